@@ -1,0 +1,23 @@
+// Roots of the object model and the exception hierarchy.
+#include "All/zylBase.h"
+
+TClass TObject::StaticClass() {
+  static const TClassInfo info{"TObject", nullptr, &zyl_detail::CreateOf<TObject>};
+  return &info;
+}
+
+static std::string AssertionText(const std::string& message, const char* file, int line) {
+  std::string base = file;
+  auto slash = base.find_last_of('/');
+  if (slash != std::string::npos) base = base.substr(slash + 1);
+  return message + " (" + base + ", regel " + std::to_string(line) + ")";
+}
+
+EZylAssertion::EZylAssertion(const std::string& message, const char* file, int line)
+    : Exception(AssertionText(message, file, line)), file_(file), line_(line) {}
+
+void ZylAssertFailed(const char* condition, const std::string& message, const char* file,
+                     int line) {
+  throw EZylAssertion(message.empty() ? std::string("Assertion failed: ") + condition : message,
+                      file, line);
+}

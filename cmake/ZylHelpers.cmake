@@ -1,0 +1,42 @@
+# Small helpers so that a folder's CMakeLists stays a few lines long and a new
+# source or test file needs no CMake edit.
+
+# zyl_library(<target> [DEPS <targets...>] [SUBDIRS <dirs...>])
+# Builds one static library from every .cpp of the current folder (and of the
+# named sub-folders); headers are included as "<folder>/<file>.h" from the
+# source root.
+function(zyl_library target)
+  cmake_parse_arguments(ARG "" "" "DEPS;SUBDIRS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(sub ${ARG_SUBDIRS})
+    file(GLOB more CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp)
+    list(APPEND sources ${more})
+  endforeach()
+  if(sources)
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  else()
+    # A folder whose sources are still to come: headers only.
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+# zyl_test_dir(<name> LIBS <targets...>)
+# One test program per source folder: every *_test.cpp of the current folder,
+# linked with GoogleTest/GoogleMock and the named libraries; each test is
+# registered with CTest on its own so failures name the test.
+function(zyl_test_dir name)
+  cmake_parse_arguments(ARG "" "" "LIBS;EXTRA" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  if(NOT tests)
+    return()
+  endif()
+  add_executable(${name} ${tests} ${ARG_EXTRA})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZYL_TEST_SOURCE=${PROJECT_SOURCE_DIR}")
+endfunction()
