@@ -1,0 +1,81 @@
+// Record-number bitmaps: one bit per physical record of a table, combined with
+// AND/OR/NOT and walked in physical order, plus the engine-wide pool of idle ones.
+// A bitmap has no lock of its own (one owner at a time); the pool is thread-safe.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class TRecordsBitmap {
+ public:
+  TRecordsBitmap() = default;
+  ~TRecordsBitmap() = default;
+  TRecordsBitmap(const TRecordsBitmap&) = delete;
+  TRecordsBitmap& operator=(const TRecordsBitmap&) = delete;
+
+  // Storage grows in 256-byte steps, keeps its contents and zero-fills new bytes;
+  // N < 1 releases it.
+  void ReserveBytes(int32_t n);
+  // Sets the number of records covered; bits are neither cleared nor set.
+  void SetSize(int32_t n);
+
+  bool GetBit(int32_t r) const;
+  void SetBit(int32_t r);
+  void ClearBit(int32_t r);
+
+  int32_t CountBits() const;
+  int32_t CountBitsBefore(int32_t r) const;
+  // Walk forward (backward) from Position to the Count-th set record; Position
+  // follows every set record met and Counter moves by one for each.
+  bool FindNext(int32_t& position, int32_t count, int32_t& counter) const;
+  bool FindPrior(int32_t& position, int32_t count, int32_t& counter) const;
+
+  void AndWith(const TRecordsBitmap& other);
+  void OrWith(const TRecordsBitmap& other);
+  void Invert();
+  void ClearAll();
+  void SetAll();
+  void Assign(const TRecordsBitmap& other);
+
+  int32_t Size() const { return size_; }
+  int32_t CapacityBits() const { return capacityBits_; }
+  int32_t WordCount() const { return wordCount_; }
+  int32_t ReservedBytes() const { return reservedBytes_; }
+  const uint32_t* Bits() const { return bits_.get(); }
+
+ private:
+  uint32_t Word(int32_t i) const { return bits_[static_cast<size_t>(i)]; }
+
+  std::unique_ptr<uint32_t[]> bits_;
+  int32_t reservedBytes_ = 0;
+  int32_t size_ = 0;
+  int32_t capacityBits_ = 0;
+  int32_t wordCount_ = 0;
+};
+
+// Engine-wide pool of idle bitmaps (at most 64 kept).
+class TRecordsBitmapStack {
+ public:
+  static constexpr size_t kCapacity = 64;
+  TRecordsBitmapStack() { items_.reserve(kCapacity); }
+  ~TRecordsBitmapStack() { Clear(); }
+  TRecordsBitmapStack(const TRecordsBitmapStack&) = delete;
+  TRecordsBitmapStack& operator=(const TRecordsBitmapStack&) = delete;
+
+  // A pooled bitmap keeps the size and storage it had when pushed, all bits cleared.
+  TRecordsBitmap* Pop();
+  // Keeps the bitmap when there is room, frees it otherwise; Bitmap becomes nil.
+  void Push(TRecordsBitmap*& bitmap);
+  void Clear();
+  size_t IdleCount();
+
+ private:
+  std::mutex lock_;
+  std::vector<std::unique_ptr<TRecordsBitmap>> items_;
+};
+
+TRecordsBitmapStack& RecordsBitmapPool();
+TRecordsBitmap* PopRecordsBitmap();
+void PushRecordsBitmap(TRecordsBitmap*& bitmap);
