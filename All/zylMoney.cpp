@@ -1,0 +1,432 @@
+// Money, number and percentage helpers. Money is worked out on the exact
+// stored integers; floating point only where a routine takes or gives one.
+#include "All/zylMoney.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "All/zylBase.h"
+#include "All/zylFormat.h"
+
+namespace {
+
+const char* const kEmptyNumber = "Een lege regel kan geen getal voorstellen";
+const char* const kInvalidChar = "Ongeldig karakter: ";
+const char* const kNotOnlyNumbers = "%s bevat niet alleen getallen";
+const char* const kNotAnInteger = "'%s' is not a valid integer value";
+const char* const kBadVatRate = "Ongeldig btwpercentage in CalcBTW: %f";
+const char* const kOutOfRange = "Ongeldige berekening: de uitkomst valt buiten het bereik";
+const char* const kVatShifted = "verlegd";
+const char* const kEuroSign = "€";
+
+// The class library's Trim: every character up to the blank goes at both ends.
+std::string_view Trim(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && static_cast<unsigned char>(s[b]) <= ' ')
+    ++b;
+  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ')
+    --e;
+  return s.substr(b, e - b);
+}
+
+// The character (a whole UTF-8 sequence when one starts there) at byte i, so
+// that a message quotes what the user typed and never half a character.
+std::string CharAt(std::string_view s, size_t i) {
+  unsigned char c = static_cast<unsigned char>(s[i]);
+  size_t len = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 1;
+  if (c >= 0xF8) len = 1;
+  if (i + len > s.size()) return std::string(1, s[i]);
+  for (size_t k = 1; k < len; ++k)
+    if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return std::string(1, s[i]);
+  return std::string(s.substr(i, len));
+}
+
+[[noreturn]] void OutOfRange() {
+  throw EConvertError(kOutOfRange);
+}
+
+uint64_t Magnitude(int64_t v) {
+  return v < 0 ? uint64_t{0} - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+}
+
+uint64_t Pow10(int n) {
+  uint64_t p = 1;
+  while (n-- > 0)
+    p *= 10;
+  return p;
+}
+
+// num / den rounded to an integer, halves to even (den > 0).
+__int128 DivHalfEven(__int128 num, __int128 den) {
+  __int128 q = num / den, r = num % den;
+  if (r < 0) {  // make the remainder non-negative: floor division
+    r += den;
+    --q;
+  }
+  if (2 * r > den || (2 * r == den && (q & 1) != 0)) ++q;
+  return q;
+}
+
+int64_t ToInt64Checked(__int128 v) {
+  if (v > std::numeric_limits<int64_t>::max() || v < std::numeric_limits<int64_t>::min())
+    OutOfRange();
+  return static_cast<int64_t>(v);
+}
+
+// A floating value that must become a 64-bit integer.
+void CheckRange(long double x) {
+  if (!std::isfinite(x) || x >= 9.2e18L || x <= -9.2e18L) OutOfRange();
+}
+
+// The decimal digits of magnitude / 10000 rounded to `decimals` decimals.
+struct FixedDigits {
+  std::string intPart;  // at least "0"
+  std::string frac;     // exactly `decimals` digits
+  bool IsZero() const { return intPart == "0" && frac.find_first_not_of('0') == std::string::npos; }
+};
+
+FixedDigits ToFixed(uint64_t magnitude, int decimals, bool halfEven) {
+  FixedDigits d;
+  if (decimals >= 4) {
+    d.intPart = std::to_string(magnitude / 10000);
+    std::string f = std::to_string(magnitude % 10000);
+    d.frac = std::string(4 - f.size(), '0') + f + std::string(decimals - 4, '0');
+    return d;
+  }
+  uint64_t divisor = Pow10(4 - decimals);
+  uint64_t q = magnitude / divisor, r = magnitude % divisor;
+  if (2 * r > divisor || (2 * r == divisor && (!halfEven || (q & 1) != 0))) ++q;
+  uint64_t unit = Pow10(decimals);
+  d.intPart = std::to_string(q / unit);
+  if (decimals > 0) {
+    std::string f = std::to_string(q % unit);
+    d.frac = std::string(decimals - f.size(), '0') + f;
+  }
+  return d;
+}
+
+std::string Joined(const FixedDigits& d, const std::string& intPart) {
+  return d.frac.empty() ? intPart : intPart + DecimalSeparatorChar() + d.frac;
+}
+
+std::string GroupThousands(const std::string& digits, char sep) {
+  std::string out;
+  size_t lead = digits.size() % 3;
+  if (lead == 0) lead = 3;
+  out = digits.substr(0, lead);
+  for (size_t i = lead; i < digits.size(); i += 3) {
+    out += sep;
+    out += digits.substr(i, 3);
+  }
+  return out;
+}
+
+std::string PadLeft(const std::string& s, size_t width) {
+  return s.size() < width ? std::string(width - s.size(), ' ') + s : s;
+}
+
+}  // namespace
+
+char DecimalSeparatorChar() {
+  return FormatSettings().DecimalSeparator;
+}
+
+void SetDecimalSeparatorChar(char c) {
+  FormatSettings().DecimalSeparator = c;
+}
+
+// ---- Text forms ----
+
+std::string FormatMoneyPadded(int width, int decimals, bool thousands, TMoney amount) {
+  ZYL_ASSERT(decimals >= 0, "FormatMoneyPadded: negatief aantal decimalen");
+  if (decimals > 18) decimals = 18;
+  size_t w = width > 0 ? static_cast<size_t>(width) : 0;
+  FixedDigits d = ToFixed(Magnitude(amount), decimals, false);
+  // A negative amount that rounds to zero prints as zero, not as "-0,00".
+  if (amount < 0 && !d.IsZero()) return PadLeft("-" + Joined(d, d.intPart), w);
+  std::string grouped = GroupThousands(d.intPart, FormatSettings().ThousandSeparator);
+  size_t full = Joined(d, grouped).size();
+  std::string pad = full < w ? std::string(w - full, ' ') : std::string();
+  return pad + Joined(d, thousands ? grouped : d.intPart);
+}
+
+std::string MoneyToText(int decimals, bool thousands, TMoney amount) {
+  return std::string(Trim(FormatMoneyPadded(20, decimals, thousands, amount)));
+}
+
+std::string MoneyToStr(TMoney amount) {
+  return MoneyToText(2, false, MoneyEqual(amount, 0) ? 0 : amount);
+}
+
+std::string MoneyToStrThousands(TMoney amount) {
+  return MoneyToText(2, true, MoneyEqual(amount, 0) ? 0 : amount);
+}
+
+std::string MoneyToStrOrEmpty(TMoney amount) {
+  return amount == 0 ? "" : MoneyToStr(amount);
+}
+
+std::string MoneyToCurrencyText(TMoney amount) {
+  return WithCurrencySymbol(MoneyToStr(amount));
+}
+
+std::string WithCurrencySymbol(const std::string& text) {
+  return std::string(kEuroSign) + " " + text;
+}
+
+std::string MoneyToStrDec(bool strip, int decimals, TMoney amount) {
+  ZYL_ASSERT(decimals >= 0, "MoneyToStrDec: negatief aantal decimalen");
+  if (decimals > 18) decimals = 18;
+  FixedDigits d = ToFixed(Magnitude(amount), decimals, true);
+  if (strip) {
+    while (!d.frac.empty() && d.frac.back() == '0')
+      d.frac.pop_back();
+  }
+  std::string text = Joined(d, d.intPart);
+  return amount < 0 && !d.IsZero() ? "-" + text : text;
+}
+
+std::string MoneyToStr2(TMoney amount) {
+  return MoneyToStrDec(false, 2, amount);
+}
+
+std::string PercentageText(bool keepZeros, TMoney percentage) {
+  return MoneyToStrDec(!keepZeros, 1, percentage) + "%";
+}
+
+std::string BTWText(TMoney percentage) {
+  if (percentage == 0) return std::string("BTW (") + kVatShifted + ")";
+  return "BTW (" + MoneyToStrDec(true, 2, percentage) + " %)";
+}
+
+void EmptyIfZeroText(std::string& text) {
+  if (text.find_first_not_of("0,.") == std::string::npos) text.clear();
+}
+
+// ---- Parsing ----
+
+bool IsDigitChar(char c) {
+  return c >= '0' && c <= '9';
+}
+
+bool IsNumberText(std::string_view text) {
+  const char sep = DecimalSeparatorChar();
+  for (char c : Trim(text))
+    if (!IsDigitChar(c) && c != '-' && c != sep) return false;
+  return true;
+}
+
+bool TryStrToInt(std::string_view text, int& value) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+    ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  if (i == text.size()) return false;
+  int64_t v = 0;
+  for (; i < text.size(); ++i) {
+    if (!IsDigitChar(text[i])) return false;
+    v = v * 10 + (text[i] - '0');
+    if (v > int64_t{1} << 31) return false;
+  }
+  if (negative) v = -v;
+  if (v > std::numeric_limits<int>::max()) return false;
+  value = static_cast<int>(v);
+  return true;
+}
+
+int StrToInt(std::string_view text) {
+  int value;
+  if (!TryStrToInt(text, value)) throw EConvertError(Format(kNotAnInteger, text));
+  return value;
+}
+
+int StrToIntStrict(std::string_view text) {
+  std::string_view t = Trim(text);
+  if (t.empty()) throw Exception(kEmptyNumber);
+  for (size_t i = 0; i < t.size(); ++i)
+    if (!IsDigitChar(t[i]) && t[i] != '-') throw Exception(kInvalidChar + CharAt(t, i));
+  size_t zeros = 0;
+  while (zeros + 1 < t.size() && t[zeros] == '0')
+    ++zeros;
+  return StrToInt(t.substr(zeros));
+}
+
+TMoney StrToMoney(std::string_view text) {
+  std::string_view t = Trim(text);
+  bool negative = false;
+  // Each leading "-" negates what follows; a loop, so a long run of them
+  // cannot exhaust the stack.
+  while (!t.empty() && t.front() == '-') {
+    negative = !negative;
+    t = Trim(t.substr(1));
+  }
+  if (!IsNumberText(t)) throw Exception(Format(kNotOnlyNumbers, t));
+  const size_t sep = t.find(DecimalSeparatorChar());
+  int64_t value;
+  if (sep == std::string_view::npos) {
+    value = int64_t{StrToIntStrict(t)} * MoneyScale;
+  } else {
+    std::string_view intText = sep == 0 ? std::string_view("0") : t.substr(0, sep);
+    std::string_view fracText = t.substr(sep + 1);
+    // A sign inside the decimals would subtract them from the whole part.
+    size_t minus = fracText.find('-');
+    if (minus != std::string_view::npos) throw Exception(kInvalidChar + std::string("-"));
+    int64_t whole = StrToIntStrict(intText);
+    int64_t fraction = StrToIntStrict(fracText);
+    int digits = static_cast<int>(fracText.size());
+    int64_t scaled;
+    if (digits <= 4)
+      scaled = fraction * static_cast<int64_t>(Pow10(4 - digits));
+    else if (digits - 4 > 10)  // a 32-bit fraction below 10^-10 rounds to 0
+      scaled = 0;
+    else
+      scaled = static_cast<int64_t>(DivHalfEven(fraction, Pow10(digits - 4)));
+    value = whole * MoneyScale + scaled;
+  }
+  return negative ? -value : value;
+}
+
+bool IsMoneyText(std::string_view text) {
+  return CheckMoneyText(text).empty();
+}
+
+std::string CheckMoneyText(std::string_view text) {
+  try {
+    StrToMoney(text);
+    return "";
+  } catch (const Exception& e) {
+    return e.Message();
+  }
+}
+
+// ---- Comparison and arithmetic ----
+
+bool MoneyEqual(TMoney a, TMoney b) {
+  uint64_t diff = a >= b ? static_cast<uint64_t>(a) - static_cast<uint64_t>(b)
+                         : static_cast<uint64_t>(b) - static_cast<uint64_t>(a);
+  return diff < 200;
+}
+
+bool MoneyGreater(TMoney a, TMoney b) {
+  return a > b && !MoneyEqual(a, b);
+}
+
+bool MoneyLess(TMoney a, TMoney b) {
+  return a < b && !MoneyEqual(a, b);
+}
+
+bool IsZeroAmount(TMoney a) {
+  return a > -50 && a < 50;
+}
+
+TMoney MoneyPercentage(TMoney amount, TMoney percentage) {
+  // amount/10^4 × (percentage/10^4) / 100, back in stored units.
+  return ToInt64Checked(DivHalfEven(static_cast<__int128>(amount) * percentage, 1000000));
+}
+
+TMoney CalcBTW(TMoney amount, TMoney percentage) {
+  ZYL_ASSERT(percentage >= 0 && percentage <= 100 * MoneyScale,
+             Format(kBadVatRate, static_cast<double>(percentage) / MoneyScale));
+  return MoneyPercentage(amount, percentage);
+}
+
+TMoney AddBTW(TMoney amount, TMoney percentage) {
+  return amount + CalcBTW(amount, percentage);
+}
+
+TMoney ScaleMoney(double denominator, double numerator, TMoney amount) {
+  if (denominator == 0) return 0;
+  long double v = static_cast<long double>(amount) * numerator / denominator;
+  CheckRange(v);
+  return static_cast<TMoney>(std::nearbyintl(v));  // halves to even
+}
+
+double ScaleFloat(double denominator, double numerator, double value) {
+  if (denominator == 0) return 0;
+  return value * numerator / denominator;
+}
+
+double AddPercentage(double value, double percentage) {
+  return value * (100 + percentage) / 100;
+}
+
+bool PercentageDifference(double& result, TMoney base, TMoney value) {
+  result = 0;
+  if (base <= 0) return false;
+  result =
+      (static_cast<double>(value) - static_cast<double>(base)) * 100 / static_cast<double>(base);
+  return true;
+}
+
+namespace {
+int64_t RoundHalfUpL(long double x) {
+  CheckRange(x);
+  long double whole = std::truncl(x);
+  return static_cast<int64_t>(whole) + static_cast<int64_t>(std::truncl(2 * (x - whole)));
+}
+}  // namespace
+
+int64_t RoundHalfUp(double x) {
+  return RoundHalfUpL(x);
+}
+
+TMoney RoundToCents(double x) {
+  int64_t cents = RoundHalfUpL(static_cast<long double>(x) * 100);
+  if (cents > std::numeric_limits<int64_t>::max() / 100 ||
+      cents < std::numeric_limits<int64_t>::min() / 100)
+    OutOfRange();
+  return cents * 100;
+}
+
+TMoney RoundMoneyToCents(TMoney amount) {
+  uint64_t mag = Magnitude(amount);
+  uint64_t cents = mag / 100 + (mag % 100 >= 50 ? 1 : 0);
+  if (cents > static_cast<uint64_t>(std::numeric_limits<int64_t>::max() / 100)) OutOfRange();
+  int64_t v = static_cast<int64_t>(cents) * 100;
+  return amount < 0 ? -v : v;
+}
+
+bool IsSetValue(double x) {
+  return x > -5999.99;
+}
+
+bool IsUnsetValue(double x) {
+  return !IsSetValue(x);
+}
+
+std::string IntToDottedText(int64_t n) {
+  std::string digits = std::to_string(Magnitude(n));
+  return (n < 0 ? "-" : "") + GroupThousands(digits, '.');
+}
+
+std::string ZeroPad(int64_t n, int width) {
+  return Format("%.*d", width, n);
+}
+
+int Sign(int64_t n) {
+  return n > 0 ? 1 : n < 0 ? -1 : 0;
+}
+
+int ClampInt(int v, int low, int high) {
+  return std::min(std::max(v, low), high);
+}
+
+double ClampFloat(double v, double low, double high) {
+  return std::min(std::max(v, low), high);
+}
+
+double ValueOrMiddle(double high, double low, double value) {
+  if (low <= value && value <= high) return value;
+  return (low + high) / 2;
+}
+
+int CompareDoubles(double a, double b) {
+  return a > b ? 1 : a < b ? -1 : 0;
+}
+
+int CompareSingles(float a, float b) {
+  return a > b ? 1 : a < b ? -1 : 0;
+}

@@ -1,0 +1,149 @@
+// Money, number and percentage helpers: the fixed-point money type, its text
+// forms and parsing, money comparison with its tolerance, VAT, rounding, and
+// the routines that split a total into parts. Free functions without state;
+// the separators are those of FormatSettings() (All/zylFormat.h).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class TIntList;
+class TFloatList;
+
+// Money and percentages: the value times 10000 (four implied decimals), so
+// 12.50 is 125000 and 21 % is 210000. Never hold money in a float.
+using TMoney = int64_t;
+inline constexpr TMoney MoneyScale = 10000;
+
+// The program-wide decimal separator of every number, money and percentage
+// routine: FormatSettings().DecimalSeparator, which the setter changes too, so
+// Format and these helpers always agree.
+char DecimalSeparatorChar();
+void SetDecimalSeparatorChar(char c);
+
+// ---- Text forms of amounts ----
+
+// The amount rounded to `decimals` (half away from zero), right-aligned with
+// blanks to `width`; thousands separators when `thousands`. Without them the
+// padding is worked out as if they stood there, so the text may be shorter
+// than the width. A negative amount is written as "-" and its absolute value
+// without thousands separators.
+std::string FormatMoneyPadded(int width, int decimals, bool thousands, TMoney amount);
+// FormatMoneyPadded with width 20, trimmed.
+std::string MoneyToText(int decimals, bool thousands, TMoney amount);
+// Two decimals, no thousands separators; amounts MoneyEqual to 0 print as 0.
+std::string MoneyToStr(TMoney amount);
+// MoneyToStr with thousands separators.
+std::string MoneyToStrThousands(TMoney amount);
+// MoneyToStr, but the empty text for exactly 0.
+std::string MoneyToStrOrEmpty(TMoney amount);
+// WithCurrencySymbol(MoneyToStr(amount)).
+std::string MoneyToCurrencyText(TMoney amount);
+// The euro sign, a blank and the text.
+std::string WithCurrencySymbol(const std::string& text);
+// The amount rounded to `decimals` with halves to even on the exact stored
+// value; with `strip`, trailing zeros and then a trailing separator go.
+std::string MoneyToStrDec(bool strip, int decimals, TMoney amount);
+// MoneyToStrDec without stripping, two decimals.
+std::string MoneyToStr2(TMoney amount);
+// The percentage with one decimal (trailing zeros stripped unless keepZeros)
+// followed by "%".
+std::string PercentageText(bool keepZeros, TMoney percentage);
+// "BTW (21 %)", "BTW (17,5 %)"; "BTW (verlegd)" for 0 % (VAT shifted).
+std::string BTWText(TMoney percentage);
+// Clears a text made only of "0", "," and ".".
+void EmptyIfZeroText(std::string& text);
+
+// ---- Parsing and testing ----
+
+// Text to amount with DecimalSeparatorChar; a leading "-" negates. Raises
+// Exception with the Dutch message for anything else.
+TMoney StrToMoney(std::string_view text);
+bool IsMoneyText(std::string_view text);
+// The empty text when StrToMoney accepts the text, else its message.
+std::string CheckMoneyText(std::string_view text);
+// After trimming every character is a digit, "-" or DecimalSeparatorChar (the
+// empty text counts as a number text).
+bool IsNumberText(std::string_view text);
+bool IsDigitChar(char c);
+// Trims; refuses the empty text and any character other than a digit or "-"
+// with a Dutch message, strips leading zeros, then StrToInt.
+int StrToIntStrict(std::string_view text);
+// The class library's text-to-integer conversion: optional leading blanks, an
+// optional sign and decimal digits within the 32-bit range; anything else
+// raises EConvertError "'<text>' is not a valid integer value".
+int StrToInt(std::string_view text);
+bool TryStrToInt(std::string_view text, int& value);
+
+// ---- Comparison and arithmetic ----
+
+// Two amounts within 0.02 of each other (a difference below 200 stored units).
+bool MoneyEqual(TMoney a, TMoney b);
+bool MoneyGreater(TMoney a, TMoney b);
+bool MoneyLess(TMoney a, TMoney b);
+// The amount rounds to 0.00: strictly between -50 and 50 stored units.
+bool IsZeroAmount(TMoney a);
+// amount × percentage / 100 rounded to a whole stored unit (halves to even).
+TMoney MoneyPercentage(TMoney amount, TMoney percentage);
+// MoneyPercentage for a VAT rate; a rate outside 0..100 % is a programming
+// error.
+TMoney CalcBTW(TMoney amount, TMoney percentage);
+TMoney AddBTW(TMoney amount, TMoney percentage);
+// amount × numerator / denominator rounded to a whole stored unit; 0 when the
+// denominator is 0.
+TMoney ScaleMoney(double denominator, double numerator, TMoney amount);
+double ScaleFloat(double denominator, double numerator, double value);
+// value × (100 + percentage) / 100.
+double AddPercentage(double value, double percentage);
+// When base > 0: result = (value − base) × 100 / base and true; else 0, false.
+bool PercentageDifference(double& result, TMoney base, TMoney value);
+// x rounded to an integer with halves away from zero.
+int64_t RoundHalfUp(double x);
+// A computed value (in units, not stored form) rounded to cents with halves
+// away from zero, answered as an amount.
+TMoney RoundToCents(double x);
+// The same rounding done exactly on an amount already in stored form; use it
+// for money so that no binary fraction decides a half cent.
+TMoney RoundMoneyToCents(TMoney amount);
+
+// The marker of a number that is not available.
+inline constexpr double UnsetValue = -6000;
+bool IsSetValue(double x);
+bool IsUnsetValue(double x);
+
+// 12345678 gives 12.345.678; a minus sign stays outside the groups.
+std::string IntToDottedText(int64_t n);
+// n left-padded with zeros to `width` digits.
+std::string ZeroPad(int64_t n, int width);
+int Sign(int64_t n);
+
+// v limited to [low, high]; below low gives low even when low > high.
+template <class T>
+T Clamp(T v, T low, T high) {
+  if (v < low) return low;
+  if (v > high) return high;
+  return v;
+}
+// min(max(v, low), high).
+int ClampInt(int v, int low, int high);
+double ClampFloat(double v, double low, double high);
+// The value when low <= value <= high, else (low + high) / 2 (also for NaN).
+double ValueOrMiddle(double high, double low, double value);
+
+inline std::string IfStr(bool flag, const std::string& a, const std::string& b) {
+  return flag ? a : b;
+}
+inline int IfInt(bool flag, int a, int b) {
+  return flag ? a : b;
+}
+inline int64_t IfInt64(bool flag, int64_t a, int64_t b) {
+  return flag ? a : b;
+}
+inline double IfFloat(bool flag, double a, double b) {
+  return flag ? a : b;
+}
+
+// Sort callbacks, ascending: 1, -1 or 0.
+int CompareDoubles(double a, double b);
+int CompareSingles(float a, float b);
