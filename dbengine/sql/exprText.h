@@ -1,0 +1,67 @@
+// Text services of the expression language: UTF-8 character counting, the
+// locale comparisons, case mapping and LIKE matching of a (language, sort) pair,
+// and the string routines behind POS, OCCURS, REPLACE and TRIM.
+// Language 0 compares bytes and maps case as US English; other languages go
+// through the hooks the engine's locale table installs (ICU's root collation
+// until it does). Every routine is re-entrant.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace exprtext {
+
+// Number of characters (code points) of a UTF-8 text; a stray byte counts as one.
+int32_t Utf8Length(std::string_view s);
+// Byte offset of the character with 0-based index n (the text's size when beyond).
+size_t Utf8Offset(std::string_view s, int32_t n);
+// The first n characters.
+std::string_view Utf8Prefix(std::string_view s, int32_t n);
+// Code points of a text; a byte that starts no valid sequence stands for itself.
+std::vector<char32_t> Utf8Decode(std::string_view s);
+std::string Utf8Encode(char32_t c);
+
+}  // namespace exprtext
+
+// Locale routines for languages other than 0, installed by the engine's locale
+// table. Each may be left empty; ICU's root collation then stands in.
+struct TExprLocaleHooks {
+  // -1, 0, 1: string-sort comparison, non-spacing marks ignored.
+  int (*compare)(uint16_t languageId, uint16_t sortId, std::string_view left,
+                 std::string_view right, bool caseInsensitive) = nullptr;
+  // True when two characters differ in the collation (case significant).
+  bool (*charsDiffer)(uint16_t languageId, uint16_t sortId, std::string_view a,
+                      std::string_view b) = nullptr;
+  std::string (*upper)(uint16_t languageId, uint16_t sortId, std::string_view text) = nullptr;
+  std::string (*lower)(uint16_t languageId, uint16_t sortId, std::string_view text) = nullptr;
+};
+void SetExprLocaleHooks(const TExprLocaleHooks& hooks);
+
+// -1, 0 or 1. Length is a number of characters (0: the whole texts); with
+// language 0 a byte comparison (both upper-cased first when caseInsensitive).
+int ExprCompareText(uint16_t languageId, uint16_t sortId, std::string_view left,
+                    bool caseInsensitive, int32_t length, std::string_view right);
+bool ExprCharsDiffer(uint16_t languageId, uint16_t sortId, std::string_view a, std::string_view b);
+std::string ExprUpperCase(uint16_t languageId, uint16_t sortId, std::string_view text);
+std::string ExprLowerCase(uint16_t languageId, uint16_t sortId, std::string_view text);
+// LIKE: "%" any run of characters, "_" one character, no escape. Language 0
+// ignores case; other languages compare with case.
+bool ExprMatchesLike(uint16_t languageId, uint16_t sortId, std::string_view text,
+                     std::string_view pattern);
+// Names of tables and columns: equal ignoring case.
+bool ExprSameName(std::string_view a, std::string_view b);
+
+// Case-sensitive searches, in characters. Position is 1-based, 0 when absent
+// or when search is empty.
+int32_t StrPosition(std::string_view search, std::string_view text);
+int32_t StrOccurrences(std::string_view search, std::string_view text);
+// Every non-overlapping occurrence replaced left to right; text unchanged when
+// search is empty or equals replacement.
+std::string StrReplaceAll(std::string_view search, std::string_view replacement,
+                          std::string_view text);
+// Removes runs of the character ch (one UTF-8 character) from either end.
+std::string TrimCharLeft(std::string_view text, std::string_view ch);
+std::string TrimCharRight(std::string_view text, std::string_view ch);
+std::string TrimCharBoth(std::string_view text, std::string_view ch);

@@ -1,0 +1,189 @@
+// The expression node and the engine-wide token pool.
+#include "dbengine/sql/exprToken.h"
+
+#include <cstring>
+
+#include "dbengine/sql/exprText.h"
+
+TExpToken::TExpToken() {
+  ReserveValue(kDefaultReserve - 5);
+}
+
+void TExpToken::ReserveValue(int32_t n) {
+  if (n < 1) {
+    value_.reset();
+    reservedBytes_ = 0;
+    return;
+  }
+  int64_t rounded = (static_cast<int64_t>(n) + 255) / 256 * 256;
+  if (rounded <= reservedBytes_) return;
+  std::unique_ptr<uint8_t[]> grown(new uint8_t[static_cast<size_t>(rounded)]());
+  if (value_) std::memcpy(grown.get(), value_.get(), static_cast<size_t>(reservedBytes_));
+  value_ = std::move(grown);
+  reservedBytes_ = static_cast<int32_t>(rounded);
+}
+
+void TExpToken::SetDataSize(int32_t n) {
+  if (n == DataSize) return;
+  ReserveValue(n);
+  DataSize = n;
+}
+
+void TExpToken::Clear() {
+  Text.clear();
+  Kind = ekNone;
+  OpCode = eoNone;
+  OptimizeLevel = OptimizeDeferred = DeferredLevel = 0;
+  EstimatedCount = EstimatedCost = -1;
+  JoinRole = JoinChecked = 0;
+  ColumnName.clear();
+  TableName.clear();
+  FieldNumber = 0;
+  SourceTable = nullptr;
+  SubQuery = nullptr;
+  Parent = Left = Right = nullptr;
+  IsNull = IsParameter = CaseInsensitive = HasSavedType = false;
+  CompareLength = 0;
+  DataType = SubType = Scale = 0;
+  DataSize = 0;
+  SavedType = SavedSubType = SavedScale = 0;
+  SavedSize = 0;
+  Arguments.clear();
+  LeftOffset = RightOffset = WritePosition = ReadPosition = 0;
+  if (reservedBytes_ == kDefaultReserve) {
+    std::memset(value_.get(), 0, kDefaultReserve);
+  } else {
+    ReserveValue(0);
+    ReserveValue(kDefaultReserve);
+  }
+}
+
+void TExpToken::Assign(const TExpToken& s) {
+  if (&s == this) return;
+  Text = s.Text;
+  Kind = s.Kind;
+  OpCode = s.OpCode;
+  OptimizeLevel = s.OptimizeLevel;
+  OptimizeDeferred = s.OptimizeDeferred;
+  DeferredLevel = s.DeferredLevel;
+  EstimatedCount = s.EstimatedCount;
+  EstimatedCost = s.EstimatedCost;
+  JoinRole = s.JoinRole;
+  JoinChecked = s.JoinChecked;
+  ColumnName = s.ColumnName;
+  FieldNumber = s.FieldNumber;
+  TableName = s.TableName;
+  SourceTable = s.SourceTable;
+  SubQuery = s.SubQuery;
+  IsNull = s.IsNull;
+  IsParameter = s.IsParameter;
+  CompareLength = s.CompareLength;
+  CaseInsensitive = s.CaseInsensitive;
+  DataType = s.DataType;
+  SubType = s.SubType;
+  DataSize = s.DataSize;
+  Scale = s.Scale;
+  HasSavedType = s.HasSavedType;
+  SavedType = s.SavedType;
+  SavedSubType = s.SavedSubType;
+  SavedSize = s.SavedSize;
+  SavedScale = s.SavedScale;
+  Parent = s.Parent;
+  Left = s.Left;
+  Right = s.Right;
+  Arguments = s.Arguments;
+  ReserveValue(s.reservedBytes_);
+  if (s.reservedBytes_ > 0)
+    std::memcpy(value_.get(), s.value_.get(), static_cast<size_t>(s.reservedBytes_));
+}
+
+void TExpToken::SetArgument(size_t i, TExpToken* t) {
+  if (i >= Arguments.size()) Arguments.resize(i + 1, nullptr);
+  Arguments[i] = t;
+}
+
+bool TExpToken::IsSameAs(const TExpToken& o) const {
+  if (Kind != o.Kind || OpCode != o.OpCode || IsParameter != o.IsParameter ||
+      CompareLength != o.CompareLength || CaseInsensitive != o.CaseInsensitive ||
+      DataType != o.DataType || SubType != o.SubType || DataSize != o.DataSize || Scale != o.Scale)
+    return false;
+  if (!ExprSameName(ColumnName, o.ColumnName) || !ExprSameName(TableName, o.TableName))
+    return false;
+  if (Kind == ekConstant) {
+    if (IsNull != o.IsNull) return false;
+    if (DataSize > 0 && std::memcmp(Value(), o.Value(), static_cast<size_t>(DataSize)) != 0)
+      return false;
+  }
+  return true;
+}
+
+std::string TExpToken::ValueText() const {
+  if (!value_ || DataSize <= 0) return std::string();
+  size_t limit = static_cast<size_t>(std::min(DataSize, reservedBytes_));
+  const char* p = reinterpret_cast<const char*>(value_.get());
+  return std::string(p, strnlen(p, limit));
+}
+
+void TExpToken::PutText(std::string_view text) {
+  int32_t size = static_cast<int32_t>(text.size()) + 1;
+  ReserveValue(size);
+  DataSize = size;
+  std::memcpy(value_.get(), text.data(), text.size());
+  value_[text.size()] = 0;
+  IsNull = text.empty();
+}
+
+void TExpToken::ZeroValue(int32_t n) {
+  if (n > reservedBytes_) n = reservedBytes_;
+  if (n > 0) std::memset(value_.get(), 0, static_cast<size_t>(n));
+}
+
+TExpToken* TExpTokenStack::Pop() {
+  std::lock_guard<std::mutex> guard(lock_);
+  if (items_.empty()) return new TExpToken();
+  TExpToken* t = items_.back().release();
+  items_.pop_back();
+  t->Clear();
+  return t;
+}
+
+void TExpTokenStack::Push(TExpToken*& t) {
+  if (t == nullptr) return;
+  std::unique_ptr<TExpToken> owned(t);
+  t = nullptr;
+  std::lock_guard<std::mutex> guard(lock_);
+  if (items_.size() < kCapacity) items_.push_back(std::move(owned));
+}
+
+void TExpTokenStack::Clear() {
+  std::lock_guard<std::mutex> guard(lock_);
+  while (!items_.empty())
+    items_.pop_back();
+}
+
+size_t TExpTokenStack::IdleCount() {
+  std::lock_guard<std::mutex> guard(lock_);
+  return items_.size();
+}
+
+TExpTokenStack& ExpTokenPool() {
+  static TExpTokenStack pool;
+  return pool;
+}
+
+TExpToken* PopExpToken() {
+  return ExpTokenPool().Pop();
+}
+
+void PushExpToken(TExpToken*& t) {
+  ExpTokenPool().Push(t);
+}
+
+bool IsUpperOfColumn(const TExpToken* t) {
+  return t && t->Kind == ekFunction && t->OpCode == eoUpper && t->Arguments.size() == 1 &&
+         t->Arguments[0] && t->Arguments[0]->Kind == ekColumn;
+}
+
+bool IsTextSearch(const TExpToken* t) {
+  return t && t->Kind == ekFunction && t->OpCode == eoTextSearch;
+}

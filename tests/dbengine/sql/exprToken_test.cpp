@@ -1,0 +1,118 @@
+// Expression tokens: argument slots, value buffer growth, equality of nodes and
+// the bound of the token pool.
+#include "dbengine/sql/exprToken.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ExpToken, ArgumentSlotsGrowWithNilEntries) {
+  TExpToken t, a;
+  EXPECT_EQ(t.GetArgument(5), nullptr);
+  t.SetArgument(3, &a);
+  ASSERT_EQ(t.ArgumentCount(), 4u);
+  EXPECT_EQ(t.GetArgument(0), nullptr);
+  EXPECT_EQ(t.GetArgument(2), nullptr);
+  EXPECT_EQ(t.GetArgument(3), &a);
+  t.Arguments.clear();
+}
+
+TEST(ExpToken, ValueBufferGrowsIn256ByteSteps) {
+  TExpToken t;
+  EXPECT_EQ(t.ReservedBytes(), 256);
+  t.SetDataSize(0);
+  EXPECT_EQ(t.ReservedBytes(), 256);
+  t.Value()[10] = 7;
+  t.SetDataSize(300);
+  EXPECT_EQ(t.ReservedBytes(), 512);
+  EXPECT_EQ(t.Value()[10], 7);   // old bytes kept
+  EXPECT_EQ(t.Value()[400], 0);  // new ones zeroed
+  t.Clear();
+  EXPECT_EQ(t.ReservedBytes(), 256);
+  EXPECT_EQ(t.Value()[10], 0);
+  EXPECT_EQ(t.EstimatedCount, -1);
+  EXPECT_EQ(t.EstimatedCost, -1);
+}
+
+TEST(ExpToken, AssignSharesChildrenAndCopiesTheWholeBuffer) {
+  TExpToken src, child, dst;
+  src.Kind = ekBinaryOperator;
+  src.Left = &child;
+  src.SetDataSize(600);
+  src.Value()[599] = 9;
+  src.Arguments.push_back(&child);
+  dst.Assign(src);
+  EXPECT_EQ(dst.Left, &child);
+  EXPECT_EQ(dst.Arguments.at(0), &child);
+  EXPECT_EQ(dst.ReservedBytes(), 768);
+  EXPECT_EQ(dst.Value()[599], 9);
+}
+
+TEST(ExpToken, IsSameAs) {
+  auto column = [](const char* table, const char* name) {
+    auto t = std::make_unique<TExpToken>();
+    t->Kind = ekColumn;
+    t->TableName = table;
+    t->ColumnName = name;
+    return t;
+  };
+  EXPECT_TRUE(column("a", "Name")->IsSameAs(*column("A", "NAME")));
+  EXPECT_FALSE(column("a", "Name")->IsSameAs(*column("b", "Name")));
+
+  auto integer = [](int32_t v) {
+    auto t = std::make_unique<TExpToken>();
+    t->Kind = ekConstant;
+    t->DataType = kdtInteger;
+    t->SetDataSize(4);
+    t->PutI32(v);
+    return t;
+  };
+  EXPECT_TRUE(integer(1)->IsSameAs(*integer(1)));
+  EXPECT_FALSE(integer(1)->IsSameAs(*integer(2)));
+
+  TExpToken nullConst, emptyString;
+  nullConst.Kind = emptyString.Kind = ekConstant;
+  nullConst.IsNull = true;
+  emptyString.DataType = kdtString;
+  emptyString.PutText("");
+  EXPECT_TRUE(emptyString.IsNull);
+  EXPECT_FALSE(nullConst.IsSameAs(emptyString));
+}
+
+TEST(ExpTokenStack, KeepsAtMost256AndClearsWhatItHandsOut) {
+  TExpTokenStack pool;
+  TExpToken* t = pool.Pop();
+  t->Text = "x";
+  t->SetDataSize(700);
+  pool.Push(t);
+  EXPECT_EQ(t, nullptr);
+  TExpToken* again = pool.Pop();
+  EXPECT_TRUE(again->Text.empty());
+  EXPECT_EQ(again->ReservedBytes(), 256);
+  EXPECT_EQ(again->DataSize, 0);
+  pool.Push(again);
+
+  std::vector<TExpToken*> many;
+  for (int i = 0; i < 257; ++i)
+    many.push_back(pool.Pop());
+  for (auto*& p : many)
+    pool.Push(p);
+  EXPECT_EQ(pool.IdleCount(), 256u);
+}
+
+TEST(ExpToken, OptimiserShapeTests) {
+  TExpToken upper, col, other;
+  upper.Kind = ekFunction;
+  upper.OpCode = eoUpper;
+  col.Kind = ekColumn;
+  upper.Arguments = {&col};
+  EXPECT_TRUE(IsUpperOfColumn(&upper));
+  upper.Arguments = {&other};
+  EXPECT_FALSE(IsUpperOfColumn(&upper));
+  upper.Arguments.clear();
+  upper.OpCode = eoTextSearch;
+  EXPECT_TRUE(IsTextSearch(&upper));
+  EXPECT_FALSE(IsTextSearch(nullptr));
+}
+
+}  // namespace
