@@ -1,0 +1,433 @@
+// POSIX implementation of the engine's file services and byte-range locks.
+#include "platform/osFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <map>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace osfile {
+
+namespace {
+
+// The engine's codes for system failures (the engine's error table holds the
+// texts; this layer only names the numbers).
+constexpr uint16_t kNotFound = 11010;
+constexpr uint16_t kTooManyFiles = 11012;
+constexpr uint16_t kAccessDenied = 11013;
+constexpr uint16_t kBadHandle = 11014;
+constexpr uint16_t kNoMemory = 11016;
+constexpr uint16_t kNoDevice = 11023;
+constexpr uint16_t kNotSameDevice = 11025;
+constexpr uint16_t kUnknown = 11047;
+
+// Ranges held through handles of this process, per file (device, inode). The
+// system's OFD locks do not conflict within one open file description, and the
+// engine shares one description per file among all its sessions; this table
+// gives the conflicts the system does not.
+struct THeldRange {
+  TDiskHandle handle;
+  uint64_t offset;
+  uint64_t length;
+};
+using TFileKey = std::pair<dev_t, ino_t>;
+
+struct TProcessState {
+  std::mutex lock;
+  std::map<TFileKey, std::vector<THeldRange>> held;
+  std::map<TDiskHandle, std::string> deleteOnClose;
+};
+
+TProcessState& State() {
+  static TProcessState state;
+  return state;
+}
+
+bool KeyOf(TDiskHandle handle, TFileKey& key) {
+  struct stat st;
+  if (fstat(handle, &st) != 0) return false;
+  key = {st.st_dev, st.st_ino};
+  return true;
+}
+
+bool Overlaps(const THeldRange& r, uint64_t offset, uint64_t length) {
+  return offset < r.offset + r.length && r.offset < offset + length;
+}
+
+// Locks taken through a handle opened for reading only are read locks: the
+// system refuses write locks there. They still exclude every writer.
+short LockTypeFor(TDiskHandle handle) {
+  int flags = fcntl(handle, F_GETFL);
+  if (flags != -1 && (flags & O_ACCMODE) != O_RDONLY) return F_WRLCK;
+  return F_RDLCK;
+}
+
+bool SetOfdLock(TDiskHandle handle, short type, uint64_t offset, uint64_t length) {
+  struct flock fl;
+  std::memset(&fl, 0, sizeof fl);
+  fl.l_type = type;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = static_cast<off_t>(offset);
+  fl.l_len = static_cast<off_t>(length);
+  fl.l_pid = 0;  // required for OFD locks
+  while (fcntl(handle, F_OFD_SETLK, &fl) != 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
+
+// The sharing lock of an open: shared opens read-lock the share byte, exclusive
+// ones write-lock it (read-lock when the handle is read-only). A conflict is a
+// sharing violation.
+bool TakeShareLock(TDiskHandle handle, bool exclusive) {
+  short type = exclusive ? LockTypeFor(handle) : F_RDLCK;
+  if (SetOfdLock(handle, type, kShareLockOffset, 1)) return true;
+  if (errno == EACCES || errno == EAGAIN) errno = EAGAIN;
+  return false;
+}
+
+void CloseKeepingErrno(TDiskHandle handle) {
+  int saved = errno;
+  close(handle);
+  errno = saved;
+}
+
+// A directory or device opened by name is refused like the original refuses it.
+bool IsRegularHandle(TDiskHandle fd) {
+  struct stat st;
+  if (fstat(fd, &st) != 0) return false;
+  if (S_ISREG(st.st_mode)) return true;
+  errno = EISDIR;
+  return false;
+}
+
+bool IsRegularFile(const std::string& name) {
+  struct stat st;
+  return stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// True when another handle, here or in another process, has the file open:
+// probed with a write lock on the share byte through a handle of our own.
+bool OpenElsewhere(const std::string& name) {
+  int fd = open(name.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return false;  // cannot probe: let the operation itself decide
+  bool busy = !SetOfdLock(fd, F_WRLCK, kShareLockOffset, 1);
+  CloseKeepingErrno(fd);
+  return busy;
+}
+
+}  // namespace
+
+std::string GetCurrentDir() {
+  std::vector<char> buf(PATH_MAX + 1);
+  if (getcwd(buf.data(), buf.size()) == nullptr) return std::string();
+  return std::string(buf.data());
+}
+
+std::string GetTempDir() {
+  static const std::string dir = [] {
+    const char* base = std::getenv("TMPDIR");
+    std::string root = (base != nullptr && *base != '\0') ? base : "/tmp";
+    if (root.back() != '/') root += '/';
+    std::string templ = root + "kluis-" + std::to_string(getuid()) + "-XXXXXX";
+    std::vector<char> buf(templ.begin(), templ.end());
+    buf.push_back('\0');
+    if (mkdtemp(buf.data()) == nullptr) return std::string();
+    std::string made(buf.data());
+    // An empty folder is removed at exit; one that still holds files is kept.
+    static std::string toRemove = made;
+    std::atexit([] { rmdir(toRemove.c_str()); });
+    return made + "/";
+  }();
+  return dir;
+}
+
+std::string GetMachineName() {
+  char buf[256] = {0};
+  if (gethostname(buf, sizeof buf - 1) != 0) return std::string();
+  std::string name(buf);
+  return name.substr(0, 15);
+}
+
+int32_t GetDiskFileAttributes(const std::string& name) {
+  struct stat st;
+  if (stat(name.c_str(), &st) != 0) return -1;
+  int32_t attr = 0;
+  if (S_ISDIR(st.st_mode)) attr |= kAttrDirectory;
+  if (access(name.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+    attr |= kAttrReadOnly;
+  return attr == 0 ? kAttrNormal : attr;
+}
+
+int32_t GetFileDate(const std::string& name) {
+  struct stat st;
+  if (stat(name.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return -1;
+  struct tm tmv;
+  time_t t = st.st_mtime;
+  if (localtime_r(&t, &tmv) == nullptr) return -1;
+  int year = tmv.tm_year + 1900;
+  if (year < 1980 || year > 2107) return -1;
+  uint32_t date =
+      (uint32_t(year - 1980) << 9) | (uint32_t(tmv.tm_mon + 1) << 5) | uint32_t(tmv.tm_mday);
+  uint32_t time =
+      (uint32_t(tmv.tm_hour) << 11) | (uint32_t(tmv.tm_min) << 5) | uint32_t(tmv.tm_sec / 2);
+  return static_cast<int32_t>((date << 16) | time);
+}
+
+bool FileExistsOnDisk(const std::string& name) {
+  return IsRegularFile(name);
+}
+
+TDiskHandle OpenDiskFile(const std::string& name, uint8_t mode, bool temporary) {
+  int flags = O_CLOEXEC | O_NOCTTY;
+  switch (mode & 0x03) {
+    case kAccessRead:
+      flags |= O_RDONLY;
+      break;
+    case kAccessWrite:
+      flags |= O_WRONLY;
+      break;
+    default:
+      flags |= O_RDWR;
+      break;
+  }
+  TDiskHandle fd = open(name.c_str(), flags);
+  if (fd < 0) return kInvalidHandle;
+  if (!IsRegularHandle(fd) || !TakeShareLock(fd, (mode & 0xF0) != kShareDenyNone)) {
+    CloseKeepingErrno(fd);
+    return kInvalidHandle;
+  }
+  posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  if (temporary) {
+    TProcessState& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.deleteOnClose[fd] = name;
+  }
+  return fd;
+}
+
+TDiskHandle CreateDiskFile(const std::string& name, bool temporary) {
+  int flags = O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY;
+  mode_t perms = 0640;
+  if (temporary) {
+    flags |= O_EXCL | O_NOFOLLOW;
+    perms = 0600;
+  }
+  TDiskHandle fd = open(name.c_str(), flags, perms);
+  if (fd < 0) return kInvalidHandle;
+  // Emptied only once no other open holds the file.
+  if (!IsRegularHandle(fd) || !TakeShareLock(fd, true) || ftruncate(fd, 0) != 0) {
+    CloseKeepingErrno(fd);
+    return kInvalidHandle;
+  }
+  posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  return fd;
+}
+
+bool CloseFileHandle(TDiskHandle handle) {
+  std::string deleteName;
+  {
+    TProcessState& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    for (auto it = s.held.begin(); it != s.held.end();) {
+      auto& ranges = it->second;
+      std::erase_if(ranges, [handle](const THeldRange& r) { return r.handle == handle; });
+      it = ranges.empty() ? s.held.erase(it) : std::next(it);
+    }
+    auto d = s.deleteOnClose.find(handle);
+    if (d != s.deleteOnClose.end()) {
+      deleteName = d->second;
+      s.deleteOnClose.erase(d);
+    }
+  }
+  bool ok = close(handle) == 0;
+  if (!deleteName.empty()) unlink(deleteName.c_str());
+  return ok;
+}
+
+bool DeleteDiskFile(const std::string& name) {
+  if (OpenElsewhere(name)) {
+    errno = EAGAIN;
+    return false;
+  }
+  return unlink(name.c_str()) == 0;
+}
+
+bool RenameDiskFile(const std::string& oldName, const std::string& newName) {
+  if (OpenElsewhere(oldName)) {
+    errno = EAGAIN;
+    return false;
+  }
+  // Like the original, a rename never replaces an existing file.
+  if (renameat2(AT_FDCWD, oldName.c_str(), AT_FDCWD, newName.c_str(), RENAME_NOREPLACE) == 0)
+    return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without RENAME_NOREPLACE: check first, then rename.
+  if (access(newName.c_str(), F_OK) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  return rename(oldName.c_str(), newName.c_str()) == 0;
+}
+
+int64_t SeekDiskFile(TDiskHandle handle, int origin, int64_t offset) {
+  int whence = origin == 0 ? SEEK_SET : origin == 1 ? SEEK_CUR : SEEK_END;
+  off_t pos = lseek(handle, static_cast<off_t>(offset), whence);
+  return pos < 0 ? -1 : static_cast<int64_t>(pos);
+}
+
+int64_t ReadDiskFile(TDiskHandle handle, void* buffer, size_t count) {
+  size_t done = 0;
+  char* p = static_cast<char*>(buffer);
+  while (done < count) {
+    ssize_t n = read(handle, p + done, count - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (n == 0) break;  // end of file
+    done += static_cast<size_t>(n);
+  }
+  return static_cast<int64_t>(done);
+}
+
+int64_t WriteDiskFile(TDiskHandle handle, const void* buffer, size_t count) {
+  size_t done = 0;
+  const char* p = static_cast<const char*>(buffer);
+  while (done < count) {
+    ssize_t n = write(handle, p + done, count - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return static_cast<int64_t>(done);
+}
+
+bool TruncateDiskFile(TDiskHandle handle) {
+  off_t pos = lseek(handle, 0, SEEK_CUR);
+  return pos >= 0 && ftruncate(handle, pos) == 0;
+}
+
+bool FlushDiskFile(TDiskHandle handle) {
+  return fdatasync(handle) == 0;
+}
+
+bool LockDiskRange(TDiskHandle handle, uint64_t length, uint64_t offset) {
+  if (length == 0 || offset + length < offset || offset + length > uint64_t(INT64_MAX)) {
+    errno = EINVAL;
+    return false;
+  }
+  TFileKey key;
+  if (!KeyOf(handle, key)) return false;
+  TProcessState& s = State();
+  std::lock_guard<std::mutex> guard(s.lock);
+  auto& ranges = s.held[key];
+  for (const THeldRange& r : ranges) {
+    if (Overlaps(r, offset, length)) {
+      errno = EAGAIN;
+      return false;
+    }
+  }
+  if (!SetOfdLock(handle, LockTypeFor(handle), offset, length)) {
+    if (errno == EACCES) errno = EAGAIN;
+    if (ranges.empty()) s.held.erase(key);
+    return false;
+  }
+  ranges.push_back({handle, offset, length});
+  return true;
+}
+
+bool UnlockDiskRange(TDiskHandle handle, uint64_t length, uint64_t offset) {
+  TFileKey key;
+  if (!KeyOf(handle, key)) return false;
+  TProcessState& s = State();
+  std::lock_guard<std::mutex> guard(s.lock);
+  auto it = s.held.find(key);
+  if (it != s.held.end()) {
+    auto& ranges = it->second;
+    for (auto r = ranges.begin(); r != ranges.end(); ++r) {
+      if (r->handle == handle && r->offset == offset && r->length == length) {
+        if (!SetOfdLock(handle, F_UNLCK, offset, length)) return false;
+        ranges.erase(r);
+        if (ranges.empty()) s.held.erase(it);
+        return true;
+      }
+    }
+  }
+  errno = ENOLCK;  // no such range was locked through this handle
+  return false;
+}
+
+int32_t LastOSError() {
+  return errno;
+}
+
+int32_t LastSocketError() {
+  return 0;
+}
+
+uint16_t MapOSError(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG:
+      return kNotFound;
+    case EMFILE:
+    case ENFILE:
+      return kTooManyFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EAGAIN:  // sharing violation or a held lock
+    case EISDIR:
+    case ELOOP:  // a temporary name that is a symbolic link
+    case ETXTBSY:
+      return kAccessDenied;
+    case EBADF:
+      return kBadHandle;
+    case ENOMEM:
+      return kNoMemory;
+    case ENODEV:
+    case ENXIO:
+      return kNoDevice;
+    case EXDEV:
+      return kNotSameDevice;
+    default:
+      return kUnknown;
+  }
+}
+
+uint16_t MapLastOSError() {
+  return MapOSError(errno);
+}
+
+int64_t GetOSVersion() {
+  struct utsname u;
+  if (uname(&u) != 0) return 0;
+  unsigned major = 0, minor = 0;
+  if (std::sscanf(u.release, "%u.%u", &major, &minor) < 1) return 0;
+  // "major.minor" read back as a decimal number: 6.1 and 6.10 are both 6.1000.
+  std::string frac = std::to_string(minor);
+  frac = (frac + "0000").substr(0, 4);
+  return int64_t(major) * 10000 + std::stoll(frac);
+}
+
+int32_t GetOSPlatform() {
+  return 2;
+}
+
+}  // namespace osfile

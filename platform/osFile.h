@@ -1,0 +1,104 @@
+// The database engine's operating-system file services: open, create, read,
+// write, seek, truncate, flush, delete, rename, file dates and non-blocking
+// byte-range locks, with errno mapped to the engine's error codes. No routine
+// raises: each answers a failure value and MapLastOSError tells why.
+//
+// Lock semantics are those of the engine's original platform, so that every
+// process and every session sees the same exclusion:
+//  - A byte range locked through one handle blocks every other handle: in other
+//    processes through an open-file-description lock (F_OFD_SETLK), in this
+//    process through a table of held ranges that is checked before the system
+//    call. Two locks through the same handle conflict as well, and any overlap
+//    fails. An unlock must name a range locked before through the same handle
+//    with the same offset and length.
+//  - The sharing part of an open mode is kept with a lock on byte 2^32 (above
+//    every lock the engine places): shared opens hold it for reading, exclusive
+//    opens and creates for writing, so an exclusive open fails while any other
+//    open of the file exists, in any process.
+// Thread-safe.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace osfile {
+
+using TDiskHandle = int;
+constexpr TDiskHandle kInvalidHandle = -1;
+
+// Open modes: access in the low 2 bits, sharing in the high 4 bits.
+constexpr uint8_t kAccessRead = 0x00;
+constexpr uint8_t kAccessWrite = 0x01;
+constexpr uint8_t kAccessReadWrite = 0x02;
+constexpr uint8_t kShareCompat = 0x00;
+constexpr uint8_t kShareExclusive = 0x10;
+constexpr uint8_t kShareDenyWrite = 0x20;
+constexpr uint8_t kShareDenyRead = 0x30;
+constexpr uint8_t kShareDenyNone = 0x40;
+
+// Attribute bits answered by GetDiskFileAttributes.
+constexpr int32_t kAttrReadOnly = 0x01;
+constexpr int32_t kAttrDirectory = 0x10;
+constexpr int32_t kAttrNormal = 0x80;
+
+// Where the sharing lock sits: never used by the engine's own lock ranges.
+constexpr uint64_t kShareLockOffset = uint64_t(1) << 32;
+
+// Directories and names.
+std::string GetCurrentDir();
+// A folder of this user's own for temporary files: made once per process with
+// mkdtemp (mode 0700) under $TMPDIR or /tmp, ending in '/'; empty when it
+// cannot be made.
+std::string GetTempDir();
+std::string GetMachineName();
+
+// File queries.
+// kAttr... bits, or -1 when the name cannot be reached.
+int32_t GetDiskFileAttributes(const std::string& name);
+// Last-write time in local time as a DOS date (high 16 bits) and time (low 16
+// bits); -1 for a missing file, a directory or a time before 1980.
+int32_t GetFileDate(const std::string& name);
+// True when the name is an existing regular file.
+bool FileExistsOnDisk(const std::string& name);
+
+// Opening and creating. Both answer kInvalidHandle on failure.
+TDiskHandle OpenDiskFile(const std::string& name, uint8_t mode, bool temporary);
+// Creates the file anew and empty, for reading and writing, not shared. A
+// temporary file is made with O_EXCL|O_NOFOLLOW and mode 0600 (it must not
+// exist yet); another file with mode 0640. Fails while another open of an
+// existing file of that name holds it.
+TDiskHandle CreateDiskFile(const std::string& name, bool temporary);
+// Closes the handle and drops its locks; a file opened temporary is deleted.
+bool CloseFileHandle(TDiskHandle handle);
+// Fail while another handle (in any process) has the file open.
+bool DeleteDiskFile(const std::string& name);
+bool RenameDiskFile(const std::string& oldName, const std::string& newName);
+
+// Reading and writing through a handle.
+// Origin 0 start, 1 current position, 2 end; the new position or -1.
+int64_t SeekDiskFile(TDiskHandle handle, int origin, int64_t offset);
+// Bytes transferred, or -1 when the system call fails.
+int64_t ReadDiskFile(TDiskHandle handle, void* buffer, size_t count);
+int64_t WriteDiskFile(TDiskHandle handle, const void* buffer, size_t count);
+// Ends the file at the current position.
+bool TruncateDiskFile(TDiskHandle handle);
+bool FlushDiskFile(TDiskHandle handle);
+
+// Byte-range locks; never wait (see the top of this file).
+bool LockDiskRange(TDiskHandle handle, uint64_t length, uint64_t offset);
+bool UnlockDiskRange(TDiskHandle handle, uint64_t length, uint64_t offset);
+
+// Error codes.
+int32_t LastOSError();
+int32_t LastSocketError();
+// The engine error code of an errno value, and of the current errno.
+uint16_t MapOSError(int error);
+uint16_t MapLastOSError();
+
+// System version as a fixed-point number with four decimals (major.minor of
+// the kernel release), and the platform id (2: not the old consumer line).
+int64_t GetOSVersion();
+int32_t GetOSPlatform();
+
+}  // namespace osfile

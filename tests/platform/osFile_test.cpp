@@ -1,0 +1,218 @@
+// The engine's operating-system file services: files, errors and byte-range
+// locks with the original platform's semantics between handles and processes.
+#include "platform/osFile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+
+#include "dbengine/childProcess.h"
+#include "dbengine/tempFolder.h"
+
+using namespace osfile;
+
+namespace {
+
+constexpr uint8_t kSharedRW = kAccessReadWrite | kShareDenyNone;
+constexpr uint8_t kExclusiveRW = kAccessReadWrite | kShareExclusive;
+
+void WriteFile(const std::string& name, const std::string& text) {
+  std::ofstream(name, std::ios::binary) << text;
+}
+
+TEST(OsFile, ReadWriteSeekTruncateAndDates) {
+  TTempFolder tmp;
+  const std::string name = tmp / "T.DAT";
+  TDiskHandle h = CreateDiskFile(name, false);
+  ASSERT_NE(h, kInvalidHandle);
+  struct stat st;
+  ASSERT_EQ(stat(name.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0077 & ~0040, 0u) << "new table files are not world-readable";
+  EXPECT_EQ(WriteDiskFile(h, "abcdefgh", 8), 8);
+  EXPECT_EQ(SeekDiskFile(h, 2, 0), 8);
+  EXPECT_EQ(SeekDiskFile(h, 0, 3), 3);
+  char buf[16] = {0};
+  EXPECT_EQ(ReadDiskFile(h, buf, 16), 5) << "a read at the end comes back short";
+  EXPECT_STREQ(buf, "defgh");
+  EXPECT_EQ(SeekDiskFile(h, 0, 4), 4);
+  EXPECT_TRUE(TruncateDiskFile(h));
+  EXPECT_EQ(SeekDiskFile(h, 2, 0), 4);
+  EXPECT_TRUE(FlushDiskFile(h));
+  EXPECT_TRUE(CloseFileHandle(h));
+  EXPECT_NE(GetFileDate(name), -1);
+  EXPECT_TRUE(FileExistsOnDisk(name));
+  EXPECT_EQ(GetDiskFileAttributes(name), kAttrNormal);
+  // A directory and a missing file are no files.
+  EXPECT_EQ(GetFileDate(tmp.Dir()), -1);
+  EXPECT_FALSE(FileExistsOnDisk(tmp.Dir()));
+  EXPECT_EQ(GetFileDate(tmp / "missing"), -1);
+  EXPECT_FALSE(FileExistsOnDisk(tmp / "missing"));
+  EXPECT_EQ(GetDiskFileAttributes(tmp / "missing"), -1);
+  EXPECT_EQ(GetDiskFileAttributes(tmp.Dir()) & kAttrDirectory, kAttrDirectory);
+}
+
+TEST(OsFile, FailuresAnswerTheirValuesAndMapToEngineCodes) {
+  TTempFolder tmp;
+  EXPECT_EQ(OpenDiskFile(tmp / "missing.DAT", kSharedRW, false), kInvalidHandle);
+  EXPECT_EQ(MapLastOSError(), 11010);
+  EXPECT_EQ(OpenDiskFile(tmp / "nodir/x.DAT", kSharedRW, false), kInvalidHandle);
+  EXPECT_EQ(MapLastOSError(), 11010);
+  EXPECT_EQ(OpenDiskFile(tmp.Dir(), kAccessRead | kShareDenyNone, false), kInvalidHandle);
+  EXPECT_EQ(MapLastOSError(), 11013);
+  char buf[4];
+  EXPECT_EQ(ReadDiskFile(9999, buf, 4), -1);
+  EXPECT_EQ(WriteDiskFile(9999, buf, 4), -1);
+  EXPECT_EQ(MapLastOSError(), 11014);
+  struct Case {
+    int error;
+    uint16_t code;
+  };
+  const Case cases[] = {{ENOENT, 11010}, {ENOTDIR, 11010}, {EMFILE, 11012}, {ENFILE, 11012},
+                        {EACCES, 11013}, {EAGAIN, 11013},  {EBADF, 11014},  {ENOMEM, 11016},
+                        {ENODEV, 11023}, {EXDEV, 11025},   {0, 11047},      {EDOM, 11047}};
+  for (const Case& c : cases)
+    EXPECT_EQ(MapOSError(c.error), c.code) << c.error;
+}
+
+TEST(OsFile, ExclusiveOpensExcludeEveryOtherOpen) {
+  TTempFolder tmp;
+  const std::string name = tmp / "T.DAT";
+  WriteFile(name, "x");
+  TDiskHandle a = OpenDiskFile(name, kSharedRW, false);
+  TDiskHandle b = OpenDiskFile(name, kSharedRW, false);
+  ASSERT_NE(a, kInvalidHandle);
+  ASSERT_NE(b, kInvalidHandle) << "shared opens coexist";
+  EXPECT_EQ(OpenDiskFile(name, kExclusiveRW, false), kInvalidHandle);
+  EXPECT_EQ(MapLastOSError(), 11013);
+  EXPECT_EQ(CreateDiskFile(name, false), kInvalidHandle) << "an open file is not re-created";
+  EXPECT_FALSE(DeleteDiskFile(name));
+  EXPECT_FALSE(RenameDiskFile(name, tmp / "U.DAT"));
+  CloseFileHandle(a);
+  CloseFileHandle(b);
+  // Another process holding the file open keeps an exclusive open out too.
+  TChildProcess child([&](TChildChannel& ch) {
+    TDiskHandle h = OpenDiskFile(name, kSharedRW, false);
+    ch.Send(h == kInvalidHandle ? 'E' : 'o');
+    ch.Receive();
+    return 0;
+  });
+  ASSERT_EQ(child.Receive(), 'o');
+  EXPECT_EQ(OpenDiskFile(name, kExclusiveRW, false), kInvalidHandle);
+  child.Send('q');
+  child.Wait();
+  TDiskHandle x = OpenDiskFile(name, kExclusiveRW, false);
+  EXPECT_NE(x, kInvalidHandle) << "the holder is gone";
+  EXPECT_EQ(OpenDiskFile(name, kSharedRW, false), kInvalidHandle);
+  CloseFileHandle(x);
+  EXPECT_TRUE(RenameDiskFile(name, tmp / "U.DAT"));
+  WriteFile(name, "y");
+  EXPECT_FALSE(RenameDiskFile(tmp / "U.DAT", name)) << "a rename never replaces a file";
+  EXPECT_TRUE(DeleteDiskFile(name));
+}
+
+TEST(OsFile, TemporaryFilesArePrivateAndGoWithTheirHandle) {
+  TTempFolder tmp;
+  const std::string name = tmp / "12345.TMP";
+  TDiskHandle h = CreateDiskFile(name, true);
+  ASSERT_NE(h, kInvalidHandle);
+  struct stat st;
+  ASSERT_EQ(stat(name.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  CloseFileHandle(h);
+  EXPECT_EQ(CreateDiskFile(name, true), kInvalidHandle) << "a temporary name must be new";
+  ASSERT_EQ(symlink((tmp / "target").c_str(), (tmp / "link.TMP").c_str()), 0);
+  EXPECT_EQ(CreateDiskFile(tmp / "link.TMP", true), kInvalidHandle);
+  EXPECT_FALSE(FileExistsOnDisk(tmp / "target"));
+  h = OpenDiskFile(name, kExclusiveRW, true);
+  ASSERT_NE(h, kInvalidHandle);
+  CloseFileHandle(h);
+  EXPECT_FALSE(FileExistsOnDisk(name)) << "opened temporary: deleted when closed";
+  const std::string dir = GetTempDir();
+  ASSERT_FALSE(dir.empty());
+  EXPECT_EQ(dir.back(), '/');
+  ASSERT_EQ(stat(dir.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_EQ(st.st_uid, getuid());
+  EXPECT_EQ(GetTempDir(), dir);
+}
+
+TEST(OsFile, RangesConflictBetweenHandlesAndThroughTheSameHandle) {
+  TTempFolder tmp;
+  const std::string name = tmp / "T.IDX";
+  WriteFile(name, "x");
+  TDiskHandle a = OpenDiskFile(name, kSharedRW, false);
+  TDiskHandle b = OpenDiskFile(name, kSharedRW, false);
+  const uint64_t top = 0xFFFFFFFFull;
+  EXPECT_TRUE(LockDiskRange(a, 1, top - 5));
+  EXPECT_FALSE(LockDiskRange(a, 1, top - 5)) << "a second lock through the same handle fails";
+  EXPECT_FALSE(LockDiskRange(b, 1, top - 5));
+  EXPECT_FALSE(LockDiskRange(b, 65536, 0xFFFEFFFFull)) << "any overlap fails";
+  EXPECT_TRUE(LockDiskRange(b, 1, top - 6));
+  EXPECT_FALSE(UnlockDiskRange(b, 1, top - 5)) << "only the locking handle unlocks";
+  EXPECT_FALSE(UnlockDiskRange(a, 2, top - 6)) << "an unlock must match a locked range";
+  EXPECT_TRUE(UnlockDiskRange(a, 1, top - 5));
+  EXPECT_FALSE(UnlockDiskRange(a, 1, top - 5));
+  EXPECT_TRUE(LockDiskRange(a, 1, top - 5));
+  CloseFileHandle(a);  // its locks go with it
+  EXPECT_TRUE(LockDiskRange(b, 1, top - 5));
+  EXPECT_FALSE(LockDiskRange(b, 0, 10)) << "an empty range is refused";
+  CloseFileHandle(b);
+}
+
+TEST(OsFile, RangesConflictBetweenProcessesUntilReleased) {
+  TTempFolder tmp;
+  const std::string name = tmp / "T.DAT";
+  WriteFile(name, "x");
+  const uint64_t recordOne = 0xFFFFFFFDull;
+  TChildProcess child([&](TChildChannel& ch) {
+    TDiskHandle h = OpenDiskFile(name, kSharedRW, false);
+    bool locked = LockDiskRange(h, 1, recordOne);
+    ch.Send(locked ? 'L' : 'F');
+    ch.Receive();  // hold until told
+    bool unlocked = UnlockDiskRange(h, 1, recordOne);
+    ch.Send(unlocked ? 'U' : 'F');
+    ch.Receive();
+    return 0;
+  });
+  ASSERT_EQ(child.Receive(), 'L');
+  TDiskHandle h = OpenDiskFile(name, kSharedRW, false);
+  EXPECT_FALSE(LockDiskRange(h, 1, recordOne));
+  EXPECT_EQ(MapLastOSError(), 11013);
+  EXPECT_FALSE(LockDiskRange(h, 200000001, 0xF4143DFDull)) << "the all-records range overlaps";
+  EXPECT_TRUE(LockDiskRange(h, 1, recordOne - 1)) << "other records are free";
+  child.Send('u');
+  ASSERT_EQ(child.Receive(), 'U');
+  EXPECT_TRUE(LockDiskRange(h, 1, recordOne));
+  child.Send('q');
+  EXPECT_EQ(child.Wait(), 0);
+  CloseFileHandle(h);
+}
+
+TEST(OsFile, ReadOnlyHandlesStillExcludeWriters) {
+  TTempFolder tmp;
+  const std::string name = tmp / "T.IDX";
+  WriteFile(name, "x");
+  TDiskHandle reader = OpenDiskFile(name, kAccessRead | kShareDenyNone, false);
+  ASSERT_NE(reader, kInvalidHandle);
+  ASSERT_TRUE(LockDiskRange(reader, 1, 0xFFFFFF00ull));
+  TChildProcess child([&](TChildChannel& ch) {
+    TDiskHandle h = OpenDiskFile(name, kSharedRW, false);
+    ch.Send(LockDiskRange(h, 65536, 0xFFFEFFFFull) ? 'L' : 'F');
+    return 0;
+  });
+  EXPECT_EQ(child.Receive(), 'F');
+  child.Wait();
+  CloseFileHandle(reader);
+}
+
+TEST(OsFile, SystemFacts) {
+  EXPECT_FALSE(GetCurrentDir().empty());
+  EXPECT_LE(GetMachineName().size(), 15u);
+  EXPECT_GT(GetOSVersion(), 10000);
+  EXPECT_EQ(GetOSPlatform(), 2);
+}
+
+}  // namespace
