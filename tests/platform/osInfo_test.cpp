@@ -1,0 +1,46 @@
+// System name from os-release, program version, network-path check.
+#include "platform/osInfo.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/tempFolder.h"
+
+namespace {
+
+TEST(OsInfo, SystemNameFromOsRelease) {
+  TempFolder tmp;
+  struct Case {
+    std::string content;
+    std::string expected;
+  } cases[] = {
+      {"NAME=\"Debian GNU/Linux\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n",
+       "Debian GNU/Linux 12 (bookworm)"},
+      {"NAME=Fedora\nVERSION='40 (Workstation)'\n", "Fedora 40 (Workstation)"},
+      {"PRETTY_NAME=\"Say \\\"hi\\\"\"\r\n", "Say \"hi\""},
+      {"PRETTY_NAME=\"Bad\x01"
+       "Chars\"\n",
+       "BadChars"},
+  };
+  for (const Case& c : cases) {
+    std::string path = tmp.WriteFile("os-release", c.content);
+    EXPECT_EQ(platform::SystemNameFrom(path), c.expected) << c.content;
+  }
+  // Without the file: the kernel's name and release.
+  EXPECT_EQ(platform::SystemNameFrom(tmp / "missing"),
+            platform::KernelName() + " " + platform::KernelRelease());
+}
+
+TEST(OsInfo, ProgramVersionHasFourParts) {
+  std::string v = platform::ProgramVersion();
+  EXPECT_EQ(std::count(v.begin(), v.end(), '.'), 3) << v;
+  EXPECT_NE(v, "0.0.0.0");
+}
+
+TEST(OsInfo, LocalFoldersAreNoNetworkPaths) {
+  TempFolder tmp;
+  EXPECT_FALSE(platform::IsNetworkPath(tmp.Path()));
+  EXPECT_FALSE(platform::IsNetworkPath(tmp / "missing"));
+  EXPECT_FALSE(platform::ComputerName().empty());
+}
+
+}  // namespace
