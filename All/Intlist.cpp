@@ -3,14 +3,8 @@
 
 #include <algorithm>
 
-#include "All/zylFormat.h"
+#include "All/TypedLi.h"
 #include "All/zylStream.h"
-
-namespace {
-void CheckIndex(int index, int limit) {
-  if (index < 0 || index >= limit) throw EListError(Format("List index out of bounds (%d)", index));
-}
-}  // namespace
 
 TIntList::TIntList(std::initializer_list<int32_t> values) : values_(values) {}
 TIntList::TIntList(const std::vector<int32_t>& values) : values_(values) {}
@@ -19,12 +13,12 @@ TIntList::TIntList(TStream& stream) {
 }
 
 int32_t TIntList::Get(int index) const {
-  CheckIndex(index, Count());
+  CheckListIndex(index, Count());
   return values_[index];
 }
 
 void TIntList::Put(int index, int32_t value) {
-  CheckIndex(index, Count());
+  CheckListIndex(index, Count());
   values_[index] = value;
 }
 
@@ -34,12 +28,12 @@ int TIntList::Add(int32_t value) {
 }
 
 void TIntList::Insert(int index, int32_t value) {
-  CheckIndex(index, Count() + 1);
+  CheckListIndex(index, Count() + 1);
   values_.insert(values_.begin() + index, value);
 }
 
 void TIntList::Delete(int index) {
-  CheckIndex(index, Count());
+  CheckListIndex(index, Count());
   values_.erase(values_.begin() + index);
 }
 

@@ -31,17 +31,17 @@ void TTypedList::CheckItemClass(const TObject* obj) const {
                   obj->ClassName());
 }
 
-void TTypedList::CheckIndex(int index, int limit) const {
+void CheckListIndex(int index, int limit) {
   if (index < 0 || index >= limit) throw EListError(Format("List index out of bounds (%d)", index));
 }
 
 TObject* TTypedList::Get(int index) const {
-  CheckIndex(index, Count());
+  CheckListIndex(index, Count());
   return items_[index];
 }
 
 void TTypedList::Put(int index, TObject* obj) {
-  CheckIndex(index, Count());
+  CheckListIndex(index, Count());
   ZYL_ASSERT(obj != nullptr, "nil in typed list");
   CheckItemClass(obj);
   items_[index] = obj;
@@ -55,14 +55,14 @@ TObject* TTypedList::Add(TObject* obj) {
 }
 
 void TTypedList::Insert(int index, TObject* obj) {
-  CheckIndex(index, Count() + 1);
+  CheckListIndex(index, Count() + 1);
   ZYL_ASSERT(obj != nullptr, "nil in typed list");
   CheckItemClass(obj);
   items_.insert(items_.begin() + index, obj);
 }
 
 bool TTypedList::Delete(int index) {
-  CheckIndex(index, Count());
+  CheckListIndex(index, Count());
   TObject* obj = items_[index];
   // Out of the list before it is freed, so a destructor that looks at the list
   // never meets a dangling entry.
@@ -81,11 +81,11 @@ void TTypedList::Clear() {
 
 void TTypedList::Move(int fromIndex, int toIndex) {
   if (fromIndex == toIndex) {
-    CheckIndex(fromIndex, Count());
+    CheckListIndex(fromIndex, Count());
     return;
   }
-  CheckIndex(fromIndex, Count());
-  CheckIndex(toIndex, Count());
+  CheckListIndex(fromIndex, Count());
+  CheckListIndex(toIndex, Count());
   TObject* obj = items_[fromIndex];
   items_.erase(items_.begin() + fromIndex);
   items_.insert(items_.begin() + toIndex, obj);
@@ -185,27 +185,6 @@ void TTypedList::Sort(TListSortCompareCtx compare, void* context) {
   Sort([compare, context](TObject* a, TObject* b) { return compare(context, a, b); });
 }
 
-// A merge sort of our own: it never reads outside the array, even when the
-// compare function is inconsistent (the standard sorts may), and its stability
-// does no harm where callers expect none.
 void TTypedList::Sort(const std::function<int(TObject*, TObject*)>& compare) {
-  const size_t n = items_.size();
-  if (n < 2) return;
-  std::vector<TObject*> buffer(n);
-  std::vector<TObject*>* from = &items_;
-  std::vector<TObject*>* to = &buffer;
-  for (size_t width = 1; width < n; width *= 2) {
-    for (size_t lo = 0; lo < n; lo += 2 * width) {
-      const size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
-      size_t i = lo, j = mid, k = lo;
-      while (i < mid && j < hi)
-        (*to)[k++] = compare((*from)[j], (*from)[i]) < 0 ? (*from)[j++] : (*from)[i++];
-      while (i < mid)
-        (*to)[k++] = (*from)[i++];
-      while (j < hi)
-        (*to)[k++] = (*from)[j++];
-    }
-    std::swap(from, to);
-  }
-  if (from != &items_) items_ = std::move(*from);
+  zyl_detail::SafeSort(items_, [&compare](TObject* a, TObject* b) { return compare(a, b) < 0; });
 }

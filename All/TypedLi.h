@@ -22,6 +22,7 @@
 // Not thread-safe: a list is used by one thread at a time.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <iterator>
@@ -31,6 +32,39 @@
 #include "All/zylBase.h"
 
 class TIntList;
+
+// The class library's list index error (EListError) unless 0 <= index < limit;
+// shared by every list of values.
+void CheckListIndex(int index, int limit);
+
+namespace zyl_detail {
+// A bottom-up merge sort: it never reads outside the array, even when a
+// caller's compare is inconsistent (std::sort may), and its stability does no
+// harm where callers expect none.
+template <class T, class Less>
+void SafeSort(std::vector<T>& items, Less less) {
+  const size_t n = items.size();
+  if (n < 2) return;
+  std::vector<T> buffer(n);
+  std::vector<T>* from = &items;
+  std::vector<T>* to = &buffer;
+  for (size_t width = 1; width < n; width *= 2) {
+    for (size_t lo = 0; lo < n; lo += 2 * width) {
+      const size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
+      size_t i = lo, j = mid, k = lo;
+      while (i < mid && j < hi)
+        (*to)[k++] =
+            less((*from)[j], (*from)[i]) ? std::move((*from)[j++]) : std::move((*from)[i++]);
+      while (i < mid)
+        (*to)[k++] = std::move((*from)[i++]);
+      while (j < hi)
+        (*to)[k++] = std::move((*from)[j++]);
+    }
+    std::swap(from, to);
+  }
+  if (from != &items) items = std::move(*from);
+}
+}  // namespace zyl_detail
 
 // Compare function of Sort with a caller's context: negative, zero or positive.
 using TListSortCompareCtx = int (*)(void* context, TObject* item1, TObject* item2);
@@ -96,9 +130,6 @@ class TTypedList : public TObject {
   const std::vector<TObject*>& Items() const { return items_; }
   auto begin() const { return items_.begin(); }
   auto end() const { return items_.end(); }
-
- protected:
-  void CheckIndex(int index, int limit) const;
 
  private:
   std::vector<TObject*> items_;
