@@ -1,0 +1,930 @@
+// Lexer and expression parser of the SQL dialect.
+#include "dbengine/sql/exprParser.h"
+
+#include <ctime>
+
+#include "dbengine/sql/exprText.h"
+#include "dbengine/sql/exprTree.h"
+#include "dbengine/sql/sqlLiterals.h"
+
+namespace {
+
+constexpr size_t kMaxName = 255;
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool IsIdentStart(char ch) {
+  uint8_t c = static_cast<uint8_t>(ch);
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || (c >= 128 && c <= 254);
+}
+bool IsIdentChar(char c) {
+  return IsIdentStart(c) || IsDigit(c);
+}
+bool IsIdentExtraChar(char c) {
+  return c == '!' || c == '$' || c == '@';
+}
+
+bool SameAscii(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// Walking from the end, every pair of adjacent quote characters becomes one.
+std::string Undouble(std::string_view s, char quote) {
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    out += s[i];
+    bool pairs = quote == ' ' ? (s[i] == '"' || s[i] == '\'') : s[i] == quote;
+    if (pairs && i + 1 < s.size() && s[i + 1] == s[i]) ++i;
+  }
+  return out;
+}
+
+std::string ExtractTableName(const std::string& fileName, const std::string& ext) {
+  size_t cut = fileName.find_last_of("\\/:");
+  std::string name = cut == std::string::npos ? fileName : fileName.substr(cut + 1);
+  if (name.size() >= ext.size() &&
+      SameAscii(std::string_view(name).substr(name.size() - ext.size()), ext))
+    name.resize(name.size() - ext.size());
+  return name;
+}
+
+std::string Short(std::string s) {
+  if (s.size() > kMaxName) s = s.substr(0, kluis::Utf8FitLength(s, kMaxName));
+  return s;
+}
+
+TExpToken* NewToken(uint8_t kind, uint8_t op, std::string text) {
+  TExpToken* t = PopExpToken();
+  t->Kind = kind;
+  t->OpCode = op;
+  t->Text = std::move(text);
+  return t;
+}
+
+void SetBooleanType(TExpToken* t) {
+  t->DataType = kdtBoolean;
+  t->DataSize = 2;
+}
+
+struct TFunctionName {
+  const char* name;
+  uint8_t op;
+};
+
+const TFunctionName kExtractParts[] = {
+    {"YEAR", eoExtractYear}, {"MONTH", eoExtractMonth},         {"WEEK", eoExtractWeek},
+    {"DAY", eoExtractDay},   {"DAYOFWEEK", eoExtractDayOfWeek}, {"DAYOFYEAR", eoExtractDayOfYear},
+    {"HOUR", eoExtractHour}, {"MINUTE", eoExtractMinute},       {"SECOND", eoExtractSecond},
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- lexer
+
+void TExpressionParser::ReleaseText() {
+  text_.clear();
+  hasText_ = false;
+  position_ = tokenStart_ = tokenEnd_ = markPosition_ = previousEnd_ = 0;
+  tokenKind_ = tkEnd;
+}
+
+void TExpressionParser::SetText(std::string_view s) {
+  ReleaseText();
+  // A zero byte ends the text, as it does for the zero-terminated copy.
+  size_t end = s.find('\0');
+  text_.assign(s.substr(0, end));
+  hasText_ = true;
+}
+
+void TExpressionParser::SkipBlanks() {
+  while (position_ < text_.size() && static_cast<uint8_t>(text_[position_]) >= 1 &&
+         static_cast<uint8_t>(text_[position_]) <= 32)
+    ++position_;
+}
+
+void TExpressionParser::SkipBlanksAndComments() {
+  for (;;) {
+    SkipBlanks();
+    if (At(position_) != '/' || At(position_ + 1) != '*') return;
+    size_t close = text_.find("*/", position_ + 2);
+    if (close == std::string::npos)
+      RaiseParseError("Missing ending comment slash and asterisk in " + ContextName);
+    position_ = close + 2;
+  }
+}
+
+int TExpressionParser::NextToken() {
+  previousEnd_ = position_;
+  SkipBlanksAndComments();
+  tokenStart_ = position_;
+  char c = At(position_);
+  auto scanDelimited = [&](char close, int kind, const char* what) {
+    size_t i = position_ + 1;
+    for (;;) {
+      if (i >= text_.size()) {
+        RaiseParseError(std::string("Missing ") + what + " after '" + text_.substr(position_ + 1) +
+                        "'" + " in " + ContextName);
+      }
+      if (text_[i] == close) {
+        if (close != ']' && At(i + 1) == close) {
+          i += 2;
+          continue;
+        }
+        break;
+      }
+      ++i;
+    }
+    tokenEnd_ = i + 1;
+    position_ = tokenEnd_;
+    tokenKind_ = kind;
+  };
+  if (c == '\0') {
+    tokenKind_ = tkEnd;
+  } else if (IsIdentStart(c)) {
+    ++position_;
+    while (IsIdentChar(At(position_)) || IsIdentExtraChar(At(position_)))
+      ++position_;
+    tokenKind_ = tkIdentifier;
+  } else if (c == '#') {
+    ++position_;
+    while (IsDigit(At(position_)))
+      ++position_;
+    tokenKind_ = tkCharConstant;
+  } else if (c == '\'') {
+    scanDelimited('\'', tkSingleQuoted, "single quote");
+  } else if (c == '"') {
+    scanDelimited('"', tkDoubleQuoted, "double quote");
+  } else if (c == '[') {
+    scanDelimited(']', tkBracketName, "right bracket");
+  } else if (IsDigit(c) || (c == '.' && IsDigit(At(position_ + 1)))) {
+    bool decimal = c == '.';
+    if (!decimal) {
+      while (IsDigit(At(position_)))
+        ++position_;
+      char n = At(position_);
+      decimal = n == '.' || n == 'E' || n == 'e';
+    }
+    if (decimal) {
+      // Digits, points and exponents run together: 1.2.3 is one (bad) number.
+      bool allowPoint = c == '.' ? false : true;
+      if (c == '.') ++position_;
+      for (;;) {
+        char n = At(position_);
+        if (IsDigit(n) || (n == '.' && allowPoint)) {
+          ++position_;
+        } else if (n == 'E' || n == 'e') {
+          ++position_;
+          if (At(position_) == '+' || At(position_) == '-') ++position_;
+        } else {
+          break;
+        }
+      }
+      tokenKind_ = tkDecimal;
+    } else {
+      tokenKind_ = tkInteger;
+    }
+  } else {
+    ++position_;
+    tokenKind_ = static_cast<uint8_t>(c);
+  }
+  return tokenKind_;
+}
+
+std::string TExpressionParser::GetTokenText() const {
+  switch (tokenKind_) {
+    case tkBracketName:
+      return Undouble(std::string_view(text_).substr(tokenStart_ + 1, tokenEnd_ - tokenStart_ - 2),
+                      ' ');
+    case tkSingleQuoted:
+      return Undouble(std::string_view(text_).substr(tokenStart_ + 1, tokenEnd_ - tokenStart_ - 2),
+                      '\'');
+    case tkDoubleQuoted:
+      return Undouble(std::string_view(text_).substr(tokenStart_ + 1, tokenEnd_ - tokenStart_ - 2),
+                      '"');
+    default:
+      return Undouble(std::string_view(text_).substr(tokenStart_, position_ - tokenStart_), ' ');
+  }
+}
+
+bool TExpressionParser::IsNameToken() const {
+  return tokenKind_ >= tkIdentifier && tokenKind_ <= tkDoubleQuoted;
+}
+
+bool TExpressionParser::IsKeyword(std::string_view keyword) const {
+  return tokenKind_ == tkIdentifier &&
+         SameAscii(std::string_view(text_).substr(tokenStart_, position_ - tokenStart_), keyword);
+}
+
+std::string TExpressionParser::GetMarkedText() const {
+  std::string out;
+  for (size_t i = markPosition_; i < previousEnd_ && i < text_.size(); ++i)
+    if (text_[i] != '\r' && text_[i] != '\n') out += text_[i];
+  return out;
+}
+
+void TExpressionParser::RaiseParseError(const std::string& message) const {
+  TEngineErrorContext c;
+  c.database = ErrorDatabaseName;
+  c.table = ErrorTableName;
+  c.text = Short(message);
+  RaiseEngineError(ErrorCode, c);
+}
+
+void TExpressionParser::Expected(const std::string& prefix) const {
+  RaiseParseError(prefix + GetTokenText() + "'" + " in " + ContextName);
+}
+
+void TExpressionParser::ExpectKeyword(std::string_view keyword, const std::string& prefix) {
+  if (!IsKeyword(keyword)) Expected(prefix);
+  NextToken();
+}
+
+void TExpressionParser::ExpectToken(int kind, const std::string& prefix) {
+  if (!IsToken(kind)) Expected(prefix);
+  NextToken();
+}
+
+// ---------------------------------------------------------------- grammar
+
+TExpToken* TExpressionParser::ParseExpression(uint32_t flags) {
+  TExpTreePtr left(ParseAnd(flags));
+  while (IsKeyword("OR")) {
+    TExpTreePtr op(NewToken(ekBinaryOperator, eoOr, GetTokenText()));
+    SetBooleanType(op.get());
+    NextToken();
+    op->Left = left.release();
+    op->Right = ParseAnd(flags);
+    left = std::move(op);
+  }
+  return left.release();
+}
+
+TExpToken* TExpressionParser::ParseAnd(uint32_t flags) {
+  TExpTreePtr left(ParseNot(flags));
+  while (IsKeyword("AND")) {
+    TExpTreePtr op(NewToken(ekBinaryOperator, eoAnd, GetTokenText()));
+    SetBooleanType(op.get());
+    NextToken();
+    op->Left = left.release();
+    op->Right = ParseNot(flags);
+    left = std::move(op);
+  }
+  return left.release();
+}
+
+TExpToken* TExpressionParser::ParseNot(uint32_t flags) {
+  if (!IsKeyword("NOT")) return ParsePredicate(flags);
+  TExpTreePtr op(NewToken(ekUnaryOperator, eoNot, GetTokenText()));
+  SetBooleanType(op.get());
+  NextToken();
+  op->Left = ParsePredicate(flags);
+  return op.release();
+}
+
+TExpToken* TExpressionParser::ParsePredicate(uint32_t flags) {
+  TExpTreePtr value(ParseSum(flags));
+  auto comparison = [&](uint8_t op, std::string text) {
+    TExpTreePtr node(NewToken(ekBinaryOperator, op, std::move(text)));
+    SetBooleanType(node.get());
+    node->Left = value.release();
+    node->Right = ParseSum(flags);
+    return node.release();
+  };
+  if (IsToken('=')) {
+    NextToken();
+    return comparison(eoEqual, "=");
+  }
+  if (IsToken('<')) {
+    NextToken();
+    if (IsToken('>')) {
+      NextToken();
+      return comparison(eoNotEqual, "< >");
+    }
+    if (IsToken('=')) {
+      NextToken();
+      return comparison(eoLessOrEqual, "< =");
+    }
+    return comparison(eoLess, "<");
+  }
+  if (IsToken('>')) {
+    NextToken();
+    if (IsToken('=')) {
+      NextToken();
+      return comparison(eoGreaterOrEqual, "> =");
+    }
+    return comparison(eoGreater, ">");
+  }
+  bool negated = false;
+  std::string notText;
+  if (IsKeyword("NOT") || IsKeyword("LIKE") || IsKeyword("BETWEEN") || IsKeyword("IN") ||
+      IsKeyword("IS")) {
+    if (!(flags & pfPredicates))
+      RaiseParseError(
+          "Extended predicate operators (LIKE, BETWEEN, IN, IS NULL) are not allowed in " +
+          ContextName);
+  } else {
+    return value.release();
+  }
+  if (IsKeyword("NOT")) {
+    negated = true;
+    notText = GetTokenText() + " ";
+    NextToken();
+    if (!IsKeyword("LIKE") && !IsKeyword("BETWEEN") && !IsKeyword("IN"))
+      RaiseParseError("Unknown or unexpected symbol '" + GetTokenText() + "'" + " in " +
+                      ContextName);
+  }
+  std::string word = GetTokenText();
+  std::string text = notText + word;
+  if (IsKeyword("LIKE")) {
+    NextToken();
+    TExpTreePtr node(NewToken(ekPredicate, negated ? eoNotLike : eoLike, text));
+    SetBooleanType(node.get());
+    node->SetArgument(0, value.release());
+    node->SetArgument(1, ParseSum(flags));
+    return node.release();
+  }
+  if (IsKeyword("BETWEEN")) {
+    NextToken();
+    TExpTreePtr node(NewToken(ekPredicate, negated ? eoNotBetween : eoBetween, text));
+    SetBooleanType(node.get());
+    node->SetArgument(0, value.release());
+    node->SetArgument(1, ParseSum(flags));
+    ExpectKeyword("AND", std::string("Expected AND operator in ") +
+                             (negated ? "NOT BETWEEN" : "BETWEEN") + " operator, instead found '");
+    node->SetArgument(2, ParseSum(flags));
+    return node.release();
+  }
+  if (IsKeyword("IN")) {
+    NextToken();
+    return ParseInPredicate(value.release(), negated, text, flags);
+  }
+  // IS NULL, IS NOT NULL
+  NextToken();
+  bool isNot = false;
+  if (IsKeyword("NOT")) {
+    isNot = true;
+    text += " " + GetTokenText();
+    NextToken();
+  }
+  if (!IsKeyword("NULL"))
+    RaiseParseError("Unknown or unexpected symbol '" + GetTokenText() + "'" + " found in " +
+                    ContextName);
+  text += " " + GetTokenText();
+  TExpTreePtr null(NewToken(ekConstant, eoNone, GetTokenText()));
+  null->IsNull = true;
+  NextToken();
+  TExpTreePtr node(NewToken(ekBinaryOperator, isNot ? eoNotEqual : eoEqual, text));
+  SetBooleanType(node.get());
+  node->Left = value.release();
+  node->Right = null.release();
+  return node.release();
+}
+
+TExpToken* TExpressionParser::ParseInPredicate(TExpToken* value, bool negated,
+                                               const std::string& text, uint32_t flags) {
+  TExpTreePtr held(value);
+  std::string name = negated ? "NOT IN" : "IN";
+  ExpectToken('(', "Expected left parentheses for " + name + " operator, instead found '");
+  if (IsKeyword("SELECT")) {
+    if (!(flags & pfSubSelects) || Owner == nullptr)
+      RaiseParseError("Sub-select queries are not allowed in " + ContextName);
+    TExpTreePtr node(NewToken(ekPredicate, negated ? eoNotInSelect : eoInSelect, text));
+    SetBooleanType(node.get());
+    node->SetArgument(0, held.release());
+    TExpToken* sub = NewToken(ekSubSelect, eoNone, GetTokenText());
+    node->SetArgument(1, sub);
+    sub->SubQuery = Owner->ParseSubSelect(*this);
+    ExpectToken(')', "Expected right parentheses for " + name + " operator, instead found '");
+    return node.release();
+  }
+  TExpTreePtr node(NewToken(ekPredicate, negated ? eoNotIn : eoIn, text));
+  SetBooleanType(node.get());
+  node->SetArgument(0, held.release());
+  node->SetArgument(1, ParseSum(flags));
+  while (IsToken(',')) {
+    NextToken();
+    node->SetArgument(node->ArgumentCount(), ParseSum(flags));
+  }
+  ExpectToken(')', "Expected right parentheses after " + name + " operator, instead found '");
+  return node.release();
+}
+
+TExpToken* TExpressionParser::ParseSum(uint32_t flags) {
+  TExpTreePtr left(ParseTerm(flags));
+  for (;;) {
+    uint8_t op;
+    std::string text;
+    if (IsToken('+')) {
+      op = eoAdd;
+      text = "+";
+    } else if (IsToken('-')) {
+      op = eoSubtract;
+      text = "-";
+    } else if (IsToken('|')) {
+      NextToken();
+      if (!IsToken('|'))
+        Expected(
+            "Second concatenation symbol '|' expected after first concatentation symbol, instead "
+            "found '");
+      op = eoAdd;
+      text = "||";
+    } else {
+      return left.release();
+    }
+    NextToken();
+    TExpTreePtr node(NewToken(ekBinaryOperator, op, text));
+    node->DataType = left->DataType;
+    node->Left = left.release();
+    node->Right = ParseTerm(flags);
+    left = std::move(node);
+  }
+}
+
+TExpToken* TExpressionParser::ParseTerm(uint32_t flags) {
+  TExpTreePtr left(ParseUnary(flags));
+  while (IsToken('*') || IsToken('/')) {
+    TExpTreePtr node(
+        NewToken(ekBinaryOperator, IsToken('*') ? eoMultiply : eoDivide, GetTokenText()));
+    NextToken();
+    node->DataType = left->DataType;
+    node->Left = left.release();
+    node->Right = ParseUnary(flags);
+    left = std::move(node);
+  }
+  return left.release();
+}
+
+TExpToken* TExpressionParser::ParseUnary(uint32_t flags) {
+  if (!IsToken('+') && !IsToken('-')) return ParsePrimary(flags);
+  TExpTreePtr node(
+      NewToken(ekUnaryOperator, IsToken('+') ? eoUnaryPlus : eoNegate, GetTokenText()));
+  NextToken();
+  node->Left = ParsePrimary(flags);
+  node->DataType = node->Left->DataType;
+  return node.release();
+}
+
+TExpToken* TExpressionParser::ParsePrimary(uint32_t flags) {
+  switch (tokenKind_) {
+    case tkIdentifier: {
+      bool handled = false;
+      TExpToken* f = ParseFunction(flags, handled);
+      if (handled) return f;
+      return ParseName(flags);
+    }
+    case tkBracketName:
+      return ParseName(flags);
+    case tkSingleQuoted:
+    case tkDoubleQuoted: {
+      std::string text = GetTokenText();
+      NextToken();
+      if (IsToken('.')) return ParseColumnAfterTable(text, flags);
+      TExpToken* t = NewToken(ekConstant, eoNone, text);
+      t->DataType = kdtString;
+      t->PutText(text);
+      return t;
+    }
+    case tkCharConstant:
+      return ParseCharConstant();
+    case tkInteger:
+    case tkDecimal:
+      return ParseNumber();
+    case '(': {
+      NextToken();
+      TExpTreePtr inner(ParseExpression(flags));
+      ExpectToken(')', "Right parentheses expected, instead found '");
+      return inner.release();
+    }
+    case '*': {
+      if (!(flags & pfAllColumns))
+        RaiseParseError("* (all columns) symbol is not allowed in " + ContextName);
+      TExpToken* t = NewToken(ekColumn, eoNone, "*");
+      t->ColumnName = "*";
+      NextToken();
+      return t;
+    }
+    case '?': {
+      if (!(flags & pfParameters)) RaiseParseError("Parameters are not allowed in " + ContextName);
+      TExpTreePtr t(NewToken(ekConstant, eoNone, "?"));
+      t->IsParameter = true;
+      NextToken();
+      if (Owner) Owner->AddParameter(t.get());
+      return t.release();
+    }
+    default:
+      RaiseParseError("Unknown or unexpected symbol '" + GetTokenText() + "'" + " found in " +
+                      ContextName);
+  }
+}
+
+TExpToken* TExpressionParser::ParseName(uint32_t flags) {
+  std::string name = GetTokenText();
+  NextToken();
+  if (IsToken('('))
+    RaiseParseError("Unknown or unexpected function '" + name + "'" + " found in " + ContextName);
+  if (IsToken('.')) return ParseColumnAfterTable(name, flags);
+  TExpToken* t = NewToken(ekColumn, eoNone, name);
+  t->ColumnName = Short(name);
+  return t;
+}
+
+TExpToken* TExpressionParser::ParseColumnAfterTable(const std::string& table, uint32_t flags) {
+  NextToken();  // past the point
+  std::string column;
+  if (IsNameToken()) {
+    column = GetTokenText();
+  } else if (IsToken('*')) {
+    if (!(flags & pfAllColumns))
+      RaiseParseError("* (all columns) symbol is not allowed in " + ContextName);
+    column = "*";
+  } else {
+    Expected(
+        "Symbol or string expression expected after table correlation name separator '.', instead "
+        "found '");
+  }
+  NextToken();
+  TExpToken* t = NewToken(ekColumn, eoNone, table + "." + column);
+  t->ColumnName = Short(column);
+  t->TableName = Short(ExtractTableName(table, ".DAT"));
+  return t;
+}
+
+TExpToken* TExpressionParser::ParseCharConstant() {
+  std::string digits = GetTokenText().substr(1);
+  int32_t code = -1;
+  if (!digits.empty() && digits.size() <= 3) code = std::stoi(digits);
+  if (code < 0 || code > 255)
+    RaiseParseError(std::string("Character constants (#) must be within the range of ") + "0" +
+                    " to " + "255" + " in " + ContextName);
+  NextToken();
+  // Codes 128..255 are the Latin-1 characters of those code points.
+  TExpToken* t = NewToken(ekConstant, eoNone, digits);
+  t->DataType = kdtString;
+  t->PutText(code == 0 ? std::string() : exprtext::Utf8Encode(static_cast<char32_t>(code)));
+  if (code == 0) t->SetDataSize(2);
+  return t;
+}
+
+TExpToken* TExpressionParser::ParseNumber() {
+  std::string text = GetTokenText();
+  TExpTreePtr t(NewToken(ekConstant, eoNone, text));
+  int64_t i;
+  double f;
+  if (tokenKind_ == tkInteger && sqldate::ParseSqlInteger(text, i)) {
+    if (i >= INT32_MIN && i <= INT32_MAX) {
+      t->DataType = kdtInteger;
+      t->SetDataSize(4);
+      t->PutI32(static_cast<int32_t>(i));
+    } else {
+      t->DataType = kdtLargeInt;
+      t->SetDataSize(8);
+      t->PutI64(i);
+    }
+  } else if (sqldate::ParseSqlFloat(text, f)) {
+    t->DataType = kdtFloat;
+    t->SetDataSize(8);
+    t->PutF64(f);
+  } else {
+    RaiseParseError("Constant '" + text + "'" + " is not a valid number " + " in " + ContextName);
+  }
+  NextToken();
+  return t.release();
+}
+
+TExpToken* TExpressionParser::ParseCurrentValue(int which, const std::string& name) {
+  TExpTreePtr t(NewToken(ekConstant, eoNone, GetTokenText()));
+  NextToken();
+  if (IsToken('(')) {
+    NextToken();
+    ExpectToken(')', "Right parentheses expected after first " + name +
+                         " function parentheses, instead found '");
+  }
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  int32_t day = sqldate::EncodeDayNumber(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+  int32_t ms = ((local.tm_hour * 60 + local.tm_min) * 60 + std::min(local.tm_sec, 59)) * 1000;
+  if (which == 0) {
+    t->DataType = kdtDate;
+    t->SetDataSize(4);
+    t->PutI32(day);
+  } else if (which == 1) {
+    t->DataType = kdtTime;
+    t->SetDataSize(4);
+    t->PutI32(ms);
+  } else {
+    t->DataType = kdtTimeStamp;
+    t->SetDataSize(8);
+    t->PutF64(static_cast<double>(day) * sqldate::kMsPerDay + ms);
+  }
+  return t.release();
+}
+
+TExpToken* TExpressionParser::ParseFunction(uint32_t flags, bool& handled) {
+  handled = true;
+  if (IsKeyword("TRUE") || IsKeyword("FALSE")) {
+    TExpToken* t = NewToken(ekConstant, eoNone, GetTokenText());
+    t->DataType = kdtBoolean;
+    t->SetDataSize(2);
+    t->PutU16(IsKeyword("TRUE") ? 1 : 0);
+    NextToken();
+    return t;
+  }
+  if (IsKeyword("NULL")) {
+    TExpToken* t = NewToken(ekConstant, eoNone, GetTokenText());
+    t->IsNull = true;
+    NextToken();
+    return t;
+  }
+  if (IsKeyword("CURRENT_DATE")) return ParseCurrentValue(0, "CURRENT_DATE");
+  if (IsKeyword("CURRENT_TIME")) return ParseCurrentValue(1, "CURRENT_TIME");
+  if (IsKeyword("CURRENT_TIMESTAMP")) return ParseCurrentValue(2, "CURRENT_TIMESTAMP");
+
+  std::string written = GetTokenText();
+  if (uint8_t aggregate = AggregateCodeOfName(written)) {
+    if (!(flags & pfAggregates))
+      RaiseParseError("Aggregate functions are not allowed in " + ContextName);
+    NextToken();
+    if (!IsToken('('))
+      RaiseParseError("Left parentheses expected after aggregate function '" + written + "'" +
+                      ", instead found " + "'" + GetTokenText() + "'" + " in " + ContextName);
+    NextToken();
+    TExpTreePtr t(NewToken(ekFunction, aggregate, written));
+    t->SetArgument(0, ParseSum(flags));
+    if (!IsToken(')'))
+      RaiseParseError("Right parentheses expected after aggregate " + written +
+                      " function argument, instead found " + "'" + GetTokenText() + "'" + " in " +
+                      ContextName);
+    NextToken();
+    return t.release();
+  }
+
+  static const TFunctionName kFunctions[] = {
+      {"UPPER", eoUpper},
+      {"LOWER", eoLower},
+      {"LENGTH", eoLength},
+      {"SUBSTRING", eoSubstring},
+      {"REPLACE", eoReplace},
+      {"POS", eoPos},
+      {"OCCURS", eoOccurs},
+      {"CAST", eoCast},
+      {"TRIM", eoTrimBoth},
+      {"EXTRACT", eoExtractYear},
+      {"ABS", eoAbs},
+      {"ROUND", eoRound},
+      {"IF", eoIf},
+      {"IFNULL", eoIfNull},
+      {"COALESCE", eoCoalesce},
+      {"TEXTSEARCH", eoTextSearch},
+      {"TEXTOCCURS", eoTextOccurs},
+      {"LASTAUTOINC", eoLastAutoInc},
+      {"IDENT_CURRENT", eoIdentCurrent},
+  };
+  const TFunctionName* fn = nullptr;
+  for (const auto& f : kFunctions)
+    if (IsKeyword(f.name)) fn = &f;
+  if (fn == nullptr) {
+    handled = false;
+    return nullptr;
+  }
+  const std::string name = fn->name;
+  TExpTreePtr t(NewToken(ekFunction, fn->op, written));
+  NextToken();
+  ExpectToken('(', "Left parentheses expected after " + name + " keyword, instead found '");
+  const std::string oneArgEnd =
+      "Right parentheses expected after " + name + " function argument, instead found '";
+  const std::string argsEnd =
+      "Right parentheses expected after " + name + " function arguments, instead found '";
+  switch (fn->op) {
+    case eoUpper:
+    case eoLower:
+    case eoLength:
+    case eoAbs:
+      if (fn->op == eoUpper || fn->op == eoLower) t->DataType = kdtString;
+      if (fn->op == eoLength) t->DataType = kdtInteger;
+      t->SetArgument(0, ParseSum(flags));
+      ExpectToken(')', oneArgEnd);
+      break;
+    case eoTextSearch:
+    case eoTextOccurs:
+      t->DataType = fn->op == eoTextSearch ? kdtBoolean : kdtWord;
+      t->SetArgument(0, ParseSum(flags));
+      ExpectKeyword(
+          "IN", "IN keyword expected after first " + name + " function argument, instead found '");
+      t->SetArgument(1, ParsePrimary(flags));
+      ExpectToken(')', oneArgEnd);
+      break;
+    case eoLastAutoInc:
+    case eoIdentCurrent:
+      t->DataType = kdtInteger;
+      t->SetArgument(0, ParsePrimary(flags));
+      ExpectToken(')', oneArgEnd);
+      break;
+    case eoSubstring:
+      t->DataType = kdtString;
+      t->SetArgument(0, ParseSum(flags));
+      ExpectKeyword(
+          "FROM", "FROM keyword expected after first SUBSTRING function argument, instead found '");
+      t->SetArgument(1, ParseSum(flags));
+      if (IsKeyword("FOR")) {
+        NextToken();
+        t->SetArgument(2, ParseSum(flags));
+      }
+      ExpectToken(')', argsEnd);
+      break;
+    case eoReplace:
+      t->DataType = kdtString;
+      t->SetArgument(0, ParseSum(flags));
+      ExpectKeyword("WITH",
+                    "WITH keyword expected after first REPLACE function argument, instead found '");
+      t->SetArgument(1, ParseSum(flags));
+      ExpectKeyword("IN",
+                    "IN keyword expected after second REPLACE function argument, instead found '");
+      t->SetArgument(2, ParseSum(flags));
+      ExpectToken(')', argsEnd);
+      break;
+    case eoPos:
+    case eoOccurs:
+      t->DataType = kdtInteger;
+      t->SetArgument(0, ParseSum(flags));
+      ExpectKeyword(
+          "IN", "IN keyword expected after first " + name + " function argument, instead found '");
+      t->SetArgument(1, ParseSum(flags));
+      ExpectToken(')', argsEnd);
+      break;
+    case eoCast:
+      t->SetArgument(0, ParseSum(flags));
+      ExpectKeyword("AS",
+                    "AS keyword expected after first CAST function argument, instead found '");
+      ParseDataType(t.get(), flags, false);
+      ExpectToken(')', argsEnd);
+      break;
+    case eoTrimBoth:
+      t->DataType = kdtString;
+      if (IsKeyword("LEADING")) {
+        t->OpCode = eoTrimLeading;
+      } else if (IsKeyword("TRAILING")) {
+        t->OpCode = eoTrimTrailing;
+      } else if (!IsKeyword("BOTH")) {
+        Expected("LEADING, TRAILING, or BOTH keyword expected after TRIM keyword, instead found '");
+      }
+      NextToken();
+      t->SetArgument(0, ParsePrimary(flags));
+      ExpectKeyword("FROM",
+                    "FROM keyword expected after second TRIM function argument, instead found '");
+      t->SetArgument(1, ParseSum(flags));
+      ExpectToken(')', argsEnd);
+      break;
+    case eoExtractYear: {
+      t->DataType = kdtInteger;
+      const TFunctionName* part = nullptr;
+      for (const auto& p : kExtractParts)
+        if (IsKeyword(p.name)) part = &p;
+      if (part == nullptr)
+        Expected(
+            "YEAR, MONTH, WEEK, DAY, DAYOFWEEK, DAYOFYEAR, HOUR, MINUTE, or SECOND keyword "
+            "expected after EXTRACT "
+            "keyword, instead found '");
+      t->OpCode = part->op;
+      NextToken();
+      ExpectKeyword(
+          "FROM", "FROM keyword expected after second EXTRACT function argument, instead found '");
+      t->SetArgument(0, ParseSum(flags));
+      ExpectToken(')', argsEnd);
+      break;
+    }
+    case eoRound:
+      t->SetArgument(0, ParseSum(flags));
+      t->DataType = t->Arguments[0]->DataType;
+      t->DataSize = t->Arguments[0]->DataSize;
+      t->Scale = t->Arguments[0]->Scale;
+      if (IsKeyword("TO")) {
+        NextToken();
+        t->SetArgument(1, ParsePrimary(flags));
+      }
+      ExpectToken(')', argsEnd);
+      break;
+    case eoIf:
+    case eoIfNull:
+      t->SetArgument(0, ParseExpression(fn->op == eoIf ? (flags | pfPredicates) : flags));
+      if (!IsKeyword("THEN") && !IsToken(','))
+        Expected("THEN keyword or comma expected after first " + name +
+                 " function argument, instead found '");
+      NextToken();
+      t->SetArgument(1, ParseSum(flags));
+      if (!IsKeyword("ELSE") && !IsToken(','))
+        Expected("ELSE keyword or comma expected after second " + name +
+                 " function argument, instead found '");
+      NextToken();
+      t->SetArgument(2, ParseSum(flags));
+      ExpectToken(')', argsEnd);
+      break;
+    case eoCoalesce:
+      t->SetArgument(0, ParseSum(flags));
+      while (IsToken(',')) {
+        NextToken();
+        t->SetArgument(t->ArgumentCount(), ParseSum(flags));
+      }
+      ExpectToken(
+          ')', "Expected right parentheses after COALESCE expression arguments, instead found '");
+      break;
+    default:
+      break;
+  }
+  return t.release();
+}
+
+void TExpressionParser::ParseDataType(TExpToken* token, uint32_t flags, bool optional) {
+  struct TTypeKeyword {
+    const char* name;
+    uint8_t type;
+    uint8_t subType;
+    int sizes;  // 0 none, 1 optional (p [, s]), 2 required (length), 3 optional BLOB (a, b)
+  };
+  static const TTypeKeyword kTypes[] = {
+      {"SMALLINT", kdtSmallInt, 0, 0},
+      {"WORD", kdtWord, 0, 0},
+      {"INTEGER", kdtInteger, 0, 0},
+      {"INT", kdtInteger, 0, 0},
+      {"LARGEINT", kdtLargeInt, 0, 0},
+      {"AUTOINC", kdtInteger, kstAutoInc, 0},
+      {"DECIMAL", kdtBcd, 0, 1},
+      {"NUMERIC", kdtBcd, 0, 1},
+      {"FLOAT", kdtFloat, 0, 1},
+      {"MONEY", kdtFloat, kstMoney, 0},
+      {"CHARACTER", kdtString, 0, 2},
+      {"CHAR", kdtString, 0, 2},
+      {"VARCHAR", kdtString, 0, 2},
+      {"BYTES", kdtBytes, 0, 2},
+      {"VARBYTES", kdtBytes, 0, 2},
+      {"BINARY", kdtBytes, 0, 2},
+      {"VARBINARY", kdtBytes, 0, 2},
+      {"DATE", kdtDate, 0, 0},
+      {"TIME", kdtTime, 0, 0},
+      {"TIMESTAMP", kdtTimeStamp, 0, 0},
+      {"BOOLEAN", kdtBoolean, 0, 0},
+      {"BOOL", kdtBoolean, 0, 0},
+      {"BIT", kdtBoolean, 0, 0},
+      {"BLOB", kdtBlob, kstBinary, 3},
+      {"LONGVARBINARY", kdtBlob, kstBinary, 0},
+      {"LONGVARCHAR", kdtBlob, kstMemo, 0},
+      {"MEMO", kdtBlob, kstMemo, 0},
+      {"GRAPHIC", kdtBlob, kstGraphic, 0},
+  };
+  const TTypeKeyword* kw = nullptr;
+  for (const auto& k : kTypes)
+    if (IsKeyword(k.name)) kw = &k;
+  if (kw == nullptr) {
+    if (optional) return;
+    Expected("SQL data type keyword expected, instead found '");
+  }
+  const std::string type = kw->name;
+  token->DataType = kw->type;
+  token->SubType = kw->subType;
+  NextToken();
+  auto expectAfter = [&](int kind, const std::string& what) {
+    if (!IsToken(kind)) RaiseParseError(what + "'" + GetTokenText() + "'" + " in " + ContextName);
+    NextToken();
+  };
+  switch (kw->sizes) {
+    case 1:  // DECIMAL, NUMERIC, FLOAT: optional (precision [, scale])
+      if (!IsToken('(')) break;
+      NextToken();
+      token->SetArgument(1, ParsePrimary(flags));
+      if (IsToken(',')) {
+        NextToken();
+        token->SetArgument(2, ParsePrimary(flags));
+      } else if (!IsToken(')')) {
+        RaiseParseError("Comma expected after first " + type + " argument, instead found " + "'" +
+                        GetTokenText() + "'" + " in " + ContextName);
+      }
+      expectAfter(
+          ')', "Right parentheses expected after " + type + " data type arguments, instead found ");
+      break;
+    case 2:  // string and byte types: required (length)
+      expectAfter('(', "Left parentheses expected after " + type + " data type, instead found ");
+      token->SetArgument(1, ParsePrimary(flags));
+      expectAfter(
+          ')', "Right parentheses expected after " + type + " data type arguments, instead found ");
+      break;
+    case 3:  // BLOB: optional (a, b), both required once opened
+      if (!IsToken('(')) break;
+      token->SubType = kstNone;
+      NextToken();
+      token->SetArgument(1, ParsePrimary(flags));
+      expectAfter(',', "Comma expected after first BLOB argument, instead found ");
+      token->SetArgument(2, ParsePrimary(flags));
+      expectAfter(')', "Right parentheses expected after BLOB data type arguments, instead found ");
+      break;
+    default:
+      break;
+  }
+}
