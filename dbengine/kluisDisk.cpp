@@ -1,0 +1,131 @@
+// Default disk services over the platform's file services, and the one place
+// where names are resolved for the disk.
+#include "dbengine/kluisDisk.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <vector>
+
+#include "dbengine/kluisUtils.h"
+
+using osfile::TDiskHandle;
+
+namespace kluis {
+
+namespace {
+bool PathExists(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
+}
+
+// The entry of folder that equals name without regard to case; empty when none.
+std::string FindEntryIgnoringCase(const std::string& folder, const std::string& name) {
+  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return std::string();
+  const std::string wanted = FoldCase(name);
+  std::string best;
+  while (dirent* e = readdir(dir)) {
+    std::string entry = e->d_name;
+    if (entry == "." || entry == "..") continue;
+    if (FoldCase(entry) == wanted && (best.empty() || entry < best)) best = entry;
+  }
+  closedir(dir);
+  return best;
+}
+}  // namespace
+
+std::string ResolveDiskName(const std::string& name) {
+  const std::string path = NormalizePathDelimiters(name);
+  if (path.empty() || PathExists(path)) return path;
+  std::string out;
+  size_t pos = 0;
+  if (path[0] == '/') {
+    out = "/";
+    pos = 1;
+  }
+  bool searching = true;  // stops at the first part that exists in no form
+  while (pos <= path.size()) {
+    size_t slash = path.find('/', pos);
+    if (slash == std::string::npos) slash = path.size();
+    std::string part = path.substr(pos, slash - pos);
+    const bool last = slash == path.size();
+    if (!part.empty() && part != "." && part != ".." && searching && !PathExists(out + part)) {
+      std::string found = FindEntryIgnoringCase(out, part);
+      if (found.empty())
+        searching = false;
+      else
+        part = found;
+    }
+    out += part;
+    if (!last) out += '/';
+    pos = slash + 1;
+  }
+  return out;
+}
+
+}  // namespace kluis
+
+TDiskHandle TDiskServices::Open(const std::string& name, uint8_t mode, bool temporary) {
+  return osfile::OpenDiskFile(kluis::ResolveDiskName(name), mode, temporary);
+}
+TDiskHandle TDiskServices::Create(const std::string& name, bool temporary) {
+  return osfile::CreateDiskFile(kluis::ResolveDiskName(name), temporary);
+}
+bool TDiskServices::Close(TDiskHandle handle) {
+  return osfile::CloseFileHandle(handle);
+}
+bool TDiskServices::Delete(const std::string& name) {
+  return osfile::DeleteDiskFile(kluis::ResolveDiskName(name));
+}
+bool TDiskServices::Rename(const std::string& oldName, const std::string& newName) {
+  return osfile::RenameDiskFile(kluis::ResolveDiskName(oldName), kluis::ResolveDiskName(newName));
+}
+int64_t TDiskServices::Seek(TDiskHandle handle, int origin, int64_t offset) {
+  return osfile::SeekDiskFile(handle, origin, offset);
+}
+int64_t TDiskServices::Read(TDiskHandle handle, void* buffer, size_t count) {
+  return osfile::ReadDiskFile(handle, buffer, count);
+}
+int64_t TDiskServices::Write(TDiskHandle handle, const void* buffer, size_t count) {
+  return osfile::WriteDiskFile(handle, buffer, count);
+}
+bool TDiskServices::Truncate(TDiskHandle handle) {
+  return osfile::TruncateDiskFile(handle);
+}
+bool TDiskServices::Flush(TDiskHandle handle) {
+  return osfile::FlushDiskFile(handle);
+}
+bool TDiskServices::Lock(TDiskHandle handle, uint64_t length, uint64_t offset) {
+  return osfile::LockDiskRange(handle, length, offset);
+}
+bool TDiskServices::Unlock(TDiskHandle handle, uint64_t length, uint64_t offset) {
+  return osfile::UnlockDiskRange(handle, length, offset);
+}
+int32_t TDiskServices::Attributes(const std::string& name) {
+  return osfile::GetDiskFileAttributes(kluis::ResolveDiskName(name));
+}
+bool TDiskServices::Exists(const std::string& name) {
+  return osfile::FileExistsOnDisk(kluis::ResolveDiskName(name));
+}
+uint16_t TDiskServices::LastErrorCode() {
+  return osfile::MapLastOSError();
+}
+
+namespace {
+TDiskServices& DefaultServices() {
+  static TDiskServices services;
+  return services;
+}
+std::atomic<TDiskServices*> current{nullptr};
+}  // namespace
+
+TDiskServices& DiskServices() {
+  TDiskServices* s = current.load(std::memory_order_acquire);
+  return s != nullptr ? *s : DefaultServices();
+}
+
+void SetDiskServices(TDiskServices* services) {
+  current.store(services, std::memory_order_release);
+}

@@ -1,0 +1,49 @@
+// The one seam through which the engine reaches the disk: every file-system
+// call of the engine goes through the current TDiskServices, so a test can put
+// a failing write, a short read or a refused lock in its place. Names are
+// resolved here the same way for every operation: '\' and '/' both separate,
+// and a name that does not exist as written is found regardless of case.
+// Thread-safe (the default services keep no state of their own).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/osFile.h"
+
+class TDiskServices {
+ public:
+  virtual ~TDiskServices() = default;
+
+  virtual osfile::TDiskHandle Open(const std::string& name, uint8_t mode, bool temporary);
+  virtual osfile::TDiskHandle Create(const std::string& name, bool temporary);
+  virtual bool Close(osfile::TDiskHandle handle);
+  virtual bool Delete(const std::string& name);
+  virtual bool Rename(const std::string& oldName, const std::string& newName);
+  virtual int64_t Seek(osfile::TDiskHandle handle, int origin, int64_t offset);
+  virtual int64_t Read(osfile::TDiskHandle handle, void* buffer, size_t count);
+  virtual int64_t Write(osfile::TDiskHandle handle, const void* buffer, size_t count);
+  virtual bool Truncate(osfile::TDiskHandle handle);
+  virtual bool Flush(osfile::TDiskHandle handle);
+  virtual bool Lock(osfile::TDiskHandle handle, uint64_t length, uint64_t offset);
+  virtual bool Unlock(osfile::TDiskHandle handle, uint64_t length, uint64_t offset);
+  virtual int32_t Attributes(const std::string& name);
+  virtual bool Exists(const std::string& name);
+  // The engine code of the last failure of these services.
+  virtual uint16_t LastErrorCode();
+};
+
+// The services in use; the default ones call the operating system.
+TDiskServices& DiskServices();
+// Installs other services (a test's); nullptr restores the default. The caller
+// keeps ownership and restores the default before freeing them.
+void SetDiskServices(TDiskServices* services);
+
+namespace kluis {
+// The name as the disk knows it: delimiters normalised to '/', and each part
+// that does not exist as written replaced by the entry of its folder that
+// matches it without regard to case (the first in byte order when several do).
+// Parts that match nothing stay as written, so a new file gets the name given.
+std::string ResolveDiskName(const std::string& name);
+}  // namespace kluis

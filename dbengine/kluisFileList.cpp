@@ -1,0 +1,447 @@
+// Memory and disk file objects and the process-wide list that shares them.
+#include "dbengine/kluisFileList.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "dbengine/kluisDisk.h"
+#include "dbengine/kluisError.h"
+#include "dbengine/kluisUtils.h"
+
+namespace {
+int32_t Negative(uint16_t code) {
+  return -static_cast<int32_t>(code);
+}
+
+// Names as the list compares them.
+std::string ListKey(const std::string& name) {
+  return kluis::FoldName(kluis::NormalizePathDelimiters(name));
+}
+}  // namespace
+
+// ---- TAbstractFile -----------------------------------------------------------
+
+TAbstractFile::TAbstractFile(std::string name, bool exclusiveOpen, bool temporaryFile)
+    : exclusive(exclusiveOpen), temporary(temporaryFile), name_(std::move(name)) {}
+
+int TAbstractFile::FindHandle(uint32_t id) const {
+  for (size_t i = 0; i < handles_.size(); ++i)
+    if (handles_[i].id == id) return static_cast<int>(i);
+  return -1;
+}
+
+uint32_t TAbstractFile::AddHandle() {
+  handles_.push_back({++lastHandleId_, 0});
+  return lastHandleId_;
+}
+
+void TAbstractFile::RemoveHandle(uint32_t id) {
+  int i = FindHandle(id);
+  if (i >= 0) handles_.erase(handles_.begin() + i);
+}
+
+// ---- TMemoryFile -------------------------------------------------------------
+
+int64_t TMemoryFile::GetSize() {
+  std::lock_guard<std::recursive_mutex> g(guard_);
+  return size_;
+}
+
+int32_t TMemoryFile::CreateFile() {
+  std::lock_guard<std::recursive_mutex> g(guard_);
+  kluis::GrowMem(0, kGrowStep, data_);
+  size_ = 0;
+  return static_cast<int32_t>(AddHandle());
+}
+
+int32_t TMemoryFile::OpenFile() {
+  std::lock_guard<std::recursive_mutex> g(guard_);
+  return static_cast<int32_t>(AddHandle());
+}
+
+void TMemoryFile::CloseFile(uint32_t id) {
+  std::lock_guard<std::recursive_mutex> g(guard_);
+  RemoveHandle(id);
+}
+
+int32_t TMemoryFile::RenameFile(const std::string& newName) {
+  std::lock_guard<std::recursive_mutex> g(guard_);
+  name_ = newName;
+  return 0;
+}
+
+int32_t TMemoryFile::DeleteFile() {
+  std::lock_guard<std::recursive_mutex> g(guard_);
+  kluis::GrowMem(0, kGrowStep, data_);
+  size_ = 0;
+  return 0;
+}
+
+int64_t TMemoryFile::Read(uint32_t id, void* buffer, size_t count) {
+  std::lock_guard<std::recursive_mutex> g(guard_);
+  int h = FindHandle(id);
+  if (h < 0) return -1;
+  int64_t& pos = handles_[static_cast<size_t>(h)].position;
+  if (pos < 0 || pos >= size_) return 0;
+  int64_t n = std::min<int64_t>(static_cast<int64_t>(count), size_ - pos);
+  std::memcpy(buffer, data_.data() + pos, static_cast<size_t>(n));
+  pos += n;
+  return n;
+}
+
+int64_t TMemoryFile::Write(uint32_t id, const void* buffer, size_t count) {
+  std::lock_guard<std::recursive_mutex> g(guard_);
+  int h = FindHandle(id);
+  if (h < 0) return -1;
+  int64_t& pos = handles_[static_cast<size_t>(h)].position;
+  if (pos < 0) return -1;
+  if (count == 0) {
+    // Ends the file here: nothing left to keep frees the buffer; otherwise the
+    // buffer only grows, never shrinks.
+    size_ = pos;
+    if (pos == 0)
+      kluis::GrowMem(0, kGrowStep, data_);
+    else
+      kluis::GrowMem(pos, kGrowStep, data_);
+    return 0;
+  }
+  const int64_t end = pos + static_cast<int64_t>(count);
+  kluis::GrowMem(end, kGrowStep, data_);
+  // Bytes between the old end and the position (a write past the end) are zero.
+  if (pos > size_) std::memset(data_.data() + size_, 0, static_cast<size_t>(pos - size_));
+  std::memcpy(data_.data() + pos, buffer, count);
+  pos = end;
+  if (end > size_) size_ = end;
+  return static_cast<int64_t>(count);
+}
+
+int64_t TMemoryFile::Seek(uint32_t id, int origin, int64_t offset) {
+  std::lock_guard<std::recursive_mutex> g(guard_);
+  int h = FindHandle(id);
+  if (h < 0) return 0;
+  int64_t& pos = handles_[static_cast<size_t>(h)].position;
+  if (origin == 0)
+    pos = offset;
+  else if (origin == 1)
+    pos += offset;
+  else
+    pos = size_ + offset;
+  return pos;
+}
+
+bool TMemoryFile::LockRange(uint64_t length, uint64_t offset) {
+  std::lock_guard<std::recursive_mutex> g(guard_);
+  if (length == 0) return false;
+  const uint64_t end = offset + length - 1;
+  for (const TLockEntry& e : locks_)
+    if (offset <= e.end && e.start <= end) return false;
+  locks_.push_back({offset, end, length});
+  return true;
+}
+
+bool TMemoryFile::UnlockRange(uint64_t length, uint64_t offset) {
+  std::lock_guard<std::recursive_mutex> g(guard_);
+  for (auto it = locks_.begin(); it != locks_.end(); ++it) {
+    if (it->start == offset && it->length == length) {
+      locks_.erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+
+// ---- TPhysicalFile -----------------------------------------------------------
+
+TPhysicalFile::~TPhysicalFile() {
+  if (handle_ != osfile::kInvalidHandle) DiskServices().Close(handle_);
+}
+
+int64_t TPhysicalFile::GetSize() {
+  std::lock_guard<std::recursive_mutex> g(guard_);
+  if (handle_ == osfile::kInvalidHandle) return 0;
+  TDiskServices& disk = DiskServices();
+  int64_t pos = disk.Seek(handle_, 1, 0);
+  int64_t size = disk.Seek(handle_, 2, 0);
+  disk.Seek(handle_, 0, pos);
+  return size < 0 ? 0 : size;
+}
+
+int32_t TPhysicalFile::CreateFile() {
+  std::lock_guard<std::recursive_mutex> g(guard_);
+  TDiskServices& disk = DiskServices();
+  if (handle_ != osfile::kInvalidHandle) return Negative(KLUIS_OSEACCES);
+  handle_ = disk.Create(name_, temporary);
+  if (handle_ == osfile::kInvalidHandle) return Negative(disk.LastErrorCode());
+  readOnly = false;
+  readOnlyAttribute = false;
+  return static_cast<int32_t>(AddHandle());
+}
+
+int32_t TPhysicalFile::OpenFile() {
+  std::lock_guard<std::recursive_mutex> g(guard_);
+  if (handle_ != osfile::kInvalidHandle) return static_cast<int32_t>(AddHandle());
+  TDiskServices& disk = DiskServices();
+  readOnlyAttribute = false;
+  const int32_t attr = disk.Attributes(name_);
+  if (attr == -1) return Negative(disk.LastErrorCode());
+  if (attr & osfile::kAttrReadOnly) {
+    readOnly = true;
+    readOnlyAttribute = true;
+  }
+  const uint8_t sharing = exclusive ? osfile::kShareExclusive : osfile::kShareDenyNone;
+  if (!readOnly) {
+    handle_ = disk.Open(name_, osfile::kAccessReadWrite | sharing, temporary);
+    if (handle_ == osfile::kInvalidHandle) {
+      // Not writable: try once more for reading only.
+      handle_ = disk.Open(name_, osfile::kAccessRead | sharing, temporary);
+      if (handle_ == osfile::kInvalidHandle) return Negative(disk.LastErrorCode());
+      readOnly = true;
+    }
+  } else {
+    handle_ = disk.Open(name_, osfile::kAccessRead | sharing, temporary);
+    if (handle_ == osfile::kInvalidHandle) return Negative(disk.LastErrorCode());
+  }
+  return static_cast<int32_t>(AddHandle());
+}
+
+void TPhysicalFile::CloseFile(uint32_t id) {
+  std::lock_guard<std::recursive_mutex> g(guard_);
+  RemoveHandle(id);
+  if (handles_.empty() && handle_ != osfile::kInvalidHandle) {
+    DiskServices().Close(handle_);
+    handle_ = osfile::kInvalidHandle;
+  }
+}
+
+int32_t TPhysicalFile::RenameFile(const std::string& newName) {
+  std::lock_guard<std::recursive_mutex> g(guard_);
+  TDiskServices& disk = DiskServices();
+  if (!disk.Rename(name_, newName)) return Negative(disk.LastErrorCode());
+  name_ = newName;
+  return 0;
+}
+
+int32_t TPhysicalFile::DeleteFile() {
+  std::lock_guard<std::recursive_mutex> g(guard_);
+  TDiskServices& disk = DiskServices();
+  if (!disk.Delete(name_)) return Negative(disk.LastErrorCode());
+  return 0;
+}
+
+int64_t TPhysicalFile::Read(uint32_t, void* buffer, size_t count) {
+  std::lock_guard<std::recursive_mutex> g(guard_);
+  if (handle_ == osfile::kInvalidHandle) return -1;
+  return DiskServices().Read(handle_, buffer, count);
+}
+
+int64_t TPhysicalFile::Write(uint32_t, const void* buffer, size_t count) {
+  std::lock_guard<std::recursive_mutex> g(guard_);
+  if (handle_ == osfile::kInvalidHandle) return -1;
+  TDiskServices& disk = DiskServices();
+  if (count == 0) return disk.Truncate(handle_) ? 0 : -1;
+  return disk.Write(handle_, buffer, count);
+}
+
+bool TPhysicalFile::Flush() {
+  std::lock_guard<std::recursive_mutex> g(guard_);
+  return handle_ != osfile::kInvalidHandle && DiskServices().Flush(handle_);
+}
+
+int64_t TPhysicalFile::Seek(uint32_t, int origin, int64_t offset) {
+  std::lock_guard<std::recursive_mutex> g(guard_);
+  if (handle_ == osfile::kInvalidHandle) return 0;
+  return DiskServices().Seek(handle_, origin, offset);
+}
+
+bool TPhysicalFile::LockRange(uint64_t length, uint64_t offset) {
+  std::lock_guard<std::recursive_mutex> g(guard_);
+  return handle_ != osfile::kInvalidHandle && DiskServices().Lock(handle_, length, offset);
+}
+
+bool TPhysicalFile::UnlockRange(uint64_t length, uint64_t offset) {
+  std::lock_guard<std::recursive_mutex> g(guard_);
+  return handle_ != osfile::kInvalidHandle && DiskServices().Unlock(handle_, length, offset);
+}
+
+// ---- TFileList ---------------------------------------------------------------
+
+TAbstractFile* TFileList::Find(const std::string& name, bool inMemory) {
+  const std::string key = ListKey(name);
+  for (auto& f : files_)
+    if (f->IsMemory() == inMemory && ListKey(f->Name()) == key) return f.get();
+  return nullptr;
+}
+
+void TFileList::Remove(TAbstractFile* file) {
+  std::erase_if(files_,
+                [file](const std::unique_ptr<TAbstractFile>& f) { return f.get() == file; });
+}
+
+TFileList::TOpenResult TFileList::CreateLocked(const std::string& name, bool inMemory,
+                                               bool temporary) {
+  TAbstractFile* file = Find(name, inMemory);
+  if (file != nullptr && file->HandleCount() > 0)
+    return {Negative(KLUIS_OSEACCES), nullptr, false, false};
+  bool added = false;
+  if (file == nullptr) {
+    if (inMemory)
+      files_.push_back(std::make_unique<TMemoryFile>(kluis::Trim(name), true, temporary));
+    else
+      files_.push_back(std::make_unique<TPhysicalFile>(kluis::Trim(name), true, temporary));
+    file = files_.back().get();
+    added = true;
+  }
+  // A created file is always held exclusively by its creator.
+  file->exclusive = true;
+  file->temporary = temporary;
+  int32_t id = file->CreateFile();
+  if (id < 0) {
+    if (added) Remove(file);
+    return {id, nullptr, false, false};
+  }
+  return {id, file, false, false};
+}
+
+TFileList::TOpenResult TFileList::OpenLocked(const std::string& name, bool inMemory, bool temporary,
+                                             bool exclusive) {
+  TAbstractFile* file = Find(name, inMemory);
+  bool added = false;
+  if (file != nullptr) {
+    if (file->HandleCount() > 0) {
+      if (file->exclusive || exclusive) return {Negative(KLUIS_OSEACCES), nullptr, false, false};
+    } else {
+      file->exclusive = exclusive;
+      file->temporary = temporary;
+    }
+  } else {
+    if (inMemory) return {Negative(KLUIS_OSENOENT), nullptr, false, false};
+    files_.push_back(std::make_unique<TPhysicalFile>(kluis::Trim(name), exclusive, temporary));
+    file = files_.back().get();
+    added = true;
+  }
+  int32_t id = file->OpenFile();
+  if (id < 0) {
+    if (added) Remove(file);
+    return {id, nullptr, false, false};
+  }
+  return {id, file, file->readOnly, file->readOnlyAttribute};
+}
+
+int32_t TFileList::CloseLocked(TAbstractFile* file, uint32_t handleId) {
+  auto it =
+      std::find_if(files_.begin(), files_.end(),
+                   [file](const std::unique_ptr<TAbstractFile>& f) { return f.get() == file; });
+  if (it == files_.end() || file->HandleCount() == 0) return Negative(KLUIS_OSENOENT);
+  file->CloseFile(handleId);
+  if (file->HandleCount() > 0) return 0;
+  // A memory file keeps its contents after its last handle, unless temporary.
+  if (!file->IsMemory() || file->temporary) files_.erase(it);
+  return 0;
+}
+
+TFileList::TOpenResult TFileList::CreateFile(const std::string& name, bool inMemory,
+                                             bool temporary) {
+  std::lock_guard<std::mutex> g(lock_);
+  return CreateLocked(name, inMemory, temporary);
+}
+
+TFileList::TOpenResult TFileList::OpenFile(const std::string& name, bool inMemory, bool temporary,
+                                           bool exclusive) {
+  std::lock_guard<std::mutex> g(lock_);
+  return OpenLocked(name, inMemory, temporary, exclusive);
+}
+
+int32_t TFileList::CloseFile(TAbstractFile* file, bool, uint32_t handleId) {
+  std::lock_guard<std::mutex> g(lock_);
+  return CloseLocked(file, handleId);
+}
+
+int32_t TFileList::DeleteFile(const std::string& name, bool inMemory) {
+  std::lock_guard<std::mutex> g(lock_);
+  if (TAbstractFile* file = Find(name, inMemory)) {
+    if (file->HandleCount() > 0) return Negative(KLUIS_OSEACCES);
+    int32_t r = file->DeleteFile();
+    Remove(file);
+    return r;
+  }
+  if (inMemory) return Negative(KLUIS_OSENOENT);
+  TPhysicalFile transient(kluis::Trim(name), false, false);
+  return transient.DeleteFile();
+}
+
+int32_t TFileList::RenameFile(const std::string& name, bool inMemory, const std::string& newName) {
+  std::lock_guard<std::mutex> g(lock_);
+  if (TAbstractFile* file = Find(name, inMemory)) {
+    if (file->HandleCount() > 0) return Negative(KLUIS_OSEACCES);
+    return file->RenameFile(kluis::Trim(newName));
+  }
+  if (inMemory) return Negative(KLUIS_OSENOENT);
+  TPhysicalFile transient(kluis::Trim(name), false, false);
+  return transient.RenameFile(kluis::Trim(newName));
+}
+
+bool TFileList::FileExists(const std::string& name, bool inMemory) {
+  std::lock_guard<std::mutex> g(lock_);
+  if (Find(name, inMemory) != nullptr) return true;
+  return !inMemory && DiskServices().Exists(kluis::Trim(name));
+}
+
+int32_t TFileList::Copy(TAbstractFile* from, uint32_t fromId, TAbstractFile* to, uint32_t toId,
+                        bool rewindDestination, const TCopyProgress& progress, int step) {
+  std::scoped_lock both(from->Guard(), to->Guard());
+  const int64_t size = from->Seek(fromId, 2, 0);
+  from->Seek(fromId, 0, 0);
+  if (rewindDestination) to->Seek(toId, 0, 0);
+  std::vector<uint8_t> buffer(kCopyBlock);
+  int64_t copied = 0;
+  int lastReported = 0;
+  if (step < 1) step = 1;
+  for (;;) {
+    int64_t n = from->Read(fromId, buffer.data(), kCopyBlock);
+    if (n < 0) return Negative(KLUIS_READERR);
+    if (n > 0 && to->Write(toId, buffer.data(), static_cast<size_t>(n)) != n)
+      return Negative(KLUIS_WRITEERR);
+    copied += n;
+    if (progress && size > 0) {
+      int percent = static_cast<int>(copied * 100 / size);
+      if (percent - lastReported >= step) {
+        progress(percent);
+        lastReported = percent;
+      }
+    }
+    if (n != static_cast<int64_t>(kCopyBlock)) break;
+  }
+  return 0;
+}
+
+int32_t TFileList::CopyToFile(TAbstractFile* file, uint32_t handleId,
+                              const std::string& destination, bool inMemory,
+                              const TCopyProgress& progress, int step) {
+  std::lock_guard<std::mutex> g(lock_);
+  TOpenResult dest = CreateLocked(destination, inMemory, false);
+  if (dest.code < 0) return dest.code;
+  int32_t r =
+      Copy(file, handleId, dest.file, static_cast<uint32_t>(dest.code), false, progress, step);
+  CloseLocked(dest.file, static_cast<uint32_t>(dest.code));
+  return r;
+}
+
+int32_t TFileList::CopyFromFile(TAbstractFile* file, uint32_t handleId, const std::string& source,
+                                bool inMemory, const TCopyProgress& progress, int step) {
+  std::lock_guard<std::mutex> g(lock_);
+  TOpenResult src = OpenLocked(source, inMemory, false, true);
+  if (src.code < 0) return src.code;
+  int32_t r = Copy(src.file, static_cast<uint32_t>(src.code), file, handleId, true, progress, step);
+  CloseLocked(src.file, static_cast<uint32_t>(src.code));
+  return r;
+}
+
+size_t TFileList::Count() {
+  std::lock_guard<std::mutex> g(lock_);
+  return files_.size();
+}
+
+TFileList& EngineFileList() {
+  static TFileList list;
+  return list;
+}

@@ -1,0 +1,170 @@
+// The process-wide file objects of the engine: one TAbstractFile per distinct
+// file (a disk file with one operating-system handle shared by every engine
+// handle of the process, or a memory file of the in-memory database), and the
+// one TFileList that decides whether an open, create, delete or rename is
+// allowed. Thread-safe: the list and each file object have their own lock.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/osFile.h"
+
+// Called with the percentage copied so far.
+using TCopyProgress = std::function<void(int percent)>;
+
+class TAbstractFile {
+ public:
+  struct THandleEntry {
+    uint32_t id;
+    int64_t position;  // used by memory files; disk files share one position
+  };
+
+  TAbstractFile(std::string name, bool exclusive, bool temporary);
+  virtual ~TAbstractFile() = default;
+  TAbstractFile(const TAbstractFile&) = delete;
+  TAbstractFile& operator=(const TAbstractFile&) = delete;
+
+  // Index of the handle in the handle list, -1 when unknown.
+  int FindHandle(uint32_t id) const;
+  virtual int64_t GetSize() = 0;
+  // A new handle id (from 1), or a negative engine error code.
+  virtual int32_t CreateFile() = 0;
+  virtual int32_t OpenFile() = 0;
+  virtual void CloseFile(uint32_t id) = 0;
+  // 0 or a negative engine error code.
+  virtual int32_t RenameFile(const std::string& newName) = 0;
+  virtual int32_t DeleteFile() = 0;
+  // Bytes transferred, -1 on failure. A write of 0 bytes ends the file at the
+  // position (a memory file always can; a disk file answers -1 when it cannot).
+  virtual int64_t Read(uint32_t id, void* buffer, size_t count) = 0;
+  virtual int64_t Write(uint32_t id, const void* buffer, size_t count) = 0;
+  virtual bool Flush() = 0;
+  virtual int64_t Seek(uint32_t id, int origin, int64_t offset) = 0;
+  virtual bool LockRange(uint64_t length, uint64_t offset) = 0;
+  virtual bool UnlockRange(uint64_t length, uint64_t offset) = 0;
+  virtual bool IsMemory() const = 0;
+
+  // Held around every operation; callers hold it across a seek and the
+  // transfer after it.
+  std::recursive_mutex& Guard() { return guard_; }
+  const std::string& Name() const { return name_; }
+  void SetName(const std::string& name) { name_ = name; }
+  size_t HandleCount() const { return handles_.size(); }
+
+  bool exclusive = false;
+  bool readOnly = false;
+  bool readOnlyAttribute = false;
+  bool temporary = false;
+
+ protected:
+  uint32_t AddHandle();
+  void RemoveHandle(uint32_t id);
+
+  std::recursive_mutex guard_;
+  std::string name_;
+  std::vector<THandleEntry> handles_;
+  uint32_t lastHandleId_ = 0;
+};
+
+// A file of the in-memory database: its bytes, and byte-range locks emulated
+// in a list that every handle of the process sees.
+class TMemoryFile : public TAbstractFile {
+ public:
+  using TAbstractFile::TAbstractFile;
+  int64_t GetSize() override;
+  int32_t CreateFile() override;
+  int32_t OpenFile() override;
+  void CloseFile(uint32_t id) override;
+  int32_t RenameFile(const std::string& newName) override;
+  int32_t DeleteFile() override;
+  int64_t Read(uint32_t id, void* buffer, size_t count) override;
+  int64_t Write(uint32_t id, const void* buffer, size_t count) override;
+  bool Flush() override { return true; }
+  int64_t Seek(uint32_t id, int origin, int64_t offset) override;
+  bool LockRange(uint64_t length, uint64_t offset) override;
+  bool UnlockRange(uint64_t length, uint64_t offset) override;
+  bool IsMemory() const override { return true; }
+
+ private:
+  struct TLockEntry {
+    uint64_t start, end, length;  // end inclusive
+  };
+  static constexpr int64_t kGrowStep = 4096;
+  std::vector<uint8_t> data_;  // its size is the reserved room
+  int64_t size_ = 0;
+  std::vector<TLockEntry> locks_;
+};
+
+// A disk file: one operating-system handle for the whole process.
+class TPhysicalFile : public TAbstractFile {
+ public:
+  using TAbstractFile::TAbstractFile;
+  ~TPhysicalFile() override;
+  int64_t GetSize() override;
+  int32_t CreateFile() override;
+  int32_t OpenFile() override;
+  void CloseFile(uint32_t id) override;
+  int32_t RenameFile(const std::string& newName) override;
+  int32_t DeleteFile() override;
+  int64_t Read(uint32_t id, void* buffer, size_t count) override;
+  int64_t Write(uint32_t id, const void* buffer, size_t count) override;
+  bool Flush() override;
+  int64_t Seek(uint32_t id, int origin, int64_t offset) override;
+  bool LockRange(uint64_t length, uint64_t offset) override;
+  bool UnlockRange(uint64_t length, uint64_t offset) override;
+  bool IsMemory() const override { return false; }
+
+ private:
+  osfile::TDiskHandle handle_ = osfile::kInvalidHandle;
+};
+
+// Every file object of the process. Operations answer a handle id or 0 on
+// success and a negative engine error code on failure; files are matched by
+// kind and by name (trimmed, '\' as '/', without regard to case).
+class TFileList {
+ public:
+  TFileList() = default;
+  ~TFileList() = default;
+  TFileList(const TFileList&) = delete;
+  TFileList& operator=(const TFileList&) = delete;
+
+  struct TOpenResult {
+    int32_t code;  // handle id, or a negative engine error code
+    TAbstractFile* file;
+    bool readOnly;
+    bool readOnlyAttribute;
+  };
+
+  TOpenResult CreateFile(const std::string& name, bool inMemory, bool temporary);
+  TOpenResult OpenFile(const std::string& name, bool inMemory, bool temporary, bool exclusive);
+  int32_t CloseFile(TAbstractFile* file, bool inMemory, uint32_t handleId);
+  int32_t DeleteFile(const std::string& name, bool inMemory);
+  int32_t RenameFile(const std::string& name, bool inMemory, const std::string& newName);
+  bool FileExists(const std::string& name, bool inMemory);
+  int32_t CopyToFile(TAbstractFile* file, uint32_t handleId, const std::string& destination,
+                     bool inMemory, const TCopyProgress& progress = {}, int step = 1);
+  int32_t CopyFromFile(TAbstractFile* file, uint32_t handleId, const std::string& source,
+                       bool inMemory, const TCopyProgress& progress = {}, int step = 1);
+  size_t Count();
+
+ private:
+  static constexpr size_t kCopyBlock = 65536;
+  TAbstractFile* Find(const std::string& name, bool inMemory);
+  TOpenResult CreateLocked(const std::string& name, bool inMemory, bool temporary);
+  TOpenResult OpenLocked(const std::string& name, bool inMemory, bool temporary, bool exclusive);
+  int32_t CloseLocked(TAbstractFile* file, uint32_t handleId);
+  void Remove(TAbstractFile* file);
+  int32_t Copy(TAbstractFile* from, uint32_t fromId, TAbstractFile* to, uint32_t toId,
+               bool rewindDestination, const TCopyProgress& progress, int step);
+
+  std::mutex lock_;
+  std::vector<std::unique_ptr<TAbstractFile>> files_;
+};
+
+// The engine's one open-file list (made when the engine library starts).
+TFileList& EngineFileList();

@@ -1,0 +1,57 @@
+// Disk services for tests: the real ones, with failures switched on at will
+// and calls counted. Installed for the lifetime of the object.
+#pragma once
+
+#include <cerrno>
+
+#include "dbengine/kluisDisk.h"
+
+class TFaultyDisk : public TDiskServices {
+ public:
+  TFaultyDisk() { SetDiskServices(this); }
+  ~TFaultyDisk() override { SetDiskServices(nullptr); }
+
+  bool failWrites = false;
+  bool failTruncate = false;
+  bool failReadWriteOpen = false;
+  bool readOnlyAttribute = false;
+  int shortReadBy = 0;  // bytes each read comes back short by
+  int reads = 0;
+  int writes = 0;
+
+  osfile::TDiskHandle Open(const std::string& name, uint8_t mode, bool temporary) override {
+    if (failReadWriteOpen && (mode & 0x03) != osfile::kAccessRead) {
+      errno = EACCES;
+      return osfile::kInvalidHandle;
+    }
+    return TDiskServices::Open(name, mode, temporary);
+  }
+  int64_t Read(osfile::TDiskHandle h, void* buffer, size_t count) override {
+    ++reads;
+    if (shortReadBy > 0 && count > 0) {
+      size_t less = static_cast<size_t>(shortReadBy) < count ? count - shortReadBy : 0;
+      return TDiskServices::Read(h, buffer, less);
+    }
+    return TDiskServices::Read(h, buffer, count);
+  }
+  int64_t Write(osfile::TDiskHandle h, const void* buffer, size_t count) override {
+    ++writes;
+    if (failWrites) {
+      errno = ENOSPC;
+      return -1;
+    }
+    return TDiskServices::Write(h, buffer, count);
+  }
+  bool Truncate(osfile::TDiskHandle h) override {
+    if (failTruncate) {
+      errno = EIO;
+      return false;
+    }
+    return TDiskServices::Truncate(h);
+  }
+  int32_t Attributes(const std::string& name) override {
+    int32_t a = TDiskServices::Attributes(name);
+    if (readOnlyAttribute && a != -1) a |= osfile::kAttrReadOnly;
+    return a;
+  }
+};

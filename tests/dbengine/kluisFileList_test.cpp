@@ -1,0 +1,198 @@
+// The engine's file layer: shared file objects, memory files, conflicts within
+// the process, copies, and the handler's errors.
+#include "dbengine/kluisFileHandler.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "dbengine/faultyDisk.h"
+#include "dbengine/kluisError.h"
+#include "dbengine/tempFolder.h"
+
+namespace {
+
+uint16_t CodeOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const EKluisEngineError& e) {
+    return e.ErrorCode;
+  }
+  return 0;
+}
+
+void MakeFile(const std::string& name, size_t size) {
+  std::ofstream out(name, std::ios::binary);
+  std::string bytes(size, 'k');
+  out << bytes;
+}
+
+TEST(KluisFileList, MissingFilesRaise11010NamingTheFile) {
+  TTempFolder tmp;
+  for (bool memory : {false, true}) {
+    TFileHandler h;
+    h.SetInMemory(memory);
+    h.SetFileName(memory ? "Nergens.DAT" : tmp / "Nergens.DAT");
+    try {
+      h.Open();
+      FAIL();
+    } catch (const EKluisEngineError& e) {
+      EXPECT_EQ(e.ErrorCode, KLUIS_OSENOENT);
+      EXPECT_EQ(e.ErrorTableName, h.FileName());
+    }
+  }
+}
+
+TEST(KluisFileList, OpensShareOneFileAndConflictsAreRefused) {
+  TTempFolder tmp;
+  const std::string name = tmp / "Orders.DAT";
+  MakeFile(name, 10);
+  const size_t before = EngineFileList().Count();
+  TFileHandler a, b, x;
+  a.SetFileName(name);
+  b.SetFileName(tmp.Dir() + "ORDERS.dat ");  // another spelling of the same file
+  a.Open();
+  b.Open();
+  EXPECT_EQ(EngineFileList().Count(), before + 1);
+  x.SetFileName(name);
+  x.SetExclusive(true);
+  EXPECT_EQ(CodeOf([&] { x.Open(); }), KLUIS_OSEACCES);
+  EXPECT_EQ(CodeOf([&] { x.CreateFile(); }), KLUIS_OSEACCES);
+  EXPECT_EQ(CodeOf([&] { x.DeleteFile(); }), KLUIS_OSEACCES);
+  EXPECT_EQ(CodeOf([&] { x.RenameFile(tmp / "Other.DAT"); }), KLUIS_OSEACCES);
+  a.Close();
+  b.Close();
+  EXPECT_EQ(EngineFileList().Count(), before) << "a disk file object goes with its last handle";
+  x.Open();
+  EXPECT_EQ(CodeOf([&] { a.Open(); }), KLUIS_OSEACCES) << "held exclusively";
+  x.Close();
+  // Names resolve on disk regardless of case and separators.
+  TFileHandler c;
+  c.SetFileName(tmp.Dir() + "\\orders.dat");
+  c.Open();
+  EXPECT_EQ(c.GetFileSize(), 10);
+  c.Close();
+  c.RenameFile(tmp / "Renamed.DAT");
+  EXPECT_TRUE(c.FileExists());
+  c.DeleteFile();
+  EXPECT_FALSE(c.FileExists());
+}
+
+TEST(KluisFileList, MemoryFilesKeepTheirContentsUnlessTemporary) {
+  TFileHandler h;
+  h.SetInMemory(true);
+  h.SetFileName("MemTable.DAT");
+  h.CreateFile();
+  h.Seek(0, 5000);
+  h.Write("abc", 3);
+  EXPECT_EQ(h.GetFileSize(), 5003);
+  h.Close();
+  h.Open();
+  char buf[8] = {1, 1, 1};
+  h.Seek(0, 0);
+  EXPECT_EQ(h.Read(buf, 3, false), 3);
+  EXPECT_EQ(buf[0], 0) << "the gap before a write past the end is zero";
+  h.Seek(0, 5001);
+  EXPECT_EQ(h.Read(buf, 8, true), 2);
+  h.Seek(0, 9000);
+  EXPECT_EQ(h.Read(buf, 8, true), 0);
+  EXPECT_EQ(CodeOf([&] { h.Read(buf, 8, false); }), KLUIS_READERR);
+  h.Seek(0, 100);
+  h.Write(nullptr, 0);
+  EXPECT_EQ(h.GetFileSize(), 100);
+  h.Close();
+  h.DeleteFile();
+  EXPECT_EQ(CodeOf([&] { h.Open(); }), KLUIS_OSENOENT);
+
+  TFileHandler t;
+  t.SetInMemory(true);
+  t.SetTemporary(true);
+  t.SetFileName("Scratch.DAT");
+  t.CreateFile();
+  t.Write("x", 1);
+  t.Close();
+  EXPECT_EQ(CodeOf([&] { t.Open(); }), KLUIS_OSENOENT) << "temporary: gone with its last handle";
+}
+
+TEST(KluisFileList, MemoryLocksAreEmulatedForEveryHandle) {
+  TFileHandler a, b;
+  for (TFileHandler* h : {&a, &b}) {
+    h->SetInMemory(true);
+    h->SetFileName("Locked.DAT");
+  }
+  a.CreateFile();
+  a.Close();
+  a.Open();
+  b.Open();
+  EXPECT_TRUE(a.LockRange(true, 10, 100));
+  EXPECT_FALSE(b.LockRange(true, 1, 109)) << "overlaps the last byte";
+  EXPECT_TRUE(b.LockRange(true, 1, 110));
+  EXPECT_FALSE(a.LockRange(false, 5, 100)) << "an unlock needs the same start and length";
+  EXPECT_TRUE(b.LockRange(false, 10, 100));
+  EXPECT_TRUE(a.LockRange(true, 1, 105));
+  a.Close();
+  b.Close();
+  a.DeleteFile();
+}
+
+TEST(KluisFileList, CopiesMoveWholeBlocksAndReportProgress) {
+  TTempFolder tmp;
+  TFaultyDisk disk;
+  MakeFile(tmp / "Src.IDX", 65536);
+  TFileHandler src;
+  src.SetFileName(tmp / "Src.IDX");
+  src.Open();
+  std::vector<int> reported;
+  disk.reads = 0;
+  src.CopyToFile(
+      tmp / "Src.IBK", [&](int p) { reported.push_back(p); }, 5);
+  EXPECT_EQ(disk.reads, 2) << "a full block is followed by one read of 0 bytes";
+  EXPECT_EQ(reported, std::vector<int>{100});
+  src.Seek(0, 0);
+  src.Write("XY", 2);
+  src.CopyFromFile(tmp / "Src.IBK");
+  char buf[2];
+  src.Seek(0, 0);
+  src.Read(buf, 2, false);
+  EXPECT_EQ(std::string(buf, 2), "kk");
+  src.Close();
+}
+
+TEST(KluisFileList, ReadOnlyFilesAndFailingWrites) {
+  TTempFolder tmp;
+  TFaultyDisk disk;
+  MakeFile(tmp / "T.DAT", 4);
+  TFileHandler h;
+  h.SetFileName(tmp / "T.DAT");
+  disk.readOnlyAttribute = true;
+  h.Open();
+  EXPECT_TRUE(h.ReadOnly());
+  EXPECT_TRUE(h.ReadOnlyAttribute());
+  h.Close();
+  disk.readOnlyAttribute = false;
+  disk.failReadWriteOpen = true;
+  h.Open();
+  EXPECT_TRUE(h.ReadOnly()) << "falls back to reading only";
+  EXPECT_FALSE(h.ReadOnlyAttribute());
+  h.Close();
+  disk.failReadWriteOpen = false;
+  h.Open();
+  disk.failWrites = true;
+  EXPECT_EQ(CodeOf([&] { h.Write("abc", 3); }), KLUIS_WRITEERR);
+  disk.failWrites = false;
+  disk.failTruncate = true;
+  h.Seek(0, 2);
+  EXPECT_EQ(CodeOf([&] { h.Write(nullptr, 0); }), KLUIS_WRITEERR)
+      << "a zero-length write that cannot cut the file is reported";
+  disk.failTruncate = false;
+  disk.shortReadBy = 1;
+  h.Seek(0, 0);
+  EXPECT_EQ(CodeOf([&] { h.Read(nullptr, 0, false); }), 0);
+  char buf[4];
+  EXPECT_EQ(CodeOf([&] { h.Read(buf, 4, false); }), KLUIS_READERR);
+  h.Close();
+}
+
+}  // namespace
