@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "All/Intlist.h"
+#include "All/floatList.h"
 #include "All/zylBase.h"
 #include "All/zylFormat.h"
 
@@ -20,6 +22,9 @@ const char* const kBadVatRate = "Ongeldig btwpercentage in CalcBTW: %f";
 const char* const kOutOfRange = "Ongeldige berekening: de uitkomst valt buiten het bereik";
 const char* const kVatShifted = "verlegd";
 const char* const kEuroSign = "€";
+const char* const kNoRatios = "Er zijn geen percentages in verdeelGetalViaProcenten";
+const char* const kBadRatio =
+    "In een verhouding mag geen negatief getal of 0 voorkomen (verdeelBedragVolgensVerhouding)";
 
 // The class library's Trim: every character up to the blank goes at both ends.
 std::string_view Trim(std::string_view s) {
@@ -429,4 +434,78 @@ int CompareDoubles(double a, double b) {
 
 int CompareSingles(float a, float b) {
   return a > b ? 1 : a < b ? -1 : 0;
+}
+
+// ---- Splitting a total ----
+
+void DistributeEvenly(int total, int n, TIntList& list) {
+  ZYL_ASSERT(total >= 0, Format("DistributeEvenly: negatief totaal %d", total));
+  ZYL_ASSERT(n >= 0, Format("DistributeEvenly: negatief aantal %d", n));
+  if (n == 0) return;
+  list.Clear();
+  for (int i = 0; i < n; ++i)
+    list.Add(total / n + (i >= n - total % n ? 1 : 0));
+  int64_t sum = 0;
+  for (int i = 0; i < n; ++i)
+    sum += list.Get(i);
+  ZYL_ASSERT(sum == total, "DistributeEvenly: de delen tellen niet op tot het totaal");
+}
+
+std::vector<TMoney> DistributeInHundredths(int n, TMoney amount) {
+  ZYL_ASSERT(amount >= 0, "DistributePercentages: negatief percentage");
+  ZYL_ASSERT(n >= 0, Format("DistributePercentages: negatief aantal %d", n));
+  std::vector<TMoney> parts;
+  if (n == 0) return parts;
+  const int64_t hundredths = static_cast<int64_t>(DivHalfEven(amount, 100));
+  for (int i = 0; i < n; ++i)
+    parts.push_back((hundredths / n + (i >= n - hundredths % n ? 1 : 0)) * 100);
+  return parts;
+}
+
+void DistributePercentages(int n, TFloatList& list, TMoney percentage) {
+  list.Clear();
+  for (TMoney part : DistributeInHundredths(n, percentage))
+    list.Add(static_cast<float>(static_cast<double>(part) / MoneyScale));
+}
+
+void verdeelBedragVolgensVerhouding(int amount, const TIntList& ratios, TIntList& parts,
+                                    std::string& message) {
+  message.clear();
+  if (ratios.Count() == 0) {
+    message = kNoRatios;
+    return;
+  }
+  for (int r : ratios) {
+    if (r <= 0) {
+      message = kBadRatio;
+      return;
+    }
+  }
+  // Worked out in 64 bits so that amount × ratio cannot overflow.
+  const int64_t total = amount < 0 ? -int64_t{amount} : amount;
+  int64_t sum = 0;
+  for (int r : ratios)
+    sum += r;
+  const int count = ratios.Count();
+  std::vector<int64_t> share(count);
+  int64_t handedOut = 0;
+  for (int i = 0; i < count; ++i) {
+    share[i] = total * ratios.Get(i) / sum;
+    handedOut += share[i];
+  }
+  int64_t left = total - handedOut;
+  ZYL_ASSERT(left >= 0 && left <= count, "verdeelBedragVolgensVerhouding: onjuiste rest");
+  // Shortfall per unit of ratio: (total × r / sum − part) / r, compared as
+  // exact fractions (total × r − sum × part) / r so that ties stay ties.
+  auto shortfall = [&](int i) {
+    return __int128{total} * ratios.Get(i) - __int128{sum} * share[i];
+  };
+  for (; left > 0; --left) {
+    int best = count - 1;
+    for (int i = count - 2; i >= 0; --i)
+      if (shortfall(i) * ratios.Get(best) > shortfall(best) * ratios.Get(i)) best = i;
+    ++share[best];
+  }
+  for (int64_t part : share)
+    parts.Add(static_cast<int32_t>(amount < 0 ? -part : part));
 }

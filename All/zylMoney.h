@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TIntList;
 class TFloatList;
@@ -147,3 +148,24 @@ inline double IfFloat(bool flag, double a, double b) {
 // Sort callbacks, ascending: 1, -1 or 0.
 int CompareDoubles(double a, double b);
 int CompareSingles(float a, float b);
+
+// ---- Splitting a total ----
+
+// n whole parts of a total (>= 0) that differ by at most one, the larger
+// parts last; n = 0 leaves the list as it is.
+void DistributeEvenly(int total, int n, TIntList& list);
+// The percentage (>= 0, stored form) rounded to hundredths and split into n
+// parts of whole hundredths, the extra hundredths going to the last entries
+// first; each part as a single-precision value.
+void DistributePercentages(int n, TFloatList& list, TMoney percentage);
+// The same split kept exact: n amounts in stored form, each a whole number of
+// hundredths. Use it where the parts are money; a single cannot hold every
+// cent of a large amount.
+std::vector<TMoney> DistributeInHundredths(int n, TMoney amount);
+// Splits a whole amount in proportion to positive ratios by largest
+// remainder: each part the floor of its share, the units left over one at a
+// time to the entry with the largest shortfall per unit of ratio (the later
+// entry on a tie). A negative amount is split as its opposite and negated.
+// The parts are appended; bad input gives a Dutch message and no parts.
+void verdeelBedragVolgensVerhouding(int amount, const TIntList& ratios, TIntList& parts,
+                                    std::string& message);

@@ -6,7 +6,11 @@
 
 #include <cmath>
 #include <limits>
+#include <tuple>
+#include <vector>
 
+#include "All/Intlist.h"
+#include "All/floatList.h"
 #include "All/zylBase.h"
 #include "All/zylFormat.h"
 
@@ -255,6 +259,81 @@ TEST_F(Money, SmallNumberHelpers) {
   EXPECT_EQ(0, CompareDoubles(1, 1));
   EXPECT_EQ("a", IfStr(true, "a", "b"));
   EXPECT_EQ(2, IfInt(false, 1, 2));
+}
+
+TEST_F(Money, DistributeEvenly) {
+  const std::tuple<int, int, std::vector<int32_t>> cases[] = {
+      {10, 3, {3, 3, 4}}, {11, 3, {3, 4, 4}}, {2, 3, {0, 1, 1}}, {0, 2, {0, 0}}, {9, 1, {9}}};
+  for (const auto& [total, n, expected] : cases) {
+    TIntList list{7, 7, 7, 7};
+    DistributeEvenly(total, n, list);
+    EXPECT_EQ(expected, list.Values()) << total << " over " << n;
+  }
+  TIntList untouched{5};
+  DistributeEvenly(10, 0, untouched);
+  EXPECT_EQ(std::vector<int32_t>{5}, untouched.Values());
+  EXPECT_THROW(DistributeEvenly(-1, 2, untouched), EZylAssertion);
+}
+
+TEST_F(Money, DistributePercentages) {
+  TFloatList list{1, 2};
+  DistributePercentages(3, list, 1000000);
+  ASSERT_EQ(3, list.Count());
+  EXPECT_FLOAT_EQ(33.33f, list.Get(0));
+  EXPECT_FLOAT_EQ(33.33f, list.Get(1));
+  EXPECT_FLOAT_EQ(33.34f, list.Get(2));
+  DistributePercentages(0, list, 1000000);
+  EXPECT_EQ(0, list.Count());
+  // Rounded to hundredths first (halves to even), then split.
+  EXPECT_EQ((std::vector<TMoney>{300, 300}), DistributeInHundredths(2, 650));
+  EXPECT_EQ((std::vector<TMoney>{400, 400}), DistributeInHundredths(2, 750));
+  EXPECT_EQ((std::vector<TMoney>{200, 300}), DistributeInHundredths(2, 549));
+  // The exact form keeps every cent of a large amount.
+  const std::vector<TMoney> parts = DistributeInHundredths(4, 123456789000100);
+  EXPECT_EQ((std::vector<TMoney>{30864197250000, 30864197250000, 30864197250000, 30864197250100}),
+            parts);
+  EXPECT_THROW(DistributeInHundredths(2, -100), EZylAssertion);
+}
+
+TEST_F(Money, SplitByRatio) {
+  struct Case {
+    int amount;
+    std::vector<int32_t> ratios, expected;
+  };
+  const Case cases[] = {
+      {10, {1, 1, 1}, {3, 3, 4}},
+      {-10, {1, 1, 1}, {-3, -3, -4}},
+      {1, {1, 1}, {0, 1}},        // equal shortfalls: the last entry wins
+      {1, {1, 2, 1}, {0, 0, 1}},  // a quarter per unit of ratio each
+      {10, {3, 4}, {4, 6}},
+      {0, {2, 5}, {0, 0}},
+      {100, {1, 2, 3, 4}, {10, 20, 30, 40}},
+      {2000000000, {1000, 1000}, {1000000000, 1000000000}},  // beyond 32-bit products
+      {-2147483647 - 1, {1}, {-2147483647 - 1}},
+  };
+  for (const auto& c : cases) {
+    TIntList ratios(c.ratios), parts;
+    std::string message = "oud";
+    verdeelBedragVolgensVerhouding(c.amount, ratios, parts, message);
+    EXPECT_EQ("", message);
+    EXPECT_EQ(c.expected, parts.Values()) << c.amount;
+  }
+  const std::pair<std::vector<int32_t>, std::string> bad[] = {
+      {{}, "Er zijn geen percentages in verdeelGetalViaProcenten"},
+      {{0, 1},
+       "In een verhouding mag geen negatief getal of 0 voorkomen "
+       "(verdeelBedragVolgensVerhouding)"},
+      {{1, -2},
+       "In een verhouding mag geen negatief getal of 0 voorkomen "
+       "(verdeelBedragVolgensVerhouding)"},
+  };
+  for (const auto& [ratioValues, expected] : bad) {
+    TIntList ratios(ratioValues), parts;
+    std::string message;
+    verdeelBedragVolgensVerhouding(-10, ratios, parts, message);
+    EXPECT_EQ(expected, message);
+    EXPECT_EQ(0, parts.Count());
+  }
 }
 
 }  // namespace
