@@ -3,43 +3,10 @@
 
 #include <algorithm>
 
-#include "All/TypedLi.h"
 #include "All/zylStream.h"
 
-TIntList::TIntList(std::initializer_list<int32_t> values) : values_(values) {}
-TIntList::TIntList(const std::vector<int32_t>& values) : values_(values) {}
 TIntList::TIntList(TStream& stream) {
   LoadFromStream(stream);
-}
-
-int32_t TIntList::Get(int index) const {
-  CheckListIndex(index, Count());
-  return values_[index];
-}
-
-void TIntList::Put(int index, int32_t value) {
-  CheckListIndex(index, Count());
-  values_[index] = value;
-}
-
-int TIntList::Add(int32_t value) {
-  values_.push_back(value);
-  return Count() - 1;
-}
-
-void TIntList::Insert(int index, int32_t value) {
-  CheckListIndex(index, Count() + 1);
-  values_.insert(values_.begin() + index, value);
-}
-
-void TIntList::Delete(int index) {
-  CheckListIndex(index, Count());
-  values_.erase(values_.begin() + index);
-}
-
-int TIntList::IndexOf(int32_t value) const {
-  auto it = std::find(values_.begin(), values_.end(), value);
-  return it == values_.end() ? -1 : static_cast<int>(it - values_.begin());
 }
 
 void TIntList::Sort() {

@@ -7,31 +7,65 @@
 #include <string>
 #include <vector>
 
+#include "All/TypedLi.h"
 #include "All/zylBase.h"
 
 class TStream;
 
-class TIntList : public TObject {
-  ZYL_CLASS(TIntList, TObject)
+// The shared face of the lists of plain values (TIntList, TBoolList).
+template <class T>
+class TValueListOf : public TObject {
  public:
-  TIntList() = default;
-  TIntList(const TIntList& other) = default;              // CreateCopy
-  TIntList(std::initializer_list<int32_t> values);        // CreateFromArray
-  explicit TIntList(const std::vector<int32_t>& values);  // CreateFromArray
-  explicit TIntList(TStream& stream);                     // CreateFromStream
-  TIntList& operator=(const TIntList& other) = default;
+  TValueListOf() = default;
+  TValueListOf(std::initializer_list<T> values) : values_(values) {}
+  explicit TValueListOf(const std::vector<T>& values) : values_(values) {}
 
   int Count() const { return static_cast<int>(values_.size()); }
   bool IsEmpty() const { return values_.empty(); }
-  int32_t Get(int index) const;
-  int32_t operator[](int index) const { return Get(index); }
-  void Put(int index, int32_t value);
+  T Get(int index) const {
+    CheckListIndex(index, Count());
+    return values_[index];
+  }
+  T operator[](int index) const { return Get(index); }
+  void Put(int index, T value) {
+    CheckListIndex(index, Count());
+    values_[index] = value;
+  }
   // Answers the index of the new value.
-  virtual int Add(int32_t value);
-  void Insert(int index, int32_t value);
-  void Delete(int index);
+  virtual int Add(T value) {
+    values_.push_back(value);
+    return Count() - 1;
+  }
+  void Insert(int index, T value) {
+    CheckListIndex(index, Count() + 1);
+    values_.insert(values_.begin() + index, value);
+  }
+  void Delete(int index) {
+    CheckListIndex(index, Count());
+    values_.erase(values_.begin() + index);
+  }
   void Clear() { values_.clear(); }
-  int IndexOf(int32_t value) const;
+  int IndexOf(T value) const {
+    for (int i = 0; i < Count(); ++i)
+      if (values_[i] == value) return i;
+    return -1;
+  }
+  const std::vector<T>& Values() const { return values_; }
+
+ protected:
+  std::vector<T> values_;
+};
+
+class TIntList : public TValueListOf<int32_t> {
+  ZYL_CLASS(TIntList, TObject)
+ public:
+  TIntList() = default;
+  TIntList(const TIntList& other) = default;                                 // CreateCopy
+  TIntList(std::initializer_list<int32_t> values) : TValueListOf(values) {}  // CreateFromArray
+  explicit TIntList(const std::vector<int32_t>& values) : TValueListOf(values) {}
+  explicit TIntList(TStream& stream);  // CreateFromStream
+  TIntList& operator=(const TIntList& other) = default;
+
   void Assign(const TIntList& other) { values_ = other.values_; }
   int32_t First() const { return Get(0); }
   int32_t Last() const { return Get(Count() - 1); }
@@ -51,10 +85,6 @@ class TIntList : public TObject {
   // stream's read error; the values read so far stay.
   void LoadFromStream(TStream& stream);
 
-  const std::vector<int32_t>& Values() const { return values_; }
   auto begin() const { return values_.begin(); }
   auto end() const { return values_.end(); }
-
- private:
-  std::vector<int32_t> values_;
 };

@@ -31,8 +31,8 @@ void TTypedList::CheckItemClass(const TObject* obj) const {
                   obj->ClassName());
 }
 
-void CheckListIndex(int index, int limit) {
-  if (index < 0 || index >= limit) throw EListError(Format("List index out of bounds (%d)", index));
+void ListIndexError(int index) {
+  throw EListError(Format("List index out of bounds (%d)", index));
 }
 
 TObject* TTypedList::Get(int index) const {

@@ -35,7 +35,10 @@ class TIntList;
 
 // The class library's list index error (EListError) unless 0 <= index < limit;
 // shared by every list of values.
-void CheckListIndex(int index, int limit);
+[[noreturn]] void ListIndexError(int index);
+inline void CheckListIndex(int index, int limit) {
+  if (index < 0 || index >= limit) ListIndexError(index);
+}
 
 namespace zyl_detail {
 // A bottom-up merge sort: it never reads outside the array, even when a

@@ -1,30 +1,7 @@
 // TBoolList: Boolean list, its joined text and stream format.
 #include "All/boolList.h"
 
-#include "All/TypedLi.h"
 #include "All/zylStream.h"
-
-TBoolList::TBoolList(std::initializer_list<bool> values) : values_(values) {}
-
-bool TBoolList::Get(int index) const {
-  CheckListIndex(index, Count());
-  return values_[index];
-}
-
-void TBoolList::Put(int index, bool value) {
-  CheckListIndex(index, Count());
-  values_[index] = value;
-}
-
-int TBoolList::Add(bool value) {
-  values_.push_back(value);
-  return Count() - 1;
-}
-
-void TBoolList::Delete(int index) {
-  CheckListIndex(index, Count());
-  values_.erase(values_.begin() + index);
-}
 
 std::string TBoolList::JoinedText(char separator) const {
   std::string s;

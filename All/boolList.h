@@ -4,27 +4,17 @@
 
 #include <initializer_list>
 #include <string>
-#include <vector>
 
-#include "All/zylBase.h"
+#include "All/Intlist.h"
 
 class TStream;
 
-class TBoolList : public TObject {
+class TBoolList : public TValueListOf<bool> {
   ZYL_CLASS(TBoolList, TObject)
  public:
   TBoolList() = default;
-  TBoolList(std::initializer_list<bool> values);  // CreateFromArray
+  TBoolList(std::initializer_list<bool> values) : TValueListOf(values) {}  // CreateFromArray
 
-  int Count() const { return static_cast<int>(values_.size()); }
-  bool IsEmpty() const { return values_.empty(); }
-  bool Get(int index) const;
-  bool operator[](int index) const { return Get(index); }
-  void Put(int index, bool value);
-  // Answers the index of the new value.
-  virtual int Add(bool value);
-  void Delete(int index);
-  void Clear() { values_.clear(); }
   void Assign(const TBoolList& other) { values_ = other.values_; }
 
   // "true"/"false" joined by the separator.
@@ -33,9 +23,4 @@ class TBoolList : public TObject {
   void SaveToStream(TStream& stream) const;
   // Appends; a stream that ends early raises the stream's read error.
   void LoadFromStream(TStream& stream);
-
-  const std::vector<bool>& Values() const { return values_; }
-
- private:
-  std::vector<bool> values_;
 };

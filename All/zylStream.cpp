@@ -230,28 +230,30 @@ TFileStream::~TFileStream() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-int64_t TFileStream::Read(void* buffer, int64_t count) {
+namespace {
+// Repeats a read or write until count bytes are done, the file ends or it
+// fails; interrupted calls are retried.
+template <class Byte, class Op>
+int64_t TransferAll(Byte* p, int64_t count, Op op) {
   int64_t done = 0;
-  auto* p = static_cast<uint8_t*>(buffer);
   while (done < count) {
-    const ssize_t n = ::read(fd_, p + done, static_cast<size_t>(count - done));
+    const ssize_t n = op(p + done, static_cast<size_t>(count - done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     done += n;
   }
   return done;
 }
+}  // namespace
+
+int64_t TFileStream::Read(void* buffer, int64_t count) {
+  return TransferAll(static_cast<uint8_t*>(buffer), count,
+                     [this](uint8_t* p, size_t n) { return ::read(fd_, p, n); });
+}
 
 int64_t TFileStream::Write(const void* buffer, int64_t count) {
-  int64_t done = 0;
-  const auto* p = static_cast<const uint8_t*>(buffer);
-  while (done < count) {
-    const ssize_t n = ::write(fd_, p + done, static_cast<size_t>(count - done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += n;
-  }
-  return done;
+  return TransferAll(static_cast<const uint8_t*>(buffer), count,
+                     [this](const uint8_t* p, size_t n) { return ::write(fd_, p, n); });
 }
 
 int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin) {
