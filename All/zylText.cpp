@@ -6,6 +6,7 @@
 #include "All/zylBase.h"
 #include "All/zylFormat.h"
 #include "All/zylMoney.h"
+#include "All/zylStream.h"
 #include "platform/iniFile.h"
 
 namespace {
@@ -471,6 +472,21 @@ bool SplitComment(std::string_view text, std::string& code, std::string& comment
   return found;
 }
 
+TXStringList SplitString(std::string_view text, char32_t c) {
+  return SplitByText(text, Utf8Encode(c));
+}
+
+TXStringList SplitByText(std::string_view text, std::string_view separator) {
+  TXStringList parts;
+  while (!text.empty()) {
+    size_t at = separator.empty() ? text.npos : text.find(separator);
+    std::string_view part = text.substr(0, at);
+    if (!part.empty()) parts.Add(std::string(part));
+    text.remove_prefix(at == text.npos ? text.size() : at + separator.size());
+  }
+  return parts;
+}
+
 bool SplitUrl(std::string_view url, std::string& protocol, std::string& host, std::string& folder,
               std::string& file) {
   host.clear();
@@ -534,6 +550,70 @@ bool AllTrue(const std::vector<bool>& flags) {
   return std::all_of(flags.begin(), flags.end(), [](bool b) { return b; });
 }
 
+TStringArray StringListToArray(const TXStringList& list) {
+  return list.ToVector();
+}
+
+TIntList MakeIntList(std::initializer_list<int32_t> values) {
+  return TIntList(values);
+}
+
+// ---- String lists ----
+
+TXStringList MakeStringList(const TStringArray& texts) {
+  TXStringList list;
+  for (const std::string& t : texts)
+    list.Add(t);
+  return list;
+}
+
+std::string JoinStrings(const TXStringList& list) {
+  return JoinWith(list, "\t");
+}
+
+std::string JoinStringArray(const TStringArray& texts) {
+  return JoinWith(MakeStringList(texts), "\t");
+}
+
+std::string JoinWith(const TXStringList& list, std::string_view separator) {
+  std::string result;
+  for (int i = 0; i < list.Count(); ++i) {
+    if (i > 0) result += separator;
+    result += list[i];
+  }
+  return result;
+}
+
+std::string LastLine(const TXStringList& list) {
+  return list.IsEmpty() ? std::string() : list[list.Count() - 1];
+}
+
+void TrimTrailingEmptyLines(TXStringList& list) {
+  while (!list.IsEmpty() && IsBlank(LastLine(list)))
+    list.Delete(list.Count() - 1);
+}
+
+void DeleteBlankLines(TXStringList& list) {
+  for (int i = list.Count() - 1; i >= 0; --i)
+    if (IsBlank(list[i])) list.Delete(i);
+}
+
+void TrimRightLines(TXStringList& list) {
+  for (int i = 0; i < list.Count(); ++i)
+    list.Put(i, TrimRightText(list[i]));
+}
+
+void PrefixDashes(TXStringList& list) {
+  for (int i = 0; i < list.Count(); ++i)
+    list.Put(i, "- " + list[i]);
+}
+
+bool AllLinesBlank(const TXStringList& list) {
+  for (int i = 0; i < list.Count(); ++i)
+    if (IsNotBlank(list[i])) return false;
+  return true;
+}
+
 // ---- Paths ----
 
 std::string AddTrailingBackslash(std::string_view path) {
@@ -580,7 +660,25 @@ std::string FileNameOfPath(std::string_view path) {
   return std::string(p.substr(last + 1));
 }
 
-// ---- Files and ini files ----
+// ---- Streams, files and ini files ----
+
+bool StreamAtEnd(TStream& stream) {
+  return stream.Position() == stream.Size();
+}
+
+void WriteStrToStream(TStream& stream, std::string_view text) {
+  if (!text.empty()) stream.WriteBuffer(text.data(), static_cast<int64_t>(text.size()));
+}
+
+std::string ReadFileToString(const std::string& fileName) {
+  TFileStream file(fileName, fmOpenRead);
+  return file.ReadChars(file.Size());
+}
+
+void WriteTextToFile(std::string_view text, const std::string& fileName) {
+  TFileStream file(fileName, fmCreate);
+  WriteStrToStream(file, std::string(text) + std::string(LineBreak));
+}
 
 std::string ReadRequiredIniString(const TIniFile& ini, std::string_view section,
                                   std::string_view key) {

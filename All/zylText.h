@@ -18,12 +18,16 @@
 #include <string_view>
 #include <vector>
 
+#include "All/Intlist.h"
+#include "All/XStringList.h"
+
 class TIniFile;
+class TStream;
 
 using TStringArray = std::vector<std::string>;
 
-// The line break the helpers write.
-inline constexpr std::string_view LineBreak = "\n";
+// The line break the helpers write, the same as TXStringList::Text's.
+inline constexpr std::string_view LineBreak = "\r\n";
 
 // ---- UTF-8 ----
 
@@ -147,6 +151,10 @@ std::string StripAfterDoubleSlash(std::string_view text);
 // SplitOnce at "//" with both parts trimmed; without "//" the trimmed text, an
 // empty comment and false.
 bool SplitComment(std::string_view text, std::string& code, std::string& comment);
+// The parts between occurrences of c, or of the separator text; empty parts
+// are dropped.
+TXStringList SplitString(std::string_view text, char32_t c);
+TXStringList SplitByText(std::string_view text, std::string_view separator);
 // Clears the outputs; splits at the first "://" into protocol and rest (false
 // without it), the rest at its first "/" into host and path (false without
 // it), and the path after its last "/" into folder (with that "/") and file.
@@ -168,6 +176,27 @@ int FirstNonBlankIndex(const TStringArray& texts);
 std::string StringsToText(const TStringArray& texts);
 // True for an empty array.
 bool AllTrue(const std::vector<bool>& flags);
+TStringArray StringListToArray(const TXStringList& list);
+TIntList MakeIntList(std::initializer_list<int32_t> values);
+
+// ---- String lists ----
+
+TXStringList MakeStringList(const TStringArray& texts);
+// The lines joined with a tab (none after the last).
+std::string JoinStrings(const TXStringList& list);
+std::string JoinStringArray(const TStringArray& texts);
+// The lines joined with the separator (none after the last).
+std::string JoinWith(const TXStringList& list, std::string_view separator);
+// The last line; the empty text for an empty list.
+std::string LastLine(const TXStringList& list);
+// Deletes the blank lines at the end of the list.
+void TrimTrailingEmptyLines(TXStringList& list);
+void DeleteBlankLines(TXStringList& list);
+void TrimRightLines(TXStringList& list);
+// "- " in front of every line.
+void PrefixDashes(TXStringList& list);
+// Every line is blank (true for an empty list).
+bool AllLinesBlank(const TXStringList& list);
 
 // ---- Paths ----
 
@@ -188,7 +217,17 @@ bool IsAbsolutePath(std::string_view path);
 // itself when no separator follows its ":" or it has none.
 std::string FileNameOfPath(std::string_view path);
 
-// ---- Files and ini files ----
+// ---- Streams, files and ini files ----
+
+// The stream's position equals its size.
+bool StreamAtEnd(TStream& stream);
+// The bytes of the text at the stream's position.
+void WriteStrToStream(TStream& stream, std::string_view text);
+// The whole file; the file stream's error (EFOpenError) when it cannot be read.
+std::string ReadFileToString(const std::string& fileName);
+// Creates or overwrites the file with the text and one line break; errors raise
+// the file stream's exceptions.
+void WriteTextToFile(std::string_view text, const std::string& fileName);
 
 // The value of a key that must exist (an empty value counts); raises
 // Exception "Kan verwijzing %s uit sectie %s in inibestand %s niet vinden."

@@ -10,6 +10,7 @@
 
 #include "All/zylBase.h"
 #include "All/zylMoney.h"
+#include "All/zylStream.h"
 #include "platform/iniFile.h"
 
 namespace {
@@ -137,7 +138,7 @@ TEST(TextHelpers, SplittingAndJoining) {
   EXPECT_FALSE(AddLineIfNotBlank(text, "  "));
   EXPECT_TRUE(AddLineIfNotBlank(text, "een"));
   EXPECT_TRUE(AddLineIfNotBlank(text, "twee"));
-  EXPECT_EQ(text, "een\ntwee");
+  EXPECT_EQ(text, "een\r\ntwee");
 
   ExpectAll({
       {StripAfterDoubleSlash("www.x.nl/a//b"), "www.x.nl/a"},
@@ -147,9 +148,9 @@ TEST(TextHelpers, SplittingAndJoining) {
       {ConcatWithSpace("a ", ""), "a"},
       {JoinWithSpaces({" ", "Jan", "", "de Vries"}), "Jan de Vries"},
       {ConcatLines("", "b"), "b"},
-      {ConcatLines("a", "b"), "a\nb"},
-      {JoinLines({"a", "", "b"}), "a\n\nb"},
-      {StringsToText({"a", "b"}), "a\nb\n"},
+      {ConcatLines("a", "b"), "a\r\nb"},
+      {JoinLines({"a", "", "b"}), "a\r\n\r\nb"},
+      {StringsToText({"a", "b"}), "a\r\nb\r\n"},
       {RemoveChars("a-b.c-€", "-€"), "ab.c"},
       {AlphaNumericOnly("NL-12 é3"), "NL123"},
   });
@@ -201,6 +202,53 @@ TEST(TextHelpers, StringArrays) {
   EXPECT_EQ(a, TStringArray{"z"});
   EXPECT_TRUE(AllTrue({}));
   EXPECT_FALSE(AllTrue({true, false}));
+}
+
+TEST(StringListHelpers, SplitJoinAndTidy) {
+  EXPECT_EQ(SplitString(";a;;b;", ';').ToVector(), (TStringArray{"a", "b"}));
+  EXPECT_EQ(SplitString("x€y€", U'€').ToVector(), (TStringArray{"x", "y"}));
+  EXPECT_EQ(SplitByText("a, b,, ,c", ", ").ToVector(), (TStringArray{"a", "b,", ",c"}));
+  EXPECT_EQ(SplitByText("abc", "").ToVector(), TStringArray{"abc"});
+  EXPECT_TRUE(SplitString("", ';').IsEmpty());
+
+  TXStringList list = MakeStringList({"  ", "een  ", "", "twee\t", " ", ""});
+  EXPECT_EQ(JoinStrings(list), "  \teen  \t\ttwee\t\t \t");
+  EXPECT_EQ(JoinWith(list, "|"), "  |een  ||twee\t| |");
+  TrimTrailingEmptyLines(list);
+  EXPECT_EQ(StringListToArray(list), (TStringArray{"  ", "een  ", "", "twee\t"}));
+  TrimRightLines(list);
+  EXPECT_EQ(list.ToVector(), (TStringArray{"", "een", "", "twee"}));
+  DeleteBlankLines(list);
+  PrefixDashes(list);
+  EXPECT_EQ(list.ToVector(), (TStringArray{"- een", "- twee"}));
+  EXPECT_EQ(LastLine(list), "- twee");
+  EXPECT_EQ(LastLine(TXStringList()), "");
+  EXPECT_FALSE(AllLinesBlank(list));
+  EXPECT_TRUE(AllLinesBlank(MakeStringList({" ", "\t"})));
+  EXPECT_TRUE(AllLinesBlank(TXStringList()));
+  EXPECT_EQ(JoinStringArray({"a", "b"}), "a\tb");
+  EXPECT_EQ(MakeIntList({3, 1}).CommaText(), "3,1");
+}
+
+TEST(StreamHelpers, StreamsAndFiles) {
+  TMemoryStream stream;
+  EXPECT_TRUE(StreamAtEnd(stream));
+  WriteStrToStream(stream, "");
+  WriteStrToStream(stream, "één");
+  EXPECT_TRUE(StreamAtEnd(stream));
+  stream.SetPosition(1);
+  EXPECT_FALSE(StreamAtEnd(stream));
+  EXPECT_EQ(stream.DataString(), "één");
+
+  char pattern[] = "/tmp/zylTextFile_XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string file = std::string(pattern) + "/invoer.dat";
+  WriteTextToFile("eerste regel", file);
+  WriteTextToFile("nieuw", file);  // overwrites
+  EXPECT_EQ(ReadFileToString(file), "nieuw\r\n");
+  EXPECT_THROW(ReadFileToString(file + ".ontbreekt"), EFOpenError);
+  EXPECT_THROW(WriteTextToFile("x", std::string(pattern) + "/geen/map.txt"), EFCreateError);
+  std::filesystem::remove_all(pattern);
 }
 
 TEST(PathHelpers, FoldersAndNames) {
