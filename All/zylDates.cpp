@@ -10,6 +10,8 @@
 #include "All/zylBase.h"
 #include "All/zylFormat.h"
 #include "All/zylMoney.h"
+#include "All/zylText.h"
+#include "All/zylValidate.h"
 
 namespace {
 
@@ -78,26 +80,6 @@ int64_t DayNumberChecked(TDateTime dt) {
   int64_t day;
   if (!DayNumber(dt, day)) throw EConvertError(kInvalidDate);
   return day;
-}
-
-// Number of UTF-8 characters (a stray byte counts as one).
-size_t CharCount(std::string_view s) {
-  size_t n = 0;
-  for (unsigned char c : s)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
-}
-
-// Byte offset where character number `chars` starts.
-size_t CharOffset(std::string_view s, size_t chars) {
-  size_t n = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
-      if (n == chars) return i;
-      ++n;
-    }
-  }
-  return s.size();
 }
 
 // A fixed-position number of a stored date: leading zeros go, one character
@@ -222,7 +204,7 @@ std::string DateToYMDText(TDateTime date) {
 }
 
 TDateTime YMDTextToDate(std::string_view text) {
-  if (CharCount(text) != 8) return EmptyDate;
+  if (Utf8CharCount(text) != 8) return EmptyDate;
   int y, m, d;
   if (text.size() != 8 || !FieldToInt(text.substr(0, 4), y) || !FieldToInt(text.substr(4, 2), m) ||
       !FieldToInt(text.substr(6, 2), d))
@@ -240,8 +222,8 @@ std::string DateTimeToYMDHMSText(TDateTime dateTime) {
 }
 
 TDateTime YMDHMSTextToDateTime(std::string_view text) {
-  if (CharCount(text) != 14) return EmptyDate;
-  size_t split = CharOffset(text, 8);
+  if (Utf8CharCount(text) != 14) return EmptyDate;
+  size_t split = Utf8ByteOffset(text, 8);
   TDateTime date = YMDTextToDate(text.substr(0, split));
   if (date == EmptyDate) return EmptyDate;
   std::string_view t = text.substr(split);
@@ -433,4 +415,30 @@ bool IsHoursText(std::string_view text) {
   for (size_t i = b; i < e; ++i)
     if (!IsDigitChar(text[i]) && text[i] != ':') return false;
   return true;
+}
+
+double HoursMinutesTextToHours(std::string_view hoursText, std::string_view minutesText) {
+  std::string message;
+  if (!CheckHoursMinutesTexts(hoursText, minutesText, message)) return -1;
+  return HMToHours(StrToInt(TrimText(hoursText)), StrToInt(TrimText(minutesText)));
+}
+
+double HMTextToHours(std::string_view text) {
+  const size_t colon = text.find(':');
+  if (colon == std::string_view::npos) return -1;
+  return HoursMinutesTextToHours(text.substr(0, colon), text.substr(colon + 1));
+}
+
+namespace {
+// Plain whole numbers sort by their value too, not as equal unreadable hours.
+double SortHours(std::string_view text) {
+  if (text.find(':') != std::string_view::npos) return HMTextToHours(text);
+  int hours;
+  return TryStrToInt(TrimText(text), hours) ? hours : -1;
+}
+}  // namespace
+
+int CompareNumberOrText(std::string_view a, std::string_view b) {
+  if (IsHoursText(a) && IsHoursText(b)) return CompareDoubles(SortHours(a), SortHours(b));
+  return Sign(CompareTextCallback(a, b));
 }

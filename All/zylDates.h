@@ -108,3 +108,12 @@ double RoundHoursToMinutes(double hours);
 int HMTextToMinutes(std::string_view text);
 // The trimmed text is not empty and holds only digits and ":".
 bool IsHoursText(std::string_view text);
+// The hours of an hours text and a minutes text that CheckHoursMinutesTexts
+// accepts; -1 otherwise.
+double HoursMinutesTextToHours(std::string_view hoursText, std::string_view minutesText);
+// "h:mm" split at its first ":" into HoursMinutesTextToHours; -1 without ":".
+double HMTextToHours(std::string_view text);
+// Sort callback of grid columns: two hour texts (IsHoursText) by their value,
+// a text without ":" counting as whole hours; otherwise the texts without
+// regard to case. -1, 0 or 1.
+int CompareNumberOrText(std::string_view a, std::string_view b);

@@ -11,6 +11,7 @@
 #include "All/floatList.h"
 #include "All/zylBase.h"
 #include "All/zylFormat.h"
+#include "All/zylText.h"
 
 namespace {
 
@@ -26,26 +27,10 @@ const char* const kNoRatios = "Er zijn geen percentages in verdeelGetalViaProcen
 const char* const kBadRatio =
     "In een verhouding mag geen negatief getal of 0 voorkomen (verdeelBedragVolgensVerhouding)";
 
-// The class library's Trim: every character up to the blank goes at both ends.
-std::string_view Trim(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ')
-    ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ')
-    --e;
-  return s.substr(b, e - b);
-}
-
 // The character (a whole UTF-8 sequence when one starts there) at byte i, so
 // that a message quotes what the user typed and never half a character.
 std::string CharAt(std::string_view s, size_t i) {
-  unsigned char c = static_cast<unsigned char>(s[i]);
-  size_t len = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 1;
-  if (c >= 0xF8) len = 1;
-  if (i + len > s.size()) return std::string(1, s[i]);
-  for (size_t k = 1; k < len; ++k)
-    if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return std::string(1, s[i]);
-  return std::string(s.substr(i, len));
+  return std::string(s.substr(i, Utf8CharSize(s, i)));
 }
 
 [[noreturn]] void OutOfRange() {
@@ -158,7 +143,7 @@ std::string FormatMoneyPadded(int width, int decimals, bool thousands, TMoney am
 }
 
 std::string MoneyToText(int decimals, bool thousands, TMoney amount) {
-  return std::string(Trim(FormatMoneyPadded(20, decimals, thousands, amount)));
+  return TrimText(FormatMoneyPadded(20, decimals, thousands, amount));
 }
 
 std::string MoneyToStr(TMoney amount) {
@@ -218,7 +203,7 @@ bool IsDigitChar(char c) {
 
 bool IsNumberText(std::string_view text) {
   const char sep = DecimalSeparatorChar();
-  for (char c : Trim(text))
+  for (char c : TrimText(text))
     if (!IsDigitChar(c) && c != '-' && c != sep) return false;
   return true;
 }
@@ -249,25 +234,28 @@ int StrToInt(std::string_view text) {
 }
 
 int StrToIntStrict(std::string_view text) {
-  std::string_view t = Trim(text);
+  const std::string t = TrimText(text);
   if (t.empty()) throw Exception(kEmptyNumber);
   for (size_t i = 0; i < t.size(); ++i)
     if (!IsDigitChar(t[i]) && t[i] != '-') throw Exception(kInvalidChar + CharAt(t, i));
   size_t zeros = 0;
   while (zeros + 1 < t.size() && t[zeros] == '0')
     ++zeros;
-  return StrToInt(t.substr(zeros));
+  return StrToInt(std::string_view(t).substr(zeros));
 }
 
 TMoney StrToMoney(std::string_view text) {
-  std::string_view t = Trim(text);
+  const std::string trimmed = TrimText(text);
+  // Each leading "-" negates what follows it, blanks after it ignored.
   bool negative = false;
-  // Each leading "-" negates what follows; a loop, so a long run of them
-  // cannot exhaust the stack.
-  while (!t.empty() && t.front() == '-') {
+  size_t start = 0;
+  while (start < trimmed.size() && trimmed[start] == '-') {
     negative = !negative;
-    t = Trim(t.substr(1));
+    ++start;
+    while (start < trimmed.size() && static_cast<unsigned char>(trimmed[start]) <= ' ')
+      ++start;
   }
+  const std::string_view t = std::string_view(trimmed).substr(start);
   if (!IsNumberText(t)) throw Exception(Format(kNotOnlyNumbers, t));
   const size_t sep = t.find(DecimalSeparatorChar());
   int64_t value;

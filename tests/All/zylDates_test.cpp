@@ -235,6 +235,26 @@ TEST(Dates, HoursAndMinutes) {
   EXPECT_TRUE(IsHoursText("10"));
   EXPECT_FALSE(IsHoursText("  "));
   EXPECT_FALSE(IsHoursText("9.30"));
+
+  EXPECT_DOUBLE_EQ(9.5, HMTextToHours(" 9:30"));
+  EXPECT_DOUBLE_EQ(2.75, HoursMinutesTextToHours("2", "45"));
+  for (const char* bad : {"9", "9:60", "-1:00", "9:x", ":30", "99999999999:00"})
+    EXPECT_EQ(-1, HMTextToHours(bad)) << bad;
+}
+
+TEST(Dates, CompareNumberOrText) {
+  struct Case {
+    const char *a, *b;
+    int expected;
+  };
+  const Case cases[] = {
+      {"9:30", "10:00", -1}, {"10:00", "9:30", 1}, {"1:30", "1:30", 0},
+      {"5", "10", -1},  // whole numbers by value, not both "unreadable"
+      {"9:30", "10", -1},    {"abc", "ABD", -1},   {"Abc", "aBC", 0},
+      {"10:00", "abc", -1},  {"9:75", "1:00", -1},  // an invalid hour text sorts first
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.expected, CompareNumberOrText(c.a, c.b)) << c.a << " " << c.b;
 }
 
 }  // namespace
