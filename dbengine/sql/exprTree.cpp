@@ -1,7 +1,13 @@
 // Expression tree utilities: freeing, copying, comparing and structural tests.
 #include "dbengine/sql/exprTree.h"
 
+#include <cmath>
+
+#include "dbengine/sql/exprEval.h"
 #include "dbengine/sql/exprText.h"
+#include "dbengine/sql/exprTypes.h"
+#include "dbengine/sql/fieldBcd.h"
+#include "dbengine/sql/sqlLiterals.h"
 
 void FreeExpTokenTree(TExpToken*& token) {
   if (token == nullptr) return;
@@ -140,4 +146,364 @@ bool HasOnlyTrailingWildcards(uint16_t languageId, uint16_t sortId, const std::s
         0)
       return false;
   return true;
+}
+
+// ---------------------------------------------------------------- filter preparation
+
+namespace {
+
+struct TFoldContext {
+  void* context;
+  TColumnValueCallback columnValue;
+  uint16_t sortId;
+  uint16_t languageId;
+};
+
+// A folded comparison constant: the constant in the target's type with the
+// operator to use, or a fixed outcome for every row (fixed 0 or 1).
+struct TFolded {
+  TExpTreePtr constant;
+  uint8_t op = eoNone;
+  int fixed = -1;
+};
+
+long double NumberOf(const TExpToken* t) {
+  switch (t->DataType) {
+    case kdtFloat:
+      return t->ValueF64();
+    case kdtBcd:
+      return static_cast<long double>(FieldBcdToCurr(t->Value())) / 10000.0L;
+    case kdtSmallInt:
+      return t->ValueI16();
+    case kdtWord:
+      return t->ValueU16();
+    case kdtLargeInt:
+      return static_cast<long double>(t->ValueI64());
+    default:
+      return t->ValueI32();
+  }
+}
+
+// Places the constant c on the grid of values the target type can hold (whole
+// numbers, BCD steps of its scale, whole days): x is c in grid steps, lo..hi
+// the grid's range. False for pairs without such a grid.
+bool OnGrid(const TExpToken* target, const TExpToken* c, long double& x, long double& lo,
+            long double& hi) {
+  using namespace exprtype;
+  const uint8_t tt = target->DataType, ct = c->DataType;
+  if (IsWholeType(tt) && IsNumericType(ct)) {
+    x = NumberOf(c);
+    switch (tt) {
+      case kdtSmallInt:
+        lo = INT16_MIN, hi = INT16_MAX;
+        break;
+      case kdtWord:
+        lo = 0, hi = UINT16_MAX;
+        break;
+      case kdtInteger:
+        lo = INT32_MIN, hi = INT32_MAX;
+        break;
+      default:
+        lo = static_cast<long double>(INT64_MIN), hi = static_cast<long double>(INT64_MAX);
+        break;
+    }
+    return std::isfinite(static_cast<double>(x));
+  }
+  if (tt == kdtBcd && IsNumericType(ct)) {
+    int scale = std::min<int>(target->Scale, 4);
+    long double steps = std::pow(10.0L, scale);
+    x = NumberOf(c) * steps;
+    hi = static_cast<long double>(INT64_MAX) / std::pow(10.0L, 4 - scale);
+    lo = -hi;
+    return std::isfinite(static_cast<double>(x));
+  }
+  if (tt == kdtDate && ct == kdtTimeStamp) {
+    x = static_cast<long double>(c->ValueF64()) / sqldate::kMsPerDay;
+    lo = 1, hi = sqldate::kMaxDayNumber;
+    return std::isfinite(static_cast<double>(x));
+  }
+  return false;
+}
+
+// Writes grid step v as a value of the target's type into c.
+void PutOnGrid(const TExpToken* target, long double v, TExpToken* c) {
+  c->DataType = target->DataType;
+  c->SubType = target->SubType;
+  c->Scale = target->Scale;
+  c->IsNull = false;
+  c->ZeroValue(c->ReservedBytes());
+  switch (target->DataType) {
+    case kdtSmallInt:
+      c->SetDataSize(2);
+      c->PutI16(static_cast<int16_t>(v));
+      break;
+    case kdtWord:
+      c->SetDataSize(2);
+      c->PutU16(static_cast<uint16_t>(v));
+      break;
+    case kdtInteger:
+    case kdtDate:
+      c->SetDataSize(4);
+      c->PutI32(static_cast<int32_t>(v));
+      break;
+    case kdtLargeInt:
+      c->SetDataSize(8);
+      c->PutI64(static_cast<int64_t>(v));
+      break;
+    case kdtBcd: {
+      int scale = std::min<int>(target->Scale, 4);
+      c->SetDataSize(kluis::kBcdSize);
+      CurrToFieldBcd(scale, c->Value(), static_cast<int64_t>(v * std::pow(10.0L, 4 - scale)));
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// The remaining conversions between compatible comparison operands, all exact.
+void ConvertFoldedConstant(const TExpToken* target, TExpToken* c) {
+  using namespace exprtype;
+  if (target->DataType == kdtTimeStamp && c->DataType == kdtDate) {
+    double ts = static_cast<double>(c->ValueI32()) * sqldate::kMsPerDay;
+    c->SetDataSize(8);
+    c->PutF64(ts);
+  } else if (target->DataType == kdtFloat && IsNumericType(c->DataType)) {
+    double f = static_cast<double>(NumberOf(c));
+    c->SetDataSize(8);
+    c->PutF64(f);
+  } else {
+    return;  // other pairs keep their value bytes
+  }
+  c->DataType = target->DataType;
+  c->SubType = target->SubType;
+  c->Scale = target->Scale;
+}
+
+// Folds the constant side of "target op operand" so that it keeps the
+// comparison's meaning: Qty >= 2.5 on whole numbers reads Qty >= 3, Qty = 2.5
+// holds for no row, and a bound beyond the type's range clamps to it.
+TFolded FoldForComparison(uint8_t op, const TExpToken* target, const TExpToken* operand,
+                          const TFoldContext& f) {
+  TFolded out;
+  out.op = op;
+  out.constant.reset(
+      EvaluateExpression(operand, nullptr, f.context, f.sortId, f.languageId, f.columnValue));
+  TExpToken* c = out.constant.get();
+  if (c->IsNull || c->DataType == kdtString || c->DataType == target->DataType ||
+      c->DataType == kdtNone)
+    return out;
+  long double x, lo, hi;
+  if (!OnGrid(target, c, x, lo, hi)) {
+    ConvertFoldedConstant(target, c);
+    return out;
+  }
+  const long double down = std::floor(x), up = std::ceil(x);
+  auto fixed = [&](bool value) {
+    out.fixed = value ? 1 : 0;
+    return std::move(out);
+  };
+  long double bound;
+  switch (op) {
+    case eoEqual:
+    case eoNotEqual:
+      if (down != x || x < lo || x > hi) return fixed(op == eoNotEqual);
+      bound = x;
+      break;
+    case eoGreater:
+      if (down >= hi) return fixed(false);
+      if (down < lo) {
+        out.op = eoGreaterOrEqual;
+        bound = lo;
+      } else {
+        bound = down;
+      }
+      break;
+    case eoGreaterOrEqual:
+      if (up > hi) return fixed(false);
+      bound = std::max(up, lo);
+      break;
+    case eoLess:
+      if (up <= lo) return fixed(false);
+      if (up > hi) {
+        out.op = eoLessOrEqual;
+        bound = hi;
+      } else {
+        bound = up;
+      }
+      break;
+    default:  // eoLessOrEqual
+      if (down < lo) return fixed(false);
+      bound = std::min(down, hi);
+      break;
+  }
+  PutOnGrid(target, bound, c);
+  return out;
+}
+
+TExpToken* BooleanConstant(bool value) {
+  TExpToken* t = PopExpToken();
+  t->Kind = ekConstant;
+  t->Text = value ? "True" : "False";
+  t->DataType = kdtBoolean;
+  t->DataSize = 2;
+  t->PutU16(value ? 1 : 0);
+  return t;
+}
+
+bool IsComparisonOp(uint8_t op) {
+  return op >= eoEqual && op <= eoLessOrEqual;
+}
+
+TExpToken* Prepare(const TExpToken* t, const TFoldContext& f, bool noPartialCompare,
+                   bool caseInsensitive);
+
+TExpToken* PrepareOrFold(const TExpToken* arg, const TExpToken* target, const TFoldContext& f,
+                         bool noPartial, bool caseInsensitive) {
+  if (arg == nullptr) return nullptr;
+  if (HasColumnReference(arg)) return Prepare(arg, f, noPartial, caseInsensitive);
+  return FoldConstantOperand(target, arg, f.context, f.sortId, f.languageId, f.columnValue);
+}
+
+TExpToken* Prepare(const TExpToken* t, const TFoldContext& f, bool noPartial,
+                   bool caseInsensitive) {
+  if (t == nullptr) return nullptr;
+  TExpTreePtr r(PopExpToken());
+  r->Assign(*t);
+  r->Left = r->Right = nullptr;
+  r->Arguments.clear();
+  switch (t->Kind) {
+    case ekUnaryOperator:
+      r->Left = Prepare(t->Left, f, noPartial, caseInsensitive);
+      break;
+    case ekBinaryOperator:
+      if (!IsComparisonOp(t->OpCode)) {
+        r->Left = Prepare(t->Left, f, noPartial, caseInsensitive);
+        r->Right = Prepare(t->Right, f, noPartial, caseInsensitive);
+        break;
+      }
+      r->Left = Prepare(t->Left, f, noPartial, caseInsensitive);
+      if (HasColumnReference(t->Right)) {
+        r->Right = Prepare(t->Right, f, noPartial, caseInsensitive);
+      } else {
+        TFolded folded = FoldForComparison(t->OpCode, t->Left, t->Right, f);
+        if (folded.fixed >= 0) return BooleanConstant(folded.fixed == 1);
+        r->OpCode = folded.op;
+        r->Right = folded.constant.release();
+      }
+      if ((r->OpCode == eoEqual || r->OpCode == eoNotEqual) && r->Right->Kind == ekConstant &&
+          r->Right->DataType == kdtString && !r->Right->IsParameter) {
+        std::string text = r->Right->ValueText();
+        bool wildcard = HasOnlyTrailingWildcards(f.languageId, f.sortId, text, '*');
+        if (caseInsensitive || wildcard) {
+          r->Kind = ekCompareWithOptions;
+          r->CaseInsensitive = caseInsensitive;
+          r->CompareLength = 0;
+          if (!noPartial && wildcard) {
+            while (!text.empty() && text.back() == '*')
+              text.pop_back();
+            r->Right->PutText(text);
+            r->CompareLength = exprtext::Utf8Length(text);
+          }
+        }
+      }
+      break;
+    case ekFunction:
+      for (const TExpToken* a : t->Arguments)
+        r->Arguments.push_back(PrepareOrFold(a, a, f, noPartial, caseInsensitive));
+      break;
+    case ekPredicate: {
+      const TExpToken* operand = t->GetArgument(0);
+      r->Arguments.push_back(Prepare(operand, f, noPartial, caseInsensitive));
+      switch (t->OpCode) {
+        case eoLike:
+        case eoNotLike: {
+          r->Arguments.push_back(
+              PrepareOrFold(t->GetArgument(1), operand, f, noPartial, caseInsensitive));
+          TExpToken* pattern = r->Arguments[1];
+          if (pattern && pattern->Kind == ekConstant && pattern->DataType == kdtString &&
+              !pattern->IsParameter) {
+            std::string text = pattern->ValueText();
+            std::string prefix = text;
+            while (!prefix.empty() && prefix.back() == '%')
+              prefix.pop_back();
+            // "_" inside the prefix matches any character: no prefix comparison then.
+            if (HasOnlyTrailingWildcards(f.languageId, f.sortId, text, '%') && !prefix.empty() &&
+                prefix.find('_') == std::string::npos) {
+              r->Kind = ekCompareWithOptions;
+              r->OpCode = t->OpCode == eoLike ? eoEqual : eoNotEqual;
+              r->Left = r->Arguments[0];
+              r->Right = r->Arguments[1];
+              r->Arguments.clear();
+              r->Right->PutText(prefix);
+              r->CompareLength = exprtext::Utf8Length(prefix);
+              // LIKE ignores case under language 0; the prefix comparison must too.
+              r->CaseInsensitive = f.languageId == 0;
+            }
+          }
+          break;
+        }
+        case eoIn:
+        case eoNotIn: {
+          for (size_t i = 1; i < t->ArgumentCount(); ++i) {
+            const TExpToken* a = t->Arguments[i];
+            if (a == nullptr || HasColumnReference(a)) {
+              r->Arguments.push_back(Prepare(a, f, noPartial, caseInsensitive));
+              continue;
+            }
+            TFolded folded = FoldForComparison(eoEqual, operand, a, f);
+            if (folded.fixed < 0) r->Arguments.push_back(folded.constant.release());
+            // a value the operand can never equal drops out of the list
+          }
+          if (r->Arguments.size() == 1) return BooleanConstant(t->OpCode == eoNotIn);
+          break;
+        }
+        case eoBetween:
+        case eoNotBetween: {
+          const uint8_t ops[] = {eoGreaterOrEqual, eoLessOrEqual};
+          for (size_t i = 1; i <= 2; ++i) {
+            const TExpToken* a = t->GetArgument(i);
+            if (a == nullptr || HasColumnReference(a)) {
+              r->Arguments.push_back(Prepare(a, f, noPartial, caseInsensitive));
+              continue;
+            }
+            TFolded folded = FoldForComparison(ops[i - 1], operand, a, f);
+            if (folded.fixed == 0) return BooleanConstant(t->OpCode == eoNotBetween);
+            r->Arguments.push_back(folded.constant.release());
+          }
+          break;
+        }
+        default:  // IN and NOT IN with a sub-select
+          for (size_t i = 1; i < t->ArgumentCount(); ++i)
+            r->Arguments.push_back(Prepare(t->Arguments[i], f, noPartial, caseInsensitive));
+          break;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return r.release();
+}
+
+}  // namespace
+
+TExpToken* PrepareFilterTree(const TExpToken* token, void* context,
+                             TColumnValueCallback columnValue, bool noPartialCompare,
+                             bool caseInsensitive, uint16_t sortId, uint16_t languageId) {
+  TFoldContext f{context, columnValue, sortId, languageId};
+  return Prepare(token, f, noPartialCompare, caseInsensitive);
+}
+
+TExpToken* FoldConstantOperand(const TExpToken* target, const TExpToken* operand, void* context,
+                               uint16_t sortId, uint16_t languageId,
+                               TColumnValueCallback columnValue) {
+  TFoldContext f{context, columnValue, sortId, languageId};
+  TFolded folded = FoldForComparison(eoEqual, target, operand, f);
+  if (folded.fixed >= 0) {
+    // No value of the target's type equals it: keep the value as it is, so a
+    // comparison with it still answers exactly.
+    return EvaluateExpression(operand, nullptr, context, sortId, languageId, columnValue);
+  }
+  return folded.constant.release();
 }
