@@ -36,7 +36,7 @@ class FileWalkerTest : public ::testing::Test {
     walker.Walk(start);
     return events;
   }
-  TempFolder tmp;
+  ScratchFolder tmp;
   TFileWalker walker;
 };
 

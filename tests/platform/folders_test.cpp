@@ -11,7 +11,7 @@ namespace {
 
 class FoldersTest : public ::testing::Test {
  protected:
-  TempFolder tmp;
+  ScratchFolder tmp;
   ScopedEnv home{"HOME", tmp.Path()};
   ScopedEnv config{"XDG_CONFIG_HOME", std::nullopt};
   ScopedEnv data{"XDG_DATA_HOME", std::nullopt};

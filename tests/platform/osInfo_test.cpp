@@ -8,7 +8,7 @@
 namespace {
 
 TEST(OsInfo, SystemNameFromOsRelease) {
-  TempFolder tmp;
+  ScratchFolder tmp;
   struct Case {
     std::string content;
     std::string expected;
@@ -37,7 +37,7 @@ TEST(OsInfo, ProgramVersionHasFourParts) {
 }
 
 TEST(OsInfo, LocalFoldersAreNoNetworkPaths) {
-  TempFolder tmp;
+  ScratchFolder tmp;
   EXPECT_FALSE(platform::IsNetworkPath(tmp.Path()));
   EXPECT_FALSE(platform::IsNetworkPath(tmp / "missing"));
   EXPECT_FALSE(platform::ComputerName().empty());

@@ -20,7 +20,7 @@ const std::string kName = "ZYLBACKUP367";
 
 class SingleInstanceTest : public ::testing::Test {
  protected:
-  TempFolder tmp;
+  ScratchFolder tmp;
   std::string runtime = tmp.MakeDir("run");
   int chmodResult = ::chmod(runtime.c_str(), 0700);
   ScopedEnv rt{"XDG_RUNTIME_DIR", runtime};
