@@ -87,6 +87,10 @@ class TTestRow : public TExprSource {
   }
   static void ColumnValue(void* context, void*, TExpToken* r) {
     auto* self = static_cast<TTestRow*>(context);
+    if (r->FieldNumber == 0) {  // "*" of COUNT(*): no value of its own
+      r->IsNull = true;
+      return;
+    }
     const TTestColumn& c = self->columns.at(r->FieldNumber - 1);
     r->IsNull = c.isNull;
     r->ReserveValue(static_cast<int32_t>(c.value.size()));
