@@ -1,0 +1,137 @@
+// Test doubles of the data layer, the session's look-ups and the session's
+// user interface. Each records what the model asked of it; FakeSession
+// installs the three as the program's globals for the life of a test.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "All/Intlist.h"
+#include "All/zylFormat.h"
+#include "All/zylStream.h"
+#include "DataAccess/ZylData.h"
+#include "DataAccess/baseSessionDataU.h"
+#include "DataAccess/baseSessionUIu.h"
+#include "classes/IDObject.h"
+#include "classes/eenheidU.h"
+
+// A row of the program table "eenheid".
+struct TUnitRow {
+  int id;
+  bool toon;
+  std::string naam;
+  int dimensie;
+  float omrekenFactor;
+};
+
+class TFakeZylData : public TZylData {
+ public:
+  std::vector<std::string> calls;
+  std::map<std::string, std::string> tables;  // class name -> table
+  std::map<int, std::string> extraInfo;       // DbId -> "ExtraInfo" blob
+  std::vector<TUnitRow> unitRows;
+  int failAfterUnitRows = -1;  // raise after this many rows (-1: never)
+
+  std::string GetTableName(TClass cls) override {
+    calls.push_back(std::string("GetTableName ") + cls->name);
+    auto it = tables.find(cls->name);
+    ZYL_ASSERT(it != tables.end(), std::string("geen tabel voor ") + cls->name);
+    return it->second;
+  }
+  void LoadExtraInfo(TNamedIdObject& obj) override {
+    calls.push_back(Format("LoadExtraInfo %d", obj.DbId()));
+    TMemoryStream blob(extraInfo[obj.DbId()]);
+    obj.LoadMemoFromStream(blob);
+  }
+  void SaveExtraInfo(TNamedIdObject& obj) override {
+    calls.push_back(Format("SaveExtraInfo %d", obj.DbId()));
+    TMemoryStream blob;
+    obj.SaveMemoToStream(blob);
+    extraInfo[obj.DbId()] = blob.DataString();
+  }
+  void ResetToProgramVersion(TIDObject& obj) override {
+    calls.push_back(Format("ResetToProgramVersion %d", obj.GetUserId()));
+    obj.SetUserId(-1);
+    obj.SetOrigin(OriginProgramma);
+    obj.load();
+  }
+  void LoadEenheden(TUnitList& list, TunitFactory& factory) override {
+    calls.push_back("LoadEenheden");
+    int n = 0;
+    for (const TUnitRow& row : unitRows) {
+      if (n++ == failAfterUnitRows) throw EZylException("leesfout in tabel eenheid");
+      TUnit* unit = factory.CreateUnit(row.id, row.toon, row.omrekenFactor, row.dimensie, row.naam);
+      if (unit == nullptr) continue;
+      unit->SetOrigin(OriginProgramma);
+      list.Add(unit);
+    }
+  }
+};
+
+class TFakeSessionData : public TBaseSessionData {
+ public:
+  std::vector<std::string> calls;
+  int nextCode = 1;
+  int standaardLengteEenheidId = -1;
+  TUnitHandler* unitHandler = nullptr;
+  bool beep = true;
+
+  std::string NewCodeFor(const TIDObject& obj) override {
+    calls.push_back("NewCodeFor " + obj.ClassName());
+    return Format("K%d", nextCode++);
+  }
+  int GetStandaardLengteEenheidId() override { return standaardLengteEenheidId; }
+  void SetStandaardLengteEenheidId(int id) override {
+    calls.push_back(Format("SetStandaardLengteEenheidId %d", id));
+    standaardLengteEenheidId = id;
+  }
+  TUnitHandler* GetUnitHandler() override { return unitHandler; }
+  bool BeepEnabled() override { return beep; }
+};
+
+class TFakeSessionUI : public TBaseSessionUI {
+ public:
+  std::vector<std::string> messages;
+  std::vector<std::string> questions;
+  int beeps = 0;
+  int answer = mrOk;
+
+  void ShowMessage(const std::string& text) override { messages.push_back(text); }
+  void SystemBeep() override { ++beeps; }
+  int Waarschuw(const std::string& caption, const std::vector<std::string>& lines, bool, bool,
+                int) override {
+    std::string q = caption;
+    for (const std::string& l : lines)
+      q += "|" + l;
+    questions.push_back(q);
+    return answer;
+  }
+};
+
+// The three fakes as the program's globals; the previous ones come back when it
+// goes out of scope.
+class FakeSession {
+ public:
+  FakeSession() : oldData_(gZylData), oldSession_(gSessionData), oldUI_(gSessionUI) {
+    gZylData = &data;
+    gSessionData = &session;
+    gSessionUI = &ui;
+  }
+  ~FakeSession() {
+    gZylData = oldData_;
+    gSessionData = oldSession_;
+    gSessionUI = oldUI_;
+  }
+  FakeSession(const FakeSession&) = delete;
+  FakeSession& operator=(const FakeSession&) = delete;
+
+  TFakeZylData data;
+  TFakeSessionData session;
+  TFakeSessionUI ui;
+
+ private:
+  TZylData* oldData_;
+  TBaseSessionData* oldSession_;
+  TBaseSessionUI* oldUI_;
+};
