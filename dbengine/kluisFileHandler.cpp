@@ -32,7 +32,7 @@ void TFileHandler::Close() {
 }
 
 void TFileHandler::CreateFile() {
-  Close();
+  TFileHandler::Close();  // only the handle: a derived file keeps what it set up
   TFileList::TOpenResult r = EngineFileList().CreateFile(fileName_, inMemory_, temporary_);
   if (r.code < 0) RaiseError(static_cast<uint16_t>(-r.code));
   file_ = r.file;

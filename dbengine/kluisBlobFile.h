@@ -1,0 +1,197 @@
+// TBlobFile: the BLOB file (.BLB) of one open table: fixed-size blocks in
+// chains, a free-block chain, a block cache like the record cache, change
+// detection and reader/writer locks. Used under the shared table's locks.
+//
+// Header (512 bytes at 0; scrambled as one run when encrypted):
+// offset | size | meaning
+// -------+------+---------------------------------------------------------------
+//      0 |    4 | change counter; +1 at every header write
+//      4 |    4 | 0
+//      8 |    1 | format version: 5
+//      9 |    4 | first free block (free-chain head), 0 when none
+//     13 |    4 | next block number (blocks + 1)
+//     17 |    1 | header-modified flag of the writer
+//     18 |  494 | 0
+//
+// Block n (n >= 1) at 512 + (n - 1) * blockSize (scrambled as two runs: the
+// 18 header bytes, then the data area):
+// offset | size           | meaning
+// -------+----------------+--------------------------------------------------
+//      0 |              4 | previous block of the chain, 0 for the first
+//      4 |              4 | next block of the chain (free block: next free)
+//      8 |              2 | used bytes of the data area
+//     10 |              4 | BLOB stamp (the record field's stamp)
+//     14 |              4 | total size of the BLOB, first block only
+//     18 | blockSize - 18 | data
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "dbengine/kluisFileHandler.h"
+
+class TDataTable;
+class TBlobFile;
+class TDataCursorLink;
+
+class TBlock {
+ public:
+  static constexpr size_t kHeaderSize = 18;
+  static constexpr size_t bPrior = 0, bNext = 4, bUsed = 8, bStamp = 10, bTotal = 14;
+
+  explicit TBlock(TBlobFile* blobFile);
+
+  TBlobFile* BlobFile;
+  bool Dirty = false;
+  uint16_t UseCount = 0;
+  int32_t BlockNumber = 0;
+  uint16_t UsedBytes = 0;
+  int32_t Stamp = 0;
+  int32_t TotalSize = 0;
+  int32_t PriorBlock = 0;
+  int32_t NextBlock = 0;
+  TBlock* NextUsed = nullptr;
+  TBlock* PriorUsed = nullptr;
+
+  void Load(uint8_t* image);
+  void Store(uint8_t* image);
+  void Clear();
+  void SetTotalSize(int32_t v);
+  void SetStamp(int32_t v);
+  void SetPrev(int32_t v);
+  void SetNext(int32_t v);
+  // Copy out at most the used bytes; raise 10029 for more than a data area.
+  int32_t ReadData(int32_t offset, int32_t count, uint8_t* dest);
+  int32_t WriteData(int32_t offset, int32_t count, const uint8_t* source);
+  const uint8_t* HeaderImage() const { return headerImage_.data(); }
+  uint8_t* Data() { return data_.data(); }
+  void AddUse() { ++UseCount; }
+  void ReleaseUse() {
+    if (UseCount > 0) --UseCount;
+  }
+  void ClearUse() { UseCount = 0; }
+
+ private:
+  std::array<uint8_t, kHeaderSize> headerImage_{};
+  std::vector<uint8_t> data_;
+};
+
+// Pool of unused blocks of one BLOB file (at most 32 kept).
+class TBlockStack {
+ public:
+  static constexpr size_t kCapacity = 32;
+  explicit TBlockStack(TBlobFile* f) : blobFile_(f) {}
+  TBlock* Pop();
+  void Push(TBlock*& block);
+  void Clear() { pool_.clear(); }
+  size_t Count() const { return pool_.size(); }
+
+ private:
+  TBlobFile* blobFile_;
+  std::vector<std::unique_ptr<TBlock>> pool_;
+};
+
+class TBlobFile : public TFileHandler {
+ public:
+  static constexpr size_t kHeaderSize = 512;
+  static constexpr size_t hChangeCount = 0, hVersion = 8, hFirstFree = 9, hNextBlock = 13,
+                          hModified = 17;
+  static constexpr uint8_t kFormatVersion = 5;
+  static constexpr int32_t kMaxBlocks = 2000000000;
+  static constexpr int64_t kMaxFileSize = 4000000000LL;
+
+  explicit TBlobFile(TDataTable* table);
+  ~TBlobFile() override;
+
+  void Open() override;
+  void Close() override;
+  void CreateFile() override;
+  std::string ErrorTableName() const override;
+  std::string ErrorDatabaseName() const override;
+
+  void Empty();
+  void ReadHeader();
+  bool HeaderChanged();
+  bool WriteHeader(bool force);
+  void TouchHeader();
+  int32_t GetChangeCount() const;
+  const uint8_t* HeaderImage() const { return header_.data(); }
+
+  // Block access. False (no block) only when the cursor's change check
+  // refreshed it: the caller starts again.
+  bool GetBlock(TDataCursorLink* cursor, int32_t n, TBlock*& block, int32_t count, bool readAhead);
+  void ReleaseBlock(TBlock* block);
+  bool AllocateBlock(TDataCursorLink* cursor, TBlock*& block);
+  void FreeBlock(TBlock* block);
+  // Frees the chain that starts at first (checked against the stamp unless
+  // adopt) and sets first to 0.
+  bool FreeChain(TDataCursorLink* cursor, int32_t& first, bool adopt, int32_t recordNumber,
+                 int32_t stamp);
+  // Frees block and every block after it; the held block is released.
+  bool FreeChainFrom(TDataCursorLink* cursor, TBlock* block, bool adopt, int32_t recordNumber,
+                     int32_t stamp, int32_t count);
+  int32_t GetNextFreeBlock() const;
+  void SetFirstFree(int32_t n);
+  int32_t GetFirstFree() const;
+  int32_t GetBlockDataSize() const {
+    return blockSize_ - static_cast<int32_t>(TBlock::kHeaderSize);
+  }
+  int32_t GetBlockCount() const;
+  int32_t BlocksForBytes(int64_t n) const;
+  bool WriteDirtyBlocks();
+  void DropBlocks();
+  void TrimCache();
+  void CheckVersionByte() const;
+  bool IsValidFreeBlock(int32_t n) const;
+  void CheckVersion() const;
+
+  uint16_t BlockSize() const { return static_cast<uint16_t>(blockSize_); }
+  void SetBlockSize(uint32_t size) { blockSize_ = size == 0 ? 512 : size; }
+  bool HeaderModified() const { return header_[hModified] != 0; }
+
+  bool WriteLock();
+  bool WriteUnlock();
+  bool ReadLock(uint16_t& slot);
+  bool ReadUnlock(uint16_t slot);
+
+  size_t CacheCapacity() const { return cacheCapacity_; }
+  size_t CachedCount() const { return cached_.size(); }
+  int32_t ReadAheadCount() const { return readAheadCount_; }
+  int64_t BlockOffset(int32_t n) const;
+  TDataTable* Table() const { return table_; }
+
+ private:
+  friend class TBlock;
+  void ReadBlocks(int32_t n, int32_t count);
+  TBlock* FindRecent(int32_t n);
+  size_t FindCached(int32_t n, bool& found) const;
+  void InsertCached(TBlock* b);
+  void LinkFirst(TBlock* b);
+  void MoveFirst(TBlock* b);
+  void Unlink(TBlock* b);
+  TBlock* NewCacheEntry(int32_t n);
+  TBlock* RecycleEntry(int32_t n);
+  TBlock* FindVictim();
+  bool EvictOne();
+  size_t CacheLimit() const;
+  void RemoveCached(TBlock* b);
+  void ValidateHeader();
+  bool Encrypted() const;
+
+  TDataTable* table_;
+  std::array<uint8_t, kHeaderSize> header_{};
+  uint32_t blockSize_ = 512;
+  std::vector<uint8_t> readBuffer_, writeBuffer_;
+  uint32_t readLength_ = 0;
+  int64_t readStart_ = 0;
+  int32_t readAheadCount_ = 0;
+  TBlock* firstUsed_ = nullptr;
+  TBlock* lastUsed_ = nullptr;
+  std::vector<TBlock*> cached_;
+  size_t cacheCapacity_ = 0;
+  std::vector<TBlock*> flushList_;
+  TBlockStack pool_;
+  uint32_t getCount_ = 0, readCount_ = 0, readOps_ = 0;
+};

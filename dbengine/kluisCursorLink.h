@@ -1,0 +1,19 @@
+// What the record, BLOB and index files ask of the cursor they read for. The
+// cursor (TDataCursor) implements it; internal callers pass nullptr, which
+// asks nothing.
+#pragma once
+
+#include <cstdint>
+
+class TDataCursorLink {
+ public:
+  virtual ~TDataCursorLink() = default;
+  // Compares the cursor's remembered change counters with the table's; true
+  // when another writer changed the table and the cursor refreshed itself, so
+  // the interrupted read must start again.
+  virtual bool CheckForChanges() = 0;
+  // How many records (at most limit) follow the current one in the cursor's
+  // order in the given direction (1 forward, -1 backward) and are physically
+  // consecutive.
+  virtual int32_t ReadAheadCount(int32_t limit, int direction) = 0;
+};

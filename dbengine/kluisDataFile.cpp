@@ -1,0 +1,885 @@
+// The record file: header and descriptors, the record cache with read-ahead,
+// the free-record chain, record IDs and BLOB stamps, and the record lock bytes.
+#include "dbengine/kluisDataFile.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+
+#include "dbengine/kluisBytes.h"
+#include "dbengine/kluisCursorLink.h"
+#include "dbengine/kluisError.h"
+#include "dbengine/kluisLocks.h"
+#include "dbengine/kluisScramble.h"
+#include "dbengine/kluisSession.h"
+#include "dbengine/kluisTable.h"
+#include "dbengine/kluisUtils.h"
+
+using namespace kluis;
+
+namespace {
+constexpr int32_t kMaxRecordID = 2147483647;
+constexpr int64_t kRecordGrowStep = 64;
+constexpr int64_t kBufferGrowStep = 4096;
+constexpr size_t kRecentLookups = 4;
+constexpr size_t kCacheGrowth = 64;
+constexpr int32_t kReadAheadBytes = 8192;
+
+// Now as the class library's date-time (days since 1899-12-30 with the time of
+// day as fraction), minus 693594: what the header's write time holds.
+double HeaderWriteTime() {
+  std::time_t t = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&t, &local);
+  std::tm utcNoon{};
+  utcNoon.tm_year = local.tm_year;
+  utcNoon.tm_mon = local.tm_mon;
+  utcNoon.tm_mday = local.tm_mday;
+  utcNoon.tm_hour = 12;
+  // Whole days from 1899-12-30 to the local date, independent of time zones.
+  int64_t days = static_cast<int64_t>(timegm(&utcNoon) / 86400) + 25569;
+  double fraction = (local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) / 86400.0;
+  return static_cast<double>(days) + fraction - 693594.0;
+}
+}  // namespace
+
+int32_t LayoutRecord(std::vector<TFieldDesc>& fields) {
+  int32_t offset = kRecordHeaderSize;
+  for (TFieldDesc& f : fields) {
+    f.UpdateFieldSizes();
+    if (f.IsAutoInc()) {
+      f.SetOffset(kAutoIncOffset);
+    } else if (f.Computed()) {
+      f.SetOffset(0);
+    } else {
+      f.SetOffset(static_cast<int16_t>(std::min<int32_t>(offset, 32767)));
+      offset += f.PhysicalSize() + 1;
+    }
+  }
+  return offset;
+}
+
+// ---- TRecord -----------------------------------------------------------------
+
+TRecord::TRecord(TDataFile* dataFile) : DataFile(dataFile) {
+  SetSize(dataFile->GetRecordSize());
+}
+
+void TRecord::SetSize(uint16_t n) {
+  GrowMem(std::max<int64_t>(n, 1), kRecordGrowStep, data_);
+  Size = n;
+}
+
+void TRecord::SetKeySize(uint16_t n) {
+  if (KeySize >= n) return;
+  GrowMem(n, kRecordGrowStep, key_);
+  KeySize = n;
+}
+
+void TRecord::Clear(bool assignID) {
+  std::memset(data_.data(), 0, data_.size());
+  if (assignID) PutI32(data_.data(), 5, DataFile->NextRecordID());
+  PutI32(data_.data(), 1, RecordNumber);
+  Dirty = false;
+}
+
+void TRecord::LoadFrom(uint8_t* image) {
+  if (DataFile->GetEncrypted()) UnscrambleBuffer(image, Size, kDataKey);
+  std::memcpy(data_.data(), image, Size);
+  if (data_[0] == 0) PutI32(data_.data(), 1, RecordNumber);
+  Dirty = false;
+}
+
+void TRecord::StoreTo(uint8_t* image) {
+  std::memcpy(image, data_.data(), Size);
+  if (DataFile->GetEncrypted()) ScrambleBuffer(image, Size, kDataKey);
+  Dirty = false;
+}
+
+void TRecord::SetDeleted(bool deleted) {
+  data_[0] = deleted ? 1 : 0;
+  Dirty = true;
+}
+
+int32_t TRecord::GetNextFree() const {
+  return GetDeleted() ? GetI32(data_.data(), 1) : 0;
+}
+
+void TRecord::SetNextFree(int32_t n) {
+  PutI32(data_.data(), 1, n);
+  Dirty = true;
+}
+
+int32_t TRecord::GetRecordID() const {
+  return GetI32(data_.data(), 5);
+}
+
+void TRecord::SetRecordID(int32_t v) {
+  PutI32(data_.data(), 5, v);
+  Dirty = true;
+}
+
+void TRecord::SetRecordNumber(int32_t n) {
+  if (n == RecordNumber) return;
+  RecordNumber = n;
+  if (data_[0] == 0) PutI32(data_.data(), 1, n);
+}
+
+void TRecord::SetData(const uint8_t* image) {
+  if (Size > kRecordHeaderSize)
+    std::memcpy(data_.data() + kRecordHeaderSize, image + kRecordHeaderSize,
+                Size - kRecordHeaderSize);
+  Dirty = true;
+}
+
+void TRecord::Assign(const TRecord& other) {
+  DataFile = other.DataFile;
+  Dirty = other.Dirty;
+  RecordNumber = other.RecordNumber;
+  std::memcpy(data_.data(), other.data_.data(), std::min(Size, other.Size));
+}
+
+bool TRecord::SameAs(const uint8_t* image) const {
+  return std::memcmp(data_.data(), image, Size) == 0;
+}
+
+// ---- TRecordStack ------------------------------------------------------------
+
+TRecord* TRecordStack::Pop() {
+  if (pool_.empty()) return std::make_unique<TRecord>(dataFile_).release();
+  TRecord* r = pool_.back().release();
+  pool_.pop_back();
+  r->SetSize(dataFile_->GetRecordSize());
+  r->Clear(false);
+  r->ClearUse();
+  return r;
+}
+
+void TRecordStack::Push(TRecord*& record) {
+  if (record == nullptr) return;
+  std::unique_ptr<TRecord> owned(record);
+  record = nullptr;
+  owned->NextUsed = owned->PriorUsed = nullptr;
+  if (pool_.size() < kCapacity) pool_.push_back(std::move(owned));
+}
+
+// ---- TDataFile: header and descriptors ---------------------------------------
+
+TDataFile::TDataFile(TDataTable* table) : table_(table), pool_(this) {}
+
+TDataFile::~TDataFile() {
+  TDataFile::Close();
+}
+
+std::string TDataFile::ErrorTableName() const {
+  return table_->TableName();
+}
+std::string TDataFile::ErrorDatabaseName() const {
+  return table_->GetDatabaseName();
+}
+
+int64_t TDataFile::DataStart() const {
+  return static_cast<int64_t>(kHeaderSize) + int64_t(TFieldDesc::kSize) * GetFieldCount();
+}
+
+int64_t TDataFile::RecordOffset(int32_t n) const {
+  return DataStart() + int64_t(n - 1) * GetRecordSize();
+}
+
+int32_t TDataFile::GetChangeCount() const {
+  return GetI32(header_.data(), hChangeCount);
+}
+uint16_t TDataFile::GetRecordSize() const {
+  return GetU16(header_.data(), hRecordSize);
+}
+uint16_t TDataFile::GetFieldCount() const {
+  return GetU16(header_.data(), hFieldCount);
+}
+int16_t TDataFile::GetBlobFieldCount() const {
+  return GetI16(header_.data(), hBlobFieldCount);
+}
+uint16_t TDataFile::GetLanguageID() const {
+  return GetU16(header_.data(), hLanguageId);
+}
+uint16_t TDataFile::GetSortID() const {
+  return GetU16(header_.data(), hSortId);
+}
+uint16_t TDataFile::GetUserMajorVersion() const {
+  return GetU16(header_.data(), hUserMajor);
+}
+uint16_t TDataFile::GetUserMinorVersion() const {
+  return GetU16(header_.data(), hUserMinor);
+}
+bool TDataFile::GetEncrypted() const {
+  return header_[hEncrypted] == 1;
+}
+uint32_t TDataFile::GetBlobBlockSize() const {
+  uint32_t size = GetU32(header_.data(), hBlobBlockSize);
+  return size == 0 ? 512 : size;
+}
+int32_t TDataFile::GetFirstFree() const {
+  return GetI32(header_.data(), hFirstFree);
+}
+int32_t TDataFile::GetNextRecordNumber() const {
+  return GetI32(header_.data(), hNextRecord);
+}
+int32_t TDataFile::GetPhysicalRecordCount() const {
+  return GetNextRecordNumber() - 1;
+}
+int32_t TDataFile::GetLastRecordID() const {
+  return GetI32(header_.data(), hLastRecordID);
+}
+int32_t TDataFile::GetLastBlobStamp() const {
+  return GetI32(header_.data(), hLastBlobStamp);
+}
+
+void TDataFile::Open() {
+  if (IsOpen()) return;
+  readAheadCount_ = 0;
+  fieldDescs_.clear();
+  TFileHandler::Open();
+  try {
+    const int64_t size = GetFileSize();
+    if (size < static_cast<int64_t>(kHeaderSize)) RaiseError(KLUIS_HEADERCORRUPT);
+    ReadHeader();
+    ValidateHeader(size);
+    const uint16_t recordSize = GetRecordSize();
+    readAheadCount_ = std::max(1, kReadAheadBytes / recordSize);
+    fieldDescs_.resize(GetFieldCount());
+    ReadFieldDescs();
+    getCount_ = readCount_ = readOps_ = writeOps_ = 0;
+    cacheCapacity_ = CacheLimit();
+  } catch (...) {
+    Close();
+    throw;
+  }
+}
+
+void TDataFile::ValidateHeader(int64_t fileSize) {
+  if (header_[hVersion] != kFormatVersion) RaiseError(KLUIS_OLDVERSION);
+  const int32_t next = GetNextRecordNumber();
+  const int32_t firstFree = GetFirstFree();
+  const uint32_t blockSize = GetBlobBlockSize();
+  if (GetFieldCount() > kMaxFields || GetRecordSize() < kRecordHeaderSize ||
+      GetBlobFieldCount() < 0 || GetBlobFieldCount() > kMaxBlobFields || next < 1 ||
+      next > kMaxRecords + 1 || firstFree < 0 || firstFree >= next || blockSize < 64 ||
+      blockSize > 65535 || fileSize < DataStart())
+    RaiseError(KLUIS_HEADERCORRUPT);
+}
+
+void TDataFile::Close() {
+  fieldDescs_.clear();
+  DropRecords();
+  TFileHandler::Close();
+}
+
+void TDataFile::ReadHeader() {
+  TFileAccess access(*this);
+  Seek(0, 0);
+  Read(header_.data(), kHeaderSize, false);
+  header_[hModified] = 0;
+}
+
+bool TDataFile::HeaderChanged() {
+  std::array<uint8_t, kHeaderSize> fresh;
+  {
+    TFileAccess access(*this);
+    Seek(0, 0);
+    Read(fresh.data(), kHeaderSize, false);
+  }
+  if (GetI32(fresh.data(), hChangeCount) == GetChangeCount()) return false;
+  // Another writer can add records, never change the layout under an open
+  // table: a header that does is damage, not a change.
+  if (fresh[hVersion] != kFormatVersion || GetU16(fresh.data(), hRecordSize) != GetRecordSize() ||
+      GetU16(fresh.data(), hFieldCount) != GetFieldCount() ||
+      GetI16(fresh.data(), hBlobFieldCount) != GetBlobFieldCount() ||
+      GetU32(fresh.data(), hBlobBlockSize) != GetU32(header_.data(), hBlobBlockSize))
+    RaiseError(KLUIS_HEADERCORRUPT);
+  const int32_t next = GetI32(fresh.data(), hNextRecord);
+  const int32_t firstFree = GetI32(fresh.data(), hFirstFree);
+  if (next < 1 || next > kMaxRecords + 1 || firstFree < 0 || firstFree >= next)
+    RaiseError(KLUIS_HEADERCORRUPT);
+  header_ = fresh;
+  return true;
+}
+
+bool TDataFile::WriteHeader(bool force) {
+  if (!force && !HeaderModified()) return false;
+  uint8_t* h = header_.data();
+  PutI32(h, hChangeCount, GetChangeCount() + 1);
+  PutU32(h, hEngineVersion, kEngineVersion);
+  PutU32(h, hZero, 0);
+  PutF64(h, hWriteTime, HeaderWriteTime());
+  {
+    TFileAccess access(*this);
+    Seek(0, 0);
+    Write(h, kHeaderSize);
+  }
+  table_->MarkWritten();
+  header_[hModified] = 0;
+  return true;
+}
+
+void TDataFile::TouchHeader() {
+  PutI32(header_.data(), hChangeCount, GetChangeCount() + 1);
+  header_[hModified] = 1;
+  table_->MarkWritten();
+}
+
+void TDataFile::CopyHeader(uint8_t* dest) const {
+  std::memcpy(dest, header_.data(), kHeaderSize);
+}
+
+void TDataFile::ReadFieldDescs() {
+  const size_t count = GetFieldCount();
+  const size_t bytes = count * TFieldDesc::kSize;
+  GrowMem(static_cast<int64_t>(bytes), kBufferGrowStep, readBuffer_);
+  if (bytes > 0) {
+    TFileAccess access(*this);
+    Seek(0, static_cast<int64_t>(kHeaderSize));
+    Read(readBuffer_.data(), bytes, false);
+  }
+  if (GetEncrypted()) UnscrambleBuffer(readBuffer_.data(), bytes, kDataKey);
+  fieldDescs_.resize(count);
+  int blobFields = 0;
+  int32_t stored = kRecordHeaderSize;
+  const int32_t recordSize = GetRecordSize();
+  for (size_t i = 0; i < count; ++i) {
+    TFieldDesc& d = fieldDescs_[i];
+    std::memcpy(d.Bytes(), readBuffer_.data() + i * TFieldDesc::kSize, TFieldDesc::kSize);
+    // Every descriptor must describe bytes inside the record before any
+    // record is read through it.
+    const uint8_t type = d.Type();
+    const bool known = (type >= kdtString && type <= kdtVarBytes) || type == kdtLargeInt;
+    const bool sized = (type != kdtString && type != kdtBytes && type != kdtVarBytes) ||
+                       (d.DeclaredSize() >= 1 && d.DeclaredSize() <= kMaxStringSize);
+    if (!known || !sized || d.PhysicalSize() != PhysicalSizeOf(type, d.DeclaredSize()))
+      RaiseError(KLUIS_HEADERCORRUPT);
+    if (type == kdtBlob) ++blobFields;
+    if (d.IsAutoInc()) {
+      if (d.Offset() != kAutoIncOffset) RaiseError(KLUIS_HEADERCORRUPT);
+    } else if (!d.Computed()) {
+      if (d.Offset() < kRecordHeaderSize || d.Offset() + 1 + d.PhysicalSize() > recordSize)
+        RaiseError(KLUIS_HEADERCORRUPT);
+      stored += d.PhysicalSize() + 1;
+    }
+  }
+  if (blobFields != GetBlobFieldCount() || stored != recordSize) RaiseError(KLUIS_HEADERCORRUPT);
+  descsChanged_ = false;
+}
+
+bool TDataFile::WriteFieldDescs() {
+  if (!descsChanged_) return false;
+  const size_t count = fieldDescs_.size();
+  const size_t bytes = count * TFieldDesc::kSize;
+  GrowMem(static_cast<int64_t>(bytes), kBufferGrowStep, writeBuffer_);
+  for (size_t i = 0; i < count; ++i)
+    std::memcpy(writeBuffer_.data() + i * TFieldDesc::kSize, fieldDescs_[i].Bytes(),
+                TFieldDesc::kSize);
+  if (GetEncrypted()) ScrambleBuffer(writeBuffer_.data(), bytes, kDataKey);
+  if (bytes > 0) {
+    TFileAccess access(*this);
+    Seek(0, static_cast<int64_t>(kHeaderSize));
+    Write(writeBuffer_.data(), bytes);
+  }
+  if (table_->Session().ForceBufferFlush()) Flush();
+  descsChanged_ = false;
+  return true;
+}
+
+void TDataFile::SetTextString(size_t offset, size_t capacity, const std::string& text,
+                              bool scramble) {
+  PutShortString(header_.data(), offset, capacity, text);
+  if (scramble) ScrambleBuffer(header_.data() + offset + 1, header_[offset], kTextKey);
+}
+
+std::string TDataFile::GetTextString(size_t offset, size_t capacity) const {
+  std::string s = GetShortString(header_.data(), offset, capacity);
+  if (GetEncrypted()) UnscrambleBuffer(reinterpret_cast<uint8_t*>(s.data()), s.size(), kTextKey);
+  return s;
+}
+
+void TDataFile::CreateHeader(uint16_t languageId, uint16_t sortId, uint16_t userMajor,
+                             uint16_t userMinor, bool encrypted,
+                             const std::vector<TFieldDesc>& fields, uint32_t blobBlockSize,
+                             const std::string& description, const std::string& password) {
+  header_.fill(0);
+  uint8_t* h = header_.data();
+  PutU16(h, hLanguageId, languageId);
+  PutU16(h, hSortId, sortId);
+  PutU16(h, hUserMajor, userMajor);
+  PutU16(h, hUserMinor, userMinor);
+  h[hEncrypted] = encrypted ? 1 : 0;
+  if (encrypted) SetTextString(hPassword, 15, password, true);
+  SetTextString(hDescription, 50, description, encrypted);
+  if (fields.size() > kMaxFields) RaiseError(KLUIS_FLDLIMIT);
+  PutU16(h, hFieldCount, static_cast<uint16_t>(fields.size()));
+  PutU32(h, hBlobBlockSize, blobBlockSize);
+  int16_t blobs = 0;
+  fieldDescs_.clear();
+  int64_t recordSize = kRecordHeaderSize;
+  for (const TFieldDesc& f : fields) {
+    if (f.Type() == kdtBlob) {
+      if (blobs == kMaxBlobFields) RaiseError(KLUIS_BLOBLIMIT);
+      ++blobs;
+    }
+    fieldDescs_.push_back(f);
+    if (f.IsStored()) recordSize += f.PhysicalSize() + 1;
+  }
+  PutI16(h, hBlobFieldCount, blobs);
+  descsChanged_ = true;
+  h[hVersion] = kFormatVersion;
+  PutI32(h, hFirstFree, 0);
+  PutI32(h, hNextRecord, 1);
+  PutI32(h, hLastRecordID, 0);
+  if (recordSize > kMaxRecordSize) RaiseError(KLUIS_RECTOOBIG);
+  PutU16(h, hRecordSize, static_cast<uint16_t>(recordSize));
+  PutI32(h, hChangeCount, 0);
+  h[hModified] = 1;
+  TFileHandler::CreateFile();
+  readAheadCount_ = std::max(1, kReadAheadBytes / static_cast<int32_t>(recordSize));
+  cacheCapacity_ = CacheLimit();
+}
+
+void TDataFile::Empty() {
+  {
+    TFileAccess access(*this);
+    Seek(0, DataStart());
+    Write(nullptr, 0);
+  }
+  if (table_->Session().ForceBufferFlush()) Flush();
+  uint8_t* h = header_.data();
+  PutI32(h, hChangeCount, 0);
+  PutI32(h, hFirstFree, 0);
+  PutI32(h, hNextRecord, 1);
+  PutI32(h, hLastRecordID, 0);
+  h[hModified] = 1;
+}
+
+bool TDataFile::GetFieldDesc(int position, TFieldDesc& dest) const {
+  if (position < 1 || position > static_cast<int>(fieldDescs_.size())) return false;
+  dest = fieldDescs_[static_cast<size_t>(position - 1)];
+  return true;
+}
+
+bool TDataFile::FindFieldDesc(int16_t number, TFieldDesc& dest) const {
+  for (size_t i = 0; i < fieldDescs_.size(); ++i) {
+    if (fieldDescs_[i].FieldNumber() == number) {
+      dest = fieldDescs_[i];
+      dest.SetPosition(static_cast<int16_t>(i + 1));
+      return true;
+    }
+  }
+  return false;
+}
+
+bool TDataFile::FindFieldDescByName(const std::string& name, TFieldDesc& dest) const {
+  for (size_t i = 0; i < fieldDescs_.size(); ++i) {
+    if (SameName(fieldDescs_[i].Name(), name)) {
+      dest = fieldDescs_[i];
+      dest.SetPosition(static_cast<int16_t>(i + 1));
+      return true;
+    }
+  }
+  return false;
+}
+
+uint16_t TDataFile::FieldPositionByName(const std::string& name) const {
+  for (size_t i = 0; i < fieldDescs_.size(); ++i)
+    if (SameName(fieldDescs_[i].Name(), name)) return static_cast<uint16_t>(i + 1);
+  return 0;
+}
+
+void TDataFile::SetFieldDescInfo(int position, const TFieldDesc& desc) {
+  if (position < 1 || position > static_cast<int>(fieldDescs_.size())) return;
+  TFieldDesc& d = fieldDescs_[static_cast<size_t>(position - 1)];
+  d.SetFieldNumber(desc.FieldNumber());
+  d.SetName(desc.Name());
+  d.SetSubType(desc.SubType());
+  d.SetDescription(desc.Description());
+  d.SetRequired(desc.Required());
+  d.SetMinValue(desc.MinValue());
+  d.SetMaxValue(desc.MaxValue());
+  d.SetDefaultValue(desc.DefaultValue());
+  descsChanged_ = true;
+}
+
+void TDataFile::SetTableInfo(const std::string& password, const std::string& description,
+                             int32_t lastRecordID, uint16_t userMajor, uint16_t userMinor) {
+  const bool encrypted = GetEncrypted();
+  if (encrypted)
+    SetTextString(hPassword, 15, password, true);
+  else
+    PutShortString(header_.data(), hPassword, 15, std::string());
+  SetTextString(hDescription, 50, description, encrypted);
+  PutI32(header_.data(), hLastRecordID, lastRecordID);
+  PutU16(header_.data(), hUserMajor, userMajor);
+  PutU16(header_.data(), hUserMinor, userMinor);
+  header_[hModified] = 1;
+}
+
+std::string TDataFile::GetDescription() const {
+  return GetTextString(hDescription, 50);
+}
+
+std::string TDataFile::GetPassword() const {
+  return GetEncrypted() ? GetTextString(hPassword, 15) : std::string();
+}
+
+// ---- record IDs, stamps and the free chain ------------------------------------
+
+int32_t TDataFile::NextRecordID() {
+  int32_t last = GetLastRecordID();
+  // Starting again at 1 would hand out IDs that records still carry.
+  if (last >= kMaxRecordID) RaiseError(KLUIS_TABLEFULL);
+  PutI32(header_.data(), hLastRecordID, last + 1);
+  header_[hModified] = 1;
+  return last + 1;
+}
+
+void TDataFile::SetLastRecordID(int32_t v) {
+  if (v == GetLastRecordID()) return;
+  PutI32(header_.data(), hLastRecordID, v);
+  header_[hModified] = 1;
+}
+
+int32_t TDataFile::NextBlobStamp() {
+  int32_t last = GetLastBlobStamp();
+  if (last >= kMaxRecordID) RaiseError(KLUIS_TABLEFULL);
+  PutI32(header_.data(), hLastBlobStamp, last + 1);
+  header_[hModified] = 1;
+  return last + 1;
+}
+
+int32_t TDataFile::GetNextRecordSlot() {
+  const int32_t first = GetFirstFree();
+  if (first == 0 || table_->IndexFile().GetInternalPrimary()) return GetNextRecordNumber();
+  return first;
+}
+
+void TDataFile::SetFirstFree(int32_t n) {
+  if (n == GetFirstFree()) return;
+  PutI32(header_.data(), hFirstFree, n);
+  header_[hModified] = 1;
+}
+
+bool TDataFile::AllocateRecord(TDataCursorLink* cursor, TRecord*& record) {
+  const int32_t nextBefore = GetNextRecordNumber();
+  const int32_t n = GetNextRecordSlot();
+  if (!GetRecord(cursor, n, record, 1, false, false)) return false;
+  const int32_t next = record->GetNextFree();
+  // A reused slot must be a deleted record whose link stays inside the file:
+  // anything else is a damaged chain that would overwrite a live record.
+  if (n < nextBefore && (!record->GetDeleted() || next < 0 || next >= nextBefore)) {
+    ReleaseRecord(record);
+    record = nullptr;
+    RaiseError(KLUIS_FILECORRUPT);
+  }
+  SetFirstFree(next);
+  return true;
+}
+
+void TDataFile::FreeRecord(TRecord* record) {
+  record->SetDeleted(true);
+  const int32_t n = GetNextRecordSlot();
+  record->SetNextFree(n == GetNextRecordNumber() ? 0 : n);
+  SetFirstFree(record->RecordNumber);
+}
+
+// ---- the record cache ---------------------------------------------------------
+
+size_t TDataFile::CacheLimit() const {
+  const TDataSession& s = table_->Session();
+  const uint16_t size = GetRecordSize();
+  const int64_t byBudget = size == 0 ? s.MaxRecordBuffers : s.RecordBufferMemory / size;
+  return static_cast<size_t>(std::max<int64_t>(0, std::min<int64_t>(byBudget, s.MaxRecordBuffers)));
+}
+
+void TDataFile::LinkFirst(TRecord* r) {
+  r->PriorUsed = nullptr;
+  r->NextUsed = firstUsed_;
+  if (firstUsed_ != nullptr) firstUsed_->PriorUsed = r;
+  firstUsed_ = r;
+  if (lastUsed_ == nullptr) lastUsed_ = r;
+}
+
+void TDataFile::Unlink(TRecord* r) {
+  if (r->PriorUsed != nullptr)
+    r->PriorUsed->NextUsed = r->NextUsed;
+  else
+    firstUsed_ = r->NextUsed;
+  if (r->NextUsed != nullptr)
+    r->NextUsed->PriorUsed = r->PriorUsed;
+  else
+    lastUsed_ = r->PriorUsed;
+  r->NextUsed = r->PriorUsed = nullptr;
+}
+
+void TDataFile::MoveFirst(TRecord* r) {
+  if (firstUsed_ == r) return;
+  Unlink(r);
+  LinkFirst(r);
+}
+
+size_t TDataFile::FindCached(int32_t n, bool& found) const {
+  auto it = std::lower_bound(cached_.begin(), cached_.end(), n,
+                             [](const TRecord* r, int32_t v) { return r->RecordNumber < v; });
+  found = it != cached_.end() && (*it)->RecordNumber == n;
+  return static_cast<size_t>(it - cached_.begin());
+}
+
+void TDataFile::InsertCached(TRecord* r) {
+  bool found;
+  size_t at = FindCached(r->RecordNumber, found);
+  if (found) RaiseError(KLUIS_FILECORRUPT);
+  cached_.insert(cached_.begin() + static_cast<std::ptrdiff_t>(at), r);
+}
+
+void TDataFile::RemoveCached(TRecord* r) {
+  bool found;
+  size_t at = FindCached(r->RecordNumber, found);
+  if (!found || cached_[at] != r) RaiseError(KLUIS_FILECORRUPT);
+  cached_.erase(cached_.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+TRecord* TDataFile::FindRecent(int32_t n) {
+  TRecord* r = firstUsed_;
+  for (size_t i = 0; i < kRecentLookups && r != nullptr; ++i, r = r->NextUsed)
+    if (r->RecordNumber == n) return r;
+  return nullptr;
+}
+
+TRecord* TDataFile::FindVictim() {
+  for (TRecord* r = lastUsed_; r != nullptr; r = r->PriorUsed)
+    if (!r->Dirty && r->UseCount == 0) return r;
+  return nullptr;
+}
+
+// A record for number n, at the front of the used list; the caller puts it
+// into cached_.
+TRecord* TDataFile::NewCacheEntry(int32_t n) {
+  if (cached_.size() < cacheCapacity_) {
+    TRecord* r = pool_.Pop();
+    r->RecordNumber = n;
+    r->Clear(false);
+    LinkFirst(r);
+    return r;
+  }
+  return RecycleEntry(n);
+}
+
+TRecord* TDataFile::RecycleEntry(int32_t n) {
+  TRecord* victim = FindVictim();
+  if (victim == nullptr && !table_->HoldsTransactionLock() && WriteDirtyRecords())
+    victim = FindVictim();
+  if (victim == nullptr) {
+    // Every entry is dirty or in use: grow rather than fail.
+    cacheCapacity_ += kCacheGrowth;
+    TRecord* r = pool_.Pop();
+    r->RecordNumber = n;
+    r->Clear(false);
+    LinkFirst(r);
+    return r;
+  }
+  RemoveCached(victim);
+  MoveFirst(victim);
+  victim->SetRecordNumber(n);
+  victim->Clear(false);
+  return victim;
+}
+
+bool TDataFile::EvictOne() {
+  TRecord* victim = FindVictim();
+  if (victim == nullptr && !table_->HoldsTransactionLock()) {
+    WriteDirtyRecords();
+    victim = FindVictim();
+  }
+  if (victim == nullptr) return false;
+  RemoveCached(victim);
+  Unlink(victim);
+  pool_.Push(victim);
+  return true;
+}
+
+void TDataFile::TrimCache() {
+  const size_t limit = CacheLimit();
+  while (cached_.size() > limit && EvictOne()) {
+  }
+  cacheCapacity_ = std::max(cached_.size(), limit);
+}
+
+void TDataFile::DropRecords() {
+  for (TRecord*& r : cached_)
+    pool_.Push(r);
+  cached_.clear();
+  firstUsed_ = lastUsed_ = nullptr;
+  flushList_.clear();
+}
+
+bool TDataFile::WriteDirtyRecords() {
+  flushList_.clear();
+  const uint16_t size = GetRecordSize();
+  const int64_t readEnd = readStart_ + readLength_;
+  for (TRecord* r : cached_) {
+    if (!r->Dirty || r->UseCount > 0) continue;
+    const int64_t at = RecordOffset(r->RecordNumber);
+    if (readLength_ > 0 && at < readEnd && at + size > readStart_) continue;
+    flushList_.push_back(r);
+  }
+  if (flushList_.empty()) return false;
+  for (size_t i = 0; i < flushList_.size();) {
+    size_t j = i + 1;
+    while (j < flushList_.size() &&
+           flushList_[j]->RecordNumber == flushList_[j - 1]->RecordNumber + 1)
+      ++j;
+    const size_t bytes = (j - i) * size;
+    GrowMem(static_cast<int64_t>(bytes), kBufferGrowStep, writeBuffer_);
+    for (size_t k = i; k < j; ++k)
+      flushList_[k]->StoreTo(writeBuffer_.data() + (k - i) * size);
+    {
+      TFileAccess access(*this);
+      Seek(0, RecordOffset(flushList_[i]->RecordNumber));
+      Write(writeBuffer_.data(), bytes);
+    }
+    table_->MarkWritten();
+    ++writeOps_;
+    i = j;
+  }
+  flushList_.clear();
+  return true;
+}
+
+void TDataFile::ReadRecords(int32_t n, int32_t count, int direction) {
+  const int32_t first = direction >= 0 ? n : std::max(1, n - count + 1);
+  const int32_t last = std::min(direction >= 0 ? n + count - 1 : n, GetPhysicalRecordCount());
+  if (last < first) return;
+  const uint16_t size = GetRecordSize();
+  ++readCount_;
+  readLength_ = static_cast<uint32_t>((last - first + 1) * size);
+  readStart_ = RecordOffset(first);
+  struct TResetRead {
+    TDataFile* f;
+    ~TResetRead() {
+      f->readLength_ = 0;
+      f->readStart_ = 0;
+    }
+  } reset{this};
+  GrowMem(readLength_, kBufferGrowStep, readBuffer_);
+  const bool shortAllowed =
+      (Exclusive() || table_->HoldsTransactionLock()) && table_->WrittenSinceOpen();
+  int64_t got;
+  {
+    TFileAccess access(*this);
+    Seek(0, readStart_);
+    got = Read(readBuffer_.data(), readLength_, shortAllowed);
+  }
+  ++readOps_;
+  const int32_t records = static_cast<int32_t>(got / size);
+  // The record asked for is held while its neighbours load, so that a cache
+  // smaller than the read-ahead never recycles it before the caller has it.
+  TRecord* wanted = nullptr;
+  const int32_t d = n - first;
+  const bool haveWanted = d >= 0 && d < records;
+  for (int32_t k = 0; k < records; ++k) {
+    // The wanted record first, then the others in file order.
+    const int32_t i = !haveWanted ? k : k == 0 ? d : k <= d ? k - 1 : k;
+    const int32_t number = first + i;
+    uint8_t* image = readBuffer_.data() + size_t(i) * size;
+    bool found;
+    size_t at = FindCached(number, found);
+    TRecord* r;
+    if (found) {
+      r = cached_[at];
+      if (r->UseCount == 0 && !r->Dirty) r->LoadFrom(image);
+    } else {
+      r = NewCacheEntry(number);
+      InsertCached(r);
+      r->LoadFrom(image);
+    }
+    if (number == n) {
+      wanted = r;
+      wanted->AddUse();
+    }
+  }
+  if (wanted != nullptr) wanted->ReleaseUse();
+}
+
+bool TDataFile::GetRecord(TDataCursorLink* cursor, int32_t n, TRecord*& record, int direction,
+                          bool cursorOrder, bool readAhead) {
+  record = nullptr;
+  const int32_t next = GetNextRecordNumber();
+  if (n <= 0 || n > next) RaiseError(KLUIS_FILECORRUPT);
+  if (n == next) {
+    const int64_t end = RecordOffset(n) + GetRecordSize();
+    if (n > kMaxRecords || end > kMaxFileSize) RaiseError(KLUIS_TABLEFULL);
+    TRecord* r = NewCacheEntry(n);
+    cached_.push_back(r);  // the highest number: the end of the sorted list
+    r->AddUse();
+    ++getCount_;
+    PutI32(header_.data(), hNextRecord, next + 1);
+    header_[hModified] = 1;
+    record = r;
+    return true;
+  }
+  TRecord* r = FindRecent(n);
+  if (r == nullptr) {
+    bool found;
+    size_t at = FindCached(n, found);
+    if (found) r = cached_[at];
+  }
+  if (r != nullptr) {
+    MoveFirst(r);
+    ++getCount_;
+    r->AddUse();
+    record = r;
+    return true;
+  }
+  if (!table_->Session().StrictChangeDetection() && cursor != nullptr && cursor->CheckForChanges())
+    return false;
+  int32_t count = 1;
+  if (readAhead) {
+    if (cursorOrder && cursor != nullptr)
+      count = std::max(1, cursor->ReadAheadCount(readAheadCount_, direction));
+    else
+      count = std::max(1, std::min(readAheadCount_, next - n));
+  }
+  ReadRecords(n, count, direction);
+  bool found;
+  size_t at = FindCached(n, found);
+  if (!found) RaiseError(KLUIS_FILECORRUPT);
+  r = cached_[at];
+  MoveFirst(r);
+  ++getCount_;
+  r->AddUse();
+  record = r;
+  return true;
+}
+
+void TDataFile::ReleaseRecord(TRecord* record) {
+  if (record != nullptr) record->ReleaseUse();
+}
+
+// ---- lock bytes -----------------------------------------------------------------
+
+bool TDataFile::LockRecordByte(int32_t n) {
+  if (n < 1 || n > kMaxLockableRecord) return false;
+  return LockRange(true, 1, RecordLockOffset(n));
+}
+
+bool TDataFile::UnlockRecordByte(int32_t n) {
+  if (n < 1 || n > kMaxLockableRecord) return false;
+  return LockRange(false, 1, RecordLockOffset(n));
+}
+
+bool TDataFile::UnlockAllRecordBytes() {
+  return LockRange(false, kAllRecordsLength, kAllRecordsOffset);
+}
+
+bool TDataFile::LockTableByte() {
+  return RetryFileLock([this] { return LockRange(true, 1, kTableByteOffset); });
+}
+
+bool TDataFile::UnlockTableByte() {
+  return LockRange(false, 1, kTableByteOffset);
+}

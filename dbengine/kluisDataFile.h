@@ -1,0 +1,268 @@
+// TDataFile: the record file (.DAT) of one open table, with its record cache,
+// free-record chain, record IDs, BLOB stamps, change detection and lock bytes.
+// Used by the sessions of one shared table under the table's locks; the file
+// object's access lock makes each seek and its transfer one step.
+//
+// File layout: header (127 bytes) at 0, then 768 bytes per field descriptor
+// (kluisTypes.h), then the records; record n starts at
+// 127 + 768 * fieldCount + (n - 1) * recordSize. Little-endian throughout.
+//
+// Header:
+// offset | size | meaning
+// -------+------+--------------------------------------------------------------
+//      0 |    4 | change counter, signed; +1 at every header write
+//      4 |    4 | BLOB block size, unsigned (0 means 512)
+//      8 |    1 | format version: 5
+//      9 |    4 | first deleted record (free-chain head), 0 when none
+//     13 |    4 | next record number (physical records + 1)
+//     17 |    4 | last record ID handed out
+//     21 |    2 | record size, unsigned, including the 9-byte record header
+//     23 |    2 | field count, unsigned, at most 1024
+//     25 |    2 | BLOB field count, signed, at most 128
+//     27 |    8 | time of the last header write: days since 1899-12-30 - 693594
+//     35 |   51 | description, string[50] (characters scrambled when encrypted)
+//     86 |    1 | encrypted flag
+//     87 |   16 | password, string[15] (characters scrambled), empty if plain
+//    103 |    2 | language id
+//    105 |    2 | sort id
+//    107 |    2 | user major version
+//    109 |    2 | user minor version
+//    111 |    1 | header-modified flag of the writer
+//    112 |    4 | last BLOB stamp handed out
+//    116 |    4 | engine version of the last writer: 32400
+//    120 |    4 | 0
+//    124 |    3 | reserved, written back as read
+//
+// Record:
+// offset | size | meaning
+// -------+------+--------------------------------------------------------------
+//      0 |    1 | deleted flag: 0 active, 1 deleted
+//      1 |    4 | active: own record number; deleted: next deleted record or 0
+//      5 |    4 | record ID (also the AUTOINC value)
+//      9 |  ... | fields: a null byte (1 = has a value) and the field's bytes
+//
+// The descriptors are scrambled as one run, each record as one run (data key);
+// the header never. Cached copies in memory are plain.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dbengine/kluisFileHandler.h"
+#include "dbengine/kluisTypes.h"
+
+class TDataTable;
+class TDataFile;
+class TDataCursorLink;
+
+// One cached record.
+class TRecord {
+ public:
+  explicit TRecord(TDataFile* dataFile);
+
+  TDataFile* DataFile;
+  bool Dirty = false;
+  uint16_t UseCount = 0;
+  int32_t RecordNumber = 0;
+  uint16_t Size = 0;
+  TRecord* NextUsed = nullptr;   // toward the least recently used end
+  TRecord* PriorUsed = nullptr;  // toward the most recently used end
+  uint16_t KeySize = 0;
+  int32_t RunIndex = 0;
+
+  void SetSize(uint16_t n);
+  void SetKeySize(uint16_t n);
+  void Clear(bool assignID);
+  void LoadFrom(uint8_t* image);
+  void StoreTo(uint8_t* image);
+  bool GetDeleted() const { return data_[0] != 0; }
+  void SetDeleted(bool deleted);
+  int32_t GetNextFree() const;
+  void SetNextFree(int32_t n);
+  int32_t GetRecordID() const;
+  void SetRecordID(int32_t v);
+  void SetRecordNumber(int32_t n);
+  // Copies the fields (bytes 9 onward) of a record image.
+  void SetData(const uint8_t* image);
+  void Assign(const TRecord& other);
+  bool SameAs(const uint8_t* image) const;
+  uint8_t* GetData() { return data_.data(); }
+  const uint8_t* GetData() const { return data_.data(); }
+  uint8_t* GetKey() { return key_.data(); }
+  void AddUse() { ++UseCount; }
+  void ReleaseUse() {
+    if (UseCount > 0) --UseCount;
+  }
+  void ClearUse() { UseCount = 0; }
+
+ private:
+  std::vector<uint8_t> data_;  // grown in 64-byte steps
+  std::vector<uint8_t> key_;
+};
+
+// Pool of unused records of one data file (at most 64 kept).
+class TRecordStack {
+ public:
+  static constexpr size_t kCapacity = 64;
+  explicit TRecordStack(TDataFile* f) : dataFile_(f) {}
+  TRecord* Pop();
+  void Push(TRecord*& record);
+  void Clear() { pool_.clear(); }
+  size_t Count() const { return pool_.size(); }
+
+ private:
+  TDataFile* dataFile_;
+  std::vector<std::unique_ptr<TRecord>> pool_;
+};
+
+class TDataFile : public TFileHandler {
+ public:
+  static constexpr size_t kHeaderSize = 127;
+  // Header offsets.
+  static constexpr size_t hChangeCount = 0, hBlobBlockSize = 4, hVersion = 8, hFirstFree = 9,
+                          hNextRecord = 13, hLastRecordID = 17, hRecordSize = 21, hFieldCount = 23,
+                          hBlobFieldCount = 25, hWriteTime = 27, hDescription = 35, hEncrypted = 86,
+                          hPassword = 87, hLanguageId = 103, hSortId = 105, hUserMajor = 107,
+                          hUserMinor = 109, hModified = 111, hLastBlobStamp = 112,
+                          hEngineVersion = 116, hZero = 120;
+  static constexpr uint8_t kFormatVersion = 5;
+  static constexpr uint32_t kEngineVersion = 32400;
+  static constexpr int32_t kMaxRecords = 200000000;
+  static constexpr int64_t kMaxFileSize = 4000000000LL;
+
+  explicit TDataFile(TDataTable* table);
+  ~TDataFile() override;
+
+  void Open() override;
+  void Close() override;
+  std::string ErrorTableName() const override;
+  std::string ErrorDatabaseName() const override;
+
+  // A new table: header image and descriptors from the arguments, then the
+  // file is created (written by the next header and descriptor writes).
+  void CreateHeader(uint16_t languageId, uint16_t sortId, uint16_t userMajor, uint16_t userMinor,
+                    bool encrypted, const std::vector<TFieldDesc>& fields, uint32_t blobBlockSize,
+                    const std::string& description, const std::string& password);
+  void Empty();
+  void ReadHeader();
+  bool HeaderChanged();
+  bool WriteHeader(bool force);
+  void TouchHeader();
+  void CopyHeader(uint8_t* dest) const;
+  const uint8_t* HeaderImage() const { return header_.data(); }
+  void ReadFieldDescs();
+  bool WriteFieldDescs();
+
+  // Record access. False (no record) only when the cursor's change check
+  // refreshed it: the caller starts again.
+  bool GetRecord(TDataCursorLink* cursor, int32_t n, TRecord*& record, int direction,
+                 bool cursorOrder, bool readAhead);
+  void ReleaseRecord(TRecord* record);
+  bool AllocateRecord(TDataCursorLink* cursor, TRecord*& record);
+  void FreeRecord(TRecord* record);
+  int32_t GetNextRecordSlot();
+  void SetFirstFree(int32_t n);
+  int32_t GetFirstFree() const;
+  int32_t NextRecordID();
+  int32_t GetLastRecordID() const;
+  void SetLastRecordID(int32_t v);
+  int32_t NextBlobStamp();
+  int32_t GetLastBlobStamp() const;
+  int32_t GetPhysicalRecordCount() const;
+  int32_t GetNextRecordNumber() const;
+  bool WriteDirtyRecords();
+  void DropRecords();
+  void TrimCache();
+  TRecord* PopRecord() { return pool_.Pop(); }
+  void PushRecord(TRecord*& r) { pool_.Push(r); }
+
+  // Header values.
+  int32_t GetChangeCount() const;
+  uint16_t GetRecordSize() const;
+  uint16_t GetFieldCount() const;
+  int16_t GetBlobFieldCount() const;
+  uint16_t GetLanguageID() const;
+  uint16_t GetSortID() const;
+  uint16_t GetUserMajorVersion() const;
+  uint16_t GetUserMinorVersion() const;
+  bool GetEncrypted() const;
+  uint32_t GetBlobBlockSize() const;
+  bool HeaderModified() const { return header_[hModified] != 0; }
+  void SetHeaderModified() { header_[hModified] = 1; }
+
+  // Field descriptors (positions 1..field count).
+  bool GetFieldDesc(int position, TFieldDesc& dest) const;
+  bool FindFieldDesc(int16_t number, TFieldDesc& dest) const;
+  bool FindFieldDescByName(const std::string& name, TFieldDesc& dest) const;
+  uint16_t FieldPositionByName(const std::string& name) const;
+  void SetFieldDescInfo(int position, const TFieldDesc& desc);
+  bool DescsChanged() const { return descsChanged_; }
+
+  void SetTableInfo(const std::string& password, const std::string& description,
+                    int32_t lastRecordID, uint16_t userMajor, uint16_t userMinor);
+  std::string GetDescription() const;
+  std::string GetPassword() const;
+
+  // Lock bytes (single attempts, except the table byte which retries).
+  bool LockRecordByte(int32_t n);
+  bool UnlockRecordByte(int32_t n);
+  bool UnlockAllRecordBytes();
+  bool LockTableByte();
+  bool UnlockTableByte();
+
+  // Cache state, for the table and for tests.
+  int32_t ReadAheadCount() const { return readAheadCount_; }
+  size_t CacheCapacity() const { return cacheCapacity_; }
+  size_t CachedCount() const { return cached_.size(); }
+  size_t PooledCount() const { return pool_.Count(); }
+  uint32_t ReadOps() const { return readOps_; }
+  uint32_t WriteOps() const { return writeOps_; }
+  int64_t DataStart() const;
+  int64_t RecordOffset(int32_t n) const;
+  TDataTable* Table() const { return table_; }
+
+ private:
+  friend class TRecord;
+  void ReadRecords(int32_t n, int32_t count, int direction);
+  TRecord* FindRecent(int32_t n);
+  // Index in cached_ of record n, or of where it would go (found tells which).
+  size_t FindCached(int32_t n, bool& found) const;
+  void InsertCached(TRecord* r);
+  void LinkFirst(TRecord* r);
+  void MoveFirst(TRecord* r);
+  void Unlink(TRecord* r);
+  TRecord* NewCacheEntry(int32_t n);
+  TRecord* RecycleEntry(int32_t n);
+  TRecord* FindVictim();
+  bool EvictOne();
+  size_t CacheLimit() const;
+  void RemoveCached(TRecord* r);
+  void ValidateHeader(int64_t fileSize);
+  void SetTextString(size_t offset, size_t capacity, const std::string& text, bool scramble);
+  std::string GetTextString(size_t offset, size_t capacity) const;
+
+  TDataTable* table_;
+  std::array<uint8_t, kHeaderSize> header_{};
+  std::vector<TFieldDesc> fieldDescs_;  // position p at index p - 1
+  bool descsChanged_ = false;
+  std::vector<uint8_t> readBuffer_, writeBuffer_;
+  uint32_t readLength_ = 0;
+  int64_t readStart_ = 0;
+  int32_t readAheadCount_ = 0;
+  TRecord* firstUsed_ = nullptr;
+  TRecord* lastUsed_ = nullptr;
+  std::vector<TRecord*> cached_;  // owned: every cached record, by number
+  size_t cacheCapacity_ = 0;
+  std::vector<TRecord*> flushList_;
+  TRecordStack pool_;
+  uint32_t getCount_ = 0, readCount_ = 0, readOps_ = 0, writeOps_ = 0;
+};
+
+// Record size of a set of descriptors: 9 + the sum of (size + 1) over the
+// fields that are neither AUTOINC nor computed. Lays out the offsets (5 for
+// AUTOINC, consecutive from 9 for the others, 0 for computed ones) and the
+// physical sizes on the way.
+int32_t LayoutRecord(std::vector<TFieldDesc>& fields);

@@ -1,0 +1,279 @@
+// Databases: the open tables of a directory, table files by name, temporary
+// names and the database-wide transaction.
+#include "dbengine/kluisDirectory.h"
+
+#include <pthread.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "dbengine/kluisError.h"
+#include "dbengine/kluisFileList.h"
+#include "dbengine/kluisSession.h"
+#include "dbengine/kluisUtils.h"
+
+using namespace kluis;
+
+namespace {
+int32_t Negative(uint16_t code) {
+  return -static_cast<int32_t>(code);
+}
+
+int32_t CodeOf(const EKluisEngineError& e) {
+  return -static_cast<int32_t>(e.ErrorCode);
+}
+}  // namespace
+
+std::string kluis::ThreadIdPrefix() {
+  long id = syscall(SYS_gettid);
+  if (id < 0) id = -id;
+  return std::to_string(id).substr(0, 5);
+}
+
+TDataDirectory::TDataDirectory(TDataSession* session, std::string directory, bool inMemory)
+    : session_(session), directory_(std::move(directory)), inMemory_(inMemory) {}
+
+TDataDirectory::~TDataDirectory() {
+  try {
+    Rollback();
+  } catch (const EKluisEngineError&) {
+    // The tables are closed below whatever the rollback met.
+  }
+  cursors_.clear();
+  statements_.clear();
+  tables_.clear();
+}
+
+void TDataDirectory::AddCursor(void* cursor) {
+  if (session_->Tracking()) cursors_.push_back(cursor);
+}
+void TDataDirectory::RemoveCursor(void* cursor) {
+  std::erase(cursors_, cursor);
+}
+void TDataDirectory::AddStatement(void* statement) {
+  if (session_->Tracking()) statements_.push_back(statement);
+}
+void TDataDirectory::RemoveStatement(void* statement) {
+  std::erase(statements_, statement);
+}
+
+TDataTable* TDataDirectory::FindTable(const std::string& name, bool inMemory) const {
+  for (const auto& t : tables_)
+    if (t->InMemory() == inMemory && SameName(t->TableName(), name)) return t.get();
+  return nullptr;
+}
+
+void TDataDirectory::FreeTable(TDataTable* table) {
+  std::erase_if(tables_,
+                [table](const std::unique_ptr<TDataTable>& t) { return t.get() == table; });
+}
+
+int32_t TDataDirectory::OpenTable(const std::string& rawName, bool inMemory, bool exclusive,
+                                  bool temporary, bool sqlSource, bool sqlResult, bool clone,
+                                  TDataTable*& table) {
+  table = nullptr;
+  const std::string name = RemoveExtension(Trim(rawName), ".DAT");
+  TDataTable* t = FindTable(name, inMemory);
+  try {
+    if (t != nullptr && t->Users() > 0) {
+      if ((t->IsExclusive() || exclusive) && !clone) return Negative(KLUIS_OSEACCES);
+      t->Open();
+    } else if (t != nullptr && t->InTransaction()) {
+      t->Open();
+    } else if (t != nullptr) {
+      t->SetExclusive(exclusive);
+      t->SetInMemory(inMemory);
+      t->SetTemporary(temporary);
+      t->Open();
+      if (inTransaction_) t->StartTransaction();
+    } else {
+      auto fresh = std::make_unique<TDataTable>(this);
+      fresh->SetTableName(name);
+      fresh->SetExclusive(exclusive);
+      fresh->SetInMemory(inMemory);
+      fresh->SetTemporary(temporary);
+      fresh->Open();
+      if (inTransaction_) fresh->StartTransaction();
+      t = fresh.get();
+      tables_.push_back(std::move(fresh));
+    }
+  } catch (const EKluisEngineError& e) {
+    return CodeOf(e);
+  }
+  if (sqlSource == sqlResult) t->AddVisibleUser();
+  table = t;
+  return 0;
+}
+
+int32_t TDataDirectory::CreateTable(const std::string& rawName, bool inMemory, bool temporary,
+                                    const TTableDefinition& definition, TDataTable*& table) {
+  table = nullptr;
+  const std::string name = RemoveExtension(Trim(rawName), ".DAT");
+  TDataTable* t = FindTable(name, inMemory);
+  if (t != nullptr && (t->Users() > 0 || t->InTransaction())) return Negative(KLUIS_OSEACCES);
+  std::unique_ptr<TDataTable> fresh;
+  if (t == nullptr) {
+    fresh = std::make_unique<TDataTable>(this);
+    fresh->SetTableName(name);
+    t = fresh.get();
+  }
+  t->SetExclusive(true);
+  t->SetInMemory(inMemory);
+  t->SetTemporary(temporary);
+  try {
+    t->CreateFiles(definition);
+  } catch (const EKluisEngineError& e) {
+    if (!fresh) FreeTable(t);
+    return CodeOf(e);
+  }
+  if (fresh) tables_.push_back(std::move(fresh));
+  table = t;
+  return 0;
+}
+
+int32_t TDataDirectory::CloseTable(TDataTable* table, bool closeFlag, bool sqlSource,
+                                   bool sqlResult) {
+  auto it =
+      std::find_if(tables_.begin(), tables_.end(),
+                   [table](const std::unique_ptr<TDataTable>& t) { return t.get() == table; });
+  if (it == tables_.end()) return Negative(KLUIS_OSENOENT);
+  int32_t result = 0;
+  if (table->IsOpen()) {
+    try {
+      table->Close(closeFlag);
+    } catch (const EKluisEngineError& e) {
+      result = CodeOf(e);
+    }
+  }
+  if (table->Users() == 0 && !table->InTransaction())
+    FreeTable(table);
+  else if (sqlSource == sqlResult)
+    table->RemoveVisibleUser();
+  return result;
+}
+
+int32_t TDataDirectory::RenameTable(const std::string& rawName, bool inMemory,
+                                    const std::string& newName, bool backup) {
+  const std::string name = RemoveExtension(Trim(rawName), ".DAT");
+  TDataTable* t = FindTable(name, inMemory);
+  if (t != nullptr && t->Users() > 0) return Negative(KLUIS_OSEACCES);
+  try {
+    if (t != nullptr) {
+      t->RenameFiles(newName, backup);
+      FreeTable(t);
+    } else {
+      TDataTable transient(this);
+      transient.SetTableName(name);
+      transient.SetInMemory(inMemory);
+      transient.RenameFiles(newName, backup);
+    }
+  } catch (const EKluisEngineError& e) {
+    return CodeOf(e);
+  }
+  return 0;
+}
+
+int32_t TDataDirectory::DeleteTable(const std::string& rawName, bool inMemory) {
+  const std::string name = RemoveExtension(Trim(rawName), ".DAT");
+  TDataTable* t = FindTable(name, inMemory);
+  if (t != nullptr && t->Users() > 0) return Negative(KLUIS_OSEACCES);
+  try {
+    if (t != nullptr) {
+      t->DeleteFiles();
+      FreeTable(t);
+    } else {
+      TDataTable transient(this);
+      transient.SetTableName(name);
+      transient.SetInMemory(inMemory);
+      transient.DeleteFiles();
+    }
+  } catch (const EKluisEngineError& e) {
+    return CodeOf(e);
+  }
+  return 0;
+}
+
+bool TDataDirectory::TableExists(const std::string& name, bool inMemory) {
+  return EngineFileList().FileExists(directory_ + ForceExtension(name, ".DAT", ".DAT"), inMemory);
+}
+
+std::string TDataDirectory::MakeTempTableName(bool inMemory) {
+  const std::string prefix = ThreadIdPrefix();
+  for (uint32_t n = 0;; ++n) {
+    std::string candidate = prefix + std::to_string(n) + ".DAT";
+    if (!TableExists(candidate, inMemory)) return candidate;
+  }
+}
+
+std::string TDataDirectory::MakeTempFileName(const std::string& directory,
+                                             const std::string& extension, bool inMemory) {
+  const std::string dir = AddTrailingDelimiter(directory);
+  const std::string prefix = ThreadIdPrefix();
+  TFileList& files = EngineFileList();
+  for (uint32_t n = 0;; ++n) {
+    std::string candidate = dir + prefix + std::to_string(n) + extension;
+    if (!files.FileExists(candidate, inMemory) && !files.FileExists(candidate, !inMemory))
+      return candidate;
+  }
+}
+
+void TDataDirectory::StartTransaction() {
+  if (inTransaction_) return;
+  try {
+    for (auto& t : tables_)
+      t->StartTransaction();
+  } catch (...) {
+    for (auto& t : tables_) {
+      try {
+        t->Rollback();
+      } catch (const EKluisEngineError&) {
+      }
+    }
+    throw;
+  }
+  inTransaction_ = true;
+}
+
+void TDataDirectory::Commit(bool end, bool flush) {
+  std::exception_ptr failure;
+  try {
+    for (auto it = tables_.rbegin(); it != tables_.rend(); ++it)
+      (*it)->CommitWriteLock();
+    for (auto it = tables_.rbegin(); it != tables_.rend(); ++it)
+      (*it)->CommitBuffers(end, flush);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  // Every table ends its commit, also after a failed step.
+  std::vector<TDataTable*> order;
+  for (auto it = tables_.rbegin(); it != tables_.rend(); ++it)
+    order.push_back(it->get());
+  for (TDataTable* t : order) {
+    try {
+      t->EndCommit(end);
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
+    if (t->Users() == 0 && !t->InTransaction()) CloseTable(t, false, false, false);
+  }
+  inTransaction_ = false;
+  if (failure) std::rethrow_exception(failure);
+}
+
+void TDataDirectory::Rollback() {
+  std::exception_ptr failure;
+  std::vector<TDataTable*> order;
+  for (auto it = tables_.rbegin(); it != tables_.rend(); ++it)
+    order.push_back(it->get());
+  for (TDataTable* t : order) {
+    try {
+      t->Rollback();
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
+    if (t->Users() == 0) CloseTable(t, false, false, false);
+  }
+  inTransaction_ = false;
+  if (failure) std::rethrow_exception(failure);
+}

@@ -1,0 +1,214 @@
+// The index file's header page, change detection and locks.
+#include "dbengine/kluisIndexFile.h"
+
+#include <cstring>
+
+#include "dbengine/kluisError.h"
+#include "dbengine/kluisLocks.h"
+#include "dbengine/kluisScramble.h"
+#include "dbengine/kluisTable.h"
+
+using namespace kluis;
+
+TIndexFile::TIndexFile(TDataTable* table) : table_(table) {}
+
+TIndexFile::~TIndexFile() {
+  TIndexFile::Close();
+}
+
+std::string TIndexFile::ErrorTableName() const {
+  return table_->TableName();
+}
+std::string TIndexFile::ErrorDatabaseName() const {
+  return table_->GetDatabaseName();
+}
+
+void TIndexFile::Open() {
+  if (IsOpen()) return;
+  TFileHandler::Open();
+  try {
+    if (GetFileSize() < static_cast<int64_t>(kPageSize)) RaiseError(KLUIS_HEADERCORRUPT);
+    ReadHeader();
+    ValidateHeader();
+  } catch (...) {
+    Close();
+    throw;
+  }
+}
+
+void TIndexFile::ValidateHeader() {
+  CheckVersion();
+  const int32_t nextPage = GetNextPage();
+  if (GetIndexCount() > 32 || nextPage < 1 || GetRecordCount() < 0) RaiseError(KLUIS_HEADERCORRUPT);
+}
+
+void TIndexFile::Close() {
+  if (IsOpen()) DiscardPages(false);
+  TFileHandler::Close();
+}
+
+void TIndexFile::CreateFile() {
+  TFileHandler::CreateFile();
+  header_.fill(0);
+  header_[hVersion] = kFormatVersion;
+  PutI32(header_.data(), hNextPage, 1);
+  header_[hModified] = 1;
+}
+
+void TIndexFile::ReadHeader() {
+  {
+    TFileAccess access(*this);
+    Seek(0, 0);
+    Read(header_.data(), kPageSize, false);
+  }
+  if (table_->IsEncrypted()) UnscrambleBuffer(header_.data(), kPageSize, kDataKey);
+  header_[hModified] = 0;
+}
+
+bool TIndexFile::WriteHeader(bool force) {
+  if (!force && !HeaderModified()) return false;
+  PutI32(header_.data(), hChangeCount, GetChangeCounter() + 1);
+  std::array<uint8_t, kPageSize> image = header_;
+  if (table_->IsEncrypted()) ScrambleBuffer(image.data(), kPageSize, kDataKey);
+  {
+    TFileAccess access(*this);
+    Seek(0, 0);
+    Write(image.data(), kPageSize);
+  }
+  table_->MarkWritten();
+  header_[hModified] = 0;
+  return true;
+}
+
+void TIndexFile::TouchHeader() {
+  PutI32(header_.data(), hChangeCount, GetChangeCounter() + 1);
+  header_[hModified] = 1;
+  table_->MarkWritten();
+}
+
+bool TIndexFile::RereadHeaderIfChanged() {
+  std::array<uint8_t, kPageSize> fresh;
+  {
+    TFileAccess access(*this);
+    Seek(0, 0);
+    Read(fresh.data(), kPageSize, false);
+  }
+  if (table_->IsEncrypted()) UnscrambleBuffer(fresh.data(), kPageSize, kDataKey);
+  if (GetI32(fresh.data(), hChangeCount) == GetChangeCounter()) return false;
+  std::array<uint8_t, kPageSize> old = header_;
+  header_ = fresh;
+  try {
+    ValidateHeader();
+  } catch (...) {
+    header_ = old;
+    throw;
+  }
+  return true;
+}
+
+int32_t TIndexFile::GetChangeCounter() const {
+  return GetI32(header_.data(), hChangeCount);
+}
+
+void TIndexFile::EmptyIndexes() {
+  DiscardPages(false);
+  {
+    TFileAccess access(*this);
+    Seek(0, static_cast<int64_t>(kPageSize));
+    Write(nullptr, 0);
+  }
+  PutI32(header_.data(), hNextPage, 1);
+  PutI32(header_.data(), hRecordCount, 0);
+  for (int slot = 0; slot < kSlots; ++slot) {
+    TIndexDesc d = GetIndexDesc(slot);
+    d.SetRootPage(0);
+    d.SetFreePage(0);
+    d.SetDataPage(0);
+    StoreIndexDesc(slot, d);
+  }
+  header_[hModified] = 1;
+}
+
+void TIndexFile::CheckVersion() const {
+  if (header_[hVersion] != kFormatVersion) RaiseError(KLUIS_OLDVERSION);
+}
+
+int32_t TIndexFile::GetRecordCount() const {
+  return GetI32(header_.data(), hRecordCount);
+}
+
+void TIndexFile::SetRecordCount(int32_t n) {
+  if (n == GetRecordCount()) return;
+  PutI32(header_.data(), hRecordCount, n);
+  header_[hModified] = 1;
+}
+
+void TIndexFile::IncRecordCount() {
+  PutI32(header_.data(), hRecordCount, GetRecordCount() + 1);
+  header_[hModified] = 1;
+}
+
+void TIndexFile::DecRecordCount() {
+  PutI32(header_.data(), hRecordCount, GetRecordCount() - 1);
+  header_[hModified] = 1;
+}
+
+bool TIndexFile::GetInternalPrimary() const {
+  return header_[hInternalPrimary] == 1;
+}
+
+void TIndexFile::SetInternalPrimary(bool flag) {
+  if (flag == GetInternalPrimary()) return;
+  header_[hInternalPrimary] = flag ? 1 : 0;
+  if (flag) StoreIndexDesc(0, TIndexDesc());
+  header_[hModified] = 1;
+}
+
+uint8_t TIndexFile::GetIndexCount() const {
+  return header_[hIndexCount];
+}
+
+void TIndexFile::SetIndexCount(uint8_t n) {
+  if (n == GetIndexCount()) return;
+  header_[hIndexCount] = n;
+  header_[hModified] = 1;
+}
+
+int32_t TIndexFile::GetNextPage() const {
+  return GetI32(header_.data(), hNextPage);
+}
+
+TIndexDesc TIndexFile::GetIndexDesc(int slot) const {
+  TIndexDesc d;
+  if (slot >= 0 && slot < kSlots)
+    std::memcpy(d.Bytes(), header_.data() + hDescs + size_t(slot) * TIndexDesc::kSize,
+                TIndexDesc::kSize);
+  return d;
+}
+
+void TIndexFile::StoreIndexDesc(int slot, const TIndexDesc& desc) {
+  if (slot < 0 || slot >= kSlots) return;
+  std::memcpy(header_.data() + hDescs + size_t(slot) * TIndexDesc::kSize, desc.Bytes(),
+              TIndexDesc::kSize);
+  header_[hModified] = 1;
+}
+
+bool TIndexFile::FlushPages(bool) {
+  return false;
+}
+void TIndexFile::DiscardPages(bool) {}
+void TIndexFile::TrimCache() {}
+
+bool TIndexFile::WriteLock() {
+  return LockWriterRange(*this);
+}
+bool TIndexFile::WriteUnlock() {
+  return UnlockWriterRange(*this);
+}
+bool TIndexFile::ReadLock(uint16_t& slot) {
+  slot = LockReaderSlot(*this);
+  return slot != 0;
+}
+bool TIndexFile::ReadUnlock(uint16_t slot) {
+  return UnlockReaderSlot(*this, slot);
+}

@@ -1,0 +1,140 @@
+// TIndexFile: the index file (.IDX) of one open table. This unit holds its
+// header page with the index descriptors and the record count, its change
+// detection and its reader/writer locks; the B-tree pages and their cache are
+// built on it (FlushPages, DiscardPages and TrimCache are their hooks).
+// Used under the shared table's locks, like the record file.
+//
+// Page n lies at n * 4096; page 0 is the header (scrambled as one run when
+// the table is encrypted):
+// offset | size     | meaning
+// -------+----------+----------------------------------------------------------
+//      0 |        4 | change counter; +1 at every header write
+//      4 |        4 | 0
+//      8 |        1 | file version: 5
+//      9 |        4 | next page number (1 in a new file)
+//     13 |        1 | number of secondary indexes (0-30)
+//     14 | 33 * 120 | index descriptors, slot s at 14 + 120 * s (0 primary,
+//        |          | 1-30 secondary, 31 "Sys Deleted", 32 "Sys Text")
+//   3974 |        4 | record count (records not deleted)
+//   3978 |        1 | internal-primary flag (no primary key fields)
+//   3979 |        1 | header-modified flag of the writer
+//   3980 |      116 | 0
+//
+// Index descriptor (120 bytes):
+// offset | size | meaning
+// -------+------+----------------------------------------------------------
+//      0 |   31 | name, string[30]
+//     31 |    2 | key size
+//     33 |    1 | descending
+//     34 |    1 | case-insensitive
+//     35 |    1 | unique
+//     36 |    1 | compression mode
+//     37 |    1 | key field count (0-16)
+//     38 |   16 | descending flag per key field
+//     54 |   32 | key field numbers, 16 x 16-bit
+//     86 |    4 | root page (0 = empty)
+//     90 |    4 | head of the free-page chain
+//     94 |    1 | rebuild mark
+//     95 |    1 | removal mark
+//     96 |    4 | first data page
+//    100 |    1 | no-key-counts flag
+//    101 |    1 | temporary index
+//    102 |   18 | 0
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "dbengine/kluisBytes.h"
+#include "dbengine/kluisFileHandler.h"
+
+class TDataTable;
+
+class TIndexDesc {
+ public:
+  static constexpr size_t kSize = 120;
+  static constexpr size_t kName = 0, kKeySize = 31, kDescending = 33, kCaseInsensitive = 34,
+                          kUnique = 35, kCompression = 36, kKeyFieldCount = 37,
+                          kFieldDescending = 38, kKeyFields = 54, kRootPage = 86, kFreePage = 90,
+                          kRebuildMark = 94, kRemovalMark = 95, kDataPage = 96, kNoKeyCounts = 100,
+                          kTemporary = 101;
+  TIndexDesc() { bytes_.fill(0); }
+  uint8_t* Bytes() { return bytes_.data(); }
+  const uint8_t* Bytes() const { return bytes_.data(); }
+  std::string Name() const { return kluis::GetShortString(Bytes(), kName, 30); }
+  void SetName(const std::string& s) { kluis::PutShortString(Bytes(), kName, 30, s); }
+  uint16_t KeySize() const { return kluis::GetU16(Bytes(), kKeySize); }
+  void SetKeySize(uint16_t n) { kluis::PutU16(Bytes(), kKeySize, n); }
+  uint8_t KeyFieldCount() const { return bytes_[kKeyFieldCount]; }
+  int32_t RootPage() const { return kluis::GetI32(Bytes(), kRootPage); }
+  void SetRootPage(int32_t n) { kluis::PutI32(Bytes(), kRootPage, n); }
+  int32_t FreePage() const { return kluis::GetI32(Bytes(), kFreePage); }
+  void SetFreePage(int32_t n) { kluis::PutI32(Bytes(), kFreePage, n); }
+  int32_t DataPage() const { return kluis::GetI32(Bytes(), kDataPage); }
+  void SetDataPage(int32_t n) { kluis::PutI32(Bytes(), kDataPage, n); }
+  bool operator==(const TIndexDesc& o) const { return bytes_ == o.bytes_; }
+
+ private:
+  std::array<uint8_t, kSize> bytes_;
+};
+
+class TIndexFile : public TFileHandler {
+ public:
+  static constexpr size_t kPageSize = 4096;
+  static constexpr int kSlots = 33;
+  static constexpr int kMaxSecondary = 30;
+  static constexpr size_t hChangeCount = 0, hVersion = 8, hNextPage = 9, hIndexCount = 13,
+                          hDescs = 14, hRecordCount = 3974, hInternalPrimary = 3978,
+                          hModified = 3979;
+  static constexpr uint8_t kFormatVersion = 5;
+
+  explicit TIndexFile(TDataTable* table);
+  ~TIndexFile() override;
+
+  void Open() override;
+  void Close() override;
+  void CreateFile() override;
+  std::string ErrorTableName() const override;
+  std::string ErrorDatabaseName() const override;
+
+  void ReadHeader();
+  bool WriteHeader(bool force);
+  void TouchHeader();
+  bool RereadHeaderIfChanged();
+  int32_t GetChangeCounter() const;
+  // Cuts the file back to its header and empties every index.
+  void EmptyIndexes();
+  void CheckVersion() const;
+
+  int32_t GetRecordCount() const;
+  void SetRecordCount(int32_t n);
+  void IncRecordCount();
+  void DecRecordCount();
+  bool GetInternalPrimary() const;
+  void SetInternalPrimary(bool flag);
+  uint8_t GetIndexCount() const;
+  void SetIndexCount(uint8_t n);
+  int32_t GetNextPage() const;
+  TIndexDesc GetIndexDesc(int slot) const;
+  // Stores a descriptor image as it is; the header is marked modified.
+  void StoreIndexDesc(int slot, const TIndexDesc& desc);
+  bool HeaderModified() const { return header_[hModified] != 0; }
+  void SetHeaderModified() { header_[hModified] = 1; }
+  uint8_t* HeaderImage() { return header_.data(); }
+
+  // Hooks of the page cache: nothing is cached until the pages are built.
+  bool FlushPages(bool temporaryOnly);
+  void DiscardPages(bool temporaryOnly);
+  void TrimCache();
+
+  bool WriteLock();
+  bool WriteUnlock();
+  bool ReadLock(uint16_t& slot);
+  bool ReadUnlock(uint16_t slot);
+
+ private:
+  void ValidateHeader();
+  TDataTable* table_;
+  std::array<uint8_t, kPageSize> header_{};
+};

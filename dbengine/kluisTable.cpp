@@ -1,0 +1,546 @@
+// The shared open table: its files, the multi-user lock protocol, change
+// detection, buffer flushing and the table's part of a transaction.
+#include "dbengine/kluisTable.h"
+
+#include <chrono>
+#include <thread>
+
+#include "dbengine/kluisDirectory.h"
+#include "dbengine/kluisDisk.h"
+#include "dbengine/kluisError.h"
+#include "dbengine/kluisSession.h"
+#include "dbengine/kluisUtils.h"
+#include "dbengine/sql/recordsBitmap.h"
+
+using namespace kluis;
+
+namespace {
+constexpr int32_t kInitialBitmapRecords = 8192;
+}  // namespace
+
+TDataTable::TDataTable(TDataDirectory* database)
+    : database_(database),
+      dataFile_(std::make_unique<TDataFile>(this)),
+      indexFile_(std::make_unique<TIndexFile>(this)),
+      blobFile_(std::make_unique<TBlobFile>(this)),
+      lockedHere_(PopRecordsBitmap()),
+      cursorLocked_(PopRecordsBitmap()),
+      heldBack_(PopRecordsBitmap()) {
+  for (TRecordsBitmap* b : {lockedHere_, cursorLocked_, heldBack_}) {
+    b->ClearAll();
+    b->SetSize(kInitialBitmapRecords);
+  }
+}
+
+TDataTable::~TDataTable() {
+  try {
+    while (open_ && users_ > 1)
+      RemoveUser();
+    Close(true);
+  } catch (const EKluisEngineError&) {
+    // Destruction cannot report; the files are closed by their handlers below.
+  }
+  for (TRecordsBitmap** b : {&lockedHere_, &cursorLocked_, &heldBack_}) {
+    (*b)->ClearAll();
+    PushRecordsBitmap(*b);
+  }
+}
+
+TDataSession& TDataTable::Session() const {
+  return database_->Session();
+}
+
+std::string TDataTable::GetDatabaseName() const {
+  return database_->GetDirectory();
+}
+
+std::string TDataTable::FileNameFor(const std::string& extension) const {
+  return database_->GetDirectory() + ForceExtension(tableName_, ".DAT", extension);
+}
+
+void TDataTable::Raise(uint16_t code) const {
+  RaiseTableError(code, tableName_, GetDatabaseName());
+}
+
+bool TDataTable::UsesBlobFile() const {
+  return HasBlobs() && blobFile_->IsOpen();
+}
+
+void TDataTable::ResizeBitmaps() {
+  const int32_t size = std::max(dataFile_->GetNextRecordNumber(), 1);
+  for (TRecordsBitmap* b : {lockedHere_, cursorLocked_, heldBack_})
+    if (b->Size() < size) b->SetSize(size);
+}
+
+// ---- lifecycle -------------------------------------------------------------------
+
+namespace {
+void Configure(TFileHandler& f, const std::string& name, bool exclusive, bool inMemory,
+               bool temporary) {
+  f.SetFileName(name);
+  f.SetExclusive(exclusive);
+  f.SetInMemory(inMemory);
+  f.SetTemporary(temporary);
+}
+}  // namespace
+
+void TDataTable::Open() {
+  AddUser();
+  if (open_) return;
+  indexRecreated_ = false;
+  open_ = true;
+  Configure(*dataFile_, FileNameFor(".DAT"), exclusive_, inMemory_, temporary_);
+  Configure(*indexFile_, FileNameFor(".IDX"), exclusive_, inMemory_, temporary_);
+  Configure(*blobFile_, FileNameFor(".BLB"), exclusive_, inMemory_, temporary_);
+  try {
+    dataFile_->Open();
+    try {
+      indexFile_->Open();
+    } catch (const EKluisEngineError& e) {
+      if (e.ErrorCode != KLUIS_OSENOENT) throw;
+      // A missing index file is made anew, empty; the cursor rebuilds the
+      // indexes when it sees the flag.
+      indexRecreated_ = true;
+      indexFile_->CreateFile();
+      indexFile_->WriteHeader(true);
+      indexFile_->Close();
+      indexFile_->Open();
+    }
+    if (HasBlobs()) {
+      blobFile_->SetBlockSize(dataFile_->GetBlobBlockSize());
+      blobFile_->Open();
+    }
+  } catch (...) {
+    Close(true);
+    throw;
+  }
+  readOnlyAttribute_ = dataFile_->ReadOnlyAttribute() || indexFile_->ReadOnlyAttribute() ||
+                       (blobFile_->IsOpen() && blobFile_->ReadOnlyAttribute());
+  readOnly_ = readOnlyAttribute_ || dataFile_->ReadOnly() || indexFile_->ReadOnly() ||
+              (blobFile_->IsOpen() && blobFile_->ReadOnly());
+  readIndexSlot_ = readBlobSlot_ = tableReadIndexSlot_ = tableReadBlobSlot_ = 0;
+}
+
+void TDataTable::Close(bool closeFlag) {
+  if (!open_) return;
+  RemoveUser();
+  if (users_ > 0 || transactionMode_) return;
+  std::exception_ptr failure;
+  try {
+    if (exclusive_ && !readOnly_ && dataFile_->IsOpen()) {
+      if (closeFlag && temporary_)
+        DiscardBuffers(true, false);
+      else
+        FlushBuffers(true, false, false, false, false);
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  try {
+    ReleaseRecordLocks(false);
+    cursorLocked_->ClearAll();
+    EndRead();
+    ReadUnlockTable();
+    WriteUnlockTable();
+  } catch (...) {
+    if (!failure) failure = std::current_exception();
+  }
+  readIndexSlot_ = readBlobSlot_ = tableReadIndexSlot_ = tableReadBlobSlot_ = 0;
+  readLockHeld_ = tableReadLockHeld_ = writeLockHeld_ = transactionLockHeld_ = false;
+  indexFile_->Close();
+  blobFile_->Close();
+  dataFile_->Close();
+  indexRecreated_ = false;
+  written_ = false;
+  open_ = false;
+  if (failure) std::rethrow_exception(failure);
+}
+
+void TDataTable::CreateFiles(const TTableDefinition& d) {
+  AddUser();
+  open_ = true;
+  Configure(*dataFile_, FileNameFor(".DAT"), true, inMemory_, temporary_);
+  Configure(*indexFile_, FileNameFor(".IDX"), true, inMemory_, temporary_);
+  Configure(*blobFile_, FileNameFor(".BLB"), true, inMemory_, temporary_);
+  try {
+    dataFile_->CreateHeader(d.languageId, d.sortId, d.userMajorVersion, d.userMinorVersion,
+                            d.encrypted, d.fields, d.blobBlockSize, d.description, d.password);
+    indexFile_->CreateFile();
+    if (!d.indexes.empty()) {
+      indexFile_->StoreIndexDesc(0, d.indexes[0]);
+      if (d.indexes[0].KeyFieldCount() == 0) indexFile_->SetInternalPrimary(true);
+      for (size_t i = 1; i < d.indexes.size() && i <= TIndexFile::kMaxSecondary; ++i)
+        indexFile_->StoreIndexDesc(static_cast<int>(i), d.indexes[i]);
+      indexFile_->SetIndexCount(
+          static_cast<uint8_t>(std::min<size_t>(d.indexes.size() - 1, TIndexFile::kMaxSecondary)));
+    } else {
+      indexFile_->SetInternalPrimary(true);
+    }
+    indexFile_->StoreIndexDesc(32, d.textIndex);
+    if (HasBlobs()) {
+      blobFile_->SetBlockSize(d.blobBlockSize);
+      blobFile_->CreateFile();
+    }
+    // The trio is complete on disk from the start, not only after a close.
+    FlushBuffers(false, false, false, false, false);
+  } catch (...) {
+    Close(true);
+    throw;
+  }
+}
+
+void TDataTable::DeleteFiles() {
+  Configure(*dataFile_, FileNameFor(".DAT"), exclusive_, inMemory_, temporary_);
+  Configure(*indexFile_, FileNameFor(".IDX"), exclusive_, inMemory_, temporary_);
+  Configure(*blobFile_, FileNameFor(".BLB"), exclusive_, inMemory_, temporary_);
+  dataFile_->DeleteFile();
+  if (indexFile_->FileExists()) indexFile_->DeleteFile();
+  if (blobFile_->FileExists()) blobFile_->DeleteFile();
+}
+
+void TDataTable::RenameFiles(const std::string& newName, bool backup) {
+  Configure(*dataFile_, FileNameFor(".DAT"), exclusive_, inMemory_, temporary_);
+  Configure(*indexFile_, FileNameFor(".IDX"), exclusive_, inMemory_, temporary_);
+  Configure(*blobFile_, FileNameFor(".BLB"), exclusive_, inMemory_, temporary_);
+  std::string base;
+  if (backup)
+    base = database_->GetDirectory() + RemoveExtension(Trim(tableName_), ".DAT");
+  else if (HasPath(newName) || inMemory_)
+    base = RemoveExtension(NormalizePathDelimiters(Trim(newName)), ".DAT");
+  else
+    base = database_->GetDirectory() + RemoveExtension(Trim(newName), ".DAT");
+  const bool hasIndex = indexFile_->FileExists();
+  const bool hasBlob = blobFile_->FileExists();
+  dataFile_->RenameFile(base + (backup ? ".DBK" : ".DAT"));
+  if (hasIndex) indexFile_->RenameFile(base + (backup ? ".IBK" : ".IDX"));
+  if (hasBlob) blobFile_->RenameFile(base + (backup ? ".BBK" : ".BLB"));
+  if (!backup) tableName_ = ExtractTableName(base, ".DAT");
+}
+
+void TDataTable::EmptyFiles() {
+  if (dataFile_->IsOpen()) dataFile_->Empty();
+  if (indexFile_->IsOpen()) indexFile_->EmptyIndexes();
+  if (blobFile_->IsOpen()) blobFile_->Empty();
+  DiscardBuffers(true, false);
+}
+
+void TDataTable::BackupIndex() {
+  FlushBuffers(false, false, false, false, false);
+  indexFile_->CopyToFile(database_->GetDirectory() + ForceExtension(tableName_, ".DAT", ".IBK"));
+}
+
+void TDataTable::RestoreIndexBackup(bool keepCurrent, bool deleteBackup) {
+  const std::string backup = database_->GetDirectory() + ForceExtension(tableName_, ".DAT", ".IBK");
+  if (!keepCurrent) {
+    indexFile_->CopyFromFile(backup);
+    indexFile_->ReadHeader();
+  }
+  if (deleteBackup && DiskServices().Exists(backup)) DiskServices().Delete(backup);
+}
+
+// ---- change detection ---------------------------------------------------------------
+
+bool TDataTable::CheckForChanges() {
+  bool changed = false;
+  if (indexFile_->IsOpen() && indexFile_->RereadHeaderIfChanged()) {
+    indexFile_->DiscardPages(false);
+    dataFile_->HeaderChanged();
+    dataFile_->DropRecords();
+    changed = true;
+  } else if (dataFile_->HeaderChanged()) {
+    dataFile_->DropRecords();
+    changed = true;
+  }
+  if (UsesBlobFile() && blobFile_->HeaderChanged()) {
+    blobFile_->DropBlocks();
+    changed = true;
+  }
+  return changed;
+}
+
+// ---- read and write locks -------------------------------------------------------------
+
+void TDataTable::TakeReadSlots(uint16_t& indexSlot, uint16_t& blobSlot) {
+  if (!indexFile_->ReadLock(indexSlot)) Raise(KLUIS_LOCKTIMEOUT);
+  if (UsesBlobFile() && !blobFile_->ReadLock(blobSlot)) {
+    indexFile_->ReadUnlock(indexSlot);
+    indexSlot = 0;
+    Raise(KLUIS_LOCKTIMEOUT);
+  }
+}
+
+void TDataTable::ReleaseReadSlots(uint16_t& indexSlot, uint16_t& blobSlot) {
+  bool ok = true;
+  if (blobSlot != 0) ok = blobFile_->ReadUnlock(blobSlot) && ok;
+  if (indexSlot != 0) ok = indexFile_->ReadUnlock(indexSlot) && ok;
+  indexSlot = blobSlot = 0;
+  if (!ok) Raise(KLUIS_UNLOCKFAILED);
+}
+
+bool TDataTable::BeginRead() {
+  if (tableReadLockHeld_ || transactionLockHeld_ || writeLockHeld_ || readLockHeld_ || exclusive_ ||
+      readOnlyAttribute_)
+    return false;
+  TakeReadSlots(readIndexSlot_, readBlobSlot_);
+  readLockHeld_ = true;
+  return CheckForChanges();
+}
+
+void TDataTable::EndRead() {
+  if (!readLockHeld_) return;
+  readLockHeld_ = false;
+  ReleaseReadSlots(readIndexSlot_, readBlobSlot_);
+}
+
+bool TDataTable::ReadLockTable() {
+  if (tableReadLockHeld_ || readLockHeld_ || transactionLockHeld_ || writeLockHeld_ || exclusive_ ||
+      readOnlyAttribute_)
+    return false;
+  TakeReadSlots(tableReadIndexSlot_, tableReadBlobSlot_);
+  tableReadLockHeld_ = true;
+  return CheckForChanges();
+}
+
+void TDataTable::ReadUnlockTable() {
+  if (!tableReadLockHeld_) return;
+  tableReadLockHeld_ = false;
+  ReleaseReadSlots(tableReadIndexSlot_, tableReadBlobSlot_);
+}
+
+bool TDataTable::WriteLockTable() {
+  if (writeLockHeld_ || exclusive_ || readOnlyAttribute_) return false;
+  const bool takeTableByte = !transactionLockHeld_;
+  if (takeTableByte && !dataFile_->LockTableByte()) Raise(KLUIS_LOCKTIMEOUT);
+  if (!indexFile_->WriteLock()) {
+    if (takeTableByte) dataFile_->UnlockTableByte();
+    Raise(KLUIS_LOCKTIMEOUT);
+  }
+  if (UsesBlobFile() && !blobFile_->WriteLock()) {
+    indexFile_->WriteUnlock();
+    if (takeTableByte) dataFile_->UnlockTableByte();
+    Raise(KLUIS_LOCKTIMEOUT);
+  }
+  writeLockHeld_ = true;
+  return transactionLockHeld_ ? false : CheckForChanges();
+}
+
+void TDataTable::WriteUnlockTable() {
+  if (!writeLockHeld_) return;
+  writeLockHeld_ = false;
+  bool ok = true;
+  if (UsesBlobFile()) ok = blobFile_->WriteUnlock() && ok;
+  ok = indexFile_->WriteUnlock() && ok;
+  if (!transactionLockHeld_) ok = dataFile_->UnlockTableByte() && ok;
+  if (!ok) Raise(KLUIS_LOCKTIMEOUT);
+}
+
+// ---- record locks ------------------------------------------------------------------------
+
+void TDataTable::MarkRecordLocked(int32_t n) {
+  ResizeBitmaps();
+  lockedHere_->SetBit(n);
+  heldBack_->ClearBit(n);
+}
+bool TDataTable::IsRecordLockedHere(int32_t n) {
+  ResizeBitmaps();
+  return lockedHere_->GetBit(n);
+}
+void TDataTable::ForgetRecordLock(int32_t n) {
+  ResizeBitmaps();
+  lockedHere_->ClearBit(n);
+  heldBack_->ClearBit(n);
+}
+void TDataTable::MarkCursorLock(int32_t n) {
+  ResizeBitmaps();
+  cursorLocked_->SetBit(n);
+}
+bool TDataTable::IsCursorLocked(int32_t n) {
+  ResizeBitmaps();
+  return cursorLocked_->GetBit(n);
+}
+void TDataTable::ForgetCursorLock(int32_t n) {
+  ResizeBitmaps();
+  cursorLocked_->ClearBit(n);
+}
+
+bool TDataTable::LockRecord(int32_t n) {
+  if (exclusive_ || readOnlyAttribute_) return false;
+  if (n <= 0) Raise(KLUIS_RECLOCKFAILED);
+  if (transactionLockHeld_ && IsRecordLockedHere(n)) return false;
+  const bool strict = Session().StrictChangeDetection();
+  bool changed = strict ? false : BeginRead();
+  // LockRetryCount + 1 attempts, LockWaitTime apart (16 over about 1.5 s by
+  // default); the read lock is let go while waiting so writers can finish.
+  for (int failures = 0;;) {
+    if (dataFile_->LockRecordByte(n)) {
+      MarkRecordLocked(n);
+      return changed;
+    }
+    EndRead();
+    if (++failures > Session().LockRetryCount()) Raise(KLUIS_RECLOCKFAILED);
+    std::this_thread::sleep_for(std::chrono::milliseconds(Session().LockWaitTime()));
+    if (!strict && !changed) changed = BeginRead();
+  }
+}
+
+void TDataTable::UnlockRecord(int32_t n) {
+  if (exclusive_ || readOnlyAttribute_) return;
+  if (n <= 0) Raise(KLUIS_UNLOCKFAILED);
+  if (transactionLockHeld_) {
+    ResizeBitmaps();
+    heldBack_->SetBit(n);
+    return;
+  }
+  if (!IsRecordLockedHere(n)) Raise(KLUIS_UNLOCKFAILED);
+  if (!dataFile_->UnlockRecordByte(n)) Raise(KLUIS_UNLOCKFAILED);
+  ForgetRecordLock(n);
+}
+
+void TDataTable::ReleaseRecordLocks(bool onlyHeldBack) {
+  ResizeBitmaps();
+  bool ok = true;
+  int32_t position = 0, counter = 0;
+  while (lockedHere_->FindNext(position, 1, counter)) {
+    if (onlyHeldBack && !heldBack_->GetBit(position)) continue;
+    ok = dataFile_->UnlockRecordByte(position) && ok;
+    lockedHere_->ClearBit(position);
+    heldBack_->ClearBit(position);
+  }
+  if (!ok) Raise(KLUIS_UNLOCKFAILED);
+}
+
+// ---- buffers ---------------------------------------------------------------------------------
+
+void TDataTable::FlushBuffers(bool trim, bool announceData, bool forceToDevice, bool announceBlob,
+                              bool announceIndex) {
+  if (readOnly_) return;
+  if (transactionMode_) {
+    // Nothing reaches the files inside a transaction; the counters move so
+    // that the commit's header writes tell other processes.
+    if (announceData && dataFile_->IsOpen()) dataFile_->TouchHeader();
+    if (announceIndex && indexFile_->IsOpen()) indexFile_->TouchHeader();
+    if (announceBlob && UsesBlobFile()) blobFile_->TouchHeader();
+    return;
+  }
+  const bool force = forceToDevice || Session().ForceBufferFlush();
+  if (dataFile_->IsOpen()) {
+    bool wrote = dataFile_->WriteDirtyRecords();
+    wrote = dataFile_->WriteHeader(announceData) || wrote;
+    wrote = dataFile_->WriteFieldDescs() || wrote;
+    if (wrote && force) dataFile_->Flush();
+    if (trim) dataFile_->TrimCache();
+  }
+  if (indexFile_->IsOpen()) {
+    bool wrote = indexFile_->FlushPages(false);
+    wrote = indexFile_->WriteHeader(announceIndex) || wrote;
+    if (wrote && force) indexFile_->Flush();
+    if (trim) indexFile_->TrimCache();
+  }
+  if (UsesBlobFile()) {
+    bool wrote = blobFile_->WriteDirtyBlocks();
+    wrote = blobFile_->WriteHeader(announceBlob) || wrote;
+    if (wrote && force) blobFile_->Flush();
+    if (trim) blobFile_->TrimCache();
+  }
+}
+
+void TDataTable::DiscardBuffers(bool trim, bool rereadHeaders) {
+  if (dataFile_->IsOpen()) {
+    dataFile_->DropRecords();
+    if (trim) dataFile_->TrimCache();
+    if (rereadHeaders) dataFile_->ReadHeader();
+  }
+  if (indexFile_->IsOpen()) {
+    indexFile_->DiscardPages(false);
+    if (trim) indexFile_->TrimCache();
+    if (rereadHeaders) indexFile_->ReadHeader();
+  }
+  if (UsesBlobFile()) {
+    blobFile_->DropBlocks();
+    if (trim) blobFile_->TrimCache();
+    if (rereadHeaders) blobFile_->ReadHeader();
+  }
+}
+
+// ---- transactions ------------------------------------------------------------------------------
+
+void TDataTable::StartTransaction() {
+  if (readOnly_ || transactionMode_) return;
+  if (exclusive_) FlushBuffers(false, false, false, false, false);
+  indexFile_->FlushPages(false);
+  transactionMode_ = true;
+  BeginTransactionLock();
+}
+
+void TDataTable::BeginTransactionLock() {
+  if (transactionLockHeld_ || readOnlyAttribute_) return;
+  if (!exclusive_) {
+    if (!dataFile_->LockTableByte()) Raise(KLUIS_LOCKTIMEOUT);
+    transactionLockHeld_ = true;
+    CheckForChanges();
+  } else {
+    transactionLockHeld_ = true;
+  }
+}
+
+void TDataTable::EndTransactionLock() {
+  if (!transactionLockHeld_) return;
+  bool ok = exclusive_ || dataFile_->UnlockTableByte();
+  transactionLockHeld_ = false;
+  if (!ok) Raise(KLUIS_LOCKTIMEOUT);
+  if (!exclusive_) ReleaseRecordLocks(true);
+}
+
+void TDataTable::CommitWriteLock() {
+  if (transactionMode_) WriteLockTable();
+}
+
+void TDataTable::CommitBuffers(bool end, bool flush) {
+  if (!transactionMode_) return;
+  transactionMode_ = false;
+  try {
+    FlushBuffers(end, false, flush, false, false);
+    indexFile_->FlushPages(false);
+  } catch (...) {
+    transactionMode_ = true;
+    throw;
+  }
+  transactionMode_ = true;
+}
+
+void TDataTable::EndCommit(bool end) {
+  if (end) {
+    std::exception_ptr failure;
+    try {
+      WriteUnlockTable();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    try {
+      EndTransactionLock();
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
+    transactionMode_ = false;
+    if (failure) std::rethrow_exception(failure);
+    return;
+  }
+  // An interim commit: the held-back record locks go, the transaction stays.
+  transactionLockHeld_ = false;
+  try {
+    ReleaseRecordLocks(true);
+  } catch (...) {
+    transactionLockHeld_ = true;
+    throw;
+  }
+  transactionLockHeld_ = true;
+  WriteUnlockTable();
+}
+
+void TDataTable::Rollback() {
+  if (readOnly_ || !transactionMode_) return;
+  transactionMode_ = false;
+  DiscardBuffers(true, true);
+  indexFile_->DiscardPages(false);
+  EndTransactionLock();
+}

@@ -1,0 +1,176 @@
+// TDataTable: one open table of one database, shared by every cursor of the
+// session that has it open. Owns the record, index and BLOB files and is the
+// one place of the multi-user protocol: shared read locks, the write lock,
+// record locks with retries, the transaction lock, change detection through
+// the header change counters, buffer flushing and discarding, and the table's
+// part of a transaction. Used by one thread at a time (its session's); other
+// sessions and processes meet it only through the lock bytes and counters.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dbengine/kluisBlobFile.h"
+#include "dbengine/kluisDataFile.h"
+#include "dbengine/kluisIndexFile.h"
+#include "dbengine/kluisTypes.h"
+
+class TDataDirectory;
+class TDataSession;
+class TRecordsBitmap;
+
+// Everything a new table is made from.
+struct TTableDefinition {
+  std::vector<TFieldDesc> fields;
+  // Slot 0 the primary index (all zero for a table without primary key
+  // fields), then the secondary indexes.
+  std::vector<TIndexDesc> indexes;
+  TIndexDesc textIndex;  // slot 32; all zero when the table has none
+  std::string description;
+  std::string password;
+  bool encrypted = false;
+  uint16_t languageId = 0;
+  uint16_t sortId = 0;
+  uint32_t blobBlockSize = 512;
+  uint16_t userMajorVersion = 0;
+  uint16_t userMinorVersion = 0;
+};
+
+class TDataTable {
+ public:
+  explicit TDataTable(TDataDirectory* database);
+  ~TDataTable();
+  TDataTable(const TDataTable&) = delete;
+  TDataTable& operator=(const TDataTable&) = delete;
+
+  // ---- lifecycle ----
+  void Open();
+  void Close(bool closeFlag);
+  void CreateFiles(const TTableDefinition& definition);
+  void DeleteFiles();
+  // Renames the trio to newName (a bare name goes to the database directory),
+  // or with backup to the same name with the extensions .DBK, .IBK and .BBK.
+  void RenameFiles(const std::string& newName, bool backup);
+  void EmptyFiles();
+  void BackupIndex();
+  void RestoreIndexBackup(bool keepCurrent, bool deleteBackup);
+
+  void SetTableName(const std::string& name) { tableName_ = name; }
+  const std::string& TableName() const { return tableName_; }
+  void SetExclusive(bool v) { exclusive_ = v; }
+  bool IsExclusive() const { return exclusive_; }
+  void SetInMemory(bool v) { inMemory_ = v; }
+  bool InMemory() const { return inMemory_; }
+  void SetTemporary(bool v) { temporary_ = v; }
+  bool Temporary() const { return temporary_; }
+  bool IsOpen() const { return open_; }
+  bool ReadOnly() const { return readOnly_; }
+  bool ReadOnlyAttribute() const { return readOnlyAttribute_; }
+  bool IndexRecreated() const { return indexRecreated_; }
+
+  void AddUser() { ++users_; }
+  void RemoveUser() {
+    if (users_ > 0) --users_;
+  }
+  uint16_t Users() const { return users_; }
+  void AddVisibleUser() { ++visibleUsers_; }
+  void RemoveVisibleUser() {
+    if (visibleUsers_ > 0) --visibleUsers_;
+  }
+  uint16_t VisibleUsers() const { return visibleUsers_; }
+
+  TDataDirectory* Database() const { return database_; }
+  TDataSession& Session() const;
+  // The database's directory, which error messages name as the database.
+  std::string GetDatabaseName() const;
+  // The table's file names: directory + name with the extension forced.
+  std::string FileNameFor(const std::string& extension) const;
+
+  // ---- locking ----
+  // Each "changed" answer is true when another writer changed the table since
+  // this table last looked: the caller must reposition.
+  bool LockRecord(int32_t recordNumber);
+  void UnlockRecord(int32_t recordNumber);
+  void ReleaseRecordLocks(bool onlyHeldBack);
+  bool ReadLockTable();
+  void ReadUnlockTable();
+  bool BeginRead();
+  void EndRead();
+  bool WriteLockTable();
+  void WriteUnlockTable();
+  void BeginTransactionLock();
+  void EndTransactionLock();
+
+  // Record locks of this table and of the cursors of this process.
+  void MarkRecordLocked(int32_t n);
+  bool IsRecordLockedHere(int32_t n);
+  void ForgetRecordLock(int32_t n);
+  void MarkCursorLock(int32_t n);
+  bool IsCursorLocked(int32_t n);
+  void ForgetCursorLock(int32_t n);
+
+  bool HoldsReadLock() const { return readLockHeld_; }
+  bool HoldsTableReadLock() const { return tableReadLockHeld_; }
+  bool HoldsWriteLock() const { return writeLockHeld_; }
+  bool HoldsTransactionLock() const { return transactionLockHeld_; }
+
+  // ---- buffers and transactions ----
+  bool CheckForChanges();
+  void FlushBuffers(bool trim, bool announceData, bool forceToDevice, bool announceBlob,
+                    bool announceIndex);
+  void DiscardBuffers(bool trim, bool rereadHeaders);
+  void StartTransaction();
+  void Rollback();
+  void CommitWriteLock();
+  void CommitBuffers(bool end, bool flush);
+  void EndCommit(bool end);
+  bool InTransaction() const { return transactionMode_; }
+  bool WrittenSinceOpen() const { return written_; }
+  void MarkWritten() { written_ = true; }
+
+  // ---- the files and their header values ----
+  TDataFile& DataFile() { return *dataFile_; }
+  TIndexFile& IndexFile() { return *indexFile_; }
+  TBlobFile& BlobFile() { return *blobFile_; }
+  bool HasBlobs() const { return dataFile_->GetBlobFieldCount() > 0; }
+  bool IsEncrypted() const { return dataFile_->GetEncrypted(); }
+  bool IsRemote() const { return false; }
+  // The last auto-increment value + 1; raises "table full" past the largest
+  // 32-bit value instead of starting again at 1.
+  int32_t NextAutoIncValue() { return dataFile_->NextRecordID(); }
+
+ private:
+  void ResizeBitmaps();
+  bool UsesBlobFile() const;
+  [[noreturn]] void Raise(uint16_t code) const;
+  void TakeReadSlots(uint16_t& indexSlot, uint16_t& blobSlot);
+  void ReleaseReadSlots(uint16_t& indexSlot, uint16_t& blobSlot);
+
+  TDataDirectory* database_;
+  std::unique_ptr<TDataFile> dataFile_;
+  std::unique_ptr<TIndexFile> indexFile_;
+  std::unique_ptr<TBlobFile> blobFile_;
+  TRecordsBitmap* lockedHere_;    // OS locks this table holds
+  TRecordsBitmap* cursorLocked_;  // records locked by a cursor of this process
+  TRecordsBitmap* heldBack_;      // unlocks held back until the transaction ends
+  std::string tableName_;
+  uint16_t users_ = 0;
+  uint16_t visibleUsers_ = 0;
+  bool open_ = false;
+  bool exclusive_ = false;
+  bool readOnly_ = false;
+  bool readOnlyAttribute_ = false;
+  bool inMemory_ = false;
+  bool temporary_ = false;
+  bool indexRecreated_ = false;
+  bool tableReadLockHeld_ = false;
+  bool readLockHeld_ = false;
+  bool writeLockHeld_ = false;
+  bool transactionLockHeld_ = false;
+  bool transactionMode_ = false;
+  bool written_ = false;
+  uint16_t readIndexSlot_ = 0, readBlobSlot_ = 0;
+  uint16_t tableReadIndexSlot_ = 0, tableReadBlobSlot_ = 0;
+};

@@ -1,0 +1,102 @@
+// Small helpers for engine tests: field definitions, a session with one
+// database in a fresh folder, and tables made and opened through it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dbengine/kluisDataFile.h"
+#include "dbengine/kluisDirectory.h"
+#include "dbengine/kluisError.h"
+#include "dbengine/kluisSession.h"
+#include "dbengine/kluisTable.h"
+#include "dbengine/tempFolder.h"
+
+inline TFieldDesc MakeField(const std::string& name, uint8_t type, uint8_t size = 0,
+                            uint8_t subType = 0, uint8_t decimals = 0) {
+  TFieldDesc d;
+  d.SetName(name);
+  d.SetType(type);
+  d.SetDeclaredSize(size);
+  d.SetSubType(subType);
+  d.SetDecimals(decimals);
+  return d;
+}
+
+// A definition with numbered, laid-out fields; a table without primary key
+// fields unless keyed is set (then slot 0 names field 1).
+inline TTableDefinition MakeDefinition(std::vector<TFieldDesc> fields, bool keyed = false) {
+  TTableDefinition def;
+  for (size_t i = 0; i < fields.size(); ++i)
+    fields[i].SetFieldNumber(static_cast<int16_t>(i + 1));
+  LayoutRecord(fields);
+  def.fields = fields;
+  TIndexDesc primary;
+  if (keyed) {
+    primary.Bytes()[TIndexDesc::kKeyFieldCount] = 1;
+    kluis::PutU16(primary.Bytes(), TIndexDesc::kKeyFields, 1);
+    primary.SetKeySize(static_cast<uint16_t>(fields[0].KeySize() + 1));
+  }
+  def.indexes.push_back(primary);
+  return def;
+}
+
+inline uint16_t EngineCode(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const EKluisEngineError& e) {
+    return e.ErrorCode;
+  }
+  return 0;
+}
+
+// One session and one database on a fresh folder.
+class TEngineFixture {
+ public:
+  TEngineFixture() : session(std::make_unique<TDataSession>()) {
+    db = session->OpenDatabase("", folder.Dir());
+  }
+  ~TEngineFixture() {
+    session.reset();  // closes every table first
+  }
+  TDataTable* Create(const std::string& name, const TTableDefinition& def) {
+    TDataTable* t = nullptr;
+    int32_t r = db->CreateTable(name, false, false, def, t);
+    EXPECT_EQ(r, 0) << "create " << name;
+    return t;
+  }
+  TDataTable* Open(const std::string& name, bool exclusive = false) {
+    TDataTable* t = nullptr;
+    int32_t r = db->OpenTable(name, false, exclusive, false, false, false, false, t);
+    EXPECT_EQ(r, 0) << "open " << name;
+    return t;
+  }
+  void Close(TDataTable* t) { EXPECT_EQ(db->CloseTable(t, true, false, false), 0); }
+
+  TTempFolder folder;
+  std::unique_ptr<TDataSession> session;
+  TDataDirectory* db;
+};
+
+// Appends a record whose fields (bytes 9 onward) come from image.
+inline int32_t AppendRecord(TDataTable* t, const std::vector<uint8_t>& image) {
+  TRecord* r = nullptr;
+  t->DataFile().AllocateRecord(nullptr, r);
+  r->Clear(true);
+  r->SetData(image.data());
+  int32_t n = r->RecordNumber;
+  t->DataFile().ReleaseRecord(r);
+  return n;
+}
+
+inline std::vector<uint8_t> ReadRecord(TDataTable* t, int32_t n) {
+  TRecord* r = nullptr;
+  t->DataFile().GetRecord(nullptr, n, r, 1, false, true);
+  std::vector<uint8_t> out(r->GetData(), r->GetData() + r->Size);
+  t->DataFile().ReleaseRecord(r);
+  return out;
+}
