@@ -4,22 +4,9 @@
 
 #include "All/TypedLi.h"
 #include "All/zylStream.h"
+#include "All/zylText.h"
 
 namespace {
-char FoldAscii(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-int CompareFolded(std::string_view a, std::string_view b) {
-  const size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    const auto ca = static_cast<unsigned char>(FoldAscii(a[i]));
-    const auto cb = static_cast<unsigned char>(FoldAscii(b[i]));
-    if (ca != cb) return ca < cb ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
-}
-
 const char* const kSortedListError = "Operation not allowed on sorted list";
 }  // namespace
 
@@ -135,7 +122,7 @@ void TXStringList::SetSorted(bool value) {
 
 int TXStringList::CompareStrings(std::string_view a, std::string_view b) const {
   if (caseSensitive_) return a.compare(b) < 0 ? -1 : a == b ? 0 : 1;
-  return CompareFolded(a, b);
+  return CompareTextCallback(a, b);
 }
 
 bool TXStringList::Find(std::string_view s, int& index) const {
