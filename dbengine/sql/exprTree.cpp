@@ -388,6 +388,7 @@ TExpToken* Prepare(const TExpToken* t, const TFoldContext& f, bool noPartial,
       } else {
         TFolded folded = FoldForComparison(t->OpCode, t->Left, t->Right, f);
         if (folded.fixed >= 0) return BooleanConstant(folded.fixed == 1);
+        if (folded.op != r->OpCode) r->Text = folded.op == eoGreaterOrEqual ? "> =" : "< =";
         r->OpCode = folded.op;
         r->Right = folded.constant.release();
       }
