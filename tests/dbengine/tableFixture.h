@@ -100,3 +100,51 @@ inline std::vector<uint8_t> ReadRecord(TDataTable* t, int32_t n) {
   t->DataFile().ReleaseRecord(r);
   return out;
 }
+
+// Writes data as a new chain of the table's BLOB file; the first block number.
+inline int32_t WriteChain(TBlobFile& f, const std::vector<uint8_t>& data, int32_t stamp) {
+  const int32_t area = f.GetBlockDataSize();
+  int32_t first = 0, prior = 0;
+  TBlock* previous = nullptr;
+  for (size_t done = 0; done < data.size();) {
+    TBlock* b = nullptr;
+    f.AllocateBlock(nullptr, b);
+    const int32_t n = static_cast<int32_t>(std::min<size_t>(area, data.size() - done));
+    b->WriteData(0, n, data.data() + done);
+    b->SetStamp(stamp);
+    b->SetPrev(prior);
+    b->SetTotalSize(first == 0 ? static_cast<int32_t>(data.size()) : 0);
+    if (first == 0) first = b->BlockNumber;
+    if (previous != nullptr) {
+      previous->SetNext(b->BlockNumber);
+      f.ReleaseBlock(previous);
+    }
+    previous = b;
+    prior = b->BlockNumber;
+    done += static_cast<size_t>(n);
+  }
+  f.ReleaseBlock(previous);
+  return first;
+}
+
+// Reads a chain back, at most its total size.
+inline std::vector<uint8_t> ReadChain(TBlobFile& f, int32_t first, int32_t stamp) {
+  std::vector<uint8_t> out;
+  TBlock* b = nullptr;
+  f.GetBlock(nullptr, first, b, 1, false);
+  const int32_t total = b->TotalSize;
+  out.resize(static_cast<size_t>(total));
+  int32_t sum = 0;
+  while (b != nullptr) {
+    EXPECT_EQ(b->Stamp, stamp);
+    const int32_t n = b->ReadData(0, std::min(f.GetBlockDataSize(), total - sum), out.data() + sum);
+    sum += n;
+    const int32_t next = b->NextBlock;
+    f.ReleaseBlock(b);
+    b = nullptr;
+    if (sum >= total || next == 0) break;
+    f.GetBlock(nullptr, next, b, f.BlocksForBytes(total - sum), true);
+  }
+  EXPECT_EQ(sum, total);
+  return out;
+}
