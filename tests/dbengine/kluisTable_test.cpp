@@ -1,0 +1,308 @@
+// The shared table's multi-user protocol: record, read, write and transaction
+// locks between processes and between sessions of one process, change
+// detection, transactions and the table's open and close rules.
+#include "dbengine/kluisTable.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "dbengine/childProcess.h"
+#include "dbengine/faultyDisk.h"
+#include "dbengine/kluisBytes.h"
+#include "dbengine/kluisLocks.h"
+#include "dbengine/tableFixture.h"
+
+using namespace kluis;
+
+namespace {
+
+// File-level locks give up after a few short attempts while a test runs.
+class TShortFileLocks {
+ public:
+  TShortFileLocks() { SetFileLockRetries(5, 1); }
+  ~TShortFileLocks() { SetFileLockRetries(0, -1); }
+};
+
+std::vector<uint8_t> Image(TDataTable* t, int32_t value) {
+  std::vector<uint8_t> image(t->DataFile().GetRecordSize(), 0);
+  PutI32(image.data(), 9, value);
+  return image;
+}
+
+int32_t ValueOf(TDataTable* t, int32_t n) {
+  return GetI32(ReadRecord(t, n).data(), 9);
+}
+
+void SetValue(TDataTable* t, int32_t n, int32_t value) {
+  TRecord* r = nullptr;
+  t->DataFile().GetRecord(nullptr, n, r, 1, false, false);
+  std::vector<uint8_t> image = Image(t, value);
+  r->SetData(image.data());
+  t->DataFile().ReleaseRecord(r);
+}
+
+// A table "Orders" of three records (values 10, 20, 30) in the fixture's
+// folder, closed again.
+void MakeOrders(TEngineFixture& e) {
+  TDataTable* t = e.Create("Orders", MakeDefinition({MakeField("Value", kdtInteger)}));
+  for (int i = 1; i <= 3; ++i)
+    AppendRecord(t, Image(t, i * 10));
+  e.Close(t);
+}
+
+// A session of its own on the same folder, as another process or thread has.
+struct TOtherSession {
+  explicit TOtherSession(const std::string& dir)
+      : session(std::make_unique<TDataSession>()), db(session->OpenDatabase("", dir)) {
+    db->OpenTable("Orders", false, false, false, false, false, false, table);
+  }
+  std::unique_ptr<TDataSession> session;
+  TDataDirectory* db;
+  TDataTable* table = nullptr;
+};
+
+TEST(KluisTable, ASecondProcessSeesTheChangeCounterMoveAndDropsItsCache) {
+  TEngineFixture e;
+  MakeOrders(e);
+  const std::string dir = e.folder.Dir();
+  TChildProcess child([dir](TChildChannel& ch) {
+    ch.Receive();
+    TOtherSession other(dir);
+    other.table->WriteLockTable();
+    SetValue(other.table, 1, 77);
+    other.table->FlushBuffers(false, true, false, false, false);
+    other.table->WriteUnlockTable();
+    ch.Send('d');
+    ch.Receive();
+    return 0;
+  });
+  TDataTable* t = e.Open("Orders");
+  EXPECT_FALSE(t->BeginRead());
+  EXPECT_EQ(ValueOf(t, 1), 10);
+  t->EndRead();
+  child.Send('g');
+  ASSERT_EQ(child.Receive(), 'd');
+  EXPECT_EQ(ValueOf(t, 1), 10) << "the cache knows nothing yet";
+  const int32_t counter = t->DataFile().GetChangeCount();
+  EXPECT_TRUE(t->BeginRead()) << "the read lock compares the change counters";
+  EXPECT_GT(t->DataFile().GetChangeCount(), counter);
+  EXPECT_EQ(ValueOf(t, 1), 77);
+  EXPECT_FALSE(t->CheckForChanges()) << "nothing changed since";
+  t->EndRead();
+  child.Send('q');
+  EXPECT_EQ(child.Wait(), 0);
+}
+
+TEST(KluisTable, RecordLocksExcludeOtherProcessesWithTheRetryCountAndMessage) {
+  TShortFileLocks shortLocks;
+  TEngineFixture e;
+  MakeOrders(e);
+  const std::string dir = e.folder.Dir();
+  TChildProcess child([dir](TChildChannel& ch) {
+    TOtherSession other(dir);
+    other.table->LockRecord(2);
+    other.table->EndRead();
+    ch.Send('l');
+    ch.Receive();
+    other.table->BeginTransactionLock();  // the table write byte
+    ch.Send('t');
+    ch.Receive();
+    return 0;
+  });
+  ASSERT_EQ(child.Receive(), 'l');
+  TDataTable* t = e.Open("Orders");
+  e.session->SetLockRetryCount(3);
+  e.session->SetLockWaitTime(30);
+  const auto start = std::chrono::steady_clock::now();
+  try {
+    t->LockRecord(2);
+    FAIL() << "locked a record another process holds";
+  } catch (const EKluisEngineError& err) {
+    EXPECT_STREQ(err.what(),
+                 "Kluis Engine Error # 10258 Record in the table 'Orders' is in use by another "
+                 "user");
+    EXPECT_EQ(err.ErrorDatabaseName, dir);
+  }
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, std::chrono::milliseconds(90)) << "4 attempts, 3 waits of 30 ms";
+  EXPECT_FALSE(t->HoldsReadLock()) << "the read lock is let go after a failure";
+  e.session->SetLockRetryCount(0);
+  const auto once = std::chrono::steady_clock::now();
+  EXPECT_EQ(EngineCode([&] { t->LockRecord(2); }), KLUIS_RECLOCKFAILED);
+  EXPECT_LT(std::chrono::steady_clock::now() - once, std::chrono::milliseconds(30));
+  t->LockRecord(3);  // other records are free
+  t->EndRead();
+  child.Send('g');
+  ASSERT_EQ(child.Receive(), 't');
+  t->LockRecord(1);  // the table byte leaves record locks alone
+  t->EndRead();
+  EXPECT_EQ(EngineCode([&] { t->WriteLockTable(); }), KLUIS_LOCKTIMEOUT);
+  t->UnlockRecord(3);
+  t->UnlockRecord(1);
+  EXPECT_EQ(EngineCode([&] { t->UnlockRecord(3); }), KLUIS_UNLOCKFAILED);
+  child.Send('q');
+  EXPECT_EQ(child.Wait(), 0);
+}
+
+TEST(KluisTable, ReadersAndTheWriterExcludeEachOtherAcrossProcesses) {
+  TShortFileLocks shortLocks;
+  TEngineFixture e;
+  MakeOrders(e);
+  const std::string dir = e.folder.Dir();
+  TChildProcess child([dir](TChildChannel& ch) {
+    TOtherSession other(dir);
+    other.table->BeginRead();
+    ch.Send('r');
+    ch.Receive();
+    other.table->EndRead();
+    ch.Send('e');
+    ch.Receive();
+    // The parent now writes: a reader must fail.
+    int code = EngineCode([&] { other.table->BeginRead(); });
+    ch.Send(code == KLUIS_LOCKTIMEOUT ? 'b' : 'x');
+    ch.Receive();
+    return 0;
+  });
+  ASSERT_EQ(child.Receive(), 'r');
+  TDataTable* t = e.Open("Orders");
+  EXPECT_EQ(EngineCode([&] { t->WriteLockTable(); }), KLUIS_LOCKTIMEOUT);
+  EXPECT_FALSE(t->HoldsWriteLock());
+  t->BeginRead();  // readers do not exclude one another
+  t->EndRead();
+  child.Send('g');
+  ASSERT_EQ(child.Receive(), 'e');
+  t->WriteLockTable();
+  child.Send('g');
+  EXPECT_EQ(child.Receive(), 'b');
+  t->WriteUnlockTable();
+  child.Send('q');
+  EXPECT_EQ(child.Wait(), 0);
+}
+
+TEST(KluisTable, TwoSessionsOnTwoThreadsExcludeEachOther) {
+  TShortFileLocks shortLocks;
+  TEngineFixture e;
+  MakeOrders(e);
+  const std::string dir = e.folder.Dir();
+  TDataTable* t = e.Open("Orders");
+  t->LockRecord(1);
+  t->EndRead();
+  t->BeginRead();
+  int recordCode = 0, writeCode = 0, afterCode = -1;
+  std::thread other([&] {
+    TOtherSession s(dir);
+    s.session->SetLockRetryCount(1);
+    s.session->SetLockWaitTime(5);
+    recordCode = EngineCode([&] { s.table->LockRecord(1); });
+    writeCode = EngineCode([&] { s.table->WriteLockTable(); });
+  });
+  other.join();
+  EXPECT_EQ(recordCode, KLUIS_RECLOCKFAILED);
+  EXPECT_EQ(writeCode, KLUIS_LOCKTIMEOUT);
+  t->EndRead();
+  t->UnlockRecord(1);
+  std::thread again([&] {
+    TOtherSession s(dir);
+    afterCode = EngineCode([&] {
+      s.table->LockRecord(1);
+      s.table->EndRead();
+      s.table->WriteLockTable();
+      SetValue(s.table, 2, 222);
+      s.table->FlushBuffers(false, true, false, false, false);
+      s.table->WriteUnlockTable();
+      s.table->UnlockRecord(1);
+    });
+  });
+  again.join();
+  EXPECT_EQ(afterCode, 0);
+  EXPECT_TRUE(t->BeginRead());
+  EXPECT_EQ(ValueOf(t, 2), 222);
+  t->EndRead();
+}
+
+TEST(KluisTable, TransactionsHoldUnlocksBackUntilTheCommit) {
+  TEngineFixture e;
+  MakeOrders(e);
+  TDataTable* t = e.Open("Orders");
+  TOtherSession other(e.folder.Dir());
+  other.session->SetLockRetryCount(0);
+  e.db->StartTransaction();
+  e.db->StartTransaction();  // no nesting: nothing changes
+  ASSERT_TRUE(t->InTransaction());
+  EXPECT_TRUE(t->HoldsTransactionLock());
+  t->LockRecord(1);
+  t->UnlockRecord(1);
+  EXPECT_EQ(EngineCode([&] { other.table->LockRecord(1); }), KLUIS_RECLOCKFAILED);
+  SetValue(t, 3, 333);
+  t->FlushBuffers(false, true, false, false, false);  // nothing reaches the file
+  EXPECT_FALSE(other.table->BeginRead());
+  EXPECT_EQ(ValueOf(other.table, 3), 30);
+  other.table->EndRead();
+  e.db->Commit(false, false);  // an interim commit
+  EXPECT_TRUE(t->InTransaction());
+  EXPECT_TRUE(other.table->LockRecord(1)) << "its read lock saw the committed change";
+  EXPECT_EQ(ValueOf(other.table, 3), 333);
+  other.table->EndRead();
+  other.table->UnlockRecord(1);
+  // A rollback drops what the transaction changed since.
+  e.db->StartTransaction();
+  SetValue(t, 2, 999);
+  e.db->Rollback();
+  EXPECT_FALSE(t->InTransaction());
+  EXPECT_FALSE(t->HoldsTransactionLock());
+  EXPECT_EQ(ValueOf(t, 2), 20);
+}
+
+TEST(KluisTable, AMissingIndexFileIsMadeAnewAndFlagged) {
+  TEngineFixture e;
+  MakeOrders(e);
+  std::filesystem::remove(e.folder / "Orders.IDX");
+  TDataTable* t = e.Open("Orders");
+  EXPECT_TRUE(t->IndexRecreated());
+  EXPECT_TRUE(std::filesystem::exists(e.folder / "Orders.IDX"));
+  EXPECT_EQ(ValueOf(t, 3), 30);
+}
+
+TEST(KluisTable, ReadOnlyTablesTakeNoLocks) {
+  TEngineFixture e;
+  MakeOrders(e);
+  TFaultyDisk disk;
+  disk.readOnlyAttribute = true;
+  TDataTable* t = e.Open("Orders");
+  EXPECT_TRUE(t->ReadOnly());
+  EXPECT_TRUE(t->ReadOnlyAttribute());
+  EXPECT_FALSE(t->LockRecord(1));
+  EXPECT_FALSE(t->BeginRead());
+  EXPECT_FALSE(t->WriteLockTable());
+  EXPECT_FALSE(t->HoldsReadLock());
+  EXPECT_EQ(ValueOf(t, 2), 20);
+  e.Close(t);
+}
+
+TEST(KluisTable, ClosingWritesOnlyExclusiveTablesAndDropsTemporaryOnes) {
+  TEngineFixture e;
+  MakeOrders(e);
+  TDataTable* shared = e.Open("Orders");
+  SetValue(shared, 1, 5);
+  e.Close(shared);
+  TDataTable* check = e.Open("Orders", true);
+  EXPECT_EQ(ValueOf(check, 1), 10) << "a shared table writes after each change, not at close";
+  SetValue(check, 1, 6);
+  e.Close(check);
+  check = e.Open("Orders");
+  EXPECT_EQ(ValueOf(check, 1), 6) << "an exclusive table writes at close";
+  e.Close(check);
+  TDataTable* temp = nullptr;
+  ASSERT_EQ(
+      e.db->CreateTable("Scratch", false, true, MakeDefinition({MakeField("V", kdtInteger)}), temp),
+      0);
+  AppendRecord(temp, Image(temp, 1));
+  e.Close(temp);
+  EXPECT_EQ(std::filesystem::file_size(e.folder / "Scratch.DAT"), 127u + 768)
+      << "a temporary table's buffers are dropped at close";
+}
+
+}  // namespace
