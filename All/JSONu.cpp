@@ -15,10 +15,28 @@ std::string DecodedText(const TJSONLexToken* token) {
   return value;
 }
 
-std::string CountMessage(const char* kind, const TJSONParseBase& a, int countA,
-                         const TJSONParseBase& b, int countB) {
-  return Format("In %s %s zijn er %d elementen in %s %s zijn er %d", kind, DoubleQuoted(a.AsText()),
-                countA, kind, DoubleQuoted(b.AsText()), countB);
+// The texts of a list's nodes joined by "," between the brackets.
+std::string JoinedNodes(char open, const TTypedList& nodes, char close) {
+  std::string text(1, open);
+  for (int i = 0; i < nodes.Count(); ++i) {
+    if (i > 0) text += ',';
+    text += static_cast<const TJSONParseBase*>(nodes.Get(i))->AsText();
+  }
+  return text + close;
+}
+
+// Equal counts, then the nodes pairwise in order up to the first difference.
+void CompareNodes(const char* kind, const TJSONParseBase& a, const TTypedList& nodesA,
+                  const TJSONParseBase& b, const TTypedList& nodesB, std::string& message) {
+  if (nodesA.Count() != nodesB.Count()) {
+    message =
+        Format("In %s %s zijn er %d elementen in %s %s zijn er %d", kind, DoubleQuoted(a.AsText()),
+               nodesA.Count(), kind, DoubleQuoted(b.AsText()), nodesB.Count());
+    return;
+  }
+  for (int i = 0; i < nodesA.Count() && message.empty(); ++i)
+    static_cast<const TJSONParseBase*>(nodesA.Get(i))
+        ->Compare(*static_cast<const TJSONParseBase*>(nodesB.Get(i)), message);
 }
 
 }  // namespace
@@ -103,22 +121,12 @@ void TTypedListWithParent::Put(int index, TObject* obj) {
 void TJSONParseArray::Compare(const TJSONParseBase& other, std::string& message) const {
   TJSONParseBase::Compare(other, message);
   if (!message.empty()) return;
-  const auto& array = static_cast<const TJSONParseArray&>(other);
-  if (Count() != array.Count()) {
-    message = CountMessage("array", *this, Count(), array, array.Count());
-    return;
-  }
-  for (int i = 0; i < Count() && message.empty(); ++i)
-    GetElement(i)->Compare(*array.GetElement(i), message);
+  CompareNodes("array", *this, elements_, other,
+               static_cast<const TJSONParseArray&>(other).elements_, message);
 }
 
 std::string TJSONParseArray::AsText() const {
-  std::string text = "[";
-  for (int i = 0; i < Count(); ++i) {
-    if (i > 0) text += ',';
-    text += GetElement(i)->AsText();
-  }
-  return text + "]";
+  return JoinedNodes('[', elements_, ']');
 }
 
 TJSONParseBase* TJSONParseArray::AddElement(std::unique_ptr<TJSONParseBase> node) {
@@ -161,22 +169,12 @@ std::string TJSONParseKeyValue::Key() const {
 void TJSONParseObject::Compare(const TJSONParseBase& other, std::string& message) const {
   TJSONParseBase::Compare(other, message);
   if (!message.empty()) return;
-  const auto& object = static_cast<const TJSONParseObject&>(other);
-  if (PairCount() != object.PairCount()) {
-    message = CountMessage("object", *this, PairCount(), object, object.PairCount());
-    return;
-  }
-  for (int i = 0; i < PairCount() && message.empty(); ++i)
-    GetPair(i)->Compare(*object.GetPair(i), message);
+  CompareNodes("object", *this, pairs_, other, static_cast<const TJSONParseObject&>(other).pairs_,
+               message);
 }
 
 std::string TJSONParseObject::AsText() const {
-  std::string text = "{";
-  for (int i = 0; i < PairCount(); ++i) {
-    if (i > 0) text += ',';
-    text += GetPair(i)->AsText();
-  }
-  return text + "}";
+  return JoinedNodes('{', pairs_, '}');
 }
 
 TJSONParseBase* TJSONParseObject::FindProperty(std::string_view key) const {

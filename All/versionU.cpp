@@ -14,6 +14,14 @@ namespace {
 
 const char* const kLeeg = "De versie mag niet leeg zijn";
 
+// Assigning a version of another class or length is a programming error.
+void CheckAssignSource(const TObject* source, TClass cls, int partCount, const char* nilMessage,
+                       const char* classFormat) {
+  ZYL_ASSERT(source != nullptr, nilMessage);
+  ZYL_ASSERT(source->InheritsFrom(cls), Format(classFormat, SingleQuoted(source->ClassName())));
+  ZYL_ASSERT(static_cast<const TVersion*>(source)->PartCount() == partCount);
+}
+
 }  // namespace
 
 TVersion::TVersion(int partCount) {
@@ -146,12 +154,10 @@ void TfileVersion::SetPart(int index, uint8_t value) {
 }
 
 void TfileVersion::Assign(const TObject* source) {
-  ZYL_ASSERT(source != nullptr, "In Tfileversion.assign(obj) is het obj nil");
-  ZYL_ASSERT(Is<TfileVersion>(source),
-             Format("In TFileVersion.assign(obj) moet het obj een TFileversion zijn, maar het is "
-                    "een %s",
-                    SingleQuoted(source->ClassName())));
-  ZYL_ASSERT(static_cast<const TVersion*>(source)->PartCount() == 4);
+  CheckAssignSource(source, TfileVersion::StaticClass(), 4,
+                    "In Tfileversion.assign(obj) is het obj nil",
+                    "In TFileVersion.assign(obj) moet het obj een TFileversion zijn, maar het is "
+                    "een %s");
   TVersion::Assign(source);
 }
 
@@ -187,11 +193,9 @@ std::unique_ptr<TprojectVersion> TprojectVersion::CreateWithNumber(double x) {
 }
 
 void TprojectVersion::Assign(const TObject* source) {
-  ZYL_ASSERT(source != nullptr, "In TProjectversion.assign(obj) is het obj nil");
-  ZYL_ASSERT(Is<TprojectVersion>(source),
-             Format("In TProjectVersion.assign(obj) moet het obj een TProjectVersion zijn, maar "
-                    "het is een %s",
-                    SingleQuoted(source->ClassName())));
-  ZYL_ASSERT(static_cast<const TVersion*>(source)->PartCount() == 1);
+  CheckAssignSource(source, TprojectVersion::StaticClass(), 1,
+                    "In TProjectversion.assign(obj) is het obj nil",
+                    "In TProjectVersion.assign(obj) moet het obj een TProjectVersion zijn, maar "
+                    "het is een %s");
   TVersion::Assign(source);
 }
