@@ -3,6 +3,7 @@
 // operations.
 #include "classes/IDObject.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "All/Intlist.h"
@@ -472,7 +473,7 @@ void TIdList::SortById() {
 
 void TIdList::SortByOrder() {
   StableSort([](TIDObject* a, TIDObject* b) {
-    const int x = a->GetOrder(), y = b->GetOrder();
+    const int x = a->GetOrderNr(), y = b->GetOrderNr();
     return (x > y) - (x < y);
   });
 }
@@ -497,15 +498,16 @@ void TIdList::SortDirected(bool ascending, TIdCompare compare, void* context) {
 void TIdList::RemoveDoubles() {
   ZYL_ASSERT(!OwnsItem(), "RemoveDoubles op een lijst die zijn items bezit");
   if (Count() < 2) return;
-  TIdList sorted;
-  sorted.AddList(*this);
-  sorted.SortById();
-  int lastId = -10;
-  for (TIDObject* o : sorted) {
-    if (o->GetID() == lastId) {
-      if (!Remove(o)) ShowMessageBeep("Error in removedoubles");
+  // The first entry of every id stays, also when the same object stands in
+  // the list more than once.
+  std::vector<int> seen;
+  for (int i = 0; i < Count();) {
+    const int id = Get(i)->GetID();
+    if (std::find(seen.begin(), seen.end(), id) != seen.end()) {
+      Delete(i);
     } else {
-      lastId = o->GetID();
+      seen.push_back(id);
+      ++i;
     }
   }
 }

@@ -174,7 +174,8 @@ class TIDObject : public TObject {
   int GetUserId() const { return userid_; }
   int GetProgId() const { return progid_; }
   void ClearOwner() { owner_ = nullptr; }
-  int GetOrder() const { return order_; }
+  // The order number among the siblings (GetOrder of a component is its work order).
+  int GetOrderNr() const { return order_; }
   bool IsVisible() const { return visible_; }
   bool IsLoaded() const { return loaded_; }
   void SetLoaded(bool flag) { loaded_ = flag; }

@@ -56,14 +56,12 @@ void TUnitHandler::load() {
   allUnits_.Clear();
   {
     // The units pass through a list of their own until each lies in its class
-    // list, so that a failing read loses none of them.
+    // list, which then owns it; a failing read frees what it had made.
     TUnitListO loaded;
     TunitFactory factory;
     try {
       ZylData().LoadEenheden(loaded, factory);
     } catch (...) {
-      while (loaded.NotEmpty())
-        delete loaded.Extract(0);
       BuildConversionTable();
       throw;
     }

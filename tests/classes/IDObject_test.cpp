@@ -535,9 +535,9 @@ TEST_F(IdList, MoveRenumbersAndMarksTheChangedOnes) {
   TProbe* c = Add(3, "c", 2);
   items.Move(2, 0);
   EXPECT_EQ(Names(items), "cab");
-  EXPECT_EQ(c->GetOrder(), 0);
-  EXPECT_EQ(a->GetOrder(), 1);
-  EXPECT_EQ(b->GetOrder(), 2);
+  EXPECT_EQ(c->GetOrderNr(), 0);
+  EXPECT_EQ(a->GetOrderNr(), 1);
+  EXPECT_EQ(b->GetOrderNr(), 2);
   EXPECT_EQ(items.CountNeedsSaving(), 3);
   EXPECT_TRUE(items.AnyNeedsSaving());
 }
