@@ -381,7 +381,7 @@ void EvaluateFunction(const TExpToken* t, TExpToken* r, const TEvalContext& c) {
       r->IsNull = a->IsNull;
       r->DataType = a->DataType;
       r->SetDataSize(a->DataSize);
-      std::memcpy(r->Value(), a->Value(), static_cast<size_t>(std::max(a->DataSize, 0)));
+      if (a->DataSize > 0) std::memcpy(r->Value(), a->Value(), static_cast<size_t>(a->DataSize));
       return;
     }
     case eoUpper:

@@ -25,7 +25,8 @@ void TExpToken::ReserveValue(int32_t n) {
 
 void TExpToken::SetDataSize(int32_t n) {
   if (n == DataSize) return;
-  ReserveValue(n);
+  // A token in use always keeps a buffer: writers put values without asking.
+  ReserveValue(n < 1 ? 1 : n);
   DataSize = n;
 }
 
