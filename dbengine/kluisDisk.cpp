@@ -42,7 +42,7 @@ std::string ResolveDiskName(const std::string& name) {
   std::string out;
   size_t pos = 0;
   if (path[0] == '/') {
-    out = "/";
+    out.push_back('/');
     pos = 1;
   }
   bool searching = true;  // stops at the first part that exists in no form
