@@ -506,10 +506,10 @@ TExpToken* TExpressionParser::ParsePrimary(uint32_t flags) {
     case '*': {
       if (!(flags & pfAllColumns))
         RaiseParseError("* (all columns) symbol is not allowed in " + ContextName);
-      TExpToken* t = NewToken(ekColumn, eoNone, "*");
+      TExpTreePtr t(NewToken(ekColumn, eoNone, "*"));
       t->ColumnName = "*";
-      NextToken();
-      return t;
+      NextToken();  // may raise: the token is held until then
+      return t.release();
     }
     case '?': {
       if (!(flags & pfParameters)) RaiseParseError("Parameters are not allowed in " + ContextName);
@@ -631,18 +631,18 @@ TExpToken* TExpressionParser::ParseCurrentValue(int which, const std::string& na
 TExpToken* TExpressionParser::ParseFunction(uint32_t flags, bool& handled) {
   handled = true;
   if (IsKeyword("TRUE") || IsKeyword("FALSE")) {
-    TExpToken* t = NewToken(ekConstant, eoNone, GetTokenText());
+    TExpTreePtr t(NewToken(ekConstant, eoNone, GetTokenText()));
     t->DataType = kdtBoolean;
     t->SetDataSize(2);
     t->PutU16(IsKeyword("TRUE") ? 1 : 0);
     NextToken();
-    return t;
+    return t.release();
   }
   if (IsKeyword("NULL")) {
-    TExpToken* t = NewToken(ekConstant, eoNone, GetTokenText());
+    TExpTreePtr t(NewToken(ekConstant, eoNone, GetTokenText()));
     t->IsNull = true;
     NextToken();
-    return t;
+    return t.release();
   }
   if (IsKeyword("CURRENT_DATE")) return ParseCurrentValue(0, "CURRENT_DATE");
   if (IsKeyword("CURRENT_TIME")) return ParseCurrentValue(1, "CURRENT_TIME");
