@@ -60,7 +60,9 @@ bool TDataSession::FindPassword(const std::string& password) const {
 
 TDataDirectory* TDataSession::OpenDatabase(const std::string& name, const std::string& directory) {
   const bool inMemory = SameName(name, "Memory");
-  std::string key = AddTrailingDelimiter(directory);
+  // One trailing delimiter, however many the text had.
+  std::string key = AddTrailingDelimiter(RemoveTrailingDelimiters(directory));
+  if (key.empty() && !Trim(directory).empty()) key = "/";
   if (key.empty() && !inMemory) key = startDirectory_;
   for (auto& db : databases_) {
     if (db->InMemory() == inMemory && SameName(db->GetDirectory(), key)) {

@@ -1,0 +1,195 @@
+// Engine start and stop, sessions with their settings and passwords, and
+// databases with their open tables, names and transactions.
+#include "dbengine/kluisSession.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "dbengine/kluisDirectory.h"
+#include "dbengine/kluisEngine.h"
+#include "dbengine/tableFixture.h"
+
+namespace {
+
+TEST(KluisSession, EngineStartsAndStopsItsSession) {
+  StopEngine();
+  EXPECT_EQ(EngineCode([] { GetEngineSession(); }), KLUIS_NOTINITIALIZED);
+  StartEngine();
+  TDataSession* first = GetEngineSession();
+  StartEngine();
+  EXPECT_EQ(GetEngineSession(), first) << "a second start makes no second session";
+  TDataSession* own = CreateDataSession();
+  SetEngineSession(own);
+  EXPECT_EQ(GetEngineSession(), own);
+  SetEngineSession(first);
+  FreeDataSession(own);
+  EXPECT_EQ(own, nullptr);
+  StopEngine();
+  StopEngine();
+  EXPECT_FALSE(EngineStarted());
+  StartEngine();
+  EXPECT_NE(GetEngineSession(), nullptr);
+  StopEngine();
+}
+
+TEST(KluisSession, DefaultsAndSettings) {
+  TDataSession s;
+  EXPECT_EQ(s.LockRetryCount(), 15);
+  EXPECT_EQ(s.LockWaitTime(), 100);
+  EXPECT_EQ(s.ProgressSteps(), 20);
+  EXPECT_EQ(s.LockProtocol(), lpPessimistic);
+  EXPECT_FALSE(s.ForceBufferFlush());
+  EXPECT_FALSE(s.StrictChangeDetection());
+  EXPECT_EQ(s.RecordBufferMemory, 16384);
+  EXPECT_EQ(s.MaxBlobBuffers, 8192);
+  struct Case {
+    uint16_t steps;
+    int step, remainder;
+  };
+  for (const Case& c : {Case{20, 5, 0}, Case{0, 100, 0}, Case{3, 33, 1}}) {
+    s.SetProgressSteps(c.steps);
+    int step = 0, remainder = 0;
+    s.GetProgressStep(step, remainder);
+    EXPECT_EQ(step, c.step);
+    EXPECT_EQ(remainder, c.remainder);
+  }
+  EXPECT_EQ(EngineCode([&] { s.SetRemote(true); }), KLUIS_REMOTECONNECT);
+  EXPECT_FALSE(s.Remote());
+  s.SetPrivateDir(" /var/tmp\\eigen ");
+  EXPECT_EQ(s.GetPrivateDir(), "/var/tmp/eigen/");
+  s.SetPrivateDir("");
+  EXPECT_EQ(s.GetPrivateDir(), s.StartDirectory());
+  EXPECT_EQ(s.StartDirectory().back(), '/');
+}
+
+TEST(KluisSession, PasswordsCompareExactly) {
+  TDataSession s;
+  s.AddPassword("Geheim");
+  s.AddPassword("Geheim");
+  s.AddPassword("");
+  EXPECT_EQ(s.Passwords().size(), 1u);
+  EXPECT_TRUE(s.FindPassword("Geheim"));
+  EXPECT_FALSE(s.FindPassword("geheim"));
+  s.RemovePassword("onbekend");
+  s.RemovePassword("Geheim");
+  EXPECT_FALSE(s.FindPassword("Geheim"));
+}
+
+TEST(KluisSession, DatabasesAreSharedByDirectoryAndCounted) {
+  TTempFolder tmp;
+  TDataSession s;
+  TDataDirectory* m1 = s.OpenDatabase("Memory", "");
+  TDataDirectory* m2 = s.OpenDatabase("MEMORY", "");
+  EXPECT_EQ(m1, m2);
+  EXPECT_TRUE(m1->InMemory());
+  EXPECT_EQ(m1->Users(), 2);
+  s.CloseDatabase(m1);
+  EXPECT_EQ(s.DatabaseCount(), 1u);
+  TDataDirectory* a = s.OpenDatabase("Zyl1", tmp.Dir());
+  TDataDirectory* b = s.OpenDatabase("Anders", tmp.Dir() + "/");
+  EXPECT_EQ(a, b) << "two names on one directory share one database";
+  s.CloseDatabase(a);
+  s.CloseDatabase(b);
+  s.CloseDatabase(m1);
+  EXPECT_EQ(s.DatabaseCount(), 0u);
+  s.CloseDatabase(nullptr);
+}
+
+TEST(KluisSession, TablesAreSharedAndConflictingOpensRefused) {
+  TEngineFixture e;
+  TDataTable* created = e.Create("Klant", MakeDefinition({MakeField("Naam", kdtString, 30)}));
+  e.Close(created);
+  TDataTable* a = e.Open("Klant");
+  TDataTable* b = e.Open("KLANT.dat");
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(a->Users(), 2);
+  TDataTable* x = nullptr;
+  EXPECT_EQ(e.db->OpenTable("Klant", false, true, false, false, false, false, x), -KLUIS_OSEACCES);
+  EXPECT_EQ(e.db->OpenTable("Klant", false, true, false, false, false, true, x), 0)
+      << "a clone may open it";
+  e.Close(x);
+  EXPECT_EQ(e.db->DeleteTable("Klant", false), -KLUIS_OSEACCES);
+  EXPECT_EQ(e.db->RenameTable("Klant", false, "Ander", false), -KLUIS_OSEACCES);
+  e.Close(a);
+  EXPECT_EQ(e.db->OpenTableCount(), 1u);
+  e.Close(b);
+  EXPECT_EQ(e.db->OpenTableCount(), 0u);
+  EXPECT_EQ(e.db->CloseTable(b, true, false, false), -KLUIS_OSENOENT);
+}
+
+TEST(KluisSession, TableNamesResolveRegardlessOfCase) {
+  TEngineFixture e;
+  TDataTable* t = e.Create("rtfTekst", MakeDefinition({MakeField("Id", kdtInteger)}));
+  e.Close(t);
+  EXPECT_TRUE(e.db->TableExists("RTFTekst", false));
+  TDataTable* other = nullptr;
+  EXPECT_EQ(e.db->CreateTable("RTFTekst", false, false,
+                              MakeDefinition({MakeField("Id", kdtInteger)}), other),
+            0);
+  e.Close(other);
+  EXPECT_FALSE(std::filesystem::exists(e.folder / "RTFTekst.DAT"))
+      << "one table trio, whichever way its name is written";
+  EXPECT_TRUE(std::filesystem::exists(e.folder / "rtfTekst.DAT"));
+  EXPECT_EQ(e.db->RenameTable("RTFTEKST", false, "Brieven", false), 0);
+  EXPECT_TRUE(std::filesystem::exists(e.folder / "Brieven.DAT"));
+  EXPECT_TRUE(std::filesystem::exists(e.folder / "Brieven.IDX"));
+  EXPECT_EQ(e.db->DeleteTable("brieven", false), 0);
+  EXPECT_FALSE(std::filesystem::exists(e.folder / "Brieven.DAT"));
+  EXPECT_FALSE(e.db->TableExists("Brieven", false));
+}
+
+TEST(KluisSession, BackupRenameAndTemporaryNames) {
+  TEngineFixture e;
+  TTableDefinition def = MakeDefinition({MakeField("Id", kdtInteger), MakeField("M", kdtBlob)});
+  e.Close(e.Create("Orders", def));
+  EXPECT_EQ(e.db->RenameTable("Orders", false, "", true), 0);
+  for (const char* ext : {"DBK", "IBK", "BBK"})
+    EXPECT_TRUE(std::filesystem::exists(e.folder / (std::string("Orders.") + ext))) << ext;
+  std::string name;
+  std::thread([&] { name = e.db->MakeTempTableName(false); }).join();
+  EXPECT_EQ(name.substr(name.size() - 4), ".DAT");
+  EXPECT_FALSE(e.db->TableExists(name, false));
+  const std::string prefix = name.substr(0, name.size() - 5);
+  EXPECT_LE(prefix.size(), 5u);
+  std::ofstream(e.folder / (kluis::ThreadIdPrefix() + "0.DAT")) << "x";
+  EXPECT_EQ(e.db->MakeTempTableName(false), kluis::ThreadIdPrefix() + "1.DAT");
+}
+
+TEST(KluisSession, ATransactionKeepsTablesOpenUntilItEnds) {
+  TEngineFixture e;
+  e.Close(e.Create("Orders", MakeDefinition({MakeField("Id", kdtInteger)})));
+  TDataTable* t = e.Open("Orders");
+  e.db->StartTransaction();
+  EXPECT_TRUE(e.db->InTransaction());
+  e.Close(t);
+  EXPECT_EQ(e.db->OpenTableCount(), 1u) << "the transaction still holds it";
+  TDataTable* again = e.Open("Orders");
+  EXPECT_EQ(again, t);
+  e.Close(again);
+  e.db->Commit(true, false);
+  EXPECT_FALSE(e.db->InTransaction());
+  EXPECT_EQ(e.db->OpenTableCount(), 0u);
+}
+
+TEST(KluisSession, MemoryTablesLiveAsLongAsTheProcess) {
+  TDataSession s;
+  TDataDirectory* mem = s.OpenDatabase("Memory", "");
+  TDataTable* t = nullptr;
+  ASSERT_EQ(
+      mem->CreateTable("Tijdelijk", true, false, MakeDefinition({MakeField("Id", kdtInteger)}), t),
+      0);
+  AppendRecord(t, std::vector<uint8_t>(t->DataFile().GetRecordSize(), 0));
+  ASSERT_EQ(mem->CloseTable(t, true, false, false), 0);
+  EXPECT_TRUE(mem->TableExists("Tijdelijk", true));
+  ASSERT_EQ(mem->OpenTable("Tijdelijk", true, false, false, false, false, false, t), 0);
+  EXPECT_EQ(t->DataFile().GetPhysicalRecordCount(), 1);
+  ASSERT_EQ(mem->CloseTable(t, true, false, false), 0);
+  EXPECT_EQ(mem->DeleteTable("Tijdelijk", true), 0);
+  EXPECT_FALSE(mem->TableExists("Tijdelijk", true));
+  s.CloseDatabase(mem);
+}
+
+}  // namespace
