@@ -62,7 +62,7 @@ TDataDirectory* TDataSession::OpenDatabase(const std::string& name, const std::s
   const bool inMemory = SameName(name, "Memory");
   // One trailing delimiter, however many the text had.
   std::string key = AddTrailingDelimiter(RemoveTrailingDelimiters(directory));
-  if (key.empty() && !Trim(directory).empty()) key = "/";
+  if (key.empty() && !Trim(directory).empty()) key.push_back('/');
   if (key.empty() && !inMemory) key = startDirectory_;
   for (auto& db : databases_) {
     if (db->InMemory() == inMemory && SameName(db->GetDirectory(), key)) {
