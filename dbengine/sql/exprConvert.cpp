@@ -325,7 +325,7 @@ bool ConvertFieldValue(uint8_t st, int32_t sourceSize, uint8_t /*sourceScale*/,
     }
     case kdtTimeStamp: {
       double ts = kluis::GetF64(v, 0);
-      if (!std::isfinite(ts)) return fail();
+      if (!std::isfinite(ts) || std::fabs(ts) > 1e18) return fail();
       double dayPart = std::floor(ts / sqldate::kMsPerDay);
       int64_t day = static_cast<int64_t>(dayPart);
       int32_t ms = static_cast<int32_t>(ts - dayPart * sqldate::kMsPerDay);

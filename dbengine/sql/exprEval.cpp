@@ -152,14 +152,25 @@ int64_t CheckedWhole(__int128 v, uint8_t type, const TExpToken* node) {
   return static_cast<int64_t>(v);
 }
 
-int32_t CheckedDay(int64_t day, const TExpToken* node) {
+int32_t CheckedDay(__int128 day, const TExpToken* node) {
   if (day < 1 || day > sqldate::kMaxDayNumber) RaiseOverflow("'" + node->Text + "'");
   return static_cast<int32_t>(day);
 }
 
-int32_t WrapTime(int64_t ms) {
-  int64_t r = ms % sqldate::kMsPerDay;
+int32_t WrapTime(__int128 ms) {
+  __int128 r = ms % sqldate::kMsPerDay;
   return static_cast<int32_t>(r < 0 ? r + sqldate::kMsPerDay : r);
+}
+
+// The day number of a timestamp; a value no calendar holds is an overflow.
+int64_t StampDay(double ts, const TExpToken* node) {
+  if (!std::isfinite(ts) || std::fabs(ts) > 1e18) RaiseOverflow("'" + node->Text + "'");
+  return static_cast<int64_t>(std::floor(ts / sqldate::kMsPerDay));
+}
+
+// The whole operand moving a date or time, negated for a subtraction.
+__int128 Moved(uint8_t op, const TExpToken* x) {
+  return op == eoSubtract ? -static_cast<__int128>(Whole(x)) : static_cast<__int128>(Whole(x));
 }
 
 // Amount a / b rounded to the nearest unit, halves to even.
@@ -211,7 +222,7 @@ void Arithmetic(uint8_t op, const TExpToken* l, const TExpToken* r, TExpToken* r
       if (op == eoSubtract && lt == kdtTimeStamp && rt == kdtTime) {
         double ts = l->ValueF64();
         int64_t ms =
-            static_cast<int64_t>(ts - std::floor(ts / sqldate::kMsPerDay) * sqldate::kMsPerDay);
+            static_cast<int64_t>(ts - static_cast<double>(StampDay(ts, res)) * sqldate::kMsPerDay);
         res->PutI32(static_cast<int32_t>(ms - r->ValueI32()));
         return;
       }
@@ -270,24 +281,21 @@ void Arithmetic(uint8_t op, const TExpToken* l, const TExpToken* r, TExpToken* r
     case kdtDate: {
       const TExpToken* date = lt == kdtDate ? l : r;
       const TExpToken* days = lt == kdtDate ? r : l;
-      int64_t n = op == eoSubtract ? -Whole(days) : Whole(days);
-      res->PutI32(CheckedDay(date->ValueI32() + n, res));
+      res->PutI32(CheckedDay(date->ValueI32() + Moved(op, days), res));
       return;
     }
     case kdtTime: {
       const TExpToken* time = lt == kdtTime ? l : r;
       const TExpToken* ms = lt == kdtTime ? r : l;
-      int64_t n = op == eoSubtract ? -Whole(ms) : Whole(ms);
-      res->PutI32(WrapTime(time->ValueI32() + n));
+      res->PutI32(WrapTime(time->ValueI32() + Moved(op, ms)));
       return;
     }
     case kdtTimeStamp: {
       const TExpToken* stamp = lt == kdtTimeStamp ? l : r;
       const TExpToken* days = lt == kdtTimeStamp ? r : l;
-      int64_t n = op == eoSubtract ? -Whole(days) : Whole(days);
+      __int128 n = Moved(op, days);
       double ts = stamp->ValueF64();
-      int64_t day = static_cast<int64_t>(std::floor(ts / sqldate::kMsPerDay));
-      CheckedDay(day + n, res);
+      CheckedDay(StampDay(ts, res) + n, res);
       res->PutF64(ts + static_cast<double>(n) * sqldate::kMsPerDay);
       return;
     }
@@ -512,9 +520,8 @@ void EvaluateFunction(const TExpToken* t, TExpToken* r, const TEvalContext& c) {
         ms = a->ValueI32();
       } else {
         double ts = a->ValueF64();
-        double d = std::floor(ts / sqldate::kMsPerDay);
-        day = static_cast<int32_t>(d);
-        ms = static_cast<int32_t>(ts - d * sqldate::kMsPerDay);
+        day = CheckedDay(StampDay(ts, t), t);
+        ms = static_cast<int32_t>(ts - static_cast<double>(day) * sqldate::kMsPerDay);
       }
       int32_t y = 0, m = 0, d = 0;
       if (a->DataType != kdtTime) sqldate::DecodeDayNumber(day, y, m, d);

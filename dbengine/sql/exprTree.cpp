@@ -1,6 +1,7 @@
 // Expression tree utilities: freeing, copying, comparing and structural tests.
 #include "dbengine/sql/exprTree.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "dbengine/sql/exprEval.h"
@@ -253,7 +254,9 @@ void PutOnGrid(const TExpToken* target, long double v, TExpToken* c) {
     case kdtBcd: {
       int scale = std::min<int>(target->Scale, 4);
       c->SetDataSize(kluis::kBcdSize);
-      CurrToFieldBcd(scale, c->Value(), static_cast<int64_t>(v * std::pow(10.0L, 4 - scale)));
+      long double amount = v * std::pow(10.0L, 4 - scale);
+      amount = std::clamp(amount, -9223372036854775807.0L, 9223372036854775807.0L);
+      CurrToFieldBcd(scale, c->Value(), static_cast<int64_t>(amount));
       break;
     }
     default:

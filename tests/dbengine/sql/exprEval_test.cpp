@@ -82,6 +82,8 @@ const EvalCase kCases[] = {
     {"D - 3", "d:2004-01-31"},
     {"D - CAST('2004-01-01' AS DATE)", "i:33"},
     {"D + 3000000", "error: Arithmetic overflow in the expression '+'"},
+    {"D - Big", "error: Arithmetic overflow in the expression '-'"},
+    {"TS + Big", "error: Arithmetic overflow in the expression '+'"},
     {"T + 7200000", "t:01:00"},
     {"T - 86400000", "t:23:00"},
     {"-T", "t:01:00"},
