@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "All/Intlist.h"
+#include "All/XStringList.h"
 #include "All/assocArrayU.h"
 #include "All/invoerU.h"
 #include "All/xmlU.h"
@@ -88,6 +89,10 @@ void TIDObject::GetXMLFields(std::vector<std::string>& names) {
 void TIDObject::GetXMLValues(std::vector<std::string>& values) {
   values.clear();
   ShowMessageBeep("GetXMLValues is niet gedefinieerd voor class " + ClassName());
+}
+
+std::unique_ptr<TXStringList> TIDObject::NewStringList() const {
+  return std::make_unique<TXStringList>();
 }
 
 void TIDObject::SetCode(const std::string& code) {

@@ -16,6 +16,7 @@
 #include "All/zylStream.h"
 
 class TIntList;
+class TXStringList;
 class TAssocArr;
 class TXmlWriter;
 class TIDObject;
@@ -76,6 +77,8 @@ class TIDObject : public TObject {
   virtual void GetXMLFields(std::vector<std::string>& names);
   virtual void GetXMLValues(std::vector<std::string>& values);
   virtual void GetExtraXMLFields(std::vector<std::string>& names) { names.clear(); }
+  // A new empty string list; the caller owns it.
+  virtual std::unique_ptr<TXStringList> NewStringList() const;
 
   virtual void SetOpened(bool flag) { opened_ = flag; }
   virtual bool IsOpened() const { return opened_; }
@@ -248,25 +251,25 @@ class TNamedIdObject : public TIDObject {
 
 // ---- Change-checked setters of data fields ----
 
-inline void SetIfChangedInt(int value, int& field, TIDObject* owner) {
+// Stores the value and marks the owner only when the value differs (texts
+// compare case-sensitively).
+template <class T>
+void SetIfChanged(const T& value, T& field, TIDObject* owner) {
   if (field == value) return;
   field = value;
   if (owner) owner->SetNeedsSaving(true);
+}
+inline void SetIfChangedInt(int value, int& field, TIDObject* owner) {
+  SetIfChanged(value, field, owner);
 }
 inline void SetIfChangedCurr(int64_t value, int64_t& field, TIDObject* owner) {
-  if (field == value) return;
-  field = value;
-  if (owner) owner->SetNeedsSaving(true);
+  SetIfChanged(value, field, owner);
 }
 inline void SetIfChangedStr(const std::string& value, std::string& field, TIDObject* owner) {
-  if (field == value) return;
-  field = value;
-  if (owner) owner->SetNeedsSaving(true);
+  SetIfChanged(value, field, owner);
 }
 inline void SetIfChangedFloat(double value, double& field, TIDObject* owner) {
-  if (field == value) return;
-  field = value;
-  if (owner) owner->SetNeedsSaving(true);
+  SetIfChanged(value, field, owner);
 }
 
 // ---- Lists ----

@@ -248,30 +248,25 @@ std::string TAfmeting::CheckCountText(const std::string& text, const char* negat
   return msg;
 }
 
-namespace {
-
-// Texts that a class does not check before setting: refused with the check's
-// own message rather than read as garbage.
-void RaiseIfInvalid(const TAfmeting& afm, const std::string& text) {
-  const std::string msg = afm.CheckWaarde(text);
+void TAfmeting::RaiseIfInvalid(const std::string& text) const {
+  // Callers check first; a text that still fails is refused, not read as garbage.
+  const std::string msg = CheckWaarde(text);
   if (!msg.empty()) throw EZylException(msg);
 }
 
-int64_t RoundedOf(const TIDObject* other) {
+int64_t TAfmeting::RoundedWaardeOf(const TIDObject* other) {
   const auto* afm = dynamic_cast<const TAfmeting*>(other);
   ZYL_ASSERT(afm != nullptr, "Assign van een " + other->ClassName() + " aan een afmeting");
   return static_cast<int64_t>(std::nearbyint(afm->GetWaarde()));
 }
 
-int IntOf(const TIDObject* other) {
+int TAfmeting::IntWaardeOf(const TIDObject* other) {
   const auto* afm = dynamic_cast<const TAfmeting*>(other);
   ZYL_ASSERT(afm != nullptr, "Assign van een " + other->ClassName() + " aan een afmeting");
   return afm->GetIntWaarde();
 }
 
-}  // namespace
-
-// ---- Length, width, height ----
+// ---- Measured dimensions ----
 
 TLengte::TLengte() {
   GiveName("lengte");
@@ -279,20 +274,6 @@ TLengte::TLengte() {
 
 std::string TLengte::CheckWaarde(const std::string& text) const {
   return CheckNumberText(text, "lengte moet groter of gelijk aan 0 zijn");
-}
-
-std::string TLengte::WaardeAsString() const {
-  return MoneyToStr2(waarde_);
-}
-
-void TLengte::SetWaardeAsString(const std::string& text) {
-  RaiseIfInvalid(*this, text);
-  SetWaarde(StrToMoney(text));
-}
-
-void TLengte::Assign(const TIDObject* other) {
-  SetWaarde(RoundedOf(other));
-  TNamedIdObject::Assign(other);
 }
 
 TEigenLengte::TEigenLengte() {
@@ -307,20 +288,6 @@ std::string TBreedte::CheckWaarde(const std::string& text) const {
   return CheckNumberText(text, "De breedt mag niet kleiner dan 0 zijn");
 }
 
-std::string TBreedte::WaardeAsString() const {
-  return MoneyToStr2(waarde_);
-}
-
-void TBreedte::SetWaardeAsString(const std::string& text) {
-  RaiseIfInvalid(*this, text);
-  SetWaarde(StrToMoney(text));
-}
-
-void TBreedte::Assign(const TIDObject* other) {
-  SetWaarde(RoundedOf(other));
-  TNamedIdObject::Assign(other);
-}
-
 THoogte::THoogte() {
   GiveName("hoogte");
 }
@@ -329,21 +296,10 @@ std::string THoogte::CheckWaarde(const std::string& text) const {
   return CheckNumberText(text, "De hoogte moet altijd groter dan 0 zijn");
 }
 
-std::string THoogte::WaardeAsString() const {
-  return MoneyToStr2(waarde_);
-}
-
 void THoogte::SetWaardeAsString(const std::string& text) {
   if (!CheckWaarde(text).empty()) throw CreateWaardeSoortFout(2);
   SetWaarde(StrToMoney(text));
 }
-
-void THoogte::Assign(const TIDObject* other) {
-  SetWaarde(RoundedOf(other));
-  TNamedIdObject::Assign(other);
-}
-
-// ---- Developed size and extra length ----
 
 TOntwikkeldeMaat::TOntwikkeldeMaat() {
   GiveName("ontwikkelde maat");
@@ -353,21 +309,13 @@ std::string TOntwikkeldeMaat::CheckWaarde(const std::string& text) const {
   return CheckNumberText(text, "De ontwikkelde maat mag niet negatief zijn");
 }
 
-std::string TOntwikkeldeMaat::WaardeAsString() const {
-  return MoneyToStr2(waarde_);
-}
-
 void TOntwikkeldeMaat::SetWaardeAsString(const std::string& text) {
-  SetChecked(StrToMoney(text));
+  SetWaarde(StrToMoney(text));
 }
 
 void TOntwikkeldeMaat::clear() {
   SetChecked(0);
   SetName("ontwikkelde maat");
-}
-
-void TOntwikkeldeMaat::Assign(const TIDObject* other) {
-  SetWaarde(RoundedOf(other));
 }
 
 TExtraLengte::TExtraLengte() {
@@ -376,19 +324,6 @@ TExtraLengte::TExtraLengte() {
 
 std::string TExtraLengte::CheckWaarde(const std::string& text) const {
   return CheckNumberText(text, nullptr);
-}
-
-std::string TExtraLengte::WaardeAsString() const {
-  return MoneyToText(0, false, waarde_);
-}
-
-void TExtraLengte::SetWaardeAsString(const std::string& text) {
-  RaiseIfInvalid(*this, text);
-  SetWaarde(StrToMoney(text));
-}
-
-void TExtraLengte::Assign(const TIDObject* other) {
-  SetWaarde(RoundedOf(other));
 }
 
 // ---- Counts ----
@@ -402,15 +337,6 @@ std::string THoogteAantal::CheckWaarde(const std::string& text) const {
   return CheckCountText(text, "Hoogte-aantal mag niet negatief zijn");
 }
 
-void THoogteAantal::SetWaardeAsString(const std::string& text) {
-  if (!CheckWaarde(text).empty()) throw CreateWaardeSoortFout(2);
-  SetIntWaarde(StrToInt(TrimText(text)));
-}
-
-void THoogteAantal::Assign(const TIDObject* other) {
-  SetIntWaarde(IntOf(other));
-}
-
 TBreedteAantal::TBreedteAantal() {
   GiveName("Breedte-aantal");
   count_ = 2;
@@ -418,15 +344,6 @@ TBreedteAantal::TBreedteAantal() {
 
 std::string TBreedteAantal::CheckWaarde(const std::string& text) const {
   return CheckCountText(text, "Breedte-aantal mag niet negatief zijn");
-}
-
-void TBreedteAantal::SetWaardeAsString(const std::string& text) {
-  if (!CheckWaarde(text).empty()) throw CreateWaardeSoortFout(2);
-  SetIntWaarde(StrToInt(TrimText(text)));
-}
-
-void TBreedteAantal::Assign(const TIDObject* other) {
-  SetIntWaarde(IntOf(other));
 }
 
 TExtraLengteAantal::TExtraLengteAantal() {
@@ -442,69 +359,18 @@ void TExtraLengteAantal::SetWaarde(int64_t waarde) {
   count_ = static_cast<int>(std::nearbyint(static_cast<long double>(waarde) / MoneyScale));
 }
 
-void TExtraLengteAantal::SetWaardeAsString(const std::string& text) {
-  if (!CheckWaarde(text).empty()) throw CreateWaardeSoortFout(2);
-  SetIntWaarde(StrToInt(TrimText(text)));
-}
-
-void TExtraLengteAantal::Assign(const TIDObject* other) {
-  SetIntWaarde(IntOf(other));
-}
-
 // ---- Result dimensions ----
 
 std::string TOmtrekAfmeting::CheckWaarde(const std::string& text) const {
   return CheckNumberText(text, "Omtrek moet groter of gelijk aan 0 zijn");
 }
 
-std::string TOmtrekAfmeting::WaardeAsString() const {
-  return MoneyToStr2(waarde_);
-}
-
-void TOmtrekAfmeting::SetWaardeAsString(const std::string& text) {
-  RaiseIfInvalid(*this, text);
-  SetWaarde(StrToMoney(text));
-}
-
-void TOmtrekAfmeting::Assign(const TIDObject* other) {
-  SetWaarde(RoundedOf(other));
-  TNamedIdObject::Assign(other);
-}
-
 std::string TOppervlakteAfmeting::CheckWaarde(const std::string& text) const {
   return CheckNumberText(text, "Oppervlak moet groter of gelijk aan 0 zijn");
 }
 
-std::string TOppervlakteAfmeting::WaardeAsString() const {
-  return MoneyToStr2(waarde_);
-}
-
-void TOppervlakteAfmeting::SetWaardeAsString(const std::string& text) {
-  RaiseIfInvalid(*this, text);
-  SetWaarde(StrToMoney(text));
-}
-
-void TOppervlakteAfmeting::Assign(const TIDObject* other) {
-  SetWaarde(RoundedOf(other));
-  TNamedIdObject::Assign(other);
-}
-
 std::string TVolumeAfmeting::CheckWaarde(const std::string& text) const {
   return CheckNumberText(text, "Volume moet positief zijn");
-}
-
-std::string TVolumeAfmeting::WaardeAsString() const {
-  return MoneyToStrDec(true, 3, waarde_);
-}
-
-void TVolumeAfmeting::SetWaardeAsString(const std::string& text) {
-  RaiseIfInvalid(*this, text);
-  SetWaarde(StrToMoney(text));
-}
-
-void TVolumeAfmeting::Assign(const TIDObject* other) {
-  SetWaarde(RoundedOf(other));
-  TNamedIdObject::Assign(other);
 }
 
 TAantalAfmeting::TAantalAfmeting() {
@@ -516,17 +382,9 @@ std::string TAantalAfmeting::CheckWaarde(const std::string& text) const {
   return CheckIntText(text);
 }
 
-std::string TAantalAfmeting::WaardeAsString() const {
-  return MoneyToText(0, false, waarde_);
-}
-
 void TAantalAfmeting::SetWaardeAsString(const std::string& text) {
   if (!CheckWaarde(text).empty()) throw CreateWaardeSoortFout(1);
   SetWaarde(StrToMoney(text));
-}
-
-void TAantalAfmeting::Assign(const TIDObject* other) {
-  SetIntWaarde(IntOf(other));
 }
 
 // ---- Free routines ----

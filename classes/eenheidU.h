@@ -184,9 +184,15 @@ class TAfmeting : public TNamedIdObject {
   void SetCountChecked(int n) { SetIfChangedInt(n, count_, this); }
   // The constructor's name, without a needs-saving mark.
   void GiveName(const std::string& name);
-  // The decimal-number check, then `negative` for a value below 0.
+  // The decimal-number check, then `negative` for a value below 0; the
+  // whole-number check likewise.
   static std::string CheckNumberText(const std::string& text, const char* negative);
   static std::string CheckCountText(const std::string& text, const char* negative);
+  // A text that CheckWaarde refuses raises its message.
+  void RaiseIfInvalid(const std::string& text) const;
+  // Another dimension's value rounded, and its whole number, for Assign.
+  static int64_t RoundedWaardeOf(const TIDObject* other);
+  static int IntWaardeOf(const TIDObject* other);
 
   int64_t waarde_ = 0;  // decimal dimensions: the value × 10000
   int count_ = 0;       // whole-number dimensions
@@ -194,24 +200,54 @@ class TAfmeting : public TNamedIdObject {
 
 ZYL_DECLARE_LISTS_FROM(TAfmeting, TNamedIDlist)
 
-class TLengte : public TAfmeting {
+// What the dimensions with a decimal value share; each class adds its names,
+// its check and where it differs.
+template <class Base>
+class TDecimaleWaarde : public Base {
+ public:
+  bool IsDecimaal() const override { return true; }
+  bool IsGeheel() const override { return false; }
+  double GetWaarde() const override { return static_cast<double>(this->waarde_); }
+  void SetWaarde(int64_t waarde) override { this->SetChecked(waarde); }
+  std::string WaardeAsString() const override { return MoneyToStr2(this->waarde_); }
+  void SetWaardeAsString(const std::string& text) override {
+    this->RaiseIfInvalid(text);
+    SetWaarde(StrToMoney(text));
+  }
+  void SetIntWaarde(int n) override { SetWaarde(int64_t{n} * MoneyScale); }
+  int GetIntWaarde() const override { return this->RoundedWaarde(); }
+  void clear() override { this->SetChecked(0); }
+  // The value and the name and id-object fields.
+  void Assign(const TIDObject* other) override {
+    SetWaarde(this->RoundedWaardeOf(other));
+    TNamedIdObject::Assign(other);
+  }
+};
+
+// What the dimensions that count share.
+template <class Base>
+class TGeheleWaarde : public Base {
+ public:
+  bool IsDecimaal() const override { return false; }
+  bool IsGeheel() const override { return true; }
+  double GetWaarde() const override { return static_cast<double>(this->count_) * MoneyScale; }
+  void SetWaarde(int64_t) override { throw this->CreateWaardeSoortFout(0); }
+  std::string WaardeAsString() const override { return std::to_string(this->count_); }
+  void SetWaardeAsString(const std::string& text) override;
+  void SetIntWaarde(int n) override { this->SetCountChecked(n); }
+  int GetIntWaarde() const override { return this->count_; }
+  void Assign(const TIDObject* other) override { SetIntWaarde(this->IntWaardeOf(other)); }
+};
+
+class TLengte : public TDecimaleWaarde<TAfmeting> {
   ZYL_CLASS(TLengte, TAfmeting)
  public:
   TLengte();
   std::string formulenaam() const override { return "L"; }
-  bool IsDecimaal() const override { return true; }
-  bool IsGeheel() const override { return false; }
   std::string CheckWaarde(const std::string& text) const override;
-  double GetWaarde() const override { return static_cast<double>(waarde_); }
-  void SetWaarde(int64_t waarde) override { SetChecked(waarde); }
-  std::string WaardeAsString() const override;
-  void SetWaardeAsString(const std::string& text) override;
-  void SetIntWaarde(int n) override { SetChecked(int64_t{n} * MoneyScale); }
   int GetIntWaarde() const override { throw CreateWaardeSoortFout(1); }
-  void clear() override { SetChecked(0); }
   bool isEmtpy() const override { return waarde_ == 0; }
   std::string GetXMLTag() override { return "l"; }
-  void Assign(const TIDObject* other) override;
 };
 
 class TEigenLengte : public TLengte {
@@ -222,24 +258,14 @@ class TEigenLengte : public TLengte {
   std::string GetXMLTag() override { return "e_l"; }
 };
 
-class TBreedte : public TAfmeting {
+class TBreedte : public TDecimaleWaarde<TAfmeting> {
   ZYL_CLASS(TBreedte, TAfmeting)
  public:
   TBreedte();
   std::string formulenaam() const override { return "B"; }
-  bool IsDecimaal() const override { return true; }
-  bool IsGeheel() const override { return false; }
   std::string CheckWaarde(const std::string& text) const override;
-  double GetWaarde() const override { return static_cast<double>(waarde_); }
-  void SetWaarde(int64_t waarde) override { SetChecked(waarde); }
-  std::string WaardeAsString() const override;
-  void SetWaardeAsString(const std::string& text) override;
-  void SetIntWaarde(int n) override { SetChecked(int64_t{n} * MoneyScale); }
-  int GetIntWaarde() const override { return RoundedWaarde(); }
-  void clear() override { SetChecked(0); }
   bool isEmtpy() const override { return waarde_ == 0; }
   std::string GetXMLTag() override { return "b"; }
-  void Assign(const TIDObject* other) override;
 };
 
 class TEigenBreedte : public TBreedte {
@@ -249,24 +275,16 @@ class TEigenBreedte : public TBreedte {
   std::string GetXMLTag() override { return "e_b"; }
 };
 
-class THoogte : public TAfmeting {
+class THoogte : public TDecimaleWaarde<TAfmeting> {
   ZYL_CLASS(THoogte, TAfmeting)
  public:
   THoogte();
   std::string formulenaam() const override { return "H"; }
-  bool IsDecimaal() const override { return true; }
-  bool IsGeheel() const override { return false; }
+  // 0 passes, although the message speaks of "groter dan 0".
   std::string CheckWaarde(const std::string& text) const override;
-  double GetWaarde() const override { return static_cast<double>(waarde_); }
-  void SetWaarde(int64_t waarde) override { SetChecked(waarde); }
-  std::string WaardeAsString() const override;
   void SetWaardeAsString(const std::string& text) override;
-  void SetIntWaarde(int n) override { SetWaarde(int64_t{n} * MoneyScale); }
-  int GetIntWaarde() const override { return RoundedWaarde(); }
-  void clear() override { SetChecked(0); }
   bool isEmtpy() const override { return waarde_ == 0; }
   std::string GetXMLTag() override { return "h"; }
-  void Assign(const TIDObject* other) override;
 };
 
 class TEigenHoogte : public THoogte {
@@ -276,108 +294,71 @@ class TEigenHoogte : public THoogte {
   std::string GetXMLTag() override { return "e_h"; }
 };
 
-class TOntwikkeldeMaat : public TAfmeting {
+class TOntwikkeldeMaat : public TDecimaleWaarde<TAfmeting> {
   ZYL_CLASS(TOntwikkeldeMaat, TAfmeting)
  public:
   TOntwikkeldeMaat();
   std::string formulenaam() const override { return "OM"; }
-  bool IsDecimaal() const override { return true; }
-  bool IsGeheel() const override { return false; }
   std::string CheckWaarde(const std::string& text) const override;
-  double GetWaarde() const override { return static_cast<double>(waarde_); }
-  void SetWaarde(int64_t waarde) override { SetChecked(waarde); }
-  std::string WaardeAsString() const override;
   // Not checked: the text is read as an amount (its own message on bad text).
   void SetWaardeAsString(const std::string& text) override;
-  void SetIntWaarde(int n) override { SetChecked(int64_t{n} * MoneyScale); }
-  int GetIntWaarde() const override { return RoundedWaarde(); }
+  // Clearing also gives the name again.
   void clear() override;
   bool isEmtpy() const override { return waarde_ == 0; }
   std::string GetXMLTag() override { return "o_m"; }
-  void Assign(const TIDObject* other) override;
+  // Only the value.
+  void Assign(const TIDObject* other) override { SetWaarde(RoundedWaardeOf(other)); }
 };
 
-class TExtraLengte : public TAfmeting {
+class TExtraLengte : public TDecimaleWaarde<TAfmeting> {
   ZYL_CLASS(TExtraLengte, TAfmeting)
  public:
   TExtraLengte();
   std::string formulenaam() const override { return "EXTL"; }
-  bool IsDecimaal() const override { return true; }
-  bool IsGeheel() const override { return false; }
+  // Any number, also a negative one.
   std::string CheckWaarde(const std::string& text) const override;
-  double GetWaarde() const override { return static_cast<double>(waarde_); }
-  void SetWaarde(int64_t waarde) override { SetChecked(waarde); }
-  std::string WaardeAsString() const override;
-  void SetWaardeAsString(const std::string& text) override;
-  void SetIntWaarde(int n) override { SetChecked(int64_t{n} * MoneyScale); }
-  int GetIntWaarde() const override { return RoundedWaarde(); }
-  void clear() override { SetChecked(0); }
+  std::string WaardeAsString() const override { return MoneyToText(0, false, waarde_); }
   bool isEmtpy() const override { return waarde_ == 0; }
   std::string GetXMLTag() override { return "ex_l"; }
-  void Assign(const TIDObject* other) override;
+  // Only the value.
+  void Assign(const TIDObject* other) override { SetWaarde(RoundedWaardeOf(other)); }
 };
 
 // Whole-number dimensions: a count of heights, widths or extra lengths.
-class THoogteAantal : public TAfmeting {
+class THoogteAantal : public TGeheleWaarde<TAfmeting> {
   ZYL_CLASS(THoogteAantal, TAfmeting)
  public:
   THoogteAantal();
   std::string formulenaam() const override { return "HA"; }
-  bool IsDecimaal() const override { return false; }
-  bool IsGeheel() const override { return true; }
   std::string CheckWaarde(const std::string& text) const override;
-  double GetWaarde() const override { return static_cast<double>(count_) * MoneyScale; }
-  void SetWaarde(int64_t) override { throw CreateWaardeSoortFout(0); }
-  std::string WaardeAsString() const override { return std::to_string(count_); }
-  void SetWaardeAsString(const std::string& text) override;
-  void SetIntWaarde(int n) override { SetCountChecked(n); }
-  int GetIntWaarde() const override { return count_; }
   void clear() override { SetCountChecked(2); }
   bool isEmtpy() const override { return count_ == 2; }
   std::string GetXMLTag() override { return "h_a"; }
-  void Assign(const TIDObject* other) override;
 };
 
-class TBreedteAantal : public TAfmeting {
+class TBreedteAantal : public TGeheleWaarde<TAfmeting> {
   ZYL_CLASS(TBreedteAantal, TAfmeting)
  public:
   TBreedteAantal();
   std::string formulenaam() const override { return "BA"; }
-  bool IsDecimaal() const override { return false; }
-  bool IsGeheel() const override { return true; }
   std::string CheckWaarde(const std::string& text) const override;
-  double GetWaarde() const override { return static_cast<double>(count_) * MoneyScale; }
-  void SetWaarde(int64_t) override { throw CreateWaardeSoortFout(0); }
-  std::string WaardeAsString() const override { return std::to_string(count_); }
-  void SetWaardeAsString(const std::string& text) override;
-  void SetIntWaarde(int n) override { SetCountChecked(n); }
-  int GetIntWaarde() const override { return count_; }
   void clear() override { SetCountChecked(2); }
   bool isEmtpy() const override { return count_ == 2; }
   std::string GetXMLTag() override { return "b_a"; }
-  void Assign(const TIDObject* other) override;
 };
 
-class TExtraLengteAantal : public TAfmeting {
+class TExtraLengteAantal : public TGeheleWaarde<TAfmeting> {
   ZYL_CLASS(TExtraLengteAantal, TAfmeting)
  public:
   TExtraLengteAantal();
   std::string formulenaam() const override { return "EXTLA"; }
-  bool IsDecimaal() const override { return false; }
-  bool IsGeheel() const override { return true; }
   std::string CheckWaarde(const std::string& text) const override;
-  double GetWaarde() const override { return static_cast<double>(count_) * MoneyScale; }
   // The count becomes the value / 10000 rounded, without a mark.
   void SetWaarde(int64_t waarde) override;
-  std::string WaardeAsString() const override { return std::to_string(count_); }
-  void SetWaardeAsString(const std::string& text) override;
-  void SetIntWaarde(int n) override { SetCountChecked(n); }
-  int GetIntWaarde() const override { return count_; }
   void clear() override { SetCountChecked(1); }
   // A cleared one (1) is not empty.
   bool isEmtpy() const override { return count_ == 0; }
   std::string GetXMLTag() override { return "ex_l_a"; }
-  void Assign(const TIDObject* other) override;
 };
 
 // Result dimensions of the formulas.
@@ -385,75 +366,48 @@ class TResultAfmeting : public TAfmeting {
   ZYL_CLASS(TResultAfmeting, TAfmeting)
 };
 
-class TOmtrekAfmeting : public TResultAfmeting {
+// Perimeter and area mark on every set, changed or not.
+class TOmtrekAfmeting : public TDecimaleWaarde<TResultAfmeting> {
   ZYL_CLASS(TOmtrekAfmeting, TResultAfmeting)
  public:
-  bool IsDecimaal() const override { return true; }
-  bool IsGeheel() const override { return false; }
   std::string CheckWaarde(const std::string& text) const override;
-  double GetWaarde() const override { return static_cast<double>(waarde_); }
   void SetWaarde(int64_t waarde) override { SetMarked(waarde); }
-  std::string WaardeAsString() const override;
-  void SetWaardeAsString(const std::string& text) override;
-  void SetIntWaarde(int n) override { SetMarked(int64_t{n} * MoneyScale); }
-  int GetIntWaarde() const override { return RoundedWaarde(); }
-  void clear() override { SetChecked(0); }
-  void Assign(const TIDObject* other) override;
 };
 
-class TOppervlakteAfmeting : public TResultAfmeting {
+class TOppervlakteAfmeting : public TDecimaleWaarde<TResultAfmeting> {
   ZYL_CLASS(TOppervlakteAfmeting, TResultAfmeting)
  public:
-  bool IsDecimaal() const override { return true; }
-  bool IsGeheel() const override { return false; }
   std::string CheckWaarde(const std::string& text) const override;
-  double GetWaarde() const override { return static_cast<double>(waarde_); }
   void SetWaarde(int64_t waarde) override { SetMarked(waarde); }
-  std::string WaardeAsString() const override;
-  void SetWaardeAsString(const std::string& text) override;
-  void SetIntWaarde(int n) override { SetMarked(int64_t{n} * MoneyScale); }
   int GetIntWaarde() const override { throw CreateWaardeSoortFout(1); }
-  void clear() override { SetChecked(0); }
-  void Assign(const TIDObject* other) override;
 };
 
-class TVolumeAfmeting : public TResultAfmeting {
+class TVolumeAfmeting : public TDecimaleWaarde<TResultAfmeting> {
   ZYL_CLASS(TVolumeAfmeting, TResultAfmeting)
  public:
-  bool IsDecimaal() const override { return true; }
-  bool IsGeheel() const override { return false; }
+  // 0 passes, although the message asks for a positive volume.
   std::string CheckWaarde(const std::string& text) const override;
-  double GetWaarde() const override { return static_cast<double>(waarde_); }
-  void SetWaarde(int64_t waarde) override { SetChecked(waarde); }
   // Three decimals, trailing zeros and a trailing separator removed.
-  std::string WaardeAsString() const override;
-  void SetWaardeAsString(const std::string& text) override;
-  void SetIntWaarde(int n) override { SetWaarde(int64_t{n} * MoneyScale); }
-  int GetIntWaarde() const override { return RoundedWaarde(); }
-  void clear() override { SetChecked(0); }
-  void Assign(const TIDObject* other) override;
+  std::string WaardeAsString() const override { return MoneyToStrDec(true, 3, waarde_); }
 };
 
 // A count: 1 when made, 0 when cleared; whole-number text, kept with four
 // decimals.
-class TAantalAfmeting : public TResultAfmeting {
+class TAantalAfmeting : public TDecimaleWaarde<TResultAfmeting> {
   ZYL_CLASS(TAantalAfmeting, TResultAfmeting)
  public:
   TAantalAfmeting();
   std::string formulenaam() const override { return "A"; }
-  bool IsDecimaal() const override { return true; }
   bool IsGeheel() const override { return true; }
   std::string CheckWaarde(const std::string& text) const override;
-  double GetWaarde() const override { return static_cast<double>(waarde_); }
-  void SetWaarde(int64_t waarde) override { SetChecked(waarde); }
-  std::string WaardeAsString() const override;
+  std::string WaardeAsString() const override { return MoneyToText(0, false, waarde_); }
   void SetWaardeAsString(const std::string& text) override;
+  // Without a mark.
   void SetIntWaarde(int n) override { waarde_ = int64_t{n} * MoneyScale; }
-  int GetIntWaarde() const override { return RoundedWaarde(); }
-  void clear() override { SetChecked(0); }
   bool isEmtpy() const override { return waarde_ == 0; }
   std::string GetXMLTag() override { return "a"; }
-  void Assign(const TIDObject* other) override;
+  // The other's whole number.
+  void Assign(const TIDObject* other) override { SetIntWaarde(IntWaardeOf(other)); }
 };
 
 class TEigenAantal : public TAantalAfmeting {
@@ -462,6 +416,12 @@ class TEigenAantal : public TAantalAfmeting {
   bool IsEigenAfmeting() const override { return true; }
   std::string GetXMLTag() override { return "e_a"; }
 };
+
+template <class Base>
+void TGeheleWaarde<Base>::SetWaardeAsString(const std::string& text) {
+  if (!this->CheckWaarde(text).empty()) throw this->CreateWaardeSoortFout(2);
+  SetIntWaarde(StrToInt(text));
+}
 
 // ---- Free routines ----
 
