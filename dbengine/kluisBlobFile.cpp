@@ -19,7 +19,6 @@ using namespace kluis;
 
 namespace {
 constexpr int64_t kBufferGrowStep = 4096;
-constexpr size_t kRecentLookups = 4;
 constexpr size_t kCacheGrowth = 32;
 constexpr int32_t kReadAheadBytes = 16384;
 }  // namespace
@@ -108,38 +107,12 @@ int32_t TBlock::WriteData(int32_t offset, int32_t count, const uint8_t* source) 
   return count;
 }
 
-// ---- TBlockStack ---------------------------------------------------------------
-
-TBlock* TBlockStack::Pop() {
-  if (pool_.empty()) return std::make_unique<TBlock>(blobFile_).release();
-  TBlock* b = pool_.back().release();
-  pool_.pop_back();
-  b->Clear();
-  b->ClearUse();
-  return b;
-}
-
-void TBlockStack::Push(TBlock*& block) {
-  if (block == nullptr) return;
-  std::unique_ptr<TBlock> owned(block);
-  block = nullptr;
-  owned->NextUsed = owned->PriorUsed = nullptr;
-  if (pool_.size() < kCapacity) pool_.push_back(std::move(owned));
-}
-
 // ---- TBlobFile: header ---------------------------------------------------------
 
-TBlobFile::TBlobFile(TDataTable* table) : table_(table), pool_(this) {}
+TBlobFile::TBlobFile(TDataTable* table) : TTableFile(table), pool_(this) {}
 
 TBlobFile::~TBlobFile() {
   TBlobFile::Close();
-}
-
-std::string TBlobFile::ErrorTableName() const {
-  return table_->TableName();
-}
-std::string TBlobFile::ErrorDatabaseName() const {
-  return table_->GetDatabaseName();
 }
 
 bool TBlobFile::Encrypted() const {
@@ -181,7 +154,7 @@ void TBlobFile::Open() {
     if (GetFileSize() < static_cast<int64_t>(kHeaderSize)) RaiseError(KLUIS_HEADERCORRUPT);
     ReadHeader();
     ValidateHeader();
-    cacheCapacity_ = CacheLimit();
+    cache_.capacity = CacheLimit();
     getCount_ = readCount_ = readOps_ = 0;
     readAheadCount_ = std::max<int32_t>(1, kReadAheadBytes / static_cast<int32_t>(blockSize_));
   } catch (...) {
@@ -212,7 +185,7 @@ void TBlobFile::CreateFile() {
   PutI32(header_.data(), hFirstFree, 0);
   PutI32(header_.data(), hNextBlock, 1);
   header_[hModified] = 1;
-  cacheCapacity_ = CacheLimit();
+  cache_.capacity = CacheLimit();
   readAheadCount_ = std::max<int32_t>(1, kReadAheadBytes / static_cast<int32_t>(blockSize_));
 }
 
@@ -230,55 +203,22 @@ void TBlobFile::Empty() {
 }
 
 void TBlobFile::ReadHeader() {
-  {
-    TFileAccess access(*this);
-    Seek(0, 0);
-    Read(header_.data(), kHeaderSize, false);
-  }
-  if (Encrypted()) UnscrambleBuffer(header_.data(), kHeaderSize, kDataKey);
+  ReadHeaderImage(header_.data(), kHeaderSize, true);
   header_[hModified] = 0;
 }
 
 bool TBlobFile::HeaderChanged() {
-  std::array<uint8_t, kHeaderSize> fresh;
-  {
-    TFileAccess access(*this);
-    Seek(0, 0);
-    Read(fresh.data(), kHeaderSize, false);
-  }
-  if (Encrypted()) UnscrambleBuffer(fresh.data(), kHeaderSize, kDataKey);
-  if (GetI32(fresh.data(), hChangeCount) == GetChangeCount()) return false;
-  std::array<uint8_t, kHeaderSize> old = header_;
-  header_ = fresh;
-  try {
-    ValidateHeader();
-  } catch (...) {
-    header_ = old;
-    throw;
-  }
-  return true;
+  return RereadHeader(header_, true, [this](const auto&) { ValidateHeader(); });
 }
 
 bool TBlobFile::WriteHeader(bool force) {
   if (!force && !HeaderModified()) return false;
-  PutI32(header_.data(), hChangeCount, GetChangeCount() + 1);
-  GrowMem(static_cast<int64_t>(kHeaderSize), kBufferGrowStep, writeBuffer_);
-  std::memcpy(writeBuffer_.data(), header_.data(), kHeaderSize);
-  if (Encrypted()) ScrambleBuffer(writeBuffer_.data(), kHeaderSize, kDataKey);
-  {
-    TFileAccess access(*this);
-    Seek(0, 0);
-    Write(writeBuffer_.data(), kHeaderSize);
-  }
-  table_->MarkWritten();
-  header_[hModified] = 0;
+  WriteHeaderImage(header_.data(), kHeaderSize, hModified, true);
   return true;
 }
 
 void TBlobFile::TouchHeader() {
-  PutI32(header_.data(), hChangeCount, GetChangeCount() + 1);
-  header_[hModified] = 1;
-  table_->MarkWritten();
+  TouchHeaderImage(header_.data(), hModified);
 }
 
 void TBlobFile::CheckVersionByte() const {
@@ -308,151 +248,60 @@ void TBlobFile::SetFirstFree(int32_t n) {
 
 // ---- the block cache -------------------------------------------------------------
 
-void TBlobFile::LinkFirst(TBlock* b) {
-  b->PriorUsed = nullptr;
-  b->NextUsed = firstUsed_;
-  if (firstUsed_ != nullptr) firstUsed_->PriorUsed = b;
-  firstUsed_ = b;
-  if (lastUsed_ == nullptr) lastUsed_ = b;
-}
-
-void TBlobFile::Unlink(TBlock* b) {
-  if (b->PriorUsed != nullptr)
-    b->PriorUsed->NextUsed = b->NextUsed;
-  else
-    firstUsed_ = b->NextUsed;
-  if (b->NextUsed != nullptr)
-    b->NextUsed->PriorUsed = b->PriorUsed;
-  else
-    lastUsed_ = b->PriorUsed;
-  b->NextUsed = b->PriorUsed = nullptr;
-}
-
-void TBlobFile::MoveFirst(TBlock* b) {
-  if (firstUsed_ == b) return;
-  Unlink(b);
-  LinkFirst(b);
-}
-
-size_t TBlobFile::FindCached(int32_t n, bool& found) const {
-  auto it = std::lower_bound(cached_.begin(), cached_.end(), n,
-                             [](const TBlock* b, int32_t v) { return b->BlockNumber < v; });
-  found = it != cached_.end() && (*it)->BlockNumber == n;
-  return static_cast<size_t>(it - cached_.begin());
-}
-
-void TBlobFile::InsertCached(TBlock* b) {
-  bool found;
-  size_t at = FindCached(b->BlockNumber, found);
-  if (found) RaiseError(KLUIS_MEMOCORRUPT);
-  cached_.insert(cached_.begin() + static_cast<std::ptrdiff_t>(at), b);
-}
-
-void TBlobFile::RemoveCached(TBlock* b) {
-  bool found;
-  size_t at = FindCached(b->BlockNumber, found);
-  if (!found || cached_[at] != b) RaiseError(KLUIS_MEMOCORRUPT);
-  cached_.erase(cached_.begin() + static_cast<std::ptrdiff_t>(at));
-}
-
-TBlock* TBlobFile::FindRecent(int32_t n) {
-  TBlock* b = firstUsed_;
-  for (size_t i = 0; i < kRecentLookups && b != nullptr; ++i, b = b->NextUsed)
-    if (b->BlockNumber == n) return b;
-  return nullptr;
-}
-
-TBlock* TBlobFile::FindVictim() {
-  for (TBlock* b = lastUsed_; b != nullptr; b = b->PriorUsed)
-    if (!b->Dirty && b->UseCount == 0) return b;
-  return nullptr;
-}
-
 TBlock* TBlobFile::NewCacheEntry(int32_t n) {
-  if (cached_.size() < cacheCapacity_) {
-    TBlock* b = pool_.Pop();
-    b->BlockNumber = n;
-    LinkFirst(b);
-    return b;
-  }
-  return RecycleEntry(n);
-}
-
-TBlock* TBlobFile::RecycleEntry(int32_t n) {
-  TBlock* victim = FindVictim();
-  if (victim == nullptr && !table_->HoldsTransactionLock() && WriteDirtyBlocks())
-    victim = FindVictim();
-  if (victim == nullptr) {
-    cacheCapacity_ += kCacheGrowth;
-    TBlock* b = pool_.Pop();
-    b->BlockNumber = n;
-    LinkFirst(b);
-    return b;
-  }
-  RemoveCached(victim);
-  MoveFirst(victim);
-  victim->Clear();
-  victim->BlockNumber = n;
-  return victim;
+  bool damaged;
+  TBlock* b = cache_.Take(
+      n, kCacheGrowth, !table_->HoldsTransactionLock(), [this] { return WriteDirtyBlocks(); },
+      [this](int32_t number) {
+        TBlock* fresh = pool_.Pop();
+        fresh->BlockNumber = number;
+        return fresh;
+      },
+      [](TBlock* victim, int32_t number) {
+        victim->Clear();
+        victim->BlockNumber = number;
+      },
+      damaged);
+  if (damaged) RaiseError(KLUIS_MEMOCORRUPT);
+  return b;
 }
 
 bool TBlobFile::EvictOne() {
-  TBlock* victim = FindVictim();
-  if (victim == nullptr && !table_->HoldsTransactionLock()) {
-    WriteDirtyBlocks();
-    victim = FindVictim();
-  }
+  bool damaged;
+  TBlock* victim = cache_.Evict(
+      !table_->HoldsTransactionLock(), [this] { return WriteDirtyBlocks(); }, damaged);
+  if (damaged) RaiseError(KLUIS_MEMOCORRUPT);
   if (victim == nullptr) return false;
-  RemoveCached(victim);
-  Unlink(victim);
   pool_.Push(victim);
   return true;
 }
 
 void TBlobFile::TrimCache() {
   const size_t limit = CacheLimit();
-  while (cached_.size() > limit && EvictOne()) {
+  while (cache_.Count() > limit && EvictOne()) {
   }
-  cacheCapacity_ = std::max(cached_.size(), limit);
+  cache_.capacity = std::max(cache_.Count(), limit);
 }
 
 void TBlobFile::DropBlocks() {
-  for (TBlock*& b : cached_)
-    pool_.Push(b);
-  cached_.clear();
-  firstUsed_ = lastUsed_ = nullptr;
-  flushList_.clear();
+  cache_.Drop([this](TBlock*& b) { pool_.Push(b); });
 }
 
 bool TBlobFile::WriteDirtyBlocks() {
-  flushList_.clear();
-  const int64_t readEnd = readStart_ + readLength_;
-  for (TBlock* b : cached_) {
-    if (!b->Dirty || b->UseCount > 0) continue;
-    const int64_t at = BlockOffset(b->BlockNumber);
-    if (readLength_ > 0 && at < readEnd && at + blockSize_ > readStart_) continue;
-    flushList_.push_back(b);
-  }
-  if (flushList_.empty()) return false;
-  for (size_t i = 0; i < flushList_.size();) {
-    size_t j = i + 1;
-    while (j < flushList_.size() &&
-           flushList_[j]->BlockNumber == flushList_[j - 1]->BlockNumber + 1)
-      ++j;
-    const size_t bytes = (j - i) * blockSize_;
-    GrowMem(static_cast<int64_t>(bytes), kBufferGrowStep, writeBuffer_);
-    for (size_t k = i; k < j; ++k)
-      flushList_[k]->Store(writeBuffer_.data() + (k - i) * blockSize_);
-    {
-      TFileAccess access(*this);
-      Seek(0, BlockOffset(flushList_[i]->BlockNumber));
-      Write(writeBuffer_.data(), bytes);
-    }
-    table_->MarkWritten();
-    i = j;
-  }
-  flushList_.clear();
-  return true;
+  return cache_.WriteDirty(
+      blockSize_, readStart_, readLength_, [this](int32_t n) { return BlockOffset(n); },
+      [&](const std::vector<TBlock*>& run) {
+        const size_t bytes = run.size() * blockSize_;
+        GrowMem(static_cast<int64_t>(bytes), kBufferGrowStep, writeBuffer_);
+        for (size_t k = 0; k < run.size(); ++k)
+          run[k]->Store(writeBuffer_.data() + k * blockSize_);
+        {
+          TFileAccess access(*this);
+          Seek(0, BlockOffset(run.front()->BlockNumber));
+          Write(writeBuffer_.data(), bytes);
+        }
+        table_->MarkWritten();
+      });
 }
 
 void TBlobFile::ReadBlocks(int32_t n, int32_t count) {
@@ -486,14 +335,14 @@ void TBlobFile::ReadBlocks(int32_t n, int32_t count) {
     const int32_t number = n + i;
     uint8_t* image = readBuffer_.data() + size_t(i) * blockSize_;
     bool found;
-    size_t at = FindCached(number, found);
+    size_t at = cache_.Find(number, found);
     TBlock* b;
     if (found) {
-      b = cached_[at];
+      b = cache_.Cached()[at];
       if (b->UseCount == 0 && !b->Dirty) b->Load(image);
     } else {
       b = NewCacheEntry(number);
-      InsertCached(b);
+      if (!cache_.Insert(b)) RaiseError(KLUIS_MEMOCORRUPT);
       b->Load(image);
     }
     if (i == 0) {
@@ -514,7 +363,7 @@ bool TBlobFile::GetBlock(TDataCursorLink* cursor, int32_t n, TBlock*& block, int
         static_cast<int64_t>(kHeaderSize) + int64_t(n) * blockSize_ > kMaxFileSize)
       RaiseError(KLUIS_TABLEFULL);
     TBlock* b = NewCacheEntry(n);
-    cached_.push_back(b);
+    cache_.Append(b);
     b->AddUse();
     ++getCount_;
     PutI32(header_.data(), hNextBlock, next + 1);
@@ -522,12 +371,7 @@ bool TBlobFile::GetBlock(TDataCursorLink* cursor, int32_t n, TBlock*& block, int
     block = b;
     return true;
   }
-  TBlock* b = FindRecent(n);
-  if (b == nullptr) {
-    bool found;
-    size_t at = FindCached(n, found);
-    if (found) b = cached_[at];
-  }
+  TBlock* b = cache_.Lookup(n);
   if (b == nullptr) {
     if (!table_->Session().StrictChangeDetection() && cursor != nullptr &&
         cursor->CheckForChanges())
@@ -535,12 +379,10 @@ bool TBlobFile::GetBlock(TDataCursorLink* cursor, int32_t n, TBlock*& block, int
     int32_t toRead = 1;
     if (readAhead) toRead = std::max(1, std::min({readAheadCount_, count, next - n}));
     ReadBlocks(n, toRead);
-    bool found;
-    size_t at = FindCached(n, found);
-    if (!found) RaiseError(KLUIS_MEMOCORRUPT);
-    b = cached_[at];
+    b = cache_.Lookup(n);
+    if (b == nullptr) RaiseError(KLUIS_MEMOCORRUPT);
   }
-  MoveFirst(b);
+  cache_.MoveFirst(b);
   ++getCount_;
   b->AddUse();
   block = b;

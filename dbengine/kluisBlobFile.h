@@ -30,7 +30,8 @@
 #include <memory>
 #include <vector>
 
-#include "dbengine/kluisFileHandler.h"
+#include "dbengine/kluisCacheList.h"
+#include "dbengine/kluisTableFile.h"
 
 class TDataTable;
 class TBlobFile;
@@ -54,6 +55,7 @@ class TBlock {
   int32_t NextBlock = 0;
   TBlock* NextUsed = nullptr;
   TBlock* PriorUsed = nullptr;
+  int32_t Number() const { return BlockNumber; }
 
   void Load(uint8_t* image);
   void Store(uint8_t* image);
@@ -72,6 +74,11 @@ class TBlock {
     if (UseCount > 0) --UseCount;
   }
   void ClearUse() { UseCount = 0; }
+  // Ready for reuse from the pool: cleared and unused.
+  void Reset() {
+    Clear();
+    ClearUse();
+  }
 
  private:
   std::array<uint8_t, kHeaderSize> headerImage_{};
@@ -79,21 +86,9 @@ class TBlock {
 };
 
 // Pool of unused blocks of one BLOB file (at most 32 kept).
-class TBlockStack {
- public:
-  static constexpr size_t kCapacity = 32;
-  explicit TBlockStack(TBlobFile* f) : blobFile_(f) {}
-  TBlock* Pop();
-  void Push(TBlock*& block);
-  void Clear() { pool_.clear(); }
-  size_t Count() const { return pool_.size(); }
+using TBlockStack = TBufferStack<TBlock, TBlobFile, 32>;
 
- private:
-  TBlobFile* blobFile_;
-  std::vector<std::unique_ptr<TBlock>> pool_;
-};
-
-class TBlobFile : public TFileHandler {
+class TBlobFile : public TTableFile {
  public:
   static constexpr size_t kHeaderSize = 512;
   static constexpr size_t hChangeCount = 0, hVersion = 8, hFirstFree = 9, hNextBlock = 13,
@@ -108,8 +103,6 @@ class TBlobFile : public TFileHandler {
   void Open() override;
   void Close() override;
   void CreateFile() override;
-  std::string ErrorTableName() const override;
-  std::string ErrorDatabaseName() const override;
 
   void Empty();
   void ReadHeader();
@@ -156,42 +149,29 @@ class TBlobFile : public TFileHandler {
   bool ReadLock(uint16_t& slot);
   bool ReadUnlock(uint16_t slot);
 
-  size_t CacheCapacity() const { return cacheCapacity_; }
-  size_t CachedCount() const { return cached_.size(); }
+  size_t CacheCapacity() const { return cache_.capacity; }
+  size_t CachedCount() const { return cache_.Count(); }
   int32_t ReadAheadCount() const { return readAheadCount_; }
   int64_t BlockOffset(int32_t n) const;
-  TDataTable* Table() const { return table_; }
 
  private:
   friend class TBlock;
   void ReadBlocks(int32_t n, int32_t count);
-  TBlock* FindRecent(int32_t n);
-  size_t FindCached(int32_t n, bool& found) const;
-  void InsertCached(TBlock* b);
-  void LinkFirst(TBlock* b);
-  void MoveFirst(TBlock* b);
-  void Unlink(TBlock* b);
+  // A cache entry for block n, at the front of the used list (not yet in the
+  // sorted list).
   TBlock* NewCacheEntry(int32_t n);
-  TBlock* RecycleEntry(int32_t n);
-  TBlock* FindVictim();
   bool EvictOne();
   size_t CacheLimit() const;
-  void RemoveCached(TBlock* b);
   void ValidateHeader();
   bool Encrypted() const;
 
-  TDataTable* table_;
   std::array<uint8_t, kHeaderSize> header_{};
   uint32_t blockSize_ = 512;
   std::vector<uint8_t> readBuffer_, writeBuffer_;
   uint32_t readLength_ = 0;
   int64_t readStart_ = 0;
   int32_t readAheadCount_ = 0;
-  TBlock* firstUsed_ = nullptr;
-  TBlock* lastUsed_ = nullptr;
-  std::vector<TBlock*> cached_;
-  size_t cacheCapacity_ = 0;
-  std::vector<TBlock*> flushList_;
+  TCacheList<TBlock> cache_;  // owns every cached block
   TBlockStack pool_;
   uint32_t getCount_ = 0, readCount_ = 0, readOps_ = 0;
 };

@@ -22,7 +22,6 @@ namespace {
 constexpr int32_t kMaxRecordID = 2147483647;
 constexpr int64_t kRecordGrowStep = 64;
 constexpr int64_t kBufferGrowStep = 4096;
-constexpr size_t kRecentLookups = 4;
 constexpr size_t kCacheGrowth = 64;
 constexpr int32_t kReadAheadBytes = 8192;
 
@@ -144,39 +143,18 @@ bool TRecord::SameAs(const uint8_t* image) const {
   return std::memcmp(data_.data(), image, Size) == 0;
 }
 
-// ---- TRecordStack ------------------------------------------------------------
-
-TRecord* TRecordStack::Pop() {
-  if (pool_.empty()) return std::make_unique<TRecord>(dataFile_).release();
-  TRecord* r = pool_.back().release();
-  pool_.pop_back();
-  r->SetSize(dataFile_->GetRecordSize());
-  r->Clear(false);
-  r->ClearUse();
-  return r;
-}
-
-void TRecordStack::Push(TRecord*& record) {
-  if (record == nullptr) return;
-  std::unique_ptr<TRecord> owned(record);
-  record = nullptr;
-  owned->NextUsed = owned->PriorUsed = nullptr;
-  if (pool_.size() < kCapacity) pool_.push_back(std::move(owned));
+void TRecord::Reset() {
+  SetSize(DataFile->GetRecordSize());
+  Clear(false);
+  ClearUse();
 }
 
 // ---- TDataFile: header and descriptors ---------------------------------------
 
-TDataFile::TDataFile(TDataTable* table) : table_(table), pool_(this) {}
+TDataFile::TDataFile(TDataTable* table) : TTableFile(table), pool_(this) {}
 
 TDataFile::~TDataFile() {
   TDataFile::Close();
-}
-
-std::string TDataFile::ErrorTableName() const {
-  return table_->TableName();
-}
-std::string TDataFile::ErrorDatabaseName() const {
-  return table_->GetDatabaseName();
 }
 
 int64_t TDataFile::DataStart() const {
@@ -249,7 +227,7 @@ void TDataFile::Open() {
     fieldDescs_.resize(GetFieldCount());
     ReadFieldDescs();
     getCount_ = readCount_ = readOps_ = writeOps_ = 0;
-    cacheCapacity_ = CacheLimit();
+    cache_.capacity = CacheLimit();
   } catch (...) {
     Close();
     throw;
@@ -275,56 +253,39 @@ void TDataFile::Close() {
 }
 
 void TDataFile::ReadHeader() {
-  TFileAccess access(*this);
-  Seek(0, 0);
-  Read(header_.data(), kHeaderSize, false);
+  ReadHeaderImage(header_.data(), kHeaderSize, false);
   header_[hModified] = 0;
 }
 
 bool TDataFile::HeaderChanged() {
-  std::array<uint8_t, kHeaderSize> fresh;
-  {
-    TFileAccess access(*this);
-    Seek(0, 0);
-    Read(fresh.data(), kHeaderSize, false);
-  }
-  if (GetI32(fresh.data(), hChangeCount) == GetChangeCount()) return false;
-  // Another writer can add records, never change the layout under an open
-  // table: a header that does is damage, not a change.
-  if (fresh[hVersion] != kFormatVersion || GetU16(fresh.data(), hRecordSize) != GetRecordSize() ||
-      GetU16(fresh.data(), hFieldCount) != GetFieldCount() ||
-      GetI16(fresh.data(), hBlobFieldCount) != GetBlobFieldCount() ||
-      GetU32(fresh.data(), hBlobBlockSize) != GetU32(header_.data(), hBlobBlockSize))
-    RaiseError(KLUIS_HEADERCORRUPT);
-  const int32_t next = GetI32(fresh.data(), hNextRecord);
-  const int32_t firstFree = GetI32(fresh.data(), hFirstFree);
-  if (next < 1 || next > kMaxRecords + 1 || firstFree < 0 || firstFree >= next)
-    RaiseError(KLUIS_HEADERCORRUPT);
-  header_ = fresh;
-  return true;
+  return RereadHeader(header_, false, [this](const std::array<uint8_t, kHeaderSize>& old) {
+    // Another writer can add records, never change the layout under an open
+    // table: a header that does is damage, not a change.
+    const uint8_t* o = old.data();
+    if (header_[hVersion] != kFormatVersion || GetRecordSize() != GetU16(o, hRecordSize) ||
+        GetFieldCount() != GetU16(o, hFieldCount) ||
+        GetBlobFieldCount() != GetI16(o, hBlobFieldCount) ||
+        GetU32(header_.data(), hBlobBlockSize) != GetU32(o, hBlobBlockSize))
+      RaiseError(KLUIS_HEADERCORRUPT);
+    const int32_t next = GetNextRecordNumber();
+    const int32_t firstFree = GetFirstFree();
+    if (next < 1 || next > kMaxRecords + 1 || firstFree < 0 || firstFree >= next)
+      RaiseError(KLUIS_HEADERCORRUPT);
+  });
 }
 
 bool TDataFile::WriteHeader(bool force) {
   if (!force && !HeaderModified()) return false;
   uint8_t* h = header_.data();
-  PutI32(h, hChangeCount, GetChangeCount() + 1);
   PutU32(h, hEngineVersion, kEngineVersion);
   PutU32(h, hZero, 0);
   PutF64(h, hWriteTime, HeaderWriteTime());
-  {
-    TFileAccess access(*this);
-    Seek(0, 0);
-    Write(h, kHeaderSize);
-  }
-  table_->MarkWritten();
-  header_[hModified] = 0;
+  WriteHeaderImage(h, kHeaderSize, hModified, false);
   return true;
 }
 
 void TDataFile::TouchHeader() {
-  PutI32(header_.data(), hChangeCount, GetChangeCount() + 1);
-  header_[hModified] = 1;
-  table_->MarkWritten();
+  TouchHeaderImage(header_.data(), hModified);
 }
 
 void TDataFile::CopyHeader(uint8_t* dest) const {
@@ -439,7 +400,7 @@ void TDataFile::CreateHeader(uint16_t languageId, uint16_t sortId, uint16_t user
   h[hModified] = 1;
   TFileHandler::CreateFile();
   readAheadCount_ = std::max(1, kReadAheadBytes / static_cast<int32_t>(recordSize));
-  cacheCapacity_ = CacheLimit();
+  cache_.capacity = CacheLimit();
 }
 
 void TDataFile::Empty() {
@@ -596,158 +557,63 @@ size_t TDataFile::CacheLimit() const {
   return static_cast<size_t>(std::max<int64_t>(0, std::min<int64_t>(byBudget, s.MaxRecordBuffers)));
 }
 
-void TDataFile::LinkFirst(TRecord* r) {
-  r->PriorUsed = nullptr;
-  r->NextUsed = firstUsed_;
-  if (firstUsed_ != nullptr) firstUsed_->PriorUsed = r;
-  firstUsed_ = r;
-  if (lastUsed_ == nullptr) lastUsed_ = r;
-}
-
-void TDataFile::Unlink(TRecord* r) {
-  if (r->PriorUsed != nullptr)
-    r->PriorUsed->NextUsed = r->NextUsed;
-  else
-    firstUsed_ = r->NextUsed;
-  if (r->NextUsed != nullptr)
-    r->NextUsed->PriorUsed = r->PriorUsed;
-  else
-    lastUsed_ = r->PriorUsed;
-  r->NextUsed = r->PriorUsed = nullptr;
-}
-
-void TDataFile::MoveFirst(TRecord* r) {
-  if (firstUsed_ == r) return;
-  Unlink(r);
-  LinkFirst(r);
-}
-
-size_t TDataFile::FindCached(int32_t n, bool& found) const {
-  auto it = std::lower_bound(cached_.begin(), cached_.end(), n,
-                             [](const TRecord* r, int32_t v) { return r->RecordNumber < v; });
-  found = it != cached_.end() && (*it)->RecordNumber == n;
-  return static_cast<size_t>(it - cached_.begin());
-}
-
-void TDataFile::InsertCached(TRecord* r) {
-  bool found;
-  size_t at = FindCached(r->RecordNumber, found);
-  if (found) RaiseError(KLUIS_FILECORRUPT);
-  cached_.insert(cached_.begin() + static_cast<std::ptrdiff_t>(at), r);
-}
-
-void TDataFile::RemoveCached(TRecord* r) {
-  bool found;
-  size_t at = FindCached(r->RecordNumber, found);
-  if (!found || cached_[at] != r) RaiseError(KLUIS_FILECORRUPT);
-  cached_.erase(cached_.begin() + static_cast<std::ptrdiff_t>(at));
-}
-
-TRecord* TDataFile::FindRecent(int32_t n) {
-  TRecord* r = firstUsed_;
-  for (size_t i = 0; i < kRecentLookups && r != nullptr; ++i, r = r->NextUsed)
-    if (r->RecordNumber == n) return r;
-  return nullptr;
-}
-
-TRecord* TDataFile::FindVictim() {
-  for (TRecord* r = lastUsed_; r != nullptr; r = r->PriorUsed)
-    if (!r->Dirty && r->UseCount == 0) return r;
-  return nullptr;
-}
-
-// A record for number n, at the front of the used list; the caller puts it
-// into cached_.
 TRecord* TDataFile::NewCacheEntry(int32_t n) {
-  if (cached_.size() < cacheCapacity_) {
-    TRecord* r = pool_.Pop();
-    r->RecordNumber = n;
-    r->Clear(false);
-    LinkFirst(r);
-    return r;
-  }
-  return RecycleEntry(n);
-}
-
-TRecord* TDataFile::RecycleEntry(int32_t n) {
-  TRecord* victim = FindVictim();
-  if (victim == nullptr && !table_->HoldsTransactionLock() && WriteDirtyRecords())
-    victim = FindVictim();
-  if (victim == nullptr) {
-    // Every entry is dirty or in use: grow rather than fail.
-    cacheCapacity_ += kCacheGrowth;
-    TRecord* r = pool_.Pop();
-    r->RecordNumber = n;
-    r->Clear(false);
-    LinkFirst(r);
-    return r;
-  }
-  RemoveCached(victim);
-  MoveFirst(victim);
-  victim->SetRecordNumber(n);
-  victim->Clear(false);
-  return victim;
+  bool damaged;
+  TRecord* r = cache_.Take(
+      n, kCacheGrowth, !table_->HoldsTransactionLock(), [this] { return WriteDirtyRecords(); },
+      [this](int32_t number) {
+        TRecord* fresh = pool_.Pop();
+        fresh->RecordNumber = number;
+        fresh->Clear(false);
+        return fresh;
+      },
+      [](TRecord* victim, int32_t number) {
+        victim->SetRecordNumber(number);
+        victim->Clear(false);
+      },
+      damaged);
+  if (damaged) RaiseError(KLUIS_FILECORRUPT);
+  return r;
 }
 
 bool TDataFile::EvictOne() {
-  TRecord* victim = FindVictim();
-  if (victim == nullptr && !table_->HoldsTransactionLock()) {
-    WriteDirtyRecords();
-    victim = FindVictim();
-  }
+  bool damaged;
+  TRecord* victim = cache_.Evict(
+      !table_->HoldsTransactionLock(), [this] { return WriteDirtyRecords(); }, damaged);
+  if (damaged) RaiseError(KLUIS_FILECORRUPT);
   if (victim == nullptr) return false;
-  RemoveCached(victim);
-  Unlink(victim);
   pool_.Push(victim);
   return true;
 }
 
 void TDataFile::TrimCache() {
   const size_t limit = CacheLimit();
-  while (cached_.size() > limit && EvictOne()) {
+  while (cache_.Count() > limit && EvictOne()) {
   }
-  cacheCapacity_ = std::max(cached_.size(), limit);
+  cache_.capacity = std::max(cache_.Count(), limit);
 }
 
 void TDataFile::DropRecords() {
-  for (TRecord*& r : cached_)
-    pool_.Push(r);
-  cached_.clear();
-  firstUsed_ = lastUsed_ = nullptr;
-  flushList_.clear();
+  cache_.Drop([this](TRecord*& r) { pool_.Push(r); });
 }
 
 bool TDataFile::WriteDirtyRecords() {
-  flushList_.clear();
   const uint16_t size = GetRecordSize();
-  const int64_t readEnd = readStart_ + readLength_;
-  for (TRecord* r : cached_) {
-    if (!r->Dirty || r->UseCount > 0) continue;
-    const int64_t at = RecordOffset(r->RecordNumber);
-    if (readLength_ > 0 && at < readEnd && at + size > readStart_) continue;
-    flushList_.push_back(r);
-  }
-  if (flushList_.empty()) return false;
-  for (size_t i = 0; i < flushList_.size();) {
-    size_t j = i + 1;
-    while (j < flushList_.size() &&
-           flushList_[j]->RecordNumber == flushList_[j - 1]->RecordNumber + 1)
-      ++j;
-    const size_t bytes = (j - i) * size;
-    GrowMem(static_cast<int64_t>(bytes), kBufferGrowStep, writeBuffer_);
-    for (size_t k = i; k < j; ++k)
-      flushList_[k]->StoreTo(writeBuffer_.data() + (k - i) * size);
-    {
-      TFileAccess access(*this);
-      Seek(0, RecordOffset(flushList_[i]->RecordNumber));
-      Write(writeBuffer_.data(), bytes);
-    }
-    table_->MarkWritten();
-    ++writeOps_;
-    i = j;
-  }
-  flushList_.clear();
-  return true;
+  return cache_.WriteDirty(
+      size, readStart_, readLength_, [this](int32_t n) { return RecordOffset(n); },
+      [&](const std::vector<TRecord*>& run) {
+        const size_t bytes = run.size() * size;
+        GrowMem(static_cast<int64_t>(bytes), kBufferGrowStep, writeBuffer_);
+        for (size_t k = 0; k < run.size(); ++k)
+          run[k]->StoreTo(writeBuffer_.data() + k * size);
+        {
+          TFileAccess access(*this);
+          Seek(0, RecordOffset(run.front()->RecordNumber));
+          Write(writeBuffer_.data(), bytes);
+        }
+        table_->MarkWritten();
+        ++writeOps_;
+      });
 }
 
 void TDataFile::ReadRecords(int32_t n, int32_t count, int direction) {
@@ -787,14 +653,14 @@ void TDataFile::ReadRecords(int32_t n, int32_t count, int direction) {
     const int32_t number = first + i;
     uint8_t* image = readBuffer_.data() + size_t(i) * size;
     bool found;
-    size_t at = FindCached(number, found);
+    size_t at = cache_.Find(number, found);
     TRecord* r;
     if (found) {
-      r = cached_[at];
+      r = cache_.Cached()[at];
       if (r->UseCount == 0 && !r->Dirty) r->LoadFrom(image);
     } else {
       r = NewCacheEntry(number);
-      InsertCached(r);
+      if (!cache_.Insert(r)) RaiseError(KLUIS_FILECORRUPT);
       r->LoadFrom(image);
     }
     if (number == n) {
@@ -814,7 +680,7 @@ bool TDataFile::GetRecord(TDataCursorLink* cursor, int32_t n, TRecord*& record, 
     const int64_t end = RecordOffset(n) + GetRecordSize();
     if (n > kMaxRecords || end > kMaxFileSize) RaiseError(KLUIS_TABLEFULL);
     TRecord* r = NewCacheEntry(n);
-    cached_.push_back(r);  // the highest number: the end of the sorted list
+    cache_.Append(r);  // the highest number: the end of the sorted list
     r->AddUse();
     ++getCount_;
     PutI32(header_.data(), hNextRecord, next + 1);
@@ -822,34 +688,23 @@ bool TDataFile::GetRecord(TDataCursorLink* cursor, int32_t n, TRecord*& record, 
     record = r;
     return true;
   }
-  TRecord* r = FindRecent(n);
+  TRecord* r = cache_.Lookup(n);
   if (r == nullptr) {
-    bool found;
-    size_t at = FindCached(n, found);
-    if (found) r = cached_[at];
+    if (!table_->Session().StrictChangeDetection() && cursor != nullptr &&
+        cursor->CheckForChanges())
+      return false;
+    int32_t count = 1;
+    if (readAhead) {
+      if (cursorOrder && cursor != nullptr)
+        count = std::max(1, cursor->ReadAheadCount(readAheadCount_, direction));
+      else
+        count = std::max(1, std::min(readAheadCount_, next - n));
+    }
+    ReadRecords(n, count, direction);
+    r = cache_.Lookup(n);
+    if (r == nullptr) RaiseError(KLUIS_FILECORRUPT);
   }
-  if (r != nullptr) {
-    MoveFirst(r);
-    ++getCount_;
-    r->AddUse();
-    record = r;
-    return true;
-  }
-  if (!table_->Session().StrictChangeDetection() && cursor != nullptr && cursor->CheckForChanges())
-    return false;
-  int32_t count = 1;
-  if (readAhead) {
-    if (cursorOrder && cursor != nullptr)
-      count = std::max(1, cursor->ReadAheadCount(readAheadCount_, direction));
-    else
-      count = std::max(1, std::min(readAheadCount_, next - n));
-  }
-  ReadRecords(n, count, direction);
-  bool found;
-  size_t at = FindCached(n, found);
-  if (!found) RaiseError(KLUIS_FILECORRUPT);
-  r = cached_[at];
-  MoveFirst(r);
+  cache_.MoveFirst(r);
   ++getCount_;
   r->AddUse();
   record = r;

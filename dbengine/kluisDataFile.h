@@ -51,7 +51,8 @@
 #include <string>
 #include <vector>
 
-#include "dbengine/kluisFileHandler.h"
+#include "dbengine/kluisCacheList.h"
+#include "dbengine/kluisTableFile.h"
 #include "dbengine/kluisTypes.h"
 
 class TDataTable;
@@ -70,6 +71,7 @@ class TRecord {
   uint16_t Size = 0;
   TRecord* NextUsed = nullptr;   // toward the least recently used end
   TRecord* PriorUsed = nullptr;  // toward the most recently used end
+  int32_t Number() const { return RecordNumber; }
   uint16_t KeySize = 0;
   int32_t RunIndex = 0;
 
@@ -97,6 +99,8 @@ class TRecord {
     if (UseCount > 0) --UseCount;
   }
   void ClearUse() { UseCount = 0; }
+  // Ready for reuse from the pool: the file's record size, zero, unused.
+  void Reset();
 
  private:
   std::vector<uint8_t> data_;  // grown in 64-byte steps
@@ -104,21 +108,9 @@ class TRecord {
 };
 
 // Pool of unused records of one data file (at most 64 kept).
-class TRecordStack {
- public:
-  static constexpr size_t kCapacity = 64;
-  explicit TRecordStack(TDataFile* f) : dataFile_(f) {}
-  TRecord* Pop();
-  void Push(TRecord*& record);
-  void Clear() { pool_.clear(); }
-  size_t Count() const { return pool_.size(); }
+using TRecordStack = TBufferStack<TRecord, TDataFile, 64>;
 
- private:
-  TDataFile* dataFile_;
-  std::vector<std::unique_ptr<TRecord>> pool_;
-};
-
-class TDataFile : public TFileHandler {
+class TDataFile : public TTableFile {
  public:
   static constexpr size_t kHeaderSize = 127;
   // Header offsets.
@@ -138,8 +130,6 @@ class TDataFile : public TFileHandler {
 
   void Open() override;
   void Close() override;
-  std::string ErrorTableName() const override;
-  std::string ErrorDatabaseName() const override;
 
   // A new table: header image and descriptors from the arguments, then the
   // file is created (written by the next header and descriptor writes).
@@ -215,36 +205,26 @@ class TDataFile : public TFileHandler {
 
   // Cache state, for the table and for tests.
   int32_t ReadAheadCount() const { return readAheadCount_; }
-  size_t CacheCapacity() const { return cacheCapacity_; }
-  size_t CachedCount() const { return cached_.size(); }
+  size_t CacheCapacity() const { return cache_.capacity; }
+  size_t CachedCount() const { return cache_.Count(); }
   size_t PooledCount() const { return pool_.Count(); }
   uint32_t ReadOps() const { return readOps_; }
   uint32_t WriteOps() const { return writeOps_; }
   int64_t DataStart() const;
   int64_t RecordOffset(int32_t n) const;
-  TDataTable* Table() const { return table_; }
 
  private:
   friend class TRecord;
   void ReadRecords(int32_t n, int32_t count, int direction);
-  TRecord* FindRecent(int32_t n);
-  // Index in cached_ of record n, or of where it would go (found tells which).
-  size_t FindCached(int32_t n, bool& found) const;
-  void InsertCached(TRecord* r);
-  void LinkFirst(TRecord* r);
-  void MoveFirst(TRecord* r);
-  void Unlink(TRecord* r);
+  // A cache entry for record n, at the front of the used list (not yet in the
+  // sorted list).
   TRecord* NewCacheEntry(int32_t n);
-  TRecord* RecycleEntry(int32_t n);
-  TRecord* FindVictim();
   bool EvictOne();
   size_t CacheLimit() const;
-  void RemoveCached(TRecord* r);
   void ValidateHeader(int64_t fileSize);
   void SetTextString(size_t offset, size_t capacity, const std::string& text, bool scramble);
   std::string GetTextString(size_t offset, size_t capacity) const;
 
-  TDataTable* table_;
   std::array<uint8_t, kHeaderSize> header_{};
   std::vector<TFieldDesc> fieldDescs_;  // position p at index p - 1
   bool descsChanged_ = false;
@@ -252,11 +232,7 @@ class TDataFile : public TFileHandler {
   uint32_t readLength_ = 0;
   int64_t readStart_ = 0;
   int32_t readAheadCount_ = 0;
-  TRecord* firstUsed_ = nullptr;
-  TRecord* lastUsed_ = nullptr;
-  std::vector<TRecord*> cached_;  // owned: every cached record, by number
-  size_t cacheCapacity_ = 0;
-  std::vector<TRecord*> flushList_;
+  TCacheList<TRecord> cache_;  // owns every cached record
   TRecordStack pool_;
   uint32_t getCount_ = 0, readCount_ = 0, readOps_ = 0, writeOps_ = 0;
 };

@@ -10,17 +10,10 @@
 
 using namespace kluis;
 
-TIndexFile::TIndexFile(TDataTable* table) : table_(table) {}
+TIndexFile::TIndexFile(TDataTable* table) : TTableFile(table) {}
 
 TIndexFile::~TIndexFile() {
   TIndexFile::Close();
-}
-
-std::string TIndexFile::ErrorTableName() const {
-  return table_->TableName();
-}
-std::string TIndexFile::ErrorDatabaseName() const {
-  return table_->GetDatabaseName();
 }
 
 void TIndexFile::Open() {
@@ -56,54 +49,22 @@ void TIndexFile::CreateFile() {
 }
 
 void TIndexFile::ReadHeader() {
-  {
-    TFileAccess access(*this);
-    Seek(0, 0);
-    Read(header_.data(), kPageSize, false);
-  }
-  if (table_->IsEncrypted()) UnscrambleBuffer(header_.data(), kPageSize, kDataKey);
+  ReadHeaderImage(header_.data(), kPageSize, true);
   header_[hModified] = 0;
 }
 
 bool TIndexFile::WriteHeader(bool force) {
   if (!force && !HeaderModified()) return false;
-  PutI32(header_.data(), hChangeCount, GetChangeCounter() + 1);
-  std::array<uint8_t, kPageSize> image = header_;
-  if (table_->IsEncrypted()) ScrambleBuffer(image.data(), kPageSize, kDataKey);
-  {
-    TFileAccess access(*this);
-    Seek(0, 0);
-    Write(image.data(), kPageSize);
-  }
-  table_->MarkWritten();
-  header_[hModified] = 0;
+  WriteHeaderImage(header_.data(), kPageSize, hModified, true);
   return true;
 }
 
 void TIndexFile::TouchHeader() {
-  PutI32(header_.data(), hChangeCount, GetChangeCounter() + 1);
-  header_[hModified] = 1;
-  table_->MarkWritten();
+  TouchHeaderImage(header_.data(), hModified);
 }
 
 bool TIndexFile::RereadHeaderIfChanged() {
-  std::array<uint8_t, kPageSize> fresh;
-  {
-    TFileAccess access(*this);
-    Seek(0, 0);
-    Read(fresh.data(), kPageSize, false);
-  }
-  if (table_->IsEncrypted()) UnscrambleBuffer(fresh.data(), kPageSize, kDataKey);
-  if (GetI32(fresh.data(), hChangeCount) == GetChangeCounter()) return false;
-  std::array<uint8_t, kPageSize> old = header_;
-  header_ = fresh;
-  try {
-    ValidateHeader();
-  } catch (...) {
-    header_ = old;
-    throw;
-  }
-  return true;
+  return RereadHeader(header_, true, [this](const auto&) { ValidateHeader(); });
 }
 
 int32_t TIndexFile::GetChangeCounter() const {

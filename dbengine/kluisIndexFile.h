@@ -47,7 +47,7 @@
 #include <string>
 
 #include "dbengine/kluisBytes.h"
-#include "dbengine/kluisFileHandler.h"
+#include "dbengine/kluisTableFile.h"
 
 class TDataTable;
 
@@ -79,7 +79,7 @@ class TIndexDesc {
   std::array<uint8_t, kSize> bytes_;
 };
 
-class TIndexFile : public TFileHandler {
+class TIndexFile : public TTableFile {
  public:
   static constexpr size_t kPageSize = 4096;
   static constexpr int kSlots = 33;
@@ -95,8 +95,6 @@ class TIndexFile : public TFileHandler {
   void Open() override;
   void Close() override;
   void CreateFile() override;
-  std::string ErrorTableName() const override;
-  std::string ErrorDatabaseName() const override;
 
   void ReadHeader();
   bool WriteHeader(bool force);
@@ -135,6 +133,5 @@ class TIndexFile : public TFileHandler {
 
  private:
   void ValidateHeader();
-  TDataTable* table_;
   std::array<uint8_t, kPageSize> header_{};
 };

@@ -1,7 +1,19 @@
-// Buffer growth, names and paths of the engine's small shared routines.
+// The engine's small shared routines: buffers, names and paths, compression,
+// calendar, strings and literal checks.
 #include "dbengine/kluisUtils.h"
 
 #include <unicode/unistr.h>
+#include <zlib.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "dbengine/kluisBytes.h"
+#include "dbengine/kluisError.h"
+#include "dbengine/kluisFileList.h"
+#include "dbengine/kluisTypes.h"
+#include "dbengine/sql/exprText.h"
+#include "dbengine/sql/sqlLiterals.h"
 
 namespace kluis {
 
@@ -148,6 +160,264 @@ std::string ForceExtension(std::string_view name, std::string_view oldExtension,
 
 std::string ExtractTableName(std::string_view fileName, std::string_view extension) {
   return RemoveExtension(ExtractFileName(fileName), extension);
+}
+
+}  // namespace kluis
+
+namespace kluis {
+
+bool FileExistsIn(const std::string& name, bool inMemory) {
+  return EngineFileList().FileExists(name, inMemory);
+}
+
+// ---- compression ---------------------------------------------------------------
+
+std::vector<uint8_t> CompressBuffer(const uint8_t* source, size_t length) {
+  constexpr size_t kStep = 256;
+  std::vector<uint8_t> out(std::max<size_t>((length + length / 10 + 267) / kStep * kStep, kStep));
+  z_stream z{};
+  if (deflateInit(&z, 9) != Z_OK) RaiseEngineError(KLUIS_COMPRESS, TEngineErrorContext{});
+  z.next_in = const_cast<Bytef*>(source);
+  z.avail_in = static_cast<uInt>(length);
+  int r;
+  for (;;) {
+    z.next_out = out.data() + z.total_out;
+    z.avail_out = static_cast<uInt>(out.size() - z.total_out);
+    r = deflate(&z, Z_FINISH);
+    if (r == Z_STREAM_END) break;
+    if (r != Z_OK && r != Z_BUF_ERROR) break;
+    out.resize(out.size() + kStep);
+  }
+  const size_t produced = z.total_out;
+  deflateEnd(&z);
+  if (r != Z_STREAM_END) RaiseEngineError(KLUIS_COMPRESS, TEngineErrorContext{});
+  out.resize(produced);
+  return out;
+}
+
+std::vector<uint8_t> UncompressBuffer(const uint8_t* source, size_t length) {
+  const size_t step = std::max<size_t>((length + 255) / 256 * 256, 256);
+  std::vector<uint8_t> out(step);
+  z_stream z{};
+  if (inflateInit(&z) != Z_OK) RaiseEngineError(KLUIS_UNCOMPRESS, TEngineErrorContext{});
+  z.next_in = const_cast<Bytef*>(source);
+  z.avail_in = static_cast<uInt>(length);
+  int r;
+  for (;;) {
+    z.next_out = out.data() + z.total_out;
+    z.avail_out = static_cast<uInt>(out.size() - z.total_out);
+    r = inflate(&z, Z_NO_FLUSH);
+    if (r == Z_STREAM_END) break;
+    // Room used up: grow; no progress with room left: the input is cut short.
+    if ((r != Z_OK && r != Z_BUF_ERROR) || z.avail_out != 0) break;
+    out.resize(out.size() + step);
+  }
+  const size_t produced = z.total_out;
+  inflateEnd(&z);
+  if (r != Z_STREAM_END) RaiseEngineError(KLUIS_UNCOMPRESS, TEngineErrorContext{});
+  out.resize(produced);
+  return out;
+}
+
+// ---- calendar ------------------------------------------------------------------
+
+namespace {
+int32_t DayNumberOf(double dateTime) {
+  int32_t day = 0, ms = 0;
+  sqldate::FromDateTime(std::floor(dateTime), day, ms);
+  return day;
+}
+}  // namespace
+
+int DayOfWeekMonday(double dateTime) {
+  return sqldate::DayOfWeekMondayFirst(DayNumberOf(dateTime));
+}
+int DayOfYear(double dateTime) {
+  return sqldate::DayOfYearOf(DayNumberOf(dateTime));
+}
+int WeekOfYear(double dateTime) {
+  return sqldate::WeekOfYear(DayNumberOf(dateTime));
+}
+
+double FirstWeekStart(int year) {
+  const int32_t jan4 = sqldate::EncodeDayNumber(year, 1, 4);
+  const int32_t monday = jan4 - (sqldate::DayOfWeekMondayFirst(jan4) - 1);
+  return sqldate::ToDateTime(monday, 0);
+}
+
+// ---- strings -----------------------------------------------------------------------
+
+std::vector<std::string> SplitAtBlanks(std::string_view text) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  for (;;) {
+    size_t blank = text.find(' ', start);
+    out.emplace_back(text.substr(start, blank == std::string_view::npos ? blank : blank - start));
+    if (blank == std::string_view::npos) return out;
+    start = blank + 1;
+  }
+}
+
+std::string PadLeft(std::string_view text, size_t length, char fill) {
+  const size_t chars = static_cast<size_t>(exprtext::Utf8Length(text));
+  if (chars >= length) return std::string(text);
+  return std::string(length - chars, fill) + std::string(text);
+}
+
+std::string LeftPart(std::string_view text, size_t count) {
+  return std::string(exprtext::Utf8Prefix(text, static_cast<int32_t>(count)));
+}
+
+std::string RightPart(std::string_view text, size_t count) {
+  const int32_t chars = exprtext::Utf8Length(text);
+  if (static_cast<int32_t>(count) >= chars) return std::string(text);
+  return std::string(text.substr(exprtext::Utf8Offset(text, chars - static_cast<int32_t>(count))));
+}
+
+size_t LastPos(std::string_view part, std::string_view text) {
+  if (part.empty()) return 0;
+  const size_t at = text.rfind(part);
+  if (at == std::string_view::npos) return 0;
+  return static_cast<size_t>(exprtext::Utf8Length(text.substr(0, at))) + 1;
+}
+
+size_t ReplacedLength(std::string_view part, std::string_view replacement, std::string_view text) {
+  return StrReplaceAll(part, replacement, text).size();
+}
+
+std::string RemoveLineBreaks(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text)
+    if (c != '\r' && c != '\n') out += c;
+  return out;
+}
+
+std::string UndoubleQuotes(char quote, std::string_view text) {
+  auto isQuote = [quote](char c) {
+    return quote == '\'' || quote == '"' ? c == quote : c == '\'' || c == '"';
+  };
+  std::string out;
+  out.reserve(text.size());
+  // Walking from the end: a pair of the same quote character becomes one.
+  for (size_t i = text.size(); i > 0;) {
+    const char c = text[i - 1];
+    out += c;
+    if (isQuote(c) && i >= 2 && text[i - 2] == c)
+      i -= 2;
+    else
+      i -= 1;
+  }
+  return std::string(out.rbegin(), out.rend());
+}
+
+// ---- numbers -----------------------------------------------------------------------
+
+double RoundFloat(double value, int decimals) {
+  if (value == 0) return 0;
+  double scale = 1;
+  for (int i = 0; i < decimals; ++i)
+    scale *= 0.1;  // 0.1^n by n multiplications
+  const double half = value < 0 ? -0.5 : 0.5;
+  return std::trunc(value / scale + half) * scale;
+}
+
+namespace {
+bool IntegerInRange(std::string_view s, int64_t low, int64_t high) {
+  int64_t v = 0;
+  return sqldate::ParseSqlInteger(s, v) && v >= low && v <= high;
+}
+}  // namespace
+
+bool IsWordText(std::string_view s) {
+  return IntegerInRange(s, 0, 65535);
+}
+bool IsSmallIntText(std::string_view s) {
+  return IntegerInRange(s, -32768, 32767);
+}
+bool IsIntegerText(std::string_view s) {
+  return IntegerInRange(s, INT32_MIN, INT32_MAX);
+}
+bool IsLargeIntText(std::string_view s) {
+  return IntegerInRange(s, INT64_MIN, INT64_MAX);
+}
+
+bool IsBooleanText(std::string_view s) {
+  try {
+    SqlStrToBoolean(s);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool IsSqlFloat(std::string_view s) {
+  double v;
+  return sqldate::ParseSqlFloat(s, v);
+}
+bool IsSqlCurr(std::string_view s) {
+  int64_t v;
+  return sqldate::ParseSqlCurr(s, v);
+}
+bool IsSqlDate(std::string_view s) {
+  int32_t d;
+  return sqldate::ParseSqlDate(s, d);
+}
+bool IsSqlTime(std::string_view s) {
+  int32_t ms;
+  return sqldate::ParseSqlTime(s, ms);
+}
+bool IsSqlDateTime(std::string_view s) {
+  int32_t d, ms;
+  return sqldate::ParseSqlDateTime(s, d, ms);
+}
+
+bool TextToFieldValue(std::string_view text, uint8_t fieldType, uint8_t* value) {
+  int32_t day = sqldate::kDayNumberOf18991230, ms = 0;  // the date-time 0
+  bool ok = false;
+  if (fieldType == kdtDate) {
+    ok = sqldate::ParseSqlDate(text, day);
+  } else if (fieldType == kdtTime) {
+    ok = sqldate::ParseSqlTime(text, ms);
+  } else if (fieldType == kdtTimeStamp) {
+    ok = sqldate::ParseSqlDateTime(text, day, ms);
+  }
+  if (!ok) {
+    day = sqldate::kDayNumberOf18991230;
+    ms = 0;
+  }
+  if (fieldType == kdtDate)
+    PutI32(value, 0, day);
+  else if (fieldType == kdtTime)
+    PutI32(value, 0, ms);
+  else if (fieldType == kdtTimeStamp)
+    PutF64(value, 0, static_cast<double>(day) * sqldate::kMsPerDay + ms);
+  return ok;
+}
+
+int CompareBytes(const uint8_t* a, const uint8_t* b, size_t count, bool descending) {
+  if (a == nullptr) return 1;
+  for (size_t i = 0; i < count; ++i) {
+    if (a[i] != b[i]) {
+      const int r = a[i] < b[i] ? -1 : 1;
+      return descending ? -r : r;
+    }
+  }
+  return 0;
+}
+
+int CommonPrefixLength(const uint8_t* a, const uint8_t* b, size_t count) {
+  int n = 0;
+  while (static_cast<size_t>(n) < count && n < 254 && a[n] == b[n])
+    ++n;
+  return n;
+}
+
+int TrailingZeroBytes(const uint8_t* buffer, size_t position) {
+  int n = 0;
+  while (static_cast<size_t>(n) < position && n < 254 && buffer[position - 1 - n] == 0)
+    ++n;
+  return n;
 }
 
 }  // namespace kluis

@@ -59,5 +59,89 @@ std::string ForceExtension(std::string_view name, std::string_view oldExtension,
                            std::string_view newExtension);
 // The file name without directory and without extension when it is the given one.
 std::string ExtractTableName(std::string_view fileName, std::string_view extension);
+// Asks the open-file list (memory files) or the disk.
+bool FileExistsIn(const std::string& name, bool inMemory);
+
+// ---- compression (zlib streams) ----------------------------------------------
+
+// Deflate at level 9; 15001 "Error compressing data" on any failure.
+std::vector<uint8_t> CompressBuffer(const uint8_t* source, size_t length);
+// Inflate; 15002 "Error uncompressing data" on any failure.
+std::vector<uint8_t> UncompressBuffer(const uint8_t* source, size_t length);
+
+// ---- calendar (date-times: days since 1899-12-30, the time as fraction) ------
+
+int DayOfWeekMonday(double dateTime);  // 1 Monday .. 7 Sunday
+int DayOfYear(double dateTime);        // 1 January = 1
+double FirstWeekStart(int year);       // the Monday that starts ISO week 1
+int WeekOfYear(double dateTime);       // ISO 8601
+
+// ---- strings (UTF-8; counts and positions in characters, 1-based) ------------
+// The searches and replacements of the expression language serve here too:
+// StrPosition, StrOccurrences, StrReplaceAll and TrimChar* (sql/exprText.h).
+
+// Cut at every blank, empty pieces included.
+std::vector<std::string> SplitAtBlanks(std::string_view text);
+// Preceded by as many fill characters as make it length characters long.
+std::string PadLeft(std::string_view text, size_t length, char fill);
+std::string LeftPart(std::string_view text, size_t count);
+std::string RightPart(std::string_view text, size_t count);
+// Position of the last occurrence, 0 when absent.
+size_t LastPos(std::string_view part, std::string_view text);
+// The length StrReplaceAll gives, in bytes.
+size_t ReplacedLength(std::string_view part, std::string_view replacement, std::string_view text);
+std::string RemoveLineBreaks(std::string_view text);
+// From the end, every doubled quote becomes one; a quote other than ' and "
+// undoubles both kinds.
+std::string UndoubleQuotes(char quote, std::string_view text);
+
+// ---- character classes of the SQL and filter lexer ---------------------------
+
+inline bool IsDigit(uint8_t c) {
+  return c >= '0' && c <= '9';
+}
+inline bool IsIdentStart(uint8_t c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || (c >= 128 && c <= 254);
+}
+inline bool IsIdentChar(uint8_t c) {
+  return IsIdentStart(c) || IsDigit(c);
+}
+inline bool IsIdentExtraChar(uint8_t c) {
+  return c == '!' || c == '$' || c == '@';
+}
+inline bool IsOperatorChar(uint8_t c) {
+  return (c >= 42 && c <= 47) || (c >= 58 && c <= 62) || c == '\\' || c == '`';
+}
+
+// ---- numbers -----------------------------------------------------------------
+// Currency rounding and the BCD field value are the expression language's
+// (RoundCurrencyTo, CurrToFieldBcd, FieldBcdToCurr in sql/fieldBcd.h).
+
+// Halves away from zero; 0 decimals rounds to a whole number.
+double RoundFloat(double value, int decimals);
+
+// Literal texts: true when the conversion accepts them; no error escapes.
+bool IsWordText(std::string_view s);
+bool IsSmallIntText(std::string_view s);
+bool IsIntegerText(std::string_view s);
+bool IsLargeIntText(std::string_view s);
+bool IsBooleanText(std::string_view s);
+bool IsSqlFloat(std::string_view s);
+bool IsSqlCurr(std::string_view s);
+bool IsSqlDate(std::string_view s);
+bool IsSqlTime(std::string_view s);
+bool IsSqlDateTime(std::string_view s);
+// A date, time or timestamp literal as its stored value (4 bytes for a date
+// or time, 8 for a timestamp) into value; a text that does not convert is
+// stored as the date-time 0 and the answer is false.
+bool TextToFieldValue(std::string_view text, uint8_t fieldType, uint8_t* value);
+
+// 0 when the first count bytes are equal, else -1 or 1 by the first unequal
+// byte (unsigned), reversed when descending; a missing a compares as 1.
+int CompareBytes(const uint8_t* a, const uint8_t* b, size_t count, bool descending);
+// Equal leading bytes of a and b, at most count and below 255.
+int CommonPrefixLength(const uint8_t* a, const uint8_t* b, size_t count);
+// Zero bytes counted backwards from before position, below 255.
+int TrailingZeroBytes(const uint8_t* buffer, size_t position);
 
 }  // namespace kluis

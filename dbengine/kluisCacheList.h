@@ -1,0 +1,212 @@
+// The buffer cache shared by the record file and the BLOB file: the cached
+// buffers sorted by number, a most-recently-used list through them, and the
+// rules for finding, recycling, evicting and writing them in runs. T is TRecord
+// or TBlock: it has NextUsed, PriorUsed, Dirty, UseCount and Number(). Owned by
+// one file; no lock of its own.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+template <class T>
+class TCacheList {
+ public:
+  static constexpr size_t kRecentLookups = 4;
+
+  // Most recently used first; the owner keeps the buffers alive.
+  T* First() const { return first_; }
+  const std::vector<T*>& Cached() const { return cached_; }
+  size_t Count() const { return cached_.size(); }
+  size_t capacity = 0;
+
+  void LinkFirst(T* b) {
+    b->PriorUsed = nullptr;
+    b->NextUsed = first_;
+    if (first_ != nullptr) first_->PriorUsed = b;
+    first_ = b;
+    if (last_ == nullptr) last_ = b;
+  }
+  void Unlink(T* b) {
+    if (b->PriorUsed != nullptr)
+      b->PriorUsed->NextUsed = b->NextUsed;
+    else
+      first_ = b->NextUsed;
+    if (b->NextUsed != nullptr)
+      b->NextUsed->PriorUsed = b->PriorUsed;
+    else
+      last_ = b->PriorUsed;
+    b->NextUsed = b->PriorUsed = nullptr;
+  }
+  void MoveFirst(T* b) {
+    if (first_ == b) return;
+    Unlink(b);
+    LinkFirst(b);
+  }
+
+  // Index in the sorted list of number n, or of where it would go.
+  size_t Find(int32_t n, bool& found) const {
+    auto it = std::lower_bound(cached_.begin(), cached_.end(), n,
+                               [](const T* b, int32_t v) { return b->Number() < v; });
+    found = it != cached_.end() && (*it)->Number() == n;
+    return static_cast<size_t>(it - cached_.begin());
+  }
+  // The cached buffer of number n: the few most recent first, then a search.
+  T* Lookup(int32_t n) const {
+    T* b = first_;
+    for (size_t i = 0; i < kRecentLookups && b != nullptr; ++i, b = b->NextUsed)
+      if (b->Number() == n) return b;
+    bool found;
+    size_t at = Find(n, found);
+    return found ? cached_[at] : nullptr;
+  }
+  // False when the number is cached already (the cache is damaged).
+  bool Insert(T* b) {
+    bool found;
+    size_t at = Find(b->Number(), found);
+    if (found) return false;
+    cached_.insert(cached_.begin() + static_cast<std::ptrdiff_t>(at), b);
+    return true;
+  }
+  // A buffer numbered above every cached one.
+  void Append(T* b) { cached_.push_back(b); }
+  // False when the buffer is not in the list (the cache is damaged).
+  bool Remove(T* b) {
+    bool found;
+    size_t at = Find(b->Number(), found);
+    if (!found || cached_[at] != b) return false;
+    cached_.erase(cached_.begin() + static_cast<std::ptrdiff_t>(at));
+    return true;
+  }
+  // The least recently used buffer that is neither dirty nor in use.
+  T* FindVictim() const {
+    for (T* b = last_; b != nullptr; b = b->PriorUsed)
+      if (!b->Dirty && b->UseCount == 0) return b;
+    return nullptr;
+  }
+  // Empties the lists, handing every buffer to release.
+  template <class Release>
+  void Drop(Release release) {
+    for (T*& b : cached_)
+      release(b);
+    cached_.clear();
+    first_ = last_ = nullptr;
+  }
+
+  // Dirty buffers not in use and outside the byte range of a read under way,
+  // in runs of consecutive numbers; write(run) stores one run. True when
+  // anything was written.
+  template <class OffsetOf, class Write>
+  bool WriteDirty(int64_t size, int64_t readStart, int64_t readLength, OffsetOf offsetOf,
+                  Write write) {
+    flushList_.clear();
+    const int64_t readEnd = readStart + readLength;
+    for (T* b : cached_) {
+      if (!b->Dirty || b->UseCount > 0) continue;
+      const int64_t at = offsetOf(b->Number());
+      if (readLength > 0 && at < readEnd && at + size > readStart) continue;
+      flushList_.push_back(b);
+    }
+    if (flushList_.empty()) return false;
+    std::vector<T*> run;
+    for (size_t i = 0; i < flushList_.size();) {
+      size_t j = i + 1;
+      while (j < flushList_.size() && flushList_[j]->Number() == flushList_[j - 1]->Number() + 1)
+        ++j;
+      run.assign(flushList_.begin() + static_cast<std::ptrdiff_t>(i),
+                 flushList_.begin() + static_cast<std::ptrdiff_t>(j));
+      write(run);
+      i = j;
+    }
+    flushList_.clear();
+    return true;
+  }
+
+  // A buffer for number n at the front of the used list (the caller puts it
+  // into the sorted list): a fresh one while there is room, else the least
+  // recently used clean one; when every buffer is dirty or in use the dirty
+  // ones are written first (if mayWrite), and failing that the cache grows.
+  // fresh() makes a buffer, reuse(b) renumbers and clears a victim; false
+  // from the removal means the cache is damaged (the caller raises).
+  template <class WriteDirty, class Fresh, class Reuse>
+  T* Take(int32_t n, size_t growth, bool mayWrite, WriteDirty writeDirty, Fresh fresh, Reuse reuse,
+          bool& damaged) {
+    damaged = false;
+    T* victim = nullptr;
+    if (cached_.size() >= capacity) {
+      victim = FindVictim();
+      if (victim == nullptr && mayWrite && writeDirty()) victim = FindVictim();
+      if (victim == nullptr) capacity += growth;
+    }
+    if (victim == nullptr) {
+      T* b = fresh(n);
+      LinkFirst(b);
+      return b;
+    }
+    if (!Remove(victim)) {
+      damaged = true;
+      return nullptr;
+    }
+    MoveFirst(victim);
+    reuse(victim, n);
+    return victim;
+  }
+
+  // Takes the victim out of both lists; nullptr when there is none (after one
+  // round of writing dirty buffers when mayWrite).
+  template <class WriteDirty>
+  T* Evict(bool mayWrite, WriteDirty writeDirty, bool& damaged) {
+    damaged = false;
+    T* victim = FindVictim();
+    if (victim == nullptr && mayWrite) {
+      writeDirty();
+      victim = FindVictim();
+    }
+    if (victim == nullptr) return nullptr;
+    if (!Remove(victim)) {
+      damaged = true;
+      return nullptr;
+    }
+    Unlink(victim);
+    return victim;
+  }
+
+ private:
+  T* first_ = nullptr;
+  T* last_ = nullptr;
+  std::vector<T*> cached_;
+  std::vector<T*> flushList_;
+};
+
+// Pool of unused buffers of one file (at most Capacity kept); T has a
+// constructor taking the owner and Reset(), which clears a buffer for reuse.
+template <class T, class Owner, size_t Capacity>
+class TBufferStack {
+ public:
+  static constexpr size_t kCapacity = Capacity;
+  explicit TBufferStack(Owner* owner) : owner_(owner) {}
+  // The last pooled buffer, reset, or a new one.
+  T* Pop() {
+    if (pool_.empty()) return std::make_unique<T>(owner_).release();
+    T* b = pool_.back().release();
+    pool_.pop_back();
+    b->Reset();
+    return b;
+  }
+  // Keeps the buffer when there is room, frees it otherwise; b becomes nil.
+  void Push(T*& b) {
+    if (b == nullptr) return;
+    std::unique_ptr<T> owned(b);
+    b = nullptr;
+    owned->NextUsed = owned->PriorUsed = nullptr;
+    if (pool_.size() < Capacity) pool_.push_back(std::move(owned));
+  }
+  void Clear() { pool_.clear(); }
+  size_t Count() const { return pool_.size(); }
+
+ private:
+  Owner* owner_;
+  std::vector<std::unique_ptr<T>> pool_;
+};

@@ -1,0 +1,52 @@
+// A file of a table's trio (record, index or BLOB file): the handler that knows
+// its table, so its errors name the table and its database, with the header
+// moves all three make: read, write, touch, and re-read when another writer
+// moved the change counter at offset 0. Used under the shared table's locks.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "dbengine/kluisBytes.h"
+#include "dbengine/kluisFileHandler.h"
+
+class TDataTable;
+
+class TTableFile : public TFileHandler {
+ public:
+  explicit TTableFile(TDataTable* table) : table_(table) {}
+  std::string ErrorTableName() const override;
+  std::string ErrorDatabaseName() const override;
+  TDataTable* Table() const { return table_; }
+
+ protected:
+  // n bytes at offset 0, unscrambled when scrambled is set and the table is
+  // encrypted.
+  void ReadHeaderImage(uint8_t* dest, size_t n, bool scrambled);
+  // Change counter + 1, then n bytes to offset 0 (scrambled on the way when
+  // asked); the table is marked written and the modified flag cleared.
+  void WriteHeaderImage(uint8_t* image, size_t n, size_t modifiedOffset, bool scrambled);
+  // Change counter + 1 and the modified flag, nothing written.
+  void TouchHeaderImage(uint8_t* image, size_t modifiedOffset);
+  // Re-reads the header. When its change counter differs, the image takes the
+  // new bytes, which validate(old image) checks (the old image comes back when
+  // it raises). True when the image was replaced.
+  template <size_t N, class Validate>
+  bool RereadHeader(std::array<uint8_t, N>& image, bool scrambled, Validate validate) {
+    std::array<uint8_t, N> fresh;
+    ReadHeaderImage(fresh.data(), N, scrambled);
+    if (kluis::GetI32(fresh.data(), 0) == kluis::GetI32(image.data(), 0)) return false;
+    const std::array<uint8_t, N> old = image;
+    image = fresh;
+    try {
+      validate(old);
+    } catch (...) {
+      image = old;
+      throw;
+    }
+    return true;
+  }
+
+  TDataTable* table_;
+};
