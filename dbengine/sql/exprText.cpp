@@ -1,12 +1,7 @@
 // Text services of the expression language (UTF-8, locale comparison, LIKE).
 #include "dbengine/sql/exprText.h"
 
-#include <unicode/coll.h>
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
-
-#include <memory>
-#include <mutex>
+#include "dbengine/kluisLocale.h"
 
 namespace exprtext {
 
@@ -90,151 +85,38 @@ std::string Utf8Encode(char32_t c) {
 
 }  // namespace exprtext
 
-namespace {
-
-std::mutex gHooksLock;
-TExprLocaleHooks gHooks;
-
-TExprLocaleHooks Hooks() {
-  std::lock_guard<std::mutex> guard(gHooksLock);
-  return gHooks;
-}
-
-icu::UnicodeString ToUnicode(std::string_view s) {
-  return icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
-}
-
-std::string FromUnicode(const icu::UnicodeString& u) {
-  std::string out;
-  u.toUTF8String(out);
-  return out;
-}
-
-// Root collation stand-ins, one pair per thread since a collator's settings
-// are not shared safely.
-icu::Collator* RootCollator(bool caseInsensitive) {
-  thread_local std::unique_ptr<icu::Collator> withCase, withoutCase;
-  std::unique_ptr<icu::Collator>& slot = caseInsensitive ? withoutCase : withCase;
-  if (!slot) {
-    UErrorCode status = U_ZERO_ERROR;
-    slot.reset(icu::Collator::createInstance(icu::Locale::getRoot(), status));
-    if (U_FAILURE(status) || !slot) return nullptr;
-    slot->setStrength(icu::Collator::PRIMARY);  // non-spacing marks ignored
-    slot->setAttribute(UCOL_CASE_LEVEL, caseInsensitive ? UCOL_OFF : UCOL_ON, status);
-  }
-  return slot.get();
-}
-
-int Sign(int v) {
-  return v < 0 ? -1 : v > 0 ? 1 : 0;
-}
-
-int LocaleCompare(uint16_t languageId, uint16_t sortId, std::string_view left,
-                  std::string_view right, bool caseInsensitive) {
-  TExprLocaleHooks hooks = Hooks();
-  if (hooks.compare) return Sign(hooks.compare(languageId, sortId, left, right, caseInsensitive));
-  icu::Collator* c = RootCollator(caseInsensitive);
-  if (!c) return Sign(left.compare(right));
-  UErrorCode status = U_ZERO_ERROR;
-  UCollationResult r =
-      c->compareUTF8(icu::StringPiece(left.data(), static_cast<int32_t>(left.size())),
-                     icu::StringPiece(right.data(), static_cast<int32_t>(right.size())), status);
-  return r == UCOL_LESS ? -1 : r == UCOL_GREATER ? 1 : 0;
-}
-
-std::string UsEnglishUpper(std::string_view text) {
-  bool ascii = true;
-  for (char ch : text)
-    if (static_cast<uint8_t>(ch) >= 0x80) ascii = false;
-  if (ascii) {
-    std::string s(text);
-    for (char& ch : s)
-      if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-    return s;
-  }
-  return FromUnicode(ToUnicode(text).toUpper(icu::Locale::getUS()));
-}
-
-std::string UsEnglishLower(std::string_view text) {
-  return FromUnicode(ToUnicode(text).toLower(icu::Locale::getUS()));
-}
-
-}  // namespace
-
-void SetExprLocaleHooks(const TExprLocaleHooks& hooks) {
-  std::lock_guard<std::mutex> guard(gHooksLock);
-  gHooks = hooks;
-}
-
 int ExprCompareText(uint16_t languageId, uint16_t sortId, std::string_view left,
                     bool caseInsensitive, int32_t length, std::string_view right) {
+  // A length counts characters here for every language; the table locale
+  // compares whole texts, so cut both to their first characters first.
   if (length > 0) {
     left = exprtext::Utf8Prefix(left, length);
     right = exprtext::Utf8Prefix(right, length);
   }
-  if (languageId != 0) return LocaleCompare(languageId, sortId, left, right, caseInsensitive);
-  if (caseInsensitive) return Sign(UsEnglishUpper(left).compare(UsEnglishUpper(right)));
-  return Sign(left.compare(right));
+  return CompareText(languageId, sortId, left, caseInsensitive, 0, right);
 }
 
 bool ExprCharsDiffer(uint16_t languageId, uint16_t sortId, std::string_view a, std::string_view b) {
-  if (languageId == 0) return a != b;
-  TExprLocaleHooks hooks = Hooks();
-  if (hooks.charsDiffer) return hooks.charsDiffer(languageId, sortId, a, b);
-  return LocaleCompare(languageId, sortId, a, b, false) != 0;
+  std::vector<char32_t> ca = exprtext::Utf8Decode(a), cb = exprtext::Utf8Decode(b);
+  if (ca.size() != 1 || cb.size() != 1) return a != b;
+  return CompareChars(languageId, sortId, ca[0], cb[0]) != 0;
 }
 
 std::string ExprUpperCase(uint16_t languageId, uint16_t sortId, std::string_view text) {
-  if (languageId != 0) {
-    TExprLocaleHooks hooks = Hooks();
-    if (hooks.upper) return hooks.upper(languageId, sortId, text);
-  }
-  return UsEnglishUpper(text);
+  return UpperCaseText(languageId, sortId, text);
 }
 
 std::string ExprLowerCase(uint16_t languageId, uint16_t sortId, std::string_view text) {
-  if (languageId != 0) {
-    TExprLocaleHooks hooks = Hooks();
-    if (hooks.lower) return hooks.lower(languageId, sortId, text);
-  }
-  return UsEnglishLower(text);
+  return LowerCaseText(languageId, sortId, text);
 }
 
 bool ExprMatchesLike(uint16_t languageId, uint16_t sortId, std::string_view text,
                      std::string_view pattern) {
-  std::string t, p;
-  if (languageId == 0) {  // LIKE ignores case under language 0
-    t = UsEnglishUpper(text);
-    p = UsEnglishUpper(pattern);
-    text = t;
-    pattern = p;
-  }
-  std::vector<char32_t> tc = exprtext::Utf8Decode(text), pc = exprtext::Utf8Decode(pattern);
-  auto same = [&](size_t ti, size_t pi) {
-    if (pc[pi] == U'_') return true;
-    if (tc[ti] == pc[pi]) return true;
-    if (languageId == 0) return false;
-    return !ExprCharsDiffer(languageId, sortId, exprtext::Utf8Encode(tc[ti]),
-                            exprtext::Utf8Encode(pc[pi]));
-  };
-  size_t ti = 0, pi = 0, starP = SIZE_MAX, starT = 0;
-  while (ti < tc.size()) {
-    if (pi < pc.size() && pc[pi] == U'%') {
-      starP = pi++;
-      starT = ti;
-    } else if (pi < pc.size() && same(ti, pi)) {
-      ++ti;
-      ++pi;
-    } else if (starP != SIZE_MAX) {
-      pi = starP + 1;
-      ti = ++starT;
-    } else {
-      return false;
-    }
-  }
-  while (pi < pc.size() && pc[pi] == U'%')
-    ++pi;
-  return pi == pc.size();
+  return MatchesLikePattern(languageId, sortId, text, pattern);
+}
+
+void GetLanguageCharMap(uint16_t languageId, uint16_t sortId, std::array<uint8_t, 256>& map) {
+  map = GetSortMap(languageId, sortId);
 }
 
 bool ExprSameName(std::string_view a, std::string_view b) {

@@ -1,11 +1,12 @@
 // Text services of the expression language: UTF-8 character counting, the
 // locale comparisons, case mapping and LIKE matching of a (language, sort) pair,
 // and the string routines behind POS, OCCURS, REPLACE and TRIM.
-// Language 0 compares bytes and maps case as US English; other languages go
-// through the hooks the engine's locale table installs (ICU's root collation
-// until it does). Every routine is re-entrant.
+// The comparisons are the engine's table locales (kluisLocale): language 0
+// compares bytes and maps case as US English, other languages go through ICU.
+// Every routine is re-entrant.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,20 +26,6 @@ std::string Utf8Encode(char32_t c);
 
 }  // namespace exprtext
 
-// Locale routines for languages other than 0, installed by the engine's locale
-// table. Each may be left empty; ICU's root collation then stands in.
-struct TExprLocaleHooks {
-  // -1, 0, 1: string-sort comparison, non-spacing marks ignored.
-  int (*compare)(uint16_t languageId, uint16_t sortId, std::string_view left,
-                 std::string_view right, bool caseInsensitive) = nullptr;
-  // True when two characters differ in the collation (case significant).
-  bool (*charsDiffer)(uint16_t languageId, uint16_t sortId, std::string_view a,
-                      std::string_view b) = nullptr;
-  std::string (*upper)(uint16_t languageId, uint16_t sortId, std::string_view text) = nullptr;
-  std::string (*lower)(uint16_t languageId, uint16_t sortId, std::string_view text) = nullptr;
-};
-void SetExprLocaleHooks(const TExprLocaleHooks& hooks);
-
 // -1, 0 or 1. Length is a number of characters (0: the whole texts); with
 // language 0 a byte comparison (both upper-cased first when caseInsensitive).
 int ExprCompareText(uint16_t languageId, uint16_t sortId, std::string_view left,
@@ -50,6 +37,9 @@ std::string ExprLowerCase(uint16_t languageId, uint16_t sortId, std::string_view
 // ignores case; other languages compare with case.
 bool ExprMatchesLike(uint16_t languageId, uint16_t sortId, std::string_view text,
                      std::string_view pattern);
+// The 256 character codes in the collation order of a language and sort order
+// (identity for language 0), from the engine's cache of sort maps.
+void GetLanguageCharMap(uint16_t languageId, uint16_t sortId, std::array<uint8_t, 256>& map);
 // Names of tables and columns: equal ignoring case.
 bool ExprSameName(std::string_view a, std::string_view b);
 
