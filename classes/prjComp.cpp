@@ -92,12 +92,15 @@ void TChildGroup::Insert(TPrjComp* child, int index, bool queueNew) {
   TPrjCompList* c = Children();
   ZYL_ASSERT(c != nullptr, Format("groep %d heeft geen kinderen", index_));
   ZYL_ASSERT(child != nullptr, "Insert zonder kind");
-  child->ReleaseFromHolder();
+  // Everything that may refuse the child comes before anything changes hands.
+  c->CheckItemClass(child);
+  if (index >= 0) CheckListIndex(index, c->Count() + 1);
   if (c->OwnsItem()) child->SetOwner(Component());
   if (index < 0 || index == c->Count())
     c->Add(child);
   else
     c->Insert(index, child);
+  child->ReleaseFromHolder();
   Renumber();
   if (queueNew && child->GetID() == -1) new_->Add(child);
 }

@@ -169,6 +169,13 @@ TEST_F(PrjComp, TakenOutChildrenStayValidAndCanMoveOn) {
   EXPECT_EQ(kept->GetName(), "kept");
   EXPECT_EQ(TCountedNode::destroyed, 0);
 
+  // Its owner still points at the old component: it must be cleared first.
+  EXPECT_THROW(second.AddChild(0, kept, true), EZylAssertion);
+  EXPECT_EQ(second.ChildCount(0), 0);
+  auto outside = std::make_unique<TTestNode>("x");
+  EXPECT_THROW(second.InsertChild(0, outside.get(), 5, true), EListError);
+  EXPECT_EQ(outside->GetOwner(), nullptr);
+
   // Put into another component, it belongs there from now on.
   kept->ClearOwner();
   second.AddChild(0, kept, true);
