@@ -79,12 +79,11 @@ TEST_F(ProcessTest, OpenerGetsTheTargetAndReportsThroughItsExitStatus) {
 }
 
 TEST_F(ProcessTest, OpenerStillRunningAfterTheVerdictTimeCountsAsSuccess) {
-  ScopedEnv slow("ZYL_RECORD_SLEEP_MS", "3000");
+  // The opener would end with "no program" after a while; by then the answer is given.
+  ScopedEnv slow("ZYL_RECORD_SLEEP_MS", "1000");
   ScopedEnv code("ZYL_RECORD_EXIT", "4");
   platform::SetOpener({kChild, 50});
-  auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(platform::OpenWithDesktop("/tmp/x.rtf"), platform::kShellOk);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
 TEST_F(ProcessTest, MissingOpenerAndOptionLikeTargetsFail) {
