@@ -1,0 +1,485 @@
+// The index file's page cache: per-slot page lists, reading, allocation and
+// freeing, writing in runs, the temporary-index file and the change journal.
+#include "dbengine/kluisIndexCache.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "dbengine/kluisBytes.h"
+#include "dbengine/kluisDirectory.h"
+#include "dbengine/kluisError.h"
+#include "dbengine/kluisIndexFile.h"
+#include "dbengine/kluisSession.h"
+#include "dbengine/kluisTable.h"
+
+using namespace kluis;
+
+namespace {
+constexpr size_t kPage = size_t(TPage::kPageSize);
+constexpr int32_t kBytesPerBasePage = 8192;
+}  // namespace
+
+TIndexPageCache::TIndexPageCache(TIndexFile& file, TDataTable& table)
+    : file_(file), table_(table), pool_(this) {
+  baseCapacity_ = BaseCapacity();
+  for (TSlot& s : slots_)
+    s.capacity = baseCapacity_;
+}
+
+TIndexPageCache::~TIndexPageCache() {
+  try {
+    RemoveTemporaryFile();
+  } catch (const EKluisEngineError&) {
+    // The temporary file goes with the process's temporary folder.
+  }
+  for (TSlot& s : slots_) {
+    for (TPage* p : s.list)
+      delete p;
+    s.list.clear();
+  }
+  for (TPage* p : detached_)
+    delete p;
+}
+
+size_t TIndexPageCache::BaseCapacity() const {
+  const int32_t memory = table_.Session().IndexBufferMemory;
+  return memory > 0 ? size_t(memory / kBytesPerBasePage) : 0;
+}
+
+void TIndexPageCache::RaiseError(uint16_t code) const {
+  file_.RaiseError(code);
+}
+
+bool TIndexPageCache::Encrypted() const {
+  return table_.IsEncrypted();
+}
+
+uint8_t* TIndexPageCache::DescBytes(int slot) const {
+  return file_.HeaderImage() + TIndexFile::hDescs + size_t(slot) * TIndexDesc::kSize;
+}
+
+bool TIndexPageCache::IsTemporarySlot(int slot) const {
+  return slot >= 0 && slot <= 30 && DescBytes(slot)[TIndexDesc::kTemporary] != 0;
+}
+
+int32_t TIndexPageCache::NextPageNumber(bool temporary) const {
+  return temporary ? tempNextPage_ : file_.GetNextPage();
+}
+
+void TIndexPageCache::SetNextPageNumber(bool temporary, int32_t n) {
+  if (temporary) {
+    tempNextPage_ = n;
+    return;
+  }
+  PutI32(file_.HeaderImage(), TIndexFile::hNextPage, n);
+  file_.SetHeaderModified();
+}
+
+TFileHandler& TIndexPageCache::FileFor(bool temporary) {
+  if (temporary) {
+    if (tempFile_ == nullptr) RaiseError(KLUIS_INDEXCORRUPT);
+    return *tempFile_;
+  }
+  return file_;
+}
+
+int32_t TIndexPageCache::RootPage(int slot) const {
+  return GetI32(DescBytes(slot), TIndexDesc::kRootPage);
+}
+
+void TIndexPageCache::SetRootPage(int slot, int32_t n) {
+  if (RootPage(slot) == n) return;
+  PutI32(DescBytes(slot), TIndexDesc::kRootPage, n);
+  file_.SetHeaderModified();
+}
+
+int32_t TIndexPageCache::DataRootPage(int slot) const {
+  return GetI32(DescBytes(slot), TIndexDesc::kDataPage);
+}
+
+void TIndexPageCache::SetDataRootPage(int slot, int32_t n) {
+  if (DataRootPage(slot) == n) return;
+  PutI32(DescBytes(slot), TIndexDesc::kDataPage, n);
+  file_.SetHeaderModified();
+}
+
+// ---- lists and the most-recently-used chains ------------------------------------------------
+
+size_t TIndexPageCache::FindInList(const TSlot& s, int32_t n, bool& found) const {
+  auto it = std::lower_bound(s.list.begin(), s.list.end(), n,
+                             [](const TPage* p, int32_t v) { return p->PageNumber() < v; });
+  found = it != s.list.end() && (*it)->PageNumber() == n;
+  return static_cast<size_t>(it - s.list.begin());
+}
+
+void TIndexPageCache::LinkFirst(TSlot& s, TPage* p) {
+  p->PriorUsed = nullptr;
+  p->NextUsed = s.head;
+  if (s.head != nullptr) s.head->PriorUsed = p;
+  s.head = p;
+  if (s.tail == nullptr) s.tail = p;
+}
+
+void TIndexPageCache::Unlink(TSlot& s, TPage* p) {
+  if (p->PriorUsed != nullptr)
+    p->PriorUsed->NextUsed = p->NextUsed;
+  else if (s.head == p)
+    s.head = p->NextUsed;
+  if (p->NextUsed != nullptr)
+    p->NextUsed->PriorUsed = p->PriorUsed;
+  else if (s.tail == p)
+    s.tail = p->PriorUsed;
+  p->NextUsed = p->PriorUsed = nullptr;
+}
+
+void TIndexPageCache::MoveFirst(TSlot& s, TPage* p) {
+  if (s.head == p) return;
+  Unlink(s, p);
+  LinkFirst(s, p);
+}
+
+void TIndexPageCache::RemoveFromSlot(int slot, TPage* p) {
+  TSlot& s = SlotOf(slot);
+  bool found;
+  const size_t at = FindInList(s, p->PageNumber(), found);
+  if (!found || s.list[at] != p) RaiseError(KLUIS_INDEXCORRUPT);
+  s.list.erase(s.list.begin() + static_cast<std::ptrdiff_t>(at));
+  Unlink(s, p);
+}
+
+TPage* TIndexPageCache::FindVictim(TSlot& s) {
+  for (TPage* p = s.tail; p != nullptr; p = p->PriorUsed)
+    if (!p->Modified() && p->Pins() == 0) return p;
+  return nullptr;
+}
+
+// A page object for page n of the slot, bound, cleared and first in the
+// chain but not yet in the list; insertAt is its place in the list.
+TPage* TIndexPageCache::Acquire(int slot, int32_t n, size_t& insertAt) {
+  TSlot& s = SlotOf(slot);
+  TPage* p = nullptr;
+  if (s.list.size() >= s.capacity) {
+    TPage* victim = FindVictim(s);
+    // Nothing is written in the middle of a tree change: its pages are not
+    // whole yet. The list grows instead.
+    if (victim == nullptr && !table_.HoldsTransactionLock() && changeDepth_ == 0 &&
+        FlushPages(IsTemporarySlot(slot)))
+      victim = FindVictim(s);
+    if (victim != nullptr) {
+      RemoveFromSlot(slot, victim);
+      p = victim;
+      p->Clear();
+      p->ResetPins();
+      p->JournalStamp = 0;
+    } else {
+      s.capacity += kGrowth;
+    }
+  }
+  if (p == nullptr) p = pool_.Pop();
+  p->Bind(slot, n, file_.GetIndexDesc(slot));
+  LinkFirst(s, p);
+  bool found;
+  insertAt = FindInList(s, n, found);
+  if (found) RaiseError(KLUIS_INDEXCORRUPT);
+  return p;
+}
+
+void TIndexPageCache::ReadPage(bool temporary, int32_t n, uint8_t* buffer) {
+  TFileHandler& f = FileFor(temporary);
+  const bool written = table_.WrittenSinceOpen();
+  const bool shortAllowed =
+      temporary ? written : (f.Exclusive() || table_.HoldsTransactionLock()) && written;
+  int64_t got;
+  {
+    TFileAccess access(f);
+    f.Seek(0, int64_t(n) * int64_t(kPage));
+    got = f.Read(buffer, kPage, shortAllowed);
+  }
+  if (got < static_cast<int64_t>(kPage))
+    std::memset(buffer + std::max<int64_t>(got, 0), 0, kPage - size_t(std::max<int64_t>(got, 0)));
+}
+
+bool TIndexPageCache::GetPage(TIndexCursor* cursor, int32_t n, bool asFree, TPage*& page) {
+  page = nullptr;
+  const int slot = cursor != nullptr ? cursor->ActiveIndex() : 0;
+  if (slot < 0 || slot >= kSlots) RaiseError(KLUIS_INDEXCORRUPT);
+  const bool temporary = IsTemporarySlot(slot);
+  const int32_t next = NextPageNumber(temporary);
+  if (n <= 0 || n > next) RaiseError(KLUIS_INDEXCORRUPT);
+  TSlot& s = SlotOf(slot);
+  size_t at = 0;
+  if (n == next) {
+    if (next > kMaxPageNumber || int64_t(next) * int64_t(kPage) + int64_t(kPage) > kMaxFileSize)
+      RaiseError(KLUIS_TABLEFULL);
+    TPage* p = Acquire(slot, n, at);
+    s.list.insert(s.list.begin() + static_cast<std::ptrdiff_t>(at), p);
+    SetNextPageNumber(temporary, next + 1);
+    if (changeDepth_ > 0) {
+      p->JournalStamp = journalOp_;
+      appended_.push_back(p);
+    }
+    p->Pin();
+    page = p;
+    return true;
+  }
+  TPage* p = nullptr;
+  if (s.head != nullptr && s.head->PageNumber() == n)
+    p = s.head;
+  else if (s.head != nullptr && s.head->NextUsed != nullptr && s.head->NextUsed->PageNumber() == n)
+    p = s.head->NextUsed;
+  else {
+    bool found;
+    const size_t i = FindInList(s, n, found);
+    if (found) p = s.list[i];
+  }
+  if (p != nullptr) {
+    MoveFirst(s, p);
+    p->Pin();
+    page = p;
+    return true;
+  }
+  if (!table_.Session().StrictChangeDetection() && cursor != nullptr && cursor->CheckForChanges())
+    return false;
+  // Read before a page object is taken, so a failed read leaves the cache as it was.
+  if (readBuffer_.size() < kPage) readBuffer_.resize(kPage);
+  ReadPage(temporary, n, readBuffer_.data());
+  p = Acquire(slot, n, at);
+  s.list.insert(s.list.begin() + static_cast<std::ptrdiff_t>(at), p);
+  try {
+    p->Load(readBuffer_.data(), asFree);
+  } catch (...) {
+    RemoveFromSlot(slot, p);
+    pool_.Push(p);
+    throw;
+  }
+  p->Pin();
+  page = p;
+  return true;
+}
+
+void TIndexPageCache::ReleasePage(TPage* page) {
+  if (page == nullptr) return;
+  page->Unpin();
+  if (page->Detached && page->Pins() == 0) {
+    std::erase(detached_, page);
+    pool_.Push(page);
+  }
+}
+
+TPage* TIndexPageCache::AllocPage(TIndexCursor* cursor) {
+  const int slot = cursor->ActiveIndex();
+  const bool temporary = IsTemporarySlot(slot);
+  const int32_t next = NextPageNumber(temporary);
+  const int32_t head = GetI32(DescBytes(slot), TIndexDesc::kFreePage);
+  if (head < 0 || head >= next) RaiseError(KLUIS_INDEXCORRUPT);
+  TPage* p = nullptr;
+  if (!GetPage(cursor, head != 0 ? head : next, true, p)) RaiseError(KLUIS_INDEXCORRUPT);
+  if (head != 0) {
+    const int32_t link = p->NextPage();
+    if (link < 0 || link >= next || link == head) {
+      ReleasePage(p);
+      RaiseError(KLUIS_INDEXCORRUPT);
+    }
+    PutI32(DescBytes(slot), TIndexDesc::kFreePage, link);
+    file_.SetHeaderModified();
+  }
+  p->Touch();
+  p->Clear();
+  p->Bind(slot, p->PageNumber(), file_.GetIndexDesc(slot));
+  p->modified_ = true;
+  return p;
+}
+
+void TIndexPageCache::FreePage(TIndexCursor* cursor, TPage* page) {
+  (void)cursor;
+  const int slot = page->IndexNumber();
+  const int32_t head = GetI32(DescBytes(slot), TIndexDesc::kFreePage);
+  page->SetNextPage(head);
+  page->SetFree(true);
+  PutI32(DescBytes(slot), TIndexDesc::kFreePage, page->PageNumber());
+  file_.SetHeaderModified();
+}
+
+bool TIndexPageCache::GetRootPage(TIndexCursor* cursor, TPage*& page, bool& retry) {
+  retry = false;
+  page = nullptr;
+  const int32_t root = RootPage(cursor->ActiveIndex());
+  if (root == 0) return false;
+  if (!GetPage(cursor, root, false, page)) {
+    retry = true;
+    return false;
+  }
+  return true;
+}
+
+bool TIndexPageCache::GetDataRootPage(TIndexCursor* cursor, TPage*& page, bool& retry) {
+  retry = false;
+  page = nullptr;
+  const int32_t first = DataRootPage(cursor->ActiveIndex());
+  if (first == 0) return false;
+  if (!GetPage(cursor, first, false, page)) {
+    retry = true;
+    return false;
+  }
+  return true;
+}
+
+// ---- writing, discarding, trimming ----------------------------------------------------------
+
+bool TIndexPageCache::SlotChosen(int slot, bool temporaryOnly) const {
+  if (slot > 30) return !temporaryOnly;
+  return IsTemporarySlot(slot) == temporaryOnly;
+}
+
+bool TIndexPageCache::FlushPages(bool temporaryOnly) {
+  if (file_.GetIndexCount() > 32) return false;
+  flushList_.clear();
+  for (int slot = 0; slot < kSlots; ++slot) {
+    if (!SlotChosen(slot, temporaryOnly)) continue;
+    for (TPage* p : SlotOf(slot).list)
+      if (p->Modified() && p->Pins() == 0) flushList_.push_back(p);
+  }
+  if (flushList_.empty()) return false;
+  std::sort(flushList_.begin(), flushList_.end(),
+            [](const TPage* a, const TPage* b) { return a->PageNumber() < b->PageNumber(); });
+  TFileHandler& f = FileFor(temporaryOnly);
+  for (size_t i = 0; i < flushList_.size();) {
+    size_t j = i + 1;
+    while (j < flushList_.size() &&
+           flushList_[j]->PageNumber() == flushList_[j - 1]->PageNumber() + 1)
+      ++j;
+    const size_t bytes = (j - i) * kPage;
+    if (writeBuffer_.size() < bytes) writeBuffer_.resize(bytes);
+    try {
+      for (size_t k = i; k < j; ++k)
+        flushList_[k]->Store(writeBuffer_.data() + (k - i) * kPage);
+      TFileAccess access(f);
+      f.Seek(0, int64_t(flushList_[i]->PageNumber()) * int64_t(kPage));
+      f.Write(writeBuffer_.data(), bytes);
+    } catch (...) {
+      // Packing cleared their flags; a run that did not reach the file is
+      // still to be written.
+      for (size_t k = i; k < j; ++k)
+        flushList_[k]->modified_ = true;
+      flushList_.clear();
+      throw;
+    }
+    table_.MarkWritten();
+    i = j;
+  }
+  flushList_.clear();
+  return true;
+}
+
+void TIndexPageCache::DiscardPages(bool temporaryOnly) {
+  if (file_.GetIndexCount() > 32) return;
+  for (int slot = 0; slot < kSlots; ++slot) {
+    if (!SlotChosen(slot, temporaryOnly)) continue;
+    TSlot& s = SlotOf(slot);
+    for (TPage*& p : s.list) {
+      p->NextUsed = p->PriorUsed = nullptr;
+      if (p->Pins() > 0) {
+        // A walk still holds it: it goes to the pool at its last release.
+        p->Detached = true;
+        detached_.push_back(p);
+        p = nullptr;
+      } else {
+        pool_.Push(p);
+      }
+    }
+    s.list.clear();
+    s.head = s.tail = nullptr;
+  }
+}
+
+bool TIndexPageCache::EvictPage(int slot) {
+  TSlot& s = SlotOf(slot);
+  TPage* victim = FindVictim(s);
+  if (victim == nullptr && changeDepth_ == 0 && FlushPages(IsTemporarySlot(slot)))
+    victim = FindVictim(s);
+  if (victim == nullptr) return false;
+  RemoveFromSlot(slot, victim);
+  pool_.Push(victim);
+  return true;
+}
+
+void TIndexPageCache::TrimCache() {
+  if (file_.GetIndexCount() > 32) return;
+  baseCapacity_ = BaseCapacity();
+  for (int slot = 0; slot < kSlots; ++slot) {
+    TSlot& s = SlotOf(slot);
+    while (s.list.size() > baseCapacity_ && EvictPage(slot)) {
+    }
+    s.capacity = std::max(s.list.size(), baseCapacity_);
+  }
+}
+
+// ---- the change journal ------------------------------------------------------------------------
+
+void TIndexPageCache::BeginChange() {
+  if (changeDepth_++ > 0) return;
+  ++journalOp_;
+  saved_.clear();
+  appended_.clear();
+  std::memcpy(savedHeader_.data(), file_.HeaderImage(), savedHeader_.size());
+  savedTempNext_ = tempNextPage_;
+}
+
+void TIndexPageCache::SavePage(TPage* page) {
+  std::unique_ptr<TPage> image;
+  if (!spareImages_.empty()) {
+    image = std::move(spareImages_.back());
+    spareImages_.pop_back();
+  } else {
+    image = std::make_unique<TPage>(nullptr);
+  }
+  image->Assign(*page);
+  saved_.push_back({page, std::move(image)});
+  page->JournalStamp = journalOp_;
+}
+
+void TIndexPageCache::EndChange(bool commit) {
+  if (changeDepth_ == 0) return;
+  if (--changeDepth_ > 0) return;
+  if (!commit) {
+    std::memcpy(file_.HeaderImage(), savedHeader_.data(), savedHeader_.size());
+    tempNextPage_ = savedTempNext_;
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it)
+      it->page->Assign(*it->image);
+    for (TPage* p : appended_) {
+      RemoveFromSlot(p->IndexNumber(), p);
+      if (p->Pins() > 0) {
+        p->Detached = true;
+        detached_.push_back(p);
+      } else {
+        pool_.Push(p);
+      }
+    }
+  }
+  for (TSaved& s : saved_)
+    if (spareImages_.size() < 16) spareImages_.push_back(std::move(s.image));
+  saved_.clear();
+  appended_.clear();
+  ++journalOp_;
+}
+
+// ---- the temporary-index file ------------------------------------------------------------------
+
+void TIndexPageCache::CreateTemporaryFile() {
+  if (tempFile_ != nullptr) return;
+  auto f = std::make_unique<TFileHandler>();
+  f->SetFileName(TDataDirectory::MakeTempFileName(table_.Session().TempDirectory(), ".IDX", false));
+  f->SetExclusive(true);
+  f->CreateFile();
+  tempFile_ = std::move(f);
+  tempNextPage_ = 1;
+}
+
+void TIndexPageCache::RemoveTemporaryFile() {
+  if (tempFile_ == nullptr) return;
+  DiscardPages(true);
+  std::unique_ptr<TFileHandler> f = std::move(tempFile_);
+  tempNextPage_ = 1;
+  f->Close();
+  f->DeleteFile();
+}

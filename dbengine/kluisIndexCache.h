@@ -1,0 +1,131 @@
+// TIndexPageCache: the B-tree pages of one index file in memory. One page
+// list per index slot (0-32), sorted by page number with a most-recently-used
+// chain, reading on demand, allocation and freeing through each slot's
+// free-page chain, writing in runs of consecutive pages, the temporary-index
+// file, and a change journal that puts every page and the header back as they
+// were when a tree change fails half-way. Used by one thread at a time under
+// the table's locks, like the index file it belongs to.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "dbengine/kluisIndexPage.h"
+
+class TDataTable;
+class TFileHandler;
+class TIndexFile;
+
+class TIndexPageCache {
+ public:
+  static constexpr int kSlots = 33;
+  static constexpr int kTextSlot = 32;
+  static constexpr int kDeletedSlot = 31;
+  static constexpr int32_t kMaxPageNumber = 2000000000;
+  static constexpr int64_t kMaxFileSize = 4000000000LL;
+  static constexpr int kGrowth = 4;
+
+  TIndexPageCache(TIndexFile& file, TDataTable& table);
+  ~TIndexPageCache();
+  TIndexPageCache(const TIndexPageCache&) = delete;
+  TIndexPageCache& operator=(const TIndexPageCache&) = delete;
+
+  // The pinned page n of the cursor's active index; false (no page) only when
+  // the cursor's change check found the table changed by another session.
+  bool GetPage(TIndexCursor* cursor, int32_t n, bool asFree, TPage*& page);
+  void ReleasePage(TPage* page);
+  // A cleared, pinned page for the active index, from its free-page chain or
+  // appended at the end of the file.
+  TPage* AllocPage(TIndexCursor* cursor);
+  void FreePage(TIndexCursor* cursor, TPage* page);
+  // False with no page when the index is empty; retry tells a change check.
+  bool GetRootPage(TIndexCursor* cursor, TPage*& page, bool& retry);
+  bool GetDataRootPage(TIndexCursor* cursor, TPage*& page, bool& retry);
+  int32_t RootPage(int slot) const;
+  void SetRootPage(int slot, int32_t n);
+  int32_t DataRootPage(int slot) const;
+  void SetDataRootPage(int slot, int32_t n);
+  TPage* NewPageObject() { return pool_.Pop(); }
+  void DisposePageObject(TPage*& page) { pool_.Push(page); }
+
+  // Writes modified, unpinned pages of the chosen slots in runs; pages stay
+  // modified until their write succeeded. True when something was written.
+  bool FlushPages(bool temporaryOnly);
+  void DiscardPages(bool temporaryOnly);
+  void TrimCache();
+
+  // A tree change: between BeginChange and EndChange(false) every page's
+  // first change saves its image, pages appended are remembered and nothing
+  // is written; EndChange(false) puts pages and header back as they were.
+  // Changes nest; the outermost one decides.
+  void BeginChange();
+  void EndChange(bool commit);
+  bool InChange() const { return changeDepth_ > 0; }
+
+  // The temporary-index file, created in the session's folder for temporary
+  // files at the first temporary index; closed and deleted with the indexes.
+  void CreateTemporaryFile();
+  void RemoveTemporaryFile();
+  bool HasTemporaryFile() const { return tempFile_ != nullptr; }
+
+  TIndexFile& File() { return file_; }
+  TDataTable& Table() { return table_; }
+  bool Encrypted() const;
+  bool IsTemporarySlot(int slot) const;
+  size_t CachedCount(int slot) const { return slots_[size_t(slot)].list.size(); }
+  size_t Capacity(int slot) const { return slots_[size_t(slot)].capacity; }
+  size_t PooledCount() const { return pool_.Count(); }
+  size_t BaseCapacity() const;
+  [[noreturn]] void RaiseError(uint16_t code) const;
+
+ private:
+  friend class TPage;
+  struct TSlot {
+    std::vector<TPage*> list;  // by ascending page number; owned
+    size_t capacity = 0;
+    TPage* head = nullptr;  // most recently used
+    TPage* tail = nullptr;
+  };
+  struct TSaved {
+    TPage* page;
+    std::unique_ptr<TPage> image;
+  };
+
+  uint8_t* DescBytes(int slot) const;
+  TSlot& SlotOf(int s) { return slots_[size_t(s)]; }
+  int32_t NextPageNumber(bool temporary) const;
+  void SetNextPageNumber(bool temporary, int32_t n);
+  TFileHandler& FileFor(bool temporary);
+  void ReadPage(bool temporary, int32_t n, uint8_t* buffer);
+  TPage* Acquire(int slot, int32_t n, size_t& insertAt);
+  TPage* FindVictim(TSlot& s);
+  bool EvictPage(int slot);
+  size_t FindInList(const TSlot& s, int32_t n, bool& found) const;
+  void LinkFirst(TSlot& s, TPage* p);
+  void Unlink(TSlot& s, TPage* p);
+  void MoveFirst(TSlot& s, TPage* p);
+  void RemoveFromSlot(int slot, TPage* p);
+  bool SlotChosen(int slot, bool temporaryOnly) const;
+  void SavePage(TPage* page);
+
+  TIndexFile& file_;
+  TDataTable& table_;
+  TPageStack pool_;
+  std::array<TSlot, kSlots> slots_;
+  std::vector<TPage*> detached_;  // owned: discarded while pinned
+  std::vector<TPage*> flushList_;
+  std::vector<uint8_t> readBuffer_, writeBuffer_;
+  std::unique_ptr<TFileHandler> tempFile_;
+  int32_t tempNextPage_ = 1;
+  size_t baseCapacity_ = 0;
+  // The change journal.
+  int changeDepth_ = 0;
+  uint32_t journalOp_ = 1;
+  std::vector<TSaved> saved_;
+  std::vector<std::unique_ptr<TPage>> spareImages_;
+  std::vector<TPage*> appended_;
+  std::array<uint8_t, 4096> savedHeader_{};
+  int32_t savedTempNext_ = 1;
+};

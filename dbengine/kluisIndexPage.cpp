@@ -1,0 +1,1062 @@
+// B-tree pages: packing, loading and storing, searches inside one page, and
+// insertion and deletion with split, borrow, merge and root changes.
+#include "dbengine/kluisIndexPage.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "dbengine/kluisBytes.h"
+#include "dbengine/kluisError.h"
+#include "dbengine/kluisIndexCache.h"
+#include "dbengine/kluisIndexFile.h"
+#include "dbengine/kluisScramble.h"
+#include "dbengine/sql/recordsBitmap.h"
+
+using namespace kluis;
+
+namespace {
+constexpr size_t kEntryGrowStep = 4096;
+
+// Holds a page pinned for a scope and releases it on every exit.
+class TPageHold {
+ public:
+  TPageHold(TIndexPageCache& cache, TPage* page) : cache_(cache), page_(page) {}
+  ~TPageHold() { cache_.ReleasePage(page_); }
+  TPageHold(const TPageHold&) = delete;
+  TPageHold& operator=(const TPageHold&) = delete;
+  TPage* operator->() const { return page_; }
+  TPage& operator*() const { return *page_; }
+
+ private:
+  TIndexPageCache& cache_;
+  TPage* page_;
+};
+
+// Restores the cursor's path level when a walk up the tree ends, also by an error.
+class TLevelGuard {
+ public:
+  explicit TLevelGuard(TIndexCursor& c) : cursor_(c), level_(c.PathLevel()) {}
+  ~TLevelGuard() { cursor_.SetPathLevel(level_); }
+  TLevelGuard(const TLevelGuard&) = delete;
+  TLevelGuard& operator=(const TLevelGuard&) = delete;
+
+ private:
+  TIndexCursor& cursor_;
+  int level_;
+};
+
+// A page the tree needs: under the write lock a change check never asks for
+// a restart, so a refusal here is damage.
+TPage* NeedPage(TIndexCursor& cursor, int32_t n) {
+  TIndexPageCache& cache = cursor.Pages();
+  TPage* page = nullptr;
+  if (!cache.GetPage(&cursor, n, false, page)) cache.RaiseError(KLUIS_INDEXCORRUPT);
+  return page;
+}
+
+int CommonPrefix(const uint8_t* a, const uint8_t* b, int limit) {
+  int n = 0;
+  while (n < limit && a[n] == b[n])
+    ++n;
+  return n;
+}
+
+int TrailingZeros(const uint8_t* key, int last, int limit) {
+  int n = 0;
+  while (n < limit && last - n >= 0 && key[last - n] == 0)
+    ++n;
+  return n;
+}
+}  // namespace
+
+// ---- TIndexCursor --------------------------------------------------------------------
+
+void TIndexCursor::PathDown() {
+  if (path_.level >= TKeyPath::kMaxLevels) Pages().RaiseError(KLUIS_INDEXCORRUPT);
+  ++path_.level;
+}
+
+void TIndexCursor::ClearPathPositions() {
+  std::fill(std::begin(path_.position), std::end(path_.position), 0);
+}
+
+void TIndexCursor::ClearPathParents() {
+  std::fill(std::begin(path_.parent), std::end(path_.parent), 0);
+}
+
+bool TIndexCursor::WalkPage(int32_t n, bool wantRoot, TPage*& page) {
+  TIndexPageCache& cache = Pages();
+  if (!cache.GetPage(this, n, false, page)) return false;
+  const uint8_t t = page->PageType();
+  const bool rootType = t == kptRootBranch || t == kptRootLeaf;
+  if (t == kptData || rootType != wantRoot || page->KeyCount() == 0) {
+    cache.ReleasePage(page);
+    page = nullptr;
+    cache.RaiseError(KLUIS_INDEXCORRUPT);
+  }
+  return true;
+}
+
+bool TIndexCursor::DescendForChange(const uint8_t* key, int delta, TPage*& leaf) {
+  TIndexPageCache& cache = Pages();
+  leaf = nullptr;
+  ClearPathPositions();
+  ClearPathParents();
+  path_.level = 1;
+  const int32_t root = cache.RootPage(ActiveIndex());
+  TPage* page = nullptr;
+  if (!WalkPage(root, true, page)) return false;
+  while (page->IsBranch()) {
+    int32_t pos = 0;
+    try {
+      page->FindKey(*this, key, pos);
+      SetPathPosition(pos);
+      if (delta != 0) page->SetSubtreeCount(pos, page->GetSubtreeCount(pos) + delta);
+      const int32_t child = page->GetValue(pos);
+      const int32_t parent = page->PageNumber();
+      PathDown();
+      SetPathParent(parent);
+      cache.ReleasePage(page);
+      page = nullptr;
+      if (!WalkPage(child, false, page)) return false;
+    } catch (...) {
+      cache.ReleasePage(page);
+      throw;
+    }
+  }
+  leaf = page;
+  return true;
+}
+
+void TIndexCursor::InsertKey(const uint8_t* key, int32_t recordNumber) {
+  TIndexPageCache& cache = Pages();
+  cache.BeginChange();
+  TPage* page = nullptr;
+  try {
+    const int slot = ActiveIndex();
+    if (cache.RootPage(slot) == 0) {
+      page = cache.AllocPage(this);
+      page->SetPageType(kptRootLeaf);
+      cache.SetRootPage(slot, page->PageNumber());
+      ClearPathPositions();
+      ClearPathParents();
+      path_.level = 1;
+    } else {
+      if (!DescendForChange(key, 1, page)) cache.RaiseError(KLUIS_INDEXCORRUPT);
+      int32_t pos = 0;
+      page->FindInsertPosition(*this, key, pos);
+      SetPathPosition(pos);
+    }
+    page->InsertEntry(*this, key, 1, recordNumber);
+    cache.ReleasePage(page);
+    page = nullptr;
+    cache.EndChange(true);
+  } catch (...) {
+    cache.ReleasePage(page);
+    cache.EndChange(false);
+    throw;
+  }
+}
+
+void TIndexCursor::DeleteKey(const uint8_t* key) {
+  TIndexPageCache& cache = Pages();
+  if (cache.RootPage(ActiveIndex()) == 0) cache.RaiseError(KLUIS_INDEXCORRUPT);
+  cache.BeginChange();
+  TPage* page = nullptr;
+  try {
+    if (!DescendForChange(key, -1, page)) cache.RaiseError(KLUIS_INDEXCORRUPT);
+    int32_t pos = 0;
+    page->FindEntry(*this, key, pos);
+    if (CompareKeys(page->GetKey(pos), key, page->KeySize()) != 0)
+      cache.RaiseError(KLUIS_INDEXCORRUPT);
+    SetPathPosition(pos);
+    page->DeleteEntry(*this);
+    cache.ReleasePage(page);
+    page = nullptr;
+    cache.EndChange(true);
+  } catch (...) {
+    cache.ReleasePage(page);
+    cache.EndChange(false);
+    throw;
+  }
+}
+
+void TIndexCursor::ReplaceKey(const uint8_t* oldKey, const uint8_t* newKey, int32_t recordNumber) {
+  TIndexPageCache& cache = Pages();
+  cache.BeginChange();
+  try {
+    DeleteKey(oldKey);
+    InsertKey(newKey, recordNumber);
+    cache.EndChange(true);
+  } catch (...) {
+    cache.EndChange(false);
+    throw;
+  }
+}
+
+bool TIndexCursor::KeyExists(const uint8_t* key, int32_t recordNumber) {
+  TIndexPageCache& cache = Pages();
+  for (;;) {
+    if (cache.RootPage(ActiveIndex()) == 0) return false;
+    TPage* page = nullptr;
+    if (!DescendForChange(key, 0, page)) continue;
+    int32_t pos = 0;
+    bool found = false;
+    try {
+      found = page->FindKey(*this, key, pos) &&
+              (recordNumber == 0 || page->GetValue(pos) == recordNumber);
+    } catch (...) {
+      cache.ReleasePage(page);
+      throw;
+    }
+    cache.ReleasePage(page);
+    return found;
+  }
+}
+
+// ---- TPage: attributes ----------------------------------------------------------------
+
+TPage::TPage(TIndexPageCache* cache) : cache_(cache) {}
+
+void TPage::RaiseCorrupt() const {
+  cache_->RaiseError(KLUIS_INDEXCORRUPT);
+}
+
+void TPage::Touch() {
+  if (cache_ != nullptr && cache_->changeDepth_ > 0 && JournalStamp != cache_->journalOp_)
+    cache_->SavePage(this);
+  modified_ = true;
+}
+
+void TPage::Bind(int indexNumber, int32_t pageNumber, const TIndexDesc& desc) {
+  indexNumber_ = indexNumber;
+  pageNumber_ = pageNumber;
+  const uint8_t* d = desc.Bytes();
+  keySize_ = GetU16(d, TIndexDesc::kKeySize);
+  unique_ = d[TIndexDesc::kUnique] != 0;
+  compression_ =
+      d[TIndexDesc::kCompression] <= kcFull ? d[TIndexDesc::kCompression] : uint8_t(kcNone);
+  countsOmitted_ = indexNumber == TIndexPageCache::kTextSlot || d[TIndexDesc::kNoKeyCounts] != 0;
+}
+
+void TPage::SetFree(bool free) {
+  Touch();
+  free_ = free;
+}
+
+uint16_t TPage::GetCapacity() const {
+  if (IsBranch()) return static_cast<uint16_t>(kAreaSize / BranchEntrySize());
+  if (IsLeaf() && compression_ == kcNone) return static_cast<uint16_t>(kAreaSize / (keySize_ + 4));
+  return 0;
+}
+
+bool TPage::IsOverfull() const {
+  if (IsCompressedLeaf()) return packedSize_ > kAreaSize;
+  return keyCount_ > GetCapacity();
+}
+
+void TPage::ReserveEntries(int32_t n) {
+  const size_t need = size_t(std::max(n, 0)) * size_t(Stride());
+  if (entries_.size() < need)
+    entries_.resize((need + kEntryGrowStep - 1) / kEntryGrowStep * kEntryGrowStep, 0);
+}
+
+void TPage::ReserveRaw() {
+  if (entries_.size() < size_t(kPageSize)) entries_.resize(size_t(kPageSize), 0);
+}
+
+void TPage::SetKeyCount(uint16_t n) {
+  if (n == keyCount_) return;
+  Touch();
+  ReserveEntries(n);
+  keyCount_ = n;
+  if (n != 0) {
+    const size_t end = size_t(n) * size_t(Stride());
+    std::fill(entries_.begin() + static_cast<std::ptrdiff_t>(end), entries_.end(), 0);
+  }
+}
+
+void TPage::SetPageType(uint8_t t) {
+  if (t == type_) return;
+  Touch();
+  type_ = t;
+}
+
+void TPage::SetPrevPage(int32_t n) {
+  if (n == prevPage_) return;
+  Touch();
+  prevPage_ = n;
+}
+
+void TPage::SetNextPage(int32_t n) {
+  if (n == nextPage_) return;
+  Touch();
+  nextPage_ = n;
+}
+
+void TPage::SetKey(int32_t pos, const uint8_t* key) {
+  if (pos < 1 || pos > keyCount_) return;
+  Touch();
+  std::memmove(GetKey(pos), key, keySize_);
+}
+
+int32_t TPage::GetValue(int32_t pos) const {
+  if (keyCount_ == 0 || pos < 1 || pos > keyCount_) return 0;
+  return GetI32(GetKey(pos), keySize_);
+}
+
+void TPage::SetValue(int32_t pos, int32_t v) {
+  if (keyCount_ == 0 || pos < 1 || pos > keyCount_) return;
+  Touch();
+  PutI32(GetKey(pos), keySize_, v);
+}
+
+int32_t TPage::GetSubtreeCount(int32_t pos) const {
+  if (IsLeaf()) return 1;
+  if (keyCount_ == 0 || pos < 1 || pos > keyCount_) return 0;
+  return GetI32(GetKey(pos), size_t(keySize_) + 4);
+}
+
+void TPage::SetSubtreeCount(int32_t pos, int32_t n) {
+  if (!IsBranch() || countsOmitted_ || keyCount_ == 0 || pos < 1 || pos > keyCount_) return;
+  Touch();
+  PutI32(GetKey(pos), size_t(keySize_) + 4, n);
+}
+
+int32_t TPage::SumCounts(int32_t first, int32_t last) const {
+  int32_t sum = 0;
+  for (int32_t i = first; i <= last; ++i)
+    sum += GetI32(GetKey(i), size_t(keySize_) + 4);
+  return sum;
+}
+
+int32_t TPage::GetTotalCount() const {
+  return IsLeaf() ? keyCount_ : SumCounts(1, keyCount_);
+}
+
+int32_t TPage::KeysBefore(int32_t pos) const {
+  if (pos <= 1) return 0;
+  return IsLeaf() ? pos - 1 : SumCounts(1, std::min<int32_t>(pos - 1, keyCount_));
+}
+
+void TPage::InsertKeyAt(const uint8_t* key, int32_t& pos) {
+  Touch();
+  pos = std::clamp<int32_t>(pos, 0, keyCount_);
+  ReserveEntries(keyCount_ + 1);
+  const size_t stride = size_t(Stride());
+  uint8_t* at = entries_.data() + size_t(pos) * stride;
+  std::memmove(at + stride, at, size_t(keyCount_ - pos) * stride);
+  std::memset(at, 0, stride);
+  std::memmove(at, key, keySize_);
+  ++keyCount_;
+  ++pos;
+}
+
+void TPage::RemoveAt(int32_t& pos) {
+  if (pos < 1 || pos > keyCount_) return;
+  Touch();
+  const size_t stride = size_t(Stride());
+  uint8_t* at = entries_.data() + size_t(pos - 1) * stride;
+  std::memmove(at, at + stride, size_t(keyCount_ - pos) * stride);
+  --keyCount_;
+  std::memset(entries_.data() + size_t(keyCount_) * stride, 0, stride);
+  if (pos > keyCount_) pos = keyCount_;
+}
+
+uint8_t* TPage::GetData() {
+  ReserveRaw();
+  return entries_.data();
+}
+
+void TPage::ComputePacking() {
+  if (!IsCompressedLeaf() || keyCount_ == 0) {
+    packedSize_ = 0;
+    return;
+  }
+  const int k = keySize_;
+  const size_t stride = size_t(Stride());
+  int32_t total = 0;
+  const uint8_t* prior = nullptr;
+  for (int32_t i = 0; i < keyCount_; ++i) {
+    uint8_t* e = entries_.data() + size_t(i) * stride;
+    int p = 0, s = 0;
+    if (compression_ != kcTrailByte && prior != nullptr)
+      p = CommonPrefix(prior, e, std::min(k, kMaxAffix));
+    if (compression_ == kcTrailByte) {
+      s = unique_ ? TrailingZeros(e, k - 1, std::min(k, kMaxAffix))
+                  : TrailingZeros(e, k - 5, std::min(k - 4, kMaxAffix));
+    } else if (compression_ == kcFull) {
+      if (unique_)
+        s = TrailingZeros(e, k - 1, std::min(k - p, kMaxAffix));
+      else if (k - p >= 5)
+        s = TrailingZeros(e, k - 5, std::min(k - p - 4, kMaxAffix));
+    }
+    e[k + 8] = static_cast<uint8_t>(p);
+    e[k + 9] = static_cast<uint8_t>(s);
+    switch (compression_) {
+      case kcDupByte:
+        total += k - p + 5;
+        break;
+      case kcTrailByte:
+        total += k - s + 5;
+        break;
+      default:
+        total += k - p - s + 6;
+        break;
+    }
+    prior = e;
+  }
+  packedSize_ = static_cast<uint16_t>(std::min<int32_t>(total, 65535));
+}
+
+void TPage::Clear() {
+  std::fill(entries_.begin(), entries_.end(), 0);
+  type_ = kptRootBranch;
+  packedSize_ = 0;
+  keyCount_ = 0;
+  prevPage_ = nextPage_ = 0;
+  free_ = false;
+  modified_ = false;
+}
+
+bool TPage::Assign(const TPage& o) {
+  modified_ = o.modified_;
+  pageNumber_ = o.pageNumber_;
+  packedSize_ = o.packedSize_;
+  keyCount_ = o.keyCount_;
+  keySize_ = o.keySize_;
+  indexNumber_ = o.indexNumber_;
+  unique_ = o.unique_;
+  countsOmitted_ = o.countsOmitted_;
+  compression_ = o.compression_;
+  prevPage_ = o.prevPage_;
+  nextPage_ = o.nextPage_;
+  type_ = o.type_;
+  free_ = o.free_;
+  if (entries_.size() < o.entries_.size()) entries_.resize(o.entries_.size(), 0);
+  std::copy(o.entries_.begin(), o.entries_.end(), entries_.begin());
+  std::fill(entries_.begin() + static_cast<std::ptrdiff_t>(o.entries_.size()), entries_.end(), 0);
+  return o.modified_;
+}
+
+// ---- TPage: images ----------------------------------------------------------------------
+
+void TPage::Store(uint8_t* buffer) {
+  std::memset(buffer, 0, size_t(kPageSize));
+  buffer[pType] = type_;
+  PutU16(buffer, pKeyCount, free_ ? 0 : keyCount_);
+  PutI32(buffer, pPrev, prevPage_);
+  PutI32(buffer, pNext, nextPage_);
+  PutU16(buffer, pPacked, IsCompressedLeaf() && !free_ ? packedSize_ : 0);
+  uint8_t* out = buffer + pArea;
+  if (type_ == kptData && !free_) {
+    ReserveRaw();
+    std::memcpy(out, entries_.data(), size_t(kAreaSize));
+  } else if (!free_ && keyCount_ > 0) {
+    if (IsCompressedLeaf() && packedSize_ > kAreaSize) RaiseCorrupt();
+    const int k = keySize_;
+    size_t at = 0;
+    for (int32_t pos = 1; pos <= keyCount_; ++pos) {
+      const uint8_t* e = GetKey(pos);
+      const int p = e[k + 8], s = e[k + 9];
+      auto put = [&](const uint8_t* from, int n) {
+        if (n > 0) std::memcpy(out + at, from, size_t(n));
+        at += size_t(std::max(n, 0));
+      };
+      if (IsBranch()) {
+        put(e, k + 4);
+        if (!countsOmitted_) put(e + k + 4, 4);
+        continue;
+      }
+      switch (compression_) {
+        case kcNone:
+          put(e, k + 4);
+          break;
+        case kcDupByte:
+          out[at++] = static_cast<uint8_t>(p);
+          put(e + p, k - p);
+          put(e + k, 4);
+          break;
+        case kcTrailByte:
+          out[at++] = static_cast<uint8_t>(s);
+          if (unique_) {
+            put(e, k - s);
+          } else {
+            put(e, k - 4 - s);
+            put(e + k - 4, 4);
+          }
+          put(e + k, 4);
+          break;
+        default:
+          out[at++] = static_cast<uint8_t>(p);
+          out[at++] = static_cast<uint8_t>(s);
+          if (!unique_ && k - p >= 5) {
+            put(e + p, k - 4 - s - p);
+            put(e + k - 4, 4);
+          } else {
+            put(e + p, k - s - p);
+          }
+          put(e + k, 4);
+          break;
+      }
+    }
+  }
+  if (Encrypted()) ScrambleBuffer(buffer, size_t(kPageSize), kDataKey);
+  modified_ = false;
+}
+
+void TPage::Load(const uint8_t* image, bool asFree) {
+  uint8_t buffer[kPageSize];
+  std::memcpy(buffer, image, size_t(kPageSize));
+  if (Encrypted()) UnscrambleBuffer(buffer, size_t(kPageSize), kDataKey);
+  const uint8_t type = buffer[pType];
+  if (type > kptData) RaiseCorrupt();
+  const uint16_t count = GetU16(buffer, pKeyCount);
+  const int32_t prev = GetI32(buffer, pPrev), next = GetI32(buffer, pNext);
+  if (prev < 0 || next < 0) RaiseCorrupt();
+  type_ = type;
+  prevPage_ = prev;
+  nextPage_ = next;
+  packedSize_ = 0;
+  free_ = false;
+  std::fill(entries_.begin(), entries_.end(), 0);
+  keyCount_ = 0;
+  modified_ = false;
+  if (asFree) return;
+  const uint8_t* in = buffer + pArea;
+  if (type == kptData) {
+    ReserveRaw();
+    std::memcpy(entries_.data(), in, size_t(kAreaSize));
+    return;
+  }
+  const int k = keySize_;
+  if (!IsCompressedLeaf() && count > GetCapacity()) RaiseCorrupt();
+  ReserveEntries(count);
+  size_t at = 0;
+  auto take = [&](uint8_t* to, int n) {
+    if (n < 0 || at + size_t(n) > size_t(kAreaSize)) RaiseCorrupt();
+    std::memcpy(to, in + at, size_t(n));
+    at += size_t(n);
+  };
+  auto byte = [&]() -> int {
+    if (at >= size_t(kAreaSize)) RaiseCorrupt();
+    return in[at++];
+  };
+  for (int32_t pos = 1; pos <= count; ++pos) {
+    uint8_t* e = entries_.data() + size_t(pos - 1) * size_t(Stride());
+    const uint8_t* prior = pos > 1 ? e - Stride() : nullptr;
+    if (IsBranch()) {
+      take(e, k + 4);
+      if (!countsOmitted_) take(e + k + 4, 4);
+      continue;
+    }
+    int p = 0, s = 0;
+    switch (compression_) {
+      case kcNone:
+        take(e, k + 4);
+        continue;
+      case kcDupByte:
+        p = byte();
+        break;
+      case kcTrailByte:
+        s = byte();
+        break;
+      default:
+        p = byte();
+        s = byte();
+        break;
+    }
+    // The prefix comes from the key before; the first entry has none.
+    if (p > k || (prior == nullptr && p > 0)) RaiseCorrupt();
+    if (p > 0) std::memcpy(e, prior, size_t(p));
+    const bool splitTail =
+        !unique_ && compression_ != kcDupByte && (compression_ == kcTrailByte || k - p >= 5);
+    if (splitTail) {
+      if (s > k - 4 - p) RaiseCorrupt();
+      take(e + p, k - 4 - s - p);
+      take(e + k - 4, 4);
+    } else {
+      if (s > k - p) RaiseCorrupt();
+      take(e + p, k - s - p);
+    }
+    take(e + k, 4);
+  }
+  keyCount_ = count;
+  ComputePacking();
+  if (IsOverfull()) RaiseCorrupt();
+}
+
+bool TPage::Encrypted() const {
+  return cache_ != nullptr && cache_->Encrypted();
+}
+
+// ---- TPage: searches ------------------------------------------------------------------
+
+void TPage::CheckNotEmpty() const {
+  if (keyCount_ == 0) RaiseCorrupt();
+}
+
+// Binary search: on an exact match pos is the entry and exact is set;
+// otherwise pos is the last entry below the key (0 when there is none, or 1
+// unless allowZero).
+void TPage::SearchLastBelow(TIndexCursor& cursor, const uint8_t* key, int32_t& pos, bool& exact,
+                            bool allowZero) const {
+  int32_t low = 1, high = keyCount_;
+  exact = false;
+  while (high >= low) {
+    const int32_t mid = (low + high) / 2;
+    const int c = cursor.CompareKeys(GetKey(mid), key, keySize_);
+    if (c < 0) {
+      low = mid + 1;
+    } else if (c > 0) {
+      high = mid - 1;
+    } else {
+      pos = mid;
+      exact = true;
+      return;
+    }
+  }
+  pos = high >= 1 ? high : (allowZero ? 0 : 1);
+}
+
+// The first entry above the key (the last entry when there is none).
+void TPage::SearchFirstAbove(TIndexCursor& cursor, const uint8_t* key, int32_t& pos,
+                             bool& exact) const {
+  int32_t below = 0;
+  SearchLastBelow(cursor, key, below, exact, true);
+  if (exact) {
+    pos = below;
+    return;
+  }
+  pos = std::min<int32_t>(below + 1, keyCount_);
+}
+
+bool TPage::FindKey(TIndexCursor& cursor, const uint8_t* key, int32_t& pos) const {
+  CheckNotEmpty();
+  bool exact;
+  SearchLastBelow(cursor, key, pos, exact, false);
+  return exact && IsLeaf();
+}
+
+void TPage::FindInsertPosition(TIndexCursor& cursor, const uint8_t* key, int32_t& pos) const {
+  CheckNotEmpty();
+  bool exact;
+  SearchLastBelow(cursor, key, pos, exact, true);
+}
+
+void TPage::FindEntry(TIndexCursor& cursor, const uint8_t* key, int32_t& pos) const {
+  CheckNotEmpty();
+  bool exact;
+  SearchLastBelow(cursor, key, pos, exact, false);
+}
+
+bool TPage::FindKeyCounted(TIndexCursor& cursor, const uint8_t* key, bool nearest, int32_t& pos,
+                           int32_t& keyNo) const {
+  CheckNotEmpty();
+  bool exact;
+  if (IsLeaf() && nearest)
+    SearchFirstAbove(cursor, key, pos, exact);
+  else
+    SearchLastBelow(cursor, key, pos, exact, false);
+  keyNo += KeysBefore(pos);
+  return exact;
+}
+
+void TPage::FindFirstAtLeast(TIndexCursor& cursor, int32_t& keyNo, const uint8_t* key,
+                             int32_t& pos) const {
+  CheckNotEmpty();
+  bool exact;
+  if (IsLeaf())
+    SearchFirstAbove(cursor, key, pos, exact);
+  else
+    SearchLastBelow(cursor, key, pos, exact, false);
+  keyNo += KeysBefore(pos);
+}
+
+void TPage::FindLastAtMost(TIndexCursor& cursor, int32_t& keyNo, const uint8_t* key,
+                           int32_t& pos) const {
+  CheckNotEmpty();
+  bool exact;
+  SearchLastBelow(cursor, key, pos, exact, false);
+  keyNo += KeysBefore(pos);
+}
+
+bool TPage::FindKeyInRange(TIndexCursor& cursor, const uint8_t* key, bool nearest, int32_t& pos,
+                           int32_t& keyNo, const uint8_t* rangeEnd) const {
+  CheckNotEmpty();
+  pos = 1;
+  bool steppedPast = false;
+  for (;;) {
+    const uint8_t* e = GetKey(pos);
+    if (cursor.CompareKeys(e, rangeEnd, keySize_) > 0) {
+      steppedPast = true;
+      break;
+    }
+    const int c = cursor.CompareKeys(e, key, keySize_);
+    if (c == 0) return IsLeaf();
+    if (c > 0) {
+      if (IsLeaf() && nearest) return false;
+      steppedPast = true;
+      break;
+    }
+    if (pos == keyCount_) return false;
+    keyNo += GetSubtreeCount(pos);
+    ++pos;
+  }
+  if (steppedPast && pos > 1) {
+    --pos;
+    keyNo -= GetSubtreeCount(pos);
+  }
+  return false;
+}
+
+void TPage::FirstPosition(int32_t& keyNo, int32_t& pos) const {
+  pos = 1;
+  keyNo = 1;
+}
+
+void TPage::LastPosition(int32_t& keyNo, int32_t& pos) const {
+  pos = keyCount_;
+  keyNo += KeysBefore(keyCount_);
+}
+
+// ---- TPage: bitmaps and runs ---------------------------------------------------------------
+
+bool TPage::NextInBitmap(int32_t& keyNo, int32_t& pos, const TRecordsBitmap& bitmap) const {
+  for (; pos >= 1 && pos <= keyCount_; ++pos, ++keyNo)
+    if (bitmap.GetBit(GetValue(pos))) return true;
+  return false;
+}
+
+bool TPage::PriorInBitmap(int32_t& keyNo, int32_t& pos, const TRecordsBitmap& bitmap) const {
+  for (; pos >= 1 && pos <= keyCount_; --pos, --keyNo)
+    if (bitmap.GetBit(GetValue(pos))) return true;
+  return false;
+}
+
+bool TPage::NextInBitmapUpTo(TIndexCursor& cursor, int32_t& keyNo, const TRecordsBitmap& bitmap,
+                             const uint8_t* limit, int32_t& pos) const {
+  for (; pos >= 1 && pos <= keyCount_; ++pos, ++keyNo) {
+    if (bitmap.GetBit(GetValue(pos))) return true;
+    if (cursor.CompareKeys(GetKey(pos), limit, keySize_) > 0) return false;
+  }
+  return false;
+}
+
+bool TPage::PriorInBitmapDownTo(TIndexCursor& cursor, int32_t& keyNo, const TRecordsBitmap& bitmap,
+                                const uint8_t* limit, int32_t& pos) const {
+  for (; pos >= 1 && pos <= keyCount_; --pos, --keyNo) {
+    if (bitmap.GetBit(GetValue(pos))) return true;
+    if (cursor.CompareKeys(GetKey(pos), limit, keySize_) < 0) return false;
+  }
+  return false;
+}
+
+bool TPage::MarkRangeInBitmap(TIndexCursor& cursor, const uint8_t* limit, int32_t& pos,
+                              TRecordsBitmap& bitmap) const {
+  for (; pos >= 1 && pos <= keyCount_; ++pos) {
+    if (cursor.CompareKeys(GetKey(pos), limit, keySize_) > 0) return false;
+    bitmap.SetBit(GetValue(pos));
+  }
+  return true;
+}
+
+int32_t TPage::CountConsecutive(int32_t maxCount, bool forward, int32_t pos) const {
+  CheckNotEmpty();
+  if (pos < 1 || pos > keyCount_ || maxCount < 1) return 0;
+  int32_t count = 1;
+  const int32_t step = forward ? 1 : -1;
+  for (int32_t i = pos + step; count < maxCount && i >= 1 && i <= keyCount_; i += step) {
+    if (GetValue(i) != GetValue(i - step) + step) break;
+    ++count;
+  }
+  return count;
+}
+
+// ---- TPage: moving entries -------------------------------------------------------------------
+
+void TPage::MoveEntriesTo(TPage& to, int32_t from, int32_t count, bool toFront) {
+  if (count <= 0) return;
+  Touch();
+  to.Touch();
+  const size_t stride = size_t(Stride());
+  to.ReserveEntries(to.keyCount_ + count);
+  uint8_t* dest = to.entries_.data();
+  if (toFront) {
+    std::memmove(dest + size_t(count) * stride, dest, size_t(to.keyCount_) * stride);
+  } else {
+    dest += size_t(to.keyCount_) * stride;
+  }
+  std::memcpy(dest, entries_.data() + size_t(from - 1) * stride, size_t(count) * stride);
+  to.keyCount_ = static_cast<uint16_t>(to.keyCount_ + count);
+  // Close the gap in this page.
+  uint8_t* gap = entries_.data() + size_t(from - 1) * stride;
+  std::memmove(gap, gap + size_t(count) * stride, size_t(keyCount_ - (from - 1) - count) * stride);
+  keyCount_ = static_cast<uint16_t>(keyCount_ - count);
+  std::fill(entries_.begin() + static_cast<std::ptrdiff_t>(size_t(keyCount_) * stride),
+            entries_.end(), 0);
+}
+
+// ---- TPage: tree maintenance ---------------------------------------------------------------
+
+void TPage::Split(TIndexCursor& cursor, TPage& n) {
+  const bool branch = IsBranch();
+  const int32_t count = keyCount_;
+  const int32_t moved = count / 2;
+  MoveEntriesTo(n, count - moved + 1, moved, false);
+  SetPageType(branch ? kptBranch : kptLeaf);
+  n.SetPageType(branch ? kptBranch : kptLeaf);
+  n.SetPrevPage(pageNumber_);
+  n.SetNextPage(nextPage_);
+  if (nextPage_ != 0) {
+    TPageHold after(cursor.Pages(), NeedPage(cursor, nextPage_));
+    after->SetPrevPage(n.PageNumber());
+  }
+  SetNextPage(n.PageNumber());
+  ComputePacking();
+  n.ComputePacking();
+  if (!IsCompressedLeaf()) return;
+  if (packedSize_ > kAreaSize) {
+    while (packedSize_ > kAreaSize && keyCount_ > 1) {
+      MoveEntriesTo(n, keyCount_, 1, true);
+      ComputePacking();
+      n.ComputePacking();
+    }
+  } else {
+    while (n.packedSize_ > kAreaSize && n.keyCount_ > 1) {
+      n.MoveEntriesTo(*this, 1, 1, false);
+      ComputePacking();
+      n.ComputePacking();
+    }
+  }
+  if (packedSize_ > kAreaSize || n.packedSize_ > kAreaSize) RaiseCorrupt();
+}
+
+void TPage::InsertEntry(TIndexCursor& cursor, const uint8_t* key, int32_t count, int32_t value) {
+  TIndexPageCache& cache = cursor.Pages();
+  int32_t pos = cursor.GetPathPosition();
+  InsertKeyAt(key, pos);
+  cursor.SetPathPosition(pos);
+  SetValue(pos, value);
+  SetSubtreeCount(pos, count);
+  ComputePacking();
+  if (pos == 1) {
+    const std::vector<uint8_t> first(GetKey(1), GetKey(1) + keySize_);
+    UpdateParentKey(cursor, first.data());
+  }
+  if (!IsOverfull()) return;
+  const bool wasRoot = IsRoot();
+  const int level = cursor.PathLevel();
+  if (wasRoot && level != 1) cache.RaiseError(KLUIS_TABLEFULL);
+  if (!wasRoot && cursor.GetPathParent() == 0) RaiseCorrupt();
+  TPageHold n(cache, cache.AllocPage(&cursor));
+  Split(cursor, *n);
+  if (wasRoot) {
+    TPageHold r(cache, cache.AllocPage(&cursor));
+    r->SetPageType(kptRootBranch);
+    cache.SetRootPage(indexNumber_, r->PageNumber());
+    int32_t at = 0;
+    r->InsertKeyAt(GetKey(1), at);
+    r->SetValue(at, pageNumber_);
+    r->SetSubtreeCount(at, GetTotalCount());
+    r->InsertKeyAt(n->GetKey(1), at);
+    r->SetValue(at, n->PageNumber());
+    r->SetSubtreeCount(at, n->GetTotalCount());
+    r->ComputePacking();
+    cursor.SetPathPosition(2);
+    return;
+  }
+  TPageHold q(cache, NeedPage(cursor, cursor.GetPathParent()));
+  TLevelGuard guard(cursor);
+  cursor.SetPathLevel(level - 1);
+  q->SetSubtreeCount(cursor.GetPathPosition(), GetTotalCount());
+  const std::vector<uint8_t> first(n->GetKey(1), n->GetKey(1) + keySize_);
+  q->InsertEntry(cursor, first.data(), n->GetTotalCount(), n->PageNumber());
+}
+
+void TPage::UpdateParentKey(TIndexCursor& cursor, const uint8_t* key) {
+  if (cursor.GetPathParent() == 0 || cursor.GetPathPosition() != 1) return;
+  TIndexPageCache& cache = cursor.Pages();
+  TPageHold q(cache, NeedPage(cursor, cursor.GetPathParent()));
+  TLevelGuard guard(cursor);
+  cursor.SetPathLevel(cursor.PathLevel() - 1);
+  if (cursor.GetPathPosition() == 0) cursor.SetPathPosition(1);
+  const int32_t at = cursor.GetPathPosition();
+  if (at > q->KeyCount()) RaiseCorrupt();
+  // An unchanged separator means every one above it is unchanged too.
+  if (std::memcmp(q->GetKey(at), key, keySize_) == 0) return;
+  q->SetKey(at, key);
+  q->UpdateParentKey(cursor, key);
+}
+
+void TPage::BalanceWithLeft(TPage& left) {
+  const int32_t total = left.keyCount_ + keyCount_;
+  const int32_t keepLeft = (total + 1) / 2;
+  if (left.keyCount_ > keepLeft)
+    left.MoveEntriesTo(*this, keepLeft + 1, left.keyCount_ - keepLeft, true);
+  else if (left.keyCount_ < keepLeft)
+    MoveEntriesTo(left, 1, keepLeft - left.keyCount_, false);
+  ComputePacking();
+  left.ComputePacking();
+}
+
+void TPage::BalanceWithRight(TPage& right) {
+  const int32_t total = keyCount_ + right.keyCount_;
+  const int32_t keepHere = total / 2;
+  if (keyCount_ > keepHere)
+    MoveEntriesTo(right, keepHere + 1, keyCount_ - keepHere, true);
+  else if (keyCount_ < keepHere)
+    right.MoveEntriesTo(*this, 1, keepHere - keyCount_, false);
+  ComputePacking();
+  right.ComputePacking();
+}
+
+void TPage::MergeIntoLeft(TIndexCursor& cursor, TPage& left) {
+  MoveEntriesTo(left, 1, keyCount_, false);
+  left.SetNextPage(nextPage_);
+  if (nextPage_ != 0) {
+    TPageHold after(cursor.Pages(), NeedPage(cursor, nextPage_));
+    after->SetPrevPage(left.PageNumber());
+  }
+  SetPrevPage(0);
+  SetNextPage(0);
+  ComputePacking();
+  left.ComputePacking();
+}
+
+void TPage::MergeIntoRight(TIndexCursor& cursor, TPage& right) {
+  MoveEntriesTo(right, 1, keyCount_, true);
+  right.SetPrevPage(prevPage_);
+  if (prevPage_ != 0) {
+    TPageHold before(cursor.Pages(), NeedPage(cursor, prevPage_));
+    before->SetNextPage(right.PageNumber());
+  }
+  SetPrevPage(0);
+  SetNextPage(0);
+  ComputePacking();
+  right.ComputePacking();
+}
+
+void TPage::DeleteEntry(TIndexCursor& cursor) {
+  TIndexPageCache& cache = cursor.Pages();
+  int32_t pos = cursor.GetPathPosition();
+  RemoveAt(pos);
+  cursor.SetPathPosition(pos);
+  ComputePacking();
+  if (keyCount_ > 0 && pos == 1) {
+    const std::vector<uint8_t> first(GetKey(1), GetKey(1) + keySize_);
+    UpdateParentKey(cursor, first.data());
+  }
+  const int32_t parent = cursor.GetPathParent();
+  if (IsCompressedLeaf()) {
+    // Compressed leaves are never merged or balanced: only an empty one goes.
+    if (keyCount_ > 0) return;
+    if (type_ == kptRootLeaf) {
+      SetPrevPage(0);
+      SetNextPage(0);
+      cache.FreePage(&cursor, this);
+      cache.SetRootPage(indexNumber_, 0);
+      return;
+    }
+    if (parent == 0) RaiseCorrupt();
+    if (prevPage_ != 0) {
+      TPageHold before(cache, NeedPage(cursor, prevPage_));
+      before->SetNextPage(nextPage_);
+    }
+    if (nextPage_ != 0) {
+      TPageHold after(cache, NeedPage(cursor, nextPage_));
+      after->SetPrevPage(prevPage_);
+    }
+    SetPrevPage(0);
+    SetNextPage(0);
+    cache.FreePage(&cursor, this);
+    TPageHold q(cache, NeedPage(cursor, parent));
+    TLevelGuard guard(cursor);
+    cursor.SetPathLevel(cursor.PathLevel() - 1);
+    q->DeleteEntry(cursor);
+    return;
+  }
+  if (keyCount_ >= GetCapacity() / 2) return;
+  if (parent == 0) {
+    if (type_ == kptRootLeaf && keyCount_ == 0) {
+      SetPrevPage(0);
+      SetNextPage(0);
+      cache.FreePage(&cursor, this);
+      cache.SetRootPage(indexNumber_, 0);
+    } else if (type_ == kptRootBranch && keyCount_ == 1) {
+      const int32_t child = GetValue(1);
+      cache.SetRootPage(indexNumber_, child);
+      SetPrevPage(0);
+      SetNextPage(0);
+      cache.FreePage(&cursor, this);
+      TPageHold c(cache, NeedPage(cursor, child));
+      c->SetPageType(c->IsBranch() ? kptRootBranch : kptRootLeaf);
+      c->SetPrevPage(0);
+      c->SetNextPage(0);
+    }
+    return;
+  }
+  TPageHold q(cache, NeedPage(cursor, parent));
+  TLevelGuard guard(cursor);
+  cursor.SetPathLevel(cursor.PathLevel() - 1);
+  const int32_t at = cursor.GetPathPosition();
+  // A parent with a single child has no sibling of this page under it; the
+  // page then stays below half full rather than borrow across parents.
+  if (q->KeyCount() < 2 || at < 1 || at > q->KeyCount()) return;
+  const bool useLeft = at != 1;
+  if (useLeft) {
+    if (prevPage_ == 0) RaiseCorrupt();
+    TPageHold s(cache, NeedPage(cursor, prevPage_));
+    if (GetCapacity() > keyCount_ + s->KeyCount()) {
+      MergeIntoLeft(cursor, *s);
+      cache.FreePage(&cursor, this);
+      q->SetSubtreeCount(at - 1, s->GetTotalCount());
+      q->DeleteEntry(cursor);
+    } else {
+      BalanceWithLeft(*s);
+      q->SetKey(at, GetKey(1));
+      q->SetSubtreeCount(at, GetTotalCount());
+      q->SetSubtreeCount(at - 1, s->GetTotalCount());
+    }
+  } else {
+    if (nextPage_ == 0) RaiseCorrupt();
+    TPageHold s(cache, NeedPage(cursor, nextPage_));
+    if (GetCapacity() > keyCount_ + s->KeyCount()) {
+      MergeIntoRight(cursor, *s);
+      cache.FreePage(&cursor, this);
+      q->SetKey(at + 1, s->GetKey(1));
+      q->SetSubtreeCount(at + 1, s->GetTotalCount());
+      q->DeleteEntry(cursor);
+    } else {
+      BalanceWithRight(*s);
+      q->SetSubtreeCount(at, GetTotalCount());
+      q->SetKey(at + 1, s->GetKey(1));
+      q->SetSubtreeCount(at + 1, s->GetTotalCount());
+    }
+  }
+}
+
+// ---- TPageStack ----------------------------------------------------------------------------
+
+TPage* TPageStack::Pop() {
+  TPage* page;
+  if (pool_.empty()) {
+    page = new TPage(cache_);
+  } else {
+    page = pool_.back().release();
+    pool_.pop_back();
+  }
+  page->Clear();
+  page->ResetPins();
+  page->NextUsed = page->PriorUsed = nullptr;
+  page->Detached = false;
+  page->JournalStamp = 0;
+  return page;
+}
+
+void TPageStack::Push(TPage*& page) {
+  if (page == nullptr) return;
+  std::unique_ptr<TPage> owned(page);
+  page = nullptr;
+  if (pool_.size() < kCapacity) pool_.push_back(std::move(owned));
+}

@@ -1,0 +1,284 @@
+// TPage: one 4096-byte B+-tree page of an index file in memory, with its
+// unpacked entries, the three key compressions of leaf pages, the searches
+// inside one page and the tree maintenance that starts at one page and walks
+// up the cursor's key path (insert with split, separator update, delete with
+// borrow, merge and root shrinking). TPageStack pools spare page objects.
+// Page objects are used by one thread under the table's locks; the pin count
+// protects a page against eviction, not against concurrent use.
+//
+// On-disk page (little-endian; page n at n * 4096 in the index file):
+// offset | size | meaning
+// -------+------+------------------------------------------------------------
+//      0 |    1 | page type: 0 root branch, 1 branch, 2 leaf, 3 root leaf,
+//        |      | 4 data page (raw payload, chained through "next")
+//      1 |    2 | key count (0 for a free page)
+//      3 |    4 | previous page at the same level (0 = none)
+//      7 |    4 | next page at the same level; free page: next free page;
+//        |      | data page: next data page
+//     11 |    2 | packed size of a compressed leaf's key area, else 0
+//     13 | 4083 | entries packed one after another, rest zero
+//
+// Entry encodings (K = key size, p = prefix length, s = suffix length):
+//   branch with counts       key(K) value(4) count(4)            K + 8
+//   branch without counts    key(K) value(4)                     K + 4
+//   leaf NONE                key(K) value(4)                     K + 4
+//   leaf DUPBYTE             p(1) key[p..K-1] value(4)           K - p + 5
+//   leaf TRAILBYTE           s(1) key[0..K-s-1] value(4)         K - s + 5
+//   leaf FULL                p(1) s(1) key[p..K-s-1] value(4)    K - p - s + 6
+// For an index that is not unique the four trailing tie-break bytes are
+// always stored (never counted into s). Branch pages are never compressed.
+//
+// Unpacked entry in memory (stride K + 10): key(K), value(4), subtree
+// count(4), p(1), s(1).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "dbengine/kluisCursorLink.h"
+
+class TIndexDesc;
+class TIndexPageCache;
+class TPage;
+class TRecordsBitmap;
+
+enum TPageType : uint8_t {
+  kptRootBranch = 0,
+  kptBranch = 1,
+  kptLeaf = 2,
+  kptRootLeaf = 3,
+  kptData = 4,
+};
+
+enum TKeyCompression : uint8_t { kcNone = 0, kcDupByte = 1, kcTrailByte = 2, kcFull = 3 };
+
+// The path a cursor took from the root (level 1) down to a leaf: the 1-based
+// position it used in the page of each level and that page's parent.
+struct TKeyPath {
+  static constexpr int kMaxLevels = 64;
+  int level = 1;
+  int32_t position[kMaxLevels + 1] = {};
+  int32_t parent[kMaxLevels + 1] = {};
+};
+
+// What the page operations ask of the cursor whose active index they work on:
+// the key comparison, the slot of the index file, its page cache and the key
+// path. TDataCursor implements it; tests may give a small one of their own.
+class TIndexCursor : public TDataCursorLink {
+ public:
+  // -1, 0, 1 as the page key is below, equal to or above the search key.
+  virtual int CompareKeys(const uint8_t* pageKey, const uint8_t* searchKey, int length) const = 0;
+  virtual int ActiveIndex() const = 0;
+  virtual TIndexPageCache& Pages() = 0;
+
+  int32_t GetPathPosition() const { return path_.position[path_.level]; }
+  void SetPathPosition(int32_t p) { path_.position[path_.level] = p; }
+  int32_t GetPathParent() const { return path_.parent[path_.level]; }
+  void SetPathParent(int32_t n) { path_.parent[path_.level] = n; }
+  int PathLevel() const { return path_.level; }
+  void SetPathLevel(int level) { path_.level = level; }
+  // One level down; deeper than 64 levels is a damaged index (8965).
+  void PathDown();
+  void PathUp() {
+    if (path_.level > 1) --path_.level;
+  }
+  void ClearPathPositions();
+  void ClearPathParents();
+
+  // Key primitives of the active index. The descent keeps the key path and
+  // adds (insert) or takes (delete) one from the subtree count of every
+  // branch entry it passes; each change is one journalled tree change, so a
+  // failure leaves the index as it was.
+  void InsertKey(const uint8_t* key, int32_t recordNumber);
+  // The key must be there (8965 otherwise).
+  void DeleteKey(const uint8_t* key);
+  void ReplaceKey(const uint8_t* oldKey, const uint8_t* newKey, int32_t recordNumber);
+  // Whether the key is in the active index; with a record number other than
+  // 0, whether it is there for that record.
+  bool KeyExists(const uint8_t* key, int32_t recordNumber = 0);
+
+ protected:
+  // Fetches the page a walk needs; a change check that refreshed the cursor
+  // answers false (the walk starts again). A page of the wrong kind for its
+  // place in the tree is damage (8965).
+  bool WalkPage(int32_t n, bool wantRoot, TPage*& page);
+  TKeyPath path_;
+
+ private:
+  // Descends to the leaf for key, keeping the path; delta is added to the
+  // counts passed. The leaf is returned pinned; false on a restart.
+  bool DescendForChange(const uint8_t* key, int delta, TPage*& leaf);
+};
+
+class TPage {
+ public:
+  static constexpr int32_t kPageSize = 4096;
+  static constexpr int32_t kHeaderSize = 13;
+  static constexpr int32_t kAreaSize = 4083;
+  static constexpr size_t pType = 0, pKeyCount = 1, pPrev = 3, pNext = 7, pPacked = 11, pArea = 13;
+  static constexpr int kMaxAffix = 254;
+
+  explicit TPage(TIndexPageCache* cache);
+  TPage(const TPage&) = delete;
+  TPage& operator=(const TPage&) = delete;
+
+  // Binds the object to a page of an index: number and the key parameters
+  // copied from the index's descriptor.
+  void Bind(int indexNumber, int32_t pageNumber, const TIndexDesc& desc);
+
+  int32_t PageNumber() const { return pageNumber_; }
+  int IndexNumber() const { return indexNumber_; }
+  uint16_t KeySize() const { return keySize_; }
+  int Stride() const { return keySize_ + 10; }
+  bool Unique() const { return unique_; }
+  bool CountsOmitted() const { return countsOmitted_; }
+  uint8_t Compression() const { return compression_; }
+  bool Modified() const { return modified_; }
+  uint16_t Pins() const { return pins_; }
+  bool IsFree() const { return free_; }
+  void SetFree(bool free);
+
+  uint8_t PageType() const { return type_; }
+  bool IsLeaf() const { return type_ == kptLeaf || type_ == kptRootLeaf; }
+  bool IsBranch() const { return type_ == kptRootBranch || type_ == kptBranch; }
+  bool IsRoot() const { return type_ == kptRootBranch || type_ == kptRootLeaf; }
+  bool IsCompressedLeaf() const { return IsLeaf() && compression_ != kcNone; }
+  uint16_t KeyCount() const { return keyCount_; }
+  int32_t PrevPage() const { return prevPage_; }
+  int32_t NextPage() const { return nextPage_; }
+  uint16_t PackedSize() const { return packedSize_; }
+
+  uint16_t GetCapacity() const;
+  bool IsOverfull() const;
+  void SetKeyCount(uint16_t n);
+  void SetPageType(uint8_t t);
+  void SetPrevPage(int32_t n);
+  void SetNextPage(int32_t n);
+
+  uint8_t* GetKey(int32_t pos) { return entries_.data() + size_t(pos - 1) * Stride(); }
+  const uint8_t* GetKey(int32_t pos) const { return entries_.data() + size_t(pos - 1) * Stride(); }
+  void SetKey(int32_t pos, const uint8_t* key);
+  int32_t GetValue(int32_t pos) const;
+  void SetValue(int32_t pos, int32_t v);
+  int32_t GetSubtreeCount(int32_t pos) const;
+  void SetSubtreeCount(int32_t pos, int32_t n);
+  int32_t GetTotalCount() const;
+  int32_t KeysBefore(int32_t pos) const;
+  void InsertKeyAt(const uint8_t* key, int32_t& pos);
+  void RemoveAt(int32_t& pos);
+  // The 4083-byte payload of a data page.
+  uint8_t* GetData();
+  void ReserveEntries(int32_t n);
+  void ReserveRaw();
+  void ComputePacking();
+  void Clear();
+  // Copies every attribute and the entries of another page object (not its
+  // pins or cache links); answers the other page's modified flag.
+  bool Assign(const TPage& other);
+
+  void Pin() { ++pins_; }
+  void Unpin() {
+    if (pins_ > 0) --pins_;
+  }
+  void ResetPins() { pins_ = 0; }
+
+  // A damaged image (unknown type, more entries than fit, entries that run
+  // past the key area) raises 8965 before anything is taken from it.
+  void Load(const uint8_t* buffer, bool asFree);
+  // A compressed leaf that does not fit raises 8965.
+  void Store(uint8_t* buffer);
+
+  // ---- searches (mid = (low + high) div 2; an empty page raises 8965) ----
+  bool FindKey(TIndexCursor& cursor, const uint8_t* key, int32_t& pos) const;
+  void FindInsertPosition(TIndexCursor& cursor, const uint8_t* key, int32_t& pos) const;
+  void FindEntry(TIndexCursor& cursor, const uint8_t* key, int32_t& pos) const;
+  bool FindKeyCounted(TIndexCursor& cursor, const uint8_t* key, bool nearest, int32_t& pos,
+                      int32_t& keyNo) const;
+  void FindFirstAtLeast(TIndexCursor& cursor, int32_t& keyNo, const uint8_t* key,
+                        int32_t& pos) const;
+  void FindLastAtMost(TIndexCursor& cursor, int32_t& keyNo, const uint8_t* key, int32_t& pos) const;
+  bool FindKeyInRange(TIndexCursor& cursor, const uint8_t* key, bool nearest, int32_t& pos,
+                      int32_t& keyNo, const uint8_t* rangeEnd) const;
+  void FirstPosition(int32_t& keyNo, int32_t& pos) const;
+  void LastPosition(int32_t& keyNo, int32_t& pos) const;
+
+  // ---- record bitmaps and runs (leaf pages) ----
+  bool NextInBitmap(int32_t& keyNo, int32_t& pos, const TRecordsBitmap& bitmap) const;
+  bool PriorInBitmap(int32_t& keyNo, int32_t& pos, const TRecordsBitmap& bitmap) const;
+  bool NextInBitmapUpTo(TIndexCursor& cursor, int32_t& keyNo, const TRecordsBitmap& bitmap,
+                        const uint8_t* limit, int32_t& pos) const;
+  bool PriorInBitmapDownTo(TIndexCursor& cursor, int32_t& keyNo, const TRecordsBitmap& bitmap,
+                           const uint8_t* limit, int32_t& pos) const;
+  bool MarkRangeInBitmap(TIndexCursor& cursor, const uint8_t* limit, int32_t& pos,
+                         TRecordsBitmap& bitmap) const;
+  int32_t CountConsecutive(int32_t maxCount, bool forward, int32_t pos) const;
+
+  // ---- tree maintenance along the cursor's key path ----
+  void InsertEntry(TIndexCursor& cursor, const uint8_t* key, int32_t count, int32_t value);
+  void UpdateParentKey(TIndexCursor& cursor, const uint8_t* key);
+  void DeleteEntry(TIndexCursor& cursor);
+  void Split(TIndexCursor& cursor, TPage& newPage);
+  void BalanceWithLeft(TPage& left);
+  void BalanceWithRight(TPage& right);
+  void MergeIntoLeft(TIndexCursor& cursor, TPage& left);
+  void MergeIntoRight(TIndexCursor& cursor, TPage& right);
+
+  // Links of the cache's most-recently-used chain and its bookkeeping.
+  TPage* NextUsed = nullptr;
+  TPage* PriorUsed = nullptr;
+  bool Detached = false;      // discarded while pinned: pooled at its last release
+  uint32_t JournalStamp = 0;  // the change during which it was last saved
+
+ private:
+  friend class TIndexPageCache;
+  // Every change goes through here first, so that the cache can keep the
+  // page's image as it was before the change it is recording.
+  void Touch();
+  [[noreturn]] void RaiseCorrupt() const;
+  bool Encrypted() const;
+  int BranchEntrySize() const { return countsOmitted_ ? keySize_ + 4 : keySize_ + 8; }
+  void SearchLastBelow(TIndexCursor& cursor, const uint8_t* key, int32_t& pos, bool& exact,
+                       bool allowZero) const;
+  void SearchFirstAbove(TIndexCursor& cursor, const uint8_t* key, int32_t& pos, bool& exact) const;
+  void CheckNotEmpty() const;
+  // Moves count entries from the front (or end) of this page to the end
+  // (or front) of another.
+  void MoveEntriesTo(TPage& to, int32_t from, int32_t count, bool toFront);
+  int32_t SumCounts(int32_t first, int32_t last) const;
+
+  TIndexPageCache* cache_;
+  bool modified_ = false;
+  uint16_t pins_ = 0;
+  int32_t pageNumber_ = 0;
+  uint16_t packedSize_ = 0;
+  uint16_t keyCount_ = 0;
+  uint16_t keySize_ = 0;
+  int indexNumber_ = 0;
+  bool unique_ = false;
+  bool countsOmitted_ = false;
+  uint8_t compression_ = kcNone;
+  std::vector<uint8_t> entries_;
+  int32_t prevPage_ = 0;
+  int32_t nextPage_ = 0;
+  uint8_t type_ = kptRootBranch;
+  bool free_ = false;
+};
+
+// Up to 4 spare page objects of one index file.
+class TPageStack {
+ public:
+  static constexpr size_t kCapacity = 4;
+  explicit TPageStack(TIndexPageCache* cache) : cache_(cache) {}
+  // A cleared page object without pins, pooled or new.
+  TPage* Pop();
+  // Keeps the object when fewer than 4 are pooled, else frees it; page
+  // becomes nullptr either way.
+  void Push(TPage*& page);
+  void Clear() { pool_.clear(); }
+  size_t Count() const { return pool_.size(); }
+
+ private:
+  TIndexPageCache* cache_;
+  std::vector<std::unique_ptr<TPage>> pool_;
+};

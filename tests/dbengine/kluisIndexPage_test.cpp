@@ -1,0 +1,530 @@
+// B-tree pages: entry encodings as byte tables, capacities and splits, root
+// changes, the free-page chain, a randomized model test per compression mode,
+// and the change journal that undoes a split or merge that fails half-way.
+#include "dbengine/kluisIndexPage.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+
+#include "dbengine/faultyDisk.h"
+#include "dbengine/indexTreeFixture.h"
+#include "dbengine/kluisKey.h"
+#include "dbengine/sql/recordsBitmap.h"
+
+using namespace kluis;
+
+namespace {
+
+TKey Bytes(std::initializer_list<int> b) {
+  TKey k;
+  for (int v : b)
+    k.push_back(static_cast<uint8_t>(v));
+  return k;
+}
+
+// Fills a page of slot 1 with the entries, stores it and checks that the
+// key area holds exactly area (the rest zero) and that it reads back.
+void CheckStored(TTreeFixture& f, uint8_t type, const std::vector<std::pair<TKey, int32_t>>& es,
+                 const std::vector<int32_t>& counts, const TKey& area) {
+  TPage* p = f.cache->NewPageObject();
+  p->Bind(1, 5, f.table->IndexFile().GetIndexDesc(1));
+  p->SetPageType(type);
+  int32_t pos = 0;
+  for (size_t i = 0; i < es.size(); ++i) {
+    p->InsertKeyAt(es[i].first.data(), pos);
+    p->SetValue(pos, es[i].second);
+    if (!counts.empty()) p->SetSubtreeCount(pos, counts[i]);
+  }
+  p->ComputePacking();
+  uint8_t image[TPage::kPageSize];
+  p->Store(image);
+  EXPECT_EQ(image[0], type);
+  EXPECT_EQ(GetU16(image, 1), es.size());
+  EXPECT_EQ(GetU16(image, 11), p->IsCompressedLeaf() ? area.size() : 0u);
+  EXPECT_EQ(TKey(image + TPage::pArea, image + TPage::pArea + area.size()), area);
+  EXPECT_TRUE(std::all_of(image + TPage::pArea + area.size(), image + TPage::kPageSize,
+                          [](uint8_t b) { return b == 0; }));
+  TPage* q = f.cache->NewPageObject();
+  q->Bind(1, 5, f.table->IndexFile().GetIndexDesc(1));
+  q->Load(image, false);
+  EXPECT_EQ(q->KeyCount(), es.size());
+  for (size_t i = 0; i < es.size(); ++i) {
+    const int32_t at = int32_t(i + 1);
+    EXPECT_EQ(TKey(q->GetKey(at), q->GetKey(at) + es[i].first.size()), es[i].first);
+    EXPECT_EQ(q->GetValue(at), es[i].second);
+    if (!counts.empty()) {
+      EXPECT_EQ(q->GetSubtreeCount(at), q->CountsOmitted() ? 0 : counts[i]);
+    }
+  }
+  f.cache->DisposePageObject(p);
+  f.cache->DisposePageObject(q);
+}
+
+struct TEncodingCase {
+  const char* name;
+  uint16_t keySize;
+  uint8_t compression;
+  bool unique;
+  uint8_t type;
+  std::vector<std::pair<TKey, int32_t>> entries;
+  std::vector<int32_t> counts;
+  TKey area;
+};
+
+TEST(KluisIndexPage, EntryEncodingsAsByteTables) {
+  const std::vector<TEncodingCase> cases = {
+      {"dupbyte shares the prefix of the key before",
+       4,
+       kcDupByte,
+       true,
+       kptRootLeaf,
+       {{Bytes({0x41, 0x42, 0x43, 0x44}), 7}, {Bytes({0x41, 0x42, 0x43, 0x45}), 9}},
+       {},
+       Bytes({0, 0x41, 0x42, 0x43, 0x44, 7, 0, 0, 0, 3, 0x45, 9, 0, 0, 0})},
+      {"trailbyte drops trailing zeros of a unique key",
+       4,
+       kcTrailByte,
+       true,
+       kptRootLeaf,
+       {{Bytes({0x41, 0x42, 0, 0}), 1}},
+       {},
+       Bytes({2, 0x41, 0x42, 1, 0, 0, 0})},
+      {"trailbyte keeps the tie-break bytes of a key that is not unique",
+       8,
+       kcTrailByte,
+       false,
+       kptRootLeaf,
+       {{Bytes({0x41, 0, 0, 0, 0x80, 0, 0, 5}), 2}},
+       {},
+       Bytes({3, 0x41, 0x80, 0, 0, 5, 2, 0, 0, 0})},
+      {"full drops prefix and suffix but never the tie-break",
+       8,
+       kcFull,
+       false,
+       kptRootLeaf,
+       {{Bytes({0x41, 0x42, 0, 0, 0x80, 0, 0, 1}), 3},
+        {Bytes({0x41, 0x43, 0, 0, 0x80, 0, 0, 2}), 4}},
+       {},
+       Bytes({0, 2, 0x41, 0x42, 0x80, 0, 0, 1, 3, 0, 0, 0, 1, 2, 0x43, 0x80, 0, 0, 2, 4, 0, 0, 0})},
+      {"none stores key and record number",
+       3,
+       kcNone,
+       true,
+       kptRootLeaf,
+       {{Bytes({1, 2, 3}), 0x01020304}},
+       {},
+       Bytes({1, 2, 3, 4, 3, 2, 1})},
+      {"branch entries carry their subtree counts",
+       2,
+       kcFull,
+       true,
+       kptRootBranch,
+       {{Bytes({0, 0}), 6}, {Bytes({5, 0}), 8}},
+       {10, 300},
+       Bytes({0, 0, 6, 0, 0, 0, 10, 0, 0, 0, 5, 0, 8, 0, 0, 0, 0x2C, 1, 0, 0})},
+  };
+  for (const TEncodingCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTreeFixture f(MakeSlotDesc(c.keySize, c.compression, c.unique));
+    CheckStored(f, c.type, c.entries, c.counts, c.area);
+  }
+}
+
+TEST(KluisIndexPage, BranchWithoutCountsAndAffixLimits) {
+  TTreeFixture f(MakeSlotDesc(2, kcNone, true, true));
+  CheckStored(f, kptBranch, {{Bytes({1, 2}), 3}}, {9}, Bytes({1, 2, 3, 0, 0, 0}));
+  // Prefix and suffix lengths stop at 254 even for longer keys.
+  TTreeFixture g(MakeSlotDesc(300, kcFull, true));
+  TKey a(300, 0), b(300, 0);
+  a[0] = b[0] = 7;
+  TPage* p = g.cache->NewPageObject();
+  p->Bind(1, 5, g.table->IndexFile().GetIndexDesc(1));
+  p->SetPageType(kptRootLeaf);
+  int32_t pos = 0;
+  p->InsertKeyAt(a.data(), pos);
+  p->InsertKeyAt(b.data(), pos);
+  p->ComputePacking();
+  EXPECT_EQ(p->GetKey(1)[301 + 8], 254);  // s of the first entry
+  EXPECT_EQ(p->GetKey(2)[300 + 8], 254);  // p of the second
+  g.cache->DisposePageObject(p);
+}
+
+TEST(KluisIndexPage, CapacitiesSplitAndRootChanges) {
+  TTreeFixture f(MakeSlotDesc(20, kcNone, true));
+  TByteCursor& c = *f.cursor;
+  auto key = [](int i) {
+    TKey k(20, 0);
+    EncodeInt32(i, k.data());
+    return k;
+  };
+  c.InsertKey(key(0).data(), 100);
+  TPage* root = nullptr;
+  ASSERT_TRUE(f.cache->GetPage(&c, f.cache->RootPage(1), false, root));
+  EXPECT_EQ(root->PageType(), kptRootLeaf);
+  EXPECT_EQ(root->GetCapacity(), 4083 / 24);
+  f.cache->ReleasePage(root);
+  for (int i = 1; i <= 170; ++i)
+    c.InsertKey(key(i).data(), 100 + i);
+  // The 171st key split the leaf into 86 and 85 under a new root branch.
+  TTreeChecker check(c);
+  check.Check();
+  ASSERT_TRUE(f.cache->GetPage(&c, f.cache->RootPage(1), false, root));
+  EXPECT_EQ(root->PageType(), kptRootBranch);
+  EXPECT_EQ(root->GetCapacity(), 4083 / 28);
+  ASSERT_EQ(root->KeyCount(), 2);
+  EXPECT_EQ(root->GetSubtreeCount(1), 86);
+  EXPECT_EQ(root->GetSubtreeCount(2), 85);
+  const int32_t left = root->GetValue(1);
+  f.cache->ReleasePage(root);
+  // Deleting the first key replaces the separator above it.
+  c.DeleteKey(key(0).data());
+  check.Check();
+  EXPECT_EQ(check.entries.front().first, key(1));
+  // Deleting below half makes the pages merge; the root branch with one
+  // child goes and the child becomes a root leaf.
+  for (int i = 1; i <= 100; ++i)
+    c.DeleteKey(key(i).data());
+  check.Check();
+  ASSERT_TRUE(f.cache->GetPage(&c, f.cache->RootPage(1), false, root));
+  EXPECT_EQ(root->PageType(), kptRootLeaf);
+  EXPECT_EQ(root->KeyCount(), 70);
+  f.cache->ReleasePage(root);
+  (void)left;
+  // Deleting the last key frees the root and empties the index.
+  for (int i = 101; i <= 170; ++i)
+    c.DeleteKey(key(i).data());
+  EXPECT_EQ(f.cache->RootPage(1), 0);
+  EXPECT_NE(f.table->IndexFile().GetIndexDesc(1).FreePage(), 0);
+  EXPECT_EQ(EngineCode([&] { c.DeleteKey(key(5).data()); }), KLUIS_INDEXCORRUPT);
+}
+
+TEST(KluisIndexPage, FreePageChainsArePerIndex) {
+  TIndexDesc d = MakeSlotDesc(4, kcNone, true);
+  TTreeFixture f(d);
+  f.table->IndexFile().StoreIndexDesc(2, d);
+  f.table->IndexFile().SetIndexCount(2);
+  TByteCursor& c = *f.cursor;
+  std::vector<int32_t> numbers;
+  for (int i = 0; i < 9; ++i) {
+    TPage* p = f.cache->AllocPage(&c);
+    numbers.push_back(p->PageNumber());
+    f.cache->ReleasePage(p);
+  }
+  EXPECT_EQ(numbers.front(), 1);
+  auto release = [&](int32_t n) {
+    TPage* p = nullptr;
+    ASSERT_TRUE(f.cache->GetPage(&c, n, false, p));
+    f.cache->FreePage(&c, p);
+    f.cache->ReleasePage(p);
+  };
+  release(5);
+  release(9);
+  EXPECT_EQ(f.table->IndexFile().GetIndexDesc(1).FreePage(), 9);
+  f.Flush();
+  f.cache->DiscardPages(false);
+  // Page 9 was written free with its link to 5 and no keys.
+  uint8_t image[TPage::kPageSize];
+  {
+    TFileAccess access(f.table->IndexFile());
+    f.table->IndexFile().Seek(0, 9 * 4096);
+    f.table->IndexFile().Read(image, sizeof image, false);
+  }
+  EXPECT_EQ(GetU16(image, TPage::pKeyCount), 0);
+  EXPECT_EQ(GetI32(image, TPage::pNext), 5);
+  c.SetSlot(2);
+  TPage* other = f.cache->AllocPage(&c);
+  EXPECT_EQ(other->PageNumber(), 10);
+  f.cache->ReleasePage(other);
+  c.SetSlot(1);
+  for (int32_t expected : {9, 5, 11}) {
+    TPage* p = f.cache->AllocPage(&c);
+    EXPECT_EQ(p->PageNumber(), expected);
+    f.cache->ReleasePage(p);
+  }
+}
+
+TEST(KluisIndexPage, DamagedPagesAndPageNumbersRaise8965) {
+  TTreeFixture f(MakeSlotDesc(4, kcNone, true));
+  TByteCursor& c = *f.cursor;
+  TPage* p = nullptr;
+  EXPECT_EQ(EngineCode([&] { f.cache->GetPage(&c, 0, false, p); }), KLUIS_INDEXCORRUPT);
+  EXPECT_EQ(EngineCode([&] { f.cache->GetPage(&c, 7, false, p); }), KLUIS_INDEXCORRUPT);
+  struct TImage {
+    const char* name;
+    uint8_t type;
+    uint16_t count;
+    uint8_t compression;
+  };
+  for (const TImage& t : {TImage{"unknown page type", 9, 1, kcNone},
+                          TImage{"more keys than fit", kptLeaf, 600, kcNone},
+                          TImage{"compressed keys past the key area", kptLeaf, 900, kcFull}}) {
+    SCOPED_TRACE(t.name);
+    TTreeFixture g(MakeSlotDesc(4, t.compression, true));
+    uint8_t image[TPage::kPageSize] = {};
+    image[0] = t.type;
+    PutU16(image, 1, t.count);
+    std::memset(image + TPage::pArea, 0x11, TPage::kAreaSize);
+    TPage* q = g.cache->NewPageObject();
+    q->Bind(1, 3, g.table->IndexFile().GetIndexDesc(1));
+    EXPECT_EQ(EngineCode([&] { q->Load(image, false); }), KLUIS_INDEXCORRUPT);
+    g.cache->DisposePageObject(q);
+  }
+  // A search on an empty page is damage too.
+  TPage* empty = f.cache->NewPageObject();
+  empty->Bind(1, 3, f.table->IndexFile().GetIndexDesc(1));
+  int32_t pos = 0;
+  EXPECT_EQ(EngineCode([&] {
+              empty->FindKey(c, Bytes({1, 2, 3, 4}).data(), pos);
+            }),
+            KLUIS_INDEXCORRUPT);
+  f.cache->DisposePageObject(empty);
+}
+
+// Keys with shared prefixes and zero tails, so that every compression has
+// something to drop; not-unique keys end in a distinct tie-break.
+TKey RandomKey(std::mt19937& rng, uint16_t keySize, bool unique, int32_t tieBreak) {
+  TKey k(keySize, 0);
+  const int body = unique ? keySize : keySize - 4;
+  const int used = 2 + int(rng() % uint32_t(body - 2));
+  for (int i = 0; i < used; ++i)
+    k[size_t(i)] = static_cast<uint8_t>(i < 3 ? 'A' + rng() % 3 : rng() % 256);
+  if (!unique) EncodeInt32(tieBreak, k.data() + body);
+  return k;
+}
+
+struct TModelCase {
+  uint8_t compression;
+  bool unique;
+};
+
+class KluisIndexModel : public ::testing::TestWithParam<TModelCase> {};
+
+TEST_P(KluisIndexModel, RandomInsertsAndDeletesMatchAModel) {
+  const TModelCase mc = GetParam();
+  const uint16_t keySize = 100;  // few keys per page: a deep tree soon
+  TTreeFixture f(MakeSlotDesc(keySize, mc.compression, mc.unique));
+  f.engine.session->IndexBufferMemory = 3 * 8192;  // a small cache: eviction runs
+  TByteCursor& c = *f.cursor;
+  std::mt19937 rng(1234 + mc.compression * 2 + (mc.unique ? 1 : 0));
+  std::map<TKey, int32_t> model;
+  TTreeChecker check(c);
+  int32_t tie = 0;
+  size_t depth = 0;
+  for (int batch = 0; batch < 8; ++batch) {
+    const bool growing = batch < 5;
+    for (int op = 0; op < (growing ? 1500 : 2500); ++op) {
+      const bool insert = model.empty() || (rng() % 100) < (growing ? 75u : 30u);
+      if (insert) {
+        TKey k = RandomKey(rng, keySize, mc.unique, ++tie);
+        if (model.count(k)) continue;
+        const int32_t rec = int32_t(rng() % 1000000) + 1;
+        c.InsertKey(k.data(), rec);
+        model[k] = rec;
+      } else {
+        auto it = model.begin();
+        std::advance(it, rng() % model.size());
+        c.DeleteKey(it->first.data());
+        model.erase(it);
+      }
+    }
+    check.Check();
+    depth = std::max(depth, check.Depth());
+    ASSERT_EQ(check.entries.size(), model.size()) << "batch " << batch;
+    auto it = model.begin();
+    for (size_t i = 0; i < check.entries.size(); ++i, ++it) {
+      ASSERT_EQ(check.entries[i].first, it->first) << "batch " << batch << " entry " << i;
+      ASSERT_EQ(check.entries[i].second, it->second);
+    }
+    for (int probe = 0; probe < 50; ++probe) {
+      auto hit = model.begin();
+      std::advance(hit, rng() % model.size());
+      EXPECT_TRUE(c.KeyExists(hit->first.data(), hit->second));
+      EXPECT_FALSE(c.KeyExists(hit->first.data(), hit->second + 1));
+    }
+    if (batch % 3 == 2) f.Flush();
+  }
+  if (mc.compression == kcNone) {
+    EXPECT_GE(depth, 3u);
+  }
+  // Everything written reads back from the file the same.
+  f.Flush();
+  f.cache->DiscardPages(false);
+  check.Check();
+  ASSERT_EQ(check.entries.size(), model.size());
+  auto it = model.begin();
+  for (size_t i = 0; i < check.entries.size(); ++i, ++it)
+    EXPECT_EQ(check.entries[i].first, it->first);
+}
+
+INSTANTIATE_TEST_SUITE_P(Compressions, KluisIndexModel,
+                         ::testing::Values(TModelCase{kcNone, true}, TModelCase{kcNone, false},
+                                           TModelCase{kcDupByte, true},
+                                           TModelCase{kcDupByte, false},
+                                           TModelCase{kcTrailByte, true},
+                                           TModelCase{kcTrailByte, false}, TModelCase{kcFull, true},
+                                           TModelCase{kcFull, false}));
+
+// Every cached page of the slot is clean: nothing half-changed waits to be written.
+bool AllClean(TTreeFixture& f) {
+  return !f.cache->FlushPages(false);
+}
+
+TEST(KluisIndexPage, AFailedSplitLeavesTheIndexAsItWas) {
+  for (uint8_t compression : {kcNone, kcFull}) {
+    SCOPED_TRACE(int(compression));
+    TTreeFixture f(MakeSlotDesc(24, compression, true));
+    TByteCursor& c = *f.cursor;
+    std::map<TKey, int32_t> model;
+    std::mt19937 rng(7);
+    for (int i = 0; i < 600; ++i) {
+      TKey k = RandomKey(rng, 24, true, 0);
+      if (model.count(k)) continue;
+      c.InsertKey(k.data(), i + 1);
+      model[k] = i + 1;
+    }
+    f.Flush();
+    // No page can be added any more: the next split fails at its allocation.
+    uint8_t* header = f.table->IndexFile().HeaderImage();
+    const int32_t limit = TIndexPageCache::kMaxPageNumber + 1;
+    PutI32(header, TIndexFile::hNextPage, limit);
+    std::array<uint8_t, 4096> before;
+    std::memcpy(before.data(), header, before.size());
+    uint16_t code = 0;
+    for (int i = 0; i < 2000 && code == 0; ++i) {
+      TKey k = RandomKey(rng, 24, true, 0);
+      if (model.count(k)) continue;
+      code = EngineCode([&] { c.InsertKey(k.data(), 5000 + i); });
+      if (code == 0) {
+        model[k] = 5000 + i;
+        f.cache->FlushPages(false);
+        std::memcpy(before.data(), header, before.size());
+      }
+    }
+    EXPECT_EQ(code, KLUIS_TABLEFULL);
+    EXPECT_TRUE(AllClean(f));
+    EXPECT_EQ(std::memcmp(before.data(), header, before.size()), 0);
+    TTreeChecker check(c);
+    check.Check();
+    ASSERT_EQ(check.entries.size(), model.size());
+  }
+}
+
+TEST(KluisIndexPage, AFailedMergeLeavesTheIndexAsItWas) {
+  TTreeFixture f(MakeSlotDesc(40, kcNone, true));
+  TByteCursor& c = *f.cursor;
+  std::vector<TKey> keys;
+  for (int i = 0; i < 400; ++i) {
+    TKey k(40, 0);
+    EncodeInt32(i, k.data());
+    keys.push_back(k);
+    c.InsertKey(k.data(), i + 1);
+  }
+  f.Flush();
+  TTreeChecker check(c);
+  check.Check();
+  // Damage the second leaf on disk and drop every cached page: deleting in
+  // the first leaf until it borrows from the second meets the damage.
+  TPage* root = nullptr;
+  ASSERT_TRUE(f.cache->GetPage(&c, f.cache->RootPage(1), false, root));
+  const int32_t second = root->GetValue(2);
+  f.cache->ReleasePage(root);
+  f.cache->DiscardPages(false);
+  uint8_t junk[TPage::kPageSize];
+  std::memset(junk, 0xEE, sizeof junk);
+  {
+    TFileAccess access(f.table->IndexFile());
+    f.table->IndexFile().Seek(0, int64_t(second) * 4096);
+    f.table->IndexFile().Write(junk, sizeof junk);
+  }
+  uint16_t code = 0;
+  size_t deleted = 0;
+  while (code == 0 && deleted < 100) {
+    code = EngineCode([&] { c.DeleteKey(keys[deleted].data()); });
+    if (code == 0) {
+      ++deleted;
+      f.cache->FlushPages(false);
+    }
+  }
+  EXPECT_EQ(code, KLUIS_INDEXCORRUPT);
+  EXPECT_TRUE(AllClean(f));
+  // The key whose delete failed is still there, with every count as before.
+  EXPECT_TRUE(c.KeyExists(keys[deleted].data(), int32_t(deleted) + 1));
+  ASSERT_TRUE(f.cache->GetPage(&c, f.cache->RootPage(1), false, root));
+  EXPECT_EQ(root->GetTotalCount(), 400 - int32_t(deleted));
+  f.cache->ReleasePage(root);
+}
+
+TEST(KluisIndexPage, PagesStayModifiedUntilTheirWriteSucceeded) {
+  TTreeFixture f(MakeSlotDesc(8, kcNone, true));
+  TByteCursor& c = *f.cursor;
+  for (int i = 0; i < 1000; ++i) {
+    TKey k(8, 0);
+    EncodeInt32(i, k.data());
+    c.InsertKey(k.data(), i + 1);
+  }
+  {
+    TFaultyDisk disk;
+    disk.failWrites = true;
+    EXPECT_EQ(EngineCode([&] { f.cache->FlushPages(false); }), KLUIS_WRITEERR);
+  }
+  EXPECT_TRUE(f.cache->FlushPages(false));
+  EXPECT_FALSE(f.cache->FlushPages(false));
+  f.table->IndexFile().WriteHeader(false);
+  f.cache->DiscardPages(false);
+  TTreeChecker check(c);
+  check.Check();
+  EXPECT_EQ(check.entries.size(), 1000u);
+}
+
+TEST(KluisIndexPage, LeafSearchesAndBitmapRuns) {
+  TTreeFixture f(MakeSlotDesc(4, kcNone, true));
+  TByteCursor& c = *f.cursor;
+  for (int i = 1; i <= 10; ++i) {
+    TKey k(4, 0);
+    EncodeInt32(i * 10, k.data());
+    c.InsertKey(k.data(), i < 6 ? 100 + i : 200 + i);
+  }
+  TPage* p = nullptr;
+  ASSERT_TRUE(f.cache->GetPage(&c, f.cache->RootPage(1), false, p));
+  auto key = [](int v) {
+    TKey k(4, 0);
+    EncodeInt32(v, k.data());
+    return k;
+  };
+  int32_t pos = 0, keyNo = 1;
+  EXPECT_TRUE(p->FindKeyCounted(c, key(30).data(), false, pos, keyNo));
+  EXPECT_EQ(pos, 3);
+  EXPECT_EQ(keyNo, 3);
+  keyNo = 1;
+  EXPECT_FALSE(p->FindKeyCounted(c, key(35).data(), true, pos, keyNo));
+  EXPECT_EQ(pos, 4);  // nearest: the first above
+  p->FindInsertPosition(c, key(5).data(), pos);
+  EXPECT_EQ(pos, 0);
+  keyNo = 1;
+  p->FindFirstAtLeast(c, keyNo, key(200).data(), pos);
+  EXPECT_EQ(pos, 10);  // none above: the last
+  keyNo = 1;
+  EXPECT_FALSE(p->FindKeyInRange(c, key(45).data(), true, pos, keyNo, key(80).data()));
+  EXPECT_EQ(pos, 5);
+  EXPECT_EQ(keyNo, 5);
+  EXPECT_EQ(p->CountConsecutive(20, true, 1), 5);
+  EXPECT_EQ(p->CountConsecutive(3, true, 2), 3);
+  EXPECT_EQ(p->CountConsecutive(20, false, 9), 4);
+  TRecordsBitmap bits;
+  bits.SetSize(300);
+  bits.ClearAll();
+  pos = 3;
+  EXPECT_FALSE(p->MarkRangeInBitmap(c, key(60).data(), pos, bits));
+  EXPECT_EQ(bits.CountBits(), 4);
+  EXPECT_TRUE(bits.GetBit(103) && bits.GetBit(206) && !bits.GetBit(207));
+  pos = 1;
+  keyNo = 1;
+  EXPECT_TRUE(p->NextInBitmap(keyNo, pos, bits));
+  EXPECT_EQ(pos, 3);
+  EXPECT_EQ(keyNo, 3);
+  f.cache->ReleasePage(p);
+}
+
+}  // namespace
