@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
+#include <QPointer>
 #include <QListWidget>
 #include <functional>
 #include <string>
@@ -56,7 +57,7 @@ class TDetachedHandler {
   TDetachedHandler& operator=(const TDetachedHandler&) = delete;
 
  private:
-  QObject* control_;
+  QPointer<QObject> control_;  // the control may be deleted meanwhile
   bool alsoAction_;
 };
 
