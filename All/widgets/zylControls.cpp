@@ -55,8 +55,9 @@ HandlerSlot* SlotOf(QObject* control) {
     QObject::connect(picker, &QDateTimeEdit::dateTimeChanged, slot,
                      [slot, picker] { slot->Fire(picker); });
   } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
-    QObject::connect(combo, &QComboBox::currentIndexChanged, slot,
-                     [slot, combo] { slot->Fire(combo); });
+    // As in the class library, a combo box reports only the user's choice;
+    // setting its index from code runs no handler.
+    QObject::connect(combo, &QComboBox::activated, slot, [slot, combo] { slot->Fire(combo); });
   } else if (auto* radio = qobject_cast<QRadioButton*>(control)) {
     QObject::connect(radio, &QAbstractButton::toggled, slot, [slot, radio](bool on) {
       if (on) slot->Fire(radio);

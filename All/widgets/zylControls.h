@@ -15,8 +15,8 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
-#include <QPointer>
 #include <QListWidget>
+#include <QPointer>
 #include <functional>
 #include <string>
 #include <variant>
@@ -30,9 +30,9 @@ Q_DECLARE_METATYPE(TObject*)
 using TNotifyHandler = std::function<void(QObject* sender)>;
 
 // Sets (or with an empty handler removes) the control's change handler:
-// text changes of an edit, date changes of a picker, selection changes of a
-// combo box; check-state changes of a check box and a radio button becoming
-// checked (OnClick); a radio group's button becoming checked.
+// text changes of an edit, date changes of a picker, the user's choice in a
+// combo box (setting its index from code runs nothing); check-state changes of a check box and a
+// radio button becoming checked (OnClick); a radio group's button becoming checked.
 void SetOnChange(QLineEdit* edit, TNotifyHandler handler);
 void SetOnChange(QDateTimeEdit* picker, TNotifyHandler handler);
 void SetOnChange(QComboBox* combo, TNotifyHandler handler);

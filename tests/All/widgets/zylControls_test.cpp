@@ -122,6 +122,11 @@ TEST_F(ControlsTest, FillNumberComboWidensToTheSelectedNumber) {
     EXPECT_EQ(combo->currentData().toInt(), c.selected);
   }
   EXPECT_EQ(changes, 0);
+  combo->setCurrentIndex(1);  // from code: no handler
+  EXPECT_EQ(changes, 0);
+  QTest::keyClick(combo, Qt::Key_Down);  // the user's choice
+  EXPECT_EQ(combo->currentIndex(), 2);
+  EXPECT_EQ(changes, 1);
 }
 
 }  // namespace
