@@ -70,7 +70,7 @@ std::string OpenUrl(const std::string& address) {
   std::string scheme = SchemeOf(url);
   if (url.empty() || (!scheme.empty() && scheme != "http" && scheme != "https"))
     return Format(kOnlyWebAddressesText, SingleQuoted(url));
-  if (scheme.empty()) url = "http://" + url;
+  if (scheme.empty()) url = WithHttpPrefix(url);
   int result = platform::OpenWithDesktop(url);
   return platform::ShellSucceeded(result) ? std::string()
                                           : ShellExecuteErrorText(result, "de browser");

@@ -21,7 +21,7 @@ std::string ShellExecuteErrorText(int code, const std::string& name);
 
 // Opens a web address in the desktop's browser. Only http and https are
 // opened; an address without a scheme ("www.x.nl", "localhost:8080/a") gets
-// "http://" in front; any other scheme (mailto:, file:, javascript: ...) is
+// "HTTP://" in front; any other scheme (mailto:, file:, javascript: ...) is
 // refused. Answers the empty text, or the message of the refusal or failure.
 std::string OpenUrl(const std::string& address);
 extern const char* const kOnlyWebAddressesText;

@@ -55,12 +55,12 @@ TEST_F(OpenerTest, OpenUrlOpensOnlyWebAddresses) {
     std::string address;
     std::string opened;  // empty: refused
   } cases[] = {
-      {"www.palentor.nl/help?helpNr=3", "http://www.palentor.nl/help?helpNr=3"},
+      {"www.palentor.nl/help?helpNr=3", "HTTP://www.palentor.nl/help?helpNr=3"},
       {"http://a.nl", "http://a.nl"},
       {"HTTP://A.NL", "HTTP://A.NL"},
       {"https://b.nl/x", "https://b.nl/x"},
-      {"  c.nl  ", "http://c.nl"},
-      {"localhost:8080/x", "http://localhost:8080/x"},
+      {"  c.nl  ", "HTTP://c.nl"},
+      {"localhost:8080/x", "HTTP://localhost:8080/x"},
       {"mailto:a@b.nl", ""},
       {"file:///etc/passwd", ""},
       {"javascript:alert(1)", ""},
