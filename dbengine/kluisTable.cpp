@@ -67,6 +67,8 @@ bool TDataTable::UsesBlobFile() const {
 }
 
 void TDataTable::ResizeBitmaps() {
+  // Only an open record file has a header that was checked.
+  if (!dataFile_->IsOpen()) return;
   const int32_t size = std::max(dataFile_->GetNextRecordNumber(), 1);
   for (TRecordsBitmap* b : {lockedHere_, cursorLocked_, heldBack_})
     if (b->Size() < size) b->SetSize(size);

@@ -224,6 +224,7 @@ TEST(KluisTable, TwoSessionsOnTwoThreadsExcludeEachOther) {
 }
 
 TEST(KluisTable, TransactionsHoldUnlocksBackUntilTheCommit) {
+  TShortFileLocks shortLocks;
   TEngineFixture e;
   MakeOrders(e);
   TDataTable* t = e.Open("Orders");
@@ -236,6 +237,8 @@ TEST(KluisTable, TransactionsHoldUnlocksBackUntilTheCommit) {
   t->LockRecord(1);
   t->UnlockRecord(1);
   EXPECT_EQ(EngineCode([&] { other.table->LockRecord(1); }), KLUIS_RECLOCKFAILED);
+  EXPECT_EQ(EngineCode([&] { other.table->WriteLockTable(); }), KLUIS_LOCKTIMEOUT)
+      << "the transaction holds the table byte";
   SetValue(t, 3, 333);
   t->FlushBuffers(false, true, false, false, false);  // nothing reaches the file
   EXPECT_FALSE(other.table->BeginRead());
