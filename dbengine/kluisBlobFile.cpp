@@ -266,21 +266,11 @@ TBlock* TBlobFile::NewCacheEntry(int32_t n) {
   return b;
 }
 
-bool TBlobFile::EvictOne() {
-  bool damaged;
-  TBlock* victim = cache_.Evict(
-      !table_->HoldsTransactionLock(), [this] { return WriteDirtyBlocks(); }, damaged);
-  if (damaged) RaiseError(KLUIS_MEMOCORRUPT);
-  if (victim == nullptr) return false;
-  pool_.Push(victim);
-  return true;
-}
-
 void TBlobFile::TrimCache() {
-  const size_t limit = CacheLimit();
-  while (cache_.Count() > limit && EvictOne()) {
-  }
-  cache_.capacity = std::max(cache_.Count(), limit);
+  if (!cache_.Trim(
+          CacheLimit(), !table_->HoldsTransactionLock(), [this] { return WriteDirtyBlocks(); },
+          [this](TBlock*& b) { pool_.Push(b); }))
+    RaiseError(KLUIS_MEMOCORRUPT);
 }
 
 void TBlobFile::DropBlocks() {

@@ -160,7 +160,6 @@ class TBlobFile : public TTableFile {
   // A cache entry for block n, at the front of the used list (not yet in the
   // sorted list).
   TBlock* NewCacheEntry(int32_t n);
-  bool EvictOne();
   size_t CacheLimit() const;
   void ValidateHeader();
   bool Encrypted() const;

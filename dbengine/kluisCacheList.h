@@ -154,23 +154,25 @@ class TCacheList {
     return victim;
   }
 
-  // Takes the victim out of both lists; nullptr when there is none (after one
-  // round of writing dirty buffers when mayWrite).
-  template <class WriteDirty>
-  T* Evict(bool mayWrite, WriteDirty writeDirty, bool& damaged) {
-    damaged = false;
-    T* victim = FindVictim();
-    if (victim == nullptr && mayWrite) {
-      writeDirty();
-      victim = FindVictim();
+  // Evicts least recently used clean buffers (after one round of writing dirty
+  // ones when mayWrite and none is clean) while more than limit are cached,
+  // handing each to release; then the capacity is the larger of the count and
+  // limit. False when the cache is damaged.
+  template <class WriteDirty, class Release>
+  bool Trim(size_t limit, bool mayWrite, WriteDirty writeDirty, Release release) {
+    while (cached_.size() > limit) {
+      T* victim = FindVictim();
+      if (victim == nullptr && mayWrite) {
+        writeDirty();
+        victim = FindVictim();
+      }
+      if (victim == nullptr) break;
+      if (!Remove(victim)) return false;
+      Unlink(victim);
+      release(victim);
     }
-    if (victim == nullptr) return nullptr;
-    if (!Remove(victim)) {
-      damaged = true;
-      return nullptr;
-    }
-    Unlink(victim);
-    return victim;
+    capacity = std::max(cached_.size(), limit);
+    return true;
   }
 
  private:

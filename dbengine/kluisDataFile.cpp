@@ -576,21 +576,11 @@ TRecord* TDataFile::NewCacheEntry(int32_t n) {
   return r;
 }
 
-bool TDataFile::EvictOne() {
-  bool damaged;
-  TRecord* victim = cache_.Evict(
-      !table_->HoldsTransactionLock(), [this] { return WriteDirtyRecords(); }, damaged);
-  if (damaged) RaiseError(KLUIS_FILECORRUPT);
-  if (victim == nullptr) return false;
-  pool_.Push(victim);
-  return true;
-}
-
 void TDataFile::TrimCache() {
-  const size_t limit = CacheLimit();
-  while (cache_.Count() > limit && EvictOne()) {
-  }
-  cache_.capacity = std::max(cache_.Count(), limit);
+  if (!cache_.Trim(
+          CacheLimit(), !table_->HoldsTransactionLock(), [this] { return WriteDirtyRecords(); },
+          [this](TRecord*& b) { pool_.Push(b); }))
+    RaiseError(KLUIS_FILECORRUPT);
 }
 
 void TDataFile::DropRecords() {

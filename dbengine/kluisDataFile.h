@@ -219,7 +219,6 @@ class TDataFile : public TTableFile {
   // A cache entry for record n, at the front of the used list (not yet in the
   // sorted list).
   TRecord* NewCacheEntry(int32_t n);
-  bool EvictOne();
   size_t CacheLimit() const;
   void ValidateHeader(int64_t fileSize);
   void SetTextString(size_t offset, size_t capacity, const std::string& text, bool scramble);
