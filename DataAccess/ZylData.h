@@ -3,6 +3,7 @@
 // that the model links without the concrete layer, which derives from it.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "All/zylBase.h"
@@ -11,6 +12,28 @@ class TIDObject;
 class TNamedIdObject;
 class TUnitList;
 class TunitFactory;
+class TXStringList;
+class TPrjCompList;
+class TCalcElt;
+class TProject;
+class TBaseCalc;
+class THoofdProjectdeel;
+class TBaseProjectDeel;
+class TProjectDeelRegel;
+class TToeslag;
+class TprojectToeslagenHandler;
+class TSessionToeslagenHandler;
+
+// A project's photos, kept by the data layer's side of the program.
+class TProjectFotoHandler : public TObject {
+  ZYL_CLASS(TProjectFotoHandler, TObject)
+ public:
+  virtual void load() = 0;
+  // Deletes every photo of the project; answers how many there were.
+  virtual int DeleteAllFotos() = 0;
+  // Empties the list and marks it not loaded.
+  virtual void UnloadFotos() = 0;
+};
 
 class TZylData : public TObject {
   ZYL_CLASS(TZylData, TObject)
@@ -34,6 +57,152 @@ class TZylData : public TObject {
   // factory, with the origin of the catalogue read; the dataset is closed also
   // on failure.
   virtual void LoadEenheden(TUnitList& list, TunitFactory& factory) = 0;
+
+  // ---- Projects, calculations, their parts and surcharges ----
+  // Each default raises an assertion: a data layer that stores projects
+  // overrides every one. Loading operations append new objects to the list
+  // given (the group's children list of the object read), owned by it.
+
+  // The project's row, customer copy and the reference to its calculation;
+  // a missing row shows "Kan project met id: %d niet vinden".
+  virtual void LoadProject(TProject& /*project*/) { Missing("LoadProject"); }
+  // Inserts the project row (the project gets its new id).
+  virtual void SaveNewProject(TProject& /*project*/) { Missing("SaveNewProject"); }
+  virtual void UpdateProject(TProject& /*project*/) { Missing("UpdateProject"); }
+  // Writes the project's customer copy fields.
+  virtual void UpdateProjectKlant(TProject& /*project*/) { Missing("UpdateProjectKlant"); }
+  virtual void DeleteProject(TProject& /*project*/) { Missing("DeleteProject"); }
+  // The database version (dbVersion.dat).
+  virtual double GetDbVersion() {
+    Missing("GetDbVersion");
+    return 0;
+  }
+  // Writes the project's laatstGeopend at once.
+  virtual void SetLaatstGeopend(TProject& /*project*/) { Missing("SetLaatstGeopend"); }
+  // The project's photos; the caller owns the handler.
+  virtual std::unique_ptr<TProjectFotoHandler> NewProjectFotoHandler(TProject& /*project*/) {
+    Missing("NewProjectFotoHandler");
+    return nullptr;
+  }
+  // Whether the archive zip of a folder exists (a file inside the folder
+  // named after the folder with ".zip"), and the names of the files in it.
+  virtual bool ArchiefZipExists(const std::string& /*folder*/) {
+    Missing("ArchiefZipExists");
+    return false;
+  }
+  virtual void ListArchiefZip(const std::string& /*folder*/, TXStringList& /*list*/) {
+    Missing("ListArchiefZip");
+  }
+  // Deletes the project's rows of the three consumption tables.
+  virtual void DeleteVerbruikVanProject(TProject& /*project*/) {
+    Missing("DeleteVerbruikVanProject");
+  }
+
+  // The calculation row: its fields (extraArtMargePerc, opmerking; a missing
+  // row raises "Kan ID: %d van de offerte niet vinden"), its site factors,
+  // insert (the calculation gets its id), update and delete.
+  virtual void LoadCalc(TBaseCalc& /*calc*/) { Missing("LoadCalc"); }
+  virtual void LoadWerkmateriaal(TBaseCalc& /*calc*/) { Missing("LoadWerkmateriaal"); }
+  virtual void UpdateWerkmateriaal(TBaseCalc& /*calc*/) { Missing("UpdateWerkmateriaal"); }
+  virtual void SaveNewWerkmateriaal(TBaseCalc& /*calc*/) { Missing("SaveNewWerkmateriaal"); }
+  virtual void UpdateCalc(TBaseCalc& /*calc*/) { Missing("UpdateCalc"); }
+  virtual void DeleteWerkmateriaal(TBaseCalc& /*calc*/) { Missing("DeleteWerkmateriaal"); }
+  virtual void LoadHoofdProjectdelen(TBaseCalc& /*calc*/, TPrjCompList& /*list*/) {
+    Missing("LoadHoofdProjectdelen");
+  }
+  // Replaces the pool of memory tables by a new one.
+  virtual void RecreateMemTablePool() { Missing("RecreateMemTablePool"); }
+
+  // Main project parts: the project parts (of a full or of a quick
+  // calculation), insert, update, delete ("Kan hoofdprojectdeel met ID: %d
+  // niet wissen" on failure).
+  virtual void LoadProjectdelen(THoofdProjectdeel& /*deel*/, TPrjCompList& /*list*/) {
+    Missing("LoadProjectdelen");
+  }
+  virtual void LoadSdProjectdelen(THoofdProjectdeel& /*deel*/, TPrjCompList& /*list*/) {
+    Missing("LoadSdProjectdelen");
+  }
+  virtual void SaveNewHoofdProjectdeel(THoofdProjectdeel& /*deel*/) {
+    Missing("SaveNewHoofdProjectdeel");
+  }
+  virtual void UpdateHoofdProjectdeel(THoofdProjectdeel& /*deel*/) {
+    Missing("UpdateHoofdProjectdeel");
+  }
+  virtual void DeleteHoofdProjectdeel(THoofdProjectdeel& /*deel*/) {
+    Missing("DeleteHoofdProjectdeel");
+  }
+
+  // Project parts: their lines, insert, update, delete.
+  virtual void LoadProjectdeelRegels(TBaseProjectDeel& /*deel*/, TPrjCompList& /*list*/) {
+    Missing("LoadProjectdeelRegels");
+  }
+  virtual void SaveNewProjectdeel(TBaseProjectDeel& /*deel*/) { Missing("SaveNewProjectdeel"); }
+  virtual void UpdateProjectdeel(TBaseProjectDeel& /*deel*/) { Missing("UpdateProjectdeel"); }
+  virtual void DeleteProjectdeel(TBaseProjectDeel& /*deel*/) { Missing("DeleteProjectdeel"); }
+
+  // Lines of the full calculation: insert, update, delete, and the reading of
+  // their concrete building parts (group 0), operations from systems (group
+  // 1) and loose operations (group 2).
+  virtual void SaveNewProjectdeelRegel(TProjectDeelRegel& /*regel*/) {
+    Missing("SaveNewProjectdeelRegel");
+  }
+  virtual void UpdateProjectdeelRegel(TProjectDeelRegel& /*regel*/) {
+    Missing("UpdateProjectdeelRegel");
+  }
+  virtual void DeleteProjectdeelRegel(TProjectDeelRegel& /*regel*/) {
+    Missing("DeleteProjectdeelRegel");
+  }
+  virtual void LoadConcrBouwdelen(TProjectDeelRegel& /*regel*/, TPrjCompList& /*list*/) {
+    Missing("LoadConcrBouwdelen");
+  }
+  virtual void LoadConcrBewerkingen(TProjectDeelRegel& /*regel*/) {
+    Missing("LoadConcrBewerkingen");
+  }
+  virtual void LoadLosseBewerkingen(TProjectDeelRegel& /*regel*/) {
+    Missing("LoadLosseBewerkingen");
+  }
+  virtual void DeleteConcrBouwdelenVanRegel(TProjectDeelRegel& /*regel*/) {
+    Missing("DeleteConcrBouwdelenVanRegel");
+  }
+  // The concrete articles of the operations, attached to their operations.
+  virtual void LoadConcrArtikelenVoorBewerkingen(TPrjCompList& /*bewerkingen*/) {
+    Missing("LoadConcrArtikelenVoorBewerkingen");
+  }
+
+  // Lines of the quick calculations (table sdProjectdeelRegel).
+  virtual void LoadSdProjectdeelRegels(TBaseProjectDeel& /*deel*/, TPrjCompList& /*list*/) {
+    Missing("LoadSdProjectdeelRegels");
+  }
+  virtual void SaveNewSdUrenRegel(TCalcElt& /*regel*/) { Missing("SaveNewSdUrenRegel"); }
+  virtual void UpdateSdUrenRegel(TCalcElt& /*regel*/) { Missing("UpdateSdUrenRegel"); }
+  virtual void DeleteSdProjectdeelRegel(TCalcElt& /*regel*/) {
+    Missing("DeleteSdProjectdeelRegel");
+  }
+
+  // Surcharges: the user's templates (table gebruikerToeslag) into the
+  // session's handler and the calculation's surcharges (table
+  // offerteToeslag) into its handler, each with its target found in the
+  // calculation; insert, update and delete of either row.
+  virtual void LoadGebruikerToeslagen(TSessionToeslagenHandler& /*handler*/) {
+    Missing("LoadGebruikerToeslagen");
+  }
+  virtual void LoadProjectToeslagen(TprojectToeslagenHandler& /*handler*/) {
+    Missing("LoadProjectToeslagen");
+  }
+  virtual void SaveNewOfferteToeslag(TToeslag& /*toeslag*/) { Missing("SaveNewOfferteToeslag"); }
+  virtual void SaveNewGebruikerToeslag(TToeslag& /*toeslag*/) {
+    Missing("SaveNewGebruikerToeslag");
+  }
+  virtual void UpdateOfferteToeslag(TToeslag& /*toeslag*/) { Missing("UpdateOfferteToeslag"); }
+  virtual void UpdateGebruikerToeslag(TToeslag& /*toeslag*/) { Missing("UpdateGebruikerToeslag"); }
+  virtual void DeleteOfferteToeslag(TToeslag& /*toeslag*/) { Missing("DeleteOfferteToeslag"); }
+  virtual void DeleteGebruikerToeslag(TToeslag& /*toeslag*/) { Missing("DeleteGebruikerToeslag"); }
+
+ protected:
+  // An operation this data layer does not offer: a programming error.
+  static void Missing(const char* operation) {
+    ZYL_ASSERT(false, std::string(operation) + " wordt niet geboden door deze datalaag");
+  }
 };
 
 // The program's data layer; set by the start-up (or a test).

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "All/zylBase.h"
+#include "All/zylMoney.h"
 
 class TIDObject;
 class TUnitHandler;
@@ -26,6 +27,18 @@ class TBaseSessionData : public TObject {
 
   // The settings' beep switch, consulted before every standard message.
   virtual bool BeepEnabled() { return true; }
+
+  // The folder of the project documents (directory kind 6), with a trailing
+  // separator.
+  virtual std::string GetDocumentenDir() = 0;
+  // The next number of the session's running counter (new quote numbers).
+  virtual int NextVolgnummer() = 0;
+  // Defaults of a new project (money values): the hourly wage of a price kind
+  // (0 purchase, 1 sale; other kinds 0), the material-cost percentage and
+  // the percentage of the default VAT value (19 when none is set).
+  virtual TMoney GetStandaardUurloon(int kind) = 0;
+  virtual TMoney GetStandaardPercMatKosten() = 0;
+  virtual TMoney GetBtwPercentage() = 0;
 };
 
 // The program's session; nullptr before the start-up made it.

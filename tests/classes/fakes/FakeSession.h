@@ -67,6 +67,12 @@ class TFakeZylData : public TZylData {
       list.Add(unit);
     }
   }
+  double dbVersion = 1;
+  double GetDbVersion() override { return dbVersion; }
+  // No photos: the project does without a photo handler.
+  std::unique_ptr<TProjectFotoHandler> NewProjectFotoHandler(TProject&) override {
+    return nullptr;
+  }
 };
 
 class TFakeSessionData : public TBaseSessionData {
@@ -88,6 +94,19 @@ class TFakeSessionData : public TBaseSessionData {
   }
   TUnitHandler* GetUnitHandler() override { return unitHandler; }
   bool BeepEnabled() override { return beep; }
+
+  std::string documentenDir = "/tmp/documenten/";
+  int volgnummer = 0;
+  TMoney standaardUurloon[2] = {0, 0};
+  TMoney standaardPercMatKosten = 0;
+  TMoney btwPercentage = 190000;
+  std::string GetDocumentenDir() override { return documentenDir; }
+  int NextVolgnummer() override { return ++volgnummer; }
+  TMoney GetStandaardUurloon(int kind) override {
+    return kind == 0 || kind == 1 ? standaardUurloon[kind] : 0;
+  }
+  TMoney GetStandaardPercMatKosten() override { return standaardPercMatKosten; }
+  TMoney GetBtwPercentage() override { return btwPercentage; }
 };
 
 class TFakeSessionUI : public TBaseSessionUI {
