@@ -23,6 +23,20 @@ class TProjectDeelRegel;
 class TToeslag;
 class TprojectToeslagenHandler;
 class TSessionToeslagenHandler;
+class TArtikel;
+class TArtikelPrijs;
+class TBaseNormList;
+class TConcrArtikel;
+class TConcrBewEigenAfmeting;
+class TGlans;
+class TPrjComp;
+class TSysteem;
+class TSysteemBewerking;
+class TUserNorm;
+class TconcrBewerking;
+class TconcrBouwdeel;
+class Thoutzwaarte;
+class Tondergrond;
 
 // A project's photos, kept by the data layer's side of the program.
 class TProjectFotoHandler : public TObject {
@@ -197,6 +211,103 @@ class TZylData : public TObject {
   virtual void UpdateGebruikerToeslag(TToeslag& /*toeslag*/) { Missing("UpdateGebruikerToeslag"); }
   virtual void DeleteOfferteToeslag(TToeslag& /*toeslag*/) { Missing("DeleteOfferteToeslag"); }
   virtual void DeleteGebruikerToeslag(TToeslag& /*toeslag*/) { Missing("DeleteGebruikerToeslag"); }
+
+  // ---- The catalogue: kinds, articles and prices, norms, systems, and the
+  // building parts, operations and articles of a line ----
+  // Each default raises an assertion, as above. Inserts give the object its
+  // new id.
+
+  virtual void SaveNewHoutzwaarte(Thoutzwaarte& /*houtzwaarte*/) { Missing("SaveNewHoutzwaarte"); }
+  virtual void UpdateHoutzwaarte(Thoutzwaarte& /*houtzwaarte*/) { Missing("UpdateHoutzwaarte"); }
+  virtual void SaveNewGlans(TGlans& /*glans*/) { Missing("SaveNewGlans"); }
+  virtual void UpdateGlans(TGlans& /*glans*/) { Missing("UpdateGlans"); }
+
+  // The article's row from the catalogue of its origin; a missing row is
+  // reported and leaves the article as it was.
+  virtual void LoadArtikel(TArtikel& /*artikel*/) { Missing("LoadArtikel"); }
+  // A new row (zyl1 in the data-entry mode, else zyl2) for an article with a
+  // stored price.
+  virtual void SaveNewArtikel(TArtikel& /*artikel*/) { Missing("SaveNewArtikel"); }
+  // Outside the data-entry mode a program article gets a user copy in zyl2
+  // and becomes that user item.
+  virtual void UpdateArtikel(TArtikel& /*artikel*/) { Missing("UpdateArtikel"); }
+  // The description of the article's row (SetOmschrijvingGeladen); nothing
+  // when the row is missing.
+  virtual void LoadArtikelOmschrijving(TArtikel& /*artikel*/) {
+    Missing("LoadArtikelOmschrijving");
+  }
+  // Some calculation article, or some consumption booking, refers to the
+  // article.
+  virtual bool CountConcrArtikelen(const TArtikel& /*artikel*/) {
+    Missing("CountConcrArtikelen");
+    return true;
+  }
+  virtual bool CountVerbruikVanArtikel(const TArtikel& /*artikel*/) {
+    Missing("CountVerbruikVanArtikel");
+    return true;
+  }
+  virtual void SaveNewConcrArtikel(TConcrArtikel& /*artikel*/) { Missing("SaveNewConcrArtikel"); }
+  virtual void UpdateConcrArtikel(TConcrArtikel& /*artikel*/) { Missing("UpdateConcrArtikel"); }
+  virtual void DeleteConcrArtikel(TConcrArtikel& /*artikel*/) { Missing("DeleteConcrArtikel"); }
+  virtual void LoadArtikelPrijs(TArtikelPrijs& /*prijs*/) { Missing("LoadArtikelPrijs"); }
+  virtual void SaveNewArtikelPrijs(TArtikelPrijs& /*prijs*/) { Missing("SaveNewArtikelPrijs"); }
+  virtual void UpdateArtikelPrijs(TArtikelPrijs& /*prijs*/) { Missing("UpdateArtikelPrijs"); }
+
+  // Appends the program norms of the substrate.
+  virtual void LoadOndergrondNormen(Tondergrond& /*ondergrond*/, TBaseNormList& /*list*/) {
+    Missing("LoadOndergrondNormen");
+  }
+  // Appends every stored user norm; rows whose operation, building part or
+  // formula is unknown are left out.
+  virtual void LoadUserNorms(TBaseNormList& /*list*/) { Missing("LoadUserNorms"); }
+  virtual void SaveNewUserNorm(TUserNorm& /*norm*/) { Missing("SaveNewUserNorm"); }
+  virtual void UpdateUserNorm(TUserNorm& /*norm*/) { Missing("UpdateUserNorm"); }
+  // Deletes the stored object's row in the user database.
+  virtual void DeleteObjectInZyl2(TIDObject& /*obj*/) { Missing("DeleteObjectInZyl2"); }
+
+  // Adds the system's stored operations in their order.
+  virtual void LoadSysteemBewerkingen(TSysteem& /*systeem*/) { Missing("LoadSysteemBewerkingen"); }
+  virtual void SaveNewSysteemBewerking(TSysteemBewerking& /*bewerking*/) {
+    Missing("SaveNewSysteemBewerking");
+  }
+  virtual void UpdateSysteemBewerking(TSysteemBewerking& /*bewerking*/) {
+    Missing("UpdateSysteemBewerking");
+  }
+  virtual void DeleteSysteemBewerking(TSysteemBewerking& /*bewerking*/) {
+    Missing("DeleteSysteemBewerking");
+  }
+  virtual void SaveNewSysteem(TSysteem& /*systeem*/) { Missing("SaveNewSysteem"); }
+  virtual void UpdateSysteem(TSysteem& /*systeem*/) { Missing("UpdateSysteem"); }
+  virtual void DeleteSysteem(TSysteem& /*systeem*/) { Missing("DeleteSysteem"); }
+
+  virtual void SaveNewConcrBewerking(TconcrBewerking& /*bewerking*/) {
+    Missing("SaveNewConcrBewerking");
+  }
+  virtual void UpdateConcrBewerking(TconcrBewerking& /*bewerking*/) {
+    Missing("UpdateConcrBewerking");
+  }
+  virtual void DeleteConcrBewerking(TconcrBewerking& /*bewerking*/) {
+    Missing("DeleteConcrBewerking");
+  }
+  // Reads the operation's article into its group 0.
+  virtual void LoadConcrArtikelen(TconcrBewerking& /*bewerking*/) { Missing("LoadConcrArtikelen"); }
+  virtual void SaveNewLosseBewerking(TConcrBewEigenAfmeting& /*bewerking*/) {
+    Missing("SaveNewLosseBewerking");
+  }
+  virtual void UpdateLosseBewerking(TConcrBewEigenAfmeting& /*bewerking*/) {
+    Missing("UpdateLosseBewerking");
+  }
+  virtual void DeleteLosseBewerking(TConcrBewEigenAfmeting& /*bewerking*/) {
+    Missing("DeleteLosseBewerking");
+  }
+  virtual void SaveNewConcrBouwdeel(TconcrBouwdeel& /*bouwdeel*/) {
+    Missing("SaveNewConcrBouwdeel");
+  }
+  virtual void UpdateConcrBouwdeel(TconcrBouwdeel& /*bouwdeel*/) { Missing("UpdateConcrBouwdeel"); }
+  // The row of the building part within its line.
+  virtual void DeleteConcrBouwdeel(TPrjComp* /*regel*/, TconcrBouwdeel& /*bouwdeel*/) {
+    Missing("DeleteConcrBouwdeel");
+  }
 
  protected:
   // An operation this data layer does not offer: a programming error.

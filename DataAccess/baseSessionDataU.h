@@ -10,6 +10,18 @@
 
 class TIDObject;
 class TUnitHandler;
+class TUnit;
+class TArtikel;
+class TArtikelGroep;
+class TBewerking;
+class TBouwdeel;
+class TCopyData;
+class TFormule;
+class TProject;
+class TSysteem;
+class TnormBoek;
+class Tondergrond;
+class Tprofiel;
 
 class TBaseSessionData : public TObject {
   ZYL_CLASS(TBaseSessionData, TObject)
@@ -39,6 +51,53 @@ class TBaseSessionData : public TObject {
   virtual TMoney GetStandaardUurloon(int kind) = 0;
   virtual TMoney GetStandaardPercMatKosten() = 0;
   virtual TMoney GetBtwPercentage() = 0;
+
+  // ---- The catalogue ----
+  // Each default raises an assertion: the session overrides every one. A
+  // look-up by id answers nullptr for an unknown id.
+
+  virtual TUnit* GetEenheidById(int /*id*/) { return Missing<TUnit*>("GetEenheidById"); }
+  virtual TFormule* GetFormuleById(int /*id*/) { return Missing<TFormule*>("GetFormuleById"); }
+  virtual Tondergrond* GetOndergrondById(int /*id*/) {
+    return Missing<Tondergrond*>("GetOndergrondById");
+  }
+  virtual Tondergrond* GetOndergrond(int /*i*/) { return Missing<Tondergrond*>("GetOndergrond"); }
+  virtual int OndergrondCount() { return Missing<int>("OndergrondCount"); }
+  virtual TBewerking* GetBewerkingById(int /*id*/) {
+    return Missing<TBewerking*>("GetBewerkingById");
+  }
+  virtual TBewerking* GetBewerking(int /*i*/) { return Missing<TBewerking*>("GetBewerking"); }
+  virtual int BewerkingCount() { return Missing<int>("BewerkingCount"); }
+  virtual TBouwdeel* GetBouwdeel(int /*i*/) { return Missing<TBouwdeel*>("GetBouwdeel"); }
+  virtual int BouwdeelCount() { return Missing<int>("BouwdeelCount"); }
+  virtual TSysteem* GetSysteemById(int /*id*/) { return Missing<TSysteem*>("GetSysteemById"); }
+  virtual TArtikelGroep* GetArtikelGroep(int /*i*/) {
+    return Missing<TArtikelGroep*>("GetArtikelGroep");
+  }
+  virtual int ArtikelGroepCount() { return Missing<int>("ArtikelGroepCount"); }
+  // The work profile of an open project; nullptr when it has none.
+  virtual Tprofiel* GetProjectProfiel(TProject* /*project*/) {
+    return Missing<Tprofiel*>("GetProjectProfiel");
+  }
+  // The session's one norm book and its copy bookkeeping.
+  virtual TnormBoek* GetNormBoek() { return Missing<TnormBoek*>("GetNormBoek"); }
+  virtual TCopyData* GetCopyData() { return Missing<TCopyData*>("GetCopyData"); }
+  // The article observer is told that the article goes away.
+  virtual void ArtikelVerwijderd(TArtikel& /*artikel*/) { Missing<int>("ArtikelVerwijderd"); }
+  // Drops the article from the work profiles, then deletes it (in the
+  // data-entry mode, or an unused user item: answers 1) or hides and saves it
+  // (answers 2). The article may be freed.
+  virtual int DeleteArtikel(TArtikel* /*artikel*/, bool /*notify*/) {
+    return Missing<int>("DeleteArtikel");
+  }
+
+ protected:
+  // An operation this session does not offer: a programming error.
+  template <class T>
+  static T Missing(const char* operation) {
+    ZYL_ASSERT(false, std::string(operation) + " wordt niet geboden door deze sessie");
+    return T{};
+  }
 };
 
 // The program's session; nullptr before the start-up made it.
