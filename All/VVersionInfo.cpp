@@ -2,14 +2,12 @@
 // version compiled into it; other files carry no version block here.
 #include "All/VVersionInfo.h"
 
+#include "platform/osInfo.h"
+
 #include <charconv>
 #include <filesystem>
 #include <system_error>
 #include <vector>
-
-#ifndef ZYL_PROGRAM_VERSION
-#define ZYL_PROGRAM_VERSION "0.0.0.0"
-#endif
 
 namespace fs = std::filesystem;
 
@@ -38,7 +36,7 @@ TVVersionInfo::TVVersionInfo() {
 }
 
 std::string TVVersionInfo::ProgramVersion() {
-  return ZYL_PROGRAM_VERSION;
+  return platform::ProgramVersion();
 }
 
 void TVVersionInfo::SetFileName(const std::string& name) {
