@@ -257,6 +257,19 @@ bool TIndexPageCache::GetPage(TIndexCursor* cursor, int32_t n, bool asFree, TPag
   return true;
 }
 
+TPage* TIndexPageCache::FindCached(int slot, int32_t n) const {
+  if (slot < 0 || slot >= kSlots) return nullptr;
+  const TSlot& s = slots_[size_t(slot)];
+  bool found;
+  const size_t i = FindInList(s, n, found);
+  return found ? s.list[i] : nullptr;
+}
+
+bool TIndexPageCache::ValidPage(int slot, int32_t n) const {
+  if (slot < 0 || slot >= kSlots) return false;
+  return n >= 1 && n < NextPageNumber(IsTemporarySlot(slot));
+}
+
 void TIndexPageCache::ReleasePage(TPage* page) {
   if (page == nullptr) return;
   page->Unpin();

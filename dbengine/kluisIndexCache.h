@@ -36,6 +36,11 @@ class TIndexPageCache {
   // the cursor's change check found the table changed by another session.
   bool GetPage(TIndexCursor* cursor, int32_t n, bool asFree, TPage*& page);
   void ReleasePage(TPage* page);
+  // The cached page n of a slot, without reading, pinning or reordering;
+  // nullptr when it is not cached.
+  TPage* FindCached(int slot, int32_t n) const;
+  // Whether n can be a page of the slot's file (1 up to its next page).
+  bool ValidPage(int slot, int32_t n) const;
   // A cleared, pinned page for the active index, from its free-page chain or
   // appended at the end of the file.
   TPage* AllocPage(TIndexCursor* cursor);

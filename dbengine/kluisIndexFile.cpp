@@ -1,16 +1,20 @@
-// The index file's header page, change detection and locks.
+// The index file's header page, change detection, locks and page cache.
 #include "dbengine/kluisIndexFile.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "dbengine/kluisError.h"
+#include "dbengine/kluisIndexCache.h"
+#include "dbengine/kluisIndexDefs.h"
 #include "dbengine/kluisLocks.h"
 #include "dbengine/kluisScramble.h"
 #include "dbengine/kluisTable.h"
 
 using namespace kluis;
 
-TIndexFile::TIndexFile(TDataTable* table) : TTableFile(table) {}
+TIndexFile::TIndexFile(TDataTable* table)
+    : TTableFile(table), pages_(std::make_unique<TIndexPageCache>(*this, *table)) {}
 
 TIndexFile::~TIndexFile() {
   TIndexFile::Close();
@@ -36,7 +40,15 @@ void TIndexFile::ValidateHeader() {
 }
 
 void TIndexFile::Close() {
-  if (IsOpen()) DiscardPages(false);
+  if (IsOpen()) {
+    // Temporary indexes live only as long as the open file.
+    try {
+      RemoveTemporaryIndexes(*this, *pages_);
+    } catch (const EKluisEngineError&) {
+      // Their file goes with the process's temporary folder.
+    }
+    DiscardPages(false);
+  }
   TFileHandler::Close();
 }
 
@@ -45,6 +57,7 @@ void TIndexFile::CreateFile() {
   header_.fill(0);
   header_[hVersion] = kFormatVersion;
   PutI32(header_.data(), hNextPage, 1);
+  InitSystemIndexDescs(*this);
   header_[hModified] = 1;
 }
 
@@ -55,7 +68,18 @@ void TIndexFile::ReadHeader() {
 
 bool TIndexFile::WriteHeader(bool force) {
   if (!force && !HeaderModified()) return false;
-  WriteHeaderImage(header_.data(), kPageSize, hModified, true);
+  // Temporary indexes never reach the file: the copy written leaves out
+  // their descriptors (always the last slots) and counts.
+  std::array<uint8_t, kPageSize> image = header_;
+  for (int slot = std::min<int>(GetIndexCount(), kMaxSecondary); slot >= 0; --slot) {
+    uint8_t* d = image.data() + hDescs + size_t(slot) * TIndexDesc::kSize;
+    if (d[TIndexDesc::kTemporary] == 0) continue;
+    std::memset(d, 0, TIndexDesc::kSize);
+    if (image[hIndexCount] > 0) --image[hIndexCount];
+  }
+  WriteHeaderImage(image.data(), kPageSize, hModified, true);
+  PutI32(header_.data(), hChangeCount, GetI32(image.data(), hChangeCount));
+  header_[hModified] = 0;
   return true;
 }
 
@@ -154,11 +178,15 @@ void TIndexFile::StoreIndexDesc(int slot, const TIndexDesc& desc) {
   header_[hModified] = 1;
 }
 
-bool TIndexFile::FlushPages(bool) {
-  return false;
+bool TIndexFile::FlushPages(bool temporaryOnly) {
+  return pages_->FlushPages(temporaryOnly);
 }
-void TIndexFile::DiscardPages(bool) {}
-void TIndexFile::TrimCache() {}
+void TIndexFile::DiscardPages(bool temporaryOnly) {
+  pages_->DiscardPages(temporaryOnly);
+}
+void TIndexFile::TrimCache() {
+  pages_->TrimCache();
+}
 
 bool TIndexFile::WriteLock() {
   return LockWriterRange(*this);

@@ -1,7 +1,6 @@
-// TIndexFile: the index file (.IDX) of one open table. This unit holds its
-// header page with the index descriptors and the record count, its change
-// detection and its reader/writer locks; the B-tree pages and their cache are
-// built on it (FlushPages, DiscardPages and TrimCache are their hooks).
+// TIndexFile: the index file (.IDX) of one open table: its header page with
+// the index descriptors and the record count, its change detection, its
+// reader/writer locks, and the cache of its B-tree pages (kluisIndexCache).
 // Used under the shared table's locks, like the record file.
 //
 // Page n lies at n * 4096; page 0 is the header (scrambled as one run when
@@ -44,12 +43,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "dbengine/kluisBytes.h"
 #include "dbengine/kluisTableFile.h"
 
 class TDataTable;
+class TIndexPageCache;
 
 class TIndexDesc {
  public:
@@ -121,7 +122,8 @@ class TIndexFile : public TTableFile {
   void SetHeaderModified() { header_[hModified] = 1; }
   uint8_t* HeaderImage() { return header_.data(); }
 
-  // Hooks of the page cache: nothing is cached until the pages are built.
+  // The B-tree pages of the file, cached per index slot.
+  TIndexPageCache& Pages() { return *pages_; }
   bool FlushPages(bool temporaryOnly);
   void DiscardPages(bool temporaryOnly);
   void TrimCache();
@@ -134,4 +136,5 @@ class TIndexFile : public TTableFile {
  private:
   void ValidateHeader();
   std::array<uint8_t, kPageSize> header_{};
+  std::unique_ptr<TIndexPageCache> pages_;
 };

@@ -98,11 +98,12 @@ class TIndexCursor : public TDataCursorLink {
   // 0, whether it is there for that record.
   bool KeyExists(const uint8_t* key, int32_t recordNumber = 0);
 
- protected:
   // Fetches the page a walk needs; a change check that refreshed the cursor
   // answers false (the walk starts again). A page of the wrong kind for its
   // place in the tree is damage (8965).
   bool WalkPage(int32_t n, bool wantRoot, TPage*& page);
+
+ protected:
   TKeyPath path_;
 
  private:

@@ -54,12 +54,8 @@ class TTreeFixture {
     table = engine.Create("Tree", MakeDefinition({MakeField("Id", kdtInteger)}));
     table->IndexFile().StoreIndexDesc(1, desc);
     table->IndexFile().SetIndexCount(1);
-    cache = std::make_unique<TIndexPageCache>(table->IndexFile(), *table);
+    cache = &table->IndexFile().Pages();
     cursor = std::make_unique<TByteCursor>(*cache, 1);
-  }
-  ~TTreeFixture() {
-    cache->DiscardPages(false);
-    cache->DiscardPages(true);
   }
   // Writes every page and the header, as the table's flush does.
   void Flush() {
@@ -69,7 +65,7 @@ class TTreeFixture {
 
   TEngineFixture engine;
   TDataTable* table = nullptr;
-  std::unique_ptr<TIndexPageCache> cache;
+  TIndexPageCache* cache = nullptr;
   std::unique_ptr<TByteCursor> cursor;
 };
 

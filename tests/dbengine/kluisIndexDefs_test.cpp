@@ -17,14 +17,14 @@ struct TDefsFixture {
     table = engine.Create(
         "Defs", MakeDefinition({MakeField("Id", kdtInteger), MakeField("Name", kdtString, 200),
                                 MakeField("Notes", kdtBlob, 0, kstMemo)}));
-    cache = std::make_unique<TIndexPageCache>(table->IndexFile(), *table);
+    cache = &table->IndexFile().Pages();
   }
   TIndexFile& File() { return table->IndexFile(); }
   TDataFile& Data() { return table->DataFile(); }
 
   TEngineFixture engine;
   TDataTable* table;
-  std::unique_ptr<TIndexPageCache> cache;
+  TIndexPageCache* cache = nullptr;
 };
 
 TIndexDesc Secondary(const std::string& name, std::initializer_list<int16_t> fields,

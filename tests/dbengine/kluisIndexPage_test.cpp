@@ -306,6 +306,7 @@ TEST_P(KluisIndexModel, RandomInsertsAndDeletesMatchAModel) {
   const uint16_t keySize = 100;  // few keys per page: a deep tree soon
   TTreeFixture f(MakeSlotDesc(keySize, mc.compression, mc.unique));
   f.engine.session->IndexBufferMemory = 3 * 8192;  // a small cache: eviction runs
+  f.cache->TrimCache();
   TByteCursor& c = *f.cursor;
   std::mt19937 rng(1234 + mc.compression * 2 + (mc.unique ? 1 : 0));
   std::map<TKey, int32_t> model;
