@@ -541,6 +541,23 @@ bool TDataFile::AllocateRecord(TDataCursorLink* cursor, TRecord*& record) {
   return true;
 }
 
+void TDataFile::UndoAllocate(TRecord*& record, int32_t firstFreeBefore) {
+  if (record == nullptr) return;
+  const int32_t n = record->RecordNumber;
+  if (!record->GetDeleted() && n == GetNextRecordNumber() - 1 && record->UseCount <= 1) {
+    record->ClearUse();
+    if (!cache_.Remove(record)) RaiseError(KLUIS_FILECORRUPT);
+    cache_.Unlink(record);
+    pool_.Push(record);
+    PutI32(header_.data(), hNextRecord, n);
+    header_[hModified] = 1;
+  } else {
+    ReleaseRecord(record);
+    SetFirstFree(firstFreeBefore);
+  }
+  record = nullptr;
+}
+
 void TDataFile::FreeRecord(TRecord* record) {
   record->SetDeleted(true);
   const int32_t n = GetNextRecordSlot();

@@ -153,6 +153,10 @@ class TDataFile : public TTableFile {
   void ReleaseRecord(TRecord* record);
   bool AllocateRecord(TDataCursorLink* cursor, TRecord*& record);
   void FreeRecord(TRecord* record);
+  // Takes back a record AllocateRecord handed out for an insert that failed
+  // before anything was stored in it: a record new at the end leaves the file
+  // again, a reused deleted one goes back to the head of the free chain.
+  void UndoAllocate(TRecord*& record, int32_t firstFreeBefore);
   int32_t GetNextRecordSlot();
   void SetFirstFree(int32_t n);
   int32_t GetFirstFree() const;

@@ -168,8 +168,12 @@ class TPage {
   int32_t KeysBefore(int32_t pos) const;
   void InsertKeyAt(const uint8_t* key, int32_t& pos);
   void RemoveAt(int32_t& pos);
-  // The 4083-byte payload of a data page.
+  // The 4083-byte payload of a data page; EditData marks it changed.
   uint8_t* GetData();
+  uint8_t* EditData() {
+    Touch();
+    return GetData();
+  }
   void ReserveEntries(int32_t n);
   void ReserveRaw();
   void ComputePacking();

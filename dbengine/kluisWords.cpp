@@ -34,7 +34,8 @@ void AddWord(TLanguageStringList& list, const std::string& word, size_t position
 }  // namespace
 
 void SplitWords(std::string_view text, size_t length, TLanguageStringList& list, bool wildcard,
-                bool countOccurrences, const TCharSet& include, const TCharSet& space) {
+                bool countOccurrences, const TCharSet& include, const TCharSet& space,
+                size_t maxWordBytes) {
   text = text.substr(0, std::min(length, text.size()));
   std::string word;
   size_t start = 0;
@@ -42,7 +43,7 @@ void SplitWords(std::string_view text, size_t length, TLanguageStringList& list,
     const uint8_t c = static_cast<uint8_t>(text[i]);
     const bool star = wildcard && c == '*';
     if (space.test(c) && !star) {
-      AddWord(list, kluis::Utf8Cut(word, kluis::kMaxWordBytes), start, countOccurrences);
+      AddWord(list, kluis::Utf8Cut(word, maxWordBytes), start, countOccurrences);
       word.clear();
       continue;
     }
@@ -51,7 +52,7 @@ void SplitWords(std::string_view text, size_t length, TLanguageStringList& list,
       word += static_cast<char>(c);
     }
   }
-  AddWord(list, kluis::Utf8Cut(word, kluis::kMaxWordBytes), start, countOccurrences);
+  AddWord(list, kluis::Utf8Cut(word, maxWordBytes), start, countOccurrences);
 }
 
 void DefaultTextIndexParams(TLanguageStringList& stopWords, TCharSet& space, TCharSet& include) {

@@ -19,12 +19,14 @@ constexpr int64_t kMaxWordCount = 65535;
 
 // Splits the first length bytes of text into words: a space character ends a
 // word ('*' is a word character when wildcard is set); a character of the
-// include set joins it; any other is skipped. Words are cut to 60 bytes
-// (whole UTF-8 characters). Without counting each word is added with the
-// byte position of its first character; with counting a word met before gets
-// its count (at most 65535) raised, a new one is added with count 1.
+// include set joins it; any other is skipped. Words are cut to maxWordBytes
+// (whole UTF-8 characters; the text index keeps 61). Without counting each
+// word is added with the byte position of its first character; with counting
+// a word met before gets its count (at most 65535) raised, a new one is added
+// with count 1.
 void SplitWords(std::string_view text, size_t length, TLanguageStringList& list, bool wildcard,
-                bool countOccurrences, const TCharSet& include, const TCharSet& space);
+                bool countOccurrences, const TCharSet& include, const TCharSet& space,
+                size_t maxWordBytes = kluis::kMaxWordBytes);
 
 // The defaults of a new text index: 22 stop words, the codes 1-32 and the
 // operator characters as spaces, the identifier characters from 33 up as

@@ -1,0 +1,495 @@
+// TDataCursor: one open view of a table of a database. It shares the
+// database's open table (record, index and BLOB files) with every other cursor
+// of that table and keeps to itself its position, active index, key range,
+// record buffer, open BLOBs and text-index settings. Opening and closing,
+// table information and handlers, change detection and locks are in
+// kluisCursor.cpp; index navigation and key search in kluisCursorNav.cpp;
+// record editing in kluisCursorEdit.cpp; BLOB access in kluisCursorBlob.cpp;
+// text-index words in kluisTextIndex.cpp; table creation and table-level
+// operations in kluisTableCreate.cpp.
+// A cursor is used by one thread at a time (its session's).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dbengine/kluisIndexFile.h"
+#include "dbengine/kluisIndexPage.h"
+#include "dbengine/kluisLocale.h"
+#include "dbengine/kluisTypes.h"
+#include "dbengine/kluisWords.h"
+
+class TBlobBuffer;
+class TDataDirectory;
+class TDataTable;
+class TRecordsBitmap;
+class TExpToken;
+
+// Index numbers with a meaning of their own.
+constexpr int kIndexPrimary = 0;
+constexpr int kIndexDeleted = 31;
+constexpr int kIndexText = 32;
+constexpr int kIndexNone = 255;
+constexpr int kMaxKeyBytes = 522;
+constexpr int kMaxOpenBlobs = 128;
+
+// The key description of one index, loaded from its descriptor.
+struct TKeyDesc {
+  struct TKeyField {
+    TFieldDesc field;
+    int position = 0;   // 1-based position of the field in the record
+    int keyOffset = 0;  // of its null byte in the key
+    int keySize = 0;    // key bytes after the null byte
+    bool descending = false;
+    bool text = false;
+  };
+  int number = kIndexNone;
+  bool present = false;
+  std::string name;
+  uint16_t keySize = 0;
+  bool descending = false;
+  bool caseInsensitive = false;
+  bool unique = false;
+  bool countsOmitted = false;
+  std::vector<TKeyField> fields;
+};
+
+// A table definition for TDataCursor::CreateTable.
+struct TTableCreateArgs {
+  uint16_t languageId = 0;
+  uint16_t sortId = 0;
+  uint16_t userMajorVersion = 0;
+  uint16_t userMinorVersion = 0;
+  bool encrypted = false;
+  std::string password;
+  std::string description;
+  uint32_t blobBlockSize = 512;
+  std::vector<TFieldDesc> fields;
+  // Slot 0 the primary index (no key fields for a table without one), then
+  // the secondary indexes.
+  std::vector<TIndexDesc> indexes;
+  TIndexDesc textIndex;  // key fields only; all zero for none
+  bool allowEmptyPrimary = true;
+  bool hasStopWords = false;  // stopWords replaces the default list
+  std::vector<std::string> stopWords;
+  TCharSet spaceChars;    // empty: the default set
+  TCharSet includeChars;  // empty: the default set
+  bool overwrite = false;
+};
+
+// One word of a text with the number of its occurrences.
+struct TTextWord {
+  std::string word;
+  uint16_t count = 0;
+};
+
+class TDataCursor : public TIndexCursor {
+ public:
+  using TPasswordHandler = std::function<bool(TDataCursor&)>;
+  using TProgressHandler = std::function<void(TDataCursor&, int percent)>;
+  using TStepProgressHandler = std::function<void(TDataCursor&, const std::string&, int)>;
+  using TLogHandler = std::function<void(TDataCursor&, const std::string&)>;
+  using TDataLostHandler = std::function<void(TDataCursor&, int cause, bool& stopAsking,
+                                              bool& continueRestructure, const std::string&)>;
+
+  explicit TDataCursor(TDataDirectory* database);
+  ~TDataCursor() override;
+  TDataCursor(const TDataCursor&) = delete;
+  TDataCursor& operator=(const TDataCursor&) = delete;
+
+  // ---- options: set while closed (10031 when open) ----
+  void SetTableName(const std::string& name);
+  const std::string& TableName() const { return tableName_; }
+  void SetExclusive(bool v);
+  void SetReadOnly(bool v);
+  void SetInMemory(bool v);
+  void SetQueryResult(bool v) { queryResult_ = v; }
+  void SetNaturalOrder(bool v);
+  void SetTemporary(bool v);
+  void SetSqlSource(bool v);
+  // Appended records keep the record ID stored in them (only for a table
+  // with an auto-increment field).
+  void SetSuppressAutoInc(bool v);
+  bool Exclusive() const { return exclusive_; }
+  bool ReadOnly() const { return readOnly_; }
+  bool InMemory() const { return inMemory_; }
+  bool QueryResult() const { return queryResult_; }
+  bool NaturalOrder() const { return naturalOrder_; }
+  bool Temporary() const { return temporary_; }
+  bool SuppressAutoInc() const { return suppressAutoInc_; }
+  bool IsOpen() const { return open_; }
+  bool IsRemote() const { return false; }
+  TDataDirectory* Database() const { return database_; }
+  TDataTable* Table() const { return table_; }
+
+  void Open();
+  // Frees the open BLOBs and lets go of the table; the last cursor's close
+  // writes its buffers (or drops them for a temporary table with discard).
+  void Close(bool discard = true);
+  // An open cursor on the same table with the same index, range and position.
+  std::unique_ptr<TDataCursor> Clone();
+  void CheckClosed() const;
+  void CheckExclusive() const;
+  void CheckNotReadOnly() const;
+  [[noreturn]] void RaiseError(uint16_t code) const;
+  [[noreturn]] void RaiseFieldError(uint16_t code, const std::string& field) const;
+  [[noreturn]] void RaiseIndexNameError(uint16_t code, const std::string& index) const;
+  void CheckError(uint16_t code) const;
+
+  // ---- table information (open or closed) ----
+  // The 127-byte record-file header; asks for the password of an encrypted
+  // table whose password the session lacks.
+  void GetDataHeader(uint8_t* header);
+  int32_t GetTableRecordCount();
+  uint16_t GetRecordSize();
+  uint16_t RecordBufferSize() const { return recordBufferSize_; }
+  uint16_t GetFieldCount();
+  uint16_t GetLanguageId();
+  uint16_t GetSortId();
+  uint32_t GetBlobBlockSize();
+  int16_t GetBlobFieldCount();
+  uint16_t GetUserMajorVersion();
+  uint16_t GetUserMinorVersion();
+  std::string GetDescription();
+  std::string GetPassword();
+  bool GetEncrypted();
+  int32_t GetLastAutoIncValue();
+  void SetLastAutoIncValue(int32_t v);
+  int32_t GetRecordSlotCount();
+  int32_t GetBlobBlockCount();
+  int32_t BlobDataSize();
+  int32_t BlocksForBytes(int64_t n);
+  bool HasNoPrimaryKey() const;
+
+  // Field descriptors by position 1..count (9985 otherwise).
+  void GetFieldDesc(int position, TFieldDesc& desc) const;
+  void GetFieldDescByNumber(int16_t number, TFieldDesc& desc) const;
+  bool FindFieldDesc(const std::string& name, TFieldDesc& desc) const;
+  // Field origin "table.field" and its database, set at open.
+  std::string FieldOrigin(int position) const;
+  // Replaces the cursor's fields (SQL result cursors); computed fields get
+  // room after the stored record and are evaluated from their expressions.
+  void SetFieldDescs(const std::vector<TFieldDesc>& descs,
+                     const std::vector<const TExpToken*>& expressions);
+  uint8_t GetIndexCount() const;
+  TIndexDesc GetIndexDesc(int n) const;
+  bool IndexExists(const std::string& name) const;
+
+  // ---- handlers ----
+  void SetPasswordHandler(TPasswordHandler h) { onPassword_ = std::move(h); }
+  void SetRepairProgressHandler(TStepProgressHandler h) { onRepairProgress_ = std::move(h); }
+  void SetRepairLogHandler(TLogHandler h) { onRepairLog_ = std::move(h); }
+  void SetOptimizeProgressHandler(TProgressHandler h) { onOptimizeProgress_ = std::move(h); }
+  void SetRestructureProgressHandler(TProgressHandler h) { onRestructureProgress_ = std::move(h); }
+  void SetIndexProgressHandler(TProgressHandler h) { onIndexProgress_ = std::move(h); }
+  void SetDataLostHandler(TDataLostHandler h) { onDataLost_ = std::move(h); }
+  bool RequestPassword();
+  void LogRepairMessage(const std::string& text);
+
+  // ---- change detection and locks ----
+  void BeginRead();
+  void EndRead();
+  void ReadLockTable();
+  void ReadUnlockTable();
+  void WriteLockTable();
+  void WriteUnlockTable();
+  void UpdateChangeState();
+  bool CheckForChanges() override;
+  int32_t ReadAheadCount(int32_t limit, int direction) override;
+  void Refresh();
+
+  // ---- indexes and keys ----
+  void SetIndexName(const std::string& name);
+  void SetIndexNumber(int n);
+  // Makes index n active for the key primitives without moving the cursor.
+  void UseIndexNumber(int n);
+  int ActiveIndex() const override { return activeIndex_; }
+  const TKeyDesc& ActiveKey() const { return *key_; }
+  bool PhysicalOrder() const { return physical_; }
+  int CompareKeys(const uint8_t* pageKey, const uint8_t* searchKey, int length) const override;
+  TIndexPageCache& Pages() override;
+  // The active index's key of a record (NULL flags, key bytes and, for an
+  // index that is not unique, the record ID).
+  void BuildKey(const uint8_t* record, uint8_t* key) const;
+  // The record-ID index key: state byte and record ID.
+  static void BuildRecordIdKey(bool deleted, int32_t recordId, uint8_t* key);
+  // True for a unique index (and 31, 32) that holds the key already.
+  bool KeyExistsUnique(const uint8_t* key);
+  [[noreturn]] void RaiseKeyViolation() const;
+
+  // ---- navigation ----
+  void SetToBegin();
+  void SetToEnd();
+  // 0, KLUIS_BOF or KLUIS_EOF (the buffer zero-filled); buffer may be null.
+  uint16_t GetNextRecord(uint8_t* buffer);
+  uint16_t GetPriorRecord(uint8_t* buffer);
+  // 0, 8705, 8706 or 8709; with lock the record is locked for editing.
+  uint16_t GetCurrentRecord(uint8_t* buffer, bool lock);
+  uint16_t ReadRecordBlock(int32_t& count, uint8_t* buffer);
+  bool SetToRecNo(int32_t n);
+  int32_t GetRecNo();
+  int32_t GetSeqNo() const { return seqNo_; }
+  int32_t GetCurrentRecordId() const { return (bof_ || eof_) ? 0 : recNo_; }
+  int32_t GetRecordCount();
+  bool Bof() const { return bof_; }
+  bool Eof() const { return eof_; }
+  uint16_t GetBookmarkSize() const;
+  void GetBookmark(uint8_t* bookmark) const;
+  bool SetToBookmark(const uint8_t* bookmark);
+  int CompareBookmarks(const uint8_t* a, const uint8_t* b) const;
+  // 8710 when this cursor cannot see the other's record.
+  void SetToCursor(TDataCursor& other);
+  // Searches the active index for the key of the first fieldCount key fields
+  // of a record (or a raw key), with partialLength bytes of the next text
+  // field; the found record is copied into found when given.
+  bool FindKey(bool fromRecord, const uint8_t* keyOrRecord, uint8_t* found, int fieldCount,
+               int partialLength, bool nearest);
+  // Limits the cursor to the keys between start and end (inclusive); an
+  // absent side is open.
+  void SetRange(bool fromRecord, const uint8_t* start, int startFields, const uint8_t* end,
+                int endFields);
+  void ResetRange();
+  bool RangeActive() const { return rangeActive_; }
+
+  // ---- records ----
+  void InitRecord(uint8_t* buffer);
+  void ClearRecord(uint8_t* buffer) const;
+  // Answers whether the field is NULL; value receives its bytes (4 for a BLOB
+  // reference, else the physical size).
+  bool GetField(int position, const uint8_t* record, void* value) const;
+  bool GetFieldByNumber(int16_t number, const uint8_t* record, void* value) const;
+  void PutField(int position, uint8_t* record, const void* value);
+  void PutFieldByNumber(int16_t number, uint8_t* record, const void* value);
+  static int32_t GetRecordNumber(const uint8_t* record);
+  static int32_t GetRecordAutoInc(const uint8_t* record);
+  static void SetRecordAutoInc(uint8_t* record, int32_t v);
+  void AppendRecord(uint8_t* buffer, bool reposition = true);
+  void ModifyRecord(uint8_t* buffer, bool unlock = true, bool reposition = true);
+  void DeleteRecord(uint8_t* buffer, bool reposition = true);
+  void CancelRecord();
+  void LockRecord(int32_t n = 0);
+  void UnlockRecord(int32_t n = 0);
+  int32_t LockedRecord() const { return lockedRecord_; }
+  uint16_t CloneCurrentRecord(uint8_t* buffer);
+  void FlushBuffers(bool force = false);
+  const uint8_t* RecordBuffer() const { return recordBuffer_.data(); }
+
+  // ---- BLOBs: each answers 0 or an engine code ----
+  uint16_t OpenBlob(int field, uint8_t* record, uint32_t& size, bool engineOwned, bool byNumber,
+                    uint8_t mode);
+  uint16_t FreeBlob(int field, uint8_t* record, bool byNumber);
+  uint16_t GetBlob(int field, const uint8_t* record, bool byNumber, uint32_t& countRead,
+                   uint32_t wanted, void* destination, uint32_t offset);
+  uint16_t PutBlob(int field, uint8_t* record, bool byNumber, uint32_t count, const void* source,
+                   uint32_t offset);
+  uint16_t TruncateBlob(int field, uint8_t* record, bool byNumber, uint32_t size);
+  uint16_t GetBlobSize(int field, const uint8_t* record, bool byNumber, uint32_t& size);
+  bool IsOpenBlob(int32_t handle) const;
+  size_t OpenBlobCount() const { return openBlobs_.size(); }
+  void TruncateRecordBlobs(uint8_t* record);
+  void AssignBlobStamps(uint8_t* record, bool byNumber);
+  bool WriteModifiedBlobs();
+  void StoreBlobReferences(uint8_t* record, bool byNumber);
+  void FreeRecordBlobs(uint8_t* record);
+  void FreeAllBlobs(bool all);
+
+  // ---- text index ----
+  bool IsTextIndexField(int16_t fieldNumber) const;
+  void EnsureTextIndexParams();
+  void LoadTextIndexParams();
+  void ReplaceTextIndexParams(const std::vector<std::string>& stopWords, const TCharSet& spaceChars,
+                              const TCharSet& includeChars);
+  std::vector<std::string> GetStopWords();
+  TCharSet GetSpaceChars();
+  TCharSet GetIncludeChars();
+  // The distinct words of a text (sorted, case-insensitive, with counts).
+  std::vector<TTextWord> SplitTextWords(std::string_view text, bool allowStar);
+  bool IsStopWord(const std::string& word);
+  void AddTextIndexWords(const uint8_t* record);
+  bool UpdateTextIndexWords(const uint8_t* newRecord, const uint8_t* oldRecord);
+  void RemoveTextIndexWords(const uint8_t* record);
+  void AddRecordTextWords(uint8_t* record);
+  bool VerifyTextIndexWords(uint8_t* record);
+  void AddFieldWords(int16_t field, std::string_view text, int32_t autoInc, int32_t recordNumber);
+  bool ReplaceFieldWords(int16_t field, std::string_view newText, std::string_view oldText,
+                         int32_t newAutoInc, int32_t oldAutoInc, int32_t recordNumber);
+  void RemoveFieldWords(int16_t field, std::string_view text, int32_t autoInc);
+  bool CheckFieldWords(int16_t field, std::string_view text, int32_t autoInc, int32_t recordNumber);
+  bool TextContainsWords(int16_t field, std::string_view search, std::string_view text);
+  int32_t CountTextOccurrences(int16_t field, std::string_view search, std::string_view text);
+
+  // ---- table operations ----
+  void CreateTable(const TTableCreateArgs& args);
+  void DeleteTable();
+  void RenameTable(const std::string& newName);
+  void BackupTable();
+  void EmptyTable();
+  // Builds the index over the table's records; a unique index over records
+  // with equal keys fails with 9729 and leaves the table as it was.
+  void AddSecondaryIndex(const TIndexDesc& desc);
+  void DeleteIndex(const std::string& name);
+  void DeleteIndexByNumber(int n);
+  bool SortRecords();
+  static bool FieldDefsDiffer(const TFieldDesc& a, const TFieldDesc& b);
+  bool IndexDefsDiffer(const TIndexDesc& a, const TIndexDesc& b) const;
+  void RenumberFields();
+  void BackupIndexFile();
+  void RestoreIndexFile(bool keepCurrent, bool deleteBackup);
+  void RebuildRecordIdIndex();
+
+ private:
+  friend class TCursorRead;
+  friend class TCursorWrite;
+  struct TSpot {
+    int32_t page = 0;
+    int32_t pos = 0;
+    int32_t keyNo = 0;
+    bool found = false;  // an entry is there (not beyond either end)
+    bool exact = false;
+  };
+  enum TSeekMode { skFirst, skLast, skAtLeast, skAtMost };
+
+  // kluisCursor.cpp
+  bool SkipChecks() const;
+  bool CountersDiffer() const;
+  void StoreCounters();
+  void Resync();
+  void LoadKeyDescs();
+  void LoadFieldDescs();
+  TKeyDesc& KeyOf(int n);
+  bool FieldByNumber(int16_t number, TFieldDesc& desc) const;
+  void ResetPosition();
+  void AfterOpen();
+
+  // kluisCursorNav.cpp
+  void SelectIndex(int n);
+  bool Seek(TSeekMode mode, const uint8_t* key, TSpot& spot);
+  bool StepSpot(TSpot& spot, int direction);
+  bool SpotKey(const TSpot& spot, std::vector<uint8_t>& key, int32_t& record);
+  bool InRange(const uint8_t* key, int side) const;
+  void PositionAt(const TSpot& spot);
+  bool GoFirst();
+  bool GoLast();
+  bool MoveBy(int direction);
+  bool Relocate(TSpot& spot);
+  void ComputeRangeBounds();
+  int32_t CountByWalk();
+  void FillKey(uint8_t* key, int from, bool high) const;
+  int CompareLength(int fieldCount, int partialLength) const;
+  bool SeekNearest(const uint8_t* key, bool keepState);
+  bool LoadCurrentRecord(uint8_t* out, int direction);
+  void BuildVisibleBitmap();
+  bool PhysicalSeekNo(int32_t n);
+  void RepositionAfterChange(int32_t recordNumber, const uint8_t* record);
+
+  // kluisCursorEdit.cpp
+  void CheckRecord(const uint8_t* record);
+  bool CheckMinMax(const TFieldDesc& f, const uint8_t* value, const std::string& limit,
+                   bool minimum);
+  void EvaluateComputedFields(uint8_t* record);
+  void StoreDefault(const TFieldDesc& f, int position, uint8_t* record);
+  void PreCheckDuplicates(const uint8_t* record, const uint8_t* oldRecord);
+  void InsertRecordKeys(const uint8_t* record, int32_t recordNumber);
+  bool ReplaceRecordKeys(const uint8_t* newRecord, const uint8_t* oldRecord, int32_t n);
+  void DeleteRecordKeys(const uint8_t* record);
+  bool LockTableRecord(int32_t n);
+  bool ReadRecordImage(int32_t n, std::vector<uint8_t>& image);
+
+  // kluisCursorBlob.cpp
+  bool BlobFieldAt(int field, bool byNumber, TFieldDesc& desc) const;
+  TBlobBuffer* FindBlob(int32_t handle) const;
+  int32_t BlobValue(const uint8_t* record, const TFieldDesc& f) const;
+  void SetBlobValue(uint8_t* record, const TFieldDesc& f, int32_t value, bool hasData) const;
+  void ReleaseBlob(TBlobBuffer* buffer, uint8_t* record, const TFieldDesc& f);
+
+  // kluisTextIndex.cpp
+  std::vector<TTextWord> SplitText(std::string_view text, bool allowStar);
+  void BuildTextKey(int16_t field, const std::string& word, int32_t autoInc, uint8_t* key) const;
+  std::string FieldText(const TFieldDesc& f, const uint8_t* record) const;
+  size_t PrefixLength(const std::string& prefix) const;
+  void StoreTextIndexParams();
+
+  // ---- state ----
+  TDataDirectory* database_;
+  TDataTable* table_ = nullptr;
+  std::string tableName_;
+  bool open_ = false;
+  bool exclusive_ = false;
+  bool cloneOfExclusive_ = false;
+  bool readOnly_ = false;
+  bool userReadOnly_ = false;
+  bool readOnlyAttribute_ = false;
+  bool inMemory_ = false;
+  bool queryResult_ = false;
+  bool naturalOrder_ = false;
+  bool temporary_ = false;
+  bool sqlSource_ = false;
+  bool suppressAutoInc_ = false;
+  bool repairing_ = false;
+
+  std::vector<TFieldDesc> fields_;  // position p at p - 1
+  std::vector<std::string> origins_;
+  std::vector<const TExpToken*> expressions_;
+  uint16_t recordSize_ = 0;
+  uint16_t recordBufferSize_ = 0;
+  bool hasChecks_ = false;
+  bool hasDefaults_ = false;
+  bool hasComputed_ = false;
+  bool hasAutoInc_ = false;
+  bool evaluating_ = false;
+  uint16_t languageId_ = 0;
+  uint16_t sortId_ = 0;
+  TSortMap collation_{};
+
+  std::array<TKeyDesc, 33> keys_;
+  TKeyDesc noKey_;
+  int activeIndex_ = kIndexNone;
+  const TKeyDesc* key_ = &noKey_;
+  bool physical_ = true;
+
+  // Position.
+  bool bof_ = true;
+  bool eof_ = false;
+  int32_t recNo_ = 0;
+  int32_t seqNo_ = 0;
+  std::vector<uint8_t> curKey_;
+  int32_t leafPage_ = 0;
+  int32_t leafPos_ = 0;
+  bool rangeActive_ = false;
+  std::vector<uint8_t> rangeLow_, rangeHigh_;
+  int32_t rangeFirst_ = 0;
+  int32_t rangeLast_ = 0;
+  TRecordsBitmap* visible_ = nullptr;
+  int32_t visibleCount_ = 0;
+  std::vector<uint8_t> recordBuffer_;
+
+  // Change detection and locks.
+  int32_t dataCounter_ = 0, indexCounter_ = 0, blobCounter_ = 0;
+  int readDepth_ = 0;
+  bool readTaken_ = false;
+  bool refreshing_ = false;
+  bool writeLocked_ = false;
+  int32_t lockedRecord_ = 0;
+  bool modifyRefused_ = false;
+
+  // BLOBs and text index.
+  std::vector<std::unique_ptr<TBlobBuffer>> openBlobs_;
+  int32_t nextBlobHandle_ = 0;
+  bool textParamsLoaded_ = false;
+  bool textParamsChanged_ = false;
+  TLanguageStringList stopWords_;
+  TCharSet spaceChars_;
+  TCharSet includeChars_;
+
+  TPasswordHandler onPassword_;
+  TStepProgressHandler onRepairProgress_;
+  TLogHandler onRepairLog_;
+  TProgressHandler onOptimizeProgress_;
+  TProgressHandler onRestructureProgress_;
+  TProgressHandler onIndexProgress_;
+  TDataLostHandler onDataLost_;
+};

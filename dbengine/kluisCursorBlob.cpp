@@ -1,0 +1,221 @@
+// BLOB access through a cursor: open BLOBs are whole in memory, their handle
+// stands (negated) in the record buffer in place of the first block number,
+// and a post writes the changed ones back and puts the references back.
+// The six public operations answer an engine code instead of raising.
+#include <algorithm>
+#include <cstring>
+
+#include "dbengine/kluisBlobBuffer.h"
+#include "dbengine/kluisBlobFile.h"
+#include "dbengine/kluisBytes.h"
+#include "dbengine/kluisCursor.h"
+#include "dbengine/kluisCursorGuards.h"
+#include "dbengine/kluisDataFile.h"
+#include "dbengine/kluisError.h"
+#include "dbengine/kluisTable.h"
+
+using namespace kluis;
+
+bool TDataCursor::BlobFieldAt(int field, bool byNumber, TFieldDesc& desc) const {
+  if (byNumber)
+    GetFieldDescByNumber(static_cast<int16_t>(field), desc);
+  else
+    GetFieldDesc(field, desc);
+  return desc.Type() == kdtBlob;
+}
+
+TBlobBuffer* TDataCursor::FindBlob(int32_t handle) const {
+  for (const auto& b : openBlobs_)
+    if (b->Handle == handle) return b.get();
+  return nullptr;
+}
+
+bool TDataCursor::IsOpenBlob(int32_t handle) const {
+  return handle > 0 && FindBlob(handle) != nullptr;
+}
+
+int32_t TDataCursor::BlobValue(const uint8_t* record, const TFieldDesc& f) const {
+  return GetI32(record, size_t(f.Offset()) + 1);
+}
+
+void TDataCursor::SetBlobValue(uint8_t* record, const TFieldDesc& f, int32_t value,
+                               bool hasData) const {
+  PutI32(record, size_t(f.Offset()) + 1, value);
+  record[f.Offset()] = hasData ? 1 : 0;
+}
+
+uint16_t TDataCursor::OpenBlob(int field, uint8_t* record, uint32_t& size, bool engineOwned,
+                               bool byNumber, uint8_t mode) {
+  size = 0;
+  TCursorRead read(*this);
+  TFieldDesc f;
+  if (!BlobFieldAt(field, byNumber, f)) return KLUIS_NOTABLOB;
+  const int32_t value = BlobValue(record, f);
+  if (value < 0) {
+    TBlobBuffer* b = FindBlob(-value);
+    if (b == nullptr) return KLUIS_INVALIDBLOBOFFSET;
+    if (mode == 2) b->EngineOwned = engineOwned;
+    b->AddOpen();
+    size = b->Size();
+    return 0;
+  }
+  if (openBlobs_.size() >= kMaxOpenBlobs) return KLUIS_OPENBLOBLIMIT;
+  auto b = std::make_unique<TBlobBuffer>(this, table_->BlobFile());
+  b->FieldNumber = f.FieldNumber();
+  b->FirstBlock = value;
+  b->OpenMode = mode;
+  b->EngineOwned = engineOwned;
+  b->BlobStamp = GetI32(record, size_t(f.Offset()) + 5);
+  b->RecordNumber = GetI32(record, 1);
+  if (value != 0) b->Load();
+  b->AddOpen();
+  size = b->Size();
+  if (IsTextIndexField(f.FieldNumber())) b->KeepLoadedCopy();
+  // Handles are small numbers of this cursor; one still in use is skipped.
+  do {
+    nextBlobHandle_ = nextBlobHandle_ >= 0x3FFFFFFF ? 1 : nextBlobHandle_ + 1;
+  } while (FindBlob(nextBlobHandle_) != nullptr);
+  b->Handle = nextBlobHandle_;
+  SetBlobValue(record, f, -b->Handle, size != 0);
+  openBlobs_.push_back(std::move(b));
+  read.Done();
+  return 0;
+}
+
+void TDataCursor::ReleaseBlob(TBlobBuffer* buffer, uint8_t* record, const TFieldDesc& f) {
+  if (record != nullptr) SetBlobValue(record, f, buffer->FirstBlock, buffer->FirstBlock != 0);
+  std::erase_if(openBlobs_,
+                [buffer](const std::unique_ptr<TBlobBuffer>& b) { return b.get() == buffer; });
+}
+
+uint16_t TDataCursor::FreeBlob(int field, uint8_t* record, bool byNumber) {
+  TFieldDesc f;
+  if (!BlobFieldAt(field, byNumber, f)) return KLUIS_NOTABLOB;
+  const int32_t value = BlobValue(record, f);
+  TBlobBuffer* b = value < 0 ? FindBlob(-value) : nullptr;
+  if (b == nullptr) return KLUIS_INVALIDBLOBHANDLE;
+  b->ReleaseOpen();
+  if (b->OpenCount == 0) ReleaseBlob(b, record, f);
+  return 0;
+}
+
+uint16_t TDataCursor::GetBlob(int field, const uint8_t* record, bool byNumber, uint32_t& countRead,
+                              uint32_t wanted, void* destination, uint32_t offset) {
+  countRead = 0;
+  TFieldDesc f;
+  if (!BlobFieldAt(field, byNumber, f)) return KLUIS_NOTABLOB;
+  const int32_t value = BlobValue(record, f);
+  TBlobBuffer* b = value < 0 ? FindBlob(-value) : nullptr;
+  if (b == nullptr) return KLUIS_INVALIDBLOBHANDLE;
+  uint16_t code = 0;
+  const uint64_t size = b->Size();
+  if (size >= uint64_t(offset) + wanted) {
+    countRead = wanted;
+  } else {
+    code = KLUIS_ENDOFBLOB;
+    countRead = offset < size ? static_cast<uint32_t>(size - offset) : 0;
+  }
+  if (countRead > 0) std::memcpy(destination, b->GetData() + offset, countRead);
+  return code;
+}
+
+uint16_t TDataCursor::PutBlob(int field, uint8_t* record, bool byNumber, uint32_t count,
+                              const void* source, uint32_t offset) {
+  TFieldDesc f;
+  if (!BlobFieldAt(field, byNumber, f)) return KLUIS_NOTABLOB;
+  const int32_t value = BlobValue(record, f);
+  TBlobBuffer* b = value < 0 ? FindBlob(-value) : nullptr;
+  if (b == nullptr) return KLUIS_INVALIDBLOBHANDLE;
+  if (uint64_t(offset) + count > 0xFFFFFFFFull) return KLUIS_INVALIDBLOBLEN;
+  if (offset + count > b->Size()) b->SetSize(offset + count);
+  if (count > 0) std::memcpy(b->GetData() + offset, source, count);
+  SetBlobValue(record, f, -b->Handle, b->Size() != 0);
+  return 0;
+}
+
+uint16_t TDataCursor::TruncateBlob(int field, uint8_t* record, bool byNumber, uint32_t size) {
+  TFieldDesc f;
+  if (!BlobFieldAt(field, byNumber, f)) return KLUIS_NOTABLOB;
+  const int32_t value = BlobValue(record, f);
+  TBlobBuffer* b = value < 0 ? FindBlob(-value) : nullptr;
+  if (b == nullptr) return KLUIS_INVALIDBLOBHANDLE;
+  b->SetSize(size);
+  SetBlobValue(record, f, -b->Handle, b->Size() != 0);
+  return 0;
+}
+
+uint16_t TDataCursor::GetBlobSize(int field, const uint8_t* record, bool byNumber, uint32_t& size) {
+  size = 0;
+  TFieldDesc f;
+  if (!BlobFieldAt(field, byNumber, f)) return KLUIS_NOTABLOB;
+  const int32_t value = BlobValue(record, f);
+  TBlobBuffer* b = value < 0 ? FindBlob(-value) : nullptr;
+  if (b == nullptr) return KLUIS_INVALIDBLOBHANDLE;
+  size = b->Size();
+  return 0;
+}
+
+// ---- the post steps
+// ---------------------------------------------------------------------------------
+
+void TDataCursor::TruncateRecordBlobs(uint8_t* record) {
+  for (const TFieldDesc& f : fields_) {
+    if (f.Type() != kdtBlob || f.Computed()) continue;
+    uint32_t size = 0;
+    CheckError(OpenBlob(f.FieldNumber(), record, size, true, true, 2));
+    CheckError(TruncateBlob(f.FieldNumber(), record, true, 0));
+  }
+}
+
+void TDataCursor::AssignBlobStamps(uint8_t* record, bool byNumber) {
+  (void)byNumber;
+  for (const auto& b : openBlobs_) {
+    if (!b->Modified) continue;
+    b->BlobStamp = table_->DataFile().NextBlobStamp();
+    TFieldDesc f;
+    if (FieldByNumber(b->FieldNumber, f)) PutI32(record, size_t(f.Offset()) + 5, b->BlobStamp);
+  }
+}
+
+bool TDataCursor::WriteModifiedBlobs() {
+  const TBlobBuffer* first = nullptr;
+  for (const auto& b : openBlobs_) {
+    if (!b->Modified) continue;
+    if (first != nullptr && first->RecordNumber != b->RecordNumber)
+      table_->BlobFile().RaiseError(KLUIS_MEMOCORRUPT);
+    first = b.get();
+  }
+  bool wrote = false;
+  for (const auto& b : openBlobs_) {
+    if (!b->Modified) continue;
+    if (b->Size() < 1)
+      b->FreeChain();
+    else
+      b->WriteChain();
+    b->Modified = false;
+    wrote = true;
+  }
+  return wrote;
+}
+
+void TDataCursor::StoreBlobReferences(uint8_t* record, bool byNumber) {
+  (void)byNumber;
+  for (const auto& b : openBlobs_) {
+    TFieldDesc f;
+    if (FieldByNumber(b->FieldNumber, f))
+      SetBlobValue(record, f, b->FirstBlock, b->FirstBlock != 0);
+  }
+}
+
+void TDataCursor::FreeRecordBlobs(uint8_t* record) {
+  for (const TFieldDesc& f : fields_) {
+    if (f.Type() != kdtBlob || f.Computed()) continue;
+    if (record[f.Offset()] == 0 || BlobValue(record, f) >= 0) continue;
+    CheckError(FreeBlob(f.FieldNumber(), record, true));
+  }
+}
+
+void TDataCursor::FreeAllBlobs(bool all) {
+  for (size_t i = openBlobs_.size(); i-- > 0;)
+    if (all || openBlobs_[i]->EngineOwned) openBlobs_.erase(openBlobs_.begin() + std::ptrdiff_t(i));
+}

@@ -1,0 +1,853 @@
+// Record editing through a cursor: field access with the storing rules, new
+// records with their defaults, the required/minimum/maximum checks, reading
+// with a record lock, and append, modify and delete with their locks, index
+// maintenance, record IDs, BLOB posting and buffer flushing. Every change of
+// the indexes is one journalled change: a failure leaves them as they were.
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+
+#include "dbengine/kluisBlobBuffer.h"
+#include "dbengine/kluisBlobFile.h"
+#include "dbengine/kluisBytes.h"
+#include "dbengine/kluisCursor.h"
+#include "dbengine/kluisCursorGuards.h"
+#include "dbengine/kluisDataFile.h"
+#include "dbengine/kluisDirectory.h"
+#include "dbengine/kluisError.h"
+#include "dbengine/kluisIndexCache.h"
+#include "dbengine/kluisIndexDefs.h"
+#include "dbengine/kluisSession.h"
+#include "dbengine/kluisTable.h"
+#include "dbengine/kluisUtils.h"
+#include "dbengine/sql/exprEval.h"
+#include "dbengine/sql/fieldBcd.h"
+#include "dbengine/sql/recordsBitmap.h"
+#include "dbengine/sql/sqlLiterals.h"
+
+using namespace kluis;
+
+namespace {
+
+// Puts the cursor's active index back when an operation that switched it ends.
+class TIndexRestore {
+ public:
+  explicit TIndexRestore(TDataCursor& c) : cursor_(c), index_(c.ActiveIndex()) {}
+  ~TIndexRestore() { Restore(); }
+  TIndexRestore(const TIndexRestore&) = delete;
+  TIndexRestore& operator=(const TIndexRestore&) = delete;
+  void Restore() { cursor_.UseIndexNumber(index_); }
+
+ private:
+  TDataCursor& cursor_;
+  int index_;
+};
+
+// Today and now in the local time zone: day number (day 1 = 0001-01-01) and
+// milliseconds since midnight.
+void LocalNow(int32_t& dayNumber, int32_t& msOfDay) {
+  std::timespec ts{};
+  std::timespec_get(&ts, TIME_UTC);
+  std::tm local{};
+  const std::time_t t = ts.tv_sec;
+  localtime_r(&t, &local);
+  dayNumber = sqldate::EncodeDayNumber(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+  msOfDay = ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 1000 +
+            static_cast<int32_t>(ts.tv_nsec / 1000000);
+}
+
+int Compare3(double a, double b) {
+  return a < b ? -1 : a > b ? 1 : 0;
+}
+
+}  // namespace
+
+// ---- fields
+// --------------------------------------------------------------------------------------
+
+int32_t TDataCursor::GetRecordNumber(const uint8_t* record) {
+  return GetI32(record, 1);
+}
+
+int32_t TDataCursor::GetRecordAutoInc(const uint8_t* record) {
+  return GetI32(record, 5);
+}
+
+void TDataCursor::SetRecordAutoInc(uint8_t* record, int32_t v) {
+  PutI32(record, 5, v);
+}
+
+void TDataCursor::ClearRecord(uint8_t* buffer) const {
+  std::memset(buffer, 0, recordBufferSize_);
+}
+
+bool TDataCursor::GetField(int position, const uint8_t* record, void* value) const {
+  TFieldDesc f;
+  GetFieldDesc(position, f);
+  if (f.IsAutoInc()) {
+    if (value != nullptr) std::memcpy(value, record + kAutoIncOffset, 4);
+    return false;
+  }
+  const size_t size = f.Type() == kdtBlob ? 4 : f.PhysicalSize();
+  const uint8_t* at = record + f.Offset();
+  if (value != nullptr) {
+    std::memset(value, 0, size);
+    std::memcpy(value, at + 1, size);
+  }
+  return at[0] == 0;
+}
+
+bool TDataCursor::GetFieldByNumber(int16_t number, const uint8_t* record, void* value) const {
+  TFieldDesc f;
+  GetFieldDescByNumber(number, f);
+  return GetField(f.Position(), record, value);
+}
+
+void TDataCursor::PutFieldByNumber(int16_t number, uint8_t* record, const void* value) {
+  TFieldDesc f;
+  GetFieldDescByNumber(number, f);
+  PutField(f.Position(), record, value);
+}
+
+void TDataCursor::PutField(int position, uint8_t* record, const void* value) {
+  TFieldDesc f;
+  GetFieldDesc(position, f);
+  if (f.Computed() && !evaluating_) return;
+  const size_t size = f.PhysicalSize();
+  uint8_t* at = record + f.Offset();
+  if (value == nullptr) {
+    if (!f.IsAutoInc()) {
+      at[0] = 0;
+      std::memset(at + 1, 0, f.Type() == kdtBlob ? 4 : size);
+    }
+  } else {
+    const uint8_t* v = static_cast<const uint8_t*>(value);
+    switch (f.Type()) {
+      case kdtString: {
+        std::string_view text(reinterpret_cast<const char*>(v),
+                              strnlen(reinterpret_cast<const char*>(v), 65535));
+        while (!text.empty() && text.back() == ' ')
+          text.remove_suffix(1);
+        std::string cased;
+        if (f.CharCase() == kccLower || f.CharCase() == kccUpper) {
+          cased = f.CharCase() == kccLower ? LowerCaseText(languageId_, sortId_, text)
+                                           : UpperCaseText(languageId_, sortId_, text);
+          text = cased;
+        }
+        const size_t n = Utf8FitLength(text, size > 0 ? size - 1 : 0);
+        std::memset(at + 1, 0, size);
+        std::memcpy(at + 1, text.data(), n);
+        at[0] = n > 0 ? 1 : 0;
+        break;
+      }
+      case kdtBlob:
+        std::memcpy(at + 1, v, 4);
+        at[0] = GetI32(v, 0) != 0 ? 1 : 0;
+        break;
+      case kdtBoolean:
+        PutU16(at + 1, 0, GetU16(v, 0) != 0 ? 1 : 0);
+        at[0] = 1;
+        break;
+      default:
+        if (f.IsAutoInc()) {
+          std::memcpy(record + kAutoIncOffset, v, 4);
+        } else {
+          std::memcpy(at + 1, v, size);
+          at[0] = 1;
+        }
+        break;
+    }
+  }
+  if (hasComputed_ && !f.Computed() && !evaluating_) EvaluateComputedFields(record);
+}
+
+namespace {
+struct TComputeContext {
+  TDataCursor* cursor;
+  uint8_t* record;
+};
+}  // namespace
+
+void TDataCursor::EvaluateComputedFields(uint8_t* record) {
+  if (!hasComputed_ || evaluating_) return;
+  evaluating_ = true;
+  struct TDone {
+    bool& flag;
+    ~TDone() { flag = false; }
+  } done{evaluating_};
+  TComputeContext context{this, record};
+  // Field references read the buffer: text as text, memos whole, the rest as
+  // their raw bytes.
+  auto column = [](void* ctx, void*, TExpToken* result) {
+    auto* c = static_cast<TComputeContext*>(ctx);
+    TFieldDesc f;
+    c->cursor->GetFieldDescByNumber(static_cast<int16_t>(result->FieldNumber), f);
+    const uint8_t* at = c->record + (f.IsAutoInc() ? kAutoIncOffset - 1 : f.Offset());
+    result->IsNull = !f.IsAutoInc() && at[0] == 0;
+    if (result->IsNull) return;
+    if (f.Type() == kdtBlob) {
+      uint32_t size = 0;
+      if (c->cursor->OpenBlob(f.Position(), c->record, size, true, false, 1) != 0) {
+        result->IsNull = true;
+        return;
+      }
+      std::vector<uint8_t> bytes(size);
+      uint32_t read = 0;
+      c->cursor->GetBlob(f.Position(), c->record, false, read, size, bytes.data(), 0);
+      c->cursor->FreeBlob(f.Position(), c->record, false);
+      result->PutText(std::string_view(reinterpret_cast<const char*>(bytes.data()), read));
+      return;
+    }
+    if (f.Type() == kdtString) {
+      result->PutText(
+          std::string_view(reinterpret_cast<const char*>(at + 1),
+                           strnlen(reinterpret_cast<const char*>(at + 1), f.PhysicalSize())));
+      return;
+    }
+    result->ReserveValue(f.PhysicalSize());
+    std::memcpy(result->Value(), at + 1, f.PhysicalSize());
+    result->SetDataSize(f.PhysicalSize());
+  };
+  for (size_t i = 0; i < fields_.size(); ++i) {
+    const TFieldDesc& f = fields_[i];
+    if (!f.Computed() || expressions_[i] == nullptr) continue;
+    TExpToken* value =
+        EvaluateExpression(expressions_[i], record, &context, sortId_, languageId_, column);
+    uint8_t* at = record + f.Offset();
+    std::memset(at, 0, size_t(f.PhysicalSize()) + 1);
+    if (value != nullptr && !value->IsNull) {
+      std::memcpy(at + 1, value->Value(),
+                  std::min<size_t>(size_t(std::max(value->DataSize, 0)), f.PhysicalSize()));
+      at[0] = 1;
+    }
+    PushExpToken(value);
+  }
+}
+
+// ---- new records and checks
+// -----------------------------------------------------------------------
+
+void TDataCursor::StoreDefault(const TFieldDesc& f, int position, uint8_t* record) {
+  const std::string text = f.DefaultValue();
+  uint8_t value[16] = {};
+  int32_t day = 0, ms = 0;
+  int64_t whole = 0;
+  double real = 0;
+  auto isWord = [&](const char* w) { return SameName(text, w); };
+  switch (f.Type()) {
+    case kdtString:
+      PutField(position, record, text.c_str());
+      return;
+    case kdtDate:
+      if (isWord("CURRENT_DATE"))
+        LocalNow(day, ms);
+      else if (!sqldate::ParseSqlDate(text, day))
+        return;
+      PutI32(value, 0, day);
+      break;
+    case kdtBoolean:
+      PutU16(value, 0, SameName(text, "TRUE") ? 1 : 0);
+      break;
+    case kdtSmallInt:
+    case kdtInteger:
+    case kdtWord:
+    case kdtLargeInt:
+      if (!sqldate::ParseSqlInteger(text, whole)) return;
+      if (f.Type() == kdtSmallInt) PutI16(value, 0, static_cast<int16_t>(whole));
+      if (f.Type() == kdtWord) PutU16(value, 0, static_cast<uint16_t>(whole));
+      if (f.Type() == kdtInteger) PutI32(value, 0, static_cast<int32_t>(whole));
+      if (f.Type() == kdtLargeInt) PutI64(value, 0, whole);
+      break;
+    case kdtFloat:
+      if (!sqldate::ParseSqlFloat(text, real)) return;
+      PutF64(value, 0, real);
+      break;
+    case kdtBcd: {
+      int64_t amount = 0;
+      if (!sqldate::ParseSqlCurr(text, amount)) return;
+      uint8_t bcd[fieldbcd::kSize];
+      CurrToFieldBcd(f.Scale(), bcd, amount);
+      PutField(position, record, bcd);
+      return;
+    }
+    case kdtTime:
+      if (isWord("CURRENT_TIME"))
+        LocalNow(day, ms);
+      else if (!sqldate::ParseSqlTime(text, ms))
+        return;
+      PutI32(value, 0, ms);
+      break;
+    case kdtTimeStamp:
+      if (isWord("CURRENT_TIMESTAMP")) {
+        LocalNow(day, ms);
+      } else if (isWord("CURRENT_DATE")) {
+        LocalNow(day, ms);
+        ms = 0;
+      } else if (isWord("CURRENT_TIME")) {
+        LocalNow(day, ms);
+        day = sqldate::kDayNumberOf18991230;
+      } else if (!sqldate::ParseSqlDateTime(text, day, ms)) {
+        return;
+      }
+      PutF64(value, 0, double(day) * sqldate::kMsPerDay + ms);
+      break;
+    default:
+      return;
+  }
+  PutField(position, record, value);
+}
+
+void TDataCursor::InitRecord(uint8_t* buffer) {
+  ClearRecord(buffer);
+  if (!hasDefaults_) return;
+  for (size_t i = 0; i < fields_.size(); ++i) {
+    const TFieldDesc& f = fields_[i];
+    if (f.Computed() || f.DefaultValue().empty()) continue;
+    StoreDefault(f, static_cast<int>(i + 1), buffer);
+  }
+}
+
+bool TDataCursor::CheckMinMax(const TFieldDesc& f, const uint8_t* value, const std::string& limit,
+                              bool minimum) {
+  int c = 0;
+  int32_t day = 0, ms = 0;
+  int64_t whole = 0;
+  double real = 0;
+  switch (f.Type()) {
+    case kdtString: {
+      const std::string_view text(reinterpret_cast<const char*>(value),
+                                  strnlen(reinterpret_cast<const char*>(value), f.PhysicalSize()));
+      c = CompareText(languageId_, sortId_, text, false, 0, limit);
+      break;
+    }
+    case kdtDate:
+      if (!sqldate::ParseSqlDate(limit, day)) return true;
+      c = Compare3(GetI32(value, 0), day);
+      break;
+    case kdtTime:
+      if (!sqldate::ParseSqlTime(limit, ms)) return true;
+      c = Compare3(GetI32(value, 0), ms);
+      break;
+    case kdtTimeStamp:
+      if (!sqldate::ParseSqlDateTime(limit, day, ms)) return true;
+      c = Compare3(GetF64(value, 0), double(day) * sqldate::kMsPerDay + ms);
+      break;
+    case kdtSmallInt:
+    case kdtInteger:
+    case kdtWord:
+    case kdtLargeInt: {
+      if (!sqldate::ParseSqlInteger(limit, whole)) return true;
+      int64_t v = f.Type() == kdtSmallInt  ? GetI16(value, 0)
+                  : f.Type() == kdtWord    ? GetU16(value, 0)
+                  : f.Type() == kdtInteger ? GetI32(value, 0)
+                                           : GetI64(value, 0);
+      if (f.IsAutoInc()) v = GetI32(value, 0);
+      c = v < whole ? -1 : v > whole ? 1 : 0;
+      break;
+    }
+    case kdtFloat:
+      if (!sqldate::ParseSqlFloat(limit, real)) return true;
+      c = Compare3(GetF64(value, 0), real);
+      break;
+    case kdtBcd: {
+      int64_t amount = 0;
+      if (!sqldate::ParseSqlCurr(limit, amount)) return true;
+      const int64_t v = FieldBcdToCurr(value);
+      c = v < amount ? -1 : v > amount ? 1 : 0;
+      break;
+    }
+    default:
+      return true;
+  }
+  return minimum ? c >= 0 : c <= 0;
+}
+
+void TDataCursor::CheckRecord(const uint8_t* record) {
+  if (!hasChecks_) return;
+  for (const TFieldDesc& f : fields_) {
+    if (f.Computed()) continue;
+    const bool isNull = !f.IsAutoInc() && record[f.Offset()] == 0;
+    if (f.Required() && isNull) RaiseFieldError(KLUIS_REQDERR, f.Name());
+    // A NULL has no value to hold against a minimum or maximum.
+    if (isNull) continue;
+    const uint8_t* value = f.IsAutoInc() ? record + kAutoIncOffset : record + f.Offset() + 1;
+    const std::string minimum = f.MinValue(), maximum = f.MaxValue();
+    if (!minimum.empty() && !CheckMinMax(f, value, minimum, true))
+      RaiseFieldError(KLUIS_MINVALERR, f.Name());
+    if (!maximum.empty() && !CheckMinMax(f, value, maximum, false))
+      RaiseFieldError(KLUIS_MAXVALERR, f.Name());
+  }
+}
+
+// ---- reading and locking
+// ------------------------------------------------------------------------------
+
+bool TDataCursor::ReadRecordImage(int32_t n, std::vector<uint8_t>& image) {
+  image.clear();
+  if (n < 1 || n > table_->DataFile().GetPhysicalRecordCount()) return false;
+  TRecord* r = nullptr;
+  while (!table_->DataFile().GetRecord(this, n, r, 1, false, false)) {
+  }
+  const bool live = !r->GetDeleted();
+  image.assign(r->GetData(), r->GetData() + recordSize_);
+  table_->DataFile().ReleaseRecord(r);
+  image.resize(recordBufferSize_, 0);
+  if (!live) image.clear();
+  return live;
+}
+
+void TDataCursor::LockRecord(int32_t n) {
+  if (!open_ || SkipChecks()) return;
+  if (n == 0) n = recNo_;
+  if (n <= 0) RaiseError(KLUIS_NOCURRREC);
+  if (lockedRecord_ == n) return;
+  if (table_->IsCursorLocked(n)) RaiseError(KLUIS_RECLOCKFAILED);
+  const bool changed = LockTableRecord(n);
+  table_->MarkCursorLock(n);
+  if (lockedRecord_ != 0) UnlockRecord(lockedRecord_);
+  lockedRecord_ = n;
+  if (changed || CountersDiffer()) Resync();
+}
+
+bool TDataCursor::LockTableRecord(int32_t n) {
+  // The table takes its shared read access for the lock and keeps it: this
+  // cursor lets it go with its read bracket (or at once outside one), so a
+  // later write lock of its own does not wait for itself.
+  const bool held = table_->HoldsReadLock();
+  const bool changed = table_->LockRecord(n);
+  if (!held && table_->HoldsReadLock()) {
+    if (readDepth_ > 0)
+      readTaken_ = true;
+    else
+      table_->EndRead();
+  }
+  return changed;
+}
+
+void TDataCursor::UnlockRecord(int32_t n) {
+  if (!open_ || SkipChecks()) return;
+  if (n == 0) n = lockedRecord_ != 0 ? lockedRecord_ : recNo_;
+  if (n <= 0) return;
+  table_->ForgetCursorLock(n);
+  if (n == lockedRecord_) lockedRecord_ = 0;
+  table_->UnlockRecord(n);
+}
+
+uint16_t TDataCursor::GetCurrentRecord(uint8_t* buffer, bool lock) {
+  if (!open_) RaiseError(KLUIS_NOCURRREC);
+  TCursorRead read(*this);
+  auto noRecord = [&](uint16_t code) {
+    if (buffer != nullptr) ClearRecord(buffer);
+    read.Done();
+    return code;
+  };
+  if (bof_ && eof_) return noRecord(KLUIS_NOCURRREC);
+  if (bof_) return noRecord(KLUIS_BOF);
+  if (eof_) return noRecord(KLUIS_EOF);
+  if (lock) {
+    const bool pessimistic = database_->Session().LockProtocol() == lpPessimistic;
+    if (pessimistic) LockRecord(recNo_);
+    if (!exclusive_ && buffer != nullptr) {
+      std::vector<uint8_t> now;
+      if (!ReadRecordImage(recNo_, now) || std::memcmp(now.data(), buffer, recordSize_) != 0) {
+        if (pessimistic) UnlockRecord(recNo_);
+        RaiseError(KLUIS_KEYORRECDELETED);
+      }
+    }
+  }
+  if (!LoadCurrentRecord(buffer, 1)) return noRecord(KLUIS_NOCURRREC);
+  read.Done();
+  return 0;
+}
+
+void TDataCursor::CancelRecord() {
+  if (!open_) return;
+  if (database_->Session().LockProtocol() == lpOptimistic)
+    modifyRefused_ = false;
+  else if (lockedRecord_ != 0)
+    UnlockRecord(lockedRecord_);
+}
+
+void TDataCursor::FlushBuffers(bool force) {
+  if (!open_ || readOnly_) return;
+  if (!(exclusive_ && !cloneOfExclusive_))
+    table_->FlushBuffers(false, true, force, table_->HasBlobs(), true);
+  else if (force)
+    table_->FlushBuffers(false, false, true, false, false);
+  StoreCounters();
+}
+
+// ---- keys of a record in every index
+// ----------------------------------------------------------------
+
+void TDataCursor::PreCheckDuplicates(const uint8_t* record, const uint8_t* oldRecord) {
+  // An SQL statement's own cursor leaves the check to the statement.
+  if (queryResult_ && !sqlSource_) return;
+  TIndexRestore restore(*this);
+  TIndexFile& file = table_->IndexFile();
+  std::vector<uint8_t> key(kMaxKeyBytes), old(kMaxKeyBytes);
+  for (int n = file.GetInternalPrimary() ? 1 : 0; n <= file.GetIndexCount(); ++n) {
+    UseIndexNumber(n);
+    if (!key_->unique || key_->fields.empty()) continue;
+    BuildKey(record, key.data());
+    if (oldRecord != nullptr) {
+      BuildKey(oldRecord, old.data());
+      if (std::memcmp(key.data(), old.data(), key_->keySize) == 0) continue;
+    }
+    if (KeyExists(key.data())) RaiseKeyViolation();
+  }
+  if (suppressAutoInc_) {
+    const int32_t id = GetI32(record, 5);
+    if (oldRecord != nullptr && GetI32(oldRecord, 5) == id) return;
+    UseIndexNumber(kIndexDeleted);
+    BuildRecordIdKey(false, id, key.data());
+    if (KeyExists(key.data())) RaiseKeyViolation();
+  }
+}
+
+void TDataCursor::InsertRecordKeys(const uint8_t* record, int32_t recordNumber) {
+  TIndexRestore restore(*this);
+  TIndexFile& file = table_->IndexFile();
+  std::vector<uint8_t> key(kMaxKeyBytes);
+  for (int n = file.GetInternalPrimary() ? 1 : 0; n <= file.GetIndexCount(); ++n) {
+    UseIndexNumber(n);
+    if (key_->fields.empty()) continue;
+    BuildKey(record, key.data());
+    // The pre-check covers this; an SQL statement cursor skipped it.
+    if (key_->unique && queryResult_ && !sqlSource_ && KeyExists(key.data())) RaiseKeyViolation();
+    InsertKey(key.data(), recordNumber);
+  }
+}
+
+bool TDataCursor::ReplaceRecordKeys(const uint8_t* newRecord, const uint8_t* oldRecord,
+                                    int32_t recordNumber) {
+  TIndexRestore restore(*this);
+  TIndexFile& file = table_->IndexFile();
+  std::vector<uint8_t> key(kMaxKeyBytes), old(kMaxKeyBytes);
+  bool changed = false;
+  for (int n = file.GetInternalPrimary() ? 1 : 0; n <= file.GetIndexCount(); ++n) {
+    UseIndexNumber(n);
+    if (key_->fields.empty()) continue;
+    BuildKey(newRecord, key.data());
+    BuildKey(oldRecord, old.data());
+    if (std::memcmp(key.data(), old.data(), key_->keySize) == 0) continue;
+    if (key_->unique && queryResult_ && !sqlSource_ && KeyExists(key.data())) RaiseKeyViolation();
+    ReplaceKey(old.data(), key.data(), recordNumber);
+    changed = true;
+  }
+  const int32_t newId = GetI32(newRecord, 5), oldId = GetI32(oldRecord, 5);
+  if (newId != oldId) {
+    UseIndexNumber(kIndexDeleted);
+    BuildRecordIdKey(false, newId, key.data());
+    BuildRecordIdKey(false, oldId, old.data());
+    ReplaceKey(old.data(), key.data(), recordNumber);
+    changed = true;
+  }
+  return changed;
+}
+
+void TDataCursor::DeleteRecordKeys(const uint8_t* record) {
+  TIndexRestore restore(*this);
+  TIndexFile& file = table_->IndexFile();
+  std::vector<uint8_t> key(kMaxKeyBytes);
+  for (int n = file.GetInternalPrimary() ? 1 : 0; n <= file.GetIndexCount(); ++n) {
+    UseIndexNumber(n);
+    if (key_->fields.empty()) continue;
+    BuildKey(record, key.data());
+    DeleteKey(key.data());
+  }
+}
+
+// ---- append, modify, delete
+// --------------------------------------------------------------------------
+
+void TDataCursor::AppendRecord(uint8_t* buffer, bool reposition) {
+  if (!open_) RaiseError(KLUIS_NOCURRREC);
+  CheckNotReadOnly();
+  CheckRecord(buffer);
+  TCursorWrite write(*this);
+  TIndexRestore restore(*this);
+  TDataFile& data = table_->DataFile();
+  TIndexFile& file = table_->IndexFile();
+  // The record ID goes into the keys of indexes that are not unique; the
+  // checks run before anything changes, so a key violation changes nothing.
+  if (!suppressAutoInc_) {
+    if (data.GetLastRecordID() >= 2147483647) RaiseError(KLUIS_TABLEFULL);
+    PutI32(buffer, 5, data.GetLastRecordID() + 1);
+  }
+  const int32_t id = GetI32(buffer, 5);
+  PreCheckDuplicates(buffer, nullptr);
+  if (!suppressAutoInc_) data.NextRecordID();
+  const int32_t firstFree = data.GetFirstFree();
+  TRecord* rec = nullptr;
+  if (!data.AllocateRecord(this, rec)) RaiseError(KLUIS_FILECORRUPT);
+  const int32_t n = rec->RecordNumber;
+  const bool reused = rec->GetDeleted();
+  const int32_t oldId = rec->GetRecordID();
+  PutI32(buffer, 1, n);
+  buffer[0] = 0;
+  bool locked = false;
+  TIndexPageCache& pages = Pages();
+  pages.BeginChange();
+  try {
+    if (!SkipChecks() && !table_->IsCursorLocked(n)) {
+      LockTableRecord(n);
+      locked = true;
+    }
+    InsertRecordKeys(buffer, n);
+    UseIndexNumber(kIndexDeleted);
+    std::vector<uint8_t> key(kDeletedKeySize), old(kDeletedKeySize);
+    BuildRecordIdKey(false, id, key.data());
+    if (reused) {
+      BuildRecordIdKey(true, oldId, old.data());
+      if (KeyExists(old.data()))
+        ReplaceKey(old.data(), key.data(), n);
+      else
+        InsertKey(key.data(), n);
+    } else {
+      InsertKey(key.data(), n);
+    }
+    file.IncRecordCount();
+    if (keys_[kIndexText].present) AddTextIndexWords(buffer);
+    if (table_->HasBlobs()) {
+      AssignBlobStamps(buffer, true);
+      WriteModifiedBlobs();
+      StoreBlobReferences(buffer, true);
+      FreeAllBlobs(false);
+    }
+    pages.EndChange(true);
+  } catch (...) {
+    pages.EndChange(false);
+    try {
+      data.UndoAllocate(rec, firstFree);
+      if (locked) table_->UnlockRecord(n);
+    } catch (const EKluisEngineError&) {
+      // The insert's own error is the one to report.
+    }
+    throw;
+  }
+  if (suppressAutoInc_ && id > data.GetLastRecordID()) data.SetLastRecordID(id);
+  rec->SetDeleted(false);
+  PutI32(rec->GetData(), 1, n);
+  rec->SetRecordID(id);
+  rec->SetData(buffer);
+  std::memcpy(recordBuffer_.data(), rec->GetData(), recordSize_);
+  data.ReleaseRecord(rec);
+  std::exception_ptr failure;
+  try {
+    FlushBuffers();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (locked) table_->UnlockRecord(n);
+  restore.Restore();
+  if (reposition) RepositionAfterChange(n, recordBuffer_.data());
+  write.Done();
+  if (failure) std::rethrow_exception(failure);
+}
+
+void TDataCursor::ModifyRecord(uint8_t* buffer, bool unlock, bool reposition) {
+  if (!open_) RaiseError(KLUIS_NOCURRREC);
+  CheckNotReadOnly();
+  CheckRecord(buffer);
+  const bool optimistic = database_->Session().LockProtocol() == lpOptimistic;
+  const std::vector<uint8_t> asRead = recordBuffer_;
+  TCursorWrite write(*this);
+  if (bof_ || eof_) RaiseError(KLUIS_NOCURRREC);
+  const int32_t n = recNo_;
+  std::vector<uint8_t> old;
+  if (!ReadRecordImage(n, old)) RaiseError(KLUIS_KEYORRECDELETED);
+  bool lockedHere = false;
+  if (optimistic && !exclusive_) {
+    if (modifyRefused_ || std::memcmp(old.data(), asRead.data(), recordSize_) != 0) {
+      modifyRefused_ = true;
+      RaiseError(KLUIS_KEYORRECDELETED);
+    }
+  }
+  if (!SkipChecks() && lockedRecord_ != n) {
+    LockRecord(n);
+    lockedHere = true;
+  }
+  struct TUnlock {
+    TDataCursor& c;
+    int32_t n;
+    bool& active;
+    ~TUnlock() {
+      if (active) try {
+          c.UnlockRecord(n);
+        } catch (const EKluisEngineError&) {
+        }
+    }
+  } unlocker{*this, n, lockedHere};
+  TIndexRestore restore(*this);
+  TDataFile& data = table_->DataFile();
+  if (suppressAutoInc_) {
+    if (GetI32(buffer, 5) > data.GetLastRecordID()) data.SetLastRecordID(GetI32(buffer, 5));
+  } else {
+    PutI32(buffer, 5, GetI32(old.data(), 5));
+  }
+  PutI32(buffer, 1, n);
+  buffer[0] = 0;
+  PreCheckDuplicates(buffer, old.data());
+  TIndexPageCache& pages = Pages();
+  pages.BeginChange();
+  bool indexChanged = false;
+  try {
+    indexChanged = ReplaceRecordKeys(buffer, old.data(), n);
+    if (keys_[kIndexText].present)
+      indexChanged = UpdateTextIndexWords(buffer, old.data()) || indexChanged;
+    if (table_->HasBlobs()) {
+      AssignBlobStamps(buffer, true);
+      WriteModifiedBlobs();
+      StoreBlobReferences(buffer, true);
+      FreeAllBlobs(false);
+    }
+    pages.EndChange(true);
+  } catch (...) {
+    pages.EndChange(false);
+    throw;
+  }
+  TRecord* rec = nullptr;
+  while (!data.GetRecord(this, n, rec, 1, false, false)) {
+  }
+  rec->SetData(buffer);
+  rec->SetRecordID(GetI32(buffer, 5));
+  std::memcpy(recordBuffer_.data(), rec->GetData(), recordSize_);
+  data.ReleaseRecord(rec);
+  if (!(exclusive_ && !cloneOfExclusive_))
+    table_->FlushBuffers(false, true, false, table_->HasBlobs(), indexChanged);
+  StoreCounters();
+  if (unlock && !optimistic && lockedRecord_ == n) UnlockRecord(n);
+  if (optimistic && lockedHere) {
+    lockedHere = false;
+    UnlockRecord(n);
+  }
+  restore.Restore();
+  if (reposition) RepositionAfterChange(n, recordBuffer_.data());
+  write.Done();
+}
+
+void TDataCursor::DeleteRecord(uint8_t* buffer, bool reposition) {
+  if (!open_) RaiseError(KLUIS_NOCURRREC);
+  CheckNotReadOnly();
+  TCursorWrite write(*this);
+  if (bof_ || eof_) RaiseError(KLUIS_NOCURRREC);
+  const int32_t n = recNo_;
+  std::vector<uint8_t> old;
+  if (!ReadRecordImage(n, old)) RaiseError(KLUIS_KEYORRECDELETED);
+  bool lockedHere = false;
+  if (!SkipChecks()) {
+    if (table_->IsCursorLocked(n)) {
+      if (lockedRecord_ != n) RaiseError(KLUIS_RECLOCKFAILED);
+      FreeAllBlobs(true);
+    } else {
+      if (buffer != nullptr && std::memcmp(old.data(), buffer, recordSize_) != 0)
+        RaiseError(KLUIS_KEYORRECDELETED);
+      LockRecord(n);
+      lockedHere = true;
+    }
+  } else {
+    FreeAllBlobs(true);
+  }
+  TIndexRestore restore(*this);
+  TIndexPageCache& pages = Pages();
+  pages.BeginChange();
+  try {
+    DeleteRecordKeys(old.data());
+    UseIndexNumber(kIndexDeleted);
+    std::vector<uint8_t> key(kDeletedKeySize), live(kDeletedKeySize);
+    const int32_t id = GetI32(old.data(), 5);
+    BuildRecordIdKey(false, id, live.data());
+    BuildRecordIdKey(true, id, key.data());
+    ReplaceKey(live.data(), key.data(), n);
+    table_->IndexFile().DecRecordCount();
+    if (table_->HasBlobs()) {
+      TruncateRecordBlobs(old.data());
+      if (keys_[kIndexText].present) RemoveTextIndexWords(old.data());
+      AssignBlobStamps(old.data(), true);
+      WriteModifiedBlobs();
+      StoreBlobReferences(old.data(), true);
+      FreeAllBlobs(false);
+    } else if (keys_[kIndexText].present) {
+      RemoveTextIndexWords(old.data());
+    }
+    pages.EndChange(true);
+  } catch (...) {
+    pages.EndChange(false);
+    if (lockedHere) try {
+        UnlockRecord(n);
+      } catch (const EKluisEngineError&) {
+      }
+    throw;
+  }
+  TRecord* rec = nullptr;
+  TDataFile& data = table_->DataFile();
+  while (!data.GetRecord(this, n, rec, 1, false, false)) {
+  }
+  if (table_->HasBlobs()) rec->SetData(old.data());
+  data.FreeRecord(rec);
+  data.ReleaseRecord(rec);
+  std::exception_ptr failure;
+  try {
+    FlushBuffers();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  restore.Restore();
+  if (physical_) {
+    if (visible_->GetBit(n)) {
+      visible_->ClearBit(n);
+      --visibleCount_;
+    }
+  }
+  if (reposition) {
+    ComputeRangeBounds();
+    // The cursor stays between its neighbours: the next read continues with
+    // the record after the deleted one.
+    leafPage_ = leafPos_ = 0;
+  }
+  if (lockedRecord_ == n || lockedHere) UnlockRecord(n);
+  write.Done();
+  if (failure) std::rethrow_exception(failure);
+}
+
+uint16_t TDataCursor::CloneCurrentRecord(uint8_t* buffer) {
+  if (!open_) RaiseError(KLUIS_NOCURRREC);
+  TCursorRead read(*this);
+  if (bof_ || eof_) {
+    read.Done();
+    return KLUIS_NOCURRREC;
+  }
+  std::vector<uint8_t> source(recordBufferSize_);
+  if (!LoadCurrentRecord(source.data(), 1)) {
+    read.Done();
+    return KLUIS_NOCURRREC;
+  }
+  ClearRecord(buffer);
+  std::vector<uint8_t> value(256);
+  for (size_t i = 0; i < fields_.size(); ++i) {
+    const TFieldDesc& f = fields_[i];
+    const int position = static_cast<int>(i + 1);
+    if (f.Computed() || f.IsAutoInc()) continue;
+    if (source[f.Offset()] == 0) continue;
+    if (f.Type() == kdtBlob) {
+      // The copy gets a BLOB of its own.
+      uint32_t size = 0;
+      CheckError(OpenBlob(position, source.data(), size, true, false, 1));
+      std::vector<uint8_t> bytes(size);
+      uint32_t got = 0;
+      GetBlob(position, source.data(), false, got, size, bytes.data(), 0);
+      FreeBlob(position, source.data(), false);
+      uint32_t fresh = 0;
+      CheckError(OpenBlob(position, buffer, fresh, false, false, 2));
+      CheckError(PutBlob(position, buffer, false, got, bytes.data(), 0));
+      continue;
+    }
+    value.assign(f.PhysicalSize() + 1u, 0);
+    GetField(position, source.data(), value.data());
+    PutField(position, buffer, value.data());
+  }
+  if (suppressAutoInc_) PutI32(buffer, 5, GetI32(source.data(), 5));
+  read.Done();
+  return 0;
+}

@@ -1,0 +1,50 @@
+// Scope guards of the cursor's units: the read bracket and the table write
+// lock, released on every exit (an error on the way out of a failed
+// operation is dropped in favour of the operation's own).
+#pragma once
+
+#include "dbengine/kluisCursor.h"
+#include "dbengine/kluisError.h"
+
+class TCursorRead {
+ public:
+  explicit TCursorRead(TDataCursor& c) : cursor_(c) { cursor_.BeginRead(); }
+  ~TCursorRead() {
+    if (!done_) try {
+        cursor_.EndRead();
+      } catch (const EKluisEngineError&) {
+      }
+  }
+  // Ends the bracket where its failure can still be reported.
+  void Done() {
+    done_ = true;
+    cursor_.EndRead();
+  }
+  TCursorRead(const TCursorRead&) = delete;
+  TCursorRead& operator=(const TCursorRead&) = delete;
+
+ private:
+  TDataCursor& cursor_;
+  bool done_ = false;
+};
+
+class TCursorWrite {
+ public:
+  explicit TCursorWrite(TDataCursor& c) : cursor_(c) { cursor_.WriteLockTable(); }
+  ~TCursorWrite() {
+    if (!done_) try {
+        cursor_.WriteUnlockTable();
+      } catch (const EKluisEngineError&) {
+      }
+  }
+  void Done() {
+    done_ = true;
+    cursor_.WriteUnlockTable();
+  }
+  TCursorWrite(const TCursorWrite&) = delete;
+  TCursorWrite& operator=(const TCursorWrite&) = delete;
+
+ private:
+  TDataCursor& cursor_;
+  bool done_ = false;
+};

@@ -1,0 +1,973 @@
+// Cursor navigation: the active index and its keys, key comparison, the
+// position (sequence number, record number, BOF and EOF), first, last, next
+// and prior, positioning by number, bookmark or another cursor, key search
+// with full, partial and nearest keys, and key ranges.
+#include <algorithm>
+#include <cstring>
+
+#include "dbengine/kluisBytes.h"
+#include "dbengine/kluisCursor.h"
+#include "dbengine/kluisCursorGuards.h"
+#include "dbengine/kluisDataFile.h"
+#include "dbengine/kluisError.h"
+#include "dbengine/kluisIndexCache.h"
+#include "dbengine/kluisIndexDefs.h"
+#include "dbengine/kluisKey.h"
+#include "dbengine/kluisLocale.h"
+#include "dbengine/kluisTable.h"
+#include "dbengine/kluisUtils.h"
+#include "dbengine/sql/recordsBitmap.h"
+
+using namespace kluis;
+
+namespace {
+
+// Holds one page pinned; the page is let go when another takes its place
+// and when the holder ends.
+class TPageRef {
+ public:
+  explicit TPageRef(TIndexPageCache& c) : cache_(c) {}
+  ~TPageRef() { cache_.ReleasePage(page_); }
+  TPageRef(const TPageRef&) = delete;
+  TPageRef& operator=(const TPageRef&) = delete;
+  void Reset(TPage* p = nullptr) {
+    cache_.ReleasePage(page_);
+    page_ = p;
+  }
+  TPage* get() const { return page_; }
+  TPage* operator->() const { return page_; }
+
+ private:
+  TIndexPageCache& cache_;
+  TPage* page_ = nullptr;
+};
+
+enum TWalk { wOk, wEnd, wRestart };
+
+// Text of a string key field: the bytes up to its terminator, at most n.
+std::string_view KeyText(const uint8_t* p, int n) {
+  const void* zero = std::memchr(p, 0, size_t(std::max(n, 0)));
+  const size_t len = zero != nullptr ? size_t(static_cast<const uint8_t*>(zero) - p) : size_t(n);
+  std::string_view s(reinterpret_cast<const char*>(p), len);
+  return s.substr(0, Utf8FitLength(s, len));
+}
+
+int Sign(int c) {
+  return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+// U+FFFF sorts above every character in the locale collations: a text
+// filled with it is the highest text that starts with what comes before.
+constexpr uint8_t kHighChar[3] = {0xEF, 0xBF, 0xBF};
+
+}  // namespace
+
+// ---- keys -------------------------------------------------------------------------------------
+
+void TDataCursor::BuildRecordIdKey(bool deleted, int32_t recordId, uint8_t* key) {
+  key[0] = deleted ? 1 : 0;
+  EncodeInt32(recordId, key + 1);
+}
+
+void TDataCursor::BuildKey(const uint8_t* record, uint8_t* key) const {
+  const TKeyDesc& k = *key_;
+  std::memset(key, 0, k.keySize);
+  if (activeIndex_ == kIndexDeleted) {
+    BuildRecordIdKey(record[0] != 0, GetI32(record, 5), key);
+    return;
+  }
+  for (const TKeyDesc::TKeyField& kf : k.fields) {
+    const TFieldDesc& f = kf.field;
+    uint8_t* at = key + kf.keyOffset;
+    const bool isNull = !f.IsAutoInc() && record[f.Offset()] == 0;
+    at[0] = isNull ? 0 : 1;
+    const uint8_t* value = isNull          ? nullptr
+                           : f.IsAutoInc() ? record + kAutoIncOffset
+                                           : record + f.Offset() + 1;
+    BuildKeyField(f, value, at, k.caseInsensitive, kf.descending && !k.descending, languageId_,
+                  sortId_);
+  }
+  if (!k.unique && k.keySize >= 4) EncodeInt32(GetI32(record, 5), key + k.keySize - 4);
+}
+
+int TDataCursor::CompareKeys(const uint8_t* a, const uint8_t* b, int length) const {
+  if (length <= 0) return 0;
+  if (activeIndex_ == kIndexDeleted || (languageId_ == 0 && activeIndex_ != kIndexText)) {
+    const int c = Sign(std::memcmp(a, b, size_t(length)));
+    return key_->descending && activeIndex_ != kIndexDeleted ? -c : c;
+  }
+  if (activeIndex_ == kIndexText) {
+    int c = Sign(std::memcmp(a, b, size_t(std::min(length, 3))));
+    if (c != 0 || length <= 3) return c;
+    const int textBytes = std::min(length - 3, 61);
+    c = languageId_ == 0 ? Sign(std::memcmp(a + 3, b + 3, size_t(textBytes)))
+                         : CompareText(languageId_, sortId_, KeyText(a + 3, textBytes), false, 0,
+                                       KeyText(b + 3, textBytes));
+    if (c != 0 || length <= 64) return c;
+    return Sign(std::memcmp(a + 64, b + 64, size_t(std::min(length - 64, 4))));
+  }
+  const TKeyDesc& k = *key_;
+  int offset = 0;
+  for (const TKeyDesc::TKeyField& kf : k.fields) {
+    const int remaining = length - offset;
+    if (remaining <= 0) return 0;
+    const int span = std::min(kf.keySize + 1, remaining);
+    int c;
+    if (kf.text) {
+      c = Sign(int(a[offset]) - int(b[offset]));
+      if (c == 0 && a[offset] != 0 && span > 1)
+        c = CompareText(languageId_, sortId_, KeyText(a + offset + 1, span - 1), false, 0,
+                        KeyText(b + offset + 1, span - 1));
+    } else {
+      c = Sign(std::memcmp(a + offset, b + offset, size_t(span)));
+    }
+    if (c != 0) return (k.descending != kf.descending) ? -c : c;
+    offset += kf.keySize + 1;
+  }
+  if (offset < length) {
+    const int c = Sign(std::memcmp(a + offset, b + offset, size_t(length - offset)));
+    return k.descending ? -c : c;
+  }
+  return 0;
+}
+
+bool TDataCursor::KeyExistsUnique(const uint8_t* key) {
+  if (!key_->unique && activeIndex_ != kIndexDeleted && activeIndex_ != kIndexText) return false;
+  return KeyExists(key);
+}
+
+void TDataCursor::RaiseKeyViolation() const {
+  RaiseIndexNameError(KLUIS_KEYVIOL,
+                      key_->name.empty() && activeIndex_ == 0 ? "Primary" : key_->name);
+}
+
+// Fills a key from byte from on with the lowest (or highest) values: text
+// fields of a table with a locale with the lowest (nothing) or highest
+// character, everything else with 0x00 or 0xFF.
+void TDataCursor::FillKey(uint8_t* key, int from, bool high) const {
+  const int size = key_->keySize;
+  if (from >= size) return;
+  std::memset(key + from, high ? 0xFF : 0x00, size_t(size - from));
+  if (!high || languageId_ == 0) return;
+  for (const TKeyDesc::TKeyField& kf : key_->fields) {
+    if (!kf.text) continue;
+    const int textStart = kf.keyOffset + 1;
+    const int textEnd = kf.keyOffset + 1 + kf.keySize;
+    if (textEnd <= from) continue;
+    int at = std::max(from, textStart);
+    // The null byte is filled too when it lies in the filled part.
+    if (from <= kf.keyOffset) key[kf.keyOffset] = 0xFF;
+    // Whole characters only; the text ends with its terminator.
+    for (int i = at - textStart; i < kf.keySize; ++i)
+      key[textStart + i] = 0;
+    int pos = at;
+    while (pos + 3 < textEnd) {
+      std::memcpy(key + pos, kHighChar, 3);
+      pos += 3;
+    }
+  }
+}
+
+int TDataCursor::CompareLength(int fieldCount, int partialLength) const {
+  int length = partialLength > 0 ? partialLength + 1 : 0;
+  for (int i = 0; i < fieldCount && i < static_cast<int>(key_->fields.size()); ++i)
+    length += key_->fields[size_t(i)].keySize + 1;
+  return std::min<int>(length, key_->keySize);
+}
+
+// ---- selecting an index
+// --------------------------------------------------------------------------
+
+void TDataCursor::UseIndexNumber(int n) {
+  activeIndex_ = n;
+  if (n == kIndexNone) {
+    key_ = &noKey_;
+    physical_ = true;
+    return;
+  }
+  key_ = &keys_[size_t(n)];
+  physical_ = n == kIndexPrimary && table_->IndexFile().GetInternalPrimary();
+}
+
+void TDataCursor::SelectIndex(int n) {
+  UseIndexNumber(n);
+  rangeActive_ = false;
+  std::fill(rangeLow_.begin(), rangeLow_.end(), 0x00);
+  std::fill(rangeHigh_.begin(), rangeHigh_.end(), 0xFF);
+  if (physical_) BuildVisibleBitmap();
+}
+
+void TDataCursor::SetIndexNumber(int n) {
+  if (!open_) RaiseError(KLUIS_NOCURRREC);
+  if (n == activeIndex_) return;
+  if (n != kIndexNone && (n < 0 || n > kIndexText || !keys_[size_t(n)].present))
+    RaiseIndexNameError(KLUIS_INVALIDINDEXNAME, std::to_string(n));
+  TCursorRead read(*this);
+  const bool onRecord = !bof_ && !eof_;
+  std::vector<uint8_t> image;
+  if (onRecord) ReadRecordImage(recNo_, image);
+  SelectIndex(n);
+  ComputeRangeBounds();
+  if (onRecord && !image.empty())
+    RepositionAfterChange(recNo_, image.data());
+  else
+    ResetPosition();
+  read.Done();
+}
+
+void TDataCursor::SetIndexName(const std::string& name) {
+  if (!open_) RaiseError(KLUIS_NOCURRREC);
+  const int slot = FindIndexSlot(table_->IndexFile(), name);
+  if (slot < 0) RaiseIndexNameError(KLUIS_INVALIDINDEXNAME, name);
+  SetIndexNumber(slot);
+}
+
+// ---- walking the active index
+// ---------------------------------------------------------------------
+
+namespace {
+
+// Descends to the leaf entry the mode asks for; keyNo is its ordinal in the
+// index (where subtree counts are kept). wEnd: no entry in that direction.
+TWalk SeekEntry(TDataCursor& c, int mode, const uint8_t* key, TPageRef& leaf, int32_t& pos,
+                int32_t& keyNo, bool& exact);
+
+// One entry on from pos in the direction, across leaf links.
+TWalk StepEntry(TDataCursor& c, TPageRef& leaf, int32_t& pos, int32_t& keyNo, int dir);
+
+}  // namespace
+
+namespace {
+
+constexpr int kFirst = 0, kLast = 1, kAtLeast = 2, kAtMost = 3;
+
+TWalk StepEntry(TDataCursor& c, TPageRef& leaf, int32_t& pos, int32_t& keyNo, int dir) {
+  const int32_t np = pos + dir;
+  if (np >= 1 && np <= leaf->KeyCount()) {
+    pos = np;
+    keyNo += dir;
+    return wOk;
+  }
+  const int32_t next = dir > 0 ? leaf->NextPage() : leaf->PrevPage();
+  if (next == 0) return wEnd;
+  TPage* p = nullptr;
+  if (!c.WalkPage(next, false, p)) return wRestart;
+  leaf.Reset(p);
+  if (!p->IsLeaf()) c.Pages().RaiseError(KLUIS_INDEXCORRUPT);
+  pos = dir > 0 ? 1 : p->KeyCount();
+  keyNo += dir;
+  return wOk;
+}
+
+TWalk SeekEntry(TDataCursor& c, int mode, const uint8_t* key, TPageRef& leaf, int32_t& pos,
+                int32_t& keyNo, bool& exact) {
+  exact = false;
+  keyNo = 1;
+  const int32_t root = c.Pages().RootPage(c.ActiveIndex());
+  if (root == 0) return wEnd;
+  TPage* p = nullptr;
+  if (!c.WalkPage(root, true, p)) return wRestart;
+  leaf.Reset(p);
+  for (int depth = 0; leaf->IsBranch(); ++depth) {
+    if (depth >= TKeyPath::kMaxLevels) c.Pages().RaiseError(KLUIS_INDEXCORRUPT);
+    int32_t at = 1;
+    switch (mode) {
+      case kFirst:
+        break;
+      case kLast:
+        at = leaf->KeyCount();
+        keyNo += leaf->KeysBefore(at);
+        break;
+      case kAtLeast:
+        leaf->FindFirstAtLeast(c, keyNo, key, at);
+        break;
+      default:
+        leaf->FindLastAtMost(c, keyNo, key, at);
+        break;
+    }
+    const int32_t child = leaf->GetValue(at);
+    if (!c.WalkPage(child, false, p)) return wRestart;
+    leaf.Reset(p);
+  }
+  const int k = leaf->KeySize();
+  switch (mode) {
+    case kFirst:
+      pos = 1;
+      return wOk;
+    case kLast:
+      pos = leaf->KeyCount();
+      keyNo += pos - 1;
+      return wOk;
+    case kAtLeast: {
+      leaf->FindFirstAtLeast(c, keyNo, key, pos);
+      const int cmp = c.CompareKeys(leaf->GetKey(pos), key, k);
+      exact = cmp == 0;
+      if (cmp < 0) return StepEntry(c, leaf, pos, keyNo, 1);
+      return wOk;
+    }
+    default: {
+      leaf->FindLastAtMost(c, keyNo, key, pos);
+      const int cmp = c.CompareKeys(leaf->GetKey(pos), key, k);
+      exact = cmp == 0;
+      if (cmp > 0) return StepEntry(c, leaf, pos, keyNo, -1);
+      return wOk;
+    }
+  }
+}
+
+}  // namespace
+
+bool TDataCursor::InRange(const uint8_t* key, int side) const {
+  if (!rangeActive_) return true;
+  if (side > 0) return CompareKeys(key, rangeHigh_.data(), key_->keySize) <= 0;
+  return CompareKeys(key, rangeLow_.data(), key_->keySize) >= 0;
+}
+
+void TDataCursor::PositionAt(const TSpot& spot) {
+  leafPage_ = spot.page;
+  leafPos_ = spot.pos;
+  seqNo_ = spot.keyNo;
+  bof_ = eof_ = false;
+}
+
+namespace {
+void Take(TDataCursor&, TPage* leaf, int32_t pos, int32_t keyNo, std::vector<uint8_t>& curKey,
+          int32_t& recNo, int32_t& leafPage, int32_t& leafPos, int32_t& seqNo) {
+  std::memcpy(curKey.data(), leaf->GetKey(pos), leaf->KeySize());
+  recNo = leaf->GetValue(pos);
+  leafPage = leaf->PageNumber();
+  leafPos = pos;
+  seqNo = keyNo;
+}
+}  // namespace
+
+bool TDataCursor::GoFirst() {
+  if (physical_) {
+    int32_t pos = 0, counter = 0;
+    if (!visible_->FindNext(pos, 1, counter)) {
+      bof_ = eof_ = true;
+      seqNo_ = 0;
+      return false;
+    }
+    recNo_ = pos;
+    seqNo_ = 1;
+    bof_ = eof_ = false;
+    return true;
+  }
+  for (;;) {
+    TPageRef leaf(Pages());
+    int32_t pos = 0, keyNo = 0;
+    bool exact;
+    const TWalk w = rangeActive_
+                        ? SeekEntry(*this, kAtLeast, rangeLow_.data(), leaf, pos, keyNo, exact)
+                        : SeekEntry(*this, kFirst, nullptr, leaf, pos, keyNo, exact);
+    if (w == wRestart) continue;
+    if (w == wEnd || !InRange(leaf->GetKey(pos), 1)) {
+      bof_ = eof_ = true;
+      seqNo_ = 0;
+      return false;
+    }
+    Take(*this, leaf.get(), pos, keyNo, curKey_, recNo_, leafPage_, leafPos_, seqNo_);
+    bof_ = eof_ = false;
+    return true;
+  }
+}
+
+bool TDataCursor::GoLast() {
+  if (physical_) {
+    int32_t pos = visible_->Size() + 1, counter = 0;
+    if (!visible_->FindPrior(pos, 1, counter)) {
+      bof_ = eof_ = true;
+      seqNo_ = 0;
+      return false;
+    }
+    recNo_ = pos;
+    seqNo_ = visibleCount_;
+    bof_ = eof_ = false;
+    return true;
+  }
+  for (;;) {
+    TPageRef leaf(Pages());
+    int32_t pos = 0, keyNo = 0;
+    bool exact;
+    const TWalk w = rangeActive_
+                        ? SeekEntry(*this, kAtMost, rangeHigh_.data(), leaf, pos, keyNo, exact)
+                        : SeekEntry(*this, kLast, nullptr, leaf, pos, keyNo, exact);
+    if (w == wRestart) continue;
+    if (w == wEnd || !InRange(leaf->GetKey(pos), -1)) {
+      bof_ = eof_ = true;
+      seqNo_ = 0;
+      return false;
+    }
+    Take(*this, leaf.get(), pos, keyNo, curKey_, recNo_, leafPage_, leafPos_, seqNo_);
+    bof_ = eof_ = false;
+    return true;
+  }
+}
+
+bool TDataCursor::MoveBy(int dir) {
+  if (dir > 0 && bof_) return GoFirst();
+  if (dir < 0 && eof_) return GoLast();
+  if ((dir > 0 && eof_) || (dir < 0 && bof_)) return false;
+  if (physical_) {
+    int32_t pos = recNo_, counter = 0;
+    const bool found =
+        dir > 0 ? visible_->FindNext(pos, 1, counter) : visible_->FindPrior(pos, 1, counter);
+    if (!found) {
+      if (dir > 0) {
+        eof_ = true;
+        seqNo_ = visibleCount_ + 1;
+      } else {
+        bof_ = true;
+        seqNo_ = 0;
+      }
+      return false;
+    }
+    recNo_ = pos;
+    seqNo_ += dir;
+    return true;
+  }
+  for (;;) {
+    TPageRef leaf(Pages());
+    int32_t pos = 0, keyNo = 0;
+    TWalk w = wEnd;
+    // The leaf the cursor stands on, when it still holds the current entry.
+    bool hint = false;
+    if (leafPage_ > 0 && Pages().ValidPage(activeIndex_, leafPage_)) {
+      TPage* p = nullptr;
+      if (!Pages().GetPage(this, leafPage_, false, p)) continue;
+      leaf.Reset(p);
+      hint = p->IsLeaf() && !p->IsFree() && leafPos_ >= 1 && leafPos_ <= p->KeyCount() &&
+             std::memcmp(p->GetKey(leafPos_), curKey_.data(), key_->keySize) == 0 &&
+             p->GetValue(leafPos_) == recNo_;
+    }
+    if (hint) {
+      pos = leafPos_;
+      keyNo = seqNo_;
+      w = StepEntry(*this, leaf, pos, keyNo, dir);
+    } else {
+      // The entry went or moved: find its place again by its key.
+      bool exact;
+      w = SeekEntry(*this, kAtLeast, curKey_.data(), leaf, pos, keyNo, exact);
+      if (w == wOk && (exact || dir < 0))
+        w = StepEntry(*this, leaf, pos, keyNo, dir);
+      else if (w == wEnd && dir < 0)
+        w = SeekEntry(*this, kLast, nullptr, leaf, pos, keyNo, exact);
+    }
+    if (w == wRestart) continue;
+    if (w == wEnd || !InRange(leaf->GetKey(pos), dir)) {
+      if (dir > 0)
+        eof_ = true;
+      else
+        bof_ = true;
+      return false;
+    }
+    Take(*this, leaf.get(), pos, keyNo, curKey_, recNo_, leafPage_, leafPos_, seqNo_);
+    return true;
+  }
+}
+
+bool TDataCursor::SeekNearest(const uint8_t* key, bool keepState) {
+  (void)keepState;
+  if (physical_) return false;
+  if (rangeActive_ && (rangeFirst_ <= 0 || rangeLast_ < rangeFirst_)) {
+    ResetPosition();
+    bof_ = eof_ = true;
+    return false;
+  }
+  const int size = key_->keySize;
+  const uint8_t* wanted = key;
+  if (rangeActive_ && CompareKeys(key, rangeLow_.data(), size) < 0) wanted = rangeLow_.data();
+  if (rangeActive_ && CompareKeys(key, rangeHigh_.data(), size) > 0) {
+    GoLast();
+    return false;
+  }
+  for (;;) {
+    TPageRef leaf(Pages());
+    int32_t pos = 0, keyNo = 0;
+    bool exact;
+    const TWalk w = SeekEntry(*this, kAtLeast, wanted, leaf, pos, keyNo, exact);
+    if (w == wRestart) continue;
+    if (w == wEnd || !InRange(leaf->GetKey(pos), 1)) {
+      // Above every key: the last record, not EOF.
+      leaf.Reset();
+      GoLast();
+      return false;
+    }
+    Take(*this, leaf.get(), pos, keyNo, curKey_, recNo_, leafPage_, leafPos_, seqNo_);
+    bof_ = eof_ = false;
+    return exact && wanted == key;
+  }
+}
+
+// ---- range bounds and counts
+// ---------------------------------------------------------------------------
+
+int32_t TDataCursor::CountByWalk() {
+  for (;;) {
+    TPageRef leaf(Pages());
+    int32_t pos = 0, keyNo = 0;
+    bool exact;
+    TWalk w = rangeActive_ ? SeekEntry(*this, kAtLeast, rangeLow_.data(), leaf, pos, keyNo, exact)
+                           : SeekEntry(*this, kFirst, nullptr, leaf, pos, keyNo, exact);
+    if (w == wRestart) continue;
+    int32_t count = 0;
+    while (w == wOk && InRange(leaf->GetKey(pos), 1)) {
+      ++count;
+      w = StepEntry(*this, leaf, pos, keyNo, 1);
+    }
+    if (w == wRestart) continue;
+    return count;
+  }
+}
+
+void TDataCursor::ComputeRangeBounds() {
+  if (physical_) {
+    rangeFirst_ = 1;
+    rangeLast_ = visibleCount_;
+    return;
+  }
+  if (key_->countsOmitted) {
+    rangeFirst_ = 1;
+    rangeLast_ = CountByWalk();
+    return;
+  }
+  for (;;) {
+    if (!rangeActive_) {
+      rangeFirst_ = 1;
+      const int32_t root = Pages().RootPage(activeIndex_);
+      if (root == 0) {
+        rangeLast_ = 0;
+        return;
+      }
+      TPage* p = nullptr;
+      if (!WalkPage(root, true, p)) continue;
+      rangeLast_ = p->GetTotalCount();
+      Pages().ReleasePage(p);
+      return;
+    }
+    if (CompareKeys(rangeLow_.data(), rangeHigh_.data(), key_->keySize) > 0) {
+      rangeFirst_ = rangeLast_ = 0;
+      return;
+    }
+    TPageRef leaf(Pages());
+    int32_t pos = 0, keyNo = 0;
+    bool exact;
+    TWalk w = SeekEntry(*this, kAtLeast, rangeLow_.data(), leaf, pos, keyNo, exact);
+    if (w == wRestart) continue;
+    const int32_t first = w == wOk && InRange(leaf->GetKey(pos), 1) ? keyNo : 0;
+    w = SeekEntry(*this, kAtMost, rangeHigh_.data(), leaf, pos, keyNo, exact);
+    if (w == wRestart) continue;
+    const int32_t last = w == wOk && InRange(leaf->GetKey(pos), -1) ? keyNo : 0;
+    rangeFirst_ = first;
+    rangeLast_ = first == 0 ? 0 : last;
+    return;
+  }
+}
+
+int32_t TDataCursor::GetRecordCount() {
+  if (!open_) return 0;
+  TCursorRead read(*this);
+  if (physical_) return visibleCount_;
+  if (rangeFirst_ <= 0 || rangeLast_ <= 0) return 0;
+  return rangeLast_ - rangeFirst_ + 1;
+}
+
+int32_t TDataCursor::GetRecNo() {
+  if (!open_ || bof_ || eof_) return 0;
+  TCursorRead read(*this);
+  if (bof_ || eof_) return 0;
+  if (physical_) return seqNo_;
+  return seqNo_ - rangeFirst_ + 1;
+}
+
+// ---- physical order
+// ------------------------------------------------------------------------------------
+
+void TDataCursor::BuildVisibleBitmap() {
+  const int32_t slots = table_->DataFile().GetPhysicalRecordCount();
+  visible_->SetSize(std::max(slots, 1));
+  visible_->ClearAll();
+  visibleCount_ = 0;
+  if (slots == 0) return;
+  const int keep = activeIndex_;
+  const TKeyDesc* keepKey = key_;
+  const bool keepPhysical = physical_;
+  activeIndex_ = kIndexDeleted;
+  key_ = &keys_[kIndexDeleted];
+  struct TRestore {
+    TDataCursor& c;
+    int index;
+    const TKeyDesc* key;
+    bool physical;
+    ~TRestore() {
+      c.activeIndex_ = index;
+      c.key_ = key;
+      c.physical_ = physical;
+    }
+  } restore{*this, keep, keepKey, keepPhysical};
+  if (Pages().RootPage(kIndexDeleted) != 0) {
+    // Live records sort first in the record-ID index: mark its keys up to
+    // the highest live one.
+    uint8_t limit[kDeletedKeySize];
+    BuildRecordIdKey(false, -1, limit);
+    std::memset(limit + 1, 0xFF, 4);
+    for (;;) {
+      visible_->ClearAll();
+      TPageRef leaf(Pages());
+      int32_t pos = 0, keyNo = 0;
+      bool exact;
+      TWalk w = SeekEntry(*this, kFirst, nullptr, leaf, pos, keyNo, exact);
+      if (w == wRestart) continue;
+      bool restart = false;
+      while (w == wOk) {
+        if (!leaf->MarkRangeInBitmap(*this, limit, pos, *visible_)) break;
+        const int32_t next = leaf->NextPage();
+        if (next == 0) break;
+        TPage* p = nullptr;
+        if (!WalkPage(next, false, p)) {
+          restart = true;
+          break;
+        }
+        leaf.Reset(p);
+        pos = 1;
+      }
+      if (restart) continue;
+      break;
+    }
+  } else {
+    // Without a record-ID index the records themselves tell which are live.
+    for (int32_t n = 1; n <= slots; ++n) {
+      TRecord* r = nullptr;
+      if (!table_->DataFile().GetRecord(nullptr, n, r, 1, false, true)) continue;
+      if (!r->GetDeleted()) visible_->SetBit(n);
+      table_->DataFile().ReleaseRecord(r);
+    }
+  }
+  visibleCount_ = visible_->CountBits();
+}
+
+bool TDataCursor::PhysicalSeekNo(int32_t n) {
+  int32_t pos = 0, counter = 0;
+  if (n < 1 || !visible_->FindNext(pos, n, counter)) return false;
+  recNo_ = pos;
+  seqNo_ = n;
+  bof_ = eof_ = false;
+  return true;
+}
+
+// ---- public navigation
+// -------------------------------------------------------------------------------------
+
+void TDataCursor::SetToBegin() {
+  if (!open_) return;
+  bof_ = true;
+  eof_ = false;
+  seqNo_ = 0;
+  leafPage_ = leafPos_ = 0;
+}
+
+void TDataCursor::SetToEnd() {
+  if (!open_) return;
+  bof_ = false;
+  eof_ = true;
+  leafPage_ = leafPos_ = 0;
+  seqNo_ = physical_ ? visibleCount_ + 1 : rangeLast_ + 1;
+}
+
+bool TDataCursor::LoadCurrentRecord(uint8_t* out, int direction) {
+  for (;;) {
+    if (bof_ || eof_) return false;
+    TRecord* r = nullptr;
+    if (!table_->DataFile().GetRecord(this, recNo_, r, direction, true, true)) continue;
+    const bool deleted = r->GetDeleted();
+    std::memcpy(recordBuffer_.data(), r->GetData(), recordSize_);
+    table_->DataFile().ReleaseRecord(r);
+    // An index entry whose record is no longer live: another writer got
+    // there between the index and the record.
+    if (deleted) RaiseError(KLUIS_KEYORRECDELETED);
+    if (hasComputed_) EvaluateComputedFields(recordBuffer_.data());
+    if (out != nullptr) std::memcpy(out, recordBuffer_.data(), recordBufferSize_);
+    return true;
+  }
+}
+
+uint16_t TDataCursor::GetNextRecord(uint8_t* buffer) {
+  if (!open_) RaiseError(KLUIS_NOCURRREC);
+  TCursorRead read(*this);
+  if (!MoveBy(1) || !LoadCurrentRecord(buffer, 1)) {
+    if (buffer != nullptr) std::memset(buffer, 0, recordBufferSize_);
+    read.Done();
+    return KLUIS_EOF;
+  }
+  read.Done();
+  return 0;
+}
+
+uint16_t TDataCursor::GetPriorRecord(uint8_t* buffer) {
+  if (!open_) RaiseError(KLUIS_NOCURRREC);
+  TCursorRead read(*this);
+  if (!MoveBy(-1) || !LoadCurrentRecord(buffer, -1)) {
+    if (buffer != nullptr) std::memset(buffer, 0, recordBufferSize_);
+    read.Done();
+    return KLUIS_BOF;
+  }
+  read.Done();
+  return 0;
+}
+
+uint16_t TDataCursor::ReadRecordBlock(int32_t& count, uint8_t* buffer) {
+  int32_t read = 0;
+  uint16_t code = 0;
+  while (read < count) {
+    code = GetNextRecord(buffer + size_t(read) * recordBufferSize_);
+    if (code != 0) break;
+    ++read;
+  }
+  count = read;
+  return code;
+}
+
+int32_t TDataCursor::ReadAheadCount(int32_t limit, int direction) {
+  if (!open_ || bof_ || eof_ || limit < 1) return 1;
+  if (physical_) {
+    int32_t count = 1;
+    while (count < limit && visible_->GetBit(recNo_ + direction * count))
+      ++count;
+    return count;
+  }
+  const TPage* p = Pages().FindCached(activeIndex_, leafPage_);
+  if (p == nullptr || !p->IsLeaf() || leafPos_ < 1 || leafPos_ > p->KeyCount()) return 1;
+  return std::max(1, p->CountConsecutive(limit, direction >= 0, leafPos_));
+}
+
+bool TDataCursor::SetToRecNo(int32_t n) {
+  if (!open_) return false;
+  TCursorRead read(*this);
+  const int32_t count = GetRecordCount();
+  if (n < 1) {
+    SetToBegin();
+    return false;
+  }
+  if (n > count) {
+    SetToEnd();
+    return false;
+  }
+  if (physical_) return PhysicalSeekNo(n);
+  if (key_->countsOmitted) {
+    if (!GoFirst()) return false;
+    for (int32_t i = 1; i < n; ++i)
+      if (!MoveBy(1)) return false;
+    return true;
+  }
+  const int32_t target = rangeFirst_ + n - 1;
+  for (;;) {
+    const int32_t root = Pages().RootPage(activeIndex_);
+    if (root == 0) return false;
+    TPageRef page(Pages());
+    TPage* p = nullptr;
+    if (!WalkPage(root, true, p)) continue;
+    page.Reset(p);
+    int32_t remaining = target;
+    bool restart = false;
+    while (page->IsBranch()) {
+      int32_t at = 1;
+      while (at < page->KeyCount() && remaining > page->GetSubtreeCount(at)) {
+        remaining -= page->GetSubtreeCount(at);
+        ++at;
+      }
+      if (!WalkPage(page->GetValue(at), false, p)) {
+        restart = true;
+        break;
+      }
+      page.Reset(p);
+    }
+    if (restart) continue;
+    const int32_t pos = std::clamp<int32_t>(remaining, 1, page->KeyCount());
+    Take(*this, page.get(), pos, target, curKey_, recNo_, leafPage_, leafPos_, seqNo_);
+    bof_ = eof_ = false;
+    return remaining == pos;
+  }
+}
+
+uint16_t TDataCursor::GetBookmarkSize() const {
+  return physical_ ? 4 : key_->keySize;
+}
+
+void TDataCursor::GetBookmark(uint8_t* bookmark) const {
+  const uint16_t size = GetBookmarkSize();
+  std::memset(bookmark, 0, size);
+  if (bof_ || eof_) return;
+  if (physical_)
+    PutI32(bookmark, 0, recNo_);
+  else
+    std::memcpy(bookmark, curKey_.data(), size);
+}
+
+bool TDataCursor::SetToBookmark(const uint8_t* bookmark) {
+  if (!open_) return false;
+  TCursorRead read(*this);
+  if (physical_) {
+    const int32_t n = GetI32(bookmark, 0);
+    if (n >= 1 && visible_->GetBit(n)) {
+      recNo_ = n;
+      seqNo_ = visible_->CountBitsBefore(n) + 1;
+      bof_ = eof_ = false;
+      return true;
+    }
+    int32_t pos = std::max(n, 1) - 1, counter = 0;
+    if (visible_->FindNext(pos, 1, counter)) {
+      recNo_ = pos;
+      seqNo_ = visible_->CountBitsBefore(pos) + 1;
+      bof_ = eof_ = false;
+    } else {
+      GoLast();
+    }
+    return false;
+  }
+  SeekNearest(bookmark, true);
+  return !bof_ && !eof_ && std::memcmp(curKey_.data(), bookmark, key_->keySize) == 0;
+}
+
+int TDataCursor::CompareBookmarks(const uint8_t* a, const uint8_t* b) const {
+  if (physical_) {
+    const int32_t x = GetI32(a, 0), y = GetI32(b, 0);
+    return x < y ? -1 : x > y ? 1 : 0;
+  }
+  return CompareKeys(a, b, key_->keySize);
+}
+
+void TDataCursor::SetToCursor(TDataCursor& other) {
+  if (!open_ || !other.open_) RaiseError(KLUIS_RECNOTFOUND);
+  TCursorRead read(*this);
+  if (other.bof_ || other.eof_) RaiseError(KLUIS_RECNOTFOUND);
+  if (physical_) {
+    if (!visible_->GetBit(other.recNo_)) RaiseError(KLUIS_RECNOTFOUND);
+    recNo_ = other.recNo_;
+    seqNo_ = visible_->CountBitsBefore(recNo_) + 1;
+    bof_ = eof_ = false;
+  } else {
+    std::vector<uint8_t> image;
+    if (!ReadRecordImage(other.recNo_, image)) RaiseError(KLUIS_RECNOTFOUND);
+    std::vector<uint8_t> key(key_->keySize);
+    BuildKey(image.data(), key.data());
+    if (!SeekNearest(key.data(), false) || recNo_ != other.recNo_) RaiseError(KLUIS_RECNOTFOUND);
+  }
+  LoadCurrentRecord(nullptr, 1);
+  read.Done();
+}
+
+bool TDataCursor::FindKey(bool fromRecord, const uint8_t* keyOrRecord, uint8_t* found,
+                          int fieldCount, int partialLength, bool nearest) {
+  if (!open_ || physical_) return false;
+  TCursorRead read(*this);
+  const TKeyDesc& k = *key_;
+  std::vector<uint8_t> key(k.keySize, 0);
+  if (fromRecord)
+    BuildKey(keyOrRecord, key.data());
+  else
+    std::memcpy(key.data(), keyOrRecord, k.keySize);
+  const int fields = static_cast<int>(k.fields.size());
+  if (!k.unique && fieldCount == 0 && partialLength == 0) fieldCount = fields;
+  const bool partial = (fieldCount >= 1 && fieldCount < fields) || !k.unique ||
+                       (fieldCount == 0 && partialLength > 0);
+  bool hit;
+  if (partial) {
+    const int length = CompareLength(fieldCount, partialLength);
+    FillKey(key.data(), length, k.descending);
+    SeekNearest(key.data(), false);
+    hit = !bof_ && !eof_ && CompareKeys(curKey_.data(), key.data(), length) == 0;
+  } else {
+    const bool wasBof = bof_, wasEof = eof_;
+    const int32_t wasRec = recNo_, wasSeq = seqNo_, wasPage = leafPage_, wasPos = leafPos_;
+    const std::vector<uint8_t> wasKey = curKey_;
+    hit = SeekNearest(key.data(), false);
+    if (!hit && !nearest) {
+      bof_ = wasBof;
+      eof_ = wasEof;
+      recNo_ = wasRec;
+      seqNo_ = wasSeq;
+      leafPage_ = wasPage;
+      leafPos_ = wasPos;
+      curKey_ = wasKey;
+      read.Done();
+      return false;
+    }
+  }
+  if (found != nullptr) {
+    if (!bof_ && !eof_)
+      LoadCurrentRecord(found, 1);
+    else
+      std::memset(found, 0, recordBufferSize_);
+  }
+  read.Done();
+  return hit;
+}
+
+void TDataCursor::SetRange(bool fromRecord, const uint8_t* start, int startFields,
+                           const uint8_t* end, int endFields) {
+  if (!open_ || physical_) return;
+  TCursorRead read(*this);
+  const TKeyDesc& k = *key_;
+  const int fields = static_cast<int>(k.fields.size());
+  auto build = [&](const uint8_t* source, int count, bool high, std::vector<uint8_t>& out) {
+    std::fill(out.begin(), out.end(), 0);
+    // An absent side is open: the lowest (or highest) key in index order.
+    if (source == nullptr) {
+      std::fill(out.begin(), out.begin() + k.keySize, (high != k.descending) ? 0xFF : 0x00);
+      return;
+    }
+    if (fromRecord)
+      BuildKey(source, out.data());
+    else
+      std::memcpy(out.data(), source, k.keySize);
+    if (!k.unique && count == 0) count = fields;
+    if ((count >= 1 && count < fields) || !k.unique)
+      FillKey(out.data(), CompareLength(count, 0), high != k.descending);
+  };
+  build(start, startFields, false, rangeLow_);
+  build(end, endFields, true, rangeHigh_);
+  rangeActive_ = true;
+  ComputeRangeBounds();
+  if (!bof_ && !eof_) {
+    const std::vector<uint8_t> key = curKey_;
+    SeekNearest(key.data(), true);
+  }
+  read.Done();
+}
+
+void TDataCursor::ResetRange() {
+  if (!open_ || physical_) return;
+  TCursorRead read(*this);
+  rangeActive_ = false;
+  std::fill(rangeLow_.begin(), rangeLow_.end(), 0x00);
+  std::fill(rangeHigh_.begin(), rangeHigh_.end(), 0xFF);
+  ComputeRangeBounds();
+  if (!bof_ && !eof_) {
+    const std::vector<uint8_t> key = curKey_;
+    SeekNearest(key.data(), true);
+  }
+  read.Done();
+}
+
+// ---- repositioning after a change
+// ------------------------------------------------------------------------
+
+void TDataCursor::RepositionAfterChange(int32_t recordNumber, const uint8_t* record) {
+  if (physical_) {
+    if (visible_->Size() < recordNumber) visible_->SetSize(recordNumber);
+    if (!visible_->GetBit(recordNumber)) {
+      visible_->SetBit(recordNumber);
+      ++visibleCount_;
+    }
+    recNo_ = recordNumber;
+    seqNo_ = visible_->CountBitsBefore(recordNumber) + 1;
+    bof_ = eof_ = false;
+    ComputeRangeBounds();
+    return;
+  }
+  ComputeRangeBounds();
+  std::vector<uint8_t> key(key_->keySize);
+  BuildKey(record, key.data());
+  SeekNearest(key.data(), false);
+}

@@ -1,0 +1,484 @@
+// Table-level cursor operations: creating a table with every limit of a
+// definition checked before a file is written; deleting, renaming, backing up
+// and emptying it; adding and deleting secondary indexes; rebuilding the
+// record-ID index; and the comparisons and renumbering restructure uses.
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+#include "dbengine/kluisBytes.h"
+#include "dbengine/kluisCursor.h"
+#include "dbengine/kluisCursorGuards.h"
+#include "dbengine/kluisDataFile.h"
+#include "dbengine/kluisDirectory.h"
+#include "dbengine/kluisError.h"
+#include "dbengine/kluisIndexCache.h"
+#include "dbengine/kluisIndexDefs.h"
+#include "dbengine/kluisLocale.h"
+#include "dbengine/kluisSession.h"
+#include "dbengine/kluisTable.h"
+#include "dbengine/kluisUtils.h"
+#include "dbengine/sql/exprConvert.h"
+#include "dbengine/sql/exprText.h"
+
+using namespace kluis;
+
+namespace {
+
+bool ValidName(const std::string& name) {
+  return IsValidIndexName(name);  // the same first-character rule as index names
+}
+
+bool KnownType(uint8_t t) {
+  return (t >= kdtString && t <= kdtVarBytes) || t == kdtLargeInt;
+}
+
+bool SizedType(uint8_t t) {
+  return t == kdtString || t == kdtBytes || t == kdtVarBytes;
+}
+
+const TFieldDesc* FieldNumbered(const std::vector<TFieldDesc>& fields, int number) {
+  for (const TFieldDesc& f : fields)
+    if (f.FieldNumber() == number) return &f;
+  return nullptr;
+}
+
+}  // namespace
+
+void TDataCursor::CreateTable(const TTableCreateArgs& args) {
+  CheckClosed();
+  CheckExclusive();
+  CheckNotReadOnly();
+  // ---- the table ----
+  if (args.encrypted) {
+    const std::string password = Trim(args.password);
+    if (password.empty() || exprtext::Utf8Length(password) > 15) RaiseError(KLUIS_INVALIDPASSWORD);
+  }
+  if (args.languageId != 0 && !IsLocaleInstalled(MakeLocaleId(args.languageId, args.sortId)))
+    RaiseError(KLUIS_CANNOTLOADLDDRV);
+  if (args.fields.size() > size_t(kMaxFields)) RaiseError(KLUIS_FLDLIMIT);
+  const size_t secondaries = args.indexes.empty() ? 0 : args.indexes.size() - 1;
+  if (secondaries > 32) RaiseError(KLUIS_INDEXLIMIT);
+  if (args.blobBlockSize < 64 || args.blobBlockSize > 65535) RaiseError(KLUIS_BLOBLIMIT);
+  // ---- the fields ----
+  std::vector<TFieldDesc> fields = args.fields;
+  // Fields given without numbers are numbered by their place.
+  if (std::all_of(fields.begin(), fields.end(),
+                  [](const TFieldDesc& f) { return f.FieldNumber() == 0; }))
+    for (size_t i = 0; i < fields.size(); ++i)
+      fields[i].SetFieldNumber(static_cast<int16_t>(i + 1));
+  std::set<std::string> names;
+  std::set<int> numbers;
+  for (TFieldDesc& f : fields) {
+    const std::string name = Utf8Cut(Trim(f.Name()), TFieldDesc::kNameLength);
+    f.SetName(name);
+    if (!ValidName(name) || !names.insert(FoldCase(name)).second)
+      RaiseFieldError(KLUIS_INVALIDFIELDNAME, name);
+    if (f.FieldNumber() < 1 || !numbers.insert(f.FieldNumber()).second || !KnownType(f.Type()) ||
+        f.Computed())
+      RaiseFieldError(KLUIS_INVALIDFLDTYPE, name);
+    if (SizedType(f.Type())) {
+      if (f.DeclaredSize() < 1 || f.DeclaredSize() > kMaxStringSize)
+        RaiseFieldError(KLUIS_INVALIDFLDTYPE, name);
+    } else {
+      f.SetDeclaredSize(0);
+    }
+    for (const std::string& literal : {f.DefaultValue(), f.MinValue(), f.MaxValue()})
+      if (!IsValidFieldLiteral(literal, f.Type())) RaiseFieldError(KLUIS_INVALIDVCHKSTRUCT, name);
+    if (f.Type() != kdtBcd) f.SetDecimals(0);
+    f.UpdateFieldSizes();
+  }
+  // ---- the indexes ----
+  if (secondaries > size_t(TIndexFile::kMaxSecondary)) RaiseError(KLUIS_INDEXLIMIT);
+  std::vector<TIndexDesc> indexes = args.indexes;
+  if (indexes.empty()) indexes.emplace_back();
+  std::set<std::string> indexNames;
+  for (size_t i = 0; i < indexes.size(); ++i) {
+    TIndexDesc& d = indexes[i];
+    uint8_t* b = d.Bytes();
+    const bool primary = i == 0;
+    std::string name = Trim(d.Name());
+    if (primary) {
+      d.SetName("");
+      b[TIndexDesc::kUnique] = 1;
+      name = "Primary";
+    } else {
+      if (!IsValidIndexName(name)) RaiseIndexNameError(KLUIS_INVALIDINDEXNAME, name);
+      if (!indexNames.insert(FoldCase(name)).second) RaiseIndexNameError(KLUIS_INDEXEXISTS, name);
+      d.SetName(name);
+    }
+    int count = 0, sum = 0;
+    bool ended = false;
+    for (int k = 0; k < kMaxKeyFields; ++k) {
+      const int number = KeyFieldNumber(d, k);
+      if (number == 0) {
+        ended = true;
+        continue;
+      }
+      const TFieldDesc* f = FieldNumbered(fields, number);
+      if (primary && args.allowEmptyPrimary && f == nullptr && k == 0) break;
+      if (ended || f == nullptr)
+        RaiseEngineError(KLUIS_INVALIDIDXDESC, std::string(), std::string(),
+                         database_->GetDatabaseName(), tableName_, std::to_string(number), name,
+                         std::string());
+      if (f->Type() == kdtBlob)
+        RaiseEngineError(KLUIS_SEARCHCOLREQD, std::string(), std::string(),
+                         database_->GetDatabaseName(), tableName_, f->Name(), name, std::string());
+      sum += f->KeySize() + 1;
+      ++count;
+    }
+    const bool emptyPrimary = primary && count == 0;
+    if (sum > kMaxKeySize || (sum == 0 && !(emptyPrimary && args.allowEmptyPrimary)))
+      RaiseIndexNameError(KLUIS_INVALIDKEY, name);
+    if (emptyPrimary) {
+      d = TIndexDesc();
+      continue;
+    }
+    b[TIndexDesc::kKeyFieldCount] = static_cast<uint8_t>(count);
+    d.SetKeySize(static_cast<uint16_t>(sum + (b[TIndexDesc::kUnique] != 0 ? 0 : 4)));
+    d.SetRootPage(0);
+    d.SetFreePage(0);
+    d.SetDataPage(0);
+    std::memset(b + TIndexDesc::kRebuildMark, 0, 2);
+  }
+  TIndexDesc text = args.textIndex;
+  {
+    int count = 0;
+    bool ended = false;
+    for (int k = 0; k < kMaxKeyFields; ++k) {
+      const int number = KeyFieldNumber(text, k);
+      if (number == 0) {
+        ended = true;
+        continue;
+      }
+      const TFieldDesc* f = FieldNumbered(fields, number);
+      if (ended || f == nullptr)
+        RaiseEngineError(KLUIS_INVALIDIDXDESC, std::string(), std::string(),
+                         database_->GetDatabaseName(), tableName_, std::to_string(number),
+                         kTextIndexName, std::string());
+      if (f->Type() != kdtString && !(f->Type() == kdtBlob && f->SubType() == kstMemo))
+        RaiseEngineError(KLUIS_SEARCHCOLREQD, std::string(), std::string(),
+                         database_->GetDatabaseName(), tableName_, f->Name(), kTextIndexName,
+                         std::string());
+      ++count;
+    }
+    TIndexDesc slot;
+    slot.SetName(kTextIndexName);
+    slot.SetKeySize(kTextKeySize);
+    slot.Bytes()[TIndexDesc::kCompression] = 3;
+    slot.Bytes()[TIndexDesc::kNoKeyCounts] = 1;
+    slot.Bytes()[TIndexDesc::kKeyFieldCount] = static_cast<uint8_t>(count);
+    std::memcpy(slot.Bytes() + TIndexDesc::kKeyFields, text.Bytes() + TIndexDesc::kKeyFields, 32);
+    text = slot;
+  }
+  // ---- the files ----
+  const bool exists = database_->TableExists(tableName_, inMemory_);
+  if (exists && !args.overwrite) RaiseError(KLUIS_TABLEEXISTS);
+  if (exists) {
+    const int32_t r = database_->DeleteTable(tableName_, inMemory_);
+    if (r < 0) RaiseError(static_cast<uint16_t>(-r));
+  }
+  TTableDefinition def;
+  def.fields = fields;
+  LayoutRecord(def.fields);
+  def.indexes = indexes;
+  def.textIndex = text;
+  def.description = args.description;
+  def.password = Trim(args.password);
+  def.encrypted = args.encrypted;
+  def.languageId = args.languageId;
+  def.sortId = args.sortId;
+  def.blobBlockSize = args.blobBlockSize;
+  def.userMajorVersion = args.userMajorVersion;
+  def.userMinorVersion = args.userMinorVersion;
+  TDataTable* t = nullptr;
+  const int32_t r = database_->CreateTable(tableName_, inMemory_, temporary_, def, t);
+  if (r < 0) RaiseError(static_cast<uint16_t>(-r));
+  table_ = t;
+  open_ = true;
+  userReadOnly_ = readOnly_;
+  try {
+    languageId_ = args.languageId;
+    sortId_ = args.sortId;
+    LoadFieldDescs();
+    StoreCounters();
+    LoadKeyDescs();
+    UseIndexNumber(kIndexNone);
+    const bool customParams = args.hasStopWords || args.spaceChars.any() || args.includeChars.any();
+    if (text.KeyFieldCount() > 0 || customParams) {
+      TLanguageStringList defaults(languageId_, sortId_);
+      TCharSet space, include;
+      DefaultTextIndexParams(defaults, space, include);
+      std::vector<std::string> stops;
+      if (args.hasStopWords) {
+        stops = args.stopWords;
+      } else {
+        for (size_t i = 0; i < defaults.Count(); ++i)
+          stops.push_back(defaults.Strings(i));
+      }
+      ReplaceTextIndexParams(stops, args.spaceChars.any() ? args.spaceChars : space,
+                             args.includeChars.any() ? args.includeChars : include);
+    }
+  } catch (...) {
+    try {
+      Close(true);
+    } catch (const EKluisEngineError&) {
+    }
+    throw;
+  }
+  Close(false);
+}
+
+void TDataCursor::DeleteTable() {
+  CheckClosed();
+  uint8_t header[TDataFile::kHeaderSize];
+  GetDataHeader(header);
+  const int32_t r = database_->DeleteTable(tableName_, inMemory_);
+  if (r < 0) RaiseError(static_cast<uint16_t>(-r));
+}
+
+void TDataCursor::RenameTable(const std::string& newName) {
+  CheckClosed();
+  uint8_t header[TDataFile::kHeaderSize];
+  GetDataHeader(header);
+  const int32_t r = database_->RenameTable(tableName_, inMemory_, newName, false);
+  if (r < 0) RaiseError(static_cast<uint16_t>(-r));
+}
+
+void TDataCursor::BackupTable() {
+  CheckClosed();
+  const int32_t r = database_->RenameTable(tableName_, inMemory_, std::string(), true);
+  if (r < 0) RaiseError(static_cast<uint16_t>(-r));
+}
+
+void TDataCursor::EmptyTable() {
+  if (!open_) RaiseError(KLUIS_NOCURRREC);
+  CheckExclusive();
+  CheckNotReadOnly();
+  EnsureTextIndexParams();
+  FreeAllBlobs(true);
+  table_->EmptyFiles();
+  InitSystemIndexDescs(table_->IndexFile());
+  textParamsChanged_ = true;
+  StoreCounters();
+  if (physical_) BuildVisibleBitmap();
+  ComputeRangeBounds();
+  ResetPosition();
+}
+
+// ---- secondary indexes
+// -------------------------------------------------------------------------------------
+
+void TDataCursor::AddSecondaryIndex(const TIndexDesc& source) {
+  if (!open_) RaiseError(KLUIS_NOCURRREC);
+  CheckExclusive();
+  CheckNotReadOnly();
+  TIndexDesc desc = source;
+  int sum = 0, count = 0;
+  for (int k = 0; k < kMaxKeyFields; ++k) {
+    const int number = KeyFieldNumber(desc, k);
+    if (number == 0) break;
+    TFieldDesc f;
+    if (!FieldByNumber(static_cast<int16_t>(number), f))
+      RaiseEngineError(KLUIS_INVALIDIDXDESC, std::string(), std::string(),
+                       database_->GetDatabaseName(), tableName_, std::to_string(number),
+                       Trim(desc.Name()), std::string());
+    sum += f.KeySize() + 1;
+    ++count;
+  }
+  if (sum == 0 || sum > kMaxKeySize) RaiseIndexNameError(KLUIS_INVALIDKEY, Trim(desc.Name()));
+  desc.Bytes()[TIndexDesc::kKeyFieldCount] = static_cast<uint8_t>(count);
+  desc.SetKeySize(static_cast<uint16_t>(sum + (desc.Bytes()[TIndexDesc::kUnique] ? 0 : 4)));
+  TCursorWrite write(*this);
+  TIndexPageCache& pages = Pages();
+  const int keep = activeIndex_;
+  // The whole build is one change: a unique index over equal keys fails with
+  // 9729 and the table is left as it was.
+  pages.BeginChange();
+  try {
+    AddIndex(table_->IndexFile(), table_->DataFile(), pages, desc);
+    LoadKeyDescs();
+    const int slot = table_->IndexFile().GetIndexCount();
+    UseIndexNumber(slot);
+    const int32_t records = table_->DataFile().GetPhysicalRecordCount();
+    int step = 100, remainder = 0;
+    database_->Session().GetProgressStep(step, remainder);
+    int reported = 0;
+    std::vector<uint8_t> image, key(kMaxKeyBytes);
+    for (int32_t n = 1; n <= records; ++n) {
+      if (!ReadRecordImage(n, image)) continue;
+      BuildKey(image.data(), key.data());
+      if (key_->unique && KeyExists(key.data())) RaiseKeyViolation();
+      InsertKey(key.data(), n);
+      const int percent = int(int64_t(n) * 100 / records);
+      if (onIndexProgress_ && percent >= reported + step && percent < 100) {
+        reported = percent - percent % std::max(step, 1);
+        onIndexProgress_(*this, reported);
+      }
+    }
+    UseIndexNumber(keep);
+    pages.EndChange(true);
+  } catch (...) {
+    pages.EndChange(false);
+    LoadKeyDescs();
+    UseIndexNumber(keep);
+    throw;
+  }
+  if (onIndexProgress_) onIndexProgress_(*this, 100);
+  FlushBuffers();
+  write.Done();
+  SelectIndex(keep);
+  ComputeRangeBounds();
+  SetToBegin();
+}
+
+namespace {
+// Frees the pages of the subtree below page n, children before their parent.
+void FreeSubtree(TDataCursor& c, int32_t n, int depth) {
+  TIndexPageCache& pages = c.Pages();
+  if (depth > TKeyPath::kMaxLevels) pages.RaiseError(KLUIS_INDEXCORRUPT);
+  TPage* p = nullptr;
+  while (!pages.GetPage(&c, n, false, p)) {
+  }
+  std::vector<int32_t> children;
+  if (p->IsBranch())
+    for (int32_t i = 1; i <= p->KeyCount(); ++i)
+      children.push_back(p->GetValue(i));
+  pages.ReleasePage(p);
+  for (int32_t child : children)
+    FreeSubtree(c, child, depth + 1);
+  while (!pages.GetPage(&c, n, false, p)) {
+  }
+  pages.FreePage(&c, p);
+  pages.ReleasePage(p);
+}
+}  // namespace
+
+void TDataCursor::DeleteIndexByNumber(int n) {
+  if (!open_) RaiseError(KLUIS_NOCURRREC);
+  CheckExclusive();
+  CheckNotReadOnly();
+  TCursorWrite write(*this);
+  const int keep = activeIndex_;
+  UseIndexNumber(n);
+  const int32_t root = Pages().RootPage(n);
+  if (root != 0) FreeSubtree(*this, root, 1);
+  Pages().SetRootPage(n, 0);
+  kluis::DeleteIndex(table_->IndexFile(), Pages(), n, true);
+  LoadKeyDescs();
+  UseIndexNumber(keep == n || keep > table_->IndexFile().GetIndexCount() ? 0 : keep);
+  FlushBuffers();
+  write.Done();
+}
+
+void TDataCursor::DeleteIndex(const std::string& name) {
+  if (!open_) RaiseError(KLUIS_NOCURRREC);
+  const int slot = FindIndexSlot(table_->IndexFile(), name);
+  if (slot < 0) RaiseIndexNameError(KLUIS_INVALIDINDEXNAME, name);
+  DeleteIndexByNumber(slot);
+  SelectIndex(0);
+  ComputeRangeBounds();
+  SetToBegin();
+}
+
+void TDataCursor::RebuildRecordIdIndex() {
+  TCursorWrite write(*this);
+  const int keep = activeIndex_;
+  TIndexFile& file = table_->IndexFile();
+  file.SetInternalPrimary(true);
+  InitSystemIndexDescs(file);
+  file.SetRecordCount(0);
+  LoadKeyDescs();
+  UseIndexNumber(kIndexDeleted);
+  const int32_t records = table_->DataFile().GetPhysicalRecordCount();
+  uint8_t key[kDeletedKeySize];
+  for (int32_t n = 1; n <= records; ++n) {
+    TRecord* r = nullptr;
+    while (!table_->DataFile().GetRecord(this, n, r, 1, false, true)) {
+    }
+    const bool deleted = r->GetDeleted();
+    BuildRecordIdKey(deleted, r->GetRecordID(), key);
+    table_->DataFile().ReleaseRecord(r);
+    InsertKey(key, n);
+    if (!deleted) file.IncRecordCount();
+  }
+  UseIndexNumber(keep == kIndexNone ? kIndexNone : 0);
+  table_->FlushBuffers(false, true, false, false, true);
+  StoreCounters();
+  write.Done();
+}
+
+bool TDataCursor::SortRecords() {
+  if (!open_) RaiseError(KLUIS_NOCURRREC);
+  CheckExclusive();
+  // Only a table in plain record order can be put in order on disk; every
+  // other table keeps its order through its indexes.
+  return table_->IndexFile().GetIndexCount() == 0 && table_->IndexFile().GetInternalPrimary();
+}
+
+// ---- restructure support
+// -----------------------------------------------------------------------------------
+
+bool TDataCursor::FieldDefsDiffer(const TFieldDesc& a, const TFieldDesc& b) {
+  return a.FieldNumber() != b.FieldNumber() || a.Type() != b.Type() || a.SubType() != b.SubType() ||
+         a.DeclaredSize() != b.DeclaredSize() || a.Decimals() != b.Decimals() ||
+         a.Required() != b.Required() || a.CharCase() != b.CharCase() ||
+         !SameName(a.DefaultValue(), b.DefaultValue()) || !SameName(a.MinValue(), b.MinValue()) ||
+         !SameName(a.MaxValue(), b.MaxValue());
+}
+
+bool TDataCursor::IndexDefsDiffer(const TIndexDesc& a, const TIndexDesc& b) const {
+  const uint8_t* x = a.Bytes();
+  const uint8_t* y = b.Bytes();
+  if (a.KeySize() != b.KeySize() || a.KeyFieldCount() != b.KeyFieldCount()) return true;
+  for (size_t at : {TIndexDesc::kDescending, TIndexDesc::kCaseInsensitive, TIndexDesc::kUnique,
+                    TIndexDesc::kCompression})
+    if (x[at] != y[at]) return true;
+  for (int k = 0; k < a.KeyFieldCount() && k < kMaxKeyFields; ++k) {
+    if (KeyFieldNumber(a, k) != KeyFieldNumber(b, k)) return true;
+    TFieldDesc fa, fb;
+    GetFieldDescByNumber(static_cast<int16_t>(KeyFieldNumber(a, k)), fa);
+    GetFieldDescByNumber(static_cast<int16_t>(KeyFieldNumber(b, k)), fb);
+    if (FieldDefsDiffer(fa, fb)) return true;
+  }
+  return false;
+}
+
+void TDataCursor::RenumberFields() {
+  if (!open_) return;
+  std::vector<int16_t> oldNumbers;
+  for (TFieldDesc& f : fields_)
+    oldNumbers.push_back(f.FieldNumber());
+  auto renumber = [&](int number) -> int16_t {
+    for (size_t i = 0; i < oldNumbers.size(); ++i)
+      if (oldNumbers[i] == number) return static_cast<int16_t>(i + 1);
+    return 0;
+  };
+  TIndexFile& file = table_->IndexFile();
+  for (int slot = 0; slot <= kIndexText; ++slot) {
+    if (slot > file.GetIndexCount() && slot < kIndexDeleted) continue;
+    TIndexDesc d = file.GetIndexDesc(slot);
+    for (int k = 0; k < kMaxKeyFields && KeyFieldNumber(d, k) != 0; ++k)
+      SetKeyFieldNumber(d, k, renumber(KeyFieldNumber(d, k)));
+    SetIndexNameAndFields(file, slot, d);
+  }
+  for (size_t i = 0; i < fields_.size(); ++i)
+    fields_[i].SetFieldNumber(static_cast<int16_t>(i + 1));
+  LoadKeyDescs();
+}
+
+void TDataCursor::BackupIndexFile() {
+  if (!open_) RaiseError(KLUIS_NOCURRREC);
+  CheckExclusive();
+  CheckNotReadOnly();
+  table_->BackupIndex();
+}
+
+void TDataCursor::RestoreIndexFile(bool keepCurrent, bool deleteBackup) {
+  if (!open_) RaiseError(KLUIS_NOCURRREC);
+  CheckExclusive();
+  if (!keepCurrent) Pages().DiscardPages(false);
+  table_->RestoreIndexBackup(keepCurrent, deleteBackup);
+  LoadKeyDescs();
+  StoreCounters();
+}

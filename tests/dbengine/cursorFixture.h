@@ -1,0 +1,100 @@
+// Helpers for cursor tests: a database in a fresh folder, table definitions
+// made of fields and indexes in a few lines, and typed access to the fields
+// of a record buffer.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dbengine/kluisBytes.h"
+#include "dbengine/kluisCursor.h"
+#include "dbengine/kluisIndexDefs.h"
+#include "dbengine/kluisLocks.h"
+#include "dbengine/tableFixture.h"
+
+// An index on the given field numbers.
+inline TIndexDesc MakeIndex(const std::string& name, std::vector<int16_t> fields,
+                            bool unique = true, uint8_t compression = 0,
+                            bool caseInsensitive = false, bool descending = false) {
+  TIndexDesc d;
+  d.SetName(name);
+  for (size_t i = 0; i < fields.size(); ++i)
+    kluis::SetKeyFieldNumber(d, int(i), fields[i]);
+  d.Bytes()[TIndexDesc::kKeyFieldCount] = static_cast<uint8_t>(fields.size());
+  d.Bytes()[TIndexDesc::kUnique] = unique ? 1 : 0;
+  d.Bytes()[TIndexDesc::kCompression] = compression;
+  d.Bytes()[TIndexDesc::kCaseInsensitive] = caseInsensitive ? 1 : 0;
+  d.Bytes()[TIndexDesc::kDescending] = descending ? 1 : 0;
+  return d;
+}
+
+// A database in a fresh folder and cursors on it.
+class TCursorFixture {
+ public:
+  // File-level locks give up after a few short attempts while a test runs.
+  TCursorFixture() : session(std::make_unique<TDataSession>()) {
+    kluis::SetFileLockRetries(20, 1);
+    db = session->OpenDatabase("", folder.Dir());
+  }
+  ~TCursorFixture() {
+    cursors.clear();
+    session.reset();
+    kluis::SetFileLockRetries(0, -1);
+  }
+  void Create(const std::string& name, TTableCreateArgs args) {
+    TDataCursor c(db);
+    c.SetTableName(name);
+    c.SetExclusive(true);
+    c.CreateTable(args);
+  }
+  TDataCursor& Open(const std::string& name, bool exclusive = false) {
+    cursors.push_back(std::make_unique<TDataCursor>(db));
+    TDataCursor& c = *cursors.back();
+    c.SetTableName(name);
+    c.SetExclusive(exclusive);
+    c.Open();
+    return c;
+  }
+  void CloseAll() { cursors.clear(); }
+
+  TTempFolder folder;
+  std::unique_ptr<TDataSession> session;
+  TDataDirectory* db;
+  std::vector<std::unique_ptr<TDataCursor>> cursors;
+};
+
+// Typed field access on a cursor's record buffer.
+class TRow {
+ public:
+  explicit TRow(TDataCursor& c) : cursor_(c), bytes_(c.RecordBufferSize(), 0) {}
+  uint8_t* data() { return bytes_.data(); }
+  void Init() { cursor_.InitRecord(bytes_.data()); }
+  void SetInt(int position, int32_t v) {
+    uint8_t b[4];
+    kluis::PutI32(b, 0, v);
+    cursor_.PutField(position, bytes_.data(), b);
+  }
+  void SetText(int position, const std::string& s) {
+    cursor_.PutField(position, bytes_.data(), s.c_str());
+  }
+  void SetNull(int position) { cursor_.PutField(position, bytes_.data(), nullptr); }
+  int32_t Int(int position) const {
+    uint8_t b[8] = {};
+    cursor_.GetField(position, bytes_.data(), b);
+    return kluis::GetI32(b, 0);
+  }
+  bool IsNull(int position) const { return cursor_.GetField(position, bytes_.data(), nullptr); }
+  std::string Text(int position) const {
+    std::vector<char> b(300, 0);
+    cursor_.GetField(position, bytes_.data(), b.data());
+    return std::string(b.data());
+  }
+
+ private:
+  TDataCursor& cursor_;
+  std::vector<uint8_t> bytes_;
+};
