@@ -107,6 +107,10 @@ class TZylData : public TObject {
   virtual void ListArchiefZip(const std::string& /*folder*/, TXStringList& /*list*/) {
     Missing("ListArchiefZip");
   }
+  // Reads the project's werkmateriaalID and the calculation row it names.
+  virtual void LoadProjectWerkmateriaal(TProject& /*project*/) {
+    Missing("LoadProjectWerkmateriaal");
+  }
   // Deletes the project's rows of the three consumption tables.
   virtual void DeleteVerbruikVanProject(TProject& /*project*/) {
     Missing("DeleteVerbruikVanProject");

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <iostream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "All/zylBase.h"
 #include "All/zylFormat.h"
 #include "DataAccess/baseSessionDataU.h"
+
+class TProject;
 
 // The class library's modal results.
 enum : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrYes = 6, mrNo = 7 };
@@ -33,6 +36,26 @@ class TBaseSessionUI : public TObject {
     (void)caption, (void)lines, (void)showNee, (void)showAfbreken, (void)defaultResult;
     ZYL_ASSERT(false, "Waarschuw is niet geimplementeerd voor deze gebruikersinterface");
     return mrOk;
+  }
+
+  // The results form class of a project (by calculation kind, accepted
+  // extra work and extra work), showing a project's results in it, and the
+  // invoices form of a project (the caller shows and frees it). A user
+  // interface with forms overrides them.
+  virtual TClass GetResultatenFormClass(TProject& project) {
+    (void)project;
+    ZYL_ASSERT(false,
+               "GetResultatenFormClass is niet geimplementeerd voor deze gebruikersinterface");
+    return nullptr;
+  }
+  virtual void ShowResultaten(TProject& project) {
+    (void)project;
+    ZYL_ASSERT(false, "ShowResultaten is niet geimplementeerd voor deze gebruikersinterface");
+  }
+  virtual std::unique_ptr<TObject> CreateFacturenForm(TProject& project) {
+    (void)project;
+    ZYL_ASSERT(false, "CreateFacturenForm is niet geimplementeerd voor deze gebruikersinterface");
+    return nullptr;
   }
 };
 

@@ -242,8 +242,9 @@ TEST_F(PrjComp, NavigatesUpTheTree) {
   EXPECT_NE(calc.GetToeslagenHandler(), nullptr);
   EXPECT_EQ(calc.GetToeslagenHandler()->GetCalc(), &calc);
   EXPECT_EQ(part->FindAncestor(TTestNode::StaticClass()), part);
-  EXPECT_EQ(part->GetOrder(), nullptr);  // this project has no work order yet
-  EXPECT_EQ(project.GetOrder(), nullptr);
+  // A project makes its work order when it is created.
+  ASSERT_NE(project.GetOrder(), nullptr);
+  EXPECT_EQ(part->GetOrder(), project.GetOrder());
   EXPECT_EQ(part->GetMeerWerk(), nullptr);
 
   TOrder order;

@@ -93,6 +93,9 @@ class TTestToeslag : public TToeslag {
   }
   float GetDoorberekendeMinuten() override { return minutes_; }
   TMoney GetBedragPerStukVanDoel(int) override { return perStuk_; }
+  std::string BasisOmschrijving() const override { return ""; }
+  TMoney GetBasisPerStuk(int) override { return 0; }
+  std::string OfferteRegel(TPrjDeelWrapper&, int) override { return ""; }
 
  private:
   float minutes_ = 0;

@@ -1,0 +1,33 @@
+// Customers. For now the name, code and address texts that a project keeps in
+// its own copy of its customer; the customer's full record, its storage and
+// the export come with the customer administration.
+#pragma once
+
+#include <string>
+
+#include "classes/IDObject.h"
+
+class TKlant : public TNamedIdObject {
+  ZYL_CLASS(TKlant, TNamedIdObject)
+ public:
+  TKlant() = default;
+  TKlant(int id, bool visible) : TNamedIdObject(id, visible) {}
+
+  // The name, code and every address text.
+  void Assign(const TIDObject* other) override;
+
+  std::string voorvoegsel;
+  std::string straat;
+  std::string postcode;
+  std::string plaats;
+  std::string land;
+  std::string telefoon;
+  std::string telefoon2;
+  std::string mobiel;
+  std::string fax;
+  // The invoice address.
+  std::string fktStraat;
+  std::string fktPostcode;
+  std::string fktPlaats;
+  std::string fktLand;
+};
