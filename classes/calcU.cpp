@@ -345,6 +345,22 @@ TCalcElt* TBaseCalc::CreateRegel() {
   return static_cast<TCalcElt*>(NewIdObject(cls, -1, true));
 }
 
+void TBaseCalc::CollectArtikelen(TArtikelList& list) {
+  for (int i = 0; i < HoofdProjectdeelCount(); ++i)
+    GetHoofdProjectdeel(i)->CollectArtikelen(list);
+}
+
+void TBaseCalc::CollectConcrBouwdelen(TConcrBouwdeelList& list) {
+  for (int i = 0; i < HoofdProjectdeelCount(); ++i)
+    GetHoofdProjectdeel(i)->CollectConcrBouwdelen(list);
+}
+
+void TBaseCalc::CollectConcrBewerkingen(TBewerking* bewerking, TBouwdeel* bouwdeel,
+                                        TconcrBewerkingList& list) {
+  for (int i = 0; i < HoofdProjectdeelCount(); ++i)
+    GetHoofdProjectdeel(i)->CollectConcrBewerkingen(bewerking, bouwdeel, list);
+}
+
 // ---- Surcharges ----
 
 bool TBaseCalc::HasToeslagOpCalc() {
@@ -590,6 +606,41 @@ TCalcElt* TCalc::FindRegelByID(int id) {
   TPrjCompList regels;
   CollectRegels(&regels);
   return static_cast<TCalcElt*>(regels.FindByID(id));
+}
+
+void TCalc::CollectSystemen(TSysteemList& list) {
+  TPrjCompList regels;
+  CollectRegels(&regels);
+  for (TPrjComp* regel : regels)
+    static_cast<TProjectDeelRegel*>(regel)->CollectSystemen(list);
+}
+
+void TCalc::CollectConcrArtikelen(TConcrArtikelList& list) {
+  for (int i = 0; i < HoofdProjectdeelCount(); ++i)
+    GetHoofdProjectdeel(i)->CollectConcrArtikelen(list);
+}
+
+void TCalc::CollectBouwdelenMetFormules(TBouwdeelList& bouwdelen,
+                                        TformuleAfmetingListListO& formuleLijsten) {
+  TConcrBouwdeelList gemeten;
+  CollectConcrBouwdelen(gemeten);
+  for (int i = gemeten.Count() - 1; i >= 0; --i)
+    if (gemeten.Get(i)->IsLeeg()) gemeten.Delete(i);
+  if (gemeten.IsEmpty()) return;
+  gemeten.Sort();
+  int start = 0;
+  while (start < gemeten.Count()) {
+    TBouwdeel* bouwdeel = gemeten.Get(start)->GetBouwdeel();
+    TConcrBouwdeelList reeks;
+    int end = start;
+    for (; end < gemeten.Count() && gemeten.Get(end)->GetBouwdeel() == bouwdeel; ++end)
+      reeks.Add(gemeten.Get(end));
+    if (std::unique_ptr<TFormuleAfmetingListO> som = reeks.SomFormuleAfmetingen()) {
+      bouwdelen.Add(bouwdeel);
+      formuleLijsten.Add(som.release());
+    }
+    start = end;
+  }
 }
 
 std::string TCalc::BouwplaatsFactorXMLNaam(int i) {

@@ -115,6 +115,11 @@ class TBaseCalc : public TProjectPart {
   void CollectOwnerClassElements(TPrjComp* element, TPrjCompList& list);
   TBaseProjectDeel* CreateProjectdeel();
   TCalcElt* CreateRegel();
+  // Over every main part in turn.
+  void CollectArtikelen(TArtikelList& list);
+  void CollectConcrBouwdelen(TConcrBouwdeelList& list);
+  void CollectConcrBewerkingen(TBewerking* bewerking, TBouwdeel* bouwdeel,
+                               TconcrBewerkingList& list);
 
   // ---- Surcharges ----
 
@@ -216,6 +221,13 @@ class TCalc : public TBaseCalc, public TArtikelMarge {
   TProjectNormHandler& GetProjectNormHandler() { return *projectNormen_; }
   bool HasHoofdProjectdeelMetAantal();
   TCalcElt* FindRegelByID(int id);
+  // The systems of every line, without doubles.
+  void CollectSystemen(TSysteemList& list);
+  void CollectConcrArtikelen(TConcrArtikelList& list);
+  // Per catalogue building part of the measured concrete building parts: the
+  // building part and its summed formula dimensions.
+  void CollectBouwdelenMetFormules(TBouwdeelList& bouwdelen,
+                                   TformuleAfmetingListListO& formuleLijsten);
   // The factor's name trimmed, in lower case, blanks as "_".
   static std::string BouwplaatsFactorXMLNaam(int i);
   void WriteBouwplaatsFactorenXML(TXmlWriter& writer);

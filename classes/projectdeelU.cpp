@@ -3,13 +3,19 @@
 // the quick calculation's totals of a main part and the progress bits.
 #include "classes/projectdeelU.h"
 
+#include <cmath>
+#include <cstdlib>
+
 #include "All/zylDates.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
 #include "DataAccess/ZylData.h"
-#include "classes/bouwdeelU.h"
+#include "DataAccess/baseSessionDataU.h"
+#include "DataAccess/baseSessionUIu.h"
+#include "classes/calcAfmetingenU.h"
 #include "classes/calcU.h"
 #include "classes/catalogusSoortenU.h"
+#include "classes/copyDataU.h"
 #include "classes/prjDeelWrapper.h"
 #include "classes/projectU.h"
 #include "classes/toeslagenHandlerU.h"
@@ -204,6 +210,56 @@ void THoofdProjectdeel::CollectRegels(TPrjCompList& list) {
     GetProjectdeel(i)->CollectRegels(list);
 }
 
+template <class F>
+void THoofdProjectdeel::ForEachProjectdeel(F f) {
+  for (int i = 0; i < ProjectdeelCount(); ++i)
+    if (auto* deel = dynamic_cast<Tprojectdeel*>(GetProjectdeel(i))) f(*deel);
+}
+
+void THoofdProjectdeel::CollectConcrBouwdelen(TConcrBouwdeelList& list) {
+  ForEachProjectdeel([&](Tprojectdeel& deel) { deel.CollectConcrBouwdelen(list); });
+}
+
+void THoofdProjectdeel::CollectArtikelen(TArtikelList& list) {
+  ForEachProjectdeel([&](Tprojectdeel& deel) { deel.CollectArtikelen(list); });
+}
+
+void THoofdProjectdeel::CollectConcrArtikelen(TConcrArtikelList& list) {
+  ForEachProjectdeel([&](Tprojectdeel& deel) { deel.CollectConcrArtikelen(list); });
+}
+
+void THoofdProjectdeel::CollectConcrBewerkingen(TBewerking* bewerking, TBouwdeel* bouwdeel,
+                                                TconcrBewerkingList& list) {
+  ForEachProjectdeel(
+      [&](Tprojectdeel& deel) { deel.CollectConcrBewerkingen(bewerking, bouwdeel, list); });
+}
+
+int THoofdProjectdeel::ConcrBouwdeelCount() {
+  int count = 0;
+  ForEachProjectdeel([&](Tprojectdeel& deel) { count += deel.ConcrBouwdeelCount(); });
+  return count;
+}
+
+TBaseProjectDeel* THoofdProjectdeel::AddProjectdeelMetRegels(const std::string& naam,
+                                                             const std::vector<int>& bouwdeelIds) {
+  TBaseCalc* calc = GetCalc();
+  ZYL_ASSERT(calc != nullptr, "hoofdprojectdeel zonder calculatie");
+  TBaseProjectDeel* deel = calc->CreateProjectdeel();
+  deel->SetName(naam);
+  AddProjectdeel(deel, true);
+  TBaseSessionData& session = SessionData();
+  for (int id : bouwdeelIds) {
+    TBouwdeel* bouwdeel = nullptr;
+    for (int i = 0; i < session.BouwdeelCount() && bouwdeel == nullptr; ++i)
+      if (session.GetBouwdeel(i)->GetID() == id) bouwdeel = session.GetBouwdeel(i);
+    ZYL_ASSERT(bouwdeel != nullptr, Format("bouwdeel met id %d bestaat niet", id));
+    auto* regel = static_cast<TBaseProjectdeelRegel*>(calc->CreateRegel());
+    regel->SetBouwdeel(bouwdeel);
+    deel->AddRegel(regel, -1, true);
+  }
+  return deel;
+}
+
 // ---- TBaseProjectDeel ----
 
 int TBaseProjectDeel::IndexInParent() const {
@@ -364,6 +420,65 @@ bool Tprojectdeel::HasBewerkingen() {
   return false;
 }
 
+std::unique_ptr<TIDObject> Tprojectdeel::Clone() const {
+  auto clone = std::make_unique<Tprojectdeel>();
+  clone->SetAantal(GetAantal());
+  clone->SetName(GetName());
+  clone->SetOrigin(GetOrigin());
+  auto* self = const_cast<Tprojectdeel*>(this);
+  self->CopyRegelsTo(clone.get());
+  if (gSessionData != nullptr)
+    if (TCopyData* copyData = gSessionData->GetCopyData()) copyData->AddKopie(self, clone.get());
+  return clone;
+}
+
+void Tprojectdeel::CollectConcrBouwdelen(TConcrBouwdeelList& list) {
+  for (int i = 0; i < RegelCount(); ++i)
+    GetRegel(i)->CollectConcrBouwdelen(list);
+}
+
+void Tprojectdeel::CollectArtikelen(TArtikelList& list) {
+  for (int i = 0; i < RegelCount(); ++i)
+    GetRegel(i)->CollectArtikelen(list);
+}
+
+void Tprojectdeel::CollectConcrArtikelen(TConcrArtikelList& list) {
+  for (int i = 0; i < RegelCount(); ++i)
+    GetRegel(i)->CollectConcrArtikelen(list);
+}
+
+void Tprojectdeel::CollectConcrBewerkingen(TBewerking* bewerking, TBouwdeel* bouwdeel,
+                                           TconcrBewerkingList& list) {
+  for (int i = 0; i < RegelCount(); ++i)
+    GetRegel(i)->CollectConcrBewerkingen(bewerking, bouwdeel, list);
+}
+
+int Tprojectdeel::ConcrBouwdeelCount() {
+  int count = 0;
+  for (int i = 0; i < RegelCount(); ++i)
+    count += GetRegel(i)->ConcrBouwdeelCount();
+  return count;
+}
+
+void Tprojectdeel::RemoveAllConcrBouwdelenOfLines(bool queueDelete) {
+  for (int i = 0; i < RegelCount(); ++i)
+    GetRegel(i)->RemoveAllConcrBouwdelen(queueDelete);
+}
+
+void Tprojectdeel::CollectRegelsMetArtikelGroep5060(TPrjCompList& list) {
+  for (int i = 0; i < RegelCount(); ++i) {
+    TConcrArtikelList artikelen;
+    GetRegel(i)->CollectConcrArtikelen(artikelen);
+    for (TConcrArtikel* artikel : artikelen) {
+      TArtikelGroep* groep = artikel->GetArtikel()->GetArtikelGroep();
+      if (groep != nullptr && (groep->GetID() == 50 || groep->GetID() == 60)) {
+        list.Add(GetRegel(i));
+        break;
+      }
+    }
+  }
+}
+
 // ---- TBaseProjectdeelRegel ----
 
 void TBaseProjectdeelRegel::GetXMLFields(std::vector<std::string>& names) {
@@ -414,8 +529,22 @@ TProjectDeelRegel::TProjectDeelRegel(int id, bool visible) : TBaseProjectdeelReg
 
 TProjectDeelRegel::~TProjectDeelRegel() = default;
 
+TClass TProjectDeelRegel::ChildListClass(int group, bool owning) const {
+  switch (group) {
+    case 0:
+      return owning ? TConcrBouwdeelListO::StaticClass() : TConcrBouwdeelList::StaticClass();
+    case 1:
+    case 2:
+      return owning ? TconcrBewerkingListO::StaticClass() : TconcrBewerkingList::StaticClass();
+    default:
+      return nullptr;
+  }
+}
+
 bool TProjectDeelRegel::AcceptChildren(TVisitor& visitor) {
   if (!visitor.AcceptsCalcNode(this)) return false;
+  for (int g = 0; g < 3; ++g)
+    EnsureGroupLoaded(g);
   TProjectdeelRegelWrapper wrapper(this);
   visitor.VisitRegel(wrapper);
   return true;
@@ -427,8 +556,71 @@ void TProjectDeelRegel::SetOpenedDeep(bool flag) {
     loaded = flag;
 }
 
+void TProjectDeelRegel::SetNeedsSavingDeep() {
+  SetNeedsSaving(true);
+  for (int i = 0; i < ConcrBouwdeelCount(); ++i)
+    GetConcrBouwdeel(i)->SetNeedsSavingDeep();
+}
+
+bool TProjectDeelRegel::NeedsSaving() const {
+  if (TBaseProjectdeelRegel::NeedsSaving()) return true;
+  if (HasNewChildren(0) || HasRemovedChildren(0)) return true;
+  if (!groupLoaded_[0]) return false;
+  for (int i = 0; i < ChildCount(0); ++i)
+    if (GetChild(0, i)->NeedsSaving()) return true;
+  return false;
+}
+
+void TProjectDeelRegel::SetAantal(int aantal) {
+  TBaseProjectdeelRegel::SetAantal(aantal);
+  if (groupLoaded_[1])
+    for (int i = 0; i < ChildCount(1); ++i)
+      static_cast<TconcrBewerking*>(GetChild(1, i))->ResetAfmetingCache();
+}
+
+int TProjectDeelRegel::GetVoortgang() {
+  int bits = HasConcrBouwdelen() ? 8 : 0;
+  TProjectdeelRegelWrapper wrapper(this);
+  if (wrapper.HasToeslagen()) bits |= 32;
+  if (HasBewerkingen()) bits |= 16;
+  return bits;
+}
+
+std::unique_ptr<TIDObject> TProjectDeelRegel::Clone() const {
+  auto* self = const_cast<TProjectDeelRegel*>(this);
+  auto clone = std::make_unique<TProjectDeelRegel>();
+  clone->SetName(GetName());
+  clone->SetOrigin(GetOrigin());
+  clone->SetBouwdeelRef(GetBouwdeel());
+  clone->SetAantal(GetAantal());
+  clone->SetBeschrijving(GetBeschrijving());
+  for (int i = 0; i < self->ConcrBouwdeelCount(); ++i) {
+    std::unique_ptr<TIDObject> deel = self->GetConcrBouwdeel(i)->Clone();
+    clone->InsertChild(0, static_cast<TPrjComp*>(deel.release()), -1, false);
+  }
+  for (int g = 1; g <= 2; ++g)
+    for (int i = 0; i < self->GroupCount(g); ++i) {
+      std::unique_ptr<TIDObject> op = GetChild(g, i)->Clone();
+      clone->InsertChild(g, static_cast<TPrjComp*>(op.release()), -1, true);
+    }
+  clone->SetNeedsSaving(NeedsSaving());
+  clone->groupLoaded_[0] = groupLoaded_[0];
+  if (gSessionData != nullptr)
+    if (TCopyData* copyData = gSessionData->GetCopyData()) copyData->AddKopie(self, clone.get());
+  return clone;
+}
+
+void TProjectDeelRegel::LoadDeep() {
+  for (int g = 0; g < 3; ++g)
+    EnsureGroupLoaded(g);
+  TBaseProjectdeelRegel::LoadDeep();
+}
+
 void TProjectDeelRegel::savenew() {
   ZylData().SaveNewProjectdeelRegel(*this);
+  // A line that was never stored holds all its children: nothing to read.
+  for (bool& loaded : groupLoaded_)
+    loaded = true;
   TBaseProjectdeelRegel::savenew();
 }
 
@@ -457,23 +649,6 @@ void TProjectDeelRegel::RemoveDB() {
   ZylData().DeleteProjectdeelRegel(*this);
 }
 
-int TProjectDeelRegel::GetVoortgang() {
-  int bits = HasConcrBouwdelen() ? 8 : 0;
-  TProjectdeelRegelWrapper wrapper(this);
-  if (wrapper.HasToeslagen()) bits |= 32;
-  if (HasBewerkingen()) bits |= 16;
-  return bits;
-}
-
-bool TProjectDeelRegel::NeedsSaving() const {
-  if (TBaseProjectdeelRegel::NeedsSaving()) return true;
-  if (HasNewChildren(0) || HasRemovedChildren(0)) return true;
-  if (!groupLoaded_[0]) return false;
-  for (int i = 0; i < ChildCount(0); ++i)
-    if (GetChild(0, i)->NeedsSaving()) return true;
-  return false;
-}
-
 void TProjectDeelRegel::EnsureGroupLoaded(int group) {
   if (groupLoaded_[group]) return;
   groupLoaded_[group] = true;
@@ -500,14 +675,509 @@ int TProjectDeelRegel::GroupCount(int group) {
   return ChildCount(group);
 }
 
-bool TProjectDeelRegel::HasConcrBouwdelen() {
-  return GroupCount(0) > 0;
+template <class F>
+void TProjectDeelRegel::ForEachBewerking(F f) {
+  for (int g = 1; g <= 2; ++g)
+    for (int i = 0; i < GroupCount(g); ++i)
+      f(static_cast<TconcrBewerking*>(GetChild(g, i)));
 }
 
-bool TProjectDeelRegel::HasBewerkingen() {
-  return GroupCount(1) > 0;
+void TProjectDeelRegel::InvalidateCaches() {
+  totAfmetingen_.reset();
+  if (busy_) return;
+  for (int g = 1; g <= 2; ++g)
+    if (groupLoaded_[g])
+      for (int i = 0; i < ChildCount(g); ++i)
+        static_cast<TconcrBewerking*>(GetChild(g, i))->ResetAfmetingCache();
 }
 
-bool TProjectDeelRegel::HasLosseBewerkingen() {
-  return GroupCount(2) > 0;
+// ---- Line totals ----
+
+float TProjectDeelRegel::GetTijd(TToeslagFilter filter) {
+  EnsureLoaded();
+  if (LosseBewerkingCount() == 0 && (ConcrBouwdeelCount() == 0 || BewerkingCount() == 0)) return 0;
+  float sum = 0;
+  ForEachBewerking([&](TconcrBewerking* op) { sum += op->GetTijd(filter); });
+  return sum * static_cast<float>(GetAantal());
+}
+
+TMoney TProjectDeelRegel::GetMatKosten(int kind) {
+  TMoney sum = 0;
+  ForEachBewerking([&](TconcrBewerking* op) { sum += op->GetMatKosten(kind); });
+  return sum * GetAantal();
+}
+
+TMoney TProjectDeelRegel::GetTotaalKosten(int kind, TToeslagFilter) {
+  return GetArbeidsKosten(kind, AlleToeslagen) + GetMatKosten(kind);
+}
+
+TMoney TProjectDeelRegel::GetArbeidPlusMateriaal(int kind) {
+  return GetArbeidsKosten(kind, DoorberekendeToeslagen) + GetMatKosten(kind);
+}
+
+TMoney TProjectDeelRegel::GetArbeidPlusMateriaalPerStuk(int kind) {
+  return PerStuk(GetArbeidPlusMateriaal(kind));
+}
+
+std::string TProjectDeelRegel::ArbeidPlusMateriaalPerStukAsString(int kind) {
+  return MoneyToStr(GetArbeidPlusMateriaalPerStuk(kind));
+}
+
+// ---- Building parts ----
+
+int TProjectDeelRegel::ConcrBouwdeelCount() {
+  return GroupCount(0);
+}
+
+TconcrBouwdeel* TProjectDeelRegel::GetConcrBouwdeel(int i) {
+  EnsureGroupLoaded(0);
+  return static_cast<TconcrBouwdeel*>(GetChild(0, i));
+}
+
+TBouwDeelSoort* TProjectDeelRegel::GetBouwdeelSoort() const {
+  TBouwdeel* bouwdeel = GetBouwdeel();
+  return bouwdeel ? bouwdeel->GetBouwdeelSoort() : nullptr;
+}
+
+void TProjectDeelRegel::AddConcrBouwdeel(TconcrBouwdeel* deel, bool queueNew) {
+  ZYL_ASSERT(deel != nullptr && deel->GetBouwdeel() != nullptr,
+             "bouwdeel zonder catalogusbouwdeel");
+  EnsureGroupLoaded(0);
+  if (ChildCount(0) == 0)
+    SetBouwdeel(deel->GetBouwdeel());
+  else
+    ZYL_ASSERT(deel->GetBouwdeel() == GetBouwdeel(), "bouwdeel van een ander soort in de regel");
+  AddChild(0, deel, queueNew);
+  InvalidateCaches();
+}
+
+void TProjectDeelRegel::InsertConcrBouwdeel(int index, TconcrBouwdeel* deel) {
+  EnsureGroupLoaded(0);
+  InsertChild(0, deel, index, true);
+  InvalidateCaches();
+}
+
+void TProjectDeelRegel::RemoveConcrBouwdeel(TconcrBouwdeel* deel, bool queueDelete) {
+  EnsureGroupLoaded(0);
+  InvalidateCaches();
+  RemoveChild(0, deel, queueDelete);
+}
+
+void TProjectDeelRegel::RemoveAllConcrBouwdelen(bool queueDelete) {
+  EnsureGroupLoaded(0);
+  InvalidateCaches();
+  RemoveGroupChildren(0, queueDelete);
+}
+
+void TProjectDeelRegel::MoveConcrBouwdeel(int fromIndex, int toIndex) {
+  const int count = ConcrBouwdeelCount();
+  ZYL_ASSERT(fromIndex >= 0 && fromIndex < count && fromIndex < 256, "ongeldige bouwdeelindex");
+  ZYL_ASSERT(toIndex >= 0 && toIndex < count && toIndex < 256, "ongeldige bouwdeelindex");
+  if (fromIndex != toIndex) MoveChild(0, fromIndex, toIndex);
+}
+
+void TProjectDeelRegel::DeleteConcrBouwdelenDB() {
+  if (GetID() != -1) ZylData().DeleteConcrBouwdelenVanRegel(*this);
+  ClearChildGroup(0);
+  groupLoaded_[0] = true;
+  InvalidateCaches();
+}
+
+// ---- Operations ----
+
+void TProjectDeelRegel::AddBewerking(TconcrBewerking* bewerking, bool queueNew) {
+  EnsureGroupLoaded(1);
+  AddChild(1, bewerking, queueNew);
+  InvalidateCaches();
+}
+
+TconcrBewerking* TProjectDeelRegel::GetBewerking(int i) {
+  EnsureGroupLoaded(1);
+  return static_cast<TconcrBewerking*>(GetChild(1, i));
+}
+
+int TProjectDeelRegel::BewerkingCount() {
+  return GroupCount(1);
+}
+
+void TProjectDeelRegel::RemoveBewerking(TconcrBewerking* bewerking, bool queueDelete) {
+  EnsureGroupLoaded(1);
+  RemoveChild(1, bewerking, queueDelete);
+  InvalidateCaches();
+}
+
+void TProjectDeelRegel::AddLosseBewerking(TconcrBewerking* bewerking, bool queueNew) {
+  ZYL_ASSERT(bewerking->GetFormule() == nullptr || Is<TConcrBewEigenAfmeting>(bewerking),
+             "losse bewerking zonder eigen afmeting");
+  EnsureGroupLoaded(2);
+  AddChild(2, bewerking, queueNew);
+  InvalidateCaches();
+}
+
+TconcrBewerking* TProjectDeelRegel::GetLosseBewerking(int i) {
+  EnsureGroupLoaded(2);
+  return static_cast<TconcrBewerking*>(GetChild(2, i));
+}
+
+int TProjectDeelRegel::LosseBewerkingCount() {
+  return GroupCount(2);
+}
+
+void TProjectDeelRegel::RemoveLosseBewerking(TconcrBewerking* bewerking, bool queueDelete) {
+  ZYL_ASSERT(Is<TConcrBewEigenAfmeting>(bewerking), "losse bewerking zonder eigen afmeting");
+  EnsureGroupLoaded(2);
+  RemoveChild(2, bewerking, queueDelete);
+  InvalidateCaches();
+}
+
+int TProjectDeelRegel::IndexOfBewerking(TconcrBewerking* bewerking) {
+  const int group = Is<TConcrBewEigenAfmeting>(bewerking) ? 2 : 1;
+  EnsureGroupLoaded(group);
+  return IndexOfChild(group, bewerking);
+}
+
+void TProjectDeelRegel::MoveBewerking(TconcrBewerking* bewerking, int toIndex) {
+  const int group = Is<TConcrBewEigenAfmeting>(bewerking) ? 2 : 1;
+  MoveChild(group, IndexOfBewerking(bewerking), toIndex);
+}
+
+void TProjectDeelRegel::RemoveAllBewerkingen(bool queueDelete) {
+  for (int g = 1; g <= 2; ++g) {
+    EnsureGroupLoaded(g);
+    RemoveGroupChildren(g, queueDelete);
+  }
+  InvalidateCaches();
+}
+
+void TProjectDeelRegel::RemoveSysteemBewerkingen(bool queueDelete) {
+  EnsureGroupLoaded(1);
+  EnsureGroupLoaded(2);
+  RemoveGroupChildren(1, queueDelete);
+  RemoveGroupChildren(2, true);
+  InvalidateCaches();
+}
+
+TConcrArtikel* TProjectDeelRegel::GetConcrArtikel(int i) {
+  TConcrArtikel* found = nullptr;
+  int n = 0;
+  ForEachBewerking([&](TconcrBewerking* op) {
+    TConcrArtikel* artikel = op->GetConcrArtikel();
+    if (artikel != nullptr && found == nullptr && n++ == i) found = artikel;
+  });
+  ZYL_ASSERT(found != nullptr, Format("regel heeft geen artikel %d", i));
+  return found;
+}
+
+int TProjectDeelRegel::ConcrArtikelCount() {
+  int n = 0;
+  ForEachBewerking([&](TconcrBewerking* op) {
+    if (op->GetConcrArtikel() != nullptr) ++n;
+  });
+  return n;
+}
+
+void TProjectDeelRegel::LoadConcrArtikelen() {
+  TPrjCompList bewerkingen;
+  ForEachBewerking([&](TconcrBewerking* op) { bewerkingen.Add(op); });
+  if (GetID() != -1 && bewerkingen.NotEmpty())
+    ZylData().LoadConcrArtikelenVoorBewerkingen(bewerkingen);
+}
+
+namespace {
+
+void CopyGroup(TProjectDeelRegel& regel, int count, TconcrBewerking* (TProjectDeelRegel::*get)(int),
+               TconcrBewerkingList& list, bool withArticles) {
+  ZYL_ASSERT(list.OwnsItem(), "kopieen van bewerkingen horen in een eigen lijst");
+  for (int i = 0; i < count; ++i) {
+    TconcrBewerking* op = (regel.*get)(i);
+    std::unique_ptr<TIDObject> copy;
+    if (withArticles) {
+      copy = op->Clone();
+    } else {
+      copy.reset(NewIdObject(op->ClassType(), -1, true));
+      copy->Assign(op);
+    }
+    list.Add(static_cast<TconcrBewerking*>(copy.release()));
+  }
+}
+
+}  // namespace
+
+void TProjectDeelRegel::CopyBewerkingen(TconcrBewerkingList& list, bool withArticles) {
+  CopyGroup(*this, BewerkingCount(), &TProjectDeelRegel::GetBewerking, list, withArticles);
+}
+
+void TProjectDeelRegel::CopyLosseBewerkingen(TconcrBewerkingList& list, bool withArticles) {
+  CopyGroup(*this, LosseBewerkingCount(), &TProjectDeelRegel::GetLosseBewerking, list,
+            withArticles);
+}
+
+// ---- Collectors ----
+
+void TProjectDeelRegel::CollectArtikelen(TArtikelList& list) {
+  ForEachBewerking([&](TconcrBewerking* op) {
+    TConcrArtikel* artikel = op->GetConcrArtikel();
+    if (artikel != nullptr && artikel->GetArtikel() != nullptr) list.Add(artikel->GetArtikel());
+  });
+}
+
+void TProjectDeelRegel::CollectConcrArtikelen(TConcrArtikelList& list) {
+  ForEachBewerking([&](TconcrBewerking* op) {
+    TConcrArtikel* artikel = op->GetConcrArtikel();
+    if (artikel == nullptr) return;
+    ZYL_ASSERT(artikel->GetArtikel() != nullptr, "calculatieartikel zonder artikel");
+    list.Add(artikel);
+  });
+}
+
+void TProjectDeelRegel::CollectConcrBouwdelen(TConcrBouwdeelList& list) {
+  for (int i = 0; i < ConcrBouwdeelCount(); ++i)
+    list.Add(GetConcrBouwdeel(i));
+}
+
+void TProjectDeelRegel::CollectBewerkingen(TconcrBewerkingList& list) {
+  ForEachBewerking([&](TconcrBewerking* op) { list.Add(op); });
+}
+
+void TProjectDeelRegel::CollectConcrBewerkingen(TBewerking* bewerking, TBouwdeel* bouwdeel,
+                                                TconcrBewerkingList& list) {
+  if (GetBouwdeel() != bouwdeel) return;
+  ForEachBewerking([&](TconcrBewerking* op) {
+    if (op->GetBewerking() == bewerking) list.Add(op);
+  });
+}
+
+// ---- Systems ----
+
+void TProjectDeelRegel::CollectSystemen(TSysteemList& list) {
+  ForEachBewerking([&](TconcrBewerking* op) {
+    TSysteem* systeem = op->GetSysteem();
+    if (systeem != nullptr && list.IndexOf(systeem) < 0) list.Add(systeem);
+  });
+}
+
+TSysteem* TProjectDeelRegel::FirstSysteem() {
+  TSysteemList systemen;
+  CollectSystemen(systemen);
+  return systemen.IsEmpty() ? nullptr : systemen.Get(0);
+}
+
+void TProjectDeelRegel::SysteemVerschil(TSysteem* systeem, TBewerkingList* added,
+                                        TBewerkingList* removed) {
+  TBewerkingList rest;
+  systeem->GetBewerkingen(rest);
+  ForEachBewerking([&](TconcrBewerking* op) {
+    if (op->GetSysteem() == systeem) {
+      const int i = rest.IndexOf(op->GetBewerking());
+      if (i >= 0) rest.Delete(i);
+    } else if (op->GetSysteem() == nullptr && added != nullptr) {
+      added->Add(op->GetBewerking());
+    }
+  });
+  if (removed != nullptr)
+    for (TBewerking* bewerking : rest)
+      removed->Add(bewerking);
+}
+
+bool TProjectDeelRegel::IsSysteemVolledig(TSysteem* systeem) {
+  TBewerkingList added, removed;
+  SysteemVerschil(systeem, &added, &removed);
+  return added.IsEmpty() && removed.IsEmpty();
+}
+
+std::string TProjectDeelRegel::SysteemAfwijkingAsString(TSysteem* systeem) {
+  TBewerkingList added, removed;
+  SysteemVerschil(systeem, &added, &removed);
+  return std::string(added.IsEmpty() ? "" : "+") + (removed.IsEmpty() ? "" : "-");
+}
+
+int TProjectDeelRegel::SysteemStatus(TSysteem* systeem) {
+  int status = HasLosseBewerkingen() ? 4 : 0;
+  if (!IsSysteemVolledig(systeem)) status += 1;
+  if (!AlleZelfdeAfmeting()) status += 2;
+  return status;
+}
+
+std::string TProjectDeelRegel::SystemenAsString() {
+  TSysteemList systemen;
+  CollectSystemen(systemen);
+  std::string text;
+  for (TSysteem* systeem : systemen)
+    text += systeem->GetCode() + SysteemAfwijkingAsString(systeem) + " ";
+  return TrimText(text);
+}
+
+void TProjectDeelRegel::SplitSystemen(TSysteemList& complete, TSysteemList& incomplete) {
+  TSysteemList systemen;
+  CollectSystemen(systemen);
+  for (TSysteem* systeem : systemen)
+    (IsSysteemVolledig(systeem) ? complete : incomplete).Add(systeem);
+}
+
+bool TProjectDeelRegel::AlleZelfdeAfmeting() {
+  bool first = true, same = true;
+  TClass cls = nullptr;
+  int64_t value = 0;
+  ForEachBewerking([&](TconcrBewerking* op) {
+    TTotAfmeting* totaal = op->GetTotAfmeting();
+    const TClass opCls = totaal ? totaal->GetResultClass() : nullptr;
+    const int64_t opValue = totaal ? totaal->GetWaarde() : 0;
+    if (first) {
+      first = false;
+      cls = opCls;
+      value = opValue;
+    } else if (opCls != cls || std::llabs(opValue - value) > 100) {
+      same = false;
+    }
+  });
+  return same;
+}
+
+// ---- Dimensions ----
+
+std::unique_ptr<TTotAfmetinglistO> TProjectDeelRegel::CreateTotAfmetingen(bool fromBouwdeel) {
+  if (ConcrBouwdeelCount() == 0) return nullptr;
+  // Building the totals asks the operations for theirs; their caches stay.
+  busy_ = true;
+  struct Done {
+    bool& busy;
+    ~Done() { busy = false; }
+  } done{busy_};
+  auto list = std::make_unique<TTotAfmetinglistO>();
+  if (fromBouwdeel || BewerkingCount() == 0) {
+    TBouwdeel* bouwdeel = GetBouwdeel();
+    ZYL_ASSERT(bouwdeel != nullptr && bouwdeel->FormuleCount() > 0,
+               "regel zonder bouwdeel met formules");
+    for (int i = 0; i < bouwdeel->FormuleCount(); ++i) {
+      TFormule* formule = bouwdeel->GetFormule(i);
+      if (formule->HasEigenAfmeting()) continue;
+      const TClass result = formule->GetResultClass();
+      ZYL_ASSERT(result != nullptr, "formule zonder resultaatafmeting");
+      list->Add(new TTotAfmeting(result, SumFormule(UnitClassVanResultAfmeting(result))));
+    }
+  } else {
+    for (int i = 0; i < BewerkingCount(); ++i) {
+      std::unique_ptr<TTotAfmetinglistO> totalen = GetBewerking(i)->BerekenTotAfmetingen();
+      ZYL_ASSERT(!totalen->IsEmpty(), "bewerking zonder afmetingen");
+      const TClass cls = totalen->Get(0)->GetResultClass();
+      if (list->FindByClass(cls) == nullptr)
+        list->Add(new TTotAfmeting(cls, totalen->SumOfClass(cls)));
+    }
+  }
+  return list;
+}
+
+TMoney TProjectDeelRegel::SumFormule(TClass unitClass) {
+  const TMoney none = -1 * MoneyScale;
+  TBouwdeel* bouwdeel = GetBouwdeel();
+  if (ConcrBouwdeelCount() == 0 || bouwdeel == nullptr || bouwdeel->FormuleCount() == 0)
+    return none;
+  TFormule* formule = bouwdeel->FindFormule(unitClass, false);
+  if (formule == nullptr) return none;
+  TMoney sum = 0;
+  for (int i = 0; i < ConcrBouwdeelCount(); ++i) {
+    TconcrBouwdeel* deel = GetConcrBouwdeel(i);
+    TCalcAfmetingByFormule calc(deel, formule);
+    std::string fout;
+    if (calc.Bereken(fout))
+      sum += calc.GetWaarde();
+    else
+      ShowMessageFmtBeep("Fout bij het uitrekenen van afmeting van %s. Foutmelding: %s",
+                         deel->GetName(), fout);
+  }
+  return sum;
+}
+
+int TProjectDeelRegel::TotAfmetingCount() {
+  if (!totAfmetingen_) totAfmetingen_ = CreateTotAfmetingen(false);
+  return totAfmetingen_ ? totAfmetingen_->Count() : 0;
+}
+
+TTotAfmeting* TProjectDeelRegel::GetTotAfmeting(int i) {
+  totAfmetingen_ = CreateTotAfmetingen(false);
+  ZYL_ASSERT(totAfmetingen_ != nullptr, "regel zonder afmetingen");
+  return totAfmetingen_->Get(i);
+}
+
+void TProjectDeelRegel::GetAfmetingen(float& aantal, int64_t& omtrek, int64_t& oppervlak,
+                                      bool& hasOppervlak, bool& hasOmtrek) {
+  aantal = 0;
+  omtrek = oppervlak = 0;
+  hasOppervlak = hasOmtrek = false;
+  for (int i = 0; i < ConcrBouwdeelCount(); ++i)
+    aantal += static_cast<float>(GetConcrBouwdeel(i)->GetMeetstaat()->GetAantal());
+  std::unique_ptr<TTotAfmetinglistO> totalen = CreateTotAfmetingen(false);
+  if (!totalen) return;
+  for (TTotAfmeting* totaal : *totalen) {
+    if (totaal->GetResultClass() == TOmtrekAfmeting::StaticClass()) {
+      omtrek = totaal->GetWaarde();
+      hasOmtrek = true;
+    } else if (totaal->GetResultClass() == TOppervlakteAfmeting::StaticClass()) {
+      oppervlak = totaal->GetWaarde();
+      hasOppervlak = true;
+    }
+  }
+}
+
+void TProjectDeelRegel::AfmetingenAsStrings(std::string& aantal, std::string& omtrek,
+                                            std::string& oppervlak) {
+  float n = 0;
+  int64_t om = 0, opp = 0;
+  bool hasOpp = false, hasOm = false;
+  GetAfmetingen(n, om, opp, hasOpp, hasOm);
+  aantal = MoneyToStrDec(true, 2, std::llround(double{n} * MoneyScale));
+  omtrek = hasOm ? MoneyToStr(om) : "";
+  oppervlak = hasOpp ? MoneyToStr(opp) : "";
+}
+
+std::string TProjectDeelRegel::PerAfmetingAsString(
+    bool skipNotPositive, const std::function<std::string(int64_t)>& text) {
+  std::unique_ptr<TTotAfmetinglistO> totalen = CreateTotAfmetingen(false);
+  if (!totalen) return "";
+  std::string result;
+  for (TTotAfmeting* totaal : *totalen) {
+    const int64_t waarde = totaal->GetWaarde();
+    if (waarde == 0 || (skipNotPositive && waarde < 0)) continue;
+    result += text(waarde) + GetResultAfmetingEenheidTekst(totaal->GetResultClass()) + " ";
+  }
+  if (!result.empty()) result.pop_back();
+  return result;
+}
+
+std::string TProjectDeelRegel::TijdPerAfmetingAsString() {
+  const double minuten = GetTijdPerStuk(DoorberekendeToeslagen);
+  return PerAfmetingAsString(false, [&](int64_t waarde) {
+    const double perEenheid = minuten * MoneyScale / static_cast<double>(waarde);
+    return MoneyToStrDec(true, 2, std::llround(perEenheid * MoneyScale)) + " min/";
+  });
+}
+
+std::string TProjectDeelRegel::MatPerAfmetingAsString(int kind) {
+  if (ConcrBouwdeelCount() == 0) return "0";
+  const TMoney perStuk = GetMatKostenPerStuk(kind);
+  return PerAfmetingAsString(false, [&](int64_t waarde) {
+    return MoneyToStr(ScaleMoney(static_cast<double>(waarde), MoneyScale, perStuk)) + "/";
+  });
+}
+
+std::string TProjectDeelRegel::ArbeidPerAfmetingAsString(int kind) {
+  if (ConcrBouwdeelCount() == 0) return "0";
+  const TMoney perStuk = GetArbeidsKostenPerStuk(kind, DoorberekendeToeslagen);
+  return PerAfmetingAsString(false, [&](int64_t waarde) {
+    return MoneyToStr(ScaleMoney(static_cast<double>(waarde), MoneyScale, perStuk)) + "/";
+  });
+}
+
+std::string TProjectDeelRegel::PrijsPerAfmetingAsString(int kind) {
+  if (ConcrBouwdeelCount() == 0) return "0";
+  const TMoney perStuk = GetArbeidPlusMateriaalPerStuk(kind);
+  return PerAfmetingAsString(true, [&](int64_t waarde) {
+    return MoneyToStr(ScaleMoney(static_cast<double>(waarde), MoneyScale, perStuk)) + "/";
+  });
+}
+
+bool TProjectDeelRegel::IsCalcLocked() {
+  TProject* project = GetProject();
+  ZYL_ASSERT(project != nullptr, "regel zonder project");
+  return project->IsCalcLocked();
 }

@@ -4,12 +4,18 @@
 // and the line are shared with the quick calculations. Not thread-safe.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "classes/artikelU.h"
+#include "classes/bewerkingU.h"
+#include "classes/bouwdeelU.h"
 #include "classes/calcElt.h"
+#include "classes/systeemU.h"
 
-class TBouwdeel;
+class TBouwDeelSoort;
 class TBaseProjectDeel;
 class TProjectDeelRegel;
 
@@ -73,6 +79,24 @@ class THoofdProjectdeel : public TCalcElt {
   int ElementCount();
   // Appends every line of its parts, part by part.
   void CollectRegels(TPrjCompList& list);
+  // Over the full calculation's parts: their concrete building parts,
+  // articles, calculation articles and operations of a catalogue operation.
+  void CollectConcrBouwdelen(TConcrBouwdeelList& list);
+  void CollectArtikelen(TArtikelList& list);
+  void CollectConcrArtikelen(TConcrArtikelList& list);
+  void CollectConcrBewerkingen(TBewerking* bewerking, TBouwdeel* bouwdeel,
+                               TconcrBewerkingList& list);
+  int ConcrBouwdeelCount();
+  // A new part of the calculation's part class named naam, with a new line
+  // of the calculation's line class for each building part, all queued;
+  // answers the part.
+  TBaseProjectDeel* AddProjectdeelMetRegels(const std::string& naam,
+                                            const std::vector<int>& bouwdeelIds);
+
+ private:
+  // Every part of the full calculation.
+  template <class F>
+  void ForEachProjectdeel(F f);
 };
 
 ZYL_DECLARE_LISTS_FROM(THoofdProjectdeel, TCalcEltList)
@@ -138,6 +162,20 @@ class Tprojectdeel : public TBaseProjectDeel {
   TProjectDeelRegel* GetRegel(int i);
   // Some line has concrete operations.
   bool HasBewerkingen();
+  // Quantity, name and origin, and copies of the lines; registered in the
+  // session's copy record.
+  std::unique_ptr<TIDObject> Clone() const override;
+
+  void CollectConcrBouwdelen(TConcrBouwdeelList& list);
+  void CollectArtikelen(TArtikelList& list);
+  void CollectConcrArtikelen(TConcrArtikelList& list);
+  void CollectConcrBewerkingen(TBewerking* bewerking, TBouwdeel* bouwdeel,
+                               TconcrBewerkingList& list);
+  int ConcrBouwdeelCount();
+  bool HasConcrBouwdelen() { return ConcrBouwdeelCount() > 0; }
+  void RemoveAllConcrBouwdelenOfLines(bool queueDelete);
+  // The lines holding an article of the single- or double-glazing group.
+  void CollectRegelsMetArtikelGroep5060(TPrjCompList& list);
 
  protected:
   bool AcceptsRegel(const TCalcElt* regel) const override;
@@ -181,38 +219,179 @@ class TBaseProjectdeelRegel : public TCalcElt {
 
 // A line of the full calculation. Child groups: 0 the concrete building parts
 // with their measurement statements, 1 the concrete operations that came from
-// systems, 2 the loose operations added by hand; each group is read on first
-// access.
-class TProjectDeelRegel : public TBaseProjectdeelRegel {
+// systems, 2 the loose operations added by hand; a stored line reads each
+// group on first access. Its time, labour and material come from its
+// operations, times its quantity.
+class TProjectDeelRegel : public TBaseProjectdeelRegel, public TBouwdeelRegel {
   ZYL_CLASS(TProjectDeelRegel, TBaseProjectdeelRegel)
  public:
   TProjectDeelRegel() : TProjectDeelRegel(-1, true) {}
   TProjectDeelRegel(int id, bool visible);
   ~TProjectDeelRegel() override;
 
+  // ---- Element protocol ----
+
   int ClassID() override { return 1099; }
+  TClass ChildListClass(int group, bool owning) const override;
   bool AcceptChildren(TVisitor& visitor) override;
   void SetOpenedDeep(bool flag) override;
+  // The line and every concrete building part.
+  void SetNeedsSavingDeep() override;
+  // Also true for queued building parts and, once read, a changed one.
+  bool NeedsSaving() const override;
+  // Drops the operations' cached dimensions.
+  void SetAantal(int aantal) override;
+  int GetVoortgang() override;
+  std::unique_ptr<TIDObject> Clone() const override;
+  void LoadDeep() override;
   void savenew() override;
   void update() override;
   void Remove() override;
   void RemoveDB() override;
-  int GetVoortgang() override;
-  // Also true for queued building parts and, once read, a changed one.
-  bool NeedsSaving() const override;
+
+  // ---- Totals ----
+
+  // 0 without loose operations when there are no building parts or no system
+  // operations; else the operations' minutes × the quantity.
+  float GetTijd(TToeslagFilter filter) override;
+  // The articles' material of the operations × the quantity.
+  TMoney GetMatKosten(int kind) override;
+  // Labour with every passed-on surcharge + material.
+  TMoney GetTotaalKosten(int kind, TToeslagFilter filter) override;
+  TMoney GetArbeidPlusMateriaal(int kind);
+  TMoney GetArbeidPlusMateriaalPerStuk(int kind);
+  std::string ArbeidPlusMateriaalPerStukAsString(int kind);
+
+  // ---- TBouwdeelRegel ----
+
+  TBouwdeel* GetBouwdeel() const override { return TBaseProjectdeelRegel::GetBouwdeel(); }
+  int ConcrBouwdeelCount() override;
+  TconcrBouwdeel* GetConcrBouwdeel(int i) override;
+  int TotAfmetingCount() override;
+  // Builds the totals anew and answers entry i.
+  TTotAfmeting* GetTotAfmeting(int i) override;
+
+  // ---- Building parts ----
+
+  TBouwDeelSoort* GetBouwdeelSoort() const;
+  // The first part fixes the line's building part; later ones must have it.
+  void AddConcrBouwdeel(TconcrBouwdeel* deel, bool queueNew);
+  void InsertConcrBouwdeel(int index, TconcrBouwdeel* deel);
+  void RemoveConcrBouwdeel(TconcrBouwdeel* deel, bool queueDelete);
+  void RemoveAllConcrBouwdelen(bool queueDelete);
+  void MoveConcrBouwdeel(int fromIndex, int toIndex);
+  // For a stored line the rows of its building parts are deleted; then the
+  // group is emptied.
+  void DeleteConcrBouwdelenDB();
+
+  // ---- Operations ----
+
+  void AddBewerking(TconcrBewerking* bewerking, bool queueNew);
+  TconcrBewerking* GetBewerking(int i);
+  int BewerkingCount();
+  void RemoveBewerking(TconcrBewerking* bewerking, bool queueDelete);
+  // An operation with a formula must have its own dimension.
+  void AddLosseBewerking(TconcrBewerking* bewerking, bool queueNew);
+  TconcrBewerking* GetLosseBewerking(int i);
+  int LosseBewerkingCount();
+  void RemoveLosseBewerking(TconcrBewerking* bewerking, bool queueDelete);
+  // In group 2 for an own-dimension operation, else in group 1.
+  int IndexOfBewerking(TconcrBewerking* bewerking);
+  void MoveBewerking(TconcrBewerking* bewerking, int toIndex);
+  void RemoveAllBewerkingen(bool queueDelete);
+  // Group 1 with the flag, group 2 always queued for deletion.
+  void RemoveSysteemBewerkingen(bool queueDelete);
+  // The articles of the operations, group 1 first (operations without one
+  // are skipped).
+  TConcrArtikel* GetConcrArtikel(int i);
+  int ConcrArtikelCount();
+  // The articles of groups 1 and 2 read in one request.
+  void LoadConcrArtikelen();
+  // New copies in an owning list, with their articles when asked.
+  void CopyBewerkingen(TconcrBewerkingList& list, bool withArticles);
+  void CopyLosseBewerkingen(TconcrBewerkingList& list, bool withArticles);
+
+  // ---- Collectors ----
+
+  void CollectArtikelen(TArtikelList& list);
+  void CollectConcrArtikelen(TConcrArtikelList& list);
+  void CollectConcrBouwdelen(TConcrBouwdeelList& list);
+  // Groups 1 and 2.
+  void CollectBewerkingen(TconcrBewerkingList& list);
+  // The operations of a catalogue operation, when the line has the building
+  // part.
+  void CollectConcrBewerkingen(TBewerking* bewerking, TBouwdeel* bouwdeel,
+                               TconcrBewerkingList& list);
+
+  // ---- Systems ----
+
+  void CollectSystemen(TSysteemList& list);
+  TSysteem* FirstSysteem();
+  bool HasSysteem() { return FirstSysteem() != nullptr; }
+  // The catalogue operations added to and missing from the system on this
+  // line; either list may be absent.
+  void SysteemVerschil(TSysteem* systeem, TBewerkingList* added, TBewerkingList* removed);
+  bool IsSysteemVolledig(TSysteem* systeem);
+  // "+" for added, "-" for missing operations.
+  std::string SysteemAfwijkingAsString(TSysteem* systeem);
+  // 4 with loose operations, + 1 not complete, + 2 not all the same dimension.
+  int SysteemStatus(TSysteem* systeem);
+  std::string SystemenAsString();
+  void SplitSystemen(TSysteemList& complete, TSysteemList& incomplete);
+  // Every operation has the first one's dimension kind and a value within
+  // 0.01 of its value; true without operations.
+  bool AlleZelfdeAfmeting();
+
+  // ---- Dimensions ----
+
+  // nil without building parts; else from the building part's formulas (when
+  // asked, or without system operations) or from the system operations. The
+  // caller owns the list.
+  std::unique_ptr<TTotAfmetinglistO> CreateTotAfmetingen(bool fromBouwdeel);
+  // The building part's formula for the unit class summed over the concrete
+  // building parts; -1.00 when there is nothing to sum.
+  TMoney SumFormule(TClass unitClass);
+  // Values × 10000.
+  void GetAfmetingen(float& aantal, int64_t& omtrek, int64_t& oppervlak, bool& hasOppervlak,
+                     bool& hasOmtrek);
+  void AfmetingenAsStrings(std::string& aantal, std::string& omtrek, std::string& oppervlak);
+  std::string TijdPerAfmetingAsString();
+  std::string MatPerAfmetingAsString(int kind);
+  std::string ArbeidPerAfmetingAsString(int kind);
+  std::string PrijsPerAfmetingAsString(int kind);
+
+  // ---- Tests ----
+
+  // The project's IsCalcLocked.
+  bool IsCalcLocked();
+  bool HasConcrBouwdelen() { return ConcrBouwdeelCount() > 0; }
+  // Operations from systems.
+  bool HasBewerkingen() { return BewerkingCount() > 0; }
+  bool HasLosseBewerkingen() { return LosseBewerkingCount() > 0; }
+  bool HasNoBewerkingen() { return !HasBewerkingen() && !HasLosseBewerkingen(); }
+  bool HasNoConcrBouwdelen() { return !HasConcrBouwdelen(); }
+  // No building parts or no operations.
+  bool IsOnvolledig() { return HasNoConcrBouwdelen() || HasNoBewerkingen(); }
 
   bool IsGroepGeladen(int group) const { return groupLoaded_[group]; }
   void SetGroepGeladen(int group, bool flag) { groupLoaded_[group] = flag; }
   // Reads a group of a stored line on first access.
   void EnsureGroupLoaded(int group);
-  bool HasConcrBouwdelen();
-  // Operations from systems.
-  bool HasBewerkingen();
-  bool HasLosseBewerkingen();
 
  private:
   int GroupCount(int group);
+  // Every operation of groups 1 and 2.
+  template <class F>
+  void ForEachBewerking(F f);
+  // Drops the dimension totals and, unless they are being built, the
+  // operations' cached dimensions.
+  void InvalidateCaches();
+  // The text per dimension total: value / total for each total.
+  std::string PerAfmetingAsString(bool skipNotPositive,
+                                  const std::function<std::string(int64_t)>& text);
 
+  bool busy_ = false;
+  std::unique_ptr<TTotAfmetinglistO> totAfmetingen_;
   bool groupLoaded_[3] = {false, false, false};
 };
 
