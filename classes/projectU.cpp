@@ -733,7 +733,12 @@ void TProject::update() {
   if (GetID() == -1) {
     savenew();
     if (!regiewerk_) SaveCalc();
+    // Saving the calculation stored its totals in the project after the row
+    // was inserted: write them now, not at some later save.
+    if (NeedsSaving()) ZylData().UpdateProject(*this);
     SaveMemo();
+    if (klant_ != nullptr) klant_->SetNeedsSaving(false);
+    TProjectPart::update();
     return;
   }
   if (factuurHandler_ != nullptr) factuurHandler_->update();

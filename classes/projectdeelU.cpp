@@ -659,8 +659,11 @@ void TProjectDeelRegel::EnsureGroupLoaded(int group) {
     ClearChildGroup(0);
     data.LoadConcrBouwdelen(*this, *GetChildList(0));
     AdoptLoadedChildren(*this, 0);
-    for (int i = 0; i < ChildCount(0); ++i)
-      GetChild(0, i)->SetNeedsSaving(false);
+    for (int i = 0; i < ChildCount(0); ++i) {
+      auto* deel = static_cast<TconcrBouwdeel*>(GetChild(0, i));
+      deel->SetNeedsSaving(false);
+      deel->GetMeetstaat()->SetNeedsSaving(false);
+    }
   } else {
     if (group == 1)
       data.LoadConcrBewerkingen(*this);
