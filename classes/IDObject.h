@@ -28,6 +28,8 @@ class TNamedIdObject;
 class TFieldComparer {
  public:
   explicit TFieldComparer(TXmlWriter* writer) : writer_(writer) {}
+  // The writer of the difference report; nullptr when none is written.
+  TXmlWriter* Writer() const { return writer_; }
   bool Text(const std::string& field, const std::string& self, const std::string& param);
   // Names compare with white space removed and without regard to case.
   bool Name(const std::string& field, const std::string& self, const std::string& param);

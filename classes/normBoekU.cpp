@@ -1,0 +1,329 @@
+// The norm book: look-ups with user norms applied, the user norms' loading,
+// linking and saving, and the changes of the norm-book screen.
+#include "classes/normBoekU.h"
+
+#include <cmath>
+
+#include "DataAccess/ZylData.h"
+#include "DataAccess/baseSessionDataU.h"
+#include "classes/artikelU.h"
+#include "classes/bewerkingU.h"
+#include "classes/bouwdeelU.h"
+#include "classes/catalogusSoortenU.h"
+
+namespace {
+
+int64_t AsStored(double value) {
+  return static_cast<int64_t>(std::llround(value * 10000));
+}
+
+bool IsForbidden(const TBaseNorm* norm) {
+  return Is<TForbiddenNorm>(norm);
+}
+
+// Keeps the switch as it was when the scope ends.
+class TSwitchOff {
+ public:
+  explicit TSwitchOff(TnormBoek& boek) : boek_(boek), was_(boek.GetGebruikersnormenAan()) {
+    boek_.SetGebruikersnormenAan(false);
+  }
+  ~TSwitchOff() { boek_.SetGebruikersnormenAan(was_); }
+  TSwitchOff(const TSwitchOff&) = delete;
+  TSwitchOff& operator=(const TSwitchOff&) = delete;
+
+ private:
+  TnormBoek& boek_;
+  bool was_;
+};
+
+}  // namespace
+
+void TNormboekNormContainer::LoadOndergrondNormen(TondergrondNormListO& list) {
+  ZylData().LoadOndergrondNormen(*list.GetOndergrond(), list);
+}
+
+TnormBoek::TnormBoek() : container_(std::make_unique<TNormboekNormContainer>()) {}
+
+TnormBoek::~TnormBoek() = default;
+
+TUserNorm* TnormBoek::GetUserNorm(int i) const {
+  return static_cast<TUserNorm*>(gebruikersnormen_.Get(i));
+}
+
+void TnormBoek::EnsureUserNormsLoaded() {
+  if (gebruikersnormenGeladen_) return;
+  TSwitchOff off(*this);
+  gebruikersnormenGeladen_ = true;
+  ZylData().LoadUserNorms(gebruikersnormen_);
+  for (TBaseNorm* norm : gebruikersnormen_) {
+    ZYL_ASSERT(Is<TUserNorm>(norm), "een gelezen gebruikersnorm is een " + norm->ClassName());
+    LinkUserNorm(static_cast<TUserNorm*>(norm));
+    norm->SetNeedsSaving(false);
+  }
+}
+
+void TnormBoek::LinkUserNorm(TUserNorm* norm) {
+  TSwitchOff off(*this);
+  TBaseNorm* prog = GetNorm(norm->GetBewerking(), norm->GetBouwdeel(), norm->GetExtraSleutel(),
+                            norm->GetArtikelSoort());
+  ZYL_ASSERT(Is<TProgNorm>(prog) && !Is<TUserNorm>(prog), "gebruikersnorm zonder programmanorm");
+  // A negative stored value is not overridden: the program norm's stays.
+  const int64_t tijd = norm->GetTijd();
+  const int64_t verbruik = norm->GetVerbruik();
+  norm->SetProgNorm(static_cast<TProgNorm*>(prog));
+  if (tijd >= 0) norm->SetTijd(tijd);
+  if (verbruik >= 0) norm->SetVerbruik(verbruik);
+}
+
+TBaseNorm* TnormBoek::ApplyUserNorm(TBaseNorm* norm) {
+  if (Is<TUserNorm>(norm)) return norm;
+  for (TBaseNorm* user : gebruikersnormen_)
+    if (user->GetBewerking() == norm->GetBewerking() &&
+        user->GetBouwdeel() == norm->GetBouwdeel() &&
+        user->GetExtraSleutel() == norm->GetExtraSleutel() &&
+        user->GetArtikelSoort() == norm->GetArtikelSoort())
+      return user;
+  return norm;
+}
+
+bool TnormBoek::ApplyUserNorms(TBaseNormList& list) {
+  ZYL_ASSERT(!list.OwnsItem(), "ApplyUserNorms op een lijst die eigenaar is");
+  if (!gebruikersnormenAan_) return false;
+  bool replaced = false;
+  for (int i = 0; i < list.Count(); ++i) {
+    TBaseNorm* norm = list.Get(i);
+    ZYL_ASSERT(Is<TProgNorm>(norm), "ApplyUserNorms: " + norm->ClassName() + " is geen prognorm");
+    TBaseNorm* user = ApplyUserNorm(norm);
+    if (user != norm) {
+      list.Put(i, user);
+      replaced = true;
+    }
+  }
+  return replaced;
+}
+
+TondergrondNormListO* TnormBoek::LijstVan(TBouwdeel* bouwdeel) {
+  ZYL_ASSERT(bouwdeel != nullptr, "normen zonder bouwdeel");
+  TondergrondNormListO* list = container_->GetOndergrondNormen(bouwdeel->GetOndergrond());
+  ZYL_ASSERT(list != nullptr, "geen normlijst voor de ondergrond van " + bouwdeel->GetName());
+  return list;
+}
+
+TBaseNorm* TnormBoek::GetNorm(TBewerking* bewerking, TBouwdeel* bouwdeel, int32_t extraSleutel,
+                              TNamedIdObject* artikel) {
+  EnsureUserNormsLoaded();
+  ZYL_ASSERT(bewerking != nullptr, "GetNorm zonder bewerking");
+  ZYL_ASSERT(bouwdeel != nullptr, "GetNorm zonder bouwdeel");
+  ZYL_ASSERT(bewerking->GetOndergrond() == bouwdeel->GetOndergrond(),
+             "bewerking " + bewerking->GetName() + " en bouwdeel " + bouwdeel->GetName() +
+                 " hebben een andere ondergrond");
+  TBaseNorm* norm = container_->GetNorm(bewerking, bouwdeel, extraSleutel, artikel);
+  if (gebruikersnormenAan_) norm = ApplyUserNorm(norm);
+  ZYL_ASSERT(norm != nullptr, "GetNorm zonder norm");
+  return norm;
+}
+
+bool TnormBoek::GetNormen(TBouwdeel* bouwdeel, TBewerking* bewerking, TBaseNormList& list) {
+  EnsureUserNormsLoaded();
+  TBaseNormList found;
+  FindNormenVoor(LijstVan(bouwdeel)->GetHash(), bouwdeel, bewerking, found);
+  const bool replaced = ApplyUserNorms(found);
+  list.AddList(found);
+  return replaced;
+}
+
+bool TnormBoek::GetNormenVoorBouwdeel(TBouwdeel* bouwdeel, TBaseNormList& list) {
+  EnsureUserNormsLoaded();
+  TBaseNormList found;
+  container_->GetNormenVoorBouwdeel(bouwdeel, found);
+  const bool replaced = ApplyUserNorms(found);
+  list.AddList(found);
+  return replaced;
+}
+
+void TnormBoek::GetBewerkingenVoorBouwdeel(TBouwdeel* bouwdeel, TBewerkingList& bewerkingen) {
+  TBaseNormList normen;
+  GetNormenVoorBouwdeel(bouwdeel, normen);
+  for (TBaseNorm* norm : normen) {
+    if (IsForbidden(norm) || norm->GetBewerking() == nullptr) continue;
+    if (norm->GetBewerking()->GetOndergrond() == bouwdeel->GetOndergrond())
+      bewerkingen.Add(norm->GetBewerking());
+  }
+}
+
+TBaseNorm* TnormBoek::FindNormVoorArtikelGroep(TBouwdeel* bouwdeel, TBewerking* bewerking,
+                                               const TArtikelGroep* groep) {
+  TBaseNormList normen;
+  GetNormen(bouwdeel, bewerking, normen);
+  for (TBaseNorm* norm : normen)
+    if (!IsForbidden(norm) && norm->GetArtikelSoort() == groep) return norm;
+  return nullptr;
+}
+
+TBaseNorm* TnormBoek::FindNormVoorGroepOfHoofdgroep(TBouwdeel* bouwdeel, TBewerking* bewerking,
+                                                    const TArtikelGroep* groep) {
+  if (TBaseNorm* norm = FindNormVoorArtikelGroep(bouwdeel, bewerking, groep)) return norm;
+  const THoofdArtikelGroep* hoofdgroep = groep ? groep->GetHoofdArtikelGroep() : nullptr;
+  if (hoofdgroep == nullptr) return nullptr;
+  TBaseNormList normen;
+  GetNormen(bouwdeel, bewerking, normen);
+  for (TBaseNorm* norm : normen)
+    if (!IsForbidden(norm) && norm->GetArtikelSoort() == hoofdgroep) return norm;
+  return nullptr;
+}
+
+TBaseNorm* TnormBoek::FindNorm(TBouwdeel* bouwdeel, TBewerking* bewerking,
+                               const TArtikel* artikel) {
+  if (artikel != nullptr)
+    return FindNormVoorGroepOfHoofdgroep(bouwdeel, bewerking, artikel->GetArtikelGroep());
+  TBaseNormList normen;
+  GetNormen(bouwdeel, bewerking, normen);
+  for (TBaseNorm* norm : normen)
+    if (!IsForbidden(norm)) return norm;
+  return nullptr;
+}
+
+void TnormBoek::GetArtikelGroepen(TBouwdeel* bouwdeel, TBewerking* bewerking,
+                                  TArtikelGroepList& groups) {
+  TBaseNormList normen;
+  GetNormen(bouwdeel, bewerking, normen);
+  if (normen.Count() == 1 && IsForbidden(normen.Get(0))) return;
+  for (TBaseNorm* norm : normen) {
+    TNamedIdObject* soort = norm->GetArtikelSoort();
+    if (soort == nullptr) continue;
+    if (auto* hoofdgroep = dynamic_cast<THoofdArtikelGroep*>(soort))
+      GroepenVanHoofdgroep(hoofdgroep, groups);
+    else if (auto* groep = dynamic_cast<TArtikelGroep*>(soort))
+      groups.Add(groep);
+    else
+      ZYL_ASSERT(false, "norm met een soort artikel van class " + soort->ClassName());
+  }
+  groups.RemoveDoubles();
+}
+
+void TnormBoek::GetVerbruikEenheden(const TArtikel* artikel, TUnitList& units) {
+  TBaseSessionData& session = SessionData();
+  for (int o = 0; o < session.OndergrondCount(); ++o) {
+    Tondergrond* ondergrond = session.GetOndergrond(o);
+    for (int b = 0; b < session.BewerkingCount(); ++b) {
+      TBewerking* bewerking = session.GetBewerking(b);
+      if (bewerking->GetOndergrond() != ondergrond) continue;
+      for (int d = 0; d < session.BouwdeelCount(); ++d) {
+        TBouwdeel* bouwdeel = session.GetBouwdeel(d);
+        if (bouwdeel->GetOndergrond() != ondergrond) continue;
+        auto* norm = dynamic_cast<TNorm*>(
+            FindNormVoorGroepOfHoofdgroep(bouwdeel, bewerking, artikel->GetArtikelGroep()));
+        if (norm != nullptr && !IsForbidden(norm) && norm->GetVerbruikEenheid() != nullptr)
+          units.Add(norm->GetVerbruikEenheid());
+      }
+    }
+  }
+  units.RemoveDoubles();
+}
+
+TBewArtSoort* TnormBoek::GetBewArtSoort(int i, Tondergrond* ondergrond) {
+  return container_->GetBewArtSoort(i, ondergrond);
+}
+
+int TnormBoek::BewArtSoortCount(Tondergrond* ondergrond) {
+  return container_->BewArtSoortCount(ondergrond);
+}
+
+int TnormBoek::NormCount(Tondergrond* ondergrond) {
+  return container_->NormCount(ondergrond);
+}
+
+void TnormBoek::AddFormulesToBouwdeel(TBouwdeel* bouwdeel) {
+  AddFormulesVanNormen(*LijstVan(bouwdeel), bouwdeel);
+}
+
+namespace {
+
+// The common path of SetNormTijd and SetNormVerbruik.
+template <class Get, class Set>
+TBaseNorm* SetNormWaarde(TBaseNorm* norm, int64_t waarde, Get get, Set set, TBaseNormList& nieuw,
+                         TBaseNormList& gebruikers) {
+  auto* prog = dynamic_cast<TProgNorm*>(norm);
+  ZYL_ASSERT(prog != nullptr, "alleen een norm van het normenboek kan gewijzigd worden");
+  if (get(*prog) == waarde) return norm;
+  if (auto* user = dynamic_cast<TUserNorm*>(prog)) {
+    set(*user, waarde);
+    return user;
+  }
+  auto* user = new TUserNorm();
+  user->SetOrigin(OriginGebruiker);
+  user->SetProgNorm(prog);
+  set(*user, waarde);
+  nieuw.Add(user);
+  gebruikers.Add(user);
+  return user;
+}
+
+}  // namespace
+
+TBaseNorm* TnormBoek::SetNormTijd(TBaseNorm* norm, double minuten) {
+  EnsureUserNormsLoaded();
+  ZYL_ASSERT(!IsForbidden(norm), "de tijd van een verboden norm kan niet gewijzigd worden");
+  return SetNormWaarde(
+      norm, AsStored(minuten), [](const TNorm& n) { return n.GetTijd(); },
+      [](TNorm& n, int64_t v) { n.SetTijd(v); }, nieuweNormen_, gebruikersnormen_);
+}
+
+TBaseNorm* TnormBoek::SetNormVerbruik(TBaseNorm* norm, double verbruik) {
+  EnsureUserNormsLoaded();
+  ZYL_ASSERT(!IsForbidden(norm), "het verbruik van een verboden norm kan niet gewijzigd worden");
+  return SetNormWaarde(
+      norm, AsStored(verbruik), [](const TNorm& n) { return n.GetVerbruik(); },
+      [](TNorm& n, int64_t v) { n.SetVerbruik(v); }, nieuweNormen_, gebruikersnormen_);
+}
+
+// The common path of ResetTijd and ResetVerbruik: the program norm's value
+// back, or, when the user norm holds it already, the user norm removed.
+template <class Get, class Set>
+TBaseNorm* TnormBoek::ResetWaarde(TUserNorm* norm, Get get, Set set) {
+  TProgNorm* prog = norm->GetProgNorm();
+  ZYL_ASSERT(prog != nullptr, "gebruikersnorm zonder programmanorm");
+  if (get(*norm) != get(*prog)) {
+    set(*norm, get(*prog));
+    return norm;
+  }
+  RemoveUserNorm(norm);
+  return prog;
+}
+
+TBaseNorm* TnormBoek::ResetTijd(TUserNorm* norm) {
+  return ResetWaarde(
+      norm, [](const TNorm& n) { return n.GetTijd(); }, [](TNorm& n, int64_t v) { n.SetTijd(v); });
+}
+
+TBaseNorm* TnormBoek::ResetVerbruik(TUserNorm* norm) {
+  return ResetWaarde(
+      norm, [](const TNorm& n) { return n.GetVerbruik(); },
+      [](TNorm& n, int64_t v) { n.SetVerbruik(v); });
+}
+
+void TnormBoek::RemoveUserNorm(TUserNorm* norm) {
+  const int i = gebruikersnormen_.IndexOf(norm);
+  ZYL_ASSERT(i >= 0, "RemoveUserNorm van een onbekende gebruikersnorm");
+  gebruikersnormen_.Extract(i);
+  nieuweNormen_.Remove(norm);
+  verwijderdeNormen_.Add(norm);
+}
+
+void TnormBoek::update() {
+  Save();
+  TIDObject::update();
+}
+
+void TnormBoek::Save() {
+  if (!gebruikersnormenGeladen_) return;
+  for (int i = verwijderdeNormen_.Count() - 1; i >= 0; --i) {
+    TBaseNorm* norm = verwijderdeNormen_.Get(i);
+    if (norm->GetID() != -1) ZylData().DeleteObjectInZyl2(*norm);
+  }
+  verwijderdeNormen_.Clear();
+  for (TBaseNorm* norm : nieuweNormen_)
+    norm->savenew();
+  nieuweNormen_.Clear();
+  gebruikersnormen_.SaveAll();
+}
