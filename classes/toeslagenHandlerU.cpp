@@ -8,6 +8,7 @@
 #include "DataAccess/ZylData.h"
 #include "classes/calcU.h"
 #include "classes/classIdU.h"
+#include "classes/copyDataU.h"
 #include "classes/projectU.h"
 #include "classes/visitorU.h"
 
@@ -135,6 +136,22 @@ bool TToeslagenHandler::IsGeldigDoel(TPrjComp* component) {
   for (TClass cls : classes)
     if (component->InheritsFrom(cls)) return true;
   return false;
+}
+
+bool TToeslagenHandler::CopyToeslagen(TCalcElt* element, TCopyData& copyData) {
+  TToeslagList onder;
+  GetToeslagenOnder(element, onder);
+  if (onder.IsEmpty()) return false;
+  for (TToeslag* t : onder) {
+    auto* kopieDoel = dynamic_cast<TCalcElt*>(copyData.GetKopie(t->GetDoel()));
+    if (kopieDoel == nullptr) continue;
+    std::unique_ptr<TIDObject> clone = t->Clone();
+    auto* kopie = static_cast<TToeslag*>(clone.release());
+    kopie->SetDoel(kopieDoel);
+    AddToeslag(kopie, true);
+    kopieDoel->update();
+  }
+  return true;
 }
 
 void TToeslagenHandler::Unload() {

@@ -297,6 +297,9 @@ class TProjectStore : public TCatalogusData {
     toeslagen.erase(t.GetID());
     Log("delete toeslag", t);
   }
+  void LoadGebruikerToeslagen(TSessionToeslagenHandler&) override {
+    log.push_back("load gebruikertoeslagen");
+  }
   void LoadProjectToeslagen(TprojectToeslagenHandler& handler) override {
     TBaseCalc* calc = handler.GetCalcOf();
     log.push_back(Format("load toeslagen %d", calc->GetID()));
