@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "catalogusFixture.h"
+#include "classes/concrArtikelU.h"
 
 namespace {
 
@@ -207,4 +208,26 @@ TEST_F(Articles, ChosenArticlesCountOneUpPerRepeat) {
   EXPECT_EQ(gekozen.Get(0)->GetArtikel(), cat.wit);
   TartikelGekozenList wijzers;
   EXPECT_THROW(wijzers.Add(cat.wit, 1), EZylAssertion);
+}
+
+TEST_F(Articles, CalculationArticlesAreReportedAndSortedByNameThenSalesPrice) {
+  TConcrArtikelListO list;
+  auto maak = [&](TArtikel* artikel, TMoney verkoop) {
+    auto* art = list.Add(new TConcrArtikel());
+    art->SetCatalogusArtikel(artikel);
+    art->SetPrijs(PrijsVerkoop, verkoop);
+    return art;
+  };
+  TConcrArtikel* duur = maak(cat.wit, 200000);
+  TConcrArtikel* lak = maak(cat.hoogglans, 10000);
+  TConcrArtikel* goedkoop = maak(cat.wit, 100000);
+  TConcrArtikel* zonder = maak(nullptr, 0);
+  zonder->SetID(9);
+  list.ControleerEnSorteer();
+  EXPECT_EQ(cat.ui.messages,
+            std::vector<std::string>{"ConcrArtikel met id: 9 heeft geen soort artikel"});
+  EXPECT_EQ(list.Get(0), zonder);
+  EXPECT_EQ(list.Get(1), goedkoop);
+  EXPECT_EQ(list.Get(2), duur);
+  EXPECT_EQ(list.Get(3), lak);
 }
