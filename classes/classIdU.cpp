@@ -12,6 +12,7 @@
 #include "classes/calcU.h"
 #include "classes/projectU.h"
 #include "classes/projectdeelU.h"
+#include "classes/sdCalcU.h"
 #include "classes/toeslagU.h"
 #include "classes/verbruikU.h"
 
@@ -57,6 +58,15 @@ void RegisterModelClasses() {
       {4002, TCalc::StaticClass()},
       {4003, Tprojectdeel::StaticClass()},
       {4004, THoofdProjectdeel::StaticClass()},
+      {4007, TSdUrenCalc::StaticClass()},
+      {4008, TsdPrijsPerEenhCalc::StaticClass()},
+      {4009, TSdProjectDeel::StaticClass()},
+      {4011, TsdUrenRegel::StaticClass()},
+      {4012, TsdPrijsPerEenhRegel::StaticClass()},
+      {1100, TconcrBouwdeel::StaticClass()},
+      {4000, TconcrBewerking::StaticClass()},
+      {4001, TConcrBewEigenAfmeting::StaticClass()},
+      {4010, TConcrArtikel::StaticClass()},
   };
   for (const auto& [id, cls] : classes)
     Register(r.data, id, cls);
