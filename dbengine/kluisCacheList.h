@@ -11,6 +11,47 @@
 #include <memory>
 #include <vector>
 
+// Buffer by number (numbers are 1 or more): a two-level table of chunks of
+// 512 slots, made as numbers are met. Numbers of a file are dense, so a
+// look-up is two array reads that stay in a small, cache-friendly area,
+// where a search of the sorted list would chase a pointer per step.
+template <class T>
+class TNumberIndex {
+ public:
+  static constexpr int kShift = 9;
+  static constexpr size_t kChunk = size_t(1) << kShift;
+
+  T* Find(int32_t n) const {
+    const size_t top = size_t(uint32_t(n)) >> kShift;
+    if (top >= chunks_.size() || chunks_[top] == nullptr) return nullptr;
+    return chunks_[top]->slots[size_t(n) & (kChunk - 1)];
+  }
+  void Put(int32_t n, T* b) {
+    const size_t top = size_t(uint32_t(n)) >> kShift;
+    if (top >= chunks_.size()) chunks_.resize(top + 1);
+    if (chunks_[top] == nullptr) chunks_[top] = std::make_unique<TChunk>();
+    T*& slot = chunks_[top]->slots[size_t(n) & (kChunk - 1)];
+    if (slot == nullptr) ++chunks_[top]->used;
+    slot = b;
+  }
+  void Erase(int32_t n) {
+    const size_t top = size_t(uint32_t(n)) >> kShift;
+    if (top >= chunks_.size() || chunks_[top] == nullptr) return;
+    T*& slot = chunks_[top]->slots[size_t(n) & (kChunk - 1)];
+    if (slot == nullptr) return;
+    slot = nullptr;
+    if (--chunks_[top]->used == 0) chunks_[top].reset();
+  }
+  void Clear() { chunks_.clear(); }
+
+ private:
+  struct TChunk {
+    T* slots[kChunk] = {};
+    size_t used = 0;
+  };
+  std::vector<std::unique_ptr<TChunk>> chunks_;
+};
+
 template <class T>
 class TCacheList {
  public:
@@ -45,6 +86,8 @@ class TCacheList {
     Unlink(b);
     LinkFirst(b);
   }
+  // The buffer of number n by the index alone.
+  T* Find(int32_t n) const { return index_.Find(n); }
 
   // Index in the sorted list of number n, or of where it would go.
   size_t Find(int32_t n, bool& found) const {
@@ -53,14 +96,14 @@ class TCacheList {
     found = it != cached_.end() && (*it)->Number() == n;
     return static_cast<size_t>(it - cached_.begin());
   }
-  // The cached buffer of number n: the few most recent first, then a search.
+  // The cached buffer of number n: the few most recent first, then the
+  // number index (a search of the sorted list would chase a pointer per step
+  // through a cache of many thousands).
   T* Lookup(int32_t n) const {
     T* b = first_;
     for (size_t i = 0; i < kRecentLookups && b != nullptr; ++i, b = b->NextUsed)
       if (b->Number() == n) return b;
-    bool found;
-    size_t at = Find(n, found);
-    return found ? cached_[at] : nullptr;
+    return index_.Find(n);
   }
   // False when the number is cached already (the cache is damaged).
   bool Insert(T* b) {
@@ -68,16 +111,21 @@ class TCacheList {
     size_t at = Find(b->Number(), found);
     if (found) return false;
     cached_.insert(cached_.begin() + static_cast<std::ptrdiff_t>(at), b);
+    index_.Put(b->Number(), b);
     return true;
   }
   // A buffer numbered above every cached one.
-  void Append(T* b) { cached_.push_back(b); }
+  void Append(T* b) {
+    cached_.push_back(b);
+    index_.Put(b->Number(), b);
+  }
   // False when the buffer is not in the list (the cache is damaged).
   bool Remove(T* b) {
     bool found;
     size_t at = Find(b->Number(), found);
     if (!found || cached_[at] != b) return false;
     cached_.erase(cached_.begin() + static_cast<std::ptrdiff_t>(at));
+    index_.Erase(b->Number());
     return true;
   }
   // The least recently used buffer that is neither dirty nor in use.
@@ -92,6 +140,7 @@ class TCacheList {
     for (T*& b : cached_)
       release(b);
     cached_.clear();
+    index_.Clear();
     first_ = last_ = nullptr;
   }
 
@@ -179,6 +228,7 @@ class TCacheList {
   T* first_ = nullptr;
   T* last_ = nullptr;
   std::vector<T*> cached_;
+  TNumberIndex<T> index_;
   std::vector<T*> flushList_;
 };
 

@@ -210,6 +210,10 @@ class TDataCursor : public TIndexCursor {
   int ActiveIndex() const override { return activeIndex_; }
   const TKeyDesc& ActiveKey() const { return *key_; }
   bool PhysicalOrder() const { return physical_; }
+  void NoteLeafVersion(uint64_t v, bool counted) {
+    leafVersion_ = v;
+    seqKnown_ = counted;
+  }
   int CompareKeys(const uint8_t* pageKey, const uint8_t* searchKey, int length) const override;
   TIndexPageCache& Pages() override;
   // The active index's key of a record (NULL flags, key bytes and, for an
@@ -232,7 +236,7 @@ class TDataCursor : public TIndexCursor {
   uint16_t ReadRecordBlock(int32_t& count, uint8_t* buffer);
   bool SetToRecNo(int32_t n);
   int32_t GetRecNo();
-  int32_t GetSeqNo() const { return seqNo_; }
+  int32_t GetSeqNo() { return GetRecNo() + (physical_ ? 0 : rangeFirst_ - 1); }
   int32_t GetCurrentRecordId() const { return (bof_ || eof_) ? 0 : recNo_; }
   int32_t GetRecordCount();
   bool Bof() const { return bof_; }
@@ -385,6 +389,7 @@ class TDataCursor : public TIndexCursor {
   void BuildVisibleBitmap();
   bool PhysicalSeekNo(int32_t n);
   void RepositionAfterChange(int32_t recordNumber, const uint8_t* record);
+  void NoteRecordChange(int32_t recordNumber, int delta);
 
   // kluisCursorEdit.cpp
   void CheckRecord(const uint8_t* record);
@@ -456,9 +461,11 @@ class TDataCursor : public TIndexCursor {
   bool eof_ = false;
   int32_t recNo_ = 0;
   int32_t seqNo_ = 0;
+  bool seqKnown_ = true;  // false: seqNo_ is to be worked out when asked
   std::vector<uint8_t> curKey_;
   int32_t leafPage_ = 0;
   int32_t leafPos_ = 0;
+  uint64_t leafVersion_ = 0;
   bool rangeActive_ = false;
   std::vector<uint8_t> rangeLow_, rangeHigh_;
   int32_t rangeFirst_ = 0;

@@ -641,6 +641,7 @@ void TDataCursor::AppendRecord(uint8_t* buffer, bool reposition) {
   }
   if (locked) table_->UnlockRecord(n);
   restore.Restore();
+  NoteRecordChange(n, 1);
   if (reposition) RepositionAfterChange(n, recordBuffer_.data());
   write.Done();
   if (failure) std::rethrow_exception(failure);
@@ -794,18 +795,12 @@ void TDataCursor::DeleteRecord(uint8_t* buffer, bool reposition) {
     failure = std::current_exception();
   }
   restore.Restore();
-  if (physical_) {
-    if (visible_->GetBit(n)) {
-      visible_->ClearBit(n);
-      --visibleCount_;
-    }
-  }
-  if (reposition) {
-    ComputeRangeBounds();
-    // The cursor stays between its neighbours: the next read continues with
-    // the record after the deleted one.
-    leafPage_ = leafPos_ = 0;
-  }
+  NoteRecordChange(n, -1);
+  // The cursor stays between its neighbours: the next read continues with
+  // the record after the deleted one.
+  leafPage_ = leafPos_ = 0;
+  seqKnown_ = false;
+  (void)reposition;
   if (lockedRecord_ == n || lockedHere) UnlockRecord(n);
   write.Done();
   if (failure) std::rethrow_exception(failure);

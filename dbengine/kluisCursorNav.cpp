@@ -230,7 +230,7 @@ namespace {
 // Descends to the leaf entry the mode asks for; keyNo is its ordinal in the
 // index (where subtree counts are kept). wEnd: no entry in that direction.
 TWalk SeekEntry(TDataCursor& c, int mode, const uint8_t* key, TPageRef& leaf, int32_t& pos,
-                int32_t& keyNo, bool& exact);
+                int32_t& keyNo, bool& exact, bool count = true);
 
 // One entry on from pos in the direction, across leaf links.
 TWalk StepEntry(TDataCursor& c, TPageRef& leaf, int32_t& pos, int32_t& keyNo, int dir);
@@ -260,7 +260,7 @@ TWalk StepEntry(TDataCursor& c, TPageRef& leaf, int32_t& pos, int32_t& keyNo, in
 }
 
 TWalk SeekEntry(TDataCursor& c, int mode, const uint8_t* key, TPageRef& leaf, int32_t& pos,
-                int32_t& keyNo, bool& exact) {
+                int32_t& keyNo, bool& exact, bool count) {
   exact = false;
   keyNo = 1;
   const int32_t root = c.Pages().RootPage(c.ActiveIndex());
@@ -279,10 +279,17 @@ TWalk SeekEntry(TDataCursor& c, int mode, const uint8_t* key, TPageRef& leaf, in
         keyNo += leaf->KeysBefore(at);
         break;
       case kAtLeast:
-        leaf->FindFirstAtLeast(c, keyNo, key, at);
+        // Without counting the subtree counts before the entry are not summed.
+        if (count)
+          leaf->FindFirstAtLeast(c, keyNo, key, at);
+        else
+          leaf->FindKey(c, key, at);
         break;
       default:
-        leaf->FindLastAtMost(c, keyNo, key, at);
+        if (count)
+          leaf->FindLastAtMost(c, keyNo, key, at);
+        else
+          leaf->FindKey(c, key, at);
         break;
     }
     const int32_t child = leaf->GetValue(at);
@@ -331,13 +338,15 @@ void TDataCursor::PositionAt(const TSpot& spot) {
 }
 
 namespace {
-void Take(TDataCursor&, TPage* leaf, int32_t pos, int32_t keyNo, std::vector<uint8_t>& curKey,
-          int32_t& recNo, int32_t& leafPage, int32_t& leafPos, int32_t& seqNo) {
+void Take(TDataCursor& c, TPage* leaf, int32_t pos, int32_t keyNo, std::vector<uint8_t>& curKey,
+          int32_t& recNo, int32_t& leafPage, int32_t& leafPos, int32_t& seqNo,
+          bool counted = true) {
   std::memcpy(curKey.data(), leaf->GetKey(pos), leaf->KeySize());
   recNo = leaf->GetValue(pos);
   leafPage = leaf->PageNumber();
   leafPos = pos;
   seqNo = keyNo;
+  c.NoteLeafVersion(leaf->Version(), counted);
 }
 }  // namespace
 
@@ -437,10 +446,13 @@ bool TDataCursor::MoveBy(int dir) {
       TPage* p = nullptr;
       if (!Pages().GetPage(this, leafPage_, false, p)) continue;
       leaf.Reset(p);
-      hint = p->IsLeaf() && !p->IsFree() && leafPos_ >= 1 && leafPos_ <= p->KeyCount() &&
-             std::memcmp(p->GetKey(leafPos_), curKey_.data(), key_->keySize) == 0 &&
-             p->GetValue(leafPos_) == recNo_;
+      // An unchanged page still holds the entry where the cursor left it.
+      hint = p->Version() == leafVersion_ ||
+             (p->IsLeaf() && !p->IsFree() && leafPos_ >= 1 && leafPos_ <= p->KeyCount() &&
+              std::memcmp(p->GetKey(leafPos_), curKey_.data(), key_->keySize) == 0 &&
+              p->GetValue(leafPos_) == recNo_);
     }
+    bool counted = seqKnown_;
     if (hint) {
       pos = leafPos_;
       keyNo = seqNo_;
@@ -448,11 +460,12 @@ bool TDataCursor::MoveBy(int dir) {
     } else {
       // The entry went or moved: find its place again by its key.
       bool exact;
-      w = SeekEntry(*this, kAtLeast, curKey_.data(), leaf, pos, keyNo, exact);
+      counted = false;
+      w = SeekEntry(*this, kAtLeast, curKey_.data(), leaf, pos, keyNo, exact, false);
       if (w == wOk && (exact || dir < 0))
         w = StepEntry(*this, leaf, pos, keyNo, dir);
       else if (w == wEnd && dir < 0)
-        w = SeekEntry(*this, kLast, nullptr, leaf, pos, keyNo, exact);
+        w = SeekEntry(*this, kLast, nullptr, leaf, pos, keyNo, exact, false);
     }
     if (w == wRestart) continue;
     if (w == wEnd || !InRange(leaf->GetKey(pos), dir)) {
@@ -462,7 +475,14 @@ bool TDataCursor::MoveBy(int dir) {
         bof_ = true;
       return false;
     }
-    Take(*this, leaf.get(), pos, keyNo, curKey_, recNo_, leafPage_, leafPos_, seqNo_);
+    Take(*this, leaf.get(), pos, keyNo, curKey_, recNo_, leafPage_, leafPos_, seqNo_, counted);
+    // A walk through the index reads records in its order, scattered over
+    // the record file: the next ones are fetched ahead while this one is read.
+    for (const int32_t ahead : {4, 8}) {
+      const int32_t at = pos + dir * ahead;
+      if (at >= 1 && at <= leaf->KeyCount())
+        table_->DataFile().PrefetchRecord(leaf->GetValue(at), ahead == 4);
+    }
     return true;
   }
 }
@@ -486,7 +506,8 @@ bool TDataCursor::SeekNearest(const uint8_t* key, bool keepState) {
     TPageRef leaf(Pages());
     int32_t pos = 0, keyNo = 0;
     bool exact;
-    const TWalk w = SeekEntry(*this, kAtLeast, wanted, leaf, pos, keyNo, exact);
+    // The ordinal is worked out only when it is asked for (GetRecNo).
+    const TWalk w = SeekEntry(*this, kAtLeast, wanted, leaf, pos, keyNo, exact, false);
     if (w == wRestart) continue;
     if (w == wEnd || !InRange(leaf->GetKey(pos), 1)) {
       // Above every key: the last record, not EOF.
@@ -494,7 +515,7 @@ bool TDataCursor::SeekNearest(const uint8_t* key, bool keepState) {
       GoLast();
       return false;
     }
-    Take(*this, leaf.get(), pos, keyNo, curKey_, recNo_, leafPage_, leafPos_, seqNo_);
+    Take(*this, leaf.get(), pos, keyNo, curKey_, recNo_, leafPage_, leafPos_, seqNo_, false);
     bof_ = eof_ = false;
     return exact && wanted == key;
   }
@@ -578,6 +599,15 @@ int32_t TDataCursor::GetRecNo() {
   TCursorRead read(*this);
   if (bof_ || eof_) return 0;
   if (physical_) return seqNo_;
+  while (!seqKnown_ && !key_->countsOmitted) {
+    TPageRef leaf(Pages());
+    int32_t pos = 0, keyNo = 0;
+    bool exact;
+    const TWalk w = SeekEntry(*this, kAtLeast, curKey_.data(), leaf, pos, keyNo, exact);
+    if (w == wRestart) continue;
+    seqNo_ = keyNo;
+    seqKnown_ = true;
+  }
   return seqNo_ - rangeFirst_ + 1;
 }
 
@@ -953,20 +983,34 @@ void TDataCursor::ResetRange() {
 // ---- repositioning after a change
 // ------------------------------------------------------------------------
 
-void TDataCursor::RepositionAfterChange(int32_t recordNumber, const uint8_t* record) {
+void TDataCursor::NoteRecordChange(int32_t recordNumber, int delta) {
   if (physical_) {
     if (visible_->Size() < recordNumber) visible_->SetSize(recordNumber);
-    if (!visible_->GetBit(recordNumber)) {
+    if (delta > 0 && !visible_->GetBit(recordNumber)) {
       visible_->SetBit(recordNumber);
       ++visibleCount_;
+    } else if (delta < 0 && visible_->GetBit(recordNumber)) {
+      visible_->ClearBit(recordNumber);
+      --visibleCount_;
     }
+    rangeFirst_ = 1;
+    rangeLast_ = visibleCount_;
+    return;
+  }
+  // Without a range the bounds move by the record added or taken.
+  if (rangeActive_ || key_->countsOmitted)
+    ComputeRangeBounds();
+  else
+    rangeLast_ = std::max(0, rangeLast_ + delta);
+}
+
+void TDataCursor::RepositionAfterChange(int32_t recordNumber, const uint8_t* record) {
+  if (physical_) {
     recNo_ = recordNumber;
     seqNo_ = visible_->CountBitsBefore(recordNumber) + 1;
     bof_ = eof_ = false;
-    ComputeRangeBounds();
     return;
   }
-  ComputeRangeBounds();
   std::vector<uint8_t> key(key_->keySize);
   BuildKey(record, key.data());
   SeekNearest(key.data(), false);

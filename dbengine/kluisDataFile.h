@@ -151,6 +151,14 @@ class TDataFile : public TTableFile {
   bool GetRecord(TDataCursorLink* cursor, int32_t n, TRecord*& record, int direction,
                  bool cursorOrder, bool readAhead);
   void ReleaseRecord(TRecord* record);
+  // A hint that record n will be read soon: its cache entry (or, with data,
+  // its image) is fetched toward the processor's cache. Changes nothing.
+  void PrefetchRecord(int32_t n, bool data) const {
+    if (const TRecord* r = cache_.Find(n)) {
+      __builtin_prefetch(r);
+      if (data) __builtin_prefetch(r->GetData());
+    }
+  }
   bool AllocateRecord(TDataCursorLink* cursor, TRecord*& record);
   void FreeRecord(TRecord* record);
   // Takes back a record AllocateRecord handed out for an insert that failed

@@ -36,6 +36,7 @@ TIndexPageCache::~TIndexPageCache() {
     for (TPage* p : s.list)
       delete p;
     s.list.clear();
+    s.numbers.clear();
   }
   for (TPage* p : detached_)
     delete p;
@@ -106,10 +107,10 @@ void TIndexPageCache::SetDataRootPage(int slot, int32_t n) {
 // ---- lists and the most-recently-used chains ------------------------------------------------
 
 size_t TIndexPageCache::FindInList(const TSlot& s, int32_t n, bool& found) const {
-  auto it = std::lower_bound(s.list.begin(), s.list.end(), n,
-                             [](const TPage* p, int32_t v) { return p->PageNumber() < v; });
-  found = it != s.list.end() && (*it)->PageNumber() == n;
-  return static_cast<size_t>(it - s.list.begin());
+  // The numbers lie side by side: the search touches no page object.
+  auto it = std::lower_bound(s.numbers.begin(), s.numbers.end(), n);
+  found = it != s.numbers.end() && *it == n;
+  return static_cast<size_t>(it - s.numbers.begin());
 }
 
 void TIndexPageCache::LinkFirst(TSlot& s, TPage* p) {
@@ -144,6 +145,7 @@ void TIndexPageCache::RemoveFromSlot(int slot, TPage* p) {
   const size_t at = FindInList(s, p->PageNumber(), found);
   if (!found || s.list[at] != p) RaiseError(KLUIS_INDEXCORRUPT);
   s.list.erase(s.list.begin() + static_cast<std::ptrdiff_t>(at));
+  s.numbers.erase(s.numbers.begin() + static_cast<std::ptrdiff_t>(at));
   Unlink(s, p);
 }
 
@@ -203,6 +205,12 @@ bool TIndexPageCache::GetPage(TIndexCursor* cursor, int32_t n, bool asFree, TPag
   page = nullptr;
   const int slot = cursor != nullptr ? cursor->ActiveIndex() : 0;
   if (slot < 0 || slot >= kSlots) RaiseError(KLUIS_INDEXCORRUPT);
+  // The page used last comes back most often: no further checks for it.
+  if (TPage* head = SlotOf(slot).head; head != nullptr && head->PageNumber() == n && n > 0) {
+    head->Pin();
+    page = head;
+    return true;
+  }
   const bool temporary = IsTemporarySlot(slot);
   const int32_t next = NextPageNumber(temporary);
   if (n <= 0 || n > next) RaiseError(KLUIS_INDEXCORRUPT);
@@ -213,6 +221,7 @@ bool TIndexPageCache::GetPage(TIndexCursor* cursor, int32_t n, bool asFree, TPag
       RaiseError(KLUIS_TABLEFULL);
     TPage* p = Acquire(slot, n, at);
     s.list.insert(s.list.begin() + static_cast<std::ptrdiff_t>(at), p);
+    s.numbers.insert(s.numbers.begin() + static_cast<std::ptrdiff_t>(at), n);
     SetNextPageNumber(temporary, next + 1);
     if (changeDepth_ > 0) {
       p->JournalStamp = journalOp_;
@@ -245,6 +254,7 @@ bool TIndexPageCache::GetPage(TIndexCursor* cursor, int32_t n, bool asFree, TPag
   ReadPage(temporary, n, readBuffer_.data());
   p = Acquire(slot, n, at);
   s.list.insert(s.list.begin() + static_cast<std::ptrdiff_t>(at), p);
+  s.numbers.insert(s.numbers.begin() + static_cast<std::ptrdiff_t>(at), n);
   try {
     p->Load(readBuffer_.data(), asFree);
   } catch (...) {
@@ -401,6 +411,7 @@ void TIndexPageCache::DiscardPages(bool temporaryOnly) {
       }
     }
     s.list.clear();
+    s.numbers.clear();
     s.head = s.tail = nullptr;
   }
 }
@@ -451,14 +462,24 @@ void TIndexPageCache::SavePage(TPage* page) {
   page->JournalStamp = journalOp_;
 }
 
+void TIndexPageCache::SaveCount(TPage* page, int32_t pos, int32_t count) {
+  saved_.push_back({page, nullptr, pos, count, page->Modified()});
+}
+
 void TIndexPageCache::EndChange(bool commit) {
   if (changeDepth_ == 0) return;
   if (--changeDepth_ > 0) return;
   if (!commit) {
     std::memcpy(file_.HeaderImage(), savedHeader_.data(), savedHeader_.size());
     tempNextPage_ = savedTempNext_;
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it)
-      it->page->Assign(*it->image);
+    // Newest first: each entry finds its page as it was right after the
+    // change the entry kept.
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+      if (it->image != nullptr)
+        it->page->Assign(*it->image);
+      else
+        it->page->RestoreCount(it->pos, it->count, it->modified);
+    }
     for (TPage* p : appended_) {
       RemoveFromSlot(p->IndexNumber(), p);
       if (p->Pins() > 0) {
@@ -470,7 +491,7 @@ void TIndexPageCache::EndChange(bool commit) {
     }
   }
   for (TSaved& s : saved_)
-    if (spareImages_.size() < 16) spareImages_.push_back(std::move(s.image));
+    if (s.image != nullptr && spareImages_.size() < 16) spareImages_.push_back(std::move(s.image));
   saved_.clear();
   appended_.clear();
   ++journalOp_;

@@ -88,14 +88,20 @@ class TIndexPageCache {
  private:
   friend class TPage;
   struct TSlot {
-    std::vector<TPage*> list;  // by ascending page number; owned
+    std::vector<TPage*> list;      // by ascending page number; owned
+    std::vector<int32_t> numbers;  // the page numbers of list, in step
     size_t capacity = 0;
     TPage* head = nullptr;  // most recently used
     TPage* tail = nullptr;
   };
+  // One journal entry: a page's whole image, or (without one) a subtree
+  // count as it was.
   struct TSaved {
     TPage* page;
     std::unique_ptr<TPage> image;
+    int32_t pos = 0;
+    int32_t count = 0;
+    bool modified = false;
   };
 
   uint8_t* DescBytes(int slot) const;
@@ -114,6 +120,7 @@ class TIndexPageCache {
   void RemoveFromSlot(int slot, TPage* p);
   bool SlotChosen(int slot, bool temporaryOnly) const;
   void SavePage(TPage* page);
+  void SaveCount(TPage* page, int32_t pos, int32_t count);
 
   TIndexFile& file_;
   TDataTable& table_;
@@ -124,6 +131,7 @@ class TIndexPageCache {
   std::vector<uint8_t> readBuffer_, writeBuffer_;
   std::unique_ptr<TFileHandler> tempFile_;
   int32_t tempNextPage_ = 1;
+  uint64_t versions_ = 0;
   size_t baseCapacity_ = 0;
   // The change journal.
   int changeDepth_ = 0;

@@ -222,13 +222,20 @@ void TPage::RaiseCorrupt() const {
   cache_->RaiseError(KLUIS_INDEXCORRUPT);
 }
 
+void TPage::NewVersion() {
+  // Numbered by the cache, so no two page objects ever show one version.
+  if (cache_ != nullptr) version_ = ++cache_->versions_;
+}
+
 void TPage::Touch() {
   if (cache_ != nullptr && cache_->changeDepth_ > 0 && JournalStamp != cache_->journalOp_)
     cache_->SavePage(this);
   modified_ = true;
+  NewVersion();
 }
 
 void TPage::Bind(int indexNumber, int32_t pageNumber, const TIndexDesc& desc) {
+  NewVersion();
   indexNumber_ = indexNumber;
   pageNumber_ = pageNumber;
   const uint8_t* d = desc.Bytes();
@@ -319,8 +326,24 @@ int32_t TPage::GetSubtreeCount(int32_t pos) const {
 
 void TPage::SetSubtreeCount(int32_t pos, int32_t n) {
   if (!IsBranch() || countsOmitted_ || keyCount_ == 0 || pos < 1 || pos > keyCount_) return;
-  Touch();
+  // Every descent changes a count on each branch it passes: the journal
+  // keeps the old count rather than the whole page.
+  if (cache_ != nullptr && cache_->changeDepth_ > 0 && JournalStamp != cache_->journalOp_)
+    cache_->SaveCount(this, pos, GetI32(GetKey(pos), size_t(keySize_) + 4));
+  modified_ = true;
+  NewVersion();
   PutI32(GetKey(pos), size_t(keySize_) + 4, n);
+}
+
+void TPage::RestoreCount(int32_t pos, int32_t n, bool modified) {
+  PutI32(GetKey(pos), size_t(keySize_) + 4, n);
+  modified_ = modified;
+  NewVersion();
+}
+
+size_t TPage::UsedBytes() const {
+  const size_t used = type_ == kptData ? size_t(kPageSize) : size_t(keyCount_) * size_t(Stride());
+  return std::min(used, entries_.size());
 }
 
 int32_t TPage::SumCounts(int32_t first, int32_t last) const {
@@ -410,6 +433,7 @@ void TPage::ComputePacking() {
 }
 
 void TPage::Clear() {
+  NewVersion();
   std::fill(entries_.begin(), entries_.end(), 0);
   type_ = kptRootBranch;
   packedSize_ = 0;
@@ -420,6 +444,9 @@ void TPage::Clear() {
 }
 
 bool TPage::Assign(const TPage& o) {
+  NewVersion();
+  // Bytes after the entries are always zero: only the used ones move.
+  const size_t oldUsed = UsedBytes();
   modified_ = o.modified_;
   pageNumber_ = o.pageNumber_;
   packedSize_ = o.packedSize_;
@@ -433,9 +460,13 @@ bool TPage::Assign(const TPage& o) {
   nextPage_ = o.nextPage_;
   type_ = o.type_;
   free_ = o.free_;
-  if (entries_.size() < o.entries_.size()) entries_.resize(o.entries_.size(), 0);
-  std::copy(o.entries_.begin(), o.entries_.end(), entries_.begin());
-  std::fill(entries_.begin() + static_cast<std::ptrdiff_t>(o.entries_.size()), entries_.end(), 0);
+  const size_t used = o.UsedBytes();
+  if (entries_.size() < used) entries_.resize(used, 0);
+  std::copy(o.entries_.begin(), o.entries_.begin() + static_cast<std::ptrdiff_t>(used),
+            entries_.begin());
+  if (oldUsed > used)
+    std::fill(entries_.begin() + static_cast<std::ptrdiff_t>(used),
+              entries_.begin() + static_cast<std::ptrdiff_t>(oldUsed), 0);
   return o.modified_;
 }
 
@@ -509,6 +540,7 @@ void TPage::Load(const uint8_t* image, bool asFree) {
   uint8_t buffer[kPageSize];
   std::memcpy(buffer, image, size_t(kPageSize));
   if (Encrypted()) UnscrambleBuffer(buffer, size_t(kPageSize), kDataKey);
+  NewVersion();
   const uint8_t type = buffer[pType];
   if (type > kptData) RaiseCorrupt();
   const uint16_t count = GetU16(buffer, pKeyCount);

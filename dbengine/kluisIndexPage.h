@@ -181,6 +181,8 @@ class TPage {
   // Copies every attribute and the entries of another page object (not its
   // pins or cache links); answers the other page's modified flag.
   bool Assign(const TPage& other);
+  // Puts back a subtree count the journal kept (no change of its own).
+  void RestoreCount(int32_t pos, int32_t n, bool modified);
 
   void Pin() { ++pins_; }
   void Unpin() {
@@ -234,6 +236,9 @@ class TPage {
   TPage* PriorUsed = nullptr;
   bool Detached = false;      // discarded while pinned: pooled at its last release
   uint32_t JournalStamp = 0;  // the change during which it was last saved
+  // Moves on with every change, load and rebinding: a cursor that saw the
+  // same version still finds its entry where it left it.
+  uint64_t Version() const { return version_; }
 
  private:
   friend class TIndexPageCache;
@@ -242,6 +247,7 @@ class TPage {
   void Touch();
   [[noreturn]] void RaiseCorrupt() const;
   bool Encrypted() const;
+  size_t UsedBytes() const;
   int BranchEntrySize() const { return countsOmitted_ ? keySize_ + 4 : keySize_ + 8; }
   void SearchLastBelow(TIndexCursor& cursor, const uint8_t* key, int32_t& pos, bool& exact,
                        bool allowZero) const;
@@ -253,6 +259,8 @@ class TPage {
   int32_t SumCounts(int32_t first, int32_t last) const;
 
   TIndexPageCache* cache_;
+  uint64_t version_ = 0;
+  void NewVersion();
   bool modified_ = false;
   uint16_t pins_ = 0;
   int32_t pageNumber_ = 0;
