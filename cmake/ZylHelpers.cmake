@@ -37,6 +37,8 @@ function(zyl_test_dir name)
   add_executable(${name} ${tests} ${ARG_EXTRA})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  # GoogleTest and GoogleMock are most of what a test file compiles.
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZYL_TEST_SOURCE=${PROJECT_SOURCE_DIR}")
 endfunction()
