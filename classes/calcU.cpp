@@ -222,6 +222,9 @@ void TBaseCalc::LoadHoofdProjectdelen() {
   if (mainPartsLoaded_) return;
   mainPartsLoaded_ = true;
   if (GetID() == -1) return;
+  // Reading the tree opens the calculation, so that the project's next save
+  // writes what is changed in it.
+  if (!TProjectPart::IsOpened()) load();
   ZylData().LoadHoofdProjectdelen(*this, *GetChildList(0));
   AdoptLoadedChildren(*this, 0);
 }

@@ -573,9 +573,7 @@ bool TProjectDeelRegel::NeedsSaving() const {
 
 void TProjectDeelRegel::SetAantal(int aantal) {
   TBaseProjectdeelRegel::SetAantal(aantal);
-  if (groupLoaded_[1])
-    for (int i = 0; i < ChildCount(1); ++i)
-      static_cast<TconcrBewerking*>(GetChild(1, i))->ResetAfmetingCache();
+  InvalidateCaches();
 }
 
 int TProjectDeelRegel::GetVoortgang() {
@@ -687,11 +685,11 @@ void TProjectDeelRegel::ForEachBewerking(F f) {
 
 void TProjectDeelRegel::InvalidateCaches() {
   totAfmetingen_.reset();
-  if (busy_) return;
-  for (int g = 1; g <= 2; ++g)
-    if (groupLoaded_[g])
-      for (int i = 0; i < ChildCount(g); ++i)
-        static_cast<TconcrBewerking*>(GetChild(g, i))->ResetAfmetingCache();
+  // Loose operations carry their own dimension; only the system operations'
+  // dimensions follow from the building parts.
+  if (busy_ || !groupLoaded_[1]) return;
+  for (int i = 0; i < ChildCount(1); ++i)
+    static_cast<TconcrBewerking*>(GetChild(1, i))->ResetAfmetingCache();
 }
 
 // ---- Line totals ----

@@ -64,7 +64,9 @@ TSdProjectdeelRegel* TSdBaseCalc::FindRegelByID(int id) {
 }
 
 void TSdBaseCalc::load() {
+  if (TProjectPart::IsOpened()) return;
   TBaseCalc::load();
+  LoadBouwplaatsFactoren();
   LoadHoofdProjectdelen();
 }
 

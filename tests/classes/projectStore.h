@@ -190,6 +190,10 @@ class TProjectStore : public TCatalogusData {
     bouwdelen.erase(b.GetID());
     Log("delete bouwdeel", b);
   }
+  void DeleteConcrBouwdelenVanRegel(TProjectDeelRegel& regel) override {
+    std::erase_if(bouwdelen, [&](const auto& row) { return row.second.regel == regel.GetID(); });
+    Log("delete bouwdelen van", regel);
+  }
   void LoadConcrBouwdelen(TProjectDeelRegel& regel, TPrjCompList& list) override {
     log.push_back(Format("load bouwdelen %d", regel.GetID()));
     for (const auto& [id, row] : bouwdelen) {
