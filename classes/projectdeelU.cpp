@@ -272,6 +272,30 @@ bool TBaseProjectDeel::AcceptChildren(TVisitor& visitor) {
   return true;
 }
 
+void TBaseProjectDeel::load() {
+  if (!IsOpened()) {
+    SetOpened(true);
+    if (GetID() != -1) {
+      ReadRegels(*GetChildList(0));
+      AdoptLoadedChildren(*this, 0);
+    }
+  }
+  TCalcElt::load();
+}
+
+void TBaseProjectDeel::ReadRegels(TPrjCompList& list) {
+  ZylData().LoadProjectdeelRegels(*this, list);
+}
+
+void TBaseProjectDeel::savenew() {
+  ZylData().SaveNewProjectdeel(*this);
+  TCalcElt::savenew();
+}
+
+void TBaseProjectDeel::RemoveDB() {
+  ZylData().DeleteProjectdeel(*this);
+}
+
 void TBaseProjectDeel::CopyRegelsTo(TBaseProjectDeel* other) {
   for (int i = 0; i < RegelCount(); ++i) {
     std::unique_ptr<TIDObject> clone = GetRegelElt(i)->Clone();
@@ -372,22 +396,6 @@ bool Tprojectdeel::AcceptsRegel(const TCalcElt* regel) const {
   return Is<TProjectDeelRegel>(regel);
 }
 
-void Tprojectdeel::load() {
-  if (!IsOpened()) {
-    SetOpened(true);
-    if (GetID() != -1) {
-      ZylData().LoadProjectdeelRegels(*this, *GetChildList(0));
-      AdoptLoadedChildren(*this, 0);
-    }
-  }
-  TBaseProjectDeel::load();
-}
-
-void Tprojectdeel::savenew() {
-  ZylData().SaveNewProjectdeel(*this);
-  TBaseProjectDeel::savenew();
-}
-
 void Tprojectdeel::update() {
   ZYL_ASSERT(GetID() != 0, "projectdeel met id 0");
   if (GetID() == -1)
@@ -404,10 +412,6 @@ void TBaseProjectDeel::Remove() {
   RemoveAllRegels();
   update();
   RemoveDB();
-}
-
-void Tprojectdeel::RemoveDB() {
-  ZylData().DeleteProjectdeel(*this);
 }
 
 TProjectDeelRegel* Tprojectdeel::GetRegel(int i) {

@@ -113,9 +113,13 @@ class TBaseProjectDeel : public TCalcElt {
   std::string GetDescription() const override { return "projectdeel"; }
   int IndexInParent() const override;
   bool AcceptChildren(TVisitor& visitor) override;
+  // A stored part reads its lines once.
+  void load() override;
+  void savenew() override;
   // A stored part: the listeners told, its lines removed, itself saved and
   // its row deleted.
   void Remove() override;
+  void RemoveDB() override;
 
   // Appends clones of every line to the other part, queued for insertion.
   virtual void CopyRegelsTo(TBaseProjectDeel* other);
@@ -140,6 +144,8 @@ class TBaseProjectDeel : public TCalcElt {
  protected:
   // The line classes a part of this kind accepts.
   virtual bool AcceptsRegel(const TCalcElt* regel) const { return regel != nullptr; }
+  // The data layer reads the stored lines into the list.
+  virtual void ReadRegels(TPrjCompList& list);
 };
 
 // A project part of the full calculation.
@@ -154,10 +160,7 @@ class Tprojectdeel : public TBaseProjectDeel {
   TClass ChildListClass(int group, bool owning) const override;
   // The other part must be a Tprojectdeel; the clones count as read.
   void CopyRegelsTo(TBaseProjectDeel* other) override;
-  void load() override;
-  void savenew() override;
   void update() override;
-  void RemoveDB() override;
 
   TProjectDeelRegel* GetRegel(int i);
   // Some line has concrete operations.

@@ -194,20 +194,8 @@ TMoney TSdProjectDeel::GetTotaalKosten(int kind, TToeslagFilter filter) {
   return GetAantal() * (toeslagen + regels);
 }
 
-void TSdProjectDeel::load() {
-  if (!IsOpened()) {
-    SetOpened(true);
-    if (GetID() != -1) {
-      ZylData().LoadSdProjectdeelRegels(*this, *GetChildList(0));
-      AdoptLoadedChildren(*this, 0);
-    }
-  }
-  TBaseProjectDeel::load();
-}
-
-void TSdProjectDeel::savenew() {
-  ZylData().SaveNewProjectdeel(*this);
-  TBaseProjectDeel::savenew();
+void TSdProjectDeel::ReadRegels(TPrjCompList& list) {
+  ZylData().LoadSdProjectdeelRegels(*this, list);
 }
 
 void TSdProjectDeel::update() {
@@ -218,10 +206,6 @@ void TSdProjectDeel::update() {
   SaveChildGroup(0);
   RenumberChildGroup(0);
   TBaseProjectDeel::update();
-}
-
-void TSdProjectDeel::RemoveDB() {
-  ZylData().DeleteProjectdeel(*this);
 }
 
 // ---- TSdProjectdeelRegel ----

@@ -85,10 +85,7 @@ class TSdProjectDeel : public TBaseProjectDeel {
   // By price per unit: (its surcharges + its lines' totals) × the quantity,
   // at the sale price; otherwise the calculation element's sum.
   TMoney GetTotaalKosten(int kind, TToeslagFilter filter) override;
-  void load() override;
-  void savenew() override;
   void update() override;
-  void RemoveDB() override;
 
   TSdProjectdeelRegel* GetRegel(int i);
   void InsertRegel(TSdProjectdeelRegel* regel, int index, bool queue);
@@ -98,6 +95,7 @@ class TSdProjectDeel : public TBaseProjectDeel {
 
  protected:
   bool AcceptsRegel(const TCalcElt* regel) const override;
+  void ReadRegels(TPrjCompList& list) override;
 };
 
 // Base of the quick lines: the operation in free text.
