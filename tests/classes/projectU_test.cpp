@@ -388,3 +388,31 @@ TEST(Project, XmlFieldsAndValuesPair) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Project, ListsSortInBothDirections) {
+  FakeSession fake;
+  TProjectListO projects;
+  const char* codes[] = {"b2", "A1", "c3"};
+  const double geopend[] = {3, 1, 2};
+  for (int i = 0; i < 3; ++i) {
+    auto* p = projects.Add(new TProject);
+    p->SetCode(codes[i]);
+    p->SetLaatstGeopend(geopend[i]);
+  }
+  auto codesNow = [&] {
+    std::string text;
+    for (TProject* p : projects)
+      text += p->GetCode() + " ";
+    return text;
+  };
+  projects.SortByCode(true);
+  EXPECT_EQ(codesNow(), "A1 b2 c3 ");
+  projects.SortByCode(false);
+  EXPECT_EQ(codesNow(), "c3 b2 A1 ");
+  projects.SortByLaatstGeopend(true);  // the most recent first
+  EXPECT_EQ(codesNow(), "b2 c3 A1 ");
+}
+
+}  // namespace
