@@ -410,6 +410,7 @@ class TDataCursor : public TIndexCursor {
   int32_t BlobValue(const uint8_t* record, const TFieldDesc& f) const;
   void SetBlobValue(uint8_t* record, const TFieldDesc& f, int32_t value, bool hasData) const;
   void ReleaseBlob(TBlobBuffer* buffer, uint8_t* record, const TFieldDesc& f);
+  bool BelongsTo(const TBlobBuffer& b, const uint8_t* record) const;
 
   // kluisTextIndex.cpp
   std::vector<TTextWord> SplitText(std::string_view text, bool allowStar);
@@ -485,6 +486,7 @@ class TDataCursor : public TIndexCursor {
 
   // BLOBs and text index.
   std::vector<std::unique_ptr<TBlobBuffer>> openBlobs_;
+  std::vector<TBlobBuffer*> postBlobs_;  // the BLOBs of the record being posted
   int32_t nextBlobHandle_ = 0;
   bool textParamsLoaded_ = false;
   bool textParamsChanged_ = false;

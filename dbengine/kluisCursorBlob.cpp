@@ -167,9 +167,20 @@ void TDataCursor::TruncateRecordBlobs(uint8_t* record) {
   }
 }
 
+// The open BLOBs of a record buffer are those whose handle stands in one of
+// its BLOB fields; the post steps touch no other open BLOB of the cursor, so
+// a BLOB left open for another record never reaches this one.
+bool TDataCursor::BelongsTo(const TBlobBuffer& b, const uint8_t* record) const {
+  TFieldDesc f;
+  return FieldByNumber(b.FieldNumber, f) && BlobValue(record, f) == -b.Handle;
+}
+
 void TDataCursor::AssignBlobStamps(uint8_t* record, bool byNumber) {
   (void)byNumber;
+  postBlobs_.clear();
   for (const auto& b : openBlobs_) {
+    if (!BelongsTo(*b, record)) continue;
+    postBlobs_.push_back(b.get());
     if (!b->Modified) continue;
     b->BlobStamp = table_->DataFile().NextBlobStamp();
     TFieldDesc f;
@@ -179,14 +190,14 @@ void TDataCursor::AssignBlobStamps(uint8_t* record, bool byNumber) {
 
 bool TDataCursor::WriteModifiedBlobs() {
   const TBlobBuffer* first = nullptr;
-  for (const auto& b : openBlobs_) {
+  for (TBlobBuffer* b : postBlobs_) {
     if (!b->Modified) continue;
     if (first != nullptr && first->RecordNumber != b->RecordNumber)
       table_->BlobFile().RaiseError(KLUIS_MEMOCORRUPT);
-    first = b.get();
+    first = b;
   }
   bool wrote = false;
-  for (const auto& b : openBlobs_) {
+  for (TBlobBuffer* b : postBlobs_) {
     if (!b->Modified) continue;
     if (b->Size() < 1)
       b->FreeChain();
@@ -200,11 +211,12 @@ bool TDataCursor::WriteModifiedBlobs() {
 
 void TDataCursor::StoreBlobReferences(uint8_t* record, bool byNumber) {
   (void)byNumber;
-  for (const auto& b : openBlobs_) {
+  for (TBlobBuffer* b : postBlobs_) {
     TFieldDesc f;
     if (FieldByNumber(b->FieldNumber, f))
       SetBlobValue(record, f, b->FirstBlock, b->FirstBlock != 0);
   }
+  postBlobs_.clear();
 }
 
 void TDataCursor::FreeRecordBlobs(uint8_t* record) {
@@ -216,6 +228,7 @@ void TDataCursor::FreeRecordBlobs(uint8_t* record) {
 }
 
 void TDataCursor::FreeAllBlobs(bool all) {
+  postBlobs_.clear();
   for (size_t i = openBlobs_.size(); i-- > 0;)
     if (all || openBlobs_[i]->EngineOwned) openBlobs_.erase(openBlobs_.begin() + std::ptrdiff_t(i));
 }

@@ -463,7 +463,16 @@ void TIndexPageCache::SavePage(TPage* page) {
 }
 
 void TIndexPageCache::SaveCount(TPage* page, int32_t pos, int32_t count) {
-  saved_.push_back({page, nullptr, pos, count, page->Modified()});
+  saved_.push_back({page, nullptr, pos, count, page->Modified(), skCount, {}});
+}
+
+void TIndexPageCache::SaveInsert(TPage* page, int32_t pos) {
+  saved_.push_back({page, nullptr, pos, 0, page->Modified(), skInsert, {}});
+}
+
+void TIndexPageCache::SaveRemove(TPage* page, int32_t pos, const uint8_t* entry, size_t size) {
+  saved_.push_back({page, nullptr, pos, 0, page->Modified(), skRemove,
+                    std::vector<uint8_t>(entry, entry + size)});
 }
 
 void TIndexPageCache::EndChange(bool commit) {
@@ -475,10 +484,20 @@ void TIndexPageCache::EndChange(bool commit) {
     // Newest first: each entry finds its page as it was right after the
     // change the entry kept.
     for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-      if (it->image != nullptr)
-        it->page->Assign(*it->image);
-      else
-        it->page->RestoreCount(it->pos, it->count, it->modified);
+      switch (it->kind) {
+        case skImage:
+          it->page->Assign(*it->image);
+          break;
+        case skCount:
+          it->page->RestoreCount(it->pos, it->count, it->modified);
+          break;
+        case skInsert:
+          it->page->UndoInsert(it->pos, it->modified);
+          break;
+        case skRemove:
+          it->page->UndoRemove(it->pos, it->entry.data(), it->modified);
+          break;
+      }
     }
     for (TPage* p : appended_) {
       RemoveFromSlot(p->IndexNumber(), p);

@@ -94,14 +94,17 @@ class TIndexPageCache {
     TPage* head = nullptr;  // most recently used
     TPage* tail = nullptr;
   };
-  // One journal entry: a page's whole image, or (without one) a subtree
-  // count as it was.
+  // One journal entry: a page's whole image, a subtree count as it was, an
+  // entry to take out again (insert) or one to put back (remove).
+  enum TSavedKind : uint8_t { skImage, skCount, skInsert, skRemove };
   struct TSaved {
     TPage* page;
     std::unique_ptr<TPage> image;
     int32_t pos = 0;
     int32_t count = 0;
     bool modified = false;
+    TSavedKind kind = skImage;
+    std::vector<uint8_t> entry;
   };
 
   uint8_t* DescBytes(int slot) const;
@@ -121,6 +124,8 @@ class TIndexPageCache {
   bool SlotChosen(int slot, bool temporaryOnly) const;
   void SavePage(TPage* page);
   void SaveCount(TPage* page, int32_t pos, int32_t count);
+  void SaveInsert(TPage* page, int32_t pos);
+  void SaveRemove(TPage* page, int32_t pos, const uint8_t* entry, size_t size);
 
   TIndexFile& file_;
   TDataTable& table_;

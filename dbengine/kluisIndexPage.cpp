@@ -235,6 +235,7 @@ void TPage::Touch() {
 }
 
 void TPage::Bind(int indexNumber, int32_t pageNumber, const TIndexDesc& desc) {
+  packAll_ = true;
   NewVersion();
   indexNumber_ = indexNumber;
   pageNumber_ = pageNumber;
@@ -275,6 +276,7 @@ void TPage::ReserveRaw() {
 void TPage::SetKeyCount(uint16_t n) {
   if (n == keyCount_) return;
   Touch();
+  packAll_ = true;
   ReserveEntries(n);
   keyCount_ = n;
   if (n != 0) {
@@ -286,6 +288,7 @@ void TPage::SetKeyCount(uint16_t n) {
 void TPage::SetPageType(uint8_t t) {
   if (t == type_) return;
   Touch();
+  packAll_ = true;
   type_ = t;
 }
 
@@ -305,6 +308,7 @@ void TPage::SetKey(int32_t pos, const uint8_t* key) {
   if (pos < 1 || pos > keyCount_) return;
   Touch();
   std::memmove(GetKey(pos), key, keySize_);
+  MarkPacking(pos, pos + 1);
 }
 
 int32_t TPage::GetValue(int32_t pos) const {
@@ -335,6 +339,35 @@ void TPage::SetSubtreeCount(int32_t pos, int32_t n) {
   PutI32(GetKey(pos), size_t(keySize_) + 4, n);
 }
 
+bool TPage::Journalled() const {
+  return cache_ != nullptr && cache_->changeDepth_ > 0 && JournalStamp != cache_->journalOp_;
+}
+
+void TPage::UndoInsert(int32_t pos, bool modified) {
+  const size_t stride = size_t(Stride());
+  uint8_t* at = entries_.data() + size_t(pos - 1) * stride;
+  std::memmove(at, at + stride, size_t(keyCount_ - pos) * stride);
+  --keyCount_;
+  std::memset(entries_.data() + size_t(keyCount_) * stride, 0, stride);
+  packAll_ = true;
+  ComputePacking();
+  modified_ = modified;
+  NewVersion();
+}
+
+void TPage::UndoRemove(int32_t pos, const uint8_t* entry, bool modified) {
+  const size_t stride = size_t(Stride());
+  ReserveEntries(keyCount_ + 1);
+  uint8_t* at = entries_.data() + size_t(pos - 1) * stride;
+  std::memmove(at + stride, at, size_t(keyCount_ - (pos - 1)) * stride);
+  std::memcpy(at, entry, stride);
+  ++keyCount_;
+  packAll_ = true;
+  ComputePacking();
+  modified_ = modified;
+  NewVersion();
+}
+
 void TPage::RestoreCount(int32_t pos, int32_t n, bool modified) {
   PutI32(GetKey(pos), size_t(keySize_) + 4, n);
   modified_ = modified;
@@ -363,8 +396,15 @@ int32_t TPage::KeysBefore(int32_t pos) const {
 }
 
 void TPage::InsertKeyAt(const uint8_t* key, int32_t& pos) {
-  Touch();
   pos = std::clamp<int32_t>(pos, 0, keyCount_);
+  // A page not yet saved in this change only notes how to take the entry
+  // out again, instead of saving its whole image.
+  if (Journalled())
+    cache_->SaveInsert(this, pos + 1);
+  else
+    Touch();
+  modified_ = true;
+  NewVersion();
   ReserveEntries(keyCount_ + 1);
   const size_t stride = size_t(Stride());
   uint8_t* at = entries_.data() + size_t(pos) * stride;
@@ -373,15 +413,34 @@ void TPage::InsertKeyAt(const uint8_t* key, int32_t& pos) {
   std::memmove(at, key, keySize_);
   ++keyCount_;
   ++pos;
+  // The new entry is not in the total yet; it and the one after it repack.
+  at[keySize_ + 8] = kUnpacked;
+  if (packTo_ >= packFrom_) {
+    if (packFrom_ >= pos) ++packFrom_;
+    if (packTo_ >= pos) ++packTo_;
+  }
+  MarkPacking(pos, pos + 1);
 }
 
 void TPage::RemoveAt(int32_t& pos) {
   if (pos < 1 || pos > keyCount_) return;
-  Touch();
   const size_t stride = size_t(Stride());
   uint8_t* at = entries_.data() + size_t(pos - 1) * stride;
+  if (Journalled())
+    cache_->SaveRemove(this, pos, at, stride);
+  else
+    Touch();
+  modified_ = true;
+  NewVersion();
+  if (IsCompressedLeaf() && !packAll_ && at[keySize_ + 8] != kUnpacked)
+    packedTotal_ -= EntrySize(at[keySize_ + 8], at[keySize_ + 9]);
   std::memmove(at, at + stride, size_t(keyCount_ - pos) * stride);
   --keyCount_;
+  if (packTo_ >= packFrom_) {
+    if (packFrom_ > pos) --packFrom_;
+    if (packTo_ > pos) --packTo_;
+  }
+  MarkPacking(pos, pos);
   std::memset(entries_.data() + size_t(keyCount_) * stride, 0, stride);
   if (pos > keyCount_) pos = keyCount_;
 }
@@ -391,49 +450,79 @@ uint8_t* TPage::GetData() {
   return entries_.data();
 }
 
-void TPage::ComputePacking() {
-  if (!IsCompressedLeaf() || keyCount_ == 0) {
-    packedSize_ = 0;
-    return;
+int TPage::EntrySize(int p, int s) const {
+  switch (compression_) {
+    case kcDupByte:
+      return keySize_ - p + 5;
+    case kcTrailByte:
+      return keySize_ - s + 5;
+    default:
+      return keySize_ - p - s + 6;
   }
+}
+
+// Prefix and suffix of entry i (0-based) as the mode packs them.
+void TPage::PackEntry(int32_t i, int& p, int& s) const {
   const int k = keySize_;
   const size_t stride = size_t(Stride());
-  int32_t total = 0;
-  const uint8_t* prior = nullptr;
-  for (int32_t i = 0; i < keyCount_; ++i) {
-    uint8_t* e = entries_.data() + size_t(i) * stride;
-    int p = 0, s = 0;
-    if (compression_ != kcTrailByte && prior != nullptr)
-      p = CommonPrefix(prior, e, std::min(k, kMaxAffix));
-    if (compression_ == kcTrailByte) {
-      s = unique_ ? TrailingZeros(e, k - 1, std::min(k, kMaxAffix))
-                  : TrailingZeros(e, k - 5, std::min(k - 4, kMaxAffix));
-    } else if (compression_ == kcFull) {
-      if (unique_)
-        s = TrailingZeros(e, k - 1, std::min(k - p, kMaxAffix));
-      else if (k - p >= 5)
-        s = TrailingZeros(e, k - 5, std::min(k - p - 4, kMaxAffix));
-    }
+  const uint8_t* e = entries_.data() + size_t(i) * stride;
+  p = 0;
+  s = 0;
+  if (compression_ != kcTrailByte && i > 0) p = CommonPrefix(e - stride, e, std::min(k, kMaxAffix));
+  if (compression_ == kcTrailByte) {
+    s = unique_ ? TrailingZeros(e, k - 1, std::min(k, kMaxAffix))
+                : TrailingZeros(e, k - 5, std::min(k - 4, kMaxAffix));
+  } else if (compression_ == kcFull) {
+    if (unique_)
+      s = TrailingZeros(e, k - 1, std::min(k - p, kMaxAffix));
+    else if (k - p >= 5)
+      s = TrailingZeros(e, k - 5, std::min(k - p - 4, kMaxAffix));
+  }
+}
+
+void TPage::MarkPacking(int32_t from, int32_t to) {
+  packFrom_ = std::min(packFrom_, from);
+  packTo_ = std::max(packTo_, to);
+}
+
+// An entry's prefix and suffix depend only on it and the key before it: a
+// change repacks the entries it touched and keeps the running total, so an
+// insert into a full page costs a few entries, not all of them.
+void TPage::ComputePacking() {
+  const int k = keySize_;
+  if (!IsCompressedLeaf() || keyCount_ == 0) {
+    packedSize_ = 0;
+    packAll_ = false;
+    packFrom_ = INT32_MAX;
+    packTo_ = -1;
+    return;
+  }
+  int32_t total = packedTotal_;
+  int32_t from = std::max<int32_t>(packFrom_, 1), to = std::min<int32_t>(packTo_, keyCount_);
+  if (packAll_) {
+    total = 0;
+    from = 1;
+    to = keyCount_;
+  }
+  for (int32_t pos = from; pos <= to; ++pos) {
+    uint8_t* e = GetKey(pos);
+    if (!packAll_ && e[k + 8] != kUnpacked) total -= EntrySize(e[k + 8], e[k + 9]);
+    int p, s;
+    PackEntry(pos - 1, p, s);
     e[k + 8] = static_cast<uint8_t>(p);
     e[k + 9] = static_cast<uint8_t>(s);
-    switch (compression_) {
-      case kcDupByte:
-        total += k - p + 5;
-        break;
-      case kcTrailByte:
-        total += k - s + 5;
-        break;
-      default:
-        total += k - p - s + 6;
-        break;
-    }
-    prior = e;
+    total += EntrySize(p, s);
   }
-  packedSize_ = static_cast<uint16_t>(std::min<int32_t>(total, 65535));
+  packedTotal_ = total;
+  packedSize_ = static_cast<uint16_t>(std::clamp<int32_t>(total, 0, 65535));
+  packAll_ = false;
+  packFrom_ = INT32_MAX;
+  packTo_ = -1;
 }
 
 void TPage::Clear() {
   NewVersion();
+  packAll_ = true;
   std::fill(entries_.begin(), entries_.end(), 0);
   type_ = kptRootBranch;
   packedSize_ = 0;
@@ -445,6 +534,7 @@ void TPage::Clear() {
 
 bool TPage::Assign(const TPage& o) {
   NewVersion();
+  packAll_ = true;
   // Bytes after the entries are always zero: only the used ones move.
   const size_t oldUsed = UsedBytes();
   modified_ = o.modified_;
@@ -473,6 +563,7 @@ bool TPage::Assign(const TPage& o) {
 // ---- TPage: images ----------------------------------------------------------------------
 
 void TPage::Store(uint8_t* buffer) {
+  if (IsCompressedLeaf()) ComputePacking();
   std::memset(buffer, 0, size_t(kPageSize));
   buffer[pType] = type_;
   PutU16(buffer, pKeyCount, free_ ? 0 : keyCount_);
@@ -614,6 +705,7 @@ void TPage::Load(const uint8_t* image, bool asFree) {
     take(e + k, 4);
   }
   keyCount_ = count;
+  packAll_ = true;
   ComputePacking();
   if (IsOverfull()) RaiseCorrupt();
 }
@@ -811,6 +903,7 @@ void TPage::MoveEntriesTo(TPage& to, int32_t from, int32_t count, bool toFront) 
   if (count <= 0) return;
   Touch();
   to.Touch();
+  packAll_ = to.packAll_ = true;
   const size_t stride = size_t(Stride());
   to.ReserveEntries(to.keyCount_ + count);
   uint8_t* dest = to.entries_.data();
@@ -869,8 +962,9 @@ void TPage::InsertEntry(TIndexCursor& cursor, const uint8_t* key, int32_t count,
   int32_t pos = cursor.GetPathPosition();
   InsertKeyAt(key, pos);
   cursor.SetPathPosition(pos);
-  SetValue(pos, value);
-  SetSubtreeCount(pos, count);
+  // The entry is new: taking it out undoes its value and count too.
+  PutI32(GetKey(pos), keySize_, value);
+  if (IsBranch() && !countsOmitted_) PutI32(GetKey(pos), size_t(keySize_) + 4, count);
   ComputePacking();
   if (pos == 1) {
     const std::vector<uint8_t> first(GetKey(1), GetKey(1) + keySize_);

@@ -181,8 +181,10 @@ class TPage {
   // Copies every attribute and the entries of another page object (not its
   // pins or cache links); answers the other page's modified flag.
   bool Assign(const TPage& other);
-  // Puts back a subtree count the journal kept (no change of its own).
+  // Put back what the journal kept (no change of their own).
   void RestoreCount(int32_t pos, int32_t n, bool modified);
+  void UndoInsert(int32_t pos, bool modified);
+  void UndoRemove(int32_t pos, const uint8_t* entry, bool modified);
 
   void Pin() { ++pins_; }
   void Unpin() {
@@ -248,6 +250,13 @@ class TPage {
   [[noreturn]] void RaiseCorrupt() const;
   bool Encrypted() const;
   size_t UsedBytes() const;
+  // A change is being journalled and this page's image is not saved in it.
+  bool Journalled() const;
+  int EntrySize(int p, int s) const;
+  void PackEntry(int32_t i, int& p, int& s) const;
+  void MarkPacking(int32_t from, int32_t to);
+  // An entry's prefix byte while it is not yet in the packed total.
+  static constexpr uint8_t kUnpacked = 255;
   int BranchEntrySize() const { return countsOmitted_ ? keySize_ + 4 : keySize_ + 8; }
   void SearchLastBelow(TIndexCursor& cursor, const uint8_t* key, int32_t& pos, bool& exact,
                        bool allowZero) const;
@@ -265,6 +274,9 @@ class TPage {
   uint16_t pins_ = 0;
   int32_t pageNumber_ = 0;
   uint16_t packedSize_ = 0;
+  int32_t packedTotal_ = 0;                     // packedSize_ without its 16-bit cap
+  bool packAll_ = true;                         // every entry's packing is to be worked out again
+  int32_t packFrom_ = INT32_MAX, packTo_ = -1;  // else the entries to repack
   uint16_t keyCount_ = 0;
   uint16_t keySize_ = 0;
   int indexNumber_ = 0;

@@ -175,3 +175,202 @@ TEST(KluisCursor, ModifiesAndDeletesWithTheirKeys) {
 }
 
 }  // namespace
+
+// ---- a table of 100,000 rows --------------------------------------------------------------------
+
+namespace {
+
+// Id (primary key), Code (unique, FULL), Grp (not unique, DUPBYTE), Descr
+// (text-indexed), Notes (memo).
+TTableCreateArgs StockTable() {
+  TTableCreateArgs a;
+  a.fields = {MakeField("Id", kdtInteger), MakeField("Code", kdtString, 16),
+              MakeField("Grp", kdtInteger), MakeField("Descr", kdtString, 40),
+              MakeField("Notes", kdtBlob, 0, kstMemo)};
+  a.indexes = {MakeIndex("", {1}), MakeIndex("ByCode", {2}, true, kcFull),
+               MakeIndex("ByGrp", {3}, false, kcDupByte)};
+  kluis::SetKeyFieldNumber(a.textIndex, 0, 4);
+  return a;
+}
+
+std::string StockCode(int id) {
+  return "S" + std::to_string(7000000 + (id * 7919) % 1000003);
+}
+
+void InsertStock(TDataCursor& c, int id) {
+  TRow r(c);
+  r.Init();
+  r.SetInt(1, id);
+  r.SetText(2, StockCode(id));
+  r.SetInt(3, id % 97);
+  r.SetText(4, "part" + std::to_string(id % 50) + " of the stock");
+  if (id % 1000 == 0) {
+    const std::string memo(1000, static_cast<char>('a' + id / 1000 % 26));
+    uint32_t size = 0;
+    ASSERT_EQ(c.OpenBlob(5, r.data(), size, true, false, 2), 0);
+    ASSERT_EQ(c.PutBlob(5, r.data(), false, uint32_t(memo.size()), memo.data(), 0), 0);
+  }
+  c.AppendRecord(r.data());
+}
+
+// Every id is found by its key with its fields.
+void ExpectAllFound(TDataCursor& c, int rows) {
+  c.SetIndexName("");
+  TRow key(c), found(c);
+  for (int id = 1; id <= rows; ++id) {
+    key.SetInt(1, id);
+    ASSERT_TRUE(c.FindKey(true, key.data(), found.data(), 1, 0, false)) << id;
+    ASSERT_EQ(found.Text(2), StockCode(id));
+    ASSERT_EQ(found.Int(3), id % 97);
+  }
+}
+
+// Walks an index both ways; the keys come in order and the record numbers
+// count up (and down) one by one; a bookmark taken on the way comes back.
+void WalkIndex(TDataCursor& c, const std::string& index, int rows,
+               const std::function<bool(TRow&, TRow&)>& inOrder) {
+  c.SetIndexName(index);
+  EXPECT_EQ(c.GetRecordCount(), rows);
+  TRow r(c), prior(c);
+  std::vector<uint8_t> mark(c.GetBookmarkSize());
+  int32_t markedId = 0;
+  int n = 0;
+  c.SetToBegin();
+  while (c.GetNextRecord(r.data()) == 0) {
+    ++n;
+    if (n > 1) ASSERT_TRUE(inOrder(prior, r)) << index << " at " << n;
+    if (n % 9973 == 0) {
+      EXPECT_EQ(c.GetRecNo(), n);
+      c.GetBookmark(mark.data());
+      markedId = r.Int(1);
+    }
+    std::memcpy(prior.data(), r.data(), c.RecordBufferSize());
+  }
+  EXPECT_EQ(n, rows) << index;
+  c.SetToEnd();
+  while (c.GetPriorRecord(r.data()) == 0) {
+    if (n < rows) ASSERT_TRUE(inOrder(r, prior)) << index << " back at " << n;
+    if (n % 9973 == 0) EXPECT_EQ(c.GetRecNo(), n);
+    --n;
+    std::memcpy(prior.data(), r.data(), c.RecordBufferSize());
+  }
+  EXPECT_EQ(n, 0) << index;
+  ASSERT_TRUE(c.SetToBookmark(mark.data()));
+  ASSERT_EQ(c.GetCurrentRecord(r.data(), false), 0);
+  EXPECT_EQ(r.Int(1), markedId);
+}
+
+void WalkEveryIndex(TDataCursor& c, int rows) {
+  WalkIndex(c, "", rows, [](TRow& a, TRow& b) { return a.Int(1) < b.Int(1); });
+  WalkIndex(c, "ByCode", rows, [](TRow& a, TRow& b) { return a.Text(2) < b.Text(2); });
+  WalkIndex(c, "ByGrp", rows, [](TRow& a, TRow& b) { return a.Int(3) <= b.Int(3); });
+}
+
+TEST(KluisCursor, AHundredThousandRowsThroughEveryIndex) {
+  constexpr int kRows = 100000;
+  TCursorFixture f;
+  // Caches that hold the table: the small default ones are exercised elsewhere.
+  f.session->RecordBufferMemory = 16 << 20;
+  f.session->MaxRecordBuffers = 1 << 20;
+  f.session->IndexBufferMemory = 16 << 20;
+  f.Create("Stock", StockTable());
+  std::vector<int> ids(kRows);
+  for (int i = 0; i < kRows; ++i)
+    ids[size_t(i)] = i + 1;
+  std::shuffle(ids.begin(), ids.end(), std::mt19937(11));
+  {
+    TDataCursor& c = f.Open("Stock", true);
+    for (int id : ids)
+      InsertStock(c, id);
+    EXPECT_EQ(c.GetRecordCount(), kRows);
+    ExpectAllFound(c, kRows);
+    f.CloseAll();
+  }
+  {
+    // Shared cursors: edits under record locks, which keep another cursor out.
+    TDataCursor& a = f.Open("Stock");
+    TDataCursor& b = f.Open("Stock");
+    f.session->SetLockRetryCount(1);
+    f.session->SetLockWaitTime(1);
+    TRow ra(a), rb(b);
+    ra.SetInt(1, 500);
+    ASSERT_TRUE(a.FindKey(true, ra.data(), ra.data(), 1, 0, false));
+    ASSERT_EQ(a.GetCurrentRecord(ra.data(), true), 0);
+    rb.SetInt(1, 500);
+    ASSERT_TRUE(b.FindKey(true, rb.data(), rb.data(), 1, 0, false));
+    EXPECT_EQ(EngineCode([&] { b.GetCurrentRecord(rb.data(), true); }), KLUIS_RECLOCKFAILED);
+    ra.SetText(2, "CHANGED");
+    a.ModifyRecord(ra.data());
+    EXPECT_EQ(a.LockedRecord(), 0);
+    // Its copy is out of date: it must read the record again to edit it.
+    EXPECT_EQ(EngineCode([&] { b.GetCurrentRecord(rb.data(), true); }), KLUIS_KEYORRECDELETED);
+    ASSERT_EQ(b.GetCurrentRecord(rb.data(), false), 0);
+    EXPECT_EQ(rb.Text(2), "CHANGED");
+    ASSERT_EQ(b.GetCurrentRecord(rb.data(), true), 0);
+    rb.SetText(2, StockCode(500));
+    b.ModifyRecord(rb.data());
+    // A duplicate code names the index and the table and changes nothing.
+    TRow dup(a);
+    dup.Init();
+    dup.SetInt(1, kRows + 1);
+    dup.SetText(2, StockCode(77));
+    try {
+      a.AppendRecord(dup.data());
+      ADD_FAILURE() << "no key violation";
+    } catch (const EKluisEngineError& e) {
+      EXPECT_EQ(e.ErrorCode, KLUIS_KEYVIOL);
+      EXPECT_EQ(e.ErrorIndexName, "ByCode");
+      EXPECT_EQ(e.ErrorTableName, "Stock");
+    }
+    EXPECT_EQ(a.GetTableRecordCount(), kRows);
+    a.SetIndexName("ByGrp");
+    EXPECT_EQ(a.GetRecordCount(), kRows);
+    // A delete under the lock of the deleting cursor.
+    ra.SetInt(1, 501);
+    a.SetIndexName("");
+    ASSERT_TRUE(a.FindKey(true, ra.data(), ra.data(), 1, 0, false));
+    ASSERT_EQ(a.GetCurrentRecord(ra.data(), true), 0);
+    EXPECT_EQ(EngineCode([&] {
+                rb.SetInt(1, 501);
+                b.FindKey(true, rb.data(), rb.data(), 1, 0, false);
+                b.DeleteRecord(rb.data());
+              }),
+              KLUIS_RECLOCKFAILED);
+    a.DeleteRecord(ra.data());
+    InsertStock(a, 501);
+    f.CloseAll();
+  }
+  {
+    // Delete half, insert them again, close, reopen: everything is there.
+    TDataCursor& c = f.Open("Stock", true);
+    TRow key(c), found(c);
+    for (int id = 2; id <= kRows; id += 2) {
+      key.SetInt(1, id);
+      ASSERT_TRUE(c.FindKey(true, key.data(), found.data(), 1, 0, false)) << id;
+      c.DeleteRecord(found.data());
+    }
+    EXPECT_EQ(c.GetRecordCount(), kRows / 2);
+    for (int id : ids)
+      if (id % 2 == 0) InsertStock(c, id);
+    f.CloseAll();
+  }
+  TDataCursor& c = f.Open("Stock", true);
+  EXPECT_EQ(c.GetTableRecordCount(), kRows);
+  ExpectAllFound(c, kRows);
+  WalkEveryIndex(c, kRows);
+  // A memo written with its record reads back.
+  TRow r(c);
+  r.SetInt(1, 3000);
+  c.SetIndexName("");
+  ASSERT_TRUE(c.FindKey(true, r.data(), r.data(), 1, 0, false));
+  uint32_t size = 0;
+  ASSERT_EQ(c.OpenBlob(5, r.data(), size, false, false, 1), 0);
+  EXPECT_EQ(size, 1000u);
+  std::string memo(size, '\0');
+  uint32_t got = 0;
+  EXPECT_EQ(c.GetBlob(5, r.data(), false, got, size, memo.data(), 0), 0);
+  EXPECT_EQ(memo, std::string(1000, 'd'));
+  c.FreeBlob(5, r.data(), false);
+}
+
+}  // namespace
