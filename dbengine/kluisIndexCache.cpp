@@ -458,7 +458,7 @@ void TIndexPageCache::SavePage(TPage* page) {
     image = std::make_unique<TPage>(nullptr);
   }
   image->Assign(*page);
-  saved_.push_back({page, std::move(image)});
+  saved_.push_back({page, std::move(image), 0, 0, false, skImage, {}});
   page->JournalStamp = journalOp_;
 }
 

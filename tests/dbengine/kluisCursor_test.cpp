@@ -238,7 +238,9 @@ void WalkIndex(TDataCursor& c, const std::string& index, int rows,
   c.SetToBegin();
   while (c.GetNextRecord(r.data()) == 0) {
     ++n;
-    if (n > 1) ASSERT_TRUE(inOrder(prior, r)) << index << " at " << n;
+    if (n > 1) {
+      ASSERT_TRUE(inOrder(prior, r)) << index << " at " << n;
+    }
     if (n % 9973 == 0) {
       EXPECT_EQ(c.GetRecNo(), n);
       c.GetBookmark(mark.data());
@@ -249,8 +251,12 @@ void WalkIndex(TDataCursor& c, const std::string& index, int rows,
   EXPECT_EQ(n, rows) << index;
   c.SetToEnd();
   while (c.GetPriorRecord(r.data()) == 0) {
-    if (n < rows) ASSERT_TRUE(inOrder(r, prior)) << index << " back at " << n;
-    if (n % 9973 == 0) EXPECT_EQ(c.GetRecNo(), n);
+    if (n < rows) {
+      ASSERT_TRUE(inOrder(r, prior)) << index << " back at " << n;
+    }
+    if (n % 9973 == 0) {
+      EXPECT_EQ(c.GetRecNo(), n);
+    }
     --n;
     std::memcpy(prior.data(), r.data(), c.RecordBufferSize());
   }
