@@ -402,7 +402,8 @@ void TDataCursor::LoadKeyDescs() {
     k.keySize = d.KeySize();
     if (slot == kIndexDeleted) k.keySize = kDeletedKeySize;
     if (slot == kIndexText) k.keySize = kTextKeySize;
-    if (slot == 0 && file.GetInternalPrimary()) continue;
+    // The text index's keys are words, not fields of the record.
+    if ((slot == 0 && file.GetInternalPrimary()) || slot == kIndexText) continue;
     int offset = 0;
     for (int i = 0; i < d.KeyFieldCount() && i < kMaxKeyFields; ++i) {
       TKeyDesc::TKeyField kf;

@@ -1011,6 +1011,11 @@ void TDataCursor::RepositionAfterChange(int32_t recordNumber, const uint8_t* rec
     bof_ = eof_ = false;
     return;
   }
+  if (activeIndex_ == kIndexText) {
+    // A record has a key per word there: no one key to stand on.
+    ResetPosition();
+    return;
+  }
   std::vector<uint8_t> key(key_->keySize);
   BuildKey(record, key.data());
   SeekNearest(key.data(), false);
