@@ -610,6 +610,12 @@ void TConcrBewEigenAfmeting::SetFormule(TFormule* formule) {
   afmetingTotaal_ = std::make_unique<TTotAfmeting>(formule->GetResultClass(), waarde);
 }
 
+void TConcrBewEigenAfmeting::ResetAfmetingCache() {
+  std::unique_ptr<TTotAfmeting> eigen = std::move(afmetingTotaal_);
+  TconcrBewerking::ResetAfmetingCache();
+  afmetingTotaal_ = std::move(eigen);
+}
+
 void TConcrBewEigenAfmeting::GetAfmetingInfo(double& waarde, TClass& resultClass) {
   TAfmeting* eigen = GetEigenAfmeting();
   waarde = eigen ? eigen->GetWaarde() / 10000 : 0;

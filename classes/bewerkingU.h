@@ -158,7 +158,7 @@ class TconcrBewerking : public TCalcElt {
   // A new list of dimension totals per result class, owned by the caller.
   std::unique_ptr<TTotAfmetinglistO> BerekenTotAfmetingen();
   // Drops the cached dimension data (the line's measurements changed).
-  void ResetAfmetingCache();
+  virtual void ResetAfmetingCache();
   // Value (not × 10000) and result class of the dimension the operation shows.
   virtual void GetAfmetingInfo(double& waarde, TClass& resultClass);
   // max(0, norm minutes) × dimension total.
@@ -230,6 +230,8 @@ class TConcrBewEigenAfmeting : public TconcrBewerking {
   // count starts at 1, the others at 0).
   void SetFormule(TFormule* formule) override;
   TTotAfmeting* GetTotAfmeting() override { return afmetingTotaal_.get(); }
+  // The own dimension is entered, not derived from the line: it survives.
+  void ResetAfmetingCache() override;
   void GetAfmetingInfo(double& waarde, TClass& resultClass) override;
   // Made again from the total, keeping the previous one's needs-saving flag.
   TAfmeting* GetEigenAfmeting();

@@ -161,6 +161,12 @@ TEST_F(Operations, AnOperationWithItsOwnDimension) {
   EXPECT_EQ(oppervlakte, "7");
   EXPECT_EQ(omtrek, "");
 
+  // The line's measurements changing must not lose what was entered.
+  vlak->ResetAfmetingCache();
+  EXPECT_EQ(vlak->GetTotAfmeting()->GetWaarde(), 35000);
+  vlak->SetEigenAfmeting(45000);
+  EXPECT_FLOAT_EQ(vlak->BerekenTijd(), 45);
+
   auto* stuks = static_cast<TConcrBewEigenAfmeting*>(regel->AddBewerking(cat.schuren, 2));
   stuks->SetFormule(cat.fEigenAantal);
   EXPECT_EQ(stuks->GetTotAfmeting()->GetWaarde(), 10000);
