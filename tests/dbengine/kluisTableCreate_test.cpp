@@ -1,0 +1,222 @@
+// Table creation with every limit of a definition checked before a file is
+// written, and the table-level operations: adding a unique index over equal
+// keys, deleting an index, emptying, renaming and deleting a table.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "dbengine/cursorFixture.h"
+
+namespace {
+
+TTableCreateArgs Simple() {
+  TTableCreateArgs a;
+  a.fields = {MakeField("Id", kdtInteger), MakeField("Name", kdtString, 20)};
+  a.indexes = {MakeIndex("", {1})};
+  return a;
+}
+
+struct TLimitCase {
+  const char* what;
+  std::function<void(TTableCreateArgs&)> change;
+  uint16_t code;
+};
+
+TEST(KluisTableCreate, EveryLimitOfADefinitionHasItsCode) {
+  const std::vector<TLimitCase> cases = {
+      {"1025 fields",
+       [](TTableCreateArgs& a) {
+         a.fields.clear();
+         for (int i = 0; i < 1025; ++i)
+           a.fields.push_back(MakeField("F" + std::to_string(i), kdtInteger));
+       },
+       KLUIS_FLDLIMIT},
+      {"31 secondary indexes",
+       [](TTableCreateArgs& a) {
+         for (int i = 0; i < 31; ++i)
+           a.indexes.push_back(MakeIndex("I" + std::to_string(i), {2}, false));
+       },
+       KLUIS_INDEXLIMIT},
+      {"names that differ in case only",
+       [](TTableCreateArgs& a) { a.fields.push_back(MakeField("NAME", kdtInteger)); },
+       KLUIS_INVALIDFIELDNAME},
+      {"a name starting with a digit",
+       [](TTableCreateArgs& a) { a.fields.push_back(MakeField("9lives", kdtInteger)); },
+       KLUIS_INVALIDFIELDNAME},
+      {"a string of 251", [](TTableCreateArgs& a) { a.fields[1].SetDeclaredSize(251); },
+       KLUIS_INVALIDFLDTYPE},
+      {"type 0", [](TTableCreateArgs& a) { a.fields.push_back(MakeField("Odd", 0)); },
+       KLUIS_INVALIDFLDTYPE},
+      {"a default that is no integer",
+       [](TTableCreateArgs& a) { a.fields[0].SetDefaultValue("abc"); }, KLUIS_INVALIDVCHKSTRUCT},
+      {"a key of 523 bytes",
+       [](TTableCreateArgs& a) {
+         a.fields = {MakeField("A", kdtString, 250), MakeField("B", kdtString, 250),
+                     MakeField("C", kdtString, 17)};
+         a.indexes = {MakeIndex("", {1, 2, 3})};
+       },
+       KLUIS_INVALIDKEY},
+      {"a memo key field",
+       [](TTableCreateArgs& a) {
+         a.fields.push_back(MakeField("Memo", kdtBlob, 0, kstMemo));
+         a.indexes.push_back(MakeIndex("ByMemo", {3}));
+       },
+       KLUIS_SEARCHCOLREQD},
+      {"an index name starting with a digit",
+       [](TTableCreateArgs& a) { a.indexes.push_back(MakeIndex("1st", {2})); },
+       KLUIS_INVALIDINDEXNAME},
+      {"two indexes of one name",
+       [](TTableCreateArgs& a) {
+         a.indexes.push_back(MakeIndex("ByName", {2}));
+         a.indexes.push_back(MakeIndex("byname", {1}));
+       },
+       KLUIS_INDEXEXISTS},
+      {"a key field that is not there",
+       [](TTableCreateArgs& a) { a.indexes.push_back(MakeIndex("ByNine", {9})); },
+       KLUIS_INVALIDIDXDESC},
+      {"a password of 16 characters",
+       [](TTableCreateArgs& a) {
+         a.encrypted = true;
+         a.password = std::string(16, 'p');
+       },
+       KLUIS_INVALIDPASSWORD},
+      {"a BLOB block size of 63", [](TTableCreateArgs& a) { a.blobBlockSize = 63; },
+       KLUIS_BLOBLIMIT},
+      {"129 BLOB fields",
+       [](TTableCreateArgs& a) {
+         for (int i = 0; i < 129; ++i)
+           a.fields.push_back(MakeField("M" + std::to_string(i), kdtBlob, 0, kstMemo));
+       },
+       KLUIS_BLOBLIMIT},
+      {"records above 65535 bytes",
+       [](TTableCreateArgs& a) {
+         for (int i = 0; i < 300; ++i)
+           a.fields.push_back(MakeField("S" + std::to_string(i), kdtString, 250));
+       },
+       KLUIS_RECTOOBIG},
+      {"a language that is not there", [](TTableCreateArgs& a) { a.languageId = 0x3FF; },
+       KLUIS_CANNOTLOADLDDRV},
+      {"an empty primary index where none is allowed",
+       [](TTableCreateArgs& a) {
+         a.indexes[0] = TIndexDesc();
+         a.allowEmptyPrimary = false;
+       },
+       KLUIS_INVALIDKEY},
+  };
+  for (const TLimitCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TCursorFixture f;
+    TTableCreateArgs a = Simple();
+    c.change(a);
+    TDataCursor cursor(f.db);
+    cursor.SetTableName("Limits");
+    cursor.SetExclusive(true);
+    EXPECT_EQ(EngineCode([&] { cursor.CreateTable(a); }), c.code);
+    // Nothing was written: the definition is checked first.
+    EXPECT_FALSE(f.db->TableExists("Limits", false));
+  }
+}
+
+TEST(KluisTableCreate, DefinitionsAreCompletedAndExistingTablesKept) {
+  TCursorFixture f;
+  TTableCreateArgs a = Simple();
+  a.fields.push_back(MakeField(std::string(31, 'x'), kdtInteger));
+  a.fields.push_back(MakeField("Wide1", kdtString, 198));
+  a.fields.push_back(MakeField("Wide2", kdtString, 198));
+  a.indexes.push_back(MakeIndex("ByWide", {4, 5}, false));
+  f.Create("Made", a);
+  {
+    TDataCursor& c = f.Open("Made");
+    TFieldDesc d;
+    c.GetFieldDesc(3, d);
+    EXPECT_EQ(d.Name(), std::string(30, 'x'));
+    EXPECT_EQ(c.GetIndexDesc(1).KeySize(), 404);
+    EXPECT_FALSE(c.HasNoPrimaryKey());
+    TRow r(c);
+    r.Init();
+    r.SetInt(1, 1);
+    c.AppendRecord(r.data());
+    f.CloseAll();
+  }
+  TDataCursor again(f.db);
+  again.SetTableName("made.dat");
+  again.SetExclusive(true);
+  EXPECT_EQ(again.TableName(), "made");
+  EXPECT_EQ(EngineCode([&] { again.CreateTable(Simple()); }), KLUIS_TABLEEXISTS);
+  EXPECT_EQ(f.Open("Made").GetTableRecordCount(), 1);
+  f.CloseAll();
+  // An empty primary index, allowed: the table reads in record order.
+  TTableCreateArgs plain = Simple();
+  plain.indexes = {TIndexDesc()};
+  f.Create("Plain", plain);
+  EXPECT_TRUE(f.Open("Plain").HasNoPrimaryKey());
+}
+
+TEST(KluisTableCreate, AUniqueIndexOverEqualKeysLeavesTheTableAsItWas) {
+  TCursorFixture f;
+  f.Create("Dups", Simple());
+  TDataCursor& c = f.Open("Dups", true);
+  for (int i = 1; i <= 300; ++i) {
+    TRow r(c);
+    r.Init();
+    r.SetInt(1, i);
+    r.SetText(2, i == 250 ? "name 7" : "name " + std::to_string(i));
+    c.AppendRecord(r.data());
+  }
+  const int32_t pagesBefore = c.Table()->IndexFile().GetNextPage();
+  EXPECT_EQ(EngineCode([&] { c.AddSecondaryIndex(MakeIndex("ByName", {2})); }), KLUIS_KEYVIOL);
+  EXPECT_EQ(c.GetIndexCount(), 0);
+  EXPECT_FALSE(c.IndexExists("ByName"));
+  EXPECT_EQ(c.Table()->IndexFile().GetNextPage(), pagesBefore);
+  EXPECT_EQ(c.GetRecordCount(), 300);
+  // Without the duplicate the index is built over every record.
+  TRow r(c);
+  r.SetInt(1, 250);
+  ASSERT_TRUE(c.FindKey(true, r.data(), r.data(), 1, 0, false));
+  ASSERT_EQ(c.GetCurrentRecord(r.data(), true), 0);
+  r.SetText(2, "name 250");
+  c.ModifyRecord(r.data());
+  std::vector<int> progress;
+  c.SetIndexProgressHandler([&](TDataCursor&, int percent) { progress.push_back(percent); });
+  c.AddSecondaryIndex(MakeIndex("ByName", {2}));
+  EXPECT_EQ(progress.back(), 100);
+  c.SetIndexName("ByName");
+  EXPECT_EQ(c.GetRecordCount(), 300);
+  r.SetText(2, "name 7");
+  EXPECT_TRUE(c.FindKey(true, r.data(), r.data(), 2, 0, false));
+  EXPECT_EQ(r.Int(1), 7);
+  // Deleting it selects the primary index before the first record.
+  c.DeleteIndex("byname");
+  EXPECT_EQ(c.ActiveIndex(), 0);
+  EXPECT_TRUE(c.Bof());
+  EXPECT_EQ(EngineCode([&] { c.DeleteIndex("ByName"); }), KLUIS_INVALIDINDEXNAME);
+  // Emptying leaves no record and a working table.
+  c.EmptyTable();
+  EXPECT_EQ(c.GetRecordCount(), 0);
+  EXPECT_EQ(c.GetTableRecordCount(), 0);
+  TRow fresh(c);
+  fresh.Init();
+  fresh.SetInt(1, 5);
+  c.AppendRecord(fresh.data());
+  EXPECT_EQ(c.GetRecordCount(), 1);
+}
+
+TEST(KluisTableCreate, RenameAndDeleteWantAClosedTable) {
+  TCursorFixture f;
+  f.Create("Old", Simple());
+  TDataCursor c(f.db);
+  c.SetTableName("Old");
+  c.RenameTable("New");
+  EXPECT_FALSE(f.db->TableExists("Old", false));
+  EXPECT_TRUE(f.db->TableExists("New", false));
+  TDataCursor& open = f.Open("New");
+  TDataCursor d(f.db);
+  d.SetTableName("New");
+  EXPECT_NE(EngineCode([&] { d.DeleteTable(); }), 0);
+  EXPECT_EQ(EngineCode([&] { open.SetNaturalOrder(true); }), KLUIS_TABLEOPEN);
+  f.CloseAll();
+  d.DeleteTable();
+  EXPECT_FALSE(f.db->TableExists("New", false));
+}
+
+}  // namespace
