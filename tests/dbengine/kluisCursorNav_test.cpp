@@ -1,0 +1,229 @@
+// Index navigation: ranges (empty, open on one side), partial and nearest
+// key search, equal keys of an index that is not unique, positions by number,
+// descending and case-insensitive indexes, a table locale, record order of a
+// table without a primary key, opening encrypted tables and tables that lost
+// their index file, and another session's changes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "dbengine/cursorFixture.h"
+
+namespace {
+
+// Id (key), Name (case-insensitive index), Grp (descending, not unique).
+TTableCreateArgs Named(uint16_t language = 0) {
+  TTableCreateArgs a;
+  a.languageId = language;
+  a.fields = {MakeField("Id", kdtInteger), MakeField("Name", kdtString, 20),
+              MakeField("Grp", kdtInteger)};
+  a.indexes = {MakeIndex("", {1}), MakeIndex("ByName", {2}, true, 0, true),
+               MakeIndex("ByGrp", {3}, false, 0, false, true)};
+  return a;
+}
+
+void Fill(TDataCursor& c, const std::vector<std::string>& names) {
+  TRow r(c);
+  for (size_t i = 0; i < names.size(); ++i) {
+    r.Init();
+    r.SetInt(1, int(i) + 1);
+    r.SetText(2, names[i]);
+    r.SetInt(3, int(i) % 3);
+    c.AppendRecord(r.data());
+  }
+}
+
+std::vector<std::string> Names(TDataCursor& c) {
+  std::vector<std::string> out;
+  TRow r(c);
+  c.SetToBegin();
+  while (c.GetNextRecord(r.data()) == 0)
+    out.push_back(r.Text(2));
+  return out;
+}
+
+std::vector<int> Ids(TDataCursor& c) {
+  std::vector<int> out;
+  TRow r(c);
+  c.SetToBegin();
+  while (c.GetNextRecord(r.data()) == 0)
+    out.push_back(r.Int(1));
+  return out;
+}
+
+TEST(KluisCursorNav, RangesWithBothOneOrNoSide) {
+  TCursorFixture f;
+  f.Create("T", Named());
+  TDataCursor& c = f.Open("T");
+  Fill(c, {"a", "b", "c", "d", "e", "f", "g", "h"});
+  TRow lo(c), hi(c);
+  lo.SetInt(1, 3);
+  hi.SetInt(1, 5);
+  c.SetRange(true, lo.data(), 1, hi.data(), 1);
+  EXPECT_EQ(Ids(c), (std::vector<int>{3, 4, 5}));
+  EXPECT_EQ(c.GetRecordCount(), 3);
+  ASSERT_TRUE(c.SetToRecNo(2));
+  EXPECT_EQ(c.GetRecNo(), 2);
+  // Only a start, or only an end: open on the other side.
+  c.SetRange(true, lo.data(), 1, nullptr, 0);
+  EXPECT_EQ(Ids(c), (std::vector<int>{3, 4, 5, 6, 7, 8}));
+  c.SetRange(true, nullptr, 0, hi.data(), 1);
+  EXPECT_EQ(Ids(c), (std::vector<int>{1, 2, 3, 4, 5}));
+  // A start above the end: nothing, BOF and EOF.
+  c.SetRange(true, hi.data(), 1, lo.data(), 1);
+  EXPECT_EQ(c.GetRecordCount(), 0);
+  TRow r(c);
+  c.SetToBegin();
+  EXPECT_EQ(c.GetNextRecord(r.data()), KLUIS_EOF);
+  EXPECT_TRUE(c.Bof() && c.Eof());
+  c.ResetRange();
+  EXPECT_EQ(c.GetRecordCount(), 8);
+  // Positions by number.
+  EXPECT_FALSE(c.SetToRecNo(0));
+  EXPECT_TRUE(c.Bof());
+  EXPECT_FALSE(c.SetToRecNo(9));
+  EXPECT_TRUE(c.Eof());
+  ASSERT_TRUE(c.SetToRecNo(6));
+  ASSERT_EQ(c.GetCurrentRecord(r.data(), false), 0);
+  EXPECT_EQ(r.Int(1), 6);
+  EXPECT_EQ(c.GetRecNo(), 6);
+}
+
+TEST(KluisCursorNav, KeySearchPartialNearestAndEqualKeys) {
+  TCursorFixture f;
+  f.Create("T", Named());
+  TDataCursor& c = f.Open("T");
+  Fill(c, {"Appel", "apricot", "banana", "Cherry", "cabbage", "date"});
+  c.SetIndexName("ByName");
+  EXPECT_EQ(Names(c),
+            (std::vector<std::string>{"Appel", "apricot", "banana", "cabbage", "Cherry", "date"}));
+  TRow key(c), found(c);
+  key.SetText(2, "CH");  // two characters of the first key field
+  ASSERT_TRUE(c.FindKey(true, key.data(), found.data(), 0, 2, false));
+  EXPECT_EQ(found.Text(2), "Cherry");
+  key.SetText(2, "zzz");
+  EXPECT_FALSE(c.FindKey(true, key.data(), found.data(), 1, 0, true));
+  EXPECT_EQ(found.Text(2), "date");  // nearest above every key: the last, not EOF
+  EXPECT_FALSE(c.Eof());
+  // Descending, not unique: 2, 2, 1, 1, 0, 0, equal keys by record ID
+  // descending too, and the first of equal keys found.
+  c.SetIndexName("ByGrp");
+  std::vector<int> groups;
+  TRow r(c);
+  c.SetToBegin();
+  while (c.GetNextRecord(r.data()) == 0)
+    groups.push_back(r.Int(3));
+  EXPECT_EQ(groups, (std::vector<int>{2, 2, 1, 1, 0, 0}));
+  key.SetInt(3, 1);
+  ASSERT_TRUE(c.FindKey(true, key.data(), found.data(), 1, 0, false));
+  EXPECT_EQ(found.Int(1), 5);
+  ASSERT_EQ(c.GetNextRecord(r.data()), 0);
+  EXPECT_EQ(r.Int(1), 2);
+  c.SetIndexName("");
+  EXPECT_EQ(c.ActiveIndex(), 0);
+  EXPECT_EQ(EngineCode([&] { c.SetIndexName("Nope"); }), KLUIS_INVALIDINDEXNAME);
+}
+
+TEST(KluisCursorNav, ALocaleOrdersText) {
+  TCursorFixture f;
+  f.Create("Dutch", Named(0x0413));
+  TDataCursor& c = f.Open("Dutch");
+  Fill(c, {"zebra", "Appel", "\xC3\xA9tude", "egel", "Zand"});
+  c.SetIndexName("ByName");
+  // Byte order would put the accented letter after Z.
+  EXPECT_EQ(Names(c), (std::vector<std::string>{"Appel", "egel", "\xC3\xA9tude", "Zand", "zebra"}));
+  TRow key(c), found(c);
+  key.SetText(2, "ZAND");
+  EXPECT_TRUE(c.FindKey(true, key.data(), found.data(), 1, 0, false));
+}
+
+TEST(KluisCursorNav, RecordOrderWithoutAPrimaryKey) {
+  TCursorFixture f;
+  TTableCreateArgs a = Named();
+  a.indexes = {TIndexDesc()};
+  f.Create("Plain", a);
+  TDataCursor& c = f.Open("Plain");
+  Fill(c, {"c", "a", "b"});
+  EXPECT_EQ(Names(c), (std::vector<std::string>{"c", "a", "b"}));
+  EXPECT_EQ(c.GetBookmarkSize(), 4);
+  ASSERT_TRUE(c.SetToRecNo(2));
+  std::vector<uint8_t> mark(4);
+  c.GetBookmark(mark.data());
+  c.SetToEnd();
+  ASSERT_TRUE(c.SetToBookmark(mark.data()));
+  TRow r(c);
+  ASSERT_EQ(c.GetCurrentRecord(r.data(), false), 0);
+  EXPECT_EQ(r.Text(2), "a");
+  c.DeleteRecord(r.data());
+  EXPECT_EQ(Names(c), (std::vector<std::string>{"c", "b"}));
+  EXPECT_EQ(c.GetRecordCount(), 2);
+}
+
+TEST(KluisCursorNav, EncryptedTablesWantTheirPassword) {
+  TCursorFixture f;
+  TTableCreateArgs a = Named();
+  a.encrypted = true;
+  a.password = "geheim";
+  a.description = "Private";
+  f.Create("Secret", a);
+  TDataCursor c(f.db);
+  c.SetTableName("Secret");
+  EXPECT_EQ(EngineCode([&] { c.Open(); }), KLUIS_NOTSUFFTABLERIGHTS);
+  c.SetPasswordHandler([&](TDataCursor&) {
+    f.session->AddPassword("geheim");
+    return true;
+  });
+  EXPECT_EQ(c.GetDescription(), "Private");
+  EXPECT_EQ(c.GetPassword(), "geheim");
+  c.Open();
+  Fill(c, {"x", "y"});
+  c.Close();
+  TDataCursor again(f.db);
+  again.SetTableName("Secret");
+  again.Open();  // the session holds the password now
+  EXPECT_EQ(Names(again), (std::vector<std::string>{"x", "y"}));
+}
+
+TEST(KluisCursorNav, ALostIndexFileIsMadeAgainInRecordOrder) {
+  TCursorFixture f;
+  f.Create("T", Named());
+  {
+    TDataCursor& c = f.Open("T");
+    Fill(c, {"one", "two", "three"});
+    TRow r(c);
+    c.SetToBegin();
+    ASSERT_EQ(c.GetNextRecord(r.data()), 0);
+    c.DeleteRecord(r.data());
+    f.CloseAll();
+  }
+  std::filesystem::remove(f.folder / "T.IDX");
+  TDataCursor& c = f.Open("T");
+  EXPECT_TRUE(c.HasNoPrimaryKey());
+  EXPECT_EQ(Names(c), (std::vector<std::string>{"two", "three"}));
+  EXPECT_EQ(c.GetTableRecordCount(), 2);
+}
+
+TEST(KluisCursorNav, AnotherSessionsChangesAreSeen) {
+  TCursorFixture f;
+  f.Create("T", Named());
+  f.session->SetStrictChangeDetection(true);
+  TDataCursor& mine = f.Open("T");
+  Fill(mine, {"a"});
+  TDataSession other;
+  TDataDirectory* db = other.OpenDatabase("", f.folder.Dir());
+  {
+    TDataCursor theirs(db);
+    theirs.SetTableName("T");
+    theirs.Open();
+    EXPECT_EQ(theirs.GetRecordCount(), 1);
+    TRow r(theirs);
+    r.Init();
+    r.SetInt(1, 2);
+    r.SetText(2, "b");
+    theirs.AppendRecord(r.data());
+  }
+  EXPECT_EQ(mine.GetRecordCount(), 2);
+  EXPECT_EQ(Names(mine), (std::vector<std::string>{"a", "b"}));
+}
+
+}  // namespace
