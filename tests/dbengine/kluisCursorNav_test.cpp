@@ -227,3 +227,31 @@ TEST(KluisCursorNav, AnotherSessionsChangesAreSeen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KluisCursorNav, AClonePicksUpIndexRangeAndPosition) {
+  TCursorFixture f;
+  f.Create("T", Named());
+  TDataCursor& c = f.Open("T");
+  Fill(c, {"a", "b", "c", "d", "e"});
+  c.SetIndexName("ByName");
+  TRow lo(c), hi(c), r(c);
+  lo.SetText(2, "b");
+  hi.SetText(2, "d");
+  c.SetRange(true, lo.data(), 1, hi.data(), 1);
+  c.SetToBegin();
+  ASSERT_EQ(c.GetNextRecord(r.data()), 0);
+  ASSERT_EQ(c.GetNextRecord(r.data()), 0);
+  std::unique_ptr<TDataCursor> copy = c.Clone();
+  EXPECT_EQ(copy->ActiveIndex(), c.ActiveIndex());
+  EXPECT_EQ(copy->GetRecordCount(), 3);
+  TRow cr(*copy);
+  ASSERT_EQ(copy->GetCurrentRecord(cr.data(), false), 0);
+  EXPECT_EQ(cr.Text(2), "c");
+  ASSERT_EQ(copy->GetNextRecord(cr.data()), 0);
+  EXPECT_EQ(cr.Text(2), "d");
+  EXPECT_EQ(copy->GetNextRecord(cr.data()), KLUIS_EOF);
+}
+
+}  // namespace
