@@ -718,7 +718,10 @@ void TDataCursor::ModifyRecord(uint8_t* buffer, bool unlock, bool reposition) {
   if (!(exclusive_ && !cloneOfExclusive_))
     table_->FlushBuffers(false, true, false, table_->HasBlobs(), indexChanged);
   StoreCounters();
-  if (unlock && !optimistic && lockedRecord_ == n) UnlockRecord(n);
+  if (unlock && !optimistic && lockedRecord_ == n) {
+    lockedHere = false;
+    UnlockRecord(n);
+  }
   if (optimistic && lockedHere) {
     lockedHere = false;
     UnlockRecord(n);
