@@ -3,6 +3,7 @@
 
 #include "All/zylFormat.h"
 #include "All/zylText.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ std::string LexError(int readPosition) {
 bool ReadHex4(std::string_view text, size_t& i, char32_t& unit, std::string& error) {
   unit = 0;
   for (int k = 0; k < 4; ++k, ++i) {
-    std::string_view c = i < text.size() ? text.substr(i, Utf8CharSize(text, i)) : "";
+    std::string_view c = utf8::CharView(text, i);
     if (!IsHexDigit(c)) {
       error = Format("incorrecte unicode codering: %s", SingleQuoted(UpperCaseText(c)));
       return false;
@@ -88,13 +89,13 @@ bool TJSONLexer::ReadChar(std::string_view& c, std::string& error) {
     error = kEindeTekst;
     return false;
   }
-  size_t size = Utf8CharSize(text_, byte_);
-  if (size == 1 && static_cast<unsigned char>(text_[byte_]) >= 0x80) {
+  const utf8::Decoded d = utf8::Decode(text_, byte_);
+  if (!d.valid) {
     error = Format("Ongeldige UTF-8-code in de JSON-tekst in positie %d", readPosition_);
     return false;
   }
-  c = std::string_view(text_).substr(byte_, size);
-  byte_ += size;
+  c = std::string_view(text_).substr(byte_, d.size);
+  byte_ += d.size;
   ++readPosition_;
   ++column_;
   return true;
@@ -363,7 +364,7 @@ void JSONUnescape(std::string_view text, std::string& value, std::string& error)
                          SingleQuoted("\\u" + std::string(text.substr(start, 4))));
           return;
         }
-        value += Utf8Encode(code);
+        utf8::Append(value, code);
         break;
       }
       default:

@@ -61,13 +61,12 @@ void TVersion::ParseText(std::string_view text, std::string& message) {
   int position = 0;
   for (size_t i = 0; i < text.size();) {
     ++position;
-    size_t len = Utf8CharSize(text, i);
     if (text[i] != '.' && (text[i] < '0' || text[i] > '9')) {
       message = Format("Het %dde getal is niet een getal of een punt, maar: %s", position,
-                       text.substr(i, len));
+                       Utf8CharText(text, i));
       return;
     }
-    i += len;
+    ++i;
   }
 
   std::vector<int32_t> numbers;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "All/zylBase.h"
+#include "platform/utf8.h"
 
 TZylFormatSettings& FormatSettings() {
   static TZylFormatSettings settings;
@@ -18,26 +19,6 @@ namespace {
 
 [[noreturn]] void Invalid(std::string_view spec) {
   throw EConvertError("Format '" + std::string(spec) + "' invalid or incompatible with argument");
-}
-
-// Number of UTF-8 characters in s.
-size_t Utf8Length(const std::string& s) {
-  size_t n = 0;
-  for (unsigned char c : s)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
-}
-
-// The first `chars` UTF-8 characters of s.
-std::string Utf8Left(const std::string& s, size_t chars) {
-  size_t n = 0, i = 0;
-  for (; i < s.size(); ++i) {
-    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
-      if (n == chars) break;
-      ++n;
-    }
-  }
-  return s.substr(0, i);
 }
 
 std::string GroupThousands(const std::string& digits, char sep) {
@@ -282,8 +263,7 @@ std::string FormatV(std::string_view format, std::initializer_list<FormatArg> ar
       case 's':
         if (a.kind() != FormatArg::Kind::Text && a.kind() != FormatArg::Kind::Char) Invalid(spec);
         text = a.AsText();
-        if (precision >= 0 && Utf8Length(text) > static_cast<size_t>(precision))
-          text = Utf8Left(text, precision);
+        if (precision >= 0) text.resize(utf8::Offset(text, static_cast<size_t>(precision)));
         break;
       case 'f':
       case 'n':
@@ -312,7 +292,7 @@ std::string FormatV(std::string_view format, std::initializer_list<FormatArg> ar
         Invalid(spec);
     }
     if (width > 0) {
-      size_t len = Utf8Length(text);
+      size_t len = utf8::Length(text);
       if (len < static_cast<size_t>(width)) {
         std::string pad(width - len, ' ');
         text = left ? text + pad : pad + text;

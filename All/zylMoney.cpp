@@ -27,12 +27,6 @@ const char* const kNoRatios = "Er zijn geen percentages in verdeelGetalViaProcen
 const char* const kBadRatio =
     "In een verhouding mag geen negatief getal of 0 voorkomen (verdeelBedragVolgensVerhouding)";
 
-// The character (a whole UTF-8 sequence when one starts there) at byte i, so
-// that a message quotes what the user typed and never half a character.
-std::string CharAt(std::string_view s, size_t i) {
-  return std::string(s.substr(i, Utf8CharSize(s, i)));
-}
-
 [[noreturn]] void OutOfRange() {
   throw EConvertError(kOutOfRange);
 }
@@ -237,7 +231,7 @@ int StrToIntStrict(std::string_view text) {
   const std::string t = TrimText(text);
   if (t.empty()) throw Exception(kEmptyNumber);
   for (size_t i = 0; i < t.size(); ++i)
-    if (!IsDigitChar(t[i]) && t[i] != '-') throw Exception(kInvalidChar + CharAt(t, i));
+    if (!IsDigitChar(t[i]) && t[i] != '-') throw Exception(kInvalidChar + Utf8CharText(t, i));
   size_t zeros = 0;
   while (zeros + 1 < t.size() && t[zeros] == '0')
     ++zeros;

@@ -27,22 +27,13 @@ char UpperAscii(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// Byte position of the last character.
-size_t LastCharPos(std::string_view text) {
-  size_t pos = 0;
-  for (size_t i = 0; i < text.size(); i += Utf8CharSize(text, i))
-    pos = i;
-  return pos;
-}
-
 // The text with its character at byte position pos mapped through `map`.
 std::string MapCharAt(std::string_view text, size_t pos, char32_t (*map)(char32_t)) {
-  if (pos >= text.size()) return std::string(text);
-  size_t size = Utf8CharSize(text, pos);
-  if (size == 1 && static_cast<unsigned char>(text[pos]) >= 0x80) return std::string(text);
+  const utf8::Decoded c = utf8::Decode(text, pos);
+  if (!c.valid) return std::string(text);  // not UTF-8 (or past the end): kept as it is
   std::string result(text.substr(0, pos));
-  result += Utf8Encode(map(Utf8CharAt(text, pos)));
-  result += text.substr(pos + size);
+  utf8::Append(result, map(c.code));
+  result += text.substr(pos + c.size);
   return result;
 }
 
@@ -50,92 +41,17 @@ std::string MapText(std::string_view text, char32_t (*map)(char32_t)) {
   std::string result;
   result.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
-    size_t size = Utf8CharSize(text, i);
-    if (size == 1 && static_cast<unsigned char>(text[i]) >= 0x80)
-      result += text[i];  // not UTF-8: kept as it is
+    const utf8::Decoded c = utf8::Decode(text, i);
+    if (c.valid)
+      utf8::Append(result, map(c.code));
     else
-      result += Utf8Encode(map(Utf8CharAt(text, i)));
-    i += size;
+      result += text[i];  // not UTF-8: kept as it is
+    i += c.size;
   }
   return result;
 }
 
 }  // namespace
-
-// ---- UTF-8 ----
-
-size_t Utf8CharSize(std::string_view text, size_t pos) {
-  unsigned char lead = static_cast<unsigned char>(text[pos]);
-  size_t size;
-  char32_t min;
-  if (lead < 0x80) return 1;
-  if ((lead & 0xE0) == 0xC0) {
-    size = 2;
-    min = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    size = 3;
-    min = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    size = 4;
-    min = 0x10000;
-  } else {
-    return 1;
-  }
-  if (pos + size > text.size()) return 1;
-  char32_t c = lead & (0x7F >> size);
-  for (size_t k = 1; k < size; ++k) {
-    unsigned char b = static_cast<unsigned char>(text[pos + k]);
-    if ((b & 0xC0) != 0x80) return 1;
-    c = (c << 6) | (b & 0x3F);
-  }
-  if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 1;
-  return size;
-}
-
-size_t Utf8CharCount(std::string_view text) {
-  size_t n = 0;
-  for (size_t i = 0; i < text.size(); i += Utf8CharSize(text, i))
-    ++n;
-  return n;
-}
-
-size_t Utf8ByteOffset(std::string_view text, size_t chars) {
-  size_t i = 0;
-  for (; i < text.size() && chars > 0; --chars)
-    i += Utf8CharSize(text, i);
-  return i;
-}
-
-char32_t Utf8CharAt(std::string_view text, size_t pos) {
-  size_t size = Utf8CharSize(text, pos);
-  unsigned char lead = static_cast<unsigned char>(text[pos]);
-  if (size == 1) return lead < 0x80 ? lead : 0xFFFD;
-  char32_t c = lead & (0x7F >> size);
-  for (size_t k = 1; k < size; ++k)
-    c = (c << 6) | (static_cast<unsigned char>(text[pos + k]) & 0x3F);
-  return c;
-}
-
-std::string Utf8Encode(char32_t c) {
-  std::string s;
-  if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
-  if (c < 0x80) {
-    s += static_cast<char>(c);
-  } else if (c < 0x800) {
-    s += static_cast<char>(0xC0 | (c >> 6));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    s += static_cast<char>(0xE0 | (c >> 12));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    s += static_cast<char>(0xF0 | (c >> 18));
-    s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return s;
-}
 
 // Latin-1 Supplement letters differ by 0x20 between cases; in Latin
 // Extended-A the capital and small letter are neighbours, the capital on the
@@ -171,11 +87,11 @@ std::string LowerCaseText(std::string_view text) {
 // ---- Characters, quoting and case ----
 
 char32_t FirstChar(std::string_view text) {
-  return text.empty() ? 0 : Utf8CharAt(text, 0);
+  return utf8::Decode(text, 0).code;
 }
 
 char32_t LastChar(std::string_view text) {
-  return text.empty() ? 0 : Utf8CharAt(text, LastCharPos(text));
+  return utf8::Decode(text, utf8::LastCharPos(text)).code;
 }
 
 std::string DoubleQuoted(std::string_view text) {
@@ -282,10 +198,10 @@ std::string RemoveSpaces(std::string_view text) {
 std::string RemoveChars(std::string_view text, std::string_view chars) {
   std::vector<std::string_view> set;
   for (size_t i = 0; i < chars.size(); i += Utf8CharSize(chars, i))
-    set.push_back(chars.substr(i, Utf8CharSize(chars, i)));
+    set.push_back(utf8::CharView(chars, i));
   std::string result;
   for (size_t i = 0; i < text.size();) {
-    std::string_view c = text.substr(i, Utf8CharSize(text, i));
+    std::string_view c = utf8::CharView(text, i);
     if (std::find(set.begin(), set.end(), c) == set.end()) result += c;
     i += c.size();
   }
@@ -319,7 +235,7 @@ std::string StripLeadingZeros(std::string_view text) {
 
 std::string StripTrailingChar(std::string_view text, char32_t c) {
   if (text.empty() || LastChar(text) != c) return std::string(text);
-  return std::string(text.substr(0, LastCharPos(text)));
+  return std::string(text.substr(0, utf8::LastCharPos(text)));
 }
 
 std::string StripTrailingDashes(std::string_view text) {
@@ -338,7 +254,7 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
 }
 
 std::string DropLastChar(std::string_view text) {
-  return std::string(text.substr(0, text.empty() ? 0 : LastCharPos(text)));
+  return std::string(text.substr(0, utf8::LastCharPos(text)));
 }
 
 std::string DropFirstChar(std::string_view text) {
@@ -700,7 +616,7 @@ std::string AnsiToUtf8Text(std::string_view text) {
   result.reserve(text.size());
   for (char ch : text) {
     unsigned char b = static_cast<unsigned char>(ch);
-    result += Utf8Encode(b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : b);
+    utf8::Append(result, b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : b);
   }
   return result;
 }

@@ -20,6 +20,7 @@
 
 #include "All/Intlist.h"
 #include "All/XStringList.h"
+#include "platform/utf8.h"
 
 class TIniFile;
 class TStream;
@@ -31,18 +32,34 @@ inline constexpr std::string_view LineBreak = "\r\n";
 
 // ---- UTF-8 ----
 
-// Bytes of the character at byte position pos (1 for a byte that starts no
-// valid sequence); pos must lie inside the text.
-size_t Utf8CharSize(std::string_view text, size_t pos);
+// The foundation's names for the shared primitives of platform/utf8.h (a byte
+// that starts no valid sequence is one character, decoding to U+FFFD).
+
+// Bytes of the character at byte position pos; 0 at or past the end.
+inline size_t Utf8CharSize(std::string_view text, size_t pos) {
+  return utf8::CharSize(text, pos);
+}
 // Number of characters.
-size_t Utf8CharCount(std::string_view text);
+inline size_t Utf8CharCount(std::string_view text) {
+  return utf8::Length(text);
+}
 // Byte position of character number `chars` (0-based); the text's size when it
 // has no more characters.
-size_t Utf8ByteOffset(std::string_view text, size_t chars);
-// The code point at byte position pos; U+FFFD for a byte that starts no valid
-// sequence.
-char32_t Utf8CharAt(std::string_view text, size_t pos);
-std::string Utf8Encode(char32_t c);
+inline size_t Utf8ByteOffset(std::string_view text, size_t chars) {
+  return utf8::Offset(text, chars);
+}
+// The character at byte position pos as text (a whole sequence, never half
+// of one), for messages that quote it; empty past the end.
+inline std::string Utf8CharText(std::string_view text, size_t pos) {
+  return std::string(utf8::CharView(text, pos));
+}
+// The code point at byte position pos.
+inline char32_t Utf8CharAt(std::string_view text, size_t pos) {
+  return utf8::Decode(text, pos).code;
+}
+inline std::string Utf8Encode(char32_t c) {
+  return utf8::Encode(c);
+}
 char32_t UpperCaseChar(char32_t c);
 char32_t LowerCaseChar(char32_t c);
 std::string UpperCaseText(std::string_view text);

@@ -71,11 +71,6 @@ bool AllDigits(std::string_view s) {
   return true;
 }
 
-// The character (a whole UTF-8 sequence) at byte position i.
-std::string CharAt(std::string_view text, size_t i) {
-  return std::string(text.substr(i, Utf8CharSize(text, i)));
-}
-
 // A trimmed text is negative when it starts with "-" and is not zero.
 bool IsNegativeNumberText(std::string_view text) {
   std::string t = TrimText(text);
@@ -98,7 +93,7 @@ std::string CheckIban(std::string_view text) {
   std::string iban = UpperCaseText(RemoveSpaces(text));
   for (size_t i = 0; i < iban.size(); i += Utf8CharSize(iban, i))
     if (!IsDigit(iban[i]) && !IsUpperLetter(iban[i]))
-      return Format(kIbanChar, SingleQuoted(CharAt(iban, i)));
+      return Format(kIbanChar, SingleQuoted(Utf8CharText(iban, i)));
   struct CountryLength {
     const char* country;
     int length;
@@ -151,7 +146,7 @@ std::string CheckIntText(std::string_view text) {
   const char separator = DecimalSeparatorChar();
   for (size_t i = 0; i < digits.size(); i += Utf8CharSize(digits, i)) {
     if (digits[i] == separator) return Format(kNotWholeInt, digits);
-    if (!IsDigit(digits[i])) return Format(kInvalidIntChar, CharAt(digits, i));
+    if (!IsDigit(digits[i])) return Format(kInvalidIntChar, Utf8CharText(digits, i));
   }
   int value;
   if (!TryStrToInt(text, value)) return Format(kTooLargeInt, text);
@@ -171,7 +166,7 @@ std::string CheckFloatText(std::string_view text) {
       if (separatorSeen) return Format(kSeparatorTwice, SingleQuoted(std::string(1, separator)));
       separatorSeen = true;
     } else if (c != '-' || i > 0) {  // a "-" only as the sign in front
-      return CharAt(t, i) + kInvalidFloatChar;
+      return Utf8CharText(t, i) + kInvalidFloatChar;
     }
   }
   if (t.back() == separator) return Format(kSeparatorLast, SingleQuoted(std::string(1, separator)));
@@ -254,7 +249,7 @@ bool CheckDMYText(std::string_view text, TDateTime& date, std::string& message) 
   }
   for (size_t i = 0; i < t.size(); i += Utf8CharSize(t, i)) {
     if (!IsDigit(t[i]) && t[i] != '-') {
-      message = Format(kDateChar, SingleQuoted(CharAt(t, i)));
+      message = Format(kDateChar, SingleQuoted(Utf8CharText(t, i)));
       return false;
     }
   }
@@ -276,7 +271,7 @@ std::string CheckSofiNummer(std::string_view text) {
     if (IsDigit(t[i]))
       digits += t[i];
     else if (t[i] != '.' && t[i] != ' ')
-      return kSofiChar + SingleQuoted(CharAt(t, i));
+      return kSofiChar + SingleQuoted(Utf8CharText(t, i));
   }
   if (digits.empty()) return kSofiEmpty;
   if (digits.size() != 9) return kSofiLength;
@@ -359,7 +354,7 @@ std::string CheckTelefoonNummer(std::string_view text) {
     if (IsDigit(c))
       ++digits;
     else if (c != ' ' && c != '.' && c != '-')
-      return CharAt(number, i) + kPhoneChar;
+      return Utf8CharText(number, i) + kPhoneChar;
   }
   if (digits != 10) return Format(kPhoneLength, digits);
   return "";

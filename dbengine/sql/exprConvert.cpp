@@ -9,6 +9,7 @@
 #include "dbengine/sql/exprTypes.h"
 #include "dbengine/sql/fieldBcd.h"
 #include "dbengine/sql/sqlLiterals.h"
+#include "platform/utf8.h"
 
 using namespace exprtype;
 
@@ -131,7 +132,7 @@ double ToDouble(const TNumber& n) {
 
 void PutText(std::vector<uint8_t>& buffer, const std::string& text, int32_t targetSize) {
   size_t room = targetSize > 0 ? static_cast<size_t>(targetSize - 1) : text.size();
-  size_t n = kluis::Utf8FitLength(text, room);
+  size_t n = utf8::FitBytes(text, room);
   buffer.assign(std::max<size_t>(static_cast<size_t>(std::max(targetSize, 1)), n + 1), 0);
   std::memcpy(buffer.data(), text.data(), n);
 }

@@ -6,6 +6,7 @@
 #include "dbengine/sql/exprText.h"
 #include "dbengine/sql/exprTree.h"
 #include "dbengine/sql/sqlLiterals.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ std::string ExtractTableName(const std::string& fileName, const std::string& ext
 }
 
 std::string Short(std::string s) {
-  if (s.size() > kMaxName) s = s.substr(0, kluis::Utf8FitLength(s, kMaxName));
+  if (s.size() > kMaxName) s = s.substr(0, utf8::FitBytes(s, kMaxName));
   return s;
 }
 
@@ -568,7 +569,7 @@ TExpToken* TExpressionParser::ParseCharConstant() {
   // Codes 128..255 are the Latin-1 characters of those code points.
   TExpToken* t = NewToken(ekConstant, eoNone, digits);
   t->DataType = kdtString;
-  t->PutText(code == 0 ? std::string() : exprtext::Utf8Encode(static_cast<char32_t>(code)));
+  t->PutText(code == 0 ? std::string() : utf8::Encode(static_cast<char32_t>(code)));
   if (code == 0) t->SetDataSize(2);
   return t;
 }

@@ -10,19 +10,25 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "platform/utf8.h"
 
 namespace exprtext {
 
-// Number of characters (code points) of a UTF-8 text; a stray byte counts as one.
-int32_t Utf8Length(std::string_view s);
+// The expression language's names for the shared primitives of
+// platform/utf8.h: counts are the language's 32-bit integers, a count below 1
+// means no characters, and a stray byte is one character.
+inline int32_t Utf8Length(std::string_view s) {
+  return static_cast<int32_t>(utf8::Length(s));
+}
 // Byte offset of the character with 0-based index n (the text's size when beyond).
-size_t Utf8Offset(std::string_view s, int32_t n);
+inline size_t Utf8Offset(std::string_view s, int32_t n) {
+  return n > 0 ? utf8::Offset(s, static_cast<size_t>(n)) : 0;
+}
 // The first n characters.
-std::string_view Utf8Prefix(std::string_view s, int32_t n);
-// Code points of a text; a byte that starts no valid sequence stands for itself.
-std::vector<char32_t> Utf8Decode(std::string_view s);
-std::string Utf8Encode(char32_t c);
+inline std::string_view Utf8Prefix(std::string_view s, int32_t n) {
+  return s.substr(0, Utf8Offset(s, n));
+}
 
 }  // namespace exprtext
 

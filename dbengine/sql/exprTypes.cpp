@@ -7,6 +7,7 @@
 #include "dbengine/sql/exprText.h"
 #include "dbengine/sql/exprTree.h"
 #include "dbengine/sql/sqlLiterals.h"
+#include "platform/utf8.h"
 
 using namespace exprtype;
 
@@ -39,7 +40,7 @@ namespace {
   TEngineErrorContext c;
   c.database = s.DatabaseName;
   c.table = s.TableName;
-  c.text = kluis::Utf8Cut(message, 255);
+  c.text = message.substr(0, utf8::FitBytes(message, 255));
   RaiseEngineError(s.ErrorCode, c);
 }
 
