@@ -301,12 +301,14 @@ class TRatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
+    // With repetitions the median stands for the workload, else the run.
     for (const Run& r : runs) {
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
       const std::string name = r.benchmark_name();
       const size_t open = name.find('<'), close = name.find('>');
       if (open == std::string::npos || close == std::string::npos) continue;
-      times_[name.substr(0, open)][name.substr(open + 1, close - open - 1)] =
-          r.GetAdjustedRealTime();
+      double& slot = times_[name.substr(0, open)][name.substr(open + 1, close - open - 1)];
+      if (r.run_type == Run::RT_Aggregate || slot == 0) slot = r.GetAdjustedRealTime();
     }
   }
   void PrintRatios() const {

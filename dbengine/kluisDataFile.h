@@ -156,7 +156,12 @@ class TDataFile : public TTableFile {
   void PrefetchRecord(int32_t n, bool data) const {
     if (const TRecord* r = cache_.Find(n)) {
       __builtin_prefetch(r);
-      if (data) __builtin_prefetch(r->GetData());
+      if (data) {
+        // Its image, and the neighbours the move to the front will touch.
+        __builtin_prefetch(r->GetData());
+        if (r->NextUsed != nullptr) __builtin_prefetch(r->NextUsed, 1);
+        if (r->PriorUsed != nullptr) __builtin_prefetch(r->PriorUsed, 1);
+      }
     }
   }
   bool AllocateRecord(TDataCursorLink* cursor, TRecord*& record);
