@@ -255,3 +255,60 @@ TEST(KluisCursorNav, AClonePicksUpIndexRangeAndPosition) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KluisCursorNav, AWalkMeetingAnotherSessionsPagesStartsAgain) {
+  // Without strict change detection a cursor notices another writer when it
+  // reads a page from the file: it refreshes and walks again.
+  TCursorFixture f;
+  f.Create("T", Named());
+  TDataCursor& mine = f.Open("T");
+  std::vector<std::string> names;
+  for (int i = 0; i < 400; ++i)
+    names.push_back("n" + std::to_string(1000 + i));
+  Fill(mine, names);
+  EXPECT_EQ(Ids(mine).size(), 400u);
+  TDataSession other;
+  TDataDirectory* db = other.OpenDatabase("", f.folder.Dir());
+  {
+    TDataCursor theirs(db);
+    theirs.SetTableName("T");
+    theirs.Open();
+    TRow r(theirs);
+    for (int i = 401; i <= 800; ++i) {
+      r.Init();
+      r.SetInt(1, i);
+      r.SetText(2, "m" + std::to_string(i));
+      theirs.AppendRecord(r.data());
+    }
+  }
+  EXPECT_EQ(Ids(mine).size(), 800u);
+  EXPECT_EQ(mine.GetRecordCount(), 800);
+}
+
+TEST(KluisCursorNav, TransactionsCommitOrRollBack) {
+  TCursorFixture f;
+  f.Create("T", Named());
+  TDataCursor& c = f.Open("T");
+  Fill(c, {"kept"});
+  f.db->StartTransaction();
+  TRow r(c);
+  r.Init();
+  r.SetInt(1, 2);
+  r.SetText(2, "dropped");
+  c.AppendRecord(r.data());
+  EXPECT_EQ(c.GetRecordCount(), 2);
+  f.db->Rollback();
+  EXPECT_EQ(Names(c), (std::vector<std::string>{"kept"}));
+  f.db->StartTransaction();
+  r.Init();
+  r.SetInt(1, 3);
+  r.SetText(2, "committed");
+  c.AppendRecord(r.data());
+  f.db->Commit(true, false);
+  f.CloseAll();
+  EXPECT_EQ(Names(f.Open("T")), (std::vector<std::string>{"kept", "committed"}));
+}
+
+}  // namespace
