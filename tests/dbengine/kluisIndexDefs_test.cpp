@@ -18,6 +18,8 @@ struct TDefsFixture {
         "Defs", MakeDefinition({MakeField("Id", kdtInteger), MakeField("Name", kdtString, 200),
                                 MakeField("Notes", kdtBlob, 0, kstMemo)}));
     cache = &table->IndexFile().Pages();
+    // The slots 31 and 32 as a table created through a cursor has them.
+    InitSystemIndexDescs(File());
   }
   TIndexFile& File() { return table->IndexFile(); }
   TDataFile& Data() { return table->DataFile(); }
@@ -194,6 +196,64 @@ TEST(KluisIndexDefs, RepairReportsAndFixesEachFinding) {
                        "Invalid key size of 606 for index _1st, error fixed and index removed"}));
   EXPECT_EQ(f.File().GetIndexCount(), 0);
   VerifyHeader(f.File(), f.Data());
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<uint8_t> FileHeader(TIndexFile& file) {
+  std::vector<uint8_t> page(TIndexFile::kPageSize);
+  TFileAccess access(file);
+  file.Seek(0, 0);
+  file.Read(page.data(), page.size(), false);
+  return page;
+}
+
+TEST(KluisIndexDefs, HeaderPageAsWritten) {
+  TDefsFixture f;
+  TIndexFile& file = f.File();
+  file.WriteHeader(true);
+  std::vector<uint8_t> h = FileHeader(file);
+  struct TByte {
+    size_t at;
+    std::vector<uint8_t> bytes;
+  };
+  const size_t s31 = TIndexFile::hDescs + 31 * TIndexDesc::kSize;
+  const size_t s32 = TIndexFile::hDescs + 32 * TIndexDesc::kSize;
+  for (const TByte& b : std::vector<TByte>{
+           {8, {5}},           // version
+           {9, {1, 0, 0, 0}},  // next page
+           {13, {0}},          // secondary indexes
+           {s31, {11, 'S', 'y', 's', ' ', 'D', 'e', 'l', 'e', 't', 'e', 'd'}},
+           {s31 + 31, {5, 0}},  // key size 5
+           {s31 + 36, {0}},     // NONE
+           {s32, {8, 'S', 'y', 's', ' ', 'T', 'e', 'x', 't'}},
+           {s32 + 31, {68, 0}},   // key size 68
+           {s32 + 36, {3}},       // FULL
+           {3974, {0, 0, 0, 0}},  // record count
+           {3978, {1}},           // no primary key fields
+       }) {
+    SCOPED_TRACE(b.at);
+    EXPECT_EQ(std::vector<uint8_t>(h.begin() + std::ptrdiff_t(b.at),
+                                   h.begin() + std::ptrdiff_t(b.at + b.bytes.size())),
+              b.bytes);
+  }
+  // A temporary index stays out of the written header, not out of the image.
+  TIndexDesc temp = Secondary("Scratch", {2});
+  temp.SetKeySize(26);
+  temp.Bytes()[TIndexDesc::kTemporary] = 1;
+  AddIndex(file, f.Data(), *f.cache, temp);
+  const int32_t counter = file.GetChangeCounter();
+  file.WriteHeader(false);
+  h = FileHeader(file);
+  EXPECT_EQ(h[13], 0);
+  EXPECT_TRUE(std::all_of(h.begin() + std::ptrdiff_t(TIndexFile::hDescs + TIndexDesc::kSize),
+                          h.begin() + std::ptrdiff_t(TIndexFile::hDescs + 2 * TIndexDesc::kSize),
+                          [](uint8_t x) { return x == 0; }));
+  EXPECT_EQ(file.GetIndexCount(), 1);
+  EXPECT_EQ(kluis::GetI32(h.data(), 0), counter + 1);
+  EXPECT_FALSE(file.WriteHeader(false));  // unchanged: not written again
 }
 
 }  // namespace
