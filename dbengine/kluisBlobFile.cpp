@@ -372,7 +372,7 @@ bool TBlobFile::GetBlock(TDataCursorLink* cursor, int32_t n, TBlock*& block, int
     b = cache_.Lookup(n);
     if (b == nullptr) RaiseError(KLUIS_MEMOCORRUPT);
   }
-  cache_.MoveFirst(b);
+  cache_.MarkUsed(b);
   ++getCount_;
   b->AddUse();
   block = b;

@@ -46,6 +46,7 @@ class TBlock {
 
   TBlobFile* BlobFile;
   bool Dirty = false;
+  bool Referenced = false;  // read since its last round in the cache
   uint16_t UseCount = 0;
   int32_t BlockNumber = 0;
   uint16_t UsedBytes = 0;

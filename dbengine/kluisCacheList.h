@@ -1,8 +1,9 @@
 // The buffer cache shared by the record file and the BLOB file: the cached
-// buffers sorted by number, a most-recently-used list through them, and the
-// rules for finding, recycling, evicting and writing them in runs. T is TRecord
-// or TBlock: it has NextUsed, PriorUsed, Dirty, UseCount and Number(). Owned by
-// one file; no lock of its own.
+// buffers sorted by number, a recently-used list through them (second chance:
+// a hit only marks the buffer), and the rules for finding, recycling, evicting
+// and writing them in runs. T is TRecord or TBlock: it has NextUsed,
+// PriorUsed, Dirty, Referenced, UseCount and Number(). Owned by one file; no
+// lock of its own.
 #pragma once
 
 #include <algorithm>
@@ -10,6 +11,14 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+// Fetches the memory at p toward the processor's cache. The empty asm keeps
+// the hint: GCC deems a function that only prefetches free of effects and
+// drops every call to it.
+inline void PrefetchMemory(const void* p) {
+  __builtin_prefetch(p);
+  asm volatile("");
+}
 
 // Buffer by number (numbers are 1 or more): a two-level table of chunks of
 // 512 slots, made as numbers are met. Numbers of a file are dense, so a
@@ -25,6 +34,12 @@ class TNumberIndex {
     const size_t top = size_t(uint32_t(n)) >> kShift;
     if (top >= chunks_.size() || chunks_[top] == nullptr) return nullptr;
     return chunks_[top]->slots[size_t(n) & (kChunk - 1)];
+  }
+  // Fetches the slot of n toward the processor's cache, reading no buffer.
+  void PrefetchSlot(int32_t n) const {
+    const size_t top = size_t(uint32_t(n)) >> kShift;
+    if (top < chunks_.size() && chunks_[top] != nullptr)
+      PrefetchMemory(&chunks_[top]->slots[size_t(n) & (kChunk - 1)]);
   }
   void Put(int32_t n, T* b) {
     const size_t top = size_t(uint32_t(n)) >> kShift;
@@ -86,8 +101,13 @@ class TCacheList {
     Unlink(b);
     LinkFirst(b);
   }
+  // A hit: the buffer is marked used and keeps its place; eviction gives a
+  // marked buffer a second round at the front instead (moving it on every hit
+  // would touch two neighbours scattered through memory each time).
+  static void MarkUsed(T* b) { b->Referenced = true; }
   // The buffer of number n by the index alone.
   T* Find(int32_t n) const { return index_.Find(n); }
+  void PrefetchSlot(int32_t n) const { index_.PrefetchSlot(n); }
 
   // Index in the sorted list of number n, or of where it would go.
   size_t Find(int32_t n, bool& found) const {
@@ -96,7 +116,7 @@ class TCacheList {
     found = it != cached_.end() && (*it)->Number() == n;
     return static_cast<size_t>(it - cached_.begin());
   }
-  // The cached buffer of number n: the few most recent first, then the
+  // The cached buffer of number n: the few at the front first, then the
   // number index (a search of the sorted list would chase a pointer per step
   // through a cache of many thousands).
   T* Lookup(int32_t n) const {
@@ -128,10 +148,25 @@ class TCacheList {
     index_.Erase(b->Number());
     return true;
   }
-  // The least recently used buffer that is neither dirty nor in use.
-  T* FindVictim() const {
-    for (T* b = last_; b != nullptr; b = b->PriorUsed)
-      if (!b->Dirty && b->UseCount == 0) return b;
+  // The least recently used buffer that is neither dirty nor in use; one
+  // marked as used since its last round goes to the front unmarked instead.
+  T* FindVictim() {
+    // A second round finds those sent to the front (one already there is
+    // passed by the first).
+    for (int round = 0; round < 2; ++round) {
+      bool marked = false;
+      for (T* b = last_; b != nullptr;) {
+        T* prior = b->PriorUsed;
+        if (!b->Dirty && b->UseCount == 0) {
+          if (!b->Referenced) return b;
+          b->Referenced = false;
+          marked = true;
+          MoveFirst(b);
+        }
+        b = prior;
+      }
+      if (!marked) break;
+    }
     return nullptr;
   }
   // Empties the lists, handing every buffer to release.

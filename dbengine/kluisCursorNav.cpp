@@ -478,10 +478,10 @@ bool TDataCursor::MoveBy(int dir) {
     Take(*this, leaf.get(), pos, keyNo, curKey_, recNo_, leafPage_, leafPos_, seqNo_, counted);
     // A walk through the index reads records in its order, scattered over
     // the record file: the next ones are fetched ahead while this one is read.
-    for (const int32_t ahead : {4, 8}) {
-      const int32_t at = pos + dir * ahead;
+    for (const int step : {0, 1, 2}) {
+      const int32_t at = pos + dir * (12 - 4 * step);
       if (at >= 1 && at <= leaf->KeyCount())
-        table_->DataFile().PrefetchRecord(leaf->GetValue(at), ahead == 4);
+        table_->DataFile().PrefetchRecord(leaf->GetValue(at), step);
     }
     return true;
   }

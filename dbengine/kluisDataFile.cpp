@@ -711,7 +711,7 @@ bool TDataFile::GetRecord(TDataCursorLink* cursor, int32_t n, TRecord*& record, 
     r = cache_.Lookup(n);
     if (r == nullptr) RaiseError(KLUIS_FILECORRUPT);
   }
-  cache_.MoveFirst(r);
+  cache_.MarkUsed(r);
   ++getCount_;
   r->AddUse();
   record = r;

@@ -66,6 +66,7 @@ class TRecord {
 
   TDataFile* DataFile;
   bool Dirty = false;
+  bool Referenced = false;  // read since its last round in the cache
   uint16_t UseCount = 0;
   int32_t RecordNumber = 0;
   uint16_t Size = 0;
@@ -151,17 +152,14 @@ class TDataFile : public TTableFile {
   bool GetRecord(TDataCursorLink* cursor, int32_t n, TRecord*& record, int direction,
                  bool cursorOrder, bool readAhead);
   void ReleaseRecord(TRecord* record);
-  // A hint that record n will be read soon: its cache entry (or, with data,
-  // its image) is fetched toward the processor's cache. Changes nothing.
-  void PrefetchRecord(int32_t n, bool data) const {
-    if (const TRecord* r = cache_.Find(n)) {
-      __builtin_prefetch(r);
-      if (data) {
-        // Its image, and the neighbours the move to the front will touch.
-        __builtin_prefetch(r->GetData());
-        if (r->NextUsed != nullptr) __builtin_prefetch(r->NextUsed, 1);
-        if (r->PriorUsed != nullptr) __builtin_prefetch(r->PriorUsed, 1);
-      }
+  // A hint that record n will be read soon, in three steps as it draws
+  // nearer: its place in the cache's number table, its cache entry, its
+  // image are fetched toward the processor's cache. Changes nothing.
+  void PrefetchRecord(int32_t n, int step) const {
+    if (step == 0) {
+      cache_.PrefetchSlot(n);
+    } else if (const TRecord* r = cache_.Find(n)) {
+      PrefetchMemory(step == 1 ? static_cast<const void*>(r) : r->GetData());
     }
   }
   bool AllocateRecord(TDataCursorLink* cursor, TRecord*& record);
