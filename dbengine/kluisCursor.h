@@ -215,6 +215,7 @@ class TDataCursor : public TIndexCursor {
     seqKnown_ = counted;
   }
   int CompareKeys(const uint8_t* pageKey, const uint8_t* searchKey, int length) const override;
+  int ByteOrder() const override;
   TIndexPageCache& Pages() override;
   // The active index's key of a record (NULL flags, key bytes and, for an
   // index that is not unique, the record ID).

@@ -131,6 +131,13 @@ int TDataCursor::CompareKeys(const uint8_t* a, const uint8_t* b, int length) con
   return 0;
 }
 
+int TDataCursor::ByteOrder() const {
+  // The cases CompareKeys answers with one memcmp.
+  if (activeIndex_ == kIndexDeleted) return 1;
+  if (languageId_ == 0 && activeIndex_ != kIndexText) return key_->descending ? -1 : 1;
+  return 0;
+}
+
 bool TDataCursor::KeyExistsUnique(const uint8_t* key) {
   if (!key_->unique && activeIndex_ != kIndexDeleted && activeIndex_ != kIndexText) return false;
   return KeyExists(key);

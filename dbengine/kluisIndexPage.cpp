@@ -3,6 +3,7 @@
 #include "dbengine/kluisIndexPage.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "dbengine/kluisBytes.h"
@@ -723,13 +724,55 @@ void TPage::CheckNotEmpty() const {
 // Binary search: on an exact match pos is the entry and exact is set;
 // otherwise pos is the last entry below the key (0 when there is none, or 1
 // unless allowZero).
+namespace {
+
+// memcmp's order as -1, 0, 1, eight (then four) bytes a step: keys are
+// short, and a call per probe of a page search was a good part of every
+// insert and look-up.
+int CompareKeyBytes(const uint8_t* a, const uint8_t* b, int n) {
+  for (; n >= 8; a += 8, b += 8, n -= 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a, 8);
+    std::memcpy(&y, b, 8);
+    if (x != y) {
+      if constexpr (std::endian::native == std::endian::little) {
+        x = __builtin_bswap64(x);
+        y = __builtin_bswap64(y);
+      }
+      return x < y ? -1 : 1;
+    }
+  }
+  if (n >= 4) {
+    uint32_t x, y;
+    std::memcpy(&x, a, 4);
+    std::memcpy(&y, b, 4);
+    if (x != y) {
+      if constexpr (std::endian::native == std::endian::little) {
+        x = __builtin_bswap32(x);
+        y = __builtin_bswap32(y);
+      }
+      return x < y ? -1 : 1;
+    }
+    a += 4;
+    b += 4;
+    n -= 4;
+  }
+  for (; n > 0; ++a, ++b, --n)
+    if (*a != *b) return *a < *b ? -1 : 1;
+  return 0;
+}
+
+}  // namespace
+
 void TPage::SearchLastBelow(TIndexCursor& cursor, const uint8_t* key, int32_t& pos, bool& exact,
                             bool allowZero) const {
   int32_t low = 1, high = keyCount_;
   exact = false;
+  const int order = cursor.ByteOrder();
   while (high >= low) {
     const int32_t mid = (low + high) / 2;
-    const int c = cursor.CompareKeys(GetKey(mid), key, keySize_);
+    const int c = order != 0 ? order * CompareKeyBytes(GetKey(mid), key, keySize_)
+                             : cursor.CompareKeys(GetKey(mid), key, keySize_);
     if (c < 0) {
       low = mid + 1;
     } else if (c > 0) {

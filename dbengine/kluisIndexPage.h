@@ -69,6 +69,9 @@ class TIndexCursor : public TDataCursorLink {
  public:
   // -1, 0, 1 as the page key is below, equal to or above the search key.
   virtual int CompareKeys(const uint8_t* pageKey, const uint8_t* searchKey, int length) const = 0;
+  // 1 when the active index's keys order as plain bytes, -1 as reversed
+  // bytes: the page search then compares them itself. 0 asks CompareKeys.
+  virtual int ByteOrder() const { return 0; }
   virtual int ActiveIndex() const = 0;
   virtual TIndexPageCache& Pages() = 0;
 

@@ -36,6 +36,9 @@ class TByteCursor : public TIndexCursor {
     const int c = std::memcmp(a, b, size_t(length));
     return c < 0 ? -1 : c > 0 ? 1 : 0;
   }
+  // Plain bytes: the page search compares them itself unless told to ask.
+  int ByteOrder() const override { return askCompare ? 0 : 1; }
+  bool askCompare = false;
   int ActiveIndex() const override { return slot_; }
   void SetSlot(int slot) { slot_ = slot; }
   TIndexPageCache& Pages() override { return cache_; }

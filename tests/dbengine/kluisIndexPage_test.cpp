@@ -308,6 +308,8 @@ TEST_P(KluisIndexModel, RandomInsertsAndDeletesMatchAModel) {
   f.engine.session->IndexBufferMemory = 3 * 8192;  // a small cache: eviction runs
   f.cache->TrimCache();
   TByteCursor& c = *f.cursor;
+  // One case searches pages through the cursor's comparison, the rest compare bytes there.
+  c.askCompare = mc.compression == kcNone && mc.unique;
   std::mt19937 rng(1234 + mc.compression * 2 + (mc.unique ? 1 : 0));
   std::map<TKey, int32_t> model;
   TTreeChecker check(c);
