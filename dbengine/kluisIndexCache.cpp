@@ -37,6 +37,7 @@ TIndexPageCache::~TIndexPageCache() {
       delete p;
     s.list.clear();
     s.numbers.clear();
+    s.byNumber.Clear();
   }
   for (TPage* p : detached_)
     delete p;
@@ -146,6 +147,7 @@ void TIndexPageCache::RemoveFromSlot(int slot, TPage* p) {
   if (!found || s.list[at] != p) RaiseError(KLUIS_INDEXCORRUPT);
   s.list.erase(s.list.begin() + static_cast<std::ptrdiff_t>(at));
   s.numbers.erase(s.numbers.begin() + static_cast<std::ptrdiff_t>(at));
+  s.byNumber.Erase(p->PageNumber());
   Unlink(s, p);
 }
 
@@ -222,6 +224,7 @@ bool TIndexPageCache::GetPage(TIndexCursor* cursor, int32_t n, bool asFree, TPag
     TPage* p = Acquire(slot, n, at);
     s.list.insert(s.list.begin() + static_cast<std::ptrdiff_t>(at), p);
     s.numbers.insert(s.numbers.begin() + static_cast<std::ptrdiff_t>(at), n);
+    s.byNumber.Put(n, p);
     SetNextPageNumber(temporary, next + 1);
     if (changeDepth_ > 0) {
       p->JournalStamp = journalOp_;
@@ -231,17 +234,7 @@ bool TIndexPageCache::GetPage(TIndexCursor* cursor, int32_t n, bool asFree, TPag
     page = p;
     return true;
   }
-  TPage* p = nullptr;
-  if (s.head != nullptr && s.head->PageNumber() == n)
-    p = s.head;
-  else if (s.head != nullptr && s.head->NextUsed != nullptr && s.head->NextUsed->PageNumber() == n)
-    p = s.head->NextUsed;
-  else {
-    bool found;
-    const size_t i = FindInList(s, n, found);
-    if (found) p = s.list[i];
-  }
-  if (p != nullptr) {
+  if (TPage* p = s.byNumber.Find(n); p != nullptr) {
     MoveFirst(s, p);
     p->Pin();
     page = p;
@@ -252,9 +245,10 @@ bool TIndexPageCache::GetPage(TIndexCursor* cursor, int32_t n, bool asFree, TPag
   // Read before a page object is taken, so a failed read leaves the cache as it was.
   if (readBuffer_.size() < kPage) readBuffer_.resize(kPage);
   ReadPage(temporary, n, readBuffer_.data());
-  p = Acquire(slot, n, at);
+  TPage* p = Acquire(slot, n, at);
   s.list.insert(s.list.begin() + static_cast<std::ptrdiff_t>(at), p);
   s.numbers.insert(s.numbers.begin() + static_cast<std::ptrdiff_t>(at), n);
+  s.byNumber.Put(n, p);
   try {
     p->Load(readBuffer_.data(), asFree);
   } catch (...) {
@@ -269,10 +263,7 @@ bool TIndexPageCache::GetPage(TIndexCursor* cursor, int32_t n, bool asFree, TPag
 
 TPage* TIndexPageCache::FindCached(int slot, int32_t n) const {
   if (slot < 0 || slot >= kSlots) return nullptr;
-  const TSlot& s = slots_[size_t(slot)];
-  bool found;
-  const size_t i = FindInList(s, n, found);
-  return found ? s.list[i] : nullptr;
+  return n >= 1 ? slots_[size_t(slot)].byNumber.Find(n) : nullptr;
 }
 
 bool TIndexPageCache::ValidPage(int slot, int32_t n) const {
@@ -412,6 +403,7 @@ void TIndexPageCache::DiscardPages(bool temporaryOnly) {
     }
     s.list.clear();
     s.numbers.clear();
+    s.byNumber.Clear();
     s.head = s.tail = nullptr;
   }
 }

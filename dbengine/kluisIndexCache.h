@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "dbengine/kluisCacheList.h"
 #include "dbengine/kluisIndexPage.h"
 
 class TDataTable;
@@ -90,6 +91,7 @@ class TIndexPageCache {
   struct TSlot {
     std::vector<TPage*> list;      // by ascending page number; owned
     std::vector<int32_t> numbers;  // the page numbers of list, in step
+    TNumberIndex<TPage> byNumber;  // the pages of list by number, for look-ups
     size_t capacity = 0;
     TPage* head = nullptr;  // most recently used
     TPage* tail = nullptr;
