@@ -324,11 +324,8 @@ void TBlobFile::ReadBlocks(int32_t n, int32_t count) {
   for (int32_t i = 0; i < blocks; ++i) {
     const int32_t number = n + i;
     uint8_t* image = readBuffer_.data() + size_t(i) * blockSize_;
-    bool found;
-    size_t at = cache_.Find(number, found);
-    TBlock* b;
-    if (found) {
-      b = cache_.Cached()[at];
+    TBlock* b = cache_.Find(number);
+    if (b != nullptr) {
       if (b->UseCount == 0 && !b->Dirty) b->Load(image);
     } else {
       b = NewCacheEntry(number);

@@ -1,5 +1,5 @@
 // The buffer cache shared by the record file and the BLOB file: the cached
-// buffers sorted by number, a recently-used list through them (second chance:
+// buffers by number, a recently-used list through them (second chance:
 // a hit only marks the buffer), and the rules for finding, recycling, evicting
 // and writing them in runs. T is TRecord or TBlock: it has NextUsed,
 // PriorUsed, Dirty, Referenced, UseCount and Number(). Owned by one file; no
@@ -74,8 +74,7 @@ class TCacheList {
 
   // Most recently used first; the owner keeps the buffers alive.
   T* First() const { return first_; }
-  const std::vector<T*>& Cached() const { return cached_; }
-  size_t Count() const { return cached_.size(); }
+  size_t Count() const { return count_; }
   size_t capacity = 0;
 
   void LinkFirst(T* b) {
@@ -109,16 +108,8 @@ class TCacheList {
   T* Find(int32_t n) const { return index_.Find(n); }
   void PrefetchSlot(int32_t n) const { index_.PrefetchSlot(n); }
 
-  // Index in the sorted list of number n, or of where it would go.
-  size_t Find(int32_t n, bool& found) const {
-    auto it = std::lower_bound(cached_.begin(), cached_.end(), n,
-                               [](const T* b, int32_t v) { return b->Number() < v; });
-    found = it != cached_.end() && (*it)->Number() == n;
-    return static_cast<size_t>(it - cached_.begin());
-  }
   // The cached buffer of number n: the few at the front first, then the
-  // number index (a search of the sorted list would chase a pointer per step
-  // through a cache of many thousands).
+  // number index.
   T* Lookup(int32_t n) const {
     T* b = first_;
     for (size_t i = 0; i < kRecentLookups && b != nullptr; ++i, b = b->NextUsed)
@@ -127,25 +118,21 @@ class TCacheList {
   }
   // False when the number is cached already (the cache is damaged).
   bool Insert(T* b) {
-    bool found;
-    size_t at = Find(b->Number(), found);
-    if (found) return false;
-    cached_.insert(cached_.begin() + static_cast<std::ptrdiff_t>(at), b);
+    if (index_.Find(b->Number()) != nullptr) return false;
     index_.Put(b->Number(), b);
+    ++count_;
     return true;
   }
   // A buffer numbered above every cached one.
   void Append(T* b) {
-    cached_.push_back(b);
     index_.Put(b->Number(), b);
+    ++count_;
   }
-  // False when the buffer is not in the list (the cache is damaged).
+  // False when the buffer is not in the index (the cache is damaged).
   bool Remove(T* b) {
-    bool found;
-    size_t at = Find(b->Number(), found);
-    if (!found || cached_[at] != b) return false;
-    cached_.erase(cached_.begin() + static_cast<std::ptrdiff_t>(at));
+    if (index_.Find(b->Number()) != b) return false;
     index_.Erase(b->Number());
+    --count_;
     return true;
   }
   // The least recently used buffer that is neither dirty nor in use; one
@@ -172,10 +159,14 @@ class TCacheList {
   // Empties the lists, handing every buffer to release.
   template <class Release>
   void Drop(Release release) {
-    for (T*& b : cached_)
+    for (T* b = first_; b != nullptr;) {
+      T* next = b->NextUsed;
+      b->NextUsed = b->PriorUsed = nullptr;
       release(b);
-    cached_.clear();
+      b = next;
+    }
     index_.Clear();
+    count_ = 0;
     first_ = last_ = nullptr;
   }
 
@@ -187,13 +178,15 @@ class TCacheList {
                   Write write) {
     flushList_.clear();
     const int64_t readEnd = readStart + readLength;
-    for (T* b : cached_) {
+    for (T* b = first_; b != nullptr; b = b->NextUsed) {
       if (!b->Dirty || b->UseCount > 0) continue;
       const int64_t at = offsetOf(b->Number());
       if (readLength > 0 && at < readEnd && at + size > readStart) continue;
       flushList_.push_back(b);
     }
     if (flushList_.empty()) return false;
+    std::sort(flushList_.begin(), flushList_.end(),
+              [](const T* a, const T* b) { return a->Number() < b->Number(); });
     std::vector<T*> run;
     for (size_t i = 0; i < flushList_.size();) {
       size_t j = i + 1;
@@ -209,7 +202,7 @@ class TCacheList {
   }
 
   // A buffer for number n at the front of the used list (the caller puts it
-  // into the sorted list): a fresh one while there is room, else the least
+  // into the index): a fresh one while there is room, else the least
   // recently used clean one; when every buffer is dirty or in use the dirty
   // ones are written first (if mayWrite), and failing that the cache grows.
   // fresh() makes a buffer, reuse(b) renumbers and clears a victim; false
@@ -219,7 +212,7 @@ class TCacheList {
           bool& damaged) {
     damaged = false;
     T* victim = nullptr;
-    if (cached_.size() >= capacity) {
+    if (count_ >= capacity) {
       victim = FindVictim();
       if (victim == nullptr && mayWrite && writeDirty()) victim = FindVictim();
       if (victim == nullptr) capacity += growth;
@@ -244,7 +237,7 @@ class TCacheList {
   // limit. False when the cache is damaged.
   template <class WriteDirty, class Release>
   bool Trim(size_t limit, bool mayWrite, WriteDirty writeDirty, Release release) {
-    while (cached_.size() > limit) {
+    while (count_ > limit) {
       T* victim = FindVictim();
       if (victim == nullptr && mayWrite) {
         writeDirty();
@@ -255,14 +248,14 @@ class TCacheList {
       Unlink(victim);
       release(victim);
     }
-    capacity = std::max(cached_.size(), limit);
+    capacity = std::max(count_, limit);
     return true;
   }
 
  private:
   T* first_ = nullptr;
   T* last_ = nullptr;
-  std::vector<T*> cached_;
+  size_t count_ = 0;  // buffers in the index
   TNumberIndex<T> index_;
   std::vector<T*> flushList_;
 };

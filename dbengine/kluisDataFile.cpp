@@ -659,11 +659,8 @@ void TDataFile::ReadRecords(int32_t n, int32_t count, int direction) {
     const int32_t i = !haveWanted ? k : k == 0 ? d : k <= d ? k - 1 : k;
     const int32_t number = first + i;
     uint8_t* image = readBuffer_.data() + size_t(i) * size;
-    bool found;
-    size_t at = cache_.Find(number, found);
-    TRecord* r;
-    if (found) {
-      r = cache_.Cached()[at];
+    TRecord* r = cache_.Find(number);
+    if (r != nullptr) {
       if (r->UseCount == 0 && !r->Dirty) r->LoadFrom(image);
     } else {
       r = NewCacheEntry(number);
@@ -687,7 +684,7 @@ bool TDataFile::GetRecord(TDataCursorLink* cursor, int32_t n, TRecord*& record, 
     const int64_t end = RecordOffset(n) + GetRecordSize();
     if (n > kMaxRecords || end > kMaxFileSize) RaiseError(KLUIS_TABLEFULL);
     TRecord* r = NewCacheEntry(n);
-    cache_.Append(r);  // the highest number: the end of the sorted list
+    cache_.Append(r);  // the highest number: not cached yet
     r->AddUse();
     ++getCount_;
     PutI32(header_.data(), hNextRecord, next + 1);

@@ -1,10 +1,12 @@
 // Eviction order of the shared buffer cache: least recently linked first, a
 // buffer read since its last round gets one more round at the front, dirty or
-// pinned buffers are never taken.
+// pinned buffers are never taken; dirty buffers are written in runs of
+// consecutive numbers.
 #include "dbengine/kluisCacheList.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -81,3 +83,32 @@ TEST(KluisCacheList, NoVictimWhenEveryBufferIsDirtyOrPinned) {
 }
 
 }  // namespace
+
+TEST(KluisCacheList, DirtyBuffersAreWrittenInRunsOfConsecutiveNumbers) {
+  TCache c(0);
+  for (int32_t n : {5, 2, 9, 1, 3, 8, 6, 11}) {
+    c.bufs.push_back(std::make_unique<TBuf>(n));
+    TBuf* b = c.bufs.back().get();
+    b->Dirty = n != 8;
+    ASSERT_TRUE(c.list.Insert(b));
+    c.list.LinkFirst(b);
+  }
+  EXPECT_FALSE(c.list.Insert(c.bufs[0].get()));  // number 5 is there already
+  c.bufs[7]->UseCount = 1;                       // 11 is in use: it waits
+  std::vector<std::vector<int32_t>> runs;
+  auto offsetOf = [](int32_t n) { return int64_t(n) * 10; };
+  // A read under way over number 9 keeps it back as well.
+  EXPECT_TRUE(c.list.WriteDirty(10, 90, 10, offsetOf, [&](const std::vector<TBuf*>& run) {
+    runs.emplace_back();
+    for (TBuf* b : run)
+      runs.back().push_back(b->Number());
+  }));
+  EXPECT_EQ(runs, (std::vector<std::vector<int32_t>>{{1, 2, 3}, {5, 6}}));
+
+  std::vector<int32_t> released;
+  c.list.Drop([&](TBuf* b) { released.push_back(b->Number()); });
+  std::sort(released.begin(), released.end());
+  EXPECT_EQ(released, (std::vector<int32_t>{1, 2, 3, 5, 6, 8, 9, 11}));
+  EXPECT_EQ(c.list.Count(), 0u);
+  EXPECT_EQ(c.list.Lookup(3), nullptr);
+}
