@@ -9,7 +9,6 @@
 #include "dbengine/kluisBytes.h"
 #include "dbengine/kluisCursorLink.h"
 #include "dbengine/kluisError.h"
-#include "dbengine/kluisLocks.h"
 #include "dbengine/kluisScramble.h"
 #include "dbengine/kluisSession.h"
 #include "dbengine/kluisTable.h"
@@ -18,8 +17,6 @@
 using namespace kluis;
 
 namespace {
-constexpr int64_t kBufferGrowStep = 4096;
-constexpr size_t kCacheGrowth = 32;
 constexpr int32_t kReadAheadBytes = 16384;
 }  // namespace
 
@@ -109,7 +106,7 @@ int32_t TBlock::WriteData(int32_t offset, int32_t count, const uint8_t* source) 
 
 // ---- TBlobFile: header ---------------------------------------------------------
 
-TBlobFile::TBlobFile(TDataTable* table) : TTableFile(table), pool_(this) {}
+TBlobFile::TBlobFile(TDataTable* table) : TCachedFile(table) {}
 
 TBlobFile::~TBlobFile() {
   TBlobFile::Close();
@@ -141,8 +138,7 @@ int32_t TBlobFile::BlocksForBytes(int64_t n) const {
 
 size_t TBlobFile::CacheLimit() const {
   const TDataSession& s = table_->Session();
-  const int64_t byBudget = blockSize_ == 0 ? s.MaxBlobBuffers : s.BlobBufferMemory / blockSize_;
-  return static_cast<size_t>(std::max<int64_t>(0, std::min<int64_t>(byBudget, s.MaxBlobBuffers)));
+  return BuffersWithin(s.BlobBufferMemory, s.MaxBlobBuffers, blockSize_);
 }
 
 void TBlobFile::Open() {
@@ -155,7 +151,7 @@ void TBlobFile::Open() {
     ReadHeader();
     ValidateHeader();
     cache_.capacity = CacheLimit();
-    getCount_ = readCount_ = readOps_ = 0;
+    readOps_ = writeOps_ = 0;
     readAheadCount_ = std::max<int32_t>(1, kReadAheadBytes / static_cast<int32_t>(blockSize_));
   } catch (...) {
     Close();
@@ -173,7 +169,7 @@ void TBlobFile::ValidateHeader() {
 void TBlobFile::Close() {
   if (IsOpen()) {
     DropBlocks();
-    getCount_ = readCount_ = readOps_ = 0;
+    readOps_ = writeOps_ = 0;
   }
   TFileHandler::Close();
 }
@@ -248,132 +244,16 @@ void TBlobFile::SetFirstFree(int32_t n) {
 
 // ---- the block cache -------------------------------------------------------------
 
-TBlock* TBlobFile::NewCacheEntry(int32_t n) {
-  bool damaged;
-  TBlock* b = cache_.Take(
-      n, kCacheGrowth, !table_->HoldsTransactionLock(), [this] { return WriteDirtyBlocks(); },
-      [this](int32_t number) {
-        TBlock* fresh = pool_.Pop();
-        fresh->BlockNumber = number;
-        return fresh;
-      },
-      [](TBlock* victim, int32_t number) {
-        victim->Clear();
-        victim->BlockNumber = number;
-      },
-      damaged);
-  if (damaged) RaiseError(KLUIS_MEMOCORRUPT);
-  return b;
-}
-
-void TBlobFile::TrimCache() {
-  if (!cache_.Trim(
-          CacheLimit(), !table_->HoldsTransactionLock(), [this] { return WriteDirtyBlocks(); },
-          [this](TBlock*& b) { pool_.Push(b); }))
-    RaiseError(KLUIS_MEMOCORRUPT);
-}
-
-void TBlobFile::DropBlocks() {
-  cache_.Drop([this](TBlock*& b) { pool_.Push(b); });
-}
-
-bool TBlobFile::WriteDirtyBlocks() {
-  return cache_.WriteDirty(
-      blockSize_, readStart_, readLength_, [this](int32_t n) { return BlockOffset(n); },
-      [&](const std::vector<TBlock*>& run) {
-        const size_t bytes = run.size() * blockSize_;
-        GrowMem(static_cast<int64_t>(bytes), kBufferGrowStep, writeBuffer_);
-        for (size_t k = 0; k < run.size(); ++k)
-          run[k]->Store(writeBuffer_.data() + k * blockSize_);
-        {
-          TFileAccess access(*this);
-          Seek(0, BlockOffset(run.front()->BlockNumber));
-          Write(writeBuffer_.data(), bytes);
-        }
-        table_->MarkWritten();
-      });
-}
-
-void TBlobFile::ReadBlocks(int32_t n, int32_t count) {
-  const int32_t last = std::min(n + count - 1, GetBlockCount());
-  if (last < n) return;
-  ++readCount_;
-  readLength_ = static_cast<uint32_t>((last - n + 1) * int64_t(blockSize_));
-  readStart_ = BlockOffset(n);
-  struct TResetRead {
-    TBlobFile* f;
-    ~TResetRead() {
-      f->readLength_ = 0;
-      f->readStart_ = 0;
-    }
-  } reset{this};
-  GrowMem(readLength_, kBufferGrowStep, readBuffer_);
-  const bool shortAllowed =
-      (Exclusive() || table_->HoldsTransactionLock()) && table_->WrittenSinceOpen();
-  int64_t got;
-  {
-    TFileAccess access(*this);
-    Seek(0, readStart_);
-    got = Read(readBuffer_.data(), readLength_, shortAllowed);
-  }
-  ++readOps_;
-  const int32_t blocks = static_cast<int32_t>(got / blockSize_);
-  // Block n is held while the blocks after it load, so that a cache smaller
-  // than the read-ahead never recycles it before the caller has it.
-  TBlock* wanted = nullptr;
-  for (int32_t i = 0; i < blocks; ++i) {
-    const int32_t number = n + i;
-    uint8_t* image = readBuffer_.data() + size_t(i) * blockSize_;
-    TBlock* b = cache_.Find(number);
-    if (b != nullptr) {
-      if (b->UseCount == 0 && !b->Dirty) b->Load(image);
-    } else {
-      b = NewCacheEntry(number);
-      if (!cache_.Insert(b)) RaiseError(KLUIS_MEMOCORRUPT);
-      b->Load(image);
-    }
-    if (i == 0) {
-      wanted = b;
-      wanted->AddUse();
-    }
-  }
-  if (wanted != nullptr) wanted->ReleaseUse();
+void TBlobFile::SetNextNumber(int32_t n) {
+  PutI32(header_.data(), hNextBlock, n);
+  header_[hModified] = 1;
 }
 
 bool TBlobFile::GetBlock(TDataCursorLink* cursor, int32_t n, TBlock*& block, int32_t count,
                          bool readAhead) {
-  block = nullptr;
-  const int32_t next = GetBlockCount() + 1;
-  if (n <= 0 || n > next) RaiseError(KLUIS_MEMOCORRUPT);
-  if (n == next) {
-    if (n > kMaxBlocks ||
-        static_cast<int64_t>(kHeaderSize) + int64_t(n) * blockSize_ > kMaxFileSize)
-      RaiseError(KLUIS_TABLEFULL);
-    TBlock* b = NewCacheEntry(n);
-    cache_.Append(b);
-    b->AddUse();
-    ++getCount_;
-    PutI32(header_.data(), hNextBlock, next + 1);
-    header_[hModified] = 1;
-    block = b;
-    return true;
-  }
-  TBlock* b = cache_.Lookup(n);
-  if (b == nullptr) {
-    if (!table_->Session().StrictChangeDetection() && cursor != nullptr &&
-        cursor->CheckForChanges())
-      return false;
-    int32_t toRead = 1;
-    if (readAhead) toRead = std::max(1, std::min({readAheadCount_, count, next - n}));
-    ReadBlocks(n, toRead);
-    b = cache_.Lookup(n);
-    if (b == nullptr) RaiseError(KLUIS_MEMOCORRUPT);
-  }
-  cache_.MarkUsed(b);
-  ++getCount_;
-  b->AddUse();
-  block = b;
-  return true;
+  return GetBuffer(cursor, n, block, 1, [&](int32_t next) {
+    return readAhead ? std::min({readAheadCount_, count, next - n}) : 1;
+  });
 }
 
 void TBlobFile::ReleaseBlock(TBlock* block) {
@@ -459,20 +339,4 @@ bool TBlobFile::FreeChainFrom(TDataCursorLink* cursor, TBlock* block, bool adopt
   }
   FreeBlock(current);
   return true;
-}
-
-// ---- locks -----------------------------------------------------------------------
-
-bool TBlobFile::WriteLock() {
-  return LockWriterRange(*this);
-}
-bool TBlobFile::WriteUnlock() {
-  return UnlockWriterRange(*this);
-}
-bool TBlobFile::ReadLock(uint16_t& slot) {
-  slot = LockReaderSlot(*this);
-  return slot != 0;
-}
-bool TBlobFile::ReadUnlock(uint16_t slot) {
-  return UnlockReaderSlot(*this, slot);
 }

@@ -30,14 +30,13 @@
 #include <memory>
 #include <vector>
 
-#include "dbengine/kluisCacheList.h"
-#include "dbengine/kluisTableFile.h"
+#include "dbengine/kluisCachedFile.h"
 
 class TDataTable;
 class TBlobFile;
 class TDataCursorLink;
 
-class TBlock {
+class TBlock : public TCachedBuffer<TBlock> {
  public:
   static constexpr size_t kHeaderSize = 18;
   static constexpr size_t bPrior = 0, bNext = 4, bUsed = 8, bStamp = 10, bTotal = 14;
@@ -45,22 +44,22 @@ class TBlock {
   explicit TBlock(TBlobFile* blobFile);
 
   TBlobFile* BlobFile;
-  bool Dirty = false;
-  bool Referenced = false;  // read since its last round in the cache
-  uint16_t UseCount = 0;
   int32_t BlockNumber = 0;
   uint16_t UsedBytes = 0;
   int32_t Stamp = 0;
   int32_t TotalSize = 0;
   int32_t PriorBlock = 0;
   int32_t NextBlock = 0;
-  TBlock* NextUsed = nullptr;
-  TBlock* PriorUsed = nullptr;
   int32_t Number() const { return BlockNumber; }
 
   void Load(uint8_t* image);
   void Store(uint8_t* image);
   void Clear();
+  // Cleared as block n.
+  void Renew(int32_t n) {
+    Clear();
+    BlockNumber = n;
+  }
   void SetTotalSize(int32_t v);
   void SetStamp(int32_t v);
   void SetPrev(int32_t v);
@@ -70,11 +69,6 @@ class TBlock {
   int32_t WriteData(int32_t offset, int32_t count, const uint8_t* source);
   const uint8_t* HeaderImage() const { return headerImage_.data(); }
   uint8_t* Data() { return data_.data(); }
-  void AddUse() { ++UseCount; }
-  void ReleaseUse() {
-    if (UseCount > 0) --UseCount;
-  }
-  void ClearUse() { UseCount = 0; }
   // Ready for reuse from the pool: cleared and unused.
   void Reset() {
     Clear();
@@ -86,10 +80,8 @@ class TBlock {
   std::vector<uint8_t> data_;
 };
 
-// Pool of unused blocks of one BLOB file (at most 32 kept).
-using TBlockStack = TBufferStack<TBlock, TBlobFile, 32>;
-
-class TBlobFile : public TTableFile {
+// The block cache keeps at most 32 unused blocks in its pool.
+class TBlobFile : public TCachedFile<TBlobFile, TBlock, 32> {
  public:
   static constexpr size_t kHeaderSize = 512;
   static constexpr size_t hChangeCount = 0, hVersion = 8, hFirstFree = 9, hNextBlock = 13,
@@ -97,6 +89,7 @@ class TBlobFile : public TTableFile {
   static constexpr uint8_t kFormatVersion = 5;
   static constexpr int32_t kMaxBlocks = 2000000000;
   static constexpr int64_t kMaxFileSize = 4000000000LL;
+  static constexpr uint16_t kDamageCode = KLUIS_MEMOCORRUPT;
 
   explicit TBlobFile(TDataTable* table);
   ~TBlobFile() override;
@@ -134,9 +127,8 @@ class TBlobFile : public TTableFile {
   }
   int32_t GetBlockCount() const;
   int32_t BlocksForBytes(int64_t n) const;
-  bool WriteDirtyBlocks();
-  void DropBlocks();
-  void TrimCache();
+  bool WriteDirtyBlocks() { return WriteDirtyBuffers(); }
+  void DropBlocks() { DropBuffers(); }
   void CheckVersionByte() const;
   bool IsValidFreeBlock(int32_t n) const;
   void CheckVersion() const;
@@ -145,33 +137,21 @@ class TBlobFile : public TTableFile {
   void SetBlockSize(uint32_t size) { blockSize_ = size == 0 ? 512 : size; }
   bool HeaderModified() const { return header_[hModified] != 0; }
 
-  bool WriteLock();
-  bool WriteUnlock();
-  bool ReadLock(uint16_t& slot);
-  bool ReadUnlock(uint16_t slot);
-
-  size_t CacheCapacity() const { return cache_.capacity; }
-  size_t CachedCount() const { return cache_.Count(); }
-  int32_t ReadAheadCount() const { return readAheadCount_; }
   int64_t BlockOffset(int32_t n) const;
 
  private:
   friend class TBlock;
-  void ReadBlocks(int32_t n, int32_t count);
-  // A cache entry for block n, at the front of the used list (not yet in the
-  // sorted list).
-  TBlock* NewCacheEntry(int32_t n);
+  friend class TCachedFile<TBlobFile, TBlock, 32>;
+  static constexpr size_t kCacheGrowth = 32;
+  static constexpr int32_t kMaxNumber = kMaxBlocks;
+  uint32_t BufferBytes() const { return blockSize_; }
+  int64_t BufferOffset(int32_t n) const { return BlockOffset(n); }
+  int32_t NextNumber() const { return GetBlockCount() + 1; }
+  void SetNextNumber(int32_t n);
   size_t CacheLimit() const;
   void ValidateHeader();
   bool Encrypted() const;
 
   std::array<uint8_t, kHeaderSize> header_{};
   uint32_t blockSize_ = 512;
-  std::vector<uint8_t> readBuffer_, writeBuffer_;
-  uint32_t readLength_ = 0;
-  int64_t readStart_ = 0;
-  int32_t readAheadCount_ = 0;
-  TCacheList<TBlock> cache_;  // owns every cached block
-  TBlockStack pool_;
-  uint32_t getCount_ = 0, readCount_ = 0, readOps_ = 0;
 };

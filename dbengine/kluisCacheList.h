@@ -67,6 +67,23 @@ class TNumberIndex {
   std::vector<std::unique_ptr<TChunk>> chunks_;
 };
 
+// The state a cached buffer T (TRecord, TBlock) carries for TCacheList and
+// TBufferStack.
+template <class T>
+struct TCachedBuffer {
+  bool Dirty = false;
+  bool Referenced = false;  // read since its last round in the cache
+  uint16_t UseCount = 0;
+  T* NextUsed = nullptr;   // toward the least recently used end
+  T* PriorUsed = nullptr;  // toward the most recently used end
+
+  void AddUse() { ++UseCount; }
+  void ReleaseUse() {
+    if (UseCount > 0) --UseCount;
+  }
+  void ClearUse() { UseCount = 0; }
+};
+
 template <class T>
 class TCacheList {
  public:
@@ -266,10 +283,9 @@ template <class T, class Owner, size_t Capacity>
 class TBufferStack {
  public:
   static constexpr size_t kCapacity = Capacity;
-  explicit TBufferStack(Owner* owner) : owner_(owner) {}
-  // The last pooled buffer, reset, or a new one.
-  T* Pop() {
-    if (pool_.empty()) return std::make_unique<T>(owner_).release();
+  // The last pooled buffer, reset, or a new one of owner.
+  T* Pop(Owner* owner) {
+    if (pool_.empty()) return std::make_unique<T>(owner).release();
     T* b = pool_.back().release();
     pool_.pop_back();
     b->Reset();
@@ -287,6 +303,5 @@ class TBufferStack {
   size_t Count() const { return pool_.size(); }
 
  private:
-  Owner* owner_;
   std::vector<std::unique_ptr<T>> pool_;
 };

@@ -21,8 +21,6 @@ using namespace kluis;
 namespace {
 constexpr int32_t kMaxRecordID = 2147483647;
 constexpr int64_t kRecordGrowStep = 64;
-constexpr int64_t kBufferGrowStep = 4096;
-constexpr size_t kCacheGrowth = 64;
 constexpr int32_t kReadAheadBytes = 8192;
 
 // Now as the class library's date-time (days since 1899-12-30 with the time of
@@ -83,14 +81,14 @@ void TRecord::Clear(bool assignID) {
   Dirty = false;
 }
 
-void TRecord::LoadFrom(uint8_t* image) {
+void TRecord::Load(uint8_t* image) {
   if (DataFile->GetEncrypted()) UnscrambleBuffer(image, Size, kDataKey);
   std::memcpy(data_.data(), image, Size);
   if (data_[0] == 0) PutI32(data_.data(), 1, RecordNumber);
   Dirty = false;
 }
 
-void TRecord::StoreTo(uint8_t* image) {
+void TRecord::Store(uint8_t* image) {
   std::memcpy(image, data_.data(), Size);
   if (DataFile->GetEncrypted()) ScrambleBuffer(image, Size, kDataKey);
   Dirty = false;
@@ -151,7 +149,7 @@ void TRecord::Reset() {
 
 // ---- TDataFile: header and descriptors ---------------------------------------
 
-TDataFile::TDataFile(TDataTable* table) : TTableFile(table), pool_(this) {}
+TDataFile::TDataFile(TDataTable* table) : TCachedFile(table) {}
 
 TDataFile::~TDataFile() {
   TDataFile::Close();
@@ -226,7 +224,7 @@ void TDataFile::Open() {
     readAheadCount_ = std::max(1, kReadAheadBytes / recordSize);
     fieldDescs_.resize(GetFieldCount());
     ReadFieldDescs();
-    getCount_ = readCount_ = readOps_ = writeOps_ = 0;
+    readOps_ = writeOps_ = 0;
     cache_.capacity = CacheLimit();
   } catch (...) {
     Close();
@@ -549,8 +547,7 @@ void TDataFile::UndoAllocate(TRecord*& record, int32_t firstFreeBefore) {
     if (!cache_.Remove(record)) RaiseError(KLUIS_FILECORRUPT);
     cache_.Unlink(record);
     pool_.Push(record);
-    PutI32(header_.data(), hNextRecord, n);
-    header_[hModified] = 1;
+    SetNextNumber(n);
   } else {
     ReleaseRecord(record);
     SetFirstFree(firstFreeBefore);
@@ -569,150 +566,21 @@ void TDataFile::FreeRecord(TRecord* record) {
 
 size_t TDataFile::CacheLimit() const {
   const TDataSession& s = table_->Session();
-  const uint16_t size = GetRecordSize();
-  const int64_t byBudget = size == 0 ? s.MaxRecordBuffers : s.RecordBufferMemory / size;
-  return static_cast<size_t>(std::max<int64_t>(0, std::min<int64_t>(byBudget, s.MaxRecordBuffers)));
+  return BuffersWithin(s.RecordBufferMemory, s.MaxRecordBuffers, GetRecordSize());
 }
 
-TRecord* TDataFile::NewCacheEntry(int32_t n) {
-  bool damaged;
-  TRecord* r = cache_.Take(
-      n, kCacheGrowth, !table_->HoldsTransactionLock(), [this] { return WriteDirtyRecords(); },
-      [this](int32_t number) {
-        TRecord* fresh = pool_.Pop();
-        fresh->RecordNumber = number;
-        fresh->Clear(false);
-        return fresh;
-      },
-      [](TRecord* victim, int32_t number) {
-        victim->SetRecordNumber(number);
-        victim->Clear(false);
-      },
-      damaged);
-  if (damaged) RaiseError(KLUIS_FILECORRUPT);
-  return r;
-}
-
-void TDataFile::TrimCache() {
-  if (!cache_.Trim(
-          CacheLimit(), !table_->HoldsTransactionLock(), [this] { return WriteDirtyRecords(); },
-          [this](TRecord*& b) { pool_.Push(b); }))
-    RaiseError(KLUIS_FILECORRUPT);
-}
-
-void TDataFile::DropRecords() {
-  cache_.Drop([this](TRecord*& r) { pool_.Push(r); });
-}
-
-bool TDataFile::WriteDirtyRecords() {
-  const uint16_t size = GetRecordSize();
-  return cache_.WriteDirty(
-      size, readStart_, readLength_, [this](int32_t n) { return RecordOffset(n); },
-      [&](const std::vector<TRecord*>& run) {
-        const size_t bytes = run.size() * size;
-        GrowMem(static_cast<int64_t>(bytes), kBufferGrowStep, writeBuffer_);
-        for (size_t k = 0; k < run.size(); ++k)
-          run[k]->StoreTo(writeBuffer_.data() + k * size);
-        {
-          TFileAccess access(*this);
-          Seek(0, RecordOffset(run.front()->RecordNumber));
-          Write(writeBuffer_.data(), bytes);
-        }
-        table_->MarkWritten();
-        ++writeOps_;
-      });
-}
-
-void TDataFile::ReadRecords(int32_t n, int32_t count, int direction) {
-  const int32_t first = direction >= 0 ? n : std::max(1, n - count + 1);
-  const int32_t last = std::min(direction >= 0 ? n + count - 1 : n, GetPhysicalRecordCount());
-  if (last < first) return;
-  const uint16_t size = GetRecordSize();
-  ++readCount_;
-  readLength_ = static_cast<uint32_t>((last - first + 1) * size);
-  readStart_ = RecordOffset(first);
-  struct TResetRead {
-    TDataFile* f;
-    ~TResetRead() {
-      f->readLength_ = 0;
-      f->readStart_ = 0;
-    }
-  } reset{this};
-  GrowMem(readLength_, kBufferGrowStep, readBuffer_);
-  const bool shortAllowed =
-      (Exclusive() || table_->HoldsTransactionLock()) && table_->WrittenSinceOpen();
-  int64_t got;
-  {
-    TFileAccess access(*this);
-    Seek(0, readStart_);
-    got = Read(readBuffer_.data(), readLength_, shortAllowed);
-  }
-  ++readOps_;
-  const int32_t records = static_cast<int32_t>(got / size);
-  // The record asked for is held while its neighbours load, so that a cache
-  // smaller than the read-ahead never recycles it before the caller has it.
-  TRecord* wanted = nullptr;
-  const int32_t d = n - first;
-  const bool haveWanted = d >= 0 && d < records;
-  for (int32_t k = 0; k < records; ++k) {
-    // The wanted record first, then the others in file order.
-    const int32_t i = !haveWanted ? k : k == 0 ? d : k <= d ? k - 1 : k;
-    const int32_t number = first + i;
-    uint8_t* image = readBuffer_.data() + size_t(i) * size;
-    TRecord* r = cache_.Find(number);
-    if (r != nullptr) {
-      if (r->UseCount == 0 && !r->Dirty) r->LoadFrom(image);
-    } else {
-      r = NewCacheEntry(number);
-      if (!cache_.Insert(r)) RaiseError(KLUIS_FILECORRUPT);
-      r->LoadFrom(image);
-    }
-    if (number == n) {
-      wanted = r;
-      wanted->AddUse();
-    }
-  }
-  if (wanted != nullptr) wanted->ReleaseUse();
+void TDataFile::SetNextNumber(int32_t n) {
+  PutI32(header_.data(), hNextRecord, n);
+  header_[hModified] = 1;
 }
 
 bool TDataFile::GetRecord(TDataCursorLink* cursor, int32_t n, TRecord*& record, int direction,
                           bool cursorOrder, bool readAhead) {
-  record = nullptr;
-  const int32_t next = GetNextRecordNumber();
-  if (n <= 0 || n > next) RaiseError(KLUIS_FILECORRUPT);
-  if (n == next) {
-    const int64_t end = RecordOffset(n) + GetRecordSize();
-    if (n > kMaxRecords || end > kMaxFileSize) RaiseError(KLUIS_TABLEFULL);
-    TRecord* r = NewCacheEntry(n);
-    cache_.Append(r);  // the highest number: not cached yet
-    r->AddUse();
-    ++getCount_;
-    PutI32(header_.data(), hNextRecord, next + 1);
-    header_[hModified] = 1;
-    record = r;
-    return true;
-  }
-  TRecord* r = cache_.Lookup(n);
-  if (r == nullptr) {
-    if (!table_->Session().StrictChangeDetection() && cursor != nullptr &&
-        cursor->CheckForChanges())
-      return false;
-    int32_t count = 1;
-    if (readAhead) {
-      if (cursorOrder && cursor != nullptr)
-        count = std::max(1, cursor->ReadAheadCount(readAheadCount_, direction));
-      else
-        count = std::max(1, std::min(readAheadCount_, next - n));
-    }
-    ReadRecords(n, count, direction);
-    r = cache_.Lookup(n);
-    if (r == nullptr) RaiseError(KLUIS_FILECORRUPT);
-  }
-  cache_.MarkUsed(r);
-  ++getCount_;
-  r->AddUse();
-  record = r;
-  return true;
+  return GetBuffer(cursor, n, record, direction, [&](int32_t next) {
+    if (!readAhead) return 1;
+    if (cursorOrder && cursor != nullptr) return cursor->ReadAheadCount(readAheadCount_, direction);
+    return std::min(readAheadCount_, next - n);
+  });
 }
 
 void TDataFile::ReleaseRecord(TRecord* record) {

@@ -51,8 +51,7 @@
 #include <string>
 #include <vector>
 
-#include "dbengine/kluisCacheList.h"
-#include "dbengine/kluisTableFile.h"
+#include "dbengine/kluisCachedFile.h"
 #include "dbengine/kluisTypes.h"
 
 class TDataTable;
@@ -60,18 +59,13 @@ class TDataFile;
 class TDataCursorLink;
 
 // One cached record.
-class TRecord {
+class TRecord : public TCachedBuffer<TRecord> {
  public:
   explicit TRecord(TDataFile* dataFile);
 
   TDataFile* DataFile;
-  bool Dirty = false;
-  bool Referenced = false;  // read since its last round in the cache
-  uint16_t UseCount = 0;
   int32_t RecordNumber = 0;
   uint16_t Size = 0;
-  TRecord* NextUsed = nullptr;   // toward the least recently used end
-  TRecord* PriorUsed = nullptr;  // toward the most recently used end
   int32_t Number() const { return RecordNumber; }
   uint16_t KeySize = 0;
   int32_t RunIndex = 0;
@@ -79,8 +73,13 @@ class TRecord {
   void SetSize(uint16_t n);
   void SetKeySize(uint16_t n);
   void Clear(bool assignID);
-  void LoadFrom(uint8_t* image);
-  void StoreTo(uint8_t* image);
+  // Cleared as record n (the image keeps the file's record size).
+  void Renew(int32_t n) {
+    RecordNumber = n;
+    Clear(false);
+  }
+  void Load(uint8_t* image);
+  void Store(uint8_t* image);
   bool GetDeleted() const { return data_[0] != 0; }
   void SetDeleted(bool deleted);
   int32_t GetNextFree() const;
@@ -95,11 +94,6 @@ class TRecord {
   uint8_t* GetData() { return data_.data(); }
   const uint8_t* GetData() const { return data_.data(); }
   uint8_t* GetKey() { return key_.data(); }
-  void AddUse() { ++UseCount; }
-  void ReleaseUse() {
-    if (UseCount > 0) --UseCount;
-  }
-  void ClearUse() { UseCount = 0; }
   // Ready for reuse from the pool: the file's record size, zero, unused.
   void Reset();
 
@@ -108,10 +102,8 @@ class TRecord {
   std::vector<uint8_t> key_;
 };
 
-// Pool of unused records of one data file (at most 64 kept).
-using TRecordStack = TBufferStack<TRecord, TDataFile, 64>;
-
-class TDataFile : public TTableFile {
+// The record cache keeps at most 64 unused records in its pool.
+class TDataFile : public TCachedFile<TDataFile, TRecord, 64> {
  public:
   static constexpr size_t kHeaderSize = 127;
   // Header offsets.
@@ -125,6 +117,7 @@ class TDataFile : public TTableFile {
   static constexpr uint32_t kEngineVersion = 32400;
   static constexpr int32_t kMaxRecords = 200000000;
   static constexpr int64_t kMaxFileSize = 4000000000LL;
+  static constexpr uint16_t kDamageCode = KLUIS_FILECORRUPT;
 
   explicit TDataFile(TDataTable* table);
   ~TDataFile() override;
@@ -178,10 +171,9 @@ class TDataFile : public TTableFile {
   int32_t GetLastBlobStamp() const;
   int32_t GetPhysicalRecordCount() const;
   int32_t GetNextRecordNumber() const;
-  bool WriteDirtyRecords();
-  void DropRecords();
-  void TrimCache();
-  TRecord* PopRecord() { return pool_.Pop(); }
+  bool WriteDirtyRecords() { return WriteDirtyBuffers(); }
+  void DropRecords() { DropBuffers(); }
+  TRecord* PopRecord() { return pool_.Pop(this); }
   void PushRecord(TRecord*& r) { pool_.Push(r); }
 
   // Header values.
@@ -218,22 +210,21 @@ class TDataFile : public TTableFile {
   bool LockTableByte();
   bool UnlockTableByte();
 
-  // Cache state, for the table and for tests.
-  int32_t ReadAheadCount() const { return readAheadCount_; }
-  size_t CacheCapacity() const { return cache_.capacity; }
-  size_t CachedCount() const { return cache_.Count(); }
+  // Cache state, for the table and for tests (and CacheCapacity, CachedCount,
+  // ReadOps, WriteOps of the cache).
   size_t PooledCount() const { return pool_.Count(); }
-  uint32_t ReadOps() const { return readOps_; }
-  uint32_t WriteOps() const { return writeOps_; }
   int64_t DataStart() const;
   int64_t RecordOffset(int32_t n) const;
 
  private:
   friend class TRecord;
-  void ReadRecords(int32_t n, int32_t count, int direction);
-  // A cache entry for record n, at the front of the used list (not yet in the
-  // sorted list).
-  TRecord* NewCacheEntry(int32_t n);
+  friend class TCachedFile<TDataFile, TRecord, 64>;
+  static constexpr size_t kCacheGrowth = 64;
+  static constexpr int32_t kMaxNumber = kMaxRecords;
+  uint32_t BufferBytes() const { return GetRecordSize(); }
+  int64_t BufferOffset(int32_t n) const { return RecordOffset(n); }
+  int32_t NextNumber() const { return GetNextRecordNumber(); }
+  void SetNextNumber(int32_t n);
   size_t CacheLimit() const;
   void ValidateHeader(int64_t fileSize);
   void SetTextString(size_t offset, size_t capacity, const std::string& text, bool scramble);
@@ -242,13 +233,6 @@ class TDataFile : public TTableFile {
   std::array<uint8_t, kHeaderSize> header_{};
   std::vector<TFieldDesc> fieldDescs_;  // position p at index p - 1
   bool descsChanged_ = false;
-  std::vector<uint8_t> readBuffer_, writeBuffer_;
-  uint32_t readLength_ = 0;
-  int64_t readStart_ = 0;
-  int32_t readAheadCount_ = 0;
-  TCacheList<TRecord> cache_;  // owns every cached record
-  TRecordStack pool_;
-  uint32_t getCount_ = 0, readCount_ = 0, readOps_ = 0, writeOps_ = 0;
 };
 
 // Record size of a set of descriptors: 9 + the sum of (size + 1) over the

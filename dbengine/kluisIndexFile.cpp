@@ -7,7 +7,6 @@
 #include "dbengine/kluisError.h"
 #include "dbengine/kluisIndexCache.h"
 #include "dbengine/kluisIndexDefs.h"
-#include "dbengine/kluisLocks.h"
 #include "dbengine/kluisScramble.h"
 #include "dbengine/kluisTable.h"
 
@@ -186,18 +185,4 @@ void TIndexFile::DiscardPages(bool temporaryOnly) {
 }
 void TIndexFile::TrimCache() {
   pages_->TrimCache();
-}
-
-bool TIndexFile::WriteLock() {
-  return LockWriterRange(*this);
-}
-bool TIndexFile::WriteUnlock() {
-  return UnlockWriterRange(*this);
-}
-bool TIndexFile::ReadLock(uint16_t& slot) {
-  slot = LockReaderSlot(*this);
-  return slot != 0;
-}
-bool TIndexFile::ReadUnlock(uint16_t slot) {
-  return UnlockReaderSlot(*this, slot);
 }

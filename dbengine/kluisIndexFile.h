@@ -128,11 +128,6 @@ class TIndexFile : public TTableFile {
   void DiscardPages(bool temporaryOnly);
   void TrimCache();
 
-  bool WriteLock();
-  bool WriteUnlock();
-  bool ReadLock(uint16_t& slot);
-  bool ReadUnlock(uint16_t slot);
-
  private:
   void ValidateHeader();
   std::array<uint8_t, kPageSize> header_{};

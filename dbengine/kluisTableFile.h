@@ -1,7 +1,8 @@
 // A file of a table's trio (record, index or BLOB file): the handler that knows
 // its table, so its errors name the table and its database, with the header
 // moves all three make: read, write, touch, and re-read when another writer
-// moved the change counter at offset 0. Used under the shared table's locks.
+// moved the change counter at offset 0; and the writer and reader locks. Used
+// under the shared table's locks.
 #pragma once
 
 #include <array>
@@ -20,7 +21,20 @@ class TTableFile : public TFileHandler {
   std::string ErrorDatabaseName() const override;
   TDataTable* Table() const { return table_; }
 
+  // The writer range and the reader slots, single attempts (the index and
+  // BLOB files use them; the record file locks bytes of its own).
+  bool WriteLock();
+  bool WriteUnlock();
+  bool ReadLock(uint16_t& slot);
+  bool ReadUnlock(uint16_t slot);
+
  protected:
+  // The table's state as the buffer caches need it (kluisCachedFile.h knows
+  // the table by name only).
+  bool MayWriteDirty() const;  // no transaction holds the table's writes back
+  bool ShortReadAllowed() const;
+  bool StrictChangeDetection() const;
+  void MarkTableWritten();
   // n bytes at offset 0, unscrambled when scrambled is set and the table is
   // encrypted.
   void ReadHeaderImage(uint8_t* dest, size_t n, bool scrambled);
