@@ -84,33 +84,36 @@ std::string AddTrailingDelimiter(std::string_view path) {
   return out;
 }
 
-std::string RemoveTrailingBackslash(std::string_view path) {
-  std::string out = NormalizePathDelimiters(Trim(path));
-  if (!out.empty() && out.back() == '/') out.pop_back();
-  return out;
-}
+namespace {
+constexpr size_t kEvery = std::string::npos;
 
-std::string RemoveLeadingBackslash(std::string_view path) {
-  std::string out = NormalizePathDelimiters(Trim(path));
-  if (!out.empty() && out.front() == '/') out.erase(0, 1);
-  return out;
-}
-
-std::string StripBackslashes(std::string_view path) {
+// The trimmed and normalised path without at most leading delimiters at its
+// start and at most trailing ones at its end.
+std::string StripDelimiters(std::string_view path, size_t leading, size_t trailing) {
   std::string out = NormalizePathDelimiters(Trim(path));
   size_t b = 0, e = out.size();
-  while (b < e && out[b] == '/')
+  while (b < e && b < leading && out[b] == '/')
     ++b;
-  while (e > b && out[e - 1] == '/')
+  while (e > b && out.size() - e < trailing && out[e - 1] == '/')
     --e;
   return out.substr(b, e - b);
 }
+}  // namespace
+
+std::string RemoveTrailingBackslash(std::string_view path) {
+  return StripDelimiters(path, 0, 1);
+}
+
+std::string RemoveLeadingBackslash(std::string_view path) {
+  return StripDelimiters(path, 1, 0);
+}
+
+std::string StripBackslashes(std::string_view path) {
+  return StripDelimiters(path, kEvery, kEvery);
+}
 
 std::string RemoveTrailingDelimiters(std::string_view path) {
-  std::string out = NormalizePathDelimiters(Trim(path));
-  while (!out.empty() && out.back() == '/')
-    out.pop_back();
-  return out;
+  return StripDelimiters(path, 0, kEvery);
 }
 
 bool HasPath(std::string_view name) {
@@ -351,21 +354,25 @@ bool IsBooleanText(std::string_view s) {
   }
 }
 
+namespace {
+template <class V>
+bool Parses(bool (*parse)(std::string_view, V&), std::string_view s) {
+  V value;
+  return parse(s, value);
+}
+}  // namespace
+
 bool IsSqlFloat(std::string_view s) {
-  double v;
-  return sqldate::ParseSqlFloat(s, v);
+  return Parses(sqldate::ParseSqlFloat, s);
 }
 bool IsSqlCurr(std::string_view s) {
-  int64_t v;
-  return sqldate::ParseSqlCurr(s, v);
+  return Parses(sqldate::ParseSqlCurr, s);
 }
 bool IsSqlDate(std::string_view s) {
-  int32_t d;
-  return sqldate::ParseSqlDate(s, d);
+  return Parses(sqldate::ParseSqlDate, s);
 }
 bool IsSqlTime(std::string_view s) {
-  int32_t ms;
-  return sqldate::ParseSqlTime(s, ms);
+  return Parses(sqldate::ParseSqlTime, s);
 }
 bool IsSqlDateTime(std::string_view s) {
   int32_t d, ms;

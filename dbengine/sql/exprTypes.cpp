@@ -13,24 +13,10 @@ using namespace exprtype;
 
 namespace exprtype {
 int32_t FixedSizeOf(uint8_t t) {
-  switch (t) {
-    case kdtDate:
-    case kdtInteger:
-    case kdtTime:
-      return 4;
-    case kdtFloat:
-    case kdtTimeStamp:
-    case kdtLargeInt:
-      return 8;
-    case kdtBoolean:
-    case kdtSmallInt:
-    case kdtWord:
-      return 2;
-    case kdtBcd:
-      return kluis::kBcdSize;
-    default:
-      return 0;
-  }
+  // A value's size is its stored size, except where the value is not the
+  // stored bytes (texts, BLOBs) or the type has no values in expressions.
+  if (t == kdtString || t == kdtBlob || t == kdtInt32 || t == kdtTenBytes) return 0;
+  return kluis::PhysicalSizeOf(t, 0);
 }
 }  // namespace exprtype
 

@@ -35,7 +35,10 @@ TEST(KluisUtils, NamesAndPaths) {
       {AddTrailingDelimiter(""), ""},
       {RemoveTrailingBackslash("data//"), "data/"},
       {RemoveLeadingBackslash("\\data"), "data"},
+      {RemoveLeadingBackslash("//"), "/"},
       {StripBackslashes("//data/zyl1//"), "data/zyl1"},
+      {StripBackslashes(" \\ "), ""},
+      {RemoveTrailingDelimiters(" /data\\// "), "/data"},
       {NormalizePathDelimiters("a\\b/c"), "a/b/c"},
   };
   for (const Case& c : cases)
