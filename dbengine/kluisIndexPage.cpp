@@ -1080,30 +1080,31 @@ void TPage::BalanceWithRight(TPage& right) {
   right.ComputePacking();
 }
 
-void TPage::MergeIntoLeft(TIndexCursor& cursor, TPage& left) {
-  MoveEntriesTo(left, 1, keyCount_, false);
-  left.SetNextPage(nextPage_);
-  if (nextPage_ != 0) {
-    TPageHold after(cursor.Pages(), NeedPage(cursor, nextPage_));
-    after->SetPrevPage(left.PageNumber());
-  }
-  SetPrevPage(0);
-  SetNextPage(0);
+void TPage::MergeInto(TIndexCursor& cursor, TPage& sibling, bool intoRight) {
+  MoveEntriesTo(sibling, 1, keyCount_, intoRight);
+  LeaveChain(cursor, &sibling);
   ComputePacking();
-  left.ComputePacking();
+  sibling.ComputePacking();
 }
 
-void TPage::MergeIntoRight(TIndexCursor& cursor, TPage& right) {
-  MoveEntriesTo(right, 1, keyCount_, true);
-  right.SetPrevPage(prevPage_);
-  if (prevPage_ != 0) {
-    TPageHold before(cursor.Pages(), NeedPage(cursor, prevPage_));
-    before->SetNextPage(right.PageNumber());
-  }
+void TPage::LeaveChain(TIndexCursor& cursor, TPage* held) {
+  auto relink = [&](int32_t number, auto link) {
+    if (number == 0) return;
+    if (held != nullptr && held->PageNumber() == number) {
+      link(*held);
+      return;
+    }
+    TPageHold neighbour(cursor.Pages(), NeedPage(cursor, number));
+    link(*neighbour);
+  };
+  relink(prevPage_, [this](TPage& before) { before.SetNextPage(nextPage_); });
+  relink(nextPage_, [this](TPage& after) { after.SetPrevPage(prevPage_); });
+  ClearLinks();
+}
+
+void TPage::ClearLinks() {
   SetPrevPage(0);
   SetNextPage(0);
-  ComputePacking();
-  right.ComputePacking();
 }
 
 void TPage::DeleteEntry(TIndexCursor& cursor) {
@@ -1121,23 +1122,13 @@ void TPage::DeleteEntry(TIndexCursor& cursor) {
     // Compressed leaves are never merged or balanced: only an empty one goes.
     if (keyCount_ > 0) return;
     if (type_ == kptRootLeaf) {
-      SetPrevPage(0);
-      SetNextPage(0);
+      ClearLinks();
       cache.FreePage(&cursor, this);
       cache.SetRootPage(indexNumber_, 0);
       return;
     }
     if (parent == 0) RaiseCorrupt();
-    if (prevPage_ != 0) {
-      TPageHold before(cache, NeedPage(cursor, prevPage_));
-      before->SetNextPage(nextPage_);
-    }
-    if (nextPage_ != 0) {
-      TPageHold after(cache, NeedPage(cursor, nextPage_));
-      after->SetPrevPage(prevPage_);
-    }
-    SetPrevPage(0);
-    SetNextPage(0);
+    LeaveChain(cursor, nullptr);
     cache.FreePage(&cursor, this);
     TPageHold q(cache, NeedPage(cursor, parent));
     TLevelGuard guard(cursor);
@@ -1148,20 +1139,17 @@ void TPage::DeleteEntry(TIndexCursor& cursor) {
   if (keyCount_ >= GetCapacity() / 2) return;
   if (parent == 0) {
     if (type_ == kptRootLeaf && keyCount_ == 0) {
-      SetPrevPage(0);
-      SetNextPage(0);
+      ClearLinks();
       cache.FreePage(&cursor, this);
       cache.SetRootPage(indexNumber_, 0);
     } else if (type_ == kptRootBranch && keyCount_ == 1) {
       const int32_t child = GetValue(1);
       cache.SetRootPage(indexNumber_, child);
-      SetPrevPage(0);
-      SetNextPage(0);
+      ClearLinks();
       cache.FreePage(&cursor, this);
       TPageHold c(cache, NeedPage(cursor, child));
       c->SetPageType(c->IsBranch() ? kptRootBranch : kptRootLeaf);
-      c->SetPrevPage(0);
-      c->SetNextPage(0);
+      c->ClearLinks();
     }
     return;
   }
@@ -1177,7 +1165,7 @@ void TPage::DeleteEntry(TIndexCursor& cursor) {
     if (prevPage_ == 0) RaiseCorrupt();
     TPageHold s(cache, NeedPage(cursor, prevPage_));
     if (GetCapacity() > keyCount_ + s->KeyCount()) {
-      MergeIntoLeft(cursor, *s);
+      MergeInto(cursor, *s, false);
       cache.FreePage(&cursor, this);
       q->SetSubtreeCount(at - 1, s->GetTotalCount());
       q->DeleteEntry(cursor);
@@ -1191,7 +1179,7 @@ void TPage::DeleteEntry(TIndexCursor& cursor) {
     if (nextPage_ == 0) RaiseCorrupt();
     TPageHold s(cache, NeedPage(cursor, nextPage_));
     if (GetCapacity() > keyCount_ + s->KeyCount()) {
-      MergeIntoRight(cursor, *s);
+      MergeInto(cursor, *s, true);
       cache.FreePage(&cursor, this);
       q->SetKey(at + 1, s->GetKey(1));
       q->SetSubtreeCount(at + 1, s->GetTotalCount());

@@ -233,8 +233,13 @@ class TPage {
   void Split(TIndexCursor& cursor, TPage& newPage);
   void BalanceWithLeft(TPage& left);
   void BalanceWithRight(TPage& right);
-  void MergeIntoLeft(TIndexCursor& cursor, TPage& left);
-  void MergeIntoRight(TIndexCursor& cursor, TPage& right);
+  // Every entry goes to the sibling (the left one: after its own; the right
+  // one: before them) and this page leaves the level's chain.
+  void MergeInto(TIndexCursor& cursor, TPage& sibling, bool intoRight);
+  // Out of the level's chain: the neighbours link to each other (held is a
+  // neighbour the caller holds already, or nullptr); no links of its own left.
+  void LeaveChain(TIndexCursor& cursor, TPage* held);
+  void ClearLinks();
 
   // Links of the cache's most-recently-used chain and its bookkeeping.
   TPage* NextUsed = nullptr;
