@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +27,7 @@
 class TBlobBuffer;
 class TDataDirectory;
 class TDataTable;
+class TRecord;
 class TRecordsBitmap;
 class TExpToken;
 
@@ -398,12 +400,27 @@ class TDataCursor : public TIndexCursor {
                    bool minimum);
   void EvaluateComputedFields(uint8_t* record);
   void StoreDefault(const TFieldDesc& f, int position, uint8_t* record);
+  // Makes each index with key fields current in turn (the record-ID index of
+  // an internal primary excepted) and calls visit().
+  template <class Visit>
+  void ForEachKeyIndex(Visit visit);
   void PreCheckDuplicates(const uint8_t* record, const uint8_t* oldRecord);
   void InsertRecordKeys(const uint8_t* record, int32_t recordNumber);
   bool ReplaceRecordKeys(const uint8_t* newRecord, const uint8_t* oldRecord, int32_t n);
   void DeleteRecordKeys(const uint8_t* record);
   bool LockTableRecord(int32_t n);
   bool ReadRecordImage(int32_t n, std::vector<uint8_t>& image);
+  // Record n of the file, held until released.
+  TRecord* HoldRecord(int32_t n);
+  // The image of the current record and its number; 8709 without one, 8708
+  // when it was deleted.
+  int32_t ReadCurrentRecord(std::vector<uint8_t>& image);
+  // BLOB stamps, changed BLOBs and their references written for the record;
+  // its open BLOBs let go.
+  void WriteRecordBlobs(uint8_t* record);
+  // FlushBuffers, its failure handed back for raising once the cursor's
+  // state is put right.
+  std::exception_ptr FlushBuffersCatching();
 
   // kluisCursorBlob.cpp
   bool BlobFieldAt(int field, bool byNumber, TFieldDesc& desc) const;

@@ -382,12 +382,26 @@ void TDataCursor::CheckRecord(const uint8_t* record) {
 // ---- reading and locking
 // ------------------------------------------------------------------------------
 
+TRecord* TDataCursor::HoldRecord(int32_t n) {
+  TRecord* r = nullptr;
+  // False means the cursor refreshed itself after another writer's change:
+  // the record is asked for again.
+  while (!table_->DataFile().GetRecord(this, n, r, 1, false, false)) {
+  }
+  return r;
+}
+
+int32_t TDataCursor::ReadCurrentRecord(std::vector<uint8_t>& image) {
+  if (bof_ || eof_) RaiseError(KLUIS_NOCURRREC);
+  const int32_t n = recNo_;
+  if (!ReadRecordImage(n, image)) RaiseError(KLUIS_KEYORRECDELETED);
+  return n;
+}
+
 bool TDataCursor::ReadRecordImage(int32_t n, std::vector<uint8_t>& image) {
   image.clear();
   if (n < 1 || n > table_->DataFile().GetPhysicalRecordCount()) return false;
-  TRecord* r = nullptr;
-  while (!table_->DataFile().GetRecord(this, n, r, 1, false, false)) {
-  }
+  TRecord* r = HoldRecord(n);
   const bool live = !r->GetDeleted();
   image.assign(r->GetData(), r->GetData() + recordSize_);
   table_->DataFile().ReleaseRecord(r);
@@ -468,6 +482,22 @@ void TDataCursor::CancelRecord() {
     UnlockRecord(lockedRecord_);
 }
 
+void TDataCursor::WriteRecordBlobs(uint8_t* record) {
+  AssignBlobStamps(record, true);
+  WriteModifiedBlobs();
+  StoreBlobReferences(record, true);
+  FreeAllBlobs(false);
+}
+
+std::exception_ptr TDataCursor::FlushBuffersCatching() {
+  try {
+    FlushBuffers();
+  } catch (...) {
+    return std::current_exception();
+  }
+  return nullptr;
+}
+
 void TDataCursor::FlushBuffers(bool force) {
   if (!open_ || readOnly_) return;
   if (!(exclusive_ && !cloneOfExclusive_))
@@ -480,22 +510,29 @@ void TDataCursor::FlushBuffers(bool force) {
 // ---- keys of a record in every index
 // ----------------------------------------------------------------
 
+template <class Visit>
+void TDataCursor::ForEachKeyIndex(Visit visit) {
+  TIndexFile& file = table_->IndexFile();
+  for (int n = file.GetInternalPrimary() ? 1 : 0; n <= file.GetIndexCount(); ++n) {
+    UseIndexNumber(n);
+    if (!key_->fields.empty()) visit();
+  }
+}
+
 void TDataCursor::PreCheckDuplicates(const uint8_t* record, const uint8_t* oldRecord) {
   // An SQL statement's own cursor leaves the check to the statement.
   if (queryResult_ && !sqlSource_) return;
   TIndexRestore restore(*this);
-  TIndexFile& file = table_->IndexFile();
   std::vector<uint8_t> key(kMaxKeyBytes), old(kMaxKeyBytes);
-  for (int n = file.GetInternalPrimary() ? 1 : 0; n <= file.GetIndexCount(); ++n) {
-    UseIndexNumber(n);
-    if (!key_->unique || key_->fields.empty()) continue;
+  ForEachKeyIndex([&] {
+    if (!key_->unique) return;
     BuildKey(record, key.data());
     if (oldRecord != nullptr) {
       BuildKey(oldRecord, old.data());
-      if (std::memcmp(key.data(), old.data(), key_->keySize) == 0) continue;
+      if (std::memcmp(key.data(), old.data(), key_->keySize) == 0) return;
     }
     if (KeyExists(key.data())) RaiseKeyViolation();
-  }
+  });
   if (suppressAutoInc_) {
     const int32_t id = GetI32(record, 5);
     if (oldRecord != nullptr && GetI32(oldRecord, 5) == id) return;
@@ -507,34 +544,28 @@ void TDataCursor::PreCheckDuplicates(const uint8_t* record, const uint8_t* oldRe
 
 void TDataCursor::InsertRecordKeys(const uint8_t* record, int32_t recordNumber) {
   TIndexRestore restore(*this);
-  TIndexFile& file = table_->IndexFile();
   std::vector<uint8_t> key(kMaxKeyBytes);
-  for (int n = file.GetInternalPrimary() ? 1 : 0; n <= file.GetIndexCount(); ++n) {
-    UseIndexNumber(n);
-    if (key_->fields.empty()) continue;
+  ForEachKeyIndex([&] {
     BuildKey(record, key.data());
     // The pre-check covers this; an SQL statement cursor skipped it.
     if (key_->unique && queryResult_ && !sqlSource_ && KeyExists(key.data())) RaiseKeyViolation();
     InsertKey(key.data(), recordNumber);
-  }
+  });
 }
 
 bool TDataCursor::ReplaceRecordKeys(const uint8_t* newRecord, const uint8_t* oldRecord,
                                     int32_t recordNumber) {
   TIndexRestore restore(*this);
-  TIndexFile& file = table_->IndexFile();
   std::vector<uint8_t> key(kMaxKeyBytes), old(kMaxKeyBytes);
   bool changed = false;
-  for (int n = file.GetInternalPrimary() ? 1 : 0; n <= file.GetIndexCount(); ++n) {
-    UseIndexNumber(n);
-    if (key_->fields.empty()) continue;
+  ForEachKeyIndex([&] {
     BuildKey(newRecord, key.data());
     BuildKey(oldRecord, old.data());
-    if (std::memcmp(key.data(), old.data(), key_->keySize) == 0) continue;
+    if (std::memcmp(key.data(), old.data(), key_->keySize) == 0) return;
     if (key_->unique && queryResult_ && !sqlSource_ && KeyExists(key.data())) RaiseKeyViolation();
     ReplaceKey(old.data(), key.data(), recordNumber);
     changed = true;
-  }
+  });
   const int32_t newId = GetI32(newRecord, 5), oldId = GetI32(oldRecord, 5);
   if (newId != oldId) {
     UseIndexNumber(kIndexDeleted);
@@ -548,14 +579,11 @@ bool TDataCursor::ReplaceRecordKeys(const uint8_t* newRecord, const uint8_t* old
 
 void TDataCursor::DeleteRecordKeys(const uint8_t* record) {
   TIndexRestore restore(*this);
-  TIndexFile& file = table_->IndexFile();
   std::vector<uint8_t> key(kMaxKeyBytes);
-  for (int n = file.GetInternalPrimary() ? 1 : 0; n <= file.GetIndexCount(); ++n) {
-    UseIndexNumber(n);
-    if (key_->fields.empty()) continue;
+  ForEachKeyIndex([&] {
     BuildKey(record, key.data());
     DeleteKey(key.data());
-  }
+  });
 }
 
 // ---- append, modify, delete
@@ -609,12 +637,7 @@ void TDataCursor::AppendRecord(uint8_t* buffer, bool reposition) {
     }
     file.IncRecordCount();
     if (keys_[kIndexText].present) AddTextIndexWords(buffer);
-    if (table_->HasBlobs()) {
-      AssignBlobStamps(buffer, true);
-      WriteModifiedBlobs();
-      StoreBlobReferences(buffer, true);
-      FreeAllBlobs(false);
-    }
+    if (table_->HasBlobs()) WriteRecordBlobs(buffer);
     pages.EndChange(true);
   } catch (...) {
     pages.EndChange(false);
@@ -633,12 +656,7 @@ void TDataCursor::AppendRecord(uint8_t* buffer, bool reposition) {
   rec->SetData(buffer);
   std::memcpy(recordBuffer_.data(), rec->GetData(), recordSize_);
   data.ReleaseRecord(rec);
-  std::exception_ptr failure;
-  try {
-    FlushBuffers();
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const std::exception_ptr failure = FlushBuffersCatching();
   if (locked) table_->UnlockRecord(n);
   restore.Restore();
   NoteRecordChange(n, 1);
@@ -654,10 +672,8 @@ void TDataCursor::ModifyRecord(uint8_t* buffer, bool unlock, bool reposition) {
   const bool optimistic = database_->Session().LockProtocol() == lpOptimistic;
   const std::vector<uint8_t> asRead = recordBuffer_;
   TCursorWrite write(*this);
-  if (bof_ || eof_) RaiseError(KLUIS_NOCURRREC);
-  const int32_t n = recNo_;
   std::vector<uint8_t> old;
-  if (!ReadRecordImage(n, old)) RaiseError(KLUIS_KEYORRECDELETED);
+  const int32_t n = ReadCurrentRecord(old);
   bool lockedHere = false;
   if (optimistic && !exclusive_) {
     if (modifyRefused_ || std::memcmp(old.data(), asRead.data(), recordSize_) != 0) {
@@ -697,20 +713,13 @@ void TDataCursor::ModifyRecord(uint8_t* buffer, bool unlock, bool reposition) {
     indexChanged = ReplaceRecordKeys(buffer, old.data(), n);
     if (keys_[kIndexText].present)
       indexChanged = UpdateTextIndexWords(buffer, old.data()) || indexChanged;
-    if (table_->HasBlobs()) {
-      AssignBlobStamps(buffer, true);
-      WriteModifiedBlobs();
-      StoreBlobReferences(buffer, true);
-      FreeAllBlobs(false);
-    }
+    if (table_->HasBlobs()) WriteRecordBlobs(buffer);
     pages.EndChange(true);
   } catch (...) {
     pages.EndChange(false);
     throw;
   }
-  TRecord* rec = nullptr;
-  while (!data.GetRecord(this, n, rec, 1, false, false)) {
-  }
+  TRecord* rec = HoldRecord(n);
   rec->SetData(buffer);
   rec->SetRecordID(GetI32(buffer, 5));
   std::memcpy(recordBuffer_.data(), rec->GetData(), recordSize_);
@@ -735,10 +744,8 @@ void TDataCursor::DeleteRecord(uint8_t* buffer, bool reposition) {
   if (!open_) RaiseError(KLUIS_NOCURRREC);
   CheckNotReadOnly();
   TCursorWrite write(*this);
-  if (bof_ || eof_) RaiseError(KLUIS_NOCURRREC);
-  const int32_t n = recNo_;
   std::vector<uint8_t> old;
-  if (!ReadRecordImage(n, old)) RaiseError(KLUIS_KEYORRECDELETED);
+  const int32_t n = ReadCurrentRecord(old);
   bool lockedHere = false;
   if (!SkipChecks()) {
     if (table_->IsCursorLocked(n)) {
@@ -768,10 +775,7 @@ void TDataCursor::DeleteRecord(uint8_t* buffer, bool reposition) {
     if (table_->HasBlobs()) {
       TruncateRecordBlobs(old.data());
       if (keys_[kIndexText].present) RemoveTextIndexWords(old.data());
-      AssignBlobStamps(old.data(), true);
-      WriteModifiedBlobs();
-      StoreBlobReferences(old.data(), true);
-      FreeAllBlobs(false);
+      WriteRecordBlobs(old.data());
     } else if (keys_[kIndexText].present) {
       RemoveTextIndexWords(old.data());
     }
@@ -784,19 +788,12 @@ void TDataCursor::DeleteRecord(uint8_t* buffer, bool reposition) {
       }
     throw;
   }
-  TRecord* rec = nullptr;
   TDataFile& data = table_->DataFile();
-  while (!data.GetRecord(this, n, rec, 1, false, false)) {
-  }
+  TRecord* rec = HoldRecord(n);
   if (table_->HasBlobs()) rec->SetData(old.data());
   data.FreeRecord(rec);
   data.ReleaseRecord(rec);
-  std::exception_ptr failure;
-  try {
-    FlushBuffers();
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const std::exception_ptr failure = FlushBuffersCatching();
   restore.Restore();
   NoteRecordChange(n, -1);
   // The cursor stays between its neighbours: the next read continues with
