@@ -379,8 +379,10 @@ class TDataCursor : public TIndexCursor {
   bool SpotKey(const TSpot& spot, std::vector<uint8_t>& key, int32_t& record);
   bool InRange(const uint8_t* key, int side) const;
   void PositionAt(const TSpot& spot);
-  bool GoFirst();
-  bool GoLast();
+  // The first (direction 1) or last (-1) record in view; false without one.
+  bool GoToEnd(int direction);
+  bool GoFirst() { return GoToEnd(1); }
+  bool GoLast() { return GoToEnd(-1); }
   bool MoveBy(int direction);
   bool Relocate(TSpot& spot);
   void ComputeRangeBounds();

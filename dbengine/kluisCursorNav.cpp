@@ -357,64 +357,36 @@ void Take(TDataCursor& c, TPage* leaf, int32_t pos, int32_t keyNo, std::vector<u
 }
 }  // namespace
 
-bool TDataCursor::GoFirst() {
+bool TDataCursor::GoToEnd(int dir) {
+  const bool first = dir > 0;
+  auto none = [this] {
+    bof_ = eof_ = true;
+    seqNo_ = 0;
+    return false;
+  };
   if (physical_) {
-    int32_t pos = 0, counter = 0;
-    if (!visible_->FindNext(pos, 1, counter)) {
-      bof_ = eof_ = true;
-      seqNo_ = 0;
-      return false;
-    }
+    int32_t pos = first ? 0 : visible_->Size() + 1, counter = 0;
+    const bool found =
+        first ? visible_->FindNext(pos, 1, counter) : visible_->FindPrior(pos, 1, counter);
+    if (!found) return none();
     recNo_ = pos;
-    seqNo_ = 1;
+    seqNo_ = first ? 1 : visibleCount_;
     bof_ = eof_ = false;
     return true;
+  }
+  int mode = first ? kFirst : kLast;
+  const uint8_t* bound = nullptr;
+  if (rangeActive_) {
+    mode = first ? kAtLeast : kAtMost;
+    bound = first ? rangeLow_.data() : rangeHigh_.data();
   }
   for (;;) {
     TPageRef leaf(Pages());
     int32_t pos = 0, keyNo = 0;
     bool exact;
-    const TWalk w = rangeActive_
-                        ? SeekEntry(*this, kAtLeast, rangeLow_.data(), leaf, pos, keyNo, exact)
-                        : SeekEntry(*this, kFirst, nullptr, leaf, pos, keyNo, exact);
+    const TWalk w = SeekEntry(*this, mode, bound, leaf, pos, keyNo, exact);
     if (w == wRestart) continue;
-    if (w == wEnd || !InRange(leaf->GetKey(pos), 1)) {
-      bof_ = eof_ = true;
-      seqNo_ = 0;
-      return false;
-    }
-    Take(*this, leaf.get(), pos, keyNo, curKey_, recNo_, leafPage_, leafPos_, seqNo_);
-    bof_ = eof_ = false;
-    return true;
-  }
-}
-
-bool TDataCursor::GoLast() {
-  if (physical_) {
-    int32_t pos = visible_->Size() + 1, counter = 0;
-    if (!visible_->FindPrior(pos, 1, counter)) {
-      bof_ = eof_ = true;
-      seqNo_ = 0;
-      return false;
-    }
-    recNo_ = pos;
-    seqNo_ = visibleCount_;
-    bof_ = eof_ = false;
-    return true;
-  }
-  for (;;) {
-    TPageRef leaf(Pages());
-    int32_t pos = 0, keyNo = 0;
-    bool exact;
-    const TWalk w = rangeActive_
-                        ? SeekEntry(*this, kAtMost, rangeHigh_.data(), leaf, pos, keyNo, exact)
-                        : SeekEntry(*this, kLast, nullptr, leaf, pos, keyNo, exact);
-    if (w == wRestart) continue;
-    if (w == wEnd || !InRange(leaf->GetKey(pos), -1)) {
-      bof_ = eof_ = true;
-      seqNo_ = 0;
-      return false;
-    }
+    if (w == wEnd || !InRange(leaf->GetKey(pos), dir)) return none();
     Take(*this, leaf.get(), pos, keyNo, curKey_, recNo_, leafPage_, leafPos_, seqNo_);
     bof_ = eof_ = false;
     return true;
