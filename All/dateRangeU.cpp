@@ -10,8 +10,10 @@ namespace {
 const char* const kBeginAfterEnd = "Begindatum na einddatum";
 const char* const kEndBeforeBegin = "Einddatum voor begindatum";
 
+// The day of a moment is its whole part, also before day 0 where the
+// fraction counts forward from midnight (-1.5 is 29 December 1899, 12:00).
 double Day(TDateTime t) {
-  return std::floor(t);
+  return std::trunc(t);
 }
 
 // Calls f(dayDate) for every day of the range.
@@ -70,7 +72,7 @@ void TDateRange::SetCurrentYear() {
 }
 
 int TDateRange::DayCount() const {
-  return static_cast<int>(std::trunc(end_) - std::trunc(begin_));
+  return static_cast<int>(Day(end_) - Day(begin_));
 }
 
 bool TDateRange::Contains(TDateTime dateTime) const {

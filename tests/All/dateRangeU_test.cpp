@@ -61,6 +61,17 @@ TEST(DateRange, ContainsBothWholeEndDays) {
   EXPECT_EQ(r.DayCount(), 30);
 }
 
+// Before day 0 the whole part is the day and the fraction counts forward:
+// D(1899, 12, 1) - 0.5 is 1 December 1899 at noon, not a moment of 30 November.
+TEST(DateRange, DaysBeforeDayZeroAreTheirWholePart) {
+  const TDateTime noon = D(1899, 12, 1) - 0.5;
+  EXPECT_TRUE(TDateRange(D(1899, 12, 1), D(1899, 12, 1)).Contains(noon));
+  EXPECT_FALSE(TDateRange(D(1899, 11, 30), D(1899, 11, 30)).Contains(noon));
+  TIntList months;
+  TDateRange(noon, D(1899, 12, 2)).MonthNumbers(months);
+  EXPECT_EQ(Join(months), "12");
+}
+
 TEST(DateRange, WeekAndMonthNumbersAroundYearEnds) {
   struct Case {
     TDateRange range;
