@@ -3,7 +3,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/utsname.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +15,9 @@
 #include <mutex>
 #include <utility>
 #include <vector>
+
+#include "platform/folders.h"
+#include "platform/osInfo.h"
 
 namespace osfile {
 
@@ -137,8 +139,7 @@ std::string GetCurrentDir() {
 
 std::string GetTempDir() {
   static const std::string dir = [] {
-    const char* base = std::getenv("TMPDIR");
-    std::string root = (base != nullptr && *base != '\0') ? base : "/tmp";
+    std::string root = platform::TempDir();
     if (root.back() != '/') root += '/';
     std::string templ = root + "kluis-" + std::to_string(getuid()) + "-XXXXXX";
     std::vector<char> buf(templ.begin(), templ.end());
@@ -154,10 +155,7 @@ std::string GetTempDir() {
 }
 
 std::string GetMachineName() {
-  char buf[256] = {0};
-  if (gethostname(buf, sizeof buf - 1) != 0) return std::string();
-  std::string name(buf);
-  return name.substr(0, 15);
+  return platform::ComputerName().substr(0, 15);
 }
 
 int32_t GetDiskFileAttributes(const std::string& name) {
@@ -416,10 +414,8 @@ uint16_t MapLastOSError() {
 }
 
 int64_t GetOSVersion() {
-  struct utsname u;
-  if (uname(&u) != 0) return 0;
   unsigned major = 0, minor = 0;
-  if (std::sscanf(u.release, "%u.%u", &major, &minor) < 1) return 0;
+  if (std::sscanf(platform::KernelRelease().c_str(), "%u.%u", &major, &minor) < 1) return 0;
   // "major.minor" read back as a decimal number: 6.1 and 6.10 are both 6.1000.
   std::string frac = std::to_string(minor);
   frac = (frac + "0000").substr(0, 4);
