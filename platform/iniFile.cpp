@@ -12,6 +12,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/osFile.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -78,6 +80,13 @@ std::string ErrnoText() {
   return std::strerror(errno);
 }
 
+// Names as first written, each once without regard to case.
+void AddNameOnce(std::vector<std::string>& names, const std::string& name) {
+  for (const std::string& n : names)
+    if (SameName(n, name)) return;
+  names.push_back(name);
+}
+
 }  // namespace
 
 TIniFile::TIniFile(fs::path fileName) : fileName_(std::move(fileName)) {
@@ -121,6 +130,13 @@ TIniFile::TIniFile(fs::path fileName) : fileName_(std::move(fileName)) {
     }
     lines_.push_back(std::move(line));
   }
+}
+
+int TIniFile::FindSection(std::string_view section) const {
+  for (size_t i = 0; i < lines_.size(); ++i)
+    if (lines_[i].kind == LineKind::Section && SameName(lines_[i].name, section))
+      return static_cast<int>(i);
+  return -1;
 }
 
 int TIniFile::FindEntry(std::string_view section, std::string_view key) const {
@@ -184,9 +200,7 @@ double TIniFile::ReadFloat(std::string_view section, std::string_view key,
 }
 
 bool TIniFile::SectionExists(std::string_view section) const {
-  for (const Line& line : lines_)
-    if (line.kind == LineKind::Section && SameName(line.name, section)) return true;
-  return false;
+  return FindSection(section) >= 0;
 }
 
 bool TIniFile::ValueExists(std::string_view section, std::string_view key) const {
@@ -195,13 +209,8 @@ bool TIniFile::ValueExists(std::string_view section, std::string_view key) const
 
 std::vector<std::string> TIniFile::ReadSections() const {
   std::vector<std::string> names;
-  for (const Line& line : lines_) {
-    if (line.kind != LineKind::Section) continue;
-    bool seen = false;
-    for (const std::string& n : names)
-      seen = seen || SameName(n, line.name);
-    if (!seen) names.push_back(line.name);
-  }
+  for (const Line& line : lines_)
+    if (line.kind == LineKind::Section) AddNameOnce(names, line.name);
   return names;
 }
 
@@ -212,10 +221,7 @@ std::vector<std::string> TIniFile::ReadSection(std::string_view section) const {
     if (line.kind == LineKind::Section) {
       inSection = SameName(line.name, section);
     } else if (inSection && line.kind == LineKind::Entry) {
-      bool seen = false;
-      for (const std::string& k : keys)
-        seen = seen || SameName(k, line.name);
-      if (!seen) keys.push_back(line.name);
+      AddNameOnce(keys, line.name);
     }
   }
   return keys;
@@ -236,10 +242,7 @@ void TIniFile::WriteString(std::string_view section, std::string_view key, std::
   }
   // A new key goes behind the last non-blank line of the section's first
   // occurrence, so blank lines between sections stay where they were.
-  int header = -1;
-  for (size_t i = 0; i < lines_.size() && header < 0; ++i)
-    if (lines_[i].kind == LineKind::Section && SameName(lines_[i].name, section))
-      header = static_cast<int>(i);
+  const int header = FindSection(section);
   if (header < 0) {
     std::string sectionName(Trim(section));
     lines_.push_back({"[" + sectionName + "]", LineKind::Section, sectionName});
@@ -315,27 +318,13 @@ void TIniFile::Save() const {
   }
   struct stat old;
   if (::stat(target.c_str(), &old) == 0) (void)::fchmod(fd, old.st_mode & 07777);
-  const char* p = contents.data();
-  size_t left = contents.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      int saved = errno;
-      ::close(fd);
-      errno = saved;
-      fail(tempName);
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  if (::fsync(fd) != 0) {
-    int saved = errno;
-    ::close(fd);
-    errno = saved;
-    fail(tempName);
-  }
-  if (::close(fd) != 0 || ::rename(tempName.c_str(), target.c_str()) != 0) fail(tempName);
+  const bool written = osfile::WriteDiskFile(fd, contents.data(), contents.size()) ==
+                           static_cast<int64_t>(contents.size()) &&
+                       ::fsync(fd) == 0;
+  const int writeError = errno;
+  const bool closed = ::close(fd) == 0;
+  if (!written) errno = writeError;
+  if (!written || !closed || ::rename(tempName.c_str(), target.c_str()) != 0) fail(tempName);
   // Make the rename itself durable.
   fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
   int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

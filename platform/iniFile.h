@@ -70,6 +70,8 @@ class TIniFile {
     std::string name;  // the section name or the key, trimmed
   };
 
+  // Index of the section's first header line, -1 when absent.
+  int FindSection(std::string_view section) const;
   // Index of the first entry of key in section, -1 when absent.
   int FindEntry(std::string_view section, std::string_view key) const;
   void Save() const;
