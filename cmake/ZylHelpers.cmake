@@ -29,12 +29,12 @@ endfunction()
 # linked with GoogleTest/GoogleMock and the named libraries; each test is
 # registered with CTest on its own so failures name the test.
 function(zyl_test_dir name)
-  cmake_parse_arguments(ARG "" "" "LIBS;EXTRA" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   if(NOT tests)
     return()
   endif()
-  add_executable(${name} ${tests} ${ARG_EXTRA})
+  add_executable(${name} ${tests})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   # GoogleTest and GoogleMock are most of what a test file compiles.
