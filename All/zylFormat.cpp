@@ -21,17 +21,6 @@ namespace {
   throw EConvertError("Format '" + std::string(spec) + "' invalid or incompatible with argument");
 }
 
-std::string GroupThousands(const std::string& digits, char sep) {
-  std::string out;
-  int count = 0;
-  for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
-    if (count > 0 && count % 3 == 0) out.insert(out.begin(), sep);
-    out.insert(out.begin(), *it);
-    ++count;
-  }
-  return out;
-}
-
 // Decimal digits and exponent of |value| with 17 significant digits, so that
 // rounding to fewer digits happens on the decimal form (half away from zero),
 // as the class library does, instead of on the binary value.
@@ -150,12 +139,15 @@ std::string General(double value, int precision, char decSep) {
 
 }  // namespace
 
-std::string FormatFixed(double value, int decimals, bool thousands,
-                        const TZylFormatSettings& settings) {
-  bool negative;
-  std::string body = FixedDigits(value, decimals, thousands, settings.DecimalSeparator,
-                                 settings.ThousandSeparator, negative);
-  return negative ? "-" + body : body;
+std::string GroupThousands(std::string_view digits, char separator) {
+  size_t lead = digits.size() % 3;
+  if (lead == 0) lead = 3;
+  std::string out(digits.substr(0, lead));
+  for (size_t i = lead; i < digits.size(); i += 3) {
+    out += separator;
+    out += digits.substr(i, 3);
+  }
+  return out;
 }
 
 std::string FormatV(std::string_view format, std::initializer_list<FormatArg> argList) {

@@ -73,8 +73,6 @@ std::string Format(std::string_view format, const Args&... args) {
   return FormatV(format, {FormatArg(args)...});
 }
 
-// Fixed-point text of a value with the given decimals, rounded half away from
-// zero on its decimal digits, optionally with thousands separators; the
-// building block of %f, %n and %m, shared with the number helpers.
-std::string FormatFixed(double value, int decimals, bool thousands,
-                        const TZylFormatSettings& settings = FormatSettings());
+// A run of decimal digits with the separator between every group of three
+// from the right ("1234567" gives "1.234.567"); %n, %m and the number helpers.
+std::string GroupThousands(std::string_view digits, char separator);

@@ -95,18 +95,6 @@ std::string Joined(const FixedDigits& d, const std::string& intPart) {
   return d.frac.empty() ? intPart : intPart + DecimalSeparatorChar() + d.frac;
 }
 
-std::string GroupThousands(const std::string& digits, char sep) {
-  std::string out;
-  size_t lead = digits.size() % 3;
-  if (lead == 0) lead = 3;
-  out = digits.substr(0, lead);
-  for (size_t i = lead; i < digits.size(); i += 3) {
-    out += sep;
-    out += digits.substr(i, 3);
-  }
-  return out;
-}
-
 std::string PadLeft(const std::string& s, size_t width) {
   return s.size() < width ? std::string(width - s.size(), ' ') + s : s;
 }
