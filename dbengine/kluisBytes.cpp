@@ -3,15 +3,6 @@
 
 namespace kluis {
 
-size_t Utf8FitLength(std::string_view text, size_t maxBytes) {
-  if (text.size() <= maxBytes) return text.size();
-  size_t n = maxBytes;
-  // Step back over continuation bytes to the lead byte of the sequence that is cut.
-  while (n > 0 && (static_cast<uint8_t>(text[n]) & 0xC0) == 0x80)
-    --n;
-  return n;
-}
-
 std::string Utf8Cut(std::string_view text, size_t maxBytes) {
   return std::string(text.substr(0, Utf8FitLength(text, maxBytes)));
 }

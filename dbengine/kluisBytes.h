@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/utf8.h"
+
 namespace kluis {
 
 inline uint8_t GetU8(const uint8_t* p, size_t at) {
@@ -78,8 +80,10 @@ inline void PutF64(uint8_t* p, size_t at, double d) {
 }
 
 // The number of bytes of text that fit in maxBytes without cutting a UTF-8
-// sequence in two: a cut never leaves a lead byte without its continuation bytes.
-size_t Utf8FitLength(std::string_view text, size_t maxBytes);
+// character in two, by the program's one rule for invalid bytes (utf8.h).
+inline size_t Utf8FitLength(std::string_view text, size_t maxBytes) {
+  return utf8::FitBytes(text, maxBytes);
+}
 std::string Utf8Cut(std::string_view text, size_t maxBytes);
 
 // string[N]: a length byte followed by N bytes. A length byte larger than N (a

@@ -81,6 +81,12 @@ TEST(KluisTypes, ShortStringsCutWholeUtf8CharactersAndDamagedLengthsStayInside) 
   EXPECT_EQ(d.Name(), std::string(29, 'x'));
   d.SetName(std::string(28, 'x') + "\xC3\xA9");
   EXPECT_EQ(d.Name().size(), 30u);
+  // Stray continuation bytes are characters of their own: the cut keeps the
+  // character before them and as many of them as fit.
+  d.SetName("x" + std::string(40, '\x80'));
+  EXPECT_EQ(d.Name(), "x" + std::string(29, '\x80'));
+  d.SetName(std::string(29, 'x') + "\xE2\x82");  // a sequence cut short
+  EXPECT_EQ(d.Name(), std::string(29, 'x') + "\xE2");
   // A length byte beyond the capacity (a damaged file) reads no further than it.
   d.Bytes()[TFieldDesc::kName] = 200;
   EXPECT_EQ(d.Name().size(), 30u);
