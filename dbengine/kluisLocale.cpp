@@ -5,7 +5,6 @@
 #include <unicode/coll.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
-#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <map>
@@ -14,6 +13,7 @@
 #include <tuple>
 
 #include "dbengine/kluisUtils.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -196,34 +196,14 @@ const icu::Locale& LocaleFor(uint16_t languageId) {
   return it->second;
 }
 
-// The first n code points of a UTF-8 text.
-std::string_view FirstChars(std::string_view s, size_t n) {
-  int32_t i = 0;
-  const int32_t len = static_cast<int32_t>(s.size());
-  for (size_t k = 0; k < n && i < len; ++k) {
-    UChar32 c;
-    U8_NEXT(reinterpret_cast<const uint8_t*>(s.data()), i, len, c);
-    (void)c;
-  }
-  return s.substr(0, static_cast<size_t>(i));
-}
-
+// The characters of a UTF-8 text as code points (a stray byte as U+FFFD).
 std::u32string Decode(std::string_view s) {
   std::u32string out;
-  int32_t i = 0;
-  const int32_t len = static_cast<int32_t>(s.size());
-  while (i < len) {
-    UChar32 c;
-    U8_NEXT(reinterpret_cast<const uint8_t*>(s.data()), i, len, c);
-    out.push_back(c < 0 ? 0xFFFD : static_cast<char32_t>(c));
+  for (size_t i = 0; i < s.size();) {
+    const utf8::Decoded d = utf8::Decode(s, i);
+    out.push_back(d.code);
+    i += d.size;
   }
-  return out;
-}
-
-std::string Encode(char32_t c) {
-  icu::UnicodeString u(static_cast<UChar32>(c));
-  std::string out;
-  u.toUTF8String(out);
   return out;
 }
 
@@ -304,34 +284,34 @@ uint16_t SortIdOf(uint16_t languageId, const std::string& name) {
   return 0;
 }
 
-std::string UpperCaseText(uint16_t languageId, uint16_t, std::string_view text) {
+namespace {
+// The locale's case mapping; language 0 maps plain ASCII by itself.
+std::string MapCase(uint16_t languageId, std::string_view text, bool upper) {
   if (languageId == 0 && IsAscii(text)) {
     std::string out(text);
+    const char from = upper ? 'a' : 'A', to = upper ? 'A' : 'a';
     for (char& c : out)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      if (c >= from && c <= from + 25) c = static_cast<char>(c - from + to);
     return out;
   }
   icu::UnicodeString u = icu::UnicodeString::fromUTF8(
       icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-  u.toUpper(LocaleFor(languageId));
+  if (upper)
+    u.toUpper(LocaleFor(languageId));
+  else
+    u.toLower(LocaleFor(languageId));
   std::string out;
   u.toUTF8String(out);
   return out;
 }
+}  // namespace
+
+std::string UpperCaseText(uint16_t languageId, uint16_t, std::string_view text) {
+  return MapCase(languageId, text, true);
+}
 
 std::string LowerCaseText(uint16_t languageId, uint16_t, std::string_view text) {
-  if (languageId == 0 && IsAscii(text)) {
-    std::string out(text);
-    for (char& c : out)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-  }
-  icu::UnicodeString u = icu::UnicodeString::fromUTF8(
-      icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-  u.toLower(LocaleFor(languageId));
-  std::string out;
-  u.toUTF8String(out);
-  return out;
+  return MapCase(languageId, text, false);
 }
 
 int CompareChars(uint16_t languageId, uint16_t sortId, char32_t a, char32_t b) {
@@ -340,7 +320,7 @@ int CompareChars(uint16_t languageId, uint16_t sortId, char32_t a, char32_t b) {
     const char32_t ub = static_cast<char32_t>(u_toupper(static_cast<UChar32>(b)));
     return ua < ub ? -1 : ua > ub ? 1 : 0;
   }
-  const std::string sa = Encode(a), sb = Encode(b);
+  const std::string sa = utf8::Encode(a), sb = utf8::Encode(b);
   UErrorCode status = U_ZERO_ERROR;
   return Sign(Collators().Get(languageId, sortId, false)->compareUTF8(sa, sb, status));
 }
@@ -366,8 +346,8 @@ int CompareText(uint16_t languageId, uint16_t sortId, std::string_view a, bool c
     return 0;
   }
   if (length > 0) {
-    a = FirstChars(a, length);
-    b = FirstChars(b, length);
+    a = utf8::Prefix(a, length);
+    b = utf8::Prefix(b, length);
   }
   UErrorCode status = U_ZERO_ERROR;
   const icu::Collator* c = Collators().Get(languageId, sortId, caseInsensitive);
