@@ -176,31 +176,18 @@ bool FileExistsIn(const std::string& name, bool inMemory) {
 // ---- compression ---------------------------------------------------------------
 
 std::vector<uint8_t> CompressBuffer(const uint8_t* source, size_t length) {
-  constexpr size_t kStep = 256;
-  std::vector<uint8_t> out(std::max<size_t>((length + length / 10 + 267) / kStep * kStep, kStep));
-  z_stream z{};
-  if (deflateInit(&z, 9) != Z_OK) RaiseEngineError(KLUIS_COMPRESS, TEngineErrorContext{});
-  z.next_in = const_cast<Bytef*>(source);
-  z.avail_in = static_cast<uInt>(length);
-  int r;
-  for (;;) {
-    z.next_out = out.data() + z.total_out;
-    z.avail_out = static_cast<uInt>(out.size() - z.total_out);
-    r = deflate(&z, Z_FINISH);
-    if (r == Z_STREAM_END) break;
-    if (r != Z_OK && r != Z_BUF_ERROR) break;
-    out.resize(out.size() + kStep);
-  }
-  const size_t produced = z.total_out;
-  deflateEnd(&z);
-  if (r != Z_STREAM_END) RaiseEngineError(KLUIS_COMPRESS, TEngineErrorContext{});
-  out.resize(produced);
+  // zlib's one-shot level-9 deflate into the room it guarantees to need at
+  // most: the same stream as a deflate loop, never short of room.
+  uLongf size = compressBound(length);
+  std::vector<uint8_t> out(size);
+  if (compress2(out.data(), &size, source, length, 9) != Z_OK)
+    RaiseEngineError(KLUIS_COMPRESS, TEngineErrorContext{});
+  out.resize(size);
   return out;
 }
 
 std::vector<uint8_t> UncompressBuffer(const uint8_t* source, size_t length) {
-  const size_t step = std::max<size_t>((length + 255) / 256 * 256, 256);
-  std::vector<uint8_t> out(step);
+  std::vector<uint8_t> out(std::max<size_t>((length + 255) / 256 * 256, 256));
   z_stream z{};
   if (inflateInit(&z) != Z_OK) RaiseEngineError(KLUIS_UNCOMPRESS, TEngineErrorContext{});
   z.next_in = const_cast<Bytef*>(source);
@@ -213,7 +200,8 @@ std::vector<uint8_t> UncompressBuffer(const uint8_t* source, size_t length) {
     if (r == Z_STREAM_END) break;
     // Room used up: grow; no progress with room left: the input is cut short.
     if ((r != Z_OK && r != Z_BUF_ERROR) || z.avail_out != 0) break;
-    out.resize(out.size() + step);
+    // Doubling keeps the copying linear however well the data compressed.
+    out.resize(out.size() * 2);
   }
   const size_t produced = z.total_out;
   inflateEnd(&z);

@@ -73,6 +73,12 @@ TEST(KluisUtils, CompressionRoundTripsAndRefusesDamage) {
   std::vector<uint8_t> packed = CompressBuffer(data.data(), data.size());
   EXPECT_LT(packed.size(), data.size());
   EXPECT_EQ(UncompressBuffer(packed.data(), packed.size()), data);
+  // A stream a thousand times smaller than its data makes the output grow
+  // many times over.
+  const std::vector<uint8_t> zeros(4000000, 0);
+  std::vector<uint8_t> dense = CompressBuffer(zeros.data(), zeros.size());
+  EXPECT_LT(dense.size() * 500, zeros.size());
+  EXPECT_EQ(UncompressBuffer(dense.data(), dense.size()), zeros);
   std::vector<uint8_t> tiny = CompressBuffer(nullptr, 0);
   EXPECT_TRUE(UncompressBuffer(tiny.data(), tiny.size()).empty());
   std::vector<uint8_t> cut(packed.begin(), packed.begin() + static_cast<long>(packed.size() / 2));
