@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "dbengine/kluisDirectory.h"
 #include "dbengine/kluisDisk.h"
@@ -76,24 +77,24 @@ void TDataTable::ResizeBitmaps() {
 
 // ---- lifecycle -------------------------------------------------------------------
 
-namespace {
-void Configure(TFileHandler& f, const std::string& name, bool exclusive, bool inMemory,
-               bool temporary) {
-  f.SetFileName(name);
-  f.SetExclusive(exclusive);
-  f.SetInMemory(inMemory);
-  f.SetTemporary(temporary);
+// Names the trio's files after the table and gives them the table's modes.
+void TDataTable::ConfigureFiles(bool exclusive) {
+  const std::pair<TFileHandler*, const char*> files[] = {
+      {dataFile_.get(), ".DAT"}, {indexFile_.get(), ".IDX"}, {blobFile_.get(), ".BLB"}};
+  for (const auto& [file, extension] : files) {
+    file->SetFileName(FileNameFor(extension));
+    file->SetExclusive(exclusive);
+    file->SetInMemory(inMemory_);
+    file->SetTemporary(temporary_);
+  }
 }
-}  // namespace
 
 void TDataTable::Open() {
   AddUser();
   if (open_) return;
   indexRecreated_ = false;
   open_ = true;
-  Configure(*dataFile_, FileNameFor(".DAT"), exclusive_, inMemory_, temporary_);
-  Configure(*indexFile_, FileNameFor(".IDX"), exclusive_, inMemory_, temporary_);
-  Configure(*blobFile_, FileNameFor(".BLB"), exclusive_, inMemory_, temporary_);
+  ConfigureFiles(exclusive_);
   try {
     dataFile_->Open();
     try {
@@ -161,9 +162,7 @@ void TDataTable::Close(bool closeFlag) {
 void TDataTable::CreateFiles(const TTableDefinition& d) {
   AddUser();
   open_ = true;
-  Configure(*dataFile_, FileNameFor(".DAT"), true, inMemory_, temporary_);
-  Configure(*indexFile_, FileNameFor(".IDX"), true, inMemory_, temporary_);
-  Configure(*blobFile_, FileNameFor(".BLB"), true, inMemory_, temporary_);
+  ConfigureFiles(true);
   try {
     dataFile_->CreateHeader(d.languageId, d.sortId, d.userMajorVersion, d.userMinorVersion,
                             d.encrypted, d.fields, d.blobBlockSize, d.description, d.password);
@@ -192,18 +191,14 @@ void TDataTable::CreateFiles(const TTableDefinition& d) {
 }
 
 void TDataTable::DeleteFiles() {
-  Configure(*dataFile_, FileNameFor(".DAT"), exclusive_, inMemory_, temporary_);
-  Configure(*indexFile_, FileNameFor(".IDX"), exclusive_, inMemory_, temporary_);
-  Configure(*blobFile_, FileNameFor(".BLB"), exclusive_, inMemory_, temporary_);
+  ConfigureFiles(exclusive_);
   dataFile_->DeleteFile();
   if (indexFile_->FileExists()) indexFile_->DeleteFile();
   if (blobFile_->FileExists()) blobFile_->DeleteFile();
 }
 
 void TDataTable::RenameFiles(const std::string& newName, bool backup) {
-  Configure(*dataFile_, FileNameFor(".DAT"), exclusive_, inMemory_, temporary_);
-  Configure(*indexFile_, FileNameFor(".IDX"), exclusive_, inMemory_, temporary_);
-  Configure(*blobFile_, FileNameFor(".BLB"), exclusive_, inMemory_, temporary_);
+  ConfigureFiles(exclusive_);
   std::string base;
   if (backup)
     base = database_->GetDirectory() + RemoveExtension(Trim(tableName_), ".DAT");

@@ -143,6 +143,7 @@ class TDataTable {
 
  private:
   void ResizeBitmaps();
+  void ConfigureFiles(bool exclusive);
   bool UsesBlobFile() const;
   [[noreturn]] void Raise(uint16_t code) const;
   void TakeReadSlots(uint16_t& indexSlot, uint16_t& blobSlot);
