@@ -2,23 +2,12 @@
 #include "All/log.h"
 
 void TBaseStrLiLogger::Log(const std::string& text) {
-  auto emit = [this](const std::string& line) {
-    Lines().Add(line);
-    if (TLogger* a = AttachedLogger()) a->Log(line);
-  };
-  if (text.empty()) {
-    emit("");
-    return;
-  }
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t br = text.find_first_of("\r\n", start);
-    if (br == std::string::npos) {
-      emit(text.substr(start));
-      break;
-    }
-    emit(text.substr(start, br - start));
-    start = br + ((text[br] == '\r' && br + 1 < text.size() && text[br + 1] == '\n') ? 2 : 1);
+  TXStringList lines;
+  lines.SetText(text);
+  if (lines.IsEmpty()) lines.Add("");
+  for (int i = 0; i < lines.Count(); ++i) {
+    Lines().Add(lines[i]);
+    if (TLogger* a = AttachedLogger()) a->Log(lines[i]);
   }
 }
 
