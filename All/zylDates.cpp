@@ -406,15 +406,8 @@ int HMTextToMinutes(std::string_view text) {
 }
 
 bool IsHoursText(std::string_view text) {
-  size_t b = 0, e = text.size();
-  while (b < e && static_cast<unsigned char>(text[b]) <= ' ')
-    ++b;
-  while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ')
-    --e;
-  if (b == e) return false;
-  for (size_t i = b; i < e; ++i)
-    if (!IsDigitChar(text[i]) && text[i] != ':') return false;
-  return true;
+  const std::string t = TrimText(text);
+  return !t.empty() && t.find_first_not_of("0123456789:") == std::string::npos;
 }
 
 double HoursMinutesTextToHours(std::string_view hoursText, std::string_view minutesText) {

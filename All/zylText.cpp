@@ -20,9 +20,6 @@ bool IsSeparator(char c) {
 bool IsAsciiLetter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
-bool IsAsciiDigit(char c) {
-  return c >= '0' && c <= '9';
-}
 char UpperAscii(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
@@ -211,7 +208,7 @@ std::string RemoveChars(std::string_view text, std::string_view chars) {
 std::string AlphaNumericOnly(std::string_view text) {
   std::string result;
   for (char c : text)
-    if (IsAsciiLetter(c) || IsAsciiDigit(c)) result += c;
+    if (IsAsciiLetter(c) || IsDigitChar(c)) result += c;
   return result;
 }
 

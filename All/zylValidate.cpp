@@ -58,16 +58,13 @@ const char* const kEmailOneAt = "Het emailadres moet precies één @ bevatten";
 const char* const kEmailBefore = "emailadres %s mag voor de @ niet leeg zijn";
 const char* const kEmailAfter = "emailadres %s mag na de @ niet leeg zijn";
 
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
 bool IsUpperLetter(char c) {
   return c >= 'A' && c <= 'Z';
 }
 
 bool AllDigits(std::string_view s) {
   for (char c : s)
-    if (!IsDigit(c)) return false;
+    if (!IsDigitChar(c)) return false;
   return true;
 }
 
@@ -85,14 +82,14 @@ bool IsNegativeNumberText(std::string_view text) {
 int Mod97(std::string_view text) {
   int r = 0;
   for (char c : text)
-    r = IsDigit(c) ? (r * 10 + (c - '0')) % 97 : (r * 100 + (c - 'A' + 10)) % 97;
+    r = IsDigitChar(c) ? (r * 10 + (c - '0')) % 97 : (r * 100 + (c - 'A' + 10)) % 97;
   return r;
 }
 
 std::string CheckIban(std::string_view text) {
   std::string iban = UpperCaseText(RemoveSpaces(text));
   for (size_t i = 0; i < iban.size(); i += Utf8CharSize(iban, i))
-    if (!IsDigit(iban[i]) && !IsUpperLetter(iban[i]))
+    if (!IsDigitChar(iban[i]) && !IsUpperLetter(iban[i]))
       return Format(kIbanChar, SingleQuoted(Utf8CharText(iban, i)));
   struct CountryLength {
     const char* country;
@@ -112,8 +109,8 @@ std::string CheckIban(std::string_view text) {
 // number written with a bank name in front ("RABO 1234.56.789") does not.
 bool LooksLikeIban(std::string_view text) {
   std::string s = UpperCaseText(RemoveSpaces(TrimText(text)));
-  return s.size() >= 4 && IsUpperLetter(s[0]) && IsUpperLetter(s[1]) && IsDigit(s[2]) &&
-         IsDigit(s[3]);
+  return s.size() >= 4 && IsUpperLetter(s[0]) && IsUpperLetter(s[1]) && IsDigitChar(s[2]) &&
+         IsDigitChar(s[3]);
 }
 
 bool CheckTimePart(std::string_view text, const char* emptyMessage, const char* digitsMessage,
@@ -146,7 +143,7 @@ std::string CheckIntText(std::string_view text) {
   const char separator = DecimalSeparatorChar();
   for (size_t i = 0; i < digits.size(); i += Utf8CharSize(digits, i)) {
     if (digits[i] == separator) return Format(kNotWholeInt, digits);
-    if (!IsDigit(digits[i])) return Format(kInvalidIntChar, Utf8CharText(digits, i));
+    if (!IsDigitChar(digits[i])) return Format(kInvalidIntChar, Utf8CharText(digits, i));
   }
   int value;
   if (!TryStrToInt(text, value)) return Format(kTooLargeInt, text);
@@ -160,7 +157,7 @@ std::string CheckFloatText(std::string_view text) {
   bool separatorSeen = false, digitSeen = false;
   for (size_t i = 0; i < t.size(); i += Utf8CharSize(t, i)) {
     const char c = t[i];
-    if (IsDigit(c)) {
+    if (IsDigitChar(c)) {
       digitSeen = true;
     } else if (c == separator) {
       if (separatorSeen) return Format(kSeparatorTwice, SingleQuoted(std::string(1, separator)));
@@ -182,7 +179,7 @@ bool CheckWholeNumberText(std::string_view text, std::string& message) {
   for (size_t i = 0; i < t.size(); ++i) {
     const char c = t[i];
     hasPoint = hasPoint || c == '.' || c == ',';
-    if (!IsDigit(c) && c != separator && (c != '-' || i > 0)) onlyNumberChars = false;
+    if (!IsDigitChar(c) && c != separator && (c != '-' || i > 0)) onlyNumberChars = false;
   }
   int value;
   if (t.empty() || t == "-")
@@ -248,7 +245,7 @@ bool CheckDMYText(std::string_view text, TDateTime& date, std::string& message) 
     return false;
   }
   for (size_t i = 0; i < t.size(); i += Utf8CharSize(t, i)) {
-    if (!IsDigit(t[i]) && t[i] != '-') {
+    if (!IsDigitChar(t[i]) && t[i] != '-') {
       message = Format(kDateChar, SingleQuoted(Utf8CharText(t, i)));
       return false;
     }
@@ -268,7 +265,7 @@ std::string CheckSofiNummer(std::string_view text) {
   std::string t = TrimUpper(text);
   std::string digits;
   for (size_t i = 0; i < t.size(); i += Utf8CharSize(t, i)) {
-    if (IsDigit(t[i]))
+    if (IsDigitChar(t[i]))
       digits += t[i];
     else if (t[i] != '.' && t[i] != ' ')
       return kSofiChar + SingleQuoted(Utf8CharText(t, i));
@@ -286,7 +283,7 @@ std::string CheckRekeningNummer(std::string_view text) {
   if (LooksLikeIban(text)) return CheckIban(TrimText(text));
   std::string digits;
   for (char c : text)
-    if (IsDigit(c)) digits += c;
+    if (IsDigitChar(c)) digits += c;
   const size_t n = digits.size();
   if (n <= 7) return "";  // the short numbers of the giro service
   if (n == 8 || n > 10) return Format(kAccountDigits, static_cast<int64_t>(n));
@@ -351,7 +348,7 @@ std::string CheckTelefoonNummer(std::string_view text) {
   int digits = 0;
   for (size_t i = 0; i < number.size(); i += Utf8CharSize(number, i)) {
     const char c = number[i];
-    if (IsDigit(c))
+    if (IsDigitChar(c))
       ++digits;
     else if (c != ' ' && c != '.' && c != '-')
       return Utf8CharText(number, i) + kPhoneChar;
