@@ -132,7 +132,7 @@ void ReadDirsFromIni(const TIniFile& ini, TDirArray& dirs, std::string& messages
       return;
     }
     if (!message.empty()) {
-      messages = messages.empty() ? message : messages + std::string(LineBreak) + message;
+      messages = ConcatLines(messages, message);
     } else if (!folder.empty()) {
       dirs[kind] = folder;
     }

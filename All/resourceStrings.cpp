@@ -33,7 +33,7 @@ bool IsResourceHeader(std::string_view line) {
 }
 
 std::string StripLineComment(std::string_view line) {
-  return std::string(line.substr(0, line.find("//")));
+  return StripAfterDoubleSlash(line);
 }
 
 void TrimTrailingBlankLines(TXStringList& lines) {
