@@ -30,6 +30,14 @@ bool IsShownFlag(const QWidget* c) {
   return !c->isHidden();
 }
 
+// The controls' heights or widths added up.
+int SumOf(const TControlArray& controls, int (QWidget::*extent)() const) {
+  int sum = 0;
+  for (QWidget* c : controls)
+    sum += (c->*extent)();
+  return sum;
+}
+
 }  // namespace
 
 void CenterHorizontally(QWidget* c) {
@@ -113,9 +121,7 @@ void StackVertically(const TControlArray& controls, int start, int step) {
 
 void SpreadVertically(const TControlArray& controls, int top, int bottom) {
   if (controls.empty()) return;
-  int sum = 0;
-  for (QWidget* c : controls)
-    sum += c->height();
+  const int sum = SumOf(controls, &QWidget::height);
   int gap = (ParentOf(controls[0])->height() - sum - top - bottom) / int(controls.size() + 1);
   int y = top + gap;
   for (QWidget* c : controls) {
@@ -128,9 +134,7 @@ void SpreadVisibleVertically(const TControlArray& controls, int top, int offset)
   if (controls.size() <= 1) return;
   TControlArray visible = VisibleControls(controls);
   if (visible.empty()) return;
-  int sum = 0;
-  for (QWidget* c : visible)
-    sum += c->height();
+  const int sum = SumOf(visible, &QWidget::height);
   int step = (ParentOf(visible[0])->height() - top - sum) / int(visible.size() + 1);
   int y = offset + top + step;
   for (QWidget* c : visible) {
@@ -143,9 +147,7 @@ void SpreadVisibleHorizontally(const TControlArray& controls, int margin) {
   if (controls.size() <= 1) return;
   TControlArray visible = VisibleControls(controls);
   if (visible.empty()) return;
-  int sum = 0;
-  for (QWidget* c : visible)
-    sum += c->width();
+  const int sum = SumOf(visible, &QWidget::width);
   int step = (ParentOf(visible[0])->width() - 2 * margin - sum) / int(visible.size() + 1);
   int x = margin + step;
   for (QWidget* c : visible) {
@@ -161,9 +163,7 @@ void CenterRowHorizontally(const TControlArray& controls, int gap) {
     CenterHorizontally(controls[0]);
     return;
   }
-  int sum = 0;
-  for (QWidget* c : visible)
-    sum += c->width();
+  const int sum = SumOf(visible, &QWidget::width);
   int n = int(visible.size());
   int margin = (ParentOf(visible[0])->width() - sum - gap * (n - 1)) / 2;
   SpreadVisibleHorizontally(controls, margin);
@@ -261,9 +261,8 @@ void FitFormToPanelBottom(QWidget* form, const QWidget* panel) {
 }
 
 int CombinedHeight(const QWidget* form, const QWidget* control) {
-  int frame = form->frameGeometry().height() - form->height();
   int offset = control->mapToGlobal(QPoint(0, 0)).y() - form->mapToGlobal(QPoint(0, 0)).y();
-  return frame + offset + control->height();
+  return FrameHeight(form) + offset + control->height();
 }
 
 QRect CenterRect(const QRect& outer, const QRect& inner) {
