@@ -79,6 +79,11 @@ void SetHandler(QObject* control, TNotifyHandler handler) {
   SlotOf(control)->handler = std::move(handler);
 }
 
+// The object an item carries; nullptr for an item that carries other data.
+TObject* ObjectOf(const QVariant& data) {
+  return data.metaType() == QMetaType::fromType<TObject*>() ? data.value<TObject*>() : nullptr;
+}
+
 }  // namespace
 
 void SetOnChange(QLineEdit* edit, TNotifyHandler handler) {
@@ -215,11 +220,7 @@ void SetItemObject(QListWidgetItem* item, TObject* obj) {
 }
 
 TObject* ItemObject(const QListWidgetItem* item) {
-  if (!item) return nullptr;
-  QVariant v = item->data(Qt::UserRole);
-  return v.canConvert<TObject*>() && v.metaType() == QMetaType::fromType<TObject*>()
-             ? v.value<TObject*>()
-             : nullptr;
+  return item ? ObjectOf(item->data(Qt::UserRole)) : nullptr;
 }
 
 int AddComboItem(QComboBox* combo, const std::string& text, TObject* obj) {
@@ -229,8 +230,7 @@ int AddComboItem(QComboBox* combo, const std::string& text, TObject* obj) {
 
 TObject* ComboItemObject(const QComboBox* combo, int index) {
   if (index < 0 || index >= combo->count()) return nullptr;
-  QVariant v = combo->itemData(index);
-  return v.metaType() == QMetaType::fromType<TObject*>() ? v.value<TObject*>() : nullptr;
+  return ObjectOf(combo->itemData(index));
 }
 
 QDateTime ToQDateTime(TDateTime dateTime) {

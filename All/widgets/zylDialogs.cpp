@@ -58,6 +58,9 @@ bool IsShiftDown() {
 
 namespace {
 
+// Hint pause and hint-hide pause until they are first set.
+constexpr std::pair<int, int> kDefaultHintPauses{500, 2500};
+
 // Qt's own tooltip timing cannot be set per application, so once the pauses
 // are changed this filter shows the tooltips itself: after the hint pause
 // when the mouse enters a widget with a tooltip, for the hide pause.
@@ -70,8 +73,8 @@ class HintTimer : public QObject {
         QToolTip::showText(QCursor::pos(), target_->toolTip(), target_, {}, hidePause);
     });
   }
-  int hintPause = 500;
-  int hidePause = 2500;
+  int hintPause = kDefaultHintPauses.first;
+  int hidePause = kDefaultHintPauses.second;
 
  protected:
   bool eventFilter(QObject* obj, QEvent* event) override {
@@ -112,7 +115,7 @@ HintTimer* FindHintTimer() {
 
 std::pair<int, int> GetHintPauses() {
   if (HintTimer* t = FindHintTimer()) return {t->hintPause, t->hidePause};
-  return {500, 2500};
+  return kDefaultHintPauses;
 }
 
 std::pair<int, int> SwapHintPauses(std::pair<int, int> pauses) {
