@@ -210,7 +210,13 @@ TEST(OsFile, ReadOnlyHandlesStillExcludeWriters) {
 
 TEST(OsFile, SystemFacts) {
   EXPECT_FALSE(GetCurrentDir().empty());
-  EXPECT_LE(GetMachineName().size(), 15u);
+  // The host name, cut to the 15 characters a machine name may have.
+  const std::string machine = GetMachineName();
+  EXPECT_FALSE(machine.empty());
+  EXPECT_LE(machine.size(), 15u);
+  char host[256] = {};
+  ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
+  EXPECT_EQ(machine, std::string(host).substr(0, 15));
   EXPECT_GT(GetOSVersion(), 10000);
   EXPECT_EQ(GetOSPlatform(), 2);
 }
