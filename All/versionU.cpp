@@ -58,15 +58,11 @@ void TVersion::ParseText(std::string_view text, std::string& message) {
     message = kLeeg;
     return;
   }
-  int position = 0;
-  for (size_t i = 0; i < text.size();) {
-    ++position;
-    if (text[i] != '.' && (text[i] < '0' || text[i] > '9')) {
-      message = Format("Het %dde getal is niet een getal of een punt, maar: %s", position,
-                       Utf8CharText(text, i));
-      return;
-    }
-    ++i;
+  const size_t bad = text.find_first_not_of("0123456789.");
+  if (bad != std::string_view::npos) {
+    message = Format("Het %dde getal is niet een getal of een punt, maar: %s",
+                     static_cast<int>(bad) + 1, Utf8CharText(text, bad));
+    return;
   }
 
   std::vector<int32_t> numbers;
