@@ -232,9 +232,8 @@ void TXStringList::LoadFromStream(TStream& stream) {
 }
 
 void TXStringList::LoadFromFile(const std::string& fileName) {
-  TMemoryStream m;
-  m.LoadFromFile(fileName);
-  std::string_view text(reinterpret_cast<const char*>(m.Memory()), static_cast<size_t>(m.Size()));
+  const std::string contents = ReadFileToString(fileName);
+  std::string_view text(contents);
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   SetText(text);
 }
