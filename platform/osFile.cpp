@@ -285,26 +285,15 @@ int64_t SeekDiskFile(TDiskHandle handle, int origin, int64_t offset) {
   return pos < 0 ? -1 : static_cast<int64_t>(pos);
 }
 
-int64_t ReadDiskFile(TDiskHandle handle, void* buffer, size_t count) {
-  size_t done = 0;
-  char* p = static_cast<char*>(buffer);
-  while (done < count) {
-    ssize_t n = read(handle, p + done, count - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return -1;
-    }
-    if (n == 0) break;  // end of file
-    done += static_cast<size_t>(n);
-  }
-  return static_cast<int64_t>(done);
-}
+namespace {
 
-int64_t WriteDiskFile(TDiskHandle handle, const void* buffer, size_t count) {
+// Calls read or write until count bytes are moved, the file ends (a read of
+// 0) or the call fails; an interrupted call is repeated.
+template <class Byte, class Transfer>
+int64_t TransferAll(TDiskHandle handle, Byte* buffer, size_t count, Transfer transfer) {
   size_t done = 0;
-  const char* p = static_cast<const char*>(buffer);
   while (done < count) {
-    ssize_t n = write(handle, p + done, count - done);
+    ssize_t n = transfer(handle, buffer + done, count - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       return -1;
@@ -313,6 +302,16 @@ int64_t WriteDiskFile(TDiskHandle handle, const void* buffer, size_t count) {
     done += static_cast<size_t>(n);
   }
   return static_cast<int64_t>(done);
+}
+
+}  // namespace
+
+int64_t ReadDiskFile(TDiskHandle handle, void* buffer, size_t count) {
+  return TransferAll(handle, static_cast<char*>(buffer), count, ::read);
+}
+
+int64_t WriteDiskFile(TDiskHandle handle, const void* buffer, size_t count) {
+  return TransferAll(handle, static_cast<const char*>(buffer), count, ::write);
 }
 
 bool TruncateDiskFile(TDiskHandle handle) {
