@@ -3,6 +3,7 @@
 
 #include <ctime>
 
+#include "dbengine/kluisUtils.h"
 #include "dbengine/sql/exprText.h"
 #include "dbengine/sql/exprTree.h"
 #include "dbengine/sql/sqlLiterals.h"
@@ -12,19 +13,10 @@ namespace {
 
 constexpr size_t kMaxName = 255;
 
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-bool IsIdentStart(char ch) {
-  uint8_t c = static_cast<uint8_t>(ch);
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || (c >= 128 && c <= 254);
-}
-bool IsIdentChar(char c) {
-  return IsIdentStart(c) || IsDigit(c);
-}
-bool IsIdentExtraChar(char c) {
-  return c == '!' || c == '$' || c == '@';
-}
+using kluis::IsDigit;
+using kluis::IsIdentChar;
+using kluis::IsIdentExtraChar;
+using kluis::IsIdentStart;
 
 bool SameAscii(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -35,26 +27,6 @@ bool SameAscii(std::string_view a, std::string_view b) {
     if (x != y) return false;
   }
   return true;
-}
-
-// Walking from the end, every pair of adjacent quote characters becomes one.
-std::string Undouble(std::string_view s, char quote) {
-  std::string out;
-  for (size_t i = 0; i < s.size(); ++i) {
-    out += s[i];
-    bool pairs = quote == ' ' ? (s[i] == '"' || s[i] == '\'') : s[i] == quote;
-    if (pairs && i + 1 < s.size() && s[i + 1] == s[i]) ++i;
-  }
-  return out;
-}
-
-std::string ExtractTableName(const std::string& fileName, const std::string& ext) {
-  size_t cut = fileName.find_last_of("\\/:");
-  std::string name = cut == std::string::npos ? fileName : fileName.substr(cut + 1);
-  if (name.size() >= ext.size() &&
-      SameAscii(std::string_view(name).substr(name.size() - ext.size()), ext))
-    name.resize(name.size() - ext.size());
-  return name;
 }
 
 std::string Short(std::string s) {
@@ -200,19 +172,12 @@ int TExpressionParser::NextToken() {
 }
 
 std::string TExpressionParser::GetTokenText() const {
-  switch (tokenKind_) {
-    case tkBracketName:
-      return Undouble(std::string_view(text_).substr(tokenStart_ + 1, tokenEnd_ - tokenStart_ - 2),
-                      ' ');
-    case tkSingleQuoted:
-      return Undouble(std::string_view(text_).substr(tokenStart_ + 1, tokenEnd_ - tokenStart_ - 2),
-                      '\'');
-    case tkDoubleQuoted:
-      return Undouble(std::string_view(text_).substr(tokenStart_ + 1, tokenEnd_ - tokenStart_ - 2),
-                      '"');
-    default:
-      return Undouble(std::string_view(text_).substr(tokenStart_, position_ - tokenStart_), ' ');
-  }
+  const std::string_view text(text_);
+  if (tokenKind_ < tkBracketName || tokenKind_ > tkDoubleQuoted)
+    return kluis::UndoubleQuotes(' ', text.substr(tokenStart_, position_ - tokenStart_));
+  // A bracketed name undoubles both quote kinds, a quoted text its own quote.
+  const char quote = tokenKind_ == tkSingleQuoted ? '\'' : tokenKind_ == tkDoubleQuoted ? '"' : ' ';
+  return kluis::UndoubleQuotes(quote, text.substr(tokenStart_ + 1, tokenEnd_ - tokenStart_ - 2));
 }
 
 bool TExpressionParser::IsNameToken() const {
@@ -225,10 +190,9 @@ bool TExpressionParser::IsKeyword(std::string_view keyword) const {
 }
 
 std::string TExpressionParser::GetMarkedText() const {
-  std::string out;
-  for (size_t i = markPosition_; i < previousEnd_ && i < text_.size(); ++i)
-    if (text_[i] != '\r' && text_[i] != '\n') out += text_[i];
-  return out;
+  if (markPosition_ >= previousEnd_) return std::string();
+  return kluis::RemoveLineBreaks(
+      std::string_view(text_).substr(markPosition_, previousEnd_ - markPosition_));
 }
 
 void TExpressionParser::RaiseParseError(const std::string& message) const {
@@ -554,7 +518,7 @@ TExpToken* TExpressionParser::ParseColumnAfterTable(const std::string& table, ui
   NextToken();
   TExpToken* t = NewToken(ekColumn, eoNone, table + "." + column);
   t->ColumnName = Short(column);
-  t->TableName = Short(ExtractTableName(table, ".DAT"));
+  t->TableName = Short(kluis::ExtractTableName(table, ".DAT"));
   return t;
 }
 
