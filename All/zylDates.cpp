@@ -399,7 +399,10 @@ int HMTextToMinutes(std::string_view text) {
   std::string_view hoursText = text.substr(0, colon);
   std::string_view minutesText =
       colon == std::string_view::npos ? std::string_view() : text.substr(colon + 1);
-  int64_t total = int64_t{StrToInt(hoursText)} * 60 + StrToInt(minutesText);
+  // The minutes share the sign of the hours: "-1:30" is MinutesToHMText's -90.
+  const int64_t hours = StrToInt(hoursText), minutes = StrToInt(minutesText);
+  const bool negative = TrimLeftText(hoursText).starts_with('-');
+  const int64_t total = hours * 60 + (negative ? -minutes : minutes);
   if (total > std::numeric_limits<int>::max() || total < std::numeric_limits<int>::min())
     throw EConvertError(kInvalidMinutes);
   return static_cast<int>(total);

@@ -228,7 +228,11 @@ TEST(Dates, HoursAndMinutes) {
   EXPECT_EQ(std::pair(-3, -1), std::pair(h, m));
   EXPECT_THROW(DivModChecked(1, 0, h, m), EZylAssertion);
 
-  EXPECT_EQ(125, HMTextToMinutes("2:05"));
+  // Reads back what MinutesToHMText writes, negative times included.
+  const std::pair<const char*, int> minutes[] = {
+      {"2:05", 125}, {"0:00", 0}, {"-1:30", -90}, {"-0:30", -30}, {" -2:00", -120}};
+  for (auto [text, value] : minutes)
+    EXPECT_EQ(value, HMTextToMinutes(text)) << text;
   for (const char* bad : {"2", "a:05", "2:", "99999999:00"})
     EXPECT_THROW(HMTextToMinutes(bad), EConvertError) << bad;
   EXPECT_TRUE(IsHoursText(" 9:30 "));
