@@ -10,8 +10,10 @@
 
 #include <cstdint>
 
+#include "dbengine/kluisTypes.h"
+
 namespace fieldbcd {
-constexpr int kSize = 34;
+constexpr int kSize = kluis::kBcdSize;
 constexpr int kPrecision = 32;
 }  // namespace fieldbcd
 
