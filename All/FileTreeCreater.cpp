@@ -8,18 +8,23 @@
 #include <algorithm>
 #include <ctime>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "All/fileWalker.h"
 #include "All/zylText.h"
+#include "platform/utf8.h"
 
 namespace {
 
 std::u32string Chars(const std::string& text) {
   std::string lower = LowerCaseText(text);
   std::u32string out;
-  for (size_t pos = 0; pos < lower.size(); pos += Utf8CharSize(lower, pos))
-    out += Utf8CharAt(lower, pos);
+  for (size_t pos = 0; pos < lower.size();) {
+    const utf8::Decoded c = utf8::Decode(lower, pos);
+    out += c.code;
+    pos += c.size;
+  }
   return out;
 }
 
@@ -111,21 +116,18 @@ void TConcrTreeCreater::Build(TRootDirectory* root, const std::string& pattern) 
 
 void TConcrTreeCreater::ScanFolder(TDirectory* folder) {
   const std::string base = DirWithBackslash(folder->FullPath());
-  std::vector<std::string> names;
+  // (lower-case name, name): readdir has no order; sorted as the Windows
+  // program saw its folders, by name without regard to case.
+  std::vector<std::pair<std::string, std::string>> names;
   if (DIR* d = ::opendir(base.c_str())) {
     while (dirent* e = ::readdir(d)) {
       std::string name = e->d_name;
-      if (name != "." && name != "..") names.push_back(std::move(name));
+      if (name != "." && name != "..") names.emplace_back(LowerCaseText(name), std::move(name));
     }
     ::closedir(d);
   }
-  // readdir has no order; sort as the Windows program saw its folders, by
-  // name without regard to case.
-  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    std::string la = LowerCaseText(a), lb = LowerCaseText(b);
-    return la != lb ? la < lb : a < b;
-  });
-  for (const std::string& name : names) {
+  std::sort(names.begin(), names.end());
+  for (const auto& [lower, name] : names) {
     const std::string full = base + name;
     struct stat st {};
     if (::lstat(full.c_str(), &st) != 0) continue;
