@@ -150,9 +150,8 @@ void TBlobFile::Open() {
     if (GetFileSize() < static_cast<int64_t>(kHeaderSize)) RaiseError(KLUIS_HEADERCORRUPT);
     ReadHeader();
     ValidateHeader();
-    cache_.capacity = CacheLimit();
     readOps_ = writeOps_ = 0;
-    readAheadCount_ = std::max<int32_t>(1, kReadAheadBytes / static_cast<int32_t>(blockSize_));
+    StartCache(kReadAheadBytes);
   } catch (...) {
     Close();
     throw;
@@ -160,10 +159,9 @@ void TBlobFile::Open() {
 }
 
 void TBlobFile::ValidateHeader() {
-  CheckVersionByte();
+  CheckVersion();
   const int32_t next = GetI32(header_.data(), hNextBlock);
-  if (next < 1 || next > kMaxBlocks + 1 || !IsValidFreeBlock(GetFirstFree()))
-    RaiseError(KLUIS_HEADERCORRUPT);
+  if (next < 1 || next > kMaxBlocks + 1) RaiseError(KLUIS_HEADERCORRUPT);
 }
 
 void TBlobFile::Close() {
@@ -181,8 +179,7 @@ void TBlobFile::CreateFile() {
   PutI32(header_.data(), hFirstFree, 0);
   PutI32(header_.data(), hNextBlock, 1);
   header_[hModified] = 1;
-  cache_.capacity = CacheLimit();
-  readAheadCount_ = std::max<int32_t>(1, kReadAheadBytes / static_cast<int32_t>(blockSize_));
+  StartCache(kReadAheadBytes);
 }
 
 void TBlobFile::Empty() {

@@ -50,6 +50,14 @@ class TCachedFile : public TTableFile {
     return static_cast<size_t>(std::max<int64_t>(0, std::min<int64_t>(byBudget, maxBuffers)));
   }
 
+  // Sizes the cache by the session's budget and the read-ahead by a number of
+  // bytes, once the unit size is known (a file opened or created).
+  void StartCache(int32_t readAheadBytes) {
+    cache_.capacity = self().CacheLimit();
+    readAheadCount_ =
+        std::max<int32_t>(1, readAheadBytes / static_cast<int32_t>(self().BufferBytes()));
+  }
+
   // Unit n, held (AddUse) until the caller releases it; n may be the next
   // unit, which extends the file. readCount(next) tells how many units to
   // read in direction when n is not cached. False (no buffer) only when the

@@ -220,12 +220,10 @@ void TDataFile::Open() {
     if (size < static_cast<int64_t>(kHeaderSize)) RaiseError(KLUIS_HEADERCORRUPT);
     ReadHeader();
     ValidateHeader(size);
-    const uint16_t recordSize = GetRecordSize();
-    readAheadCount_ = std::max(1, kReadAheadBytes / recordSize);
     fieldDescs_.resize(GetFieldCount());
     ReadFieldDescs();
     readOps_ = writeOps_ = 0;
-    cache_.capacity = CacheLimit();
+    StartCache(kReadAheadBytes);
   } catch (...) {
     Close();
     throw;
@@ -397,8 +395,7 @@ void TDataFile::CreateHeader(uint16_t languageId, uint16_t sortId, uint16_t user
   PutI32(h, hChangeCount, 0);
   h[hModified] = 1;
   TFileHandler::CreateFile();
-  readAheadCount_ = std::max(1, kReadAheadBytes / static_cast<int32_t>(recordSize));
-  cache_.capacity = CacheLimit();
+  StartCache(kReadAheadBytes);
 }
 
 void TDataFile::Empty() {
@@ -434,14 +431,10 @@ bool TDataFile::FindFieldDesc(int16_t number, TFieldDesc& dest) const {
 }
 
 bool TDataFile::FindFieldDescByName(const std::string& name, TFieldDesc& dest) const {
-  for (size_t i = 0; i < fieldDescs_.size(); ++i) {
-    if (SameName(fieldDescs_[i].Name(), name)) {
-      dest = fieldDescs_[i];
-      dest.SetPosition(static_cast<int16_t>(i + 1));
-      return true;
-    }
-  }
-  return false;
+  const uint16_t position = FieldPositionByName(name);
+  if (!GetFieldDesc(position, dest)) return false;
+  dest.SetPosition(static_cast<int16_t>(position));
+  return true;
 }
 
 uint16_t TDataFile::FieldPositionByName(const std::string& name) const {
