@@ -1,22 +1,15 @@
 // Engine start and stop, and the engine session in use.
 #include "dbengine/kluisEngine.h"
 
-#include <chrono>
 #include <memory>
 
 #include "dbengine/kluisError.h"
-#include "dbengine/kluisLocks.h"
 #include "dbengine/kluisSession.h"
 #include "dbengine/sql/exprToken.h"
 #include "dbengine/sql/recordsBitmap.h"
 
 namespace {
 struct TEngineState {
-  TEngineState() {
-    // The reader slots draw from the engine's random generator.
-    kluis::SeedEngineRandom(
-        static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
-  }
   bool started = false;
   std::unique_ptr<TDataSession> own;  // the session StartEngine made
   TDataSession* current = nullptr;

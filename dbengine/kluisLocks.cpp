@@ -79,10 +79,4 @@ uint32_t EngineRandom(uint32_t limit) {
   return static_cast<uint32_t>(r.engine() % limit);
 }
 
-void SeedEngineRandom(uint64_t seed) {
-  TRandom& r = Random();
-  std::lock_guard<std::mutex> g(r.lock);
-  r.engine.seed(seed);
-}
-
 }  // namespace kluis

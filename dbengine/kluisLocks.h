@@ -53,9 +53,8 @@ bool UnlockReaderSlot(TFileHandler& file, uint16_t slot);
 bool LockWriterRange(TFileHandler& file);
 bool UnlockWriterRange(TFileHandler& file);
 
-// The engine's shared random generator (seeded at start-up, guarded by a lock):
-// a number from 0 to limit - 1.
+// The engine's shared random generator (seeded from the clock when first used,
+// guarded by a lock): a number from 0 to limit - 1.
 uint32_t EngineRandom(uint32_t limit);
-void SeedEngineRandom(uint64_t seed);
 
 }  // namespace kluis
