@@ -10,18 +10,10 @@
 
 #include "dbengine/faultyDisk.h"
 #include "dbengine/kluisError.h"
+#include "dbengine/tableFixture.h"
 #include "dbengine/tempFolder.h"
 
 namespace {
-
-uint16_t CodeOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const EKluisEngineError& e) {
-    return e.ErrorCode;
-  }
-  return 0;
-}
 
 void MakeFile(const std::string& name, size_t size) {
   std::ofstream out(name, std::ios::binary);
@@ -58,15 +50,15 @@ TEST(KluisFileList, OpensShareOneFileAndConflictsAreRefused) {
   EXPECT_EQ(EngineFileList().Count(), before + 1);
   x.SetFileName(name);
   x.SetExclusive(true);
-  EXPECT_EQ(CodeOf([&] { x.Open(); }), KLUIS_OSEACCES);
-  EXPECT_EQ(CodeOf([&] { x.CreateFile(); }), KLUIS_OSEACCES);
-  EXPECT_EQ(CodeOf([&] { x.DeleteFile(); }), KLUIS_OSEACCES);
-  EXPECT_EQ(CodeOf([&] { x.RenameFile(tmp / "Other.DAT"); }), KLUIS_OSEACCES);
+  EXPECT_EQ(EngineCode([&] { x.Open(); }), KLUIS_OSEACCES);
+  EXPECT_EQ(EngineCode([&] { x.CreateFile(); }), KLUIS_OSEACCES);
+  EXPECT_EQ(EngineCode([&] { x.DeleteFile(); }), KLUIS_OSEACCES);
+  EXPECT_EQ(EngineCode([&] { x.RenameFile(tmp / "Other.DAT"); }), KLUIS_OSEACCES);
   a.Close();
   b.Close();
   EXPECT_EQ(EngineFileList().Count(), before) << "a disk file object goes with its last handle";
   x.Open();
-  EXPECT_EQ(CodeOf([&] { a.Open(); }), KLUIS_OSEACCES) << "held exclusively";
+  EXPECT_EQ(EngineCode([&] { a.Open(); }), KLUIS_OSEACCES) << "held exclusively";
   x.Close();
   // Names resolve on disk regardless of case and separators.
   TFileHandler c;
@@ -98,13 +90,13 @@ TEST(KluisFileList, MemoryFilesKeepTheirContentsUnlessTemporary) {
   EXPECT_EQ(h.Read(buf, 8, true), 2);
   h.Seek(0, 9000);
   EXPECT_EQ(h.Read(buf, 8, true), 0);
-  EXPECT_EQ(CodeOf([&] { h.Read(buf, 8, false); }), KLUIS_READERR);
+  EXPECT_EQ(EngineCode([&] { h.Read(buf, 8, false); }), KLUIS_READERR);
   h.Seek(0, 100);
   h.Write(nullptr, 0);
   EXPECT_EQ(h.GetFileSize(), 100);
   h.Close();
   h.DeleteFile();
-  EXPECT_EQ(CodeOf([&] { h.Open(); }), KLUIS_OSENOENT);
+  EXPECT_EQ(EngineCode([&] { h.Open(); }), KLUIS_OSENOENT);
 
   TFileHandler t;
   t.SetInMemory(true);
@@ -113,7 +105,8 @@ TEST(KluisFileList, MemoryFilesKeepTheirContentsUnlessTemporary) {
   t.CreateFile();
   t.Write("x", 1);
   t.Close();
-  EXPECT_EQ(CodeOf([&] { t.Open(); }), KLUIS_OSENOENT) << "temporary: gone with its last handle";
+  EXPECT_EQ(EngineCode([&] { t.Open(); }), KLUIS_OSENOENT)
+      << "temporary: gone with its last handle";
 }
 
 TEST(KluisFileList, MemoryLocksAreEmulatedForEveryHandle) {
@@ -180,18 +173,18 @@ TEST(KluisFileList, ReadOnlyFilesAndFailingWrites) {
   disk.failReadWriteOpen = false;
   h.Open();
   disk.failWrites = true;
-  EXPECT_EQ(CodeOf([&] { h.Write("abc", 3); }), KLUIS_WRITEERR);
+  EXPECT_EQ(EngineCode([&] { h.Write("abc", 3); }), KLUIS_WRITEERR);
   disk.failWrites = false;
   disk.failTruncate = true;
   h.Seek(0, 2);
-  EXPECT_EQ(CodeOf([&] { h.Write(nullptr, 0); }), KLUIS_WRITEERR)
+  EXPECT_EQ(EngineCode([&] { h.Write(nullptr, 0); }), KLUIS_WRITEERR)
       << "a zero-length write that cannot cut the file is reported";
   disk.failTruncate = false;
   disk.shortReadBy = 1;
   h.Seek(0, 0);
-  EXPECT_EQ(CodeOf([&] { h.Read(nullptr, 0, false); }), 0);
+  EXPECT_EQ(EngineCode([&] { h.Read(nullptr, 0, false); }), 0);
   char buf[4];
-  EXPECT_EQ(CodeOf([&] { h.Read(buf, 4, false); }), KLUIS_READERR);
+  EXPECT_EQ(EngineCode([&] { h.Read(buf, 4, false); }), KLUIS_READERR);
   h.Close();
 }
 
