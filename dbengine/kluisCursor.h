@@ -436,6 +436,15 @@ class TDataCursor : public TIndexCursor {
   std::vector<TTextWord> SplitText(std::string_view text, bool allowStar);
   void BuildTextKey(int16_t field, const std::string& word, int32_t autoInc, uint8_t* key) const;
   std::string FieldText(const TFieldDesc& f, const uint8_t* record) const;
+  // Makes the text index active and hands visit() the key of each word that
+  // is no stop word, until visit() answers false; false when it did.
+  template <class Visit>
+  bool ForEachWordKey(int16_t field, const std::vector<TTextWord>& words, int32_t autoInc,
+                      Visit visit);
+  // Each field the text index covers, until visit() answers false.
+  template <class Visit>
+  bool ForEachTextField(Visit visit);
+  TBlobBuffer* ChangedMemo(const TFieldDesc& f, const uint8_t* record) const;
   size_t PrefixLength(const std::string& prefix) const;
   void StoreTextIndexParams();
 

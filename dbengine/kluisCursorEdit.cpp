@@ -29,20 +29,6 @@ using namespace kluis;
 
 namespace {
 
-// Puts the cursor's active index back when an operation that switched it ends.
-class TIndexRestore {
- public:
-  explicit TIndexRestore(TDataCursor& c) : cursor_(c), index_(c.ActiveIndex()) {}
-  ~TIndexRestore() { Restore(); }
-  TIndexRestore(const TIndexRestore&) = delete;
-  TIndexRestore& operator=(const TIndexRestore&) = delete;
-  void Restore() { cursor_.UseIndexNumber(index_); }
-
- private:
-  TDataCursor& cursor_;
-  int index_;
-};
-
 // Today and now in the local time zone: day number (day 1 = 0001-01-01) and
 // milliseconds since midnight.
 void LocalNow(int32_t& dayNumber, int32_t& msOfDay) {

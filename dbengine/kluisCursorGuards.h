@@ -1,6 +1,6 @@
-// Scope guards of the cursor's units: the read bracket and the table write
-// lock, released on every exit (an error on the way out of a failed
-// operation is dropped in favour of the operation's own).
+// Scope guards of the cursor's units: the read bracket, the table write lock
+// and the active index, released or put back on every exit (an error on the
+// way out of a failed operation is dropped in favour of the operation's own).
 #pragma once
 
 #include "dbengine/kluisCursor.h"
@@ -47,4 +47,20 @@ class TCursorWrite {
  private:
   TDataCursor& cursor_;
   bool done_ = false;
+};
+
+// Puts the cursor's active index back when the scope ends; given an index,
+// makes that one active for the scope.
+class TIndexRestore {
+ public:
+  explicit TIndexRestore(TDataCursor& c) : cursor_(c), index_(c.ActiveIndex()) {}
+  TIndexRestore(TDataCursor& c, int use) : TIndexRestore(c) { c.UseIndexNumber(use); }
+  ~TIndexRestore() { Restore(); }
+  TIndexRestore(const TIndexRestore&) = delete;
+  TIndexRestore& operator=(const TIndexRestore&) = delete;
+  void Restore() { cursor_.UseIndexNumber(index_); }
+
+ private:
+  TDataCursor& cursor_;
+  int index_;
 };

@@ -38,20 +38,6 @@ constexpr size_t kWordBytes = 61;
 constexpr size_t kArea = size_t(TPage::kAreaSize);
 constexpr size_t kSetBytes = 32;
 
-class TTextIndexUse {
- public:
-  explicit TTextIndexUse(TDataCursor& c) : cursor_(c), index_(c.ActiveIndex()) {
-    cursor_.UseIndexNumber(kIndexText);
-  }
-  ~TTextIndexUse() { cursor_.UseIndexNumber(index_); }
-  TTextIndexUse(const TTextIndexUse&) = delete;
-  TTextIndexUse& operator=(const TTextIndexUse&) = delete;
-
- private:
-  TDataCursor& cursor_;
-  int index_;
-};
-
 void PutSet(std::vector<uint8_t>& out, const TCharSet& set) {
   uint8_t bytes[kSetBytes] = {};
   for (size_t c = 0; c < 256; ++c)
@@ -98,7 +84,7 @@ void TDataCursor::LoadTextIndexParams() {
   textParamsLoaded_ = true;
   if (!open_ || Pages().DataRootPage(kIndexText) == 0) return;
   TCursorRead read(*this);
-  TTextIndexUse use(*this);
+  TIndexRestore use(*this, kIndexText);
   TIndexPageCache& pages = Pages();
   const int32_t pageLimit = table_->IndexFile().GetNextPage();
   TPage* page = nullptr;
@@ -150,7 +136,7 @@ void TDataCursor::LoadTextIndexParams() {
 void TDataCursor::StoreTextIndexParams() {
   if (!open_) return;
   TCursorWrite write(*this);
-  TTextIndexUse use(*this);
+  TIndexRestore use(*this, kIndexText);
   TIndexPageCache& pages = Pages();
   std::vector<std::vector<uint8_t>> items;
   items.push_back(LengthItem(stopWords_.Count()));
@@ -283,34 +269,40 @@ std::string TDataCursor::FieldText(const TFieldDesc& f, const uint8_t* record) c
   return std::string(p, strnlen(p, f.PhysicalSize()));
 }
 
+template <class Visit>
+bool TDataCursor::ForEachWordKey(int16_t field, const std::vector<TTextWord>& words,
+                                 int32_t autoInc, Visit visit) {
+  TIndexRestore use(*this, kIndexText);
+  uint8_t key[kTextKeySize];
+  for (const TTextWord& w : words) {
+    if (IsStopWord(w.word)) continue;
+    BuildTextKey(field, w.word, autoInc, key);
+    if (!visit(key)) return false;
+  }
+  return true;
+}
+
 void TDataCursor::AddFieldWords(int16_t field, std::string_view text, int32_t autoInc,
                                 int32_t recordNumber) {
   EnsureTextIndexParams();
-  TTextIndexUse use(*this);
-  uint8_t key[kTextKeySize];
-  for (const TTextWord& w : SplitText(text, false)) {
-    if (IsStopWord(w.word)) continue;
-    BuildTextKey(field, w.word, autoInc, key);
+  ForEachWordKey(field, SplitText(text, false), autoInc, [&](const uint8_t* key) {
     InsertKey(key, recordNumber);
-  }
+    return true;
+  });
 }
 
 void TDataCursor::RemoveFieldWords(int16_t field, std::string_view text, int32_t autoInc) {
   EnsureTextIndexParams();
-  TTextIndexUse use(*this);
-  uint8_t key[kTextKeySize];
-  for (const TTextWord& w : SplitText(text, false)) {
-    if (IsStopWord(w.word)) continue;
-    BuildTextKey(field, w.word, autoInc, key);
+  ForEachWordKey(field, SplitText(text, false), autoInc, [&](const uint8_t* key) {
     DeleteKey(key);
-  }
+    return true;
+  });
 }
 
 bool TDataCursor::ReplaceFieldWords(int16_t field, std::string_view newText,
                                     std::string_view oldText, int32_t newAutoInc,
                                     int32_t oldAutoInc, int32_t recordNumber) {
   EnsureTextIndexParams();
-  TTextIndexUse use(*this);
   std::vector<TTextWord> added = SplitText(newText, false);
   std::vector<TTextWord> removed = SplitText(oldText, false);
   if (newAutoInc == oldAutoInc) {
@@ -326,102 +318,98 @@ bool TDataCursor::ReplaceFieldWords(int16_t field, std::string_view newText,
     std::erase_if(removed, [&](const TTextWord& w) { return newList.Find(w.word, index); });
   }
   bool changed = false;
-  uint8_t key[kTextKeySize];
-  for (const TTextWord& w : removed) {
-    if (IsStopWord(w.word)) continue;
-    BuildTextKey(field, w.word, oldAutoInc, key);
+  ForEachWordKey(field, removed, oldAutoInc, [&](const uint8_t* key) {
     DeleteKey(key);
-    changed = true;
-  }
-  for (const TTextWord& w : added) {
-    if (IsStopWord(w.word)) continue;
-    BuildTextKey(field, w.word, newAutoInc, key);
+    return changed = true;
+  });
+  ForEachWordKey(field, added, newAutoInc, [&](const uint8_t* key) {
     InsertKey(key, recordNumber);
-    changed = true;
-  }
+    return changed = true;
+  });
   return changed;
 }
 
 bool TDataCursor::CheckFieldWords(int16_t field, std::string_view text, int32_t autoInc,
                                   int32_t recordNumber) {
   EnsureTextIndexParams();
-  TTextIndexUse use(*this);
-  uint8_t key[kTextKeySize];
-  for (const TTextWord& w : SplitText(text, false)) {
-    if (IsStopWord(w.word)) continue;
-    BuildTextKey(field, w.word, autoInc, key);
-    if (!KeyExists(key, recordNumber)) return false;
-  }
-  return true;
+  return ForEachWordKey(field, SplitText(text, false), autoInc,
+                        [&](const uint8_t* key) { return KeyExists(key, recordNumber); });
 }
 
 // ---- record level
 // ----------------------------------------------------------------------------------------
 
-void TDataCursor::AddTextIndexWords(const uint8_t* record) {
+template <class Visit>
+bool TDataCursor::ForEachTextField(Visit visit) {
   const TIndexDesc d = table_->IndexFile().GetIndexDesc(kIndexText);
-  const int32_t autoInc = GetI32(record, 5), number = GetI32(record, 1);
   for (int i = 0; i < kMaxKeyFields && KeyFieldNumber(d, i) != 0; ++i) {
     TFieldDesc f;
     if (!FieldByNumber(static_cast<int16_t>(KeyFieldNumber(d, i)), f)) continue;
+    if (!visit(f)) return false;
+  }
+  return true;
+}
+
+// The memo of the record's field that is open and changed through this
+// cursor; another record's open memo is not this one's.
+TBlobBuffer* TDataCursor::ChangedMemo(const TFieldDesc& f, const uint8_t* record) const {
+  const int32_t value = BlobValue(record, f);
+  TBlobBuffer* b = value < 0 ? FindBlob(-value) : nullptr;
+  return b != nullptr && b->Modified ? b : nullptr;
+}
+
+namespace {
+std::string_view Contents(const TBlobBuffer& b) {
+  return std::string_view(reinterpret_cast<const char*>(b.GetData()), b.Size());
+}
+std::string_view LoadedContents(const TBlobBuffer& b) {
+  return std::string_view(reinterpret_cast<const char*>(b.GetLoadedData()), b.LoadedSize());
+}
+}  // namespace
+
+void TDataCursor::AddTextIndexWords(const uint8_t* record) {
+  const int32_t autoInc = GetI32(record, 5), number = GetI32(record, 1);
+  ForEachTextField([&](const TFieldDesc& f) {
     if (f.Type() == kdtString) {
       if (record[f.Offset()] != 0)
         AddFieldWords(f.FieldNumber(), FieldText(f, record), autoInc, number);
-      continue;
+    } else if (const TBlobBuffer* b = ChangedMemo(f, record)) {
+      AddFieldWords(f.FieldNumber(), Contents(*b), autoInc, number);
     }
-    for (const auto& b : openBlobs_)
-      if (b->Modified && b->FieldNumber == f.FieldNumber())
-        AddFieldWords(f.FieldNumber(),
-                      std::string_view(reinterpret_cast<const char*>(b->GetData()), b->Size()),
-                      autoInc, number);
-  }
+    return true;
+  });
 }
 
 bool TDataCursor::UpdateTextIndexWords(const uint8_t* newRecord, const uint8_t* oldRecord) {
-  const TIndexDesc d = table_->IndexFile().GetIndexDesc(kIndexText);
   const int32_t number = GetI32(oldRecord, 1);
   const int32_t oldAutoInc = GetI32(oldRecord, 5), newAutoInc = GetI32(newRecord, 5);
   bool changed = false;
-  for (int i = 0; i < kMaxKeyFields && KeyFieldNumber(d, i) != 0; ++i) {
-    TFieldDesc f;
-    if (!FieldByNumber(static_cast<int16_t>(KeyFieldNumber(d, i)), f)) continue;
+  ForEachTextField([&](const TFieldDesc& f) {
     if (f.Type() == kdtString) {
-      if (newRecord[f.Offset()] == 0 && oldRecord[f.Offset()] == 0) continue;
-      changed = ReplaceFieldWords(f.FieldNumber(), FieldText(f, newRecord), FieldText(f, oldRecord),
-                                  newAutoInc, oldAutoInc, number) ||
-                changed;
-      continue;
-    }
-    for (const auto& b : openBlobs_)
-      if (b->Modified && b->FieldNumber == f.FieldNumber())
-        changed = ReplaceFieldWords(
-                      f.FieldNumber(),
-                      std::string_view(reinterpret_cast<const char*>(b->GetData()), b->Size()),
-                      std::string_view(reinterpret_cast<const char*>(b->GetLoadedData()),
-                                       b->LoadedSize()),
-                      newAutoInc, oldAutoInc, number) ||
+      if (newRecord[f.Offset()] != 0 || oldRecord[f.Offset()] != 0)
+        changed = ReplaceFieldWords(f.FieldNumber(), FieldText(f, newRecord),
+                                    FieldText(f, oldRecord), newAutoInc, oldAutoInc, number) ||
                   changed;
-  }
+    } else if (const TBlobBuffer* b = ChangedMemo(f, newRecord)) {
+      changed = ReplaceFieldWords(f.FieldNumber(), Contents(*b), LoadedContents(*b), newAutoInc,
+                                  oldAutoInc, number) ||
+                changed;
+    }
+    return true;
+  });
   return changed;
 }
 
 void TDataCursor::RemoveTextIndexWords(const uint8_t* record) {
-  const TIndexDesc d = table_->IndexFile().GetIndexDesc(kIndexText);
   const int32_t autoInc = GetI32(record, 5);
-  for (int i = 0; i < kMaxKeyFields && KeyFieldNumber(d, i) != 0; ++i) {
-    TFieldDesc f;
-    if (!FieldByNumber(static_cast<int16_t>(KeyFieldNumber(d, i)), f)) continue;
+  ForEachTextField([&](const TFieldDesc& f) {
     if (f.Type() == kdtString) {
       if (record[f.Offset()] != 0) RemoveFieldWords(f.FieldNumber(), FieldText(f, record), autoInc);
-      continue;
+    } else if (const TBlobBuffer* b = ChangedMemo(f, record)) {
+      RemoveFieldWords(f.FieldNumber(), LoadedContents(*b), autoInc);
     }
-    for (const auto& b : openBlobs_)
-      if (b->Modified && b->FieldNumber == f.FieldNumber())
-        RemoveFieldWords(
-            f.FieldNumber(),
-            std::string_view(reinterpret_cast<const char*>(b->GetLoadedData()), b->LoadedSize()),
-            autoInc);
-  }
+    return true;
+  });
 }
 
 namespace {
@@ -439,31 +427,23 @@ std::string MemoText(TDataCursor& c, const TFieldDesc& f, uint8_t* record) {
 }  // namespace
 
 void TDataCursor::AddRecordTextWords(uint8_t* record) {
-  const TIndexDesc d = table_->IndexFile().GetIndexDesc(kIndexText);
   const int32_t autoInc = GetI32(record, 5), number = GetI32(record, 1);
-  for (int i = 0; i < kMaxKeyFields && KeyFieldNumber(d, i) != 0; ++i) {
-    TFieldDesc f;
-    if (!FieldByNumber(static_cast<int16_t>(KeyFieldNumber(d, i)), f)) continue;
-    if (f.Type() == kdtString) {
-      if (record[f.Offset()] != 0)
-        AddFieldWords(f.FieldNumber(), FieldText(f, record), autoInc, number);
-    } else {
+  ForEachTextField([&](const TFieldDesc& f) {
+    if (f.Type() != kdtString)
       AddFieldWords(f.FieldNumber(), MemoText(*this, f, record), autoInc, number);
-    }
-  }
+    else if (record[f.Offset()] != 0)
+      AddFieldWords(f.FieldNumber(), FieldText(f, record), autoInc, number);
+    return true;
+  });
 }
 
 bool TDataCursor::VerifyTextIndexWords(uint8_t* record) {
-  const TIndexDesc d = table_->IndexFile().GetIndexDesc(kIndexText);
   const int32_t autoInc = GetI32(record, 5), number = GetI32(record, 1);
-  for (int i = 0; i < kMaxKeyFields && KeyFieldNumber(d, i) != 0; ++i) {
-    TFieldDesc f;
-    if (!FieldByNumber(static_cast<int16_t>(KeyFieldNumber(d, i)), f)) continue;
+  return ForEachTextField([&](const TFieldDesc& f) {
     const std::string text =
         f.Type() == kdtString ? FieldText(f, record) : MemoText(*this, f, record);
-    if (!CheckFieldWords(f.FieldNumber(), text, autoInc, number)) return false;
-  }
-  return true;
+    return CheckFieldWords(f.FieldNumber(), text, autoInc, number);
+  });
 }
 
 // ---- searching texts

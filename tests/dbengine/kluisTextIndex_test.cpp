@@ -104,6 +104,30 @@ TEST(KluisTextIndex, KeysFollowModifyAndDelete) {
   EXPECT_EQ(IndexWords(c), (std::multiset<std::string>{"2:GREEN", "2:CAR"}));
 }
 
+// A memo left open and changed for one record buffer gives its words to
+// that record only, not to another record posted meanwhile.
+TEST(KluisTextIndex, AnotherRecordsOpenMemoStaysOut) {
+  TTextTable t;
+  TDataCursor& c = t.f.Open("Texts");
+  TRow pending(c);
+  pending.Init();
+  pending.SetInt(1, 1);
+  uint32_t size = 0;
+  ASSERT_EQ(c.OpenBlob(3, pending.data(), size, false, false, 2), 0);
+  ASSERT_EQ(c.PutBlob(3, pending.data(), false, 11, "stray words", 0), 0);
+  Append(c, 2, "green car");
+  EXPECT_EQ(IndexWords(c), (std::multiset<std::string>{"2:GREEN", "2:CAR"}));
+  TRow r(c);
+  r.SetInt(1, 2);
+  ASSERT_TRUE(c.FindKey(true, r.data(), r.data(), 1, 0, false));
+  ASSERT_EQ(c.GetCurrentRecord(r.data(), true), 0);
+  r.SetText(2, "blue car");
+  c.ModifyRecord(r.data());
+  EXPECT_EQ(IndexWords(c), (std::multiset<std::string>{"2:BLUE", "2:CAR"}));
+  c.AppendRecord(pending.data());
+  EXPECT_EQ(IndexWords(c), (std::multiset<std::string>{"2:BLUE", "2:CAR", "3:STRAY", "3:WORDS"}));
+}
+
 TEST(KluisTextIndex, SearchAndOccurrences) {
   TTextTable t;
   TDataCursor& c = t.f.Open("Texts");
