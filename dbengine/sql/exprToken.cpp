@@ -1,8 +1,10 @@
 // The expression node and the engine-wide token pool.
 #include "dbengine/sql/exprToken.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "dbengine/kluisUtils.h"
 #include "dbengine/sql/exprText.h"
 
 TExpToken::TExpToken() {
@@ -10,17 +12,7 @@ TExpToken::TExpToken() {
 }
 
 void TExpToken::ReserveValue(int32_t n) {
-  if (n < 1) {
-    value_.reset();
-    reservedBytes_ = 0;
-    return;
-  }
-  int64_t rounded = (static_cast<int64_t>(n) + 255) / 256 * 256;
-  if (rounded <= reservedBytes_) return;
-  std::unique_ptr<uint8_t[]> grown(new uint8_t[static_cast<size_t>(rounded)]());
-  if (value_) std::memcpy(grown.get(), value_.get(), static_cast<size_t>(reservedBytes_));
-  value_ = std::move(grown);
-  reservedBytes_ = static_cast<int32_t>(rounded);
+  kluis::GrowMem(n, 256, value_);
 }
 
 void TExpToken::SetDataSize(int32_t n) {
@@ -51,8 +43,8 @@ void TExpToken::Clear() {
   SavedSize = 0;
   Arguments.clear();
   LeftOffset = RightOffset = WritePosition = ReadPosition = 0;
-  if (reservedBytes_ == kDefaultReserve) {
-    std::memset(value_.get(), 0, kDefaultReserve);
+  if (ReservedBytes() == kDefaultReserve) {
+    std::fill(value_.begin(), value_.end(), 0);
   } else {
     ReserveValue(0);
     ReserveValue(kDefaultReserve);
@@ -93,9 +85,8 @@ void TExpToken::Assign(const TExpToken& s) {
   Left = s.Left;
   Right = s.Right;
   Arguments = s.Arguments;
-  ReserveValue(s.reservedBytes_);
-  if (s.reservedBytes_ > 0)
-    std::memcpy(value_.get(), s.value_.get(), static_cast<size_t>(s.reservedBytes_));
+  ReserveValue(s.ReservedBytes());
+  std::copy(s.value_.begin(), s.value_.end(), value_.begin());
 }
 
 void TExpToken::SetArgument(size_t i, TExpToken* t) {
@@ -119,9 +110,9 @@ bool TExpToken::IsSameAs(const TExpToken& o) const {
 }
 
 std::string TExpToken::ValueText() const {
-  if (!value_ || DataSize <= 0) return std::string();
-  size_t limit = static_cast<size_t>(std::min(DataSize, reservedBytes_));
-  const char* p = reinterpret_cast<const char*>(value_.get());
+  if (DataSize <= 0) return std::string();
+  size_t limit = std::min(static_cast<size_t>(DataSize), value_.size());
+  const char* p = reinterpret_cast<const char*>(value_.data());
   return std::string(p, strnlen(p, limit));
 }
 
@@ -129,14 +120,13 @@ void TExpToken::PutText(std::string_view text) {
   int32_t size = static_cast<int32_t>(text.size()) + 1;
   ReserveValue(size);
   DataSize = size;
-  std::memcpy(value_.get(), text.data(), text.size());
+  std::memcpy(value_.data(), text.data(), text.size());
   value_[text.size()] = 0;
   IsNull = text.empty();
 }
 
 void TExpToken::ZeroValue(int32_t n) {
-  if (n > reservedBytes_) n = reservedBytes_;
-  if (n > 0) std::memset(value_.get(), 0, static_cast<size_t>(n));
+  if (n > 0) std::fill_n(value_.begin(), std::min(static_cast<size_t>(n), value_.size()), 0);
 }
 
 TExpToken* TExpTokenStack::Pop() {

@@ -117,8 +117,8 @@ class TExpToken {
   // type, and for constants the NULL flag and the value bytes).
   bool IsSameAs(const TExpToken& other) const;
 
-  uint8_t* Value() { return value_.get(); }
-  const uint8_t* Value() const { return value_.get(); }
+  uint8_t* Value() { return value_.data(); }
+  const uint8_t* Value() const { return value_.data(); }
 
   // Typed access to the start of the value buffer.
   int16_t ValueI16() const { return kluis::GetI16(Value(), 0); }
@@ -174,11 +174,10 @@ class TExpToken {
   int32_t LeftOffset = 0, RightOffset = 0, ThirdOffset = 0, ArgumentsOffset = 0;
   int32_t WritePosition = 0, ReadPosition = 0;
 
-  int32_t ReservedBytes() const { return reservedBytes_; }
+  int32_t ReservedBytes() const { return static_cast<int32_t>(value_.size()); }
 
  private:
-  std::unique_ptr<uint8_t[]> value_;
-  int32_t reservedBytes_ = 0;
+  std::vector<uint8_t> value_;  // its size is the reserve
 };
 
 // Engine-wide pool of idle tokens (at most 256 kept).
