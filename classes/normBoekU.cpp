@@ -21,6 +21,14 @@ bool IsForbidden(const TBaseNorm* norm) {
   return Is<TForbiddenNorm>(norm);
 }
 
+// The first norm of the list that is not forbidden and asks for exactly this
+// kind of article (none for none).
+TBaseNorm* FirstAllowedFor(const TBaseNormList& normen, const TNamedIdObject* soort) {
+  for (TBaseNorm* norm : normen)
+    if (!IsForbidden(norm) && norm->GetArtikelSoort() == soort) return norm;
+  return nullptr;
+}
+
 // Keeps the switch as it was when the scope ends.
 class TSwitchOff {
  public:
@@ -155,21 +163,18 @@ TBaseNorm* TnormBoek::FindNormVoorArtikelGroep(TBouwdeel* bouwdeel, TBewerking* 
                                                const TArtikelGroep* groep) {
   TBaseNormList normen;
   GetNormen(bouwdeel, bewerking, normen);
-  for (TBaseNorm* norm : normen)
-    if (!IsForbidden(norm) && norm->GetArtikelSoort() == groep) return norm;
-  return nullptr;
+  return FirstAllowedFor(normen, groep);
 }
 
 TBaseNorm* TnormBoek::FindNormVoorGroepOfHoofdgroep(TBouwdeel* bouwdeel, TBewerking* bewerking,
                                                     const TArtikelGroep* groep) {
-  if (TBaseNorm* norm = FindNormVoorArtikelGroep(bouwdeel, bewerking, groep)) return norm;
-  const THoofdArtikelGroep* hoofdgroep = groep ? groep->GetHoofdArtikelGroep() : nullptr;
-  if (hoofdgroep == nullptr) return nullptr;
+  // One look-up serves both the group and the main group.
   TBaseNormList normen;
   GetNormen(bouwdeel, bewerking, normen);
-  for (TBaseNorm* norm : normen)
-    if (!IsForbidden(norm) && norm->GetArtikelSoort() == hoofdgroep) return norm;
-  return nullptr;
+  if (TBaseNorm* norm = FirstAllowedFor(normen, groep)) return norm;
+  const THoofdArtikelGroep* hoofdgroep = groep ? groep->GetHoofdArtikelGroep() : nullptr;
+  if (hoofdgroep == nullptr) return nullptr;
+  return FirstAllowedFor(normen, hoofdgroep);
 }
 
 TBaseNorm* TnormBoek::FindNorm(TBouwdeel* bouwdeel, TBewerking* bewerking,
@@ -188,17 +193,7 @@ void TnormBoek::GetArtikelGroepen(TBouwdeel* bouwdeel, TBewerking* bewerking,
   TBaseNormList normen;
   GetNormen(bouwdeel, bewerking, normen);
   if (normen.Count() == 1 && IsForbidden(normen.Get(0))) return;
-  for (TBaseNorm* norm : normen) {
-    TNamedIdObject* soort = norm->GetArtikelSoort();
-    if (soort == nullptr) continue;
-    if (auto* hoofdgroep = dynamic_cast<THoofdArtikelGroep*>(soort))
-      GroepenVanHoofdgroep(hoofdgroep, groups);
-    else if (auto* groep = dynamic_cast<TArtikelGroep*>(soort))
-      groups.Add(groep);
-    else
-      ZYL_ASSERT(false, "norm met een soort artikel van class " + soort->ClassName());
-  }
-  groups.RemoveDoubles();
+  ArtikelGroepenVanNormen(normen, groups);
 }
 
 void TnormBoek::GetVerbruikEenheden(const TArtikel* artikel, TUnitList& units) {

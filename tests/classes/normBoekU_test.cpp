@@ -129,12 +129,16 @@ TEST_F(NormBook, ArticleGroupsAnOperationAsksFor) {
   ASSERT_EQ(groepen.Count(), 2);
   EXPECT_EQ(groepen.Get(0), cat.grondverf);
   EXPECT_EQ(groepen.Get(1), cat.lak);
+  // Only a forbidden norm: the list is left as it was, doubles and all.
   groepen.Clear();
-  boek.GetArtikelGroepen(cat.deur, cat.aflakken, groepen);  // only forbidden
-  EXPECT_EQ(groepen.Count(), 0);
-  groepen.Clear();
-  boek.GetArtikelGroepen(cat.kozijn, cat.schuren, groepen);  // no article
-  EXPECT_EQ(groepen.Count(), 0);
+  groepen.Add(cat.lak);
+  groepen.Add(cat.lak);
+  boek.GetArtikelGroepen(cat.deur, cat.aflakken, groepen);
+  EXPECT_EQ(groepen.Count(), 2);
+  // No article: nothing is added, and the doubles go.
+  boek.GetArtikelGroepen(cat.kozijn, cat.schuren, groepen);
+  ASSERT_EQ(groepen.Count(), 1);
+  EXPECT_EQ(groepen.Get(0), cat.lak);
 }
 
 TEST_F(NormBook, OperationsOfABuildingPartAndConsumptionUnits) {
