@@ -9,19 +9,27 @@
 #include "classes/prijsU.h"
 #include "classes/verpakkingU.h"
 
+template class TVerpakkingDragerWrapper<TArtikel>;
+template class TVerpakkingDragerWrapper<TConcrArtikel>;
+
 // ---- TArtikelWrapper ----
 
-TArtikelWrapper::TArtikelWrapper(TArtikel* artikel)
-    : TVerpakkingObjWrapper(artikel), artikel_(artikel) {}
+TArtikelWrapper::TArtikelWrapper(TArtikel* artikel) : TVerpakkingDragerWrapper(artikel) {}
+
+TArtikel* TArtikelWrapper::GetArtikel() const {
+  return Drager();
+}
 
 TMoney TArtikelWrapper::GetPrijs(int kind) const {
-  ZYL_ASSERT(artikel_->GetPrijs() != nullptr, "artikel " + artikel_->GetName() + " zonder prijs");
-  return artikel_->GetPrijs()->GetPrijs(kind);
+  TArtikel* artikel = Drager();
+  ZYL_ASSERT(artikel->GetPrijs() != nullptr, "artikel " + artikel->GetName() + " zonder prijs");
+  return artikel->GetPrijs()->GetPrijs(kind);
 }
 
 void TArtikelWrapper::SetPrijs(int kind, TMoney value) {
-  ZYL_ASSERT(artikel_->GetPrijs() != nullptr, "artikel " + artikel_->GetName() + " zonder prijs");
-  artikel_->GetPrijs()->SetPrijs(kind, value);
+  TArtikel* artikel = Drager();
+  ZYL_ASSERT(artikel->GetPrijs() != nullptr, "artikel " + artikel->GetName() + " zonder prijs");
+  artikel->GetPrijs()->SetPrijs(kind, value);
 }
 
 double TArtikelWrapper::GetVerbruik() const {
@@ -33,49 +41,29 @@ void TArtikelWrapper::SetVerbruik(double) {
   ZYL_ASSERT(false, "een artikel heeft geen verbruik (kan niet gewijzigd worden");
 }
 
-TVerpakking* TArtikelWrapper::GetVerpakking() const {
-  return artikel_->GetVerpakking();
-}
-
-bool TArtikelWrapper::HeeftVerpakking() const {
-  return artikel_->HeeftVerpakking();
-}
-
-TUnit* TArtikelWrapper::GetEenheid() const {
-  return artikel_->GetEenheid();
-}
-
 // ---- TConcrArtikelWrapper ----
 
 TConcrArtikelWrapper::TConcrArtikelWrapper(TConcrArtikel* artikel)
-    : TVerpakkingObjWrapper(artikel), artikel_(artikel) {}
+    : TVerpakkingDragerWrapper(artikel) {}
+
+TConcrArtikel* TConcrArtikelWrapper::GetConcrArtikel() const {
+  return Drager();
+}
 
 TMoney TConcrArtikelWrapper::GetPrijs(int kind) const {
-  return artikel_->GetPrijs(kind);
+  return Drager()->GetPrijs(kind);
 }
 
 void TConcrArtikelWrapper::SetPrijs(int kind, TMoney value) {
-  artikel_->SetPrijs(kind, value);
+  Drager()->SetPrijs(kind, value);
 }
 
 double TConcrArtikelWrapper::GetVerbruik() const {
-  return static_cast<double>(artikel_->GetVerbruik()) / MoneyScale;
+  return static_cast<double>(Drager()->GetVerbruik()) / MoneyScale;
 }
 
 void TConcrArtikelWrapper::SetVerbruik(double) {
   ZYL_ASSERT(false, "TConcrArtikelWrapper.SetVerbruik: Abstract Error");
-}
-
-TVerpakking* TConcrArtikelWrapper::GetVerpakking() const {
-  return artikel_->GetVerpakking();
-}
-
-bool TConcrArtikelWrapper::HeeftVerpakking() const {
-  return artikel_->HeeftVerpakking();
-}
-
-TUnit* TConcrArtikelWrapper::GetEenheid() const {
-  return artikel_->GetEenheid();
 }
 
 std::unique_ptr<TVerpakkingObjWrapper> createVerpakkingObjWrapper(TObject* obj) {

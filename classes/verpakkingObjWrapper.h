@@ -42,42 +42,50 @@ class TVerpakkingObjWrapper : public TIDObject {
   TObject* obj_ = nullptr;  // not owned
 };
 
-class TArtikelWrapper : public TVerpakkingObjWrapper {
+// The view of an object that carries its own packaging and knows its
+// article's unit (catalogue and calculation articles): those answers are the
+// object's own.
+template <class T>
+class TVerpakkingDragerWrapper : public TVerpakkingObjWrapper {
+ public:
+  TVerpakking* GetVerpakking() const override { return Drager()->GetVerpakking(); }
+  bool HeeftVerpakking() const override { return Drager()->HeeftVerpakking(); }
+  TUnit* GetEenheid() const override { return Drager()->GetEenheid(); }
+
+ protected:
+  TVerpakkingDragerWrapper() = default;
+  explicit TVerpakkingDragerWrapper(T* obj) : TVerpakkingObjWrapper(obj) {}
+  T* Drager() const { return static_cast<T*>(GetObject()); }
+};
+
+// Made once, where both article classes are complete.
+extern template class TVerpakkingDragerWrapper<TArtikel>;
+extern template class TVerpakkingDragerWrapper<TConcrArtikel>;
+
+class TArtikelWrapper : public TVerpakkingDragerWrapper<TArtikel> {
   ZYL_CLASS(TArtikelWrapper, TVerpakkingObjWrapper)
  public:
   TArtikelWrapper() = default;
   explicit TArtikelWrapper(TArtikel* artikel);
-  TArtikel* GetArtikel() const override { return artikel_; }
+  TArtikel* GetArtikel() const override;
   TMoney GetPrijs(int kind) const override;
   void SetPrijs(int kind, TMoney value) override;
   // A catalogue article has no consumption (programming errors).
   double GetVerbruik() const override;
   void SetVerbruik(double value) override;
-  TVerpakking* GetVerpakking() const override;
-  bool HeeftVerpakking() const override;
-  TUnit* GetEenheid() const override;
-
- private:
-  TArtikel* artikel_ = nullptr;
 };
 
-class TConcrArtikelWrapper : public TVerpakkingObjWrapper {
+class TConcrArtikelWrapper : public TVerpakkingDragerWrapper<TConcrArtikel> {
   ZYL_CLASS(TConcrArtikelWrapper, TVerpakkingObjWrapper)
  public:
   TConcrArtikelWrapper() = default;
   explicit TConcrArtikelWrapper(TConcrArtikel* artikel);
-  TConcrArtikel* GetConcrArtikel() const override { return artikel_; }
+  TConcrArtikel* GetConcrArtikel() const override;
   TMoney GetPrijs(int kind) const override;
   void SetPrijs(int kind, TMoney value) override;
   double GetVerbruik() const override;
   // The consumption follows from the norm; it cannot be set through the view.
   void SetVerbruik(double value) override;
-  TVerpakking* GetVerpakking() const override;
-  bool HeeftVerpakking() const override;
-  TUnit* GetEenheid() const override;
-
- private:
-  TConcrArtikel* artikel_ = nullptr;
 };
 
 // A new view of the object; an object that carries no article is a

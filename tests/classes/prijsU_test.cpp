@@ -187,19 +187,16 @@ TEST_F(Prices, PricePersistence) {
 namespace {
 
 // A view over a quantity of its own, as a consumption booking gives one.
-class TTestView : public TVerpakkingObjWrapper {
+class TTestView : public TVerpakkingDragerWrapper<TArtikel> {
  public:
-  TTestView(TArtikel* artikel, double verbruik) : artikel_(artikel), verbruik_(verbruik) {}
-  TMoney GetPrijs(int kind) const override { return artikel_->GetPrijs()->GetPrijs(kind); }
+  TTestView(TArtikel* artikel, double verbruik)
+      : TVerpakkingDragerWrapper(artikel), verbruik_(verbruik) {}
+  TMoney GetPrijs(int kind) const override { return Drager()->GetPrijs()->GetPrijs(kind); }
   void SetPrijs(int, TMoney) override {}
   double GetVerbruik() const override { return verbruik_; }
   void SetVerbruik(double value) override { verbruik_ = value; }
-  TVerpakking* GetVerpakking() const override { return artikel_->GetVerpakking(); }
-  bool HeeftVerpakking() const override { return artikel_->HeeftVerpakking(); }
-  TUnit* GetEenheid() const override { return artikel_->GetEenheid(); }
 
  private:
-  TArtikel* artikel_;
   double verbruik_;
 };
 
