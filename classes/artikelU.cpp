@@ -319,12 +319,7 @@ void TArtikel::Assign(const TIDObject* other) {
   AssignArtikel(other);
   auto* artikel = const_cast<TArtikel*>(static_cast<const TArtikel*>(other));
   SetOmschrijving(artikel->GetOmschrijving());
-  std::unique_ptr<TVerpakking> copy;
-  if (const TVerpakking* verpakking = artikel->GetVerpakking()) {
-    copy = std::make_unique<TVerpakking>(this);
-    copy->Assign(verpakking);
-  }
-  AssignVerpakking(std::move(copy));
+  AssignVerpakkingKopie(artikel->GetVerpakking());
 }
 
 bool TArtikel::Controleer(std::string& msg) const {

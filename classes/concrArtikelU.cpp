@@ -73,12 +73,7 @@ void TConcrArtikel::SetArtikel(TArtikel* artikel, TconcrBewerking* bewerking) {
   InitPrijzen();
   glans_ = artikel->GetGlans();
   kleur_ = artikel->GetKleur();
-  std::unique_ptr<TVerpakking> copy;
-  if (const TVerpakking* verpakking = artikel->GetVerpakking()) {
-    copy = std::make_unique<TVerpakking>(this);
-    copy->Assign(verpakking);
-  }
-  AssignVerpakking(std::move(copy));
+  AssignVerpakkingKopie(artikel->GetVerpakking());
 }
 
 void TConcrArtikel::SetCatalogusArtikel(TArtikel* artikel) {

@@ -137,6 +137,15 @@ void TVerpakkingDrager::SetVerpakking(const TVerpakking* verpakking) {
   eigenaar_->SetNeedsSaving(true);
 }
 
+void TVerpakkingDrager::AssignVerpakkingKopie(const TVerpakking* verpakking) {
+  std::unique_ptr<TVerpakking> copy;
+  if (verpakking != nullptr) {
+    copy = std::make_unique<TVerpakking>(eigenaar_);
+    copy->Assign(verpakking);
+  }
+  AssignVerpakking(std::move(copy));
+}
+
 void TVerpakkingDrager::VerwijderVerpakking() {
   if (!verpakking_) return;
   verpakking_.reset();

@@ -90,6 +90,9 @@ class TVerpakkingDrager {
   void AssignVerpakking(std::unique_ptr<TVerpakking> verpakking) {
     verpakking_ = std::move(verpakking);
   }
+  // Takes a copy of the given packaging as its own (none removes it), without
+  // marking.
+  void AssignVerpakkingKopie(const TVerpakking* verpakking);
   // Frees the packaging when there is one and then marks the object.
   void VerwijderVerpakking();
   // -1, -1, -1 without packaging.
