@@ -114,7 +114,7 @@ class TCatalogusData : public TFakeZylData {
     }
   }
   void SaveNewUserNorm(TUserNorm& norm) override {
-    norm.SetID(nextId++);
+    norm.SetID(nextId++);  // the call names the new id
     calls.push_back(Format("SaveNewUserNorm %d", norm.GetID()));
   }
   void UpdateUserNorm(TUserNorm& norm) override {
@@ -134,8 +134,7 @@ class TCatalogusData : public TFakeZylData {
     }
   }
   void SaveNewSysteem(TSysteem& systeem) override {
-    systeem.SetID(nextId++);
-    calls.push_back("SaveNewSysteem " + systeem.GetCode());
+    Nieuw(systeem, "SaveNewSysteem " + systeem.GetCode());
   }
   void UpdateSysteem(TSysteem& systeem) override {
     calls.push_back("UpdateSysteem " + systeem.GetCode());
@@ -144,8 +143,7 @@ class TCatalogusData : public TFakeZylData {
     calls.push_back("DeleteSysteem " + systeem.GetCode());
   }
   void SaveNewSysteemBewerking(TSysteemBewerking& bewerking) override {
-    bewerking.SetID(nextId++);
-    calls.push_back("SaveNewSysteemBewerking " + bewerking.GetBewerking()->GetName());
+    Nieuw(bewerking, "SaveNewSysteemBewerking " + bewerking.GetBewerking()->GetName());
   }
   void UpdateSysteemBewerking(TSysteemBewerking& bewerking) override {
     calls.push_back(Format("UpdateSysteemBewerking %d", bewerking.GetID()));
@@ -164,35 +162,26 @@ class TCatalogusData : public TFakeZylData {
   }
   bool CountVerbruikVanArtikel(const TArtikel&) override { return false; }
   void SaveNewArtikel(TArtikel& artikel) override {
-    artikel.SetID(nextId++);
-    calls.push_back("SaveNewArtikel " + artikel.GetName());
+    Nieuw(artikel, "SaveNewArtikel " + artikel.GetName());
   }
   void UpdateArtikel(TArtikel& artikel) override {
     calls.push_back("UpdateArtikel " + artikel.GetName());
   }
-  void SaveNewArtikelPrijs(TArtikelPrijs& prijs) override {
-    prijs.SetID(nextId++);
-    calls.push_back("SaveNewArtikelPrijs");
-  }
+  void SaveNewArtikelPrijs(TArtikelPrijs& prijs) override { Nieuw(prijs, "SaveNewArtikelPrijs"); }
   void UpdateArtikelPrijs(TArtikelPrijs& prijs) override {
     calls.push_back(Format("UpdateArtikelPrijs %d", prijs.GetID()));
   }
   void SaveNewHoutzwaarte(Thoutzwaarte& houtzwaarte) override {
-    houtzwaarte.SetID(nextId++);
-    calls.push_back("SaveNewHoutzwaarte " + houtzwaarte.GetName());
+    Nieuw(houtzwaarte, "SaveNewHoutzwaarte " + houtzwaarte.GetName());
   }
   void UpdateHoutzwaarte(Thoutzwaarte& houtzwaarte) override {
     calls.push_back("UpdateHoutzwaarte " + houtzwaarte.GetName());
   }
-  void SaveNewGlans(TGlans& glans) override {
-    glans.SetID(nextId++);
-    calls.push_back("SaveNewGlans " + glans.GetName());
-  }
+  void SaveNewGlans(TGlans& glans) override { Nieuw(glans, "SaveNewGlans " + glans.GetName()); }
   void UpdateGlans(TGlans& glans) override { calls.push_back("UpdateGlans " + glans.GetName()); }
 
   void SaveNewConcrBewerking(TconcrBewerking& bewerking) override {
-    bewerking.SetID(nextId++);
-    calls.push_back("SaveNewConcrBewerking " + bewerking.GetName());
+    Nieuw(bewerking, "SaveNewConcrBewerking " + bewerking.GetName());
   }
   void UpdateConcrBewerking(TconcrBewerking& bewerking) override {
     calls.push_back("UpdateConcrBewerking " + bewerking.GetName());
@@ -205,15 +194,13 @@ class TCatalogusData : public TFakeZylData {
     if (laadArtikel) laadArtikel(bewerking);
   }
   void SaveNewLosseBewerking(TConcrBewEigenAfmeting& bewerking) override {
-    bewerking.SetID(nextId++);
-    calls.push_back("SaveNewLosseBewerking " + bewerking.GetName());
+    Nieuw(bewerking, "SaveNewLosseBewerking " + bewerking.GetName());
   }
   void UpdateLosseBewerking(TConcrBewEigenAfmeting& bewerking) override {
     calls.push_back("UpdateLosseBewerking " + bewerking.GetName());
   }
   void SaveNewConcrArtikel(TConcrArtikel& artikel) override {
-    artikel.SetID(nextId++);
-    calls.push_back("SaveNewConcrArtikel " + artikel.GetName());
+    Nieuw(artikel, "SaveNewConcrArtikel " + artikel.GetName());
   }
   void UpdateConcrArtikel(TConcrArtikel& artikel) override {
     calls.push_back("UpdateConcrArtikel " + artikel.GetName());
@@ -222,14 +209,20 @@ class TCatalogusData : public TFakeZylData {
     calls.push_back("DeleteConcrArtikel " + artikel.GetName());
   }
   void SaveNewConcrBouwdeel(TconcrBouwdeel& bouwdeel) override {
-    bouwdeel.SetID(nextId++);
-    calls.push_back("SaveNewConcrBouwdeel " + bouwdeel.GetName());
+    Nieuw(bouwdeel, "SaveNewConcrBouwdeel " + bouwdeel.GetName());
   }
   void UpdateConcrBouwdeel(TconcrBouwdeel& bouwdeel) override {
     calls.push_back("UpdateConcrBouwdeel " + bouwdeel.GetName());
   }
 
   static int64_t Stored(double value) { return std::llround(value * 10000); }
+
+ private:
+  // An insert: the object gets the next id and the call is recorded.
+  void Nieuw(TIDObject& obj, const std::string& call) {
+    obj.SetID(nextId++);
+    calls.push_back(call);
+  }
 };
 
 class TCatalogusSession : public TFakeSessionData {
@@ -433,12 +426,9 @@ class TCatalogus {
     grondverf = Groep(10, "grondverf", verf, liter);
     lak = Groep(11, "lak", verf, liter);
     plamuur = Groep(12, "plamuur", vulmiddel, kg);
-    standaard = producenten.Add(new TNamedIdObject(StandaardProducentId, true));
-    standaard->SetName("standaard");
-    fabrikant = producenten.Add(new TNamedIdObject(7, true));
-    fabrikant->SetName("Verfmakers");
-    blik = verpakkingSoorten.Add(new TVerpakkingSoort(1, true));
-    blik->SetName("blik");
+    standaard = Named<TNamedIdObject>(producenten, StandaardProducentId, "standaard");
+    fabrikant = Named<TNamedIdObject>(producenten, 7, "Verfmakers");
+    blik = Named<TVerpakkingSoort>(verpakkingSoorten, 1, "blik");
     wit = Artikel(1001, "Grondverf wit", grondverf, 100000, 250000, standaard);
     hoogglans = Artikel(1002, "Lak hoogglans", lak, 200000, 300000, fabrikant);
     vuller = Artikel(1003, "Houtvuller", plamuur, 50000, 200000, fabrikant);
@@ -473,6 +463,13 @@ class TCatalogus {
   }
 
  private:
+  // A new catalogue item with its id and name, owned by the list.
+  template <class T, class List>
+  static T* Named(List& list, int id, const char* naam) {
+    T* item = list.Add(new T(id, true));
+    item->SetName(naam);
+    return item;
+  }
   TFormule* Formule(int id, const char* tekst, TClass result) {
     auto* formule = formules.Add(new TFormule(id, true));
     formule->SetResultClass(result);
@@ -481,14 +478,12 @@ class TCatalogus {
     return formule;
   }
   Tondergrond* Ondergrond(int id, const char* naam) {
-    auto* ondergrond = ondergronden.Add(new Tondergrond(id, true));
-    ondergrond->SetName(naam);
+    auto* ondergrond = Named<Tondergrond>(ondergronden, id, naam);
     session.ondergronden.Add(ondergrond);
     return ondergrond;
   }
   TBewerking* Bewerking(int id, const char* naam, Tondergrond* ondergrond) {
-    auto* soort = bewerkingSoorten.Add(new TBewerkingSoort(id, true));
-    soort->SetName(naam);
+    auto* soort = Named<TBewerkingSoort>(bewerkingSoorten, id, naam);
     auto* bewerking = bewerkingen.Add(new TBewerking(id, true));
     bewerking->Init(soort, ondergrond, nullptr);
     bewerking->SetNeedsSaving(false);
@@ -496,12 +491,10 @@ class TCatalogus {
     return bewerking;
   }
   TBouwdeel* Bouwdeel(int id, const char* naam, const char* subtypeNaam, Tondergrond* ondergrond) {
-    auto* soort = bouwdeelSoorten.Add(new TBouwDeelSoort(id, true));
-    soort->SetName(naam);
+    auto* soort = Named<TBouwDeelSoort>(bouwdeelSoorten, id, naam);
     TBouwdeelSubtype* subtype = nullptr;
     if (subtypeNaam != nullptr) {
-      subtype = bouwdeelSubtypes.Add(new TBouwdeelSubtype(id, true));
-      subtype->SetName(subtypeNaam);
+      subtype = Named<TBouwdeelSubtype>(bouwdeelSubtypes, id, subtypeNaam);
     }
     auto* bouwdeel = bouwdelen.Add(new TBouwdeel(id, true));
     bouwdeel->Init(soort, subtype, false, ondergrond);
@@ -509,15 +502,13 @@ class TCatalogus {
     return bouwdeel;
   }
   THoofdArtikelGroep* Hoofdgroep(int id, const char* naam, std::vector<int> kenmerken) {
-    auto* groep = hoofdgroepen.Add(new THoofdArtikelGroep(id, true));
-    groep->SetName(naam);
+    auto* groep = Named<THoofdArtikelGroep>(hoofdgroepen, id, naam);
     for (int kenmerk : kenmerken)
       groep->SetKenmerk(kenmerk, true);
     return groep;
   }
   TArtikelGroep* Groep(int id, const char* naam, THoofdArtikelGroep* hoofdgroep, TUnit* eenheid) {
-    auto* groep = groepen.Add(new TArtikelGroep(id, true));
-    groep->SetName(naam);
+    auto* groep = Named<TArtikelGroep>(groepen, id, naam);
     groep->SetHoofdArtikelGroep(hoofdgroep);
     groep->SetEenheid(eenheid);
     groep->SetNeedsSaving(false);
@@ -526,8 +517,7 @@ class TCatalogus {
   }
   TArtikel* Artikel(int id, const char* naam, TArtikelGroep* groep, TMoney inkoop,
                     TMoney percentage, TNamedIdObject* producent) {
-    auto* artikel = artikelen.Add(new TArtikel(id, true));
-    artikel->SetName(naam);
+    auto* artikel = Named<TArtikel>(artikelen, id, naam);
     groep->AddArtikel(artikel);
     artikel->SetProducent(producent);
     auto* prijs = prijzen.Add(new TArtikelPrijs(id, true));
