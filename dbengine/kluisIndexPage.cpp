@@ -229,8 +229,7 @@ void TPage::NewVersion() {
 }
 
 void TPage::Touch() {
-  if (cache_ != nullptr && cache_->changeDepth_ > 0 && JournalStamp != cache_->journalOp_)
-    cache_->SavePage(this);
+  if (Journalled()) cache_->SavePage(this);
   modified_ = true;
   NewVersion();
 }
@@ -333,8 +332,7 @@ void TPage::SetSubtreeCount(int32_t pos, int32_t n) {
   if (!IsBranch() || countsOmitted_ || keyCount_ == 0 || pos < 1 || pos > keyCount_) return;
   // Every descent changes a count on each branch it passes: the journal
   // keeps the old count rather than the whole page.
-  if (cache_ != nullptr && cache_->changeDepth_ > 0 && JournalStamp != cache_->journalOp_)
-    cache_->SaveCount(this, pos, GetI32(GetKey(pos), size_t(keySize_) + 4));
+  if (Journalled()) cache_->SaveCount(this, pos, GetI32(GetKey(pos), size_t(keySize_) + 4));
   modified_ = true;
   NewVersion();
   PutI32(GetKey(pos), size_t(keySize_) + 4, n);
@@ -721,49 +719,48 @@ void TPage::CheckNotEmpty() const {
   if (keyCount_ == 0) RaiseCorrupt();
 }
 
-// Binary search: on an exact match pos is the entry and exact is set;
-// otherwise pos is the last entry below the key (0 when there is none, or 1
-// unless allowZero).
 namespace {
+
+// One big-endian word of each key: -1, 0, 1 in memcmp's order.
+template <class TWord>
+int CompareWord(const uint8_t* a, const uint8_t* b) {
+  TWord x, y;
+  std::memcpy(&x, a, sizeof x);
+  std::memcpy(&y, b, sizeof y);
+  if (x == y) return 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    if constexpr (sizeof x == 8) {
+      x = __builtin_bswap64(x);
+      y = __builtin_bswap64(y);
+    } else {
+      x = __builtin_bswap32(x);
+      y = __builtin_bswap32(y);
+    }
+  }
+  return x < y ? -1 : 1;
+}
 
 // memcmp's order as -1, 0, 1, eight (then four) bytes a step: keys are
 // short, and a call per probe of a page search was a good part of every
 // insert and look-up.
 int CompareKeyBytes(const uint8_t* a, const uint8_t* b, int n) {
-  for (; n >= 8; a += 8, b += 8, n -= 8) {
-    uint64_t x, y;
-    std::memcpy(&x, a, 8);
-    std::memcpy(&y, b, 8);
-    if (x != y) {
-      if constexpr (std::endian::native == std::endian::little) {
-        x = __builtin_bswap64(x);
-        y = __builtin_bswap64(y);
-      }
-      return x < y ? -1 : 1;
-    }
+  int at = 0;
+  for (; at + 8 <= n; at += 8)
+    if (const int c = CompareWord<uint64_t>(a + at, b + at)) return c;
+  if (at + 4 <= n) {
+    if (const int c = CompareWord<uint32_t>(a + at, b + at)) return c;
+    at += 4;
   }
-  if (n >= 4) {
-    uint32_t x, y;
-    std::memcpy(&x, a, 4);
-    std::memcpy(&y, b, 4);
-    if (x != y) {
-      if constexpr (std::endian::native == std::endian::little) {
-        x = __builtin_bswap32(x);
-        y = __builtin_bswap32(y);
-      }
-      return x < y ? -1 : 1;
-    }
-    a += 4;
-    b += 4;
-    n -= 4;
-  }
-  for (; n > 0; ++a, ++b, --n)
-    if (*a != *b) return *a < *b ? -1 : 1;
+  for (; at < n; ++at)
+    if (a[at] != b[at]) return a[at] < b[at] ? -1 : 1;
   return 0;
 }
 
 }  // namespace
 
+// Binary search: on an exact match pos is the entry and exact is set;
+// otherwise pos is the last entry below the key (0 when there is none, or 1
+// unless allowZero).
 void TPage::SearchLastBelow(TIndexCursor& cursor, const uint8_t* key, int32_t& pos, bool& exact,
                             bool allowZero) const {
   int32_t low = 1, high = keyCount_;
