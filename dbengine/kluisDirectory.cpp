@@ -81,22 +81,21 @@ int32_t TDataDirectory::OpenTable(const std::string& rawName, bool inMemory, boo
       t->Open();
     } else if (t != nullptr && t->InTransaction()) {
       t->Open();
-    } else if (t != nullptr) {
+    } else {
+      // A table no one uses takes this open's modes; a new one joins the list
+      // once it is open.
+      std::unique_ptr<TDataTable> fresh;
+      if (t == nullptr) {
+        fresh = std::make_unique<TDataTable>(this);
+        fresh->SetTableName(name);
+        t = fresh.get();
+      }
       t->SetExclusive(exclusive);
       t->SetInMemory(inMemory);
       t->SetTemporary(temporary);
       t->Open();
       if (inTransaction_) t->StartTransaction();
-    } else {
-      auto fresh = std::make_unique<TDataTable>(this);
-      fresh->SetTableName(name);
-      fresh->SetExclusive(exclusive);
-      fresh->SetInMemory(inMemory);
-      fresh->SetTemporary(temporary);
-      fresh->Open();
-      if (inTransaction_) fresh->StartTransaction();
-      t = fresh.get();
-      tables_.push_back(std::move(fresh));
+      if (fresh) tables_.push_back(std::move(fresh));
     }
   } catch (const EKluisEngineError& e) {
     return CodeOf(e);
