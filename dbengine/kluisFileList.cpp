@@ -99,10 +99,7 @@ int64_t TMemoryFile::Write(uint32_t id, const void* buffer, size_t count) {
     // Ends the file here: nothing left to keep frees the buffer; otherwise the
     // buffer only grows, never shrinks.
     size_ = pos;
-    if (pos == 0)
-      kluis::GrowMem(0, kGrowStep, data_);
-    else
-      kluis::GrowMem(pos, kGrowStep, data_);
+    kluis::GrowMem(pos, kGrowStep, data_);
     return 0;
   }
   const int64_t end = pos + static_cast<int64_t>(count);
@@ -189,17 +186,12 @@ int32_t TPhysicalFile::OpenFile() {
     readOnlyAttribute = true;
   }
   const uint8_t sharing = exclusive ? osfile::kShareExclusive : osfile::kShareDenyNone;
-  if (!readOnly) {
-    handle_ = disk.Open(name_, osfile::kAccessReadWrite | sharing, temporary);
-    if (handle_ == osfile::kInvalidHandle) {
-      // Not writable: try once more for reading only.
-      handle_ = disk.Open(name_, osfile::kAccessRead | sharing, temporary);
-      if (handle_ == osfile::kInvalidHandle) return Negative(disk.LastErrorCode());
-      readOnly = true;
-    }
-  } else {
+  if (!readOnly) handle_ = disk.Open(name_, osfile::kAccessReadWrite | sharing, temporary);
+  if (handle_ == osfile::kInvalidHandle) {
+    // Marked read-only or not writable: open for reading only.
     handle_ = disk.Open(name_, osfile::kAccessRead | sharing, temporary);
     if (handle_ == osfile::kInvalidHandle) return Negative(disk.LastErrorCode());
+    readOnly = true;
   }
   return static_cast<int32_t>(AddHandle());
 }
