@@ -14,6 +14,7 @@
 #include "dbengine/kluisTypes.h"
 #include "dbengine/sql/exprText.h"
 #include "dbengine/sql/sqlLiterals.h"
+#include "platform/utf8.h"
 
 namespace kluis {
 
@@ -250,26 +251,26 @@ std::vector<std::string> SplitAtBlanks(std::string_view text) {
 }
 
 std::string PadLeft(std::string_view text, size_t length, char fill) {
-  const size_t chars = static_cast<size_t>(exprtext::Utf8Length(text));
+  const size_t chars = utf8::Length(text);
   if (chars >= length) return std::string(text);
   return std::string(length - chars, fill) + std::string(text);
 }
 
 std::string LeftPart(std::string_view text, size_t count) {
-  return std::string(exprtext::Utf8Prefix(text, static_cast<int32_t>(count)));
+  return std::string(utf8::Prefix(text, count));
 }
 
 std::string RightPart(std::string_view text, size_t count) {
-  const int32_t chars = exprtext::Utf8Length(text);
-  if (static_cast<int32_t>(count) >= chars) return std::string(text);
-  return std::string(text.substr(exprtext::Utf8Offset(text, chars - static_cast<int32_t>(count))));
+  const size_t chars = utf8::Length(text);
+  if (count >= chars) return std::string(text);
+  return std::string(text.substr(utf8::Offset(text, chars - count)));
 }
 
 size_t LastPos(std::string_view part, std::string_view text) {
   if (part.empty()) return 0;
   const size_t at = text.rfind(part);
   if (at == std::string_view::npos) return 0;
-  return static_cast<size_t>(exprtext::Utf8Length(text.substr(0, at))) + 1;
+  return utf8::Length(text.substr(0, at)) + 1;
 }
 
 size_t ReplacedLength(std::string_view part, std::string_view replacement, std::string_view text) {

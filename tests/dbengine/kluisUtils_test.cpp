@@ -148,6 +148,9 @@ TEST(KluisUtils, StringsCountCharacters) {
   EXPECT_EQ(PadLeft("1234", 3, '0'), "1234");
   EXPECT_EQ(LeftPart("\xC3\xA9t\xC3\xA9", 2), "\xC3\xA9t");
   EXPECT_EQ(RightPart("\xC3\xA9t\xC3\xA9", 1), "\xC3\xA9");
+  // Counts beyond any 32-bit value still mean the whole text.
+  EXPECT_EQ(LeftPart("abc", SIZE_MAX), "abc");
+  EXPECT_EQ(RightPart("abc", size_t(1) << 32), "abc");
   EXPECT_EQ(LastPos("ab", "xabyab"), 5u);
   EXPECT_EQ(LastPos("q", "xab"), 0u);
   EXPECT_EQ(ReplacedLength("a", "bb", "aXa"), 5u);
