@@ -16,10 +16,12 @@ const char* const kExponent = "Na de e in een floatingpoint moeten getallen of e
 const char* const kEindeNaBackslashUnescape =
     "Na de \\ wordt een karakter verwacht. Onverwacht einde van string";
 
-bool IsHexDigit(std::string_view c) {
+// The value of a one-character hexadecimal digit; false for anything else.
+bool HexDigit(std::string_view c, int& value) {
+  if (c.size() != 1) return false;
   std::string message;
-  return c.size() == 1 &&
-         (HexDigitValue(static_cast<unsigned char>(c[0]), message), message.empty());
+  value = HexDigitValue(static_cast<unsigned char>(c[0]), message);
+  return message.empty();
 }
 
 std::string LexError(int readPosition) {
@@ -31,13 +33,12 @@ bool ReadHex4(std::string_view text, size_t& i, char32_t& unit, std::string& err
   unit = 0;
   for (int k = 0; k < 4; ++k, ++i) {
     std::string_view c = utf8::CharView(text, i);
-    if (!IsHexDigit(c)) {
+    int digit = 0;
+    if (!HexDigit(c, digit)) {
       error = Format("incorrecte unicode codering: %s", SingleQuoted(UpperCaseText(c)));
       return false;
     }
-    std::string message;
-    unit =
-        unit * 16 + static_cast<char32_t>(HexDigitValue(static_cast<unsigned char>(c[0]), message));
+    unit = unit * 16 + static_cast<char32_t>(digit);
   }
   return true;
 }
@@ -237,7 +238,8 @@ bool TJSONLexer::ReadUnicodeEscape(std::string& text, std::string& error) {
       return false;
     }
     if (!ReadChar(c, error)) return false;
-    if (!IsHexDigit(c)) {
+    int digit = 0;
+    if (!HexDigit(c, digit)) {
       error = Format("%s is geen hexadecimaal character " + PositionText(), SingleQuoted(c));
       return false;
     }
