@@ -45,6 +45,7 @@ class TValueListOf : public TObject {
     values_.erase(values_.begin() + index);
   }
   void Clear() { values_.clear(); }
+  void Assign(const TValueListOf& other) { values_ = other.values_; }
   int IndexOf(T value) const {
     for (int i = 0; i < Count(); ++i)
       if (values_[i] == value) return i;
@@ -66,7 +67,6 @@ class TIntList : public TValueListOf<int32_t> {
   explicit TIntList(TStream& stream);  // CreateFromStream
   TIntList& operator=(const TIntList& other) = default;
 
-  void Assign(const TIntList& other) { values_ = other.values_; }
   int32_t First() const { return Get(0); }
   int32_t Last() const { return Get(Count() - 1); }
 

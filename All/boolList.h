@@ -15,8 +15,6 @@ class TBoolList : public TValueListOf<bool> {
   TBoolList() = default;
   TBoolList(std::initializer_list<bool> values) : TValueListOf(values) {}  // CreateFromArray
 
-  void Assign(const TBoolList& other) { values_ = other.values_; }
-
   // "true"/"false" joined by the separator.
   std::string JoinedText(char separator) const;
 
