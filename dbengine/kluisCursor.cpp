@@ -379,10 +379,6 @@ std::string TDataCursor::FieldOrigin(int position) const {
   return origins_[size_t(position - 1)];
 }
 
-TKeyDesc& TDataCursor::KeyOf(int n) {
-  return keys_[size_t(n)];
-}
-
 void TDataCursor::LoadKeyDescs() {
   TIndexFile& file = table_->IndexFile();
   const int count = file.GetIndexCount();
@@ -625,8 +621,7 @@ void TDataCursor::Resync() {
       const int32_t n = recNo_;
       int32_t pos = n - 1, counter = 0;
       if (visible_->FindNext(pos, 1, counter)) {
-        recNo_ = pos;
-        seqNo_ = visible_->CountBitsBefore(pos) + 1;
+        StandOnRecord(pos);
       } else {
         ResetPosition();
         bof_ = false;
@@ -634,8 +629,7 @@ void TDataCursor::Resync() {
         seqNo_ = visibleCount_ + 1;
       }
     } else {
-      const std::vector<uint8_t> key = curKey_;
-      SeekNearest(key.data(), true);
+      RefindCurrentKey();
     }
   }
 }

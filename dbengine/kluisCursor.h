@@ -212,10 +212,6 @@ class TDataCursor : public TIndexCursor {
   int ActiveIndex() const override { return activeIndex_; }
   const TKeyDesc& ActiveKey() const { return *key_; }
   bool PhysicalOrder() const { return physical_; }
-  void NoteLeafVersion(uint64_t v, bool counted) {
-    leafVersion_ = v;
-    seqKnown_ = counted;
-  }
   int CompareKeys(const uint8_t* pageKey, const uint8_t* searchKey, int length) const override;
   int ByteOrder() const override;
   TIndexPageCache& Pages() override;
@@ -351,15 +347,6 @@ class TDataCursor : public TIndexCursor {
  private:
   friend class TCursorRead;
   friend class TCursorWrite;
-  struct TSpot {
-    int32_t page = 0;
-    int32_t pos = 0;
-    int32_t keyNo = 0;
-    bool found = false;  // an entry is there (not beyond either end)
-    bool exact = false;
-  };
-  enum TSeekMode { skFirst, skLast, skAtLeast, skAtMost };
-
   // kluisCursor.cpp
   bool SkipChecks() const;
   bool CountersDiffer() const;
@@ -367,24 +354,27 @@ class TDataCursor : public TIndexCursor {
   void Resync();
   void LoadKeyDescs();
   void LoadFieldDescs();
-  TKeyDesc& KeyOf(int n);
   bool FieldByNumber(int16_t number, TFieldDesc& desc) const;
   void ResetPosition();
   void AfterOpen();
 
   // kluisCursorNav.cpp
   void SelectIndex(int n);
-  bool Seek(TSeekMode mode, const uint8_t* key, TSpot& spot);
-  bool StepSpot(TSpot& spot, int direction);
-  bool SpotKey(const TSpot& spot, std::vector<uint8_t>& key, int32_t& record);
   bool InRange(const uint8_t* key, int side) const;
-  void PositionAt(const TSpot& spot);
+  // The cursor on entry pos of a leaf, the keyNo-th of the index (counted:
+  // keyNo is known, else worked out when asked for).
+  void StandOn(const TPage& leaf, int32_t pos, int32_t keyNo, bool counted = true);
+  // The cursor on record n of a cursor in record order.
+  void StandOnRecord(int32_t n);
+  // The current key found again, or the nearest, after the index changed.
+  void RefindCurrentKey();
+  void ClearRange();
+  uint16_t StepRecord(uint8_t* buffer, int direction);
   // The first (direction 1) or last (-1) record in view; false without one.
   bool GoToEnd(int direction);
   bool GoFirst() { return GoToEnd(1); }
   bool GoLast() { return GoToEnd(-1); }
   bool MoveBy(int direction);
-  bool Relocate(TSpot& spot);
   void ComputeRangeBounds();
   int32_t CountByWalk();
   void FillKey(uint8_t* key, int from, bool high) const;

@@ -36,6 +36,7 @@ class TPageRef {
   }
   TPage* get() const { return page_; }
   TPage* operator->() const { return page_; }
+  TPage& operator*() const { return *page_; }
 
  private:
   TIndexPageCache& cache_;
@@ -198,9 +199,7 @@ void TDataCursor::UseIndexNumber(int n) {
 
 void TDataCursor::SelectIndex(int n) {
   UseIndexNumber(n);
-  rangeActive_ = false;
-  std::fill(rangeLow_.begin(), rangeLow_.end(), 0x00);
-  std::fill(rangeHigh_.begin(), rangeHigh_.end(), 0xFF);
+  ClearRange();
   if (physical_) BuildVisibleBitmap();
 }
 
@@ -337,25 +336,34 @@ bool TDataCursor::InRange(const uint8_t* key, int side) const {
   return CompareKeys(key, rangeLow_.data(), key_->keySize) >= 0;
 }
 
-void TDataCursor::PositionAt(const TSpot& spot) {
-  leafPage_ = spot.page;
-  leafPos_ = spot.pos;
-  seqNo_ = spot.keyNo;
+void TDataCursor::StandOn(const TPage& leaf, int32_t pos, int32_t keyNo, bool counted) {
+  std::memcpy(curKey_.data(), leaf.GetKey(pos), leaf.KeySize());
+  recNo_ = leaf.GetValue(pos);
+  leafPage_ = leaf.PageNumber();
+  leafPos_ = pos;
+  leafVersion_ = leaf.Version();
+  seqNo_ = keyNo;
+  seqKnown_ = counted;
   bof_ = eof_ = false;
 }
 
-namespace {
-void Take(TDataCursor& c, TPage* leaf, int32_t pos, int32_t keyNo, std::vector<uint8_t>& curKey,
-          int32_t& recNo, int32_t& leafPage, int32_t& leafPos, int32_t& seqNo,
-          bool counted = true) {
-  std::memcpy(curKey.data(), leaf->GetKey(pos), leaf->KeySize());
-  recNo = leaf->GetValue(pos);
-  leafPage = leaf->PageNumber();
-  leafPos = pos;
-  seqNo = keyNo;
-  c.NoteLeafVersion(leaf->Version(), counted);
+void TDataCursor::StandOnRecord(int32_t n) {
+  recNo_ = n;
+  seqNo_ = visible_->CountBitsBefore(n) + 1;
+  bof_ = eof_ = false;
 }
-}  // namespace
+
+void TDataCursor::RefindCurrentKey() {
+  if (bof_ || eof_) return;
+  const std::vector<uint8_t> key = curKey_;
+  SeekNearest(key.data(), true);
+}
+
+void TDataCursor::ClearRange() {
+  rangeActive_ = false;
+  std::fill(rangeLow_.begin(), rangeLow_.end(), 0x00);
+  std::fill(rangeHigh_.begin(), rangeHigh_.end(), 0xFF);
+}
 
 bool TDataCursor::GoToEnd(int dir) {
   const bool first = dir > 0;
@@ -387,8 +395,7 @@ bool TDataCursor::GoToEnd(int dir) {
     const TWalk w = SeekEntry(*this, mode, bound, leaf, pos, keyNo, exact);
     if (w == wRestart) continue;
     if (w == wEnd || !InRange(leaf->GetKey(pos), dir)) return none();
-    Take(*this, leaf.get(), pos, keyNo, curKey_, recNo_, leafPage_, leafPos_, seqNo_);
-    bof_ = eof_ = false;
+    StandOn(*leaf, pos, keyNo);
     return true;
   }
 }
@@ -454,7 +461,7 @@ bool TDataCursor::MoveBy(int dir) {
         bof_ = true;
       return false;
     }
-    Take(*this, leaf.get(), pos, keyNo, curKey_, recNo_, leafPage_, leafPos_, seqNo_, counted);
+    StandOn(*leaf, pos, keyNo, counted);
     // A walk through the index reads records in its order, scattered over
     // the record file: the next ones are fetched ahead while this one is read.
     for (const int step : {0, 1, 2}) {
@@ -494,8 +501,7 @@ bool TDataCursor::SeekNearest(const uint8_t* key, bool keepState) {
       GoLast();
       return false;
     }
-    Take(*this, leaf.get(), pos, keyNo, curKey_, recNo_, leafPage_, leafPos_, seqNo_, false);
-    bof_ = eof_ = false;
+    StandOn(*leaf, pos, keyNo, false);
     return exact && wanted == key;
   }
 }
@@ -701,28 +707,24 @@ bool TDataCursor::LoadCurrentRecord(uint8_t* out, int direction) {
   }
 }
 
-uint16_t TDataCursor::GetNextRecord(uint8_t* buffer) {
+uint16_t TDataCursor::StepRecord(uint8_t* buffer, int direction) {
   if (!open_) RaiseError(KLUIS_NOCURRREC);
   TCursorRead read(*this);
-  if (!MoveBy(1) || !LoadCurrentRecord(buffer, 1)) {
+  if (!MoveBy(direction) || !LoadCurrentRecord(buffer, direction)) {
     if (buffer != nullptr) std::memset(buffer, 0, recordBufferSize_);
     read.Done();
-    return KLUIS_EOF;
+    return direction > 0 ? KLUIS_EOF : KLUIS_BOF;
   }
   read.Done();
   return 0;
 }
 
+uint16_t TDataCursor::GetNextRecord(uint8_t* buffer) {
+  return StepRecord(buffer, 1);
+}
+
 uint16_t TDataCursor::GetPriorRecord(uint8_t* buffer) {
-  if (!open_) RaiseError(KLUIS_NOCURRREC);
-  TCursorRead read(*this);
-  if (!MoveBy(-1) || !LoadCurrentRecord(buffer, -1)) {
-    if (buffer != nullptr) std::memset(buffer, 0, recordBufferSize_);
-    read.Done();
-    return KLUIS_BOF;
-  }
-  read.Done();
-  return 0;
+  return StepRecord(buffer, -1);
 }
 
 uint16_t TDataCursor::ReadRecordBlock(int32_t& count, uint8_t* buffer) {
@@ -793,8 +795,7 @@ bool TDataCursor::SetToRecNo(int32_t n) {
     }
     if (restart) continue;
     const int32_t pos = std::clamp<int32_t>(remaining, 1, page->KeyCount());
-    Take(*this, page.get(), pos, target, curKey_, recNo_, leafPage_, leafPos_, seqNo_);
-    bof_ = eof_ = false;
+    StandOn(*page, pos, target);
     return remaining == pos;
   }
 }
@@ -819,19 +820,14 @@ bool TDataCursor::SetToBookmark(const uint8_t* bookmark) {
   if (physical_) {
     const int32_t n = GetI32(bookmark, 0);
     if (n >= 1 && visible_->GetBit(n)) {
-      recNo_ = n;
-      seqNo_ = visible_->CountBitsBefore(n) + 1;
-      bof_ = eof_ = false;
+      StandOnRecord(n);
       return true;
     }
     int32_t pos = std::max(n, 1) - 1, counter = 0;
-    if (visible_->FindNext(pos, 1, counter)) {
-      recNo_ = pos;
-      seqNo_ = visible_->CountBitsBefore(pos) + 1;
-      bof_ = eof_ = false;
-    } else {
+    if (visible_->FindNext(pos, 1, counter))
+      StandOnRecord(pos);
+    else
       GoLast();
-    }
     return false;
   }
   SeekNearest(bookmark, true);
@@ -852,9 +848,7 @@ void TDataCursor::SetToCursor(TDataCursor& other) {
   if (other.bof_ || other.eof_) RaiseError(KLUIS_RECNOTFOUND);
   if (physical_) {
     if (!visible_->GetBit(other.recNo_)) RaiseError(KLUIS_RECNOTFOUND);
-    recNo_ = other.recNo_;
-    seqNo_ = visible_->CountBitsBefore(recNo_) + 1;
-    bof_ = eof_ = false;
+    StandOnRecord(other.recNo_);
   } else {
     std::vector<uint8_t> image;
     if (!ReadRecordImage(other.recNo_, image)) RaiseError(KLUIS_RECNOTFOUND);
@@ -938,24 +932,16 @@ void TDataCursor::SetRange(bool fromRecord, const uint8_t* start, int startField
   build(end, endFields, true, rangeHigh_);
   rangeActive_ = true;
   ComputeRangeBounds();
-  if (!bof_ && !eof_) {
-    const std::vector<uint8_t> key = curKey_;
-    SeekNearest(key.data(), true);
-  }
+  RefindCurrentKey();
   read.Done();
 }
 
 void TDataCursor::ResetRange() {
   if (!open_ || physical_) return;
   TCursorRead read(*this);
-  rangeActive_ = false;
-  std::fill(rangeLow_.begin(), rangeLow_.end(), 0x00);
-  std::fill(rangeHigh_.begin(), rangeHigh_.end(), 0xFF);
+  ClearRange();
   ComputeRangeBounds();
-  if (!bof_ && !eof_) {
-    const std::vector<uint8_t> key = curKey_;
-    SeekNearest(key.data(), true);
-  }
+  RefindCurrentKey();
   read.Done();
 }
 
@@ -985,9 +971,7 @@ void TDataCursor::NoteRecordChange(int32_t recordNumber, int delta) {
 
 void TDataCursor::RepositionAfterChange(int32_t recordNumber, const uint8_t* record) {
   if (physical_) {
-    recNo_ = recordNumber;
-    seqNo_ = visible_->CountBitsBefore(recordNumber) + 1;
-    bof_ = eof_ = false;
+    StandOnRecord(recordNumber);
     return;
   }
   if (activeIndex_ == kIndexText) {
