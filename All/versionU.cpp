@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <vector>
 
 #include "All/VVersionInfo.h"
 #include "All/zylFormat.h"
+#include "All/zylMoney.h"
 #include "All/zylText.h"
 
 namespace {
@@ -65,27 +65,18 @@ void TVersion::ParseText(std::string_view text, std::string& message) {
     return;
   }
 
-  std::vector<int32_t> numbers;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t dot = text.find('.', start);
-    if (dot == std::string_view::npos) dot = text.size();
-    std::string_view piece = text.substr(start, dot - start);
-    if (!piece.empty()) {
-      int64_t value = 0;
-      for (char c : piece) {
-        value = value * 10 + (c - '0');
-        if (value > std::numeric_limits<int32_t>::max())
-          throw EVersion(Format("Het getal %s in versie %s is te groot", piece, text));
-      }
-      numbers.push_back(static_cast<int32_t>(value));
-    }
-    start = dot + 1;
+  // Only digits are left between the dots; empty pieces ("1..2") are skipped.
+  TIntList numbers;
+  for (const std::string& piece : SplitString(text, '.').ToVector()) {
+    int value;
+    if (!TryStrToInt(piece, value))
+      throw EVersion(Format("Het getal %s in versie %s is te groot", piece, text));
+    numbers.Add(value);
   }
-  if (static_cast<int>(numbers.size()) != partCount_)
+  if (numbers.Count() != partCount_)
     throw EVersion(Format("Versie %s bestaat uit %d getallen. Er worden %d getallen verwacht.",
-                          text, static_cast<int>(numbers.size()), partCount_));
-  parts_ = TIntList(numbers);
+                          text, numbers.Count(), partCount_));
+  parts_ = numbers;
 }
 
 void TVersion::SetAsText(std::string_view text) {
