@@ -129,34 +129,6 @@ void TExpToken::ZeroValue(int32_t n) {
   if (n > 0) std::fill_n(value_.begin(), std::min(static_cast<size_t>(n), value_.size()), 0);
 }
 
-TExpToken* TExpTokenStack::Pop() {
-  std::lock_guard<std::mutex> guard(lock_);
-  if (items_.empty()) return new TExpToken();
-  TExpToken* t = items_.back().release();
-  items_.pop_back();
-  t->Clear();
-  return t;
-}
-
-void TExpTokenStack::Push(TExpToken*& t) {
-  if (t == nullptr) return;
-  std::unique_ptr<TExpToken> owned(t);
-  t = nullptr;
-  std::lock_guard<std::mutex> guard(lock_);
-  if (items_.size() < kCapacity) items_.push_back(std::move(owned));
-}
-
-void TExpTokenStack::Clear() {
-  std::lock_guard<std::mutex> guard(lock_);
-  while (!items_.empty())
-    items_.pop_back();
-}
-
-size_t TExpTokenStack::IdleCount() {
-  std::lock_guard<std::mutex> guard(lock_);
-  return items_.size();
-}
-
 TExpTokenStack& ExpTokenPool() {
   static TExpTokenStack pool;
   return pool;

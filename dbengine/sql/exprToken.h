@@ -5,14 +5,13 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "dbengine/kluisBytes.h"
 #include "dbengine/kluisTypes.h"
+#include "dbengine/sql/idlePool.h"
 
 class TExprSource;
 class TExprSubQuery;
@@ -180,26 +179,8 @@ class TExpToken {
   std::vector<uint8_t> value_;  // its size is the reserve
 };
 
-// Engine-wide pool of idle tokens (at most 256 kept).
-class TExpTokenStack {
- public:
-  static constexpr size_t kCapacity = 256;
-  TExpTokenStack() { items_.reserve(kCapacity); }
-  ~TExpTokenStack() { Clear(); }
-  TExpTokenStack(const TExpTokenStack&) = delete;
-  TExpTokenStack& operator=(const TExpTokenStack&) = delete;
-
-  // A cleared token: a pooled one when there is one, else a new one.
-  TExpToken* Pop();
-  // Keeps the token when there is room, frees it otherwise; T becomes nil.
-  void Push(TExpToken*& t);
-  void Clear();
-  size_t IdleCount();
-
- private:
-  std::mutex lock_;
-  std::vector<std::unique_ptr<TExpToken>> items_;
-};
+// Engine-wide pool of idle tokens (at most 256 kept); a popped token is cleared.
+using TExpTokenStack = TIdlePool<TExpToken, 256, &TExpToken::Clear>;
 
 TExpTokenStack& ExpTokenPool();
 TExpToken* PopExpToken();

@@ -167,34 +167,6 @@ void TRecordsBitmap::Assign(const TRecordsBitmap& other) {
     std::memcpy(bits_.get(), other.bits_.get(), static_cast<size_t>(other.reservedBytes_));
 }
 
-TRecordsBitmap* TRecordsBitmapStack::Pop() {
-  std::lock_guard<std::mutex> guard(lock_);
-  if (items_.empty()) return new TRecordsBitmap();
-  TRecordsBitmap* bitmap = items_.back().release();
-  items_.pop_back();
-  bitmap->ClearAll();
-  return bitmap;
-}
-
-void TRecordsBitmapStack::Push(TRecordsBitmap*& bitmap) {
-  if (bitmap == nullptr) return;
-  std::unique_ptr<TRecordsBitmap> owned(bitmap);
-  bitmap = nullptr;
-  std::lock_guard<std::mutex> guard(lock_);
-  if (items_.size() < kCapacity) items_.push_back(std::move(owned));
-}
-
-void TRecordsBitmapStack::Clear() {
-  std::lock_guard<std::mutex> guard(lock_);
-  while (!items_.empty())
-    items_.pop_back();
-}
-
-size_t TRecordsBitmapStack::IdleCount() {
-  std::lock_guard<std::mutex> guard(lock_);
-  return items_.size();
-}
-
 TRecordsBitmapStack& RecordsBitmapPool() {
   static TRecordsBitmapStack pool;
   return pool;

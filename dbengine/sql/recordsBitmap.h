@@ -5,8 +5,8 @@
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
-#include <vector>
+
+#include "dbengine/sql/idlePool.h"
 
 class TRecordsBitmap {
  public:
@@ -55,26 +55,9 @@ class TRecordsBitmap {
   int32_t wordCount_ = 0;
 };
 
-// Engine-wide pool of idle bitmaps (at most 64 kept).
-class TRecordsBitmapStack {
- public:
-  static constexpr size_t kCapacity = 64;
-  TRecordsBitmapStack() { items_.reserve(kCapacity); }
-  ~TRecordsBitmapStack() { Clear(); }
-  TRecordsBitmapStack(const TRecordsBitmapStack&) = delete;
-  TRecordsBitmapStack& operator=(const TRecordsBitmapStack&) = delete;
-
-  // A pooled bitmap keeps the size and storage it had when pushed, all bits cleared.
-  TRecordsBitmap* Pop();
-  // Keeps the bitmap when there is room, frees it otherwise; Bitmap becomes nil.
-  void Push(TRecordsBitmap*& bitmap);
-  void Clear();
-  size_t IdleCount();
-
- private:
-  std::mutex lock_;
-  std::vector<std::unique_ptr<TRecordsBitmap>> items_;
-};
+// Engine-wide pool of idle bitmaps (at most 64 kept). A popped bitmap keeps the
+// size and storage it had when pushed, all bits cleared.
+using TRecordsBitmapStack = TIdlePool<TRecordsBitmap, 64, &TRecordsBitmap::ClearAll>;
 
 TRecordsBitmapStack& RecordsBitmapPool();
 TRecordsBitmap* PopRecordsBitmap();
