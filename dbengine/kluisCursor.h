@@ -417,6 +417,14 @@ class TDataCursor : public TIndexCursor {
   // kluisCursorBlob.cpp
   bool BlobFieldAt(int field, bool byNumber, TFieldDesc& desc) const;
   TBlobBuffer* FindBlob(int32_t handle) const;
+  // The BLOB field and the open BLOB whose handle stands in it: 0, 10753
+  // for a field that is no BLOB, or 10030 without an open BLOB.
+  uint16_t OpenBlobIn(int field, const uint8_t* record, bool byNumber, TFieldDesc& f,
+                      TBlobBuffer*& b) const;
+  // The whole contents of a record's BLOB, opened (engine-owned) and freed
+  // again; 0 or the open's code.
+  uint16_t ReadWholeBlob(int field, uint8_t* record, bool byNumber, uint8_t mode,
+                         std::string& contents);
   int32_t BlobValue(const uint8_t* record, const TFieldDesc& f) const;
   void SetBlobValue(uint8_t* record, const TFieldDesc& f, int32_t value, bool hasData) const;
   void ReleaseBlob(TBlobBuffer* buffer, uint8_t* record, const TFieldDesc& f);
@@ -435,6 +443,7 @@ class TDataCursor : public TIndexCursor {
   template <class Visit>
   bool ForEachTextField(Visit visit);
   TBlobBuffer* ChangedMemo(const TFieldDesc& f, const uint8_t* record) const;
+  std::string MemoText(const TFieldDesc& f, uint8_t* record);
   size_t PrefixLength(const std::string& prefix) const;
   void StoreTextIndexParams();
 

@@ -44,6 +44,29 @@ void TDataCursor::SetBlobValue(uint8_t* record, const TFieldDesc& f, int32_t val
   record[f.Offset()] = hasData ? 1 : 0;
 }
 
+uint16_t TDataCursor::OpenBlobIn(int field, const uint8_t* record, bool byNumber, TFieldDesc& f,
+                                 TBlobBuffer*& b) const {
+  b = nullptr;
+  if (!BlobFieldAt(field, byNumber, f)) return KLUIS_NOTABLOB;
+  const int32_t value = BlobValue(record, f);
+  if (value < 0) b = FindBlob(-value);
+  return b == nullptr ? KLUIS_INVALIDBLOBHANDLE : 0;
+}
+
+uint16_t TDataCursor::ReadWholeBlob(int field, uint8_t* record, bool byNumber, uint8_t mode,
+                                    std::string& contents) {
+  contents.clear();
+  uint32_t size = 0;
+  if (const uint16_t code = OpenBlob(field, record, size, true, byNumber, mode)) return code;
+  contents.resize(size);
+  uint32_t got = 0;
+  GetBlob(field, record, byNumber, got, size, contents.data(), 0);
+  contents.resize(got);
+  // Opened just now, so its handle stands in the record: the free finds it.
+  FreeBlob(field, record, byNumber);
+  return 0;
+}
+
 uint16_t TDataCursor::OpenBlob(int field, uint8_t* record, uint32_t& size, bool engineOwned,
                                bool byNumber, uint8_t mode) {
   size = 0;
@@ -90,10 +113,8 @@ void TDataCursor::ReleaseBlob(TBlobBuffer* buffer, uint8_t* record, const TField
 
 uint16_t TDataCursor::FreeBlob(int field, uint8_t* record, bool byNumber) {
   TFieldDesc f;
-  if (!BlobFieldAt(field, byNumber, f)) return KLUIS_NOTABLOB;
-  const int32_t value = BlobValue(record, f);
-  TBlobBuffer* b = value < 0 ? FindBlob(-value) : nullptr;
-  if (b == nullptr) return KLUIS_INVALIDBLOBHANDLE;
+  TBlobBuffer* b = nullptr;
+  if (const uint16_t code = OpenBlobIn(field, record, byNumber, f, b)) return code;
   b->ReleaseOpen();
   if (b->OpenCount == 0) ReleaseBlob(b, record, f);
   return 0;
@@ -103,10 +124,8 @@ uint16_t TDataCursor::GetBlob(int field, const uint8_t* record, bool byNumber, u
                               uint32_t wanted, void* destination, uint32_t offset) {
   countRead = 0;
   TFieldDesc f;
-  if (!BlobFieldAt(field, byNumber, f)) return KLUIS_NOTABLOB;
-  const int32_t value = BlobValue(record, f);
-  TBlobBuffer* b = value < 0 ? FindBlob(-value) : nullptr;
-  if (b == nullptr) return KLUIS_INVALIDBLOBHANDLE;
+  TBlobBuffer* b = nullptr;
+  if (const uint16_t code = OpenBlobIn(field, record, byNumber, f, b)) return code;
   uint16_t code = 0;
   const uint64_t size = b->Size();
   if (size >= uint64_t(offset) + wanted) {
@@ -122,10 +141,8 @@ uint16_t TDataCursor::GetBlob(int field, const uint8_t* record, bool byNumber, u
 uint16_t TDataCursor::PutBlob(int field, uint8_t* record, bool byNumber, uint32_t count,
                               const void* source, uint32_t offset) {
   TFieldDesc f;
-  if (!BlobFieldAt(field, byNumber, f)) return KLUIS_NOTABLOB;
-  const int32_t value = BlobValue(record, f);
-  TBlobBuffer* b = value < 0 ? FindBlob(-value) : nullptr;
-  if (b == nullptr) return KLUIS_INVALIDBLOBHANDLE;
+  TBlobBuffer* b = nullptr;
+  if (const uint16_t code = OpenBlobIn(field, record, byNumber, f, b)) return code;
   if (uint64_t(offset) + count > 0xFFFFFFFFull) return KLUIS_INVALIDBLOBLEN;
   if (offset + count > b->Size()) b->SetSize(offset + count);
   if (count > 0) std::memcpy(b->GetData() + offset, source, count);
@@ -135,10 +152,8 @@ uint16_t TDataCursor::PutBlob(int field, uint8_t* record, bool byNumber, uint32_
 
 uint16_t TDataCursor::TruncateBlob(int field, uint8_t* record, bool byNumber, uint32_t size) {
   TFieldDesc f;
-  if (!BlobFieldAt(field, byNumber, f)) return KLUIS_NOTABLOB;
-  const int32_t value = BlobValue(record, f);
-  TBlobBuffer* b = value < 0 ? FindBlob(-value) : nullptr;
-  if (b == nullptr) return KLUIS_INVALIDBLOBHANDLE;
+  TBlobBuffer* b = nullptr;
+  if (const uint16_t code = OpenBlobIn(field, record, byNumber, f, b)) return code;
   b->SetSize(size);
   SetBlobValue(record, f, -b->Handle, b->Size() != 0);
   return 0;
@@ -147,10 +162,8 @@ uint16_t TDataCursor::TruncateBlob(int field, uint8_t* record, bool byNumber, ui
 uint16_t TDataCursor::GetBlobSize(int field, const uint8_t* record, bool byNumber, uint32_t& size) {
   size = 0;
   TFieldDesc f;
-  if (!BlobFieldAt(field, byNumber, f)) return KLUIS_NOTABLOB;
-  const int32_t value = BlobValue(record, f);
-  TBlobBuffer* b = value < 0 ? FindBlob(-value) : nullptr;
-  if (b == nullptr) return KLUIS_INVALIDBLOBHANDLE;
+  TBlobBuffer* b = nullptr;
+  if (const uint16_t code = OpenBlobIn(field, record, byNumber, f, b)) return code;
   size = b->Size();
   return 0;
 }

@@ -172,16 +172,11 @@ void TDataCursor::EvaluateComputedFields(uint8_t* record) {
     result->IsNull = !f.IsAutoInc() && at[0] == 0;
     if (result->IsNull) return;
     if (f.Type() == kdtBlob) {
-      uint32_t size = 0;
-      if (c->cursor->OpenBlob(f.Position(), c->record, size, true, false, 1) != 0) {
+      std::string memo;
+      if (c->cursor->ReadWholeBlob(f.Position(), c->record, false, 1, memo) != 0)
         result->IsNull = true;
-        return;
-      }
-      std::vector<uint8_t> bytes(size);
-      uint32_t read = 0;
-      c->cursor->GetBlob(f.Position(), c->record, false, read, size, bytes.data(), 0);
-      c->cursor->FreeBlob(f.Position(), c->record, false);
-      result->PutText(std::string_view(reinterpret_cast<const char*>(bytes.data()), read));
+      else
+        result->PutText(memo);
       return;
     }
     if (f.Type() == kdtString) {
@@ -813,15 +808,11 @@ uint16_t TDataCursor::CloneCurrentRecord(uint8_t* buffer) {
     if (source[f.Offset()] == 0) continue;
     if (f.Type() == kdtBlob) {
       // The copy gets a BLOB of its own.
-      uint32_t size = 0;
-      CheckError(OpenBlob(position, source.data(), size, true, false, 1));
-      std::vector<uint8_t> bytes(size);
-      uint32_t got = 0;
-      GetBlob(position, source.data(), false, got, size, bytes.data(), 0);
-      FreeBlob(position, source.data(), false);
+      std::string bytes;
+      CheckError(ReadWholeBlob(position, source.data(), false, 1, bytes));
       uint32_t fresh = 0;
       CheckError(OpenBlob(position, buffer, fresh, false, false, 2));
-      CheckError(PutBlob(position, buffer, false, got, bytes.data(), 0));
+      CheckError(PutBlob(position, buffer, false, uint32_t(bytes.size()), bytes.data(), 0));
       continue;
     }
     value.assign(f.PhysicalSize() + 1u, 0);

@@ -412,25 +412,18 @@ void TDataCursor::RemoveTextIndexWords(const uint8_t* record) {
   });
 }
 
-namespace {
-// The whole memo of a record's field, opened and freed again.
-std::string MemoText(TDataCursor& c, const TFieldDesc& f, uint8_t* record) {
-  uint32_t size = 0;
-  c.CheckError(c.OpenBlob(f.FieldNumber(), record, size, true, true, 2));
-  std::string text(size, '\0');
-  uint32_t got = 0;
-  c.GetBlob(f.FieldNumber(), record, true, got, size, text.data(), 0);
-  c.CheckError(c.FreeBlob(f.FieldNumber(), record, true));
-  text.resize(got);
+// The whole memo of a record's field.
+std::string TDataCursor::MemoText(const TFieldDesc& f, uint8_t* record) {
+  std::string text;
+  CheckError(ReadWholeBlob(f.FieldNumber(), record, true, 2, text));
   return text;
 }
-}  // namespace
 
 void TDataCursor::AddRecordTextWords(uint8_t* record) {
   const int32_t autoInc = GetI32(record, 5), number = GetI32(record, 1);
   ForEachTextField([&](const TFieldDesc& f) {
     if (f.Type() != kdtString)
-      AddFieldWords(f.FieldNumber(), MemoText(*this, f, record), autoInc, number);
+      AddFieldWords(f.FieldNumber(), MemoText(f, record), autoInc, number);
     else if (record[f.Offset()] != 0)
       AddFieldWords(f.FieldNumber(), FieldText(f, record), autoInc, number);
     return true;
@@ -440,8 +433,7 @@ void TDataCursor::AddRecordTextWords(uint8_t* record) {
 bool TDataCursor::VerifyTextIndexWords(uint8_t* record) {
   const int32_t autoInc = GetI32(record, 5), number = GetI32(record, 1);
   return ForEachTextField([&](const TFieldDesc& f) {
-    const std::string text =
-        f.Type() == kdtString ? FieldText(f, record) : MemoText(*this, f, record);
+    const std::string text = f.Type() == kdtString ? FieldText(f, record) : MemoText(f, record);
     return CheckFieldWords(f.FieldNumber(), text, autoInc, number);
   });
 }
