@@ -145,8 +145,21 @@ bool HasPhoneBook(uint16_t languageId) {
 class TCollators {
  public:
   const icu::Collator* Get(uint16_t languageId, uint16_t sortId, bool caseInsensitive) {
-    std::lock_guard<std::mutex> g(lock_);
+    // An index walk asks for one collator key after key: the thread's last
+    // answer spares it the lock and the look-up (collators live to the end).
+    thread_local std::tuple<uint16_t, uint16_t, bool> lastKey;
+    thread_local const icu::Collator* last = nullptr;
     auto key = std::make_tuple(languageId, sortId, caseInsensitive);
+    if (last != nullptr && lastKey == key) return last;
+    last = Find(key);
+    lastKey = key;
+    return last;
+  }
+
+ private:
+  const icu::Collator* Find(const std::tuple<uint16_t, uint16_t, bool>& key) {
+    const auto [languageId, sortId, caseInsensitive] = key;
+    std::lock_guard<std::mutex> g(lock_);
     auto it = map_.find(key);
     if (it != map_.end()) return it->second.get();
     std::unique_ptr<icu::Collator> c = Make(languageId, sortId, caseInsensitive);
@@ -155,7 +168,6 @@ class TCollators {
     return raw;
   }
 
- private:
   static std::unique_ptr<icu::Collator> Make(uint16_t languageId, uint16_t sortId,
                                              bool caseInsensitive) {
     const TEngineLanguage* lang = FindLanguage(languageId);
