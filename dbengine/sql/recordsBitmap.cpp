@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 
 namespace {
 constexpr int32_t kGranularity = 256;
@@ -21,40 +20,31 @@ uint32_t ValidMask(int64_t first, int32_t size) {
 
 void TRecordsBitmap::ReserveBytes(int32_t n) {
   if (n < 1) {
-    bits_.reset();
-    reservedBytes_ = 0;
+    std::vector<uint32_t>().swap(bits_);
     return;
   }
   int64_t rounded = (static_cast<int64_t>(n) + kGranularity - 1) / kGranularity * kGranularity;
-  if (rounded <= reservedBytes_) return;
-  size_t words = static_cast<size_t>(rounded / 4);
-  std::unique_ptr<uint32_t[]> grown(new uint32_t[words]());
-  if (bits_) std::memcpy(grown.get(), bits_.get(), static_cast<size_t>(reservedBytes_));
-  bits_ = std::move(grown);
-  reservedBytes_ = static_cast<int32_t>(rounded);
+  if (rounded > ReservedBytes()) bits_.resize(static_cast<size_t>(rounded / 4), 0);
 }
 
 void TRecordsBitmap::SetSize(int32_t n) {
   if (n == size_) return;
-  if (n < 0) n = 0;
-  size_ = n;
-  capacityBits_ = (n % 32 == 0) ? n : (n / 32) * 32 + 32;
-  ReserveBytes(capacityBits_ / 32 * 4);
-  wordCount_ = capacityBits_ / 32;
+  size_ = std::max(n, 0);
+  ReserveBytes(WordCount() * 4);
 }
 
 bool TRecordsBitmap::GetBit(int32_t r) const {
-  if (r < 1 || r > capacityBits_) return false;
+  if (r < 1 || r > CapacityBits()) return false;
   return (Word((r - 1) >> 5) >> ((r - 1) & 31)) & 1u;
 }
 
 void TRecordsBitmap::SetBit(int32_t r) {
-  if (r < 1 || r > capacityBits_) return;
+  if (r < 1 || r > CapacityBits()) return;
   bits_[static_cast<size_t>((r - 1) >> 5)] |= 1u << ((r - 1) & 31);
 }
 
 void TRecordsBitmap::ClearBit(int32_t r) {
-  if (r < 1 || r > capacityBits_) return;
+  if (r < 1 || r > CapacityBits()) return;
   bits_[static_cast<size_t>((r - 1) >> 5)] &= ~(1u << ((r - 1) & 31));
 }
 
@@ -133,38 +123,37 @@ bool TRecordsBitmap::FindPrior(int32_t& position, int32_t count, int32_t& counte
 }
 
 void TRecordsBitmap::AndWith(const TRecordsBitmap& other) {
-  int32_t n = std::min(wordCount_, other.reservedBytes_ / 4);
+  const int32_t words = WordCount();
+  const int32_t n = std::min(words, other.ReservedBytes() / 4);
   for (int32_t i = 0; i < n; ++i)
     bits_[static_cast<size_t>(i)] &= other.Word(i);
-  for (int32_t i = n; i < wordCount_; ++i)
+  for (int32_t i = n; i < words; ++i)
     bits_[static_cast<size_t>(i)] = 0;
 }
 
 void TRecordsBitmap::OrWith(const TRecordsBitmap& other) {
-  int32_t n = std::min(wordCount_, other.reservedBytes_ / 4);
+  const int32_t n = std::min(WordCount(), other.ReservedBytes() / 4);
   for (int32_t i = 0; i < n; ++i)
     bits_[static_cast<size_t>(i)] |= other.Word(i);
 }
 
 void TRecordsBitmap::Invert() {
-  for (int32_t i = 0; i < wordCount_; ++i)
-    bits_[static_cast<size_t>(i)] = ~bits_[static_cast<size_t>(i)];
+  std::for_each_n(bits_.begin(), WordCount(), [](uint32_t& w) { w = ~w; });
 }
 
 void TRecordsBitmap::ClearAll() {
-  if (bits_) std::memset(bits_.get(), 0x00, static_cast<size_t>(reservedBytes_));
+  std::fill(bits_.begin(), bits_.end(), 0u);
 }
 
 void TRecordsBitmap::SetAll() {
-  if (bits_) std::memset(bits_.get(), 0xFF, static_cast<size_t>(reservedBytes_));
+  std::fill(bits_.begin(), bits_.end(), kAllOnes);
 }
 
 void TRecordsBitmap::Assign(const TRecordsBitmap& other) {
   if (&other == this) return;
-  ReserveBytes(other.reservedBytes_);
+  ReserveBytes(other.ReservedBytes());
   SetSize(other.size_);
-  if (other.bits_)
-    std::memcpy(bits_.get(), other.bits_.get(), static_cast<size_t>(other.reservedBytes_));
+  std::copy(other.bits_.begin(), other.bits_.end(), bits_.begin());
 }
 
 TRecordsBitmapStack& RecordsBitmapPool() {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <vector>
 
 #include "dbengine/sql/idlePool.h"
 
@@ -40,19 +40,19 @@ class TRecordsBitmap {
   void Assign(const TRecordsBitmap& other);
 
   int32_t Size() const { return size_; }
-  int32_t CapacityBits() const { return capacityBits_; }
-  int32_t WordCount() const { return wordCount_; }
-  int32_t ReservedBytes() const { return reservedBytes_; }
-  const uint32_t* Bits() const { return bits_.get(); }
+  // Size rounded up to whole words, and the words the operations walk.
+  int32_t CapacityBits() const { return WordCount() * 32; }
+  int32_t WordCount() const {
+    return static_cast<int32_t>((static_cast<int64_t>(size_) + 31) / 32);
+  }
+  int32_t ReservedBytes() const { return static_cast<int32_t>(bits_.size() * 4); }
+  const uint32_t* Bits() const { return bits_.data(); }
 
  private:
   uint32_t Word(int32_t i) const { return bits_[static_cast<size_t>(i)]; }
 
-  std::unique_ptr<uint32_t[]> bits_;
-  int32_t reservedBytes_ = 0;
+  std::vector<uint32_t> bits_;  // its size is the reserve
   int32_t size_ = 0;
-  int32_t capacityBits_ = 0;
-  int32_t wordCount_ = 0;
 };
 
 // Engine-wide pool of idle bitmaps (at most 64 kept). A popped bitmap keeps the
