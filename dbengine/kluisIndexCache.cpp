@@ -33,10 +33,11 @@ TIndexPageCache::~TIndexPageCache() {
     // The temporary file goes with the process's temporary folder.
   }
   for (TSlot& s : slots_) {
-    for (TPage* p : s.list)
+    for (TPage* p = s.head; p != nullptr;) {
+      TPage* next = p->NextUsed;
       delete p;
-    s.list.clear();
-    s.numbers.clear();
+      p = next;
+    }
     s.byNumber.Clear();
   }
   for (TPage* p : detached_)
@@ -107,13 +108,6 @@ void TIndexPageCache::SetDataRootPage(int slot, int32_t n) {
 
 // ---- lists and the most-recently-used chains ------------------------------------------------
 
-size_t TIndexPageCache::FindInList(const TSlot& s, int32_t n, bool& found) const {
-  // The numbers lie side by side: the search touches no page object.
-  auto it = std::lower_bound(s.numbers.begin(), s.numbers.end(), n);
-  found = it != s.numbers.end() && *it == n;
-  return static_cast<size_t>(it - s.numbers.begin());
-}
-
 void TIndexPageCache::LinkFirst(TSlot& s, TPage* p) {
   p->PriorUsed = nullptr;
   p->NextUsed = s.head;
@@ -142,13 +136,19 @@ void TIndexPageCache::MoveFirst(TSlot& s, TPage* p) {
 
 void TIndexPageCache::RemoveFromSlot(int slot, TPage* p) {
   TSlot& s = SlotOf(slot);
-  bool found;
-  const size_t at = FindInList(s, p->PageNumber(), found);
-  if (!found || s.list[at] != p) RaiseError(KLUIS_INDEXCORRUPT);
-  s.list.erase(s.list.begin() + static_cast<std::ptrdiff_t>(at));
-  s.numbers.erase(s.numbers.begin() + static_cast<std::ptrdiff_t>(at));
+  if (s.byNumber.Find(p->PageNumber()) != p) RaiseError(KLUIS_INDEXCORRUPT);
   s.byNumber.Erase(p->PageNumber());
+  --s.count;
   Unlink(s, p);
+}
+
+void TIndexPageCache::Dispose(TPage* p) {
+  if (p->Pins() > 0) {
+    p->Detached = true;
+    detached_.push_back(p);
+  } else {
+    pool_.Push(p);
+  }
 }
 
 TPage* TIndexPageCache::FindVictim(TSlot& s) {
@@ -157,12 +157,13 @@ TPage* TIndexPageCache::FindVictim(TSlot& s) {
   return nullptr;
 }
 
-// A page object for page n of the slot, bound, cleared and first in the
-// chain but not yet in the list; insertAt is its place in the list.
-TPage* TIndexPageCache::Acquire(int slot, int32_t n, size_t& insertAt) {
+// A page object for page n of the slot, bound, cleared, cached and first in
+// the chain.
+TPage* TIndexPageCache::Acquire(int slot, int32_t n) {
   TSlot& s = SlotOf(slot);
+  if (s.byNumber.Find(n) != nullptr) RaiseError(KLUIS_INDEXCORRUPT);
   TPage* p = nullptr;
-  if (s.list.size() >= s.capacity) {
+  if (s.count >= s.capacity) {
     TPage* victim = FindVictim(s);
     // Nothing is written in the middle of a tree change: its pages are not
     // whole yet. The list grows instead.
@@ -181,10 +182,9 @@ TPage* TIndexPageCache::Acquire(int slot, int32_t n, size_t& insertAt) {
   }
   if (p == nullptr) p = pool_.Pop();
   p->Bind(slot, n, file_.GetIndexDesc(slot));
+  s.byNumber.Put(n, p);
+  ++s.count;
   LinkFirst(s, p);
-  bool found;
-  insertAt = FindInList(s, n, found);
-  if (found) RaiseError(KLUIS_INDEXCORRUPT);
   return p;
 }
 
@@ -217,14 +217,10 @@ bool TIndexPageCache::GetPage(TIndexCursor* cursor, int32_t n, bool asFree, TPag
   const int32_t next = NextPageNumber(temporary);
   if (n <= 0 || n > next) RaiseError(KLUIS_INDEXCORRUPT);
   TSlot& s = SlotOf(slot);
-  size_t at = 0;
   if (n == next) {
     if (next > kMaxPageNumber || int64_t(next) * int64_t(kPage) + int64_t(kPage) > kMaxFileSize)
       RaiseError(KLUIS_TABLEFULL);
-    TPage* p = Acquire(slot, n, at);
-    s.list.insert(s.list.begin() + static_cast<std::ptrdiff_t>(at), p);
-    s.numbers.insert(s.numbers.begin() + static_cast<std::ptrdiff_t>(at), n);
-    s.byNumber.Put(n, p);
+    TPage* p = Acquire(slot, n);
     SetNextPageNumber(temporary, next + 1);
     if (changeDepth_ > 0) {
       p->JournalStamp = journalOp_;
@@ -245,10 +241,7 @@ bool TIndexPageCache::GetPage(TIndexCursor* cursor, int32_t n, bool asFree, TPag
   // Read before a page object is taken, so a failed read leaves the cache as it was.
   if (readBuffer_.size() < kPage) readBuffer_.resize(kPage);
   ReadPage(temporary, n, readBuffer_.data());
-  TPage* p = Acquire(slot, n, at);
-  s.list.insert(s.list.begin() + static_cast<std::ptrdiff_t>(at), p);
-  s.numbers.insert(s.numbers.begin() + static_cast<std::ptrdiff_t>(at), n);
-  s.byNumber.Put(n, p);
+  TPage* p = Acquire(slot, n);
   try {
     p->Load(readBuffer_.data(), asFree);
   } catch (...) {
@@ -350,7 +343,7 @@ bool TIndexPageCache::FlushPages(bool temporaryOnly) {
   flushList_.clear();
   for (int slot = 0; slot < kSlots; ++slot) {
     if (!SlotChosen(slot, temporaryOnly)) continue;
-    for (TPage* p : SlotOf(slot).list)
+    for (TPage* p = SlotOf(slot).head; p != nullptr; p = p->NextUsed)
       if (p->Modified() && p->Pins() == 0) flushList_.push_back(p);
   }
   if (flushList_.empty()) return false;
@@ -390,20 +383,14 @@ void TIndexPageCache::DiscardPages(bool temporaryOnly) {
   for (int slot = 0; slot < kSlots; ++slot) {
     if (!SlotChosen(slot, temporaryOnly)) continue;
     TSlot& s = SlotOf(slot);
-    for (TPage*& p : s.list) {
+    for (TPage* p = s.head; p != nullptr;) {
+      TPage* next = p->NextUsed;
       p->NextUsed = p->PriorUsed = nullptr;
-      if (p->Pins() > 0) {
-        // A walk still holds it: it goes to the pool at its last release.
-        p->Detached = true;
-        detached_.push_back(p);
-        p = nullptr;
-      } else {
-        pool_.Push(p);
-      }
+      Dispose(p);
+      p = next;
     }
-    s.list.clear();
-    s.numbers.clear();
     s.byNumber.Clear();
+    s.count = 0;
     s.head = s.tail = nullptr;
   }
 }
@@ -424,9 +411,9 @@ void TIndexPageCache::TrimCache() {
   baseCapacity_ = BaseCapacity();
   for (int slot = 0; slot < kSlots; ++slot) {
     TSlot& s = SlotOf(slot);
-    while (s.list.size() > baseCapacity_ && EvictPage(slot)) {
+    while (s.count > baseCapacity_ && EvictPage(slot)) {
     }
-    s.capacity = std::max(s.list.size(), baseCapacity_);
+    s.capacity = std::max(s.count, baseCapacity_);
   }
 }
 
@@ -493,12 +480,7 @@ void TIndexPageCache::EndChange(bool commit) {
     }
     for (TPage* p : appended_) {
       RemoveFromSlot(p->IndexNumber(), p);
-      if (p->Pins() > 0) {
-        p->Detached = true;
-        detached_.push_back(p);
-      } else {
-        pool_.Push(p);
-      }
+      Dispose(p);
     }
   }
   for (TSaved& s : saved_)

@@ -1,6 +1,6 @@
-// TIndexPageCache: the B-tree pages of one index file in memory. One page
-// list per index slot (0-32), sorted by page number with a most-recently-used
-// chain, reading on demand, allocation and freeing through each slot's
+// TIndexPageCache: the B-tree pages of one index file in memory. The pages
+// of each index slot (0-32) by number and in a most-recently-used chain,
+// reading on demand, allocation and freeing through each slot's
 // free-page chain, writing in runs of consecutive pages, the temporary-index
 // file, and a change journal that puts every page and the header back as they
 // were when a tree change fails half-way. Used by one thread at a time under
@@ -80,7 +80,7 @@ class TIndexPageCache {
   TDataTable& Table() { return table_; }
   bool Encrypted() const;
   bool IsTemporarySlot(int slot) const;
-  size_t CachedCount(int slot) const { return slots_[size_t(slot)].list.size(); }
+  size_t CachedCount(int slot) const { return slots_[size_t(slot)].count; }
   size_t Capacity(int slot) const { return slots_[size_t(slot)].capacity; }
   size_t PooledCount() const { return pool_.Count(); }
   size_t BaseCapacity() const;
@@ -88,10 +88,11 @@ class TIndexPageCache {
 
  private:
   friend class TPage;
+  // The slot's cached pages (owned) by number and in their most-recently-
+  // used chain, which links every one of them.
   struct TSlot {
-    std::vector<TPage*> list;      // by ascending page number; owned
-    std::vector<int32_t> numbers;  // the page numbers of list, in step
-    TNumberIndex<TPage> byNumber;  // the pages of list by number, for look-ups
+    TNumberIndex<TPage> byNumber;
+    size_t count = 0;
     size_t capacity = 0;
     TPage* head = nullptr;  // most recently used
     TPage* tail = nullptr;
@@ -115,14 +116,15 @@ class TIndexPageCache {
   void SetNextPageNumber(bool temporary, int32_t n);
   TFileHandler& FileFor(bool temporary);
   void ReadPage(bool temporary, int32_t n, uint8_t* buffer);
-  TPage* Acquire(int slot, int32_t n, size_t& insertAt);
+  TPage* Acquire(int slot, int32_t n);
   TPage* FindVictim(TSlot& s);
   bool EvictPage(int slot);
-  size_t FindInList(const TSlot& s, int32_t n, bool& found) const;
   void LinkFirst(TSlot& s, TPage* p);
   void Unlink(TSlot& s, TPage* p);
   void MoveFirst(TSlot& s, TPage* p);
   void RemoveFromSlot(int slot, TPage* p);
+  // Pooled now, or when the walk that still holds it lets go.
+  void Dispose(TPage* p);
   bool SlotChosen(int slot, bool temporaryOnly) const;
   void SavePage(TPage* page);
   void SaveCount(TPage* page, int32_t pos, int32_t count);
