@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "dbengine/kluisError.h"
+#include "dbengine/kluisUtils.h"
 #include "dbengine/sql/exprTypes.h"
 #include "dbengine/sql/fieldBcd.h"
 #include "dbengine/sql/sqlLiterals.h"
@@ -403,31 +404,28 @@ bool IsValidFieldLiteral(const std::string& text, uint8_t type) {
       if (std::toupper(static_cast<unsigned char>(text[i])) != k[i]) return false;
     return true;
   };
-  int32_t day, ms;
-  int64_t whole;
-  double f;
   switch (type) {
     case kdtDate:
-      return keyword("CURRENT_DATE") || sqldate::ParseSqlDate(text, day);
+      return keyword("CURRENT_DATE") || kluis::IsSqlDate(text);
     case kdtTime:
-      return keyword("CURRENT_TIME") || sqldate::ParseSqlTime(text, ms);
+      return keyword("CURRENT_TIME") || kluis::IsSqlTime(text);
     case kdtTimeStamp:
       return keyword("CURRENT_TIMESTAMP") || keyword("CURRENT_DATE") || keyword("CURRENT_TIME") ||
-             sqldate::ParseSqlDateTime(text, day, ms);
+             kluis::IsSqlDateTime(text);
     case kdtBoolean:
-      return keyword("TRUE") || keyword("FALSE");
+      return kluis::IsBooleanText(text);
     case kdtSmallInt:
+      return kluis::IsSmallIntText(text);
     case kdtWord:
+      return kluis::IsWordText(text);
     case kdtInteger:
-    case kdtLargeInt: {
-      int64_t lo, hi;
-      WholeRange(type, lo, hi);
-      return sqldate::ParseSqlInteger(text, whole) && whole >= lo && whole <= hi;
-    }
+      return kluis::IsIntegerText(text);
+    case kdtLargeInt:
+      return kluis::IsLargeIntText(text);
     case kdtFloat:
-      return sqldate::ParseSqlFloat(text, f);
+      return kluis::IsSqlFloat(text);
     case kdtBcd:
-      return sqldate::ParseSqlCurr(text, whole);
+      return kluis::IsSqlCurr(text);
     default:
       return true;
   }
