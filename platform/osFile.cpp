@@ -114,11 +114,6 @@ bool IsRegularHandle(TDiskHandle fd) {
   return false;
 }
 
-bool IsRegularFile(const std::string& name) {
-  struct stat st;
-  return stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 // True when another handle, here or in another process, has the file open:
 // probed with a write lock on the share byte through a handle of our own.
 bool OpenElsewhere(const std::string& name) {
@@ -184,7 +179,8 @@ int32_t GetFileDate(const std::string& name) {
 }
 
 bool FileExistsOnDisk(const std::string& name) {
-  return IsRegularFile(name);
+  struct stat st;
+  return stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 TDiskHandle OpenDiskFile(const std::string& name, uint8_t mode, bool temporary) {
