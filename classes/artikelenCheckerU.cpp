@@ -10,16 +10,6 @@
 #include "classes/bouwdeelU.h"
 #include "classes/normBoekU.h"
 
-namespace {
-
-TnormBoek& NormBoek() {
-  TnormBoek* boek = SessionData().GetNormBoek();
-  ZYL_ASSERT(boek != nullptr, "geen normenboek in de sessie");
-  return *boek;
-}
-
-}  // namespace
-
 bool TArtikelenChecker::ControleerBewerking(TBewerking* bewerking, TBouwdeel* bouwdeel,
                                             std::string& msg) const {
   msg.clear();

@@ -27,12 +27,6 @@
 
 namespace {
 
-TnormBoek& NormBoek() {
-  TnormBoek* boek = SessionData().GetNormBoek();
-  ZYL_ASSERT(boek != nullptr, "geen normenboek in de sessie");
-  return *boek;
-}
-
 // Whether the unit text of a result class exists (perimeter, area, count).
 bool HeeftEenheidTekst(TClass resultClass) {
   return resultClass == TOmtrekAfmeting::StaticClass() ||

@@ -57,9 +57,7 @@ void TBouwdeel::EnsureFormules() {
   if (formulesGeladen_) return;
   formulesGeladen_ = true;
   formules_.Clear();
-  TnormBoek* normBoek = SessionData().GetNormBoek();
-  ZYL_ASSERT(normBoek != nullptr, "geen normenboek in de sessie");
-  normBoek->AddFormulesToBouwdeel(this);
+  NormBoek().AddFormulesToBouwdeel(this);
 }
 
 void TBouwdeel::EnsureAfmetingen() {

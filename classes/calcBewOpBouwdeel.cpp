@@ -76,9 +76,7 @@ bool TNormCalculator::calcBeforeUI() {
   TBouwdeel* bouwdeel = GetBouwdeel();
   TBewerking* bewerking = GetCatalogusBewerking();
   normen_.Clear();
-  TnormBoek* boek = SessionData().GetNormBoek();
-  ZYL_ASSERT(boek != nullptr, "geen normenboek in de sessie");
-  boek->GetNormen(bouwdeel, bewerking, normen_);
+  NormBoek().GetNormen(bouwdeel, bewerking, normen_);
   if (normen_.IsEmpty())
     throw EZylException(
         Format("Kan in normenboek geen norm vinden voor de bewerking %s (%d) op bouwdeel %s (%d)",

@@ -155,9 +155,7 @@ TUnit* TConcrArtikel::GetVerbruikEenheid() const {
   TBouwdeel* bouwdeel = GetBouwdeel();
   // Without a catalogue article there is no norm to ask.
   if (bewerking == nullptr || bouwdeel == nullptr || artikel_ == nullptr) return nullptr;
-  TnormBoek* boek = SessionData().GetNormBoek();
-  ZYL_ASSERT(boek != nullptr, "geen normenboek in de sessie");
-  auto* norm = dynamic_cast<TNorm*>(boek->FindNorm(bouwdeel, bewerking, artikel_));
+  auto* norm = dynamic_cast<TNorm*>(NormBoek().FindNorm(bouwdeel, bewerking, artikel_));
   return norm ? norm->GetVerbruikEenheid() : nullptr;
 }
 

@@ -50,6 +50,12 @@ void TNormboekNormContainer::LoadOndergrondNormen(TondergrondNormListO& list) {
   ZylData().LoadOndergrondNormen(*list.GetOndergrond(), list);
 }
 
+TnormBoek& NormBoek() {
+  TnormBoek* boek = SessionData().GetNormBoek();
+  ZYL_ASSERT(boek != nullptr, "geen normenboek in de sessie");
+  return *boek;
+}
+
 TnormBoek::TnormBoek() : container_(std::make_unique<TNormboekNormContainer>()) {}
 
 TnormBoek::~TnormBoek() = default;

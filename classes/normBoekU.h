@@ -21,6 +21,11 @@ class TNormboekNormContainer : public TnormContainer {
   void LoadOndergrondNormen(TondergrondNormListO& list) override;
 };
 
+class TnormBoek;
+
+// The session's norm book; a session without one is a programming error.
+TnormBoek& NormBoek();
+
 class TnormBoek : public TIDObject {
   ZYL_CLASS(TnormBoek, TIDObject)
  public:
