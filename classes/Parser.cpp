@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "All/zylBase.h"
+#include "All/zylText.h"
 
 namespace {
 
@@ -549,20 +550,11 @@ void TZylParser::SetExpression(const std::string& text) {
   collected_ = false;
 }
 
-namespace {
-std::string TrimBlanks(const std::string& s) {
-  const auto b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return "";
-  const auto e = s.find_last_not_of(" \t\r\n");
-  return s.substr(b, e - b + 1);
-}
-}  // namespace
-
 void TZylParser::CollectVariables() {
   TGetVarEvent saved = OnGetVar;
   OnGetVar = [this](TMathParser&, const std::string& name, long double& value) {
     value = 1.0L;
-    const std::string trimmed = TrimBlanks(name);
+    const std::string trimmed = TrimText(name);
     const std::string upper = UpperAscii(trimmed);
     for (const std::string& v : variables_)
       if (UpperAscii(v) == upper) return true;

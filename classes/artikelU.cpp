@@ -19,10 +19,6 @@
 
 namespace {
 
-std::string YesFalse(bool flag) {
-  return flag ? "yes" : "false";
-}
-
 // Appends the supplier of every article (only visible ones with a visible
 // supplier when asked); articles without supplier are skipped.
 void AddProducenten(const TArtikelList& artikelen, bool alleenZichtbaar, TNamedIDlist& list) {
@@ -274,9 +270,7 @@ std::string TArtikel::GetArtikelGroepEenheidTekst(bool volledig) const {
 }
 
 void TArtikel::GetVerbruikEenheden(TUnitList& list) {
-  TnormBoek* normBoek = SessionData().GetNormBoek();
-  ZYL_ASSERT(normBoek != nullptr, "geen normenboek in de sessie");
-  normBoek->GetVerbruikEenheden(this, list);
+  NormBoek().GetVerbruikEenheden(this, list);
 }
 
 void TArtikel::SetPrijs(TArtikelPrijs* prijs) {
@@ -375,8 +369,8 @@ void TArtikel::GetXMLValues(std::vector<std::string>& values) {
             std::to_string(IdOf(glans_)),
             std::to_string(IdOf(houtzwaarte_)),
             kleur_,
-            YesFalse(oplosmiddelvrij_),
-            YesFalse(watergedragen_),
+            BoolToYesFalseText(oplosmiddelvrij_),
+            BoolToYesFalseText(watergedragen_),
             std::to_string(IdOf(producent_)),
             prijs_ ? MoneyToStr2(prijs_->GetPrijs(PrijsInkoop)) : "",
             prijs_ ? MoneyToStr2(prijs_->GetPrijs(PrijsVerkoop)) : "",
