@@ -64,12 +64,6 @@ int64_t Amount(const TExpToken* t) {
   return FieldBcdToCurr(t->Value());
 }
 
-long double Number(const TExpToken* t) {
-  if (t->DataType == kdtFloat) return t->ValueF64();
-  if (t->DataType == kdtBcd) return static_cast<long double>(Amount(t)) / 10000.0L;
-  return static_cast<long double>(Whole(t));
-}
-
 bool IsText(const TExpToken* t) {
   return t->DataType == kdtString || t->DataType == kdtBlob;
 }
@@ -85,11 +79,11 @@ int CompareValues(const TExpToken* l, const TExpToken* r, uint16_t sortId, uint1
     return ExprCompareText(languageId, sortId, l->ValueText(), false, 0, r->ValueText());
   if (IsNumericType(lt) && IsNumericType(rt)) {
     if (lt == kdtBcd || rt == kdtBcd) {
-      long double a = lt == kdtBcd ? Amount(l) : Number(l) * 10000.0L;
-      long double b = rt == kdtBcd ? Amount(r) : Number(r) * 10000.0L;
+      long double a = lt == kdtBcd ? Amount(l) : NumericValue(l) * 10000.0L;
+      long double b = rt == kdtBcd ? Amount(r) : NumericValue(r) * 10000.0L;
       return Sign(a - b);
     }
-    if (lt == kdtFloat || rt == kdtFloat) return Sign(Number(l) - Number(r));
+    if (lt == kdtFloat || rt == kdtFloat) return Sign(NumericValue(l) - NumericValue(r));
     int64_t a = Whole(l), b = Whole(r);
     return a < b ? -1 : a > b ? 1 : 0;
   }
@@ -240,7 +234,7 @@ void Arithmetic(uint8_t op, const TExpToken* l, const TExpToken* r, TExpToken* r
         res->PutF64(l->ValueF64() - r->ValueF64());
         return;
       }
-      long double a = Number(l), b = Number(r), v;
+      long double a = NumericValue(l), b = NumericValue(r), v;
       if (op == eoDivide) {
         if (b == 0) {
           SetNull(res);
@@ -816,6 +810,12 @@ TExpTreePtr Evaluate(const TExpToken* t, const TEvalContext& c) {
 }
 
 }  // namespace
+
+long double NumericValue(const TExpToken* t) {
+  if (t->DataType == kdtFloat) return t->ValueF64();
+  if (t->DataType == kdtBcd) return static_cast<long double>(Amount(t)) / 10000.0L;
+  return static_cast<long double>(Whole(t));
+}
 
 TExpToken* EvaluateExpression(const TExpToken* token, void* rowObject, void* callbackContext,
                               uint16_t sortId, uint16_t languageId,

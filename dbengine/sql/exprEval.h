@@ -15,6 +15,9 @@ TExpToken* EvaluateExpression(const TExpToken* token, void* rowObject, void* cal
                               uint16_t sortId, uint16_t languageId,
                               TColumnValueCallback columnValue);
 
+// The value of a whole-number, float or BCD token.
+long double NumericValue(const TExpToken* t);
+
 // These write Result's value and NULL flag; its type and size are set beforehand.
 void EvaluateUnaryOperator(uint8_t op, const TExpToken* operand, TExpToken* result);
 void EvaluateBinaryOperator(uint8_t op, const TExpToken* left, const TExpToken* right,

@@ -168,23 +168,6 @@ struct TFolded {
   int fixed = -1;
 };
 
-long double NumberOf(const TExpToken* t) {
-  switch (t->DataType) {
-    case kdtFloat:
-      return t->ValueF64();
-    case kdtBcd:
-      return static_cast<long double>(FieldBcdToCurr(t->Value())) / 10000.0L;
-    case kdtSmallInt:
-      return t->ValueI16();
-    case kdtWord:
-      return t->ValueU16();
-    case kdtLargeInt:
-      return static_cast<long double>(t->ValueI64());
-    default:
-      return t->ValueI32();
-  }
-}
-
 // Places the constant c on the grid of values the target type can hold (whole
 // numbers, BCD steps of its scale, whole days): x is c in grid steps, lo..hi
 // the grid's range. False for pairs without such a grid.
@@ -193,7 +176,7 @@ bool OnGrid(const TExpToken* target, const TExpToken* c, long double& x, long do
   using namespace exprtype;
   const uint8_t tt = target->DataType, ct = c->DataType;
   if (IsWholeType(tt) && IsNumericType(ct)) {
-    x = NumberOf(c);
+    x = NumericValue(c);
     switch (tt) {
       case kdtSmallInt:
         lo = INT16_MIN, hi = INT16_MAX;
@@ -213,7 +196,7 @@ bool OnGrid(const TExpToken* target, const TExpToken* c, long double& x, long do
   if (tt == kdtBcd && IsNumericType(ct)) {
     int scale = std::min<int>(target->Scale, 4);
     long double steps = std::pow(10.0L, scale);
-    x = NumberOf(c) * steps;
+    x = NumericValue(c) * steps;
     hi = static_cast<long double>(INT64_MAX) / std::pow(10.0L, 4 - scale);
     lo = -hi;
     return std::isfinite(static_cast<double>(x));
@@ -272,7 +255,7 @@ void ConvertFoldedConstant(const TExpToken* target, TExpToken* c) {
     c->SetDataSize(8);
     c->PutF64(ts);
   } else if (target->DataType == kdtFloat && IsNumericType(c->DataType)) {
-    double f = static_cast<double>(NumberOf(c));
+    double f = static_cast<double>(NumericValue(c));
     c->SetDataSize(8);
     c->PutF64(f);
   } else {
