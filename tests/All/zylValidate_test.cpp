@@ -23,16 +23,16 @@ class ValidateTest : public ::testing::Test {
 };
 
 struct Case {
-  const char* routine;
   std::string input;
   std::string expected;
 };
 
 // Runs a table through a check that answers its message.
-void ExpectMessages(const std::function<std::string(const std::string&)>& check,
+void ExpectMessages(const char* routine,
+                    const std::function<std::string(const std::string&)>& check,
                     const std::vector<Case>& cases) {
   for (const Case& c : cases)
-    EXPECT_EQ(check(c.input), c.expected) << c.routine << "(" << c.input << ")";
+    EXPECT_EQ(check(c.input), c.expected) << routine << "(" << c.input << ")";
 }
 
 // The Boolean answer of a check must agree with its message.
@@ -47,76 +47,77 @@ std::function<std::string(const std::string&)> Message(Check check) {
 }
 
 TEST_F(ValidateTest, IntegerTexts) {
-  ExpectMessages(CheckIntText,
-                 {
-                     {"CheckIntText", "-12", ""},
-                     {"CheckIntText", "-2147483648", ""},
-                     {"CheckIntText", "007", ""},
-                     {"CheckIntText", "12,5", "12,5 is niet een geheel getal"},
-                     {"CheckIntText", "-12,5", "12,5 is niet een geheel getal"},
-                     {"CheckIntText", "1 2", "  is geen geldig karakter"},
-                     {"CheckIntText", " 12", "  is geen geldig karakter"},
-                     {"CheckIntText", "12é", "é is geen geldig karakter"},
-                     {"CheckIntText", "1\xFF", "\xFF is geen geldig karakter"},
-                     {"CheckIntText", "-", "mag niet leeg zijn"},
-                     {"CheckIntText", "  ", "mag niet leeg zijn"},
-                     {"CheckIntText", "", "mag niet leeg zijn"},
-                     {"CheckIntText", "--5", "- is geen geldig karakter"},
-                     {"CheckIntText", "2147483648", "2147483648 is te groot voor een geheel getal"},
-                     {"CheckIntText", "99999999999999999999999",
-                      "99999999999999999999999 is te groot voor een geheel getal"},
-                 });
-  ExpectMessages(CheckNonNegativeIntText,
-                 {
-                     {"CheckNonNegativeIntText", "3", ""},
-                     {"CheckNonNegativeIntText", "-0", ""},
-                     {"CheckNonNegativeIntText", "-3", "-3 mag niet negatief zijn "},
-                     {"CheckNonNegativeIntText", "", "mag niet leeg zijn"},
-                 });
   ExpectMessages(
-      Message(CheckWholeNumberText),
+      "CheckIntText", CheckIntText,
       {
-          {"CheckWholeNumberText", " 12 ", ""},
-          {"CheckWholeNumberText", "-12", ""},
-          {"CheckWholeNumberText", " ", "getal verwacht"},
-          {"CheckWholeNumberText", "-", "getal verwacht"},
-          {"CheckWholeNumberText", "1,5", "Geheel getal verwacht"},
-          {"CheckWholeNumberText", "1.5", "1.5 bestaat niet alleen uit getallen"},
-          {"CheckWholeNumberText", " 1x ", "1x bestaat niet alleen uit getallen"},
-          {"CheckWholeNumberText", "1-2", "1-2 bestaat niet alleen uit getallen"},
-          {"CheckWholeNumberText", "12345678901", "12345678901 is te groot voor een geheel getal"},
+          {"-12", ""},
+          {"-2147483648", ""},
+          {"007", ""},
+          {"12,5", "12,5 is niet een geheel getal"},
+          {"-12,5", "12,5 is niet een geheel getal"},
+          {"1 2", "  is geen geldig karakter"},
+          {" 12", "  is geen geldig karakter"},
+          {"12é", "é is geen geldig karakter"},
+          {"1\xFF", "\xFF is geen geldig karakter"},
+          {"-", "mag niet leeg zijn"},
+          {"  ", "mag niet leeg zijn"},
+          {"", "mag niet leeg zijn"},
+          {"--5", "- is geen geldig karakter"},
+          {"2147483648", "2147483648 is te groot voor een geheel getal"},
+          {"99999999999999999999999", "99999999999999999999999 is te groot voor een geheel getal"},
       });
+  ExpectMessages("CheckNonNegativeIntText", CheckNonNegativeIntText,
+                 {
+                     {"3", ""},
+                     {"-0", ""},
+                     {"-3", "-3 mag niet negatief zijn "},
+                     {"", "mag niet leeg zijn"},
+                 });
+  ExpectMessages("CheckWholeNumberText", Message(CheckWholeNumberText),
+                 {
+                     {" 12 ", ""},
+                     {"-12", ""},
+                     {" ", "getal verwacht"},
+                     {"-", "getal verwacht"},
+                     {"1,5", "Geheel getal verwacht"},
+                     {"1.5", "1.5 bestaat niet alleen uit getallen"},
+                     {" 1x ", "1x bestaat niet alleen uit getallen"},
+                     {"1-2", "1-2 bestaat niet alleen uit getallen"},
+                     {"12345678901", "12345678901 is te groot voor een geheel getal"},
+                 });
 }
 
 TEST_F(ValidateTest, DecimalAndPercentageTexts) {
-  ExpectMessages(CheckFloatText,
+  ExpectMessages("CheckFloatText", CheckFloatText,
                  {
-                     {"CheckFloatText", " -1,5 ", ""},
-                     {"CheckFloatText", ",5", ""},
-                     {"CheckFloatText", "12", ""},
-                     {"CheckFloatText", "", "Een lege regel waar een getal verwacht werd"},
-                     {"CheckFloatText", "-", "Een lege regel waar een getal verwacht werd"},
-                     {"CheckFloatText", "1a", "a is niet toegestaan voor een getal"},
-                     {"CheckFloatText", "1.5", ". is niet toegestaan voor een getal"},
-                     {"CheckFloatText", "1-2", "- is niet toegestaan voor een getal"},
-                     {"CheckFloatText", "€5", "€ is niet toegestaan voor een getal"},
-                     {"CheckFloatText", "1,5,5", "De ',' mag maar één keer voor komen"},
-                     {"CheckFloatText", "15,", "Na de ',' moet er minimaal één getal komen"},
-                     {"CheckFloatText", "-,", "Na de ',' moet er minimaal één getal komen"},
+                     {" -1,5 ", ""},
+                     {",5", ""},
+                     {"12", ""},
+                     {"", "Een lege regel waar een getal verwacht werd"},
+                     {"-", "Een lege regel waar een getal verwacht werd"},
+                     {"1a", "a is niet toegestaan voor een getal"},
+                     {"1.5", ". is niet toegestaan voor een getal"},
+                     {"1-2", "- is niet toegestaan voor een getal"},
+                     {"€5", "€ is niet toegestaan voor een getal"},
+                     {"1,5,5", "De ',' mag maar één keer voor komen"},
+                     {"15,", "Na de ',' moet er minimaal één getal komen"},
+                     {"-,", "Na de ',' moet er minimaal één getal komen"},
                  });
-  ExpectMessages([](const std::string& s) { return CheckPercentageText(s, true); },
+  ExpectMessages("CheckPercentageText(int)",
+                 [](const std::string& s) { return CheckPercentageText(s, true); },
                  {
-                     {"CheckPercentageText(int)", "0", ""},
-                     {"CheckPercentageText(int)", "21", ""},
-                     {"CheckPercentageText(int)", "-5", "percentage moet groter dan 0 zijn"},
-                     {"CheckPercentageText(int)", "5,5", "5,5 is niet een geheel getal"},
+                     {"0", ""},
+                     {"21", ""},
+                     {"-5", "percentage moet groter dan 0 zijn"},
+                     {"5,5", "5,5 is niet een geheel getal"},
                  });
-  ExpectMessages([](const std::string& s) { return CheckPercentageText(s, false); },
+  ExpectMessages("CheckPercentageText(float)",
+                 [](const std::string& s) { return CheckPercentageText(s, false); },
                  {
-                     {"CheckPercentageText(float)", "17,5", ""},
-                     {"CheckPercentageText(float)", "-0,0", ""},
-                     {"CheckPercentageText(float)", "-0,5", "percentage moet groter dan 0 zijn"},
-                     {"CheckPercentageText(float)", "x", "x is niet toegestaan voor een getal"},
+                     {"17,5", ""},
+                     {"-0,0", ""},
+                     {"-0,5", "percentage moet groter dan 0 zijn"},
+                     {"x", "x is niet toegestaan voor een getal"},
                  });
   SetDecimalSeparatorChar('.');
   EXPECT_EQ(CheckFloatText("1.5"), "");
@@ -136,24 +137,22 @@ TEST_F(ValidateTest, HoursAndMinutes) {
   EXPECT_EQ(pair(0, -1), "Het aantal minuten (-1) moet tussen 0 en 60 liggen");
   EXPECT_EQ(pair(-1, 60), "Het aantal uren (-1) moet 0 of groter zijn");
 
-  ExpectMessages(
-      Message(CheckHoursText),
-      {
-          {"CheckHoursText", " 38 ", ""},
-          {"CheckHoursText", " ", "leeg aantal uren"},
-          {"CheckHoursText", "8u", "U mag alleen cijfers gebruiken bij het opgeven van uren"},
-          {"CheckHoursText", "-2", "Het aantal uren (-2) moet 0 of groter zijn"},
-          {"CheckHoursText", "1,5", "'1,5' is not a valid integer value"},
-          {"CheckHoursText", "99999999999", "'99999999999' is not a valid integer value"},
-      });
-  ExpectMessages(
-      Message(CheckMinutesText),
-      {
-          {"CheckMinutesText", "59", ""},
-          {"CheckMinutesText", "", "leeg aantal minuten"},
-          {"CheckMinutesText", "x", "U mag alleen cijfers gebruiken bij het opgeven van minuten"},
-          {"CheckMinutesText", "60", "Het aantal minuten (60) moet tussen 0 en 60 liggen"},
-      });
+  ExpectMessages("CheckHoursText", Message(CheckHoursText),
+                 {
+                     {" 38 ", ""},
+                     {" ", "leeg aantal uren"},
+                     {"8u", "U mag alleen cijfers gebruiken bij het opgeven van uren"},
+                     {"-2", "Het aantal uren (-2) moet 0 of groter zijn"},
+                     {"1,5", "'1,5' is not a valid integer value"},
+                     {"99999999999", "'99999999999' is not a valid integer value"},
+                 });
+  ExpectMessages("CheckMinutesText", Message(CheckMinutesText),
+                 {
+                     {"59", ""},
+                     {"", "leeg aantal minuten"},
+                     {"x", "U mag alleen cijfers gebruiken bij het opgeven van minuten"},
+                     {"60", "Het aantal minuten (60) moet tussen 0 en 60 liggen"},
+                 });
   std::string message;
   EXPECT_FALSE(CheckHoursMinutesTexts("", "75", message));
   EXPECT_EQ(message, "leeg aantal uren");
@@ -184,72 +183,60 @@ TEST_F(ValidateTest, DayMonthYearTexts) {
 }
 
 TEST_F(ValidateTest, SocialFiscalAndBankNumbers) {
+  ExpectMessages("CheckSofiNummer", CheckSofiNummer,
+                 {
+                     {"111222333", ""},
+                     {" 1234.567.82 ", ""},
+                     {"111 222 333", ""},
+                     {"123456789", "Ongeldig sofinummer. Ongeldige controlesom"},
+                     {"", "Het sofinummer is leeg"},
+                     {" . ", "Het sofinummer is leeg"},
+                     {"12345678", "Het sofinummer moet 9 letters lang zijn"},
+                     {"1112223330", "Het sofinummer moet 9 letters lang zijn"},
+                     {"1234x6789", "Het sofinummer bevat het ongeldig karakter: 'X'"},
+                     {"12345678é", "Het sofinummer bevat het ongeldig karakter: 'É'"},
+                 });
   ExpectMessages(
-      CheckSofiNummer,
+      "CheckRekeningNummer", CheckRekeningNummer,
       {
-          {"CheckSofiNummer", "111222333", ""},
-          {"CheckSofiNummer", " 1234.567.82 ", ""},
-          {"CheckSofiNummer", "111 222 333", ""},
-          {"CheckSofiNummer", "123456789", "Ongeldig sofinummer. Ongeldige controlesom"},
-          {"CheckSofiNummer", "", "Het sofinummer is leeg"},
-          {"CheckSofiNummer", " . ", "Het sofinummer is leeg"},
-          {"CheckSofiNummer", "12345678", "Het sofinummer moet 9 letters lang zijn"},
-          {"CheckSofiNummer", "1112223330", "Het sofinummer moet 9 letters lang zijn"},
-          {"CheckSofiNummer", "1234x6789", "Het sofinummer bevat het ongeldig karakter: 'X'"},
-          {"CheckSofiNummer", "12345678é", "Het sofinummer bevat het ongeldig karakter: 'É'"},
-      });
-  ExpectMessages(
-      CheckRekeningNummer,
-      {
-          {"CheckRekeningNummer", "1234567", ""},
-          {"CheckRekeningNummer", "abc", ""},
-          {"CheckRekeningNummer", "12.34.56.789", ""},
-          {"CheckRekeningNummer", "RABO 12.34.56.789", ""},
-          {"CheckRekeningNummer", "0123456789", ""},
-          {"CheckRekeningNummer", "", "Het rekeningnummer is leeg"},
-          {"CheckRekeningNummer", "12345678",
-           "Het rekeningnummer bevat niet 9 of 10 cijfers maar heeft 8 cijfers"},
-          {"CheckRekeningNummer", "12345678901",
-           "Het rekeningnummer bevat niet 9 of 10 cijfers maar heeft 11 cijfers"},
-          {"CheckRekeningNummer", "123456788", "Het rekeningnummer komt niet door de 11 proef"},
-          {"CheckRekeningNummer", "1123456789", "Het rekeningnummer komt niet door de 11 proef"},
-          {"CheckRekeningNummer", "NL91 ABNA 0417 1643 00", ""},
-          {"CheckRekeningNummer", "nl91abna0417164300", ""},
-          {"CheckRekeningNummer", "BE68 5390 0754 7034", ""},
-          {"CheckRekeningNummer", "NL91ABNA0417164301", "Het IBAN komt niet door de 97-proef"},
-          {"CheckRekeningNummer", "NL91ABNA041716430",
-           "Een IBAN uit NL moet 18 tekens lang zijn, maar heeft er 17"},
-          {"CheckRekeningNummer", "FR12 3456",
-           "Een IBAN moet 15 tot 34 tekens lang zijn, maar heeft er 8"},
-          {"CheckRekeningNummer", "NL91-ABNA-0417-1643-00",
-           "Het IBAN bevat het ongeldig karakter: '-'"},
+          {"1234567", ""},
+          {"abc", ""},
+          {"12.34.56.789", ""},
+          {"RABO 12.34.56.789", ""},
+          {"0123456789", ""},
+          {"", "Het rekeningnummer is leeg"},
+          {"12345678", "Het rekeningnummer bevat niet 9 of 10 cijfers maar heeft 8 cijfers"},
+          {"12345678901", "Het rekeningnummer bevat niet 9 of 10 cijfers maar heeft 11 cijfers"},
+          {"123456788", "Het rekeningnummer komt niet door de 11 proef"},
+          {"1123456789", "Het rekeningnummer komt niet door de 11 proef"},
+          {"NL91 ABNA 0417 1643 00", ""},
+          {"nl91abna0417164300", ""},
+          {"BE68 5390 0754 7034", ""},
+          {"NL91ABNA0417164301", "Het IBAN komt niet door de 97-proef"},
+          {"NL91ABNA041716430", "Een IBAN uit NL moet 18 tekens lang zijn, maar heeft er 17"},
+          {"FR12 3456", "Een IBAN moet 15 tot 34 tekens lang zijn, maar heeft er 8"},
+          {"NL91-ABNA-0417-1643-00", "Het IBAN bevat het ongeldig karakter: '-'"},
       });
 }
 
 TEST_F(ValidateTest, VatAndChamberOfCommerceNumbers) {
   const std::string sofiPart = "Het gedeelte tussen NL en de B moet het sofinummer zijn. Fout: ";
   ExpectMessages(
-      CheckBtwNummer,
+      "CheckBtwNummer", CheckBtwNummer,
       {
-          {"CheckBtwNummer", "NL111222333B01", ""},
-          {"CheckBtwNummer", "nl.111.222.333.b.01", ""},
-          {"CheckBtwNummer", " NL002455799B11 ", ""},  // 2020 form: mod 97, no 11-test
-          {"CheckBtwNummer", "NL111222333", "Het btwnummer moet 14 karakters lang zijn"},
-          {"CheckBtwNummer", "", "Het btwnummer moet 14 karakters lang zijn"},
-          {"CheckBtwNummer", "BE111222333B01", "Een Nederlands BTWnummer begint met NL"},
-          {"CheckBtwNummer", "NL111222333X01", "De BTW moet eindigen op B00 of B01 of ... B99"},
-          {"CheckBtwNummer", "NL111222333BX1",
-           "Het gedeelte achter de 'B' moet uit getallen bestaan, maar is: 'X1'"},
-          {"CheckBtwNummer", "NL111222333B-1",
-           "Het gedeelte achter de 'B' moet uit getallen bestaan, maar is: '-1'"},
-          {"CheckBtwNummer", "NL123456789B01",
-           sofiPart + "Ongeldig sofinummer. Ongeldige controlesom"},
-          {"CheckBtwNummer", "NL002455799B12",
-           sofiPart + "Ongeldig sofinummer. Ongeldige controlesom"},
-          {"CheckBtwNummer", "NL1112223x3B01",
-           sofiPart + "Het sofinummer bevat het ongeldig karakter: 'X'"},
-          {"CheckBtwNummer", "NLéé1222333B01",
-           sofiPart + "Het sofinummer bevat het ongeldig karakter: 'É'"},
+          {"NL111222333B01", ""},
+          {"nl.111.222.333.b.01", ""},
+          {" NL002455799B11 ", ""},  // 2020 form: mod 97, no 11-test
+          {"NL111222333", "Het btwnummer moet 14 karakters lang zijn"},
+          {"", "Het btwnummer moet 14 karakters lang zijn"},
+          {"BE111222333B01", "Een Nederlands BTWnummer begint met NL"},
+          {"NL111222333X01", "De BTW moet eindigen op B00 of B01 of ... B99"},
+          {"NL111222333BX1", "Het gedeelte achter de 'B' moet uit getallen bestaan, maar is: 'X1'"},
+          {"NL111222333B-1", "Het gedeelte achter de 'B' moet uit getallen bestaan, maar is: '-1'"},
+          {"NL123456789B01", sofiPart + "Ongeldig sofinummer. Ongeldige controlesom"},
+          {"NL002455799B12", sofiPart + "Ongeldig sofinummer. Ongeldige controlesom"},
+          {"NL1112223x3B01", sofiPart + "Het sofinummer bevat het ongeldig karakter: 'X'"},
+          {"NLéé1222333B01", sofiPart + "Het sofinummer bevat het ongeldig karakter: 'É'"},
       });
   std::string number = "x", suffix = "x", message;
   SplitBtwNummer("nl.111.222.333.b.01", number, suffix, message);
@@ -263,32 +250,27 @@ TEST_F(ValidateTest, VatAndChamberOfCommerceNumbers) {
 }
 
 TEST_F(ValidateTest, PhoneNumbersAndEmailAddresses) {
-  ExpectMessages(CheckTelefoonNummer, {
-                                          {"CheckTelefoonNummer", "020-1234567", ""},
-                                          {"CheckTelefoonNummer", "06 1234 5678", ""},
-                                          {"CheckTelefoonNummer", "+31 20 1234567", ""},
-                                          {"CheckTelefoonNummer", " 0031-6-12345678", ""},
-                                          {"CheckTelefoonNummer", "", "Het telefoonnummer is leeg"},
-                                          {"CheckTelefoonNummer", "   ",
-                                           "Het nummer moet 10 karakters lang zijn, maar is 0."},
-                                          {"CheckTelefoonNummer", "020 123 456",
-                                           "Het nummer moet 10 karakters lang zijn, maar is 9."},
-                                          {"CheckTelefoonNummer", "+31 020 1234567",
-                                           "Het nummer moet 10 karakters lang zijn, maar is 11."},
-                                          {"CheckTelefoonNummer", "020/1234567",
-                                           "/ is geen geldig karakter voor een teleoonnummer"},
-                                          {"CheckTelefoonNummer", "+32 2 1234567",
-                                           "+ is geen geldig karakter voor een teleoonnummer"},
-                                      });
-  ExpectMessages(CheckEmailAdres,
+  ExpectMessages("CheckTelefoonNummer", CheckTelefoonNummer,
                  {
-                     {"CheckEmailAdres", "info@dekwast.nl", ""},
-                     {"CheckEmailAdres", "", "Het emailadres moet precies één @ bevatten"},
-                     {"CheckEmailAdres", "a@b@c", "Het emailadres moet precies één @ bevatten"},
-                     {"CheckEmailAdres", "@", "emailadres @ mag na de @ niet leeg zijn"},
-                     {"CheckEmailAdres", "info@ ", "emailadres info@  mag na de @ niet leeg zijn"},
-                     {"CheckEmailAdres", " @dekwast.nl",
-                      "emailadres  @dekwast.nl mag voor de @ niet leeg zijn"},
+                     {"020-1234567", ""},
+                     {"06 1234 5678", ""},
+                     {"+31 20 1234567", ""},
+                     {" 0031-6-12345678", ""},
+                     {"", "Het telefoonnummer is leeg"},
+                     {"   ", "Het nummer moet 10 karakters lang zijn, maar is 0."},
+                     {"020 123 456", "Het nummer moet 10 karakters lang zijn, maar is 9."},
+                     {"+31 020 1234567", "Het nummer moet 10 karakters lang zijn, maar is 11."},
+                     {"020/1234567", "/ is geen geldig karakter voor een teleoonnummer"},
+                     {"+32 2 1234567", "+ is geen geldig karakter voor een teleoonnummer"},
+                 });
+  ExpectMessages("CheckEmailAdres", CheckEmailAdres,
+                 {
+                     {"info@dekwast.nl", ""},
+                     {"", "Het emailadres moet precies één @ bevatten"},
+                     {"a@b@c", "Het emailadres moet precies één @ bevatten"},
+                     {"@", "emailadres @ mag na de @ niet leeg zijn"},
+                     {"info@ ", "emailadres info@  mag na de @ niet leeg zijn"},
+                     {" @dekwast.nl", "emailadres  @dekwast.nl mag voor de @ niet leeg zijn"},
                  });
 }
 
