@@ -80,6 +80,14 @@ std::string ErrnoText() {
   return std::strerror(errno);
 }
 
+// The whole text as a number; false for an empty text or anything left over.
+template <class T>
+bool ParseWhole(std::string_view text, bool allowPlus, T& value) {
+  if (allowPlus && !text.empty() && text[0] == '+') text.remove_prefix(1);
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+}
+
 // Names as first written, each once without regard to case.
 void AddNameOnce(std::vector<std::string>& names, const std::string& name) {
   for (const std::string& n : names)
@@ -160,14 +168,8 @@ std::string TIniFile::ReadString(std::string_view section, std::string_view key,
 }
 
 int TIniFile::ReadInteger(std::string_view section, std::string_view key, int defaultValue) const {
-  std::string text = ReadString(section, key, "");
-  std::string_view digits = text;
-  if (!digits.empty() && digits[0] == '+') digits.remove_prefix(1);
   int value = 0;
-  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size())
-    return defaultValue;
-  return value;
+  return ParseWhole(ReadString(section, key, ""), true, value) ? value : defaultValue;
 }
 
 bool TIniFile::ReadBool(std::string_view section, std::string_view key, bool defaultValue) const {
@@ -177,9 +179,7 @@ bool TIniFile::ReadBool(std::string_view section, std::string_view key, bool def
   for (std::string_view no : {"false", "no", "nee"})
     if (SameName(text, no)) return false;
   long long value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return defaultValue;
-  return value != 0;
+  return ParseWhole(text, false, value) ? value != 0 : defaultValue;
 }
 
 double TIniFile::ReadFloat(std::string_view section, std::string_view key,
@@ -189,14 +189,8 @@ double TIniFile::ReadFloat(std::string_view section, std::string_view key,
     size_t comma = text.find(',');
     if (comma != text.npos) text[comma] = '.';
   }
-  std::string_view digits = text;
-  if (!digits.empty() && digits[0] == '+') digits.remove_prefix(1);
   double value = 0;
-  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() ||
-      !std::isfinite(value))
-    return defaultValue;
-  return value;
+  return ParseWhole(text, true, value) && std::isfinite(value) ? value : defaultValue;
 }
 
 bool TIniFile::SectionExists(std::string_view section) const {
