@@ -449,16 +449,8 @@ void TLanguageStringList::Sort() {
 }
 
 bool TLanguageStringList::Find(const std::string& text, size_t& index) const {
-  size_t lo = 0, hi = items_.size();
-  while (lo < hi) {
-    const size_t mid = (lo + hi) / 2;
-    if (Compare(items_[mid].text, text) < 0)
-      lo = mid + 1;
-    else
-      hi = mid;
-  }
-  index = lo;
-  return lo < items_.size() && Compare(items_[lo].text, text) == 0;
+  index = 0;
+  return FindPrefix(text, index, 0);  // a length of 0 compares whole texts
 }
 
 bool TLanguageStringList::FindPrefix(const std::string& text, size_t& index, size_t n) const {
