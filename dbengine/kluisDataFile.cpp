@@ -232,14 +232,17 @@ void TDataFile::Open() {
 
 void TDataFile::ValidateHeader(int64_t fileSize) {
   if (header_[hVersion] != kFormatVersion) RaiseError(KLUIS_OLDVERSION);
-  const int32_t next = GetNextRecordNumber();
-  const int32_t firstFree = GetFirstFree();
   const uint32_t blockSize = GetBlobBlockSize();
   if (GetFieldCount() > kMaxFields || GetRecordSize() < kRecordHeaderSize ||
-      GetBlobFieldCount() < 0 || GetBlobFieldCount() > kMaxBlobFields || next < 1 ||
-      next > kMaxRecords + 1 || firstFree < 0 || firstFree >= next || blockSize < 64 ||
-      blockSize > 65535 || fileSize < DataStart())
+      GetBlobFieldCount() < 0 || GetBlobFieldCount() > kMaxBlobFields || !RecordCountersValid() ||
+      blockSize < 64 || blockSize > 65535 || fileSize < DataStart())
     RaiseError(KLUIS_HEADERCORRUPT);
+}
+
+bool TDataFile::RecordCountersValid() const {
+  const int32_t next = GetNextRecordNumber();
+  const int32_t firstFree = GetFirstFree();
+  return next >= 1 && next <= kMaxRecords + 1 && firstFree >= 0 && firstFree < next;
 }
 
 void TDataFile::Close() {
@@ -261,11 +264,8 @@ bool TDataFile::HeaderChanged() {
     if (header_[hVersion] != kFormatVersion || GetRecordSize() != GetU16(o, hRecordSize) ||
         GetFieldCount() != GetU16(o, hFieldCount) ||
         GetBlobFieldCount() != GetI16(o, hBlobFieldCount) ||
-        GetU32(header_.data(), hBlobBlockSize) != GetU32(o, hBlobBlockSize))
-      RaiseError(KLUIS_HEADERCORRUPT);
-    const int32_t next = GetNextRecordNumber();
-    const int32_t firstFree = GetFirstFree();
-    if (next < 1 || next > kMaxRecords + 1 || firstFree < 0 || firstFree >= next)
+        GetU32(header_.data(), hBlobBlockSize) != GetU32(o, hBlobBlockSize) ||
+        !RecordCountersValid())
       RaiseError(KLUIS_HEADERCORRUPT);
   });
 }

@@ -227,6 +227,8 @@ class TDataFile : public TCachedFile<TDataFile, TRecord, 64> {
   void SetNextNumber(int32_t n);
   size_t CacheLimit() const;
   void ValidateHeader(int64_t fileSize);
+  // The next record number and the free-chain head lie where a sound file has them.
+  bool RecordCountersValid() const;
   void SetTextString(size_t offset, size_t capacity, const std::string& text, bool scramble);
   std::string GetTextString(size_t offset, size_t capacity) const;
 
