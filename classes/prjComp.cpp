@@ -105,13 +105,16 @@ void TChildGroup::Insert(TPrjComp* child, int index, bool queueNew) {
   if (queueNew && child->GetID() == -1) new_->Add(child);
 }
 
+void TChildGroup::Unqueue(TPrjComp* child) {
+  if (child->GetID() != -1) return;
+  const int i = new_->IndexOf(child);
+  if (i >= 0) new_->Delete(i);
+}
+
 bool TChildGroup::Remove(TPrjComp* child, bool queueDelete) {
   TPrjCompList* c = Children();
   if (c == nullptr) return false;
-  if (child->GetID() == -1) {
-    const int i = new_->IndexOf(child);
-    if (i >= 0) new_->Delete(i);
-  }
+  Unqueue(child);
   if (queueDelete && child->GetID() != -1) {
     TPrjComp* taken = c->ExtractItem(child);
     if (taken == nullptr) return false;
@@ -138,10 +141,7 @@ void TChildGroup::RemoveAll(bool queueDelete) {
 std::unique_ptr<TPrjComp> TChildGroup::Extract(TPrjComp* child) {
   TPrjCompList* c = Children();
   if (c == nullptr) return nullptr;
-  if (child->GetID() == -1) {
-    const int i = new_->IndexOf(child);
-    if (i >= 0) new_->Delete(i);
-  }
+  Unqueue(child);
   return std::unique_ptr<TPrjComp>(c->ExtractItem(child));
 }
 
@@ -182,13 +182,7 @@ void TChildGroup::Save() {
   TPrjCompList* c = Children();
   if (c == nullptr) return;
   // New children first, in the order they were added.
-  for (int i = 0; i < new_->Count(); ++i) {
-    TPrjComp* child = new_->Get(i);
-    if (child->GetID() == -1)
-      child->savenew();
-    else
-      child->update();
-  }
+  new_->SaveAll();
   // Removed children: their own stored children go before them, deepest first.
   for (int i = 0; i < removed_->Count(); ++i) {
     TPrjComp* child = removed_->Get(i);
@@ -200,13 +194,7 @@ void TChildGroup::Save() {
   new_->Clear();
   removed_->Clear();
   c->Renumber();
-  for (int i = 0; i < c->Count(); ++i) {
-    TPrjComp* child = c->Get(i);
-    if (child->GetID() == -1)
-      child->savenew();
-    else
-      child->update();
-  }
+  c->SaveAll();
 }
 
 void TChildGroup::LoadChildrenDeep() {

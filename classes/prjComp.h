@@ -73,6 +73,8 @@ class TChildGroup : public TIDObject {
 
  private:
   void MakeLists();
+  // An unstored child leaves the new queue.
+  void Unqueue(TPrjComp* child);
 
   int index_ = 0;
   bool listsMade_ = false;
