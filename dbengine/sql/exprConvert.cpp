@@ -63,25 +63,6 @@ std::string NumberText(const TNumber& n) {
   }
 }
 
-bool WholeRange(uint8_t type, int64_t& lo, int64_t& hi) {
-  switch (type) {
-    case kdtSmallInt:
-      lo = INT16_MIN, hi = INT16_MAX;
-      return true;
-    case kdtWord:
-      lo = 0, hi = UINT16_MAX;
-      return true;
-    case kdtInteger:
-      lo = INT32_MIN, hi = INT32_MAX;
-      return true;
-    case kdtLargeInt:
-      lo = INT64_MIN, hi = INT64_MAX;
-      return true;
-    default:
-      return false;
-  }
-}
-
 // The whole number a number truncates to; false outside [lo, hi].
 bool TruncateTo(const TNumber& n, int64_t lo, int64_t hi, int64_t& out) {
   switch (n.kind) {

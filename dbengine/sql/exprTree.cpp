@@ -177,20 +177,9 @@ bool OnGrid(const TExpToken* target, const TExpToken* c, long double& x, long do
   const uint8_t tt = target->DataType, ct = c->DataType;
   if (IsWholeType(tt) && IsNumericType(ct)) {
     x = NumericValue(c);
-    switch (tt) {
-      case kdtSmallInt:
-        lo = INT16_MIN, hi = INT16_MAX;
-        break;
-      case kdtWord:
-        lo = 0, hi = UINT16_MAX;
-        break;
-      case kdtInteger:
-        lo = INT32_MIN, hi = INT32_MAX;
-        break;
-      default:
-        lo = static_cast<long double>(INT64_MIN), hi = static_cast<long double>(INT64_MAX);
-        break;
-    }
+    int64_t low = 0, high = 0;
+    WholeRange(tt, low, high);
+    lo = static_cast<long double>(low), hi = static_cast<long double>(high);
     return std::isfinite(static_cast<double>(x));
   }
   if (tt == kdtBcd && IsNumericType(ct)) {

@@ -57,6 +57,25 @@ inline bool IsIntegerType(uint8_t t) {
 inline bool IsWholeType(uint8_t t) {
   return IsIntegerType(t) || t == kdtLargeInt;
 }
+// The values a whole-number type holds; false for the other types.
+inline bool WholeRange(uint8_t t, int64_t& lo, int64_t& hi) {
+  switch (t) {
+    case kdtSmallInt:
+      lo = INT16_MIN, hi = INT16_MAX;
+      return true;
+    case kdtWord:
+      lo = 0, hi = UINT16_MAX;
+      return true;
+    case kdtInteger:
+      lo = INT32_MIN, hi = INT32_MAX;
+      return true;
+    case kdtLargeInt:
+      lo = INT64_MIN, hi = INT64_MAX;
+      return true;
+    default:
+      return false;
+  }
+}
 inline bool IsNumericType(uint8_t t) {
   return IsWholeType(t) || t == kdtFloat || t == kdtBcd;
 }
