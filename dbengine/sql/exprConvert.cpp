@@ -1,7 +1,6 @@
 // Value conversion between the engine's data types.
 #include "dbengine/sql/exprConvert.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstring>
 
@@ -379,12 +378,7 @@ bool ConvertFieldValue(uint8_t st, int32_t sourceSize, uint8_t /*sourceScale*/,
 
 bool IsValidFieldLiteral(const std::string& text, uint8_t type) {
   if (text.empty()) return true;
-  auto keyword = [&](const char* k) {
-    if (text.size() != std::strlen(k)) return false;
-    for (size_t i = 0; i < text.size(); ++i)
-      if (std::toupper(static_cast<unsigned char>(text[i])) != k[i]) return false;
-    return true;
-  };
+  auto keyword = [&](std::string_view k) { return SameKeyword(text, k); };
   switch (type) {
     case kdtDate:
       return keyword("CURRENT_DATE") || kluis::IsSqlDate(text);

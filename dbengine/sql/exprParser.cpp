@@ -18,17 +18,6 @@ using kluis::IsIdentChar;
 using kluis::IsIdentExtraChar;
 using kluis::IsIdentStart;
 
-bool SameAscii(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
-}
-
 std::string Short(std::string s) {
   if (s.size() > kMaxName) s = s.substr(0, utf8::FitBytes(s, kMaxName));
   return s;
@@ -186,7 +175,7 @@ bool TExpressionParser::IsNameToken() const {
 
 bool TExpressionParser::IsKeyword(std::string_view keyword) const {
   return tokenKind_ == tkIdentifier &&
-         SameAscii(std::string_view(text_).substr(tokenStart_, position_ - tokenStart_), keyword);
+         SameKeyword(std::string_view(text_).substr(tokenStart_, position_ - tokenStart_), keyword);
 }
 
 std::string TExpressionParser::GetMarkedText() const {

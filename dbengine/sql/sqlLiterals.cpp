@@ -111,6 +111,14 @@ void RaiseConvertError(const char* format, std::string_view text) {
   throw EKluisConvertError(Fill(format, text));
 }
 
+bool SameKeyword(std::string_view a, std::string_view b) {
+  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (upper(a[i]) != upper(b[i])) return false;
+  return true;
+}
+
 namespace sqldate {
 
 bool IsValidDate(int32_t year, int32_t month, int32_t day) {
@@ -326,17 +334,8 @@ TDateTime SqlStrToDateTime(std::string_view s) {
 }
 
 bool SqlStrToBoolean(std::string_view s) {
-  auto same = [&](std::string_view word) {
-    if (s.size() != word.size()) return false;
-    for (size_t i = 0; i < s.size(); ++i) {
-      char c = s[i];
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-      if (c != word[i]) return false;
-    }
-    return true;
-  };
-  if (same("TRUE")) return true;
-  if (same("FALSE")) return false;
+  if (SameKeyword(s, "TRUE")) return true;
+  if (SameKeyword(s, "FALSE")) return false;
   RaiseConvertError("'%s' is not a valid boolean", s);
 }
 

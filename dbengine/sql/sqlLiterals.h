@@ -18,6 +18,10 @@ class EKluisConvertError : public std::runtime_error {
 
 [[noreturn]] void RaiseConvertError(const char* format, std::string_view text);
 
+// Equal when only the case of ASCII letters differs: the dialect's keywords,
+// compared the same under every process locale.
+bool SameKeyword(std::string_view a, std::string_view b);
+
 // The platform's date-time form: days since 1899-12-30, the fraction the time.
 using TDateTime = double;
 

@@ -65,6 +65,13 @@ TEST(SqlLiterals, TextToValue) {
   EXPECT_EQ(BoolToSqlStr(true), "True");
 }
 
+TEST(SqlLiterals, KeywordsIgnoreOnlyTheCaseOfAsciiLetters) {
+  EXPECT_TRUE(SameKeyword("current_Date", "CURRENT_DATE"));
+  EXPECT_FALSE(SameKeyword("TRUE ", "TRUE"));
+  EXPECT_FALSE(SameKeyword("\xC3\xA9", "\xC3\x89"));  // é is no keyword letter
+  EXPECT_FALSE(SameKeyword("[", "{"));
+}
+
 TEST(SqlLiterals, Messages) {
   EXPECT_EQ(ConvertError([](const char* s) { SqlStrToDate(s); }, "2024-02-30"),
             "'2024-02-30' is not a valid date");
