@@ -39,6 +39,11 @@ int64_t TConcrMeetStaat::DecimaleWaarde(TClass cls) const {
   return afmeting ? std::llround(afmeting->GetWaarde()) : 0;
 }
 
+int TConcrMeetStaat::GeheleWaarde(TClass cls, int zonder) const {
+  TAfmeting* afmeting = FindAfmeting(cls);
+  return afmeting ? afmeting->GetIntWaarde() : zonder;
+}
+
 void TConcrMeetStaat::SetDecimaal(TClass cls, int64_t value, const char* missing) {
   TAfmeting* afmeting = FindAfmeting(cls);
   if (afmeting == nullptr) throw EZylException(missing);
@@ -77,8 +82,7 @@ void TConcrMeetStaat::SetBreedte(int64_t value) {
 }
 
 int TConcrMeetStaat::GetHoogteAantal() const {
-  TAfmeting* afmeting = FindAfmeting(THoogteAantal::StaticClass());
-  return afmeting ? afmeting->GetIntWaarde() : 0;
+  return GeheleWaarde(THoogteAantal::StaticClass(), 0);
 }
 
 void TConcrMeetStaat::SetHoogteAantal(int n) {
@@ -87,8 +91,7 @@ void TConcrMeetStaat::SetHoogteAantal(int n) {
 }
 
 int TConcrMeetStaat::GetBreedteAantal() const {
-  TAfmeting* afmeting = FindAfmeting(TBreedteAantal::StaticClass());
-  return afmeting ? afmeting->GetIntWaarde() : 0;
+  return GeheleWaarde(TBreedteAantal::StaticClass(), 0);
 }
 
 void TConcrMeetStaat::SetExtraLengte(int64_t value) {
@@ -114,8 +117,7 @@ void TConcrMeetStaat::SetOntwikkeldeMaat(int64_t value) {
 }
 
 int TConcrMeetStaat::GetAantal() const {
-  TAfmeting* afmeting = FindAfmeting(TAantalAfmeting::StaticClass());
-  return afmeting ? afmeting->GetIntWaarde() : 1;
+  return GeheleWaarde(TAantalAfmeting::StaticClass(), 1);
 }
 
 void TConcrMeetStaat::SetAantal(int n) {
@@ -125,8 +127,7 @@ void TConcrMeetStaat::SetAantal(int n) {
 }
 
 int TConcrMeetStaat::GetExtraLengteAantal() const {
-  TAfmeting* afmeting = FindAfmeting(TExtraLengteAantal::StaticClass());
-  return afmeting ? afmeting->GetIntWaarde() : 1;
+  return GeheleWaarde(TExtraLengteAantal::StaticClass(), 1);
 }
 
 std::string TConcrMeetStaat::ExtraLengteAantalAsString() const {

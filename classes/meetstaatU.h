@@ -89,6 +89,8 @@ class TConcrMeetStaat : public TMeetstaat {
 
  private:
   int64_t DecimaleWaarde(TClass cls) const;
+  // The count of the dimension; `zonder` when the statement lacks it.
+  int GeheleWaarde(TClass cls, int zonder) const;
   // Sets a decimal dimension that must be there, marking the statement on a
   // change; raises the message when it is missing.
   void SetDecimaal(TClass cls, int64_t value, const char* missing);
