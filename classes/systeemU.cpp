@@ -162,7 +162,7 @@ void TSysteem::GetXMLFields(std::vector<std::string>& names) {
 void TSysteem::GetXMLValues(std::vector<std::string>& values) {
   values = {IdAsString(),
             GetName(),
-            IsVisible() ? "True" : "False",
+            BoolToTrueFalseText(IsVisible()),
             ProgIdAsString(),
             UserIdAsString(),
             OriginAsString(),
