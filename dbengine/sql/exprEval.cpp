@@ -752,6 +752,8 @@ TExpTreePtr Evaluate(const TExpToken* t, const TEvalContext& c) {
   // The result never owns the evaluated tree's children.
   r->Left = r->Right = nullptr;
   r->Arguments.clear();
+  // Readers copy and compare a result over its whole declared size, NULL or not.
+  r->ReserveValue(r->DataSize);
   switch (t->Kind) {
     case ekUnaryOperator: {
       TExpTreePtr o = Evaluate(t->Left, c);

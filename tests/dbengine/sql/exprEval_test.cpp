@@ -316,3 +316,20 @@ TEST(ExpressionEvaluation, InSubSelectAsksTheSubQuery) {
 }
 
 }  // namespace
+
+// A result may be copied or compared over its whole declared size, so its value
+// buffer must always hold that many bytes, NULL results included.
+TEST(ExpressionEvaluation, ResultsHaveRoomForTheirDeclaredSize) {
+  TTestRow row;
+  exprtest::FillStandardRow(row);
+  row.Text("Long", 250, "x");
+  for (const char* text :
+       {"UPPER(CAST(NULL AS CHAR(250)) || CAST(NULL AS CHAR(250)))", "COALESCE(Long || Long, Name)",
+        "IF(Qty > 1 THEN Long || Long ELSE Name)"}) {
+    TExpTreePtr t(row.Typed(text, row.Settings(), pfPredicates | pfAggregates));
+    TExpTreePtr a(EvaluateExpression(t.get(), nullptr, &row, 0, 0, &TTestRow::ColumnValue));
+    TExpTreePtr b(EvaluateExpression(t.get(), nullptr, &row, 0, 0, &TTestRow::ColumnValue));
+    EXPECT_GE(a->ReservedBytes(), a->DataSize) << text;
+    EXPECT_TRUE(ExpTokenTreesEqual(a.get(), b.get())) << text;
+  }
+}
