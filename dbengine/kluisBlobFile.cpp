@@ -32,7 +32,6 @@ void TBlock::Load(uint8_t* image) {
     UnscrambleBuffer(image, kHeaderSize, kDataKey);
     UnscrambleBuffer(image + kHeaderSize, dataSize, kDataKey);
   }
-  std::memcpy(headerImage_.data(), image, kHeaderSize);
   std::memcpy(data_.data(), image + kHeaderSize, dataSize);
   PriorBlock = GetI32(image, bPrior);
   NextBlock = GetI32(image, bNext);
@@ -43,13 +42,11 @@ void TBlock::Load(uint8_t* image) {
 }
 
 void TBlock::Store(uint8_t* image) {
-  uint8_t* h = headerImage_.data();
-  PutI32(h, bPrior, PriorBlock);
-  PutI32(h, bNext, NextBlock);
-  PutU16(h, bUsed, UsedBytes);
-  PutI32(h, bStamp, Stamp);
-  PutI32(h, bTotal, TotalSize);
-  std::memcpy(image, h, kHeaderSize);
+  PutI32(image, bPrior, PriorBlock);
+  PutI32(image, bNext, NextBlock);
+  PutU16(image, bUsed, UsedBytes);
+  PutI32(image, bStamp, Stamp);
+  PutI32(image, bTotal, TotalSize);
   std::memcpy(image + kHeaderSize, data_.data(), data_.size());
   if (BlobFile->Encrypted()) {
     ScrambleBuffer(image, kHeaderSize, kDataKey);
@@ -59,7 +56,6 @@ void TBlock::Store(uint8_t* image) {
 }
 
 void TBlock::Clear() {
-  headerImage_.fill(0);
   std::fill(data_.begin(), data_.end(), 0);
   UsedBytes = 0;
   Stamp = TotalSize = PriorBlock = NextBlock = 0;

@@ -67,7 +67,6 @@ class TBlock : public TCachedBuffer<TBlock> {
   // Copy out at most the used bytes; raise 10029 for more than a data area.
   int32_t ReadData(int32_t offset, int32_t count, uint8_t* dest);
   int32_t WriteData(int32_t offset, int32_t count, const uint8_t* source);
-  const uint8_t* HeaderImage() const { return headerImage_.data(); }
   uint8_t* Data() { return data_.data(); }
   // Ready for reuse from the pool: cleared and unused.
   void Reset() {
@@ -76,8 +75,7 @@ class TBlock : public TCachedBuffer<TBlock> {
   }
 
  private:
-  std::array<uint8_t, kHeaderSize> headerImage_{};
-  std::vector<uint8_t> data_;
+  std::vector<uint8_t> data_;  // the header bytes are the working copies above
 };
 
 // The block cache keeps at most 32 unused blocks in its pool.
