@@ -220,7 +220,6 @@ void TDataFile::Open() {
     if (size < static_cast<int64_t>(kHeaderSize)) RaiseError(KLUIS_HEADERCORRUPT);
     ReadHeader();
     ValidateHeader(size);
-    fieldDescs_.resize(GetFieldCount());
     ReadFieldDescs();
     readOps_ = writeOps_ = 0;
     StartCache(kReadAheadBytes);

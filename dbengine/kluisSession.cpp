@@ -16,10 +16,7 @@ TDataSession::TDataSession(bool tracking)
       startDirectory_(AddTrailingDelimiter(osfile::GetCurrentDir())),
       privateDirectory_(AddTrailingDelimiter(osfile::GetTempDir())) {}
 
-TDataSession::~TDataSession() {
-  passwords_.clear();
-  databases_.clear();
-}
+TDataSession::~TDataSession() = default;
 
 void TDataSession::GetProgressStep(int& step, int& remainder) const {
   if (progressSteps_ == 0) {
@@ -36,8 +33,7 @@ void TDataSession::SetRemote(bool remote) {
 }
 
 void TDataSession::SetPrivateDir(const std::string& path) {
-  const std::string dir = AddTrailingDelimiter(path);
-  if (dir != privateDirectory_) privateDirectory_ = dir;
+  privateDirectory_ = AddTrailingDelimiter(path);
 }
 
 std::string TDataSession::GetPrivateDir() const {
