@@ -57,12 +57,8 @@ bool TIndexPageCache::Encrypted() const {
   return table_.IsEncrypted();
 }
 
-uint8_t* TIndexPageCache::DescBytes(int slot) const {
-  return file_.HeaderImage() + TIndexFile::hDescs + size_t(slot) * TIndexDesc::kSize;
-}
-
 bool TIndexPageCache::IsTemporarySlot(int slot) const {
-  return slot >= 0 && slot <= 30 && DescBytes(slot)[TIndexDesc::kTemporary] != 0;
+  return slot >= 0 && slot <= 30 && file_.DescImage(slot)[TIndexDesc::kTemporary] != 0;
 }
 
 int32_t TIndexPageCache::NextPageNumber(bool temporary) const {
@@ -87,22 +83,22 @@ TFileHandler& TIndexPageCache::FileFor(bool temporary) {
 }
 
 int32_t TIndexPageCache::RootPage(int slot) const {
-  return GetI32(DescBytes(slot), TIndexDesc::kRootPage);
+  return GetI32(file_.DescImage(slot), TIndexDesc::kRootPage);
 }
 
 void TIndexPageCache::SetRootPage(int slot, int32_t n) {
   if (RootPage(slot) == n) return;
-  PutI32(DescBytes(slot), TIndexDesc::kRootPage, n);
+  PutI32(file_.DescImage(slot), TIndexDesc::kRootPage, n);
   file_.SetHeaderModified();
 }
 
 int32_t TIndexPageCache::DataRootPage(int slot) const {
-  return GetI32(DescBytes(slot), TIndexDesc::kDataPage);
+  return GetI32(file_.DescImage(slot), TIndexDesc::kDataPage);
 }
 
 void TIndexPageCache::SetDataRootPage(int slot, int32_t n) {
   if (DataRootPage(slot) == n) return;
-  PutI32(DescBytes(slot), TIndexDesc::kDataPage, n);
+  PutI32(file_.DescImage(slot), TIndexDesc::kDataPage, n);
   file_.SetHeaderModified();
 }
 
@@ -277,7 +273,7 @@ TPage* TIndexPageCache::AllocPage(TIndexCursor* cursor) {
   const int slot = cursor->ActiveIndex();
   const bool temporary = IsTemporarySlot(slot);
   const int32_t next = NextPageNumber(temporary);
-  const int32_t head = GetI32(DescBytes(slot), TIndexDesc::kFreePage);
+  const int32_t head = GetI32(file_.DescImage(slot), TIndexDesc::kFreePage);
   if (head < 0 || head >= next) RaiseError(KLUIS_INDEXCORRUPT);
   TPage* p = nullptr;
   if (!GetPage(cursor, head != 0 ? head : next, true, p)) RaiseError(KLUIS_INDEXCORRUPT);
@@ -287,7 +283,7 @@ TPage* TIndexPageCache::AllocPage(TIndexCursor* cursor) {
       ReleasePage(p);
       RaiseError(KLUIS_INDEXCORRUPT);
     }
-    PutI32(DescBytes(slot), TIndexDesc::kFreePage, link);
+    PutI32(file_.DescImage(slot), TIndexDesc::kFreePage, link);
     file_.SetHeaderModified();
   }
   p->Touch();
@@ -300,10 +296,10 @@ TPage* TIndexPageCache::AllocPage(TIndexCursor* cursor) {
 void TIndexPageCache::FreePage(TIndexCursor* cursor, TPage* page) {
   (void)cursor;
   const int slot = page->IndexNumber();
-  const int32_t head = GetI32(DescBytes(slot), TIndexDesc::kFreePage);
+  const int32_t head = GetI32(file_.DescImage(slot), TIndexDesc::kFreePage);
   page->SetNextPage(head);
   page->SetFree(true);
-  PutI32(DescBytes(slot), TIndexDesc::kFreePage, page->PageNumber());
+  PutI32(file_.DescImage(slot), TIndexDesc::kFreePage, page->PageNumber());
   file_.SetHeaderModified();
 }
 

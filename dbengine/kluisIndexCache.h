@@ -110,7 +110,6 @@ class TIndexPageCache {
     std::vector<uint8_t> entry;
   };
 
-  uint8_t* DescBytes(int slot) const;
   TSlot& SlotOf(int s) { return slots_[size_t(s)]; }
   int32_t NextPageNumber(bool temporary) const;
   void SetNextPageNumber(bool temporary, int32_t n);

@@ -21,10 +21,6 @@ namespace {
 
 constexpr int kMaxSecondary = TIndexFile::kMaxSecondary;
 
-uint8_t* SlotBytes(TIndexFile& file, int slot) {
-  return file.HeaderImage() + TIndexFile::hDescs + size_t(slot) * TIndexDesc::kSize;
-}
-
 bool FieldOf(const TDataFile& data, int16_t number, TFieldDesc& field) {
   return number > 0 && data.FindFieldDesc(number, field);
 }
@@ -94,7 +90,7 @@ void InitSystemIndexDescs(TIndexFile& file) {
 }
 
 void SetIndexDesc(TIndexFile& file, int slot, const TIndexDesc& desc) {
-  uint8_t* to = SlotBytes(file, slot);
+  uint8_t* to = file.DescImage(slot);
   CopyKeyDefinition(to, desc.Bytes());
   PutI32(to, TIndexDesc::kRootPage, 0);
   to[TIndexDesc::kRebuildMark] = 0;
@@ -104,7 +100,7 @@ void SetIndexDesc(TIndexFile& file, int slot, const TIndexDesc& desc) {
 }
 
 void SetIndexNameAndFields(TIndexFile& file, int slot, const TIndexDesc& desc) {
-  uint8_t* to = SlotBytes(file, slot);
+  uint8_t* to = file.DescImage(slot);
   PutShortString(to, TIndexDesc::kName, 30, desc.Name());
   std::memcpy(to + TIndexDesc::kKeyFields, desc.Bytes() + TIndexDesc::kKeyFields, 32);
   file.SetHeaderModified();
@@ -169,7 +165,7 @@ void AddIndex(TIndexFile& file, const TDataFile& data, TIndexPageCache& cache,
   const bool temporary = desc.Bytes()[TIndexDesc::kTemporary] != 0;
   if (temporary) cache.CreateTemporaryFile();
   const int slot = count + 1;
-  uint8_t* to = SlotBytes(file, slot);
+  uint8_t* to = file.DescImage(slot);
   CopyKeyDefinition(to, desc.Bytes());
   PutShortString(to, TIndexDesc::kName, 30, name);
   PutI32(to, TIndexDesc::kRootPage, 0);

@@ -164,16 +164,13 @@ int32_t TIndexFile::GetNextPage() const {
 
 TIndexDesc TIndexFile::GetIndexDesc(int slot) const {
   TIndexDesc d;
-  if (slot >= 0 && slot < kSlots)
-    std::memcpy(d.Bytes(), header_.data() + hDescs + size_t(slot) * TIndexDesc::kSize,
-                TIndexDesc::kSize);
+  if (slot >= 0 && slot < kSlots) std::memcpy(d.Bytes(), DescImage(slot), TIndexDesc::kSize);
   return d;
 }
 
 void TIndexFile::StoreIndexDesc(int slot, const TIndexDesc& desc) {
   if (slot < 0 || slot >= kSlots) return;
-  std::memcpy(header_.data() + hDescs + size_t(slot) * TIndexDesc::kSize, desc.Bytes(),
-              TIndexDesc::kSize);
+  std::memcpy(DescImage(slot), desc.Bytes(), TIndexDesc::kSize);
   header_[hModified] = 1;
 }
 

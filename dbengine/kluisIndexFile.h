@@ -121,6 +121,13 @@ class TIndexFile : public TTableFile {
   bool HeaderModified() const { return header_[hModified] != 0; }
   void SetHeaderModified() { header_[hModified] = 1; }
   uint8_t* HeaderImage() { return header_.data(); }
+  // The descriptor bytes of a slot (0-32) in the header image.
+  uint8_t* DescImage(int slot) {
+    return header_.data() + hDescs + size_t(slot) * TIndexDesc::kSize;
+  }
+  const uint8_t* DescImage(int slot) const {
+    return header_.data() + hDescs + size_t(slot) * TIndexDesc::kSize;
+  }
 
   // The B-tree pages of the file, cached per index slot.
   TIndexPageCache& Pages() { return *pages_; }
