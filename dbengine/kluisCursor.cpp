@@ -439,21 +439,25 @@ bool TDataCursor::HasNoPrimaryKey() const {
 // ---- table information
 // ------------------------------------------------------------------------------
 
-void TDataCursor::GetDataHeader(uint8_t* header) {
-  if (open_) {
-    table_->DataFile().CopyHeader(header);
-    return;
-  }
+void TDataCursor::ReadFileStart(const char* extension, uint8_t* buffer, size_t n) const {
   TFileHandler f;
-  f.SetFileName(database_->GetDirectory() + ForceExtension(tableName_, ".DAT", ".DAT"));
+  f.SetFileName(database_->GetDirectory() + ForceExtension(tableName_, ".DAT", extension));
   f.SetInMemory(inMemory_ || database_->InMemory());
   f.Open();
   {
     TFileAccess access(f);
     f.Seek(0, 0);
-    f.Read(header, TDataFile::kHeaderSize, false);
+    f.Read(buffer, n, false);
   }
   f.Close();
+}
+
+void TDataCursor::GetDataHeader(uint8_t* header) {
+  if (open_) {
+    table_->DataFile().CopyHeader(header);
+    return;
+  }
+  ReadFileStart(".DAT", header, TDataFile::kHeaderSize);
   if (header[TDataFile::hEncrypted] == 1) {
     std::string password = GetShortString(header, TDataFile::hPassword, 15);
     UnscrambleBuffer(reinterpret_cast<uint8_t*>(password.data()), password.size(), kTextKey);
@@ -538,17 +542,8 @@ int32_t TDataCursor::GetTableRecordCount() {
   if (open_) return table_->IndexFile().GetRecordCount();
   uint8_t header[TDataFile::kHeaderSize];
   GetDataHeader(header);
-  TFileHandler f;
-  f.SetFileName(database_->GetDirectory() + ForceExtension(tableName_, ".DAT", ".IDX"));
-  f.SetInMemory(inMemory_ || database_->InMemory());
-  f.Open();
   std::array<uint8_t, TIndexFile::kPageSize> page{};
-  {
-    TFileAccess access(f);
-    f.Seek(0, 0);
-    f.Read(page.data(), page.size(), false);
-  }
-  f.Close();
+  ReadFileStart(".IDX", page.data(), page.size());
   if (header[TDataFile::hEncrypted] == 1) UnscrambleBuffer(page.data(), page.size(), kDataKey);
   return GetI32(page.data(), TIndexFile::hRecordCount);
 }

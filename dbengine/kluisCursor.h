@@ -357,6 +357,8 @@ class TDataCursor : public TIndexCursor {
   bool FieldByNumber(int16_t number, TFieldDesc& desc) const;
   void ResetPosition();
   void AfterOpen();
+  // The first n bytes of the closed table's file with the extension.
+  void ReadFileStart(const char* extension, uint8_t* buffer, size_t n) const;
 
   // kluisCursorNav.cpp
   void SelectIndex(int n);
