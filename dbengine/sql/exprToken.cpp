@@ -23,25 +23,10 @@ void TExpToken::SetDataSize(int32_t n) {
 }
 
 void TExpToken::Clear() {
-  Text.clear();
-  Kind = ekNone;
-  OpCode = eoNone;
-  OptimizeLevel = OptimizeDeferred = DeferredLevel = 0;
-  EstimatedCount = EstimatedCost = -1;
-  JoinRole = JoinChecked = 0;
-  ColumnName.clear();
-  TableName.clear();
-  FieldNumber = 0;
-  SourceTable = nullptr;
-  SubQuery = nullptr;
-  Parent = Left = Right = nullptr;
-  IsNull = IsParameter = CaseInsensitive = HasSavedType = false;
-  CompareLength = 0;
-  DataType = SubType = Scale = 0;
-  DataSize = 0;
-  SavedType = SavedSubType = SavedScale = 0;
-  SavedSize = 0;
-  Arguments.clear();
+  // Copied, not moved, from a new node: the texts and the argument list keep
+  // their storage for the next use.
+  static const TExpTokenNode kNew;
+  static_cast<TExpTokenNode&>(*this) = kNew;
   LeftOffset = RightOffset = WritePosition = ReadPosition = 0;
   if (ReservedBytes() == kDefaultReserve) {
     std::fill(value_.begin(), value_.end(), 0);
@@ -53,38 +38,7 @@ void TExpToken::Clear() {
 
 void TExpToken::Assign(const TExpToken& s) {
   if (&s == this) return;
-  Text = s.Text;
-  Kind = s.Kind;
-  OpCode = s.OpCode;
-  OptimizeLevel = s.OptimizeLevel;
-  OptimizeDeferred = s.OptimizeDeferred;
-  DeferredLevel = s.DeferredLevel;
-  EstimatedCount = s.EstimatedCount;
-  EstimatedCost = s.EstimatedCost;
-  JoinRole = s.JoinRole;
-  JoinChecked = s.JoinChecked;
-  ColumnName = s.ColumnName;
-  FieldNumber = s.FieldNumber;
-  TableName = s.TableName;
-  SourceTable = s.SourceTable;
-  SubQuery = s.SubQuery;
-  IsNull = s.IsNull;
-  IsParameter = s.IsParameter;
-  CompareLength = s.CompareLength;
-  CaseInsensitive = s.CaseInsensitive;
-  DataType = s.DataType;
-  SubType = s.SubType;
-  DataSize = s.DataSize;
-  Scale = s.Scale;
-  HasSavedType = s.HasSavedType;
-  SavedType = s.SavedType;
-  SavedSubType = s.SavedSubType;
-  SavedSize = s.SavedSize;
-  SavedScale = s.SavedScale;
-  Parent = s.Parent;
-  Left = s.Left;
-  Right = s.Right;
-  Arguments = s.Arguments;
+  static_cast<TExpTokenNode&>(*this) = s;
   ReserveValue(s.ReservedBytes());
   std::copy(s.value_.begin(), s.value_.end(), value_.begin());
 }

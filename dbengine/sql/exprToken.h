@@ -92,7 +92,46 @@ enum TExpOpCode : uint8_t {
   eoIdentCurrent = 72,
 };
 
-class TExpToken {
+class TExpToken;
+
+// The fields of a node that Assign copies and Clear resets, with the values of
+// a new token.
+struct TExpTokenNode {
+  std::string Text;
+  uint8_t Kind = ekNone;
+  uint8_t OpCode = eoNone;
+  uint8_t OptimizeLevel = 0;
+  uint8_t OptimizeDeferred = 0;
+  uint8_t DeferredLevel = 0;
+  int32_t EstimatedCount = -1;
+  int32_t EstimatedCost = -1;
+  uint8_t JoinRole = 0;
+  uint8_t JoinChecked = 0;
+  std::string ColumnName;
+  uint16_t FieldNumber = 0;
+  std::string TableName;
+  TExprSource* SourceTable = nullptr;
+  TExprSubQuery* SubQuery = nullptr;
+  bool IsNull = false;
+  bool IsParameter = false;
+  int32_t CompareLength = 0;
+  bool CaseInsensitive = false;
+  uint8_t DataType = kdtNone;
+  uint8_t SubType = kstNone;
+  int32_t DataSize = 0;
+  uint8_t Scale = 0;
+  bool HasSavedType = false;
+  uint8_t SavedType = 0;
+  uint8_t SavedSubType = 0;
+  int32_t SavedSize = 0;
+  uint8_t SavedScale = 0;
+  TExpToken* Parent = nullptr;
+  TExpToken* Left = nullptr;          // owned
+  TExpToken* Right = nullptr;         // owned
+  std::vector<TExpToken*> Arguments;  // owned; entries may be nil
+};
+
+class TExpToken : public TExpTokenNode {
  public:
   static constexpr int32_t kDefaultReserve = 256;
 
@@ -137,39 +176,8 @@ class TExpToken {
   // Zero-fills the first n value bytes (within the reserve).
   void ZeroValue(int32_t n);
 
-  std::string Text;
-  uint8_t Kind = ekNone;
-  uint8_t OpCode = eoNone;
-  uint8_t OptimizeLevel = 0;
-  uint8_t OptimizeDeferred = 0;
-  uint8_t DeferredLevel = 0;
-  int32_t EstimatedCount = -1;
-  int32_t EstimatedCost = -1;
-  uint8_t JoinRole = 0;
-  uint8_t JoinChecked = 0;
-  std::string ColumnName;
-  uint16_t FieldNumber = 0;
-  std::string TableName;
-  TExprSource* SourceTable = nullptr;
-  TExprSubQuery* SubQuery = nullptr;
-  bool IsNull = false;
-  bool IsParameter = false;
-  int32_t CompareLength = 0;
-  bool CaseInsensitive = false;
-  uint8_t DataType = kdtNone;
-  uint8_t SubType = kstNone;
-  int32_t DataSize = 0;
-  uint8_t Scale = 0;
-  bool HasSavedType = false;
-  uint8_t SavedType = 0;
-  uint8_t SavedSubType = 0;
-  int32_t SavedSize = 0;
-  uint8_t SavedScale = 0;
-  TExpToken* Parent = nullptr;
-  TExpToken* Left = nullptr;   // owned
-  TExpToken* Right = nullptr;  // owned
+  // Remote-layout fields: neither copied by Assign nor all reset by Clear.
   TExpToken* ThirdOperand = nullptr;
-  std::vector<TExpToken*> Arguments;  // owned; entries may be nil
   int32_t LeftOffset = 0, RightOffset = 0, ThirdOffset = 0, ArgumentsOffset = 0;
   int32_t WritePosition = 0, ReadPosition = 0;
 
