@@ -18,6 +18,8 @@ class TFaultyDisk : public TDiskServices {
   int shortReadBy = 0;  // bytes each read comes back short by
   int reads = 0;
   int writes = 0;
+  uint64_t countedLockOffset = 0;  // lock attempts at this offset are counted
+  int countedLocks = 0;
 
   osfile::TDiskHandle Open(const std::string& name, uint8_t mode, bool temporary) override {
     if (failReadWriteOpen && (mode & 0x03) != osfile::kAccessRead) {
@@ -41,6 +43,10 @@ class TFaultyDisk : public TDiskServices {
       return -1;
     }
     return TDiskServices::Write(h, buffer, count);
+  }
+  bool Lock(osfile::TDiskHandle h, uint64_t length, uint64_t offset) override {
+    if (offset == countedLockOffset) ++countedLocks;
+    return TDiskServices::Lock(h, length, offset);
   }
   bool Truncate(osfile::TDiskHandle h) override {
     if (failTruncate) {

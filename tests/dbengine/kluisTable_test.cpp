@@ -113,6 +113,8 @@ TEST(KluisTable, RecordLocksExcludeOtherProcessesWithTheRetryCountAndMessage) {
     return 0;
   });
   ASSERT_EQ(child.Receive(), 'l');
+  TFaultyDisk disk;  // counts the attempts on record 2
+  disk.countedLockOffset = RecordLockOffset(2);
   TDataTable* t = e.Open("Orders");
   e.session->SetLockRetryCount(3);
   e.session->SetLockWaitTime(30);
@@ -127,12 +129,13 @@ TEST(KluisTable, RecordLocksExcludeOtherProcessesWithTheRetryCountAndMessage) {
     EXPECT_EQ(err.ErrorDatabaseName, dir);
   }
   const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(disk.countedLocks, 4);
   EXPECT_GE(waited, std::chrono::milliseconds(90)) << "4 attempts, 3 waits of 30 ms";
   EXPECT_FALSE(t->HoldsReadLock()) << "the read lock is let go after a failure";
   e.session->SetLockRetryCount(0);
-  const auto once = std::chrono::steady_clock::now();
+  disk.countedLocks = 0;
   EXPECT_EQ(EngineCode([&] { t->LockRecord(2); }), KLUIS_RECLOCKFAILED);
-  EXPECT_LT(std::chrono::steady_clock::now() - once, std::chrono::milliseconds(30));
+  EXPECT_EQ(disk.countedLocks, 1) << "no retry, so no wait";
   t->LockRecord(3);  // other records are free
   t->EndRead();
   child.Send('g');
