@@ -468,15 +468,10 @@ void TPage::PackEntry(int32_t i, int& p, int& s) const {
   p = 0;
   s = 0;
   if (compression_ != kcTrailByte && i > 0) p = CommonPrefix(e - stride, e, std::min(k, kMaxAffix));
-  if (compression_ == kcTrailByte) {
-    s = unique_ ? TrailingZeros(e, k - 1, std::min(k, kMaxAffix))
-                : TrailingZeros(e, k - 5, std::min(k - 4, kMaxAffix));
-  } else if (compression_ == kcFull) {
-    if (unique_)
-      s = TrailingZeros(e, k - 1, std::min(k - p, kMaxAffix));
-    else if (k - p >= 5)
-      s = TrailingZeros(e, k - 5, std::min(k - p - 4, kMaxAffix));
-  }
+  if (SplitTail(p))
+    s = TrailingZeros(e, k - 5, std::min(k - p - 4, kMaxAffix));
+  else if (unique_ && compression_ != kcDupByte)
+    s = TrailingZeros(e, k - 1, std::min(k - p, kMaxAffix));
 }
 
 void TPage::MarkPacking(int32_t from, int32_t to) {
@@ -589,37 +584,19 @@ void TPage::Store(uint8_t* buffer) {
         if (!countsOmitted_) put(e + k + 4, 4);
         continue;
       }
-      switch (compression_) {
-        case kcNone:
-          put(e, k + 4);
-          break;
-        case kcDupByte:
-          out[at++] = static_cast<uint8_t>(p);
-          put(e + p, k - p);
-          put(e + k, 4);
-          break;
-        case kcTrailByte:
-          out[at++] = static_cast<uint8_t>(s);
-          if (unique_) {
-            put(e, k - s);
-          } else {
-            put(e, k - 4 - s);
-            put(e + k - 4, 4);
-          }
-          put(e + k, 4);
-          break;
-        default:
-          out[at++] = static_cast<uint8_t>(p);
-          out[at++] = static_cast<uint8_t>(s);
-          if (!unique_ && k - p >= 5) {
-            put(e + p, k - 4 - s - p);
-            put(e + k - 4, 4);
-          } else {
-            put(e + p, k - s - p);
-          }
-          put(e + k, 4);
-          break;
+      if (compression_ == kcNone) {
+        put(e, k + 4);
+        continue;
       }
+      if (compression_ != kcTrailByte) out[at++] = static_cast<uint8_t>(p);
+      if (compression_ != kcDupByte) out[at++] = static_cast<uint8_t>(s);
+      if (SplitTail(p)) {
+        put(e + p, k - 4 - s - p);
+        put(e + k - 4, 4);
+      } else {
+        put(e + p, k - s - p);
+      }
+      put(e + k, 4);
     }
   }
   if (Encrypted()) ScrambleBuffer(buffer, size_t(kPageSize), kDataKey);
@@ -672,28 +649,16 @@ void TPage::Load(const uint8_t* image, bool asFree) {
       if (!countsOmitted_) take(e + k + 4, 4);
       continue;
     }
-    int p = 0, s = 0;
-    switch (compression_) {
-      case kcNone:
-        take(e, k + 4);
-        continue;
-      case kcDupByte:
-        p = byte();
-        break;
-      case kcTrailByte:
-        s = byte();
-        break;
-      default:
-        p = byte();
-        s = byte();
-        break;
+    if (compression_ == kcNone) {
+      take(e, k + 4);
+      continue;
     }
+    const int p = compression_ != kcTrailByte ? byte() : 0;
+    const int s = compression_ != kcDupByte ? byte() : 0;
     // The prefix comes from the key before; the first entry has none.
     if (p > k || (prior == nullptr && p > 0)) RaiseCorrupt();
     if (p > 0) std::memcpy(e, prior, size_t(p));
-    const bool splitTail =
-        !unique_ && compression_ != kcDupByte && (compression_ == kcTrailByte || k - p >= 5);
-    if (splitTail) {
+    if (SplitTail(p)) {
       if (s > k - 4 - p) RaiseCorrupt();
       take(e + p, k - 4 - s - p);
       take(e + k - 4, 4);

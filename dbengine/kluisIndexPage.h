@@ -262,6 +262,12 @@ class TPage {
   bool Journalled() const;
   int EntrySize(int p, int s) const;
   void PackEntry(int32_t i, int& p, int& s) const;
+  // A packed leaf entry with prefix p keeps the four tie-break bytes of an
+  // index that is not unique apart, after the cut key bytes.
+  bool SplitTail(int p) const {
+    return !unique_ &&
+           (compression_ == kcTrailByte || (compression_ == kcFull && keySize_ - p >= 5));
+  }
   void MarkPacking(int32_t from, int32_t to);
   // An entry's prefix byte while it is not yet in the packed total.
   static constexpr uint8_t kUnpacked = 255;
