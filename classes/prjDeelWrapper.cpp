@@ -8,20 +8,34 @@
 #include "classes/projectdeelU.h"
 #include "classes/toeslagenHandlerU.h"
 
-namespace {
-
-// Index of the element in group 0 of its owner; -1 without one.
-int IndexInOwner(TCalcElt* element) {
-  auto* owner = dynamic_cast<TPrjComp*>(element->GetOwner());
-  return owner ? owner->IndexOfChild(0, element) : -1;
-}
-
-}  // namespace
-
 // ---- TPrjDeelWrapper ----
+
+int TPrjDeelWrapper::GetAantal() {
+  return GetElement()->GetAantal();
+}
 
 std::string TPrjDeelWrapper::GetNaam() {
   return GetElement()->GetName();
+}
+
+int TPrjDeelWrapper::GetIndex() {
+  return GetElement()->IndexInParent();
+}
+
+TBaseCalc* TPrjDeelWrapper::GetCalc() {
+  return GetElement()->GetCalc();
+}
+
+THoofdProjectdeel* TPrjDeelWrapper::GetHoofdProjectdeel() {
+  return GetElement()->GetHoofdProjectdeel();
+}
+
+TBaseProjectDeel* TPrjDeelWrapper::GetProjectdeel() {
+  return GetElement()->GetProjectdeel();
+}
+
+TBaseProjectdeelRegel* TPrjDeelWrapper::GetRegel() {
+  return GetElement()->GetProjectdeelRegel();
 }
 
 TMoney TPrjDeelWrapper::GetArbeidsKosten(int kind, TToeslagFilter filter) {
@@ -112,18 +126,6 @@ bool TCalcWrapper::IsZelfde(TPrjDeelWrapper& other) {
 
 // ---- THoofdProjectdeelWrapper ----
 
-int THoofdProjectdeelWrapper::GetAantal() {
-  return deel_->GetAantal();
-}
-
-int THoofdProjectdeelWrapper::GetIndex() {
-  return IndexInOwner(deel_);
-}
-
-TBaseCalc* THoofdProjectdeelWrapper::GetCalc() {
-  return deel_->GetCalc();
-}
-
 TCalcElt* THoofdProjectdeelWrapper::GetElement() {
   return deel_;
 }
@@ -145,24 +147,8 @@ bool THoofdProjectdeelWrapper::IsZelfde(TPrjDeelWrapper& other) {
 
 // ---- TProjectdeelWrapper ----
 
-int TProjectdeelWrapper::GetAantal() {
-  return deel_->GetAantal();
-}
-
-int TProjectdeelWrapper::GetIndex() {
-  return IndexInOwner(deel_);
-}
-
-TBaseCalc* TProjectdeelWrapper::GetCalc() {
-  return deel_->GetCalc();
-}
-
 TCalcElt* TProjectdeelWrapper::GetElement() {
   return deel_;
-}
-
-THoofdProjectdeel* TProjectdeelWrapper::GetHoofdProjectdeel() {
-  return deel_->GetHoofdProjectdeel();
 }
 
 int TProjectdeelWrapper::GetTotaalAantal() {
@@ -186,30 +172,14 @@ bool TProjectdeelWrapper::IsZelfde(TPrjDeelWrapper& other) {
 
 // ---- TProjectdeelRegelWrapper ----
 
-int TProjectdeelRegelWrapper::GetIndex() {
-  return IndexInOwner(regel_);
-}
-
 TMoney TProjectdeelRegelWrapper::GetArbeidsKosten(int kind, TToeslagFilter filter) {
   ZYL_ASSERT(Is<TProjectDeelRegel>(regel_),
              "arbeidskosten van een " + regel_->ClassName() + " via de wrapper");
   return regel_->GetArbeidsKosten(kind, filter);
 }
 
-TBaseCalc* TProjectdeelRegelWrapper::GetCalc() {
-  return regel_->GetCalc();
-}
-
 TCalcElt* TProjectdeelRegelWrapper::GetElement() {
   return regel_;
-}
-
-THoofdProjectdeel* TProjectdeelRegelWrapper::GetHoofdProjectdeel() {
-  return regel_->GetHoofdProjectdeel();
-}
-
-TBaseProjectDeel* TProjectdeelRegelWrapper::GetProjectdeel() {
-  return regel_->GetProjectdeel();
 }
 
 int TProjectdeelRegelWrapper::GetTotaalAantal() {

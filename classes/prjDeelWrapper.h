@@ -24,19 +24,21 @@ class TPrjDeelWrapper : public TObject {
   TPrjDeelWrapper(const TPrjDeelWrapper&) = delete;
   TPrjDeelWrapper& operator=(const TPrjDeelWrapper&) = delete;
 
-  virtual int GetAantal() = 0;
+  // The element's own answers, unless a level says otherwise.
+  virtual int GetAantal();
   virtual std::string GetNaam();
-  virtual int GetIndex() = 0;
+  virtual int GetIndex();
   virtual TMoney GetArbeidsKosten(int kind, TToeslagFilter filter);
   virtual TMoney GetArbeidsKostenTotaal(int kind, TToeslagFilter filter);
   virtual TMoney GetMatKosten(int kind);
   virtual TMoney GetMatKostenTotaal(int kind);
-  virtual TBaseCalc* GetCalc() = 0;
+  virtual TBaseCalc* GetCalc();
   virtual TCalcElt* GetElement() = 0;
-  virtual THoofdProjectdeel* GetHoofdProjectdeel() { return nullptr; }
-  virtual TBaseProjectDeel* GetProjectdeel() { return nullptr; }
+  // The level the element is or lies in; nil above it.
+  virtual THoofdProjectdeel* GetHoofdProjectdeel();
+  virtual TBaseProjectDeel* GetProjectdeel();
   virtual TBaseCalc* GetCalcViaHoofdProjectdeel();
-  virtual TBaseProjectdeelRegel* GetRegel() { return nullptr; }
+  virtual TBaseProjectdeelRegel* GetRegel();
   virtual int GetTotaalAantal() = 0;
   // The element's minutes × 10000, rounded to a whole number.
   virtual int64_t GetTijd(TToeslagFilter filter);
@@ -67,7 +69,6 @@ class TCalcWrapper : public TPrjDeelWrapper {
   int GetIndex() override { return 0; }
   TMoney GetArbeidsKostenTotaal(int kind, TToeslagFilter filter) override;
   TMoney GetMatKostenTotaal(int kind) override;
-  TBaseCalc* GetCalc() override { return calc_; }
   TCalcElt* GetElement() override;
   TBaseCalc* GetCalcViaHoofdProjectdeel() override { return calc_; }
   int GetTotaalAantal() override { return 1; }
@@ -84,11 +85,7 @@ class THoofdProjectdeelWrapper : public TPrjDeelWrapper {
  public:
   THoofdProjectdeelWrapper() = default;
   explicit THoofdProjectdeelWrapper(THoofdProjectdeel* deel) : deel_(deel) {}
-  int GetAantal() override;
-  int GetIndex() override;
-  TBaseCalc* GetCalc() override;
   TCalcElt* GetElement() override;
-  THoofdProjectdeel* GetHoofdProjectdeel() override { return deel_; }
   int GetTotaalAantal() override { return GetAantal(); }
   // Every surcharge whose target lies in the main part.
   void ForEachToeslag(const std::function<void(TToeslag*)>& callback) override;
@@ -104,12 +101,7 @@ class TProjectdeelWrapper : public TPrjDeelWrapper {
  public:
   TProjectdeelWrapper() = default;
   explicit TProjectdeelWrapper(TBaseProjectDeel* deel) : deel_(deel) {}
-  int GetAantal() override;
-  int GetIndex() override;
-  TBaseCalc* GetCalc() override;
   TCalcElt* GetElement() override;
-  THoofdProjectdeel* GetHoofdProjectdeel() override;
-  TBaseProjectDeel* GetProjectdeel() override { return deel_; }
   int GetTotaalAantal() override;
   void ForEachToeslag(const std::function<void(TToeslag*)>& callback) override;
   int GetInhoudBits() override;
@@ -125,18 +117,13 @@ class TProjectdeelRegelWrapper : public TPrjDeelWrapper {
   TProjectdeelRegelWrapper() = default;
   explicit TProjectdeelRegelWrapper(TBaseProjectdeelRegel* regel) : regel_(regel) {}
   int GetAantal() override { return 1; }
-  int GetIndex() override;
   // Only a line of the full calculation has labour of its own here.
   TMoney GetArbeidsKosten(int kind, TToeslagFilter filter) override;
   TMoney GetArbeidsKostenTotaal(int kind, TToeslagFilter filter) override {
     return GetArbeidsKosten(kind, filter);
   }
   TMoney GetMatKostenTotaal(int kind) override { return GetMatKosten(kind); }
-  TBaseCalc* GetCalc() override;
   TCalcElt* GetElement() override;
-  THoofdProjectdeel* GetHoofdProjectdeel() override;
-  TBaseProjectDeel* GetProjectdeel() override;
-  TBaseProjectdeelRegel* GetRegel() override { return regel_; }
   int GetTotaalAantal() override;
   void ForEachToeslag(const std::function<void(TToeslag*)>& callback) override { (void)callback; }
   int GetInhoudBits() override;
