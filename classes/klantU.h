@@ -7,15 +7,8 @@
 
 #include "classes/IDObject.h"
 
-class TKlant : public TNamedIdObject {
-  ZYL_CLASS(TKlant, TNamedIdObject)
- public:
-  TKlant() = default;
-  TKlant(int id, bool visible) : TNamedIdObject(id, visible) {}
-
-  // The name, code and every address text.
-  void Assign(const TIDObject* other) override;
-
+// The address texts of a customer, copied as one.
+struct TKlantTeksten {
   std::string voorvoegsel;
   std::string straat;
   std::string postcode;
@@ -30,4 +23,14 @@ class TKlant : public TNamedIdObject {
   std::string fktPostcode;
   std::string fktPlaats;
   std::string fktLand;
+};
+
+class TKlant : public TNamedIdObject, public TKlantTeksten {
+  ZYL_CLASS(TKlant, TNamedIdObject)
+ public:
+  TKlant() = default;
+  TKlant(int id, bool visible) : TNamedIdObject(id, visible) {}
+
+  // The name, code and every address text.
+  void Assign(const TIDObject* other) override;
 };

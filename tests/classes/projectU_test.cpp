@@ -367,7 +367,10 @@ TEST(Project, XmlFieldsAndValuesPair) {
   TProject project;
   TKlant klant(7, true);
   klant.SetName("Jansen");
+  klant.SetCode("K7");
+  klant.voorvoegsel = "de";
   klant.plaats = "Utrecht";
+  klant.fktLand = "België";
   project.SetKlant(klant);
   std::vector<std::string> names, values;
   project.GetXMLFields(names);
@@ -380,6 +383,9 @@ TEST(Project, XmlFieldsAndValuesPair) {
   EXPECT_EQ(value("klid"), "7");
   EXPECT_EQ(value("klnaam"), "Jansen");
   EXPECT_EQ(value("klplaats"), "Utrecht");
+  EXPECT_EQ(value("klcode"), "K7");
+  EXPECT_EQ(value("klvoorvoegsel"), "de");
+  EXPECT_EQ(value("klfktland"), "België");
   EXPECT_EQ(value("projectstate"), "10");
   EXPECT_EQ(value("calcclassid"), "-1");
   EXPECT_EQ(value("aanbestedingDatum"), "");
