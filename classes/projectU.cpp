@@ -4,6 +4,7 @@
 #include "classes/projectU.h"
 
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 #include "All/XStringList.h"
@@ -36,10 +37,6 @@ void SetIfOtherDay(TDateTime date, TDateTime& field, TIDObject* owner) {
   if (SameDay(date, field)) return;
   field = date;
   owner->SetNeedsSaving(true);
-}
-
-void SetIfChangedBool(bool value, bool& field, TIDObject* owner) {
-  SetIfChanged(value, field, owner);
 }
 
 std::string YesFalse(bool flag) {
@@ -172,7 +169,7 @@ void TProject::SetProfiel(Tprofiel* profiel) {
 }
 
 void TProject::SetRegiewerk(bool flag) {
-  SetIfChangedBool(flag, regiewerk_, this);
+  SetIfChanged(flag, regiewerk_, this);
 }
 
 void TProject::SetBtwPerc(TMoney percentage) {
@@ -208,7 +205,7 @@ void TProject::SetUitvoerDatum(TDateTime date) {
 }
 
 void TProject::SetInArchief(bool flag) {
-  SetIfChangedBool(flag, inArchief_, this);
+  SetIfChanged(flag, inArchief_, this);
 }
 
 void TProject::SetTelefoon(const std::string& text) {
@@ -287,7 +284,7 @@ void TProject::AssignNewOfferteNummer() {
 }
 
 void TProject::SetMwAangenomen(bool flag) {
-  SetIfChangedBool(flag, mwAangenomen_, this);
+  SetIfChanged(flag, mwAangenomen_, this);
 }
 
 void TProject::SetMwAangenomenBedrag(TMoney amount) {
@@ -828,97 +825,56 @@ int CompareKeys(const Key& a, const Key& b) {
   return (a > b) - (a < b);
 }
 
-TProject* AsProject(TIDObject* obj) {
-  return static_cast<TProject*>(obj);
-}
-
-int UpperCompare(const std::string& a, const std::string& b) {
-  return CompareKeys(UpperCaseText(a), UpperCaseText(b));
+// Compares two projects by the key the member or function gives of each.
+template <auto key>
+int CompareBy(void*, TIDObject* a, TIDObject* b) {
+  return CompareKeys(std::invoke(key, static_cast<TProject*>(a)),
+                     std::invoke(key, static_cast<TProject*>(b)));
 }
 
 }  // namespace
 
 void TProjectList::SortByCode(bool ascending) {
-  SortDirected(
-      ascending,
-      [](void*, TIDObject* a, TIDObject* b) { return UpperCompare(a->GetCode(), b->GetCode()); },
-      nullptr);
+  SortDirected(ascending, CompareBy<[](TProject* p) { return UpperCaseText(p->GetCode()); }>,
+               nullptr);
 }
 
 void TProjectList::SortByKlantNaam(bool ascending) {
-  SortDirected(
-      ascending,
-      [](void*, TIDObject* a, TIDObject* b) {
-        return UpperCompare(AsProject(a)->GetKlant()->GetName(),
-                            AsProject(b)->GetKlant()->GetName());
-      },
-      nullptr);
+  SortDirected(ascending,
+               CompareBy<[](TProject* p) { return UpperCaseText(p->GetKlant()->GetName()); }>,
+               nullptr);
 }
 
 void TProjectList::SortByLaatstGeopend(bool ascending) {
-  SortDirected(
-      ascending,
-      [](void*, TIDObject* a, TIDObject* b) {
-        return CompareKeys(AsProject(b)->GetLaatstGeopend(), AsProject(a)->GetLaatstGeopend());
-      },
-      nullptr);
+  // Negated, so that ascending puts the most recent first.
+  SortDirected(ascending, CompareBy<[](TProject* p) { return -p->GetLaatstGeopend(); }>, nullptr);
 }
 
 void TProjectList::SortByOmschrijving(bool ascending) {
-  SortDirected(
-      ascending,
-      [](void*, TIDObject* a, TIDObject* b) {
-        return UpperCompare(AsProject(a)->GetOmschrijving(), AsProject(b)->GetOmschrijving());
-      },
-      nullptr);
+  SortDirected(ascending,
+               CompareBy<[](TProject* p) { return UpperCaseText(p->GetOmschrijving()); }>, nullptr);
 }
 
 void TProjectList::SortByStartDatum(bool ascending) {
-  SortDirected(
-      ascending,
-      [](void*, TIDObject* a, TIDObject* b) {
-        return CompareKeys(AsProject(a)->GetStartDatum(), AsProject(b)->GetStartDatum());
-      },
-      nullptr);
+  SortDirected(ascending, CompareBy<&TProject::GetStartDatum>, nullptr);
 }
 
 void TProjectList::SortByUitvoerDatum(bool ascending) {
-  SortDirected(
-      ascending,
-      [](void*, TIDObject* a, TIDObject* b) {
-        return CompareKeys(AsProject(a)->GetUitvoerDatum(), AsProject(b)->GetUitvoerDatum());
-      },
-      nullptr);
+  SortDirected(ascending, CompareBy<&TProject::GetUitvoerDatum>, nullptr);
 }
 
 void TProjectList::SortByAanbestedingDatum(bool ascending) {
-  SortDirected(
-      ascending,
-      [](void*, TIDObject* a, TIDObject* b) {
-        return CompareKeys(AsProject(a)->GetAanbestedingDatum(),
-                           AsProject(b)->GetAanbestedingDatum());
-      },
-      nullptr);
+  SortDirected(ascending, CompareBy<&TProject::GetAanbestedingDatum>, nullptr);
 }
 
 void TProjectList::SortByProjectPrijs(bool ascending) {
   SortDirected(
-      ascending,
-      [](void*, TIDObject* a, TIDObject* b) {
-        auto price = [](TIDObject* p) {
-          return static_cast<float>(static_cast<double>(AsProject(p)->GetProjectPrijs(0, true)) /
-                                    MoneyScale);
-        };
-        return CompareKeys(price(a), price(b));
-      },
+      ascending, CompareBy<[](TProject* p) {
+        return static_cast<float>(static_cast<double>(p->GetProjectPrijs(0, true)) / MoneyScale);
+      }>,
       nullptr);
 }
 
 void TProjectList::SortByRegiewerk(bool ascending) {
-  SortDirected(
-      ascending,
-      [](void*, TIDObject* a, TIDObject* b) {
-        return CompareKeys(AsProject(a)->IsRegiewerk(), AsProject(b)->IsRegiewerk());
-      },
-      nullptr);
+  SortDirected(ascending, CompareBy<&TProject::IsRegiewerk>, nullptr);
 }

@@ -419,6 +419,51 @@ TEST(Project, ListsSortInBothDirections) {
   EXPECT_EQ(codesNow(), "c3 b2 A1 ");
   projects.SortByLaatstGeopend(true);  // the most recent first
   EXPECT_EQ(codesNow(), "b2 c3 A1 ");
+
+  // Per project (b2, A1, c3): customer, description, the three dates and the
+  // price; texts compare without case.
+  const char* klanten[] = {"aap", "Noot", "mies"};
+  const char* omschrijvingen[] = {"zolder", "Dak", "gevel"};
+  const double start[] = {45002, 45000, 45001};
+  const double uitvoer[] = {45000, 45001, 45002};
+  const double aanbesteding[] = {45001, 45002, 45000};
+  const double prijs[] = {300, 100, 200};
+  for (TProject* p : projects) {
+    const int i = p->GetCode() == "b2" ? 0 : p->GetCode() == "A1" ? 1 : 2;
+    TKlant klant;
+    klant.SetName(klanten[i]);
+    p->SetKlant(klant);
+    p->SetOmschrijving(omschrijvingen[i]);
+    p->SetStartDatum(start[i]);
+    p->SetUitvoerDatum(uitvoer[i]);
+    p->SetAanbestedingDatum(aanbesteding[i]);
+    p->SetCalcBedrag(1, Eur(prijs[i]));
+    p->SetMeerwerkBedrag(1, false, 0);
+  }
+  struct Case {
+    void (TProjectList::*sort)(bool);
+    const char* ascending;
+  } cases[] = {
+      {&TProjectList::SortByKlantNaam, "b2 c3 A1 "},
+      {&TProjectList::SortByOmschrijving, "A1 c3 b2 "},
+      {&TProjectList::SortByStartDatum, "A1 c3 b2 "},
+      {&TProjectList::SortByUitvoerDatum, "b2 A1 c3 "},
+      {&TProjectList::SortByAanbestedingDatum, "c3 b2 A1 "},
+      {&TProjectList::SortByProjectPrijs, "A1 c3 b2 "},
+  };
+  for (const Case& c : cases) {
+    (projects.*c.sort)(true);
+    EXPECT_EQ(codesNow(), c.ascending);
+    (projects.*c.sort)(false);
+    const std::string ascending = c.ascending;
+    EXPECT_EQ(codesNow(), ascending.substr(6, 3) + ascending.substr(3, 3) + ascending.substr(0, 3));
+  }
+  projects.Get(2)->SetRegiewerk(true);
+  const std::string regie = projects.Get(2)->GetCode();
+  projects.SortByRegiewerk(true);
+  EXPECT_EQ(projects.Get(2)->GetCode(), regie);
+  projects.SortByRegiewerk(false);
+  EXPECT_EQ(projects.Get(0)->GetCode(), regie);
 }
 
 }  // namespace
