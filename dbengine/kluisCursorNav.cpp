@@ -22,27 +22,6 @@ using namespace kluis;
 
 namespace {
 
-// Holds one page pinned; the page is let go when another takes its place
-// and when the holder ends.
-class TPageRef {
- public:
-  explicit TPageRef(TIndexPageCache& c) : cache_(c) {}
-  ~TPageRef() { cache_.ReleasePage(page_); }
-  TPageRef(const TPageRef&) = delete;
-  TPageRef& operator=(const TPageRef&) = delete;
-  void Reset(TPage* p = nullptr) {
-    cache_.ReleasePage(page_);
-    page_ = p;
-  }
-  TPage* get() const { return page_; }
-  TPage* operator->() const { return page_; }
-  TPage& operator*() const { return *page_; }
-
- private:
-  TIndexPageCache& cache_;
-  TPage* page_ = nullptr;
-};
-
 enum TWalk { wOk, wEnd, wRestart };
 
 // Text of a string key field: the bytes up to its terminator, at most n.

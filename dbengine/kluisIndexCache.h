@@ -150,3 +150,24 @@ class TIndexPageCache {
   std::array<uint8_t, 4096> savedHeader_{};
   int32_t savedTempNext_ = 1;
 };
+
+// Holds one page pinned: the page is let go when another takes its place and
+// when the holder ends, also by an error.
+class TPageRef {
+ public:
+  explicit TPageRef(TIndexPageCache& cache, TPage* page = nullptr) : cache_(cache), page_(page) {}
+  ~TPageRef() { cache_.ReleasePage(page_); }
+  TPageRef(const TPageRef&) = delete;
+  TPageRef& operator=(const TPageRef&) = delete;
+  void Reset(TPage* page = nullptr) {
+    cache_.ReleasePage(page_);
+    page_ = page;
+  }
+  TPage* get() const { return page_; }
+  TPage* operator->() const { return page_; }
+  TPage& operator*() const { return *page_; }
+
+ private:
+  TIndexPageCache& cache_;
+  TPage* page_;
+};

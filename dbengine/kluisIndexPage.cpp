@@ -18,21 +18,6 @@ using namespace kluis;
 namespace {
 constexpr size_t kEntryGrowStep = 4096;
 
-// Holds a page pinned for a scope and releases it on every exit.
-class TPageHold {
- public:
-  TPageHold(TIndexPageCache& cache, TPage* page) : cache_(cache), page_(page) {}
-  ~TPageHold() { cache_.ReleasePage(page_); }
-  TPageHold(const TPageHold&) = delete;
-  TPageHold& operator=(const TPageHold&) = delete;
-  TPage* operator->() const { return page_; }
-  TPage& operator*() const { return *page_; }
-
- private:
-  TIndexPageCache& cache_;
-  TPage* page_;
-};
-
 // Restores the cursor's path level when a walk up the tree ends, also by an error.
 class TLevelGuard {
  public:
@@ -201,17 +186,10 @@ bool TIndexCursor::KeyExists(const uint8_t* key, int32_t recordNumber) {
     if (cache.RootPage(ActiveIndex()) == 0) return false;
     TPage* page = nullptr;
     if (!DescendForChange(key, 0, page)) continue;
+    TPageRef hold(cache, page);
     int32_t pos = 0;
-    bool found = false;
-    try {
-      found = page->FindKey(*this, key, pos) &&
-              (recordNumber == 0 || page->GetValue(pos) == recordNumber);
-    } catch (...) {
-      cache.ReleasePage(page);
-      throw;
-    }
-    cache.ReleasePage(page);
-    return found;
+    return page->FindKey(*this, key, pos) &&
+           (recordNumber == 0 || page->GetValue(pos) == recordNumber);
   }
 }
 
@@ -939,7 +917,7 @@ void TPage::Split(TIndexCursor& cursor, TPage& n) {
   n.SetPrevPage(pageNumber_);
   n.SetNextPage(nextPage_);
   if (nextPage_ != 0) {
-    TPageHold after(cursor.Pages(), NeedPage(cursor, nextPage_));
+    TPageRef after(cursor.Pages(), NeedPage(cursor, nextPage_));
     after->SetPrevPage(n.PageNumber());
   }
   SetNextPage(n.PageNumber());
@@ -980,10 +958,10 @@ void TPage::InsertEntry(TIndexCursor& cursor, const uint8_t* key, int32_t count,
   const int level = cursor.PathLevel();
   if (wasRoot && level != 1) cache.RaiseError(KLUIS_TABLEFULL);
   if (!wasRoot && cursor.GetPathParent() == 0) RaiseCorrupt();
-  TPageHold n(cache, cache.AllocPage(&cursor));
+  TPageRef n(cache, cache.AllocPage(&cursor));
   Split(cursor, *n);
   if (wasRoot) {
-    TPageHold r(cache, cache.AllocPage(&cursor));
+    TPageRef r(cache, cache.AllocPage(&cursor));
     r->SetPageType(kptRootBranch);
     cache.SetRootPage(indexNumber_, r->PageNumber());
     int32_t at = 0;
@@ -997,7 +975,7 @@ void TPage::InsertEntry(TIndexCursor& cursor, const uint8_t* key, int32_t count,
     cursor.SetPathPosition(2);
     return;
   }
-  TPageHold q(cache, NeedPage(cursor, cursor.GetPathParent()));
+  TPageRef q(cache, NeedPage(cursor, cursor.GetPathParent()));
   TLevelGuard guard(cursor);
   cursor.SetPathLevel(level - 1);
   q->SetSubtreeCount(cursor.GetPathPosition(), GetTotalCount());
@@ -1008,7 +986,7 @@ void TPage::InsertEntry(TIndexCursor& cursor, const uint8_t* key, int32_t count,
 void TPage::UpdateParentKey(TIndexCursor& cursor, const uint8_t* key) {
   if (cursor.GetPathParent() == 0 || cursor.GetPathPosition() != 1) return;
   TIndexPageCache& cache = cursor.Pages();
-  TPageHold q(cache, NeedPage(cursor, cursor.GetPathParent()));
+  TPageRef q(cache, NeedPage(cursor, cursor.GetPathParent()));
   TLevelGuard guard(cursor);
   cursor.SetPathLevel(cursor.PathLevel() - 1);
   if (cursor.GetPathPosition() == 0) cursor.SetPathPosition(1);
@@ -1056,7 +1034,7 @@ void TPage::LeaveChain(TIndexCursor& cursor, TPage* held) {
       link(*held);
       return;
     }
-    TPageHold neighbour(cursor.Pages(), NeedPage(cursor, number));
+    TPageRef neighbour(cursor.Pages(), NeedPage(cursor, number));
     link(*neighbour);
   };
   relink(prevPage_, [this](TPage& before) { before.SetNextPage(nextPage_); });
@@ -1092,7 +1070,7 @@ void TPage::DeleteEntry(TIndexCursor& cursor) {
     if (parent == 0) RaiseCorrupt();
     LeaveChain(cursor, nullptr);
     cache.FreePage(&cursor, this);
-    TPageHold q(cache, NeedPage(cursor, parent));
+    TPageRef q(cache, NeedPage(cursor, parent));
     TLevelGuard guard(cursor);
     cursor.SetPathLevel(cursor.PathLevel() - 1);
     q->DeleteEntry(cursor);
@@ -1109,13 +1087,13 @@ void TPage::DeleteEntry(TIndexCursor& cursor) {
       cache.SetRootPage(indexNumber_, child);
       ClearLinks();
       cache.FreePage(&cursor, this);
-      TPageHold c(cache, NeedPage(cursor, child));
+      TPageRef c(cache, NeedPage(cursor, child));
       c->SetPageType(c->IsBranch() ? kptRootBranch : kptRootLeaf);
       c->ClearLinks();
     }
     return;
   }
-  TPageHold q(cache, NeedPage(cursor, parent));
+  TPageRef q(cache, NeedPage(cursor, parent));
   TLevelGuard guard(cursor);
   cursor.SetPathLevel(cursor.PathLevel() - 1);
   const int32_t at = cursor.GetPathPosition();
@@ -1125,7 +1103,7 @@ void TPage::DeleteEntry(TIndexCursor& cursor) {
   const bool useLeft = at != 1;
   if (useLeft) {
     if (prevPage_ == 0) RaiseCorrupt();
-    TPageHold s(cache, NeedPage(cursor, prevPage_));
+    TPageRef s(cache, NeedPage(cursor, prevPage_));
     if (GetCapacity() > keyCount_ + s->KeyCount()) {
       MergeInto(cursor, *s, false);
       cache.FreePage(&cursor, this);
@@ -1139,7 +1117,7 @@ void TPage::DeleteEntry(TIndexCursor& cursor) {
     }
   } else {
     if (nextPage_ == 0) RaiseCorrupt();
-    TPageHold s(cache, NeedPage(cursor, nextPage_));
+    TPageRef s(cache, NeedPage(cursor, nextPage_));
     if (GetCapacity() > keyCount_ + s->KeyCount()) {
       MergeInto(cursor, *s, true);
       cache.FreePage(&cursor, this);

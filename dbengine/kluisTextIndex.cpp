@@ -87,20 +87,16 @@ void TDataCursor::LoadTextIndexParams() {
   TIndexRestore use(*this, kIndexText);
   TIndexPageCache& pages = Pages();
   const int32_t pageLimit = table_->IndexFile().GetNextPage();
-  TPage* page = nullptr;
-  struct THold {
-    TIndexPageCache& c;
-    TPage*& p;
-    ~THold() { c.ReleasePage(p); }
-  } hold{pages, page};
+  TPageRef page(pages);
   int32_t visited = 0;
   size_t at = 0;
   auto open = [&](int32_t n) {
-    pages.ReleasePage(page);
-    page = nullptr;
+    page.Reset();
     if (n <= 0 || n >= pageLimit || ++visited > pageLimit) pages.RaiseError(KLUIS_INDEXCORRUPT);
-    while (!pages.GetPage(this, n, false, page)) {
+    TPage* p = nullptr;
+    while (!pages.GetPage(this, n, false, p)) {
     }
+    page.Reset(p);
     if (page->PageType() != kptData) pages.RaiseError(KLUIS_INDEXCORRUPT);
     at = 0;
   };
