@@ -196,16 +196,18 @@ TCollators& Collators() {
   return c;
 }
 
+// The ICU locale of each language, made once; US English for language 0 and
+// unknown ids.
 const icu::Locale& LocaleFor(uint16_t languageId) {
+  static const std::map<uint16_t, icu::Locale> locales = [] {
+    std::map<uint16_t, icu::Locale> m;
+    for (const TEngineLanguage& l : kLanguages)
+      if (l.id != 0) m.emplace(l.id, icu::Locale(l.icuLocale));
+    return m;
+  }();
   static const icu::Locale usEnglish("en", "US");
-  const TEngineLanguage* lang = FindLanguage(languageId);
-  if (lang == nullptr || languageId == 0) return usEnglish;
-  static std::mutex lock;
-  static std::map<uint16_t, icu::Locale> cache;
-  std::lock_guard<std::mutex> g(lock);
-  auto it = cache.find(languageId);
-  if (it == cache.end()) it = cache.emplace(languageId, icu::Locale(lang->icuLocale)).first;
-  return it->second;
+  const auto it = locales.find(languageId);
+  return it != locales.end() ? it->second : usEnglish;
 }
 
 // The characters of a UTF-8 text as code points (a stray byte as U+FFFD).
