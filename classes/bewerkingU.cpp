@@ -27,13 +27,6 @@
 
 namespace {
 
-// Whether the unit text of a result class exists (perimeter, area, count).
-bool HeeftEenheidTekst(TClass resultClass) {
-  return resultClass == TOmtrekAfmeting::StaticClass() ||
-         resultClass == TOppervlakteAfmeting::StaticClass() ||
-         resultClass == TAantalAfmeting::StaticClass();
-}
-
 TMoney AsMoney(double value) {
   return static_cast<TMoney>(std::llround(value * MoneyScale));
 }
@@ -398,7 +391,9 @@ void TconcrBewerking::AfmetingAsText(std::string& waarde, bool decimaal, std::st
   const char separator = DecimalSeparatorChar();
   if (decimaal && waarde.find(separator) == std::string::npos)
     waarde += std::string(1, separator) + "0";
-  eenheid = HeeftEenheidTekst(resultClass) ? GetResultAfmetingEenheidTekst(resultClass) : "";
+  eenheid = HeeftResultAfmetingEenheidTekst(resultClass)
+                ? GetResultAfmetingEenheidTekst(resultClass)
+                : "";
 }
 
 TMoney TconcrBewerking::PrijsPerEenheid(int kind) {

@@ -428,6 +428,12 @@ TUnit* afmetingToUnit(TClass resultClass) {
   return nullptr;
 }
 
+bool HeeftResultAfmetingEenheidTekst(TClass resultClass) {
+  return resultClass == TOmtrekAfmeting::StaticClass() ||
+         resultClass == TOppervlakteAfmeting::StaticClass() ||
+         resultClass == TAantalAfmeting::StaticClass();
+}
+
 std::string GetResultAfmetingEenheidTekst(TClass resultClass) {
   if (resultClass == TOppervlakteAfmeting::StaticClass()) return "m2";
   if (resultClass == TOmtrekAfmeting::StaticClass()) return "m";

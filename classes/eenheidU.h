@@ -436,3 +436,5 @@ TClass UnitClassVanResultAfmeting(TClass resultClass);
 TUnit* afmetingToUnit(TClass resultClass);
 // "m2", "m" or "st."; any other class is a programming error.
 std::string GetResultAfmetingEenheidTekst(TClass resultClass);
+// Whether the result class has a unit text (perimeter, area, count).
+bool HeeftResultAfmetingEenheidTekst(TClass resultClass);

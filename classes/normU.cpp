@@ -121,11 +121,8 @@ std::string TNorm::EenheidTekst() const {
   TFormule* formule = GetFormule();
   if (formule == nullptr) return kOnbekend;
   TClass result = formule->GetResultClass();
-  // Only perimeter, area and count have a unit text.
-  if (result == TOppervlakteAfmeting::StaticClass() || result == TOmtrekAfmeting::StaticClass() ||
-      result == TAantalAfmeting::StaticClass())
-    return GetResultAfmetingEenheidTekst(result);
-  return kOnbekend;
+  return HeeftResultAfmetingEenheidTekst(result) ? GetResultAfmetingEenheidTekst(result)
+                                                 : kOnbekend;
 }
 
 std::string TNorm::GetNormTekst() const {
