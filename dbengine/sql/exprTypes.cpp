@@ -75,15 +75,16 @@ void TypeAs(TExpToken* t, uint8_t type, uint8_t subType, int32_t size, uint8_t s
   t->Scale = scale;
 }
 
+void RestoreSavedType(TExpToken* t) {
+  TypeAs(t, t->SavedType, t->SavedSubType, t->SavedSize, t->SavedScale);
+}
+
 void RevertToConstant(TExpToken* t) {
   t->Kind = ekConstant;
   t->ColumnName.clear();
   t->FieldNumber = 0;
   t->SourceTable = nullptr;
-  t->DataType = t->SavedType;
-  t->SubType = t->SavedSubType;
-  t->DataSize = t->SavedSize;
-  t->Scale = t->SavedScale;
+  RestoreSavedType(t);
   t->HasSavedType = false;
 }
 
@@ -177,11 +178,7 @@ void CheckExpressionTypes(const TTypeCheckSettings& s, TExpToken* parent, TExpTo
         t->HasSavedType = true;
         resolved = true;
       } else {
-        // a resolver that said no may have written type fields
-        t->DataType = t->SavedType;
-        t->SubType = t->SavedSubType;
-        t->DataSize = t->SavedSize;
-        t->Scale = t->SavedScale;
+        RestoreSavedType(t);  // a resolver that said no may have written type fields
       }
     }
     if (!resolved) t->ColumnName.clear();
