@@ -607,17 +607,12 @@ TExpToken* TExpressionParser::ParseFunction(uint32_t flags, bool& handled) {
     if (!(flags & pfAggregates))
       RaiseParseError("Aggregate functions are not allowed in " + ContextName);
     NextToken();
-    if (!IsToken('('))
-      RaiseParseError("Left parentheses expected after aggregate function '" + written + "'" +
-                      ", instead found " + "'" + GetTokenText() + "'" + " in " + ContextName);
-    NextToken();
+    ExpectToken('(', "Left parentheses expected after aggregate function '" + written +
+                         "', instead found '");
     TExpTreePtr t(NewToken(ekFunction, aggregate, written));
     t->SetArgument(0, ParseSum(flags));
-    if (!IsToken(')'))
-      RaiseParseError("Right parentheses expected after aggregate " + written +
-                      " function argument, instead found " + "'" + GetTokenText() + "'" + " in " +
-                      ContextName);
-    NextToken();
+    ExpectToken(')', "Right parentheses expected after aggregate " + written +
+                         " function argument, instead found '");
     return t.release();
   }
 
@@ -844,10 +839,6 @@ void TExpressionParser::ParseDataType(TExpToken* token, uint32_t flags, bool opt
   token->DataType = kw->type;
   token->SubType = kw->subType;
   NextToken();
-  auto expectAfter = [&](int kind, const std::string& what) {
-    if (!IsToken(kind)) RaiseParseError(what + "'" + GetTokenText() + "'" + " in " + ContextName);
-    NextToken();
-  };
   switch (kw->sizes) {
     case 1:  // DECIMAL, NUMERIC, FLOAT: optional (precision [, scale])
       if (!IsToken('(')) break;
@@ -857,26 +848,26 @@ void TExpressionParser::ParseDataType(TExpToken* token, uint32_t flags, bool opt
         NextToken();
         token->SetArgument(2, ParsePrimary(flags));
       } else if (!IsToken(')')) {
-        RaiseParseError("Comma expected after first " + type + " argument, instead found " + "'" +
-                        GetTokenText() + "'" + " in " + ContextName);
+        Expected("Comma expected after first " + type + " argument, instead found '");
       }
-      expectAfter(
-          ')', "Right parentheses expected after " + type + " data type arguments, instead found ");
+      ExpectToken(')', "Right parentheses expected after " + type +
+                           " data type arguments, instead found '");
       break;
     case 2:  // string and byte types: required (length)
-      expectAfter('(', "Left parentheses expected after " + type + " data type, instead found ");
+      ExpectToken('(', "Left parentheses expected after " + type + " data type, instead found '");
       token->SetArgument(1, ParsePrimary(flags));
-      expectAfter(
-          ')', "Right parentheses expected after " + type + " data type arguments, instead found ");
+      ExpectToken(')', "Right parentheses expected after " + type +
+                           " data type arguments, instead found '");
       break;
     case 3:  // BLOB: optional (a, b), both required once opened
       if (!IsToken('(')) break;
       token->SubType = kstNone;
       NextToken();
       token->SetArgument(1, ParsePrimary(flags));
-      expectAfter(',', "Comma expected after first BLOB argument, instead found ");
+      ExpectToken(',', "Comma expected after first BLOB argument, instead found '");
       token->SetArgument(2, ParsePrimary(flags));
-      expectAfter(')', "Right parentheses expected after BLOB data type arguments, instead found ");
+      ExpectToken(')',
+                  "Right parentheses expected after BLOB data type arguments, instead found '");
       break;
     default:
       break;
