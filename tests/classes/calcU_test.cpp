@@ -14,10 +14,6 @@
 
 namespace {
 
-constexpr TMoney Eur(double v) {
-  return static_cast<TMoney>(v * 10000 + (v < 0 ? -0.5 : 0.5));
-}
-
 // A full calculation in a project: main parts with parts and lines without
 // building parts.
 struct Calculatie : ::testing::Test {

@@ -18,10 +18,6 @@
 
 namespace {
 
-constexpr TMoney Eur(double v) {
-  return static_cast<TMoney>(v * 10000 + (v < 0 ? -0.5 : 0.5));
-}
-
 // A catalogue with its norms, the project store as data layer, and a project
 // with a full calculation:
 //   A "Schilderwerk"      B "Extra"

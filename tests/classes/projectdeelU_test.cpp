@@ -10,10 +10,6 @@
 
 namespace {
 
-constexpr TMoney Eur(double v) {
-  return static_cast<TMoney>(v * 10000 + (v < 0 ? -0.5 : 0.5));
-}
-
 // A project (45.00 an hour) with a full calculation and one part.
 class Regels : public ::testing::Test {
  protected:

@@ -12,10 +12,6 @@
 
 namespace {
 
-constexpr TMoney Eur(double v) {
-  return static_cast<TMoney>(v * 10000 + (v < 0 ? -0.5 : 0.5));
-}
-
 // Records the surcharge rows written; a new row gets the next id.
 class TToeslagData : public TFakeZylData {
  public:

@@ -10,10 +10,6 @@
 
 namespace {
 
-constexpr TMoney Eur(double v) {
-  return static_cast<TMoney>(v * 10000 + (v < 0 ? -0.5 : 0.5));
-}
-
 // A stored project with a full calculation: main part > two parts > a line.
 class Handlers : public ::testing::Test {
  protected:

@@ -9,12 +9,19 @@
 
 #include "All/Intlist.h"
 #include "All/zylFormat.h"
+#include "All/zylMoney.h"
 #include "All/zylStream.h"
 #include "DataAccess/ZylData.h"
 #include "DataAccess/baseSessionDataU.h"
 #include "DataAccess/baseSessionUIu.h"
 #include "classes/IDObject.h"
 #include "classes/eenheidU.h"
+
+// An amount in euros as stored money (four implied decimals), halves away from
+// zero.
+constexpr TMoney Eur(double v) {
+  return static_cast<TMoney>(v * 10000 + (v < 0 ? -0.5 : 0.5));
+}
 
 // A row of the program table "eenheid".
 struct TUnitRow {
