@@ -91,13 +91,9 @@ void TnormBoek::LinkUserNorm(TUserNorm* norm) {
 
 TBaseNorm* TnormBoek::ApplyUserNorm(TBaseNorm* norm) {
   if (Is<TUserNorm>(norm)) return norm;
-  for (TBaseNorm* user : gebruikersnormen_)
-    if (user->GetBewerking() == norm->GetBewerking() &&
-        user->GetBouwdeel() == norm->GetBouwdeel() &&
-        user->GetExtraSleutel() == norm->GetExtraSleutel() &&
-        user->GetArtikelSoort() == norm->GetArtikelSoort())
-      return user;
-  return norm;
+  TBaseNorm* user = gebruikersnormen_.FindNormByKey(
+      norm->GetBouwdeel(), norm->GetBewerking(), norm->GetExtraSleutel(), norm->GetArtikelSoort());
+  return user ? user : norm;
 }
 
 bool TnormBoek::ApplyUserNorms(TBaseNormList& list) {
