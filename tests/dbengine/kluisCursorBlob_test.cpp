@@ -80,6 +80,9 @@ TEST(KluisCursorBlob, MisuseAnswersItsCode) {
   EXPECT_EQ(c.PutBlob(2, r.data(), false, 1, b, 0), KLUIS_INVALIDBLOBHANDLE);
   EXPECT_EQ(c.TruncateBlob(2, r.data(), false, 0), KLUIS_INVALIDBLOBHANDLE);
   EXPECT_EQ(c.FreeBlob(2, r.data(), false), KLUIS_INVALIDBLOBHANDLE);
+  EXPECT_EQ(c.GetBlobSize(2, r.data(), false, size), KLUIS_INVALIDBLOBHANDLE);
+  EXPECT_EQ(c.GetBlobSize(3, r.data(), false, size), KLUIS_NOTABLOB);
+  EXPECT_EQ(c.PutBlob(1, r.data(), false, 1, b, 0), KLUIS_NOTABLOB);
   const int32_t foreign = -12345;
   c.PutField(2, r.data(), &foreign);
   EXPECT_EQ(c.OpenBlob(2, r.data(), size, false, false, 1), KLUIS_INVALIDBLOBOFFSET);
