@@ -89,6 +89,30 @@ void TDataCursor::CreateTable(const TTableCreateArgs& args) {
     f.UpdateFieldSizes();
   }
   // ---- the indexes ----
+  // The fields a descriptor names, in order: a gap or an unknown number makes
+  // the descriptor invalid, a field that does not fit (fits) cannot be searched.
+  auto keyFields = [&](const TIndexDesc& d, const std::string& name, bool mayBeEmpty, auto fits) {
+    std::vector<const TFieldDesc*> found;
+    bool ended = false;
+    for (int k = 0; k < kMaxKeyFields; ++k) {
+      const int number = KeyFieldNumber(d, k);
+      if (number == 0) {
+        ended = true;
+        continue;
+      }
+      const TFieldDesc* f = FieldNumbered(fields, number);
+      if (mayBeEmpty && f == nullptr && k == 0) break;
+      if (ended || f == nullptr)
+        RaiseEngineError(KLUIS_INVALIDIDXDESC, std::string(), std::string(),
+                         database_->GetDatabaseName(), tableName_, std::to_string(number), name,
+                         std::string());
+      if (!fits(*f))
+        RaiseEngineError(KLUIS_SEARCHCOLREQD, std::string(), std::string(),
+                         database_->GetDatabaseName(), tableName_, f->Name(), name, std::string());
+      found.push_back(f);
+    }
+    return found;
+  };
   if (secondaries > size_t(TIndexFile::kMaxSecondary)) RaiseError(KLUIS_INDEXLIMIT);
   std::vector<TIndexDesc> indexes = args.indexes;
   if (indexes.empty()) indexes.emplace_back();
@@ -107,26 +131,13 @@ void TDataCursor::CreateTable(const TTableCreateArgs& args) {
       if (!indexNames.insert(FoldCase(name)).second) RaiseIndexNameError(KLUIS_INDEXEXISTS, name);
       d.SetName(name);
     }
-    int count = 0, sum = 0;
-    bool ended = false;
-    for (int k = 0; k < kMaxKeyFields; ++k) {
-      const int number = KeyFieldNumber(d, k);
-      if (number == 0) {
-        ended = true;
-        continue;
-      }
-      const TFieldDesc* f = FieldNumbered(fields, number);
-      if (primary && args.allowEmptyPrimary && f == nullptr && k == 0) break;
-      if (ended || f == nullptr)
-        RaiseEngineError(KLUIS_INVALIDIDXDESC, std::string(), std::string(),
-                         database_->GetDatabaseName(), tableName_, std::to_string(number), name,
-                         std::string());
-      if (f->Type() == kdtBlob)
-        RaiseEngineError(KLUIS_SEARCHCOLREQD, std::string(), std::string(),
-                         database_->GetDatabaseName(), tableName_, f->Name(), name, std::string());
+    const std::vector<const TFieldDesc*> keys =
+        keyFields(d, name, primary && args.allowEmptyPrimary,
+                  [](const TFieldDesc& f) { return f.Type() != kdtBlob; });
+    const int count = static_cast<int>(keys.size());
+    int sum = 0;
+    for (const TFieldDesc* f : keys)
       sum += f->KeySize() + 1;
-      ++count;
-    }
     const bool emptyPrimary = primary && count == 0;
     if (sum > kMaxKeySize || (sum == 0 && !(emptyPrimary && args.allowEmptyPrimary)))
       RaiseIndexNameError(KLUIS_INVALIDKEY, name);
@@ -143,25 +154,10 @@ void TDataCursor::CreateTable(const TTableCreateArgs& args) {
   }
   TIndexDesc text = args.textIndex;
   {
-    int count = 0;
-    bool ended = false;
-    for (int k = 0; k < kMaxKeyFields; ++k) {
-      const int number = KeyFieldNumber(text, k);
-      if (number == 0) {
-        ended = true;
-        continue;
-      }
-      const TFieldDesc* f = FieldNumbered(fields, number);
-      if (ended || f == nullptr)
-        RaiseEngineError(KLUIS_INVALIDIDXDESC, std::string(), std::string(),
-                         database_->GetDatabaseName(), tableName_, std::to_string(number),
-                         kTextIndexName, std::string());
-      if (f->Type() != kdtString && !(f->Type() == kdtBlob && f->SubType() == kstMemo))
-        RaiseEngineError(KLUIS_SEARCHCOLREQD, std::string(), std::string(),
-                         database_->GetDatabaseName(), tableName_, f->Name(), kTextIndexName,
-                         std::string());
-      ++count;
-    }
+    const size_t count =
+        keyFields(text, kTextIndexName, false, [](const TFieldDesc& f) {
+          return f.Type() == kdtString || (f.Type() == kdtBlob && f.SubType() == kstMemo);
+        }).size();
     TIndexDesc slot;
     slot.SetName(kTextIndexName);
     slot.SetKeySize(kTextKeySize);
