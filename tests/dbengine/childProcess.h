@@ -42,19 +42,15 @@ class TChildProcess {
     }
     close(toChild[0]);
     close(toParent[1]);
-    channel_ = new TChildChannel(toParent[0], toChild[1]);
     readFd_ = toParent[0];
     writeFd_ = toChild[1];
   }
-  ~TChildProcess() {
-    Wait();
-    delete channel_;
-  }
+  ~TChildProcess() { Wait(); }
   TChildProcess(const TChildProcess&) = delete;
   TChildProcess& operator=(const TChildProcess&) = delete;
 
-  void Send(char c) { channel_->Send(c); }
-  char Receive() { return channel_->Receive(); }
+  void Send(char c) { TChildChannel(readFd_, writeFd_).Send(c); }
+  char Receive() { return TChildChannel(readFd_, writeFd_).Receive(); }
   // The child's exit code; -1 when it did not exit normally.
   int Wait() {
     if (pid_ > 0) {
@@ -72,5 +68,4 @@ class TChildProcess {
   pid_t pid_ = 0;
   int readFd_ = -1, writeFd_ = -1;
   int result_ = -1;
-  TChildChannel* channel_ = nullptr;
 };
