@@ -80,15 +80,8 @@ bool THoofdProjectdeel::AcceptChildren(TVisitor& visitor) {
 
 TMoney THoofdProjectdeel::GetTotaalKosten(int kind, TToeslagFilter filter) {
   if (!IsQuickCalc(*this)) return TCalcElt::GetTotaalKosten(kind, filter);
-  TMoney sum = 0;
-  if (filter != GeenToeslagen) {
-    TToeslagList toeslagen;
-    if (TToeslagenHandler* handler = GetToeslagenHandler())
-      handler->GetToeslagenVoor(this, toeslagen);
-    toeslagen.FilterOp(filter);
-    for (TToeslag* t : toeslagen)
-      sum += t->GetBedragPerStukVanDoel(kind);
-  }
+  TToeslagenHandler* handler = GetToeslagenHandler();
+  TMoney sum = handler ? handler->BedragPerStukVoor(this, filter, kind) : 0;
   for (int i = 0; i < ProjectdeelCount(); ++i)
     sum += GetProjectdeel(i)->GetTotaalKosten(kind, AlleToeslagen);
   return sum * GetAantal();

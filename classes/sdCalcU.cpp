@@ -122,14 +122,7 @@ TMoney TsdPrijsPerEenhCalc::GetArbeidsKosten(int, TToeslagFilter) {
 }
 
 TMoney TsdPrijsPerEenhCalc::GetTotaalKosten(int kind, TToeslagFilter filter) {
-  TMoney sum = 0;
-  if (filter != GeenToeslagen) {
-    TToeslagList toeslagen;
-    GetToeslagenHandler()->GetToeslagenVoor(this, toeslagen);
-    toeslagen.FilterOp(filter);
-    for (TToeslag* t : toeslagen)
-      sum += t->GetBedragPerStukVanDoel(kind);
-  }
+  TMoney sum = GetToeslagenHandler()->BedragPerStukVoor(this, filter, kind);
   for (int i = 0; i < HoofdProjectdeelCount(); ++i)
     sum += GetHoofdProjectdeel(i)->GetTotaalKosten(kind, AlleToeslagen);
   return sum;

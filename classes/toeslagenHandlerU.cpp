@@ -114,6 +114,18 @@ void TToeslagenHandler::GetToeslagenVoor(const TCalcElt* element, TToeslagList& 
   }
 }
 
+TMoney TToeslagenHandler::BedragPerStukVoor(const TCalcElt* element, TToeslagFilter filter,
+                                            int kind) {
+  if (filter == GeenToeslagen) return 0;
+  TToeslagList toeslagen;
+  GetToeslagenVoor(element, toeslagen);
+  toeslagen.FilterOp(filter);
+  TMoney sum = 0;
+  for (TToeslag* t : toeslagen)
+    sum += t->GetBedragPerStukVanDoel(kind);
+  return sum;
+}
+
 void TToeslagenHandler::GetToeslagenOnder(const TCalcElt* element, TToeslagList& list) {
   for (int i = 0; i < ToeslagCount(); ++i) {
     TToeslag* t = GetToeslag(i);

@@ -60,6 +60,9 @@ class TToeslagenHandler : public TPrjComp {
   void RemoveAllToeslagen(bool queue);
   // Appends, in handler order, every surcharge whose target is the element.
   void GetToeslagenVoor(const TCalcElt* element, TToeslagList& list);
+  // The sum of GetBedragPerStukVanDoel over the surcharges that target the
+  // element and fit the filter; 0 for no surcharges, without reading them.
+  TMoney BedragPerStukVoor(const TCalcElt* element, TToeslagFilter filter, int kind);
   // Appends every surcharge whose target is the element or lies below it.
   void GetToeslagenOnder(const TCalcElt* element, TToeslagList& list);
   // Appends, in tree order, every element of the tree a surcharge may target.

@@ -151,6 +151,17 @@ TEST_F(QuickCalc, ByPricePerUnitTotalsTheLinesAndItsSurcharges) {
   EXPECT_EQ(calc->GetTotaalExclBtw(1), Eur(80));
   EXPECT_EQ(calc->BouwplaatsToeslag(1), Eur(17.60));  // the extras beside the total only
   EXPECT_EQ(calc->GetTotaalExclBtw(0), Eur(80));      // priced at the sale price per unit
+
+  // A main part (quantity 2): its own surcharges and its parts' totals with
+  // every surcharge, times its quantity.
+  THoofdProjectdeel* hoofd = deel->GetHoofdProjectdeel();
+  hoofd->SetAantal(2);
+  auto* opHoofd = new TToeslagVastBedrag;
+  opHoofd->SetDoel(hoofd);
+  opHoofd->SetWaarde(Eur(5));
+  calc->AddToeslag(opHoofd, true);
+  EXPECT_EQ(hoofd->GetTotaalKosten(1, AlleToeslagen), Eur(170));
+  EXPECT_EQ(hoofd->GetTotaalKosten(1, GeenToeslagen), Eur(160));
 }
 
 TEST_F(QuickCalc, LinesAreFoundByIdAcrossParts) {
