@@ -429,51 +429,52 @@ std::unique_ptr<TIDObject> Tprojectdeel::Clone() const {
   return clone;
 }
 
-void Tprojectdeel::CollectConcrBouwdelen(TConcrBouwdeelList& list) {
+template <class F>
+void Tprojectdeel::ForEachRegel(F f) {
   for (int i = 0; i < RegelCount(); ++i)
-    GetRegel(i)->CollectConcrBouwdelen(list);
+    f(*GetRegel(i));
+}
+
+void Tprojectdeel::CollectConcrBouwdelen(TConcrBouwdeelList& list) {
+  ForEachRegel([&](TProjectDeelRegel& regel) { regel.CollectConcrBouwdelen(list); });
 }
 
 void Tprojectdeel::CollectArtikelen(TArtikelList& list) {
-  for (int i = 0; i < RegelCount(); ++i)
-    GetRegel(i)->CollectArtikelen(list);
+  ForEachRegel([&](TProjectDeelRegel& regel) { regel.CollectArtikelen(list); });
 }
 
 void Tprojectdeel::CollectConcrArtikelen(TConcrArtikelList& list) {
-  for (int i = 0; i < RegelCount(); ++i)
-    GetRegel(i)->CollectConcrArtikelen(list);
+  ForEachRegel([&](TProjectDeelRegel& regel) { regel.CollectConcrArtikelen(list); });
 }
 
 void Tprojectdeel::CollectConcrBewerkingen(TBewerking* bewerking, TBouwdeel* bouwdeel,
                                            TconcrBewerkingList& list) {
-  for (int i = 0; i < RegelCount(); ++i)
-    GetRegel(i)->CollectConcrBewerkingen(bewerking, bouwdeel, list);
+  ForEachRegel(
+      [&](TProjectDeelRegel& regel) { regel.CollectConcrBewerkingen(bewerking, bouwdeel, list); });
 }
 
 int Tprojectdeel::ConcrBouwdeelCount() {
   int count = 0;
-  for (int i = 0; i < RegelCount(); ++i)
-    count += GetRegel(i)->ConcrBouwdeelCount();
+  ForEachRegel([&](TProjectDeelRegel& regel) { count += regel.ConcrBouwdeelCount(); });
   return count;
 }
 
 void Tprojectdeel::RemoveAllConcrBouwdelenOfLines(bool queueDelete) {
-  for (int i = 0; i < RegelCount(); ++i)
-    GetRegel(i)->RemoveAllConcrBouwdelen(queueDelete);
+  ForEachRegel([&](TProjectDeelRegel& regel) { regel.RemoveAllConcrBouwdelen(queueDelete); });
 }
 
 void Tprojectdeel::CollectRegelsMetArtikelGroep5060(TPrjCompList& list) {
-  for (int i = 0; i < RegelCount(); ++i) {
+  ForEachRegel([&](TProjectDeelRegel& regel) {
     TConcrArtikelList artikelen;
-    GetRegel(i)->CollectConcrArtikelen(artikelen);
+    regel.CollectConcrArtikelen(artikelen);
     for (TConcrArtikel* artikel : artikelen) {
       TArtikelGroep* groep = artikel->GetArtikel()->GetArtikelGroep();
       if (groep != nullptr && (groep->GetID() == 50 || groep->GetID() == 60)) {
-        list.Add(GetRegel(i));
+        list.Add(&regel);
         break;
       }
     }
-  }
+  });
 }
 
 // ---- TBaseProjectdeelRegel ----

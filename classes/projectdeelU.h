@@ -182,6 +182,11 @@ class Tprojectdeel : public TBaseProjectDeel {
 
  protected:
   bool AcceptsRegel(const TCalcElt* regel) const override;
+
+ private:
+  // Every line, in order.
+  template <class F>
+  void ForEachRegel(F f);
 };
 
 // Base of the lines of the full and of the quick calculations: the catalogue
