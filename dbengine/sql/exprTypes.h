@@ -73,6 +73,7 @@ inline bool WholeRange(uint8_t t, int64_t& lo, int64_t& hi) {
       lo = INT64_MIN, hi = INT64_MAX;
       return true;
     default:
+      lo = 0, hi = -1;  // empty
       return false;
   }
 }
