@@ -306,12 +306,14 @@ std::string UndoubleQuotes(char quote, std::string_view text) {
 // ---- numbers -----------------------------------------------------------------------
 
 double RoundFloat(double value, int decimals) {
-  if (value == 0) return 0;
-  double scale = 1;
-  for (int i = 0; i < decimals; ++i)
-    scale *= 0.1;  // 0.1^n by n multiplications
-  const double half = value < 0 ? -0.5 : 0.5;
-  return std::trunc(value / scale + half) * scale;
+  // Scaled and rounded in long double, so adding the half cannot itself round
+  // up (0.49999999999999994 + 0.5 is 1 in double). A scaled value beyond 2^53
+  // has no fraction left to round.
+  const long double power = std::pow(10.0L, decimals);
+  const long double scaled = value * power;
+  if (!std::isfinite(static_cast<double>(scaled)) || std::fabs(scaled) >= 9007199254740992.0L)
+    return value;
+  return static_cast<double>(std::trunc(scaled + (scaled < 0 ? -0.5L : 0.5L)) / power);
 }
 
 namespace {

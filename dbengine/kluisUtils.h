@@ -117,7 +117,7 @@ inline bool IsOperatorChar(uint8_t c) {
 // Currency rounding and the BCD field value are the expression language's
 // (RoundCurrencyTo, CurrToFieldBcd, FieldBcdToCurr in sql/fieldBcd.h).
 
-// Halves away from zero; 0 decimals rounds to a whole number.
+// Halves away from zero; 0 decimals rounds to a whole number, -1 to tens.
 double RoundFloat(double value, int decimals);
 
 // Literal texts: true when the conversion accepts them; no error escapes.

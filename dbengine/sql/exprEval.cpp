@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "dbengine/kluisError.h"
+#include "dbengine/kluisUtils.h"
 #include "dbengine/sql/exprConvert.h"
 #include "dbengine/sql/exprHost.h"
 #include "dbengine/sql/exprText.h"
@@ -637,14 +638,7 @@ void EvaluateFunction(const TExpToken* t, TExpToken* r, const TEvalContext& c) {
         PutCurrency(r, RoundCurrencyTo(decimals, Amount(a.get())), r);
         return;
       }
-      // Halves away from zero. A scaled value beyond 2^53 has no fraction left to round.
-      long double x = a->ValueF64();
-      long double scaled = x * std::pow(10.0L, decimals);
-      if (std::isfinite(static_cast<double>(scaled)) && std::fabs(scaled) < 9007199254740992.0L) {
-        long double rounded = std::trunc(scaled + (scaled < 0 ? -0.5L : 0.5L));
-        x = rounded / std::pow(10.0L, decimals);
-      }
-      r->PutF64(static_cast<double>(x));
+      r->PutF64(kluis::RoundFloat(a->ValueF64(), decimals));
       return;
     }
     case eoTextSearch:

@@ -193,6 +193,11 @@ TEST(KluisUtils, RoundingAndLiteralChecks) {
   EXPECT_NEAR(RoundFloat(1.25, 1), 1.3, 1e-12);
   EXPECT_NEAR(RoundFloat(-1.26, 1), -1.3, 1e-12);
   EXPECT_EQ(RoundFloat(0, 3), 0);
+  EXPECT_EQ(RoundFloat(1250, -2), 1300);
+  // Adding the half must not round by itself, nor the scale be inexact.
+  EXPECT_EQ(RoundFloat(0.49999999999999994, 0), 0);
+  EXPECT_EQ(RoundFloat(4503599627370497.0, 0), 4503599627370497.0);
+  EXPECT_EQ(RoundFloat(1.005, 2), 1.0);  // 1.005 is stored just below the half
   struct Case {
     bool (*check)(std::string_view);
     const char* text;
