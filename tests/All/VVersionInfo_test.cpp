@@ -7,9 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include <unistd.h>
-
 #include "All/zylFormat.h"
+#include "common/tempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -26,8 +25,8 @@ TEST(VVersionInfo, RunningProgramAnswersCompiledVersion) {
 }
 
 TEST(VVersionInfo, OtherFileHasNoVersionBlock) {
-  const fs::path dir = fs::temp_directory_path() / ("vvi_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  TTempFolder tmp;
+  const fs::path dir = tmp.Path();
   { std::ofstream(dir / "ZylBackup") << "not a program"; }
   const fs::path old = fs::current_path();
   fs::current_path(dir);
@@ -47,7 +46,6 @@ TEST(VVersionInfo, OtherFileHasNoVersionBlock) {
   EXPECT_EQ(info.FileVersion(), "");
 
   fs::current_path(old);
-  fs::remove_all(dir);
 }
 
 }  // namespace

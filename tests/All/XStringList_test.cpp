@@ -2,11 +2,11 @@
 #include "All/XStringList.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 
 #include "All/zylStream.h"
+#include "common/tempFolder.h"
 
 namespace {
 
@@ -110,9 +110,8 @@ TEST(XStringList, ObjectsTravelWithTheirStrings) {
 }
 
 TEST(XStringList, TextFilesSkipByteOrderMark) {
-  std::string tmpl = (std::filesystem::temp_directory_path() / "zylstrlXXXXXX").string();
-  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-  const std::string file = tmpl + "/a.txt";
+  TTempFolder tmp;
+  const std::string file = tmp / "a.txt";
   TMemoryStream(
       "\xEF\xBB\xBF"
       "één\r\ntwee")
@@ -124,7 +123,6 @@ TEST(XStringList, TextFilesSkipByteOrderMark) {
   TMemoryStream m;
   m.LoadFromFile(file);
   EXPECT_EQ(m.DataString(), "één\r\ntwee\r\n");
-  std::filesystem::remove_all(tmpl);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "All/dirMacroU.h"
-#include "platform/tempFolder.h"
+#include "common/tempFolder.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ class DirKindTest : public ::testing::Test {
     return messages;
   }
 
-  ScratchFolder tmp;
+  TTempFolder tmp;
   ScopedEnv home{"HOME", tmp / "home"};
   ScopedEnv config{"XDG_CONFIG_HOME", tmp / "home/conf"};
   ScopedEnv data{"XDG_DATA_HOME", tmp / "home/data"};

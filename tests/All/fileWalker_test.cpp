@@ -9,7 +9,7 @@
 #include <ctime>
 
 #include "All/FileTreeCreater.h"
-#include "platform/tempFolder.h"
+#include "common/tempFolder.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ class FileWalkerTest : public ::testing::Test {
     walker.Walk(start);
     return events;
   }
-  ScratchFolder tmp;
+  TTempFolder tmp;
   TFileWalker walker;
 };
 

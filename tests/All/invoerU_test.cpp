@@ -7,26 +7,20 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/tempFolder.h"
 namespace fs = std::filesystem;
 
 namespace {
 
 class InvoerModus : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "invoerU_XXXXXX").string();
-    ASSERT_NE(nullptr, mkdtemp(pattern.data()));
-    dir_ = pattern;
-    fs::create_directory(dir_ / "invoer");
-  }
-  void TearDown() override {
-    fs::remove_all(dir_);
-    InitInvoerModus(dir_, "");
-  }
+  void SetUp() override { fs::create_directory(dir_ / "invoer"); }
+  void TearDown() override { InitInvoerModus(dir_, ""); }
   void WriteMarker(const std::string& content) {
     std::ofstream(dir_ / "invoer" / "invoer.dat", std::ios::binary) << content;
   }
-  fs::path dir_;
+  TTempFolder tmp_;
+  fs::path dir_{tmp_.Path()};
 };
 
 const char* const kAccess = "3x9=27";

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "common/tempFolder.h"
 #include "platform/process.h"
 #include "platform/resources.h"
 #include "platform/singleInstance.h"
-#include "platform/tempFolder.h"
 #include "platform/zipFixture.h"
 
 namespace {
@@ -45,7 +45,7 @@ class OpenerTest : public ::testing::Test {
     std::filesystem::remove(tmp / "record.txt");
     return text;
   }
-  ScratchFolder tmp;
+  TTempFolder tmp;
   ScopedEnv record{"ZYL_RECORD_FILE", tmp / "record.txt"};
   ScopedEnv exitCode{"ZYL_RECORD_EXIT", std::nullopt};
 };
@@ -111,7 +111,7 @@ TEST_F(OpenerTest, OpenInWordReportsReachAndFailure) {
 }
 
 TEST(ZylShell, FileMappingExistsSeesTheHeldBlock) {
-  ScratchFolder tmp;
+  TTempFolder tmp;
   std::string run = tmp.MakeDir("run");
   ::chmod(run.c_str(), 0700);
   ScopedEnv rt("XDG_RUNTIME_DIR", run);
@@ -139,7 +139,7 @@ TEST(ZylShell, UnzipFromResource) {
 }
 
 TEST(ZylShell, FoldersVersionsAndDeleting) {
-  ScratchFolder tmp;
+  TTempFolder tmp;
   {
     ScopedEnv t("TMPDIR", tmp.Path());
     EXPECT_EQ(TempFolder(), tmp.Path() + "/");

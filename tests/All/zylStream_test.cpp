@@ -2,11 +2,11 @@
 #include "All/zylStream.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <vector>
 
+#include "common/tempFolder.h"
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -81,14 +81,8 @@ TEST(MemoryStream, CopyFromZeroCopiesWholeSourceFromItsStart) {
 
 class FileStreamTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "zylstreamXXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::string Path(const char* name) const { return (dir_ / name).string(); }
-  std::filesystem::path dir_;
+  std::string Path(const char* name) const { return tmp_ / name; }
+  TTempFolder tmp_;
 };
 
 TEST_F(FileStreamTest, CreateWriteReopenAndResize) {

@@ -3,7 +3,6 @@
 #include "All/zylText.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include "All/zylBase.h"
 #include "All/zylMoney.h"
 #include "All/zylStream.h"
+#include "common/tempFolder.h"
 #include "platform/iniFile.h"
 
 namespace {
@@ -240,15 +240,13 @@ TEST(StreamHelpers, StreamsAndFiles) {
   EXPECT_FALSE(StreamAtEnd(stream));
   EXPECT_EQ(stream.DataString(), "één");
 
-  char pattern[] = "/tmp/zylTextFile_XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::string file = std::string(pattern) + "/invoer.dat";
+  TTempFolder tmp;
+  const std::string file = tmp / "invoer.dat";
   WriteTextToFile("eerste regel", file);
   WriteTextToFile("nieuw", file);  // overwrites
   EXPECT_EQ(ReadFileToString(file), "nieuw\r\n");
   EXPECT_THROW(ReadFileToString(file + ".ontbreekt"), EFOpenError);
-  EXPECT_THROW(WriteTextToFile("x", std::string(pattern) + "/geen/map.txt"), EFCreateError);
-  std::filesystem::remove_all(pattern);
+  EXPECT_THROW(WriteTextToFile("x", tmp / "geen/map.txt"), EFCreateError);
 }
 
 TEST(PathHelpers, FoldersAndNames) {
@@ -289,9 +287,8 @@ TEST(PathHelpers, FoldersAndNames) {
 }
 
 TEST(IniHelpers, RequiredKeys) {
-  char pattern[] = "/tmp/zylTextTest_XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::filesystem::path file = std::filesystem::path(pattern) / "userData.ini";
+  TTempFolder tmp;
+  const std::filesystem::path file = tmp / "userData.ini";
   std::ofstream(file) << "[licentie]\nNaam =\nplaats=Error1\n";
   TIniFile ini(file);
   EXPECT_EQ(ReadRequiredIniString(ini, "licentie", "naam"), "");
@@ -303,7 +300,6 @@ TEST(IniHelpers, RequiredKeys) {
     EXPECT_EQ(e.Message(), "Kan verwijzing straat uit sectie licentie in inibestand " +
                                file.string() + " niet vinden.");
   }
-  std::filesystem::remove_all(pattern);
 }
 
 TEST(TextHelpers, WindowsCodePageToUtf8) {

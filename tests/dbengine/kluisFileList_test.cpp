@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "common/tempFolder.h"
 #include "dbengine/faultyDisk.h"
 #include "dbengine/kluisError.h"
 #include "dbengine/tableFixture.h"
-#include "dbengine/tempFolder.h"
 
 namespace {
 

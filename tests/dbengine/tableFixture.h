@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "common/tempFolder.h"
 #include "dbengine/kluisDataFile.h"
 #include "dbengine/kluisDirectory.h"
 #include "dbengine/kluisError.h"
 #include "dbengine/kluisSession.h"
 #include "dbengine/kluisTable.h"
-#include "dbengine/tempFolder.h"
 
 inline TFieldDesc MakeField(const std::string& name, uint8_t type, uint8_t size = 0,
                             uint8_t subType = 0, uint8_t decimals = 0) {

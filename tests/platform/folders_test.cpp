@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "platform/tempFolder.h"
+#include "common/tempFolder.h"
 
 namespace {
 
 class FoldersTest : public ::testing::Test {
  protected:
-  ScratchFolder tmp;
+  TTempFolder tmp;
   ScopedEnv home{"HOME", tmp.Path()};
   ScopedEnv config{"XDG_CONFIG_HOME", std::nullopt};
   ScopedEnv data{"XDG_DATA_HOME", std::nullopt};

@@ -3,11 +3,11 @@
 #include "platform/iniFile.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+
+#include "common/tempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -15,22 +15,12 @@ namespace {
 
 class IniFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/iniFileTest_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    file_ = dir_ / "test.ini";
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   void Put(const std::string& contents) { std::ofstream(file_, std::ios::binary) << contents; }
-  std::string Get() const {
-    std::ifstream in(file_, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  std::string Get() const { return ReadWholeFile(file_); }
 
-  fs::path dir_;
-  fs::path file_;
+  TTempFolder tmp_;
+  fs::path dir_{tmp_.Path()};
+  fs::path file_{dir_ / "test.ini"};
 };
 
 TEST_F(IniFileTest, TypedValuesSurviveARoundTrip) {

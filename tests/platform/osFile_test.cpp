@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <fstream>
 
+#include "common/tempFolder.h"
 #include "dbengine/childProcess.h"
-#include "dbengine/tempFolder.h"
 
 using namespace osfile;
 

@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/tempFolder.h"
+#include "common/tempFolder.h"
 
 namespace {
 
 TEST(OsInfo, SystemNameFromOsRelease) {
-  ScratchFolder tmp;
+  TTempFolder tmp;
   struct Case {
     std::string content;
     std::string expected;
@@ -37,7 +37,7 @@ TEST(OsInfo, ProgramVersionHasFourParts) {
 }
 
 TEST(OsInfo, LocalFoldersAreNoNetworkPaths) {
-  ScratchFolder tmp;
+  TTempFolder tmp;
   EXPECT_FALSE(platform::IsNetworkPath(tmp.Path()));
   EXPECT_FALSE(platform::IsNetworkPath(tmp / "missing"));
   EXPECT_FALSE(platform::ComputerName().empty());

@@ -8,7 +8,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/tempFolder.h"
+#include "common/tempFolder.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ std::string WaitForLines(const std::string& path, int lines) {
 
 class ProcessTest : public ::testing::Test {
  protected:
-  ScratchFolder tmp;
+  TTempFolder tmp;
   ScopedEnv record{"ZYL_RECORD_FILE", tmp / "record.txt"};
   ScopedEnv exitCode{"ZYL_RECORD_EXIT", std::nullopt};
   ScopedEnv sleepMs{"ZYL_RECORD_SLEEP_MS", std::nullopt};

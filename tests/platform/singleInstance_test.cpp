@@ -10,8 +10,8 @@
 #include <chrono>
 #include <thread>
 
+#include "common/tempFolder.h"
 #include "platform/process.h"
-#include "platform/tempFolder.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ const std::string kName = "ZYLBACKUP367";
 
 class SingleInstanceTest : public ::testing::Test {
  protected:
-  ScratchFolder tmp;
+  TTempFolder tmp;
   std::string runtime = tmp.MakeDir("run");
   int chmodResult = ::chmod(runtime.c_str(), 0700);
   ScopedEnv rt{"XDG_RUNTIME_DIR", runtime};

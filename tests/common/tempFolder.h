@@ -9,21 +9,24 @@
 #include <optional>
 #include <string>
 
-class ScratchFolder {
+class TTempFolder {
  public:
-  ScratchFolder() {
+  TTempFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "zyltest-XXXXXX").string();
-    char* made = ::mkdtemp(pattern.data());
-    path_ = made ? made : "";
+    // Without its own folder a test would write beside other files: stop.
+    if (::mkdtemp(pattern.data()) == nullptr) ::abort();
+    path_ = pattern;
   }
-  ~ScratchFolder() {
+  ~TTempFolder() {
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
   }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  TTempFolder(const TTempFolder&) = delete;
+  TTempFolder& operator=(const TTempFolder&) = delete;
 
   const std::string& Path() const { return path_; }
+  // The folder with a trailing '/'.
+  std::string Dir() const { return path_ + "/"; }
   std::string operator/(const std::string& rel) const { return path_ + "/" + rel; }
 
   // Creates the folders of rel (relative) and answers its full path.
