@@ -94,12 +94,9 @@ TMoney TCalcElt::GetMatKosten(int kind) {
 }
 
 TMoney TCalcElt::GetToeslagBedragPerStuk(int kind) {
-  TToeslagList toeslagen;
-  CollectToeslagen(*this, BedragToeslagen, toeslagen);
+  TToeslagenHandler* handler = GetToeslagenHandler();
+  TMoney sum = handler ? handler->BedragPerStukVoor(this, BedragToeslagen, kind) : 0;
   if (GetAantal() < 1) return 0;
-  TMoney sum = 0;
-  for (TToeslag* t : toeslagen)
-    sum += t->GetBedragPerStukVanDoel(kind);
   for (int i = 0; i < ChildCount(0); ++i) {
     TCalcElt* child = CalcChild(i);
     sum += child->GetToeslagBedragPerStuk(kind) * child->GetAantal();

@@ -39,10 +39,6 @@ void SetIfOtherDay(TDateTime date, TDateTime& field, TIDObject* owner) {
   owner->SetNeedsSaving(true);
 }
 
-std::string YesFalse(bool flag) {
-  return flag ? "yes" : "false";
-}
-
 std::string YMDOrEmpty(TDateTime date) {
   return IsValidDate(date) ? DateToYMDText(date) : "";
 }
@@ -635,8 +631,8 @@ void TProject::GetXMLValues(std::vector<std::string>& values) {
             kl.fktStraat,
             std::to_string(IdOf(profiel_)),
             profiel_ ? profiel_->GetName() : "",
-            YesFalse(inArchief_),
-            YesFalse(regiewerk_),
+            BoolToYesFalseText(inArchief_),
+            BoolToYesFalseText(regiewerk_),
             calcClassId,
             calcId,
             std::to_string(ProjectStateToCode(projectstate_)),

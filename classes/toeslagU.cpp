@@ -7,6 +7,7 @@
 
 #include "All/zylDates.h"
 #include "All/zylFormat.h"
+#include "All/zylText.h"
 #include "DataAccess/ZylData.h"
 #include "DataAccess/baseSessionUIu.h"
 #include "classes/calcU.h"
@@ -116,7 +117,7 @@ void TToeslag::GetXMLValues(std::vector<std::string>& values) {
   ZYL_ASSERT(doel_ != nullptr, "XML-waarden van een toeslag zonder doel");
   values = {IdAsString(),        GetName(),
             MoneyToStr(waarde_), std::to_string(doel_->ClassID()),
-            doel_->IdAsString(), doorberekenen_ ? "yes" : "false"};
+            doel_->IdAsString(), BoolToYesFalseText(doorberekenen_)};
 }
 
 void TToeslag::SetOwner(TObject* owner) {

@@ -30,10 +30,6 @@ class TTestRegel : public TWithChildren<TBaseProjectdeelRegel> {
   ZYL_CLASS(TTestRegel, TBaseProjectdeelRegel)
 };
 
-constexpr TMoney Eur(double v) {
-  return static_cast<TMoney>(v * 10000 + (v < 0 ? -0.5 : 0.5));
-}
-
 // project (wages 30.00 purchase, 45.00 sale) > calculation > main part > part > line
 struct CalcTree : ::testing::Test {
   FakeSession fake;
