@@ -8,13 +8,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include <unistd.h>
-
 #include "All/Intlist.h"
 #include "All/assocArrayU.h"
 #include "All/invoerU.h"
 #include "All/xmlU.h"
 #include "All/zylText.h"
+#include "common/tempFolder.h"
 #include "fakes/FakeSession.h"
 
 namespace {
@@ -276,7 +275,8 @@ TEST_F(IdObject, EditDeleteAndResetPermissions) {
 
 TEST_F(IdObject, DataEntryModeMayDeleteProgramItemsButNotReset) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("idobject_invoer_" + std::to_string(getpid()));
+  TTempFolder tmp;
+  const fs::path dir = tmp.Path();
   fs::create_directories(dir / "invoer");
   std::ofstream(dir / "invoer" / "invoer.dat") << "toegang\n";
   InitInvoerModus(dir, "toegang");
@@ -292,7 +292,6 @@ TEST_F(IdObject, DataEntryModeMayDeleteProgramItemsButNotReset) {
   EXPECT_EQ(msg, "Reset kan niet in het invoerprogramma");
   InitInvoerModus(dir, "");
   EXPECT_FALSE(IsInvoerModus());
-  fs::remove_all(dir);
 }
 
 TEST_F(IdObject, ResetToProgramVersionGoesThroughTheDataLayer) {

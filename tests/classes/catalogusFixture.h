@@ -28,29 +28,24 @@
 #include "classes/prijsU.h"
 #include "classes/profielU.h"
 #include "classes/systeemU.h"
+#include "common/tempFolder.h"
 #include "fakes/FakeSession.h"
-
-#include <unistd.h>
 
 // The maker's data-entry mode, on for the life of the object.
 class TInvoerModusAan {
  public:
-  TInvoerModusAan()
-      : dir_(std::filesystem::temp_directory_path() /
-             ("catalogus_invoer_" + std::to_string(getpid()))) {
+  TInvoerModusAan() {
     std::filesystem::create_directories(dir_ / "invoer");
     std::ofstream(dir_ / "invoer" / "invoer.dat") << "toegang\n";
     InitInvoerModus(dir_, "toegang");
   }
-  ~TInvoerModusAan() {
-    InitInvoerModus(dir_, "");
-    std::filesystem::remove_all(dir_);
-  }
+  ~TInvoerModusAan() { InitInvoerModus(dir_, ""); }
   TInvoerModusAan(const TInvoerModusAan&) = delete;
   TInvoerModusAan& operator=(const TInvoerModusAan&) = delete;
 
  private:
-  std::filesystem::path dir_;
+  TTempFolder tmp_;
+  std::filesystem::path dir_{tmp_.Path()};
 };
 
 // A stored program norm of a substrate.

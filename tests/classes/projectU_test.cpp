@@ -14,6 +14,7 @@
 #include "classes/calcU.h"
 #include "classes/klantU.h"
 #include "classes/orders.h"
+#include "common/tempFolder.h"
 #include "projectStore.h"
 
 namespace {
@@ -334,9 +335,8 @@ TEST(Project, ClosingClosesTheWorkOrderAndTheExtraWorkOnce) {
 
 TEST(Project, TheDocumentFolderIsOneComponentBelowTheDocumentsFolder) {
   FakeSession fake;
-  const std::filesystem::path root =
-      std::filesystem::temp_directory_path() / ("model3_docs_" + std::to_string(getpid()));
-  std::filesystem::remove_all(root);
+  TTempFolder tmp;
+  const std::filesystem::path root = tmp / "wortel";
   fake.session.documentenDir = (root / "documenten").string();
   TProject project;
   for (const char* code : {"", ".", "..", "a/b", "a\\b", "x\ty"}) {
@@ -355,7 +355,6 @@ TEST(Project, TheDocumentFolderIsOneComponentBelowTheDocumentsFolder) {
   EXPECT_TRUE(project.RemoveProjectMap());
   EXPECT_FALSE(std::filesystem::exists(map));
   EXPECT_TRUE(std::filesystem::is_directory(root / "documenten"));
-  std::filesystem::remove_all(root);
 }
 
 TEST(Project, XmlFieldsAndValuesPair) {
