@@ -1,8 +1,6 @@
 // Shell, resource and system helpers over the platform layer.
 #include "All/zylShell.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +11,7 @@
 #include "platform/folders.h"
 #include "platform/osInfo.h"
 #include "platform/process.h"
+#include "platform/removeTree.h"
 #include "platform/resources.h"
 #include "platform/singleInstance.h"
 
@@ -146,6 +145,7 @@ std::string SysErrorMessage(int err) {
 }
 
 std::string DeleteFileWithMessage(const std::string& fileName) {
-  if (::unlink(fileName.c_str()) == 0) return {};
-  return SysErrorMessage(errno);
+  std::error_code error;
+  if (platform::RemoveFile(fileName, error)) return {};
+  return SysErrorMessage(error.value());
 }

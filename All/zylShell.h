@@ -56,7 +56,8 @@ std::string FileVersionText(const std::string& fileName);
 // (bookworm)"), for the update check's user agent.
 std::string WindowsVersionName();
 
-// Deletes the file; the empty text, or the system's text for the failure.
+// Deletes the file (a symbolic link as a link, never a folder); the empty
+// text, or the system's text for the failure.
 std::string DeleteFileWithMessage(const std::string& fileName);
 // The system's Dutch text for an errno value.
 std::string SysErrorMessage(int err);

@@ -246,7 +246,12 @@ void TconcrBewerking::SetNormSoort(TClass soort) {
 void TconcrBewerking::SetFormule(TFormule* formule) {
   ZYL_ASSERT(formule != nullptr, "SetFormule zonder formule");
   formuleGezet_ = true;
+  const bool changed = formule != norm_->GetFormule();
   norm_->SetFormule(formule);
+  if (!changed) return;
+  // Another formula measures the building parts differently.
+  ResetAfmetingCache();
+  if (TBouwdeelRegel* regel = RegelVan(*this)) regel->ResetAfmetingen();
 }
 
 bool TconcrBewerking::HasEigenAfmeting() const {

@@ -36,6 +36,9 @@ class TBouwdeelRegel {
   virtual TconcrBouwdeel* GetConcrBouwdeel(int i) = 0;
   virtual int TotAfmetingCount() = 0;
   virtual TTotAfmeting* GetTotAfmeting(int i) = 0;
+  // Drops the dimension totals worked out so far, the line's and its
+  // operations': a measurement, a building part or an operation changed.
+  virtual void ResetAfmetingen() = 0;
 };
 
 class TBewerking : public TNamedIdObject {

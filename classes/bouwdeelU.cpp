@@ -186,6 +186,10 @@ void TconcrBouwdeel::InitMeetstaat() {
   }
 }
 
+void TconcrBouwdeel::MeetstaatGewijzigd() {
+  if (auto* regel = dynamic_cast<TBouwdeelRegel*>(GetOwner())) regel->ResetAfmetingen();
+}
+
 void TconcrBouwdeel::GetVariabeleWaarde(const std::string& name, int64_t& value,
                                         bool& found) const {
   for (int i = 0; i < meetstaat_->AfmetingCount(); ++i) {
@@ -244,6 +248,7 @@ void TconcrBouwdeel::Assign(const TIDObject* other) {
   ZYL_ASSERT(bouwdeel != nullptr, "TconcrBouwdeel.Assign van een " + other->ClassName());
   bouwdeel_ = bouwdeel->bouwdeel_;
   SetName(bouwdeel->GetName());
+  MeetstaatGewijzigd();
 }
 
 std::unique_ptr<TIDObject> TconcrBouwdeel::Clone() const {

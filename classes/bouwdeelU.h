@@ -103,6 +103,9 @@ class TconcrBouwdeel : public TCalcElt {
   static bool IsMaat(const TAfmeting* afmeting);
   // Every measure of the statement is empty (true without any).
   bool IsLeeg() const;
+  // The statement's measurements changed: the line drops what it worked out
+  // from them.
+  void MeetstaatGewijzigd();
 
   // The quantity is the statement's count (1 without one).
   int GetAantal() const override { return meetstaat_->GetAantal(); }

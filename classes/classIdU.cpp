@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <map>
+#include <mutex>
 #include <string_view>
 
 #include "All/zylFormat.h"
@@ -23,7 +24,7 @@ const char* const kOnbekend = "Onbekend";
 struct TRegistry {
   std::map<int, TClass> data;
   std::map<int, TClass> noUI;
-  bool modelRegistered = false;
+  std::once_flag modelRegistered;
 };
 
 TRegistry& Registry() {
@@ -40,10 +41,7 @@ void Register(std::map<int, TClass>& table, int id, TClass cls) {
 
 // The model's own data classes. The letters, invoices and catalogue classes
 // register themselves with the layers that hold them.
-void RegisterModelClasses() {
-  TRegistry& r = Registry();
-  if (r.modelRegistered) return;
-  r.modelRegistered = true;
+void RegisterModelClasses(TRegistry& r) {
   const std::pair<int, TClass> classes[] = {
       {1018, TToeslagArbKosten::StaticClass()},
       {1019, TToeslagMatKosten::StaticClass()},
@@ -72,6 +70,14 @@ void RegisterModelClasses() {
     Register(r.data, id, cls);
 }
 
+// Every look-up first makes sure the model's classes are in. The first one
+// may come from a worker thread, so the filling runs once, and every other
+// caller waits until it is done.
+void EnsureModelClasses() {
+  TRegistry& r = Registry();
+  std::call_once(r.modelRegistered, [&r] { RegisterModelClasses(r); });
+}
+
 // The class or one of its ancestors has the name.
 bool HasAncestorNamed(const TObject* obj, std::string_view name) {
   for (TClass c = obj->ClassType(); c != nullptr; c = c->parent)
@@ -84,7 +90,7 @@ bool HasAncestorNamed(const TObject* obj, std::string_view name) {
 // ---- The registry ----
 
 void RegisterIdClass(int id, TClass cls) {
-  RegisterModelClasses();
+  EnsureModelClasses();
   Register(Registry().data, id, cls);
 }
 
@@ -93,7 +99,7 @@ void RegisterNoUIClass(int id, TClass cls) {
 }
 
 TClass FindIdClass(int id) {
-  RegisterModelClasses();
+  EnsureModelClasses();
   auto it = Registry().data.find(id);
   return it == Registry().data.end() ? nullptr : it->second;
 }
@@ -105,7 +111,7 @@ TClass ClassIdToIdClass(int id) {
 }
 
 int IdClassToClassId(TClass cls) {
-  RegisterModelClasses();
+  EnsureModelClasses();
   for (const auto& [id, registered] : Registry().data)
     if (registered == cls) return id;
   return -1;

@@ -1,8 +1,10 @@
 // Class ids of the data classes and the registry that turns an id back into
 // its class; the Dutch class names used in messages; the small shared
 // enumerations with their stored codes and texts; the row colours of tree
-// elements and the error-information record. Not thread-safe: the registry
-// is filled at start-up, before any other thread runs.
+// elements and the error-information record. Look-ups are safe from any
+// thread: the model's own classes are filled in once, by the first look-up,
+// whichever thread makes it. Registering further classes belongs to the
+// start-up, before any other thread runs.
 #pragma once
 
 #include <cstdint>

@@ -219,6 +219,11 @@ int TAfmeting::RoundedWaarde() const {
   return static_cast<int>(std::nearbyint(static_cast<long double>(waarde_) / MoneyScale));
 }
 
+void TAfmeting::Gewijzigd() {
+  if (auto* eigenaar = dynamic_cast<TAfmetingEigenaar*>(GetOwner()))
+    eigenaar->AfmetingGewijzigd(*this);
+}
+
 void TAfmeting::GiveName(const std::string& name) {
   SetName(name);
   SetNeedsSaving(false);
@@ -356,7 +361,7 @@ std::string TExtraLengteAantal::CheckWaarde(const std::string& text) const {
 }
 
 void TExtraLengteAantal::SetWaarde(int64_t waarde) {
-  count_ = static_cast<int>(std::nearbyint(static_cast<long double>(waarde) / MoneyScale));
+  SetCountUnmarked(static_cast<int>(std::nearbyint(static_cast<long double>(waarde) / MoneyScale)));
 }
 
 // ---- Result dimensions ----

@@ -144,6 +144,19 @@ class TConvertException : public EZylException {
 
 // ---- Dimensions ----
 
+class TAfmeting;
+
+// An owner of dimensions that works something out from their values (the
+// measurement statement, for its building part's line): told whenever the
+// value of one of them changes, by whatever setter.
+class TAfmetingEigenaar {
+ public:
+  virtual void AfmetingGewijzigd(TAfmeting& afmeting) = 0;
+
+ protected:
+  ~TAfmetingEigenaar() = default;
+};
+
 class TAfmeting : public TNamedIdObject {
   ZYL_CLASS(TAfmeting, TNamedIdObject)
  public:
@@ -176,12 +189,35 @@ class TAfmeting : public TNamedIdObject {
   // The stored value rounded to a whole number, halves to even.
   int RoundedWaarde() const;
   // The change-checked setter, and the one that marks without comparing.
-  void SetChecked(int64_t waarde) { SetIfChangedCurr(waarde, waarde_, this); }
+  // Every change of a value goes through these or the unmarked setters
+  // below, so the owner hears of each one.
+  void SetChecked(int64_t waarde) {
+    if (waarde == waarde_) return;
+    SetMarked(waarde);
+  }
   void SetMarked(int64_t waarde) {
+    const bool changed = waarde != waarde_;
     waarde_ = waarde;
     SetNeedsSaving(true);
+    if (changed) Gewijzigd();
   }
-  void SetCountChecked(int n) { SetIfChangedInt(n, count_, this); }
+  void SetCountChecked(int n) {
+    if (n == count_) return;
+    count_ = n;
+    SetNeedsSaving(true);
+    Gewijzigd();
+  }
+  // The setters that leave the needs-saving flag alone.
+  void SetUnmarked(int64_t waarde) {
+    if (waarde == waarde_) return;
+    waarde_ = waarde;
+    Gewijzigd();
+  }
+  void SetCountUnmarked(int n) {
+    if (n == count_) return;
+    count_ = n;
+    Gewijzigd();
+  }
   // The constructor's name, without a needs-saving mark.
   void GiveName(const std::string& name);
   // The decimal-number check, then `negative` for a value below 0; the
@@ -196,6 +232,10 @@ class TAfmeting : public TNamedIdObject {
 
   int64_t waarde_ = 0;  // decimal dimensions: the value × 10000
   int count_ = 0;       // whole-number dimensions
+
+ private:
+  // Tells the owner, when it works something out from its dimensions.
+  void Gewijzigd();
 };
 
 ZYL_DECLARE_LISTS_FROM(TAfmeting, TNamedIDlist)
@@ -403,7 +443,7 @@ class TAantalAfmeting : public TDecimaleWaarde<TResultAfmeting> {
   std::string WaardeAsString() const override { return MoneyToText(0, false, waarde_); }
   void SetWaardeAsString(const std::string& text) override;
   // Without a mark.
-  void SetIntWaarde(int n) override { waarde_ = int64_t{n} * MoneyScale; }
+  void SetIntWaarde(int n) override { SetUnmarked(int64_t{n} * MoneyScale); }
   bool isEmtpy() const override { return waarde_ == 0; }
   std::string GetXMLTag() override { return "a"; }
   // The other's whole number.

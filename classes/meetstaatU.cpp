@@ -26,7 +26,26 @@ void TMeetstaat::SetNeedsSavingDeep() {
     GetAfmeting(i)->SetNeedsSavingDeep();
 }
 
+void TMeetstaat::AfmetingGewijzigd(TAfmeting&) {
+  MeetstaatGewijzigd();
+}
+
+void TMeetstaat::MeetstaatGewijzigd() {
+  if (auto* bouwdeel = dynamic_cast<TconcrBouwdeel*>(GetOwner())) bouwdeel->MeetstaatGewijzigd();
+}
+
 // ---- TConcrMeetStaat ----
+
+void TConcrMeetStaat::ClearAfmetingen() {
+  afmetingen_.Clear();
+  MeetstaatGewijzigd();
+}
+
+void TConcrMeetStaat::AddAfmeting(TAfmeting* afmeting) {
+  afmeting->SetOwner(this);
+  afmetingen_.Add(afmeting);
+  MeetstaatGewijzigd();
+}
 
 TAfmeting* TConcrMeetStaat::FindAfmeting(TClass cls) const {
   for (TAfmeting* afmeting : afmetingen_)
@@ -150,8 +169,10 @@ void TConcrMeetStaat::AssignDynamic(const TIDObject* other) {
   for (TAfmeting* afmeting : meetstaat->afmetingen_) {
     std::unique_ptr<TIDObject> clone = afmeting->Clone();
     clone->SetNeedsSaving(true);
+    clone->SetOwner(this);
     afmetingen_.Add(static_cast<TAfmeting*>(clone.release()));
   }
+  MeetstaatGewijzigd();
 }
 
 // ---- Free routines ----

@@ -12,7 +12,9 @@
 
 class TconcrBouwdeel;
 
-class TMeetstaat : public TPrjComp {
+// A statement owns its dimensions and tells its building part (and through it
+// the line) of every change of their values or of the set of dimensions.
+class TMeetstaat : public TPrjComp, public TAfmetingEigenaar {
   ZYL_CLASS(TMeetstaat, TPrjComp)
  public:
   TMeetstaat() = default;
@@ -51,6 +53,12 @@ class TMeetstaat : public TPrjComp {
   bool NeedsSaving() const override;
   void SetNeedsSavingDeep() override;
   bool IsEmpty() const override { return false; }
+
+  void AfmetingGewijzigd(TAfmeting& afmeting) override;
+
+ protected:
+  // Tells the owning building part that the measurements changed.
+  void MeetstaatGewijzigd();
 };
 
 class TConcrMeetStaat : public TMeetstaat {
@@ -79,8 +87,9 @@ class TConcrMeetStaat : public TMeetstaat {
   std::string ExtraLengteAantalAsString() const override;
   void SetExtraLengteAantal(int n) override;
   TAfmeting* FindAfmeting(TClass cls) const override;
-  void ClearAfmetingen() override { afmetingen_.Clear(); }
-  void AddAfmeting(TAfmeting* afmeting) override { afmetingen_.Add(afmeting); }
+  void ClearAfmetingen() override;
+  // The statement becomes the dimension's owner.
+  void AddAfmeting(TAfmeting* afmeting) override;
 
   // Only checks that the other is a statement too.
   void Assign(const TIDObject* other) override;

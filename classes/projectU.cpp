@@ -23,6 +23,7 @@
 #include "classes/orders.h"
 #include "classes/profielU.h"
 #include "classes/visitorU.h"
+#include "platform/removeTree.h"
 
 namespace {
 
@@ -495,10 +496,10 @@ int TProject::ArchivedDocumentCount() {
 
 bool TProject::RemoveProjectMap() {
   if (!IsGeldigeMapCode(GetCode())) return false;
-  const std::string folder = GetProjectMap(false);
+  // A link named like the project is removed as a link: what it points at
+  // lies outside the documents folder.
   std::error_code error;
-  if (!std::filesystem::exists(std::filesystem::symlink_status(folder, error))) return false;
-  return std::filesystem::remove_all(folder, error) > 0 && !error;
+  return platform::RemoveTree(GetProjectMap(false), error) > 0 && !error;
 }
 
 // ---- Lock, invoices, listeners, checks ----

@@ -571,7 +571,7 @@ bool TProjectDeelRegel::NeedsSaving() const {
 
 void TProjectDeelRegel::SetAantal(int aantal) {
   TBaseProjectdeelRegel::SetAantal(aantal);
-  InvalidateCaches();
+  ResetAfmetingen();
 }
 
 int TProjectDeelRegel::GetVoortgang() {
@@ -681,7 +681,7 @@ void TProjectDeelRegel::ForEachBewerking(F f) {
       f(static_cast<TconcrBewerking*>(GetChild(g, i)));
 }
 
-void TProjectDeelRegel::InvalidateCaches() {
+void TProjectDeelRegel::ResetAfmetingen() {
   totAfmetingen_.reset();
   // Loose operations carry their own dimension; only the system operations'
   // dimensions follow from the building parts.
@@ -747,24 +747,24 @@ void TProjectDeelRegel::AddConcrBouwdeel(TconcrBouwdeel* deel, bool queueNew) {
   else
     ZYL_ASSERT(deel->GetBouwdeel() == GetBouwdeel(), "bouwdeel van een ander soort in de regel");
   AddChild(0, deel, queueNew);
-  InvalidateCaches();
+  ResetAfmetingen();
 }
 
 void TProjectDeelRegel::InsertConcrBouwdeel(int index, TconcrBouwdeel* deel) {
   EnsureGroupLoaded(0);
   InsertChild(0, deel, index, true);
-  InvalidateCaches();
+  ResetAfmetingen();
 }
 
 void TProjectDeelRegel::RemoveConcrBouwdeel(TconcrBouwdeel* deel, bool queueDelete) {
   EnsureGroupLoaded(0);
-  InvalidateCaches();
+  ResetAfmetingen();
   RemoveChild(0, deel, queueDelete);
 }
 
 void TProjectDeelRegel::RemoveAllConcrBouwdelen(bool queueDelete) {
   EnsureGroupLoaded(0);
-  InvalidateCaches();
+  ResetAfmetingen();
   RemoveGroupChildren(0, queueDelete);
 }
 
@@ -779,7 +779,7 @@ void TProjectDeelRegel::DeleteConcrBouwdelenDB() {
   if (GetID() != -1) ZylData().DeleteConcrBouwdelenVanRegel(*this);
   ClearChildGroup(0);
   groupLoaded_[0] = true;
-  InvalidateCaches();
+  ResetAfmetingen();
 }
 
 // ---- Operations ----
@@ -787,7 +787,7 @@ void TProjectDeelRegel::DeleteConcrBouwdelenDB() {
 void TProjectDeelRegel::AddBewerking(TconcrBewerking* bewerking, bool queueNew) {
   EnsureGroupLoaded(1);
   AddChild(1, bewerking, queueNew);
-  InvalidateCaches();
+  ResetAfmetingen();
 }
 
 TconcrBewerking* TProjectDeelRegel::GetBewerking(int i) {
@@ -802,7 +802,7 @@ int TProjectDeelRegel::BewerkingCount() {
 void TProjectDeelRegel::RemoveBewerking(TconcrBewerking* bewerking, bool queueDelete) {
   EnsureGroupLoaded(1);
   RemoveChild(1, bewerking, queueDelete);
-  InvalidateCaches();
+  ResetAfmetingen();
 }
 
 void TProjectDeelRegel::AddLosseBewerking(TconcrBewerking* bewerking, bool queueNew) {
@@ -810,7 +810,7 @@ void TProjectDeelRegel::AddLosseBewerking(TconcrBewerking* bewerking, bool queue
              "losse bewerking zonder eigen afmeting");
   EnsureGroupLoaded(2);
   AddChild(2, bewerking, queueNew);
-  InvalidateCaches();
+  ResetAfmetingen();
 }
 
 TconcrBewerking* TProjectDeelRegel::GetLosseBewerking(int i) {
@@ -826,7 +826,7 @@ void TProjectDeelRegel::RemoveLosseBewerking(TconcrBewerking* bewerking, bool qu
   ZYL_ASSERT(Is<TConcrBewEigenAfmeting>(bewerking), "losse bewerking zonder eigen afmeting");
   EnsureGroupLoaded(2);
   RemoveChild(2, bewerking, queueDelete);
-  InvalidateCaches();
+  ResetAfmetingen();
 }
 
 int TProjectDeelRegel::IndexOfBewerking(TconcrBewerking* bewerking) {
@@ -845,7 +845,7 @@ void TProjectDeelRegel::RemoveAllBewerkingen(bool queueDelete) {
     EnsureGroupLoaded(g);
     RemoveGroupChildren(g, queueDelete);
   }
-  InvalidateCaches();
+  ResetAfmetingen();
 }
 
 void TProjectDeelRegel::RemoveSysteemBewerkingen(bool queueDelete) {
@@ -853,7 +853,7 @@ void TProjectDeelRegel::RemoveSysteemBewerkingen(bool queueDelete) {
   EnsureGroupLoaded(2);
   RemoveGroupChildren(1, queueDelete);
   RemoveGroupChildren(2, true);
-  InvalidateCaches();
+  ResetAfmetingen();
 }
 
 TConcrArtikel* TProjectDeelRegel::GetConcrArtikel(int i) {

@@ -278,6 +278,10 @@ class TProjectDeelRegel : public TBaseProjectdeelRegel, public TBouwdeelRegel {
   int TotAfmetingCount() override;
   // Builds the totals anew and answers entry i.
   TTotAfmeting* GetTotAfmeting(int i) override;
+  // Drops the dimension totals and, unless they are being built, the
+  // operations' cached dimensions. The line calls it itself on every change
+  // below it; the calculation editor after editing the measurements.
+  void ResetAfmetingen() override;
 
   // ---- Building parts ----
 
@@ -391,9 +395,6 @@ class TProjectDeelRegel : public TBaseProjectdeelRegel, public TBouwdeelRegel {
   // Every operation of groups 1 and 2.
   template <class F>
   void ForEachBewerking(F f);
-  // Drops the dimension totals and, unless they are being built, the
-  // operations' cached dimensions.
-  void InvalidateCaches();
   // The text per dimension total: value / total for each total.
   std::string PerAfmetingAsString(bool skipNotPositive,
                                   const std::function<std::string(int64_t)>& text);

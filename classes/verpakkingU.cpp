@@ -46,7 +46,9 @@ void TVerpakking::GetGegevens(int& soortId, int& eenheidId, double& size) const 
 }
 
 double TVerpakking::GetGrootteIn(const TUnit* unit) const {
-  if (unit == nullptr || eenheid_ == nullptr) return grootte_;
+  if (unit == nullptr) return 1;
+  // A packaging whose unit was never set is taken to be in the asked unit.
+  if (eenheid_ == nullptr) return grootte_;
   float factor = 1;
   TUnitHandler* handler = SessionData().GetUnitHandler();
   ZYL_ASSERT(handler != nullptr, "geen eenhedenbeheer in de sessie");

@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "platform/osFile.h"
+#include "platform/removeTree.h"
 
 namespace fs = std::filesystem;
 
@@ -298,7 +299,8 @@ void TIniFile::Save() const {
   if (ec) target = fileName_;
   auto fail = [&](const std::string& tempName) {
     std::string reason = ErrnoText();
-    if (!tempName.empty()) ::unlink(tempName.c_str());
+    std::error_code ignored;
+    if (!tempName.empty()) platform::RemoveFile(tempName, ignored);
     throw EIniFileError("Kan inibestand " + fileName_.string() + " niet opslaan: " + reason);
   };
 

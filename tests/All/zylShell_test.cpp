@@ -152,6 +152,14 @@ TEST(ZylShell, FoldersVersionsAndDeleting) {
   EXPECT_EQ(DeleteFileWithMessage(file), "");
   EXPECT_FALSE(std::filesystem::exists(file));
   EXPECT_EQ(DeleteFileWithMessage(file), "Het systeem kan het opgegeven bestand niet vinden.");
+  // A link goes, not the file it names; a folder is no file.
+  const std::string doel = tmp.WriteFile("doel.txt", "x");
+  std::filesystem::create_symlink(doel, tmp / "link.txt");
+  EXPECT_EQ(DeleteFileWithMessage(tmp / "link.txt"), "");
+  EXPECT_FALSE(std::filesystem::is_symlink(tmp / "link.txt"));
+  EXPECT_TRUE(std::filesystem::exists(doel));
+  EXPECT_EQ(DeleteFileWithMessage(tmp.MakeDir("map")), "Het opgegeven bestand is een map.");
+  EXPECT_TRUE(std::filesystem::is_directory(tmp / "map"));
 }
 
 }  // namespace

@@ -82,7 +82,6 @@ TEST_F(Operations, MinutesLabourAndMaterialOfAnOperation) {
 
   // The frame gets larger: the line drops the cached totals.
   regel->GetConcrBouwdeel(0)->GetMeetstaat()->SetBreedte(20000);
-  op->ResetAfmetingCache();
   EXPECT_FLOAT_EQ(op->BerekenTijd(), 48);
   EXPECT_EQ(art->GetMatKosten(0), 80000);
 }

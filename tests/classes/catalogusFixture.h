@@ -275,6 +275,8 @@ class TCatalogusSession : public TFakeSessionData {
 class TTestRegel : public TCalcElt, public TBouwdeelRegel {
   ZYL_CLASS(TTestRegel, TCalcElt)
  public:
+  int resets = 0;  // calls of ResetAfmetingen
+
   TTestRegel() { SetChildGroupCount(3); }
   explicit TTestRegel(TBouwdeel* bouwdeel) : TTestRegel() { bouwdeel_ = bouwdeel; }
 
@@ -292,6 +294,13 @@ class TTestRegel : public TCalcElt, public TBouwdeelRegel {
   }
   int TotAfmetingCount() override { return Totalen().Count(); }
   TTotAfmeting* GetTotAfmeting(int i) override { return Totalen().Get(i); }
+  // Its own totals are made on each request; the operations keep theirs.
+  void ResetAfmetingen() override {
+    ++resets;
+    for (int g = 1; g <= 2; ++g)
+      for (int i = 0; i < ChildCount(g); ++i)
+        static_cast<TconcrBewerking*>(GetChild(g, i))->ResetAfmetingCache();
+  }
 
   TconcrBouwdeel* AddConcrBouwdeel() {
     auto* part = new TconcrBouwdeel(this, bouwdeel_);

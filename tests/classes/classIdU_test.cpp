@@ -4,10 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <iterator>
+#include <thread>
+#include <vector>
+
+#include "classes/bewerkingU.h"
+#include "classes/bouwdeelU.h"
 #include "classes/calcU.h"
+#include "classes/concrArtikelU.h"
 #include "classes/orders.h"
 #include "classes/sdCalcU.h"
 #include "classes/verbruikU.h"
+#include "dbengine/childProcess.h"
 #include "fakes/FakeSession.h"
 
 namespace {
@@ -27,6 +36,39 @@ TEST(ClassIds, EveryRegisteredDataClassAnswersItsOwnId) {
   EXPECT_TRUE(fake.ui.messages.empty());
   TEmptyProject leeg;
   EXPECT_EQ(leeg.ClassID(), 1145);
+}
+
+// The number of wrong answers when several threads make the first look-ups of
+// the registry at once.
+int WrongFirstLookUps() {
+  const std::pair<int, TClass> expected[] = {{4010, TConcrArtikel::StaticClass()},
+                                             {4001, TConcrBewEigenAfmeting::StaticClass()},
+                                             {4000, TconcrBewerking::StaticClass()},
+                                             {1100, TconcrBouwdeel::StaticClass()}};
+  constexpr int kThreads = 8;
+  std::atomic<int> waiting{kThreads};
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      waiting.fetch_sub(1);
+      while (waiting.load() > 0) {
+      }
+      const auto& [id, cls] = expected[t % std::size(expected)];
+      if (t % 2 == 0 ? FindIdClass(id) != cls : IdClassToClassId(cls) != id) wrong.fetch_add(1);
+    });
+  for (std::thread& thread : threads)
+    thread.join();
+  return wrong.load();
+}
+
+// Each child process races on a registry nobody has used yet (CTest runs
+// every test in a process of its own); one race alone may go right by luck.
+TEST(ClassIds, FirstLookUpsFromSeveralThreadsAtOnce) {
+  for (int run = 0; run < 20; ++run) {
+    TChildProcess child([](TChildChannel&) { return WrongFirstLookUps(); });
+    EXPECT_EQ(child.Wait(), 0) << "run " << run;
+  }
 }
 
 TEST(ClassIds, UnknownIdsAndClassesAreReported) {

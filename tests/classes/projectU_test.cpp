@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "classes/calcBewOpBouwdeel.h"
 #include "classes/calcU.h"
@@ -351,10 +352,54 @@ TEST(Project, TheDocumentFolderIsOneComponentBelowTheDocumentsFolder) {
   EXPECT_EQ(map, (root / "documenten" / "2024-17").string() + "/");
   EXPECT_TRUE(std::filesystem::is_directory(map));
   EXPECT_EQ(project.GetFotoMap(), map + "fotos/");
-  std::ofstream(map + "offerte.rtf") << "x";
-  EXPECT_TRUE(project.RemoveProjectMap());
-  EXPECT_FALSE(std::filesystem::exists(map));
-  EXPECT_TRUE(std::filesystem::is_directory(root / "documenten"));
+}
+
+TEST(Project, RemovingTheDocumentFolderNeverReachesOutsideIt) {
+  namespace fs = std::filesystem;
+  // Files beside the documents folder that a link may point at.
+  const std::vector<std::string> buiten = {"buiten/bewaar.txt", "buiten/sub/diep.txt",
+                                           "buiten.txt"};
+  struct Case {
+    const char* what;
+    std::function<void(const TTempFolder&)> make;
+    bool removed;
+  };
+  const std::vector<Case> cases = {
+      {"a folder with documents",
+       [](const TTempFolder& t) {
+         t.WriteFile("documenten/2024-17/offerte.rtf", "x");
+         t.WriteFile("documenten/2024-17/fotos/gevel.jpg", "x");
+       },
+       true},
+      {"the project folder is a link to a folder outside",
+       [](const TTempFolder& t) { fs::create_symlink(t / "buiten", t / "documenten/2024-17"); },
+       true},
+      {"links inside the project folder to a folder and a file outside",
+       [](const TTempFolder& t) {
+         t.WriteFile("documenten/2024-17/offerte.rtf", "x");
+         fs::create_symlink(t / "buiten", t / "documenten/2024-17/fotos");
+         fs::create_symlink(t / "buiten.txt", t / "documenten/2024-17/brief.rtf");
+       },
+       true},
+      {"no project folder", [](const TTempFolder&) {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeSession fake;
+    TTempFolder tmp;
+    tmp.MakeDir("documenten");
+    for (const std::string& rel : buiten)
+      tmp.WriteFile(rel, "x");
+    c.make(tmp);
+    fake.session.documentenDir = tmp / "documenten";
+    TProject project;
+    project.SetCode("2024-17");
+    EXPECT_EQ(project.RemoveProjectMap(), c.removed);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(tmp / "documenten/2024-17")));
+    EXPECT_TRUE(fs::is_directory(tmp / "documenten"));
+    for (const std::string& rel : buiten)
+      EXPECT_TRUE(fs::exists(tmp / rel)) << rel;
+  }
 }
 
 TEST(Project, XmlFieldsAndValuesPair) {

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "classes/calcBewOpBouwdeel.h"
 #include "projectStore.h"
 
@@ -133,6 +136,57 @@ TEST_F(Regels, ALooseOperationCountsWithoutBuildingParts) {
   EXPECT_THROW(regel->AddLosseBewerking(&gewoon, false), EZylAssertion);
   gewoon.ClearOwner();
   EXPECT_EQ(regel->SysteemStatus(cat.nieuw), 4 + 1);
+}
+
+TEST_F(Regels, EveryChangeBelowALineShowsInItsTotalsAtOnce) {
+  // A frame of 2 by 1 (6 m) with grounding (6 min/m) and lacquering (8 min/m)
+  // at 45.00 an hour: 84 minutes, 63.00.
+  struct Case {
+    const char* what;
+    std::function<void(TconcrBouwdeel&)> change;
+    int64_t omtrek;
+  };
+  const std::vector<Case> cases = {
+      {"the height through the statement",
+       [](TconcrBouwdeel& d) { d.GetMeetstaat()->SetHoogte(Eur(3)); }, Eur(8)},
+      {"the count through the statement", [](TconcrBouwdeel& d) { d.GetMeetstaat()->SetAantal(2); },
+       Eur(12)},
+      {"the width typed into its dimension",
+       [](TconcrBouwdeel& d) {
+         d.GetMeetstaat()->FindAfmeting(TBreedte::StaticClass())->SetWaardeAsString("2");
+       },
+       Eur(8)},
+      {"the measurements of another building part",
+       [this](TconcrBouwdeel& d) {
+         TconcrBouwdeel ander(nullptr, cat.kozijn);
+         ander.GetMeetstaat()->SetHoogte(Eur(4));
+         ander.GetMeetstaat()->SetBreedte(Eur(1));
+         d.AssignDynamic(&ander);
+       },
+       Eur(10)},
+      {"the building part set again, its measurements dropped",
+       [this](TconcrBouwdeel& d) { d.SetBouwdeel(cat.kozijn); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TProjectDeelRegel* regel = Regel();
+    TconcrBouwdeel* kozijn = Kozijn(regel);
+    Op(regel, cat.grondverven, cat.nieuw, cat.wit);
+    Op(regel, cat.aflakken, cat.nieuw, cat.hoogglans);
+    // Every total worked out once, so that each cache is filled.
+    ASSERT_FLOAT_EQ(regel->GetTijd(AlleToeslagen), 84);
+    ASSERT_EQ(regel->GetArbeidsKosten(1, AlleToeslagen), Eur(63));
+    ASSERT_EQ(regel->TotAfmetingCount(), 1);
+    ASSERT_EQ(regel->GetBewerking(0)->GetTotAfmeting()->GetWaarde(), Eur(6));
+
+    c.change(*kozijn);
+    const float minuten = 14.0f * static_cast<float>(c.omtrek) / Eur(1);
+    EXPECT_FLOAT_EQ(regel->GetTijd(AlleToeslagen), minuten);
+    EXPECT_EQ(regel->GetArbeidsKosten(1, AlleToeslagen), Eur(0.75 * minuten));
+    EXPECT_EQ(regel->GetBewerking(1)->GetTotAfmeting()->GetWaarde(), c.omtrek);
+    ASSERT_EQ(regel->TotAfmetingCount(), 1);
+    EXPECT_EQ(regel->GetTotAfmeting(0)->GetWaarde(), c.omtrek);
+  }
 }
 
 TEST_F(Regels, SystemsCompleteOrNot) {
