@@ -741,13 +741,18 @@ void EvaluatePredicate(const TExpToken* t, TExpToken* r, const TEvalContext& c) 
 }
 
 TExpTreePtr Evaluate(const TExpToken* t, const TEvalContext& c) {
+  // Every operand is read through here, so this one test keeps the empty value
+  // of a "?" that nothing was bound to from being read as a value.
+  if (t->Kind == ekConstant && t->IsParameter && t->DataType == kdtNone)
+    RaiseSqlError("No value for parameter '" + t->Text + "'");
   TExpTreePtr r(PopExpToken());
   r->Assign(*t);
   // The result never owns the evaluated tree's children.
   r->Left = r->Right = nullptr;
   r->Arguments.clear();
-  // Readers copy and compare a result over its whole declared size, NULL or not.
-  r->ReserveValue(r->DataSize);
+  // Readers copy and compare a result over its whole declared size, NULL or
+  // not; a value of no size (the NULL literal) is still read as a zero word.
+  r->ReserveValue(std::max(r->DataSize, 8));
   switch (t->Kind) {
     case ekUnaryOperator: {
       TExpTreePtr o = Evaluate(t->Left, c);
