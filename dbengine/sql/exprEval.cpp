@@ -255,7 +255,11 @@ void Arithmetic(uint8_t op, const TExpToken* l, const TExpToken* r, TExpToken* r
           v = a - b;
           break;
         case eoMultiply:
-          v = DivideRounded(a * b, 10000);
+          // Amounts reach 2^63 and a LARGEINT operand counts 10^4 times its
+          // value, so the product can leave 128 bits; its result then
+          // certainly leaves the BCD range.
+          if (__builtin_mul_overflow(a, b, &v)) RaiseOverflow("'" + res->Text + "'");
+          v = DivideRounded(v, 10000);
           break;
         default:
           if (b == 0) {

@@ -421,3 +421,21 @@ TEST(ExpressionEvaluation, NullLiteralBesideAndOr) {
 }
 
 }  // namespace
+
+namespace {
+
+// BCD products are computed on 1/10000 units in 128 bits; operands whose
+// product leaves even that range are an overflow, not a wrapped value (2^62
+// units times the inverse of 625 modulo 2^62 wrapped to 2^66 units).
+TEST(ExpressionEvaluation, HugeBcdProductOverflows) {
+  TTestRow row;
+  exprtest::FillStandardRow(row);
+  for (const char* text :
+       {"CAST('461168601842738.7904' AS DECIMAL(20,4)) * 1335544270936571537",
+        "CAST(900000000000000 AS DECIMAL(20,0)) * Big", "Big * CAST(900000000000000 AS DECIMAL)",
+        "CAST(900000000000000 AS DECIMAL) * CAST(900000000000000 AS DECIMAL)"})
+    EXPECT_EQ(row.Eval(text), "error: Arithmetic overflow in the expression '*'") << text;
+  EXPECT_EQ(row.Eval("CAST(900000000000000 AS DECIMAL) * 1"), "bcd:900000000000000/0");
+}
+
+}  // namespace
