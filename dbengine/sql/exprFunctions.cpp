@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "dbengine/kluisError.h"
 #include "dbengine/kluisUtils.h"
 #include "dbengine/sql/exprConvert.h"
 #include "dbengine/sql/exprEval.h"
