@@ -1,5 +1,4 @@
-// Expression evaluation: the frame, the operators, the predicates and the
-// functions of the dialect.
+// Expression evaluation: the frame, the operators and the predicates.
 #include "dbengine/sql/exprEval.h"
 
 #include <cmath>
@@ -8,6 +7,7 @@
 #include "dbengine/kluisError.h"
 #include "dbengine/kluisUtils.h"
 #include "dbengine/sql/exprConvert.h"
+#include "dbengine/sql/exprFunctions.h"
 #include "dbengine/sql/exprHost.h"
 #include "dbengine/sql/exprText.h"
 #include "dbengine/sql/exprTypes.h"
@@ -16,19 +16,9 @@
 
 using namespace exprtype;
 
-namespace {
+namespace exprvalue {
 
-struct TEvalContext {
-  void* row;
-  void* callbackContext;
-  uint16_t sortId;
-  uint16_t languageId;
-  TColumnValueCallback columnValue;
-};
-
-TExpTreePtr Evaluate(const TExpToken* token, const TEvalContext& c);
-
-[[noreturn]] void RaiseOverflow(const std::string& what) {
+void RaiseOverflow(const std::string& what) {
   RaiseSqlError("Arithmetic overflow in the expression " + what);
 }
 
@@ -46,6 +36,32 @@ bool Truth(const TExpToken* t) {
   return t->ValueU16() != 0;
 }
 
+int64_t Amount(const TExpToken* t) {
+  return FieldBcdToCurr(t->Value());
+}
+
+void PutCurrency(TExpToken* r, __int128 amount, const TExpToken* node) {
+  if (amount > INT64_MAX || amount < INT64_MIN) RaiseOverflow("'" + node->Text + "'");
+  r->SetDataSize(kluis::kBcdSize);
+  CurrToFieldBcd(r->Scale, r->Value(), static_cast<int64_t>(amount));
+}
+
+int32_t CheckedDay(__int128 day, const TExpToken* node) {
+  if (day < 1 || day > sqldate::kMaxDayNumber) RaiseOverflow("'" + node->Text + "'");
+  return static_cast<int32_t>(day);
+}
+
+int64_t StampDay(double ts, const TExpToken* node) {
+  if (!std::isfinite(ts) || std::fabs(ts) > 1e18) RaiseOverflow("'" + node->Text + "'");
+  return static_cast<int64_t>(std::floor(ts / sqldate::kMsPerDay));
+}
+
+}  // namespace exprvalue
+
+using namespace exprvalue;
+
+namespace {
+
 // The whole value of an integer, date or time token.
 int64_t Whole(const TExpToken* t) {
   switch (t->DataType) {
@@ -59,10 +75,6 @@ int64_t Whole(const TExpToken* t) {
     default:
       return t->ValueI32();
   }
-}
-
-int64_t Amount(const TExpToken* t) {
-  return FieldBcdToCurr(t->Value());
 }
 
 bool IsText(const TExpToken* t) {
@@ -147,20 +159,9 @@ int64_t CheckedWhole(__int128 v, uint8_t type, const TExpToken* node) {
   return static_cast<int64_t>(v);
 }
 
-int32_t CheckedDay(__int128 day, const TExpToken* node) {
-  if (day < 1 || day > sqldate::kMaxDayNumber) RaiseOverflow("'" + node->Text + "'");
-  return static_cast<int32_t>(day);
-}
-
 int32_t WrapTime(__int128 ms) {
   __int128 r = ms % sqldate::kMsPerDay;
   return static_cast<int32_t>(r < 0 ? r + sqldate::kMsPerDay : r);
-}
-
-// The day number of a timestamp; a value no calendar holds is an overflow.
-int64_t StampDay(double ts, const TExpToken* node) {
-  if (!std::isfinite(ts) || std::fabs(ts) > 1e18) RaiseOverflow("'" + node->Text + "'");
-  return static_cast<int64_t>(std::floor(ts / sqldate::kMsPerDay));
 }
 
 // The whole operand moving a date or time, negated for a subtraction.
@@ -174,12 +175,6 @@ __int128 DivideRounded(__int128 a, __int128 b) {
   __int128 twice = (r < 0 ? -r : r) * 2, absB = b < 0 ? -b : b;
   if (twice > absB || (twice == absB && (q & 1) != 0)) q += ((a < 0) != (b < 0)) ? -1 : 1;
   return q;
-}
-
-void PutCurrency(TExpToken* r, __int128 amount, const TExpToken* node) {
-  if (amount > INT64_MAX || amount < INT64_MIN) RaiseOverflow("'" + node->Text + "'");
-  r->SetDataSize(kluis::kBcdSize);
-  CurrToFieldBcd(r->Scale, r->Value(), static_cast<int64_t>(amount));
 }
 
 void Arithmetic(uint8_t op, const TExpToken* l, const TExpToken* r, TExpToken* res) {
@@ -260,7 +255,11 @@ void Arithmetic(uint8_t op, const TExpToken* l, const TExpToken* r, TExpToken* r
           v = a - b;
           break;
         case eoMultiply:
-          v = DivideRounded(a * b, 10000);
+          // Amounts reach 2^63 and a LARGEINT operand counts 10^4 times its
+          // value, so the product can leave 128 bits; its result then
+          // certainly leaves the BCD range.
+          if (__builtin_mul_overflow(a, b, &v)) RaiseOverflow("'" + res->Text + "'");
+          v = DivideRounded(v, 10000);
           break;
         default:
           if (b == 0) {
@@ -356,330 +355,8 @@ void Unary(uint8_t op, const TExpToken* o, TExpToken* r) {
   }
 }
 
-// ---------------------------------------------------------------- functions
-
-std::string TextOf(const TExpToken* t) {
-  return t->IsNull ? std::string() : t->ValueText();
-}
-
-void PutTextResult(TExpToken* r, const std::string& text) {
-  r->PutText(text);  // an empty result is NULL
-  if (r->DataType == kdtNone) r->DataType = kdtString;
-}
-
-void EvaluateFunction(const TExpToken* t, TExpToken* r, const TEvalContext& c) {
-  auto eval = [&](size_t i) {
-    const TExpToken* a = t->GetArgument(i);
-    if (a == nullptr) RaiseSqlError("Internal error: Argument missing in '" + t->Text + "'");
-    return Evaluate(a, c);
-  };
-  switch (t->OpCode) {
-    case eoSum:
-    case eoRunSum:
-    case eoCount:
-    case eoMin:
-    case eoMax:
-    case eoAvg: {
-      TExpTreePtr a = eval(0);
-      r->IsNull = a->IsNull;
-      r->DataType = a->DataType;
-      r->SetDataSize(a->DataSize);
-      if (a->DataSize > 0) std::memcpy(r->Value(), a->Value(), static_cast<size_t>(a->DataSize));
-      return;
-    }
-    case eoUpper:
-    case eoLower: {
-      TExpTreePtr a = eval(0);
-      if (a->IsNull) {
-        SetNull(r);
-        return;
-      }
-      std::string text = a->ValueText();
-      r->PutText(t->OpCode == eoUpper ? ExprUpperCase(c.languageId, c.sortId, text)
-                                      : ExprLowerCase(c.languageId, c.sortId, text));
-      return;
-    }
-    case eoSubstring: {
-      std::string text;
-      {
-        TExpTreePtr a = eval(0);
-        text = TextOf(a.get());
-      }
-      int64_t start;
-      {
-        TExpTreePtr n = eval(1);
-        start = n->IsNull ? 1 : n->ValueI32();
-      }
-      if (start < 1) start = 1;
-      int64_t length = exprtext::Utf8Length(text);
-      int64_t count = length - start + 1;
-      if (t->GetArgument(2)) {
-        TExpTreePtr m = eval(2);
-        count = m->IsNull ? 0 : m->ValueI32();
-      }
-      if (count < 0) count = 0;
-      std::string result;
-      if (start <= length) {
-        size_t from = exprtext::Utf8Offset(text, static_cast<int32_t>(start - 1));
-        std::string_view rest = std::string_view(text).substr(from);
-        result = std::string(
-            exprtext::Utf8Prefix(rest, static_cast<int32_t>(std::min<int64_t>(count, length))));
-      }
-      PutTextResult(r, result);
-      return;
-    }
-    case eoReplace: {
-      std::string text, replacement, search;
-      {
-        TExpTreePtr a = eval(2);
-        text = TextOf(a.get());
-      }
-      {
-        TExpTreePtr a = eval(1);
-        replacement = TextOf(a.get());
-      }
-      {
-        TExpTreePtr a = eval(0);
-        search = TextOf(a.get());
-      }
-      PutTextResult(r, StrReplaceAll(search, replacement, text));
-      return;
-    }
-    case eoPos:
-    case eoOccurs: {
-      TExpTreePtr text = eval(1);
-      if (text->IsNull) {
-        SetNull(r);
-        return;
-      }
-      TExpTreePtr search = eval(0);  // evaluated, so a column or expression searches for its value
-      std::string needle = TextOf(search.get()), haystack = text->ValueText();
-      r->IsNull = false;
-      r->PutI32(t->OpCode == eoPos ? StrPosition(needle, haystack)
-                                   : StrOccurrences(needle, haystack));
-      return;
-    }
-    case eoTrimLeading:
-    case eoTrimTrailing:
-    case eoTrimBoth: {
-      TExpTreePtr text = eval(1);
-      if (text->IsNull) {
-        SetNull(r);
-        return;
-      }
-      std::string ch;
-      {
-        TExpTreePtr a = eval(0);
-        std::string chars = TextOf(a.get());
-        ch = std::string(exprtext::Utf8Prefix(chars, 1));
-      }
-      std::string s = text->ValueText();
-      PutTextResult(r, t->OpCode == eoTrimLeading    ? TrimCharLeft(s, ch)
-                       : t->OpCode == eoTrimTrailing ? TrimCharRight(s, ch)
-                                                     : TrimCharBoth(s, ch));
-      return;
-    }
-    case eoLength: {
-      TExpTreePtr a = eval(0);
-      if (a->IsNull) {
-        SetNull(r);
-        return;
-      }
-      r->IsNull = false;
-      r->PutI32(exprtext::Utf8Length(a->ValueText()));
-      return;
-    }
-    case eoCast: {
-      TExpTreePtr a = eval(0);
-      AssignTokenValue(r, a.get());
-      return;
-    }
-    case eoExtractYear:
-    case eoExtractMonth:
-    case eoExtractWeek:
-    case eoExtractDay:
-    case eoExtractDayOfWeek:
-    case eoExtractDayOfYear:
-    case eoExtractHour:
-    case eoExtractMinute:
-    case eoExtractSecond: {
-      TExpTreePtr a = eval(0);
-      if (a->IsNull) {
-        SetNull(r);
-        return;
-      }
-      int32_t day = sqldate::kDayNumberOf18991230, ms = 0;
-      if (a->DataType == kdtDate) {
-        day = a->ValueI32();
-      } else if (a->DataType == kdtTime) {
-        ms = a->ValueI32();
-      } else {
-        double ts = a->ValueF64();
-        day = CheckedDay(StampDay(ts, t), t);
-        ms = static_cast<int32_t>(ts - static_cast<double>(day) * sqldate::kMsPerDay);
-      }
-      int32_t y = 0, m = 0, d = 0;
-      if (a->DataType != kdtTime) sqldate::DecodeDayNumber(day, y, m, d);
-      int32_t v = 0;
-      switch (t->OpCode) {
-        case eoExtractYear:
-          v = y;
-          break;
-        case eoExtractMonth:
-          v = m;
-          break;
-        case eoExtractDay:
-          v = d;
-          break;
-        case eoExtractWeek:
-          v = sqldate::WeekOfYear(day);
-          break;
-        case eoExtractDayOfWeek:
-          v = sqldate::DayOfWeekMondayFirst(day);
-          break;
-        case eoExtractDayOfYear:
-          v = sqldate::DayOfYearOf(day);
-          break;
-        case eoExtractHour:
-          v = ms / 3600000;
-          break;
-        case eoExtractMinute:
-          v = ms / 60000 % 60;
-          break;
-        default:
-          v = ms / 1000 % 60;
-          break;
-      }
-      r->IsNull = false;
-      r->SetDataSize(4);
-      r->PutI32(v);
-      return;
-    }
-    case eoIf: {
-      bool choose;
-      {
-        TExpTreePtr cond = eval(0);
-        choose = Truth(cond.get());
-      }
-      TExpTreePtr chosen = eval(choose ? 1 : 2);
-      AssignTokenValue(r, chosen.get());
-      return;
-    }
-    case eoIfNull: {
-      bool isNull;
-      {
-        TExpTreePtr x = eval(0);
-        isNull = x->IsNull;
-      }
-      TExpTreePtr chosen = eval(isNull ? 1 : 2);
-      AssignTokenValue(r, chosen.get());
-      return;
-    }
-    case eoCoalesce:
-      for (size_t i = 0; i < t->ArgumentCount(); ++i) {
-        TExpTreePtr a = eval(i);
-        if (!a->IsNull) {
-          AssignTokenValue(r, a.get());
-          return;
-        }
-      }
-      SetNull(r);
-      return;
-    case eoAbs: {
-      TExpTreePtr a = eval(0);
-      if (a->IsNull) {
-        SetNull(r);
-        return;
-      }
-      r->IsNull = false;
-      switch (a->DataType) {
-        case kdtSmallInt:
-          if (a->ValueI16() == INT16_MIN) RaiseOverflow("'" + t->Text + "'");
-          r->PutI16(static_cast<int16_t>(std::abs(a->ValueI16())));
-          break;
-        case kdtInteger:
-          if (a->ValueI32() == INT32_MIN) RaiseOverflow("'" + t->Text + "'");
-          r->PutI32(std::abs(a->ValueI32()));
-          break;
-        case kdtLargeInt:
-          if (a->ValueI64() == INT64_MIN) RaiseOverflow("'" + t->Text + "'");
-          r->PutI64(std::llabs(a->ValueI64()));
-          break;
-        case kdtWord:
-          r->PutU16(a->ValueU16());
-          break;
-        case kdtFloat:
-          r->PutF64(std::fabs(a->ValueF64()));
-          break;
-        case kdtBcd:
-          PutCurrency(
-              r, Amount(a.get()) < 0 ? -static_cast<__int128>(Amount(a.get())) : Amount(a.get()),
-              r);
-          break;
-        default:
-          SetNull(r);
-          break;
-      }
-      return;
-    }
-    case eoRound: {
-      TExpTreePtr a = eval(0);
-      if (a->IsNull) {
-        SetNull(r);
-        return;
-      }
-      int32_t decimals = 0;
-      if (t->GetArgument(1)) {
-        TExpTreePtr n = eval(1);
-        decimals = n->IsNull ? 0 : n->ValueI32();
-      }
-      r->IsNull = false;
-      if (a->DataType == kdtBcd) {
-        PutCurrency(r, RoundCurrencyTo(decimals, Amount(a.get())), r);
-        return;
-      }
-      r->PutF64(kluis::RoundFloat(a->ValueF64(), decimals));
-      return;
-    }
-    case eoTextSearch:
-    case eoTextOccurs: {
-      std::string words, text;
-      TExprSource* source = nullptr;
-      {
-        TExpTreePtr w = eval(0);
-        words = TextOf(w.get());
-      }
-      {
-        TExpTreePtr col = eval(1);
-        text = TextOf(col.get());
-        source = col->SourceTable;
-      }
-      r->IsNull = false;
-      if (t->OpCode == eoTextSearch) {
-        SetBool(r, source != nullptr && source->TextContainsWords(words, text));
-      } else {
-        r->SetDataSize(4);
-        r->PutI32(source ? source->CountTextOccurrences(words, text) : 0);
-      }
-      return;
-    }
-    case eoLastAutoInc:
-    case eoIdentCurrent:
-      r->IsNull = false;
-      r->PutI32(t->SourceTable ? t->SourceTable->LastAutoIncValue() : 0);
-      return;
-    default:
-      SetNull(r);
-      return;
-  }
-}
-
 void EvaluatePredicate(const TExpToken* t, TExpToken* r, const TEvalContext& c) {
-  auto eval = [&](size_t i) {
-    const TExpToken* a = t->GetArgument(i);
-    if (a == nullptr) RaiseSqlError("Internal error: Argument missing in '" + t->Text + "'");
-    return Evaluate(a, c);
-  };
+  auto eval = [&](size_t i) { return EvaluateArgument(t, i, c); };
   TExpTreePtr operand = eval(0);
   bool outcome = false;
   bool negated = false;
@@ -740,42 +417,49 @@ void EvaluatePredicate(const TExpToken* t, TExpToken* r, const TEvalContext& c) 
   SetBool(r, negated ? !outcome : outcome);
 }
 
-TExpTreePtr Evaluate(const TExpToken* t, const TEvalContext& c) {
+}  // namespace
+
+TExpTreePtr EvaluateNode(const TExpToken* t, const TEvalContext& c) {
+  // Every operand is read through here, so this one test keeps the empty value
+  // of a "?" that nothing was bound to from being read as a value.
+  if (t->Kind == ekConstant && t->IsParameter && t->DataType == kdtNone)
+    RaiseSqlError("No value for parameter '" + t->Text + "'");
   TExpTreePtr r(PopExpToken());
   r->Assign(*t);
   // The result never owns the evaluated tree's children.
   r->Left = r->Right = nullptr;
   r->Arguments.clear();
-  // Readers copy and compare a result over its whole declared size, NULL or not.
-  r->ReserveValue(r->DataSize);
+  // Readers copy and compare a result over its whole declared size, NULL or
+  // not; a value of no size (the NULL literal) is still read as a zero word.
+  r->ReserveValue(std::max(r->DataSize, 8));
   switch (t->Kind) {
     case ekUnaryOperator: {
-      TExpTreePtr o = Evaluate(t->Left, c);
+      TExpTreePtr o = EvaluateNode(t->Left, c);
       EvaluateUnaryOperator(t->OpCode, o.get(), r.get());
       break;
     }
     case ekBinaryOperator:
       if (t->OpCode == eoAnd || t->OpCode == eoOr) {
-        TExpTreePtr right = Evaluate(t->Right, c);
+        TExpTreePtr right = EvaluateNode(t->Right, c);
         bool decided = t->OpCode == eoAnd ? !Truth(right.get()) : Truth(right.get());
         if (decided) {
           r->IsNull = right->IsNull;
           r->PutU16(NormalizeWordBool(right->ValueU16()));
           break;
         }
-        TExpTreePtr left = Evaluate(t->Left, c);
+        TExpTreePtr left = EvaluateNode(t->Left, c);
         EvaluateBinaryOperator(t->OpCode, left.get(), right.get(), c.sortId, c.languageId, r.get());
       } else {
-        TExpTreePtr left = Evaluate(t->Left, c);
-        TExpTreePtr right = Evaluate(t->Right, c);
+        TExpTreePtr left = EvaluateNode(t->Left, c);
+        TExpTreePtr right = EvaluateNode(t->Right, c);
         SetBinaryResultType(r.get(), left.get(), right.get());
         r->ReserveValue(std::max(r->DataSize, 8));
         EvaluateBinaryOperator(t->OpCode, left.get(), right.get(), c.sortId, c.languageId, r.get());
       }
       break;
     case ekCompareWithOptions: {
-      TExpTreePtr left = Evaluate(t->Left, c);
-      TExpTreePtr right = Evaluate(t->Right, c);
+      TExpTreePtr left = EvaluateNode(t->Left, c);
+      TExpTreePtr right = EvaluateNode(t->Right, c);
       if (IsText(left.get()))
         EvaluateCompareWithOptions(t->OpCode, t->CompareLength, t->CaseInsensitive, c.sortId,
                                    c.languageId, r.get(), right.get(), left.get());
@@ -791,7 +475,10 @@ TExpTreePtr Evaluate(const TExpToken* t, const TEvalContext& c) {
       }
       break;
     case ekFunction:
-      EvaluateFunction(t, r.get(), c);
+      if (const TExprFunction* f = FunctionOfCode(t->OpCode))
+        f->Evaluate(t, r.get(), c);
+      else
+        SetNull(r.get());
       break;
     case ekPredicate:
       EvaluatePredicate(t, r.get(), c);
@@ -805,7 +492,11 @@ TExpTreePtr Evaluate(const TExpToken* t, const TEvalContext& c) {
   return r;
 }
 
-}  // namespace
+TExpTreePtr EvaluateArgument(const TExpToken* t, size_t i, const TEvalContext& c) {
+  const TExpToken* a = t->GetArgument(i);
+  if (a == nullptr) RaiseSqlError("Internal error: Argument missing in '" + t->Text + "'");
+  return EvaluateNode(a, c);
+}
 
 long double NumericValue(const TExpToken* t) {
   if (t->DataType == kdtFloat) return t->ValueF64();
@@ -817,7 +508,7 @@ TExpToken* EvaluateExpression(const TExpToken* token, void* rowObject, void* cal
                               uint16_t sortId, uint16_t languageId,
                               TColumnValueCallback columnValue) {
   TEvalContext c{rowObject, callbackContext, sortId, languageId, columnValue};
-  return Evaluate(token, c).release();
+  return EvaluateNode(token, c).release();
 }
 
 void EvaluateUnaryOperator(uint8_t op, const TExpToken* operand, TExpToken* result) {

@@ -1,10 +1,13 @@
-// Evaluation of a typed expression tree for the current row: operators,
-// predicates and every function of the dialect. The tree is only read; each
+// Evaluation of a typed expression tree for the current row: the frame, the
+// operators and the predicates; each function's evaluator is its entry in the
+// function table (exprFunctions.h). The tree is only read; each
 // node's result is a fresh token from the pool, and the caller gives the
 // returned result back with PushExpToken (or holds it in a TExpTreePtr).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "dbengine/sql/exprToken.h"
 #include "dbengine/sql/exprTree.h"
@@ -17,6 +20,40 @@ TExpToken* EvaluateExpression(const TExpToken* token, void* rowObject, void* cal
 
 // The value of a whole-number, float or BCD token.
 long double NumericValue(const TExpToken* t);
+
+// What the evaluator hands down the recursion, to the function table's
+// evaluators too (exprFunctions.h).
+struct TEvalContext {
+  void* row;
+  void* callbackContext;
+  uint16_t sortId;
+  uint16_t languageId;
+  TColumnValueCallback columnValue;
+};
+
+// One node's result for the context's row.
+TExpTreePtr EvaluateNode(const TExpToken* token, const TEvalContext& context);
+// The result of token's argument i; a missing argument raises 11949.
+TExpTreePtr EvaluateArgument(const TExpToken* token, size_t i, const TEvalContext& context);
+
+// Writing and reading result values, shared by the operators and the functions.
+namespace exprvalue {
+// Raises 11949 "Arithmetic overflow in the expression " + what.
+[[noreturn]] void RaiseOverflow(const std::string& what);
+// NULL with a zero value over the declared size.
+void SetNull(TExpToken* r);
+void SetBool(TExpToken* r, bool b);
+bool Truth(const TExpToken* t);
+// A BCD value in 1/10000 units.
+int64_t Amount(const TExpToken* t);
+// Stores an amount in 1/10000 units at r's scale; beyond 64 bits raises the
+// overflow error naming node.
+void PutCurrency(TExpToken* r, __int128 amount, const TExpToken* node);
+// The day number, when a calendar holds it; otherwise the overflow error naming node.
+int32_t CheckedDay(__int128 day, const TExpToken* node);
+// The day number of a timestamp; a value no calendar holds is the overflow error.
+int64_t StampDay(double ts, const TExpToken* node);
+}  // namespace exprvalue
 
 // These write Result's value and NULL flag; its type and size are set beforehand.
 void EvaluateUnaryOperator(uint8_t op, const TExpToken* operand, TExpToken* result);

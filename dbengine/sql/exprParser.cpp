@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "dbengine/kluisUtils.h"
+#include "dbengine/sql/exprFunctions.h"
 #include "dbengine/sql/exprText.h"
 #include "dbengine/sql/exprTree.h"
 #include "dbengine/sql/sqlLiterals.h"
@@ -35,17 +36,6 @@ void SetBooleanType(TExpToken* t) {
   t->DataType = kdtBoolean;
   t->DataSize = 2;
 }
-
-struct TFunctionName {
-  const char* name;
-  uint8_t op;
-};
-
-const TFunctionName kExtractParts[] = {
-    {"YEAR", eoExtractYear}, {"MONTH", eoExtractMonth},         {"WEEK", eoExtractWeek},
-    {"DAY", eoExtractDay},   {"DAYOFWEEK", eoExtractDayOfWeek}, {"DAYOFYEAR", eoExtractDayOfYear},
-    {"HOUR", eoExtractHour}, {"MINUTE", eoExtractMinute},       {"SECOND", eoExtractSecond},
-};
 
 }  // namespace
 
@@ -602,192 +592,15 @@ TExpToken* TExpressionParser::ParseFunction(uint32_t flags, bool& handled) {
   if (IsKeyword("CURRENT_TIME")) return ParseCurrentValue(1, "CURRENT_TIME");
   if (IsKeyword("CURRENT_TIMESTAMP")) return ParseCurrentValue(2, "CURRENT_TIMESTAMP");
 
-  std::string written = GetTokenText();
-  if (uint8_t aggregate = AggregateCodeOfName(written)) {
-    if (!(flags & pfAggregates))
-      RaiseParseError("Aggregate functions are not allowed in " + ContextName);
-    NextToken();
-    ExpectToken('(', "Left parentheses expected after aggregate function '" + written +
-                         "', instead found '");
-    TExpTreePtr t(NewToken(ekFunction, aggregate, written));
-    t->SetArgument(0, ParseSum(flags));
-    ExpectToken(')', "Right parentheses expected after aggregate " + written +
-                         " function argument, instead found '");
-    return t.release();
-  }
-
-  static const TFunctionName kFunctions[] = {
-      {"UPPER", eoUpper},
-      {"LOWER", eoLower},
-      {"LENGTH", eoLength},
-      {"SUBSTRING", eoSubstring},
-      {"REPLACE", eoReplace},
-      {"POS", eoPos},
-      {"OCCURS", eoOccurs},
-      {"CAST", eoCast},
-      {"TRIM", eoTrimBoth},
-      {"EXTRACT", eoExtractYear},
-      {"ABS", eoAbs},
-      {"ROUND", eoRound},
-      {"IF", eoIf},
-      {"IFNULL", eoIfNull},
-      {"COALESCE", eoCoalesce},
-      {"TEXTSEARCH", eoTextSearch},
-      {"TEXTOCCURS", eoTextOccurs},
-      {"LASTAUTOINC", eoLastAutoInc},
-      {"IDENT_CURRENT", eoIdentCurrent},
-  };
-  const TFunctionName* fn = nullptr;
-  for (const auto& f : kFunctions)
-    if (IsKeyword(f.name)) fn = &f;
+  const std::string written = GetTokenText();
+  const TExprFunction* fn = FunctionNamed(written);
   if (fn == nullptr) {
     handled = false;
     return nullptr;
   }
-  const std::string name = fn->name;
-  TExpTreePtr t(NewToken(ekFunction, fn->op, written));
-  NextToken();
-  ExpectToken('(', "Left parentheses expected after " + name + " keyword, instead found '");
-  const std::string oneArgEnd =
-      "Right parentheses expected after " + name + " function argument, instead found '";
-  const std::string argsEnd =
-      "Right parentheses expected after " + name + " function arguments, instead found '";
-  switch (fn->op) {
-    case eoUpper:
-    case eoLower:
-    case eoLength:
-    case eoAbs:
-      if (fn->op == eoUpper || fn->op == eoLower) t->DataType = kdtString;
-      if (fn->op == eoLength) t->DataType = kdtInteger;
-      t->SetArgument(0, ParseSum(flags));
-      ExpectToken(')', oneArgEnd);
-      break;
-    case eoTextSearch:
-    case eoTextOccurs:
-      t->DataType = fn->op == eoTextSearch ? kdtBoolean : kdtWord;
-      t->SetArgument(0, ParseSum(flags));
-      ExpectKeyword(
-          "IN", "IN keyword expected after first " + name + " function argument, instead found '");
-      t->SetArgument(1, ParsePrimary(flags));
-      ExpectToken(')', oneArgEnd);
-      break;
-    case eoLastAutoInc:
-    case eoIdentCurrent:
-      t->DataType = kdtInteger;
-      t->SetArgument(0, ParsePrimary(flags));
-      ExpectToken(')', oneArgEnd);
-      break;
-    case eoSubstring:
-      t->DataType = kdtString;
-      t->SetArgument(0, ParseSum(flags));
-      ExpectKeyword(
-          "FROM", "FROM keyword expected after first SUBSTRING function argument, instead found '");
-      t->SetArgument(1, ParseSum(flags));
-      if (IsKeyword("FOR")) {
-        NextToken();
-        t->SetArgument(2, ParseSum(flags));
-      }
-      ExpectToken(')', argsEnd);
-      break;
-    case eoReplace:
-      t->DataType = kdtString;
-      t->SetArgument(0, ParseSum(flags));
-      ExpectKeyword("WITH",
-                    "WITH keyword expected after first REPLACE function argument, instead found '");
-      t->SetArgument(1, ParseSum(flags));
-      ExpectKeyword("IN",
-                    "IN keyword expected after second REPLACE function argument, instead found '");
-      t->SetArgument(2, ParseSum(flags));
-      ExpectToken(')', argsEnd);
-      break;
-    case eoPos:
-    case eoOccurs:
-      t->DataType = kdtInteger;
-      t->SetArgument(0, ParseSum(flags));
-      ExpectKeyword(
-          "IN", "IN keyword expected after first " + name + " function argument, instead found '");
-      t->SetArgument(1, ParseSum(flags));
-      ExpectToken(')', argsEnd);
-      break;
-    case eoCast:
-      t->SetArgument(0, ParseSum(flags));
-      ExpectKeyword("AS",
-                    "AS keyword expected after first CAST function argument, instead found '");
-      ParseDataType(t.get(), flags, false);
-      ExpectToken(')', argsEnd);
-      break;
-    case eoTrimBoth:
-      t->DataType = kdtString;
-      if (IsKeyword("LEADING")) {
-        t->OpCode = eoTrimLeading;
-      } else if (IsKeyword("TRAILING")) {
-        t->OpCode = eoTrimTrailing;
-      } else if (!IsKeyword("BOTH")) {
-        Expected("LEADING, TRAILING, or BOTH keyword expected after TRIM keyword, instead found '");
-      }
-      NextToken();
-      t->SetArgument(0, ParsePrimary(flags));
-      ExpectKeyword("FROM",
-                    "FROM keyword expected after second TRIM function argument, instead found '");
-      t->SetArgument(1, ParseSum(flags));
-      ExpectToken(')', argsEnd);
-      break;
-    case eoExtractYear: {
-      t->DataType = kdtInteger;
-      const TFunctionName* part = nullptr;
-      for (const auto& p : kExtractParts)
-        if (IsKeyword(p.name)) part = &p;
-      if (part == nullptr)
-        Expected(
-            "YEAR, MONTH, WEEK, DAY, DAYOFWEEK, DAYOFYEAR, HOUR, MINUTE, or SECOND keyword "
-            "expected after EXTRACT "
-            "keyword, instead found '");
-      t->OpCode = part->op;
-      NextToken();
-      ExpectKeyword(
-          "FROM", "FROM keyword expected after second EXTRACT function argument, instead found '");
-      t->SetArgument(0, ParseSum(flags));
-      ExpectToken(')', argsEnd);
-      break;
-    }
-    case eoRound:
-      t->SetArgument(0, ParseSum(flags));
-      t->DataType = t->Arguments[0]->DataType;
-      t->DataSize = t->Arguments[0]->DataSize;
-      t->Scale = t->Arguments[0]->Scale;
-      if (IsKeyword("TO")) {
-        NextToken();
-        t->SetArgument(1, ParsePrimary(flags));
-      }
-      ExpectToken(')', argsEnd);
-      break;
-    case eoIf:
-    case eoIfNull:
-      t->SetArgument(0, ParseExpression(fn->op == eoIf ? (flags | pfPredicates) : flags));
-      if (!IsKeyword("THEN") && !IsToken(','))
-        Expected("THEN keyword or comma expected after first " + name +
-                 " function argument, instead found '");
-      NextToken();
-      t->SetArgument(1, ParseSum(flags));
-      if (!IsKeyword("ELSE") && !IsToken(','))
-        Expected("ELSE keyword or comma expected after second " + name +
-                 " function argument, instead found '");
-      NextToken();
-      t->SetArgument(2, ParseSum(flags));
-      ExpectToken(')', argsEnd);
-      break;
-    case eoCoalesce:
-      t->SetArgument(0, ParseSum(flags));
-      while (IsToken(',')) {
-        NextToken();
-        t->SetArgument(t->ArgumentCount(), ParseSum(flags));
-      }
-      ExpectToken(
-          ')', "Expected right parentheses after COALESCE expression arguments, instead found '");
-      break;
-    default:
-      break;
-  }
+  TExpTreePtr t(NewToken(ekFunction, fn->OpCode, written));
+  t->DataType = fn->ParsedType;
+  fn->ReadArguments(*this, t.get(), flags, *fn);
   return t.release();
 }
 

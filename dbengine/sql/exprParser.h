@@ -70,13 +70,14 @@ class TExpressionParser {
 
   // Raises the parser's error code with the message, the names and the context.
   [[noreturn]] void RaiseParseError(const std::string& message) const;
+  // prefix + T + "' in " + C, the form of most messages (T the current token's text).
+  [[noreturn]] void Expected(const std::string& prefix) const;
+  // Past the keyword or token; anything else raises Expected(prefix).
+  void ExpectKeyword(std::string_view keyword, const std::string& prefix);
+  void ExpectToken(int kind, const std::string& prefix);
 
  private:
   char At(size_t i) const { return i < text_.size() ? text_[i] : '\0'; }
-  // prefix + T + "' in " + C, the form of most messages.
-  [[noreturn]] void Expected(const std::string& prefix) const;
-  void ExpectKeyword(std::string_view keyword, const std::string& prefix);
-  void ExpectToken(int kind, const std::string& prefix);
   TExpToken* ParseName(uint32_t flags);
   TExpToken* ParseColumnAfterTable(const std::string& table, uint32_t flags);
   TExpToken* ParseNumber();

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "dbengine/sql/exprEval.h"
+#include "dbengine/sql/exprFunctions.h"
 #include "dbengine/sql/exprText.h"
 #include "dbengine/sql/exprTypes.h"
 #include "dbengine/sql/fieldBcd.h"
@@ -52,7 +53,8 @@ bool AnyArgument(const TExpToken* t, bool (*test)(const TExpToken*)) {
 }
 
 bool IsAggregateCode(uint8_t op) {
-  return op >= eoSum && op <= eoAvg;
+  const TExprFunction* f = FunctionOfCode(op);
+  return f != nullptr && f->Aggregate;
 }
 }  // namespace
 
@@ -125,14 +127,8 @@ bool IsUnderNot(const TExpToken* t) {
 }
 
 uint8_t AggregateCodeOfName(const std::string& name) {
-  static const struct {
-    const char* name;
-    uint8_t code;
-  } kAggregates[] = {{"SUM", eoSum}, {"RUNSUM", eoRunSum}, {"AVG", eoAvg},
-                     {"MIN", eoMin}, {"MAX", eoMax},       {"COUNT", eoCount}};
-  for (const auto& a : kAggregates)
-    if (ExprSameName(name, a.name)) return a.code;
-  return 0;
+  const TExprFunction* f = FunctionNamed(name);
+  return f != nullptr && f->Aggregate ? f->OpCode : 0;
 }
 
 bool HasOnlyTrailingWildcards(uint16_t languageId, uint16_t sortId, const std::string& text,

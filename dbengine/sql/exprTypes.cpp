@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "dbengine/kluisError.h"
+#include "dbengine/sql/exprFunctions.h"
 #include "dbengine/sql/exprText.h"
 #include "dbengine/sql/exprTree.h"
 #include "dbengine/sql/sqlLiterals.h"
@@ -18,11 +19,8 @@ int32_t FixedSizeOf(uint8_t t) {
   if (t == kdtString || t == kdtBlob || t == kdtInt32 || t == kdtTenBytes) return 0;
   return kluis::PhysicalSizeOf(t, 0);
 }
-}  // namespace exprtype
 
-namespace {
-
-[[noreturn]] void Reject(const TTypeCheckSettings& s, const std::string& message) {
+void Reject(const TTypeCheckSettings& s, const std::string& message) {
   TEngineErrorContext c;
   c.database = s.DatabaseName;
   c.table = s.TableName;
@@ -46,9 +44,6 @@ std::string KindWord(const TExpToken* t) {
   }
 }
 
-bool IsComparison(uint8_t op) {
-  return op >= eoEqual && op <= eoLessOrEqual;
-}
 bool IsNullConstant(const TExpToken* t) {
   return t->Kind == ekConstant && t->IsNull && !t->IsParameter;
 }
@@ -68,11 +63,28 @@ TTypeCheckSettings WithoutQuotedNames(const TTypeCheckSettings& s) {
   return copy;
 }
 
-void TypeAs(TExpToken* t, uint8_t type, uint8_t subType, int32_t size, uint8_t scale = 0) {
+void TypeAs(TExpToken* t, uint8_t type, uint8_t subType, int32_t size, uint8_t scale) {
   t->DataType = type;
   t->SubType = subType;
   t->DataSize = size;
   t->Scale = scale;
+}
+
+void MaybeWrapBoolean(const TTypeCheckSettings& s, TExpToken* t) {
+  if (!s.WrapBooleans || t->DataType != kdtBoolean) return;
+  const TExpToken* p = t->Parent;
+  bool conditionPosition =
+      p == nullptr || (p->Kind == ekUnaryOperator && p->OpCode == eoNot) ||
+      (p->Kind == ekBinaryOperator && (p->OpCode == eoAnd || p->OpCode == eoOr));
+  if (conditionPosition) WrapAsTrueComparison(t);
+}
+
+}  // namespace exprtype
+
+namespace {
+
+bool IsComparison(uint8_t op) {
+  return op >= eoEqual && op <= eoLessOrEqual;
 }
 
 void RestoreSavedType(TExpToken* t) {
@@ -95,15 +107,6 @@ void CheckColumn(const TTypeCheckSettings& s, TExpToken* t) {
                   t->TableName + "'" + " specified in " + s.ContextName);
 }
 
-void MaybeWrapBoolean(const TTypeCheckSettings& s, TExpToken* t) {
-  if (!s.WrapBooleans || t->DataType != kdtBoolean) return;
-  const TExpToken* p = t->Parent;
-  bool conditionPosition =
-      p == nullptr || (p->Kind == ekUnaryOperator && p->OpCode == eoNot) ||
-      (p->Kind == ekBinaryOperator && (p->OpCode == eoAnd || p->OpCode == eoOr));
-  if (conditionPosition) WrapAsTrueComparison(t);
-}
-
 // Step 2 of a binary operator and of the predicates: a text constant beside a
 // date, time or timestamp becomes a value of that type.
 void ConvertDateLiteralBeside(const TTypeCheckSettings& s, const TExpToken* typed,
@@ -115,7 +118,6 @@ void ConvertDateLiteralBeside(const TTypeCheckSettings& s, const TExpToken* type
   text->Scale = typed->Scale;
 }
 
-void CheckFunction(const TTypeCheckSettings& s, TExpToken* t);
 void CheckPredicate(const TTypeCheckSettings& s, TExpToken* t);
 
 void CheckBinary(const TTypeCheckSettings& s, TExpToken* t) {
@@ -202,7 +204,7 @@ void CheckExpressionTypes(const TTypeCheckSettings& s, TExpToken* parent, TExpTo
                       "'" + t->TableName + "'" + " specified in " + s.ContextName);
       break;
     case ekFunction:
-      CheckFunction(s, t);
+      if (const TExprFunction* f = FunctionOfCode(t->OpCode)) f->CheckTypes(s, t, *f);
       break;
     case ekPredicate:
       CheckPredicate(s, t);
@@ -213,238 +215,6 @@ void CheckExpressionTypes(const TTypeCheckSettings& s, TExpToken* parent, TExpTo
 }
 
 namespace {
-
-void CheckFunction(const TTypeCheckSettings& s, TExpToken* t) {
-  const TTypeCheckSettings plain = WithoutQuotedNames(s);
-  const std::string& C = s.ContextName;
-  auto arg = [&](size_t i) { return t->GetArgument(i); };
-  auto need = [&](size_t i) {
-    TExpToken* a = arg(i);
-    if (a == nullptr) Reject(s, "Unknown or unexpected symbol '' found in " + C);
-    return a;
-  };
-  switch (t->OpCode) {
-    case eoSum:
-    case eoRunSum:
-    case eoMin:
-    case eoMax:
-    case eoAvg: {
-      TExpToken* a = need(0);
-      CheckExpressionTypes(s, t, a);
-      if (!IsDateTimeType(a->DataType) && !IsNumericType(a->DataType))
-        Reject(s, t->Text + " aggregate function " +
-                      "must contain a numeric, date, time, or timestamp expression in " + C);
-      TypeAs(t, a->DataType, a->SubType, a->DataSize, a->Scale);
-      break;
-    }
-    case eoCount:
-      CheckExpressionTypes(s, t, need(0));
-      TypeAs(t, kdtInteger, 0, 4);
-      break;
-    case eoUpper:
-    case eoLower: {
-      TExpToken* a = need(0);
-      CheckExpressionTypes(s, t, a);
-      if (!StrMemo(a))
-        Reject(s, std::string("Type mismatch between ") +
-                      (t->OpCode == eoUpper ? "UPPER" : "LOWER") +
-                      " function and function argument in " + C);
-      TypeAs(t, a->DataType, a->SubType, a->DataSize);
-      break;
-    }
-    case eoSubstring: {
-      TExpToken* a = need(0);
-      CheckExpressionTypes(s, t, a);
-      if (!StrMemo(a))
-        Reject(s, "Expression argument of SUBSTRING function must be a string or memo in " + C);
-      CheckExpressionTypes(plain, t, need(1));
-      if (arg(1)->DataType != kdtInteger)
-        Reject(s, "FROM argument of SUBSTRING function must be an integer value in " + C);
-      if (arg(2)) {
-        CheckExpressionTypes(plain, t, arg(2));
-        if (arg(2)->DataType != kdtInteger)
-          Reject(s, "FOR argument of SUBSTRING function must be an integer value in " + C);
-      }
-      TypeAs(t, a->DataType, a->SubType, a->DataSize);
-      break;
-    }
-    case eoReplace: {
-      TExpToken* text = need(2);
-      CheckExpressionTypes(s, t, text);
-      if (!StrMemo(text))
-        Reject(s, "IN argument of REPLACE function must be a string or memo in " + C);
-      CheckExpressionTypes(plain, t, need(0));
-      if (arg(0)->DataType != kdtString)
-        Reject(s, "Type mismatch between REPLACE function and search string argument in " + C);
-      CheckExpressionTypes(plain, t, need(1));
-      if (arg(1)->DataType != kdtString)
-        Reject(s, "Type mismatch between REPLACE function and replacement string argument in " + C);
-      TypeAs(t, text->DataType, text->SubType, text->DataSize);
-      break;
-    }
-    case eoPos:
-    case eoOccurs: {
-      const std::string name = t->OpCode == eoPos ? "POS" : "OCCURS";
-      TExpToken* text = need(1);
-      CheckExpressionTypes(s, t, text);
-      if (!StrMemo(text))
-        Reject(s, "Type mismatch between " + name + " function and IN argument in " + C);
-      CheckExpressionTypes(plain, t, need(0));
-      if (arg(0)->DataType != kdtString)
-        Reject(s, "Type mismatch between " + name + " function and search string argument in " + C);
-      TypeAs(t, kdtInteger, 0, 4);
-      break;
-    }
-    case eoTrimLeading:
-    case eoTrimTrailing:
-    case eoTrimBoth: {
-      TExpToken* text = need(1);
-      CheckExpressionTypes(s, t, text);
-      if (!StrMemo(text))
-        Reject(s, "FROM argument of TRIM function must be a string or memo in " + C);
-      TExpToken* c = need(0);
-      CheckExpressionTypes(plain, t, c);
-      // One character, which in UTF-8 may take more than one byte.
-      if (!IsStringConstant(c) || c->IsNull || exprtext::Utf8Length(c->ValueText()) != 1)
-        Reject(
-            s,
-            "Trim character argument of TRIM function must be a single character constant in " + C);
-      TypeAs(t, text->DataType, text->SubType, text->DataSize);
-      break;
-    }
-    case eoLength: {
-      TExpToken* a = need(0);
-      CheckExpressionTypes(s, t, a);
-      if (!StrMemo(a))
-        Reject(s, "Type mismatch between LENGTH function and function argument in " + C);
-      TypeAs(t, kdtInteger, 0, 4);
-      break;
-    }
-    case eoCast: {
-      TExpToken* x = need(0);
-      CheckExpressionTypes(s, t, x);
-      if (!IsNullConstant(x) && !CastAllowed(t->DataType, x->DataType))
-        Reject(s, "Type mismatch between " + KindWord(x) + " " + "'" + x->Text + "'" +
-                      " and AS argument in " + C);
-      SetCastTargetSize(s, t);
-      MaybeWrapBoolean(s, t);
-      break;
-    }
-    case eoExtractYear:
-    case eoExtractMonth:
-    case eoExtractWeek:
-    case eoExtractDay:
-    case eoExtractDayOfWeek:
-    case eoExtractDayOfYear:
-    case eoExtractHour:
-    case eoExtractMinute:
-    case eoExtractSecond: {
-      TExpToken* x = need(0);
-      CheckExpressionTypes(s, t, x);
-      if (x->DataType == kdtString && x->Kind == ekConstant && !x->IsParameter)
-        (void)(ConvertDateTimeLiteralInPlace(x, kdtDate) ||
-               ConvertDateTimeLiteralInPlace(x, kdtTime) ||
-               ConvertDateTimeLiteralInPlace(x, kdtTimeStamp));
-      if (!IsDateTimeType(x->DataType))
-        Reject(s, "FROM argument of EXTRACT function must be a date, time, or timestamp in " + C);
-      TypeAs(t, kdtInteger, 0, 4);
-      break;
-    }
-    case eoIf: {
-      TExpToken* c = need(0);
-      CheckExpressionTypes(s, t, c);
-      if (c->DataType != kdtBoolean)
-        Reject(s, "First expression argument of IF function must be a boolean type in " + C);
-      CheckExpressionTypes(s, t, need(1));
-      CheckExpressionTypes(s, t, need(2));
-      CheckAlternativeArguments("IF", s, t, 1);
-      break;
-    }
-    case eoCoalesce:
-      for (TExpToken* a : t->Arguments)
-        CheckExpressionTypes(plain, t, a);
-      CheckAlternativeArguments("COALESCE", s, t, 0);
-      break;
-    case eoIfNull:
-      CheckExpressionTypes(s, t, need(0));
-      CheckExpressionTypes(s, t, need(1));
-      CheckExpressionTypes(s, t, need(2));
-      CheckAlternativeArguments("IFNULL", s, t, 1);
-      break;
-    case eoAbs: {
-      TExpToken* x = need(0);
-      CheckExpressionTypes(s, t, x);
-      if (!IsNumericType(x->DataType))
-        Reject(s,
-               "Expression argument of ABS function must be an integer, floating-point, or BCD "
-               "type in " +
-                   C);
-      TypeAs(t, x->DataType, x->SubType, x->DataSize, x->Scale);
-      break;
-    }
-    case eoRound: {
-      TExpToken* x = need(0);
-      CheckExpressionTypes(s, t, x);
-      if (x->DataType != kdtFloat && x->DataType != kdtBcd)
-        Reject(s, "Expression argument of ROUND function must be a floating-point or BCD type in " +
-                      C);
-      if (TExpToken* n = arg(1)) {
-        CheckExpressionTypes(plain, t, n);
-        if (!IsIntegerConstant(n))
-          Reject(s,
-                 "Decimal places argument of ROUND function must be an integer constant in " + C);
-        if (n->ValueI32() < 0 || n->ValueI32() > 32)
-          Reject(s,
-                 "Decimal places argument of ROUND function must be an integer constant between 0 "
-                 "and 32 in " +
-                     C);
-      }
-      TypeAs(t, x->DataType, 0, x->DataSize, x->Scale);
-      break;
-    }
-    case eoTextSearch:
-    case eoTextOccurs: {
-      const std::string name = t->OpCode == eoTextSearch ? "TEXTSEARCH" : "TEXTOCCURS";
-      TExpToken* words = need(0);
-      CheckExpressionTypes(plain, t, words);
-      if (!StrMemo(words))
-        Reject(s, "Type mismatch between " + name +
-                      " function and search text function argument in " + C);
-      if (words->Kind != ekConstant || words->IsParameter)
-        Reject(s, name + " search text function argument must be a string constant in " + C);
-      TExpToken* column = need(1);
-      CheckExpressionTypes(s, t, column);
-      if (column->Kind != ekColumn)
-        Reject(s, name + " function column argument must be a valid column name in " + C);
-      if (!StrMemo(column))
-        Reject(s,
-               "Type mismatch between " + name + " function and column function argument in " + C);
-      if (t->OpCode == eoTextSearch) {
-        TypeAs(t, kdtBoolean, 0, 2);
-        MaybeWrapBoolean(s, t);
-      } else {
-        TypeAs(t, kdtInteger, 0, 4);
-      }
-      break;
-    }
-    case eoLastAutoInc:
-    case eoIdentCurrent: {
-      const std::string name = t->OpCode == eoLastAutoInc ? "LASTAUTOINC" : "IDENT_CURRENT";
-      TExpToken* table = need(0);
-      CheckExpressionTypes(plain, t, table);
-      if (table->DataType != kdtString)
-        Reject(s, "Type mismatch between " + name + " function and " +
-                      "table name function argument in " + C);
-      if (table->Kind != ekConstant || table->IsParameter || table->IsNull)
-        Reject(s, name + " table name function argument must " + "be a string constant in " + C);
-      if (s.AttachAuxTable) t->SourceTable = s.AttachAuxTable(table->ValueText());
-      TypeAs(t, kdtInteger, 0, 4);
-      break;
-    }
-    default:
-      break;
-  }
-}
 
 void CheckPredicate(const TTypeCheckSettings& s, TExpToken* t) {
   const TTypeCheckSettings plain = WithoutQuotedNames(s);

@@ -1,5 +1,6 @@
 // Type checking of expression trees: resolves column references, checks the
-// operand and argument types of every operator, predicate and function, turns
+// operand and argument types of every operator and predicate (and of every
+// function through its type rule in the function table, exprFunctions.h), turns
 // date and time literals written as text into values, and stores each node's
 // result type, subtype, size and scale. Raises the caller's engine error code
 // with the dialect's messages.
@@ -91,4 +92,19 @@ inline bool IsStringOrMemo(uint8_t t, uint8_t sub) {
 }
 // Value size of a fixed-size type; 0 for the others.
 int32_t FixedSizeOf(uint8_t t);
+
+// Shared by the checker and the function table's type rules (exprFunctions.h).
+// Raises the settings' error code with message and the context names.
+[[noreturn]] void Reject(const TTypeCheckSettings& s, const std::string& message);
+void TypeAs(TExpToken* t, uint8_t type, uint8_t subType, int32_t size, uint8_t scale = 0);
+// "expression", "column", "constant", "function" or "" for messages.
+std::string KindWord(const TExpToken* t);
+bool IsNullConstant(const TExpToken* t);
+bool IsStringConstant(const TExpToken* t);
+bool IsIntegerConstant(const TExpToken* t);
+// String, or memo.
+bool StrMemo(const TExpToken* t);
+TTypeCheckSettings WithoutQuotedNames(const TTypeCheckSettings& s);
+// The boolean wrap of a BOOLEAN value standing alone in a condition.
+void MaybeWrapBoolean(const TTypeCheckSettings& s, TExpToken* t);
 }  // namespace exprtype

@@ -333,3 +333,109 @@ TEST(ExpressionEvaluation, ResultsHaveRoomForTheirDeclaredSize) {
     EXPECT_TRUE(ExpTokenTreesEqual(a.get(), b.get())) << text;
   }
 }
+
+namespace {
+
+// Collects the "?" tokens in text order, as a statement does.
+struct ParameterOwner : TExprParserOwner {
+  std::vector<TExpToken*> parameters;
+  void AddParameter(TExpToken* t) override { parameters.push_back(t); }
+};
+
+// A "?" that nothing was bound to is an SQL error wherever the evaluator or the
+// filter preparation would read it, never a read of its empty value.
+TEST(ExpressionEvaluation, UnboundParameterRaisesItsError) {
+  TTestRow row;
+  exprtest::FillStandardRow(row);
+  for (const char* text :
+       {"TRUE AND ?", "FALSE OR ?", "?", "Qty = ?", "Qty + ?", "-?", "Qty IN (1, ?)",
+        "Qty BETWEEN ? AND 5", "Qty BETWEEN 1 AND ?", "COALESCE(NullInt, ?)",
+        "IF(Flag THEN 1 ELSE ?)", "IFNULL(? THEN 1 ELSE 2)", "CAST(? AS INTEGER)", "COUNT(?)",
+        "Name = 'Smith' AND Qty = ?"}) {
+    TExpTreePtr t(row.Typed(text, row.Settings(), pfPredicates | pfParameters | pfAggregates));
+    EXPECT_EQ(
+        exprtest::ErrorText([&] {
+          TExpTreePtr r(EvaluateExpression(t.get(), nullptr, &row, 0, 0, &TTestRow::ColumnValue));
+        }),
+        "No value for parameter '?'")
+        << text;
+    if (t->DataType == kdtBoolean) {
+      EXPECT_EQ(
+          exprtest::ErrorText([&] {
+            TExpTreePtr p(
+                PrepareFilterTree(t.get(), &row, &TTestRow::ColumnValue, false, false, 0, 0));
+            TExpTreePtr r(EvaluateExpression(p.get(), nullptr, &row, 0, 0, &TTestRow::ColumnValue));
+          }),
+          "No value for parameter '?'")
+          << text;
+    }
+  }
+  // A parameter the outcome does not need is not read.
+  for (const char* text : {"Qty = ? OR TRUE", "COALESCE(Qty, ?)", "IF(Active THEN 1 ELSE ?)"}) {
+    TExpTreePtr t(row.Typed(text, row.Settings(), pfPredicates | pfParameters));
+    TExpTreePtr r(EvaluateExpression(t.get(), nullptr, &row, 0, 0, &TTestRow::ColumnValue));
+    EXPECT_FALSE(r->IsNull) << text;
+  }
+}
+
+// Bound values (type, size and value written into the "?" token, NULL
+// included) are read like constants.
+TEST(ExpressionEvaluation, BoundParametersAreRead) {
+  TTestRow row;
+  exprtest::FillStandardRow(row);
+  ParameterOwner owner;
+  TExpressionParser p(&owner);
+  p.ContextName = "C";
+  p.SetText("Qty = ? AND Name = ?");
+  p.NextToken();
+  TExpTreePtr t(p.ParseExpression(pfPredicates | pfParameters));
+  CheckExpressionTypes(row.Settings(), nullptr, t.get());
+  ASSERT_EQ(owner.parameters.size(), 2u);
+  TExpToken* qty = owner.parameters[0];
+  qty->DataType = kdtInteger;
+  qty->SetDataSize(4);
+  qty->PutI32(3);
+  TExpToken* name = owner.parameters[1];
+  name->DataType = kdtString;
+  name->PutText("Smith");
+  auto eval = [&] {
+    TExpTreePtr r(EvaluateExpression(t.get(), nullptr, &row, 0, 0, &TTestRow::ColumnValue));
+    return TTestRow::ValueShape(r.get());
+  };
+  EXPECT_EQ(eval(), "b:1");
+  name->IsNull = true;  // a bound NULL
+  EXPECT_EQ(eval(), "b:0");
+}
+
+// The NULL literal has no value bytes; its result still has room to be read.
+TEST(ExpressionEvaluation, NullLiteralBesideAndOr) {
+  TTestRow row;
+  exprtest::FillStandardRow(row);
+  EXPECT_EQ(row.Eval("TRUE AND NULL"), "NULL");  // the right result decides, NULL flag and all
+  EXPECT_EQ(row.Eval("FALSE OR NULL"), "b:0");
+  EXPECT_EQ(row.Eval("Qty = 3 AND NULL"), "NULL");
+  TExpTreePtr t(row.Typed("NULL", row.Settings()));
+  TExpTreePtr r(EvaluateExpression(t.get(), nullptr, &row, 0, 0, &TTestRow::ColumnValue));
+  EXPECT_TRUE(r->IsNull);
+  EXPECT_GE(r->ReservedBytes(), 8);
+}
+
+}  // namespace
+
+namespace {
+
+// BCD products are computed on 1/10000 units in 128 bits; operands whose
+// product leaves even that range are an overflow, not a wrapped value (2^62
+// units times the inverse of 625 modulo 2^62 wrapped to 2^66 units).
+TEST(ExpressionEvaluation, HugeBcdProductOverflows) {
+  TTestRow row;
+  exprtest::FillStandardRow(row);
+  for (const char* text :
+       {"CAST('461168601842738.7904' AS DECIMAL(20,4)) * 1335544270936571537",
+        "CAST(900000000000000 AS DECIMAL(20,0)) * Big", "Big * CAST(900000000000000 AS DECIMAL)",
+        "CAST(900000000000000 AS DECIMAL) * CAST(900000000000000 AS DECIMAL)"})
+    EXPECT_EQ(row.Eval(text), "error: Arithmetic overflow in the expression '*'") << text;
+  EXPECT_EQ(row.Eval("CAST(900000000000000 AS DECIMAL) * 1"), "bcd:900000000000000/0");
+}
+
+}  // namespace
