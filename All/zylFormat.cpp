@@ -1,13 +1,15 @@
 // The Format formatter.
 #include "All/zylFormat.h"
 
-#include <cmath>
-#include <cstdio>
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 #include "All/zylBase.h"
+#include "platform/numberText.h"
 #include "platform/utf8.h"
 
 TZylFormatSettings& FormatSettings() {
@@ -21,23 +23,24 @@ namespace {
   throw EConvertError("Format '" + std::string(spec) + "' invalid or incompatible with argument");
 }
 
-// Decimal digits and exponent of |value| with 17 significant digits, so that
-// rounding to fewer digits happens on the decimal form (half away from zero),
-// as the class library does, instead of on the binary value.
+// Decimal digits and exponent of a finite |value| with 17 significant digits,
+// so that rounding to fewer digits happens on the decimal form (half away from
+// zero), as the class library does, instead of on the binary value.
 struct Decimal {
   std::string digits;  // without leading zeros, at least one digit
   int exponent;        // value = 0.digits × 10^exponent
 };
 
 Decimal ToDecimal(double value) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.16e", std::fabs(value));
-  // buf: d.dddddddddddddddde±xx
+  // "d.dddddddddddddddde±xx"; the C locale's form, whatever LC_NUMERIC says.
+  const std::string text = platform::ScientificText(std::fabs(value), 16);
+  const size_t e = text.find('e');
   Decimal d;
-  d.digits.push_back(buf[0]);
-  const char* p = buf + 2;
-  while (*p && *p != 'e') d.digits.push_back(*p++);
-  d.exponent = std::atoi(p + 1) + 1;
+  d.digits = text.substr(0, 1) + text.substr(2, e - 2);
+  std::string_view exponent = std::string_view(text).substr(e + 1);
+  if (exponent.front() == '+') exponent.remove_prefix(1);
+  std::from_chars(exponent.data(), exponent.data() + exponent.size(), d.exponent);
+  ++d.exponent;
   if (d.digits.find_first_not_of('0') == std::string::npos) {
     d.digits = "0";
     d.exponent = 1;
@@ -93,7 +96,13 @@ std::string FixedDigits(double value, int decimals, bool thousands, char decSep,
   return decimals > 0 ? intPart + decSep + fracPart : intPart;
 }
 
+// As %f writes them; they have no digits to round.
+std::string NonFinite(double value) {
+  return std::isnan(value) ? "NAN" : std::signbit(value) ? "-INF" : "INF";
+}
+
 std::string Scientific(double value, int precision, char decSep) {
+  if (!std::isfinite(value)) return NonFinite(value);
   if (precision <= 0 || precision > 18) precision = 15;
   bool neg = std::signbit(value) && value != 0;
   Decimal d = ToDecimal(value);
@@ -109,6 +118,7 @@ std::string Scientific(double value, int precision, char decSep) {
 }
 
 std::string General(double value, int precision, char decSep) {
+  if (!std::isfinite(value)) return NonFinite(value);
   if (precision <= 0 || precision > 18) precision = 15;
   if (value == 0) return "0";
   bool neg = std::signbit(value);

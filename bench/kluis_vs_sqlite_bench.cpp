@@ -24,6 +24,7 @@
 #include "dbengine/kluisDirectory.h"
 #include "dbengine/kluisIndexDefs.h"
 #include "dbengine/kluisSession.h"
+#include "platform/numberText.h"
 
 namespace {
 
@@ -316,8 +317,10 @@ class TRatioReporter : public benchmark::ConsoleReporter {
     for (const auto& [workload, engines] : times_) {
       auto k = engines.find("TKluis"), s = engines.find("TSqlite");
       if (k == engines.end() || s == engines.end() || s->second <= 0) continue;
-      std::printf("%-20s %12.2f %12.2f %8.2f\n", workload.c_str(), k->second, s->second,
-                  k->second / s->second);
+      std::printf("%-20s %12s %12s %8s\n", workload.c_str(),
+                  platform::FixedText(k->second, 2).c_str(),
+                  platform::FixedText(s->second, 2).c_str(),
+                  platform::FixedText(k->second / s->second, 2).c_str());
     }
   }
 

@@ -2,9 +2,8 @@
 // consumption and material cost, its texts and its persistence.
 #include "classes/concrArtikelU.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "All/zylFormat.h"
 #include "All/zylText.h"
@@ -20,22 +19,22 @@
 #include "classes/prijsU.h"
 #include "classes/verpakkingObjWrapper.h"
 #include "classes/visitorU.h"
+#include "platform/numberText.h"
 
 namespace {
 
 // The factors of the conversion table are decimals stored in single
 // precision; their shortest decimal form is the intended value.
 double DecimalFactor(float factor) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.7g", static_cast<double>(factor));
-  return std::strtod(text, nullptr);
+  const std::string text = platform::GeneralText(factor, 7);
+  double value = factor;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
 }
 
 // A value with minDecimals to maxDecimals decimals, trailing zeros stripped.
 std::string FloatTekst(double value, int minDecimals, int maxDecimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", maxDecimals, value);
-  std::string s = text;
+  std::string s = platform::FixedText(value, maxDecimals);
   const size_t point = s.find('.');
   if (point == std::string::npos) return s;
   while (static_cast<int>(s.size() - point - 1) > minDecimals && s.back() == '0')

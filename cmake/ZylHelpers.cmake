@@ -35,7 +35,13 @@ function(zyl_test_dir name)
     return()
   endif()
   add_executable(${name} ${tests})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+  # Our own main (tests/common/testMain.cpp) starts each program as Qt starts
+  # the real one, with the environment's locale in force.
+  if(NOT TARGET zyl_test_main)
+    add_library(zyl_test_main STATIC ${PROJECT_SOURCE_DIR}/tests/common/testMain.cpp)
+    target_link_libraries(zyl_test_main PUBLIC GTest::gmock)
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock zyl_test_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   # GoogleTest and GoogleMock are most of what a test file compiles.
   target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)

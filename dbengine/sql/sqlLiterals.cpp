@@ -4,7 +4,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+
+#include "platform/numberText.h"
 
 namespace {
 
@@ -374,9 +375,10 @@ std::string BoolToSqlStr(bool b) {
 }
 
 std::string FloatToSqlStr(double x) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.15G", x);
-  std::string s(buf);
+  // "%.15G" in the C locale's form, whatever LC_NUMERIC says.
+  std::string s = platform::GeneralText(x, 15);
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   size_t e = s.find('E');
   std::string mantissa = s.substr(0, e), exp = e == std::string::npos ? "" : s.substr(e + 1);
   if (mantissa.find('.') != std::string::npos) {

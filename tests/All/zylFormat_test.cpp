@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "All/zylBase.h"
+#include "common/dutchNumbers.h"
 
 namespace {
 
@@ -40,17 +43,31 @@ TEST(Format, Specifiers) {
       {"1,00000000000000E+003", Format("%e", 1000.0)},
       {"4294967295", Format("%u", -1)},
       {"x", Format("%s", 'x')},
+      {"INF", Format("%e", INFINITY)},
+      {"-INF", Format("%g", -INFINITY)},
+      {"NAN", Format("%.3g", NAN)},
   };
-  for (const auto& c : cases) EXPECT_EQ(c.expected, c.actual);
+  for (const auto& c : cases)
+    EXPECT_EQ(c.expected, c.actual);
 }
 
+// Never the C locale's: a Dutch desktop must not put its comma into a text
+// of a program set to points, nor change the digits.
 TEST(Format, SeparatorsComeFromSettings) {
+  TDutchNumbers dutch;
   TZylFormatSettings saved = FormatSettings();
   FormatSettings().DecimalSeparator = '.';
   FormatSettings().ThousandSeparator = ',';
+  FormatSettings().CurrencyString = "$";
   EXPECT_EQ("1,234.50", Format("%.2n", 1234.5));
+  EXPECT_EQ("1234.57", Format("%.2f", 1234.567));
+  EXPECT_EQ("$ -1,234.57", Format("%m", -1234.567));
+  EXPECT_EQ("1.23E+003", Format("%.3e", 1234.5));
+  EXPECT_EQ("1.2345E-07", Format("%g", 0.00000012345));
+  EXPECT_EQ("0.3", Format("%g", 0.1 + 0.2));
   FormatSettings() = saved;
   EXPECT_EQ("1.234,50", Format("%.2n", 1234.5));
+  EXPECT_EQ("1,23E+003", Format("%.3e", 1234.5));
 }
 
 TEST(Format, MismatchedArgumentsRaise) {

@@ -11,6 +11,7 @@
 #include "All/xmlU.h"
 #include "catalogusFixture.h"
 #include "classes/calcBewOpBouwdeel.h"
+#include "common/dutchNumbers.h"
 
 namespace {
 
@@ -99,6 +100,27 @@ TEST_F(Operations, MaterialCostIsExactToTheCent) {
       ->SetVerbruikEenheid(cat.liter);
   EXPECT_EQ(art->GetMaatWaarde(), 5000);
   EXPECT_EQ(art->GetMatKosten(0), 8800);
+}
+
+// A Dutch desktop's locale changes none of the article's numbers: the stored
+// consumption text and the unit factor of the material cost.
+TEST_F(Operations, AnArticlesNumbersIgnoreTheDesktopLocale) {
+  TDutchNumbers dutch;
+  TConcrArtikel* art = Grondverven()->GetConcrArtikel();
+  std::vector<std::string> names, values;
+  art->GetXMLFields(names);
+  ASSERT_EQ(names[6], "normverbruik");
+  struct {
+    double verbruik;
+    const char* text;
+  } cases[] = {{100, "100,0"}, {12.5, "12,5"}, {0.123456, "0,12346"}, {3, "3,0"}};
+  for (const auto& c : cases) {
+    art->SetNormVerbruik(c.verbruik);
+    art->GetXMLValues(values);
+    EXPECT_EQ(values[6], c.text);
+  }
+  art->SetNormVerbruik(100);
+  EXPECT_EQ(art->GetMatKosten(0), 60000);  // 600 ml at 10.00 a litre
 }
 
 TEST_F(Operations, WithoutDimensionOrConsumptionThereIsNoCost) {

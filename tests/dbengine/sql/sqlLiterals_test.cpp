@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
+#include "common/dutchNumbers.h"
 
 namespace {
 
@@ -88,17 +88,25 @@ TEST(SqlLiterals, Messages) {
 }
 
 TEST(SqlLiterals, NumbersUseAPointWhateverTheLocale) {
-  const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-  std::string saved = previous ? previous : "C";
-  std::setlocale(LC_NUMERIC, "de_DE.UTF-8");  // may be missing; the point must hold either way
-  EXPECT_EQ(FloatToSqlStr(1.5), "1.5");
+  TDutchNumbers dutch;
+  // A float written as text reads back as the same text.
+  struct FloatCase {
+    double value;
+    const char* text;
+  } floats[] = {{1.5, "1.5"},
+                {12.5, "12.5"},
+                {1e20, "1E20"},
+                {-0.00001, "-1E-5"},
+                {0.1 + 0.2, "0.3"},
+                {1.0 / 3, "0.333333333333333"},
+                {-123456789.125, "-123456789.125"}};
+  for (const auto& c : floats) {
+    EXPECT_EQ(FloatToSqlStr(c.value), c.text);
+    EXPECT_EQ(FloatToSqlStr(SqlStrToFloat(FloatToSqlStr(c.value))), c.text);
+  }
   EXPECT_DOUBLE_EQ(SqlStrToFloat("1.5"), 1.5);
-  std::setlocale(LC_NUMERIC, saved.c_str());
-
-  EXPECT_EQ(FloatToSqlStr(12.5), "12.5");
-  EXPECT_EQ(FloatToSqlStr(1e20), "1E20");
-  EXPECT_EQ(FloatToSqlStr(-0.00001), "-1E-5");
   EXPECT_DOUBLE_EQ(SqlStrToFloat("1E+5"), 100000.0);
+  EXPECT_THROW(SqlStrToFloat("1,5"), EKluisConvertError);
 
   struct CurrCase {
     const char* text;
