@@ -249,7 +249,14 @@ QRect TChopLabel::TextRect() const {
 }
 
 QString TChopLabel::ShownText() const {
-  return QFontMetrics(font()).elidedText(caption_, Qt::ElideRight, TextRect().width());
+  // The end gives way to "..." until the text fits.
+  const QFontMetrics m(font());
+  const int width = TextRect().width();
+  if (m.horizontalAdvance(caption_) <= width) return caption_;
+  QString head = caption_;
+  while (!head.isEmpty() && m.horizontalAdvance(head + QStringLiteral("...")) > width)
+    head.chop(1);
+  return head + QStringLiteral("...");
 }
 
 void TChopLabel::paintEvent(QPaintEvent*) {

@@ -250,12 +250,16 @@ void TZylBitButton::focusOutEvent(QFocusEvent* event) {
 }
 
 void TZylBitButton::mouseReleaseEvent(QMouseEvent* event) {
-  // Only a mouse click gives the form the button's modal result.
+  // Only a mouse click gives the form the button's modal result; a result
+  // the click handler sets itself comes later and wins.
   const bool clicks =
       event->button() == Qt::LeftButton && isDown() && hitButton(event->position().toPoint());
-  if (clicks && modalResult_ != 0)
-    if (auto* dialog = qobject_cast<QDialog*>(window())) dialog->done(modalResult_);
+  auto* dialog = qobject_cast<QDialog*>(window());
+  if (clicks && modalResult_ != 0 && dialog) dialog->setResult(modalResult_);
   TZylButtonBase::mouseReleaseEvent(event);
+  if (clicks && modalResult_ != 0 && dialog && dialog->isVisible() &&
+      dialog->result() == modalResult_)
+    dialog->done(modalResult_);
 }
 
 void TZylBitButton::showEvent(QShowEvent* event) {
