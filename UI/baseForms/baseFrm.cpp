@@ -65,7 +65,6 @@ TZylBaseForm::TZylBaseForm(QWidget* owner)
       actionList2_(new TActionList(this, dmIcons().icons48x48)),
       pnlHelpNet_(new QWidget(this)),
       btnHelpNet_(new TZylImgButton(pnlHelpNet_)) {
-  setWindowState(Qt::WindowMaximized);
   resize(1005, 670);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, ToQColor(clZylForm));
@@ -85,6 +84,9 @@ TZylBaseForm::~TZylBaseForm() = default;
 bool TZylBaseForm::event(QEvent* e) {
   switch (e->type()) {
     case QEvent::WindowActivate:
+    case QEvent::Show:
+      // A window system without a window manager (or the offscreen one)
+      // may never activate a shown form: showing counts as an activation.
       Activated();
       break;
     case QEvent::WindowDeactivate:
@@ -95,6 +97,16 @@ bool TZylBaseForm::event(QEvent* e) {
       break;
   }
   return QDialog::event(e);
+}
+
+void TZylBaseForm::setVisible(bool visible) {
+  // Maximised by design, unless the form keeps its own size; decided when it
+  // is first shown, when the descendant's answer is known.
+  if (visible && !shownBefore_) {
+    shownBefore_ = true;
+    if (FillsWorkArea()) setWindowState(windowState() | Qt::WindowMaximized);
+  }
+  QDialog::setVisible(visible);
 }
 
 void TZylBaseForm::Activated() {

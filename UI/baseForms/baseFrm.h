@@ -148,6 +148,7 @@ class TZylBaseForm : public QDialog {
   TMemento* Memento() const { return memento_; }
   // Runs the form modally through the modal runner; answers the modal result.
   int ShowModal();
+  void setVisible(bool visible) override;
   // Ends a modal run with the result (the class library's ModalResult).
   void SetModalResult(int result) { done(result); }
 
@@ -173,6 +174,7 @@ class TZylBaseForm : public QDialog {
   bool initialised_ = false;
   TMemento* memento_ = nullptr;
   bool readOnly_ = false;
+  bool shownBefore_ = false;
   TActionList* baseActions_;
   TActionList* actionList2_;
   QWidget* pnlHelpNet_;

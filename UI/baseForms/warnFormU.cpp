@@ -3,6 +3,7 @@
 
 #include <QCloseEvent>
 #include <QTextDocument>
+#include <memory>
 
 #include "All/widgets/zylControls.h"
 #include "All/widgets/zylLayout.h"
@@ -92,8 +93,11 @@ void TwarnForm::Prepare(const std::string& caption, bool showNee, bool showAfbre
 }
 
 void TwarnForm::GrowToText() {
-  viewer_->document()->setTextWidth(viewer_->viewport()->width() > 0 ? panel1_->width() : 534);
-  const int textHeight = static_cast<int>(viewer_->document()->size().height()) + 4;
+  // Measured on a copy: the viewer lays its own document out to its
+  // viewport, which has no width of its own before the form is shown.
+  std::unique_ptr<QTextDocument> copy(viewer_->document()->clone());
+  copy->setTextWidth(panel1_->width() - 2 * viewer_->frameWidth());
+  const int textHeight = static_cast<int>(copy->size().height()) + 2 * viewer_->frameWidth() + 4;
   viewer_->resize(panel1_->width(), textHeight);
   const int panelHeight = height() - kBottomHeight;
   if (textHeight > panelHeight) resize(width(), height() + textHeight - panelHeight);
