@@ -23,7 +23,7 @@ class TTrashForm : public TZylBaseForm {
   void SetDropHandlers(TDragOver dragOver, TDragDrop dragDrop);
   void ShowOpen();
   void ShowClosed();
-  bool IsOpen() const { return imgOpen->isVisible(); }
+  bool IsOpen() const { return !imgOpen->isHidden(); }
   QLabel* imgClosed;
   QLabel* imgOpen;
 

@@ -109,3 +109,21 @@ TEST(BaseSessionUI, DefaultsDoNothingOrFailLoudly) {
 }
 
 }  // namespace
+
+#include "DataAccess/baseUISearcherU.h"
+
+namespace {
+
+class TOfferteRegelUISearcher : public TBaseUISearcher {
+  ZYL_CLASS(TOfferteRegelUISearcher, TBaseUISearcher)
+};
+
+TEST(UISearcher, ALocatorWithoutItsOwnWayNamesItsClass) {
+  TRecordingUI ui;
+  TOfferteRegelUISearcher searcher;
+  EXPECT_FALSE(searcher.goToSpot());
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0], "TOfferteRegelUISearcher.goToSpot is nog niet geïmplementeerd");
+}
+
+}  // namespace
