@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "All/zylBase.h"
 #include "All/zylMoney.h"
@@ -22,6 +23,7 @@ class TSysteem;
 class TnormBoek;
 class Tondergrond;
 class Tprofiel;
+class TMemento;
 
 class TBaseSessionData : public TObject {
   ZYL_CLASS(TBaseSessionData, TObject)
@@ -90,6 +92,25 @@ class TBaseSessionData : public TObject {
   virtual int DeleteArtikel(TArtikel* /*artikel*/, bool /*notify*/) {
     return Missing<int>("DeleteArtikel");
   }
+
+  // ---- Services for the forms ----
+  // Harmless defaults, so forms also work without the program's session.
+
+  // The remembered state of a form (class id, -1) or a grid (1001, Tag) from
+  // the session's memento handler; nullptr when the session keeps none.
+  virtual TMemento* GetFormState(int /*classId*/, int /*id*/) { return nullptr; }
+  // The web-help address of the maker's data file (HELP_NET_URL).
+  virtual std::string GetHelpNetUrl() { return ""; }
+  // The text lines and caption of conditional warning n; false when the
+  // session knows no such warning.
+  virtual bool GetCondWarningText(int /*n*/, std::vector<std::string>& /*lines*/,
+                                  std::string& /*caption*/) {
+    return false;
+  }
+  // Whether warning n is to be shown; true for a warning the session does
+  // not know.
+  virtual bool CondWarningEnabled(int /*n*/) { return true; }
+  virtual void SetCondWarningEnabled(int /*n*/, bool /*enabled*/) {}
 
  protected:
   // An operation this session does not offer: a programming error.

@@ -10,11 +10,15 @@
 #include <string_view>
 #include <vector>
 
+#include "All/XStringList.h"
 #include "All/zylBase.h"
 #include "All/zylFormat.h"
+#include "All/zylText.h"
 #include "DataAccess/baseSessionDataU.h"
+#include "classes/progressInfoU.h"
 
 class TProject;
+class QWidget;
 
 // The class library's modal results.
 enum : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrYes = 6, mrNo = 7 };
@@ -57,6 +61,88 @@ class TBaseSessionUI : public TObject {
     ZYL_ASSERT(false, "CreateFacturenForm is niet geimplementeerd voor deze gebruikersinterface");
     return nullptr;
   }
+
+  // ---- Questions, popups and progress of the forms' framework ----
+  // The question with a body of program-authored rich text (the lines joined).
+  virtual int WaarschuwMetKeuze(const std::string& caption, const std::vector<std::string>& lines,
+                                bool showNee, bool showAfbreken, int defaultResult) {
+    (void)caption, (void)lines, (void)showNee, (void)showAfbreken, (void)defaultResult;
+    ZYL_ASSERT(false, "WaarschuwMetKeuze is niet geimplementeerd voor deze gebruikersinterface");
+    return mrOk;
+  }
+  // The question shown without waiting for an answer.
+  virtual void WaarschuwZonderAntwoord(const std::string& caption,
+                                       const std::vector<std::string>& lines, bool showNee,
+                                       bool showAfbreken) {
+    (void)caption, (void)lines, (void)showNee, (void)showAfbreken;
+    ZYL_ASSERT(false,
+               "WaarschuwZonderAntwoord is niet geimplementeerd voor deze gebruikersinterface");
+  }
+
+  // The one hint window: placed with its text, coloured, shown without
+  // taking the focus, hidden.
+  virtual void ShowHintForm() { Abstract("ShowHintForm"); }
+  virtual void HideHintForm() { Abstract("HideHintForm"); }
+  virtual void SetHintFormColor(uint32_t colour) {
+    (void)colour;
+    Abstract("SetHintFormColor");
+  }
+  virtual void PlaceHintForm(const std::string& text, int left, int top, int width, int height) {
+    (void)text, (void)left, (void)top, (void)width, (void)height;
+  }
+
+  // The progress text window: ShowStringForm, steps, FreeStringForm (also
+  // on failure). A step outside 0..100 answers false and leaves the gauge.
+  virtual void FreeStringForm() {}
+  virtual void ShowStringForm() {}
+  virtual void BringStringFormToFront() {}
+  virtual void HideStringForm() {}
+  virtual void SetStringFormDelay(int milliseconds) {
+    (void)milliseconds;
+    Abstract("SetStringFormDelay");
+  }
+  virtual int GetStringFormDelay() { return Abstract("GetStringFormDelay"), 0; }
+  virtual void SetStringFormText(const std::string& text) {
+    (void)text;
+    Abstract("SetStringFormText");
+  }
+  virtual bool ShowStringFormStep(const std::string& text, float percent) {
+    (void)text, (void)percent;
+    return true;
+  }
+  virtual bool SetStringFormPosition(float percent) {
+    (void)percent;
+    return Abstract("SetStringFormPosition"), false;
+  }
+
+  // The message popup: created, shown, fed, collapsed, freed.
+  virtual void CreateMessageForm() {}
+  virtual void FreeMessageForm() {}
+  virtual void ShowMessageForm() {}
+  virtual void SetMessageFormAutoSize(bool on) { (void)on; }
+  // Shows the text and waits that long while the window stays responsive.
+  virtual void ShowMessageFor(const std::string& text, int milliseconds) {
+    (void)text, (void)milliseconds;
+  }
+  virtual void CloseMessageForm() {}
+
+  // Progress receivers: one shown inside the owner form, one stand-alone.
+  // The caller owns what it receives.
+  virtual std::unique_ptr<TBaseProgressInfo> CreateEmbeddedProgressInfo(QWidget* owner) {
+    (void)owner;
+    Abstract("CreateEmbeddedProgressInfo");
+    return nullptr;
+  }
+  virtual std::unique_ptr<TBaseProgressInfo> CreateProgressInfo() {
+    Abstract("CreateProgressInfo");
+    return nullptr;
+  }
+
+ private:
+  static void Abstract(const char* operation) {
+    ZYL_ASSERT(false,
+               std::string(operation) + " is niet geimplementeerd voor deze gebruikersinterface");
+  }
 };
 
 // The session's user-interface object; nullptr in a build without one.
@@ -91,10 +177,66 @@ inline void WarningDlg(const std::string& title, const std::string& text) {
     std::cerr << text << '\n';
 }
 
+inline void WarningDlgLines(const std::string& title, const std::vector<std::string>& lines) {
+  WarningDlg(title, JoinLines(lines));
+}
+inline void WarningDlgArray(const std::string& title, const std::vector<std::string>& texts) {
+  WarningDlgLines(title, texts);
+}
+
 // Beep, then the question with Ja and Nee; Ja answers mrOk, Nee mrNo.
 inline int AskYesNoLines(const std::string& caption, const std::vector<std::string>& lines,
                          int defaultResult) {
   SessionBeep();
   ZYL_ASSERT(gSessionUI != nullptr, "geen gebruikersinterface om een vraag te stellen");
   return gSessionUI->Waarschuw(caption, lines, true, false, defaultResult);
+}
+
+inline int AskYesNoArray(const std::string& caption, const std::vector<std::string>& texts,
+                         int defaultResult) {
+  return AskYesNoLines(caption, texts, defaultResult);
+}
+inline int AskYesNo(const std::string& caption, const std::string& text, int defaultResult) {
+  return AskYesNoLines(caption, {text}, defaultResult);
+}
+
+// Beep, then the question with Ja, Nee and Afbreken (mrCancel); the text is
+// split into lines at its line breaks.
+inline int AskYesNoCancelText(const std::string& caption, const std::string& text,
+                              int defaultResult) {
+  SessionBeep();
+  ZYL_ASSERT(gSessionUI != nullptr, "geen gebruikersinterface om een vraag te stellen");
+  TXStringList lines;
+  lines.SetText(text);
+  return gSessionUI->Waarschuw(caption, lines.ToVector(), true, true, defaultResult);
+}
+inline int AskYesNoCancelLines(const std::string& caption, const std::vector<std::string>& lines,
+                               int defaultResult) {
+  return AskYesNoCancelText(caption, JoinLines(lines), defaultResult);
+}
+
+// Messages for the developer; shown while messages are enabled (always).
+inline void DebugMessage(const std::string& text) {
+  ShowMessageBeep(text);
+}
+template <class... Args>
+void DebugMessageFmt(std::string_view format, const Args&... args) {
+  ShowMessageFmtBeep(format, args...);
+}
+inline void DebugWarningLines(const std::string& title, const std::vector<std::string>& lines) {
+  WarningDlgLines(title, lines);
+}
+
+// For the actions of features this version does not have.
+inline void ShowNotFinished() {
+  ShowMessageBeep("Dit is nog niet helemaal af. " + std::string(LineBreak) +
+                  "Deze optie wordt zo snel mogelijk af gemaakt.");
+}
+
+// Shows a validation message unless it is empty after trimming; answers
+// whether it showed one.
+inline bool ShowIfNotEmpty(const std::string& text) {
+  if (TrimText(text).empty()) return false;
+  ShowMessageBeep(text);
+  return true;
 }

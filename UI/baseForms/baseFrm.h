@@ -1,0 +1,200 @@
+// The base of every window of the program: its class id (by which stored
+// settings, help requests and the form registry name it), the one-time
+// initialisation after the first activation, remembered settings and bounds
+// in a memento, the read-only mode with its caption suffix, web help, window
+// fitting, a small progress window of its own, and the shared icon lists.
+// Thread-safety: GUI thread only.
+#pragma once
+
+#include <QDialog>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPointer>
+#include <QToolBar>
+#include <memory>
+#include <string>
+#include <type_traits>
+
+#include "All/zylMoney.h"
+#include "classes/memento/memento.h"
+#include "compon/imageListU.h"
+#include "compon/zylButtons.h"
+#include "compon/zylGraphics.h"
+
+class QLineEdit;
+class QCheckBox;
+class TXAlignEdit;
+class TProgressForm;
+class TZylBaseForm;
+
+// A form class, known without an instance: its name, its parent class, its
+// class id and a factory (nullptr for an abstract class).
+struct TFormClassInfo {
+  const char* Name;
+  const TFormClassInfo* Parent;
+  int ClassId;
+  TZylBaseForm* (*Create)(QWidget* owner);
+};
+using TFormClass = const TFormClassInfo*;
+bool FormClassInheritsFrom(TFormClass cls, TFormClass base);
+// The class id asked of a class; a class without one of its own shows
+// "Er is nog geen classID voor %s gedefinieerd" and answers -1.
+int FormClassID(TFormClass cls);
+
+namespace zyl_detail {
+template <class T>
+TZylBaseForm* CreateForm(QWidget* owner) {
+  if constexpr (std::is_constructible_v<T, QWidget*> && !std::is_abstract_v<T>)
+    return new T(owner);
+  else
+    return nullptr;
+}
+}  // namespace zyl_detail
+
+// In every form class: ZYL_FORM(TName, TParent, class id); -1 for a class
+// without a class id of its own.
+#define ZYL_FORM(Name, Parent, Id)                                         \
+ public:                                                                   \
+  static TFormClass StaticFormClass() {                                    \
+    static const TFormClassInfo info{#Name, Parent::StaticFormClass(), Id, \
+                                     &zyl_detail::CreateForm<Name>};       \
+    return &info;                                                          \
+  }                                                                        \
+  TFormClass FormClass() const override {                                  \
+    return StaticFormClass();                                              \
+  }                                                                        \
+                                                                           \
+ private:
+
+class TZylBaseForm : public QDialog {
+ public:
+  static TFormClass StaticFormClass();
+  virtual TFormClass FormClass() const { return StaticFormClass(); }
+
+  explicit TZylBaseForm(QWidget* owner = nullptr);
+  ~TZylBaseForm() override;
+
+  // ---- Virtual operations ----
+  virtual void GetRightControl(QWidget*& control, int& margin) {
+    control = nullptr;
+    margin = 0;
+  }
+  virtual void GetBottomControl(QWidget*& control, int& margin) {
+    control = nullptr;
+    margin = 0;
+  }
+  virtual std::string GetExtraHelpParams() { return ""; }
+  // "helpNr=<class id>&extraParams=<extra>".
+  virtual std::string GetHelpQuery();
+  // Opens the web help in the desktop's browser; a failure is shown.
+  virtual void ShowWebHelp();
+  virtual void UpdateReadOnlyCaption();
+  // True: the form always takes the whole work area; false: it remembers its
+  // position and size.
+  virtual bool FillsWorkArea() { return true; }
+  virtual bool RestoreLayout() { return false; }
+  // Fetches the form's memento (class id, -1).
+  virtual void LoadSettings();
+  virtual void SaveSettings() {}
+  virtual bool GetModified() { return modified_; }
+  virtual void SetModified(bool value) { modified_ = value; }
+  virtual void ArrangeControls() {}
+  virtual bool SaveData() { return true; }
+  // Edits read-only, check boxes and combo boxes disabled (or the opposite).
+  virtual void SetControlsReadOnly(bool value);
+  // The one-time set-up, run after the first activation.
+  virtual void Initialise() {}
+  virtual bool IsMainForm() { return false; }
+  virtual bool GetReadOnly() { return readOnly_; }
+  virtual void SetReadOnly(bool value);
+  // The form's class id; see FormClassID.
+  int GetClassID() const { return FormClassID(FormClass()); }
+
+  // Per kind of control, for descendants that treat one kind differently.
+  virtual void SetEditReadOnly(QLineEdit* edit, bool value);
+  virtual void SetAlignEditReadOnly(TXAlignEdit* edit, bool value);
+  virtual void SetCheckBoxReadOnly(QCheckBox* box, bool value);
+
+  // ---- For descendants ----
+  void LoadBounds();
+  void SaveBounds();
+  void FitToContents();
+  // Stores the pending cell edit of the grid that holds the focus.
+  void CommitGridEdit();
+  static std::string ReadOnlySuffix();
+  void AddReadOnlySuffix();
+  // The form's own progress window, the given per cent of its width.
+  void ShowProgress(const std::string& caption, int widthPercent);
+  void StepProgress(const std::string& message, float percent);
+  void CloseProgress();
+  TProgressForm* ProgressForm() const;
+  int FrameHeight() const;
+  // Centres the painted buttons and push buttons of the container vertically.
+  static void CenterButtonsVertically(QWidget* container);
+  // The disabled images of a tool bar's actions (nullptr: every tool bar
+  // directly on the form) from the shared disabled icons.
+  void SetToolbarDisabledImages(QToolBar* toolbar);
+  static void SetMenuImages(QMenuBar* menu);
+  static void ShowPercentDiff(QWidget* label, TMoney newAmount, TMoney oldAmount);
+  static void ShowPercentDiffColored(QWidget* label, TZylColor riseColor, TMoney newAmount,
+                                     TMoney oldAmount, TZylColor fallColor);
+
+  // The minimum size the user may drag the window to; -1: none.
+  int MinTrackWidth() const { return minTrackWidth_; }
+  int MinTrackHeight() const { return minTrackHeight_; }
+  void SetMinTrackSize(int width, int height);
+
+  bool Initialised() const { return initialised_; }
+  TMemento* Memento() const { return memento_; }
+  // Runs the form modally through the modal runner; answers the modal result.
+  int ShowModal();
+  void setVisible(bool visible) override;
+  // Ends a modal run with the result (the class library's ModalResult).
+  void SetModalResult(int result) { done(result); }
+
+  TActionList* BaseActions() const { return baseActions_; }
+  TActionList* ActionList2() const { return actionList2_; }
+  QWidget* HelpNetPanel() const { return pnlHelpNet_; }
+  TZylImgButton* HelpNetButton() const { return btnHelpNet_; }
+
+ protected:
+  bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void Activated();
+  void FirstActivate();
+
+  int minTrackWidth_ = -1;
+  int minTrackHeight_ = -1;
+  QPointer<TProgressForm> progress_;
+  bool modified_ = false;
+  bool initialised_ = false;
+  TMemento* memento_ = nullptr;
+  bool readOnly_ = false;
+  bool shownBefore_ = false;
+  TActionList* baseActions_;
+  TActionList* actionList2_;
+  QWidget* pnlHelpNet_;
+  TZylImgButton* btnHelpNet_;
+};
+
+// Where forms keep their mementos when the session keeps none (tools, tests).
+TmementoHandler& LocalFormStates();
+
+// A grid (or other control) with a pending edit that a click elsewhere must
+// store first.
+class TPendingEditHolder {
+ public:
+  virtual ~TPendingEditHolder() = default;
+  virtual void CommitPendingEdit() = 0;
+};
+// The first pending-edit holder among the control and its parents.
+TPendingEditHolder* EnclosingSortGrid(QWidget* control);
+
+// Cell comparisons for a grid's custom sort; -1, 0 or 1.
+int CompareNumericCells(const std::string& a, const std::string& b);
+int CompareDateCells(const std::string& a, const std::string& b);
+int CompareAmountCells(const std::string& a, const std::string& b);
