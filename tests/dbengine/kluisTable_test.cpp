@@ -9,9 +9,10 @@
 #include <filesystem>
 #include <thread>
 
-#include "dbengine/childProcess.h"
+#include "common/childProcess.h"
 #include "dbengine/faultyDisk.h"
 #include "dbengine/kluisBytes.h"
+#include "dbengine/kluisCursor.h"
 #include "dbengine/kluisLocks.h"
 #include "dbengine/tableFixture.h"
 
@@ -183,6 +184,60 @@ TEST(KluisTable, ReadersAndTheWriterExcludeEachOtherAcrossProcesses) {
   t->WriteUnlockTable();
   child.Send('q');
   EXPECT_EQ(child.Wait(), 0);
+}
+
+// Two processes open one table, shared or exclusive, writable or with files
+// that may only be read: the opens coexist only when both are shared. A
+// refused open reports the table in use (11013); it never turns into a
+// read-only open.
+TEST(KluisTable, AnExclusiveOpenExcludesEveryOpenOfAnotherProcess) {
+  TShortFileLocks shortLocks;
+  TEngineFixture e;
+  MakeOrders(e);
+  const std::string dir = e.folder.Dir();
+  struct TMode {
+    bool exclusive;
+    bool readOnlyFiles;
+    const char* text;
+  };
+  const TMode modes[] = {{false, false, "shared"},
+                         {true, false, "exclusive"},
+                         {false, true, "shared, read-only files"},
+                         {true, true, "exclusive, read-only files"}};
+  for (const TMode& holder : modes) {
+    for (const TMode& opener : modes) {
+      TChildProcess child([&](TChildChannel& ch) {
+        TFaultyDisk disk;
+        disk.readOnlyAttribute = holder.readOnlyFiles;
+        TDataSession session;
+        TDataCursor c(session.OpenDatabase("", dir));
+        c.SetTableName("Orders");
+        c.SetExclusive(holder.exclusive);
+        if (EngineCode([&] { c.Open(); }) != 0) return 1;
+        ch.Send('o');
+        ch.Receive();
+        return 0;
+      });
+      ASSERT_EQ(child.Receive(), 'o') << holder.text;
+      TFaultyDisk disk;
+      disk.readOnlyAttribute = opener.readOnlyFiles;
+      TDataCursor c(e.db);
+      c.SetTableName("Orders");
+      c.SetExclusive(opener.exclusive);
+      const uint16_t code = EngineCode([&] { c.Open(); });
+      const std::string pair = std::string("held ") + holder.text + ", opened " + opener.text;
+      if (!holder.exclusive && !opener.exclusive) {
+        EXPECT_EQ(code, 0) << pair;
+        EXPECT_EQ(c.ReadOnly(), opener.readOnlyFiles) << pair;
+      } else {
+        EXPECT_EQ(code, KLUIS_OSEACCES) << pair;
+        EXPECT_FALSE(c.IsOpen()) << pair;
+      }
+      c.Close();
+      child.Send('q');
+      EXPECT_EQ(child.Wait(), 0) << pair;
+    }
+  }
 }
 
 TEST(KluisTable, TwoSessionsOnTwoThreadsExcludeEachOther) {
