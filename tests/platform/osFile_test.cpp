@@ -153,6 +153,7 @@ TEST(OsFile, SharingBetweenProcessesForEveryOpenMode) {
       }
       EXPECT_EQ(granted, holder.shared && opener.shared)
           << "held " << holder.text << " in another process, opened " << opener.text;
+      EXPECT_FALSE(DeleteDiskFile(name)) << "held " << holder.text;
       child.Send('q');
       EXPECT_EQ(child.Wait(), 0);
     }
