@@ -3,6 +3,7 @@
 // 768-byte field descriptor that every engine layer uses unchanged in memory.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -125,7 +126,8 @@ class TFieldDesc {
   static constexpr size_t kNumber = 0, kName = 2, kDescription = 33, kType = 84, kSubType = 85,
                           kDeclaredSize = 86, kDecimals = 87, kPhysicalSize = 88, kScale = 89,
                           kOffset = 90, kRequired = 92, kCharCase = 93, kMinValue = 94,
-                          kMaxValue = 145, kDefaultValue = 196, kComputed = 247, kPosition = 357;
+                          kMaxValue = 145, kDefaultValue = 196, kComputed = 247, kReserved = 248,
+                          kPosition = 357;
   static constexpr size_t kNameLength = 30, kTextLength = 50;
 
   TFieldDesc() { bytes_.fill(0); }
@@ -179,6 +181,9 @@ class TFieldDesc {
   // Position of the field in its table, kept only in in-memory copies.
   int16_t Position() const { return kluis::GetI16(Bytes(), kPosition); }
   void SetPosition(int16_t n) { kluis::PutI16(Bytes(), kPosition, n); }
+  // Zeroes the reserved bytes, the in-memory position with them: the form a
+  // descriptor has on disk.
+  void ClearReserved() { std::fill(bytes_.begin() + kReserved, bytes_.end(), uint8_t(0)); }
 
   bool IsAutoInc() const { return Type() == kdtInteger && SubType() == kstAutoInc; }
   // Fields that take bytes of the stored record: all but AUTOINC and computed ones.

@@ -3,7 +3,9 @@
 // keys, deleting an index, emptying, renaming and deleting a table.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "dbengine/cursorFixture.h"
 
@@ -156,6 +158,36 @@ TEST(KluisTableCreate, DefinitionsAreCompletedAndExistingTablesKept) {
   plain.indexes = {TIndexDesc()};
   f.Create("Plain", plain);
   EXPECT_TRUE(f.Open("Plain").HasNoPrimaryKey());
+}
+
+// A cursor's descriptors carry the field's position in memory; a table made
+// from them (as a copy of another table is made) must not get it on disk,
+// nor anything else in the reserved bytes.
+TEST(KluisTableCreate, DescriptorsFromAnOpenCursorReachTheDiskWithZeroReservedBytes) {
+  TCursorFixture f;
+  f.Create("Source", Simple());
+  TTableCreateArgs copy = Simple();
+  {
+    TDataCursor& c = f.Open("Source");
+    for (int p = 1; p <= 2; ++p)
+      c.GetFieldDesc(p, copy.fields[size_t(p - 1)]);
+    copy.fields[1].Bytes()[700] = 0x5A;  // whatever a caller left there
+    f.CloseAll();
+  }
+  ASSERT_NE(copy.fields[1].Position(), 0) << "the fixture needs a descriptor with a position";
+  f.Create("Copy", copy);
+  std::ifstream file(f.folder / "Copy.DAT", std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(file)), {});
+  ASSERT_GE(bytes.size(), 127u + 2 * TFieldDesc::kSize);
+  for (size_t field = 0; field < 2; ++field) {
+    const size_t start = 127 + field * TFieldDesc::kSize;
+    for (size_t i = TFieldDesc::kReserved; i < TFieldDesc::kSize; ++i)
+      ASSERT_EQ(bytes[start + i], 0) << "field " << field + 1 << ", byte " << i;
+  }
+  TDataCursor& c = f.Open("Copy");
+  TFieldDesc d;
+  c.GetFieldDesc(2, d);
+  EXPECT_EQ(d.Position(), 2) << "in memory the position is still known";
 }
 
 TEST(KluisTableCreate, AUniqueIndexOverEqualKeysLeavesTheTableAsItWas) {
