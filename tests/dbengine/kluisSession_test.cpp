@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include "dbengine/kluisDirectory.h"
 #include "dbengine/kluisEngine.h"
@@ -32,6 +34,30 @@ TEST(KluisSession, EngineStartsAndStopsItsSession) {
   EXPECT_FALSE(EngineStarted());
   StartEngine();
   EXPECT_NE(GetEngineSession(), nullptr);
+  StopEngine();
+}
+
+// Threads that start the engine at the same moment share one engine session.
+TEST(KluisSession, ConcurrentStartsMakeOneSession) {
+  for (int round = 0; round < 200; ++round) {
+    StopEngine();
+    std::atomic<bool> go{false};
+    std::vector<TDataSession*> seen(6, nullptr);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < seen.size(); ++i) {
+      threads.emplace_back([&go, &seen, i] {
+        while (!go.load()) {
+        }
+        StartEngine();
+        seen[i] = GetEngineSession();
+      });
+    }
+    go = true;
+    for (std::thread& t : threads)
+      t.join();
+    for (TDataSession* s : seen)
+      ASSERT_EQ(s, GetEngineSession()) << "round " << round;
+  }
   StopEngine();
 }
 
