@@ -86,10 +86,10 @@ class TKluis {
     grp.SetType(kdtInteger);
     a.fields = {id, code, grp};
     TIndexDesc primary, byCode;
-    kluis::SetKeyFieldNumber(primary, 0, 1);
+    primary.SetKeyFieldNumber(0, 1);
     primary.Bytes()[TIndexDesc::kKeyFieldCount] = 1;
     byCode.SetName("ByCode");
-    kluis::SetKeyFieldNumber(byCode, 0, 2);
+    byCode.SetKeyFieldNumber(0, 2);
     byCode.Bytes()[TIndexDesc::kKeyFieldCount] = 1;
     a.indexes = {primary, byCode};
     TDataCursor maker(db_);

@@ -403,7 +403,7 @@ void TDataCursor::LoadKeyDescs() {
     int offset = 0;
     for (int i = 0; i < d.KeyFieldCount() && i < kMaxKeyFields; ++i) {
       TKeyDesc::TKeyField kf;
-      if (!FieldByNumber(static_cast<int16_t>(KeyFieldNumber(d, i)), kf.field)) break;
+      if (!FieldByNumber(static_cast<int16_t>(d.KeyFieldNumber(i)), kf.field)) break;
       kf.position = kf.field.Position();
       kf.keyOffset = offset;
       kf.keySize = kf.field.KeySize();

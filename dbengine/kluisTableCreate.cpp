@@ -95,7 +95,7 @@ void TDataCursor::CreateTable(const TTableCreateArgs& args) {
     std::vector<const TFieldDesc*> found;
     bool ended = false;
     for (int k = 0; k < kMaxKeyFields; ++k) {
-      const int number = KeyFieldNumber(d, k);
+      const int number = d.KeyFieldNumber(k);
       if (number == 0) {
         ended = true;
         continue;
@@ -272,7 +272,7 @@ void TDataCursor::AddSecondaryIndex(const TIndexDesc& source) {
   TIndexDesc desc = source;
   int sum = 0, count = 0;
   for (int k = 0; k < kMaxKeyFields; ++k) {
-    const int number = KeyFieldNumber(desc, k);
+    const int number = desc.KeyFieldNumber(k);
     if (number == 0) break;
     TFieldDesc f;
     if (!FieldByNumber(static_cast<int16_t>(number), f))
@@ -431,10 +431,10 @@ bool TDataCursor::IndexDefsDiffer(const TIndexDesc& a, const TIndexDesc& b) cons
                     TIndexDesc::kCompression})
     if (x[at] != y[at]) return true;
   for (int k = 0; k < a.KeyFieldCount() && k < kMaxKeyFields; ++k) {
-    if (KeyFieldNumber(a, k) != KeyFieldNumber(b, k)) return true;
+    if (a.KeyFieldNumber(k) != b.KeyFieldNumber(k)) return true;
     TFieldDesc fa, fb;
-    GetFieldDescByNumber(static_cast<int16_t>(KeyFieldNumber(a, k)), fa);
-    GetFieldDescByNumber(static_cast<int16_t>(KeyFieldNumber(b, k)), fb);
+    GetFieldDescByNumber(static_cast<int16_t>(a.KeyFieldNumber(k)), fa);
+    GetFieldDescByNumber(static_cast<int16_t>(b.KeyFieldNumber(k)), fb);
     if (FieldDefsDiffer(fa, fb)) return true;
   }
   return false;
@@ -454,8 +454,8 @@ void TDataCursor::RenumberFields() {
   for (int slot = 0; slot <= kIndexText; ++slot) {
     if (slot > file.GetIndexCount() && slot < kIndexDeleted) continue;
     TIndexDesc d = file.GetIndexDesc(slot);
-    for (int k = 0; k < kMaxKeyFields && KeyFieldNumber(d, k) != 0; ++k)
-      SetKeyFieldNumber(d, k, renumber(KeyFieldNumber(d, k)));
+    for (int k = 0; k < kMaxKeyFields && d.KeyFieldNumber(k) != 0; ++k)
+      d.SetKeyFieldNumber(k, renumber(d.KeyFieldNumber(k)));
     SetIndexNameAndFields(file, slot, d);
   }
   for (size_t i = 0; i < fields_.size(); ++i)

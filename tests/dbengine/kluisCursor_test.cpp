@@ -189,7 +189,7 @@ TTableCreateArgs StockTable() {
               MakeField("Notes", kdtBlob, 0, kstMemo)};
   a.indexes = {MakeIndex("", {1}), MakeIndex("ByCode", {2}, true, kcFull),
                MakeIndex("ByGrp", {3}, false, kcDupByte)};
-  kluis::SetKeyFieldNumber(a.textIndex, 0, 4);
+  a.textIndex.SetKeyFieldNumber(0, 4);
   return a;
 }
 

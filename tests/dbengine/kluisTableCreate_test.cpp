@@ -77,10 +77,10 @@ TEST(KluisTableCreate, EveryLimitOfADefinitionHasItsCode) {
        [](TTableCreateArgs& a) { a.indexes.push_back(MakeIndex("ByNine", {9})); },
        KLUIS_INVALIDIDXDESC},
       {"a text index over a number",
-       [](TTableCreateArgs& a) { kluis::SetKeyFieldNumber(a.textIndex, 0, 1); },
+       [](TTableCreateArgs& a) { a.textIndex.SetKeyFieldNumber(0, 1); },
        KLUIS_SEARCHCOLREQD},
       {"a text index field that is not there",
-       [](TTableCreateArgs& a) { kluis::SetKeyFieldNumber(a.textIndex, 0, 9); },
+       [](TTableCreateArgs& a) { a.textIndex.SetKeyFieldNumber(0, 9); },
        KLUIS_INVALIDIDXDESC},
       {"a password of 16 characters",
        [](TTableCreateArgs& a) {

@@ -17,8 +17,8 @@ struct TTextTable {
     a.fields = {MakeField("Id", kdtInteger), MakeField("Descr", kdtString, 120),
                 MakeField("Notes", kdtBlob, 0, kstMemo)};
     a.indexes = {MakeIndex("", {1})};
-    kluis::SetKeyFieldNumber(a.textIndex, 0, 2);
-    kluis::SetKeyFieldNumber(a.textIndex, 1, 3);
+    a.textIndex.SetKeyFieldNumber(0, 2);
+    a.textIndex.SetKeyFieldNumber(1, 3);
     if (stopWords != nullptr) {
       a.hasStopWords = true;
       a.stopWords = *stopWords;
