@@ -170,10 +170,7 @@ void TDataCursor::CreateTable(const TTableCreateArgs& args) {
   // ---- the files ----
   const bool exists = database_->TableExists(tableName_, inMemory_);
   if (exists && !args.overwrite) RaiseError(KLUIS_TABLEEXISTS);
-  if (exists) {
-    const int32_t r = database_->DeleteTable(tableName_, inMemory_);
-    if (r < 0) RaiseError(static_cast<uint16_t>(-r));
-  }
+  if (exists) database_->DeleteTable(tableName_, inMemory_);
   TTableDefinition def;
   def.fields = fields;
   LayoutRecord(def.fields);
@@ -187,10 +184,8 @@ void TDataCursor::CreateTable(const TTableCreateArgs& args) {
   def.blobBlockSize = args.blobBlockSize;
   def.userMajorVersion = args.userMajorVersion;
   def.userMinorVersion = args.userMinorVersion;
-  TDataTable* t = nullptr;
-  const int32_t r = database_->CreateTable(tableName_, inMemory_, temporary_, def, t);
-  if (r < 0) RaiseError(static_cast<uint16_t>(-r));
-  table_ = t;
+  table_ =
+      database_->CreateTable(tableName_, def, {.inMemory = inMemory_, .temporary = temporary_});
   open_ = true;
   userReadOnly_ = readOnly_;
   try {
@@ -229,22 +224,19 @@ void TDataCursor::DeleteTable() {
   CheckClosed();
   uint8_t header[TDataFile::kHeaderSize];
   GetDataHeader(header);
-  const int32_t r = database_->DeleteTable(tableName_, inMemory_);
-  if (r < 0) RaiseError(static_cast<uint16_t>(-r));
+  database_->DeleteTable(tableName_, inMemory_);
 }
 
 void TDataCursor::RenameTable(const std::string& newName) {
   CheckClosed();
   uint8_t header[TDataFile::kHeaderSize];
   GetDataHeader(header);
-  const int32_t r = database_->RenameTable(tableName_, inMemory_, newName, false);
-  if (r < 0) RaiseError(static_cast<uint16_t>(-r));
+  database_->RenameTable(tableName_, newName, inMemory_);
 }
 
 void TDataCursor::BackupTable() {
   CheckClosed();
-  const int32_t r = database_->RenameTable(tableName_, inMemory_, std::string(), true);
-  if (r < 0) RaiseError(static_cast<uint16_t>(-r));
+  database_->BackupTable(tableName_, inMemory_);
 }
 
 void TDataCursor::EmptyTable() {
@@ -399,7 +391,7 @@ void TDataCursor::RebuildRecordIdIndex() {
     if (!deleted) file.IncRecordCount();
   }
   UseIndexNumber(keep == kIndexNone ? kIndexNone : 0);
-  table_->FlushBuffers(false, true, false, false, true);
+  table_->FlushBuffers({.announceData = true, .announceIndex = true});
   StoreCounters();
   write.Done();
 }
@@ -470,11 +462,11 @@ void TDataCursor::BackupIndexFile() {
   table_->BackupIndex();
 }
 
-void TDataCursor::RestoreIndexFile(bool keepCurrent, bool deleteBackup) {
+void TDataCursor::RestoreIndexFile(const TIndexRestoreOptions& options) {
   if (!open_) RaiseError(KLUIS_NOCURRREC);
   CheckExclusive();
-  if (!keepCurrent) Pages().DiscardPages(false);
-  table_->RestoreIndexBackup(keepCurrent, deleteBackup);
+  if (!options.keepCurrent) Pages().DiscardPages(false);
+  table_->RestoreIndexBackup(options);
   LoadKeyDescs();
   StoreCounters();
 }

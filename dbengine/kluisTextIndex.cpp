@@ -411,7 +411,7 @@ void TDataCursor::RemoveTextIndexWords(const uint8_t* record) {
 // The whole memo of a record's field.
 std::string TDataCursor::MemoText(const TFieldDesc& f, uint8_t* record) {
   std::string text;
-  CheckError(ReadWholeBlob(f.FieldNumber(), record, true, 2, text));
+  CheckError(ReadWholeBlob(f.FieldNumber(), record, true, bomWrite, text));
   return text;
 }
 

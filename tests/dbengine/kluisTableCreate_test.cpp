@@ -77,11 +77,9 @@ TEST(KluisTableCreate, EveryLimitOfADefinitionHasItsCode) {
        [](TTableCreateArgs& a) { a.indexes.push_back(MakeIndex("ByNine", {9})); },
        KLUIS_INVALIDIDXDESC},
       {"a text index over a number",
-       [](TTableCreateArgs& a) { a.textIndex.SetKeyFieldNumber(0, 1); },
-       KLUIS_SEARCHCOLREQD},
+       [](TTableCreateArgs& a) { a.textIndex.SetKeyFieldNumber(0, 1); }, KLUIS_SEARCHCOLREQD},
       {"a text index field that is not there",
-       [](TTableCreateArgs& a) { a.textIndex.SetKeyFieldNumber(0, 9); },
-       KLUIS_INVALIDIDXDESC},
+       [](TTableCreateArgs& a) { a.textIndex.SetKeyFieldNumber(0, 9); }, KLUIS_INVALIDIDXDESC},
       {"a password of 16 characters",
        [](TTableCreateArgs& a) {
          a.encrypted = true;
@@ -210,8 +208,8 @@ TEST(KluisTableCreate, AUniqueIndexOverEqualKeysLeavesTheTableAsItWas) {
   // Without the duplicate the index is built over every record.
   TRow r(c);
   r.SetInt(1, 250);
-  ASSERT_TRUE(c.FindKey(true, r.data(), r.data(), 1, 0, false));
-  ASSERT_EQ(c.GetCurrentRecord(r.data(), true), 0);
+  ASSERT_TRUE(c.FindKey(r.data(), r.data(), {.fieldCount = 1}));
+  ASSERT_TRUE(c.GetCurrentRecord(r.data(), true));
   r.SetText(2, "name 250");
   c.ModifyRecord(r.data());
   std::vector<int> progress;
@@ -221,7 +219,7 @@ TEST(KluisTableCreate, AUniqueIndexOverEqualKeysLeavesTheTableAsItWas) {
   c.SetIndexName("ByName");
   EXPECT_EQ(c.GetRecordCount(), 300);
   r.SetText(2, "name 7");
-  EXPECT_TRUE(c.FindKey(true, r.data(), r.data(), 2, 0, false));
+  EXPECT_TRUE(c.FindKey(r.data(), r.data(), {.fieldCount = 2}));
   EXPECT_EQ(r.Int(1), 7);
   // Deleting it selects the primary index before the first record.
   c.DeleteIndex("byname");

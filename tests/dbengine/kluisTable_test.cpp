@@ -58,7 +58,7 @@ void MakeOrders(TEngineFixture& e) {
 struct TOtherSession {
   explicit TOtherSession(const std::string& dir)
       : session(std::make_unique<TDataSession>()), db(session->OpenDatabase("", dir)) {
-    db->OpenTable("Orders", false, false, false, false, false, false, table);
+    table = db->OpenTable("Orders", {});
   }
   std::unique_ptr<TDataSession> session;
   TDataDirectory* db;
@@ -74,7 +74,7 @@ TEST(KluisTable, ASecondProcessSeesTheChangeCounterMoveAndDropsItsCache) {
     TOtherSession other(dir);
     other.table->WriteLockTable();
     SetValue(other.table, 1, 77);
-    other.table->FlushBuffers(false, true, false, false, false);
+    other.table->FlushBuffers({.announceData = true});
     other.table->WriteUnlockTable();
     ch.Send('d');
     ch.Receive();
@@ -269,7 +269,7 @@ TEST(KluisTable, TwoSessionsOnTwoThreadsExcludeEachOther) {
       s.table->EndRead();
       s.table->WriteLockTable();
       SetValue(s.table, 2, 222);
-      s.table->FlushBuffers(false, true, false, false, false);
+      s.table->FlushBuffers({.announceData = true});
       s.table->WriteUnlockTable();
       s.table->UnlockRecord(1);
     });
@@ -298,11 +298,11 @@ TEST(KluisTable, TransactionsHoldUnlocksBackUntilTheCommit) {
   EXPECT_EQ(EngineCode([&] { other.table->WriteLockTable(); }), KLUIS_LOCKTIMEOUT)
       << "the transaction holds the table byte";
   SetValue(t, 3, 333);
-  t->FlushBuffers(false, true, false, false, false);  // nothing reaches the file
+  t->FlushBuffers({.announceData = true});  // nothing reaches the file
   EXPECT_FALSE(other.table->BeginRead());
   EXPECT_EQ(ValueOf(other.table, 3), 30);
   other.table->EndRead();
-  e.db->Commit(false, false);  // an interim commit
+  e.db->Commit({.end = false});  // an interim commit
   EXPECT_TRUE(t->InTransaction());
   EXPECT_TRUE(other.table->LockRecord(1)) << "its read lock saw the committed change";
   EXPECT_EQ(ValueOf(other.table, 3), 333);
@@ -356,10 +356,8 @@ TEST(KluisTable, ClosingWritesOnlyExclusiveTablesAndDropsTemporaryOnes) {
   check = e.Open("Orders");
   EXPECT_EQ(ValueOf(check, 1), 6) << "an exclusive table writes at close";
   e.Close(check);
-  TDataTable* temp = nullptr;
-  ASSERT_EQ(
-      e.db->CreateTable("Scratch", false, true, MakeDefinition({MakeField("V", kdtInteger)}), temp),
-      0);
+  TDataTable* temp = e.db->CreateTable("Scratch", MakeDefinition({MakeField("V", kdtInteger)}),
+                                       {.temporary = true});
   AppendRecord(temp, Image(temp, 1));
   e.Close(temp);
   EXPECT_EQ(std::filesystem::file_size(e.folder / "Scratch.DAT"), 127u + 768)
