@@ -75,33 +75,33 @@ short LockTypeFor(TDiskHandle handle) {
   return F_RDLCK;
 }
 
-bool SetOfdLock(TDiskHandle handle, short type, uint64_t offset, uint64_t length) {
-  struct flock fl;
+// An open-file-description lock request over a range, sent with fcntl and
+// repeated while interrupted.
+bool OfdLockCall(TDiskHandle handle, int command, struct flock& fl, short type, uint64_t offset,
+                 uint64_t length) {
   std::memset(&fl, 0, sizeof fl);
   fl.l_type = type;
   fl.l_whence = SEEK_SET;
   fl.l_start = static_cast<off_t>(offset);
   fl.l_len = static_cast<off_t>(length);
   fl.l_pid = 0;  // required for OFD locks
-  while (fcntl(handle, F_OFD_SETLK, &fl) != 0) {
+  while (fcntl(handle, command, &fl) != 0) {
     if (errno != EINTR) return false;
   }
   return true;
+}
+
+bool SetOfdLock(TDiskHandle handle, short type, uint64_t offset, uint64_t length) {
+  struct flock fl;
+  return OfdLockCall(handle, F_OFD_SETLK, fl, type, offset, length);
 }
 
 // True when a lock of another open file description, in this process or
 // another, covers part of the range. Asks only: nothing is locked.
 bool HeldElsewhere(TDiskHandle handle, uint64_t offset, uint64_t length) {
   struct flock fl;
-  std::memset(&fl, 0, sizeof fl);
-  fl.l_type = F_WRLCK;
-  fl.l_whence = SEEK_SET;
-  fl.l_start = static_cast<off_t>(offset);
-  fl.l_len = static_cast<off_t>(length);
-  fl.l_pid = 0;  // required for OFD locks
-  while (fcntl(handle, F_OFD_GETLK, &fl) != 0) {
-    if (errno != EINTR) return true;  // cannot tell: count it as held
-  }
+  if (!OfdLockCall(handle, F_OFD_GETLK, fl, F_WRLCK, offset, length))
+    return true;  // cannot tell: count it as held
   return fl.l_type != F_UNLCK;
 }
 
