@@ -31,6 +31,7 @@ class TRecord;
 class TRecordsBitmap;
 class TExpToken;
 struct TIndexRestoreOptions;
+struct TRecordSortRequest;
 
 // Index numbers with a meaning of their own.
 constexpr int kIndexPrimary = 0;
@@ -372,7 +373,10 @@ class TDataCursor : public TIndexCursor {
   void AddSecondaryIndex(const TIndexDesc& desc);
   void DeleteIndex(const std::string& name);
   void DeleteIndexByNumber(int n);
-  bool SortRecords();
+  // Rewrites the records in the order of the request's key fields (the
+  // table held exclusively, 10253 otherwise); false, and nothing done, for a
+  // table with an index of its own.
+  bool SortRecords(const TRecordSortRequest& request);
   static bool FieldDefsDiffer(const TFieldDesc& a, const TFieldDesc& b);
   bool IndexDefsDiffer(const TIndexDesc& a, const TIndexDesc& b) const;
   void RenumberFields();
