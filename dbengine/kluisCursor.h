@@ -172,6 +172,7 @@ class TDataCursor : public TIndexCursor {
   int32_t GetTableRecordCount();
   uint16_t GetRecordSize();
   uint16_t RecordBufferSize() const { return recordBufferSize_; }
+  // The fields the cursor shows (all the table's, unless SetFieldDescs chose).
   uint16_t GetFieldCount();
   uint16_t GetLanguageId();
   uint16_t GetSortId();

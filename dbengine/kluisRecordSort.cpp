@@ -289,7 +289,7 @@ struct TRunReader {
 }  // namespace
 
 TRecordSortResult SortRecordFile(TDataFile& file, const TRecordSortRequest& request) {
-  if (request.keyFields.empty() || request.keyFields.size() > size_t(kMaxFields))
+  if (request.keyFields.size() > size_t(kMaxFields))
     file.RaiseError(KLUIS_INVALIDIDXDESC);
   TRecordSortResult result;
   file.WriteDirtyRecords();

@@ -25,7 +25,7 @@ constexpr size_t kSortDescendingByte = 253;
 // What to sort by and what to do with equal keys. The callbacks receive record
 // images (header included) and are called as the text of each says.
 struct TRecordSortRequest {
-  std::vector<TFieldDesc> keyFields;  // 1 to 1024, in order
+  std::vector<TFieldDesc> keyFields;  // up to 1024, in order; none keeps the order
   int32_t limit = -1;                 // records (or groups) kept; negative: all
   bool distinct = false;              // a record whose key equals the one before is dropped
   bool noCase = false;                // string keys compare without regard to case

@@ -70,6 +70,7 @@ class TDataSession {
   TDataDirectory* OpenDatabase(const std::string& name, const std::string& directory);
   void CloseDatabase(TDataDirectory* database);
   size_t DatabaseCount() const { return databases_.size(); }
+  const std::vector<std::unique_ptr<TDataDirectory>>& Databases() const { return databases_; }
 
  private:
   bool tracking_;

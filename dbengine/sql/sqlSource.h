@@ -1,0 +1,155 @@
+// Source tables and joins of a statement: the tables a statement reads, where
+// their references may point, their cursors and current records, the filters
+// the statement keeps on them, and the nested loops that enumerate joined rows
+// (for each row of a table, each of its joins filters its target with the
+// join condition, the row's values standing in as constants). Used by the
+// statement's thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dbengine/kluisTypes.h"
+#include "dbengine/sql/exprHost.h"
+#include "dbengine/sql/exprTree.h"
+
+class TDataCursor;
+class TDataDirectory;
+class TDataQuery;
+class TSourceTable;
+
+enum TJoinKind : uint8_t { jkPlain = 0, jkInner = 1, jkLeftOuter = 2, jkRightOuter = 3 };
+
+// Where a table reference leads: a table of the statement's database, of the
+// in-memory database, or of another database folder the session has open (or
+// its private folder). Anything else raises 11949 naming the reference.
+struct TTableLocation {
+  std::string directory;  // with a trailing '/'; empty for the in-memory database
+  std::string table;      // without directory and extension ".DAT"
+  bool inMemory = false;
+};
+TTableLocation LocateTable(TDataDirectory& statementDatabase, const std::string& reference,
+                           bool inMemory);
+
+// A record's field into an evaluation result token: value, size and NULL flag
+// (a BLOB read whole through the cursor; an AUTOINC field of a zero-filled
+// record, a table at its end, is NULL).
+void ReadRecordField(TDataCursor& cursor, const TFieldDesc& field, uint8_t* record,
+                     TExpToken* result);
+
+// A filter the statement keeps on a cursor: a prepared expression that every
+// record the cursor shows must pass.
+struct TSqlFilterHandle {
+  TExpTreePtr Expression;
+  bool EvaluateLast = false;
+};
+
+// The filters of one cursor, in evaluation order (those evaluated last after
+// the others).
+class TCursorFilters {
+ public:
+  TSqlFilterHandle* Add(TExpToken* expression, bool evaluateLast);
+  void Replace(TSqlFilterHandle* filter, TExpToken* expression);
+  void Drop(TSqlFilterHandle* filter);
+  void DropAll() { filters_.clear(); }
+  bool Empty() const { return filters_.empty(); }
+  size_t Count() const { return filters_.size(); }
+  // True when the record in the cursor's record buffer passes every filter.
+  bool Accept(TDataCursor& cursor, uint8_t* record) const;
+
+ private:
+  std::vector<std::unique_ptr<TSqlFilterHandle>> filters_;
+};
+
+// True when the expression (a prepared filter expression) is TRUE for the
+// record, its columns read from the stored table's fields.
+bool RecordPasses(TDataCursor& cursor, uint8_t* record, const TExpToken* expression);
+
+// Steps a cursor through the records its filters accept; false at the end
+// (the buffer then zero-filled).
+bool FirstFiltered(TDataCursor& cursor, const TCursorFilters& filters, uint8_t* record);
+bool NextFiltered(TDataCursor& cursor, const TCursorFilters& filters, uint8_t* record);
+int32_t FilteredRecordCount(TDataCursor& cursor, const TCursorFilters& filters);
+
+class TTableJoin {
+ public:
+  TTableJoin(TSourceTable* source, TSourceTable* target, TExpToken* condition, uint8_t kind);
+  ~TTableJoin();
+  TTableJoin(const TTableJoin&) = delete;
+  TTableJoin& operator=(const TTableJoin&) = delete;
+
+  TSourceTable* Source;
+  uint8_t Kind;
+  TSourceTable* Target;
+  TExpTreePtr Condition;
+  TSqlFilterHandle* Filter = nullptr;
+
+  void AddCondition(uint8_t kind, TExpToken* condition);
+  void ReverseCondition();
+  // A copy of the condition with the source side evaluated into constants.
+  TExpToken* BuildFilterExpression() const;
+  void ApplyFilter();
+  void DropFilter();
+  bool FindMatch();
+};
+
+class TSourceTable : public TExprSource {
+ public:
+  explicit TSourceTable(TDataQuery* query);
+  ~TSourceTable() override;
+  TSourceTable(const TSourceTable&) = delete;
+  TSourceTable& operator=(const TSourceTable&) = delete;
+
+  TDataQuery* Query;
+  TDataDirectory* Database = nullptr;
+  std::unique_ptr<TDataCursor> Cursor;
+  bool InMemory = false;
+  uint16_t JoinLevel = 0;
+  uint16_t TableNumber = 0;
+  std::string Reference;  // as written
+  std::string DatabaseName;
+  std::string TableName;
+  std::string CorrelationName;
+  uint16_t RecordSize = 0;
+  std::vector<uint8_t> RecordBuffer;
+  std::vector<std::unique_ptr<TTableJoin>> Joins;
+  bool AtEnd = false;
+  TCursorFilters Filters;
+
+  void SetTableName(const std::string& reference);
+  void SetCorrelationName(const std::string& name);
+  void Open(bool requestLive);
+  void AllocRecordBuffer();
+  void FreeRecordBuffer();
+  // The table's field by name (ignoring case) or number; false when absent.
+  bool FindField(const std::string& name, TFieldDesc& desc) const;
+  bool FieldByNumber(uint16_t number, TFieldDesc& desc) const;
+  bool FirstColumn(TFieldDesc& desc) const;
+  // The field's value in the record buffer into a token (type, size, NULL).
+  void ReadColumn(TExpToken* result);
+  int32_t FilteredCount();
+
+  void AddJoin(uint8_t kind, TExpToken* condition, TSourceTable* target);
+  void SetJoinLevels();
+  bool HasJoinTo(const TSourceTable* table) const;
+
+  void First();
+  void Next();
+  bool FindFirst(uint8_t kind);
+  bool FindNext();
+  bool FindFromCurrent();
+
+  // TExprSource
+  bool TextContainsWords(const std::string& words, const std::string& text) override;
+  int32_t CountTextOccurrences(const std::string& words, const std::string& text) override;
+  int32_t LastAutoIncValue() override;
+
+ private:
+  bool AdvanceJoins(int i);
+  bool MatchJoins();
+  void PositionJoinsAtEnd();
+  std::vector<TFieldDesc> fields_;        // by position
+  std::vector<int16_t> positionOfNumber_;  // field number -> position, 0 when none
+};
