@@ -356,8 +356,8 @@ void TDataQuery::BindResultColumns() {
     } else if (!text.empty()) {
       name = FirstBytes(AggregatePrefix(c.Aggregate) + text, kNameBytes);
     } else {
-      name = c.Aggregate == akNone ? "Expression"
-                                   : std::string(AggregatePrefix(c.Aggregate)) + "Expr";
+      name =
+          c.Aggregate == akNone ? "Expression" : std::string(AggregatePrefix(c.Aggregate)) + "Expr";
     }
     const std::string base = name;
     int n = 0;
@@ -528,7 +528,8 @@ void TDataQuery::BindHaving() {
             found = c.get();
             break;
           }
-        if (found == nullptr) RaiseSqlError("Expression in HAVING clause not found in source columns");
+        if (found == nullptr)
+          RaiseSqlError("Expression in HAVING clause not found in source columns");
         TExpToken* parent = t->Parent;
         FreeExpTokenTree(t);
         t = PopExpToken();
@@ -598,8 +599,9 @@ void TDataQuery::AccumulateGroupRow(bool startsGroup, const uint8_t* row, uint8_
     }
     if (c.Aggregate == akAvg && !valueNull) {
       const TFieldDesc& count = ResultDesc(c.CountColumn);
-      resultrecord::PutI32(group, count,
-                           (resultrecord::IsNull(group, count) ? 0 : resultrecord::GetI32(group, count)) + 1);
+      resultrecord::PutI32(
+          group, count,
+          (resultrecord::IsNull(group, count) ? 0 : resultrecord::GetI32(group, count)) + 1);
     }
   }
   FirstGroupRow = false;
@@ -611,7 +613,9 @@ void TDataQuery::AccumulateAggregate(const TResultField& c, const TFieldDesc& f,
   const bool empty = IsNull(group, f);
   const uint8_t* a = Value(group, f);
   const uint8_t* v = Value(row, f);
-  const auto overflow = [&] { exprvalue::RaiseOverflow(std::string("'") + AggregateName(c.Aggregate) + "'"); };
+  const auto overflow = [&] {
+    exprvalue::RaiseOverflow(std::string("'") + AggregateName(c.Aggregate) + "'");
+  };
   if (c.Aggregate == akCount) {
     const int64_t n = (empty ? 0 : int64_t(GetI32(group, f))) + 1;
     if (n > INT32_MAX) overflow();

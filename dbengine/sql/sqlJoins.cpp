@@ -228,7 +228,8 @@ struct TAnalyzer {
       return false;
     }
     if (IsNot(t)) {
-      if (!HasOuterJoinComparison(t) && RefersToSeveral(t) && (IsOrCondition(t->Left) || !underNot)) {
+      if (!HasOuterJoinComparison(t) && RefersToSeveral(t) &&
+          (IsOrCondition(t->Left) || !underNot)) {
         Move(slot);
         return true;
       }
@@ -364,7 +365,8 @@ void TDataQuery::CheckConditions() {
   const auto check = [&](TExpToken* tree) {
     if (tree == nullptr) return;
     CheckExpressionTypes(settings, nullptr, tree);
-    if (tree->DataType != kdtBoolean) RaiseSqlError("WHERE or JOIN clause must be a boolean expression");
+    if (tree->DataType != kdtBoolean)
+      RaiseSqlError("WHERE or JOIN clause must be a boolean expression");
   };
   check(Condition.get());
   if (HasRowCondition) check(RowCondition.get());
@@ -455,9 +457,7 @@ void TDataQuery::PushDownCondition(int pass, bool bothPasses, const TExpToken* c
   const auto prepared = [&] {
     return PrepareFilterTree(condition, this, SourceColumnValue, true, false, SortId, LanguageId);
   };
-  const auto addFilter = [&] {
-    PushDownFilters.push_back(table->Filters.Add(prepared(), false));
-  };
+  const auto addFilter = [&] { PushDownFilters.push_back(table->Filters.Add(prepared(), false)); };
   if (filterAlways) {
     if (pass == 1 || !bothPasses) addFilter();
     return;
@@ -535,8 +535,7 @@ void TDataQuery::ReorderJoins() {
     void Move(TSourceTable* s, TSourceTable* candidate, bool insert) {
       auto& list = q.SourceTables;
       auto find = [&](TSourceTable* t) {
-        return std::find_if(list.begin(), list.end(),
-                            [t](const auto& p) { return p.get() == t; });
+        return std::find_if(list.begin(), list.end(), [t](const auto& p) { return p.get() == t; });
       };
       auto si = find(s);
       auto ci = find(candidate);

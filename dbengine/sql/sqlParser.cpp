@@ -24,8 +24,8 @@ std::string Cut(const std::string& s) {
 
 // Words that end a FROM table where its correlation name could stand.
 const std::vector<const char*> kFromEndWords = {
-    "LEFT",  "RIGHT", "INNER", "JOIN", "WHERE",     "ORDER",    "GROUP",          "HAVING",
-    "TOP",   "RANGE", "WITH",  "ENCRYPTED", "LANGUAGE", "NOJOINOPTIMIZE", "UNION"};
+    "LEFT", "RIGHT", "INNER", "JOIN",      "WHERE",    "ORDER",          "GROUP", "HAVING",
+    "TOP",  "RANGE", "WITH",  "ENCRYPTED", "LANGUAGE", "NOJOINOPTIMIZE", "UNION"};
 
 uint8_t AggregateOfCode(uint8_t op) {
   switch (op) {
@@ -75,7 +75,8 @@ void TResultField::SetColumnName(const std::string& name) {
   if (Alias.empty() && name != "*") Alias = name;
 }
 
-// ---- the frame -----------------------------------------------------------------------------------
+// ---- the frame
+// -----------------------------------------------------------------------------------
 
 void TDataQuery::RaiseExpected(const std::string& prefix) const {
   Statement->Parser.RaiseParseError(prefix + Statement->Parser.GetTokenText() + "'");
@@ -202,7 +203,8 @@ void TDataQuery::ParseCorrelationName(TSourceTable& table,
   std::string name;
   if (p.IsKeyword("AS")) {
     p.NextToken();
-    if (!p.IsNameToken()) RaiseExpected("Symbol or string expected after AS keyword, instead found '");
+    if (!p.IsNameToken())
+      RaiseExpected("Symbol or string expected after AS keyword, instead found '");
     name = Cut(p.GetTokenText());
     p.NextToken();
   } else if (p.IsNameToken()) {
@@ -218,7 +220,8 @@ void TDataQuery::ParseCorrelationName(TSourceTable& table,
   CheckCorrelationName(table.CorrelationName, &table);
 }
 
-// ---- SELECT --------------------------------------------------------------------------------------
+// ---- SELECT
+// --------------------------------------------------------------------------------------
 
 void TDataQuery::ParseSelect() {
   TExpressionParser& p = Statement->Parser;
@@ -270,7 +273,8 @@ void TDataQuery::ParseResultColumn(TResultField& item) {
   TExpTreePtr e(p.ParseExpression(pfAggregates | pfAllColumns | pfPredicates));
   if (!e) p.RaiseParseError("Source column expression is empty");
   const TExpToken* top = e.get();
-  const uint8_t aggregate = top->Kind == ekFunction ? AggregateOfCode(top->OpCode) : uint8_t(akNone);
+  const uint8_t aggregate =
+      top->Kind == ekFunction ? AggregateOfCode(top->OpCode) : uint8_t(akNone);
   if (top->Kind == ekColumn) {
     item.IsExpression = false;
     item.ExpressionText = Cut(p.GetMarkedText());
@@ -308,7 +312,8 @@ void TDataQuery::ParseAlias(TResultField& item) {
   std::string name;
   if (p.IsKeyword("AS")) {
     p.NextToken();
-    if (!p.IsNameToken()) RaiseExpected("Symbol or string expected after AS keyword, instead found '");
+    if (!p.IsNameToken())
+      RaiseExpected("Symbol or string expected after AS keyword, instead found '");
   } else if (!p.IsNameToken() || p.IsKeyword("INTO") || p.IsKeyword("FROM")) {
     return;
   }
@@ -519,7 +524,8 @@ void TDataQuery::ParseHaving() {
   HavingGiven = true;
   p.NextToken();
   p.ContextName = "HAVING clause";
-  if (p.IsToken(tkEnd) || p.IsToken(';') || p.IsToken(')')) p.RaiseParseError("HAVING clause is empty");
+  if (p.IsToken(tkEnd) || p.IsToken(';') || p.IsToken(')'))
+    p.RaiseParseError("HAVING clause is empty");
   HavingCondition.reset(p.ParseExpression(pfAggregates));
   if (!HavingCondition) p.RaiseParseError("HAVING clause is empty");
   p.ContextName = "SQL statement";

@@ -97,9 +97,9 @@ void TDataQuery::Reset() {
 
 std::string TDataQuery::StatementName(uint8_t kind) {
   static const char* const kNames[] = {
-      "UNKNOWN",      "SELECT",     "INSERT",     "UPDATE",           "DELETE",
-      "CREATE TABLE", "ALTER TABLE", "DROP TABLE", "CREATE INDEX",     "DROP INDEX",
-      "START TRANSACTION", "ROLLBACK", "COMMIT"};
+      "UNKNOWN",           "SELECT",      "INSERT",     "UPDATE",       "DELETE",
+      "CREATE TABLE",      "ALTER TABLE", "DROP TABLE", "CREATE INDEX", "DROP INDEX",
+      "START TRANSACTION", "ROLLBACK",    "COMMIT"};
   return kind < std::size(kNames) ? kNames[kind] : kNames[0];
 }
 
@@ -113,7 +113,8 @@ bool TDataQuery::IsMainQuery() const {
 
 int32_t TDataQuery::ResultLimit() const {
   int32_t limit = TopCount;
-  if (IsMainQuery() && MaxRowCount >= 0) limit = limit < 0 ? MaxRowCount : std::min(limit, MaxRowCount);
+  if (IsMainQuery() && MaxRowCount >= 0)
+    limit = limit < 0 ? MaxRowCount : std::min(limit, MaxRowCount);
   return limit;
 }
 
@@ -189,8 +190,7 @@ TDataCursor* TDataQuery::Execute() {
   const auto start = std::chrono::steady_clock::now();
   if (Kind != qkSelect) RaiseNotBuilt();
   ExecuteSelect();
-  ExecutionTime =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ExecutionTime = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return ResultCursor;
 }
 
@@ -263,7 +263,8 @@ bool TDataQuery::ResolveSubSelectColumn(TExpToken* token) {
 }
 
 bool TDataQuery::HasMatchingRow(TExpToken* comparison) {
-  if (ResultCursor == nullptr || comparison == nullptr || comparison->Right == nullptr) return false;
+  if (ResultCursor == nullptr || comparison == nullptr || comparison->Right == nullptr)
+    return false;
   // (result column) = (outer value), tested on the rows of the result.
   TExpTreePtr test(PopExpToken());
   test->Kind = ekBinaryOperator;

@@ -326,6 +326,7 @@ class TDataQuery : public TExprSubQuery {
   void ParseHaving();
   void ParseOrderBy();
   void ParseSelectOptions();
+
  public:
   void ParseTop();
 
@@ -369,7 +370,7 @@ class TDataQuery : public TExprSubQuery {
   void WriteResultBlob(const TFieldDesc& field, uint8_t* record, const void* data, uint32_t size);
   std::vector<TCopyColumn> copyPlan_;
   std::unique_ptr<TDataCursor> ownedResult_;  // a canned result
-  TCursorFilters resultFilters_;             // filters on a canned result
+  TCursorFilters resultFilters_;              // filters on a canned result
 
   // sqlJoins.cpp
   void AddDefaultJoins();
@@ -397,8 +398,8 @@ class TDataQuery : public TExprSubQuery {
   void BindHaving();
   TResultField* FindResultColumn(bool aggregatesAllowed, const std::string& name,
                                  const std::string& correlation) const;
-  void SortResult(const std::vector<std::pair<uint16_t, bool>>& keys, int32_t limit,
-                  bool distinct, bool grouping, bool noCase);
+  void SortResult(const std::vector<std::pair<uint16_t, bool>>& keys, int32_t limit, bool distinct,
+                  bool grouping, bool noCase);
   void AccumulateGroupRow(bool startsGroup, const uint8_t* row, uint8_t* group);
   void AccumulateAggregate(const TResultField& column, const TFieldDesc& field, uint8_t* group,
                            const uint8_t* row);

@@ -105,7 +105,8 @@ void StoreConverted(uint8_t* record, const TFieldDesc& f, uint8_t aggregate, uin
     return;
   }
   if (from == f.Type() || !exprtype::IsNumericType(f.Type())) {
-    std::memcpy(out, value, std::min<size_t>(f.PhysicalSize(), static_cast<size_t>(std::max(size, 0))));
+    std::memcpy(out, value,
+                std::min<size_t>(f.PhysicalSize(), static_cast<size_t>(std::max(size, 0))));
     return;
   }
   StoreNumber(out, f.Type(), f.Decimals(), NumberOf(from, value));
@@ -219,8 +220,9 @@ void TDataQuery::FindOrderByIndex() {
     } else {
       c = FindResultColumn(false, o->ColumnName, o->CorrelationName);
       if (c == nullptr)
-        RaiseSqlError("Invalid column name '" + o->ColumnName + "'" + " or table correlation name " +
-                      "'" + o->CorrelationName + "'" + " specified in ORDER BY clause");
+        RaiseSqlError("Invalid column name '" + o->ColumnName + "'" +
+                      " or table correlation name " + "'" + o->CorrelationName + "'" +
+                      " specified in ORDER BY clause");
     }
     if (c->IsExpression || c->Aggregate != akNone) {
       OrderByHasExpression = true;
@@ -267,7 +269,8 @@ void TDataQuery::MapLiveResultColumns() {
       d.SetType(c.ResultType);
       d.SetSubType(c.ResultSubType);
       if (c.ResultType == kdtString) d.SetDeclaredSize(static_cast<uint8_t>(c.ResultSize - 1));
-      if (exprtype::IsBytesType(c.ResultType)) d.SetDeclaredSize(static_cast<uint8_t>(c.ResultSize));
+      if (exprtype::IsBytesType(c.ResultType))
+        d.SetDeclaredSize(static_cast<uint8_t>(c.ResultSize));
       if (c.ResultType == kdtBcd) d.SetDecimals(c.ResultDecimals);
       d.SetComputed(true);
       d.UpdateFieldSizes();
@@ -291,8 +294,8 @@ void TDataQuery::CreateResultCursor() {
   const bool temporary = TargetTableName.empty();
   if (!temporary) {
     const TTableLocation at = LocateTable(*Statement->Database, TargetTableName, IntoMemory);
-    ResultDatabase = IntoMemory ? session.OpenDatabase("Memory", "")
-                                : session.OpenDatabase("", at.directory);
+    ResultDatabase =
+        IntoMemory ? session.OpenDatabase("Memory", "") : session.OpenDatabase("", at.directory);
     table = at.table;
   } else {
     ResultDatabase = IntoMemory ? session.OpenDatabase("Memory", "")
@@ -324,7 +327,8 @@ void TDataQuery::CreateResultTable() {
     } else {
       d.SetType(c.ResultType);
       d.SetSubType(c.ResultSubType == kstAutoInc ? 0 : c.ResultSubType);
-      if (c.ResultType == kdtString) d.SetDeclaredSize(static_cast<uint8_t>(std::max(c.ResultSize - 1, 1)));
+      if (c.ResultType == kdtString)
+        d.SetDeclaredSize(static_cast<uint8_t>(std::max(c.ResultSize - 1, 1)));
       if (exprtype::IsBytesType(c.ResultType))
         d.SetDeclaredSize(static_cast<uint8_t>(std::max(c.ResultSize, 1)));
       if (c.ResultType == kdtBcd) d.SetDecimals(c.ResultDecimals);
@@ -458,7 +462,8 @@ void TDataQuery::ComputeExpressionColumns(uint8_t* record) {
     if (v->IsNull) continue;
     const TFieldDesc& f = ResultDescs[c.FieldNumber - 1u];
     if (f.Type() == kdtBlob) {
-      const bool text = v->DataType == kdtString || (v->DataType == kdtBlob && v->SubType == kstMemo);
+      const bool text =
+          v->DataType == kdtString || (v->DataType == kdtBlob && v->SubType == kstMemo);
       const int32_t size = std::max(0, v->DataSize - (text ? 1 : 0));
       WriteResultBlob(f, record, v->Value(), static_cast<uint32_t>(size));
       continue;
@@ -598,7 +603,8 @@ void TDataQuery::ExecuteAggregateSelect() {
     if (!started) {
       // No row: COUNT is 0, the other aggregates NULL, constants their value.
       for (const auto& c : ResultColumns) {
-        if (c->Aggregate == akCount) resultrecord::PutI32(group.data(), ResultDesc(c->FieldNumber), 0);
+        if (c->Aggregate == akCount)
+          resultrecord::PutI32(group.data(), ResultDesc(c->FieldNumber), 0);
         if (c->Aggregate == akNone && c->IsExpression) {
           TExpTreePtr v(EvaluateConstant(c->Expression.get()));
           if (!v->IsNull)
@@ -648,8 +654,7 @@ void TDataQuery::ExecuteUnion() {
   ResultCursor->Refresh();
   ResultCursor->SetToBegin();
   RowsAffected = ResultCursor->GetRecordCount();
-  ExecutionTime +=
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ExecutionTime += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void TDataQuery::RemoveUnionDuplicates() {

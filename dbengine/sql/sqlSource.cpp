@@ -72,8 +72,8 @@ void ReadRecordField(TDataCursor& cursor, const TFieldDesc& f, uint8_t* record, 
       break;
     }
     case kdtBlob: {
-      const uint32_t size = cursor.OpenBlob(f.Position(), record,
-                                            {.engineOwned = true, .mode = bomRead});
+      const uint32_t size =
+          cursor.OpenBlob(f.Position(), record, {.engineOwned = true, .mode = bomRead});
       struct TFree {
         TDataCursor& c;
         int field;
@@ -110,8 +110,7 @@ struct TFilterRow {
 void FilterColumnValue(void* context, void*, TExpToken* result) {
   auto* row = static_cast<TFilterRow*>(context);
   TFieldDesc f;
-  if (!row->cursor->Table()->DataFile().FindFieldDesc(static_cast<int16_t>(result->FieldNumber),
-                                                       f))
+  if (!row->cursor->Table()->DataFile().FindFieldDesc(static_cast<int16_t>(result->FieldNumber), f))
     RaiseSqlError("Invalid column name '" + result->ColumnName + "'");
   ReadRecordField(*row->cursor, f, row->record, result);
 }
@@ -132,7 +131,8 @@ TTableLocation LocateTable(TDataDirectory& statementDatabase, const std::string&
   TTableLocation at;
   at.inMemory = inMemory;
   at.table = ExtractTableName(path, ".DAT");
-  if (at.table.empty() || at.table == "." || at.table == ".." || path.find(':') != std::string::npos)
+  if (at.table.empty() || at.table == "." || at.table == ".." ||
+      path.find(':') != std::string::npos)
     refuse();
   for (size_t start = 0; start <= folder.size();) {
     size_t end = folder.find('/', start);
@@ -307,7 +307,7 @@ TExpToken* TTableJoin::BuildFilterExpression() const {
       } else if (t->Kind == ekFunction) {
         for (size_t i = 0; i < t->ArgumentCount(); ++i) {
           const TExpToken* a = t->GetArgument(i);
-          n->SetArgument(i, a == nullptr             ? nullptr
+          n->SetArgument(i, a == nullptr            ? nullptr
                             : HasColumnReference(a) ? Copy(a)
                                                     : q.EvaluateConstant(a));
         }
@@ -392,7 +392,8 @@ void TSourceTable::Open(bool requestLive) {
   if (!InMemory) DatabaseName = at.directory;
   TDataSession& session = own.Session();
   if (Database == nullptr)
-    Database = InMemory ? session.OpenDatabase("Memory", "") : session.OpenDatabase("", at.directory);
+    Database =
+        InMemory ? session.OpenDatabase("Memory", "") : session.OpenDatabase("", at.directory);
   Cursor = std::make_unique<TDataCursor>(Database);
   Cursor->SetTableName(TableName);
   Cursor->SetReadOnly(!requestLive);

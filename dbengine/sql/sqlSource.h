@@ -150,6 +150,6 @@ class TSourceTable : public TExprSource {
   bool AdvanceJoins(int i);
   bool MatchJoins();
   void PositionJoinsAtEnd();
-  std::vector<TFieldDesc> fields_;        // by position
+  std::vector<TFieldDesc> fields_;         // by position
   std::vector<int16_t> positionOfNumber_;  // field number -> position, 0 when none
 };

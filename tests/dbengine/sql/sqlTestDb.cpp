@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 
 #include "dbengine/kluisBytes.h"
 #include "dbengine/kluisError.h"
@@ -34,7 +35,10 @@ std::string DoubleText(double v) {
 
 }  // namespace
 
-TSqlTestDb::TSqlTestDb() : session(std::make_unique<TDataSession>()) {
+TSqlTestDb::TSqlTestDb() : TSqlTestDb(std::filesystem::temp_directory_path().string()) {}
+
+TSqlTestDb::TSqlTestDb(const std::string& root)
+    : folder(root), session(std::make_unique<TDataSession>()) {
   kluis::SetFileLockRetries(20, 1);
   session->SetPrivateDir(folder.MakeDir("private"));
   db = session->OpenDatabase("", folder.MakeDir("data"));
@@ -214,8 +218,10 @@ std::string FieldText(TDataCursor& cursor, int position, uint8_t* record) {
     case kdtBcd: {
       const int64_t amount = FieldBcdToCurr(v);
       const std::string digits = std::to_string(amount < 0 ? -amount : amount);
-      const std::string padded = std::string(digits.size() < 5 ? 5 - digits.size() : 0, '0') + digits;
-      std::string text = padded.substr(0, padded.size() - 4) + "." + padded.substr(padded.size() - 4);
+      const std::string padded =
+          std::string(digits.size() < 5 ? 5 - digits.size() : 0, '0') + digits;
+      std::string text =
+          padded.substr(0, padded.size() - 4) + "." + padded.substr(padded.size() - 4);
       while (text.back() == '0')
         text.pop_back();
       if (text.back() == '.') text.pop_back();

@@ -28,9 +28,9 @@ struct TSqlColumn {
 };
 
 struct TSqlIndex {
-  std::string name = {};                // empty: the primary index
-  std::vector<int16_t> fields = {};     // field numbers
-  std::vector<bool> descending = {};    // per field (may be shorter)
+  std::string name = {};              // empty: the primary index
+  std::vector<int16_t> fields = {};   // field numbers
+  std::vector<bool> descending = {};  // per field (may be shorter)
   bool unique = false;
   bool caseInsensitive = false;
 };
@@ -58,6 +58,8 @@ struct TSqlRunOptions {
 class TSqlTestDb {
  public:
   TSqlTestDb();
+  // Under root (a memory file system makes many small tables cheap).
+  explicit TSqlTestDb(const std::string& root);
   ~TSqlTestDb();
 
   void CreateTable(const std::string& name, const std::vector<TSqlColumn>& columns,
