@@ -15,12 +15,12 @@
 
 namespace {
 
+// The copy in the source tree; the test list is made when the program starts,
+// before any environment of the test run is known.
 std::filesystem::path SuiteFolder() {
-  const char* root = std::getenv("ZYL_TEST_SOURCE");
-  const std::filesystem::path source =
-      root ? std::filesystem::path(root)
-           : std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "..";
-  return source / "tests" / "dbengine" / "sql" / "sqllogictest";
+  if (const char* root = std::getenv("ZYL_TEST_SOURCE"))
+    return std::filesystem::path(root) / "tests" / "dbengine" / "sql" / "sqllogictest";
+  return ZYL_SQLLOGICTEST_DIR;
 }
 
 std::vector<std::string> SuiteFiles() {
