@@ -308,12 +308,14 @@ void TCalcErrorFilterList::Vul() {
   VoegToe(new TProjectdeelNoChildErrorFilter());
   VoegToe(new TProjectdeelRegelNoBewerkingenErrorFilter());
   VoegToe(new TProjectdeelRegelEmptyMeetstaatErrorFilter());
-  VoegToe(new TverbruikNoFactuurErrorFilter());
   LeesInstellingen();
 }
 
 void TOrderErrorFilterList::Vul() {
   VoegToe(new TEmptyOmschrijvingVerbruikErrorFilter());
+  // Bookings without invoice are found only by the consumption check (the
+  // only check of a time-and-material project): their filter belongs here.
+  VoegToe(new TverbruikNoFactuurErrorFilter());
   LeesInstellingen();
 }
 
