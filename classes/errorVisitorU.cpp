@@ -59,12 +59,16 @@ std::unique_ptr<TObject> TBaseError::CreateUISearcher() {
   return nullptr;
 }
 
+TPrjComp* TBaseError::GetComp() const {
+  return dynamic_cast<TPrjComp*>(element_);
+}
+
 TCalcNoChildError::TCalcNoChildError(TBaseCalc* calc) : TNoChildError(calc) {
   SetTekst("De calculatie heeft geen hoofdprojectdelen");
 }
 
 std::unique_ptr<TObject> TCalcNoChildError::CreateUISearcher() {
-  return UI().CreateOverzichtCalcSearcher(GetElement(), -1);
+  return UI().CreateOverzichtCalcSearcher(GetComp(), -1);
 }
 
 THoofdProjectdeelNoChildError::THoofdProjectdeelNoChildError(THoofdProjectdeel* deel)
@@ -73,7 +77,7 @@ THoofdProjectdeelNoChildError::THoofdProjectdeelNoChildError(THoofdProjectdeel* 
 }
 
 std::unique_ptr<TObject> THoofdProjectdeelNoChildError::CreateUISearcher() {
-  return UI().CreateOverzichtCalcSearcher(GetElement(), -1);
+  return UI().CreateOverzichtCalcSearcher(GetComp(), -1);
 }
 
 TProjectdeelNoChildError::TProjectdeelNoChildError(TBaseProjectDeel* deel) : TNoChildError(deel) {
@@ -81,7 +85,7 @@ TProjectdeelNoChildError::TProjectdeelNoChildError(TBaseProjectDeel* deel) : TNo
 }
 
 std::unique_ptr<TObject> TProjectdeelNoChildError::CreateUISearcher() {
-  return UI().CreateOverzichtCalcSearcher(GetElement(), 0);
+  return UI().CreateOverzichtCalcSearcher(GetComp(), 0);
 }
 
 TProjectdeelRegelNoBewerkingen::TProjectdeelRegelNoBewerkingen(TProjectDeelRegel* regel)
@@ -91,7 +95,7 @@ TProjectdeelRegelNoBewerkingen::TProjectdeelRegelNoBewerkingen(TProjectDeelRegel
 }
 
 std::unique_ptr<TObject> TProjectdeelRegelNoBewerkingen::CreateUISearcher() {
-  return UI().CreateOverzichtCalcSearcher(GetElement(), 0);
+  return UI().CreateOverzichtCalcSearcher(GetComp(), 0);
 }
 
 TProjectdeelRegelEmptyMeetstaat::TProjectdeelRegelEmptyMeetstaat(TProjectDeelRegel* regel)
@@ -101,10 +105,10 @@ TProjectdeelRegelEmptyMeetstaat::TProjectdeelRegelEmptyMeetstaat(TProjectDeelReg
 }
 
 std::unique_ptr<TObject> TProjectdeelRegelEmptyMeetstaat::CreateUISearcher() {
-  return UI().CreateOfferteRegelSearcher(GetElement(), nullptr, nullptr);
+  return UI().CreateOfferteRegelSearcher(GetComp(), nullptr, nullptr);
 }
 
-TEmptyName::TEmptyName(TNamedIdObject* element) : element_(element) {
+TEmptyName::TEmptyName(TNamedIdObject* element) : TBaseError(element) {
   auto* owner = dynamic_cast<TNamedIdObject*>(element->GetOwner());
   const int index = IndexBijEigenaar(element);
   if (Is<TProject>(element))
@@ -121,7 +125,7 @@ TEmptyName::TEmptyName(TNamedIdObject* element) : element_(element) {
 }
 
 std::unique_ptr<TObject> TEmptyName::CreateUISearcher() {
-  auto* elt = dynamic_cast<TCalcElt*>(element_);
+  auto* elt = dynamic_cast<TCalcElt*>(GetElement());
   if (elt == nullptr) return nullptr;
   if (Is<TconcrBouwdeel>(elt))
     return UI().CreateOfferteRegelSearcher(dynamic_cast<TPrjComp*>(elt->GetOwner()), elt, nullptr);
@@ -129,7 +133,7 @@ std::unique_ptr<TObject> TEmptyName::CreateUISearcher() {
 }
 
 TConcrBouwdeelAfmetingError::TConcrBouwdeelAfmetingError(TPrjComp* bouwdeel, TAfmeting* afmeting)
-    : bouwdeel_(bouwdeel), afmeting_(afmeting) {
+    : TBaseError(bouwdeel), afmeting_(afmeting) {
   SetTekst(
       Format("Bij het bouwdeel %s heeft een regel in de meestaat bij de afmeting %s een vreemde "
              "waarde : %s",
@@ -138,22 +142,22 @@ TConcrBouwdeelAfmetingError::TConcrBouwdeelAfmetingError(TPrjComp* bouwdeel, TAf
 }
 
 std::unique_ptr<TObject> TConcrBouwdeelAfmetingError::CreateUISearcher() {
-  return UI().CreateOfferteRegelSearcher(dynamic_cast<TPrjComp*>(bouwdeel_->GetOwner()), bouwdeel_,
+  return UI().CreateOfferteRegelSearcher(dynamic_cast<TPrjComp*>(GetComp()->GetOwner()), GetComp(),
                                          afmeting_);
 }
 
-TAantalErrorCalcElt::TAantalErrorCalcElt(TCalcElt* regel) : regel_(regel) {
+TAantalErrorCalcElt::TAantalErrorCalcElt(TCalcElt* regel) : TBaseError(regel) {
   SetTekst(Format("%s %s heeft een verdacht kleiner dan of gelijk aan 0 namelijk: %d",
                   SingleQuoted(regel->GetDescription()), regel->GetName(), regel->GetAantal()));
 }
 
 std::unique_ptr<TObject> TAantalErrorCalcElt::CreateUISearcher() {
-  return UI().CreateOverzichtCalcSearcher(regel_, 2);
+  return UI().CreateOverzichtCalcSearcher(GetComp(), 2);
 }
 
 TAfmetingErrorLosseBewerking::TAfmetingErrorLosseBewerking(TConcrBewEigenAfmeting* bewerking,
                                                            TAfmeting* afmeting)
-    : bewerking_(bewerking), afmeting_(afmeting) {
+    : TBaseError(bewerking), afmeting_(afmeting) {
   const std::string naam =
       SingleQuoted(bewerking->GetBewerking() ? bewerking->GetBewerking()->GetName() : "");
   if (Is<TAantalAfmeting>(afmeting)) {
@@ -181,45 +185,45 @@ TAfmetingErrorLosseBewerking::TAfmetingErrorLosseBewerking(TConcrBewEigenAfmetin
 }
 
 std::unique_ptr<TObject> TAfmetingErrorLosseBewerking::CreateUISearcher() {
-  return UI().CreateBewerkingenSystemenSearcher(dynamic_cast<TPrjComp*>(bewerking_->GetOwner()),
-                                                bewerking_, afmeting_);
+  return UI().CreateBewerkingenSystemenSearcher(dynamic_cast<TPrjComp*>(GetComp()->GetOwner()),
+                                                GetComp(), afmeting_);
 }
 
 TCalcPrijsPerEenheidGeenEenheid::TCalcPrijsPerEenheidGeenEenheid(TsdPrijsPerEenhRegel* regel)
-    : regel_(regel) {
+    : TBaseError(regel) {
   SetTekst(
       Format("In de regel %s is de eenheid niet ingevuld", SingleQuoted(regel->GetBeschrijving())));
 }
 
 std::unique_ptr<TObject> TCalcPrijsPerEenheidGeenEenheid::CreateUISearcher() {
-  return UI().CreateSdPrijsPerEenheidRegelSearcher(regel_, 3);
+  return UI().CreateSdPrijsPerEenheidRegelSearcher(GetComp(), 3);
 }
 
 TCalcPrijsPerEenheidGeenAfmeting::TCalcPrijsPerEenheidGeenAfmeting(TsdPrijsPerEenhRegel* regel)
-    : regel_(regel) {
+    : TBaseError(regel) {
   SetTekst(Format("De regel %s heeft nog geen afmeting",
                   SingleQuoted(regel->GetBeschrijving() + ", " + regel->GetName())));
 }
 
 std::unique_ptr<TObject> TCalcPrijsPerEenheidGeenAfmeting::CreateUISearcher() {
-  return UI().CreateSdPrijsPerEenheidRegelSearcher(regel_, 3);
+  return UI().CreateSdPrijsPerEenheidRegelSearcher(GetComp(), 3);
 }
 
-TUrenSdUrenEmptyTime::TUrenSdUrenEmptyTime(TsdUrenRegel* regel) : regel_(regel) {
+TUrenSdUrenEmptyTime::TUrenSdUrenEmptyTime(TsdUrenRegel* regel) : TBaseError(regel) {
   SetTekst(Format("In de regel %s is de ingevulde tijd leeg",
                   SingleQuoted(regel->GetBeschrijving() + "," + regel->GetName())));
 }
 
 std::unique_ptr<TObject> TUrenSdUrenEmptyTime::CreateUISearcher() {
-  return UI().CreateSdUrenRegelSearcher(regel_, 3);
+  return UI().CreateSdUrenRegelSearcher(GetComp(), 3);
 }
 
-TVerbruikError::TVerbruikError(TBaseVerbruik* verbruik) : verbruik_(verbruik) {
+TVerbruikError::TVerbruikError(TBaseVerbruik* verbruik) : TBaseError(verbruik) {
   ZYL_ASSERT(verbruik != nullptr, "verbruikfout zonder verbruik");
 }
 
 std::unique_ptr<TObject> TVerbruikError::CreateUISearcher() {
-  return UI().CreateVerbruikSearcher(verbruik_);
+  return UI().CreateVerbruikSearcher(GetComp());
 }
 
 TemptyVerbruikOmschrijving::TemptyVerbruikOmschrijving(TBaseVerbruik* verbruik)
@@ -241,7 +245,7 @@ TVerbruikNoFactuur::TVerbruikNoFactuur(TBaseVerbruik* verbruik) : TVerbruikError
 }
 
 std::unique_ptr<TObject> TVerbruikNoFactuur::CreateUISearcher() {
-  return UI().CreateFactuurVerbruikSearcher(GetVerbruik());
+  return UI().CreateFactuurVerbruikSearcher(GetComp());
 }
 
 // ---- Filters ----
@@ -256,8 +260,7 @@ bool TOneErrorClassErrorFilter::Past(const TBaseError* error) const {
 }
 
 bool TEmptyNameConcrBouwdeelErrorFilter::Past(const TBaseError* error) const {
-  const auto* leeg = dynamic_cast<const TEmptyName*>(error);
-  return leeg != nullptr && Is<TconcrBouwdeel>(leeg->GetElement());
+  return Is<TEmptyName>(error) && Is<TconcrBouwdeel>(error->GetElement());
 }
 
 bool TEmptyOmschrijvingVerbruikErrorFilter::Past(const TBaseError* error) const {

@@ -39,6 +39,7 @@ class TBaseError : public TIDObject {
   ZYL_CLASS(TBaseError, TIDObject)
  public:
   TBaseError() = default;
+  explicit TBaseError(TObject* element) : element_(element) {}
 
   virtual std::string GetExtraTekst() const { return extraTekst_; }
   virtual std::string GetTekst() const { return tekst_; }
@@ -49,11 +50,15 @@ class TBaseError : public TIDObject {
   void SetTekst(const std::string& text) { tekst_ = text; }
   // 1 for the errors about missing children.
   int GetSoort() const { return soort_; }
+  // The element the error is about (not owned).
+  TObject* GetElement() const { return element_; }
 
  protected:
   void SetSoort(int soort) { soort_ = static_cast<uint8_t>(soort); }
+  TPrjComp* GetComp() const;
 
  private:
+  TObject* element_ = nullptr;
   std::string tekst_;
   std::string extraTekst_;
   uint8_t soort_ = 0;
@@ -76,150 +81,38 @@ class TNoChildError : public TBaseError {
   ZYL_CLASS(TNoChildError, TBaseError)
  public:
   TNoChildError() { SetSoort(1); }
-  explicit TNoChildError(TPrjComp* element) : element_(element) { SetSoort(1); }
-  TPrjComp* GetElement() const { return element_; }
-
- private:
-  TPrjComp* element_ = nullptr;  // not owned
+  explicit TNoChildError(TObject* element) : TBaseError(element) { SetSoort(1); }
 };
 
-class TCalcNoChildError : public TNoChildError {
-  ZYL_CLASS(TCalcNoChildError, TNoChildError)
- public:
-  TCalcNoChildError() = default;
-  explicit TCalcNoChildError(TBaseCalc* calc);
-  std::unique_ptr<TObject> CreateUISearcher() override;
-};
+// The errors about an element of one class: the message is made from it,
+// the locator brings the user to it.
+#define ZYL_ERROR_CLASS(Name, Base, Element)              \
+  class Name : public Base {                              \
+    ZYL_CLASS(Name, Base)                                 \
+   public:                                                \
+    Name() = default;                                     \
+    explicit Name(Element* element);                      \
+    std::unique_ptr<TObject> CreateUISearcher() override; \
+  };
 
-class THoofdProjectdeelNoChildError : public TNoChildError {
-  ZYL_CLASS(THoofdProjectdeelNoChildError, TNoChildError)
- public:
-  THoofdProjectdeelNoChildError() = default;
-  explicit THoofdProjectdeelNoChildError(THoofdProjectdeel* deel);
-  std::unique_ptr<TObject> CreateUISearcher() override;
-};
-
-class TProjectdeelNoChildError : public TNoChildError {
-  ZYL_CLASS(TProjectdeelNoChildError, TNoChildError)
- public:
-  TProjectdeelNoChildError() = default;
-  explicit TProjectdeelNoChildError(TBaseProjectDeel* deel);
-  std::unique_ptr<TObject> CreateUISearcher() override;
-};
-
-class TProjectdeelRegelNoBewerkingen : public TNoChildError {
-  ZYL_CLASS(TProjectdeelRegelNoBewerkingen, TNoChildError)
- public:
-  TProjectdeelRegelNoBewerkingen() = default;
-  explicit TProjectdeelRegelNoBewerkingen(TProjectDeelRegel* regel);
-  std::unique_ptr<TObject> CreateUISearcher() override;
-};
-
-class TProjectdeelRegelEmptyMeetstaat : public TNoChildError {
-  ZYL_CLASS(TProjectdeelRegelEmptyMeetstaat, TNoChildError)
- public:
-  TProjectdeelRegelEmptyMeetstaat() = default;
-  explicit TProjectdeelRegelEmptyMeetstaat(TProjectDeelRegel* regel);
-  std::unique_ptr<TObject> CreateUISearcher() override;
-};
-
+ZYL_ERROR_CLASS(TCalcNoChildError, TNoChildError, TBaseCalc)
+ZYL_ERROR_CLASS(THoofdProjectdeelNoChildError, TNoChildError, THoofdProjectdeel)
+ZYL_ERROR_CLASS(TProjectdeelNoChildError, TNoChildError, TBaseProjectDeel)
+ZYL_ERROR_CLASS(TProjectdeelRegelNoBewerkingen, TNoChildError, TProjectDeelRegel)
+ZYL_ERROR_CLASS(TProjectdeelRegelEmptyMeetstaat, TNoChildError, TProjectDeelRegel)
 // An element whose name is empty.
-class TEmptyName : public TBaseError {
-  ZYL_CLASS(TEmptyName, TBaseError)
- public:
-  TEmptyName() = default;
-  explicit TEmptyName(TNamedIdObject* element);
-  TNamedIdObject* GetElement() const { return element_; }
-  std::unique_ptr<TObject> CreateUISearcher() override;
-
- private:
-  TNamedIdObject* element_ = nullptr;  // not owned
-};
-
-// A dimension of a measurement row that cannot be right.
-class TConcrBouwdeelAfmetingError : public TBaseError {
-  ZYL_CLASS(TConcrBouwdeelAfmetingError, TBaseError)
- public:
-  TConcrBouwdeelAfmetingError() = default;
-  TConcrBouwdeelAfmetingError(TPrjComp* bouwdeel, TAfmeting* afmeting);
-  std::unique_ptr<TObject> CreateUISearcher() override;
-
- private:
-  TPrjComp* bouwdeel_ = nullptr;  // not owned
-  TAfmeting* afmeting_ = nullptr;
-};
-
+ZYL_ERROR_CLASS(TEmptyName, TBaseError, TNamedIdObject)
 // A line with a quantity of 0 or less.
-class TAantalErrorCalcElt : public TBaseError {
-  ZYL_CLASS(TAantalErrorCalcElt, TBaseError)
- public:
-  TAantalErrorCalcElt() = default;
-  explicit TAantalErrorCalcElt(TCalcElt* regel);
-  std::unique_ptr<TObject> CreateUISearcher() override;
+ZYL_ERROR_CLASS(TAantalErrorCalcElt, TBaseError, TCalcElt)
+ZYL_ERROR_CLASS(TCalcPrijsPerEenheidGeenEenheid, TBaseError, TsdPrijsPerEenhRegel)
+ZYL_ERROR_CLASS(TCalcPrijsPerEenheidGeenAfmeting, TBaseError, TsdPrijsPerEenhRegel)
+ZYL_ERROR_CLASS(TUrenSdUrenEmptyTime, TBaseError, TsdUrenRegel)
+// The errors about a booking, and a booking without invoice in time and
+// material.
+ZYL_ERROR_CLASS(TVerbruikError, TBaseError, TBaseVerbruik)
+ZYL_ERROR_CLASS(TVerbruikNoFactuur, TVerbruikError, TBaseVerbruik)
 
- private:
-  TCalcElt* regel_ = nullptr;  // not owned
-};
-
-// The own dimension of a loose operation that still has its first value;
-// the message is empty when the dimension looks right.
-class TAfmetingErrorLosseBewerking : public TBaseError {
-  ZYL_CLASS(TAfmetingErrorLosseBewerking, TBaseError)
- public:
-  TAfmetingErrorLosseBewerking() = default;
-  TAfmetingErrorLosseBewerking(TConcrBewEigenAfmeting* bewerking, TAfmeting* afmeting);
-  std::unique_ptr<TObject> CreateUISearcher() override;
-
- private:
-  TConcrBewEigenAfmeting* bewerking_ = nullptr;  // not owned
-  TAfmeting* afmeting_ = nullptr;
-};
-
-class TCalcPrijsPerEenheidGeenEenheid : public TBaseError {
-  ZYL_CLASS(TCalcPrijsPerEenheidGeenEenheid, TBaseError)
- public:
-  TCalcPrijsPerEenheidGeenEenheid() = default;
-  explicit TCalcPrijsPerEenheidGeenEenheid(TsdPrijsPerEenhRegel* regel);
-  std::unique_ptr<TObject> CreateUISearcher() override;
-
- private:
-  TsdPrijsPerEenhRegel* regel_ = nullptr;  // not owned
-};
-
-class TCalcPrijsPerEenheidGeenAfmeting : public TBaseError {
-  ZYL_CLASS(TCalcPrijsPerEenheidGeenAfmeting, TBaseError)
- public:
-  TCalcPrijsPerEenheidGeenAfmeting() = default;
-  explicit TCalcPrijsPerEenheidGeenAfmeting(TsdPrijsPerEenhRegel* regel);
-  std::unique_ptr<TObject> CreateUISearcher() override;
-
- private:
-  TsdPrijsPerEenhRegel* regel_ = nullptr;  // not owned
-};
-
-class TUrenSdUrenEmptyTime : public TBaseError {
-  ZYL_CLASS(TUrenSdUrenEmptyTime, TBaseError)
- public:
-  TUrenSdUrenEmptyTime() = default;
-  explicit TUrenSdUrenEmptyTime(TsdUrenRegel* regel);
-  std::unique_ptr<TObject> CreateUISearcher() override;
-
- private:
-  TsdUrenRegel* regel_ = nullptr;  // not owned
-};
-
-// The errors about a booking.
-class TVerbruikError : public TBaseError {
-  ZYL_CLASS(TVerbruikError, TBaseError)
- public:
-  TVerbruikError() = default;
-  explicit TVerbruikError(TBaseVerbruik* verbruik);
-  TBaseVerbruik* GetVerbruik() const { return verbruik_; }
-  std::unique_ptr<TObject> CreateUISearcher() override;
-
- private:
-  TBaseVerbruik* verbruik_ = nullptr;  // not owned
-};
+#undef ZYL_ERROR_CLASS
 
 // Hours booked without time (no message of its own).
 class TverbruikPersoneelGeenUren : public TVerbruikError {
@@ -235,12 +128,29 @@ class TemptyVerbruikOmschrijving : public TVerbruikError {
   explicit TemptyVerbruikOmschrijving(TBaseVerbruik* verbruik);
 };
 
-class TVerbruikNoFactuur : public TVerbruikError {
-  ZYL_CLASS(TVerbruikNoFactuur, TVerbruikError)
+// A dimension that cannot be right: of a measurement row, or the own
+// dimension of a loose operation that still has its first value (the
+// message is then empty when the dimension looks right).
+class TConcrBouwdeelAfmetingError : public TBaseError {
+  ZYL_CLASS(TConcrBouwdeelAfmetingError, TBaseError)
  public:
-  TVerbruikNoFactuur() = default;
-  explicit TVerbruikNoFactuur(TBaseVerbruik* verbruik);
+  TConcrBouwdeelAfmetingError() = default;
+  TConcrBouwdeelAfmetingError(TPrjComp* bouwdeel, TAfmeting* afmeting);
   std::unique_ptr<TObject> CreateUISearcher() override;
+
+ private:
+  TAfmeting* afmeting_ = nullptr;  // not owned
+};
+
+class TAfmetingErrorLosseBewerking : public TBaseError {
+  ZYL_CLASS(TAfmetingErrorLosseBewerking, TBaseError)
+ public:
+  TAfmetingErrorLosseBewerking() = default;
+  TAfmetingErrorLosseBewerking(TConcrBewEigenAfmeting* bewerking, TAfmeting* afmeting);
+  std::unique_ptr<TObject> CreateUISearcher() override;
+
+ private:
+  TAfmeting* afmeting_ = nullptr;  // not owned
 };
 
 // ---- Error filters ----

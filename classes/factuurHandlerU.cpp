@@ -844,11 +844,12 @@ void TFactuurHandler::HerstelBoekingKoppelingen() {
 }
 
 void TFactuurHandler::VergeetBoeking(TBaseVerbruik* verbruik) {
+  // Only the invoices in memory keep bookings to save.
   for (TPrjComp* child : *GetChildList(0))
-    if (auto* regie = dynamic_cast<TRegiewerkFactuur*>(child)) regie->VergeetBoeking(verbruik);
+    if (auto* regie = dynamic_cast<TRegiewerkFactuur*>(child))
+      verbruik ? regie->VergeetBoeking(verbruik) : regie->VergeetBoekingen();
 }
 
 void TFactuurHandler::VergeetBoekingen() {
-  for (TPrjComp* child : *GetChildList(0))
-    if (auto* regie = dynamic_cast<TRegiewerkFactuur*>(child)) regie->VergeetBoekingen();
+  VergeetBoeking(nullptr);
 }

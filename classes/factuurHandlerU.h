@@ -182,7 +182,8 @@ class TFactuurHandler : public TPrjComp {
   // them again after a project was copied.
   void BewaarBoekingKoppelingen();
   void HerstelBoekingKoppelingen();
-  // A booking that goes away is no longer saved with any invoice.
+  // A booking that goes away is no longer saved with any invoice (none:
+  // every booking).
   void VergeetBoeking(TBaseVerbruik* verbruik);
   // The bookings are read again: none waits to be saved with an invoice.
   void VergeetBoekingen();

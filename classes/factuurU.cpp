@@ -312,9 +312,7 @@ TDateTime TFactuur::GetVerstuurdDatum() const {
 }
 
 void TFactuur::SetVerstuurdDatum(TDateTime date) {
-  if (IsSameDate(date, verstuurdDatum_)) return;
-  verstuurdDatum_ = date;
-  SetNeedsSaving(true);
+  SetIfChangedDate(date, verstuurdDatum_, this);
 }
 
 std::string TFactuur::GetVerstuurdDatumTekst() const {
@@ -326,9 +324,7 @@ std::string TFactuur::GetVerstuurdTekst() const {
 }
 
 void TFactuur::SetAanmaakDatum(TDateTime date) {
-  if (IsSameDate(date, aanmaakDatum_)) return;
-  aanmaakDatum_ = date;
-  SetNeedsSaving(true);
+  SetIfChangedDate(date, aanmaakDatum_, this);
 }
 
 void TFactuur::SetBestandnaam(const std::string& text) {

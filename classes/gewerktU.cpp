@@ -231,47 +231,34 @@ TGewerktDagOms* TGewerktDagOmsList::Find(const Tpersoneel* personeel,
 
 // ---- Weeks and months ----
 
-TGewerktWeek* TGewerktWeekList::Find(const Tpersoneel* personeel, int jaar, int week) const {
-  for (TGewerktWeek* entry : *this)
-    if (entry->GetPersoneel() == personeel && entry->GetJaar() == jaar && entry->GetWeek() == week)
+template <class T>
+T* TGewerktPeriodeListOf<T>::Find(const Tpersoneel* personeel, int jaar, int nummer) const {
+  for (T* entry : *this)
+    if (entry->GetPersoneel() == personeel && entry->GetJaar() == jaar &&
+        entry->GetNummer() == nummer)
       return entry;
   return nullptr;
 }
 
-void TGewerktWeekList::Sorteer() {
-  Sort([](TGewerktWeek* a, TGewerktWeek* b) {
+template <class T>
+void TGewerktPeriodeListOf<T>::Sorteer() {
+  this->Sort([](T* a, T* b) {
     if (a->GetJaar() != b->GetJaar()) return CompareInts(a->GetJaar(), b->GetJaar());
-    if (a->GetWeek() != b->GetWeek()) return CompareInts(a->GetWeek(), b->GetWeek());
+    if (a->GetNummer() != b->GetNummer()) return CompareInts(a->GetNummer(), b->GetNummer());
     return CompareNamen(a->GetPersoneel(), b->GetPersoneel());
   });
 }
 
-TUren TGewerktWeekList::GetTotaalUren() const {
+template <class T>
+TUren TGewerktPeriodeListOf<T>::GetTotaalUren() const {
   return SomUren(*this);
 }
 
-TGewerktMaand* TGewerktMaandList::Find(const Tpersoneel* personeel, int jaar, int maand) const {
-  for (TGewerktMaand* entry : *this)
-    if (entry->GetPersoneel() == personeel && entry->GetJaar() == jaar &&
-        entry->GetMaand() == maand)
-      return entry;
-  return nullptr;
-}
-
-void TGewerktMaandList::Sorteer() {
-  Sort([](TGewerktMaand* a, TGewerktMaand* b) {
-    if (a->GetJaar() != b->GetJaar()) return CompareInts(a->GetJaar(), b->GetJaar());
-    if (a->GetMaand() != b->GetMaand()) return CompareInts(a->GetMaand(), b->GetMaand());
-    return CompareNamen(a->GetPersoneel(), b->GetPersoneel());
-  });
-}
+template class TGewerktPeriodeListOf<TGewerktWeek>;
+template class TGewerktPeriodeListOf<TGewerktMaand>;
 
 void TGewerktMaandList::VulJaarMaanden(TYearMonthList& list) const {
   for (TGewerktMaand* entry : *this)
     list.AddUnique(static_cast<uint16_t>(entry->GetJaar()),
                    static_cast<uint16_t>(entry->GetMaand()));
-}
-
-TUren TGewerktMaandList::GetTotaalUren() const {
-  return SomUren(*this);
 }

@@ -179,85 +179,78 @@ class TGewerktDagOmsList : public TTypedListOf<TGewerktDagOms, TGewerktDagList> 
 };
 ZYL_DECLARE_LISTO(TGewerktDagOms)
 
-// Hours of one staff member in one ISO week (the year is the week's year).
-class TGewerktWeek : public TIDObject {
-  ZYL_CLASS(TGewerktWeek, TIDObject)
+// Hours of one staff member in one period of a year: an ISO week (the year
+// is the week's year) or a month.
+class TGewerktPeriode : public TIDObject {
+  ZYL_CLASS(TGewerktPeriode, TIDObject)
  public:
-  TGewerktWeek() = default;
-  TGewerktWeek(Tpersoneel* personeel, TUren uren, int jaar, int week, TMoney uurloonInkoop)
+  TGewerktPeriode() = default;
+  TGewerktPeriode(Tpersoneel* personeel, TUren uren, int jaar, int nummer, TMoney uurloonInkoop)
       : personeel_(personeel),
         uren_(uren),
-        week_(static_cast<uint16_t>(week)),
         jaar_(static_cast<uint16_t>(jaar)),
+        nummer_(static_cast<uint16_t>(nummer)),
         uurloonInkoop_(uurloonInkoop) {}
 
   Tpersoneel* GetPersoneel() const { return personeel_; }
   TUren GetUren() const { return uren_; }
   void AddUren(TUren uren) { uren_ += uren; }
-  int GetWeek() const { return week_; }
   int GetJaar() const { return jaar_; }
+  // The week or the month.
+  int GetNummer() const { return nummer_; }
   TMoney GetUurloonInkoop() const { return uurloonInkoop_; }
-  std::string GetJaarTekst() const { return std::to_string(jaar_); }
-  std::string GetWeekTekst() const { return ZeroPad(week_, 2); }
   std::string GetUrenTekst() const { return UrenTekst(uren_); }
 
  private:
   Tpersoneel* personeel_ = nullptr;  // not owned
   TUren uren_ = 0;
-  uint16_t week_ = 0;
   uint16_t jaar_ = 0;
+  uint16_t nummer_ = 0;
   TMoney uurloonInkoop_ = 0;
 };
 
-class TGewerktWeekList : public TTypedListOf<TGewerktWeek, TIdList> {
-  ZYL_CLASS(TGewerktWeekList, TIdList)
+class TGewerktWeek : public TGewerktPeriode {
+  ZYL_CLASS(TGewerktWeek, TGewerktPeriode)
  public:
-  TGewerktWeek* Find(const Tpersoneel* personeel, int jaar, int week) const;
-  // By year, week, then staff member name.
+  using TGewerktPeriode::TGewerktPeriode;
+  int GetWeek() const { return GetNummer(); }
+  std::string GetJaarTekst() const { return std::to_string(GetJaar()); }
+  std::string GetWeekTekst() const { return ZeroPad(GetWeek(), 2); }
+};
+
+class TGewerktMaand : public TGewerktPeriode {
+  ZYL_CLASS(TGewerktMaand, TGewerktPeriode)
+ public:
+  using TGewerktPeriode::TGewerktPeriode;
+  int GetMaand() const { return GetNummer(); }
+  std::string GetJaarTekst() const { return ZeroPad(GetJaar(), 4); }
+  std::string GetMaandTekst() const { return MonthShortName(GetMaand()); }
+};
+
+// The week and month lists share their look-up, sort and total.
+template <class T>
+class TGewerktPeriodeListOf : public TTypedListOf<T, TIdList> {
+ public:
+  // The entry of the staff member (same object) in that year and week or
+  // month; none otherwise.
+  T* Find(const Tpersoneel* personeel, int jaar, int nummer) const;
+  // By year, week or month, then staff member name.
   void Sorteer();
   TUren GetTotaalUren() const;
   std::string GetTotaalUrenTekst() const { return UrenTekst(GetTotaalUren()); }
+};
+
+class TGewerktWeekList : public TGewerktPeriodeListOf<TGewerktWeek> {
+  ZYL_CLASS(TGewerktWeekList, TIdList)
 };
 ZYL_DECLARE_LISTO(TGewerktWeek)
 
-// Hours of one staff member in one month.
-class TGewerktMaand : public TIDObject {
-  ZYL_CLASS(TGewerktMaand, TIDObject)
- public:
-  TGewerktMaand() = default;
-  TGewerktMaand(Tpersoneel* personeel, TUren uren, int jaar, int maand, TMoney uurloonInkoop)
-      : personeel_(personeel),
-        uren_(uren),
-        jaar_(static_cast<uint16_t>(jaar)),
-        maand_(static_cast<uint16_t>(maand)),
-        uurloonInkoop_(uurloonInkoop) {}
-
-  Tpersoneel* GetPersoneel() const { return personeel_; }
-  TUren GetUren() const { return uren_; }
-  void AddUren(TUren uren) { uren_ += uren; }
-  int GetJaar() const { return jaar_; }
-  int GetMaand() const { return maand_; }
-  TMoney GetUurloonInkoop() const { return uurloonInkoop_; }
-  std::string GetJaarTekst() const { return ZeroPad(jaar_, 4); }
-  std::string GetMaandTekst() const { return MonthShortName(maand_); }
-  std::string GetUrenTekst() const { return UrenTekst(uren_); }
-
- private:
-  Tpersoneel* personeel_ = nullptr;  // not owned
-  TUren uren_ = 0;
-  uint16_t jaar_ = 0;
-  uint16_t maand_ = 0;
-  TMoney uurloonInkoop_ = 0;
-};
-
-class TGewerktMaandList : public TTypedListOf<TGewerktMaand, TIdList> {
+class TGewerktMaandList : public TGewerktPeriodeListOf<TGewerktMaand> {
   ZYL_CLASS(TGewerktMaandList, TIdList)
  public:
-  TGewerktMaand* Find(const Tpersoneel* personeel, int jaar, int maand) const;
-  // By year, month, then staff member name.
-  void Sorteer();
   void VulJaarMaanden(TYearMonthList& list) const;
-  TUren GetTotaalUren() const;
-  std::string GetTotaalUrenTekst() const { return UrenTekst(GetTotaalUren()); }
 };
 ZYL_DECLARE_LISTO(TGewerktMaand)
+
+extern template class TGewerktPeriodeListOf<TGewerktWeek>;
+extern template class TGewerktPeriodeListOf<TGewerktMaand>;

@@ -62,6 +62,21 @@ bool TBaseVerbruik::IsMeerwerk() const {
   return Is<TMeerWerk>(GetOwner());
 }
 
+TMoney TBaseVerbruik::GetKostenPerEenheid(int kind) const {
+  CheckKind(kind);
+  return kostenPerEenheid_[kind];
+}
+
+void TBaseVerbruik::SetKostenPerEenheid(int kind, TMoney amount) {
+  CheckKind(kind);
+  SetIfChangedCurr(amount, kostenPerEenheid_[kind], this);
+}
+
+void TBaseVerbruik::KopieerKostenPerEenheid(const TBaseVerbruik& src) {
+  kostenPerEenheid_[0] = src.kostenPerEenheid_[0];
+  kostenPerEenheid_[1] = src.kostenPerEenheid_[1];
+}
+
 std::string TBaseVerbruik::GetKostenPerEenheidTekst(int kind) const {
   return MoneyToStr(GetKostenPerEenheid(kind));
 }
@@ -83,9 +98,7 @@ std::string TBaseVerbruik::GetFactuurCode() const {
 }
 
 void TBaseVerbruik::SetDatum(TDateTime date) {
-  if (SameDay(date, datum_)) return;
-  datum_ = date;
-  SetNeedsSaving(true);
+  SetIfChangedDate(date, datum_, this);
 }
 
 void TBaseVerbruik::SetOmschrijving(const std::string& text) {
@@ -224,16 +237,6 @@ bool TVerbruikPersoneel::IsEmpty() const {
   return personeel_ == nullptr && !(tijd_ > 0);
 }
 
-TMoney TVerbruikPersoneel::GetKostenPerEenheid(int kind) const {
-  CheckKind(kind);
-  return uurloon_[kind];
-}
-
-void TVerbruikPersoneel::SetKostenPerEenheid(int kind, TMoney amount) {
-  CheckKind(kind);
-  SetIfChangedCurr(amount, uurloon_[kind], this);
-}
-
 TMoney TVerbruikPersoneel::GetTotaleKosten(int kind) const {
   return ScaleMoney(60, tijd_, GetKostenPerEenheid(kind));
 }
@@ -295,8 +298,7 @@ void TVerbruikPersoneel::Assign(const TIDObject* other) {
   if (src == nullptr) return;
   personeel_ = src->personeel_;
   tijd_ = src->tijd_;
-  uurloon_[0] = src->uurloon_[0];
-  uurloon_[1] = src->uurloon_[1];
+  KopieerKostenPerEenheid(*src);
   SetDatum(src->GetDatum());
   SetOmschrijving(src->GetOmschrijving());
 }
@@ -338,16 +340,6 @@ bool TVerbruikArtikel::IsEmpty() const {
   return !(GetTotaleKosten(0) > 0) && !(GetTotaleKosten(1) > 0);
 }
 
-TMoney TVerbruikArtikel::GetKostenPerEenheid(int kind) const {
-  CheckKind(kind);
-  return prijs_[kind];
-}
-
-void TVerbruikArtikel::SetKostenPerEenheid(int kind, TMoney amount) {
-  CheckKind(kind);
-  SetIfChangedCurr(amount, prijs_[kind], this);
-}
-
 TMoney TVerbruikArtikel::GetTotaleKosten(int kind) const {
   return ScaleMoney(1, aantal_, GetKostenPerEenheid(kind));
 }
@@ -361,8 +353,8 @@ void TVerbruikArtikel::SetArtikel(TArtikel* artikel) {
   artikel_ = artikel;
   if (artikel != nullptr) {
     TArtikelPrijs* prijs = artikel->GetPrijs();
-    prijs_[0] = prijs ? prijs->GetPrijs(PrijsInkoop) : 0;
-    prijs_[1] = prijs ? prijs->GetPrijs(PrijsVerkoop) : 0;
+    SetKostenPerEenheid(0, prijs ? prijs->GetPrijs(PrijsInkoop) : 0);
+    SetKostenPerEenheid(1, prijs ? prijs->GetPrijs(PrijsVerkoop) : 0);
   }
   AssignVerpakkingKopie(artikel ? artikel->GetVerpakking() : nullptr);
   SetNeedsSaving(true);
@@ -392,8 +384,7 @@ void TVerbruikArtikel::Assign(const TIDObject* other) {
   TBaseVerbruik::Assign(other);
   const auto* src = dynamic_cast<const TVerbruikArtikel*>(other);
   if (src == nullptr) return;
-  prijs_[0] = src->prijs_[0];
-  prijs_[1] = src->prijs_[1];
+  KopieerKostenPerEenheid(*src);
   kleurNr_ = src->kleurNr_;
   artikel_ = src->artikel_;
   aantal_ = src->aantal_;
@@ -440,17 +431,10 @@ bool TVerbruikAlgemeen::IsEmpty() const {
   return IsBlank(GetOmschrijving()) && !(totaleKosten_[0] > 0) && !(totaleKosten_[1] > 0);
 }
 
-TMoney TVerbruikAlgemeen::GetKostenPerEenheid(int kind) const {
-  CheckKind(kind);
-  return kostenPerEenheid_[kind];
-}
-
 void TVerbruikAlgemeen::SetKostenPerEenheid(int kind, TMoney amount) {
-  CheckKind(kind);
-  if (amount == kostenPerEenheid_[kind]) return;
-  kostenPerEenheid_[kind] = amount;
+  if (amount == GetKostenPerEenheid(kind)) return;
+  TBaseVerbruik::SetKostenPerEenheid(kind, amount);
   BerekenTotalen();
-  SetNeedsSaving(true);
 }
 
 TMoney TVerbruikAlgemeen::GetTotaleKosten(int kind) const {
@@ -478,15 +462,17 @@ std::string TVerbruikAlgemeen::GetAantalTekst() const {
 
 void TVerbruikAlgemeen::BerekenTotalen() {
   for (int kind = 0; kind <= 1; ++kind)
-    SetTotaleKosten(kind, ScaleMoney(1, aantal_, kostenPerEenheid_[kind]));
+    SetTotaleKosten(kind, ScaleMoney(1, aantal_, GetKostenPerEenheid(kind)));
 }
 
 void TVerbruikAlgemeen::LaadOpgeslagen(double quantity, TMoney totaalInkoop, TMoney totaalVerkoop) {
   aantal_ = quantity;
   totaleKosten_[0] = totaalInkoop;
   totaleKosten_[1] = totaalVerkoop;
+  // The stored totals stay: no recomputing from the derived costs.
   for (int kind = 0; kind <= 1; ++kind)
-    kostenPerEenheid_[kind] = quantity == 0 ? 0 : ScaleMoney(quantity, 1, totaleKosten_[kind]);
+    TBaseVerbruik::SetKostenPerEenheid(
+        kind, quantity == 0 ? 0 : ScaleMoney(quantity, 1, totaleKosten_[kind]));
 }
 
 void TVerbruikAlgemeen::Assign(const TIDObject* other) {
@@ -585,23 +571,27 @@ void TVerbruikArtikelList::Sorteer() {
       nullptr);
 }
 
+namespace {
+
+// The same article (object), colour number and price per unit of the kind.
+bool ZelfdeArtikel(const TVerbruikArtikel* a, const TVerbruikArtikel* b, int kind) {
+  return a->GetArtikel() == b->GetArtikel() && a->GetKleurNr() == b->GetKleurNr() &&
+         a->GetKostenPerEenheid(kind) == b->GetKostenPerEenheid(kind);
+}
+
+}  // namespace
+
 TVerbruikArtikel* TVerbruikArtikelList::FindZelfde(const TVerbruikArtikel* verbruik,
                                                    int kind) const {
   for (TVerbruikArtikel* entry : *this)
-    if (entry->GetArtikel() == verbruik->GetArtikel() &&
-        entry->GetKleurNr() == verbruik->GetKleurNr() &&
-        entry->GetKostenPerEenheid(kind) == verbruik->GetKostenPerEenheid(kind))
-      return entry;
+    if (ZelfdeArtikel(entry, verbruik, kind)) return entry;
   return nullptr;
 }
 
 TVerbruikArtikel* TVerbruikArtikelList::FindZelfdeMetOmschrijving(
     const TVerbruikArtikel* verbruik, int kind, const std::string& omschrijving) const {
   for (TVerbruikArtikel* entry : *this)
-    if (entry->GetArtikel() == verbruik->GetArtikel() &&
-        entry->GetKleurNr() == verbruik->GetKleurNr() &&
-        entry->GetKostenPerEenheid(kind) == verbruik->GetKostenPerEenheid(kind) &&
-        entry->GetOmschrijving() == omschrijving)
+    if (ZelfdeArtikel(entry, verbruik, kind) && entry->GetOmschrijving() == omschrijving)
       return entry;
   return nullptr;
 }

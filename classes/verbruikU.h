@@ -32,8 +32,10 @@ class TBaseVerbruik : public TPrjComp {
 
   // ---- Costs (kind 0 purchase, 1 sale) ----
 
-  virtual TMoney GetKostenPerEenheid(int kind) const = 0;
-  virtual void SetKostenPerEenheid(int kind, TMoney amount) = 0;
+  // The hourly rate, the article price or the general cost per unit; kept
+  // here for the three kinds.
+  virtual TMoney GetKostenPerEenheid(int kind) const;
+  virtual void SetKostenPerEenheid(int kind, TMoney amount);
   // Not rounded to cents: the totals round each booking when they add it.
   virtual TMoney GetTotaleKosten(int kind) const = 0;
   virtual void SetTotaleKosten(int kind, TMoney amount) = 0;
@@ -107,8 +109,10 @@ class TBaseVerbruik : public TPrjComp {
  protected:
   // Saves the linked invoice first when it is not stored yet.
   void SaveLinkedFactuur();
+  void KopieerKostenPerEenheid(const TBaseVerbruik& src);
 
  private:
+  TMoney kostenPerEenheid_[2] = {0, 0};
   TFactuur* factuur_ = nullptr;  // not owned
   TDateTime datum_ = 0;
   std::string omschrijving_;
@@ -127,8 +131,6 @@ class TVerbruikPersoneel : public TBaseVerbruik {
   // No staff member and no time above 0.
   bool IsEmpty() const override;
 
-  TMoney GetKostenPerEenheid(int kind) const override;
-  void SetKostenPerEenheid(int kind, TMoney amount) override;
   // Rate × minutes / 60 to the money unit.
   TMoney GetTotaleKosten(int kind) const override;
   // A programming error: the total follows from rate and time.
@@ -162,7 +164,6 @@ class TVerbruikPersoneel : public TBaseVerbruik {
  private:
   Tpersoneel* personeel_ = nullptr;  // not owned
   double tijd_ = 0;
-  TMoney uurloon_[2] = {0, 0};
 };
 
 // An article used: its quantity in the article's unit at the prices taken
@@ -180,8 +181,6 @@ class TVerbruikArtikel : public TBaseVerbruik, public TVerpakkingDrager {
   // Neither total above 0.
   bool IsEmpty() const override;
 
-  TMoney GetKostenPerEenheid(int kind) const override;
-  void SetKostenPerEenheid(int kind, TMoney amount) override;
   // Price × quantity to the money unit.
   TMoney GetTotaleKosten(int kind) const override;
   // Shows that the total is read-only; nothing changes.
@@ -218,7 +217,6 @@ class TVerbruikArtikel : public TBaseVerbruik, public TVerpakkingDrager {
   TArtikel* artikel_ = nullptr;  // not owned
   std::string kleurNr_;
   double aantal_ = 0;
-  TMoney prijs_[2] = {0, 0};
 };
 
 // A general cost: stored totals that follow quantity × cost per unit when
@@ -236,7 +234,6 @@ class TVerbruikAlgemeen : public TBaseVerbruik {
   // A blank description and neither total above 0.
   bool IsEmpty() const override;
 
-  TMoney GetKostenPerEenheid(int kind) const override;
   // Recomputes both totals.
   void SetKostenPerEenheid(int kind, TMoney amount) override;
   TMoney GetTotaleKosten(int kind) const override;
@@ -266,7 +263,6 @@ class TVerbruikAlgemeen : public TBaseVerbruik {
 
   TMoney totaleKosten_[2] = {0, 0};
   double aantal_ = 1;
-  TMoney kostenPerEenheid_[2] = {0, 0};
 };
 
 // ---- Lists ----
