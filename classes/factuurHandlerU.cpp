@@ -28,6 +28,15 @@ bool ZelfdePrefix(const std::string& a, const std::string& b) {
   return CompareTextCallback(a, b) == 0;
 }
 
+// The sum of a value over the invoices of a list.
+template <class F>
+TMoney Som(const TFactuurList& list, F waarde) {
+  TMoney sum = 0;
+  for (TFactuur* factuur : list)
+    sum += waarde(factuur);
+  return sum;
+}
+
 // A whole number of cents of an amount (halves to even); an amount beyond
 // what the distribution can take is a programming error.
 int ToCents(TMoney amount) {
@@ -702,11 +711,9 @@ int TFactuurHandler::GetTotaalPercentage() {
 }
 
 TMoney TFactuurHandler::GetTotaalGefactureerd(int meerwerkModus) {
-  TMoney sum = 0;
-  for (TFactuur* factuur : *Facturen())
-    if (meerwerkModus == 0 || !IsMeerwerkFactuur(factuur))
-      sum += factuur->GetBedrag(meerwerkModus, 1);
-  return sum;
+  TFactuurList list;
+  GetFacturen(meerwerkModus, true, list);
+  return Som(list, [&](TFactuur* f) { return f->GetBedrag(meerwerkModus, 1); });
 }
 
 TMoney TFactuurHandler::GetGefactureerdMeerwerk() {
@@ -725,19 +732,13 @@ TMoney TFactuurHandler::GetTotaalNaFactuur(TFactuur* factuur) {
 TMoney TFactuurHandler::GetTotaalVerstuurd(int meerwerkModus) {
   TFactuurList verstuurd;
   SplitsVerstuurd(meerwerkModus, &verstuurd, nullptr);
-  TMoney sum = 0;
-  for (TFactuur* factuur : verstuurd)
-    sum += factuur->GetBedrag(meerwerkModus, 1);
-  return sum;
+  return Som(verstuurd, [&](TFactuur* f) { return f->GetBedrag(meerwerkModus, 1); });
 }
 
 TMoney TFactuurHandler::GetTotaalVerstuurdBtw(int meerwerkModus) {
   TFactuurList verstuurd;
   SplitsVerstuurd(meerwerkModus, &verstuurd, nullptr);
-  TMoney sum = 0;
-  for (TFactuur* factuur : verstuurd)
-    sum += factuur->GetBtwBedrag(meerwerkModus);
-  return sum;
+  return Som(verstuurd, [&](TFactuur* f) { return f->GetBtwBedrag(meerwerkModus); });
 }
 
 TMoney TFactuurHandler::GetNogTeFactureren() {

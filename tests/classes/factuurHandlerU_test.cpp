@@ -492,7 +492,29 @@ TEST(HandlerRegie, OneInvoiceTakesEveryBookingAndUnloadingKeepsLinks) {
   kopie.Assign(h);
   TFactuur* kopieFactuur = kopie.GetFactuur(0);
   EXPECT_EQ(u.cat.copyData.GetKopie(h->GetFactuur(0)), kopieFactuur);
-  kopie.ClearOwner();
+  a->SetFactuur(h->GetFactuur(0));
+  kopie.BewaarBoekingKoppelingen();
+  a->SetFactuur(nullptr);
+  kopie.HerstelBoekingKoppelingen();
+  EXPECT_EQ(a->GetFactuur(), kopieFactuur);
+  a->SetFactuur(nullptr);
+}
+
+TEST_F(HandlerTest, ExtraWorkInvoiceOfTheExtraWorkAndRemovingAll) {
+  TMeerWerk* meerwerk = u.project->GetMeerWerk();
+  u.Algemeen("Extra", Eur(60), Eur(80), EncodeDate(2024, 5, 1), true);
+  TFactuur* eerste = Nieuw(100);
+  TFactuur* mw = h->NieuweMeerwerkFactuur();
+  ASSERT_NE(mw, nullptr);
+  EXPECT_EQ(mw->GetBedrag(0, 1), meerwerk->GetTotaalNaKorting(1));
+  EXPECT_EQ(h->NieuweMeerwerkFactuur(), nullptr);
+  h->update();
+  EXPECT_EQ(u.store.facturen.size(), 2u);
+  EXPECT_EQ(u.store.facturen.at(mw->GetID()).bedrag, Eur(80));
+  EXPECT_EQ(h->GetEersteCode(), eerste->GetCode());
+  h->RemoveAllFacturen();
+  EXPECT_TRUE(u.store.facturen.empty());
+  EXPECT_FALSE(h->HeeftFacturen());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "classes/gewerktU.h"
 #include "classes/verpakkingObjWrapper.h"
+#include "classes/yearMonthWeek.h"
 #include "verbruikStore.h"
 
 namespace {
@@ -246,6 +247,49 @@ TEST(Werkbon, UpdateBracketsStoreTotalsAtTheOutermostEnd) {
   EXPECT_THROW(order.GetVerbruikVanFactuur(&factuur, &owning), EZylAssertion);
   EXPECT_THROW(order.AddVerbruik(nullptr, false), EZylAssertion);
   EXPECT_EQ(TBaseVerbruikHandler::GetVerbruikGroep(order.GetVerbruikAlgemeen(0)), 2);
+}
+
+TEST(Werkbon, BookingListsByInvoice) {
+  TUitvoering u("R1", true);
+  TVerbruikAlgemeen* a = u.Algemeen("Werk", Eur(70), Eur(100), D(2024, 12, 30));
+  TVerbruikArtikel* b = u.Artikel(u.cat.wit, 1, D(2025, 12, 29));
+  TVerbruikPersoneel* c = u.Uren(&u.jan, 60, D(2025, 1, 6));
+  TOrder* order = u.project->GetOrder();
+  EXPECT_EQ(a->GetHandlerSoort(), 1);
+  EXPECT_FALSE(a->IsMeerwerk());
+  TVerbruikAlgemeen* extra = u.Algemeen("Extra", 0, Eur(5), D(2025, 1, 6), true);
+  EXPECT_EQ(extra->GetHandlerSoort(), 2);
+  EXPECT_TRUE(extra->IsMeerwerk());
+  TVerbruikAlgemeen los;
+  EXPECT_THROW(los.GetHandlerSoort(), EZylAssertion);
+
+  TRegiewerkFactuur factuur;
+  b->SetFactuur(&factuur);
+  EXPECT_TRUE(order->HeeftOngefactureerd());
+  TBaseVerbruikList ongefactureerd, vanFactuur;
+  order->GetOngefactureerd(ongefactureerd);
+  EXPECT_EQ(ongefactureerd.Count(), 2);
+  EXPECT_EQ(ongefactureerd.Get(0), a);  // general, then articles, then staff
+  EXPECT_EQ(ongefactureerd.Get(1), c);
+  order->GetVerbruikVanFactuur(&factuur, &vanFactuur);
+  ASSERT_EQ(vanFactuur.Count(), 1);
+  EXPECT_EQ(vanFactuur.Get(0), b);
+  EXPECT_THROW(order->GetVerbruikVanFactuur(nullptr, &vanFactuur), EZylAssertion);
+  a->SetFactuur(&factuur);
+  c->SetFactuur(&factuur);
+  EXPECT_FALSE(order->HeeftOngefactureerd());
+
+  TYearWeekListO weken;
+  order->VulJaarWeken(weken);
+  weken.SortByDate();
+  ASSERT_EQ(weken.Count(), 3);
+  EXPECT_EQ(weken.Get(0)->Year(), 2025);
+  EXPECT_EQ(weken.Get(0)->Week(), 1);
+  EXPECT_EQ(weken.Get(1)->Week(), 2);
+  EXPECT_EQ(weken.Get(2)->Year(), 2026);
+  for (TBaseVerbruik* v : {static_cast<TBaseVerbruik*>(a), static_cast<TBaseVerbruik*>(b),
+                           static_cast<TBaseVerbruik*>(c)})
+    v->SetFactuur(nullptr);
 }
 
 TEST_F(WerkbonTest, InvoicePreviewLines) {

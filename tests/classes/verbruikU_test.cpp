@@ -99,6 +99,20 @@ TEST(Verbruik, ArticleTakesPricesAndPackagingWhenChosen) {
   EXPECT_EQ(drie.GetTotaleKosten(1), 99999);
 }
 
+TEST(Verbruik, MaterialLinesAreReadThroughTheirView) {
+  TCatalogus cat;
+  TMatVerbruik lijn(cat.hoogglans, Eur(2.5));
+  std::unique_ptr<TVerpakkingObjWrapper> view = createVerpakkingObjWrapper(&lijn);
+  EXPECT_EQ(view->GetArtikel(), cat.hoogglans);
+  EXPECT_EQ(view->GetPrijs(1), Eur(26));
+  EXPECT_DOUBLE_EQ(view->GetVerbruik(), 2.5);
+  EXPECT_EQ(view->GetEenheid(), cat.liter);
+  EXPECT_FALSE(view->HeeftVerpakking());
+  EXPECT_THROW(view->SetPrijs(1, Eur(1)), EZylAssertion);
+  EXPECT_THROW(view->SetVerbruik(1), EZylAssertion);
+  EXPECT_EQ(lijn.GetSoortTekst(), "materiaal");
+}
+
 TEST(Verbruik, GeneralCostsFollowQuantityAndKeepStoredTotals) {
   TCatalogus cat;
   TVerbruikAlgemeen v;
