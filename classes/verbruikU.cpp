@@ -281,15 +281,20 @@ void TVerbruikPersoneel::SetUren(int hours) {
 void TVerbruikPersoneel::SetUrenTekst(const std::string& text) {
   int h, m;
   MinutesToHM(tijd_, h, m);
-  SetTijd(StrToInt(TrimText(text)) * 60.0 + m);
+  SetUrenMinuten(StrToInt(TrimText(text)), m);
 }
 
 void TVerbruikPersoneel::SetMinutenTekst(const std::string& text) {
   int h, m;
   MinutesToHM(tijd_, h, m);
-  const int minutes = StrToInt(TrimText(text));
+  SetUrenMinuten(h, StrToInt(TrimText(text)));
+}
+
+void TVerbruikPersoneel::SetUrenMinuten(int hours, int minutes) {
+  // The hours and minutes check of typed times: no negative hours, minutes
+  // 0..59.
   std::string message;
-  if (CheckHoursMinutes(h, minutes, message)) SetTijd(h * 60.0 + minutes);
+  if (CheckHoursMinutes(hours, minutes, message)) SetTijd(hours * 60.0 + minutes);
 }
 
 void TVerbruikPersoneel::Assign(const TIDObject* other) {

@@ -147,9 +147,9 @@ class TVerbruikPersoneel : public TBaseVerbruik {
   std::string GetUrenTekst() const;
   std::string GetMinutenTekst() const;
   void SetUren(int hours);
-  // Raises the conversion's message for text that is no whole number.
+  // Raise the conversion's message for text that is no whole number; hours
+  // below 0 and minutes outside 0..59 are refused without a change.
   void SetUrenTekst(const std::string& text);
-  // Minutes 0..59; other values are refused without a change.
   void SetMinutenTekst(const std::string& text);
   std::string GetTijdTekst() const { return MinutesToHMText(tijd_); }
 
@@ -162,6 +162,8 @@ class TVerbruikPersoneel : public TBaseVerbruik {
   void GetXMLValues(std::vector<std::string>& values) override;
 
  private:
+  void SetUrenMinuten(int hours, int minutes);
+
   Tpersoneel* personeel_ = nullptr;  // not owned
   double tijd_ = 0;
 };

@@ -130,6 +130,13 @@ TEST_F(FactuurTest, VatFollowsAnUnsentInvoice) {
   u.project->SetBtwPerc(Eur(9));
   EXPECT_EQ(f->GetBtwBedrag(1), Eur(27));
   EXPECT_EQ(f->GetBedrag(1, 0), Eur(327));
+  // Percentages outside 0..100 give what they say.
+  f->SetPercentage(150, true);
+  EXPECT_EQ(f->GetBedrag(1, 1), Eur(1500));
+  f->SetPercentage(-10, true);
+  EXPECT_EQ(f->GetBedrag(1, 1), Eur(-100));
+  f->SetPercentage(30, true);
+  EXPECT_EQ(f->GetBtwBedrag(1), Eur(27));
   // A sent invoice keeps the VAT it was sent with.
   f->SetVerstuurd(true);
   u.project->SetBtwPerc(Eur(21));

@@ -42,7 +42,11 @@ TEST(Verbruik, StaffHoursCostAndTypedTime) {
   v->SetMinutenTekst("5");
   EXPECT_EQ(v->GetTijd(), 125);
   EXPECT_THROW(v->SetUrenTekst("twee"), EConvertError);
+  v->SetUrenTekst("-1");
+  v->SetMinutenTekst("-5");
   EXPECT_EQ(v->GetTijd(), 125);
+  v->SetUrenTekst(" 3");
+  EXPECT_EQ(v->GetTijd(), 185);
   EXPECT_THROW(v->SetTotaleKosten(1, Eur(1)), EZylAssertion);
   v->SetTotaleKostenTekst(1, "1,00");
   EXPECT_EQ(cat.ui.messages.back(), "totale kosten is readonly in TVerbruikPersoneel");
