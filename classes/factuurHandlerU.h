@@ -66,8 +66,9 @@ class TFactuurHandler : public TPrjComp {
   void SetGeladen() { SetLoaded(true); }
   // Stores an unstored project first, then the invoices.
   void update() override;
-  // The options meerwerkAparteFactuur and standaardSoort, clones of the
-  // invoices (not queued); the owner is the other handler's project.
+  // The options meerwerkAparteFactuur and standaardSoort and clones of the
+  // invoices (not queued); a handler without owner takes the other's
+  // project.
   void Assign(const TIDObject* other) override;
 
   // ---- The invoices (read first) ----
