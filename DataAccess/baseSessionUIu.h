@@ -145,10 +145,6 @@ class TBaseSessionUI : public TObject {
     return nullptr;
   }
 
- private:
-  static void Abstract(const char* operation) {
-    ZYL_ASSERT(false,
-               std::string(operation) + " is niet geimplementeerd voor deze gebruikersinterface");
   // ---- Invoices, project checks and letters ----
   // Each default raises an assertion, as above.
 
@@ -215,6 +211,10 @@ class TBaseSessionUI : public TObject {
   }
 
  private:
+  static void Abstract(const char* operation) {
+    ZYL_ASSERT(false,
+               std::string(operation) + " is niet geimplementeerd voor deze gebruikersinterface");
+  }
   static std::unique_ptr<TObject> NoSearcher(TPrjComp* element, int kolom) {
     (void)element, (void)kolom;
     ZYL_ASSERT(false, "zoekers zijn niet geimplementeerd voor deze gebruikersinterface");
