@@ -58,6 +58,25 @@ bool IsAggregateCode(uint8_t op) {
 }
 }  // namespace
 
+bool IsComparisonOperator(uint8_t op) {
+  return op >= eoEqual && op <= eoLessOrEqual;
+}
+
+uint8_t MirroredComparison(uint8_t op) {
+  switch (op) {
+    case eoGreater:
+      return eoLess;
+    case eoLess:
+      return eoGreater;
+    case eoGreaterOrEqual:
+      return eoLessOrEqual;
+    case eoLessOrEqual:
+      return eoGreaterOrEqual;
+    default:
+      return op;
+  }
+}
+
 bool HasColumnReference(const TExpToken* t) {
   if (t == nullptr) return false;
   switch (t->Kind) {

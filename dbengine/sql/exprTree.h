@@ -16,6 +16,12 @@ void FreeExpTokenTree(TExpToken*& token);
 TExpToken* CopyExpTokenTree(const TExpToken* token);
 bool ExpTokenTreesEqual(const TExpToken* a, const TExpToken* b);
 
+// The six comparisons: =, <>, >, <, >=, <=.
+bool IsComparisonOperator(uint8_t op);
+// The comparison with its operands exchanged: > and < trade places, and so
+// do >= and <=; = and <> stay.
+uint8_t MirroredComparison(uint8_t op);
+
 bool HasColumnReference(const TExpToken* token);
 bool HasAggregate(const TExpToken* token);
 TExpToken* FirstColumnToken(TExpToken* token);

@@ -18,9 +18,8 @@ namespace {
 
 enum TRefers : uint8_t { rfNone = 0, rfOne = 1, rfSeveral = 2 };
 
-bool IsComparison(const TExpToken* t) {
-  return t != nullptr && t->Kind == ekBinaryOperator && t->OpCode >= eoEqual &&
-         t->OpCode <= eoLessOrEqual;
+bool IsComparisonNode(const TExpToken* t) {
+  return t != nullptr && t->Kind == ekBinaryOperator && IsComparisonOperator(t->OpCode);
 }
 
 bool IsAndOr(const TExpToken* t) {
@@ -31,24 +30,9 @@ bool IsNot(const TExpToken* t) {
   return t != nullptr && t->Kind == ekUnaryOperator && t->OpCode == eoNot;
 }
 
-uint8_t Mirror(uint8_t op) {
-  switch (op) {
-    case eoGreater:
-      return eoLess;
-    case eoLess:
-      return eoGreater;
-    case eoGreaterOrEqual:
-      return eoLessOrEqual;
-    case eoLessOrEqual:
-      return eoGreaterOrEqual;
-    default:
-      return op;
-  }
-}
-
 void Swap(TExpToken* t) {
   std::swap(t->Left, t->Right);
-  t->OpCode = Mirror(t->OpCode);
+  t->OpCode = MirroredComparison(t->OpCode);
 }
 
 TRefers Merge(TRefers a, const std::string& an, TRefers b, const std::string& bn,
@@ -69,7 +53,7 @@ bool HasOuterJoinComparison(const TExpToken* t) {
   if (t == nullptr) return false;
   if (IsNot(t)) return HasOuterJoinComparison(t->Left);
   if (IsAndOr(t)) return HasOuterJoinComparison(t->Left) || HasOuterJoinComparison(t->Right);
-  return IsComparison(t) && (t->JoinRole == 2 || t->JoinRole == 3);
+  return IsComparisonNode(t) && (t->JoinRole == 2 || t->JoinRole == 3);
 }
 
 }  // namespace
@@ -140,7 +124,7 @@ bool HasJoinComparison(TDataQuery& q, const TExpToken* t) {
   if (t == nullptr) return false;
   if (IsNot(t)) return HasJoinComparison(q, t->Left);
   if (IsAndOr(t)) return HasJoinComparison(q, t->Left) || HasJoinComparison(q, t->Right);
-  if (!IsComparison(t) || !HasColumnReference(t->Left) || !HasColumnReference(t->Right))
+  if (!IsComparisonNode(t) || !HasColumnReference(t->Left) || !HasColumnReference(t->Right))
     return false;
   std::string name;
   return q.ConditionTables(t, name) == rfSeveral;
@@ -240,7 +224,7 @@ struct TAnalyzer {
       }
       return false;
     }
-    if (IsComparison(t)) {
+    if (IsComparisonNode(t)) {
       const bool leftColumns = HasColumnReference(t->Left);
       const bool rightColumns = HasColumnReference(t->Right);
       if (leftColumns && rightColumns && q.MultiTable) return Join(slot);
@@ -407,7 +391,7 @@ void TDataQuery::OptimizeWhere(int pass, bool bothPasses) {
         }
         return;
       }
-      if (IsComparison(t) || t->Kind == ekCompareWithOptions) {
+      if (IsComparisonNode(t) || t->Kind == ekCompareWithOptions) {
         const bool lc = HasColumnReference(t->Left);
         const bool rc = HasColumnReference(t->Right);
         if (lc || rc) {

@@ -16,10 +16,10 @@
 
 namespace {
 
-constexpr int32_t kMaxName = 255;
+constexpr int32_t kMaxNameChars = 255;
 
 std::string Cut(const std::string& s) {
-  return std::string(exprtext::Utf8Prefix(s, kMaxName));
+  return std::string(exprtext::Utf8Prefix(s, kMaxNameChars));
 }
 
 // Words that end a FROM table where its correlation name could stand.
@@ -46,10 +46,6 @@ uint8_t AggregateOfCode(uint8_t op) {
   }
 }
 
-bool IsComparisonCode(uint8_t op) {
-  return op >= eoEqual && op <= eoLessOrEqual;
-}
-
 // Marks a JOIN ... ON condition: its nodes through AND, OR and unary operators
 // come from a JOIN clause, and each comparison of two column sides gets the
 // join's kind.
@@ -61,7 +57,7 @@ void MarkJoinCondition(uint8_t kind, TExpToken* t) {
   } else if (t->Kind == ekBinaryOperator && (t->OpCode == eoAnd || t->OpCode == eoOr)) {
     MarkJoinCondition(kind, t->Left);
     MarkJoinCondition(kind, t->Right);
-  } else if (t->Kind == ekBinaryOperator && IsComparisonCode(t->OpCode) &&
+  } else if (t->Kind == ekBinaryOperator && IsComparisonOperator(t->OpCode) &&
              HasColumnReference(t->Left) && HasColumnReference(t->Right)) {
     t->JoinRole = kind;
   }

@@ -26,12 +26,6 @@ using namespace kluis;
 
 namespace {
 
-constexpr size_t kNameBytes = 30;
-
-std::string FieldName(const std::string& alias) {
-  return alias.substr(0, utf8::FitBytes(alias, kNameBytes));
-}
-
 // A whole number, float or BCD value as a number of the result's type.
 void StoreNumber(uint8_t* out, uint8_t type, uint8_t decimals, long double v) {
   switch (type) {
@@ -280,7 +274,7 @@ void TDataQuery::MapLiveResultColumns() {
       expressions.push_back(nullptr);
     }
     d.SetFieldNumber(static_cast<int16_t>(c.FieldNumber));
-    d.SetName(FieldName(c.Alias));
+    d.SetName(c.Alias);  // at most 30 bytes: MakeResultColumnName keeps it so
     descs.push_back(d);
   }
   DrivingTable->Cursor->SetFieldDescs(descs, expressions);
@@ -334,7 +328,7 @@ void TDataQuery::CreateResultTable() {
       if (c.ResultType == kdtBcd) d.SetDecimals(c.ResultDecimals);
     }
     d.SetFieldNumber(static_cast<int16_t>(c.FieldNumber));
-    d.SetName(FieldName(c.Alias));
+    d.SetName(c.Alias);  // at most 30 bytes: MakeResultColumnName keeps it so
     args.fields.push_back(d);
   }
   HiddenColumnCount = 0;

@@ -30,25 +30,6 @@ std::string RealFolder(const std::string& folder) {
   return p.string();
 }
 
-bool IsComparison(uint8_t op) {
-  return op >= eoEqual && op <= eoLessOrEqual;
-}
-
-uint8_t MirrorComparison(uint8_t op) {
-  switch (op) {
-    case eoGreater:
-      return eoLess;
-    case eoLess:
-      return eoGreater;
-    case eoGreaterOrEqual:
-      return eoLessOrEqual;
-    case eoLessOrEqual:
-      return eoGreaterOrEqual;
-    default:
-      return op;
-  }
-}
-
 }  // namespace
 
 void ReadRecordField(TDataCursor& cursor, const TFieldDesc& f, uint8_t* record, TExpToken* r) {
@@ -269,9 +250,9 @@ void Reverse(TExpToken* t) {
   if (t == nullptr) return;
   if (t->Kind == ekUnaryOperator) {
     Reverse(t->Left);
-  } else if (t->Kind == ekBinaryOperator && IsComparison(t->OpCode)) {
+  } else if (t->Kind == ekBinaryOperator && IsComparisonOperator(t->OpCode)) {
     std::swap(t->Left, t->Right);
-    t->OpCode = MirrorComparison(t->OpCode);
+    t->OpCode = MirroredComparison(t->OpCode);
   } else if (t->Kind == ekBinaryOperator) {
     Reverse(t->Left);
     Reverse(t->Right);
@@ -296,11 +277,11 @@ TExpToken* TTableJoin::BuildFilterExpression() const {
       n->Parent = nullptr;
       if (t->Kind == ekUnaryOperator) {
         n->Left = Copy(t->Left);
-      } else if (t->Kind == ekBinaryOperator && IsComparison(t->OpCode)) {
+      } else if (t->Kind == ekBinaryOperator && IsComparisonOperator(t->OpCode)) {
         n->Left = Copy(t->Right);
         n->Right = FoldConstantOperand(t->Right, t->Left, &q, q.SortId, q.LanguageId,
                                        TDataQuery::SourceColumnValue);
-        n->OpCode = MirrorComparison(t->OpCode);
+        n->OpCode = MirroredComparison(t->OpCode);
       } else if (t->Kind == ekBinaryOperator) {
         n->Left = Copy(t->Left);
         n->Right = Copy(t->Right);

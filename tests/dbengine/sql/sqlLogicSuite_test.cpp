@@ -13,7 +13,7 @@
 
 #include "dbengine/sql/sqlLogicTest.h"
 
-namespace {
+namespace sqllogicsuite_test {
 
 // The copy in the source tree; the test list is made when the program starts,
 // before any environment of the test run is known.
@@ -61,4 +61,4 @@ TEST(SqlLogicRunner, Md5OfValues) {
             "9e107d9d372bb6826bd81d3542a419d6");
 }
 
-}  // namespace
+}  // namespace sqllogicsuite_test

@@ -7,7 +7,7 @@
 #include "dbengine/sql/sqlStatement.h"
 #include "dbengine/sql/sqlTestDb.h"
 
-namespace {
+namespace sqlparser_test {
 
 class SqlParser : public testing::Test {
  protected:
@@ -154,4 +154,4 @@ TEST_F(SqlParser, ClausesAndOptions) {
             "Result table name expected in INTO clause, instead found ','");
 }
 
-}  // namespace
+}  // namespace sqlparser_test

@@ -13,7 +13,7 @@
 #include "dbengine/sql/sqlStatement.h"
 #include "dbengine/sql/sqlTestDb.h"
 
-namespace {
+namespace sqlselect_test {
 
 // Klant: customers; Bestelling: orders (one of an unknown customer 9);
 // Regel: order lines. Bestelling has an index on Klant, Klant one on Naam.
@@ -328,4 +328,4 @@ TEST(SqlSelect, WrongStatementsNameTheirFault) {
   }
 }
 
-}  // namespace
+}  // namespace sqlselect_test

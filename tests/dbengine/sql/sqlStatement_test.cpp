@@ -12,7 +12,7 @@
 #include "dbengine/sql/sqlStatement.h"
 #include "dbengine/sql/sqlTestDb.h"
 
-namespace {
+namespace sqlstatement_test {
 
 void Fill(TSqlTestDb& t) {
   t.CreateTable("Klant", {{"Id", kdtInteger}, {"Naam", kdtString, 20}, {"Stad", kdtString, 20}},
@@ -216,4 +216,4 @@ TEST(SqlStatement, SortsThroughRunsGiveTheSameRows) {
   EXPECT_TRUE(IsEmptyFolder(narrow.folder / "private"));
 }
 
-}  // namespace
+}  // namespace sqlstatement_test
