@@ -1,0 +1,22 @@
+// The filling of the cavity between two glass leaves. Stored as a byte.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+enum : uint8_t {
+  SpouwOnbekend = 0,
+  SpouwLucht = 1,
+  SpouwArgon = 2,
+  SpouwNeon = 3,
+  SpouwKrypton = 4,
+};
+
+// The gas code of a glass code: "Ar", "Ne", "Kr"; empty for unknown and air.
+std::string SpouwVullingCode(uint8_t vulling);
+// "Onbekend", "Lucht", "Aragon", "Neon", "Krypton"; empty for anything else.
+std::string SpouwVullingToStr(uint8_t vulling);
+// The first filling 1..4 whose gas code equals the trimmed code without regard
+// to case: the empty code is air; 0 when none matches.
+uint8_t SpouwVullingVanCode(std::string_view code);
