@@ -15,6 +15,7 @@
 #include "DataAccess/baseSessionDataU.h"
 
 class TProject;
+class TCalc;
 
 // The class library's modal results.
 enum : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrYes = 6, mrNo = 7 };
@@ -56,6 +57,16 @@ class TBaseSessionUI : public TObject {
     (void)project;
     ZYL_ASSERT(false, "CreateFacturenForm is niet geimplementeerd voor deze gebruikersinterface");
     return nullptr;
+  }
+
+  // ---- Glass ----
+
+  // The glass-information dialog of a calculation; its modal result (mrOk
+  // when confirmed).
+  virtual int ShowGlasInfo(TCalc& calc) {
+    (void)calc;
+    ZYL_ASSERT(false, "ShowGlasInfo is niet geimplementeerd voor deze gebruikersinterface");
+    return mrCancel;
   }
 };
 

@@ -26,6 +26,7 @@
 #include "classes/formuleU.h"
 #include "classes/normBoekU.h"
 #include "classes/prijsU.h"
+#include "classes/producentU.h"
 #include "classes/profielU.h"
 #include "classes/systeemU.h"
 #include "common/tempFolder.h"
@@ -230,7 +231,6 @@ class TCatalogusSession : public TFakeSessionData {
   TArtikelGroepList groepen;
   TnormBoek* normBoek = nullptr;
   TCopyData* copyData = nullptr;
-  std::map<TProject*, Tprofiel*> profielen;
   std::vector<std::string> verwijderd;
 
   TUnit* GetEenheidById(int id) override { return unitHandler->GetById(id); }
@@ -254,10 +254,6 @@ class TCatalogusSession : public TFakeSessionData {
   }
   TArtikelGroep* GetArtikelGroep(int i) override { return groepen.Get(i); }
   int ArtikelGroepCount() override { return groepen.Count(); }
-  Tprofiel* GetProjectProfiel(TProject* project) override {
-    auto it = profielen.find(project);
-    return it == profielen.end() ? nullptr : it->second;
-  }
   TnormBoek* GetNormBoek() override { return normBoek; }
   TCopyData* GetCopyData() override { return copyData; }
   void ArtikelVerwijderd(TArtikel& artikel) override {
@@ -363,7 +359,7 @@ class TCatalogus {
   TArtikelListO artikelen;
   TArtikelPrijsListO prijzen;
   TVerpakkingSoortListO verpakkingSoorten;
-  TNamedIDlistO producenten;
+  TProducentListO producenten;
   TSysteemListO systemen;
 
   TUnit *m, *m2, *cm, *st, *liter, *ml, *kg;
@@ -373,7 +369,7 @@ class TCatalogus {
   TBouwdeel *kozijn, *deur, *hek;
   THoofdArtikelGroep *verf, *vulmiddel;
   TArtikelGroep *grondverf, *lak, *plamuur;
-  TNamedIdObject *standaard, *fabrikant;
+  Tproducent *standaard, *fabrikant;
   TArtikel *wit, *hoogglans, *vuller;
   TVerpakkingSoort* blik;
   TSysteem *nieuw, *onderhoud;
@@ -421,8 +417,8 @@ class TCatalogus {
     grondverf = Groep(10, "grondverf", verf, liter);
     lak = Groep(11, "lak", verf, liter);
     plamuur = Groep(12, "plamuur", vulmiddel, kg);
-    standaard = Named<TNamedIdObject>(producenten, StandaardProducentId, "standaard");
-    fabrikant = Named<TNamedIdObject>(producenten, 7, "Verfmakers");
+    standaard = Named<Tproducent>(producenten, StandaardProducentId, "standaard");
+    fabrikant = Named<Tproducent>(producenten, 7, "Verfmakers");
     blik = Named<TVerpakkingSoort>(verpakkingSoorten, 1, "blik");
     wit = Artikel(1001, "Grondverf wit", grondverf, 100000, 250000, standaard);
     hoogglans = Artikel(1002, "Lak hoogglans", lak, 200000, 300000, fabrikant);
@@ -511,7 +507,7 @@ class TCatalogus {
     return groep;
   }
   TArtikel* Artikel(int id, const char* naam, TArtikelGroep* groep, TMoney inkoop,
-                    TMoney percentage, TNamedIdObject* producent) {
+                    TMoney percentage, Tproducent* producent) {
     auto* artikel = Named<TArtikel>(artikelen, id, naam);
     groep->AddArtikel(artikel);
     artikel->SetProducent(producent);
