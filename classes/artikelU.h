@@ -178,7 +178,7 @@ class TArtikel : public TPrjComp, public TVerpakkingDrager {
   void Assign(const TIDObject* other) override;
   virtual std::string GetWeergaveNaam() const { return GetName(); }
   // Completeness: gloss, wood weight, supplier and prices.
-  bool Controleer(std::string& msg) const;
+  virtual bool Controleer(std::string& msg) const;
   // A user-made article that no calculation and no booking refers to.
   bool IsOngebruikt() const;
   // "\main group\group\article".

@@ -595,7 +595,7 @@ std::string TCalc::ExtraArtMargeAsString() const {
 }
 
 TGlasCalculator* TCalc::GetGlasCalculator() {
-  glasCalculator_->SetCalc(this);
+  glasCalculator_->Bind(this);
   return glasCalculator_.get();
 }
 

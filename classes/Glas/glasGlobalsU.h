@@ -6,18 +6,19 @@
 #include <string>
 
 // Hardening kind ("gehard" in texts).
-enum : uint8_t { GlasSoortFT = 0, GlasSoortHS = 1, GlasSoortGeen = 2 };
+inline constexpr uint8_t GlasSoortFT = 0;
+inline constexpr uint8_t GlasSoortHS = 1;
+inline constexpr uint8_t GlasSoortGeen = 2;
 
 // Glass type.
-enum : uint8_t {
-  GlasTypeFloat = 1,
-  GlasTypeFiguurglas = 2,
-  GlasTypeGeemailleerd = 3,
-  GlasTypeGeemailleerdGefigureerd = 4,
-};
+inline constexpr uint8_t GlasTypeFloat = 1;
+inline constexpr uint8_t GlasTypeFiguurglas = 2;
+inline constexpr uint8_t GlasTypeGeemailleerd = 3;
+inline constexpr uint8_t GlasTypeGeemailleerdGefigureerd = 4;
 
 // Coating of a leaf side.
-enum : uint8_t { CoatingGecoat = 0, CoatingOngecoat = 1 };
+inline constexpr uint8_t CoatingGecoat = 0;
+inline constexpr uint8_t CoatingOngecoat = 1;
 
 // 0 "FT", 1 "HS", anything else the empty text.
 std::string GlasSoortToStr(uint8_t soort);

@@ -5,13 +5,11 @@
 #include <string>
 #include <string_view>
 
-enum : uint8_t {
-  SpouwOnbekend = 0,
-  SpouwLucht = 1,
-  SpouwArgon = 2,
-  SpouwNeon = 3,
-  SpouwKrypton = 4,
-};
+inline constexpr uint8_t SpouwOnbekend = 0;
+inline constexpr uint8_t SpouwLucht = 1;
+inline constexpr uint8_t SpouwArgon = 2;
+inline constexpr uint8_t SpouwNeon = 3;
+inline constexpr uint8_t SpouwKrypton = 4;
 
 // The gas code of a glass code: "Ar", "Ne", "Kr"; empty for unknown and air.
 std::string SpouwVullingCode(uint8_t vulling);

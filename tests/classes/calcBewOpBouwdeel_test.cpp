@@ -86,7 +86,7 @@ TEST_F(Calculator, AnArticleNeverChoosesANormWithoutArticleKind) {
 
 TEST_F(Calculator, TheProfileLineChoosesTheArticle) {
   Tprofiel profiel;
-  profiel.AddRegel(std::make_unique<TProfielRegel>(cat.grondverven, cat.kozijn, cat.hoogglans));
+  profiel.AddProfielRegel(-1, cat.grondverven, true, true, cat.hoogglans, cat.kozijn);
   project.SetProfiel(&profiel);
   TconcrBewerking* op = Bereken(kozijn, cat.grondverven);
   EXPECT_TRUE(op->GetCalculator()->IsArtikelGekozen());

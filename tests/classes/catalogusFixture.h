@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "All/invoerU.h"
+#include "classes/Glas/glasNenTableU.h"
+#include "classes/Glas/glasProfielU.h"
 #include "classes/artikelU.h"
 #include "classes/bewerkingU.h"
 #include "classes/bouwdeelU.h"
@@ -211,6 +213,95 @@ class TCatalogusData : public TFakeZylData {
     calls.push_back("UpdateConcrBouwdeel " + bouwdeel.GetName());
   }
 
+  // ---- Glass and work profiles ----
+
+  std::map<int, std::string> glasCodes;                         // pane id -> stored code
+  std::map<int, std::vector<TGlasProfielRegelRij>> glasKeuzes;  // work profile id -> rows
+  struct TProfielRij {
+    int id;
+    std::string naam, omschrijving;
+  };
+  std::vector<TProfielRij> profielRijen;
+  struct TProfielRegelRij {
+    int id;
+    TBewerking* bewerking;
+    TBouwdeel* bouwdeel;
+    TArtikel* artikel;
+  };
+  std::map<int, std::vector<TProfielRegelRij>> profielRegelRijen;  // profile id -> lines
+  std::map<int, std::vector<std::string>> archief;                 // profile id -> project codes
+
+  void LoadGlasInfo(TRuit& ruit) override {
+    calls.push_back(Format("LoadGlasInfo %d", ruit.GetID()));
+    ruit.LeesGlasCode(glasCodes[ruit.GetID()]);
+  }
+  void SaveNewGlasInfo(TRuit& ruit) override {
+    glasCodes[ruit.GetID()] = ruit.GetCode();
+    calls.push_back("SaveNewGlasInfo " + ruit.GetCode());
+  }
+  void UpdateGlasInfo(TRuit& ruit) override {
+    glasCodes[ruit.GetID()] = ruit.GetCode();
+    calls.push_back("UpdateGlasInfo " + ruit.GetCode());
+  }
+  void LoadGlasNenTabel(TGlasNenTable&) override { calls.push_back("LoadGlasNenTabel"); }
+  void LoadGlasProfielRegels(TGlasProfiel& profiel,
+                             std::vector<TGlasProfielRegelRij>& rijen) override {
+    calls.push_back(Format("LoadGlasProfielRegels %d", profiel.GetProfiel()->GetID()));
+    rijen = glasKeuzes[profiel.GetProfiel()->GetID()];
+  }
+  void SaveNewGlasProfielRegel(TGlasProfielregel& regel) override {
+    Nieuw(regel, "SaveNewGlasProfielRegel " + regel.GetNormglasCode());
+  }
+  void UpdateGlasProfielRegel(TGlasProfielregel& regel) override {
+    calls.push_back(Format("UpdateGlasProfielRegel %d", regel.GetID()));
+  }
+  void DeleteGlasProfielRegel(TGlasProfielregel& regel) override {
+    calls.push_back(Format("DeleteGlasProfielRegel %d", regel.GetID()));
+  }
+  void DeleteGlasProfielRegels(TGlasProfiel& profiel) override {
+    calls.push_back(Format("DeleteGlasProfielRegels %d", profiel.GetProfiel()->GetID()));
+  }
+  void LoadProfielen(TprofielHandler& handler) override {
+    calls.push_back("LoadProfielen");
+    for (const TProfielRij& rij : profielRijen) {
+      auto profiel = std::make_unique<Tprofiel>(rij.id, true);
+      profiel->SetOrigin(OriginGebruiker);
+      profiel->SetName(rij.naam);
+      profiel->SetOmschrijving(rij.omschrijving);
+      handler.AddProfiel(std::move(profiel));
+    }
+  }
+  void LoadProfielRegels(Tprofiel& profiel) override {
+    calls.push_back(Format("LoadProfielRegels %d", profiel.GetID()));
+    for (const TProfielRegelRij& rij : profielRegelRijen[profiel.GetID()])
+      profiel.AddProfielRegel(rij.id, rij.bewerking, false, false, rij.artikel, rij.bouwdeel);
+  }
+  void SaveNewProfiel(Tprofiel& profiel) override {
+    Nieuw(profiel, "SaveNewProfiel " + profiel.GetName());
+  }
+  void UpdateProfiel(Tprofiel& profiel) override {
+    calls.push_back("UpdateProfiel " + profiel.GetName());
+  }
+  void DeleteProfiel(Tprofiel& profiel) override {
+    calls.push_back("DeleteProfiel " + profiel.GetName());
+  }
+  void SaveNewProfielRegel(TProfielRegel& regel) override {
+    Nieuw(regel, "SaveNewProfielRegel " + regel.GetArtikel()->GetName());
+  }
+  void UpdateProfielRegel(TProfielRegel& regel) override {
+    calls.push_back(Format("UpdateProfielRegel %d", regel.GetID()));
+  }
+  void DeleteProfielRegel(TProfielRegel& regel) override {
+    calls.push_back(Format("DeleteProfielRegel %d", regel.GetID()));
+  }
+  void LoadArchiefProjectenVanProfiel(Tprofiel& profiel, TProjectList& list) override {
+    for (const std::string& code : archief[profiel.GetID()]) {
+      auto* project = new TProject();
+      project->SetCode(code);
+      list.Add(project);
+    }
+  }
+
   static int64_t Stored(double value) { return std::llround(value * 10000); }
 
  private:
@@ -263,6 +354,41 @@ class TCatalogusSession : public TFakeSessionData {
     verwijderd.push_back("delete " + artikel->GetName());
     return 2;
   }
+
+  // ---- Glass, work profiles, open projects and undo ----
+
+  TIsolatieKlasseList isolatieKlassen;
+  TGlasNenTable* nenTabel = nullptr;
+  TprofielHandler* profielHandler = nullptr;
+  int actiefProfielId = -1;
+  std::vector<TProject*> openProjecten;
+  TUndoFactory* undo = nullptr;
+
+  TArtikel* GetArtikelById(int id) override {
+    for (TArtikelGroep* groep : groepen)
+      for (int i = 0; i < groep->AantalArtikelen(); ++i)
+        if (groep->GetArtikel(i)->GetID() == id) return groep->GetArtikel(i);
+    return nullptr;
+  }
+  TBouwdeel* GetBouwdeelById(int id) override {
+    return static_cast<TBouwdeel*>(bouwdelen.FindByID(id));
+  }
+  TIsolatieKlasse* GetIsolatieKlasseById(int id) override {
+    return static_cast<TIsolatieKlasse*>(isolatieKlassen.FindByID(id));
+  }
+  // The panes of the glass groups (50, 60), in catalogue order.
+  void GetGlasRuiten(TRuitList& list) override {
+    for (TArtikelGroep* groep : groepen)
+      for (int i = 0; i < groep->AantalArtikelen(); ++i)
+        if (auto* ruit = dynamic_cast<TRuit*>(groep->GetArtikel(i))) list.Add(ruit);
+  }
+  TGlasNenTable* GetGlasNenTable() override { return nenTabel; }
+  TprofielHandler* GetProfielHandler() override { return profielHandler; }
+  int GetActiefProfielId() override { return actiefProfielId; }
+  void SetActiefProfielId(int id) override { actiefProfielId = id; }
+  int OpenProjectCount() override { return static_cast<int>(openProjecten.size()); }
+  TProject* GetOpenProject(int i) override { return openProjecten.at(i); }
+  TUndoFactory* GetUndoFactory() override { return undo; }
 };
 
 // A line of a calculation: group 0 concrete building parts, 1 operations from
