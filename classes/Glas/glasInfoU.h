@@ -77,7 +77,7 @@ ZYL_DECLARE_LISTS(TGlasPlaat)
 class TGlasBlad : public TRuitElement {
   ZYL_CLASS(TGlasBlad, TRuitElement)
  public:
-  // Uncoated, no foils, float glass, hardening FT, one plate of 3 mm.
+  // Uncoated, no foils, float glass, not hardened, one plate of 3 mm.
   TGlasBlad() : TGlasBlad(nullptr) {}
   explicit TGlasBlad(TRuitType* eigenaar);
   ~TGlasBlad() override;
@@ -123,7 +123,8 @@ class TGlasBlad : public TRuitElement {
   uint8_t binnencoating_ = CoatingOngecoat;
   int32_t folies_ = 0;
   uint8_t soortGlas_ = GlasTypeFloat;
-  uint8_t glassoort_ = GlasSoortFT;
+  // Not hardened until a code says so: the code writes the hardening.
+  uint8_t glassoort_ = GlasSoortGeen;
   TGlasPlaatListO platen_;
 };
 

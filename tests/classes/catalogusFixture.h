@@ -579,7 +579,7 @@ class TCatalogus {
     Norm(3, aflakken, deur, fOppervlak, nullptr, -1, -1, nullptr);
   }
 
- private:
+ protected:
   // A new catalogue item with its id and name, owned by the list.
   template <class T, class List>
   static T* Named(List& list, int id, const char* naam) {
