@@ -169,20 +169,19 @@ void TProjectPrijzenStandardPrijzen::DoVergelijk() {
     AddVerschil(VerschilKorting, Format("Het bronproject heeft korting van %s met reden: %s ",
                                         MoneyToStr(project_->GetKorting()),
                                         SingleQuoted(project_->GetRedenKorting())));
-  const TMoney verkoop = session.GetStandaardUurloon(PrijsVerkoop);
-  if (!MoneyEqual(verkoop, project_->GetUurloon(PrijsVerkoop)))
-    AddVerschil(VerschilUurloonVerkoop,
-                Format("Het te kopiëren project heeft een uurloon verkoop van %s, terwijl u nu "
-                       "normaal gesproken rekent met uurloon %s",
-                       MoneyToCurrencyText(project_->GetUurloon(PrijsVerkoop)),
-                       MoneyToCurrencyText(verkoop)));
-  const TMoney inkoop = session.GetStandaardUurloon(PrijsInkoop);
-  if (!MoneyEqual(inkoop, project_->GetUurloon(PrijsInkoop)))
-    AddVerschil(VerschilUurloonInkoop,
-                Format("Het bronproject heeft een uurloon inkoop van %s, terwijl u nu normaal "
-                       "gesproken rekent met uurloon %s",
-                       MoneyToCurrencyText(project_->GetUurloon(PrijsInkoop)),
-                       MoneyToCurrencyText(inkoop)));
+  auto uurloon = [&](int prijsSoort, int soort, std::string_view format) {
+    const TMoney standaard = session.GetStandaardUurloon(prijsSoort);
+    const TMoney eigen = project_->GetUurloon(prijsSoort);
+    if (!MoneyEqual(standaard, eigen))
+      AddVerschil(soort,
+                  Format(format, MoneyToCurrencyText(eigen), MoneyToCurrencyText(standaard)));
+  };
+  uurloon(PrijsVerkoop, VerschilUurloonVerkoop,
+          "Het te kopiëren project heeft een uurloon verkoop van %s, terwijl u nu normaal "
+          "gesproken rekent met uurloon %s");
+  uurloon(PrijsInkoop, VerschilUurloonInkoop,
+          "Het bronproject heeft een uurloon inkoop van %s, terwijl u nu normaal gesproken "
+          "rekent met uurloon %s");
   const TMoney btw = session.GetBtwPercentage();
   if (!MoneyEqual(btw, project_->GetBtwPerc()))
     AddVerschil(

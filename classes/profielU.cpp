@@ -89,9 +89,7 @@ TProfielRegel* Tprofiel::AddRegel(std::unique_ptr<TProfielRegel> regel, bool nie
   regel->SetProfiel(this);
   if (controleer && FindRegel(regel->GetBewerking(), regel->GetBouwdeel()) != nullptr)
     return nullptr;
-  TProfielRegel* added = regels_.Add(regel.release());
-  if (nieuw) nieuweRegels_.Add(added);
-  return added;
+  return regels_.Add(std::move(regel), nieuw);
 }
 
 TProfielRegel* Tprofiel::AddProfielRegel(int id, TBewerking* bewerking, bool controleer, bool nieuw,
@@ -105,46 +103,35 @@ TProfielRegel* Tprofiel::AddProfielRegel(int id, TBewerking* bewerking, bool con
 
 TProfielRegel* Tprofiel::FindRegel(const TBewerking* bewerking, const TBouwdeel* bouwdeel) {
   LaadRegels();
-  return regels_.FindRegel(bewerking, bouwdeel);
+  return regels_.regels.FindRegel(bewerking, bouwdeel);
 }
 
 TProfielRegel* Tprofiel::GetRegel(int i) {
   LaadRegels();
-  return regels_.Get(i);
+  return regels_.regels.Get(i);
 }
 
 int Tprofiel::AantalRegels() {
   LaadRegels();
-  return regels_.Count();
-}
-
-void Tprofiel::NeemRegelWeg(int index, bool bewaar) {
-  TProfielRegel* regel = regels_.Get(index);
-  // A line that was still to be inserted must not be inserted any more.
-  const int nieuw = nieuweRegels_.IndexOf(regel);
-  if (nieuw >= 0) nieuweRegels_.Delete(nieuw);
-  if (bewaar)
-    verwijderdeRegels_.Add(regels_.Extract(index));
-  else
-    regels_.Delete(index);
+  return regels_.regels.Count();
 }
 
 void Tprofiel::VerwijderRegel(TProfielRegel* regel, bool bewaar) {
-  const int index = regels_.IndexOf(regel);
+  const int index = regels_.regels.IndexOf(regel);
   ZYL_ASSERT(index >= 0, "VerwijderRegel: de regel hoort niet bij profiel " + GetName());
-  NeemRegelWeg(index, bewaar);
+  regels_.NeemWeg(index, bewaar);
 }
 
 void Tprofiel::WisRegels() {
   LaadRegels();
-  for (int i = regels_.Count() - 1; i >= 0; --i)
-    NeemRegelWeg(i, true);
+  for (int i = regels_.regels.Count() - 1; i >= 0; --i)
+    regels_.NeemWeg(i, true);
 }
 
 void Tprofiel::VerwijderArtikel(const TArtikel* artikel) {
   LaadRegels();
-  for (int i = regels_.Count() - 1; i >= 0; --i)
-    if (regels_.Get(i)->GetArtikel() == artikel) NeemRegelWeg(i, true);
+  for (int i = regels_.regels.Count() - 1; i >= 0; --i)
+    if (regels_.regels.Get(i)->GetArtikel() == artikel) regels_.NeemWeg(i, true);
 }
 
 void Tprofiel::VerwijderGlasRuit(const TRuit* ruit) {
@@ -152,8 +139,6 @@ void Tprofiel::VerwijderGlasRuit(const TRuit* ruit) {
 }
 
 void Tprofiel::Ontladen() {
-  nieuweRegels_.Clear();
-  verwijderdeRegels_.Clear();
   regels_.Clear();
   regelsGeladen_ = false;
   ZYL_ASSERT(!NeedsSaving(), "een ontladen profiel hoeft niet opgeslagen te worden");
@@ -167,8 +152,7 @@ void Tprofiel::OntladenAlsGeladen(bool opslaan) {
 
 bool Tprofiel::NeedsSaving() const {
   if (!regelsGeladen_) return false;
-  return TNamedIdObject::NeedsSaving() || nieuweRegels_.NotEmpty() ||
-         verwijderdeRegels_.NotEmpty() || regels_.AnyNeedsSaving() || glasprofiel_->NeedsSaving();
+  return TNamedIdObject::NeedsSaving() || regels_.HeeftWijzigingen() || glasprofiel_->NeedsSaving();
 }
 
 void Tprofiel::Assign(const TIDObject* other) {
@@ -215,14 +199,7 @@ bool Tprofiel::CanDelete(std::string& message) const {
 }
 
 void Tprofiel::SaveRegels() {
-  for (TProfielRegel* regel : verwijderdeRegels_)
-    if (regel->GetID() != -1) ZylData().DeleteProfielRegel(*regel);
-  verwijderdeRegels_.Clear();
-  for (TProfielRegel* regel : nieuweRegels_)
-    if (regel->GetID() == -1) regel->savenew();
-  nieuweRegels_.Clear();
-  for (TProfielRegel* regel : regels_)
-    regel->update();
+  regels_.Bewaar([](TProfielRegel& regel) { ZylData().DeleteProfielRegel(regel); });
 }
 
 void Tprofiel::savenew() {

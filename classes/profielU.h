@@ -11,6 +11,7 @@
 #include <string>
 
 #include "classes/IDObject.h"
+#include "classes/opslagLijstenU.h"
 
 class TArtikel;
 class TBewerking;
@@ -58,6 +59,7 @@ class TProfielRegelList : public TTypedListOf<TProfielRegel, TIdList> {
   TProfielRegel* FindRegel(const TBewerking* bewerking, const TBouwdeel* bouwdeel) const;
 };
 ZYL_DECLARE_LISTO(TProfielRegel)
+using TProfielRegels = TOpslagLijsten<TProfielRegel, TProfielRegelList, TProfielRegelListO>;
 
 class Tprofiel : public TNamedIdObject {
   ZYL_CLASS(Tprofiel, TNamedIdObject)
@@ -115,15 +117,10 @@ class Tprofiel : public TNamedIdObject {
   void update() override;
 
  private:
-  // Deletes the removed lines, inserts the new ones, saves every line.
   void SaveRegels();
-  // Moves a line to the removed lines (or frees it) and out of the new ones.
-  void NeemRegelWeg(int index, bool bewaar);
 
   std::string omschrijving_;
-  TProfielRegelList nieuweRegels_;
-  TProfielRegelListO verwijderdeRegels_;
-  TProfielRegelListO regels_;
+  TProfielRegels regels_;
   bool regelsGeladen_ = false;
   std::unique_ptr<TGlasProfiel> glasprofiel_;
 };

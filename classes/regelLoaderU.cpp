@@ -31,6 +31,17 @@ TProjectDeelRegel* Regel(const TPrjCompList& regels, TDataRij& rij) {
   return regel;
 }
 
+// A new operation of the line read from the row: a user item, unchanged.
+template <class T>
+T* Lees(TDataRij& rij, TProjectDeelRegel& regel, void (TZylData::*read)(TDataRij&, T&)) {
+  auto bewerking = std::make_unique<T>();
+  bewerking->SetOwner(&regel);
+  (ZylData().*read)(rij, *bewerking);
+  bewerking->SetOrigin(OriginGebruiker);
+  bewerking->SetNeedsSaving(false);
+  return bewerking.release();
+}
+
 }  // namespace
 
 TprojectdeelRegelLoader::TprojectdeelRegelLoader(const TPrjCompList& regels) {
@@ -48,8 +59,9 @@ void TConcrProjectdeelRegelLoader::Load() {
   for (TPrjComp* regel : regels_)
     (*ids).AddId(regel->GetID());
   LaadBouwdelen(*ids);
-  LaadBewerkingen(*ids);
-  LaadLosseBewerkingen(*ids);
+  bewerkingen_.Clear();
+  LaadBewerkingen(*ids, 1);
+  LaadBewerkingen(*ids, 2);
   LaadArtikelen();
 }
 
@@ -72,42 +84,25 @@ void TConcrProjectdeelRegelLoader::LaadBouwdelen(TMemIdTabel& ids) {
   }
 }
 
-void TConcrProjectdeelRegelLoader::LaadBewerkingen(TMemIdTabel& ids) {
-  bewerkingen_.Clear();
+void TConcrProjectdeelRegelLoader::LaadBewerkingen(TMemIdTabel& ids, int groep) {
   for (TPrjComp* regel : regels_)
-    static_cast<TProjectDeelRegel*>(regel)->SetGroepGeladen(1, true);
-  std::unique_ptr<TDataRij> rij = ZylData().OpenRegelKinderen("prjDeelRglBewerkingen", ids);
+    static_cast<TProjectDeelRegel*>(regel)->SetGroepGeladen(groep, true);
+  std::unique_ptr<TDataRij> rij = ZylData().OpenRegelKinderen(
+      groep == 1 ? "prjDeelRglBewerkingen" : "prjDeelRglLosseBewerkingen", ids);
   while (rij->Next()) {
     TProjectDeelRegel* regel = Regel(regels_, *rij);
-    auto bewerking = std::make_unique<TconcrBewerking>();
-    bewerking->SetOwner(regel);
-    ZylData().ReadConcrBewerking(*rij, *bewerking);
-    bewerking->SetOrigin(OriginGebruiker);
-    bewerking->SetNeedsSaving(false);
-    (void)bewerking->GetNormSoort();
-    TconcrBewerking* op = bewerking.release();
-    bewerkingen_.Add(op);
-    regel->AddBewerking(op, false);
+    if (groep == 1) {
+      auto* op = Lees<TconcrBewerking>(*rij, *regel, &TZylData::ReadConcrBewerking);
+      (void)op->GetNormSoort();
+      bewerkingen_.Add(op);
+      regel->AddBewerking(op, false);
+    } else {
+      regel->AddLosseBewerking(
+          Lees<TConcrBewEigenAfmeting>(*rij, *regel, &TZylData::ReadLosseBewerking), false);
+    }
   }
   for (TPrjComp* regel : regels_)
-    regel->SortChildrenByOrder(1);
-}
-
-void TConcrProjectdeelRegelLoader::LaadLosseBewerkingen(TMemIdTabel& ids) {
-  for (TPrjComp* regel : regels_)
-    static_cast<TProjectDeelRegel*>(regel)->SetGroepGeladen(2, true);
-  std::unique_ptr<TDataRij> rij = ZylData().OpenRegelKinderen("prjDeelRglLosseBewerkingen", ids);
-  while (rij->Next()) {
-    TProjectDeelRegel* regel = Regel(regels_, *rij);
-    auto bewerking = std::make_unique<TConcrBewEigenAfmeting>();
-    bewerking->SetOwner(regel);
-    ZylData().ReadLosseBewerking(*rij, *bewerking);
-    bewerking->SetNeedsSaving(false);
-    bewerking->SetOrigin(OriginGebruiker);
-    regel->AddLosseBewerking(bewerking.release(), false);
-  }
-  for (TPrjComp* regel : regels_)
-    regel->SortChildrenByOrder(2);
+    regel->SortChildrenByOrder(groep);
 }
 
 void TConcrProjectdeelRegelLoader::LaadArtikelen() {

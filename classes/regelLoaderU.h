@@ -38,8 +38,8 @@ class TConcrProjectdeelRegelLoader : public TprojectdeelRegelLoader {
 
  private:
   void LaadBouwdelen(TMemIdTabel& ids);
-  void LaadBewerkingen(TMemIdTabel& ids);
-  void LaadLosseBewerkingen(TMemIdTabel& ids);
+  // Group 1 (operations from systems) or 2 (loose operations).
+  void LaadBewerkingen(TMemIdTabel& ids, int groep);
   void LaadArtikelen();
 
   TconcrBewerkingList bewerkingen_;  // the operations read (owned by their lines)

@@ -106,26 +106,24 @@ bool TGlasProfiel::LaadRegels() {
 
 TGlasProfielregel* TGlasProfiel::AddRegel(std::unique_ptr<TGlasProfielregel> regel, bool nieuw) {
   regel->SetGlasProfiel(this);
-  TGlasProfielregel* added = regels_.Add(regel.release());
-  if (nieuw) nieuweRegels_.Add(added);
-  return added;
+  return regels_.Add(std::move(regel), nieuw);
 }
 
 TGlasProfielregel* TGlasProfiel::GetRegel(int i) {
   LaadRegels();
-  return regels_.Get(i);
+  return regels_.regels.Get(i);
 }
 
 int TGlasProfiel::AantalRegels() {
   LaadRegels();
-  return regels_.Count();
+  return regels_.regels.Count();
 }
 
 TGlasProfielregel* TGlasProfiel::FindRegel(TGlasNenRow* rij, bool dubbelglas, uint8_t glassoort,
                                            bool figuratief, bool gelaagd) {
   ZYL_ASSERT(rij != nullptr, "FindRegel zonder winddruk");
   LaadRegels();
-  for (TGlasProfielregel* regel : regels_) {
+  for (TGlasProfielregel* regel : regels_.regels) {
     const TRuit* ruit = regel->GetRuit();
     if (regel->GetWinddruk() == rij && ruit->GetGlasSoort() == glassoort &&
         ruit->IsGelaagd() == gelaagd && ruit->IsDubbelGlas() == dubbelglas &&
@@ -135,27 +133,16 @@ TGlasProfielregel* TGlasProfiel::FindRegel(TGlasNenRow* rij, bool dubbelglas, ui
   return nullptr;
 }
 
-void TGlasProfiel::NeemRegelWeg(int index, bool bewaar) {
-  TGlasProfielregel* regel = regels_.Get(index);
-  // A line that was still to be inserted must not be inserted any more.
-  const int nieuw = nieuweRegels_.IndexOf(regel);
-  if (nieuw >= 0) nieuweRegels_.Delete(nieuw);
-  if (bewaar)
-    verwijderdeRegels_.Add(regels_.Extract(index));
-  else
-    regels_.Delete(index);
-}
-
 void TGlasProfiel::VerwijderRegel(TGlasProfielregel* regel, bool bewaar) {
-  const int index = regels_.IndexOf(regel);
+  const int index = regels_.regels.IndexOf(regel);
   ZYL_ASSERT(index >= 0, "VerwijderRegel: de regel hoort niet bij dit glasprofiel");
-  NeemRegelWeg(index, bewaar);
+  regels_.NeemWeg(index, bewaar);
 }
 
 void TGlasProfiel::VerwijderRuit(const TRuit* ruit) {
   LaadRegels();
-  for (int i = regels_.Count() - 1; i >= 0; --i)
-    if (regels_.Get(i)->GetRuit() == ruit) NeemRegelWeg(i, true);
+  for (int i = regels_.regels.Count() - 1; i >= 0; --i)
+    if (regels_.regels.Get(i)->GetRuit() == ruit) regels_.NeemWeg(i, true);
 }
 
 std::string TGlasProfiel::NENCodeVoor(const TRuit* ruit) const {
@@ -191,8 +178,7 @@ TGlasProfielregel* TGlasProfiel::GetRegelVoor(const TGlasKeuze& keuze) {
 }
 
 bool TGlasProfiel::NeedsSaving() const {
-  return TNamedIdObject::NeedsSaving() || nieuweRegels_.NotEmpty() ||
-         verwijderdeRegels_.NotEmpty() || regels_.AnyNeedsSaving();
+  return TNamedIdObject::NeedsSaving() || regels_.HeeftWijzigingen();
 }
 
 void TGlasProfiel::Assign(const TIDObject* other) {
@@ -201,13 +187,6 @@ void TGlasProfiel::Assign(const TIDObject* other) {
 }
 
 void TGlasProfiel::update() {
-  for (TGlasProfielregel* regel : verwijderdeRegels_)
-    if (regel->GetID() != -1) ZylData().DeleteGlasProfielRegel(*regel);
-  verwijderdeRegels_.Clear();
-  for (TGlasProfielregel* regel : nieuweRegels_)
-    if (regel->GetID() == -1) regel->savenew();
-  nieuweRegels_.Clear();
-  for (TGlasProfielregel* regel : regels_)
-    regel->update();
+  regels_.Bewaar([](TGlasProfielregel& regel) { ZylData().DeleteGlasProfielRegel(regel); });
   TNamedIdObject::update();
 }

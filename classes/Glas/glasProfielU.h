@@ -6,6 +6,7 @@
 #include <string>
 
 #include "classes/Glas/glasNenTableU.h"
+#include "classes/opslagLijstenU.h"
 
 class Tprofiel;
 class TGlasProfiel;
@@ -83,10 +84,6 @@ class TGlasProfiel : public TNamedIdObject {
   void update() override;
 
  private:
-  void NeemRegelWeg(int index, bool bewaar);
-
-  TGlasProfielRglList nieuweRegels_;
-  TGlasProfielRglListO verwijderdeRegels_;
-  TGlasProfielRglListO regels_;
+  TOpslagLijsten<TGlasProfielregel, TGlasProfielRglList, TGlasProfielRglListO> regels_;
   Tprofiel* profiel_ = nullptr;
 };
