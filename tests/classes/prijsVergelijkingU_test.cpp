@@ -50,13 +50,7 @@ class Vergelijking : public ::testing::Test {
     cat.session.standaardUurloon[0] = Eur(30);
     cat.session.standaardUurloon[1] = Eur(45);
     cat.session.undo = &undo;
-    project = std::make_unique<TProject>();
-    project->SetCalcSoort(0);
-    calc = static_cast<TCalc*>(project->GetCalc());
-    auto* hoofd = new THoofdProjectdeel;
-    calc->AddHoofdProjectdeel(hoofd, true);
-    deel = new Tprojectdeel;
-    hoofd->AddProjectdeel(deel, true);
+    deel = NieuwVolledigProject(project, calc);
     TProjectDeelRegel* regel = Regel();
     grond = Op(regel, cat.grondverven, cat.wit);
     lak = Op(regel, cat.aflakken, cat.hoogglans);

@@ -402,3 +402,16 @@ class TProjectStore : public TCatalogusData {
     }
   }
 };
+
+// A new project with a full calculation that holds one main part with one
+// part; answers the part.
+inline Tprojectdeel* NieuwVolledigProject(std::unique_ptr<TProject>& project, TCalc*& calc) {
+  project = std::make_unique<TProject>();
+  project->SetCalcSoort(0);
+  calc = static_cast<TCalc*>(project->GetCalc());
+  auto* hoofd = new THoofdProjectdeel;
+  calc->AddHoofdProjectdeel(hoofd, true);
+  auto* deel = new Tprojectdeel;
+  hoofd->AddProjectdeel(deel, true);
+  return deel;
+}

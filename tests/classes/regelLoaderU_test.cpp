@@ -26,14 +26,7 @@ class Regellader : public ::testing::Test {
     store.normRijen = cat.data.normRijen;
     gZylData = &store;
     cat.session.standaardUurloon[1] = Eur(45);
-    project = std::make_unique<TProject>();
-    project->SetCalcSoort(0);
-    calc = static_cast<TCalc*>(project->GetCalc());
-    auto* hoofd = new THoofdProjectdeel;
-    calc->AddHoofdProjectdeel(hoofd, true);
-    deel = new Tprojectdeel;
-    deel->SetName("Ramen");
-    hoofd->AddProjectdeel(deel, true);
+    deel = NieuwVolledigProject(project, calc);
   }
   void TearDown() override {
     project.reset();
