@@ -408,9 +408,10 @@ TEST(Project, XmlFieldsAndValuesPair) {
   TKlant klant(7, true);
   klant.SetName("Jansen");
   klant.SetCode("K7");
-  klant.voorvoegsel = "de";
-  klant.plaats = "Utrecht";
-  klant.fktLand = "België";
+  klant.SetVoorvoegsel("de");
+  klant.SetPlaats("Utrecht");
+  klant.SetFktAdresIsAdres(false);
+  klant.SetFktLand("België");
   project.SetKlant(klant);
   std::vector<std::string> names, values;
   project.GetXMLFields(names);
