@@ -368,13 +368,16 @@ bool TProject::HasMeerwerk() const {
 }
 
 TMoney TProject::GetProjectPrijs(int meerwerkSoort, bool exclBtw) const {
+  // A total that was never computed holds the -1000.00 marker; it adds
+  // nothing, or an invoice would come out 1000.00 short.
+  auto stored = [](TMoney amount) { return IsNietBerekend(amount) ? TMoney(0) : amount; };
   TMoney price;
   if (regiewerk_)
-    price = verbruik_[1];
+    price = stored(verbruik_[1]);
   else if (meerwerkSoort == 0)
-    price = calcBedrag_[1] + (mwAangenomen_ ? mwAangenomenBedrag_ : meerwerk_[1]);
+    price = stored(calcBedrag_[1]) + (mwAangenomen_ ? mwAangenomenBedrag_ : stored(meerwerk_[1]));
   else
-    price = calcBedrag_[1];
+    price = stored(calcBedrag_[1]);
   price = RoundMoneyToCents(price);
   return exclBtw ? price : AddBTW(price, btwperc_);
 }
