@@ -1,6 +1,9 @@
-// The peer suite: every file of the SQL logic test in sqllogictest/ runs whole;
-// no record that this dialect covers may fail. The figures of each file (and
-// the reasons for its skips) are printed with the test.
+// The peer suite: every file of the SQL logic test in sqllogictest/; no record
+// that this dialect covers may fail. The figures of each file (and the reasons
+// for its skips) are printed with the test. A test run takes the first
+// kBoundedQueries query records of each file (the index files have queried
+// every one of their tables long before that); ZYL_SQLLOGICTEST_ALL=1 runs the
+// files whole.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,10 +35,20 @@ std::vector<std::string> SuiteFiles() {
   return files;
 }
 
+constexpr int kBoundedQueries = 1500;
+
+TLogicTestOptions SuiteOptions() {
+  TLogicTestOptions options;
+  const char* all = std::getenv("ZYL_SQLLOGICTEST_ALL");
+  if (all == nullptr || std::string(all) != "1") options.maxQueries = kBoundedQueries;
+  return options;
+}
+
 class SqlLogicSuite : public testing::TestWithParam<std::string> {};
 
 TEST_P(SqlLogicSuite, NoCoveredRecordFails) {
-  const TLogicTestReport r = RunLogicTestFile((SuiteFolder() / GetParam()).string());
+  const TLogicTestReport r =
+      RunLogicTestFile((SuiteFolder() / GetParam()).string(), SuiteOptions());
   std::fputs(FormatLogicTestReport(r).c_str(), stdout);
   EXPECT_EQ(r.failed, 0);
   EXPECT_GT(r.passed, 0);

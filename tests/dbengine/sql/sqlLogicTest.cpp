@@ -805,7 +805,10 @@ TLogicTestReport TRunner::Run(std::istream& in) {
       else
         Statement(r);
     } else if (r.head.rfind("query", 0) == 0) {
-      if (options_.maxQueries >= 0 && report_.queries >= options_.maxQueries) break;
+      if (options_.maxQueries >= 0 && report_.queries >= options_.maxQueries) {
+        report_.cut = true;
+        break;
+      }
       if (!applies) {
         ++report_.queries;
         Skip("onlyif/skipif for another engine");
@@ -857,7 +860,8 @@ TLogicTestReport RunLogicTestFile(const std::string& path, const TLogicTestOptio
 std::string FormatLogicTestReport(const TLogicTestReport& r) {
   std::string out = r.file + ": passed " + std::to_string(r.passed) + ", failed " +
                     std::to_string(r.failed) + ", skipped " + std::to_string(r.skipped) +
-                    (r.halted ? " (halted)" : "") + "\n";
+                    (r.halted ? " (halted)" : "") +
+                    (r.cut ? " (first " + std::to_string(r.queries) + " queries)" : "") + "\n";
   for (const auto& [reason, n] : r.skipReasons)
     out += "  skipped " + std::to_string(n) + ": " + reason + "\n";
   for (const std::string& f : r.failures)

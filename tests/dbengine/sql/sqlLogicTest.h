@@ -25,6 +25,7 @@ struct TLogicTestReport {
   std::map<std::string, int> skipReasons;
   std::vector<std::string> failures;  // the first few, with their first lines
   bool halted = false;
+  bool cut = false;  // stopped at maxQueries
   int queries = 0;  // query records met (run or skipped)
 };
 

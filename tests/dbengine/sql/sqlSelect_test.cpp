@@ -35,9 +35,14 @@ void Fill(TSqlTestDb& t) {
                           {"12", "2", "75.25", "2024-02-03"},
                           {"13", "3", "300", "2024-03-01"},
                           {"14", "9", "20", "2024-03-02"}});
-  t.CreateTable("Regel", {{"Nr", kdtInteger}, {"Artikel", kdtString, 10}, {"Aantal", kdtSmallInt}});
-  t.Insert("Regel",
-           {{"10", "verf", "2"}, {"10", "kwast", "1"}, {"11", "verf", "5"}, {"13", "rol", "3"}});
+  t.CreateTable("Regel", {{"Nr", kdtInteger},
+                          {"Artikel", kdtString, 10},
+                          {"Aantal", kdtSmallInt},
+                          {"Geleverd", kdtBoolean}});
+  t.Insert("Regel", {{"10", "verf", "2", "TRUE"},
+                     {"10", "kwast", "1", "FALSE"},
+                     {"11", "verf", "5", "TRUE"},
+                     {"13", "rol", "3", std::nullopt}});
 }
 
 std::vector<std::string> Rows(const TSqlResult& r, bool sorted) {
@@ -151,6 +156,14 @@ TEST(SqlSelect, StatementsGiveTheirRows) {
        "WHERE Klant.Id = Bestelling.Klant",
        nullptr,
        {"Bakker|de Vries|2024-01-05|2024-03-01"}},
+      // MIN and MAX order texts by the query's collation, booleans false first.
+      {"SELECT MIN(Naam), MAX(Naam) FROM Klant", nullptr, {"Bakker|de Vries"}},
+      {"SELECT MIN(Naam), MAX(Naam) FROM Klant LANGUAGE 'Dutch (Standard)'",
+       nullptr,
+       {"Bakker|Visser"}},
+      {"SELECT Nr, MIN(Geleverd), MAX(Geleverd) FROM Regel GROUP BY Nr",
+       nullptr,
+       {"10|FALSE|TRUE", "11|TRUE|TRUE", "13|NULL|NULL"}},
       {"SELECT SUM(Aantal), AVG(Aantal) FROM Regel",
        "Sum Of Aantal|Average Of Aantal",
        {"11|2.75"}},
