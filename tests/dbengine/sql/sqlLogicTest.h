@@ -26,7 +26,7 @@ struct TLogicTestReport {
   std::vector<std::string> failures;  // the first few, with their first lines
   bool halted = false;
   bool cut = false;  // stopped at maxQueries
-  int queries = 0;  // query records met (run or skipped)
+  int queries = 0;   // query records met (run or skipped)
 };
 
 TLogicTestReport RunLogicTestFile(const std::string& path, const TLogicTestOptions& options = {});
