@@ -5,8 +5,9 @@
 // column without an index (a result larger than the buffers) and the same
 // with TOP. Every statement's result is checked equal on both engines before
 // the runs; the ratio engine time / SQLite time is printed per workload.
-// SQLite runs with its journal in memory, synchronous off and exclusive
-// locking; both get an 8 MB cache.
+// The engine's statements open their tables shared, so SQLite runs in its
+// normal locking mode (journal in memory, synchronous off); both get an 8 MB
+// cache.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -294,7 +295,6 @@ class TSqliteSql {
       throw std::runtime_error("sqlite open");
     Exec("PRAGMA journal_mode=MEMORY");
     Exec("PRAGMA synchronous=OFF");
-    Exec("PRAGMA locking_mode=EXCLUSIVE");
     Exec("PRAGMA cache_size=-" + std::to_string(kCacheBytes / 1024));
     Exec("CREATE TABLE Groep(Id INTEGER PRIMARY KEY, Naam TEXT)");
     Exec("CREATE TABLE Artikel(Id INTEGER PRIMARY KEY, Groep INTEGER, Code TEXT)");

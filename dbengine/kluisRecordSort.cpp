@@ -22,92 +22,70 @@
 
 using namespace kluis;
 
+TRecordSortKeys::TRecordSortKeys(const TRecordSortRequest& request, uint16_t languageId,
+                                 uint16_t sortId)
+    : languageId_(languageId), sortId_(sortId), noCase_(request.noCase) {
+  int at = 0;
+  for (const TFieldDesc& d : request.keyFields) {
+    TField f{
+        d.Offset(), at, d.KeySize(), d.Bytes()[kSortDescendingByte] == 1, d.Type() == kdtString, d};
+    fields_.push_back(f);
+    at += f.keySize + 1;
+  }
+  fieldBytes_ = static_cast<size_t>(at);
+  size_ = fieldBytes_ + 4;
+}
+
+void TRecordSortKeys::Build(const uint8_t* record, uint8_t* key) const {
+  uint8_t work[256];
+  for (const TField& f : fields_) {
+    uint8_t* out = key + f.keyOffset;
+    const uint8_t* at = record + f.recordOffset;
+    const bool hasValue = at[0] != 0;
+    out[0] = hasValue ? 1 : 0;
+    // The field's bytes in a zeroed work area, so a short text reads as padded.
+    std::memset(work, 0, sizeof work);
+    if (hasValue) std::memcpy(work, at + 1, std::min<size_t>(f.desc.PhysicalSize(), 251));
+    BuildKeyField(f.desc, hasValue ? work : nullptr, out, noCase_ && f.text, f.descending,
+                  languageId_, sortId_);
+  }
+  // Equal fields keep the order of their record IDs.
+  const uint32_t id = static_cast<uint32_t>(GetI32(record, 5)) ^ 0x80000000u;
+  uint8_t* tail = key + fieldBytes_;
+  tail[0] = static_cast<uint8_t>(id >> 24);
+  tail[1] = static_cast<uint8_t>(id >> 16);
+  tail[2] = static_cast<uint8_t>(id >> 8);
+  tail[3] = static_cast<uint8_t>(id);
+}
+
+int TRecordSortKeys::Compare(const uint8_t* a, const uint8_t* b, bool full) const {
+  if (languageId_ == 0) return std::memcmp(a, b, full ? size_ : fieldBytes_);
+  for (const TField& f : fields_) {
+    const uint8_t* x = a + f.keyOffset;
+    const uint8_t* y = b + f.keyOffset;
+    int c;
+    if (f.text) {
+      c = int(x[0]) - int(y[0]);
+      if (c == 0 && x[0] != 0) {
+        const auto text = [&](const uint8_t* p) {
+          const char* s = reinterpret_cast<const char*>(p + 1);
+          return std::string_view(s, strnlen(s, static_cast<size_t>(f.keySize)));
+        };
+        c = CompareText(languageId_, sortId_, text(x), false, 0, text(y));
+      }
+    } else {
+      c = std::memcmp(x, y, static_cast<size_t>(f.keySize) + 1);
+    }
+    if (c != 0) return f.descending ? -c : c;
+  }
+  return full ? std::memcmp(a + fieldBytes_, b + fieldBytes_, 4) : 0;
+}
+
 namespace {
 
 constexpr int64_t kRunBytes = 1048576;         // at most this much of records per run
 constexpr size_t kWriteBufferBytes = 1 << 20;  // output written in pieces of this size
 constexpr size_t kRunReadBytes = 64 * 1024;    // read-ahead of each run while merging
-
-struct TSortField {
-  int recordOffset;  // of the null byte
-  int keyOffset;     // of the null byte in the key
-  int keySize;       // key bytes after the null byte
-  bool descending;
-  bool text;
-  TFieldDesc desc;
-};
-
-class TSortKeys {
- public:
-  TSortKeys(const TRecordSortRequest& request, uint16_t languageId, uint16_t sortId)
-      : languageId_(languageId), sortId_(sortId), noCase_(request.noCase) {
-    int at = 0;
-    for (const TFieldDesc& d : request.keyFields) {
-      TSortField f{
-          d.Offset(), at, d.KeySize(), d.Bytes()[kSortDescendingByte] == 1, d.Type() == kdtString,
-          d};
-      fields_.push_back(f);
-      at += f.keySize + 1;
-    }
-    fieldBytes_ = static_cast<size_t>(at);
-    size_ = fieldBytes_ + 4;
-  }
-
-  size_t Size() const { return size_; }
-
-  void Build(const uint8_t* record, uint8_t* key) const {
-    uint8_t work[256];
-    for (const TSortField& f : fields_) {
-      uint8_t* out = key + f.keyOffset;
-      const uint8_t* at = record + f.recordOffset;
-      const bool hasValue = at[0] != 0;
-      out[0] = hasValue ? 1 : 0;
-      // The field's bytes in a zeroed work area, so a short text reads as padded.
-      std::memset(work, 0, sizeof work);
-      if (hasValue) std::memcpy(work, at + 1, std::min<size_t>(f.desc.PhysicalSize(), 251));
-      BuildKeyField(f.desc, hasValue ? work : nullptr, out, noCase_ && f.text, f.descending,
-                    languageId_, sortId_);
-    }
-    // Equal fields keep the order of their record IDs.
-    const uint32_t id = static_cast<uint32_t>(GetI32(record, 5)) ^ 0x80000000u;
-    uint8_t* tail = key + fieldBytes_;
-    tail[0] = static_cast<uint8_t>(id >> 24);
-    tail[1] = static_cast<uint8_t>(id >> 16);
-    tail[2] = static_cast<uint8_t>(id >> 8);
-    tail[3] = static_cast<uint8_t>(id);
-  }
-
-  // Below, at or above 0; without full the record-ID tail is left out.
-  int Compare(const uint8_t* a, const uint8_t* b, bool full) const {
-    if (languageId_ == 0) return std::memcmp(a, b, full ? size_ : fieldBytes_);
-    for (const TSortField& f : fields_) {
-      const uint8_t* x = a + f.keyOffset;
-      const uint8_t* y = b + f.keyOffset;
-      int c;
-      if (f.text) {
-        c = int(x[0]) - int(y[0]);
-        if (c == 0 && x[0] != 0) {
-          const auto text = [&](const uint8_t* p) {
-            const char* s = reinterpret_cast<const char*>(p + 1);
-            return std::string_view(s, strnlen(s, static_cast<size_t>(f.keySize)));
-          };
-          c = CompareText(languageId_, sortId_, text(x), false, 0, text(y));
-        }
-      } else {
-        c = std::memcmp(x, y, static_cast<size_t>(f.keySize) + 1);
-      }
-      if (c != 0) return f.descending ? -c : c;
-    }
-    return full ? std::memcmp(a + fieldBytes_, b + fieldBytes_, 4) : 0;
-  }
-
- private:
-  std::vector<TSortField> fields_;
-  uint16_t languageId_, sortId_;
-  bool noCase_;
-  size_t fieldBytes_ = 0;
-  size_t size_ = 4;
-};
 
 // A temporary file of the sort, closed and deleted with its object.
 class TTempFile {
@@ -149,7 +127,7 @@ class TTempFile {
 // next, so that a group can be folded into it or dropped.
 class TSortOutput {
  public:
-  TSortOutput(TDataFile& file, const TRecordSortRequest& request, const TSortKeys& keys)
+  TSortOutput(TDataFile& file, const TRecordSortRequest& request, const TRecordSortKeys& keys)
       : file_(file),
         request_(request),
         keys_(keys),
@@ -236,7 +214,7 @@ class TSortOutput {
 
   TDataFile& file_;
   const TRecordSortRequest& request_;
-  const TSortKeys& keys_;
+  const TRecordSortKeys& keys_;
   size_t recordSize_;
   bool grouping_;
   std::vector<uint8_t> previousKey_;
@@ -289,13 +267,12 @@ struct TRunReader {
 }  // namespace
 
 TRecordSortResult SortRecordFile(TDataFile& file, const TRecordSortRequest& request) {
-  if (request.keyFields.size() > size_t(kMaxFields))
-    file.RaiseError(KLUIS_INVALIDIDXDESC);
+  if (request.keyFields.size() > size_t(kMaxFields)) file.RaiseError(KLUIS_INVALIDIDXDESC);
   TRecordSortResult result;
   file.WriteDirtyRecords();
   file.DropRecords();
   TDataSession& session = file.Table()->Session();
-  const TSortKeys keys(request, file.GetLanguageID(), file.GetSortID());
+  const TRecordSortKeys keys(request, file.GetLanguageID(), file.GetSortID());
   const size_t recordSize = file.GetRecordSize();
   const size_t keySize = keys.Size();
   const int32_t physical = file.GetPhysicalRecordCount();

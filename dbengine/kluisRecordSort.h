@@ -39,6 +39,33 @@ struct TRecordSortRequest {
   std::function<bool(uint8_t* group)> keep;
 };
 
+// The sort key of a record image: per key field its null byte and
+// order-preserving key bytes (the table's language, descending fields, no
+// case), then the record ID, so that equal fields keep the order of their IDs.
+class TRecordSortKeys {
+ public:
+  TRecordSortKeys(const TRecordSortRequest& request, uint16_t languageId, uint16_t sortId);
+  size_t Size() const { return size_; }
+  void Build(const uint8_t* record, uint8_t* key) const;
+  // Below, at or above 0; without full the record-ID tail is left out.
+  int Compare(const uint8_t* a, const uint8_t* b, bool full) const;
+
+ private:
+  struct TField {
+    int recordOffset;  // of the null byte
+    int keyOffset;     // of the null byte in the key
+    int keySize;       // key bytes after the null byte
+    bool descending;
+    bool text;
+    TFieldDesc desc;
+  };
+  std::vector<TField> fields_;
+  uint16_t languageId_, sortId_;
+  bool noCase_;
+  size_t fieldBytes_ = 0;
+  size_t size_ = 4;
+};
+
 struct TRecordSortResult {
   int32_t recordsBefore = 0;  // live records the file held
   int32_t recordsWritten = 0;

@@ -714,17 +714,30 @@ void TDataQuery::FinishGroupAverages(uint8_t* group) {
 
 // ---- sorting the result ------------------------------------------------------------------------
 
-void TDataQuery::SortResult(const std::vector<std::pair<uint16_t, bool>>& keys, int32_t limit,
-                            bool distinct, bool grouping, bool noCase) {
+TRecordSortRequest TDataQuery::SortRequest(const std::vector<std::pair<uint16_t, bool>>& keys,
+                                           bool noCase) const {
   TRecordSortRequest request;
   for (const auto& [column, descending] : keys) {
     TFieldDesc d = ResultDesc(column);
     d.Bytes()[kSortDescendingByte] = descending ? 1 : 0;
     request.keyFields.push_back(d);
   }
+  request.noCase = noCase;
+  return request;
+}
+
+TRecordSortRequest TDataQuery::OrderByRequest() const {
+  std::vector<std::pair<uint16_t, bool>> keys;
+  for (const auto& o : OrderBy)
+    keys.emplace_back(o->ColumnNumber, o->Descending);
+  return SortRequest(keys, OrderByNoCase);
+}
+
+void TDataQuery::SortResult(const std::vector<std::pair<uint16_t, bool>>& keys, int32_t limit,
+                            bool distinct, bool grouping, bool noCase) {
+  TRecordSortRequest request = SortRequest(keys, noCase);
   request.limit = limit;
   request.distinct = distinct;
-  request.noCase = noCase;
   if (grouping) {
     FirstGroupRow = true;
     request.group = [this](bool start, const uint8_t* row, uint8_t* group) {
@@ -739,10 +752,9 @@ void TDataQuery::SortResult(const std::vector<std::pair<uint16_t, bool>>& keys, 
 void TDataQuery::ApplyOrderBy() {
   if (Kind != qkSelect || LiveResult || ResultCursor == nullptr) return;
   if (HasOrderBy && !OrderSatisfied) {
-    std::vector<std::pair<uint16_t, bool>> keys;
-    for (const auto& o : OrderBy)
-      keys.emplace_back(o->ColumnNumber, o->Descending);
-    SortResult(keys, ResultLimit(), false, false, OrderByNoCase);
+    TRecordSortRequest request = OrderByRequest();
+    request.limit = ResultLimit();
+    ResultCursor->SortRecords(request);
   } else if (HasUnion && !IsUnionMember && ResultLimit() >= 0 &&
              ResultCursor->GetRecordCount() > ResultLimit()) {
     // A limit on a union without ORDER BY keeps the first rows as they stand.

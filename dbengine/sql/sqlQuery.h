@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "dbengine/kluisRecordSort.h"
 #include "dbengine/kluisTypes.h"
 #include "dbengine/sql/exprHost.h"
 #include "dbengine/sql/exprTree.h"
@@ -398,6 +399,10 @@ class TDataQuery : public TExprSubQuery {
   void BindHaving();
   TResultField* FindResultColumn(bool aggregatesAllowed, const std::string& name,
                                  const std::string& correlation) const;
+  // The sort of the result table by columns (number, descending).
+  TRecordSortRequest SortRequest(const std::vector<std::pair<uint16_t, bool>>& keys,
+                                 bool noCase) const;
+  TRecordSortRequest OrderByRequest() const;
   void SortResult(const std::vector<std::pair<uint16_t, bool>>& keys, int32_t limit, bool distinct,
                   bool grouping, bool noCase);
   void AccumulateGroupRow(bool startsGroup, const uint8_t* row, uint8_t* group);

@@ -10,6 +10,7 @@
 #include "dbengine/kluisCursor.h"
 #include "dbengine/kluisDirectory.h"
 #include "dbengine/kluisError.h"
+#include "dbengine/kluisRecordSort.h"
 #include "dbengine/kluisSession.h"
 #include "dbengine/kluisTable.h"
 #include "dbengine/kluisUtils.h"
@@ -105,6 +106,69 @@ void StoreConverted(uint8_t* record, const TFieldDesc& f, uint8_t aggregate, uin
   }
   StoreNumber(out, f.Type(), f.Decimals(), NumberOf(from, value));
 }
+
+// The rows an ORDER BY with a row limit keeps, gathered while the rows are
+// read, so that a few rows out of many are never all written and sorted: at
+// most limit rows, the least by the sort's own keys, equal keys by arrival
+// (the sort orders them by record ID, which is the order they are written).
+class TBestRows {
+  struct TRow {
+    uint64_t seq;
+    std::vector<uint8_t> key, record;
+  };
+  // The heap's order: the row that would be sorted last on top.
+  struct TLater {
+    const TRecordSortKeys* keys;
+    bool operator()(const TRow& a, const TRow& b) const {
+      const int c = keys->Compare(a.key.data(), b.key.data(), false);
+      return c != 0 ? c < 0 : a.seq < b.seq;
+    }
+  };
+
+ public:
+  TBestRows(const TRecordSortRequest& request, uint16_t languageId, uint16_t sortId, size_t limit)
+      : keys_(request, languageId, sortId), limit_(limit), scratch_(keys_.Size(), 0) {}
+
+  void Offer(const uint8_t* record, size_t size) {
+    keys_.Build(record, scratch_.data());
+    const uint64_t seq = next_++;
+    const TLater later{&keys_};
+    if (rows_.size() < limit_) {
+      rows_.push_back({seq, scratch_, std::vector<uint8_t>(record, record + size)});
+      std::push_heap(rows_.begin(), rows_.end(), later);
+      return;
+    }
+    if (keys_.Compare(scratch_.data(), rows_.front().key.data(), false) >= 0) return;
+    std::pop_heap(rows_.begin(), rows_.end(), later);
+    TRow& out = rows_.back();
+    out.seq = seq;
+    out.key.swap(scratch_);
+    scratch_.resize(keys_.Size());
+    out.record.assign(record, record + size);
+    std::push_heap(rows_.begin(), rows_.end(), later);
+  }
+
+  // The rows kept, in the order they came.
+  template <class Append>
+  void Drain(Append append) {
+    std::sort(rows_.begin(), rows_.end(),
+              [](const TRow& a, const TRow& b) { return a.seq < b.seq; });
+    for (TRow& r : rows_)
+      append(r.record.data());
+    rows_.clear();
+  }
+
+ private:
+  TRecordSortKeys keys_;
+  size_t limit_;
+  std::vector<uint8_t> scratch_;
+  std::vector<TRow> rows_;
+  uint64_t next_ = 0;
+};
+
+// At most this much of rows is held for TBestRows; a larger limit sorts the
+// written rows as usual.
+constexpr size_t kBestRowsBytes = 4 << 20;
 
 }  // namespace
 
@@ -550,7 +614,21 @@ void TDataQuery::ExecuteCannedSelect() {
   const int32_t loopLimit =
       !HasOrderBy && !HasGroupBy && !Distinct && !unionHead ? ResultLimit() : -1;
   int32_t written = 0;
-  if (loopLimit != 0) {
+  const int32_t limit = ResultLimit();
+  if (HasOrderBy && !HasGroupBy && !Distinct && !HasUnion && !IsUnionMember && !HasBlobColumns &&
+      limit > 0 && size_t(limit) * (record.size() * 2 + 64) <= kBestRowsBytes) {
+    TBestRows best(OrderByRequest(), ResultCursor->GetLanguageId(), ResultCursor->GetSortId(),
+                   size_t(limit));
+    ForEachRow([&] {
+      BuildResultRow(record.data());
+      best.Offer(record.data(), record.size());
+      return true;
+    });
+    best.Drain([&](const uint8_t* row) {
+      std::memcpy(record.data(), row, record.size());
+      ResultCursor->AppendRecord(record.data(), false);
+    });
+  } else if (loopLimit != 0) {
     ForEachRow([&] {
       BuildResultRow(record.data());
       ResultCursor->AppendRecord(record.data(), false);

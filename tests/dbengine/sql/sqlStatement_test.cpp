@@ -216,4 +216,34 @@ TEST(SqlStatement, SortsThroughRunsGiveTheSameRows) {
   EXPECT_TRUE(IsEmptyFolder(narrow.folder / "private"));
 }
 
+// TOP with ORDER BY keeps the first rows of the whole sort, ties in the
+// order the rows came, whether the rows are gathered on the way or sorted.
+TEST(SqlStatement, TopKeepsTheFirstRowsOfTheWholeSort) {
+  TSqlTestDb t;
+  t.CreateTable("Mix", {{"Nr", kdtInteger}, {"Groep", kdtInteger}, {"Naam", kdtString, 12}});
+  std::vector<TSqlRow> rows;
+  uint32_t x = 12345;
+  const char* names[] = {"appel", "Appel", "peer", "Peer", "kers", "druif"};
+  for (int i = 1; i <= 300; ++i) {
+    x = x * 1103515245u + 12345u;
+    const int g = int((x >> 16) % 9);
+    rows.push_back({std::to_string(i), g == 0 ? TSqlValue() : TSqlValue(std::to_string(g)),
+                    TSqlValue(names[(x >> 8) % 6])});
+  }
+  t.Insert("Mix", rows);
+  const char* orders[] = {"ORDER BY Groep", "ORDER BY Groep DESC, Naam", "ORDER BY Naam NOCASE",
+                          "ORDER BY Naam DESC, Groep DESC"};
+  for (const char* order : orders) {
+    const std::string all = std::string("SELECT Nr, Groep, Naam FROM Mix ") + order;
+    const auto whole = t.Query(all).rows;
+    for (int n : {1, 7, 64, 299, 400}) {
+      SCOPED_TRACE(all + " TOP " + std::to_string(n));
+      const auto top = t.Query(all + " TOP " + std::to_string(n)).rows;
+      ASSERT_EQ(top.size(), std::min<size_t>(size_t(n), whole.size()));
+      EXPECT_TRUE(std::equal(top.begin(), top.end(), whole.begin()));
+      EXPECT_EQ(t.Query(all, {.maxRowCount = n}).rows, top);
+    }
+  }
+}
+
 }  // namespace sqlstatement_test
