@@ -34,6 +34,33 @@ int64_t CountWordsPlain(const uint32_t* words, int32_t n) {
   return c;
 }
 
+// The first word from..to-1 that is not zero (to when none): eight words a
+// step, since a sparse bitmap is mostly zero words.
+int32_t SkipZeroWordsForward(const uint32_t* words, int32_t from, int32_t to) {
+  while (from + 8 <= to) {
+    uint64_t q[4];
+    std::memcpy(q, words + from, sizeof q);
+    if ((q[0] | q[1] | q[2] | q[3]) != 0) break;
+    from += 8;
+  }
+  while (from < to && words[from] == 0)
+    ++from;
+  return from;
+}
+
+// The last word to..from that is not zero (to - 1 when none), walking down.
+int32_t SkipZeroWordsBackward(const uint32_t* words, int32_t from, int32_t to) {
+  while (from - 8 + 1 >= to) {
+    uint64_t q[4];
+    std::memcpy(q, words + from - 7, sizeof q);
+    if ((q[0] | q[1] | q[2] | q[3]) != 0) break;
+    from -= 8;
+  }
+  while (from >= to && words[from] == 0)
+    --from;
+  return from;
+}
+
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 // Whole words are counted many times a second when filters change: with the
 // processor's own instruction where it has one.
@@ -132,6 +159,13 @@ bool TRecordsBitmap::FindNext(int32_t& position, int32_t count, int32_t& counter
       }
     }
     c = wordLast + 1;
+    // Whole words that hold nothing are passed in a stride.
+    if (c <= size_) {
+      const int32_t lastWord = static_cast<int32_t>((size_ - 1) >> 5);
+      const int32_t next =
+          SkipZeroWordsForward(bits_.data(), static_cast<int32_t>((c - 1) >> 5), lastWord);
+      c = std::max<int64_t>(c, static_cast<int64_t>(next) * 32 + 1);
+    }
   }
   return false;
 }
@@ -162,6 +196,11 @@ bool TRecordsBitmap::FindPrior(int32_t& position, int32_t count, int32_t& counte
       }
     }
     c = first - 1;
+    if (c >= 1) {
+      const int32_t prior =
+          SkipZeroWordsBackward(bits_.data(), static_cast<int32_t>((c - 1) >> 5), 0);
+      c = std::min<int64_t>(c, static_cast<int64_t>(prior) * 32 + 32);
+    }
   }
   return false;
 }
