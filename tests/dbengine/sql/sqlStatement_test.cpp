@@ -11,6 +11,7 @@
 #include "dbengine/sql/sqlQuery.h"
 #include "dbengine/sql/sqlStatement.h"
 #include "dbengine/sql/sqlTestDb.h"
+#include "platform/osFile.h"
 
 namespace sqlstatement_test {
 
@@ -194,6 +195,28 @@ TEST(SqlStatement, AnAbortedStatementIsAnErrorAndLeavesNoFiles) {
   EXPECT_EQ(t.Error("SELECT G, SUM(V) FROM Groot GROUP BY G"),
             "Arithmetic overflow in the expression 'SUM'");
   EXPECT_TRUE(IsEmptyFolder(t.folder / "private"));
+}
+
+// Without a private folder of its own a session puts its result tables in the
+// process's own temporary folder, never in the folder the program runs in.
+TEST(SqlStatement, ResultTablesDefaultToTheProcesssOwnFolder) {
+  TSqlTestDb t;
+  Fill(t);
+  t.session->SetPrivateDir("");
+  const std::string own = osfile::GetTempDir();
+  ASSERT_FALSE(own.empty());
+  const auto count = [&] {
+    return std::distance(std::filesystem::directory_iterator(own),
+                         std::filesystem::directory_iterator());
+  };
+  const auto before = count();
+  {
+    TQueryStatement s(t.db);
+    s.Prepare("SELECT DISTINCT Stad FROM Klant");
+    EXPECT_EQ(ReadResult(*s.Execute()).rows.size(), 3u);
+    EXPECT_GT(count(), before);
+  }
+  EXPECT_EQ(count(), before);
 }
 
 // Tiny record buffers sort every result through runs; the rows are the same.
