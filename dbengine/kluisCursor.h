@@ -140,7 +140,7 @@ struct TFilterOptions {
   bool ownsExpression = true;
   // A ready tree: typed, its columns naming this table's fields by number.
   TExpToken* expression = nullptr;
-  TFilterCallback callback;
+  TFilterCallback callback = nullptr;
   void* userData = nullptr;
 };
 

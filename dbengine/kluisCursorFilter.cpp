@@ -463,7 +463,7 @@ void TDataCursor::BitmapRecordRemoved(int32_t n) {
 // ---- testing records -----------------------------------------------------------------------
 
 int TDataCursor::ReadRecordByNumber(int32_t n, std::vector<uint8_t>& image) {
-  image.assign(recordBufferSize_, 0);
+  image.resize(recordBufferSize_);
   if (n < 1 || n > table_->DataFile().GetPhysicalRecordCount()) return 0;
   TRecord* r = nullptr;
   if (!table_->DataFile().GetRecord(this, n, r, 1, false, true)) return -1;
@@ -503,19 +503,23 @@ void TDataCursor::GetExpressionFieldValue(void* cursor, void* row, TExpToken* re
   const uint8_t* record = static_cast<const uint8_t*>(row);
   // The text search of a column asks the cursor it was read through.
   result->SourceTable = c.exprSource_.get();
-  TFieldDesc f;
-  c.GetFieldDescByNumber(static_cast<int16_t>(result->FieldNumber), f);
-  if (f.Type() == kdtBlob) {
-    result->IsNull = record[f.Offset()] == 0;
-    result->ZeroValue(result->ReservedBytes());
+  // Read for every record a filter tests: no descriptor copies on the way.
+  const TFieldDesc* f = nullptr;
+  for (const TFieldDesc& d : c.fields_)
+    if (d.FieldNumber() == int16_t(result->FieldNumber)) f = &d;
+  if (f == nullptr) c.RaiseFieldError(KLUIS_OUTOFRANGE, std::to_string(result->FieldNumber));
+  const uint8_t* at = record + f->Offset();
+  if (f->Type() == kdtBlob) {
+    result->IsNull = at[0] == 0;
     if (result->IsNull) {
+      result->ZeroValue(result->ReservedBytes());
       result->SetDataSize(0);
       return;
     }
     std::vector<uint8_t> copy(record, record + c.recordBufferSize_);
     std::string contents;
-    c.CheckError(c.ReadWholeBlob(f.FieldNumber(), copy.data(), true, bomRead, contents));
-    const bool memo = f.SubType() == kstMemo;
+    c.CheckError(c.ReadWholeBlob(f->FieldNumber(), copy.data(), true, bomRead, contents));
+    const bool memo = f->SubType() == kstMemo;
     const int32_t size = static_cast<int32_t>(contents.size()) + (memo ? 1 : 0);
     result->ReserveValue(size);
     result->ZeroValue(result->ReservedBytes());
@@ -523,11 +527,17 @@ void TDataCursor::GetExpressionFieldValue(void* cursor, void* row, TExpToken* re
     result->SetDataSize(size);
     return;
   }
-  const int32_t size = f.Type() == kdtString ? f.PhysicalSize() + 1 : f.PhysicalSize();
-  result->ReserveValue(std::max(size, 8));
-  result->ZeroValue(result->ReservedBytes());
-  result->IsNull = c.GetField(f.Position(), record, result->Value());
-  if (f.Type() == kdtString)
+  const int32_t size = f->PhysicalSize();
+  result->ReserveValue(std::max(size + 1, 8));
+  result->ZeroValue(std::max(size + 1, 8));
+  if (f->IsAutoInc()) {
+    result->IsNull = false;
+    std::memcpy(result->Value(), record + kAutoIncOffset, 4);
+    return;
+  }
+  result->IsNull = at[0] == 0;
+  std::memcpy(result->Value(), at + 1, size_t(size));
+  if (f->Type() == kdtString)
     result->SetDataSize(
         static_cast<int32_t>(strnlen(reinterpret_cast<const char*>(result->Value()), size)) + 1);
 }
