@@ -626,6 +626,10 @@ void TDataCursor::Resync() {
   } done{refreshing_};
   StoreCounters();
   LoadKeyDescs();
+  if (indexLent_) {
+    resyncPending_ = true;
+    return;
+  }
   if (activeIndex_ != kIndexNone && !keys_[size_t(activeIndex_)].present) SelectIndex(0);
   ComputeRangeBounds();
   BuildVisibleBitmap();

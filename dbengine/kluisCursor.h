@@ -300,7 +300,7 @@ class TDataCursor : public TIndexCursor {
   int32_t ReadRecordBlock(int32_t count, uint8_t* buffer);
   bool SetToRecNo(int32_t n);
   int32_t GetRecNo();
-  int32_t GetSeqNo() { return GetRecNo() + (physical_ ? 0 : rangeFirst_ - 1); }
+  int32_t GetSeqNo() { return GetRecNo() + (physical_ || Filtered() ? 0 : rangeFirst_ - 1); }
   int32_t GetCurrentRecordId() const { return (bof_ || eof_) ? 0 : recNo_; }
   int32_t GetRecordCount();
   bool Bof() const { return bof_; }
@@ -556,6 +556,8 @@ class TDataCursor : public TIndexCursor {
   std::vector<std::unique_ptr<TFilter>>::iterator FindFilter(const TFilter* filter);
   // Bitmaps are sized to the table's record slots.
   int32_t BitmapSize();
+  // What a refresh left while the index was lent: bounds of the range.
+  void FinishPendingResync();
 
   // kluisCursorPlan.cpp
   int PlanNode(TExpToken* node, bool costDecisions, bool estimateCosts);
@@ -700,6 +702,10 @@ class TDataCursor : public TIndexCursor {
   TRecordsBitmap* activeBitmap_ = nullptr;
   bool buildingBitmaps_ = false;
   bool positioningRange_ = false;
+  // The filters have made another index active for a while: a refresh then
+  // only takes the new counters and descriptions, and the rest waits.
+  bool indexLent_ = false;
+  bool resyncPending_ = false;
   std::unique_ptr<TExprSource> exprSource_;  // the cursor as its filters' column supplier
   std::vector<uint8_t> recordBuffer_;
 

@@ -290,9 +290,13 @@ class TFlagScope {
 
 void TDataCursor::BuildAllBitmaps() {
   if (buildingBitmaps_ || positioningRange_ || !open_ || !bitmapsInUse_) return;
-  TFlagScope building(buildingBitmaps_);
-  while (!BuildBitmapsRound(nullptr)) {
+  {
+    TFlagScope building(buildingBitmaps_);
+    TFlagScope lent(indexLent_);
+    while (!BuildBitmapsRound(nullptr)) {
+    }
   }
+  FinishPendingResync();
 }
 
 void TDataCursor::BuildFilterBitmap(TFilter& filter) {
@@ -301,11 +305,22 @@ void TDataCursor::BuildFilterBitmap(TFilter& filter) {
     BuildAllBitmaps();
     return;
   }
-  TFlagScope building(buildingBitmaps_);
-  // A change of the table under the round leaves every bitmap to be made anew.
-  if (BuildBitmapsRound(&filter)) return;
-  while (!BuildBitmapsRound(nullptr)) {
+  {
+    TFlagScope building(buildingBitmaps_);
+    TFlagScope lent(indexLent_);
+    // A change of the table under the round leaves every bitmap to be made anew.
+    if (!BuildBitmapsRound(&filter))
+      while (!BuildBitmapsRound(nullptr)) {
+      }
   }
+  FinishPendingResync();
+}
+
+void TDataCursor::FinishPendingResync() {
+  if (!resyncPending_ || indexLent_) return;
+  resyncPending_ = false;
+  if (activeIndex_ != kIndexNone && !keys_[size_t(activeIndex_)].present) SelectIndex(0);
+  ComputeRangeBounds();
 }
 
 bool TDataCursor::BuildBitmapsRound(TFilter* only) {

@@ -568,8 +568,20 @@ int32_t TDataCursor::EstimateConditionCount(uint8_t op, const TExpToken* column,
 
 int TDataCursor::PlanFilterNode(TExpToken* node, bool costDecisions, bool estimateCosts) {
   if (node == nullptr || !open_) return 0;
-  TIndexRestore restore(*this);
-  return PlanNode(node, costDecisions, estimateCosts);
+  int level;
+  {
+    const bool lent = indexLent_;
+    indexLent_ = true;
+    struct TGiveBack {
+      TDataCursor& c;
+      bool lent;
+      ~TGiveBack() { c.indexLent_ = lent; }
+    } giveBack{*this, lent};
+    TIndexRestore restore(*this);
+    level = PlanNode(node, costDecisions, estimateCosts);
+  }
+  FinishPendingResync();
+  return level;
 }
 
 int TDataCursor::PlanNode(TExpToken* t, bool costDecisions, bool estimateCosts) {

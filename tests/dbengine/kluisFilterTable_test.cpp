@@ -273,10 +273,19 @@ TEST(KluisFilterTable, EveryFilterSelectsTheSameRecordsPlannedOrScanned) {
   std::vector<uint8_t> lo(c.RecordBufferSize()), hi(c.RecordBufferSize());
   c.InitRecord(lo.data());
   c.InitRecord(hi.data());
-  const int32_t from = 100, to = 600;
+  // More than half of the table: the range's bitmap comes from its complement.
+  const int32_t from = -50, to = 800;
   c.PutField(fQty, lo.data(), &from);
   c.PutField(fQty, hi.data(), &to);
   c.SetRange(true, lo.data(), 1, hi.data(), 1);
+  // A filter every record passes shows the range as the index does.
+  const int32_t inRange = c.GetRecordCount();
+  const std::vector<int32_t> rangeOrder = Walk(c);
+  TFilter* all = c.SetFilter("Id > 0 OR Id <= 0");
+  c.ActivateFilter(all);
+  EXPECT_EQ(c.GetRecordCount(), inRange);
+  EXPECT_EQ(Walk(c), rangeOrder);
+  c.DropFilter(all);
   std::vector<TCase> ranged;
   for (size_t i = 0; i < Cases().size(); i += 4)
     ranged.push_back(Cases()[i]);

@@ -12,6 +12,8 @@
 #include "dbengine/cursorFixture.h"
 #include "dbengine/kluisFilter.h"
 #include "dbengine/sql/exprToken.h"
+#include "dbengine/sql/exprTree.h"
+#include "dbengine/sql/recordsBitmap.h"
 
 namespace {
 
@@ -344,6 +346,86 @@ TEST(KluisFilter, VisibleSetFollowsRecordsChangedThroughTheCursor) {
     EXPECT_EQ(c.GetRecNo(), 1);
     EXPECT_EQ(Ids(c), std::vector<int>(ids.begin() + 1, ids.end()));
     f.CloseAll();
+  }
+}
+
+TEST(KluisFilter, ClonesAndOtherCursorsSeeTheirOwnFilteredSets) {
+  TCursorFixture f;
+  f.Create("T", Stock());
+  TDataCursor& c = f.Open("T");
+  Fill(c);
+  c.SetIndexName("ByQty");
+  TFilter* filter = Active(c, "Qty >= 10");
+  ASSERT_TRUE(c.SetToRecNo(2));
+  // A clone has the same filters, of its own, and stands on the same record.
+  std::unique_ptr<TDataCursor> clone = c.Clone();
+  EXPECT_EQ(clone->FilterCount(), 1u);
+  EXPECT_EQ(clone->GetRecordCount(), 4);
+  EXPECT_EQ(clone->GetCurrentRecordId(), c.GetCurrentRecordId());
+  EXPECT_EQ(clone->GetRecNo(), 2);
+  EXPECT_EQ(Ids(*clone), Ids(c));
+  // A new expression for an active filter.
+  TFilter* other = c.SetFilter("Qty < 10");
+  c.SetFilterExpression(CopyExpTokenTree(other->Expression()), filter);
+  EXPECT_EQ(Ids(c), (std::vector<int>{2, 7, 5}));
+  EXPECT_EQ(clone->GetRecordCount(), 4);
+  // Another cursor's append reaches this cursor's set at its next read.
+  TDataCursor& writer = f.Open("T");
+  TRow r(writer);
+  r.Init();
+  r.SetInt(1, 20);
+  r.SetText(2, "Kit");
+  r.SetInt(3, 3);
+  writer.AppendRecord(r.data());
+  EXPECT_EQ(Ids(c), (std::vector<int>{20, 2, 7, 5}));
+  EXPECT_EQ(c.GetRecordCount(), 4);
+  EXPECT_EQ(clone->GetRecordCount(), 4);
+  clone.reset();
+}
+
+// The records a filter lets through, answered from indexes or tested one by one.
+std::vector<int32_t> Selected(TDataCursor& c, const char* text, bool scan) {
+  TFilter* filter = c.SetFilter(text);
+  if (scan) {
+    std::function<void(TExpToken*)> zero = [&](TExpToken* t) {
+      if (t == nullptr) return;
+      t->OptimizeLevel = 0;
+      zero(t->Left);
+      zero(t->Right);
+      for (TExpToken* a : t->Arguments)
+        zero(a);
+    };
+    zero(const_cast<TExpToken*>(filter->Expression()));
+  }
+  c.ActivateFilter(filter);
+  std::vector<int32_t> out;
+  for (int32_t n = 1; n <= filter->Bitmap().Size(); ++n)
+    if (filter->Bitmap().GetBit(n)) out.push_back(n);
+  c.DropFilter(filter);
+  return out;
+}
+
+TEST(KluisFilter, PrefixesOfALocaleWithContractionsSelectAsTheirTests) {
+  TCursorFixture f;
+  TTableCreateArgs a = Stock();
+  a.languageId = 0x0405;  // Czech: "ch" is one letter after "h"
+  f.Create("Cz", a);
+  TDataCursor& c = f.Open("Cz");
+  TRow r(c);
+  int id = 0;
+  for (const char* name : {"cesta", "chata", "Chleba", "hrad", "cibule", "dům", "chrám", "c"}) {
+    r.Init();
+    r.SetInt(1, ++id);
+    r.SetText(2, name);
+    r.SetInt(3, id);
+    c.AppendRecord(r.data());
+  }
+  for (const char* text : {"Name = 'c*'", "Name = 'ch*'", "Name LIKE 'C%'", "Name < 'd'",
+                           "Name BETWEEN 'cibule' AND 'hrad'", "UPPER(Name) = 'CH*'"}) {
+    SCOPED_TRACE(text);
+    const std::vector<int32_t> scanned = Selected(c, text, true);
+    EXPECT_EQ(Selected(c, text, false), scanned);
+    EXPECT_FALSE(scanned.empty());
   }
 }
 
