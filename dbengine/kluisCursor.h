@@ -39,6 +39,9 @@ class TFilter;
 struct TFilterCondition;
 struct TKeyRange;
 struct TIndexRestoreOptions;
+namespace kluis {
+enum TWalk : int;
+}
 
 // Index numbers with a meaning of their own.
 constexpr int kIndexPrimary = 0;
@@ -524,6 +527,10 @@ class TDataCursor : public TIndexCursor {
   // From the entry at pos on in the direction, the first visible one inside
   // the range; false at the end.
   bool SkipHidden(TPageRef& leaf, int32_t& pos, int dir, bool& restart);
+  // Descends to the first (direction 1) or last entry of the range (of the
+  // index without one).
+  kluis::TWalk SeekRangeEnd(TPageRef& leaf, int32_t& pos, int32_t& keyNo, int direction,
+                            bool count);
   bool FilteredEnd(int direction);
   bool FilteredSeekNo(int32_t n);
   int32_t FilteredRecNo();
@@ -554,6 +561,10 @@ class TDataCursor : public TIndexCursor {
   int ReadRecordByNumber(int32_t n, std::vector<uint8_t>& image);
   TExpToken* ParseFilterText(const char* text, const TFilterOptions& options);
   std::vector<std::unique_ptr<TFilter>>::iterator FindFilter(const TFilter* filter);
+  void MarkFilters(TFilter* filter, bool active);
+  // After the filters changed: the bitmaps (rebuilt when asked: one filter's,
+  // or all without one), the visible set, the position.
+  void ShowFilterChange(bool build, TFilter* filter);
   // Bitmaps are sized to the table's record slots.
   int32_t BitmapSize();
   // What a refresh left while the index was lent: bounds of the range.

@@ -182,6 +182,30 @@ std::vector<std::unique_ptr<TFilter>>::iterator TDataCursor::FindFilter(const TF
                       [filter](const std::unique_ptr<TFilter>& f) { return f.get() == filter; });
 }
 
+// Sets the flag of one filter, or of all of them without one.
+void TDataCursor::MarkFilters(TFilter* filter, bool active) {
+  if (filter == nullptr) {
+    for (auto& f : filters_)
+      f->SetActive(active);
+    return;
+  }
+  if (FindFilter(filter) == filters_.end()) RaiseError(KLUIS_NOSUCHFILTER);
+  filter->SetActive(active);
+}
+
+void TDataCursor::ShowFilterChange(bool build, TFilter* filter) {
+  UpdateFilterState();
+  if (!open_) return;
+  TCursorRead read(*this);
+  if (build && filter != nullptr)
+    BuildFilterBitmap(*filter);
+  else if (build)
+    BuildAllBitmaps();
+  CombineBitmaps();
+  Reposition();
+  read.Done();
+}
+
 void TDataCursor::DropFilter(TFilter* filter) {
   if (filter == nullptr) {
     filters_.clear();
@@ -193,50 +217,17 @@ void TDataCursor::DropFilter(TFilter* filter) {
     }
     filters_.erase(it);
   }
-  UpdateFilterState();
-  if (!open_) return;
-  TCursorRead read(*this);
-  CombineBitmaps();
-  Reposition();
-  read.Done();
+  ShowFilterChange(false, nullptr);
 }
 
 void TDataCursor::ActivateFilter(TFilter* filter) {
-  if (filter == nullptr) {
-    for (auto& f : filters_)
-      f->SetActive(true);
-  } else {
-    auto it = FindFilter(filter);
-    if (it == filters_.end()) RaiseError(KLUIS_NOSUCHFILTER);
-    filter->SetActive(true);
-  }
-  UpdateFilterState();
-  if (!open_) return;
-  TCursorRead read(*this);
-  if (filter != nullptr)
-    BuildFilterBitmap(*filter);
-  else
-    BuildAllBitmaps();
-  CombineBitmaps();
-  Reposition();
-  read.Done();
+  MarkFilters(filter, true);
+  ShowFilterChange(true, filter);
 }
 
 void TDataCursor::DeactivateFilter(TFilter* filter) {
-  if (filter == nullptr) {
-    for (auto& f : filters_)
-      f->SetActive(false);
-  } else {
-    auto it = FindFilter(filter);
-    if (it == filters_.end()) RaiseError(KLUIS_NOSUCHFILTER);
-    filter->SetActive(false);
-  }
-  UpdateFilterState();
-  if (!open_) return;
-  TCursorRead read(*this);
-  CombineBitmaps();
-  Reposition();
-  read.Done();
+  MarkFilters(filter, false);
+  ShowFilterChange(false, nullptr);
 }
 
 void TDataCursor::SetFilterExpression(TExpToken* expression, TFilter* filter) {
@@ -244,11 +235,7 @@ void TDataCursor::SetFilterExpression(TExpToken* expression, TFilter* filter) {
   if (it == filters_.end() || !filter->Active()) RaiseError(KLUIS_NOSUCHFILTER);
   if (expression == nullptr) return;
   filter->ReplaceExpression(expression);
-  TCursorRead read(*this);
-  BuildFilterBitmap(*filter);
-  CombineBitmaps();
-  Reposition();
-  read.Done();
+  ShowFilterChange(true, filter);
 }
 
 // ---- the bitmaps ---------------------------------------------------------------------------

@@ -365,17 +365,11 @@ bool TDataCursor::FilteredEnd(int dir) {
   };
   if (visibleCount_ <= 0) return none();
   const bool first = dir > 0;
-  int mode = first ? kSeekFirst : kSeekLast;
-  const uint8_t* bound = nullptr;
-  if (rangeActive_) {
-    mode = first ? kSeekAtLeast : kSeekAtMost;
-    bound = first ? rangeLow_.data() : rangeHigh_.data();
-  }
   for (;;) {
     TPageRef leaf(Pages());
     int32_t pos = 0, keyNo = 0;
-    bool exact, restart = false;
-    const TWalk w = SeekEntry(*this, mode, bound, leaf, pos, keyNo, exact, false);
+    bool restart = false;
+    const TWalk w = SeekRangeEnd(leaf, pos, keyNo, dir, false);
     if (w == wRestart) continue;
     if (w == wEnd) return none();
     if (!SkipHidden(leaf, pos, dir, restart)) {
@@ -393,17 +387,10 @@ bool TDataCursor::FilteredSeekNo(int32_t n) {
   const bool fromEnd = n > visibleCount_ / 2;
   const int dir = fromEnd ? -1 : 1;
   const int32_t target = fromEnd ? visibleCount_ - n + 1 : n;
-  int mode = fromEnd ? kSeekLast : kSeekFirst;
-  const uint8_t* bound = nullptr;
-  if (rangeActive_) {
-    mode = fromEnd ? kSeekAtMost : kSeekAtLeast;
-    bound = fromEnd ? rangeHigh_.data() : rangeLow_.data();
-  }
   for (;;) {
     TPageRef leaf(Pages());
     int32_t pos = 0, keyNo = 0, count = 0;
-    bool exact;
-    TWalk w = SeekEntry(*this, mode, bound, leaf, pos, keyNo, exact, false);
+    TWalk w = SeekRangeEnd(leaf, pos, keyNo, dir, false);
     while (w == wOk && InRange(leaf->GetKey(pos), dir)) {
       if (EntryVisible(*leaf, pos) && ++count == target) {
         StandOn(*leaf, pos, n);
@@ -431,13 +418,7 @@ int32_t TDataCursor::FilteredRecNo() {
       fromEnd = w == wOk && keyNo - rangeFirst_ > rangeLast_ - keyNo;
     }
     const int dir = fromEnd ? -1 : 1;
-    int mode = fromEnd ? kSeekLast : kSeekFirst;
-    const uint8_t* bound = nullptr;
-    if (rangeActive_) {
-      mode = fromEnd ? kSeekAtMost : kSeekAtLeast;
-      bound = fromEnd ? rangeHigh_.data() : rangeLow_.data();
-    }
-    TWalk w = SeekEntry(*this, mode, bound, leaf, pos, keyNo, exact, false);
+    TWalk w = SeekRangeEnd(leaf, pos, keyNo, dir, false);
     // Forward: the visible entries below the current key; backward: those
     // at or above it (the current entry may have gone).
     int32_t count = 0;
@@ -485,22 +466,28 @@ bool TDataCursor::GoToEnd(int dir) {
     return true;
   }
   if (Filtered()) return FilteredEnd(dir);
+  for (;;) {
+    TPageRef leaf(Pages());
+    int32_t pos = 0, keyNo = 0;
+    const TWalk w = SeekRangeEnd(leaf, pos, keyNo, dir, true);
+    if (w == wRestart) continue;
+    if (w == wEnd || !InRange(leaf->GetKey(pos), dir)) return none();
+    StandOn(*leaf, pos, keyNo);
+    return true;
+  }
+}
+
+TWalk TDataCursor::SeekRangeEnd(TPageRef& leaf, int32_t& pos, int32_t& keyNo, int dir,
+                                bool count) {
+  const bool first = dir > 0;
   int mode = first ? kSeekFirst : kSeekLast;
   const uint8_t* bound = nullptr;
   if (rangeActive_) {
     mode = first ? kSeekAtLeast : kSeekAtMost;
     bound = first ? rangeLow_.data() : rangeHigh_.data();
   }
-  for (;;) {
-    TPageRef leaf(Pages());
-    int32_t pos = 0, keyNo = 0;
-    bool exact;
-    const TWalk w = SeekEntry(*this, mode, bound, leaf, pos, keyNo, exact);
-    if (w == wRestart) continue;
-    if (w == wEnd || !InRange(leaf->GetKey(pos), dir)) return none();
-    StandOn(*leaf, pos, keyNo);
-    return true;
-  }
+  bool exact;
+  return SeekEntry(*this, mode, bound, leaf, pos, keyNo, exact, count);
 }
 
 bool TDataCursor::MoveBy(int dir) {

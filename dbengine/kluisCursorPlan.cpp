@@ -363,29 +363,20 @@ bool TDataCursor::BuildConditionRanges(const TFilterCondition& c, std::vector<TK
   const TBound values = bound(nullptr, false);  // every value, NULL not
   const TBound open;
   auto add = [&](const TBound& lo, const TBound& hi, std::function<bool(const uint8_t*)> extra) {
+    // In index order; a bound that keeps its value reaches past all keys
+    // with it, one that leaves it out stops short of them.
+    auto place = [&](const TBound& b, std::vector<uint8_t>& key, bool lowEnd) {
+      key.assign(k.keySize, 0);
+      const int from = b.bounded ? n : 0;
+      if (b.bounded) std::memcpy(key.data(), b.slot.data(), size_t(n));
+      if (b.bounded ? b.inclusive == lowEnd : lowEnd)
+        FillKeyMinFrom(key.data(), from);
+      else
+        FillKeyMaxFrom(key.data(), from);
+    };
     TKeyRange r;
-    r.low.assign(k.keySize, 0);
-    r.high.assign(k.keySize, 0);
-    const TBound& first = reversed ? hi : lo;
-    const TBound& last = reversed ? lo : hi;
-    if (first.bounded) {
-      std::memcpy(r.low.data(), first.slot.data(), size_t(n));
-      if (first.inclusive)
-        FillKeyMinFrom(r.low.data(), n);
-      else
-        FillKeyMaxFrom(r.low.data(), n);
-    } else {
-      FillKeyMinFrom(r.low.data(), 0);
-    }
-    if (last.bounded) {
-      std::memcpy(r.high.data(), last.slot.data(), size_t(n));
-      if (last.inclusive)
-        FillKeyMaxFrom(r.high.data(), n);
-      else
-        FillKeyMinFrom(r.high.data(), n);
-    } else {
-      FillKeyMaxFrom(r.high.data(), 0);
-    }
+    place(reversed ? hi : lo, r.low, true);
+    place(reversed ? lo : hi, r.high, false);
     r.test = [this, lo, hi, sign, n, extra](const uint8_t* key) {
       if (lo.bounded) {
         const int cmp = sign * CompareKeys(key, lo.slot.data(), n);

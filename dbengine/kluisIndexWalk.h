@@ -16,7 +16,7 @@ class TDataCursor;
 namespace kluis {
 
 // wRestart: a page changed under the walk (the cursor refreshed); start again.
-enum TWalk { wOk, wEnd, wRestart };
+enum TWalk : int { wOk, wEnd, wRestart };
 
 // What SeekEntry descends to: the first or last entry, the first entry not
 // below the key, or the last entry not above it.

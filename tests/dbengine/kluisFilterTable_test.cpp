@@ -10,10 +10,8 @@
 #include <vector>
 
 #include "dbengine/cursorFixture.h"
-#include "dbengine/kluisFilter.h"
-#include "dbengine/sql/exprToken.h"
+#include "dbengine/filterFixture.h"
 #include "dbengine/sql/fieldBcd.h"
-#include "dbengine/sql/recordsBitmap.h"
 #include "dbengine/sql/sqlLiterals.h"
 
 namespace {
@@ -121,23 +119,6 @@ void Build(TCursorFixture& f, const std::string& name, uint16_t language, int32_
     c.AppendRecord(r.data(), false);
   }
   f.CloseAll();
-}
-
-// The filter tested record by record: no node answered from an index.
-void ForceScan(const TExpToken* t) {
-  if (t == nullptr) return;
-  const_cast<TExpToken*>(t)->OptimizeLevel = 0;
-  ForceScan(t->Left);
-  ForceScan(t->Right);
-  for (const TExpToken* a : t->Arguments)
-    ForceScan(a);
-}
-
-std::vector<int32_t> Records(const TRecordsBitmap& b) {
-  std::vector<int32_t> out;
-  for (int32_t r = 1; r <= b.Size(); ++r)
-    if (b.GetBit(r)) out.push_back(r);
-  return out;
 }
 
 // The record numbers the cursor shows, in its order.

@@ -10,10 +10,8 @@
 #include <vector>
 
 #include "dbengine/cursorFixture.h"
-#include "dbengine/kluisFilter.h"
-#include "dbengine/sql/exprToken.h"
+#include "dbengine/filterFixture.h"
 #include "dbengine/sql/exprTree.h"
-#include "dbengine/sql/recordsBitmap.h"
 
 namespace {
 
@@ -53,22 +51,12 @@ void Fill(TDataCursor& c) {
   }
 }
 
-std::vector<int> Ids(TDataCursor& c) {
-  std::vector<int> out;
-  TRow r(c);
-  c.SetToBegin();
-  while (c.GetNextRecord(r.data()))
-    out.push_back(r.Int(1));
-  return out;
-}
-
-std::vector<int> IdsBackward(TDataCursor& c) {
-  std::vector<int> out;
-  TRow r(c);
-  c.SetToEnd();
-  while (c.GetPriorRecord(r.data()))
-    out.insert(out.begin(), r.Int(1));
-  return out;
+// A stocked table "T" and a cursor on it.
+TDataCursor& OpenStock(TCursorFixture& f) {
+  f.Create("T", Stock());
+  TDataCursor& c = f.Open("T");
+  Fill(c);
+  return c;
 }
 
 std::string ErrorText(const std::function<void()>& f) {
@@ -88,9 +76,7 @@ TFilter* Active(TDataCursor& c, const char* text, const TFilterOptions& o = {}) 
 
 TEST(KluisFilter, TextsAndHandlesGetTheirErrors) {
   TCursorFixture f;
-  f.Create("T", Stock());
-  TDataCursor& c = f.Open("T");
-  Fill(c);
+  TDataCursor& c = OpenStock(f);
   const std::string prefix = "Kluis Engine Error # 10051 Filter error for the table 'T' - ";
   EXPECT_EQ(ErrorText([&] { c.SetFilter("   "); }), prefix + "filter expression is empty");
   EXPECT_EQ(ErrorText([&] { c.SetFilter("Qty + 1"); }),
@@ -126,16 +112,14 @@ TEST(KluisFilter, TextsAndHandlesGetTheirErrors) {
 
 TEST(KluisFilter, NavigationCountsAndNumbersFollowTheVisibleRecords) {
   TCursorFixture f;
-  f.Create("T", Stock());
-  TDataCursor& c = f.Open("T");
-  Fill(c);
+  TDataCursor& c = OpenStock(f);
   for (const char* index : {"ByQty", "", "ByName"}) {
     SCOPED_TRACE(index);
     c.SetIndexName(index);
     TFilter* filter = Active(c, "Qty >= 7 AND Qty < 30");
     std::vector<int> ids = Ids(c);
     ASSERT_EQ(ids.size(), 4u);
-    EXPECT_EQ(IdsBackward(c), ids);
+    EXPECT_EQ(Ids(c, true), ids);
     EXPECT_EQ(c.GetRecordCount(), 4);
     // Numbers count visible records, also when reached by number.
     TRow r(c);
@@ -174,9 +158,21 @@ TEST(KluisFilter, RecordOrderAndRangesCombineWithFilters) {
   f.Create("T", a);
   TDataCursor& c = f.Open("T");
   Fill(c);
-  Active(c, "Name = 'verf' OR Qty IS NULL");
+  TFilter* some = Active(c, "Name = 'verf' OR Qty IS NULL");
   EXPECT_EQ(Ids(c), (std::vector<int>{4, 6}));
   EXPECT_EQ(c.GetRecordCount(), 2);
+  // Deleting while walking in record order: the next record has the number
+  // the deleted one had.
+  c.DropFilter(some);
+  TRow row(c);
+  ASSERT_TRUE(c.SetToRecNo(3));
+  ASSERT_TRUE(c.GetCurrentRecord(row.data(), false));
+  c.DeleteRecord(row.data());
+  ASSERT_TRUE(c.GetNextRecord(row.data()));
+  EXPECT_EQ(row.Int(1), 4);
+  EXPECT_EQ(c.GetRecNo(), 3);
+  ASSERT_TRUE(c.GetNextRecord(row.data()));
+  EXPECT_EQ(c.GetRecNo(), 4);
 
   f.Create("K", Stock());
   TDataCursor& k = f.Open("K");
@@ -194,6 +190,14 @@ TEST(KluisFilter, RecordOrderAndRangesCombineWithFilters) {
   EXPECT_EQ(Ids(k), (std::vector<int>{4, 2, 5, 1, 6, 3}));
   k.DropFilter(even);
   EXPECT_EQ(k.GetRecordCount(), 8);
+  // A change that takes a key out of the range counts without a filter too.
+  k.SetRange(true, lo.data(), 1, hi.data(), 1);
+  TRow r(k);
+  ASSERT_TRUE(k.SetToRecNo(1));
+  ASSERT_TRUE(k.GetCurrentRecord(r.data(), false));
+  r.SetInt(3, 100);
+  k.ModifyRecord(r.data());
+  EXPECT_EQ(k.GetRecordCount(), 4);
 }
 
 // The level of each node, depth first (left, right, arguments, node).
@@ -210,9 +214,7 @@ void Levels(const TExpToken* t, std::string& out) {
 
 TEST(KluisFilter, PlannerLevelsEstimatesAndOperandOrder) {
   TCursorFixture f;
-  f.Create("T", Stock());
-  TDataCursor& c = f.Open("T");
-  Fill(c);
+  TDataCursor& c = OpenStock(f);
   struct TCase {
     const char* text;
     int level;
@@ -267,9 +269,7 @@ TEST(KluisFilter, PlannerLevelsEstimatesAndOperandOrder) {
 
 TEST(KluisFilter, CallbackFiltersTestOnlyWhatTheFiltersBeforeThemLetThrough) {
   TCursorFixture f;
-  f.Create("T", Stock());
-  TDataCursor& c = f.Open("T");
-  Fill(c);
+  TDataCursor& c = OpenStock(f);
   int calls = 0;
   TFilterOptions callback{.evaluateLast = true,
                           .ownsExpression = false,
@@ -351,9 +351,7 @@ TEST(KluisFilter, VisibleSetFollowsRecordsChangedThroughTheCursor) {
 
 TEST(KluisFilter, ClonesAndOtherCursorsSeeTheirOwnFilteredSets) {
   TCursorFixture f;
-  f.Create("T", Stock());
-  TDataCursor& c = f.Open("T");
-  Fill(c);
+  TDataCursor& c = OpenStock(f);
   c.SetIndexName("ByQty");
   TFilter* filter = Active(c, "Qty >= 10");
   ASSERT_TRUE(c.SetToRecNo(2));
@@ -386,21 +384,9 @@ TEST(KluisFilter, ClonesAndOtherCursorsSeeTheirOwnFilteredSets) {
 // The records a filter lets through, answered from indexes or tested one by one.
 std::vector<int32_t> Selected(TDataCursor& c, const char* text, bool scan) {
   TFilter* filter = c.SetFilter(text);
-  if (scan) {
-    std::function<void(TExpToken*)> zero = [&](TExpToken* t) {
-      if (t == nullptr) return;
-      t->OptimizeLevel = 0;
-      zero(t->Left);
-      zero(t->Right);
-      for (TExpToken* a : t->Arguments)
-        zero(a);
-    };
-    zero(const_cast<TExpToken*>(filter->Expression()));
-  }
+  if (scan) ForceScan(filter->Expression());
   c.ActivateFilter(filter);
-  std::vector<int32_t> out;
-  for (int32_t n = 1; n <= filter->Bitmap().Size(); ++n)
-    if (filter->Bitmap().GetBit(n)) out.push_back(n);
+  const std::vector<int32_t> out = Records(filter->Bitmap());
   c.DropFilter(filter);
   return out;
 }
