@@ -322,9 +322,8 @@ bool TDataCursor::ConditionIndex(const TExpToken* node, TFilterCondition& c) {
     if (v->DataType != type) return false;
     if (text) {
       // A constant longer than the field holds compares as it is, not cut.
-      const std::string value = c.caseInsensitive
-                                    ? UpperCaseText(languageId_, sortId_, v->ValueText())
-                                    : v->ValueText();
+      const std::string value =
+          c.caseInsensitive ? UpperCaseText(languageId_, sortId_, v->ValueText()) : v->ValueText();
       if (value.size() + 1 > f.PhysicalSize()) return false;
     }
   }
@@ -358,7 +357,9 @@ bool TDataCursor::BuildConditionRanges(const TFilterCondition& c, std::vector<TK
                   language, sort);
     return slot;
   };
-  auto bound = [&](const TExpToken* v, bool inclusive) { return TBound{true, slotOf(v), inclusive}; };
+  auto bound = [&](const TExpToken* v, bool inclusive) {
+    return TBound{true, slotOf(v), inclusive};
+  };
   const TBound nulls = bound(nullptr, true);
   const TBound values = bound(nullptr, false);  // every value, NULL not
   const TBound open;
@@ -597,8 +598,8 @@ int TDataCursor::PlanNode(TExpToken* t, bool costDecisions, bool estimateCosts) 
     const int32_t lc = t->Left->EstimatedCount, rc = t->Right->EstimatedCount;
     if (lc >= 0 && rc >= 0) {
       t->EstimatedCount = isAnd ? std::min(lc, rc) : std::max(lc, rc);
-      t->EstimatedCost = int32_t(std::min<int64_t>(
-          int64_t(t->Left->EstimatedCost) + t->Right->EstimatedCost, INT32_MAX));
+      t->EstimatedCost = int32_t(
+          std::min<int64_t>(int64_t(t->Left->EstimatedCost) + t->Right->EstimatedCost, INT32_MAX));
     }
     // Beside a side an index answers, the side left to the records for its
     // size is answered from its index after all.

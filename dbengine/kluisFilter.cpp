@@ -49,8 +49,9 @@ TFilter::~TFilter() {
 }
 
 void TFilter::Plan(bool costDecisions, bool estimateCosts) {
-  optimizeLevel_ =
-      expression_ != nullptr ? cursor_.PlanFilterNode(expression_, costDecisions, estimateCosts) : 0;
+  optimizeLevel_ = expression_ != nullptr
+                       ? cursor_.PlanFilterNode(expression_, costDecisions, estimateCosts)
+                       : 0;
 }
 
 void TFilter::ReplaceExpression(TExpToken* expression) {

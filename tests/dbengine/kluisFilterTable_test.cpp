@@ -32,11 +32,11 @@ enum TField { fId = 1, fQty, fName, fPrice, fDay, fScore, fFlag, fBig, fWords, f
 TTableCreateArgs Definition(uint16_t language) {
   TTableCreateArgs a;
   a.languageId = language;
-  a.fields = {MakeField("Id", kdtInteger),           MakeField("Qty", kdtInteger),
-              MakeField("Name", kdtString, 24),      MakeField("Price", kdtBcd, 0, 0, 2),
-              MakeField("Day", kdtDate),             MakeField("Score", kdtFloat),
-              MakeField("Flag", kdtBoolean),         MakeField("Big", kdtLargeInt),
-              MakeField("Words", kdtString, 40),     MakeField("Memo", kdtBlob, 0, kstMemo)};
+  a.fields = {MakeField("Id", kdtInteger),       MakeField("Qty", kdtInteger),
+              MakeField("Name", kdtString, 24),  MakeField("Price", kdtBcd, 0, 0, 2),
+              MakeField("Day", kdtDate),         MakeField("Score", kdtFloat),
+              MakeField("Flag", kdtBoolean),     MakeField("Big", kdtLargeInt),
+              MakeField("Words", kdtString, 40), MakeField("Memo", kdtBlob, 0, kstMemo)};
   TIndexDesc byDay = MakeIndex("ByDay", {fDay, fQty}, false);
   byDay.Bytes()[TIndexDesc::kFieldDescending] = 1;
   a.indexes = {MakeIndex("", {fId}),
@@ -52,8 +52,8 @@ TTableCreateArgs Definition(uint16_t language) {
   return a;
 }
 
-const char* const kNames[] = {"Verf", "verf",  "Kwast", "kwast", "Roller", "Lak",
-                              "lak",  "Beits", "Plamuur", "Tape", "Ëmail", "émail"};
+const char* const kNames[] = {"Verf", "verf",  "Kwast",   "kwast", "Roller", "Lak",
+                              "lak",  "Beits", "Plamuur", "Tape",  "Ëmail",  "émail"};
 const char* const kWords[] = {"rood", "blauw", "groen", "grijs", "wit", "zwart", "the", "verf"};
 
 uint32_t Mix(uint32_t x) {
@@ -94,8 +94,8 @@ void FillRow(TDataCursor& c, uint8_t* r, int32_t i) {
   const int64_t big = (int64_t((h >> 2) % 2000) - 1000) * 1000000000LL;
   PutValue(c, r, fBig, &big);
   if (i % 5 != 0) {
-    const std::string words = std::string(kWords[h % 8]) + " " + kWords[(h >> 5) % 8] + " " +
-                              kWords[(h >> 9) % 6] + "en";
+    const std::string words =
+        std::string(kWords[h % 8]) + " " + kWords[(h >> 5) % 8] + " " + kWords[(h >> 9) % 6] + "en";
     PutValue(c, r, fWords, words.c_str());
   }
   if (i % 97 == 0) {

@@ -33,7 +33,7 @@ struct TItem {
 };
 
 const std::vector<TItem> kItems = {
-    {1, "Verf", 10},  {2, "kwast", 5},  {3, "Roller", 20}, {4, "tape", -1},
+    {1, "Verf", 10},   {2, "kwast", 5}, {3, "Roller", 20}, {4, "tape", -1},
     {5, "Plamuur", 7}, {6, "verf", 15}, {7, "Lak", 5},     {8, "Beits", 30},
 };
 
@@ -227,11 +227,11 @@ TEST(KluisFilter, PlannerLevelsEstimatesAndOperandOrder) {
       {"Qty > 5 OR Note = 'x'", 0, {}},
       {"Qty = 5 OR Qty IS NULL", 2, {}},
       {"NOT (Qty BETWEEN 10 AND 20)", 2, {}},
-      {"Name = 'Verf'", 2, {}},                                  // the case-sensitive index
-      {"Name = 'Verf'", 2, {.caseInsensitive = true}},           // the case-insensitive one
-      {"UPPER(Name) = 'VERF'", 2, {}},                           // the case-insensitive one
-      {"Name LIKE 'Ve%'", 2, {}},                                // a prefix comparison
-      {"Name LIKE '%e%'", 0, {}},                                // a pattern
+      {"Name = 'Verf'", 2, {}},                         // the case-sensitive index
+      {"Name = 'Verf'", 2, {.caseInsensitive = true}},  // the case-insensitive one
+      {"UPPER(Name) = 'VERF'", 2, {}},                  // the case-insensitive one
+      {"Name LIKE 'Ve%'", 2, {}},                       // a prefix comparison
+      {"Name LIKE '%e%'", 0, {}},                       // a pattern
       {"Qty IN (5, 7, 99)", 2, {}},
       {"Qty > Id", 0, {}},
       {"Id >= 0", 0, {}},  // nearly every record
@@ -271,17 +271,18 @@ TEST(KluisFilter, CallbackFiltersTestOnlyWhatTheFiltersBeforeThemLetThrough) {
   TCursorFixture f;
   TDataCursor& c = OpenStock(f);
   int calls = 0;
-  TFilterOptions callback{.evaluateLast = true,
-                          .ownsExpression = false,
-                          .callback = [&calls](void* user, TDataCursor& cursor,
-                                               const uint8_t* record, int32_t) {
-                            ++calls;
-                            EXPECT_EQ(user, reinterpret_cast<void*>(42));
-                            int32_t id = 0;
-                            cursor.GetField(1, record, &id);
-                            return id % 2 == 0;
-                          },
-                          .userData = reinterpret_cast<void*>(42)};
+  TFilterOptions callback{
+      .evaluateLast = true,
+      .ownsExpression = false,
+      .callback =
+          [&calls](void* user, TDataCursor& cursor, const uint8_t* record, int32_t) {
+            ++calls;
+            EXPECT_EQ(user, reinterpret_cast<void*>(42));
+            int32_t id = 0;
+            cursor.GetField(1, record, &id);
+            return id % 2 == 0;
+          },
+      .userData = reinterpret_cast<void*>(42)};
   TFilter* odd = c.SetFilter(nullptr, callback);
   Active(c, "Qty >= 10");
   c.ActivateFilter(odd);
