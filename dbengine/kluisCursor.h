@@ -446,8 +446,7 @@ class TDataCursor : public TIndexCursor {
   // counted through the pages' subtree counts; restart when a page changed.
   int32_t CountKeysInRange(const uint8_t* low, const uint8_t* high, bool& restart);
   // Clears the bitmap, then sets the record of every key from low to high.
-  void ScanKeyRange(const uint8_t* low, const uint8_t* high, bool& restart,
-                    TRecordsBitmap& bitmap);
+  void ScanKeyRange(const uint8_t* low, const uint8_t* high, bool& restart, TRecordsBitmap& bitmap);
   // The lowest and highest keys of the active index in its own order, whole
   // or from byte from on (field by field: NULL and empty below every value).
   void SetKeyMin(uint8_t* key) const { FillKeyMinFrom(key, 0); }

@@ -477,8 +477,7 @@ bool TDataCursor::GoToEnd(int dir) {
   }
 }
 
-TWalk TDataCursor::SeekRangeEnd(TPageRef& leaf, int32_t& pos, int32_t& keyNo, int dir,
-                                bool count) {
+TWalk TDataCursor::SeekRangeEnd(TPageRef& leaf, int32_t& pos, int32_t& keyNo, int dir, bool count) {
   const bool first = dir > 0;
   int mode = first ? kSeekFirst : kSeekLast;
   const uint8_t* bound = nullptr;
@@ -634,8 +633,9 @@ int32_t TDataCursor::CountByWalk() {
     TPageRef leaf(Pages());
     int32_t pos = 0, keyNo = 0;
     bool exact;
-    TWalk w = rangeActive_ ? SeekEntry(*this, kSeekAtLeast, rangeLow_.data(), leaf, pos, keyNo, exact)
-                           : SeekEntry(*this, kSeekFirst, nullptr, leaf, pos, keyNo, exact);
+    TWalk w = rangeActive_
+                  ? SeekEntry(*this, kSeekAtLeast, rangeLow_.data(), leaf, pos, keyNo, exact)
+                  : SeekEntry(*this, kSeekFirst, nullptr, leaf, pos, keyNo, exact);
     if (w == wRestart) continue;
     int32_t count = 0;
     while (w == wOk && InRange(leaf->GetKey(pos), 1)) {

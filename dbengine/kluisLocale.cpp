@@ -392,7 +392,8 @@ bool HasContractionStart(uint16_t languageId, uint16_t sortId, std::string_view 
       UErrorCode status = U_ZERO_ERROR;
       UCollator* c = ucol_open(CollatorName(languageId, sortId).c_str(), &status);
       USet* contractions = uset_openEmpty();
-      if (U_SUCCESS(status)) ucol_getContractionsAndExpansions(c, contractions, nullptr, false, &status);
+      if (U_SUCCESS(status))
+        ucol_getContractionsAndExpansions(c, contractions, nullptr, false, &status);
       const int32_t items = U_SUCCESS(status) ? uset_getItemCount(contractions) : 0;
       for (int32_t i = 0; i < items; ++i) {
         UChar32 from = 0, to = 0;
