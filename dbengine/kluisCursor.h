@@ -711,7 +711,6 @@ class TDataCursor : public TIndexCursor {
   TRecordsBitmap* rangeBitmap_ = nullptr;
   TRecordsBitmap* activeBitmap_ = nullptr;
   bool buildingBitmaps_ = false;
-  bool positioningRange_ = false;
   // The filters have made another index active for a while: a refresh then
   // only takes the new counters and descriptions, and the rest waits.
   bool indexLent_ = false;

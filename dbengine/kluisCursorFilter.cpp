@@ -276,7 +276,7 @@ class TFlagScope {
 }  // namespace
 
 void TDataCursor::BuildAllBitmaps() {
-  if (buildingBitmaps_ || positioningRange_ || !open_ || !bitmapsInUse_) return;
+  if (buildingBitmaps_ || !open_ || !bitmapsInUse_) return;
   {
     TFlagScope building(buildingBitmaps_);
     TFlagScope lent(indexLent_);
@@ -287,7 +287,7 @@ void TDataCursor::BuildAllBitmaps() {
 }
 
 void TDataCursor::BuildFilterBitmap(TFilter& filter) {
-  if (buildingBitmaps_ || positioningRange_ || !filter.Active()) return;
+  if (buildingBitmaps_ || !filter.Active()) return;
   if (visible_->Size() == 0) {
     BuildAllBitmaps();
     return;
@@ -394,7 +394,7 @@ bool TDataCursor::BuildActiveBitmap() {
 }
 
 void TDataCursor::CombineBitmaps() {
-  if (buildingBitmaps_ || positioningRange_ || !bitmapsInUse_) return;
+  if (buildingBitmaps_ || !bitmapsInUse_) return;
   const int32_t size = visible_->Size();
   if (size == 0) {
     visibleCount_ = 0;

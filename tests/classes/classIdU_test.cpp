@@ -16,7 +16,7 @@
 #include "classes/orders.h"
 #include "classes/sdCalcU.h"
 #include "classes/verbruikU.h"
-#include "dbengine/childProcess.h"
+#include "common/childProcess.h"
 #include "fakes/FakeSession.h"
 
 namespace {
