@@ -1,9 +1,10 @@
 // A table of filters over a large table: every filter selects the same
 // records whether the planner answers it from indexes (ascending, descending,
 // descending fields, case-insensitive, several fields, the text index) or
-// each record is tested, also inside a key range and on a table with a
-// locale; counts, record numbers and navigation follow the visible set, also
-// while records are added, changed and deleted through the cursor.
+// each record is tested, also inside a key range, on a table with a locale
+// and with a callback filter after it; counts, record numbers and navigation
+// follow the visible set, also while records are added, changed and deleted
+// through the cursor.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -228,6 +229,37 @@ TEST(KluisFilterTable, EveryFilterSelectsTheSameRecordsPlannedOrScanned) {
   TDataCursor& c = f.Open("Groot");
   ASSERT_EQ(c.GetRecordCount(), kRows);
   CheckCases(c, Cases(), true);
+
+  // A callback filter after an expression filter, planned or scanned: it is
+  // asked only about the records the expression lets through, and the two
+  // show what one expression holding both conditions shows.
+  TFilter* both = c.SetFilter("(Qty BETWEEN 100 AND 300 OR Name = 'lak*') AND Score < 0.5");
+  ForceScan(both->Expression());
+  c.ActivateFilter(both);
+  const std::vector<int32_t> wanted = Walk(c);
+  c.DropFilter(both);
+  for (const bool scan : {false, true}) {
+    SCOPED_TRACE(scan ? "scanned" : "planned");
+    TFilter* expression = c.SetFilter("Qty BETWEEN 100 AND 300 OR Name = 'lak*'");
+    if (scan) ForceScan(expression->Expression());
+    c.ActivateFilter(expression);
+    const int32_t passed = c.GetRecordCount();
+    int32_t calls = 0;
+    TFilter* callback = c.SetFilter(
+        nullptr, {.evaluateLast = true,
+                  .ownsExpression = false,
+                  .callback = [&calls](void*, TDataCursor& cursor, const uint8_t* record, int32_t) {
+                    ++calls;
+                    double score = 1;
+                    cursor.GetField(fScore, record, &score);
+                    return score < 0.5;
+                  }});
+    c.ActivateFilter(callback);
+    EXPECT_EQ(calls, passed);
+    EXPECT_EQ(c.GetRecordCount(), int32_t(wanted.size()));
+    EXPECT_EQ(Walk(c), wanted);
+    c.DropFilter();
+  }
 
   // Navigation and numbers through a filter, in index order and backwards.
   c.SetIndexName("ByName");

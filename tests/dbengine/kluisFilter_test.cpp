@@ -1,10 +1,11 @@
 // Cursor filters on small tables: the errors of filter texts and handles,
 // navigation, counts and record numbers through a filter in index and record
 // order, the planner's levels and estimates, callback filters after
-// expression filters, ranges, and the visible set as records change through
-// the cursor.
+// expression filters, ranges, the visible set as records change through
+// the cursor, and a build that meets another session's change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -37,16 +38,21 @@ const std::vector<TItem> kItems = {
     {5, "Plamuur", 7}, {6, "verf", 15}, {7, "Lak", 5},     {8, "Beits", 30},
 };
 
+// A row of the item (Note left NULL).
+void PutItem(TRow& r, const TItem& i) {
+  r.Init();
+  r.SetInt(1, i.id);
+  r.SetText(2, i.name);
+  if (i.qty >= 0)
+    r.SetInt(3, i.qty);
+  else
+    r.SetNull(3);
+}
+
 void Fill(TDataCursor& c) {
   TRow r(c);
   for (const TItem& i : kItems) {
-    r.Init();
-    r.SetInt(1, i.id);
-    r.SetText(2, i.name);
-    if (i.qty >= 0)
-      r.SetInt(3, i.qty);
-    else
-      r.SetNull(3);
+    PutItem(r, i);
     c.AppendRecord(r.data());
   }
 }
@@ -316,10 +322,7 @@ TEST(KluisFilter, VisibleSetFollowsRecordsChangedThroughTheCursor) {
     EXPECT_EQ(c.GetRecordCount(), 4);
     TRow r(c);
     // An append that fails the filter leaves the count as it was.
-    r.Init();
-    r.SetInt(1, 9);
-    r.SetText(2, "Kit");
-    r.SetInt(3, 1);
+    PutItem(r, {9, "Kit", 1});
     c.AppendRecord(r.data());
     EXPECT_EQ(c.GetRecordCount(), 4);
     r.SetInt(1, 10);
@@ -371,10 +374,7 @@ TEST(KluisFilter, ClonesAndOtherCursorsSeeTheirOwnFilteredSets) {
   // Another cursor's append reaches this cursor's set at its next read.
   TDataCursor& writer = f.Open("T");
   TRow r(writer);
-  r.Init();
-  r.SetInt(1, 20);
-  r.SetText(2, "Kit");
-  r.SetInt(3, 3);
+  PutItem(r, {20, "Kit", 3});
   writer.AppendRecord(r.data());
   EXPECT_EQ(Ids(c), (std::vector<int>{20, 2, 7, 5}));
   EXPECT_EQ(c.GetRecordCount(), 4);
@@ -414,6 +414,83 @@ TEST(KluisFilter, PrefixesOfALocaleWithContractionsSelectAsTheirTests) {
     EXPECT_EQ(Selected(c, text, false), scanned);
     EXPECT_FALSE(scanned.empty());
   }
+}
+
+// The range Qty 200..900 on ByQty and the filter over it of the test below.
+void RangeAndFilter(TDataCursor& c) {
+  c.SetIndexName("ByQty");
+  TRow lo(c), hi(c);
+  lo.SetInt(3, 200);
+  hi.SetInt(3, 900);
+  c.SetRange(true, lo.data(), 1, hi.data(), 1);
+  Active(c, "Qty >= 500 AND Name = 'Verf'");
+}
+
+// Another session (as another process) changes the table between two reads
+// of this cursor: the build of a filter's bitmap meets the change at its
+// first read from the files, starts again from the top and shows the table
+// as it is now.
+TEST(KluisFilter, AChangeByAnotherSessionStartsABuildAgain) {
+  TCursorFixture f;
+  f.Create("T", Stock());
+  TDataCursor& w = f.Open("T", true);
+  TRow r(w);
+  // More records than the session's caches hold: reads go to the files.
+  for (int i = 1; i <= 3000; ++i) {
+    PutItem(r, {i, i % 2 != 0 ? "Verf" : "Lak", i % 1000});
+    w.AppendRecord(r.data(), false);
+  }
+  f.CloseAll();
+  TDataCursor& c = f.Open("T");
+  RangeAndFilter(c);
+  const int32_t before = c.GetRecordCount();
+
+  TDataSession otherSession;
+  TDataCursor other(otherSession.OpenDatabase("", f.folder.Dir()));
+  other.SetTableName("T");
+  other.Open();
+  TRow o(other);
+  for (int i = 0; i < 40; ++i) {
+    PutItem(o, {5001 + i, "Verf", 800});
+    other.AppendRecord(o.data());
+  }
+  for (const int id : {501, 503, 505, 1501, 2701}) {
+    o.Init();
+    o.SetInt(1, id);
+    ASSERT_TRUE(other.FindKey(o.data(), o.data()));
+    o.SetInt(3, 100);
+    other.ModifyRecord(o.data());
+  }
+  o.SetInt(1, 1703);
+  ASSERT_TRUE(other.FindKey(o.data(), o.data()));
+  other.DeleteRecord(o.data());
+
+  int calls = 0;
+  const TFilterOptions last{
+      .evaluateLast = true,
+      .ownsExpression = false,
+      .callback = [&calls](void*, TDataCursor& cursor, const uint8_t* record, int32_t) {
+        ++calls;
+        int32_t id = 0;
+        cursor.GetField(1, record, &id);
+        return id % 3 != 0;
+      }};
+  Active(c, nullptr, last);
+  const int tested = calls;
+
+  // A cursor that starts after the change shows the same.
+  TDataCursor& fresh = f.Open("T");
+  RangeAndFilter(fresh);
+  const int32_t now = fresh.GetRecordCount();
+  EXPECT_EQ(now, before + 40 - 5 - 1);
+  // The build stopped at the change: never a whole round on the old table
+  // and another on the new one.
+  EXPECT_GE(tested, now);
+  EXPECT_LT(tested, before + now);
+  Active(fresh, nullptr, last);
+  EXPECT_EQ(c.GetRecordCount(), fresh.GetRecordCount());
+  EXPECT_EQ(Ids(c), Ids(fresh));
+  EXPECT_EQ(Ids(c, true), Ids(fresh));
 }
 
 }  // namespace
