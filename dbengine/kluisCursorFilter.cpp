@@ -509,6 +509,12 @@ void TDataCursor::GetExpressionFieldValue(void* cursor, void* row, TExpToken* re
   const TFieldDesc* f = nullptr;
   for (const TFieldDesc& d : c.fields_)
     if (d.FieldNumber() == int16_t(result->FieldNumber)) f = &d;
+  // A field list of its own (an SQL result) may leave out fields a filter
+  // reads: they are the stored table's.
+  TFieldDesc stored;
+  if (f == nullptr &&
+      c.table_->DataFile().FindFieldDesc(static_cast<int16_t>(result->FieldNumber), stored))
+    f = &stored;
   if (f == nullptr) c.RaiseFieldError(KLUIS_OUTOFRANGE, std::to_string(result->FieldNumber));
   const uint8_t* at = record + f->Offset();
   if (f->Type() == kdtBlob) {

@@ -441,32 +441,37 @@ void TDataQuery::PushDownCondition(int pass, bool bothPasses, const TExpToken* c
   const auto prepared = [&] {
     return PrepareFilterTree(condition, this, SourceColumnValue, true, false, SortId, LanguageId);
   };
-  const auto addFilter = [&] { PushDownFilters.push_back(table->Filters.Add(prepared(), false)); };
+  const auto addFilter = [&](TExpToken* expression) {
+    TDataCursor& cursor = *table->Cursor;
+    TFilterOptions options;
+    options.expression = expression;
+    TFilter* filter = cursor.SetFilter(nullptr, options);
+    PushDownFilters.push_back(filter);
+    cursor.ActivateFilter(filter);
+  };
   if (filterAlways) {
-    if (pass == 1 || !bothPasses) addFilter();
+    if (pass == 1 || !bothPasses) addFilter(prepared());
     return;
   }
-  const bool optimisable = CanUseIndex(*table, condition);
+  // The planner's answer on the copy the filter would get.
+  TExpTreePtr copy(prepared());
+  const bool optimisable = table->Cursor->PlanFilterNode(copy.get(), true, true) != 0;
   const bool outerTarget = IsTargetOf(*this, table, jkLeftOuter);
   if (optimisable) {
     if (pass != 1 && bothPasses) return;
     if (MultiTable && outerTarget) {
-      AddPostFilterCondition(prepared());
+      AddPostFilterCondition(copy.release());
     } else {
-      addFilter();
+      addFilter(copy.release());
     }
     return;
   }
   if (pass == 1 && bothPasses) return;
   if (!MultiTable || IsTargetOf(*this, table, jkInner) || outerTarget) {
-    AddPostFilterCondition(prepared());
+    AddPostFilterCondition(copy.release());
   } else {
-    addFilter();
+    addFilter(copy.release());
   }
-}
-
-bool TDataQuery::CanUseIndex(TSourceTable&, const TExpToken*) const {
-  return false;
 }
 
 // ---- join order --------------------------------------------------------------------------------
@@ -486,13 +491,13 @@ bool TDataQuery::ShouldReorderJoins() {
         root = up;
       if (root == DrivingTable) continue;
     }
-    const int32_t count = t->FilteredCount();
+    const int32_t count = t->Cursor->GetRecordCount();
     if (reorderCandidate_ == nullptr || count < best) {
       reorderCandidate_ = t;
       best = count;
     }
   }
-  return reorderCandidate_ != nullptr && best < DrivingTable->FilteredCount();
+  return reorderCandidate_ != nullptr && best < DrivingTable->Cursor->GetRecordCount();
 }
 
 void TDataQuery::ReorderJoins() {

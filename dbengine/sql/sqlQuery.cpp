@@ -128,7 +128,7 @@ void TDataQuery::FreeResultCursor() {
     ownedResult_.reset();
   }
   ResultCursor = nullptr;
-  resultFilters_.DropAll();
+  ResultFilter = nullptr;
   if (ResultDatabase != nullptr) {
     ResultDatabase->Session().CloseDatabase(ResultDatabase);
     ResultDatabase = nullptr;
@@ -265,7 +265,8 @@ bool TDataQuery::ResolveSubSelectColumn(TExpToken* token) {
 bool TDataQuery::HasMatchingRow(TExpToken* comparison) {
   if (ResultCursor == nullptr || comparison == nullptr || comparison->Right == nullptr)
     return false;
-  // (result column) = (outer value), tested on the rows of the result.
+  // (result column) = (outer value) as a filter of the result: an index of a
+  // live result answers it.
   TExpTreePtr test(PopExpToken());
   test->Kind = ekBinaryOperator;
   test->OpCode = comparison->OpCode;
@@ -284,11 +285,20 @@ bool TDataQuery::HasMatchingRow(TExpToken* comparison) {
   test->Right->Kind = ekConstant;
   test->Right->Left = test->Right->Right = nullptr;
   test->Right->Arguments.clear();
-  const TCursorFilters& filters = LiveResult ? DrivingTable->Filters : resultFilters_;
+  test->Left->Parent = test->Right->Parent = test.get();
+  TExpToken* prepared =
+      PrepareFilterTree(test.get(), this, ResultColumnValue, true, false, SortId, LanguageId);
   TDataCursor& cursor = *ResultCursor;
-  std::vector<uint8_t> record(cursor.RecordBufferSize());
-  for (bool more = FirstFiltered(cursor, filters, record.data()); more;
-       more = NextFiltered(cursor, filters, record.data()))
-    if (RecordPasses(cursor, record.data(), test.get())) return true;
-  return false;
+  if (ResultFilter != nullptr) {
+    cursor.SetFilterExpression(prepared, ResultFilter);
+  } else {
+    TFilterOptions options;
+    options.allowCostDecisions = false;
+    options.estimateCosts = false;
+    options.evaluateLast = true;
+    options.expression = prepared;
+    ResultFilter = cursor.SetFilter(nullptr, options);
+    cursor.ActivateFilter(ResultFilter);
+  }
+  return cursor.GetRecordCount() > 0;
 }

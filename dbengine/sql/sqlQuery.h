@@ -164,10 +164,6 @@ struct TCreateIndex {
   void BuildColumnNames();
 };
 
-// Whether the cursors' own filters serve live results (a condition on a live
-// result must narrow the cursor the caller reads).
-constexpr bool kCursorFiltersLive = false;
-
 class TDataQuery : public TExprSubQuery {
  public:
   explicit TDataQuery(TQueryStatement* statement);
@@ -262,7 +258,7 @@ class TDataQuery : public TExprSubQuery {
   bool OrderSatisfied = false;
   uint16_t HiddenColumnCount = 0;
   bool FirstGroupRow = false;
-  TSqlFilterHandle* ResultFilter = nullptr;
+  TFilter* ResultFilter = nullptr;  // on ResultCursor: the comparison of IN (SELECT ...)
 
   // ---- model operations ----
   void Reset();
@@ -371,7 +367,6 @@ class TDataQuery : public TExprSubQuery {
   void WriteResultBlob(const TFieldDesc& field, uint8_t* record, const void* data, uint32_t size);
   std::vector<TCopyColumn> copyPlan_;
   std::unique_ptr<TDataCursor> ownedResult_;  // a canned result
-  TCursorFilters resultFilters_;              // filters on a canned result
 
   // sqlJoins.cpp
   void AddDefaultJoins();
@@ -417,13 +412,11 @@ class TDataQuery : public TExprSubQuery {
   std::vector<TFieldDesc> ResultDescs;  // every column of the result table, hidden ones too
 
   // Conditions: the join and filter machinery of sqlJoins.cpp.
-  std::vector<TSqlFilterHandle*> PushDownFilters;
+  std::vector<TFilter*> PushDownFilters;
   uint8_t ConditionTables(const TExpToken* token, std::string& table);
   void PushDownCondition(int pass, bool bothPasses, const TExpToken* condition,
                          TSourceTable* table);
   void AddRowCondition(TExpToken* node);
   void AddPostFilterCondition(TExpToken* condition);
   TSourceTable* FindSourceTableOrRaise(const std::string& name) const;
-  // Whether an index of the table's cursor can answer the condition.
-  bool CanUseIndex(TSourceTable& table, const TExpToken* condition) const;
 };

@@ -2,6 +2,7 @@
 // own cursor (a live result) and a canned result table, the result table, the
 // row loop that fills it, the single group of an aggregate-only list, UNION,
 // WITH LOCKS, TOP and MaxRowCount.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -210,11 +211,10 @@ void TDataQuery::ClearSourceFilters() {
   for (const auto& t : SourceTables) {
     for (const auto& j : t->Joins)
       j->DropFilter();
-    t->Filters.DropAll();
+    if (t->Cursor->FilterCount() > 0) t->Cursor->DropFilter();
     t->AtEnd = false;
   }
   PushDownFilters.clear();
-  resultFilters_.DropAll();
   ResultFilter = nullptr;
 }
 
@@ -251,9 +251,7 @@ bool TDataQuery::CanReturnLiveResult() const {
   if (HasBlobExpression || TopCount != -1 || ResultLimit() >= 0) return false;
   const bool main = IsMainQuery();
   if (!((!main && !HasUnion) || (main && Statement->Queries.size() == 1))) return false;
-  if (IsSubQuery && HasExpressionColumns) return false;
-  // Conditions narrow a live result through filters of the cursor itself.
-  return !HasCondition || kCursorFiltersLive;
+  return !IsSubQuery || !HasExpressionColumns;
 }
 
 void TDataQuery::FindOrderByIndex() {
@@ -320,6 +318,12 @@ void TDataQuery::FindOrderByIndex() {
 void TDataQuery::MapLiveResultColumns() {
   std::vector<TFieldDesc> descs;
   std::vector<const TExpToken*> expressions;
+  int16_t storedFields = 0;
+  for (int p = 1; p <= DrivingTable->Cursor->GetFieldCount(); ++p) {
+    TFieldDesc f;
+    DrivingTable->Cursor->GetFieldDesc(p, f);
+    storedFields = std::max(storedFields, f.FieldNumber());
+  }
   for (const auto& item : ResultColumns) {
     const TResultField& c = *item;
     TFieldDesc d;
@@ -333,11 +337,14 @@ void TDataQuery::MapLiveResultColumns() {
       d.SetComputed(true);
       d.UpdateFieldSizes();
       expressions.push_back(c.Expression.get());
+      // Above every stored field: the cursor's filters name stored fields by
+      // their own numbers.
+      d.SetFieldNumber(static_cast<int16_t>(storedFields + c.FieldNumber));
     } else {
+      // Its stored number, so a filter reading the field finds this one.
       c.SourceTable->FieldByNumber(c.SourceFieldNumber, d);
       expressions.push_back(nullptr);
     }
-    d.SetFieldNumber(static_cast<int16_t>(c.FieldNumber));
     d.SetName(c.Alias);  // at most 30 bytes: MakeResultColumnName keeps it so
     descs.push_back(d);
   }
@@ -548,7 +555,7 @@ void TDataQuery::ExecuteSelect() {
   if (ResultIsSourceCursor) {
     if (HasCondition) OptimizeWhere(2, false);
     ResultCursor->SetToBegin();
-    RowsAffected = DrivingTable->FilteredCount();
+    RowsAffected = DrivingTable->Cursor->GetRecordCount();
     Executed = true;
     return;
   }
@@ -562,6 +569,7 @@ void TDataQuery::ExecuteSelect() {
     LockSourceTables();
     unlock.q = this;
   }
+  if (ResultCursor->FilterCount() > 0) ResultCursor->DropFilter();
   ResultCursor->EmptyTable();
   if (HasCondition) OptimizeWhere(1, true);
   if (MultiTable && ShouldReorderJoins()) ReorderJoins();
@@ -656,7 +664,7 @@ void TDataQuery::ExecuteAggregateSelect() {
   std::vector<uint8_t> row(size, 0), group(size, 0);
   bool started = false;
   if (CountStarOnly) {
-    resultrecord::PutI32(group.data(), ResultDescs.front(), DrivingTable->FilteredCount());
+    resultrecord::PutI32(group.data(), ResultDescs.front(), DrivingTable->Cursor->GetRecordCount());
     bool abort = false;
     ReportProgress(100, abort);
   } else {
@@ -697,10 +705,8 @@ void TDataQuery::ExecuteUnion() {
   TDataCursor& from = *NextUnion->ResultCursor;
   std::vector<uint8_t> source(from.RecordBufferSize()), record(ResultCursor->RecordBufferSize());
   std::vector<uint8_t> value(260);
-  const TCursorFilters& filters =
-      NextUnion->LiveResult ? NextUnion->DrivingTable->Filters : NextUnion->resultFilters_;
-  for (bool more = FirstFiltered(from, filters, source.data()); more;
-       more = NextFiltered(from, filters, source.data())) {
+  from.SetToBegin();
+  while (from.GetNextRecord(source.data())) {
     std::memset(record.data(), 0, record.size());
     for (const auto& item : ResultColumns) {
       const TResultField& c = *item;

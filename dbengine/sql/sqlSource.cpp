@@ -81,23 +81,6 @@ void ReadRecordField(TDataCursor& cursor, const TFieldDesc& f, uint8_t* record, 
   }
 }
 
-namespace {
-
-struct TFilterRow {
-  TDataCursor* cursor;
-  uint8_t* record;
-};
-
-void FilterColumnValue(void* context, void*, TExpToken* result) {
-  auto* row = static_cast<TFilterRow*>(context);
-  TFieldDesc f;
-  if (!row->cursor->Table()->DataFile().FindFieldDesc(static_cast<int16_t>(result->FieldNumber), f))
-    RaiseSqlError("Invalid column name '" + result->ColumnName + "'");
-  ReadRecordField(*row->cursor, f, row->record, result);
-}
-
-}  // namespace
-
 // ---- table references ---------------------------------------------------------------------------
 
 TTableLocation LocateTable(TDataDirectory& statementDatabase, const std::string& reference,
@@ -146,68 +129,6 @@ TTableLocation LocateTable(TDataDirectory& statementDatabase, const std::string&
   return at;
 }
 
-// ---- filters ------------------------------------------------------------------------------------
-
-TSqlFilterHandle* TCursorFilters::Add(TExpToken* expression, bool evaluateLast) {
-  TExpTreePtr held(expression);
-  if (filters_.size() >= 64) RaiseEngineError(KLUIS_INTERNALLIMIT, TEngineErrorContext{});
-  auto f = std::make_unique<TSqlFilterHandle>();
-  f->Expression = std::move(held);
-  f->EvaluateLast = evaluateLast;
-  TSqlFilterHandle* handle = f.get();
-  if (evaluateLast) {
-    filters_.push_back(std::move(f));
-  } else {
-    auto at = filters_.begin();
-    while (at != filters_.end() && !(*at)->EvaluateLast)
-      ++at;
-    filters_.insert(at, std::move(f));
-  }
-  return handle;
-}
-
-void TCursorFilters::Replace(TSqlFilterHandle* filter, TExpToken* expression) {
-  filter->Expression.reset(expression);
-}
-
-void TCursorFilters::Drop(TSqlFilterHandle* filter) {
-  std::erase_if(filters_, [filter](const auto& f) { return f.get() == filter; });
-}
-
-bool RecordPasses(TDataCursor& cursor, uint8_t* record, const TExpToken* expression) {
-  TFilterRow row{&cursor, record};
-  TExpTreePtr value(EvaluateExpression(expression, record, &row, cursor.GetSortId(),
-                                       cursor.GetLanguageId(), FilterColumnValue));
-  return !value->IsNull && exprvalue::Truth(value.get());
-}
-
-bool TCursorFilters::Accept(TDataCursor& cursor, uint8_t* record) const {
-  for (const auto& f : filters_)
-    if (!RecordPasses(cursor, record, f->Expression.get())) return false;
-  return true;
-}
-
-bool NextFiltered(TDataCursor& cursor, const TCursorFilters& filters, uint8_t* record) {
-  while (cursor.GetNextRecord(record))
-    if (filters.Accept(cursor, record)) return true;
-  return false;
-}
-
-bool FirstFiltered(TDataCursor& cursor, const TCursorFilters& filters, uint8_t* record) {
-  cursor.SetToBegin();
-  return NextFiltered(cursor, filters, record);
-}
-
-int32_t FilteredRecordCount(TDataCursor& cursor, const TCursorFilters& filters) {
-  if (filters.Empty()) return cursor.GetRecordCount();
-  std::vector<uint8_t> record(cursor.RecordBufferSize());
-  int32_t n = 0;
-  for (bool more = FirstFiltered(cursor, filters, record.data()); more;
-       more = NextFiltered(cursor, filters, record.data()))
-    ++n;
-  return n;
-}
-
 // ---- joins --------------------------------------------------------------------------------------
 
 TTableJoin::TTableJoin(TSourceTable* source, TSourceTable* target, TExpToken* condition,
@@ -215,7 +136,11 @@ TTableJoin::TTableJoin(TSourceTable* source, TSourceTable* target, TExpToken* co
     : Source(source), Kind(kind), Target(target), Condition(condition) {}
 
 TTableJoin::~TTableJoin() {
-  DropFilter();
+  try {
+    DropFilter();
+  } catch (const EKluisEngineError&) {
+    // The cursor goes with its table; its filters go with it.
+  }
 }
 
 void TTableJoin::AddCondition(uint8_t kind, TExpToken* condition) {
@@ -304,18 +229,25 @@ TExpToken* TTableJoin::BuildFilterExpression() const {
 }
 
 void TTableJoin::ApplyFilter() {
-  TExpToken* expression = BuildFilterExpression();
-  if (Filter == nullptr) {
-    Filter = Target->Filters.Add(expression, true);
-  } else {
-    Target->Filters.Replace(Filter, expression);
+  TDataCursor& cursor = *Target->Cursor;
+  if (Filter != nullptr) {
+    cursor.SetFilterExpression(BuildFilterExpression(), Filter);
+    return;
   }
+  TFilterOptions options;
+  options.allowCostDecisions = false;
+  options.estimateCosts = false;
+  options.evaluateLast = true;
+  options.expression = BuildFilterExpression();
+  Filter = cursor.SetFilter(nullptr, options);
+  cursor.ActivateFilter(Filter);
 }
 
 void TTableJoin::DropFilter() {
   if (Filter == nullptr) return;
-  Target->Filters.Drop(Filter);
+  TFilter* filter = Filter;
   Filter = nullptr;
+  if (Target->Cursor && Target->Cursor->IsOpen()) Target->Cursor->DropFilter(filter);
 }
 
 bool TTableJoin::FindMatch() {
@@ -332,7 +264,6 @@ TSourceTable::~TSourceTable() {
   while (!Joins.empty())
     Joins.pop_back();
   FreeRecordBuffer();
-  Filters.DropAll();
   if (Cursor) {
     try {
       Cursor->Close();
@@ -442,10 +373,6 @@ void TSourceTable::ReadColumn(TExpToken* result) {
   ReadRecordField(*Cursor, f, RecordBuffer.data(), result);
 }
 
-int32_t TSourceTable::FilteredCount() {
-  return FilteredRecordCount(*Cursor, Filters);
-}
-
 void TSourceTable::AddJoin(uint8_t kind, TExpToken* condition, TSourceTable* target) {
   for (auto& j : Joins) {
     if (j->Target == target && (j->Kind == jkPlain || j->Kind == kind)) {
@@ -472,11 +399,12 @@ bool TSourceTable::HasJoinTo(const TSourceTable* table) const {
 
 void TSourceTable::First() {
   if (RecordBuffer.empty()) AllocRecordBuffer();
-  AtEnd = !FirstFiltered(*Cursor, Filters, RecordBuffer.data());
+  Cursor->SetToBegin();
+  Next();
 }
 
 void TSourceTable::Next() {
-  AtEnd = !NextFiltered(*Cursor, Filters, RecordBuffer.data());
+  AtEnd = !Cursor->GetNextRecord(RecordBuffer.data());
 }
 
 bool TSourceTable::MatchJoins() {

@@ -1,9 +1,8 @@
 // Source tables and joins of a statement: the tables a statement reads, where
-// their references may point, their cursors and current records, the filters
-// the statement keeps on them, and the nested loops that enumerate joined rows
-// (for each row of a table, each of its joins filters its target with the
-// join condition, the row's values standing in as constants). Used by the
-// statement's thread only.
+// their references may point, their cursors and current records, and the
+// nested loops that enumerate joined rows (for each row of a table, each of
+// its joins filters its target's cursor with the join condition, the row's
+// values standing in as constants). Used by the statement's thread only.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +16,7 @@
 
 class TDataCursor;
 class TDataDirectory;
+class TFilter;
 class TDataQuery;
 class TSourceTable;
 
@@ -39,40 +39,6 @@ TTableLocation LocateTable(TDataDirectory& statementDatabase, const std::string&
 void ReadRecordField(TDataCursor& cursor, const TFieldDesc& field, uint8_t* record,
                      TExpToken* result);
 
-// A filter the statement keeps on a cursor: a prepared expression that every
-// record the cursor shows must pass.
-struct TSqlFilterHandle {
-  TExpTreePtr Expression;
-  bool EvaluateLast = false;
-};
-
-// The filters of one cursor, in evaluation order (those evaluated last after
-// the others).
-class TCursorFilters {
- public:
-  TSqlFilterHandle* Add(TExpToken* expression, bool evaluateLast);
-  void Replace(TSqlFilterHandle* filter, TExpToken* expression);
-  void Drop(TSqlFilterHandle* filter);
-  void DropAll() { filters_.clear(); }
-  bool Empty() const { return filters_.empty(); }
-  size_t Count() const { return filters_.size(); }
-  // True when the record in the cursor's record buffer passes every filter.
-  bool Accept(TDataCursor& cursor, uint8_t* record) const;
-
- private:
-  std::vector<std::unique_ptr<TSqlFilterHandle>> filters_;
-};
-
-// True when the expression (a prepared filter expression) is TRUE for the
-// record, its columns read from the stored table's fields.
-bool RecordPasses(TDataCursor& cursor, uint8_t* record, const TExpToken* expression);
-
-// Steps a cursor through the records its filters accept; false at the end
-// (the buffer then zero-filled).
-bool FirstFiltered(TDataCursor& cursor, const TCursorFilters& filters, uint8_t* record);
-bool NextFiltered(TDataCursor& cursor, const TCursorFilters& filters, uint8_t* record);
-int32_t FilteredRecordCount(TDataCursor& cursor, const TCursorFilters& filters);
-
 class TTableJoin {
  public:
   TTableJoin(TSourceTable* source, TSourceTable* target, TExpToken* condition, uint8_t kind);
@@ -84,7 +50,7 @@ class TTableJoin {
   uint8_t Kind;
   TSourceTable* Target;
   TExpTreePtr Condition;
-  TSqlFilterHandle* Filter = nullptr;
+  TFilter* Filter = nullptr;  // on the target's cursor
 
   void AddCondition(uint8_t kind, TExpToken* condition);
   void ReverseCondition();
@@ -116,7 +82,6 @@ class TSourceTable : public TExprSource {
   std::vector<uint8_t> RecordBuffer;
   std::vector<std::unique_ptr<TTableJoin>> Joins;
   bool AtEnd = false;
-  TCursorFilters Filters;
 
   void SetTableName(const std::string& reference);
   void SetCorrelationName(const std::string& name);
@@ -129,7 +94,6 @@ class TSourceTable : public TExprSource {
   bool FirstColumn(TFieldDesc& desc) const;
   // The field's value in the record buffer into a token (type, size, NULL).
   void ReadColumn(TExpToken* result);
-  int32_t FilteredCount();
 
   void AddJoin(uint8_t kind, TExpToken* condition, TSourceTable* target);
   void SetJoinLevels();

@@ -65,6 +65,12 @@ TEST(SqlStatement, LiveResultsAreTheTablesOwnCursor) {
       {"SELECT Naam FROM Klant, Bestelling WHERE Id = Klant AND Nr = 12", false, {"de Vries"}},
       {"SELECT Id FROM Klant TOP 2", false, {"1", "2"}},
       {"SELECT Id + 1 FROM Klant", true, {"2", "3", "4", "5"}},
+      // Conditions narrow the table's own cursor, also on fields not selected.
+      {"SELECT Naam FROM Klant WHERE Stad = 'Utrecht'", true, {"Jansen", "Bakker"}},
+      {"SELECT Id * 10, Stad FROM Klant WHERE Naam > 'C' AND Id <> 2", true, {"10", "40"}},
+      {"SELECT Naam FROM Klant WHERE Id IN (SELECT Klant FROM Bestelling) ORDER BY Naam",
+       false,
+       {"Jansen", "de Vries"}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.sql);
