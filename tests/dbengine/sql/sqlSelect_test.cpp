@@ -114,6 +114,14 @@ TEST(SqlSelect, StatementsGiveTheirRows) {
        nullptr,
        {"Jansen|2", "Jansen|5"},
        true},
+      // An indexed condition makes Klant the smaller table: it drives.
+      {"SELECT k.Naam, b.Nr FROM Bestelling b, Klant k WHERE b.Klant = k.Id AND k.Naam = 'Jansen'",
+       nullptr,
+       {"Jansen|10", "Jansen|11"}},
+      {"SELECT k.Naam, b.Nr FROM Bestelling b, Klant k WHERE b.Klant = k.Id AND k.Naam = 'Jansen' "
+       "NOJOINOPTIMIZE",
+       nullptr,
+       {"Jansen|10", "Jansen|11"}},
       // A WHERE on the outer side removes the rows without a match; the same
       // test in ON keeps them.
       {"SELECT k.Naam, b.Nr FROM Klant k LEFT JOIN Bestelling b ON k.Id = b.Klant "
