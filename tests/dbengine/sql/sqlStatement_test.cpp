@@ -144,8 +144,8 @@ TEST(SqlStatement, TableReferencesStayInTheDatabaseFolders) {
   TSqlTestDb t;
   Fill(t);
   const std::string other = t.folder.MakeDir("other");
+  TDataDirectory* elsewhere = t.session->OpenDatabase("", other);
   {
-    TDataDirectory* elsewhere = t.session->OpenDatabase("", other);
     TDataCursor c(elsewhere);
     c.SetTableName("Elders");
     c.SetExclusive(true);
@@ -155,8 +155,8 @@ TEST(SqlStatement, TableReferencesStayInTheDatabaseFolders) {
     f.SetType(kdtInteger);
     a.fields = {f};
     c.CreateTable(a);
-    t.session->CloseDatabase(elsewhere);
   }
+  t.session->CloseDatabase(elsewhere);
   const std::string data = t.folder / "data";
   const std::string link = t.folder / "link";
   std::filesystem::create_directory_symlink(data, link);
