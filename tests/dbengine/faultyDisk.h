@@ -20,6 +20,34 @@ class TFaultyDisk : public TDiskServices {
   int writes = 0;
   uint64_t countedLockOffset = 0;  // lock attempts at this offset are counted
   int countedLocks = 0;
+  // Every call that changes a file or a folder (create, write, cut, flush,
+  // rename, delete, folder sync) is a step; step number failStep, counted
+  // from 1, fails (0: none).
+  int failStep = 0;
+  int steps = 0;
+
+  bool FailThisStep() {
+    if (failStep == 0 || ++steps != failStep) return false;
+    errno = EIO;
+    return true;
+  }
+  osfile::TDiskHandle Create(const std::string& name, bool temporary) override {
+    if (FailThisStep()) return osfile::kInvalidHandle;
+    return TDiskServices::Create(name, temporary);
+  }
+  bool Delete(const std::string& name) override {
+    return !FailThisStep() && TDiskServices::Delete(name);
+  }
+  bool Rename(const std::string& oldName, const std::string& newName) override {
+    return !FailThisStep() && TDiskServices::Rename(oldName, newName);
+  }
+  bool Replace(const std::string& oldName, const std::string& newName) override {
+    return !FailThisStep() && TDiskServices::Replace(oldName, newName);
+  }
+  bool Flush(osfile::TDiskHandle h) override { return !FailThisStep() && TDiskServices::Flush(h); }
+  bool SyncFolder(const std::string& folder) override {
+    return !FailThisStep() && TDiskServices::SyncFolder(folder);
+  }
 
   osfile::TDiskHandle Open(const std::string& name, uint8_t mode, bool temporary) override {
     if (failReadWriteOpen && (mode & 0x03) != osfile::kAccessRead) {
@@ -38,7 +66,7 @@ class TFaultyDisk : public TDiskServices {
   }
   int64_t Write(osfile::TDiskHandle h, const void* buffer, size_t count) override {
     ++writes;
-    if (failWrites) {
+    if (failWrites || FailThisStep()) {
       errno = ENOSPC;
       return -1;
     }
@@ -49,7 +77,7 @@ class TFaultyDisk : public TDiskServices {
     return TDiskServices::Lock(h, length, offset);
   }
   bool Truncate(osfile::TDiskHandle h) override {
-    if (failTruncate) {
+    if (failTruncate || FailThisStep()) {
       errno = EIO;
       return false;
     }
