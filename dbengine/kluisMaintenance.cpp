@@ -75,7 +75,13 @@ using namespace kluis;
 TTableRebuild::TTableRebuild(TDataCursor& source) : source_(source) {}
 
 TTableRebuild::~TTableRebuild() {
-  if (created_) DropTarget();
+  if (!created_) return;
+  DropTarget();
+  if (swap_ != nullptr && swap_->Active()) try {
+      swap_->Abandon();
+    } catch (const EKluisEngineError&) {
+      // The mark stays: the next open deletes what is left of the new trio.
+    }
 }
 
 void TTableRebuild::DropTarget() {
@@ -107,6 +113,12 @@ TDataCursor& TTableRebuild::Create(const TTableCreateArgs& args) {
   target_->onPassword_ = source_.onPassword_;
   TTableCreateArgs a = args;
   a.overwrite = false;
+  if (!source_.inMemory_) {
+    // Named in the mark before it exists, so that a crash while it is built
+    // leaves nothing behind after the next open.
+    swap_ = std::make_unique<TTableSwap>(db->GetDirectory(), source_.tableName_);
+    swap_->BeginBuild(targetName_, true);
+  }
   created_ = true;
   target_->CreateTable(a);
   target_->Open();
@@ -131,23 +143,18 @@ void TTableRebuild::Commit(bool suppressBackups) {
   for (TTrioMember m : {kTrioData, kTrioIndex, kTrioBlob})
     if (TrioMembers(dir, targetName_, false) & m)
       SyncTableFile(TrioFileName(dir, targetName_, m, false), name, dir);
-  TTableSwap swap(dir, name);
-  swap.BeginSwap(targetName_, !suppressBackups);
+  swap_->SetKeepBackups(!suppressBackups);
+  source_.Close(false);
   try {
-    source_.Close(false);
-    swap.Swap();
+    swap_->Swap();
   } catch (...) {
-    // Undone: the new trio goes with the mark. Not undone: both stay for the
-    // next open, which finishes the swap.
-    if (swap.Active()) {
-      DropTarget();
-      swap.Abandon();
-    }
-    created_ = false;
+    // Undone, the new trio goes with the mark (the destructor). Not undone:
+    // both stay for the next open, which finishes the swap.
+    if (!swap_->Active()) created_ = false;
     throw;
   }
   created_ = false;
-  swap.Finish();
+  swap_->Finish();
 }
 
 TTableCreateArgs TTableRebuild::DefinitionOf(TDataCursor& table) {

@@ -14,6 +14,8 @@ class TDataSession;
 
 namespace kluis {
 
+class TTableSwap;
+
 // The time stamp of a log line in one fixed form, whatever the locale:
 // day-month-year and the 24-hour time ("31-12-2024 23:59:59").
 std::string MaintenanceTimestamp();
@@ -68,6 +70,7 @@ class TTableRebuild {
   void DropTarget();
 
   TDataCursor& source_;
+  std::unique_ptr<kluis::TTableSwap> swap_;
   std::unique_ptr<TDataCursor> target_;
   std::string targetName_;
   bool created_ = false;

@@ -501,10 +501,11 @@ void TTableRestructure::InPlace(bool indexes) {
     f.Seek(0, 0);
     f.Read(bytes.data(), bytes.size(), false);
   };
-  if (!indexes) {
-    readHead(Data(), dataHead, Data().DataStart());
-    readHead(Index(), indexHead, TIndexFile::kPageSize);
-  }
+  // The record file's header and descriptors are written in place by both
+  // paths; the index file's header by this one alone (the index path has a
+  // copy of the whole file).
+  readHead(Data(), dataHead, Data().DataStart());
+  if (!indexes) readHead(Index(), indexHead, TIndexFile::kPageSize);
   try {
     if (indexes) {
       if (mark_ != nullptr) mark_->BeginInPlace(!a_.suppressBackups);
@@ -569,20 +570,18 @@ void TTableRestructure::InPlace(bool indexes) {
       Data().ReadFieldDescs();
     } catch (const EKluisEngineError&) {
     }
-    if (!indexes) {
-      try {
-        for (auto [file, bytes] :
-             {std::pair<TTableFile*, std::vector<uint8_t>*>{&Data(), &dataHead},
-              {&Index(), &indexHead}}) {
-          TFileAccess access(*file);
-          file->Seek(0, 0);
-          file->Write(bytes->data(), bytes->size());
-        }
-        table.DiscardBuffers({.rereadHeaders = true});
-        Data().ReadFieldDescs();
-      } catch (const EKluisEngineError&) {
-        // The table stays as the failure left it.
+    try {
+      for (auto [file, bytes] : {std::pair<TTableFile*, std::vector<uint8_t>*>{&Data(), &dataHead},
+                                 {&Index(), &indexHead}}) {
+        if (bytes->empty()) continue;
+        TFileAccess access(*file);
+        file->Seek(0, 0);
+        file->Write(bytes->data(), bytes->size());
       }
+      table.DiscardBuffers({.rereadHeaders = true});
+      Data().ReadFieldDescs();
+    } catch (const EKluisEngineError&) {
+      // The table stays as the failure left it.
     }
     try {
       c_.Close(false);

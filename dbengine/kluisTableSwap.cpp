@@ -4,6 +4,7 @@
 // Mark file (the table's name with ".SWP"), lines of text:
 //   kluis-swap 1
 //   kind S|R        S: a new trio swapped in, R: an in-place change
+//   phase B|S       S: the new trio is being built (B) or swapped in (S)
 //   new NAME        S: the new trio's table name (same folder)
 //   old MASK        S: members the old trio had (TTrioMember bits)
 //   fresh MASK      S: members the new trio has
@@ -47,6 +48,7 @@ std::string MarkName(const std::string& directory, const std::string& table) {
 
 struct TMark {
   char kind = 0;
+  char phase = 0;
   std::string newTable;
   uint8_t oldMembers = 0, newMembers = 0, kept = 0;
   bool keep = false;
@@ -55,6 +57,8 @@ struct TMark {
 std::string MarkText(const TMark& m) {
   std::string s = "kluis-swap 1\nkind ";
   s += m.kind;
+  s += "\nphase ";
+  s += m.phase;
   s += "\nnew " + m.newTable + "\nold " + std::to_string(m.oldMembers) + "\nfresh " +
        std::to_string(m.newMembers) + "\nkept " + std::to_string(m.kept) + "\nkeep " +
        (m.keep ? "1" : "0") + "\n";
@@ -78,6 +82,7 @@ bool ParseMark(std::string_view text, TMark& m) {
     };
     if (key == "kluis-swap") header = value == "1";
     if (key == "kind" && !value.empty()) m.kind = value[0];
+    if (key == "phase" && !value.empty()) m.phase = value[0];
     if (key == "new") m.newTable = std::string(value);
     if (key == "old") number(m.oldMembers);
     if (key == "fresh") number(m.newMembers);
@@ -126,7 +131,7 @@ TTableSwap::TTableSwap(std::string directory, std::string table)
 TTableSwap::~TTableSwap() {
   // An operation that ends without Finish, Restore or Abandon leaves its mark
   // for the next open; only the handle goes.
-  if (handle_ != osfile::kInvalidHandle) DiskServices().Close(handle_);
+  Leave();
 }
 
 void TTableSwap::RaiseDisk() const {
@@ -141,44 +146,55 @@ void TTableSwap::WriteMark() {
     handle_ = disk.Create(name, false);
     if (handle_ == osfile::kInvalidHandle) RaiseDisk();
   }
-  TMark m{kind_, newTable_, oldMembers_, newMembers_, kept_, keep_};
+  TMark m{kind_, phase_, newTable_, oldMembers_, newMembers_, kept_, keep_};
   const std::string text = MarkText(m);
   bool ok = disk.Seek(handle_, 0, 0) == 0 &&
             disk.Write(handle_, text.data(), text.size()) == int64_t(text.size()) &&
             disk.Truncate(handle_) && disk.Flush(handle_);
   if (ok && fresh) ok = disk.SyncFolder(directory_);
+  if (fresh) marked_ = true;
   if (!ok) {
     const uint16_t code = disk.LastErrorCode();
     if (fresh) {
       disk.Close(handle_);
       handle_ = osfile::kInvalidHandle;
-      disk.Delete(name);
+      if (disk.Delete(name) || !disk.Exists(name)) marked_ = false;
     }
     RaiseTableError(code, table_, directory_);
   }
 }
 
+void TTableSwap::Leave() {
+  if (handle_ != osfile::kInvalidHandle) DiskServices().Close(handle_);
+  handle_ = osfile::kInvalidHandle;
+  marked_ = false;
+}
+
 void TTableSwap::RemoveMark() {
-  if (handle_ == osfile::kInvalidHandle) return;
+  if (!marked_) return;
   TDiskServices& disk = DiskServices();
-  disk.Close(handle_);
+  if (handle_ != osfile::kInvalidHandle) disk.Close(handle_);
   handle_ = osfile::kInvalidHandle;
   const std::string name = MarkName(directory_, table_);
   if (!disk.Delete(name) && disk.Exists(name)) RaiseDisk();
+  marked_ = false;
   disk.SyncFolder(directory_);
 }
 
-void TTableSwap::BeginSwap(const std::string& newTable, bool keepBackups) {
+void TTableSwap::BeginBuild(const std::string& newTable, bool keepBackups) {
   kind_ = 'S';
+  phase_ = 'B';
   newTable_ = newTable;
   keep_ = keepBackups;
-  oldMembers_ = TrioMembers(directory_, table_, false);
-  newMembers_ = TrioMembers(directory_, newTable_, false);
   WriteMark();
 }
 
 void TTableSwap::Swap() {
   TDiskServices& disk = DiskServices();
+  phase_ = 'S';
+  oldMembers_ = TrioMembers(directory_, table_, false);
+  newMembers_ = TrioMembers(directory_, newTable_, false);
+  WriteMark();
   uint8_t moved = 0, placed = 0;
   auto undo = [&] {
     bool ok = true;
@@ -198,12 +214,10 @@ void TTableSwap::Swap() {
     const uint16_t code = disk.LastErrorCode();
     // Undone: the mark goes with the new trio's files (the caller deletes
     // them). Not undone: the mark stays, so the next open finishes the work.
-    if (undo()) {
+    if (undo())
       disk.SyncFolder(directory_);
-    } else {
-      disk.Close(handle_);
-      handle_ = osfile::kInvalidHandle;
-    }
+    else
+      Leave();
     RaiseTableError(code, table_, directory_);
   };
   for (TTrioMember m : kSwapOrder) {
@@ -231,8 +245,15 @@ void TTableSwap::BeginInPlace(bool keepBackups) {
 }
 
 void TTableSwap::Keep(TTrioMember member) {
+  const uint8_t before = kept_;
   kept_ |= member;
-  WriteMark();
+  try {
+    WriteMark();
+  } catch (...) {
+    // Not recorded: the copy is not the way back (the caller deletes it).
+    kept_ = before;
+    throw;
+  }
 }
 
 void TTableSwap::Restore() {
@@ -264,13 +285,12 @@ void TTableSwap::Finish() {
     // A backup of a member the old trio lacked is older than the rest.
     if ((!keep_ || !(oldMembers_ & m)) && Exists(backup)) ok = disk.Delete(backup) && ok;
   }
-  if (ok) {
-    RemoveMark();
-  } else {
-    // The next open deletes what is left.
-    disk.Close(handle_);
-    handle_ = osfile::kInvalidHandle;
+  // Swapped in: what is left (backups, the mark) the next open deletes.
+  try {
+    if (ok) RemoveMark();
+  } catch (const EKluisEngineError&) {
   }
+  Leave();
 }
 
 void TTableSwap::Abandon() {
@@ -301,7 +321,12 @@ void RecoverTableSwap(const std::string& directory, const std::string& table) {
     ok = disk.Rename(from, to) && ok;
   };
   const bool parsed = ParseMark(text, m);
-  if (parsed && m.kind == 'S') {
+  if (parsed && m.kind == 'S' && m.phase != 'S') {
+    // Cut off while the new trio was built: it goes, its record file last.
+    for (TTrioMember member : {kTrioIndex, kTrioBlob, kTrioData})
+      if (Exists(file(m.newTable, member, false)))
+        ok = disk.Delete(file(m.newTable, member, false)) && ok;
+  } else if (parsed && m.kind == 'S') {
     const bool newData = Exists(file(m.newTable, kTrioData, false));
     const bool oldData = Exists(file(table, kTrioData, false));
     if (newData && oldData) {
@@ -329,9 +354,15 @@ void RecoverTableSwap(const std::string& directory, const std::string& table) {
         if ((!m.keep || !(m.oldMembers & member)) && Exists(file(table, member, true)))
           ok = disk.Delete(file(table, member, true)) && ok;
   } else if (parsed && m.kind == 'R') {
-    for (TTrioMember member : kSwapOrder)
-      if ((m.kept & member) && Exists(file(table, member, true)))
+    // The copies go back over the table's files; a copy cut off before it
+    // was recorded is deleted.
+    for (TTrioMember member : kSwapOrder) {
+      if (!Exists(file(table, member, true))) continue;
+      if (m.kept & member)
         ok = disk.Replace(file(table, member, true), file(table, member, false)) && ok;
+      else
+        ok = disk.Delete(file(table, member, true)) && ok;
+    }
   }
   const uint16_t code = ok ? 0 : disk.LastErrorCode();
   disk.Close(h);

@@ -28,12 +28,14 @@ uint8_t TrioMembers(const std::string& directory, const std::string& table, bool
 // Makes a written file durable (the disk's cache flushed to the device).
 void SyncTableFile(const std::string& name, const std::string& table, const std::string& directory);
 
-// One replacement of a table's files. Begin writes the mark (held until
-// Finish or Abandon). A swap: Swap renames the old trio to its backup names
-// and the new one to the table's names, and undoes its own renames when one
-// fails. In place: Keep records each backup copy made, which a failure
-// (Restore) or the next open after a crash puts back over the table's file.
-// Finish deletes the backups unless they are kept, then the mark.
+// One replacement of a table's files. Begin... writes the mark (held until
+// Finish or Abandon). A swap: BeginBuild names the new trio before it is
+// made (a crash while it is built leaves it to be deleted); Swap, once it is
+// complete and synced, renames the old trio to its backup names and the new
+// one to the table's names, and undoes its own renames when one fails. In
+// place: Keep records each backup copy made, which a failure (Restore) or the
+// next open after a crash puts back over the table's file. Finish deletes
+// the backups unless they are kept, then the mark.
 class TTableSwap {
  public:
   TTableSwap(std::string directory, std::string table);
@@ -41,8 +43,8 @@ class TTableSwap {
   TTableSwap(const TTableSwap&) = delete;
   TTableSwap& operator=(const TTableSwap&) = delete;
 
-  // The new trio (complete and synced) under the name newTable.
-  void BeginSwap(const std::string& newTable, bool keepBackups);
+  void BeginBuild(const std::string& newTable, bool keepBackups);
+  void SetKeepBackups(bool keep) { keep_ = keep; }
   void Swap();
   // In place: the backups are copies taken before the table changes.
   void BeginInPlace(bool keepBackups);
@@ -51,19 +53,24 @@ class TTableSwap {
   // Puts every backup copy back over the table's files (the table closed).
   void Restore();
   void Finish();
-  // Before Swap: the mark goes, nothing else changes.
+  // Before Swap, the new trio deleted: the mark goes.
   void Abandon();
-  bool Active() const { return handle_ != osfile::kInvalidHandle; }
+  // The mark is ours: written and not yet removed or left to the next open.
+  bool Active() const { return marked_; }
 
  private:
   void WriteMark();
   void RemoveMark();
+  // The mark stays for the next open; only the handle goes.
+  void Leave();
   [[noreturn]] void RaiseDisk() const;
 
   std::string directory_, table_, newTable_;
   char kind_ = 0;
+  char phase_ = 0;
   bool keep_ = false;
   uint8_t oldMembers_ = 0, newMembers_ = 0, kept_ = 0;
+  bool marked_ = false;
   osfile::TDiskHandle handle_ = osfile::kInvalidHandle;
 };
 

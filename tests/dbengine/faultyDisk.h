@@ -2,6 +2,8 @@
 // and calls counted. Installed for the lifetime of the object.
 #pragma once
 
+#include <unistd.h>
+
 #include <cerrno>
 
 #include "dbengine/kluisDisk.h"
@@ -21,13 +23,19 @@ class TFaultyDisk : public TDiskServices {
   uint64_t countedLockOffset = 0;  // lock attempts at this offset are counted
   int countedLocks = 0;
   // Every call that changes a file or a folder (create, write, cut, flush,
-  // rename, delete, folder sync) is a step; step number failStep, counted
-  // from 1, fails (0: none).
+  // rename, delete, folder sync) is a step, counted from 1 while failStep or
+  // crashStep is set: step failStep fails; at step crashStep the process ends
+  // at once (exit code kCrashExit) before the step, as a crash would.
+  static constexpr int kCrashExit = 77;
   int failStep = 0;
+  int crashStep = 0;
   int steps = 0;
 
   bool FailThisStep() {
-    if (failStep == 0 || ++steps != failStep) return false;
+    if (failStep == 0 && crashStep == 0) return false;
+    ++steps;
+    if (steps == crashStep) _exit(kCrashExit);
+    if (steps != failStep) return false;
     errno = EIO;
     return true;
   }

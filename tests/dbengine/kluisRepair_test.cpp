@@ -34,7 +34,7 @@ class KluisRepair : public testing::Test {
     const TRepairRun verify = Verify(f);
     EXPECT_FALSE(verify.sound);
     EXPECT_EQ(verify.lines, verifyLines);
-    EXPECT_EQ(FolderBytes(f.folder), before) << "verify changes nothing";
+    EXPECT_EQ(FolderDifference(before, FolderBytes(f.folder)), "") << "verify changes nothing";
     const TRepairRun repair = Repair(f);
     EXPECT_FALSE(repair.sound);
     EXPECT_EQ(repair.lines, repairLines);

@@ -121,6 +121,31 @@ inline std::map<std::string, std::string> FolderBytes(const TTempFolder& folder)
   return files;
 }
 
+// Empty when both are alike; else the files that differ, with their sizes.
+inline std::string FolderDifference(const std::map<std::string, std::string>& a,
+                                    const std::map<std::string, std::string>& b) {
+  std::string out;
+  for (const auto& [name, bytes] : a) {
+    auto it = b.find(name);
+    if (it == b.end())
+      out += name + " gone; ";
+    else if (it->second != bytes)
+      out += name + " " + std::to_string(bytes.size()) + " -> " +
+             std::to_string(it->second.size()) + " bytes; ";
+  }
+  for (const auto& [name, bytes] : b)
+    if (a.find(name) == a.end()) out += name + " new; ";
+  return out;
+}
+
+// Records of the table, counted without reading its fields.
+inline int RecordCount(TCursorFixture& f, const std::string& table = "T") {
+  TDataCursor& c = f.Open(table, true);
+  const int n = c.GetRecordCount();
+  f.CloseAll();
+  return n;
+}
+
 inline std::vector<std::string> FolderNames(const TTempFolder& folder) {
   std::vector<std::string> names;
   for (const auto& [name, bytes] : FolderBytes(folder))
