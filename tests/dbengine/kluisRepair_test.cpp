@@ -492,3 +492,59 @@ TEST_F(KluisRepairRecords, ADeletedIndexGivesItsPagesBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KluisRepairRecords, TruncatedFilesAreReportedAndRepairedWithoutReadingPastTheirEnd) {
+  struct TCase {
+    const char* what;
+    std::string file;
+    size_t keep;  // bytes left
+    size_t rowsAfter;
+  };
+  const TCase cases[] = {
+      {"record file in its ninth record", Dat(), RecordAt(9) + 20, 8},
+      {"index file after its header", Idx(), 4096 + 100, 12},
+      {"BLOB file after four blocks", Blb(), Block(5), 12},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto sound = FolderBytes(f.folder);
+    std::filesystem::resize_file(c.file, c.keep);
+    const auto damaged = FolderBytes(f.folder);
+    EXPECT_FALSE(Verify(f).sound);
+    EXPECT_EQ(FolderDifference(damaged, FolderBytes(f.folder)), "");
+    EXPECT_FALSE(Repair(f).sound);
+    const TRepairRun again = Verify(f);
+    EXPECT_TRUE(again.sound);
+    EXPECT_EQ(again.lines, TLines{});
+    EXPECT_EQ(Rows(f, "T").size(), c.rowsAfter);
+    for (const auto& [name, bytes] : sound) {
+      std::ofstream out(f.folder / name, std::ios::binary | std::ios::trunc);
+      out << bytes;
+    }
+  }
+}
+
+TEST(KluisRepairTables, EncryptedTablesAreRepairedAlike) {
+  TCursorFixture f;
+  TTableCreateArgs args = CustomerTable();
+  args.encrypted = true;
+  args.password = "geheim";
+  f.session->AddPassword("geheim");
+  f.Create("T", args);
+  FillCustomers(f, "T", 12);
+  const std::vector<std::string> rows = Rows(f, "T");
+  EXPECT_TRUE(Verify(f).sound);
+  EXPECT_TRUE(RunRepair(f, "T", {.forceIndexRebuild = true}).sound);
+  EXPECT_EQ(Rows(f, "T"), rows);
+  // A read-only cursor verifies.
+  TDataCursor c(f.db);
+  c.SetTableName("T");
+  c.SetExclusive(true);
+  c.SetReadOnly(true);
+  EXPECT_TRUE(c.RepairTable({.verifyOnly = true}));
+  EXPECT_EQ(EngineCode([&] { c.RepairTable({}); }), KLUIS_OSEACCES);
+}
+
+}  // namespace

@@ -153,8 +153,33 @@ TEST_F(KluisRestructure, ChangedFieldsCopyTheRecordsIntoANewTrio) {
     EXPECT_EQ(FolderNames(f.folder), expected);
     EXPECT_EQ(Rows(f, "T"), rows);
     EXPECT_EQ(FieldAt(2).DeclaredSize(), suppress ? 20 : 30);
+    TDataCursor& c = f.Open("T", true);
+    EXPECT_EQ(c.GetLastAutoIncValue(), 12) << "-1 keeps the value";
+    f.CloseAll();
     EXPECT_TRUE(Verify(f).sound);
   }
+}
+
+TEST(KluisRestructureEncrypted, ANewPasswordServesTheCopyAndIsForgottenAfter) {
+  TCursorFixture f;
+  TTableCreateArgs args = CustomerTable();
+  args.encrypted = true;
+  args.password = "geheim";
+  f.session->AddPassword("geheim");
+  f.Create("T", args);
+  FillCustomers(f, "T", 6);
+  const std::vector<std::string> rows = Rows(f, "T");
+  TTableAlterArgs a = StructureOf(f);
+  a.definition.password = "nieuw";
+  Field(a, 2).SetDeclaredSize(25);
+  Alter(f, a);
+  EXPECT_FALSE(f.session->FindPassword("nieuw"));
+  EXPECT_EQ(EngineCode([&] { f.Open("T", true); }), KLUIS_NOTSUFFTABLERIGHTS);
+  f.CloseAll();
+  f.session->AddPassword("nieuw");
+  EXPECT_EQ(Rows(f, "T"), rows);
+  EXPECT_EQ(FileBytes(f.folder / "T.DAT").find("Klant"), std::string::npos)
+      << "the copied records are scrambled";
 }
 
 TEST_F(KluisRestructure, FieldsMoveAndNewFieldsStartWithTheirDefault) {
@@ -266,33 +291,46 @@ TEST(KluisRestructureLoss, LostDataIsRefusedUnlessAHandlerTakesIt) {
     return cities;
   };
   const TLossCase cases[] = {
-      {"text that is no number", [](TTableAlterArgs& a) { Field(a, 3).SetType(kdtInteger); },
-       {4, "Stad"}, 12, [&](TCursorFixture& f) {
-         EXPECT_EQ(stad(f), std::vector<std::string>{"NULL"});
-       }},
+      {"text that is no number",
+       [](TTableAlterArgs& a) { Field(a, 3).SetType(kdtInteger); },
+       {4, "Stad"},
+       12,
+       [&](TCursorFixture& f) { EXPECT_EQ(stad(f), std::vector<std::string>{"NULL"}); }},
       {"text cut by a narrower field",
-       [](TTableAlterArgs& a) { Field(a, 3).SetDeclaredSize(4); }, {4, "Stad"}, 12,
+       [](TTableAlterArgs& a) { Field(a, 3).SetDeclaredSize(4); },
+       {4, "Stad"},
+       12,
        [&](TCursorFixture& f) {
          EXPECT_EQ(stad(f), (std::vector<std::string>{"Asse", "Bred", "Utre", "Zwol"}));
        }},
-      {"a memo into a string", [](TTableAlterArgs& a) {
+      {"a memo into a string",
+       [](TTableAlterArgs& a) {
          Field(a, 4).SetType(kdtString);
          Field(a, 4).SetSubType(0);
          Field(a, 4).SetDeclaredSize(10);
          a.definition.textIndex = TIndexDesc();
        },
-       {4, "Memo"}, 9, [](TCursorFixture& f) { EXPECT_EQ(RecordCount(f), 12); }},
+       {4, "Memo"},
+       9,
+       [](TCursorFixture& f) { EXPECT_EQ(RecordCount(f), 12); }},
       {"a dropped field",
-       [](TTableAlterArgs& a) { a.definition.fields.pop_back(); }, {3, "Bedrag"}, 12,
+       [](TTableAlterArgs& a) { a.definition.fields.pop_back(); },
+       {3, "Bedrag"},
+       12,
        [](TCursorFixture& f) { EXPECT_EQ(RecordCount(f), 12); }},
       {"a repeated key of an index made unique",
        [](TTableAlterArgs& a) { a.definition.indexes[2].Bytes()[TIndexDesc::kUnique] = 1; },
-       {1, "IxStad"}, 8, [&](TCursorFixture& f) {
+       {1, "IxStad"},
+       8,
+       [&](TCursorFixture& f) {
          EXPECT_EQ(Rows(f, "T").size(), 4u);
          EXPECT_EQ(stad(f).size(), 4u);
        }},
-      {"a field made required", [](TTableAlterArgs& a) { Field(a, 4).SetRequired(true); },
-       {2, "Memo"}, 3, [](TCursorFixture& f) { EXPECT_EQ(Rows(f, "T").size(), 9u); }},
+      {"a field made required",
+       [](TTableAlterArgs& a) { Field(a, 4).SetRequired(true); },
+       {2, "Memo"},
+       3,
+       [](TCursorFixture& f) { EXPECT_EQ(Rows(f, "T").size(), 9u); }},
   };
   for (const TLossCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -342,7 +380,8 @@ TEST(KluisRestructureLoss, TheRefusalNamesTheTableAndWhatWouldBeLost) {
   }
 }
 
-// ---- failures and crashes ------------------------------------------------------------------------
+// ---- failures and crashes
+// ------------------------------------------------------------------------
 
 struct TPath {
   const char* what;
@@ -352,7 +391,8 @@ struct TPath {
 
 const TPath kPaths[] = {
     {"headers only", [](TTableAlterArgs& a) { Field(a, 3).SetName("Plaats"); }, TAnswer::none},
-    {"indexes", [](TTableAlterArgs& a) { a.definition.indexes[2].Bytes()[TIndexDesc::kDescending] = 1; },
+    {"indexes",
+     [](TTableAlterArgs& a) { a.definition.indexes[2].Bytes()[TIndexDesc::kDescending] = 1; },
      TAnswer::none},
     {"indexes taking records out",
      [](TTableAlterArgs& a) { a.definition.indexes[2].Bytes()[TIndexDesc::kUnique] = 1; },
@@ -436,8 +476,8 @@ TEST(KluisRestructureFailure, AfterACrashAtAnyStepTheNextOpenFindsOneWholeTable)
     const auto names = FolderNames(f.folder);
     const bool swapped = naam.DeclaredSize() == 30;
     if (swapped)
-      EXPECT_EQ(names, (std::vector<std::string>{"T.BBK", "T.BLB", "T.DAT", "T.DBK", "T.IBK",
-                                                 "T.IDX"}))
+      EXPECT_EQ(names,
+                (std::vector<std::string>{"T.BBK", "T.BLB", "T.DAT", "T.DBK", "T.IBK", "T.IDX"}))
           << "step " << step;
     else
       EXPECT_EQ(FolderDifference(before, FolderBytes(f.folder)), "") << "step " << step;
@@ -457,6 +497,59 @@ TEST(KluisRestructureFailure, AfterACrashAtAnyStepTheNextOpenFindsOneWholeTable)
   }
   EXPECT_EQ(finished, 1);
   EXPECT_GT(crashed, 10);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KluisRestructureMemory, InMemoryTablesAreRestructuredOptimizedAndRepairedInMemory) {
+  TCursorFixture f;
+  TDataDirectory* memory = f.session->OpenDatabase("Memory", "");
+  auto cursor = [&](bool open) {
+    auto c = std::make_unique<TDataCursor>(memory);
+    c->SetTableName("M");
+    c->SetExclusive(true);
+    c->SetInMemory(true);
+    if (open) c->Open();
+    return c;
+  };
+  cursor(false)->CreateTable(CustomerTable());
+  {
+    auto c = cursor(true);
+    TRow r(*c);
+    for (int i = 1; i <= 12; ++i) {
+      r.Init();
+      r.SetText(2, "Klant" + std::to_string(i));
+      r.SetText(3, StadOf(i));
+      c->AppendRecord(r.data());
+    }
+  }
+  auto count = [&] { return cursor(true)->GetRecordCount(); };
+  TTableAlterArgs a;
+  {
+    auto c = cursor(true);
+    a.definition = TTableRebuild::DefinitionOf(*c);
+  }
+  a.definition.hasStopWords = false;
+  a.definition.spaceChars.reset();
+  a.definition.includeChars.reset();
+  // A new trio: the old one goes, no backups in memory.
+  Field(a, 2).SetDeclaredSize(30);
+  cursor(false)->AlterTable(a);
+  EXPECT_EQ(count(), 12);
+  // In place, records taken out.
+  a.definition.indexes[2].Bytes()[TIndexDesc::kUnique] = 1;
+  auto c = cursor(false);
+  int told = 0;
+  c->SetDataLostHandler([&](TDataCursor&, int, bool&, bool&, const std::string&) { ++told; });
+  c->AlterTable(a);
+  EXPECT_EQ(told, 8);
+  EXPECT_EQ(count(), 4);
+  cursor(false)->OptimizeTable("IxStad", false);
+  EXPECT_EQ(count(), 4);
+  EXPECT_TRUE(cursor(false)->RepairTable({.verifyOnly = true}));
+  EXPECT_EQ(FolderNames(f.folder), std::vector<std::string>{}) << "nothing on disk";
 }
 
 }  // namespace
