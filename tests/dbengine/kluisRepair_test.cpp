@@ -548,3 +548,19 @@ TEST(KluisRepairTables, EncryptedTablesAreRepairedAlike) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KluisRepairRecords, DamagedTextIndexSettingsAreReplacedByTheDefaults) {
+  // The settings live in data pages of the text index's slot: their word
+  // count made negative.
+  const int32_t page = FileI32(Idx(), TIndexFile::hDescs + 32 * TIndexDesc::kSize + 96);
+  ASSERT_GT(page, 0);
+  Patch(Idx(), size_t(page) * 4096 + 13, I32(-5));
+  Expect({"Invalid or corrupt text indexing parameters in index"},
+         {"Invalid or corrupt text indexing parameters in index, error fixed",
+          std::string(kInvalid) + ", starting to fix indexes", "Invalid indexes fixed"});
+  EXPECT_EQ(Rows(f, "T"), rows);
+}
+
+}  // namespace
