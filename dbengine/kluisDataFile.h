@@ -214,7 +214,8 @@ class TDataFile : public TCachedFile<TDataFile, TRecord, 64> {
   // Verify and repair (kluisFileRepair.cpp): every rule of the header and
   // the descriptors, one log line per fault; unless verifyOnly each fault is
   // fixed where it can be. True when nothing was wrong; layoutSound false
-  // when records cannot be read through the descriptors as they are.
+  // when records cannot be read through the descriptors as they are (or,
+  // repaired, as they are now).
   bool RepairHeader(const std::function<void(const std::string&)>& log, bool verifyOnly,
                     bool& layoutSound);
   // Whole records between the descriptors and the end of the file.

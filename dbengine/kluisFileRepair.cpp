@@ -167,11 +167,12 @@ bool TDataFile::RepairHeader(const std::function<void(const std::string&)>& log,
     if (!verifyOnly) fieldDescs_[i] = d;
   }
   uint8_t* h = header_.data();
+  // Fields that do not fit the largest record cannot be laid out at all.
+  const bool overflow = offset > kMaxRecordSize;
   if (GetRecordSize() != offset) {
     report("Invalid physical record length in table header");
     layoutSound = false;
-    if (!verifyOnly)
-      PutU16(h, hRecordSize, static_cast<uint16_t>(std::min<int32_t>(offset, 65535)));
+    if (!verifyOnly && !overflow) PutU16(h, hRecordSize, static_cast<uint16_t>(offset));
   }
   const int64_t fileSize = GetFileSize();
   const int64_t recordSize = GetRecordSize();
@@ -203,6 +204,10 @@ bool TDataFile::RepairHeader(const std::function<void(const std::string&)>& log,
     report("Invalid BLOB field count in table header");
     if (!verifyOnly) PutI16(h, hBlobFieldCount, static_cast<int16_t>(blobFields));
   }
+  // Repaired, the records can be read through the descriptors unless they
+  // do not fit a record.
+  if (!verifyOnly) layoutSound = true;
+  if (overflow) layoutSound = false;
   if (!verifyOnly) {
     h[hVersion] = kFormatVersion;
     PutI32(h, hFirstFree, 0);

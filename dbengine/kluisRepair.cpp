@@ -541,8 +541,8 @@ bool TTableRepair::Run() {
   Log(opening + name + " " + "started at " + MaintenanceTimestamp());
   CheckHeaders();
   // Records read through descriptors whose layout is broken would be
-  // misread: verify stops at the header findings.
-  if (layoutSound_ || !verify_) {
+  // misread: the run stops at the header findings.
+  if (layoutSound_) {
     progress_.Start();
     for (int32_t n = 1; n <= records_; ++n) {
       try {

@@ -127,20 +127,7 @@ TEST_F(KluisOptimize, AnUnknownIndexOrAWrongCursorChangesNothing) {
 }
 
 TEST_F(KluisOptimize, AStepFailingAnywhereLeavesTheTableAsItWas) {
-  const auto before = FolderBytes(f.folder);
-  int step = 1;
-  for (;; ++step) {
-    bool failed = false;
-    {
-      TFaultyDisk disk;
-      disk.failStep = step;
-      failed = EngineCode([&] { Optimize(f, "IxStad", false); }) != 0;
-    }
-    if (!failed) break;
-    ASSERT_EQ(FolderDifference(before, FolderBytes(f.folder)), "") << "step " << step;
-    ASSERT_LT(step, 2000);
-  }
-  EXPECT_GT(step, 10);
+  EXPECT_GT(FailEachStep(f.folder, [&] { Optimize(f, "IxStad", false); }), 10);
   EXPECT_EQ(Rows(f, "T"), rows);
   EXPECT_TRUE(Verify(f).sound);
 }

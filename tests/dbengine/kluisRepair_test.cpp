@@ -17,6 +17,14 @@ namespace {
 using TLines = std::vector<std::string>;
 const char* const kInvalid = "Indexes do not match record data and are invalid";
 
+struct THeaderDamage {
+  const char* what;
+  size_t offset;
+  std::vector<uint8_t> bytes;
+  TLines verify;
+  TLines repair;
+};
+
 class KluisRepair : public testing::Test {
  protected:
   void SetUp() override {
@@ -41,6 +49,20 @@ class KluisRepair : public testing::Test {
     const TRepairRun again = Verify(f);
     EXPECT_TRUE(again.sound);
     EXPECT_EQ(again.lines, TLines{});
+  }
+
+  // Each damage of a file, from the sound table: Expect's lines, and every
+  // row as before.
+  template <size_t N>
+  void ExpectEach(const std::string& file, const THeaderDamage (&cases)[N]) {
+    for (const THeaderDamage& c : cases) {
+      SCOPED_TRACE(c.what);
+      const auto sound = FolderBytes(f.folder);
+      Patch(file, c.offset, c.bytes);
+      Expect(c.verify, c.repair);
+      EXPECT_EQ(Rows(f, "T"), rows);
+      WriteFolder(f.folder, sound);
+    }
   }
 
   TCursorFixture f;
@@ -76,14 +98,6 @@ std::vector<uint8_t> Name(const std::string& s, size_t length = std::string::npo
   b.insert(b.end(), s.begin(), s.end());
   return b;
 }
-
-struct THeaderDamage {
-  const char* what;
-  size_t offset;
-  std::vector<uint8_t> bytes;
-  TLines verify;
-  TLines repair;
-};
 
 TEST_F(KluisRepair, HeaderAndDescriptorFaultsAreLoggedAndFixed) {
   const THeaderDamage cases[] = {
@@ -167,18 +181,7 @@ TEST_F(KluisRepair, HeaderAndDescriptorFaultsAreLoggedAndFixed) {
        {"Invalid field number for field Bedrag in table header"},
        {"Invalid field number for field Bedrag in table header, error fixed"}},
   };
-  for (const THeaderDamage& c : cases) {
-    SCOPED_TRACE(c.what);
-    const auto sound = FolderBytes(f.folder);
-    Patch(Dat(), c.offset, c.bytes);
-    Expect(c.verify, c.repair);
-    EXPECT_EQ(Rows(f, "T"), rows);
-    // The next case starts from the sound table.
-    for (const auto& [name, bytes] : sound) {
-      std::ofstream out(f.folder / name, std::ios::binary | std::ios::trunc);
-      out << bytes;
-    }
-  }
+  ExpectEach(Dat(), cases);
 }
 
 }  // namespace
@@ -222,17 +225,7 @@ TEST_F(KluisRepairRecords, BlobHeaderFaults) {
        {"Invalid free BLOB block pointer in header"},
        {"Invalid free BLOB block pointer in header, error fixed"}},
   };
-  for (const THeaderDamage& c : cases) {
-    SCOPED_TRACE(c.what);
-    const auto sound = FolderBytes(f.folder);
-    Patch(Blb(), c.offset, c.bytes);
-    Expect(c.verify, c.repair);
-    EXPECT_EQ(Rows(f, "T"), rows);
-    for (const auto& [name, bytes] : sound) {
-      std::ofstream out(f.folder / name, std::ios::binary | std::ios::trunc);
-      out << bytes;
-    }
-  }
+  ExpectEach(Blb(), cases);
 }
 
 TEST_F(KluisRepairRecords, StrayBytesAtTheEndOfEitherFileAreCutOff) {
@@ -309,10 +302,7 @@ TEST_F(KluisRepairRecords, RecordAndBlobFaults) {
     const std::string r = c.damage();
     Expect(c.verify(r), c.repair(r));
     EXPECT_EQ(Rows(f, "T").size(), rows.size());
-    for (const auto& [name, bytes] : sound) {
-      std::ofstream out(f.folder / name, std::ios::binary | std::ios::trunc);
-      out << bytes;
-    }
+    WriteFolder(f.folder, sound);
   }
 }
 
@@ -358,10 +348,7 @@ TEST_F(KluisRepairRecords, IndexFaultsRebuildTheIndexes) {
            {std::string(kInvalid) + ", starting to fix indexes", "Invalid indexes fixed"});
     EXPECT_EQ(Rows(f, "T"), rows);
     EXPECT_EQ(Rows(f, "T", "IxNaam").size(), rows.size());
-    for (const auto& [name, bytes] : sound) {
-      std::ofstream out(f.folder / name, std::ios::binary | std::ios::trunc);
-      out << bytes;
-    }
+    WriteFolder(f.folder, sound);
   }
 }
 
@@ -463,10 +450,7 @@ TEST_F(KluisRepairRecords, FreeChainsAreCheckedAndRebuiltFromWhatIsInUse) {
       repaired.push_back(line + ", error fixed");
     Expect(c.verify, repaired);
     EXPECT_EQ(Rows(f, "T"), rows);
-    for (const auto& [name, bytes] : sound) {
-      std::ofstream out(f.folder / name, std::ios::binary | std::ios::trunc);
-      out << bytes;
-    }
+    WriteFolder(f.folder, sound);
   }
 }
 
@@ -519,21 +503,13 @@ TEST_F(KluisRepairRecords, TruncatedFilesAreReportedAndRepairedWithoutReadingPas
     EXPECT_TRUE(again.sound);
     EXPECT_EQ(again.lines, TLines{});
     EXPECT_EQ(Rows(f, "T").size(), c.rowsAfter);
-    for (const auto& [name, bytes] : sound) {
-      std::ofstream out(f.folder / name, std::ios::binary | std::ios::trunc);
-      out << bytes;
-    }
+    WriteFolder(f.folder, sound);
   }
 }
 
 TEST(KluisRepairTables, EncryptedTablesAreRepairedAlike) {
   TCursorFixture f;
-  TTableCreateArgs args = CustomerTable();
-  args.encrypted = true;
-  args.password = "geheim";
-  f.session->AddPassword("geheim");
-  f.Create("T", args);
-  FillCustomers(f, "T", 12);
+  CreateEncryptedCustomers(f, 12);
   const std::vector<std::string> rows = Rows(f, "T");
   EXPECT_TRUE(Verify(f).sound);
   EXPECT_TRUE(RunRepair(f, "T", {.forceIndexRebuild = true}).sound);

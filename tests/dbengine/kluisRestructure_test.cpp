@@ -162,12 +162,7 @@ TEST_F(KluisRestructure, ChangedFieldsCopyTheRecordsIntoANewTrio) {
 
 TEST(KluisRestructureEncrypted, ANewPasswordServesTheCopyAndIsForgottenAfter) {
   TCursorFixture f;
-  TTableCreateArgs args = CustomerTable();
-  args.encrypted = true;
-  args.password = "geheim";
-  f.session->AddPassword("geheim");
-  f.Create("T", args);
-  FillCustomers(f, "T", 6);
+  CreateEncryptedCustomers(f, 6);
   const std::vector<std::string> rows = Rows(f, "T");
   TTableAlterArgs a = StructureOf(f);
   a.definition.password = "nieuw";
@@ -420,20 +415,7 @@ TEST(KluisRestructureFailure, AStepFailingAnywhereLeavesTheTableAsItWas) {
     FillCustomers(f, "T", 12);
     TTableAlterArgs a = StructureOf(f);
     path.change(a);
-    const auto before = FolderBytes(f.folder);
-    int step = 1;
-    for (;; ++step) {
-      bool failed = false;
-      {
-        TFaultyDisk disk;
-        disk.failStep = step;
-        failed = EngineCode([&] { Alter(f, a, path.answer); }) != 0;
-      }
-      if (!failed) break;
-      ASSERT_EQ(FolderDifference(before, FolderBytes(f.folder)), "") << "step " << step;
-      ASSERT_LT(step, 2000);
-    }
-    EXPECT_GT(step, 3);
+    EXPECT_GT(FailEachStep(f.folder, [&] { Alter(f, a, path.answer); }), 3);
     EXPECT_TRUE(Verify(f).sound);
   }
 }
@@ -488,12 +470,7 @@ TEST(KluisRestructureFailure, AfterACrashAtAnyStepTheNextOpenFindsOneWholeTable)
     }
     ++crashed;
     // Back to the table as it was for the next step.
-    for (const std::string& name : FolderNames(f.folder))
-      std::filesystem::remove(f.folder / name);
-    for (const auto& [name, bytes] : before) {
-      std::ofstream out(f.folder / name, std::ios::binary);
-      out << bytes;
-    }
+    WriteFolder(f.folder, before);
   }
   EXPECT_EQ(finished, 1);
   EXPECT_GT(crashed, 10);

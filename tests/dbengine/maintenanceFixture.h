@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dbengine/cursorFixture.h"
+#include "dbengine/faultyDisk.h"
 #include "dbengine/kluisBytes.h"
 
 // Fields: 1 Id (AUTOINC, the primary key), 2 Naam CHAR(20) (unique index
@@ -144,6 +145,48 @@ inline int RecordCount(TCursorFixture& f, const std::string& table = "T") {
   const int n = c.GetRecordCount();
   f.CloseAll();
   return n;
+}
+
+// Puts the folder back as the snapshot has it.
+inline void WriteFolder(const TTempFolder& folder,
+                        const std::map<std::string, std::string>& files) {
+  for (const auto& e : std::filesystem::directory_iterator(folder.Path()))
+    if (files.find(e.path().filename().string()) == files.end()) std::filesystem::remove(e.path());
+  for (const auto& [name, bytes] : files) {
+    std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
+    out << bytes;
+  }
+}
+
+// Runs action with the disk failing at step 1, 2, ... until it succeeds;
+// after each failure the folder must be byte for byte as before. Answers
+// the number of the step it first got past.
+inline int FailEachStep(const TTempFolder& folder, const std::function<void()>& action) {
+  const auto before = FolderBytes(folder);
+  for (int step = 1; step < 5000; ++step) {
+    bool failed = false;
+    {
+      TFaultyDisk disk;
+      disk.failStep = step;
+      failed = EngineCode(action) != 0;
+    }
+    if (!failed) return step;
+    const std::string difference = FolderDifference(before, FolderBytes(folder));
+    EXPECT_EQ(difference, "") << "step " << step;
+    if (!difference.empty()) return step;
+  }
+  ADD_FAILURE() << "no end";
+  return 0;
+}
+
+// The customer table, encrypted with a password the session knows.
+inline void CreateEncryptedCustomers(TCursorFixture& f, int count) {
+  TTableCreateArgs args = CustomerTable();
+  args.encrypted = true;
+  args.password = "geheim";
+  f.session->AddPassword("geheim");
+  f.Create("T", args);
+  FillCustomers(f, "T", count);
 }
 
 inline std::vector<std::string> FolderNames(const TTempFolder& folder) {
