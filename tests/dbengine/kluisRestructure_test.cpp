@@ -321,6 +321,11 @@ TEST(KluisRestructureLoss, LostDataIsRefusedUnlessAHandlerTakesIt) {
          EXPECT_EQ(Rows(f, "T").size(), 4u);
          EXPECT_EQ(stad(f).size(), 4u);
        }},
+      {"names cut to one key of a unique index",
+       [](TTableAlterArgs& a) { Field(a, 2).SetDeclaredSize(5); },
+       {4, "Naam"},
+       12 + 11,
+       [](TCursorFixture& f) { EXPECT_EQ(RecordCount(f), 1); }},
       {"a field made required",
        [](TTableAlterArgs& a) { Field(a, 4).SetRequired(true); },
        {2, "Memo"},
@@ -421,59 +426,64 @@ TEST(KluisRestructureFailure, AStepFailingAnywhereLeavesTheTableAsItWas) {
 }
 
 TEST(KluisRestructureFailure, AfterACrashAtAnyStepTheNextOpenFindsOneWholeTable) {
-  const TPath& path = kPaths[4];  // a new trio, the old one kept as backups
-  TCursorFixture f;
-  f.Create("T", CustomerTable());
-  FillCustomers(f, "T", 12);
-  TTableAlterArgs a = StructureOf(f);
-  path.change(a);
-  const auto before = FolderBytes(f.folder);
-  const std::vector<std::string> oldRows = Rows(f, "T");
-  f.CloseAll();
-  int crashed = 0, finished = 0;
-  for (int step = 1; step < 2000; ++step) {
-    TChildProcess child([&](TChildChannel&) {
-      TFaultyDisk disk;
-      disk.crashStep = step;
-      TDataSession session;
-      TDataDirectory* db = session.OpenDatabase("", f.folder.Dir());
-      TDataCursor c(db);
-      c.SetTableName("T");
-      c.SetExclusive(true);
-      c.AlterTable(a);
-      return 0;
-    });
-    const int code = child.Wait();
-    ASSERT_TRUE(code == 0 || code == TFaultyDisk::kCrashExit) << "step " << step;
-    // The next open finishes or undoes what the crash cut off.
-    const std::vector<std::string> now = Rows(f, "T");
-    EXPECT_EQ(now, oldRows) << "step " << step;
-    const TFieldDesc naam = [&] {
+  // A new trio, and indexes rebuilt in place taking records out; the old
+  // files kept as backups by both.
+  for (const TPath* path : {&kPaths[4], &kPaths[2]}) {
+    SCOPED_TRACE(path->what);
+    const bool inPlace = path == &kPaths[2];
+    TCursorFixture f;
+    f.Create("T", CustomerTable());
+    FillCustomers(f, "T", 12);
+    TTableAlterArgs a = StructureOf(f);
+    path->change(a);
+    const auto before = FolderBytes(f.folder);
+    const std::vector<std::string> oldRows = Rows(f, "T");
+    int crashed = 0, finished = 0;
+    for (int step = 1; step < 3000; ++step) {
+      TChildProcess child([&](TChildChannel&) {
+        TFaultyDisk disk;
+        disk.crashStep = step;
+        TDataSession session;
+        TDataDirectory* db = session.OpenDatabase("", f.folder.Dir());
+        TDataCursor c(db);
+        c.SetTableName("T");
+        c.SetExclusive(true);
+        c.SetDataLostHandler([](TDataCursor&, int, bool&, bool&, const std::string&) {});
+        c.AlterTable(a);
+        return 0;
+      });
+      const int code = child.Wait();
+      ASSERT_TRUE(code == 0 || code == TFaultyDisk::kCrashExit) << "step " << step;
+      // The next open finishes or undoes what the crash cut off.
+      const std::vector<std::string> now = Rows(f, "T");
       TDataCursor& c = f.Open("T", true);
-      TFieldDesc d;
-      c.GetFieldDesc(2, d);
+      TFieldDesc naam;
+      c.GetFieldDesc(2, naam);
       f.CloseAll();
-      return d;
-    }();
-    const auto names = FolderNames(f.folder);
-    const bool swapped = naam.DeclaredSize() == 30;
-    if (swapped)
-      EXPECT_EQ(names,
-                (std::vector<std::string>{"T.BBK", "T.BLB", "T.DAT", "T.DBK", "T.IBK", "T.IDX"}))
-          << "step " << step;
-    else
-      EXPECT_EQ(FolderDifference(before, FolderBytes(f.folder)), "") << "step " << step;
-    EXPECT_TRUE(Verify(f).sound) << "step " << step;
-    if (code == 0) {
-      ++finished;
-      break;
+      const bool changed = inPlace ? now.size() == 4 : naam.DeclaredSize() == 30;
+      if (changed) {
+        EXPECT_EQ(FolderNames(f.folder),
+                  (std::vector<std::string>{"T.BBK", "T.BLB", "T.DAT", "T.DBK", "T.IBK", "T.IDX"}))
+            << "step " << step;
+        if (!inPlace) {
+          EXPECT_EQ(now, oldRows) << "step " << step;
+        }
+      } else {
+        EXPECT_EQ(FolderDifference(before, FolderBytes(f.folder)), "") << "step " << step;
+      }
+      EXPECT_TRUE(Verify(f).sound) << "step " << step;
+      if (code == 0) {
+        EXPECT_TRUE(changed);
+        ++finished;
+        break;
+      }
+      ++crashed;
+      // Back to the table as it was for the next step.
+      WriteFolder(f.folder, before);
     }
-    ++crashed;
-    // Back to the table as it was for the next step.
-    WriteFolder(f.folder, before);
+    EXPECT_EQ(finished, 1);
+    EXPECT_GT(crashed, 10);
   }
-  EXPECT_EQ(finished, 1);
-  EXPECT_GT(crashed, 10);
 }
 
 }  // namespace
