@@ -433,7 +433,7 @@ TEST(KluisRestructureFailure, AfterACrashAtAnyStepTheNextOpenFindsOneWholeTable)
     const bool inPlace = path == &kPaths[2];
     TCursorFixture f;
     f.Create("T", CustomerTable());
-    FillCustomers(f, "T", 12);
+    FillCustomers(f, "T", 6);  // four cities: two records go in place
     TTableAlterArgs a = StructureOf(f);
     path->change(a);
     const auto before = FolderBytes(f.folder);
