@@ -79,25 +79,25 @@ void TRecord::Clear(bool assignID) {
   std::memset(data_.data(), 0, data_.size());
   if (assignID) PutI32(data_.data(), 5, DataFile->NextRecordID());
   PutI32(data_.data(), 1, RecordNumber);
-  Dirty = false;
+  MarkClean();
 }
 
 void TRecord::Load(uint8_t* image) {
   if (DataFile->GetEncrypted()) UnscrambleBuffer(image, Size, kDataKey);
   std::memcpy(data_.data(), image, Size);
   if (data_[0] == 0) PutI32(data_.data(), 1, RecordNumber);
-  Dirty = false;
+  MarkClean();
 }
 
 void TRecord::Store(uint8_t* image) {
   std::memcpy(image, data_.data(), Size);
   if (DataFile->GetEncrypted()) ScrambleBuffer(image, Size, kDataKey);
-  Dirty = false;
+  MarkClean();
 }
 
 void TRecord::SetDeleted(bool deleted) {
   data_[0] = deleted ? 1 : 0;
-  Dirty = true;
+  MarkDirty();
 }
 
 int32_t TRecord::GetNextFree() const {
@@ -106,7 +106,7 @@ int32_t TRecord::GetNextFree() const {
 
 void TRecord::SetNextFree(int32_t n) {
   PutI32(data_.data(), 1, n);
-  Dirty = true;
+  MarkDirty();
 }
 
 int32_t TRecord::GetRecordID() const {
@@ -115,7 +115,7 @@ int32_t TRecord::GetRecordID() const {
 
 void TRecord::SetRecordID(int32_t v) {
   PutI32(data_.data(), 5, v);
-  Dirty = true;
+  MarkDirty();
 }
 
 void TRecord::SetRecordNumber(int32_t n) {
@@ -128,12 +128,15 @@ void TRecord::SetData(const uint8_t* image) {
   if (Size > kRecordHeaderSize)
     std::memcpy(data_.data() + kRecordHeaderSize, image + kRecordHeaderSize,
                 Size - kRecordHeaderSize);
-  Dirty = true;
+  MarkDirty();
 }
 
 void TRecord::Assign(const TRecord& other) {
   DataFile = other.DataFile;
-  Dirty = other.Dirty;
+  if (other.Dirty)
+    MarkDirty();
+  else
+    MarkClean();
   RecordNumber = other.RecordNumber;
   std::memcpy(data_.data(), other.data_.data(), std::min(Size, other.Size));
 }
@@ -292,11 +295,8 @@ void TDataFile::ReadFieldDescs() {
   const size_t count = GetFieldCount();
   const size_t bytes = count * TFieldDesc::kSize;
   GrowMem(static_cast<int64_t>(bytes), kBufferGrowStep, readBuffer_);
-  if (bytes > 0) {
-    TFileAccess access(*this);
-    Seek(0, static_cast<int64_t>(kHeaderSize));
-    Read(readBuffer_.data(), bytes, false);
-  }
+  if (bytes > 0)
+    TFileHandler::ReadAt(static_cast<int64_t>(kHeaderSize), readBuffer_.data(), bytes, false);
   if (GetEncrypted()) UnscrambleBuffer(readBuffer_.data(), bytes, kDataKey);
   fieldDescs_.resize(count);
   int blobFields = 0;
@@ -339,11 +339,7 @@ bool TDataFile::WriteFieldDescs() {
     std::memcpy(writeBuffer_.data() + i * TFieldDesc::kSize, image.Bytes(), TFieldDesc::kSize);
   }
   if (GetEncrypted()) ScrambleBuffer(writeBuffer_.data(), bytes, kDataKey);
-  if (bytes > 0) {
-    TFileAccess access(*this);
-    Seek(0, static_cast<int64_t>(kHeaderSize));
-    Write(writeBuffer_.data(), bytes);
-  }
+  if (bytes > 0) WriteAt(static_cast<int64_t>(kHeaderSize), writeBuffer_.data(), bytes);
   if (table_->Session().ForceBufferFlush()) Flush();
   descsChanged_ = false;
   return true;
@@ -398,16 +394,13 @@ void TDataFile::CreateHeader(uint16_t languageId, uint16_t sortId, uint16_t user
   PutU16(h, hRecordSize, static_cast<uint16_t>(recordSize));
   PutI32(h, hChangeCount, 0);
   h[hModified] = 1;
+  DropFilePages();
   TFileHandler::CreateFile();
   StartCache(kReadAheadBytes);
 }
 
 void TDataFile::Empty() {
-  {
-    TFileAccess access(*this);
-    Seek(0, DataStart());
-    Write(nullptr, 0);
-  }
+  TruncateAt(DataStart());
   if (table_->Session().ForceBufferFlush()) Flush();
   uint8_t* h = header_.data();
   PutI32(h, hChangeCount, 0);

@@ -206,9 +206,15 @@ void TPage::NewVersion() {
   if (cache_ != nullptr) version_ = ++cache_->versions_;
 }
 
+void TPage::SetModified(bool modified) {
+  if (modified_ == modified) return;
+  modified_ = modified;
+  if (List != nullptr) List->DirtyChanged(this);
+}
+
 void TPage::Touch() {
   if (Journalled()) cache_->SavePage(this);
-  modified_ = true;
+  SetModified(true);
   NewVersion();
 }
 
@@ -311,7 +317,7 @@ void TPage::SetSubtreeCount(int32_t pos, int32_t n) {
   // Every descent changes a count on each branch it passes: the journal
   // keeps the old count rather than the whole page.
   if (Journalled()) cache_->SaveCount(this, pos, GetI32(GetKey(pos), size_t(keySize_) + 4));
-  modified_ = true;
+  SetModified(true);
   NewVersion();
   PutI32(GetKey(pos), size_t(keySize_) + 4, n);
 }
@@ -328,7 +334,7 @@ void TPage::UndoInsert(int32_t pos, bool modified) {
   std::memset(entries_.data() + size_t(keyCount_) * stride, 0, stride);
   packAll_ = true;
   ComputePacking();
-  modified_ = modified;
+  SetModified(modified);
   NewVersion();
 }
 
@@ -341,13 +347,13 @@ void TPage::UndoRemove(int32_t pos, const uint8_t* entry, bool modified) {
   ++keyCount_;
   packAll_ = true;
   ComputePacking();
-  modified_ = modified;
+  SetModified(modified);
   NewVersion();
 }
 
 void TPage::RestoreCount(int32_t pos, int32_t n, bool modified) {
   PutI32(GetKey(pos), size_t(keySize_) + 4, n);
-  modified_ = modified;
+  SetModified(modified);
   NewVersion();
 }
 
@@ -380,7 +386,7 @@ void TPage::InsertKeyAt(const uint8_t* key, int32_t& pos) {
     cache_->SaveInsert(this, pos + 1);
   else
     Touch();
-  modified_ = true;
+  SetModified(true);
   NewVersion();
   ReserveEntries(keyCount_ + 1);
   const size_t stride = size_t(Stride());
@@ -407,7 +413,7 @@ void TPage::RemoveAt(int32_t& pos) {
     cache_->SaveRemove(this, pos, at, stride);
   else
     Touch();
-  modified_ = true;
+  SetModified(true);
   NewVersion();
   if (IsCompressedLeaf() && !packAll_ && at[keySize_ + 8] != kUnpacked)
     packedTotal_ -= EntrySize(at[keySize_ + 8], at[keySize_ + 9]);
@@ -501,7 +507,7 @@ void TPage::Clear() {
   keyCount_ = 0;
   prevPage_ = nextPage_ = 0;
   free_ = false;
-  modified_ = false;
+  SetModified(false);
 }
 
 bool TPage::Assign(const TPage& o) {
@@ -509,7 +515,7 @@ bool TPage::Assign(const TPage& o) {
   packAll_ = true;
   // Bytes after the entries are always zero: only the used ones move.
   const size_t oldUsed = UsedBytes();
-  modified_ = o.modified_;
+  SetModified(o.modified_);
   pageNumber_ = o.pageNumber_;
   packedSize_ = o.packedSize_;
   keyCount_ = o.keyCount_;
@@ -578,7 +584,7 @@ void TPage::Store(uint8_t* buffer) {
     }
   }
   if (Encrypted()) ScrambleBuffer(buffer, size_t(kPageSize), kDataKey);
-  modified_ = false;
+  SetModified(false);
 }
 
 void TPage::Load(const uint8_t* image, bool asFree) {
@@ -598,7 +604,7 @@ void TPage::Load(const uint8_t* image, bool asFree) {
   free_ = false;
   std::fill(entries_.begin(), entries_.end(), 0);
   keyCount_ = 0;
-  modified_ = false;
+  SetModified(false);
   if (asFree) return;
   const uint8_t* in = buffer + pArea;
   if (type == kptData) {
@@ -1146,8 +1152,10 @@ TPage* TPageStack::Pop() {
   page->Clear();
   page->ResetPins();
   page->NextUsed = page->PriorUsed = nullptr;
+  page->List = nullptr;
   page->Detached = false;
   page->JournalStamp = 0;
+  page->ChangeStamp = 0;
   return page;
 }
 

@@ -36,6 +36,7 @@
 #include <memory>
 #include <vector>
 
+#include "dbengine/kluisCacheList.h"
 #include "dbengine/kluisCursorLink.h"
 
 class TIndexDesc;
@@ -115,7 +116,7 @@ class TIndexCursor : public TDataCursorLink {
   bool DescendForChange(const uint8_t* key, int delta, TPage*& leaf);
 };
 
-class TPage {
+class TPage : public TCacheLinks<TPage> {
  public:
   static constexpr int32_t kPageSize = 4096;
   static constexpr int32_t kHeaderSize = 13;
@@ -140,6 +141,10 @@ class TPage {
   uint8_t Compression() const { return compression_; }
   bool Modified() const { return modified_; }
   uint16_t Pins() const { return pins_; }
+  // As the cache's lists know it.
+  int32_t Number() const { return pageNumber_; }
+  bool IsDirty() const { return modified_; }
+  bool InUse() const { return pins_ > 0; }
   bool IsFree() const { return free_; }
   void SetFree(bool free);
 
@@ -241,11 +246,10 @@ class TPage {
   void LeaveChain(TIndexCursor& cursor, TPage* held);
   void ClearLinks();
 
-  // Links of the cache's most-recently-used chain and its bookkeeping.
-  TPage* NextUsed = nullptr;
-  TPage* PriorUsed = nullptr;
+  // The cache's bookkeeping (its recency links are in TCacheLinks).
   bool Detached = false;      // discarded while pinned: pooled at its last release
   uint32_t JournalStamp = 0;  // the change during which it was last saved
+  uint32_t ChangeStamp = 0;   // the last change that journalled or appended it
   // Moves on with every change, load and rebinding: a cursor that saw the
   // same version still finds its entry where it left it.
   uint64_t Version() const { return version_; }
@@ -255,6 +259,9 @@ class TPage {
   // Every change goes through here first, so that the cache can keep the
   // page's image as it was before the change it is recording.
   void Touch();
+  // The modified flag changes only here: the cache keeps modified pages on a
+  // list of their own.
+  void SetModified(bool modified);
   [[noreturn]] void RaiseCorrupt() const;
   bool Encrypted() const;
   size_t UsedBytes() const;
