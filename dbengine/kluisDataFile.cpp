@@ -291,6 +291,10 @@ void TDataFile::CopyHeader(uint8_t* dest) const {
   std::memcpy(dest, header_.data(), kHeaderSize);
 }
 
+void TDataFile::RestoreHeader(const uint8_t* image) {
+  std::memcpy(header_.data(), image, kHeaderSize);
+}
+
 void TDataFile::ReadFieldDescs() {
   const size_t count = GetFieldCount();
   const size_t bytes = count * TFieldDesc::kSize;

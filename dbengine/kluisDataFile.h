@@ -136,6 +136,8 @@ class TDataFile : public TCachedFile<TDataFile, TRecord, 64> {
   bool WriteHeader(bool force);
   void TouchHeader();
   void CopyHeader(uint8_t* dest) const;
+  // Puts back an image CopyHeader took, for a change that is given up.
+  void RestoreHeader(const uint8_t* image);
   const uint8_t* HeaderImage() const { return header_.data(); }
   void ReadFieldDescs();
   bool WriteFieldDescs();

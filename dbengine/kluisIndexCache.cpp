@@ -380,6 +380,7 @@ void TIndexPageCache::BeginChange() {
   if (changeDepth_++ > 0) return;
   ++journalOp_;
   saved_.clear();
+  removed_.clear();
   appended_.clear();
   std::memcpy(savedHeader_.data(), file_.HeaderImage(), savedHeader_.size());
   savedTempNext_ = tempNextPage_;
@@ -395,24 +396,24 @@ void TIndexPageCache::SavePage(TPage* page) {
     image = std::make_unique<TPage>(nullptr);
   }
   image->Assign(*page);
-  saved_.push_back({page, std::move(image), 0, 0, false, skImage, {}});
+  saved_.push_back({page, std::move(image), 0, 0, false, skImage, 0});
   page->JournalStamp = journalOp_;
 }
 
 void TIndexPageCache::SaveCount(TPage* page, int32_t pos, int32_t count) {
   page->ChangeStamp = journalOp_;
-  saved_.push_back({page, nullptr, pos, count, page->Modified(), skCount, {}});
+  saved_.push_back({page, nullptr, pos, count, page->Modified(), skCount, 0});
 }
 
 void TIndexPageCache::SaveInsert(TPage* page, int32_t pos) {
   page->ChangeStamp = journalOp_;
-  saved_.push_back({page, nullptr, pos, 0, page->Modified(), skInsert, {}});
+  saved_.push_back({page, nullptr, pos, 0, page->Modified(), skInsert, 0});
 }
 
 void TIndexPageCache::SaveRemove(TPage* page, int32_t pos, const uint8_t* entry, size_t size) {
   page->ChangeStamp = journalOp_;
-  saved_.push_back({page, nullptr, pos, 0, page->Modified(), skRemove,
-                    std::vector<uint8_t>(entry, entry + size)});
+  saved_.push_back({page, nullptr, pos, 0, page->Modified(), skRemove, removed_.size()});
+  removed_.insert(removed_.end(), entry, entry + size);
 }
 
 void TIndexPageCache::EndChange(bool commit) {
@@ -435,7 +436,7 @@ void TIndexPageCache::EndChange(bool commit) {
           it->page->UndoInsert(it->pos, it->modified);
           break;
         case skRemove:
-          it->page->UndoRemove(it->pos, it->entry.data(), it->modified);
+          it->page->UndoRemove(it->pos, removed_.data() + it->entryAt, it->modified);
           break;
       }
     }
@@ -447,6 +448,7 @@ void TIndexPageCache::EndChange(bool commit) {
   for (TSaved& s : saved_)
     if (s.image != nullptr && spareImages_.size() < 16) spareImages_.push_back(std::move(s.image));
   saved_.clear();
+  removed_.clear();
   appended_.clear();
   ++journalOp_;
 }

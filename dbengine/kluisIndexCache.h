@@ -100,7 +100,7 @@ class TIndexPageCache {
     int32_t count = 0;
     bool modified = false;
     TSavedKind kind = skImage;
-    std::vector<uint8_t> entry;
+    size_t entryAt = 0;  // a removed entry's bytes in removed_
   };
 
   TSlot& SlotOf(int s) { return slots_[size_t(s)]; }
@@ -139,6 +139,7 @@ class TIndexPageCache {
   int changeDepth_ = 0;
   uint32_t journalOp_ = 1;
   std::vector<TSaved> saved_;
+  std::vector<uint8_t> removed_;  // the entries of skRemove records, one after another
   std::vector<std::unique_ptr<TPage>> spareImages_;
   std::vector<TPage*> appended_;
   std::array<uint8_t, 4096> savedHeader_{};

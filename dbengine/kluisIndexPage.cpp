@@ -114,7 +114,16 @@ bool TIndexCursor::DescendForChange(const uint8_t* key, int delta, TPage*& leaf)
   return true;
 }
 
-void TIndexCursor::InsertKey(const uint8_t* key, int32_t recordNumber) {
+void TIndexCursor::AdjustPathCounts(int delta) {
+  TIndexPageCache& cache = Pages();
+  for (int l = 1; l < path_.level; ++l) {
+    TPage* p = NeedPage(*this, path_.parent[l + 1]);
+    p->SetSubtreeCount(path_.position[l], p->GetSubtreeCount(path_.position[l]) + delta);
+    cache.ReleasePage(p);
+  }
+}
+
+bool TIndexCursor::InsertKey(const uint8_t* key, int32_t recordNumber, bool unique) {
   TIndexPageCache& cache = Pages();
   cache.BeginChange();
   TPage* page = nullptr;
@@ -131,6 +140,15 @@ void TIndexCursor::InsertKey(const uint8_t* key, int32_t recordNumber) {
       if (!DescendForChange(key, 1, page)) cache.RaiseError(KLUIS_INDEXCORRUPT);
       int32_t pos = 0;
       page->FindInsertPosition(*this, key, pos);
+      // An equal key stands where the new one would go (FindInsertPosition
+      // stops on it); the counts the descent raised go back.
+      if (unique && pos >= 1 && CompareKeys(page->GetKey(pos), key, page->KeySize()) == 0) {
+        cache.ReleasePage(page);
+        page = nullptr;
+        AdjustPathCounts(-1);
+        cache.EndChange(true);
+        return false;
+      }
       SetPathPosition(pos);
     }
     page->InsertEntry(*this, key, 1, recordNumber);
@@ -142,6 +160,7 @@ void TIndexCursor::InsertKey(const uint8_t* key, int32_t recordNumber) {
     cache.EndChange(false);
     throw;
   }
+  return true;
 }
 
 void TIndexCursor::DeleteKey(const uint8_t* key) {
@@ -167,14 +186,53 @@ void TIndexCursor::DeleteKey(const uint8_t* key) {
   }
 }
 
-void TIndexCursor::ReplaceKey(const uint8_t* oldKey, const uint8_t* newKey, int32_t recordNumber) {
+bool TIndexCursor::FitsInPlace(const TPage& leaf, int32_t pos, const uint8_t* newKey) const {
+  if (leaf.Compression() != kcNone) return false;
+  const int k = leaf.KeySize();
+  const bool aboveBefore =
+      pos > 1 ? CompareKeys(leaf.GetKey(pos - 1), newKey, k) < 0 : leaf.PrevPage() == 0;
+  if (!aboveBefore) return false;
+  return pos < leaf.KeyCount() ? CompareKeys(leaf.GetKey(pos + 1), newKey, k) > 0
+                               : leaf.NextPage() == 0;
+}
+
+bool TIndexCursor::ReplaceKey(const uint8_t* oldKey, const uint8_t* newKey, int32_t recordNumber,
+                              bool unique, bool oldMayBeAbsent) {
   TIndexPageCache& cache = Pages();
   cache.BeginChange();
+  TPage* page = nullptr;
   try {
-    DeleteKey(oldKey);
-    InsertKey(newKey, recordNumber);
-    cache.EndChange(true);
+    bool inserted = true;
+    bool found = false;
+    int32_t pos = 0;
+    if (cache.RootPage(ActiveIndex()) != 0) {
+      if (!DescendForChange(oldKey, 0, page)) cache.RaiseError(KLUIS_INDEXCORRUPT);
+      page->FindEntry(*this, oldKey, pos);
+      found = CompareKeys(page->GetKey(pos), oldKey, page->KeySize()) == 0;
+    }
+    if (!found && !oldMayBeAbsent) cache.RaiseError(KLUIS_INDEXCORRUPT);
+    SetPathPosition(pos);
+    if (found && FitsInPlace(*page, pos, newKey)) {
+      page->SetKey(pos, newKey);
+      page->SetValue(pos, recordNumber);
+      if (pos == 1) page->UpdateParentKey(*this, newKey);
+    } else {
+      if (found) {
+        AdjustPathCounts(-1);
+        page->DeleteEntry(*this);
+      }
+      cache.ReleasePage(page);
+      page = nullptr;
+      inserted = InsertKey(newKey, recordNumber, unique);
+    }
+    cache.ReleasePage(page);
+    page = nullptr;
+    // The old key is gone when the new one may not come in: undone here when
+    // this is the whole change, by the caller's failure otherwise.
+    cache.EndChange(inserted);
+    return inserted;
   } catch (...) {
+    cache.ReleasePage(page);
     cache.EndChange(false);
     throw;
   }
@@ -956,8 +1014,9 @@ void TPage::InsertEntry(TIndexCursor& cursor, const uint8_t* key, int32_t count,
   if (IsBranch() && !countsOmitted_) PutI32(GetKey(pos), size_t(keySize_) + 4, count);
   ComputePacking();
   if (pos == 1) {
-    const std::vector<uint8_t> first(GetKey(1), GetKey(1) + keySize_);
-    UpdateParentKey(cursor, first.data());
+    uint8_t first[kAreaSize];
+    std::memcpy(first, GetKey(1), keySize_);
+    UpdateParentKey(cursor, first);
   }
   if (!IsOverfull()) return;
   const bool wasRoot = IsRoot();
@@ -985,8 +1044,9 @@ void TPage::InsertEntry(TIndexCursor& cursor, const uint8_t* key, int32_t count,
   TLevelGuard guard(cursor);
   cursor.SetPathLevel(level - 1);
   q->SetSubtreeCount(cursor.GetPathPosition(), GetTotalCount());
-  const std::vector<uint8_t> first(n->GetKey(1), n->GetKey(1) + keySize_);
-  q->InsertEntry(cursor, first.data(), n->GetTotalCount(), n->PageNumber());
+  uint8_t first[kAreaSize];
+  std::memcpy(first, n->GetKey(1), keySize_);
+  q->InsertEntry(cursor, first, n->GetTotalCount(), n->PageNumber());
 }
 
 void TPage::UpdateParentKey(TIndexCursor& cursor, const uint8_t* key) {
@@ -1060,8 +1120,9 @@ void TPage::DeleteEntry(TIndexCursor& cursor) {
   cursor.SetPathPosition(pos);
   ComputePacking();
   if (keyCount_ > 0 && pos == 1) {
-    const std::vector<uint8_t> first(GetKey(1), GetKey(1) + keySize_);
-    UpdateParentKey(cursor, first.data());
+    uint8_t first[kAreaSize];
+    std::memcpy(first, GetKey(1), keySize_);
+    UpdateParentKey(cursor, first);
   }
   const int32_t parent = cursor.GetPathParent();
   if (IsCompressedLeaf()) {

@@ -94,10 +94,18 @@ class TIndexCursor : public TDataCursorLink {
   // adds (insert) or takes (delete) one from the subtree count of every
   // branch entry it passes; each change is one journalled tree change, so a
   // failure leaves the index as it was.
-  void InsertKey(const uint8_t* key, int32_t recordNumber);
+  // With unique, a key equal to one there (found by the descent that would
+  // insert it) is not inserted: the answer is false and the index is as it
+  // was, or, inside a change of the caller's, that change must be undone.
+  bool InsertKey(const uint8_t* key, int32_t recordNumber, bool unique = false);
   // The key must be there (8965 otherwise).
   void DeleteKey(const uint8_t* key);
-  void ReplaceKey(const uint8_t* oldKey, const uint8_t* newKey, int32_t recordNumber);
+  // The new key takes the old one's entry when it falls in the same place of
+  // an uncompressed leaf (one descent, no entries move); otherwise the old
+  // key is deleted and the new one inserted. oldMayBeAbsent: an old key that
+  // is not there only inserts. unique: as InsertKey.
+  bool ReplaceKey(const uint8_t* oldKey, const uint8_t* newKey, int32_t recordNumber,
+                  bool unique = false, bool oldMayBeAbsent = false);
   // Whether the key is in the active index; with a record number other than
   // 0, whether it is there for that record.
   bool KeyExists(const uint8_t* key, int32_t recordNumber = 0);
@@ -114,6 +122,12 @@ class TIndexCursor : public TDataCursorLink {
   // Descends to the leaf for key, keeping the path; delta is added to the
   // counts passed. The leaf is returned pinned; false on a restart.
   bool DescendForChange(const uint8_t* key, int delta, TPage*& leaf);
+  // Adds delta to the count of every branch entry on the path to the leaf.
+  void AdjustPathCounts(int delta);
+  // Whether newKey can take the place of entry pos of an uncompressed leaf:
+  // above the entry before it (or the first leaf's first) and below the one
+  // after it (or the last leaf's last).
+  bool FitsInPlace(const TPage& leaf, int32_t pos, const uint8_t* newKey) const;
 };
 
 class TPage : public TCacheLinks<TPage> {
