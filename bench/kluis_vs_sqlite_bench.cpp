@@ -201,12 +201,22 @@ struct TIntField {
   }
 };
 
-// 8 MB for the engine: the record cache and the page cache of each index.
+// 8 MB of real memory for the engine, shared by its three caches. The record
+// and index budgets are counted as the engine counts them: a record by its
+// image (33 bytes here) though a cached one takes kRecordEntryBytes with its
+// object, an index page by 8192 bytes, which its object and unpacked entries
+// take about; the page cache of the files counts what its pages take.
+constexpr int64_t kRecordEntryBytes = 128;
+constexpr int64_t kRecordImageBytes = 33;
 void Give8MB(TDataSession& s) {
-  s.RecordBufferMemory = int32_t(k8MBBytes / 2);
+  // A quarter for records.
+  s.RecordBufferMemory = int32_t(k8MBBytes / 4 / kRecordEntryBytes * kRecordImageBytes);
   s.MaxRecordBuffers = 1 << 20;
-  // The key, the code, the group and the record IDs: four indexes share it.
-  s.IndexBufferMemory = int32_t(k8MBBytes / 2 / 4);
+  // A quarter for index pages: the key, the code, the group and the record
+  // IDs are four indexes, each with a cache of that size.
+  s.IndexBufferMemory = int32_t(k8MBBytes / 4 / 4);
+  // Half for whole pages of the files.
+  s.FilePageMemory = int32_t(k8MBBytes / 2);
 }
 
 class TKluis {
@@ -602,6 +612,10 @@ class TRatioReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  // The rows and orders of both sizes exist before any workload watches its
+  // peak, so neither side is charged for them.
+  Work(100000);
+  Work(1000000);
   TRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintComparison();

@@ -21,51 +21,85 @@ inline void PrefetchMemory(const void* p) {
   asm volatile("");
 }
 
-// Buffer by number (numbers are 1 or more): a two-level table of chunks of
-// 512 slots, made as numbers are met. Numbers of a file are dense, so a
-// look-up is two array reads that stay in a small, cache-friendly area,
-// where a search of the sorted list would chase a pointer per step.
+// Buffer by number: an open-addressing hash table of the buffers themselves
+// (each tells its number through Number()), linear probing, at most half
+// full. Its size follows the number of buffers, not the span of their
+// numbers: a cache of a few thousand records spread over a file of a million
+// takes a few thousand slots. A look-up is a multiplication and, mostly, one
+// slot read.
 template <class T>
 class TNumberIndex {
  public:
-  static constexpr int kShift = 9;
-  static constexpr size_t kChunk = size_t(1) << kShift;
-
   T* Find(int32_t n) const {
-    const size_t top = size_t(uint32_t(n)) >> kShift;
-    if (top >= chunks_.size() || chunks_[top] == nullptr) return nullptr;
-    return chunks_[top]->slots[size_t(n) & (kChunk - 1)];
+    if (slots_.empty()) return nullptr;
+    for (size_t i = Home(n);; i = (i + 1) & mask_) {
+      T* b = slots_[i];
+      if (b == nullptr || b->Number() == n) return b;
+    }
   }
-  // Fetches the slot of n toward the processor's cache, reading no buffer.
+  // Fetches the slot where n's search starts toward the processor's cache.
   void PrefetchSlot(int32_t n) const {
-    const size_t top = size_t(uint32_t(n)) >> kShift;
-    if (top < chunks_.size() && chunks_[top] != nullptr)
-      PrefetchMemory(&chunks_[top]->slots[size_t(n) & (kChunk - 1)]);
+    if (!slots_.empty()) PrefetchMemory(&slots_[Home(n)]);
   }
+  // Puts b under its number, in place of a buffer cached under it.
   void Put(int32_t n, T* b) {
-    const size_t top = size_t(uint32_t(n)) >> kShift;
-    if (top >= chunks_.size()) chunks_.resize(top + 1);
-    if (chunks_[top] == nullptr) chunks_[top] = std::make_unique<TChunk>();
-    T*& slot = chunks_[top]->slots[size_t(n) & (kChunk - 1)];
-    if (slot == nullptr) ++chunks_[top]->used;
-    slot = b;
+    if ((count_ + 1) * 2 > slots_.size()) Resize(std::max<size_t>(kMinSlots, slots_.size() * 2));
+    size_t i = Home(n);
+    for (; slots_[i] != nullptr; i = (i + 1) & mask_) {
+      if (slots_[i]->Number() == n) {
+        slots_[i] = b;
+        return;
+      }
+    }
+    slots_[i] = b;
+    ++count_;
   }
   void Erase(int32_t n) {
-    const size_t top = size_t(uint32_t(n)) >> kShift;
-    if (top >= chunks_.size() || chunks_[top] == nullptr) return;
-    T*& slot = chunks_[top]->slots[size_t(n) & (kChunk - 1)];
-    if (slot == nullptr) return;
-    slot = nullptr;
-    if (--chunks_[top]->used == 0) chunks_[top].reset();
+    if (slots_.empty()) return;
+    size_t i = Home(n);
+    for (; slots_[i] != nullptr && slots_[i]->Number() != n; i = (i + 1) & mask_) {
+    }
+    if (slots_[i] == nullptr) return;
+    // Later buffers of the probe run move back into the gap, so no search
+    // ever stops short of them.
+    for (size_t j = (i + 1) & mask_; slots_[j] != nullptr; j = (j + 1) & mask_) {
+      const size_t home = Home(slots_[j]->Number());
+      if (((j - home) & mask_) >= ((j - i) & mask_)) {
+        slots_[i] = slots_[j];
+        i = j;
+      }
+    }
+    slots_[i] = nullptr;
+    --count_;
+    if (slots_.size() > kMinSlots && count_ * 8 < slots_.size()) Resize(slots_.size() / 2);
   }
-  void Clear() { chunks_.clear(); }
+  void Clear() {
+    std::vector<T*>().swap(slots_);
+    mask_ = 0;
+    count_ = 0;
+  }
 
  private:
-  struct TChunk {
-    T* slots[kChunk] = {};
-    size_t used = 0;
-  };
-  std::vector<std::unique_ptr<TChunk>> chunks_;
+  static constexpr size_t kMinSlots = 16;
+  size_t Home(int32_t n) const {
+    // Fibonacci hashing: consecutive numbers land far apart.
+    return size_t((uint64_t(uint32_t(n)) * 0x9E3779B97F4A7C15ULL) >> 32) & mask_;
+  }
+  void Resize(size_t slots) {
+    std::vector<T*> old(slots, nullptr);
+    old.swap(slots_);
+    mask_ = slots - 1;
+    for (T* b : old) {
+      if (b == nullptr) continue;
+      size_t i = Home(b->Number());
+      while (slots_[i] != nullptr)
+        i = (i + 1) & mask_;
+      slots_[i] = b;
+    }
+  }
+  std::vector<T*> slots_;  // a power of two of them, or none
+  size_t mask_ = 0;
+  size_t count_ = 0;
 };
 
 template <class T>

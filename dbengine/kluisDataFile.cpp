@@ -20,7 +20,6 @@ using namespace kluis;
 
 namespace {
 constexpr int32_t kMaxRecordID = 2147483647;
-constexpr int64_t kRecordGrowStep = 64;
 constexpr int32_t kReadAheadBytes = 8192;
 
 // Now as the class library's date-time (days since 1899-12-30 with the time of
@@ -65,32 +64,32 @@ TRecord::TRecord(TDataFile* dataFile) : DataFile(dataFile) {
 }
 
 void TRecord::SetSize(uint16_t n) {
-  GrowMem(std::max<int64_t>(n, 1), kRecordGrowStep, data_);
+  const size_t need = std::max<size_t>(n, 1);
+  if (room_ < need) {
+    auto grown = std::make_unique<uint8_t[]>(need);
+    if (room_ > 0) std::memcpy(grown.get(), data_.get(), room_);
+    data_ = std::move(grown);
+    room_ = static_cast<uint16_t>(need);
+  }
   Size = n;
 }
 
-void TRecord::SetKeySize(uint16_t n) {
-  if (KeySize >= n) return;
-  GrowMem(n, kRecordGrowStep, key_);
-  KeySize = n;
-}
-
 void TRecord::Clear(bool assignID) {
-  std::memset(data_.data(), 0, data_.size());
-  if (assignID) PutI32(data_.data(), 5, DataFile->NextRecordID());
-  PutI32(data_.data(), 1, RecordNumber);
+  std::memset(data_.get(), 0, room_);
+  if (assignID) PutI32(data_.get(), 5, DataFile->NextRecordID());
+  PutI32(data_.get(), 1, RecordNumber);
   MarkClean();
 }
 
 void TRecord::Load(uint8_t* image) {
   if (DataFile->GetEncrypted()) UnscrambleBuffer(image, Size, kDataKey);
-  std::memcpy(data_.data(), image, Size);
-  if (data_[0] == 0) PutI32(data_.data(), 1, RecordNumber);
+  std::memcpy(data_.get(), image, Size);
+  if (data_[0] == 0) PutI32(data_.get(), 1, RecordNumber);
   MarkClean();
 }
 
 void TRecord::Store(uint8_t* image) {
-  std::memcpy(image, data_.data(), Size);
+  std::memcpy(image, data_.get(), Size);
   if (DataFile->GetEncrypted()) ScrambleBuffer(image, Size, kDataKey);
   MarkClean();
 }
@@ -101,32 +100,32 @@ void TRecord::SetDeleted(bool deleted) {
 }
 
 int32_t TRecord::GetNextFree() const {
-  return GetDeleted() ? GetI32(data_.data(), 1) : 0;
+  return GetDeleted() ? GetI32(data_.get(), 1) : 0;
 }
 
 void TRecord::SetNextFree(int32_t n) {
-  PutI32(data_.data(), 1, n);
+  PutI32(data_.get(), 1, n);
   MarkDirty();
 }
 
 int32_t TRecord::GetRecordID() const {
-  return GetI32(data_.data(), 5);
+  return GetI32(data_.get(), 5);
 }
 
 void TRecord::SetRecordID(int32_t v) {
-  PutI32(data_.data(), 5, v);
+  PutI32(data_.get(), 5, v);
   MarkDirty();
 }
 
 void TRecord::SetRecordNumber(int32_t n) {
   if (n == RecordNumber) return;
   RecordNumber = n;
-  if (data_[0] == 0) PutI32(data_.data(), 1, n);
+  if (data_[0] == 0) PutI32(data_.get(), 1, n);
 }
 
 void TRecord::SetData(const uint8_t* image) {
   if (Size > kRecordHeaderSize)
-    std::memcpy(data_.data() + kRecordHeaderSize, image + kRecordHeaderSize,
+    std::memcpy(data_.get() + kRecordHeaderSize, image + kRecordHeaderSize,
                 Size - kRecordHeaderSize);
   MarkDirty();
 }
@@ -138,11 +137,11 @@ void TRecord::Assign(const TRecord& other) {
   else
     MarkClean();
   RecordNumber = other.RecordNumber;
-  std::memcpy(data_.data(), other.data_.data(), std::min(Size, other.Size));
+  std::memcpy(data_.get(), other.data_.get(), std::min(Size, other.Size));
 }
 
 bool TRecord::SameAs(const uint8_t* image) const {
-  return std::memcmp(data_.data(), image, Size) == 0;
+  return std::memcmp(data_.get(), image, Size) == 0;
 }
 
 void TRecord::Reset() {

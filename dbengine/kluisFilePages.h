@@ -22,6 +22,7 @@ struct TFilePage {
   static constexpr size_t kSize = 4096;
   TFilePageSet* set = nullptr;
   int32_t number = 0;
+  int32_t Number() const { return number; }
   uint32_t valid = 0;          // bytes of the file in it; fewer than kSize only at its end
   TFilePage* newer = nullptr;  // the session's recency list
   TFilePage* older = nullptr;

@@ -600,20 +600,28 @@ bool TPage::Assign(const TPage& o) {
 
 void TPage::Store(uint8_t* buffer) {
   if (IsCompressedLeaf()) ComputePacking();
-  std::memset(buffer, 0, size_t(kPageSize));
   buffer[pType] = type_;
   PutU16(buffer, pKeyCount, free_ ? 0 : keyCount_);
   PutI32(buffer, pPrev, prevPage_);
   PutI32(buffer, pNext, nextPage_);
   PutU16(buffer, pPacked, IsCompressedLeaf() && !free_ ? packedSize_ : 0);
   uint8_t* out = buffer + pArea;
+  size_t at = 0;
   if (type_ == kptData && !free_) {
     ReserveRaw();
     std::memcpy(out, entries_.data(), size_t(kAreaSize));
+    at = size_t(kAreaSize);
+  } else if (!free_ && keyCount_ > 0 && !IsCompressedLeaf()) {
+    // Every entry is its key and value, a branch's with its count: one copy.
+    const size_t n = size_t(keySize_) + (IsBranch() && !countsOmitted_ ? 8 : 4);
+    const size_t stride = size_t(Stride());
+    if (size_t(keyCount_) * n > size_t(kAreaSize)) RaiseCorrupt();
+    const uint8_t* e = entries_.data();
+    for (int32_t pos = 1; pos <= keyCount_; ++pos, e += stride, at += n)
+      std::memcpy(out + at, e, n);
   } else if (!free_ && keyCount_ > 0) {
-    if (IsCompressedLeaf() && packedSize_ > kAreaSize) RaiseCorrupt();
+    if (packedSize_ > kAreaSize) RaiseCorrupt();
     const int k = keySize_;
-    size_t at = 0;
     for (int32_t pos = 1; pos <= keyCount_; ++pos) {
       const uint8_t* e = GetKey(pos);
       const int p = e[k + 8], s = e[k + 9];
@@ -621,15 +629,6 @@ void TPage::Store(uint8_t* buffer) {
         if (n > 0) std::memcpy(out + at, from, size_t(n));
         at += size_t(std::max(n, 0));
       };
-      if (IsBranch()) {
-        put(e, k + 4);
-        if (!countsOmitted_) put(e + k + 4, 4);
-        continue;
-      }
-      if (compression_ == kcNone) {
-        put(e, k + 4);
-        continue;
-      }
       if (compression_ != kcTrailByte) out[at++] = static_cast<uint8_t>(p);
       if (compression_ != kcDupByte) out[at++] = static_cast<uint8_t>(s);
       if (SplitTail(p)) {
@@ -641,14 +640,21 @@ void TPage::Store(uint8_t* buffer) {
       put(e + k, 4);
     }
   }
+  std::memset(out + at, 0, size_t(kAreaSize) - at);
   if (Encrypted()) ScrambleBuffer(buffer, size_t(kPageSize), kDataKey);
   SetModified(false);
 }
 
 void TPage::Load(const uint8_t* image, bool asFree) {
-  uint8_t buffer[kPageSize];
-  std::memcpy(buffer, image, size_t(kPageSize));
-  if (Encrypted()) UnscrambleBuffer(buffer, size_t(kPageSize), kDataKey);
+  // A scrambled image is read from a copy; a plain one as it is.
+  uint8_t plain[kPageSize];
+  const uint8_t* buffer = image;
+  if (Encrypted()) {
+    std::memcpy(plain, image, size_t(kPageSize));
+    UnscrambleBuffer(plain, size_t(kPageSize), kDataKey);
+    buffer = plain;
+  }
+  const size_t oldUsed = UsedBytes();
   NewVersion();
   const uint8_t type = buffer[pType];
   if (type > kptData) RaiseCorrupt();
@@ -660,7 +666,8 @@ void TPage::Load(const uint8_t* image, bool asFree) {
   nextPage_ = next;
   packedSize_ = 0;
   free_ = false;
-  std::fill(entries_.begin(), entries_.end(), 0);
+  // Bytes after the entries are always zero: only the used ones are cleared.
+  std::fill(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(oldUsed), 0);
   keyCount_ = 0;
   SetModified(false);
   if (asFree) return;
@@ -673,6 +680,20 @@ void TPage::Load(const uint8_t* image, bool asFree) {
   const int k = keySize_;
   if (!IsCompressedLeaf() && count > GetCapacity()) RaiseCorrupt();
   ReserveEntries(count);
+  if (!IsCompressedLeaf()) {
+    // Every entry is its key and value, a branch's with its count: one copy.
+    const size_t n = size_t(k) + (IsBranch() && !countsOmitted_ ? 8 : 4);
+    const size_t stride = size_t(Stride());
+    if (size_t(count) * n > size_t(kAreaSize)) RaiseCorrupt();
+    uint8_t* e = entries_.data();
+    for (size_t at = 0, i = 0; i < count; ++i, e += stride, at += n)
+      std::memcpy(e, in + at, n);
+    keyCount_ = count;
+    packAll_ = true;
+    ComputePacking();
+    if (IsOverfull()) RaiseCorrupt();
+    return;
+  }
   size_t at = 0;
   auto take = [&](uint8_t* to, int n) {
     if (n < 0 || at + size_t(n) > size_t(kAreaSize)) RaiseCorrupt();
@@ -686,15 +707,6 @@ void TPage::Load(const uint8_t* image, bool asFree) {
   for (int32_t pos = 1; pos <= count; ++pos) {
     uint8_t* e = entries_.data() + size_t(pos - 1) * size_t(Stride());
     const uint8_t* prior = pos > 1 ? e - Stride() : nullptr;
-    if (IsBranch()) {
-      take(e, k + 4);
-      if (!countsOmitted_) take(e + k + 4, 4);
-      continue;
-    }
-    if (compression_ == kcNone) {
-      take(e, k + 4);
-      continue;
-    }
     const int p = compression_ != kcTrailByte ? byte() : 0;
     const int s = compression_ != kcDupByte ? byte() : 0;
     // The prefix comes from the key before; the first entry has none.
