@@ -598,6 +598,26 @@ bool TPage::Assign(const TPage& o) {
 
 // ---- TPage: images ----------------------------------------------------------------------
 
+namespace {
+// An entry's few bytes, copied in place: a call of the library's memcpy for
+// each of a page's hundreds of entries costs more than the copy.
+inline void CopyEntryBytes(uint8_t* to, const uint8_t* from, size_t n) {
+  for (; n >= 8; n -= 8, to += 8, from += 8)
+    std::memcpy(to, from, 8);
+  if (n & 4) {
+    std::memcpy(to, from, 4);
+    to += 4;
+    from += 4;
+  }
+  if (n & 2) {
+    std::memcpy(to, from, 2);
+    to += 2;
+    from += 2;
+  }
+  if (n & 1) *to = *from;
+}
+}  // namespace
+
 void TPage::Store(uint8_t* buffer) {
   if (IsCompressedLeaf()) ComputePacking();
   buffer[pType] = type_;
@@ -618,7 +638,7 @@ void TPage::Store(uint8_t* buffer) {
     if (size_t(keyCount_) * n > size_t(kAreaSize)) RaiseCorrupt();
     const uint8_t* e = entries_.data();
     for (int32_t pos = 1; pos <= keyCount_; ++pos, e += stride, at += n)
-      std::memcpy(out + at, e, n);
+      CopyEntryBytes(out + at, e, n);
   } else if (!free_ && keyCount_ > 0) {
     if (packedSize_ > kAreaSize) RaiseCorrupt();
     const int k = keySize_;
@@ -626,7 +646,7 @@ void TPage::Store(uint8_t* buffer) {
       const uint8_t* e = GetKey(pos);
       const int p = e[k + 8], s = e[k + 9];
       auto put = [&](const uint8_t* from, int n) {
-        if (n > 0) std::memcpy(out + at, from, size_t(n));
+        if (n > 0) CopyEntryBytes(out + at, from, size_t(n));
         at += size_t(std::max(n, 0));
       };
       if (compression_ != kcTrailByte) out[at++] = static_cast<uint8_t>(p);
@@ -687,7 +707,7 @@ void TPage::Load(const uint8_t* image, bool asFree) {
     if (size_t(count) * n > size_t(kAreaSize)) RaiseCorrupt();
     uint8_t* e = entries_.data();
     for (size_t at = 0, i = 0; i < count; ++i, e += stride, at += n)
-      std::memcpy(e, in + at, n);
+      CopyEntryBytes(e, in + at, n);
     keyCount_ = count;
     packAll_ = true;
     ComputePacking();
@@ -697,7 +717,7 @@ void TPage::Load(const uint8_t* image, bool asFree) {
   size_t at = 0;
   auto take = [&](uint8_t* to, int n) {
     if (n < 0 || at + size_t(n) > size_t(kAreaSize)) RaiseCorrupt();
-    std::memcpy(to, in + at, size_t(n));
+    CopyEntryBytes(to, in + at, size_t(n));
     at += size_t(n);
   };
   auto byte = [&]() -> int {
