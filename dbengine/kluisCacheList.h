@@ -141,7 +141,7 @@ struct TCachedBuffer : TCacheLinks<T> {
   }
 };
 
-// The recency order of the Parts' single most-recently-used list is kept as
+// The recency order of the rule's single most-recently-used list is kept as
 // a stamp on every buffer, bumped when the buffer comes to the front (new,
 // hit or recycled). Clean buffers form one list in that order, dirty ones
 // another; a buffer whose state changes moves between them (a clean one to

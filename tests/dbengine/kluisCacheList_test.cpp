@@ -26,7 +26,7 @@ using namespace kluis;
 
 namespace {
 
-// The rule as the Parts give it: one list, most recently used first.
+// The plain rule: one list, most recently used first.
 class TRecencyModel {
  public:
   TRecencyModel(size_t capacity, size_t growth) : capacity(capacity), growth_(growth) {}
