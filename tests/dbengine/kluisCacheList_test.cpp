@@ -93,6 +93,51 @@ struct TBuf : TCachedBuffer<TBuf> {
   int32_t number;
 };
 
+// The number table against a map: puts, replacements and erases of numbers
+// that crowd a few hash slots (multiples of a power of two) and of numbers
+// spread wide, with the table growing and shrinking on the way.
+TEST(KluisCacheList, NumberTableFindsWhatAMapFinds) {
+  struct TNumbered {
+    int32_t n;
+    int32_t Number() const { return n; }
+  };
+  std::mt19937 rng(7);
+  std::vector<std::unique_ptr<TNumbered>> owned;
+  std::map<int32_t, TNumbered*> model;
+  TNumberIndex<TNumbered> table;
+  auto number = [&](int round) {
+    return round % 2 == 0 ? int32_t(rng() % 64) * 1024 + 1 : int32_t(rng() % 1000000) + 1;
+  };
+  for (int round = 0; round < 4; ++round) {
+    for (int i = 0; i < 3000; ++i) {
+      const int32_t n = number(round);
+      if (rng() % 3 != 0) {
+        owned.push_back(std::make_unique<TNumbered>(TNumbered{n}));
+        table.Put(n, owned.back().get());
+        model[n] = owned.back().get();
+      } else {
+        table.Erase(n);
+        model.erase(n);
+      }
+    }
+    for (const auto& [n, b] : model)
+      ASSERT_EQ(table.Find(n), b) << n;
+    for (int i = 0; i < 1000; ++i) {
+      const int32_t n = number(round);
+      ASSERT_EQ(table.Find(n), model.count(n) != 0 ? model[n] : nullptr) << n;
+    }
+    // Most of them go, so the table shrinks under the rest.
+    while (model.size() > 20) {
+      table.Erase(model.begin()->first);
+      model.erase(model.begin());
+    }
+    for (const auto& [n, b] : model)
+      ASSERT_EQ(table.Find(n), b) << n;
+  }
+  table.Clear();
+  EXPECT_EQ(table.Find(model.begin()->first), nullptr);
+}
+
 TEST(KluisCacheList, RandomUseFindsTheVictimOfThePlainRule) {
   std::mt19937 rng(7);
   TCacheList<TBuf> list;
