@@ -204,19 +204,20 @@ struct TIntField {
 // 8 MB of real memory for the engine, shared by its three caches. The record
 // and index budgets are counted as the engine counts them: a record by its
 // image (33 bytes here) though a cached one takes kRecordEntryBytes with its
-// object, an index page by 8192 bytes, which its object and unpacked entries
-// take about; the page cache of the files counts what its pages take.
+// object, an index page by 8192 bytes, about what its object and unpacked
+// entries take (more for a compressed leaf); the page cache of the files
+// counts what its pages take. What is left is for the rest of the engine.
 constexpr int64_t kRecordEntryBytes = 128;
 constexpr int64_t kRecordImageBytes = 33;
 void Give8MB(TDataSession& s) {
-  // A quarter for records.
+  // 2 MB of records.
   s.RecordBufferMemory = int32_t(k8MBBytes / 4 / kRecordEntryBytes * kRecordImageBytes);
   s.MaxRecordBuffers = 1 << 20;
-  // A quarter for index pages: the key, the code, the group and the record
-  // IDs are four indexes, each with a cache of that size.
+  // 2 MB of index pages: the key, the code, the group and the record IDs are
+  // four indexes, each with a cache of that size.
   s.IndexBufferMemory = int32_t(k8MBBytes / 4 / 4);
-  // Half for whole pages of the files.
-  s.FilePageMemory = int32_t(k8MBBytes / 2);
+  // 3 MB of whole pages of the files.
+  s.FilePageMemory = int32_t(k8MBBytes / 8 * 3);
 }
 
 class TKluis {
