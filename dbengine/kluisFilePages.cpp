@@ -7,7 +7,7 @@
 #include "dbengine/kluisFileHandler.h"
 
 namespace {
-constexpr int64_t kPage = int64_t(TFilePage::kSize);
+constexpr int64_t kFilePageBytes = int64_t(TFilePage::kSize);
 }  // namespace
 
 TFilePageCache::~TFilePageCache() {
@@ -107,12 +107,12 @@ int64_t TFilePageCache::Read(TFilePageSet& set, TFileHandler& file, int64_t offs
   TrimTo(capacity);
   if (capacity == 0) return file.TFileHandler::ReadAt(offset, dest, count, true);
   if (count == 0 || offset < 0) return 0;
-  const int32_t last = int32_t((offset + int64_t(count) - 1) / kPage);
+  const int32_t last = int32_t((offset + int64_t(count) - 1) / kFilePageBytes);
   size_t done = 0;
   while (done < count) {
     const int64_t at = offset + int64_t(done);
-    const int32_t number = int32_t(at / kPage);
-    const size_t in = size_t(at % kPage);
+    const int32_t number = int32_t(at / kFilePageBytes);
+    const size_t in = size_t(at % kFilePageBytes);
     TFilePage* page = set.byNumber.Find(number);
     if (page != nullptr) {
       Touch(page);
@@ -122,17 +122,17 @@ int64_t TFilePageCache::Read(TFilePageSet& set, TFileHandler& file, int64_t offs
       while (end < last && size_t(end - number + 1) < capacity &&
              set.byNumber.Find(end + 1) == nullptr)
         ++end;
-      const size_t runBytes = size_t(end - number + 1) * size_t(kPage);
+      const size_t runBytes = size_t(end - number + 1) * size_t(kFilePageBytes);
       if (runBuffer_.size() < runBytes) runBuffer_.resize(runBytes);
-      const int64_t got =
-          file.TFileHandler::ReadAt(int64_t(number) * kPage, runBuffer_.data(), runBytes, true);
-      for (int32_t n = number; n <= end && got > int64_t(n - number) * kPage; ++n) {
-        const size_t from = size_t(n - number) * size_t(kPage);
-        const size_t valid = std::min<size_t>(size_t(got) - from, size_t(kPage));
+      const int64_t got = file.TFileHandler::ReadAt(int64_t(number) * kFilePageBytes,
+                                                    runBuffer_.data(), runBytes, true);
+      for (int32_t n = number; n <= end && got > int64_t(n - number) * kFilePageBytes; ++n) {
+        const size_t from = size_t(n - number) * size_t(kFilePageBytes);
+        const size_t valid = std::min<size_t>(size_t(got) - from, size_t(kFilePageBytes));
         TFilePage* p = Take(set, n);
         p->valid = uint32_t(valid);
         std::memcpy(p->bytes, runBuffer_.data() + from, valid);
-        std::memset(p->bytes + valid, 0, size_t(kPage) - valid);
+        std::memset(p->bytes + valid, 0, size_t(kFilePageBytes) - valid);
         if (n == number) page = p;
       }
       if (page == nullptr) break;  // the file ends before this page
@@ -141,7 +141,7 @@ int64_t TFilePageCache::Read(TFilePageSet& set, TFileHandler& file, int64_t offs
     const size_t n = std::min(size_t(page->valid) - in, count - done);
     std::memcpy(dest + done, page->bytes + in, n);
     done += n;
-    if (page->valid < size_t(kPage)) break;  // the file ends in this page
+    if (page->valid < size_t(kFilePageBytes)) break;  // the file ends in this page
   }
   return int64_t(done);
 }
@@ -151,9 +151,9 @@ void TFilePageCache::Wrote(TFilePageSet& set, int64_t offset, const uint8_t* sou
   const bool keepWhole = Capacity() > 0;
   const int64_t end = offset + int64_t(count);
   for (int64_t at = offset; at < end;) {
-    const int32_t number = int32_t(at / kPage);
-    const size_t in = size_t(at % kPage);
-    const size_t n = size_t(std::min<int64_t>(kPage - int64_t(in), end - at));
+    const int32_t number = int32_t(at / kFilePageBytes);
+    const size_t in = size_t(at % kFilePageBytes);
+    const size_t n = size_t(std::min<int64_t>(kFilePageBytes - int64_t(in), end - at));
     const uint8_t* from = source + (at - offset);
     if (TFilePage* page = set.byNumber.Find(number)) {
       Touch(page);
@@ -161,10 +161,10 @@ void TFilePageCache::Wrote(TFilePageSet& set, int64_t offset, const uint8_t* sou
       // reads them.
       std::memcpy(page->bytes + in, from, n);
       page->valid = std::max<uint32_t>(page->valid, uint32_t(in + n));
-    } else if (keepWhole && n == size_t(kPage)) {
+    } else if (keepWhole && n == size_t(kFilePageBytes)) {
       TFilePage* page = Take(set, number);
       std::memcpy(page->bytes, from, n);
-      page->valid = uint32_t(kPage);
+      page->valid = uint32_t(kFilePageBytes);
     }
     at += int64_t(n);
   }
@@ -173,12 +173,12 @@ void TFilePageCache::Wrote(TFilePageSet& set, int64_t offset, const uint8_t* sou
 void TFilePageCache::Truncated(TFilePageSet& set, int64_t size) {
   for (TFilePage* page = set.first; page != nullptr;) {
     TFilePage* next = page->nextInSet;
-    const int64_t start = int64_t(page->number) * kPage;
+    const int64_t start = int64_t(page->number) * kFilePageBytes;
     if (start >= size) {
       Release(page);
     } else if (start + page->valid > size) {
       page->valid = uint32_t(size - start);
-      std::memset(page->bytes + page->valid, 0, size_t(kPage) - page->valid);
+      std::memset(page->bytes + page->valid, 0, size_t(kFilePageBytes) - page->valid);
     }
     page = next;
   }
@@ -188,8 +188,8 @@ void TFilePageCache::Forget(TFilePageSet& set, int64_t offset, size_t count) {
   const int64_t end = offset + int64_t(count);
   for (TFilePage* page = set.first; page != nullptr;) {
     TFilePage* next = page->nextInSet;
-    const int64_t start = int64_t(page->number) * kPage;
-    if (start < end && start + kPage > offset) Release(page);
+    const int64_t start = int64_t(page->number) * kFilePageBytes;
+    if (start < end && start + kFilePageBytes > offset) Release(page);
     page = next;
   }
 }
