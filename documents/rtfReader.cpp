@@ -998,7 +998,9 @@ void TRtfParser::FinishPicture(int index) {
 
 void TRtfParser::FinishField(int index) {
   TField& field = fields_[index];
-  if (!field.hasText && field.kind != TFieldKind::None) {
+  if (field.hasText) return;
+  ParseInstruction(field);
+  if (field.kind != TFieldKind::None) {
     // A field without a result keeps a visible place in the document.
     const QString text = field.kind == TFieldKind::Merge ? QStringLiteral("«%1»").arg(field.code)
                                                          : QStringLiteral("1");
