@@ -15,7 +15,7 @@
 
 namespace {
 
-TDateTime D(int y, int m, int d) {
+TDateTime Datum(int y, int m, int d) {
   return EncodeDate(y, m, d);
 }
 
@@ -31,18 +31,18 @@ class WerkbonTest : public ::testing::Test {
     TVerpakking blik(u.cat.wit);
     blik.SetGegevens(u.cat.blik, u.cat.liter, 2.5);
     u.cat.wit->SetVerpakking(&blik);
-    u.Uren(&u.jan, 120, D(2024, 12, 30));
-    u.Uren(&u.jan, 90, D(2024, 12, 31));
-    u.Uren(&u.jan, 60, D(2025, 1, 2));
-    u.Uren(&u.jan, 30, D(2024, 12, 30), "bijwerken");
-    u.Uren(&u.piet, 65, D(2024, 12, 31));
-    u.Uren(&u.piet, 30, D(2025, 12, 30));
-    u.Artikel(u.cat.wit, 5, D(2024, 12, 30));
-    u.Artikel(u.cat.wit, 2.5, D(2025, 1, 2));
-    u.Artikel(u.cat.hoogglans, 1, D(2024, 12, 31));
-    u.Algemeen("Steiger", Eur(100), Eur(150), D(2024, 12, 30));
-    u.Uren(&u.jan, 60, D(2025, 1, 2), "extra kast", true);
-    u.Algemeen("Extra ladder", Eur(15), Eur(25), D(2025, 1, 2), true);
+    u.Uren(&u.jan, 120, Datum(2024, 12, 30));
+    u.Uren(&u.jan, 90, Datum(2024, 12, 31));
+    u.Uren(&u.jan, 60, Datum(2025, 1, 2));
+    u.Uren(&u.jan, 30, Datum(2024, 12, 30), "bijwerken");
+    u.Uren(&u.piet, 65, Datum(2024, 12, 31));
+    u.Uren(&u.piet, 30, Datum(2025, 12, 30));
+    u.Artikel(u.cat.wit, 5, Datum(2024, 12, 30));
+    u.Artikel(u.cat.wit, 2.5, Datum(2025, 1, 2));
+    u.Artikel(u.cat.hoogglans, 1, Datum(2024, 12, 31));
+    u.Algemeen("Steiger", Eur(100), Eur(150), Datum(2024, 12, 30));
+    u.Uren(&u.jan, 60, Datum(2025, 1, 2), "extra kast", true);
+    u.Algemeen("Extra ladder", Eur(15), Eur(25), Datum(2025, 1, 2), true);
   }
   TOrder* Order() { return u.project->GetOrder(); }
   TMeerWerk* MeerWerk() { return u.project->GetMeerWerk(); }
@@ -178,7 +178,7 @@ TEST_F(WerkbonTest, RemovingOneHandlerKeepsTheOthersRows) {
 TEST(Werkbon, BookingsOfAQuotationAreKept) {
   TUitvoering u;
   u.project->SetProjectState(0);
-  u.Algemeen("Voorschot steiger", Eur(50), Eur(80), D(2024, 3, 1));
+  u.Algemeen("Voorschot steiger", Eur(50), Eur(80), Datum(2024, 3, 1));
   u.project->GetOrder()->update();
   ASSERT_EQ(u.store.verbruik.size(), 1u);
   EXPECT_EQ(u.store.verbruik.begin()->second.omschrijving, "Voorschot steiger");
@@ -197,7 +197,7 @@ TEST(Werkbon, BookingsOfAQuotationAreKept) {
 
 TEST(Werkbon, DiscountOnlyForTimeAndMaterial) {
   TUitvoering u("R1", true);
-  u.Algemeen("Werk", Eur(700), Eur(1000), D(2024, 3, 1));
+  u.Algemeen("Werk", Eur(700), Eur(1000), Datum(2024, 3, 1));
   u.project->SetKorting(Eur(50));
   TOrder* order = u.project->GetOrder();
   EXPECT_EQ(order->GetTotaalNaKorting(1), Eur(950));
@@ -207,7 +207,7 @@ TEST(Werkbon, DiscountOnlyForTimeAndMaterial) {
   EXPECT_EQ(u.project->GetRedenKorting(), "vaste klant");
 
   TUitvoering c("C1", false);
-  c.Algemeen("Werk", Eur(700), Eur(100.01), D(2024, 3, 1));
+  c.Algemeen("Werk", Eur(700), Eur(100.01), Datum(2024, 3, 1));
   c.project->SetKorting(Eur(50));
   EXPECT_EQ(c.project->GetOrder()->GetTotaalNaKorting(1), Eur(100.01));
   EXPECT_EQ(c.project->GetOrder()->GetBtwBedrag(1), 210021);  // 21.0021
@@ -251,13 +251,13 @@ TEST(Werkbon, UpdateBracketsStoreTotalsAtTheOutermostEnd) {
 
 TEST(Werkbon, BookingListsByInvoice) {
   TUitvoering u("R1", true);
-  TVerbruikAlgemeen* a = u.Algemeen("Werk", Eur(70), Eur(100), D(2024, 12, 30));
-  TVerbruikArtikel* b = u.Artikel(u.cat.wit, 1, D(2025, 12, 29));
-  TVerbruikPersoneel* c = u.Uren(&u.jan, 60, D(2025, 1, 6));
+  TVerbruikAlgemeen* a = u.Algemeen("Werk", Eur(70), Eur(100), Datum(2024, 12, 30));
+  TVerbruikArtikel* b = u.Artikel(u.cat.wit, 1, Datum(2025, 12, 29));
+  TVerbruikPersoneel* c = u.Uren(&u.jan, 60, Datum(2025, 1, 6));
   TOrder* order = u.project->GetOrder();
   EXPECT_EQ(a->GetHandlerSoort(), 1);
   EXPECT_FALSE(a->IsMeerwerk());
-  TVerbruikAlgemeen* extra = u.Algemeen("Extra", 0, Eur(5), D(2025, 1, 6), true);
+  TVerbruikAlgemeen* extra = u.Algemeen("Extra", 0, Eur(5), Datum(2025, 1, 6), true);
   EXPECT_EQ(extra->GetHandlerSoort(), 2);
   EXPECT_TRUE(extra->IsMeerwerk());
   TVerbruikAlgemeen los;
