@@ -53,7 +53,9 @@ void SetParColor(const TCharAttr& attributes, QTextCharFormat& format) {
   format.setFontPointSize(attributes.fontSize);
 }
 
-void ClearParProps(QTextCharFormat& format) { format = QTextCharFormat(); }
+void ClearParProps(QTextCharFormat& format) {
+  format = QTextCharFormat();
+}
 
 void InitParProps(QTextCharFormat& format, double fontSize) {
   ClearParProps(format);
@@ -116,8 +118,8 @@ void ReleaseMergeMarks(QTextDocument& doc, const std::vector<QString>* keepList)
       text += runs[end].text;
       ++end;
     }
-    const bool keep =
-        keepList != nullptr && std::find(keepList->begin(), keepList->end(), text) != keepList->end();
+    const bool keep = keepList != nullptr &&
+                      std::find(keepList->begin(), keepList->end(), text) != keepList->end();
     if (!keep)
       for (size_t k = i; k < end; ++k) {
         QTextCursor c(&doc);

@@ -26,7 +26,9 @@ enum : int {
 
 constexpr int kDotsPerMeter1440 = 56693;  // 1440 dpi, as QImage rounds it
 
-int Round(double v) { return static_cast<int>(std::lround(v)); }
+int Round(double v) {
+  return static_cast<int>(std::lround(v));
+}
 
 }  // namespace
 
@@ -43,7 +45,9 @@ QPaintDevice* TwipsDevice() {
   return device;
 }
 
-QFontMetricsF TwipsMetrics(const QFont& font) { return QFontMetricsF(font, TwipsDevice()); }
+QFontMetricsF TwipsMetrics(const QFont& font) {
+  return QFontMetricsF(font, TwipsDevice());
+}
 
 double TextWidthTwips(const QFont& font, const QString& text) {
   return TwipsMetrics(font).horizontalAdvance(text);
@@ -109,21 +113,45 @@ QTextCharFormat PlainCharFormat() {
 namespace twips {
 
 // Left and right margins and the first-line indent are in layout units.
-int LeftIndent(const QTextBlockFormat& f) { return Round(f.leftMargin()); }
-int RightIndent(const QTextBlockFormat& f) { return Round(f.rightMargin()); }
-int FirstIndent(const QTextBlockFormat& f) { return Round(f.textIndent()); }
-void SetLeftIndent(QTextBlockFormat& f, int value) { f.setLeftMargin(value); }
-void SetRightIndent(QTextBlockFormat& f, int value) { f.setRightMargin(value); }
-void SetFirstIndent(QTextBlockFormat& f, int value) { f.setTextIndent(value); }
+int LeftIndent(const QTextBlockFormat& f) {
+  return Round(f.leftMargin());
+}
+int RightIndent(const QTextBlockFormat& f) {
+  return Round(f.rightMargin());
+}
+int FirstIndent(const QTextBlockFormat& f) {
+  return Round(f.textIndent());
+}
+void SetLeftIndent(QTextBlockFormat& f, int value) {
+  f.setLeftMargin(value);
+}
+void SetRightIndent(QTextBlockFormat& f, int value) {
+  f.setRightMargin(value);
+}
+void SetFirstIndent(QTextBlockFormat& f, int value) {
+  f.setTextIndent(value);
+}
 
 // Vertical margins are scaled from 96 dpi.
-double ToFormat(int twipsValue) { return twipsValue / kTwipsPerFormatUnit; }
-int FromFormat(double formatValue) { return Round(formatValue * kTwipsPerFormatUnit); }
+double ToFormat(int twipsValue) {
+  return twipsValue / kTwipsPerFormatUnit;
+}
+int FromFormat(double formatValue) {
+  return Round(formatValue * kTwipsPerFormatUnit);
+}
 
-int SpaceBefore(const QTextBlockFormat& f) { return FromFormat(f.topMargin()); }
-int SpaceAfter(const QTextBlockFormat& f) { return FromFormat(f.bottomMargin()); }
-void SetSpaceBefore(QTextBlockFormat& f, int value) { f.setTopMargin(ToFormat(value)); }
-void SetSpaceAfter(QTextBlockFormat& f, int value) { f.setBottomMargin(ToFormat(value)); }
+int SpaceBefore(const QTextBlockFormat& f) {
+  return FromFormat(f.topMargin());
+}
+int SpaceAfter(const QTextBlockFormat& f) {
+  return FromFormat(f.bottomMargin());
+}
+void SetSpaceBefore(QTextBlockFormat& f, int value) {
+  f.setTopMargin(ToFormat(value));
+}
+void SetSpaceAfter(QTextBlockFormat& f, int value) {
+  f.setBottomMargin(ToFormat(value));
+}
 
 int LineSpacing(const QTextBlockFormat& f, bool* multiple) {
   *multiple = false;
@@ -157,7 +185,9 @@ void SetLineSpacing(QTextBlockFormat& f, int value, bool multiple) {
 // where a hanging indent's tab sits; later lines of a paragraph with a
 // first-line indent keep their stops shifted by it.
 namespace {
-int FirstLineStart(const QTextBlockFormat& f) { return LeftIndent(f) + FirstIndent(f); }
+int FirstLineStart(const QTextBlockFormat& f) {
+  return LeftIndent(f) + FirstIndent(f);
+}
 }  // namespace
 
 std::vector<TTabStop> TabStops(const QTextBlockFormat& f) {
@@ -220,9 +250,13 @@ TFieldKind FieldKindOf(const QTextCharFormat& f) {
   return kind >= 1 && kind <= 5 ? static_cast<TFieldKind>(kind) : TFieldKind::None;
 }
 
-QString FieldCodeOf(const QTextCharFormat& f) { return f.stringProperty(fieldprop::Code); }
+QString FieldCodeOf(const QTextCharFormat& f) {
+  return f.stringProperty(fieldprop::Code);
+}
 
-bool IsFilledField(const QTextCharFormat& f) { return f.boolProperty(fieldprop::Filled); }
+bool IsFilledField(const QTextCharFormat& f) {
+  return f.boolProperty(fieldprop::Filled);
+}
 
 void SetField(QTextCharFormat& f, TFieldKind kind, const QString& code) {
   ClearField(f);
@@ -296,8 +330,12 @@ QTextImageFormat PictureFormat(const QString& name, int widthTwips, int heightTw
   return f;
 }
 
-int PictureWidthTwips(const QTextImageFormat& f) { return twips::FromFormat(f.width()); }
-int PictureHeightTwips(const QTextImageFormat& f) { return twips::FromFormat(f.height()); }
+int PictureWidthTwips(const QTextImageFormat& f) {
+  return twips::FromFormat(f.width());
+}
+int PictureHeightTwips(const QTextImageFormat& f) {
+  return twips::FromFormat(f.height());
+}
 
 void InsertPicture(QTextCursor& cursor, const QByteArray& encoded, int widthTwips,
                    int heightTwips) {

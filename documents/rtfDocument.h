@@ -78,7 +78,7 @@ enum class TTabKind { Left = 0, Right = 1, Centre = 2, Decimal = 3 };
 struct TTabStop {
   int position = 0;  // twips from the left edge of the text area
   TTabKind kind = TTabKind::Left;
-  QChar delimiter;   // decimal tabs only
+  QChar delimiter;  // decimal tabs only
   bool operator==(const TTabStop&) const = default;
 };
 
@@ -151,5 +151,4 @@ QTextImageFormat PictureFormat(const QString& name, int widthTwips, int heightTw
 int PictureWidthTwips(const QTextImageFormat& f);
 int PictureHeightTwips(const QTextImageFormat& f);
 // Inserts a picture at the cursor.
-void InsertPicture(QTextCursor& cursor, const QByteArray& encoded, int widthTwips,
-                   int heightTwips);
+void InsertPicture(QTextCursor& cursor, const QByteArray& encoded, int widthTwips, int heightTwips);

@@ -27,7 +27,8 @@ namespace {
 // ---- Messages ----
 constexpr const char* kMsgTooLarge = "Het RTF-document is groter dan %d MB";
 constexpr const char* kMsgTooDeep = "Het RTF-document is dieper genest dan %d niveaus";
-constexpr const char* kMsgPictureTooLarge = "Een afbeelding in het RTF-document is groter dan %d MB";
+constexpr const char* kMsgPictureTooLarge =
+    "Een afbeelding in het RTF-document is groter dan %d MB";
 constexpr const char* kMsgPictureTooLargeUnpacked =
     "Een afbeelding in het RTF-document heeft uitgepakt meer dan %d MB nodig";
 constexpr const char* kMsgTooManyColumns =
@@ -44,11 +45,19 @@ constexpr int kDefaultHalfPoints = 24;
 constexpr int kMaxHalfPoints = 3276;  // 1638 points, the largest size Word allows
 constexpr int kMaxUnicodeSkip = 16;
 
-[[noreturn]] void Fail(const std::string& message) { throw ERtfError(message); }
+[[noreturn]] void Fail(const std::string& message) {
+  throw ERtfError(message);
+}
 
-int Clamp(int64_t v, int64_t lo, int64_t hi) { return static_cast<int>(std::clamp(v, lo, hi)); }
-int Measure(int64_t v) { return Clamp(v, -kMaxMeasureTwips, kMaxMeasureTwips); }
-int PositiveMeasure(int64_t v) { return Clamp(v, 0, kMaxMeasureTwips); }
+int Clamp(int64_t v, int64_t lo, int64_t hi) {
+  return static_cast<int>(std::clamp(v, lo, hi));
+}
+int Measure(int64_t v) {
+  return Clamp(v, -kMaxMeasureTwips, kMaxMeasureTwips);
+}
+int PositiveMeasure(int64_t v) {
+  return Clamp(v, 0, kMaxMeasureTwips);
+}
 
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -57,7 +66,9 @@ int HexValue(char c) {
   return -1;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0';
+}
 
 // ---- Parse state ----
 
@@ -153,6 +164,7 @@ struct TPicture {
 
 // ---- Control words ----
 
+// clang-format off
 enum class TKw {
   Unknown,
   // destinations
@@ -171,8 +183,10 @@ enum class TKw {
   // pictures
   PngBlip, JpegBlip, OtherBlip, PicWGoal, PicHGoal, PicScaleX, PicScaleY, Bin,
 };
+// clang-format on
 
 const std::unordered_map<std::string_view, TKw>& Keywords() {
+  // clang-format off
   static const std::unordered_map<std::string_view, TKw> table = {
       {"fonttbl", TKw::FontTable}, {"colortbl", TKw::ColorTable}, {"field", TKw::Field},
       {"fldinst", TKw::FldInst}, {"fldrslt", TKw::FldRslt}, {"pict", TKw::Pict},
@@ -214,6 +228,7 @@ const std::unordered_map<std::string_view, TKw>& Keywords() {
       {"picwgoal", TKw::PicWGoal}, {"pichgoal", TKw::PicHGoal}, {"picscalex", TKw::PicScaleX},
       {"picscaley", TKw::PicScaleY}, {"bin", TKw::Bin},
   };
+  // clang-format on
   return table;
 }
 
@@ -235,6 +250,7 @@ class TRtfParser {
   void HandleWord(std::string_view word, bool hasParam, int param);
   void TextByte(char c);
   void TextChar(char16_t ch);
+  void DestChar(char16_t ch);
   void UnicodeChar(int value);
   void PushGroup();
   void PopGroup();
@@ -335,8 +351,8 @@ void TRtfParser::ReadControl() {
     return;
   }
   const size_t start = pos_;
-  while (pos_ < in_.size() && ((in_[pos_] >= 'a' && in_[pos_] <= 'z') ||
-                               (in_[pos_] >= 'A' && in_[pos_] <= 'Z')))
+  while (pos_ < in_.size() &&
+         ((in_[pos_] >= 'a' && in_[pos_] <= 'z') || (in_[pos_] >= 'A' && in_[pos_] <= 'Z')))
     ++pos_;
   const std::string_view word = in_.substr(start, pos_ - start);
   bool hasParam = false;
@@ -420,7 +436,12 @@ void TRtfParser::HandleWord(std::string_view word, bool hasParam, int param) {
 
   // Words of the tables and the picture first: they mean something else there.
   if (st_.dest == TDest::FontTable) {
-    if (kw == TKw::F) {
+    if (kw == TKw::U) {  // font names may hold any character
+      UnicodeChar(param);
+      skipChars_ = st_.uc;
+    } else if (kw == TKw::Uc) {
+      st_.uc = Clamp(param, 0, kMaxUnicodeSkip);
+    } else if (kw == TKw::F) {
       fontNum_ = param;
       fontName_.clear();
     } else if (kw == TKw::SkipDest && !outermost) {
@@ -666,7 +687,9 @@ void TRtfParser::HandleWord(std::string_view word, bool hasParam, int param) {
     case TKw::CellX:
       if (static_cast<int>(rowDef_.rights.size()) >= kMaxRtfTableColumns)
         Fail(Format(kMsgTooManyColumns, kMaxRtfTableColumns));
-      rowDef_.rights.push_back(PositiveMeasure(param));
+      // A right edge may lie past the largest measure when the columns
+      // before it are wide; each column is bounded when the table is built.
+      rowDef_.rights.push_back(Clamp(param, 0, int64_t{kMaxRtfTableColumns} * kMaxMeasureTwips));
       cellBorder_ = false;
       break;
     case TKw::TrGaph:
@@ -721,8 +744,7 @@ void TRtfParser::HandleWord(std::string_view word, bool hasParam, int param) {
 }
 
 void TRtfParser::PushGroup() {
-  if (static_cast<int>(stack_.size()) >= kMaxRtfNesting)
-    Fail(Format(kMsgTooDeep, kMaxRtfNesting));
+  if (static_cast<int>(stack_.size()) >= kMaxRtfNesting) Fail(Format(kMsgTooDeep, kMaxRtfNesting));
   if (stack_.empty()) {
     // The document group: it must be RTF's own.
     if (in_.substr(pos_, 4) != "\\rtf") Fail(Format(kMsgUnbalanced, static_cast<int64_t>(pos_)));
@@ -762,8 +784,8 @@ void TRtfParser::SkipGroup() {
         continue;
       }
       const size_t start = pos_;
-      while (pos_ < in_.size() && ((in_[pos_] >= 'a' && in_[pos_] <= 'z') ||
-                                   (in_[pos_] >= 'A' && in_[pos_] <= 'Z')))
+      while (pos_ < in_.size() &&
+             ((in_[pos_] >= 'a' && in_[pos_] <= 'z') || (in_[pos_] >= 'A' && in_[pos_] <= 'Z')))
         ++pos_;
       const std::string_view word = in_.substr(start, pos_ - start);
       int64_t value = 0;
@@ -818,31 +840,36 @@ void TRtfParser::TextChar(char16_t ch) {
   // Surrogate pairs arrive as two \u; a half without its partner becomes
   // the replacement character.
   if (QChar::isHighSurrogate(ch)) {
-    if (pendingHigh_ != 0) TextChar(0xFFFD);
+    if (pendingHigh_ != 0) DestChar(0xFFFD);
     pendingHigh_ = ch;
     return;
   }
-  if (QChar::isLowSurrogate(ch) && pendingHigh_ == 0) ch = 0xFFFD;
+  if (pendingHigh_ != 0) {
+    const char16_t high = pendingHigh_;
+    pendingHigh_ = 0;
+    if (QChar::isLowSurrogate(ch)) {
+      DestChar(high);
+      DestChar(ch);
+      return;
+    }
+    DestChar(0xFFFD);
+  } else if (QChar::isLowSurrogate(ch)) {
+    ch = 0xFFFD;
+  }
+  DestChar(ch);
+}
+
+void TRtfParser::DestChar(char16_t ch) {
   switch (st_.dest) {
     case TDest::Text:
-      if (pendingHigh_ != 0) {
-        const char16_t high = pendingHigh_;
-        pendingHigh_ = 0;
-        if (QChar::isLowSurrogate(ch)) {
-          AddChar(high);
-          AddChar(ch);
-          return;
-        }
-        AddChar(0xFFFD);
-      }
       AddChar(ch);
       break;
     case TDest::FontTable:
-      pendingHigh_ = 0;
       if (ch == ';') {
         fonts_[fontNum_] = fontName_.trimmed();
         fontName_.clear();
-      } else {
+      } else if (ch >= 0x20 && ch != 0x2028 && ch != 0x2029) {
+        // A font name is one line of text.
         fontName_ += QChar(ch);
       }
       break;
@@ -855,7 +882,6 @@ void TRtfParser::TextChar(char16_t ch) {
       }
       break;
     case TDest::FieldInst:
-      pendingHigh_ = 0;
       fields_[st_.field].instruction += QChar(ch);
       break;
     case TDest::Picture:
@@ -979,8 +1005,7 @@ void TRtfParser::FinishPicture(int index) {
   }
   // The decoded picture must fit the image reader's own allocation limit.
   const int limitMb = QImageReader::allocationLimit();
-  if (limitMb > 0 &&
-      int64_t{size.width()} * size.height() * 4 > (int64_t{limitMb} << 20))
+  if (limitMb > 0 && int64_t{size.width()} * size.height() * 4 > (int64_t{limitMb} << 20))
     Fail(Format(kMsgPictureTooLargeUnpacked, limitMb));
   // The stated size wins when it is sane; otherwise the picture's own at 96 dpi.
   auto twipsOf = [](int goal, int scale, int pixels) {
@@ -1124,7 +1149,7 @@ void TRtfParser::InsertTable(QTextCursor& c, const TTable& t, QTextDocument& doc
   for (int i = 0; i < cols; ++i) {
     int width = lastWidth;
     if (i < static_cast<int>(widest->rights.size())) {
-      width = std::max(widest->rights[i] - left, 0);
+      width = std::clamp(widest->rights[i] - left, 0, kMaxMeasureTwips);
       left = widest->rights[i];
     }
     lastWidth = width;
@@ -1168,8 +1193,7 @@ void TRtfParser::Build(QTextDocument& doc) const {
   page.landscape = landscape_;
   if (landscape_ && page.paperWidth > page.paperHeight)
     std::swap(page.paperWidth, page.paperHeight);  // kept upright, turned by the flag
-  if (page.paperWidth < kTwipsPerInch || page.paperHeight < kTwipsPerInch)
-    page = TPageLayout{};
+  if (page.paperWidth < kTwipsPerInch || page.paperHeight < kTwipsPerInch) page = TPageLayout{};
   if (page.BodyWidth() < kTwipsPerInch / 2 || page.BodyHeight() < kTwipsPerInch / 2) {
     const TPageLayout defaults;
     page.marginLeft = defaults.marginLeft;
@@ -1240,9 +1264,8 @@ void ReadRtf(QTextDocument& doc, std::string_view data, const TRtfReadOptions& o
     return;
   }
   const size_t start = data.find('{');
-  const QChar decimal =
-      options.decimalSeparator.isNull() ? QChar(FormatSettings().DecimalSeparator)
-                                        : options.decimalSeparator;
+  const QChar decimal = options.decimalSeparator.isNull() ? QChar(FormatSettings().DecimalSeparator)
+                                                          : options.decimalSeparator;
   TRtfParser parser(data.substr(start), decimal);
   parser.Parse();
   parser.Build(doc);

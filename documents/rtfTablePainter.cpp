@@ -32,8 +32,8 @@ void TRtfTablePainter::FitToPage() {
 
 QFont TRtfTablePainter::CellFont(const TCell* cell) {
   const TFontStyles styles = cell->GetFontStyles();
-  return MakeFont(QString::fromStdString(cell->GetFontName()), cell->GetFontSize(),
-                  styles & fsBold, styles & fsItalic, styles & fsUnderline);
+  return MakeFont(QString::fromStdString(cell->GetFontName()), cell->GetFontSize(), styles & fsBold,
+                  styles & fsItalic, styles & fsUnderline);
 }
 
 int TRtfTablePainter::TextWidth(const TCell* cell) const {
@@ -76,7 +76,7 @@ void TRtfTablePainter::BuildTabs(int row) {
     const TCell* cell = cells->Get(col);
     auto* tab = tabs_.Add(new TTabInfo);
     tab->colIndex = col;
-    tab->kind = cell->GetIsGeld()                         ? TTabKind::Decimal
+    tab->kind = cell->GetIsGeld()                        ? TTabKind::Decimal
                 : cell->GetAlignment() == taRightJustify ? TTabKind::Right
                 : cell->GetAlignment() == taCenter       ? TTabKind::Centre
                                                          : TTabKind::Left;

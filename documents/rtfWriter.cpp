@@ -58,10 +58,23 @@ void TRtfWriter::Word(const char* word, int64_t value) {
   out_.append(buffer, result.ptr);
 }
 
+// A font table entry ends at ";" and is one line: a family name keeps
+// neither.
+QString FontTableName(const QString& family) {
+  QString name;
+  for (const QChar c : family)
+    if (c != ';' && c.unicode() >= 0x20 && c.unicode() != 0x2028 && c.unicode() != 0x2029)
+      name += c;
+  return name.trimmed();
+}
+
 QString TRtfWriter::FamilyOf(const QTextCharFormat& f) const {
   const QStringList families = f.fontFamilies().toStringList();
-  if (!families.isEmpty() && !families.front().isEmpty()) return families.front();
-  return doc_.defaultFont().family();
+  if (!families.isEmpty()) {
+    const QString name = FontTableName(families.front());
+    if (!name.isEmpty()) return name;
+  }
+  return FontTableName(doc_.defaultFont().family());
 }
 
 int TRtfWriter::HalfPointsOf(const QTextCharFormat& f) const {
@@ -88,7 +101,7 @@ void TRtfWriter::Remember(const QTextCharFormat& f) {
 }
 
 void TRtfWriter::Collect() {
-  FontIndex(doc_.defaultFont().family());
+  FontIndex(FontTableName(doc_.defaultFont().family()));
   ColorIndex(Qt::black);
   for (QTextBlock block = doc_.begin(); block.isValid(); block = block.next()) {
     Remember(block.charFormat());
@@ -333,9 +346,8 @@ void TRtfWriter::WritePicture(const QTextImageFormat& format) {
   const QSize pixels = QImageReader(&buffer).size();
   const int width = format.width() > 0 ? PictureWidthTwips(format)
                                        : static_cast<int>(pixels.width() * kTwipsPerFormatUnit);
-  const int height = format.height() > 0
-                         ? PictureHeightTwips(format)
-                         : static_cast<int>(pixels.height() * kTwipsPerFormatUnit);
+  const int height = format.height() > 0 ? PictureHeightTwips(format)
+                                         : static_cast<int>(pixels.height() * kTwipsPerFormatUnit);
   Word(type == TPictureType::Png ? "{\\pict\\pngblip" : "{\\pict\\jpegblip");
   Word("\\picw", std::max(pixels.width(), 0));
   Word("\\pich", std::max(pixels.height(), 0));
@@ -384,4 +396,6 @@ void TRtfWriter::Text(const QString& text) {
 
 }  // namespace
 
-std::string WriteRtf(const QTextDocument& doc) { return TRtfWriter(doc).Write(); }
+std::string WriteRtf(const QTextDocument& doc) {
+  return TRtfWriter(doc).Write();
+}

@@ -167,7 +167,9 @@ void TFormatInfo::SetIsGeld(bool on) {
   if (on) alignmentSet_ = false;
 }
 
-void TFormatInfo::IncludeFontStyle(TFontStyles styles) { SetFontStyles(GetFontStyles() | styles); }
+void TFormatInfo::IncludeFontStyle(TFontStyles styles) {
+  SetFontStyles(GetFontStyles() | styles);
+}
 
 void TFormatInfo::ExcludeFontStyle(TFontStyles styles) {
   SetFontStyles(GetFontStyles() & static_cast<TFontStyles>(~styles));
@@ -190,7 +192,9 @@ void TCell::SetText(const std::string& text) {
   if (col_ != nullptr && col_->Painter() != nullptr) col_->Painter()->SetChanged(true);
 }
 
-int TCell::GetColIndex() const { return col_ ? col_->Index() : -1; }
+int TCell::GetColIndex() const {
+  return col_ ? col_->Index() : -1;
+}
 
 const TFormatInfo* THeader::GetNextToAsk(int code) const {
   (void)code;
@@ -212,7 +216,9 @@ int TCol::IndexOfCell(const TCell* cell) const {
 
 // ---- TTablePainter ----
 
-TTablePainter::TTablePainter() { TTablePainter::ResetFormat(); }
+TTablePainter::TTablePainter() {
+  TTablePainter::ResetFormat();
+}
 
 const TFormatInfo* TTablePainter::GetNextToAsk(int code) const {
   (void)code;
@@ -307,9 +313,13 @@ int TTablePainter::AddRow(const std::vector<std::string>& texts) {
   return row;
 }
 
-int TTablePainter::AddEmptyRow() { return AddRow(std::vector<std::string>(ColCount())); }
+int TTablePainter::AddEmptyRow() {
+  return AddRow(std::vector<std::string>(ColCount()));
+}
 
-int TTablePainter::AddTextRow(const std::string& text) { return AddRow({text}); }
+int TTablePainter::AddTextRow(const std::string& text) {
+  return AddRow({text});
+}
 
 int TTablePainter::AddRowStrings(const TXStringList& texts) {
   std::vector<std::string> row;
@@ -445,8 +455,7 @@ void TTablePainter::UnderlineLastCell() {
   if (TCell* cell = LastCell()) cell->IncludeFontStyle(fsUnderline);
 }
 
-void TTablePainter::Init(const std::vector<std::string>& headers,
-                         const std::vector<bool>& decimals,
+void TTablePainter::Init(const std::vector<std::string>& headers, const std::vector<bool>& decimals,
                          const std::vector<TMoney>& percentages) {
   Clear();
   FitToPage();

@@ -15,7 +15,9 @@
 
 namespace docdescribe {
 
-inline std::string Str(const QString& s) { return s.toStdString(); }
+inline std::string Str(const QString& s) {
+  return s.toStdString();
+}
 
 inline std::string CharText(const QTextDocument& doc, const QTextCharFormat& f) {
   const QStringList families = f.fontFamilies().toStringList();
@@ -40,9 +42,9 @@ inline std::string BlockText(const QTextDocument& doc, const QTextBlock& block) 
        : (a & Qt::AlignRight)   ? " right"
        : (a & Qt::AlignHCenter) ? " centre"
                                 : " left";
-  s += " li" + std::to_string(twips::LeftIndent(f)) + " ri" + std::to_string(twips::RightIndent(f)) +
-       " fi" + std::to_string(twips::FirstIndent(f)) + " sb" + std::to_string(twips::SpaceBefore(f)) +
-       " sa" + std::to_string(twips::SpaceAfter(f));
+  s += " li" + std::to_string(twips::LeftIndent(f)) + " ri" +
+       std::to_string(twips::RightIndent(f)) + " fi" + std::to_string(twips::FirstIndent(f)) +
+       " sb" + std::to_string(twips::SpaceBefore(f)) + " sa" + std::to_string(twips::SpaceAfter(f));
   bool multiple = false;
   const int sl = twips::LineSpacing(f, &multiple);
   if (sl != 0) s += " sl" + std::to_string(sl) + (multiple ? "x" : "");
@@ -71,9 +73,9 @@ inline std::string BlockText(const QTextDocument& doc, const QTextBlock& block) 
       const QByteArray bytes = PictureBytes(doc, img.name());
       for (qsizetype i = 0; i < fr.text().size(); ++i)
         s += "  picture " +
-             QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex().toStdString() +
-             " " + std::to_string(bytes.size()) + "B " + std::to_string(PictureWidthTwips(img)) +
-             "x" + std::to_string(PictureHeightTwips(img)) + "\n";
+             QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex().toStdString() + " " +
+             std::to_string(bytes.size()) + "B " + std::to_string(PictureWidthTwips(img)) + "x" +
+             std::to_string(PictureHeightTwips(img)) + "\n";
       continue;
     }
     if (!text.isEmpty() && CharText(doc, cf) != CharText(doc, format)) flush();

@@ -79,8 +79,8 @@ TEST_F(MailMerge, FillsEveryFieldAsTheResolverSays) {
   EXPECT_THAT(asked_, ElementsAre("leeg", "logo", "memo", "onbekend", "fctNummer", "klantNaam"));
   EXPECT_EQ(doc_.toPlainText().toStdString(),
             "Geachte Jansen & Zn., factuur 2024-0017 van «onbekend»\nvet memo logo: \uFFFC leeg:");
-  EXPECT_THAT(Fields(), ElementsAre("klantNaam=Jansen & Zn. (gevuld)", "fctNummer=2024-0017 (gevuld)",
-                                    "onbekend=«onbekend»"));
+  EXPECT_THAT(Fields(), ElementsAre("klantNaam=Jansen & Zn. (gevuld)",
+                                    "fctNummer=2024-0017 (gevuld)", "onbekend=«onbekend»"));
   const std::string text = docdescribe::Describe(doc_);
   EXPECT_THAT(text, HasSubstr("run \"Jansen & Zn.\" {Arial 24hp b field1:klantNaam}"));
   EXPECT_THAT(text, HasSubstr("run \"vet\" {Arial 24hp b}"));
@@ -116,8 +116,7 @@ TEST_F(MailMerge, ReleasedMarksLeaveOnlyKeptFieldsForTheNextMerge) {
   MergeFields(doc_, [this](const QString& code) { return Resolve(code); });
   const std::vector<QString> keep{"2024-0017"};
   ReleaseMergeMarks(doc_, &keep);
-  EXPECT_THAT(Fields(),
-              ElementsAre("fctNummer=2024-0017 (gevuld)", "onbekend=«onbekend»"));
+  EXPECT_THAT(Fields(), ElementsAre("fctNummer=2024-0017 (gevuld)", "onbekend=«onbekend»"));
   // The kept field survives a save, and a second merge touches only it and the
   // field nobody filled.
   QTextDocument saved;

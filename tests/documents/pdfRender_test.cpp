@@ -8,10 +8,10 @@
 #include <QTextTable>
 
 #include "All/zylBase.h"
+#include "common/tempFolder.h"
 #include "docTestApp.h"
 #include "documents/pdfRender.h"
 #include "documents/rtfDocument.h"
-#include "common/tempFolder.h"
 
 namespace {
 

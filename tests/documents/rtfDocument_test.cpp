@@ -4,8 +4,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
-#include <QImage>
 #include <QFontInfo>
+#include <QImage>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>

@@ -1,11 +1,11 @@
 // Reading RTF from outside: foreign encodings of the features, plain text,
 // and bad input that must end in a bounded message or a sound document.
+#include <sys/mman.h>
 #include <QBuffer>
 #include <QImage>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextTable>
-#include <sys/mman.h>
 
 #include <cstring>
 #include <functional>
@@ -25,7 +25,9 @@ std::string Rtf(const std::string& body) {
   return "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 Times New Roman;}}" + body + "}";
 }
 
-std::string HexOf(const QByteArray& bytes) { return bytes.toHex().toStdString(); }
+std::string HexOf(const QByteArray& bytes) {
+  return bytes.toHex().toStdString();
+}
 
 QByteArray Encoded(QSize size, const char* format) {
   QImage image(size, QImage::Format_RGB32);
@@ -36,7 +38,9 @@ QByteArray Encoded(QSize size, const char* format) {
   image.save(&buffer, format);
   return bytes;
 }
-QByteArray Png(QSize size) { return Encoded(size, "PNG"); }
+QByteArray Png(QSize size) {
+  return Encoded(size, "PNG");
+}
 
 // A JPEG whose frame header claims a size its data cannot hold.
 QByteArray JpegClaiming(int width, int height) {
@@ -50,7 +54,9 @@ QByteArray JpegClaiming(int width, int height) {
   return bytes;
 }
 
-std::string AllText(const QTextDocument& doc) { return doc.toPlainText().toStdString(); }
+std::string AllText(const QTextDocument& doc) {
+  return doc.toPlainText().toStdString();
+}
 
 struct TBadCase {
   const char* name;
@@ -79,14 +85,16 @@ const TBadCase kBadCases[] = {
     {"TooManyColumnsDefined",
      [] {
        std::string row = "\\trowd";
-       for (int i = 1; i <= 64; ++i) row += "\\cellx" + std::to_string(i * 100);
+       for (int i = 1; i <= 64; ++i)
+         row += "\\cellx" + std::to_string(i * 100);
        return Rtf(row + "\\pard\\intbl a\\cell\\row");
      },
      "meer dan 63 kolommen"},
     {"TooManyCellsInARow",
      [] {
        std::string row = "\\trowd\\cellx1000\\pard\\intbl ";
-       for (int i = 0; i < 64; ++i) row += "x\\cell ";
+       for (int i = 0; i < 64; ++i)
+         row += "x\\cell ";
        return Rtf(row + "\\row");
      },
      "meer dan 63 kolommen"},
@@ -94,7 +102,8 @@ const TBadCase kBadCases[] = {
      [] {
        const std::string pict = "{\\pict\\pngblip " + HexOf(Png({1, 1})) + "}";
        std::string body;
-       for (int i = 0; i < 501; ++i) body += pict;
+       for (int i = 0; i < 501; ++i)
+         body += pict;
        return Rtf(body);
      },
      "meer dan 500 afbeeldingen"},
@@ -179,8 +188,9 @@ const TSoundCase kSoundCases[] = {
      [](const QTextDocument& d) { EXPECT_EQ(AllText(d), "abc"); }},
     {"HugeAndNegativeNumbersAreClamped",
      [] {
-       return Rtf("\\pard\\li-99999999999999999999\\fi99999999\\sb-40\\tx-5 "
-                  "\\fs99999999999999 groot\\fs-20  min\\uc-5\\u99999999 \\u-99999999 x");
+       return Rtf(
+           "\\pard\\li-99999999999999999999\\fi99999999\\sb-40\\tx-5 "
+           "\\fs99999999999999 groot\\fs-20  min\\uc-5\\u99999999 \\u-99999999 x");
      },
      [](const QTextDocument& d) {
        const QTextBlock b = d.begin();
@@ -208,20 +218,19 @@ const TSoundCase kSoundCases[] = {
        EXPECT_EQ(AllText(d), "\na\nb\nc\n\nd\n\n\n\ne\nf\ng\nh\nna");
      }},
     {"CellsWithoutRowEnd", [] { return Rtf("\\trowd\\cellx1000\\pard\\intbl a\\cell b"); },
-     [](const QTextDocument& d) {
-       EXPECT_THAT(docdescribe::Describe(d), HasSubstr("table 1x2"));
-     }},
+     [](const QTextDocument& d) { EXPECT_THAT(docdescribe::Describe(d), HasSubstr("table 1x2")); }},
     {"PictureStatedSizeLies",
      [] {
        return Rtf("{\\pict\\pngblip\\picw99999\\pich1\\picwgoal999999999\\pichgoal-7 " +
                   HexOf(Png({4, 2})) + "}");
      },
      [](const QTextDocument& d) {
-       EXPECT_THAT(docdescribe::Describe(d),
-                   HasSubstr(std::to_string(kMaxMeasureTwips) + "x30\n"));
+       EXPECT_THAT(docdescribe::Describe(d), HasSubstr(std::to_string(kMaxMeasureTwips) + "x30\n"));
      }},
     {"PictureTypeFromItsBytes",
-     [] { return Rtf("{\\pict\\jpegblip " + HexOf(Png({2, 2})) + "}"); },
+     [] {
+       return Rtf("{\\pict\\jpegblip " + HexOf(Png({2, 2})) + "}");
+     },
      [](const QTextDocument& d) { EXPECT_THAT(docdescribe::Describe(d), HasSubstr("30x30")); }},
     {"PictureThatIsNoPictureIsDropped",
      [] { return Rtf("a{\\pict\\pngblip 0102030405}b{\\pict\\wmetafile8 0102}c"); },

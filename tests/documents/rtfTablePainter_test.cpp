@@ -16,7 +16,9 @@ namespace {
 
 using ::testing::ElementsAreArray;
 
-QFont Arial11() { return MakeFont("arial", 11, false, false); }
+QFont Arial11() {
+  return MakeFont("arial", 11, false, false);
+}
 int Width(const QString& text, const QFont& font = Arial11()) {
   return static_cast<int>(std::lround(TextWidthTwips(font, text)));
 }
@@ -78,10 +80,7 @@ const TNeighbourCase kNeighbours[] = {
      {"a", "", "b", "", "c"},
      {0, 0, 0, 0, 0},
      {false, false, true, true, true}},
-    {"RightTextRunsOverEmptyCellsToItsLeft",
-     {"", "", "c"},
-     {0, 1, 1},
-     {false, false, true}},
+    {"RightTextRunsOverEmptyCellsToItsLeft", {"", "", "c"}, {0, 1, 1}, {false, false, true}},
     {"MoneyAfterALabel", {"Totaal", "", "12,50"}, {0, 0, 9}, {false, false, true}},
     {"CentredCellsKeepTheirStops", {"a", "", "c"}, {2, 2, 2}, {true, true, true}},
     {"EmptyRowDropsAllButTheFirst", {"", "", ""}, {0, 0, 0}, {false, false, false}},
@@ -146,16 +145,15 @@ std::vector<std::string> RowTexts(const QTextDocument& doc) {
 TEST_F(RtfTablePainter, PaintsOneParagraphPerRowWithItsStops) {
   TRtfTablePainter p(&doc_);
   p.Init({"Omschrijving", "Aantal", "Bedrag"}, {false, false, true}, {500000, 200000, 300000});
-  p.AddRow({"Grondverf buitenwerk, twee lagen op het houtwerk van de kozijnen", "2",
-            "1.234,50"});
+  p.AddRow({"Grondverf buitenwerk, twee lagen op het houtwerk van de kozijnen", "2", "1.234,50"});
   p.AddRow({"Totaal", "", "99,95"});
   p.UnderlineLastCell();
   p.Paint();
 
-  EXPECT_THAT(RowTexts(doc_),
-              ElementsAreArray({"Omschrijving\tAantal\tBedrag",
-                                "Grondverf buitenwerk, twee lagen op h...\t2\t1.234,50",
-                                "Totaal\t99,95"}));
+  EXPECT_THAT(
+      RowTexts(doc_),
+      ElementsAreArray({"Omschrijving\tAantal\tBedrag",
+                        "Grondverf buitenwerk, twee lagen op h...\t2\t1.234,50", "Totaal\t99,95"}));
   const QChar decimal(FormatSettings().DecimalSeparator);
   // Each paragraph's stops are the enabled stops of its row.
   const QTextBlock header = doc_.begin().next();

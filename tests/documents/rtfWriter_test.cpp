@@ -26,7 +26,9 @@ QTextCharFormat Run(const QString& family, double points, bool bold = false, boo
   return f;
 }
 
-QTextCharFormat Arial(double points = 10) { return Run("Arial", points); }
+QTextCharFormat Arial(double points = 10) {
+  return Run("Arial", points);
+}
 
 QByteArray EncodedPicture(const char* format, QColor colour, QSize size) {
   QImage image(size, QImage::Format_RGB32);
@@ -64,6 +66,10 @@ const TRoundTripCase kCases[] = {
        c.insertText("cursief ", Run("Times New Roman", 14.5, false, true));
        c.insertText("onderstreept ", Run("Courier New", 9, false, false, true));
        c.insertText("alles", Run("Arial", 11, true, true, true));
+     }},
+    {"FontNameOutsideTheCodePage",
+     [](QTextDocument&, QTextCursor& c) {
+       c.insertText(QString::fromUtf8("明朝体"), Run(QString::fromUtf8("ＭＳ 明朝"), 10.5));
      }},
     {"Colours",
      [](QTextDocument&, QTextCursor& c) {
@@ -187,8 +193,8 @@ const TRoundTripCase kCases[] = {
        c.insertBlock(QTextBlockFormat(), Arial());
        c.insertText("#@@@@@#", spaced);
        c.insertBlock(QTextBlockFormat(), Arial());
-       for (TFieldKind kind : {TFieldKind::Page, TFieldKind::PageCount, TFieldKind::NextPage,
-                               TFieldKind::PrevPage}) {
+       for (TFieldKind kind :
+            {TFieldKind::Page, TFieldKind::PageCount, TFieldKind::NextPage, TFieldKind::PrevPage}) {
          SetField(page, kind);
          c.insertText("9", page);
          c.insertText(" ", Arial(8));

@@ -57,8 +57,7 @@ struct TCascadeCase {
 const TCascadeCase kCascade[] = {
     {"CellTakesItsColumn", [](TTablePainter& p) { p.GetCol(1)->SetFontSize(20); },
      [](TTablePainter& p) { return p.GetCell(1, 2)->GetFontSize(); }, 20},
-    {"HeaderCellAsksThePainterNotItsColumn",
-     [](TTablePainter& p) { p.GetCol(1)->SetFontSize(20); },
+    {"HeaderCellAsksThePainterNotItsColumn", [](TTablePainter& p) { p.GetCol(1)->SetFontSize(20); },
      [](TTablePainter& p) { return p.GetCell(1, 0)->GetFontSize(); }, 11},
     {"OwnValueWins",
      [](TTablePainter& p) {
@@ -225,11 +224,15 @@ TEST(TablePainter, PercentagesAndWidths) {
   EXPECT_FALSE(p.GetAutoFit());
   EXPECT_EQ(p.ColStart(2), 7200);
   EXPECT_EQ(p.ColEnd(2), 9045);  // beyond the total width: the shares allow it
-  EXPECT_EQ(ErrorOf([&] { p.SetColPercentages({600000, 410000}); }),
+  EXPECT_EQ(ErrorOf([&] {
+              p.SetColPercentages({600000, 410000});
+            }),
             "som van de percentages van de kolommen is groter dan 100");
   EXPECT_EQ(p.ColCount(), 3);  // what was set stays
   EXPECT_EQ(p.GetColWidth(0), 4500);
-  EXPECT_EQ(ErrorOf([&] { p.SetColPercentages({600000, 409999}); }),
+  EXPECT_EQ(ErrorOf([&] {
+              p.SetColPercentages({600000, 409999});
+            }),
             "Het aantal kolombreedtes in de parameter (2) is te klein voor het aantal kolommen "
             "(3)");
   p.SetColCount(2);

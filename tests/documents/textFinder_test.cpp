@@ -71,7 +71,8 @@ TEST_F(TextFinder, PaintsEveryMarkerOnceInItsOwnFont) {
   std::vector<std::string> blocks;
   for (QTextBlock b = doc_.begin(); b.isValid(); b = b.next())
     blocks.push_back(b.text().toStdString());
-  EXPECT_THAT(blocks, ElementsAre("Meetstaat: ", "#@@#\tregel", "en nog eens ", "#@@#\tregel einde"));
+  EXPECT_THAT(blocks,
+              ElementsAre("Meetstaat: ", "#@@#\tregel", "en nog eens ", "#@@#\tregel einde"));
   // The second table is in its marker's font.
   const QTextBlock second = doc_.lastBlock();
   const QTextCharFormat f = second.begin().fragment().charFormat();
