@@ -31,9 +31,17 @@ constexpr const char* kMsgPictureTooLarge =
     "Een afbeelding in het RTF-document is groter dan %d MB";
 constexpr const char* kMsgPictureTooLargeUnpacked =
     "Een afbeelding in het RTF-document heeft uitgepakt meer dan %d MB nodig";
+constexpr const char* kMsgPicturesTooLargeUnpacked =
+    "De afbeeldingen in het RTF-document hebben samen uitgepakt meer dan %d MB nodig";
 constexpr const char* kMsgTooManyColumns =
     "Een tabel in het RTF-document heeft meer dan %d kolommen";
 constexpr const char* kMsgTooManyPictures = "Het RTF-document bevat meer dan %d afbeeldingen";
+constexpr const char* kMsgTooManyParagraphs =
+    "Het document heeft meer dan %d alinea's en tabelcellen";
+constexpr const char* kMsgTooManyRuns =
+    "Een alinea in het RTF-document wisselt meer dan %d keer van opmaak";
+constexpr const char* kMsgTooManyTabStops =
+    "Een alinea in het RTF-document heeft meer dan %d tabstops";
 constexpr const char* kMsgBadHex =
     "Het RTF-document bevat een ongeldig hexadecimaal teken op positie %d";
 constexpr const char* kMsgTruncated =
@@ -261,6 +269,8 @@ class TRtfParser {
 
   // content
   void AddChar(char16_t ch);
+  void AddRun(TRun run);
+  void CountParagraphs(int64_t n);
   void EndParagraph(TParaEnd how);
   void EndRow();
   void CloseTable();
@@ -300,6 +310,8 @@ class TRtfParser {
   std::vector<TField> fields_;
   std::vector<TPicture> pictures_;
   int acceptedPictures_ = 0;
+  int64_t paragraphs_ = 0;
+  int64_t decodedPictureBytes_ = 0;
 
   std::vector<TElement> elements_;
   TPara cur_;
@@ -641,6 +653,8 @@ void TRtfParser::HandleWord(std::string_view word, bool hasParam, int param) {
     case TKw::Tx: {
       TTabStop stop{PositiveMeasure(param), para.pendingTab, {}};
       if (stop.kind == TTabKind::Decimal) stop.delimiter = decimal_;
+      if (static_cast<int>(para.tabs.size()) >= kMaxRtfTabStops)
+        Fail(Format(kMsgTooManyTabStops, kMaxRtfTabStops));
       para.tabs.push_back(stop);
       para.pendingTab = TTabKind::Left;
       break;
@@ -900,12 +914,24 @@ void TRtfParser::AddChar(char16_t ch) {
   if (cur_.breakAfter) EndParagraph(TParaEnd::Par);
   const TRunKey key = CurrentKey();
   if (cur_.runs.empty() || cur_.runs.back().picture >= 0 || !(cur_.runs.back().key == key))
-    cur_.runs.push_back(TRun{key, {}, -1});
+    AddRun(TRun{key, {}, -1});
   cur_.runs.back().text += QChar(ch);
   if (key.field >= 0) fields_[key.field].hasText = true;
 }
 
+void TRtfParser::AddRun(TRun run) {
+  if (static_cast<int>(cur_.runs.size()) >= kMaxRtfRunsPerParagraph)
+    Fail(Format(kMsgTooManyRuns, kMaxRtfRunsPerParagraph));
+  cur_.runs.push_back(std::move(run));
+}
+
+void TRtfParser::CountParagraphs(int64_t n) {
+  paragraphs_ += n;
+  if (paragraphs_ > kMaxRtfParagraphs) Fail(Format(kMsgTooManyParagraphs, kMaxRtfParagraphs));
+}
+
 void TRtfParser::EndParagraph(TParaEnd how) {
+  CountParagraphs(1);
   TPara p;
   p.props = st_.para;
   p.mark = st_.ch;
@@ -963,7 +989,16 @@ void TRtfParser::CloseTable() {
     table_.rows.push_back(std::move(pendingRow_));
     pendingRow_ = TRow{};
   }
-  if (!table_.rows.empty()) elements_.emplace_back(std::move(table_));
+  if (!table_.rows.empty()) {
+    // Rows with fewer cells than the widest are filled up with empty ones.
+    size_t widest = 0, cells = 0;
+    for (const TRow& row : table_.rows) {
+      widest = std::max(widest, row.cells.size());
+      cells += row.cells.size();
+    }
+    CountParagraphs(static_cast<int64_t>(widest * table_.rows.size() - cells));
+    elements_.emplace_back(std::move(table_));
+  }
   table_ = TTable{};
 }
 
@@ -977,6 +1012,7 @@ void TRtfParser::FinishDocument() {
   last.runs = std::move(cur_.runs);
   last.breakAfter = cur_.breakAfter;
   cur_ = TPara{};
+  CountParagraphs(1);
   elements_.emplace_back(std::move(last));
 }
 
@@ -1003,10 +1039,16 @@ void TRtfParser::FinishPicture(int index) {
     pict.bytes.clear();  // a picture without a readable size cannot be shown
     return;
   }
-  // The decoded picture must fit the image reader's own allocation limit.
+  // The decoded picture must fit the image reader's own allocation limit,
+  // and so must all of them together: every one is decoded again each time
+  // the document is drawn or printed.
   const int limitMb = QImageReader::allocationLimit();
-  if (limitMb > 0 && int64_t{size.width()} * size.height() * 4 > (int64_t{limitMb} << 20))
+  const int64_t decoded = int64_t{size.width()} * size.height() * 4;
+  decodedPictureBytes_ += decoded;
+  if (limitMb > 0 && decoded > (int64_t{limitMb} << 20))
     Fail(Format(kMsgPictureTooLargeUnpacked, limitMb));
+  if (limitMb > 0 && decodedPictureBytes_ > (int64_t{limitMb} << 20))
+    Fail(Format(kMsgPicturesTooLargeUnpacked, limitMb));
   // The stated size wins when it is sane; otherwise the picture's own at 96 dpi.
   auto twipsOf = [](int goal, int scale, int pixels) {
     const int64_t stated = int64_t{goal} * scale / 100;
@@ -1018,7 +1060,7 @@ void TRtfParser::FinishPicture(int index) {
   pict.heightTwips = twipsOf(pict.goalH, pict.scaleY, size.height());
   ++acceptedPictures_;
   if (cur_.breakAfter) EndParagraph(TParaEnd::Par);
-  cur_.runs.push_back(TRun{CurrentKey(), QString(QChar::ObjectReplacementCharacter), index});
+  AddRun(TRun{CurrentKey(), QString(QChar::ObjectReplacementCharacter), index});
 }
 
 void TRtfParser::FinishField(int index) {
@@ -1030,7 +1072,7 @@ void TRtfParser::FinishField(int index) {
     const QString text = field.kind == TFieldKind::Merge ? QStringLiteral("«%1»").arg(field.code)
                                                          : QStringLiteral("1");
     TRunKey key{st_.ch, index};
-    cur_.runs.push_back(TRun{key, text, -1});
+    AddRun(TRun{key, text, -1});
     field.hasText = true;
   }
 }
@@ -1202,6 +1244,10 @@ void TRtfParser::Build(QTextDocument& doc) const {
     page.marginBottom = defaults.marginBottom;
   }
   SetPageLayout(doc, page);
+  // One edit: the layout runs once at its end, not after every insertion
+  // (a table would be laid out again for each of its cells).
+  QTextCursor edit(&doc);
+  edit.beginEditBlock();
   QTextCursor c(&doc);
   bool reuse = true;  // the document's first block, or the block after a table
   for (const TElement& element : elements_) {
@@ -1213,6 +1259,7 @@ void TRtfParser::Build(QTextDocument& doc) const {
       reuse = true;
     }
   }
+  edit.endEditBlock();
   doc.setUndoRedoEnabled(undo);
   doc.setModified(false);
 }
@@ -1230,19 +1277,23 @@ void ReadPlainText(QTextDocument& doc, std::string_view data) {
   }
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   text.replace(QChar('\r'), QChar('\n'));
+  if (text.count(QChar('\n')) >= kMaxRtfParagraphs)
+    throw ERtfError(Format(kMsgTooManyParagraphs, kMaxRtfParagraphs));
+  const QStringList lines = text.split(QChar('\n'));
   const bool undo = doc.isUndoRedoEnabled();
   doc.setUndoRedoEnabled(false);
   doc.clear();
   PrepareDocument(doc);
   SetPageLayout(doc, TPageLayout{});
   QTextCursor c(&doc);
+  c.beginEditBlock();
   const QTextCharFormat plain = PlainCharFormat();
   c.setBlockCharFormat(plain);
-  const QStringList lines = text.split(QChar('\n'));
   for (qsizetype i = 0; i < lines.size(); ++i) {
     if (i > 0) c.insertBlock(QTextBlockFormat(), plain);
     if (!lines[i].isEmpty()) c.insertText(lines[i], plain);
   }
+  c.endEditBlock();
   doc.setUndoRedoEnabled(undo);
   doc.setModified(false);
 }

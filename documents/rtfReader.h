@@ -34,6 +34,14 @@ inline constexpr int kMaxRtfNesting = 200;
 inline constexpr size_t kMaxRtfPictureBytes = size_t{32} << 20;
 inline constexpr int kMaxRtfTableColumns = 63;
 inline constexpr int kMaxRtfPictures = 500;
+// Paragraphs, table cells included (each holds one at least): about two
+// thousand pages. Each costs the layout far more than its bytes.
+inline constexpr int kMaxRtfParagraphs = 100000;
+// Per paragraph; every copy of a paragraph's properties carries them.
+inline constexpr int kMaxRtfTabStops = 64;
+// Runs of their own format (pictures and fields included) per paragraph:
+// laying out a paragraph takes time that grows with the square of its runs.
+inline constexpr int kMaxRtfRunsPerParagraph = 500;
 
 struct TRtfReadOptions {
   // The character that decimal tabs align on; none = the program's decimal

@@ -49,10 +49,14 @@ int ReplaceMarker(QTextDocument& doc, const QString& marker, const TMarkerPaint&
   return painted;
 }
 
-void ApplyCharAttrToPainter(TTablePainter& painter, const TCharAttr& marker, QTextDocument& doc) {
+void ApplyMarkerFont(TTablePainter& painter, const TCharAttr& marker) {
   painter.SetFontSize(static_cast<int>(std::lround(marker.fontSize)));
   marker.bold ? painter.IncludeFontStyle(fsBold) : painter.ExcludeFontStyle(fsBold);
   marker.italic ? painter.IncludeFontStyle(fsItalic) : painter.ExcludeFontStyle(fsItalic);
+}
+
+void ApplyCharAttrToPainter(TTablePainter& painter, const TCharAttr& marker, QTextDocument& doc) {
+  ApplyMarkerFont(painter, marker);
   painter.SetFontName(marker.fontName.toStdString());
   QFont font = doc.defaultFont();
   font.setPointSizeF(marker.fontSize);

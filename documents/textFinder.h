@@ -41,6 +41,9 @@ using TMarkerPaint = std::function<void(QTextCursor& at, const TCharAttr& marker
 // nothing.
 int ReplaceMarker(QTextDocument& doc, const QString& marker, const TMarkerPaint& paint);
 
-// The painter takes the marker's font size, name and bold and italic (added
-// or removed); the document's default font takes the marker's size.
+// The painter takes the marker's font size, and bold and italic (added or
+// removed); its font name and other styles stay.
+void ApplyMarkerFont(TTablePainter& painter, const TCharAttr& marker);
+// The same, and the painter takes the marker's font name; the document's
+// default font takes the marker's size.
 void ApplyCharAttrToPainter(TTablePainter& painter, const TCharAttr& marker, QTextDocument& doc);

@@ -3,10 +3,12 @@
 #include <sys/mman.h>
 #include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextTable>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 
@@ -107,6 +109,51 @@ const TBadCase kBadCases[] = {
        return Rtf(body);
      },
      "meer dan 500 afbeeldingen"},
+    {"TooManyTabStops",
+     [] {
+       std::string tabs;
+       for (int i = 1; i <= 65; ++i)
+         tabs += "\\tx" + std::to_string(i * 100);
+       return Rtf("\\pard" + tabs + " a\\par");
+     },
+     "meer dan 64 tabstops"},
+    {"TooManyRunsInAParagraph",
+     [] {
+       std::string body;
+       for (int i = 0; i < 250; ++i)
+         body += "{\\b x}{\\i y}";
+       return Rtf(body + "{\\ul z}");
+     },
+     "meer dan 500 keer van opmaak"},
+    {"TooManyParagraphs",
+     [] {
+       std::string body;
+       for (int i = 0; i < 100000; ++i)
+         body += "\\par ";
+       return Rtf(body);
+     },
+     "meer dan 100000 alinea's en tabelcellen"},
+    {"TooManyCellsOnceShortRowsAreFilled",
+     [] {
+       std::string body = "\\trowd\\cellx100\\pard\\intbl ";
+       for (int i = 0; i < 63; ++i)
+         body += "x\\cell ";
+       body += "\\row ";
+       for (int i = 0; i < 1600; ++i)
+         body += "\\intbl a\\cell\\row ";
+       return Rtf(body);
+     },
+     "meer dan 100000 alinea's en tabelcellen"},
+    {"TooManyPlainTextLines", [] { return std::string(100000, '\n'); }, "meer dan 100000 alinea's"},
+    {"PicturesTogetherTooLarge",
+     [] {
+       // Each within the image reader's limit, both together past it.
+       const int side =
+           static_cast<int>(std::sqrt(0.6 * (int64_t{QImageReader::allocationLimit()} << 20) / 4));
+       const std::string pict = "{\\pict\\jpegblip " + HexOf(JpegClaiming(side, side)) + "}";
+       return Rtf(pict + pict);
+     },
+     "samen uitgepakt meer dan"},
     {"PictureClaimingAHugeSize",
      [] { return Rtf("{\\pict\\jpegblip " + HexOf(JpegClaiming(60000, 60000)) + "}"); },
      "uitgepakt meer dan"},

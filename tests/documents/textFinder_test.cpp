@@ -104,6 +104,16 @@ TEST_F(TextFinder, MarkerFontOnThePainter) {
   EXPECT_EQ(painter.GetFontStyles(), fsUnderline);
   EXPECT_EQ(painter.GetFontSize(), 9);
   EXPECT_EQ(doc_.defaultFont().pointSizeF(), 9);
+
+  // The preview's variant leaves name and document alone.
+  painter.SetFontName("Courier New");
+  ApplyMarkerFont(painter, {"Times New Roman", 14, true, true});
+  EXPECT_EQ(painter.GetFontSize(), 14);
+  EXPECT_EQ(painter.GetFontStyles(), fsBold | fsItalic | fsUnderline);
+  EXPECT_EQ(painter.GetFontName(), "Courier New");
+  EXPECT_EQ(doc_.defaultFont().pointSizeF(), 9);
+  ApplyMarkerFont(painter, {"Arial", 10, false, false});
+  EXPECT_EQ(painter.GetFontStyles(), fsUnderline);
 }
 
 }  // namespace
