@@ -1084,10 +1084,14 @@ void TRtfParser::ParseInstruction(TField& field) const {
     while (i < text.size() && text[i].isSpace())
       ++i;
     if (i < text.size() && text[i] == '"') {
-      const qsizetype end = text.indexOf('"', i + 1);
-      const qsizetype stop = end < 0 ? text.size() : end;
-      QString t = text.mid(i + 1, stop - i - 1);
-      i = stop + 1;
+      // A quoted argument; \" and \\ stand for a quote and a backslash.
+      QString t;
+      for (++i; i < text.size() && text[i] != '"'; ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == '"' || text[i + 1] == '\\'))
+          ++i;
+        t += text[i];
+      }
+      ++i;
       return t;
     }
     const qsizetype start = i;

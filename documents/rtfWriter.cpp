@@ -7,6 +7,7 @@
 #include <QTextBlock>
 #include <QTextFrame>
 #include <QTextTable>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -290,9 +291,16 @@ void TRtfWriter::WriteRuns(const QTextBlock& block) {
       case TFieldKind::Merge: {
         const QString code = FieldCodeOf(f);
         Word("MERGEFIELD ");
-        if (code.contains(' ') || code.isEmpty()) {
+        // Quoted when it would not read back as one plain argument.
+        const bool quote = code.isEmpty() || std::any_of(code.begin(), code.end(), [](QChar c) {
+                             return c.isSpace() || c == '"' || c == '\\';
+                           });
+        if (quote) {
+          QString escaped = code;
+          escaped.replace(QStringLiteral("\\"), QStringLiteral("\\\\"));
+          escaped.replace(QStringLiteral("\""), QStringLiteral("\\\""));
           Word("\"");
-          Text(code);
+          Text(escaped);
           Word("\"");
         } else {
           Text(code);

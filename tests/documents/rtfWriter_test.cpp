@@ -192,6 +192,9 @@ const TRoundTripCase kCases[] = {
        c.insertText(",", Arial());
        c.insertBlock(QTextBlockFormat(), Arial());
        c.insertText("#@@@@@#", spaced);
+       QTextCharFormat odd = Arial();
+       SetField(odd, TFieldKind::Merge, "a\"b\\c\td");
+       c.insertText("x", odd);
        c.insertBlock(QTextBlockFormat(), Arial());
        for (TFieldKind kind :
             {TFieldKind::Page, TFieldKind::PageCount, TFieldKind::NextPage, TFieldKind::PrevPage}) {
