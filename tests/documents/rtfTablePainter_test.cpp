@@ -124,6 +124,41 @@ TEST_F(RtfTablePainter, FitsCellTexts) {
   EXPECT_EQ(TRtfTablePainter::FitCellText(longText, 150, font), "...");
 }
 
+// How much room a left-aligned text gets: up to the next cell with text, and
+// into that cell when it is right-aligned or centred and leaves room.
+TEST_F(RtfTablePainter, LeftTextRunsOnToTheNextCellWithText) {
+  struct TCase {
+    std::vector<std::string> row;
+    uint8_t secondAlignment;
+    const char* painted;
+  };
+  // Wider than a column and than a column with half a centred neighbour's
+  // room, narrower than one with a right-aligned neighbour's room.
+  const std::string text = "Kozijnen buitenzijde voor";
+  const TCase cases[] = {
+      {{text, "", "", "x"}, taLeftJustify, "Kozijnen buitenzijde voor\tx"},
+      // "b" is no starting point of its own: the empty cell after it keeps
+      // its stop.
+      {{text, "b", "", "x"}, taLeftJustify, "Kozijnen bui...\tb\t\tx"},
+      {{text, "2", "", "x"}, taRightJustify, "Kozijnen buitenzijde voor\t2\t\tx"},
+      {{text, "2", "", "x"}, taCenter, "Kozijnen buitenzijd...\t2\t\tx"},
+  };
+  const int width = Width(QString::fromStdString(text));
+  ASSERT_GT(width, 1500 + (1500 - Width("2")) / 2 - 100);
+  ASSERT_LE(width, 1500 + (1500 - Width("2")) - 100);
+  for (const TCase& c : cases) {
+    QTextDocument doc;
+    PrepareDocument(doc);
+    TRtfTablePainter p(&doc);
+    Columns(p, {1500, 1500, 1500, 1500});
+    p.SetHasHeader(false);
+    p.GetCol(1)->SetAlignment(c.secondAlignment);
+    p.AddRow(c.row);
+    p.Paint();
+    EXPECT_EQ(doc.lastBlock().text().toStdString(), c.painted) << c.row[1];
+  }
+}
+
 TEST_F(RtfTablePainter, AutoFitOnlyWidens) {
   TRtfTablePainter p(&doc_);
   p.SetColCount(2);
