@@ -47,6 +47,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,11 +70,8 @@ class TRecord : public TCachedBuffer<TRecord> {
   int32_t RecordNumber = 0;
   uint16_t Size = 0;
   int32_t Number() const { return RecordNumber; }
-  uint16_t KeySize = 0;
-  int32_t RunIndex = 0;
 
   void SetSize(uint16_t n);
-  void SetKeySize(uint16_t n);
   void Clear(bool assignID);
   // Cleared as record n (the image keeps the file's record size).
   void Renew(int32_t n) {
@@ -93,15 +91,16 @@ class TRecord : public TCachedBuffer<TRecord> {
   void SetData(const uint8_t* image);
   void Assign(const TRecord& other);
   bool SameAs(const uint8_t* image) const;
-  uint8_t* GetData() { return data_.data(); }
-  const uint8_t* GetData() const { return data_.data(); }
-  uint8_t* GetKey() { return key_.data(); }
+  uint8_t* GetData() { return data_.get(); }
+  const uint8_t* GetData() const { return data_.get(); }
   // Ready for reuse from the pool: the file's record size, zero, unused.
   void Reset();
 
  private:
-  std::vector<uint8_t> data_;  // grown in 64-byte steps
-  std::vector<uint8_t> key_;
+  // The image, no larger than the file's records need: a cached record
+  // should take little more than the budget counts for it.
+  std::unique_ptr<uint8_t[]> data_;
+  uint16_t room_ = 0;  // bytes of data_
 };
 
 // The record cache keeps at most 64 unused records in its pool.
@@ -138,6 +137,8 @@ class TDataFile : public TCachedFile<TDataFile, TRecord, 64> {
   bool WriteHeader(bool force);
   void TouchHeader();
   void CopyHeader(uint8_t* dest) const;
+  // Puts back an image CopyHeader took, for a change that is given up.
+  void RestoreHeader(const uint8_t* image);
   const uint8_t* HeaderImage() const { return header_.data(); }
   void ReadFieldDescs();
   bool WriteFieldDescs();
@@ -212,6 +213,16 @@ class TDataFile : public TCachedFile<TDataFile, TRecord, 64> {
   bool LockTableByte();
   bool UnlockTableByte();
 
+  // Verify and repair (kluisFileRepair.cpp): every rule of the header and
+  // the descriptors, one log line per fault; unless verifyOnly each fault is
+  // fixed where it can be. True when nothing was wrong; layoutSound false
+  // when records cannot be read through the descriptors as they are (or,
+  // repaired, as they are now).
+  bool RepairHeader(const std::function<void(const std::string&)>& log, bool verifyOnly,
+                    bool& layoutSound);
+  // Whole records between the descriptors and the end of the file.
+  int32_t RecordsInFile();
+
   // Cache state, for the table and for tests (and CacheCapacity, CachedCount,
   // ReadOps, WriteOps of the cache).
   size_t PooledCount() const { return pool_.Count(); }
@@ -225,7 +236,8 @@ class TDataFile : public TCachedFile<TDataFile, TRecord, 64> {
   friend TRecordSortResult SortRecordFile(TDataFile&, const TRecordSortRequest&);
   static constexpr size_t kCacheGrowth = 64;
   static constexpr int32_t kMaxNumber = kMaxRecords;
-  uint32_t BufferBytes() const { return GetRecordSize(); }
+  // A damaged size (a table opened for repair) still sizes a buffer.
+  uint32_t BufferBytes() const { return std::max<uint32_t>(GetRecordSize(), 1); }
   int64_t BufferOffset(int32_t n) const { return RecordOffset(n); }
   int32_t NextNumber() const { return GetNextRecordNumber(); }
   void SetNextNumber(int32_t n);

@@ -82,6 +82,12 @@ bool TDiskServices::Delete(const std::string& name) {
 bool TDiskServices::Rename(const std::string& oldName, const std::string& newName) {
   return osfile::RenameDiskFile(kluis::ResolveDiskName(oldName), kluis::ResolveDiskName(newName));
 }
+bool TDiskServices::Replace(const std::string& oldName, const std::string& newName) {
+  return osfile::ReplaceDiskFile(kluis::ResolveDiskName(oldName), kluis::ResolveDiskName(newName));
+}
+bool TDiskServices::SyncFolder(const std::string& folder) {
+  return osfile::SyncDiskFolder(kluis::ResolveDiskName(folder));
+}
 int64_t TDiskServices::Seek(TDiskHandle handle, int origin, int64_t offset) {
   return osfile::SeekDiskFile(handle, origin, offset);
 }
@@ -90,6 +96,13 @@ int64_t TDiskServices::Read(TDiskHandle handle, void* buffer, size_t count) {
 }
 int64_t TDiskServices::Write(TDiskHandle handle, const void* buffer, size_t count) {
   return osfile::WriteDiskFile(handle, buffer, count);
+}
+int64_t TDiskServices::ReadAt(TDiskHandle handle, void* buffer, size_t count, int64_t offset) {
+  return osfile::ReadDiskFileAt(handle, buffer, count, offset);
+}
+int64_t TDiskServices::WriteAt(TDiskHandle handle, const void* buffer, size_t count,
+                               int64_t offset) {
+  return osfile::WriteDiskFileAt(handle, buffer, count, offset);
 }
 bool TDiskServices::Truncate(TDiskHandle handle) {
   return osfile::TruncateDiskFile(handle);

@@ -34,6 +34,8 @@ void TIndexFile::Open() {
 
 void TIndexFile::ValidateHeader() {
   CheckVersion();
+  // A repair reports the rest and rebuilds the indexes.
+  if (table_->RepairOpen()) return;
   const int32_t nextPage = GetNextPage();
   if (GetIndexCount() > 32 || nextPage < 1 || GetRecordCount() < 0) RaiseError(KLUIS_HEADERCORRUPT);
 }
@@ -52,6 +54,7 @@ void TIndexFile::Close() {
 }
 
 void TIndexFile::CreateFile() {
+  DropFilePages();
   TFileHandler::CreateFile();
   header_.fill(0);
   header_[hVersion] = kFormatVersion;
@@ -96,11 +99,7 @@ int32_t TIndexFile::GetChangeCounter() const {
 
 void TIndexFile::EmptyIndexes() {
   DiscardPages(false);
-  {
-    TFileAccess access(*this);
-    Seek(0, static_cast<int64_t>(kPageSize));
-    Write(nullptr, 0);
-  }
+  TruncateAt(static_cast<int64_t>(kPageSize));
   PutI32(header_.data(), hNextPage, 1);
   PutI32(header_.data(), hRecordCount, 0);
   for (int slot = 0; slot < kSlots; ++slot) {

@@ -78,6 +78,11 @@ bool CloseFileHandle(TDiskHandle handle);
 // Fail while another handle (in any process) has the file open.
 bool DeleteDiskFile(const std::string& name);
 bool RenameDiskFile(const std::string& oldName, const std::string& newName);
+// Renames over an existing file in one step (the engine's own swaps of table
+// files); fails while another handle has either file open.
+bool ReplaceDiskFile(const std::string& oldName, const std::string& newName);
+// Makes the folder's entries (creates, renames, deletes) durable.
+bool SyncDiskFolder(const std::string& folder);
 
 // Reading and writing through a handle.
 // Origin 0 start, 1 current position, 2 end; the new position or -1.
@@ -85,6 +90,9 @@ int64_t SeekDiskFile(TDiskHandle handle, int origin, int64_t offset);
 // Bytes transferred, or -1 when the system call fails.
 int64_t ReadDiskFile(TDiskHandle handle, void* buffer, size_t count);
 int64_t WriteDiskFile(TDiskHandle handle, const void* buffer, size_t count);
+// The same at an offset (pread/pwrite), leaving the handle's position alone.
+int64_t ReadDiskFileAt(TDiskHandle handle, void* buffer, size_t count, int64_t offset);
+int64_t WriteDiskFileAt(TDiskHandle handle, const void* buffer, size_t count, int64_t offset);
 // Ends the file at the current position.
 bool TruncateDiskFile(TDiskHandle handle);
 bool FlushDiskFile(TDiskHandle handle);
