@@ -88,7 +88,11 @@ void TXDateTimePicker::focusOutEvent(QFocusEvent* event) {
   const QWidget* now = QApplication::focusWidget();
   if (now && calendarWidget()->isAncestorOf(now)) return;  // its own calendar
   if (calendarWidget()->isVisible()) return;
-  if (isVisible()) QTimer::singleShot(0, grid_, [g = grid_] { g->CloseDatePicker(true); });
+  // Closed after the event, unless the picker took the focus back meanwhile.
+  if (isVisible())
+    QTimer::singleShot(0, grid_, [this] {
+      if (!hasFocus() && !calendarWidget()->isVisible()) grid_->CloseDatePicker(true);
+    });
 }
 
 // ---- TSortGrid ----
