@@ -382,9 +382,10 @@ bool TSortGridData::IsRowEmpty(int row) const {
   return true;
 }
 
-void TSortGridData::ClearCells() {
-  rows_.clear();
+void TSortGridData::ClearDataRows() {
+  if (rows_.size() > 1) rows_.resize(1);
   parked_ = 0;
+  rowCount_ = 2;
 }
 
 // ---- Sorting ----

@@ -145,8 +145,9 @@ class TSortGridData {
   void ExchangeRows(int a, int b);
   void ClearRow(int row);
   bool IsRowEmpty(int row) const;
-  // Every cell emptied and every object dropped; the parked rows go too.
-  void ClearCells();
+  // Every data row and every parked row dropped (the header stays); two
+  // rows are left.
+  void ClearDataRows();
 
   TSortOptions& Options() { return options_; }
   const TSortOptions& Options() const { return options_; }
