@@ -19,11 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "dbengine/kluisBytes.h"
 #include "dbengine/kluisCursor.h"
 #include "dbengine/kluisDirectory.h"
-#include "dbengine/kluisIndexDefs.h"
 #include "dbengine/kluisSession.h"
+#include "dbengine/kluisTypes.h"
 #include "platform/numberText.h"
 
 namespace {
@@ -69,6 +68,22 @@ class TFolder {
 
 // ---- the engine ---------------------------------------------------------------------------------
 
+// An INTEGER field's value as the engine stores it: four bytes, little-endian.
+struct TIntField {
+  uint8_t bytes[4];
+  explicit TIntField(int32_t v) {
+    for (int i = 0; i < 4; ++i)
+      bytes[i] = static_cast<uint8_t>(uint32_t(v) >> (8 * i));
+  }
+  TIntField() : bytes{} {}
+  int32_t Value() const {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+      v = v << 8 | bytes[i];
+    return static_cast<int32_t>(v);
+  }
+};
+
 class TKluis {
  public:
   TKluis() {
@@ -87,10 +102,10 @@ class TKluis {
     grp.SetType(kdtInteger);
     a.fields = {id, code, grp};
     TIndexDesc primary, byCode;
-    kluis::SetKeyFieldNumber(primary, 0, 1);
+    primary.SetKeyFieldNumber(0, 1);
     primary.Bytes()[TIndexDesc::kKeyFieldCount] = 1;
     byCode.SetName("ByCode");
-    kluis::SetKeyFieldNumber(byCode, 0, 2);
+    byCode.SetKeyFieldNumber(0, 2);
     byCode.Bytes()[TIndexDesc::kKeyFieldCount] = 1;
     a.indexes = {primary, byCode};
     TDataCursor maker(db_);
@@ -107,48 +122,44 @@ class TKluis {
 
   void Insert(int32_t id) {
     cursor_->InitRecord(row_.data());
-    uint8_t v[4];
-    kluis::PutI32(v, 0, id);
-    cursor_->PutField(1, row_.data(), v);
+    cursor_->PutField(1, row_.data(), TIntField(id).bytes);
     cursor_->PutField(2, row_.data(), Work().Code(id).c_str());
-    kluis::PutI32(v, 0, id % 100);
-    cursor_->PutField(3, row_.data(), v);
+    cursor_->PutField(3, row_.data(), TIntField(id % 100).bytes);
     cursor_->AppendRecord(row_.data());
   }
   void InsertAll() {
     for (int32_t id : Work().ids)
       Insert(id);
-    cursor_->FlushBuffers(false);
+    cursor_->FlushBuffers();
+  }
+  int32_t Id() const {
+    TIntField v;
+    cursor_->GetField(1, row_.data(), v.bytes);
+    return v.Value();
   }
   int64_t LookupAll() {
     int64_t sum = 0;
-    uint8_t v[4];
     for (int32_t id : Work().lookups) {
-      kluis::PutI32(v, 0, id);
-      cursor_->PutField(1, row_.data(), v);
-      if (cursor_->FindKey(true, row_.data(), row_.data(), 1, 0, false))
-        sum += kluis::GetI32(row_.data(), 10);
+      cursor_->PutField(1, row_.data(), TIntField(id).bytes);
+      if (cursor_->FindKey(row_.data(), row_.data())) sum += Id();
     }
     return sum;
   }
   int64_t Scan() {
     int64_t n = 0;
     cursor_->SetToBegin();
-    while (cursor_->GetNextRecord(row_.data()) == 0)
-      n += kluis::GetI32(row_.data(), 10);
+    while (cursor_->GetNextRecord(row_.data()))
+      n += Id();
     return n;
   }
   void DeleteHalfAndReinsert() {
-    uint8_t v[4];
     for (int i = 0; i < kRows / 2; ++i) {
-      kluis::PutI32(v, 0, Work().lookups[size_t(i)]);
-      cursor_->PutField(1, row_.data(), v);
-      if (cursor_->FindKey(true, row_.data(), row_.data(), 1, 0, false))
-        cursor_->DeleteRecord(row_.data());
+      cursor_->PutField(1, row_.data(), TIntField(Work().lookups[size_t(i)]).bytes);
+      if (cursor_->FindKey(row_.data(), row_.data())) cursor_->DeleteRecord(row_.data());
     }
     for (int i = 0; i < kRows / 2; ++i)
       Insert(Work().lookups[size_t(i)]);
-    cursor_->FlushBuffers(false);
+    cursor_->FlushBuffers();
   }
 
  private:

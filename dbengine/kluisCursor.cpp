@@ -121,12 +121,12 @@ TIndexPageCache& TDataCursor::Pages() {
 
 void TDataCursor::Open() {
   if (open_) return;
-  TDataTable* t = nullptr;
-  const bool physicalUser = naturalOrder_ || sqlSource_;
-  const int32_t r = database_->OpenTable(tableName_, inMemory_, exclusive_, temporary_,
-                                         physicalUser, queryResult_, cloneOfExclusive_, t);
-  if (r < 0) RaiseError(static_cast<uint16_t>(-r));
-  table_ = t;
+  table_ = database_->OpenTable(tableName_, {.inMemory = inMemory_,
+                                             .exclusive = exclusive_,
+                                             .temporary = temporary_,
+                                             .sqlSource = naturalOrder_ || sqlSource_,
+                                             .sqlResult = queryResult_,
+                                             .clone = cloneOfExclusive_});
   open_ = true;
   userReadOnly_ = readOnly_;
   try {
@@ -222,14 +222,12 @@ void TDataCursor::Close(bool discard) {
   } catch (...) {
     keep();
   }
-  const int32_t r =
-      database_->CloseTable(table_, discard, naturalOrder_ || sqlSource_, queryResult_);
-  if (r < 0 && !failure) {
-    try {
-      RaiseError(static_cast<uint16_t>(-r));
-    } catch (...) {
-      keep();
-    }
+  try {
+    database_->CloseTable(
+        table_,
+        {.discard = discard, .sqlSource = naturalOrder_ || sqlSource_, .sqlResult = queryResult_});
+  } catch (...) {
+    keep();
   }
   table_ = nullptr;
   open_ = false;
@@ -403,7 +401,7 @@ void TDataCursor::LoadKeyDescs() {
     int offset = 0;
     for (int i = 0; i < d.KeyFieldCount() && i < kMaxKeyFields; ++i) {
       TKeyDesc::TKeyField kf;
-      if (!FieldByNumber(static_cast<int16_t>(KeyFieldNumber(d, i)), kf.field)) break;
+      if (!FieldByNumber(static_cast<int16_t>(d.KeyFieldNumber(i)), kf.field)) break;
       kf.position = kf.field.Position();
       kf.keyOffset = offset;
       kf.keySize = kf.field.KeySize();

@@ -30,6 +30,7 @@ class TDataTable;
 class TRecord;
 class TRecordsBitmap;
 class TExpToken;
+struct TIndexRestoreOptions;
 
 // Index numbers with a meaning of their own.
 constexpr int kIndexPrimary = 0;
@@ -81,6 +82,27 @@ struct TTableCreateArgs {
   TCharSet spaceChars;    // empty: the default set
   TCharSet includeChars;  // empty: the default set
   bool overwrite = false;
+};
+
+// How OpenBlob opens a BLOB.
+enum TBlobOpenMode : uint8_t { bomRead = 1, bomWrite = 2 };
+struct TBlobOpenOptions {
+  bool byNumber = false;     // the field is given by its number, not its position
+  bool engineOwned = false;  // the engine's own open: FreeAllBlobs(false) frees it
+  TBlobOpenMode mode = bomRead;
+};
+
+// What FindKey looks for in the active index.
+struct TKeySearch {
+  bool fromRecord = true;  // the key is built from a record buffer, else given as is
+  int fieldCount = 0;      // key fields to match (0: the whole key)
+  int partialLength = 0;   // and this many bytes of the next text field
+  bool nearest = false;    // without a match, stand on the nearest key
+};
+
+struct TModifyOptions {
+  bool unlock = true;  // the record lock goes after the change
+  bool reposition = true;
 };
 
 // One word of a text with the number of its occurrences.
@@ -227,12 +249,16 @@ class TDataCursor : public TIndexCursor {
   // ---- navigation ----
   void SetToBegin();
   void SetToEnd();
-  // 0, KLUIS_BOF or KLUIS_EOF (the buffer zero-filled); buffer may be null.
-  uint16_t GetNextRecord(uint8_t* buffer);
-  uint16_t GetPriorRecord(uint8_t* buffer);
-  // 0, 8705, 8706 or 8709; with lock the record is locked for editing.
-  uint16_t GetCurrentRecord(uint8_t* buffer, bool lock);
-  uint16_t ReadRecordBlock(int32_t& count, uint8_t* buffer);
+  // True when a record was read into buffer (which may be null); false at
+  // the end (Eof, Bof), the buffer then zero-filled.
+  bool GetNextRecord(uint8_t* buffer);
+  bool GetPriorRecord(uint8_t* buffer);
+  // False without a current record (Bof, Eof or both); with lock the record
+  // is locked for editing.
+  bool GetCurrentRecord(uint8_t* buffer, bool lock);
+  // Reads up to count records forward into consecutive record buffers; the
+  // number read.
+  int32_t ReadRecordBlock(int32_t count, uint8_t* buffer);
   bool SetToRecNo(int32_t n);
   int32_t GetRecNo();
   int32_t GetSeqNo() { return GetRecNo() + (physical_ ? 0 : rangeFirst_ - 1); }
@@ -246,11 +272,10 @@ class TDataCursor : public TIndexCursor {
   int CompareBookmarks(const uint8_t* a, const uint8_t* b) const;
   // 8710 when this cursor cannot see the other's record.
   void SetToCursor(TDataCursor& other);
-  // Searches the active index for the key of the first fieldCount key fields
-  // of a record (or a raw key), with partialLength bytes of the next text
-  // field; the found record is copied into found when given.
-  bool FindKey(bool fromRecord, const uint8_t* keyOrRecord, uint8_t* found, int fieldCount,
-               int partialLength, bool nearest);
+  // Searches the active index for the key of a record buffer or a raw key,
+  // as far as the search says; the found record is copied into found when
+  // given.
+  bool FindKey(const uint8_t* keyOrRecord, uint8_t* found, const TKeySearch& search = {});
   // Limits the cursor to the keys between start and end (inclusive); an
   // absent side is open.
   void SetRange(bool fromRecord, const uint8_t* start, int startFields, const uint8_t* end,
@@ -271,26 +296,37 @@ class TDataCursor : public TIndexCursor {
   static int32_t GetRecordAutoInc(const uint8_t* record);
   static void SetRecordAutoInc(uint8_t* record, int32_t v);
   void AppendRecord(uint8_t* buffer, bool reposition = true);
-  void ModifyRecord(uint8_t* buffer, bool unlock = true, bool reposition = true);
+  void ModifyRecord(uint8_t* buffer, const TModifyOptions& options = {});
   void DeleteRecord(uint8_t* buffer, bool reposition = true);
   void CancelRecord();
   void LockRecord(int32_t n = 0);
   void UnlockRecord(int32_t n = 0);
   int32_t LockedRecord() const { return lockedRecord_; }
-  uint16_t CloneCurrentRecord(uint8_t* buffer);
+  // A copy of the current record (BLOBs opened anew in buffer); false
+  // without a current record.
+  bool CloneCurrentRecord(uint8_t* buffer);
   void FlushBuffers(bool force = false);
   const uint8_t* RecordBuffer() const { return recordBuffer_.data(); }
 
-  // ---- BLOBs: each answers 0 or an engine code ----
-  uint16_t OpenBlob(int field, uint8_t* record, uint32_t& size, bool engineOwned, bool byNumber,
-                    uint8_t mode);
-  uint16_t FreeBlob(int field, uint8_t* record, bool byNumber);
-  uint16_t GetBlob(int field, const uint8_t* record, bool byNumber, uint32_t& countRead,
-                   uint32_t wanted, void* destination, uint32_t offset);
-  uint16_t PutBlob(int field, uint8_t* record, bool byNumber, uint32_t count, const void* source,
-                   uint32_t offset);
-  uint16_t TruncateBlob(int field, uint8_t* record, bool byNumber, uint32_t size);
-  uint16_t GetBlobSize(int field, const uint8_t* record, bool byNumber, uint32_t& size);
+  // ---- BLOBs ----
+  // The field is a position, or with byNumber a field number. Each raises
+  // 10753 for a field that is no BLOB and, but for OpenBlob, 10030 when the
+  // record buffer holds no BLOB open in this cursor.
+  // Opens the BLOB of the record buffer (which then holds its handle; opens
+  // of one BLOB share it); its size. 9998 for a handle of no open BLOB, 9494
+  // with 128 open.
+  uint32_t OpenBlob(int field, uint8_t* record, const TBlobOpenOptions& options = {});
+  // The last free closes it: the record buffer holds its reference again
+  // and changes no post wrote are gone.
+  void FreeBlob(int field, uint8_t* record, bool byNumber = false);
+  // Copies up to count bytes from offset; the bytes copied (fewer at the end).
+  uint32_t GetBlob(int field, const uint8_t* record, bool byNumber, uint32_t count,
+                   void* destination, uint32_t offset);
+  // Grows the BLOB (zero-filled) when the bytes end beyond it.
+  void PutBlob(int field, uint8_t* record, bool byNumber, uint32_t count, const void* source,
+               uint32_t offset);
+  void TruncateBlob(int field, uint8_t* record, bool byNumber, uint32_t size);
+  uint32_t GetBlobSize(int field, const uint8_t* record, bool byNumber = false);
   bool IsOpenBlob(int32_t handle) const;
   size_t OpenBlobCount() const { return openBlobs_.size(); }
   void TruncateRecordBlobs(uint8_t* record);
@@ -341,7 +377,7 @@ class TDataCursor : public TIndexCursor {
   bool IndexDefsDiffer(const TIndexDesc& a, const TIndexDesc& b) const;
   void RenumberFields();
   void BackupIndexFile();
-  void RestoreIndexFile(bool keepCurrent, bool deleteBackup);
+  void RestoreIndexFile(const TIndexRestoreOptions& options);
   void RebuildRecordIdIndex();
 
  private:
@@ -371,7 +407,7 @@ class TDataCursor : public TIndexCursor {
   // The current key found again, or the nearest, after the index changed.
   void RefindCurrentKey();
   void ClearRange();
-  uint16_t StepRecord(uint8_t* buffer, int direction);
+  bool StepRecord(uint8_t* buffer, int direction);
   // The first (direction 1) or last (-1) record in view; false without one.
   bool GoToEnd(int direction);
   bool GoFirst() { return GoToEnd(1); }
@@ -419,13 +455,15 @@ class TDataCursor : public TIndexCursor {
   // kluisCursorBlob.cpp
   bool BlobFieldAt(int field, bool byNumber, TFieldDesc& desc) const;
   TBlobBuffer* FindBlob(int32_t handle) const;
+  // OpenBlob with its failure answered as a code (0 on success).
+  uint16_t TryOpenBlob(int field, uint8_t* record, const TBlobOpenOptions& options, uint32_t& size);
   // The BLOB field and the open BLOB whose handle stands in it: 0, 10753
   // for a field that is no BLOB, or 10030 without an open BLOB.
   uint16_t OpenBlobIn(int field, const uint8_t* record, bool byNumber, TFieldDesc& f,
                       TBlobBuffer*& b) const;
   // The whole contents of a record's BLOB, opened (engine-owned) and freed
   // again; 0 or the open's code.
-  uint16_t ReadWholeBlob(int field, uint8_t* record, bool byNumber, uint8_t mode,
+  uint16_t ReadWholeBlob(int field, uint8_t* record, bool byNumber, TBlobOpenMode mode,
                          std::string& contents);
   int32_t BlobValue(const uint8_t* record, const TFieldDesc& f) const;
   void SetBlobValue(uint8_t* record, const TFieldDesc& f, int32_t value, bool hasData) const;

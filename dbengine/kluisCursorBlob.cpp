@@ -1,7 +1,8 @@
 // BLOB access through a cursor: open BLOBs are whole in memory, their handle
 // stands (negated) in the record buffer in place of the first block number,
 // and a post writes the changed ones back and puts the references back.
-// The six public operations answer an engine code instead of raising.
+// The public operations raise; ReadWholeBlob, for the engine's own reads,
+// answers the open's code.
 #include <algorithm>
 #include <cstring>
 
@@ -53,31 +54,36 @@ uint16_t TDataCursor::OpenBlobIn(int field, const uint8_t* record, bool byNumber
   return b == nullptr ? KLUIS_INVALIDBLOBHANDLE : 0;
 }
 
-uint16_t TDataCursor::ReadWholeBlob(int field, uint8_t* record, bool byNumber, uint8_t mode,
+uint16_t TDataCursor::ReadWholeBlob(int field, uint8_t* record, bool byNumber, TBlobOpenMode mode,
                                     std::string& contents) {
   contents.clear();
   uint32_t size = 0;
-  if (const uint16_t code = OpenBlob(field, record, size, true, byNumber, mode)) return code;
+  const TBlobOpenOptions options{.byNumber = byNumber, .engineOwned = true, .mode = mode};
+  if (const uint16_t code = TryOpenBlob(field, record, options, size)) return code;
   contents.resize(size);
-  uint32_t got = 0;
-  GetBlob(field, record, byNumber, got, size, contents.data(), 0);
-  contents.resize(got);
+  contents.resize(GetBlob(field, record, byNumber, size, contents.data(), 0));
   // Opened just now, so its handle stands in the record: the free finds it.
   FreeBlob(field, record, byNumber);
   return 0;
 }
 
-uint16_t TDataCursor::OpenBlob(int field, uint8_t* record, uint32_t& size, bool engineOwned,
-                               bool byNumber, uint8_t mode) {
+uint32_t TDataCursor::OpenBlob(int field, uint8_t* record, const TBlobOpenOptions& options) {
+  uint32_t size = 0;
+  CheckError(TryOpenBlob(field, record, options, size));
+  return size;
+}
+
+uint16_t TDataCursor::TryOpenBlob(int field, uint8_t* record, const TBlobOpenOptions& options,
+                                  uint32_t& size) {
   size = 0;
   TCursorRead read(*this);
   TFieldDesc f;
-  if (!BlobFieldAt(field, byNumber, f)) return KLUIS_NOTABLOB;
+  if (!BlobFieldAt(field, options.byNumber, f)) return KLUIS_NOTABLOB;
   const int32_t value = BlobValue(record, f);
   if (value < 0) {
     TBlobBuffer* b = FindBlob(-value);
     if (b == nullptr) return KLUIS_INVALIDBLOBOFFSET;
-    if (mode == 2) b->EngineOwned = engineOwned;
+    if (options.mode == bomWrite) b->EngineOwned = options.engineOwned;
     b->AddOpen();
     size = b->Size();
     return 0;
@@ -86,8 +92,8 @@ uint16_t TDataCursor::OpenBlob(int field, uint8_t* record, uint32_t& size, bool 
   auto b = std::make_unique<TBlobBuffer>(this, table_->BlobFile());
   b->FieldNumber = f.FieldNumber();
   b->FirstBlock = value;
-  b->OpenMode = mode;
-  b->EngineOwned = engineOwned;
+  b->OpenMode = options.mode;
+  b->EngineOwned = options.engineOwned;
   b->BlobStamp = GetI32(record, size_t(f.Offset()) + 5);
   b->RecordNumber = GetI32(record, 1);
   if (value != 0) b->Load();
@@ -111,61 +117,51 @@ void TDataCursor::ReleaseBlob(TBlobBuffer* buffer, uint8_t* record, const TField
                 [buffer](const std::unique_ptr<TBlobBuffer>& b) { return b.get() == buffer; });
 }
 
-uint16_t TDataCursor::FreeBlob(int field, uint8_t* record, bool byNumber) {
+void TDataCursor::FreeBlob(int field, uint8_t* record, bool byNumber) {
   TFieldDesc f;
   TBlobBuffer* b = nullptr;
-  if (const uint16_t code = OpenBlobIn(field, record, byNumber, f, b)) return code;
+  CheckError(OpenBlobIn(field, record, byNumber, f, b));
   b->ReleaseOpen();
   if (b->OpenCount == 0) ReleaseBlob(b, record, f);
-  return 0;
 }
 
-uint16_t TDataCursor::GetBlob(int field, const uint8_t* record, bool byNumber, uint32_t& countRead,
-                              uint32_t wanted, void* destination, uint32_t offset) {
-  countRead = 0;
+uint32_t TDataCursor::GetBlob(int field, const uint8_t* record, bool byNumber, uint32_t count,
+                              void* destination, uint32_t offset) {
   TFieldDesc f;
   TBlobBuffer* b = nullptr;
-  if (const uint16_t code = OpenBlobIn(field, record, byNumber, f, b)) return code;
-  uint16_t code = 0;
+  CheckError(OpenBlobIn(field, record, byNumber, f, b));
   const uint64_t size = b->Size();
-  if (size >= uint64_t(offset) + wanted) {
-    countRead = wanted;
-  } else {
-    code = KLUIS_ENDOFBLOB;
-    countRead = offset < size ? static_cast<uint32_t>(size - offset) : 0;
-  }
-  if (countRead > 0) std::memcpy(destination, b->GetData() + offset, countRead);
-  return code;
+  const uint32_t got = size >= uint64_t(offset) + count ? count
+                       : offset < size                  ? static_cast<uint32_t>(size - offset)
+                                                        : 0;
+  if (got > 0) std::memcpy(destination, b->GetData() + offset, got);
+  return got;
 }
 
-uint16_t TDataCursor::PutBlob(int field, uint8_t* record, bool byNumber, uint32_t count,
-                              const void* source, uint32_t offset) {
+void TDataCursor::PutBlob(int field, uint8_t* record, bool byNumber, uint32_t count,
+                          const void* source, uint32_t offset) {
   TFieldDesc f;
   TBlobBuffer* b = nullptr;
-  if (const uint16_t code = OpenBlobIn(field, record, byNumber, f, b)) return code;
-  if (uint64_t(offset) + count > 0xFFFFFFFFull) return KLUIS_INVALIDBLOBLEN;
+  CheckError(OpenBlobIn(field, record, byNumber, f, b));
+  if (uint64_t(offset) + count > 0xFFFFFFFFull) RaiseError(KLUIS_INVALIDBLOBLEN);
   if (offset + count > b->Size()) b->SetSize(offset + count);
   if (count > 0) std::memcpy(b->GetData() + offset, source, count);
   SetBlobValue(record, f, -b->Handle, b->Size() != 0);
-  return 0;
 }
 
-uint16_t TDataCursor::TruncateBlob(int field, uint8_t* record, bool byNumber, uint32_t size) {
+void TDataCursor::TruncateBlob(int field, uint8_t* record, bool byNumber, uint32_t size) {
   TFieldDesc f;
   TBlobBuffer* b = nullptr;
-  if (const uint16_t code = OpenBlobIn(field, record, byNumber, f, b)) return code;
+  CheckError(OpenBlobIn(field, record, byNumber, f, b));
   b->SetSize(size);
   SetBlobValue(record, f, -b->Handle, b->Size() != 0);
-  return 0;
 }
 
-uint16_t TDataCursor::GetBlobSize(int field, const uint8_t* record, bool byNumber, uint32_t& size) {
-  size = 0;
+uint32_t TDataCursor::GetBlobSize(int field, const uint8_t* record, bool byNumber) {
   TFieldDesc f;
   TBlobBuffer* b = nullptr;
-  if (const uint16_t code = OpenBlobIn(field, record, byNumber, f, b)) return code;
-  size = b->Size();
-  return 0;
+  CheckError(OpenBlobIn(field, record, byNumber, f, b));
+  return b->Size();
 }
 
 // ---- the post steps
@@ -174,9 +170,8 @@ uint16_t TDataCursor::GetBlobSize(int field, const uint8_t* record, bool byNumbe
 void TDataCursor::TruncateRecordBlobs(uint8_t* record) {
   for (const TFieldDesc& f : fields_) {
     if (f.Type() != kdtBlob || f.Computed()) continue;
-    uint32_t size = 0;
-    CheckError(OpenBlob(f.FieldNumber(), record, size, true, true, 2));
-    CheckError(TruncateBlob(f.FieldNumber(), record, true, 0));
+    OpenBlob(f.FieldNumber(), record, {.byNumber = true, .engineOwned = true, .mode = bomWrite});
+    TruncateBlob(f.FieldNumber(), record, true, 0);
   }
 }
 
@@ -236,7 +231,7 @@ void TDataCursor::FreeRecordBlobs(uint8_t* record) {
   for (const TFieldDesc& f : fields_) {
     if (f.Type() != kdtBlob || f.Computed()) continue;
     if (record[f.Offset()] == 0 || BlobValue(record, f) >= 0) continue;
-    CheckError(FreeBlob(f.FieldNumber(), record, true));
+    FreeBlob(f.FieldNumber(), record, true);
   }
 }
 

@@ -173,7 +173,7 @@ void TDataCursor::EvaluateComputedFields(uint8_t* record) {
     if (result->IsNull) return;
     if (f.Type() == kdtBlob) {
       std::string memo;
-      if (c->cursor->ReadWholeBlob(f.Position(), c->record, false, 1, memo) != 0)
+      if (c->cursor->ReadWholeBlob(f.Position(), c->record, false, bomRead, memo) != 0)
         result->IsNull = true;
       else
         result->PutText(memo);
@@ -428,17 +428,15 @@ void TDataCursor::UnlockRecord(int32_t n) {
   table_->UnlockRecord(n);
 }
 
-uint16_t TDataCursor::GetCurrentRecord(uint8_t* buffer, bool lock) {
+bool TDataCursor::GetCurrentRecord(uint8_t* buffer, bool lock) {
   if (!open_) RaiseError(KLUIS_NOCURRREC);
   TCursorRead read(*this);
-  auto noRecord = [&](uint16_t code) {
+  auto noRecord = [&] {
     if (buffer != nullptr) ClearRecord(buffer);
     read.Done();
-    return code;
+    return false;
   };
-  if (bof_ && eof_) return noRecord(KLUIS_NOCURRREC);
-  if (bof_) return noRecord(KLUIS_BOF);
-  if (eof_) return noRecord(KLUIS_EOF);
+  if (bof_ || eof_) return noRecord();
   if (lock) {
     const bool pessimistic = database_->Session().LockProtocol() == lpPessimistic;
     if (pessimistic) LockRecord(recNo_);
@@ -450,9 +448,9 @@ uint16_t TDataCursor::GetCurrentRecord(uint8_t* buffer, bool lock) {
       }
     }
   }
-  if (!LoadCurrentRecord(buffer, 1)) return noRecord(KLUIS_NOCURRREC);
+  if (!LoadCurrentRecord(buffer, 1)) return noRecord();
   read.Done();
-  return 0;
+  return true;
 }
 
 void TDataCursor::CancelRecord() {
@@ -482,9 +480,12 @@ std::exception_ptr TDataCursor::FlushBuffersCatching() {
 void TDataCursor::FlushBuffers(bool force) {
   if (!open_ || readOnly_) return;
   if (!(exclusive_ && !cloneOfExclusive_))
-    table_->FlushBuffers(false, true, force, table_->HasBlobs(), true);
+    table_->FlushBuffers({.announceData = true,
+                          .forceToDevice = force,
+                          .announceBlob = table_->HasBlobs(),
+                          .announceIndex = true});
   else if (force)
-    table_->FlushBuffers(false, false, true, false, false);
+    table_->FlushBuffers({.forceToDevice = true});
   StoreCounters();
 }
 
@@ -646,7 +647,7 @@ void TDataCursor::AppendRecord(uint8_t* buffer, bool reposition) {
   if (failure) std::rethrow_exception(failure);
 }
 
-void TDataCursor::ModifyRecord(uint8_t* buffer, bool unlock, bool reposition) {
+void TDataCursor::ModifyRecord(uint8_t* buffer, const TModifyOptions& options) {
   if (!open_) RaiseError(KLUIS_NOCURRREC);
   CheckNotReadOnly();
   CheckRecord(buffer);
@@ -706,9 +707,10 @@ void TDataCursor::ModifyRecord(uint8_t* buffer, bool unlock, bool reposition) {
   std::memcpy(recordBuffer_.data(), rec->GetData(), recordSize_);
   data.ReleaseRecord(rec);
   if (!(exclusive_ && !cloneOfExclusive_))
-    table_->FlushBuffers(false, true, false, table_->HasBlobs(), indexChanged);
+    table_->FlushBuffers(
+        {.announceData = true, .announceBlob = table_->HasBlobs(), .announceIndex = indexChanged});
   StoreCounters();
-  if (unlock && !optimistic && lockedRecord_ == n) {
+  if (options.unlock && !optimistic && lockedRecord_ == n) {
     lockedHere = false;
     UnlockRecord(n);
   }
@@ -717,7 +719,7 @@ void TDataCursor::ModifyRecord(uint8_t* buffer, bool unlock, bool reposition) {
     UnlockRecord(n);
   }
   restore.Restore();
-  if (reposition) RepositionAfterChange(n, recordBuffer_.data());
+  if (options.reposition) RepositionAfterChange(n, recordBuffer_.data());
   write.Done();
 }
 
@@ -787,17 +789,13 @@ void TDataCursor::DeleteRecord(uint8_t* buffer, bool reposition) {
   if (failure) std::rethrow_exception(failure);
 }
 
-uint16_t TDataCursor::CloneCurrentRecord(uint8_t* buffer) {
+bool TDataCursor::CloneCurrentRecord(uint8_t* buffer) {
   if (!open_) RaiseError(KLUIS_NOCURRREC);
   TCursorRead read(*this);
-  if (bof_ || eof_) {
-    read.Done();
-    return KLUIS_NOCURRREC;
-  }
   std::vector<uint8_t> source(recordBufferSize_);
-  if (!LoadCurrentRecord(source.data(), 1)) {
+  if (bof_ || eof_ || !LoadCurrentRecord(source.data(), 1)) {
     read.Done();
-    return KLUIS_NOCURRREC;
+    return false;
   }
   ClearRecord(buffer);
   std::vector<uint8_t> value(256);
@@ -809,10 +807,9 @@ uint16_t TDataCursor::CloneCurrentRecord(uint8_t* buffer) {
     if (f.Type() == kdtBlob) {
       // The copy gets a BLOB of its own.
       std::string bytes;
-      CheckError(ReadWholeBlob(position, source.data(), false, 1, bytes));
-      uint32_t fresh = 0;
-      CheckError(OpenBlob(position, buffer, fresh, false, false, 2));
-      CheckError(PutBlob(position, buffer, false, uint32_t(bytes.size()), bytes.data(), 0));
+      CheckError(ReadWholeBlob(position, source.data(), false, bomRead, bytes));
+      OpenBlob(position, buffer, {.mode = bomWrite});
+      PutBlob(position, buffer, false, uint32_t(bytes.size()), bytes.data(), 0);
       continue;
     }
     value.assign(f.PhysicalSize() + 1u, 0);
@@ -821,5 +818,5 @@ uint16_t TDataCursor::CloneCurrentRecord(uint8_t* buffer) {
   }
   if (suppressAutoInc_) PutI32(buffer, 5, GetI32(source.data(), 5));
   read.Done();
-  return 0;
+  return true;
 }

@@ -686,36 +686,31 @@ bool TDataCursor::LoadCurrentRecord(uint8_t* out, int direction) {
   }
 }
 
-uint16_t TDataCursor::StepRecord(uint8_t* buffer, int direction) {
+bool TDataCursor::StepRecord(uint8_t* buffer, int direction) {
   if (!open_) RaiseError(KLUIS_NOCURRREC);
   TCursorRead read(*this);
   if (!MoveBy(direction) || !LoadCurrentRecord(buffer, direction)) {
     if (buffer != nullptr) std::memset(buffer, 0, recordBufferSize_);
     read.Done();
-    return direction > 0 ? KLUIS_EOF : KLUIS_BOF;
+    return false;
   }
   read.Done();
-  return 0;
+  return true;
 }
 
-uint16_t TDataCursor::GetNextRecord(uint8_t* buffer) {
+bool TDataCursor::GetNextRecord(uint8_t* buffer) {
   return StepRecord(buffer, 1);
 }
 
-uint16_t TDataCursor::GetPriorRecord(uint8_t* buffer) {
+bool TDataCursor::GetPriorRecord(uint8_t* buffer) {
   return StepRecord(buffer, -1);
 }
 
-uint16_t TDataCursor::ReadRecordBlock(int32_t& count, uint8_t* buffer) {
+int32_t TDataCursor::ReadRecordBlock(int32_t count, uint8_t* buffer) {
   int32_t read = 0;
-  uint16_t code = 0;
-  while (read < count) {
-    code = GetNextRecord(buffer + size_t(read) * recordBufferSize_);
-    if (code != 0) break;
+  while (read < count && GetNextRecord(buffer + size_t(read) * recordBufferSize_))
     ++read;
-  }
-  count = read;
-  return code;
+  return read;
 }
 
 int32_t TDataCursor::ReadAheadCount(int32_t limit, int direction) {
@@ -839,13 +834,14 @@ void TDataCursor::SetToCursor(TDataCursor& other) {
   read.Done();
 }
 
-bool TDataCursor::FindKey(bool fromRecord, const uint8_t* keyOrRecord, uint8_t* found,
-                          int fieldCount, int partialLength, bool nearest) {
+bool TDataCursor::FindKey(const uint8_t* keyOrRecord, uint8_t* found, const TKeySearch& search) {
+  int fieldCount = search.fieldCount;
+  const int partialLength = search.partialLength;
   if (!open_ || physical_) return false;
   TCursorRead read(*this);
   const TKeyDesc& k = *key_;
   std::vector<uint8_t> key(k.keySize, 0);
-  if (fromRecord)
+  if (search.fromRecord)
     BuildKey(keyOrRecord, key.data());
   else
     std::memcpy(key.data(), keyOrRecord, k.keySize);
@@ -864,7 +860,7 @@ bool TDataCursor::FindKey(bool fromRecord, const uint8_t* keyOrRecord, uint8_t* 
     const int32_t wasRec = recNo_, wasSeq = seqNo_, wasPage = leafPage_, wasPos = leafPos_;
     const std::vector<uint8_t> wasKey = curKey_;
     hit = SeekNearest(key.data(), false);
-    if (!hit && !nearest) {
+    if (!hit && !search.nearest) {
       bof_ = wasBof;
       eof_ = wasEof;
       recNo_ = wasRec;

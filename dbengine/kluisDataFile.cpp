@@ -44,6 +44,7 @@ double HeaderWriteTime() {
 int32_t LayoutRecord(std::vector<TFieldDesc>& fields) {
   int32_t offset = kRecordHeaderSize;
   for (TFieldDesc& f : fields) {
+    f.ClearReserved();
     f.UpdateFieldSizes();
     if (f.IsAutoInc()) {
       f.SetOffset(kAutoIncOffset);
@@ -330,9 +331,13 @@ bool TDataFile::WriteFieldDescs() {
   const size_t count = fieldDescs_.size();
   const size_t bytes = count * TFieldDesc::kSize;
   GrowMem(static_cast<int64_t>(bytes), kBufferGrowStep, writeBuffer_);
-  for (size_t i = 0; i < count; ++i)
-    std::memcpy(writeBuffer_.data() + i * TFieldDesc::kSize, fieldDescs_[i].Bytes(),
-                TFieldDesc::kSize);
+  // Only the descriptor itself is written: nothing kept in memory in the
+  // reserved bytes (a position) reaches the file.
+  for (size_t i = 0; i < count; ++i) {
+    TFieldDesc image = fieldDescs_[i];
+    image.ClearReserved();
+    std::memcpy(writeBuffer_.data() + i * TFieldDesc::kSize, image.Bytes(), TFieldDesc::kSize);
+  }
   if (GetEncrypted()) ScrambleBuffer(writeBuffer_.data(), bytes, kDataKey);
   if (bytes > 0) {
     TFileAccess access(*this);

@@ -240,5 +240,5 @@ class TDataFile : public TCachedFile<TDataFile, TRecord, 64> {
 // Record size of a set of descriptors: 9 + the sum of (size + 1) over the
 // fields that are neither AUTOINC nor computed. Lays out the offsets (5 for
 // AUTOINC, consecutive from 9 for the others, 0 for computed ones) and the
-// physical sizes on the way.
+// physical sizes on the way, and clears the reserved bytes.
 int32_t LayoutRecord(std::vector<TFieldDesc>& fields);

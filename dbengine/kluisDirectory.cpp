@@ -15,16 +15,6 @@
 
 using namespace kluis;
 
-namespace {
-int32_t Negative(uint16_t code) {
-  return -static_cast<int32_t>(code);
-}
-
-int32_t CodeOf(const EKluisEngineError& e) {
-  return -static_cast<int32_t>(e.ErrorCode);
-}
-}  // namespace
-
 std::string kluis::ThreadIdPrefix() {
   long id = syscall(SYS_gettid);
   if (id < 0) id = -id;
@@ -69,17 +59,18 @@ void TDataDirectory::FreeTable(TDataTable* table) {
                 [table](const std::unique_ptr<TDataTable>& t) { return t.get() == table; });
 }
 
-int32_t TDataDirectory::OpenTable(const std::string& rawName, bool inMemory, bool exclusive,
-                                  bool temporary, bool sqlSource, bool sqlResult, bool clone,
-                                  TDataTable*& table) {
-  table = nullptr;
+void TDataDirectory::RaiseFor(const std::string& table, uint16_t code) const {
+  RaiseTableError(code, table, GetDatabaseName());
+}
+
+TDataTable* TDataDirectory::OpenTable(const std::string& rawName,
+                                      const TTableOpenOptions& options) {
   const std::string name = RemoveExtension(Trim(rawName), ".DAT");
-  TDataTable* t = FindTable(name, inMemory);
+  TDataTable* t = FindTable(name, options.inMemory);
+  if (t != nullptr && t->Users() > 0 && (t->IsExclusive() || options.exclusive) && !options.clone)
+    RaiseFor(rawName, KLUIS_OSEACCES);
   try {
-    if (t != nullptr && t->Users() > 0) {
-      if ((t->IsExclusive() || exclusive) && !clone) return Negative(KLUIS_OSEACCES);
-      t->Open();
-    } else if (t != nullptr && t->InTransaction()) {
+    if (t != nullptr && (t->Users() > 0 || t->InTransaction())) {
       t->Open();
     } else {
       // A table no one uses takes this open's modes; a new one joins the list
@@ -90,27 +81,26 @@ int32_t TDataDirectory::OpenTable(const std::string& rawName, bool inMemory, boo
         fresh->SetTableName(name);
         t = fresh.get();
       }
-      t->SetExclusive(exclusive);
-      t->SetInMemory(inMemory);
-      t->SetTemporary(temporary);
+      t->SetExclusive(options.exclusive);
+      t->SetInMemory(options.inMemory);
+      t->SetTemporary(options.temporary);
       t->Open();
       if (inTransaction_) t->StartTransaction();
       if (fresh) tables_.push_back(std::move(fresh));
     }
   } catch (const EKluisEngineError& e) {
-    return CodeOf(e);
+    RaiseFor(rawName, e.ErrorCode);
   }
-  if (sqlSource == sqlResult) t->AddVisibleUser();
-  table = t;
-  return 0;
+  if (options.sqlSource == options.sqlResult) t->AddVisibleUser();
+  return t;
 }
 
-int32_t TDataDirectory::CreateTable(const std::string& rawName, bool inMemory, bool temporary,
-                                    const TTableDefinition& definition, TDataTable*& table) {
-  table = nullptr;
+TDataTable* TDataDirectory::CreateTable(const std::string& rawName,
+                                        const TTableDefinition& definition,
+                                        const TTableCreateOptions& options) {
   const std::string name = RemoveExtension(Trim(rawName), ".DAT");
-  TDataTable* t = FindTable(name, inMemory);
-  if (t != nullptr && (t->Users() > 0 || t->InTransaction())) return Negative(KLUIS_OSEACCES);
+  TDataTable* t = FindTable(name, options.inMemory);
+  if (t != nullptr && (t->Users() > 0 || t->InTransaction())) RaiseFor(rawName, KLUIS_OSEACCES);
   std::unique_ptr<TDataTable> fresh;
   if (t == nullptr) {
     fresh = std::make_unique<TDataTable>(this);
@@ -118,45 +108,56 @@ int32_t TDataDirectory::CreateTable(const std::string& rawName, bool inMemory, b
     t = fresh.get();
   }
   t->SetExclusive(true);
-  t->SetInMemory(inMemory);
-  t->SetTemporary(temporary);
+  t->SetInMemory(options.inMemory);
+  t->SetTemporary(options.temporary);
   try {
     t->CreateFiles(definition);
   } catch (const EKluisEngineError& e) {
     if (!fresh) FreeTable(t);
-    return CodeOf(e);
+    RaiseFor(rawName, e.ErrorCode);
   }
   if (fresh) tables_.push_back(std::move(fresh));
-  table = t;
-  return 0;
+  return t;
 }
 
-int32_t TDataDirectory::CloseTable(TDataTable* table, bool closeFlag, bool sqlSource,
-                                   bool sqlResult) {
+std::exception_ptr TDataDirectory::CloseTableCatching(TDataTable* table,
+                                                      const TTableCloseOptions& options) {
   auto it =
       std::find_if(tables_.begin(), tables_.end(),
                    [table](const std::unique_ptr<TDataTable>& t) { return t.get() == table; });
-  if (it == tables_.end()) return Negative(KLUIS_OSENOENT);
-  int32_t result = 0;
-  if (table->IsOpen()) {
-    try {
-      table->Close(closeFlag);
-    } catch (const EKluisEngineError& e) {
-      result = CodeOf(e);
+  // A table that is not listed here is not touched: it may be gone.
+  const std::string name = it != tables_.end() ? table->TableName() : std::string();
+  std::exception_ptr failure;
+  try {
+    if (it == tables_.end()) RaiseFor(name, KLUIS_OSENOENT);
+    if (table->IsOpen()) {
+      try {
+        table->Close(options.discard);
+      } catch (const EKluisEngineError& e) {
+        RaiseFor(name, e.ErrorCode);
+      }
     }
+  } catch (...) {
+    failure = std::current_exception();
   }
+  if (it == tables_.end()) return failure;
   if (table->Users() == 0 && !table->InTransaction())
     FreeTable(table);
-  else if (sqlSource == sqlResult)
+  else if (options.sqlSource == options.sqlResult)
     table->RemoveVisibleUser();
-  return result;
+  return failure;
 }
 
-int32_t TDataDirectory::RenameTable(const std::string& rawName, bool inMemory,
+void TDataDirectory::CloseTable(TDataTable* table, const TTableCloseOptions& options) {
+  if (std::exception_ptr failure = CloseTableCatching(table, options))
+    std::rethrow_exception(failure);
+}
+
+void TDataDirectory::RenameOrBackup(const std::string& rawName, bool inMemory,
                                     const std::string& newName, bool backup) {
   const std::string name = RemoveExtension(Trim(rawName), ".DAT");
   TDataTable* t = FindTable(name, inMemory);
-  if (t != nullptr && t->Users() > 0) return Negative(KLUIS_OSEACCES);
+  if (t != nullptr && t->Users() > 0) RaiseFor(rawName, KLUIS_OSEACCES);
   try {
     if (t != nullptr) {
       t->RenameFiles(newName, backup);
@@ -168,15 +169,23 @@ int32_t TDataDirectory::RenameTable(const std::string& rawName, bool inMemory,
       transient.RenameFiles(newName, backup);
     }
   } catch (const EKluisEngineError& e) {
-    return CodeOf(e);
+    RaiseFor(rawName, e.ErrorCode);
   }
-  return 0;
 }
 
-int32_t TDataDirectory::DeleteTable(const std::string& rawName, bool inMemory) {
+void TDataDirectory::RenameTable(const std::string& name, const std::string& newName,
+                                 bool inMemory) {
+  RenameOrBackup(name, inMemory, newName, false);
+}
+
+void TDataDirectory::BackupTable(const std::string& name, bool inMemory) {
+  RenameOrBackup(name, inMemory, std::string(), true);
+}
+
+void TDataDirectory::DeleteTable(const std::string& rawName, bool inMemory) {
   const std::string name = RemoveExtension(Trim(rawName), ".DAT");
   TDataTable* t = FindTable(name, inMemory);
-  if (t != nullptr && t->Users() > 0) return Negative(KLUIS_OSEACCES);
+  if (t != nullptr && t->Users() > 0) RaiseFor(rawName, KLUIS_OSEACCES);
   try {
     if (t != nullptr) {
       t->DeleteFiles();
@@ -188,9 +197,8 @@ int32_t TDataDirectory::DeleteTable(const std::string& rawName, bool inMemory) {
       transient.DeleteFiles();
     }
   } catch (const EKluisEngineError& e) {
-    return CodeOf(e);
+    RaiseFor(rawName, e.ErrorCode);
   }
-  return 0;
 }
 
 bool TDataDirectory::TableExists(const std::string& name, bool inMemory) {
@@ -234,13 +242,13 @@ void TDataDirectory::StartTransaction() {
   inTransaction_ = true;
 }
 
-void TDataDirectory::Commit(bool end, bool flush) {
+void TDataDirectory::Commit(const TCommitOptions& options) {
   std::exception_ptr failure;
   try {
     for (auto it = tables_.rbegin(); it != tables_.rend(); ++it)
       (*it)->CommitWriteLock();
     for (auto it = tables_.rbegin(); it != tables_.rend(); ++it)
-      (*it)->CommitBuffers(end, flush);
+      (*it)->CommitBuffers(options);
   } catch (...) {
     failure = std::current_exception();
   }
@@ -250,11 +258,11 @@ void TDataDirectory::Commit(bool end, bool flush) {
     order.push_back(it->get());
   for (TDataTable* t : order) {
     try {
-      t->EndCommit(end);
+      t->EndCommit(options.end);
     } catch (...) {
       if (!failure) failure = std::current_exception();
     }
-    if (t->Users() == 0 && !t->InTransaction()) CloseTable(t, false, false, false);
+    if (t->Users() == 0 && !t->InTransaction()) CloseTableCatching(t, {});
   }
   inTransaction_ = false;
   if (failure) std::rethrow_exception(failure);
@@ -271,7 +279,7 @@ void TDataDirectory::Rollback() {
     } catch (...) {
       if (!failure) failure = std::current_exception();
     }
-    if (t->Users() == 0) CloseTable(t, false, false, false);
+    if (t->Users() == 0) CloseTableCatching(t, {});
   }
   inTransaction_ = false;
   if (failure) std::rethrow_exception(failure);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,29 @@
 #include "dbengine/kluisTable.h"
 
 class TDataSession;
+
+// How a cursor opens a table.
+struct TTableOpenOptions {
+  bool inMemory = false;   // a table of the in-memory database
+  bool exclusive = false;  // no other open of the table, in any process
+  bool temporary = false;  // its buffers are dropped, not written, at close
+  bool sqlSource = false;  // a statement reads or writes the table through it
+  bool sqlResult = false;  // a statement's own cursor
+  bool clone = false;      // a clone of an exclusive cursor joins its source
+};
+
+struct TTableCreateOptions {
+  bool inMemory = false;
+  bool temporary = false;
+};
+
+// The same sqlSource and sqlResult as the open; discard drops the buffers of
+// a temporary table instead of writing them.
+struct TTableCloseOptions {
+  bool discard = false;
+  bool sqlSource = false;
+  bool sqlResult = false;
+};
 
 class TDataDirectory {
  public:
@@ -43,15 +67,19 @@ class TDataDirectory {
   void RemoveStatement(void* statement);
   size_t CursorCount() const { return cursors_.size(); }
 
-  // Each answers 0 or a negative engine error code (the cursor raises it).
-  int32_t OpenTable(const std::string& name, bool inMemory, bool exclusive, bool temporary,
-                    bool sqlSource, bool sqlResult, bool clone, TDataTable*& table);
-  int32_t CreateTable(const std::string& name, bool inMemory, bool temporary,
-                      const TTableDefinition& definition, TDataTable*& table);
-  int32_t CloseTable(TDataTable* table, bool closeFlag, bool sqlSource, bool sqlResult);
-  int32_t RenameTable(const std::string& name, bool inMemory, const std::string& newName,
-                      bool backup);
-  int32_t DeleteTable(const std::string& name, bool inMemory);
+  // Tables for cursors. Each raises EKluisEngineError naming the table and
+  // the database; 11013 when the table is in use in a way that conflicts
+  // (exclusive on either side, or a create, rename or delete of an open one).
+  TDataTable* OpenTable(const std::string& name, const TTableOpenOptions& options);
+  TDataTable* CreateTable(const std::string& name, const TTableDefinition& definition,
+                          const TTableCreateOptions& options = {});
+  // The table is let go also when its close fails.
+  void CloseTable(TDataTable* table, const TTableCloseOptions& options = {});
+  void RenameTable(const std::string& name, const std::string& newName, bool inMemory = false);
+  // Renames the table's files to the same name with the extensions .DBK,
+  // .IBK and .BBK.
+  void BackupTable(const std::string& name, bool inMemory = false);
+  void DeleteTable(const std::string& name, bool inMemory = false);
   bool TableExists(const std::string& name, bool inMemory);
   std::string MakeTempTableName(bool inMemory);
   // A file name of the directory (given a trailing '/') made of the thread-id
@@ -60,7 +88,7 @@ class TDataDirectory {
                                       bool inMemory);
 
   void StartTransaction();
-  void Commit(bool end, bool flush);
+  void Commit(const TCommitOptions& options = {});
   void Rollback();
 
   TDataTable* FindTable(const std::string& name, bool inMemory) const;
@@ -68,6 +96,11 @@ class TDataDirectory {
 
  private:
   void FreeTable(TDataTable* table);
+  [[noreturn]] void RaiseFor(const std::string& table, uint16_t code) const;
+  // CloseTable with its failure handed back instead of raised.
+  std::exception_ptr CloseTableCatching(TDataTable* table, const TTableCloseOptions& options);
+  void RenameOrBackup(const std::string& name, bool inMemory, const std::string& newName,
+                      bool backup);
 
   TDataSession* session_;
   std::string directory_;

@@ -112,6 +112,9 @@ bool TDiskServices::Exists(const std::string& name) {
 uint16_t TDiskServices::LastErrorCode() {
   return osfile::MapLastOSError();
 }
+bool TDiskServices::LastFailureWasSharing() {
+  return osfile::LastErrorIsSharingViolation();
+}
 
 namespace {
 TDiskServices& DefaultServices() {

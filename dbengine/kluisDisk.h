@@ -32,6 +32,8 @@ class TDiskServices {
   virtual bool Exists(const std::string& name);
   // The engine code of the last failure of these services.
   virtual uint16_t LastErrorCode();
+  // True when the last failure was another open's or lock's claim.
+  virtual bool LastFailureWasSharing();
 };
 
 // The services in use; the default ones call the operating system.

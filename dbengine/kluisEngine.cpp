@@ -2,6 +2,7 @@
 #include "dbengine/kluisEngine.h"
 
 #include <memory>
+#include <mutex>
 
 #include "dbengine/kluisError.h"
 #include "dbengine/kluisSession.h"
@@ -9,7 +10,10 @@
 #include "dbengine/sql/recordsBitmap.h"
 
 namespace {
+// Guarded by a lock of its own: a start in one thread and a look-up in
+// another must not meet a half-made session.
 struct TEngineState {
+  std::mutex lock;
   bool started = false;
   std::unique_ptr<TDataSession> own;  // the session StartEngine made
   TDataSession* current = nullptr;
@@ -23,15 +27,18 @@ TEngineState& State() {
 
 void StartEngine() {
   TEngineState& s = State();
+  std::lock_guard<std::mutex> guard(s.lock);
   if (s.started) return;
-  s.started = true;
   s.own = std::make_unique<TDataSession>();
   s.current = s.own.get();
+  s.started = true;
 }
 
 void StopEngine() {
   TEngineState& s = State();
+  std::lock_guard<std::mutex> guard(s.lock);
   if (!s.started) return;
+  // The session first: what it gives back to the pools is freed with them.
   s.own.reset();
   s.current = nullptr;
   ExpTokenPool().Clear();
@@ -40,17 +47,24 @@ void StopEngine() {
 }
 
 bool EngineStarted() {
-  return State().started;
+  TEngineState& s = State();
+  std::lock_guard<std::mutex> guard(s.lock);
+  return s.started;
 }
 
 TDataSession* GetEngineSession() {
   TEngineState& s = State();
-  if (!s.started) RaiseEngineError(KLUIS_NOTINITIALIZED, TEngineErrorContext{});
-  return s.current;
+  {
+    std::lock_guard<std::mutex> guard(s.lock);
+    if (s.started) return s.current;
+  }
+  RaiseEngineError(KLUIS_NOTINITIALIZED, TEngineErrorContext{});
 }
 
 void SetEngineSession(TDataSession* session) {
-  State().current = session;
+  TEngineState& s = State();
+  std::lock_guard<std::mutex> guard(s.lock);
+  s.current = session;
 }
 
 TDataSession* CreateDataSession() {

@@ -1,7 +1,9 @@
 // The engine's process-wide state: started or stopped, and the engine session
 // in use. The language table and the error-context lock live from program
-// start to end; StartEngine and StopEngine may run again and again. Start,
-// stop and the session switch are called under the session components' lock.
+// start to end; StartEngine and StopEngine may run again and again.
+// Thread-safe: the state has a lock of its own (the session components' lock,
+// once it exists, is taken around these calls as well). A session pointer
+// answered here stays valid only until the next stop or switch.
 #pragma once
 
 class TDataSession;

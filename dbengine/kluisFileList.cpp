@@ -188,7 +188,9 @@ int32_t TPhysicalFile::OpenFile() {
   const uint8_t sharing = exclusive ? osfile::kShareExclusive : osfile::kShareDenyNone;
   if (!readOnly) handle_ = disk.Open(name_, osfile::kAccessReadWrite | sharing, temporary);
   if (handle_ == osfile::kInvalidHandle) {
-    // Marked read-only or not writable: open for reading only.
+    // Marked read-only or not writable: open for reading only. A file that
+    // another open holds is in use, not read-only: that refusal stands.
+    if (!readOnly && disk.LastFailureWasSharing()) return Negative(KLUIS_OSEACCES);
     handle_ = disk.Open(name_, osfile::kAccessRead | sharing, temporary);
     if (handle_ == osfile::kInvalidHandle) return Negative(disk.LastErrorCode());
     readOnly = true;

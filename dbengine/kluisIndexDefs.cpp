@@ -46,21 +46,13 @@ void CheckNoBlobKeys(const TIndexFile& file, const TDataFile& data, const TIndex
                      const std::string& indexName) {
   for (int i = 0; i < desc.KeyFieldCount() && i < kMaxKeyFields; ++i) {
     TFieldDesc f;
-    if (FieldOf(data, static_cast<int16_t>(KeyFieldNumber(desc, i)), f) && f.Type() == kdtBlob)
+    if (FieldOf(data, static_cast<int16_t>(desc.KeyFieldNumber(i)), f) && f.Type() == kdtBlob)
       RaiseEngineError(KLUIS_SEARCHCOLREQD, std::string(), std::string(), file.ErrorDatabaseName(),
                        file.ErrorTableName(), f.Name(), indexName, std::string());
   }
 }
 
 }  // namespace
-
-int KeyFieldNumber(const TIndexDesc& d, int i) {
-  return GetI16(d.Bytes(), TIndexDesc::kKeyFields + size_t(i) * 2);
-}
-
-void SetKeyFieldNumber(TIndexDesc& d, int i, int16_t number) {
-  PutI16(d.Bytes(), TIndexDesc::kKeyFields + size_t(i) * 2, number);
-}
 
 bool IsValidIndexName(const std::string& name) {
   const std::string t = Trim(name);
@@ -231,7 +223,7 @@ void VerifyHeader(const TIndexFile& file, const TDataFile& data) {
     int sum = 0, found = 0;
     bool ended = false;
     for (int i = 0; i < kMaxKeyFields; ++i) {
-      const int number = KeyFieldNumber(d, i);
+      const int number = d.KeyFieldNumber(i);
       if (number == 0) {
         ended = true;
         continue;
@@ -254,7 +246,7 @@ void VerifyHeader(const TIndexFile& file, const TDataFile& data) {
   }
   const TIndexDesc text = file.GetIndexDesc(kTextIndex);
   for (int i = 0; i < kMaxKeyFields; ++i) {
-    const int number = KeyFieldNumber(text, i);
+    const int number = text.KeyFieldNumber(i);
     if (number == 0) continue;
     TFieldDesc f;
     if (!FieldOf(data, static_cast<int16_t>(number), f)) corrupt();
@@ -301,10 +293,10 @@ bool RepairHeader(TIndexFile& file, const TDataFile& data, TIndexPageCache& cach
     int sum = 0, found = 0;
     bool flagReported = false;
     for (int j = 0; j < kMaxKeyFields;) {
-      const int number = KeyFieldNumber(d, j);
+      const int number = d.KeyFieldNumber(j);
       bool laterNonZero = false;
       for (int k = j + 1; k < kMaxKeyFields; ++k)
-        laterNonZero = laterNonZero || KeyFieldNumber(d, k) != 0;
+        laterNonZero = laterNonZero || d.KeyFieldNumber(k) != 0;
       TFieldDesc f;
       const bool known =
           FieldOf(data, static_cast<int16_t>(number), f) &&
@@ -322,8 +314,8 @@ bool RepairHeader(TIndexFile& file, const TDataFile& data, TIndexPageCache& cach
                ", error fixed and field removed from index");
         if (!verifyOnly) {
           for (int k = j; k + 1 < kMaxKeyFields; ++k)
-            SetKeyFieldNumber(d, k, static_cast<int16_t>(KeyFieldNumber(d, k + 1)));
-          SetKeyFieldNumber(d, kMaxKeyFields - 1, 0);
+            d.SetKeyFieldNumber(k, static_cast<int16_t>(d.KeyFieldNumber(k + 1)));
+          d.SetKeyFieldNumber(kMaxKeyFields - 1, 0);
           continue;
         }
         ++j;

@@ -25,10 +25,6 @@ constexpr uint16_t kTextKeySize = 68;
 extern const char* const kDeletedIndexName;
 extern const char* const kTextIndexName;
 
-// Key field numbers of a descriptor, in order, up to the first 0.
-int KeyFieldNumber(const TIndexDesc& d, int i);
-void SetKeyFieldNumber(TIndexDesc& d, int i, int16_t number);
-
 // Names slots 31 and 32 as a new index file has them: "Sys Deleted" (key
 // size 5, NONE) and "Sys Text" (key size 68, FULL, no subtree counts).
 void InitSystemIndexDescs(TIndexFile& file);

@@ -18,27 +18,7 @@
 //   3978 |        1 | internal-primary flag (no primary key fields)
 //   3979 |        1 | header-modified flag of the writer
 //   3980 |      116 | 0
-//
-// Index descriptor (120 bytes):
-// offset | size | meaning
-// -------+------+----------------------------------------------------------
-//      0 |   31 | name, string[30]
-//     31 |    2 | key size
-//     33 |    1 | descending
-//     34 |    1 | case-insensitive
-//     35 |    1 | unique
-//     36 |    1 | compression mode
-//     37 |    1 | key field count (0-16)
-//     38 |   16 | descending flag per key field
-//     54 |   32 | key field numbers, 16 x 16-bit
-//     86 |    4 | root page (0 = empty)
-//     90 |    4 | head of the free-page chain
-//     94 |    1 | rebuild mark
-//     95 |    1 | removal mark
-//     96 |    4 | first data page
-//    100 |    1 | no-key-counts flag
-//    101 |    1 | temporary index
-//    102 |   18 | 0
+// The index descriptor's own layout is at TIndexDesc (kluisTypes.h).
 #pragma once
 
 #include <array>
@@ -48,37 +28,10 @@
 
 #include "dbengine/kluisBytes.h"
 #include "dbengine/kluisTableFile.h"
+#include "dbengine/kluisTypes.h"
 
 class TDataTable;
 class TIndexPageCache;
-
-class TIndexDesc {
- public:
-  static constexpr size_t kSize = 120;
-  static constexpr size_t kName = 0, kKeySize = 31, kDescending = 33, kCaseInsensitive = 34,
-                          kUnique = 35, kCompression = 36, kKeyFieldCount = 37,
-                          kFieldDescending = 38, kKeyFields = 54, kRootPage = 86, kFreePage = 90,
-                          kRebuildMark = 94, kRemovalMark = 95, kDataPage = 96, kNoKeyCounts = 100,
-                          kTemporary = 101;
-  TIndexDesc() { bytes_.fill(0); }
-  uint8_t* Bytes() { return bytes_.data(); }
-  const uint8_t* Bytes() const { return bytes_.data(); }
-  std::string Name() const { return kluis::GetShortString(Bytes(), kName, 30); }
-  void SetName(const std::string& s) { kluis::PutShortString(Bytes(), kName, 30, s); }
-  uint16_t KeySize() const { return kluis::GetU16(Bytes(), kKeySize); }
-  void SetKeySize(uint16_t n) { kluis::PutU16(Bytes(), kKeySize, n); }
-  uint8_t KeyFieldCount() const { return bytes_[kKeyFieldCount]; }
-  int32_t RootPage() const { return kluis::GetI32(Bytes(), kRootPage); }
-  void SetRootPage(int32_t n) { kluis::PutI32(Bytes(), kRootPage, n); }
-  int32_t FreePage() const { return kluis::GetI32(Bytes(), kFreePage); }
-  void SetFreePage(int32_t n) { kluis::PutI32(Bytes(), kFreePage, n); }
-  int32_t DataPage() const { return kluis::GetI32(Bytes(), kDataPage); }
-  void SetDataPage(int32_t n) { kluis::PutI32(Bytes(), kDataPage, n); }
-  bool operator==(const TIndexDesc& o) const { return bytes_ == o.bytes_; }
-
- private:
-  std::array<uint8_t, kSize> bytes_;
-};
 
 class TIndexFile : public TTableFile {
  public:

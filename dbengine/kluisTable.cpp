@@ -132,9 +132,9 @@ void TDataTable::Close(bool closeFlag) {
   try {
     if (exclusive_ && !readOnly_ && dataFile_->IsOpen()) {
       if (closeFlag && temporary_)
-        DiscardBuffers(true, false);
+        DiscardBuffers({.trim = true});
       else
-        FlushBuffers(true, false, false, false, false);
+        FlushBuffers({.trim = true});
     }
   } catch (...) {
     failure = std::current_exception();
@@ -183,7 +183,7 @@ void TDataTable::CreateFiles(const TTableDefinition& d) {
       blobFile_->CreateFile();
     }
     // The trio is complete on disk from the start, not only after a close.
-    FlushBuffers(false, false, false, false, false);
+    FlushBuffers({});
   } catch (...) {
     Close(true);
     throw;
@@ -218,21 +218,21 @@ void TDataTable::EmptyFiles() {
   if (dataFile_->IsOpen()) dataFile_->Empty();
   if (indexFile_->IsOpen()) indexFile_->EmptyIndexes();
   if (blobFile_->IsOpen()) blobFile_->Empty();
-  DiscardBuffers(true, false);
+  DiscardBuffers({.trim = true});
 }
 
 void TDataTable::BackupIndex() {
-  FlushBuffers(false, false, false, false, false);
+  FlushBuffers({});
   indexFile_->CopyToFile(database_->GetDirectory() + ForceExtension(tableName_, ".DAT", ".IBK"));
 }
 
-void TDataTable::RestoreIndexBackup(bool keepCurrent, bool deleteBackup) {
+void TDataTable::RestoreIndexBackup(const TIndexRestoreOptions& options) {
   const std::string backup = database_->GetDirectory() + ForceExtension(tableName_, ".DAT", ".IBK");
-  if (!keepCurrent) {
+  if (!options.keepCurrent) {
     indexFile_->CopyFromFile(backup);
     indexFile_->ReadHeader();
   }
-  if (deleteBackup && DiskServices().Exists(backup)) DiskServices().Delete(backup);
+  if (options.deleteBackup && DiskServices().Exists(backup)) DiskServices().Delete(backup);
 }
 
 // ---- change detection ---------------------------------------------------------------
@@ -408,40 +408,41 @@ void TDataTable::ReleaseRecordLocks(bool onlyHeldBack) {
 
 // ---- buffers ---------------------------------------------------------------------------------
 
-void TDataTable::FlushBuffers(bool trim, bool announceData, bool forceToDevice, bool announceBlob,
-                              bool announceIndex) {
+void TDataTable::FlushBuffers(const TFlushOptions& options) {
   if (readOnly_) return;
   if (transactionMode_) {
     // Nothing reaches the files inside a transaction; the counters move so
     // that the commit's header writes tell other processes.
-    if (announceData && dataFile_->IsOpen()) dataFile_->TouchHeader();
-    if (announceIndex && indexFile_->IsOpen()) indexFile_->TouchHeader();
-    if (announceBlob && UsesBlobFile()) blobFile_->TouchHeader();
+    if (options.announceData && dataFile_->IsOpen()) dataFile_->TouchHeader();
+    if (options.announceIndex && indexFile_->IsOpen()) indexFile_->TouchHeader();
+    if (options.announceBlob && UsesBlobFile()) blobFile_->TouchHeader();
     return;
   }
-  const bool force = forceToDevice || Session().ForceBufferFlush();
+  const bool force = options.forceToDevice || Session().ForceBufferFlush();
+  const bool trim = options.trim;
   if (dataFile_->IsOpen()) {
     bool wrote = dataFile_->WriteDirtyRecords();
-    wrote = dataFile_->WriteHeader(announceData) || wrote;
+    wrote = dataFile_->WriteHeader(options.announceData) || wrote;
     wrote = dataFile_->WriteFieldDescs() || wrote;
     if (wrote && force) dataFile_->Flush();
     if (trim) dataFile_->TrimCache();
   }
   if (indexFile_->IsOpen()) {
     bool wrote = indexFile_->FlushPages(false);
-    wrote = indexFile_->WriteHeader(announceIndex) || wrote;
+    wrote = indexFile_->WriteHeader(options.announceIndex) || wrote;
     if (wrote && force) indexFile_->Flush();
     if (trim) indexFile_->TrimCache();
   }
   if (UsesBlobFile()) {
     bool wrote = blobFile_->WriteDirtyBlocks();
-    wrote = blobFile_->WriteHeader(announceBlob) || wrote;
+    wrote = blobFile_->WriteHeader(options.announceBlob) || wrote;
     if (wrote && force) blobFile_->Flush();
     if (trim) blobFile_->TrimCache();
   }
 }
 
-void TDataTable::DiscardBuffers(bool trim, bool rereadHeaders) {
+void TDataTable::DiscardBuffers(const TDiscardOptions& options) {
+  const bool trim = options.trim, rereadHeaders = options.rereadHeaders;
   if (dataFile_->IsOpen()) {
     dataFile_->DropRecords();
     if (trim) dataFile_->TrimCache();
@@ -463,7 +464,7 @@ void TDataTable::DiscardBuffers(bool trim, bool rereadHeaders) {
 
 void TDataTable::StartTransaction() {
   if (readOnly_ || transactionMode_) return;
-  if (exclusive_) FlushBuffers(false, false, false, false, false);
+  if (exclusive_) FlushBuffers({});
   indexFile_->FlushPages(false);
   transactionMode_ = true;
   BeginTransactionLock();
@@ -492,11 +493,11 @@ void TDataTable::CommitWriteLock() {
   if (transactionMode_) WriteLockTable();
 }
 
-void TDataTable::CommitBuffers(bool end, bool flush) {
+void TDataTable::CommitBuffers(const TCommitOptions& options) {
   if (!transactionMode_) return;
   transactionMode_ = false;
   try {
-    FlushBuffers(end, false, flush, false, false);
+    FlushBuffers({.trim = options.end, .forceToDevice = options.flush});
     indexFile_->FlushPages(false);
   } catch (...) {
     transactionMode_ = true;
@@ -537,7 +538,7 @@ void TDataTable::EndCommit(bool end) {
 void TDataTable::Rollback() {
   if (readOnly_ || !transactionMode_) return;
   transactionMode_ = false;
-  DiscardBuffers(true, true);
+  DiscardBuffers({.trim = true, .rereadHeaders = true});
   indexFile_->DiscardPages(false);
   EndTransactionLock();
 }

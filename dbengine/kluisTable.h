@@ -38,6 +38,38 @@ struct TTableDefinition {
   uint16_t userMinorVersion = 0;
 };
 
+// What a flush writes and announces. trim: each cache is cut back to the
+// session's limits; announce...: the file's header gets the next change
+// counter even when nothing else of it changed; forceToDevice: the written
+// files are synced.
+struct TFlushOptions {
+  bool trim = false;
+  bool announceData = false;
+  bool forceToDevice = false;
+  bool announceBlob = false;
+  bool announceIndex = false;
+};
+
+// trim: each cache is cut back; rereadHeaders: each header is read again.
+struct TDiscardOptions {
+  bool trim = false;
+  bool rereadHeaders = false;
+};
+
+// end: the transaction ends (else an interim commit); flush: the written
+// buffers are forced to the device.
+struct TCommitOptions {
+  bool end = true;
+  bool flush = false;
+};
+
+// keepCurrent: the index file stays as it is; deleteBackup: the .IBK file
+// goes.
+struct TIndexRestoreOptions {
+  bool keepCurrent = false;
+  bool deleteBackup = false;
+};
+
 class TDataTable {
  public:
   explicit TDataTable(TDataDirectory* database);
@@ -55,7 +87,7 @@ class TDataTable {
   void RenameFiles(const std::string& newName, bool backup);
   void EmptyFiles();
   void BackupIndex();
-  void RestoreIndexBackup(bool keepCurrent, bool deleteBackup);
+  void RestoreIndexBackup(const TIndexRestoreOptions& options);
 
   void SetTableName(const std::string& name) { tableName_ = name; }
   const std::string& TableName() const { return tableName_; }
@@ -118,13 +150,12 @@ class TDataTable {
 
   // ---- buffers and transactions ----
   bool CheckForChanges();
-  void FlushBuffers(bool trim, bool announceData, bool forceToDevice, bool announceBlob,
-                    bool announceIndex);
-  void DiscardBuffers(bool trim, bool rereadHeaders);
+  void FlushBuffers(const TFlushOptions& options);
+  void DiscardBuffers(const TDiscardOptions& options);
   void StartTransaction();
   void Rollback();
   void CommitWriteLock();
-  void CommitBuffers(bool end, bool flush);
+  void CommitBuffers(const TCommitOptions& options);
   void EndCommit(bool end);
   bool InTransaction() const { return transactionMode_; }
   bool WrittenSinceOpen() const { return written_; }

@@ -95,7 +95,7 @@ void TDataCursor::CreateTable(const TTableCreateArgs& args) {
     std::vector<const TFieldDesc*> found;
     bool ended = false;
     for (int k = 0; k < kMaxKeyFields; ++k) {
-      const int number = KeyFieldNumber(d, k);
+      const int number = d.KeyFieldNumber(k);
       if (number == 0) {
         ended = true;
         continue;
@@ -170,10 +170,7 @@ void TDataCursor::CreateTable(const TTableCreateArgs& args) {
   // ---- the files ----
   const bool exists = database_->TableExists(tableName_, inMemory_);
   if (exists && !args.overwrite) RaiseError(KLUIS_TABLEEXISTS);
-  if (exists) {
-    const int32_t r = database_->DeleteTable(tableName_, inMemory_);
-    if (r < 0) RaiseError(static_cast<uint16_t>(-r));
-  }
+  if (exists) database_->DeleteTable(tableName_, inMemory_);
   TTableDefinition def;
   def.fields = fields;
   LayoutRecord(def.fields);
@@ -187,10 +184,8 @@ void TDataCursor::CreateTable(const TTableCreateArgs& args) {
   def.blobBlockSize = args.blobBlockSize;
   def.userMajorVersion = args.userMajorVersion;
   def.userMinorVersion = args.userMinorVersion;
-  TDataTable* t = nullptr;
-  const int32_t r = database_->CreateTable(tableName_, inMemory_, temporary_, def, t);
-  if (r < 0) RaiseError(static_cast<uint16_t>(-r));
-  table_ = t;
+  table_ =
+      database_->CreateTable(tableName_, def, {.inMemory = inMemory_, .temporary = temporary_});
   open_ = true;
   userReadOnly_ = readOnly_;
   try {
@@ -229,22 +224,19 @@ void TDataCursor::DeleteTable() {
   CheckClosed();
   uint8_t header[TDataFile::kHeaderSize];
   GetDataHeader(header);
-  const int32_t r = database_->DeleteTable(tableName_, inMemory_);
-  if (r < 0) RaiseError(static_cast<uint16_t>(-r));
+  database_->DeleteTable(tableName_, inMemory_);
 }
 
 void TDataCursor::RenameTable(const std::string& newName) {
   CheckClosed();
   uint8_t header[TDataFile::kHeaderSize];
   GetDataHeader(header);
-  const int32_t r = database_->RenameTable(tableName_, inMemory_, newName, false);
-  if (r < 0) RaiseError(static_cast<uint16_t>(-r));
+  database_->RenameTable(tableName_, newName, inMemory_);
 }
 
 void TDataCursor::BackupTable() {
   CheckClosed();
-  const int32_t r = database_->RenameTable(tableName_, inMemory_, std::string(), true);
-  if (r < 0) RaiseError(static_cast<uint16_t>(-r));
+  database_->BackupTable(tableName_, inMemory_);
 }
 
 void TDataCursor::EmptyTable() {
@@ -272,7 +264,7 @@ void TDataCursor::AddSecondaryIndex(const TIndexDesc& source) {
   TIndexDesc desc = source;
   int sum = 0, count = 0;
   for (int k = 0; k < kMaxKeyFields; ++k) {
-    const int number = KeyFieldNumber(desc, k);
+    const int number = desc.KeyFieldNumber(k);
     if (number == 0) break;
     TFieldDesc f;
     if (!FieldByNumber(static_cast<int16_t>(number), f))
@@ -399,7 +391,7 @@ void TDataCursor::RebuildRecordIdIndex() {
     if (!deleted) file.IncRecordCount();
   }
   UseIndexNumber(keep == kIndexNone ? kIndexNone : 0);
-  table_->FlushBuffers(false, true, false, false, true);
+  table_->FlushBuffers({.announceData = true, .announceIndex = true});
   StoreCounters();
   write.Done();
 }
@@ -431,10 +423,10 @@ bool TDataCursor::IndexDefsDiffer(const TIndexDesc& a, const TIndexDesc& b) cons
                     TIndexDesc::kCompression})
     if (x[at] != y[at]) return true;
   for (int k = 0; k < a.KeyFieldCount() && k < kMaxKeyFields; ++k) {
-    if (KeyFieldNumber(a, k) != KeyFieldNumber(b, k)) return true;
+    if (a.KeyFieldNumber(k) != b.KeyFieldNumber(k)) return true;
     TFieldDesc fa, fb;
-    GetFieldDescByNumber(static_cast<int16_t>(KeyFieldNumber(a, k)), fa);
-    GetFieldDescByNumber(static_cast<int16_t>(KeyFieldNumber(b, k)), fb);
+    GetFieldDescByNumber(static_cast<int16_t>(a.KeyFieldNumber(k)), fa);
+    GetFieldDescByNumber(static_cast<int16_t>(b.KeyFieldNumber(k)), fb);
     if (FieldDefsDiffer(fa, fb)) return true;
   }
   return false;
@@ -454,8 +446,8 @@ void TDataCursor::RenumberFields() {
   for (int slot = 0; slot <= kIndexText; ++slot) {
     if (slot > file.GetIndexCount() && slot < kIndexDeleted) continue;
     TIndexDesc d = file.GetIndexDesc(slot);
-    for (int k = 0; k < kMaxKeyFields && KeyFieldNumber(d, k) != 0; ++k)
-      SetKeyFieldNumber(d, k, renumber(KeyFieldNumber(d, k)));
+    for (int k = 0; k < kMaxKeyFields && d.KeyFieldNumber(k) != 0; ++k)
+      d.SetKeyFieldNumber(k, renumber(d.KeyFieldNumber(k)));
     SetIndexNameAndFields(file, slot, d);
   }
   for (size_t i = 0; i < fields_.size(); ++i)
@@ -470,11 +462,11 @@ void TDataCursor::BackupIndexFile() {
   table_->BackupIndex();
 }
 
-void TDataCursor::RestoreIndexFile(bool keepCurrent, bool deleteBackup) {
+void TDataCursor::RestoreIndexFile(const TIndexRestoreOptions& options) {
   if (!open_) RaiseError(KLUIS_NOCURRREC);
   CheckExclusive();
-  if (!keepCurrent) Pages().DiscardPages(false);
-  table_->RestoreIndexBackup(keepCurrent, deleteBackup);
+  if (!options.keepCurrent) Pages().DiscardPages(false);
+  table_->RestoreIndexBackup(options);
   LoadKeyDescs();
   StoreCounters();
 }

@@ -67,7 +67,7 @@ bool TDataCursor::IsTextIndexField(int16_t fieldNumber) const {
   if (!open_) return false;
   const TIndexDesc d = table_->IndexFile().GetIndexDesc(kIndexText);
   for (int i = 0; i < kMaxKeyFields; ++i) {
-    const int n = KeyFieldNumber(d, i);
+    const int n = d.KeyFieldNumber(i);
     if (n == 0) break;
     if (n == fieldNumber) return true;
   }
@@ -338,9 +338,9 @@ bool TDataCursor::CheckFieldWords(int16_t field, std::string_view text, int32_t 
 template <class Visit>
 bool TDataCursor::ForEachTextField(Visit visit) {
   const TIndexDesc d = table_->IndexFile().GetIndexDesc(kIndexText);
-  for (int i = 0; i < kMaxKeyFields && KeyFieldNumber(d, i) != 0; ++i) {
+  for (int i = 0; i < kMaxKeyFields && d.KeyFieldNumber(i) != 0; ++i) {
     TFieldDesc f;
-    if (!FieldByNumber(static_cast<int16_t>(KeyFieldNumber(d, i)), f)) continue;
+    if (!FieldByNumber(static_cast<int16_t>(d.KeyFieldNumber(i)), f)) continue;
     if (!visit(f)) return false;
   }
   return true;
@@ -411,7 +411,7 @@ void TDataCursor::RemoveTextIndexWords(const uint8_t* record) {
 // The whole memo of a record's field.
 std::string TDataCursor::MemoText(const TFieldDesc& f, uint8_t* record) {
   std::string text;
-  CheckError(ReadWholeBlob(f.FieldNumber(), record, true, 2, text));
+  CheckError(ReadWholeBlob(f.FieldNumber(), record, true, bomWrite, text));
   return text;
 }
 

@@ -1,8 +1,10 @@
 // The engine's data types (one code per value type, shared by field descriptors,
 // expression tokens and SQL results), their subtypes and storage sizes, and the
-// 768-byte field descriptor that every engine layer uses unchanged in memory.
+// two descriptor images a table is defined by: the 768-byte field descriptor
+// and the 120-byte index descriptor, used unchanged in memory.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -125,7 +127,8 @@ class TFieldDesc {
   static constexpr size_t kNumber = 0, kName = 2, kDescription = 33, kType = 84, kSubType = 85,
                           kDeclaredSize = 86, kDecimals = 87, kPhysicalSize = 88, kScale = 89,
                           kOffset = 90, kRequired = 92, kCharCase = 93, kMinValue = 94,
-                          kMaxValue = 145, kDefaultValue = 196, kComputed = 247, kPosition = 357;
+                          kMaxValue = 145, kDefaultValue = 196, kComputed = 247, kReserved = 248,
+                          kPosition = 357;
   static constexpr size_t kNameLength = 30, kTextLength = 50;
 
   TFieldDesc() { bytes_.fill(0); }
@@ -179,6 +182,9 @@ class TFieldDesc {
   // Position of the field in its table, kept only in in-memory copies.
   int16_t Position() const { return kluis::GetI16(Bytes(), kPosition); }
   void SetPosition(int16_t n) { kluis::PutI16(Bytes(), kPosition, n); }
+  // Zeroes the reserved bytes, the in-memory position with them: the form a
+  // descriptor has on disk.
+  void ClearReserved() { std::fill(bytes_.begin() + kReserved, bytes_.end(), uint8_t(0)); }
 
   bool IsAutoInc() const { return Type() == kdtInteger && SubType() == kstAutoInc; }
   // Fields that take bytes of the stored record: all but AUTOINC and computed ones.
@@ -204,3 +210,58 @@ inline void UpdateFieldSizes(TFieldDesc& d) {
 inline int FieldKeySize(const TFieldDesc& d) {
   return d.KeySize();
 }
+
+// One index descriptor: 120 bytes, the same image in the index file's header
+// and in memory.
+//
+// offset | size | meaning
+// -------+------+----------------------------------------------------------
+//      0 |   31 | name, string[30]
+//     31 |    2 | key size
+//     33 |    1 | descending
+//     34 |    1 | case-insensitive
+//     35 |    1 | unique
+//     36 |    1 | compression mode
+//     37 |    1 | key field count (0-16)
+//     38 |   16 | descending flag per key field
+//     54 |   32 | key field numbers, 16 x 16-bit
+//     86 |    4 | root page (0 = empty)
+//     90 |    4 | head of the free-page chain
+//     94 |    1 | rebuild mark
+//     95 |    1 | removal mark
+//     96 |    4 | first data page
+//    100 |    1 | no-key-counts flag
+//    101 |    1 | temporary index
+//    102 |   18 | 0
+class TIndexDesc {
+ public:
+  static constexpr size_t kSize = 120;
+  static constexpr size_t kName = 0, kKeySize = 31, kDescending = 33, kCaseInsensitive = 34,
+                          kUnique = 35, kCompression = 36, kKeyFieldCount = 37,
+                          kFieldDescending = 38, kKeyFields = 54, kRootPage = 86, kFreePage = 90,
+                          kRebuildMark = 94, kRemovalMark = 95, kDataPage = 96, kNoKeyCounts = 100,
+                          kTemporary = 101;
+  TIndexDesc() { bytes_.fill(0); }
+  uint8_t* Bytes() { return bytes_.data(); }
+  const uint8_t* Bytes() const { return bytes_.data(); }
+  std::string Name() const { return kluis::GetShortString(Bytes(), kName, 30); }
+  void SetName(const std::string& s) { kluis::PutShortString(Bytes(), kName, 30, s); }
+  uint16_t KeySize() const { return kluis::GetU16(Bytes(), kKeySize); }
+  void SetKeySize(uint16_t n) { kluis::PutU16(Bytes(), kKeySize, n); }
+  uint8_t KeyFieldCount() const { return bytes_[kKeyFieldCount]; }
+  // Key field i (0-15) by field number; the list ends at the first 0.
+  int KeyFieldNumber(int i) const { return kluis::GetI16(Bytes(), kKeyFields + size_t(i) * 2); }
+  void SetKeyFieldNumber(int i, int16_t number) {
+    kluis::PutI16(Bytes(), kKeyFields + size_t(i) * 2, number);
+  }
+  int32_t RootPage() const { return kluis::GetI32(Bytes(), kRootPage); }
+  void SetRootPage(int32_t n) { kluis::PutI32(Bytes(), kRootPage, n); }
+  int32_t FreePage() const { return kluis::GetI32(Bytes(), kFreePage); }
+  void SetFreePage(int32_t n) { kluis::PutI32(Bytes(), kFreePage, n); }
+  int32_t DataPage() const { return kluis::GetI32(Bytes(), kDataPage); }
+  void SetDataPage(int32_t n) { kluis::PutI32(Bytes(), kDataPage, n); }
+  bool operator==(const TIndexDesc& o) const { return bytes_ == o.bytes_; }
+
+ private:
+  std::array<uint8_t, kSize> bytes_;
+};

@@ -75,28 +75,70 @@ short LockTypeFor(TDiskHandle handle) {
   return F_RDLCK;
 }
 
-bool SetOfdLock(TDiskHandle handle, short type, uint64_t offset, uint64_t length) {
-  struct flock fl;
+// An open-file-description lock request over a range, sent with fcntl and
+// repeated while interrupted.
+bool OfdLockCall(TDiskHandle handle, int command, struct flock& fl, short type, uint64_t offset,
+                 uint64_t length) {
   std::memset(&fl, 0, sizeof fl);
   fl.l_type = type;
   fl.l_whence = SEEK_SET;
   fl.l_start = static_cast<off_t>(offset);
   fl.l_len = static_cast<off_t>(length);
   fl.l_pid = 0;  // required for OFD locks
-  while (fcntl(handle, F_OFD_SETLK, &fl) != 0) {
+  while (fcntl(handle, command, &fl) != 0) {
     if (errno != EINTR) return false;
   }
   return true;
 }
 
-// The sharing lock of an open: shared opens read-lock the share byte, exclusive
-// ones write-lock it (read-lock when the handle is read-only). A conflict is a
-// sharing violation.
+bool SetOfdLock(TDiskHandle handle, short type, uint64_t offset, uint64_t length) {
+  struct flock fl;
+  return OfdLockCall(handle, F_OFD_SETLK, fl, type, offset, length);
+}
+
+// True when a lock of another open file description, in this process or
+// another, covers part of the range. Asks only: nothing is locked.
+bool HeldElsewhere(TDiskHandle handle, uint64_t offset, uint64_t length) {
+  struct flock fl;
+  if (!OfdLockCall(handle, F_OFD_GETLK, fl, F_WRLCK, offset, length))
+    return true;  // cannot tell: count it as held
+  return fl.l_type != F_UNLCK;
+}
+
+// The sharing lock of an open. Every open holds the share byte: shared opens
+// and read-only exclusive ones for reading, writable exclusive opens and
+// creates for writing. A read-only handle cannot take a write lock, so a
+// read-only exclusive open also read-locks the byte after it (the exclusive
+// mark) and then makes sure no other open holds either byte; a shared open
+// makes sure after its lock that no exclusive mark is held. Whichever of two
+// racing opens locks second sees the first, so two conflicting opens never
+// both succeed (at worst both fail). A conflict is a sharing violation.
 bool TakeShareLock(TDiskHandle handle, bool exclusive) {
-  short type = exclusive ? LockTypeFor(handle) : F_RDLCK;
-  if (SetOfdLock(handle, type, kShareLockOffset, 1)) return true;
-  if (errno == EACCES || errno == EAGAIN) errno = EAGAIN;
-  return false;
+  const uint64_t mark = kShareLockOffset + 1;
+  bool ok;
+  if (!exclusive) {
+    ok = SetOfdLock(handle, F_RDLCK, kShareLockOffset, 1);
+    if (ok && HeldElsewhere(handle, mark, 1)) {
+      SetOfdLock(handle, F_UNLCK, kShareLockOffset, 1);
+      ok = false;
+      errno = EAGAIN;
+    }
+  } else if (LockTypeFor(handle) == F_WRLCK) {
+    ok = SetOfdLock(handle, F_WRLCK, kShareLockOffset, 1);
+  } else {
+    ok = SetOfdLock(handle, F_RDLCK, mark, 1) && SetOfdLock(handle, F_RDLCK, kShareLockOffset, 1);
+    if (ok && HeldElsewhere(handle, kShareLockOffset, 2)) {
+      ok = false;
+      errno = EAGAIN;
+    }
+    if (!ok) {
+      const int saved = errno;
+      SetOfdLock(handle, F_UNLCK, kShareLockOffset, 2);
+      errno = saved;
+    }
+  }
+  if (!ok && (errno == EACCES || errno == EAGAIN)) errno = EAGAIN;
+  return ok;
 }
 
 void CloseKeepingErrno(TDiskHandle handle) {
@@ -115,11 +157,11 @@ bool IsRegularHandle(TDiskHandle fd) {
 }
 
 // True when another handle, here or in another process, has the file open:
-// probed with a write lock on the share byte through a handle of our own.
+// every open holds a lock on the share byte.
 bool OpenElsewhere(const std::string& name) {
-  int fd = open(name.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY);
+  int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return false;  // cannot probe: let the operation itself decide
-  bool busy = !SetOfdLock(fd, F_WRLCK, kShareLockOffset, 1);
+  bool busy = HeldElsewhere(fd, kShareLockOffset, 2);
   CloseKeepingErrno(fd);
   return busy;
 }
@@ -367,6 +409,10 @@ bool UnlockDiskRange(TDiskHandle handle, uint64_t length, uint64_t offset) {
 
 int32_t LastOSError() {
   return errno;
+}
+
+bool LastErrorIsSharingViolation() {
+  return errno == EAGAIN;
 }
 
 int32_t LastSocketError() {

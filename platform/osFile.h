@@ -11,10 +11,13 @@
 //    call. Two locks through the same handle conflict as well, and any overlap
 //    fails. An unlock must name a range locked before through the same handle
 //    with the same offset and length.
-//  - The sharing part of an open mode is kept with a lock on byte 2^32 (above
-//    every lock the engine places): shared opens hold it for reading, exclusive
-//    opens and creates for writing, so an exclusive open fails while any other
-//    open of the file exists, in any process.
+//  - The sharing part of an open mode is kept with locks on bytes 2^32 and
+//    2^32 + 1 (above every lock the engine places): every open holds the first,
+//    shared ones for reading, exclusive ones and creates for writing; a handle
+//    that may only read cannot write-lock, so its exclusive open marks the
+//    second byte instead and checks that no other open holds either. An
+//    exclusive open, read-only or not, fails while any other open of the file
+//    exists, in any process, and keeps every other open out while it lasts.
 // Thread-safe.
 #pragma once
 
@@ -42,7 +45,8 @@ constexpr int32_t kAttrReadOnly = 0x01;
 constexpr int32_t kAttrDirectory = 0x10;
 constexpr int32_t kAttrNormal = 0x80;
 
-// Where the sharing lock sits: never used by the engine's own lock ranges.
+// Where the sharing locks sit (this byte and the next): never used by the
+// engine's own lock ranges.
 constexpr uint64_t kShareLockOffset = uint64_t(1) << 32;
 
 // Directories and names.
@@ -91,6 +95,9 @@ bool UnlockDiskRange(TDiskHandle handle, uint64_t length, uint64_t offset);
 
 // Error codes.
 int32_t LastOSError();
+// True when the last failed open or lock met another open's or lock's claim
+// (a sharing violation), not a refusal of access.
+bool LastErrorIsSharingViolation();
 int32_t LastSocketError();
 // The engine error code of an errno value, and of the current errno.
 uint16_t MapOSError(int error);

@@ -23,7 +23,7 @@ inline TIndexDesc MakeIndex(const std::string& name, std::vector<int16_t> fields
   TIndexDesc d;
   d.SetName(name);
   for (size_t i = 0; i < fields.size(); ++i)
-    kluis::SetKeyFieldNumber(d, int(i), fields[i]);
+    d.SetKeyFieldNumber(int(i), fields[i]);
   d.Bytes()[TIndexDesc::kKeyFieldCount] = static_cast<uint8_t>(fields.size());
   d.Bytes()[TIndexDesc::kUnique] = unique ? 1 : 0;
   d.Bytes()[TIndexDesc::kCompression] = compression;

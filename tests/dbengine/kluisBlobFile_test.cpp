@@ -45,7 +45,7 @@ TEST(KluisBlobFile, ChainsAndHeaderByteForByte) {
   EXPECT_EQ(first, 1);
   // 494 data bytes per 512-byte block: 494 + 494 + 12.
   EXPECT_EQ(f.GetBlockCount(), 3);
-  t->FlushBuffers(false, false, false, true, false);
+  t->FlushBuffers({.announceBlob = true});
   const std::vector<uint8_t> b = FileBytes(e.folder / "Memo.BLB");
   ASSERT_EQ(b.size(), 512u + 3 * 512);
   EXPECT_EQ(GetI32(b.data(), 0), 2) << "written at create and now";
@@ -155,12 +155,12 @@ TEST(KluisBlobFile, EmptyKeepsTheChangeCounter) {
   TDataTable* t = e.Create("Leeg", BlobTable(128));
   TBlobFile& f = t->BlobFile();
   WriteChain(f, Pattern(1000, 0), 1);
-  t->FlushBuffers(false, false, false, true, false);
+  t->FlushBuffers({.announceBlob = true});
   const int32_t counter = f.GetChangeCount();
   t->EmptyFiles();
   EXPECT_EQ(f.GetChangeCount(), counter);
   EXPECT_EQ(f.GetBlockCount(), 0);
-  t->FlushBuffers(false, false, false, true, false);
+  t->FlushBuffers({.announceBlob = true});
   EXPECT_EQ(FileBytes(e.folder / "Leeg.BLB").size(), 512u);
 }
 
@@ -176,7 +176,7 @@ TEST(KluisBlobFile, TinyCacheEvictsAndGrowsWithoutLosingBlocks) {
     values.push_back(Pattern(300 + i * 17, i));
     firsts.push_back(WriteChain(f, values.back(), 100 + i));
   }
-  t->FlushBuffers(true, false, false, true, false);
+  t->FlushBuffers({.trim = true, .announceBlob = true});
   EXPECT_LE(f.CachedCount(), 2u);
   for (int i = 0; i < 6; ++i)
     EXPECT_EQ(ReadChain(f, firsts[i], 100 + i), values[i]);
@@ -201,7 +201,7 @@ TEST(KluisBlobFile, EncryptedBlocksAreScrambledInTwoRuns) {
   TBlobFile& f = t->BlobFile();
   const std::vector<uint8_t> data = Pattern(40, 2);
   WriteChain(f, data, 3);
-  t->FlushBuffers(false, false, false, true, false);
+  t->FlushBuffers({.announceBlob = true});
   std::vector<uint8_t> b = FileBytes(e.folder / "Dicht.BLB");
   ASSERT_EQ(b.size(), 512u + 64);
   UnscrambleBuffer(b.data(), 512, kDataKey);

@@ -96,7 +96,7 @@ TEST(KluisCursorEdit, RequiredMinimumAndMaximumNameTheirField) {
   r.Init();
   r.SetInt(1, 1);
   c.AppendRecord(r.data());
-  ASSERT_EQ(c.GetCurrentRecord(r.data(), true), 0);
+  ASSERT_TRUE(c.GetCurrentRecord(r.data(), true));
   r.SetNull(4);
   EXPECT_EQ(EngineCode([&] { c.ModifyRecord(r.data()); }), KLUIS_REQDERR);
   c.CancelRecord();
@@ -119,10 +119,10 @@ TEST(KluisCursorEdit, DeletedRecordsAreReusedOnlyWithAPrimaryKey) {
     }
     c.SetToBegin();
     for (int i = 0; i < 3; ++i)
-      ASSERT_EQ(c.GetNextRecord(r.data()), 0);
+      ASSERT_TRUE(c.GetNextRecord(r.data()));
     const int32_t deleted = c.GetCurrentRecordId();
     c.DeleteRecord(r.data());
-    ASSERT_EQ(c.GetNextRecord(r.data()), 0);
+    ASSERT_TRUE(c.GetNextRecord(r.data()));
     EXPECT_EQ(r.Int(1), 4);  // the next read goes on after the deleted one
     r.Init();
     r.SetInt(1, 9);
@@ -146,19 +146,19 @@ TEST(KluisCursorEdit, OptimisticLockingRefusesUntilCancelled) {
   ra.SetInt(1, 1);
   a.AppendRecord(ra.data());
   rb.SetInt(1, 1);
-  ASSERT_TRUE(b.FindKey(true, rb.data(), rb.data(), 1, 0, false));
-  ASSERT_EQ(a.GetCurrentRecord(ra.data(), true), 0);
+  ASSERT_TRUE(b.FindKey(rb.data(), rb.data(), {.fieldCount = 1}));
+  ASSERT_TRUE(a.GetCurrentRecord(ra.data(), true));
   rb.SetText(2, "first");
   b.ModifyRecord(rb.data());
   ra.SetText(2, "second");
   EXPECT_EQ(EngineCode([&] { a.ModifyRecord(ra.data()); }), KLUIS_KEYORRECDELETED);
   EXPECT_EQ(EngineCode([&] { a.ModifyRecord(ra.data()); }), KLUIS_KEYORRECDELETED);
   a.CancelRecord();
-  ASSERT_EQ(a.GetCurrentRecord(ra.data(), false), 0);
+  ASSERT_TRUE(a.GetCurrentRecord(ra.data(), false));
   EXPECT_EQ(ra.Text(2), "FIRST");
   ra.SetText(2, "second");
   a.ModifyRecord(ra.data());
-  ASSERT_EQ(b.GetCurrentRecord(rb.data(), false), 0);
+  ASSERT_TRUE(b.GetCurrentRecord(rb.data(), false));
   EXPECT_EQ(rb.Text(2), "SECOND");
 }
 
@@ -215,7 +215,7 @@ TEST(KluisCursorEdit, AnInsertFailingHalfWayChangesNothing) {
   EXPECT_EQ(q.GetTableRecordCount(), 1);
   TRow key(q);
   key.SetInt(1, 2);
-  EXPECT_FALSE(q.FindKey(true, key.data(), nullptr, 1, 0, false));
+  EXPECT_FALSE(q.FindKey(key.data(), nullptr, {.fieldCount = 1}));
   EXPECT_EQ(q.GetRecordCount(), 1);
   f.CloseAll();
   TDataCursor& again = f.Open("Half", true);
@@ -234,7 +234,7 @@ TEST(KluisCursorEdit, AModifyOfOtherFieldsWritesNoIndexPage) {
     c.AppendRecord(r.data());
   }
   c.FlushBuffers(true);
-  ASSERT_EQ(c.GetCurrentRecord(r.data(), true), 0);
+  ASSERT_TRUE(c.GetCurrentRecord(r.data(), true));
   r.SetText(2, "renamed");
   c.ModifyRecord(r.data());
   EXPECT_FALSE(c.Table()->IndexFile().Pages().FlushPages(false));

@@ -37,7 +37,7 @@ std::vector<std::string> Names(TDataCursor& c) {
   std::vector<std::string> out;
   TRow r(c);
   c.SetToBegin();
-  while (c.GetNextRecord(r.data()) == 0)
+  while (c.GetNextRecord(r.data()))
     out.push_back(r.Text(2));
   return out;
 }
@@ -46,7 +46,7 @@ std::vector<int> Ids(TDataCursor& c) {
   std::vector<int> out;
   TRow r(c);
   c.SetToBegin();
-  while (c.GetNextRecord(r.data()) == 0)
+  while (c.GetNextRecord(r.data()))
     out.push_back(r.Int(1));
   return out;
 }
@@ -74,7 +74,7 @@ TEST(KluisCursorNav, RangesWithBothOneOrNoSide) {
   EXPECT_EQ(c.GetRecordCount(), 0);
   TRow r(c);
   c.SetToBegin();
-  EXPECT_EQ(c.GetNextRecord(r.data()), KLUIS_EOF);
+  EXPECT_FALSE(c.GetNextRecord(r.data()));
   EXPECT_TRUE(c.Bof() && c.Eof());
   c.ResetRange();
   EXPECT_EQ(c.GetRecordCount(), 8);
@@ -84,7 +84,7 @@ TEST(KluisCursorNav, RangesWithBothOneOrNoSide) {
   EXPECT_FALSE(c.SetToRecNo(9));
   EXPECT_TRUE(c.Eof());
   ASSERT_TRUE(c.SetToRecNo(6));
-  ASSERT_EQ(c.GetCurrentRecord(r.data(), false), 0);
+  ASSERT_TRUE(c.GetCurrentRecord(r.data(), false));
   EXPECT_EQ(r.Int(1), 6);
   EXPECT_EQ(c.GetRecNo(), 6);
 }
@@ -99,10 +99,10 @@ TEST(KluisCursorNav, KeySearchPartialNearestAndEqualKeys) {
             (std::vector<std::string>{"Appel", "apricot", "banana", "cabbage", "Cherry", "date"}));
   TRow key(c), found(c);
   key.SetText(2, "CH");  // two characters of the first key field
-  ASSERT_TRUE(c.FindKey(true, key.data(), found.data(), 0, 2, false));
+  ASSERT_TRUE(c.FindKey(key.data(), found.data(), {.partialLength = 2}));
   EXPECT_EQ(found.Text(2), "Cherry");
   key.SetText(2, "zzz");
-  EXPECT_FALSE(c.FindKey(true, key.data(), found.data(), 1, 0, true));
+  EXPECT_FALSE(c.FindKey(key.data(), found.data(), {.fieldCount = 1, .nearest = true}));
   EXPECT_EQ(found.Text(2), "date");  // nearest above every key: the last, not EOF
   EXPECT_FALSE(c.Eof());
   // Descending, not unique: 2, 2, 1, 1, 0, 0, equal keys by record ID
@@ -111,13 +111,13 @@ TEST(KluisCursorNav, KeySearchPartialNearestAndEqualKeys) {
   std::vector<int> groups;
   TRow r(c);
   c.SetToBegin();
-  while (c.GetNextRecord(r.data()) == 0)
+  while (c.GetNextRecord(r.data()))
     groups.push_back(r.Int(3));
   EXPECT_EQ(groups, (std::vector<int>{2, 2, 1, 1, 0, 0}));
   key.SetInt(3, 1);
-  ASSERT_TRUE(c.FindKey(true, key.data(), found.data(), 1, 0, false));
+  ASSERT_TRUE(c.FindKey(key.data(), found.data(), {.fieldCount = 1}));
   EXPECT_EQ(found.Int(1), 5);
-  ASSERT_EQ(c.GetNextRecord(r.data()), 0);
+  ASSERT_TRUE(c.GetNextRecord(r.data()));
   EXPECT_EQ(r.Int(1), 2);
   c.SetIndexName("");
   EXPECT_EQ(c.ActiveIndex(), 0);
@@ -134,7 +134,7 @@ TEST(KluisCursorNav, ALocaleOrdersText) {
   EXPECT_EQ(Names(c), (std::vector<std::string>{"Appel", "egel", "\xC3\xA9tude", "Zand", "zebra"}));
   TRow key(c), found(c);
   key.SetText(2, "ZAND");
-  EXPECT_TRUE(c.FindKey(true, key.data(), found.data(), 1, 0, false));
+  EXPECT_TRUE(c.FindKey(key.data(), found.data(), {.fieldCount = 1}));
 }
 
 TEST(KluisCursorNav, RecordOrderWithoutAPrimaryKey) {
@@ -152,7 +152,7 @@ TEST(KluisCursorNav, RecordOrderWithoutAPrimaryKey) {
   c.SetToEnd();
   ASSERT_TRUE(c.SetToBookmark(mark.data()));
   TRow r(c);
-  ASSERT_EQ(c.GetCurrentRecord(r.data(), false), 0);
+  ASSERT_TRUE(c.GetCurrentRecord(r.data(), false));
   EXPECT_EQ(r.Text(2), "a");
   c.DeleteRecord(r.data());
   EXPECT_EQ(Names(c), (std::vector<std::string>{"c", "b"}));
@@ -192,7 +192,7 @@ TEST(KluisCursorNav, ALostIndexFileIsMadeAgainInRecordOrder) {
     Fill(c, {"one", "two", "three"});
     TRow r(c);
     c.SetToBegin();
-    ASSERT_EQ(c.GetNextRecord(r.data()), 0);
+    ASSERT_TRUE(c.GetNextRecord(r.data()));
     c.DeleteRecord(r.data());
     f.CloseAll();
   }
@@ -241,17 +241,18 @@ TEST(KluisCursorNav, AClonePicksUpIndexRangeAndPosition) {
   hi.SetText(2, "d");
   c.SetRange(true, lo.data(), 1, hi.data(), 1);
   c.SetToBegin();
-  ASSERT_EQ(c.GetNextRecord(r.data()), 0);
-  ASSERT_EQ(c.GetNextRecord(r.data()), 0);
+  ASSERT_TRUE(c.GetNextRecord(r.data()));
+  ASSERT_TRUE(c.GetNextRecord(r.data()));
   std::unique_ptr<TDataCursor> copy = c.Clone();
   EXPECT_EQ(copy->ActiveIndex(), c.ActiveIndex());
   EXPECT_EQ(copy->GetRecordCount(), 3);
   TRow cr(*copy);
-  ASSERT_EQ(copy->GetCurrentRecord(cr.data(), false), 0);
+  ASSERT_TRUE(copy->GetCurrentRecord(cr.data(), false));
   EXPECT_EQ(cr.Text(2), "c");
-  ASSERT_EQ(copy->GetNextRecord(cr.data()), 0);
+  ASSERT_TRUE(copy->GetNextRecord(cr.data()));
   EXPECT_EQ(cr.Text(2), "d");
-  EXPECT_EQ(copy->GetNextRecord(cr.data()), KLUIS_EOF);
+  EXPECT_FALSE(copy->GetNextRecord(cr.data()));
+  EXPECT_TRUE(copy->Eof());
 }
 
 }  // namespace
@@ -306,7 +307,7 @@ TEST(KluisCursorNav, TransactionsCommitOrRollBack) {
   r.SetInt(1, 3);
   r.SetText(2, "committed");
   c.AppendRecord(r.data());
-  f.db->Commit(true, false);
+  f.db->Commit();
   f.CloseAll();
   EXPECT_EQ(Names(f.Open("T")), (std::vector<std::string>{"kept", "committed"}));
 }

@@ -41,11 +41,11 @@ std::vector<int32_t> WalkIds(TDataCursor& c, bool forward) {
   TRow r(c);
   if (forward) {
     c.SetToBegin();
-    while (c.GetNextRecord(r.data()) == 0)
+    while (c.GetNextRecord(r.data()))
       ids.push_back(r.Int(1));
   } else {
     c.SetToEnd();
-    while (c.GetPriorRecord(r.data()) == 0)
+    while (c.GetPriorRecord(r.data()))
       ids.push_back(r.Int(1));
   }
   return ids;
@@ -74,7 +74,7 @@ TEST(KluisCursor, CreatesInsertsAndWalksEveryIndex) {
   std::string last;
   int n = 0;
   c.SetToBegin();
-  while (c.GetNextRecord(r.data()) == 0) {
+  while (c.GetNextRecord(r.data())) {
     EXPECT_LT(last, r.Text(2));
     last = r.Text(2);
     EXPECT_EQ(c.GetRecNo(), ++n);
@@ -85,7 +85,7 @@ TEST(KluisCursor, CreatesInsertsAndWalksEveryIndex) {
   c.SetIndexName("ByGrp");
   int lastGroup = -1;
   c.SetToBegin();
-  while (c.GetNextRecord(r.data()) == 0) {
+  while (c.GetNextRecord(r.data())) {
     EXPECT_LE(lastGroup, r.Int(3));
     lastGroup = r.Int(3);
   }
@@ -99,11 +99,11 @@ TEST(KluisCursor, FindsKeysAndRefusesDuplicates) {
     Insert(c, id * 2);
   TRow key(c), found(c);
   key.SetInt(1, 40);
-  EXPECT_TRUE(c.FindKey(true, key.data(), found.data(), 1, 0, false));
+  EXPECT_TRUE(c.FindKey(key.data(), found.data(), {.fieldCount = 1}));
   EXPECT_EQ(found.Int(1), 40);
   EXPECT_EQ(found.Text(2), CodeOf(40));
   key.SetInt(1, 41);
-  EXPECT_FALSE(c.FindKey(true, key.data(), found.data(), 1, 0, true));
+  EXPECT_FALSE(c.FindKey(key.data(), found.data(), {.fieldCount = 1, .nearest = true}));
   EXPECT_EQ(found.Int(1), 42);  // nearest: the next one
   // A duplicate code names the index and the table and changes nothing.
   TRow dup(c);
@@ -121,7 +121,7 @@ TEST(KluisCursor, FindsKeysAndRefusesDuplicates) {
   EXPECT_EQ(c.GetRecordCount(), 50);
   EXPECT_EQ(c.GetTableRecordCount(), 50);
   key.SetInt(1, 1000);
-  EXPECT_FALSE(c.FindKey(true, key.data(), nullptr, 1, 0, false));
+  EXPECT_FALSE(c.FindKey(key.data(), nullptr, {.fieldCount = 1}));
   // The primary key too.
   dup.SetText(2, "fresh");
   dup.SetInt(1, 40);
@@ -142,8 +142,8 @@ TEST(KluisCursor, ModifiesAndDeletesWithTheirKeys) {
     Insert(c, id);
   TRow r(c);
   r.SetInt(1, 5);
-  ASSERT_TRUE(c.FindKey(true, r.data(), r.data(), 1, 0, false));
-  ASSERT_EQ(c.GetCurrentRecord(r.data(), true), 0);
+  ASSERT_TRUE(c.FindKey(r.data(), r.data(), {.fieldCount = 1}));
+  ASSERT_TRUE(c.GetCurrentRecord(r.data(), true));
   r.SetText(2, "ZZZ");
   r.SetInt(1, 500);
   c.ModifyRecord(r.data());
@@ -153,16 +153,16 @@ TEST(KluisCursor, ModifiesAndDeletesWithTheirKeys) {
   EXPECT_EQ(std::count(ids.begin(), ids.end(), 5), 0);
   c.SetIndexName("ByCode");
   c.SetToEnd();
-  ASSERT_EQ(c.GetPriorRecord(r.data()), 0);
+  ASSERT_TRUE(c.GetPriorRecord(r.data()));
   EXPECT_EQ(r.Text(2), "ZZZ");
   // Delete it; the next record read is the one after it.
-  ASSERT_EQ(c.GetCurrentRecord(r.data(), false), 0);
+  ASSERT_TRUE(c.GetCurrentRecord(r.data(), false));
   c.SetToBegin();
-  ASSERT_EQ(c.GetNextRecord(r.data()), 0);
-  ASSERT_EQ(c.GetNextRecord(r.data()), 0);
+  ASSERT_TRUE(c.GetNextRecord(r.data()));
+  ASSERT_TRUE(c.GetNextRecord(r.data()));
   const std::string second = r.Text(2);
   c.DeleteRecord(r.data());
-  ASSERT_EQ(c.GetNextRecord(r.data()), 0);
+  ASSERT_TRUE(c.GetNextRecord(r.data()));
   EXPECT_GT(r.Text(2), second);
   EXPECT_EQ(c.GetRecordCount(), 19);
   c.SetIndexName("");
@@ -189,7 +189,7 @@ TTableCreateArgs StockTable() {
               MakeField("Notes", kdtBlob, 0, kstMemo)};
   a.indexes = {MakeIndex("", {1}), MakeIndex("ByCode", {2}, true, kcFull),
                MakeIndex("ByGrp", {3}, false, kcDupByte)};
-  kluis::SetKeyFieldNumber(a.textIndex, 0, 4);
+  a.textIndex.SetKeyFieldNumber(0, 4);
   return a;
 }
 
@@ -206,9 +206,8 @@ void InsertStock(TDataCursor& c, int id) {
   r.SetText(4, "part" + std::to_string(id % 50) + " of the stock");
   if (id % 1000 == 0) {
     const std::string memo(1000, static_cast<char>('a' + id / 1000 % 26));
-    uint32_t size = 0;
-    ASSERT_EQ(c.OpenBlob(5, r.data(), size, true, false, 2), 0);
-    ASSERT_EQ(c.PutBlob(5, r.data(), false, uint32_t(memo.size()), memo.data(), 0), 0);
+    c.OpenBlob(5, r.data(), {.engineOwned = true, .mode = bomWrite});
+    c.PutBlob(5, r.data(), false, uint32_t(memo.size()), memo.data(), 0);
   }
   c.AppendRecord(r.data());
 }
@@ -219,7 +218,7 @@ void ExpectAllFound(TDataCursor& c, int rows) {
   TRow key(c), found(c);
   for (int id = 1; id <= rows; ++id) {
     key.SetInt(1, id);
-    ASSERT_TRUE(c.FindKey(true, key.data(), found.data(), 1, 0, false)) << id;
+    ASSERT_TRUE(c.FindKey(key.data(), found.data(), {.fieldCount = 1})) << id;
     ASSERT_EQ(found.Text(2), StockCode(id));
     ASSERT_EQ(found.Int(3), id % 97);
   }
@@ -236,7 +235,7 @@ void WalkIndex(TDataCursor& c, const std::string& index, int rows,
   int32_t markedId = 0;
   int n = 0;
   c.SetToBegin();
-  while (c.GetNextRecord(r.data()) == 0) {
+  while (c.GetNextRecord(r.data())) {
     ++n;
     if (n > 1) {
       ASSERT_TRUE(inOrder(prior, r)) << index << " at " << n;
@@ -250,7 +249,7 @@ void WalkIndex(TDataCursor& c, const std::string& index, int rows,
   }
   EXPECT_EQ(n, rows) << index;
   c.SetToEnd();
-  while (c.GetPriorRecord(r.data()) == 0) {
+  while (c.GetPriorRecord(r.data())) {
     if (n < rows) {
       ASSERT_TRUE(inOrder(r, prior)) << index << " back at " << n;
     }
@@ -262,7 +261,7 @@ void WalkIndex(TDataCursor& c, const std::string& index, int rows,
   }
   EXPECT_EQ(n, 0) << index;
   ASSERT_TRUE(c.SetToBookmark(mark.data()));
-  ASSERT_EQ(c.GetCurrentRecord(r.data(), false), 0);
+  ASSERT_TRUE(c.GetCurrentRecord(r.data(), false));
   EXPECT_EQ(r.Int(1), markedId);
 }
 
@@ -300,19 +299,19 @@ TEST(KluisCursor, AHundredThousandRowsThroughEveryIndex) {
     f.session->SetLockWaitTime(1);
     TRow ra(a), rb(b);
     ra.SetInt(1, 500);
-    ASSERT_TRUE(a.FindKey(true, ra.data(), ra.data(), 1, 0, false));
-    ASSERT_EQ(a.GetCurrentRecord(ra.data(), true), 0);
+    ASSERT_TRUE(a.FindKey(ra.data(), ra.data(), {.fieldCount = 1}));
+    ASSERT_TRUE(a.GetCurrentRecord(ra.data(), true));
     rb.SetInt(1, 500);
-    ASSERT_TRUE(b.FindKey(true, rb.data(), rb.data(), 1, 0, false));
+    ASSERT_TRUE(b.FindKey(rb.data(), rb.data(), {.fieldCount = 1}));
     EXPECT_EQ(EngineCode([&] { b.GetCurrentRecord(rb.data(), true); }), KLUIS_RECLOCKFAILED);
     ra.SetText(2, "CHANGED");
     a.ModifyRecord(ra.data());
     EXPECT_EQ(a.LockedRecord(), 0);
     // Its copy is out of date: it must read the record again to edit it.
     EXPECT_EQ(EngineCode([&] { b.GetCurrentRecord(rb.data(), true); }), KLUIS_KEYORRECDELETED);
-    ASSERT_EQ(b.GetCurrentRecord(rb.data(), false), 0);
+    ASSERT_TRUE(b.GetCurrentRecord(rb.data(), false));
     EXPECT_EQ(rb.Text(2), "CHANGED");
-    ASSERT_EQ(b.GetCurrentRecord(rb.data(), true), 0);
+    ASSERT_TRUE(b.GetCurrentRecord(rb.data(), true));
     rb.SetText(2, StockCode(500));
     b.ModifyRecord(rb.data());
     // A duplicate code names the index and the table and changes nothing.
@@ -334,11 +333,11 @@ TEST(KluisCursor, AHundredThousandRowsThroughEveryIndex) {
     // A delete under the lock of the deleting cursor.
     ra.SetInt(1, 501);
     a.SetIndexName("");
-    ASSERT_TRUE(a.FindKey(true, ra.data(), ra.data(), 1, 0, false));
-    ASSERT_EQ(a.GetCurrentRecord(ra.data(), true), 0);
+    ASSERT_TRUE(a.FindKey(ra.data(), ra.data(), {.fieldCount = 1}));
+    ASSERT_TRUE(a.GetCurrentRecord(ra.data(), true));
     EXPECT_EQ(EngineCode([&] {
                 rb.SetInt(1, 501);
-                b.FindKey(true, rb.data(), rb.data(), 1, 0, false);
+                b.FindKey(rb.data(), rb.data(), {.fieldCount = 1});
                 b.DeleteRecord(rb.data());
               }),
               KLUIS_RECLOCKFAILED);
@@ -352,7 +351,7 @@ TEST(KluisCursor, AHundredThousandRowsThroughEveryIndex) {
     TRow key(c), found(c);
     for (int id = 2; id <= kRows; id += 2) {
       key.SetInt(1, id);
-      ASSERT_TRUE(c.FindKey(true, key.data(), found.data(), 1, 0, false)) << id;
+      ASSERT_TRUE(c.FindKey(key.data(), found.data(), {.fieldCount = 1})) << id;
       c.DeleteRecord(found.data());
     }
     EXPECT_EQ(c.GetRecordCount(), kRows / 2);
@@ -368,15 +367,12 @@ TEST(KluisCursor, AHundredThousandRowsThroughEveryIndex) {
   TRow r(c);
   r.SetInt(1, 3000);
   c.SetIndexName("");
-  ASSERT_TRUE(c.FindKey(true, r.data(), r.data(), 1, 0, false));
-  uint32_t size = 0;
-  ASSERT_EQ(c.OpenBlob(5, r.data(), size, false, false, 1), 0);
-  EXPECT_EQ(size, 1000u);
-  std::string memo(size, '\0');
-  uint32_t got = 0;
-  EXPECT_EQ(c.GetBlob(5, r.data(), false, got, size, memo.data(), 0), 0);
+  ASSERT_TRUE(c.FindKey(r.data(), r.data(), {.fieldCount = 1}));
+  std::string memo(c.OpenBlob(5, r.data()), '\0');
+  EXPECT_EQ(memo.size(), 1000u);
+  EXPECT_EQ(c.GetBlob(5, r.data(), false, uint32_t(memo.size()), memo.data(), 0), 1000u);
   EXPECT_EQ(memo, std::string(1000, 'd'));
-  c.FreeBlob(5, r.data(), false);
+  c.FreeBlob(5, r.data());
 }
 
 }  // namespace

@@ -59,9 +59,7 @@ std::vector<uint8_t> U16(uint16_t v) {
 // Opens T and walks everything in it: every record, and every BLOB chain
 // freed link by link.
 void UseTable(TEngineFixture& e) {
-  TDataTable* t = nullptr;
-  int32_t r = e.db->OpenTable("T", false, true, false, false, false, false, t);
-  if (r < 0) RaiseTableError(static_cast<uint16_t>(-r), "T");
+  TDataTable* t = e.db->OpenTable("T", {.exclusive = true});
   TDataFile& f = t->DataFile();
   for (int32_t n = 1; n <= f.GetPhysicalRecordCount(); ++n) {
     TRecord* rec = nullptr;

@@ -39,7 +39,7 @@ TEST(KluisDataFile, LayoutsOfHeaderDescriptorsAndRecords) {
   image[21] = 1;
   PutI32(image.data(), 22, -7);
   AppendRecord(t, image);
-  t->FlushBuffers(false, true, false, false, false);
+  t->FlushBuffers({.announceData = true});
   e.Close(t);
 
   const std::vector<uint8_t> f = FileBytes(e.folder / "Orders.DAT");
@@ -120,12 +120,12 @@ TEST(KluisDataFile, CreationLimits) {
   std::vector<TFieldDesc> big;
   for (int i = 0; i < 300; ++i)
     big.push_back(MakeField("F" + std::to_string(i), kdtString, 250));
-  TDataTable* t = nullptr;
-  EXPECT_EQ(e.db->CreateTable("Big", false, false, MakeDefinition(big), t), -KLUIS_RECTOOBIG);
+  EXPECT_EQ(EngineCode([&] { e.db->CreateTable("Big", MakeDefinition(big)); }), KLUIS_RECTOOBIG);
   std::vector<TFieldDesc> blobs;
   for (int i = 0; i < 129; ++i)
     blobs.push_back(MakeField("B" + std::to_string(i), kdtBlob));
-  EXPECT_EQ(e.db->CreateTable("Blobs", false, false, MakeDefinition(blobs), t), -KLUIS_BLOBLIMIT);
+  EXPECT_EQ(EngineCode([&] { e.db->CreateTable("Blobs", MakeDefinition(blobs)); }),
+            KLUIS_BLOBLIMIT);
   EXPECT_EQ(e.db->OpenTableCount(), 0u) << "a failed create leaves no table behind";
 }
 
@@ -142,7 +142,7 @@ TEST(KluisDataFile, FreeChainWithAUserPrimaryKeyReusesSlots) {
     f.FreeRecord(r);
     f.ReleaseRecord(r);
   }
-  t->FlushBuffers(false, true, false, false, false);
+  t->FlushBuffers({.announceData = true});
   const std::vector<uint8_t> bytes = FileBytes(e.folder / "Keyed.DAT");
   const size_t start = 127 + 768;
   const size_t size = f.GetRecordSize();
@@ -235,13 +235,13 @@ TEST(KluisDataFile, TinyCacheEvictsCleanRecordsAndKeepsDirtyOnesInUse) {
   f.GetRecord(nullptr, 1, held, 1, false, false);
   std::vector<uint8_t> changed = Image(t, 999);
   held->SetData(changed.data());
-  t->FlushBuffers(true, true, false, false, false);
+  t->FlushBuffers({.trim = true, .announceData = true});
   for (int i = 2; i <= 20; ++i)
     EXPECT_EQ(GetI32(ReadRecord(t, i).data(), 9), i * 10);
   EXPECT_TRUE(held->Dirty);
   EXPECT_EQ(held->RecordNumber, 1);
   f.ReleaseRecord(held);
-  t->FlushBuffers(true, true, false, false, false);
+  t->FlushBuffers({.trim = true, .announceData = true});
   f.DropRecords();
   EXPECT_EQ(GetI32(ReadRecord(t, 1).data(), 9), 999);
   // One read brings record 5 and its followers; the tiny cache keeps record 5
@@ -262,9 +262,9 @@ TEST(KluisDataFile, EmptyCutsTheFileBackToItsDescriptors) {
       e.Create("Leeg", MakeDefinition({MakeField("A", kdtInteger), MakeField("B", kdtString, 20)}));
   for (int i = 0; i < 10; ++i)
     AppendRecord(t, Image(t, i));
-  t->FlushBuffers(false, true, false, false, false);
+  t->FlushBuffers({.announceData = true});
   t->EmptyFiles();
-  t->FlushBuffers(false, true, false, false, false);
+  t->FlushBuffers({.announceData = true});
   EXPECT_EQ(FileBytes(e.folder / "Leeg.DAT").size(), 127u + 2 * 768);
   EXPECT_EQ(t->DataFile().GetNextRecordNumber(), 1);
   EXPECT_EQ(t->DataFile().GetChangeCount(), 1) << "reset to 0, then one header write";
@@ -285,8 +285,8 @@ TEST(KluisDataFile, EncryptedTablesScrambleOnlyWhatTheLayoutSays) {
   std::memcpy(image.data() + 10, "zichtbaar", 9);
   AppendRecord(a, image);
   AppendRecord(b, image);
-  a->FlushBuffers(false, true, false, false, false);
-  b->FlushBuffers(false, true, false, false, false);
+  a->FlushBuffers({.announceData = true});
+  b->FlushBuffers({.announceData = true});
   EXPECT_EQ(b->DataFile().GetPassword(), "wachtwoord");
   EXPECT_EQ(b->DataFile().GetDescription(), "Klanten");
   e.Close(a);

@@ -35,7 +35,7 @@ TIndexDesc Secondary(const std::string& name, std::initializer_list<int16_t> fie
   d.SetName(name);
   int i = 0;
   for (int16_t f : fields)
-    SetKeyFieldNumber(d, i++, f);
+    d.SetKeyFieldNumber(i++, f);
   d.Bytes()[TIndexDesc::kKeyFieldCount] = static_cast<uint8_t>(fields.size());
   d.Bytes()[TIndexDesc::kUnique] = unique ? 1 : 0;
   return d;
@@ -132,14 +132,14 @@ TEST(KluisIndexDefs, VerifyRefusesDescriptorsThatDoNotFitTheTable) {
   };
   const std::vector<TDamage> damages = {
       {"name starting with a digit", [](TIndexDesc& d) { d.SetName("1st"); }},
-      {"field that is not there", [](TIndexDesc& d) { SetKeyFieldNumber(d, 0, 9); }},
-      {"memo key field", [](TIndexDesc& d) { SetKeyFieldNumber(d, 0, 3); }},
+      {"field that is not there", [](TIndexDesc& d) { d.SetKeyFieldNumber(0, 9); }},
+      {"memo key field", [](TIndexDesc& d) { d.SetKeyFieldNumber(0, 3); }},
       {"key size not the fields'", [](TIndexDesc& d) { d.SetKeySize(400); }},
       {"root page beyond the file", [](TIndexDesc& d) { d.SetRootPage(5); }},
       {"gap in the key fields",
        [](TIndexDesc& d) {
-         SetKeyFieldNumber(d, 1, 0);
-         SetKeyFieldNumber(d, 2, 1);
+         d.SetKeyFieldNumber(1, 0);
+         d.SetKeyFieldNumber(2, 1);
        }},
   };
   {
@@ -163,8 +163,8 @@ TEST(KluisIndexDefs, RepairReportsAndFixesEachFinding) {
   AddSound(f);
   TIndexDesc d = f.File().GetIndexDesc(1);
   d.SetName("1st");
-  SetKeyFieldNumber(d, 0, 0);
-  SetKeyFieldNumber(d, 1, 2);
+  d.SetKeyFieldNumber(0, 0);
+  d.SetKeyFieldNumber(1, 2);
   f.File().StoreIndexDesc(1, d);
   std::vector<std::string> lines;
   auto log = [&](const std::string& s) { lines.push_back(s); };
@@ -180,7 +180,7 @@ TEST(KluisIndexDefs, RepairReportsAndFixesEachFinding) {
                        "from index"}));
   const TIndexDesc fixed = f.File().GetIndexDesc(1);
   EXPECT_EQ(fixed.Name(), "_1st");
-  EXPECT_EQ(KeyFieldNumber(fixed, 0), 2);
+  EXPECT_EQ(fixed.KeyFieldNumber(0), 2);
   VerifyHeader(f.File(), f.Data());
   lines.clear();
   EXPECT_TRUE(RepairHeader(f.File(), f.Data(), *f.cache, log, true));
@@ -188,7 +188,7 @@ TEST(KluisIndexDefs, RepairReportsAndFixesEachFinding) {
   // A key longer than 522 bytes has its index removed.
   TIndexDesc wide = f.File().GetIndexDesc(1);
   for (int i = 0; i < 3; ++i)
-    SetKeyFieldNumber(wide, i, 2);
+    wide.SetKeyFieldNumber(i, 2);
   wide.Bytes()[TIndexDesc::kKeyFieldCount] = 3;
   f.File().StoreIndexDesc(1, wide);
   EXPECT_FALSE(RepairHeader(f.File(), f.Data(), *f.cache, log, false));

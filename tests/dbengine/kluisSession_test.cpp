@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include "dbengine/kluisDirectory.h"
 #include "dbengine/kluisEngine.h"
@@ -32,6 +34,30 @@ TEST(KluisSession, EngineStartsAndStopsItsSession) {
   EXPECT_FALSE(EngineStarted());
   StartEngine();
   EXPECT_NE(GetEngineSession(), nullptr);
+  StopEngine();
+}
+
+// Threads that start the engine at the same moment share one engine session.
+TEST(KluisSession, ConcurrentStartsMakeOneSession) {
+  for (int round = 0; round < 200; ++round) {
+    StopEngine();
+    std::atomic<bool> go{false};
+    std::vector<TDataSession*> seen(6, nullptr);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < seen.size(); ++i) {
+      threads.emplace_back([&go, &seen, i] {
+        while (!go.load()) {
+        }
+        StartEngine();
+        seen[i] = GetEngineSession();
+      });
+    }
+    go = true;
+    for (std::thread& t : threads)
+      t.join();
+    for (TDataSession* s : seen)
+      ASSERT_EQ(s, GetEngineSession()) << "round " << round;
+  }
   StopEngine();
 }
 
@@ -106,18 +132,17 @@ TEST(KluisSession, TablesAreSharedAndConflictingOpensRefused) {
   TDataTable* b = e.Open("KLANT.dat");
   EXPECT_EQ(a, b);
   EXPECT_EQ(a->Users(), 2);
-  TDataTable* x = nullptr;
-  EXPECT_EQ(e.db->OpenTable("Klant", false, true, false, false, false, false, x), -KLUIS_OSEACCES);
-  EXPECT_EQ(e.db->OpenTable("Klant", false, true, false, false, false, true, x), 0)
-      << "a clone may open it";
+  EXPECT_EQ(EngineCode([&] { e.db->OpenTable("Klant", {.exclusive = true}); }), KLUIS_OSEACCES);
+  TDataTable* x = e.db->OpenTable("Klant", {.exclusive = true, .clone = true});
+  EXPECT_EQ(x, a) << "a clone may open it";
   e.Close(x);
-  EXPECT_EQ(e.db->DeleteTable("Klant", false), -KLUIS_OSEACCES);
-  EXPECT_EQ(e.db->RenameTable("Klant", false, "Ander", false), -KLUIS_OSEACCES);
+  EXPECT_EQ(EngineCode([&] { e.db->DeleteTable("Klant"); }), KLUIS_OSEACCES);
+  EXPECT_EQ(EngineCode([&] { e.db->RenameTable("Klant", "Ander"); }), KLUIS_OSEACCES);
   e.Close(a);
   EXPECT_EQ(e.db->OpenTableCount(), 1u);
   e.Close(b);
   EXPECT_EQ(e.db->OpenTableCount(), 0u);
-  EXPECT_EQ(e.db->CloseTable(b, true, false, false), -KLUIS_OSENOENT);
+  EXPECT_EQ(EngineCode([&] { e.db->CloseTable(b); }), KLUIS_OSENOENT);
 }
 
 TEST(KluisSession, TableNamesResolveRegardlessOfCase) {
@@ -125,18 +150,14 @@ TEST(KluisSession, TableNamesResolveRegardlessOfCase) {
   TDataTable* t = e.Create("rtfTekst", MakeDefinition({MakeField("Id", kdtInteger)}));
   e.Close(t);
   EXPECT_TRUE(e.db->TableExists("RTFTekst", false));
-  TDataTable* other = nullptr;
-  EXPECT_EQ(e.db->CreateTable("RTFTekst", false, false,
-                              MakeDefinition({MakeField("Id", kdtInteger)}), other),
-            0);
-  e.Close(other);
+  e.Close(e.db->CreateTable("RTFTekst", MakeDefinition({MakeField("Id", kdtInteger)})));
   EXPECT_FALSE(std::filesystem::exists(e.folder / "RTFTekst.DAT"))
       << "one table trio, whichever way its name is written";
   EXPECT_TRUE(std::filesystem::exists(e.folder / "rtfTekst.DAT"));
-  EXPECT_EQ(e.db->RenameTable("RTFTEKST", false, "Brieven", false), 0);
+  e.db->RenameTable("RTFTEKST", "Brieven");
   EXPECT_TRUE(std::filesystem::exists(e.folder / "Brieven.DAT"));
   EXPECT_TRUE(std::filesystem::exists(e.folder / "Brieven.IDX"));
-  EXPECT_EQ(e.db->DeleteTable("brieven", false), 0);
+  e.db->DeleteTable("brieven");
   EXPECT_FALSE(std::filesystem::exists(e.folder / "Brieven.DAT"));
   EXPECT_FALSE(e.db->TableExists("Brieven", false));
 }
@@ -145,7 +166,7 @@ TEST(KluisSession, BackupRenameAndTemporaryNames) {
   TEngineFixture e;
   TTableDefinition def = MakeDefinition({MakeField("Id", kdtInteger), MakeField("M", kdtBlob)});
   e.Close(e.Create("Orders", def));
-  EXPECT_EQ(e.db->RenameTable("Orders", false, "", true), 0);
+  e.db->BackupTable("Orders");
   for (const char* ext : {"DBK", "IBK", "BBK"})
     EXPECT_TRUE(std::filesystem::exists(e.folder / (std::string("Orders.") + ext))) << ext;
   std::string name;
@@ -169,7 +190,7 @@ TEST(KluisSession, ATransactionKeepsTablesOpenUntilItEnds) {
   TDataTable* again = e.Open("Orders");
   EXPECT_EQ(again, t);
   e.Close(again);
-  e.db->Commit(true, false);
+  e.db->Commit();
   EXPECT_FALSE(e.db->InTransaction());
   EXPECT_EQ(e.db->OpenTableCount(), 0u);
 }
@@ -177,17 +198,15 @@ TEST(KluisSession, ATransactionKeepsTablesOpenUntilItEnds) {
 TEST(KluisSession, MemoryTablesLiveAsLongAsTheProcess) {
   TDataSession s;
   TDataDirectory* mem = s.OpenDatabase("Memory", "");
-  TDataTable* t = nullptr;
-  ASSERT_EQ(
-      mem->CreateTable("Tijdelijk", true, false, MakeDefinition({MakeField("Id", kdtInteger)}), t),
-      0);
+  TDataTable* t = mem->CreateTable("Tijdelijk", MakeDefinition({MakeField("Id", kdtInteger)}),
+                                   {.inMemory = true});
   AppendRecord(t, std::vector<uint8_t>(t->DataFile().GetRecordSize(), 0));
-  ASSERT_EQ(mem->CloseTable(t, true, false, false), 0);
+  mem->CloseTable(t, {.discard = true});
   EXPECT_TRUE(mem->TableExists("Tijdelijk", true));
-  ASSERT_EQ(mem->OpenTable("Tijdelijk", true, false, false, false, false, false, t), 0);
+  t = mem->OpenTable("Tijdelijk", {.inMemory = true});
   EXPECT_EQ(t->DataFile().GetPhysicalRecordCount(), 1);
-  ASSERT_EQ(mem->CloseTable(t, true, false, false), 0);
-  EXPECT_EQ(mem->DeleteTable("Tijdelijk", true), 0);
+  mem->CloseTable(t, {.discard = true});
+  mem->DeleteTable("Tijdelijk", true);
   EXPECT_FALSE(mem->TableExists("Tijdelijk", true));
   s.CloseDatabase(mem);
 }

@@ -3,7 +3,9 @@
 // keys, deleting an index, emptying, renaming and deleting a table.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "dbengine/cursorFixture.h"
 
@@ -75,11 +77,9 @@ TEST(KluisTableCreate, EveryLimitOfADefinitionHasItsCode) {
        [](TTableCreateArgs& a) { a.indexes.push_back(MakeIndex("ByNine", {9})); },
        KLUIS_INVALIDIDXDESC},
       {"a text index over a number",
-       [](TTableCreateArgs& a) { kluis::SetKeyFieldNumber(a.textIndex, 0, 1); },
-       KLUIS_SEARCHCOLREQD},
+       [](TTableCreateArgs& a) { a.textIndex.SetKeyFieldNumber(0, 1); }, KLUIS_SEARCHCOLREQD},
       {"a text index field that is not there",
-       [](TTableCreateArgs& a) { kluis::SetKeyFieldNumber(a.textIndex, 0, 9); },
-       KLUIS_INVALIDIDXDESC},
+       [](TTableCreateArgs& a) { a.textIndex.SetKeyFieldNumber(0, 9); }, KLUIS_INVALIDIDXDESC},
       {"a password of 16 characters",
        [](TTableCreateArgs& a) {
          a.encrypted = true;
@@ -158,6 +158,36 @@ TEST(KluisTableCreate, DefinitionsAreCompletedAndExistingTablesKept) {
   EXPECT_TRUE(f.Open("Plain").HasNoPrimaryKey());
 }
 
+// A cursor's descriptors carry the field's position in memory; a table made
+// from them (as a copy of another table is made) must not get it on disk,
+// nor anything else in the reserved bytes.
+TEST(KluisTableCreate, DescriptorsFromAnOpenCursorReachTheDiskWithZeroReservedBytes) {
+  TCursorFixture f;
+  f.Create("Source", Simple());
+  TTableCreateArgs copy = Simple();
+  {
+    TDataCursor& c = f.Open("Source");
+    for (int p = 1; p <= 2; ++p)
+      c.GetFieldDesc(p, copy.fields[size_t(p - 1)]);
+    copy.fields[1].Bytes()[700] = 0x5A;  // whatever a caller left there
+    f.CloseAll();
+  }
+  ASSERT_NE(copy.fields[1].Position(), 0) << "the fixture needs a descriptor with a position";
+  f.Create("Copy", copy);
+  std::ifstream file(f.folder / "Copy.DAT", std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(file)), {});
+  ASSERT_GE(bytes.size(), 127u + 2 * TFieldDesc::kSize);
+  for (size_t field = 0; field < 2; ++field) {
+    const size_t start = 127 + field * TFieldDesc::kSize;
+    for (size_t i = TFieldDesc::kReserved; i < TFieldDesc::kSize; ++i)
+      ASSERT_EQ(bytes[start + i], 0) << "field " << field + 1 << ", byte " << i;
+  }
+  TDataCursor& c = f.Open("Copy");
+  TFieldDesc d;
+  c.GetFieldDesc(2, d);
+  EXPECT_EQ(d.Position(), 2) << "in memory the position is still known";
+}
+
 TEST(KluisTableCreate, AUniqueIndexOverEqualKeysLeavesTheTableAsItWas) {
   TCursorFixture f;
   f.Create("Dups", Simple());
@@ -178,8 +208,8 @@ TEST(KluisTableCreate, AUniqueIndexOverEqualKeysLeavesTheTableAsItWas) {
   // Without the duplicate the index is built over every record.
   TRow r(c);
   r.SetInt(1, 250);
-  ASSERT_TRUE(c.FindKey(true, r.data(), r.data(), 1, 0, false));
-  ASSERT_EQ(c.GetCurrentRecord(r.data(), true), 0);
+  ASSERT_TRUE(c.FindKey(r.data(), r.data(), {.fieldCount = 1}));
+  ASSERT_TRUE(c.GetCurrentRecord(r.data(), true));
   r.SetText(2, "name 250");
   c.ModifyRecord(r.data());
   std::vector<int> progress;
@@ -189,7 +219,7 @@ TEST(KluisTableCreate, AUniqueIndexOverEqualKeysLeavesTheTableAsItWas) {
   c.SetIndexName("ByName");
   EXPECT_EQ(c.GetRecordCount(), 300);
   r.SetText(2, "name 7");
-  EXPECT_TRUE(c.FindKey(true, r.data(), r.data(), 2, 0, false));
+  EXPECT_TRUE(c.FindKey(r.data(), r.data(), {.fieldCount = 2}));
   EXPECT_EQ(r.Int(1), 7);
   // Deleting it selects the primary index before the first record.
   c.DeleteIndex("byname");

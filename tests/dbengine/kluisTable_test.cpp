@@ -9,9 +9,10 @@
 #include <filesystem>
 #include <thread>
 
-#include "dbengine/childProcess.h"
+#include "common/childProcess.h"
 #include "dbengine/faultyDisk.h"
 #include "dbengine/kluisBytes.h"
+#include "dbengine/kluisCursor.h"
 #include "dbengine/kluisLocks.h"
 #include "dbengine/tableFixture.h"
 
@@ -57,7 +58,7 @@ void MakeOrders(TEngineFixture& e) {
 struct TOtherSession {
   explicit TOtherSession(const std::string& dir)
       : session(std::make_unique<TDataSession>()), db(session->OpenDatabase("", dir)) {
-    db->OpenTable("Orders", false, false, false, false, false, false, table);
+    table = db->OpenTable("Orders", {});
   }
   std::unique_ptr<TDataSession> session;
   TDataDirectory* db;
@@ -73,7 +74,7 @@ TEST(KluisTable, ASecondProcessSeesTheChangeCounterMoveAndDropsItsCache) {
     TOtherSession other(dir);
     other.table->WriteLockTable();
     SetValue(other.table, 1, 77);
-    other.table->FlushBuffers(false, true, false, false, false);
+    other.table->FlushBuffers({.announceData = true});
     other.table->WriteUnlockTable();
     ch.Send('d');
     ch.Receive();
@@ -185,6 +186,60 @@ TEST(KluisTable, ReadersAndTheWriterExcludeEachOtherAcrossProcesses) {
   EXPECT_EQ(child.Wait(), 0);
 }
 
+// Two processes open one table, shared or exclusive, writable or with files
+// that may only be read: the opens coexist only when both are shared. A
+// refused open reports the table in use (11013); it never turns into a
+// read-only open.
+TEST(KluisTable, AnExclusiveOpenExcludesEveryOpenOfAnotherProcess) {
+  TShortFileLocks shortLocks;
+  TEngineFixture e;
+  MakeOrders(e);
+  const std::string dir = e.folder.Dir();
+  struct TMode {
+    bool exclusive;
+    bool readOnlyFiles;
+    const char* text;
+  };
+  const TMode modes[] = {{false, false, "shared"},
+                         {true, false, "exclusive"},
+                         {false, true, "shared, read-only files"},
+                         {true, true, "exclusive, read-only files"}};
+  for (const TMode& holder : modes) {
+    for (const TMode& opener : modes) {
+      TChildProcess child([&](TChildChannel& ch) {
+        TFaultyDisk disk;
+        disk.readOnlyAttribute = holder.readOnlyFiles;
+        TDataSession session;
+        TDataCursor c(session.OpenDatabase("", dir));
+        c.SetTableName("Orders");
+        c.SetExclusive(holder.exclusive);
+        if (EngineCode([&] { c.Open(); }) != 0) return 1;
+        ch.Send('o');
+        ch.Receive();
+        return 0;
+      });
+      ASSERT_EQ(child.Receive(), 'o') << holder.text;
+      TFaultyDisk disk;
+      disk.readOnlyAttribute = opener.readOnlyFiles;
+      TDataCursor c(e.db);
+      c.SetTableName("Orders");
+      c.SetExclusive(opener.exclusive);
+      const uint16_t code = EngineCode([&] { c.Open(); });
+      const std::string pair = std::string("held ") + holder.text + ", opened " + opener.text;
+      if (!holder.exclusive && !opener.exclusive) {
+        EXPECT_EQ(code, 0) << pair;
+        EXPECT_EQ(c.ReadOnly(), opener.readOnlyFiles) << pair;
+      } else {
+        EXPECT_EQ(code, KLUIS_OSEACCES) << pair;
+        EXPECT_FALSE(c.IsOpen()) << pair;
+      }
+      c.Close();
+      child.Send('q');
+      EXPECT_EQ(child.Wait(), 0) << pair;
+    }
+  }
+}
+
 TEST(KluisTable, TwoSessionsOnTwoThreadsExcludeEachOther) {
   TShortFileLocks shortLocks;
   TEngineFixture e;
@@ -214,7 +269,7 @@ TEST(KluisTable, TwoSessionsOnTwoThreadsExcludeEachOther) {
       s.table->EndRead();
       s.table->WriteLockTable();
       SetValue(s.table, 2, 222);
-      s.table->FlushBuffers(false, true, false, false, false);
+      s.table->FlushBuffers({.announceData = true});
       s.table->WriteUnlockTable();
       s.table->UnlockRecord(1);
     });
@@ -243,11 +298,11 @@ TEST(KluisTable, TransactionsHoldUnlocksBackUntilTheCommit) {
   EXPECT_EQ(EngineCode([&] { other.table->WriteLockTable(); }), KLUIS_LOCKTIMEOUT)
       << "the transaction holds the table byte";
   SetValue(t, 3, 333);
-  t->FlushBuffers(false, true, false, false, false);  // nothing reaches the file
+  t->FlushBuffers({.announceData = true});  // nothing reaches the file
   EXPECT_FALSE(other.table->BeginRead());
   EXPECT_EQ(ValueOf(other.table, 3), 30);
   other.table->EndRead();
-  e.db->Commit(false, false);  // an interim commit
+  e.db->Commit({.end = false});  // an interim commit
   EXPECT_TRUE(t->InTransaction());
   EXPECT_TRUE(other.table->LockRecord(1)) << "its read lock saw the committed change";
   EXPECT_EQ(ValueOf(other.table, 3), 333);
@@ -301,10 +356,8 @@ TEST(KluisTable, ClosingWritesOnlyExclusiveTablesAndDropsTemporaryOnes) {
   check = e.Open("Orders");
   EXPECT_EQ(ValueOf(check, 1), 6) << "an exclusive table writes at close";
   e.Close(check);
-  TDataTable* temp = nullptr;
-  ASSERT_EQ(
-      e.db->CreateTable("Scratch", false, true, MakeDefinition({MakeField("V", kdtInteger)}), temp),
-      0);
+  TDataTable* temp = e.db->CreateTable("Scratch", MakeDefinition({MakeField("V", kdtInteger)}),
+                                       {.temporary = true});
   AppendRecord(temp, Image(temp, 1));
   e.Close(temp);
   EXPECT_EQ(std::filesystem::file_size(e.folder / "Scratch.DAT"), 127u + 768)

@@ -17,8 +17,8 @@ struct TTextTable {
     a.fields = {MakeField("Id", kdtInteger), MakeField("Descr", kdtString, 120),
                 MakeField("Notes", kdtBlob, 0, kstMemo)};
     a.indexes = {MakeIndex("", {1})};
-    kluis::SetKeyFieldNumber(a.textIndex, 0, 2);
-    kluis::SetKeyFieldNumber(a.textIndex, 1, 3);
+    a.textIndex.SetKeyFieldNumber(0, 2);
+    a.textIndex.SetKeyFieldNumber(1, 3);
     if (stopWords != nullptr) {
       a.hasStopWords = true;
       a.stopWords = *stopWords;
@@ -35,7 +35,7 @@ std::multiset<std::string> IndexWords(TDataCursor& c) {
   std::multiset<std::string> words;
   std::vector<uint8_t> key(c.GetBookmarkSize());
   c.SetToBegin();
-  while (c.GetNextRecord(nullptr) == 0) {
+  while (c.GetNextRecord(nullptr)) {
     c.GetBookmark(key.data());
     const std::string word(reinterpret_cast<const char*>(key.data() + 3),
                            strnlen(reinterpret_cast<const char*>(key.data() + 3), 61));
@@ -51,9 +51,8 @@ void Append(TDataCursor& c, int id, const std::string& descr, const std::string&
   r.SetInt(1, id);
   r.SetText(2, descr);
   if (!memo.empty()) {
-    uint32_t size = 0;
-    ASSERT_EQ(c.OpenBlob(3, r.data(), size, true, false, 2), 0);
-    ASSERT_EQ(c.PutBlob(3, r.data(), false, uint32_t(memo.size()), memo.data(), 0), 0);
+    c.OpenBlob(3, r.data(), {.engineOwned = true, .mode = bomWrite});
+    c.PutBlob(3, r.data(), false, uint32_t(memo.size()), memo.data(), 0);
   }
   c.AppendRecord(r.data());
 }
@@ -88,18 +87,17 @@ TEST(KluisTextIndex, KeysFollowModifyAndDelete) {
                                                        "3:ALPHA", "3:BETA"}));
   TRow r(c);
   r.SetInt(1, 1);
-  ASSERT_TRUE(c.FindKey(true, r.data(), r.data(), 1, 0, false));
-  ASSERT_EQ(c.GetCurrentRecord(r.data(), true), 0);
+  ASSERT_TRUE(c.FindKey(r.data(), r.data(), {.fieldCount = 1}));
+  ASSERT_TRUE(c.GetCurrentRecord(r.data(), true));
   r.SetText(2, "blue car");
-  uint32_t size = 0;
-  ASSERT_EQ(c.OpenBlob(3, r.data(), size, true, false, 2), 0);
-  ASSERT_EQ(c.TruncateBlob(3, r.data(), false, 0), 0);
-  ASSERT_EQ(c.PutBlob(3, r.data(), false, 10, "beta gamma", 0), 0);
+  c.OpenBlob(3, r.data(), {.engineOwned = true, .mode = bomWrite});
+  c.TruncateBlob(3, r.data(), false, 0);
+  c.PutBlob(3, r.data(), false, 10, "beta gamma", 0);
   c.ModifyRecord(r.data());
   EXPECT_EQ(IndexWords(c), (std::multiset<std::string>{"2:BLUE", "2:CAR", "2:GREEN", "2:CAR",
                                                        "3:BETA", "3:GAMMA"}));
   r.SetInt(1, 1);
-  ASSERT_TRUE(c.FindKey(true, r.data(), r.data(), 1, 0, false));
+  ASSERT_TRUE(c.FindKey(r.data(), r.data(), {.fieldCount = 1}));
   c.DeleteRecord(r.data());
   EXPECT_EQ(IndexWords(c), (std::multiset<std::string>{"2:GREEN", "2:CAR"}));
 }
@@ -112,15 +110,14 @@ TEST(KluisTextIndex, AnotherRecordsOpenMemoStaysOut) {
   TRow pending(c);
   pending.Init();
   pending.SetInt(1, 1);
-  uint32_t size = 0;
-  ASSERT_EQ(c.OpenBlob(3, pending.data(), size, false, false, 2), 0);
-  ASSERT_EQ(c.PutBlob(3, pending.data(), false, 11, "stray words", 0), 0);
+  c.OpenBlob(3, pending.data(), {.mode = bomWrite});
+  c.PutBlob(3, pending.data(), false, 11, "stray words", 0);
   Append(c, 2, "green car");
   EXPECT_EQ(IndexWords(c), (std::multiset<std::string>{"2:GREEN", "2:CAR"}));
   TRow r(c);
   r.SetInt(1, 2);
-  ASSERT_TRUE(c.FindKey(true, r.data(), r.data(), 1, 0, false));
-  ASSERT_EQ(c.GetCurrentRecord(r.data(), true), 0);
+  ASSERT_TRUE(c.FindKey(r.data(), r.data(), {.fieldCount = 1}));
+  ASSERT_TRUE(c.GetCurrentRecord(r.data(), true));
   r.SetText(2, "blue car");
   c.ModifyRecord(r.data());
   EXPECT_EQ(IndexWords(c), (std::multiset<std::string>{"2:BLUE", "2:CAR"}));

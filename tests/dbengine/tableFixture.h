@@ -64,18 +64,12 @@ class TEngineFixture {
     session.reset();  // closes every table first
   }
   TDataTable* Create(const std::string& name, const TTableDefinition& def) {
-    TDataTable* t = nullptr;
-    int32_t r = db->CreateTable(name, false, false, def, t);
-    EXPECT_EQ(r, 0) << "create " << name;
-    return t;
+    return db->CreateTable(name, def);
   }
   TDataTable* Open(const std::string& name, bool exclusive = false) {
-    TDataTable* t = nullptr;
-    int32_t r = db->OpenTable(name, false, exclusive, false, false, false, false, t);
-    EXPECT_EQ(r, 0) << "open " << name;
-    return t;
+    return db->OpenTable(name, {.exclusive = exclusive});
   }
-  void Close(TDataTable* t) { EXPECT_EQ(db->CloseTable(t, true, false, false), 0); }
+  void Close(TDataTable* t) { db->CloseTable(t, {.discard = true}); }
 
   TTempFolder folder;
   std::unique_ptr<TDataSession> session;

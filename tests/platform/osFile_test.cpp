@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <fstream>
 
+#include "common/childProcess.h"
 #include "common/tempFolder.h"
-#include "dbengine/childProcess.h"
 
 using namespace osfile;
 
@@ -110,6 +110,55 @@ TEST(OsFile, ExclusiveOpensExcludeEveryOtherOpen) {
   EXPECT_TRUE(RenameDiskFile(name, tmp / "U.DAT"));
   WriteFile(name, "y");
   EXPECT_FALSE(RenameDiskFile(tmp / "U.DAT", name)) << "a rename never replaces a file";
+  EXPECT_TRUE(DeleteDiskFile(name));
+}
+
+// Every pair of the engine's four open modes (and a create) between two
+// processes: two opens coexist only when both are shared, whether the
+// exclusive one reads only or also writes.
+TEST(OsFile, SharingBetweenProcessesForEveryOpenMode) {
+  TTempFolder tmp;
+  const std::string name = tmp / "T.DAT";
+  WriteFile(name, "x");
+  constexpr int kCreate = -1;  // not a mode: CreateDiskFile
+  struct TMode {
+    int mode;
+    const char* text;
+    bool shared;
+  };
+  const TMode modes[] = {{kAccessRead | kShareDenyNone, "read shared", true},
+                         {kAccessRead | kShareExclusive, "read exclusive", false},
+                         {kSharedRW, "read-write shared", true},
+                         {kExclusiveRW, "read-write exclusive", false},
+                         {kCreate, "create", false}};
+  auto open = [&name](int mode) {
+    return mode == kCreate ? CreateDiskFile(name, false)
+                           : OpenDiskFile(name, static_cast<uint8_t>(mode), false);
+  };
+  for (const TMode& holder : modes) {
+    for (const TMode& opener : modes) {
+      TChildProcess child([&](TChildChannel& ch) {
+        TDiskHandle h = open(holder.mode);
+        ch.Send(h == kInvalidHandle ? 'E' : 'o');
+        ch.Receive();
+        return 0;
+      });
+      ASSERT_EQ(child.Receive(), 'o') << holder.text;
+      TDiskHandle h = open(opener.mode);
+      const bool granted = h != kInvalidHandle;
+      if (!granted) {
+        EXPECT_EQ(MapLastOSError(), 11013) << holder.text << " / " << opener.text;
+      } else {
+        CloseFileHandle(h);
+      }
+      EXPECT_EQ(granted, holder.shared && opener.shared)
+          << "held " << holder.text << " in another process, opened " << opener.text;
+      EXPECT_FALSE(DeleteDiskFile(name)) << "held " << holder.text;
+      child.Send('q');
+      EXPECT_EQ(child.Wait(), 0);
+    }
+  }
+  // With every holder gone, a delete sees no open.
   EXPECT_TRUE(DeleteDiskFile(name));
 }
 
