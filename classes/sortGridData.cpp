@@ -212,31 +212,23 @@ void UpperCaseAZ(std::string& text) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
 }
 
-int CompareSortEntries(const TSortedListEntry& a, const TSortedListEntry& b) {
-  const TSortOptions& o = *a.Options;
-  int result;
-  switch (o.SortStyle) {
+int CompareByStyle(TSortStyle style, const TSortOptions& options, std::string_view a,
+                   std::string_view b) {
+  switch (style) {
     case ssNumeric:
-      result = CompareNumbers(a.Text, b.Text);
-      break;
+      return CompareNumbers(a, b);
     case ssNumericExtended:
-      result = CompareNumericExtended(a.Text, b.Text);
-      break;
+      return CompareNumericExtended(a, b);
     case ssDateTime:
-      result = CompareDates(a.Text, b.Text);
-      break;
+      return CompareDates(a, b);
     case ssTime:
-      result = CompareTimes(a.Text, b.Text);
-      break;
+      return CompareTimes(a, b);
     case ssCustom:
-      ZYL_ASSERT(static_cast<bool>(o.CompareMethod()), "Sortgrid: geen vergelijkingsmethode");
-      result = Sign(o.CompareMethod()(std::string(a.Text), std::string(b.Text)));
-      break;
+      ZYL_ASSERT(static_cast<bool>(options.CompareMethod()), "Sortgrid: geen vergelijkingsmethode");
+      return Sign(options.CompareMethod()(std::string(a), std::string(b)));
     default:
-      result = CompareRaw(a.Text, b.Text);
+      return CompareRaw(a, b);
   }
-  if (result != 0) return o.SortDirection == sdDescending ? -result : result;
-  return CompareValues(a.Position, b.Position);
 }
 
 // ---- Cells ----
@@ -429,51 +421,77 @@ TSortStyle TSortGridData::DetectSortStyle(int col) const {
   return ssNormal;
 }
 
+// One stable sort on all keys at once orders the rows exactly as stable
+// passes from the last key to the first would, with one comparison of the
+// key texts where the passes make one per key, so a sort stays close to a
+// plain std::stable_sort of the same rows.
 int TSortGridData::SortRows(int col, int keptRow, const TSortStyleQuery& styleQuery) {
   const std::vector<int> keys = KeyColumns(col);
   const int n = rowCount_ - 1;
-  // order[i]: the stored row that stands at data position i + 1 so far.
-  std::vector<int> order(n);
-  for (int i = 0; i < n; ++i)
-    order[i] = i + 1;
-  std::vector<TSortedListEntry> entries(n);
-  std::vector<std::string> lowered;
-  int keptAt = -1;
-  for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
+  const size_t keyCount = keys.size();
+  std::vector<TSortStyle> styles(keyCount);
+  for (size_t k = keyCount; k-- > 0;) {
     if (styleQuery) {
       TSortStyle style = options_.SortStyle;
-      styleQuery(*key, style);
+      styleQuery(keys[k], style);
       options_.SortStyle = style;
     } else if (options_.SortStyle == ssAutomatic) {
-      options_.SortStyle = DetectSortStyle(*key);
+      options_.SortStyle = DetectSortStyle(keys[k]);
     }
-    lowered.clear();
-    if (!options_.SortCaseSensitive) lowered.reserve(n);
-    for (int i = 0; i < n; ++i) {
-      std::string_view text = Cell(*key, order[i]);
+    styles[k] = options_.SortStyle;
+  }
+  if (n < 2) return keptRow >= 1 && keptRow <= n ? keptRow : -1;
+  for (TSortStyle style : styles)
+    ZYL_ASSERT(style != ssCustom || static_cast<bool>(options_.CompareMethod()),
+               "Sortgrid: geen vergelijkingsmethode");
+
+  // texts[(row - 1) * keyCount + k]: the text of key k as compared. Lowered
+  // copies live in `lowered`, reserved up front so the views stay valid; byte
+  // comparisons see a text up to its first zero byte, cut here once.
+  std::vector<std::string_view> texts(static_cast<size_t>(n) * keyCount);
+  std::vector<std::string> lowered;
+  if (!options_.SortCaseSensitive) lowered.reserve(texts.size());
+  for (int r = 1; r <= n; ++r) {
+    const TRow* row = RowAt(r);
+    for (size_t k = 0; k < keyCount; ++k) {
+      std::string_view text;
+      if (row && keys[k] < static_cast<int>(row->size())) text = (*row)[keys[k]].Text;
       if (!options_.SortCaseSensitive &&
           std::any_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) {
         lowered.emplace_back(text);
         LowerCaseAZ(lowered.back());
         text = lowered.back();
       }
-      entries[i] = {text, i + 1, &options_};
+      if (styles[k] == ssNormal || styles[k] == ssAutomatic) text = ZeroTerminated(text);
+      texts[static_cast<size_t>(r - 1) * keyCount + k] = text;
     }
-    zyl_detail::SafeSort(entries, [](const TSortedListEntry& a, const TSortedListEntry& b) {
-      return CompareSortEntries(a, b) < 0;
-    });
-    std::vector<int> sorted(n);
-    for (int i = 0; i < n; ++i) {
-      sorted[i] = order[entries[i].Position - 1];
-      if (keptAt < 0 && key + 1 == keys.rend() && entries[i].Position == keptRow) keptAt = i + 1;
-    }
-    order = std::move(sorted);
   }
-  // The rows take their places once, after the last pass.
+
+  const bool descending = options_.SortDirection == sdDescending;
+  std::vector<int> order(n);
+  for (int i = 0; i < n; ++i)
+    order[i] = i + 1;
+  zyl_detail::SafeSort(order, [&](int a, int b) {
+    const std::string_view* x = &texts[static_cast<size_t>(a - 1) * keyCount];
+    const std::string_view* y = &texts[static_cast<size_t>(b - 1) * keyCount];
+    for (size_t k = 0; k < keyCount; ++k) {
+      const TSortStyle style = styles[k];
+      const int c = style == ssNormal || style == ssAutomatic
+                        ? x[k].compare(y[k])
+                        : CompareByStyle(style, options_, x[k], y[k]);
+      if (c != 0) return descending ? c > 0 : c < 0;
+    }
+    return a < b;
+  });
+
+  // The rows take their places once.
   if (static_cast<int>(rows_.size()) < rowCount_) rows_.resize(rowCount_);
   std::vector<std::unique_ptr<TRow>> moved(n);
-  for (int i = 0; i < n; ++i)
+  int keptAt = -1;
+  for (int i = 0; i < n; ++i) {
     moved[i] = std::move(rows_[order[i]]);
+    if (order[i] == keptRow) keptAt = i + 1;
+  }
   for (int i = 0; i < n; ++i)
     rows_[i + 1] = std::move(moved[i]);
   return keptAt;

@@ -84,18 +84,11 @@ void LowerCaseAZ(std::string& text);
 // Raises the letters a-z only.
 void UpperCaseAZ(std::string& text);
 
-// One row's key in a sort pass: the text as compared (lowered A-Z unless the
-// options compare case-sensitively), the row position it came from, and the
-// options whose style, direction and compare method apply.
-struct TSortedListEntry {
-  std::string_view Text;
-  int Position = 0;
-  const TSortOptions* Options = nullptr;
-};
-// By the options' style, negated for sdDescending; equal texts by position,
-// lower first, in both directions. ssCustom without a compare method is an
-// assertion failure.
-int CompareSortEntries(const TSortedListEntry& a, const TSortedListEntry& b);
+// Two cell texts compared by a key column's style (the options give the
+// custom compare method of ssCustom, which must be set: assertion). The
+// direction is not applied here.
+int CompareByStyle(TSortStyle style, const TSortOptions& options, std::string_view a,
+                   std::string_view b);
 
 // ---- Cells ----
 
@@ -159,10 +152,13 @@ class TSortGridData {
   // ssDateTime when every one is a date with '-', else ssTime when every one
   // reads as a time, else ssNormal.
   TSortStyle DetectSortStyle(int col) const;
-  // Sorts the data rows on the key columns of col, the last key first, each
-  // pass stable; a pass's style comes from the query when given, else from
-  // the options (ssAutomatic detects it and keeps the answer). Answers the
-  // row where the kept row ended up (-1 when it is no data row).
+  // Sorts the data rows stably on the key columns of col: the first key
+  // counts most, each further key orders rows with equal keys before it, and
+  // rows equal in every key keep their order (in both directions). Each
+  // key's style comes from the query when given, else from the options
+  // (ssAutomatic detects it and keeps the answer); they are asked from the
+  // last key to the first. Answers the row where the kept row (a row number
+  // before the sort) ended up; -1 when it is no data row.
   int SortRows(int col, int keptRow, const TSortStyleQuery& styleQuery = {});
 
   // Filtering: rows the filter rejects move, in their order, to the front of

@@ -166,15 +166,15 @@ TEST_F(SortGridDataTest, SecondaryKeysOrderEqualPrimaryKeys) {
       Grid({{"b", "2", "x"}, {"a", "9", "y"}, {"b", "1", "z"}, {"a", "10", "w"}, {"b", "1", "v"}});
   data.Options().SecondaryIndex = "1,0";  // the sort column itself is taken out
   EXPECT_EQ(data.KeyColumns(0), (std::vector<int>{0, 1}));
-  int passes = 0;
+  std::vector<int> asked;
   const int kept = data.SortRows(0, 2, [&](int col, TSortStyle& style) {
-    ++passes;
+    asked.push_back(col);
     style = col == 1 ? ssNumeric : ssNormal;
   });
-  EXPECT_EQ(passes, 2);
+  EXPECT_EQ(asked, (std::vector<int>{1, 0}));  // from the last key to the first
   EXPECT_EQ(Column(data, 2), (Texts{"y", "w", "z", "v", "x"}));
-  // The kept row is matched against the positions of the last pass's input.
-  EXPECT_EQ(data.Cell(2, kept), "v");
+  // The kept row is the row that was current before the sort.
+  EXPECT_EQ(data.Cell(2, kept), "y");
   data.Options().SortDirection = sdDescending;
   data.SortRows(0, 1, [](int col, TSortStyle& style) { style = col == 1 ? ssNumeric : ssNormal; });
   EXPECT_EQ(Column(data, 2), (Texts{"x", "z", "v", "w", "y"}));
