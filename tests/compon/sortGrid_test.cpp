@@ -128,6 +128,59 @@ TEST_F(GridTest, AFilterParksRowsAndBringsThemBack) {
   EXPECT_EQ(grid->RowCount(), 6);
 }
 
+TEST_F(GridTest, RowsAndColumnsAreInsertedDeletedAndCleared) {
+  FillThree();
+  grid->ExtendedKeys = true;
+  std::vector<std::string> events;
+  grid->OnRowInsert = [&](QObject*, int row) { events.push_back("+r" + std::to_string(row)); };
+  grid->OnRowDelete = [&](QObject*, int row) { events.push_back("-r" + std::to_string(row)); };
+  grid->OnColumnInsert = [&](QObject*, int col) { events.push_back("+c" + std::to_string(col)); };
+  grid->OnColumnDelete = [&](QObject*, int col) { events.push_back("-c" + std::to_string(col)); };
+  grid->SortOptions().SortCol = 1;
+  grid->setFocus();
+  grid->SetRow(2);
+  Key(Qt::Key_Insert, Qt::ControlModifier);
+  EXPECT_EQ(Column(0), (Texts{"Jansen", "", "Bakker", "de Vries"}));
+  EXPECT_EQ(grid->Row(), 2);
+  EXPECT_EQ(grid->SelectedRows(), std::vector<int>{2});
+  EXPECT_EQ(grid->GetRowObject(3), people[1].get());
+  grid->InsertRow(4);  // on the last data row: the new row comes after it
+  EXPECT_EQ(grid->RowCount(), 6);
+  EXPECT_EQ(grid->Row(), 5);
+  Key(Qt::Key_Delete, Qt::ControlModifier);
+  EXPECT_EQ(grid->RowCount(), 5);
+  grid->SetCol(0);
+  Key(Qt::Key_Insert, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(grid->ColCount(), 4);
+  EXPECT_EQ(grid->Cells(1, 0), "Naam");
+  EXPECT_EQ(grid->SortOptions().SortCol, 2);  // the sort column moves along
+  Key(Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(grid->Cells(0, 0), "Naam");
+  EXPECT_EQ(grid->SortOptions().SortCol, 1);
+  EXPECT_EQ(events, (std::vector<std::string>{"+r2", "+r5", "-r5", "+c0", "-c0"}));
+
+  // Clearing keeps the header; deleting the only data row empties it.
+  grid->Clear();
+  EXPECT_EQ(grid->RowCount(), 2);
+  EXPECT_EQ(grid->Cells(0, 0), "Naam");  // the header stays
+  EXPECT_EQ(grid->GetRowObject(1), nullptr);
+  grid->SetCells(0, 1, "Smit");
+  grid->DeleteRow(1);
+  EXPECT_EQ(grid->RowCount(), 2);
+  EXPECT_TRUE(grid->IsRowEmpty(1));
+
+  // Clearing a filtered grid drops the parked rows too.
+  FillThree();
+  grid->OnSetFilter = [](TXStringList& rows, bool& accept) { accept = rows[0] == "Bakker"; };
+  grid->SetFiltered(true);
+  EXPECT_EQ(grid->RowCount(), 2);
+  grid->ClearRows();
+  grid->SetFiltered(false);
+  EXPECT_EQ(grid->RowCount(), 2);
+  EXPECT_TRUE(grid->IsRowEmpty(1));
+  EXPECT_EQ(grid->Cells(2, 0), "Datum");
+}
+
 TEST_F(GridTest, SavedStatesNestAndTheOutermostComesBack) {
   FillThree();
   grid->SetRow(3);
