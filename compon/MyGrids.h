@@ -352,8 +352,9 @@ class TMyCustomGrid : public QTableView {
   // Moves a row or column with its cells.
   void MoveRowCells(int from, int to);
   void MoveColumnCells(int from, int to);
-  // The counts changed in the data: the view follows (or waits for EndUpdate).
-  void ChangeSize(int newColCount, int newRowCount);
+  // The counts changed in the data (from the old counts given): the view
+  // follows and SizeChanged runs, or both wait for EndUpdate.
+  void ChangeSize(int oldColCount, int oldRowCount);
   bool Loading() const { return false; }
   bool writingFromEditor() const { return writingFromEditor_ > 0; }
   // The focus moved into, within or out of the grid and its editor: raises
