@@ -26,6 +26,7 @@ bool IsDigit(char c) {
 
 // The text up to its first zero byte, as the comparisons see it.
 std::string_view ZeroTerminated(std::string_view s) {
+  if (s.empty()) return s;  // its data may be null, which memchr must not see
   const void* nul = std::memchr(s.data(), 0, s.size());
   return nul ? s.substr(0, static_cast<const char*>(nul) - s.data()) : s;
 }
