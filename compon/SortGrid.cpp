@@ -678,13 +678,23 @@ void TSortGrid::MoveToNextEditableCell(bool backwards) {
       NextCell(c, r, c, r);
   } else {
     const int first = std::min(FixedCols(), ColCount() - 1);
-    bool found = false;
+    bool found = false, pastLastCell = false;
     while (!found) {
       if (backwards) {
         if (c == first && r == 1) break;
         PrevCell(c, r, c, r);
+      } else if (c == ColCount() - 1 && r == RowCount() - 1) {
+        // Past the last cell only the form can lead on (to a row it adds);
+        // where it does not, the walk gives up and the cell stays current.
+        if (!OnEnterLastCell || pastLastCell) break;
+        pastLastCell = true;
+        int nextCol, nextRow;
+        NextCell(c, r, nextCol, nextRow);
+        if (nextCol == first && nextRow == r) break;
+        c = nextCol;
+        r = nextRow;
+        if (c < 0 || c >= ColCount() || r < 1 || r >= RowCount()) break;
       } else {
-        if (c == ColCount() - 1 && r == RowCount() - 1) break;
         NextCell(c, r, c, r);
       }
       OnIsEditable(this, c, r, found);

@@ -115,6 +115,22 @@ TEST_F(EditingTest, EnterMovesToTheNextEditableCellOrStays) {
   Key(Qt::Key_Return);  // nothing editable after the last cell: stays
   EXPECT_EQ(grid->Row(), 3);
   EXPECT_EQ(grid->Col(), 1);
+  int asked = 0;
+  grid->OnEnterLastCell = [&](int&, int&) { ++asked; };  // the form does not lead on
+  Key(Qt::Key_Return);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(grid->Row(), 3);
+  EXPECT_EQ(grid->Col(), 1);
+  grid->OnEnterLastCell = [this](int& col, int& row) {  // it adds a row
+    grid->SetRowCount(grid->RowCount() + 1);
+    col = 0;
+    row = grid->RowCount() - 1;
+  };
+  Key(Qt::Key_Return);
+  EXPECT_EQ(grid->RowCount(), 5);
+  EXPECT_EQ(grid->Row(), 4);
+  EXPECT_EQ(grid->Col(), 0);
+  grid->OnEnterLastCell = nullptr;
   grid->AdvanceOnEnter = false;
   grid->SetCol(0);
   Key(Qt::Key_Return);

@@ -181,6 +181,24 @@ TEST_F(GridTest, RowsAndColumnsAreInsertedDeletedAndCleared) {
   EXPECT_EQ(grid->Cells(2, 0), "Datum");
 }
 
+TEST_F(GridTest, ADoubleClickOnAHeaderEdgeFitsTheColumnToItsTexts) {
+  FillThree();
+  grid->SortOptions().SortCol = 1;
+  const QFontMetrics fm(grid->font());
+  QHeaderView* h = grid->horizontalHeader();
+  const int right = h->sectionViewportPosition(0) + h->sectionSize(0) - 2;
+  QTest::mouseDClick(h->viewport(), Qt::LeftButton, {}, QPoint(right, h->height() / 2));
+  EXPECT_EQ(grid->ColWidths(0),
+            fm.horizontalAdvance("de Vries") + fm.horizontalAdvance("X"));  // the widest
+  grid->AutoSizeColumn(1, false);  // the sort column's header counts its arrow
+  EXPECT_EQ(grid->ColWidths(1), fm.horizontalAdvance("Aantal") + 12 + fm.horizontalAdvance("X"));
+  grid->SetColWidths(2, -1);
+  grid->AutoSizeColumn(2, false);  // a hidden column stays hidden unless forced
+  EXPECT_EQ(grid->ColWidths(2), -1);
+  grid->AutoSizeColumn(2, true);
+  EXPECT_GT(grid->ColWidths(2), 0);
+}
+
 TEST_F(GridTest, SavedStatesNestAndTheOutermostComesBack) {
   FillThree();
   grid->SetRow(3);
