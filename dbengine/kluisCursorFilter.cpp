@@ -61,34 +61,15 @@ void GrowBitmap(TRecordsBitmap& b, int32_t n) {
   ClearBits(b, old + 1, n);
 }
 
-bool IsComparison(uint8_t op) {
-  return op >= eoEqual && op <= eoLessOrEqual;
-}
-
-uint8_t Mirrored(uint8_t op) {
-  switch (op) {
-    case eoGreater:
-      return eoLess;
-    case eoLess:
-      return eoGreater;
-    case eoGreaterOrEqual:
-      return eoLessOrEqual;
-    case eoLessOrEqual:
-      return eoGreaterOrEqual;
-    default:
-      return op;
-  }
-}
-
 // "5 < Qty" reads "Qty > 5", so that the planner finds the field on the left;
 // only the root comparison (through unary operators) is turned.
 void NormalizeFilterComparison(TExpToken* t) {
   while (t != nullptr && t->Kind == ekUnaryOperator)
     t = t->Left;
-  if (t == nullptr || t->Kind != ekBinaryOperator || !IsComparison(t->OpCode)) return;
+  if (t == nullptr || t->Kind != ekBinaryOperator || !IsComparisonOperator(t->OpCode)) return;
   if (HasColumnReference(t->Left) || !HasColumnReference(t->Right)) return;
   std::swap(t->Left, t->Right);
-  const uint8_t op = Mirrored(t->OpCode);
+  const uint8_t op = MirroredComparison(t->OpCode);
   if (op != t->OpCode) {
     t->OpCode = op;
     static const char* const texts[] = {"=", "<>", ">", "<", "> =", "< ="};

@@ -58,6 +58,22 @@ bool IsAggregateCode(uint8_t op) {
 }
 }  // namespace
 
+void AddAndCondition(TExpTreePtr& holder, TExpToken* condition) {
+  if (!holder) {
+    holder.reset(condition);
+    return;
+  }
+  TExpToken* op = PopExpToken();
+  op->Text = "AND";
+  op->Kind = ekBinaryOperator;
+  op->OpCode = eoAnd;
+  op->DataType = kdtBoolean;
+  op->DataSize = 2;
+  op->Left = holder.release();
+  op->Right = condition;
+  holder.reset(op);
+}
+
 bool IsComparisonOperator(uint8_t op) {
   return op >= eoEqual && op <= eoLessOrEqual;
 }

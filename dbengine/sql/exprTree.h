@@ -38,6 +38,10 @@ struct TExpTreeDeleter {
 };
 using TExpTreePtr = std::unique_ptr<TExpToken, TExpTreeDeleter>;
 
+// Adds a condition to the tree a holder keeps: the condition itself when the
+// holder is empty, else a new AND of the old tree and the condition.
+void AddAndCondition(TExpTreePtr& holder, TExpToken* condition);
+
 class TExpToken;
 // Reads a column's value for the current row into the result token (a copy of
 // the column token); see EvaluateExpression.

@@ -133,19 +133,7 @@ bool HasJoinComparison(TDataQuery& q, const TExpToken* t) {
 
 void TDataQuery::AddRowCondition(TExpToken* node) {
   node->Parent = nullptr;
-  if (!RowCondition) {
-    RowCondition.reset(node);
-  } else {
-    TExpToken* op = PopExpToken();
-    op->Text = "AND";
-    op->Kind = ekBinaryOperator;
-    op->OpCode = eoAnd;
-    op->DataType = kdtBoolean;
-    op->DataSize = 2;
-    op->Left = RowCondition.release();
-    op->Right = node;
-    RowCondition.reset(op);
-  }
+  AddAndCondition(RowCondition, node);
   HasRowCondition = true;
 }
 
@@ -419,19 +407,7 @@ TSourceTable* TDataQuery::FindSourceTableOrRaise(const std::string& name) const 
 }
 
 void TDataQuery::AddPostFilterCondition(TExpToken* condition) {
-  if (!PostFilterCondition) {
-    PostFilterCondition.reset(condition);
-  } else {
-    TExpToken* op = PopExpToken();
-    op->Text = "AND";
-    op->Kind = ekBinaryOperator;
-    op->OpCode = eoAnd;
-    op->DataType = kdtBoolean;
-    op->DataSize = 2;
-    op->Left = PostFilterCondition.release();
-    op->Right = condition;
-    PostFilterCondition.reset(op);
-  }
+  AddAndCondition(PostFilterCondition, condition);
   HasPostFilter = true;
 }
 

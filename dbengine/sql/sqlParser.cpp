@@ -450,19 +450,7 @@ TExpToken* TDataQuery::ParseCondition(bool allowSubSelects) {
   TExpToken* condition = p.ParseExpression(pfPredicates | pfParameters |
                                            (allowSubSelects ? uint32_t(pfSubSelects) : 0u));
   if (condition == nullptr) p.RaiseParseError("WHERE or JOIN clause is empty");
-  if (!Condition) {
-    Condition.reset(condition);
-  } else {
-    TExpToken* op = PopExpToken();
-    op->Text = "AND";
-    op->Kind = ekBinaryOperator;
-    op->OpCode = eoAnd;
-    op->DataType = kdtBoolean;
-    op->DataSize = 2;
-    op->Left = Condition.release();
-    op->Right = condition;
-    Condition.reset(op);
-  }
+  AddAndCondition(Condition, condition);
   p.ContextName = "SQL statement";
   return condition;
 }

@@ -493,23 +493,8 @@ void TDataQuery::CopySourceColumns(uint8_t* record) {
 }
 
 void TDataQuery::CopyBlob(TSourceTable& t, const TCopyColumn& k, uint8_t* record) {
-  TDataCursor& source = *t.Cursor;
-  const int from = k.source.Position();
-  const uint32_t size = source.OpenBlob(from, t.RecordBuffer.data());
-  std::string bytes(size, '\0');
-  struct TFree {
-    TDataCursor& c;
-    int field;
-    uint8_t* record;
-    ~TFree() {
-      try {
-        c.FreeBlob(field, record);
-      } catch (const EKluisEngineError&) {
-      }
-    }
-  } release{source, from, t.RecordBuffer.data()};
-  if (size > 0) source.GetBlob(from, t.RecordBuffer.data(), false, size, bytes.data(), 0);
-  WriteResultBlob(k.result, record, bytes.data(), size);
+  const std::string bytes = ReadRecordBlob(*t.Cursor, k.source.Position(), t.RecordBuffer.data());
+  WriteResultBlob(k.result, record, bytes.data(), static_cast<uint32_t>(bytes.size()));
 }
 
 void TDataQuery::WriteResultBlob(const TFieldDesc& f, uint8_t* record, const void* data,
@@ -715,11 +700,8 @@ void TDataQuery::ExecuteUnion() {
       from.GetFieldDesc(c.FieldNumber, theirs);
       if (f.Type() == kdtBlob) {
         if (from.GetField(c.FieldNumber, source.data(), nullptr)) continue;
-        const uint32_t size = from.OpenBlob(c.FieldNumber, source.data());
-        std::string bytes(size, '\0');
-        if (size > 0) from.GetBlob(c.FieldNumber, source.data(), false, size, bytes.data(), 0);
-        from.FreeBlob(c.FieldNumber, source.data());
-        WriteResultBlob(f, record.data(), bytes.data(), size);
+        const std::string bytes = ReadRecordBlob(from, c.FieldNumber, source.data());
+        WriteResultBlob(f, record.data(), bytes.data(), static_cast<uint32_t>(bytes.size()));
         continue;
       }
       std::fill(value.begin(), value.end(), 0);

@@ -53,25 +53,14 @@ void ReadRecordField(TDataCursor& cursor, const TFieldDesc& f, uint8_t* record, 
       break;
     }
     case kdtBlob: {
-      const uint32_t size =
-          cursor.OpenBlob(f.Position(), record, {.engineOwned = true, .mode = bomRead});
-      struct TFree {
-        TDataCursor& c;
-        int field;
-        uint8_t* record;
-        ~TFree() {
-          try {
-            c.FreeBlob(field, record);
-          } catch (const EKluisEngineError&) {
-          }
-        }
-      } release{cursor, f.Position(), record};
+      const std::string bytes =
+          ReadRecordBlob(cursor, f.Position(), record, {.engineOwned = true, .mode = bomRead});
       const bool memo = f.SubType() == kstMemo;
-      r->ReserveValue(static_cast<int32_t>(size + 1));
+      r->ReserveValue(static_cast<int32_t>(bytes.size() + 1));
       r->ZeroValue(r->ReservedBytes());
-      if (size > 0) cursor.GetBlob(f.Position(), record, false, size, r->Value(), 0);
-      r->SetDataSize(static_cast<int32_t>(size + (memo ? 1 : 0)));
-      if (memo && size == 0) r->IsNull = true;
+      if (!bytes.empty()) std::memcpy(r->Value(), bytes.data(), bytes.size());
+      r->SetDataSize(static_cast<int32_t>(bytes.size() + (memo ? 1 : 0)));
+      if (memo && bytes.empty()) r->IsNull = true;
       break;
     }
     default:
@@ -79,6 +68,26 @@ void ReadRecordField(TDataCursor& cursor, const TFieldDesc& f, uint8_t* record, 
       std::memcpy(r->Value(), at + 1, f.PhysicalSize());
       break;
   }
+}
+
+std::string ReadRecordBlob(TDataCursor& cursor, int position, uint8_t* record,
+                           const TBlobOpenOptions& options) {
+  const uint32_t size = cursor.OpenBlob(position, record, options);
+  struct TFree {
+    TDataCursor& c;
+    int field;
+    uint8_t* record;
+    ~TFree() {
+      try {
+        c.FreeBlob(field, record);
+      } catch (const EKluisEngineError&) {
+        // The read's own error, when there is one, is the one to report.
+      }
+    }
+  } release{cursor, position, record};
+  std::string bytes(size, '\0');
+  if (size > 0) cursor.GetBlob(position, record, false, size, bytes.data(), 0);
+  return bytes;
 }
 
 // ---- table references ---------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dbengine/kluisCursor.h"
 #include "dbengine/kluisTypes.h"
 #include "dbengine/sql/exprHost.h"
 #include "dbengine/sql/exprTree.h"
@@ -38,6 +39,11 @@ TTableLocation LocateTable(TDataDirectory& statementDatabase, const std::string&
 // record, a table at its end, is NULL).
 void ReadRecordField(TDataCursor& cursor, const TFieldDesc& field, uint8_t* record,
                      TExpToken* result);
+
+// The whole BLOB of a record's field (by position), opened with the options
+// and freed again, also after an error.
+std::string ReadRecordBlob(TDataCursor& cursor, int position, uint8_t* record,
+                           const TBlobOpenOptions& options = {});
 
 class TTableJoin {
  public:
