@@ -9,7 +9,7 @@
 #include "dbengine/cursorFixture.h"
 #include "dbengine/kluisRecordSort.h"
 
-namespace {
+namespace kluisrecordsort_test {
 
 // Grp (integer, may be NULL), Name (text), Val (integer); no index.
 TTableCreateArgs Rows() {
@@ -199,4 +199,4 @@ TEST(KluisRecordSort, OnlyExclusiveTablesWithoutIndexesAreSorted) {
   EXPECT_FALSE(f.Open("K", true).SortRecords(r));
 }
 
-}  // namespace
+}  // namespace kluisrecordsort_test
