@@ -619,12 +619,19 @@ void TPage::Load(const uint8_t* image, bool asFree) {
     if (at >= size_t(kAreaSize)) RaiseCorrupt();
     return in[at++];
   };
+  int32_t counted = 0;
   for (int32_t pos = 1; pos <= count; ++pos) {
     uint8_t* e = entries_.data() + size_t(pos - 1) * size_t(Stride());
     const uint8_t* prior = pos > 1 ? e - Stride() : nullptr;
     if (IsBranch()) {
       take(e, k + 4);
-      if (!countsOmitted_) take(e + k + 4, 4);
+      if (!countsOmitted_) {
+        take(e + k + 4, 4);
+        // Subtree counts are key counts: none negative, and their sum a count too.
+        const int32_t n = GetI32(e, size_t(k) + 4);
+        if (n < 0 || n > INT32_MAX - counted) RaiseCorrupt();
+        counted += n;
+      }
       continue;
     }
     if (compression_ == kcNone) {
