@@ -29,6 +29,7 @@
 #include "dbengine/kluisError.h"
 #include "dbengine/kluisFileList.h"
 #include "dbengine/kluisSession.h"
+#include "dbengine/tableDefs.h"
 
 namespace filefuzz {
 
@@ -204,6 +205,12 @@ class TWalker {
     while (Step() && c_.GetNextRecord(buffer_.data()))
       ++result_.records;
     c_.ResetRange();
+    // A key given as bytes, and a clone standing where the cursor stands.
+    std::vector<uint8_t> key(kMaxKeyBytes);
+    c_.BuildKey(first_.data(), key.data());
+    if (c_.FindKey(key.data(), nullptr, {.fromRecord = false, .nearest = true})) c_.GetSeqNo();
+    std::unique_ptr<TDataCursor> clone = c_.Clone();
+    clone->GetPriorRecord(buffer_.data());
   }
 
   void ReadFields(bool physical) {
@@ -280,32 +287,6 @@ inline TRunResult RunFileImageInput(std::string_view data) {
 }
 
 // ---- seeds: small valid tables made by the engine ----
-
-inline TFieldDesc Field(const std::string& name, uint8_t type, uint8_t size = 0,
-                        uint8_t subType = 0, uint8_t decimals = 0) {
-  TFieldDesc d;
-  d.SetName(name);
-  d.SetType(type);
-  d.SetDeclaredSize(size);
-  d.SetSubType(subType);
-  d.SetDecimals(decimals);
-  return d;
-}
-
-inline TIndexDesc Index(const std::string& name, std::vector<int16_t> fields, bool unique,
-                        uint8_t compression, bool caseInsensitive = false,
-                        bool descending = false) {
-  TIndexDesc d;
-  d.SetName(name);
-  for (size_t i = 0; i < fields.size(); ++i)
-    d.SetKeyFieldNumber(int(i), fields[i]);
-  d.Bytes()[TIndexDesc::kKeyFieldCount] = static_cast<uint8_t>(fields.size());
-  d.Bytes()[TIndexDesc::kUnique] = unique ? 1 : 0;
-  d.Bytes()[TIndexDesc::kCompression] = compression;
-  d.Bytes()[TIndexDesc::kCaseInsensitive] = caseInsensitive ? 1 : 0;
-  d.Bytes()[TIndexDesc::kDescending] = descending ? 1 : 0;
-  return d;
-}
 
 // Fills a table through a cursor: fill(c, record, i) sets record i's fields.
 template <class Fill>
@@ -389,26 +370,33 @@ inline void FillEncrypted(TDataCursor& c, uint8_t* r, int i) {
   if (i % 3 == 0) PutMemo(c, r, 3, std::string(size_t(40 * i), 'g'));
 }
 
+inline void FillSmall(TDataCursor& c, uint8_t* r, int i) {
+  uint8_t b[2];
+  kluis::PutI16(b, 0, int16_t(i * 1000 - 3000));
+  c.PutField(1, r, b);
+  c.PutField(2, r, i % 2 ? "kwast" : "Roller");
+}
+
 // The seed inputs by name: a keyed table with secondary and text indexes and
 // memos; a table without primary key fields, with a Dutch collation and a
-// B-tree of more than one level; an encrypted table.
+// B-tree of more than one level; an encrypted table; a small one.
 inline std::vector<std::pair<std::string, std::string>> MakeSeeds() {
   std::vector<std::pair<std::string, std::string>> seeds;
   {
     TTableCreateArgs a;
-    a.fields = {Field("Id", kdtInteger),
-                Field("Code", kdtString, 16),
-                Field("Grp", kdtInteger),
-                Field("Descr", kdtString, 40),
-                Field("Notes", kdtBlob, 0, kstMemo),
-                Field("Price", kdtFloat, 0, kstMoney),
-                Field("Amount", kdtBcd, 0, 0, 2),
-                Field("Stamp", kdtTimeStamp)};
+    a.fields = {MakeField("Id", kdtInteger),
+                MakeField("Code", kdtString, 16),
+                MakeField("Grp", kdtInteger),
+                MakeField("Descr", kdtString, 40),
+                MakeField("Notes", kdtBlob, 0, kstMemo),
+                MakeField("Price", kdtFloat, 0, kstMoney),
+                MakeField("Amount", kdtBcd, 0, 0, 2),
+                MakeField("Stamp", kdtTimeStamp)};
     a.fields[2].SetMinValue("0");
     a.fields[2].SetMaxValue("1000");
     a.fields[2].SetDefaultValue("5");
-    a.indexes = {Index("", {1}, true, 0), Index("ByCode", {2}, true, kcFull),
-                 Index("ByGrp", {3, 1}, false, kcDupByte)};
+    a.indexes = {MakeIndex("", {1}), MakeIndex("ByCode", {2}, true, kcFull),
+                 MakeIndex("ByGrp", {3, 1}, false, kcDupByte)};
     a.textIndex.SetKeyFieldNumber(0, 4);
     a.textIndex.SetKeyFieldNumber(1, 5);
     a.hasStopWords = true;
@@ -419,35 +407,43 @@ inline std::vector<std::pair<std::string, std::string>> MakeSeeds() {
   }
   {
     TTableCreateArgs a;
-    a.fields = {Field("Nr", kdtInteger, 0, kstAutoInc),
-                Field("Naam", kdtString, 40),
-                Field("Datum", kdtDate),
-                Field("Tijd", kdtTime),
-                Field("Klaar", kdtBoolean),
-                Field("Klein", kdtSmallInt),
-                Field("Woord", kdtWord),
-                Field("Groot", kdtLargeInt),
-                Field("Ruw", kdtBytes, 6),
-                Field("Foto", kdtBlob, 0, kstGraphic)};
+    a.fields = {MakeField("Nr", kdtInteger, 0, kstAutoInc),
+                MakeField("Naam", kdtString, 40),
+                MakeField("Datum", kdtDate),
+                MakeField("Tijd", kdtTime),
+                MakeField("Klaar", kdtBoolean),
+                MakeField("Klein", kdtSmallInt),
+                MakeField("Woord", kdtWord),
+                MakeField("Groot", kdtLargeInt),
+                MakeField("Ruw", kdtBytes, 6),
+                MakeField("Foto", kdtBlob, 0, kstGraphic)};
     a.languageId = 1043;
-    TIndexDesc byDate = Index("OpDatum", {3, 2}, false, kcTrailByte);
+    TIndexDesc byDate = MakeIndex("OpDatum", {3, 2}, false, kcTrailByte);
     byDate.Bytes()[TIndexDesc::kFieldDescending + 1] = 1;
-    a.indexes = {TIndexDesc(), Index("OpNaam", {2}, false, kcNone, true, true), byDate,
-                 Index("OpGroot", {8}, true, kcFull)};
+    a.indexes = {TIndexDesc(), MakeIndex("OpNaam", {2}, false, kcNone, true, true), byDate,
+                 MakeIndex("OpGroot", {8}, true, kcFull)};
     a.blobBlockSize = 128;
     seeds.emplace_back("seed-no-primary",
                        EncodeInput(MakeTable(a, 150, FillNoPrimary, {1, 75, 150})));
   }
   {
     TTableCreateArgs a;
-    a.fields = {Field("Id", kdtInteger), Field("Naam", kdtString, 20),
-                Field("Memo", kdtBlob, 0, kstMemo)};
-    a.indexes = {Index("", {1}, true, 0)};
+    a.fields = {MakeField("Id", kdtInteger), MakeField("Naam", kdtString, 20),
+                MakeField("Memo", kdtBlob, 0, kstMemo)};
+    a.indexes = {MakeIndex("", {1})};
     a.encrypted = true;
     a.password = kPassword;
     a.blobBlockSize = 64;
     seeds.emplace_back("seed-encrypted", EncodeInput(MakeTable(a, 12, FillEncrypted, {5})));
   }
+  {
+    // The smallest kind: no BLOB file, one index page per index.
+    TTableCreateArgs a;
+    a.fields = {MakeField("Id", kdtSmallInt), MakeField("Naam", kdtString, 8, kstFixedLength)};
+    a.indexes = {MakeIndex("", {1}), MakeIndex("OpNaam", {2}, false, kcDupByte, true)};
+    seeds.emplace_back("seed-small", EncodeInput(MakeTable(a, 6, FillSmall, {2})));
+  }
+
   return seeds;
 }
 

@@ -24,7 +24,6 @@ void ExpectWalkedClean(const filefuzz::TRunResult& r, const std::string& what) {
   EXPECT_EQ(r.exclusiveError, 0) << what;
   EXPECT_EQ(r.sharedError, 0) << what;
   EXPECT_GT(r.records, 0) << what;
-  EXPECT_GT(r.blobBytes, 0) << what;
 }
 
 // Seeds are undamaged tables: they open and read through without an error,
@@ -53,13 +52,17 @@ TEST(FileFuzzCorpus, EveryInputRunsAndSeedsRunClean) {
 // The seeds as the engine makes them today walk clean too, with and without
 // the index file (rebuilt) and with small caches.
 TEST(FileFuzzCorpus, FreshSeedsRunClean) {
+  int64_t blobBytes = 0;
   for (const auto& [name, input] : filefuzz::MakeSeeds()) {
     filefuzz::TImages images = filefuzz::DecodeInput(input);
     for (uint8_t flags : {0, int(filefuzz::kNoIndexFile), int(filefuzz::kSmallBuffers)}) {
       images.flags = flags;
-      ExpectWalkedClean(filefuzz::RunImages(images), name + " flags " + std::to_string(flags));
+      const filefuzz::TRunResult r = filefuzz::RunImages(images);
+      ExpectWalkedClean(r, name + " flags " + std::to_string(flags));
+      blobBytes += r.blobBytes;
     }
   }
+  EXPECT_GT(blobBytes, 0) << "the seeds' BLOBs are read";
 }
 
 }  // namespace
