@@ -32,10 +32,14 @@ int TBaseAssocArr::GetInt(std::string_view key) const {
 }
 
 float TBaseAssocArr::GetFloat(std::string_view key) const {
+  return static_cast<float>(static_cast<double>(GetMoney(key)) / MoneyScale);
+}
+
+int64_t TBaseAssocArr::GetMoney(std::string_view key) const {
   std::string value = GetValue(key);
   for (char& c : value)
     if (c == '.' || c == ',') c = DecimalSeparatorChar();
-  return static_cast<float>(static_cast<double>(StrToMoney(value)) / MoneyScale);
+  return StrToMoney(value);
 }
 
 TDateTime TBaseAssocArr::GetDate(std::string_view key) const {

@@ -3,6 +3,7 @@
 // key raises XMLException "Kan key %s niet vinden in associatief array".
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,8 @@ class TBaseAssocArr : public TObject {
   int GetInt(std::string_view key) const;
   // "." and "," both read as the decimal separator; at most four decimals.
   float GetFloat(std::string_view key) const;
+  // The same as an amount with four implied decimals, exact.
+  int64_t GetMoney(std::string_view key) const;
   // The value written yyyymmdd.
   TDateTime GetDate(std::string_view key) const;
   // True when the value is "TRUE" in any case.

@@ -42,17 +42,6 @@ uint64_t Pow10(int n) {
   return p;
 }
 
-// num / den rounded to an integer, halves to even (den > 0).
-__int128 DivHalfEven(__int128 num, __int128 den) {
-  __int128 q = num / den, r = num % den;
-  if (r < 0) {  // make the remainder non-negative: floor division
-    r += den;
-    --q;
-  }
-  if (2 * r > den || (2 * r == den && (q & 1) != 0)) ++q;
-  return q;
-}
-
 int64_t ToInt64Checked(__int128 v) {
   if (v > std::numeric_limits<int64_t>::max() || v < std::numeric_limits<int64_t>::min())
     OutOfRange();
@@ -100,6 +89,16 @@ std::string PadLeft(const std::string& s, size_t width) {
 }
 
 }  // namespace
+
+__int128 DivHalfEven(__int128 num, __int128 den) {
+  __int128 q = num / den, r = num % den;
+  if (r < 0) {  // make the remainder non-negative: floor division
+    r += den;
+    --q;
+  }
+  if (2 * r > den || (2 * r == den && (q & 1) != 0)) ++q;
+  return q;
+}
 
 char DecimalSeparatorChar() {
   return FormatSettings().DecimalSeparator;

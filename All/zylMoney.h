@@ -85,6 +85,8 @@ bool MoneyGreater(TMoney a, TMoney b);
 bool MoneyLess(TMoney a, TMoney b);
 // The amount rounds to 0.00: strictly between -50 and 50 stored units.
 bool IsZeroAmount(TMoney a);
+// num / den rounded to an integer, halves to even (den > 0).
+__int128 DivHalfEven(__int128 num, __int128 den);
 // amount × percentage / 100 rounded to a whole stored unit (halves to even).
 TMoney MoneyPercentage(TMoney amount, TMoney percentage);
 // MoneyPercentage for a VAT rate; a rate outside 0..100 % is a programming

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "All/zylBase.h"
+#include "All/zylDates.h"
 
 class TIDObject;
 class TNamedIdObject;
@@ -37,6 +38,14 @@ class TconcrBewerking;
 class TconcrBouwdeel;
 class Thoutzwaarte;
 class Tondergrond;
+class TBaseVerbruik;
+class TBaseVerbruikHandler;
+class TFactuur;
+class TFactuurHandler;
+class TGewerktListO;
+class TIdList;
+class TIntList;
+class TProjectListO;
 
 // A project's photos, kept by the data layer's side of the program.
 class TProjectFotoHandler : public TObject {
@@ -110,10 +119,6 @@ class TZylData : public TObject {
   // Reads the project's werkmateriaalID and the calculation row it names.
   virtual void LoadProjectWerkmateriaal(TProject& /*project*/) {
     Missing("LoadProjectWerkmateriaal");
-  }
-  // Deletes the project's rows of the three consumption tables.
-  virtual void DeleteVerbruikVanProject(TProject& /*project*/) {
-    Missing("DeleteVerbruikVanProject");
   }
 
   // The calculation row: its fields (extraArtMargePerc, opmerking; a missing
@@ -311,6 +316,106 @@ class TZylData : public TObject {
   // The row of the building part within its line.
   virtual void DeleteConcrBouwdeel(TPrjComp* /*regel*/, TconcrBouwdeel& /*bouwdeel*/) {
     Missing("DeleteConcrBouwdeel");
+  }
+
+  // ---- Consumption bookings, hours worked and invoices ----
+  // Each default raises an assertion, as above. Every value a statement needs
+  // comes as a typed value (dates as TDateTime, kinds and numbers as
+  // integers, prefixes as texts), for the data layer to bind as a parameter.
+
+  // Inserts the booking's row in the table of its class with the project id,
+  // the handler kind ("V" work order, "M" extra work) and the invoice id (-1
+  // for none); the booking gets its new id. Writes the stored row; deletes it.
+  virtual void SaveNewVerbruik(TBaseVerbruik& /*verbruik*/) { Missing("SaveNewVerbruik"); }
+  virtual void UpdateVerbruik(TBaseVerbruik& /*verbruik*/) { Missing("UpdateVerbruik"); }
+  virtual void DeleteVerbruik(TBaseVerbruik& /*verbruik*/) { Missing("DeleteVerbruik"); }
+  // The stored rows of the handler's project and kind of one booking class,
+  // each added to the handler (AddVerbruik, not queued) with its invoice
+  // found among the project's invoices; needs-saving cleared. A general row
+  // sets each cost per unit to its total divided by the quantity (four
+  // decimals); a row with quantity 0 keeps its totals and costs 0 per unit.
+  virtual void LoadVerbruikPersoneel(TBaseVerbruikHandler& /*handler*/) {
+    Missing("LoadVerbruikPersoneel");
+  }
+  virtual void LoadVerbruikArtikelen(TBaseVerbruikHandler& /*handler*/) {
+    Missing("LoadVerbruikArtikelen");
+  }
+  virtual void LoadVerbruikAlgemeen(TBaseVerbruikHandler& /*handler*/) {
+    Missing("LoadVerbruikAlgemeen");
+  }
+  // Deletes the project's rows of the three consumption tables that belong
+  // to one handler kind (1 work order, 2 extra work); the other handler's
+  // rows stay.
+  virtual void DeleteVerbruikVanHandler(TProject& /*project*/, int /*handlerSoort*/) {
+    Missing("DeleteVerbruikVanHandler");
+  }
+  // Every project, archived and current, of both kinds, for the hour lists.
+  virtual void LoadUrenProjecten(TProjectListO& /*list*/) { Missing("LoadUrenProjecten"); }
+  // Appends the staff-hour rows dated from `van` to `tot` inclusive whose
+  // staff member is in the list and whose project the hour list knows.
+  virtual void LoadGewerkteUren(const TIdList& /*personeel*/, TGewerktListO& /*list*/,
+                                TDateTime /*van*/, TDateTime /*tot*/) {
+    Missing("LoadGewerkteUren");
+  }
+
+  // The stored invoices of the handler's (stored) project, each of the class
+  // its row names, added to the handler (AddFactuur, not queued).
+  virtual void LoadFacturenVanProject(TFactuurHandler& /*handler*/) {
+    Missing("LoadFacturenVanProject");
+  }
+  // Inserts the invoice's row (storing its project first when needed); the
+  // invoice gets its new id and no longer needs saving. Its sequence number
+  // leaves the reservations (see ReserveerFactuurNummer).
+  virtual void SaveNewFactuur(TFactuur& /*factuur*/) { Missing("SaveNewFactuur"); }
+  // Writes the stored row and clears needs-saving; false when the row is
+  // missing.
+  virtual bool UpdateFactuur(TFactuur& /*factuur*/) {
+    Missing("UpdateFactuur");
+    return false;
+  }
+  // Deletes the invoice's row; whether a row was deleted.
+  virtual bool DeleteFactuur(TFactuur& /*factuur*/) {
+    Missing("DeleteFactuur");
+    return false;
+  }
+  // Deletes the invoice rows of a stored project; the number deleted.
+  virtual int DeleteFacturenVanProject(TProject& /*project*/) {
+    Missing("DeleteFacturenVanProject");
+    return 0;
+  }
+  // Appends the project id of every stored invoice with the year and
+  // sequence number, whatever its prefix.
+  virtual void LoadProjectenVanFactuurNummer(int /*jaar*/, int /*nummer*/, TIntList& /*ids*/) {
+    Missing("LoadProjectenVanFactuurNummer");
+  }
+  // Some stored invoice has the prefix (compared in upper case).
+  virtual bool CountFacturenMetPrefix(const std::string& /*prefix*/) {
+    Missing("CountFacturenMetPrefix");
+    return false;
+  }
+  // A new invoice read from the first stored invoice with the prefix (upper
+  // case) and sequence number, in any year or in the year given; none when
+  // there is no such row.
+  virtual void FindFactuur(const std::string& /*prefix*/, int /*nummer*/,
+                           std::unique_ptr<TFactuur>& /*found*/) {
+    Missing("FindFactuur");
+  }
+  virtual void FindFactuurInJaar(const std::string& /*prefix*/, int /*jaar*/, int /*nummer*/,
+                                 std::unique_ptr<TFactuur>& /*found*/) {
+    Missing("FindFactuurInJaar");
+  }
+  // Reserves a sequence number for the handler's invoices in a series: the
+  // prefix (in upper case) and, when `jaar` is not 0, that year (0: one
+  // series over the years). Done at once, under the invoice table's write
+  // lock, so that no two invoices of any project or program get the same
+  // number: `gewenst` when it is above 0 and neither a stored invoice nor
+  // another handler's reservation holds it; otherwise the number after the
+  // highest stored or reserved number of the series. A reservation lasts
+  // until an invoice row with that number is inserted.
+  virtual int ReserveerFactuurNummer(const TFactuurHandler& /*houder*/,
+                                     const std::string& /*prefix*/, int /*jaar*/, int /*gewenst*/) {
+    Missing("ReserveerFactuurNummer");
+    return 0;
   }
 
  protected:

@@ -3,6 +3,7 @@
 // the model reaches it through the global below and links without it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ class TnormBoek;
 class Tondergrond;
 class Tprofiel;
 class TMemento;
+class Tpersoneel;
+class TIdList;
 
 class TBaseSessionData : public TObject {
   ZYL_CLASS(TBaseSessionData, TObject)
@@ -111,6 +114,34 @@ class TBaseSessionData : public TObject {
   // not know.
   virtual bool CondWarningEnabled(int /*n*/) { return true; }
   virtual void SetCondWarningEnabled(int /*n*/, bool /*enabled*/) {}
+  // ---- Invoices, staff and letters ----
+  // Each default raises an assertion, as above.
+
+  // The settings of new invoices: the prefix ("F" by default), the number of
+  // digits of the sequence number (4..9, else 6) and the numbering mode (0
+  // one series per prefix, 1 a series per prefix and year).
+  virtual std::string GetFactuurPrefix() { return Missing<std::string>("GetFactuurPrefix"); }
+  virtual int GetFactuurNummerLengte() { return Missing<int>("GetFactuurNummerLengte"); }
+  virtual int GetFactuurNummeringPerJaar() { return Missing<int>("GetFactuurNummeringPerJaar"); }
+  // The last number of the older single-series invoice numbering (the
+  // code handler's current number of the invoice class).
+  virtual int GetOudFactuurNummer() { return Missing<int>("GetOudFactuurNummer"); }
+  virtual Tpersoneel* GetPersoneelById(int /*id*/) {
+    return Missing<Tpersoneel*>("GetPersoneelById");
+  }
+  virtual TArtikel* GetArtikelById(int /*id*/) { return Missing<TArtikel*>("GetArtikelById"); }
+  // The byte kept under a key in the settings (an unknown key answers 0),
+  // and storing it.
+  virtual uint8_t GetKeyedFlag(int /*key*/) { return Missing<uint8_t>("GetKeyedFlag"); }
+  virtual void SetKeyedFlag(int /*key*/, uint8_t /*value*/) { Missing<int>("SetKeyedFlag"); }
+  // The letter handler: the letter template with an id, the first letter of
+  // a letter class id, and appending the time-and-material invoice letters.
+  // Letters are id objects of the documents layer; none when absent.
+  virtual TIDObject* FindBriefByID(int /*id*/) { return Missing<TIDObject*>("FindBriefByID"); }
+  virtual TIDObject* FindBriefByClassId(int /*classId*/) {
+    return Missing<TIDObject*>("FindBriefByClassId");
+  }
+  virtual void GetRegieFactuurBrieven(TIdList& /*list*/) { Missing<int>("GetRegieFactuurBrieven"); }
 
  protected:
   // An operation this session does not offer: a programming error.

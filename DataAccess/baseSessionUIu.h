@@ -19,9 +19,16 @@
 
 class TProject;
 class QWidget;
+class TPrjComp;
+class TIDObject;
+class TErrorVisitor;
 
 // The class library's modal results.
 enum : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrYes = 6, mrNo = 7 };
+
+inline bool IsOkOrYes(int modalResult) {
+  return modalResult == mrOk || modalResult == mrYes;
+}
 
 class TBaseSessionUI : public TObject {
   ZYL_CLASS(TBaseSessionUI, TObject)
@@ -138,10 +145,80 @@ class TBaseSessionUI : public TObject {
     return nullptr;
   }
 
+  // ---- Invoices, project checks and letters ----
+  // Each default raises an assertion, as above.
+
+  // The first-number questions of a new invoice series: the number in the
+  // edit field (a negative number is refused), on OK the typed number comes
+  // back in it; the older form also shows the old series' last number and
+  // proposes the next. Answer the modal result.
+  virtual int AskStartFactuurNummer(int& nummer) {
+    (void)nummer;
+    ZYL_ASSERT(false,
+               "AskStartFactuurNummer is niet geimplementeerd voor deze gebruikersinterface");
+    return mrCancel;
+  }
+  virtual int AskStartFactuurNummerOudeStijl(int oudNummer, int& nummer) {
+    (void)oudNummer, (void)nummer;
+    ZYL_ASSERT(false,
+               "AskStartFactuurNummerOudeStijl is niet geimplementeerd voor deze "
+               "gebruikersinterface");
+    return mrCancel;
+  }
+  // Shows the errors a project check collected, then FreeForms frees the
+  // dialogs kept.
+  virtual void ShowProjectErrors(TErrorVisitor& visitor, TProject& project, int mode, int scope) {
+    (void)visitor, (void)project, (void)mode, (void)scope;
+    ZYL_ASSERT(false, "ShowProjectErrors is niet geimplementeerd voor deze gebruikersinterface");
+  }
+  virtual void FreeForms() {}
+  // Locators that bring the user to a spot of the project (the caller owns
+  // them): the calculation overview at a column, a quick hours line or price
+  // line at a column, a measurement line (with building part and dimension,
+  // either may be none), the operations and systems of a line, a booking,
+  // and an invoice's booking.
+  virtual std::unique_ptr<TObject> CreateOverzichtCalcSearcher(TPrjComp* element, int kolom) {
+    return NoSearcher(element, kolom);
+  }
+  virtual std::unique_ptr<TObject> CreateSdUrenRegelSearcher(TPrjComp* regel, int kolom) {
+    return NoSearcher(regel, kolom);
+  }
+  virtual std::unique_ptr<TObject> CreateSdPrijsPerEenheidRegelSearcher(TPrjComp* regel,
+                                                                        int kolom) {
+    return NoSearcher(regel, kolom);
+  }
+  virtual std::unique_ptr<TObject> CreateOfferteRegelSearcher(TPrjComp* regel, TPrjComp* bouwdeel,
+                                                              TObject* afmeting) {
+    (void)bouwdeel, (void)afmeting;
+    return NoSearcher(regel, 0);
+  }
+  virtual std::unique_ptr<TObject> CreateBewerkingenSystemenSearcher(TPrjComp* regel,
+                                                                     TPrjComp* bewerking,
+                                                                     TObject* afmeting) {
+    (void)bewerking, (void)afmeting;
+    return NoSearcher(regel, 0);
+  }
+  virtual std::unique_ptr<TObject> CreateVerbruikSearcher(TPrjComp* verbruik) {
+    return NoSearcher(verbruik, 0);
+  }
+  virtual std::unique_ptr<TObject> CreateFactuurVerbruikSearcher(TPrjComp* verbruik) {
+    return NoSearcher(verbruik, 0);
+  }
+  // Shows the letter's preview for the component (an invoice).
+  virtual void ToonBrief(TIDObject& brief, TPrjComp& component) {
+    (void)brief, (void)component;
+    ZYL_ASSERT(false, "ToonBrief is niet geimplementeerd voor deze gebruikersinterface");
+  }
+
  private:
   static void Abstract(const char* operation) {
     ZYL_ASSERT(false,
                std::string(operation) + " is niet geimplementeerd voor deze gebruikersinterface");
+  }
+  static std::unique_ptr<TObject> NoSearcher(TPrjComp* element, int kolom) {
+    (void)element, (void)kolom;
+    ZYL_ASSERT(false, "zoekers zijn niet geimplementeerd voor deze gebruikersinterface");
+    return nullptr;
   }
 };
 

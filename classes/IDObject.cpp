@@ -550,6 +550,12 @@ void TNamedIDlist::SortByName() {
 
 // ---- Free routines ----
 
+void SetIfChangedDate(double date, double& field, TIDObject* owner) {
+  if (SameDay(date, field)) return;
+  field = date;
+  if (owner) owner->SetNeedsSaving(true);
+}
+
 int IdOf(const TIDObject* obj) {
   return obj ? obj->GetID() : -1;
 }

@@ -273,6 +273,8 @@ inline void SetIfChangedStr(const std::string& value, std::string& field, TIDObj
 inline void SetIfChangedFloat(double value, double& field, TIDObject* owner) {
   SetIfChanged(value, field, owner);
 }
+// Dates (TDateTime) compare by calendar day.
+void SetIfChangedDate(double date, double& field, TIDObject* owner);
 
 // ---- Lists ----
 

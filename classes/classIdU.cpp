@@ -11,6 +11,7 @@
 #include "All/zylFormat.h"
 #include "DataAccess/baseSessionUIu.h"
 #include "classes/calcU.h"
+#include "classes/factuurU.h"
 #include "classes/projectU.h"
 #include "classes/projectdeelU.h"
 #include "classes/sdCalcU.h"
@@ -39,8 +40,8 @@ void Register(std::map<int, TClass>& table, int id, TClass cls) {
              Format("class-id %d is al gegeven aan %s", id, it->second->name));
 }
 
-// The model's own data classes. The letters, invoices and catalogue classes
-// register themselves with the layers that hold them.
+// The model's own data classes. The letters and catalogue classes register
+// themselves with the layers that hold them.
 void RegisterModelClasses(TRegistry& r) {
   const std::pair<int, TClass> classes[] = {
       {1018, TToeslagArbKosten::StaticClass()},
@@ -65,6 +66,9 @@ void RegisterModelClasses(TRegistry& r) {
       {4000, TconcrBewerking::StaticClass()},
       {4001, TConcrBewEigenAfmeting::StaticClass()},
       {4010, TConcrArtikel::StaticClass()},
+      {4013, TFactuur::StaticClass()},
+      {4014, TmeerWerkFactuur::StaticClass()},
+      {4015, TRegiewerkFactuur::StaticClass()},
   };
   for (const auto& [id, cls] : classes)
     Register(r.data, id, cls);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "All/zylMoney.h"
 #include "classes/IDObject.h"
 
 // The address texts of a customer, copied as one.
@@ -33,4 +34,23 @@ class TKlant : public TNamedIdObject, public TKlantTeksten {
 
   // The name, code and every address text.
   void Assign(const TIDObject* other) override;
+};
+
+// A staff member, for now as far as the bookings of hours need one: the name
+// and the two hourly rates; the staff administration completes it.
+class Tpersoneel : public TNamedIdObject {
+  ZYL_CLASS(Tpersoneel, TNamedIdObject)
+ public:
+  Tpersoneel() = default;
+  Tpersoneel(int id, bool visible) : TNamedIdObject(id, visible) {}
+
+  TMoney GetUurloonInkoop() const { return uurloonInkoop_; }
+  // Leaves needs-saving as it is.
+  void SetUurloonInkoop(TMoney amount) { uurloonInkoop_ = amount; }
+  TMoney GetUurloonVerkoop() const { return uurloonVerkoop_; }
+  void SetUurloonVerkoop(TMoney amount) { SetIfChangedCurr(amount, uurloonVerkoop_, this); }
+
+ private:
+  TMoney uurloonInkoop_ = 0;
+  TMoney uurloonVerkoop_ = 0;
 };

@@ -18,6 +18,7 @@
 #include "classes/Glas/glasPrijsCalculatorU.h"
 #include "classes/calcU.h"
 #include "classes/classIdU.h"
+#include "classes/errorVisitorU.h"
 #include "classes/factuurHandlerU.h"
 #include "classes/klantU.h"
 #include "classes/orders.h"
@@ -170,7 +171,10 @@ void TProject::SetRegiewerk(bool flag) {
 }
 
 void TProject::SetBtwPerc(TMoney percentage) {
+  if (percentage == btwperc_) return;
   SetIfChangedCurr(percentage, btwperc_, this);
+  // The VAT of unsent invoices follows the rate.
+  if (factuurHandler_ != nullptr) factuurHandler_->BtwPercentageGewijzigd();
 }
 
 void TProject::SetPercMatKosten(TMoney percentage) {
@@ -515,6 +519,10 @@ bool TProject::HeeftOnverstuurdeFacturen(int selection) {
   return GetFactuurHandler()->HeeftOnverstuurdeFacturen(selection);
 }
 
+bool TProject::HeeftVerstuurdInJaar(int jaar) {
+  return GetFactuurHandler()->HeeftVerstuurdInJaar(jaar);
+}
+
 void TProject::AddRemoveListener(TNotifyEvent method, TObject* element) {
   listeners_->Add(new TRemoveListener(std::move(method), element));
 }
@@ -535,6 +543,23 @@ int TProject::CheckScope() const {
   if (regiewerk_) return 2;
   if (projectstate_ != 0) return 3;
   return 1;
+}
+
+void TProject::CheckProject(int mode, TCheckResultaat& result) {
+  CheckParts(CheckScope(), mode, result);
+}
+
+void TProject::CheckParts(int scope, int mode, TCheckResultaat& result) {
+  result = TCheckResultaat();
+  TErrorVisitor visitor(scope);
+  if (scope & CheckCalculatie)
+    if (TBaseCalc* calc = GetCalcOf()) calc->Accept(visitor);
+  if (scope & CheckVerbruik) GetOrder()->Accept(visitor);
+  result.aantalFouten = visitor.AantalNietGefilterd();
+  if (result.aantalFouten == 0) return;
+  ZYL_ASSERT(gSessionUI != nullptr, "geen gebruikersinterface");
+  gSessionUI->ShowProjectErrors(visitor, *this, mode, scope);
+  gSessionUI->FreeForms();
 }
 
 TClass TProject::GetResultatenFormClass() {

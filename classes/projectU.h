@@ -22,6 +22,7 @@ class TprojectVersion;
 class TProjectFotoHandler;
 class TXStringList;
 class Tprofiel;
+struct TCheckResultaat;
 
 // A direct part of a project (calculation, work order, extra work).
 class TProjectPart : public TCalcElt {
@@ -90,6 +91,8 @@ class TProject : public TProjectPart {
   // 0 the calculation, 1 the work order; nil for anything else.
   TProjectPart* GetPart(int which);
   TFactuurHandler* GetFactuurHandler();
+  // The invoice handler when it was made; none otherwise.
+  TFactuurHandler* FindFactuurHandler() const { return factuurHandler_.get(); }
   TKlant* GetKlant() const { return klant_.get(); }
   TGlasPrijsCalculator* GetGlasPrijsCalculator() const { return glasPrijsCalculator_.get(); }
   TprojectVersion* GetVersion() const { return version_.get(); }
@@ -235,6 +238,7 @@ class TProject : public TProjectPart {
 
   bool IsCalcLocked();
   bool HeeftOnverstuurdeFacturen(int selection);
+  bool HeeftVerstuurdInJaar(int jaar);
   void AddRemoveListener(TNotifyEvent method, TObject* element);
   // Forgets every listener the element registered.
   void RemoveRemoveListeners(TObject* element);
@@ -242,6 +246,10 @@ class TProject : public TProjectPart {
   void NotifyRemoved(TObject* element);
   // 2 work order only, 3 calculation and work order, 1 calculation.
   int CheckScope() const;
+  // Checks the parts of the scope; when errors remain that no active filter
+  // covers, the user interface shows them.
+  void CheckProject(int mode, TCheckResultaat& result);
+  void CheckParts(int scope, int mode, TCheckResultaat& result);
   TClass GetResultatenFormClass();
   void ShowProjectResultaten();
   std::unique_ptr<TObject> CreateFacturenForm();

@@ -4,13 +4,17 @@
 #include <cmath>
 
 #include "All/zylText.h"
+#include "All/zylValidate.h"
+#include "DataAccess/baseSessionUIu.h"
 #include "classes/artikelU.h"
 #include "classes/concrArtikelU.h"
 #include "classes/prijsU.h"
+#include "classes/verbruikU.h"
 #include "classes/verpakkingU.h"
 
 template class TVerpakkingDragerWrapper<TArtikel>;
 template class TVerpakkingDragerWrapper<TConcrArtikel>;
+template class TVerpakkingDragerWrapper<TVerbruikArtikel>;
 
 // ---- TArtikelWrapper ----
 
@@ -66,11 +70,89 @@ void TConcrArtikelWrapper::SetVerbruik(double) {
   ZYL_ASSERT(false, "TConcrArtikelWrapper.SetVerbruik: Abstract Error");
 }
 
+// ---- TVerbruikArtikelWrapper ----
+
+TVerbruikArtikelWrapper::TVerbruikArtikelWrapper(TVerbruikArtikel* verbruik)
+    : TVerpakkingDragerWrapper(verbruik) {}
+
+TArtikel* TVerbruikArtikelWrapper::GetArtikel() const {
+  return Drager()->GetArtikel();
+}
+
+TVerbruikArtikel* TVerbruikArtikelWrapper::GetVerbruikArtikel() const {
+  return Drager();
+}
+
+TMoney TVerbruikArtikelWrapper::GetPrijs(int kind) const {
+  return Drager()->GetKostenPerEenheid(kind);
+}
+
+void TVerbruikArtikelWrapper::SetPrijs(int kind, TMoney value) {
+  Drager()->SetKostenPerEenheid(kind, value);
+}
+
+double TVerbruikArtikelWrapper::GetVerbruik() const {
+  return Drager()->GetAantal();
+}
+
+void TVerbruikArtikelWrapper::SetVerbruik(double value) {
+  Drager()->SetAantal(value);
+}
+
+// ---- TMatVerbruikWrapper ----
+
+TMatVerbruikWrapper::TMatVerbruikWrapper(TMatVerbruik* verbruik)
+    : TVerpakkingObjWrapper(verbruik) {}
+
+TMatVerbruik* TMatVerbruikWrapper::Line() const {
+  return static_cast<TMatVerbruik*>(GetObject());
+}
+
+TArtikel* TMatVerbruikWrapper::GetArtikel() const {
+  return Line()->GetArtikel();
+}
+
+TMoney TMatVerbruikWrapper::GetPrijs(int kind) const {
+  TArtikel* artikel = Line()->GetArtikel();
+  ZYL_ASSERT(artikel != nullptr && artikel->GetPrijs() != nullptr, "materiaalregel zonder prijs");
+  return artikel->GetPrijs()->GetPrijs(kind);
+}
+
+void TMatVerbruikWrapper::SetPrijs(int, TMoney) {
+  ZYL_ASSERT(false, "de prijs van een materiaalregel kan niet gewijzigd worden");
+}
+
+double TMatVerbruikWrapper::GetVerbruik() const {
+  return static_cast<double>(Line()->GetVerbruik()) / MoneyScale;
+}
+
+void TMatVerbruikWrapper::SetVerbruik(double) {
+  ZYL_ASSERT(false, "het verbruik van een materiaalregel kan niet gewijzigd worden");
+}
+
+TVerpakking* TMatVerbruikWrapper::GetVerpakking() const {
+  TArtikel* artikel = Line()->GetArtikel();
+  return artikel ? artikel->GetVerpakking() : nullptr;
+}
+
+bool TMatVerbruikWrapper::HeeftVerpakking() const {
+  return GetVerpakking() != nullptr;
+}
+
+TUnit* TMatVerbruikWrapper::GetEenheid() const {
+  TArtikel* artikel = Line()->GetArtikel();
+  return artikel ? artikel->GetEenheid() : nullptr;
+}
+
 std::unique_ptr<TVerpakkingObjWrapper> createVerpakkingObjWrapper(TObject* obj) {
   if (auto* artikel = dynamic_cast<TArtikel*>(obj))
     return std::make_unique<TArtikelWrapper>(artikel);
   if (auto* artikel = dynamic_cast<TConcrArtikel*>(obj))
     return std::make_unique<TConcrArtikelWrapper>(artikel);
+  if (auto* verbruik = dynamic_cast<TVerbruikArtikel*>(obj))
+    return std::make_unique<TVerbruikArtikelWrapper>(verbruik);
+  if (auto* verbruik = dynamic_cast<TMatVerbruik*>(obj))
+    return std::make_unique<TMatVerbruikWrapper>(verbruik);
   ZYL_ASSERT(false, "Onbekende owner voor createVerpakkingObjWrapper");
   return nullptr;
 }
@@ -152,8 +234,41 @@ void SetVerpakkingPrijs(TObject* obj, int kind, TMoney value) {
   SetVerpakkingPrijs(*view, kind, value);
 }
 
+double GetVerpakkingVerbruik(TObject* obj) {
+  return GetVerpakkingVerbruik(*createVerpakkingObjWrapper(obj));
+}
+
+std::string GetVerpakkingVerbruikTekst(TObject* obj) {
+  return DecimalenTekst(std::llround(GetVerpakkingVerbruik(obj) * MoneyScale), 1, 2);
+}
+
+void SetVerpakkingVerbruik(TObject* obj, double value) {
+  SetVerpakkingVerbruik(*createVerpakkingObjWrapper(obj), value);
+}
+
+void GetVerpakkingGegevens(TObject* obj, int& soortId, int& eenheidId, double& size) {
+  GetVerpakkingGegevens(*createVerpakkingObjWrapper(obj), soortId, eenheidId, size);
+}
+
+TMoney GetVerpakkingPrijs(TObject* obj, int kind) {
+  return GetVerpakkingPrijs(*createVerpakkingObjWrapper(obj), kind);
+}
+
+std::string GetVerpakkingPrijsTekst(TObject* obj, int kind) {
+  return MoneyToStr(GetVerpakkingPrijs(obj, kind));
+}
+
 void SetVerpakkingPrijsTekst(TObject* obj, int kind, const std::string& text) {
-  std::string msg;
-  if (!IsGeldigBedrag(text, msg)) throw EZylException(msg);
-  SetVerpakkingPrijs(obj, kind, StrToMoney(TrimText(text)));
+  const std::string message = CheckFloatText(text);
+  if (!message.empty()) {
+    ShowMessageBeep(message);
+    return;
+  }
+  const TMoney value = StrToMoney(TrimText(text));
+  if (value < 0) {
+    ShowMessageBeep("De prijs moet positief zijn");
+    return;
+  }
+  SetVerpakkingPrijs(obj, kind, value);
+  if (auto* idObj = dynamic_cast<TIDObject*>(obj)) idObj->SetNeedsSaving(true);
 }

@@ -13,6 +13,7 @@
 class TArtikel;
 class TConcrArtikel;
 class TVerbruikArtikel;
+class TMatVerbruik;
 class TVerpakking;
 class TUnit;
 
@@ -61,6 +62,7 @@ class TVerpakkingDragerWrapper : public TVerpakkingObjWrapper {
 // Made once, where both article classes are complete.
 extern template class TVerpakkingDragerWrapper<TArtikel>;
 extern template class TVerpakkingDragerWrapper<TConcrArtikel>;
+extern template class TVerpakkingDragerWrapper<TVerbruikArtikel>;
 
 class TArtikelWrapper : public TVerpakkingDragerWrapper<TArtikel> {
   ZYL_CLASS(TArtikelWrapper, TVerpakkingObjWrapper)
@@ -86,6 +88,39 @@ class TConcrArtikelWrapper : public TVerpakkingDragerWrapper<TConcrArtikel> {
   double GetVerbruik() const override;
   // The consumption follows from the norm; it cannot be set through the view.
   void SetVerbruik(double value) override;
+};
+
+class TVerbruikArtikelWrapper : public TVerpakkingDragerWrapper<TVerbruikArtikel> {
+  ZYL_CLASS(TVerbruikArtikelWrapper, TVerpakkingObjWrapper)
+ public:
+  TVerbruikArtikelWrapper() = default;
+  explicit TVerbruikArtikelWrapper(TVerbruikArtikel* verbruik);
+  TArtikel* GetArtikel() const override;
+  TVerbruikArtikel* GetVerbruikArtikel() const override;
+  TMoney GetPrijs(int kind) const override;
+  void SetPrijs(int kind, TMoney value) override;
+  double GetVerbruik() const override;
+  void SetVerbruik(double value) override;
+};
+
+// The view of a material line: everything comes from its article and its
+// quantity, and nothing can be changed through it.
+class TMatVerbruikWrapper : public TVerpakkingObjWrapper {
+  ZYL_CLASS(TMatVerbruikWrapper, TVerpakkingObjWrapper)
+ public:
+  TMatVerbruikWrapper() = default;
+  explicit TMatVerbruikWrapper(TMatVerbruik* verbruik);
+  TArtikel* GetArtikel() const override;
+  TMoney GetPrijs(int kind) const override;
+  void SetPrijs(int kind, TMoney value) override;
+  double GetVerbruik() const override;
+  void SetVerbruik(double value) override;
+  TVerpakking* GetVerpakking() const override;
+  bool HeeftVerpakking() const override;
+  TUnit* GetEenheid() const override;
+
+ private:
+  TMatVerbruik* Line() const;
 };
 
 // A new view of the object; an object that carries no article is a
@@ -117,5 +152,16 @@ TUnit* GetToonEenheid(TObject* obj);
 // named by its kind whatever the form; empty without display unit.
 std::string GetToonEenheidNaam(TObject* obj, bool volledig);
 void SetVerpakkingPrijs(TObject* obj, int kind, TMoney value);
-// Raises EZylException with the amount check's message for bad text.
+// The quantity in display units, and as text with one or two decimals.
+double GetVerpakkingVerbruik(TObject* obj);
+std::string GetVerpakkingVerbruikTekst(TObject* obj);
+// Sets the quantity given in display units.
+void SetVerpakkingVerbruik(TObject* obj, double value);
+void GetVerpakkingGegevens(TObject* obj, int& soortId, int& eenheidId, double& size);
+// The price per display unit, and as money text.
+TMoney GetVerpakkingPrijs(TObject* obj, int kind);
+std::string GetVerpakkingPrijsTekst(TObject* obj, int kind);
+// A typed price per display unit: the number check's message, or "De prijs
+// moet positief zijn" for a negative price, is shown and nothing changes;
+// otherwise the price is set and the object marked changed.
 void SetVerpakkingPrijsTekst(TObject* obj, int kind, const std::string& text);

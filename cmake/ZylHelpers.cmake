@@ -46,5 +46,7 @@ function(zyl_test_dir name)
   # GoogleTest and GoogleMock are most of what a test file compiles.
   target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZYL_TEST_SOURCE=${PROJECT_SOURCE_DIR}")
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                       # A second ENVIRONMENT entry would be split off as a property of its own.
+                       ENVIRONMENT_MODIFICATION "ZYL_TEST_SOURCE=set:${PROJECT_SOURCE_DIR}")
 endfunction()

@@ -13,10 +13,11 @@
 #include "classes/bouwdeelU.h"
 #include "classes/calcU.h"
 #include "classes/concrArtikelU.h"
+#include "classes/factuurU.h"
 #include "classes/orders.h"
 #include "classes/sdCalcU.h"
 #include "classes/verbruikU.h"
-#include "dbengine/childProcess.h"
+#include "common/childProcess.h"
 #include "fakes/FakeSession.h"
 
 namespace {
@@ -73,7 +74,7 @@ TEST(ClassIds, FirstLookUpsFromSeveralThreadsAtOnce) {
 
 TEST(ClassIds, UnknownIdsAndClassesAreReported) {
   FakeSession fake;
-  for (int id : {4016, 4005, 1501, 3033, 4015}) {
+  for (int id : {4016, 4005, 1501, 3033}) {
     EXPECT_EQ(ClassIdToIdClass(id), nullptr);
     EXPECT_EQ(fake.ui.messages.back(), Format("Kan idClass niet bepalen voor id: %d", id));
   }
@@ -90,6 +91,7 @@ TEST(ClassIds, UnknownIdsAndClassesAreReported) {
   EXPECT_EQ(ClassIdToIdClass(3051), TOrder::StaticClass());
   EXPECT_THROW(RegisterIdClass(3051, TMeerWerk::StaticClass()), EZylAssertion);
   EXPECT_EQ(ProducentClassID, 4019);
+  EXPECT_EQ(FindIdClass(4015), TRegiewerkFactuur::StaticClass());
   EXPECT_EQ(FindIdClass(ProducentClassID), nullptr);
 }
 

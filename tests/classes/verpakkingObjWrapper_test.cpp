@@ -94,6 +94,7 @@ TEST_F(PackagingView, QuantitiesAndPricesPerDisplayUnit) {
 
 TEST_F(PackagingView, APriceTypedPerPackage) {
   Verpakking(2.5, cat.liter);
+  // A refused text shows its message and leaves the price as it was.
   struct Case {
     const char* text;
     const char* msg;  // nullptr: accepted
@@ -103,24 +104,24 @@ TEST_F(PackagingView, APriceTypedPerPackage) {
       {"60", nullptr, 240000},
       {"60,004", nullptr, 240000},  // the price shown: nothing changes
       {"61", nullptr, 244000},
-      {" ", "Het bedrag mag niet leeg zijn", 244000},
-      {"-1", "Het bedrag mag niet negatief zijn", 244000},
+      {" ", "Een lege regel waar een getal verwacht werd", 244000},
+      {"-1", "De prijs moet positief zijn", 244000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
+    cat.ui.messages.clear();
+    SetVerpakkingPrijsTekst(art, PrijsInkoop, c.text);
     if (c.msg == nullptr) {
-      SetVerpakkingPrijsTekst(art, PrijsInkoop, c.text);
+      EXPECT_TRUE(cat.ui.messages.empty());
     } else {
-      try {
-        SetVerpakkingPrijsTekst(art, PrijsInkoop, c.text);
-        ADD_FAILURE() << "accepted";
-      } catch (const EZylException& e) {
-        EXPECT_EQ(e.Message(), c.msg);
-      }
+      ASSERT_FALSE(cat.ui.messages.empty());
+      EXPECT_EQ(cat.ui.messages.back(), c.msg);
     }
     EXPECT_EQ(art->GetPrijs(PrijsInkoop), c.perLiter);
   }
-  EXPECT_THROW(SetVerpakkingPrijsTekst(art, PrijsInkoop, "12x"), EZylException);
+  cat.ui.messages.clear();
+  SetVerpakkingPrijsTekst(art, PrijsInkoop, "12x");
+  EXPECT_FALSE(cat.ui.messages.empty());
   EXPECT_EQ(art->GetPrijs(PrijsInkoop), 244000);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "DataAccess/baseSessionUIu.h"
 #include "classes/IDObject.h"
 #include "classes/eenheidU.h"
+#include "classes/prjComp.h"
 
 // An amount in euros as stored money (four implied decimals), halves away from
 // zero.
@@ -77,9 +79,7 @@ class TFakeZylData : public TZylData {
   double dbVersion = 1;
   double GetDbVersion() override { return dbVersion; }
   // No photos: the project does without a photo handler.
-  std::unique_ptr<TProjectFotoHandler> NewProjectFotoHandler(TProject&) override {
-    return nullptr;
-  }
+  std::unique_ptr<TProjectFotoHandler> NewProjectFotoHandler(TProject&) override { return nullptr; }
 };
 
 class TFakeSessionData : public TBaseSessionData {
@@ -114,6 +114,40 @@ class TFakeSessionData : public TBaseSessionData {
   }
   TMoney GetStandaardPercMatKosten() override { return standaardPercMatKosten; }
   TMoney GetBtwPercentage() override { return btwPercentage; }
+
+  // ---- Invoices, staff and letters ----
+  std::string factuurPrefix = "F";
+  int factuurNummerLengte = 6;
+  int factuurNummeringPerJaar = 0;
+  int oudFactuurNummer = 0;
+  std::map<int, Tpersoneel*> personeel;
+  std::map<int, TArtikel*> artikelenById;
+  std::map<int, uint8_t> keyedFlags;
+  std::map<int, TIDObject*> brieven;       // template id -> letter
+  std::map<int, TIDObject*> briefKlassen;  // letter class id -> letter
+  std::vector<TIDObject*> regieBrieven;
+  std::string GetFactuurPrefix() override { return factuurPrefix; }
+  int GetFactuurNummerLengte() override { return factuurNummerLengte; }
+  int GetFactuurNummeringPerJaar() override { return factuurNummeringPerJaar; }
+  int GetOudFactuurNummer() override { return oudFactuurNummer; }
+  Tpersoneel* GetPersoneelById(int id) override {
+    auto it = personeel.find(id);
+    return it == personeel.end() ? nullptr : it->second;
+  }
+  TArtikel* GetArtikelById(int id) override {
+    auto it = artikelenById.find(id);
+    return it == artikelenById.end() ? nullptr : it->second;
+  }
+  uint8_t GetKeyedFlag(int key) override { return keyedFlags[key]; }
+  void SetKeyedFlag(int key, uint8_t value) override { keyedFlags[key] = value; }
+  TIDObject* FindBriefByID(int id) override { return brieven.count(id) ? brieven[id] : nullptr; }
+  TIDObject* FindBriefByClassId(int classId) override {
+    return briefKlassen.count(classId) ? briefKlassen[classId] : nullptr;
+  }
+  void GetRegieFactuurBrieven(TIdList& list) override {
+    for (TIDObject* brief : regieBrieven)
+      list.Add(brief);
+  }
 };
 
 class TFakeSessionUI : public TBaseSessionUI {
@@ -132,6 +166,55 @@ class TFakeSessionUI : public TBaseSessionUI {
       q += "|" + l;
     questions.push_back(q);
     return answer;
+  }
+
+  // ---- Invoices, project checks and letters ----
+  // The first-number questions: the answer and the number typed.
+  int startAnswer = mrOk;
+  int startNummer = 1;
+  std::vector<std::string> shown;  // errors shown, letters shown, searchers made
+  int AskStartFactuurNummer(int& nummer) override {
+    questions.push_back(Format("AskStartFactuurNummer %d", nummer));
+    nummer = startNummer;
+    return startAnswer;
+  }
+  int AskStartFactuurNummerOudeStijl(int oudNummer, int& nummer) override {
+    questions.push_back(Format("AskStartFactuurNummerOudeStijl %d", oudNummer));
+    nummer = startNummer;
+    return startAnswer;
+  }
+  void ShowProjectErrors(TErrorVisitor&, TProject&, int mode, int scope) override {
+    shown.push_back(Format("ShowProjectErrors %d %d", mode, scope));
+  }
+  void FreeForms() override { shown.push_back("FreeForms"); }
+  std::unique_ptr<TObject> Searcher(const std::string& what) {
+    shown.push_back(what);
+    return std::make_unique<TObject>();
+  }
+  std::unique_ptr<TObject> CreateOverzichtCalcSearcher(TPrjComp*, int kolom) override {
+    return Searcher(Format("OverzichtCalc %d", kolom));
+  }
+  std::unique_ptr<TObject> CreateSdUrenRegelSearcher(TPrjComp*, int kolom) override {
+    return Searcher(Format("SdUrenRegel %d", kolom));
+  }
+  std::unique_ptr<TObject> CreateSdPrijsPerEenheidRegelSearcher(TPrjComp*, int kolom) override {
+    return Searcher(Format("SdPrijsPerEenheidRegel %d", kolom));
+  }
+  std::unique_ptr<TObject> CreateOfferteRegelSearcher(TPrjComp*, TPrjComp*, TObject*) override {
+    return Searcher("OfferteRegel");
+  }
+  std::unique_ptr<TObject> CreateBewerkingenSystemenSearcher(TPrjComp*, TPrjComp*,
+                                                             TObject*) override {
+    return Searcher("BewerkingenSystemen");
+  }
+  std::unique_ptr<TObject> CreateVerbruikSearcher(TPrjComp*) override {
+    return Searcher("Verbruik");
+  }
+  std::unique_ptr<TObject> CreateFactuurVerbruikSearcher(TPrjComp*) override {
+    return Searcher("FactuurVerbruik");
+  }
+  void ToonBrief(TIDObject& brief, TPrjComp& component) override {
+    shown.push_back(Format("ToonBrief %d %s", brief.GetID(), component.GetCode()));
   }
 };
 
