@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "All/zylBase.h"
 #include "All/zylDates.h"
@@ -46,6 +47,45 @@ class TGewerktListO;
 class TIdList;
 class TIntList;
 class TProjectListO;
+class TKlant;
+class Tproducent;
+class Tpersoneel;
+class TRuit;
+class TGlasNenTable;
+class TGlasProfiel;
+class TGlasProfielregel;
+class Tprofiel;
+class TProfielRegel;
+class TprofielHandler;
+class TProjectList;
+
+// ---- Parties, glass, work profiles and the line loader: the types ----
+
+// A stored glass-profile line as the data layer reads it; the glass profile
+// finds its pane and wind-pressure row.
+struct TGlasProfielRegelRij {
+  int id;
+  int ruitId;
+  int winddrukId;
+  std::string normglasCode;
+};
+
+// A pooled in-memory table of ids (one integer column memID with a primary
+// index) that queries join with.
+class TMemIdTabel {
+ public:
+  virtual ~TMemIdTabel() = default;
+  virtual void AddId(int id) = 0;
+};
+
+// The rows of a query, read one by one.
+class TDataRij {
+ public:
+  virtual ~TDataRij() = default;
+  // Moves to the next row (the first at the first call); false at the end.
+  virtual bool Next() = 0;
+  virtual int GetInt(const std::string& column) = 0;
+};
 
 // A project's photos, kept by the data layer's side of the program.
 class TProjectFotoHandler : public TObject {
@@ -416,6 +456,125 @@ class TZylData : public TObject {
                                      const std::string& /*prefix*/, int /*jaar*/, int /*gewenst*/) {
     Missing("ReserveerFactuurNummer");
     return 0;
+  }
+
+  // ---- Parties: customers, suppliers and staff ----
+  // Each default raises an assertion, as above.
+
+  // The customer's row and extra info; a missing row shows "Kan klant met
+  // id: %d niet vinden".
+  virtual void LoadKlant(TKlant& /*klant*/) { Missing("LoadKlant"); }
+  // Insert (the customer gets its id) or update the row in table klant, with
+  // the extra info.
+  virtual void SaveNewKlant(TKlant& /*klant*/) { Missing("SaveNewKlant"); }
+  virtual void UpdateKlant(TKlant& /*klant*/) { Missing("UpdateKlant"); }
+  virtual void DeleteKlant(TKlant& /*klant*/) { Missing("DeleteKlant"); }
+  // Rereads the supplier's row; a missing row shows "Kan gegevens van
+  // fabrikant %s met id %d niet lezen".
+  virtual void LoadProducent(Tproducent& /*producent*/) { Missing("LoadProducent"); }
+  // zyl1 in the data-entry mode, else zyl2; the supplier gets its id.
+  virtual void SaveNewProducent(Tproducent& /*producent*/) { Missing("SaveNewProducent"); }
+  // A program supplier outside the data-entry mode gets a user copy in zyl2
+  // and becomes that user item.
+  virtual void UpdateProducent(Tproducent& /*producent*/) { Missing("UpdateProducent"); }
+  // Insert or update the row in table personeel.
+  virtual void SaveNewPersoneel(Tpersoneel& /*personeel*/) { Missing("SaveNewPersoneel"); }
+  virtual void UpdatePersoneel(Tpersoneel& /*personeel*/) { Missing("UpdatePersoneel"); }
+  // Some consumption row refers to the staff member.
+  virtual bool PersoneelHeeftUren(const Tpersoneel& /*personeel*/) {
+    Missing("PersoneelHeeftUren");
+    return true;
+  }
+
+  // ---- Glass ----
+
+  // The pane's glasInfo row (by artikelID): figured flag, insulation class,
+  // U-value, synonyms, and the code through TRuit::LeesGlasCode; a missing
+  // row gives "kan glasinfo van artikel met ID: %d niet laden".
+  virtual void LoadGlasInfo(TRuit& /*ruit*/) { Missing("LoadGlasInfo"); }
+  virtual void SaveNewGlasInfo(TRuit& /*ruit*/) { Missing("SaveNewGlasInfo"); }
+  // Code, figured flag, insulation class, U-value and synonyms.
+  virtual void UpdateGlasInfo(TRuit& /*ruit*/) { Missing("UpdateGlasInfo"); }
+  // Fills the wind-pressure table (this system's data layer leaves it empty).
+  virtual void LoadGlasNenTabel(TGlasNenTable& /*tabel*/) { Missing("LoadGlasNenTabel"); }
+  // Appends the stored lines of the glass profile (of zyl2).
+  virtual void LoadGlasProfielRegels(TGlasProfiel& /*profiel*/,
+                                     std::vector<TGlasProfielRegelRij>& /*rijen*/) {
+    Missing("LoadGlasProfielRegels");
+  }
+  virtual void SaveNewGlasProfielRegel(TGlasProfielregel& /*regel*/) {
+    Missing("SaveNewGlasProfielRegel");
+  }
+  virtual void UpdateGlasProfielRegel(TGlasProfielregel& /*regel*/) {
+    Missing("UpdateGlasProfielRegel");
+  }
+  virtual void DeleteGlasProfielRegel(TGlasProfielregel& /*regel*/) {
+    Missing("DeleteGlasProfielRegel");
+  }
+  // Every stored line of the glass profile.
+  virtual void DeleteGlasProfielRegels(TGlasProfiel& /*profiel*/) {
+    Missing("DeleteGlasProfielRegels");
+  }
+
+  // ---- Work profiles ----
+
+  // Every row of table Profiel into new visible user profiles added to the
+  // handler.
+  virtual void LoadProfielen(TprofielHandler& /*handler*/) { Missing("LoadProfielen"); }
+  // The profile's lines through Tprofiel::AddProfielRegel (no check, not
+  // new); rows whose operation, building part or article is unknown are
+  // skipped.
+  virtual void LoadProfielRegels(Tprofiel& /*profiel*/) { Missing("LoadProfielRegels"); }
+  virtual void SaveNewProfiel(Tprofiel& /*profiel*/) { Missing("SaveNewProfiel"); }
+  virtual void UpdateProfiel(Tprofiel& /*profiel*/) { Missing("UpdateProfiel"); }
+  virtual void DeleteProfiel(Tprofiel& /*profiel*/) { Missing("DeleteProfiel"); }
+  virtual void SaveNewProfielRegel(TProfielRegel& /*regel*/) { Missing("SaveNewProfielRegel"); }
+  virtual void UpdateProfielRegel(TProfielRegel& /*regel*/) { Missing("UpdateProfielRegel"); }
+  virtual void DeleteProfielRegel(TProfielRegel& /*regel*/) { Missing("DeleteProfielRegel"); }
+  // Appends (new, owned by the list) the archived projects that refer to the
+  // profile.
+  virtual void LoadArchiefProjectenVanProfiel(Tprofiel& /*profiel*/, TProjectList& /*list*/) {
+    Missing("LoadArchiefProjectenVanProfiel");
+  }
+
+  // ---- The line loader ----
+
+  // A free in-memory id table from the pool (never nullptr), and giving it
+  // back.
+  virtual TMemIdTabel* AcquireMemTable() {
+    Missing("AcquireMemTable");
+    return nullptr;
+  }
+  virtual void ReleaseMemTable(TMemIdTabel* /*tabel*/) { Missing("ReleaseMemTable"); }
+  // Statement 60: every column of the table joined with the id table on
+  // memID = projectdeelRegelId, ordered by volgnr.
+  virtual std::unique_ptr<TDataRij> OpenRegelKinderen(const std::string& /*tabel*/,
+                                                      TMemIdTabel& /*ids*/) {
+    Missing("OpenRegelKinderen");
+    return nullptr;
+  }
+  // Statement 61: every column of concrArtikel joined with the id table on
+  // memID = concrBewerking, for the operation class.
+  virtual std::unique_ptr<TDataRij> OpenConcrArtikelen(TMemIdTabel& /*ids*/,
+                                                       int /*bewerkingClassId*/) {
+    Missing("OpenConcrArtikelen");
+    return nullptr;
+  }
+  // The current row: a new concrete building part of the line appended to
+  // the list (which owns it), an operation's and a loose operation's fields,
+  // and the operation's article (put into its group 0).
+  virtual void ReadConcrBouwdeel(TDataRij& /*rij*/, TProjectDeelRegel& /*regel*/,
+                                 TPrjCompList& /*list*/) {
+    Missing("ReadConcrBouwdeel");
+  }
+  virtual void ReadConcrBewerking(TDataRij& /*rij*/, TconcrBewerking& /*bewerking*/) {
+    Missing("ReadConcrBewerking");
+  }
+  virtual void ReadLosseBewerking(TDataRij& /*rij*/, TConcrBewEigenAfmeting& /*bewerking*/) {
+    Missing("ReadLosseBewerking");
+  }
+  virtual void ReadConcrArtikel(TDataRij& /*rij*/, TconcrBewerking& /*bewerking*/) {
+    Missing("ReadConcrArtikel");
   }
 
  protected:

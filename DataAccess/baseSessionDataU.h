@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,27 @@ class Tprofiel;
 class TMemento;
 class Tpersoneel;
 class TIdList;
+class TArtikelList;
+class TGlasNenTable;
+class TIsolatieKlasse;
+class TKlant;
+class Tproducent;
+class TprofielHandler;
+class TRuitList;
+class TundoConcrArtikelPrijs;
+
+// The session's undo of article price changes: with recording on, the
+// records added between BeginGroup and EndGroup form one step to take back.
+class TUndoFactory : public TObject {
+  ZYL_CLASS(TUndoFactory, TObject)
+ public:
+  virtual bool IsRecording() const = 0;
+  virtual void BeginGroup() = 0;
+  // Adds to the open group; with recording off the record is dropped.
+  virtual void AddConcrArtikelPrijsUndo(std::unique_ptr<TundoConcrArtikelPrijs> record) = 0;
+  // Pushes the collected group and starts a new one.
+  virtual void EndGroup() = 0;
+};
 
 class TBaseSessionData : public TObject {
   ZYL_CLASS(TBaseSessionData, TObject)
@@ -80,10 +102,6 @@ class TBaseSessionData : public TObject {
     return Missing<TArtikelGroep*>("GetArtikelGroep");
   }
   virtual int ArtikelGroepCount() { return Missing<int>("ArtikelGroepCount"); }
-  // The work profile of an open project; nullptr when it has none.
-  virtual Tprofiel* GetProjectProfiel(TProject* /*project*/) {
-    return Missing<Tprofiel*>("GetProjectProfiel");
-  }
   // The session's one norm book and its copy bookkeeping.
   virtual TnormBoek* GetNormBoek() { return Missing<TnormBoek*>("GetNormBoek"); }
   virtual TCopyData* GetCopyData() { return Missing<TCopyData*>("GetCopyData"); }
@@ -142,6 +160,44 @@ class TBaseSessionData : public TObject {
     return Missing<TIDObject*>("FindBriefByClassId");
   }
   virtual void GetRegieFactuurBrieven(TIdList& /*list*/) { Missing<int>("GetRegieFactuurBrieven"); }
+  // ---- Parties, glass, work profiles, the comparison with the standard ----
+  // Each default raises an assertion, as above.
+
+  // The session's observer: brings the projects' copies of the customer and
+  // the session's customer of that id up to date.
+  virtual void KlantChanged(TKlant& /*klant*/) { Missing<int>("KlantChanged"); }
+  // Deletes the stored customer, resets the code creators and takes it out
+  // of the list. The customer may be freed.
+  virtual void DeleteKlant(TKlant& /*klant*/) { Missing<int>("DeleteKlant"); }
+  // A user's supplier is deleted and dropped, a program one hidden and
+  // saved. The supplier may be freed.
+  virtual void RemoveProducent(Tproducent& /*producent*/) { Missing<int>("RemoveProducent"); }
+  // Appends the articles of the supplier (only visible ones when asked).
+  virtual void GetArtikelenVanProducent(Tproducent* /*producent*/, bool /*alleenZichtbaar*/,
+                                        TArtikelList& /*list*/) {
+    Missing<int>("GetArtikelenVanProducent");
+  }
+  // Hours × 10000; 37.5 hours when the setting is below 10 hours.
+  virtual int64_t GetWerktijdPerWeek() { return Missing<int64_t>("GetWerktijdPerWeek"); }
+  // The catalogue building part (140 single, 141 double glazing).
+  virtual TBouwdeel* GetBouwdeelById(int /*id*/) { return Missing<TBouwdeel*>("GetBouwdeelById"); }
+  virtual TIsolatieKlasse* GetIsolatieKlasseById(int /*id*/) {
+    return Missing<TIsolatieKlasse*>("GetIsolatieKlasseById");
+  }
+  // Appends the catalogue's glass panes in catalogue order.
+  virtual void GetGlasRuiten(TRuitList& /*list*/) { Missing<int>("GetGlasRuiten"); }
+  // The wind-pressure table.
+  virtual TGlasNenTable* GetGlasNenTable() { return Missing<TGlasNenTable*>("GetGlasNenTable"); }
+  virtual TprofielHandler* GetProfielHandler() {
+    return Missing<TprofielHandler*>("GetProfielHandler");
+  }
+  // The setting that holds the active profile's id (-1 for none).
+  virtual int GetActiefProfielId() { return Missing<int>("GetActiefProfielId"); }
+  virtual void SetActiefProfielId(int /*id*/) { Missing<int>("SetActiefProfielId"); }
+  // The projects open in the session.
+  virtual int OpenProjectCount() { return Missing<int>("OpenProjectCount"); }
+  virtual TProject* GetOpenProject(int /*i*/) { return Missing<TProject*>("GetOpenProject"); }
+  virtual TUndoFactory* GetUndoFactory() { return Missing<TUndoFactory*>("GetUndoFactory"); }
 
  protected:
   // An operation this session does not offer: a programming error.

@@ -22,6 +22,7 @@ class QWidget;
 class TPrjComp;
 class TIDObject;
 class TErrorVisitor;
+class TCalc;
 
 // The class library's modal results.
 enum : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrYes = 6, mrNo = 7 };
@@ -208,6 +209,16 @@ class TBaseSessionUI : public TObject {
   virtual void ToonBrief(TIDObject& brief, TPrjComp& component) {
     (void)brief, (void)component;
     ZYL_ASSERT(false, "ToonBrief is niet geimplementeerd voor deze gebruikersinterface");
+  }
+
+  // ---- Glass ----
+
+  // The glass-information dialog of a calculation; its modal result (mrOk
+  // when confirmed).
+  virtual int ShowGlasInfo(TCalc& calc) {
+    (void)calc;
+    ZYL_ASSERT(false, "ShowGlasInfo is niet geimplementeerd voor deze gebruikersinterface");
+    return mrCancel;
   }
 
  private:

@@ -16,6 +16,7 @@
 #include "classes/catalogusSoortenU.h"
 #include "classes/normBoekU.h"
 #include "classes/prijsU.h"
+#include "classes/producentU.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ namespace {
 // supplier when asked); articles without supplier are skipped.
 void AddProducenten(const TArtikelList& artikelen, bool alleenZichtbaar, TNamedIDlist& list) {
   for (TArtikel* artikel : artikelen) {
-    TNamedIdObject* producent = artikel->GetProducent();
+    Tproducent* producent = artikel->GetProducent();
     if (producent == nullptr) continue;
     if (alleenZichtbaar && (!artikel->IsVisible() || !producent->IsVisible())) continue;
     list.Add(producent);
@@ -202,7 +203,7 @@ void TArtikel::SetHoutzwaarte(Thoutzwaarte* houtzwaarte) {
   SetNeedsSaving(true);
 }
 
-void TArtikel::SetProducent(TNamedIdObject* producent) {
+void TArtikel::SetProducent(Tproducent* producent) {
   if (producent == producent_) return;
   producent_ = producent;
   SetNeedsSaving(true);

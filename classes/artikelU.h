@@ -17,6 +17,7 @@ class TArtikel;
 class TArtikelPrijs;
 class TGlans;
 class Thoutzwaarte;
+class Tproducent;
 class TXmlWriter;
 
 // The article properties a main group can give its articles (bit numbers).
@@ -134,10 +135,8 @@ class TArtikel : public TPrjComp, public TVerpakkingDrager {
   void SetKleur(const std::string& kleur) { SetIfChangedStr(kleur, kleur_, this); }
   Thoutzwaarte* GetHoutzwaarte() const { return houtzwaarte_; }
   void SetHoutzwaarte(Thoutzwaarte* houtzwaarte);
-  // The supplier (a producent); only its identity, name and visibility are
-  // used here.
-  TNamedIdObject* GetProducent() const { return producent_; }
-  void SetProducent(TNamedIdObject* producent);
+  Tproducent* GetProducent() const { return producent_; }
+  void SetProducent(Tproducent* producent);
   bool GetOplosmiddelvrij() const { return oplosmiddelvrij_; }
   void SetOplosmiddelvrij(bool flag);
   bool GetWatergedragen() const { return watergedragen_; }
@@ -179,7 +178,7 @@ class TArtikel : public TPrjComp, public TVerpakkingDrager {
   void Assign(const TIDObject* other) override;
   virtual std::string GetWeergaveNaam() const { return GetName(); }
   // Completeness: gloss, wood weight, supplier and prices.
-  bool Controleer(std::string& msg) const;
+  virtual bool Controleer(std::string& msg) const;
   // A user-made article that no calculation and no booking refers to.
   bool IsOngebruikt() const;
   // "\main group\group\article".
@@ -214,7 +213,7 @@ class TArtikel : public TPrjComp, public TVerpakkingDrager {
   bool watergedragen_ = false;
   bool oplosmiddelvrij_ = false;
   Thoutzwaarte* houtzwaarte_ = nullptr;
-  TNamedIdObject* producent_ = nullptr;
+  Tproducent* producent_ = nullptr;
   TArtikelGroep* artikelgroep_ = nullptr;
   TGlans* glans_ = nullptr;
   std::string omschrijving_;

@@ -118,6 +118,8 @@ class TconcrBewerking : public TCalcElt {
 
   // The article of child group 0; a stored operation reads it first.
   virtual TConcrArtikel* GetConcrArtikel();
+  // The line loader read the article already.
+  void SetArtikelGeladen(bool flag) { artikelGeladen_ = flag; }
   // "fout met artikel" for a stored article on an unstored operation (the
   // article is still set).
   void SetConcrArtikel(TConcrArtikel* artikel);

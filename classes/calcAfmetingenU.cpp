@@ -10,6 +10,75 @@
 #include "classes/bouwdeelU.h"
 #include "classes/formuleU.h"
 
+namespace {
+
+// Evaluates the formula text on the building part's measurements (every
+// variable 0 when asked); the value × 10000, rounded (halves to even, as the
+// rest of the sums round).
+bool Evalueer(const TconcrBouwdeel& bouwdeel, const std::string& tekst, bool alleNul,
+              int64_t& waarde, std::string& fout) {
+  TMathParser parser;
+  parser.SetExpression(tekst);
+  parser.OnGetVar = [&](TMathParser& p, const std::string& name, long double& value) {
+    value = 0;
+    if (alleNul) return true;
+    int64_t gemeten = 0;
+    bool found = false;
+    bouwdeel.GetVariabeleWaarde(name, gemeten, found);
+    if (!found) {
+      ShowMessageFmtBeep(
+          "Kan variabele %s niet vinden in formule %s voor berekening van de afmetingen van %s",
+          name, p.GetExpression(), bouwdeel.GetName());
+      return true;
+    }
+    value = static_cast<long double>(gemeten) / 10000;
+    return true;
+  };
+  parser.Parse();
+  if (parser.ParseError) {
+    fout = Format("ParseError in formule: %s", parser.GetExpression());
+    return false;
+  }
+  waarde = static_cast<int64_t>(std::nearbyintl(parser.ParseValue * 10000));
+  return true;
+}
+
+}  // namespace
+
+// ---- TCalcAfmetingen ----
+
+TCalcAfmetingen::TCalcAfmetingen(TconcrBouwdeel* bouwdeel, TClass soort)
+    : bouwdeel_(bouwdeel), soort_(soort) {
+  ZYL_ASSERT(bouwdeel != nullptr && bouwdeel->GetBouwdeel() != nullptr,
+             "afmetingen berekenen zonder bouwdeel");
+}
+
+TCalcAfmetingen::~TCalcAfmetingen() = default;
+
+bool TCalcAfmetingen::Bereken() {
+  TFormule* formule = bouwdeel_->GetBouwdeel()->FindFormule(soort_, false);
+  if (formule == nullptr) {
+    auto* regel = dynamic_cast<TIDObject*>(bouwdeel_->GetOwner());
+    WarningDlg("Probleem gewijzigde bewerking",
+               JoinLines({"Er is een fout opgetreden bij het laden van dit project.",
+                          Format("Probleem met bouwdeel met Id: %d (%d).", bouwdeel_->GetID(),
+                                 IdOf(regel)),
+                          "Soort bouwdeel: " + bouwdeel_->GetBouwdeel()->GetName(), "",
+                          "Neem contact op met ZylSoftware."}));
+    ZYL_ASSERT(false, "geen formule voor de afmeting van " + bouwdeel_->GetBouwdeel()->GetName());
+  }
+  ZYL_ASSERT(!IsBlank(formule->GetFormuleTekst()), "lege formule");
+  if (formule->HasEigenAfmeting()) return true;
+  int64_t waarde = 0;
+  if (!Evalueer(*bouwdeel_, formule->GetFormuleTekst(), false, waarde, fout_)) return false;
+  resultaat_ = createResultAfm(soort_);
+  ZYL_ASSERT(resultaat_ != nullptr, "geen afmeting van deze soort");
+  resultaat_->SetWaarde(waarde);
+  return true;
+}
+
+// ---- TCalcAfmetingByFormule ----
+
 TCalcAfmetingByFormule::TCalcAfmetingByFormule(TconcrBouwdeel* bouwdeel, TFormule* formule)
     : bouwdeel_(bouwdeel), formule_(formule) {
   ZYL_ASSERT(bouwdeel != nullptr, "afmetingen berekenen zonder bouwdeel");
@@ -18,30 +87,6 @@ TCalcAfmetingByFormule::TCalcAfmetingByFormule(TconcrBouwdeel* bouwdeel, TFormul
 
 bool TCalcAfmetingByFormule::Bereken(std::string& fout) {
   ZYL_ASSERT(!IsBlank(formule_->GetFormuleTekst()), "lege formule");
-  const bool eigen = formule_->HasEigenAfmeting();
-  TMathParser parser;
-  parser.SetExpression(formule_->GetFormuleTekst());
-  parser.OnGetVar = [&](TMathParser& p, const std::string& name, long double& value) {
-    value = 0;
-    if (eigen) return true;
-    int64_t waarde = 0;
-    bool found = false;
-    bouwdeel_->GetVariabeleWaarde(name, waarde, found);
-    if (!found) {
-      ShowMessageFmtBeep(
-          "Kan variabele %s niet vinden in formule %s voor berekening van de afmetingen van %s",
-          name, p.GetExpression(), bouwdeel_->GetName());
-      return true;
-    }
-    value = static_cast<long double>(waarde) / 10000;
-    return true;
-  };
-  parser.Parse();
-  if (parser.ParseError) {
-    fout = Format("ParseError in formule: %s", parser.GetExpression());
-    return false;
-  }
-  // Halves to even, as the rest of the sums round.
-  waarde_ = static_cast<int64_t>(std::nearbyintl(parser.ParseValue * 10000));
-  return true;
+  return Evalueer(*bouwdeel_, formule_->GetFormuleTekst(), formule_->HasEigenAfmeting(), waarde_,
+                  fout);
 }

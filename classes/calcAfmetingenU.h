@@ -3,10 +3,37 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "All/zylBase.h"
+
+class TAfmeting;
 class TconcrBouwdeel;
 class TFormule;
+
+// The catalogue building part's formula for a dimension kind (a length, area,
+// piece or volume unit class), evaluated into a new result dimension.
+class TCalcAfmetingen {
+ public:
+  TCalcAfmetingen(TconcrBouwdeel* bouwdeel, TClass soort);
+  ~TCalcAfmetingen();
+
+  // True on success (a formula with an own dimension of the operation is not
+  // evaluated and leaves the result as it was); false after a parse error,
+  // with the error text. A missing formula is reported, then a programming
+  // error.
+  bool Bereken();
+  // The last successful evaluation's dimension; nullptr before one.
+  TAfmeting* GetResultaat() const { return resultaat_.get(); }
+  const std::string& GetFout() const { return fout_; }
+
+ private:
+  TconcrBouwdeel* bouwdeel_;
+  TClass soort_;
+  std::string fout_;
+  std::unique_ptr<TAfmeting> resultaat_;
+};
 
 class TCalcAfmetingByFormule {
  public:

@@ -45,7 +45,7 @@ TBouwdeel* TNormCalculator::GetBouwdeel() const {
 
 Tprofiel* TNormCalculator::GetProfiel() const {
   TProject* project = bewerking_->GetProject();
-  return project ? SessionData().GetProjectProfiel(project) : nullptr;
+  return project ? project->GetProfiel() : nullptr;
 }
 
 void TNormCalculator::Changed() {

@@ -86,6 +86,8 @@ TMoney TCalcElt::GetArbeidsKosten(int kind, TToeslagFilter filter) {
 }
 
 TMoney TCalcElt::GetMatKosten(int kind) {
+  // An element read on demand reads its children first, as for the time.
+  EnsureLoaded();
   if (GetAantal() == 0) return 0;
   TMoney sum = 0;
   for (int i = 0; i < ChildCount(0); ++i)

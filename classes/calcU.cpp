@@ -9,6 +9,7 @@
 #include "DataAccess/ZylData.h"
 #include "classes/classIdU.h"
 #include "classes/glasCalculatorU.h"
+#include "classes/prijsVergelijkingU.h"
 #include "classes/prjDeelWrapper.h"
 #include "classes/projectdeelNorm.h"
 #include "classes/sdCalcU.h"
@@ -472,6 +473,10 @@ TCalcElt* TBaseCalc::FindDoelByClassID(int classId, int id, std::string& message
   return FindDoel(cls, id, message);
 }
 
+std::unique_ptr<TProjectPrijzenStandardPrijzen> TBaseCalc::CreatePrijsVergelijking() {
+  return std::make_unique<TProjectPrijzenStandardPrijzen>(GetProject());
+}
+
 TCalcElt* TBaseCalc::FindElement(int id, int classId) {
   TClass cls = FindIdClass(classId);
   if (cls == nullptr) return nullptr;
@@ -594,8 +599,17 @@ std::string TCalc::ExtraArtMargeAsString() const {
   return MoneyToStrDec(true, 1, extraArtMarge_);
 }
 
+void TCalc::ApplyExtraArtMarge() {
+  TExtraArtMargeVisitor visitor;
+  Accept(visitor);
+}
+
+std::unique_ptr<TProjectPrijzenStandardPrijzen> TCalc::CreatePrijsVergelijking() {
+  return std::make_unique<TFullProjectPrijzenStandardPrijzen>(GetProject());
+}
+
 TGlasCalculator* TCalc::GetGlasCalculator() {
-  glasCalculator_->SetCalc(this);
+  glasCalculator_->Bind(this);
   return glasCalculator_.get();
 }
 

@@ -17,6 +17,7 @@
 class TXmlWriter;
 class TGlasCalculator;
 class TProjectNormHandler;
+class TProjectPrijzenStandardPrijzen;
 
 // The nine building-site factors (percentages): names, scale ends and limits.
 inline constexpr int BouwplaatsFactorCount = 9;
@@ -68,6 +69,9 @@ class TBaseCalc : public TProjectPart {
   // The target of a surcharge or photo by class and id; nil with a message
   // when the calculation does not hold it.
   virtual TCalcElt* FindDoel(TClass cls, int id, std::string& message);
+  // A new comparison of the project's prices and settings with the standard
+  // ones, of this calculation's kind; the caller owns it.
+  virtual std::unique_ptr<TProjectPrijzenStandardPrijzen> CreatePrijsVergelijking();
 
   // ---- Overrides ----
 
@@ -218,6 +222,10 @@ class TCalc : public TBaseCalc, public TArtikelMarge {
   // One decimal, a trailing zero stripped.
   std::string ExtraArtMargeAsString() const;
   TGlasCalculator* GetGlasCalculator();
+  // Re-prices every concrete article with the extra margin (an undo step per
+  // article while the session's undo factory records).
+  void ApplyExtraArtMarge();
+  std::unique_ptr<TProjectPrijzenStandardPrijzen> CreatePrijsVergelijking() override;
   TProjectNormHandler& GetProjectNormHandler() { return *projectNormen_; }
   bool HasHoofdProjectdeelMetAantal();
   TCalcElt* FindRegelByID(int id);

@@ -18,6 +18,7 @@ class TBewerking;
 class TBouwdeel;
 class TGlans;
 class TconcrBewerking;
+class Tproducent;
 
 // The calculation as its articles see it: the extra margin percentage (four
 // implied decimals) added to the sales percentage of new calculation
@@ -52,8 +53,8 @@ class TConcrArtikel : public TCalcElt, public TVerpakkingDrager {
   TArtikel* GetArtikel() const { return artikel_; }
   TArtikelGroep* GetArtikelGroep() const { return artikelgroep_; }
   void SetArtikelGroep(TArtikelGroep* groep) { artikelgroep_ = groep; }
-  TNamedIdObject* GetProducent() const { return producent_; }
-  void SetProducent(TNamedIdObject* producent) { producent_ = producent; }
+  Tproducent* GetProducent() const { return producent_; }
+  void SetProducent(Tproducent* producent) { producent_ = producent; }
   TGlans* GetGlans() const { return glans_; }
   void SetGlans(TGlans* glans) { glans_ = glans; }
   const std::string& GetKleur() const { return kleur_; }
@@ -129,7 +130,7 @@ class TConcrArtikel : public TCalcElt, public TVerpakkingDrager {
  private:
   TArtikel* artikel_ = nullptr;
   TArtikelGroep* artikelgroep_ = nullptr;
-  TNamedIdObject* producent_ = nullptr;
+  Tproducent* producent_ = nullptr;
   // Held in double: it multiplies into money, which a single cannot carry to
   // the cent.
   double normverbruik_ = -1;

@@ -6,7 +6,7 @@
 
 #include "All/zylText.h"
 #include "DataAccess/ZylData.h"
-#include "classes/klantU.h"
+#include "classes/personeelU.h"
 #include "classes/projectU.h"
 #include "classes/yearMonthWeek.h"
 

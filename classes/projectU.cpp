@@ -368,13 +368,16 @@ bool TProject::HasMeerwerk() const {
 }
 
 TMoney TProject::GetProjectPrijs(int meerwerkSoort, bool exclBtw) const {
+  // A total that was never computed holds the -1000.00 marker; it adds
+  // nothing, or an invoice would come out 1000.00 short.
+  auto stored = [](TMoney amount) { return IsNietBerekend(amount) ? TMoney(0) : amount; };
   TMoney price;
   if (regiewerk_)
-    price = verbruik_[1];
+    price = stored(verbruik_[1]);
   else if (meerwerkSoort == 0)
-    price = calcBedrag_[1] + (mwAangenomen_ ? mwAangenomenBedrag_ : meerwerk_[1]);
+    price = stored(calcBedrag_[1]) + (mwAangenomen_ ? mwAangenomenBedrag_ : stored(meerwerk_[1]));
   else
-    price = calcBedrag_[1];
+    price = stored(calcBedrag_[1]);
   price = RoundMoneyToCents(price);
   return exclBtw ? price : AddBTW(price, btwperc_);
 }
@@ -640,21 +643,21 @@ void TProject::GetXMLValues(std::vector<std::string>& values) {
             omschrijving_,
             OfferteNummerAsString(),
             kl.IdAsString(),
-            kl.voorvoegsel,
+            kl.GetVoorvoegsel(),
             kl.GetName(),
             kl.GetCode(),
-            kl.straat,
-            kl.postcode,
-            kl.plaats,
-            kl.fax,
-            kl.land,
-            kl.telefoon,
-            kl.telefoon2,
-            kl.mobiel,
-            kl.fktLand,
-            kl.fktPlaats,
-            kl.fktPostcode,
-            kl.fktStraat,
+            kl.GetStraat(),
+            kl.GetPostcode(),
+            kl.GetPlaats(),
+            kl.GetFax(),
+            kl.GetLand(),
+            kl.GetTelefoon(),
+            kl.GetTelefoon2(),
+            kl.GetMobiel(),
+            kl.GetFktLand(),
+            kl.GetFktPlaats(),
+            kl.GetFktPostcode(),
+            kl.GetFktStraat(),
             std::to_string(IdOf(profiel_)),
             profiel_ ? profiel_->GetName() : "",
             BoolToYesFalseText(inArchief_),

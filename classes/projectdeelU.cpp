@@ -12,12 +12,15 @@
 #include "DataAccess/ZylData.h"
 #include "DataAccess/baseSessionDataU.h"
 #include "DataAccess/baseSessionUIu.h"
+#include "classes/Glas/ruitU.h"
 #include "classes/calcAfmetingenU.h"
 #include "classes/calcU.h"
 #include "classes/catalogusSoortenU.h"
 #include "classes/copyDataU.h"
 #include "classes/prjDeelWrapper.h"
+#include "classes/normBoekU.h"
 #include "classes/projectU.h"
+#include "classes/regelLoaderU.h"
 #include "classes/toeslagenHandlerU.h"
 #include "classes/visitorU.h"
 
@@ -477,6 +480,56 @@ void Tprojectdeel::CollectRegelsMetArtikelGroep5060(TPrjCompList& list) {
   });
 }
 
+void Tprojectdeel::ReadRegels(TPrjCompList& list) {
+  TBaseProjectDeel::ReadRegels(list);
+  // What the lines hold reaches the calculation through them (prices).
+  for (TPrjComp* regel : list)
+    if (regel->GetOwner() == nullptr) regel->SetOwnerUnchecked(this);
+  CreateRegelLoader(list)->Load();
+}
+
+void Tprojectdeel::MaakZetRegels(const TconcrBewerkingList& sjablonen,
+                                 const TconcrBewerkingList& eigenSjablonen,
+                                 TconcrRuitList& ruiten) {
+  // The operation that sets the glass takes the pane as its article.
+  constexpr int ZettenBewerkingId = 220;
+  ruiten.Sorteer();
+  const TRuit* vorige = nullptr;
+  TProjectDeelRegel* regel = nullptr;
+  for (TconcrRuit* ruit : ruiten) {
+    if (ruit->GetRuit() == nullptr) continue;
+    if (regel != nullptr && ruit->GetRuit() == vorige) {
+      regel->AddConcrBouwdeelVanRuit(ruit, true);
+      continue;
+    }
+    vorige = ruit->GetRuit();
+    regel = new TProjectDeelRegel();
+    regel->SetBouwdeel(ruit->GetBouwdeel());
+    regel->SetName(Format("Zetten met %s", vorige->GetName()));
+    AddRegel(regel, -1, true);
+    regel->AddConcrBouwdeelVanRuit(ruit, true);
+    for (TconcrBewerking* sjabloon : sjablonen) {
+      auto* bewerking = static_cast<TconcrBewerking*>(sjabloon->Clone().release());
+      regel->AddBewerking(bewerking, true);
+      if (bewerking->GetBewerking() == nullptr ||
+          bewerking->GetBewerking()->GetID() != ZettenBewerkingId)
+        continue;
+      bewerking->SetConcrArtikel(new TConcrArtikel(ruit->GetRuit(), bewerking));
+      TBaseNormList normen;
+      NormBoek().GetNormen(regel->GetBouwdeel(), bewerking->GetBewerking(), normen);
+      // Only a norm of the norm book gives the setting its time and use.
+      auto* norm = normen.IsEmpty() ? nullptr : dynamic_cast<TProgNorm*>(normen.Get(0));
+      if (norm == nullptr) continue;
+      bewerking->SetNormSoort(TNormboekNorm::StaticClass());
+      bewerking->SetNormTijd(norm->GetTijd());
+      bewerking->SetVerbruik(norm->GetVerbruik());
+      bewerking->SetNormTijdBron(1);
+    }
+    for (TconcrBewerking* sjabloon : eigenSjablonen)
+      regel->AddLosseBewerking(static_cast<TconcrBewerking*>(sjabloon->Clone().release()), true);
+  }
+}
+
 // ---- TBaseProjectdeelRegel ----
 
 void TBaseProjectdeelRegel::GetXMLFields(std::vector<std::string>& names) {
@@ -748,6 +801,17 @@ void TProjectDeelRegel::AddConcrBouwdeel(TconcrBouwdeel* deel, bool queueNew) {
     ZYL_ASSERT(deel->GetBouwdeel() == GetBouwdeel(), "bouwdeel van een ander soort in de regel");
   AddChild(0, deel, queueNew);
   ResetAfmetingen();
+}
+
+TconcrBouwdeel* TProjectDeelRegel::AddConcrBouwdeelVanRuit(const TconcrRuit* ruit, bool queueNew) {
+  ZYL_ASSERT(ruit != nullptr && GetBouwdeel() != nullptr, "glas zetten zonder ruit of bouwdeel");
+  auto* deel = new TconcrBouwdeel(this, GetBouwdeel());
+  deel->SetAantal(ruit->GetAantal());
+  TMeetstaat& meetstaat = *deel->GetMeetstaat();
+  meetstaat.SetBreedte(std::llround(double{ruit->GetBreedte()} * MoneyScale));
+  meetstaat.SetHoogte(std::llround(double{ruit->GetHoogte()} * MoneyScale));
+  AddConcrBouwdeel(deel, queueNew);
+  return deel;
 }
 
 void TProjectDeelRegel::InsertConcrBouwdeel(int index, TconcrBouwdeel* deel) {

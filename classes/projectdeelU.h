@@ -16,6 +16,8 @@
 #include "classes/systeemU.h"
 
 class TBouwDeelSoort;
+class TconcrRuit;
+class TconcrRuitList;
 class TBaseProjectDeel;
 class TProjectDeelRegel;
 
@@ -179,9 +181,18 @@ class Tprojectdeel : public TBaseProjectDeel {
   void RemoveAllConcrBouwdelenOfLines(bool queueDelete);
   // The lines holding an article of the single- or double-glazing group.
   void CollectRegelsMetArtikelGroep5060(TPrjCompList& list);
+  // Glazing lines: the panes sorted, a new line "Zetten met <pane>" for each
+  // pane that differs from the one before, each pane a concrete building part
+  // of its line, and on each new line a copy of every operation template (the
+  // setting operation with the pane as its article and the norm book's norm)
+  // and of every own-dimension template.
+  void MaakZetRegels(const TconcrBewerkingList& sjablonen,
+                     const TconcrBewerkingList& eigenSjablonen, TconcrRuitList& ruiten);
 
  protected:
   bool AcceptsRegel(const TCalcElt* regel) const override;
+  // The lines, then what they hold through the line loader.
+  void ReadRegels(TPrjCompList& list) override;
 
  private:
   // Every line, in order.
@@ -295,6 +306,9 @@ class TProjectDeelRegel : public TBaseProjectdeelRegel, public TBouwdeelRegel {
   // For a stored line the rows of its building parts are deleted; then the
   // group is emptied.
   void DeleteConcrBouwdelenDB();
+  // A new concrete building part of the line's building part measuring the
+  // pane: its count, width and height.
+  TconcrBouwdeel* AddConcrBouwdeelVanRuit(const TconcrRuit* ruit, bool queueNew);
 
   // ---- Operations ----
 

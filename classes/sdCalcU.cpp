@@ -12,6 +12,7 @@
 #include "classes/copyDataU.h"
 #include "classes/eenheidU.h"
 #include "classes/prijsU.h"
+#include "classes/prijsVergelijkingU.h"
 #include "classes/prjDeelWrapper.h"
 #include "classes/visitorU.h"
 
@@ -100,6 +101,10 @@ TMoney TSdUrenCalc::GetExtraBedrag(int kind) {
   return GetMatKosten(kind) + ToeslagBedrag(kind) + BouwplaatsToeslag(kind) - GetKorting();
 }
 
+std::unique_ptr<TProjectPrijzenStandardPrijzen> TSdUrenCalc::CreatePrijsVergelijking() {
+  return std::make_unique<TSdUrenProjectPrijzenStandardPrijzen>(GetProject());
+}
+
 TCalcElt* TSdUrenCalc::FindDoel(TClass cls, int id, std::string& message) {
   if (TCalcElt* found = TSdBaseCalc::FindDoel(cls, id, message)) return found;
   if (cls == TSdProjectDeel::StaticClass())
@@ -126,6 +131,10 @@ TMoney TsdPrijsPerEenhCalc::GetTotaalKosten(int kind, TToeslagFilter filter) {
   for (int i = 0; i < HoofdProjectdeelCount(); ++i)
     sum += GetHoofdProjectdeel(i)->GetTotaalKosten(kind, AlleToeslagen);
   return sum;
+}
+
+std::unique_ptr<TProjectPrijzenStandardPrijzen> TsdPrijsPerEenhCalc::CreatePrijsVergelijking() {
+  return std::make_unique<TSdPrijsPerEenheidProjectPrijzenStandardPrijzen>(GetProject());
 }
 
 TMoney TsdPrijsPerEenhCalc::GetTotaalExclBtw(int kind) {

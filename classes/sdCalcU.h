@@ -50,6 +50,8 @@ class TSdUrenCalc : public TSdBaseCalc {
   // Material + surcharge amounts + site-factor surcharge - discount.
   TMoney GetExtraBedrag(int kind) override;
   TCalcElt* FindDoel(TClass cls, int id, std::string& message) override;
+  // The base comparison and the site factors.
+  std::unique_ptr<TProjectPrijzenStandardPrijzen> CreatePrijsVergelijking() override;
 };
 
 class TsdPrijsPerEenhCalc : public TSdBaseCalc {
@@ -66,6 +68,8 @@ class TsdPrijsPerEenhCalc : public TSdBaseCalc {
   TMoney GetTotaalKosten(int kind, TToeslagFilter filter) override;
   // Costs with amount surcharges - discount; no site-factor surcharge.
   TMoney GetTotaalExclBtw(int kind) override;
+  // The base comparison only.
+  std::unique_ptr<TProjectPrijzenStandardPrijzen> CreatePrijsVergelijking() override;
   // The calculation's sale total with amount surcharges.
   TMoney GetBouwplaatsBasis(int kind) override;
 };

@@ -12,7 +12,7 @@
 #include "DataAccess/baseSessionUIu.h"
 #include "classes/artikelU.h"
 #include "classes/factuurU.h"
-#include "classes/klantU.h"
+#include "classes/personeelU.h"
 #include "classes/orders.h"
 #include "classes/prijsU.h"
 #include "classes/projectU.h"

@@ -86,8 +86,8 @@ TEST_F(Calculator, AnArticleNeverChoosesANormWithoutArticleKind) {
 
 TEST_F(Calculator, TheProfileLineChoosesTheArticle) {
   Tprofiel profiel;
-  profiel.AddRegel(std::make_unique<TProfielRegel>(cat.grondverven, cat.kozijn, cat.hoogglans));
-  cat.session.profielen[&project] = &profiel;
+  profiel.AddProfielRegel(-1, cat.grondverven, true, true, cat.hoogglans, cat.kozijn);
+  project.SetProfiel(&profiel);
   TconcrBewerking* op = Bereken(kozijn, cat.grondverven);
   EXPECT_TRUE(op->GetCalculator()->IsArtikelGekozen());
   EXPECT_EQ(op->GetNorm()->GetArtikel(), cat.hoogglans);

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "All/invoerU.h"
+#include "classes/Glas/glasNenTableU.h"
+#include "classes/Glas/glasProfielU.h"
 #include "classes/artikelU.h"
 #include "classes/bewerkingU.h"
 #include "classes/bouwdeelU.h"
@@ -26,6 +28,7 @@
 #include "classes/formuleU.h"
 #include "classes/normBoekU.h"
 #include "classes/prijsU.h"
+#include "classes/producentU.h"
 #include "classes/profielU.h"
 #include "classes/systeemU.h"
 #include "common/tempFolder.h"
@@ -210,6 +213,95 @@ class TCatalogusData : public TFakeZylData {
     calls.push_back("UpdateConcrBouwdeel " + bouwdeel.GetName());
   }
 
+  // ---- Glass and work profiles ----
+
+  std::map<int, std::string> glasCodes;                         // pane id -> stored code
+  std::map<int, std::vector<TGlasProfielRegelRij>> glasKeuzes;  // work profile id -> rows
+  struct TProfielRij {
+    int id;
+    std::string naam, omschrijving;
+  };
+  std::vector<TProfielRij> profielRijen;
+  struct TProfielRegelRij {
+    int id;
+    TBewerking* bewerking;
+    TBouwdeel* bouwdeel;
+    TArtikel* artikel;
+  };
+  std::map<int, std::vector<TProfielRegelRij>> profielRegelRijen;  // profile id -> lines
+  std::map<int, std::vector<std::string>> archief;                 // profile id -> project codes
+
+  void LoadGlasInfo(TRuit& ruit) override {
+    calls.push_back(Format("LoadGlasInfo %d", ruit.GetID()));
+    ruit.LeesGlasCode(glasCodes[ruit.GetID()]);
+  }
+  void SaveNewGlasInfo(TRuit& ruit) override {
+    glasCodes[ruit.GetID()] = ruit.GetCode();
+    calls.push_back("SaveNewGlasInfo " + ruit.GetCode());
+  }
+  void UpdateGlasInfo(TRuit& ruit) override {
+    glasCodes[ruit.GetID()] = ruit.GetCode();
+    calls.push_back("UpdateGlasInfo " + ruit.GetCode());
+  }
+  void LoadGlasNenTabel(TGlasNenTable&) override { calls.push_back("LoadGlasNenTabel"); }
+  void LoadGlasProfielRegels(TGlasProfiel& profiel,
+                             std::vector<TGlasProfielRegelRij>& rijen) override {
+    calls.push_back(Format("LoadGlasProfielRegels %d", profiel.GetProfiel()->GetID()));
+    rijen = glasKeuzes[profiel.GetProfiel()->GetID()];
+  }
+  void SaveNewGlasProfielRegel(TGlasProfielregel& regel) override {
+    Nieuw(regel, "SaveNewGlasProfielRegel " + regel.GetNormglasCode());
+  }
+  void UpdateGlasProfielRegel(TGlasProfielregel& regel) override {
+    calls.push_back(Format("UpdateGlasProfielRegel %d", regel.GetID()));
+  }
+  void DeleteGlasProfielRegel(TGlasProfielregel& regel) override {
+    calls.push_back(Format("DeleteGlasProfielRegel %d", regel.GetID()));
+  }
+  void DeleteGlasProfielRegels(TGlasProfiel& profiel) override {
+    calls.push_back(Format("DeleteGlasProfielRegels %d", profiel.GetProfiel()->GetID()));
+  }
+  void LoadProfielen(TprofielHandler& handler) override {
+    calls.push_back("LoadProfielen");
+    for (const TProfielRij& rij : profielRijen) {
+      auto profiel = std::make_unique<Tprofiel>(rij.id, true);
+      profiel->SetOrigin(OriginGebruiker);
+      profiel->SetName(rij.naam);
+      profiel->SetOmschrijving(rij.omschrijving);
+      handler.AddProfiel(std::move(profiel));
+    }
+  }
+  void LoadProfielRegels(Tprofiel& profiel) override {
+    calls.push_back(Format("LoadProfielRegels %d", profiel.GetID()));
+    for (const TProfielRegelRij& rij : profielRegelRijen[profiel.GetID()])
+      profiel.AddProfielRegel(rij.id, rij.bewerking, false, false, rij.artikel, rij.bouwdeel);
+  }
+  void SaveNewProfiel(Tprofiel& profiel) override {
+    Nieuw(profiel, "SaveNewProfiel " + profiel.GetName());
+  }
+  void UpdateProfiel(Tprofiel& profiel) override {
+    calls.push_back("UpdateProfiel " + profiel.GetName());
+  }
+  void DeleteProfiel(Tprofiel& profiel) override {
+    calls.push_back("DeleteProfiel " + profiel.GetName());
+  }
+  void SaveNewProfielRegel(TProfielRegel& regel) override {
+    Nieuw(regel, "SaveNewProfielRegel " + regel.GetArtikel()->GetName());
+  }
+  void UpdateProfielRegel(TProfielRegel& regel) override {
+    calls.push_back(Format("UpdateProfielRegel %d", regel.GetID()));
+  }
+  void DeleteProfielRegel(TProfielRegel& regel) override {
+    calls.push_back(Format("DeleteProfielRegel %d", regel.GetID()));
+  }
+  void LoadArchiefProjectenVanProfiel(Tprofiel& profiel, TProjectList& list) override {
+    for (const std::string& code : archief[profiel.GetID()]) {
+      auto* project = new TProject();
+      project->SetCode(code);
+      list.Add(project);
+    }
+  }
+
   static int64_t Stored(double value) { return std::llround(value * 10000); }
 
  private:
@@ -230,7 +322,6 @@ class TCatalogusSession : public TFakeSessionData {
   TArtikelGroepList groepen;
   TnormBoek* normBoek = nullptr;
   TCopyData* copyData = nullptr;
-  std::map<TProject*, Tprofiel*> profielen;
   std::vector<std::string> verwijderd;
 
   TUnit* GetEenheidById(int id) override { return unitHandler->GetById(id); }
@@ -254,10 +345,6 @@ class TCatalogusSession : public TFakeSessionData {
   }
   TArtikelGroep* GetArtikelGroep(int i) override { return groepen.Get(i); }
   int ArtikelGroepCount() override { return groepen.Count(); }
-  Tprofiel* GetProjectProfiel(TProject* project) override {
-    auto it = profielen.find(project);
-    return it == profielen.end() ? nullptr : it->second;
-  }
   TnormBoek* GetNormBoek() override { return normBoek; }
   TCopyData* GetCopyData() override { return copyData; }
   void ArtikelVerwijderd(TArtikel& artikel) override {
@@ -267,6 +354,41 @@ class TCatalogusSession : public TFakeSessionData {
     verwijderd.push_back("delete " + artikel->GetName());
     return 2;
   }
+
+  // ---- Glass, work profiles, open projects and undo ----
+
+  TIsolatieKlasseList isolatieKlassen;
+  TGlasNenTable* nenTabel = nullptr;
+  TprofielHandler* profielHandler = nullptr;
+  int actiefProfielId = -1;
+  std::vector<TProject*> openProjecten;
+  TUndoFactory* undo = nullptr;
+
+  TArtikel* GetArtikelById(int id) override {
+    for (TArtikelGroep* groep : groepen)
+      for (int i = 0; i < groep->AantalArtikelen(); ++i)
+        if (groep->GetArtikel(i)->GetID() == id) return groep->GetArtikel(i);
+    return nullptr;
+  }
+  TBouwdeel* GetBouwdeelById(int id) override {
+    return static_cast<TBouwdeel*>(bouwdelen.FindByID(id));
+  }
+  TIsolatieKlasse* GetIsolatieKlasseById(int id) override {
+    return static_cast<TIsolatieKlasse*>(isolatieKlassen.FindByID(id));
+  }
+  // The panes of the glass groups (50, 60), in catalogue order.
+  void GetGlasRuiten(TRuitList& list) override {
+    for (TArtikelGroep* groep : groepen)
+      for (int i = 0; i < groep->AantalArtikelen(); ++i)
+        if (auto* ruit = dynamic_cast<TRuit*>(groep->GetArtikel(i))) list.Add(ruit);
+  }
+  TGlasNenTable* GetGlasNenTable() override { return nenTabel; }
+  TprofielHandler* GetProfielHandler() override { return profielHandler; }
+  int GetActiefProfielId() override { return actiefProfielId; }
+  void SetActiefProfielId(int id) override { actiefProfielId = id; }
+  int OpenProjectCount() override { return static_cast<int>(openProjecten.size()); }
+  TProject* GetOpenProject(int i) override { return openProjecten.at(i); }
+  TUndoFactory* GetUndoFactory() override { return undo; }
 };
 
 // A line of a calculation: group 0 concrete building parts, 1 operations from
@@ -372,7 +494,7 @@ class TCatalogus {
   TArtikelListO artikelen;
   TArtikelPrijsListO prijzen;
   TVerpakkingSoortListO verpakkingSoorten;
-  TNamedIDlistO producenten;
+  TProducentListO producenten;
   TSysteemListO systemen;
 
   TUnit *m, *m2, *cm, *st, *liter, *ml, *kg;
@@ -382,7 +504,7 @@ class TCatalogus {
   TBouwdeel *kozijn, *deur, *hek;
   THoofdArtikelGroep *verf, *vulmiddel;
   TArtikelGroep *grondverf, *lak, *plamuur;
-  TNamedIdObject *standaard, *fabrikant;
+  Tproducent *standaard, *fabrikant;
   TArtikel *wit, *hoogglans, *vuller;
   TVerpakkingSoort* blik;
   TSysteem *nieuw, *onderhoud;
@@ -430,8 +552,8 @@ class TCatalogus {
     grondverf = Groep(10, "grondverf", verf, liter);
     lak = Groep(11, "lak", verf, liter);
     plamuur = Groep(12, "plamuur", vulmiddel, kg);
-    standaard = Named<TNamedIdObject>(producenten, StandaardProducentId, "standaard");
-    fabrikant = Named<TNamedIdObject>(producenten, 7, "Verfmakers");
+    standaard = Named<Tproducent>(producenten, StandaardProducentId, "standaard");
+    fabrikant = Named<Tproducent>(producenten, 7, "Verfmakers");
     blik = Named<TVerpakkingSoort>(verpakkingSoorten, 1, "blik");
     wit = Artikel(1001, "Grondverf wit", grondverf, 100000, 250000, standaard);
     hoogglans = Artikel(1002, "Lak hoogglans", lak, 200000, 300000, fabrikant);
@@ -466,7 +588,7 @@ class TCatalogus {
     Norm(3, aflakken, deur, fOppervlak, nullptr, -1, -1, nullptr);
   }
 
- private:
+ protected:
   // A new catalogue item with its id and name, owned by the list.
   template <class T, class List>
   static T* Named(List& list, int id, const char* naam) {
@@ -520,7 +642,7 @@ class TCatalogus {
     return groep;
   }
   TArtikel* Artikel(int id, const char* naam, TArtikelGroep* groep, TMoney inkoop,
-                    TMoney percentage, TNamedIdObject* producent) {
+                    TMoney percentage, Tproducent* producent) {
     auto* artikel = Named<TArtikel>(artikelen, id, naam);
     groep->AddArtikel(artikel);
     artikel->SetProducent(producent);

@@ -7,9 +7,11 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "All/zylText.h"
 #include "catalogusFixture.h"
 #include "classes/calcU.h"
 #include "classes/classIdU.h"
@@ -194,17 +196,19 @@ class TProjectStore : public TCatalogusData {
     std::erase_if(bouwdelen, [&](const auto& row) { return row.second.regel == regel.GetID(); });
     Log("delete bouwdelen van", regel);
   }
+  TconcrBouwdeel* NieuwBouwdeel(int id, TProjectDeelRegel& regel) {
+    const Bouwdeel& row = bouwdelen.at(id);
+    auto* b = new TconcrBouwdeel(&regel, row.bouwdeel);
+    b->SetID(id);
+    b->GetMeetstaat()->SetHoogte(row.hoogte);
+    b->GetMeetstaat()->SetBreedte(row.breedte);
+    b->SetAantal(row.aantal);
+    return b;
+  }
   void LoadConcrBouwdelen(TProjectDeelRegel& regel, TPrjCompList& list) override {
     log.push_back(Format("load bouwdelen %d", regel.GetID()));
-    for (const auto& [id, row] : bouwdelen) {
-      if (row.regel != regel.GetID()) continue;
-      auto* b = new TconcrBouwdeel(&regel, row.bouwdeel);
-      b->SetID(id);
-      b->GetMeetstaat()->SetHoogte(row.hoogte);
-      b->GetMeetstaat()->SetBreedte(row.breedte);
-      b->SetAantal(row.aantal);
-      list.Add(b);
-    }
+    for (const auto& [id, row] : bouwdelen)
+      if (row.regel == regel.GetID()) list.Add(NieuwBouwdeel(id, regel));
   }
 
   void Bewaar(TconcrBewerking& b, int groep) {
@@ -232,16 +236,21 @@ class TProjectStore : public TCatalogusData {
     TCatalogusData::DeleteConcrBewerking(b);
     bewerkingen.erase(b.GetID());
   }
+  void LeesBewerking(int id, TconcrBewerking& b) {
+    const Bewerking& row = bewerkingen.at(id);
+    b.SetID(id);
+    b.SetBewerking(row.bewerking);
+    b.SetFormule(row.formule);
+    b.SetNormTijd(row.normtijd);
+    b.SetNormSoort(row.normsoort);
+    b.SetSysteem(row.systeem);
+    b.SetNeedsSaving(false);
+  }
   void LeesBewerkingen(TProjectDeelRegel& regel, int groep) {
     for (const auto& [id, row] : bewerkingen) {
       if (row.regel != regel.GetID() || row.groep != groep) continue;
-      auto* b = new TconcrBewerking(id, true);
-      b->SetBewerking(row.bewerking);
-      b->SetFormule(row.formule);
-      b->SetNormTijd(row.normtijd);
-      b->SetNormSoort(row.normsoort);
-      b->SetSysteem(row.systeem);
-      b->SetNeedsSaving(false);
+      auto* b = groep == 2 ? new TConcrBewEigenAfmeting() : new TconcrBewerking();
+      LeesBewerking(id, *b);
       regel.AddChild(groep, b, false);
     }
   }
@@ -265,16 +274,87 @@ class TProjectStore : public TCatalogusData {
     TCatalogusData::UpdateConcrArtikel(a);
     Bewaar(a);
   }
+  void LeesArtikel(int id, TconcrBewerking& b) {
+    const Artikel& row = artikelen.at(id);
+    auto* a = new TConcrArtikel(row.artikel, &b);
+    a->SetID(id);
+    b.AddChild(0, a, false);
+    a->SetNormVerbruik(row.normverbruik);
+    a->SetPrijs(0, row.prijs[0]);
+    a->SetPrijs(1, row.prijs[1]);
+    a->SetNeedsSaving(false);
+  }
   void LoadConcrArtikelen(TconcrBewerking& b) override {
-    for (const auto& [id, row] : artikelen) {
-      if (row.bewerking != b.GetID()) continue;
-      auto* a = new TConcrArtikel(row.artikel, &b);
-      a->SetID(id);
-      b.AddChild(0, a, false);
-      a->SetNormVerbruik(row.normverbruik);
-      a->SetPrijs(0, row.prijs[0]);
-      a->SetPrijs(1, row.prijs[1]);
+    for (const auto& [id, row] : artikelen)
+      if (row.bewerking == b.GetID()) LeesArtikel(id, b);
+  }
+
+  // ---- The line loader: id tables and the rows of statements 60 and 61 ----
+
+  class TIds : public TMemIdTabel {
+   public:
+    void AddId(int id) override { ids.insert(id); }
+    std::set<int> ids;
+  };
+  class TRijen : public TDataRij {
+   public:
+    std::vector<std::map<std::string, int>> rijen;
+    bool Next() override { return ++pos_ < static_cast<int>(rijen.size()); }
+    int GetInt(const std::string& kolom) override {
+      for (const auto& [naam, waarde] : rijen.at(pos_))
+        if (UpperCaseText(naam) == UpperCaseText(kolom)) return waarde;
+      throw EZylException("onbekende kolom " + kolom);
     }
+
+   private:
+    int pos_ = -1;
+  };
+  std::vector<std::unique_ptr<TIds>> idTabellen;
+  int idTabellenInGebruik = 0;
+
+  TMemIdTabel* AcquireMemTable() override {
+    ++idTabellenInGebruik;
+    idTabellen.push_back(std::make_unique<TIds>());
+    return idTabellen.back().get();
+  }
+  void ReleaseMemTable(TMemIdTabel*) override { --idTabellenInGebruik; }
+  std::unique_ptr<TDataRij> OpenRegelKinderen(const std::string& tabel,
+                                              TMemIdTabel& tabelIds) override {
+    log.push_back("statement 60 " + tabel);
+    const std::set<int>& ids = static_cast<TIds&>(tabelIds).ids;
+    auto rijen = std::make_unique<TRijen>();
+    auto voeg = [&](int id, int regel) {
+      if (ids.count(regel)) rijen->rijen.push_back({{"ID", id}, {"projectDeelRegelID", regel}});
+    };
+    if (tabel == "prjDeelRglBouwdeel")
+      for (const auto& [id, row] : bouwdelen)
+        voeg(id, row.regel);
+    for (const auto& [id, row] : bewerkingen)
+      if ((tabel == "prjDeelRglBewerkingen" && row.groep == 1) ||
+          (tabel == "prjDeelRglLosseBewerkingen" && row.groep == 2))
+        voeg(id, row.regel);
+    return rijen;
+  }
+  std::unique_ptr<TDataRij> OpenConcrArtikelen(TMemIdTabel& tabelIds, int classId) override {
+    log.push_back(Format("statement 61 %d", classId));
+    const std::set<int>& ids = static_cast<TIds&>(tabelIds).ids;
+    auto rijen = std::make_unique<TRijen>();
+    for (const auto& [id, row] : artikelen)
+      if (ids.count(row.bewerking))
+        rijen->rijen.push_back({{"id", id}, {"concrBewerking", row.bewerking}});
+    return rijen;
+  }
+  void ReadConcrBouwdeel(TDataRij& rij, TProjectDeelRegel& regel, TPrjCompList& list) override {
+    list.Add(NieuwBouwdeel(rij.GetInt("id"), regel));
+  }
+  void ReadConcrBewerking(TDataRij& rij, TconcrBewerking& b) override {
+    LeesBewerking(rij.GetInt("id"), b);
+  }
+  void ReadLosseBewerking(TDataRij& rij, TConcrBewEigenAfmeting& b) override {
+    LeesBewerking(rij.GetInt("id"), b);
+  }
+  void ReadConcrArtikel(TDataRij& rij, TconcrBewerking& b) override {
+    LeesArtikel(rij.GetInt("id"), b);
   }
 
   // ---- Surcharges ----
@@ -322,3 +402,16 @@ class TProjectStore : public TCatalogusData {
     }
   }
 };
+
+// A new project with a full calculation that holds one main part with one
+// part; answers the part.
+inline Tprojectdeel* NieuwVolledigProject(std::unique_ptr<TProject>& project, TCalc*& calc) {
+  project = std::make_unique<TProject>();
+  project->SetCalcSoort(0);
+  calc = static_cast<TCalc*>(project->GetCalc());
+  auto* hoofd = new THoofdProjectdeel;
+  calc->AddHoofdProjectdeel(hoofd, true);
+  auto* deel = new Tprojectdeel;
+  hoofd->AddProjectdeel(deel, true);
+  return deel;
+}

@@ -254,8 +254,11 @@ TEST(Project, ANewProjectTakesTheSessionDefaultsAndKnowsNoTotals) {
   }
   EXPECT_FALSE(project.HasMeerwerk());
   EXPECT_EQ(project.ProjectPrijsAsString(true), "");
+  EXPECT_EQ(project.GetProjectPrijs(0, true), 0);  // never computed adds nothing
   project.SetCalcBedrag(1, Eur(1000));
   EXPECT_EQ(project.ProjectPrijsAsString(true), "");  // the extra work is not known yet
+  EXPECT_EQ(project.GetProjectPrijs(0, true), Eur(1000));
+  EXPECT_EQ(project.GetProjectPrijs(0, false), Eur(1190));
   project.SetMeerwerkBedrag(1, false, 0);
   project.SetMeerwerkBedrag(0, false, 0);
   EXPECT_FALSE(project.HasMeerwerk());
@@ -408,9 +411,10 @@ TEST(Project, XmlFieldsAndValuesPair) {
   TKlant klant(7, true);
   klant.SetName("Jansen");
   klant.SetCode("K7");
-  klant.voorvoegsel = "de";
-  klant.plaats = "Utrecht";
-  klant.fktLand = "België";
+  klant.SetVoorvoegsel("de");
+  klant.SetPlaats("Utrecht");
+  klant.SetFktAdresIsAdres(false);
+  klant.SetFktLand("België");
   project.SetKlant(klant);
   std::vector<std::string> names, values;
   project.GetXMLFields(names);

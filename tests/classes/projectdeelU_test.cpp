@@ -219,7 +219,7 @@ TEST_F(Regels, SystemsCompleteOrNot) {
   EXPECT_EQ(systemen.Count(), 2);
 }
 
-TEST_F(Regels, AStoredLineReadsEachGroupOnFirstUse) {
+TEST_F(Regels, AStoredLineIsReadWithItsPartByTheLineLoader) {
   TProjectDeelRegel* regel = Regel();
   Kozijn(regel);
   Op(regel, cat.grondverven, cat.nieuw, cat.wit);
@@ -240,7 +240,12 @@ TEST_F(Regels, AStoredLineReadsEachGroupOnFirstUse) {
   EXPECT_EQ(std::count(store.log.begin(), store.log.end(), Format("load bewerkingen %d", id)), 0);
   EXPECT_FLOAT_EQ(gelezen->GetTijd(AlleToeslagen), 36);
   EXPECT_EQ(gelezen->GetMatKosten(1), Eur(7.50));
-  EXPECT_EQ(std::count(store.log.begin(), store.log.end(), Format("load bewerkingen %d", id)), 1);
+  // The part's load read every group of its lines in one query each.
+  EXPECT_EQ(std::count(store.log.begin(), store.log.end(), Format("load bewerkingen %d", id)), 0);
+  for (const char* statement :
+       {"statement 60 prjDeelRglBouwdeel", "statement 60 prjDeelRglBewerkingen",
+        "statement 60 prjDeelRglLosseBewerkingen", "statement 61 4000"})
+    EXPECT_EQ(std::count(store.log.begin(), store.log.end(), statement), 1) << statement;
 
   // A changed measurement makes the line write its row.
   gelezen->GetConcrBouwdeel(0)->GetMeetstaat()->SetBreedte(Eur(2));

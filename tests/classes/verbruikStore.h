@@ -15,7 +15,7 @@
 #include "classes/factuurHandlerU.h"
 #include "classes/factuurU.h"
 #include "classes/gewerktU.h"
-#include "classes/klantU.h"
+#include "classes/personeelU.h"
 #include "classes/orders.h"
 #include "classes/verbruikU.h"
 #include "projectStore.h"

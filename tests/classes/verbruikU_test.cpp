@@ -9,7 +9,7 @@
 #include "All/assocArrayU.h"
 #include "catalogusFixture.h"
 #include "classes/factuurU.h"
-#include "classes/klantU.h"
+#include "classes/personeelU.h"
 #include "classes/verpakkingObjWrapper.h"
 #include "classes/yearMonthWeek.h"
 

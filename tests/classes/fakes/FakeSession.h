@@ -113,6 +113,8 @@ class TFakeSessionData : public TBaseSessionData {
     return kind == 0 || kind == 1 ? standaardUurloon[kind] : 0;
   }
   TMoney GetStandaardPercMatKosten() override { return standaardPercMatKosten; }
+  int64_t werktijdPerWeek = 0;
+  int64_t GetWerktijdPerWeek() override { return werktijdPerWeek; }
   TMoney GetBtwPercentage() override { return btwPercentage; }
 
   // ---- Invoices, staff and letters ----

@@ -1,0 +1,218 @@
+// Glass panes and the panes of a project.
+#include "classes/Glas/ruitU.h"
+
+#include <cmath>
+
+#include "All/zylFormat.h"
+#include "All/zylMoney.h"
+#include "All/zylText.h"
+#include "DataAccess/ZylData.h"
+#include "DataAccess/baseSessionDataU.h"
+#include "DataAccess/baseSessionUIu.h"
+#include "classes/Glas/glasNenTableU.h"
+#include "classes/bouwdeelU.h"
+#include "classes/profielU.h"
+
+// Building parts of single and double glazing.
+namespace {
+constexpr int EnkelGlasBouwdeelId = 140;
+constexpr int DubbelGlasBouwdeelId = 141;
+}  // namespace
+
+// ---- TRuit ----
+
+TRuit::TRuit(int id, bool visible)
+    : TArtikel(id, visible), opbouw_(std::make_unique<TRuitType>(this)) {
+  if (gSessionData != nullptr) isolatieklasse_ = gSessionData->GetIsolatieKlasseById(1);
+}
+
+TRuit::~TRuit() = default;
+
+const std::string& TRuit::GetCode() const {
+  code_ = opbouw_->GetCode();
+  return code_;
+}
+
+void TRuit::SetCode(const std::string& code) {
+  const std::string oud = GetCode();
+  opbouw_->SetCode(code);
+  if (GetCode() != oud) SetNeedsSaving(true);
+}
+
+bool TRuit::LeesGlasCode(const std::string& code) {
+  const bool needsSaving = NeedsSaving();
+  try {
+    opbouw_->SetCode(code);
+  } catch (const EZylException& e) {
+    ShowMessageBeep(Format("Ruit %s (id %d): %s", GetName(), GetID(), e.Message()));
+    return false;
+  }
+  SetNeedsSaving(needsSaving);
+  return true;
+}
+
+bool TRuit::IsNENRuit() const {
+  TGlasNenTable* tabel = SessionData().GetGlasNenTable();
+  return tabel != nullptr && tabel->IsNENRuit(this);
+}
+
+void TRuit::SetIsolatieKlasse(TIsolatieKlasse* klasse) {
+  if (klasse == isolatieklasse_) return;
+  isolatieklasse_ = klasse;
+  SetNeedsSaving(true);
+}
+
+void TRuit::SetUwaarde(float waarde) {
+  if (waarde == uwaarde_) return;
+  uwaarde_ = waarde;
+  SetNeedsSaving(true);
+}
+
+std::string TRuit::GetUwaardeTekst() const {
+  if (!(uwaarde_ >= 0)) return "";
+  return MoneyToStr2(static_cast<TMoney>(std::llround(double{uwaarde_} * MoneyScale)));
+}
+
+void TRuit::SetSynoniemen(const TXStringList& list) {
+  TXStringList kopie;
+  kopie.Assign(list);
+  TrimTrailingEmptyLines(kopie);
+  if (kopie.Text() == synoniemen_.Text()) return;
+  synoniemen_.Assign(kopie);
+  SetNeedsSaving(true);
+}
+
+std::string TRuit::GetWeergaveNaam() const {
+  return GetName() + " (" + GetCode() + ")";
+}
+
+bool TRuit::Controleer(std::string& msg) const {
+  if (!TArtikel::Controleer(msg)) return false;
+  return CheckRuitCode(GetCode(), msg);
+}
+
+bool TRuit::CheckRuitCode(const std::string& code, std::string& msg) {
+  return CheckGlasCode(code, msg);
+}
+
+void TRuit::Assign(const TIDObject* other) {
+  TArtikel::Assign(other);
+  const auto* ruit = dynamic_cast<const TRuit*>(other);
+  if (ruit == nullptr) return;
+  // A copy of a pane (a user copy among them) keeps its glass data.
+  const std::string oud = GetCode();
+  opbouw_->CopyFrom(ruit->opbouw_.get());
+  if (GetCode() != oud) SetNeedsSaving(true);
+  SetIsolatieKlasse(ruit->isolatieklasse_);
+  SetUwaarde(ruit->uwaarde_);
+  SetSynoniemen(ruit->synoniemen_);
+}
+
+void TRuit::load() {
+  TArtikel::load();
+  ZylData().LoadGlasInfo(*this);
+}
+
+void TRuit::savenew() {
+  TArtikel::savenew();
+  ZYL_ASSERT(GetID() != -1, "TRuit.savenew: het artikel heeft geen id gekregen");
+  ZylData().SaveNewGlasInfo(*this);
+}
+
+void TRuit::update() {
+  if (GetID() == -1) {
+    savenew();
+    return;
+  }
+  const bool needsSaving = NeedsSaving();
+  // The article saves its price also when the pane itself is unchanged.
+  TArtikel::update();
+  if (needsSaving) ZylData().UpdateGlasInfo(*this);
+}
+
+void TRuit::Remove() {
+  if (TprofielHandler* profielen = SessionData().GetProfielHandler())
+    profielen->VerwijderArtikelUitProfielen(this);
+  TArtikel::Remove();
+}
+
+// ---- TRuitList ----
+
+void TRuitList::SorteerOpDikte() {
+  StableSort([](TIDObject* a, TIDObject* b) {
+    return static_cast<TRuit*>(a)->TotaleDikte() - static_cast<TRuit*>(b)->TotaleDikte();
+  });
+}
+
+// ---- TconcrRuit ----
+
+std::string TconcrRuit::GetRuitNaam() const {
+  return ruit_ ? ruit_->GetName() : "";
+}
+
+TBouwdeel* TconcrRuit::GetBouwdeel() const {
+  if (ruit_ == nullptr) return nullptr;
+  return SessionData().GetBouwdeelById(ruit_->IsDubbelGlas() ? DubbelGlasBouwdeelId
+                                                             : EnkelGlasBouwdeelId);
+}
+
+bool TconcrRuit::IsGelaagd() const {
+  return ruit_ != nullptr && ruit_->IsGelaagd();
+}
+
+uint8_t TconcrRuit::GetGlasSoort() const {
+  return ruit_ ? ruit_->GetGlasSoort() : GlasSoortGeen;
+}
+
+bool TconcrRuit::IsFiguratief() const {
+  return ruit_ != nullptr && ruit_->IsFiguratief();
+}
+
+namespace {
+
+std::string MMTekst(float mm) {
+  return MoneyToStrDec(true, 1, static_cast<TMoney>(std::llround(double{mm} * MoneyScale)));
+}
+
+}  // namespace
+
+std::string TconcrRuit::BreedteMMTekst() const {
+  return MMTekst(GetBreedteMM());
+}
+
+std::string TconcrRuit::HoogteMMTekst() const {
+  return MMTekst(GetHoogteMM());
+}
+
+void TconcrRuit::Assign(const TIDObject* other) {
+  const auto* ruit = dynamic_cast<const TconcrRuit*>(other);
+  ZYL_ASSERT(ruit != nullptr, "TconcrRuit.Assign met een " + other->ClassName());
+  aantal_ = ruit->aantal_;
+  hoogte_ = ruit->hoogte_;
+  breedte_ = ruit->breedte_;
+  ruit_ = ruit->ruit_;
+}
+
+// ---- TconcrRuitList ----
+
+void TconcrRuitList::AssignList(const TconcrRuitList& other) {
+  Clear();
+  for (TconcrRuit* ruit : other)
+    Add(ruit);
+}
+
+void TconcrRuitList::Sorteer() {
+  StableSort([](TIDObject* a, TIDObject* b) {
+    return CompareTextCallback(static_cast<TconcrRuit*>(a)->GetRuitNaam(),
+                               static_cast<TconcrRuit*>(b)->GetRuitNaam());
+  });
+}
+
+void TconcrRuitListO::AssignList(const TconcrRuitList& other) {
+  Clear();
+  for (TconcrRuit* ruit : other) {
+    auto* kopie = new TconcrRuit(-1, true);
+    kopie->Assign(ruit);
+    Add(kopie);
+  }
+}
