@@ -50,6 +50,37 @@ int TQueryStatement::GetProgressStep() const {
   return step;
 }
 
+bool TQueryStatement::ReturnsRows() const {
+  return Kind == qkSelect;
+}
+
+namespace {
+const char* const kPasswordMask = "********";
+}  // namespace
+
+std::string TQueryStatement::ErrorTokenText() const {
+  const size_t at = Parser.TokenStart();
+  for (size_t masked : MaskedTokens)
+    if (masked == at && !Parser.IsToken(tkEnd)) return kPasswordMask;
+  return Parser.GetTokenText();
+}
+
+void TQueryStatement::RaiseMasked(const EKluisEngineError& e) const {
+  // The lexer's message on an unclosed quote or bracket echoes the rest of
+  // the text: the password itself.
+  std::string text = e.ErrorText;
+  const size_t from = text.find(" after '");
+  const size_t to = text.rfind("' in ");
+  if (text.rfind("Missing ", 0) == 0 && from != std::string::npos && to != std::string::npos &&
+      to >= from + 8)
+    text = text.substr(0, from + 8) + kPasswordMask + text.substr(to);
+  TEngineErrorContext c;
+  c.database = e.ErrorDatabaseName;
+  c.table = e.ErrorTableName;
+  c.text = text;
+  RaiseEngineError(e.ErrorCode, c);
+}
+
 void TQueryStatement::AddParameter(TExpToken* token) {
   Parameters.push_back(token);
 }
@@ -71,6 +102,7 @@ void TQueryStatement::Prepare(std::string_view sql) {
       Queries.pop_back();
     NewMainQuery();
   }
+  MaskedTokens.clear();
   Parser.SetText(sql);
   Parser.NextToken();
   Parameters.clear();
