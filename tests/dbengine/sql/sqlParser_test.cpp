@@ -145,8 +145,9 @@ TEST_F(SqlParser, ClausesAndOptions) {
             "Sub-select queries are not allowed in WHERE or JOIN clause");
   EXPECT_EQ(ParseError("SELECT a FROM t GROUP BY +"),
             "Column name or column number expected in GROUP BY clause, instead found '+'");
+  // The word after ENCRYPTED may be the password.
   EXPECT_EQ(ParseError("SELECT a FROM t ENCRYPTED x"),
-            "WITH keyword expected after ENCRYPTED keyword, instead found 'x'");
+            "WITH keyword expected after ENCRYPTED keyword, instead found '********'");
   EXPECT_EQ(ParseError("SELECT a FROM t LANGUAGE 'ANSI Standard' SORT 'Nope'"),
             "Invalid sort constant 'Nope' specified after SORT keyword");
   EXPECT_EQ(ParseError("SELECT FROM t"), "Source column expression is empty");
