@@ -49,8 +49,7 @@ class TChangeTransaction {
   // After each changed record.
   void Step(int32_t count) {
     q_.RowsAffected = owns_ ? committed_ : count;
-    if (!q_.CommitIntervalGiven || q_.CommitInterval <= 0 || count % q_.CommitInterval != 0)
-      return;
+    if (!q_.CommitIntervalGiven || q_.CommitInterval <= 0 || count % q_.CommitInterval != 0) return;
     db_.Commit({.end = false, .flush = q_.CommitFlush});
     target_.UpdateChangeState();
     committed_ = count;
@@ -91,7 +90,8 @@ class TChangeTransaction {
 // Progress of a row loop: a step each time the counted position moves on.
 class TChangeProgress {
  public:
-  TChangeProgress(TDataQuery& q, int32_t total) : q_(q), total_(total), step_(q.GetProgressStep()) {}
+  TChangeProgress(TDataQuery& q, int32_t total)
+      : q_(q), total_(total), step_(q.GetProgressStep()) {}
   void Advance() {
     ++done_;
     const int p = total_ > 0 ? static_cast<int>(int64_t(done_) * 100 / total_) : 100;
@@ -179,9 +179,9 @@ void TDataQuery::BindTargetColumns() {
     }
     // A column named in SET or in the column list is the target's.
     TFieldDesc f;
-    const bool found =
-        (item->CorrelationName.empty() || ExprSameName(item->CorrelationName, target.CorrelationName)) &&
-        item->ColumnName != "*" && target.FindField(item->ColumnName, f);
+    const bool found = (item->CorrelationName.empty() ||
+                        ExprSameName(item->CorrelationName, target.CorrelationName)) &&
+                       item->ColumnName != "*" && target.FindField(item->ColumnName, f);
     if (!found)
       RaiseSqlError("Invalid column name '" + item->ColumnName + "'" +
                     " or table correlation name " + "'" + item->CorrelationName + "'" +
@@ -237,8 +237,7 @@ void TDataQuery::CheckValueTypes() {
     TExpToken* v = UpdateValues[i]->Expression.get();
     const TUpdateField& c = *UpdateColumns[i];
     CheckExpressionTypes(settings, nullptr, v);
-    if (v->Kind != ekConstant || v->IsParameter || v->IsNull || v->DataType == c.DataType)
-      continue;
+    if (v->Kind != ekConstant || v->IsParameter || v->IsNull || v->DataType == c.DataType) continue;
     if (v->DataType == kdtString && exprtype::IsDateTimeType(c.DataType)) {
       if (!ConvertDateTimeLiteralInPlace(v, c.DataType))
         RaiseSqlError("Date, time, or timestamp expression expected, instead found '" + v->Text +

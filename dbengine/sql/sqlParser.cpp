@@ -652,9 +652,8 @@ namespace {
 // could stand.
 const std::vector<const char*> kUpdateFromEndWords = {
     "LEFT", "RIGHT", "INNER", "JOIN", "WHERE", "NOAUTOINC", "COMMIT", "NOJOINOPTIMIZE"};
-const std::vector<const char*> kDeleteFromEndWords = {"LEFT",  "RIGHT",  "INNER",
-                                                      "JOIN",  "WHERE",  "COMMIT",
-                                                      "NOJOINOPTIMIZE"};
+const std::vector<const char*> kDeleteFromEndWords = {"LEFT",  "RIGHT",  "INNER",         "JOIN",
+                                                      "WHERE", "COMMIT", "NOJOINOPTIMIZE"};
 
 bool IsKeywordOf(const TExpressionParser& p, const std::vector<const char*>& words) {
   for (const char* w : words)
@@ -708,7 +707,8 @@ void TDataQuery::ParseInsert() {
   if (!p.IsKeyword("INTO")) RaiseExpected("INTO keyword expected, instead found '");
   p.NextToken();
   if (!p.IsNameToken()) RaiseExpected("Table name expected after INTO clause, instead found '");
-  TSourceTable& table = AddTargetTable(p, "Table name expected after INTO keyword, instead found '");
+  TSourceTable& table =
+      AddTargetTable(p, "Table name expected after INTO keyword, instead found '");
   if (p.IsNameToken() && !p.IsKeyword("VALUES") && !p.IsKeyword("SELECT")) {
     table.SetCorrelationName(Cut(p.GetTokenText()));
     p.NextToken();
@@ -940,8 +940,8 @@ void TDataQuery::ParseCommitOptions() {
   p.NextToken();
   if (p.IsKeyword("INTERVAL")) {
     p.NextToken();
-    const int64_t n =
-        ParseIntegerToken(*this, p, "Integer value expected after INTERVAL keyword, instead found '");
+    const int64_t n = ParseIntegerToken(
+        *this, p, "Integer value expected after INTERVAL keyword, instead found '");
     CommitInterval = static_cast<int32_t>(std::clamp<int64_t>(n, INT32_MIN, INT32_MAX));
     CommitIntervalGiven = true;
     if (p.IsKeyword("FLUSH")) {
@@ -1096,7 +1096,8 @@ void TDataQuery::ParsePrimaryKeyWords() {
   TExpressionParser& p = Statement->Parser;
   if (!p.IsKeyword("PRIMARY")) RaiseExpected("PRIMARY keyword expected, instead found '");
   p.NextToken();
-  if (!p.IsKeyword("KEY")) RaiseExpected("KEY keyword expected after PRIMARY keyword, instead found '");
+  if (!p.IsKeyword("KEY"))
+    RaiseExpected("KEY keyword expected after PRIMARY keyword, instead found '");
   p.NextToken();
 }
 
@@ -1458,8 +1459,8 @@ void TDataQuery::ParseTableOptions() {
       RaiseExpected(std::string("VERSION keyword expected after ") + (major ? "MAJOR" : "MINOR") +
                     " keyword, instead found '");
     p.NextToken();
-    const int64_t n =
-        ParseIntegerToken(*this, p, "Integer value expected after VERSION keyword, instead found '");
+    const int64_t n = ParseIntegerToken(
+        *this, p, "Integer value expected after VERSION keyword, instead found '");
     if (major) {
       UserMajorVersion = static_cast<uint16_t>(n & 0xFFFF);
       UserMajorVersionGiven = true;

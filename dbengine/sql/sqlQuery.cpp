@@ -213,8 +213,7 @@ TDataCursor* TDataQuery::Execute() {
       break;
   }
   if (Kind != qkSelect) {
-    ExecutionTime =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ExecutionTime = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return nullptr;
   }
   ExecutionTime = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -244,10 +244,9 @@ void TDataQuery::ExecuteAlterTable() {
       if (c.DataType != kdtNone) {
         d.SetType(c.DataType);
         d.SetSubType(c.SubType);
-        d.SetDeclaredSize(c.DataType == kdtString || c.DataType == kdtBytes ||
-                                  c.DataType == kdtVarBytes
-                              ? c.Size
-                              : 0);
+        d.SetDeclaredSize(
+            c.DataType == kdtString || c.DataType == kdtBytes || c.DataType == kdtVarBytes ? c.Size
+                                                                                           : 0);
         d.SetDecimals(c.DataType == kdtBcd ? c.Decimals : 0);
       }
       if (!c.NewName.empty()) d.SetName(c.NewName);
@@ -286,6 +285,15 @@ void TDataQuery::ExecuteAlterTable() {
   args.includeChars = IncludeChars;
   alter.lastAutoIncValue = LastAutoInc;
   alter.suppressBackups = NoBackup;
+  // A dropped column's values go by the statement's own word; any other loss
+  // (values a redefined column cannot hold, keys a new unique key refuses)
+  // refuses the change and leaves the table as it was.
+  cursor.SetDataLostHandler(
+      [](TDataCursor&, int cause, bool&, bool& go, const std::string&) { go = cause == 3; });
+  struct TDropHandler {
+    TDataCursor& c;
+    ~TDropHandler() { c.SetDataLostHandler(nullptr); }
+  } drop{cursor};
   cursor.AlterTable(alter);
 }
 
