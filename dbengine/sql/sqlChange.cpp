@@ -266,7 +266,7 @@ void TDataQuery::StoreValue(TDataCursor& cursor, const TUpdateField& column,
       cursor.PutField(position, record, nullptr);
       return;
     }
-    cursor.OpenBlob(position, record, {.mode = bomWrite});
+    cursor.OpenBlob(position, record, {.engineOwned = true, .mode = bomWrite});
     if (update) cursor.TruncateBlob(position, record, false, 0);
     if (v->IsNull) return;
     const bool text = exprtype::IsStringOrMemo(v->DataType, v->SubType);

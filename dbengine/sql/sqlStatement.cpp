@@ -173,7 +173,12 @@ TDataCursor* TQueryStatement::Execute(const TParamValues& params) {
       RaiseSqlError("No value for parameter '?'");
     SetParams(params, static_cast<int>(used));
     used += Parameters.size();
-    result = ExecuteQueries();
+    try {
+      result = ExecuteQueries();
+    } catch (...) {
+      RowsAffected += rows;
+      throw;
+    }
     if (Kind == qkStartTransaction) {
       checkpoint = rows;
     } else if (Kind == qkRollback) {
@@ -191,6 +196,7 @@ TDataCursor* TQueryStatement::Execute(const TParamValues& params) {
 TDataCursor* TQueryStatement::ExecuteQueries() {
   double time = 0;
   int32_t rows;
+  RowsAffected = 0;
   bool unions = false;
   for (const auto& q : Queries)
     unions = unions || q->HasUnion || q->IsUnionMember;
@@ -203,7 +209,15 @@ TDataCursor* TQueryStatement::ExecuteQueries() {
     }
     time += q.ExecutionTime;
   }
-  TDataCursor* result = MainQuery->Execute();
+  TDataCursor* result;
+  try {
+    result = MainQuery->Execute();
+  } catch (...) {
+    // What a failed statement left is still to be told (the rows it
+    // committed, or holds in an enclosing transaction).
+    RowsAffected = MainQuery->Kind == qkSelect ? 0 : MainQuery->RowsAffected;
+    throw;
+  }
   if (MainQuery->Kind == qkSelect && MainQuery->HasUnion && !MainQuery->IsUnionMember) {
     MainQuery->ExecuteUnion();
     MainQuery->ApplyOrderBy();
