@@ -536,3 +536,56 @@ TEST(SqlTableStatements, AlterDropAndTheirFaults) {
 }
 
 }  // namespace sqlchange_test
+
+namespace sqlchange_test {
+
+TEST(SqlTableStatements, PasswordsNeverShowInMessages) {
+  TSqlTestDb t;
+  t.Query("CREATE TABLE T (a INTEGER)");
+  const std::pair<const char*, const char*> cases[] = {
+      {"CREATE TABLE U (a INTEGER ENCRYPTED geheim)",
+       "WITH keyword expected after ENCRYPTED keyword, instead found '********'"},
+      {"CREATE TABLE U (a INTEGER ENCRYPTED WITH geheim extra)",
+       "Right parentheses expected after CREATE TABLE statement, instead found '********'"},
+      {"CREATE TABLE U (a INTEGER ENCRYPTED WITH 'geheim",
+       "Missing single quote after '********' in SQL statement"},
+      {"SELECT a FROM T ENCRYPTED WITH geheim geheim2",
+       "End of SELECT statement expected, instead found '********'"},
+      {"ALTER TABLE T ENCRYPTED WITH [geheim", "Missing right bracket after '********' in SQL statement"},
+  };
+  for (const auto& [sql, message] : cases) {
+    SCOPED_TRACE(sql);
+    EXPECT_EQ(t.ErrorCode(sql), KLUIS_SQLPARSE);
+    const std::string text = t.Error(sql);
+    EXPECT_EQ(text, message);
+    EXPECT_EQ(text.find("geheim"), std::string::npos);
+  }
+}
+
+TEST(SqlTableStatements, PrepareTellsTheKindAndChangesNothing) {
+  TSqlTestDb t;
+  t.Query("CREATE TABLE T (a INTEGER); INSERT INTO T VALUES (1)");
+  TQueryStatement s(t.db);
+  s.Prepare("DELETE FROM T; SELECT * FROM T");
+  EXPECT_EQ(s.Kind, qkDelete);
+  EXPECT_FALSE(s.ReturnsRows());
+  EXPECT_TRUE(s.HasMoreStatements());
+  EXPECT_EQ(Rows(t, "SELECT a FROM T"), (std::vector<std::string>{"1"}));
+  s.Prepare("SELECT * FROM T");
+  EXPECT_TRUE(s.ReturnsRows());
+  EXPECT_FALSE(s.HasMoreStatements());
+  s.Prepare("DROP TABLE T");
+  EXPECT_EQ(s.Kind, qkDropTable);
+  EXPECT_TRUE(t.HasTable("T"));
+  // A script's count: the rows of its statements, those of a rolled back
+  // transaction taken off again.
+  TQueryStatement script(t.db);
+  script.Prepare(
+      "INSERT INTO T VALUES (2); START TRANSACTION; UPDATE T SET a = a + 1; ROLLBACK; "
+      "UPDATE T SET a = a * 10 WHERE a = 1");
+  script.Execute();
+  EXPECT_EQ(script.RowsAffected, 2);
+  EXPECT_EQ(Rows(t, "SELECT a FROM T ORDER BY a"), (std::vector<std::string>{"2", "10"}));
+}
+
+}  // namespace sqlchange_test
