@@ -3,6 +3,7 @@
 // with COMMIT INTERVAL, and its changes so far inside an enclosing transaction,
 // which a ROLLBACK then takes back to the state before START TRANSACTION:
 // records, every index walk, BLOBs, text-index words and the files' bytes.
+// Other sessions see nothing of an open transaction.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,12 +11,15 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dbengine/faultyDisk.h"
 #include "dbengine/kluisCursor.h"
 #include "dbengine/kluisDirectory.h"
 #include "dbengine/kluisError.h"
+#include "dbengine/kluisLocks.h"
+#include "dbengine/kluisSession.h"
 #include "dbengine/sql/sqlStatement.h"
 #include "dbengine/sql/sqlTestDb.h"
 
@@ -236,5 +240,55 @@ INSTANTIATE_TEST_SUITE_P(Faults, SqlChangeAtomic, ::testing::ValuesIn(kFaults),
                              if (c == ' ') c = '_';
                            return name;
                          });
+
+}  // namespace sqlchangeatomic_test
+
+namespace sqlchangeatomic_test {
+
+// Another session on another thread reads the table as it was before the
+// transaction, and its own change waits on the transaction's lock.
+TEST(SqlTransaction, OtherSessionsSeeNothingUntilCommit) {
+  TSqlTestDb t;
+  t.Query("CREATE TABLE T (a INTEGER, m MEMO, PRIMARY KEY (a)); INSERT INTO T VALUES (1, 'oud')");
+  t.Query("START TRANSACTION");
+  t.Query("UPDATE T SET a = 2, m = 'nieuw'");
+  const std::string folder = t.db->GetDirectory();
+  const std::string privateDir = t.folder.MakeDir("private2");
+  const auto otherSession = [&](bool tryChange) {
+    std::vector<std::string> seen;
+    uint16_t refused = 0;
+    std::thread other([&] {
+      TDataSession session;
+      session.SetPrivateDir(privateDir);
+      TDataDirectory* db = session.OpenDatabase("", folder);
+      {
+        TQueryStatement read(db);
+        read.Prepare("SELECT a, m FROM T");
+        const TSqlResult r = ReadResult(*read.Execute());
+        for (const auto& row : r.rows)
+          seen.push_back(row.at(0) + "|" + row.at(1));
+      }
+      if (tryChange) {
+        kluis::SetFileLockRetries(3, 1);
+        try {
+          TQueryStatement change(db);
+          change.Prepare("UPDATE T SET a = 5");
+          change.Execute();
+        } catch (const EKluisEngineError& e) {
+          refused = e.ErrorCode;
+        }
+        kluis::SetFileLockRetries(0, 0);
+      }
+      session.CloseDatabase(db);
+    });
+    other.join();
+    return std::make_pair(seen, refused);
+  };
+  const auto during = otherSession(true);
+  EXPECT_EQ(during.first, (std::vector<std::string>{"1|oud"}));
+  EXPECT_NE(during.second, 0);
+  t.Query("COMMIT");
+  EXPECT_EQ(otherSession(false).first, (std::vector<std::string>{"2|nieuw"}));
+}
 
 }  // namespace sqlchangeatomic_test
