@@ -550,10 +550,15 @@ void CheckChange(const TChange& c) {
   }
 }
 
-template <class TEngine>
-void RunChange(benchmark::State& state, const TChange& c) {
+// Once per change, whichever engine runs it first.
+void CheckChangeOnce(const TChange& c) {
   static std::set<const TChange*> checked;
   if (checked.insert(&c).second) CheckChange(c);
+}
+
+template <class TEngine>
+void RunChange(benchmark::State& state, const TChange& c) {
+  CheckChangeOnce(c);
   TEngine& e = Engine<TEngine>();
   int64_t rows = 0;
   for (auto _ : state) {
