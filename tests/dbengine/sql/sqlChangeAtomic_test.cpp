@@ -292,3 +292,32 @@ TEST(SqlTransaction, OtherSessionsSeeNothingUntilCommit) {
 }
 
 }  // namespace sqlchangeatomic_test
+
+namespace sqlchangeatomic_test {
+
+// A commit whose writes fail is an error, never a success.
+TEST(SqlTransaction, AFailingCommitRaises) {
+  TFaultyDisk disk;
+  TSqlTestDb t;
+  t.Query("CREATE TABLE T (a INTEGER, PRIMARY KEY (a)); INSERT INTO T VALUES (1)");
+  for (const char* sql : {"UPDATE T SET a = 2", "START TRANSACTION; DELETE FROM T; COMMIT"}) {
+    SCOPED_TRACE(sql);
+    TQueryStatement s(t.db);
+    // The last progress report comes before the commit.
+    s.SetProgressCallback([&](TQueryStatement&, int percent, bool&) {
+      if (percent == 100) disk.failWrites = true;
+    });
+    s.Prepare(sql);
+    uint16_t code = 0;
+    try {
+      s.Execute();
+    } catch (const EKluisEngineError& e) {
+      code = e.ErrorCode;
+    }
+    disk.failWrites = false;
+    EXPECT_NE(code, 0);
+    if (t.db->InTransaction()) t.db->Rollback();
+  }
+}
+
+}  // namespace sqlchangeatomic_test
