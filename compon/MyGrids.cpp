@@ -123,13 +123,8 @@ class TGridHeader : public QHeaderView {
     if (!grid_->Updating()) grid_->HeaderDblClick(e, logicalIndexAt(x), x);
   }
   // Drags over row 0 are drags over the grid.
-  void dragEnterEvent(QDragEnterEvent* e) override { grid_->DragAt(e, InGrid(e)); }
-  void dragMoveEvent(QDragMoveEvent* e) override { grid_->DragAt(e, InGrid(e)); }
-  void dragLeaveEvent(QDragLeaveEvent*) override { grid_->DragLeft(); }
-  void dropEvent(QDropEvent* e) override { grid_->DragAt(e, InGrid(e)); }
-  QPoint InGrid(const QDropEvent* e) const {
-    const QPoint p = e->position().toPoint();
-    return {p.x(), p.y() - height()};
+  bool viewportEvent(QEvent* e) override {
+    return grid_->PassDrag(viewport(), e) || QHeaderView::viewportEvent(e);
   }
 
  private:
@@ -414,21 +409,8 @@ void TInplaceEdit::enterEvent(QEnterEvent* event) {
   TXAlignEdit::enterEvent(event);
 }
 
-void TInplaceEdit::dragEnterEvent(QDragEnterEvent* event) {
-  grid_->DragAt(event, mapTo(grid_->viewport(), event->position().toPoint()));
-}
-
-void TInplaceEdit::dragMoveEvent(QDragMoveEvent* event) {
-  grid_->DragAt(event, mapTo(grid_->viewport(), event->position().toPoint()));
-}
-
-void TInplaceEdit::dragLeaveEvent(QDragLeaveEvent* event) {
-  (void)event;
-  grid_->DragLeft();
-}
-
-void TInplaceEdit::dropEvent(QDropEvent* event) {
-  grid_->DragAt(event, mapTo(grid_->viewport(), event->position().toPoint()));
+bool TInplaceEdit::event(QEvent* event) {
+  return grid_->PassDrag(this, event) || TXAlignEdit::event(event);
 }
 
 void TInplaceEdit::focusInEvent(QFocusEvent* event) {
@@ -1420,6 +1402,23 @@ void TMyCustomGrid::DragAt(QDropEvent* event, QPoint at) {
     event->acceptProposedAction();
   else
     event->ignore();
+}
+
+bool TMyCustomGrid::PassDrag(QWidget* part, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop: {
+      auto* e = static_cast<QDropEvent*>(event);
+      DragAt(e, viewport()->mapFromGlobal(part->mapToGlobal(e->position().toPoint())));
+      return true;
+    }
+    case QEvent::DragLeave:
+      DragLeft();
+      return true;
+    default:
+      return false;
+  }
 }
 
 void TMyCustomGrid::DragLeft() {

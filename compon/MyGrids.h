@@ -166,10 +166,7 @@ class TInplaceEdit : public TXAlignEdit {
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   // Drags over the editor are drags over the grid.
-  void dragEnterEvent(QDragEnterEvent* event) override;
-  void dragMoveEvent(QDragMoveEvent* event) override;
-  void dragLeaveEvent(QDragLeaveEvent* event) override;
-  void dropEvent(QDropEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   void Place(const QRect& cellRect, bool redraw);
@@ -304,6 +301,9 @@ class TMyCustomGrid : public QTableView {
   // in the grid's coordinates; and a drag that left them.
   void DragAt(QDropEvent* event, QPoint at);
   void DragLeft();
+  // Passes a drag event over a part of the grid (its header, an editor laid
+  // over a cell) to the grid; false for any other event.
+  bool PassDrag(QWidget* part, QEvent* event);
 
   // The colours a selected cell is painted with.
   TZylColor GetSelectedColor(int col, int row) const;

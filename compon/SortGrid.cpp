@@ -122,21 +122,8 @@ bool TXDateTimePicker::eventFilter(QObject* watched, QEvent* event) {
   return QDateEdit::eventFilter(watched, event);
 }
 
-void TXDateTimePicker::dragEnterEvent(QDragEnterEvent* event) {
-  grid_->DragAt(event, mapTo(grid_->viewport(), event->position().toPoint()));
-}
-
-void TXDateTimePicker::dragMoveEvent(QDragMoveEvent* event) {
-  grid_->DragAt(event, mapTo(grid_->viewport(), event->position().toPoint()));
-}
-
-void TXDateTimePicker::dragLeaveEvent(QDragLeaveEvent* event) {
-  (void)event;
-  grid_->DragLeft();
-}
-
-void TXDateTimePicker::dropEvent(QDropEvent* event) {
-  grid_->DragAt(event, mapTo(grid_->viewport(), event->position().toPoint()));
+bool TXDateTimePicker::event(QEvent* event) {
+  return grid_->PassDrag(this, event) || QDateEdit::event(event);
 }
 
 // ---- TSortGrid ----

@@ -77,10 +77,7 @@ class TXDateTimePicker : public QDateEdit {
   void focusOutEvent(QFocusEvent* event) override;
   // Its drag start drags the grid; drags over it are drags over the grid.
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void dragEnterEvent(QDragEnterEvent* event) override;
-  void dragMoveEvent(QDragMoveEvent* event) override;
-  void dragLeaveEvent(QDragLeaveEvent* event) override;
-  void dropEvent(QDropEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   TSortGrid* grid_;
