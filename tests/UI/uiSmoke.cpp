@@ -399,7 +399,7 @@ int main(int argc, char** argv) {
       QApplication::sendEvent(w, &e);
     };
     const int topBefore = to->TopRow();
-    QTimer::singleShot(300, [&] {
+    QTimer::singleShot(300, &window, [&] {
       for (int i = 0; i < 3; ++i) {
         const QRect below = to->CellRect(0, to->TopRow() + to->VisibleRowCount());
         move(to->viewport(), QPoint(below.center().x() + i, below.top() + 3));
@@ -416,7 +416,7 @@ int main(int argc, char** argv) {
                           Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
       QApplication::sendEvent(to->viewport(), &release);
     });
-    QTimer::singleShot(10000, [] { CancelControlDrag(); });  // never hangs
+    QTimer::singleShot(10000, &window, [] { CancelControlDrag(); });  // never hangs
     const QPoint start = from->CellRect(0, 3).center();
     QMouseEvent press(QEvent::MouseButtonPress, start, from->viewport()->mapToGlobal(start),
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);

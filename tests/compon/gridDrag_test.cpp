@@ -8,6 +8,7 @@
 
 #include <QDrag>
 #include <QDragMoveEvent>
+#include <QLineEdit>
 #include <set>
 
 #include "gridTestSupport.h"
@@ -321,6 +322,15 @@ TEST_F(EditorDragTest, AnAutomaticDragModeReachesTheEditorAndThePicker) {
   SendMouse(View(), QEvent::MouseMove, At(0, 5) + QPoint(distance, 0), Qt::LeftButton,
             press + 5010);
   EXPECT_EQ(dragRuns, 2);
+
+  // And so does the date picker, from its text.
+  Click(2, 4);
+  ASSERT_TRUE(grid->DatePicker()->isVisible());
+  auto* text = grid->DatePicker()->findChild<QLineEdit*>();
+  SendMouse(text, QEvent::MouseButtonPress, QPoint(4, 4), Qt::LeftButton, press + 9000);
+  SendMouse(text, QEvent::MouseMove, QPoint(4 + distance, 4), Qt::LeftButton, press + 9010);
+  EXPECT_EQ(dragRuns, 3);
+  EXPECT_EQ(dragSource, grid);
 }
 
 }  // namespace
