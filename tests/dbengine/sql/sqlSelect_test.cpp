@@ -349,4 +349,53 @@ TEST(SqlSelect, WrongStatementsNameTheirFault) {
   }
 }
 
+// A join target read through its index per driving row gives the rows of
+// the join filter in the same order: record order, not the order of the
+// index's keys, and no deleted record.
+TEST(SqlSelect, JoinsThroughAnIndexGiveTheRowsAndOrderOfTheFilter) {
+  TSqlTestDb t;
+  t.CreateTable("Kop", {{"Id", kdtInteger}}, {{"", {1}, {}, true}});
+  t.Insert("Kop", {{"1"}, {"2"}, {"3"}});
+  t.CreateTable("Post", {{"Nr", kdtInteger}, {"Kop", kdtInteger}}, {{"ByKop", {2}}});
+  t.Insert("Post", {{"10", "2"}, {"11", "1"}, {"12", "9"}, {"13", "1"}, {"14", "3"}});
+  {
+    TDataCursor c(t.db);
+    c.SetTableName("Post");
+    c.Open();
+    std::vector<uint8_t> record(c.RecordBufferSize());
+    c.SetToBegin();
+    for (int i = 0; i < 3 && c.GetNextRecord(record.data()); ++i)
+      if (i == 2) c.DeleteRecord(record.data());  // Nr 12
+  }
+  t.Insert("Post", {{"15", "2"}});
+  struct TJoinCase {
+    std::vector<const char*> on;  // the same join written so an index answers it or not
+    std::vector<std::string> inner;
+  };
+  const TJoinCase cases[] = {
+      {{"ON k.Id = p.Kop", "ON p.Kop = k.Id", "ON k.Id = p.Kop + 0"},
+       {"1|11", "1|13", "2|10", "2|15", "3|14"}},
+      // The index holds 10 and 15 (key 2) before 14 (key 3).
+      {{"ON k.Id < p.Kop", "ON p.Kop > k.Id", "ON k.Id < p.Kop + 0"},
+       {"1|10", "1|14", "1|15", "2|14"}},
+  };
+  for (const TJoinCase& c : cases) {
+    std::vector<std::string> left = c.inner;
+    if (left.back().rfind("3|", 0) != 0) left.push_back("3|NULL");
+    for (const char* on : c.on) {
+      for (const char* join : {"JOIN", "LEFT JOIN"}) {
+        const std::string sql = std::string("SELECT k.Id, p.Nr FROM Kop k ") + join + " Post p " +
+                                on + " NOJOINOPTIMIZE";
+        SCOPED_TRACE(sql);
+        EXPECT_EQ(Rows(t.Query(sql), false), std::string(join) == "JOIN" ? c.inner : left);
+      }
+    }
+  }
+  // Another filter on the target: the bitmaps answer, with the same rows.
+  EXPECT_EQ(Rows(t.Query("SELECT k.Id, p.Nr FROM Kop k JOIN Post p ON k.Id < p.Kop "
+                         "WHERE p.Nr < 15 NOJOINOPTIMIZE"),
+                 false),
+            (std::vector<std::string>{"1|10", "1|14", "2|14"}));
+}
+
 }  // namespace sqlselect_test
