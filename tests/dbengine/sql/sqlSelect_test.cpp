@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "dbengine/kluisCursor.h"
 #include "dbengine/kluisError.h"
@@ -396,6 +397,46 @@ TEST(SqlSelect, JoinsThroughAnIndexGiveTheRowsAndOrderOfTheFilter) {
                          "WHERE p.Nr < 15 NOJOINOPTIMIZE"),
                  false),
             (std::vector<std::string>{"1|10", "1|14", "2|14"}));
+}
+
+// Whole-number columns compared with constants are tested on the record
+// bytes; they let through the rows the evaluator does (written "+ 0" they go
+// through it), NULLs included: a NULL differs from every number and orders
+// against none.
+TEST(SqlSelect, WholeNumberConditionsPassTheRowsOfTheEvaluator) {
+  TSqlTestDb t;
+  t.CreateTable("Getal", {{"Nr", kdtInteger},
+                          {"K", kdtSmallInt},
+                          {"I", kdtInteger},
+                          {"L", kdtLargeInt},
+                          {"W", kdtWord}});
+  t.Insert("Getal", {{"1", "-3", "-70000", "-5000000000", "0"},
+                     {"2", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+                     {"3", "5", "70000", "5000000000", "65535"},
+                     {"4", "0", "0", "0", "5"}});
+  // Each condition beside the same one the evaluator answers.
+  const std::pair<const char*, const char*> conditions[] = {
+      {"K = 5", "K + 0 = 5"},
+      {"K <> 5", "K + 0 <> 5"},
+      {"K < 0", "K + 0 < 0"},
+      {"I >= 0", "I + 0 >= 0"},
+      {"I > -70000", "I + 0 > -70000"},
+      {"L <= 0", "L + 0 <= 0"},
+      {"L <> -5000000000", "L + 0 <> -5000000000"},
+      {"W < 6", "W + 0 < 6"},
+      {"W >= 5 AND K <> 0", "W + 0 >= 5 AND K + 0 <> 0"},
+      {"Nr > 1 AND I <> 0 AND W <> 5", "Nr + 0 > 1 AND I + 0 <> 0 AND W + 0 <> 5"},
+  };
+  for (const auto& [quick, evaluated] : conditions) {
+    SCOPED_TRACE(quick);
+    EXPECT_EQ(Rows(t.Query(std::string("SELECT Nr FROM Getal WHERE ") + quick), false),
+              Rows(t.Query(std::string("SELECT Nr FROM Getal WHERE ") + evaluated), false));
+  }
+  // A NULL is unequal to a number: "<>" lets it through, the others do not.
+  EXPECT_EQ(Rows(t.Query("SELECT Nr FROM Getal WHERE K <> 5"), false),
+            (std::vector<std::string>{"1", "2", "4"}));
+  EXPECT_EQ(Rows(t.Query("SELECT Nr FROM Getal WHERE K < 5"), false),
+            (std::vector<std::string>{"1", "4"}));
 }
 
 }  // namespace sqlselect_test
