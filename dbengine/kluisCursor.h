@@ -325,6 +325,9 @@ class TDataCursor : public TIndexCursor {
   // number read.
   int32_t ReadRecordBlock(int32_t count, uint8_t* buffer);
   bool SetToRecNo(int32_t n);
+  // In record order: stands on record n and reads it into buffer when it is
+  // visible; false (the position kept) when it is not.
+  bool GetRecordAt(int32_t n, uint8_t* buffer);
   int32_t GetRecNo();
   int32_t GetSeqNo() { return GetRecNo() + (physical_ || Filtered() ? 0 : rangeFirst_ - 1); }
   int32_t GetCurrentRecordId() const { return (bof_ || eof_) ? 0 : recNo_; }
@@ -456,6 +459,10 @@ class TDataCursor : public TIndexCursor {
   // condition selecting more than nine tenths of the table gets level 0
   // (deferred). The active index is the same afterwards.
   int PlanFilterNode(TExpToken* node, bool costDecisions, bool estimateCosts);
+  // The records of one condition that an index answers with one key range,
+  // read from the range's keys: their numbers ascending, as a filter's bitmap
+  // would give them. False (records empty) when no index answers it so.
+  bool ConditionRecords(const TExpToken* condition, std::vector<int32_t>& records);
   // Makes the first index (primary, then secondary by number) whose leading
   // key field is the field the active index; a string field's index must
   // ignore case exactly when caseInsensitive says, unless anyCase.
@@ -565,6 +572,7 @@ class TDataCursor : public TIndexCursor {
   void FillKey(uint8_t* key, int from, bool high) const;
   int CompareLength(int fieldCount, int partialLength) const;
   bool SeekNearest(const uint8_t* key, bool keepState);
+  // direction 0 reads the record alone (no read-ahead).
   bool LoadCurrentRecord(uint8_t* out, int direction);
   // Rebuilds the record bitmaps and the visible set (when bitmaps are in use).
   void BuildVisibleBitmap();
@@ -621,6 +629,8 @@ class TDataCursor : public TIndexCursor {
   int32_t BitmapSize();
   // What a refresh left while the index was lent: bounds of the range.
   void FinishPendingResync();
+  template <class Work>
+  auto WithIndexLent(Work work);
 
   // kluisCursorPlan.cpp
   int PlanNode(TExpToken* node, bool costDecisions, bool estimateCosts);
@@ -633,6 +643,9 @@ class TDataCursor : public TIndexCursor {
   bool BuildConditionRanges(const TFilterCondition& condition, std::vector<TKeyRange>& ranges);
   // Sets the bit of each record whose key lies in the range; false on a restart.
   bool MarkKeyRange(const TKeyRange& range, TRecordsBitmap& bitmap);
+  // Calls take(record number) for each key in the range; false on a restart.
+  template <class Take>
+  bool WalkKeyRange(const TKeyRange& range, Take take);
   // Sets the bit of each record whose key lies outside the range.
   bool MarkOutsideKeyRange(const TKeyRange& range, TRecordsBitmap& bitmap);
   // The records whose text-index words match a TEXTSEARCH; false on a restart.

@@ -758,7 +758,7 @@ bool TDataCursor::LoadCurrentRecord(uint8_t* out, int direction) {
   for (;;) {
     if (bof_ || eof_) return false;
     TRecord* r = nullptr;
-    if (!table_->DataFile().GetRecord(this, recNo_, r, direction, true, true)) continue;
+    if (!table_->DataFile().GetRecord(this, recNo_, r, direction, true, direction != 0)) continue;
     const bool deleted = r->GetDeleted();
     std::memcpy(recordBuffer_.data(), r->GetData(), recordSize_);
     table_->DataFile().ReleaseRecord(r);
@@ -858,6 +858,24 @@ bool TDataCursor::SetToRecNo(int32_t n) {
     StandOn(*page, pos, target);
     return remaining == pos;
   }
+}
+
+bool TDataCursor::GetRecordAt(int32_t n, uint8_t* buffer) {
+  if (!open_) RaiseError(KLUIS_NOCURRREC);
+  if (!physical_) return false;
+  TCursorRead read(*this);
+  if (n < 1 || n > visible_->Size() || !visible_->GetBit(n)) {
+    read.Done();
+    return false;
+  }
+  // Its place among the visible records is counted only when asked for. The
+  // records around it are not read ahead: a seek's records lie apart.
+  recNo_ = n;
+  seqKnown_ = false;
+  bof_ = eof_ = false;
+  const bool loaded = LoadCurrentRecord(buffer, 0);
+  read.Done();
+  return loaded;
 }
 
 uint16_t TDataCursor::GetBookmarkSize() const {

@@ -184,7 +184,8 @@ void TDataCursor::ScanKeyRange(const uint8_t* low, const uint8_t* high, bool& re
   restart = !MarkKeyRange(range, bitmap);
 }
 
-bool TDataCursor::MarkKeyRange(const TKeyRange& range, TRecordsBitmap& bitmap) {
+template <class Take>
+bool TDataCursor::WalkKeyRange(const TKeyRange& range, Take take) {
   const int size = key_->keySize;
   if (CompareKeys(range.low.data(), range.high.data(), size) > 0) return true;
   TPageRef leaf(Pages());
@@ -194,10 +195,14 @@ bool TDataCursor::MarkKeyRange(const TKeyRange& range, TRecordsBitmap& bitmap) {
   while (w == wOk) {
     const uint8_t* key = leaf->GetKey(pos);
     if (CompareKeys(key, range.high.data(), size) > 0) break;
-    if (!range.test || range.test(key)) bitmap.SetBit(leaf->GetValue(pos));
+    if (!range.test || range.test(key)) take(leaf->GetValue(pos));
     w = StepEntry(*this, leaf, pos, keyNo, 1);
   }
   return w != wRestart;
+}
+
+bool TDataCursor::MarkKeyRange(const TKeyRange& range, TRecordsBitmap& bitmap) {
+  return WalkKeyRange(range, [&](int32_t n) { bitmap.SetBit(n); });
 }
 
 bool TDataCursor::MarkOutsideKeyRange(const TKeyRange& range, TRecordsBitmap& bitmap) {
@@ -558,9 +563,11 @@ int32_t TDataCursor::EstimateConditionCount(uint8_t op, const TExpToken* column,
   return CountRanges(ranges);
 }
 
-int TDataCursor::PlanFilterNode(TExpToken* node, bool costDecisions, bool estimateCosts) {
-  if (node == nullptr || !open_) return 0;
-  int level;
+// Runs work with the cursor's index lent to it (another index may be made
+// active; the active one comes back), then finishes what a refresh left.
+template <class Work>
+auto TDataCursor::WithIndexLent(Work work) {
+  decltype(work()) result;
   {
     const bool lent = indexLent_;
     indexLent_ = true;
@@ -570,10 +577,38 @@ int TDataCursor::PlanFilterNode(TExpToken* node, bool costDecisions, bool estima
       ~TGiveBack() { c.indexLent_ = lent; }
     } giveBack{*this, lent};
     TIndexRestore restore(*this);
-    level = PlanNode(node, costDecisions, estimateCosts);
+    result = work();
   }
   FinishPendingResync();
-  return level;
+  return result;
+}
+
+int TDataCursor::PlanFilterNode(TExpToken* node, bool costDecisions, bool estimateCosts) {
+  if (node == nullptr || !open_) return 0;
+  return WithIndexLent([&] { return PlanNode(node, costDecisions, estimateCosts); });
+}
+
+bool TDataCursor::ConditionRecords(const TExpToken* condition, std::vector<int32_t>& records) {
+  records.clear();
+  // A filter plans NOT, AND and OR node by node; one condition alone here.
+  if (condition == nullptr || !open_ || condition->Kind == ekUnaryOperator ||
+      (condition->Kind == ekBinaryOperator &&
+       (condition->OpCode == eoAnd || condition->OpCode == eoOr)))
+    return false;
+  const bool answered = WithIndexLent([&] {
+    TFilterCondition c;
+    std::vector<TKeyRange> ranges;
+    if (!ConditionIndex(condition, c) || c.kind == TFilterCondition::fcTextSearch || c.negated ||
+        !BuildConditionRanges(c, ranges) || ranges.size() != 1)
+      return false;
+    TCursorRead read(*this);
+    while (!WalkKeyRange(ranges[0], [&](int32_t n) { records.push_back(n); }))
+      records.clear();
+    read.Done();
+    return true;
+  });
+  std::sort(records.begin(), records.end());
+  return answered;
 }
 
 int TDataCursor::PlanNode(TExpToken* t, bool costDecisions, bool estimateCosts) {

@@ -5,6 +5,7 @@
 // of an inner-join chain drives the nested loops.
 #include <algorithm>
 
+#include "dbengine/kluisBytes.h"
 #include "dbengine/kluisCursor.h"
 #include "dbengine/kluisError.h"
 #include "dbengine/sql/exprEval.h"
@@ -528,7 +529,90 @@ bool TDataQuery::FindNextRow() {
   return DrivingTable->FindNext();
 }
 
+namespace {
+
+bool IsWholeNumberType(uint8_t type) {
+  return type == kdtSmallInt || type == kdtWord || type == kdtInteger || type == kdtLargeInt;
+}
+
+int64_t WholeNumberAt(uint8_t type, const uint8_t* v) {
+  switch (type) {
+    case kdtSmallInt:
+      return kluis::GetI16(v, 0);
+    case kdtWord:
+      return kluis::GetU16(v, 0);
+    case kdtLargeInt:
+      return kluis::GetI64(v, 0);
+    default:
+      return kluis::GetI32(v, 0);
+  }
+}
+
+}  // namespace
+
+void TDataQuery::TQuickCondition::Compile(const TExpToken* condition) {
+  comparisons.clear();
+  struct TWalk {
+    std::vector<TComparison>& out;
+    bool Add(const TExpToken* t) {
+      if (t == nullptr || t->Kind != ekBinaryOperator) return false;
+      if (t->OpCode == eoAnd) return Add(t->Left) && Add(t->Right);
+      if (!IsComparisonOperator(t->OpCode)) return false;
+      const TExpToken* column = t->Left;
+      const TExpToken* constant = t->Right;
+      if (column == nullptr || column->Kind != ekColumn || column->SourceTable == nullptr ||
+          constant == nullptr || constant->Kind != ekConstant || constant->IsNull ||
+          !IsWholeNumberType(constant->DataType) || !IsWholeNumberType(column->DataType))
+        return false;
+      const auto* table = static_cast<const TSourceTable*>(column->SourceTable);
+      const TFieldDesc* f = table->FieldOfNumber(column->FieldNumber);
+      if (f == nullptr || f->IsAutoInc() || f->Type() != column->DataType) return false;
+      out.push_back({table, f, t->OpCode, WholeNumberAt(constant->DataType, constant->Value())});
+      return true;
+    }
+  } walk{comparisons};
+  usable = condition != nullptr && walk.Add(condition);
+}
+
+bool TDataQuery::TQuickCondition::Test() const {
+  for (const TComparison& c : comparisons) {
+    const uint8_t* at = c.table->RecordBuffer.data() + c.field->Offset();
+    // As the evaluator compares: a NULL equals no number, differs from all,
+    // and orders against none.
+    if (at[0] == 0) {
+      if (c.op != eoNotEqual) return false;
+      continue;
+    }
+    const int64_t v = WholeNumberAt(c.field->Type(), at + 1);
+    bool pass;
+    switch (c.op) {
+      case eoEqual:
+        pass = v == c.value;
+        break;
+      case eoNotEqual:
+        pass = v != c.value;
+        break;
+      case eoGreater:
+        pass = v > c.value;
+        break;
+      case eoLess:
+        pass = v < c.value;
+        break;
+      case eoGreaterOrEqual:
+        pass = v >= c.value;
+        break;
+      default:
+        pass = v <= c.value;
+        break;
+    }
+    if (!pass) return false;
+  }
+  return true;
+}
+
 bool TDataQuery::RowAccepted() {
-  if (HasRowCondition && !TestOnSources(RowCondition.get())) return false;
-  return !HasPostFilter || TestOnSources(PostFilterCondition.get());
+  if (HasRowCondition && !(quickRow_.usable ? quickRow_.Test() : TestOnSources(RowCondition.get())))
+    return false;
+  return !HasPostFilter ||
+         (quickPost_.usable ? quickPost_.Test() : TestOnSources(PostFilterCondition.get()));
 }

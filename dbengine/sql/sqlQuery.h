@@ -420,6 +420,22 @@ class TDataQuery : public TExprSubQuery {
   bool RowAccepted();
   template <class Row>
   void ForEachRow(Row row);
+  // A condition of whole-number columns compared with constants (joined by
+  // AND), tested on the source records' bytes instead of by the evaluator.
+  // Compiled for one row loop, whose trees it points into.
+  struct TQuickCondition {
+    struct TComparison {
+      const TSourceTable* table;
+      const TFieldDesc* field;
+      uint8_t op;
+      int64_t value;
+    };
+    std::vector<TComparison> comparisons;
+    bool usable = false;
+    void Compile(const TExpToken* condition);
+    bool Test() const;
+  };
+  TQuickCondition quickRow_, quickPost_;
   // How a result column that is not an expression is filled from its source.
   struct TCopyColumn {
     const TResultField* column = nullptr;

@@ -213,6 +213,8 @@ void TDataQuery::ClearSourceFilters() {
       j->DropFilter();
     if (t->Cursor->FilterCount() > 0) t->Cursor->DropFilter();
     t->AtEnd = false;
+    t->Seeking = false;
+    t->SeekRecords.clear();
   }
   PushDownFilters.clear();
   ResultFilter = nullptr;
@@ -531,11 +533,44 @@ void TDataQuery::BuildResultRow(uint8_t* record) {
 
 // ---- execution ---------------------------------------------------------------------------------
 
+namespace {
+// One change check per execution: each source table's read lock is taken when
+// the execution starts (reading the headers another writer may have changed)
+// and held until it ends, so the record and page reads in between need not ask
+// again. A writer elsewhere waits for the statement, as it does for any read.
+class TSourceReads {
+ public:
+  explicit TSourceReads(const TDataQuery& q) {
+    for (const auto& t : q.SourceTables) {
+      TDataCursor& c = *t->Cursor;
+      c.BeginRead();
+      held_.push_back(&c);
+      c.CheckForChanges();
+    }
+  }
+  ~TSourceReads() {
+    for (auto it = held_.rbegin(); it != held_.rend(); ++it) {
+      try {
+        (*it)->EndRead();
+      } catch (const EKluisEngineError&) {
+        // The statement's own error, when there is one, is the one to report.
+      }
+    }
+  }
+  TSourceReads(const TSourceReads&) = delete;
+  TSourceReads& operator=(const TSourceReads&) = delete;
+
+ private:
+  std::vector<TDataCursor*> held_;
+};
+}  // namespace
+
 void TDataQuery::ExecuteSelect() {
   ClearSourceFilters();
   PostFilterCondition.reset();
   HasPostFilter = false;
   CheckConditions();
+  const TSourceReads reads(*this);
   RefreshSourceTables();
   if (ResultIsSourceCursor) {
     if (HasCondition) OptimizeWhere(2, false);
@@ -574,6 +609,12 @@ void TDataQuery::ExecuteSelect() {
 // conditions accept. Progress goes out as the driving table moves on.
 template <class Row>
 void TDataQuery::ForEachRow(Row row) {
+  quickRow_.Compile(HasRowCondition ? RowCondition.get() : nullptr);
+  quickPost_.Compile(HasPostFilter ? PostFilterCondition.get() : nullptr);
+  struct TForget {
+    TDataQuery& q;
+    ~TForget() { q.quickRow_.usable = q.quickPost_.usable = false; }
+  } forget{*this};
   const int32_t total = DrivingTable->Cursor->GetRecordCount();
   const int step = GetProgressStep();
   int32_t i = 1;

@@ -237,19 +237,36 @@ TExpToken* TTableJoin::BuildFilterExpression() const {
   return build.Copy(Condition.get());
 }
 
-void TTableJoin::ApplyFilter() {
+void TTableJoin::ApplyFilter(TExpToken* expression) {
   TDataCursor& cursor = *Target->Cursor;
   if (Filter != nullptr) {
-    cursor.SetFilterExpression(BuildFilterExpression(), Filter);
+    cursor.SetFilterExpression(expression, Filter);
     return;
   }
   TFilterOptions options;
   options.allowCostDecisions = false;
   options.estimateCosts = false;
   options.evaluateLast = true;
-  options.expression = BuildFilterExpression();
+  options.expression = expression;
   Filter = cursor.SetFilter(nullptr, options);
   cursor.ActivateFilter(Filter);
+}
+
+bool TTableJoin::SeekTarget(const TExpToken* expression) {
+  TDataCursor& cursor = *Target->Cursor;
+  // Another filter or a range narrows the target too: the bitmaps answer.
+  const size_t own = Filter != nullptr ? 1 : 0;
+  if (!cursor.PhysicalOrder() || cursor.RangeActive() || cursor.FilterCount() != own) return false;
+  if (!cursor.ConditionRecords(expression, Target->SeekRecords)) return false;
+  // A filter of an earlier positioning would hide the records sought.
+  DropFilter();
+  return true;
+}
+
+void TTableJoin::PositionTarget() {
+  TExpTreePtr expression(BuildFilterExpression());
+  Target->Seeking = SeekTarget(expression.get());
+  if (!Target->Seeking) ApplyFilter(expression.release());
 }
 
 void TTableJoin::DropFilter() {
@@ -260,7 +277,7 @@ void TTableJoin::DropFilter() {
 }
 
 bool TTableJoin::FindMatch() {
-  if (Kind != jkPlain) ApplyFilter();
+  if (Kind != jkPlain) PositionTarget();
   const bool found = Target->FindFirst(Kind);
   return found || Kind == jkLeftOuter;
 }
@@ -361,9 +378,15 @@ bool TSourceTable::FindField(const std::string& name, TFieldDesc& desc) const {
   return false;
 }
 
+const TFieldDesc* TSourceTable::FieldOfNumber(uint16_t number) const {
+  if (number >= positionOfNumber_.size() || positionOfNumber_[number] == 0) return nullptr;
+  return &fields_[size_t(positionOfNumber_[number] - 1)];
+}
+
 bool TSourceTable::FieldByNumber(uint16_t number, TFieldDesc& desc) const {
-  if (number >= positionOfNumber_.size() || positionOfNumber_[number] == 0) return false;
-  desc = fields_[size_t(positionOfNumber_[number] - 1)];
+  const TFieldDesc* f = FieldOfNumber(number);
+  if (f == nullptr) return false;
+  desc = *f;
   return true;
 }
 
@@ -374,12 +397,12 @@ bool TSourceTable::FirstColumn(TFieldDesc& desc) const {
 }
 
 void TSourceTable::ReadColumn(TExpToken* result) {
-  TFieldDesc f;
-  if (!FieldByNumber(result->FieldNumber, f))
+  const TFieldDesc* f = FieldOfNumber(result->FieldNumber);
+  if (f == nullptr)
     RaiseSqlError("Invalid column name '" + result->ColumnName + "'" +
                   " or table correlation name " + "'" + CorrelationName + "'");
   if (RecordBuffer.empty()) AllocRecordBuffer();
-  ReadRecordField(*Cursor, f, RecordBuffer.data(), result);
+  ReadRecordField(*Cursor, *f, RecordBuffer.data(), result);
 }
 
 void TSourceTable::AddJoin(uint8_t kind, TExpToken* condition, TSourceTable* target) {
@@ -408,12 +431,25 @@ bool TSourceTable::HasJoinTo(const TSourceTable* table) const {
 
 void TSourceTable::First() {
   if (RecordBuffer.empty()) AllocRecordBuffer();
+  SeekNext = 0;
   Cursor->SetToBegin();
   Next();
 }
 
 void TSourceTable::Next() {
-  AtEnd = !Cursor->GetNextRecord(RecordBuffer.data());
+  if (!Seeking) {
+    AtEnd = !Cursor->GetNextRecord(RecordBuffer.data());
+    return;
+  }
+  while (SeekNext < SeekRecords.size()) {
+    if (Cursor->GetRecordAt(SeekRecords[SeekNext++], RecordBuffer.data())) {
+      AtEnd = false;
+      return;
+    }
+  }
+  // At the end the record reads as all NULL, as after the last record.
+  std::fill(RecordBuffer.begin(), RecordBuffer.end(), uint8_t(0));
+  AtEnd = true;
 }
 
 bool TSourceTable::MatchJoins() {

@@ -62,9 +62,18 @@ class TTableJoin {
   void ReverseCondition();
   // A copy of the condition with the source side evaluated into constants.
   TExpToken* BuildFilterExpression() const;
-  void ApplyFilter();
+  // The expression (taken over) as the target cursor's filter.
+  void ApplyFilter(TExpToken* expression);
   void DropFilter();
   bool FindMatch();
+
+ private:
+  // Positions the target for the source's current row: by the records of the
+  // expression's key range where an index answers it with one range and the
+  // target has no other filter (the rows and their order a filter would give),
+  // else through the filter.
+  void PositionTarget();
+  bool SeekTarget(const TExpToken* expression);
 };
 
 class TSourceTable : public TExprSource {
@@ -88,6 +97,11 @@ class TSourceTable : public TExprSource {
   std::vector<uint8_t> RecordBuffer;
   std::vector<std::unique_ptr<TTableJoin>> Joins;
   bool AtEnd = false;
+  // Set by the join that positions this table through an index: the records
+  // of the current positioning (ascending) and the next one to read.
+  bool Seeking = false;
+  std::vector<int32_t> SeekRecords;
+  size_t SeekNext = 0;
 
   void SetTableName(const std::string& reference);
   void SetCorrelationName(const std::string& name);
@@ -97,6 +111,8 @@ class TSourceTable : public TExprSource {
   // The table's field by name (ignoring case) or number; false when absent.
   bool FindField(const std::string& name, TFieldDesc& desc) const;
   bool FieldByNumber(uint16_t number, TFieldDesc& desc) const;
+  // The field itself (no copy), or nullptr.
+  const TFieldDesc* FieldOfNumber(uint16_t number) const;
   bool FirstColumn(TFieldDesc& desc) const;
   // The field's value in the record buffer into a token (type, size, NULL).
   void ReadColumn(TExpToken* result);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "dbengine/kluisCursor.h"
 #include "dbengine/kluisError.h"
@@ -344,6 +345,95 @@ TEST(SqlSelect, WrongStatementsNameTheirFault) {
     EXPECT_EQ(t.ErrorCode(sql), KLUIS_SQLPARSE);
     EXPECT_EQ(t.Error(sql), message);
   }
+}
+
+// A join target read through its index per driving row gives the rows of
+// the join filter in the same order: record order, not the order of the
+// index's keys, and no deleted record.
+TEST(SqlSelect, JoinsThroughAnIndexGiveTheRowsAndOrderOfTheFilter) {
+  TSqlTestDb t;
+  t.CreateTable("Kop", {{"Id", kdtInteger}}, {{"", {1}, {}, true}});
+  t.Insert("Kop", {{"1"}, {"2"}, {"3"}});
+  t.CreateTable("Post", {{"Nr", kdtInteger}, {"Kop", kdtInteger}}, {{"ByKop", {2}}});
+  t.Insert("Post", {{"10", "2"}, {"11", "1"}, {"12", "9"}, {"13", "1"}, {"14", "3"}});
+  {
+    TDataCursor c(t.db);
+    c.SetTableName("Post");
+    c.Open();
+    std::vector<uint8_t> record(c.RecordBufferSize());
+    c.SetToBegin();
+    for (int i = 0; i < 3 && c.GetNextRecord(record.data()); ++i)
+      if (i == 2) c.DeleteRecord(record.data());  // Nr 12
+  }
+  t.Insert("Post", {{"15", "2"}});
+  struct TJoinCase {
+    std::vector<const char*> on;  // the same join written so an index answers it or not
+    std::vector<std::string> inner;
+  };
+  const TJoinCase cases[] = {
+      {{"ON k.Id = p.Kop", "ON p.Kop = k.Id", "ON k.Id = p.Kop + 0"},
+       {"1|11", "1|13", "2|10", "2|15", "3|14"}},
+      // The index holds 10 and 15 (key 2) before 14 (key 3).
+      {{"ON k.Id < p.Kop", "ON p.Kop > k.Id", "ON k.Id < p.Kop + 0"},
+       {"1|10", "1|14", "1|15", "2|14"}},
+  };
+  for (const TJoinCase& c : cases) {
+    std::vector<std::string> left = c.inner;
+    if (left.back().rfind("3|", 0) != 0) left.push_back("3|NULL");
+    for (const char* on : c.on) {
+      for (const char* join : {"JOIN", "LEFT JOIN"}) {
+        const std::string sql = std::string("SELECT k.Id, p.Nr FROM Kop k ") + join + " Post p " +
+                                on + " NOJOINOPTIMIZE";
+        SCOPED_TRACE(sql);
+        EXPECT_EQ(Rows(t.Query(sql), false), std::string(join) == "JOIN" ? c.inner : left);
+      }
+    }
+  }
+  // Another filter on the target: the bitmaps answer, with the same rows.
+  EXPECT_EQ(Rows(t.Query("SELECT k.Id, p.Nr FROM Kop k JOIN Post p ON k.Id < p.Kop "
+                         "WHERE p.Nr < 15 NOJOINOPTIMIZE"),
+                 false),
+            (std::vector<std::string>{"1|10", "1|14", "2|14"}));
+}
+
+// Whole-number columns compared with constants are tested on the record
+// bytes; they let through the rows the evaluator does (written "+ 0" they go
+// through it), NULLs included: a NULL differs from every number and orders
+// against none.
+TEST(SqlSelect, WholeNumberConditionsPassTheRowsOfTheEvaluator) {
+  TSqlTestDb t;
+  t.CreateTable("Getal", {{"Nr", kdtInteger},
+                          {"K", kdtSmallInt},
+                          {"I", kdtInteger},
+                          {"L", kdtLargeInt},
+                          {"W", kdtWord}});
+  t.Insert("Getal", {{"1", "-3", "-70000", "-5000000000", "0"},
+                     {"2", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+                     {"3", "5", "70000", "5000000000", "65535"},
+                     {"4", "0", "0", "0", "5"}});
+  // Each condition beside the same one the evaluator answers.
+  const std::pair<const char*, const char*> conditions[] = {
+      {"K = 5", "K + 0 = 5"},
+      {"K <> 5", "K + 0 <> 5"},
+      {"K < 0", "K + 0 < 0"},
+      {"I >= 0", "I + 0 >= 0"},
+      {"I > -70000", "I + 0 > -70000"},
+      {"L <= 0", "L + 0 <= 0"},
+      {"L <> -5000000000", "L + 0 <> -5000000000"},
+      {"W < 6", "W + 0 < 6"},
+      {"W >= 5 AND K <> 0", "W + 0 >= 5 AND K + 0 <> 0"},
+      {"Nr > 1 AND I <> 0 AND W <> 5", "Nr + 0 > 1 AND I + 0 <> 0 AND W + 0 <> 5"},
+  };
+  for (const auto& [quick, evaluated] : conditions) {
+    SCOPED_TRACE(quick);
+    EXPECT_EQ(Rows(t.Query(std::string("SELECT Nr FROM Getal WHERE ") + quick), false),
+              Rows(t.Query(std::string("SELECT Nr FROM Getal WHERE ") + evaluated), false));
+  }
+  // A NULL is unequal to a number: "<>" lets it through, the others do not.
+  EXPECT_EQ(Rows(t.Query("SELECT Nr FROM Getal WHERE K <> 5"), false),
+            (std::vector<std::string>{"1", "2", "4"}));
+  EXPECT_EQ(Rows(t.Query("SELECT Nr FROM Getal WHERE K < 5"), false),
+            (std::vector<std::string>{"1", "4"}));
 }
 
 }  // namespace sqlselect_test

@@ -275,4 +275,50 @@ TEST(SqlStatement, TopKeepsTheFirstRowsOfTheWholeSort) {
   }
 }
 
+// A statement takes the tables' read locks for the length of one execution
+// only: another session writes between executions (the locks' retries are
+// short in these tests, so a lock kept would fail its append), and the next
+// execution sees the change, also in a table joined through its index.
+TEST(SqlStatement, AnotherSessionsChangeIsSeenByTheNextExecution) {
+  TSqlTestDb t;
+  t.CreateTable("Klant", {{"Id", kdtInteger}, {"Naam", kdtString, 20}}, {{"", {1}, {}, true}});
+  t.Insert("Klant", {{"1", "Jansen"}, {"2", "de Vries"}});
+  t.CreateTable("Bestelling", {{"Nr", kdtInteger}, {"Klant", kdtInteger}}, {{"ByKlant", {2}}});
+  t.Insert("Bestelling", {{"10", "1"}, {"11", "2"}});
+  TQueryStatement s(t.db);
+  s.Prepare("SELECT k.Naam, b.Nr FROM Klant k JOIN Bestelling b ON k.Id = b.Klant ORDER BY b.Nr");
+  const auto run = [&] {
+    std::vector<std::string> out;
+    for (const auto& row : ReadResult(*s.Execute({})).rows)
+      out.push_back(row.at(0) + "|" + row.at(1));
+    return out;
+  };
+  EXPECT_EQ(run(), (std::vector<std::string>{"Jansen|10", "de Vries|11"}));
+  TDataSession other;
+  TDataDirectory* db = other.OpenDatabase("", t.db->GetDirectory());
+  {
+    TDataCursor c(db);
+    c.SetTableName("Bestelling");
+    c.Open();
+    std::vector<uint8_t> record(c.RecordBufferSize());
+    c.InitRecord(record.data());
+    PutFieldText(c, 1, record.data(), "12");
+    PutFieldText(c, 2, record.data(), "1");
+    c.AppendRecord(record.data(), false);
+  }
+  EXPECT_EQ(run(), (std::vector<std::string>{"Jansen|10", "de Vries|11", "Jansen|12"}));
+  {
+    TDataCursor c(db);
+    c.SetTableName("Klant");
+    c.Open();
+    std::vector<uint8_t> record(c.RecordBufferSize());
+    c.SetToBegin();
+    ASSERT_TRUE(c.GetNextRecord(record.data()));
+    PutFieldText(c, 2, record.data(), "Smit");
+    c.ModifyRecord(record.data());
+  }
+  EXPECT_EQ(run(), (std::vector<std::string>{"Smit|10", "de Vries|11", "Smit|12"}));
+  other.CloseDatabase(db);
+}
+
 }  // namespace sqlstatement_test
