@@ -34,6 +34,7 @@ class TKluisDBDataSet : public TKluisDataSet {
   virtual void CloseForDatabase() { Close(); }
   virtual void SetDatabaseUse(int bit, bool on);
   bool HoldsDatabase() const { return useBits_ != 0; }
+  uint16_t UseBits() const { return useBits_; }
 
  protected:
   friend class TKluisSession;

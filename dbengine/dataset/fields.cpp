@@ -407,17 +407,94 @@ const char* KindName(TFieldType type) {
 
 }  // namespace
 
-TField::TField(TDataSet& dataSet, const std::string& name, TFieldType type, int size,
-               TFieldKind kind)
-    : dataSet_(&dataSet), name_(name), type_(type), size_(size), kind_(kind) {}
+void ValueToNative(TFieldType type, int size, const TFieldValue& value, uint8_t* out,
+                   const std::string& name) {
+  const TValueAs as{value};
+  auto bad = [&]() {
+    throw EDatabaseError("'" + as.Text() + "' is not a valid " + KindName(type) +
+                         " value for field '" + name + "'");
+  };
+  int64_t i = 0;
+  double d = 0;
+  bool flag = false;
+  auto whole = [&](int64_t low, int64_t high) {
+    if (!as.Int(i)) bad();
+    if (i < low || i > high)
+      throw EDatabaseError(IntText(i) + " is not a valid value for field '" + name +
+                           "'. The allowed range is " + IntText(low) + " to " + IntText(high));
+  };
+  switch (type) {
+    case ftString:
+    case ftFixedChar:
+    case ftWideString:
+    case ftGuid: {
+      const std::string text = as.Text();
+      const std::string_view view(text.data(), strnlen(text.data(), text.size()));
+      std::memcpy(out, view.data(), kluis::Utf8FitLength(view, size_t(size)));
+      break;
+    }
+    case ftSmallint:
+      whole(-32768, 32767);
+      kluis::PutI16(out, 0, static_cast<int16_t>(i));
+      break;
+    case ftWord:
+      whole(0, 65535);
+      kluis::PutU16(out, 0, static_cast<uint16_t>(i));
+      break;
+    case ftInteger:
+    case ftAutoInc:
+      whole(INT32_MIN, INT32_MAX);
+      kluis::PutI32(out, 0, static_cast<int32_t>(i));
+      break;
+    case ftLargeint:
+      whole(INT64_MIN, INT64_MAX);
+      kluis::PutI64(out, 0, i);
+      break;
+    case ftBoolean:
+      if (!as.Bool(flag)) bad();
+      kluis::PutU16(out, 0, flag ? 1 : 0);
+      break;
+    case ftFloat:
+    case ftCurrency:
+      if (!as.Real(d)) bad();
+      kluis::PutF64(out, 0, d);
+      break;
+    case ftBCD:
+      if (!as.Curr(i)) bad();
+      CurrToFieldBcd(size, out, i);
+      break;
+    case ftDate:
+    case ftTime:
+    case ftDateTime: {
+      if (!as.DateTime(d)) bad();
+      int32_t day = 0, ms = 0;
+      sqldate::FromDateTime(d, day, ms);
+      if (type == ftDate)
+        kluis::PutI32(out, 0, day);
+      else if (type == ftTime)
+        kluis::PutI32(out, 0, ms);
+      else
+        kluis::PutF64(out, 0, double(day) * kMsPerDay + ms);
+      break;
+    }
+    case ftBytes:
+    case ftVarBytes: {
+      const std::string bytes = as.Text();
+      std::memcpy(out, bytes.data(), std::min(bytes.size(), size_t(size)));
+      break;
+    }
+    default:
+      throw EDatabaseError("Cannot access field '" + name + "' as a value");
+  }
+}
 
-int TField::DataSize() const {
-  switch (type_) {
+int DataSizeOf(TFieldType type, int size) {
+  switch (type) {
     case ftString:
     case ftFixedChar:
     case ftWideString:
     case ftGuid:
-      return size_ + 1;
+      return size + 1;
     case ftSmallint:
     case ftWord:
     case ftBoolean:
@@ -436,10 +513,22 @@ int TField::DataSize() const {
       return fieldbcd::kSize;
     case ftBytes:
     case ftVarBytes:
-      return size_;
+      return size;
     default:
       return 0;
   }
+}
+
+std::string ValueText(const TFieldValue& value) {
+  return TValueAs{value}.Text();
+}
+
+TField::TField(TDataSet& dataSet, const std::string& name, TFieldType type, int size,
+               TFieldKind kind)
+    : dataSet_(&dataSet), name_(name), type_(type), size_(size), kind_(kind) {}
+
+int TField::DataSize() const {
+  return DataSizeOf(type_, size_);
 }
 
 void TField::ConvertError(const std::string& text) const {
@@ -550,77 +639,13 @@ void TField::SetAsVariant(const TFieldValue& value) {
     SetData(nullptr);
     return;
   }
-  const TValueAs as{value};
   if (IsBlob() || IsStringType(type_)) {
-    SetAsString(as.Text());
+    SetAsString(TValueAs{value}.Text());
     return;
   }
   std::vector<uint8_t> b(size_t(std::max(DataSize(), 8)) + 8, 0);
-  uint8_t* p = b.data();
-  int64_t i = 0;
-  double d = 0;
-  bool flag = false;
-  auto whole = [&](int64_t low, int64_t high) {
-    if (!as.Int(i)) ConvertError(as.Text());
-    if (i < low || i > high)
-      throw EDatabaseError(IntText(i) + " is not a valid value for field '" + DisplayName() +
-                           "'. The allowed range is " + IntText(low) + " to " + IntText(high));
-  };
-  switch (type_) {
-    case ftSmallint:
-      whole(-32768, 32767);
-      kluis::PutI16(p, 0, static_cast<int16_t>(i));
-      break;
-    case ftWord:
-      whole(0, 65535);
-      kluis::PutU16(p, 0, static_cast<uint16_t>(i));
-      break;
-    case ftInteger:
-    case ftAutoInc:
-      whole(INT32_MIN, INT32_MAX);
-      kluis::PutI32(p, 0, static_cast<int32_t>(i));
-      break;
-    case ftLargeint:
-      whole(INT64_MIN, INT64_MAX);
-      kluis::PutI64(p, 0, i);
-      break;
-    case ftBoolean:
-      if (!as.Bool(flag)) ConvertError(as.Text());
-      kluis::PutU16(p, 0, flag ? 1 : 0);
-      break;
-    case ftFloat:
-    case ftCurrency:
-      if (!as.Real(d)) ConvertError(as.Text());
-      kluis::PutF64(p, 0, d);
-      break;
-    case ftBCD:
-      if (!as.Curr(i)) ConvertError(as.Text());
-      CurrToFieldBcd(size_, p, i);
-      break;
-    case ftDate:
-    case ftTime:
-    case ftDateTime: {
-      if (!as.DateTime(d)) ConvertError(as.Text());
-      int32_t day = 0, ms = 0;
-      sqldate::FromDateTime(d, day, ms);
-      if (type_ == ftDate)
-        kluis::PutI32(p, 0, day);
-      else if (type_ == ftTime)
-        kluis::PutI32(p, 0, ms);
-      else
-        kluis::PutF64(p, 0, double(day) * kMsPerDay + ms);
-      break;
-    }
-    case ftBytes:
-    case ftVarBytes: {
-      const std::string bytes = as.Text();
-      std::memcpy(p, bytes.data(), std::min(bytes.size(), size_t(size_)));
-      break;
-    }
-    default:
-      throw EDatabaseError("Cannot access field '" + DisplayName() + "' as a value");
-  }
-  SetData(p);
+  ValueToNative(type_, size_, value, b.data(), DisplayName());
+  SetData(b.data());
 }
 
 int32_t TField::AsInteger() const {

@@ -270,5 +270,16 @@ class TFields {
   std::vector<std::unique_ptr<TField>> items_;
 };
 
+// Bytes of a value of the type in a record (0 for BLOBs); size is a text's
+// or byte field's size, or a BCD value's decimals.
+int DataSizeOf(TFieldType type, int size);
+// Writes the value in the type's native form (as the engine stores it) to
+// out, which holds at least max(DataSizeOf, 8) bytes; a value with no such
+// form raises EDatabaseError naming name. Texts are cut to size bytes.
+void ValueToNative(TFieldType type, int size, const TFieldValue& value, uint8_t* out,
+                   const std::string& name);
+// A value as text: True/False, whole numbers, real numbers with a point.
+std::string ValueText(const TFieldValue& value);
+
 // The ';'-separated names of a field list, blanks trimmed, empty ones left out.
 std::vector<std::string> SplitFieldNames(const std::string& names);

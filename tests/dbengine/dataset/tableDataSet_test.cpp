@@ -267,3 +267,78 @@ TEST_F(TableDataSetTest, FieldValuesConvertByOneRule) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TableDataSetTest, BlockReadingScansForward) {
+  TKluisTable& t = MakePeople();
+  std::vector<TPerson> people;
+  for (int i = 1; i <= 25; ++i)
+    people.push_back({i, "N" + std::to_string(i), "S"});
+  Fill(t, people);
+  t.Close();
+  t.CreateCalcField("Dubbel", ftInteger);
+  t.OnCalcFields = [&](TDataSet& ds) {
+    ds.FieldByName("Dubbel").SetAsInteger(ds.FieldByName("Nr").AsInteger() * 2);
+  };
+  t.Open();
+  t.Next();
+  t.SetBlockReadSize(10);
+  EXPECT_EQ(t.State(), dsBlockRead);
+  std::vector<int> seen;
+  for (; !t.Eof(); t.Next()) {
+    seen.push_back(t.FieldByName("Nr").AsInteger());
+    EXPECT_EQ(t.FieldByName("Dubbel").AsInteger(), seen.back() * 2);
+  }
+  ASSERT_EQ(seen.size(), 24u);
+  EXPECT_EQ(seen.front(), 2);
+  EXPECT_EQ(seen.back(), 25);
+  t.SetBlockReadSize(0);
+  EXPECT_EQ(t.State(), dsBrowse);
+  t.First();
+  EXPECT_EQ(t.FieldByName("Nr").AsInteger(), 1);
+}
+
+TEST_F(TableDataSetTest, ErrorHandlersRetryAbortOrFail) {
+  TKluisTable& t = MakePeople();
+  Fill(t, {{1, "A", "X"}});
+  int calls = 0;
+  t.OnPostError = [&](TDataSet& ds, const std::exception& e, TDataAction& action) {
+    ++calls;
+    EXPECT_NE(std::string(e.what()).find("Duplicate key"), std::string::npos);
+    ds.FieldByName("Nr").SetAsInteger(2);  // mend the key and try again
+    action = daRetry;
+  };
+  t.Append();
+  t.FieldByName("Nr").SetAsInteger(1);
+  t.Post();
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(t.RecordCount(), 2);
+  t.OnPostError = [](TDataSet&, const std::exception&, TDataAction& action) { action = daAbort; };
+  t.Append();
+  t.FieldByName("Nr").SetAsInteger(1);
+  EXPECT_THROW(t.Post(), EAbort);
+  EXPECT_EQ(t.State(), dsInsert);
+  t.OnPostError = nullptr;
+  EXPECT_EQ(DataSetEngineCode([&] { t.Post(); }), KLUIS_KEYVIOL);
+  t.Cancel();
+  // RecNo moves to a record number.
+  t.SetRecNo(2);
+  EXPECT_EQ(t.FieldByName("Nr").AsInteger(), 2);
+  // Another cursor's change shows after a refresh.
+  TKluisTable& other = Table("people");
+  other.Open();
+  other.Edit();
+  other.FieldByName("Naam").SetAsString("anders");
+  other.Post();
+  t.First();
+  t.Refresh();
+  EXPECT_EQ(t.FieldByName("Naam").AsString(), "anders");
+  // An edit of a record another cursor changed meanwhile is refused.
+  other.Edit();
+  other.FieldByName("Naam").SetAsString("weer anders");
+  other.Post();
+  EXPECT_EQ(DataSetEngineCode([&] { t.Edit(); }), KLUIS_KEYORRECDELETED);
+}
+
+}  // namespace

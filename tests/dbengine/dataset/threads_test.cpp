@@ -1,0 +1,59 @@
+// Each thread works through a session of its own: a data thread reads the
+// tables on its named session while the main thread edits them.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "dataSetFixture.h"
+
+namespace {
+
+class ThreadsTest : public TDataSetTest {};
+
+TEST_F(ThreadsTest, ADataThreadReadsWhileTheMainThreadEdits) {
+  TKluisTable& t = MakePeople();
+  Fill(t, {{1, "A", "X"}, {2, "B", "X"}, {3, "C", "Y"}});
+  std::atomic<bool> stop{false};
+  std::atomic<int> walks{0};
+  std::string failure;
+  std::thread worker([&] {
+    try {
+      TKluisSession data;
+      data.SetSessionName(session->SessionName() + "Data");
+      TKluisTable reader;
+      reader.SetSessionName(data.SessionName());
+      reader.SetDatabaseName(folder.Path());
+      reader.SetTableName("people");
+      while (!stop || walks < 20) {
+        reader.Open();
+        int rows = 0;
+        for (reader.First(); !reader.Eof(); reader.Next()) {
+          if (reader.FieldByName("Nr").IsNull()) throw EDatabaseError("a record without key");
+          ++rows;
+        }
+        if (rows < 3) throw EDatabaseError("records lost: " + std::to_string(rows));
+        reader.Close();
+        ++walks;
+      }
+    } catch (const std::exception& e) {
+      failure = e.what();
+    }
+  });
+  for (int i = 0; i < 200; ++i) {
+    t.First();
+    t.Edit();
+    t.FieldByName("Naam").SetAsString("A" + std::to_string(i));
+    t.Post();
+    t.Append();
+    t.FieldByName("Nr").SetAsInteger(100 + i);
+    t.Post();
+  }
+  stop = true;
+  worker.join();
+  EXPECT_EQ(failure, "");
+  EXPECT_GE(walks.load(), 20);
+  EXPECT_EQ(t.RecordCount(), 203);
+}
+
+}  // namespace
