@@ -181,6 +181,10 @@ class TKluisDataSet : public TDataSet {
   // The range lifted; false when none was in force.
   bool ResetKeyRange();
   bool KeyRangeInForce() const;
+  // Filtered with a filter set: a cloned cursor would not see them.
+  bool FiltersInForce() const {
+    return Filtered() && (exprFilter_ != nullptr || callbackFilter_ != nullptr);
+  }
   // The range start (and end) holding the master fields' values.
   void SetLinkRanges(const std::vector<TField*>& masterFields);
 

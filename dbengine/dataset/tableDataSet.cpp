@@ -247,7 +247,8 @@ TDataCursor* TKluisTable::GetIndexCursor(const std::string& fieldNames, bool cas
   if (fieldNames == lookupFields_ && caseInsensitive == lookupCaseInsensitive_)
     return lookupCursor_.get();
   FreeIndexCursor();
-  if (KeyRangeInForce()) return nullptr;
+  // The clone would see neither the range nor the filters.
+  if (KeyRangeInForce() || FiltersInForce()) return nullptr;
   const TIndexDef* d = FindIndexForFields(fieldNames, caseInsensitive);
   if (d == nullptr || Cursor() == nullptr) return nullptr;
   lookupCursor_ = Cursor()->Clone();
