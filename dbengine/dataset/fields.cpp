@@ -175,10 +175,15 @@ TFieldDef& TFieldDefs::Add(const std::string& name, TFieldType type, int size, b
   return items_.back();
 }
 
-int TFieldDefs::IndexOf(const std::string& name) const {
-  for (size_t i = 0; i < items_.size(); ++i)
-    if (kluis::SameName(items_[i].Name, name)) return static_cast<int>(i);
+int IndexOfName(size_t count, const std::string& name,
+                const std::function<std::string(size_t)>& nameOf) {
+  for (size_t i = 0; i < count; ++i)
+    if (kluis::SameName(nameOf(i), name)) return static_cast<int>(i);
   return -1;
+}
+
+int TFieldDefs::IndexOf(const std::string& name) const {
+  return IndexOfName(items_.size(), name, [this](size_t i) { return items_[i].Name; });
 }
 
 const TFieldDef* TFieldDefs::Find(const std::string& name) const {
@@ -196,9 +201,7 @@ TIndexDef& TIndexDefs::Add(const std::string& name, const std::string& fields, u
 }
 
 int TIndexDefs::IndexOf(const std::string& name) const {
-  for (size_t i = 0; i < items_.size(); ++i)
-    if (kluis::SameName(items_[i].Name, name)) return static_cast<int>(i);
-  return -1;
+  return IndexOfName(items_.size(), name, [this](size_t i) { return items_[i].Name; });
 }
 
 const TIndexDef* TIndexDefs::Find(const std::string& name) const {

@@ -281,5 +281,10 @@ void ValueToNative(TFieldType type, int size, const TFieldValue& value, uint8_t*
 // A value as text: True/False, whole numbers, real numbers with a point.
 std::string ValueText(const TFieldValue& value);
 
+// Position of the first item whose name (nameOf(item)) is name, compared as
+// names are (any case, blanks trimmed); -1 when none.
+int IndexOfName(size_t count, const std::string& name,
+                const std::function<std::string(size_t)>& nameOf);
+
 // The ';'-separated names of a field list, blanks trimmed, empty ones left out.
 std::vector<std::string> SplitFieldNames(const std::string& names);

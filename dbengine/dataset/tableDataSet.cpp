@@ -133,8 +133,16 @@ void TKluisTable::InitFieldDefs() {
   }
   TDatabaseHold hold(*this, duFieldDefs);
   if (tableName_.empty()) throw EDatabaseError("Missing table name.");
+  WithTableCursor([this](TDataCursor& c) { UpdateFieldDefsFrom(c); });
+}
+
+void TKluisTable::WithTableCursor(const std::function<void(TDataCursor&)>& use) {
+  if (Cursor() != nullptr) {
+    use(*Cursor());
+    return;
+  }
   std::unique_ptr<TDataCursor> c = NewTableCursor(true, false);
-  UpdateFieldDefsFrom(*c);
+  use(*c);
   c->Close();
 }
 
@@ -153,13 +161,7 @@ void TKluisTable::UpdateIndexDefs() {
   if (indexDefs_.Updated()) return;
   TDatabaseHold hold(*this, duIndexDefs);
   UpdateFieldDefs();
-  if (Cursor() != nullptr) {
-    ReadIndexDefs(*Cursor());
-  } else {
-    std::unique_ptr<TDataCursor> c = NewTableCursor(true, false);
-    ReadIndexDefs(*c);
-    c->Close();
-  }
+  WithTableCursor([this](TDataCursor& c) { ReadIndexDefs(c); });
 }
 
 void TKluisTable::ReadIndexDefs(TDataCursor& cursor) {

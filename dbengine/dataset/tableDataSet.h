@@ -140,7 +140,12 @@ class TKluisTable : public TKluisDBDataSet {
   friend class TRestructureIndexDefs;
   // A cursor on the table (the database held by the caller), opened when asked.
   std::unique_ptr<TDataCursor> NewTableCursor(bool open, bool exclusive);
+  // use() with the dataset's cursor, or a temporary one (opened, shared)
+  // while the table is closed; the caller holds the database.
+  void WithTableCursor(const std::function<void(TDataCursor&)>& use);
   void ReadIndexDefs(TDataCursor& cursor);
+  void ReadRestructureFieldDefs(TDataCursor& cursor);
+  void ReadRestructureIndexDefs(TDataCursor& cursor);
   void UpdateFieldDefsFrom(TDataCursor& cursor);
   std::string ResolveIndexName(const std::string& text, bool byFields);
   void SetIndex(const std::string& text, bool byFields);

@@ -178,16 +178,15 @@ void TKluisTable::UpdateRestructureFieldDefs() {
   if (restructureFieldDefs_.Updated()) return;
   TDatabaseHold hold(*this, duFieldDefs);
   restructureFieldDefs_.Clear();
-  std::unique_ptr<TDataCursor> temp;
-  TDataCursor* c = Cursor();
-  if (c == nullptr) {
-    temp = NewTableCursor(true, false);
-    c = temp.get();
-  }
-  const int count = c->GetFieldCount();
+  WithTableCursor([this](TDataCursor& cursor) { ReadRestructureFieldDefs(cursor); });
+  restructureFieldDefs_.SetUpdated(true);
+}
+
+void TKluisTable::ReadRestructureFieldDefs(TDataCursor& cursor) {
+  const int count = cursor.GetFieldCount();
   for (int p = 1; p <= count; ++p) {
     TFieldDesc d;
-    c->GetFieldDesc(p, d);
+    cursor.GetFieldDesc(p, d);
     if (d.Bytes()[kHiddenColumnDesc] != 0) continue;
     const TFieldType type = FieldTypeOfEngine(d.Type(), d.SubType());
     if (type == ftUnknown) continue;
@@ -200,24 +199,21 @@ void TKluisTable::UpdateRestructureFieldDefs() {
                               static_cast<uint16_t>(size), d.Required(), d.DefaultValue(),
                               d.MinValue(), d.MaxValue(), d.Description(), d.CharCase());
   }
-  if (temp != nullptr) temp->Close();
-  restructureFieldDefs_.SetUpdated(true);
 }
 
 void TKluisTable::UpdateRestructureIndexDefs() {
   if (restructureIndexDefs_.Updated()) return;
   TDatabaseHold hold(*this, duIndexDefs);
   restructureIndexDefs_.Clear();
-  std::unique_ptr<TDataCursor> temp;
-  TDataCursor* c = Cursor();
-  if (c == nullptr) {
-    temp = NewTableCursor(true, false);
-    c = temp.get();
-  }
-  const int count = c->GetIndexCount();
+  WithTableCursor([this](TDataCursor& cursor) { ReadRestructureIndexDefs(cursor); });
+  restructureIndexDefs_.SetUpdated(true);
+}
+
+void TKluisTable::ReadRestructureIndexDefs(TDataCursor& cursor) {
+  const int count = cursor.GetIndexCount();
   for (int n = 0; n <= count; ++n) {
-    if (n == 0 && c->HasNoPrimaryKey()) continue;
-    const TIndexDesc d = c->GetIndexDesc(n);
+    if (n == 0 && cursor.HasNoPrimaryKey()) continue;
+    const TIndexDesc d = cursor.GetIndexDesc(n);
     const uint8_t* b = d.Bytes();
     uint8_t options = n == 0 ? ixPrimary : 0;
     if (b[TIndexDesc::kDescending] != 0) options |= ixDescending;
@@ -234,8 +230,6 @@ void TKluisTable::UpdateRestructureIndexDefs() {
     }
     restructureIndexDefs_.Add(d.Name(), fields, options, b[TIndexDesc::kCompression]);
   }
-  if (temp != nullptr) temp->Close();
-  restructureIndexDefs_.SetUpdated(true);
 }
 
 void TRestructureFieldDefs::Update() {
@@ -243,9 +237,7 @@ void TRestructureFieldDefs::Update() {
 }
 
 int TRestructureFieldDefs::IndexOf(const std::string& name) const {
-  for (size_t i = 0; i < items_.size(); ++i)
-    if (kluis::SameName(items_[i]->Name, name)) return static_cast<int>(i);
-  return -1;
+  return IndexOfName(items_.size(), name, [this](size_t i) { return items_[i]->Name; });
 }
 
 TRestructureFieldDef& TRestructureFieldDefs::FieldByName(const std::string& name) {
@@ -293,9 +285,7 @@ void TRestructureIndexDefs::Update() {
 }
 
 int TRestructureIndexDefs::IndexOf(const std::string& name) const {
-  for (size_t i = 0; i < items_.size(); ++i)
-    if (kluis::SameName(items_[i].Name, name)) return static_cast<int>(i);
-  return -1;
+  return IndexOfName(items_.size(), name, [this](size_t i) { return items_[i].Name; });
 }
 
 TRestructureIndexDef& TRestructureIndexDefs::Add(const std::string& name, const std::string& fields,
