@@ -14,18 +14,25 @@
 #include "dbengine/kluisDirectory.h"
 #include "dbengine/kluisError.h"
 #include "dbengine/kluisFileHandler.h"
+#include "dbengine/kluisFilter.h"
 #include "dbengine/kluisIndexCache.h"
 #include "dbengine/kluisIndexDefs.h"
 #include "dbengine/kluisScramble.h"
 #include "dbengine/kluisSession.h"
 #include "dbengine/kluisTable.h"
 #include "dbengine/kluisUtils.h"
+#include "dbengine/sql/exprHost.h"
+#include "dbengine/sql/exprTree.h"
 #include "dbengine/sql/recordsBitmap.h"
 
 using namespace kluis;
 
 TDataCursor::TDataCursor(TDataDirectory* database)
-    : database_(database), visible_(PopRecordsBitmap()) {
+    : database_(database),
+      visible_(PopRecordsBitmap()),
+      rangeBitmap_(PopRecordsBitmap()),
+      activeBitmap_(PopRecordsBitmap()),
+      exprSource_(MakeCursorExprSource(*this)) {
   database_->AddCursor(this);
   visible_->ClearAll();
 }
@@ -38,6 +45,8 @@ TDataCursor::~TDataCursor() {
   }
   visible_->ClearAll();
   PushRecordsBitmap(visible_);
+  PushRecordsBitmap(rangeBitmap_);
+  PushRecordsBitmap(activeBitmap_);
   database_->RemoveCursor(this);
 }
 
@@ -192,6 +201,7 @@ void TDataCursor::Close(bool discard) {
   auto keep = [&failure] {
     if (!failure) failure = std::current_exception();
   };
+  filters_.clear();
   try {
     FreeAllBlobs(true);
   } catch (...) {
@@ -242,6 +252,7 @@ void TDataCursor::Close(bool discard) {
   rangeActive_ = false;
   visible_->ClearAll();
   visibleCount_ = 0;
+  bitmapsInUse_ = true;
   readDepth_ = 0;
   readTaken_ = writeLocked_ = false;
   modifyRefused_ = false;
@@ -277,6 +288,15 @@ std::unique_ptr<TDataCursor> TDataCursor::Clone() {
     c->rangeHigh_ = rangeHigh_;
     c->rangeActive_ = true;
     c->ComputeRangeBounds();
+    c->BuildVisibleBitmap();
+  }
+  // The same filters, each with a tree of its own.
+  for (const auto& f : filters_) {
+    TFilterOptions o = f->Options();
+    o.expression = f->IsCallback() ? nullptr : CopyExpTokenTree(f->Expression());
+    o.ownsExpression = o.expression != nullptr;
+    TFilter* copy = c->SetFilter(nullptr, o);
+    if (f->Active()) c->ActivateFilter(copy);
   }
   if (!bof_ && !eof_)
     c->SetToCursor(*this);
@@ -614,9 +634,13 @@ void TDataCursor::Resync() {
   } done{refreshing_};
   StoreCounters();
   LoadKeyDescs();
+  if (indexLent_) {
+    resyncPending_ = true;
+    return;
+  }
   if (activeIndex_ != kIndexNone && !keys_[size_t(activeIndex_)].present) SelectIndex(0);
-  if (physical_) BuildVisibleBitmap();
   ComputeRangeBounds();
+  BuildVisibleBitmap();
   if (!bof_ && !eof_) {
     if (physical_) {
       const int32_t n = recNo_;

@@ -6,7 +6,9 @@
 // kluisCursor.cpp; index navigation and key search in kluisCursorNav.cpp;
 // record editing in kluisCursorEdit.cpp; BLOB access in kluisCursorBlob.cpp;
 // text-index words in kluisTextIndex.cpp; table creation and table-level
-// operations in kluisTableCreate.cpp.
+// operations in kluisTableCreate.cpp; filters and the record bitmaps of the
+// visible set in kluisCursorFilter.cpp; filter planning and index key ranges
+// in kluisCursorPlan.cpp.
 // A cursor is used by one thread at a time (its session's).
 #pragma once
 
@@ -26,11 +28,20 @@
 
 class TBlobBuffer;
 class TDataDirectory;
+class TDataCursor;
 class TDataTable;
+class TPageRef;
 class TRecord;
 class TRecordsBitmap;
 class TExpToken;
+class TExprSource;
+class TFilter;
+struct TFilterCondition;
+struct TKeyRange;
 struct TIndexRestoreOptions;
+namespace kluis {
+enum TWalk : int;
+}
 
 // Index numbers with a meaning of their own.
 constexpr int kIndexPrimary = 0;
@@ -103,6 +114,37 @@ struct TKeySearch {
 struct TModifyOptions {
   bool unlock = true;  // the record lock goes after the change
   bool reposition = true;
+};
+
+// A callback filter's test: true when the record passes. It gets the
+// filter's user data (the dataset that set it), the cursor, the record and
+// its physical record number.
+using TFilterCallback = std::function<bool(void* userData, TDataCursor& cursor,
+                                           const uint8_t* record, int32_t recordNumber)>;
+
+// How SetFilter makes a filter: from an expression text, else from a ready
+// expression tree, else from a callback.
+struct TFilterOptions {
+  // A text's comparison constant ending in "*" compares whole, the "*"
+  // included (else it is a prefix comparison).
+  bool noPartialCompare = false;
+  // The text's comparisons of strings with constants ignore case.
+  bool caseInsensitive = false;
+  // An index may be left unused where it would select nearly every record,
+  // and the records of a large key range may be marked by their complement.
+  bool allowCostDecisions = true;
+  // The planner counts the keys each condition selects (the cost decisions
+  // need them).
+  bool estimateCosts = true;
+  // The filter comes after the filters without this flag and, unless an
+  // index answers all of it, tests only the records those let through.
+  bool evaluateLast = false;
+  // The filter frees the expression tree when dropped or given another.
+  bool ownsExpression = true;
+  // A ready tree: typed, its columns naming this table's fields by number.
+  TExpToken* expression = nullptr;
+  TFilterCallback callback = nullptr;
+  void* userData = nullptr;
 };
 
 // One word of a text with the number of its occurrences.
@@ -264,7 +306,7 @@ class TDataCursor : public TIndexCursor {
   int32_t ReadRecordBlock(int32_t count, uint8_t* buffer);
   bool SetToRecNo(int32_t n);
   int32_t GetRecNo();
-  int32_t GetSeqNo() { return GetRecNo() + (physical_ ? 0 : rangeFirst_ - 1); }
+  int32_t GetSeqNo() { return GetRecNo() + (physical_ || Filtered() ? 0 : rangeFirst_ - 1); }
   int32_t GetCurrentRecordId() const { return (bof_ || eof_) ? 0 : recNo_; }
   int32_t GetRecordCount();
   bool Bof() const { return bof_; }
@@ -285,6 +327,9 @@ class TDataCursor : public TIndexCursor {
                 int endFields);
   void ResetRange();
   bool RangeActive() const { return rangeActive_; }
+  // After the visible set changed: the current record again, else the
+  // nearest visible one.
+  void Reposition();
 
   // ---- records ----
   void InitRecord(uint8_t* buffer);
@@ -364,6 +409,54 @@ class TDataCursor : public TIndexCursor {
   bool TextContainsWords(int16_t field, std::string_view search, std::string_view text);
   int32_t CountTextOccurrences(int16_t field, std::string_view search, std::string_view text);
 
+  // ---- filters (kluisCursorFilter.cpp) ----
+  // A cursor shows the records inside its key range that every active filter
+  // lets through; counts, record numbers and navigation follow that set.
+  // A new filter is inactive. text (zero-terminated, or nullptr) is parsed
+  // as a condition on this table's fields; 9482 with 64 filters already,
+  // 10051 for a text that is empty, not a condition or wrong, and without
+  // text, tree or callback.
+  TFilter* SetFilter(const char* text, const TFilterOptions& options = {});
+  // Without a filter: every filter. 10050 for a filter not of this cursor.
+  void DropFilter(TFilter* filter = nullptr);
+  void ActivateFilter(TFilter* filter = nullptr);
+  void DeactivateFilter(TFilter* filter = nullptr);
+  // Gives an active filter another ready tree (nullptr: no change); 10050
+  // unless the filter is an active one of this cursor.
+  void SetFilterExpression(TExpToken* expression, TFilter* filter);
+  size_t FilterCount() const { return filters_.size(); }
+  // Whether the visible set is kept as record bitmaps: with an active filter,
+  // or in record order.
+  bool BitmapsInUse() const { return bitmapsInUse_; }
+
+  // ---- filter planning and index key ranges (kluisCursorPlan.cpp) ----
+  // Marks each node of a condition with the level an index can answer it
+  // at (0 none, 1 partly, 2 wholly) and, with estimateCosts, the keys it
+  // selects and their cost; answers the root's level. With costDecisions a
+  // condition selecting more than nine tenths of the table gets level 0
+  // (deferred). The active index is the same afterwards.
+  int PlanFilterNode(TExpToken* node, bool costDecisions, bool estimateCosts);
+  // Makes the first index (primary, then secondary by number) whose leading
+  // key field is the field the active index; a string field's index must
+  // ignore case exactly when caseInsensitive says, unless anyCase.
+  bool SelectIndexForField(int16_t fieldNumber, bool caseInsensitive, bool anyCase);
+  // The keys of the active index (led by the column's field) that satisfy
+  // "column op constant", over compareLength characters when given; -1 when
+  // the index cannot tell (no key counts, or a comparison it cannot answer).
+  int32_t EstimateConditionCount(uint8_t op, const TExpToken* column, int32_t compareLength,
+                                 const TExpToken* constant);
+  // The keys of the active index from low to high (inclusive, index order),
+  // counted through the pages' subtree counts; restart when a page changed.
+  int32_t CountKeysInRange(const uint8_t* low, const uint8_t* high, bool& restart);
+  // Clears the bitmap, then sets the record of every key from low to high.
+  void ScanKeyRange(const uint8_t* low, const uint8_t* high, bool& restart, TRecordsBitmap& bitmap);
+  // The lowest and highest keys of the active index in its own order, whole
+  // or from byte from on (field by field: NULL and empty below every value).
+  void SetKeyMin(uint8_t* key) const { FillKeyMinFrom(key, 0); }
+  void SetKeyMax(uint8_t* key) const { FillKeyMaxFrom(key, 0); }
+  void FillKeyMinFrom(uint8_t* key, int from) const;
+  void FillKeyMaxFrom(uint8_t* key, int from) const;
+
   // ---- table operations ----
   void CreateTable(const TTableCreateArgs& args);
   void DeleteTable();
@@ -386,6 +479,7 @@ class TDataCursor : public TIndexCursor {
  private:
   friend class TCursorRead;
   friend class TCursorWrite;
+  friend class TFilter;
   // kluisCursor.cpp
   bool SkipChecks() const;
   bool CountersDiffer() const;
@@ -422,10 +516,79 @@ class TDataCursor : public TIndexCursor {
   int CompareLength(int fieldCount, int partialLength) const;
   bool SeekNearest(const uint8_t* key, bool keepState);
   bool LoadCurrentRecord(uint8_t* out, int direction);
+  // Rebuilds the record bitmaps and the visible set (when bitmaps are in use).
   void BuildVisibleBitmap();
   bool PhysicalSeekNo(int32_t n);
   void RepositionAfterChange(int32_t recordNumber, const uint8_t* record);
-  void NoteRecordChange(int32_t recordNumber, int delta);
+  // A record was added (delta 1), changed (0) or deleted (-1) through this
+  // cursor: the visible set and the range bounds follow.
+  void NoteRecordChange(int32_t recordNumber, int delta, const uint8_t* record = nullptr);
+  // Index order seen through the visible bitmap (filters active).
+  bool Filtered() const { return bitmapsInUse_ && !physical_; }
+  bool EntryVisible(const TPage& leaf, int32_t pos) const;
+  // From the entry at pos on in the direction, the first visible one inside
+  // the range; false at the end.
+  bool SkipHidden(TPageRef& leaf, int32_t& pos, int dir, bool& restart);
+  // Descends to the first (direction 1) or last entry of the range (of the
+  // index without one).
+  kluis::TWalk SeekRangeEnd(TPageRef& leaf, int32_t& pos, int32_t& keyNo, int direction,
+                            bool count);
+  bool FilteredEnd(int direction);
+  bool FilteredSeekNo(int32_t n);
+  int32_t FilteredRecNo();
+  void PlaceNearestVisible(int32_t recordNumber);
+
+  // kluisCursorFilter.cpp
+  void UpdateFilterState();
+  void BuildAllBitmaps();
+  // One round of the bitmap builds; false when the table changed under it.
+  bool BuildBitmapsRound(TFilter* only);
+  bool BuildRangeBitmap();
+  bool BuildActiveBitmap();
+  void BuildFilterBitmap(TFilter& filter);
+  void CombineBitmaps();
+  void BitmapRecordChanged(int32_t recordNumber, const uint8_t* record);
+  void BitmapRecordRemoved(int32_t recordNumber);
+  // Tests the records of the bitmap's set bits one by one and clears the
+  // bits of those that fail; false when a record could not be read.
+  bool ScanFilterRecords(TRecordsBitmap& bitmap, const TExpToken* expression,
+                         const TFilter* callback);
+  bool TestFilterRecord(const uint8_t* record, int32_t recordNumber, const TExpToken* expression,
+                        const TFilter* callback);
+  // The column reader the filters hand the evaluator (context: the cursor,
+  // row: the record).
+  static void GetExpressionFieldValue(void* cursor, void* record, TExpToken* result);
+  // Record n (its computed fields too): 1, 0 for a slot without a live
+  // record, -1 when the table changed and the cursor refreshed.
+  int ReadRecordByNumber(int32_t n, std::vector<uint8_t>& image);
+  TExpToken* ParseFilterText(const char* text, const TFilterOptions& options);
+  std::vector<std::unique_ptr<TFilter>>::iterator FindFilter(const TFilter* filter);
+  void MarkFilters(TFilter* filter, bool active);
+  // After the filters changed: the bitmaps (rebuilt when asked: one filter's,
+  // or all without one), the visible set, the position.
+  void ShowFilterChange(bool build, TFilter* filter);
+  // Bitmaps are sized to the table's record slots.
+  int32_t BitmapSize();
+  // What a refresh left while the index was lent: bounds of the range.
+  void FinishPendingResync();
+
+  // kluisCursorPlan.cpp
+  int PlanNode(TExpToken* node, bool costDecisions, bool estimateCosts);
+  int PlanCondition(TExpToken* node, bool costDecisions, bool estimateCosts);
+  // The condition's field, constants and operator when it is one an index
+  // can answer; makes the index for it the active one.
+  bool ConditionIndex(const TExpToken* node, TFilterCondition& condition);
+  // The key ranges of the active index holding the condition's records
+  // (their union; the negated forms' records lie outside them).
+  bool BuildConditionRanges(const TFilterCondition& condition, std::vector<TKeyRange>& ranges);
+  // Sets the bit of each record whose key lies in the range; false on a restart.
+  bool MarkKeyRange(const TKeyRange& range, TRecordsBitmap& bitmap);
+  // Sets the bit of each record whose key lies outside the range.
+  bool MarkOutsideKeyRange(const TKeyRange& range, TRecordsBitmap& bitmap);
+  // The records whose text-index words match a TEXTSEARCH; false on a restart.
+  bool MarkTextSearch(const TFilterCondition& condition, TRecordsBitmap& bitmap);
+  bool FieldReversed() const;
+  int32_t CountRanges(const std::vector<TKeyRange>& ranges);
 
   // kluisCursorEdit.cpp
   void CheckRecord(const uint8_t* record);
@@ -544,6 +707,18 @@ class TDataCursor : public TIndexCursor {
   int32_t rangeLast_ = 0;
   TRecordsBitmap* visible_ = nullptr;
   int32_t visibleCount_ = 0;
+
+  // Filters and the record bitmaps of the visible set.
+  std::vector<std::unique_ptr<TFilter>> filters_;
+  bool bitmapsInUse_ = true;
+  TRecordsBitmap* rangeBitmap_ = nullptr;
+  TRecordsBitmap* activeBitmap_ = nullptr;
+  bool buildingBitmaps_ = false;
+  // The filters have made another index active for a while: a refresh then
+  // only takes the new counters and descriptions, and the rest waits.
+  bool indexLent_ = false;
+  bool resyncPending_ = false;
+  std::unique_ptr<TExprSource> exprSource_;  // the cursor as its filters' column supplier
   std::vector<uint8_t> recordBuffer_;
 
   // Change detection and locks.

@@ -641,7 +641,7 @@ void TDataCursor::AppendRecord(uint8_t* buffer, bool reposition) {
   const std::exception_ptr failure = FlushBuffersCatching();
   if (locked) table_->UnlockRecord(n);
   restore.Restore();
-  NoteRecordChange(n, 1);
+  NoteRecordChange(n, 1, recordBuffer_.data());
   if (reposition) RepositionAfterChange(n, recordBuffer_.data());
   write.Done();
   if (failure) std::rethrow_exception(failure);
@@ -719,6 +719,7 @@ void TDataCursor::ModifyRecord(uint8_t* buffer, const TModifyOptions& options) {
     UnlockRecord(n);
   }
   restore.Restore();
+  NoteRecordChange(n, 0, recordBuffer_.data());
   if (options.reposition) RepositionAfterChange(n, recordBuffer_.data());
   write.Done();
 }

@@ -12,6 +12,7 @@
 #include "dbengine/kluisError.h"
 #include "dbengine/kluisIndexCache.h"
 #include "dbengine/kluisIndexDefs.h"
+#include "dbengine/kluisIndexWalk.h"
 #include "dbengine/kluisKey.h"
 #include "dbengine/kluisLocale.h"
 #include "dbengine/kluisTable.h"
@@ -21,16 +22,6 @@
 using namespace kluis;
 
 namespace {
-
-enum TWalk { wOk, wEnd, wRestart };
-
-// Text of a string key field: the bytes up to its terminator, at most n.
-std::string_view KeyText(const uint8_t* p, int n) {
-  const void* zero = std::memchr(p, 0, size_t(std::max(n, 0)));
-  const size_t len = zero != nullptr ? size_t(static_cast<const uint8_t*>(zero) - p) : size_t(n);
-  std::string_view s(reinterpret_cast<const char*>(p), len);
-  return s.substr(0, Utf8FitLength(s, len));
-}
 
 int Sign(int c) {
   return c < 0 ? -1 : c > 0 ? 1 : 0;
@@ -179,7 +170,7 @@ void TDataCursor::UseIndexNumber(int n) {
 void TDataCursor::SelectIndex(int n) {
   UseIndexNumber(n);
   ClearRange();
-  if (physical_) BuildVisibleBitmap();
+  BuildVisibleBitmap();
 }
 
 void TDataCursor::SetIndexNumber(int n) {
@@ -210,21 +201,7 @@ void TDataCursor::SetIndexName(const std::string& name) {
 // ---- walking the active index
 // ---------------------------------------------------------------------
 
-namespace {
-
-// Descends to the leaf entry the mode asks for; keyNo is its ordinal in the
-// index (where subtree counts are kept). wEnd: no entry in that direction.
-TWalk SeekEntry(TDataCursor& c, int mode, const uint8_t* key, TPageRef& leaf, int32_t& pos,
-                int32_t& keyNo, bool& exact, bool count = true);
-
-// One entry on from pos in the direction, across leaf links.
-TWalk StepEntry(TDataCursor& c, TPageRef& leaf, int32_t& pos, int32_t& keyNo, int dir);
-
-}  // namespace
-
-namespace {
-
-constexpr int kFirst = 0, kLast = 1, kAtLeast = 2, kAtMost = 3;
+namespace kluis {
 
 TWalk StepEntry(TDataCursor& c, TPageRef& leaf, int32_t& pos, int32_t& keyNo, int dir) {
   const int32_t np = pos + dir;
@@ -257,13 +234,13 @@ TWalk SeekEntry(TDataCursor& c, int mode, const uint8_t* key, TPageRef& leaf, in
     if (depth >= TKeyPath::kMaxLevels) c.Pages().RaiseError(KLUIS_INDEXCORRUPT);
     int32_t at = 1;
     switch (mode) {
-      case kFirst:
+      case kSeekFirst:
         break;
-      case kLast:
+      case kSeekLast:
         at = leaf->KeyCount();
         keyNo += leaf->KeysBefore(at);
         break;
-      case kAtLeast:
+      case kSeekAtLeast:
         // Without counting the subtree counts before the entry are not summed.
         if (count)
           leaf->FindFirstAtLeast(c, keyNo, key, at);
@@ -283,14 +260,14 @@ TWalk SeekEntry(TDataCursor& c, int mode, const uint8_t* key, TPageRef& leaf, in
   }
   const int k = leaf->KeySize();
   switch (mode) {
-    case kFirst:
+    case kSeekFirst:
       pos = 1;
       return wOk;
-    case kLast:
+    case kSeekLast:
       pos = leaf->KeyCount();
       keyNo += pos - 1;
       return wOk;
-    case kAtLeast: {
+    case kSeekAtLeast: {
       leaf->FindFirstAtLeast(c, keyNo, key, pos);
       const int cmp = c.CompareKeys(leaf->GetKey(pos), key, k);
       exact = cmp == 0;
@@ -307,7 +284,7 @@ TWalk SeekEntry(TDataCursor& c, int mode, const uint8_t* key, TPageRef& leaf, in
   }
 }
 
-}  // namespace
+}  // namespace kluis
 
 bool TDataCursor::InRange(const uint8_t* key, int side) const {
   if (!rangeActive_) return true;
@@ -329,7 +306,133 @@ void TDataCursor::StandOn(const TPage& leaf, int32_t pos, int32_t keyNo, bool co
 void TDataCursor::StandOnRecord(int32_t n) {
   recNo_ = n;
   seqNo_ = visible_->CountBitsBefore(n) + 1;
+  seqKnown_ = true;
   bof_ = eof_ = false;
+}
+
+void TDataCursor::PlaceNearestVisible(int32_t n) {
+  if (n >= 1 && visible_->GetBit(n)) {
+    StandOnRecord(n);
+    return;
+  }
+  int32_t pos = std::max(n, 1) - 1, counter = 0;
+  if (visible_->FindNext(pos, 1, counter)) {
+    StandOnRecord(pos);
+    return;
+  }
+  pos = std::min(n, visible_->Size() + 1);
+  if (visible_->FindPrior(pos, 1, counter)) {
+    StandOnRecord(pos);
+    return;
+  }
+  ResetPosition();
+  bof_ = eof_ = true;
+}
+
+bool TDataCursor::EntryVisible(const TPage& leaf, int32_t pos) const {
+  return visible_->GetBit(leaf.GetValue(pos));
+}
+
+bool TDataCursor::SkipHidden(TPageRef& leaf, int32_t& pos, int dir, bool& restart) {
+  restart = false;
+  for (;;) {
+    if (leaf->KeyCount() == 0) return false;
+    int32_t passed = 0;
+    const bool found = dir > 0 ? leaf->NextInBitmap(passed, pos, *visible_)
+                               : leaf->PriorInBitmap(passed, pos, *visible_);
+    if (found) return InRange(leaf->GetKey(pos), dir);
+    // The leaf holds none: on to the next one while the range lasts.
+    if (!InRange(leaf->GetKey(dir > 0 ? leaf->KeyCount() : 1), dir)) return false;
+    const int32_t next = dir > 0 ? leaf->NextPage() : leaf->PrevPage();
+    if (next == 0) return false;
+    TPage* p = nullptr;
+    if (!WalkPage(next, false, p)) {
+      restart = true;
+      return false;
+    }
+    leaf.Reset(p);
+    if (!p->IsLeaf()) Pages().RaiseError(KLUIS_INDEXCORRUPT);
+    pos = dir > 0 ? 1 : p->KeyCount();
+  }
+}
+
+bool TDataCursor::FilteredEnd(int dir) {
+  auto none = [this] {
+    bof_ = eof_ = true;
+    seqNo_ = 0;
+    seqKnown_ = true;
+    return false;
+  };
+  if (visibleCount_ <= 0) return none();
+  const bool first = dir > 0;
+  for (;;) {
+    TPageRef leaf(Pages());
+    int32_t pos = 0, keyNo = 0;
+    bool restart = false;
+    const TWalk w = SeekRangeEnd(leaf, pos, keyNo, dir, false);
+    if (w == wRestart) continue;
+    if (w == wEnd) return none();
+    if (!SkipHidden(leaf, pos, dir, restart)) {
+      if (restart) continue;
+      return none();
+    }
+    StandOn(*leaf, pos, 0);
+    seqNo_ = first ? 1 : visibleCount_;
+    return true;
+  }
+}
+
+// The n-th visible record in index order, counted from the nearer end.
+bool TDataCursor::FilteredSeekNo(int32_t n) {
+  const bool fromEnd = n > visibleCount_ / 2;
+  const int dir = fromEnd ? -1 : 1;
+  const int32_t target = fromEnd ? visibleCount_ - n + 1 : n;
+  for (;;) {
+    TPageRef leaf(Pages());
+    int32_t pos = 0, keyNo = 0, count = 0;
+    TWalk w = SeekRangeEnd(leaf, pos, keyNo, dir, false);
+    while (w == wOk && InRange(leaf->GetKey(pos), dir)) {
+      if (EntryVisible(*leaf, pos) && ++count == target) {
+        StandOn(*leaf, pos, n);
+        return true;
+      }
+      w = StepEntry(*this, leaf, pos, keyNo, dir);
+    }
+    if (w == wRestart) continue;
+    return false;
+  }
+}
+
+// The current entry's place among the visible ones in index order, counted
+// from the nearer end of the range.
+int32_t TDataCursor::FilteredRecNo() {
+  const int size = key_->keySize;
+  for (;;) {
+    bool fromEnd = false;
+    TPageRef leaf(Pages());
+    int32_t pos = 0, keyNo = 0;
+    bool exact;
+    if (!key_->countsOmitted) {
+      const TWalk w = SeekEntry(*this, kSeekAtLeast, curKey_.data(), leaf, pos, keyNo, exact);
+      if (w == wRestart) continue;
+      fromEnd = w == wOk && keyNo - rangeFirst_ > rangeLast_ - keyNo;
+    }
+    const int dir = fromEnd ? -1 : 1;
+    TWalk w = SeekRangeEnd(leaf, pos, keyNo, dir, false);
+    // Forward: the visible entries below the current key; backward: those
+    // at or above it (the current entry may have gone).
+    int32_t count = 0;
+    while (w == wOk) {
+      const int cmp = CompareKeys(leaf->GetKey(pos), curKey_.data(), size);
+      if (fromEnd ? cmp < 0 : cmp >= 0) break;
+      if (EntryVisible(*leaf, pos)) ++count;
+      w = StepEntry(*this, leaf, pos, keyNo, dir);
+    }
+    if (w == wRestart) continue;
+    seqNo_ = fromEnd ? visibleCount_ - count + 1 : count + 1;
+    seqKnown_ = true;
+    return seqNo_;
+  }
 }
 
 void TDataCursor::RefindCurrentKey() {
@@ -358,25 +461,32 @@ bool TDataCursor::GoToEnd(int dir) {
     if (!found) return none();
     recNo_ = pos;
     seqNo_ = first ? 1 : visibleCount_;
+    seqKnown_ = true;
     bof_ = eof_ = false;
     return true;
   }
-  int mode = first ? kFirst : kLast;
-  const uint8_t* bound = nullptr;
-  if (rangeActive_) {
-    mode = first ? kAtLeast : kAtMost;
-    bound = first ? rangeLow_.data() : rangeHigh_.data();
-  }
+  if (Filtered()) return FilteredEnd(dir);
   for (;;) {
     TPageRef leaf(Pages());
     int32_t pos = 0, keyNo = 0;
-    bool exact;
-    const TWalk w = SeekEntry(*this, mode, bound, leaf, pos, keyNo, exact);
+    const TWalk w = SeekRangeEnd(leaf, pos, keyNo, dir, true);
     if (w == wRestart) continue;
     if (w == wEnd || !InRange(leaf->GetKey(pos), dir)) return none();
     StandOn(*leaf, pos, keyNo);
     return true;
   }
+}
+
+TWalk TDataCursor::SeekRangeEnd(TPageRef& leaf, int32_t& pos, int32_t& keyNo, int dir, bool count) {
+  const bool first = dir > 0;
+  int mode = first ? kSeekFirst : kSeekLast;
+  const uint8_t* bound = nullptr;
+  if (rangeActive_) {
+    mode = first ? kSeekAtLeast : kSeekAtMost;
+    bound = first ? rangeLow_.data() : rangeHigh_.data();
+  }
+  bool exact;
+  return SeekEntry(*this, mode, bound, leaf, pos, keyNo, exact, count);
 }
 
 bool TDataCursor::MoveBy(int dir) {
@@ -397,10 +507,18 @@ bool TDataCursor::MoveBy(int dir) {
       }
       return false;
     }
-    recNo_ = pos;
-    seqNo_ += dir;
+    if (seqKnown_) {
+      recNo_ = pos;
+      seqNo_ += dir;
+    } else {
+      StandOnRecord(pos);
+    }
     return true;
   }
+  // Through a filter the place counts visible records, known as it was.
+  const bool filtered = Filtered();
+  const int32_t visibleSeq = seqNo_;
+  const bool visibleKnown = seqKnown_;
   for (;;) {
     TPageRef leaf(Pages());
     int32_t pos = 0, keyNo = 0;
@@ -426,21 +544,35 @@ bool TDataCursor::MoveBy(int dir) {
       // The entry went or moved: find its place again by its key.
       bool exact;
       counted = false;
-      w = SeekEntry(*this, kAtLeast, curKey_.data(), leaf, pos, keyNo, exact, false);
+      w = SeekEntry(*this, kSeekAtLeast, curKey_.data(), leaf, pos, keyNo, exact, false);
       if (w == wOk && (exact || dir < 0))
         w = StepEntry(*this, leaf, pos, keyNo, dir);
       else if (w == wEnd && dir < 0)
-        w = SeekEntry(*this, kLast, nullptr, leaf, pos, keyNo, exact, false);
+        w = SeekEntry(*this, kSeekLast, nullptr, leaf, pos, keyNo, exact, false);
     }
     if (w == wRestart) continue;
-    if (w == wEnd || !InRange(leaf->GetKey(pos), dir)) {
+    bool found = w == wOk && InRange(leaf->GetKey(pos), dir);
+    if (found && filtered) {
+      bool restart = false;
+      found = SkipHidden(leaf, pos, dir, restart);
+      if (restart) continue;
+    }
+    if (!found) {
       if (dir > 0)
         eof_ = true;
       else
         bof_ = true;
+      if (filtered) {
+        seqNo_ = dir > 0 ? visibleCount_ + 1 : 0;
+        seqKnown_ = true;
+      }
       return false;
     }
     StandOn(*leaf, pos, keyNo, counted);
+    if (filtered) {
+      seqNo_ = visibleSeq + dir;
+      seqKnown_ = visibleKnown;
+    }
     // A walk through the index reads records in its order, scattered over
     // the record file: the next ones are fetched ahead while this one is read.
     for (const int step : {0, 1, 2}) {
@@ -472,9 +604,17 @@ bool TDataCursor::SeekNearest(const uint8_t* key, bool keepState) {
     int32_t pos = 0, keyNo = 0;
     bool exact;
     // The ordinal is worked out only when it is asked for (GetRecNo).
-    const TWalk w = SeekEntry(*this, kAtLeast, wanted, leaf, pos, keyNo, exact, false);
+    const TWalk w = SeekEntry(*this, kSeekAtLeast, wanted, leaf, pos, keyNo, exact, false);
     if (w == wRestart) continue;
-    if (w == wEnd || !InRange(leaf->GetKey(pos), 1)) {
+    bool found = w == wOk && InRange(leaf->GetKey(pos), 1);
+    if (found && Filtered() && !EntryVisible(*leaf, pos)) {
+      // Through a filter: the next visible record, else the last one.
+      bool restart = false;
+      exact = false;
+      found = SkipHidden(leaf, pos, 1, restart);
+      if (restart) continue;
+    }
+    if (!found) {
       // Above every key: the last record, not EOF.
       leaf.Reset();
       GoLast();
@@ -493,8 +633,9 @@ int32_t TDataCursor::CountByWalk() {
     TPageRef leaf(Pages());
     int32_t pos = 0, keyNo = 0;
     bool exact;
-    TWalk w = rangeActive_ ? SeekEntry(*this, kAtLeast, rangeLow_.data(), leaf, pos, keyNo, exact)
-                           : SeekEntry(*this, kFirst, nullptr, leaf, pos, keyNo, exact);
+    TWalk w = rangeActive_
+                  ? SeekEntry(*this, kSeekAtLeast, rangeLow_.data(), leaf, pos, keyNo, exact)
+                  : SeekEntry(*this, kSeekFirst, nullptr, leaf, pos, keyNo, exact);
     if (w == wRestart) continue;
     int32_t count = 0;
     while (w == wOk && InRange(leaf->GetKey(pos), 1)) {
@@ -538,10 +679,10 @@ void TDataCursor::ComputeRangeBounds() {
     TPageRef leaf(Pages());
     int32_t pos = 0, keyNo = 0;
     bool exact;
-    TWalk w = SeekEntry(*this, kAtLeast, rangeLow_.data(), leaf, pos, keyNo, exact);
+    TWalk w = SeekEntry(*this, kSeekAtLeast, rangeLow_.data(), leaf, pos, keyNo, exact);
     if (w == wRestart) continue;
     const int32_t first = w == wOk && InRange(leaf->GetKey(pos), 1) ? keyNo : 0;
-    w = SeekEntry(*this, kAtMost, rangeHigh_.data(), leaf, pos, keyNo, exact);
+    w = SeekEntry(*this, kSeekAtMost, rangeHigh_.data(), leaf, pos, keyNo, exact);
     if (w == wRestart) continue;
     const int32_t last = w == wOk && InRange(leaf->GetKey(pos), -1) ? keyNo : 0;
     rangeFirst_ = first;
@@ -553,7 +694,7 @@ void TDataCursor::ComputeRangeBounds() {
 int32_t TDataCursor::GetRecordCount() {
   if (!open_) return 0;
   TCursorRead read(*this);
-  if (physical_) return visibleCount_;
+  if (physical_ || Filtered()) return visibleCount_;
   if (rangeFirst_ <= 0 || rangeLast_ <= 0) return 0;
   return rangeLast_ - rangeFirst_ + 1;
 }
@@ -562,12 +703,17 @@ int32_t TDataCursor::GetRecNo() {
   if (!open_ || bof_ || eof_) return 0;
   TCursorRead read(*this);
   if (bof_ || eof_) return 0;
-  if (physical_) return seqNo_;
+  if (physical_) {
+    // Beside a deleted record: the place of the next one.
+    if (!seqKnown_) StandOnRecord(recNo_);
+    return seqNo_;
+  }
+  if (Filtered()) return seqKnown_ ? seqNo_ : FilteredRecNo();
   while (!seqKnown_ && !key_->countsOmitted) {
     TPageRef leaf(Pages());
     int32_t pos = 0, keyNo = 0;
     bool exact;
-    const TWalk w = SeekEntry(*this, kAtLeast, curKey_.data(), leaf, pos, keyNo, exact);
+    const TWalk w = SeekEntry(*this, kSeekAtLeast, curKey_.data(), leaf, pos, keyNo, exact);
     if (w == wRestart) continue;
     seqNo_ = keyNo;
     seqKnown_ = true;
@@ -578,74 +724,12 @@ int32_t TDataCursor::GetRecNo() {
 // ---- physical order
 // ------------------------------------------------------------------------------------
 
-void TDataCursor::BuildVisibleBitmap() {
-  const int32_t slots = table_->DataFile().GetPhysicalRecordCount();
-  visible_->SetSize(std::max(slots, 1));
-  visible_->ClearAll();
-  visibleCount_ = 0;
-  if (slots == 0) return;
-  const int keep = activeIndex_;
-  const TKeyDesc* keepKey = key_;
-  const bool keepPhysical = physical_;
-  activeIndex_ = kIndexDeleted;
-  key_ = &keys_[kIndexDeleted];
-  struct TRestore {
-    TDataCursor& c;
-    int index;
-    const TKeyDesc* key;
-    bool physical;
-    ~TRestore() {
-      c.activeIndex_ = index;
-      c.key_ = key;
-      c.physical_ = physical;
-    }
-  } restore{*this, keep, keepKey, keepPhysical};
-  if (Pages().RootPage(kIndexDeleted) != 0) {
-    // Live records sort first in the record-ID index: mark its keys up to
-    // the highest live one.
-    uint8_t limit[kDeletedKeySize];
-    BuildRecordIdKey(false, -1, limit);
-    std::memset(limit + 1, 0xFF, 4);
-    for (;;) {
-      visible_->ClearAll();
-      TPageRef leaf(Pages());
-      int32_t pos = 0, keyNo = 0;
-      bool exact;
-      TWalk w = SeekEntry(*this, kFirst, nullptr, leaf, pos, keyNo, exact);
-      if (w == wRestart) continue;
-      bool restart = false;
-      while (w == wOk) {
-        if (!leaf->MarkRangeInBitmap(*this, limit, pos, *visible_)) break;
-        const int32_t next = leaf->NextPage();
-        if (next == 0) break;
-        TPage* p = nullptr;
-        if (!WalkPage(next, false, p)) {
-          restart = true;
-          break;
-        }
-        leaf.Reset(p);
-        pos = 1;
-      }
-      if (restart) continue;
-      break;
-    }
-  } else {
-    // Without a record-ID index the records themselves tell which are live.
-    for (int32_t n = 1; n <= slots; ++n) {
-      TRecord* r = nullptr;
-      if (!table_->DataFile().GetRecord(nullptr, n, r, 1, false, true)) continue;
-      if (!r->GetDeleted()) visible_->SetBit(n);
-      table_->DataFile().ReleaseRecord(r);
-    }
-  }
-  visibleCount_ = visible_->CountBits();
-}
-
 bool TDataCursor::PhysicalSeekNo(int32_t n) {
   int32_t pos = 0, counter = 0;
   if (n < 1 || !visible_->FindNext(pos, n, counter)) return false;
   recNo_ = pos;
   seqNo_ = n;
+  seqKnown_ = true;
   bof_ = eof_ = false;
   return true;
 }
@@ -666,7 +750,8 @@ void TDataCursor::SetToEnd() {
   bof_ = false;
   eof_ = true;
   leafPage_ = leafPos_ = 0;
-  seqNo_ = physical_ ? visibleCount_ + 1 : rangeLast_ + 1;
+  seqNo_ = physical_ || Filtered() ? visibleCount_ + 1 : rangeLast_ + 1;
+  seqKnown_ = true;
 }
 
 bool TDataCursor::LoadCurrentRecord(uint8_t* out, int direction) {
@@ -739,6 +824,7 @@ bool TDataCursor::SetToRecNo(int32_t n) {
     return false;
   }
   if (physical_) return PhysicalSeekNo(n);
+  if (Filtered()) return FilteredSeekNo(n);
   if (key_->countsOmitted) {
     if (!GoFirst()) return false;
     for (int32_t i = 1; i < n; ++i)
@@ -907,6 +993,7 @@ void TDataCursor::SetRange(bool fromRecord, const uint8_t* start, int startField
   build(end, endFields, true, rangeHigh_);
   rangeActive_ = true;
   ComputeRangeBounds();
+  BuildVisibleBitmap();
   RefindCurrentKey();
   read.Done();
 }
@@ -916,6 +1003,7 @@ void TDataCursor::ResetRange() {
   TCursorRead read(*this);
   ClearRange();
   ComputeRangeBounds();
+  BuildVisibleBitmap();
   RefindCurrentKey();
   read.Done();
 }
@@ -923,21 +1011,18 @@ void TDataCursor::ResetRange() {
 // ---- repositioning after a change
 // ------------------------------------------------------------------------
 
-void TDataCursor::NoteRecordChange(int32_t recordNumber, int delta) {
+void TDataCursor::NoteRecordChange(int32_t recordNumber, int delta, const uint8_t* record) {
+  if (delta < 0)
+    BitmapRecordRemoved(recordNumber);
+  else if (record != nullptr)
+    BitmapRecordChanged(recordNumber, record);
   if (physical_) {
-    if (visible_->Size() < recordNumber) visible_->SetSize(recordNumber);
-    if (delta > 0 && !visible_->GetBit(recordNumber)) {
-      visible_->SetBit(recordNumber);
-      ++visibleCount_;
-    } else if (delta < 0 && visible_->GetBit(recordNumber)) {
-      visible_->ClearBit(recordNumber);
-      --visibleCount_;
-    }
     rangeFirst_ = 1;
     rangeLast_ = visibleCount_;
     return;
   }
-  // Without a range the bounds move by the record added or taken.
+  // Without a range the bounds move by the record added or taken; a changed
+  // key may have left or joined a range.
   if (rangeActive_ || key_->countsOmitted)
     ComputeRangeBounds();
   else
@@ -946,7 +1031,7 @@ void TDataCursor::NoteRecordChange(int32_t recordNumber, int delta) {
 
 void TDataCursor::RepositionAfterChange(int32_t recordNumber, const uint8_t* record) {
   if (physical_) {
-    StandOnRecord(recordNumber);
+    PlaceNearestVisible(recordNumber);
     return;
   }
   if (activeIndex_ == kIndexText) {

@@ -4,12 +4,15 @@
 
 #include <unicode/coll.h>
 #include <unicode/uchar.h>
+#include <unicode/ucol.h>
 #include <unicode/unistr.h>
+#include <unicode/uset.h>
 
 #include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <tuple>
 
 #include "dbengine/kluisUtils.h"
@@ -140,6 +143,14 @@ bool HasPhoneBook(uint16_t languageId) {
   return FindLanguage(languageId, &pos) != nullptr && pos >= kFirstGerman && pos <= kLastGerman;
 }
 
+// The ICU locale name a table's (language, sort) pair collates by.
+std::string CollatorName(uint16_t languageId, uint16_t sortId) {
+  const TEngineLanguage* lang = FindLanguage(languageId);
+  std::string name = lang != nullptr ? lang->icuLocale : "en_US";
+  if (sortId == 1 && HasPhoneBook(languageId)) name += "@collation=phonebook";
+  return name;
+}
+
 // One collator per (language, sort, case rule), made once and then only read:
 // const use of an ICU collator is thread-safe.
 class TCollators {
@@ -170,9 +181,7 @@ class TCollators {
 
   static std::unique_ptr<icu::Collator> Make(uint16_t languageId, uint16_t sortId,
                                              bool caseInsensitive) {
-    const TEngineLanguage* lang = FindLanguage(languageId);
-    std::string name = lang != nullptr ? lang->icuLocale : "en_US";
-    if (sortId == 1 && HasPhoneBook(languageId)) name += "@collation=phonebook";
+    const std::string name = CollatorName(languageId, sortId);
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::Collator> c(
         icu::Collator::createInstance(icu::Locale::createFromName(name.c_str()), status));
@@ -367,6 +376,52 @@ int CompareText(uint16_t languageId, uint16_t sortId, std::string_view a, bool c
   const icu::Collator* c = Collators().Get(languageId, sortId, caseInsensitive);
   return Sign(c->compareUTF8(icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
                              icu::StringPiece(b.data(), static_cast<int32_t>(b.size())), status));
+}
+
+bool HasContractionStart(uint16_t languageId, uint16_t sortId, std::string_view text) {
+  if (languageId == 0 || text.empty()) return false;
+  // The first characters of the collation's contractions, once per locale.
+  static std::mutex lock;
+  static std::map<std::pair<uint16_t, uint16_t>, std::set<char32_t>> starts;
+  const std::set<char32_t>* set = nullptr;
+  {
+    std::lock_guard<std::mutex> g(lock);
+    auto it = starts.find({languageId, sortId});
+    if (it == starts.end()) {
+      std::set<char32_t> first;
+      UErrorCode status = U_ZERO_ERROR;
+      UCollator* c = ucol_open(CollatorName(languageId, sortId).c_str(), &status);
+      USet* contractions = uset_openEmpty();
+      if (U_SUCCESS(status))
+        ucol_getContractionsAndExpansions(c, contractions, nullptr, false, &status);
+      const int32_t items = U_SUCCESS(status) ? uset_getItemCount(contractions) : 0;
+      for (int32_t i = 0; i < items; ++i) {
+        UChar32 from = 0, to = 0;
+        UChar buffer[64];
+        UErrorCode itemStatus = U_ZERO_ERROR;
+        const int32_t n = uset_getItem(contractions, i, &from, &to, buffer, 64, &itemStatus);
+        if (n > 0 && U_SUCCESS(itemStatus)) {
+          UChar32 cp = 0;
+          int32_t at = 0;
+          U16_NEXT(buffer, at, n, cp);
+          first.insert(static_cast<char32_t>(cp));
+        } else if (n == 0) {
+          for (UChar32 cp = from; cp <= to; ++cp)
+            first.insert(static_cast<char32_t>(cp));
+        }
+      }
+      uset_close(contractions);
+      if (c != nullptr) ucol_close(c);
+      it = starts.emplace(std::make_pair(languageId, sortId), std::move(first)).first;
+    }
+    set = &it->second;
+  }
+  for (size_t at = 0; at < text.size();) {
+    const utf8::Decoded d = utf8::Decode(text, at);
+    if (set->count(static_cast<char32_t>(d.code)) != 0) return true;
+    at += std::max<size_t>(d.size, 1);
+  }
+  return false;
 }
 
 bool MatchLike(uint16_t languageId, uint16_t sortId, std::string_view patternText,

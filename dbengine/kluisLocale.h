@@ -61,6 +61,11 @@ inline int CompareLocaleText(uint16_t languageId, uint16_t sortId, std::string_v
                              bool caseInsensitive, size_t length, std::string_view b) {
   return CompareText(languageId, sortId, a, caseInsensitive, length, b);
 }
+// True when a character of text begins a run of characters the language's
+// collation orders as one (a contraction, as "ch" in Czech): the texts that
+// start with such a text need not lie next to each other in that order.
+// Always false for language 0.
+bool HasContractionStart(uint16_t languageId, uint16_t sortId, std::string_view text);
 // The locale's case mapping (US English for language 0).
 std::string UpperCaseText(uint16_t languageId, uint16_t sortId, std::string_view text);
 std::string LowerCaseText(uint16_t languageId, uint16_t sortId, std::string_view text);

@@ -249,8 +249,8 @@ void TDataCursor::EmptyTable() {
   InitSystemIndexDescs(table_->IndexFile());
   textParamsChanged_ = true;
   StoreCounters();
-  if (physical_) BuildVisibleBitmap();
   ComputeRangeBounds();
+  BuildVisibleBitmap();
   ResetPosition();
 }
 

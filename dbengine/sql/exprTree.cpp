@@ -180,8 +180,11 @@ bool OnGrid(const TExpToken* target, const TExpToken* c, long double& x, long do
   }
   if (tt == kdtBcd && IsNumericType(ct)) {
     int scale = std::min<int>(target->Scale, 4);
-    long double steps = std::pow(10.0L, scale);
-    x = NumericValue(c) * steps;
+    // A FLOAT becomes the nearest 1/10000 first, as a BCD value holds it:
+    // 12.34 is 1234 hundredths, not a hair below.
+    long double units = NumericValue(c) * 10000.0L;
+    if (ct == kdtFloat) units = std::nearbyint(units);
+    x = units / std::pow(10.0L, 4 - scale);
     hi = static_cast<long double>(INT64_MAX) / std::pow(10.0L, 4 - scale);
     lo = -hi;
     return std::isfinite(static_cast<double>(x));

@@ -98,3 +98,20 @@ class TRow {
   TDataCursor& cursor_;
   std::vector<uint8_t> bytes_;
 };
+
+// The integer in field 1 of every record the cursor shows, in its order
+// (walked backwards when asked, the result still first to last).
+inline std::vector<int> Ids(TDataCursor& c, bool backward = false) {
+  std::vector<int> out;
+  TRow r(c);
+  if (backward) {
+    c.SetToEnd();
+    while (c.GetPriorRecord(r.data()))
+      out.insert(out.begin(), r.Int(1));
+  } else {
+    c.SetToBegin();
+    while (c.GetNextRecord(r.data()))
+      out.push_back(r.Int(1));
+  }
+  return out;
+}

@@ -42,15 +42,6 @@ std::vector<std::string> Names(TDataCursor& c) {
   return out;
 }
 
-std::vector<int> Ids(TDataCursor& c) {
-  std::vector<int> out;
-  TRow r(c);
-  c.SetToBegin();
-  while (c.GetNextRecord(r.data()))
-    out.push_back(r.Int(1));
-  return out;
-}
-
 TEST(KluisCursorNav, RangesWithBothOneOrNoSide) {
   TCursorFixture f;
   f.Create("T", Named());
