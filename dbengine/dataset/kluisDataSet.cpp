@@ -65,8 +65,8 @@ void TKluisDataSet::InternalOpen() {
   AllocateKeyBuffers();
   cursor_->SetToBegin();
   ApplyIndexAndRange();
-  if (!Filter().empty()) exprFilter_ = NewExprFilter();
-  if (OnFilterRecord()) callbackFilter_ = NewCallbackFilter();
+  exprFilter_ = NewExprFilter(Filter(), FilterOptions());
+  callbackFilter_ = NewCallbackFilter();
   if (Filtered()) ActivateFilters();
 }
 

@@ -34,6 +34,7 @@
 
 class TDataCursor;
 class TFieldDesc;
+class TExpToken;
 class TFilter;
 
 enum TLocateOption : uint8_t { loCaseInsensitive = 1, loPartialKey = 2 };
@@ -197,11 +198,20 @@ class TKluisDataSet : public TDataSet {
                     uint8_t options, bool moveCursor);
   void ActivateFilters();
   void DeactivateFilters();
-  TFilter* NewExprFilter();
+  // The engine filter of a Filter text (nullptr for an empty one).
+  TFilter* NewExprFilter(const std::string& text, uint8_t options);
+  // The engine filter that calls OnFilterRecord (nullptr without one).
   TFilter* NewCallbackFilter();
+  bool FilterRecord(const uint8_t* record);
   void ReplaceFilter(TFilter*& slot, TFilter* filter);
+  void SetFilterData(const std::string& text, uint8_t options);
   bool LocateByFilter(const std::vector<TField*>& fields, const std::vector<TFieldValue>& values,
                       uint8_t options, uint8_t* buffer);
+  // field = value for each key field, joined by AND.
+  TExpToken* BuildLocateFilter(const std::vector<TField*>& fields,
+                               const std::vector<TFieldValue>& values, uint8_t options);
+  void SetTokenValue(TExpToken& compare, TExpToken& constant, const TField& field, bool partial,
+                     const TFieldValue& value);
 
   TDataCursor* cursor_ = nullptr;
   std::unique_ptr<TDataCursor> ownedCursor_;
