@@ -14,6 +14,9 @@ class ThreadsTest : public TDataSetTest {};
 TEST_F(ThreadsTest, ADataThreadReadsWhileTheMainThreadEdits) {
   TKluisTable& t = MakePeople();
   Fill(t, {{1, "A", "X"}, {2, "B", "X"}, {3, "C", "Y"}});
+  // The engine's own patience with the table locks the other thread holds
+  // while it writes (the fixture's is a few milliseconds).
+  kluis::SetFileLockRetries(0, -1);
   std::atomic<bool> stop{false};
   std::atomic<int> walks{0};
   std::string failure;
