@@ -146,8 +146,15 @@ void TKluisDatabase::Open() {
 }
 
 void TKluisDatabase::Close() {
-  if (handle_ == nullptr) return;
-  CloseDataSets();
+  if (handle_ == nullptr || closing_) return;
+  closing_ = true;
+  try {
+    CloseDataSets();
+  } catch (...) {
+    closing_ = false;
+    throw;
+  }
+  closing_ = false;
   if (sharedHandle_) {
     sharedHandle_ = false;
   } else if (session_ != nullptr && session_->DataSession() != nullptr) {

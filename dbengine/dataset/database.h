@@ -59,6 +59,8 @@ class TKluisDatabase : public TComponent {
   TKluisSession* Session() const { return session_; }
   TDataDirectory* Handle() const { return handle_; }
   bool CreatedBySession() const { return createdBySession_; }
+  // Closing its datasets: the last one's release must not free it.
+  bool Closing() const { return closing_; }
   int32_t UseCount() const { return useCount_; }
   size_t DataSetCount() const { return dataSets_.size(); }
   void AddDataSet(TKluisDBDataSet* dataSet);
@@ -81,4 +83,5 @@ class TKluisDatabase : public TComponent {
   std::string directory_;
   std::string sessionName_;
   bool keepConnection_ = true;
+  bool closing_ = false;
 };

@@ -420,7 +420,7 @@ void TKluisSession::CloseDatabase(TKluisDatabase* database) {
   if (database->useCount_ > 0) --database->useCount_;
   if (database->useCount_ > 0 || database->KeepConnection()) return;
   if (database->CreatedBySession()) {
-    if (!database->Destroying()) FreeAndNil(database);
+    if (!database->Destroying() && !database->Closing()) FreeAndNil(database);
   } else {
     database->Close();
   }

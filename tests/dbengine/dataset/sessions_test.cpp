@@ -133,6 +133,11 @@ TEST_F(SessionsTest, DatabasesNamesAndConnections) {
   const size_t count = session->DatabaseCount();
   byFolder.Close();
   EXPECT_EQ(session->DatabaseCount(), count - 1);
+  // Closing such a database closes its datasets and leaves it to the session.
+  byFolder.Open();
+  byFolder.Database()->Close();
+  EXPECT_FALSE(byFolder.Active());
+  EXPECT_EQ(session->DatabaseCount(), count);
   // Keep-connection turned off on an unused database closes it.
   db.Open();
   db.SetKeepConnection(false);
