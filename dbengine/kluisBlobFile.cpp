@@ -155,6 +155,8 @@ void TBlobFile::Open() {
 }
 
 void TBlobFile::ValidateHeader() {
+  // A repair reports and fixes the chain heads itself.
+  if (table_->RepairOpen()) return CheckVersionByte();
   CheckVersion();
   const int32_t next = GetI32(header_.data(), hNextBlock);
   if (next < 1 || next > kMaxBlocks + 1) RaiseError(KLUIS_HEADERCORRUPT);

@@ -27,7 +27,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "dbengine/kluisCachedFile.h"
@@ -130,6 +132,20 @@ class TBlobFile : public TCachedFile<TBlobFile, TBlock, 32> {
   void CheckVersionByte() const;
   bool IsValidFreeBlock(int32_t n) const;
   void CheckVersion() const;
+
+  // Verify and repair (kluisFileRepair.cpp). RepairHeader: the header's
+  // rules, one log line per fault, fixed unless verifyOnly; true when sound.
+  bool RepairHeader(const std::function<void(const std::string&)>& log, bool verifyOnly);
+  // Checks the chain of one BLOB field of a record against its stamp and
+  // total size (adopt: blocks take the stamp instead); unless verifyOnly a
+  // damaged chain is cut or its reference (first) set to 0. The blocks of
+  // the chain are marked in used (by block number), where a block already
+  // marked is another chain's. True when sound.
+  bool RepairChain(TDataCursorLink* cursor, const std::function<void(const std::string&)>& log,
+                   bool verifyOnly, bool adopt, int32_t recordNumber, int32_t stamp, int32_t& first,
+                   std::vector<bool>& used);
+  // Whole blocks between the header and the end of the file.
+  int32_t BlocksInFile();
 
   uint16_t BlockSize() const { return static_cast<uint16_t>(blockSize_); }
   void SetBlockSize(uint32_t size) { blockSize_ = size == 0 ? 512 : size; }

@@ -135,7 +135,8 @@ void TDataCursor::Open() {
                                              .temporary = temporary_,
                                              .sqlSource = naturalOrder_ || sqlSource_,
                                              .sqlResult = queryResult_,
-                                             .clone = cloneOfExclusive_});
+                                             .clone = cloneOfExclusive_,
+                                             .repair = repairing_});
   open_ = true;
   userReadOnly_ = readOnly_;
   try {

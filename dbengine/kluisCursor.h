@@ -8,7 +8,8 @@
 // text-index words in kluisTextIndex.cpp; table creation and table-level
 // operations in kluisTableCreate.cpp; filters and the record bitmaps of the
 // visible set in kluisCursorFilter.cpp; filter planning and index key ranges
-// in kluisCursorPlan.cpp.
+// in kluisCursorPlan.cpp; verify and repair in kluisRepair.cpp, optimize in
+// kluisOptimize.cpp and restructure in kluisRestructure.cpp.
 // A cursor is used by one thread at a time (its session's).
 #pragma once
 
@@ -39,6 +40,7 @@ class TFilter;
 struct TFilterCondition;
 struct TKeyRange;
 struct TIndexRestoreOptions;
+struct TTableDefinition;
 namespace kluis {
 enum TWalk : int;
 }
@@ -114,6 +116,23 @@ struct TKeySearch {
 struct TModifyOptions {
   bool unlock = true;  // the record lock goes after the change
   bool reposition = true;
+};
+
+// What RepairTable does.
+struct TRepairOptions {
+  bool verifyOnly = false;         // report only; nothing changes
+  bool forceIndexRebuild = false;  // the indexes are rebuilt even when they match
+};
+
+// A table's new structure for AlterTable: the definition as CreateTable takes
+// it, where each field's number names the field of the table whose values it
+// continues (a number the table does not use makes a new field) and the key
+// fields of the indexes name these numbers. Without stop words
+// (hasStopWords false) or character sets the text index keeps its settings.
+struct TTableAlterArgs {
+  TTableCreateArgs definition;
+  int32_t lastAutoIncValue = -1;  // -1 keeps the table's value
+  bool suppressBackups = false;   // the previous files are not kept as backups
 };
 
 // A callback filter's test: true when the record passes. It gets the
@@ -476,7 +495,24 @@ class TDataCursor : public TIndexCursor {
   void RestoreIndexFile(const TIndexRestoreOptions& options);
   void RebuildRecordIdIndex();
 
+  // ---- table maintenance ----
+  // Each needs a closed cursor (10031) set up exclusive (10253) and, but for
+  // verify, not read-only (11013); each opens and closes the table itself.
+  // Verify (verifyOnly) or repair: every finding is one line to the repair
+  // log; true when the table was sound.
+  bool RepairTable(const TRepairOptions& options = {});
+  // Rewrites the table in the order of the index (empty name: the primary
+  // index); the previous files stay as .DBK, .IBK, .BBK unless suppressed.
+  void OptimizeTable(const std::string& indexName, bool suppressBackups);
+  // Changes the table's structure with the least work that reaches it. Data
+  // that would be lost goes to the data-lost handler; when no handler takes
+  // the loss, 9733 and the table stays as it was.
+  void AlterTable(const TTableAlterArgs& args);
+
  private:
+  friend class TTableRepair;
+  friend class TTableRebuild;
+  friend class TTableRestructure;
   friend class TCursorRead;
   friend class TCursorWrite;
   friend class TFilter;
@@ -492,6 +528,16 @@ class TDataCursor : public TIndexCursor {
   void AfterOpen();
   // The first n bytes of the closed table's file with the extension.
   void ReadFileStart(const char* extension, uint8_t* buffer, size_t n) const;
+
+  // kluisTableCreate.cpp
+  // Every check of a definition, before any file is touched; def receives
+  // the definition as the files will hold it.
+  void PrepareTableDefinition(const TTableCreateArgs& args, TTableDefinition& def);
+  // Frees every page of an index's tree (not its data pages).
+  void FreeIndexPages(int slot);
+  // Moves the free pages of an index that goes away onto the free chain of
+  // the record-ID index, so the file keeps using them.
+  void GiveBackIndexPages(int slot);
 
   // kluisCursorNav.cpp
   void SelectIndex(int n);

@@ -233,9 +233,13 @@ void TDataFile::Open() {
 void TDataFile::ValidateHeader(int64_t fileSize) {
   if (header_[hVersion] != kFormatVersion) RaiseError(KLUIS_OLDVERSION);
   const uint32_t blockSize = GetBlobBlockSize();
-  if (GetFieldCount() > kMaxFields || GetRecordSize() < kRecordHeaderSize ||
-      GetBlobFieldCount() < 0 || GetBlobFieldCount() > kMaxBlobFields || !RecordCountersValid() ||
-      blockSize < 64 || blockSize > 65535 || fileSize < DataStart())
+  // Opened for repair, only what the repair cannot do without stops it.
+  const bool repair = table_->RepairOpen();
+  if (GetFieldCount() > kMaxFields || blockSize < 64 || blockSize > 65535 || fileSize < DataStart())
+    RaiseError(KLUIS_HEADERCORRUPT);
+  if (repair) return;
+  if (GetRecordSize() < kRecordHeaderSize || GetBlobFieldCount() < 0 ||
+      GetBlobFieldCount() > kMaxBlobFields || !RecordCountersValid())
     RaiseError(KLUIS_HEADERCORRUPT);
 }
 
@@ -305,6 +309,7 @@ void TDataFile::ReadFieldDescs() {
   for (size_t i = 0; i < count; ++i) {
     TFieldDesc& d = fieldDescs_[i];
     std::memcpy(d.Bytes(), readBuffer_.data() + i * TFieldDesc::kSize, TFieldDesc::kSize);
+    if (table_->RepairOpen()) continue;
     // Every descriptor must describe bytes inside the record before any
     // record is read through it.
     const uint8_t type = d.Type();
@@ -322,7 +327,8 @@ void TDataFile::ReadFieldDescs() {
       stored += d.PhysicalSize() + 1;
     }
   }
-  if (blobFields != GetBlobFieldCount() || stored != recordSize) RaiseError(KLUIS_HEADERCORRUPT);
+  if (!table_->RepairOpen() && (blobFields != GetBlobFieldCount() || stored != recordSize))
+    RaiseError(KLUIS_HEADERCORRUPT);
   descsChanged_ = false;
 }
 

@@ -47,6 +47,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -210,6 +211,16 @@ class TDataFile : public TCachedFile<TDataFile, TRecord, 64> {
   bool LockTableByte();
   bool UnlockTableByte();
 
+  // Verify and repair (kluisFileRepair.cpp): every rule of the header and
+  // the descriptors, one log line per fault; unless verifyOnly each fault is
+  // fixed where it can be. True when nothing was wrong; layoutSound false
+  // when records cannot be read through the descriptors as they are (or,
+  // repaired, as they are now).
+  bool RepairHeader(const std::function<void(const std::string&)>& log, bool verifyOnly,
+                    bool& layoutSound);
+  // Whole records between the descriptors and the end of the file.
+  int32_t RecordsInFile();
+
   // Cache state, for the table and for tests (and CacheCapacity, CachedCount,
   // ReadOps, WriteOps of the cache).
   size_t PooledCount() const { return pool_.Count(); }
@@ -221,7 +232,8 @@ class TDataFile : public TCachedFile<TDataFile, TRecord, 64> {
   friend class TCachedFile<TDataFile, TRecord, 64>;
   static constexpr size_t kCacheGrowth = 64;
   static constexpr int32_t kMaxNumber = kMaxRecords;
-  uint32_t BufferBytes() const { return GetRecordSize(); }
+  // A damaged size (a table opened for repair) still sizes a buffer.
+  uint32_t BufferBytes() const { return std::max<uint32_t>(GetRecordSize(), 1); }
   int64_t BufferOffset(int32_t n) const { return RecordOffset(n); }
   int32_t NextNumber() const { return GetNextRecordNumber(); }
   void SetNextNumber(int32_t n);

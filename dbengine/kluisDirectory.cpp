@@ -84,6 +84,7 @@ TDataTable* TDataDirectory::OpenTable(const std::string& rawName,
       t->SetExclusive(options.exclusive);
       t->SetInMemory(options.inMemory);
       t->SetTemporary(options.temporary);
+      t->SetRepairOpen(options.repair);
       t->Open();
       if (inTransaction_) t->StartTransaction();
       if (fresh) tables_.push_back(std::move(fresh));

@@ -23,6 +23,7 @@ struct TTableOpenOptions {
   bool sqlSource = false;  // a statement reads or writes the table through it
   bool sqlResult = false;  // a statement's own cursor
   bool clone = false;      // a clone of an exclusive cursor joins its source
+  bool repair = false;     // for verify and repair (TDataTable::SetRepairOpen)
 };
 
 struct TTableCreateOptions {

@@ -82,6 +82,12 @@ bool TDiskServices::Delete(const std::string& name) {
 bool TDiskServices::Rename(const std::string& oldName, const std::string& newName) {
   return osfile::RenameDiskFile(kluis::ResolveDiskName(oldName), kluis::ResolveDiskName(newName));
 }
+bool TDiskServices::Replace(const std::string& oldName, const std::string& newName) {
+  return osfile::ReplaceDiskFile(kluis::ResolveDiskName(oldName), kluis::ResolveDiskName(newName));
+}
+bool TDiskServices::SyncFolder(const std::string& folder) {
+  return osfile::SyncDiskFolder(kluis::ResolveDiskName(folder));
+}
 int64_t TDiskServices::Seek(TDiskHandle handle, int origin, int64_t offset) {
   return osfile::SeekDiskFile(handle, origin, offset);
 }

@@ -21,6 +21,10 @@ class TDiskServices {
   virtual bool Close(osfile::TDiskHandle handle);
   virtual bool Delete(const std::string& name);
   virtual bool Rename(const std::string& oldName, const std::string& newName);
+  // A rename that replaces an existing target in one step.
+  virtual bool Replace(const std::string& oldName, const std::string& newName);
+  // Makes the folder's entries durable (after creates, renames, deletes).
+  virtual bool SyncFolder(const std::string& folder);
   virtual int64_t Seek(osfile::TDiskHandle handle, int origin, int64_t offset);
   virtual int64_t Read(osfile::TDiskHandle handle, void* buffer, size_t count);
   virtual int64_t Write(osfile::TDiskHandle handle, const void* buffer, size_t count);

@@ -35,6 +35,7 @@ constexpr uint16_t KLUIS_KEYVIOL = 9729;
 constexpr uint16_t KLUIS_MINVALERR = 9730;
 constexpr uint16_t KLUIS_MAXVALERR = 9731;
 constexpr uint16_t KLUIS_REQDERR = 9732;
+constexpr uint16_t KLUIS_RESTRUCTURELOSS = 9733;
 constexpr uint16_t KLUIS_OUTOFRANGE = 9985;
 constexpr uint16_t KLUIS_PRIMARYKEYREDEFINE = 9993;
 constexpr uint16_t KLUIS_INVALIDBLOBOFFSET = 9998;

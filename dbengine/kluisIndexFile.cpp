@@ -34,6 +34,8 @@ void TIndexFile::Open() {
 
 void TIndexFile::ValidateHeader() {
   CheckVersion();
+  // A repair reports the rest and rebuilds the indexes.
+  if (table_->RepairOpen()) return;
   const int32_t nextPage = GetNextPage();
   if (GetIndexCount() > 32 || nextPage < 1 || GetRecordCount() < 0) RaiseError(KLUIS_HEADERCORRUPT);
 }

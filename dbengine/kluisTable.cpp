@@ -10,6 +10,7 @@
 #include "dbengine/kluisDisk.h"
 #include "dbengine/kluisError.h"
 #include "dbengine/kluisSession.h"
+#include "dbengine/kluisTableSwap.h"
 #include "dbengine/kluisUtils.h"
 #include "dbengine/sql/recordsBitmap.h"
 
@@ -96,6 +97,7 @@ void TDataTable::Open() {
   open_ = true;
   ConfigureFiles(exclusive_);
   try {
+    if (!inMemory_) RecoverTableSwap(database_->GetDirectory(), tableName_);
     dataFile_->Open();
     try {
       indexFile_->Open();
@@ -109,7 +111,7 @@ void TDataTable::Open() {
       indexFile_->Close();
       indexFile_->Open();
     }
-    if (HasBlobs()) {
+    if (HasBlobs() && !(repairOpen_ && !blobFile_->FileExists())) {
       blobFile_->SetBlockSize(dataFile_->GetBlobBlockSize());
       blobFile_->Open();
     }

@@ -101,6 +101,11 @@ class TDataTable {
   bool ReadOnly() const { return readOnly_; }
   bool ReadOnlyAttribute() const { return readOnlyAttribute_; }
   bool IndexRecreated() const { return indexRecreated_; }
+  // Opened for verify and repair: the files check only their versions, so a
+  // damaged header can be reported and fixed, and a missing BLOB file is
+  // left closed (the repair makes it anew).
+  void SetRepairOpen(bool v) { repairOpen_ = v; }
+  bool RepairOpen() const { return repairOpen_; }
 
   void AddUser() { ++users_; }
   void RemoveUser() {
@@ -197,6 +202,7 @@ class TDataTable {
   bool inMemory_ = false;
   bool temporary_ = false;
   bool indexRecreated_ = false;
+  bool repairOpen_ = false;
   bool tableReadLockHeld_ = false;
   bool readLockHeld_ = false;
   bool writeLockHeld_ = false;

@@ -45,10 +45,7 @@ const TFieldDesc* FieldNumbered(const std::vector<TFieldDesc>& fields, int numbe
 
 }  // namespace
 
-void TDataCursor::CreateTable(const TTableCreateArgs& args) {
-  CheckClosed();
-  CheckExclusive();
-  CheckNotReadOnly();
+void TDataCursor::PrepareTableDefinition(const TTableCreateArgs& args, TTableDefinition& def) {
   // ---- the table ----
   if (args.encrypted) {
     const std::string password = Trim(args.password);
@@ -167,11 +164,7 @@ void TDataCursor::CreateTable(const TTableCreateArgs& args) {
     std::memcpy(slot.Bytes() + TIndexDesc::kKeyFields, text.Bytes() + TIndexDesc::kKeyFields, 32);
     text = slot;
   }
-  // ---- the files ----
-  const bool exists = database_->TableExists(tableName_, inMemory_);
-  if (exists && !args.overwrite) RaiseError(KLUIS_TABLEEXISTS);
-  if (exists) database_->DeleteTable(tableName_, inMemory_);
-  TTableDefinition def;
+  def = TTableDefinition();
   def.fields = fields;
   LayoutRecord(def.fields);
   def.indexes = indexes;
@@ -184,6 +177,19 @@ void TDataCursor::CreateTable(const TTableCreateArgs& args) {
   def.blobBlockSize = args.blobBlockSize;
   def.userMajorVersion = args.userMajorVersion;
   def.userMinorVersion = args.userMinorVersion;
+}
+
+void TDataCursor::CreateTable(const TTableCreateArgs& args) {
+  CheckClosed();
+  CheckExclusive();
+  CheckNotReadOnly();
+  TTableDefinition def;
+  PrepareTableDefinition(args, def);
+  const TIndexDesc& text = def.textIndex;
+  // ---- the files ----
+  const bool exists = database_->TableExists(tableName_, inMemory_);
+  if (exists && !args.overwrite) RaiseError(KLUIS_TABLEEXISTS);
+  if (exists) database_->DeleteTable(tableName_, inMemory_);
   table_ =
       database_->CreateTable(tableName_, def, {.inMemory = inMemory_, .temporary = temporary_});
   open_ = true;
@@ -342,16 +348,57 @@ void FreeSubtree(TDataCursor& c, int32_t n, int depth) {
 }
 }  // namespace
 
+void TDataCursor::FreeIndexPages(int slot) {
+  TIndexRestore use(*this, slot);
+  const int32_t root = Pages().RootPage(slot);
+  if (root != 0) FreeSubtree(*this, root, 1);
+  Pages().SetRootPage(slot, 0);
+}
+
+void TDataCursor::GiveBackIndexPages(int slot) {
+  if (slot == kIndexDeleted) return;
+  TIndexFile& file = table_->IndexFile();
+  TIndexDesc d = file.GetIndexDesc(slot);
+  const int32_t head = d.FreePage();
+  if (head == 0) return;
+  TIndexRestore use(*this, slot);
+  TIndexPageCache& pages = Pages();
+  const int32_t next = file.GetNextPage();
+  int32_t tail = head;
+  for (int32_t steps = 0;; ++steps) {
+    if (tail <= 0 || tail >= next || steps >= next) pages.RaiseError(KLUIS_INDEXCORRUPT);
+    TPage* p = nullptr;
+    while (!pages.GetPage(this, tail, true, p)) {
+    }
+    const int32_t link = p->NextPage();
+    if (link == 0) {
+      p->SetNextPage(file.GetIndexDesc(kIndexDeleted).FreePage());
+      pages.ReleasePage(p);
+      break;
+    }
+    pages.ReleasePage(p);
+    tail = link;
+  }
+  TIndexDesc deleted = file.GetIndexDesc(kIndexDeleted);
+  deleted.SetFreePage(head);
+  file.StoreIndexDesc(kIndexDeleted, deleted);
+  d.SetFreePage(0);
+  file.StoreIndexDesc(slot, d);
+  // Pages are cached by the slot that read them: the record-ID index must
+  // read these from the file, not find stale copies.
+  pages.FlushPages(false);
+  pages.DiscardPages(false);
+}
+
 void TDataCursor::DeleteIndexByNumber(int n) {
   if (!open_) RaiseError(KLUIS_NOCURRREC);
   CheckExclusive();
   CheckNotReadOnly();
   TCursorWrite write(*this);
   const int keep = activeIndex_;
+  FreeIndexPages(n);
+  GiveBackIndexPages(n);
   UseIndexNumber(n);
-  const int32_t root = Pages().RootPage(n);
-  if (root != 0) FreeSubtree(*this, root, 1);
-  Pages().SetRootPage(n, 0);
   kluis::DeleteIndex(table_->IndexFile(), Pages(), n, true);
   LoadKeyDescs();
   UseIndexNumber(keep == n || keep > table_->IndexFile().GetIndexCount() ? 0 : keep);

@@ -317,6 +317,22 @@ bool RenameDiskFile(const std::string& oldName, const std::string& newName) {
   return rename(oldName.c_str(), newName.c_str()) == 0;
 }
 
+bool ReplaceDiskFile(const std::string& oldName, const std::string& newName) {
+  if (OpenElsewhere(oldName) || OpenElsewhere(newName)) {
+    errno = EAGAIN;
+    return false;
+  }
+  return rename(oldName.c_str(), newName.c_str()) == 0;
+}
+
+bool SyncDiskFolder(const std::string& folder) {
+  const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = fsync(fd) == 0;
+  CloseKeepingErrno(fd);
+  return ok;
+}
+
 int64_t SeekDiskFile(TDiskHandle handle, int origin, int64_t offset) {
   int whence = origin == 0 ? SEEK_SET : origin == 1 ? SEEK_CUR : SEEK_END;
   off_t pos = lseek(handle, static_cast<off_t>(offset), whence);

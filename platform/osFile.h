@@ -78,6 +78,11 @@ bool CloseFileHandle(TDiskHandle handle);
 // Fail while another handle (in any process) has the file open.
 bool DeleteDiskFile(const std::string& name);
 bool RenameDiskFile(const std::string& oldName, const std::string& newName);
+// Renames over an existing file in one step (the engine's own swaps of table
+// files); fails while another handle has either file open.
+bool ReplaceDiskFile(const std::string& oldName, const std::string& newName);
+// Makes the folder's entries (creates, renames, deletes) durable.
+bool SyncDiskFolder(const std::string& folder);
 
 // Reading and writing through a handle.
 // Origin 0 start, 1 current position, 2 end; the new position or -1.

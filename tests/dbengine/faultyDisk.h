@@ -2,6 +2,8 @@
 // and calls counted. Installed for the lifetime of the object.
 #pragma once
 
+#include <unistd.h>
+
 #include <cerrno>
 
 #include "dbengine/kluisDisk.h"
@@ -20,6 +22,40 @@ class TFaultyDisk : public TDiskServices {
   int writes = 0;
   uint64_t countedLockOffset = 0;  // lock attempts at this offset are counted
   int countedLocks = 0;
+  // Every call that changes a file or a folder (create, write, cut, flush,
+  // rename, delete, folder sync) is a step, counted from 1 while failStep or
+  // crashStep is set: step failStep fails; at step crashStep the process ends
+  // at once (exit code kCrashExit) before the step, as a crash would.
+  static constexpr int kCrashExit = 77;
+  int failStep = 0;
+  int crashStep = 0;
+  int steps = 0;
+
+  bool FailThisStep() {
+    if (failStep == 0 && crashStep == 0) return false;
+    ++steps;
+    if (steps == crashStep) _exit(kCrashExit);
+    if (steps != failStep) return false;
+    errno = EIO;
+    return true;
+  }
+  osfile::TDiskHandle Create(const std::string& name, bool temporary) override {
+    if (FailThisStep()) return osfile::kInvalidHandle;
+    return TDiskServices::Create(name, temporary);
+  }
+  bool Delete(const std::string& name) override {
+    return !FailThisStep() && TDiskServices::Delete(name);
+  }
+  bool Rename(const std::string& oldName, const std::string& newName) override {
+    return !FailThisStep() && TDiskServices::Rename(oldName, newName);
+  }
+  bool Replace(const std::string& oldName, const std::string& newName) override {
+    return !FailThisStep() && TDiskServices::Replace(oldName, newName);
+  }
+  bool Flush(osfile::TDiskHandle h) override { return !FailThisStep() && TDiskServices::Flush(h); }
+  bool SyncFolder(const std::string& folder) override {
+    return !FailThisStep() && TDiskServices::SyncFolder(folder);
+  }
 
   osfile::TDiskHandle Open(const std::string& name, uint8_t mode, bool temporary) override {
     if (failReadWriteOpen && (mode & 0x03) != osfile::kAccessRead) {
@@ -38,7 +74,7 @@ class TFaultyDisk : public TDiskServices {
   }
   int64_t Write(osfile::TDiskHandle h, const void* buffer, size_t count) override {
     ++writes;
-    if (failWrites) {
+    if (failWrites || FailThisStep()) {
       errno = ENOSPC;
       return -1;
     }
@@ -49,7 +85,7 @@ class TFaultyDisk : public TDiskServices {
     return TDiskServices::Lock(h, length, offset);
   }
   bool Truncate(osfile::TDiskHandle h) override {
-    if (failTruncate) {
+    if (failTruncate || FailThisStep()) {
       errno = EIO;
       return false;
     }
