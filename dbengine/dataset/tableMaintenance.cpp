@@ -316,19 +316,86 @@ void TRestructureIndexDefs::Assign(const TRestructureIndexDefs& other) {
 
 // ---- optimise, repair, restructure ------------------------------------------------
 
-void TKluisTable::OptimizeTable(const std::string&, bool) {
-  throw EDatabaseError("OptimizeTable is not available yet");
+void TKluisTable::OptimizeTable(const std::string& indexName, bool suppressBackups) {
+  CheckInactive();
+  TDatabaseHold hold(*this, duTableOperation);
+  std::unique_ptr<TDataCursor> c = NewTableCursor(false, true);
+  if (OnOptimizeProgress)
+    c->SetOptimizeProgressHandler([this](TDataCursor&, int percent) {
+      OnOptimizeProgress(*this, static_cast<uint16_t>(percent));
+    });
+  c->OptimizeTable(indexName, suppressBackups);
 }
 
-bool TKluisTable::RepairTable(bool) {
-  throw EDatabaseError("RepairTable is not available yet");
+bool TKluisTable::RepairTable(bool forceIndexRebuild) {
+  CheckInactive();
+  TDatabaseHold hold(*this, duTableOperation);
+  std::unique_ptr<TDataCursor> c = NewTableCursor(false, true);
+  if (OnRepairProgress)
+    c->SetRepairProgressHandler([this](TDataCursor&, const std::string& step, int percent) {
+      OnRepairProgress(*this, step, static_cast<uint16_t>(percent));
+    });
+  if (OnRepairLog)
+    c->SetRepairLogHandler(
+        [this](TDataCursor&, const std::string& line) { OnRepairLog(*this, line); });
+  return c->RepairTable({.verifyOnly = false, .forceIndexRebuild = forceIndexRebuild});
 }
 
-void TKluisTable::AlterTable(uint16_t, uint16_t, uint16_t, uint16_t, bool, const std::string&,
-                             const std::string&, uint16_t, int32_t, const std::string&,
-                             const std::vector<std::string>*, const std::string&,
-                             const std::string&, bool) {
-  (void)CharSetOf;
-  (void)&IndexSlots<TRestructureIndexDef, TIndexDesc (*)(const TRestructureIndexDef&)>;
-  throw EDatabaseError("AlterTable is not available yet");
+void TKluisTable::AlterTable(uint16_t languageId, uint16_t sortId, uint16_t userMajorVersion,
+                             uint16_t userMinorVersion, bool encrypted, const std::string& password,
+                             const std::string& description, uint16_t blobBlockSize,
+                             int32_t lastAutoIncValue, const std::string& textIndexFields,
+                             const std::vector<std::string>* textIndexStopWords,
+                             const std::string& textIndexSpaceChars,
+                             const std::string& textIndexIncludeChars, bool suppressBackups) {
+  CheckInactive();
+  TDatabaseHold hold(*this, duTableOperation);
+  std::unique_ptr<TDataCursor> c = NewTableCursor(false, true);
+  TTableAlterArgs args;
+  TTableCreateArgs& d = args.definition;
+  for (size_t i = 0; i < restructureFieldDefs_.Count(); ++i)
+    d.fields.push_back(BuildRestructureFieldDesc(restructureFieldDefs_.Items(i)));
+  // The primary definition first.
+  std::vector<TRestructureIndexDef> defs;
+  for (size_t i = 0; i < restructureIndexDefs_.Count(); ++i)
+    defs.push_back(restructureIndexDefs_.Items(i));
+  defs = PrimaryFirst(defs);
+  restructureIndexDefs_.Clear();
+  for (const TRestructureIndexDef& def : defs)
+    restructureIndexDefs_.Add(def.Name, def.Fields, def.Options, def.Compression);
+  d.textIndex = MakeIndexDesc("", textIndexFields, 0, 3, [this](const std::string& name) {
+    return restructureFieldDefs_.FieldByName(name).FieldNo;
+  });
+  d.indexes = IndexSlots(
+      defs, [this](const TRestructureIndexDef& def) { return BuildRestructureIndexDesc(def); });
+  d.allowEmptyPrimary = true;
+  d.languageId = languageId;
+  d.sortId = sortId;
+  d.userMajorVersion = userMajorVersion;
+  d.userMinorVersion = userMinorVersion;
+  d.encrypted = encrypted;
+  d.password = password;
+  d.description = description;
+  d.blobBlockSize = blobBlockSize;
+  d.hasStopWords = textIndexStopWords != nullptr;
+  if (textIndexStopWords != nullptr) d.stopWords = *textIndexStopWords;
+  d.spaceChars = CharSetOf(textIndexSpaceChars);
+  d.includeChars = CharSetOf(textIndexIncludeChars);
+  args.lastAutoIncValue = lastAutoIncValue;
+  args.suppressBackups = suppressBackups;
+  if (OnRestructureProgress)
+    c->SetRestructureProgressHandler([this](TDataCursor&, int percent) {
+      OnRestructureProgress(*this, static_cast<uint16_t>(percent));
+    });
+  // Without OnDataLost the engine refuses to lose data (it keeps the table).
+  if (OnDataLost)
+    c->SetDataLostHandler(
+        [this](TDataCursor&, int cause, bool& stopAsking, bool& go, const std::string& context) {
+          OnDataLost(*this, static_cast<TDataLossCause>(cause), context, go, stopAsking);
+        });
+  c->AlterTable(args);
+  restructureFieldDefs_.SetUpdated(false);
+  restructureIndexDefs_.SetUpdated(false);
+  indexDefs_.SetUpdated(false);
+  FieldDefs().SetUpdated(false);
 }

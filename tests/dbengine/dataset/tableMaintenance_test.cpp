@@ -1,5 +1,8 @@
-// Creating, deleting and emptying tables, and the restructure definitions.
+// Creating, deleting, emptying, repairing, optimising and restructuring
+// tables, and the restructure definitions.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "dataSetFixture.h"
 #include "dbengine/kluisCursor.h"
@@ -110,6 +113,106 @@ TEST_F(TableMaintenanceTest, RestructureDefinitionsFromTheTable) {
   t.SetTableName("people2");
   EXPECT_FALSE(fields.Updated());
   EXPECT_FALSE(indexes.Updated());
+}
+
+}  // namespace
+
+namespace {
+
+bool HasBackups(const std::string& folder) {
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    std::string ext = e.path().extension().string();
+    for (char& ch : ext)
+      ch = char(std::toupper(static_cast<unsigned char>(ch)));
+    if (ext == ".DBK" || ext == ".IBK" || ext == ".BBK") return true;
+  }
+  return false;
+}
+
+TEST_F(TableMaintenanceTest, RepairAndOptimize) {
+  TKluisTable& t = MakePeople();
+  Fill(t, {{3, "C", "Z"}, {1, "A", "X"}, {2, "B", "Y"}});
+  t.Close();
+  std::vector<std::string> steps, log;
+  t.OnRepairProgress = [&](TKluisTable&, const std::string& step, uint16_t) {
+    steps.push_back(step);
+  };
+  t.OnRepairLog = [&](TKluisTable&, const std::string& line) { log.push_back(line); };
+  EXPECT_TRUE(t.RepairTable(true));
+  EXPECT_FALSE(steps.empty());
+  int progress = -1;
+  t.OnOptimizeProgress = [&](TKluisTable&, uint16_t percent) { progress = percent; };
+  t.OptimizeTable("", true);
+  EXPECT_FALSE(HasBackups(folder.Path()));
+  EXPECT_EQ(progress, 100);
+  t.OptimizeTable("ByNaam", false);
+  EXPECT_TRUE(HasBackups(folder.Path()));
+  t.Open();
+  EXPECT_EQ(Column(t, "Naam"), (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_EQ(DataSetError([&] { t.RepairTable(false); }),
+            "Cannot perform this operation on an open dataset");
+}
+
+TEST_F(TableMaintenanceTest, AlterTableWidensAFieldAndReplacesTheIndexes) {
+  TKluisTable& t = MakePeople();
+  Fill(t, {{1, "Jansen", "Breda"}, {2, "Smit", "Delft"}});
+  t.Close();
+  // Widen Naam, encrypt with the test's own password.
+  TRestructureFieldDefs& fields = t.RestructureFieldDefs();
+  fields.Update();
+  fields.Items(size_t(fields.IndexOf("Naam"))).Size = 40;
+  TRestructureIndexDefs& indexes = t.RestructureIndexDefs();
+  indexes.Update();
+  int restructured = -1;
+  t.OnRestructureProgress = [&](TKluisTable&, uint16_t percent) { restructured = percent; };
+  t.AlterTable(0, 0, 0, 0, true, "proef-sleutel", "", 512, -1, "", nullptr, "", "", false);
+  EXPECT_EQ(restructured, 100);
+  EXPECT_EQ(DataSetEngineCode([&] { t.Open(); }), KLUIS_NOTSUFFTABLERIGHTS);
+  session->AddPassword("proef-sleutel");
+  t.Open();
+  t.Edit();
+  t.FieldByName("Naam").SetAsString(std::string(40, 'n'));
+  t.Post();
+  EXPECT_EQ(t.FieldByName("Naam").AsString(), std::string(40, 'n'));
+  EXPECT_EQ(t.FieldByName("Naam").Size(), 40);
+  t.Close();
+  // Replace the secondary indexes, not encrypted any more.
+  indexes.Update();
+  for (size_t i = indexes.Count(); i-- > 0;)
+    if ((indexes.Items(i).Options & ixPrimary) == 0) indexes.Delete(i);
+  indexes.Add("ByStadNaam", "Stad;Naam", ixCaseInsensitive, 0);
+  t.AlterTable(0, 0, 0, 0, false, "", "", 512, -1, "", nullptr, "", "", true);
+  t.IndexDefs().Update();
+  ASSERT_EQ(t.IndexDefs().Count(), 2u);
+  EXPECT_EQ(t.IndexDefs().Items(1).Name, "ByStadNaam");
+  session->RemoveAllPasswords();
+  t.SetIndexName("ByStadNaam");
+  t.Open();
+  EXPECT_EQ(Column(t, "Nr"), (std::vector<std::string>{"1", "2"}));
+  t.Close();
+  // A dropped field loses data: refused without OnDataLost, asked with it.
+  fields.Update();
+  fields.Delete(size_t(fields.IndexOf("Stad")));
+  indexes.Update();
+  indexes.Delete(size_t(indexes.IndexOf("ByStadNaam")));
+  EXPECT_NE(DataSetEngineCode([&] {
+              t.AlterTable(0, 0, 0, 0, false, "", "", 512, -1, "", nullptr, "", "", true);
+            }),
+            0);
+  std::vector<TDataLossCause> causes;
+  t.OnDataLost = [&](TKluisTable&, TDataLossCause cause, const std::string& context, bool& go,
+                     bool& stopAsking) {
+    causes.push_back(cause);
+    EXPECT_EQ(context, "Stad");
+    go = true;
+    stopAsking = true;
+  };
+  t.AlterTable(0, 0, 0, 0, false, "", "", 512, -1, "", nullptr, "", "", true);
+  EXPECT_EQ(causes, std::vector<TDataLossCause>{dlFieldDeleted});
+  t.SetIndexName("");
+  t.Open();
+  EXPECT_EQ(t.FindField("Stad"), nullptr);
+  EXPECT_EQ(t.RecordCount(), 2);
 }
 
 }  // namespace
