@@ -1,15 +1,33 @@
-// The storage engine against SQLite on the same workloads, in one run: bulk
-// insert of 100,000 rows into a table with a primary and a secondary index,
-// 100,000 random point look-ups by key, a full scan in index order, and
-// deleting half the rows and inserting them again. SQLite runs with its
-// journal in memory, synchronous off and exclusive locking (this engine keeps
-// no journal; its cursor here is exclusive); both get an 8 MB cache. The ratio
-// engine time / SQLite time is printed per workload at the end.
+// The storage engine against SQLite on the same work, at 100,000 and 1,000,000
+// rows, with each side's default cache budget and with 8 MB for each side.
+//
+// The table: an integer key, a unique code and a group number, with a unique
+// index on the code and an index that is not unique on the group. The rows
+// lie in the order they were inserted on both sides: SQLite's key is declared
+// INT (not INTEGER) PRIMARY KEY, so it is an index beside the rows, as the
+// engine's primary index is beside its record file; a look-up by key walks
+// that index and then fetches the row, on both sides.
+//
+// Workloads: bulk insert; random point look-ups through an exclusive and
+// through a shared open (SQLite in its normal locking mode there); a full scan
+// in key order; 100 range scans of 1 % each; deleting half the rows and
+// inserting them again. The write workloads end with each side's real write
+// of its buffers: SQLite's COMMIT, the engine's table flush (neither forces
+// the disk: SQLite runs with synchronous off and its journal in memory). Each
+// workload runs once untimed before it is timed.
+//
+// Printed at the end, per workload, size and budget: wall and CPU time of
+// both sides and their ratio (engine / SQLite), the peak of the bytes each
+// side had allocated (every allocation of the process is counted; a
+// workload's peak is taken from its start, so it is the engine's or SQLite's
+// own), and how much each workload grew from 100,000 to 1,000,000 rows.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -17,6 +35,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "dbengine/kluisCursor.h"
@@ -25,28 +44,126 @@
 #include "dbengine/kluisTypes.h"
 #include "platform/numberText.h"
 
+// ---- counting every allocation of the process -------------------------------------------------
+
+namespace {
+std::atomic<int64_t> liveBytes{0};
+std::atomic<int64_t> peakBytes{0};
+
+void CountAllocation(int64_t delta) {
+  const int64_t now = liveBytes.fetch_add(delta, std::memory_order_relaxed) + delta;
+  int64_t peak = peakBytes.load(std::memory_order_relaxed);
+  while (now > peak && !peakBytes.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
+  }
+}
+}  // namespace
+
+// The C library's allocator under the names every library of the process
+// (the C++ runtime, SQLite, the engine) calls; AddressSanitizer brings its own.
+#if !defined(__SANITIZE_ADDRESS__)
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* p, size_t size);
+void* __libc_memalign(size_t alignment, size_t size);
+void __libc_free(void* p);
+
+void* malloc(size_t size) noexcept {
+  void* p = __libc_malloc(size);
+  if (p != nullptr) CountAllocation(int64_t(malloc_usable_size(p)));
+  return p;
+}
+void* calloc(size_t count, size_t size) noexcept {
+  void* p = __libc_calloc(count, size);
+  if (p != nullptr) CountAllocation(int64_t(malloc_usable_size(p)));
+  return p;
+}
+void* realloc(void* p, size_t size) noexcept {
+  const int64_t before = p != nullptr ? int64_t(malloc_usable_size(p)) : 0;
+  void* q = __libc_realloc(p, size);
+  if (q != nullptr)
+    CountAllocation(int64_t(malloc_usable_size(q)) - before);
+  else if (p != nullptr && size == 0)
+    CountAllocation(-before);
+  return q;
+}
+void free(void* p) noexcept {
+  if (p == nullptr) return;
+  CountAllocation(-int64_t(malloc_usable_size(p)));
+  __libc_free(p);
+}
+void* memalign(size_t alignment, size_t size) noexcept {
+  void* p = __libc_memalign(alignment, size);
+  if (p != nullptr) CountAllocation(int64_t(malloc_usable_size(p)));
+  return p;
+}
+void* aligned_alloc(size_t alignment, size_t size) noexcept {
+  return memalign(alignment, size);
+}
+int posix_memalign(void** out, size_t alignment, size_t size) noexcept {
+  void* p = memalign(alignment, size);
+  if (p == nullptr) return 12;  // ENOMEM
+  *out = p;
+  return 0;
+}
+}
+#endif
+
 namespace {
 
-constexpr int kRows = 100000;
-constexpr int32_t kCacheBytes = 8 << 20;
+// The highest allocation above what was live when the workload started.
+class TPeakWatch {
+ public:
+  TPeakWatch() : base_(liveBytes.load()) { peakBytes.store(base_); }
+  void Report(benchmark::State& state) const {
+    state.counters["peak_MB"] = double(peakBytes.load() - base_) / double(1 << 20);
+  }
+
+ private:
+  int64_t base_;
+};
+
+constexpr int kDefaultBudget = 0, k8MB = 1;
+constexpr int64_t k8MBBytes = 8 << 20;
+
+struct TConfig {
+  int32_t rows;
+  int budget;
+};
+
+TConfig ConfigOf(const benchmark::State& state) {
+  return {static_cast<int32_t>(state.range(0)), static_cast<int>(state.range(1))};
+}
 
 struct TWorkload {
-  std::vector<int32_t> ids;  // 1..kRows in random order
+  int32_t rows;
+  std::vector<int32_t> ids;  // 1..rows in random order: the insert order
   std::vector<int32_t> lookups;
-  std::string Code(int32_t id) const { return "K" + std::to_string(1000000 + id * 7919 % kRows); }
-  TWorkload() {
-    for (int32_t i = 1; i <= kRows; ++i)
+  std::vector<int32_t> rangeStarts;  // 100 ranges of 1 % each
+  // Unique per id for every size: 7919 is prime and shares no factor with
+  // 10^5 or 10^6; the product needs 64 bits at a million rows.
+  std::string Code(int32_t id) const {
+    return "K" + std::to_string(1000000 + int64_t(id) * 7919 % rows);
+  }
+  int32_t RangeLength() const { return rows / 100; }
+  explicit TWorkload(int32_t n) : rows(n) {
+    for (int32_t i = 1; i <= rows; ++i)
       ids.push_back(i);
     std::mt19937 rng(42);
     std::shuffle(ids.begin(), ids.end(), rng);
     lookups = ids;
     std::shuffle(lookups.begin(), lookups.end(), rng);
+    std::uniform_int_distribution<int32_t> start(1, rows - RangeLength() + 1);
+    for (int i = 0; i < 100; ++i)
+      rangeStarts.push_back(start(rng));
   }
 };
 
-const TWorkload& Work() {
-  static TWorkload w;
-  return w;
+const TWorkload& Work(int32_t rows) {
+  static std::map<int32_t, std::unique_ptr<TWorkload>> made;
+  auto& w = made[rows];
+  if (w == nullptr) w = std::make_unique<TWorkload>(rows);
+  return *w;
 }
 
 class TFolder {
@@ -84,12 +201,29 @@ struct TIntField {
   }
 };
 
+// 8 MB of real memory for the engine, shared by its three caches. The record
+// and index budgets are counted as the engine counts them: a record by its
+// image (33 bytes here) though a cached one takes kRecordEntryBytes with its
+// object, an index page by 8192 bytes, about what its object and unpacked
+// entries take (more for a compressed leaf); the page cache of the files
+// counts what its pages take. What is left is for the rest of the engine.
+constexpr int64_t kRecordEntryBytes = 128;
+constexpr int64_t kRecordImageBytes = 33;
+void Give8MB(TDataSession& s) {
+  // 2 MB of records.
+  s.RecordBufferMemory = int32_t(k8MBBytes / 4 / kRecordEntryBytes * kRecordImageBytes);
+  s.MaxRecordBuffers = 1 << 20;
+  // 2 MB of index pages: the key, the code, the group and the record IDs are
+  // four indexes, each with a cache of that size.
+  s.IndexBufferMemory = int32_t(k8MBBytes / 4 / 4);
+  // 3 MB of whole pages of the files.
+  s.FilePageMemory = int32_t(k8MBBytes / 8 * 3);
+}
+
 class TKluis {
  public:
-  TKluis() {
-    session_.RecordBufferMemory = kCacheBytes;
-    session_.MaxRecordBuffers = 1 << 20;
-    session_.IndexBufferMemory = kCacheBytes;
+  explicit TKluis(const TConfig& c) : work_(Work(c.rows)) {
+    if (c.budget == k8MB) Give8MB(session_);
     db_ = session_.OpenDatabase("", folder_.Dir());
     TTableCreateArgs a;
     TFieldDesc id, code, grp;
@@ -101,111 +235,127 @@ class TKluis {
     grp.SetName("Grp");
     grp.SetType(kdtInteger);
     a.fields = {id, code, grp};
-    TIndexDesc primary, byCode;
+    TIndexDesc primary, byCode, byGrp;
     primary.SetKeyFieldNumber(0, 1);
     primary.Bytes()[TIndexDesc::kKeyFieldCount] = 1;
     byCode.SetName("ByCode");
     byCode.SetKeyFieldNumber(0, 2);
     byCode.Bytes()[TIndexDesc::kKeyFieldCount] = 1;
-    a.indexes = {primary, byCode};
+    byCode.Bytes()[TIndexDesc::kUnique] = 1;
+    byGrp.SetName("ByGrp");
+    byGrp.SetKeyFieldNumber(0, 3);
+    byGrp.Bytes()[TIndexDesc::kKeyFieldCount] = 1;
+    a.indexes = {primary, byCode, byGrp};
     TDataCursor maker(db_);
     maker.SetTableName("Bench");
     maker.SetExclusive(true);
     maker.CreateTable(a);
-    cursor_ = std::make_unique<TDataCursor>(db_);
-    cursor_->SetTableName("Bench");
-    cursor_->SetExclusive(true);
-    cursor_->Open();
-    row_.assign(cursor_->RecordBufferSize(), 0);
+    Reopen(true);
   }
   ~TKluis() { cursor_.reset(); }
+
+  // Through an exclusive open, or a shared one.
+  void Reopen(bool exclusive) {
+    cursor_.reset();
+    cursor_ = std::make_unique<TDataCursor>(db_);
+    cursor_->SetTableName("Bench");
+    cursor_->SetExclusive(exclusive);
+    cursor_->Open();
+    row_.assign(cursor_->RecordBufferSize(), 0);
+    low_ = high_ = row_;
+  }
+  // The table's own write of its buffers (no sync), as at its close.
+  void Flush() { cursor_->Table()->FlushBuffers({}); }
 
   void Insert(int32_t id) {
     cursor_->InitRecord(row_.data());
     cursor_->PutField(1, row_.data(), TIntField(id).bytes);
-    cursor_->PutField(2, row_.data(), Work().Code(id).c_str());
+    cursor_->PutField(2, row_.data(), work_.Code(id).c_str());
     cursor_->PutField(3, row_.data(), TIntField(id % 100).bytes);
     cursor_->AppendRecord(row_.data());
   }
   void InsertAll() {
-    for (int32_t id : Work().ids)
+    for (int32_t id : work_.ids)
       Insert(id);
-    cursor_->FlushBuffers();
+    Flush();
   }
-  int32_t Id() const {
-    TIntField v;
-    cursor_->GetField(1, row_.data(), v.bytes);
-    return v.Value();
+  int64_t RowValue() const {
+    TIntField id, grp;
+    char code[16] = {};
+    cursor_->GetField(1, row_.data(), id.bytes);
+    cursor_->GetField(2, row_.data(), code);
+    cursor_->GetField(3, row_.data(), grp.bytes);
+    return id.Value() + grp.Value() + code[1];
   }
   int64_t LookupAll() {
     int64_t sum = 0;
-    for (int32_t id : Work().lookups) {
+    for (int32_t id : work_.lookups) {
       cursor_->PutField(1, row_.data(), TIntField(id).bytes);
-      if (cursor_->FindKey(row_.data(), row_.data())) sum += Id();
+      if (cursor_->FindKey(row_.data(), row_.data())) sum += RowValue();
     }
     return sum;
   }
   int64_t Scan() {
-    int64_t n = 0;
+    int64_t sum = 0;
     cursor_->SetToBegin();
     while (cursor_->GetNextRecord(row_.data()))
-      n += Id();
-    return n;
+      sum += RowValue();
+    return sum;
+  }
+  int64_t RangeScans() {
+    int64_t sum = 0;
+    for (int32_t start : work_.rangeStarts) {
+      cursor_->PutField(1, low_.data(), TIntField(start).bytes);
+      cursor_->PutField(1, high_.data(), TIntField(start + work_.RangeLength() - 1).bytes);
+      cursor_->SetRange(true, low_.data(), 1, high_.data(), 1);
+      cursor_->SetToBegin();
+      while (cursor_->GetNextRecord(row_.data()))
+        sum += RowValue();
+    }
+    cursor_->ResetRange();
+    return sum;
   }
   void DeleteHalfAndReinsert() {
-    for (int i = 0; i < kRows / 2; ++i) {
-      cursor_->PutField(1, row_.data(), TIntField(Work().lookups[size_t(i)]).bytes);
+    const int32_t half = work_.rows / 2;
+    for (int32_t i = 0; i < half; ++i) {
+      cursor_->PutField(1, row_.data(), TIntField(work_.lookups[size_t(i)]).bytes);
       if (cursor_->FindKey(row_.data(), row_.data())) cursor_->DeleteRecord(row_.data());
     }
-    for (int i = 0; i < kRows / 2; ++i)
-      Insert(Work().lookups[size_t(i)]);
-    cursor_->FlushBuffers();
+    for (int32_t i = 0; i < half; ++i)
+      Insert(work_.lookups[size_t(i)]);
+    Flush();
   }
 
  private:
+  const TWorkload& work_;
   TFolder folder_;
   TDataSession session_;
   TDataDirectory* db_;
   std::unique_ptr<TDataCursor> cursor_;
-  std::vector<uint8_t> row_;
+  std::vector<uint8_t> row_, low_, high_;
 };
 
-// ---- SQLite
-// ----------------------------------------------------------------------------------------
+// ---- SQLite -------------------------------------------------------------------------------------
 
 class TSqlite {
  public:
-  TSqlite() {
-    if (sqlite3_open((folder_.Dir() + "bench.db").c_str(), &db_) != SQLITE_OK)
-      throw std::runtime_error("sqlite open");
-    Exec("PRAGMA journal_mode=MEMORY");
-    Exec("PRAGMA synchronous=OFF");
-    Exec("PRAGMA locking_mode=EXCLUSIVE");
-    Exec("PRAGMA cache_size=-" + std::to_string(kCacheBytes / 1024));
-    Exec("CREATE TABLE bench(id INTEGER PRIMARY KEY, code TEXT NOT NULL, grp INTEGER)");
+  explicit TSqlite(const TConfig& c) : work_(Work(c.rows)), config_(c) {
+    Connect(true);
+    Exec("CREATE TABLE bench(id INT PRIMARY KEY, code TEXT NOT NULL, grp INTEGER)");
     Exec("CREATE UNIQUE INDEX bycode ON bench(code)");
-    insert_ = Prepare("INSERT INTO bench(id, code, grp) VALUES(?, ?, ?)");
-    lookup_ = Prepare("SELECT id, code, grp FROM bench WHERE id = ?");
-    scan_ = Prepare("SELECT id, code, grp FROM bench ORDER BY id");
-    delete_ = Prepare("DELETE FROM bench WHERE id = ?");
+    Exec("CREATE INDEX bygrp ON bench(grp)");
+    Prepare();
   }
-  ~TSqlite() {
-    for (sqlite3_stmt* s : {insert_, lookup_, scan_, delete_})
-      sqlite3_finalize(s);
-    sqlite3_close(db_);
-  }
-  void Exec(const std::string& sql) {
-    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
-      throw std::runtime_error(sqlite3_errmsg(db_));
-  }
-  sqlite3_stmt* Prepare(const char* sql) {
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db_, sql, -1, &s, nullptr) != SQLITE_OK)
-      throw std::runtime_error(sqlite3_errmsg(db_));
-    return s;
+  ~TSqlite() { Disconnect(); }
+
+  // In exclusive locking mode, or in the normal one (a lock per statement).
+  void Reopen(bool exclusive) {
+    Disconnect();
+    Connect(exclusive);
+    Prepare();
   }
   void Insert(int32_t id) {
-    const std::string code = Work().Code(id);
+    const std::string code = work_.Code(id);
     sqlite3_bind_int(insert_, 1, id);
     sqlite3_bind_text(insert_, 2, code.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_int(insert_, 3, id % 100);
@@ -214,101 +364,181 @@ class TSqlite {
   }
   void InsertAll() {
     Exec("BEGIN");
-    for (int32_t id : Work().ids)
+    for (int32_t id : work_.ids)
       Insert(id);
     Exec("COMMIT");
   }
+  int64_t RowValue(sqlite3_stmt* s) const {
+    const unsigned char* code = sqlite3_column_text(s, 1);
+    return sqlite3_column_int(s, 0) + sqlite3_column_int(s, 2) + (code != nullptr ? code[1] : 0);
+  }
   int64_t LookupAll() {
     int64_t sum = 0;
-    for (int32_t id : Work().lookups) {
+    for (int32_t id : work_.lookups) {
       sqlite3_bind_int(lookup_, 1, id);
-      if (sqlite3_step(lookup_) == SQLITE_ROW) sum += sqlite3_column_int(lookup_, 0);
+      if (sqlite3_step(lookup_) == SQLITE_ROW) sum += RowValue(lookup_);
       sqlite3_reset(lookup_);
     }
     return sum;
   }
   int64_t Scan() {
-    int64_t n = 0;
+    int64_t sum = 0;
     while (sqlite3_step(scan_) == SQLITE_ROW)
-      n += sqlite3_column_int(scan_, 0);
+      sum += RowValue(scan_);
     sqlite3_reset(scan_);
-    return n;
+    return sum;
+  }
+  int64_t RangeScans() {
+    int64_t sum = 0;
+    for (int32_t start : work_.rangeStarts) {
+      sqlite3_bind_int(range_, 1, start);
+      sqlite3_bind_int(range_, 2, start + work_.RangeLength() - 1);
+      while (sqlite3_step(range_) == SQLITE_ROW)
+        sum += RowValue(range_);
+      sqlite3_reset(range_);
+    }
+    return sum;
   }
   void DeleteHalfAndReinsert() {
+    const int32_t half = work_.rows / 2;
     Exec("BEGIN");
-    for (int i = 0; i < kRows / 2; ++i) {
-      sqlite3_bind_int(delete_, 1, Work().lookups[size_t(i)]);
+    for (int32_t i = 0; i < half; ++i) {
+      sqlite3_bind_int(delete_, 1, work_.lookups[size_t(i)]);
       sqlite3_step(delete_);
       sqlite3_reset(delete_);
     }
-    for (int i = 0; i < kRows / 2; ++i)
-      Insert(Work().lookups[size_t(i)]);
+    for (int32_t i = 0; i < half; ++i)
+      Insert(work_.lookups[size_t(i)]);
     Exec("COMMIT");
   }
 
  private:
+  void Connect(bool exclusive) {
+    if (sqlite3_open((folder_.Dir() + "bench.db").c_str(), &db_) != SQLITE_OK)
+      throw std::runtime_error("sqlite open");
+    Exec("PRAGMA journal_mode=MEMORY");
+    Exec("PRAGMA synchronous=OFF");
+    if (exclusive) Exec("PRAGMA locking_mode=EXCLUSIVE");
+    if (config_.budget == k8MB) Exec("PRAGMA cache_size=-" + std::to_string(k8MBBytes / 1024));
+  }
+  void Disconnect() {
+    for (sqlite3_stmt* s : {insert_, lookup_, scan_, range_, delete_})
+      sqlite3_finalize(s);
+    insert_ = lookup_ = scan_ = range_ = delete_ = nullptr;
+    sqlite3_close(db_);
+    db_ = nullptr;
+  }
+  void Exec(const std::string& sql) {
+    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+      throw std::runtime_error(sqlite3_errmsg(db_));
+  }
+  sqlite3_stmt* Statement(const char* sql) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db_, sql, -1, &s, nullptr) != SQLITE_OK)
+      throw std::runtime_error(sqlite3_errmsg(db_));
+    return s;
+  }
+  void Prepare() {
+    insert_ = Statement("INSERT INTO bench(id, code, grp) VALUES(?, ?, ?)");
+    lookup_ = Statement("SELECT id, code, grp FROM bench WHERE id = ?");
+    scan_ = Statement("SELECT id, code, grp FROM bench ORDER BY id");
+    range_ = Statement("SELECT id, code, grp FROM bench WHERE id BETWEEN ? AND ? ORDER BY id");
+    delete_ = Statement("DELETE FROM bench WHERE id = ?");
+  }
+
+  const TWorkload& work_;
+  TConfig config_;
   TFolder folder_;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* insert_ = nullptr;
   sqlite3_stmt* lookup_ = nullptr;
   sqlite3_stmt* scan_ = nullptr;
+  sqlite3_stmt* range_ = nullptr;
   sqlite3_stmt* delete_ = nullptr;
 };
 
-// ---- the workloads
-// ---------------------------------------------------------------------------------
+// ---- the workloads ------------------------------------------------------------------------------
 
 template <class TDb>
 void BulkInsert(benchmark::State& state) {
+  const TConfig c = ConfigOf(state);
+  TPeakWatch peak;
+  {
+    TDb warmUp(c);
+    warmUp.InsertAll();
+  }
   for (auto _ : state) {
     state.PauseTiming();
-    auto db = std::make_unique<TDb>();
+    auto db = std::make_unique<TDb>(c);
     state.ResumeTiming();
     db->InsertAll();
     state.PauseTiming();
     db.reset();
     state.ResumeTiming();
   }
-  state.SetItemsProcessed(state.iterations() * kRows);
+  peak.Report(state);
+  state.SetItemsProcessed(state.iterations() * c.rows);
+}
+
+// A filled table and a workload that leaves it as it was.
+template <class TDb, class Run>
+void OnFilledTable(benchmark::State& state, bool exclusive, Run run) {
+  const TConfig c = ConfigOf(state);
+  TPeakWatch peak;
+  TDb db(c);
+  db.InsertAll();
+  if (!exclusive) db.Reopen(false);
+  run(db);
+  for (auto _ : state)
+    run(db);
+  peak.Report(state);
+  state.SetItemsProcessed(state.iterations() * c.rows);
 }
 
 template <class TDb>
 void PointLookups(benchmark::State& state) {
-  TDb db;
-  db.InsertAll();
-  for (auto _ : state)
-    benchmark::DoNotOptimize(db.LookupAll());
-  state.SetItemsProcessed(state.iterations() * kRows);
+  OnFilledTable<TDb>(state, true, [](TDb& db) { benchmark::DoNotOptimize(db.LookupAll()); });
 }
 
 template <class TDb>
-void IndexOrderScan(benchmark::State& state) {
-  TDb db;
-  db.InsertAll();
-  for (auto _ : state)
-    benchmark::DoNotOptimize(db.Scan());
-  state.SetItemsProcessed(state.iterations() * kRows);
+void SharedLookups(benchmark::State& state) {
+  OnFilledTable<TDb>(state, false, [](TDb& db) { benchmark::DoNotOptimize(db.LookupAll()); });
+}
+
+template <class TDb>
+void KeyOrderScan(benchmark::State& state) {
+  OnFilledTable<TDb>(state, true, [](TDb& db) { benchmark::DoNotOptimize(db.Scan()); });
+}
+
+template <class TDb>
+void RangeScans(benchmark::State& state) {
+  OnFilledTable<TDb>(state, true, [](TDb& db) { benchmark::DoNotOptimize(db.RangeScans()); });
 }
 
 template <class TDb>
 void DeleteHalfReinsert(benchmark::State& state) {
-  TDb db;
-  db.InsertAll();
-  for (auto _ : state)
-    db.DeleteHalfAndReinsert();
-  state.SetItemsProcessed(state.iterations() * kRows);
+  OnFilledTable<TDb>(state, true, [](TDb& db) { db.DeleteHalfAndReinsert(); });
 }
 
-BENCHMARK_TEMPLATE(BulkInsert, TKluis)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BulkInsert, TSqlite)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(PointLookups, TKluis)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(PointLookups, TSqlite)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(IndexOrderScan, TKluis)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(IndexOrderScan, TSqlite)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(DeleteHalfReinsert, TKluis)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(DeleteHalfReinsert, TSqlite)->Unit(benchmark::kMillisecond);
+void Sizes(benchmark::internal::Benchmark* b) {
+  for (int64_t rows : {100000, 1000000})
+    for (int64_t budget : {kDefaultBudget, k8MB})
+      b->Args({rows, budget});
+  b->ArgNames({"rows", "budget"})->Unit(benchmark::kMillisecond)->UseRealTime();
+}
 
-// Keeps the time of every run so the ratios can be printed at the end.
+#define KLUIS_VS_SQLITE(workload)                     \
+  BENCHMARK_TEMPLATE(workload, TKluis)->Apply(Sizes); \
+  BENCHMARK_TEMPLATE(workload, TSqlite)->Apply(Sizes)
+
+KLUIS_VS_SQLITE(BulkInsert);
+KLUIS_VS_SQLITE(PointLookups);
+KLUIS_VS_SQLITE(SharedLookups);
+KLUIS_VS_SQLITE(KeyOrderScan);
+KLUIS_VS_SQLITE(RangeScans);
+KLUIS_VS_SQLITE(DeleteHalfReinsert);
+
+// Keeps every run's figures so the comparison can be printed at the end.
 class TRatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -316,36 +546,80 @@ class TRatioReporter : public benchmark::ConsoleReporter {
     // With repetitions the median stands for the workload, else the run.
     for (const Run& r : runs) {
       if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
+      // "workload<engine>/rows:n/budget:b"
       const std::string name = r.benchmark_name();
       const size_t open = name.find('<'), close = name.find('>');
-      if (open == std::string::npos || close == std::string::npos) continue;
-      double& slot = times_[name.substr(0, open)][name.substr(open + 1, close - open - 1)];
-      if (r.run_type == Run::RT_Aggregate || slot == 0) slot = r.GetAdjustedRealTime();
+      const size_t rows = name.find("rows:"), budget = name.find("budget:");
+      if (open == std::string::npos || close == std::string::npos || rows == std::string::npos ||
+          budget == std::string::npos)
+        continue;
+      const TKey key{name.substr(0, open), std::stol(name.substr(rows + 5)),
+                     std::stoi(name.substr(budget + 7))};
+      TFigures& f = figures_[key][name.substr(open + 1, close - open - 1)];
+      if (r.run_type == Run::RT_Aggregate || f.wall == 0) {
+        f.wall = r.GetAdjustedRealTime();
+        f.cpu = r.GetAdjustedCPUTime();
+        auto peak = r.counters.find("peak_MB");
+        f.peakMB = peak != r.counters.end() ? double(peak->second) : 0;
+      }
     }
   }
-  void PrintRatios() const {
-    std::printf("\n%-20s %12s %12s %8s\n", "workload", "Kluis ms", "SQLite ms", "ratio");
-    for (const auto& [workload, engines] : times_) {
+
+  void PrintComparison() const {
+    auto text = [](double v, int decimals = 2) { return platform::FixedText(v, decimals); };
+    std::printf("\n%-19s %8s %7s | %10s %10s %6s | %10s %10s %6s | %8s %8s %6s\n", "workload",
+                "rows", "budget", "Kluis ms", "SQLite ms", "wall x", "Kluis cpu", "SQLite cpu",
+                "cpu x", "Kluis MB", "SQLite MB", "mem x");
+    for (const auto& [key, engines] : figures_) {
       auto k = engines.find("TKluis"), s = engines.find("TSqlite");
-      if (k == engines.end() || s == engines.end() || s->second <= 0) continue;
-      std::printf("%-20s %12s %12s %8s\n", workload.c_str(),
-                  platform::FixedText(k->second, 2).c_str(),
-                  platform::FixedText(s->second, 2).c_str(),
-                  platform::FixedText(k->second / s->second, 2).c_str());
+      if (k == engines.end() || s == engines.end() || s->second.wall <= 0) continue;
+      const TFigures& a = k->second;
+      const TFigures& b = s->second;
+      std::printf("%-19s %8ld %7s | %10s %10s %6s | %10s %10s %6s | %8s %8s %6s\n",
+                  std::get<0>(key).c_str(), std::get<1>(key),
+                  std::get<2>(key) == k8MB ? "8 MB" : "default", text(a.wall).c_str(),
+                  text(b.wall).c_str(), text(a.wall / b.wall).c_str(), text(a.cpu).c_str(),
+                  text(b.cpu).c_str(), text(b.cpu > 0 ? a.cpu / b.cpu : 0).c_str(),
+                  text(a.peakMB, 1).c_str(), text(b.peakMB, 1).c_str(),
+                  text(b.peakMB > 0 ? a.peakMB / b.peakMB : 0).c_str());
+    }
+    std::printf("\n%-19s %7s | %14s %14s   (wall time at 1,000,000 / at 100,000 rows)\n",
+                "workload", "budget", "Kluis growth", "SQLite growth");
+    for (const auto& [key, engines] : figures_) {
+      if (std::get<1>(key) != 100000) continue;
+      auto big = figures_.find({std::get<0>(key), 1000000, std::get<2>(key)});
+      if (big == figures_.end()) continue;
+      auto growth = [&](const char* engine) {
+        auto small = engines.find(engine), large = big->second.find(engine);
+        if (small == engines.end() || large == big->second.end() || small->second.wall <= 0)
+          return std::string("-");
+        return text(large->second.wall / small->second.wall, 1);
+      };
+      std::printf("%-19s %7s | %14s %14s\n", std::get<0>(key).c_str(),
+                  std::get<2>(key) == k8MB ? "8 MB" : "default", growth("TKluis").c_str(),
+                  growth("TSqlite").c_str());
     }
   }
 
  private:
-  std::map<std::string, std::map<std::string, double>> times_;
+  using TKey = std::tuple<std::string, long, int>;
+  struct TFigures {
+    double wall = 0, cpu = 0, peakMB = 0;
+  };
+  std::map<TKey, std::map<std::string, TFigures>> figures_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  // The rows and orders of both sizes exist before any workload watches its
+  // peak, so neither side is charged for them.
+  Work(100000);
+  Work(1000000);
   TRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
+  reporter.PrintComparison();
   benchmark::Shutdown();
   return 0;
 }

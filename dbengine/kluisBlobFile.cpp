@@ -38,7 +38,7 @@ void TBlock::Load(uint8_t* image) {
   UsedBytes = GetU16(image, bUsed);
   Stamp = GetI32(image, bStamp);
   TotalSize = GetI32(image, bTotal);
-  Dirty = false;
+  MarkClean();
 }
 
 void TBlock::Store(uint8_t* image) {
@@ -52,30 +52,30 @@ void TBlock::Store(uint8_t* image) {
     ScrambleBuffer(image, kHeaderSize, kDataKey);
     ScrambleBuffer(image + kHeaderSize, data_.size(), kDataKey);
   }
-  Dirty = false;
+  MarkClean();
 }
 
 void TBlock::Clear() {
   std::fill(data_.begin(), data_.end(), 0);
   UsedBytes = 0;
   Stamp = TotalSize = PriorBlock = NextBlock = 0;
-  Dirty = false;
+  MarkClean();
 }
 
 void TBlock::SetTotalSize(int32_t v) {
-  if (v != TotalSize) Dirty = true;
+  if (v != TotalSize) MarkDirty();
   TotalSize = v;
 }
 void TBlock::SetStamp(int32_t v) {
-  if (v != Stamp) Dirty = true;
+  if (v != Stamp) MarkDirty();
   Stamp = v;
 }
 void TBlock::SetPrev(int32_t v) {
-  if (v != PriorBlock) Dirty = true;
+  if (v != PriorBlock) MarkDirty();
   PriorBlock = v;
 }
 void TBlock::SetNext(int32_t v) {
-  if (v != NextBlock) Dirty = true;
+  if (v != NextBlock) MarkDirty();
   NextBlock = v;
 }
 
@@ -96,7 +96,7 @@ int32_t TBlock::WriteData(int32_t offset, int32_t count, const uint8_t* source) 
     BlobFile->RaiseError(KLUIS_INVALIDBLOBLEN);
   UsedBytes = static_cast<uint16_t>(offset + count);
   std::memcpy(data_.data() + offset, source, static_cast<size_t>(count));
-  Dirty = true;
+  MarkDirty();
   return count;
 }
 
@@ -171,6 +171,7 @@ void TBlobFile::Close() {
 }
 
 void TBlobFile::CreateFile() {
+  DropFilePages();
   TFileHandler::CreateFile();
   header_.fill(0);
   header_[hVersion] = kFormatVersion;
@@ -181,11 +182,7 @@ void TBlobFile::CreateFile() {
 }
 
 void TBlobFile::Empty() {
-  {
-    TFileAccess access(*this);
-    Seek(0, static_cast<int64_t>(kHeaderSize));
-    Write(nullptr, 0);
-  }
+  TruncateAt(static_cast<int64_t>(kHeaderSize));
   if (table_->Session().ForceBufferFlush()) Flush();
   header_[hVersion] = kFormatVersion;
   PutI32(header_.data(), hNextBlock, 1);

@@ -1,9 +1,10 @@
-// The buffer cache shared by the record file and the BLOB file: the cached
-// buffers by number, a recently-used list through them (second chance:
-// a hit only marks the buffer), and the rules for finding, recycling, evicting
-// and writing them in runs. T is TRecord or TBlock: it has NextUsed,
-// PriorUsed, Dirty, Referenced, UseCount and Number(). Owned by one file; no
-// lock of its own.
+// The buffer cache shared by the record file, the BLOB file and each index
+// slot's page cache: the cached buffers by number, and their recency order
+// kept in two lists, so that the victim (the least recently used buffer that
+// is neither dirty nor in use) is found at the end of one list instead of by
+// a walk past every dirty one. T is TRecord, TBlock or TPage: it derives from
+// TCacheLinks<T> and gives Number(), IsDirty() and InUse(). Owned by one file;
+// no lock of its own.
 #pragma once
 
 #include <algorithm>
@@ -20,119 +21,180 @@ inline void PrefetchMemory(const void* p) {
   asm volatile("");
 }
 
-// Buffer by number (numbers are 1 or more): a two-level table of chunks of
-// 512 slots, made as numbers are met. Numbers of a file are dense, so a
-// look-up is two array reads that stay in a small, cache-friendly area,
-// where a search of the sorted list would chase a pointer per step.
+// Buffer by number: an open-addressing hash table of the buffers themselves
+// (each tells its number through Number()), linear probing, at most half
+// full. Its size follows the number of buffers, not the span of their
+// numbers: a cache of a few thousand records spread over a file of a million
+// takes a few thousand slots. A look-up is a multiplication and, mostly, one
+// slot read.
 template <class T>
 class TNumberIndex {
  public:
-  static constexpr int kShift = 9;
-  static constexpr size_t kChunk = size_t(1) << kShift;
-
   T* Find(int32_t n) const {
-    const size_t top = size_t(uint32_t(n)) >> kShift;
-    if (top >= chunks_.size() || chunks_[top] == nullptr) return nullptr;
-    return chunks_[top]->slots[size_t(n) & (kChunk - 1)];
+    if (slots_.empty()) return nullptr;
+    for (size_t i = Home(n);; i = (i + 1) & mask_) {
+      T* b = slots_[i];
+      if (b == nullptr || b->Number() == n) return b;
+    }
   }
-  // Fetches the slot of n toward the processor's cache, reading no buffer.
+  // Fetches the slot where n's search starts toward the processor's cache.
   void PrefetchSlot(int32_t n) const {
-    const size_t top = size_t(uint32_t(n)) >> kShift;
-    if (top < chunks_.size() && chunks_[top] != nullptr)
-      PrefetchMemory(&chunks_[top]->slots[size_t(n) & (kChunk - 1)]);
+    if (!slots_.empty()) PrefetchMemory(&slots_[Home(n)]);
   }
+  // Puts b under its number, in place of a buffer cached under it.
   void Put(int32_t n, T* b) {
-    const size_t top = size_t(uint32_t(n)) >> kShift;
-    if (top >= chunks_.size()) chunks_.resize(top + 1);
-    if (chunks_[top] == nullptr) chunks_[top] = std::make_unique<TChunk>();
-    T*& slot = chunks_[top]->slots[size_t(n) & (kChunk - 1)];
-    if (slot == nullptr) ++chunks_[top]->used;
-    slot = b;
+    if ((count_ + 1) * 2 > slots_.size()) Resize(std::max<size_t>(kMinSlots, slots_.size() * 2));
+    size_t i = Home(n);
+    for (; slots_[i] != nullptr; i = (i + 1) & mask_) {
+      if (slots_[i]->Number() == n) {
+        slots_[i] = b;
+        return;
+      }
+    }
+    slots_[i] = b;
+    ++count_;
   }
   void Erase(int32_t n) {
-    const size_t top = size_t(uint32_t(n)) >> kShift;
-    if (top >= chunks_.size() || chunks_[top] == nullptr) return;
-    T*& slot = chunks_[top]->slots[size_t(n) & (kChunk - 1)];
-    if (slot == nullptr) return;
-    slot = nullptr;
-    if (--chunks_[top]->used == 0) chunks_[top].reset();
+    if (slots_.empty()) return;
+    size_t i = Home(n);
+    for (; slots_[i] != nullptr && slots_[i]->Number() != n; i = (i + 1) & mask_) {
+    }
+    if (slots_[i] == nullptr) return;
+    // Later buffers of the probe run move back into the gap, so no search
+    // ever stops short of them.
+    for (size_t j = (i + 1) & mask_; slots_[j] != nullptr; j = (j + 1) & mask_) {
+      const size_t home = Home(slots_[j]->Number());
+      if (((j - home) & mask_) >= ((j - i) & mask_)) {
+        slots_[i] = slots_[j];
+        i = j;
+      }
+    }
+    slots_[i] = nullptr;
+    --count_;
+    if (slots_.size() > kMinSlots && count_ * 8 < slots_.size()) Resize(slots_.size() / 2);
   }
-  void Clear() { chunks_.clear(); }
+  void Clear() {
+    std::vector<T*>().swap(slots_);
+    mask_ = 0;
+    count_ = 0;
+  }
 
  private:
-  struct TChunk {
-    T* slots[kChunk] = {};
-    size_t used = 0;
-  };
-  std::vector<std::unique_ptr<TChunk>> chunks_;
+  static constexpr size_t kMinSlots = 16;
+  size_t Home(int32_t n) const {
+    // Fibonacci hashing: consecutive numbers land far apart.
+    return size_t((uint64_t(uint32_t(n)) * 0x9E3779B97F4A7C15ULL) >> 32) & mask_;
+  }
+  void Resize(size_t slots) {
+    std::vector<T*> old(slots, nullptr);
+    old.swap(slots_);
+    mask_ = slots - 1;
+    for (T* b : old) {
+      if (b == nullptr) continue;
+      size_t i = Home(b->Number());
+      while (slots_[i] != nullptr)
+        i = (i + 1) & mask_;
+      slots_[i] = b;
+    }
+  }
+  std::vector<T*> slots_;  // a power of two of them, or none
+  size_t mask_ = 0;
+  size_t count_ = 0;
 };
 
-// The state a cached buffer T (TRecord, TBlock) carries for TCacheList and
-// TBufferStack.
 template <class T>
-struct TCachedBuffer {
-  bool Dirty = false;
-  bool Referenced = false;  // read since its last round in the cache
-  uint16_t UseCount = 0;
-  T* NextUsed = nullptr;   // toward the least recently used end
-  T* PriorUsed = nullptr;  // toward the most recently used end
+class TCacheList;
 
+// What a cached buffer carries for its TCacheList.
+template <class T>
+struct TCacheLinks {
+  T* NextUsed = nullptr;   // toward the least recently used end of its list
+  T* PriorUsed = nullptr;  // toward the most recently used end
+  // When it last came to the front: its place in the one recency order of
+  // every buffer, whichever of the two lists it is in.
+  uint64_t UsedStamp = 0;
+  TCacheList<T>* List = nullptr;  // the cache holding it; nullptr while pooled
+};
+
+// A cached record or BLOB block: dirty and in-use state. Dirty changes only
+// through MarkDirty and MarkClean, which keep the cache's lists right.
+template <class T>
+struct TCachedBuffer : TCacheLinks<T> {
+  bool Dirty = false;
+  uint16_t UseCount = 0;
+
+  bool IsDirty() const { return Dirty; }
+  bool InUse() const { return UseCount > 0; }
   void AddUse() { ++UseCount; }
   void ReleaseUse() {
     if (UseCount > 0) --UseCount;
   }
   void ClearUse() { UseCount = 0; }
+  void MarkDirty() { SetDirty(true); }
+  void MarkClean() { SetDirty(false); }
+
+ private:
+  void SetDirty(bool dirty) {
+    if (Dirty == dirty) return;
+    Dirty = dirty;
+    if (this->List != nullptr) this->List->DirtyChanged(static_cast<T*>(this));
+  }
 };
 
+// The recency order of the rule's single most-recently-used list is kept as
+// a stamp on every buffer, bumped when the buffer comes to the front (new,
+// hit or recycled). Clean buffers form one list in that order, dirty ones
+// another; a buffer whose state changes moves between them (a clean one to
+// its place by stamp). Walking the clean list from its end therefore meets
+// the clean buffers exactly as a walk of the one list would, without the
+// dirty ones in between: the first that is not in use is the victim.
 template <class T>
 class TCacheList {
  public:
-  static constexpr size_t kRecentLookups = 4;
-
-  // Most recently used first; the owner keeps the buffers alive.
-  T* First() const { return first_; }
   size_t Count() const { return count_; }
   size_t capacity = 0;
+  // The buffer that came to the front last.
+  T* Newest() const { return newest_; }
 
+  // A new buffer at the front (the caller puts it into the index).
   void LinkFirst(T* b) {
-    b->PriorUsed = nullptr;
-    b->NextUsed = first_;
-    if (first_ != nullptr) first_->PriorUsed = b;
-    first_ = b;
-    if (last_ == nullptr) last_ = b;
+    b->List = this;
+    b->UsedStamp = ++clock_;
+    newest_ = b;
+    PushFront(b, b->IsDirty());
   }
   void Unlink(T* b) {
-    if (b->PriorUsed != nullptr)
-      b->PriorUsed->NextUsed = b->NextUsed;
-    else
-      first_ = b->NextUsed;
-    if (b->NextUsed != nullptr)
-      b->NextUsed->PriorUsed = b->PriorUsed;
-    else
-      last_ = b->PriorUsed;
-    b->NextUsed = b->PriorUsed = nullptr;
+    if (b->List != this) return;
+    Detach(b, b->IsDirty());
+    b->List = nullptr;
+    if (newest_ == b) newest_ = nullptr;
   }
+  // A hit: the buffer comes to the front.
   void MoveFirst(T* b) {
-    if (first_ == b) return;
-    Unlink(b);
-    LinkFirst(b);
+    if (newest_ == b) return;
+    b->UsedStamp = ++clock_;
+    newest_ = b;
+    // The dirty list keeps no order: the stamp alone says where it stands.
+    if (!b->IsDirty()) {
+      Detach(b, false);
+      PushFront(b, false);
+    }
   }
-  // A hit: the buffer is marked used and keeps its place; eviction gives a
-  // marked buffer a second round at the front instead (moving it on every hit
-  // would touch two neighbours scattered through memory each time).
-  static void MarkUsed(T* b) { b->Referenced = true; }
+  // The buffer's dirty state changed: it moves to the other list.
+  void DirtyChanged(T* b) {
+    if (b->IsDirty()) {
+      Detach(b, false);
+      PushFront(b, true);
+    } else {
+      Detach(b, true);
+      InsertClean(b);
+    }
+  }
+
   // The buffer of number n by the index alone.
   T* Find(int32_t n) const { return index_.Find(n); }
   void PrefetchSlot(int32_t n) const { index_.PrefetchSlot(n); }
-
-  // The cached buffer of number n: the few at the front first, then the
-  // number index.
-  T* Lookup(int32_t n) const {
-    T* b = first_;
-    for (size_t i = 0; i < kRecentLookups && b != nullptr; ++i, b = b->NextUsed)
-      if (b->Number() == n) return b;
-    return index_.Find(n);
-  }
+  T* Lookup(int32_t n) const { return index_.Find(n); }
   // False when the number is cached already (the cache is damaged).
   bool Insert(T* b) {
     if (index_.Find(b->Number()) != nullptr) return false;
@@ -152,68 +214,110 @@ class TCacheList {
     --count_;
     return true;
   }
-  // The least recently used buffer that is neither dirty nor in use; one
-  // marked as used since its last round goes to the front unmarked instead.
-  T* FindVictim() {
-    // A second round finds those sent to the front (one already there is
-    // passed by the first).
-    for (int round = 0; round < 2; ++round) {
-      bool marked = false;
-      for (T* b = last_; b != nullptr;) {
-        T* prior = b->PriorUsed;
-        if (!b->Dirty && b->UseCount == 0) {
-          if (!b->Referenced) return b;
-          b->Referenced = false;
-          marked = true;
-          MoveFirst(b);
-        }
-        b = prior;
-      }
-      if (!marked) break;
-    }
+
+  // The least recently used buffer that is neither dirty nor in use.
+  T* FindVictim() const {
+    for (T* b = cleanLast_; b != nullptr; b = b->PriorUsed)
+      if (!b->InUse()) return b;
     return nullptr;
+  }
+  // Calls visit(b) for every dirty buffer.
+  template <class Visit>
+  void ForEachDirty(Visit visit) const {
+    for (T* b = dirtyFirst_; b != nullptr;) {
+      T* next = b->NextUsed;
+      visit(b);
+      b = next;
+    }
   }
   // Empties the lists, handing every buffer to release.
   template <class Release>
   void Drop(Release release) {
-    for (T* b = first_; b != nullptr;) {
-      T* next = b->NextUsed;
-      b->NextUsed = b->PriorUsed = nullptr;
-      release(b);
-      b = next;
+    for (T* first : {cleanFirst_, dirtyFirst_}) {
+      for (T* b = first; b != nullptr;) {
+        T* next = b->NextUsed;
+        b->NextUsed = b->PriorUsed = nullptr;
+        b->List = nullptr;
+        release(b);
+        b = next;
+      }
     }
     index_.Clear();
     count_ = 0;
-    first_ = last_ = nullptr;
+    cleanFirst_ = cleanLast_ = dirtyFirst_ = newest_ = nullptr;
+  }
+
+  // Buffers made clean together (a flush) go back into the clean list in
+  // one merge by stamp; each must be out of the lists (List nullptr).
+  void Reclean(std::vector<T*>& cleaned) {
+    std::sort(cleaned.begin(), cleaned.end(),
+              [](const T* a, const T* b) { return a->UsedStamp > b->UsedStamp; });
+    T* at = cleanFirst_;
+    for (T* b : cleaned) {
+      b->List = this;
+      if (b->IsDirty()) {
+        PushFront(b, true);
+        continue;
+      }
+      while (at != nullptr && at->UsedStamp > b->UsedStamp)
+        at = at->NextUsed;
+      InsertBefore(b, at);
+    }
+  }
+  // Takes a buffer out of the lists for a while (a flush), leaving it cached.
+  void Lift(T* b) {
+    Detach(b, b->IsDirty());
+    b->List = nullptr;
+  }
+  // Puts back a lifted buffer that is still dirty.
+  void PutBackDirty(T* b) {
+    b->List = this;
+    PushFront(b, true);
   }
 
   // Dirty buffers not in use and outside the byte range of a read under way,
-  // in runs of consecutive numbers; write(run) stores one run. True when
-  // anything was written.
+  // in runs of consecutive numbers; write(run) stores and writes one run (the
+  // buffers' Store clears their dirty state). A run whose write fails stays
+  // dirty, like the runs after it. True when anything was written.
   template <class OffsetOf, class Write>
   bool WriteDirty(int64_t size, int64_t readStart, int64_t readLength, OffsetOf offsetOf,
                   Write write) {
     flushList_.clear();
     const int64_t readEnd = readStart + readLength;
-    for (T* b = first_; b != nullptr; b = b->NextUsed) {
-      if (!b->Dirty || b->UseCount > 0) continue;
+    for (T* b = dirtyFirst_; b != nullptr; b = b->NextUsed) {
+      if (b->InUse()) continue;
       const int64_t at = offsetOf(b->Number());
       if (readLength > 0 && at < readEnd && at + size > readStart) continue;
       flushList_.push_back(b);
     }
     if (flushList_.empty()) return false;
+    for (T* b : flushList_)
+      Lift(b);
     std::sort(flushList_.begin(), flushList_.end(),
               [](const T* a, const T* b) { return a->Number() < b->Number(); });
-    std::vector<T*> run;
-    for (size_t i = 0; i < flushList_.size();) {
-      size_t j = i + 1;
-      while (j < flushList_.size() && flushList_[j]->Number() == flushList_[j - 1]->Number() + 1)
-        ++j;
-      run.assign(flushList_.begin() + static_cast<std::ptrdiff_t>(i),
-                 flushList_.begin() + static_cast<std::ptrdiff_t>(j));
-      write(run);
-      i = j;
+    size_t i = 0;
+    try {
+      for (; i < flushList_.size();) {
+        size_t j = i + 1;
+        while (j < flushList_.size() && flushList_[j]->Number() == flushList_[j - 1]->Number() + 1)
+          ++j;
+        run_.assign(flushList_.begin() + static_cast<std::ptrdiff_t>(i),
+                    flushList_.begin() + static_cast<std::ptrdiff_t>(j));
+        write(run_);
+        i = j;
+      }
+    } catch (...) {
+      // The failed run and those after it did not reach the file.
+      for (size_t k = i; k < flushList_.size(); ++k) {
+        flushList_[k]->Dirty = true;
+        PutBackDirty(flushList_[k]);
+      }
+      flushList_.resize(i);
+      Reclean(flushList_);
+      flushList_.clear();
+      throw;
     }
+    Reclean(flushList_);
     flushList_.clear();
     return true;
   }
@@ -270,11 +374,67 @@ class TCacheList {
   }
 
  private:
-  T* first_ = nullptr;
-  T* last_ = nullptr;
+  void PushFront(T* b, bool dirty) {
+    T*& first = dirty ? dirtyFirst_ : cleanFirst_;
+    b->PriorUsed = nullptr;
+    b->NextUsed = first;
+    if (first != nullptr) first->PriorUsed = b;
+    first = b;
+    if (!dirty && cleanLast_ == nullptr) cleanLast_ = b;
+  }
+  void Detach(T* b, bool dirty) {
+    T*& first = dirty ? dirtyFirst_ : cleanFirst_;
+    if (b->PriorUsed != nullptr)
+      b->PriorUsed->NextUsed = b->NextUsed;
+    else if (first == b)
+      first = b->NextUsed;
+    if (b->NextUsed != nullptr)
+      b->NextUsed->PriorUsed = b->PriorUsed;
+    else if (!dirty && cleanLast_ == b)
+      cleanLast_ = b->PriorUsed;
+    b->NextUsed = b->PriorUsed = nullptr;
+  }
+  // Into the clean list before at (nullptr: at its end).
+  void InsertBefore(T* b, T* at) {
+    b->NextUsed = at;
+    b->PriorUsed = at != nullptr ? at->PriorUsed : cleanLast_;
+    if (b->PriorUsed != nullptr)
+      b->PriorUsed->NextUsed = b;
+    else
+      cleanFirst_ = b;
+    if (at != nullptr)
+      at->PriorUsed = b;
+    else
+      cleanLast_ = b;
+  }
+  // Into the clean list at its place by stamp, looked for from both ends at
+  // once: a buffer used a moment ago stands near the front, a long-unused one
+  // near the end.
+  void InsertClean(T* b) {
+    T* front = cleanFirst_;
+    T* back = cleanLast_;
+    for (;;) {
+      if (front == nullptr || front->UsedStamp < b->UsedStamp) {
+        InsertBefore(b, front);
+        return;
+      }
+      if (back->UsedStamp > b->UsedStamp) {
+        InsertBefore(b, back->NextUsed);
+        return;
+      }
+      front = front->NextUsed;
+      back = back->PriorUsed;
+    }
+  }
+
+  T* cleanFirst_ = nullptr;  // most recently used clean buffer
+  T* cleanLast_ = nullptr;   // least recently used clean buffer
+  T* dirtyFirst_ = nullptr;  // dirty buffers, in no order
+  T* newest_ = nullptr;
+  uint64_t clock_ = 0;
   size_t count_ = 0;  // buffers in the index
   TNumberIndex<T> index_;
-  std::vector<T*> flushList_;
+  std::vector<T*> flushList_, run_;
 };
 
 // Pool of unused buffers of one file (at most Capacity kept); T has a
@@ -297,6 +457,7 @@ class TBufferStack {
     std::unique_ptr<T> owned(b);
     b = nullptr;
     owned->NextUsed = owned->PriorUsed = nullptr;
+    owned->List = nullptr;
     if (pool_.size() < Capacity) pool_.push_back(std::move(owned));
   }
   void Clear() { pool_.clear(); }

@@ -30,6 +30,7 @@ class TCachedFile : public TTableFile {
   int32_t ReadAheadCount() const { return readAheadCount_; }
   uint32_t ReadOps() const { return readOps_; }
   uint32_t WriteOps() const { return writeOps_; }
+  bool IsCached(int32_t n) const { return cache_.Find(n) != nullptr; }
 
   // Evicts clean buffers down to the session's limit.
   void TrimCache() {
@@ -85,8 +86,9 @@ class TCachedFile : public TTableFile {
       ReadBuffers(n, std::max(1, readCount(next)), direction);
       b = cache_.Lookup(n);
       if (b == nullptr) RaiseError(Derived::kDamageCode);
+    } else {
+      cache_.MoveFirst(b);
     }
-    cache_.MarkUsed(b);
     b->AddUse();
     buffer = b;
     return true;
@@ -101,18 +103,17 @@ class TCachedFile : public TTableFile {
           kluis::GrowMem(static_cast<int64_t>(bytes), kBufferGrowStep, writeBuffer_);
           for (size_t k = 0; k < run.size(); ++k)
             run[k]->Store(writeBuffer_.data() + k * size);
-          {
-            TFileAccess access(*this);
-            Seek(0, self().BufferOffset(run.front()->Number()));
-            Write(writeBuffer_.data(), bytes);
-          }
+          WriteAt(self().BufferOffset(run.front()->Number()), writeBuffer_.data(), bytes);
           MarkTableWritten();
           ++writeOps_;
         });
   }
 
+  // Every cached buffer back to the pool unwritten; the file's cached pages
+  // go with them, as they may be as old.
   void DropBuffers() {
     cache_.Drop([this](T*& b) { pool_.Push(b); });
+    DropFilePages();
   }
 
   std::vector<uint8_t> readBuffer_, writeBuffer_;
@@ -160,27 +161,19 @@ class TCachedFile : public TTableFile {
       }
     } reset{this};
     kluis::GrowMem(readLength_, kBufferGrowStep, readBuffer_);
-    int64_t got;
-    {
-      TFileAccess access(*this);
-      Seek(0, readStart_);
-      got = Read(readBuffer_.data(), readLength_, ShortReadAllowed());
-    }
+    const int64_t got = ReadAt(readStart_, readBuffer_.data(), readLength_, ShortReadAllowed());
     ++readOps_;
     const int32_t units = static_cast<int32_t>(got / size);
-    // Unit n is held while its neighbours load, so that a cache smaller than
-    // the read-ahead never recycles it before the caller has it.
+    // In file order, each new one at the front. Unit n is held from the moment
+    // it is loaded, so that a cache smaller than the read-ahead never recycles
+    // it for a later neighbour before the caller has it.
     T* wanted = nullptr;
-    const int32_t d = n - first;
-    const bool haveWanted = d >= 0 && d < units;
-    for (int32_t k = 0; k < units; ++k) {
-      // The wanted unit first, then the others in file order.
-      const int32_t i = !haveWanted ? k : k == 0 ? d : k <= d ? k - 1 : k;
+    for (int32_t i = 0; i < units; ++i) {
       const int32_t number = first + i;
       uint8_t* image = readBuffer_.data() + size_t(i) * size;
       T* b = cache_.Find(number);
       if (b != nullptr) {
-        if (b->UseCount == 0 && !b->Dirty) b->Load(image);
+        if (!b->InUse() && !b->IsDirty()) b->Load(image);
       } else {
         b = NewCacheEntry(number);
         if (!cache_.Insert(b)) RaiseError(Derived::kDamageCode);

@@ -646,7 +646,6 @@ class TDataCursor : public TIndexCursor {
   // an internal primary excepted) and calls visit().
   template <class Visit>
   void ForEachKeyIndex(Visit visit);
-  void PreCheckDuplicates(const uint8_t* record, const uint8_t* oldRecord);
   void InsertRecordKeys(const uint8_t* record, int32_t recordNumber);
   bool ReplaceRecordKeys(const uint8_t* newRecord, const uint8_t* oldRecord, int32_t n);
   void DeleteRecordKeys(const uint8_t* record);

@@ -4,6 +4,7 @@
 // maintenance, record IDs, BLOB posting and buffer flushing. Every change of
 // the indexes is one journalled change: a failure leaves them as they were.
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <ctime>
 
@@ -501,59 +502,40 @@ void TDataCursor::ForEachKeyIndex(Visit visit) {
   }
 }
 
-void TDataCursor::PreCheckDuplicates(const uint8_t* record, const uint8_t* oldRecord) {
-  // An SQL statement's own cursor leaves the check to the statement.
-  if (queryResult_ && !sqlSource_) return;
-  TIndexRestore restore(*this);
-  std::vector<uint8_t> key(kMaxKeyBytes), old(kMaxKeyBytes);
-  ForEachKeyIndex([&] {
-    if (!key_->unique) return;
-    BuildKey(record, key.data());
-    if (oldRecord != nullptr) {
-      BuildKey(oldRecord, old.data());
-      if (std::memcmp(key.data(), old.data(), key_->keySize) == 0) return;
-    }
-    if (KeyExists(key.data())) RaiseKeyViolation();
-  });
-  if (suppressAutoInc_) {
-    const int32_t id = GetI32(record, 5);
-    if (oldRecord != nullptr && GetI32(oldRecord, 5) == id) return;
-    UseIndexNumber(kIndexDeleted);
-    BuildRecordIdKey(false, id, key.data());
-    if (KeyExists(key.data())) RaiseKeyViolation();
-  }
-}
+// Keys of any index, and the four bytes a key of an index that is not
+// unique adds, fit here.
+constexpr size_t kKeyRoom = kMaxKeyBytes + 4;
 
+// Uniqueness is checked by the descent that inserts each key: a key equal to
+// one there raises the key violation, and the caller's journalled change puts
+// every index back. An SQL statement's own cursor is checked alike.
 void TDataCursor::InsertRecordKeys(const uint8_t* record, int32_t recordNumber) {
   TIndexRestore restore(*this);
-  std::vector<uint8_t> key(kMaxKeyBytes);
+  uint8_t key[kKeyRoom];
   ForEachKeyIndex([&] {
-    BuildKey(record, key.data());
-    // The pre-check covers this; an SQL statement cursor skipped it.
-    if (key_->unique && queryResult_ && !sqlSource_ && KeyExists(key.data())) RaiseKeyViolation();
-    InsertKey(key.data(), recordNumber);
+    BuildKey(record, key);
+    if (!InsertKey(key, recordNumber, key_->unique)) RaiseKeyViolation();
   });
 }
 
 bool TDataCursor::ReplaceRecordKeys(const uint8_t* newRecord, const uint8_t* oldRecord,
                                     int32_t recordNumber) {
   TIndexRestore restore(*this);
-  std::vector<uint8_t> key(kMaxKeyBytes), old(kMaxKeyBytes);
+  uint8_t key[kKeyRoom], old[kKeyRoom];
   bool changed = false;
   ForEachKeyIndex([&] {
-    BuildKey(newRecord, key.data());
-    BuildKey(oldRecord, old.data());
-    if (std::memcmp(key.data(), old.data(), key_->keySize) == 0) return;
-    if (key_->unique && queryResult_ && !sqlSource_ && KeyExists(key.data())) RaiseKeyViolation();
-    ReplaceKey(old.data(), key.data(), recordNumber);
+    BuildKey(newRecord, key);
+    BuildKey(oldRecord, old);
+    if (std::memcmp(key, old, key_->keySize) == 0) return;
+    if (!ReplaceKey(old, key, recordNumber, key_->unique)) RaiseKeyViolation();
     changed = true;
   });
   const int32_t newId = GetI32(newRecord, 5), oldId = GetI32(oldRecord, 5);
   if (newId != oldId) {
     UseIndexNumber(kIndexDeleted);
-    BuildRecordIdKey(false, newId, key.data());
-    BuildRecordIdKey(false, oldId, old.data());
-    ReplaceKey(old.data(), key.data(), recordNumber);
+    BuildRecordIdKey(false, newId, key);
+    BuildRecordIdKey(false, oldId, old);
+    if (!ReplaceKey(old, key, recordNumber, suppressAutoInc_)) RaiseKeyViolation();
     changed = true;
   }
   return changed;
@@ -561,10 +543,10 @@ bool TDataCursor::ReplaceRecordKeys(const uint8_t* newRecord, const uint8_t* old
 
 void TDataCursor::DeleteRecordKeys(const uint8_t* record) {
   TIndexRestore restore(*this);
-  std::vector<uint8_t> key(kMaxKeyBytes);
+  uint8_t key[kKeyRoom];
   ForEachKeyIndex([&] {
-    BuildKey(record, key.data());
-    DeleteKey(key.data());
+    BuildKey(record, key);
+    DeleteKey(key);
   });
 }
 
@@ -586,7 +568,10 @@ void TDataCursor::AppendRecord(uint8_t* buffer, bool reposition) {
     PutI32(buffer, 5, data.GetLastRecordID() + 1);
   }
   const int32_t id = GetI32(buffer, 5);
-  PreCheckDuplicates(buffer, nullptr);
+  // A key violation found while the keys go in gives back the record ID and
+  // the record, as if nothing had been asked.
+  std::array<uint8_t, TDataFile::kHeaderSize> headerBefore;
+  data.CopyHeader(headerBefore.data());
   if (!suppressAutoInc_) data.NextRecordID();
   const int32_t firstFree = data.GetFirstFree();
   TRecord* rec = nullptr;
@@ -606,28 +591,34 @@ void TDataCursor::AppendRecord(uint8_t* buffer, bool reposition) {
     }
     InsertRecordKeys(buffer, n);
     UseIndexNumber(kIndexDeleted);
-    std::vector<uint8_t> key(kDeletedKeySize), old(kDeletedKeySize);
-    BuildRecordIdKey(false, id, key.data());
-    if (reused) {
-      BuildRecordIdKey(true, oldId, old.data());
-      if (KeyExists(old.data()))
-        ReplaceKey(old.data(), key.data(), n);
-      else
-        InsertKey(key.data(), n);
-    } else {
-      InsertKey(key.data(), n);
-    }
+    uint8_t key[kDeletedKeySize], old[kDeletedKeySize];
+    BuildRecordIdKey(false, id, key);
+    // A reused record's deleted key, when it is there, gives way to the new one.
+    BuildRecordIdKey(true, oldId, old);
+    const bool added = reused ? ReplaceKey(old, key, n, suppressAutoInc_, true)
+                              : InsertKey(key, n, suppressAutoInc_);
+    if (!added) RaiseKeyViolation();
     file.IncRecordCount();
     if (keys_[kIndexText].present) AddTextIndexWords(buffer);
     if (table_->HasBlobs()) WriteRecordBlobs(buffer);
     pages.EndChange(true);
+  } catch (const EKluisEngineError& e) {
+    pages.EndChange(false);
+    try {
+      data.UndoAllocate(rec, firstFree);
+      // Nothing else of the record file changed before the keys went in.
+      if (e.ErrorCode == KLUIS_KEYVIOL) data.RestoreHeader(headerBefore.data());
+      if (locked) table_->UnlockRecord(n);
+    } catch (const EKluisEngineError&) {
+      // The insert's own error is the one to report.
+    }
+    throw;
   } catch (...) {
     pages.EndChange(false);
     try {
       data.UndoAllocate(rec, firstFree);
       if (locked) table_->UnlockRecord(n);
     } catch (const EKluisEngineError&) {
-      // The insert's own error is the one to report.
     }
     throw;
   }
@@ -687,7 +678,6 @@ void TDataCursor::ModifyRecord(uint8_t* buffer, const TModifyOptions& options) {
   }
   PutI32(buffer, 1, n);
   buffer[0] = 0;
-  PreCheckDuplicates(buffer, old.data());
   TIndexPageCache& pages = Pages();
   pages.BeginChange();
   bool indexChanged = false;
@@ -750,11 +740,11 @@ void TDataCursor::DeleteRecord(uint8_t* buffer, bool reposition) {
   try {
     DeleteRecordKeys(old.data());
     UseIndexNumber(kIndexDeleted);
-    std::vector<uint8_t> key(kDeletedKeySize), live(kDeletedKeySize);
+    uint8_t key[kDeletedKeySize], live[kDeletedKeySize];
     const int32_t id = GetI32(old.data(), 5);
-    BuildRecordIdKey(false, id, live.data());
-    BuildRecordIdKey(true, id, key.data());
-    ReplaceKey(live.data(), key.data(), n);
+    BuildRecordIdKey(false, id, live);
+    BuildRecordIdKey(true, id, key);
+    ReplaceKey(live, key, n);
     table_->IndexFile().DecRecordCount();
     if (table_->HasBlobs()) {
       TruncateRecordBlobs(old.data());

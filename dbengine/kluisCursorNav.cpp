@@ -1039,6 +1039,17 @@ void TDataCursor::RepositionAfterChange(int32_t recordNumber, const uint8_t* rec
     ResetPosition();
     return;
   }
+  if (!rangeActive_) {
+    // The record's key is in the index: the cursor stands on it and finds
+    // its leaf when it moves next, as after a delete, so a run of changes
+    // makes no search each.
+    BuildKey(record, curKey_.data());
+    recNo_ = recordNumber;
+    leafPage_ = leafPos_ = 0;
+    seqKnown_ = false;
+    bof_ = eof_ = false;
+    return;
+  }
   std::vector<uint8_t> key(key_->keySize);
   BuildKey(record, key.data());
   SeekNearest(key.data(), false);

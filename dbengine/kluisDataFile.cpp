@@ -20,7 +20,6 @@ using namespace kluis;
 
 namespace {
 constexpr int32_t kMaxRecordID = 2147483647;
-constexpr int64_t kRecordGrowStep = 64;
 constexpr int32_t kReadAheadBytes = 8192;
 
 // Now as the class library's date-time (days since 1899-12-30 with the time of
@@ -65,81 +64,84 @@ TRecord::TRecord(TDataFile* dataFile) : DataFile(dataFile) {
 }
 
 void TRecord::SetSize(uint16_t n) {
-  GrowMem(std::max<int64_t>(n, 1), kRecordGrowStep, data_);
+  const size_t need = std::max<size_t>(n, 1);
+  if (room_ < need) {
+    auto grown = std::make_unique<uint8_t[]>(need);
+    if (room_ > 0) std::memcpy(grown.get(), data_.get(), room_);
+    data_ = std::move(grown);
+    room_ = static_cast<uint16_t>(need);
+  }
   Size = n;
 }
 
-void TRecord::SetKeySize(uint16_t n) {
-  if (KeySize >= n) return;
-  GrowMem(n, kRecordGrowStep, key_);
-  KeySize = n;
-}
-
 void TRecord::Clear(bool assignID) {
-  std::memset(data_.data(), 0, data_.size());
-  if (assignID) PutI32(data_.data(), 5, DataFile->NextRecordID());
-  PutI32(data_.data(), 1, RecordNumber);
-  Dirty = false;
+  std::memset(data_.get(), 0, room_);
+  if (assignID) PutI32(data_.get(), 5, DataFile->NextRecordID());
+  PutI32(data_.get(), 1, RecordNumber);
+  MarkClean();
 }
 
 void TRecord::Load(uint8_t* image) {
   if (DataFile->GetEncrypted()) UnscrambleBuffer(image, Size, kDataKey);
-  std::memcpy(data_.data(), image, Size);
-  if (data_[0] == 0) PutI32(data_.data(), 1, RecordNumber);
-  Dirty = false;
+  std::memcpy(data_.get(), image, Size);
+  if (data_[0] == 0) PutI32(data_.get(), 1, RecordNumber);
+  MarkClean();
 }
 
 void TRecord::Store(uint8_t* image) {
-  std::memcpy(image, data_.data(), Size);
+  std::memcpy(image, data_.get(), Size);
   if (DataFile->GetEncrypted()) ScrambleBuffer(image, Size, kDataKey);
-  Dirty = false;
+  MarkClean();
 }
 
 void TRecord::SetDeleted(bool deleted) {
   data_[0] = deleted ? 1 : 0;
-  Dirty = true;
+  MarkDirty();
 }
 
 int32_t TRecord::GetNextFree() const {
-  return GetDeleted() ? GetI32(data_.data(), 1) : 0;
+  return GetDeleted() ? GetI32(data_.get(), 1) : 0;
 }
 
 void TRecord::SetNextFree(int32_t n) {
-  PutI32(data_.data(), 1, n);
-  Dirty = true;
+  PutI32(data_.get(), 1, n);
+  MarkDirty();
 }
 
 int32_t TRecord::GetRecordID() const {
-  return GetI32(data_.data(), 5);
+  return GetI32(data_.get(), 5);
 }
 
 void TRecord::SetRecordID(int32_t v) {
-  PutI32(data_.data(), 5, v);
-  Dirty = true;
+  PutI32(data_.get(), 5, v);
+  MarkDirty();
 }
 
 void TRecord::SetRecordNumber(int32_t n) {
   if (n == RecordNumber) return;
   RecordNumber = n;
-  if (data_[0] == 0) PutI32(data_.data(), 1, n);
+  if (data_[0] == 0) PutI32(data_.get(), 1, n);
 }
 
 void TRecord::SetData(const uint8_t* image) {
   if (Size > kRecordHeaderSize)
-    std::memcpy(data_.data() + kRecordHeaderSize, image + kRecordHeaderSize,
+    std::memcpy(data_.get() + kRecordHeaderSize, image + kRecordHeaderSize,
                 Size - kRecordHeaderSize);
-  Dirty = true;
+  MarkDirty();
 }
 
 void TRecord::Assign(const TRecord& other) {
   DataFile = other.DataFile;
-  Dirty = other.Dirty;
+  if (other.Dirty)
+    MarkDirty();
+  else
+    MarkClean();
   RecordNumber = other.RecordNumber;
-  std::memcpy(data_.data(), other.data_.data(), std::min(Size, other.Size));
+  std::memcpy(data_.get(), other.data_.get(), std::min(Size, other.Size));
 }
 
 bool TRecord::SameAs(const uint8_t* image) const {
-  return std::memcmp(data_.data(), image, Size) == 0;
+  return std::memcmp(data_.get(), image, Size) == 0;
 }
 
 void TRecord::Reset() {
@@ -292,15 +294,16 @@ void TDataFile::CopyHeader(uint8_t* dest) const {
   std::memcpy(dest, header_.data(), kHeaderSize);
 }
 
+void TDataFile::RestoreHeader(const uint8_t* image) {
+  std::memcpy(header_.data(), image, kHeaderSize);
+}
+
 void TDataFile::ReadFieldDescs() {
   const size_t count = GetFieldCount();
   const size_t bytes = count * TFieldDesc::kSize;
   GrowMem(static_cast<int64_t>(bytes), kBufferGrowStep, readBuffer_);
-  if (bytes > 0) {
-    TFileAccess access(*this);
-    Seek(0, static_cast<int64_t>(kHeaderSize));
-    Read(readBuffer_.data(), bytes, false);
-  }
+  if (bytes > 0)
+    TFileHandler::ReadAt(static_cast<int64_t>(kHeaderSize), readBuffer_.data(), bytes, false);
   if (GetEncrypted()) UnscrambleBuffer(readBuffer_.data(), bytes, kDataKey);
   fieldDescs_.resize(count);
   int blobFields = 0;
@@ -345,11 +348,7 @@ bool TDataFile::WriteFieldDescs() {
     std::memcpy(writeBuffer_.data() + i * TFieldDesc::kSize, image.Bytes(), TFieldDesc::kSize);
   }
   if (GetEncrypted()) ScrambleBuffer(writeBuffer_.data(), bytes, kDataKey);
-  if (bytes > 0) {
-    TFileAccess access(*this);
-    Seek(0, static_cast<int64_t>(kHeaderSize));
-    Write(writeBuffer_.data(), bytes);
-  }
+  if (bytes > 0) WriteAt(static_cast<int64_t>(kHeaderSize), writeBuffer_.data(), bytes);
   if (table_->Session().ForceBufferFlush()) Flush();
   descsChanged_ = false;
   return true;
@@ -404,16 +403,13 @@ void TDataFile::CreateHeader(uint16_t languageId, uint16_t sortId, uint16_t user
   PutU16(h, hRecordSize, static_cast<uint16_t>(recordSize));
   PutI32(h, hChangeCount, 0);
   h[hModified] = 1;
+  DropFilePages();
   TFileHandler::CreateFile();
   StartCache(kReadAheadBytes);
 }
 
 void TDataFile::Empty() {
-  {
-    TFileAccess access(*this);
-    Seek(0, DataStart());
-    Write(nullptr, 0);
-  }
+  TruncateAt(DataStart());
   if (table_->Session().ForceBufferFlush()) Flush();
   uint8_t* h = header_.data();
   PutI32(h, hChangeCount, 0);

@@ -68,11 +68,8 @@ class TRecord : public TCachedBuffer<TRecord> {
   int32_t RecordNumber = 0;
   uint16_t Size = 0;
   int32_t Number() const { return RecordNumber; }
-  uint16_t KeySize = 0;
-  int32_t RunIndex = 0;
 
   void SetSize(uint16_t n);
-  void SetKeySize(uint16_t n);
   void Clear(bool assignID);
   // Cleared as record n (the image keeps the file's record size).
   void Renew(int32_t n) {
@@ -92,15 +89,16 @@ class TRecord : public TCachedBuffer<TRecord> {
   void SetData(const uint8_t* image);
   void Assign(const TRecord& other);
   bool SameAs(const uint8_t* image) const;
-  uint8_t* GetData() { return data_.data(); }
-  const uint8_t* GetData() const { return data_.data(); }
-  uint8_t* GetKey() { return key_.data(); }
+  uint8_t* GetData() { return data_.get(); }
+  const uint8_t* GetData() const { return data_.get(); }
   // Ready for reuse from the pool: the file's record size, zero, unused.
   void Reset();
 
  private:
-  std::vector<uint8_t> data_;  // grown in 64-byte steps
-  std::vector<uint8_t> key_;
+  // The image, no larger than the file's records need: a cached record
+  // should take little more than the budget counts for it.
+  std::unique_ptr<uint8_t[]> data_;
+  uint16_t room_ = 0;  // bytes of data_
 };
 
 // The record cache keeps at most 64 unused records in its pool.
@@ -137,6 +135,8 @@ class TDataFile : public TCachedFile<TDataFile, TRecord, 64> {
   bool WriteHeader(bool force);
   void TouchHeader();
   void CopyHeader(uint8_t* dest) const;
+  // Puts back an image CopyHeader took, for a change that is given up.
+  void RestoreHeader(const uint8_t* image);
   const uint8_t* HeaderImage() const { return header_.data(); }
   void ReadFieldDescs();
   bool WriteFieldDescs();

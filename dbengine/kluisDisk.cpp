@@ -97,6 +97,13 @@ int64_t TDiskServices::Read(TDiskHandle handle, void* buffer, size_t count) {
 int64_t TDiskServices::Write(TDiskHandle handle, const void* buffer, size_t count) {
   return osfile::WriteDiskFile(handle, buffer, count);
 }
+int64_t TDiskServices::ReadAt(TDiskHandle handle, void* buffer, size_t count, int64_t offset) {
+  return osfile::ReadDiskFileAt(handle, buffer, count, offset);
+}
+int64_t TDiskServices::WriteAt(TDiskHandle handle, const void* buffer, size_t count,
+                               int64_t offset) {
+  return osfile::WriteDiskFileAt(handle, buffer, count, offset);
+}
 bool TDiskServices::Truncate(TDiskHandle handle) {
   return osfile::TruncateDiskFile(handle);
 }

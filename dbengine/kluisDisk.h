@@ -28,6 +28,10 @@ class TDiskServices {
   virtual int64_t Seek(osfile::TDiskHandle handle, int origin, int64_t offset);
   virtual int64_t Read(osfile::TDiskHandle handle, void* buffer, size_t count);
   virtual int64_t Write(osfile::TDiskHandle handle, const void* buffer, size_t count);
+  // At an offset, leaving the handle's position where it is.
+  virtual int64_t ReadAt(osfile::TDiskHandle handle, void* buffer, size_t count, int64_t offset);
+  virtual int64_t WriteAt(osfile::TDiskHandle handle, const void* buffer, size_t count,
+                          int64_t offset);
   virtual bool Truncate(osfile::TDiskHandle handle);
   virtual bool Flush(osfile::TDiskHandle handle);
   virtual bool Lock(osfile::TDiskHandle handle, uint64_t length, uint64_t offset);

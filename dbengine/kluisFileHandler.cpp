@@ -81,6 +81,25 @@ void TFileHandler::Write(const void* buffer, size_t count) {
     RaiseError(KLUIS_WRITEERR);
 }
 
+int64_t TFileHandler::ReadAt(int64_t offset, void* buffer, size_t count, bool allowShort) {
+  if (file_ == nullptr) RaiseError(KLUIS_READERR);
+  int64_t n = file_->ReadAt(buffer, count, offset);
+  if (n < 0 || (!allowShort && n != static_cast<int64_t>(count))) RaiseError(KLUIS_READERR);
+  return n;
+}
+
+void TFileHandler::WriteAt(int64_t offset, const void* buffer, size_t count) {
+  if (file_ == nullptr) RaiseError(KLUIS_WRITEERR);
+  if (file_->WriteAt(buffer, count, offset) != static_cast<int64_t>(count))
+    RaiseError(KLUIS_WRITEERR);
+}
+
+void TFileHandler::TruncateAt(int64_t size) {
+  TFileAccess access(*this);
+  Seek(0, size);
+  Write(nullptr, 0);
+}
+
 void TFileHandler::Flush() {
   if (file_ == nullptr || !file_->Flush()) RaiseError(KLUIS_WRITEERR);
 }

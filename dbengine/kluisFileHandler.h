@@ -32,6 +32,12 @@ class TFileHandler {
   // Writes count bytes at the position; a count of 0 ends the file there.
   virtual void Write(const void* buffer, size_t count);
   virtual void Flush();
+  // The same at an offset, leaving the position alone: count bytes from
+  // offset (fewer without allowShort raise 9217), and count bytes to it.
+  virtual int64_t ReadAt(int64_t offset, void* buffer, size_t count, bool allowShort);
+  virtual void WriteAt(int64_t offset, const void* buffer, size_t count);
+  // Ends the file at size (a write of 0 bytes there).
+  virtual void TruncateAt(int64_t size);
 
   // Origin 0 start, 1 current position, 2 end; 0 without a file.
   int64_t Seek(int origin, int64_t offset);

@@ -77,16 +77,43 @@ int32_t TMemoryFile::DeleteFile() {
   return 0;
 }
 
+int64_t TMemoryFile::CopyOut(void* buffer, size_t count, int64_t offset) const {
+  if (offset < 0 || offset >= size_) return 0;
+  int64_t n = std::min<int64_t>(static_cast<int64_t>(count), size_ - offset);
+  std::memcpy(buffer, data_.data() + offset, static_cast<size_t>(n));
+  return n;
+}
+
+int64_t TMemoryFile::CopyIn(const void* buffer, size_t count, int64_t offset) {
+  if (offset < 0) return -1;
+  const int64_t end = offset + static_cast<int64_t>(count);
+  kluis::GrowMem(end, kGrowStep, data_);
+  // Bytes between the old end and the offset (a write past the end) are zero.
+  if (offset > size_) std::memset(data_.data() + size_, 0, static_cast<size_t>(offset - size_));
+  std::memcpy(data_.data() + offset, buffer, count);
+  if (end > size_) size_ = end;
+  return static_cast<int64_t>(count);
+}
+
 int64_t TMemoryFile::Read(uint32_t id, void* buffer, size_t count) {
   std::lock_guard<std::recursive_mutex> g(guard_);
   int h = FindHandle(id);
   if (h < 0) return -1;
   int64_t& pos = handles_[static_cast<size_t>(h)].position;
-  if (pos < 0 || pos >= size_) return 0;
-  int64_t n = std::min<int64_t>(static_cast<int64_t>(count), size_ - pos);
-  std::memcpy(buffer, data_.data() + pos, static_cast<size_t>(n));
+  const int64_t n = CopyOut(buffer, count, pos);
   pos += n;
   return n;
+}
+
+int64_t TMemoryFile::ReadAt(void* buffer, size_t count, int64_t offset) {
+  std::lock_guard<std::recursive_mutex> g(guard_);
+  return CopyOut(buffer, count, offset);
+}
+
+int64_t TMemoryFile::WriteAt(const void* buffer, size_t count, int64_t offset) {
+  std::lock_guard<std::recursive_mutex> g(guard_);
+  if (count == 0) return 0;
+  return CopyIn(buffer, count, offset);
 }
 
 int64_t TMemoryFile::Write(uint32_t id, const void* buffer, size_t count) {
@@ -102,14 +129,9 @@ int64_t TMemoryFile::Write(uint32_t id, const void* buffer, size_t count) {
     kluis::GrowMem(pos, kGrowStep, data_);
     return 0;
   }
-  const int64_t end = pos + static_cast<int64_t>(count);
-  kluis::GrowMem(end, kGrowStep, data_);
-  // Bytes between the old end and the position (a write past the end) are zero.
-  if (pos > size_) std::memset(data_.data() + size_, 0, static_cast<size_t>(pos - size_));
-  std::memcpy(data_.data() + pos, buffer, count);
-  pos = end;
-  if (end > size_) size_ = end;
-  return static_cast<int64_t>(count);
+  const int64_t n = CopyIn(buffer, count, pos);
+  pos += n;
+  return n;
 }
 
 int64_t TMemoryFile::Seek(uint32_t id, int origin, int64_t offset) {
@@ -234,6 +256,19 @@ int64_t TPhysicalFile::Write(uint32_t, const void* buffer, size_t count) {
   TDiskServices& disk = DiskServices();
   if (count == 0) return disk.Truncate(handle_) ? 0 : -1;
   return disk.Write(handle_, buffer, count);
+}
+
+int64_t TPhysicalFile::ReadAt(void* buffer, size_t count, int64_t offset) {
+  std::lock_guard<std::recursive_mutex> g(guard_);
+  if (handle_ == osfile::kInvalidHandle) return -1;
+  return DiskServices().ReadAt(handle_, buffer, count, offset);
+}
+
+int64_t TPhysicalFile::WriteAt(const void* buffer, size_t count, int64_t offset) {
+  std::lock_guard<std::recursive_mutex> g(guard_);
+  if (handle_ == osfile::kInvalidHandle) return -1;
+  if (count == 0) return 0;
+  return DiskServices().WriteAt(handle_, buffer, count, offset);
 }
 
 bool TPhysicalFile::Flush() {

@@ -43,6 +43,10 @@ class TAbstractFile {
   // position (a memory file always can; a disk file answers -1 when it cannot).
   virtual int64_t Read(uint32_t id, void* buffer, size_t count) = 0;
   virtual int64_t Write(uint32_t id, const void* buffer, size_t count) = 0;
+  // The same at an offset: no handle's position moves, so no seek has to be
+  // kept together with the transfer.
+  virtual int64_t ReadAt(void* buffer, size_t count, int64_t offset) = 0;
+  virtual int64_t WriteAt(const void* buffer, size_t count, int64_t offset) = 0;
   virtual bool Flush() = 0;
   virtual int64_t Seek(uint32_t id, int origin, int64_t offset) = 0;
   virtual bool LockRange(uint64_t length, uint64_t offset) = 0;
@@ -84,6 +88,8 @@ class TMemoryFile : public TAbstractFile {
   int32_t DeleteFile() override;
   int64_t Read(uint32_t id, void* buffer, size_t count) override;
   int64_t Write(uint32_t id, const void* buffer, size_t count) override;
+  int64_t ReadAt(void* buffer, size_t count, int64_t offset) override;
+  int64_t WriteAt(const void* buffer, size_t count, int64_t offset) override;
   bool Flush() override { return true; }
   int64_t Seek(uint32_t id, int origin, int64_t offset) override;
   bool LockRange(uint64_t length, uint64_t offset) override;
@@ -94,6 +100,10 @@ class TMemoryFile : public TAbstractFile {
   struct TLockEntry {
     uint64_t start, end, length;  // end inclusive
   };
+  // Copies count bytes from offset on (fewer at the end); the lock is held.
+  int64_t CopyOut(void* buffer, size_t count, int64_t offset) const;
+  // Stores count bytes at offset, growing the file; the lock is held.
+  int64_t CopyIn(const void* buffer, size_t count, int64_t offset);
   static constexpr int64_t kGrowStep = 4096;
   std::vector<uint8_t> data_;  // its size is the reserved room
   int64_t size_ = 0;
@@ -113,6 +123,8 @@ class TPhysicalFile : public TAbstractFile {
   int32_t DeleteFile() override;
   int64_t Read(uint32_t id, void* buffer, size_t count) override;
   int64_t Write(uint32_t id, const void* buffer, size_t count) override;
+  int64_t ReadAt(void* buffer, size_t count, int64_t offset) override;
+  int64_t WriteAt(const void* buffer, size_t count, int64_t offset) override;
   bool Flush() override;
   int64_t Seek(uint32_t id, int origin, int64_t offset) override;
   bool LockRange(uint64_t length, uint64_t offset) override;

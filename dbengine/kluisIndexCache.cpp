@@ -32,14 +32,8 @@ TIndexPageCache::~TIndexPageCache() {
   } catch (const EKluisEngineError&) {
     // The temporary file goes with the process's temporary folder.
   }
-  for (TSlot& s : slots_) {
-    for (TPage* p = s.head; p != nullptr;) {
-      TPage* next = p->NextUsed;
-      delete p;
-      p = next;
-    }
-    s.byNumber.Clear();
-  }
+  for (TSlot& s : slots_)
+    s.Drop([](TPage* p) { delete p; });
   for (TPage* p : detached_)
     delete p;
 }
@@ -102,40 +96,12 @@ void TIndexPageCache::SetDataRootPage(int slot, int32_t n) {
   file_.SetHeaderModified();
 }
 
-// ---- lists and the most-recently-used chains ------------------------------------------------
-
-void TIndexPageCache::LinkFirst(TSlot& s, TPage* p) {
-  p->PriorUsed = nullptr;
-  p->NextUsed = s.head;
-  if (s.head != nullptr) s.head->PriorUsed = p;
-  s.head = p;
-  if (s.tail == nullptr) s.tail = p;
-}
-
-void TIndexPageCache::Unlink(TSlot& s, TPage* p) {
-  if (p->PriorUsed != nullptr)
-    p->PriorUsed->NextUsed = p->NextUsed;
-  else if (s.head == p)
-    s.head = p->NextUsed;
-  if (p->NextUsed != nullptr)
-    p->NextUsed->PriorUsed = p->PriorUsed;
-  else if (s.tail == p)
-    s.tail = p->PriorUsed;
-  p->NextUsed = p->PriorUsed = nullptr;
-}
-
-void TIndexPageCache::MoveFirst(TSlot& s, TPage* p) {
-  if (s.head == p) return;
-  Unlink(s, p);
-  LinkFirst(s, p);
-}
+// ---- the slots' lists --------------------------------------------------------------------------
 
 void TIndexPageCache::RemoveFromSlot(int slot, TPage* p) {
   TSlot& s = SlotOf(slot);
-  if (s.byNumber.Find(p->PageNumber()) != p) RaiseError(KLUIS_INDEXCORRUPT);
-  s.byNumber.Erase(p->PageNumber());
-  --s.count;
-  Unlink(s, p);
+  if (!s.Remove(p)) RaiseError(KLUIS_INDEXCORRUPT);
+  s.Unlink(p);
 }
 
 void TIndexPageCache::Dispose(TPage* p) {
@@ -147,40 +113,34 @@ void TIndexPageCache::Dispose(TPage* p) {
   }
 }
 
-TPage* TIndexPageCache::FindVictim(TSlot& s) {
-  for (TPage* p = s.tail; p != nullptr; p = p->PriorUsed)
-    if (!p->Modified() && p->Pins() == 0) return p;
-  return nullptr;
-}
-
 // A page object for page n of the slot, bound, cleared, cached and first in
 // the chain.
 TPage* TIndexPageCache::Acquire(int slot, int32_t n) {
   TSlot& s = SlotOf(slot);
-  if (s.byNumber.Find(n) != nullptr) RaiseError(KLUIS_INDEXCORRUPT);
+  if (s.Find(n) != nullptr) RaiseError(KLUIS_INDEXCORRUPT);
   TPage* p = nullptr;
-  if (s.count >= s.capacity) {
-    TPage* victim = FindVictim(s);
-    // Nothing is written in the middle of a tree change: its pages are not
-    // whole yet. The list grows instead.
-    if (victim == nullptr && !table_.HoldsTransactionLock() && changeDepth_ == 0 &&
-        FlushPages(IsTemporarySlot(slot)))
-      victim = FindVictim(s);
+  if (s.Count() >= s.capacity) {
+    TPage* victim = s.FindVictim();
+    // Pages of a tree change in flight are not whole yet and stay unwritten
+    // (FlushPages passes them over); the others are written to make room, so
+    // only the change's own pages can take the list past its capacity.
+    if (victim == nullptr && !table_.HoldsTransactionLock() && FlushPages(IsTemporarySlot(slot)))
+      victim = s.FindVictim();
     if (victim != nullptr) {
       RemoveFromSlot(slot, victim);
       p = victim;
       p->Clear();
       p->ResetPins();
       p->JournalStamp = 0;
+      p->ChangeStamp = 0;
     } else {
       s.capacity += kGrowth;
     }
   }
   if (p == nullptr) p = pool_.Pop();
   p->Bind(slot, n, file_.GetIndexDesc(slot));
-  s.byNumber.Put(n, p);
-  ++s.count;
-  LinkFirst(s, p);
+  s.Insert(p);
+  s.LinkFirst(p);
   return p;
 }
 
@@ -189,12 +149,7 @@ void TIndexPageCache::ReadPage(bool temporary, int32_t n, uint8_t* buffer) {
   const bool written = table_.WrittenSinceOpen();
   const bool shortAllowed =
       temporary ? written : (f.Exclusive() || table_.HoldsTransactionLock()) && written;
-  int64_t got;
-  {
-    TFileAccess access(f);
-    f.Seek(0, int64_t(n) * int64_t(kPage));
-    got = f.Read(buffer, kPage, shortAllowed);
-  }
+  const int64_t got = f.ReadAt(int64_t(n) * int64_t(kPage), buffer, kPage, shortAllowed);
   if (got < static_cast<int64_t>(kPage))
     std::memset(buffer + std::max<int64_t>(got, 0), 0, kPage - size_t(std::max<int64_t>(got, 0)));
 }
@@ -204,7 +159,7 @@ bool TIndexPageCache::GetPage(TIndexCursor* cursor, int32_t n, bool asFree, TPag
   const int slot = cursor != nullptr ? cursor->ActiveIndex() : 0;
   if (slot < 0 || slot >= kSlots) RaiseError(KLUIS_INDEXCORRUPT);
   // The page used last comes back most often: no further checks for it.
-  if (TPage* head = SlotOf(slot).head; head != nullptr && head->PageNumber() == n && n > 0) {
+  if (TPage* head = SlotOf(slot).Newest(); head != nullptr && head->PageNumber() == n && n > 0) {
     head->Pin();
     page = head;
     return true;
@@ -219,15 +174,15 @@ bool TIndexPageCache::GetPage(TIndexCursor* cursor, int32_t n, bool asFree, TPag
     TPage* p = Acquire(slot, n);
     SetNextPageNumber(temporary, next + 1);
     if (changeDepth_ > 0) {
-      p->JournalStamp = journalOp_;
+      p->JournalStamp = p->ChangeStamp = journalOp_;
       appended_.push_back(p);
     }
     p->Pin();
     page = p;
     return true;
   }
-  if (TPage* p = s.byNumber.Find(n); p != nullptr) {
-    MoveFirst(s, p);
+  if (TPage* p = s.Find(n); p != nullptr) {
+    s.MoveFirst(p);
     p->Pin();
     page = p;
     return true;
@@ -252,7 +207,7 @@ bool TIndexPageCache::GetPage(TIndexCursor* cursor, int32_t n, bool asFree, TPag
 
 TPage* TIndexPageCache::FindCached(int slot, int32_t n) const {
   if (slot < 0 || slot >= kSlots) return nullptr;
-  return n >= 1 ? slots_[size_t(slot)].byNumber.Find(n) : nullptr;
+  return n >= 1 ? slots_[size_t(slot)].Find(n) : nullptr;
 }
 
 bool TIndexPageCache::ValidPage(int slot, int32_t n) const {
@@ -289,7 +244,7 @@ TPage* TIndexPageCache::AllocPage(TIndexCursor* cursor) {
   p->Touch();
   p->Clear();
   p->Bind(slot, p->PageNumber(), file_.GetIndexDesc(slot));
-  p->modified_ = true;
+  p->SetModified(true);
   return p;
 }
 
@@ -339,12 +294,27 @@ bool TIndexPageCache::FlushPages(bool temporaryOnly) {
   flushList_.clear();
   for (int slot = 0; slot < kSlots; ++slot) {
     if (!SlotChosen(slot, temporaryOnly)) continue;
-    for (TPage* p = SlotOf(slot).head; p != nullptr; p = p->NextUsed)
-      if (p->Modified() && p->Pins() == 0) flushList_.push_back(p);
+    SlotOf(slot).ForEachDirty([&](TPage* p) {
+      if (Writable(p)) flushList_.push_back(p);
+    });
   }
   if (flushList_.empty()) return false;
+  // Out of their lists while they are written; back in, clean or not, at the
+  // end, each clean one at its place in its slot's recency order.
+  for (TPage* p : flushList_)
+    SlotOf(p->IndexNumber()).Lift(p);
   std::sort(flushList_.begin(), flushList_.end(),
             [](const TPage* a, const TPage* b) { return a->PageNumber() < b->PageNumber(); });
+  auto putBack = [&] {
+    for (TPage* p : flushList_)
+      cleaned_[size_t(p->IndexNumber())].push_back(p);
+    for (int slot = 0; slot < kSlots; ++slot) {
+      if (cleaned_[size_t(slot)].empty()) continue;
+      SlotOf(slot).Reclean(cleaned_[size_t(slot)]);
+      cleaned_[size_t(slot)].clear();
+    }
+    flushList_.clear();
+  };
   TFileHandler& f = FileFor(temporaryOnly);
   for (size_t i = 0; i < flushList_.size();) {
     size_t j = i + 1;
@@ -356,21 +326,19 @@ bool TIndexPageCache::FlushPages(bool temporaryOnly) {
     try {
       for (size_t k = i; k < j; ++k)
         flushList_[k]->Store(writeBuffer_.data() + (k - i) * kPage);
-      TFileAccess access(f);
-      f.Seek(0, int64_t(flushList_[i]->PageNumber()) * int64_t(kPage));
-      f.Write(writeBuffer_.data(), bytes);
+      f.WriteAt(int64_t(flushList_[i]->PageNumber()) * int64_t(kPage), writeBuffer_.data(), bytes);
     } catch (...) {
       // Packing cleared their flags; a run that did not reach the file is
       // still to be written.
       for (size_t k = i; k < j; ++k)
-        flushList_[k]->modified_ = true;
-      flushList_.clear();
+        flushList_[k]->SetModified(true);
+      putBack();
       throw;
     }
     table_.MarkWritten();
     i = j;
   }
-  flushList_.clear();
+  putBack();
   return true;
 }
 
@@ -378,24 +346,17 @@ void TIndexPageCache::DiscardPages(bool temporaryOnly) {
   if (file_.GetIndexCount() > 32) return;
   for (int slot = 0; slot < kSlots; ++slot) {
     if (!SlotChosen(slot, temporaryOnly)) continue;
-    TSlot& s = SlotOf(slot);
-    for (TPage* p = s.head; p != nullptr;) {
-      TPage* next = p->NextUsed;
-      p->NextUsed = p->PriorUsed = nullptr;
-      Dispose(p);
-      p = next;
-    }
-    s.byNumber.Clear();
-    s.count = 0;
-    s.head = s.tail = nullptr;
+    SlotOf(slot).Drop([this](TPage* p) { Dispose(p); });
   }
+  // The file's cached pages may be as old as the pages dropped.
+  if (!temporaryOnly) file_.DropFilePages();
 }
 
 bool TIndexPageCache::EvictPage(int slot) {
   TSlot& s = SlotOf(slot);
-  TPage* victim = FindVictim(s);
+  TPage* victim = s.FindVictim();
   if (victim == nullptr && changeDepth_ == 0 && FlushPages(IsTemporarySlot(slot)))
-    victim = FindVictim(s);
+    victim = s.FindVictim();
   if (victim == nullptr) return false;
   RemoveFromSlot(slot, victim);
   pool_.Push(victim);
@@ -407,9 +368,9 @@ void TIndexPageCache::TrimCache() {
   baseCapacity_ = BaseCapacity();
   for (int slot = 0; slot < kSlots; ++slot) {
     TSlot& s = SlotOf(slot);
-    while (s.count > baseCapacity_ && EvictPage(slot)) {
+    while (s.Count() > baseCapacity_ && EvictPage(slot)) {
     }
-    s.capacity = std::max(s.count, baseCapacity_);
+    s.capacity = std::max(s.Count(), baseCapacity_);
   }
 }
 
@@ -419,12 +380,14 @@ void TIndexPageCache::BeginChange() {
   if (changeDepth_++ > 0) return;
   ++journalOp_;
   saved_.clear();
+  removed_.clear();
   appended_.clear();
   std::memcpy(savedHeader_.data(), file_.HeaderImage(), savedHeader_.size());
   savedTempNext_ = tempNextPage_;
 }
 
 void TIndexPageCache::SavePage(TPage* page) {
+  page->ChangeStamp = journalOp_;
   std::unique_ptr<TPage> image;
   if (!spareImages_.empty()) {
     image = std::move(spareImages_.back());
@@ -433,21 +396,24 @@ void TIndexPageCache::SavePage(TPage* page) {
     image = std::make_unique<TPage>(nullptr);
   }
   image->Assign(*page);
-  saved_.push_back({page, std::move(image), 0, 0, false, skImage, {}});
+  saved_.push_back({page, std::move(image), 0, 0, false, skImage, 0});
   page->JournalStamp = journalOp_;
 }
 
 void TIndexPageCache::SaveCount(TPage* page, int32_t pos, int32_t count) {
-  saved_.push_back({page, nullptr, pos, count, page->Modified(), skCount, {}});
+  page->ChangeStamp = journalOp_;
+  saved_.push_back({page, nullptr, pos, count, page->Modified(), skCount, 0});
 }
 
 void TIndexPageCache::SaveInsert(TPage* page, int32_t pos) {
-  saved_.push_back({page, nullptr, pos, 0, page->Modified(), skInsert, {}});
+  page->ChangeStamp = journalOp_;
+  saved_.push_back({page, nullptr, pos, 0, page->Modified(), skInsert, 0});
 }
 
 void TIndexPageCache::SaveRemove(TPage* page, int32_t pos, const uint8_t* entry, size_t size) {
-  saved_.push_back({page, nullptr, pos, 0, page->Modified(), skRemove,
-                    std::vector<uint8_t>(entry, entry + size)});
+  page->ChangeStamp = journalOp_;
+  saved_.push_back({page, nullptr, pos, 0, page->Modified(), skRemove, removed_.size()});
+  removed_.insert(removed_.end(), entry, entry + size);
 }
 
 void TIndexPageCache::EndChange(bool commit) {
@@ -470,7 +436,7 @@ void TIndexPageCache::EndChange(bool commit) {
           it->page->UndoInsert(it->pos, it->modified);
           break;
         case skRemove:
-          it->page->UndoRemove(it->pos, it->entry.data(), it->modified);
+          it->page->UndoRemove(it->pos, removed_.data() + it->entryAt, it->modified);
           break;
       }
     }
@@ -482,6 +448,7 @@ void TIndexPageCache::EndChange(bool commit) {
   for (TSaved& s : saved_)
     if (s.image != nullptr && spareImages_.size() < 16) spareImages_.push_back(std::move(s.image));
   saved_.clear();
+  removed_.clear();
   appended_.clear();
   ++journalOp_;
 }

@@ -80,7 +80,7 @@ class TIndexPageCache {
   TDataTable& Table() { return table_; }
   bool Encrypted() const;
   bool IsTemporarySlot(int slot) const;
-  size_t CachedCount(int slot) const { return slots_[size_t(slot)].count; }
+  size_t CachedCount(int slot) const { return slots_[size_t(slot)].Count(); }
   size_t Capacity(int slot) const { return slots_[size_t(slot)].capacity; }
   size_t PooledCount() const { return pool_.Count(); }
   size_t BaseCapacity() const;
@@ -88,15 +88,8 @@ class TIndexPageCache {
 
  private:
   friend class TPage;
-  // The slot's cached pages (owned) by number and in their most-recently-
-  // used chain, which links every one of them.
-  struct TSlot {
-    TNumberIndex<TPage> byNumber;
-    size_t count = 0;
-    size_t capacity = 0;
-    TPage* head = nullptr;  // most recently used
-    TPage* tail = nullptr;
-  };
+  // The slot's cached pages (owned) by number and in their recency order.
+  using TSlot = TCacheList<TPage>;
   // One journal entry: a page's whole image, a subtree count as it was, an
   // entry to take out again (insert) or one to put back (remove).
   enum TSavedKind : uint8_t { skImage, skCount, skInsert, skRemove };
@@ -107,7 +100,7 @@ class TIndexPageCache {
     int32_t count = 0;
     bool modified = false;
     TSavedKind kind = skImage;
-    std::vector<uint8_t> entry;
+    size_t entryAt = 0;  // a removed entry's bytes in removed_
   };
 
   TSlot& SlotOf(int s) { return slots_[size_t(s)]; }
@@ -116,12 +109,12 @@ class TIndexPageCache {
   TFileHandler& FileFor(bool temporary);
   void ReadPage(bool temporary, int32_t n, uint8_t* buffer);
   TPage* Acquire(int slot, int32_t n);
-  TPage* FindVictim(TSlot& s);
   bool EvictPage(int slot);
-  void LinkFirst(TSlot& s, TPage* p);
-  void Unlink(TSlot& s, TPage* p);
-  void MoveFirst(TSlot& s, TPage* p);
   void RemoveFromSlot(int slot, TPage* p);
+  // Pages a write may take during a tree change: not those the change holds.
+  bool Writable(const TPage* p) const {
+    return !p->InUse() && (changeDepth_ == 0 || p->ChangeStamp != journalOp_);
+  }
   // Pooled now, or when the walk that still holds it lets go.
   void Dispose(TPage* p);
   bool SlotChosen(int slot, bool temporaryOnly) const;
@@ -136,6 +129,7 @@ class TIndexPageCache {
   std::array<TSlot, kSlots> slots_;
   std::vector<TPage*> detached_;  // owned: discarded while pinned
   std::vector<TPage*> flushList_;
+  std::array<std::vector<TPage*>, kSlots> cleaned_;  // per slot, after a flush
   std::vector<uint8_t> readBuffer_, writeBuffer_;
   std::unique_ptr<TFileHandler> tempFile_;
   int32_t tempNextPage_ = 1;
@@ -145,6 +139,7 @@ class TIndexPageCache {
   int changeDepth_ = 0;
   uint32_t journalOp_ = 1;
   std::vector<TSaved> saved_;
+  std::vector<uint8_t> removed_;  // the entries of skRemove records, one after another
   std::vector<std::unique_ptr<TPage>> spareImages_;
   std::vector<TPage*> appended_;
   std::array<uint8_t, 4096> savedHeader_{};

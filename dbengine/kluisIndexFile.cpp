@@ -54,6 +54,7 @@ void TIndexFile::Close() {
 }
 
 void TIndexFile::CreateFile() {
+  DropFilePages();
   TFileHandler::CreateFile();
   header_.fill(0);
   header_[hVersion] = kFormatVersion;
@@ -98,11 +99,7 @@ int32_t TIndexFile::GetChangeCounter() const {
 
 void TIndexFile::EmptyIndexes() {
   DiscardPages(false);
-  {
-    TFileAccess access(*this);
-    Seek(0, static_cast<int64_t>(kPageSize));
-    Write(nullptr, 0);
-  }
+  TruncateAt(static_cast<int64_t>(kPageSize));
   PutI32(header_.data(), hNextPage, 1);
   PutI32(header_.data(), hRecordCount, 0);
   for (int slot = 0; slot < kSlots; ++slot) {

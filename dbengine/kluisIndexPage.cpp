@@ -114,7 +114,16 @@ bool TIndexCursor::DescendForChange(const uint8_t* key, int delta, TPage*& leaf)
   return true;
 }
 
-void TIndexCursor::InsertKey(const uint8_t* key, int32_t recordNumber) {
+void TIndexCursor::AdjustPathCounts(int delta) {
+  TIndexPageCache& cache = Pages();
+  for (int l = 1; l < path_.level; ++l) {
+    TPage* p = NeedPage(*this, path_.parent[l + 1]);
+    p->SetSubtreeCount(path_.position[l], p->GetSubtreeCount(path_.position[l]) + delta);
+    cache.ReleasePage(p);
+  }
+}
+
+bool TIndexCursor::InsertKey(const uint8_t* key, int32_t recordNumber, bool unique) {
   TIndexPageCache& cache = Pages();
   cache.BeginChange();
   TPage* page = nullptr;
@@ -131,6 +140,15 @@ void TIndexCursor::InsertKey(const uint8_t* key, int32_t recordNumber) {
       if (!DescendForChange(key, 1, page)) cache.RaiseError(KLUIS_INDEXCORRUPT);
       int32_t pos = 0;
       page->FindInsertPosition(*this, key, pos);
+      // An equal key stands where the new one would go (FindInsertPosition
+      // stops on it); the counts the descent raised go back.
+      if (unique && pos >= 1 && CompareKeys(page->GetKey(pos), key, page->KeySize()) == 0) {
+        cache.ReleasePage(page);
+        page = nullptr;
+        AdjustPathCounts(-1);
+        cache.EndChange(true);
+        return false;
+      }
       SetPathPosition(pos);
     }
     page->InsertEntry(*this, key, 1, recordNumber);
@@ -142,6 +160,7 @@ void TIndexCursor::InsertKey(const uint8_t* key, int32_t recordNumber) {
     cache.EndChange(false);
     throw;
   }
+  return true;
 }
 
 void TIndexCursor::DeleteKey(const uint8_t* key) {
@@ -167,14 +186,53 @@ void TIndexCursor::DeleteKey(const uint8_t* key) {
   }
 }
 
-void TIndexCursor::ReplaceKey(const uint8_t* oldKey, const uint8_t* newKey, int32_t recordNumber) {
+bool TIndexCursor::FitsInPlace(const TPage& leaf, int32_t pos, const uint8_t* newKey) const {
+  if (leaf.Compression() != kcNone) return false;
+  const int k = leaf.KeySize();
+  const bool aboveBefore =
+      pos > 1 ? CompareKeys(leaf.GetKey(pos - 1), newKey, k) < 0 : leaf.PrevPage() == 0;
+  if (!aboveBefore) return false;
+  return pos < leaf.KeyCount() ? CompareKeys(leaf.GetKey(pos + 1), newKey, k) > 0
+                               : leaf.NextPage() == 0;
+}
+
+bool TIndexCursor::ReplaceKey(const uint8_t* oldKey, const uint8_t* newKey, int32_t recordNumber,
+                              bool unique, bool oldMayBeAbsent) {
   TIndexPageCache& cache = Pages();
   cache.BeginChange();
+  TPage* page = nullptr;
   try {
-    DeleteKey(oldKey);
-    InsertKey(newKey, recordNumber);
-    cache.EndChange(true);
+    bool inserted = true;
+    bool found = false;
+    int32_t pos = 0;
+    if (cache.RootPage(ActiveIndex()) != 0) {
+      if (!DescendForChange(oldKey, 0, page)) cache.RaiseError(KLUIS_INDEXCORRUPT);
+      page->FindEntry(*this, oldKey, pos);
+      found = CompareKeys(page->GetKey(pos), oldKey, page->KeySize()) == 0;
+    }
+    if (!found && !oldMayBeAbsent) cache.RaiseError(KLUIS_INDEXCORRUPT);
+    SetPathPosition(pos);
+    if (found && FitsInPlace(*page, pos, newKey)) {
+      page->SetKey(pos, newKey);
+      page->SetValue(pos, recordNumber);
+      if (pos == 1) page->UpdateParentKey(*this, newKey);
+    } else {
+      if (found) {
+        AdjustPathCounts(-1);
+        page->DeleteEntry(*this);
+      }
+      cache.ReleasePage(page);
+      page = nullptr;
+      inserted = InsertKey(newKey, recordNumber, unique);
+    }
+    cache.ReleasePage(page);
+    page = nullptr;
+    // The old key is gone when the new one may not come in: undone here when
+    // this is the whole change, by the caller's failure otherwise.
+    cache.EndChange(inserted);
+    return inserted;
   } catch (...) {
+    cache.ReleasePage(page);
     cache.EndChange(false);
     throw;
   }
@@ -206,9 +264,15 @@ void TPage::NewVersion() {
   if (cache_ != nullptr) version_ = ++cache_->versions_;
 }
 
+void TPage::SetModified(bool modified) {
+  if (modified_ == modified) return;
+  modified_ = modified;
+  if (List != nullptr) List->DirtyChanged(this);
+}
+
 void TPage::Touch() {
   if (Journalled()) cache_->SavePage(this);
-  modified_ = true;
+  SetModified(true);
   NewVersion();
 }
 
@@ -311,7 +375,7 @@ void TPage::SetSubtreeCount(int32_t pos, int32_t n) {
   // Every descent changes a count on each branch it passes: the journal
   // keeps the old count rather than the whole page.
   if (Journalled()) cache_->SaveCount(this, pos, GetI32(GetKey(pos), size_t(keySize_) + 4));
-  modified_ = true;
+  SetModified(true);
   NewVersion();
   PutI32(GetKey(pos), size_t(keySize_) + 4, n);
 }
@@ -328,7 +392,7 @@ void TPage::UndoInsert(int32_t pos, bool modified) {
   std::memset(entries_.data() + size_t(keyCount_) * stride, 0, stride);
   packAll_ = true;
   ComputePacking();
-  modified_ = modified;
+  SetModified(modified);
   NewVersion();
 }
 
@@ -341,13 +405,13 @@ void TPage::UndoRemove(int32_t pos, const uint8_t* entry, bool modified) {
   ++keyCount_;
   packAll_ = true;
   ComputePacking();
-  modified_ = modified;
+  SetModified(modified);
   NewVersion();
 }
 
 void TPage::RestoreCount(int32_t pos, int32_t n, bool modified) {
   PutI32(GetKey(pos), size_t(keySize_) + 4, n);
-  modified_ = modified;
+  SetModified(modified);
   NewVersion();
 }
 
@@ -380,7 +444,7 @@ void TPage::InsertKeyAt(const uint8_t* key, int32_t& pos) {
     cache_->SaveInsert(this, pos + 1);
   else
     Touch();
-  modified_ = true;
+  SetModified(true);
   NewVersion();
   ReserveEntries(keyCount_ + 1);
   const size_t stride = size_t(Stride());
@@ -407,7 +471,7 @@ void TPage::RemoveAt(int32_t& pos) {
     cache_->SaveRemove(this, pos, at, stride);
   else
     Touch();
-  modified_ = true;
+  SetModified(true);
   NewVersion();
   if (IsCompressedLeaf() && !packAll_ && at[keySize_ + 8] != kUnpacked)
     packedTotal_ -= EntrySize(at[keySize_ + 8], at[keySize_ + 9]);
@@ -501,7 +565,7 @@ void TPage::Clear() {
   keyCount_ = 0;
   prevPage_ = nextPage_ = 0;
   free_ = false;
-  modified_ = false;
+  SetModified(false);
 }
 
 bool TPage::Assign(const TPage& o) {
@@ -509,7 +573,7 @@ bool TPage::Assign(const TPage& o) {
   packAll_ = true;
   // Bytes after the entries are always zero: only the used ones move.
   const size_t oldUsed = UsedBytes();
-  modified_ = o.modified_;
+  SetModified(o.modified_);
   pageNumber_ = o.pageNumber_;
   packedSize_ = o.packedSize_;
   keyCount_ = o.keyCount_;
@@ -534,38 +598,57 @@ bool TPage::Assign(const TPage& o) {
 
 // ---- TPage: images ----------------------------------------------------------------------
 
+namespace {
+// An entry's few bytes, copied in place: a call of the library's memcpy for
+// each of a page's hundreds of entries costs more than the copy.
+inline void CopyEntryBytes(uint8_t* to, const uint8_t* from, size_t n) {
+  for (; n >= 8; n -= 8, to += 8, from += 8)
+    std::memcpy(to, from, 8);
+  if (n & 4) {
+    std::memcpy(to, from, 4);
+    to += 4;
+    from += 4;
+  }
+  if (n & 2) {
+    std::memcpy(to, from, 2);
+    to += 2;
+    from += 2;
+  }
+  if (n & 1) *to = *from;
+}
+}  // namespace
+
 void TPage::Store(uint8_t* buffer) {
   if (IsCompressedLeaf()) ComputePacking();
-  std::memset(buffer, 0, size_t(kPageSize));
   buffer[pType] = type_;
   PutU16(buffer, pKeyCount, free_ ? 0 : keyCount_);
   PutI32(buffer, pPrev, prevPage_);
   PutI32(buffer, pNext, nextPage_);
   PutU16(buffer, pPacked, IsCompressedLeaf() && !free_ ? packedSize_ : 0);
   uint8_t* out = buffer + pArea;
+  size_t at = 0;
   if (type_ == kptData && !free_) {
     ReserveRaw();
     std::memcpy(out, entries_.data(), size_t(kAreaSize));
+    at = size_t(kAreaSize);
+  } else if (!free_ && keyCount_ > 0 && !IsCompressedLeaf()) {
+    // Every entry is its key and value, a branch's with its count: one copy.
+    const size_t n = size_t(keySize_) + (IsBranch() && !countsOmitted_ ? 8 : 4);
+    const size_t stride = size_t(Stride());
+    if (size_t(keyCount_) * n > size_t(kAreaSize)) RaiseCorrupt();
+    const uint8_t* e = entries_.data();
+    for (int32_t pos = 1; pos <= keyCount_; ++pos, e += stride, at += n)
+      CopyEntryBytes(out + at, e, n);
   } else if (!free_ && keyCount_ > 0) {
-    if (IsCompressedLeaf() && packedSize_ > kAreaSize) RaiseCorrupt();
+    if (packedSize_ > kAreaSize) RaiseCorrupt();
     const int k = keySize_;
-    size_t at = 0;
     for (int32_t pos = 1; pos <= keyCount_; ++pos) {
       const uint8_t* e = GetKey(pos);
       const int p = e[k + 8], s = e[k + 9];
       auto put = [&](const uint8_t* from, int n) {
-        if (n > 0) std::memcpy(out + at, from, size_t(n));
+        if (n > 0) CopyEntryBytes(out + at, from, size_t(n));
         at += size_t(std::max(n, 0));
       };
-      if (IsBranch()) {
-        put(e, k + 4);
-        if (!countsOmitted_) put(e + k + 4, 4);
-        continue;
-      }
-      if (compression_ == kcNone) {
-        put(e, k + 4);
-        continue;
-      }
       if (compression_ != kcTrailByte) out[at++] = static_cast<uint8_t>(p);
       if (compression_ != kcDupByte) out[at++] = static_cast<uint8_t>(s);
       if (SplitTail(p)) {
@@ -577,14 +660,21 @@ void TPage::Store(uint8_t* buffer) {
       put(e + k, 4);
     }
   }
+  std::memset(out + at, 0, size_t(kAreaSize) - at);
   if (Encrypted()) ScrambleBuffer(buffer, size_t(kPageSize), kDataKey);
-  modified_ = false;
+  SetModified(false);
 }
 
 void TPage::Load(const uint8_t* image, bool asFree) {
-  uint8_t buffer[kPageSize];
-  std::memcpy(buffer, image, size_t(kPageSize));
-  if (Encrypted()) UnscrambleBuffer(buffer, size_t(kPageSize), kDataKey);
+  // A scrambled image is read from a copy; a plain one as it is.
+  uint8_t plain[kPageSize];
+  const uint8_t* buffer = image;
+  if (Encrypted()) {
+    std::memcpy(plain, image, size_t(kPageSize));
+    UnscrambleBuffer(plain, size_t(kPageSize), kDataKey);
+    buffer = plain;
+  }
+  const size_t oldUsed = UsedBytes();
   NewVersion();
   const uint8_t type = buffer[pType];
   if (type > kptData) RaiseCorrupt();
@@ -596,9 +686,10 @@ void TPage::Load(const uint8_t* image, bool asFree) {
   nextPage_ = next;
   packedSize_ = 0;
   free_ = false;
-  std::fill(entries_.begin(), entries_.end(), 0);
+  // Bytes after the entries are always zero: only the used ones are cleared.
+  std::fill(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(oldUsed), 0);
   keyCount_ = 0;
-  modified_ = false;
+  SetModified(false);
   if (asFree) return;
   const uint8_t* in = buffer + pArea;
   if (type == kptData) {
@@ -609,10 +700,24 @@ void TPage::Load(const uint8_t* image, bool asFree) {
   const int k = keySize_;
   if (!IsCompressedLeaf() && count > GetCapacity()) RaiseCorrupt();
   ReserveEntries(count);
+  if (!IsCompressedLeaf()) {
+    // Every entry is its key and value, a branch's with its count: one copy.
+    const size_t n = size_t(k) + (IsBranch() && !countsOmitted_ ? 8 : 4);
+    const size_t stride = size_t(Stride());
+    if (size_t(count) * n > size_t(kAreaSize)) RaiseCorrupt();
+    uint8_t* e = entries_.data();
+    for (size_t at = 0, i = 0; i < count; ++i, e += stride, at += n)
+      CopyEntryBytes(e, in + at, n);
+    keyCount_ = count;
+    packAll_ = true;
+    ComputePacking();
+    if (IsOverfull()) RaiseCorrupt();
+    return;
+  }
   size_t at = 0;
   auto take = [&](uint8_t* to, int n) {
     if (n < 0 || at + size_t(n) > size_t(kAreaSize)) RaiseCorrupt();
-    std::memcpy(to, in + at, size_t(n));
+    CopyEntryBytes(to, in + at, size_t(n));
     at += size_t(n);
   };
   auto byte = [&]() -> int {
@@ -622,15 +727,6 @@ void TPage::Load(const uint8_t* image, bool asFree) {
   for (int32_t pos = 1; pos <= count; ++pos) {
     uint8_t* e = entries_.data() + size_t(pos - 1) * size_t(Stride());
     const uint8_t* prior = pos > 1 ? e - Stride() : nullptr;
-    if (IsBranch()) {
-      take(e, k + 4);
-      if (!countsOmitted_) take(e + k + 4, 4);
-      continue;
-    }
-    if (compression_ == kcNone) {
-      take(e, k + 4);
-      continue;
-    }
     const int p = compression_ != kcTrailByte ? byte() : 0;
     const int s = compression_ != kcDupByte ? byte() : 0;
     // The prefix comes from the key before; the first entry has none.
@@ -950,8 +1046,9 @@ void TPage::InsertEntry(TIndexCursor& cursor, const uint8_t* key, int32_t count,
   if (IsBranch() && !countsOmitted_) PutI32(GetKey(pos), size_t(keySize_) + 4, count);
   ComputePacking();
   if (pos == 1) {
-    const std::vector<uint8_t> first(GetKey(1), GetKey(1) + keySize_);
-    UpdateParentKey(cursor, first.data());
+    uint8_t first[kAreaSize];
+    std::memcpy(first, GetKey(1), keySize_);
+    UpdateParentKey(cursor, first);
   }
   if (!IsOverfull()) return;
   const bool wasRoot = IsRoot();
@@ -979,8 +1076,9 @@ void TPage::InsertEntry(TIndexCursor& cursor, const uint8_t* key, int32_t count,
   TLevelGuard guard(cursor);
   cursor.SetPathLevel(level - 1);
   q->SetSubtreeCount(cursor.GetPathPosition(), GetTotalCount());
-  const std::vector<uint8_t> first(n->GetKey(1), n->GetKey(1) + keySize_);
-  q->InsertEntry(cursor, first.data(), n->GetTotalCount(), n->PageNumber());
+  uint8_t first[kAreaSize];
+  std::memcpy(first, n->GetKey(1), keySize_);
+  q->InsertEntry(cursor, first, n->GetTotalCount(), n->PageNumber());
 }
 
 void TPage::UpdateParentKey(TIndexCursor& cursor, const uint8_t* key) {
@@ -1054,8 +1152,9 @@ void TPage::DeleteEntry(TIndexCursor& cursor) {
   cursor.SetPathPosition(pos);
   ComputePacking();
   if (keyCount_ > 0 && pos == 1) {
-    const std::vector<uint8_t> first(GetKey(1), GetKey(1) + keySize_);
-    UpdateParentKey(cursor, first.data());
+    uint8_t first[kAreaSize];
+    std::memcpy(first, GetKey(1), keySize_);
+    UpdateParentKey(cursor, first);
   }
   const int32_t parent = cursor.GetPathParent();
   if (IsCompressedLeaf()) {
@@ -1146,8 +1245,10 @@ TPage* TPageStack::Pop() {
   page->Clear();
   page->ResetPins();
   page->NextUsed = page->PriorUsed = nullptr;
+  page->List = nullptr;
   page->Detached = false;
   page->JournalStamp = 0;
+  page->ChangeStamp = 0;
   return page;
 }
 

@@ -36,6 +36,7 @@
 #include <memory>
 #include <vector>
 
+#include "dbengine/kluisCacheList.h"
 #include "dbengine/kluisCursorLink.h"
 
 class TIndexDesc;
@@ -93,10 +94,18 @@ class TIndexCursor : public TDataCursorLink {
   // adds (insert) or takes (delete) one from the subtree count of every
   // branch entry it passes; each change is one journalled tree change, so a
   // failure leaves the index as it was.
-  void InsertKey(const uint8_t* key, int32_t recordNumber);
+  // With unique, a key equal to one there (found by the descent that would
+  // insert it) is not inserted: the answer is false and the index is as it
+  // was, or, inside a change of the caller's, that change must be undone.
+  bool InsertKey(const uint8_t* key, int32_t recordNumber, bool unique = false);
   // The key must be there (8965 otherwise).
   void DeleteKey(const uint8_t* key);
-  void ReplaceKey(const uint8_t* oldKey, const uint8_t* newKey, int32_t recordNumber);
+  // The new key takes the old one's entry when it falls in the same place of
+  // an uncompressed leaf (one descent, no entries move); otherwise the old
+  // key is deleted and the new one inserted. oldMayBeAbsent: an old key that
+  // is not there only inserts. unique: as InsertKey.
+  bool ReplaceKey(const uint8_t* oldKey, const uint8_t* newKey, int32_t recordNumber,
+                  bool unique = false, bool oldMayBeAbsent = false);
   // Whether the key is in the active index; with a record number other than
   // 0, whether it is there for that record.
   bool KeyExists(const uint8_t* key, int32_t recordNumber = 0);
@@ -113,9 +122,15 @@ class TIndexCursor : public TDataCursorLink {
   // Descends to the leaf for key, keeping the path; delta is added to the
   // counts passed. The leaf is returned pinned; false on a restart.
   bool DescendForChange(const uint8_t* key, int delta, TPage*& leaf);
+  // Adds delta to the count of every branch entry on the path to the leaf.
+  void AdjustPathCounts(int delta);
+  // Whether newKey can take the place of entry pos of an uncompressed leaf:
+  // above the entry before it (or the first leaf's first) and below the one
+  // after it (or the last leaf's last).
+  bool FitsInPlace(const TPage& leaf, int32_t pos, const uint8_t* newKey) const;
 };
 
-class TPage {
+class TPage : public TCacheLinks<TPage> {
  public:
   static constexpr int32_t kPageSize = 4096;
   static constexpr int32_t kHeaderSize = 13;
@@ -140,6 +155,10 @@ class TPage {
   uint8_t Compression() const { return compression_; }
   bool Modified() const { return modified_; }
   uint16_t Pins() const { return pins_; }
+  // As the cache's lists know it.
+  int32_t Number() const { return pageNumber_; }
+  bool IsDirty() const { return modified_; }
+  bool InUse() const { return pins_ > 0; }
   bool IsFree() const { return free_; }
   void SetFree(bool free);
 
@@ -241,11 +260,10 @@ class TPage {
   void LeaveChain(TIndexCursor& cursor, TPage* held);
   void ClearLinks();
 
-  // Links of the cache's most-recently-used chain and its bookkeeping.
-  TPage* NextUsed = nullptr;
-  TPage* PriorUsed = nullptr;
+  // The cache's bookkeeping (its recency links are in TCacheLinks).
   bool Detached = false;      // discarded while pinned: pooled at its last release
   uint32_t JournalStamp = 0;  // the change during which it was last saved
+  uint32_t ChangeStamp = 0;   // the last change that journalled or appended it
   // Moves on with every change, load and rebinding: a cursor that saw the
   // same version still finds its entry where it left it.
   uint64_t Version() const { return version_; }
@@ -255,6 +273,9 @@ class TPage {
   // Every change goes through here first, so that the cache can keep the
   // page's image as it was before the change it is recording.
   void Touch();
+  // The modified flag changes only here: the cache keeps modified pages on a
+  // list of their own.
+  void SetModified(bool modified);
   [[noreturn]] void RaiseCorrupt() const;
   bool Encrypted() const;
   size_t UsedBytes() const;

@@ -6,6 +6,7 @@
 
 #include "dbengine/kluisDirectory.h"
 #include "dbengine/kluisError.h"
+#include "dbengine/kluisFilePages.h"
 #include "dbengine/kluisUtils.h"
 #include "platform/osFile.h"
 
@@ -14,9 +15,12 @@ using namespace kluis;
 TDataSession::TDataSession(bool tracking)
     : tracking_(tracking),
       startDirectory_(AddTrailingDelimiter(osfile::GetCurrentDir())),
-      privateDirectory_(AddTrailingDelimiter(osfile::GetTempDir())) {}
+      privateDirectory_(AddTrailingDelimiter(osfile::GetTempDir())),
+      filePages_(std::make_unique<TFilePageCache>(FilePageMemory)) {}
 
-TDataSession::~TDataSession() = default;
+TDataSession::~TDataSession() {
+  databases_.clear();
+}
 
 void TDataSession::GetProgressStep(int& step, int& remainder) const {
   if (progressSteps_ == 0) {

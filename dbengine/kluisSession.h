@@ -11,6 +11,7 @@
 #include <vector>
 
 class TDataDirectory;
+class TFilePageCache;
 
 enum TLockProtocol : uint8_t { lpPessimistic = 0, lpOptimistic = 1 };
 
@@ -44,6 +45,11 @@ class TDataSession {
   int32_t IndexBufferMemory = 16384;
   int32_t BlobBufferMemory = 32768;
   int32_t MaxBlobBuffers = 8192;
+  // Bytes of whole file pages the session keeps below those buffers (each
+  // page counted with what it really takes); 0 reads and writes the files
+  // directly.
+  int32_t FilePageMemory = 2 << 20;
+  TFilePageCache& FilePages() { return *filePages_; }
 
   // The session is local: a remote session has no server to talk to in this
   // system, so asking for one is refused with the remote-connection error.
@@ -82,5 +88,7 @@ class TDataSession {
   std::string startDirectory_;
   std::string privateDirectory_;
   std::vector<std::string> passwords_;
+  // Before the databases: their tables give their pages back as they close.
+  std::unique_ptr<TFilePageCache> filePages_;
   std::vector<std::unique_ptr<TDataDirectory>> databases_;
 };

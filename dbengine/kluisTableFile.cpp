@@ -3,10 +3,58 @@
 
 #include <vector>
 
+#include "dbengine/kluisError.h"
 #include "dbengine/kluisLocks.h"
 #include "dbengine/kluisScramble.h"
 #include "dbengine/kluisSession.h"
 #include "dbengine/kluisTable.h"
+
+TTableFile::~TTableFile() {
+  DropFilePages();
+}
+
+TFilePageCache* TTableFile::PageCache() const {
+  return InMemory() ? nullptr : &table_->Session().FilePages();
+}
+
+void TTableFile::DropFilePages() {
+  if (filePages_.cache != nullptr) filePages_.cache->Drop(filePages_);
+}
+
+int64_t TTableFile::ReadAt(int64_t offset, void* buffer, size_t count, bool allowShort) {
+  TFilePageCache* cache = PageCache();
+  if (cache == nullptr || !IsOpen()) return TFileHandler::ReadAt(offset, buffer, count, allowShort);
+  const int64_t n = cache->Read(filePages_, *this, offset, static_cast<uint8_t*>(buffer), count);
+  if (!allowShort && n != static_cast<int64_t>(count)) RaiseError(KLUIS_READERR);
+  return n;
+}
+
+void TTableFile::WriteAt(int64_t offset, const void* buffer, size_t count) {
+  try {
+    TFileHandler::WriteAt(offset, buffer, count);
+  } catch (...) {
+    // What reached the file is unknown: its pages are read again.
+    if (filePages_.cache != nullptr) filePages_.cache->Forget(filePages_, offset, count);
+    throw;
+  }
+  if (TFilePageCache* cache = PageCache())
+    cache->Wrote(filePages_, offset, static_cast<const uint8_t*>(buffer), count);
+}
+
+void TTableFile::TruncateAt(int64_t size) {
+  try {
+    TFileHandler::TruncateAt(size);
+  } catch (...) {
+    DropFilePages();
+    throw;
+  }
+  if (filePages_.cache != nullptr) filePages_.cache->Truncated(filePages_, size);
+}
+
+void TTableFile::CopyFromFile(const std::string& source, const TCopyProgress& progress, int step) {
+  DropFilePages();
+  TFileHandler::CopyFromFile(source, progress, step);
+}
 
 std::string TTableFile::ErrorTableName() const {
   return table_->TableName();
@@ -49,22 +97,19 @@ void TTableFile::MarkTableWritten() {
 }
 
 void TTableFile::ReadHeaderImage(uint8_t* dest, size_t n, bool scrambled) {
-  {
-    TFileAccess access(*this);
-    Seek(0, 0);
-    Read(dest, n, false);
-  }
+  // From the file itself: this read is how another writer's change is seen.
+  TFileHandler::ReadAt(0, dest, n, false);
   if (scrambled && table_->IsEncrypted()) kluis::UnscrambleBuffer(dest, n, kluis::kDataKey);
 }
 
 void TTableFile::WriteHeaderImage(uint8_t* image, size_t n, size_t modifiedOffset, bool scrambled) {
   kluis::PutI32(image, 0, kluis::GetI32(image, 0) + 1);
-  std::vector<uint8_t> bytes(image, image + n);
-  if (scrambled && table_->IsEncrypted()) kluis::ScrambleBuffer(bytes.data(), n, kluis::kDataKey);
-  {
-    TFileAccess access(*this);
-    Seek(0, 0);
-    Write(bytes.data(), n);
+  if (scrambled && table_->IsEncrypted()) {
+    std::vector<uint8_t> bytes(image, image + n);
+    kluis::ScrambleBuffer(bytes.data(), n, kluis::kDataKey);
+    WriteAt(0, bytes.data(), n);
+  } else {
+    WriteAt(0, image, n);
   }
   table_->MarkWritten();
   image[modifiedOffset] = 0;

@@ -1,8 +1,9 @@
 // A file of a table's trio (record, index or BLOB file): the handler that knows
 // its table, so its errors name the table and its database, with the header
 // moves all three make: read, write, touch, and re-read when another writer
-// moved the change counter at offset 0; and the writer and reader locks. Used
-// under the shared table's locks.
+// moved the change counter at offset 0; the writer and reader locks; and its
+// pages in the session's page cache, through which its units are read and
+// every write of it passes. Used under the shared table's locks.
 #pragma once
 
 #include <array>
@@ -11,15 +12,31 @@
 
 #include "dbengine/kluisBytes.h"
 #include "dbengine/kluisFileHandler.h"
+#include "dbengine/kluisFilePages.h"
 
 class TDataTable;
 
 class TTableFile : public TFileHandler {
  public:
   explicit TTableFile(TDataTable* table) : table_(table) {}
+  ~TTableFile() override;
   std::string ErrorTableName() const override;
   std::string ErrorDatabaseName() const override;
   TDataTable* Table() const { return table_; }
+
+  // Units (records, blocks, index pages) come through the session's page
+  // cache; headers are read from the file itself (TFileHandler::ReadAt), so
+  // that another writer's change counter is seen.
+  int64_t ReadAt(int64_t offset, void* buffer, size_t count, bool allowShort) override;
+  // Every write of the file passes here: the file first, then the cached
+  // pages it covers.
+  void WriteAt(int64_t offset, const void* buffer, size_t count) override;
+  void TruncateAt(int64_t size) override;
+  void CopyFromFile(const std::string& source, const TCopyProgress& progress = {},
+                    int step = 1) override;
+  // Forgets the file's cached pages: its own cache was dropped.
+  void DropFilePages();
+  size_t CachedFilePages() const { return filePages_.count; }
 
   // The writer range and the reader slots, single attempts (the index and
   // BLOB files use them; the record file locks bytes of its own).
@@ -63,4 +80,9 @@ class TTableFile : public TFileHandler {
   }
 
   TDataTable* table_;
+
+ private:
+  // The session's page cache; nullptr for a file of the in-memory database.
+  TFilePageCache* PageCache() const;
+  TFilePageSet filePages_;
 };

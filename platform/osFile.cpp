@@ -341,13 +341,14 @@ int64_t SeekDiskFile(TDiskHandle handle, int origin, int64_t offset) {
 
 namespace {
 
-// Calls read or write until count bytes are moved, the file ends (a read of
-// 0) or the call fails; an interrupted call is repeated.
+// Calls transfer(buffer, count, done) (a read or write of the bytes after the
+// first done) until count bytes are moved, the file ends (a read of 0) or the
+// call fails; an interrupted call is repeated.
 template <class Byte, class Transfer>
-int64_t TransferAll(TDiskHandle handle, Byte* buffer, size_t count, Transfer transfer) {
+int64_t TransferAll(Byte* buffer, size_t count, Transfer transfer) {
   size_t done = 0;
   while (done < count) {
-    ssize_t n = transfer(handle, buffer + done, count - done);
+    ssize_t n = transfer(buffer + done, count - done, done);
     if (n < 0) {
       if (errno == EINTR) continue;
       return -1;
@@ -361,11 +362,26 @@ int64_t TransferAll(TDiskHandle handle, Byte* buffer, size_t count, Transfer tra
 }  // namespace
 
 int64_t ReadDiskFile(TDiskHandle handle, void* buffer, size_t count) {
-  return TransferAll(handle, static_cast<char*>(buffer), count, ::read);
+  return TransferAll(static_cast<char*>(buffer), count,
+                     [handle](char* p, size_t n, size_t) { return ::read(handle, p, n); });
 }
 
 int64_t WriteDiskFile(TDiskHandle handle, const void* buffer, size_t count) {
-  return TransferAll(handle, static_cast<const char*>(buffer), count, ::write);
+  return TransferAll(static_cast<const char*>(buffer), count,
+                     [handle](const char* p, size_t n, size_t) { return ::write(handle, p, n); });
+}
+
+int64_t ReadDiskFileAt(TDiskHandle handle, void* buffer, size_t count, int64_t offset) {
+  return TransferAll(static_cast<char*>(buffer), count, [=](char* p, size_t n, size_t done) {
+    return ::pread(handle, p, n, static_cast<off_t>(offset + int64_t(done)));
+  });
+}
+
+int64_t WriteDiskFileAt(TDiskHandle handle, const void* buffer, size_t count, int64_t offset) {
+  return TransferAll(static_cast<const char*>(buffer), count,
+                     [=](const char* p, size_t n, size_t done) {
+                       return ::pwrite(handle, p, n, static_cast<off_t>(offset + int64_t(done)));
+                     });
 }
 
 bool TruncateDiskFile(TDiskHandle handle) {

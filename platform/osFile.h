@@ -90,6 +90,9 @@ int64_t SeekDiskFile(TDiskHandle handle, int origin, int64_t offset);
 // Bytes transferred, or -1 when the system call fails.
 int64_t ReadDiskFile(TDiskHandle handle, void* buffer, size_t count);
 int64_t WriteDiskFile(TDiskHandle handle, const void* buffer, size_t count);
+// The same at an offset (pread/pwrite), leaving the handle's position alone.
+int64_t ReadDiskFileAt(TDiskHandle handle, void* buffer, size_t count, int64_t offset);
+int64_t WriteDiskFileAt(TDiskHandle handle, const void* buffer, size_t count, int64_t offset);
 // Ends the file at the current position.
 bool TruncateDiskFile(TDiskHandle handle);
 bool FlushDiskFile(TDiskHandle handle);

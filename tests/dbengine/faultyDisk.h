@@ -80,6 +80,23 @@ class TFaultyDisk : public TDiskServices {
     }
     return TDiskServices::Write(h, buffer, count);
   }
+  int64_t ReadAt(osfile::TDiskHandle h, void* buffer, size_t count, int64_t offset) override {
+    ++reads;
+    if (shortReadBy > 0 && count > 0) {
+      size_t less = static_cast<size_t>(shortReadBy) < count ? count - shortReadBy : 0;
+      return TDiskServices::ReadAt(h, buffer, less, offset);
+    }
+    return TDiskServices::ReadAt(h, buffer, count, offset);
+  }
+  int64_t WriteAt(osfile::TDiskHandle h, const void* buffer, size_t count,
+                  int64_t offset) override {
+    ++writes;
+    if (failWrites || FailThisStep()) {
+      errno = ENOSPC;
+      return -1;
+    }
+    return TDiskServices::WriteAt(h, buffer, count, offset);
+  }
   bool Lock(osfile::TDiskHandle h, uint64_t length, uint64_t offset) override {
     if (offset == countedLockOffset) ++countedLocks;
     return TDiskServices::Lock(h, length, offset);

@@ -188,8 +188,8 @@ TEST(KluisCursorEdit, RecordIdsKeptWhenAutoIncrementIsSuppressed) {
 }
 
 TEST(KluisCursorEdit, AnInsertFailingHalfWayChangesNothing) {
-  // A statement cursor leaves duplicate checks to its statement, so the key
-  // violation comes from the second index, after the first one took its key.
+  // The key violation comes from the second index, after the first one took
+  // its key (a statement cursor, like every other, finds it while inserting).
   TCursorFixture f;
   TTableCreateArgs a = Checked();
   a.indexes.push_back(MakeIndex("ByName", {2}));
@@ -210,8 +210,10 @@ TEST(KluisCursorEdit, AnInsertFailingHalfWayChangesNothing) {
   s.Init();
   s.SetInt(1, 2);
   s.SetText(2, "same");
+  const int32_t lastId = q.GetLastAutoIncValue();
   EXPECT_EQ(EngineCode([&] { q.AppendRecord(s.data()); }), KLUIS_KEYVIOL);
   EXPECT_EQ(q.GetRecordSlotCount(), slots);
+  EXPECT_EQ(q.GetLastAutoIncValue(), lastId) << "the record ID is given back";
   EXPECT_EQ(q.GetTableRecordCount(), 1);
   TRow key(q);
   key.SetInt(1, 2);

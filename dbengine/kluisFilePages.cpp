@@ -1,0 +1,200 @@
+// The session's cache of whole pages of its table files.
+#include "dbengine/kluisFilePages.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "dbengine/kluisFileHandler.h"
+
+namespace {
+constexpr int64_t kFilePageBytes = int64_t(TFilePage::kSize);
+}  // namespace
+
+TFilePageCache::~TFilePageCache() {
+  TrimTo(0);
+}
+
+size_t TFilePageCache::Capacity() const {
+  return budget_ > 0 ? size_t(budget_) / kBytesPerPage : 0;
+}
+
+// ---- recency and membership ------------------------------------------------------------------
+
+void TFilePageCache::LinkNewest(TFilePage* page) {
+  page->older = newest_;
+  page->newer = nullptr;
+  if (newest_ != nullptr) newest_->newer = page;
+  newest_ = page;
+  if (oldest_ == nullptr) oldest_ = page;
+}
+
+void TFilePageCache::UnlinkRecency(TFilePage* page) {
+  if (page->newer != nullptr)
+    page->newer->older = page->older;
+  else
+    newest_ = page->older;
+  if (page->older != nullptr)
+    page->older->newer = page->newer;
+  else
+    oldest_ = page->newer;
+  page->newer = page->older = nullptr;
+}
+
+void TFilePageCache::Touch(TFilePage* page) {
+  if (newest_ == page) return;
+  UnlinkRecency(page);
+  LinkNewest(page);
+}
+
+// Out of its file's set and the recency list; the object stays.
+static void LeaveSet(TFilePage* page) {
+  TFilePageSet& set = *page->set;
+  set.byNumber.Erase(page->number);
+  if (page->priorInSet != nullptr)
+    page->priorInSet->nextInSet = page->nextInSet;
+  else
+    set.first = page->nextInSet;
+  if (page->nextInSet != nullptr) page->nextInSet->priorInSet = page->priorInSet;
+  page->nextInSet = page->priorInSet = nullptr;
+  if (--set.count == 0) set.cache = nullptr;
+  page->set = nullptr;
+}
+
+void TFilePageCache::Release(TFilePage* page) {
+  UnlinkRecency(page);
+  LeaveSet(page);
+  --pages_;
+  delete page;
+}
+
+void TFilePageCache::TrimTo(size_t pages) {
+  while (pages_ > pages && oldest_ != nullptr)
+    Release(oldest_);
+}
+
+// A page object for page number of the set, newest in the recency list; the
+// least recently used one is taken over when the cache is full. Its bytes are
+// the caller's to fill.
+TFilePage* TFilePageCache::Take(TFilePageSet& set, int32_t number) {
+  TFilePage* page;
+  if (pages_ >= Capacity() && oldest_ != nullptr) {
+    page = oldest_;
+    UnlinkRecency(page);
+    LeaveSet(page);
+  } else {
+    page = new TFilePage;
+    ++pages_;
+  }
+  page->set = &set;
+  page->number = number;
+  page->valid = 0;
+  page->priorInSet = nullptr;
+  page->nextInSet = set.first;
+  if (set.first != nullptr) set.first->priorInSet = page;
+  set.first = page;
+  ++set.count;
+  set.cache = this;
+  set.byNumber.Put(number, page);
+  LinkNewest(page);
+  return page;
+}
+
+// ---- reading and writing -----------------------------------------------------------------------
+
+int64_t TFilePageCache::Read(TFilePageSet& set, TFileHandler& file, int64_t offset, uint8_t* dest,
+                             size_t count) {
+  const size_t capacity = Capacity();
+  TrimTo(capacity);
+  if (capacity == 0) return file.TFileHandler::ReadAt(offset, dest, count, true);
+  if (count == 0 || offset < 0) return 0;
+  const int32_t last = int32_t((offset + int64_t(count) - 1) / kFilePageBytes);
+  size_t done = 0;
+  while (done < count) {
+    const int64_t at = offset + int64_t(done);
+    const int32_t number = int32_t(at / kFilePageBytes);
+    const size_t in = size_t(at % kFilePageBytes);
+    TFilePage* page = set.byNumber.Find(number);
+    if (page != nullptr) {
+      Touch(page);
+    } else {
+      // The run of missing pages from here on, in one read.
+      int32_t end = number;
+      while (end < last && size_t(end - number + 1) < capacity &&
+             set.byNumber.Find(end + 1) == nullptr)
+        ++end;
+      const size_t runBytes = size_t(end - number + 1) * size_t(kFilePageBytes);
+      if (runBuffer_.size() < runBytes) runBuffer_.resize(runBytes);
+      const int64_t got = file.TFileHandler::ReadAt(int64_t(number) * kFilePageBytes,
+                                                    runBuffer_.data(), runBytes, true);
+      for (int32_t n = number; n <= end && got > int64_t(n - number) * kFilePageBytes; ++n) {
+        const size_t from = size_t(n - number) * size_t(kFilePageBytes);
+        const size_t valid = std::min<size_t>(size_t(got) - from, size_t(kFilePageBytes));
+        TFilePage* p = Take(set, n);
+        p->valid = uint32_t(valid);
+        std::memcpy(p->bytes, runBuffer_.data() + from, valid);
+        std::memset(p->bytes + valid, 0, size_t(kFilePageBytes) - valid);
+        if (n == number) page = p;
+      }
+      if (page == nullptr) break;  // the file ends before this page
+    }
+    if (page->valid <= in) break;
+    const size_t n = std::min(size_t(page->valid) - in, count - done);
+    std::memcpy(dest + done, page->bytes + in, n);
+    done += n;
+    if (page->valid < size_t(kFilePageBytes)) break;  // the file ends in this page
+  }
+  return int64_t(done);
+}
+
+void TFilePageCache::Wrote(TFilePageSet& set, int64_t offset, const uint8_t* source, size_t count) {
+  if (count == 0 || offset < 0) return;
+  const bool keepWhole = Capacity() > 0;
+  const int64_t end = offset + int64_t(count);
+  for (int64_t at = offset; at < end;) {
+    const int32_t number = int32_t(at / kFilePageBytes);
+    const size_t in = size_t(at % kFilePageBytes);
+    const size_t n = size_t(std::min<int64_t>(kFilePageBytes - int64_t(in), end - at));
+    const uint8_t* from = source + (at - offset);
+    if (TFilePage* page = set.byNumber.Find(number)) {
+      Touch(page);
+      // Bytes between the page's end and the write stay zero, as the file
+      // reads them.
+      std::memcpy(page->bytes + in, from, n);
+      page->valid = std::max<uint32_t>(page->valid, uint32_t(in + n));
+    } else if (keepWhole && n == size_t(kFilePageBytes)) {
+      TFilePage* page = Take(set, number);
+      std::memcpy(page->bytes, from, n);
+      page->valid = uint32_t(kFilePageBytes);
+    }
+    at += int64_t(n);
+  }
+}
+
+void TFilePageCache::Truncated(TFilePageSet& set, int64_t size) {
+  for (TFilePage* page = set.first; page != nullptr;) {
+    TFilePage* next = page->nextInSet;
+    const int64_t start = int64_t(page->number) * kFilePageBytes;
+    if (start >= size) {
+      Release(page);
+    } else if (start + page->valid > size) {
+      page->valid = uint32_t(size - start);
+      std::memset(page->bytes + page->valid, 0, size_t(kFilePageBytes) - page->valid);
+    }
+    page = next;
+  }
+}
+
+void TFilePageCache::Forget(TFilePageSet& set, int64_t offset, size_t count) {
+  const int64_t end = offset + int64_t(count);
+  for (TFilePage* page = set.first; page != nullptr;) {
+    TFilePage* next = page->nextInSet;
+    const int64_t start = int64_t(page->number) * kFilePageBytes;
+    if (start < end && start + kFilePageBytes > offset) Release(page);
+    page = next;
+  }
+}
+
+void TFilePageCache::Drop(TFilePageSet& set) {
+  while (set.first != nullptr)
+    Release(set.first);
+}

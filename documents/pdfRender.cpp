@@ -1,0 +1,129 @@
+// PDF output: the document is copied, paginated at its body size in twips
+// and drawn page by page on a 1440-dpi PDF writer, so document and PDF share
+// one unit and one layout.
+#include "documents/pdfRender.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
+#include <memory>
+#include <vector>
+
+#include "All/zylBase.h"
+#include "All/zylFormat.h"
+#include "documents/rtfDocument.h"
+
+namespace {
+
+int PageOfPosition(const QTextDocument& doc, int position) {
+  const QTextBlock block = doc.findBlock(position);
+  const QTextLayout* layout = block.layout();
+  double y = doc.documentLayout()->blockBoundingRect(block).top();
+  if (layout != nullptr && layout->lineCount() > 0) {
+    const QTextLine line = layout->lineForTextPosition(position - block.position());
+    if (line.isValid()) y += line.y() + line.height() / 2;
+  }
+  const double pageHeight = doc.pageSize().height();
+  return pageHeight > 0 ? static_cast<int>(y / pageHeight) + 1 : 1;
+}
+
+}  // namespace
+
+void FillPageFields(QTextDocument& doc) {
+  struct TPageField {
+    int position;
+    int length;
+    TFieldKind kind;
+    QTextCharFormat format;
+  };
+  std::vector<TPageField> fields;
+  for (const TDocRun& run : DocumentRuns(doc)) {
+    const TFieldKind kind = FieldKindOf(run.format);
+    if (kind == TFieldKind::None || kind == TFieldKind::Merge) continue;
+    if (!fields.empty() && fields.back().position + fields.back().length == run.position &&
+        SameField(fields.back().format, run.format))
+      fields.back().length += static_cast<int>(run.text.size());
+    else
+      fields.push_back({run.position, static_cast<int>(run.text.size()), kind, run.format});
+  }
+  if (fields.empty()) return;
+  const int pageCount = doc.pageCount();
+  // From the end, so the positions of the fields before stay valid.
+  for (auto it = fields.rbegin(); it != fields.rend(); ++it) {
+    const int page = PageOfPosition(doc, it->position);
+    const int value = it->kind == TFieldKind::Page       ? page
+                      : it->kind == TFieldKind::NextPage ? page + 1
+                      : it->kind == TFieldKind::PrevPage ? page - 1
+                                                         : pageCount;
+    QTextCursor c(&doc);
+    c.setPosition(it->position);
+    c.setPosition(it->position + it->length, QTextCursor::KeepAnchor);
+    c.insertText(QString::number(value), it->format);
+  }
+}
+
+int RenderPdf(const QTextDocument& doc, QIODevice& out, const TPdfOptions& options) {
+  std::unique_ptr<QTextDocument> copy(doc.clone());
+  PrepareDocument(*copy);
+  copy->setDefaultFont(doc.defaultFont());
+  const TPageLayout page = PageLayoutOf(doc);
+  SetPageLayout(*copy, page);
+  const double bodyWidth = std::max(page.BodyWidth(), 1);
+  const double bodyHeight = std::max(page.BodyHeight(), 1);
+  copy->setPageSize(QSizeF(bodyWidth, bodyHeight));
+  FillPageFields(*copy);
+  const int pageCount = std::max(copy->pageCount(), 1);
+
+  QPdfWriter writer(&out);
+  writer.setResolution(kTwipsPerInch);
+  writer.setCreator(QStringLiteral("Palentor"));
+  if (!options.title.isEmpty()) writer.setTitle(options.title);
+  const QPageSize size(QSizeF(page.paperWidth / 20.0, page.paperHeight / 20.0), QPageSize::Point);
+  writer.setPageLayout(QPageLayout(size,
+                                   page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                   QMarginsF(0, 0, 0, 0)));
+  QPainter painter(&writer);
+  TPdfPage info;
+  info.pageCount = pageCount;
+  info.paper = QRectF(0, 0, page.PageWidth(), page.PageHeight());
+  info.body = QRectF(page.marginLeft, page.marginTop, bodyWidth, bodyHeight);
+  for (int i = 0; i < pageCount; ++i) {
+    if (i > 0) writer.newPage();
+    painter.save();
+    painter.translate(page.marginLeft, page.marginTop - i * bodyHeight);
+    const QRectF clip(0, i * bodyHeight, bodyWidth, bodyHeight);
+    painter.setClipRect(clip);
+    // The layout draws what touches its clip, edges included: without the
+    // half-twip margins, the first line of the next page would also be drawn
+    // (hidden by the clip, but still text in the PDF).
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = clip.adjusted(0, 0.5, 0, -0.5);
+    context.palette.setColor(QPalette::Text, Qt::black);
+    copy->documentLayout()->draw(&painter, context);
+    painter.restore();
+    if (options.onPage) {
+      info.page = i + 1;
+      painter.save();
+      options.onPage(painter, info);
+      painter.restore();
+    }
+  }
+  painter.end();
+  return pageCount;
+}
+
+int RenderPdf(const QTextDocument& doc, const QString& fileName, const TPdfOptions& options) {
+  QFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    throw EZylException(Format("Kan het PDF-bestand %s niet schrijven", fileName.toStdString()));
+  const int pages = RenderPdf(doc, file, options);
+  file.close();
+  if (file.error() != QFileDevice::NoError)
+    throw EZylException(Format("Kan het PDF-bestand %s niet schrijven", fileName.toStdString()));
+  return pages;
+}

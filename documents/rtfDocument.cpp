@@ -1,0 +1,344 @@
+// The document model's units, page layout, fields and pictures.
+#include "documents/rtfDocument.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextFrame>
+#include <QUrl>
+#include <cmath>
+
+namespace {
+
+// Root frame properties of the page layout.
+enum : int {
+  kPaperWidth = QTextFormat::UserProperty + 20,
+  kPaperHeight,
+  kMarginLeft,
+  kMarginRight,
+  kMarginTop,
+  kMarginBottom,
+  kLandscape,
+};
+
+constexpr int kDotsPerMeter1440 = 56693;  // 1440 dpi, as QImage rounds it
+
+int Round(double v) {
+  return static_cast<int>(std::lround(v));
+}
+
+}  // namespace
+
+QPaintDevice* TwipsDevice() {
+  static QImage* device = [] {
+    auto* image = new QImage(1, 1, QImage::Format_ARGB32);
+    image->setDotsPerMeterX(kDotsPerMeter1440);
+    image->setDotsPerMeterY(kDotsPerMeter1440);
+    // "arial" in templates is printed with the metric-compatible Liberation
+    // Sans, so a letter keeps its line breaks wherever it is laid out.
+    QFont::insertSubstitution("Arial", "Liberation Sans");
+    return image;
+  }();
+  return device;
+}
+
+QFontMetricsF TwipsMetrics(const QFont& font) {
+  return QFontMetricsF(font, TwipsDevice());
+}
+
+double TextWidthTwips(const QFont& font, const QString& text) {
+  return TwipsMetrics(font).horizontalAdvance(text);
+}
+
+QFont MakeFont(const QString& family, double pointSize, bool bold, bool italic, bool underline) {
+  TwipsDevice();  // the substitutions are in place before the first font resolves
+  QFont font(family);
+  font.setPointSizeF(pointSize > 0 ? pointSize : 12);
+  font.setBold(bold);
+  font.setItalic(italic);
+  font.setUnderline(underline);
+  return font;
+}
+
+// ---- Page layout ----
+
+TPageLayout PageLayoutOf(const QTextDocument& doc) {
+  const QTextFrameFormat f = doc.rootFrame()->frameFormat();
+  TPageLayout layout;
+  if (!f.hasProperty(kPaperWidth)) return layout;
+  layout.paperWidth = f.intProperty(kPaperWidth);
+  layout.paperHeight = f.intProperty(kPaperHeight);
+  layout.marginLeft = f.intProperty(kMarginLeft);
+  layout.marginRight = f.intProperty(kMarginRight);
+  layout.marginTop = f.intProperty(kMarginTop);
+  layout.marginBottom = f.intProperty(kMarginBottom);
+  layout.landscape = f.boolProperty(kLandscape);
+  return layout;
+}
+
+void SetPageLayout(QTextDocument& doc, const TPageLayout& layout) {
+  QTextFrameFormat f = doc.rootFrame()->frameFormat();
+  f.setProperty(kPaperWidth, layout.paperWidth);
+  f.setProperty(kPaperHeight, layout.paperHeight);
+  f.setProperty(kMarginLeft, layout.marginLeft);
+  f.setProperty(kMarginRight, layout.marginRight);
+  f.setProperty(kMarginTop, layout.marginTop);
+  f.setProperty(kMarginBottom, layout.marginBottom);
+  f.setProperty(kLandscape, layout.landscape);
+  doc.rootFrame()->setFrameFormat(f);
+  doc.setTextWidth(std::max(layout.BodyWidth(), 1));
+}
+
+void PrepareDocument(QTextDocument& doc) {
+  if (doc.documentLayout()->paintDevice() != TwipsDevice()) {
+    doc.documentLayout()->setPaintDevice(TwipsDevice());
+    doc.setDocumentMargin(0);
+    doc.setDefaultFont(MakeFont("Arial", 12, false, false));
+  }
+  SetPageLayout(doc, PageLayoutOf(doc));
+}
+
+QTextCharFormat PlainCharFormat() {
+  QTextCharFormat f;
+  f.setFontFamilies({QStringLiteral("Arial")});
+  f.setFontPointSize(12);
+  return f;
+}
+
+// ---- Paragraph measures ----
+
+namespace twips {
+
+// Left and right margins and the first-line indent are in layout units.
+int LeftIndent(const QTextBlockFormat& f) {
+  return Round(f.leftMargin());
+}
+int RightIndent(const QTextBlockFormat& f) {
+  return Round(f.rightMargin());
+}
+int FirstIndent(const QTextBlockFormat& f) {
+  return Round(f.textIndent());
+}
+void SetLeftIndent(QTextBlockFormat& f, int value) {
+  f.setLeftMargin(value);
+}
+void SetRightIndent(QTextBlockFormat& f, int value) {
+  f.setRightMargin(value);
+}
+void SetFirstIndent(QTextBlockFormat& f, int value) {
+  f.setTextIndent(value);
+}
+
+// Vertical margins are scaled from 96 dpi.
+double ToFormat(int twipsValue) {
+  return twipsValue / kTwipsPerFormatUnit;
+}
+int FromFormat(double formatValue) {
+  return Round(formatValue * kTwipsPerFormatUnit);
+}
+
+int SpaceBefore(const QTextBlockFormat& f) {
+  return FromFormat(f.topMargin());
+}
+int SpaceAfter(const QTextBlockFormat& f) {
+  return FromFormat(f.bottomMargin());
+}
+void SetSpaceBefore(QTextBlockFormat& f, int value) {
+  f.setTopMargin(ToFormat(value));
+}
+void SetSpaceAfter(QTextBlockFormat& f, int value) {
+  f.setBottomMargin(ToFormat(value));
+}
+
+int LineSpacing(const QTextBlockFormat& f, bool* multiple) {
+  *multiple = false;
+  switch (f.lineHeightType()) {
+    case QTextBlockFormat::ProportionalHeight:
+      *multiple = true;
+      return Round(f.lineHeight() * 240 / 100);
+    case QTextBlockFormat::MinimumHeight:
+      return FromFormat(f.lineHeight());
+    case QTextBlockFormat::FixedHeight:
+      return -FromFormat(f.lineHeight());
+    default:
+      return 0;
+  }
+}
+
+void SetLineSpacing(QTextBlockFormat& f, int value, bool multiple) {
+  if (value == 0)
+    f.setLineHeight(0, QTextBlockFormat::SingleHeight);
+  else if (multiple)
+    f.setLineHeight(std::abs(value) * 100.0 / 240, QTextBlockFormat::ProportionalHeight);
+  else if (value > 0)
+    f.setLineHeight(ToFormat(value), QTextBlockFormat::MinimumHeight);
+  else
+    f.setLineHeight(ToFormat(-value), QTextBlockFormat::FixedHeight);
+}
+
+// Tab positions are scaled from 96 dpi, and Qt measures them from the start
+// of each line where documents measure them from the text area's left edge.
+// They are converted at the first line's start (left and first-line indent),
+// where a hanging indent's tab sits; later lines of a paragraph with a
+// first-line indent keep their stops shifted by it.
+namespace {
+int FirstLineStart(const QTextBlockFormat& f) {
+  return LeftIndent(f) + FirstIndent(f);
+}
+}  // namespace
+
+std::vector<TTabStop> TabStops(const QTextBlockFormat& f) {
+  std::vector<TTabStop> stops;
+  for (const QTextOption::Tab& tab : f.tabPositions()) {
+    TTabStop stop;
+    stop.position = FromFormat(tab.position) + FirstLineStart(f);
+    switch (tab.type) {
+      case QTextOption::RightTab:
+        stop.kind = TTabKind::Right;
+        break;
+      case QTextOption::CenterTab:
+        stop.kind = TTabKind::Centre;
+        break;
+      case QTextOption::DelimiterTab:
+        stop.kind = TTabKind::Decimal;
+        stop.delimiter = tab.delimiter;
+        break;
+      default:
+        stop.kind = TTabKind::Left;
+    }
+    stops.push_back(stop);
+  }
+  return stops;
+}
+
+void SetTabStops(QTextBlockFormat& f, const std::vector<TTabStop>& stops) {
+  QList<QTextOption::Tab> tabs;
+  for (const TTabStop& stop : stops) {
+    QTextOption::Tab tab;
+    tab.position = ToFormat(stop.position - FirstLineStart(f));
+    switch (stop.kind) {
+      case TTabKind::Right:
+        tab.type = QTextOption::RightTab;
+        break;
+      case TTabKind::Centre:
+        tab.type = QTextOption::CenterTab;
+        break;
+      case TTabKind::Decimal:
+        tab.type = QTextOption::DelimiterTab;
+        tab.delimiter = stop.delimiter;
+        break;
+      default:
+        tab.type = QTextOption::LeftTab;
+    }
+    tabs.append(tab);
+  }
+  if (tabs.isEmpty())
+    f.clearProperty(QTextFormat::TabPositions);
+  else
+    f.setTabPositions(tabs);
+}
+
+}  // namespace twips
+
+// ---- Fields ----
+
+TFieldKind FieldKindOf(const QTextCharFormat& f) {
+  int kind = f.intProperty(fieldprop::Kind);
+  return kind >= 1 && kind <= 5 ? static_cast<TFieldKind>(kind) : TFieldKind::None;
+}
+
+QString FieldCodeOf(const QTextCharFormat& f) {
+  return f.stringProperty(fieldprop::Code);
+}
+
+bool IsFilledField(const QTextCharFormat& f) {
+  return f.boolProperty(fieldprop::Filled);
+}
+
+void SetField(QTextCharFormat& f, TFieldKind kind, const QString& code) {
+  ClearField(f);
+  if (kind == TFieldKind::None) return;
+  f.setProperty(fieldprop::Kind, static_cast<int>(kind));
+  if (kind == TFieldKind::Merge) f.setProperty(fieldprop::Code, code);
+}
+
+void ClearField(QTextCharFormat& f) {
+  f.clearProperty(fieldprop::Kind);
+  f.clearProperty(fieldprop::Code);
+  f.clearProperty(fieldprop::Filled);
+}
+
+bool SameField(const QTextCharFormat& a, const QTextCharFormat& b) {
+  return FieldKindOf(a) == FieldKindOf(b) && FieldCodeOf(a) == FieldCodeOf(b);
+}
+
+std::vector<TDocRun> DocumentRuns(const QTextDocument& doc) {
+  std::vector<TDocRun> runs;
+  for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (fragment.isValid())
+        runs.push_back({fragment.position(), fragment.text(), fragment.charFormat()});
+    }
+  return runs;
+}
+
+// ---- Pictures ----
+
+TPictureType PictureTypeOf(const QByteArray& bytes) {
+  if (bytes.startsWith("\x89PNG\r\n\x1a\n")) return TPictureType::Png;
+  if (bytes.startsWith("\xff\xd8\xff")) return TPictureType::Jpeg;
+  return TPictureType::None;
+}
+
+QString AddPicture(QTextDocument& doc, const QByteArray& encoded) {
+  // Names are numbered on; a name in use is never taken over.
+  int n = doc.property("zylPictureCount").toInt();
+  QString name;
+  do {
+    name = QStringLiteral("zylimg:%1").arg(++n);
+  } while (doc.resource(QTextDocument::ImageResource, QUrl(name)).isValid());
+  doc.setProperty("zylPictureCount", n);
+  doc.addResource(QTextDocument::ImageResource, QUrl(name), encoded);
+  return name;
+}
+
+QByteArray PictureBytes(const QTextDocument& doc, const QString& name) {
+  const QVariant resource = doc.resource(QTextDocument::ImageResource, QUrl(name));
+  if (resource.userType() == QMetaType::QByteArray) return resource.toByteArray();
+  QImage image;
+  if (resource.userType() == QMetaType::QImage)
+    image = resource.value<QImage>();
+  else if (resource.canConvert<QImage>())
+    image = resource.value<QImage>();
+  if (image.isNull()) return {};
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes;
+}
+
+QTextImageFormat PictureFormat(const QString& name, int widthTwips, int heightTwips) {
+  QTextImageFormat f;
+  f.setName(name);
+  f.setWidth(twips::ToFormat(widthTwips));
+  f.setHeight(twips::ToFormat(heightTwips));
+  return f;
+}
+
+int PictureWidthTwips(const QTextImageFormat& f) {
+  return twips::FromFormat(f.width());
+}
+int PictureHeightTwips(const QTextImageFormat& f) {
+  return twips::FromFormat(f.height());
+}
+
+void InsertPicture(QTextCursor& cursor, const QByteArray& encoded, int widthTwips,
+                   int heightTwips) {
+  QTextDocument& doc = *cursor.document();
+  cursor.insertImage(PictureFormat(AddPicture(doc, encoded), widthTwips, heightTwips));
+}

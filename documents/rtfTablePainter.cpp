@@ -1,0 +1,237 @@
+// The rich-text table painter: tab stops per row, cell texts fitted to the
+// room their stops leave.
+#include "documents/rtfTablePainter.h"
+
+#include <cmath>
+
+#include "documents/ZylhufuRich.h"
+
+TRtfTablePainter::TRtfTablePainter(QTextDocument* doc) : doc_(doc) {
+  ZYL_ASSERT(doc != nullptr, "TRtfTablePainter zonder document");
+  PrepareDocument(*doc_);
+  cursor_ = QTextCursor(doc_);
+  cursor_.movePosition(QTextCursor::End);
+  TRtfTablePainter::ResetFormat();
+  TRtfTablePainter::FitToPage();
+}
+
+void TRtfTablePainter::ResetFormat() {
+  TTablePainter::ResetFormat();
+  tabs_.Clear();
+}
+
+void TRtfTablePainter::FitToPage() {
+  const TPageLayout page = PageLayoutOf(*doc_);
+  const int previous = TotalWidth();
+  const int total = page.PageWidth() - page.marginLeft - page.marginRight - 100;
+  SetTotalWidth(total);
+  if (previous > 0)
+    for (int i = 0; i < ColCount(); ++i)
+      SetColWidth(i, static_cast<int>(int64_t{GetColWidth(i)} * total / previous));
+}
+
+QFont TRtfTablePainter::CellFont(const TCell* cell) {
+  const TFontStyles styles = cell->GetFontStyles();
+  return MakeFont(QString::fromStdString(cell->GetFontName()), cell->GetFontSize(), styles & fsBold,
+                  styles & fsItalic, styles & fsUnderline);
+}
+
+int TRtfTablePainter::TextWidth(const TCell* cell) const {
+  return static_cast<int>(
+      std::lround(TextWidthTwips(CellFont(cell), QString::fromStdString(cell->GetText()))));
+}
+
+void TRtfTablePainter::AutoFitCols() {
+  for (int col = 0; col < ColCount(); ++col)
+    for (int row = 0; row < RowCount(); ++row)
+      SetColWidth(col, std::max(TextWidth(Row(row)->Get(col)) + 200, GetColWidth(col)));
+}
+
+bool TRtfTablePainter::NeedsTab(const TCell* cell) const {
+  return !(cell->GetColIndex() == 0 && cell->GetAlignment() == taLeftJustify && ColStart(0) <= 20);
+}
+
+int TRtfTablePainter::TabPosOfCell(const TCell* cell) const {
+  const int col = cell->GetColIndex();
+  if (cell->GetIsGeld())
+    return ColEnd(col) -
+           static_cast<int>(std::lround(TextWidthTwips(CellFont(cell), QStringLiteral(".00")))) -
+           50;
+  switch (cell->GetAlignment()) {
+    case taLeftJustify:
+      return ColStart(col) + 10;
+    case taRightJustify:
+      return ColEnd(col) - (col == LastCol() ? 25 : 10);
+    case taCenter:
+      return (ColStart(col) + ColEnd(col)) / 2;
+    default:
+      return 0;
+  }
+}
+
+void TRtfTablePainter::BuildTabs(int row) {
+  tabs_.Clear();
+  const TCellList* cells = Row(row);
+  for (int col = 0; col < ColCount(); ++col) {
+    const TCell* cell = cells->Get(col);
+    auto* tab = tabs_.Add(new TTabInfo);
+    tab->colIndex = col;
+    tab->kind = cell->GetIsGeld()                        ? TTabKind::Decimal
+                : cell->GetAlignment() == taRightJustify ? TTabKind::Right
+                : cell->GetAlignment() == taCenter       ? TTabKind::Centre
+                                                         : TTabKind::Left;
+    tab->position = TabPosOfCell(cell);
+    tab->enabled = NeedsTab(cell);
+  }
+  // A left-aligned text may run on over the empty cells to its right, a
+  // right-aligned one over those to its left: their stops go.
+  auto empty = [cells](int col) { return cells->Get(col)->GetText().empty(); };
+  const int n = tabs_.Count();
+  for (int i = 0; i < n;) {
+    if (tabs_[i]->kind != TTabKind::Left) {
+      ++i;
+      continue;
+    }
+    int j = i + 1;
+    for (; j < n && empty(j); ++j)
+      tabs_[j]->enabled = false;
+    i = j + 1;  // the stop with text is not itself a starting point
+  }
+  for (int i = n - 1; i >= 0;) {
+    if (tabs_[i]->kind != TTabKind::Right) {
+      --i;
+      continue;
+    }
+    int j = i - 1;
+    for (; j >= 0 && empty(j); --j)
+      tabs_[j]->enabled = false;
+    i = j - 1;
+  }
+}
+
+QString TRtfTablePainter::FitCellText(const QString& text, int widthTwips, const QFont& font) {
+  QString rest = text;
+  while (!rest.isEmpty() && rest.back().isSpace())
+    rest.chop(1);
+  if (widthTwips < 110) return QStringLiteral("..");
+  const double room = widthTwips - 100;
+  if (TextWidthTwips(font, rest) <= room) return rest;
+  while (!rest.isEmpty()) {
+    if (rest.size() >= 2 && rest.back().isLowSurrogate()) rest.chop(1);
+    rest.chop(1);
+    if (TextWidthTwips(font, rest + QStringLiteral("...")) <= room) break;
+  }
+  return rest + QStringLiteral("...");
+}
+
+int TRtfTablePainter::AvailableWidth(int row, int col) const {
+  const TTabInfo* tab = tabs_[col];
+  switch (tab->kind) {
+    case TTabKind::Left: {
+      int next = col + 1;
+      while (next < ColCount() && !tabs_[next]->enabled)
+        ++next;
+      if (next >= ColCount()) return ColEnd(LastCol()) - ColStart(col);
+      int width = ColStart(next) - ColStart(col);
+      const TCell* neighbour = Row(row)->Get(next);
+      const int room = GetColWidth(next) - TextWidth(neighbour);
+      if (neighbour->GetAlignment() == taRightJustify)
+        width += std::max(room, 0);
+      else if (neighbour->GetAlignment() == taCenter && room > 0)
+        width += room / 2;
+      return width;
+    }
+    case TTabKind::Right: {
+      int previous = col - 1;
+      while (previous >= 0 && !tabs_[previous]->enabled)
+        --previous;
+      if (previous < 0) return ColEnd(col) - ColStart(0);
+      return ColEnd(col) - ColEnd(previous);
+    }
+    default:
+      return GetColWidth(col);
+  }
+}
+
+void TRtfTablePainter::PaintRow(int row) {
+  const TCellList* cells = Row(row);
+  QTextCharFormat mark = base_;
+  if (ColCount() > 0) {
+    const TCell* first = cells->Get(0);
+    mark.setFontFamilies({QString::fromStdString(first->GetFontName())});
+    mark.setFontPointSize(first->GetFontSize());
+  }
+  StartNewParagraph(cursor_);
+  cursor_.setBlockCharFormat(mark);
+  BuildTabs(row);
+  std::vector<int> positions;
+  std::vector<TTabKind> kinds;
+  for (const TTabInfo* tab : tabs_)
+    if (tab->enabled) {
+      positions.push_back(tab->position);
+      kinds.push_back(tab->kind);
+    }
+  SetParagraphTabs(cursor_, positions, kinds);
+
+  const bool headerRow = row == 0 && HasHeader();
+  for (int col = 0; col < ColCount(); ++col) {
+    const TCell* cell = cells->Get(col);
+    const TFontStyles styles = cell->GetFontStyles();
+    QTextCharFormat format = base_;
+    format.setFontFamilies({QString::fromStdString(cell->GetFontName())});
+    format.setFontPointSize(cell->GetFontSize());
+    SetParFontStyles(styles & fsBold, styles & fsUnderline, styles & fsItalic, format);
+    const bool leadingTab = tabs_[col]->enabled && NeedsTab(cell);
+    const QString cellText = QString::fromStdString(cell->GetText());
+    const QString text =
+        headerRow ? cellText : FitCellText(cellText, AvailableWidth(row, col), CellFont(cell));
+    if ((styles & fsUnderline) && leadingTab && !cell->GetUnderlineTabs()) {
+      QTextCharFormat plainTab = format;
+      plainTab.setFontUnderline(false);
+      cursor_.insertText(QStringLiteral("\t"), plainTab);
+      cursor_.insertText(text, format);
+    } else {
+      cursor_.insertText(leadingTab ? QStringLiteral("\t") + text : text, format);
+    }
+  }
+}
+
+void TRtfTablePainter::Paint() {
+  // What the text keeps of its place: the colour. Font, size and styles come
+  // from the cells (the marker's through ApplyCharAttrToPainter).
+  base_ = QTextCharFormat();
+  const QTextCharFormat here = cursor_.charFormat();
+  if (!here.isImageFormat() && here.hasProperty(QTextFormat::ForegroundBrush))
+    base_.setForeground(here.foreground());
+  cursor_.beginEditBlock();
+  if (GetAutoFit()) AutoFitCols();
+  for (int row = 0; row < RowCount(); ++row)
+    PaintRow(row);
+  cursor_.endEditBlock();
+}
+
+// ---- Container ----
+
+TRtfTablePainterContainer::TRtfTablePainterContainer(QTextDocument* doc) : doc_(doc) {
+  ZYL_ASSERT(doc != nullptr, "TRtfTablePainterContainer zonder document");
+}
+
+TRtfTablePainter* TRtfTablePainterContainer::Current() const {
+  return painters_.ValidIndex(current_) ? painters_[current_] : nullptr;
+}
+
+TRtfTablePainter* TRtfTablePainterContainer::AddPainter() {
+  TRtfTablePainter* painter = painters_.Add(new TRtfTablePainter(doc_));
+  current_ = painters_.Count() - 1;
+  return painter;
+}
+
+int TRtfTablePainterContainer::RemoveLast() {
+  if (painters_.IsEmpty()) {
+    current_ = 1;
+    return 0;
+  }
+  painters_.DeleteLast();
+  current_ = painters_.Count() - 1;
+  return current_;
+}

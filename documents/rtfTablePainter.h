@@ -1,0 +1,86 @@
+// Writes a table model into a document at a cursor as plain paragraphs with
+// tab stops: one paragraph per row, one tab stop per cell, money on decimal
+// tabs. Documents therefore hold no table objects for these tables.
+// Not thread-safe: a painter belongs to one document.
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include "documents/rtfDocument.h"
+#include "documents/tablePainter.h"
+
+// The tab stop of one cell of the row being written.
+class TTabInfo : public TObject {
+  ZYL_CLASS(TTabInfo, TObject)
+ public:
+  bool enabled = true;
+  int colIndex = 0;
+  int position = 0;  // twips from the left edge of the text area
+  TTabKind kind = TTabKind::Left;
+};
+ZYL_DECLARE_LISTS(TTabInfo)
+
+class TRtfTablePainter : public TTablePainter {
+  ZYL_CLASS(TRtfTablePainter, TTablePainter)
+ public:
+  // Writes into the document, at its end until SetCursor says otherwise; the
+  // total width fits the document's page.
+  explicit TRtfTablePainter(QTextDocument* doc);
+
+  QTextDocument* Document() const { return doc_; }
+  QTextCursor& Cursor() { return cursor_; }
+  void SetCursor(const QTextCursor& cursor) { cursor_ = cursor; }
+
+  void ResetFormat() override;
+  // Total width: the page width (height when landscape) less both margins
+  // and 100; column widths keep their shares.
+  void FitToPage() override;
+  // Columns grow to their widest text + 200 twips.
+  void AutoFitCols() override;
+  // Writes every row at the cursor, as one edit; the cursor ends after it.
+  void Paint();
+
+  // The row's tab stops, one per column, without those of empty neighbours.
+  void BuildTabs(int row);
+  const TTabInfoListO& Tabs() const { return tabs_; }
+  bool NeedsTab(const TCell* cell) const;
+  int TabPosOfCell(const TCell* cell) const;
+  // Trailing blanks go; below 110 twips ".."; a text wider than width - 100
+  // is shortened and ends in "...".
+  static QString FitCellText(const QString& text, int widthTwips, const QFont& font);
+  static QFont CellFont(const TCell* cell);
+
+ private:
+  void PaintRow(int row);
+  int TextWidth(const TCell* cell) const;
+  int AvailableWidth(int row, int col) const;
+
+  QTextDocument* doc_;
+  QTextCursor cursor_;
+  TTabInfoListO tabs_;
+  QTextCharFormat base_;  // what the written text keeps of the place it is written at
+};
+ZYL_DECLARE_LISTS(TRtfTablePainter)
+
+// The painters of one document; one of them is current.
+class TRtfTablePainterContainer : public TObject {
+  ZYL_CLASS(TRtfTablePainterContainer, TObject)
+ public:
+  explicit TRtfTablePainterContainer(QTextDocument* doc);
+  // nullptr when the index is not inside the list.
+  TRtfTablePainter* Current() const;
+  // A new painter on the document, appended and made current.
+  TRtfTablePainter* AddPainter();
+  // Removes the last painter and makes the new last one current; answers the
+  // current index. On an empty list only the index changes (to 1), answer 0.
+  int RemoveLast();
+  int Count() const { return painters_.Count(); }
+
+ private:
+  QTextDocument* doc_;
+  TRtfTablePainterListO painters_;
+  int current_ = -1;
+};

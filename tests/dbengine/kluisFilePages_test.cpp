@@ -1,0 +1,173 @@
+// The session's page cache below the table files' own caches: reads come from
+// whole pages (short where the file ends), writes reach the file first and
+// then the pages they cover, the budget bounds the pages kept, and another
+// session's change is seen as soon as the record cache would see it.
+#include "dbengine/kluisFilePages.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/tempFolder.h"
+#include "dbengine/cursorFixture.h"
+#include "dbengine/faultyDisk.h"
+#include "dbengine/kluisFileHandler.h"
+
+namespace {
+
+constexpr int64_t kPage = int64_t(TFilePage::kSize);
+
+std::vector<uint8_t> Pattern(size_t n, uint8_t seed) {
+  std::vector<uint8_t> bytes(n);
+  for (size_t i = 0; i < n; ++i)
+    bytes[i] = static_cast<uint8_t>(i * 7 + seed);
+  return bytes;
+}
+
+// A file of 10,000 bytes and a cache of two pages over it.
+struct TPagedFile {
+  TPagedFile() {
+    file.SetFileName(folder / "Pages.DAT");
+    file.CreateFile();
+    file.WriteAt(0, bytes.data(), bytes.size());
+  }
+  ~TPagedFile() {
+    cache.Drop(set);
+    file.Close();
+  }
+  std::vector<uint8_t> Read(int64_t offset, size_t count) {
+    std::vector<uint8_t> out(count);
+    out.resize(size_t(cache.Read(set, file, offset, out.data(), count)));
+    return out;
+  }
+  void Write(int64_t offset, const std::vector<uint8_t>& data) {
+    file.WriteAt(offset, data.data(), data.size());
+    cache.Wrote(set, offset, data.data(), data.size());
+    std::copy(data.begin(), data.end(), bytes.begin() + offset);
+  }
+  std::vector<uint8_t> Expected(int64_t offset, size_t count) const {
+    const size_t end = std::min(bytes.size(), size_t(offset) + count);
+    return std::vector<uint8_t>(bytes.begin() + offset, bytes.begin() + std::ptrdiff_t(end));
+  }
+
+  TTempFolder folder;
+  TFileHandler file;
+  std::vector<uint8_t> bytes = Pattern(10000, 3);
+  int32_t budget = int32_t(2 * TFilePageCache::kBytesPerPage);
+  TFilePageCache cache{budget};
+  TFilePageSet set;
+};
+
+TEST(KluisFilePages, ReadsAndWritesGoThroughWholePages) {
+  TPagedFile f;
+  ASSERT_EQ(f.cache.Capacity(), 2u);
+  TFaultyDisk disk;
+  EXPECT_EQ(f.Read(4000, 200), f.Expected(4000, 200)) << "across pages 0 and 1";
+  EXPECT_EQ(disk.reads, 1) << "one read for the run of missing pages";
+  EXPECT_EQ(f.Read(100, 50), f.Expected(100, 50));
+  EXPECT_EQ(disk.reads, 1) << "a cached page is not read again";
+  EXPECT_EQ(f.cache.PageCount(), 2u);
+
+  // The last page holds the end of the file: reads there come back short.
+  EXPECT_EQ(f.Read(9990, 40), f.Expected(9990, 40));
+  EXPECT_EQ(f.Read(10000, 5).size(), 0u);
+  EXPECT_EQ(f.cache.PageCount(), 2u) << "the budget holds two pages";
+
+  // A write reaches the file and the cached page it falls in; one past the
+  // end of the file makes it longer.
+  f.bytes.resize(10015);
+  f.Write(9995, Pattern(20, 99));
+  EXPECT_EQ(f.Read(9990, 40), f.Expected(9990, 40));
+  f.Write(4090, Pattern(12, 50));
+  EXPECT_EQ(f.Read(4080, 30), f.Expected(4080, 30));
+  // A page written whole is kept without a read.
+  const int readsBefore = disk.reads;
+  f.Write(kPage, Pattern(size_t(kPage), 77));
+  EXPECT_EQ(f.Read(kPage + 10, 100), f.Expected(kPage + 10, 100));
+  EXPECT_EQ(disk.reads, readsBefore);
+
+  // The file itself holds what the cache answers.
+  std::vector<uint8_t> onDisk(f.bytes.size());
+  f.file.TFileHandler::ReadAt(0, onDisk.data(), onDisk.size(), false);
+  EXPECT_EQ(onDisk, f.bytes);
+
+  // Cut back: the pages past the end go, the one holding it ends there.
+  f.file.TruncateAt(5000);
+  f.cache.Truncated(f.set, 5000);
+  f.bytes.resize(5000);
+  EXPECT_EQ(f.Read(4990, 40), f.Expected(4990, 40));
+  EXPECT_EQ(f.Read(6000, 10).size(), 0u);
+  f.cache.Drop(f.set);
+  EXPECT_EQ(f.cache.PageCount(), 0u);
+  EXPECT_EQ(f.set.count, 0u);
+}
+
+TEST(KluisFilePages, AFailedWriteForgetsThePagesItCovers) {
+  TPagedFile f;
+  EXPECT_EQ(f.Read(0, 10), f.Expected(0, 10));
+  {
+    TFaultyDisk disk;
+    disk.failWrites = true;
+    const std::vector<uint8_t> data = Pattern(10, 1);
+    EXPECT_EQ(EngineCode([&] { f.file.WriteAt(0, data.data(), data.size()); }), KLUIS_WRITEERR);
+    f.cache.Forget(f.set, 0, data.size());
+  }
+  EXPECT_EQ(f.cache.PageCount(), 0u);
+  EXPECT_EQ(f.Read(0, 10), f.Expected(0, 10));
+}
+
+TEST(KluisFilePages, ABudgetOfNothingReadsTheFileItself) {
+  TPagedFile f;
+  f.budget = 0;
+  EXPECT_EQ(f.Read(4000, 200), f.Expected(4000, 200));
+  EXPECT_EQ(f.cache.PageCount(), 0u);
+}
+
+// Session A reads every record of a shared table (its record cache holds
+// two, its page cache the rest); session B changes one. A's next read of it
+// shows the change: the change check that drops A's records drops its pages.
+TEST(KluisFilePages, AnotherSessionsChangeIsSeenThroughThePages) {
+  TCursorFixture f;
+  TTableCreateArgs a;
+  a.fields = {MakeField("Id", kdtInteger), MakeField("Value", kdtInteger)};
+  a.indexes = {MakeIndex("", {1})};
+  f.Create("Shared", a);
+  {
+    TDataCursor& w = f.Open("Shared", true);
+    TRow r(w);
+    for (int id = 1; id <= 200; ++id) {
+      r.Init();
+      r.SetInt(1, id);
+      r.SetInt(2, id * 10);
+      w.AppendRecord(r.data());
+    }
+    f.CloseAll();
+  }
+  f.session->RecordBufferMemory = 2 * 19;  // two records
+  TDataCursor& reader = f.Open("Shared");
+  TRow row(reader);
+  int64_t sum = 0;
+  reader.SetToBegin();
+  while (reader.GetNextRecord(row.data()))
+    sum += row.Int(2);
+  EXPECT_EQ(sum, 10 * 200 * 201 / 2);
+  EXPECT_GT(reader.Table()->DataFile().CachedFilePages(), 0u);
+
+  TDataSession other;
+  TDataCursor writer(other.OpenDatabase("", f.folder.Dir()));
+  writer.SetTableName("Shared");
+  writer.Open();
+  TRow key(writer);
+  key.SetInt(1, 100);
+  ASSERT_TRUE(writer.FindKey(key.data(), key.data()));
+  key.SetInt(2, 4242);
+  writer.ModifyRecord(key.data());
+  writer.Close();
+
+  row.SetInt(1, 100);
+  ASSERT_TRUE(reader.FindKey(row.data(), row.data()));
+  EXPECT_EQ(row.Int(2), 4242);
+}
+
+}  // namespace

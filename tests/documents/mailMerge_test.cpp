@@ -1,0 +1,138 @@
+// The merge pass and the release of merge marks: fields filled with text,
+// rich text and pictures or left alone, and only kept fields merged again.
+#include "documents/mailMerge.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QTextCursor>
+#include <map>
+
+#include "docDescribe.h"
+#include "docTestApp.h"
+#include "documents/ZylhufuRich.h"
+#include "documents/rtfReader.h"
+#include "documents/rtfWriter.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+QByteArray Png() {
+  QImage image(QSize(8, 4), QImage::Format_RGB32);
+  image.fill(Qt::red);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes;
+}
+
+class MailMerge : public DocTest {
+ protected:
+  MailMerge() {
+    PrepareDocument(doc_);
+    QTextCursor c(&doc_);
+    c.insertText("Geachte ", Plain());
+    Field(c, "klantNaam", true);
+    c.insertText(", factuur ", Plain());
+    Field(c, "fctNummer", false);
+    c.insertText(" van ", Plain());
+    Field(c, "onbekend", false);
+    c.insertBlock(QTextBlockFormat(), Plain());
+    Field(c, "memo", false);
+    c.insertText(" logo: ", Plain());
+    Field(c, "logo", false);
+    c.insertText(" leeg:", Plain());
+    Field(c, "leeg", false);
+  }
+  static QTextCharFormat Plain() { return PlainCharFormat(); }
+  static void Field(QTextCursor& c, const QString& code, bool bold) {
+    QTextCharFormat f = Plain();
+    if (bold) f.setFontWeight(QFont::Bold);
+    SetField(f, TFieldKind::Merge, code);
+    c.insertText(QStringLiteral("«%1»").arg(code), f);
+  }
+  TMergeValue Resolve(const QString& code) {
+    asked_.push_back(code.toStdString());
+    if (code == "klantNaam") return TMergeValue::Text("Jansen & Zn.");
+    if (code == "fctNummer") return TMergeValue::Text("2024-0017");
+    if (code == "memo") return TMergeValue::RichText("{\\rtf1 {\\b vet} memo}");
+    if (code == "logo") return TMergeValue::Picture(Png(), 2304, 1152);
+    if (code == "leeg") return TMergeValue::Text("");
+    return TMergeValue::Unchanged();
+  }
+  std::vector<std::string> Fields() const {
+    std::vector<std::string> fields;
+    for (const TDocRun& run : DocumentRuns(doc_))
+      if (FieldKindOf(run.format) == TFieldKind::Merge)
+        fields.push_back(FieldCodeOf(run.format).toStdString() + "=" + run.text.toStdString() +
+                         (IsFilledField(run.format) ? " (gevuld)" : ""));
+    return fields;
+  }
+  QTextDocument doc_;
+  std::vector<std::string> asked_;
+};
+
+TEST_F(MailMerge, FillsEveryFieldAsTheResolverSays) {
+  EXPECT_EQ(MergeFields(doc_, [this](const QString& code) { return Resolve(code); }), 5);
+  EXPECT_THAT(asked_, ElementsAre("leeg", "logo", "memo", "onbekend", "fctNummer", "klantNaam"));
+  EXPECT_EQ(doc_.toPlainText().toStdString(),
+            "Geachte Jansen & Zn., factuur 2024-0017 van «onbekend»\nvet memo logo: \uFFFC leeg:");
+  EXPECT_THAT(Fields(), ElementsAre("klantNaam=Jansen & Zn. (gevuld)",
+                                    "fctNummer=2024-0017 (gevuld)", "onbekend=«onbekend»"));
+  const std::string text = docdescribe::Describe(doc_);
+  EXPECT_THAT(text, HasSubstr("run \"Jansen & Zn.\" {Arial 24hp b field1:klantNaam}"));
+  EXPECT_THAT(text, HasSubstr("run \"vet\" {Arial 24hp b}"));
+  EXPECT_THAT(text, HasSubstr(" 2304x1152\n"));
+}
+
+TEST_F(MailMerge, RichTextPicturesAreCarriedOver) {
+  QTextDocument memo;
+  PrepareDocument(memo);
+  QTextCursor c(&memo);
+  c.insertText("met plaatje ", PlainCharFormat());
+  InsertPicture(c, Png(), 300, 150);
+  const std::string rtf = WriteRtf(memo);
+  MergeFields(doc_, [&](const QString& code) {
+    return code == "memo" ? TMergeValue::RichText(rtf) : TMergeValue::Unchanged();
+  });
+  const std::string text = docdescribe::Describe(doc_);
+  EXPECT_THAT(text, HasSubstr(std::to_string(Png().size()) + "B 300x150"));
+}
+
+TEST_F(MailMerge, AnUnreadableRichTextKeepsItsField) {
+  EXPECT_THROW(MergeFields(doc_,
+                           [](const QString& code) {
+                             return code == "memo" ? TMergeValue::RichText("{\\rtf1 {")
+                                                   : TMergeValue::Text("x");
+                           }),
+               ERtfError);
+  EXPECT_THAT(doc_.toPlainText().toStdString(), HasSubstr("«memo»"));
+  EXPECT_THAT(doc_.toPlainText().toStdString(), HasSubstr("logo: x leeg:x"));
+}
+
+TEST_F(MailMerge, ReleasedMarksLeaveOnlyKeptFieldsForTheNextMerge) {
+  MergeFields(doc_, [this](const QString& code) { return Resolve(code); });
+  const std::vector<QString> keep{"2024-0017"};
+  ReleaseMergeMarks(doc_, &keep);
+  EXPECT_THAT(Fields(), ElementsAre("fctNummer=2024-0017 (gevuld)", "onbekend=«onbekend»"));
+  // The kept field survives a save, and a second merge touches only it and the
+  // field nobody filled.
+  QTextDocument saved;
+  ReadRtf(saved, WriteRtf(doc_));
+  std::vector<std::string> asked;
+  MergeFields(saved, [&](const QString& code) {
+    asked.push_back(code.toStdString());
+    return TMergeValue::Text("2024-0018");
+  });
+  EXPECT_THAT(asked, ElementsAre("onbekend", "fctNummer"));
+  EXPECT_THAT(saved.toPlainText().toStdString(), HasSubstr("Jansen & Zn., factuur 2024-0018"));
+  ReleaseMergeMarks(saved, nullptr);
+  bool anyFilled = false;
+  for (const TDocRun& run : DocumentRuns(saved))
+    anyFilled |= IsFilledField(run.format);
+  EXPECT_FALSE(anyFilled);
+}
+
+}  // namespace

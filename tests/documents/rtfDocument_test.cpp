@@ -1,0 +1,74 @@
+// The model's units: what the API gives in twips is where the layout puts
+// it, and "arial" is printed with Liberation Sans.
+#include "documents/rtfDocument.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QFontInfo>
+#include <QImage>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
+
+#include "docTestApp.h"
+
+namespace {
+
+class DocumentUnits : public DocTest {};
+
+TEST_F(DocumentUnits, ArialIsLiberationSans) {
+  const QFont font = MakeFont("arial", 12, false, false);
+  EXPECT_EQ(QFontInfo(font).family().toStdString(), "Liberation Sans");
+  // Liberation Sans is metric-compatible: "M" is 0.833 em, 12 points = 240 twips.
+  EXPECT_NEAR(TextWidthTwips(font, "M"), 0.833 * 240, 1);
+}
+
+TEST_F(DocumentUnits, LayoutPositionsAreTwips) {
+  QTextDocument doc;
+  PrepareDocument(doc);
+  EXPECT_EQ(doc.textWidth(), TPageLayout{}.BodyWidth());
+  QTextCursor c(&doc);
+  c.insertText("eerste", PlainCharFormat());
+  QTextBlockFormat f;
+  twips::SetLeftIndent(f, 720);
+  twips::SetFirstIndent(f, 360);
+  twips::SetSpaceBefore(f, 240);
+  twips::SetTabStops(f, {{2880, TTabKind::Left, {}}, {5000, TTabKind::Decimal, QChar(',')}});
+  c.insertBlock(f, PlainCharFormat());
+  c.insertText("a\tb\t12,50", PlainCharFormat());
+  c.insertBlock(QTextBlockFormat(), PlainCharFormat());
+  QImage image(QSize(4, 2), QImage::Format_RGB32);
+  image.fill(Qt::blue);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  InsertPicture(c, png, 2304, 1152);
+
+  const QTextBlock first = doc.begin(), second = first.next(), third = second.next();
+  QAbstractTextDocumentLayout* layout = doc.documentLayout();
+  const QTextLine line = second.layout()->lineAt(0);
+  EXPECT_EQ(line.x(), 720 + 360);
+  EXPECT_EQ(layout->blockBoundingRect(second).top() - layout->blockBoundingRect(first).bottom(),
+            240);
+  // Tab stops count from the text area's left edge.
+  EXPECT_NEAR(line.cursorToX(2), 2880, 1);
+  EXPECT_NEAR(line.cursorToX(6), 5000, 1);  // the decimal comma
+  EXPECT_EQ(twips::TabStops(second.blockFormat())[0].position, 2880);
+  // Qt lays pictures out in whole 96-dpi pixels (15 twips).
+  EXPECT_NEAR(third.layout()->lineAt(0).naturalTextWidth(), 2304, 15);
+}
+
+TEST_F(DocumentUnits, PageLayoutTravelsWithTheDocument) {
+  QTextDocument doc;
+  TPageLayout layout;
+  layout.landscape = true;
+  layout.marginLeft = 1000;
+  SetPageLayout(doc, layout);
+  std::unique_ptr<QTextDocument> copy(doc.clone());
+  EXPECT_EQ(PageLayoutOf(*copy), layout);
+  EXPECT_EQ(layout.PageWidth(), 16838);
+  EXPECT_EQ(layout.BodyWidth(), 16838 - 1000 - 1800);
+}
+
+}  // namespace

@@ -1,0 +1,19 @@
+// A session user interface that keeps the messages shown, for the scope of
+// a test.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "DataAccess/baseSessionUIu.h"
+
+class TRecordingSessionUI : public TBaseSessionUI {
+ public:
+  TRecordingSessionUI() : previous_(gSessionUI) { gSessionUI = this; }
+  ~TRecordingSessionUI() override { gSessionUI = previous_; }
+  void ShowMessage(const std::string& text) override { messages.push_back(text); }
+  std::vector<std::string> messages;
+
+ private:
+  TBaseSessionUI* previous_;
+};
