@@ -351,9 +351,8 @@ void TEditTyped::SetTypeValue(TTypeForEdit kind) {
   if (kind == teStringUpper || kind == teStringLower) setText(text());
 }
 
-QVariant TEditTyped::ConvertValue(const QString& text) const {
+QVariant ConvertTypedText(TTypeForEdit kind, const QString& mask, const QString& text) {
   // Blanks and the mask's literal characters alone make an empty text.
-  const QString mask = inputMask();
   QString stripped;
   for (QChar c : text)
     if (!(c.isSpace() || (!mask.isEmpty() && !c.isLetterOrNumber() && mask.contains(c)) ||
@@ -362,9 +361,9 @@ QVariant TEditTyped::ConvertValue(const QString& text) const {
   if (stripped.isEmpty()) return {};
   const std::string t = FromQString(text);
   auto fail = [&]() -> QVariant {
-    throw EConvertError(Format(kConvertError, t, kIsNotA, KindDescription(typeValue_)));
+    throw EConvertError(Format(kConvertError, t, kIsNotA, KindDescription(kind)));
   };
-  switch (typeValue_) {
+  switch (kind) {
     case teNumber: {
       double v = 0;
       if (!ParseNumber(t, v)) return fail();
@@ -376,13 +375,17 @@ QVariant TEditTyped::ConvertValue(const QString& text) const {
       return v;
     }
     default:
-      if (IsDateKind(typeValue_) || IsTimeKind(typeValue_)) {
+      if (IsDateKind(kind) || IsTimeKind(kind)) {
         QDateTime dt;
-        if (!ParseDateTime(typeValue_, text, dt)) return fail();
+        if (!ParseDateTime(kind, text, dt)) return fail();
         return dt;
       }
       return text;
   }
+}
+
+QVariant TEditTyped::ConvertValue(const QString& text) const {
+  return ConvertTypedText(typeValue_, inputMask(), text);
 }
 
 void TEditTyped::SetMinValue(const QString& value) {

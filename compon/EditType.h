@@ -57,6 +57,10 @@ std::string EditMaskOf(TTypeForEdit kind);
 // program's date separator "-", "!" and the save-literals part fall away.
 QString QtInputMask(const std::string& editMask);
 
+// The text converted as a typed edit of the kind with the (Qt) input mask
+// converts it; see TEditTyped::ConvertValue.
+QVariant ConvertTypedText(TTypeForEdit kind, const QString& mask, const QString& text);
+
 class TCustomEditButton : public QLineEdit {
  public:
   explicit TCustomEditButton(QWidget* parent = nullptr);

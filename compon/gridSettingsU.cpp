@@ -14,6 +14,11 @@ int RoundToInt(double x) {
 
 }  // namespace
 
+TmementoHandler& LocalFormStates() {
+  static auto* handler = CreateMementoHandler().release();  // lives as long as the program
+  return *handler;
+}
+
 void StoreGridSettings(const TRememberedGrid& grid, TMemento* memento) {
   if (!memento) return;
   SetMementoIntArray(*memento, 0, {grid.SortColumn(), grid.SortDirection(), grid.TopRow()});

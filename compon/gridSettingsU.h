@@ -11,6 +11,10 @@
 
 inline constexpr int GridMementoClassId = 1001;
 
+// Where forms and grids keep their mementos when the session keeps none
+// (tools, tests).
+TmementoHandler& LocalFormStates();
+
 // What the remembered layout reads and sets of a grid. Row 0 is the header.
 class TRememberedGrid {
  public:

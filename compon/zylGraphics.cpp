@@ -11,6 +11,8 @@ QColor ToQColor(TZylColor color) {
     switch (color & 0xFF) {
       case 0x05:
         return pal.color(QPalette::Base);
+      case 0x08:
+        return pal.color(QPalette::WindowText);
       case 0x0D:
         return pal.color(QPalette::Highlight);
       case 0x0E:

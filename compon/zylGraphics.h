@@ -22,6 +22,9 @@ inline constexpr TZylColor clNavy = 0x800000;
 inline constexpr TZylColor clBtnFace = 0xFF00000F;
 inline constexpr TZylColor clBtnShadow = 0xFF000010;
 inline constexpr TZylColor clInfoBk = 0xFF000018;
+inline constexpr TZylColor clWindowText = 0xFF000008;
+inline constexpr TZylColor clHighlightText = 0xFF00000E;
+inline constexpr TZylColor clBtnHighlight = 0xFF000014;
 inline constexpr TZylColor clHighlight = 0xFF00000D;
 inline constexpr TZylColor clWindowColor = 0xFF000005;
 // The program's form colour (RGB 236, 233, 216) and frame colour.

@@ -413,6 +413,9 @@ void TDataCursor::LoadKeyDescs() {
     k.keySize = d.KeySize();
     if (slot == kIndexDeleted) k.keySize = kDeletedKeySize;
     if (slot == kIndexText) k.keySize = kTextKeySize;
+    // Record order keys nothing, whatever key size the slot still holds (a
+    // primary index deleted, or damage: the header check passes it over).
+    if (slot == 0 && file.GetInternalPrimary()) k.keySize = 0;
     // The text index's keys are words, not fields of the record.
     if ((slot == 0 && file.GetInternalPrimary()) || slot == kIndexText) continue;
     int offset = 0;

@@ -50,7 +50,9 @@ constexpr int kIndexPrimary = 0;
 constexpr int kIndexDeleted = 31;
 constexpr int kIndexText = 32;
 constexpr int kIndexNone = 255;
-constexpr int kMaxKeyBytes = 522;
+// A key's field bytes (at most 522) and, in an index that is not unique,
+// the record ID after them: the size of every key buffer.
+constexpr int kMaxKeyBytes = 522 + 4;
 constexpr int kMaxOpenBlobs = 128;
 
 // The key description of one index, loaded from its descriptor.

@@ -17,6 +17,11 @@
 
 using namespace kluis;
 
+namespace {
+// Handles run from 1 to this.
+constexpr int32_t kMaxBlobHandle = 0x3FFFFFFF;
+}  // namespace
+
 bool TDataCursor::BlobFieldAt(int field, bool byNumber, TFieldDesc& desc) const {
   if (byNumber)
     GetFieldDescByNumber(static_cast<int16_t>(field), desc);
@@ -36,7 +41,9 @@ bool TDataCursor::IsOpenBlob(int32_t handle) const {
 }
 
 int32_t TDataCursor::BlobValue(const uint8_t* record, const TFieldDesc& f) const {
-  return GetI32(record, size_t(f.Offset()) + 1);
+  // A damaged record may hold any negative value; one below every handle
+  // stays a handle no BLOB has, and one that can be negated.
+  return std::max(GetI32(record, size_t(f.Offset()) + 1), -kMaxBlobHandle - 1);
 }
 
 void TDataCursor::SetBlobValue(uint8_t* record, const TFieldDesc& f, int32_t value,
@@ -102,7 +109,7 @@ uint16_t TDataCursor::TryOpenBlob(int field, uint8_t* record, const TBlobOpenOpt
   if (IsTextIndexField(f.FieldNumber())) b->KeepLoadedCopy();
   // Handles are small numbers of this cursor; one still in use is skipped.
   do {
-    nextBlobHandle_ = nextBlobHandle_ >= 0x3FFFFFFF ? 1 : nextBlobHandle_ + 1;
+    nextBlobHandle_ = nextBlobHandle_ >= kMaxBlobHandle ? 1 : nextBlobHandle_ + 1;
   } while (FindBlob(nextBlobHandle_) != nullptr);
   b->Handle = nextBlobHandle_;
   SetBlobValue(record, f, -b->Handle, size != 0);

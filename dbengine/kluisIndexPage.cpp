@@ -702,12 +702,20 @@ void TPage::Load(const uint8_t* image, bool asFree) {
   ReserveEntries(count);
   if (!IsCompressedLeaf()) {
     // Every entry is its key and value, a branch's with its count: one copy.
-    const size_t n = size_t(k) + (IsBranch() && !countsOmitted_ ? 8 : 4);
+    const bool counts = IsBranch() && !countsOmitted_;
+    const size_t n = size_t(k) + (counts ? 8 : 4);
     const size_t stride = size_t(Stride());
     if (size_t(count) * n > size_t(kAreaSize)) RaiseCorrupt();
     uint8_t* e = entries_.data();
-    for (size_t at = 0, i = 0; i < count; ++i, e += stride, at += n)
+    int32_t counted = 0;
+    for (size_t at = 0, i = 0; i < count; ++i, e += stride, at += n) {
       CopyEntryBytes(e, in + at, n);
+      if (!counts) continue;
+      // Subtree counts are key counts: none negative, and their sum a count too.
+      const int32_t c = GetI32(e, size_t(k) + 4);
+      if (c < 0 || c > INT32_MAX - counted) RaiseCorrupt();
+      counted += c;
+    }
     keyCount_ = count;
     packAll_ = true;
     ComputePacking();

@@ -52,11 +52,6 @@ int FormClassID(TFormClass cls) {
   return cls->ClassId;
 }
 
-TmementoHandler& LocalFormStates() {
-  static auto* handler = CreateMementoHandler().release();  // lives as long as the program
-  return *handler;
-}
-
 // --- TZylBaseForm ---
 
 TZylBaseForm::TZylBaseForm(QWidget* owner)

@@ -17,7 +17,9 @@
 
 #include "All/zylMoney.h"
 #include "classes/memento/memento.h"
+#include "compon/gridSettingsU.h"
 #include "compon/imageListU.h"
+#include "compon/pendingEditU.h"
 #include "compon/zylButtons.h"
 #include "compon/zylGraphics.h"
 
@@ -181,16 +183,6 @@ class TZylBaseForm : public QDialog {
   TZylImgButton* btnHelpNet_;
 };
 
-// Where forms keep their mementos when the session keeps none (tools, tests).
-TmementoHandler& LocalFormStates();
-
-// A grid (or other control) with a pending edit that a click elsewhere must
-// store first.
-class TPendingEditHolder {
- public:
-  virtual ~TPendingEditHolder() = default;
-  virtual void CommitPendingEdit() = 0;
-};
 // The first pending-edit holder among the control and its parents.
 TPendingEditHolder* EnclosingSortGrid(QWidget* control);
 

@@ -1,10 +1,12 @@
 // Maps real windows on an X server (the smoke test starts Xvfb for it): a
 // base form that remembers its bounds per class id, its read-only caption and
 // one-time initialisation, a question run by its own event loop, a wizard
-// step, the progress window and the pick form. Exits 0 when all holds; with a
-// folder as argument it also saves a picture of each form there.
+// step, the progress window, the pick form, and a list window whose sort grid
+// is sorted, edited, searched and opens its drop-down list. Exits 0 when all
+// holds; with a folder as argument it also saves a picture of each form there.
 #include <QApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QScreen>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -13,6 +15,7 @@
 #include <memory>
 
 #include "All/widgets/zylControls.h"
+#include "UI/baseForms/ZoekFormU.h"
 #include "UI/baseForms/baseKiesIdObjectenFormU.h"
 #include "UI/baseForms/condwizardFormU.h"
 #include "UI/baseForms/formProgressInfoU.h"
@@ -20,6 +23,9 @@
 #include "UI/baseForms/warnFormU.h"
 #include "UI/baseForms/wizardU.h"
 #include "UI/zylSessionUIu.h"
+#include "compon/SortGrid.h"
+#include "compon/XListBox.h"
+#include "compon/gridHintFormU.h"
 #include "compon/skplabel.h"
 
 namespace {
@@ -214,6 +220,133 @@ int main(int argc, char** argv) {
     });
     Check(pick.Execute(&klanten, &initial, &result) == 1 && result.Count() == 1,
           "de keuze komt terug");
+  }
+
+  // A list window: a sort grid of customers with every cell kind and its
+  // search bar.
+  {
+    QWidget window;
+    window.setWindowTitle("Klanten");
+    window.setGeometry(120, 100, 720, 430);
+    auto* grid = new TSortGrid(&window);
+    grid->setGeometry(10, 10, 700, 340);
+    SetGridHeaders(grid, {"Naam", "Plaats", "Actief", "Soort", "Klant sinds", "Map"});
+    const char* rows[][5] = {
+        {"Jansen", "Utrecht", "1", "Particulier", "3-4-2021"},
+        {"Bakker", "Amersfoort", "0", "Bedrijf", "12-11-2019"},
+        {"de Vries", "Zwolle", "1", "Particulier", "1-2-2018"},
+        {"Visser", "Deventer", "1", "Woningbouw", "28-6-2022"},
+        {"Smit", "Jannezand", "0", "Bedrijf", "15-9-2020"},
+        {"Mulder", "Apeldoorn", "1", "Particulier", "7-1-2023"},
+        {"de Boer", "Hoorn", "0", "Woningbouw", "30-10-2017"},
+        {"Meijer", "Gouda", "1", "Bedrijf", "19-5-2016"},
+    };
+    TNamedIDlistO klanten;
+    std::vector<bool> active;
+    grid->SetRowCount(9);
+    for (int r = 0; r < 8; ++r) {
+      auto* k = new TNamedIdObject(r + 1, true);
+      k->SetName(rows[r][0]);
+      klanten.Add(k);
+      for (int c : {0, 1, 3, 4})
+        grid->SetCells(c, r + 1, rows[r][c]);
+      active.push_back(rows[r][2][0] == '1');
+      grid->SetRowObject(r + 1, k);
+    }
+    const int widths[] = {150, 130, 60, 130, 120, 90};
+    for (int c = 0; c < 6; ++c)
+      grid->SetColWidths(c, widths[c]);
+    grid->SetOptions(grid->Options() | goEditing);
+    grid->OnIsEditable = [](QObject*, int col, int, bool& canEdit) { canEdit = col != 5; };
+    grid->OnGetCellFormat = [grid](QObject*, int col, int row, TGridDrawState,
+                                   TFormatOptions& format, TEditorKind& kind) {
+      if (row == 0) {
+        SetHeaderCellFormat(grid, col == 2, format);
+        return;
+      }
+      const TEditorKind kinds[] = {ekEdit, ekEdit, ekCheckBox, ekComboBox, ekDate, ekEllipsis};
+      kind = kinds[col];
+      AlignColumnsFormat(grid, {2}, {4}, col, format);
+    };
+    grid->OnGetSortStyle = [](QObject*, int col, TSortStyle& style) {
+      style = col == 4 ? ssDateTime : ssNormal;
+    };
+    grid->OnGetChecked = [&active, grid](QObject*, int, int row, bool& checked) {
+      const auto* k = dynamic_cast<const TIDObject*>(grid->GetRowObject(row));
+      checked = k && active[static_cast<size_t>(k->GetID() - 1)];
+    };
+    grid->OnGetComboBox = [](QObject*, int, int, TXStringList& items, int&, int&, int&, bool&) {
+      for (const char* s : {"Particulier", "Bedrijf", "Woningbouw", "Overheid"})
+        items.Add(s);
+    };
+    grid->OnGetDate = [](QObject*, int, int, int&, int&, TDateTime&) {};
+    grid->SetOnGetHint(
+        [grid](QObject*, int, int, int col, int row, int&, int&, TGridHintform* hint) {
+          if (row == 0 || col != 0) return false;
+          hint->SetCaption("Klant " + grid->Cells(0, row) + " uit " + grid->Cells(1, row));
+          return true;
+        });
+    auto* panel = new QWidget(&window);
+    panel->setGeometry(10, 360, 700, 60);
+    auto* bar = new TzoekForm(&window, panel, nullptr, nullptr);
+    bar->move(10, 0);
+    bar->StartSearch(grid, "", 0x80FF80, clBlack, true);
+    window.show();
+    Check(QTest::qWaitForWindowExposed(&window, 5000), "het lijstvenster verschijnt");
+    window.activateWindow();
+    QTest::qWait(200);
+
+    QHeaderView* header = grid->horizontalHeader();
+    auto clickHeader = [header](int col) {
+      QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                        QPoint(header->sectionViewportPosition(col) + 40, header->height() / 2));
+      QTest::qWait(50);
+    };
+    auto clickCell = [grid](int col, int row) {
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(col, row).center());
+      QTest::qWait(50);
+    };
+    clickHeader(4);
+    Check(grid->Cells(0, 1) == "Meijer" && grid->Cells(0, 8) == "Mulder",
+          "een klik op de kop sorteert op datum");
+    clickHeader(0);
+    clickHeader(0);
+    Check(grid->Cells(0, 1) == "Visser" && grid->Cells(0, 8) == "Bakker",
+          "een tweede klik sorteert omgekeerd");
+    Check(grid->GetRowObject(1) == klanten[3], "de rijobjecten gaan mee");
+
+    clickCell(1, 5);  // Jansen
+    TInplaceEdit* editor = grid->InplaceEditor();
+    Check(editor && editor->isVisible() && editor->text() == "Utrecht", "de cel wordt bewerkt");
+    QTest::keyClicks(QApplication::focusWidget(), "Amsterdam");
+    Check(grid->Cells(1, 5) == "Amsterdam", "elke toets komt in de cel");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    Check(grid->Cells(1, 5) == "Utrecht", "Escape zet de tekst terug");
+
+    QTest::keyClicks(bar->edSearch, "jan");
+    QTest::mouseClick(bar->ZoekBtn, Qt::LeftButton);
+    QTest::qWait(100);
+    Check(bar->ZoekBtn->text() == "Volgende (1/2)", "de zoekbalk vindt twee cellen");
+
+    QTest::mouseMove(grid->viewport(), grid->CellRect(0, 5).center());
+    QTest::qWait(100);
+    Check(grid->HintWindow() && grid->HintWindow()->isVisible(), "de hint verschijnt");
+    Shot(&window, "grid");
+
+    clickCell(3, 6);
+    TXListbox* list = grid->ListForm();
+    Check(list && list->isVisible() && list->ItemCount() == 4, "de keuzelijst gaat open");
+    QTest::qWait(100);
+    if (!shots.isEmpty())
+      QGuiApplication::primaryScreen()
+          ->grabWindow(0, 120, 100, 740, 480)
+          .save(QDir(shots).filePath("gridlist.png"));
+    const std::string before = grid->Cells(3, 6);
+    if (list) QTest::keyClick(list->List(), Qt::Key_Escape);
+    QTest::qWait(50);
+    Check(list && !list->isVisible() && grid->Cells(3, 6) == before,
+          "Escape sluit de lijst zonder keuze");
+    delete bar;
   }
 
   if (!shots.isEmpty())

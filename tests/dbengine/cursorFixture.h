@@ -16,22 +16,6 @@
 #include "dbengine/kluisLocks.h"
 #include "dbengine/tableFixture.h"
 
-// An index on the given field numbers.
-inline TIndexDesc MakeIndex(const std::string& name, std::vector<int16_t> fields,
-                            bool unique = true, uint8_t compression = 0,
-                            bool caseInsensitive = false, bool descending = false) {
-  TIndexDesc d;
-  d.SetName(name);
-  for (size_t i = 0; i < fields.size(); ++i)
-    d.SetKeyFieldNumber(int(i), fields[i]);
-  d.Bytes()[TIndexDesc::kKeyFieldCount] = static_cast<uint8_t>(fields.size());
-  d.Bytes()[TIndexDesc::kUnique] = unique ? 1 : 0;
-  d.Bytes()[TIndexDesc::kCompression] = compression;
-  d.Bytes()[TIndexDesc::kCaseInsensitive] = caseInsensitive ? 1 : 0;
-  d.Bytes()[TIndexDesc::kDescending] = descending ? 1 : 0;
-  return d;
-}
-
 // A database in a fresh folder and cursors on it.
 class TCursorFixture {
  public:

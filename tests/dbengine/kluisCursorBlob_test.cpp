@@ -93,9 +93,13 @@ TEST(KluisCursorBlob, MisuseRaisesItsCode) {
       EXPECT_EQ(e.ErrorTableName, "Memos") << m.what;
     }
   }
-  const int32_t foreign = -12345;
-  c.PutField(2, r.data(), &foreign);
-  EXPECT_EQ(EngineCode([&] { c.OpenBlob(2, r.data()); }), KLUIS_INVALIDBLOBOFFSET);
+  // A handle no BLOB of this cursor has, down to the lowest a damaged record
+  // can hold.
+  for (const int32_t foreign : {-12345, INT32_MIN}) {
+    c.PutField(2, r.data(), &foreign);
+    EXPECT_EQ(EngineCode([&] { c.OpenBlob(2, r.data()); }), KLUIS_INVALIDBLOBOFFSET) << foreign;
+    EXPECT_EQ(EngineCode([&] { c.GetBlobSize(2, r.data()); }), KLUIS_INVALIDBLOBHANDLE) << foreign;
+  }
   // At most 128 BLOBs are open at once.
   std::vector<TRow> rows;
   rows.reserve(129);

@@ -5,7 +5,9 @@
 // their index file, and another session's changes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "dbengine/cursorFixture.h"
 
@@ -148,6 +150,35 @@ TEST(KluisCursorNav, RecordOrderWithoutAPrimaryKey) {
   c.DeleteRecord(r.data());
   EXPECT_EQ(Names(c), (std::vector<std::string>{"c", "b"}));
   EXPECT_EQ(c.GetRecordCount(), 2);
+}
+
+// Record order keys nothing: the key size that the primary slot's descriptor
+// still holds (a primary index deleted, or damage) never reaches a key.
+TEST(KluisCursorNav, RecordOrderBuildsNoKeyWhateverThePrimarySlotHolds) {
+  TCursorFixture f;
+  TTableCreateArgs a = Named();
+  a.indexes = {TIndexDesc()};
+  f.Create("Plain", a);
+  {
+    Fill(f.Open("Plain"), {"a"});
+    f.CloseAll();
+  }
+  {
+    std::fstream idx(f.folder / "Plain.IDX", std::ios::in | std::ios::out | std::ios::binary);
+    idx.seekp(std::streamoff(TIndexFile::hDescs + TIndexDesc::kKeySize));
+    const char keySize[2] = {char(0xE8), char(0x03)};  // 1000
+    idx.write(keySize, 2);
+    ASSERT_TRUE(idx.good());
+  }
+  TDataCursor& c = f.Open("Plain");
+  ASSERT_TRUE(c.HasNoPrimaryKey());
+  TRow r(c);
+  c.SetToBegin();
+  ASSERT_TRUE(c.GetNextRecord(r.data()));
+  std::vector<uint8_t> key(2048, 0xAB);
+  c.BuildKey(r.data(), key.data());
+  EXPECT_EQ(std::count(key.begin(), key.end(), 0xAB), 2048);
+  EXPECT_EQ(Names(c), (std::vector<std::string>{"a"}));
 }
 
 TEST(KluisCursorNav, EncryptedTablesWantTheirPassword) {

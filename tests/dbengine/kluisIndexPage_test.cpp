@@ -272,16 +272,19 @@ TEST(KluisIndexPage, DamagedPagesAndPageNumbersRaise8965) {
     uint8_t type;
     uint16_t count;
     uint8_t compression;
+    uint8_t fill = 0x11;  // of the key area
   };
   for (const TImage& t : {TImage{"unknown page type", 9, 1, kcNone},
                           TImage{"more keys than fit", kptLeaf, 600, kcNone},
-                          TImage{"compressed keys past the key area", kptLeaf, 900, kcFull}}) {
+                          TImage{"compressed keys past the key area", kptLeaf, 900, kcFull},
+                          TImage{"a negative subtree count", kptBranch, 1, kcNone, 0xF0},
+                          TImage{"subtree counts summing past any count", kptBranch, 8, kcNone}}) {
     SCOPED_TRACE(t.name);
     TTreeFixture g(MakeSlotDesc(4, t.compression, true));
     uint8_t image[TPage::kPageSize] = {};
     image[0] = t.type;
     PutU16(image, 1, t.count);
-    std::memset(image + TPage::pArea, 0x11, TPage::kAreaSize);
+    std::memset(image + TPage::pArea, t.fill, TPage::kAreaSize);
     TPage* q = g.cache->NewPageObject();
     q->Bind(1, 3, g.table->IndexFile().GetIndexDesc(1));
     EXPECT_EQ(EngineCode([&] { q->Load(image, false); }), KLUIS_INDEXCORRUPT);

@@ -237,6 +237,49 @@ TEST(KluisTableCreate, AUniqueIndexOverEqualKeysLeavesTheTableAsItWas) {
   EXPECT_EQ(c.GetRecordCount(), 1);
 }
 
+// The largest key a definition may have (522 bytes of fields) in an index
+// that is not unique, so 4 bytes of record ID follow it: every key buffer of
+// the engine holds the whole key, whether the index is built with the table,
+// added later, or kept up by appends, changes and deletes.
+TEST(KluisTableCreate, TheLargestKeyWithItsRecordIdIsUsable) {
+  TCursorFixture f;
+  TTableCreateArgs a;
+  a.fields = {MakeField("Id", kdtInteger), MakeField("A", kdtString, 250),
+              MakeField("B", kdtString, 250), MakeField("C", kdtString, 16)};
+  a.indexes = {MakeIndex("", {1}), MakeIndex("Wide", {2, 3, 4}, false)};
+  f.Create("Wide", a);
+  TDataCursor& c = f.Open("Wide", true);
+  EXPECT_EQ(c.GetIndexDesc(1).KeySize(), 522 + 4);
+  for (int i = 1; i <= 20; ++i) {
+    TRow r(c);
+    r.Init();
+    r.SetInt(1, i);
+    r.SetText(2, std::string(250, char('a' + i % 3)));
+    r.SetText(3, std::string(250, 'b'));
+    r.SetText(4, "c" + std::to_string(i));
+    c.AppendRecord(r.data());
+  }
+  c.AddSecondaryIndex(MakeIndex("Wider", {4, 3, 2}, false));
+  c.SetIndexName("Wide");
+  TRow r(c), found(c);
+  c.SetToEnd();
+  ASSERT_TRUE(c.GetPriorRecord(r.data()));
+  c.SetRange(true, r.data(), 3, r.data(), 3);
+  EXPECT_EQ(c.GetRecordCount(), 1);
+  c.ResetRange();
+  ASSERT_TRUE(c.FindKey(r.data(), found.data()));
+  ASSERT_TRUE(c.GetCurrentRecord(found.data(), true));
+  found.SetText(4, "changed");
+  c.ModifyRecord(found.data());
+  c.SetIndexName("Wider");
+  ASSERT_TRUE(c.FindKey(found.data(), r.data()));
+  EXPECT_EQ(r.Int(1), found.Int(1));
+  c.DeleteRecord(r.data());
+  EXPECT_EQ(c.GetRecordCount(), 19);
+  c.SetIndexName("Wide");
+  EXPECT_EQ(c.GetRecordCount(), 19);
+}
+
 TEST(KluisTableCreate, RenameAndDeleteWantAClosedTable) {
   TCursorFixture f;
   f.Create("Old", Simple());

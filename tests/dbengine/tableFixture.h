@@ -15,17 +15,7 @@
 #include "dbengine/kluisError.h"
 #include "dbengine/kluisSession.h"
 #include "dbengine/kluisTable.h"
-
-inline TFieldDesc MakeField(const std::string& name, uint8_t type, uint8_t size = 0,
-                            uint8_t subType = 0, uint8_t decimals = 0) {
-  TFieldDesc d;
-  d.SetName(name);
-  d.SetType(type);
-  d.SetDeclaredSize(size);
-  d.SetSubType(subType);
-  d.SetDecimals(decimals);
-  return d;
-}
+#include "dbengine/tableDefs.h"
 
 // A definition with numbered, laid-out fields; a table without primary key
 // fields unless keyed is set (then slot 0 names field 1).

@@ -1,0 +1,54 @@
+// The search bar's base.
+#include "UI/baseForms/baseZoekFormU.h"
+
+#include <QResizeEvent>
+
+#include "All/widgets/zylControls.h"
+#include "All/widgets/zylLayout.h"
+
+TbaseZoekForm::TbaseZoekForm(QWidget* owner, QWidget* parentPanel, TFoundCallback found,
+                             TClass searcherClass)
+    : TZylBaseForm(owner),
+      edSearch(new QLineEdit(this)),
+      ZoekBtn(new TZylGraphicButton(this)),
+      Zoek(new QAction(ToQString("Zoek"), this)),
+      found_(std::move(found)) {
+  // Embedded: a borderless strip inside the panel, not a window of its own.
+  setWindowFlags(Qt::Widget);
+  if (parentPanel) {
+    setParent(parentPanel);
+    setPalette(parentPanel->palette());
+    setAutoFillBackground(true);
+  }
+  resize(parentPanel ? std::max(parentPanel->width() - 10, 200) : 300, 51);
+  Zoek->setToolTip(ToQString(ZoekHint));
+  SetActionImageIndex(Zoek, 73);
+  QObject::connect(Zoek, &QAction::triggered, this, [this] { ZoekExecute(); });
+  ZoekBtn->SetAction(Zoek);
+  ZoekBtn->setToolTip(ToQString(ZoekHint));
+  SetOnChange(edSearch, [this](QObject*) { edSearchChange(); });
+  if (searcherClass) searcher_.reset(searcherClass->CreateInstance());
+  FormResize();
+}
+
+TbaseZoekForm::~TbaseZoekForm() = default;
+
+void TbaseZoekForm::SetSearchEnabled(bool on) {
+  edSearch->setEnabled(on);
+  Zoek->setEnabled(on);
+}
+
+void TbaseZoekForm::FormResize() {
+  const int w = width();
+  edSearch->resize(w * 60 / 100, edSearch->sizeHint().height());
+  ZoekBtn->resize(std::max(w - 1 - (edSearch->width() + 2), 10), 25);
+  edSearch->move(0, 0);
+  PlaceRightOf(edSearch, ZoekBtn, 2);
+  CenterVertically(edSearch);
+  CenterVertically(ZoekBtn);
+}
+
+void TbaseZoekForm::resizeEvent(QResizeEvent* event) {
+  TZylBaseForm::resizeEvent(event);
+  FormResize();
+}

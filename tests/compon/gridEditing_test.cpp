@@ -1,0 +1,177 @@
+// Editing in place: the editor over the current cell writes every keystroke
+// back, Escape restores the text it was loaded with, a typed cell refuses a
+// text that does not convert (the editor stays, with the typed edit's
+// message), OnCellValidate may refuse or change a text, Enter moves on to
+// the next editable cell.
+#include <gtest/gtest.h>
+
+#include "gridTestSupport.h"
+
+namespace {
+
+class EditingTest : public GridTest {
+ protected:
+  EditingTest() {
+    FillThree();
+    grid->SetOptions(grid->Options() | goEditing);
+    grid->OnIsEditable = [](QObject*, int col, int, bool& canEdit) { canEdit = col < 2; };
+    grid->OnSetEditText = [this](QObject*, int, int, const std::string& v) { writes.push_back(v); };
+    grid->OnGetEditType = [](QObject*, int col, int, TTypeForEdit& type) {
+      if (col == 1) type = teInteger;
+    };
+  }
+  TInplaceEdit* Editor() const { return grid->InplaceEditor(); }
+  bool EditorShown() const { return Editor() && Editor()->isVisible(); }
+  std::vector<std::string> writes;
+};
+
+TEST_F(EditingTest, KeystrokesReachTheCellAndEscapeRestoresIt) {
+  Click(0, 2);
+  ASSERT_TRUE(EditorShown());
+  EXPECT_EQ(Editor()->text(), "Bakker");
+  EXPECT_EQ(Editor()->selectedText(), "Bakker");  // typing replaces the text
+  EXPECT_TRUE(Editor()->hasFocus());
+  Type("abc");
+  EXPECT_EQ(writes, (std::vector<std::string>{"a", "ab", "abc"}));
+  EXPECT_EQ(grid->Cells(0, 2), "abc");
+  EXPECT_TRUE(grid->GetModified());
+  Key(Qt::Key_Escape);
+  EXPECT_EQ(grid->Cells(0, 2), "Bakker");
+  EXPECT_EQ(writes.back(), "Bakker");
+  EXPECT_EQ(Editor()->text(), "Bakker");
+  EXPECT_TRUE(EditorShown());
+
+  // A text set from code while the editor shows the cell reloads the editor.
+  grid->SetCells(0, 2, "Smit");
+  EXPECT_EQ(Editor()->text(), "Smit");
+  EXPECT_EQ(writes.back(), "Bakker");  // not written back
+}
+
+TEST_F(EditingTest, ATypedCellRefusesTextThatDoesNotConvert) {
+  std::vector<std::string> validated;
+  grid->OnCellValidate = [&](QObject*, int, int, const std::string& old, std::string& now,
+                             bool& valid) {
+    validated.push_back(old + ">" + now);
+    valid = now != "0";
+  };
+  Click(1, 2);
+  Type("12a");
+  Key(Qt::Key_Return);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0], "\"12a\" is not a valid integer number");
+  EXPECT_EQ(grid->Row(), 2);  // the editor stays on the refused text
+  EXPECT_EQ(grid->Col(), 1);
+  EXPECT_TRUE(EditorShown());
+  EXPECT_EQ(Editor()->text(), "12a");
+  Click(0, 3);  // nor may a click leave the cell
+  EXPECT_EQ(grid->Row(), 2);
+  EXPECT_EQ(ui.messages.size(), 2u);
+  EXPECT_TRUE(validated.empty());
+
+  Key(Qt::Key_Escape);
+  EXPECT_EQ(grid->Cells(1, 2), "7");
+  Editor()->selectAll();
+  Type("0");
+  Key(Qt::Key_Return);  // OnCellValidate refuses: the old text comes back
+  EXPECT_EQ(validated, std::vector<std::string>{"7>0"});
+  EXPECT_EQ(grid->Cells(1, 2), "7");
+  EXPECT_EQ(grid->Row(), 3);  // and Enter moves on
+
+  grid->SetRow(2);
+  grid->SetCol(1);
+  Editor()->selectAll();
+  Type("9");
+  Key(Qt::Key_Return);
+  EXPECT_EQ(validated.back(), "7>9");
+  EXPECT_EQ(grid->Cells(1, 2), "9");
+  EXPECT_EQ(grid->Row(), 3);  // on to the next editable cell
+  EXPECT_EQ(grid->Col(), 0);
+}
+
+TEST_F(EditingTest, AValidatorMayChangeTheText) {
+  grid->OnCellValidate = [](QObject*, int, int, const std::string&, std::string& now, bool&) {
+    now = "<" + now + ">";
+  };
+  Click(0, 1);
+  Type("x");
+  Click(0, 3);
+  EXPECT_EQ(grid->Cells(0, 1), "<x>");
+  EXPECT_EQ(grid->Row(), 3);
+}
+
+TEST_F(EditingTest, EnterMovesToTheNextEditableCellOrStays) {
+  Click(0, 1);
+  Key(Qt::Key_Return);
+  EXPECT_EQ(Editor()->selectedText(), Editor()->text());  // still all selected
+  EXPECT_EQ(grid->Col(), 1);
+  Key(Qt::Key_Return);
+  EXPECT_EQ(grid->Col(), 0);  // column 2 is not editable
+  EXPECT_EQ(grid->Row(), 2);
+  Key(Qt::Key_Return, Qt::ShiftModifier);
+  EXPECT_EQ(grid->Col(), 1);
+  EXPECT_EQ(grid->Row(), 1);
+  grid->SetRow(3);
+  grid->SetCol(1);
+  Key(Qt::Key_Return);  // nothing editable after the last cell: stays
+  EXPECT_EQ(grid->Row(), 3);
+  EXPECT_EQ(grid->Col(), 1);
+  int asked = 0;
+  grid->OnEnterLastCell = [&](int&, int&) { ++asked; };  // the form does not lead on
+  Key(Qt::Key_Return);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(grid->Row(), 3);
+  EXPECT_EQ(grid->Col(), 1);
+  grid->OnEnterLastCell = [this](int& col, int& row) {  // it adds a row
+    grid->SetRowCount(grid->RowCount() + 1);
+    col = 0;
+    row = grid->RowCount() - 1;
+  };
+  Key(Qt::Key_Return);
+  EXPECT_EQ(grid->RowCount(), 5);
+  EXPECT_EQ(grid->Row(), 4);
+  EXPECT_EQ(grid->Col(), 0);
+  grid->OnEnterLastCell = nullptr;
+  grid->AdvanceOnEnter = false;
+  grid->SetCol(0);
+  Key(Qt::Key_Return);
+  EXPECT_EQ(grid->Col(), 0);
+}
+
+TEST_F(EditingTest, ArrowsLeaveTheEditorOnlyAtItsEnds) {
+  Click(0, 2);
+  Editor()->setCursorPosition(2);
+  Key(Qt::Key_Left);
+  EXPECT_EQ(grid->Col(), 0);
+  EXPECT_EQ(Editor()->cursorPosition(), 1);
+  Key(Qt::Key_Home);
+  Key(Qt::Key_End);
+  EXPECT_EQ(grid->Col(), 0);
+  Key(Qt::Key_Right);
+  EXPECT_EQ(grid->Col(), 1);
+  Editor()->setCursorPosition(0);
+  Key(Qt::Key_Left);
+  EXPECT_EQ(grid->Col(), 0);
+  Key(Qt::Key_Down);
+  EXPECT_EQ(grid->Row(), 3);
+  EXPECT_EQ(Editor()->text(), "de Vries");
+}
+
+TEST_F(EditingTest, TheEditorShowsOnlyWhereTheFormAllowsIt) {
+  Click(2, 1);
+  EXPECT_FALSE(EditorShown());  // column 2 is not editable
+  grid->OnIsEditable = nullptr;
+  Click(0, 1);
+  EXPECT_FALSE(EditorShown());
+  grid->OnIsEditable = [](QObject*, int, int, bool& canEdit) { canEdit = true; };
+  grid->firstColMargin = 20;
+  Click(0, 2);
+  ASSERT_TRUE(EditorShown());
+  EXPECT_EQ(Editor()->geometry().left(), grid->CellRect(0, 2).left() + 22);
+  grid->OnIsEditable = nullptr;
+  Click(2, 2);  // no editor: the grid itself has the focus
+  grid->SetEditorMode(ekPlain);
+  Key(Qt::Key_F2);
+  EXPECT_EQ(grid->EditorMode(), ekEdit);
+}
+
+}  // namespace
