@@ -29,7 +29,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <random>
@@ -38,6 +37,7 @@
 #include <tuple>
 #include <vector>
 
+#include "bench/benchSupport.h"
 #include "dbengine/kluisCursor.h"
 #include "dbengine/kluisDirectory.h"
 #include "dbengine/kluisSession.h"
@@ -166,22 +166,7 @@ const TWorkload& Work(int32_t rows) {
   return *w;
 }
 
-class TFolder {
- public:
-  TFolder() {
-    std::string templ = (std::filesystem::temp_directory_path() / "kluisbench-XXXXXX").string();
-    if (mkdtemp(templ.data()) == nullptr) throw std::runtime_error("no temporary folder");
-    path_ = templ;
-  }
-  ~TFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::string Dir() const { return path_ + "/"; }
-
- private:
-  std::string path_;
-};
+using benchsupport::TFolder;
 
 // ---- the engine ---------------------------------------------------------------------------------
 

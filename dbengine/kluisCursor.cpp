@@ -499,7 +499,9 @@ struct THeaderImage {
 
 KLUIS_HEADER_GETTER(uint16_t, GetRecordSize, table_->DataFile().GetRecordSize(),
                     GetU16(h.bytes, TDataFile::hRecordSize))
-KLUIS_HEADER_GETTER(uint16_t, GetFieldCount, table_->DataFile().GetFieldCount(),
+// An open cursor shows its own field list (a statement's result may show
+// fewer or other fields than the table stores).
+KLUIS_HEADER_GETTER(uint16_t, GetFieldCount, static_cast<uint16_t>(fields_.size()),
                     GetU16(h.bytes, TDataFile::hFieldCount))
 KLUIS_HEADER_GETTER(uint16_t, GetLanguageId, table_->DataFile().GetLanguageID(),
                     GetU16(h.bytes, TDataFile::hLanguageId))

@@ -40,6 +40,7 @@ class TFilter;
 struct TFilterCondition;
 struct TKeyRange;
 struct TIndexRestoreOptions;
+struct TRecordSortRequest;
 struct TTableDefinition;
 namespace kluis {
 enum TWalk : int;
@@ -234,6 +235,7 @@ class TDataCursor : public TIndexCursor {
   int32_t GetTableRecordCount();
   uint16_t GetRecordSize();
   uint16_t RecordBufferSize() const { return recordBufferSize_; }
+  // The fields the cursor shows (all the table's, unless SetFieldDescs chose).
   uint16_t GetFieldCount();
   uint16_t GetLanguageId();
   uint16_t GetSortId();
@@ -489,7 +491,10 @@ class TDataCursor : public TIndexCursor {
   void AddSecondaryIndex(const TIndexDesc& desc);
   void DeleteIndex(const std::string& name);
   void DeleteIndexByNumber(int n);
-  bool SortRecords();
+  // Rewrites the records in the order of the request's key fields (the
+  // table held exclusively, 10253 otherwise); false, and nothing done, for a
+  // table with an index of its own.
+  bool SortRecords(const TRecordSortRequest& request);
   static bool FieldDefsDiffer(const TFieldDesc& a, const TFieldDesc& b);
   bool IndexDefsDiffer(const TIndexDesc& a, const TIndexDesc& b) const;
   void RenumberFields();

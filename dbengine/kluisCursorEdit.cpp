@@ -164,11 +164,13 @@ void TDataCursor::EvaluateComputedFields(uint8_t* record) {
   } done{evaluating_};
   TComputeContext context{this, record};
   // Field references read the buffer: text as text, memos whole, the rest as
-  // their raw bytes.
+  // their raw bytes. They name the stored table's fields, whatever field list
+  // the cursor shows.
   auto column = [](void* ctx, void*, TExpToken* result) {
     auto* c = static_cast<TComputeContext*>(ctx);
     TFieldDesc f;
-    c->cursor->GetFieldDescByNumber(static_cast<int16_t>(result->FieldNumber), f);
+    if (!c->cursor->Table()->DataFile().FindFieldDesc(static_cast<int16_t>(result->FieldNumber), f))
+      c->cursor->GetFieldDescByNumber(static_cast<int16_t>(result->FieldNumber), f);
     const uint8_t* at = c->record + (f.IsAutoInc() ? kAutoIncOffset - 1 : f.Offset());
     result->IsNull = !f.IsAutoInc() && at[0] == 0;
     if (result->IsNull) return;

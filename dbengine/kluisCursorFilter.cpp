@@ -61,34 +61,15 @@ void GrowBitmap(TRecordsBitmap& b, int32_t n) {
   ClearBits(b, old + 1, n);
 }
 
-bool IsComparison(uint8_t op) {
-  return op >= eoEqual && op <= eoLessOrEqual;
-}
-
-uint8_t Mirrored(uint8_t op) {
-  switch (op) {
-    case eoGreater:
-      return eoLess;
-    case eoLess:
-      return eoGreater;
-    case eoGreaterOrEqual:
-      return eoLessOrEqual;
-    case eoLessOrEqual:
-      return eoGreaterOrEqual;
-    default:
-      return op;
-  }
-}
-
 // "5 < Qty" reads "Qty > 5", so that the planner finds the field on the left;
 // only the root comparison (through unary operators) is turned.
 void NormalizeFilterComparison(TExpToken* t) {
   while (t != nullptr && t->Kind == ekUnaryOperator)
     t = t->Left;
-  if (t == nullptr || t->Kind != ekBinaryOperator || !IsComparison(t->OpCode)) return;
+  if (t == nullptr || t->Kind != ekBinaryOperator || !IsComparisonOperator(t->OpCode)) return;
   if (HasColumnReference(t->Left) || !HasColumnReference(t->Right)) return;
   std::swap(t->Left, t->Right);
-  const uint8_t op = Mirrored(t->OpCode);
+  const uint8_t op = MirroredComparison(t->OpCode);
   if (op != t->OpCode) {
     t->OpCode = op;
     static const char* const texts[] = {"=", "<>", ">", "<", "> =", "< ="};
@@ -509,6 +490,12 @@ void TDataCursor::GetExpressionFieldValue(void* cursor, void* row, TExpToken* re
   const TFieldDesc* f = nullptr;
   for (const TFieldDesc& d : c.fields_)
     if (d.FieldNumber() == int16_t(result->FieldNumber)) f = &d;
+  // A field list of its own (an SQL result) may leave out fields a filter
+  // reads: they are the stored table's.
+  TFieldDesc stored;
+  if (f == nullptr &&
+      c.table_->DataFile().FindFieldDesc(static_cast<int16_t>(result->FieldNumber), stored))
+    f = &stored;
   if (f == nullptr) c.RaiseFieldError(KLUIS_OUTOFRANGE, std::to_string(result->FieldNumber));
   const uint8_t* at = record + f->Offset();
   if (f->Type() == kdtBlob) {

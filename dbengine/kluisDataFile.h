@@ -58,6 +58,8 @@
 class TDataTable;
 class TDataFile;
 class TDataCursorLink;
+struct TRecordSortRequest;
+struct TRecordSortResult;
 
 // One cached record.
 class TRecord : public TCachedBuffer<TRecord> {
@@ -230,6 +232,8 @@ class TDataFile : public TCachedFile<TDataFile, TRecord, 64> {
  private:
   friend class TRecord;
   friend class TCachedFile<TDataFile, TRecord, 64>;
+  // The record sort rewrites the file and sets its next record number.
+  friend TRecordSortResult SortRecordFile(TDataFile&, const TRecordSortRequest&);
   static constexpr size_t kCacheGrowth = 64;
   static constexpr int32_t kMaxNumber = kMaxRecords;
   // A damaged size (a table opened for repair) still sizes a buffer.

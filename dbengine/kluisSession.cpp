@@ -41,7 +41,11 @@ void TDataSession::SetPrivateDir(const std::string& path) {
 }
 
 std::string TDataSession::GetPrivateDir() const {
-  return privateDirectory_.empty() ? startDirectory_ : privateDirectory_;
+  if (!privateDirectory_.empty()) return privateDirectory_;
+  // Result tables and sort runs go to a folder of this process's own, not to
+  // whatever folder the program was started in.
+  const std::string own = osfile::GetTempDir();
+  return own.empty() ? startDirectory_ : own;
 }
 
 void TDataSession::AddPassword(const std::string& password) {

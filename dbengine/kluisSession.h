@@ -59,7 +59,8 @@ class TDataSession {
   // Where temporary tables and files of the session go: a path with a trailing
   // '/', or empty. Starts as the user's private temporary folder.
   void SetPrivateDir(const std::string& path);
-  // The private directory, or the start directory when it is empty.
+  // The private directory; when none is set, the process's own temporary
+  // folder (osfile::GetTempDir), or the start directory when that cannot be made.
   std::string GetPrivateDir() const;
   std::string TempDirectory() const { return GetPrivateDir(); }
   const std::string& StartDirectory() const { return startDirectory_; }
@@ -76,6 +77,7 @@ class TDataSession {
   TDataDirectory* OpenDatabase(const std::string& name, const std::string& directory);
   void CloseDatabase(TDataDirectory* database);
   size_t DatabaseCount() const { return databases_.size(); }
+  const std::vector<std::unique_ptr<TDataDirectory>>& Databases() const { return databases_; }
 
  private:
   bool tracking_;

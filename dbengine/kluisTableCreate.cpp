@@ -15,6 +15,7 @@
 #include "dbengine/kluisIndexCache.h"
 #include "dbengine/kluisIndexDefs.h"
 #include "dbengine/kluisLocale.h"
+#include "dbengine/kluisRecordSort.h"
 #include "dbengine/kluisSession.h"
 #include "dbengine/kluisTable.h"
 #include "dbengine/kluisUtils.h"
@@ -443,12 +444,47 @@ void TDataCursor::RebuildRecordIdIndex() {
   write.Done();
 }
 
-bool TDataCursor::SortRecords() {
+bool TDataCursor::SortRecords(const TRecordSortRequest& request) {
   if (!open_) RaiseError(KLUIS_NOCURRREC);
   CheckExclusive();
   // Only a table in plain record order can be put in order on disk; every
   // other table keeps its order through its indexes.
-  return table_->IndexFile().GetIndexCount() == 0 && table_->IndexFile().GetInternalPrimary();
+  TIndexFile& file = table_->IndexFile();
+  if (file.GetIndexCount() != 0 || !file.GetInternalPrimary()) return false;
+  TCursorWrite write(*this);
+  FreeAllBlobs(true);
+  const TRecordSortResult sorted = SortRecordFile(table_->DataFile(), request);
+  // The record-ID index maps each ID to its record. The sort numbers records
+  // and IDs alike, so an index that already did so loses only the keys of the
+  // records cut off; otherwise it is built again.
+  const int32_t cut = sorted.recordsBefore - sorted.recordsWritten;
+  if (sorted.idsWereNumbers && cut <= sorted.recordsWritten) {
+    TIndexRestore use(*this, kIndexDeleted);
+    uint8_t key[kDeletedKeySize];
+    for (int32_t id = sorted.recordsWritten + 1; id <= sorted.recordsBefore; ++id) {
+      BuildRecordIdKey(false, id, key);
+      DeleteKey(key);
+    }
+    file.SetRecordCount(sorted.recordsWritten);
+  } else {
+    EnsureTextIndexParams();
+    file.EmptyIndexes();
+    InitSystemIndexDescs(file);
+    textParamsChanged_ = true;
+    TIndexRestore use(*this, kIndexDeleted);
+    uint8_t key[kDeletedKeySize];
+    for (int32_t n = 1; n <= sorted.recordsWritten; ++n) {
+      BuildRecordIdKey(false, n, key);
+      InsertKey(key, n);
+    }
+    file.SetRecordCount(sorted.recordsWritten);
+  }
+  StoreCounters();
+  if (physical_) BuildVisibleBitmap();
+  ComputeRangeBounds();
+  ResetPosition();
+  write.Done();
+  return true;
 }
 
 // ---- restructure support

@@ -94,6 +94,17 @@ void CheckAggregate(const TTypeCheckSettings& s, TExpToken* t, const TExprFuncti
   TypeAs(t, a->DataType, a->SubType, a->DataSize, a->Scale);
 }
 
+// MIN and MAX also order texts (by the query's collation) and booleans.
+void CheckMinMax(const TTypeCheckSettings& s, TExpToken* t, const TExprFunction&) {
+  TExpToken* a = CheckArgument(s, t, 0);
+  if (a->DataType != kdtString && a->DataType != kdtBoolean && !IsDateTimeType(a->DataType) &&
+      !IsNumericType(a->DataType))
+    Reject(s, t->Text + " aggregate function " +
+                  "must contain a numeric, date, time, or timestamp expression in " +
+                  s.ContextName);
+  TypeAs(t, a->DataType, a->SubType, a->DataSize, a->Scale);
+}
+
 void CheckCount(const TTypeCheckSettings& s, TExpToken* t, const TExprFunction&) {
   CheckArgument(s, t, 0);
   TypeAs(t, kdtInteger, 0, 4);
@@ -707,8 +718,8 @@ constexpr TExprFunction kFunctions[] = {
     {"SUM", eoSum, eoSum, true, kdtNone, ReadAggregate, CheckAggregate, EvaluateAggregate},
     {"RUNSUM", eoRunSum, eoRunSum, true, kdtNone, ReadAggregate, CheckAggregate, EvaluateAggregate},
     {"AVG", eoAvg, eoAvg, true, kdtNone, ReadAggregate, CheckAggregate, EvaluateAggregate},
-    {"MIN", eoMin, eoMin, true, kdtNone, ReadAggregate, CheckAggregate, EvaluateAggregate},
-    {"MAX", eoMax, eoMax, true, kdtNone, ReadAggregate, CheckAggregate, EvaluateAggregate},
+    {"MIN", eoMin, eoMin, true, kdtNone, ReadAggregate, CheckMinMax, EvaluateAggregate},
+    {"MAX", eoMax, eoMax, true, kdtNone, ReadAggregate, CheckMinMax, EvaluateAggregate},
     {"COUNT", eoCount, eoCount, true, kdtNone, ReadAggregate, CheckCount, EvaluateAggregate},
     {"UPPER", eoUpper, eoUpper, false, kdtString, ReadOneArgument, CheckCaseMapping,
      EvaluateCaseMapping},

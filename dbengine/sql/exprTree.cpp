@@ -58,6 +58,41 @@ bool IsAggregateCode(uint8_t op) {
 }
 }  // namespace
 
+void AddAndCondition(TExpTreePtr& holder, TExpToken* condition) {
+  if (!holder) {
+    holder.reset(condition);
+    return;
+  }
+  TExpToken* op = PopExpToken();
+  op->Text = "AND";
+  op->Kind = ekBinaryOperator;
+  op->OpCode = eoAnd;
+  op->DataType = kdtBoolean;
+  op->DataSize = 2;
+  op->Left = holder.release();
+  op->Right = condition;
+  holder.reset(op);
+}
+
+bool IsComparisonOperator(uint8_t op) {
+  return op >= eoEqual && op <= eoLessOrEqual;
+}
+
+uint8_t MirroredComparison(uint8_t op) {
+  switch (op) {
+    case eoGreater:
+      return eoLess;
+    case eoLess:
+      return eoGreater;
+    case eoGreaterOrEqual:
+      return eoLessOrEqual;
+    case eoLessOrEqual:
+      return eoGreaterOrEqual;
+    default:
+      return op;
+  }
+}
+
 bool HasColumnReference(const TExpToken* t) {
   if (t == nullptr) return false;
   switch (t->Kind) {

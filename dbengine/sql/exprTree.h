@@ -16,6 +16,12 @@ void FreeExpTokenTree(TExpToken*& token);
 TExpToken* CopyExpTokenTree(const TExpToken* token);
 bool ExpTokenTreesEqual(const TExpToken* a, const TExpToken* b);
 
+// The six comparisons: =, <>, >, <, >=, <=.
+bool IsComparisonOperator(uint8_t op);
+// The comparison with its operands exchanged: > and < trade places, and so
+// do >= and <=; = and <> stay.
+uint8_t MirroredComparison(uint8_t op);
+
 bool HasColumnReference(const TExpToken* token);
 bool HasAggregate(const TExpToken* token);
 TExpToken* FirstColumnToken(TExpToken* token);
@@ -31,6 +37,10 @@ struct TExpTreeDeleter {
   void operator()(TExpToken* t) const { FreeExpTokenTree(t); }
 };
 using TExpTreePtr = std::unique_ptr<TExpToken, TExpTreeDeleter>;
+
+// Adds a condition to the tree a holder keeps: the condition itself when the
+// holder is empty, else a new AND of the old tree and the condition.
+void AddAndCondition(TExpTreePtr& holder, TExpToken* condition);
 
 class TExpToken;
 // Reads a column's value for the current row into the result token (a copy of

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 namespace {
 constexpr int32_t kGranularity = 256;
@@ -16,6 +17,74 @@ uint32_t ValidMask(int64_t first, int32_t size) {
   if (valid <= 0) return 0;
   return (1u << valid) - 1u;
 }
+
+// The set bits of one word without a library call (the build targets
+// processors without a population-count instruction).
+int BitsInWord(uint32_t w) {
+  w = w - ((w >> 1) & 0x55555555u);
+  w = (w & 0x33333333u) + ((w >> 2) & 0x33333333u);
+  w = (w + (w >> 4)) & 0x0F0F0F0Fu;
+  return static_cast<int>((w * 0x01010101u) >> 24);
+}
+
+int64_t CountWordsPlain(const uint32_t* words, int32_t n) {
+  int64_t c = 0;
+  for (int32_t i = 0; i < n; ++i)
+    c += BitsInWord(words[i]);
+  return c;
+}
+
+// The first word from..to-1 that is not zero (to when none): eight words a
+// step, since a sparse bitmap is mostly zero words.
+int32_t SkipZeroWordsForward(const uint32_t* words, int32_t from, int32_t to) {
+  while (from + 8 <= to) {
+    uint64_t q[4];
+    std::memcpy(q, words + from, sizeof q);
+    if ((q[0] | q[1] | q[2] | q[3]) != 0) break;
+    from += 8;
+  }
+  while (from < to && words[from] == 0)
+    ++from;
+  return from;
+}
+
+// The last word to..from that is not zero (to - 1 when none), walking down.
+int32_t SkipZeroWordsBackward(const uint32_t* words, int32_t from, int32_t to) {
+  while (from - 8 + 1 >= to) {
+    uint64_t q[4];
+    std::memcpy(q, words + from - 7, sizeof q);
+    if ((q[0] | q[1] | q[2] | q[3]) != 0) break;
+    from -= 8;
+  }
+  while (from >= to && words[from] == 0)
+    --from;
+  return from;
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// Whole words are counted many times a second when filters change: with the
+// processor's own instruction where it has one.
+__attribute__((target("popcnt"))) int64_t CountWordsPopcnt(const uint32_t* words, int32_t n) {
+  int64_t c = 0;
+  int32_t i = 0;
+  for (; i + 1 < n; i += 2) {
+    uint64_t pair;
+    std::memcpy(&pair, words + i, sizeof pair);
+    c += __builtin_popcountll(pair);
+  }
+  if (i < n) c += __builtin_popcount(words[i]);
+  return c;
+}
+
+int64_t CountWords(const uint32_t* words, int32_t n) {
+  static const bool hasPopcnt = __builtin_cpu_supports("popcnt");
+  return hasPopcnt ? CountWordsPopcnt(words, n) : CountWordsPlain(words, n);
+}
+#else
+int64_t CountWords(const uint32_t* words, int32_t n) {
+  return CountWordsPlain(words, n);
+}
+#endif
 }  // namespace
 
 void TRecordsBitmap::ReserveBytes(int32_t n) {
@@ -54,41 +123,49 @@ int32_t TRecordsBitmap::CountBits() const {
 
 int32_t TRecordsBitmap::CountBitsBefore(int32_t r) const {
   if (r < 2) return 0;
-  int64_t last = std::min<int64_t>(static_cast<int64_t>(r) - 1, size_);  // records 1..last
-  int32_t n = 0;
-  for (int32_t w = 0; static_cast<int64_t>(w) * 32 < last; ++w) {
-    uint32_t bits =
-        Word(w) & ValidMask(static_cast<int64_t>(w) * 32 + 1, static_cast<int32_t>(last));
-    n += std::popcount(bits);
-  }
-  return n;
+  const int64_t last = std::min<int64_t>(static_cast<int64_t>(r) - 1, size_);  // records 1..last
+  if (last <= 0) return 0;
+  const int32_t whole = static_cast<int32_t>(last / 32);
+  int64_t n = CountWords(bits_.data(), whole);
+  if (last % 32 != 0)
+    n += BitsInWord(Word(whole) &
+                    ValidMask(static_cast<int64_t>(whole) * 32 + 1, static_cast<int32_t>(last)));
+  return static_cast<int32_t>(n);
 }
 
 bool TRecordsBitmap::FindNext(int32_t& position, int32_t count, int32_t& counter) const {
   int64_t c = static_cast<int64_t>(position) + 1;
-  if (c > size_) return false;
   int32_t found = 0;
   while (c <= size_) {
-    if (((c - 1) & 31) == 0) {
-      uint32_t w = Word(static_cast<int32_t>((c - 1) >> 5));
-      if (w == 0) {
-        c += 32;
-        continue;
-      }
-      if (w == kAllOnes && c + 31 <= size_ && found + 32 < count) {
-        found += 32;
-        counter += 32;
-        position = static_cast<int32_t>(c + 31);
-        c += 32;
-        continue;
+    // The word's bits from record c up to the end of the word or of the size.
+    const int32_t index = static_cast<int32_t>((c - 1) >> 5);
+    const int shift = static_cast<int>((c - 1) & 31);
+    const int64_t wordLast = std::min<int64_t>(static_cast<int64_t>(index) * 32 + 32, size_);
+    uint32_t w = (Word(index) >> shift) & ValidMask(c, static_cast<int32_t>(wordLast));
+    if (w != 0) {
+      const int bits = BitsInWord(w);
+      if (found + bits < count) {
+        // Every set record of the word is passed: position ends on the last.
+        found += bits;
+        counter += bits;
+        position = static_cast<int32_t>(c + 31 - std::countl_zero(w));
+      } else {
+        for (;;) {
+          position = static_cast<int32_t>(c + std::countr_zero(w));
+          ++counter;
+          if (++found >= count) return true;
+          w &= w - 1;
+        }
       }
     }
-    if (GetBit(static_cast<int32_t>(c))) {
-      position = static_cast<int32_t>(c);
-      ++counter;
-      if (++found >= count) return true;
+    c = wordLast + 1;
+    // Whole words that hold nothing are passed in a stride.
+    if (c <= size_) {
+      const int32_t lastWord = static_cast<int32_t>((size_ - 1) >> 5);
+      const int32_t next =
+          SkipZeroWordsForward(bits_.data(), static_cast<int32_t>((c - 1) >> 5), lastWord);
+      c = std::max<int64_t>(c, static_cast<int64_t>(next) * 32 + 1);
     }
-    ++c;
   }
   return false;
 }
@@ -98,26 +175,32 @@ bool TRecordsBitmap::FindPrior(int32_t& position, int32_t count, int32_t& counte
   int64_t c = std::min<int64_t>(static_cast<int64_t>(position) - 1, size_);
   int32_t found = 0;
   while (c >= 1) {
-    if ((c & 31) == 0) {  // c is the top record of its word, so the word lies within 1..Size
-      uint32_t w = Word(static_cast<int32_t>((c - 1) >> 5));
-      if (w == 0) {
-        c -= 32;
-        continue;
-      }
-      if (w == kAllOnes && found + 32 < count) {
-        found += 32;
-        counter -= 32;
-        position = static_cast<int32_t>(c - 31);
-        c -= 32;
-        continue;
+    // The word's bits from the start of the word up to record c.
+    const int32_t index = static_cast<int32_t>((c - 1) >> 5);
+    const int64_t first = static_cast<int64_t>(index) * 32 + 1;
+    uint32_t w = Word(index) & ValidMask(first, static_cast<int32_t>(c));
+    if (w != 0) {
+      const int bits = BitsInWord(w);
+      if (found + bits < count) {
+        found += bits;
+        counter -= bits;
+        position = static_cast<int32_t>(first + std::countr_zero(w));
+      } else {
+        for (;;) {
+          const int top = 31 - std::countl_zero(w);
+          position = static_cast<int32_t>(first + top);
+          --counter;
+          if (++found >= count) return true;
+          w &= ~(1u << top);
+        }
       }
     }
-    if (GetBit(static_cast<int32_t>(c))) {
-      position = static_cast<int32_t>(c);
-      --counter;
-      if (++found >= count) return true;
+    c = first - 1;
+    if (c >= 1) {
+      const int32_t prior =
+          SkipZeroWordsBackward(bits_.data(), static_cast<int32_t>((c - 1) >> 5), 0);
+      c = std::min<int64_t>(c, static_cast<int64_t>(prior) * 32 + 32);
     }
-    --c;
   }
   return false;
 }

@@ -11,8 +11,10 @@
 
 class TTempFolder {
  public:
-  TTempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zyltest-XXXXXX").string();
+  TTempFolder() : TTempFolder(std::filesystem::temp_directory_path().string()) {}
+  // A folder under root instead of the temporary directory.
+  explicit TTempFolder(const std::string& root) {
+    std::string pattern = (std::filesystem::path(root) / "zyltest-XXXXXX").string();
     // Without its own folder a test would write beside other files: stop.
     if (::mkdtemp(pattern.data()) == nullptr) ::abort();
     path_ = pattern;

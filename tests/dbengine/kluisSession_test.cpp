@@ -13,6 +13,7 @@
 #include "dbengine/kluisDirectory.h"
 #include "dbengine/kluisEngine.h"
 #include "dbengine/tableFixture.h"
+#include "platform/osFile.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ TEST(KluisSession, DefaultsAndSettings) {
   s.SetPrivateDir(" /var/tmp\\eigen ");
   EXPECT_EQ(s.GetPrivateDir(), "/var/tmp/eigen/");
   s.SetPrivateDir("");
-  EXPECT_EQ(s.GetPrivateDir(), s.StartDirectory());
+  EXPECT_EQ(s.GetPrivateDir(), osfile::GetTempDir());
   EXPECT_EQ(s.StartDirectory().back(), '/');
 }
 

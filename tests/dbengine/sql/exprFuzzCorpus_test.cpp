@@ -2,31 +2,15 @@
 // through the same harness, so a fixed crash stays fixed.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <string>
 
+#include "dbengine/sql/fuzzCorpus.h"
 #include "fuzz/exprFuzzHarness.h"
 
 namespace {
 
 TEST(ExpressionFuzzCorpus, EveryInputRunsClean) {
-  const char* root = std::getenv("ZYL_TEST_SOURCE");
-  std::filesystem::path source =
-      root ? std::filesystem::path(root)
-           : std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "..";
-  std::filesystem::path dir = source / "fuzz" / "corpus";
-  ASSERT_TRUE(std::filesystem::is_directory(dir)) << dir;
-  int inputs = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::stringstream data;
-    data << in.rdbuf();
-    exprfuzz::RunExpressionInput(data.str());
-    ++inputs;
-  }
-  EXPECT_GT(inputs, 0);
+  EXPECT_GT(ReplayFuzzCorpus("corpus", exprfuzz::RunExpressionInput), 0);
 }
 
 // Every mode byte over a few texts: flags, contexts and locales all run.

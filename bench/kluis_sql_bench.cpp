@@ -1,0 +1,470 @@
+// The engine's SQL against SQLite on the same data, in one run: 500 groups,
+// 100,000 articles and 1,000,000 bookings made from a fixed seed, and
+// prepared statements with parameters: a two-table join with a selective
+// WHERE, a three-table join, GROUP BY with SUM, AVG and COUNT, ORDER BY on a
+// column without an index (a result larger than the buffers) and the same
+// with TOP. Every statement's result is checked equal on both engines before
+// the runs; the ratio engine time / SQLite time is printed per workload.
+// The engine's statements open their tables shared, so SQLite runs in its
+// normal locking mode (journal in memory, synchronous off); both get an 8 MB
+// cache.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "bench/benchSupport.h"
+#include "dbengine/kluisCursor.h"
+#include "dbengine/kluisDirectory.h"
+#include "dbengine/kluisError.h"
+#include "dbengine/kluisSession.h"
+#include "dbengine/kluisTypes.h"
+#include "dbengine/sql/sqlStatement.h"
+
+namespace {
+
+using benchsupport::TFolder;
+
+constexpr int kGroups = 500;
+constexpr int kArticles = 100000;
+constexpr int kBookings = 1000000;
+constexpr int32_t kCacheBytes = 8 << 20;
+
+// The rows, the same for both engines.
+struct TData {
+  std::vector<int32_t> articleGroup;    // by article id - 1
+  std::vector<int32_t> bookingArticle;  // by booking id - 1
+  std::vector<int32_t> bookingCount;
+  std::vector<int32_t> bookingAmount;  // cents
+  TData() {
+    std::mt19937 rng(20240501);
+    for (int i = 0; i < kArticles; ++i)
+      articleGroup.push_back(static_cast<int32_t>(rng() % kGroups) + 1);
+    for (int i = 0; i < kBookings; ++i) {
+      bookingArticle.push_back(static_cast<int32_t>(rng() % kArticles) + 1);
+      bookingCount.push_back(static_cast<int32_t>(rng() % 20) + 1);
+      bookingAmount.push_back(static_cast<int32_t>(rng() % 1000000));
+    }
+  }
+  static std::string GroupName(int id) { return "Groep " + std::to_string(id); }
+  static std::string ArticleCode(int id) { return "A" + std::to_string(1000000 + id); }
+};
+
+const TData& Data() {
+  static TData d;
+  return d;
+}
+
+// The statements, in the dialect of each engine, with their parameters.
+struct TWorkload {
+  const char* kluis;
+  const char* sqlite;
+  std::vector<int32_t> params;
+  bool ordered;          // the order of the rows counts (on the first column)
+  bool limited = false;  // TOP: rows that tie at the cut may differ beyond the first column
+};
+
+const TWorkload kJoin2{
+    "SELECT a.Code, b.Aantal, b.Bedrag FROM Artikel a JOIN Boeking b ON a.Id = b.Artikel "
+    "WHERE a.Id >= ? AND a.Id < ?",
+    "SELECT a.Code, b.Aantal, b.Bedrag FROM Artikel a JOIN Boeking b ON a.Id = b.Artikel "
+    "WHERE a.Id >= ? AND a.Id < ?",
+    {40000, 40500},
+    false};
+const TWorkload kJoin3{
+    "SELECT g.Naam, a.Code, b.Bedrag FROM Groep g JOIN Artikel a ON g.Id = a.Groep "
+    "JOIN Boeking b ON a.Id = b.Artikel WHERE g.Id = ?",
+    "SELECT g.Naam, a.Code, b.Bedrag FROM Groep g JOIN Artikel a ON g.Id = a.Groep "
+    "JOIN Boeking b ON a.Id = b.Artikel WHERE g.Id = ?",
+    {77},
+    false};
+const TWorkload kGroupBy{
+    "SELECT Artikel, SUM(Bedrag), AVG(Aantal), COUNT(*) FROM Boeking WHERE Artikel <= ? "
+    "GROUP BY Artikel",
+    "SELECT Artikel, SUM(Bedrag), AVG(Aantal), COUNT(*) FROM Boeking WHERE Artikel <= ? "
+    "GROUP BY Artikel",
+    {20000},
+    false};
+const TWorkload kOrderBy{"SELECT Bedrag, Id FROM Boeking WHERE Aantal >= ? ORDER BY Bedrag",
+                         "SELECT Bedrag, Id FROM Boeking WHERE Aantal >= ? ORDER BY Bedrag",
+                         {1},
+                         true};
+const TWorkload kOrderByTop{
+    "SELECT Bedrag, Id FROM Boeking WHERE Aantal >= ? ORDER BY Bedrag TOP 10",
+    "SELECT Bedrag, Id FROM Boeking WHERE Aantal >= ? ORDER BY Bedrag LIMIT 10",
+    {1},
+    true,
+    true};
+
+// What a result comes to: the rows, a sum over them that does not depend on
+// their order and, for ordered results, one over the first column that does.
+struct TDigest {
+  int64_t rows = 0;
+  uint64_t unordered = 0;
+  uint64_t ordered = 0;
+  void Row(const std::vector<std::string>& values) {
+    uint64_t h = 1469598103934665603ull;
+    for (const std::string& v : values)
+      for (char c : v + "|")
+        h = (h ^ static_cast<uint8_t>(c)) * 1099511628211ull;
+    unordered += h;
+    ordered = ordered * 31 + std::hash<std::string>()(values.empty() ? "" : values[0]);
+    ++rows;
+  }
+};
+
+// A double as both engines' averages print it.
+std::string Real(double v) {
+  return platform::FixedText(v, 6);
+}
+
+// ---- the engine --------------------------------------------------------------------------------
+
+struct TIntBytes {
+  uint8_t b[8] = {};
+  explicit TIntBytes(int64_t v) {
+    for (int i = 0; i < 8; ++i)
+      b[i] = static_cast<uint8_t>(static_cast<uint64_t>(v) >> (8 * i));
+  }
+};
+
+class TKluisSql {
+ public:
+  TKluisSql() {
+    session_.RecordBufferMemory = kCacheBytes;
+    session_.MaxRecordBuffers = 1 << 20;
+    session_.IndexBufferMemory = kCacheBytes;
+    session_.SetPrivateDir(folder_.Dir());
+    db_ = session_.OpenDatabase("", folder_.Dir());
+    Create("Groep", {{"Id", kdtInteger, 0}, {"Naam", kdtString, 20}}, {});
+    Create("Artikel", {{"Id", kdtInteger, 0}, {"Groep", kdtInteger, 0}, {"Code", kdtString, 12}},
+           {2});
+    Create("Boeking",
+           {{"Id", kdtInteger, 0},
+            {"Artikel", kdtInteger, 0},
+            {"Aantal", kdtInteger, 0},
+            {"Bedrag", kdtInteger, 0}},
+           {2});
+    const TData& d = Data();
+    Fill("Groep", kGroups, [&](TDataCursor& c, uint8_t* r, int i) {
+      c.PutField(1, r, TIntBytes(i).b);
+      c.PutField(2, r, TData::GroupName(i).c_str());
+    });
+    Fill("Artikel", kArticles, [&](TDataCursor& c, uint8_t* r, int i) {
+      c.PutField(1, r, TIntBytes(i).b);
+      c.PutField(2, r, TIntBytes(d.articleGroup[size_t(i - 1)]).b);
+      c.PutField(3, r, TData::ArticleCode(i).c_str());
+    });
+    Fill("Boeking", kBookings, [&](TDataCursor& c, uint8_t* r, int i) {
+      c.PutField(1, r, TIntBytes(i).b);
+      c.PutField(2, r, TIntBytes(d.bookingArticle[size_t(i - 1)]).b);
+      c.PutField(3, r, TIntBytes(d.bookingCount[size_t(i - 1)]).b);
+      c.PutField(4, r, TIntBytes(d.bookingAmount[size_t(i - 1)]).b);
+    });
+  }
+
+  // A prepared statement run with its parameters, its rows read whole.
+  class TPrepared {
+   public:
+    TPrepared(TDataDirectory* db, const TWorkload& w) : statement_(db) {
+      statement_.Prepare(w.kluis);
+      for (size_t i = 0; i < w.params.size(); ++i) {
+        TFieldDesc d;
+        d.SetType(kdtInteger);
+        d.UpdateFieldSizes();
+        d.SetOffset(static_cast<int16_t>(i * 5));
+        descs_.push_back(d);
+        values_.push_back(1);
+        for (int k = 0; k < 4; ++k)
+          values_.push_back(static_cast<uint8_t>(static_cast<uint32_t>(w.params[i]) >> (8 * k)));
+      }
+    }
+    TDigest Run(bool digest) {
+      TDataCursor* c =
+          statement_.Execute({static_cast<int>(descs_.size()), descs_.data(), values_.data()});
+      TDigest out;
+      const int fields = c->GetFieldCount();
+      std::vector<uint8_t> record(c->RecordBufferSize());
+      c->SetToBegin();
+      while (c->GetNextRecord(record.data())) {
+        if (!digest) {
+          ++out.rows;
+          continue;
+        }
+        std::vector<std::string> row;
+        for (int p = 1; p <= fields; ++p) {
+          TFieldDesc f;
+          c->GetFieldDesc(p, f);
+          uint8_t v[300] = {};
+          if (c->GetField(p, record.data(), v)) {
+            row.push_back("NULL");
+          } else if (f.Type() == kdtString) {
+            row.push_back(reinterpret_cast<const char*>(v));
+          } else if (f.Type() == kdtFloat) {
+            double x;
+            std::memcpy(&x, v, 8);
+            row.push_back(Real(x));
+          } else if (f.Type() == kdtLargeInt) {
+            int64_t x;
+            std::memcpy(&x, v, 8);
+            row.push_back(std::to_string(x));
+          } else {
+            int32_t x;
+            std::memcpy(&x, v, 4);
+            row.push_back(std::to_string(x));
+          }
+        }
+        out.Row(row);
+      }
+      return out;
+    }
+
+   private:
+    TQueryStatement statement_;
+    std::vector<TFieldDesc> descs_;
+    std::vector<uint8_t> values_;
+  };
+
+  TDataDirectory* Database() const { return db_; }
+
+ private:
+  struct TColumn {
+    const char* name;
+    uint8_t type, size;
+  };
+  void Create(const char* name, std::vector<TColumn> columns, std::vector<int16_t> indexed) {
+    TTableCreateArgs a;
+    for (const TColumn& c : columns) {
+      TFieldDesc f;
+      f.SetName(c.name);
+      f.SetType(c.type);
+      f.SetDeclaredSize(c.size);
+      a.fields.push_back(f);
+    }
+    TIndexDesc primary;
+    primary.SetKeyFieldNumber(0, 1);
+    primary.Bytes()[TIndexDesc::kKeyFieldCount] = 1;
+    a.indexes = {primary};
+    for (int16_t field : indexed) {
+      TIndexDesc d;
+      d.SetName(std::string("By") + columns[size_t(field - 1)].name);
+      d.SetKeyFieldNumber(0, field);
+      d.Bytes()[TIndexDesc::kKeyFieldCount] = 1;
+      a.indexes.push_back(d);
+    }
+    TDataCursor c(db_);
+    c.SetTableName(name);
+    c.SetExclusive(true);
+    c.CreateTable(a);
+  }
+  template <class Put>
+  void Fill(const char* name, int rows, Put put) {
+    TDataCursor c(db_);
+    c.SetTableName(name);
+    c.SetExclusive(true);
+    c.Open();
+    std::vector<uint8_t> r(c.RecordBufferSize());
+    for (int i = 1; i <= rows; ++i) {
+      c.InitRecord(r.data());
+      put(c, r.data(), i);
+      c.AppendRecord(r.data(), false);
+    }
+    c.FlushBuffers();
+  }
+
+  TFolder folder_;
+  TDataSession session_;
+  TDataDirectory* db_;
+};
+
+// ---- SQLite ------------------------------------------------------------------------------------
+
+class TSqliteSql {
+ public:
+  TSqliteSql() {
+    if (sqlite3_open((folder_.Dir() + "bench.db").c_str(), &db_) != SQLITE_OK)
+      throw std::runtime_error("sqlite open");
+    Exec("PRAGMA journal_mode=MEMORY");
+    Exec("PRAGMA synchronous=OFF");
+    Exec("PRAGMA cache_size=-" + std::to_string(kCacheBytes / 1024));
+    Exec("CREATE TABLE Groep(Id INTEGER PRIMARY KEY, Naam TEXT)");
+    Exec("CREATE TABLE Artikel(Id INTEGER PRIMARY KEY, Groep INTEGER, Code TEXT)");
+    Exec("CREATE INDEX ByGroep ON Artikel(Groep)");
+    Exec(
+        "CREATE TABLE Boeking(Id INTEGER PRIMARY KEY, Artikel INTEGER, Aantal INTEGER, "
+        "Bedrag INTEGER)");
+    Exec("CREATE INDEX ByArtikel ON Boeking(Artikel)");
+    const TData& d = Data();
+    Exec("BEGIN");
+    Insert("INSERT INTO Groep VALUES(?, ?)", kGroups, [&](sqlite3_stmt* s, int i) {
+      sqlite3_bind_int(s, 1, i);
+      sqlite3_bind_text(s, 2, TData::GroupName(i).c_str(), -1, SQLITE_TRANSIENT);
+    });
+    Insert("INSERT INTO Artikel VALUES(?, ?, ?)", kArticles, [&](sqlite3_stmt* s, int i) {
+      sqlite3_bind_int(s, 1, i);
+      sqlite3_bind_int(s, 2, d.articleGroup[size_t(i - 1)]);
+      sqlite3_bind_text(s, 3, TData::ArticleCode(i).c_str(), -1, SQLITE_TRANSIENT);
+    });
+    Insert("INSERT INTO Boeking VALUES(?, ?, ?, ?)", kBookings, [&](sqlite3_stmt* s, int i) {
+      sqlite3_bind_int(s, 1, i);
+      sqlite3_bind_int(s, 2, d.bookingArticle[size_t(i - 1)]);
+      sqlite3_bind_int(s, 3, d.bookingCount[size_t(i - 1)]);
+      sqlite3_bind_int(s, 4, d.bookingAmount[size_t(i - 1)]);
+    });
+    Exec("COMMIT");
+    Exec("ANALYZE");
+  }
+  ~TSqliteSql() { sqlite3_close(db_); }
+
+  class TPrepared {
+   public:
+    TPrepared(sqlite3* db, const TWorkload& w) {
+      if (sqlite3_prepare_v2(db, w.sqlite, -1, &s_, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
+      for (size_t i = 0; i < w.params.size(); ++i)
+        sqlite3_bind_int(s_, static_cast<int>(i + 1), w.params[i]);
+    }
+    ~TPrepared() { sqlite3_finalize(s_); }
+    TDigest Run(bool digest) {
+      TDigest out;
+      const int columns = sqlite3_column_count(s_);
+      while (sqlite3_step(s_) == SQLITE_ROW) {
+        if (!digest) {
+          ++out.rows;
+          continue;
+        }
+        std::vector<std::string> row;
+        for (int c = 0; c < columns; ++c) {
+          switch (sqlite3_column_type(s_, c)) {
+            case SQLITE_NULL:
+              row.push_back("NULL");
+              break;
+            case SQLITE_FLOAT:
+              row.push_back(Real(sqlite3_column_double(s_, c)));
+              break;
+            case SQLITE_INTEGER:
+              row.push_back(std::to_string(sqlite3_column_int64(s_, c)));
+              break;
+            default:
+              row.push_back(reinterpret_cast<const char*>(sqlite3_column_text(s_, c)));
+              break;
+          }
+        }
+        out.Row(row);
+      }
+      sqlite3_reset(s_);
+      return out;
+    }
+
+   private:
+    sqlite3_stmt* s_ = nullptr;
+  };
+
+  sqlite3* Database() const { return db_; }
+
+ private:
+  void Exec(const std::string& sql) {
+    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+      throw std::runtime_error(sqlite3_errmsg(db_));
+  }
+  template <class Bind>
+  void Insert(const char* sql, int rows, Bind bind) {
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db_, sql, -1, &s, nullptr);
+    for (int i = 1; i <= rows; ++i) {
+      bind(s, i);
+      sqlite3_step(s);
+      sqlite3_reset(s);
+    }
+    sqlite3_finalize(s);
+  }
+
+  TFolder folder_;
+  sqlite3* db_ = nullptr;
+};
+
+TKluisSql& Kluis() {
+  static TKluisSql db;
+  return db;
+}
+TSqliteSql& Sqlite() {
+  static TSqliteSql db;
+  return db;
+}
+
+// Both engines' rows of a workload, compared once before its runs.
+void CheckEqual(const TWorkload& w) {
+  TKluisSql::TPrepared k(Kluis().Database(), w);
+  TSqliteSql::TPrepared s(Sqlite().Database(), w);
+  const TDigest a = k.Run(true), b = s.Run(true);
+  if (a.rows != b.rows || (!w.limited && a.unordered != b.unordered) ||
+      (w.ordered && a.ordered != b.ordered)) {
+    std::fprintf(stderr, "results differ for %s: %lld rows against %lld\n", w.kluis,
+                 static_cast<long long>(a.rows), static_cast<long long>(b.rows));
+    std::abort();
+  }
+}
+
+template <class TEngine>
+void Run(benchmark::State& state, const TWorkload& w) {
+  static std::set<const TWorkload*> checked;
+  if (checked.insert(&w).second) CheckEqual(w);
+  int64_t rows = 0;
+  if constexpr (std::is_same_v<TEngine, TKluisSql>) {
+    TKluisSql::TPrepared p(Kluis().Database(), w);
+    for (auto _ : state)
+      rows += p.Run(false).rows;
+  } else {
+    TSqliteSql::TPrepared p(Sqlite().Database(), w);
+    for (auto _ : state)
+      rows += p.Run(false).rows;
+  }
+  state.SetItemsProcessed(rows);
+}
+
+template <class TEngine>
+void Join2(benchmark::State& state) {
+  Run<TEngine>(state, kJoin2);
+}
+template <class TEngine>
+void Join3(benchmark::State& state) {
+  Run<TEngine>(state, kJoin3);
+}
+template <class TEngine>
+void GroupBySums(benchmark::State& state) {
+  Run<TEngine>(state, kGroupBy);
+}
+template <class TEngine>
+void OrderByNoIndex(benchmark::State& state) {
+  Run<TEngine>(state, kOrderBy);
+}
+template <class TEngine>
+void OrderByTop(benchmark::State& state) {
+  Run<TEngine>(state, kOrderByTop);
+}
+
+BENCHMARK_TEMPLATE(Join2, TKluisSql)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(Join2, TSqliteSql)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(Join3, TKluisSql)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(Join3, TSqliteSql)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(GroupBySums, TKluisSql)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(GroupBySums, TSqliteSql)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(OrderByNoIndex, TKluisSql)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(OrderByNoIndex, TSqliteSql)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(OrderByTop, TKluisSql)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(OrderByTop, TSqliteSql)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return benchsupport::RunWithRatios(argc, argv);
+}

@@ -1,0 +1,381 @@
+// The record sort: keys built once per record, compared as bytes where no
+// locale applies; an in-memory sort or sorted runs merged through a heap of
+// their heads; one selection step (distinct, grouping, limit) on the way out.
+#include "dbengine/kluisRecordSort.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <queue>
+#include <string>
+
+#include "dbengine/kluisBytes.h"
+#include "dbengine/kluisDataFile.h"
+#include "dbengine/kluisDirectory.h"
+#include "dbengine/kluisError.h"
+#include "dbengine/kluisFileHandler.h"
+#include "dbengine/kluisKey.h"
+#include "dbengine/kluisLocale.h"
+#include "dbengine/kluisScramble.h"
+#include "dbengine/kluisSession.h"
+#include "dbengine/kluisTable.h"
+
+using namespace kluis;
+
+TRecordSortKeys::TRecordSortKeys(const TRecordSortRequest& request, uint16_t languageId,
+                                 uint16_t sortId)
+    : languageId_(languageId), sortId_(sortId), noCase_(request.noCase) {
+  int at = 0;
+  for (const TFieldDesc& d : request.keyFields) {
+    TField f{
+        d.Offset(), at, d.KeySize(), d.Bytes()[kSortDescendingByte] == 1, d.Type() == kdtString, d};
+    fields_.push_back(f);
+    at += f.keySize + 1;
+  }
+  fieldBytes_ = static_cast<size_t>(at);
+  size_ = fieldBytes_ + 4;
+}
+
+void TRecordSortKeys::Build(const uint8_t* record, uint8_t* key) const {
+  uint8_t work[256];
+  for (const TField& f : fields_) {
+    uint8_t* out = key + f.keyOffset;
+    const uint8_t* at = record + f.recordOffset;
+    const bool hasValue = at[0] != 0;
+    out[0] = hasValue ? 1 : 0;
+    // The field's bytes in a zeroed work area, so a short text reads as padded.
+    std::memset(work, 0, sizeof work);
+    if (hasValue) std::memcpy(work, at + 1, std::min<size_t>(f.desc.PhysicalSize(), 251));
+    BuildKeyField(f.desc, hasValue ? work : nullptr, out, noCase_ && f.text, f.descending,
+                  languageId_, sortId_);
+  }
+  // Equal fields keep the order of their record IDs.
+  const uint32_t id = static_cast<uint32_t>(GetI32(record, 5)) ^ 0x80000000u;
+  uint8_t* tail = key + fieldBytes_;
+  tail[0] = static_cast<uint8_t>(id >> 24);
+  tail[1] = static_cast<uint8_t>(id >> 16);
+  tail[2] = static_cast<uint8_t>(id >> 8);
+  tail[3] = static_cast<uint8_t>(id);
+}
+
+int TRecordSortKeys::Compare(const uint8_t* a, const uint8_t* b, bool full) const {
+  if (languageId_ == 0) return std::memcmp(a, b, full ? size_ : fieldBytes_);
+  for (const TField& f : fields_) {
+    const uint8_t* x = a + f.keyOffset;
+    const uint8_t* y = b + f.keyOffset;
+    int c;
+    if (f.text) {
+      c = int(x[0]) - int(y[0]);
+      if (c == 0 && x[0] != 0) {
+        const auto text = [&](const uint8_t* p) {
+          const char* s = reinterpret_cast<const char*>(p + 1);
+          return std::string_view(s, strnlen(s, static_cast<size_t>(f.keySize)));
+        };
+        c = CompareText(languageId_, sortId_, text(x), false, 0, text(y));
+      }
+    } else {
+      c = std::memcmp(x, y, static_cast<size_t>(f.keySize) + 1);
+    }
+    if (c != 0) return f.descending ? -c : c;
+  }
+  return full ? std::memcmp(a + fieldBytes_, b + fieldBytes_, 4) : 0;
+}
+
+namespace {
+
+constexpr int64_t kRunBytes = 1048576;         // at most this much of records per run
+constexpr size_t kWriteBufferBytes = 1 << 20;  // output written in pieces of this size
+constexpr size_t kRunReadBytes = 64 * 1024;    // read-ahead of each run while merging
+
+// A temporary file of the sort, closed and deleted with its object.
+class TTempFile {
+ public:
+  TTempFile(const std::string& directory, bool inMemory) {
+    handler_.SetFileName(TDataDirectory::MakeTempFileName(directory, ".TMP", inMemory));
+    handler_.SetInMemory(inMemory);
+    handler_.SetExclusive(true);
+    handler_.SetTemporary(true);
+    handler_.CreateFile();
+  }
+  ~TTempFile() {
+    try {
+      handler_.Close();
+      handler_.DeleteFile();
+    } catch (const EKluisEngineError&) {
+      // Nothing to report from here: the file goes with the temporary folder.
+    }
+  }
+  TTempFile(const TTempFile&) = delete;
+  TTempFile& operator=(const TTempFile&) = delete;
+  void WriteAt(int64_t offset, const void* data, size_t n) {
+    TFileAccess access(handler_);
+    handler_.Seek(0, offset);
+    handler_.Write(data, n);
+  }
+  void ReadAt(int64_t offset, void* data, size_t n) {
+    TFileAccess access(handler_);
+    handler_.Seek(0, offset);
+    handler_.Read(data, n, false);
+  }
+
+ private:
+  TFileHandler handler_;
+};
+
+// The selection step and the output: records taken in key order become the
+// file's records 1, 2, ...; the last one written stays in the buffer until the
+// next, so that a group can be folded into it or dropped.
+class TSortOutput {
+ public:
+  TSortOutput(TDataFile& file, const TRecordSortRequest& request, const TRecordSortKeys& keys)
+      : file_(file),
+        request_(request),
+        keys_(keys),
+        recordSize_(file.GetRecordSize()),
+        grouping_(static_cast<bool>(request.group)),
+        previousKey_(keys.Size()) {
+    capacity_ = std::max<size_t>(1, kWriteBufferBytes / recordSize_);
+    buffer_.resize(capacity_ * recordSize_);
+  }
+
+  // False once the limit is reached: nothing more is taken.
+  bool Take(uint8_t* record, const uint8_t* key) {
+    bool keyChanged = count_ == 0 || keys_.Compare(key, previousKey_.data(), false) != 0;
+    std::memcpy(previousKey_.data(), key, keys_.Size());
+    if (grouping_) {
+      if (count_ == 0) {
+        request_.group(true, record, record);
+        Append(record);
+        groupOpen_ = true;
+        return true;
+      }
+      if (!keyChanged) {
+        request_.group(false, record, Last());
+        return true;
+      }
+      request_.group(true, Last(), record);
+      FinishGroup();
+      if (request_.limit >= 0 && kept_ >= request_.limit) return false;
+      Append(record);
+      groupOpen_ = true;
+      return true;
+    }
+    if (request_.distinct && !keyChanged) return true;
+    if (request_.limit >= 0 && count_ >= request_.limit) return false;
+    Append(record);
+    return request_.limit < 0 || count_ < request_.limit;
+  }
+
+  // Finishes the last group and writes what is left; the number of records.
+  int32_t End() {
+    if (grouping_ && groupOpen_) FinishGroup();
+    Flush();
+    return count_;
+  }
+
+ private:
+  uint8_t* Last() { return buffer_.data() + (used_ - 1) * recordSize_; }
+
+  void FinishGroup() {
+    groupOpen_ = false;
+    if (request_.finish) request_.finish(Last());
+    if (request_.keep && !request_.keep(Last())) {
+      --used_;
+      --count_;
+      return;
+    }
+    ++kept_;
+  }
+
+  void Append(const uint8_t* record) {
+    if (used_ == capacity_) Flush();
+    uint8_t* at = buffer_.data() + used_ * recordSize_;
+    std::memcpy(at, record, recordSize_);
+    ++count_;
+    ++used_;
+    at[0] = 0;
+    PutI32(at, 1, count_);
+    PutI32(at, 5, count_);
+  }
+
+  void Flush() {
+    if (used_ == 0) return;
+    const size_t bytes = used_ * recordSize_;
+    if (file_.GetEncrypted())
+      for (size_t i = 0; i < used_; ++i)
+        ScrambleBuffer(buffer_.data() + i * recordSize_, recordSize_, kDataKey);
+    {
+      TFileAccess access(file_);
+      file_.Seek(0, file_.RecordOffset(count_ - static_cast<int32_t>(used_) + 1));
+      file_.Write(buffer_.data(), bytes);
+    }
+    used_ = 0;
+  }
+
+  TDataFile& file_;
+  const TRecordSortRequest& request_;
+  const TRecordSortKeys& keys_;
+  size_t recordSize_;
+  bool grouping_;
+  std::vector<uint8_t> previousKey_;
+  std::vector<uint8_t> buffer_;
+  size_t capacity_ = 0;
+  size_t used_ = 0;
+  int32_t count_ = 0;
+  int32_t kept_ = 0;
+  bool groupOpen_ = false;
+};
+
+// Reads records from..from+count-1 of the file as plain images.
+void ReadRecords(TDataFile& file, int32_t from, int32_t count, uint8_t* into) {
+  const size_t size = file.GetRecordSize();
+  {
+    TFileAccess access(file);
+    file.Seek(0, file.RecordOffset(from));
+    file.Read(into, size * static_cast<size_t>(count), false);
+  }
+  if (file.GetEncrypted())
+    for (int32_t i = 0; i < count; ++i)
+      UnscrambleBuffer(into + size_t(i) * size, size, kDataKey);
+}
+
+// One sorted run being merged: its entries (key, then record) read ahead in
+// pieces.
+struct TRunReader {
+  TTempFile* file = nullptr;
+  int32_t count = 0;
+  int32_t next = 0;  // entries handed out
+  int32_t loaded = 0, first = 0;
+  std::vector<uint8_t> buffer;
+  size_t entrySize = 0;
+  int32_t perRead = 1;
+  uint8_t* Current() { return buffer.data() + size_t(next - first) * entrySize; }
+  void Load() {
+    first = next;
+    loaded = std::min(perRead, count - next);
+    file->ReadAt(int64_t(next) * int64_t(entrySize), buffer.data(), size_t(loaded) * entrySize);
+  }
+  // False when the run is used up.
+  bool Advance() {
+    ++next;
+    if (next >= count) return false;
+    if (next >= first + loaded) Load();
+    return true;
+  }
+};
+
+}  // namespace
+
+TRecordSortResult SortRecordFile(TDataFile& file, const TRecordSortRequest& request) {
+  if (request.keyFields.size() > size_t(kMaxFields)) file.RaiseError(KLUIS_INVALIDIDXDESC);
+  TRecordSortResult result;
+  file.WriteDirtyRecords();
+  file.DropRecords();
+  TDataSession& session = file.Table()->Session();
+  const TRecordSortKeys keys(request, file.GetLanguageID(), file.GetSortID());
+  const size_t recordSize = file.GetRecordSize();
+  const size_t keySize = keys.Size();
+  const int32_t physical = file.GetPhysicalRecordCount();
+  const int32_t runCapacity = static_cast<int32_t>(std::max<int64_t>(
+      1, std::min<int64_t>(session.MaxRecordBuffers, kRunBytes / int64_t(recordSize))));
+  // The table fits the session's record buffers: one sort in memory.
+  const bool inMemory = physical <= runCapacity || (physical <= session.MaxRecordBuffers &&
+                                                    int64_t(physical) * int64_t(recordSize) <=
+                                                        int64_t(session.RecordBufferMemory));
+
+  bool identity = true;  // every record live with its number as its ID
+  int32_t live = 0;
+  TSortOutput output(file, request, keys);
+  auto sortChunk = [&](int32_t from, int32_t count, std::vector<uint8_t>& records,
+                       std::vector<uint8_t>& keyBytes, std::vector<uint32_t>& order) {
+    records.resize(size_t(count) * recordSize);
+    ReadRecords(file, from, count, records.data());
+    keyBytes.resize(size_t(count) * keySize);
+    order.clear();
+    for (int32_t i = 0; i < count; ++i) {
+      const uint8_t* r = records.data() + size_t(i) * recordSize;
+      if (r[0] != 0 || GetI32(r, 5) != from + i) identity = false;
+      if (r[0] != 0) continue;  // deleted
+      keys.Build(r, keyBytes.data() + size_t(i) * keySize);
+      order.push_back(static_cast<uint32_t>(i));
+    }
+    live += static_cast<int32_t>(order.size());
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+      return keys.Compare(keyBytes.data() + a * keySize, keyBytes.data() + b * keySize, true) < 0;
+    });
+  };
+
+  std::vector<uint8_t> records, keyBytes;
+  std::vector<uint32_t> order;
+  int32_t written;
+  if (inMemory) {
+    sortChunk(1, physical, records, keyBytes, order);
+    for (uint32_t i : order)
+      if (!output.Take(records.data() + i * recordSize, keyBytes.data() + i * keySize)) break;
+    written = output.End();
+  } else {
+    // Runs: each sorted and written (key, then record) to a file of its own.
+    const std::string directory = session.TempDirectory();
+    const bool memoryFiles = file.InMemory();
+    std::vector<std::unique_ptr<TTempFile>> files;
+    std::vector<TRunReader> runs;
+    const size_t entrySize = keySize + recordSize;
+    std::vector<uint8_t> entries;
+    for (int32_t from = 1; from <= physical; from += runCapacity) {
+      const int32_t count = std::min(runCapacity, physical - from + 1);
+      sortChunk(from, count, records, keyBytes, order);
+      if (order.empty()) continue;
+      entries.resize(order.size() * entrySize);
+      for (size_t k = 0; k < order.size(); ++k) {
+        std::memcpy(entries.data() + k * entrySize, keyBytes.data() + order[k] * keySize, keySize);
+        std::memcpy(entries.data() + k * entrySize + keySize,
+                    records.data() + order[k] * recordSize, recordSize);
+      }
+      files.push_back(std::make_unique<TTempFile>(directory, memoryFiles));
+      files.back()->WriteAt(0, entries.data(), entries.size());
+      runs.emplace_back();
+      runs.back().file = files.back().get();
+      runs.back().count = static_cast<int32_t>(order.size());
+    }
+    records = {};
+    keyBytes = {};
+    entries = {};
+    result.runs = static_cast<int32_t>(runs.size());
+    const int32_t perRead = static_cast<int32_t>(std::max<size_t>(1, kRunReadBytes / entrySize));
+    for (TRunReader& r : runs) {
+      r.entrySize = entrySize;
+      r.perRead = perRead;
+      r.buffer.resize(size_t(perRead) * entrySize);
+      r.Load();
+    }
+    // The run heads in a heap: the smallest key on top.
+    auto later = [&](size_t a, size_t b) {
+      return keys.Compare(runs[a].Current(), runs[b].Current(), true) > 0;
+    };
+    std::priority_queue<size_t, std::vector<size_t>, decltype(later)> heads(later);
+    for (size_t i = 0; i < runs.size(); ++i)
+      heads.push(i);
+    while (!heads.empty()) {
+      const size_t i = heads.top();
+      heads.pop();
+      uint8_t* entry = runs[i].Current();
+      if (!output.Take(entry + keySize, entry)) break;
+      if (runs[i].Advance()) heads.push(i);
+    }
+    written = output.End();
+  }
+  // The file ends after the records written.
+  if (written < physical) {
+    TFileAccess access(file);
+    file.Seek(0, file.RecordOffset(written + 1));
+    file.Write(nullptr, 0);
+  }
+  file.SetNextNumber(written + 1);
+  file.SetFirstFree(0);
+  file.SetLastRecordID(written);
+  file.SetHeaderModified();
+  result.recordsBefore = live;
+  result.recordsWritten = written;
+  result.idsWereNumbers = identity;
+  return result;
+}

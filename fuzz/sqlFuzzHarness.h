@@ -1,0 +1,148 @@
+// One input of the statement fuzzer: a whole SQL text prepared and run against
+// a small fixed database (two tables, an index, a memo), with a row limit so a
+// runaway join stays small. The engine's own errors are answers; anything
+// else escaping is a fault. Shared by the libFuzzer target and the regression
+// test that replays its corpus.
+#pragma once
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "dbengine/kluisBytes.h"
+#include "dbengine/kluisCursor.h"
+#include "dbengine/kluisDirectory.h"
+#include "dbengine/kluisError.h"
+#include "dbengine/kluisSession.h"
+#include "dbengine/sql/exprToken.h"
+#include "dbengine/sql/sqlLiterals.h"
+#include "dbengine/sql/sqlStatement.h"
+
+namespace sqlfuzz {
+
+// T (Name, Qty, Price, Day, Notes) and U (Id primary key, Name), a few rows each.
+class TFuzzDatabase {
+ public:
+  TFuzzDatabase() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "sqlfuzz-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) ::abort();
+    folder_ = pattern;
+    session_ = std::make_unique<TDataSession>();
+    session_->SetPrivateDir(folder_);
+    db_ = session_->OpenDatabase("", folder_);
+    Make("T",
+         {{"Name", kdtString, 20, 0},
+          {"Qty", kdtInteger, 0, 0},
+          {"Price", kdtFloat, 0, 0},
+          {"Day", kdtDate, 0, 0},
+          {"Notes", kdtBlob, 0, kstMemo}},
+         false);
+    Make("U", {{"Id", kdtInteger, 0, 0}, {"Name", kdtString, 10, 0}}, true);
+    Fill();
+  }
+  ~TFuzzDatabase() {
+    session_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+  }
+  TDataDirectory* Database() const { return db_; }
+
+ private:
+  struct TColumn {
+    const char* name;
+    uint8_t type, size, subType;
+  };
+  void Make(const char* name, std::initializer_list<TColumn> columns, bool keyed) {
+    TTableCreateArgs a;
+    for (const TColumn& c : columns) {
+      TFieldDesc d;
+      d.SetName(c.name);
+      d.SetType(c.type);
+      d.SetDeclaredSize(c.size);
+      d.SetSubType(c.subType);
+      a.fields.push_back(d);
+    }
+    TIndexDesc primary;
+    if (keyed) {
+      primary.SetKeyFieldNumber(0, 1);
+      primary.Bytes()[TIndexDesc::kKeyFieldCount] = 1;
+    }
+    a.indexes = {primary};
+    TIndexDesc byName;
+    byName.SetName("ByName");
+    byName.SetKeyFieldNumber(0, keyed ? 2 : 1);
+    byName.Bytes()[TIndexDesc::kKeyFieldCount] = 1;
+    a.indexes.push_back(byName);
+    TDataCursor c(db_);
+    c.SetTableName(name);
+    c.SetExclusive(true);
+    c.CreateTable(a);
+  }
+  void Fill() {
+    const char* names[] = {"Smith", "jones", "Smith", "Åberg", "de Vries"};
+    TDataCursor t(db_);
+    t.SetTableName("T");
+    t.Open();
+    std::vector<uint8_t> r(t.RecordBufferSize());
+    for (int i = 0; i < 5; ++i) {
+      t.InitRecord(r.data());
+      uint8_t v[8];
+      t.PutField(1, r.data(), names[i]);
+      kluis::PutI32(v, 0, i * 7 - 3);
+      t.PutField(2, r.data(), i == 2 ? nullptr : v);
+      kluis::PutF64(v, 0, 2.5 * i);
+      t.PutField(3, r.data(), v);
+      kluis::PutI32(v, 0, sqldate::EncodeDayNumber(2004, 2, 1 + i));
+      t.PutField(4, r.data(), v);
+      t.OpenBlob(5, r.data(), {.mode = bomWrite});
+      t.PutBlob(5, r.data(), false, 12, "invoice paid", 0);
+      t.AppendRecord(r.data(), false);
+    }
+    TDataCursor u(db_);
+    u.SetTableName("U");
+    u.Open();
+    std::vector<uint8_t> s(u.RecordBufferSize());
+    for (int i = 1; i <= 3; ++i) {
+      u.InitRecord(s.data());
+      uint8_t v[4];
+      kluis::PutI32(v, 0, i * 7 - 3);
+      u.PutField(1, s.data(), v);
+      u.PutField(2, s.data(), names[i]);
+      u.AppendRecord(s.data(), false);
+    }
+  }
+  std::string folder_;
+  std::unique_ptr<TDataSession> session_;
+  TDataDirectory* db_ = nullptr;
+};
+
+inline TFuzzDatabase& Fixture() {
+  static TFuzzDatabase database;
+  return database;
+}
+
+// The whole input is the SQL text; one integer parameter value is offered.
+inline void RunStatementInput(std::string_view data) {
+  try {
+    TQueryStatement s(Fixture().Database());
+    s.SetMaxRowCount(50);
+    s.Prepare(data);
+    TFieldDesc d;
+    d.SetType(kdtInteger);
+    d.UpdateFieldSizes();
+    const uint8_t value[] = {1, 4, 0, 0, 0};
+    if (TDataCursor* result = s.Execute({1, &d, value})) {
+      std::vector<uint8_t> record(result->RecordBufferSize());
+      result->SetToBegin();
+      for (int i = 0; i < 60 && result->GetNextRecord(record.data()); ++i) {
+      }
+    }
+  } catch (const EKluisEngineError&) {
+  } catch (const EKluisConvertError&) {
+  }
+}
+
+}  // namespace sqlfuzz

@@ -1,0 +1,29 @@
+// sqllogictest FILE...: runs files of the SQL logic test format against the
+// engine and prints, per file, the records passed, failed and skipped with the
+// reasons for skipping and the first failures.
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "dbengine/sql/sqlLogicTest.h"
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_ALL, "");
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: sqllogictest [--failures N] FILE...\n");
+    return 2;
+  }
+  TLogicTestOptions options;
+  int failed = 0;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--failures") == 0 && i + 1 < argc) {
+      options.failureLimit = static_cast<size_t>(std::stoul(argv[++i]));
+      continue;
+    }
+    const TLogicTestReport r = RunLogicTestFile(argv[i], options);
+    std::fputs(FormatLogicTestReport(r).c_str(), stdout);
+    failed += r.failed;
+  }
+  return failed == 0 ? 0 : 1;
+}
