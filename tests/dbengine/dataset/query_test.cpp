@@ -22,17 +22,6 @@ class QueryTest : public TDataSetTest {
     t.Post();
     return t;
   }
-  TKluisQuery& Query(const std::string& sql) {
-    queries.push_back(std::make_unique<TKluisQuery>());
-    TKluisQuery& q = *queries.back();
-    q.SetSessionName(session->SessionName());
-    q.SetDatabaseName(folder.Path());
-    q.SetSQL(sql);
-    return q;
-  }
-  void TearDown() override { queries.clear(); }
-
-  std::vector<std::unique_ptr<TKluisQuery>> queries;
 };
 
 TEST(QueryParamsParse, NamesBecomeMarksOutsideQuotedTexts) {
