@@ -264,4 +264,26 @@ TEST_F(QueryTest, ReadOnlyRefusesEditsAndChangesOnlyWhileClosed) {
   EXPECT_TRUE(q.CanModify());
 }
 
+TEST_F(QueryTest, APreparedStatementHoldsTheDatabaseUntilItGoes) {
+  People();
+  TKluisQuery& q = Query("SELECT Nr FROM people");
+  q.Prepare();
+  EXPECT_TRUE(q.HoldsDatabase());
+  TKluisDatabase* db = q.Database();
+  ASSERT_NE(db, nullptr);
+  // The database lets its datasets go before it disconnects.
+  db->Close();
+  EXPECT_FALSE(q.Prepared());
+  EXPECT_FALSE(q.HoldsDatabase());
+  // Another database name lets the statement go too.
+  q.Prepare();
+  TTempFolder other;
+  q.SetDatabaseName(other.Path());
+  EXPECT_FALSE(q.Prepared());
+  EXPECT_FALSE(q.HoldsDatabase());
+  q.SetDatabaseName(folder.Path());
+  q.Open();
+  EXPECT_EQ(q.RecordCount(), 4);
+}
+
 }  // namespace
