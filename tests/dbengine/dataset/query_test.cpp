@@ -286,4 +286,15 @@ TEST_F(QueryTest, APreparedStatementHoldsTheDatabaseUntilItGoes) {
   EXPECT_EQ(q.RecordCount(), 4);
 }
 
+TEST_F(QueryTest, AClosedQueryLearnsItsFieldsFromItsResult) {
+  People();
+  TKluisQuery& q = Query("SELECT Nr, Naam AS Wie FROM people");
+  q.UpdateFieldDefs();
+  ASSERT_EQ(q.FieldDefs().Count(), 2u);
+  EXPECT_EQ(q.FieldDefs().Items(1).Name, "Wie");
+  EXPECT_EQ(q.FieldDefs().Items(1).DataType, ftString);
+  EXPECT_FALSE(q.Active());
+  EXPECT_FALSE(q.HoldsDatabase());
+}
+
 }  // namespace
