@@ -288,11 +288,13 @@ TEST_F(QueryTest, APreparedStatementHoldsTheDatabaseUntilItGoes) {
 
 TEST_F(QueryTest, AClosedQueryLearnsItsFieldsFromItsResult) {
   People();
-  TKluisQuery& q = Query("SELECT Nr, Naam AS Wie FROM people");
+  TKluisQuery& q = Query("SELECT Nr, Naam AS Wie, Nr FROM people");
   q.UpdateFieldDefs();
-  ASSERT_EQ(q.FieldDefs().Count(), 2u);
+  ASSERT_EQ(q.FieldDefs().Count(), 3u);
   EXPECT_EQ(q.FieldDefs().Items(1).Name, "Wie");
   EXPECT_EQ(q.FieldDefs().Items(1).DataType, ftString);
+  // A name the result holds twice is told apart.
+  EXPECT_EQ(q.FieldDefs().Items(2).Name, "Nr_1");
   EXPECT_FALSE(q.Active());
   EXPECT_FALSE(q.HoldsDatabase());
 }
