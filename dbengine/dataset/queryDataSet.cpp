@@ -63,6 +63,7 @@ void TKluisQuery::SetSQL(const std::string& text) {
 
 void TKluisQuery::QueryChanged() {
   CloseForDatabase();
+  bindInOrder_ = !paramCheck_;
   if (!paramCheck_) {
     sqlText_ = sql_;
     placeholders_.clear();
@@ -243,9 +244,11 @@ void TKluisQuery::SetParamsFromMaster() {
 
 TDataCursor* TKluisQuery::Execute() {
   std::vector<size_t> order = placeholders_;
-  if (!paramCheck_)
+  if (bindInOrder_) {
+    order.clear();
     for (size_t i = 0; i < params_.Count(); ++i)
       order.push_back(i);
+  }
   std::vector<TFieldDesc> descs(order.size());
   std::vector<uint8_t> values;
   // The bytes of the values passed by address stay put until the run ends.

@@ -117,8 +117,10 @@ class TKluisQuery : public TKluisDBDataSet {
   std::unique_ptr<TQueryStatement> statement_;
   std::string sql_;
   std::string sqlText_;
-  // The parameter of each "?" of the text, in order.
+  // The parameter of each "?" of the text, in order; or, for a text taken
+  // without the parse, the parameters in list order.
   std::vector<size_t> placeholders_;
+  bool bindInOrder_ = false;
   TParams params_;
   TKluisQueryDataLink dataLink_;
   int32_t maxRowCount_ = -1;
