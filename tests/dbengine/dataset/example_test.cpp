@@ -80,7 +80,15 @@ TEST_F(ExampleTest, WhatTheDataLayerNeeds) {
   EXPECT_EQ(clients.FieldByName("Naam").AsString(), "De Wit-Jansen");
   clients.Close();
 
-  // ExecSQL with its RowsAffected.
+  // An UPDATE by ExecSQL with its RowsAffected.
+  TKluisQuery& update = Query("UPDATE clients SET Stad = :stad WHERE Stad = :oud", "Archief");
+  update.ParamByName("stad").SetAsString("Tilburg");
+  update.ParamByName("oud").SetAsString("Delft");
+  update.ExecSQL();
+  EXPECT_EQ(update.RowsAffected(), 1);
+  EXPECT_FALSE(update.Active());
+
+  // ExecSQL of a SELECT opens on its rows.
   TKluisQuery& count = Query("SELECT Nr FROM clients WHERE Nr >= :vanaf", "Archief");
   count.ParamByName("vanaf").SetAsInteger(2);
   count.ExecSQL();
