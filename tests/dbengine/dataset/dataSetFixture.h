@@ -13,6 +13,7 @@
 
 #include "common/tempFolder.h"
 #include "dbengine/dataset/database.h"
+#include "dbengine/dataset/queryDataSet.h"
 #include "dbengine/dataset/sessions.h"
 #include "dbengine/dataset/tableDataSet.h"
 #include "dbengine/kluisError.h"
@@ -46,6 +47,7 @@ class TDataSetTest : public ::testing::Test {
     session->SetSessionName("Test" + std::to_string(++counter));
   }
   ~TDataSetTest() override {
+    queries.clear();
     tables.clear();
     session.reset();
     kluis::SetFileLockRetries(0, -1);
@@ -60,6 +62,17 @@ class TDataSetTest : public ::testing::Test {
     t.SetDatabaseName(folderPath.empty() ? folder.Path() : folderPath);
     t.SetTableName(name);
     return t;
+  }
+
+  // A closed query of the test's session on database (the test's folder
+  // when empty).
+  TKluisQuery& Query(const std::string& sql, const std::string& database = std::string()) {
+    queries.push_back(std::make_unique<TKluisQuery>());
+    TKluisQuery& q = *queries.back();
+    q.SetSessionName(session->SessionName());
+    q.SetDatabaseName(database.empty() ? folder.Path() : database);
+    q.SetSQL(sql);
+    return q;
   }
 
   // people: Nr (primary key), Naam, Stad, Bedrag (money), Datum, Opmerking
@@ -112,4 +125,5 @@ class TDataSetTest : public ::testing::Test {
   TTempFolder folder;
   std::unique_ptr<TKluisSession> session;
   std::vector<std::unique_ptr<TKluisTable>> tables;
+  std::vector<std::unique_ptr<TKluisQuery>> queries;
 };

@@ -1,5 +1,6 @@
 // Each thread works through a session of its own: a data thread reads the
-// tables on its named session while the main thread edits them.
+// tables and runs queries on its named session while the main thread edits
+// them.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -28,7 +29,16 @@ TEST_F(ThreadsTest, ADataThreadReadsWhileTheMainThreadEdits) {
       reader.SetSessionName(data.SessionName());
       reader.SetDatabaseName(folder.Path());
       reader.SetTableName("people");
+      TKluisQuery query;
+      query.SetSessionName(data.SessionName());
+      query.SetDatabaseName(folder.Path());
+      query.SetSQL("SELECT Nr, Naam FROM people WHERE Nr >= :vanaf");
+      query.ParamByName("vanaf").SetAsInteger(1);
       while (!stop || walks < 20) {
+        query.Open();
+        if (query.RecordCount() < 3)
+          throw EDatabaseError("query rows lost: " + std::to_string(query.RecordCount()));
+        query.Close();
         reader.Open();
         int rows = 0;
         for (reader.First(); !reader.Eof(); reader.Next()) {
