@@ -13,27 +13,7 @@
 #include "DataAccess/memTablePool.h"
 #include "DataAccess/queryPoolU.h"
 #include "classes/IDObject.h"
-#include "classes/Glas/glasProfielU.h"
-#include "classes/Glas/ruitU.h"
-#include "classes/artikelU.h"
-#include "classes/bewerkingU.h"
-#include "classes/bouwdeelU.h"
-#include "classes/calcU.h"
-#include "classes/catalogusSoortenU.h"
-#include "classes/concrArtikelU.h"
-#include "classes/factuurU.h"
-#include "classes/klantU.h"
-#include "classes/normU.h"
-#include "classes/personeelU.h"
-#include "classes/prijsU.h"
-#include "classes/producentU.h"
-#include "classes/profielU.h"
-#include "classes/projectU.h"
-#include "classes/projectdeelU.h"
-#include "classes/sdCalcU.h"
-#include "classes/systeemU.h"
-#include "classes/toeslagU.h"
-#include "classes/verbruikU.h"
+#include "classes/eenheidU.h"
 #include "dbengine/dataset/database.h"
 #include "dbengine/dataset/queryDataSet.h"
 #include "dbengine/dataset/sessions.h"
@@ -98,45 +78,7 @@ TKluisData::TKluisData(TKluisDataOptions options) : options_(std::move(options))
   if (!IsInvoerModus()) tables_[kZyl1]->SetReadOnly(true);
   queryPool_ = std::make_unique<TQueryPool>(options_.sessionName,
                                             [this](int n) { return GetStatementText(n); });
-  // Exact classes only: a subclass of its own needs its own line.
-  const std::pair<TClass, const char*> kTables[] = {
-      {TKlant::StaticClass(), "Klant"},
-      {TProject::StaticClass(), "project"},
-      {Tproducent::StaticClass(), "producent"},
-      {Tpersoneel::StaticClass(), "personeel"},
-      {Thoutzwaarte::StaticClass(), "houtzwaarte"},
-      {TArtikel::StaticClass(), "artikel"},
-      {TSysteem::StaticClass(), "systeem"},
-      {TVerbruikArtikel::StaticClass(), "verbruikArtikel"},
-      {TVerbruikAlgemeen::StaticClass(), "verbruikAlgemeen"},
-      {TVerbruikPersoneel::StaticClass(), "verbruikPersoneel"},
-      {TIsolatieKlasse::StaticClass(), "IsolKlasse"},
-      {TGlasProfielregel::StaticClass(), "glasProfielRegel"},
-      {TArtikelPrijs::StaticClass(), "artPrijs"},
-      {THoofdProjectdeel::StaticClass(), "hoofdProjectdeel"},
-      {TUserNorm::StaticClass(), "norm"},
-      {TProfielRegel::StaticClass(), "profielRegel"},
-      {TsdPrijsPerEenhRegel::StaticClass(), "sdProjectdeelRegel"},
-      {TsdUrenRegel::StaticClass(), "sdProjectdeelRegel"},
-      {TCalc::StaticClass(), "werkmateriaal"},
-      {TsdPrijsPerEenhCalc::StaticClass(), "werkmateriaal"},
-      {TSdUrenCalc::StaticClass(), "werkmateriaal"},
-      {Tprojectdeel::StaticClass(), "projectdeel"},
-      {TconcrBouwdeel::StaticClass(), "bouwdeel"},
-      {Tprofiel::StaticClass(), "profiel"},
-      {TconcrBewerking::StaticClass(), "prjdeelRglBewerkingen"},
-      {TConcrArtikel::StaticClass(), "concrArtikel"},
-      {TSdProjectDeel::StaticClass(), "projectdeel"},
-      {TToeslagArbMatkosten::StaticClass(), "offerteToeslag"},
-      {TToeslagMatKosten::StaticClass(), "offerteToeslag"},
-      {TToeslagVastBedrag::StaticClass(), "offerteToeslag"},
-      {TToeslagArbKosten::StaticClass(), "offerteToeslag"},
-      {TmeerWerkFactuur::StaticClass(), "factuur"},
-      {TRegiewerkFactuur::StaticClass(), "factuur"},
-      {TFactuur::StaticClass(), "factuur"},
-  };
-  for (const auto& [cls, name] : kTables)
-    AddTableName(cls, name);
+  RegisterModelTables(*this);
 }
 
 TKluisData::~TKluisData() {
@@ -295,11 +237,11 @@ void TKluisData::ReleasePooledQuery(TKluisQuery& query) {
   queryPool_->ReleaseQuery(&query);
 }
 
-TKluisTable& TKluisData::AcquireMemTable() {
+TKluisTable& TKluisData::AcquirePooledMemTable() {
   return memTablePool_->AcquireTable();
 }
 
-void TKluisData::ReleaseMemTable(TKluisTable& table) {
+void TKluisData::ReleasePooledMemTable(TKluisTable& table) {
   memTablePool_->ReleaseTable(table);
 }
 
@@ -521,4 +463,28 @@ std::unique_ptr<TMemoryStream> TKluisData::LoadStreamFromBlob(TField& field, boo
   DecodeStream(*stored, *decoded, true);
   decoded->SetPosition(0);
   return decoded;
+}
+
+// ---- model-facing operations -------------------------------------------------------
+
+void TKluisData::LoadEenheden(TUnitList& list, TunitFactory& factory) {
+  ZYL_ASSERT(PrepareStatement(11, {SqlName("Eenheid")}, kZyl1), "commando 11 niet voorbereid");
+  TKluisQuery& q = Query(kZyl1);
+  try {
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next()) {
+      TUnit* unit = factory.CreateUnit(q.FieldByName("id").AsInteger(),
+                                       q.FieldByName("toon").AsBoolean(),
+                                       static_cast<float>(q.FieldByName("omrekenFactor").AsFloat()),
+                                       q.FieldByName("dimensie").AsInteger(),
+                                       q.FieldByName("naam").AsString());
+      if (unit == nullptr) continue;
+      unit->SetOrigin(OriginProgramma);
+      list.Add(unit);
+    }
+  } catch (...) {
+    q.Close();
+    throw;
+  }
+  q.Close();
 }

@@ -25,6 +25,7 @@
 class TField;
 class TKluisQuery;
 class TKluisTable;
+class TKluisData;
 class TQueryPool;
 class TMemTablePool;
 
@@ -58,6 +59,10 @@ struct TKluisDataOptions {
 
 // Progress of the maintenance runs: a text and a percentage.
 using TProgressCallback = std::function<void(const std::string& text, int percent)>;
+
+// Registers the model's persistent classes (kluisDataRegistry.cpp, apart
+// because the model and the dataset layer both name a TNotifyEvent).
+void RegisterModelTables(TKluisData& data);
 
 class TKluisData : public TZylData {
   ZYL_CLASS(TKluisData, TZylData)
@@ -100,6 +105,14 @@ class TKluisData : public TZylData {
   // The folder of a catalogue with a trailing "/"; empty for another number.
   std::string GetDatabaseDir(int catalogue) const;
   double GetDbVersion() override { return dbVersion_; }
+
+  // ---- model-facing operations of this issue ----
+  // The units of the program table "eenheid", made by the factory.
+  void LoadEenheden(TUnitList& list, TunitFactory& factory) override;
+  // Come with the entity operations of the data layer.
+  void LoadExtraInfo(TNamedIdObject&) override { Missing("LoadExtraInfo"); }
+  void SaveExtraInfo(TNamedIdObject&) override { Missing("SaveExtraInfo"); }
+  void ResetToProgramVersion(TIDObject&) override { Missing("ResetToProgramVersion"); }
   int DbVersion() const { return dbVersion_; }
   // Reads dbVersion.dat of zyl2: a decimal integer, leading blanks allowed,
   // nothing after it; 3 when missing or unreadable.
@@ -125,8 +138,8 @@ class TKluisData : public TZylData {
   TKluisQuery& GetPooledQuery(int n, const TSqlArgs& args, int catalogue);
   void ReleasePooledQuery(TKluisQuery& query);
   // A memory table of ids (field memID) to join with; give it back.
-  TKluisTable& AcquireMemTable();
-  void ReleaseMemTable(TKluisTable& table);
+  TKluisTable& AcquirePooledMemTable();
+  void ReleasePooledMemTable(TKluisTable& table);
   void RecreateMemTablePool() override;
 
   // ---- generic writers ----

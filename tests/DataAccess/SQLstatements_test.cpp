@@ -59,7 +59,7 @@ class StatementsTest : public TDataAccessTest {};
 
 TEST_F(StatementsTest, EveryStatementTheDataLayerRunsRunsOnTheSchema) {
   TKluisData& d = Open();
-  TKluisTable& mem = d.AcquireMemTable();
+  TKluisTable& mem = d.AcquirePooledMemTable();
   const std::string memName = mem.TableName();
   const TSqlParam prefix = SqlValue(std::string("F"));
   struct TCase {
@@ -139,7 +139,7 @@ TEST_F(StatementsTest, EveryStatementTheDataLayerRunsRunsOnTheSchema) {
     EXPECT_EQ(ErrorOf([&] { q.ExecSQL(); }), "");
     q.Close();
   }
-  d.ReleaseMemTable(mem);
+  d.ReleasePooledMemTable(mem);
 }
 
 TEST_F(StatementsTest, APrefixWithQuotesFindsOnlyItsOwnRows) {

@@ -44,13 +44,14 @@ TEST_F(MaintenanceTest, TheVersionFileDecidesWhetherTheDatabaseOpens) {
     auto d = OpenDatabase(zyl1, zyl2, error, options);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->DbVersion(), c.version);
-    if (c.version >= 4)
+    if (c.version >= 4) {
       EXPECT_EQ(error, "");
-    else
+    } else {
       EXPECT_EQ(error, Format("De database past niet bij de exe (het programma). De benodigde "
                               "versie is 4. De versie van de huidige database is %d\r\nDe versie "
                               "van Palentor (het programma) is %s",
                               c.version, TVVersionInfo::ProgramVersion()));
+    }
   }
 }
 

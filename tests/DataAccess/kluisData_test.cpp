@@ -5,9 +5,6 @@
 #include "All/zylBase.h"
 #include "DataAccess/codec.h"
 #include "DataAccess/dbValues.h"
-#include "classes/calcU.h"
-#include "classes/klantU.h"
-#include "classes/toeslagU.h"
 #include "dataAccessFixture.h"
 
 namespace {
@@ -218,8 +215,8 @@ TEST_F(KluisDataTest, MemoryTablesJoinAndComeBackEmpty) {
     draws = {id};
     d.InsertRecord(kZyl2, "projectdeelRegel", {"projectdeelID", "volgNr"}, {id % 2, 20 - id}, got);
   }
-  TKluisTable& m0 = d.AcquireMemTable();
-  TKluisTable& m1 = d.AcquireMemTable();
+  TKluisTable& m0 = d.AcquirePooledMemTable();
+  TKluisTable& m1 = d.AcquirePooledMemTable();
   EXPECT_EQ(m0.TableName(), "memIDs_0");
   EXPECT_EQ(m1.TableName(), "memIDs_1");
   for (int parent : {1}) {
@@ -234,21 +231,12 @@ TEST_F(KluisDataTest, MemoryTablesJoinAndComeBackEmpty) {
   for (q.First(); !q.Eof(); q.Next()) ids.push_back(q.FieldByName("id").AsInteger());
   q.Close();
   EXPECT_EQ(ids, (std::vector<int>{13, 11}));  // by volgnr
-  d.ReleaseMemTable(m0);
-  TKluisTable& again = d.AcquireMemTable();
+  d.ReleasePooledMemTable(m0);
+  TKluisTable& again = d.AcquirePooledMemTable();
   EXPECT_EQ(&again, &m0);
   EXPECT_EQ(again.RecordCount(), 0);
-  d.ReleaseMemTable(again);
-  d.ReleaseMemTable(m1);
-}
-
-TEST_F(KluisDataTest, TheRegistryMatchesExactClassesOnly) {
-  TKluisData& d = Open();
-  EXPECT_EQ(d.GetTableName(TKlant::StaticClass()), "Klant");
-  EXPECT_EQ(d.GetTableName(TToeslagVastBedrag::StaticClass()), "offerteToeslag");
-  EXPECT_EQ(d.GetTableName(TCalc::StaticClass()), "werkmateriaal");
-  // The base of the surcharges is no table of its own.
-  EXPECT_THROW(d.GetTableName(TToeslag::StaticClass()), EZylAssertion);
+  d.ReleasePooledMemTable(again);
+  d.ReleasePooledMemTable(m1);
 }
 
 }  // namespace

@@ -57,8 +57,9 @@ TEST_F(DatabaseMakerTest, EveryTableHasTheDefinitionsFieldsAndIndexes) {
       for (size_t i = 0; i < def.fields.size(); ++i) {
         EXPECT_EQ(fields.Items(i).Name, def.fields[i].name);
         EXPECT_EQ(fields.Items(i).DataType, ExpectedType(def.fields[i].type)) << def.fields[i].name;
-        if (def.fields[i].type == TSchemaType::String)
+        if (def.fields[i].type == TSchemaType::String) {
           EXPECT_EQ(fields.Items(i).Size, def.fields[i].size) << def.fields[i].name;
+        }
       }
       t->UpdateIndexDefs();
       TIndexDefs& indexes = t->IndexDefs();
