@@ -40,15 +40,24 @@ void WithTableMessage(const std::string& suffix, F&& f) {
 // The field class the class library names a field by in its messages.
 std::string FieldClassName(const TField& field) {
   switch (field.DataType()) {
-    case ftString: return "TStringField";
-    case ftInteger: return "TIntegerField";
-    case ftAutoInc: return "TAutoIncField";
-    case ftBoolean: return "TBooleanField";
-    case ftFloat: return "TFloatField";
-    case ftCurrency: return "TCurrencyField";
-    case ftMemo: return "TMemoField";
-    case ftBlob: return "TBlobField";
-    default: return "TField";
+    case ftString:
+      return "TStringField";
+    case ftInteger:
+      return "TIntegerField";
+    case ftAutoInc:
+      return "TAutoIncField";
+    case ftBoolean:
+      return "TBooleanField";
+    case ftFloat:
+      return "TFloatField";
+    case ftCurrency:
+      return "TCurrencyField";
+    case ftMemo:
+      return "TMemoField";
+    case ftBlob:
+      return "TBlobField";
+    default:
+      return "TField";
   }
 }
 
@@ -66,7 +75,9 @@ TKluisData::TKluisData(TKluisDataOptions options) : options_(std::move(options))
   if (!drawId_) {
     auto engine = std::make_shared<std::mt19937>(static_cast<std::mt19937::result_type>(
         std::chrono::steady_clock::now().time_since_epoch().count()));
-    drawId_ = [engine] { return std::uniform_int_distribution<int>(0, kUserIdOffset - 1)(*engine); };
+    drawId_ = [engine] {
+      return std::uniform_int_distribution<int>(0, kUserIdOffset - 1)(*engine);
+    };
   }
   RecreateMemTablePool();
   for (int c : {kZyl1, kZyl2}) {
@@ -96,9 +107,8 @@ void TKluisData::Open(const std::string& zyl1Folder, const std::string& zyl2Fold
   errorText.clear();
   if (opened_) return;
   opened_ = true;
-  TKluisSession& session = options_.sessionName.empty()
-                               ? DefaultSession()
-                               : Sessions().GetSession(options_.sessionName);
+  TKluisSession& session =
+      options_.sessionName.empty() ? DefaultSession() : Sessions().GetSession(options_.sessionName);
   session.AddPassword(options_.tablePassword);
   for (int c : {kZyl1, kZyl2})
     tableLists_[c] = SchemaTableList(c);
@@ -387,22 +397,24 @@ void TKluisData::UpdateRecord(int catalogue, const std::string& tableName, int i
   ZYL_ASSERT(id != -1, "UpdateRecord: geen id");
   ZYL_ASSERT(fieldNames.size() == values.size(),
              "UpdateRecord: evenveel veldnamen als waarden verwacht");
-  WithTableMessage(Format(" Kan record met id: %d niet bijwerken in tabel: %s", id, tableName), [&] {
-    TKluisQuery& q = GetPooledQuery(19, {SqlName(tableName), id}, catalogue);
-    try {
-      q.Open();
-      if (q.IsEmpty())
-        throw EZylException(Format("Kan record met id: %d niet vinden in tabel: %s", id, tableName));
-      q.Edit();
-      WriteFields(nullptr, &q, fieldNames, values, false);
-      q.FieldByName("versie").SetAsInteger(dbVersion_);
-      q.Post();
-    } catch (...) {
-      ReleasePooledQuery(q);
-      throw;
-    }
-    ReleasePooledQuery(q);
-  });
+  WithTableMessage(
+      Format(" Kan record met id: %d niet bijwerken in tabel: %s", id, tableName), [&] {
+        TKluisQuery& q = GetPooledQuery(19, {SqlName(tableName), id}, catalogue);
+        try {
+          q.Open();
+          if (q.IsEmpty())
+            throw EZylException(
+                Format("Kan record met id: %d niet vinden in tabel: %s", id, tableName));
+          q.Edit();
+          WriteFields(nullptr, &q, fieldNames, values, false);
+          q.FieldByName("versie").SetAsInteger(dbVersion_);
+          q.Post();
+        } catch (...) {
+          ReleasePooledQuery(q);
+          throw;
+        }
+        ReleasePooledQuery(q);
+      });
 }
 
 int TKluisData::DeleteRecord(const std::string& tableName, int catalogue, int id) {
@@ -413,7 +425,8 @@ int TKluisData::DeleteRecord(const std::string& tableName, int catalogue, int id
       q.ExecSQL();
       deleted = q.RowsAffected();
       if (deleted == 0)
-        throw EZylException(Format("Kan record met id: %d niet wissen uit tabel %s", id, tableName));
+        throw EZylException(
+            Format("Kan record met id: %d niet wissen uit tabel %s", id, tableName));
     } catch (...) {
       ReleasePooledQuery(q);
       throw;
@@ -473,11 +486,10 @@ void TKluisData::LoadEenheden(TUnitList& list, TunitFactory& factory) {
   try {
     q.Open();
     for (q.First(); !q.Eof(); q.Next()) {
-      TUnit* unit = factory.CreateUnit(q.FieldByName("id").AsInteger(),
-                                       q.FieldByName("toon").AsBoolean(),
-                                       static_cast<float>(q.FieldByName("omrekenFactor").AsFloat()),
-                                       q.FieldByName("dimensie").AsInteger(),
-                                       q.FieldByName("naam").AsString());
+      TUnit* unit = factory.CreateUnit(
+          q.FieldByName("id").AsInteger(), q.FieldByName("toon").AsBoolean(),
+          static_cast<float>(q.FieldByName("omrekenFactor").AsFloat()),
+          q.FieldByName("dimensie").AsInteger(), q.FieldByName("naam").AsString());
       if (unit == nullptr) continue;
       unit->SetOrigin(OriginProgramma);
       list.Add(unit);

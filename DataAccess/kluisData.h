@@ -44,7 +44,8 @@ struct TDbMoney {
 
 // A value for the generic writers. A string list is stored as its text, a
 // stream through the BLOB codec compressed.
-using TDbValue = std::variant<int, bool, double, std::string, TDbMoney, const TXStringList*, TStream*>;
+using TDbValue =
+    std::variant<int, bool, double, std::string, TDbMoney, const TXStringList*, TStream*>;
 
 struct TKluisDataOptions {
   std::string tablePassword = kStandaardTabelWachtwoord;
@@ -153,7 +154,8 @@ class TKluisData : public TZylData {
                           const std::vector<std::string>& fieldNames,
                           const std::vector<TDbValue>& values, int& id);
   void UpdateRecord(int catalogue, const std::string& tableName, int id,
-                    const std::vector<std::string>& fieldNames, const std::vector<TDbValue>& values);
+                    const std::vector<std::string>& fieldNames,
+                    const std::vector<TDbValue>& values);
   // A row holding only versie and a drawn id; answers the id.
   int NewRecordId(const std::string& tableName, int catalogue);
   // Answers the rows deleted (1); none raises.
@@ -188,8 +190,9 @@ class TKluisData : public TZylData {
  private:
   void CheckCatalogue(int catalogue) const;
   TKluisQuery& NewQuery(int catalogue);
-  void WriteFields(TKluisTable* table, TKluisQuery* query, const std::vector<std::string>& fieldNames,
-                   const std::vector<TDbValue>& values, bool insert);
+  void WriteFields(TKluisTable* table, TKluisQuery* query,
+                   const std::vector<std::string>& fieldNames, const std::vector<TDbValue>& values,
+                   bool insert);
   int DrawId();
   bool IsPrimaryViolation(const std::exception& e) const;
 

@@ -23,7 +23,8 @@ TEST(SQLstatements, ResourceBlocksLoseTheirCommentsAndTheRestAfterTheTilde) {
   ASSERT_NE(FindSQLStatement(list, 21), nullptr);
   EXPECT_EQ(FindSQLStatement(list, 21)->Text,
             "select * from projectdeelRegel\r\nwhere projectdeelID=%d\r\n");
-  for (int absent : {27, 50, 51, 107, 0}) EXPECT_EQ(FindSQLStatement(list, absent), nullptr) << absent;
+  for (int absent : {27, 50, 51, 107, 0})
+    EXPECT_EQ(FindSQLStatement(list, absent), nullptr) << absent;
   EXPECT_EQ(SqlStatementsText().find('~'), std::string::npos);
   EXPECT_EQ(list.Last()->Id, 106);
 }
@@ -40,7 +41,9 @@ TEST(SQLstatements, PlaceholdersTakeOnlyTheirKindOfArgument) {
     const char* assertion;  // the start of the message
   };
   const TCase cases[] = {
-      {"select * from %s", {SqlName("klant; drop table klant")}, "'klant; drop table klant' is geen"},
+      {"select * from %s",
+       {SqlName("klant; drop table klant")},
+       "'klant; drop table klant' is geen"},
       {"select * from %s", {SqlName("geenTabel")}, "'geenTabel' is geen tabel of veld"},
       {"select * from %s", {SqlName("memIDs_x")}, "'memIDs_x' is geen"},
       {"select * from %s", {7}, "%s vraagt een naam"},
@@ -49,8 +52,7 @@ TEST(SQLstatements, PlaceholdersTakeOnlyTheirKindOfArgument) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(AssertionOf([&] { FormatStatement(9, c.text, c.args); }).find(c.assertion),
-              0u);
+    EXPECT_EQ(AssertionOf([&] { FormatStatement(9, c.text, c.args); }).find(c.assertion), 0u);
   }
   EXPECT_EQ(FormatStatement(9, "from memory %s", {SqlName("memIDs_12")}), "from memory memIDs_12");
 }
@@ -90,7 +92,10 @@ TEST_F(StatementsTest, EveryStatementTheDataLayerRunsRunsOnTheSchema) {
       {33, kZyl2, {1}},
       {34, kZyl2, {1}},
       {36, kZyl1, {1}},
-      {38, kZyl2, {SqlName("code"), SqlName("klant"), SqlName("code"), SqlValue(std::string("K%")), SqlName("code")}},
+      {38,
+       kZyl2,
+       {SqlName("code"), SqlName("klant"), SqlName("code"), SqlValue(std::string("K%")),
+        SqlName("code")}},
       {40, kZyl2, {1}},
       {45, kZyl2, {1}},
       {46, kZyl2, {SqlName("verbruikArtikel"), 1}},
@@ -101,7 +106,7 @@ TEST_F(StatementsTest, EveryStatementTheDataLayerRunsRunsOnTheSchema) {
       {55, kZyl2, {1}},
       {56, kZyl2, {1}},
       {59, kZyl2, {1}},
-      {60, kZyl2, {SqlName("projectdeelRegel"), SqlName(memName)}},
+      {60, kZyl2, {SqlName("prjDeelRglBouwdeel"), SqlName(memName)}},
       {61, kZyl2, {SqlName(memName), 4002}},
       {63, kZyl1, {SqlName("Artikel"), 1}},
       {64, kZyl2, {1}},
@@ -146,22 +151,25 @@ TEST_F(StatementsTest, APrefixWithQuotesFindsOnlyItsOwnRows) {
   TKluisData& d = Open();
   for (const char* prefix : {"O'B", "OB", "O''B", "O"}) {
     int id;
-    d.InsertRecord(kZyl2, "factuur", {"prefix", "codeInt", "jaar"},
-                   {std::string(prefix), 1, 2026}, id);
+    d.InsertRecord(kZyl2, "factuur", {"prefix", "codeInt", "jaar"}, {std::string(prefix), 1, 2026},
+                   id);
   }
   for (const std::string prefix : {"O'B", "O''B", "OB"}) {
     SCOPED_TRACE(prefix);
     ASSERT_TRUE(d.PrepareStatement(88, {SqlValue(prefix)}, kZyl2));
     TKluisQuery& q = d.Query(kZyl2);
     q.Open();
-    ASSERT_EQ(q.RecordCount(), 1);
-    EXPECT_EQ(q.FieldByName("prefix").AsString(), prefix);
+    std::vector<std::string> found;
+    for (q.First(); !q.Eof(); q.Next())
+      found.push_back(q.FieldByName("prefix").AsString());
+    EXPECT_EQ(found, std::vector<std::string>{prefix});
     q.Close();
   }
   // The pattern of the highest-code statement is a value too.
-  ASSERT_TRUE(d.PrepareStatement(
-      38, {SqlName("prefix"), SqlName("factuur"), SqlName("prefix"), SqlValue(std::string("O'%")), SqlName("prefix")},
-      kZyl2));
+  ASSERT_TRUE(d.PrepareStatement(38,
+                                 {SqlName("prefix"), SqlName("factuur"), SqlName("prefix"),
+                                  SqlValue(std::string("O''%")), SqlName("prefix")},
+                                 kZyl2));
   TKluisQuery& q = d.Query(kZyl2);
   q.Open();
   EXPECT_EQ(q.RecordCount(), 1);
@@ -173,11 +181,12 @@ TEST_F(StatementsTest, AFailedPrepareLeavesTheQueryEmptyAndAssertionsPass) {
   ASSERT_TRUE(d.PrepareStatement(1, {}, kZyl2));
   EXPECT_NE(d.Query(kZyl2).SQL(), "");
   // Statement 88 binds one value; none given fails the preparation.
-  EXPECT_EQ(AssertionOf([&] { d.PrepareStatement(88, {}, kZyl2); }).find("commando 88 vraagt 1"), 0u);
+  EXPECT_EQ(AssertionOf([&] { d.PrepareStatement(88, {}, kZyl2); }).find("commando 88 vraagt 1"),
+            0u);
   EXPECT_EQ(d.Query(kZyl2).SQL(), "");
-  EXPECT_NE(AssertionOf([&] { d.GetStatementText(27); })
-                .find("Kan sql statement met id 27 niet vinden"),
-            std::string::npos);
+  EXPECT_NE(
+      AssertionOf([&] { d.GetStatementText(27); }).find("Kan sql statement met id 27 niet vinden"),
+      std::string::npos);
 }
 
 }  // namespace

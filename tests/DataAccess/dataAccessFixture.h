@@ -15,13 +15,13 @@
 #include <string>
 
 #include "DataAccess/kluisData.h"
-#include "recordingSessionUI.h"
 #include "DataAccess/zylDatabaseMaker.h"
 #include "common/tempFolder.h"
 #include "dbengine/dataset/queryDataSet.h"
 #include "dbengine/dataset/sessions.h"
 #include "dbengine/dataset/tableDataSet.h"
 #include "dbengine/kluisError.h"
+#include "recordingSessionUI.h"
 
 // The demo catalogue of the source tree.
 inline std::string DemoFolder() {

@@ -29,9 +29,8 @@ TEST_F(MaintenanceTest, TheVersionFileDecidesWhetherTheDatabaseOpens) {
     const char* bytes;  // nullptr: no file
     int version;
   };
-  const TCase cases[] = {{"4", 4},     {"5", 5},    {" 4", 4}, {"4\r\n", 3},
-                         {"4\n", 3},   {"3", 3},    {"", 3},   {"vier", 3},
-                         {nullptr, 3}, {"-1", -1}};
+  const TCase cases[] = {{"4", 4}, {"5", 5}, {" 4", 4},   {"4\r\n", 3}, {"4\n", 3},
+                         {"3", 3}, {"", 3},  {"vier", 3}, {nullptr, 3}, {"-1", -1}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.bytes ? c.bytes : "(geen bestand)");
     if (c.bytes)
@@ -101,7 +100,8 @@ TEST_F(MaintenanceTest, CheckAndRepairWidensReindexesAndReportsProgress) {
     steps.emplace_back(text, percent);
   });
   ASSERT_EQ(steps.size(), 34u);
-  EXPECT_EQ(steps[0], std::make_pair(std::string("Controleren/herstellen van tabel factuurNummer"), 30));
+  EXPECT_EQ(steps[0],
+            std::make_pair(std::string("Controleren/herstellen van tabel factuurNummer"), 30));
   EXPECT_EQ(steps[17], std::make_pair(std::string("Controleren/herstellen van tabel Profiel"), 65));
   EXPECT_EQ(ui.calls, (std::vector<std::string>{"BeginBusy", "EndBusy"}));
 
@@ -115,7 +115,8 @@ TEST_F(MaintenanceTest, CheckAndRepairWidensReindexesAndReportsProgress) {
   std::vector<std::string> indexes;
   for (size_t i = 0; i < bouwdeel->IndexDefs().Count(); ++i) {
     const TIndexDef& ix = bouwdeel->IndexDefs().Items(i);
-    indexes.push_back((ix.Options & ixPrimary) ? "primary:" + ix.Fields : ix.Name + ":" + ix.Fields);
+    indexes.push_back((ix.Options & ixPrimary) ? "primary:" + ix.Fields
+                                               : ix.Name + ":" + ix.Fields);
   }
   std::sort(indexes.begin(), indexes.end());
   EXPECT_EQ(indexes, (std::vector<std::string>{"bouwdeelIdx:bouwdeelID", "primary:id",
@@ -152,10 +153,10 @@ TEST_F(MaintenanceTest, EmptyingReportsEachStep) {
   d.InsertRecord(kZyl2, "BTW", {}, {}, id);
   std::vector<std::string> messages;
   d.EmptyTables(kZyl2, {"klant", "BTW"}, [&](const std::string& m) { messages.push_back(m); });
-  EXPECT_EQ(messages, (std::vector<std::string>{
-                          "Bezig met wissen van klant", "Tabel klant is gewist",
-                          "Tabel klant is geoptimaliseerd", "Bezig met wissen van BTW",
-                          "Tabel BTW is gewist", "Tabel BTW is geoptimaliseerd"}));
+  EXPECT_EQ(messages,
+            (std::vector<std::string>{"Bezig met wissen van klant", "Tabel klant is gewist",
+                                      "Tabel klant is geoptimaliseerd", "Bezig met wissen van BTW",
+                                      "Tabel BTW is gewist", "Tabel BTW is geoptimaliseerd"}));
   EXPECT_EQ(RowCount(zyl2, "klant"), 0);
   EXPECT_EQ(RowCount(zyl2, "BTW"), 0);
   EXPECT_EQ(d.TableCountOfCatalogue(kZyl2), 34);

@@ -33,8 +33,8 @@ TEST(KluisDataIds, BothCataloguesShareOneIdSpace) {
   struct TCase {
     int objectId, catalogue, stored;
   };
-  for (const TCase& c : {TCase{600000, kZyl2, 0}, TCase{599999, kZyl1, 599999},
-                         TCase{0, kZyl1, 0}, TCase{600123, kZyl2, 123}}) {
+  for (const TCase& c : {TCase{600000, kZyl2, 0}, TCase{599999, kZyl1, 599999}, TCase{0, kZyl1, 0},
+                         TCase{600123, kZyl2, 123}}) {
     int catalogue = -1;
     EXPECT_EQ(TKluisData::SplitObjectId(c.objectId, catalogue), c.stored) << c.objectId;
     EXPECT_EQ(catalogue, c.catalogue) << c.objectId;
@@ -57,7 +57,8 @@ TEST_F(KluisDataTest, ACollidingIdIsDrawnAgainAndTheRowWrittenOnce) {
   EXPECT_EQ(RowCount(zyl2, "klant"), 2);
   auto t = Table(zyl2, "klant");
   t->Open();
-  for (t->First(); !t->Eof(); t->Next()) EXPECT_EQ(t->FieldByName("versie").AsInteger(), 4);
+  for (t->First(); !t->Eof(); t->Next())
+    EXPECT_EQ(t->FieldByName("versie").AsInteger(), 4);
   t->Close();
 }
 
@@ -81,7 +82,8 @@ TEST_F(KluisDataTest, MoneyRoundTripsExactlyThroughInsertAndUpdate) {
     SCOPED_TRACE(m);
     int id;
     d.InsertRecord(kZyl2, "offerteToeslag", {"bedrag"}, {TDbMoney{m}}, id);
-    d.UpdateRecord(kZyl2, "personeel", d.NewRecordId("personeel", kZyl2), {"inkoop"}, {TDbMoney{m}});
+    d.UpdateRecord(kZyl2, "personeel", d.NewRecordId("personeel", kZyl2), {"inkoop"},
+                   {TDbMoney{m}});
     auto t = Table(zyl2, "offerteToeslag");
     t->Open();
     t->Last();
@@ -92,7 +94,8 @@ TEST_F(KluisDataTest, MoneyRoundTripsExactlyThroughInsertAndUpdate) {
   auto p = Table(zyl2, "personeel");
   p->Open();
   std::vector<TMoney> stored;
-  for (p->First(); !p->Eof(); p->Next()) stored.push_back(StoredToMoney(p->FieldByName("inkoop").AsFloat()));
+  for (p->First(); !p->Eof(); p->Next())
+    stored.push_back(StoredToMoney(p->FieldByName("inkoop").AsFloat()));
   p->Close();
   std::sort(stored.begin(), stored.end());
   std::vector<TMoney> expected(std::begin(amounts), std::end(amounts));
@@ -102,9 +105,10 @@ TEST_F(KluisDataTest, MoneyRoundTripsExactlyThroughInsertAndUpdate) {
 
 TEST_F(KluisDataTest, UpdateAndDeleteOfAMissingRowRaiseBothMessages) {
   TKluisData& d = Open();
-  EXPECT_EQ(ErrorOf([&] { d.UpdateRecord(kZyl2, "klant", 42, {"naam"}, {std::string("x")}); }),
-            "Kan record met id: 42 niet vinden in tabel: klant Kan record met id: 42 niet bijwerken "
-            "in tabel: klant");
+  EXPECT_EQ(
+      ErrorOf([&] { d.UpdateRecord(kZyl2, "klant", 42, {"naam"}, {std::string("x")}); }),
+      "Kan record met id: 42 niet vinden in tabel: klant Kan record met id: 42 niet bijwerken "
+      "in tabel: klant");
   EXPECT_EQ(ErrorOf([&] { d.DeleteRecord("klant", kZyl2, 42); }),
             "Kan record met id: 42 niet wissen uit tabel klant Kan geen record verwijderen uit "
             "tabel: klant");
@@ -125,12 +129,14 @@ TEST_F(KluisDataTest, UpdateAndDeleteOfAMissingRowRaiseBothMessages) {
 TEST_F(KluisDataTest, WritersCheckTheirListsAndTheReadOnlyProgramCatalogue) {
   TKluisData& d = Open();
   int id;
-  EXPECT_THROW(d.InsertRecord(kZyl2, "klant", {"naam", "code"}, {std::string("x")}, id), EZylAssertion);
+  EXPECT_THROW(d.InsertRecord(kZyl2, "klant", {"naam", "code"}, {std::string("x")}, id),
+               EZylAssertion);
   EXPECT_THROW(d.UpdateRecord(kZyl2, "klant", -1, {}, {}), EZylAssertion);
   EXPECT_EQ(RowCount(zyl2, "klant"), 0);
   // Outside the data-entry mode zyl1 takes no rows.
-  EXPECT_NE(ErrorOf([&] { d.InsertRecord(kZyl1, "Artikel", {}, {}, id); })
-                .find(" Kan geen nieuw gegeven invoeren in tabel: Artikel"),
+  EXPECT_NE(ErrorOf([&] {
+              d.InsertRecord(kZyl1, "Artikel", {}, {}, id);
+            }).find(" Kan geen nieuw gegeven invoeren in tabel: Artikel"),
             std::string::npos);
 }
 
@@ -146,7 +152,8 @@ TEST_F(KluisDataTest, TheTableNumbersTheRowsOfInsertRecordWithId) {
 TEST_F(KluisDataTest, BlobsOfStreamsAndStringListsComeBack) {
   TKluisData& d = Open();
   std::string big(20000, '\0');
-  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7 % 251);
+  for (size_t i = 0; i < big.size(); ++i)
+    big[i] = static_cast<char>(i * 7 % 251);
   TMemoryStream stream(big);
   TXStringList lines;
   lines.Add("eerste regel");
@@ -167,7 +174,8 @@ TEST_F(KluisDataTest, BlobsOfStreamsAndStringListsComeBack) {
   p->Edit();
   TMemoryStream small("abc");
   TKluisData::SaveStreamToBlob(p->FieldByName("naam"), small, true);
-  EXPECT_EQ(ui.calls, std::vector<std::string>{"ShowMessage|Fout in saveStreamToBlob naam TStringField"});
+  EXPECT_EQ(ui.calls,
+            std::vector<std::string>{"ShowMessage|Fout in saveStreamToBlob naam TStringField"});
   EXPECT_TRUE(p->FieldByName("naam").IsNull());
   p->Cancel();
   p->Close();
@@ -213,7 +221,8 @@ TEST_F(KluisDataTest, MemoryTablesJoinAndComeBackEmpty) {
   for (int id : {11, 12, 13}) {
     int got;
     draws = {id};
-    d.InsertRecord(kZyl2, "projectdeelRegel", {"projectdeelID", "volgNr"}, {id % 2, 20 - id}, got);
+    d.InsertRecord(kZyl2, "prjDeelRglBouwdeel", {"projectDeelRegelID", "volgnr"}, {id % 2, 20 - id},
+                   got);
   }
   TKluisTable& m0 = d.AcquirePooledMemTable();
   TKluisTable& m1 = d.AcquirePooledMemTable();
@@ -224,11 +233,13 @@ TEST_F(KluisDataTest, MemoryTablesJoinAndComeBackEmpty) {
     m0.FieldByName("memID").SetAsInteger(parent);
     m0.Post();
   }
-  ASSERT_TRUE(d.PrepareStatement(60, {SqlName("projectdeelRegel"), SqlName(m0.TableName())}, kZyl2));
+  ASSERT_TRUE(
+      d.PrepareStatement(60, {SqlName("prjDeelRglBouwdeel"), SqlName(m0.TableName())}, kZyl2));
   TKluisQuery& q = d.Query(kZyl2);
   q.Open();
   std::vector<int> ids;
-  for (q.First(); !q.Eof(); q.Next()) ids.push_back(q.FieldByName("id").AsInteger());
+  for (q.First(); !q.Eof(); q.Next())
+    ids.push_back(q.FieldByName("id").AsInteger());
   q.Close();
   EXPECT_EQ(ids, (std::vector<int>{13, 11}));  // by volgnr
   d.ReleasePooledMemTable(m0);

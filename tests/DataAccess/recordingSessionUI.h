@@ -26,8 +26,10 @@ class TRecordingSessionUI : public TBaseSessionUI {
   std::vector<std::string> CallsOf(const std::string& operation) const {
     std::vector<std::string> found;
     for (const std::string& c : calls)
-      if (c == operation) found.push_back("");
-      else if (c.rfind(operation + "|", 0) == 0) found.push_back(c.substr(operation.size() + 1));
+      if (c == operation)
+        found.push_back("");
+      else if (c.rfind(operation + "|", 0) == 0)
+        found.push_back(c.substr(operation.size() + 1));
     return found;
   }
 
@@ -40,7 +42,9 @@ class TRecordingSessionUI : public TBaseSessionUI {
   void FreeAskEmailForm() override { Record("FreeAskEmailForm"); }
   void ShowHintForm() override { Record("ShowHintForm"); }
   void HideHintForm() override { Record("HideHintForm"); }
-  void SetHintFormColor(uint32_t colour) override { Record(Format("SetHintFormColor|%d", int(colour))); }
+  void SetHintFormColor(uint32_t colour) override {
+    Record(Format("SetHintFormColor|%d", int(colour)));
+  }
   void PlaceHintForm(const std::string& text, int left, int top, int width, int height) override {
     Record(Format("PlaceHintForm|%s|%d|%d|%d|%d", text, left, top, width, height));
   }
@@ -73,7 +77,9 @@ class TRecordingSessionUI : public TBaseSessionUI {
   void CreateMessageForm() override { Record("CreateMessageForm"); }
   void FreeMessageForm() override { Record("FreeMessageForm"); }
   void ShowMessageForm() override { Record("ShowMessageForm"); }
-  void SetMessageFormAutoSize(bool on) override { Record("SetMessageFormAutoSize|" + BoolToStr(on)); }
+  void SetMessageFormAutoSize(bool on) override {
+    Record("SetMessageFormAutoSize|" + BoolToStr(on));
+  }
   void ShowMessageFor(const std::string& text, int ms) override {
     Record(Format("ShowMessageFor|%s|%d", text, ms));
   }

@@ -26,14 +26,22 @@ std::string FileBytes(const std::string& path) {
 
 TFieldType ExpectedType(TSchemaType t) {
   switch (t) {
-    case TSchemaType::Integer: return ftInteger;
-    case TSchemaType::String: return ftString;
-    case TSchemaType::Boolean: return ftBoolean;
-    case TSchemaType::Float: return ftFloat;
-    case TSchemaType::Currency: return ftCurrency;
-    case TSchemaType::Memo: return ftMemo;
-    case TSchemaType::Blob: return ftBlob;
-    case TSchemaType::AutoInc: return ftAutoInc;
+    case TSchemaType::Integer:
+      return ftInteger;
+    case TSchemaType::String:
+      return ftString;
+    case TSchemaType::Boolean:
+      return ftBoolean;
+    case TSchemaType::Float:
+      return ftFloat;
+    case TSchemaType::Currency:
+      return ftCurrency;
+    case TSchemaType::Memo:
+      return ftMemo;
+    case TSchemaType::Blob:
+      return ftBlob;
+    case TSchemaType::AutoInc:
+      return ftAutoInc;
   }
   return ftUnknown;
 }
@@ -132,24 +140,15 @@ TEST_F(DemoCatalogueTest, HoldsWhatAQuotationNeeds) {
     const char* filter;  // rows that must be there
   };
   const TCase cases[] = {
-      {kZyl1, "eenheid", "naam = 'cm'"},
-      {kZyl1, "Formule", "dimensie = 0"},
-      {kZyl1, "Formule", "dimensie = 1"},
-      {kZyl1, "Formule", "dimensie = 2"},
-      {kZyl1, "Formule", "dimensie = 3"},
-      {kZyl1, "HoofdArtikelGroep", "id = 9"},
-      {kZyl1, "ArtikelGroep", "id = 120"},
-      {kZyl1, "ArtikelGroep", "id = 122"},
-      {kZyl1, "ArtikelGroep", "id = 123"},
-      {kZyl1, "verpakking", "id = 1"},
-      {kZyl1, "Producent", "id = 1"},
-      {kZyl1, "subtypesVoorBouwdeelsoort", "id = 140"},
-      {kZyl1, "RTFTekst", "class = 3051"},
-      {kZyl1, "RTFTekst", "class = 3054"},
-      {kZyl2, "BTW", "percentage = 21"},
-      {kZyl2, "BTW", "percentage = 9"},
-      {kZyl2, "BTW", "percentage = 0"},
-      {kZyl2, "factuurNummer", "toon = True"},
+      {kZyl1, "eenheid", "naam = 'cm'"},   {kZyl1, "Formule", "dimensie = 0"},
+      {kZyl1, "Formule", "dimensie = 1"},  {kZyl1, "Formule", "dimensie = 2"},
+      {kZyl1, "Formule", "dimensie = 3"},  {kZyl1, "HoofdArtikelGroep", "id = 9"},
+      {kZyl1, "ArtikelGroep", "id = 120"}, {kZyl1, "ArtikelGroep", "id = 122"},
+      {kZyl1, "ArtikelGroep", "id = 123"}, {kZyl1, "verpakking", "id = 1"},
+      {kZyl1, "Producent", "id = 1"},      {kZyl1, "subtypesVoorBouwdeelsoort", "id = 140"},
+      {kZyl1, "RTFTekst", "class = 3051"}, {kZyl1, "RTFTekst", "class = 3054"},
+      {kZyl2, "BTW", "percentage = 21"},   {kZyl2, "BTW", "percentage = 9"},
+      {kZyl2, "BTW", "percentage = 0"},    {kZyl2, "factuurNummer", "toon = True"},
       {kZyl2, "Profiel", "id = 1"},
   };
   for (const TCase& c : cases) {
