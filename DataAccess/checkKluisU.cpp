@@ -17,6 +17,17 @@ bool IsScrambled(TKluisTable& table) {
   return scrambled;
 }
 
+// The table's restructure definitions, read afresh; answers whether it is
+// scrambled.
+bool LoadRestructureDefs(TKluisTable& table) {
+  const bool scrambled = IsScrambled(table);
+  table.RestructureFieldDefs().SetUpdated(false);
+  table.RestructureIndexDefs().SetUpdated(false);
+  table.RestructureFieldDefs().Update();
+  table.RestructureIndexDefs().Update();
+  return scrambled;
+}
+
 void Restructure(TKluisTable& table, bool scrambled, const std::string& password) {
   table.AlterTable(0, 0, 0, 0, scrambled, password, "", 512, -1, "", nullptr, "", "", false);
   table.Close();
@@ -26,13 +37,8 @@ void Restructure(TKluisTable& table, bool scrambled, const std::string& password
 
 bool SetFieldSize(TKluisTable& table, const std::string& fieldName, int size,
                   const std::string& password) {
-  const bool scrambled = IsScrambled(table);
+  const bool scrambled = LoadRestructureDefs(table);
   TRestructureFieldDefs& fields = table.RestructureFieldDefs();
-  TRestructureIndexDefs& indexes = table.RestructureIndexDefs();
-  fields.SetUpdated(false);
-  indexes.SetUpdated(false);
-  fields.Update();
-  indexes.Update();
   const int i = fields.IndexOf(fieldName);
   if (i < 0) return false;
   fields.Items(static_cast<size_t>(i)).Size = static_cast<uint16_t>(size);
@@ -44,13 +50,8 @@ void ReplaceSecondaryIndexes(TKluisTable& table, const std::vector<std::string>&
                              const std::vector<std::string>& indexFields,
                              const std::string& password) {
   ZYL_ASSERT(indexNames.size() == indexFields.size(), "evenveel indexnamen als velden verwacht");
-  const bool scrambled = IsScrambled(table);
-  TRestructureFieldDefs& fields = table.RestructureFieldDefs();
+  const bool scrambled = LoadRestructureDefs(table);
   TRestructureIndexDefs& indexes = table.RestructureIndexDefs();
-  fields.SetUpdated(false);
-  indexes.SetUpdated(false);
-  fields.Update();
-  indexes.Update();
   for (size_t i = indexes.Count(); i-- > 0;)
     if ((indexes.Items(i).Options & ixPrimary) == 0) indexes.Delete(i);
   for (size_t i = 0; i < indexNames.size(); ++i)

@@ -269,11 +269,8 @@ bool TKluisData::IsPrimaryViolation(const std::exception& e) const {
          (engine->ErrorIndexName.empty() || engine->ErrorIndexName == "Primary");
 }
 
-void TKluisData::WriteFields(TKluisTable* table, TKluisQuery* query,
-                             const std::vector<std::string>& fieldNames,
-                             const std::vector<TDbValue>& values, bool insert) {
-  (void)insert;
-  TDataSet& ds = table != nullptr ? static_cast<TDataSet&>(*table) : *query;
+void TKluisData::WriteFields(TDataSet& ds, const std::vector<std::string>& fieldNames,
+                             const std::vector<TDbValue>& values) {
   for (size_t i = 0; i < fieldNames.size(); ++i) {
     TField& f = ds.FieldByName(fieldNames[i]);
     std::visit(
@@ -300,39 +297,54 @@ void TKluisData::WriteFields(TKluisTable* table, TKluisQuery* query,
   }
 }
 
-bool TKluisData::InsertRecord(int catalogue, const std::string& tableName,
-                              const std::vector<std::string>& fieldNames,
-                              const std::vector<TDbValue>& values, int& id) {
-  ZYL_ASSERT(fieldNames.size() == values.size(),
-             "InsertRecord: evenveel veldnamen als waarden verwacht");
+void TKluisData::WithAppendedRow(int catalogue, const std::string& tableName,
+                                 const std::string& suffix,
+                                 const std::function<void(TKluisTable&)>& write) {
   TKluisTable& t = Table(catalogue);
   try {
-    WithTableMessage(Format(" Kan geen nieuw gegeven invoeren in tabel: %s", tableName), [&] {
+    WithTableMessage(suffix, [&] {
       t.Close();
       t.SetTableName(tableName);
       t.Open();
       t.Append();
-      for (int draw = 1;; ++draw) {
-        id = DrawId();
-        t.FieldByName("ID").SetAsInteger(id);
-        t.FieldByName("versie").SetAsInteger(dbVersion_);
-        WriteFields(&t, nullptr, fieldNames, values, true);
-        t.FieldByName("versie").SetAsInteger(dbVersion_);
-        try {
-          t.Post();
-          break;
-        } catch (const EKluisEngineError& e) {
-          // Only the drawn id may meet an existing one; another index's
-          // violation would never end by drawing again.
-          if (!IsPrimaryViolation(e) || draw >= options_.maxIdDraws) throw;
-        }
-      }
+      write(t);
     });
   } catch (...) {
     t.Close();
     throw;
   }
   t.Close();
+}
+
+int TKluisData::PostWithDrawnId(TKluisTable& t, const std::function<void()>& fill) {
+  for (int draw = 1;; ++draw) {
+    const int id = DrawId();
+    t.FieldByName("ID").SetAsInteger(id);
+    if (fill) fill();
+    try {
+      t.Post();
+      return id;
+    } catch (const EKluisEngineError& e) {
+      // Only the drawn id may meet an existing one; another index's
+      // violation would never end by drawing again.
+      if (!IsPrimaryViolation(e) || draw >= options_.maxIdDraws) throw;
+    }
+  }
+}
+
+bool TKluisData::InsertRecord(int catalogue, const std::string& tableName,
+                              const std::vector<std::string>& fieldNames,
+                              const std::vector<TDbValue>& values, int& id) {
+  ZYL_ASSERT(fieldNames.size() == values.size(),
+             "InsertRecord: evenveel veldnamen als waarden verwacht");
+  WithAppendedRow(catalogue, tableName,
+                  Format(" Kan geen nieuw gegeven invoeren in tabel: %s", tableName),
+                  [&](TKluisTable& t) {
+                    id = PostWithDrawnId(t, [&] {
+                      WriteFields(t, fieldNames, values);
+                      t.FieldByName("versie").SetAsInteger(dbVersion_);
+                    });
+                  });
   return true;
 }
 
@@ -341,53 +353,25 @@ bool TKluisData::InsertRecordWithId(int catalogue, const std::string& tableName,
                                     const std::vector<TDbValue>& values, int& id) {
   ZYL_ASSERT(fieldNames.size() == values.size(),
              "InsertRecordWithId: evenveel veldnamen als waarden verwacht");
-  TKluisTable& t = Table(catalogue);
-  try {
-    WithTableMessage(Format(" Kan geen nieuw gegeven invoeren in tabel: '%s'", tableName), [&] {
-      t.Close();
-      t.SetTableName(tableName);
-      t.Open();
-      t.Append();
-      WriteFields(&t, nullptr, fieldNames, values, true);
-      t.FieldByName("versie").SetAsInteger(dbVersion_);
-      t.Post();
-      id = t.FieldByName("id").AsInteger();
-    });
-  } catch (...) {
-    t.Close();
-    throw;
-  }
-  t.Close();
+  WithAppendedRow(catalogue, tableName,
+                  Format(" Kan geen nieuw gegeven invoeren in tabel: '%s'", tableName),
+                  [&](TKluisTable& t) {
+                    WriteFields(t, fieldNames, values);
+                    t.FieldByName("versie").SetAsInteger(dbVersion_);
+                    t.Post();
+                    id = t.FieldByName("id").AsInteger();
+                  });
   return true;
 }
 
 int TKluisData::NewRecordId(const std::string& tableName, int catalogue) {
-  TKluisTable& t = Table(catalogue);
   int id = -1;
-  try {
-    WithTableMessage(Format(" Kan geen nieuw gegeven invoeren in tabel: %s", tableName), [&] {
-      t.Close();
-      t.SetTableName(tableName);
-      t.Open();
-      t.Append();
-      t.FieldByName("versie").SetAsInteger(dbVersion_);
-      for (int draw = 1;; ++draw) {
-        id = DrawId();
-        t.FieldByName("ID").SetAsInteger(id);
-        try {
-          t.Post();
-          break;
-        } catch (const EKluisEngineError& e) {
-          if (!IsPrimaryViolation(e) || draw >= options_.maxIdDraws) throw;
-        }
-      }
-      id = t.FieldByName("id").AsInteger();
-    });
-  } catch (...) {
-    t.Close();
-    throw;
-  }
-  t.Close();
+  WithAppendedRow(catalogue, tableName,
+                  Format(" Kan geen nieuw gegeven invoeren in tabel: %s", tableName),
+                  [&](TKluisTable& t) {
+                    t.FieldByName("versie").SetAsInteger(dbVersion_);
+                    id = PostWithDrawnId(t, nullptr);
+                  });
   return id;
 }
 
@@ -406,7 +390,7 @@ void TKluisData::UpdateRecord(int catalogue, const std::string& tableName, int i
             throw EZylException(
                 Format("Kan record met id: %d niet vinden in tabel: %s", id, tableName));
           q.Edit();
-          WriteFields(nullptr, &q, fieldNames, values, false);
+          WriteFields(q, fieldNames, values);
           q.FieldByName("versie").SetAsInteger(dbVersion_);
           q.Post();
         } catch (...) {

@@ -22,6 +22,7 @@
 #include "DataAccess/ZylData.h"
 #include "DataAccess/zylSchema.h"
 
+class TDataSet;
 class TField;
 class TKluisQuery;
 class TKluisTable;
@@ -190,9 +191,15 @@ class TKluisData : public TZylData {
  private:
   void CheckCatalogue(int catalogue) const;
   TKluisQuery& NewQuery(int catalogue);
-  void WriteFields(TKluisTable* table, TKluisQuery* query,
-                   const std::vector<std::string>& fieldNames, const std::vector<TDbValue>& values,
-                   bool insert);
+  void WriteFields(TDataSet& ds, const std::vector<std::string>& fieldNames,
+                   const std::vector<TDbValue>& values);
+  // Points the catalogue's table at the table and appends a row; write fills
+  // and posts it. The table is closed in all cases; failures gain suffix.
+  void WithAppendedRow(int catalogue, const std::string& tableName, const std::string& suffix,
+                       const std::function<void(TKluisTable&)>& write);
+  // Puts a drawn id into the row (fill writes the rest) and posts it, drawing
+  // again while the id exists; answers the id.
+  int PostWithDrawnId(TKluisTable& t, const std::function<void()>& fill);
   int DrawId();
   bool IsPrimaryViolation(const std::exception& e) const;
 

@@ -31,28 +31,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-TFieldType FieldTypeOf(TSchemaType type) {
-  switch (type) {
-    case TSchemaType::Integer:
-      return ftInteger;
-    case TSchemaType::String:
-      return ftString;
-    case TSchemaType::Boolean:
-      return ftBoolean;
-    case TSchemaType::Float:
-      return ftFloat;
-    case TSchemaType::Currency:
-      return ftCurrency;
-    case TSchemaType::Memo:
-      return ftMemo;
-    case TSchemaType::Blob:
-      return ftBlob;
-    case TSchemaType::AutoInc:
-      return ftAutoInc;
-  }
-  return ftUnknown;
-}
-
 // An engine session for one piece of work, freed with it.
 class TMakerSession {
  public:
@@ -270,6 +248,28 @@ int32_t GetI32(const char* p) {
 
 }  // namespace
 
+TFieldType SchemaFieldType(TSchemaType type) {
+  switch (type) {
+    case TSchemaType::Integer:
+      return ftInteger;
+    case TSchemaType::String:
+      return ftString;
+    case TSchemaType::Boolean:
+      return ftBoolean;
+    case TSchemaType::Float:
+      return ftFloat;
+    case TSchemaType::Currency:
+      return ftCurrency;
+    case TSchemaType::Memo:
+      return ftMemo;
+    case TSchemaType::Blob:
+      return ftBlob;
+    case TSchemaType::AutoInc:
+      return ftAutoInc;
+  }
+  return ftUnknown;
+}
+
 bool FolderHoldsTables(const std::string& folder) {
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) return false;
@@ -287,7 +287,7 @@ void CreateCatalogueTables(const std::string& folder, int catalogue) {
   for (const TSchemaTable& table : SchemaTables(catalogue)) {
     auto t = session.Table(folder, table.name);
     for (const TSchemaField& f : table.fields)
-      t->FieldDefs().Add(f.name, FieldTypeOf(f.type), f.size);
+      t->FieldDefs().Add(f.name, SchemaFieldType(f.type), f.size);
     for (const TSchemaIndex& ix : table.indexes)
       t->IndexDefs().Add(ix.name, ix.fields, ix.primary ? ixPrimary | ixUnique : 0);
     t->CreateTable();

@@ -6,6 +6,12 @@
 
 #include <string>
 
+#include "DataAccess/zylSchema.h"
+#include "dbengine/dataset/fields.h"
+
+// The dataset field type of a schema field kind.
+TFieldType SchemaFieldType(TSchemaType type);
+
 // Creates every table of the catalogue in the folder (made when missing).
 // A folder that already holds table files is refused (EZylException), so
 // existing data is never touched.

@@ -24,6 +24,24 @@ struct TTableText {
   bool listed = true;
 };
 
+// Tables both catalogues have with the same layout.
+const char* const kProducentFields =
+    "id I, contEmail S50, contFax S50, contMobiel S50, contNaam S35, contPlaats S50, "
+    "contPostbus S50, contPostcode S50, contStraat S50, contTelefoon S50, contTelefoon2 S50, "
+    "contVoorv S30, email S50, extraInfo L, fax S12, code S5, imp_file S20, imp_type I, "
+    "import B, land S20, main B, mobiel S15, naam S40, plaats S50, postbus S50, postcode S8, "
+    "progID I, soort I, straat S35, zys B, telefoon S15, telefoon2 S15, toon B, versie I";
+const char* const kProducentIndexes = "*id, contPostcodeX contPostcode, zyl1IDX progID";
+
+const char* const kSysteemFields =
+    "id I, code S20, groep S10, cat_id I, kortTekst S130, langTekst M, Nieuwbouw B, "
+    "ondergrondID I, progID I, toon B, versie I";
+const char* const kSysteemIndexes = "*id, ondergrondIDX ondergrondID, progIDX progID";
+
+const char* const kArtPrijsFields =
+    "id I, inkoop F, percVerkoop F, Prijsdatum S10, progID I, toon B, versie I";
+const char* const kArtPrijsIndexes = "*id, progIDX progID";
+
 // zyl1, in the check run's order.
 const TTableText kZyl1Tables[] = {
     {"Artikel",
@@ -58,13 +76,7 @@ const TTableText kZyl1Tables[] = {
     {"Houtzwaarte", "id I, naam S50, ProgID I, toon B, versie I", "*id"},
     {"norm", "id I, norm L, versie I", "*id"},
     {"ondergrond", "id I, naam S60, afkorting S10, toon B, versie I", "*id"},
-    {"Producent",
-     "id I, contEmail S50, contFax S50, contMobiel S50, contNaam S35, contPlaats S50, "
-     "contPostbus S50, contPostcode S50, contStraat S50, contTelefoon S50, contTelefoon2 S50, "
-     "contVoorv S30, email S50, extraInfo L, fax S12, code S5, imp_file S20, imp_type I, "
-     "import B, land S20, main B, mobiel S15, naam S40, plaats S50, postbus S50, postcode S8, "
-     "progID I, soort I, straat S35, zys B, telefoon S15, telefoon2 S15, toon B, versie I",
-     "*id, contPostcodeX contPostcode, zyl1IDX progID"},
+    {"Producent", kProducentFields, kProducentIndexes},
     {"RTFTekst",
      "id I, volgnr I, class I, geldig B, beschrijving S50, menunaam S60, "
      "DefaultBestandnaam S40, defaultDir S60, nieuwepagina B, progID I, tekst0 L, tekst1 L, "
@@ -79,10 +91,7 @@ const TTableText kZyl1Tables[] = {
      "versie I, hernoemBreedte B",
      "*id, bouwdeelSoortIDX bouwdeelSoortID, bouwdeelSoortSubtypeIDX bouwdeelSoortSubtypeID, "
      "olIDX oldID, ondergrondIDX ondergrondID"},
-    {"systeem",
-     "id I, code S20, groep S10, cat_id I, kortTekst S130, langTekst M, Nieuwbouw B, "
-     "ondergrondID I, progID I, toon B, versie I",
-     "*id, ondergrondIDX ondergrondID, progIDX progID"},
+    {"systeem", kSysteemFields, kSysteemIndexes},
     {"Winddruk", "id I, hoogte I, bebouwd B, regio I, windDrukID I",
      "*id, bebouwdX bebouwd, hoogteX hoogte, regioX regio, winddrukX windDrukID"},
     {"WindDrukGlas",
@@ -93,8 +102,7 @@ const TTableText kZyl1Tables[] = {
      "*S24_12_8"},
     {"isolKlasse", "id I, naam S20, toon B", ""},
     {"SpouwVulling", "id I, naam S20, codering S10, toon B", "*id"},
-    {"artPrijs", "id I, inkoop F, percVerkoop F, Prijsdatum S10, progID I, toon B, versie I",
-     "*id, progIDX progID"},
+    {"artPrijs", kArtPrijsFields, kArtPrijsIndexes},
     {"verpakking", "id I, naam S20", "*id"},
     // ours: the index the id-list statements search
     {"tempIds", "tempId I", "tempIdX tempId"},
@@ -165,13 +173,7 @@ const TTableText kZyl2Tables[] = {
      "versie I, volgNr I",
      "*id, bewerkingIDX bewerkingID, offerteRegelIDX projectdeelRegelID, systeemIDX systeemID, "
      "volgNrX volgNr"},
-    {"producent",
-     "id I, contEmail S50, contFax S50, contMobiel S50, contNaam S35, contPlaats S50, "
-     "contPostbus S50, contPostcode S50, contStraat S50, contTelefoon S50, contTelefoon2 S50, "
-     "contVoorv S30, email S50, extraInfo L, fax S12, code S5, imp_file S20, imp_type I, "
-     "import B, land S20, main B, mobiel S15, naam S40, plaats S50, postbus S50, postcode S8, "
-     "progID I, soort I, straat S35, zys B, telefoon S15, telefoon2 S15, toon B, versie I",
-     "*id, contPostcodeX contPostcode, zyl1IDX progID"},
+    {"producent", kProducentFields, kProducentIndexes},
     {"Profiel", "id I, naam S50, omschrijving S100, toon B, versie I", "*id"},
     {"profielRegel", "id I, bewerking I, bouwdeel I, artikel I, profiel I, versie I", "*id"},
     // contactPersoonEmail, klPostcodePostbus, klFktPostcodePostbus, mwAangenomenRgl: ours
@@ -207,10 +209,7 @@ const TTableText kZyl2Tables[] = {
      "viewerClass I, voorIeder B, Bewerkbaar B, EditorClass I, calculatie B, orders B, "
      "factuur B, checkOfferte B, checkOrder B, checkFacturen B",
      "*id, progIDX progID"},
-    {"Systeem",
-     "id I, code S20, groep S10, cat_id I, kortTekst S130, langTekst M, Nieuwbouw B, "
-     "ondergrondID I, progID I, toon B, versie I",
-     "*id, ondergrondIDX ondergrondID, progIDX progID"},
+    {"Systeem", kSysteemFields, kSysteemIndexes},
     // soort (one letter): ours
     {"verbruikAlgemeen",
      "id I, datum S20, kostenInk C, kostenVerk C, Omschrijving S50, projectID I, toon B, "
@@ -234,8 +233,7 @@ const TTableText kZyl2Tables[] = {
      "overgangWerkplek I, seizoensinvloeden I, seriegrootte I, toon B, versie I, "
      "weersgevoeligheid I, extraArtMargePerc F, opmerking S250",
      "*id, weersgevoeligheidX weersgevoeligheid"},
-    {"artPrijs", "id I, inkoop F, percVerkoop F, Prijsdatum S10, progID I, toon B, versie I",
-     "*id, progIDX progID"},
+    {"artPrijs", kArtPrijsFields, kArtPrijsIndexes},
     {"sdProjectDeelRegel",
      "id I, bouwdeelsoort I, bouwdeelnaam S70, beschrijving S70, projectdeelID I, toon B, "
      "versie I, volgNr I, bewerking S10, afmeting F, afmetingEenheid I, prijsPerEenheid F, "

@@ -24,28 +24,6 @@ std::string FileBytes(const std::string& path) {
   return s.str();
 }
 
-TFieldType ExpectedType(TSchemaType t) {
-  switch (t) {
-    case TSchemaType::Integer:
-      return ftInteger;
-    case TSchemaType::String:
-      return ftString;
-    case TSchemaType::Boolean:
-      return ftBoolean;
-    case TSchemaType::Float:
-      return ftFloat;
-    case TSchemaType::Currency:
-      return ftCurrency;
-    case TSchemaType::Memo:
-      return ftMemo;
-    case TSchemaType::Blob:
-      return ftBlob;
-    case TSchemaType::AutoInc:
-      return ftAutoInc;
-  }
-  return ftUnknown;
-}
-
 // Runs the schema tool with the arguments; its exit code.
 int RunSchemaTool(const std::string& args) {
   const int rc = std::system((std::string(ZYL_SCHEMA_TOOL) + " " + args + " 2>/dev/null").c_str());
@@ -64,7 +42,8 @@ TEST_F(DatabaseMakerTest, EveryTableHasTheDefinitionsFieldsAndIndexes) {
       ASSERT_EQ(fields.Count(), def.fields.size());
       for (size_t i = 0; i < def.fields.size(); ++i) {
         EXPECT_EQ(fields.Items(i).Name, def.fields[i].name);
-        EXPECT_EQ(fields.Items(i).DataType, ExpectedType(def.fields[i].type)) << def.fields[i].name;
+        EXPECT_EQ(fields.Items(i).DataType, SchemaFieldType(def.fields[i].type))
+            << def.fields[i].name;
         if (def.fields[i].type == TSchemaType::String) {
           EXPECT_EQ(fields.Items(i).Size, def.fields[i].size) << def.fields[i].name;
         }
