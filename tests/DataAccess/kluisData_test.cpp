@@ -75,6 +75,28 @@ TEST_F(KluisDataTest, TheDrawsEndAfterAHundredWithTheInsertMessage) {
   EXPECT_EQ(RowCount(zyl2, "klant"), 1);
 }
 
+TEST_F(KluisDataTest, AnotherIndexsViolationIsNotDrawnAgain) {
+  {
+    auto t = Table(zyl2, "uniek");
+    t->FieldDefs().Add("id", ftInteger);
+    t->FieldDefs().Add("code", ftString, 10);
+    t->FieldDefs().Add("versie", ftInteger);
+    t->IndexDefs().Add("", "id", ixPrimary | ixUnique);
+    t->IndexDefs().Add("codeX", "code", ixUnique);
+    t->CreateTable();
+  }
+  TKluisData& d = Open();
+  int id;
+  d.InsertRecord(kZyl2, "uniek", {"code"}, {std::string("A")}, id);
+  draws = {1, 2, 3};
+  EXPECT_NE(ErrorOf([&] {
+              d.InsertRecord(kZyl2, "uniek", {"code"}, {std::string("A")}, id);
+            }).find("Kan geen nieuw gegeven invoeren in tabel: uniek"),
+            std::string::npos);
+  EXPECT_EQ(draws.size(), 2u);  // one draw only
+  EXPECT_EQ(RowCount(zyl2, "uniek"), 1);
+}
+
 TEST_F(KluisDataTest, MoneyRoundTripsExactlyThroughInsertAndUpdate) {
   TKluisData& d = Open();
   const TMoney amounts[] = {125000, 1, -1, 999999999999, 33333, 0, -123456789};

@@ -101,7 +101,134 @@ class TRecordingSessionUI : public TBaseSessionUI {
     Record(Format("WaarschuwZonderAntwoord|%s|%s", caption, JoinLines(lines)));
   }
 
+  // ---- the rest of the contract: recorded, scripted or the base answer ----
+  const TFormClassInfo* GetFormClass(int classId) override {
+    Record(Format("GetFormClass|%d", classId));
+    return nullptr;
+  }
+  int KiesProjectenVoorKlant(TKlant&, TProjectList&, TProjectList&) override {
+    return Answer("KiesProjectenVoorKlant", mrCancel);
+  }
+  int KiesConcrBewerkingen(TPrjCompList&, TPrjCompList&, int64_t oud, int64_t nieuw) override {
+    return Answer(Format("KiesConcrBewerkingen|%d|%d", int(oud), int(nieuw)), mrCancel);
+  }
+  int KiesBewerking(TIdList&, const std::function<void(TObject*)>&) override {
+    return Answer("KiesBewerking", mrCancel);
+  }
+  void FreeKiesBewerkingForm() override { Record("FreeKiesBewerkingForm"); }
+  int GetKiesBewerkingResult() override { return Answer("GetKiesBewerkingResult", mrOk); }
+  void GetGekozenBewerkingen(TIdList&) override { Record("GetGekozenBewerkingen"); }
+  std::unique_ptr<TObject> CreateOverzichtCalcSearcher(TPrjComp*, int kolom) override {
+    return Record(Format("CreateOverzichtCalcSearcher|%d", kolom)), nullptr;
+  }
+  std::unique_ptr<TObject> CreateSdUrenRegelSearcher(TPrjComp*, int kolom) override {
+    return Record(Format("CreateSdUrenRegelSearcher|%d", kolom)), nullptr;
+  }
+  std::unique_ptr<TObject> CreateSdPrijsPerEenheidRegelSearcher(TPrjComp*, int kolom) override {
+    return Record(Format("CreateSdPrijsPerEenheidRegelSearcher|%d", kolom)), nullptr;
+  }
+  std::unique_ptr<TObject> CreateOfferteRegelSearcher(TPrjComp*, TPrjComp*, TObject*) override {
+    return Record("CreateOfferteRegelSearcher"), nullptr;
+  }
+  std::unique_ptr<TObject> CreateBewerkingenSystemenSearcher(TPrjComp*, TPrjComp*,
+                                                             TObject*) override {
+    return Record("CreateBewerkingenSystemenSearcher"), nullptr;
+  }
+  std::unique_ptr<TObject> CreateFactuurSearcher() override {
+    return Record("CreateFactuurSearcher"), nullptr;
+  }
+  std::unique_ptr<TObject> CreateProjectSearcher(TProject&) override {
+    return Record("CreateProjectSearcher"), nullptr;
+  }
+  std::unique_ptr<TObject> CreateToeslagSearcher(TCalc&, TObject&) override {
+    return Record("CreateToeslagSearcher"), nullptr;
+  }
+  std::unique_ptr<TObject> CreateVerbruikSearcher(TPrjComp*) override {
+    return Record("CreateVerbruikSearcher"), nullptr;
+  }
+  std::unique_ptr<TObject> CreateFactuurVerbruikSearcher(TPrjComp*) override {
+    return Record("CreateFactuurVerbruikSearcher"), nullptr;
+  }
+  std::unique_ptr<TObject> CreateVerbruikRegelSearcher(TObject* regel) override {
+    Record("CreateVerbruikRegelSearcher");
+    return TBaseSessionUI::CreateVerbruikRegelSearcher(regel);
+  }
+  std::unique_ptr<TBaseProgressInfo> CreateEmbeddedProgressInfo(QWidget*) override {
+    return Record("CreateEmbeddedProgressInfo"), nullptr;
+  }
+  std::unique_ptr<TBaseProgressInfo> CreateProgressInfo() override {
+    return Record("CreateProgressInfo"), nullptr;
+  }
+  int ShowGlasInfo(TCalc&) override { return Answer("ShowGlasInfo", mrOk); }
+  int ShowUpdateForm(const std::string& updateAdres, const std::string& infoAdres) override {
+    return Answer("ShowUpdateForm|" + updateAdres + "|" + infoAdres, mrOk);
+  }
+  bool UpdateDownloadOk() override { return Answer("UpdateDownloadOk", 1) != 0; }
+  std::string GetUpdateSetupFile() override { return Record("GetUpdateSetupFile"), setupFile; }
+  void FreeUpdateForm() override { Record("FreeUpdateForm"); }
+  TClass GetResultatenFormClass(TProject&) override {
+    return Record("GetResultatenFormClass"), nullptr;
+  }
+  void ShowResultaten(TProject&) override { Record("ShowResultaten"); }
+  std::unique_ptr<TObject> CreateFacturenForm(TProject&) override {
+    return Record("CreateFacturenForm"), nullptr;
+  }
+  void ShowProjectErrors(TErrorVisitor&, TProject&, int mode, int scope) override {
+    Record(Format("ShowProjectErrors|%d|%d", mode, scope));
+  }
+  void FreeForms() override { Record("FreeForms"); }
+  int AskStartFactuurNummer(int& nummer) override {
+    return Answer(Format("AskStartFactuurNummer|%d", nummer), mrCancel);
+  }
+  int AskStartFactuurNummerOudeStijl(int oud, int& nummer) override {
+    return Answer(Format("AskStartFactuurNummerOudeStijl|%d|%d", oud, nummer), mrOk);
+  }
+  int GetViewerClassId(TIDObject&, int n) override {
+    return Answer(Format("GetViewerClassId|%d", n), -1);
+  }
+  int GetEditorClassId(TIDObject&, int n) override {
+    return Answer(Format("GetEditorClassId|%d", n), -1);
+  }
+  int executeBrief(TIDObject&, int n) override {
+    return Answer(Format("executeBrief|%d", n), mrOk);
+  }
+  int executeFactuurBrief(TIDObject&, int n) override {
+    return Answer(Format("executeFactuurBrief|%d", n), mrOk);
+  }
+  void ToonBrief(TIDObject&, TPrjComp&) override { Record("ToonBrief"); }
+  int KiesOudeProjecten(TProjectList&, int n) override {
+    return Answer(Format("KiesOudeProjecten|%d", n), mrCancel);
+  }
+  TProjectList* GetGekozenOudeProjecten() override {
+    return Record("GetGekozenOudeProjecten"), nullptr;
+  }
+  void FreeOudeProjectenForm() override { Record("FreeOudeProjectenForm"); }
+  int EditOudeProjectenSettings(uint8_t (&)[32]) override {
+    return Answer("EditOudeProjectenSettings", mrCancel);
+  }
+  int WaarschuwZonderKeuze(const std::string& text,
+                           const std::vector<std::string>& lines) override {
+    return Answer("WaarschuwZonderKeuze|" + text + "|" + JoinLines(lines), mrOk);
+  }
+  TArtikel* GetGekozenArtikel() override { return Record("GetGekozenArtikel"), nullptr; }
+  bool GetSaveArtikelChoice() override { return Answer("GetSaveArtikelChoice", 0) != 0; }
+  int KiesArtikel(const std::vector<std::string>& caption, TObject*, bool, TIdList&,
+                  TObject*) override {
+    return Answer("KiesArtikel|" + JoinLines(caption), mrCancel);
+  }
+  void FreeKiesArtikelForm() override { Record("FreeKiesArtikelForm"); }
+  int ShowOngeldigeBewerkingen(TIdList&, TObject*, TObject*, bool) override {
+    return Answer("ShowOngeldigeBewerkingen", mrCancel);
+  }
+  TKiesSysteemResult KiesSysteem(TObject*, int n) override {
+    return {Answer(Format("KiesSysteem|%d", n), mrCancel), nullptr};
+  }
+  int VraagBewerkingenKopie(int n, TObject*, int m) override {
+    return Answer(Format("VraagBewerkingenKopie|%d|%d", n, m), mrCancel);
+  }
+
   std::string adres;
+  std::string setupFile;
 
  private:
   static std::string BoolToStr(bool b) { return b ? "True" : "False"; }
