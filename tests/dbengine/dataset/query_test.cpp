@@ -101,15 +101,23 @@ TEST_F(QueryTest, ALiveQueryWithParametersEditsItsTable) {
 }
 
 TEST_F(QueryTest, ExecSQLOfASelectOpensOnItsResult) {
-  People();
-  TKluisQuery& q = Query("SELECT Naam FROM people WHERE Nr > :n ORDER BY Naam DESC");
-  q.ParamByName("n").SetAsInteger(1);
+  TKluisTable& t = People();
+  TKluisQuery& q = Query("SELECT Nr, Naam, Opmerking FROM people WHERE Nr < :n ORDER BY Naam DESC");
+  q.ParamByName("n").SetAsInteger(4);
   q.ExecSQL();
   EXPECT_TRUE(q.Active());
   EXPECT_EQ(q.RowsAffected(), 3);
-  EXPECT_EQ(Column(q, "Naam"), (Strings{"Dirk", "Cas", "Bo"}));
+  EXPECT_EQ(Column(q, "Naam"), (Strings{"Cas", "Bo", "An"}));
+  q.Last();
+  EXPECT_EQ(q.FieldByName("Opmerking").AsString(), "belt na vijven");
   // A canned result takes edits, which stay in the result.
   EXPECT_TRUE(q.CanModify());
+  q.Edit();
+  q.FieldByName("Naam").SetAsString("Xan");
+  q.Post();
+  EXPECT_EQ(Column(q, "Naam"), (Strings{"Cas", "Bo", "Xan"}));
+  t.Refresh();
+  EXPECT_EQ(Column(t, "Naam"), (Strings{"An", "Bo", "Cas", "Dirk"}));
   EXPECT_EQ(DataSetError([&] { q.ExecSQL(); }), "Cannot perform this operation on an open dataset");
   EXPECT_EQ(DataSetError([&] { q.UnPrepare(); }),
             "Cannot perform this operation on an open dataset");
@@ -118,7 +126,7 @@ TEST_F(QueryTest, ExecSQLOfASelectOpensOnItsResult) {
   // MaxRowCount caps the result.
   q.SetMaxRowCount(2);
   q.ExecSQL();
-  EXPECT_EQ(Column(q, "Naam"), (Strings{"Dirk", "Cas"}));
+  EXPECT_EQ(Column(q, "Naam"), (Strings{"Cas", "Bo"}));
 }
 
 TEST_F(QueryTest, ParameterValuesAndTheirErrors) {
