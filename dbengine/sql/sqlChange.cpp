@@ -114,6 +114,23 @@ class TChangeProgress {
   int last_ = 0;
 };
 
+// A change's row loop in its transaction: loop(progress, changed) calls
+// changed() after each changed record.
+template <class Loop>
+void RunChangeLoop(TDataQuery& q, TSourceTable& target, int32_t total, Loop loop) {
+  TChangeProgress progress(q, total);
+  TChangeTransaction transaction(q, *target.Database, *target.Cursor);
+  int32_t count = 0;
+  try {
+    loop(progress, [&] { transaction.Step(++count); });
+    progress.End();
+    transaction.Finish(count);
+  } catch (...) {
+    transaction.Failed(count);
+    throw;
+  }
+}
+
 }  // namespace
 
 TSourceTable* TDataQuery::TargetSource() const {
@@ -371,10 +388,7 @@ void TDataQuery::ExecuteInsertSelect() {
   for (size_t i = 0; i < fields.size(); ++i)
     from.GetFieldDesc(static_cast<int>(i + 1), fields[i]);
   TExpTreePtr v(PopExpToken());
-  TChangeProgress progress(*this, from.GetRecordCount());
-  TChangeTransaction transaction(*this, *target.Database, cursor);
-  int32_t count = 0;
-  try {
+  RunChangeLoop(*this, target, from.GetRecordCount(), [&](TChangeProgress& progress, auto changed) {
     from.SetToBegin();
     while (from.GetNextRecord(source.data())) {
       progress.Advance();
@@ -389,93 +403,74 @@ void TDataQuery::ExecuteInsertSelect() {
         DropEditBlobs(cursor);
         throw;
       }
-      transaction.Step(++count);
+      changed();
     }
-    progress.End();
-    transaction.Finish(count);
-  } catch (...) {
-    transaction.Failed(count);
-    throw;
-  }
+  });
 }
 
 void TDataQuery::ExecuteUpdate() {
   TSourceTable& target = *TargetSource();
   TDataCursor& cursor = *target.Cursor;
   std::vector<uint8_t> edit(target.RecordSize);
-  TChangeProgress progress(*this, cursor.GetRecordCount());
-  TChangeTransaction transaction(*this, *target.Database, cursor);
-  int32_t count = 0;
   int32_t lastUpdated = 0, lastSeen = 0;
-  try {
-    if (FindFirstRow()) {
-      do {
-        const int32_t at = cursor.GetCurrentRecordId();
-        if (at != lastSeen) {
-          lastSeen = at;
-          progress.Advance();
-        }
-        if (!RowAccepted()) continue;
-        std::memcpy(edit.data(), target.RecordBuffer.data(), edit.size());
-        cursor.GetCurrentRecord(edit.data(), true);
-        try {
-          for (size_t i = 0; i < UpdateValues.size(); ++i) {
-            // Every value sees the row as it was read.
-            TExpTreePtr v(EvaluateOnSources(UpdateValues[i]->Expression.get()));
-            StoreValue(cursor, *UpdateColumns[i], *UpdateValues[i], v.get(), edit.data());
+  RunChangeLoop(
+      *this, target, cursor.GetRecordCount(), [&](TChangeProgress& progress, auto changed) {
+        if (!FindFirstRow()) return;
+        do {
+          const int32_t at = cursor.GetCurrentRecordId();
+          if (at != lastSeen) {
+            lastSeen = at;
+            progress.Advance();
           }
-          cursor.ModifyRecord(edit.data());
-        } catch (...) {
-          DropEditBlobs(cursor);
+          if (!RowAccepted()) continue;
+          std::memcpy(edit.data(), target.RecordBuffer.data(), edit.size());
+          cursor.GetCurrentRecord(edit.data(), true);
           try {
-            cursor.CancelRecord();
-          } catch (const EKluisEngineError&) {
+            for (size_t i = 0; i < UpdateValues.size(); ++i) {
+              // Every value sees the row as it was read.
+              TExpTreePtr v(EvaluateOnSources(UpdateValues[i]->Expression.get()));
+              StoreValue(cursor, *UpdateColumns[i], *UpdateValues[i], v.get(), edit.data());
+            }
+            cursor.ModifyRecord(edit.data());
+          } catch (...) {
+            DropEditBlobs(cursor);
+            try {
+              cursor.CancelRecord();
+            } catch (const EKluisEngineError&) {
+            }
+            throw;
           }
-          throw;
-        }
-        cursor.GetCurrentRecord(target.RecordBuffer.data(), false);
-        if (at != lastUpdated) {
-          lastUpdated = at;
-          transaction.Step(++count);
-        }
-      } while (FindNextRow());
-    }
-    progress.End();
-    transaction.Finish(count);
-  } catch (...) {
-    transaction.Failed(count);
-    throw;
-  }
+          cursor.GetCurrentRecord(target.RecordBuffer.data(), false);
+          // A record a second joined row updates again counts once.
+          if (at != lastUpdated) {
+            lastUpdated = at;
+            changed();
+          }
+        } while (FindNextRow());
+      });
 }
 
 void TDataQuery::ExecuteDelete() {
   TSourceTable& target = *TargetSource();
   TDataCursor& cursor = *target.Cursor;
-  TChangeProgress progress(*this, cursor.GetRecordCount());
-  TChangeTransaction transaction(*this, *target.Database, cursor);
-  int32_t count = 0;
   int32_t lastSeen = 0;
-  try {
-    bool more = FindFirstRow();
-    while (more) {
-      const int32_t at = cursor.GetCurrentRecordId();
-      if (at != lastSeen) {
-        lastSeen = at;
-        progress.Advance();
-      }
-      if (!RowAccepted()) {
-        more = FindNextRow();
-        continue;
-      }
-      cursor.DeleteRecord(target.RecordBuffer.data());
-      transaction.Step(++count);
-      // The next read continues with the record after the deleted one.
-      more = &target == DrivingTable ? DrivingTable->FindFromCurrent() : FindNextRow();
-    }
-    progress.End();
-    transaction.Finish(count);
-  } catch (...) {
-    transaction.Failed(count);
-    throw;
-  }
+  RunChangeLoop(
+      *this, target, cursor.GetRecordCount(), [&](TChangeProgress& progress, auto changed) {
+        bool more = FindFirstRow();
+        while (more) {
+          const int32_t at = cursor.GetCurrentRecordId();
+          if (at != lastSeen) {
+            lastSeen = at;
+            progress.Advance();
+          }
+          if (!RowAccepted()) {
+            more = FindNextRow();
+            continue;
+          }
+          cursor.DeleteRecord(target.RecordBuffer.data());
+          changed();
+          // The next read continues with the record after the deleted one.
+          more = &target == DrivingTable ? DrivingTable->FindFromCurrent() : FindNextRow();
+        }
+      });
 }

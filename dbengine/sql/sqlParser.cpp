@@ -248,7 +248,7 @@ void TDataQuery::ParseSelect() {
   ParseInto();
   if (!p.IsKeyword("FROM")) RaiseExpected("FROM keyword expected, instead found '");
   p.NextToken();
-  ParseFromList();
+  ParseFromList(kFromEndWords);
   ParseWhere();
   ParseGroupBy();
   ParseHaving();
@@ -370,7 +370,7 @@ void TDataQuery::CountOpenParentheses(int& count) {
   }
 }
 
-void TDataQuery::ParseFromList() {
+void TDataQuery::ParseFromList(const std::vector<const char*>& endWords) {
   TExpressionParser& p = Statement->Parser;
   uint16_t tableNumber = 0;
   int open = 0;
@@ -384,7 +384,7 @@ void TDataQuery::ParseFromList() {
     table.InMemory = inMemory;
     table.TableNumber = ++tableNumber;
     table.SetTableName(name);
-    ParseCorrelationName(table, kFromEndWords);
+    ParseCorrelationName(table, endWords);
     ParseJoins(tableNumber, open);
     if (!p.IsToken(',')) break;
     MultiTable = true;
@@ -882,24 +882,7 @@ void TDataQuery::ParseDelete() {
   p.NextToken();
   if (!p.IsKeyword("FROM")) RaiseExpected("FROM keyword expected, instead found '");
   p.NextToken();
-  uint16_t tableNumber = 0;
-  int open = 0;
-  for (;;) {
-    SourceTables.push_back(std::make_unique<TSourceTable>(this));
-    TSourceTable& table = *SourceTables.back();
-    CountOpenParentheses(open);
-    bool inMemory;
-    const std::string name =
-        ParseTableReference(inMemory, "Table name expected after FROM keyword, instead found '");
-    table.InMemory = inMemory;
-    table.TableNumber = ++tableNumber;
-    table.SetTableName(name);
-    ParseCorrelationName(table, kDeleteFromEndWords);
-    ParseJoins(tableNumber, open);
-    if (!p.IsToken(',')) break;
-    MultiTable = true;
-    p.NextToken();
-  }
+  ParseFromList(kDeleteFromEndWords);
   ParseWhere();
   ParseCommitOptions();
   if (p.IsKeyword("NOJOINOPTIMIZE")) {

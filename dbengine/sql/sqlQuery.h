@@ -321,7 +321,7 @@ class TDataQuery : public TExprSubQuery {
   void CountOpenParentheses(int& count);
   std::string ParseTableReference(bool& inMemory, const std::string& missingMessage);
   void ParseCorrelationName(TSourceTable& table, const std::vector<const char*>& endWords);
-  void ParseFromList();
+  void ParseFromList(const std::vector<const char*>& endWords);
   void ParseJoins(uint16_t& tableNumber, int& openParentheses);
   void ParseWhere();
   TExpToken* ParseCondition(bool allowSubSelects);
