@@ -30,7 +30,7 @@ std::string TFile::RelativePath() const {
 }
 
 TDirectory::TDirectory()
-    : files_(std::make_unique<TFileListO>()), subDirs_(std::make_unique<TDirectoryListO>()) {}
+    : files_(std::make_unique<TFolderFileListO>()), subDirs_(std::make_unique<TDirectoryListO>()) {}
 
 TDirectory::TDirectory(std::string name) : TDirectory() {
   name_ = std::move(name);

@@ -83,7 +83,16 @@ class TFile : public TBaseFileELement {
 class TfileElementList : public TTypedListOf<TBaseFileELement> {
   ZYL_CLASS(TfileElementList, TTypedList)
 };
-ZYL_DECLARE_LISTS_FROM(TFile, TfileElementList)
+// The files of a folder. Not TFileList: the engine has a class of that name,
+// and a program that links both would keep one destructor for the two.
+class TFolderFileList : public TTypedListOf<TFile, TfileElementList> {
+  ZYL_CLASS(TFolderFileList, TfileElementList)
+};
+class TFolderFileListO : public TFolderFileList {
+  ZYL_CLASS(TFolderFileListO, TFolderFileList)
+ public:
+  TFolderFileListO() { SetOwnsItem(true); }
+};
 
 class TDirectoryListO;
 
@@ -113,7 +122,7 @@ class TDirectory : public TBaseFileELement {
   bool ContainsFile(const std::string& path, bool alsoSubfolders) const;
 
  private:
-  std::unique_ptr<TFileListO> files_;
+  std::unique_ptr<TFolderFileListO> files_;
   std::unique_ptr<TDirectoryListO> subDirs_;
 };
 ZYL_DECLARE_LISTS(TDirectory)

@@ -3,8 +3,11 @@
 // prepared statements with parameters: a two-table join with a selective
 // WHERE, a three-table join, GROUP BY with SUM, AVG and COUNT, ORDER BY on a
 // column without an index (a result larger than the buffers) and the same
-// with TOP. Every statement's result is checked equal on both engines before
-// the runs; the ratio engine time / SQLite time is printed per workload.
+// with TOP; and two changes, each a statement in a transaction of its own: an
+// UPDATE of a tenth of the articles (their group, which an index keeps) and a
+// DELETE of a tenth of the bookings (put back between runs, untimed). Every
+// statement's result is checked equal on both engines before the runs; the
+// ratio engine time / SQLite time is printed per workload.
 // The engine's statements open their tables shared, so SQLite runs in its
 // normal locking mode (journal in memory, synchronous off); both get an 8 MB
 // cache.
@@ -236,6 +239,14 @@ class TKluisSql {
 
   TDataDirectory* Database() const { return db_; }
 
+  // A statement without parameters; the rows it changed.
+  int32_t Exec(const std::string& sql) {
+    TQueryStatement s(db_);
+    s.Prepare(sql);
+    s.Execute();
+    return s.RowsAffected;
+  }
+
  private:
   struct TColumn {
     const char* name;
@@ -371,11 +382,13 @@ class TSqliteSql {
 
   sqlite3* Database() const { return db_; }
 
- private:
-  void Exec(const std::string& sql) {
+  int32_t Exec(const std::string& sql) {
     if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
       throw std::runtime_error(sqlite3_errmsg(db_));
+    return sqlite3_changes(db_);
   }
+
+ private:
   template <class Bind>
   void Insert(const char* sql, int rows, Bind bind) {
     sqlite3_stmt* s = nullptr;
@@ -452,6 +465,122 @@ void OrderByTop(benchmark::State& state) {
   Run<TEngine>(state, kOrderByTop);
 }
 
+// ---- changes -----------------------------------------------------------------------------------
+
+// A change run on each engine: the statement (the same text on both), what
+// puts the data back between runs (untimed; may be empty) and a query whose
+// rows must agree after it.
+struct TChange {
+  const char* sql;
+  const char* restore;
+  const char* check;
+  const char* prepare;  // once, before the first run
+};
+
+// The group flips to 501 - group: two runs give the data back.
+const TChange kUpdateTenth{"UPDATE Artikel SET Groep = 501 - Groep WHERE Id > 90000", "",
+                           "SELECT SUM(Groep) FROM Artikel", ""};
+const TChange kDeleteTenth{"DELETE FROM Boeking WHERE Id > 900000",
+                           "INSERT INTO Boeking SELECT * FROM Bewaard",
+                           "SELECT COUNT(*) FROM Boeking",
+                           "CREATE TABLE Bewaard (Id INTEGER, Artikel INTEGER, Aantal INTEGER, "
+                           "Bedrag INTEGER)"};
+
+std::string FirstValue(TKluisSql& k, const char* sql) {
+  TQueryStatement s(k.Database());
+  s.Prepare(sql);
+  TDataCursor* c = s.Execute();
+  std::vector<uint8_t> record(c->RecordBufferSize());
+  c->SetToBegin();
+  if (!c->GetNextRecord(record.data())) return "";
+  uint8_t v[16] = {};
+  TFieldDesc f;
+  c->GetFieldDesc(1, f);
+  if (c->GetField(1, record.data(), v)) return "NULL";
+  int64_t x = 0;
+  std::memcpy(&x, v, f.Type() == kdtLargeInt || f.Type() == kdtFloat ? 8 : 4);
+  if (f.Type() == kdtFloat) {
+    double d;
+    std::memcpy(&d, v, 8);
+    return std::to_string(static_cast<int64_t>(d));
+  }
+  if (f.Type() != kdtLargeInt) x = static_cast<int32_t>(x);
+  return std::to_string(x);
+}
+
+std::string FirstValue(TSqliteSql& q, const char* sql) {
+  sqlite3_stmt* s = nullptr;
+  sqlite3_prepare_v2(q.Database(), sql, -1, &s, nullptr);
+  std::string out;
+  if (sqlite3_step(s) == SQLITE_ROW) out = std::to_string(sqlite3_column_int64(s, 0));
+  sqlite3_finalize(s);
+  return out;
+}
+
+template <class TEngine>
+TEngine& Engine() {
+  if constexpr (std::is_same_v<TEngine, TKluisSql>)
+    return Kluis();
+  else
+    return Sqlite();
+}
+
+// The rows a change takes, checked equal on both engines before its runs.
+void CheckChange(const TChange& c) {
+  TKluisSql& k = Kluis();
+  TSqliteSql& q = Sqlite();
+  if (*c.prepare != '\0') {
+    k.Exec(c.prepare);
+    q.Exec(c.prepare);
+    const std::string keep = std::string("INSERT INTO Bewaard ") + "SELECT * FROM Boeking WHERE " +
+                             std::string(c.sql).substr(std::string(c.sql).find("WHERE ") + 6);
+    k.Exec(keep);
+    q.Exec(keep);
+  }
+  const int32_t a = k.Exec(c.sql), b = q.Exec(c.sql);
+  const std::string x = FirstValue(k, c.check), y = FirstValue(q, c.check);
+  if (a != b || x != y) {
+    std::fprintf(stderr, "results differ for %s: %d rows against %d, %s against %s\n", c.sql, a, b,
+                 x.c_str(), y.c_str());
+    std::abort();
+  }
+  if (*c.restore != '\0') {
+    k.Exec(c.restore);
+    q.Exec(c.restore);
+  }
+}
+
+// Once per change, whichever engine runs it first.
+void CheckChangeOnce(const TChange& c) {
+  static std::set<const TChange*> checked;
+  if (checked.insert(&c).second) CheckChange(c);
+}
+
+template <class TEngine>
+void RunChange(benchmark::State& state, const TChange& c) {
+  CheckChangeOnce(c);
+  TEngine& e = Engine<TEngine>();
+  int64_t rows = 0;
+  for (auto _ : state) {
+    rows += e.Exec(c.sql);
+    if (*c.restore != '\0') {
+      state.PauseTiming();
+      e.Exec(c.restore);
+      state.ResumeTiming();
+    }
+  }
+  state.SetItemsProcessed(rows);
+}
+
+template <class TEngine>
+void UpdateTenth(benchmark::State& state) {
+  RunChange<TEngine>(state, kUpdateTenth);
+}
+template <class TEngine>
+void DeleteTenth(benchmark::State& state) {
+  RunChange<TEngine>(state, kDeleteTenth);
+}
+
 BENCHMARK_TEMPLATE(Join2, TKluisSql)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(Join2, TSqliteSql)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(Join3, TKluisSql)->Unit(benchmark::kMillisecond);
@@ -462,6 +591,10 @@ BENCHMARK_TEMPLATE(OrderByNoIndex, TKluisSql)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(OrderByNoIndex, TSqliteSql)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(OrderByTop, TKluisSql)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(OrderByTop, TSqliteSql)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(UpdateTenth, TKluisSql)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(UpdateTenth, TSqliteSql)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(DeleteTenth, TKluisSql)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(DeleteTenth, TSqliteSql)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

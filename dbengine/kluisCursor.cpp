@@ -176,11 +176,7 @@ void TDataCursor::AfterOpen() {
     VerifyHeader(table_->IndexFile(), data);
     if (table_->HasBlobs() && table_->BlobFile().IsOpen()) table_->BlobFile().CheckVersion();
   }
-  if (table_->IsEncrypted()) {
-    const std::string password = data.GetPassword();
-    while (!database_->Session().FindPassword(password))
-      if (!RequestPassword()) RaiseError(KLUIS_NOTSUFFTABLERIGHTS);
-  }
+  if (table_->IsEncrypted()) AskForPassword(data.GetPassword());
   languageId_ = data.GetLanguageID();
   sortId_ = data.GetSortID();
   collation_ = GetSortMap(languageId_, sortId_);
@@ -483,8 +479,7 @@ void TDataCursor::GetDataHeader(uint8_t* header) {
   if (header[TDataFile::hEncrypted] == 1) {
     std::string password = GetShortString(header, TDataFile::hPassword, 15);
     UnscrambleBuffer(reinterpret_cast<uint8_t*>(password.data()), password.size(), kTextKey);
-    while (!database_->Session().FindPassword(password))
-      if (!RequestPassword()) RaiseError(KLUIS_NOTSUFFTABLERIGHTS);
+    AskForPassword(password);
   }
 }
 
@@ -592,6 +587,19 @@ int32_t TDataCursor::BlocksForBytes(int64_t n) {
 
 bool TDataCursor::RequestPassword() {
   return onPassword_ ? onPassword_(*this) : false;
+}
+
+void TDataCursor::AskForPassword(const std::string& password) {
+  // A handler that keeps answering yes without giving the session another
+  // password would be asked forever: three asks at most, and none after an
+  // answer that left the passwords as they were.
+  constexpr int kMaxPasswordAsks = 3;
+  const TDataSession& session = database_->Session();
+  for (int asked = 0; !session.FindPassword(password); ++asked) {
+    if (asked == kMaxPasswordAsks) RaiseError(KLUIS_NOTSUFFTABLERIGHTS);
+    const std::vector<std::string> before = session.Passwords();
+    if (!RequestPassword() || session.Passwords() == before) RaiseError(KLUIS_NOTSUFFTABLERIGHTS);
+  }
 }
 
 void TDataCursor::LogRepairMessage(const std::string& text) {

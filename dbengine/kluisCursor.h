@@ -277,6 +277,9 @@ class TDataCursor : public TIndexCursor {
   void SetIndexProgressHandler(TProgressHandler h) { onIndexProgress_ = std::move(h); }
   void SetDataLostHandler(TDataLostHandler h) { onDataLost_ = std::move(h); }
   bool RequestPassword();
+  // Asks the password handler until the session knows the password: at most
+  // three times, and 10498 at once when an answer changed no password.
+  void AskForPassword(const std::string& password);
   void LogRepairMessage(const std::string& text);
 
   // ---- change detection and locks ----

@@ -265,7 +265,8 @@ void TDataDirectory::Commit(const TCommitOptions& options) {
     }
     if (t->Users() == 0 && !t->InTransaction()) CloseTableCatching(t, {});
   }
-  inTransaction_ = false;
+  // An interim commit keeps the transaction open.
+  if (options.end) inTransaction_ = false;
   if (failure) std::rethrow_exception(failure);
 }
 

@@ -1,7 +1,8 @@
 // One input of the statement fuzzer: a whole SQL text prepared and run against
 // a small fixed database (two tables, an index, a memo), with a row limit so a
-// runaway join stays small. The engine's own errors are answers; anything
-// else escaping is a fault. Shared by the libFuzzer target and the regression
+// runaway join stays small. An input that may change data or structure gets a
+// fresh database afterwards, so every input meets the same one. The engine's own errors are
+// answers; anything else escaping is a fault. Shared by the libFuzzer target and the regression
 // test that replays its corpus.
 #pragma once
 
@@ -119,17 +120,31 @@ class TFuzzDatabase {
   TDataDirectory* db_ = nullptr;
 };
 
-inline TFuzzDatabase& Fixture() {
-  static TFuzzDatabase database;
+inline std::unique_ptr<TFuzzDatabase>& FixtureSlot() {
+  static std::unique_ptr<TFuzzDatabase> database;
   return database;
+}
+
+inline TFuzzDatabase& Fixture() {
+  auto& slot = FixtureSlot();
+  if (!slot) slot = std::make_unique<TFuzzDatabase>();
+  return *slot;
 }
 
 // The whole input is the SQL text; one integer parameter value is offered.
 inline void RunStatementInput(std::string_view data) {
+  bool readOnly = false;
+  struct TFresh {
+    bool& readOnly;
+    ~TFresh() {
+      if (!readOnly) FixtureSlot().reset();
+    }
+  } fresh{readOnly};
   try {
     TQueryStatement s(Fixture().Database());
     s.SetMaxRowCount(50);
     s.Prepare(data);
+    readOnly = s.ReturnsRows() && !s.HasMoreStatements();
     TFieldDesc d;
     d.SetType(kdtInteger);
     d.UpdateFieldSizes();

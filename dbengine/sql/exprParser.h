@@ -46,6 +46,8 @@ class TExpressionParser {
   int NextToken();
   std::string GetTokenText() const;
   int TokenKind() const { return tokenKind_; }
+  // Where the current token starts in the text.
+  size_t TokenStart() const { return tokenStart_; }
   bool IsNameToken() const;
   bool IsKeyword(std::string_view keyword) const;
   bool IsToken(int kind) const { return tokenKind_ == kind; }

@@ -6,9 +6,12 @@
 #include <charconv>
 
 #include "dbengine/kluisLocale.h"
+#include "dbengine/kluisUtils.h"
+#include "dbengine/kluisWords.h"
 #include "dbengine/sql/exprFunctions.h"
 #include "dbengine/sql/exprParser.h"
 #include "dbengine/sql/exprText.h"
+#include "dbengine/sql/exprTypes.h"
 #include "dbengine/sql/sqlLiterals.h"
 #include "dbengine/sql/sqlQuery.h"
 #include "dbengine/sql/sqlSource.h"
@@ -75,12 +78,7 @@ void TResultField::SetColumnName(const std::string& name) {
 // -----------------------------------------------------------------------------------
 
 void TDataQuery::RaiseExpected(const std::string& prefix) const {
-  Statement->Parser.RaiseParseError(prefix + Statement->Parser.GetTokenText() + "'");
-}
-
-void TDataQuery::RaiseNotBuilt() const {
-  Statement->Parser.RaiseParseError(StatementName(Kind) +
-                                    " statements are not supported by this version of the engine");
+  Statement->Parser.RaiseParseError(prefix + Statement->ErrorTokenText() + "'");
 }
 
 void TDataQuery::ParseStatement(bool isSubQuery, bool isUnionMember, TDataQuery* unionParent) {
@@ -102,53 +100,64 @@ void TDataQuery::ParseStatement(bool isSubQuery, bool isUnionMember, TDataQuery*
     ParseSelect();
   } else if (p.IsKeyword("INSERT")) {
     Kind = qkInsert;
-    RaiseNotBuilt();
+    ParseInsert();
   } else if (p.IsKeyword("UPDATE")) {
     Kind = qkUpdate;
-    RaiseNotBuilt();
+    ParseUpdate();
   } else if (p.IsKeyword("DELETE")) {
     Kind = qkDelete;
-    RaiseNotBuilt();
+    ParseDelete();
   } else if (p.IsKeyword("CREATE")) {
     p.NextToken();
     if (p.IsKeyword("TABLE")) {
       Kind = qkCreateTable;
+      ParseCreateTable();
     } else if (p.IsKeyword("INDEX") || p.IsKeyword("UNIQUE") || p.IsKeyword("ASC") ||
                p.IsKeyword("ASCENDING") || p.IsKeyword("DESC") || p.IsKeyword("DESCENDING") ||
                p.IsKeyword("NOCASE")) {
       Kind = qkCreateIndex;
+      ParseCreateIndex();
     } else {
       RaiseExpected(
           "TABLE, INDEX, UNIQUE, ASC, ASCENDING, DESC, DESCENDING, or NOCASE keyword expected, "
           "instead found '");
     }
-    RaiseNotBuilt();
   } else if (p.IsKeyword("ALTER")) {
     p.NextToken();
     if (!p.IsKeyword("TABLE")) RaiseExpected("TABLE keyword expected, instead found '");
     Kind = qkAlterTable;
-    RaiseNotBuilt();
+    ParseAlterTable();
   } else if (p.IsKeyword("DROP")) {
     p.NextToken();
     if (p.IsKeyword("TABLE")) {
       Kind = qkDropTable;
+      ParseDropTable();
     } else if (p.IsKeyword("INDEX")) {
       Kind = qkDropIndex;
+      ParseDropIndex();
     } else {
       RaiseExpected("TABLE or INDEX keyword expected, instead found '");
     }
-    RaiseNotBuilt();
   } else if (p.IsKeyword("START")) {
     p.NextToken();
     if (!p.IsKeyword("TRANSACTION")) RaiseExpected("TRANSACTION keyword expected, instead found '");
     Kind = qkStartTransaction;
-    RaiseNotBuilt();
+    p.NextToken();
+    ParseEndOfStatement();
   } else if (p.IsKeyword("ROLLBACK")) {
     Kind = qkRollback;
-    RaiseNotBuilt();
+    p.NextToken();
+    if (p.IsKeyword("WORK")) p.NextToken();
+    ParseEndOfStatement();
   } else if (p.IsKeyword("COMMIT")) {
     Kind = qkCommit;
-    RaiseNotBuilt();
+    p.NextToken();
+    if (p.IsKeyword("WORK")) p.NextToken();
+    if (p.IsKeyword("FLUSH")) {
+      CommitFlush = true;
+      p.NextToken();
+    }
+    ParseEndOfStatement();
   } else {
     RaiseExpected(
         "SELECT, INSERT, UPDATE, DELETE, CREATE, ALTER, or DROP keyword expected, instead found "
@@ -164,7 +173,7 @@ void TDataQuery::ParseEndOfStatement() {
   }
   if (p.IsToken(tkEnd)) return;
   p.RaiseParseError("End of " + StatementName(Kind) + " statement expected, " + "instead found " +
-                    "'" + p.GetTokenText() + "'");
+                    "'" + Statement->ErrorTokenText() + "'");
 }
 
 void TDataQuery::CheckCorrelationName(const std::string& name, const TSourceTable* table) const {
@@ -239,7 +248,7 @@ void TDataQuery::ParseSelect() {
   ParseInto();
   if (!p.IsKeyword("FROM")) RaiseExpected("FROM keyword expected, instead found '");
   p.NextToken();
-  ParseFromList();
+  ParseFromList(kFromEndWords);
   ParseWhere();
   ParseGroupBy();
   ParseHaving();
@@ -361,7 +370,7 @@ void TDataQuery::CountOpenParentheses(int& count) {
   }
 }
 
-void TDataQuery::ParseFromList() {
+void TDataQuery::ParseFromList(const std::vector<const char*>& endWords) {
   TExpressionParser& p = Statement->Parser;
   uint16_t tableNumber = 0;
   int open = 0;
@@ -375,7 +384,7 @@ void TDataQuery::ParseFromList() {
     table.InMemory = inMemory;
     table.TableNumber = ++tableNumber;
     table.SetTableName(name);
-    ParseCorrelationName(table, kFromEndWords);
+    ParseCorrelationName(table, endWords);
     ParseJoins(tableNumber, open);
     if (!p.IsToken(',')) break;
     MultiTable = true;
@@ -568,39 +577,56 @@ void TDataQuery::ParseSelectOptions() {
     WithLocks = true;
     p.NextToken();
   }
-  if (p.IsKeyword("LANGUAGE")) {
-    p.NextToken();
-    const std::string language = p.GetTokenText();
-    if (!IsLanguageName(language))
-      p.RaiseParseError("Invalid language constant '" + language + "'" +
-                        " specified after LANGUAGE keyword");
-    LanguageId = LanguageIdOfName(language);
-    LanguageGiven = true;
-    p.NextToken();
-    if (p.IsKeyword("SORT")) {
-      p.NextToken();
-      const std::string sort = p.GetTokenText();
-      if (!IsSortName(LanguageId, sort))
-        p.RaiseParseError("Invalid sort constant '" + sort + "'" + " specified after SORT keyword");
-      SortId = SortIdOfName(LanguageId, sort);
-      SortGiven = true;
-      p.NextToken();
-    }
-  }
-  if (p.IsKeyword("ENCRYPTED")) {
-    p.NextToken();
-    if (!p.IsKeyword("WITH"))
-      RaiseExpected("WITH keyword expected after ENCRYPTED keyword, instead found '");
-    p.NextToken();
-    Password = Cut(p.GetTokenText());
-    Encrypted = !Password.empty();
-    EncryptionGiven = true;
-    p.NextToken();
-  }
+  ParseLanguage();
+  ParseEncryption();
   if (p.IsKeyword("NOJOINOPTIMIZE")) {
     NoJoinOptimize = true;
     p.NextToken();
   }
+}
+
+void TDataQuery::ParseLanguage() {
+  TExpressionParser& p = Statement->Parser;
+  if (!p.IsKeyword("LANGUAGE")) return;
+  p.NextToken();
+  const std::string language = p.GetTokenText();
+  if (!IsLanguageName(language))
+    p.RaiseParseError("Invalid language constant '" + language + "'" +
+                      " specified after LANGUAGE keyword");
+  LanguageId = LanguageIdOfName(language);
+  LanguageGiven = true;
+  p.NextToken();
+  if (p.IsKeyword("SORT")) {
+    p.NextToken();
+    const std::string sort = p.GetTokenText();
+    if (!IsSortName(LanguageId, sort))
+      p.RaiseParseError("Invalid sort constant '" + sort + "'" + " specified after SORT keyword");
+    SortId = SortIdOfName(LanguageId, sort);
+    SortGiven = true;
+    p.NextToken();
+  }
+}
+
+void TDataQuery::ParseEncryption() {
+  TExpressionParser& p = Statement->Parser;
+  if (!p.IsKeyword("ENCRYPTED")) return;
+  // The word after ENCRYPTED, the password and the token after it may all be
+  // the password: no message shows them.
+  try {
+    p.NextToken();
+    Statement->MaskedTokens.push_back(p.TokenStart());
+    if (!p.IsKeyword("WITH"))
+      RaiseExpected("WITH keyword expected after ENCRYPTED keyword, instead found '");
+    p.NextToken();
+    Statement->MaskedTokens.push_back(p.TokenStart());
+    Password = Cut(p.GetTokenText());
+    p.NextToken();
+    Statement->MaskedTokens.push_back(p.TokenStart());
+  } catch (EKluisEngineError& e) {
+    Statement->RaiseMasked(e);
+  }
+  Encrypted = !Password.empty();
+  EncryptionGiven = true;
 }
 
 void TDataQuery::ParseUnion() {
@@ -616,4 +642,833 @@ void TDataQuery::ParseUnion() {
   UnionAll = p.IsKeyword("ALL");
   if (UnionAll) p.NextToken();
   next->ParseStatement(false, true, this);
+}
+
+// ---- INSERT, UPDATE and DELETE
+// -------------------------------------------------------------------
+
+namespace {
+// Words that end an UPDATE's or DELETE's FROM table where its correlation name
+// could stand.
+const std::vector<const char*> kUpdateFromEndWords = {
+    "LEFT", "RIGHT", "INNER", "JOIN", "WHERE", "NOAUTOINC", "COMMIT", "NOJOINOPTIMIZE"};
+const std::vector<const char*> kDeleteFromEndWords = {"LEFT",  "RIGHT",  "INNER",         "JOIN",
+                                                      "WHERE", "COMMIT", "NOJOINOPTIMIZE"};
+
+bool IsKeywordOf(const TExpressionParser& p, const std::vector<const char*>& words) {
+  for (const char* w : words)
+    if (p.IsKeyword(w)) return true;
+  return false;
+}
+
+// A parsed string constant that names a column becomes that column.
+void TextConstantAsColumn(TExpToken* t) {
+  if (t->Kind != ekConstant || t->DataType != kdtString || t->IsParameter) return;
+  const std::string name = t->ValueText();
+  t->ColumnName = name;
+  if (name.empty()) return;
+  t->HasSavedType = true;
+  t->SavedType = t->DataType;
+  t->SavedSubType = t->SubType;
+  t->SavedSize = t->DataSize;
+  t->SavedScale = t->Scale;
+  t->Kind = ekColumn;
+}
+
+// The integer after a keyword (INTERVAL, AT, SIZE, VERSION).
+int64_t ParseIntegerToken(TDataQuery& q, TExpressionParser& p, const std::string& expected) {
+  if (!p.IsToken(tkInteger)) p.RaiseParseError(expected + q.Statement->ErrorTokenText() + "'");
+  const std::string text = p.GetTokenText();
+  int64_t n = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (ec != std::errc() || end != text.data() + text.size())
+    RaiseConvertError("'%s' is not a valid integer value", text);
+  p.NextToken();
+  return n;
+}
+}  // namespace
+
+TSourceTable& TDataQuery::AddTargetTable(TExpressionParser& p, const std::string& missing) {
+  SourceTables.push_back(std::make_unique<TSourceTable>(this));
+  TSourceTable& table = *SourceTables.back();
+  bool inMemory;
+  const std::string name = ParseTableReference(inMemory, missing);
+  (void)p;
+  table.InMemory = inMemory;
+  table.TableNumber = 1;
+  table.SetTableName(name);
+  return table;
+}
+
+void TDataQuery::ParseInsert() {
+  TExpressionParser& p = Statement->Parser;
+  RequestLive = true;
+  p.NextToken();
+  if (!p.IsKeyword("INTO")) RaiseExpected("INTO keyword expected, instead found '");
+  p.NextToken();
+  if (!p.IsNameToken()) RaiseExpected("Table name expected after INTO clause, instead found '");
+  TSourceTable& table =
+      AddTargetTable(p, "Table name expected after INTO keyword, instead found '");
+  if (p.IsNameToken() && !p.IsKeyword("VALUES") && !p.IsKeyword("SELECT")) {
+    table.SetCorrelationName(Cut(p.GetTokenText()));
+    p.NextToken();
+  }
+  bool selectInParentheses = false;
+  if (p.IsToken('(')) {
+    p.NextToken();
+    if (p.IsKeyword("SELECT")) {
+      selectInParentheses = true;
+    } else if (p.IsNameToken()) {
+      for (;;) {
+        UpdateColumns.push_back(std::make_unique<TUpdateField>(this));
+        ParseTargetColumn(*UpdateColumns.back(), false);
+        if (!p.IsToken(',')) break;
+        p.NextToken();
+      }
+      if (!p.IsToken(')'))
+        RaiseExpected("Right parentheses expected after list of table columns, instead found '");
+      p.NextToken();
+    }
+  }
+  if (UpdateColumns.empty()) {
+    UpdateColumns.push_back(std::make_unique<TUpdateField>(this));
+    UpdateColumns.back()->ColumnName = "*";
+  }
+  if (!selectInParentheses && p.IsKeyword("VALUES")) {
+    p.NextToken();
+    if (!p.IsToken('('))
+      RaiseExpected("Left parentheses expected after VALUES keyword, instead found '");
+    p.NextToken();
+    for (;;) {
+      UpdateValues.push_back(std::make_unique<TUpdateValue>(this));
+      ParseValue(*UpdateValues.back());
+      if (!p.IsToken(',')) break;
+      p.NextToken();
+    }
+    if (!p.IsToken(')'))
+      RaiseExpected("Right parentheses expected after list of values, instead found '");
+    p.NextToken();
+  } else {
+    if (!p.IsKeyword("SELECT"))
+      RaiseExpected("VALUES or SELECT  keyword expected, instead found '");
+    InsertFromSelect = true;
+    TDataQuery* source = Statement->AddQuery();
+    source->RequestLive = true;
+    InsertSource = source;
+    if (selectInParentheses) {
+      source->ParseParenthesizedSubSelect();
+    } else {
+      source->ParseStatement(true, false, nullptr);
+    }
+    // Read into a result table of its own: the rows added never meet the
+    // rows read, also when the source is the target.
+    source->RequestLive = false;
+  }
+  if (p.IsKeyword("NOAUTOINC")) {
+    NoAutoInc = true;
+    p.NextToken();
+  }
+  ParseCommitOptions();
+  ParseEndOfStatement();
+}
+
+void TDataQuery::ParseParenthesizedSubSelect() {
+  Reset();
+  IsSubQuery = true;
+  RequestLive = true;
+  Kind = qkSelect;
+  Parenthesized = true;
+  ParseSelect();
+}
+
+void TDataQuery::ParseUpdate() {
+  TExpressionParser& p = Statement->Parser;
+  RequestLive = true;
+  p.NextToken();
+  uint16_t tableNumber = 1;
+  int open = 0;
+  if (!p.IsNameToken()) RaiseExpected("Table name expected, instead found '");
+  CountOpenParentheses(open);
+  TSourceTable& target = AddTargetTable(p, "Table name expected, instead found '");
+  if (p.IsKeyword("AS")) {
+    p.NextToken();
+    if (!p.IsNameToken())
+      RaiseExpected("Symbol or string expected after AS keyword, instead found '");
+    target.SetCorrelationName(Cut(p.GetTokenText()));
+    p.NextToken();
+  } else if (p.IsNameToken() && !p.IsKeyword("SET")) {
+    target.SetCorrelationName(Cut(p.GetTokenText()));
+    p.NextToken();
+  }
+  if (!p.IsKeyword("SET")) RaiseExpected("SET keyword expected, instead found '");
+  p.NextToken();
+  for (;;) {
+    UpdateColumns.push_back(std::make_unique<TUpdateField>(this));
+    ParseTargetColumn(*UpdateColumns.back(), true);
+    if (!p.IsToken('='))
+      RaiseExpected("Assignment (=) operator expected after column name, instead found '");
+    p.NextToken();
+    UpdateValues.push_back(std::make_unique<TUpdateValue>(this));
+    ParseValue(*UpdateValues.back());
+    if (!p.IsToken(',')) break;
+    p.NextToken();
+  }
+  if (p.IsKeyword("FROM")) {
+    p.NextToken();
+    const std::string mismatch =
+        "The first source table specified in FROM clause must match the table being updated in "
+        "the UPDATE statement";
+    for (bool first = true;; first = false) {
+      CountOpenParentheses(open);
+      TSourceTable* table = &target;
+      if (first) {
+        if (p.IsKeyword("MEMORY") && !target.InMemory) p.RaiseParseError(mismatch);
+        bool inMemory;
+        const std::string name = ParseTableReference(
+            inMemory, "Table name expected after FROM keyword, instead found '");
+        if (!ExprSameName(kluis::ExtractTableName(kluis::NormalizePathDelimiters(name), ".DAT"),
+                          target.TableName))
+          p.RaiseParseError(mismatch);
+      } else {
+        SourceTables.push_back(std::make_unique<TSourceTable>(this));
+        table = SourceTables.back().get();
+        bool inMemory;
+        const std::string name = ParseTableReference(
+            inMemory, "Table name expected after FROM keyword, instead found '");
+        table->InMemory = inMemory;
+        table->TableNumber = ++tableNumber;
+        table->SetTableName(name);
+      }
+      std::string correlation;
+      if (p.IsKeyword("AS")) {
+        p.NextToken();
+        if (!p.IsNameToken())
+          RaiseExpected("Symbol or string expected after AS keyword, instead found '");
+        correlation = Cut(p.GetTokenText());
+        p.NextToken();
+      } else if (p.IsNameToken() && !IsKeywordOf(p, kUpdateFromEndWords)) {
+        correlation = Cut(p.GetTokenText());
+        p.NextToken();
+      }
+      if (first) {
+        const std::string written = correlation.empty() ? target.TableName : correlation;
+        if (!ExprSameName(written, target.CorrelationName)) p.RaiseParseError(mismatch);
+      } else if (!correlation.empty()) {
+        table->SetCorrelationName(correlation);
+      }
+      CheckCorrelationName(table->CorrelationName, table);
+      ParseJoins(tableNumber, open);
+      if (!p.IsToken(',')) break;
+      MultiTable = true;
+      p.NextToken();
+    }
+  }
+  ParseWhere();
+  if (p.IsKeyword("NOAUTOINC")) {
+    NoAutoInc = true;
+    p.NextToken();
+  }
+  ParseCommitOptions();
+  if (p.IsKeyword("NOJOINOPTIMIZE")) {
+    NoJoinOptimize = true;
+    p.NextToken();
+  }
+  ParseEndOfStatement();
+}
+
+void TDataQuery::ParseDelete() {
+  TExpressionParser& p = Statement->Parser;
+  RequestLive = true;
+  p.NextToken();
+  if (!p.IsKeyword("FROM")) RaiseExpected("FROM keyword expected, instead found '");
+  p.NextToken();
+  ParseFromList(kDeleteFromEndWords);
+  ParseWhere();
+  ParseCommitOptions();
+  if (p.IsKeyword("NOJOINOPTIMIZE")) {
+    NoJoinOptimize = true;
+    p.NextToken();
+  }
+  ParseEndOfStatement();
+}
+
+void TDataQuery::ParseTargetColumn(TUpdateField& item, bool primaryOnly) {
+  TExpressionParser& p = Statement->Parser;
+  p.ContextName = "table column";
+  p.MarkStart();
+  TExpTreePtr e(primaryOnly ? p.ParsePrimary(0) : p.ParseExpression(0));
+  if (!e) p.RaiseParseError("Table column name is empty");
+  TextConstantAsColumn(e.get());
+  item.SourceText = Cut(p.GetMarkedText());
+  item.CorrelationName = e->TableName;
+  item.ColumnName = e->ColumnName;
+  item.Expression = std::move(e);
+  p.ContextName = "SQL statement";
+}
+
+void TDataQuery::ParseValue(TUpdateValue& item) {
+  TExpressionParser& p = Statement->Parser;
+  p.ContextName = "value expression";
+  p.MarkStart();
+  TExpTreePtr e(p.ParseExpression(pfParameters));
+  if (!e) p.RaiseParseError("Value expression is empty");
+  item.SourceText = Cut(p.GetMarkedText());
+  item.Expression = std::move(e);
+  p.ContextName = "SQL statement";
+}
+
+void TDataQuery::ParseCommitOptions() {
+  TExpressionParser& p = Statement->Parser;
+  if (!p.IsKeyword("COMMIT")) return;
+  p.NextToken();
+  if (p.IsKeyword("INTERVAL")) {
+    p.NextToken();
+    const int64_t n = ParseIntegerToken(
+        *this, p, "Integer value expected after INTERVAL keyword, instead found '");
+    CommitInterval = static_cast<int32_t>(std::clamp<int64_t>(n, INT32_MIN, INT32_MAX));
+    CommitIntervalGiven = true;
+    if (p.IsKeyword("FLUSH")) {
+      CommitFlush = true;
+      p.NextToken();
+    }
+  } else if (p.IsKeyword("FLUSH")) {
+    CommitFlush = true;
+    p.NextToken();
+  } else {
+    RaiseExpected("INTERVAL and/or FLUSH keywords expected after COMMIT keyword, instead found '");
+  }
+}
+
+// ---- table, index and transaction statements
+// -----------------------------------------------------
+
+void TDataQuery::ParseIfNotExists() {
+  TExpressionParser& p = Statement->Parser;
+  if (!p.IsKeyword("IF")) return;
+  p.NextToken();
+  if (!p.IsKeyword("NOT")) RaiseExpected("NOT keyword expected after IF keyword, instead found '");
+  p.NextToken();
+  if (!p.IsKeyword("EXISTS"))
+    RaiseExpected("EXISTS keyword expected after NOT keyword, instead found '");
+  p.NextToken();
+  IfNotExists = true;
+}
+
+void TDataQuery::ParseIfExists() {
+  TExpressionParser& p = Statement->Parser;
+  if (!p.IsKeyword("IF")) return;
+  p.NextToken();
+  if (!p.IsKeyword("EXISTS"))
+    RaiseExpected("EXISTS keyword expected after IF keyword, instead found '");
+  p.NextToken();
+  IfExists = true;
+}
+
+void TDataQuery::ParseTargetTable(const std::string& missing) {
+  TExpressionParser& p = Statement->Parser;
+  if (!p.IsNameToken()) RaiseExpected(missing);
+  bool inMemory;
+  TargetTableName = ParseTableReference(inMemory, missing);
+  IntoMemory = inMemory;
+}
+
+std::string TDataQuery::ParseValueToken() {
+  TExpressionParser& p = Statement->Parser;
+  std::string text = Cut(p.GetTokenText());
+  p.NextToken();
+  return text;
+}
+
+namespace {
+bool StartsIndexOptions(const TExpressionParser& p) {
+  return p.IsKeyword("CONSTRAINT") || p.IsKeyword("PRIMARY") || p.IsKeyword("UNIQUE") ||
+         p.IsKeyword("ASC") || p.IsKeyword("ASCENDING") || p.IsKeyword("DESC") ||
+         p.IsKeyword("DESCENDING") || p.IsKeyword("NOCASE");
+}
+}  // namespace
+
+void TDataQuery::ParseCreateTable() {
+  TExpressionParser& p = Statement->Parser;
+  p.NextToken();
+  ParseIfNotExists();
+  ParseTargetTable("Table name expected after CREATE TABLE keywords, instead found '");
+  if (!p.IsToken('('))
+    RaiseExpected("Left parentheses expected before list of table columns, instead found '");
+  p.NextToken();
+  const auto endsColumns = [&] {
+    return StartsIndexOptions(p) || p.IsKeyword("TEXT") || p.IsKeyword("DESCRIPTION") ||
+           p.IsKeyword("BLOB") || p.IsKeyword("LANGUAGE") || p.IsKeyword("ENCRYPTED") ||
+           p.IsKeyword("USER") || p.IsToken(')');
+  };
+  while (!endsColumns()) {
+    CreateColumns.push_back(std::make_unique<TCreateField>(this));
+    TCreateField& field = *CreateColumns.back();
+    ParseColumnDefinition(field, true);
+    field.AssignFromColumn(static_cast<uint16_t>(CreateColumns.size()));
+    if (!p.IsToken(',')) {
+      if (p.IsKeyword("DESCRIPTION")) {
+        p.NextToken();
+        field.Description = ParseValueToken();
+      }
+      if (p.IsKeyword("NOT")) {
+        p.NextToken();
+        if (!p.IsKeyword("NULL"))
+          RaiseExpected("NULL keyword expected after NOT keyword, instead found '");
+        p.NextToken();
+        field.Required = true;
+      }
+      if (p.IsKeyword("DEFAULT")) {
+        p.NextToken();
+        field.DefaultValue = ParseValueToken();
+      }
+      if (p.IsKeyword("MIN") || p.IsKeyword("MINIMUM")) {
+        p.NextToken();
+        field.MinValue = ParseValueToken();
+      }
+      if (p.IsKeyword("MAX") || p.IsKeyword("MAXIMUM")) {
+        p.NextToken();
+        field.MaxValue = ParseValueToken();
+      }
+      if (p.IsKeyword("CHARCASE")) {
+        p.NextToken();
+        field.CharCase = ParseCharCase();
+      }
+    }
+    if (!p.IsToken(',')) break;
+    p.NextToken();
+  }
+  if (StartsIndexOptions(p)) {
+    SkipConstraintName();
+    CreateIndexes.push_back(std::make_unique<TCreateIndex>(this));
+    TCreateIndex& index = *CreateIndexes.back();
+    ParseIndexOptions(index);
+    ParsePrimaryKeyWords();
+    ParseIndexColumns(index);
+    ParseCompression(index);
+  }
+  ParseTableOptions();
+  if (!p.IsToken(')'))
+    RaiseExpected("Right parentheses expected after CREATE TABLE statement, instead found '");
+  p.NextToken();
+  ParseEndOfStatement();
+}
+
+uint8_t TDataQuery::ParseCharCase() {
+  TExpressionParser& p = Statement->Parser;
+  uint8_t value = 0;
+  if (p.IsKeyword("UPPER")) {
+    value = 2;
+  } else if (p.IsKeyword("LOWER")) {
+    value = 1;
+  } else if (!p.IsKeyword("NOCHANGE")) {
+    RaiseExpected(
+        "UPPER, LOWER, or NOCHANGE keyword expected after CHARCASE keyword, instead found '");
+  }
+  p.NextToken();
+  return value;
+}
+
+void TDataQuery::SkipConstraintName() {
+  TExpressionParser& p = Statement->Parser;
+  if (!p.IsKeyword("CONSTRAINT")) return;
+  p.NextToken();
+  p.NextToken();
+}
+
+void TDataQuery::ParsePrimaryKeyWords() {
+  TExpressionParser& p = Statement->Parser;
+  if (!p.IsKeyword("PRIMARY")) RaiseExpected("PRIMARY keyword expected, instead found '");
+  p.NextToken();
+  if (!p.IsKeyword("KEY"))
+    RaiseExpected("KEY keyword expected after PRIMARY keyword, instead found '");
+  p.NextToken();
+}
+
+void TDataQuery::ParseCreateIndex() {
+  TExpressionParser& p = Statement->Parser;
+  CreateIndexes.push_back(std::make_unique<TCreateIndex>(this));
+  TCreateIndex& index = *CreateIndexes.back();
+  ParseIndexOptions(index);
+  if (!p.IsKeyword("INDEX")) RaiseExpected("INDEX keyword expected, instead found '");
+  p.NextToken();
+  ParseIfNotExists();
+  if (!p.IsNameToken()) RaiseExpected("Index name expected after INDEX keyword, instead found '");
+  index.IndexName = Cut(p.GetTokenText());
+  p.NextToken();
+  if (!p.IsKeyword("ON")) RaiseExpected("ON keyword expected after index name, instead found '");
+  p.NextToken();
+  ParseTargetTable("Table name expected after ON keyword, instead found '");
+  ParseIndexColumns(index);
+  ParseCompression(index);
+  ParseEndOfStatement();
+}
+
+void TDataQuery::ParseAlterTable() {
+  TExpressionParser& p = Statement->Parser;
+  p.NextToken();
+  ParseTargetTable("Table name expected after ALTER TABLE keywords, instead found '");
+  while (p.IsKeyword("ADD") || p.IsKeyword("REDEFINE") || p.IsKeyword("DROP")) {
+    if (p.IsKeyword("DROP")) {
+      p.NextToken();
+      if (p.IsKeyword("CONSTRAINT") || p.IsKeyword("PRIMARY")) {
+        SkipConstraintName();
+        CreateIndexes.push_back(std::make_unique<TCreateIndex>(this));
+        CreateIndexes.back()->IsDrop = true;
+        ParsePrimaryKeyWords();
+      } else {
+        if (p.IsKeyword("COLUMN")) p.NextToken();
+        CreateColumns.push_back(std::make_unique<TCreateField>(this));
+        TCreateField& field = *CreateColumns.back();
+        field.IsDrop = true;
+        ParseColumnDefinition(field, false);
+        field.AssignFromColumn(0);
+      }
+    } else {
+      const bool add = p.IsKeyword("ADD");
+      p.NextToken();
+      if (!StartsIndexOptions(p)) {
+        if (p.IsKeyword("COLUMN")) p.NextToken();
+        CreateColumns.push_back(std::make_unique<TCreateField>(this));
+        TCreateField& field = *CreateColumns.back();
+        field.IsAdd = add;
+        field.IsRedefine = !add;
+        ParseColumnDefinition(field, add);
+        if (!add && !p.GetTokenText().empty() &&
+            !(p.IsKeyword("AT") || p.IsKeyword("DESCRIPTION") || p.IsKeyword("NOT") ||
+              p.IsKeyword("DEFAULT") || p.IsKeyword("MIN") || p.IsKeyword("MINIMUM") ||
+              p.IsKeyword("MAX") || p.IsKeyword("MAXIMUM") || p.IsKeyword("CHARCASE") ||
+              p.IsToken(';') || p.IsToken(',') || p.IsToken(tkEnd)))
+          ParseColumnDefinition(field, false);
+        field.AssignFromColumn(0);
+        if (!p.IsToken(',')) ParseAlterColumnOptions(field);
+      } else {
+        SkipConstraintName();
+        CreateIndexes.push_back(std::make_unique<TCreateIndex>(this));
+        TCreateIndex& index = *CreateIndexes.back();
+        index.IsAdd = add;
+        index.IsRedefine = !add;
+        ParseIndexOptions(index);
+        ParsePrimaryKeyWords();
+        ParseIndexColumns(index);
+        ParseCompression(index);
+      }
+    }
+    if (!p.IsToken(',')) break;
+    p.NextToken();
+  }
+  ParseTableOptions();
+  if (p.IsKeyword("NOBACKUP")) {
+    NoBackup = true;
+    p.NextToken();
+  }
+  ParseEndOfStatement();
+}
+
+void TDataQuery::ParseAlterColumnOptions(TCreateField& field) {
+  TExpressionParser& p = Statement->Parser;
+  if (p.IsKeyword("AT")) {
+    p.NextToken();
+    const int64_t n =
+        ParseIntegerToken(*this, p, "Integer value expected after AT keyword, instead found '");
+    field.Position = static_cast<int16_t>(std::clamp<int64_t>(n, INT16_MIN, INT16_MAX));
+  }
+  if (p.IsKeyword("DESCRIPTION")) {
+    p.NextToken();
+    field.Description = ParseValueToken();
+    field.DescriptionGiven = true;
+  }
+  if (p.IsKeyword("NOT")) {
+    p.NextToken();
+    if (!p.IsKeyword("NULL"))
+      RaiseExpected("NULL keyword expected after NOT keyword, instead found '");
+    p.NextToken();
+    field.Required = field.RequiredGiven = true;
+  }
+  if (p.IsKeyword("DEFAULT")) {
+    p.NextToken();
+    field.DefaultValue = ParseValueToken();
+    field.DefaultGiven = true;
+  }
+  if (p.IsKeyword("MIN") || p.IsKeyword("MINIMUM")) {
+    p.NextToken();
+    field.MinValue = ParseValueToken();
+    field.MinGiven = true;
+  }
+  if (p.IsKeyword("MAX") || p.IsKeyword("MAXIMUM")) {
+    p.NextToken();
+    field.MaxValue = ParseValueToken();
+    field.MaxGiven = true;
+  }
+  if (p.IsKeyword("CHARCASE")) {
+    p.NextToken();
+    field.CharCase = ParseCharCase();
+    field.CharCaseGiven = true;
+  }
+}
+
+void TDataQuery::ParseDropTable() {
+  TExpressionParser& p = Statement->Parser;
+  p.NextToken();
+  ParseIfExists();
+  ParseTargetTable("Table name expected after DROP TABLE keywords, instead found '");
+  ParseEndOfStatement();
+}
+
+void TDataQuery::ParseDropIndex() {
+  TExpressionParser& p = Statement->Parser;
+  const std::string missing = "Table name expected after DROP INDEX keywords, instead found '";
+  p.NextToken();
+  ParseIfExists();
+  if (!p.IsNameToken()) RaiseExpected(missing);
+  if (p.IsKeyword("MEMORY")) {
+    IntoMemory = true;
+    p.NextToken();
+    if (!p.IsNameToken()) RaiseExpected(missing);
+  }
+  const std::string remembered = Cut(p.GetTokenText());
+  std::string prefix;
+  ParseIndexName();
+  if (p.IsToken('\\')) {
+    p.NextToken();
+    if (!p.IsNameToken()) RaiseExpected(missing);
+    prefix = remembered + "\\";
+    ParseIndexName();
+  }
+  TargetTableName = Cut(prefix + TargetTableName);
+  ParseEndOfStatement();
+}
+
+void TDataQuery::ParseIndexName() {
+  TExpressionParser& p = Statement->Parser;
+  p.ContextName = "index name expression";
+  TExpTreePtr e(p.ParsePrimary(0));
+  if (!e) p.RaiseParseError("Index name expression is empty");
+  TargetTableName = Cut(e->TableName);
+  IndexName = Cut(e->Kind == ekConstant ? e->ValueText() : e->ColumnName);
+  p.ContextName = "SQL statement";
+}
+
+void TDataQuery::ParseColumnDefinition(TCreateField& field, bool typeRequired) {
+  TExpressionParser& p = Statement->Parser;
+  p.ContextName = "table column";
+  p.MarkStart();
+  TExpTreePtr e(p.ParsePrimary(0));
+  if (!e) p.RaiseParseError("Table column name is empty");
+  TextConstantAsColumn(e.get());
+  e->Kind = ekColumn;
+  e->DataType = kdtNone;
+  e->SubType = kstNone;
+  e->DataSize = 0;
+  e->Scale = 0;
+  e->Left = field.Column.release();
+  if (e->Left != nullptr) e->Left->Parent = e.get();
+  field.Column = std::move(e);
+  TExpToken* column = field.Column.get();
+  p.ParseDataType(column, 0, !typeRequired);
+  if (column->DataType != kdtNone) {
+    TTypeCheckSettings settings;
+    settings.ErrorCode = KLUIS_SQLPARSE;
+    settings.TableName = TargetTableName;
+    settings.ContextName = "table column";
+    SetCastTargetSize(settings, column);
+  }
+  field.SourceText = Cut(p.GetMarkedText());
+  p.ContextName = "SQL statement";
+}
+
+void TDataQuery::ParseIndexOptions(TCreateIndex& index) {
+  TExpressionParser& p = Statement->Parser;
+  if (p.IsKeyword("UNIQUE")) {
+    index.Unique = true;
+    p.NextToken();
+  }
+  if (p.IsKeyword("ASC") || p.IsKeyword("ASCENDING")) {
+    index.Descending = false;
+    p.NextToken();
+  } else if (p.IsKeyword("DESC") || p.IsKeyword("DESCENDING")) {
+    index.Descending = true;
+    p.NextToken();
+  }
+  if (p.IsKeyword("NOCASE")) {
+    index.NoCase = true;
+    p.NextToken();
+  }
+}
+
+void TDataQuery::ParseIndexColumn(TCreateIndex& index) {
+  TExpressionParser& p = Statement->Parser;
+  p.ContextName = "index column";
+  p.MarkStart();
+  TExpToken* t = p.ParsePrimary(0);
+  if (t == nullptr) p.RaiseParseError("Index column name is empty");
+  if (!index.Columns) {
+    index.Columns.reset(t);
+  } else {
+    TExpToken* last = index.Columns.get();
+    while (last->Left != nullptr)
+      last = last->Left;
+    last->Left = t;
+    t->Parent = last;
+  }
+  if (!t->TableName.empty())
+    p.RaiseParseError("Invalid use of table correlation name '" + t->TableName + "'" +
+                      " specified in indexed columns");
+  const std::string text = Cut(p.GetMarkedText());
+  index.ColumnText = index.ColumnText.empty() ? text : index.ColumnText + ", " + text;
+  p.ContextName = "SQL statement";
+}
+
+void TDataQuery::ParseIndexColumns(TCreateIndex& index) {
+  TExpressionParser& p = Statement->Parser;
+  if (!p.IsToken('(')) RaiseExpected("Left parentheses expected, instead found '");
+  p.NextToken();
+  for (;;) {
+    ParseIndexColumn(index);
+    if (!p.IsToken(',')) break;
+    p.NextToken();
+  }
+  if (!p.IsToken(')')) RaiseExpected("Right parentheses expected, instead found '");
+  p.NextToken();
+  index.BuildColumnNames();
+}
+
+void TDataQuery::ParseCompression(TCreateIndex& index) {
+  TExpressionParser& p = Statement->Parser;
+  if (!p.IsKeyword("COMPRESS")) return;
+  p.NextToken();
+  if (p.IsKeyword("FULL")) {
+    index.Compression = 3;
+  } else if (p.IsKeyword("DUPBYTE")) {
+    index.Compression = 1;
+  } else if (p.IsKeyword("TRAILBYTE")) {
+    index.Compression = 2;
+  } else if (p.IsKeyword("NONE")) {
+    index.Compression = 0;
+  } else {
+    RaiseExpected(
+        "FULL, DUPBYTE, TRAILBYTE, or NONE keyword expected after COMPRESS keyword, instead found "
+        "'");
+  }
+  p.NextToken();
+}
+
+std::string TDataQuery::ParseConstantText(const char* context, const char* empty) {
+  TExpressionParser& p = Statement->Parser;
+  p.ContextName = context;
+  p.MarkStart();
+  TExpTreePtr e(p.ParseSum(0));
+  if (!e) p.RaiseParseError(empty);
+  TTypeCheckSettings settings;
+  settings.ErrorCode = KLUIS_SQLPARSE;
+  settings.ContextName = context;
+  CheckExpressionTypes(settings, nullptr, e.get());
+  TExpTreePtr v(EvaluateConstant(e.get()));
+  std::string text = v->IsNull ? std::string() : v->ValueText();
+  if (v->DataType != kdtString && !v->IsNull) text = e->Text;
+  p.ContextName = "SQL statement";
+  return Cut(text);
+}
+
+void TDataQuery::ParseTableOptions() {
+  TExpressionParser& p = Statement->Parser;
+  if (p.IsKeyword("TEXT")) {
+    p.NextToken();
+    if (!p.IsKeyword("INDEX"))
+      RaiseExpected("INDEX keyword expected after TEXT keyword, instead found '");
+    p.NextToken();
+    TextIndex = std::make_unique<TCreateIndex>(this);
+    if (!p.IsToken('('))
+      RaiseExpected("Left parentheses expected after TEXTINDEX keyword, instead found '");
+    p.NextToken();
+    for (;;) {
+      ParseIndexColumn(*TextIndex);
+      if (!p.IsToken(',')) break;
+      p.NextToken();
+    }
+    if (!p.IsToken(')'))
+      RaiseExpected("Right parentheses expected after TEXT INDEX clause, instead found '");
+    p.NextToken();
+    TextIndex->BuildColumnNames();
+    if (p.IsKeyword("STOP")) {
+      p.NextToken();
+      if (!p.IsKeyword("WORDS"))
+        RaiseExpected("WORDS keyword expected after STOP keyword, instead found '");
+      p.NextToken();
+      StopWords = kluis::SplitAtBlanks(ParseConstantText("stop words", "Stop words are empty"));
+      StopWordsGiven = true;
+    }
+    if (p.IsKeyword("SPACE")) {
+      p.NextToken();
+      if (!p.IsKeyword("CHARS"))
+        RaiseExpected("CHARS keyword expected after SPACE keyword, instead found '");
+      p.NextToken();
+      SpaceChars = TextToCharSet(ParseConstantText("character set", "Character set is empty"));
+    }
+    if (p.IsKeyword("INCLUDE")) {
+      p.NextToken();
+      if (!p.IsKeyword("CHARS"))
+        RaiseExpected("CHARS keyword expected after INCLUDE keyword, instead found '");
+      p.NextToken();
+      IncludeChars = TextToCharSet(ParseConstantText("character set", "Character set is empty"));
+    }
+  }
+  if (p.IsKeyword("DESCRIPTION")) {
+    p.NextToken();
+    Description = ParseValueToken();
+    DescriptionGiven = true;
+  }
+  if (p.IsKeyword("BLOB")) {
+    p.NextToken();
+    if (!p.IsKeyword("BLOCK"))
+      RaiseExpected("BLOCK keyword expected after BLOB keyword, instead found '");
+    p.NextToken();
+    if (!p.IsKeyword("SIZE"))
+      RaiseExpected("SIZE keyword expected after BLOCK keyword, instead found '");
+    p.NextToken();
+    const int64_t n =
+        ParseIntegerToken(*this, p, "Integer value expected after SIZE keyword, instead found '");
+    BlobBlockSize = static_cast<uint16_t>(n & 0xFFFF);
+    BlobBlockSizeGiven = true;
+  }
+  ParseLanguage();
+  ParseEncryption();
+  for (int i = 0; i < 2 && p.IsKeyword("USER"); ++i) {
+    p.NextToken();
+    const bool major = p.IsKeyword("MAJOR");
+    if (!major && !p.IsKeyword("MINOR"))
+      RaiseExpected("MAJOR or MINOR keyword expected after USER keyword, instead found '");
+    p.NextToken();
+    if (!p.IsKeyword("VERSION"))
+      RaiseExpected(std::string("VERSION keyword expected after ") + (major ? "MAJOR" : "MINOR") +
+                    " keyword, instead found '");
+    p.NextToken();
+    const int64_t n = ParseIntegerToken(
+        *this, p, "Integer value expected after VERSION keyword, instead found '");
+    if (major) {
+      UserMajorVersion = static_cast<uint16_t>(n & 0xFFFF);
+      UserMajorVersionGiven = true;
+    } else {
+      UserMinorVersion = static_cast<uint16_t>(n & 0xFFFF);
+      UserMinorVersionGiven = true;
+    }
+  }
+  if (p.IsKeyword("LAST")) {
+    p.NextToken();
+    if (!p.IsKeyword("AUTOINC"))
+      RaiseExpected("AUTOINC keyword expected after LAST keyword, instead found '");
+    p.NextToken();
+    p.ContextName = "next auto-increment number";
+    p.MarkStart();
+    TExpTreePtr e(p.ParseUnary(0));
+    if (!e) p.RaiseParseError("Next auto-increment number is empty");
+    const TExpToken* c = e.get();
+    const bool negate = c->Kind == ekUnaryOperator && c->OpCode == eoNegate;
+    if (c->Kind == ekUnaryOperator && (c->OpCode == eoNegate || c->OpCode == eoUnaryPlus))
+      c = c->Left;
+    if (c == nullptr || c->Kind != ekConstant || c->DataType != kdtInteger || c->IsParameter)
+      p.RaiseParseError("Integer constant expected after AUTOINC keyword, instead found '" +
+                        (c != nullptr ? c->Text : e->Text) + "'");
+    LastAutoInc = negate ? -c->ValueI32() : c->ValueI32();
+    p.ContextName = "SQL statement";
+  }
 }

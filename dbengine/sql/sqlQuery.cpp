@@ -138,7 +138,18 @@ void TDataQuery::FreeResultCursor() {
 // ---- binding -----------------------------------------------------------------------------------
 
 void TDataQuery::Bind() {
-  if (Kind != qkSelect) RaiseNotBuilt();
+  switch (Kind) {
+    case qkSelect:
+      break;
+    case qkInsert:
+    case qkUpdate:
+    case qkDelete:
+      BindChange();
+      return;
+    default:
+      BindTableStatement();
+      return;
+  }
   if (Distinct && HasGroupBy) Distinct = false;
   OpenSourceTables();
   BindResultColumns();
@@ -188,8 +199,23 @@ void TDataQuery::Bind() {
 
 TDataCursor* TDataQuery::Execute() {
   const auto start = std::chrono::steady_clock::now();
-  if (Kind != qkSelect) RaiseNotBuilt();
-  ExecuteSelect();
+  switch (Kind) {
+    case qkSelect:
+      ExecuteSelect();
+      break;
+    case qkInsert:
+    case qkUpdate:
+    case qkDelete:
+      ExecuteChange();
+      break;
+    default:
+      ExecuteTableStatement();
+      break;
+  }
+  if (Kind != qkSelect) {
+    ExecutionTime = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return nullptr;
+  }
   ExecutionTime = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return ResultCursor;
 }

@@ -107,6 +107,12 @@ struct TUpdateField {
   std::string CorrelationName;
   std::string SourceText;
   TExpTreePtr Expression;
+  // Set by binding: the target table's field.
+  TSourceTable* SourceTable = nullptr;
+  uint16_t SourceFieldNumber = 0;
+  uint8_t DataType = 0, SubType = 0;
+  int32_t Size = 0;
+  uint8_t Decimals = 0;
 };
 
 // A value of INSERT or UPDATE.
@@ -315,7 +321,7 @@ class TDataQuery : public TExprSubQuery {
   void CountOpenParentheses(int& count);
   std::string ParseTableReference(bool& inMemory, const std::string& missingMessage);
   void ParseCorrelationName(TSourceTable& table, const std::vector<const char*>& endWords);
-  void ParseFromList();
+  void ParseFromList(const std::vector<const char*>& endWords);
   void ParseJoins(uint16_t& tableNumber, int& openParentheses);
   void ParseWhere();
   TExpToken* ParseCondition(bool allowSubSelects);
@@ -329,9 +335,66 @@ class TDataQuery : public TExprSubQuery {
 
  private:
   void ParseUnion();
+  void ParseLanguage();
+  void ParseEncryption();
   void CheckCorrelationName(const std::string& name, const TSourceTable* table) const;
   [[noreturn]] void RaiseExpected(const std::string& prefix) const;
-  [[noreturn]] void RaiseNotBuilt() const;
+  // INSERT, UPDATE, DELETE
+  TSourceTable& AddTargetTable(TExpressionParser& p, const std::string& missing);
+  void ParseInsert();
+  void ParseParenthesizedSubSelect();
+  void ParseUpdate();
+  void ParseDelete();
+  void ParseTargetColumn(TUpdateField& item, bool primaryOnly);
+  void ParseValue(TUpdateValue& item);
+  void ParseCommitOptions();
+  // CREATE, ALTER, DROP
+  void ParseIfNotExists();
+  void ParseIfExists();
+  void ParseTargetTable(const std::string& missing);
+  std::string ParseValueToken();
+  uint8_t ParseCharCase();
+  void SkipConstraintName();
+  void ParsePrimaryKeyWords();
+  void ParseCreateTable();
+  void ParseCreateIndex();
+  void ParseAlterTable();
+  void ParseAlterColumnOptions(TCreateField& field);
+  void ParseDropTable();
+  void ParseDropIndex();
+  void ParseIndexName();
+  void ParseColumnDefinition(TCreateField& field, bool typeRequired);
+  void ParseIndexOptions(TCreateIndex& index);
+  void ParseIndexColumn(TCreateIndex& index);
+  void ParseIndexColumns(TCreateIndex& index);
+  void ParseCompression(TCreateIndex& index);
+  std::string ParseConstantText(const char* context, const char* empty);
+  void ParseTableOptions();
+
+  // sqlChange.cpp: INSERT, UPDATE and DELETE
+  TSourceTable* TargetSource() const;
+  void BindChange();
+  void BindTargetColumns();
+  void BindInsertSelectValues();
+  void CheckValueTypes();
+  void ExecuteChange();
+  void ExecuteInsertValues();
+  void ExecuteInsertSelect();
+  void ExecuteUpdate();
+  void ExecuteDelete();
+  void PrepareChangeRows();
+  void StoreValue(TDataCursor& cursor, const TUpdateField& column, const TUpdateValue& value,
+                  TExpToken* v, uint8_t* record);
+
+  // sqlTableStatements.cpp: CREATE, ALTER, DROP and the transaction statements
+  void BindTableStatement();
+  void ExecuteTableStatement();
+  void ExecuteCreateTable();
+  void ExecuteCreateIndex();
+  void ExecuteAlterTable();
+  void ExecuteDropTable();
+  void ExecuteDropIndex();
+  void ExecuteTransactionStatement();
 
   // sqlSelect.cpp
   void OpenSourceTables();

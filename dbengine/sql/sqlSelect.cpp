@@ -500,7 +500,7 @@ void TDataQuery::CopyBlob(TSourceTable& t, const TCopyColumn& k, uint8_t* record
 void TDataQuery::WriteResultBlob(const TFieldDesc& f, uint8_t* record, const void* data,
                                  uint32_t size) {
   const int position = f.FieldNumber();
-  ResultCursor->OpenBlob(position, record, {.mode = bomWrite});
+  ResultCursor->OpenBlob(position, record, {.engineOwned = true, .mode = bomWrite});
   if (size > 0) ResultCursor->PutBlob(position, record, false, size, data, 0);
 }
 

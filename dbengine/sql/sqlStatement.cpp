@@ -50,6 +50,37 @@ int TQueryStatement::GetProgressStep() const {
   return step;
 }
 
+bool TQueryStatement::ReturnsRows() const {
+  return Kind == qkSelect;
+}
+
+namespace {
+const char* const kPasswordMask = "********";
+}  // namespace
+
+std::string TQueryStatement::ErrorTokenText() const {
+  const size_t at = Parser.TokenStart();
+  for (size_t masked : MaskedTokens)
+    if (masked == at && !Parser.IsToken(tkEnd)) return kPasswordMask;
+  return Parser.GetTokenText();
+}
+
+void TQueryStatement::RaiseMasked(const EKluisEngineError& e) const {
+  // The lexer's message on an unclosed quote or bracket echoes the rest of
+  // the text: the password itself.
+  std::string text = e.ErrorText;
+  const size_t from = text.find(" after '");
+  const size_t to = text.rfind("' in ");
+  if (text.rfind("Missing ", 0) == 0 && from != std::string::npos && to != std::string::npos &&
+      to >= from + 8)
+    text = text.substr(0, from + 8) + kPasswordMask + text.substr(to);
+  TEngineErrorContext c;
+  c.database = e.ErrorDatabaseName;
+  c.table = e.ErrorTableName;
+  c.text = text;
+  RaiseEngineError(e.ErrorCode, c);
+}
+
 void TQueryStatement::AddParameter(TExpToken* token) {
   Parameters.push_back(token);
 }
@@ -71,6 +102,7 @@ void TQueryStatement::Prepare(std::string_view sql) {
       Queries.pop_back();
     NewMainQuery();
   }
+  MaskedTokens.clear();
   Parser.SetText(sql);
   Parser.NextToken();
   Parameters.clear();
@@ -141,7 +173,12 @@ TDataCursor* TQueryStatement::Execute(const TParamValues& params) {
       RaiseSqlError("No value for parameter '?'");
     SetParams(params, static_cast<int>(used));
     used += Parameters.size();
-    result = ExecuteQueries();
+    try {
+      result = ExecuteQueries();
+    } catch (...) {
+      RowsAffected += rows;
+      throw;
+    }
     if (Kind == qkStartTransaction) {
       checkpoint = rows;
     } else if (Kind == qkRollback) {
@@ -159,6 +196,7 @@ TDataCursor* TQueryStatement::Execute(const TParamValues& params) {
 TDataCursor* TQueryStatement::ExecuteQueries() {
   double time = 0;
   int32_t rows;
+  RowsAffected = 0;
   bool unions = false;
   for (const auto& q : Queries)
     unions = unions || q->HasUnion || q->IsUnionMember;
@@ -171,7 +209,15 @@ TDataCursor* TQueryStatement::ExecuteQueries() {
     }
     time += q.ExecutionTime;
   }
-  TDataCursor* result = MainQuery->Execute();
+  TDataCursor* result;
+  try {
+    result = MainQuery->Execute();
+  } catch (...) {
+    // What a failed statement left is still to be told (the rows it
+    // committed, or holds in an enclosing transaction).
+    RowsAffected = MainQuery->Kind == qkSelect ? 0 : MainQuery->RowsAffected;
+    throw;
+  }
   if (MainQuery->Kind == qkSelect && MainQuery->HasUnion && !MainQuery->IsUnionMember) {
     MainQuery->ExecuteUnion();
     MainQuery->ApplyOrderBy();

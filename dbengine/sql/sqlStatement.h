@@ -64,7 +64,13 @@ class TQueryStatement : public TExprParserOwner {
   // The session's progress step (100 when it asks for none).
   int GetProgressStep() const;
 
+  // Parses and binds the first statement of the text; nothing changes yet.
+  // Kind then tells the statement's kind.
   void Prepare(std::string_view sql);
+  // Whether the text holds further statements after the prepared one.
+  bool HasMoreStatements() const { return !Parser.IsToken(tkEnd); }
+  // A statement that gives rows (a SELECT) rather than a count.
+  bool ReturnsRows() const;
   // Runs the prepared statement and the rest of the script; the result cursor
   // of the last statement when it was a SELECT, else nil. The cursor belongs
   // to the statement.
@@ -73,6 +79,14 @@ class TQueryStatement : public TExprParserOwner {
   // value first on; 0.
   uint16_t SetParams(const TParamValues& params, int first = 0);
   TDataQuery* AddQuery();
+
+  // Positions of tokens that may be a password (ENCRYPTED WITH): a message
+  // shows a mask instead of their text.
+  std::vector<size_t> MaskedTokens;
+  // The current token's text for a message, masked where it may be a password.
+  std::string ErrorTokenText() const;
+  // Raises the error again with any echo of the statement text masked.
+  [[noreturn]] void RaiseMasked(const EKluisEngineError& e) const;
 
   // TExprParserOwner
   void AddParameter(TExpToken* token) override;

@@ -1,5 +1,5 @@
-// The SQL logic test runner: records read from the file, setup statements done
-// through the cursor, queries run through the SQL engine and compared.
+// The SQL logic test runner: records read from the file, statements and
+// queries run through the SQL engine, results compared.
 #include "dbengine/sql/sqlLogicTest.h"
 
 #include <unistd.h>
@@ -213,12 +213,10 @@ class TRunner {
 
   void Statement(const TRecord& r);
   void Query(const TRecord& r);
-  // A setup statement through the cursor; false when it is not one.
+  // A statement that builds or changes the tables; false when it is skipped.
   bool Setup(const std::string& sql, std::string& skipReason);
   void CreateTable(const std::vector<TToken>& t);
-  void CreateIndex(const std::vector<TToken>& t);
-  void InsertRows(const std::vector<TToken>& t, const std::string& sql);
-  void DeleteRows(const std::vector<TToken>& t, const std::string& sql);
+  void CreateIndex(const std::vector<TToken>& t, const std::string& sql);
   TTableDef* Table(const std::string& name);
   std::string SkipReason(const std::string& sql);
   bool TouchesStale(const std::vector<TToken>& t) const;
@@ -248,46 +246,54 @@ bool TRunner::Applies(const TRecord& r) const {
   return true;
 }
 
-// pk INTEGER PRIMARY KEY becomes the column and a primary index; TEXT a
-// VARCHAR(250); FLOAT and INTEGER stay.
+// pk INTEGER PRIMARY KEY becomes the column and a table-level PRIMARY KEY
+// (pk); TEXT a VARCHAR(250); FLOAT and INTEGER stay. Run as SQL.
 void TRunner::CreateTable(const std::vector<TToken>& t) {
   TTableDef def;
   def.name = t.at(2).text;
-  std::vector<TSqlColumn> columns;
-  std::vector<TSqlIndex> indexes;
+  std::string columns, key;
   size_t i = 4;  // after "("
   while (i < t.size() && t[i].text != ")") {
-    TSqlColumn c;
-    c.name = t[i].text;
+    TColumnDef c{t[i].text, kdtInteger};
+    std::string sql = t[i].text;
     const std::string type = i + 1 < t.size() ? t[i + 1].upper : "";
     i += 2;
     if (type == "TEXT") {
       c.type = kdtString;
-      c.size = 250;
+      sql += " VARCHAR(250)";
     } else if (type == "VARCHAR" || type == "CHAR") {
       c.type = kdtString;
-      c.size = static_cast<uint8_t>(std::stoi(t.at(i + 1).text));
+      sql += " VARCHAR(" + t.at(i + 1).text + ")";
       i += 3;
     } else if (type == "FLOAT" || type == "REAL" || type == "DOUBLE") {
       c.type = kdtFloat;
+      sql += " FLOAT";
     } else {
-      c.type = kdtInteger;
+      sql += " INTEGER";
     }
     while (i < t.size() && t[i].text != "," && t[i].text != ")") {
-      if (Is(t, i, "PRIMARY") && Is(t, i + 1, "KEY"))
-        indexes.push_back({"", {static_cast<int16_t>(columns.size() + 1)}, {}, true});
+      if (Is(t, i, "PRIMARY") && Is(t, i + 1, "KEY")) key = ", PRIMARY KEY (" + c.name + ")";
       ++i;
     }
     if (i < t.size() && t[i].text == ",") ++i;
-    columns.push_back(c);
-    def.columns.push_back({c.name, c.type});
+    columns += (columns.empty() ? "" : ", ") + sql;
+    def.columns.push_back(c);
   }
-  db_.CreateTable(def.name, columns, indexes);
+  db_.Query("CREATE TABLE " + def.name + " (" + columns + key + ")");
   tables_.push_back(def);
   stale_.erase(Upper(def.name));
 }
 
-void TRunner::CreateIndex(const std::vector<TToken>& t) {
+void TRunner::CreateIndex(const std::vector<TToken>& t, const std::string& sql) {
+  // The dialect orders a whole index, not each column: those go through the
+  // cursor.
+  bool columnOrder = false;
+  for (size_t k = 0; k < t.size(); ++k)
+    columnOrder = columnOrder || Is(t, k, "ASC") || Is(t, k, "DESC");
+  if (!columnOrder) {
+    db_.Query(sql);
+    return;
+  }
   size_t i = 1;
   TSqlIndex index;
   if (Is(t, i, "UNIQUE")) {
@@ -308,104 +314,6 @@ void TRunner::CreateIndex(const std::vector<TToken>& t) {
   db_.AddIndex(table->name, index);
 }
 
-void TRunner::InsertRows(const std::vector<TToken>& t, const std::string& sql) {
-  TTableDef* table = Table(t.at(2).text);
-  if (table == nullptr) throw std::runtime_error("no table " + t.at(2).text);
-  size_t i = 3;
-  std::vector<int> order;  // value i goes to field order[i]
-  if (i < t.size() && t[i].text == "(") {
-    for (++i; i < t.size() && t[i].text != ")"; ++i)
-      for (size_t c = 0; c < table->columns.size(); ++c)
-        if (t[i].kind == TToken::kName && Upper(table->columns[c].name) == t[i].upper)
-          order.push_back(static_cast<int>(c));
-    ++i;
-  } else {
-    for (size_t c = 0; c < table->columns.size(); ++c)
-      order.push_back(static_cast<int>(c));
-  }
-  TDataCursor target(db_.db);
-  target.SetTableName(table->name);
-  target.Open();
-  std::vector<uint8_t> record(target.RecordBufferSize());
-  if (Is(t, i, "SELECT")) {
-    // The rows of the engine's own SELECT, field by field.
-    const std::string select = sql.substr(Upper(sql).find("SELECT"));
-    TQueryStatement s(db_.db);
-    s.Prepare(select);
-    TDataCursor* from = s.Execute();
-    std::vector<uint8_t> source(from->RecordBufferSize());
-    std::vector<uint8_t> value(300);
-    from->SetToBegin();
-    while (from->GetNextRecord(source.data())) {
-      target.InitRecord(record.data());
-      for (size_t v = 0; v < order.size(); ++v) {
-        std::fill(value.begin(), value.end(), 0);
-        const bool isNull = from->GetField(static_cast<int>(v + 1), source.data(), value.data());
-        target.PutField(order[v] + 1, record.data(), isNull ? nullptr : value.data());
-      }
-      target.AppendRecord(record.data(), false);
-    }
-    return;
-  }
-  if (!Is(t, i, "VALUES")) throw std::runtime_error("INSERT form");
-  for (++i; i < t.size();) {
-    if (t[i].text != "(") {
-      ++i;
-      continue;
-    }
-    target.InitRecord(record.data());
-    size_t v = 0;
-    for (++i; i < t.size() && t[i].text != ")"; ++i) {
-      if (t[i].text == ",") {
-        ++v;
-        continue;
-      }
-      std::string text = t[i].text;
-      if (text == "-" || text == "+") text += t.at(++i).text;
-      TSqlValue value;
-      if (t[i].kind != TToken::kName || t[i].upper != "NULL") value = text;
-      const int field = order.at(v) + 1;
-      if (value && table->columns[size_t(order[v])].type == kdtInteger &&
-          value->find_first_of(".eE") != std::string::npos) {
-        // A float written into an INTEGER column keeps its whole part.
-        double d = 0;
-        std::from_chars(value->data(), value->data() + value->size(), d);
-        value = std::to_string(static_cast<int64_t>(d));
-      }
-      PutFieldText(target, field, record.data(), value);
-    }
-    ++i;
-    target.AppendRecord(record.data(), false);
-  }
-}
-
-void TRunner::DeleteRows(const std::vector<TToken>& t, const std::string& sql) {
-  TTableDef* table = Table(t.at(2).text);
-  if (table == nullptr) throw std::runtime_error("no table " + t.at(2).text);
-  // The rows the engine's WHERE selects, removed by their values.
-  std::multiset<std::vector<std::string>> doomed;
-  const size_t where = Upper(sql).find(" WHERE ");
-  const std::string select =
-      "SELECT * FROM " + table->name + (where == std::string::npos ? "" : sql.substr(where));
-  for (auto& row : db_.Query(select).rows)
-    doomed.insert(row);
-  TDataCursor c(db_.db);
-  c.SetTableName(table->name);
-  c.Open();
-  std::vector<uint8_t> record(c.RecordBufferSize());
-  c.SetToBegin();
-  std::vector<std::vector<uint8_t>> keep;
-  while (c.GetNextRecord(record.data())) {
-    std::vector<std::string> row;
-    for (size_t p = 1; p <= table->columns.size(); ++p)
-      row.push_back(FieldText(c, static_cast<int>(p), record.data()));
-    auto it = doomed.find(row);
-    if (it == doomed.end()) continue;
-    doomed.erase(it);
-    c.DeleteRecord(record.data());
-  }
-}
-
 bool TRunner::Setup(const std::string& sql, std::string& skipReason) {
   const std::vector<TToken> t = Tokenize(sql);
   if (Is(t, 0, "CREATE") && Is(t, 1, "TABLE")) {
@@ -413,35 +321,46 @@ bool TRunner::Setup(const std::string& sql, std::string& skipReason) {
     return true;
   }
   if (Is(t, 0, "CREATE") && (Is(t, 1, "INDEX") || (Is(t, 1, "UNIQUE") && Is(t, 2, "INDEX")))) {
-    CreateIndex(t);
+    CreateIndex(t, sql);
     return true;
   }
-  if (Is(t, 0, "INSERT") && Is(t, 1, "INTO")) {
-    if (stale_.count(Upper(t.at(2).text)) || TouchesStale(t)) {
-      skipReason = "table changed by a skipped statement";
-      stale_.insert(Upper(t.at(2).text));
+  // INSERT, UPDATE and DELETE run as SQL; a table changed by a statement
+  // skipped before is not what the file expects any more.
+  const bool insert = Is(t, 0, "INSERT") && Is(t, 1, "INTO");
+  const bool remove = Is(t, 0, "DELETE") && Is(t, 1, "FROM");
+  const bool update = Is(t, 0, "UPDATE");
+  if (insert || remove || update) {
+    const std::string& table = t.at(update ? 1 : 2).upper;
+    // The skip rules read queries: an INSERT's SELECT, an UPDATE's values
+    // and condition as one.
+    std::string query = sql;
+    const size_t select = Upper(sql).find("SELECT");
+    const size_t set = Upper(sql).find(" SET ");
+    if (insert) query = select == std::string::npos ? std::string() : sql.substr(select);
+    if (update && set != std::string::npos) {
+      const size_t where = Upper(sql).find(" WHERE ");
+      query =
+          "SELECT " +
+          sql.substr(set + 5, where == std::string::npos ? std::string::npos : where - set - 5) +
+          " FROM " + t.at(1).text +
+          (where == std::string::npos ? std::string() : sql.substr(where));
+    }
+    const std::string reason = query.empty() ? std::string() : SkipReason(query);
+    if (!reason.empty() || stale_.count(table) || TouchesStale(t)) {
+      skipReason = reason.empty() ? "table changed by a skipped statement" : reason;
+      stale_.insert(table);
       return false;
     }
-    InsertRows(t, sql);
+    db_.Query(sql);
     return true;
   }
   if (Is(t, 0, "DROP") && Is(t, 1, "TABLE")) {
     const size_t at = Is(t, 2, "IF") ? 4 : 2;
     if (Table(t.at(at).text) != nullptr) {
-      db_.DropTable(Table(t[at].text)->name);
+      db_.Query(sql);
       std::erase_if(tables_, [&](const TTableDef& d) { return Upper(d.name) == t[at].upper; });
     }
     stale_.erase(t[at].upper);
-    return true;
-  }
-  if (Is(t, 0, "DELETE") && Is(t, 1, "FROM")) {
-    const std::string reason = SkipReason(sql);
-    if (!reason.empty() || stale_.count(Upper(t.at(2).text)) || TouchesStale(t)) {
-      skipReason = reason.empty() ? "table changed by a skipped statement" : reason;
-      stale_.insert(Upper(t.at(2).text));
-      return false;
-    }
-    DeleteRows(t, sql);
     return true;
   }
   skipReason = "statement outside the setup forms (" + (t.empty() ? "" : t[0].upper) + ")";
@@ -449,7 +368,6 @@ bool TRunner::Setup(const std::string& sql, std::string& skipReason) {
   for (size_t i = 0; i + 1 < t.size(); ++i)
     if (Is(t, i, "TABLE") || Is(t, i, "UPDATE") || Is(t, i, "INTO") || Is(t, i, "FROM"))
       stale_.insert(t[i + 1].upper);
-  if (Is(t, 0, "UPDATE")) stale_.insert(t.at(1).upper);
   return false;
 }
 
@@ -674,7 +592,16 @@ void TRunner::Statement(const TRecord& r) {
     return;
   }
   if (expectError) {
-    Skip("expected error of a setup statement");
+    // A statement the file expects to fail must fail here too.
+    if (!SkipReason(sql).empty() || TouchesStale(t)) {
+      Skip("expected error of a statement outside the dialect");
+      return;
+    }
+    if (db_.ErrorCode(sql) != 0) {
+      ++report_.passed;
+    } else {
+      Fail(r, "no error");
+    }
     return;
   }
   std::string reason;

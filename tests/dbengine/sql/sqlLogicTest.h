@@ -3,9 +3,10 @@
 // skipif/onlyif with this engine as a database of its own ("kluis"). Records
 // whose SQL lies outside this dialect are skipped by rules on their text, each
 // skip counted under its reason; a record that passes the rules and fails
-// counts as failed. Table definitions, inserts, index creation, DROP and
-// DELETE are carried out through the cursor (DELETE selects its rows with the
-// engine's own WHERE first).
+// counts as failed. Table definitions (mapped to the dialect), inserts,
+// index creation, UPDATE, DELETE and DROP run as SQL; an index that orders
+// its columns one by one, which the dialect cannot say, is made through the
+// cursor.
 #pragma once
 
 #include <map>

@@ -1,4 +1,4 @@
-// The SELECT parser: what each clause records in the statement model (no
+// The statement parser: what each clause records in the statement model (no
 // tables are opened: only the parse runs).
 #include <gtest/gtest.h>
 
@@ -145,13 +145,71 @@ TEST_F(SqlParser, ClausesAndOptions) {
             "Sub-select queries are not allowed in WHERE or JOIN clause");
   EXPECT_EQ(ParseError("SELECT a FROM t GROUP BY +"),
             "Column name or column number expected in GROUP BY clause, instead found '+'");
+  // The word after ENCRYPTED may be the password.
   EXPECT_EQ(ParseError("SELECT a FROM t ENCRYPTED x"),
-            "WITH keyword expected after ENCRYPTED keyword, instead found 'x'");
+            "WITH keyword expected after ENCRYPTED keyword, instead found '********'");
   EXPECT_EQ(ParseError("SELECT a FROM t LANGUAGE 'ANSI Standard' SORT 'Nope'"),
             "Invalid sort constant 'Nope' specified after SORT keyword");
   EXPECT_EQ(ParseError("SELECT FROM t"), "Source column expression is empty");
   EXPECT_EQ(ParseError("SELECT a INTO , FROM t"),
             "Result table name expected in INTO clause, instead found ','");
+}
+
+TEST_F(SqlParser, ChangeAndTableStatementsModel) {
+  {
+    const TDataQuery& q = Parse("INSERT INTO t (a, 'b c') VALUES (?, ?) NOAUTOINC");
+    ASSERT_EQ(q.UpdateColumns.size(), 2u);
+    EXPECT_EQ(q.UpdateColumns[1]->ColumnName, "b c");
+    EXPECT_EQ(q.UpdateValues.size(), 2u);
+    EXPECT_EQ(statement_->Parameters.size(), 2u);
+    EXPECT_TRUE(q.NoAutoInc);
+  }
+  {
+    const TDataQuery& q = Parse("INSERT INTO t x VALUES (1)");
+    EXPECT_EQ(q.SourceTables.front()->CorrelationName, "x");
+    EXPECT_EQ(q.UpdateColumns.front()->ColumnName, "*");
+  }
+  EXPECT_TRUE(Parse("INSERT INTO t (SELECT * FROM s)").InsertFromSelect);
+  EXPECT_EQ(ParseError("INSERT INTO t (SELECT * FROM s"),
+            "Right parentheses expected after SELECT statement, instead found ''");
+  EXPECT_EQ(Parse("UPDATE t SET a = 1 COMMIT INTERVAL 100 FLUSH").CommitInterval, 100);
+  EXPECT_EQ(ParseError("UPDATE t x SET a = 1 FROM t y"),
+            "The first source table specified in FROM clause must match the table being updated "
+            "in the UPDATE statement");
+  {
+    const TDataQuery& q = Parse("ALTER TABLE t ADD c INTEGER AT 2, REDEFINE d e CHAR(10), DROP f");
+    ASSERT_EQ(q.CreateColumns.size(), 3u);
+    EXPECT_TRUE(q.CreateColumns[0]->IsAdd);
+    EXPECT_EQ(q.CreateColumns[0]->Position, 2);
+    EXPECT_TRUE(q.CreateColumns[1]->IsRedefine);
+    EXPECT_EQ(q.CreateColumns[1]->ColumnName, "d");
+    EXPECT_EQ(q.CreateColumns[1]->NewName, "e");
+    EXPECT_EQ(q.CreateColumns[1]->Size, 10);
+    EXPECT_TRUE(q.CreateColumns[2]->IsDrop);
+  }
+  {
+    const TDataQuery& q = Parse("ALTER TABLE t DROP PRIMARY KEY");
+    ASSERT_EQ(q.CreateIndexes.size(), 1u);
+    EXPECT_TRUE(q.CreateIndexes[0]->IsDrop);
+    EXPECT_TRUE(q.CreateIndexes[0]->ColumnNames.empty());
+  }
+  {
+    const TDataQuery& q = Parse("DROP INDEX d\\t.i");
+    EXPECT_EQ(q.TargetTableName, "d\\t");
+    EXPECT_EQ(q.IndexName, "i");
+    EXPECT_EQ(Parse("DROP INDEX IF EXISTS t.i").TargetTableName, "t");
+  }
+  EXPECT_EQ(Parse("CREATE TABLE t (a INTEGER LAST AUTOINC -5)").LastAutoInc, -5);
+  {
+    const TDataQuery& q = Parse("CREATE UNIQUE NOCASE INDEX i ON t (a, b) COMPRESS FULL");
+    const TCreateIndex& i = *q.CreateIndexes.front();
+    EXPECT_TRUE(i.Unique && i.NoCase);
+    EXPECT_EQ(i.Compression, 3);
+    EXPECT_EQ(i.ColumnNames, (std::vector<std::string>{"a", "b"}));
+  }
+  EXPECT_TRUE(Parse("COMMIT WORK FLUSH").CommitFlush);
+  EXPECT_EQ(Parse("ROLLBACK WORK").Kind, qkRollback);
+  EXPECT_EQ(Parse("START TRANSACTION;").Kind, qkStartTransaction);
 }
 
 }  // namespace sqlparser_test

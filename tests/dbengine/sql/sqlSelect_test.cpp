@@ -268,9 +268,6 @@ TEST(SqlSelect, WrongStatementsNameTheirFault) {
        "TABLE, INDEX, UNIQUE, ASC, ASCENDING, DESC, DESCENDING, or NOCASE keyword expected, "
        "instead found 'VIEW'"},
       {"DROP x", "TABLE or INDEX keyword expected, instead found 'x'"},
-      {"INSERT INTO Klant VALUES (5)",
-       "INSERT statements are not supported by this version of the engine"},
-      {"DELETE FROM Klant", "DELETE statements are not supported by this version of the engine"},
       {"SELECT Naam FROM", "Table name expected after FROM keyword, instead found ''"},
       {"SELECT Naam Klant", "FROM keyword expected, instead found ''"},
       {"SELECT Naam FROM Klant WHERE", "WHERE or JOIN clause is empty"},

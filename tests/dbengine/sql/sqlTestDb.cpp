@@ -348,3 +348,14 @@ std::string TSqlTestDb::Error(const std::string& sql, const TSqlRunOptions& opti
   }
   return std::string();
 }
+
+std::vector<std::string> QueryRows(TSqlTestDb& db, const std::string& sql) {
+  std::vector<std::string> out;
+  for (const auto& row : db.Query(sql).rows) {
+    std::string line;
+    for (size_t i = 0; i < row.size(); ++i)
+      line += (i > 0 ? "|" : "") + row[i];
+    out.push_back(line);
+  }
+  return out;
+}

@@ -87,3 +87,5 @@ std::string FieldText(TDataCursor& cursor, int position, uint8_t* record);
 void PutFieldText(TDataCursor& cursor, int position, uint8_t* record, const TSqlValue& value);
 // Reads every record of a result cursor.
 TSqlResult ReadResult(TDataCursor& cursor);
+// A statement's rows as "a|b|c" texts.
+std::vector<std::string> QueryRows(TSqlTestDb& db, const std::string& sql);

@@ -1,0 +1,76 @@
+// Restructures through the table's restructure definitions.
+#include "DataAccess/checkKluisU.h"
+
+#include "All/zylBase.h"
+#include "DataAccess/zylSchema.h"
+#include "dbengine/dataset/tableDataSet.h"
+#include "dbengine/kluisCursor.h"
+
+namespace {
+
+// Whether the table is stored scrambled; the table is left closed.
+bool IsScrambled(TKluisTable& table) {
+  table.Close();
+  table.Open();
+  const bool scrambled = table.Cursor()->GetEncrypted();
+  table.Close();
+  return scrambled;
+}
+
+// The table's restructure definitions, read afresh; answers whether it is
+// scrambled.
+bool LoadRestructureDefs(TKluisTable& table) {
+  const bool scrambled = IsScrambled(table);
+  table.RestructureFieldDefs().SetUpdated(false);
+  table.RestructureIndexDefs().SetUpdated(false);
+  table.RestructureFieldDefs().Update();
+  table.RestructureIndexDefs().Update();
+  return scrambled;
+}
+
+void Restructure(TKluisTable& table, bool scrambled, const std::string& password) {
+  table.AlterTable(0, 0, 0, 0, scrambled, password, "", 512, -1, "", nullptr, "", "", false);
+  table.Close();
+}
+
+}  // namespace
+
+bool SetFieldSize(TKluisTable& table, const std::string& fieldName, int size,
+                  const std::string& password) {
+  const bool scrambled = LoadRestructureDefs(table);
+  TRestructureFieldDefs& fields = table.RestructureFieldDefs();
+  const int i = fields.IndexOf(fieldName);
+  if (i < 0) return false;
+  fields.Items(static_cast<size_t>(i)).Size = static_cast<uint16_t>(size);
+  Restructure(table, scrambled, password);
+  return true;
+}
+
+void ReplaceSecondaryIndexes(TKluisTable& table, const std::vector<std::string>& indexNames,
+                             const std::vector<std::string>& indexFields,
+                             const std::string& password) {
+  ZYL_ASSERT(indexNames.size() == indexFields.size(), "evenveel indexnamen als velden verwacht");
+  const bool scrambled = LoadRestructureDefs(table);
+  TRestructureIndexDefs& indexes = table.RestructureIndexDefs();
+  for (size_t i = indexes.Count(); i-- > 0;)
+    if ((indexes.Items(i).Options & ixPrimary) == 0) indexes.Delete(i);
+  for (size_t i = 0; i < indexNames.size(); ++i)
+    indexes.Add(indexNames[i], indexFields[i], 0, 0);
+  Restructure(table, scrambled, password);
+}
+
+bool WidenProjectdeelRegelFields(TKluisTable& table, int catalogue, const std::string& password) {
+  if (catalogue == kZyl2 && SameName(table.TableName(), "projectdeelregel")) {
+    SetFieldSize(table, "bouwdeelNaam", 70, password);
+    SetFieldSize(table, "beschrijving", 70, password);
+  }
+  return true;
+}
+
+bool RebuildPrjDeelRglBouwdeelIndexes(TKluisTable& table, int catalogue,
+                                      const std::string& password) {
+  if (catalogue == kZyl2 && SameName(table.TableName(), "prjDeelRglBouwdeel"))
+    ReplaceSecondaryIndexes(table, {"projectdeelRegelIdx", "bouwdeelIdx"},
+                            {"projectDeelRegelID", "bouwdeelID"}, password);
+  return true;
+}

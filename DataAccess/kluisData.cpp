@@ -1,0 +1,486 @@
+// The data layer's frame: creation, opening, statements, writers, ids, BLOBs.
+#include "DataAccess/kluisData.h"
+
+#include <chrono>
+#include <filesystem>
+#include <random>
+
+#include "All/invoerU.h"
+#include "All/zylFormat.h"
+#include "DataAccess/baseSessionUIu.h"
+#include "DataAccess/codec.h"
+#include "DataAccess/dbValues.h"
+#include "DataAccess/memTablePool.h"
+#include "DataAccess/queryPoolU.h"
+#include "classes/IDObject.h"
+#include "classes/eenheidU.h"
+#include "dbengine/dataset/database.h"
+#include "dbengine/dataset/queryDataSet.h"
+#include "dbengine/dataset/sessions.h"
+#include "dbengine/dataset/tableDataSet.h"
+#include "dbengine/kluisError.h"
+
+namespace {
+
+// The failures the writers report with their table: the program's own and
+// the engine's. Assertions and anything else pass unchanged.
+template <class F>
+void WithTableMessage(const std::string& suffix, F&& f) {
+  try {
+    f();
+  } catch (const EZylAssertion&) {
+    throw;
+  } catch (const Exception& e) {
+    throw EZylException(std::string(e.what()) + suffix);
+  } catch (const EDatabaseError& e) {
+    throw EZylException(std::string(e.what()) + suffix);
+  }
+}
+
+// The field class the class library names a field by in its messages.
+std::string FieldClassName(const TField& field) {
+  switch (field.DataType()) {
+    case ftString:
+      return "TStringField";
+    case ftInteger:
+      return "TIntegerField";
+    case ftAutoInc:
+      return "TAutoIncField";
+    case ftBoolean:
+      return "TBooleanField";
+    case ftFloat:
+      return "TFloatField";
+    case ftCurrency:
+      return "TCurrencyField";
+    case ftMemo:
+      return "TMemoField";
+    case ftBlob:
+      return "TBlobField";
+    default:
+      return "TField";
+  }
+}
+
+std::string WithSlash(const std::string& folder) {
+  if (folder.empty() || folder.back() == '/') return folder;
+  return folder + "/";
+}
+
+}  // namespace
+
+// ---- creation and opening ------------------------------------------------------
+
+TKluisData::TKluisData(TKluisDataOptions options) : options_(std::move(options)) {
+  drawId_ = options_.drawId;
+  if (!drawId_) {
+    auto engine = std::make_shared<std::mt19937>(static_cast<std::mt19937::result_type>(
+        std::chrono::steady_clock::now().time_since_epoch().count()));
+    drawId_ = [engine] {
+      return std::uniform_int_distribution<int>(0, kUserIdOffset - 1)(*engine);
+    };
+  }
+  RecreateMemTablePool();
+  for (int c : {kZyl1, kZyl2}) {
+    queries_[c] = std::make_unique<TKluisQuery>();
+    queries_[c]->SetSessionName(options_.sessionName);
+    tables_[c] = std::make_unique<TKluisTable>();
+    tables_[c]->SetSessionName(options_.sessionName);
+  }
+  if (!IsInvoerModus()) tables_[kZyl1]->SetReadOnly(true);
+  queryPool_ = std::make_unique<TQueryPool>(options_.sessionName,
+                                            [this](int n) { return GetStatementText(n); });
+  RegisterModelTables(*this);
+}
+
+TKluisData::~TKluisData() {
+  if (gZylData == this) gZylData = nullptr;
+  queryPool_.reset();
+  for (int c : {kZyl1, kZyl2}) {
+    queries_[c]->Close();
+    tables_[c]->Close();
+  }
+  memTablePool_.reset();
+}
+
+void TKluisData::Open(const std::string& zyl1Folder, const std::string& zyl2Folder,
+                      std::string& errorText) {
+  errorText.clear();
+  if (opened_) return;
+  opened_ = true;
+  TKluisSession& session =
+      options_.sessionName.empty() ? DefaultSession() : Sessions().GetSession(options_.sessionName);
+  session.AddPassword(options_.tablePassword);
+  for (int c : {kZyl1, kZyl2})
+    tableLists_[c] = SchemaTableList(c);
+  folders_[kZyl1] = WithSlash(zyl1Folder);
+  folders_[kZyl2] = WithSlash(zyl2Folder);
+  ReadDbVersion();
+  for (int c : {kZyl1, kZyl2}) {
+    queries_[c]->SetDatabaseName(folders_[c]);
+    tables_[c]->SetDatabaseName(folders_[c]);
+  }
+  LoadSQLStatements(statements_);
+  queryPool_->SetDatabaseDirs(folders_[kZyl1], folders_[kZyl2]);
+  errorText = CheckDbVersion();
+}
+
+std::unique_ptr<TKluisData> OpenDatabase(const std::string& zyl1Folder,
+                                         const std::string& zyl2Folder, std::string& errorText,
+                                         TKluisDataOptions options) {
+  errorText.clear();
+  for (const std::string& folder : {zyl1Folder, zyl2Folder}) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+      errorText = Format("Kan %s niet vinden", folder);
+      return nullptr;
+    }
+  }
+  auto data = std::make_unique<TKluisData>(std::move(options));
+  gZylData = data.get();
+  data->Open(zyl1Folder, zyl2Folder, errorText);
+  return data;
+}
+
+void TKluisData::RecreateMemTablePool() {
+  memTablePool_.reset();
+  memTablePool_ = std::make_unique<TMemTablePool>(options_.sessionName);
+}
+
+// ---- ids and the registry -----------------------------------------------------
+
+bool TKluisData::IdMatchesOrigin(const TIDObject& object) {
+  return (object.GetID() >= kUserIdOffset) == (object.GetOrigin() == OriginGebruiker);
+}
+
+int TKluisData::GetIdOrNone(const TIDObject* object) {
+  return object == nullptr ? -1 : object->GetID();
+}
+
+std::string TKluisData::ConsumptionKindCode(int kind) {
+  if (kind == 0 || kind == 1) return "V";
+  if (kind == 2) return "M";
+  return std::string();
+}
+
+std::string TKluisData::GetTableName(TClass cls) {
+  for (const auto& [c, name] : registry_)
+    if (c == cls) return name;
+  ZYL_ASSERT(false, std::string("Geen tabel bekend voor ") + (cls ? cls->name : "(geen klasse)"));
+  return std::string();
+}
+
+void TKluisData::AddTableName(TClass cls, const std::string& name) {
+  registry_.emplace_back(cls, name);
+}
+
+// ---- folders, lists -------------------------------------------------------------
+
+void TKluisData::CheckCatalogue(int catalogue) const {
+  ZYL_ASSERT(catalogue == kZyl1 || catalogue == kZyl2, Format("Ongeldige catalogus %d", catalogue));
+}
+
+std::string TKluisData::GetDatabaseDir(int catalogue) const {
+  return catalogue == kZyl1 || catalogue == kZyl2 ? folders_[catalogue] : std::string();
+}
+
+int TKluisData::TableCountOfCatalogue(int catalogue) const {
+  CheckCatalogue(catalogue);
+  return static_cast<int>(tableLists_[catalogue].size());
+}
+
+std::string TKluisData::GetTableOfCatalogue(int catalogue, int index) const {
+  CheckCatalogue(catalogue);
+  return tableLists_[catalogue].at(static_cast<size_t>(index));
+}
+
+void TKluisData::EmptyTableOfCatalogue(int catalogue, int index) {
+  TKluisTable& t = Table(catalogue);
+  t.Close();
+  t.SetTableName(GetTableOfCatalogue(catalogue, index));
+  t.EmptyTable();
+}
+
+// ---- statements -------------------------------------------------------------------
+
+std::string TKluisData::GetStatementText(int n) const {
+  TSQLStatement* s = FindSQLStatement(statements_, n);
+  ZYL_ASSERT(s != nullptr, Format("Kan sql statement met id %d niet vinden", n));
+  return s->Text;
+}
+
+TKluisQuery& TKluisData::Query(int catalogue) {
+  CheckCatalogue(catalogue);
+  return *queries_[catalogue];
+}
+
+TKluisTable& TKluisData::Table(int catalogue) {
+  CheckCatalogue(catalogue);
+  return *tables_[catalogue];
+}
+
+bool TKluisData::PrepareStatement(int n, const TSqlArgs& args, int catalogue) {
+  TKluisQuery& q = Query(catalogue);
+  const std::string text = GetStatementText(n);
+  q.Close();
+  q.SetSQL(std::string());
+  try {
+    if (text.empty()) throw EZylException(Format("Fout (1) met het laden van commando %d", n));
+    q.SetSQL(FormatStatement(n, text, args));
+    BindStatementParams(q, StatementParams(args), n);
+    if (IsInvoerModus() || catalogue != kZyl1) q.RequestLive = true;
+    return true;
+  } catch (const EZylAssertion&) {
+    q.SetSQL(std::string());
+    throw;
+  } catch (const std::exception&) {
+    q.SetSQL(std::string());
+    return false;
+  }
+}
+
+TKluisQuery& TKluisData::GetPooledQuery(int n, const TSqlArgs& args, int catalogue) {
+  CheckCatalogue(catalogue);
+  return queryPool_->AcquireQuery(catalogue, n, args);
+}
+
+void TKluisData::ReleasePooledQuery(TKluisQuery& query) {
+  queryPool_->ReleaseQuery(&query);
+}
+
+TKluisTable& TKluisData::AcquirePooledMemTable() {
+  return memTablePool_->AcquireTable();
+}
+
+void TKluisData::ReleasePooledMemTable(TKluisTable& table) {
+  memTablePool_->ReleaseTable(table);
+}
+
+// ---- writers ------------------------------------------------------------------------
+
+int TKluisData::DrawId() {
+  const int id = drawId_();
+  ZYL_ASSERT(id >= 0 && id < kUserIdOffset, Format("getrokken id %d ligt buiten 0..599999", id));
+  return id;
+}
+
+bool TKluisData::IsPrimaryViolation(const std::exception& e) const {
+  const auto* engine = dynamic_cast<const EKluisEngineError*>(&e);
+  return engine != nullptr && engine->ErrorCode == KLUIS_KEYVIOL &&
+         (engine->ErrorIndexName.empty() || engine->ErrorIndexName == "Primary");
+}
+
+void TKluisData::WriteFields(TDataSet& ds, const std::vector<std::string>& fieldNames,
+                             const std::vector<TDbValue>& values) {
+  for (size_t i = 0; i < fieldNames.size(); ++i) {
+    TField& f = ds.FieldByName(fieldNames[i]);
+    std::visit(
+        [&](const auto& v) {
+          using T = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<T, int>) {
+            f.SetAsInteger(v);
+          } else if constexpr (std::is_same_v<T, bool>) {
+            f.SetAsBoolean(v);
+          } else if constexpr (std::is_same_v<T, double>) {
+            f.SetAsFloat(v);
+          } else if constexpr (std::is_same_v<T, std::string>) {
+            f.SetAsString(v);
+          } else if constexpr (std::is_same_v<T, TDbMoney>) {
+            f.SetAsFloat(MoneyToStored(v.value));
+          } else if constexpr (std::is_same_v<T, const TXStringList*>) {
+            TMemoryStream text(v->Text());
+            SaveStreamToBlob(f, text, false);
+          } else {
+            SaveStreamToBlob(f, *v, true);
+          }
+        },
+        values[i]);
+  }
+}
+
+void TKluisData::WithAppendedRow(int catalogue, const std::string& tableName,
+                                 const std::string& suffix,
+                                 const std::function<void(TKluisTable&)>& write) {
+  TKluisTable& t = Table(catalogue);
+  try {
+    WithTableMessage(suffix, [&] {
+      t.Close();
+      t.SetTableName(tableName);
+      t.Open();
+      t.Append();
+      write(t);
+    });
+  } catch (...) {
+    t.Close();
+    throw;
+  }
+  t.Close();
+}
+
+int TKluisData::PostWithDrawnId(TKluisTable& t, const std::function<void()>& fill) {
+  for (int draw = 1;; ++draw) {
+    const int id = DrawId();
+    t.FieldByName("ID").SetAsInteger(id);
+    if (fill) fill();
+    try {
+      t.Post();
+      return id;
+    } catch (const EKluisEngineError& e) {
+      // Only the drawn id may meet an existing one; another index's
+      // violation would never end by drawing again.
+      if (!IsPrimaryViolation(e) || draw >= options_.maxIdDraws) throw;
+    }
+  }
+}
+
+bool TKluisData::InsertRecord(int catalogue, const std::string& tableName,
+                              const std::vector<std::string>& fieldNames,
+                              const std::vector<TDbValue>& values, int& id) {
+  ZYL_ASSERT(fieldNames.size() == values.size(),
+             "InsertRecord: evenveel veldnamen als waarden verwacht");
+  WithAppendedRow(catalogue, tableName,
+                  Format(" Kan geen nieuw gegeven invoeren in tabel: %s", tableName),
+                  [&](TKluisTable& t) {
+                    id = PostWithDrawnId(t, [&] {
+                      WriteFields(t, fieldNames, values);
+                      t.FieldByName("versie").SetAsInteger(dbVersion_);
+                    });
+                  });
+  return true;
+}
+
+bool TKluisData::InsertRecordWithId(int catalogue, const std::string& tableName,
+                                    const std::vector<std::string>& fieldNames,
+                                    const std::vector<TDbValue>& values, int& id) {
+  ZYL_ASSERT(fieldNames.size() == values.size(),
+             "InsertRecordWithId: evenveel veldnamen als waarden verwacht");
+  WithAppendedRow(catalogue, tableName,
+                  Format(" Kan geen nieuw gegeven invoeren in tabel: '%s'", tableName),
+                  [&](TKluisTable& t) {
+                    WriteFields(t, fieldNames, values);
+                    t.FieldByName("versie").SetAsInteger(dbVersion_);
+                    t.Post();
+                    id = t.FieldByName("id").AsInteger();
+                  });
+  return true;
+}
+
+int TKluisData::NewRecordId(const std::string& tableName, int catalogue) {
+  int id = -1;
+  WithAppendedRow(catalogue, tableName,
+                  Format(" Kan geen nieuw gegeven invoeren in tabel: %s", tableName),
+                  [&](TKluisTable& t) {
+                    t.FieldByName("versie").SetAsInteger(dbVersion_);
+                    id = PostWithDrawnId(t, nullptr);
+                  });
+  return id;
+}
+
+void TKluisData::UpdateRecord(int catalogue, const std::string& tableName, int id,
+                              const std::vector<std::string>& fieldNames,
+                              const std::vector<TDbValue>& values) {
+  ZYL_ASSERT(id != -1, "UpdateRecord: geen id");
+  ZYL_ASSERT(fieldNames.size() == values.size(),
+             "UpdateRecord: evenveel veldnamen als waarden verwacht");
+  WithTableMessage(
+      Format(" Kan record met id: %d niet bijwerken in tabel: %s", id, tableName), [&] {
+        TKluisQuery& q = GetPooledQuery(19, {SqlName(tableName), id}, catalogue);
+        try {
+          q.Open();
+          if (q.IsEmpty())
+            throw EZylException(
+                Format("Kan record met id: %d niet vinden in tabel: %s", id, tableName));
+          q.Edit();
+          WriteFields(q, fieldNames, values);
+          q.FieldByName("versie").SetAsInteger(dbVersion_);
+          q.Post();
+        } catch (...) {
+          ReleasePooledQuery(q);
+          throw;
+        }
+        ReleasePooledQuery(q);
+      });
+}
+
+int TKluisData::DeleteRecord(const std::string& tableName, int catalogue, int id) {
+  int deleted = 0;
+  WithTableMessage(Format(" Kan geen record verwijderen uit tabel: %s", tableName), [&] {
+    TKluisQuery& q = GetPooledQuery(20, {SqlName(tableName), id}, catalogue);
+    try {
+      q.ExecSQL();
+      deleted = q.RowsAffected();
+      if (deleted == 0)
+        throw EZylException(
+            Format("Kan record met id: %d niet wissen uit tabel %s", id, tableName));
+    } catch (...) {
+      ReleasePooledQuery(q);
+      throw;
+    }
+    ReleasePooledQuery(q);
+  });
+  return deleted;
+}
+
+void TKluisData::DeleteById(int id, const std::string& tableName, int catalogue,
+                            const std::string& errorMessage) {
+  currentCatalogue_ = catalogue;
+  int deleted = 0;
+  if (PrepareStatement(20, {SqlName(tableName), id}, catalogue)) {
+    TKluisQuery& q = Query(catalogue);
+    try {
+      q.ExecSQL();
+      deleted = q.RowsAffected();
+    } catch (const EZylAssertion&) {
+      throw;
+    } catch (const std::exception&) {
+      deleted = 0;
+    }
+    q.Close();
+  }
+  if (deleted == 0) throw EZylException(Format(errorMessage, id));
+}
+
+// ---- BLOB fields ----------------------------------------------------------------------
+
+void TKluisData::SaveStreamToBlob(TField& field, TStream& stream, bool compressed) {
+  if (!field.IsBlob()) {
+    ShowPlainMessage("Fout in saveStreamToBlob " + field.FieldName() + " " + FieldClassName(field));
+    return;
+  }
+  TMemoryStream encoded;
+  EncodeStream(stream, encoded, compressed);
+  stream.SetPosition(0);
+  field.SetAsString(encoded.DataString());
+}
+
+std::unique_ptr<TMemoryStream> TKluisData::LoadStreamFromBlob(TField& field, bool compressed) {
+  ZYL_ASSERT(field.IsBlob(), "LoadStreamFromBlob: " + field.FieldName() + " is geen BLOB-veld");
+  auto stored = std::make_unique<TMemoryStream>(field.AsString());
+  if (!compressed) return stored;
+  auto decoded = std::make_unique<TMemoryStream>();
+  DecodeStream(*stored, *decoded, true);
+  decoded->SetPosition(0);
+  return decoded;
+}
+
+// ---- model-facing operations -------------------------------------------------------
+
+void TKluisData::LoadEenheden(TUnitList& list, TunitFactory& factory) {
+  ZYL_ASSERT(PrepareStatement(11, {SqlName("Eenheid")}, kZyl1), "commando 11 niet voorbereid");
+  TKluisQuery& q = Query(kZyl1);
+  try {
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next()) {
+      TUnit* unit = factory.CreateUnit(
+          q.FieldByName("id").AsInteger(), q.FieldByName("toon").AsBoolean(),
+          static_cast<float>(q.FieldByName("omrekenFactor").AsFloat()),
+          q.FieldByName("dimensie").AsInteger(), q.FieldByName("naam").AsString());
+      if (unit == nullptr) continue;
+      unit->SetOrigin(OriginProgramma);
+      list.Add(unit);
+    }
+  } catch (...) {
+    q.Close();
+    throw;
+  }
+  q.Close();
+}

@@ -1,0 +1,226 @@
+// TKluisData: the data layer on the engine's datasets, the one gateway
+// between the business objects and the two databases (catalogue 0 zyl1, the
+// program's data; catalogue 1 zyl2, the user's). This unit is its frame:
+// opening, the numbered statements on a catalogue, the pooled queries and
+// memory tables, the generic record writers with their id draws, the object
+// ids of both catalogues, BLOB fields, and the maintenance of the tables
+// (version, file check, check and repair, emptying). The model-facing
+// operations of TZylData build on it. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "All/XStringList.h"
+#include "All/zylMoney.h"
+#include "All/zylStream.h"
+#include "DataAccess/SQLstatements.h"
+#include "DataAccess/ZylData.h"
+#include "DataAccess/zylSchema.h"
+
+class TDataSet;
+class TField;
+class TKluisQuery;
+class TKluisTable;
+class TKluisData;
+class TQueryPool;
+class TMemTablePool;
+
+// The password the program gives its engine sessions for scrambled tables:
+// a setting, with this value unless the start-up reads another.
+inline constexpr const char* kStandaardTabelWachtwoord = "47+58=95";
+
+// Object ids of zyl2 rows in tables both catalogues have lie above this.
+constexpr int kUserIdOffset = 600000;
+
+// A money or rate value (four implied decimals) for a writer: stored as a
+// float of currency units.
+struct TDbMoney {
+  TMoney value;
+};
+
+// A value for the generic writers. A string list is stored as its text, a
+// stream through the BLOB codec compressed.
+using TDbValue =
+    std::variant<int, bool, double, std::string, TDbMoney, const TXStringList*, TStream*>;
+
+struct TKluisDataOptions {
+  std::string tablePassword = kStandaardTabelWachtwoord;
+  // The engine session of the data layer; empty: the engine's default one.
+  std::string sessionName;
+  // Draws a stored id in 0..599999; empty: uniformly at random, seeded from
+  // the clock.
+  std::function<int()> drawId;
+  // How often a new row's id is drawn again after it met an existing id.
+  int maxIdDraws = 100;
+};
+
+// Progress of the maintenance runs: a text and a percentage.
+using TProgressCallback = std::function<void(const std::string& text, int percent)>;
+
+// Registers the model's persistent classes (kluisDataRegistry.cpp, apart
+// because the model and the dataset layer both name a TNotifyEvent).
+void RegisterModelTables(TKluisData& data);
+
+class TKluisData : public TZylData {
+  ZYL_CLASS(TKluisData, TZylData)
+ public:
+  explicit TKluisData(TKluisDataOptions options = {});
+  ~TKluisData() override;
+  TKluisData(const TKluisData&) = delete;
+  TKluisData& operator=(const TKluisData&) = delete;
+
+  // Runs once: the table password to the session, the table lists, the
+  // version of zyl2, the folders, the statements; errorText is empty, or the
+  // version check's text when the database is too old.
+  void Open(const std::string& zyl1Folder, const std::string& zyl2Folder, std::string& errorText);
+  bool Opened() const { return opened_; }
+
+  // ---- object ids ----
+  static int ToObjectId(int storedId, int catalogue) {
+    return catalogue == kZyl2 ? storedId + kUserIdOffset : storedId;
+  }
+  static int SplitObjectId(int id, int& catalogue) {
+    catalogue = id >= kUserIdOffset ? kZyl2 : kZyl1;
+    return id % kUserIdOffset;
+  }
+  // The stored id; the catalogue becomes the current one.
+  int SplitObjectId(int id) { return SplitObjectId(id, currentCatalogue_); }
+  static bool IdMatchesOrigin(const TIDObject& object);
+  static int GetIdOrNone(const TIDObject* object);
+  int CurrentCatalogue() const { return currentCatalogue_; }
+  void SetCurrentCatalogue(int catalogue) { currentCatalogue_ = catalogue; }
+  // "V" for consumption kinds 0 and 1, "M" for 2, else empty.
+  static std::string ConsumptionKindCode(int kind);
+
+  // ---- the class-to-table registry ----
+  std::string GetTableName(TClass cls) override;
+  std::string GetTableNameOf(const TObject& object) { return GetTableName(object.ClassType()); }
+  // Layers above the model register their classes (letters, photos) here.
+  void AddTableName(TClass cls, const std::string& name);
+
+  // ---- folders, version and table lists ----
+  // The folder of a catalogue with a trailing "/"; empty for another number.
+  std::string GetDatabaseDir(int catalogue) const;
+  double GetDbVersion() override { return dbVersion_; }
+
+  // ---- model-facing operations of this issue ----
+  // The units of the program table "eenheid", made by the factory.
+  void LoadEenheden(TUnitList& list, TunitFactory& factory) override;
+  // Come with the entity operations of the data layer.
+  void LoadExtraInfo(TNamedIdObject&) override { Missing("LoadExtraInfo"); }
+  void SaveExtraInfo(TNamedIdObject&) override { Missing("SaveExtraInfo"); }
+  void ResetToProgramVersion(TIDObject&) override { Missing("ResetToProgramVersion"); }
+  int DbVersion() const { return dbVersion_; }
+  // Reads dbVersion.dat of zyl2: a decimal integer, leading blanks allowed,
+  // nothing after it; 3 when missing or unreadable.
+  void ReadDbVersion();
+  // Empty when the version is at least 4, else the text for the start-up.
+  std::string CheckDbVersion() const;
+  int TableCountOfCatalogue(int catalogue) const;
+  std::string GetTableOfCatalogue(int catalogue, int index) const;
+  void EmptyTableOfCatalogue(int catalogue, int index);
+
+  // ---- statements ----
+  // The text of statement n; an unknown number fails the assertion.
+  std::string GetStatementText(int n) const;
+  // The catalogue's query closed, holding statement n filled with args, its
+  // parameter values bound; live when the data-entry mode is on or the
+  // catalogue is zyl2. False, and the query empty, when it fails; a
+  // programming error (an unknown statement, a name outside the schema, a
+  // missing argument) fails its assertion.
+  bool PrepareStatement(int n, const TSqlArgs& args, int catalogue);
+  TKluisQuery& Query(int catalogue);
+  TKluisTable& Table(int catalogue);
+  // A pooled query holding statement n, live; give it back in all cases.
+  TKluisQuery& GetPooledQuery(int n, const TSqlArgs& args, int catalogue);
+  void ReleasePooledQuery(TKluisQuery& query);
+  // A memory table of ids (field memID) to join with; give it back.
+  TKluisTable& AcquirePooledMemTable();
+  void ReleasePooledMemTable(TKluisTable& table);
+  void RecreateMemTablePool() override;
+
+  // ---- generic writers ----
+  // A new row with a drawn id; false is never answered: failures raise
+  // EZylException with the table named.
+  bool InsertRecord(int catalogue, const std::string& tableName,
+                    const std::vector<std::string>& fieldNames, const std::vector<TDbValue>& values,
+                    int& id);
+  // A new row the table numbers itself; id is the row's id after posting.
+  bool InsertRecordWithId(int catalogue, const std::string& tableName,
+                          const std::vector<std::string>& fieldNames,
+                          const std::vector<TDbValue>& values, int& id);
+  void UpdateRecord(int catalogue, const std::string& tableName, int id,
+                    const std::vector<std::string>& fieldNames,
+                    const std::vector<TDbValue>& values);
+  // A row holding only versie and a drawn id; answers the id.
+  int NewRecordId(const std::string& tableName, int catalogue);
+  // Answers the rows deleted (1); none raises.
+  int DeleteRecord(const std::string& tableName, int catalogue, int id);
+  // None deleted raises EZylException with errorMessage formatted with the id.
+  void DeleteById(int id, const std::string& tableName, int catalogue,
+                  const std::string& errorMessage);
+
+  // ---- BLOB fields ----
+  // The whole stream into the BLOB field (the row in insert or edit state);
+  // a field that is no BLOB shows a plain message and is left.
+  static void SaveStreamToBlob(TField& field, TStream& stream, bool compressed);
+  static std::unique_ptr<TMemoryStream> LoadStreamFromBlob(TField& field, bool compressed);
+
+  // ---- maintenance ----
+  // Every table file of both lists: a missing .dat (else a missing .idx) is
+  // one message, reported through progress at fromPercent; all of them shown
+  // at once at the end.
+  void CheckDatabaseFiles(int fromPercent, const TProgressCallback& progress);
+  // Repairs and optimises every table of the catalogue's list, widening and
+  // re-indexing the two zyl2 tables that need it.
+  void CheckAndRepairTables(int catalogue, int fromPercent, int toPercent,
+                            const TProgressCallback& progress);
+  // Both catalogues (0-30 %, 30-100 %), through the session's progress text
+  // window when showStatus is set. The duplicate-price repair belongs to the
+  // session.
+  void RepairDatabase(bool showStatus);
+  // Empties and optimises each named table, reporting through callback.
+  void EmptyTables(int catalogue, const std::vector<std::string>& names,
+                   const std::function<void(const std::string&)>& callback);
+
+ private:
+  void CheckCatalogue(int catalogue) const;
+  TKluisQuery& NewQuery(int catalogue);
+  void WriteFields(TDataSet& ds, const std::vector<std::string>& fieldNames,
+                   const std::vector<TDbValue>& values);
+  // Points the catalogue's table at the table and appends a row; write fills
+  // and posts it. The table is closed in all cases; failures gain suffix.
+  void WithAppendedRow(int catalogue, const std::string& tableName, const std::string& suffix,
+                       const std::function<void(TKluisTable&)>& write);
+  // Puts a drawn id into the row (fill writes the rest) and posts it, drawing
+  // again while the id exists; answers the id.
+  int PostWithDrawnId(TKluisTable& t, const std::function<void()>& fill);
+  int DrawId();
+  bool IsPrimaryViolation(const std::exception& e) const;
+
+  TKluisDataOptions options_;
+  bool opened_ = false;
+  int dbVersion_ = 3;
+  int currentCatalogue_ = kZyl1;
+  TSQLStatementList statements_;
+  std::vector<std::string> tableLists_[2];
+  std::vector<std::pair<TClass, std::string>> registry_;
+  std::string folders_[2];
+  std::unique_ptr<TKluisTable> tables_[2];
+  std::unique_ptr<TKluisQuery> queries_[2];
+  std::unique_ptr<TQueryPool> queryPool_;
+  std::unique_ptr<TMemTablePool> memTablePool_;
+  std::function<int()> drawId_;
+};
+
+// Checks that both folders exist ("Kan %s niet vinden" in errorText for the
+// first missing one: then nothing is made), then makes the data layer, sets
+// gZylData and opens it. The caller (the session) owns the answer.
+std::unique_ptr<TKluisData> OpenDatabase(const std::string& zyl1Folder,
+                                         const std::string& zyl2Folder, std::string& errorText,
+                                         TKluisDataOptions options = {});

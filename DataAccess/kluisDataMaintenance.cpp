@@ -1,0 +1,147 @@
+// The data layer's maintenance: the database version, the file check at
+// start-up, the check-and-repair run and the emptying of tables.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "All/VVersionInfo.h"
+#include "All/zylFormat.h"
+#include "All/zylMoney.h"
+#include "DataAccess/baseSessionUIu.h"
+#include "DataAccess/checkKluisU.h"
+#include "DataAccess/kluisData.h"
+#include "dbengine/dataset/tableDataSet.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kVersionWithoutFile = 3;
+
+// The table file of that name in the folder, its name compared without case
+// (the engine names its files in capitals; the lists have mixed case).
+bool TableFileExists(const std::string& folder, const std::string& fileName) {
+  std::error_code ec;
+  if (fs::exists(fs::path(folder) / fileName, ec)) return true;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder, ec))
+    if (SameName(e.path().filename().string(), fileName)) return true;
+  return false;
+}
+
+// Runs f with the table pointed at name and writable, putting its read-only
+// switch back also when f fails.
+template <class F>
+void WithWritableTable(TKluisTable& t, const std::string& name, F&& f) {
+  t.Close();
+  t.SetTableName(name);
+  const bool readOnly = t.ReadOnly();
+  t.SetReadOnly(false);
+  try {
+    f();
+  } catch (...) {
+    t.Close();
+    t.SetReadOnly(readOnly);
+    throw;
+  }
+  t.Close();
+  t.SetReadOnly(readOnly);
+}
+
+}  // namespace
+
+void TKluisData::ReadDbVersion() {
+  dbVersion_ = kVersionWithoutFile;
+  std::ifstream in(GetDatabaseDir(kZyl2) + "dbVersion.dat", std::ios::binary);
+  if (!in) return;
+  std::ostringstream text;
+  text << in.rdbuf();
+  int version;
+  if (TryStrToInt(text.str(), version)) dbVersion_ = version;
+}
+
+std::string TKluisData::CheckDbVersion() const {
+  if (dbVersion_ >= kDbVersion) return std::string();
+  return Format(
+             "De database past niet bij de exe (het programma). De benodigde versie is %d. De "
+             "versie van de huidige database is %d",
+             kDbVersion, dbVersion_) +
+         std::string(LineBreak) +
+         Format("De versie van Palentor (het programma) is %s", TVVersionInfo::ProgramVersion());
+}
+
+void TKluisData::CheckDatabaseFiles(int fromPercent, const TProgressCallback& progress) {
+  std::vector<std::string> messages;
+  for (int c : {kZyl1, kZyl2}) {
+    const std::string folder = GetDatabaseDir(c);
+    for (const std::string& name : tableLists_[c]) {
+      std::string missing;
+      if (!TableFileExists(folder, name + ".dat"))
+        missing = folder + name + ".dat";
+      else if (!TableFileExists(folder, name + ".idx"))
+        missing = folder + name + ".idx";
+      if (missing.empty()) continue;
+      messages.push_back(Format("Kan %s niet vinden", missing));
+      if (progress) progress(messages.back(), fromPercent);
+    }
+  }
+  if (!messages.empty()) ShowMessageBeep(JoinLines(messages));
+}
+
+void TKluisData::CheckAndRepairTables(int catalogue, int fromPercent, int toPercent,
+                                      const TProgressCallback& progress) {
+  CheckCatalogue(catalogue);
+  if (gSessionUI != nullptr) gSessionUI->BeginBusy();
+  try {
+    const int count = static_cast<int>(tableLists_[catalogue].size());
+    for (int i = 0; i < count; ++i) {
+      const std::string& name = tableLists_[catalogue][static_cast<size_t>(i)];
+      TKluisTable& t = Table(catalogue);
+      WithWritableTable(t, name, [&] {
+        if (progress)
+          progress(Format("Controleren/herstellen van tabel %s", name),
+                   fromPercent + i * (toPercent - fromPercent) / count);
+        WidenProjectdeelRegelFields(t, catalogue, options_.tablePassword);
+        RebuildPrjDeelRglBouwdeelIndexes(t, catalogue, options_.tablePassword);
+        t.RepairTable(true);
+        t.OptimizeTable("", true);
+      });
+    }
+  } catch (...) {
+    if (gSessionUI != nullptr) gSessionUI->EndBusy();
+    throw;
+  }
+  if (gSessionUI != nullptr) gSessionUI->EndBusy();
+}
+
+void TKluisData::RepairDatabase(bool showStatus) {
+  TProgressCallback progress;
+  if (showStatus && gSessionUI != nullptr) {
+    gSessionUI->ShowStringForm();
+    gSessionUI->BringStringFormToFront();
+    progress = [](const std::string& text, int percent) {
+      gSessionUI->ShowStringFormStep(text, static_cast<float>(percent));
+    };
+  }
+  try {
+    CheckAndRepairTables(kZyl1, 0, 30, progress);
+    CheckAndRepairTables(kZyl2, 30, 100, progress);
+  } catch (...) {
+    if (gSessionUI != nullptr) gSessionUI->FreeStringForm();
+    throw;
+  }
+  if (gSessionUI != nullptr) gSessionUI->FreeStringForm();
+}
+
+void TKluisData::EmptyTables(int catalogue, const std::vector<std::string>& names,
+                             const std::function<void(const std::string&)>& callback) {
+  TKluisTable& t = Table(catalogue);
+  for (const std::string& name : names) {
+    if (callback) callback(Format("Bezig met wissen van %s", name));
+    t.Close();
+    t.SetTableName(name);
+    t.EmptyTable();
+    if (callback) callback(Format("Tabel %s is gewist", name));
+    t.OptimizeTable("", true);
+    if (callback) callback(Format("Tabel %s is geoptimaliseerd", name));
+  }
+}
