@@ -15,8 +15,7 @@ namespace {
 // closed in all cases.
 template <class F>
 void ForEachCatalogusRow(TKluisData& data, int n, const TSqlArgs& args, int catalogue, F row) {
-  ZYL_ASSERT(data.PrepareStatement(n, args, catalogue),
-             Format("commando %d niet voorbereid", n));
+  ZYL_ASSERT(data.PrepareStatement(n, args, catalogue), Format("commando %d niet voorbereid", n));
   TKluisQuery& q = data.Query(catalogue);
   try {
     q.Open();
@@ -59,11 +58,16 @@ TItem* AddNamed(TList& list, TKluisQuery& q, bool withVisible = true) {
 // The dimension class of a formula's result by its stored number.
 TClass FormuleDimensionClass(int dimensie) {
   switch (dimensie) {
-    case 0: return TAantalAfmeting::StaticClass();
-    case 1: return TOmtrekAfmeting::StaticClass();
-    case 2: return TOppervlakteAfmeting::StaticClass();
-    case 3: return TVolumeAfmeting::StaticClass();
-    default: return TClass();
+    case 0:
+      return TAantalAfmeting::StaticClass();
+    case 1:
+      return TOmtrekAfmeting::StaticClass();
+    case 2:
+      return TOppervlakteAfmeting::StaticClass();
+    case 3:
+      return TVolumeAfmeting::StaticClass();
+    default:
+      return TClass();
   }
 }
 
@@ -82,8 +86,9 @@ void LoadOndergronden(TKluisData& data, TZylSessionCatalogus& session) {
 }
 
 void LoadBewerkingSoorten(TKluisData& data, TZylSessionCatalogus& session) {
-  ForEachProgramRow(data, "bewerking",
-                    [&](TKluisQuery& q) { AddNamed<TBewerkingSoort>(session.BewerkingSoorten(), q); });
+  ForEachProgramRow(data, "bewerking", [&](TKluisQuery& q) {
+    AddNamed<TBewerkingSoort>(session.BewerkingSoorten(), q);
+  });
 }
 
 void LoadBewerkingSubtypes(TKluisData& data, TZylSessionCatalogus& session) {
@@ -177,8 +182,7 @@ void LoadBewerkingen(TKluisData& data, TZylSessionCatalogus& session) {
 }
 
 void LoadGlansen(TKluisData& data, TZylSessionCatalogus& session) {
-  ForEachProgramRow(data, "Glans",
-                    [&](TKluisQuery& q) { AddNamed<TGlans>(session.Glansen(), q); });
+  ForEachProgramRow(data, "Glans", [&](TKluisQuery& q) { AddNamed<TGlans>(session.Glansen(), q); });
 }
 
 void LoadFormules(TKluisData& data, TZylSessionCatalogus& session) {

@@ -14,9 +14,9 @@
 #include "classes/Glas/glasNenTableU.h"
 #include "classes/Glas/ruitU.h"
 #include "classes/artikelU.h"
-#include "classes/btwU.h"
 #include "classes/bewerkingU.h"
 #include "classes/bouwdeelU.h"
+#include "classes/btwU.h"
 #include "classes/catalogusSoortenU.h"
 #include "classes/eenheidU.h"
 #include "classes/formuleU.h"
@@ -169,7 +169,8 @@ class TZylSessionCatalogus : public TBaseSessionData {
   int ArtikelGroepCount() override { return artikelGroepen_.Count(); }
   THoofdArtikelGroep* GetHoofdArtikelGroepById(int id);
   void AddHoofdArtikelGroep(THoofdArtikelGroep* groep) { hoofdArtikelGroepen_.Add(groep); }
-  void GetArtikelGroepenVanHoofdgroep(const THoofdArtikelGroep* hoofdgroep, TArtikelGroepList& list);
+  void GetArtikelGroepenVanHoofdgroep(const THoofdArtikelGroep* hoofdgroep,
+                                      TArtikelGroepList& list);
   void GetArtikelenVanProducent(Tproducent* producent, bool alleenZichtbaar,
                                 TArtikelList& list) override;
   void GetAllArtikelen(TArtikelList& list);

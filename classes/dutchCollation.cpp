@@ -21,9 +21,9 @@ std::unique_ptr<icu::Collator> MakeDutchCollator(icu::Collator::ECollationStreng
 int CompareWith(const icu::Collator* collator, std::string_view a, std::string_view b) {
   if (collator == nullptr) return a < b ? -1 : (a == b ? 0 : 1);
   UErrorCode status = U_ZERO_ERROR;
-  const UCollationResult r = collator->compareUTF8(
-      icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
-      icu::StringPiece(b.data(), static_cast<int32_t>(b.size())), status);
+  const UCollationResult r =
+      collator->compareUTF8(icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
+                            icu::StringPiece(b.data(), static_cast<int32_t>(b.size())), status);
   return r == UCOL_LESS ? -1 : (r == UCOL_EQUAL ? 0 : 1);
 }
 

@@ -130,8 +130,9 @@ const TSettingField* FindSettingField(size_t offset) {
 
 const uint8_t* TZylSettingsRecord::At(size_t offset, TSettingKind kind, size_t width) const {
   const TSettingField* f = FindSettingField(offset);
-  ZYL_ASSERT(f != nullptr && KindFits(f->kind, kind) && f->width == width,
-             Format("Instelling op offset %d heeft een ander soort veld", static_cast<int>(offset)));
+  ZYL_ASSERT(
+      f != nullptr && KindFits(f->kind, kind) && f->width == width,
+      Format("Instelling op offset %d heeft een ander soort veld", static_cast<int>(offset)));
   return &bytes_[offset];
 }
 
@@ -377,8 +378,7 @@ void TZylSettingsRecord::SetCondWarningEnabled(int n, bool on) {
 
 int32_t TZylSettingsRecord::NextVolgnummer() {
   // Wraps like the stored int32 would rather than overflowing.
-  const int32_t next =
-      static_cast<int32_t>(static_cast<uint32_t>(GetInt32(so::Volgnummer)) + 1u);
+  const int32_t next = static_cast<int32_t>(static_cast<uint32_t>(GetInt32(so::Volgnummer)) + 1u);
   SetInt32(so::Volgnummer, next);
   return next;
 }

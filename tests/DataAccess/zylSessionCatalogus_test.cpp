@@ -1,7 +1,7 @@
 // The session's catalogue lists: look-ups by index, id (through the hashes and
 // without them), code and name; the rules for adding and removing items; the
 // default VAT value's messages.
-#include "DataAccess/zylSessionCatalogusU.h"
+#include "testSessionCatalogus.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,9 @@ class TCatalogusWritesData : public TZylData {
   void DeleteArtikel(TArtikel& a, int catalogue) override {
     writes.push_back(Format("DeleteArtikel %d in %d", a.GetID(), catalogue));
   }
-  void UpdateArtikel(TArtikel& a) override { writes.push_back(Format("UpdateArtikel %d", a.GetID())); }
+  void UpdateArtikel(TArtikel& a) override {
+    writes.push_back(Format("UpdateArtikel %d", a.GetID()));
+  }
   void DeleteProducent(Tproducent& p) override {
     writes.push_back(Format("DeleteProducent %d", p.GetID()));
   }
@@ -74,7 +76,7 @@ class SessionCatalogusTest : public ::testing::Test {
 
   TRecordingSessionUI ui;
   TCatalogusWritesData data;
-  TZylSessionCatalogus session;
+  TTestSessionCatalogus session;
 
  private:
   TZylData* oldData_;
@@ -142,8 +144,9 @@ TEST_F(SessionCatalogusTest, NamesAndCodesAreFoundAsTheDutchCollationAndTheCodeR
 TEST_F(SessionCatalogusTest, TheDefaultVatValueShowsItsMessagesOnce) {
   EXPECT_EQ(session.GetStandaardBtw(), nullptr);
   EXPECT_EQ(session.GetBtwPercentage(), 19 * MoneyScale);
-  EXPECT_EQ(ui.CallsOf("ShowMessage"),
-            std::vector<std::string>(2, "Er zijn geen btwWaardes vul ze eerst in bij instellingen"));
+  EXPECT_EQ(
+      ui.CallsOf("ShowMessage"),
+      std::vector<std::string>(2, "Er zijn geen btwWaardes vul ze eerst in bij instellingen"));
   ui.calls.clear();
 
   auto* hoog = new TBTW(-1, 21 * MoneyScale);
@@ -158,9 +161,8 @@ TEST_F(SessionCatalogusTest, TheDefaultVatValueShowsItsMessagesOnce) {
   EXPECT_EQ(session.GetStandaardBtw(), laag);
   EXPECT_EQ(session.GetStandaardBtw(), laag);
   EXPECT_EQ(ui.CallsOf("ShowMessage"),
-            std::vector<std::string>{
-                "Kan de goed btw-waarde niet vinden. Het programma neemt: " +
-                laag->GetPercentageTekst()});
+            std::vector<std::string>{"Kan de goed btw-waarde niet vinden. Het programma neemt: " +
+                                     laag->GetPercentageTekst()});
   EXPECT_EQ(session.Settings().GetInt32(settingsoffset::StandaardBtwId), 71);
 
   session.SetStandaardBtw(hoog);
@@ -192,8 +194,9 @@ TEST_F(SessionCatalogusTest, RemovingDeletesUserItemsAndKeepsProgramItemsHidden)
   EXPECT_EQ(session.DeleteArtikel(eigen, false), 1);
   EXPECT_EQ(session.GetArtikelById(600017), nullptr);  // the stale hash is not used
   EXPECT_EQ(groep->AantalArtikelen(), 1);
-  EXPECT_EQ(data.writes, (std::vector<std::string>{"UpdateArtikel 1234", "DeleteArtikelPrijs 600017 in 1",
-                                                   "DeleteArtikel 600017 in 1"}));
+  EXPECT_EQ(data.writes,
+            (std::vector<std::string>{"UpdateArtikel 1234", "DeleteArtikel 600017 in 1",
+                                      "DeleteArtikelPrijs 600017 in 1"}));
   EXPECT_EQ(session.GetArtikelPrijsById(600017), nullptr);
   session.RemoveArtikelPrijs(prog->GetPrijs());  // a program price stays
   EXPECT_EQ(session.GetArtikelPrijsById(1234), prog->GetPrijs());
@@ -216,7 +219,8 @@ TEST_F(SessionCatalogusTest, RemovingDeletesUserItemsAndKeepsProgramItemsHidden)
   ui.calls.clear();
   Tpersoneel onbekend(8, true);
   session.DeletePersoneel(&onbekend);
-  EXPECT_EQ(ui.CallsOf("ShowMessage"), std::vector<std::string>{"Kan personeel met id:  8 niet vinden"});
+  EXPECT_EQ(ui.CallsOf("ShowMessage"),
+            std::vector<std::string>{"Kan personeel met id:  8 niet vinden"});
 }
 
 }  // namespace

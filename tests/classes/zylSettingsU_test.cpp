@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <optional>
 #include <limits>
+#include <optional>
 #include <random>
 
 #include "All/zylStream.h"
@@ -43,16 +43,33 @@ TZylSettingsRecord DistinctSettings() {
   for (const TSettingField& f : SettingFields()) {
     const auto seed = static_cast<int32_t>(f.offset);
     switch (f.kind) {
-      case TSettingKind::Int32: r.SetInt32(f.offset, -seed * 1000 - 7); break;
+      case TSettingKind::Int32:
+        r.SetInt32(f.offset, -seed * 1000 - 7);
+        break;
       case TSettingKind::Int64:
-      case TSettingKind::Currency: r.SetInt64(f.offset, -int64_t{seed} * 123456789012LL); break;
-      case TSettingKind::Date: r.SetDate(f.offset, 40000.5 + seed); break;
-      case TSettingKind::Single: r.SetSingle(f.offset, 0.25f + static_cast<float>(seed)); break;
-      case TSettingKind::Flag: r.SetFlag(f.offset, seed % 2 == 1); break;
-      case TSettingKind::Byte: r.SetByte(f.offset, static_cast<uint8_t>(seed % 200)); break;
-      case TSettingKind::Char: r.SetByte(f.offset, '.'); break;
-      case TSettingKind::Prefix: r.SetFactuurPrefix("FAC-ü"); break;
-      case TSettingKind::Bytes: break;  // the pattern
+      case TSettingKind::Currency:
+        r.SetInt64(f.offset, -int64_t{seed} * 123456789012LL);
+        break;
+      case TSettingKind::Date:
+        r.SetDate(f.offset, 40000.5 + seed);
+        break;
+      case TSettingKind::Single:
+        r.SetSingle(f.offset, 0.25f + static_cast<float>(seed));
+        break;
+      case TSettingKind::Flag:
+        r.SetFlag(f.offset, seed % 2 == 1);
+        break;
+      case TSettingKind::Byte:
+        r.SetByte(f.offset, static_cast<uint8_t>(seed % 200));
+        break;
+      case TSettingKind::Char:
+        r.SetByte(f.offset, '.');
+        break;
+      case TSettingKind::Prefix:
+        r.SetFactuurPrefix("FAC-ü");
+        break;
+      case TSettingKind::Bytes:
+        break;  // the pattern
     }
   }
   // Values the load keeps as they are.
@@ -123,9 +140,10 @@ TEST(SettingsRecord, FieldsAreLittleEndianWhateverTheMachine) {
       {so::LaatsteBackup, {0, 0, 0, 0, 0, 0, 0, 0x40}},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(std::vector<uint8_t>(r.Bytes().begin() + static_cast<long>(c.offset),
-                                   r.Bytes().begin() + static_cast<long>(c.offset + c.bytes.size())),
-              c.bytes)
+    EXPECT_EQ(
+        std::vector<uint8_t>(r.Bytes().begin() + static_cast<long>(c.offset),
+                             r.Bytes().begin() + static_cast<long>(c.offset + c.bytes.size())),
+        c.bytes)
         << c.offset;
   EXPECT_THROW(r.GetInt32(so::UurloonVerkoop), EZylAssertion);  // a Currency field
   EXPECT_THROW(r.SetSingle(so::Magic, 1), EZylAssertion);
@@ -215,7 +233,8 @@ TEST(SettingsRecord, AccessorsFallBackOnValuesOutOfRange) {
     r.SetSingle(so::UrenPerDag, stored);
     EXPECT_EQ(r.GetUrenPerDag(), answered) << stored;
   }
-  for (auto [stored, answered] : std::vector<std::pair<int, int>>{{12, 6}, {3, 6}, {4, 4}, {9, 9}}) {
+  for (auto [stored, answered] :
+       std::vector<std::pair<int, int>>{{12, 6}, {3, 6}, {4, 4}, {9, 9}}) {
     r.SetByte(so::FactuurNummerLengte, static_cast<uint8_t>(stored));
     EXPECT_EQ(r.GetFactuurNummerLengte(), answered);
     EXPECT_EQ(r.GetByte(so::FactuurNummerLengte), stored);  // the stored byte stays
@@ -287,8 +306,8 @@ TEST_F(SettingsFileTest, DamagedShortAndMissingFilesLoadWithTheirMessageAndUsabl
     TZylSettingsRecord r(kSettingsNow);
     TConcrmementoHandler m;
     EXPECT_EQ(Load(r, m), c.result);
-    EXPECT_EQ(session_.ui.messages, c.message ? std::vector<std::string>{damagedText}
-                                              : std::vector<std::string>{});
+    EXPECT_EQ(session_.ui.messages,
+              c.message ? std::vector<std::string>{damagedText} : std::vector<std::string>{});
     EXPECT_EQ(r.GetInt32(so::Magic), SettingsMagic);  // the next save writes it
     if (c.result == TSettingsLoad::Short || c.result == TSettingsLoad::Missing) {
       EXPECT_EQ(r.GetStandaardUurloon(1), 40 * MoneyScale);
