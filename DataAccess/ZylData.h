@@ -58,6 +58,7 @@ class Tprofiel;
 class TProfielRegel;
 class TprofielHandler;
 class TProjectList;
+class TBTW;
 
 // ---- Parties, glass, work profiles and the line loader: the types ----
 
@@ -301,6 +302,17 @@ class TZylData : public TObject {
   virtual void LoadArtikelPrijs(TArtikelPrijs& /*prijs*/) { Missing("LoadArtikelPrijs"); }
   virtual void SaveNewArtikelPrijs(TArtikelPrijs& /*prijs*/) { Missing("SaveNewArtikelPrijs"); }
   virtual void UpdateArtikelPrijs(TArtikelPrijs& /*prijs*/) { Missing("UpdateArtikelPrijs"); }
+  // Deleting catalogue rows for the session: the row of the item's stored id
+  // in the given catalogue (0 zyl1, 1 zyl2), or in that of its origin.
+  virtual void DeleteArtikelPrijs(TArtikelPrijs& /*prijs*/, int /*catalogue*/) {
+    Missing("DeleteArtikelPrijs");
+  }
+  virtual void DeleteArtikel(TArtikel& /*artikel*/, int /*catalogue*/) { Missing("DeleteArtikel"); }
+  virtual void DeleteProducent(Tproducent& /*producent*/) { Missing("DeleteProducent"); }
+  virtual void DeletePersoneel(Tpersoneel& /*personeel*/) { Missing("DeletePersoneel"); }
+  // The user's VAT values (zyl2): insert gives the value its id.
+  virtual void SaveNewBtw(TBTW& /*btw*/) { Missing("SaveNewBtw"); }
+  virtual void DeleteBtw(TBTW& /*btw*/) { Missing("DeleteBtw"); }
 
   // Appends the program norms of the substrate.
   virtual void LoadOndergrondNormen(Tondergrond& /*ondergrond*/, TBaseNormList& /*list*/) {

@@ -20,6 +20,7 @@
 #include "DataAccess/baseSessionDataU.h"
 #include "DataAccess/baseSessionUIu.h"
 #include "classes/classIdU.h"
+#include "classes/dutchCollation.h"
 
 // ---- TFieldComparer ----
 
@@ -535,16 +536,15 @@ void TIdList::SaveAll() {
 // ---- TNamedIDlist ----
 
 TNamedIdObject* TNamedIDlist::FindByName(const std::string& name) const {
-  const std::string wanted = UpperCaseText(name);
   for (TNamedIdObject* o : *this)
-    if (UpperCaseText(o->GetName()) == wanted) return o;
+    if (SameNameNl(o->GetName(), name)) return o;
   return nullptr;
 }
 
 void TNamedIDlist::SortByName() {
   StableSort([](TIDObject* a, TIDObject* b) {
-    return CompareTextCallback(static_cast<TNamedIdObject*>(a)->GetName(),
-                               static_cast<TNamedIdObject*>(b)->GetName());
+    return CompareNamesNlNoCase(static_cast<TNamedIdObject*>(a)->GetName(),
+                                static_cast<TNamedIdObject*>(b)->GetName());
   });
 }
 

@@ -332,7 +332,8 @@ class TNamedIDlist : public TTypedListOf<TNamedIdObject, TIdList> {
   ZYL_CLASS(TNamedIDlist, TIdList)
  public:
   TNamedIDlist() = default;
-  // The first item whose name equals the text without regard to case.
+  // The first item whose name equals the text without regard to case, and
+  // the sort by name, both in the Dutch collation (classes/dutchCollation.h).
   TNamedIdObject* FindByName(const std::string& name) const;
   void SortByName();
 };

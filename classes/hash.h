@@ -24,6 +24,8 @@ class TBaseHash : public TObject {
   // Puts every item of the list, in list order, into bucket KeyOf mod n.
   void Build(const TIdList& list, int bucketCount);
   bool IsBuilt() const { return built_; }
+  // Marks the hash stale; the caller searches its list until the next Build.
+  void Invalidate() { built_ = false; }
   int BucketCount() const { return static_cast<int>(buckets_.size()); }
   // The bucket of a key; nullptr when it holds nothing.
   const TIdList* Bucket(int32_t key) const;

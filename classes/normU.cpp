@@ -2,10 +2,6 @@
 // and forbidden norms, and the cache that loads a substrate once.
 #include "classes/normU.h"
 
-#include <unicode/coll.h>
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
-
 #include "All/zylFormat.h"
 #include "All/zylMoney.h"
 #include "All/zylText.h"
@@ -15,6 +11,7 @@
 #include "classes/bewerkingU.h"
 #include "classes/bouwdeelU.h"
 #include "classes/catalogusSoortenU.h"
+#include "classes/dutchCollation.h"
 #include "classes/eenheidU.h"
 #include "classes/formuleU.h"
 
@@ -22,23 +19,6 @@ namespace {
 
 // "Onbekend" as a unit text.
 const char* const kOnbekend = "onbekend";
-
-// Case-sensitive comparison in the Dutch collation; the collator is made once
-// and only read afterwards.
-int CompareNamesNl(const std::string& a, const std::string& b) {
-  static const std::unique_ptr<icu::Collator> collator = [] {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Collator> c(icu::Collator::createInstance(icu::Locale("nl"), status));
-    if (U_FAILURE(status)) c.reset();
-    if (c) c->setStrength(icu::Collator::TERTIARY);
-    return c;
-  }();
-  if (!collator) return a.compare(b) < 0 ? -1 : (a == b ? 0 : 1);
-  UErrorCode status = U_ZERO_ERROR;
-  const UCollationResult r =
-      collator->compare(icu::UnicodeString::fromUTF8(a), icu::UnicodeString::fromUTF8(b), status);
-  return r == UCOL_LESS ? -1 : (r == UCOL_EQUAL ? 0 : 1);
-}
 
 }  // namespace
 

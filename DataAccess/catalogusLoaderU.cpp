@@ -1,0 +1,281 @@
+// The fixed catalogue lists, read row by row with the numbered statements.
+#include "DataAccess/catalogusLoaderU.h"
+
+#include "All/zylFormat.h"
+#include "All/zylText.h"
+#include "DataAccess/baseSessionUIu.h"
+#include "DataAccess/dbValues.h"
+#include "DataAccess/kluisData.h"
+#include "DataAccess/zylSessionCatalogusU.h"
+#include "dbengine/dataset/queryDataSet.h"
+
+namespace {
+
+// Runs statement n on the catalogue and calls row for each row; the query is
+// closed in all cases.
+template <class F>
+void ForEachCatalogusRow(TKluisData& data, int n, const TSqlArgs& args, int catalogue, F row) {
+  ZYL_ASSERT(data.PrepareStatement(n, args, catalogue), Format("commando %d niet voorbereid", n));
+  TKluisQuery& q = data.Query(catalogue);
+  try {
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next())
+      row(q);
+  } catch (...) {
+    q.Close();
+    throw;
+  }
+  q.Close();
+}
+
+// Statement 11: the whole table of the program catalogue.
+template <class F>
+void ForEachProgramRow(TKluisData& data, const char* table, F row) {
+  ForEachCatalogusRow(data, 11, {SqlName(table)}, kZyl1, row);
+}
+
+int IntOf(TKluisQuery& q, const char* field) {
+  return q.FieldByName(field).AsInteger();
+}
+bool BoolOf(TKluisQuery& q, const char* field) {
+  return q.FieldByName(field).AsBoolean();
+}
+std::string TextOf(TKluisQuery& q, const char* field) {
+  return q.FieldByName(field).AsString();
+}
+
+// A program item of a simple named list: id, name, visible, origin 0.
+template <class TItem, class TList>
+TItem* AddNamed(TList& list, TKluisQuery& q, bool withVisible = true) {
+  auto* item = new TItem(IntOf(q, "id"), withVisible ? BoolOf(q, "toon") : true);
+  list.Add(item);
+  item->SetOrigin(OriginProgramma);
+  item->SetName(TextOf(q, "naam"));
+  item->SetNeedsSaving(false);
+  return item;
+}
+
+// The dimension class of a formula's result by its stored number.
+TClass FormuleDimensionClass(int dimensie) {
+  switch (dimensie) {
+    case 0:
+      return TAantalAfmeting::StaticClass();
+    case 1:
+      return TOmtrekAfmeting::StaticClass();
+    case 2:
+      return TOppervlakteAfmeting::StaticClass();
+    case 3:
+      return TVolumeAfmeting::StaticClass();
+    default:
+      return TClass();
+  }
+}
+
+// The main group's property columns, by property number.
+const char* const kKenmerkKolommen[] = {"kleur",         "Houtzwaarte", "Oplosmiddelvrij",
+                                        "watergedragen", "verpakking",  "glans"};
+
+}  // namespace
+
+void LoadOndergronden(TKluisData& data, TZylSessionCatalogus& session) {
+  ForEachCatalogusRow(data, 5, {}, kZyl1, [&](TKluisQuery& q) {
+    Tondergrond* o = AddNamed<Tondergrond>(session.Ondergronden(), q);
+    o->SetAfkorting(TextOf(q, "afkorting"));
+    o->SetNeedsSaving(false);
+  });
+}
+
+void LoadBewerkingSoorten(TKluisData& data, TZylSessionCatalogus& session) {
+  ForEachProgramRow(data, "bewerking", [&](TKluisQuery& q) {
+    AddNamed<TBewerkingSoort>(session.BewerkingSoorten(), q);
+  });
+}
+
+void LoadBewerkingSubtypes(TKluisData& data, TZylSessionCatalogus& session) {
+  ForEachProgramRow(data, "BewerkingSubtype", [&](TKluisQuery& q) {
+    AddNamed<TBewerkingSubtype>(session.BewerkingSubtypes(), q, false);
+  });
+}
+
+void LoadBouwdeelSoorten(TKluisData& data, TZylSessionCatalogus& session) {
+  ForEachCatalogusRow(data, 10, {}, kZyl1, [&](TKluisQuery& q) {
+    TBouwDeelSoort* s = AddNamed<TBouwDeelSoort>(session.BouwdeelSoorten(), q);
+    s->SetName(TrimText(s->GetName()));
+  });
+}
+
+void LoadBouwdeelSubtypes(TKluisData& data, TZylSessionCatalogus& session) {
+  ForEachProgramRow(data, "BouwdeelSoortSubtype", [&](TKluisQuery& q) {
+    AddNamed<TBouwdeelSubtype>(session.BouwdeelSubtypes(), q, false);
+  });
+}
+
+void LoadBouwdelen(TKluisData& data, TZylSessionCatalogus& session) {
+  ZYL_ASSERT(session.BouwdeelSoorten().Count() > 0 && session.Ondergronden().Count() > 0,
+             "bouwdeelsoorten en ondergronden moeten eerst geladen zijn");
+  const char* table = "subtypesVoorBouwdeelsoort";
+  ForEachProgramRow(data, table, [&](TKluisQuery& q) {
+    const int soortId = IntOf(q, "BouwdeelSoortID");
+    TBouwDeelSoort* soort = soortId == -1 ? nullptr : session.GetBouwDeelSoortById(soortId);
+    if (soort == nullptr) {
+      DebugMessageFmt("Verkeerde ID van bouwdeelsoort: %d in tabel %s", soortId, table);
+      return;
+    }
+    const int subtypeId = IntOf(q, "BouwdeelSoortSubtypeID");
+    TBouwdeelSubtype* subtype = nullptr;
+    if (subtypeId >= 0) {
+      subtype = session.GetBouwdeelSubtypeById(subtypeId);
+      if (subtype == nullptr) {
+        DebugMessageFmt("Verkeerde ID van subtype van bouwdeelsoort: %d in tabel %s", subtypeId,
+                        table);
+        return;
+      }
+    }
+    const int ondergrondId = IntOf(q, "ondergrondID");
+    Tondergrond* ondergrond = session.GetOndergrondById(ondergrondId);
+    if (ondergrond == nullptr) {
+      DebugMessageFmt("Verkeerde ID voor ondergrond: %d in tabel %s", ondergrondId, table);
+      return;
+    }
+    auto* b = new TBouwdeel(IntOf(q, "id"), true);
+    b->Init(soort, subtype, BoolOf(q, "hernoembreedte"), ondergrond);
+    b->SetNeedsSaving(false);
+    session.Bouwdelen().Add(b);
+  });
+}
+
+void LoadBewerkingen(TKluisData& data, TZylSessionCatalogus& session) {
+  ZYL_ASSERT(session.BewerkingSoorten().Count() > 0 && session.Ondergronden().Count() > 0,
+             "bewerkingsoorten en ondergronden moeten eerst geladen zijn");
+  const char* table = "SubtypesVoorBewerking";
+  ForEachProgramRow(data, table, [&](TKluisQuery& q) {
+    const int id = IntOf(q, "id");
+    const int subtypeId = IntOf(q, "bewerkingsubtypeID");
+    TBewerkingSubtype* subtype = nullptr;
+    if (subtypeId > 0) {
+      subtype = session.GetBewerkingSubtypeById(subtypeId);
+      if (subtype == nullptr) {
+        DebugMessageFmt("Kan bewerkingsubtype met ID: %d niet vinden in %s. RecordID: %d.",
+                        subtypeId, table, id);
+        return;
+      }
+    }
+    const int soortId = IntOf(q, "bewerkingID");
+    TBewerkingSoort* soort = session.GetBewerkingSoortById(soortId);
+    if (soort == nullptr) {
+      DebugMessageFmt("Kan (hoofd)bewerking met ID: %d niet vinden in %s. RecordID: %d.", soortId,
+                      table, id);
+      return;
+    }
+    const int ondergrondId = IntOf(q, "ondergrondID");
+    Tondergrond* ondergrond = session.GetOndergrondById(ondergrondId);
+    if (ondergrond == nullptr) {
+      DebugMessageFmt("Kan ondergrond met ID: %d niet vind in %s. RecordID: %d.", ondergrondId,
+                      table, id);
+      return;
+    }
+    auto* b = new TBewerking(id, BoolOf(q, "toon"));
+    b->Init(soort, ondergrond, subtype);
+    b->SetNeedsSaving(false);
+    session.Bewerkingen().Add(b);
+  });
+}
+
+void LoadGlansen(TKluisData& data, TZylSessionCatalogus& session) {
+  ForEachProgramRow(data, "Glans", [&](TKluisQuery& q) { AddNamed<TGlans>(session.Glansen(), q); });
+}
+
+void LoadFormules(TKluisData& data, TZylSessionCatalogus& session) {
+  ForEachProgramRow(data, "formule", [&](TKluisQuery& q) {
+    const int id = IntOf(q, "id");
+    const int dimensie = IntOf(q, "Dimensie");
+    const TClass cls = FormuleDimensionClass(dimensie);
+    if (!cls) {
+      DebugMessageFmt("Kan soort formule %d bij formule met id: %d niet vinden", dimensie, id);
+      return;
+    }
+    auto* f = new TFormule(id, BoolOf(q, "toon"));
+    session.AddFormule(f);
+    f->SetOrigin(OriginProgramma);
+    f->SetResultClass(cls);
+    f->SetFormuleTekst(TextOf(q, "formule"));
+    f->SetDefaultHA(IntOf(q, "defaultHA"));
+    f->SetDefaultBA(IntOf(q, "defaultBA"));
+    f->SetNeedsSaving(false);
+  });
+}
+
+void LoadHoofdArtikelGroepen(TKluisData& data, TZylSessionCatalogus& session) {
+  ForEachProgramRow(data, "HoofdArtikelGroep", [&](TKluisQuery& q) {
+    auto* g = new THoofdArtikelGroep(IntOf(q, "id"), BoolOf(q, "toon"));
+    session.AddHoofdArtikelGroep(g);
+    g->SetName(TextOf(q, "naam"));
+    g->SetArtikelKlasse(g->GetID() == 9 ? TRuit::StaticClass() : TArtikel::StaticClass());
+    for (int i = 0; i < 6; ++i)
+      g->SetKenmerk(i, BoolOf(q, kKenmerkKolommen[i]));
+    g->SetNeedsSaving(false);
+  });
+}
+
+void LoadArtikelGroepen(TKluisData& data, TZylSessionCatalogus& session) {
+  ZYL_ASSERT(session.HoofdArtikelGroepen().Count() > 0 && session.EenheidCount() > 0,
+             "hoofdartikelgroepen en eenheden moeten eerst geladen zijn");
+  ForEachProgramRow(data, "artikelGroep", [&](TKluisQuery& q) {
+    auto* g = AddNamed<TArtikelGroep>(session.ArtikelGroepen(), q);
+    const int hoofdId = IntOf(q, "hoofdArtikelGroepID");
+    THoofdArtikelGroep* hoofd = session.GetHoofdArtikelGroepById(hoofdId);
+    if (hoofd == nullptr)
+      DebugMessageFmt("Kan hoofdArtikel met ID: %d niet vinden bij artikelgroep %s", hoofdId,
+                      g->GetName());
+    else
+      g->SetHoofdArtikelGroep(hoofd);
+    TUnit* unit = session.GetEenheidById(IntOf(q, "EenheidID"));
+    if (unit == nullptr)
+      DebugMessageFmt("Kan verbruikeenheid niet vinden bij hoofdartikelgroep met id: %d",
+                      g->GetID());
+    else
+      g->SetEenheid(unit);
+    g->SetNeedsSaving(false);
+  });
+}
+
+void LoadHoutzwaartes(TKluisData& data, TZylSessionCatalogus& session) {
+  ForEachProgramRow(data, "houtzwaarte",
+                    [&](TKluisQuery& q) { AddNamed<Thoutzwaarte>(session.Houtzwaartes(), q); });
+}
+
+void LoadVerpakkingSoorten(TKluisData& data, TZylSessionCatalogus& session) {
+  ForEachProgramRow(data, "verpakking", [&](TKluisQuery& q) {
+    AddNamed<TVerpakkingSoort>(session.VerpakkingSoorten(), q, false);
+  });
+}
+
+void LoadBtwValues(TKluisData& data, TZylSessionCatalogus& session) {
+  ForEachCatalogusRow(data, 6, {}, kZyl2, [&](TKluisQuery& q) {
+    auto* btw = new TBTW(IntOf(q, "id"), StoredToMoney(q.FieldByName("Percentage").AsFloat()));
+    session.BtwValues().Add(btw);
+    btw->SetOrigin(OriginGebruiker);
+    btw->SetVisible(BoolOf(q, "toon"));
+    btw->SetNeedsSaving(false);
+  });
+  session.BtwValues().Sort();
+}
+
+void LoadCatalogusLijsten(TKluisData& data, TZylSessionCatalogus& session) {
+  LoadOndergronden(data, session);
+  LoadBewerkingSoorten(data, session);
+  LoadHoofdArtikelGroepen(data, session);
+  session.GetUnitHandler()->load();
+  LoadArtikelGroepen(data, session);
+  LoadBouwdeelSoorten(data, session);
+  LoadBouwdeelSubtypes(data, session);
+  LoadBouwdelen(data, session);
+  LoadBewerkingSubtypes(data, session);
+  LoadBewerkingen(data, session);
+  session.RebuildBewerkingBouwdeelHashes();
+  LoadGlansen(data, session);
+  LoadFormules(data, session);
+  LoadHoutzwaartes(data, session);
+  LoadVerpakkingSoorten(data, session);
+  LoadBtwValues(data, session);
+}
