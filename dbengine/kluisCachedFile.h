@@ -95,6 +95,10 @@ class TCachedFile : public TTableFile {
   }
 
   bool WriteDirtyBuffers() {
+    return WriteDirtyBuffers([](const T*) { return true; });
+  }
+  template <class Chosen>
+  bool WriteDirtyBuffers(Chosen chosen) {
     const uint32_t size = self().BufferBytes();
     return cache_.WriteDirty(
         size, readStart_, readLength_, [this](int32_t n) { return self().BufferOffset(n); },
@@ -106,7 +110,8 @@ class TCachedFile : public TTableFile {
           WriteAt(self().BufferOffset(run.front()->Number()), writeBuffer_.data(), bytes);
           MarkTableWritten();
           ++writeOps_;
-        });
+        },
+        chosen);
   }
 
   // Every cached buffer back to the pool unwritten; the file's cached pages

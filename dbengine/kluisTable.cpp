@@ -88,6 +88,8 @@ void TDataTable::ConfigureFiles(bool exclusive) {
     file->SetInMemory(inMemory_);
     file->SetTemporary(temporary_);
   }
+  if (!journal_.Active() && !inMemory_) journal_.SetPathFor(FileNameFor(".DAT"));
+  journal_.SetEnabled(!inMemory_ && !temporary_);
 }
 
 void TDataTable::Open() {
@@ -98,6 +100,7 @@ void TDataTable::Open() {
   ConfigureFiles(exclusive_);
   try {
     if (!inMemory_) RecoverTableSwap(database_->GetDirectory(), tableName_);
+    RecoverJournal();
     dataFile_->Open();
     try {
       indexFile_->Open();
@@ -143,6 +146,10 @@ void TDataTable::Close(bool closeFlag) {
   }
   try {
     ReleaseRecordLocks(false);
+    if (journal_.Active() && !exclusive_ && !writeLockHeld_) {
+      // A flush outside the write lock that did not finish: put back under it.
+      WriteLockTable();
+    }
     cursorLocked_->ClearAll();
     EndRead();
     ReadUnlockTable();
@@ -152,6 +159,8 @@ void TDataTable::Close(bool closeFlag) {
   }
   readIndexSlot_ = readBlobSlot_ = tableReadIndexSlot_ = tableReadBlobSlot_ = 0;
   readLockHeld_ = tableReadLockHeld_ = writeLockHeld_ = transactionLockHeld_ = false;
+  // An exclusive table's flush that failed: the next open rolls it back.
+  journal_.Abandon();
   indexFile_->Close();
   blobFile_->Close();
   dataFile_->Close();
@@ -165,6 +174,10 @@ void TDataTable::CreateFiles(const TTableDefinition& d) {
   AddUser();
   open_ = true;
   ConfigureFiles(true);
+  // New files need no journal; one left by a table of this name that was
+  // deleted must not touch them.
+  journal_.SetEnabled(false);
+  if (!inMemory_ && journal_.OnDisk()) DiskServices().DeleteSideFile(journal_.Path());
   try {
     dataFile_->CreateHeader(d.languageId, d.sortId, d.userMajorVersion, d.userMinorVersion,
                             d.encrypted, d.fields, d.blobBlockSize, d.description, d.password);
@@ -186,6 +199,7 @@ void TDataTable::CreateFiles(const TTableDefinition& d) {
     }
     // The trio is complete on disk from the start, not only after a close.
     FlushBuffers({});
+    journal_.SetEnabled(!inMemory_ && !temporary_);
   } catch (...) {
     Close(true);
     throw;
@@ -197,6 +211,7 @@ void TDataTable::DeleteFiles() {
   dataFile_->DeleteFile();
   if (indexFile_->FileExists()) indexFile_->DeleteFile();
   if (blobFile_->FileExists()) blobFile_->DeleteFile();
+  if (!inMemory_ && journal_.OnDisk()) DiskServices().DeleteSideFile(journal_.Path());
 }
 
 void TDataTable::RenameFiles(const std::string& newName, bool backup) {
@@ -235,6 +250,60 @@ void TDataTable::RestoreIndexBackup(const TIndexRestoreOptions& options) {
     indexFile_->ReadHeader();
   }
   if (options.deleteBackup && DiskServices().Exists(backup)) DiskServices().Delete(backup);
+}
+
+// ---- journals ----------------------------------------------------------------------------
+
+void TDataTable::RecoverJournal() {
+  if (inMemory_ || temporary_ || !journal_.OnDisk()) return;
+  // The handles only: headers a dead writer left half-written are read once
+  // the journal has put them back.
+  TFileHandler* files[] = {dataFile_.get(), indexFile_.get(), blobFile_.get()};
+  struct TRelease {
+    TDataTable& t;
+    bool byte = false, index = false, blob = false;
+    ~TRelease() {
+      if (blob) t.blobFile_->WriteUnlock();
+      if (index) t.indexFile_->WriteUnlock();
+      if (byte) t.dataFile_->UnlockTableByte();
+      for (TFileHandler* f : {static_cast<TFileHandler*>(t.dataFile_.get()),
+                              static_cast<TFileHandler*>(t.indexFile_.get()),
+                              static_cast<TFileHandler*>(t.blobFile_.get())})
+        f->TFileHandler::Close();
+    }
+  } release{*this};
+  for (TFileHandler* f : files)
+    if (f->FileExists()) f->TFileHandler::Open();
+  if (!exclusive_) {
+    if (!dataFile_->LockTableByte()) Raise(KLUIS_LOCKTIMEOUT);
+    release.byte = true;
+    if (indexFile_->IsOpen()) {
+      if (!indexFile_->WriteLock()) Raise(KLUIS_LOCKTIMEOUT);
+      release.index = true;
+    }
+    if (blobFile_->IsOpen()) {
+      if (!blobFile_->WriteLock()) Raise(KLUIS_LOCKTIMEOUT);
+      release.blob = true;
+    }
+  }
+  journal_.RollBack();
+}
+
+bool TDataTable::RollBackHotJournal() {
+  if (journal_.Active() || !journal_.OnDisk()) return false;
+  journal_.RollBack();
+  DiscardBuffers({});
+  return true;
+}
+
+void TDataTable::RollBackOwnJournal() {
+  try {
+    journal_.RollBack();
+    DiscardBuffers({.rereadHeaders = true});
+  } catch (const EKluisEngineError&) {
+    // Left on the disk: the next writer or reader rolls it back.
+    journal_.Abandon();
+  }
 }
 
 // ---- change detection ---------------------------------------------------------------
@@ -280,9 +349,17 @@ bool TDataTable::BeginRead() {
   if (tableReadLockHeld_ || transactionLockHeld_ || writeLockHeld_ || readLockHeld_ || exclusive_ ||
       readOnlyAttribute_)
     return false;
+  bool changed = false;
   TakeReadSlots(readIndexSlot_, readBlobSlot_);
+  if (!readOnly_ && journal_.OnDisk()) {
+    // A writer died half-way: its journal is rolled back under the write lock.
+    ReleaseReadSlots(readIndexSlot_, readBlobSlot_);
+    changed = WriteLockTable();
+    WriteUnlockTable();
+    TakeReadSlots(readIndexSlot_, readBlobSlot_);
+  }
   readLockHeld_ = true;
-  return CheckForChanges();
+  return CheckForChanges() || changed;
 }
 
 void TDataTable::EndRead() {
@@ -295,9 +372,16 @@ bool TDataTable::ReadLockTable() {
   if (tableReadLockHeld_ || readLockHeld_ || transactionLockHeld_ || writeLockHeld_ || exclusive_ ||
       readOnlyAttribute_)
     return false;
+  bool changed = false;
   TakeReadSlots(tableReadIndexSlot_, tableReadBlobSlot_);
+  if (!readOnly_ && journal_.OnDisk()) {
+    ReleaseReadSlots(tableReadIndexSlot_, tableReadBlobSlot_);
+    changed = WriteLockTable();
+    WriteUnlockTable();
+    TakeReadSlots(tableReadIndexSlot_, tableReadBlobSlot_);
+  }
   tableReadLockHeld_ = true;
-  return CheckForChanges();
+  return CheckForChanges() || changed;
 }
 
 void TDataTable::ReadUnlockTable() {
@@ -320,11 +404,23 @@ bool TDataTable::WriteLockTable() {
     Raise(KLUIS_LOCKTIMEOUT);
   }
   writeLockHeld_ = true;
+  try {
+    RollBackHotJournal();
+  } catch (...) {
+    try {
+      WriteUnlockTable();
+    } catch (const EKluisEngineError&) {
+      // The roll-back's error is the one to report.
+    }
+    throw;
+  }
   return transactionLockHeld_ ? false : CheckForChanges();
 }
 
 void TDataTable::WriteUnlockTable() {
   if (!writeLockHeld_) return;
+  // Nothing of an unfinished flush may outlive the lock.
+  if (journal_.Active()) RollBackOwnJournal();
   writeLockHeld_ = false;
   bool ok = true;
   if (UsesBlobFile()) ok = blobFile_->WriteUnlock() && ok;
@@ -421,25 +517,36 @@ void TDataTable::FlushBuffers(const TFlushOptions& options) {
     return;
   }
   const bool force = options.forceToDevice || Session().ForceBufferFlush();
-  const bool trim = options.trim;
+  // The order keeps every reference sound at each step, so that even a
+  // reader that ignores the journal never follows one into nothing: BLOB
+  // blocks before the records that point at them, records in use (and the
+  // header counting them) before the index entries that point at them,
+  // index entries taken out before their records are marked deleted.
+  if (UsesBlobFile()) {
+    bool wrote = blobFile_->WriteDirtyBlocks();
+    wrote = blobFile_->WriteHeader(options.announceBlob) || wrote;
+    if (wrote && force) blobFile_->Flush();
+  }
+  bool dataWrote = false;
   if (dataFile_->IsOpen()) {
-    bool wrote = dataFile_->WriteDirtyRecords();
-    wrote = dataFile_->WriteHeader(options.announceData) || wrote;
-    wrote = dataFile_->WriteFieldDescs() || wrote;
-    if (wrote && force) dataFile_->Flush();
-    if (trim) dataFile_->TrimCache();
+    dataWrote = dataFile_->WriteDirtyRecords(false);
+    dataWrote = dataFile_->WriteHeader(options.announceData) || dataWrote;
+    dataWrote = dataFile_->WriteFieldDescs() || dataWrote;
   }
   if (indexFile_->IsOpen()) {
     bool wrote = indexFile_->FlushPages(false);
     wrote = indexFile_->WriteHeader(options.announceIndex) || wrote;
     if (wrote && force) indexFile_->Flush();
-    if (trim) indexFile_->TrimCache();
   }
-  if (UsesBlobFile()) {
-    bool wrote = blobFile_->WriteDirtyBlocks();
-    wrote = blobFile_->WriteHeader(options.announceBlob) || wrote;
-    if (wrote && force) blobFile_->Flush();
-    if (trim) blobFile_->TrimCache();
+  if (dataFile_->IsOpen()) {
+    dataWrote = dataFile_->WriteDirtyRecords(true) || dataWrote;
+    if (dataWrote && force) dataFile_->Flush();
+  }
+  journal_.Commit(force);
+  if (options.trim) {
+    if (dataFile_->IsOpen()) dataFile_->TrimCache();
+    if (indexFile_->IsOpen()) indexFile_->TrimCache();
+    if (UsesBlobFile()) blobFile_->TrimCache();
   }
 }
 
