@@ -75,6 +75,9 @@ class TCachedFile : public TTableFile {
         RaiseError(KLUIS_TABLEFULL);
       T* b = NewCacheEntry(n);
       cache_.Append(b);  // the highest number: not cached yet
+      // The file now ends before its units do: a read-ahead over the new
+      // unit comes back short until it is written.
+      MarkTableWritten();
       b->AddUse();
       self().SetNextNumber(next + 1);
       buffer = b;
