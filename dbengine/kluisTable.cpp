@@ -9,6 +9,7 @@
 #include "dbengine/kluisDirectory.h"
 #include "dbengine/kluisDisk.h"
 #include "dbengine/kluisError.h"
+#include "dbengine/kluisIndexCache.h"
 #include "dbengine/kluisSession.h"
 #include "dbengine/kluisTableSwap.h"
 #include "dbengine/kluisUtils.h"
@@ -118,6 +119,7 @@ void TDataTable::Open() {
       blobFile_->SetBlockSize(dataFile_->GetBlobBlockSize());
       blobFile_->Open();
     }
+    if (!repairOpen_ && !indexRecreated_) CheckIndexCounts();
   } catch (...) {
     Close(true);
     throw;
@@ -287,6 +289,58 @@ void TDataTable::RecoverJournal() {
     }
   }
   journal_.RollBack();
+}
+
+// A table whose index header counts other records than its trees hold would
+// answer counts and walks differently: it is refused until repaired.
+void TDataTable::CheckIndexCounts() {
+  TIndexFile& file = *indexFile_;
+  const bool shared = !exclusive_ && !readOnlyAttribute_;
+  uint16_t indexSlot = 0, blobSlot = 0;
+  if (shared) {
+    // The headers as the last complete flush left them.
+    TakeReadSlots(indexSlot, blobSlot);
+  }
+  bool sound = true;
+  try {
+    if (shared) CheckForChanges();
+    const int32_t records = file.GetRecordCount();
+    sound = records >= 0 && records <= dataFile_->GetPhysicalRecordCount();
+    TIndexPageCache& pages = file.Pages();
+    TPage page(&pages);
+    uint8_t image[TIndexFile::kPageSize];
+    for (int slot = file.GetInternalPrimary() ? 1 : 0; sound && slot <= file.GetIndexCount();
+         ++slot) {
+      const TIndexDesc desc = file.GetIndexDesc(slot);
+      const uint8_t* d = desc.Bytes();
+      if (desc.KeyFieldCount() == 0 || d[TIndexDesc::kNoKeyCounts] != 0 ||
+          d[TIndexDesc::kTemporary] != 0 || d[TIndexDesc::kRebuildMark] != 0)
+        continue;
+      const int32_t root = desc.RootPage();
+      if (root == 0) {
+        sound = records == 0;
+        continue;
+      }
+      sound = pages.ValidPage(slot, root) &&
+              file.ReadAt(int64_t(root) * int64_t(TIndexFile::kPageSize), image, sizeof image,
+                          true) == int64_t(sizeof image);
+      if (!sound) break;
+      page.Bind(slot, root, desc);
+      page.Load(image, false);
+      sound = page.IsRoot() && page.GetTotalCount() == records;
+    }
+  } catch (...) {
+    if (shared) ReleaseReadSlots(indexSlot, blobSlot);
+    throw;
+  }
+  if (shared) ReleaseReadSlots(indexSlot, blobSlot);
+  if (!sound) {
+    TEngineErrorContext context;
+    context.database = GetDatabaseName();
+    context.table = tableName_;
+    context.text = "The index header's record count does not match the indexes: repair the table";
+    RaiseEngineError(KLUIS_INDEXCORRUPT, context);
+  }
 }
 
 bool TDataTable::RollBackHotJournal() {
