@@ -45,7 +45,6 @@
 #include "bench/benchSupport.h"
 #include "dbengine/kluisCursor.h"
 #include "dbengine/kluisDirectory.h"
-#include "dbengine/kluisJournal.h"
 #include "dbengine/kluisSession.h"
 #include "dbengine/kluisTypes.h"
 #include "platform/numberText.h"

@@ -98,10 +98,7 @@ class TTableJournal {
 };
 
 namespace kluis {
-// Journals on or off for the whole process (on by default): only for
-// measuring what they cost.
-void SetTableJournals(bool on);
-bool TableJournalsOn();
+// (SetTableJournals, TableJournalsOn: kluisSession.h.)
 // The journal's name beside a record file (its name resolved on the disk).
 std::string JournalNameFor(const std::string& dataFileName);
 }  // namespace kluis

@@ -701,6 +701,8 @@ void TDataTable::EndCommit(bool end) {
 void TDataTable::Rollback() {
   if (readOnly_ || !transactionMode_) return;
   transactionMode_ = false;
+  // A commit whose flush failed half-way: the files go back with the buffers.
+  if (journal_.Active()) RollBackOwnJournal();
   DiscardBuffers({.trim = true, .rereadHeaders = true});
   indexFile_->DiscardPages(false);
   EndTransactionLock();
