@@ -27,7 +27,8 @@ endfunction()
 # zyl_test_dir(<name> LIBS <targets...>)
 # One test program per source folder: every *_test.cpp of the current folder,
 # linked with GoogleTest/GoogleMock and the named libraries; each test is
-# registered with CTest on its own so failures name the test.
+# registered with CTest on its own so failures name the test, or, with
+# ZYL_TEST_SHARDS set, the program as that many shards.
 function(zyl_test_dir name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
@@ -45,6 +46,17 @@ function(zyl_test_dir name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   # GoogleTest and GoogleMock are most of what a test file compiles.
   target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  if(ZYL_TEST_SHARDS GREATER 0)
+    # A sanitized program takes most of a second to start, longer than most of
+    # its tests: run it as a few shards of GoogleTest's own instead.
+    math(EXPR last "${ZYL_TEST_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+      add_test(NAME ${name}.shard${shard} COMMAND ${name})
+      set_tests_properties(${name}.shard${shard} PROPERTIES ENVIRONMENT
+        "QT_QPA_PLATFORM=offscreen;ZYL_TEST_SOURCE=${PROJECT_SOURCE_DIR};GTEST_TOTAL_SHARDS=${ZYL_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}")
+    endforeach()
+    return()
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                        # A second ENVIRONMENT entry would be split off as a property of its own.

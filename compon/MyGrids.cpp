@@ -5,6 +5,8 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QCursor>
+#include <QDragMoveEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
@@ -87,6 +89,8 @@ class TGridHeader : public QHeaderView {
     setMinimumSectionSize(0);
     setSectionResizeMode(QHeaderView::Interactive);
     setDefaultAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
   }
   QSize sizeHint() const override {
     return QSize(QHeaderView::sizeHint().width(), grid_->RowHeights(0));
@@ -118,6 +122,10 @@ class TGridHeader : public QHeaderView {
     const int x = static_cast<int>(e->position().x());
     if (!grid_->Updating()) grid_->HeaderDblClick(e, logicalIndexAt(x), x);
   }
+  // Drags over row 0 are drags over the grid.
+  bool viewportEvent(QEvent* e) override {
+    return grid_->PassDrag(viewport(), e) || QHeaderView::viewportEvent(e);
+  }
 
  private:
   TMyCustomGrid* grid_;
@@ -138,7 +146,8 @@ class TGridDelegate : public QStyledItemDelegate {
 
 // ---- TInplaceEdit ----
 
-TInplaceEdit::TInplaceEdit(TMyCustomGrid* grid) : TXAlignEdit(grid->viewport()), grid_(grid) {
+TInplaceEdit::TInplaceEdit(TMyCustomGrid* grid)
+    : TXAlignEdit(grid->viewport()), grid_(grid), dragMode_(grid->DragMode()) {
   setFrame(false);
   setFocusPolicy(Qt::ClickFocus);
   setAutoFillBackground(true);
@@ -331,6 +340,10 @@ void TInplaceEdit::mousePressEvent(QMouseEvent* event) {
   }
   TXAlignEdit::mousePressEvent(event);
   mouseDown_ = event->button() == Qt::LeftButton;
+  if (mouseDown_) {
+    pressAt_ = event->position().toPoint();
+    autoDragArmed_ = dragMode_ == dmAutomatic;
+  }
   if (auto* grid = dynamic_cast<TMyStringGrid*>(grid_); grid && grid->SelectionHidden) {
     grid->SelectionHidden = false;
     grid->InvalidateGrid();
@@ -340,13 +353,53 @@ void TInplaceEdit::mousePressEvent(QMouseEvent* event) {
 void TInplaceEdit::mouseReleaseEvent(QMouseEvent* event) {
   TXAlignEdit::mouseReleaseEvent(event);
   mouseDown_ = false;
+  autoDragArmed_ = false;
   const QPoint p = mapTo(grid_->viewport(), event->position().toPoint());
   grid_->MouseUp(event, p.x(), p.y());
+}
+
+void TInplaceEdit::mouseMoveEvent(QMouseEvent* event) {
+  TXAlignEdit::mouseMoveEvent(event);
+  const QPoint at = event->position().toPoint();
+  const bool leftDown = (event->buttons() & Qt::LeftButton) != 0;
+  if (!mouseDown_) {
+    if (leftDown)
+      mouseDown_ = true;
+    else if (ControlDragRunning())
+      CancelControlDrag();
+  }
+  const QPoint p = mapTo(grid_->viewport(), at);
+  grid_->MouseMove(event, p.x(), p.y());
+  if (!leftDown) return;
+  if (autoDragArmed_ && (at - pressAt_).manhattanLength() >= QApplication::startDragDistance()) {
+    StartGridDrag(event);
+  } else if (mouseDown_ && !rect().contains(at) && hasFocus()) {
+    // Pulled out of the cell with the button down.
+    StartGridDrag(event);
+  }
+}
+
+void TInplaceEdit::StartGridDrag(const QMouseEvent* event) {
+  mouseDown_ = false;
+  autoDragArmed_ = false;
+  const unsigned long lastPress = grid_->lastPressTime_;
+  grid_->lastPressTime_ = event->timestamp();
+  if (event->timestamp() - lastPress < 2ul * QApplication::doubleClickInterval()) {
+    const QPoint at = mapTo(grid_->viewport(), pressAt_);
+    QCoreApplication::postEvent(
+        grid_->viewport(),
+        new QMouseEvent(QEvent::MouseButtonDblClick, at, grid_->viewport()->mapToGlobal(at),
+                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    return;
+  }
+  grid_->BeginDrag();
 }
 
 void TInplaceEdit::mouseDoubleClickEvent(QMouseEvent* event) {
   (void)event;
   mouseDown_ = false;
+  autoDragArmed_ = false;
+  CancelControlDrag();
   Deselect();
   grid_->DblClick();
 }
@@ -354,6 +407,10 @@ void TInplaceEdit::mouseDoubleClickEvent(QMouseEvent* event) {
 void TInplaceEdit::enterEvent(QEnterEvent* event) {
   mouseDown_ = false;
   TXAlignEdit::enterEvent(event);
+}
+
+bool TInplaceEdit::event(QEvent* event) {
+  return grid_->PassDrag(this, event) || TXAlignEdit::event(event);
 }
 
 void TInplaceEdit::focusInEvent(QFocusEvent* event) {
@@ -394,6 +451,8 @@ TMyCustomGrid::TMyCustomGrid(QWidget* parent)
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
   viewport()->setMouseTracking(true);
+  setAcceptDrops(true);
+  viewport()->setAcceptDrops(true);
   QObject::connect(header_, &QHeaderView::sectionResized, this, [this](int col, int, int size) {
     if (applyingWidths_ || col >= static_cast<int>(colWidths_.size())) return;
     colWidths_[col] = size;
@@ -839,7 +898,7 @@ bool TMyCustomGrid::IsCellEditable() {
 }
 
 void TMyCustomGrid::CreateEditor() {
-  editor_ = new TInplaceEdit(this);
+  editor_ = new TInplaceEdit(this);  // it takes the grid's drag mode
 }
 
 void TMyCustomGrid::LoadEditor() {
@@ -1162,7 +1221,9 @@ void TMyCustomGrid::Click() {
 }
 
 void TMyCustomGrid::DblClick() {
+  CancelControlDrag();
   if (OnDblClick) OnDblClick(this);
+  CancelControlDrag();
 }
 
 void TMyCustomGrid::MouseDown(QMouseEvent* event, int x, int y) {
@@ -1214,6 +1275,10 @@ void TMyCustomGrid::mousePressEvent(QMouseEvent* event) {
   if (focusPolicy() != Qt::NoFocus) setFocus(Qt::MouseFocusReason);
   if (event->button() == Qt::LeftButton) lastPressTime_ = event->timestamp();
   const QPoint p = event->position().toPoint();
+  autoDragFrom_ = {-1, -1};
+  if (dragMode_ == dmAutomatic && event->button() == Qt::LeftButton &&
+      MouseCoord(p.x(), p.y()).Y > 0)
+    autoDragFrom_ = p;
   MouseDown(event, p.x(), p.y());
 }
 
@@ -1225,6 +1290,7 @@ void TMyCustomGrid::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void TMyCustomGrid::mouseReleaseEvent(QMouseEvent* event) {
+  autoDragFrom_ = {-1, -1};
   if (updating_) return;
   const QPoint p = event->position().toPoint();
   MouseUp(event, p.x(), p.y());
@@ -1233,6 +1299,11 @@ void TMyCustomGrid::mouseReleaseEvent(QMouseEvent* event) {
 void TMyCustomGrid::mouseMoveEvent(QMouseEvent* event) {
   if (updating_) return;
   const QPoint p = event->position().toPoint();
+  if (autoDragFrom_.x() >= 0 && (event->buttons() & Qt::LeftButton) &&
+      (p - autoDragFrom_).manhattanLength() >= QApplication::startDragDistance()) {
+    BeginDrag();
+    return;
+  }
   MouseMove(event, p.x(), p.y());
 }
 
@@ -1256,6 +1327,123 @@ void TMyCustomGrid::MouseLeft() {
 bool TMyCustomGrid::viewportEvent(QEvent* event) {
   if (event->type() == QEvent::Leave) MouseLeft();
   return QTableView::viewportEvent(event);
+}
+
+// ---- Dragging ----
+
+void TMyCustomGrid::SetDragMode(TDragMode mode) {
+  dragMode_ = mode;
+  if (editor_) editor_->SetDragMode(mode);
+}
+
+void TMyCustomGrid::BeginDrag() {
+  if (dragging_ || ControlDragRunning()) return;
+  QPointer<TMyCustomGrid> self(this);
+  dragging_ = true;
+  selecting_ = false;
+  autoDragFrom_ = {-1, -1};
+  if (OnStartDrag) OnStartDrag(this);
+  if (!self) return;
+  QObject* target = RunControlDrag(this);
+  if (!self) return;
+  // The drag took the release: the press ends here.
+  dragging_ = false;
+  DragEnded();
+  if (OnEndDrag) {
+    QPoint at;
+    if (const auto* w = qobject_cast<const QWidget*>(target)) at = w->mapFromGlobal(QCursor::pos());
+    OnEndDrag(this, target, at.x(), at.y());
+  }
+}
+
+void TMyCustomGrid::DragOver(QObject* source, int x, int y, TDragState state, bool& accept) {
+  accept = false;
+  if (OnDragOver) {
+    accept = true;
+    OnDragOver(this, source, x, y, state, accept);
+  }
+  if (state == dsDragLeave) return;  // the mouse is over the grid no more
+  const int row = MouseCoord(x, y).Y;
+  if (row < 0) return;
+  if (row == TopRow() + VisibleRowCount())
+    SetTopRow(TopRow() + 1);
+  else if (row == 0)
+    SetTopRow(std::max(TopRow() - 1, 1));
+}
+
+void TMyCustomGrid::DragDrop(QObject* source, int x, int y) {
+  if (OnDragDrop) OnDragDrop(this, source, x, y);
+}
+
+void TMyCustomGrid::DragAt(QDropEvent* event, QPoint at) {
+  QObject* source = ControlDragSource(event);
+  // Between BeginUpdate and EndUpdate the grid is no target, as a disabled
+  // control is none.
+  if (!source || updating_) {
+    dragOverSource_ = nullptr;
+    event->ignore();
+    return;
+  }
+  if (event->type() == QEvent::Drop) {
+    dragOverSource_ = nullptr;
+    event->acceptProposedAction();
+    ControlDragTaken(event, this);
+    DragDrop(source, at.x(), at.y());
+    return;
+  }
+  const bool enter = event->type() == QEvent::DragEnter;
+  dragOverSource_ = source;
+  dragOverAt_ = at;
+  bool accept = false;
+  DragOver(source, at.x(), at.y(), enter ? dsDragEnter : dsDragMove, accept);
+  // The grid stays the target of a drag it refuses, so that it still
+  // scrolls under it; each move decides whether a drop would be taken.
+  if (accept || enter)
+    event->acceptProposedAction();
+  else
+    event->ignore();
+}
+
+bool TMyCustomGrid::PassDrag(QWidget* part, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop: {
+      auto* e = static_cast<QDropEvent*>(event);
+      DragAt(e, viewport()->mapFromGlobal(part->mapToGlobal(e->position().toPoint())));
+      return true;
+    }
+    case QEvent::DragLeave:
+      DragLeft();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TMyCustomGrid::DragLeft() {
+  QObject* source = dragOverSource_;
+  dragOverSource_ = nullptr;
+  if (!source) return;
+  bool accept = false;
+  DragOver(source, dragOverAt_.x(), dragOverAt_.y(), dsDragLeave, accept);
+}
+
+void TMyCustomGrid::dragEnterEvent(QDragEnterEvent* event) {
+  DragAt(event, event->position().toPoint());
+}
+
+void TMyCustomGrid::dragMoveEvent(QDragMoveEvent* event) {
+  DragAt(event, event->position().toPoint());
+}
+
+void TMyCustomGrid::dragLeaveEvent(QDragLeaveEvent* event) {
+  (void)event;
+  DragLeft();
+}
+
+void TMyCustomGrid::dropEvent(QDropEvent* event) {
+  DragAt(event, event->position().toPoint());
 }
 
 // ---- Focus, size and scrolling ----

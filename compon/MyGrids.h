@@ -27,6 +27,7 @@
 #include "All/zylBase.h"
 #include "classes/sortGridData.h"
 #include "compon/AlignEdit.h"
+#include "compon/controlDrag.h"
 #include "compon/zylGraphics.h"
 
 class TMyCustomGrid;
@@ -92,6 +93,13 @@ using TonGetSelectedColors =
 // own handling of it.
 using TGridKeyEvent = std::function<void(QObject* sender, int& key, Qt::KeyboardModifiers shift)>;
 using TGridKeyPressEvent = std::function<void(QObject* sender, QChar& key)>;
+// The drag events of the class library's controls; points are the grid's
+// (viewport coordinates, row 0 above them). A handler of OnDragOver starts
+// with accept true.
+using TDragOverEvent = std::function<void(QObject* sender, QObject* source, int x, int y,
+                                          TDragState state, bool& accept)>;
+using TDragDropEvent = std::function<void(QObject* sender, QObject* source, int x, int y)>;
+using TEndDragEvent = std::function<void(QObject* sender, QObject* target, int x, int y)>;
 
 enum TFontStyle : unsigned { fsBold = 1u, fsItalic = 2u, fsUnderline = 4u, fsStrikeOut = 8u };
 
@@ -143,27 +151,39 @@ class TInplaceEdit : public TXAlignEdit {
       loadedCell_ = {-1, -1};
   }
   bool MouseDown() const { return mouseDown_; }
+  // The grid's; set by the grid.
+  TDragMode DragMode() const { return dragMode_; }
+  void SetDragMode(TDragMode mode) { dragMode_ = mode; }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  // Drags over the editor are drags over the grid.
+  bool event(QEvent* event) override;
 
  private:
   void Place(const QRect& cellRect, bool redraw);
   // Sends the key to the grid's key handling; true when it is then dropped.
   void ToGrid(QKeyEvent* event);
   bool KeyPressPart(QKeyEvent* event);
+  // A drag from the editor drags the grid, unless it follows the last press
+  // so closely that it is a double click with a shaky hand.
+  void StartGridDrag(const QMouseEvent* event);
 
   TMyCustomGrid* grid_;
   QString loaded_;
   TGridCoord loadedCell_{-1, -1};
   bool mouseDown_ = false;
+  TDragMode dragMode_ = dmManual;
+  QPoint pressAt_;              // the last left press, in the editor
+  bool autoDragArmed_ = false;  // an automatic drag starts on moving on
 };
 
 class TMyCustomGrid : public QTableView {
@@ -257,6 +277,33 @@ class TMyCustomGrid : public QTableView {
   TGridKeyEvent OnKeyDown;
   TGridKeyEvent OnKeyUp;
   TGridKeyPressEvent OnKeyPress;
+
+  // ---- Dragging ----
+  TDragMode DragMode() const { return dragMode_; }
+  // The in-place editor (and the sort grid's date picker) follow it.
+  virtual void SetDragMode(TDragMode mode);
+  // Drags the grid until the drop or the cancel, raising OnStartDrag before
+  // and OnEndDrag after; the target asks the grid what is dragged (its
+  // current row, its selection). Nothing when a drag runs already.
+  void BeginDrag();
+  bool Dragging() const { return dragging_; }
+  TNotifyEvent OnStartDrag;
+  TEndDragEvent OnEndDrag;
+  // Without OnDragOver the grid takes no drop.
+  TDragOverEvent OnDragOver;
+  TDragDropEvent OnDragDrop;
+  // A control drag over the grid: raises OnDragOver, then scrolls on when
+  // the mouse is over the partly shown row below the last whole one, or
+  // back when it is over the header.
+  virtual void DragOver(QObject* source, int x, int y, TDragState state, bool& accept);
+  virtual void DragDrop(QObject* source, int x, int y);
+  // A drag event over the grid, its header or one of its editors, at a point
+  // in the grid's coordinates; and a drag that left them.
+  void DragAt(QDropEvent* event, QPoint at);
+  void DragLeft();
+  // Passes a drag event over a part of the grid (its header, an editor laid
+  // over a cell) to the grid; false for any other event.
+  bool PassDrag(QWidget* part, QEvent* event);
 
   // The colours a selected cell is painted with.
   TZylColor GetSelectedColor(int col, int row) const;
@@ -368,6 +415,8 @@ class TMyCustomGrid : public QTableView {
   virtual void UserActionStarted() {}
   // A cell's text was set by code, not by the editor.
   virtual void CellSetFromCode(int col, int row) { (void)col, (void)row; }
+  // A drag of the grid ended (dropped or not).
+  virtual void DragEnded() {}
 
   // ---- Qt ----
   void keyPressEvent(QKeyEvent* event) override;
@@ -385,6 +434,10 @@ class TMyCustomGrid : public QTableView {
   void scrollContentsBy(int dx, int dy) override;
   void updateGeometries() override;
   bool viewportEvent(QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
   unsigned long lastPressTime_ = 0;  // message time of the last left press
 
@@ -429,6 +482,12 @@ class TMyCustomGrid : public QTableView {
   TGridCanvas canvas_;
   int lastWidth_ = 0;
   bool focusWithin_ = false;
+  TDragMode dragMode_ = dmManual;
+  bool dragging_ = false;
+  QPoint autoDragFrom_{-1, -1};
+  // The drag over the grid (a drag's leave carries neither) and its point.
+  QPointer<QObject> dragOverSource_;
+  QPoint dragOverAt_;
 };
 
 // The drawing and editing events of the class library's draw grid.

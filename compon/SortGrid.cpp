@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCursor>
+#include <QDragMoveEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
@@ -48,8 +50,12 @@ constexpr int kButtonWidth = 16;
 
 // ---- TXDateTimePicker ----
 
-TXDateTimePicker::TXDateTimePicker(TSortGrid* grid) : QDateEdit(grid->viewport()), grid_(grid) {
+TXDateTimePicker::TXDateTimePicker(TSortGrid* grid)
+    : QDateEdit(grid->viewport()), grid_(grid), dragMode_(grid->DragMode()) {
   setCalendarPopup(true);
+  setAcceptDrops(true);
+  lineEdit()->setAcceptDrops(false);
+  lineEdit()->installEventFilter(this);
   setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
   setMinimumDate(QDate(100, 1, 1));
   hide();
@@ -93,6 +99,31 @@ void TXDateTimePicker::focusOutEvent(QFocusEvent* event) {
     QTimer::singleShot(0, grid_, [this] {
       if (!hasFocus() && !calendarWidget()->isVisible()) grid_->CloseDatePicker(true);
     });
+}
+
+bool TXDateTimePicker::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == lineEdit() && dragMode_ == dmAutomatic) {
+    if (event->type() == QEvent::MouseButtonPress) {
+      const auto* e = static_cast<QMouseEvent*>(event);
+      pressAt_ = e->button() == Qt::LeftButton ? e->position().toPoint() : QPoint(-1, -1);
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+      pressAt_ = {-1, -1};
+    } else if (event->type() == QEvent::MouseMove && pressAt_.x() >= 0) {
+      const auto* e = static_cast<QMouseEvent*>(event);
+      if ((e->buttons() & Qt::LeftButton) &&
+          (e->position().toPoint() - pressAt_).manhattanLength() >=
+              QApplication::startDragDistance()) {
+        pressAt_ = {-1, -1};
+        grid_->BeginDrag();
+        return true;
+      }
+    }
+  }
+  return QDateEdit::eventFilter(watched, event);
+}
+
+bool TXDateTimePicker::event(QEvent* event) {
+  return grid_->PassDrag(this, event) || QDateEdit::event(event);
 }
 
 // ---- TSortGrid ----
@@ -443,6 +474,11 @@ std::string TSortGrid::TypedCheck(int col, int row, const std::string& text) {
     return e.what();
   }
   return {};
+}
+
+void TSortGrid::SetDragMode(TDragMode mode) {
+  TMyStringGrid::SetDragMode(mode);
+  if (datePicker_) datePicker_->SetDragMode(mode);
 }
 
 void TSortGrid::SetEditText(int col, int row, const std::string& value) {
@@ -1223,10 +1259,10 @@ void TSortGrid::MouseDown(QMouseEvent* event, int x, int y) {
 
 void TSortGrid::MouseMove(QMouseEvent* event, int x, int y) {
   TMyStringGrid::MouseMove(event, x, y);
-  if (dragStart_.x() >= 0 && event->buttons() == Qt::LeftButton && !dragging_ &&
+  if (dragStart_.x() >= 0 && event->buttons() == Qt::LeftButton && !Dragging() &&
       (std::abs(x - dragStart_.x()) > 10 || std::abs(y - dragStart_.y()) > 10)) {
-    dragging_ = true;
-    if (OnStartDrag) OnStartDrag(this);
+    BeginDrag();
+    return;
   }
   if (!onGetHint_ || !hint_) return;
   const TGridCoord cell = MouseCoord(x, y);
@@ -1245,11 +1281,7 @@ void TSortGrid::MouseMove(QMouseEvent* event, int x, int y) {
 }
 
 void TSortGrid::MouseUp(QMouseEvent* event, int x, int y) {
-  if (dragging_) {
-    dragging_ = false;
-    dragStart_ = {-1, -1};
-    return;
-  }
+  if (Dragging()) return;
   dragStart_ = {-1, -1};
   if (focusPolicy() != Qt::NoFocus && !FocusedWithin()) setFocus(Qt::MouseFocusReason);
   TMyStringGrid::MouseUp(event, x, y);

@@ -68,13 +68,21 @@ class TXDateTimePicker : public QDateEdit {
   int CellCol = -1;
   int CellRow = -1;
   bool Accept = false;
+  // The grid's; set by the grid.
+  TDragMode DragMode() const { return dragMode_; }
+  void SetDragMode(TDragMode mode) { dragMode_ = mode; }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  // Its drag start drags the grid; drags over it are drags over the grid.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   TSortGrid* grid_;
+  TDragMode dragMode_;
+  QPoint pressAt_{-1, -1};  // an automatic drag starts on moving on
 };
 
 class TSortGrid : public TMyStringGrid, public TRememberedGrid, public TPendingEditHolder {
@@ -150,8 +158,6 @@ class TSortGrid : public TMyStringGrid, public TRememberedGrid, public TPendingE
   TNotifyEvent OnColumnWidthsChanged;
   TNotifyEvent OnRowHeightsChanged;
   std::function<void(QObject* sender, int oldColCount, int oldRowCount)> OnSizeChanged;
-  // A drag of the selected rows starts (the form decides what to drag).
-  TNotifyEvent OnStartDrag;
 
   // ---- Rows, selection and cells ----
   // The row object of the first row of the selection; nullptr when the
@@ -197,7 +203,6 @@ class TSortGrid : public TMyStringGrid, public TRememberedGrid, public TPendingE
   TXListbox* ListForm() const { return list_; }
   TXDateTimePicker* DatePicker() const { return datePicker_; }
   TGridHintform* HintWindow() const { return hint_; }
-  bool Dragging() const { return dragging_; }
 
   // ---- Sorting, filtering and state ----
   void SortByColumn(int col);
@@ -243,6 +248,7 @@ class TSortGrid : public TMyStringGrid, public TRememberedGrid, public TPendingE
   void EndUpdate() override;
   std::string GetEditMask(int col, int row) override;
   void SetEditText(int col, int row, const std::string& value) override;
+  void SetDragMode(TDragMode mode) override;
   // The typed edit's message for the cell's text; empty when it is accepted.
   std::string TypedCheck(int col, int row, const std::string& text);
 
@@ -267,6 +273,7 @@ class TSortGrid : public TMyStringGrid, public TRememberedGrid, public TPendingE
   void CurrentCellChanged() override;
   void UserActionStarted() override { refusalShown_ = false; }
   void CellSetFromCode(int col, int row) override;
+  void DragEnded() override { dragStart_ = {-1, -1}; }
 
  private:
   void RememberCell();
@@ -308,7 +315,6 @@ class TSortGrid : public TMyStringGrid, public TRememberedGrid, public TPendingE
   int pressedHeaderCol_ = -1;
   int pressedHeaderX_ = -1;
   QPoint dragStart_{-1, -1};
-  bool dragging_ = false;
   TMouseCellInfo lastMouseCell_;
   // The cell being edited: its position, text and the modified flag then.
   TGridCoord rememberedCell_{-1, -1};

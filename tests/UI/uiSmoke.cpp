@@ -2,7 +2,8 @@
 // base form that remembers its bounds per class id, its read-only caption and
 // one-time initialisation, a question run by its own event loop, a wizard
 // step, the progress window, the pick form, and a list window whose sort grid
-// is sorted, edited, searched and opens its drop-down list. Exits 0 when all
+// is sorted, edited, searched and opens its drop-down list, and a row dragged
+// from one grid to another by the X server's drag and drop. Exits 0 when all
 // holds; with a folder as argument it also saves a picture of each form there.
 #include <QApplication>
 #include <QDir>
@@ -347,6 +348,86 @@ int main(int argc, char** argv) {
     Check(list && !list->isVisible() && grid->Cells(3, 6) == before,
           "Escape sluit de lijst zonder keuze");
     delete bar;
+  }
+
+  // Dragging a selected customer onto a folder in another grid: Qt's own drag
+  // loop runs inside the mouse move that starts it, so timers play the hand
+  // that moves on, lingers at the bottom (the folders scroll on) and drops.
+  {
+    QWidget window;
+    window.setWindowTitle("Klanten in mappen");
+    window.setGeometry(120, 100, 720, 300);
+    auto* from = new TSortGrid(&window);
+    from->setGeometry(10, 10, 340, 280);
+    auto* to = new TSortGrid(&window);
+    to->setGeometry(370, 10, 340, 280);
+    SetGridHeaders(from, {"Naam", "Plaats"});
+    SetGridHeaders(to, {"Map", "Klanten"});
+    const char* names[] = {"Jansen", "Bakker", "de Vries", "Visser", "Smit", "Mulder"};
+    from->SetRowCount(7);
+    for (int r = 1; r <= 6; ++r)
+      from->SetCells(0, r, names[r - 1]);
+    to->SetRowCount(31);
+    for (int r = 1; r <= 30; ++r)
+      to->SetCells(0, r, "Map " + std::to_string(r));
+    for (TSortGrid* g : {from, to}) {
+      g->SetColWidths(0, 160);
+      g->SetColWidths(1, 150);
+    }
+    from->SetMultiSelect(true);
+    int dropRow = -1;
+    std::string dropped;
+    QObject* endedOn = nullptr;
+    to->OnDragOver = [&](QObject*, QObject* source, int, int y, TDragState, bool& accept) {
+      accept = source == from && y >= 0;
+    };
+    to->OnDragDrop = [&](QObject*, QObject* source, int x, int y) {
+      dropRow = to->MouseCoord(x, y).Y;
+      if (source == from) dropped = from->Cells(0, from->Row());
+    };
+    from->OnEndDrag = [&](QObject*, QObject* target, int, int) { endedOn = target; };
+    window.show();
+    Check(QTest::qWaitForWindowExposed(&window, 5000), "het venster met twee lijsten verschijnt");
+    window.activateWindow();
+    QTest::qWait(200);
+    QTest::mouseClick(from->viewport(), Qt::LeftButton, {}, from->CellRect(0, 3).center());
+    QTest::qWait(50);
+
+    auto move = [](QWidget* w, QPoint at) {
+      QMouseEvent e(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                    Qt::NoModifier);
+      QApplication::sendEvent(w, &e);
+    };
+    const int topBefore = to->TopRow();
+    QTimer::singleShot(300, &window, [&] {
+      for (int i = 0; i < 3; ++i) {
+        const QRect below = to->CellRect(0, to->TopRow() + to->VisibleRowCount());
+        move(to->viewport(), QPoint(below.center().x() + i, below.top() + 3));
+        QTest::qWait(100);
+      }
+      move(to->viewport(), to->CellRect(0, to->TopRow() + 2).center());
+      QTest::qWait(200);
+      if (!shots.isEmpty())
+        QGuiApplication::primaryScreen()
+            ->grabWindow(0, 120, 100, 740, 330)
+            .save(QDir(shots).filePath("griddrag.png"));
+      const QPoint at = to->CellRect(0, to->TopRow() + 2).center();
+      QMouseEvent release(QEvent::MouseButtonRelease, at, to->viewport()->mapToGlobal(at),
+                          Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(to->viewport(), &release);
+    });
+    QTimer::singleShot(10000, &window, [] { CancelControlDrag(); });  // never hangs
+    const QPoint start = from->CellRect(0, 3).center();
+    QMouseEvent press(QEvent::MouseButtonPress, start, from->viewport()->mapToGlobal(start),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(from->viewport(), &press);
+    move(from->viewport(), start + QPoint(15, 0));  // returns when the drag is over
+    QTest::qWait(100);
+    // Each drag event over the partly shown row scrolls one row (entering
+    // the grid gives two: its enter and its move).
+    Check(to->TopRow() >= topBefore + 3, "de mappen schuiven door onder de sleep");
+    Check(dropped == "de Vries" && dropRow == to->TopRow() + 2, "de klant valt op de map");
+    Check(endedOn == to, "de bron hoort waar hij viel");
   }
 
   if (!shots.isEmpty())
