@@ -16,16 +16,16 @@
 using namespace kluis;
 
 namespace {
-constexpr char kMagic[8] = {'K', 'L', 'U', 'I', 'S', 'J', 'N', 'L'};
-constexpr uint32_t kVersion = 1;
-constexpr size_t kHeaderSize = 48;
-constexpr size_t kEntryHead = 21;  // file, offset, count, checksum
-constexpr int64_t kPage = 4096;
+constexpr char kJournalMagic[8] = {'K', 'L', 'U', 'I', 'S', 'J', 'N', 'L'};
+constexpr uint32_t kJournalVersion = 1;
+constexpr size_t kJournalHeaderSize = 48;
+constexpr size_t kJournalEntryHead = 21;  // file, offset, count, checksum
+constexpr int64_t kJournalPage = 4096;
 
-std::atomic<bool> journalsOn{true};
+std::atomic<bool> tableJournalsOn{true};
 
 // A fast checksum: enough to tell a torn or never-written entry.
-uint64_t Checksum(const uint8_t* p, size_t n, uint64_t h = 0x6A09E667F3BCC909ull) {
+uint64_t JournalChecksum(const uint8_t* p, size_t n, uint64_t h = 0x6A09E667F3BCC909ull) {
   constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
   for (; n >= 8; p += 8, n -= 8) {
     h = (h ^ GetU64(p, 0)) * kMul;
@@ -39,10 +39,10 @@ uint64_t Checksum(const uint8_t* p, size_t n, uint64_t h = 0x6A09E667F3BCC909ull
 
 namespace kluis {
 void SetTableJournals(bool on) {
-  journalsOn.store(on);
+  tableJournalsOn.store(on);
 }
 bool TableJournalsOn() {
-  return journalsOn.load();
+  return tableJournalsOn.load();
 }
 }  // namespace kluis
 
@@ -87,21 +87,22 @@ void TTableJournal::Fail() const {
 void TTableJournal::Begin() {
   TDiskServices& disk = DiskServices();
   forced_ = table_.Session().ForceBufferFlush();
-  uint8_t header[kHeaderSize] = {};
-  std::memcpy(header, kMagic, sizeof kMagic);
-  PutU32(header, 8, kVersion);
+  uint8_t header[kJournalHeaderSize] = {};
+  std::memcpy(header, kJournalMagic, sizeof kJournalMagic);
+  PutU32(header, 8, kJournalVersion);
   for (int i = 0; i < 3; ++i) {
     TFileHandler* f = FileAt(i);
     lengths_[size_t(i)] = f->IsOpen() ? f->GetFileSize() : -1;
     PutI64(header, 16 + 8 * size_t(i), lengths_[size_t(i)]);
     saved_[size_t(i)].assign(
-        size_t(std::max<int64_t>(0, (lengths_[size_t(i)] + kPage - 1) / kPage)), false);
+        size_t(std::max<int64_t>(0, (lengths_[size_t(i)] + kJournalPage - 1) / kJournalPage)),
+        false);
     touched_[size_t(i)] = false;
   }
-  PutU64(header, 40, Checksum(header, 40));
+  PutU64(header, 40, JournalChecksum(header, 40));
   handle_ = disk.CreateSideFile(path_);
   if (handle_ == osfile::kInvalidHandle) Fail();
-  bool ok = disk.WriteAt(handle_, header, kHeaderSize, 0) == int64_t(kHeaderSize);
+  bool ok = disk.WriteAt(handle_, header, kJournalHeaderSize, 0) == int64_t(kJournalHeaderSize);
   // The journal must be found after a power loss before any region it
   // saves is overwritten.
   if (ok && forced_) ok = disk.Flush(handle_) && disk.SyncFolder(ExtractFileDir(path_));
@@ -111,7 +112,7 @@ void TTableJournal::Begin() {
     disk.DeleteSideFile(path_);
     Fail();
   }
-  end_ = int64_t(kHeaderSize);
+  end_ = int64_t(kJournalHeaderSize);
   unsynced_ = false;
 }
 
@@ -125,27 +126,28 @@ void TTableJournal::Append(const uint8_t* bytes, size_t count) {
 void TTableJournal::Save(int index, TFileHandler& file, int64_t from, int64_t to) {
   std::vector<bool>& saved = saved_[size_t(index)];
   const int64_t old = lengths_[size_t(index)];
-  for (int64_t page = from / kPage; page * kPage < to;) {
+  for (int64_t page = from / kJournalPage; page * kJournalPage < to;) {
     if (saved[size_t(page)]) {
       ++page;
       continue;
     }
     int64_t last = page;
-    while ((last + 1) * kPage < to && !saved[size_t(last + 1)])
+    while ((last + 1) * kJournalPage < to && !saved[size_t(last + 1)])
       ++last;
-    const int64_t start = page * kPage;
-    const int64_t end = std::min((last + 1) * kPage, old);
+    const int64_t start = page * kJournalPage;
+    const int64_t end = std::min((last + 1) * kJournalPage, old);
     const size_t want = size_t(end - start);
-    GrowMem(int64_t(kEntryHead + want), kPage, buffer_);
+    GrowMem(int64_t(kJournalEntryHead + want), kJournalPage, buffer_);
     // Through the page cache: every write of the file passes it, so it holds
     // what the file holds.
-    const int64_t got = file.ReadAt(start, buffer_.data() + kEntryHead, want, true);
+    const int64_t got = file.ReadAt(start, buffer_.data() + kJournalEntryHead, want, true);
     buffer_[0] = uint8_t(index);
     PutI64(buffer_.data(), 1, start);
     PutU32(buffer_.data(), 9, uint32_t(got));
     PutU64(buffer_.data(), 13,
-           Checksum(buffer_.data() + kEntryHead, size_t(got), Checksum(buffer_.data(), 13)));
-    Append(buffer_.data(), kEntryHead + size_t(got));
+           JournalChecksum(buffer_.data() + kJournalEntryHead, size_t(got),
+                           JournalChecksum(buffer_.data(), 13)));
+    Append(buffer_.data(), kJournalEntryHead + size_t(got));
     for (int64_t p = page; p <= last; ++p)
       saved[size_t(p)] = true;
     page = last + 1;
@@ -218,24 +220,25 @@ bool TTableJournal::RollBack() {
     disk.Close(h);
     if (got != int64_t(bytes.size())) Fail();
   }
-  const bool valid = bytes.size() >= kHeaderSize && std::memcmp(bytes.data(), kMagic, 8) == 0 &&
-                     GetU32(bytes.data(), 8) == kVersion &&
-                     GetU64(bytes.data(), 40) == Checksum(bytes.data(), 40);
+  const bool valid = bytes.size() >= kJournalHeaderSize &&
+                     std::memcmp(bytes.data(), kJournalMagic, 8) == 0 &&
+                     GetU32(bytes.data(), 8) == kJournalVersion &&
+                     GetU64(bytes.data(), 40) == JournalChecksum(bytes.data(), 40);
   if (valid) {
     std::array<int64_t, 3> lengths;
     for (size_t i = 0; i < 3; ++i)
       lengths[i] = GetI64(bytes.data(), 16 + 8 * i);
-    for (size_t at = kHeaderSize; at + kEntryHead <= bytes.size();) {
+    for (size_t at = kJournalHeaderSize; at + kJournalEntryHead <= bytes.size();) {
       const uint8_t* e = bytes.data() + at;
       const int index = e[0];
       const int64_t offset = GetI64(e, 1);
       const uint32_t count = GetU32(e, 9);
-      if (index > 2 || offset < 0 || count > bytes.size() - at - kEntryHead ||
-          GetU64(e, 13) != Checksum(e + kEntryHead, count, Checksum(e, 13)))
+      if (index > 2 || offset < 0 || count > bytes.size() - at - kJournalEntryHead ||
+          GetU64(e, 13) != JournalChecksum(e + kJournalEntryHead, count, JournalChecksum(e, 13)))
         break;
       TFileHandler* f = FileAt(index);
-      if (f->IsOpen()) f->TFileHandler::WriteAt(offset, e + kEntryHead, count);
-      at += kEntryHead + count;
+      if (f->IsOpen()) f->TFileHandler::WriteAt(offset, e + kJournalEntryHead, count);
+      at += kJournalEntryHead + count;
     }
     for (int i = 0; i < 3; ++i) {
       TFileHandler* f = FileAt(i);

@@ -42,7 +42,7 @@ uint64_t CrashSeed() {
 }
 
 // Rows the writer never touches start with "V"; its own with "K".
-constexpr int kFixedRows = 30;
+constexpr int kCrashFixedRows = 30;
 
 // Naam -> "Stad|Memo|Bedrag".
 using TCrashModel = std::map<std::string, std::string>;
@@ -114,7 +114,7 @@ std::string CrashDifference(const std::vector<std::string>& got,
   return out;
 }
 
-void SendLine(TChildChannel& ch, const std::string& line) {
+void CrashSendLine(TChildChannel& ch, const std::string& line) {
   for (char c : line)
     ch.Send(c);
   ch.Send('\n');
@@ -165,7 +165,7 @@ int CrashWriterBody(TChildChannel& ch, const std::string& dir, bool exclusive, u
       const std::string memo = CrashMemo(rng);
       const int bedrag = int(rng() % 100000);
       if (kind < 4) {
-        SendLine(ch, "B I|" + naam + "|" + stad + "|" + memo + "|" + std::to_string(bedrag));
+        CrashSendLine(ch, "B I|" + naam + "|" + stad + "|" + memo + "|" + std::to_string(bedrag));
         r.Init();
         r.SetText(2, naam);
         r.SetText(3, stad);
@@ -180,8 +180,8 @@ int CrashWriterBody(TChildChannel& ch, const std::string& dir, bool exclusive, u
         }
         if (kind < 7) {
           const std::string now = naam + "m";
-          SendLine(ch, "B M|" + old + "|" + now + "|" + stad + "|" + memo + "|" +
-                           std::to_string(bedrag));
+          CrashSendLine(ch, "B M|" + old + "|" + now + "|" + stad + "|" + memo + "|" +
+                                std::to_string(bedrag));
           r.SetText(2, now);
           r.SetText(3, stad);
           r.SetInt(5, bedrag);
@@ -190,19 +190,19 @@ int CrashWriterBody(TChildChannel& ch, const std::string& dir, bool exclusive, u
           c.PutBlob(4, r.data(), false, uint32_t(memo.size()), memo.data(), 0);
           c.ModifyRecord(r.data());
         } else {
-          SendLine(ch, "B D|" + old);
+          CrashSendLine(ch, "B D|" + old);
           c.DeleteRecord(nullptr);
         }
       }
-      SendLine(ch, "E");
+      CrashSendLine(ch, "E");
     }
     c.Close();
-    if (exclusive) SendLine(ch, "F");
+    if (exclusive) CrashSendLine(ch, "F");
   }
   return 0;
 }
 
-constexpr int kWriterFailed = 3;
+constexpr int kCrashWriterFailed = 3;
 
 int CrashWriter(TChildChannel& ch, const std::string& dir, bool exclusive, uint64_t seed, int round,
                 int crashStep) {
@@ -210,7 +210,7 @@ int CrashWriter(TChildChannel& ch, const std::string& dir, bool exclusive, uint6
     return CrashWriterBody(ch, dir, exclusive, seed, round, crashStep);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "writer failed: %s\n", e.what());
-    return kWriterFailed;
+    return kCrashWriterFailed;
   }
 }
 
@@ -231,7 +231,7 @@ void RunCrashHarness(bool exclusive) {
   {
     TDataCursor& c = f.Open("T", true);
     TRow r(c);
-    for (int i = 1; i <= kFixedRows; ++i) {
+    for (int i = 1; i <= kCrashFixedRows; ++i) {
       r.Init();
       const std::string naam = "V" + std::to_string(100 + i);
       const std::string memo = "vaste notitie " + std::to_string(i);

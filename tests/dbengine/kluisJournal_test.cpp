@@ -127,7 +127,8 @@ class TSyncLogDisk : public TDiskServices {
   }
 };
 
-size_t FirstOf(const std::vector<std::string>& log, const std::string& what, size_t from = 0) {
+size_t JournalLogFirst(const std::vector<std::string>& log, const std::string& what,
+                       size_t from = 0) {
   for (size_t i = from; i < log.size(); ++i)
     if (log[i] == what) return i;
   return log.size();
@@ -144,15 +145,16 @@ TEST(KluisJournal, WithTheForcedFlushTheJournalAndTheFilesReachTheDeviceInOrder)
     ChangeOneCustomer(session.OpenDatabase("", f.folder.Dir()));
   }
   const std::vector<std::string>& log = disk.log;
-  const size_t created = FirstOf(log, "create T.JNL");
-  const size_t deleted = FirstOf(log, "delete T.JNL", created);
+  const size_t created = JournalLogFirst(log, "create T.JNL");
+  const size_t deleted = JournalLogFirst(log, "delete T.JNL", created);
   ASSERT_LT(deleted, log.size());
   // The journal and its folder entry are on the device before any file of
   // the table changes, and each saved region before it is overwritten.
-  const size_t firstTableWrite = std::min(
-      {FirstOf(log, "write T.DAT"), FirstOf(log, "write T.IDX"), FirstOf(log, "write T.BLB")});
-  EXPECT_LT(FirstOf(log, "sync T.JNL", created), firstTableWrite);
-  EXPECT_LT(FirstOf(log, "sync folder", created), firstTableWrite);
+  const size_t firstTableWrite =
+      std::min({JournalLogFirst(log, "write T.DAT"), JournalLogFirst(log, "write T.IDX"),
+                JournalLogFirst(log, "write T.BLB")});
+  EXPECT_LT(JournalLogFirst(log, "sync T.JNL", created), firstTableWrite);
+  EXPECT_LT(JournalLogFirst(log, "sync folder", created), firstTableWrite);
   bool unsynced = false;
   for (size_t i = created + 1; i < deleted; ++i) {
     if (log[i] == "write T.JNL") unsynced = true;
@@ -168,10 +170,10 @@ TEST(KluisJournal, WithTheForcedFlushTheJournalAndTheFilesReachTheDeviceInOrder)
     for (size_t i = created; i < deleted; ++i)
       if (log[i] == std::string("write ") + file) lastWrite = i;
     ASSERT_GT(lastWrite, 0u) << file;
-    const size_t synced = FirstOf(log, std::string("sync ") + file, lastWrite);
+    const size_t synced = JournalLogFirst(log, std::string("sync ") + file, lastWrite);
     EXPECT_LT(synced, deleted) << file;
   }
-  EXPECT_LT(FirstOf(log, "sync folder", deleted), log.size());
+  EXPECT_LT(JournalLogFirst(log, "sync folder", deleted), log.size());
 }
 
 TEST(KluisJournal, AnIndexHeaderCountThatDisagreesWithTheIndexesIsRefusedUntilRepaired) {
