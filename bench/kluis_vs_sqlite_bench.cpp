@@ -16,6 +16,11 @@
 // the disk: SQLite runs with synchronous off and its journal in memory). Each
 // workload runs once untimed before it is timed.
 //
+// The engine runs a second time with its rollback journals off
+// (TKluisNoJournal), and one more workload of its own shows their cost where
+// it is highest: 2,000 changes through a shared open, each flushed alone.
+// The last table printed is the engine's time with journals over without.
+//
 // Printed at the end, per workload, size and budget: wall and CPU time of
 // both sides and their ratio (engine / SQLite), the peak of the bytes each
 // side had allocated (every allocation of the process is counted; a
@@ -310,6 +315,18 @@ class TKluis {
       Insert(work_.lookups[size_t(i)]);
     Flush();
   }
+  // Through a shared open every change is flushed on its own: the group of
+  // 2,000 rows moves (a key of an index that is not unique) and back next time.
+  void SharedModifies() {
+    flip_ = !flip_;
+    for (size_t i = 0; i < 2000 && i < work_.lookups.size(); ++i) {
+      const int32_t id = work_.lookups[i];
+      cursor_->PutField(1, row_.data(), TIntField(id).bytes);
+      if (!cursor_->FindKey(row_.data(), row_.data())) continue;
+      cursor_->PutField(3, row_.data(), TIntField(id % 100 + (flip_ ? 100 : 0)).bytes);
+      cursor_->ModifyRecord(row_.data());
+    }
+  }
 
  private:
   const TWorkload& work_;
@@ -318,6 +335,14 @@ class TKluis {
   TDataDirectory* db_;
   std::unique_ptr<TDataCursor> cursor_;
   std::vector<uint8_t> row_, low_, high_;
+  bool flip_ = false;
+};
+
+// The engine with its rollback journals off, to measure what they cost.
+class TKluisNoJournal : public TKluis {
+ public:
+  explicit TKluisNoJournal(const TConfig& c) : TKluis((kluis::SetTableJournals(false), c)) {}
+  ~TKluisNoJournal() { kluis::SetTableJournals(true); }
 };
 
 // ---- SQLite -------------------------------------------------------------------------------------
@@ -505,6 +530,11 @@ void DeleteHalfReinsert(benchmark::State& state) {
   OnFilledTable<TDb>(state, true, [](TDb& db) { db.DeleteHalfAndReinsert(); });
 }
 
+template <class TDb>
+void SharedModifies(benchmark::State& state) {
+  OnFilledTable<TDb>(state, false, [](TDb& db) { db.SharedModifies(); });
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
   for (int64_t rows : {100000, 1000000})
     for (int64_t budget : {kDefaultBudget, k8MB})
@@ -512,8 +542,9 @@ void Sizes(benchmark::internal::Benchmark* b) {
   b->ArgNames({"rows", "budget"})->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
-#define KLUIS_VS_SQLITE(workload)                     \
-  BENCHMARK_TEMPLATE(workload, TKluis)->Apply(Sizes); \
+#define KLUIS_VS_SQLITE(workload)                              \
+  BENCHMARK_TEMPLATE(workload, TKluis)->Apply(Sizes);          \
+  BENCHMARK_TEMPLATE(workload, TKluisNoJournal)->Apply(Sizes); \
   BENCHMARK_TEMPLATE(workload, TSqlite)->Apply(Sizes)
 
 KLUIS_VS_SQLITE(BulkInsert);
@@ -522,6 +553,8 @@ KLUIS_VS_SQLITE(SharedLookups);
 KLUIS_VS_SQLITE(KeyOrderScan);
 KLUIS_VS_SQLITE(RangeScans);
 KLUIS_VS_SQLITE(DeleteHalfReinsert);
+BENCHMARK_TEMPLATE(SharedModifies, TKluis)->Apply(Sizes);
+BENCHMARK_TEMPLATE(SharedModifies, TKluisNoJournal)->Apply(Sizes);
 
 // Keeps every run's figures so the comparison can be printed at the end.
 class TRatioReporter : public benchmark::ConsoleReporter {
@@ -583,6 +616,20 @@ class TRatioReporter : public benchmark::ConsoleReporter {
       std::printf("%-19s %7s | %14s %14s\n", std::get<0>(key).c_str(),
                   std::get<2>(key) == k8MB ? "8 MB" : "default", growth("TKluis").c_str(),
                   growth("TSqlite").c_str());
+    }
+    std::printf("\n%-19s %8s %7s | %10s %10s %6s | %10s %10s %6s   (rollback journals)\n",
+                "workload", "rows", "budget", "on ms", "off ms", "wall x", "on cpu", "off cpu",
+                "cpu x");
+    for (const auto& [key, engines] : figures_) {
+      auto on = engines.find("TKluis"), off = engines.find("TKluisNoJournal");
+      if (on == engines.end() || off == engines.end() || off->second.wall <= 0) continue;
+      const TFigures& a = on->second;
+      const TFigures& b = off->second;
+      std::printf("%-19s %8ld %7s | %10s %10s %6s | %10s %10s %6s\n", std::get<0>(key).c_str(),
+                  std::get<1>(key), std::get<2>(key) == k8MB ? "8 MB" : "default",
+                  text(a.wall).c_str(), text(b.wall).c_str(), text(a.wall / b.wall).c_str(),
+                  text(a.cpu).c_str(), text(b.cpu).c_str(),
+                  text(b.cpu > 0 ? a.cpu / b.cpu : 0).c_str());
     }
   }
 

@@ -282,10 +282,16 @@ class TCacheList {
   template <class OffsetOf, class Write>
   bool WriteDirty(int64_t size, int64_t readStart, int64_t readLength, OffsetOf offsetOf,
                   Write write) {
+    return WriteDirty(size, readStart, readLength, offsetOf, write, [](const T*) { return true; });
+  }
+  // Only buffers that chosen(b) accepts are written.
+  template <class OffsetOf, class Write, class Chosen>
+  bool WriteDirty(int64_t size, int64_t readStart, int64_t readLength, OffsetOf offsetOf,
+                  Write write, Chosen chosen) {
     flushList_.clear();
     const int64_t readEnd = readStart + readLength;
     for (T* b = dirtyFirst_; b != nullptr; b = b->NextUsed) {
-      if (b->InUse()) continue;
+      if (b->InUse() || !chosen(static_cast<const T*>(b))) continue;
       const int64_t at = offsetOf(b->Number());
       if (readLength > 0 && at < readEnd && at + size > readStart) continue;
       flushList_.push_back(b);

@@ -75,6 +75,9 @@ class TCachedFile : public TTableFile {
         RaiseError(KLUIS_TABLEFULL);
       T* b = NewCacheEntry(n);
       cache_.Append(b);  // the highest number: not cached yet
+      // The file now ends before its units do: a read-ahead over the new
+      // unit comes back short until it is written.
+      MarkTableWritten();
       b->AddUse();
       self().SetNextNumber(next + 1);
       buffer = b;
@@ -95,6 +98,10 @@ class TCachedFile : public TTableFile {
   }
 
   bool WriteDirtyBuffers() {
+    return WriteDirtyBuffers([](const T*) { return true; });
+  }
+  template <class Chosen>
+  bool WriteDirtyBuffers(Chosen chosen) {
     const uint32_t size = self().BufferBytes();
     return cache_.WriteDirty(
         size, readStart_, readLength_, [this](int32_t n) { return self().BufferOffset(n); },
@@ -106,7 +113,8 @@ class TCachedFile : public TTableFile {
           WriteAt(self().BufferOffset(run.front()->Number()), writeBuffer_.data(), bytes);
           MarkTableWritten();
           ++writeOps_;
-        });
+        },
+        chosen);
   }
 
   // Every cached buffer back to the pool unwritten; the file's cached pages

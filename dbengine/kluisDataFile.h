@@ -175,6 +175,12 @@ class TDataFile : public TCachedFile<TDataFile, TRecord, 64> {
   int32_t GetPhysicalRecordCount() const;
   int32_t GetNextRecordNumber() const;
   bool WriteDirtyRecords() { return WriteDirtyBuffers(); }
+  // Only the records in use (deleted false) or only the deleted ones: a
+  // flush writes a deleted mark after the index entries are gone, and a new
+  // record before an entry points at it.
+  bool WriteDirtyRecords(bool deleted) {
+    return WriteDirtyBuffers([deleted](const TRecord* r) { return r->GetDeleted() == deleted; });
+  }
   void DropRecords() { DropBuffers(); }
   TRecord* PopRecord() { return pool_.Pop(this); }
   void PushRecord(TRecord*& r) { pool_.Push(r); }

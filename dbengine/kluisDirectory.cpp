@@ -90,6 +90,14 @@ TDataTable* TDataDirectory::OpenTable(const std::string& rawName,
       if (fresh) tables_.push_back(std::move(fresh));
     }
   } catch (const EKluisEngineError& e) {
+    // A remark (what to do about a damaged table) stays with the error.
+    if (!e.ErrorText.empty()) {
+      TEngineErrorContext context;
+      context.database = GetDatabaseName();
+      context.table = rawName;
+      context.text = e.ErrorText;
+      RaiseEngineError(e.ErrorCode, context);
+    }
     RaiseFor(rawName, e.ErrorCode);
   }
   if (options.sqlSource == options.sqlResult) t->AddVisibleUser();

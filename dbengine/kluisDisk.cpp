@@ -3,7 +3,9 @@
 #include "dbengine/kluisDisk.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <vector>
@@ -121,6 +123,17 @@ int32_t TDiskServices::Attributes(const std::string& name) {
 }
 bool TDiskServices::Exists(const std::string& name) {
   return osfile::FileExistsOnDisk(kluis::ResolveDiskName(name));
+}
+TDiskHandle TDiskServices::CreateSideFile(const std::string& exactName) {
+  const int fd = open(exactName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0640);
+  return fd < 0 ? osfile::kInvalidHandle : fd;
+}
+bool TDiskServices::DeleteSideFile(const std::string& exactName) {
+  return unlink(exactName.c_str()) == 0;
+}
+bool TDiskServices::SideFileExists(const std::string& exactName) {
+  struct stat st;
+  return lstat(exactName.c_str(), &st) == 0;
 }
 uint16_t TDiskServices::LastErrorCode() {
   return osfile::MapLastOSError();

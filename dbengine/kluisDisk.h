@@ -38,6 +38,12 @@ class TDiskServices {
   virtual bool Unlock(osfile::TDiskHandle handle, uint64_t length, uint64_t offset);
   virtual int32_t Attributes(const std::string& name);
   virtual bool Exists(const std::string& name);
+  // A side file of the engine's own (a table's journal), named exactly as
+  // given: no name resolution and no sharing locks. Created empty (0640),
+  // deleted, looked for.
+  virtual osfile::TDiskHandle CreateSideFile(const std::string& exactName);
+  virtual bool DeleteSideFile(const std::string& exactName);
+  virtual bool SideFileExists(const std::string& exactName);
   // The engine code of the last failure of these services.
   virtual uint16_t LastErrorCode();
   // True when the last failure was another open's or lock's claim.

@@ -183,11 +183,7 @@ bool TDataFile::RepairHeader(const std::function<void(const std::string&)>& log,
     if (area % recordSize != 0) {
       report("Physical records not aligned on even record size boundaries");
       if (!verifyOnly) {
-        {
-          TFileAccess access(*this);
-          Seek(0, DataStart() + (area / recordSize) * recordSize);
-          Write(nullptr, 0);
-        }
+        TruncateAt(DataStart() + (area / recordSize) * recordSize);
         if (table_->Session().ForceBufferFlush()) Flush();
       }
     }
@@ -240,11 +236,7 @@ bool TBlobFile::RepairHeader(const std::function<void(const std::string&)>& log,
   if (area > 0 && area % blockSize_ != 0) {
     report("BLOB blocks not aligned on even block size boundaries");
     if (!verifyOnly) {
-      {
-        TFileAccess access(*this);
-        Seek(0, static_cast<int64_t>(kHeaderSize) + (area / blockSize_) * int64_t(blockSize_));
-        Write(nullptr, 0);
-      }
+      TruncateAt(static_cast<int64_t>(kHeaderSize) + (area / blockSize_) * int64_t(blockSize_));
       if (table_->Session().ForceBufferFlush()) Flush();
     }
   }

@@ -204,11 +204,9 @@ class TSortOutput {
     if (file_.GetEncrypted())
       for (size_t i = 0; i < used_; ++i)
         ScrambleBuffer(buffer_.data() + i * recordSize_, recordSize_, kDataKey);
-    {
-      TFileAccess access(file_);
-      file_.Seek(0, file_.RecordOffset(count_ - static_cast<int32_t>(used_) + 1));
-      file_.Write(buffer_.data(), bytes);
-    }
+    // Through the table file: its page cache and journal see the write.
+    file_.WriteAt(file_.RecordOffset(count_ - static_cast<int32_t>(used_) + 1), buffer_.data(),
+                  bytes);
     used_ = 0;
   }
 
@@ -365,11 +363,7 @@ TRecordSortResult SortRecordFile(TDataFile& file, const TRecordSortRequest& requ
     written = output.End();
   }
   // The file ends after the records written.
-  if (written < physical) {
-    TFileAccess access(file);
-    file.Seek(0, file.RecordOffset(written + 1));
-    file.Write(nullptr, 0);
-  }
+  if (written < physical) file.TruncateAt(file.RecordOffset(written + 1));
   file.SetNextNumber(written + 1);
   file.SetFirstFree(0);
   file.SetLastRecordID(written);

@@ -573,10 +573,7 @@ void TTableRestructure::InPlace(bool indexes) {
     try {
       for (auto [file, bytes] : {std::pair<TTableFile*, std::vector<uint8_t>*>{&Data(), &dataHead},
                                  {&Index(), &indexHead}}) {
-        if (bytes->empty()) continue;
-        TFileAccess access(*file);
-        file->Seek(0, 0);
-        file->Write(bytes->data(), bytes->size());
+        if (!bytes->empty()) file->WriteAt(0, bytes->data(), bytes->size());
       }
       table.DiscardBuffers({.rereadHeaders = true});
       Data().ReadFieldDescs();

@@ -94,3 +94,10 @@ class TDataSession {
   std::unique_ptr<TFilePageCache> filePages_;
   std::vector<std::unique_ptr<TDataDirectory>> databases_;
 };
+
+namespace kluis {
+// The tables' rollback journals on or off for the whole process (on by
+// default): only for measuring what they cost.
+void SetTableJournals(bool on);
+bool TableJournalsOn();
+}  // namespace kluis

@@ -9,6 +9,7 @@
 #include "dbengine/kluisDirectory.h"
 #include "dbengine/kluisDisk.h"
 #include "dbengine/kluisError.h"
+#include "dbengine/kluisIndexCache.h"
 #include "dbengine/kluisSession.h"
 #include "dbengine/kluisTableSwap.h"
 #include "dbengine/kluisUtils.h"
@@ -88,6 +89,8 @@ void TDataTable::ConfigureFiles(bool exclusive) {
     file->SetInMemory(inMemory_);
     file->SetTemporary(temporary_);
   }
+  if (!journal_.Active() && !inMemory_) journal_.SetPathFor(FileNameFor(".DAT"));
+  journal_.SetEnabled(!inMemory_ && !temporary_);
 }
 
 void TDataTable::Open() {
@@ -98,6 +101,7 @@ void TDataTable::Open() {
   ConfigureFiles(exclusive_);
   try {
     if (!inMemory_) RecoverTableSwap(database_->GetDirectory(), tableName_);
+    RecoverJournal();
     dataFile_->Open();
     try {
       indexFile_->Open();
@@ -115,6 +119,7 @@ void TDataTable::Open() {
       blobFile_->SetBlockSize(dataFile_->GetBlobBlockSize());
       blobFile_->Open();
     }
+    if (!repairOpen_ && !indexRecreated_) CheckIndexCounts();
   } catch (...) {
     Close(true);
     throw;
@@ -143,6 +148,10 @@ void TDataTable::Close(bool closeFlag) {
   }
   try {
     ReleaseRecordLocks(false);
+    if (journal_.Active() && !exclusive_ && !writeLockHeld_) {
+      // A flush outside the write lock that did not finish: put back under it.
+      WriteLockTable();
+    }
     cursorLocked_->ClearAll();
     EndRead();
     ReadUnlockTable();
@@ -152,6 +161,8 @@ void TDataTable::Close(bool closeFlag) {
   }
   readIndexSlot_ = readBlobSlot_ = tableReadIndexSlot_ = tableReadBlobSlot_ = 0;
   readLockHeld_ = tableReadLockHeld_ = writeLockHeld_ = transactionLockHeld_ = false;
+  // An exclusive table's flush that failed: the next open rolls it back.
+  journal_.Abandon();
   indexFile_->Close();
   blobFile_->Close();
   dataFile_->Close();
@@ -165,6 +176,10 @@ void TDataTable::CreateFiles(const TTableDefinition& d) {
   AddUser();
   open_ = true;
   ConfigureFiles(true);
+  // New files need no journal; one left by a table of this name that was
+  // deleted must not touch them.
+  journal_.SetEnabled(false);
+  if (!inMemory_ && journal_.OnDisk()) DiskServices().DeleteSideFile(journal_.Path());
   try {
     dataFile_->CreateHeader(d.languageId, d.sortId, d.userMajorVersion, d.userMinorVersion,
                             d.encrypted, d.fields, d.blobBlockSize, d.description, d.password);
@@ -186,6 +201,7 @@ void TDataTable::CreateFiles(const TTableDefinition& d) {
     }
     // The trio is complete on disk from the start, not only after a close.
     FlushBuffers({});
+    journal_.SetEnabled(!inMemory_ && !temporary_);
   } catch (...) {
     Close(true);
     throw;
@@ -197,6 +213,7 @@ void TDataTable::DeleteFiles() {
   dataFile_->DeleteFile();
   if (indexFile_->FileExists()) indexFile_->DeleteFile();
   if (blobFile_->FileExists()) blobFile_->DeleteFile();
+  if (!inMemory_ && journal_.OnDisk()) DiskServices().DeleteSideFile(journal_.Path());
 }
 
 void TDataTable::RenameFiles(const std::string& newName, bool backup) {
@@ -235,6 +252,112 @@ void TDataTable::RestoreIndexBackup(const TIndexRestoreOptions& options) {
     indexFile_->ReadHeader();
   }
   if (options.deleteBackup && DiskServices().Exists(backup)) DiskServices().Delete(backup);
+}
+
+// ---- journals ----------------------------------------------------------------------------
+
+void TDataTable::RecoverJournal() {
+  if (inMemory_ || temporary_ || !journal_.OnDisk()) return;
+  // The handles only: headers a dead writer left half-written are read once
+  // the journal has put them back.
+  TFileHandler* files[] = {dataFile_.get(), indexFile_.get(), blobFile_.get()};
+  struct TRelease {
+    TDataTable& t;
+    bool byte = false, index = false, blob = false;
+    ~TRelease() {
+      if (blob) t.blobFile_->WriteUnlock();
+      if (index) t.indexFile_->WriteUnlock();
+      if (byte) t.dataFile_->UnlockTableByte();
+      for (TFileHandler* f : {static_cast<TFileHandler*>(t.dataFile_.get()),
+                              static_cast<TFileHandler*>(t.indexFile_.get()),
+                              static_cast<TFileHandler*>(t.blobFile_.get())})
+        f->TFileHandler::Close();
+    }
+  } release{*this};
+  for (TFileHandler* f : files)
+    if (f->FileExists()) f->TFileHandler::Open();
+  if (!exclusive_) {
+    if (!dataFile_->LockTableByte()) Raise(KLUIS_LOCKTIMEOUT);
+    release.byte = true;
+    if (indexFile_->IsOpen()) {
+      if (!indexFile_->WriteLock()) Raise(KLUIS_LOCKTIMEOUT);
+      release.index = true;
+    }
+    if (blobFile_->IsOpen()) {
+      if (!blobFile_->WriteLock()) Raise(KLUIS_LOCKTIMEOUT);
+      release.blob = true;
+    }
+  }
+  journal_.RollBack();
+}
+
+// A table whose index header counts other records than its trees hold would
+// answer counts and walks differently: it is refused until repaired.
+void TDataTable::CheckIndexCounts() {
+  TIndexFile& file = *indexFile_;
+  const bool shared = !exclusive_ && !readOnlyAttribute_;
+  uint16_t indexSlot = 0, blobSlot = 0;
+  if (shared) {
+    // The headers as the last complete flush left them.
+    TakeReadSlots(indexSlot, blobSlot);
+  }
+  bool sound = true;
+  try {
+    if (shared) CheckForChanges();
+    const int32_t records = file.GetRecordCount();
+    sound = records >= 0 && records <= dataFile_->GetPhysicalRecordCount();
+    TIndexPageCache& pages = file.Pages();
+    TPage page(&pages);
+    uint8_t image[TIndexFile::kPageSize];
+    for (int slot = file.GetInternalPrimary() ? 1 : 0; sound && slot <= file.GetIndexCount();
+         ++slot) {
+      const TIndexDesc desc = file.GetIndexDesc(slot);
+      const uint8_t* d = desc.Bytes();
+      if (desc.KeyFieldCount() == 0 || d[TIndexDesc::kNoKeyCounts] != 0 ||
+          d[TIndexDesc::kTemporary] != 0 || d[TIndexDesc::kRebuildMark] != 0)
+        continue;
+      const int32_t root = desc.RootPage();
+      if (root == 0) {
+        sound = records == 0;
+        continue;
+      }
+      sound = pages.ValidPage(slot, root) &&
+              file.ReadAt(int64_t(root) * int64_t(TIndexFile::kPageSize), image, sizeof image,
+                          true) == int64_t(sizeof image);
+      if (!sound) break;
+      page.Bind(slot, root, desc);
+      page.Load(image, false);
+      sound = page.IsRoot() && page.GetTotalCount() == records;
+    }
+  } catch (...) {
+    if (shared) ReleaseReadSlots(indexSlot, blobSlot);
+    throw;
+  }
+  if (shared) ReleaseReadSlots(indexSlot, blobSlot);
+  if (!sound) {
+    TEngineErrorContext context;
+    context.database = GetDatabaseName();
+    context.table = tableName_;
+    context.text = "The index header's record count does not match the indexes: repair the table";
+    RaiseEngineError(KLUIS_INDEXCORRUPT, context);
+  }
+}
+
+bool TDataTable::RollBackHotJournal() {
+  if (journal_.Active() || !journal_.OnDisk()) return false;
+  journal_.RollBack();
+  DiscardBuffers({});
+  return true;
+}
+
+void TDataTable::RollBackOwnJournal() {
+  try {
+    journal_.RollBack();
+    DiscardBuffers({.rereadHeaders = true});
+  } catch (const EKluisEngineError&) {
+    // Left on the disk: the next writer or reader rolls it back.
+    journal_.Abandon();
+  }
 }
 
 // ---- change detection ---------------------------------------------------------------
@@ -280,9 +403,17 @@ bool TDataTable::BeginRead() {
   if (tableReadLockHeld_ || transactionLockHeld_ || writeLockHeld_ || readLockHeld_ || exclusive_ ||
       readOnlyAttribute_)
     return false;
+  bool changed = false;
   TakeReadSlots(readIndexSlot_, readBlobSlot_);
+  if (!readOnly_ && journal_.OnDisk()) {
+    // A writer died half-way: its journal is rolled back under the write lock.
+    ReleaseReadSlots(readIndexSlot_, readBlobSlot_);
+    changed = WriteLockTable();
+    WriteUnlockTable();
+    TakeReadSlots(readIndexSlot_, readBlobSlot_);
+  }
   readLockHeld_ = true;
-  return CheckForChanges();
+  return CheckForChanges() || changed;
 }
 
 void TDataTable::EndRead() {
@@ -295,9 +426,16 @@ bool TDataTable::ReadLockTable() {
   if (tableReadLockHeld_ || readLockHeld_ || transactionLockHeld_ || writeLockHeld_ || exclusive_ ||
       readOnlyAttribute_)
     return false;
+  bool changed = false;
   TakeReadSlots(tableReadIndexSlot_, tableReadBlobSlot_);
+  if (!readOnly_ && journal_.OnDisk()) {
+    ReleaseReadSlots(tableReadIndexSlot_, tableReadBlobSlot_);
+    changed = WriteLockTable();
+    WriteUnlockTable();
+    TakeReadSlots(tableReadIndexSlot_, tableReadBlobSlot_);
+  }
   tableReadLockHeld_ = true;
-  return CheckForChanges();
+  return CheckForChanges() || changed;
 }
 
 void TDataTable::ReadUnlockTable() {
@@ -320,11 +458,23 @@ bool TDataTable::WriteLockTable() {
     Raise(KLUIS_LOCKTIMEOUT);
   }
   writeLockHeld_ = true;
+  try {
+    RollBackHotJournal();
+  } catch (...) {
+    try {
+      WriteUnlockTable();
+    } catch (const EKluisEngineError&) {
+      // The roll-back's error is the one to report.
+    }
+    throw;
+  }
   return transactionLockHeld_ ? false : CheckForChanges();
 }
 
 void TDataTable::WriteUnlockTable() {
   if (!writeLockHeld_) return;
+  // Nothing of an unfinished flush may outlive the lock.
+  if (journal_.Active()) RollBackOwnJournal();
   writeLockHeld_ = false;
   bool ok = true;
   if (UsesBlobFile()) ok = blobFile_->WriteUnlock() && ok;
@@ -421,25 +571,36 @@ void TDataTable::FlushBuffers(const TFlushOptions& options) {
     return;
   }
   const bool force = options.forceToDevice || Session().ForceBufferFlush();
-  const bool trim = options.trim;
+  // The order keeps every reference sound at each step, so that even a
+  // reader that ignores the journal never follows one into nothing: BLOB
+  // blocks before the records that point at them, records in use (and the
+  // header counting them) before the index entries that point at them,
+  // index entries taken out before their records are marked deleted.
+  if (UsesBlobFile()) {
+    bool wrote = blobFile_->WriteDirtyBlocks();
+    wrote = blobFile_->WriteHeader(options.announceBlob) || wrote;
+    if (wrote && force) blobFile_->Flush();
+  }
+  bool dataWrote = false;
   if (dataFile_->IsOpen()) {
-    bool wrote = dataFile_->WriteDirtyRecords();
-    wrote = dataFile_->WriteHeader(options.announceData) || wrote;
-    wrote = dataFile_->WriteFieldDescs() || wrote;
-    if (wrote && force) dataFile_->Flush();
-    if (trim) dataFile_->TrimCache();
+    dataWrote = dataFile_->WriteDirtyRecords(false);
+    dataWrote = dataFile_->WriteHeader(options.announceData) || dataWrote;
+    dataWrote = dataFile_->WriteFieldDescs() || dataWrote;
   }
   if (indexFile_->IsOpen()) {
     bool wrote = indexFile_->FlushPages(false);
     wrote = indexFile_->WriteHeader(options.announceIndex) || wrote;
     if (wrote && force) indexFile_->Flush();
-    if (trim) indexFile_->TrimCache();
   }
-  if (UsesBlobFile()) {
-    bool wrote = blobFile_->WriteDirtyBlocks();
-    wrote = blobFile_->WriteHeader(options.announceBlob) || wrote;
-    if (wrote && force) blobFile_->Flush();
-    if (trim) blobFile_->TrimCache();
+  if (dataFile_->IsOpen()) {
+    dataWrote = dataFile_->WriteDirtyRecords(true) || dataWrote;
+    if (dataWrote && force) dataFile_->Flush();
+  }
+  journal_.Commit(force);
+  if (options.trim) {
+    if (dataFile_->IsOpen()) dataFile_->TrimCache();
+    if (indexFile_->IsOpen()) indexFile_->TrimCache();
+    if (UsesBlobFile()) blobFile_->TrimCache();
   }
 }
 
@@ -540,6 +701,8 @@ void TDataTable::EndCommit(bool end) {
 void TDataTable::Rollback() {
   if (readOnly_ || !transactionMode_) return;
   transactionMode_ = false;
+  // A commit whose flush failed half-way: the files go back with the buffers.
+  if (journal_.Active()) RollBackOwnJournal();
   DiscardBuffers({.trim = true, .rereadHeaders = true});
   indexFile_->DiscardPages(false);
   EndTransactionLock();

@@ -15,6 +15,7 @@
 #include "dbengine/kluisBlobFile.h"
 #include "dbengine/kluisDataFile.h"
 #include "dbengine/kluisIndexFile.h"
+#include "dbengine/kluisJournal.h"
 #include "dbengine/kluisTypes.h"
 
 class TDataDirectory;
@@ -170,6 +171,7 @@ class TDataTable {
   TDataFile& DataFile() { return *dataFile_; }
   TIndexFile& IndexFile() { return *indexFile_; }
   TBlobFile& BlobFile() { return *blobFile_; }
+  TTableJournal& Journal() { return journal_; }
   bool HasBlobs() const { return dataFile_->GetBlobFieldCount() > 0; }
   bool IsEncrypted() const { return dataFile_->GetEncrypted(); }
   bool IsRemote() const { return false; }
@@ -184,11 +186,18 @@ class TDataTable {
   [[noreturn]] void Raise(uint16_t code) const;
   void TakeReadSlots(uint16_t& indexSlot, uint16_t& blobSlot);
   void ReleaseReadSlots(uint16_t& indexSlot, uint16_t& blobSlot);
+  // Journals: a dead writer's rolled back before the files are read at
+  // open, under the write lock; this process's own after a failed flush.
+  void RecoverJournal();
+  bool RollBackHotJournal();
+  void RollBackOwnJournal();
+  void CheckIndexCounts();
 
   TDataDirectory* database_;
   std::unique_ptr<TDataFile> dataFile_;
   std::unique_ptr<TIndexFile> indexFile_;
   std::unique_ptr<TBlobFile> blobFile_;
+  TTableJournal journal_{*this};
   TRecordsBitmap* lockedHere_;    // OS locks this table holds
   TRecordsBitmap* cursorLocked_;  // records locked by a cursor of this process
   TRecordsBitmap* heldBack_;      // unlocks held back until the transaction ends

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dbengine/kluisError.h"
+#include "dbengine/kluisJournal.h"
 #include "dbengine/kluisLocks.h"
 #include "dbengine/kluisScramble.h"
 #include "dbengine/kluisSession.h"
@@ -30,6 +31,7 @@ int64_t TTableFile::ReadAt(int64_t offset, void* buffer, size_t count, bool allo
 }
 
 void TTableFile::WriteAt(int64_t offset, const void* buffer, size_t count) {
+  table_->Journal().BeforeWrite(*this, offset, count);
   try {
     TFileHandler::WriteAt(offset, buffer, count);
   } catch (...) {
@@ -42,6 +44,7 @@ void TTableFile::WriteAt(int64_t offset, const void* buffer, size_t count) {
 }
 
 void TTableFile::TruncateAt(int64_t size) {
+  table_->Journal().BeforeCut(*this, size);
   try {
     TFileHandler::TruncateAt(size);
   } catch (...) {

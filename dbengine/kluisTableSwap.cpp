@@ -23,6 +23,7 @@
 
 #include "dbengine/kluisDisk.h"
 #include "dbengine/kluisError.h"
+#include "dbengine/kluisJournal.h"
 
 namespace kluis {
 
@@ -322,7 +323,10 @@ void RecoverTableSwap(const std::string& directory, const std::string& table) {
   };
   const bool parsed = ParseMark(text, m);
   if (parsed && m.kind == 'S' && m.phase != 'S') {
-    // Cut off while the new trio was built: it goes, its record file last.
+    // Cut off while the new trio was built: it goes, its record file last
+    // (after the journal of its unfinished flush).
+    const std::string journal = kluis::JournalNameFor(file(m.newTable, kTrioData, false));
+    if (disk.SideFileExists(journal)) ok = disk.DeleteSideFile(journal) && ok;
     for (TTrioMember member : {kTrioIndex, kTrioBlob, kTrioData})
       if (Exists(file(m.newTable, member, false)))
         ok = disk.Delete(file(m.newTable, member, false)) && ok;

@@ -2,6 +2,7 @@
 // locks and change detection between real processes.
 #pragma once
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,6 +50,10 @@ class TChildProcess {
   TChildProcess(const TChildProcess&) = delete;
   TChildProcess& operator=(const TChildProcess&) = delete;
 
+  // Ends the child at once, wherever it is (a crash).
+  void Kill() {
+    if (pid_ > 0) ::kill(pid_, SIGKILL);
+  }
   void Send(char c) { TChildChannel(readFd_, writeFd_).Send(c); }
   char Receive() { return TChildChannel(readFd_, writeFd_).Receive(); }
   // The child's exit code; -1 when it did not exit normally.

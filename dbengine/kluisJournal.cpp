@@ -1,0 +1,255 @@
+// The rollback journal of a table's flush: saving old bytes, committing, and
+// putting a dead writer's half-done flush back.
+#include "dbengine/kluisJournal.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+
+#include "dbengine/kluisBytes.h"
+#include "dbengine/kluisDisk.h"
+#include "dbengine/kluisError.h"
+#include "dbengine/kluisSession.h"
+#include "dbengine/kluisTable.h"
+#include "dbengine/kluisUtils.h"
+
+using namespace kluis;
+
+namespace {
+constexpr char kJournalMagic[8] = {'K', 'L', 'U', 'I', 'S', 'J', 'N', 'L'};
+constexpr uint32_t kJournalVersion = 1;
+constexpr size_t kJournalHeaderSize = 48;
+constexpr size_t kJournalEntryHead = 21;  // file, offset, count, checksum
+constexpr int64_t kJournalPage = 4096;
+
+std::atomic<bool> tableJournalsOn{true};
+
+// A fast checksum: enough to tell a torn or never-written entry.
+uint64_t JournalChecksum(const uint8_t* p, size_t n, uint64_t h = 0x6A09E667F3BCC909ull) {
+  constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
+  for (; n >= 8; p += 8, n -= 8) {
+    h = (h ^ GetU64(p, 0)) * kMul;
+    h ^= h >> 29;
+  }
+  for (; n > 0; ++p, --n)
+    h = (h ^ *p) * kMul;
+  return h ^ (h >> 32);
+}
+}  // namespace
+
+namespace kluis {
+void SetTableJournals(bool on) {
+  tableJournalsOn.store(on);
+}
+bool TableJournalsOn() {
+  return tableJournalsOn.load();
+}
+}  // namespace kluis
+
+TTableJournal::~TTableJournal() {
+  Abandon();
+}
+
+std::string kluis::JournalNameFor(const std::string& dataFileName) {
+  const std::string resolved = ResolveDiskName(dataFileName);
+  const size_t slash = resolved.rfind('/');
+  const size_t dot = resolved.rfind('.');
+  const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  return (hasExtension ? resolved.substr(0, dot) : resolved) + ".JNL";
+}
+
+void TTableJournal::SetPathFor(const std::string& dataFileName) {
+  path_ = JournalNameFor(dataFileName);
+}
+
+int TTableJournal::FileIndex(const TFileHandler& file) const {
+  if (&file == &table_.DataFile()) return 0;
+  if (&file == &table_.IndexFile()) return 1;
+  if (&file == &table_.BlobFile()) return 2;
+  return -1;
+}
+
+TFileHandler* TTableJournal::FileAt(int index) const {
+  switch (index) {
+    case 0:
+      return &table_.DataFile();
+    case 1:
+      return &table_.IndexFile();
+    default:
+      return &table_.BlobFile();
+  }
+}
+
+void TTableJournal::Fail() const {
+  RaiseTableError(KLUIS_WRITEERR, table_.TableName(), table_.GetDatabaseName());
+}
+
+void TTableJournal::Begin() {
+  TDiskServices& disk = DiskServices();
+  forced_ = table_.Session().ForceBufferFlush();
+  uint8_t header[kJournalHeaderSize] = {};
+  std::memcpy(header, kJournalMagic, sizeof kJournalMagic);
+  PutU32(header, 8, kJournalVersion);
+  for (int i = 0; i < 3; ++i) {
+    TFileHandler* f = FileAt(i);
+    lengths_[size_t(i)] = f->IsOpen() ? f->GetFileSize() : -1;
+    PutI64(header, 16 + 8 * size_t(i), lengths_[size_t(i)]);
+    saved_[size_t(i)].assign(
+        size_t(std::max<int64_t>(0, (lengths_[size_t(i)] + kJournalPage - 1) / kJournalPage)),
+        false);
+    touched_[size_t(i)] = false;
+  }
+  PutU64(header, 40, JournalChecksum(header, 40));
+  handle_ = disk.CreateSideFile(path_);
+  if (handle_ == osfile::kInvalidHandle) Fail();
+  bool ok = disk.WriteAt(handle_, header, kJournalHeaderSize, 0) == int64_t(kJournalHeaderSize);
+  // The journal must be found after a power loss before any region it
+  // saves is overwritten.
+  if (ok && forced_) ok = disk.Flush(handle_) && disk.SyncFolder(ExtractFileDir(path_));
+  if (!ok) {
+    disk.Close(handle_);
+    handle_ = osfile::kInvalidHandle;
+    disk.DeleteSideFile(path_);
+    Fail();
+  }
+  end_ = int64_t(kJournalHeaderSize);
+  unsynced_ = false;
+}
+
+void TTableJournal::Append(const uint8_t* bytes, size_t count) {
+  if (DiskServices().WriteAt(handle_, bytes, count, end_) != int64_t(count)) Fail();
+  end_ += int64_t(count);
+  unsynced_ = true;
+}
+
+// Saves the pages of [from, to) not saved yet, one entry per run of them.
+void TTableJournal::Save(int index, TFileHandler& file, int64_t from, int64_t to) {
+  std::vector<bool>& saved = saved_[size_t(index)];
+  const int64_t old = lengths_[size_t(index)];
+  for (int64_t page = from / kJournalPage; page * kJournalPage < to;) {
+    if (saved[size_t(page)]) {
+      ++page;
+      continue;
+    }
+    int64_t last = page;
+    while ((last + 1) * kJournalPage < to && !saved[size_t(last + 1)])
+      ++last;
+    const int64_t start = page * kJournalPage;
+    const int64_t end = std::min((last + 1) * kJournalPage, old);
+    const size_t want = size_t(end - start);
+    GrowMem(int64_t(kJournalEntryHead + want), kJournalPage, buffer_);
+    // Through the page cache: every write of the file passes it, so it holds
+    // what the file holds.
+    const int64_t got = file.ReadAt(start, buffer_.data() + kJournalEntryHead, want, true);
+    buffer_[0] = uint8_t(index);
+    PutI64(buffer_.data(), 1, start);
+    PutU32(buffer_.data(), 9, uint32_t(got));
+    PutU64(buffer_.data(), 13,
+           JournalChecksum(buffer_.data() + kJournalEntryHead, size_t(got),
+                           JournalChecksum(buffer_.data(), 13)));
+    Append(buffer_.data(), kJournalEntryHead + size_t(got));
+    for (int64_t p = page; p <= last; ++p)
+      saved[size_t(p)] = true;
+    page = last + 1;
+  }
+}
+
+void TTableJournal::BeforeWrite(TFileHandler& file, int64_t offset, size_t count) {
+  if (!enabled_ || path_.empty() || !TableJournalsOn()) return;
+  const int index = FileIndex(file);
+  if (index < 0) return;
+  if (!Active()) Begin();
+  touched_[size_t(index)] = true;
+  const int64_t old = lengths_[size_t(index)];
+  if (offset < old && count > 0) Save(index, file, offset, std::min(offset + int64_t(count), old));
+  if (forced_ && unsynced_) {
+    if (!DiskServices().Flush(handle_)) Fail();
+    unsynced_ = false;
+  }
+}
+
+void TTableJournal::BeforeCut(TFileHandler& file, int64_t size) {
+  if (!enabled_ || path_.empty() || !TableJournalsOn()) return;
+  const int index = FileIndex(file);
+  if (index < 0) return;
+  if (!Active()) Begin();
+  touched_[size_t(index)] = true;
+  const int64_t old = lengths_[size_t(index)];
+  if (size < old) Save(index, file, std::max<int64_t>(size, 0), old);
+  if (forced_ && unsynced_) {
+    if (!DiskServices().Flush(handle_)) Fail();
+    unsynced_ = false;
+  }
+}
+
+void TTableJournal::Commit(bool force) {
+  if (!Active()) return;
+  TDiskServices& disk = DiskServices();
+  const bool sync = forced_ || force;
+  if (sync)
+    for (int i = 0; i < 3; ++i)
+      if (touched_[size_t(i)] && FileAt(i)->IsOpen()) FileAt(i)->Flush();
+  disk.Close(handle_);
+  handle_ = osfile::kInvalidHandle;
+  if (!disk.DeleteSideFile(path_)) Fail();
+  if (sync && !disk.SyncFolder(ExtractFileDir(path_))) Fail();
+}
+
+void TTableJournal::Abandon() {
+  if (!Active()) return;
+  DiskServices().Close(handle_);
+  handle_ = osfile::kInvalidHandle;
+}
+
+bool TTableJournal::OnDisk() const {
+  return !path_.empty() && DiskServices().SideFileExists(path_);
+}
+
+bool TTableJournal::RollBack() {
+  if (!OnDisk()) return false;
+  Abandon();
+  TDiskServices& disk = DiskServices();
+  std::vector<uint8_t> bytes;
+  {
+    const osfile::TDiskHandle h =
+        disk.Open(path_, osfile::kAccessRead | osfile::kShareDenyNone, false);
+    if (h == osfile::kInvalidHandle) Fail();
+    const int64_t size = disk.Seek(h, 2, 0);
+    bytes.resize(size_t(std::max<int64_t>(size, 0)));
+    const int64_t got = size > 0 ? disk.ReadAt(h, bytes.data(), bytes.size(), 0) : 0;
+    disk.Close(h);
+    if (got != int64_t(bytes.size())) Fail();
+  }
+  const bool valid = bytes.size() >= kJournalHeaderSize &&
+                     std::memcmp(bytes.data(), kJournalMagic, 8) == 0 &&
+                     GetU32(bytes.data(), 8) == kJournalVersion &&
+                     GetU64(bytes.data(), 40) == JournalChecksum(bytes.data(), 40);
+  if (valid) {
+    std::array<int64_t, 3> lengths;
+    for (size_t i = 0; i < 3; ++i)
+      lengths[i] = GetI64(bytes.data(), 16 + 8 * i);
+    for (size_t at = kJournalHeaderSize; at + kJournalEntryHead <= bytes.size();) {
+      const uint8_t* e = bytes.data() + at;
+      const int index = e[0];
+      const int64_t offset = GetI64(e, 1);
+      const uint32_t count = GetU32(e, 9);
+      if (index > 2 || offset < 0 || count > bytes.size() - at - kJournalEntryHead ||
+          GetU64(e, 13) != JournalChecksum(e + kJournalEntryHead, count, JournalChecksum(e, 13)))
+        break;
+      TFileHandler* f = FileAt(index);
+      if (f->IsOpen()) f->TFileHandler::WriteAt(offset, e + kJournalEntryHead, count);
+      at += kJournalEntryHead + count;
+    }
+    for (int i = 0; i < 3; ++i) {
+      TFileHandler* f = FileAt(i);
+      if (!f->IsOpen()) continue;
+      if (lengths[size_t(i)] >= 0 && f->GetFileSize() > lengths[size_t(i)])
+        f->TFileHandler::TruncateAt(lengths[size_t(i)]);
+      f->Flush();
+    }
+  }
+  for (int i = 0; i < 3; ++i)
+    static_cast<TTableFile*>(FileAt(i))->DropFilePages();
+  if (!disk.DeleteSideFile(path_) || !disk.SyncFolder(ExtractFileDir(path_))) Fail();
+  return true;
+}

@@ -1,0 +1,104 @@
+// TTableJournal: the rollback journal that makes every flush of a table
+// atomic across its three files. Before a region of a file that existed when
+// the journal began is overwritten or cut off, its old bytes go to the
+// journal; bytes appended need only the file's old length. A complete flush
+// deletes the journal. A journal found on disk ("hot") belongs to a writer
+// that died: whoever holds the table's write lock (or its exclusive open)
+// puts the old bytes back, cuts the files to their old lengths and deletes
+// it; a crash during that leaves the journal as it was, so it runs again.
+//
+// With the session's forced flush on, the journal reaches the device before
+// the region it saves is overwritten, and the files before the journal is
+// deleted, so a power loss keeps the rule too; without it a process crash does.
+//
+// File <table>.JNL, beside the record file and named after it as it is on
+// disk; little-endian:
+// offset | size | meaning
+// -------+------+--------------------------------------------------------------
+//      0 |    8 | "KLUISJNL"
+//      8 |    4 | format version: 1
+//     12 |    4 | 0
+//     16 |   24 | lengths of the record, index and BLOB files when the journal
+//        |      | began (8 bytes each; -1 for a file that was not open)
+//     40 |    8 | checksum of bytes 0-39
+//     48 |  ... | entries: file (1 byte: 0 record, 1 index, 2 BLOB), offset
+//        |      | (8), count (4), checksum of these 13 bytes and the old bytes
+//        |      | (8), then the count old bytes
+// An entry that is cut short or whose checksum fails ends the journal: its
+// region was never overwritten.
+//
+// Used by the table's session under the table's locks.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/osFile.h"
+
+class TDataTable;
+class TFileHandler;
+
+class TTableJournal {
+ public:
+  explicit TTableJournal(TDataTable& table) : table_(table) {}
+  ~TTableJournal();
+  TTableJournal(const TTableJournal&) = delete;
+  TTableJournal& operator=(const TTableJournal&) = delete;
+
+  // The journal's name from the record file's name (resolved on the disk).
+  void SetPathFor(const std::string& dataFileName);
+  const std::string& Path() const { return path_; }
+  // Writes of the table's files are journalled only while enabled (a disk
+  // table that is neither new nor temporary).
+  void SetEnabled(bool on) { enabled_ = on; }
+
+  // Before count bytes of file change at offset / the file is cut to size.
+  void BeforeWrite(TFileHandler& file, int64_t offset, size_t count);
+  void BeforeCut(TFileHandler& file, int64_t size);
+  // A journal of this table's flush is open.
+  bool Active() const { return handle_ != osfile::kInvalidHandle; }
+  // The flush is complete: the files written are synced when forced, and
+  // the journal is deleted.
+  void Commit(bool force);
+  // A journal file lies beside the table (one of this table's own while
+  // Active, else a hot one).
+  bool OnDisk() const;
+  // Puts the table's files back as the journal on disk has them and deletes
+  // it; the caller holds the write lock or the exclusive open, and the three
+  // handlers have their files open where they exist. Their cached pages are
+  // dropped. False when there was no journal. A damaged journal header means
+  // no region was overwritten yet: the journal is only deleted.
+  bool RollBack();
+  // Closes this table's own open journal without deleting it (a failure or a
+  // close: it is rolled back from the disk).
+  void Abandon();
+
+ private:
+  int FileIndex(const TFileHandler& file) const;
+  TFileHandler* FileAt(int index) const;
+  void Begin();
+  void Save(int index, TFileHandler& file, int64_t from, int64_t to);
+  void Append(const uint8_t* bytes, size_t count);
+  [[noreturn]] void Fail() const;
+
+  TDataTable& table_;
+  std::string path_;
+  bool enabled_ = false;
+  osfile::TDiskHandle handle_ = osfile::kInvalidHandle;
+  int64_t end_ = 0;
+  bool forced_ = false;    // the session's forced flush, when the journal began
+  bool unsynced_ = false;  // entries not yet on the device
+  std::array<int64_t, 3> lengths_{};
+  std::array<bool, 3> touched_{};
+  // Per file, whether each 4 KiB page below its old length is saved.
+  std::array<std::vector<bool>, 3> saved_;
+  std::vector<uint8_t> buffer_;
+};
+
+namespace kluis {
+// (SetTableJournals, TableJournalsOn: kluisSession.h.)
+// The journal's name beside a record file (its name resolved on the disk).
+std::string JournalNameFor(const std::string& dataFileName);
+}  // namespace kluis

@@ -1,0 +1,200 @@
+// The rollback journal: a flush cut off at any disk call leaves the table as
+// it was, whether the process lives on or dies; with the forced flush the
+// journal and the files reach the device in the order a power loss needs;
+// and a table whose index header disagrees with its indexes is refused.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/childProcess.h"
+#include "dbengine/faultyDisk.h"
+#include "dbengine/maintenanceFixture.h"
+
+namespace {
+
+using namespace maint;
+
+// Changes Klant1003: a new name (a unique key moves), another city (a key
+// that is not unique) and a memo over several blocks (text index words).
+void ChangeOneCustomer(TDataDirectory* db) {
+  TDataCursor c(db);
+  c.SetTableName("T");
+  c.Open();
+  c.SetIndexName("IxNaam");
+  TRow r(c);
+  c.SetToBegin();
+  while (c.GetNextRecord(r.data()) && r.Text(2) != "Klant1003") {
+  }
+  r.SetText(2, "Klant9003");
+  r.SetText(3, "Assen");
+  const std::string memo = "een nieuwe notitie die over meer dan een blok van de memo loopt";
+  c.OpenBlob(4, r.data(), {.engineOwned = true, .mode = bomWrite});
+  c.TruncateBlob(4, r.data(), false, 0);
+  c.PutBlob(4, r.data(), false, uint32_t(memo.size()), memo.data(), 0);
+  c.ModifyRecord(r.data());
+  c.Close();
+}
+
+TEST(KluisJournal, AFlushCutAtAnyDiskCallLeavesTheTableAsItWas) {
+  for (const bool crash : {false, true}) {
+    SCOPED_TRACE(crash ? "the writer dies" : "the write fails");
+    TCursorFixture f;
+    f.Create("T", CustomerTable());
+    FillCustomers(f, "T", 12);
+    const auto before = FolderBytes(f.folder);
+    const std::vector<std::string> oldRows = Rows(f, "T");
+    int cut = 0;
+    for (int step = 1; step < 500; ++step) {
+      int code = 0;
+      if (crash) {
+        TChildProcess child([&](TChildChannel&) {
+          TFaultyDisk disk;
+          disk.crashStep = step;
+          TDataSession session;
+          session.SetForceBufferFlush(step % 2 == 0);
+          ChangeOneCustomer(session.OpenDatabase("", f.folder.Dir()));
+          return 0;
+        });
+        code = child.Wait();
+        ASSERT_TRUE(code == 0 || code == TFaultyDisk::kCrashExit) << "step " << step;
+      } else {
+        TFaultyDisk disk;
+        disk.failStep = step;
+        TDataSession session;
+        try {
+          ChangeOneCustomer(session.OpenDatabase("", f.folder.Dir()));
+        } catch (const EKluisEngineError&) {
+          code = 1;
+        }
+      }
+      if (code == 0) break;
+      ++cut;
+      // Nothing of the change may show: the files are byte for byte as
+      // before once the next open has rolled the journal back.
+      EXPECT_EQ(Rows(f, "T"), oldRows) << "step " << step;
+      EXPECT_EQ(FolderDifference(before, FolderBytes(f.folder)), "") << "step " << step;
+    }
+    EXPECT_GT(cut, 10);
+    // The change goes through once nothing stops it, and the table is sound.
+    const std::vector<std::string> now = Rows(f, "T", "IxNaam");
+    EXPECT_TRUE(std::find_if(now.begin(), now.end(), [](const std::string& r) {
+                  return r.rfind("Klant9003|Assen|een nieuwe", 0) == 0;
+                }) != now.end());
+    EXPECT_TRUE(Verify(f).sound);
+  }
+}
+
+// Logs the calls that make data durable, by file name.
+class TSyncLogDisk : public TDiskServices {
+ public:
+  TSyncLogDisk() { SetDiskServices(this); }
+  ~TSyncLogDisk() override { SetDiskServices(nullptr); }
+  std::vector<std::string> log;
+  std::map<osfile::TDiskHandle, std::string> names;
+
+  static std::string Short(const std::string& name) {
+    return std::filesystem::path(name).filename().string();
+  }
+  osfile::TDiskHandle Open(const std::string& name, uint8_t mode, bool temporary) override {
+    const osfile::TDiskHandle h = TDiskServices::Open(name, mode, temporary);
+    names[h] = Short(name);
+    return h;
+  }
+  osfile::TDiskHandle CreateSideFile(const std::string& name) override {
+    const osfile::TDiskHandle h = TDiskServices::CreateSideFile(name);
+    names[h] = Short(name);
+    log.push_back("create " + names[h]);
+    return h;
+  }
+  int64_t WriteAt(osfile::TDiskHandle h, const void* b, size_t n, int64_t at) override {
+    log.push_back("write " + names[h]);
+    return TDiskServices::WriteAt(h, b, n, at);
+  }
+  bool Flush(osfile::TDiskHandle h) override {
+    log.push_back("sync " + names[h]);
+    return TDiskServices::Flush(h);
+  }
+  bool DeleteSideFile(const std::string& name) override {
+    log.push_back("delete " + Short(name));
+    return TDiskServices::DeleteSideFile(name);
+  }
+  bool SyncFolder(const std::string& folder) override {
+    log.push_back("sync folder");
+    return TDiskServices::SyncFolder(folder);
+  }
+};
+
+size_t JournalLogFirst(const std::vector<std::string>& log, const std::string& what,
+                       size_t from = 0) {
+  for (size_t i = from; i < log.size(); ++i)
+    if (log[i] == what) return i;
+  return log.size();
+}
+
+TEST(KluisJournal, WithTheForcedFlushTheJournalAndTheFilesReachTheDeviceInOrder) {
+  TCursorFixture f;
+  f.Create("T", CustomerTable());
+  FillCustomers(f, "T", 12);
+  TSyncLogDisk disk;
+  {
+    TDataSession session;
+    session.SetForceBufferFlush(true);
+    ChangeOneCustomer(session.OpenDatabase("", f.folder.Dir()));
+  }
+  const std::vector<std::string>& log = disk.log;
+  const size_t created = JournalLogFirst(log, "create T.JNL");
+  const size_t deleted = JournalLogFirst(log, "delete T.JNL", created);
+  ASSERT_LT(deleted, log.size());
+  // The journal and its folder entry are on the device before any file of
+  // the table changes, and each saved region before it is overwritten.
+  const size_t firstTableWrite =
+      std::min({JournalLogFirst(log, "write T.DAT"), JournalLogFirst(log, "write T.IDX"),
+                JournalLogFirst(log, "write T.BLB")});
+  EXPECT_LT(JournalLogFirst(log, "sync T.JNL", created), firstTableWrite);
+  EXPECT_LT(JournalLogFirst(log, "sync folder", created), firstTableWrite);
+  bool unsynced = false;
+  for (size_t i = created + 1; i < deleted; ++i) {
+    if (log[i] == "write T.JNL") unsynced = true;
+    if (log[i] == "sync T.JNL") unsynced = false;
+    if (log[i].rfind("write T.", 0) == 0 && log[i] != "write T.JNL") {
+      EXPECT_FALSE(unsynced) << i;
+    }
+  }
+  // Every file written is on the device before the journal goes, and the
+  // journal's removal after it.
+  for (const char* file : {"T.DAT", "T.IDX", "T.BLB"}) {
+    size_t lastWrite = 0;
+    for (size_t i = created; i < deleted; ++i)
+      if (log[i] == std::string("write ") + file) lastWrite = i;
+    ASSERT_GT(lastWrite, 0u) << file;
+    const size_t synced = JournalLogFirst(log, std::string("sync ") + file, lastWrite);
+    EXPECT_LT(synced, deleted) << file;
+  }
+  EXPECT_LT(JournalLogFirst(log, "sync folder", deleted), log.size());
+}
+
+TEST(KluisJournal, AnIndexHeaderCountThatDisagreesWithTheIndexesIsRefusedUntilRepaired) {
+  TCursorFixture f;
+  f.Create("T", CustomerTable());
+  FillCustomers(f, "T", 12);
+  const std::string index = (std::filesystem::path(f.folder.Dir()) / "T.IDX").string();
+  Patch(index, TIndexFile::hRecordCount, {11, 0, 0, 0});
+  for (const bool exclusive : {true, false}) {
+    try {
+      f.Open("T", exclusive);
+      ADD_FAILURE() << "opened";
+    } catch (const EKluisEngineError& e) {
+      EXPECT_EQ(e.ErrorCode, KLUIS_INDEXCORRUPT);
+      EXPECT_NE(e.ErrorText.find("repair"), std::string::npos) << e.ErrorText;
+    }
+    f.CloseAll();
+  }
+  EXPECT_FALSE(Verify(f).sound);
+  Repair(f);
+  EXPECT_EQ(Rows(f, "T").size(), 12u);
+}
+
+}  // namespace
