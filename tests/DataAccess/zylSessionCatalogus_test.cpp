@@ -117,7 +117,9 @@ TEST_F(SessionCatalogusTest, LookUpsByIdAnswerTheItemThroughTheHashesAndNilForNe
   session.AddArtikel(NewArtikel(5, "nieuw", OriginProgramma), nullptr, false);
   EXPECT_FALSE(session.ArtikelIndexValid());
   EXPECT_EQ(session.GetArtikelById(5)->GetName(), "nieuw");
-  EXPECT_THROW(session.AddArtikel(new TArtikel(), nullptr, true), EZylAssertion);
+  // A refused article stays the caller's.
+  auto refused = std::make_unique<TArtikel>();
+  EXPECT_THROW(session.AddArtikel(refused.get(), nullptr, true), EZylAssertion);
 }
 
 TEST_F(SessionCatalogusTest, NamesAndCodesAreFoundAsTheDutchCollationAndTheCodeRuleSay) {
