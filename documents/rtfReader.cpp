@@ -131,12 +131,12 @@ struct TPara {
   bool breakAfter = false;
 };
 
-struct TCell {
+struct TRtfCell {
   std::vector<TPara> paras;
 };
 
 struct TRow {
-  std::vector<TCell> cells;
+  std::vector<TRtfCell> cells;
   std::vector<int> rights;
   int gap = 0;
   int border = 0;
@@ -318,7 +318,7 @@ class TRtfParser {
   bool tableOpen_ = false;
   TTable table_;
   TRow pendingRow_;
-  TCell pendingCell_;
+  TRtfCell pendingCell_;
   TRowDef rowDef_;
   bool cellBorder_ = false;
 };
@@ -952,7 +952,7 @@ void TRtfParser::EndParagraph(TParaEnd how) {
     if (static_cast<int>(pendingRow_.cells.size()) >= kMaxRtfTableColumns)
       Fail(Format(kMsgTooManyColumns, kMaxRtfTableColumns));
     pendingRow_.cells.push_back(std::move(pendingCell_));
-    pendingCell_ = TCell{};
+    pendingCell_ = TRtfCell{};
   }
 }
 
@@ -964,7 +964,7 @@ void TRtfParser::EndRow() {
     if (static_cast<int>(pendingRow_.cells.size()) >= kMaxRtfTableColumns)
       Fail(Format(kMsgTooManyColumns, kMaxRtfTableColumns));
     pendingRow_.cells.push_back(std::move(pendingCell_));
-    pendingCell_ = TCell{};
+    pendingCell_ = TRtfCell{};
   }
   tableOpen_ = true;
   if (pendingRow_.cells.empty()) return;
@@ -980,7 +980,7 @@ void TRtfParser::CloseTable() {
   tableOpen_ = false;
   if (!pendingCell_.paras.empty()) {
     pendingRow_.cells.push_back(std::move(pendingCell_));
-    pendingCell_ = TCell{};
+    pendingCell_ = TRtfCell{};
   }
   if (!pendingRow_.cells.empty()) {
     pendingRow_.rights = rowDef_.rights;

@@ -35,7 +35,7 @@ std::string PageText(const std::string& pdf, int page) {
                             QString::fromStdString(pdf), "-"});
 }
 
-QTextCharFormat Arial(double points = 11) {
+QTextCharFormat PdfArial(double points = 11) {
   QTextCharFormat f;
   f.setFontFamilies({"Arial"});
   f.setFontPointSize(points);
@@ -59,33 +59,33 @@ TEST_F(PdfRender, TextBreaksFieldsAndFooterOnEveryPage) {
   QTextDocument doc;
   PrepareDocument(doc);
   QTextCursor c(&doc);
-  c.insertText(QString::fromUtf8("Geachte heer Jansen, ’s avonds € 1.250,00 naïef"), Arial());
+  c.insertText(QString::fromUtf8("Geachte heer Jansen, ’s avonds € 1.250,00 naïef"), PdfArial());
   QTextBlockFormat breakAfter;
   breakAfter.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysAfter);
-  c.insertBlock(breakAfter, Arial());
-  c.insertText("einde pagina een", Arial());
+  c.insertBlock(breakAfter, PdfArial());
+  c.insertText("einde pagina een", PdfArial());
   QTextBlockFormat tabs;
   twips::SetTabStops(tabs, {{5000, TTabKind::Decimal, QChar(',')}});
-  c.insertBlock(tabs, Arial());
-  c.insertText("Totaal\t12,50", Arial());
+  c.insertBlock(tabs, PdfArial());
+  c.insertText("Totaal\t12,50", PdfArial());
   QTextTableFormat tf;
   tf.setBorder(0);
   QTextTable* table = c.insertTable(1, 2, tf);
-  table->cellAt(0, 0).firstCursorPosition().insertText("cel links", Arial());
-  table->cellAt(0, 1).firstCursorPosition().insertText("cel rechts", Arial());
+  table->cellAt(0, 0).firstCursorPosition().insertText("cel links", PdfArial());
+  table->cellAt(0, 1).firstCursorPosition().insertText("cel rechts", PdfArial());
   QTextCursor after = table->lastCursorPosition();
   after.movePosition(QTextCursor::NextBlock);
   QTextBlockFormat breakBefore;
   breakBefore.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
   after.setBlockFormat(breakBefore);
-  after.insertText("Pagina ", Arial());
-  QTextCharFormat field = Arial();
+  after.insertText("Pagina ", PdfArial());
+  QTextCharFormat field = PdfArial();
   SetField(field, TFieldKind::Page);
   after.insertText("#", field);
-  after.insertText(" van ", Arial());
+  after.insertText(" van ", PdfArial());
   SetField(field, TFieldKind::PageCount);
   after.insertText("#", field);
-  after.insertText(", vorige ", Arial());
+  after.insertText(", vorige ", PdfArial());
   SetField(field, TFieldKind::PrevPage);
   after.insertText("#", field);
   const std::string before = doc.toPlainText().toStdString();
@@ -128,9 +128,9 @@ TEST_F(PdfRender, LandscapePaperAndDecimalTabsLineUp) {
   QTextBlockFormat tabs;
   twips::SetTabStops(tabs, {{6000, TTabKind::Decimal, QChar(',')}});
   c.setBlockFormat(tabs);
-  c.insertText("a\t1,5", Arial());
-  c.insertBlock(tabs, Arial());
-  c.insertText("b\t1234,25", Arial());
+  c.insertText("a\t1,5", PdfArial());
+  c.insertBlock(tabs, PdfArial());
+  c.insertText("b\t1234,25", PdfArial());
   EXPECT_EQ(RenderPdf(doc, QString::fromStdString(pdf_)), 1);
   EXPECT_THAT(Tool("pdfinfo", {QString::fromStdString(pdf_)}), HasSubstr("842 x 595 pts"));
   // In the text's layout the commas stand one above the other.
