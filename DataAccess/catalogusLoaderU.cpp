@@ -7,6 +7,7 @@
 #include "DataAccess/dbValues.h"
 #include "DataAccess/kluisData.h"
 #include "DataAccess/zylSessionCatalogusU.h"
+#include "classes/formuleU.h"
 #include "dbengine/dataset/queryDataSet.h"
 
 namespace {
@@ -53,22 +54,6 @@ TItem* AddNamed(TList& list, TKluisQuery& q, bool withVisible = true) {
   item->SetName(TextOf(q, "naam"));
   item->SetNeedsSaving(false);
   return item;
-}
-
-// The dimension class of a formula's result by its stored number.
-TClass FormuleDimensionClass(int dimensie) {
-  switch (dimensie) {
-    case 0:
-      return TAantalAfmeting::StaticClass();
-    case 1:
-      return TOmtrekAfmeting::StaticClass();
-    case 2:
-      return TOppervlakteAfmeting::StaticClass();
-    case 3:
-      return TVolumeAfmeting::StaticClass();
-    default:
-      return TClass();
-  }
 }
 
 // The main group's property columns, by property number.
@@ -189,7 +174,7 @@ void LoadFormules(TKluisData& data, TZylSessionCatalogus& session) {
   ForEachProgramRow(data, "formule", [&](TKluisQuery& q) {
     const int id = IntOf(q, "id");
     const int dimensie = IntOf(q, "Dimensie");
-    const TClass cls = FormuleDimensionClass(dimensie);
+    const TClass cls = FormuleResultClassVanDimensie(dimensie);
     if (!cls) {
       DebugMessageFmt("Kan soort formule %d bij formule met id: %d niet vinden", dimensie, id);
       return;

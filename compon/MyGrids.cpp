@@ -769,26 +769,15 @@ bool TMyCustomGrid::FocusedWithin() const {
   return f && (f == this || isAncestorOf(f));
 }
 
-void TMyCustomGrid::SetGridLineColor(TZylColor color) {
-  if (color == gridLineColor_) return;
-  gridLineColor_ = color;
+void TMyCustomGrid::ChangeColor(TZylColor& field, TZylColor color) {
+  if (color == field) return;
+  field = color;
   InvalidateGrid();
 }
-void TMyCustomGrid::SetReadOnlyColor(TZylColor color) {
-  if (color == readOnlyColor_) return;
-  readOnlyColor_ = color;
-  InvalidateGrid();
-}
-void TMyCustomGrid::SetSelColor(TZylColor color) {
-  if (color == selColor_) return;
-  selColor_ = color;
-  InvalidateGrid();
-}
-void TMyCustomGrid::SetSelFontColor(TZylColor color) {
-  if (color == selFontColor_) return;
-  selFontColor_ = color;
-  InvalidateGrid();
-}
+void TMyCustomGrid::SetGridLineColor(TZylColor color) { ChangeColor(gridLineColor_, color); }
+void TMyCustomGrid::SetReadOnlyColor(TZylColor color) { ChangeColor(readOnlyColor_, color); }
+void TMyCustomGrid::SetSelColor(TZylColor color) { ChangeColor(selColor_, color); }
+void TMyCustomGrid::SetSelFontColor(TZylColor color) { ChangeColor(selFontColor_, color); }
 void TMyCustomGrid::SetColor(TZylColor color) {
   color_ = color;
   QPalette pal = viewport()->palette();

@@ -443,6 +443,8 @@ class TMyCustomGrid : public QTableView {
 
  private:
   void SyncView();
+  // Sets a colour field and repaints when it changed.
+  void ChangeColor(TZylColor& field, TZylColor color);
   void ApplyWidth(int col);
   void SetCurrentIndexQuietly();
   void PaintCell(QPainter& painter, int col, int row, const QRect& rect);

@@ -154,32 +154,40 @@ void TTableJournal::Save(int index, TFileHandler& file, int64_t from, int64_t to
   }
 }
 
-void TTableJournal::BeforeWrite(TFileHandler& file, int64_t offset, size_t count) {
-  if (!enabled_ || path_.empty() || !TableJournalsOn()) return;
+// The file's index among the table's three when the journal covers this write
+// (starting the journal if need be); -1 when it does not.
+int TTableJournal::Touch(TFileHandler& file) {
+  if (!enabled_ || path_.empty() || !TableJournalsOn()) return -1;
   const int index = FileIndex(file);
-  if (index < 0) return;
+  if (index < 0) return -1;
   if (!Active()) Begin();
   touched_[size_t(index)] = true;
-  const int64_t old = lengths_[size_t(index)];
-  if (offset < old && count > 0) Save(index, file, offset, std::min(offset + int64_t(count), old));
+  return index;
+}
+
+// Under the forced flush a new entry reaches the disk before the write it
+// protects.
+void TTableJournal::SyncEntries() {
   if (forced_ && unsynced_) {
     if (!DiskServices().Flush(handle_)) Fail();
     unsynced_ = false;
   }
 }
 
-void TTableJournal::BeforeCut(TFileHandler& file, int64_t size) {
-  if (!enabled_ || path_.empty() || !TableJournalsOn()) return;
-  const int index = FileIndex(file);
+void TTableJournal::BeforeWrite(TFileHandler& file, int64_t offset, size_t count) {
+  const int index = Touch(file);
   if (index < 0) return;
-  if (!Active()) Begin();
-  touched_[size_t(index)] = true;
+  const int64_t old = lengths_[size_t(index)];
+  if (offset < old && count > 0) Save(index, file, offset, std::min(offset + int64_t(count), old));
+  SyncEntries();
+}
+
+void TTableJournal::BeforeCut(TFileHandler& file, int64_t size) {
+  const int index = Touch(file);
+  if (index < 0) return;
   const int64_t old = lengths_[size_t(index)];
   if (size < old) Save(index, file, std::max<int64_t>(size, 0), old);
-  if (forced_ && unsynced_) {
-    if (!DiskServices().Flush(handle_)) Fail();
-    unsynced_ = false;
-  }
+  SyncEntries();
 }
 
 void TTableJournal::Commit(bool force) {

@@ -79,6 +79,8 @@ class TTableJournal {
   int FileIndex(const TFileHandler& file) const;
   TFileHandler* FileAt(int index) const;
   void Begin();
+  int Touch(TFileHandler& file);
+  void SyncEntries();
   void Save(int index, TFileHandler& file, int64_t from, int64_t to);
   void Append(const uint8_t* bytes, size_t count);
   [[noreturn]] void Fail() const;

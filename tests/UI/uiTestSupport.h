@@ -17,6 +17,7 @@
 #include "DataAccess/baseSessionUIu.h"
 #include "UI/baseForms/modalRunner.h"
 #include "classes/memento/memento.h"
+#include "compon/recordingUI.h"
 
 // Each modal run shows the form (so its activation and initialisation run),
 // then plays the next scripted step on it; the step ends the run with a
@@ -67,20 +68,6 @@ inline void PressKey(QDialog& form, Qt::Key key, Qt::KeyboardModifiers mods = Qt
   if (!target || target->window() != &form) target = &form;
   QTest::keyClick(target, key, mods);
 }
-
-// Records messages and beeps; questions are not expected.
-class TRecordingUI : public TBaseSessionUI {
- public:
-  TRecordingUI() : previous_(gSessionUI) { gSessionUI = this; }
-  ~TRecordingUI() override { gSessionUI = previous_; }
-  void ShowMessage(const std::string& text) override { messages.push_back(text); }
-  void SystemBeep() override { ++beeps; }
-  std::vector<std::string> messages;
-  int beeps = 0;
-
- private:
-  TBaseSessionUI* previous_;
-};
 
 // A session with the forms' services in memory.
 class TFormsSession : public TBaseSessionData {

@@ -12,20 +12,7 @@
 #include "All/widgets/qtTestApp.h"
 #include "DataAccess/baseSessionUIu.h"
 #include "compon/SortGrid.h"
-
-// Records messages instead of showing them.
-class TGridMessages : public TBaseSessionUI {
- public:
-  TGridMessages() : previous_(gSessionUI) { gSessionUI = this; }
-  ~TGridMessages() override { gSessionUI = previous_; }
-  void ShowMessage(const std::string& text) override { messages.push_back(text); }
-  void SystemBeep() override { ++beeps; }
-  std::vector<std::string> messages;
-  int beeps = 0;
-
- private:
-  TBaseSessionUI* previous_;
-};
+#include "recordingUI.h"
 
 // A row object of the grid: a person with a name, an amount and a date.
 class TPerson : public TObject {
@@ -107,7 +94,7 @@ class GridTest : public WidgetTest {
     return texts;
   }
 
-  TGridMessages ui;
+  TRecordingUI ui;
   QWidget form;
   TSortGrid* grid;
   std::vector<std::unique_ptr<TPerson>> people;
