@@ -721,7 +721,11 @@ void TDataCursor::WriteLockTable() {
       readTaken_ = false;
       table_->EndRead();
     }
-    table_->WriteLockTable();
+    // Inside a transaction nothing reaches the files before the commit,
+    // which takes the write lock for its own flush: a change made under the
+    // transaction lock needs no writer ranges, so a statement does not take
+    // and let go of them for every record.
+    if (!(table_->InTransaction() && table_->HoldsTransactionLock())) table_->WriteLockTable();
   }
   writeLocked_ = true;
   if (CountersDiffer()) Resync();

@@ -638,6 +638,13 @@ void TDataTable::BeginTransactionLock() {
   if (!exclusive_) {
     if (!dataFile_->LockTableByte()) Raise(KLUIS_LOCKTIMEOUT);
     transactionLockHeld_ = true;
+    // The transaction's changes take no write lock before the commit (no
+    // writer can start while the table byte is held): a journal a writer
+    // left by dying is rolled back now, before anything is read.
+    if (!readOnly_ && !readLockHeld_ && !tableReadLockHeld_ && journal_.OnDisk()) {
+      WriteLockTable();
+      WriteUnlockTable();
+    }
     CheckForChanges();
   } else {
     transactionLockHeld_ = true;

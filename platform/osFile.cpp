@@ -40,14 +40,17 @@ constexpr uint16_t kUnknown = 11047;
 // gives the conflicts the system does not.
 struct THeldRange {
   TDiskHandle handle;
-  uint64_t offset;
   uint64_t length;
 };
 using TFileKey = std::pair<dev_t, ino_t>;
+// By offset. Held ranges never overlap, so a range meets a held one only if
+// it meets the last one starting before its end: a transaction holding a
+// lock on each of many records pays a search per lock, not a walk.
+using THeldRanges = std::map<uint64_t, THeldRange>;
 
 struct TProcessState {
   std::mutex lock;
-  std::map<TFileKey, std::vector<THeldRange>> held;
+  std::map<TFileKey, THeldRanges> held;
   std::map<TDiskHandle, std::string> deleteOnClose;
 };
 
@@ -63,8 +66,11 @@ bool KeyOf(TDiskHandle handle, TFileKey& key) {
   return true;
 }
 
-bool Overlaps(const THeldRange& r, uint64_t offset, uint64_t length) {
-  return offset < r.offset + r.length && r.offset < offset + length;
+bool OverlapsHeld(const THeldRanges& ranges, uint64_t offset, uint64_t length) {
+  auto it = ranges.lower_bound(offset + length);
+  if (it == ranges.begin()) return false;
+  --it;
+  return it->first + it->second.length > offset;
 }
 
 // Locks taken through a handle opened for reading only are read locks: the
@@ -278,7 +284,7 @@ bool CloseFileHandle(TDiskHandle handle) {
     std::lock_guard<std::mutex> guard(s.lock);
     for (auto it = s.held.begin(); it != s.held.end();) {
       auto& ranges = it->second;
-      std::erase_if(ranges, [handle](const THeldRange& r) { return r.handle == handle; });
+      std::erase_if(ranges, [handle](const auto& r) { return r.second.handle == handle; });
       it = ranges.empty() ? s.held.erase(it) : std::next(it);
     }
     auto d = s.deleteOnClose.find(handle);
@@ -403,18 +409,16 @@ bool LockDiskRange(TDiskHandle handle, uint64_t length, uint64_t offset) {
   TProcessState& s = State();
   std::lock_guard<std::mutex> guard(s.lock);
   auto& ranges = s.held[key];
-  for (const THeldRange& r : ranges) {
-    if (Overlaps(r, offset, length)) {
-      errno = EAGAIN;
-      return false;
-    }
+  if (OverlapsHeld(ranges, offset, length)) {
+    errno = EAGAIN;
+    return false;
   }
   if (!SetOfdLock(handle, LockTypeFor(handle), offset, length)) {
     if (errno == EACCES) errno = EAGAIN;
     if (ranges.empty()) s.held.erase(key);
     return false;
   }
-  ranges.push_back({handle, offset, length});
+  ranges.emplace(offset, THeldRange{handle, length});
   return true;
 }
 
@@ -426,13 +430,12 @@ bool UnlockDiskRange(TDiskHandle handle, uint64_t length, uint64_t offset) {
   auto it = s.held.find(key);
   if (it != s.held.end()) {
     auto& ranges = it->second;
-    for (auto r = ranges.begin(); r != ranges.end(); ++r) {
-      if (r->handle == handle && r->offset == offset && r->length == length) {
-        if (!SetOfdLock(handle, F_UNLCK, offset, length)) return false;
-        ranges.erase(r);
-        if (ranges.empty()) s.held.erase(it);
-        return true;
-      }
+    const auto r = ranges.find(offset);
+    if (r != ranges.end() && r->second.handle == handle && r->second.length == length) {
+      if (!SetOfdLock(handle, F_UNLCK, offset, length)) return false;
+      ranges.erase(r);
+      if (ranges.empty()) s.held.erase(it);
+      return true;
     }
   }
   errno = ENOLCK;  // no such range was locked through this handle

@@ -197,4 +197,62 @@ TEST(KluisJournal, AnIndexHeaderCountThatDisagreesWithTheIndexesIsRefusedUntilRe
   EXPECT_EQ(Rows(f, "T").size(), 12u);
 }
 
+// A writer that dies half-way through a flush leaves its journal while this
+// process has the table open. A transaction's changes take no write lock
+// until the commit, so the transaction rolls that journal back when it
+// starts: its reads see the table as it was, and the commit's write lock
+// finds no journal that would throw the transaction's changes away.
+TEST(KluisJournal, ATransactionStartedOverADeadWritersJournalRollsItBackFirst) {
+  TCursorFixture f;
+  f.Create("T", CustomerTable());
+  FillCustomers(f, "T", 12);
+  const std::vector<std::string> oldRows = Rows(f, "T");
+  const std::string journal = (std::filesystem::path(f.folder.Dir()) / "T.JNL").string();
+  // A writer that dies at the step-th changing disk call.
+  const auto writer = [&f](int step, bool waitForParent) {
+    return [&f, step, waitForParent](TChildChannel& ch) {
+      if (waitForParent) ch.Receive();
+      TFaultyDisk disk;
+      disk.crashStep = step;
+      TDataSession session;
+      ChangeOneCustomer(session.OpenDatabase("", f.folder.Dir()));
+      return 0;
+    };
+  };
+  // The first disk call at which the writer dies with its journal written.
+  int step = 1;
+  for (; step < 100; ++step) {
+    ASSERT_EQ(TChildProcess(writer(step, false)).Wait(), TFaultyDisk::kCrashExit)
+        << "step " << step;
+    const bool hot = std::filesystem::exists(journal);
+    ASSERT_EQ(Rows(f, "T"), oldRows) << "step " << step;
+    if (hot) break;
+  }
+  ASSERT_LT(step, 100);
+
+  // Again, now while a cursor of this process has the table open.
+  TChildProcess child(writer(step, true));
+  TDataCursor& c = f.Open("T");
+  c.SetIndexName("IxNaam");
+  child.Send('g');
+  ASSERT_EQ(child.Wait(), TFaultyDisk::kCrashExit);
+  ASSERT_TRUE(std::filesystem::exists(journal));
+  f.db->StartTransaction();
+  EXPECT_FALSE(std::filesystem::exists(journal));
+  TRow r(c);
+  c.SetToBegin();
+  ASSERT_TRUE(c.GetNextRecord(r.data()));
+  ASSERT_EQ(r.Text(2), "Klant1001");
+  r.SetInt(5, 4242);
+  c.ModifyRecord(r.data());
+  f.db->Commit({});
+  f.CloseAll();
+
+  std::vector<std::string> expected = oldRows;
+  for (std::string& row : expected)
+    if (row.rfind("Klant1001|", 0) == 0) row.replace(row.find("|10|"), 4, "|4242|");
+  EXPECT_EQ(Rows(f, "T"), expected);
+  EXPECT_TRUE(Verify(f).sound);
+}
+
 }  // namespace

@@ -208,6 +208,11 @@ TEST(OsFile, RangesConflictBetweenHandlesAndThroughTheSameHandle) {
   CloseFileHandle(a);  // its locks go with it
   EXPECT_TRUE(LockDiskRange(b, 1, top - 5));
   EXPECT_FALSE(LockDiskRange(b, 0, 10)) << "an empty range is refused";
+  EXPECT_TRUE(LockDiskRange(b, 16, top - 40));
+  EXPECT_FALSE(LockDiskRange(b, 1, top - 30)) << "a range inside a held one fails";
+  EXPECT_FALSE(LockDiskRange(b, 32, top - 50)) << "a range reaching into a held one fails";
+  EXPECT_TRUE(LockDiskRange(b, 1, top - 24)) << "the byte after a held range is free";
+  EXPECT_TRUE(LockDiskRange(b, 10, top - 50)) << "the bytes before it too";
   CloseFileHandle(b);
 }
 
