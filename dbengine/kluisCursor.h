@@ -41,6 +41,8 @@ struct TFilterCondition;
 struct TKeyRange;
 struct TIndexRestoreOptions;
 struct TRecordSortRequest;
+struct TRecordSortResult;
+class TRecordSorter;
 struct TTableDefinition;
 namespace kluis {
 enum TWalk : int;
@@ -293,6 +295,13 @@ class TDataCursor : public TIndexCursor {
   bool CheckForChanges() override;
   int32_t ReadAheadCount(int32_t limit, int direction) override;
   void Refresh();
+  // While on, reading forward in record order takes a record the record
+  // cache does not hold from a run of records read straight from the file,
+  // when the table is larger than its cache: a scan then does not cycle the
+  // whole table through the cache. Only for a caller that holds the table's
+  // read (BeginRead) for as long as it is on, so that no writer elsewhere
+  // changes the file in between.
+  void SetScanReads(bool on);
 
   // ---- indexes and keys ----
   void SetIndexName(const std::string& name);
@@ -502,6 +511,11 @@ class TDataCursor : public TIndexCursor {
   // table held exclusively, 10253 otherwise); false, and nothing done, for a
   // table with an index of its own.
   bool SortRecords(const TRecordSortRequest& request);
+  // Fills the empty table with the records given to the sorter, written once
+  // in the request's order (the table held exclusively, 10253 otherwise).
+  // Null, and nothing done, for a table with records or an index of its own.
+  std::unique_ptr<TRecordSorter> BeginSortedFill(const TRecordSortRequest& request);
+  void EndSortedFill(TRecordSorter& sorter);
   static bool FieldDefsDiffer(const TFieldDesc& a, const TFieldDesc& b);
   bool IndexDefsDiffer(const TIndexDesc& a, const TIndexDesc& b) const;
   void RenumberFields();
@@ -530,6 +544,8 @@ class TDataCursor : public TIndexCursor {
   friend class TCursorRead;
   friend class TCursorWrite;
   friend class TFilter;
+  // The record-ID index and the counters after the records were sorted.
+  void IndexSortedRecords(const TRecordSortResult& sorted);
   // kluisCursor.cpp
   bool SkipChecks() const;
   bool CountersDiffer() const;
@@ -577,6 +593,9 @@ class TDataCursor : public TIndexCursor {
   bool SeekNearest(const uint8_t* key, bool keepState);
   // direction 0 reads the record alone (no read-ahead).
   bool LoadCurrentRecord(uint8_t* out, int direction);
+  // Record n's image from the scan's run, read when needed; null when the
+  // record cache is to answer.
+  const uint8_t* ScanImage(int32_t n);
   // Rebuilds the record bitmaps and the visible set (when bitmaps are in use).
   void BuildVisibleBitmap();
   bool PhysicalSeekNo(int32_t n);
@@ -741,6 +760,12 @@ class TDataCursor : public TIndexCursor {
   std::vector<const TExpToken*> expressions_;
   uint16_t recordSize_ = 0;
   uint16_t recordBufferSize_ = 0;
+  // SetScanReads: the run of plain record images and the cache's write count
+  // when it was read (a write since may have put newer images in the file).
+  bool scanReads_ = false;
+  std::vector<uint8_t> scanImages_;
+  int32_t scanFirst_ = 0, scanCount_ = 0;
+  uint32_t scanWriteOps_ = 0;
   bool hasChecks_ = false;
   bool hasDefaults_ = false;
   bool hasComputed_ = false;

@@ -15,6 +15,7 @@
 #include "dbengine/kluisIndexWalk.h"
 #include "dbengine/kluisKey.h"
 #include "dbengine/kluisLocale.h"
+#include "dbengine/kluisScramble.h"
 #include "dbengine/kluisTable.h"
 #include "dbengine/kluisUtils.h"
 #include "dbengine/sql/recordsBitmap.h"
@@ -754,7 +755,52 @@ void TDataCursor::SetToEnd() {
   seqKnown_ = true;
 }
 
+namespace {
+constexpr size_t kScanRunBytes = 64 * 1024;
+}
+
+void TDataCursor::SetScanReads(bool on) {
+  scanReads_ = on;
+  scanCount_ = 0;
+  if (!on) scanImages_ = {};
+}
+
+const uint8_t* TDataCursor::ScanImage(int32_t n) {
+  TDataFile& file = table_->DataFile();
+  // A cached record may be newer than the file's (a change not yet written).
+  if (file.IsCached(n)) return nullptr;
+  const size_t size = file.GetRecordSize();
+  if (scanCount_ > 0 && n >= scanFirst_ && n < scanFirst_ + scanCount_ &&
+      scanWriteOps_ == file.WriteOps())
+    return scanImages_.data() + size_t(n - scanFirst_) * size;
+  scanCount_ = 0;
+  // A table the cache holds stays cached for the reads after this scan.
+  const int32_t physical = file.GetPhysicalRecordCount();
+  if (n > physical || size_t(physical) <= file.CacheCapacity()) return nullptr;
+  const int32_t count = std::min<int32_t>(
+      static_cast<int32_t>(std::max<size_t>(1, kScanRunBytes / size)), physical - n + 1);
+  scanImages_.resize(size_t(count) * size);
+  scanWriteOps_ = file.WriteOps();
+  const int64_t got =
+      file.ReadAt(file.RecordOffset(n), scanImages_.data(), scanImages_.size(), true);
+  scanFirst_ = n;
+  scanCount_ = static_cast<int32_t>(got / int64_t(size));
+  if (file.GetEncrypted())
+    for (int32_t i = 0; i < scanCount_; ++i)
+      UnscrambleBuffer(scanImages_.data() + size_t(i) * size, size, kDataKey);
+  return scanCount_ > 0 ? scanImages_.data() : nullptr;
+}
+
 bool TDataCursor::LoadCurrentRecord(uint8_t* out, int direction) {
+  if (scanReads_ && direction > 0 && physical_ && !bof_ && !eof_) {
+    if (const uint8_t* image = ScanImage(recNo_)) {
+      if (image[0] != 0) RaiseError(KLUIS_KEYORRECDELETED);
+      std::memcpy(recordBuffer_.data(), image, recordSize_);
+      if (hasComputed_) EvaluateComputedFields(recordBuffer_.data());
+      if (out != nullptr) std::memcpy(out, recordBuffer_.data(), recordBufferSize_);
+      return true;
+    }
+  }
   for (;;) {
     if (bof_ || eof_) return false;
     TRecord* r = nullptr;

@@ -60,6 +60,7 @@ class TDataFile;
 class TDataCursorLink;
 struct TRecordSortRequest;
 struct TRecordSortResult;
+class TRecordSorter;
 
 // One cached record.
 class TRecord : public TCachedBuffer<TRecord> {
@@ -240,6 +241,7 @@ class TDataFile : public TCachedFile<TDataFile, TRecord, 64> {
   friend class TCachedFile<TDataFile, TRecord, 64>;
   // The record sort rewrites the file and sets its next record number.
   friend TRecordSortResult SortRecordFile(TDataFile&, const TRecordSortRequest&);
+  friend class TRecordSorter;
   static constexpr size_t kCacheGrowth = 64;
   static constexpr int32_t kMaxNumber = kMaxRecords;
   // A damaged size (a table opened for repair) still sizes a buffer.

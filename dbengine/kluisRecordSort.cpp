@@ -262,6 +262,119 @@ struct TRunReader {
   }
 };
 
+// The records to sort with their keys: up to a capacity in memory; each full
+// load is sorted and written as a run (key, then record) to a file of its own.
+class TSortRuns {
+ public:
+  TSortRuns(TDataFile& file, const TRecordSortKeys& keys, int32_t capacity)
+      : file_(file),
+        keys_(keys),
+        recordSize_(file.GetRecordSize()),
+        keySize_(keys.Size()),
+        capacity_(std::max(1, capacity)) {}
+
+  void Add(const uint8_t* record) {
+    if (count_ == capacity_) Spill();
+    const size_t at = size_t(count_);
+    if (records_.size() < (at + 1) * recordSize_) {
+      // Grown in steps, never past the capacity.
+      const size_t room = std::min<size_t>(size_t(capacity_), std::max<size_t>(64, at * 2));
+      records_.resize(room * recordSize_);
+      keyBytes_.resize(room * keySize_);
+    }
+    std::memcpy(records_.data() + at * recordSize_, record, recordSize_);
+    keys_.Build(record, keyBytes_.data() + at * keySize_);
+    ++count_;
+  }
+
+  int32_t Runs() const { return static_cast<int32_t>(runs_.size()); }
+
+  // Hands the records to take in key order until it answers false.
+  template <class Take>
+  void Write(Take take) {
+    if (runs_.empty()) {
+      SortLoaded();
+      for (uint32_t i : order_)
+        if (!take(records_.data() + i * recordSize_, keyBytes_.data() + i * keySize_)) return;
+      return;
+    }
+    if (count_ > 0) Spill();
+    records_ = {};
+    keyBytes_ = {};
+    order_ = {};
+    const size_t entrySize = keySize_ + recordSize_;
+    const int32_t perRead = static_cast<int32_t>(std::max<size_t>(1, kRunReadBytes / entrySize));
+    for (TRunReader& r : runs_) {
+      r.entrySize = entrySize;
+      r.perRead = perRead;
+      r.buffer.resize(size_t(perRead) * entrySize);
+      r.Load();
+    }
+    // The run heads in a heap: the smallest key on top.
+    auto later = [&](size_t a, size_t b) {
+      return keys_.Compare(runs_[a].Current(), runs_[b].Current(), true) > 0;
+    };
+    std::priority_queue<size_t, std::vector<size_t>, decltype(later)> heads(later);
+    for (size_t i = 0; i < runs_.size(); ++i)
+      heads.push(i);
+    while (!heads.empty()) {
+      const size_t i = heads.top();
+      heads.pop();
+      uint8_t* entry = runs_[i].Current();
+      if (!take(entry + keySize_, entry)) break;
+      if (runs_[i].Advance()) heads.push(i);
+    }
+  }
+
+ private:
+  void SortLoaded() {
+    order_.resize(size_t(count_));
+    for (int32_t i = 0; i < count_; ++i)
+      order_[size_t(i)] = static_cast<uint32_t>(i);
+    const uint8_t* k = keyBytes_.data();
+    const size_t n = keySize_;
+    std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) {
+      return keys_.Compare(k + a * n, k + b * n, true) < 0;
+    });
+  }
+
+  void Spill() {
+    SortLoaded();
+    const size_t entrySize = keySize_ + recordSize_;
+    entries_.resize(order_.size() * entrySize);
+    for (size_t k = 0; k < order_.size(); ++k) {
+      std::memcpy(entries_.data() + k * entrySize, keyBytes_.data() + order_[k] * keySize_,
+                  keySize_);
+      std::memcpy(entries_.data() + k * entrySize + keySize_,
+                  records_.data() + order_[k] * recordSize_, recordSize_);
+    }
+    if (directory_.empty()) directory_ = file_.Table()->Session().TempDirectory();
+    files_.push_back(std::make_unique<TTempFile>(directory_, file_.InMemory()));
+    files_.back()->WriteAt(0, entries_.data(), entries_.size());
+    runs_.emplace_back();
+    runs_.back().file = files_.back().get();
+    runs_.back().count = count_;
+    count_ = 0;
+  }
+
+  TDataFile& file_;
+  const TRecordSortKeys& keys_;
+  size_t recordSize_, keySize_;
+  int32_t capacity_;
+  int32_t count_ = 0;
+  std::vector<uint8_t> records_, keyBytes_, entries_;
+  std::vector<uint32_t> order_;
+  std::string directory_;
+  std::vector<std::unique_ptr<TTempFile>> files_;
+  std::vector<TRunReader> runs_;
+};
+
+// Records per run: the session's record buffers, at most kRunBytes of them.
+int32_t RunCapacity(const TDataSession& session, size_t recordSize) {
+  return static_cast<int32_t>(std::max<int64_t>(
+      1, std::min<int64_t>(session.MaxRecordBuffers, kRunBytes / int64_t(recordSize))));
+}
+
 }  // namespace
 
 TRecordSortResult SortRecordFile(TDataFile& file, const TRecordSortRequest& request) {
@@ -272,104 +385,103 @@ TRecordSortResult SortRecordFile(TDataFile& file, const TRecordSortRequest& requ
   TDataSession& session = file.Table()->Session();
   const TRecordSortKeys keys(request, file.GetLanguageID(), file.GetSortID());
   const size_t recordSize = file.GetRecordSize();
-  const size_t keySize = keys.Size();
   const int32_t physical = file.GetPhysicalRecordCount();
-  const int32_t runCapacity = static_cast<int32_t>(std::max<int64_t>(
-      1, std::min<int64_t>(session.MaxRecordBuffers, kRunBytes / int64_t(recordSize))));
+  const int32_t runCapacity = RunCapacity(session, recordSize);
   // The table fits the session's record buffers: one sort in memory.
   const bool inMemory = physical <= runCapacity || (physical <= session.MaxRecordBuffers &&
                                                     int64_t(physical) * int64_t(recordSize) <=
                                                         int64_t(session.RecordBufferMemory));
-
+  TSortRuns sorter(file, keys, inMemory ? physical : runCapacity);
   bool identity = true;  // every record live with its number as its ID
   int32_t live = 0;
-  TSortOutput output(file, request, keys);
-  auto sortChunk = [&](int32_t from, int32_t count, std::vector<uint8_t>& records,
-                       std::vector<uint8_t>& keyBytes, std::vector<uint32_t>& order) {
-    records.resize(size_t(count) * recordSize);
-    ReadRecords(file, from, count, records.data());
-    keyBytes.resize(size_t(count) * keySize);
-    order.clear();
-    for (int32_t i = 0; i < count; ++i) {
-      const uint8_t* r = records.data() + size_t(i) * recordSize;
-      if (r[0] != 0 || GetI32(r, 5) != from + i) identity = false;
-      if (r[0] != 0) continue;  // deleted
-      keys.Build(r, keyBytes.data() + size_t(i) * keySize);
-      order.push_back(static_cast<uint32_t>(i));
-    }
-    live += static_cast<int32_t>(order.size());
-    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-      return keys.Compare(keyBytes.data() + a * keySize, keyBytes.data() + b * keySize, true) < 0;
-    });
-  };
-
-  std::vector<uint8_t> records, keyBytes;
-  std::vector<uint32_t> order;
-  int32_t written;
-  if (inMemory) {
-    sortChunk(1, physical, records, keyBytes, order);
-    for (uint32_t i : order)
-      if (!output.Take(records.data() + i * recordSize, keyBytes.data() + i * keySize)) break;
-    written = output.End();
-  } else {
-    // Runs: each sorted and written (key, then record) to a file of its own.
-    const std::string directory = session.TempDirectory();
-    const bool memoryFiles = file.InMemory();
-    std::vector<std::unique_ptr<TTempFile>> files;
-    std::vector<TRunReader> runs;
-    const size_t entrySize = keySize + recordSize;
-    std::vector<uint8_t> entries;
+  {
+    std::vector<uint8_t> chunk;
     for (int32_t from = 1; from <= physical; from += runCapacity) {
       const int32_t count = std::min(runCapacity, physical - from + 1);
-      sortChunk(from, count, records, keyBytes, order);
-      if (order.empty()) continue;
-      entries.resize(order.size() * entrySize);
-      for (size_t k = 0; k < order.size(); ++k) {
-        std::memcpy(entries.data() + k * entrySize, keyBytes.data() + order[k] * keySize, keySize);
-        std::memcpy(entries.data() + k * entrySize + keySize,
-                    records.data() + order[k] * recordSize, recordSize);
+      chunk.resize(size_t(count) * recordSize);
+      ReadRecords(file, from, count, chunk.data());
+      for (int32_t i = 0; i < count; ++i) {
+        const uint8_t* r = chunk.data() + size_t(i) * recordSize;
+        if (r[0] != 0 || GetI32(r, 5) != from + i) identity = false;
+        if (r[0] != 0) continue;  // deleted
+        sorter.Add(r);
+        ++live;
       }
-      files.push_back(std::make_unique<TTempFile>(directory, memoryFiles));
-      files.back()->WriteAt(0, entries.data(), entries.size());
-      runs.emplace_back();
-      runs.back().file = files.back().get();
-      runs.back().count = static_cast<int32_t>(order.size());
     }
-    records = {};
-    keyBytes = {};
-    entries = {};
-    result.runs = static_cast<int32_t>(runs.size());
-    const int32_t perRead = static_cast<int32_t>(std::max<size_t>(1, kRunReadBytes / entrySize));
-    for (TRunReader& r : runs) {
-      r.entrySize = entrySize;
-      r.perRead = perRead;
-      r.buffer.resize(size_t(perRead) * entrySize);
-      r.Load();
-    }
-    // The run heads in a heap: the smallest key on top.
-    auto later = [&](size_t a, size_t b) {
-      return keys.Compare(runs[a].Current(), runs[b].Current(), true) > 0;
-    };
-    std::priority_queue<size_t, std::vector<size_t>, decltype(later)> heads(later);
-    for (size_t i = 0; i < runs.size(); ++i)
-      heads.push(i);
-    while (!heads.empty()) {
-      const size_t i = heads.top();
-      heads.pop();
-      uint8_t* entry = runs[i].Current();
-      if (!output.Take(entry + keySize, entry)) break;
-      if (runs[i].Advance()) heads.push(i);
-    }
-    written = output.End();
   }
-  // The file ends after the records written.
-  if (written < physical) file.TruncateAt(file.RecordOffset(written + 1));
+  TSortOutput output(file, request, keys);
+  sorter.Write([&](uint8_t* record, const uint8_t* key) { return output.Take(record, key); });
+  const int32_t written = output.End();
+  TRecordSorter::EndFile(file, written);
+  result.runs = sorter.Runs();
+  result.recordsBefore = live;
+  result.recordsWritten = written;
+  result.idsWereNumbers = identity;
+  return result;
+}
+
+struct TRecordSorter::TState {
+  TState(TDataFile& f, const TRecordSortRequest& r)
+      : file(f),
+        request(r),
+        keys(request, f.GetLanguageID(), f.GetSortID()),
+        runs(f, keys, Capacity(f)) {}
+  // Records held in memory: what the session's record buffers allow, at least
+  // one run.
+  static int32_t Capacity(TDataFile& f) {
+    const TDataSession& session = f.Table()->Session();
+    const int64_t size = f.GetRecordSize();
+    const int64_t buffers =
+        std::min<int64_t>(session.MaxRecordBuffers, int64_t(session.RecordBufferMemory) / size);
+    return static_cast<int32_t>(std::min<int64_t>(
+        std::max<int64_t>(RunCapacity(session, size_t(size)), buffers), INT32_MAX));
+  }
+  TDataFile& file;
+  TRecordSortRequest request;
+  TRecordSortKeys keys;
+  TSortRuns runs;
+  std::vector<uint8_t> image;
+  int32_t added = 0;
+};
+
+TRecordSorter::TRecordSorter(TDataFile& file, const TRecordSortRequest& request) {
+  if (request.keyFields.size() > size_t(kMaxFields)) file.RaiseError(KLUIS_INVALIDIDXDESC);
+  file.WriteDirtyRecords();
+  file.DropRecords();
+  state_ = std::make_unique<TState>(file, request);
+  state_->image.resize(file.GetRecordSize());
+}
+
+TRecordSorter::~TRecordSorter() = default;
+
+void TRecordSorter::EndFile(TDataFile& file, int32_t written) {
+  if (written < file.GetPhysicalRecordCount()) file.TruncateAt(file.RecordOffset(written + 1));
   file.SetNextNumber(written + 1);
   file.SetFirstFree(0);
   file.SetLastRecordID(written);
   file.SetHeaderModified();
-  result.recordsBefore = live;
+}
+
+void TRecordSorter::Add(const uint8_t* record) {
+  TState& s = *state_;
+  std::memcpy(s.image.data(), record, s.image.size());
+  // Its arrival number as its ID: the key's tail keeps equal keys in order.
+  ++s.added;
+  s.image[0] = 0;
+  PutI32(s.image.data(), 1, s.added);
+  PutI32(s.image.data(), 5, s.added);
+  s.runs.Add(s.image.data());
+}
+
+TRecordSortResult TRecordSorter::Finish() {
+  TState& s = *state_;
+  TSortOutput output(s.file, s.request, s.keys);
+  s.runs.Write([&](uint8_t* record, const uint8_t* key) { return output.Take(record, key); });
+  const int32_t written = output.End();
+  TRecordSorter::EndFile(s.file, written);
+  TRecordSortResult result;
+  result.runs = s.runs.Runs();
+  result.recordsBefore = s.added;
   result.recordsWritten = written;
-  result.idsWereNumbers = identity;
   return result;
 }

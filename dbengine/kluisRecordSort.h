@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "dbengine/kluisTypes.h"
@@ -78,3 +79,27 @@ struct TRecordSortResult {
 // record cache is written first and empty afterwards. Temporary files go to
 // the session's temporary folder and are gone on every exit.
 TRecordSortResult SortRecordFile(TDataFile& file, const TRecordSortRequest& request);
+
+// The same sort fed record by record, for a table being filled: the records
+// are held in memory while they fit the session's record buffers, else
+// sorted into runs in temporary files, and written once, in order, as the
+// file's records 1, 2, ... Equal keys keep the order the records came in.
+// The file is held exclusively by the caller's cursor and has no records.
+class TRecordSorter {
+ public:
+  TRecordSorter(TDataFile& file, const TRecordSortRequest& request);
+  ~TRecordSorter();
+  TRecordSorter(const TRecordSorter&) = delete;
+  TRecordSorter& operator=(const TRecordSorter&) = delete;
+  // A plain live record image (its header is filled here).
+  void Add(const uint8_t* record);
+  // Writes the records; nothing may be added afterwards.
+  TRecordSortResult Finish();
+
+ private:
+  friend TRecordSortResult SortRecordFile(TDataFile&, const TRecordSortRequest&);
+  // The file ends after the records written.
+  static void EndFile(TDataFile& file, int32_t written);
+  struct TState;
+  std::unique_ptr<TState> state_;
+};

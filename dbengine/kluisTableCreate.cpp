@@ -454,9 +454,33 @@ bool TDataCursor::SortRecords(const TRecordSortRequest& request) {
   TCursorWrite write(*this);
   FreeAllBlobs(true);
   const TRecordSortResult sorted = SortRecordFile(table_->DataFile(), request);
+  IndexSortedRecords(sorted);
+  write.Done();
+  return true;
+}
+
+std::unique_ptr<TRecordSorter> TDataCursor::BeginSortedFill(const TRecordSortRequest& request) {
+  if (!open_) RaiseError(KLUIS_NOCURRREC);
+  CheckExclusive();
+  TIndexFile& file = table_->IndexFile();
+  if (file.GetIndexCount() != 0 || !file.GetInternalPrimary() ||
+      table_->DataFile().GetPhysicalRecordCount() != 0)
+    return nullptr;
+  FreeAllBlobs(true);
+  return std::make_unique<TRecordSorter>(table_->DataFile(), request);
+}
+
+void TDataCursor::EndSortedFill(TRecordSorter& sorter) {
+  TCursorWrite write(*this);
+  IndexSortedRecords(sorter.Finish());
+  write.Done();
+}
+
+void TDataCursor::IndexSortedRecords(const TRecordSortResult& sorted) {
   // The record-ID index maps each ID to its record. The sort numbers records
   // and IDs alike, so an index that already did so loses only the keys of the
   // records cut off; otherwise it is built again.
+  TIndexFile& file = table_->IndexFile();
   const int32_t cut = sorted.recordsBefore - sorted.recordsWritten;
   if (sorted.idsWereNumbers && cut <= sorted.recordsWritten) {
     TIndexRestore use(*this, kIndexDeleted);
@@ -483,8 +507,6 @@ bool TDataCursor::SortRecords(const TRecordSortRequest& request) {
   if (physical_) BuildVisibleBitmap();
   ComputeRangeBounds();
   ResetPosition();
-  write.Done();
-  return true;
 }
 
 // ---- restructure support

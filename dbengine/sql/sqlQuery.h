@@ -477,6 +477,10 @@ class TDataQuery : public TExprSubQuery {
   TRecordSortRequest SortRequest(const std::vector<std::pair<uint16_t, bool>>& keys,
                                  bool noCase) const;
   TRecordSortRequest OrderByRequest() const;
+  // An ORDER BY the rows can be sorted on their way into the result table;
+  // the result's sorter for it, null when the result table cannot take one.
+  bool SortOnFill() const;
+  std::unique_ptr<TRecordSorter> StartSortedFill();
   void SortResult(const std::vector<std::pair<uint16_t, bool>>& keys, int32_t limit, bool distinct,
                   bool grouping, bool noCase);
   void AccumulateGroupRow(bool startsGroup, const uint8_t* row, uint8_t* group);

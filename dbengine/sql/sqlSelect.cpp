@@ -611,10 +611,18 @@ template <class Row>
 void TDataQuery::ForEachRow(Row row) {
   quickRow_.Compile(HasRowCondition ? RowCondition.get() : nullptr);
   quickPost_.Compile(HasPostFilter ? PostFilterCondition.get() : nullptr);
+  // The driving table is read once, forward, under the execution's read:
+  // a table larger than its record cache is read past the cache.
+  TDataCursor& driving = *DrivingTable->Cursor;
+  driving.SetScanReads(true);
   struct TForget {
     TDataQuery& q;
-    ~TForget() { q.quickRow_.usable = q.quickPost_.usable = false; }
-  } forget{*this};
+    TDataCursor& driving;
+    ~TForget() {
+      q.quickRow_.usable = q.quickPost_.usable = false;
+      driving.SetScanReads(false);
+    }
+  } forget{*this, driving};
   const int32_t total = DrivingTable->Cursor->GetRecordCount();
   const int step = GetProgressStep();
   int32_t i = 1;
@@ -662,6 +670,17 @@ void TDataQuery::ExecuteCannedSelect() {
       std::memcpy(record.data(), row, record.size());
       ResultCursor->AppendRecord(record.data(), false);
     });
+  } else if (std::unique_ptr<TRecordSorter> sorter = SortOnFill() ? StartSortedFill() : nullptr) {
+    // Rows go straight into the sort and are written once, in order.
+    ForEachRow([&] {
+      BuildResultRow(record.data());
+      sorter->Add(record.data());
+      return true;
+    });
+    ResultCursor->EndSortedFill(*sorter);
+    RowsAffected = ResultCursor->GetRecordCount();
+    ResultCursor->SetToBegin();
+    return;
   } else if (loopLimit != 0) {
     ForEachRow([&] {
       BuildResultRow(record.data());
@@ -683,6 +702,18 @@ void TDataQuery::ExecuteCannedSelect() {
     SortResult(keys, sortLimit, false, true, false);
   }
   if (!HasUnion && !IsUnionMember) ApplyOrderBy();
+}
+
+bool TDataQuery::SortOnFill() const {
+  // What ApplyOrderBy would sort, and no BLOB a written record must store.
+  return Kind == qkSelect && HasOrderBy && !OrderSatisfied && !HasGroupBy && !Distinct &&
+         !HasUnion && !IsUnionMember && !HasBlobColumns;
+}
+
+std::unique_ptr<TRecordSorter> TDataQuery::StartSortedFill() {
+  TRecordSortRequest request = OrderByRequest();
+  request.limit = ResultLimit();
+  return ResultCursor->BeginSortedFill(request);
 }
 
 void TDataQuery::ExecuteAggregateSelect() {

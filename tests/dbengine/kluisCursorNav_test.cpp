@@ -335,3 +335,58 @@ TEST(KluisCursorNav, TransactionsCommitOrRollBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// A forward scan that reads past the record cache (a table larger than the
+// cache) sees what the cache path sees: changed records, deleted ones gone,
+// records added at the end.
+TEST(KluisCursorNav, ScanReadsPastTheCacheSeeTheSameRecords) {
+  TCursorFixture f;
+  f.session->MaxRecordBuffers = 16;
+  TTableCreateArgs a;
+  a.fields = {MakeField("K", kdtInteger), MakeField("Pad", kdtString, 40)};
+  f.Create("S", a);
+  TDataCursor& c = f.Open("S", true);
+  TRow r(c);
+  for (int i = 1; i <= 300; ++i) {
+    r.Init();
+    r.SetInt(1, i);
+    c.AppendRecord(r.data(), false);
+  }
+  c.FlushBuffers();
+  // Changes after the flush: some written, the last ones still in the cache.
+  for (int n : {7, 150, 299}) {
+    ASSERT_TRUE(c.SetToRecNo(n));
+    ASSERT_TRUE(c.GetCurrentRecord(r.data(), false));
+    r.SetInt(1, -n);
+    c.ModifyRecord(r.data());
+  }
+  ASSERT_TRUE(c.SetToRecNo(20));
+  ASSERT_TRUE(c.GetCurrentRecord(r.data(), false));
+  c.DeleteRecord(r.data());
+  r.Init();
+  r.SetInt(1, 1000);
+  c.AppendRecord(r.data(), false);
+  auto scan = [&](bool past) {
+    std::vector<int32_t> keys;
+    c.BeginRead();
+    c.SetScanReads(past);
+    c.SetToBegin();
+    while (c.GetNextRecord(r.data()))
+      keys.push_back(r.Int(1));
+    c.SetScanReads(false);
+    c.EndRead();
+    return keys;
+  };
+  const std::vector<int32_t> cached = scan(false);
+  ASSERT_EQ(cached.size(), 300u);
+  EXPECT_EQ(cached[6], -7);
+  EXPECT_EQ(cached.back(), 1000);
+  // Past the cache: no record read goes through it.
+  const uint32_t reads = c.Table()->DataFile().ReadOps();
+  EXPECT_EQ(scan(true), cached);
+  EXPECT_EQ(c.Table()->DataFile().ReadOps(), reads);
+}
+
+}  // namespace

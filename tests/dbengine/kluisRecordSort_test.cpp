@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,67 @@ TEST(KluisRecordSort, RunFilesGoAlsoAfterAFailure) {
   r.keep = [](uint8_t*) -> bool { RaiseSqlError("stop"); };
   EXPECT_EQ(EngineCode([&] { s.c->SortRecords(r); }), KLUIS_SQLPARSE);
   EXPECT_TRUE(std::filesystem::is_empty(s.f.folder.Dir() + "priv"));
+}
+
+// Rows given one by one are written once, sorted, into the empty table: equal
+// keys in the order they came, a limit, in memory and through runs; the table
+// goes on as a table. A table with records or an index takes no sorter, and a
+// fill given up leaves the table empty and no run file behind.
+TEST(KluisRecordSort, SortedFillWritesRowsInOrderOnce) {
+  for (int32_t buffers : {8192, 3}) {
+    for (int32_t limit : {-1, 4}) {
+      SCOPED_TRACE(std::to_string(buffers) + " buffers, limit " + std::to_string(limit));
+      TSortFixture s(buffers);
+      s.f.session->RecordBufferMemory = buffers * 64;
+      TRecordSortRequest r;
+      r.keyFields = {s.Field(1, true)};
+      r.limit = limit;
+      std::unique_ptr<TRecordSorter> sorter = s.c->BeginSortedFill(r);
+      ASSERT_NE(sorter, nullptr);
+      TRow row(*s.c);
+      int v = 0;
+      for (int g : {1, 3, -1, 2, 3, 1, 2}) {
+        row.Init();
+        if (g >= 0) row.SetInt(1, g);
+        row.SetInt(3, ++v);
+        sorter->Add(row.data());
+      }
+      s.c->EndSortedFill(*sorter);
+      const TStrings all{"3/2", "3/5", "2/4", "2/7", "1/1", "1/6", "-/3"};
+      const TStrings expected(all.begin(), limit < 0 ? all.end() : all.begin() + limit);
+      EXPECT_EQ(s.Read(), expected);
+      EXPECT_EQ(s.c->GetRecordCount(), static_cast<int32_t>(expected.size()));
+      s.Add({9});
+      EXPECT_EQ(s.Read().back(), "9/1");
+      // Now it has records: no sorter.
+      EXPECT_EQ(s.c->BeginSortedFill(r), nullptr);
+    }
+  }
+  TCursorFixture f;
+  TTableCreateArgs keyed = Rows();
+  keyed.indexes = {MakeIndex("", {1})};
+  f.Create("K", keyed);
+  EXPECT_EQ(f.Open("K", true).BeginSortedFill({}), nullptr);
+
+  TSortFixture s(2);
+  s.f.session->SetPrivateDir(s.f.folder.Dir() + "priv");
+  std::filesystem::create_directory(s.f.folder.Dir() + "priv");
+  {
+    TRecordSortRequest r;
+    r.keyFields = {s.Field(1)};
+    std::unique_ptr<TRecordSorter> sorter = s.c->BeginSortedFill(r);
+    ASSERT_NE(sorter, nullptr);
+    TRow row(*s.c);
+    for (int g = 0; g < 7; ++g) {
+      row.Init();
+      row.SetInt(1, g);
+      sorter->Add(row.data());
+    }
+    EXPECT_FALSE(std::filesystem::is_empty(s.f.folder.Dir() + "priv"));
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(s.f.folder.Dir() + "priv"));
+  EXPECT_EQ(s.c->GetRecordCount(), 0);
+  EXPECT_TRUE(s.Read().empty());
 }
 
 TEST(KluisRecordSort, OnlyExclusiveTablesWithoutIndexesAreSorted) {
