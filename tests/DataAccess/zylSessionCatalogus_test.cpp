@@ -117,7 +117,9 @@ TEST_F(SessionCatalogusTest, LookUpsByIdAnswerTheItemThroughTheHashesAndNilForNe
   session.AddArtikel(NewArtikel(5, "nieuw", OriginProgramma), nullptr, false);
   EXPECT_FALSE(session.ArtikelIndexValid());
   EXPECT_EQ(session.GetArtikelById(5)->GetName(), "nieuw");
-  EXPECT_THROW(session.AddArtikel(new TArtikel(), nullptr, true), EZylAssertion);
+  // Refused before the session takes it: the test still owns it.
+  auto unsaved = std::make_unique<TArtikel>();
+  EXPECT_THROW(session.AddArtikel(unsaved.get(), nullptr, true), EZylAssertion);
 }
 
 TEST_F(SessionCatalogusTest, NamesAndCodesAreFoundAsTheDutchCollationAndTheCodeRuleSay) {
