@@ -1,11 +1,15 @@
 // The fixed catalogue lists, read row by row with the numbered statements.
 #include "DataAccess/catalogusLoaderU.h"
 
+#include <memory>
+
+#include "All/invoerU.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
 #include "DataAccess/baseSessionUIu.h"
 #include "DataAccess/dbValues.h"
 #include "DataAccess/kluisData.h"
+#include "DataAccess/producentKolommen.h"
 #include "DataAccess/zylSessionCatalogusU.h"
 #include "classes/formuleU.h"
 #include "dbengine/dataset/queryDataSet.h"
@@ -246,6 +250,71 @@ void LoadBtwValues(TKluisData& data, TZylSessionCatalogus& session) {
   session.BtwValues().Sort();
 }
 
+namespace {
+
+// A supplier of the catalogue's row; the caller owns it.
+std::unique_ptr<Tproducent> ReadProducent(TKluisQuery& q, int catalogue) {
+  const int stored = IntOf(q, "id");
+  auto p = std::make_unique<Tproducent>(TKluisData::ToObjectId(stored, catalogue),
+                                        BoolOf(q, "toon"));
+  p->SetOrigin(catalogue == kZyl2 ? OriginGebruiker : OriginProgramma);
+  p->SetOrigId(IntOf(q, "progID"));
+  for (const TProducentKolom& k : kProducentKolommen)
+    k.set(KolomObject(*p, k), TextOf(q, k.name));
+  if (catalogue == kZyl2) p->SetUserId(stored);
+  p->SetLoaded(true);
+  p->SetNeedsSaving(false);
+  p->GetContactPersoon()->SetNeedsSaving(false);
+  return p;
+}
+
+}  // namespace
+
+void LoadProducenten(TKluisData& data, TZylSessionCatalogus& session) {
+  ForEachProgramRow(data, "producent", [&](TKluisQuery& q) {
+    session.AddProducent(ReadProducent(q, kZyl1).release());
+  });
+  if (IsInvoerModus()) return;
+  ForEachCatalogusRow(data, 11, {SqlName("producent")}, kZyl2, [&](TKluisQuery& q) {
+    std::unique_ptr<Tproducent> row = ReadProducent(q, kZyl2);
+    if (row->GetProgId() < 0) {
+      session.AddProducent(row.release());
+      return;
+    }
+    Tproducent* program = session.GetProducentById(row->GetProgId());
+    ZYL_ASSERT(program != nullptr && program->GetOrigin() == OriginProgramma,
+               Format("gebruikerskopie van een onbekende producent %d", row->GetProgId()));
+    program->Assign(row.get());
+    program->SetOrigin(OriginGebruiker);
+    program->SetUserId(row->GetUserId());
+    program->SetOrigId(program->GetID());
+    program->SetLoaded(true);
+    program->SetNeedsSaving(false);
+    program->GetContactPersoon()->SetNeedsSaving(false);
+  });
+}
+
+void LoadSystemen(TKluisData& data, TZylSessionCatalogus& session) {
+  ZYL_ASSERT(session.Ondergronden().Count() > 0, "ondergronden moeten eerst geladen zijn");
+  for (const int catalogue : {kZyl1, kZyl2}) {
+    if (catalogue == kZyl2 && IsInvoerModus()) break;
+    ForEachCatalogusRow(data, 11, {SqlName("systeem")}, catalogue, [&](TKluisQuery& q) {
+      const int stored = IntOf(q, "id");
+      auto* s = new TSysteem(TKluisData::ToObjectId(stored, catalogue), BoolOf(q, "toon"));
+      session.AddSysteem(s);
+      s->SetOrigin(catalogue == kZyl2 ? OriginGebruiker : OriginProgramma);
+      if (catalogue == kZyl2) s->SetUserId(stored);
+      s->SetName(TextOf(q, "kortTekst"));
+      s->SetCode(TKluisData::JoinSysteemCode(TextOf(q, "code"), BoolOf(q, "Nieuwbouw")));
+      s->SetOrigId(IntOf(q, "progID"));
+      s->SetLangtekst(TextOf(q, "langTekst"));
+      const int ondergrondId = IntOf(q, "ondergrondID");
+      if (ondergrondId >= 0) s->SetOndergrond(session.GetOndergrondById(ondergrondId));
+      s->SetNeedsSaving(false);
+    });
+  }
+}
+
 void LoadCatalogusLijsten(TKluisData& data, TZylSessionCatalogus& session) {
   LoadOndergronden(data, session);
   LoadBewerkingSoorten(data, session);
@@ -263,4 +332,6 @@ void LoadCatalogusLijsten(TKluisData& data, TZylSessionCatalogus& session) {
   LoadHoutzwaartes(data, session);
   LoadVerpakkingSoorten(data, session);
   LoadBtwValues(data, session);
+  LoadProducenten(data, session);
+  LoadSystemen(data, session);
 }

@@ -2,7 +2,8 @@
 // operation kinds and subtypes, building-part kinds and subtypes, building
 // parts, operations, glosses, formulas, main article groups and article
 // groups from the program catalogue, wood weights and packaging kinds, and
-// the VAT values from the user catalogue. A row with an unknown reference is
+// the VAT values from the user catalogue, and the suppliers and systems of
+// both catalogues. A row with an unknown reference is
 // reported through the session's user interface and skipped; loading goes on.
 // Main thread only.
 #pragma once
@@ -31,3 +32,10 @@ void LoadArtikelGroepen(TKluisData& data, TZylSessionCatalogus& session);
 void LoadHoutzwaartes(TKluisData& data, TZylSessionCatalogus& session);
 void LoadVerpakkingSoorten(TKluisData& data, TZylSessionCatalogus& session);
 void LoadBtwValues(TKluisData& data, TZylSessionCatalogus& session);
+// The program's suppliers, then (outside the data-entry mode) the user's: a
+// user row naming a program supplier in progID is merged into it, which
+// keeps its program id and becomes origin 1 with the row's id as user id.
+void LoadProducenten(TKluisData& data, TZylSessionCatalogus& session);
+// The program's systems, then (outside the data-entry mode) the user's as
+// objects of their own; needs the substrates.
+void LoadSystemen(TKluisData& data, TZylSessionCatalogus& session);

@@ -94,6 +94,10 @@ class TKluisData : public TZylData {
   static int GetIdOrNone(const TIDObject* object);
   int CurrentCatalogue() const { return currentCatalogue_; }
   void SetCurrentCatalogue(int catalogue) { currentCatalogue_ = catalogue; }
+  // A system's code in memory: "N" (new work) or "O" (maintenance), then the
+  // stored code trimmed and in upper case; Split answers the stored code.
+  static std::string JoinSysteemCode(const std::string& code, bool nieuwbouw);
+  static std::string SplitSysteemCode(const std::string& code, bool& nieuwbouw);
   // "V" for consumption kinds 0 and 1, "M" for 2, else empty.
   static std::string ConsumptionKindCode(int kind);
 
@@ -115,6 +119,25 @@ class TKluisData : public TZylData {
   void LoadExtraInfo(TNamedIdObject&) override { Missing("LoadExtraInfo"); }
   void SaveExtraInfo(TNamedIdObject&) override { Missing("SaveExtraInfo"); }
   void ResetToProgramVersion(TIDObject&) override { Missing("ResetToProgramVersion"); }
+  // Suppliers (kluisDataCatalogus.cpp): zyl1 in the data-entry mode, else
+  // zyl2; the first update of a program supplier outside that mode gives it
+  // a user copy in zyl2 that names it in progID.
+  void SaveNewProducent(Tproducent& producent) override;
+  void UpdateProducent(Tproducent& producent) override;
+  void DeleteProducent(Tproducent& producent) override;
+  // Systems and their operations. A system's operation rows name it by the
+  // object id of its own row (a changed program system: its user row's), so
+  // a program system changed outside the data-entry mode keeps its object id
+  // and still reads and writes the operations of its user copy.
+  void LoadSysteemBewerkingen(TSysteem& systeem) override;
+  void SaveNewSysteemBewerking(TSysteemBewerking& bewerking) override;
+  void UpdateSysteemBewerking(TSysteemBewerking& bewerking) override;
+  void DeleteSysteemBewerking(TSysteemBewerking& bewerking) override;
+  void SaveNewSysteem(TSysteem& systeem) override;
+  void UpdateSysteem(TSysteem& systeem) override;
+  // By its origin and user id: the row of a changed program system is its
+  // user copy's.
+  void DeleteSysteem(TSysteem& systeem) override;
   int DbVersion() const { return dbVersion_; }
   // Reads dbVersion.dat of zyl2: a decimal integer, leading blanks allowed,
   // nothing after it; 3 when missing or unreadable.

@@ -2,6 +2,10 @@
 // and rows with unknown references reported and skipped.
 #include "DataAccess/catalogusLoaderU.h"
 
+#include <filesystem>
+#include <fstream>
+
+#include "All/invoerU.h"
 #include "dataAccessFixture.h"
 #include "testSessionCatalogus.h"
 
@@ -22,11 +26,13 @@ class CatalogusLoaderTest : public TDataAccessTest {
 
 TEST_F(CatalogusLoaderTest, TheDemoCatalogueLoadsEveryListWithoutAMessage) {
   TKluisData& data = Open();
+  // As a settings file that has been saved once holds it.
+  catalogus.SetStandaardLengteEenheidId(2);
   LoadCatalogusLijsten(data, catalogus);
-  // Only the unit handler speaks: the demo's conversion table names units it
-  // does not have.
-  for (const std::string& m : ui.CallsOf("ShowMessage"))
-    EXPECT_TRUE(m.rfind("Kan de eenheid ", 0) == 0 || m.rfind("De standaard lengte", 0) == 0) << m;
+  EXPECT_EQ(ui.CallsOf("ShowMessage"), std::vector<std::string>{});
+  EXPECT_EQ(catalogus.GetStandaardLengteEenheid(), catalogus.GetEenheidById(2));
+  ASSERT_EQ(catalogus.Producenten().Count(), 1);
+  EXPECT_EQ(catalogus.GetProducentById(1)->GetPlaats(), "Verfstad");
   EXPECT_EQ(catalogus.OndergrondCount(), 3);
   EXPECT_EQ(catalogus.GetOndergrondById(2)->GetName(), "Steen");
   EXPECT_EQ(catalogus.GetBewerkingSoortById(3)->GetName(), "Aflakken");
@@ -78,8 +84,7 @@ TEST_F(CatalogusLoaderTest, RowsWithUnknownReferencesGiveTheirMessageAndAreSkipp
   LoadCatalogusLijsten(data, catalogus);
   std::vector<std::string> loaderMessages;
   for (const std::string& m : ui.CallsOf("ShowMessage"))
-    if (m.rfind("Kan de eenheid ", 0) != 0 && m.rfind("De standaard lengte", 0) != 0)
-      loaderMessages.push_back(m);
+    if (m.rfind("De standaard lengte", 0) != 0) loaderMessages.push_back(m);
   EXPECT_EQ(
       loaderMessages,
       (std::vector<std::string>{
@@ -92,6 +97,200 @@ TEST_F(CatalogusLoaderTest, RowsWithUnknownReferencesGiveTheirMessageAndAreSkipp
   EXPECT_EQ(zonder->GetBouwdeelSubtype(), nullptr);
   EXPECT_EQ(catalogus.GetFormuleById(formuleRij), nullptr);
   EXPECT_EQ(catalogus.GetBewerkingById(bewerkingRij), nullptr);
+}
+
+TEST_F(CatalogusLoaderTest, AChangedProgramSupplierBecomesOneUserRowThatTheNextLoadMergesBack) {
+  TKluisData& data = Open();
+  LoadCatalogusLijsten(data, catalogus);
+  Tproducent* kwast = catalogus.GetProducentById(1);
+  ASSERT_NE(kwast, nullptr);
+  ASSERT_TRUE(kwast->IsProgramItem());
+  // Saved twice: the first save makes the user row, the second updates it.
+  // Fax and contact e-mail are written like every other column.
+  kwast->SetFax("0109999999");
+  kwast->GetContactPersoon()->SetEmail("jan@dekwast.invalid");
+  kwast->update();
+  kwast->SetName("De Kwast");
+  kwast->update();
+  EXPECT_EQ(kwast->GetID(), 1);
+  EXPECT_TRUE(kwast->IsChangedProgramItem());
+  ASSERT_EQ(RowCount(zyl2, "producent"), 1);
+  auto t = Table(zyl2, "producent");
+  t->Open();
+  EXPECT_EQ(t->FieldByName("progID").AsInteger(), 1);
+  EXPECT_EQ(t->FieldByName("id").AsInteger(), kwast->GetUserId());
+  EXPECT_EQ(t->FieldByName("naam").AsString(), "De Kwast");
+  t->Close();
+  EXPECT_EQ(RowCount(zyl1, "producent"), 1);
+
+  TTestSessionCatalogus tweede;
+  gSessionData = &tweede;
+  LoadCatalogusLijsten(data, tweede);
+  gSessionData = &catalogus;
+  Tproducent* merged = tweede.GetProducentById(1);
+  ASSERT_NE(merged, nullptr);
+  EXPECT_EQ(tweede.Producenten().Count(), 1);
+  EXPECT_TRUE(merged->IsChangedProgramItem());
+  EXPECT_EQ(merged->GetUserId(), kwast->GetUserId());
+  EXPECT_EQ(merged->GetName(), "De Kwast");
+  EXPECT_EQ(merged->GetFax(), "0109999999");
+  EXPECT_EQ(merged->GetContactPersoon()->GetEmail(), "jan@dekwast.invalid");
+  EXPECT_EQ(merged->GetPlaats(), "Verfstad");
+}
+
+TEST_F(CatalogusLoaderTest, AUserSupplierIsStoredInZyl2AndDeletedThere) {
+  TKluisData& data = Open();
+  LoadCatalogusLijsten(data, catalogus);
+  auto* eigen = new Tproducent();
+  eigen->SetOrigin(OriginGebruiker);
+  eigen->SetName("Eigen leverancier");
+  eigen->update();
+  EXPECT_EQ(eigen->GetID(), 1000 + kUserIdOffset);
+  EXPECT_TRUE(eigen->IsUserItem());
+  catalogus.AddProducent(eigen);
+  EXPECT_EQ(RowCount(zyl2, "producent"), 1);
+  eigen->Remove();
+  EXPECT_EQ(RowCount(zyl2, "producent"), 0);
+  EXPECT_EQ(catalogus.GetProducentById(1000 + kUserIdOffset), nullptr);
+}
+
+TEST_F(CatalogusLoaderTest, SystemsOfBothCataloguesLoadWithTheirCodeJoined) {
+  auto add = [&](const std::string& folderPath, int id, const std::string& code, bool nieuw,
+                 int ondergrond) {
+    auto t = Table(folderPath, "systeem");
+    t->Open();
+    t->Append();
+    t->FieldByName("id").SetAsInteger(id);
+    t->FieldByName("code").SetAsString(code);
+    t->FieldByName("Nieuwbouw").SetAsBoolean(nieuw);
+    t->FieldByName("ondergrondID").SetAsInteger(ondergrond);
+    t->FieldByName("progID").SetAsInteger(-1);
+    t->FieldByName("toon").SetAsBoolean(true);
+    t->Post();
+    t->Close();
+  };
+  add(zyl1, 40, "  hb-x2 ", true, 2);
+  add(zyl2, 17, "eigen", false, -1);
+  TKluisData& data = Open();
+  LoadCatalogusLijsten(data, catalogus);
+  TSysteem* program = catalogus.GetSysteemById(40);
+  ASSERT_NE(program, nullptr);
+  EXPECT_EQ(program->GetCode(), "NHB-X2");
+  EXPECT_EQ(program->GetOndergrond(), catalogus.GetOndergrondById(2));
+  EXPECT_TRUE(program->IsProgramItem());
+  TSysteem* eigen = catalogus.GetSysteemById(17 + kUserIdOffset);
+  ASSERT_NE(eigen, nullptr);
+  EXPECT_EQ(eigen->GetCode(), "OEIGEN");
+  EXPECT_EQ(eigen->GetOndergrond(), nullptr);
+  EXPECT_TRUE(eigen->IsUserItem());
+  EXPECT_EQ(eigen->GetUserId(), 17);
+  EXPECT_EQ(catalogus.FindSysteemByCode(" nhb-n1"), catalogus.GetSysteemById(1));
+  bool nieuw = false;
+  EXPECT_EQ(TKluisData::SplitSysteemCode(program->GetCode(), nieuw), "HB-X2");
+  EXPECT_TRUE(nieuw);
+  EXPECT_EQ(TKluisData::SplitSysteemCode(eigen->GetCode(), nieuw), "EIGEN");
+  EXPECT_FALSE(nieuw);
+}
+
+TEST_F(CatalogusLoaderTest, AChangedProgramSystemKeepsItsIdAndWritesOneUserCopyWithItsOperations) {
+  TKluisData& data = Open();
+  LoadCatalogusLijsten(data, catalogus);
+  TSysteem* sys = catalogus.GetSysteemById(1);
+  ASSERT_NE(sys, nullptr);
+  ASSERT_EQ(sys->SysteemBewerkingCount(), 3);
+  sys->SetLangtekst("Alleen aflakken");
+  sys->update();
+  sys->SetName("Hout buiten, gewijzigd");
+  sys->update();
+  EXPECT_EQ(sys->GetID(), 1);
+  EXPECT_TRUE(sys->IsChangedProgramItem());
+  const int copyId = sys->GetUserId() + kUserIdOffset;
+  ASSERT_EQ(RowCount(zyl2, "systeem"), 1);
+  auto t = Table(zyl2, "systeem");
+  t->Open();
+  EXPECT_EQ(t->FieldByName("progID").AsInteger(), 1);
+  EXPECT_EQ(t->FieldByName("code").AsString(), "HB-N1");
+  EXPECT_TRUE(t->FieldByName("Nieuwbouw").AsBoolean());
+  EXPECT_EQ(t->FieldByName("kortTekst").AsString(), "Hout buiten, gewijzigd");
+  t->Close();
+  ASSERT_EQ(RowCount(zyl2, "bewerkingenVoorSystemen"), 3);
+  auto ops = Table(zyl2, "bewerkingenVoorSystemen");
+  ops->Open();
+  for (ops->First(); !ops->Eof(); ops->Next())
+    EXPECT_EQ(ops->FieldByName("systeemID").AsInteger(), copyId);
+  ops->Close();
+
+  // Systems are not merged: the next load holds the program system and its
+  // changed copy with the copy's operations.
+  TTestSessionCatalogus tweede;
+  gSessionData = &tweede;
+  LoadCatalogusLijsten(data, tweede);
+  TSysteem* copy = tweede.GetSysteemById(copyId);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_TRUE(copy->IsChangedProgramItem());
+  EXPECT_EQ(copy->GetLangtekst(), "Alleen aflakken");
+  EXPECT_EQ(copy->SysteemBewerkingCount(), 3);
+  EXPECT_EQ(copy->GetSysteemBewerking(2)->GetBewerking(), tweede.GetBewerkingById(103));
+  EXPECT_TRUE(tweede.GetSysteemById(1)->IsProgramItem());
+  gSessionData = &catalogus;
+
+  // Deleting goes by origin and user id: the copy's rows go, the program's
+  // stay.
+  sys->VerwijderSysteem();
+  EXPECT_EQ(RowCount(zyl2, "systeem"), 0);
+  EXPECT_EQ(RowCount(zyl2, "bewerkingenVoorSystemen"), 0);
+  EXPECT_EQ(RowCount(zyl1, "systeem"), 1);
+  EXPECT_EQ(RowCount(zyl1, "bewerkingenVoorSystemen"), 3);
+}
+
+// The data-entry mode switched on by its marker file for one test.
+class InvoerModusScope {
+ public:
+  explicit InvoerModusScope(const std::filesystem::path& dir) : dir_(dir) {
+    std::filesystem::create_directories(dir_ / "invoer");
+    std::ofstream(dir_ / "invoer" / "invoer.dat") << "toegang\n";
+    InitInvoerModus(dir_, "toegang");
+  }
+  ~InvoerModusScope() { InitInvoerModus(dir_, ""); }
+
+ private:
+  std::filesystem::path dir_;
+};
+
+TEST_F(CatalogusLoaderTest, TheDataEntryModeWritesZyl1AndLoadsNoUserCopies) {
+  auto t = Table(zyl2, "producent");
+  t->Open();
+  t->Append();
+  t->FieldByName("id").SetAsInteger(5);
+  t->FieldByName("progID").SetAsInteger(1);
+  t->FieldByName("naam").SetAsString("Kopie");
+  t->Post();
+  t->Close();
+  auto sys = Table(zyl2, "systeem");
+  sys->Open();
+  sys->Append();
+  sys->FieldByName("id").SetAsInteger(5);
+  sys->FieldByName("code").SetAsString("EIGEN");
+  sys->Post();
+  sys->Close();
+  InvoerModusScope modus(folder.Path());
+  ASSERT_TRUE(IsInvoerModus());
+  TKluisData& data = Open();
+  LoadCatalogusLijsten(data, catalogus);
+  Tproducent* kwast = catalogus.GetProducentById(1);
+  ASSERT_NE(kwast, nullptr);
+  EXPECT_EQ(kwast->GetName(), "Verfmakerij De Kwast");
+  EXPECT_TRUE(kwast->IsProgramItem());
+  EXPECT_EQ(catalogus.Producenten().Count(), 1);
+  EXPECT_EQ(catalogus.SysteemCount(), 1);
+  kwast->SetName("Verfmakerij De Kwast BV");
+  kwast->update();
+  EXPECT_TRUE(kwast->IsProgramItem());
+  EXPECT_EQ(RowCount(zyl2, "producent"), 1);
+  auto p = Table(zyl1, "Producent");
+  p->Open();
+  EXPECT_EQ(p->FieldByName("naam").AsString(), "Verfmakerij De Kwast BV");
+  p->Close();
 }
 
 }  // namespace

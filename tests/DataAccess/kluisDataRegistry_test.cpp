@@ -34,7 +34,7 @@ TEST(KluisDataModel, TheDataLayerOpensTheDemoAndReadsItsUnits) {
   TUnitListO units;
   TunitFactory factory;
   d->LoadEenheden(units, factory);
-  ASSERT_EQ(units.Count(), 6);
+  ASSERT_EQ(units.Count(), 10);
   TUnit* cm = units[2];
   EXPECT_EQ(cm->GetName(), "cm");
   EXPECT_FLOAT_EQ(cm->GetOmrekenFactor(), 0.01f);
