@@ -13,10 +13,6 @@
 
 namespace backup {
 
-// The block the tool holds while it runs; the main program refuses to start
-// while it is held.
-inline constexpr const char* kBackupBlockName = "ZYLBACKUP367";
-
 // zylBackup.ini, section "backup".
 struct TBackupSettings {
   bool deleteOld = false;  // "verwijder oude backups"
