@@ -7,10 +7,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 
 #include "All/zylBase.h"
 #include "All/zylText.h"
+#include "dbengine/dataset/queryDataSet.h"
+#include "dbengine/dataset/sessions.h"
 #include "platform/iniFile.h"
 
 namespace verzend {
@@ -147,6 +150,36 @@ TUserInfo ReadUserInfo(const std::string& userDataIni) {
     user.found = false;
   }
   return user;
+}
+
+std::string CopyStaffWithoutBsn(const std::string& zyl2Folder, const std::string& target,
+                                const std::string& tablePassword) {
+  std::vector<std::string> names;
+  if (!FilesIn(zyl2Folder, names)) return "Kan directory " + zyl2Folder + " niet vinden";
+  bool any = false;
+  for (const std::string& name : names) {
+    if (!MatchesNoCase("personeel.*", name)) continue;
+    std::error_code ec;
+    fs::copy_file(DirWithBackslash(zyl2Folder) + name, DirWithBackslash(target) + name,
+                  fs::copy_options::overwrite_existing, ec);
+    if (ec) return "Kan " + name + " niet kopiëren: " + ec.message();
+    any = true;
+  }
+  if (!any) return "Kan de tabel personeel niet vinden in " + zyl2Folder;
+  try {
+    static std::atomic<int> sessions{0};
+    TKluisSession session;
+    session.SetSessionName("zylVerzend_" + std::to_string(++sessions));
+    session.AddPassword(tablePassword);
+    TKluisQuery query;
+    query.SetSessionName(session.SessionName());
+    query.SetDatabaseName(StripTrailingBackslash(target));
+    query.SetSQL("UPDATE personeel SET sofinummer = ''");
+    query.ExecSQL();
+  } catch (const std::exception& e) {
+    return std::string("Kan de sofinummers niet wissen: ") + e.what();
+  }
+  return {};
 }
 
 bool DescriptionMissing(const std::string& text) {

@@ -62,6 +62,13 @@ struct TUserInfo {
 };
 TUserInfo ReadUserInfo(const std::string& userDataIni);
 
+// The staff table ("personeel" of the user database) copied into target
+// with every social-security number emptied: the copy, opened through the
+// engine, goes along instead of the table itself. Answers the error text,
+// empty on success.
+std::string CopyStaffWithoutBsn(const std::string& zyl2Folder, const std::string& target,
+                                const std::string& tablePassword);
+
 // The hint the description starts with.
 inline constexpr const char* kDescriptionHint = "Tik hier de foutomschrijving in";
 // The description is missing when blank or still the hint (line breaks at

@@ -81,3 +81,52 @@ TEST(VerzendReport, DescriptionAndMail) {
 }
 
 }  // namespace
+
+#include "DataAccess/kluisData.h"
+#include "DataAccess/zylDatabaseMaker.h"
+#include "dbengine/dataset/queryDataSet.h"
+#include "dbengine/dataset/sessions.h"
+
+namespace {
+
+std::string StaffBsn(const std::string& folder) {
+  TKluisSession session;
+  session.SetSessionName("verzendTest");
+  session.AddPassword(kStandaardTabelWachtwoord);
+  TKluisQuery query;
+  query.SetSessionName("verzendTest");
+  query.SetDatabaseName(folder);
+  query.SetSQL("SELECT naam, sofinummer FROM personeel ORDER BY naam");
+  query.Open();
+  std::string rows;
+  for (query.First(); !query.Eof(); query.Next())
+    rows += query.FieldByName("naam").AsString() + "=" +
+            query.FieldByName("sofinummer").AsString() + ";";
+  return rows;
+}
+
+TEST(VerzendStaff, TheCopyGoesWithoutSocialSecurityNumbersAndTheTableStaysAsItWas) {
+  TTempFolder tmp;
+  const std::string zyl1 = tmp.MakeDir("zyl1"), zyl2 = tmp.MakeDir("zyl2");
+  MakeDatabases(zyl1, zyl2);
+  {
+    TKluisSession session;
+    session.SetSessionName("verzendFill");
+    session.AddPassword(kStandaardTabelWachtwoord);
+    for (const char* row : {"(1, 'Jan', '123456782')", "(2, 'Piet', '')"}) {
+      TKluisQuery insert;
+      insert.SetSessionName("verzendFill");
+      insert.SetDatabaseName(zyl2);
+      insert.SetSQL(std::string("INSERT INTO personeel (id, naam, sofinummer) VALUES ") + row);
+      insert.ExecSQL();
+    }
+  }
+  const std::string copy = tmp.MakeDir("kopie");
+  EXPECT_EQ(verzend::CopyStaffWithoutBsn(zyl2, copy, kStandaardTabelWachtwoord), "");
+  EXPECT_EQ(StaffBsn(copy), "Jan=;Piet=;");
+  EXPECT_EQ(StaffBsn(zyl2), "Jan=123456782;Piet=;");
+  EXPECT_EQ(verzend::CopyStaffWithoutBsn(zyl1, copy, kStandaardTabelWachtwoord),
+            "Kan de tabel personeel niet vinden in " + zyl1);
+}
+
+}  // namespace
