@@ -156,7 +156,7 @@ TForm1::TForm1(const std::string& programDir, QWidget* parent)
   sizeLabel_ = new QLabel(this);
   auto* add = Button(this, "Voeg bestand toe");
   add->setToolTip(QStringLiteral("Voeg een bestand toe dat u naar ZylSoftware wilt verzenden toe"));
-  auto* screenshot = Button(this, "Voeg schermafdruk toe");
+  auto* screenshot = Button(this, "Voeg schermafdruk toe", 170);
   screenshot->setToolTip(
       QStringLiteral("Voegt een schermafdruk van het prikbord toe als een jpg bestand"));
   auto* remove = Button(this, "Verwijder");
