@@ -254,8 +254,8 @@ void LoadBtwValues(TKluisData& data, TZylSessionCatalogus& session) {
 
 std::unique_ptr<Tproducent> ReadProducent(TKluisQuery& q, int catalogue) {
   const int stored = IntOf(q, "id");
-  auto p = std::make_unique<Tproducent>(TKluisData::ToObjectId(stored, catalogue),
-                                        BoolOf(q, "toon"));
+  auto p =
+      std::make_unique<Tproducent>(TKluisData::ToObjectId(stored, catalogue), BoolOf(q, "toon"));
   p->SetOrigin(catalogue == kZyl2 ? OriginGebruiker : OriginProgramma);
   p->SetOrigId(IntOf(q, "progID"));
   for (const TProducentKolom& k : kProducentKolommen)
@@ -445,9 +445,8 @@ bool ReadArtikel(TKluisQuery& q, int catalogue, TArtikel& artikel) {
   } else {
     // A shared (program or copied) price stays with the article that has it.
     TObject* eigenaar = prijs->GetOwner();
-    const bool houdEigenaar =
-        eigenaar != nullptr && eigenaar != &artikel &&
-        (prijs->GetProgId() != -1 || prijs->GetOrigin() == OriginProgramma);
+    const bool houdEigenaar = eigenaar != nullptr && eigenaar != &artikel &&
+                              (prijs->GetProgId() != -1 || prijs->GetOrigin() == OriginProgramma);
     artikel.SetPrijs(prijs);
     if (houdEigenaar) {
       prijs->ClearOwner();
@@ -491,7 +490,7 @@ void ForEachArtikelRij(TKluisData& data, int catalogue, const std::function<void
     }
     // A group left without its main group makes plain articles.
     const TClass cls = groep->GetHoofdArtikelGroep() != nullptr ? groep->GetArtikelClass()
-                                                                 : TArtikel::StaticClass();
+                                                                : TArtikel::StaticClass();
     std::unique_ptr<TArtikel> artikel(
         static_cast<TArtikel*>(NewIdObject(cls, TKluisData::ToObjectId(stored, catalogue), true)));
     artikel->SetOrigin(catalogue == kZyl2 ? OriginGebruiker : OriginProgramma);

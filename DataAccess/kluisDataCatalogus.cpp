@@ -1,8 +1,8 @@
 // The writers of the catalogue items both catalogues hold.
 #include "All/invoerU.h"
+#include "All/zylDates.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
-#include "All/zylDates.h"
 #include "DataAccess/baseSessionDataU.h"
 #include "DataAccess/baseSessionUIu.h"
 #include "DataAccess/catalogusLoaderU.h"
@@ -325,16 +325,16 @@ void TKluisData::WriteArtikel(TArtikel& artikel, int catalogue) {
   int eenheid = -1;
   double grootte = -1;
   artikel.GetVerpakkingGegevens(soort, eenheid, grootte);
-  UpdateRecord(catalogue, kArtikelTabel, StoredIdIn(artikel, catalogue),
-               {"toon", "progID", "NAAM", "code", "ArtikelGroepID", "GlansID", "houtzwaarte",
-                "kleur", "oplosmiddelvrij", "watergedragen", "PRODUCENTID", "prijs",
-                "omschrijving", "verpSoort", "verpEenh", "verpSize"},
-               {artikel.IsVisible(), artikel.GetProgId(), artikel.GetName(), artikel.GetCode(),
-                GetIdOrNone(artikel.GetArtikelGroep()), GetIdOrNone(artikel.GetGlans()),
-                GetIdOrNone(artikel.GetHoutzwaarte()), artikel.GetKleur(),
-                artikel.GetOplosmiddelvrij(), artikel.GetWatergedragen(),
-                GetIdOrNone(artikel.GetProducent()), prijs->GetID(), artikel.GetOmschrijving(),
-                soort, eenheid, grootte});
+  UpdateRecord(
+      catalogue, kArtikelTabel, StoredIdIn(artikel, catalogue),
+      {"toon", "progID", "NAAM", "code", "ArtikelGroepID", "GlansID", "houtzwaarte", "kleur",
+       "oplosmiddelvrij", "watergedragen", "PRODUCENTID", "prijs", "omschrijving", "verpSoort",
+       "verpEenh", "verpSize"},
+      {artikel.IsVisible(), artikel.GetProgId(), artikel.GetName(), artikel.GetCode(),
+       GetIdOrNone(artikel.GetArtikelGroep()), GetIdOrNone(artikel.GetGlans()),
+       GetIdOrNone(artikel.GetHoutzwaarte()), artikel.GetKleur(), artikel.GetOplosmiddelvrij(),
+       artikel.GetWatergedragen(), GetIdOrNone(artikel.GetProducent()), prijs->GetID(),
+       artikel.GetOmschrijving(), soort, eenheid, grootte});
 }
 
 void TKluisData::DeleteArtikel(TArtikel& artikel, int catalogue) {
@@ -396,8 +396,8 @@ namespace {
 void PrijsWaarden(const TArtikelPrijs& p, std::vector<std::string>& names,
                   std::vector<TDbValue>& values) {
   names = {"inkoop", "percVerkoop", "Prijsdatum", "progID", "toon"};
-  values = {TDbMoney{p.GetPrijs(PrijsInkoop)}, TDbMoney{p.GetPercVerkoop()},
-            DateToYMDText(p.GetPrijsDatum()), p.GetProgId(), p.IsVisible()};
+  values = {TDbMoney{p.GetInkoop()}, TDbMoney{p.GetPercVerkoop()}, DateToYMDText(p.GetPrijsDatum()),
+            p.GetProgId(), p.IsVisible()};
 }
 
 }  // namespace
