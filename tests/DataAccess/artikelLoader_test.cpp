@@ -3,21 +3,15 @@
 #include <filesystem>
 
 #include "DataAccess/catalogusLoaderU.h"
+#include "catalogusFixture.h"
 #include "catalogusRijen.h"
 #include "classes/dutchCollation.h"
 #include "classes/progressInfoU.h"
-#include "dataAccessFixture.h"
-#include "testSessionCatalogus.h"
 
 namespace {
 
-class ArtikelLoaderTest : public TDataAccessTest {
+class ArtikelLoaderTest : public TCatalogusTest {
  protected:
-  ArtikelLoaderTest() : TDataAccessTest(true), oldSession_(gSessionData) {
-    gSessionData = &catalogus;
-  }
-  ~ArtikelLoaderTest() override { gSessionData = oldSession_; }
-
   // Every list read into the session given, which becomes the global one.
   void LaadCatalogus(TTestSessionCatalogus& c) {
     gSessionData = &c;
@@ -48,11 +42,6 @@ class ArtikelLoaderTest : public TDataAccessTest {
     return answer;
   }
   std::vector<std::string> Meldingen() const { return ui.CallsOf("ShowMessage"); }
-
-  TTestSessionCatalogus catalogus;
-
- private:
-  TBaseSessionData* oldSession_;
 };
 
 TEST_F(ArtikelLoaderTest, TheDemoArticlesLoadWithTheirPricesSuppliersAndPackaging) {
@@ -216,26 +205,25 @@ TEST_F(ArtikelLoaderTest, UserRowsLoadAboveTheOffsetAndACopyMayMoveItsArticleToA
 }
 
 TEST_F(ArtikelLoaderTest, RowsWithUnknownReferencesAreReportedAndAMissingGroupSkipsTheRow) {
-  Rij(zyl1, "artikel", {{"id", 901}, {"ArtikelGroepID", 999}, {"prijs", 501}});
-  Rij(zyl1, "artikel",
-      {{"id", 902},
-       {"NAAM", std::string("Zonder prijs")},
-       {"ArtikelGroepID", 130},
-       {"PRODUCENTID", 1},
-       {"prijs", 9999}});
-  Rij(zyl1, "artikel",
-      {{"id", 1903},
-       {"NAAM", std::string("Zonder leverancier")},
-       {"ArtikelGroepID", 130},
-       {"PRODUCENTID", 1077},
-       {"prijs", 504}});
-  Rij(zyl1, "artikel",
-      {{"id", 904},
-       {"NAAM", std::string("Zonder glans")},
-       {"ArtikelGroepID", 122},
-       {"GlansID", 55},
-       {"PRODUCENTID", 1},
-       {"prijs", 502}});
+  // Unknown group; price; supplier; gloss of a group whose articles have one.
+  AppendCatalogusRij(session->SessionName(), zyl1, "artikel",
+                     {{{"id", 901}, {"ArtikelGroepID", 999}, {"prijs", 501}},
+                      {{"id", 902},
+                       {"NAAM", std::string("Zonder prijs")},
+                       {"ArtikelGroepID", 130},
+                       {"PRODUCENTID", 1},
+                       {"prijs", 9999}},
+                      {{"id", 1903},
+                       {"NAAM", std::string("Zonder leverancier")},
+                       {"ArtikelGroepID", 130},
+                       {"PRODUCENTID", 1077},
+                       {"prijs", 504}},
+                      {{"id", 904},
+                       {"NAAM", std::string("Zonder glans")},
+                       {"ArtikelGroepID", 122},
+                       {"GlansID", 55},
+                       {"PRODUCENTID", 1},
+                       {"prijs", 502}}});
   LaadCatalogus(catalogus);
   EXPECT_EQ(catalogus.GetArtikelById(901), nullptr);
   TArtikel* zonderPrijs = catalogus.GetArtikelById(902);

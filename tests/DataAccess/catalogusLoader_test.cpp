@@ -6,23 +6,11 @@
 #include <fstream>
 
 #include "All/invoerU.h"
-#include "dataAccessFixture.h"
-#include "testSessionCatalogus.h"
+#include "catalogusFixture.h"
 
 namespace {
 
-class CatalogusLoaderTest : public TDataAccessTest {
- protected:
-  CatalogusLoaderTest() : TDataAccessTest(true), oldSession_(gSessionData) {
-    gSessionData = &catalogus;
-  }
-  ~CatalogusLoaderTest() override { gSessionData = oldSession_; }
-
-  TTestSessionCatalogus catalogus;
-
- private:
-  TBaseSessionData* oldSession_;
-};
+using CatalogusLoaderTest = TCatalogusTest;
 
 TEST_F(CatalogusLoaderTest, TheDemoCatalogueLoadsEveryListWithoutAMessage) {
   TKluisData& data = Open();
