@@ -255,8 +255,8 @@ namespace {
 // A supplier of the catalogue's row; the caller owns it.
 std::unique_ptr<Tproducent> ReadProducent(TKluisQuery& q, int catalogue) {
   const int stored = IntOf(q, "id");
-  auto p = std::make_unique<Tproducent>(TKluisData::ToObjectId(stored, catalogue),
-                                        BoolOf(q, "toon"));
+  auto p =
+      std::make_unique<Tproducent>(TKluisData::ToObjectId(stored, catalogue), BoolOf(q, "toon"));
   p->SetOrigin(catalogue == kZyl2 ? OriginGebruiker : OriginProgramma);
   p->SetOrigId(IntOf(q, "progID"));
   for (const TProducentKolom& k : kProducentKolommen)
@@ -282,8 +282,13 @@ void LoadProducenten(TKluisData& data, TZylSessionCatalogus& session) {
       return;
     }
     Tproducent* program = session.GetProducentById(row->GetProgId());
-    ZYL_ASSERT(program != nullptr && program->GetOrigin() == OriginProgramma,
-               Format("gebruikerskopie van een onbekende producent %d", row->GetProgId()));
+    if (program == nullptr || program->GetOrigin() != OriginProgramma) {
+      // A copy of a supplier the program no longer delivers (or a second
+      // copy of one): the row stays, the supplier is not loaded.
+      DebugMessageFmt("Kan producent met id: %d niet vinden bij gebruikersproducent met id: %d",
+                      row->GetProgId(), row->GetUserId());
+      return;
+    }
     program->Assign(row.get());
     program->SetOrigin(OriginGebruiker);
     program->SetUserId(row->GetUserId());

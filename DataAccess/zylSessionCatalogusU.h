@@ -23,12 +23,14 @@
 #include "classes/hash.h"
 #include "classes/klantU.h"
 #include "classes/memento/memento.h"
+#include "classes/normBoekU.h"
 #include "classes/personeelU.h"
 #include "classes/prijsU.h"
 #include "classes/producentU.h"
 #include "classes/profielU.h"
 #include "classes/systeemU.h"
 #include "classes/toeslagU.h"
+#include "classes/toeslagenHandlerU.h"
 #include "classes/verpakkingU.h"
 #include "classes/zylSettingsU.h"
 
@@ -100,6 +102,10 @@ class TZylSessionCatalogus : public TBaseSessionData {
   TUnitHandler* GetUnitHandler() override { return unitHandler_.get(); }
   TGlasNenTable* GetGlasNenTable() override { return nenTable_.get(); }
   TprofielHandler* GetProfielHandler() override { return profielen_.get(); }
+  // The program and user norms, read through the data layer on first use,
+  // and the user's surcharge templates, read when first asked.
+  TnormBoek* GetNormBoek() override { return normBoek_.get(); }
+  TSessionToeslagenHandler& GebruikerToeslagen() { return *gebruikerToeslagen_; }
 
   // ---- Id hashes ----
   // Operations and building parts: once, after the building parts loaded.
@@ -244,4 +250,7 @@ class TZylSessionCatalogus : public TBaseSessionData {
   THash bouwdeelHash_;
   THash artikelHash_;
   THash prijsHash_;
+  // Last: they point into the lists above and go first.
+  std::unique_ptr<TnormBoek> normBoek_;
+  std::unique_ptr<TSessionToeslagenHandler> gebruikerToeslagen_;
 };
