@@ -99,13 +99,13 @@ class TZylSessionCatalogus : public TBaseSessionData {
   TBtwValuesO& BtwValues() { return btw_; }
   TBouwDeelSoortListO& BouwdeelSoorten() { return bouwdeelSoorten_; }
   TToeslagListO& ToeslagSoorten() { return toeslagSoorten_; }
-  TUnitHandler* GetUnitHandler() override { return unitHandler_.get(); }
-  TGlasNenTable* GetGlasNenTable() override { return nenTable_.get(); }
-  TprofielHandler* GetProfielHandler() override { return profielen_.get(); }
   // The program and user norms, read through the data layer on first use,
   // and the user's surcharge templates, read when first asked.
   TnormBoek* GetNormBoek() override { return normBoek_.get(); }
   TSessionToeslagenHandler& GebruikerToeslagen() { return *gebruikerToeslagen_; }
+  TUnitHandler* GetUnitHandler() override { return unitHandler_.get(); }
+  TGlasNenTable* GetGlasNenTable() override { return nenTable_.get(); }
+  TprofielHandler* GetProfielHandler() override { return profielen_.get(); }
 
   // ---- Id hashes ----
   // Operations and building parts: once, after the building parts loaded.
@@ -246,11 +246,12 @@ class TZylSessionCatalogus : public TBaseSessionData {
   TToeslagListO toeslagSoorten_;
   std::unique_ptr<TUnitHandler> unitHandler_;
   std::unique_ptr<TGlasNenTable> nenTable_;
+  // After the lists: their norms and surcharges point into them, so they go
+  // first.
+  std::unique_ptr<TnormBoek> normBoek_;
+  std::unique_ptr<TSessionToeslagenHandler> gebruikerToeslagen_;
   THash bewerkingHash_;
   THash bouwdeelHash_;
   THash artikelHash_;
   THash prijsHash_;
-  // Last: they point into the lists above and go first.
-  std::unique_ptr<TnormBoek> normBoek_;
-  std::unique_ptr<TSessionToeslagenHandler> gebruikerToeslagen_;
 };
