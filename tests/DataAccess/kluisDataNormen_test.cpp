@@ -487,6 +487,27 @@ TEST_F(NormenDataTest, AChangedProgramSystemIsCheckedForUseAndResetRemovesItsCop
   EXPECT_THROW(data.SysteemInGebruik(*systeem), EZylAssertion);
 }
 
+TEST_F(NormenDataTest, UserSystemsAreCheckedAndDeletedByOriginAndUserIdWhateverTheirObjectId) {
+  TKluisData& data = OpenMetCatalogus();
+  TSysteem* gewijzigd = catalogus.GetSysteemById(1);
+  gewijzigd->SetName("Hout buiten, eigen");
+  data.UpdateSysteem(*gewijzigd);
+  TSysteem eigen;
+  eigen.SetOrigin(OriginGebruiker);
+  eigen.SetName("Eigen systeem");
+  eigen.SetCode("NEIGEN");
+  data.SaveNewSysteem(eigen);
+  ASSERT_GE(eigen.GetID(), kUserIdOffset);
+  ASSERT_EQ(RowCount(zyl2, "systeem"), 2);
+  for (TSysteem* s : {gewijzigd, &eigen}) {
+    SCOPED_TRACE(s->GetID());
+    EXPECT_FALSE(data.SysteemInGebruik(*s));
+    data.DeleteSysteem(*s);
+  }
+  EXPECT_EQ(RowCount(zyl2, "systeem"), 0);
+  EXPECT_EQ(RowCount(zyl1, "systeem"), 1);
+}
+
 TEST_F(NormenDataTest, AUserSupplierNamingNoProgramSupplierIsReportedAndSkipped) {
   VoegRijToe(zyl2, "producent",
              {{"id", 8}, {"progID", 77}, {"naam", std::string("Weg")}, {"toon", true}});
