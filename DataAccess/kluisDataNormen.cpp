@@ -17,6 +17,7 @@
 #include "classes/personeelU.h"
 #include "classes/profielU.h"
 #include "classes/projectU.h"
+#include "classes/systeemU.h"
 #include "classes/toeslagenHandlerU.h"
 #include "dbengine/dataset/queryDataSet.h"
 
@@ -183,11 +184,25 @@ void TKluisData::SaveExtraInfo(TNamedIdObject& obj) {
 
 void TKluisData::ResetToProgramVersion(TIDObject& obj) {
   ZYL_ASSERT(obj.GetID() >= 0, "ResetToProgramVersion van een niet opgeslagen " + obj.ClassName());
+  auto* systeem = obj.GetOrigin() == OriginGebruiker ? dynamic_cast<TSysteem*>(&obj) : nullptr;
+  if (systeem != nullptr) {
+    // The copy's operation rows go with it: left behind, they would belong
+    // to whatever system later draws the copy's id.
+    for (int i = 0; i < systeem->SysteemBewerkingCount(); ++i)
+      if (systeem->GetSysteemBewerking(i)->GetID() >= 0)
+        DeleteSysteemBewerking(*systeem->GetSysteemBewerking(i));
+    systeem->RemoveAllBewerkingen(false);
+  }
   DeleteById(obj.GetUserId(), GetTableNameOf(obj), CatalogusVanHerkomst(obj),
              "Kan de gebruikerskopie met ID: %d niet wissen");
   obj.SetUserId(-1);
   obj.SetOrigin(OriginProgramma);
   obj.load();
+  if (systeem != nullptr) {
+    LoadSysteemBewerkingen(*systeem);
+    for (int i = 0; i < systeem->ChildCount(0); ++i)
+      systeem->GetChild(0, i)->SetNeedsSaving(false);
+  }
 }
 
 void TKluisData::DeleteObject(TIDObject& obj) {

@@ -478,8 +478,17 @@ TEST_F(NormenDataTest, AChangedProgramSystemIsCheckedForUseAndResetRemovesItsCop
   VoegRijToe(zyl2, "PrjDeelRglBewerkingen", {{"systeemID", 1}, {"bewerkingID", 101}});
   EXPECT_TRUE(data.SysteemInGebruik(*systeem));
 
+  const int programmaBewerkingen = RowCount(zyl1, "bewerkingenVoorSystemen");
+  ASSERT_GT(programmaBewerkingen, 0);
+  ASSERT_EQ(RowCount(zyl2, "bewerkingenVoorSystemen"), programmaBewerkingen);
+
   data.ResetToProgramVersion(*systeem);
   EXPECT_EQ(RowCount(zyl2, "systeem"), 0);
+  // The copy's operations went with it; the program's are the system's again.
+  EXPECT_EQ(RowCount(zyl2, "bewerkingenVoorSystemen"), 0);
+  ASSERT_EQ(systeem->SysteemBewerkingCount(), programmaBewerkingen);
+  for (int i = 0; i < programmaBewerkingen; ++i)
+    EXPECT_LT(systeem->GetSysteemBewerking(i)->GetID(), kUserIdOffset);
   EXPECT_EQ(systeem->GetID(), 1);
   EXPECT_EQ(systeem->GetOrigin(), OriginProgramma);
   EXPECT_EQ(systeem->GetUserId(), -1);
