@@ -31,8 +31,10 @@ class NormenDataTest : public TDataAccessTest {
     ui.calls.clear();
     return d;
   }
-  // Articles come with the article loader; the tests that need some add them.
+  // The demo's articles the profile names, where the catalogue's load left
+  // them out.
   void VoegArtikelToe(int id, int groep) {
+    if (catalogus.GetArtikelById(id) != nullptr) return;
     auto* a = new TArtikel(id, true);
     a->SetNeedsSaving(false);
     catalogus.AddArtikel(a, catalogus.GetArtikelGroepById(groep), true);
@@ -299,13 +301,17 @@ TEST_F(NormenDataTest, NormKindCodesAndClassesMapBothWays) {
 
 TEST_F(NormenDataTest, ProfilesAndTheirLinesAreWrittenAndALineWithoutArticleStaysStored) {
   TKluisData& data = OpenMetCatalogus();
-  // Article 304 of the demo profile's first line is not in the session.
-  for (const auto& [id, groep] : {std::pair{301, 120}, {302, 122}, {303, 123}})
+  for (const auto& [id, groep] : {std::pair{301, 120}, {302, 122}, {303, 123}, {304, 130}})
     VoegArtikelToe(id, groep);
+  // A line naming an article that no longer exists.
+  VoegRijToe(zyl2, "profielRegel",
+             {{"id", 90}, {"bewerking", 101}, {"bouwdeel", 201}, {"artikel", 999}, {"profiel", 1}});
   Tprofiel demo(1, true);
   demo.LaadRegels();
-  EXPECT_EQ(demo.AantalRegels(), 3);
-  EXPECT_EQ(RowCount(zyl2, "profielRegel"), 4);
+  EXPECT_EQ(demo.AantalRegels(), 4);
+  EXPECT_EQ(demo.FindRegel(catalogus.GetBewerkingById(101), catalogus.GetBouwdeelById(201)),
+            nullptr);
+  EXPECT_EQ(RowCount(zyl2, "profielRegel"), 5);
 
   Tprofiel eigen;
   eigen.SetName("Eigen");
@@ -337,7 +343,7 @@ TEST_F(NormenDataTest, ProfilesAndTheirLinesAreWrittenAndALineWithoutArticleStay
 
   data.DeleteProfiel(eigen);
   EXPECT_EQ(RowCount(zyl2, "Profiel"), 1);
-  EXPECT_EQ(RowCount(zyl2, "profielRegel"), 4);
+  EXPECT_EQ(RowCount(zyl2, "profielRegel"), 5);
 }
 
 TEST_F(NormenDataTest, UserSurchargesOfUnknownKindAreReportedAndAChangedPassOnFlagIsStored) {
