@@ -8,10 +8,10 @@
 #include "DataAccess/catalogusLoaderU.h"
 #include "DataAccess/codec.h"
 #include "DataAccess/normenLoaderU.h"
+#include "classes/calcU.h"
 #include "classes/classIdU.h"
 #include "dataAccessFixture.h"
 #include "testSessionCatalogus.h"
-#include "toetsCalculatie.h"
 
 namespace {
 
@@ -87,6 +87,13 @@ class NormenDataTest : public TDataAccessTest {
  private:
   TBaseSessionData* oldSession_;
 };
+
+// A stored calculation without project; its surcharges count as read.
+std::unique_ptr<TCalc> MaakToetsCalculatie(int id) {
+  auto calc = std::make_unique<TCalc>(id, nullptr);
+  calc->ProjectToeslagenHandler().SetGeladen(true);
+  return calc;
+}
 
 TPackedNorm NormRecord(int id, int bewerking, int artikelSoort) {
   TPackedNorm n;
@@ -382,9 +389,9 @@ TEST_F(NormenDataTest, UserSurchargesOfUnknownKindAreReportedAndAChangedPassOnFl
 
 TEST_F(NormenDataTest, ACalculationsSurchargesLoadOnlyWhenTheirPartIsFound) {
   TKluisData& data = OpenMetCatalogus();
-  std::unique_ptr<TCalcElt> calc = MaakToetsCalculatie(40);
+  std::unique_ptr<TCalc> calc = MaakToetsCalculatie(40);
   auto* t = new TToeslagArbKosten();
-  ToeslagenVanCalculatie(*calc).AddToeslag(t, false);
+  calc->ProjectToeslagenHandler().AddToeslag(t, false);
   t->SetName("Opslag");
   t->SetWaarde(125000);
   t->SetDoorberekenen(true);
@@ -413,8 +420,8 @@ TEST_F(NormenDataTest, ACalculationsSurchargesLoadOnlyWhenTheirPartIsFound) {
               {"projectdeelclass", calcClass},
               {"projectdeel", 41}});
 
-  std::unique_ptr<TCalcElt> terug = MaakToetsCalculatie(40);
-  TprojectToeslagenHandler& gelezenHandler = ToeslagenVanCalculatie(*terug);
+  std::unique_ptr<TCalc> terug = MaakToetsCalculatie(40);
+  TprojectToeslagenHandler& gelezenHandler = terug->ProjectToeslagenHandler();
   data.LoadProjectToeslagen(gelezenHandler);
   ASSERT_EQ(gelezenHandler.ToeslagCount(), 1);
   TToeslag* gelezen = gelezenHandler.GetToeslag(0);
