@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "All/zipArchiveU.h"
 #include "All/zylText.h"
 #include "platform/iniFile.h"
 #include "tools/common/dirsIniWriterU.h"
@@ -293,6 +294,63 @@ bool CollectTaskFiles(const TBackupTask& task, std::vector<TBackupFile>& files,
   bool ok = CollectBelow(fd, task.folder, "", task, files, error);
   ::close(fd);
   return ok;
+}
+
+std::string MakeBackup(const std::vector<TBackupTask>& tasks, const std::string& archive,
+                       const std::function<bool(size_t task, int percent)>& onProgress,
+                       std::vector<std::string>& log) {
+  std::vector<zipArchive::SourceFile> sources;
+  std::vector<size_t> taskOf, firstOf;
+  std::string error;
+  for (size_t t = 0; t < tasks.size(); ++t) {
+    std::vector<TBackupFile> files;
+    if (!CollectTaskFiles(tasks[t], files, error)) return error;
+    firstOf.push_back(sources.size());
+    for (const TBackupFile& f : files) {
+      sources.push_back({f.source, f.entry});
+      taskOf.push_back(t);
+    }
+  }
+  zipArchive::WriteOptions options;
+  options.level = 1;
+  options.storeOnlyMasks = {"*.zip", "*.jpeg", "*.jpg", "*.mp3", "*.png", "*.gif", "*.avi"};
+  const bool written =
+      zipArchive::WriteFilesVerified(sources, archive, options, error, [&](size_t index) {
+        const size_t task = taskOf[index];
+        const size_t first = firstOf[task];
+        const size_t count =
+            (task + 1 < firstOf.size() ? firstOf[task + 1] : sources.size()) - first;
+        log.push_back(sources[index].path);
+        const int percent = static_cast<int>((index - first) * 100 / std::max<size_t>(count, 1));
+        return !onProgress || onProgress(task, percent);
+      });
+  if (!written) return error;
+  if (onProgress && !tasks.empty()) onProgress(tasks.size() - 1, 100);
+  log.push_back("");
+  log.push_back("Backup opgeslagen als " + archive);
+  log.push_back("");
+  return {};
+}
+
+std::string RestoreFromZip(const std::string& archive, const std::string& programDir,
+                           const std::vector<TdirKindInfo>& kinds, std::vector<std::string>& log) {
+  std::string error;
+  log.push_back("Terug zetten van progDir");
+  auto isDataFile = [](const std::string& name) {
+    return std::any_of(ProgramDataFiles().begin(), ProgramDataFiles().end(),
+                       [&](const std::string& file) { return MatchesNoCase(file, name); });
+  };
+  if (!zipArchive::UnzipPartSafe(archive, "progDir", false, isDataFile,
+                                 StripTrailingBackslash(programDir), error))
+    return error;
+  for (const TdirKindInfo& kind : kinds) {
+    const std::string key = DirKindKey(kind.kind);
+    log.push_back("Terug zetten van " + key + "/");
+    if (!zipArchive::UnzipPartSafe(archive, key, kind.recurse, {},
+                                   StripTrailingBackslash(kind.folder), error))
+      return error;
+  }
+  return {};
 }
 
 std::vector<TdirKindInfo> RestorableKinds(const TDirArray& dirs) {

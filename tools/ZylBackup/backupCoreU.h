@@ -4,6 +4,7 @@
 // Thread-safety: free functions on their arguments.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,10 +12,6 @@
 #include "All/zylDates.h"
 
 namespace backup {
-
-// The block the tool holds while it runs; the main program refuses to start
-// while it is held.
-inline constexpr const char* kBackupBlockName = "ZYLBACKUP367";
 
 // zylBackup.ini, section "backup".
 struct TBackupSettings {
@@ -94,6 +91,17 @@ struct TBackupFile {
 // the folder or one of its subfolders cannot be read.
 bool CollectTaskFiles(const TBackupTask& task, std::vector<TBackupFile>& files, std::string& error);
 
+// Makes the archive of the tasks: every task's files gathered first (an
+// unreadable folder fails the run before anything is written), then one
+// verified zip at level 1 with the store-only masks, written under a hidden
+// temporary name in the archive's folder and put in place without
+// overwriting. onProgress gets the task's index and its percentage before
+// each file; answering false cancels. Answers the error text, empty on
+// success; on failure no archive is left.
+std::string MakeBackup(const std::vector<TBackupTask>& tasks, const std::string& archive,
+                       const std::function<bool(size_t task, int percent)>& onProgress,
+                       std::vector<std::string>& log);
+
 // A kind a backup can be restored into.
 struct TdirKindInfo {
   bool restoreChecked = true;
@@ -105,6 +113,13 @@ struct TdirKindInfo {
 };
 // The six kinds, in their order, with the folders of the table.
 std::vector<TdirKindInfo> RestorableKinds(const TDirArray& dirs);
+
+// Puts the archive back: the program folder's data files (nothing else of
+// "progDir"), then each kind's part into its folder (its subfolders when
+// the kind recurses). Entries that would reach outside their folder refuse
+// the archive. Answers the error text, empty on success.
+std::string RestoreFromZip(const std::string& archive, const std::string& programDir,
+                           const std::vector<TdirKindInfo>& kinds, std::vector<std::string>& log);
 
 // The three data files of the program folder a backup holds and a restore
 // puts back.

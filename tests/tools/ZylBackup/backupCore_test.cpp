@@ -6,6 +6,8 @@
 
 #include <filesystem>
 
+#include "All/zipArchiveU.h"
+#include "common/rawZip.h"
 #include "common/tempFolder.h"
 
 namespace fs = std::filesystem;
@@ -184,6 +186,112 @@ TEST(BackupRestore, SixKindsInOrder) {
                                      dkZylSoftware, dkProjectDocs}));
   EXPECT_TRUE(kinds.back().recurse);
   EXPECT_EQ(kinds.back().folder, "/docs/");
+}
+
+}  // namespace
+
+namespace {
+
+// An installation with data in every kind a run takes, and a table of its
+// folders.
+class BackupRunTest : public ::testing::Test {
+ protected:
+  TTempFolder tmp;
+  TDirArray dirs{};
+  std::string programDir;
+  void SetUp() override {
+    for (int kind : kDirKinds)
+      dirs[static_cast<size_t>(kind)] = tmp.MakeDir("k" + std::to_string(kind)) + "/";
+    programDir = tmp.MakeDir("bin") + "/";
+    tmp.WriteFile("k5/ARTIKEL.DAT", std::string(3000, 'a'));
+    tmp.WriteFile("k5/ARTIKEL.IDX", "idx");
+    tmp.WriteFile("k5/notities.txt", "not a table");
+    tmp.WriteFile("k7/lijst.rtf", "{\\rtf1}");
+    tmp.WriteFile("k2/userData.ini", "[licentie]\n");
+    tmp.WriteFile("k1/Palentor.dat", "settings");
+    tmp.WriteFile("k11/Palentor.zys", "EMAIL=a@b.nl\n");
+    tmp.WriteFile("k6/P1/offerte.rtf", "offerte");
+    tmp.WriteFile("k6/P1/foto.jpg", "jpg");
+    tmp.WriteFile("bin/palentor.dat", "program settings");
+    tmp.WriteFile("bin/Palentor", "program");
+  }
+};
+
+TEST_F(BackupRunTest, ARunArchivesEveryTaskAndRestoresByteForByte) {
+  const std::string archive = tmp.MakeDir("k9") + "/ZylBackup_13-12-2026_01.zip";
+  std::vector<std::string> log;
+  int last = -1;
+  const std::vector<backup::TBackupTask> tasks = backup::BackupTasks(dirs, programDir);
+  EXPECT_EQ(backup::MakeBackup(
+                tasks, archive,
+                [&](size_t task, int percent) {
+                  last = backup::RunPercent(tasks, task, percent);
+                  return true;
+                },
+                log),
+            "");
+  EXPECT_EQ(last, 100);
+  std::vector<zipArchive::EntryInfo> entries;
+  std::string error;
+  ASSERT_TRUE(zipArchive::List(archive, entries, error));
+  std::vector<std::string> names;
+  for (const auto& e : entries)
+    names.push_back(e.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"zyl2/ARTIKEL.DAT", "zyl2/ARTIKEL.IDX",
+                                             "overzichten/lijst.rtf", "progDir/palentor.dat",
+                                             "userInfo/userData.ini", "userSettings/Palentor.dat",
+                                             "ZylSoftware/Palentor.zys", "projectDocs/P1/foto.jpg",
+                                             "projectDocs/P1/offerte.rtf"}));
+
+  // Everything restored into fresh folders, equal to what was saved.
+  std::vector<backup::TdirKindInfo> kinds = backup::RestorableKinds(dirs);
+  for (auto& kind : kinds)
+    kind.folder = tmp.MakeDir("terug/" + std::to_string(kind.kind)) + "/";
+  const std::string bin = tmp.MakeDir("terug/bin");
+  EXPECT_EQ(backup::RestoreFromZip(archive, bin, kinds, log), "");
+  EXPECT_EQ(ReadWholeFile(tmp / "terug/5/ARTIKEL.DAT"), std::string(3000, 'a'));
+  EXPECT_EQ(ReadWholeFile(tmp / "terug/6/P1/offerte.rtf"), "offerte");
+  EXPECT_EQ(ReadWholeFile(bin + "/palentor.dat"), "program settings");
+  EXPECT_FALSE(fs::exists(bin + "/Palentor"));
+}
+
+TEST_F(BackupRunTest, AFailedOrCancelledRunLeavesNoArchive) {
+  const std::string backups = tmp.MakeDir("k9");
+  std::vector<std::string> log;
+  const std::string archive = backups + "/ZylBackup_13-12-2026_01.zip";
+  EXPECT_EQ(backup::MakeBackup(
+                backup::BackupTasks(dirs, programDir), archive,
+                [](size_t task, int) { return task < 3; }, log),
+            "Afgebroken");
+  dirs[dkOverzichten] = tmp / "weg/";
+  EXPECT_EQ(backup::MakeBackup(backup::BackupTasks(dirs, programDir), archive, {}, log),
+            "Kan map " + tmp / "weg" + " niet lezen");
+  EXPECT_TRUE(fs::is_empty(backups));
+}
+
+TEST_F(BackupRunTest, AHostileArchiveRestoresNothing) {
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> entries;
+  } cases[] = {
+      {{{"zyl2/a.dat", "a"}, {"zyl2/../../uit.txt", "x"}}},
+      {{{"zyl2/a.dat", "a"}, {"/tmp/uit.txt", "x"}}},
+      {{{"zyl2/a.dat", "a"}, {"C:\\uit.txt", "x"}}},
+  };
+  std::vector<backup::TdirKindInfo> kinds = backup::RestorableKinds(dirs);
+  for (auto& kind : kinds)
+    kind.folder = tmp.MakeDir("terug/" + std::to_string(kind.kind)) + "/";
+  for (const Case& c : cases) {
+    WriteRawZip(tmp / "h.zip", c.entries);
+    std::vector<std::string> log;
+    EXPECT_NE(backup::RestoreFromZip(tmp / "h.zip", tmp / "bin", kinds, log), "");
+    EXPECT_FALSE(fs::exists(tmp / "terug/5/a.dat"));
+  }
+  // A link in the target refuses the part that would pass through it.
+  fs::create_symlink(tmp.MakeDir("elders"), tmp / "terug/6/P1");
+  WriteRawZip(tmp / "l.zip", {{"projectDocs/P1/x.rtf", "x"}});
+  std::vector<std::string> log;
+  EXPECT_NE(backup::RestoreFromZip(tmp / "l.zip", tmp / "bin", kinds, log), "");
+  EXPECT_TRUE(fs::is_empty(tmp / "elders"));
 }
 
 }  // namespace
