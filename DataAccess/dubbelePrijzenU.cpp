@@ -12,7 +12,6 @@
 namespace {
 
 constexpr int kGeenVorigePrijs = -10;
-constexpr int kUserIdOffsetArtikel = 600000;
 
 int PrijsId(const TArtikel* artikel) {
   ZYL_ASSERT(artikel->GetPrijs() != nullptr,
@@ -176,7 +175,7 @@ void TDubbelePrijzen::FixGroupWithProgramArticle(TArtikelList& group, std::vecto
   logger_->LogFmt("Er kunnen %d artikelen %s gewist worden.", static_cast<int>(eigen.size()),
                   eigen[0]->GetWeergaveNaam());
   for (TArtikel* a : eigen) {
-    deleteIds.push_back(a->GetID() - kUserIdOffsetArtikel);
+    deleteIds.push_back(a->GetID() - UserIdOffset);
     if (TprofielHandler* profielen = sessie_.GetProfielHandler())
       profielen->VerwijderArtikelUitProfielen(a);
     int bookings = 0, calc = 0;

@@ -42,9 +42,6 @@ class TObserver {
   void PropagateConcrBewerking(TconcrBewerking& bewerking, int64_t nieuweNorm, int64_t oudeNorm,
                                bool& changed);
 
-  // Project notifications; nothing to do.
-  void ProjectDeleted() {}
-
  private:
   TObserverSessie& sessie_;
   TBaseSessionUI& ui_;
