@@ -50,14 +50,13 @@ class TDubbelRepairData : public TDubbelePrijzenData {
   std::vector<std::string> calls;
   bool deleteFails = false;
 
-  int DeleteByIds(const std::string& table, int catalogue, const std::vector<int>& ids,
-                  TLogger*) override {
+  int DeleteByIds(const std::string& table, int catalogue, const TIntList& ids, TLogger*) override {
     std::string s = Format("DeleteByIds %s %d:", table, catalogue);
-    for (int id : ids)
-      s += Format(" %d", id);
+    for (int i = 0; i < ids.Count(); ++i)
+      s += Format(" %d", ids.Get(i));
     calls.push_back(s);
     if (deleteFails) throw std::runtime_error("tabel op slot");
-    return static_cast<int>(ids.size());
+    return ids.Count();
   }
   // Two bookings and one calculation article per article re-pointed.
   void ReplaceArtikelId(const TArtikel& oud, const TArtikel& nieuw, int& bookings,
