@@ -7,6 +7,7 @@
 #include "All/invoerU.h"
 #include "All/zylFormat.h"
 #include "DataAccess/baseSessionUIu.h"
+#include "DataAccess/catalogusLoaderU.h"
 #include "DataAccess/dbValues.h"
 #include "DataAccess/kluisData.h"
 #include "DataAccess/normenLoaderU.h"
@@ -30,23 +31,6 @@ const char* const kNormTabel = "norm";
 const char* const kGebruikerToeslagTabel = "gebruikerToeslag";
 const char* const kOfferteToeslagTabel = "offerteToeslag";
 
-// Runs statement n on the catalogue's query and calls row for each row; the
-// query is closed in all cases.
-void VoorElkeRij(TKluisData& data, int n, const TSqlArgs& args, int catalogue,
-                 const std::function<void(TKluisQuery&)>& row) {
-  ZYL_ASSERT(data.PrepareStatement(n, args, catalogue), Format("commando %d niet voorbereid", n));
-  TKluisQuery& q = data.Query(catalogue);
-  try {
-    q.Open();
-    for (q.First(); !q.Eof(); q.Next())
-      row(q);
-  } catch (...) {
-    q.Close();
-    throw;
-  }
-  q.Close();
-}
-
 int CatalogusVanHerkomst(const TIDObject& obj) {
   return obj.GetOrigin() == OriginGebruiker ? kZyl2 : kZyl1;
 }
@@ -60,12 +44,6 @@ int OpgeslagenId(const TIDObject& obj, const std::string& table) {
 // Projects, customers and staff live in zyl2 whatever the mode.
 bool IsGebruikersKlasse(const TIDObject& obj) {
   return Is<TProject>(&obj) || Is<TKlant>(&obj) || Is<Tpersoneel>(&obj);
-}
-
-TZylSessionCatalogus& Catalogus() {
-  auto* catalogus = dynamic_cast<TZylSessionCatalogus*>(&SessionData());
-  ZYL_ASSERT(catalogus != nullptr, "de sessie heeft geen catalogus");
-  return *catalogus;
 }
 
 int IntVan(TKluisQuery& q, const char* field) {
@@ -142,7 +120,7 @@ void TKluisData::LoadExtraInfo(TNamedIdObject& obj) {
   const std::string table = GetTableNameOf(obj);
   const int stored = OpgeslagenId(obj, table);
   bool found = false;
-  VoorElkeRij(*this, 19, {SqlName(table), stored}, CatalogusVanHerkomst(obj), [&](TKluisQuery& q) {
+  ForEachRow(*this, 19, {SqlName(table), stored}, CatalogusVanHerkomst(obj), [&](TKluisQuery& q) {
     found = true;
     TField* f = q.FindField("ExtraInfo");
     if (f == nullptr)
@@ -165,7 +143,7 @@ void TKluisData::SaveExtraInfo(TNamedIdObject& obj) {
   const int catalogue =
       IsInvoerModus() ? (IsGebruikersKlasse(obj) ? kZyl2 : kZyl1) : CatalogusVanHerkomst(obj);
   bool found = false;
-  VoorElkeRij(*this, 19, {SqlName(table), stored}, catalogue, [&](TKluisQuery& q) {
+  ForEachRow(*this, 19, {SqlName(table), stored}, catalogue, [&](TKluisQuery& q) {
     if (found) return;
     found = true;
     TField* f = q.FindField("ExtraInfo");
@@ -228,7 +206,7 @@ bool TKluisData::SysteemInGebruik(const TSysteem& systeem) {
     ZYL_ASSERT(systeem.GetOrigin() == OriginGebruiker,
                "SysteemInGebruik van een programmasysteem buiten de invoermodus");
   bool inGebruik = false;
-  VoorElkeRij(*this, 34, {systeem.GetID()}, kZyl2, [&](TKluisQuery&) { inGebruik = true; });
+  ForEachRow(*this, 34, {systeem.GetID()}, kZyl2, [&](TKluisQuery&) { inGebruik = true; });
   return inGebruik;
 }
 
@@ -247,7 +225,7 @@ int TKluisData::NormCodeOfClass(TClass cls) {
 
 void TKluisData::LoadProfielen(TprofielHandler& handler) {
   try {
-    VoorElkeRij(*this, 11, {SqlName(kProfielTabel)}, kZyl2, [&](TKluisQuery& q) {
+    ForEachRow(*this, 11, {SqlName(kProfielTabel)}, kZyl2, [&](TKluisQuery& q) {
       auto p = std::make_unique<Tprofiel>(IntVan(q, "id"), true);
       p->SetOrigin(OriginGebruiker);
       p->SetName(q.FieldByName("naam").AsString());
@@ -264,7 +242,7 @@ void TKluisData::LoadProfielen(TprofielHandler& handler) {
 
 void TKluisData::LoadProfielRegels(Tprofiel& profiel) {
   TBaseSessionData& session = SessionData();
-  VoorElkeRij(*this, 3, {profiel.GetID()}, kZyl2, [&](TKluisQuery& q) {
+  ForEachRow(*this, 3, {profiel.GetID()}, kZyl2, [&](TKluisQuery& q) {
     TBewerking* bewerking = session.GetBewerkingById(IntVan(q, "bewerking"));
     TBouwdeel* bouwdeel = session.GetBouwdeelById(IntVan(q, "bouwdeel"));
     TArtikel* artikel = session.GetArtikelById(IntVan(q, "artikel"));
@@ -320,20 +298,20 @@ void TKluisData::LoadOndergrondNormen(Tondergrond& ondergrond, TBaseNormList& li
 
 void TKluisData::LoadNormenOf(int catalogue, int key, TBaseNormList& list) {
   std::string bytes;
-  VoorElkeRij(*this, 19, {SqlName(kNormTabel), key}, catalogue, [&](TKluisQuery& q) {
+  ForEachRow(*this, 19, {SqlName(kNormTabel), key}, catalogue, [&](TKluisQuery& q) {
     bytes = LoadStreamFromBlob(q.FieldByName("norm"), true)->DataString();
   });
-  TZylSessionCatalogus& catalogus = Catalogus();
+  TZylSessionCatalogus& catalogus = SessionCatalogus();
   for (const TPackedNorm& record : UnpackNormen(bytes))
     if (std::unique_ptr<TProgNorm> norm = ReadNormRecord(record, catalogus))
       list.Add(norm.release());
 }
 
 void TKluisData::LoadUserNorms(TBaseNormList& list) {
-  TZylSessionCatalogus& catalogus = Catalogus();
+  TZylSessionCatalogus& catalogus = SessionCatalogus();
   const int groepClass = IdClassToClassId(TArtikelGroep::StaticClass());
   const int hoofdgroepClass = IdClassToClassId(THoofdArtikelGroep::StaticClass());
-  VoorElkeRij(*this, 11, {SqlName(kNormTabel)}, kZyl2, [&](TKluisQuery& q) {
+  ForEachRow(*this, 11, {SqlName(kNormTabel)}, kZyl2, [&](TKluisQuery& q) {
     TBewerking* bewerking = catalogus.GetBewerkingById(IntVan(q, "bewerking"));
     TBouwdeel* bouwdeel = catalogus.GetBouwdeelById(IntVan(q, "bouwdeel"));
     TFormule* formule = catalogus.GetFormuleById(IntVan(q, "formule"));
@@ -376,7 +354,7 @@ void TKluisData::UpdateUserNorm(TUserNorm& norm) {
 // ---- surcharges ----
 
 void TKluisData::LoadGebruikerToeslagen(TSessionToeslagenHandler& handler) {
-  VoorElkeRij(*this, 11, {SqlName(kGebruikerToeslagTabel)}, kZyl2, [&](TKluisQuery& q) {
+  ForEachRow(*this, 11, {SqlName(kGebruikerToeslagTabel)}, kZyl2, [&](TKluisQuery& q) {
     std::unique_ptr<TToeslag> t = NieuweToeslag(q);
     if (!t) return;
     TToeslag* added = t.release();
