@@ -470,6 +470,37 @@ bool UnlockDiskRange(TDiskHandle handle, uint64_t length, uint64_t offset) {
   return false;
 }
 
+bool UnlockDiskSpan(TDiskHandle handle, uint64_t length, uint64_t offset) {
+  if (length == 0 || offset + length < offset) {
+    errno = EINVAL;
+    return false;
+  }
+  TProcessState& s = State();
+  std::lock_guard<std::mutex> guard(s.lock);
+  THandleInfo info;
+  if (!HandleInfoOf(s, handle, info)) return false;
+  auto it = s.held.find(info.key);
+  if (it != s.held.end()) {
+    auto& ranges = it->second;
+    const auto first = ranges.find(offset);
+    auto r = first;
+    uint64_t at = offset;
+    while (r != ranges.end() && r->first == at && r->second.handle == handle &&
+           at < offset + length) {
+      at += r->second.length;
+      ++r;
+    }
+    if (first != ranges.end() && at == offset + length) {
+      if (!SetOfdLock(handle, F_UNLCK, offset, length)) return false;
+      ranges.erase(first, r);
+      if (ranges.empty()) s.held.erase(it);
+      return true;
+    }
+  }
+  errno = ENOLCK;
+  return false;
+}
+
 int32_t LastOSError() {
   return errno;
 }

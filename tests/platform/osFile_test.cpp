@@ -217,6 +217,30 @@ TEST(OsFile, RangesConflictBetweenHandlesAndThroughTheSameHandle) {
   CloseFileHandle(b);
 }
 
+TEST(OsFile, ASpanLetsGoOfTheRangesThatCoverItExactly) {
+  TTempFolder tmp;
+  const std::string name = tmp / "T.DAT";
+  WriteFile(name, "x");
+  TDiskHandle a = OpenDiskFile(name, kSharedRW, false);
+  TDiskHandle b = OpenDiskFile(name, kSharedRW, false);
+  const uint64_t top = 0xFFFFFFFFull;
+  ASSERT_TRUE(LockDiskRange(a, 1, top - 3));
+  ASSERT_TRUE(LockDiskRange(a, 1, top - 4));
+  ASSERT_TRUE(LockDiskRange(a, 2, top - 6));
+  ASSERT_TRUE(LockDiskRange(b, 1, top - 7));
+  EXPECT_FALSE(UnlockDiskSpan(a, 5, top - 7)) << "another handle's range inside";
+  EXPECT_FALSE(UnlockDiskSpan(a, 5, top - 6)) << "a byte not held inside";
+  EXPECT_FALSE(UnlockDiskSpan(a, 3, top - 5)) << "a range reaching out of the span";
+  EXPECT_FALSE(LockDiskRange(b, 1, top - 3)) << "a failed span releases nothing";
+  EXPECT_TRUE(UnlockDiskSpan(a, 4, top - 6));
+  EXPECT_FALSE(UnlockDiskRange(a, 1, top - 3));
+  // Another description of the file sees the system's locks gone too.
+  EXPECT_TRUE(LockDiskRange(b, 4, top - 6));
+  EXPECT_TRUE(UnlockDiskSpan(b, 5, top - 7));
+  CloseFileHandle(a);
+  CloseFileHandle(b);
+}
+
 // A closed handle's number comes back for the next open, here one made
 // outside this layer: its locks must belong to the file now open under it,
 // with that open's access.
