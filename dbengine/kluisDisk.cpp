@@ -138,6 +138,10 @@ bool TDiskServices::SideFileExists(const std::string& exactName) {
   struct stat st;
   return lstat(exactName.c_str(), &st) == 0;
 }
+int64_t TDiskServices::SideFileSize(const std::string& exactName) {
+  struct stat st;
+  return lstat(exactName.c_str(), &st) == 0 ? int64_t(st.st_size) : -1;
+}
 uint16_t TDiskServices::LastErrorCode() {
   return osfile::MapLastOSError();
 }

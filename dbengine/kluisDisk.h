@@ -46,6 +46,8 @@ class TDiskServices {
   virtual osfile::TDiskHandle CreateSideFile(const std::string& exactName);
   virtual bool DeleteSideFile(const std::string& exactName);
   virtual bool SideFileExists(const std::string& exactName);
+  // Its size in bytes; -1 when there is none.
+  virtual int64_t SideFileSize(const std::string& exactName);
   // The engine code of the last failure of these services.
   virtual uint16_t LastErrorCode();
   // True when the last failure was another open's or lock's claim.

@@ -179,7 +179,7 @@ void TDataTable::CreateFiles(const TTableDefinition& d) {
   // New files need no journal; one left by a table of this name that was
   // deleted must not touch them.
   journal_.SetEnabled(false);
-  if (!inMemory_ && journal_.OnDisk()) DiskServices().DeleteSideFile(journal_.Path());
+  if (!inMemory_ && journal_.FilePresent()) DiskServices().DeleteSideFile(journal_.Path());
   try {
     dataFile_->CreateHeader(d.languageId, d.sortId, d.userMajorVersion, d.userMinorVersion,
                             d.encrypted, d.fields, d.blobBlockSize, d.description, d.password);
@@ -213,7 +213,7 @@ void TDataTable::DeleteFiles() {
   dataFile_->DeleteFile();
   if (indexFile_->FileExists()) indexFile_->DeleteFile();
   if (blobFile_->FileExists()) blobFile_->DeleteFile();
-  if (!inMemory_ && journal_.OnDisk()) DiskServices().DeleteSideFile(journal_.Path());
+  if (!inMemory_ && journal_.FilePresent()) DiskServices().DeleteSideFile(journal_.Path());
 }
 
 void TDataTable::RenameFiles(const std::string& newName, bool backup) {
