@@ -304,10 +304,11 @@ void TDataCursor::StandOn(const TPage& leaf, int32_t pos, int32_t keyNo, bool co
   bof_ = eof_ = false;
 }
 
+// The place is counted only when asked: counting walks the bitmap up to the
+// record, and a statement deleting as it moves would pay it per record.
 void TDataCursor::StandOnRecord(int32_t n) {
   recNo_ = n;
-  seqNo_ = visible_->CountBitsBefore(n) + 1;
-  seqKnown_ = true;
+  seqKnown_ = false;
   bof_ = eof_ = false;
 }
 
@@ -705,8 +706,12 @@ int32_t TDataCursor::GetRecNo() {
   TCursorRead read(*this);
   if (bof_ || eof_) return 0;
   if (physical_) {
-    // Beside a deleted record: the place of the next one.
-    if (!seqKnown_) StandOnRecord(recNo_);
+    // Beside a deleted record: the place of the next one, which is where
+    // the next move lands, so the count stays to be worked out.
+    if (!seqKnown_) {
+      seqNo_ = visible_->CountBitsBefore(recNo_) + 1;
+      seqKnown_ = visible_->GetBit(recNo_);
+    }
     return seqNo_;
   }
   if (Filtered()) return seqKnown_ ? seqNo_ : FilteredRecNo();

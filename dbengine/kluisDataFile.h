@@ -216,6 +216,8 @@ class TDataFile : public TCachedFile<TDataFile, TRecord, 64> {
   // Lock bytes (single attempts, except the table byte which retries).
   bool LockRecordByte(int32_t n);
   bool UnlockRecordByte(int32_t n);
+  // The bytes of records first..last, each of them locked here.
+  bool UnlockRecordBytes(int32_t first, int32_t last);
   bool UnlockAllRecordBytes();
   bool LockTableByte();
   bool UnlockTableByte();

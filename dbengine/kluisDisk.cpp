@@ -118,6 +118,9 @@ bool TDiskServices::Lock(TDiskHandle handle, uint64_t length, uint64_t offset) {
 bool TDiskServices::Unlock(TDiskHandle handle, uint64_t length, uint64_t offset) {
   return osfile::UnlockDiskRange(handle, length, offset);
 }
+bool TDiskServices::UnlockSpan(TDiskHandle handle, uint64_t length, uint64_t offset) {
+  return osfile::UnlockDiskSpan(handle, length, offset);
+}
 int32_t TDiskServices::Attributes(const std::string& name) {
   return osfile::GetDiskFileAttributes(kluis::ResolveDiskName(name));
 }
@@ -134,6 +137,10 @@ bool TDiskServices::DeleteSideFile(const std::string& exactName) {
 bool TDiskServices::SideFileExists(const std::string& exactName) {
   struct stat st;
   return lstat(exactName.c_str(), &st) == 0;
+}
+int64_t TDiskServices::SideFileSize(const std::string& exactName) {
+  struct stat st;
+  return lstat(exactName.c_str(), &st) == 0 ? int64_t(st.st_size) : -1;
 }
 uint16_t TDiskServices::LastErrorCode() {
   return osfile::MapLastOSError();

@@ -36,6 +36,8 @@ class TDiskServices {
   virtual bool Flush(osfile::TDiskHandle handle);
   virtual bool Lock(osfile::TDiskHandle handle, uint64_t length, uint64_t offset);
   virtual bool Unlock(osfile::TDiskHandle handle, uint64_t length, uint64_t offset);
+  // Every range held through the handle inside the span, which they cover.
+  virtual bool UnlockSpan(osfile::TDiskHandle handle, uint64_t length, uint64_t offset);
   virtual int32_t Attributes(const std::string& name);
   virtual bool Exists(const std::string& name);
   // A side file of the engine's own (a table's journal), named exactly as
@@ -44,6 +46,8 @@ class TDiskServices {
   virtual osfile::TDiskHandle CreateSideFile(const std::string& exactName);
   virtual bool DeleteSideFile(const std::string& exactName);
   virtual bool SideFileExists(const std::string& exactName);
+  // Its size in bytes; -1 when there is none.
+  virtual int64_t SideFileSize(const std::string& exactName);
   // The engine code of the last failure of these services.
   virtual uint16_t LastErrorCode();
   // True when the last failure was another open's or lock's claim.

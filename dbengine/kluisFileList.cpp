@@ -169,6 +169,21 @@ bool TMemoryFile::UnlockRange(uint64_t length, uint64_t offset) {
   return false;
 }
 
+bool TMemoryFile::UnlockSpan(uint64_t length, uint64_t offset) {
+  std::lock_guard<std::recursive_mutex> g(guard_);
+  if (length == 0) return false;
+  const uint64_t end = offset + length - 1;
+  uint64_t covered = 0;
+  for (const TLockEntry& e : locks_) {
+    if (e.end < offset || e.start > end) continue;
+    if (e.start < offset || e.end > end) return false;
+    covered += e.length;
+  }
+  if (covered != length) return false;
+  std::erase_if(locks_, [&](const TLockEntry& e) { return e.start >= offset && e.end <= end; });
+  return true;
+}
+
 // ---- TPhysicalFile -----------------------------------------------------------
 
 TPhysicalFile::~TPhysicalFile() {
@@ -290,6 +305,11 @@ bool TPhysicalFile::LockRange(uint64_t length, uint64_t offset) {
 bool TPhysicalFile::UnlockRange(uint64_t length, uint64_t offset) {
   std::lock_guard<std::recursive_mutex> g(guard_);
   return handle_ != osfile::kInvalidHandle && DiskServices().Unlock(handle_, length, offset);
+}
+
+bool TPhysicalFile::UnlockSpan(uint64_t length, uint64_t offset) {
+  std::lock_guard<std::recursive_mutex> g(guard_);
+  return handle_ != osfile::kInvalidHandle && DiskServices().UnlockSpan(handle_, length, offset);
 }
 
 // ---- TFileList ---------------------------------------------------------------

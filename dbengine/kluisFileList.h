@@ -51,6 +51,9 @@ class TAbstractFile {
   virtual int64_t Seek(uint32_t id, int origin, int64_t offset) = 0;
   virtual bool LockRange(uint64_t length, uint64_t offset) = 0;
   virtual bool UnlockRange(uint64_t length, uint64_t offset) = 0;
+  // Every range held inside the span, which they must cover exactly;
+  // nothing is released otherwise.
+  virtual bool UnlockSpan(uint64_t length, uint64_t offset) = 0;
   virtual bool IsMemory() const = 0;
 
   // Held around every operation; callers hold it across a seek and the
@@ -94,6 +97,7 @@ class TMemoryFile : public TAbstractFile {
   int64_t Seek(uint32_t id, int origin, int64_t offset) override;
   bool LockRange(uint64_t length, uint64_t offset) override;
   bool UnlockRange(uint64_t length, uint64_t offset) override;
+  bool UnlockSpan(uint64_t length, uint64_t offset) override;
   bool IsMemory() const override { return true; }
 
  private:
@@ -129,6 +133,7 @@ class TPhysicalFile : public TAbstractFile {
   int64_t Seek(uint32_t id, int origin, int64_t offset) override;
   bool LockRange(uint64_t length, uint64_t offset) override;
   bool UnlockRange(uint64_t length, uint64_t offset) override;
+  bool UnlockSpan(uint64_t length, uint64_t offset) override;
   bool IsMemory() const override { return false; }
 
  private:

@@ -197,10 +197,19 @@ void TTableJournal::Commit(bool force) {
   if (sync)
     for (int i = 0; i < 3; ++i)
       if (touched_[size_t(i)] && FileAt(i)->IsOpen()) FileAt(i)->Flush();
+  if (table_.IsExclusive()) {
+    disk.Close(handle_);
+    handle_ = osfile::kInvalidHandle;
+    if (!disk.DeleteSideFile(path_)) Fail();
+    if (sync && !disk.SyncFolder(ExtractFileDir(path_))) Fail();
+    return;
+  }
+  // Emptied, it is no journal; synced, so it stays so after a power loss.
+  const bool ok =
+      disk.Seek(handle_, 0, 0) == 0 && disk.Truncate(handle_) && (!sync || disk.Flush(handle_));
   disk.Close(handle_);
   handle_ = osfile::kInvalidHandle;
-  if (!disk.DeleteSideFile(path_)) Fail();
-  if (sync && !disk.SyncFolder(ExtractFileDir(path_))) Fail();
+  if (!ok) Fail();
 }
 
 void TTableJournal::Abandon() {
@@ -210,6 +219,10 @@ void TTableJournal::Abandon() {
 }
 
 bool TTableJournal::OnDisk() const {
+  return !path_.empty() && DiskServices().SideFileSize(path_) > 0;
+}
+
+bool TTableJournal::FilePresent() const {
   return !path_.empty() && DiskServices().SideFileExists(path_);
 }
 

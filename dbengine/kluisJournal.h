@@ -2,10 +2,13 @@
 // atomic across its three files. Before a region of a file that existed when
 // the journal began is overwritten or cut off, its old bytes go to the
 // journal; bytes appended need only the file's old length. A complete flush
-// deletes the journal. A journal found on disk ("hot") belongs to a writer
-// that died: whoever holds the table's write lock (or its exclusive open)
-// puts the old bytes back, cuts the files to their old lengths and deletes
-// it; a crash during that leaves the journal as it was, so it runs again.
+// empties the journal of a shared open (the file stays for the next flush:
+// emptying it costs less than making and deleting a file per flush) and
+// deletes an exclusive open's. A journal found on disk with bytes in it
+// ("hot") belongs to a writer that died: whoever holds the table's write
+// lock (or its exclusive open) puts the old bytes back, cuts the files to
+// their old lengths and deletes it; a crash during that leaves the journal
+// as it was, so it runs again. An empty journal is no journal.
 //
 // With the session's forced flush on, the journal reaches the device before
 // the region it saves is overwritten, and the files before the journal is
@@ -60,11 +63,13 @@ class TTableJournal {
   // A journal of this table's flush is open.
   bool Active() const { return handle_ != osfile::kInvalidHandle; }
   // The flush is complete: the files written are synced when forced, and
-  // the journal is deleted.
+  // the journal is emptied (a shared open's) or deleted.
   void Commit(bool force);
-  // A journal file lies beside the table (one of this table's own while
-  // Active, else a hot one).
+  // A journal with bytes in it lies beside the table (one of this table's
+  // own while Active, else a hot one).
   bool OnDisk() const;
+  // A journal file lies beside the table, empty or not.
+  bool FilePresent() const;
   // Puts the table's files back as the journal on disk has them and deletes
   // it; the caller holds the write lock or the exclusive open, and the three
   // handlers have their files open where they exist. Their cached pages are

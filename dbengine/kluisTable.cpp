@@ -179,7 +179,7 @@ void TDataTable::CreateFiles(const TTableDefinition& d) {
   // New files need no journal; one left by a table of this name that was
   // deleted must not touch them.
   journal_.SetEnabled(false);
-  if (!inMemory_ && journal_.OnDisk()) DiskServices().DeleteSideFile(journal_.Path());
+  if (!inMemory_ && journal_.FilePresent()) DiskServices().DeleteSideFile(journal_.Path());
   try {
     dataFile_->CreateHeader(d.languageId, d.sortId, d.userMajorVersion, d.userMinorVersion,
                             d.encrypted, d.fields, d.blobBlockSize, d.description, d.password);
@@ -213,7 +213,7 @@ void TDataTable::DeleteFiles() {
   dataFile_->DeleteFile();
   if (indexFile_->FileExists()) indexFile_->DeleteFile();
   if (blobFile_->FileExists()) blobFile_->DeleteFile();
-  if (!inMemory_ && journal_.OnDisk()) DiskServices().DeleteSideFile(journal_.Path());
+  if (!inMemory_ && journal_.FilePresent()) DiskServices().DeleteSideFile(journal_.Path());
 }
 
 void TDataTable::RenameFiles(const std::string& newName, bool backup) {
@@ -548,13 +548,27 @@ void TDataTable::UnlockRecord(int32_t n) {
 void TDataTable::ReleaseRecordLocks(bool onlyHeldBack) {
   ResizeBitmaps();
   bool ok = true;
+  // A statement locks its records in runs: one unlock per run, not per record.
+  int32_t first = 0, last = 0;
+  const auto release = [&] {
+    if (first == 0) return;
+    if (!dataFile_->UnlockRecordBytes(first, last))
+      for (int32_t n = first; n <= last; ++n)
+        ok = dataFile_->UnlockRecordByte(n) && ok;
+    for (int32_t n = first; n <= last; ++n) {
+      lockedHere_->ClearBit(n);
+      heldBack_->ClearBit(n);
+    }
+    first = 0;
+  };
   int32_t position = 0, counter = 0;
   while (lockedHere_->FindNext(position, 1, counter)) {
     if (onlyHeldBack && !heldBack_->GetBit(position)) continue;
-    ok = dataFile_->UnlockRecordByte(position) && ok;
-    lockedHere_->ClearBit(position);
-    heldBack_->ClearBit(position);
+    if (first != 0 && position != last + 1) release();
+    if (first == 0) first = position;
+    last = position;
   }
+  release();
   if (!ok) Raise(KLUIS_UNLOCKFAILED);
 }
 

@@ -13,6 +13,7 @@
 #include <ctime>
 #include <map>
 #include <mutex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -48,22 +49,23 @@ using TFileKey = std::pair<dev_t, ino_t>;
 // lock on each of many records pays a search per lock, not a walk.
 using THeldRanges = std::map<uint64_t, THeldRange>;
 
+// What a lock needs to know of a handle this layer opened, learnt at the
+// open: a lock or unlock then costs one system call, not three.
+struct THandleInfo {
+  TFileKey key;
+  short lockType;
+};
+
 struct TProcessState {
   std::mutex lock;
   std::map<TFileKey, THeldRanges> held;
   std::map<TDiskHandle, std::string> deleteOnClose;
+  std::unordered_map<TDiskHandle, THandleInfo> handles;
 };
 
 TProcessState& State() {
   static TProcessState state;
   return state;
-}
-
-bool KeyOf(TDiskHandle handle, TFileKey& key) {
-  struct stat st;
-  if (fstat(handle, &st) != 0) return false;
-  key = {st.st_dev, st.st_ino};
-  return true;
 }
 
 bool OverlapsHeld(const THeldRanges& ranges, uint64_t offset, uint64_t length) {
@@ -79,6 +81,29 @@ short LockTypeFor(TDiskHandle handle) {
   int flags = fcntl(handle, F_GETFL);
   if (flags != -1 && (flags & O_ACCMODE) != O_RDONLY) return F_WRLCK;
   return F_RDLCK;
+}
+
+// Asks the system; false when the handle is not open.
+bool QueryHandleInfo(TDiskHandle handle, THandleInfo& info) {
+  struct stat st;
+  if (fstat(handle, &st) != 0) return false;
+  info = {{st.st_dev, st.st_ino}, LockTypeFor(handle)};
+  return true;
+}
+
+// Kept for the handle's life (the caller holds the state's lock).
+void RememberHandle(TProcessState& s, TDiskHandle handle) {
+  THandleInfo info;
+  if (QueryHandleInfo(handle, info)) s.handles[handle] = info;
+}
+
+// Handles this layer did not open are asked each time (the caller holds the
+// state's lock).
+bool HandleInfoOf(TProcessState& s, TDiskHandle handle, THandleInfo& info) {
+  const auto it = s.handles.find(handle);
+  if (it == s.handles.end()) return QueryHandleInfo(handle, info);
+  info = it->second;
+  return true;
 }
 
 // An open-file-description lock request over a range, sent with fcntl and
@@ -251,11 +276,10 @@ TDiskHandle OpenDiskFile(const std::string& name, uint8_t mode, bool temporary) 
     return kInvalidHandle;
   }
   posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-  if (temporary) {
-    TProcessState& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
-    s.deleteOnClose[fd] = name;
-  }
+  TProcessState& s = State();
+  std::lock_guard<std::mutex> guard(s.lock);
+  RememberHandle(s, fd);
+  if (temporary) s.deleteOnClose[fd] = name;
   return fd;
 }
 
@@ -274,6 +298,9 @@ TDiskHandle CreateDiskFile(const std::string& name, bool temporary) {
     return kInvalidHandle;
   }
   posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  TProcessState& s = State();
+  std::lock_guard<std::mutex> guard(s.lock);
+  RememberHandle(s, fd);
   return fd;
 }
 
@@ -287,6 +314,7 @@ bool CloseFileHandle(TDiskHandle handle) {
       std::erase_if(ranges, [handle](const auto& r) { return r.second.handle == handle; });
       it = ranges.empty() ? s.held.erase(it) : std::next(it);
     }
+    s.handles.erase(handle);
     auto d = s.deleteOnClose.find(handle);
     if (d != s.deleteOnClose.end()) {
       deleteName = d->second;
@@ -404,18 +432,18 @@ bool LockDiskRange(TDiskHandle handle, uint64_t length, uint64_t offset) {
     errno = EINVAL;
     return false;
   }
-  TFileKey key;
-  if (!KeyOf(handle, key)) return false;
   TProcessState& s = State();
   std::lock_guard<std::mutex> guard(s.lock);
-  auto& ranges = s.held[key];
+  THandleInfo info;
+  if (!HandleInfoOf(s, handle, info)) return false;
+  auto& ranges = s.held[info.key];
   if (OverlapsHeld(ranges, offset, length)) {
     errno = EAGAIN;
     return false;
   }
-  if (!SetOfdLock(handle, LockTypeFor(handle), offset, length)) {
+  if (!SetOfdLock(handle, info.lockType, offset, length)) {
     if (errno == EACCES) errno = EAGAIN;
-    if (ranges.empty()) s.held.erase(key);
+    if (ranges.empty()) s.held.erase(info.key);
     return false;
   }
   ranges.emplace(offset, THeldRange{handle, length});
@@ -423,11 +451,11 @@ bool LockDiskRange(TDiskHandle handle, uint64_t length, uint64_t offset) {
 }
 
 bool UnlockDiskRange(TDiskHandle handle, uint64_t length, uint64_t offset) {
-  TFileKey key;
-  if (!KeyOf(handle, key)) return false;
   TProcessState& s = State();
   std::lock_guard<std::mutex> guard(s.lock);
-  auto it = s.held.find(key);
+  THandleInfo info;
+  if (!HandleInfoOf(s, handle, info)) return false;
+  auto it = s.held.find(info.key);
   if (it != s.held.end()) {
     auto& ranges = it->second;
     const auto r = ranges.find(offset);
@@ -439,6 +467,37 @@ bool UnlockDiskRange(TDiskHandle handle, uint64_t length, uint64_t offset) {
     }
   }
   errno = ENOLCK;  // no such range was locked through this handle
+  return false;
+}
+
+bool UnlockDiskSpan(TDiskHandle handle, uint64_t length, uint64_t offset) {
+  if (length == 0 || offset + length < offset) {
+    errno = EINVAL;
+    return false;
+  }
+  TProcessState& s = State();
+  std::lock_guard<std::mutex> guard(s.lock);
+  THandleInfo info;
+  if (!HandleInfoOf(s, handle, info)) return false;
+  auto it = s.held.find(info.key);
+  if (it != s.held.end()) {
+    auto& ranges = it->second;
+    const auto first = ranges.find(offset);
+    auto r = first;
+    uint64_t at = offset;
+    while (r != ranges.end() && r->first == at && r->second.handle == handle &&
+           at < offset + length) {
+      at += r->second.length;
+      ++r;
+    }
+    if (first != ranges.end() && at == offset + length) {
+      if (!SetOfdLock(handle, F_UNLCK, offset, length)) return false;
+      ranges.erase(first, r);
+      if (ranges.empty()) s.held.erase(it);
+      return true;
+    }
+  }
+  errno = ENOLCK;
   return false;
 }
 

@@ -296,7 +296,7 @@ void RunCrashHarness(bool exclusive) {
     ASSERT_TRUE(code == -1 || code == TFaultyDisk::kCrashExit || code == 0) << code;
     ++figures.kills;
     if (code == TFaultyDisk::kCrashExit) ++figures.selfKills;
-    if (std::filesystem::exists(journal)) ++figures.hotJournals;
+    if (HotJournal(journal)) ++figures.hotJournals;
 
     // Either none of the pending ops reached the table or (all returned)
     // every one did.
@@ -309,7 +309,7 @@ void RunCrashHarness(bool exclusive) {
     // The first open after the crash: shared in odd rounds, so both open
     // paths roll back.
     const std::vector<std::string> first = CrashTableRows(f, "", round % 2 == 1);
-    EXPECT_FALSE(std::filesystem::exists(journal));
+    EXPECT_FALSE(HotJournal(journal));
     const bool isWithout = first == without;
     const bool isWith = !pending.empty() && allReturned && first == with;
     EXPECT_TRUE(isWithout || isWith)

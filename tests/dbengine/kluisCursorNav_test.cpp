@@ -150,6 +150,21 @@ TEST(KluisCursorNav, RecordOrderWithoutAPrimaryKey) {
   c.DeleteRecord(r.data());
   EXPECT_EQ(Names(c), (std::vector<std::string>{"c", "b"}));
   EXPECT_EQ(c.GetRecordCount(), 2);
+  // Deleting every other record while moving on: each place is the count of
+  // the visible records before it, beside a deleted one that of the next.
+  Fill(c, {"d", "e", "f", "g", "h"});
+  c.SetToBegin();
+  int place = 0;
+  for (bool drop = false; c.GetNextRecord(r.data()); drop = !drop) {
+    EXPECT_EQ(c.GetRecNo(), ++place) << r.Text(2);
+    if (!drop) continue;
+    c.DeleteRecord(r.data());
+    EXPECT_EQ(c.GetRecNo(), place--) << r.Text(2);
+  }
+  EXPECT_EQ(Names(c), (std::vector<std::string>{"c", "d", "f", "h"}));
+  EXPECT_EQ(c.GetRecordCount(), 4);
+  ASSERT_TRUE(c.SetToRecNo(3));
+  EXPECT_EQ(c.GetRecNo(), 3);
 }
 
 // Record order keys nothing: the key size that the primary slot's descriptor

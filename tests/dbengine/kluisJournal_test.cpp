@@ -121,6 +121,10 @@ class TSyncLogDisk : public TDiskServices {
     log.push_back("delete " + Short(name));
     return TDiskServices::DeleteSideFile(name);
   }
+  bool Truncate(osfile::TDiskHandle h) override {
+    log.push_back("cut " + names[h]);
+    return TDiskServices::Truncate(h);
+  }
   bool SyncFolder(const std::string& folder) override {
     log.push_back("sync folder");
     return TDiskServices::SyncFolder(folder);
@@ -146,8 +150,10 @@ TEST(KluisJournal, WithTheForcedFlushTheJournalAndTheFilesReachTheDeviceInOrder)
   }
   const std::vector<std::string>& log = disk.log;
   const size_t created = JournalLogFirst(log, "create T.JNL");
-  const size_t deleted = JournalLogFirst(log, "delete T.JNL", created);
-  ASSERT_LT(deleted, log.size());
+  // A shared open's journal is emptied, not deleted.
+  const size_t emptied = JournalLogFirst(log, "cut T.JNL", created);
+  ASSERT_LT(emptied, log.size());
+  EXPECT_EQ(JournalLogFirst(log, "delete T.JNL"), log.size());
   // The journal and its folder entry are on the device before any file of
   // the table changes, and each saved region before it is overwritten.
   const size_t firstTableWrite =
@@ -156,24 +162,24 @@ TEST(KluisJournal, WithTheForcedFlushTheJournalAndTheFilesReachTheDeviceInOrder)
   EXPECT_LT(JournalLogFirst(log, "sync T.JNL", created), firstTableWrite);
   EXPECT_LT(JournalLogFirst(log, "sync folder", created), firstTableWrite);
   bool unsynced = false;
-  for (size_t i = created + 1; i < deleted; ++i) {
+  for (size_t i = created + 1; i < emptied; ++i) {
     if (log[i] == "write T.JNL") unsynced = true;
     if (log[i] == "sync T.JNL") unsynced = false;
     if (log[i].rfind("write T.", 0) == 0 && log[i] != "write T.JNL") {
       EXPECT_FALSE(unsynced) << i;
     }
   }
-  // Every file written is on the device before the journal goes, and the
-  // journal's removal after it.
+  // Every file written is on the device before the journal is emptied, and
+  // the emptied journal after it.
   for (const char* file : {"T.DAT", "T.IDX", "T.BLB"}) {
     size_t lastWrite = 0;
-    for (size_t i = created; i < deleted; ++i)
+    for (size_t i = created; i < emptied; ++i)
       if (log[i] == std::string("write ") + file) lastWrite = i;
     ASSERT_GT(lastWrite, 0u) << file;
     const size_t synced = JournalLogFirst(log, std::string("sync ") + file, lastWrite);
-    EXPECT_LT(synced, deleted) << file;
+    EXPECT_LT(synced, emptied) << file;
   }
-  EXPECT_LT(JournalLogFirst(log, "sync folder", deleted), log.size());
+  EXPECT_LT(JournalLogFirst(log, "sync T.JNL", emptied), log.size());
 }
 
 TEST(KluisJournal, AnIndexHeaderCountThatDisagreesWithTheIndexesIsRefusedUntilRepaired) {
@@ -224,7 +230,7 @@ TEST(KluisJournal, ATransactionStartedOverADeadWritersJournalRollsItBackFirst) {
   for (; step < 100; ++step) {
     ASSERT_EQ(TChildProcess(writer(step, false)).Wait(), TFaultyDisk::kCrashExit)
         << "step " << step;
-    const bool hot = std::filesystem::exists(journal);
+    const bool hot = HotJournal(journal);
     ASSERT_EQ(Rows(f, "T"), oldRows) << "step " << step;
     if (hot) break;
   }
@@ -236,9 +242,9 @@ TEST(KluisJournal, ATransactionStartedOverADeadWritersJournalRollsItBackFirst) {
   c.SetIndexName("IxNaam");
   child.Send('g');
   ASSERT_EQ(child.Wait(), TFaultyDisk::kCrashExit);
-  ASSERT_TRUE(std::filesystem::exists(journal));
+  ASSERT_TRUE(HotJournal(journal));
   f.db->StartTransaction();
-  EXPECT_FALSE(std::filesystem::exists(journal));
+  EXPECT_FALSE(HotJournal(journal));
   TRow r(c);
   c.SetToBegin();
   ASSERT_TRUE(c.GetNextRecord(r.data()));

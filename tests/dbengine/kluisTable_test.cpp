@@ -317,6 +317,35 @@ TEST(KluisTable, TransactionsHoldUnlocksBackUntilTheCommit) {
   EXPECT_EQ(ValueOf(t, 2), 20);
 }
 
+// Held-back locks go at the commit in runs of neighbouring records; a lock
+// not let go inside the run's gap stays.
+TEST(KluisTable, ACommitLetsGoOfHeldBackLocksAroundOneStillHeld) {
+  TShortFileLocks shortLocks;
+  TEngineFixture e;
+  MakeOrders(e);
+  TDataTable* t = e.Open("Orders");
+  TOtherSession other(e.folder.Dir());
+  other.session->SetLockRetryCount(0);
+  const auto otherLocks = [&other](int32_t n) {
+    if (EngineCode([&] { other.table->LockRecord(n); }) != 0) return false;
+    other.table->EndRead();
+    other.table->UnlockRecord(n);
+    return true;
+  };
+  e.db->StartTransaction();
+  for (int32_t n = 1; n <= 6; ++n)
+    t->LockRecord(n);
+  for (const int32_t n : {1, 2, 3, 5, 6})
+    t->UnlockRecord(n);
+  e.db->Commit({.end = false});
+  for (const int32_t n : {1, 2, 3, 5, 6})
+    EXPECT_TRUE(otherLocks(n)) << n;
+  EXPECT_FALSE(otherLocks(4));
+  t->UnlockRecord(4);
+  e.db->Commit({});
+  EXPECT_TRUE(otherLocks(4));
+}
+
 TEST(KluisTable, AMissingIndexFileIsMadeAnewAndFlagged) {
   TEngineFixture e;
   MakeOrders(e);

@@ -114,11 +114,23 @@ inline std::string FileBytes(const std::string& name) {
   return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
-// Every file of the folder by name, with its bytes.
+// A table's journal holding a flush that did not finish: one that is empty
+// stays beside a table written through a shared open, and is no journal.
+inline bool HotJournal(const std::string& path) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  return !error && size > 0;
+}
+
+// Every file of the folder by name, with its bytes; an empty journal is
+// left out.
 inline std::map<std::string, std::string> FolderBytes(const TTempFolder& folder) {
   std::map<std::string, std::string> files;
-  for (const auto& e : std::filesystem::directory_iterator(folder.Path()))
-    files[e.path().filename().string()] = FileBytes(e.path().string());
+  for (const auto& e : std::filesystem::directory_iterator(folder.Path())) {
+    const std::string name = e.path().filename().string();
+    if (name.ends_with(".JNL") && !HotJournal(e.path().string())) continue;
+    files[name] = FileBytes(e.path().string());
+  }
   return files;
 }
 

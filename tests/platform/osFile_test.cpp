@@ -2,6 +2,7 @@
 // locks with the original platform's semantics between handles and processes.
 #include "platform/osFile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -214,6 +215,58 @@ TEST(OsFile, RangesConflictBetweenHandlesAndThroughTheSameHandle) {
   EXPECT_TRUE(LockDiskRange(b, 1, top - 24)) << "the byte after a held range is free";
   EXPECT_TRUE(LockDiskRange(b, 10, top - 50)) << "the bytes before it too";
   CloseFileHandle(b);
+}
+
+TEST(OsFile, ASpanLetsGoOfTheRangesThatCoverItExactly) {
+  TTempFolder tmp;
+  const std::string name = tmp / "T.DAT";
+  WriteFile(name, "x");
+  TDiskHandle a = OpenDiskFile(name, kSharedRW, false);
+  TDiskHandle b = OpenDiskFile(name, kSharedRW, false);
+  const uint64_t top = 0xFFFFFFFFull;
+  ASSERT_TRUE(LockDiskRange(a, 1, top - 3));
+  ASSERT_TRUE(LockDiskRange(a, 1, top - 4));
+  ASSERT_TRUE(LockDiskRange(a, 2, top - 6));
+  ASSERT_TRUE(LockDiskRange(b, 1, top - 7));
+  EXPECT_FALSE(UnlockDiskSpan(a, 5, top - 7)) << "another handle's range inside";
+  EXPECT_FALSE(UnlockDiskSpan(a, 5, top - 6)) << "a byte not held inside";
+  EXPECT_FALSE(UnlockDiskSpan(a, 3, top - 5)) << "a range reaching out of the span";
+  EXPECT_FALSE(LockDiskRange(b, 1, top - 3)) << "a failed span releases nothing";
+  EXPECT_TRUE(UnlockDiskSpan(a, 4, top - 6));
+  EXPECT_FALSE(UnlockDiskRange(a, 1, top - 3));
+  // Another description of the file sees the system's locks gone too.
+  EXPECT_TRUE(LockDiskRange(b, 4, top - 6));
+  EXPECT_TRUE(UnlockDiskSpan(b, 5, top - 7));
+  CloseFileHandle(a);
+  CloseFileHandle(b);
+}
+
+// A closed handle's number comes back for the next open, here one made
+// outside this layer: its locks must belong to the file now open under it,
+// with that open's access.
+TEST(OsFile, AHandleNumberOpenedAgainLocksItsNewFile) {
+  TTempFolder tmp;
+  const std::string x = tmp / "X.DAT", y = tmp / "Y.DAT";
+  WriteFile(x, "x");
+  WriteFile(y, "y");
+  const uint64_t byte = 0xFFFFFF00ull;
+  TDiskHandle first = OpenDiskFile(x, kAccessRead | kShareDenyNone, false);
+  ASSERT_TRUE(LockDiskRange(first, 1, byte));
+  CloseFileHandle(first);
+  TDiskHandle again = open(y.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_EQ(again, first);
+  ASSERT_TRUE(LockDiskRange(again, 1, byte));
+  TDiskHandle other = OpenDiskFile(x, kSharedRW, false);
+  EXPECT_TRUE(LockDiskRange(other, 1, byte)) << "the same byte of another file";
+  TChildProcess child([&](TChildChannel& ch) {
+    TDiskHandle h = OpenDiskFile(y, kAccessRead | kShareDenyNone, false);
+    ch.Send(LockDiskRange(h, 1, byte) ? 'L' : 'F');
+    return 0;
+  });
+  EXPECT_EQ(child.Receive(), 'F') << "a write lock keeps out a reader";
+  child.Wait();
+  CloseFileHandle(other);
+  CloseFileHandle(again);
 }
 
 TEST(OsFile, RangesConflictBetweenProcessesUntilReleased) {
