@@ -72,7 +72,10 @@ TArchiefEntry ResolveArchiefEntry(const fs::path& folder, std::string name, fs::
 
 // The project's documents: every listed file inside the folder, the
 // folder's own archive zip, emptied subfolders, then the folder when empty.
-void DeleteProjectDocuments(const std::string& projectMap) {
+void DeleteProjectDocuments(std::string projectMap) {
+  // Without its trailing separator the folder's own name is not resolved:
+  // a link named like the project is seen as a link.
+  while (projectMap.size() > 1 && projectMap.back() == '/') projectMap.pop_back();
   const fs::path folder(projectMap);
   struct stat st {};
   if (::lstat(folder.c_str(), &st) != 0) return;
@@ -263,7 +266,6 @@ void TZylSession::LoadSettings() {
   // A first start: the values of a new installation, written at once so
   // that the next start finds them.
   settingsCreated_ = true;
-  Settings().SetDistributionDefaults(Now());
   try {
     SaveSettings();
   } catch (const std::exception& e) {
@@ -272,18 +274,28 @@ void TZylSession::LoadSettings() {
 }
 
 void TZylSession::SaveSettings() {
+  if (GetDir(dkUserSettings).empty()) throw EZylException("De map voor de instellingen is niet bekend");
   SaveSettingsFile(GetSettingsFileName(), Settings(), Mementos());
 }
 
-void TZylSession::FillNewSettingsIds() {
-  if (Settings().GetInt32(settingsoffset::StandaardBtwId) == -1)
-    for (TBTW* btw : BtwValues())
-      if (btw->GetPercentage() == 21 * 10000) {
-        SetStandaardBtw(btw);
-        break;
-      }
-  if (GetStandaardLengteEenheidId() == -1)
-    if (TUnit* cm = FindEenheidByName("cm")) SetStandaardLengteEenheidId(cm->GetID());
+void TZylSession::FillNewSettingsVat() {
+  if (Settings().GetInt32(settingsoffset::StandaardBtwId) != -1) return;
+  for (TBTW* btw : BtwValues())
+    if (btw->GetPercentage() == 21 * 10000) {
+      SetStandaardBtw(btw);
+      return;
+    }
+}
+
+int TZylSession::GetStandaardLengteEenheidId() {
+  const int id = TZylSessionCatalogus::GetStandaardLengteEenheidId();
+  if (id != -1) return id;
+  // None chosen yet (a new installation): centimetres. The unit handler
+  // asks while it loads, when the units are known.
+  TUnit* cm = FindEenheidByName("cm");
+  if (cm == nullptr) return id;
+  SetStandaardLengteEenheidId(cm->GetID());
+  return cm->GetID();
 }
 
 void TZylSession::ApplyDecimalSeparator() {
@@ -323,9 +335,9 @@ void TZylSession::Initialize() {
   initialising_ = true;
   // The code creators start from the stored codes (code handler, to be
   // wired with the session's services).
-  LoadSettings();
   // A directory table that failed leaves no folders to work in.
   if (IsStopping()) return;
+  LoadSettings();
   // The conditional-warning table is filled by the session's warnings
   // service when it is wired.
   ReportProgress("initialiseren van macro's", 1);
@@ -352,7 +364,6 @@ void TZylSession::Initialize() {
   if (status_) status_("Klaar met initialiseren", 100);
   initialising_ = false;
   if (settingsCreated_) {
-    FillNewSettingsIds();
     try {
       SaveSettings();
     } catch (const std::exception& e) {
@@ -414,6 +425,7 @@ void TZylSession::LoadCatalogue() {
       case 14:
         LoadBtwValues(data, *this);
         BtwValues().Sort();
+        FillNewSettingsVat();
         break;
       case 15:
         LoadHoofdArtikelGroepen(data, *this);
@@ -610,7 +622,7 @@ void TZylSession::update() {
       if (backupDue) Settings().SetDate(settingsoffset::LaatsteBackup, Now());
     }
   }
-  if (initializeRan_) {
+  if (initializeRan_ && settingsLoaded_) {
     try {
       SaveSettings();
     } catch (const std::exception& e) {

@@ -189,6 +189,9 @@ class TZylSession : public TZylSessionCatalogus {
   void OpenForum();
   bool MessagesEnabled() const { return true; }
 
+  // Settings without a default length unit (a new installation) take "cm".
+  int GetStandaardLengteEenheidId() override;
+
   // ---- Code creators ----
   std::string NewCodeFor(const TIDObject& obj) override;
 
@@ -196,8 +199,8 @@ class TZylSession : public TZylSessionCatalogus {
   void ApplyDecimalSeparator();
   void CheckTempDir();
   void LoadCatalogue();
-  // Gives a newly made settings file the demo's VAT value and unit.
-  void FillNewSettingsIds();
+  // Settings without a default VAT value (a new installation) take 21 %.
+  void FillNewSettingsVat();
   void WaitForUpdateCheck();
   void RunUpdateInstallation();
   void StartBackup(TDateTime previousBackup);
