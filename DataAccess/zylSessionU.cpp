@@ -161,6 +161,9 @@ TZylSession::TZylSession(bool main, std::unique_ptr<TBaseSessionUI> ui, TZylSess
     : main_(main), ui_(std::move(ui)), options_(std::move(options)) {
   ZYL_ASSERT(ui_ != nullptr, "de sessie heeft een gebruikersinterface nodig");
   zylSoftware_ = std::make_unique<TZylSoftware>(GetDir(dkZylSoftware));
+  // The article loader reports through the session's progress.
+  TZylSessionCatalogus::SetProgressCallback(
+      [this](const std::string& text, int percent) { ReportProgress(text, percent); });
 }
 
 TZylSession::~TZylSession() {
@@ -323,9 +326,9 @@ void TZylSession::CloseData() {
 // ---- Start-up ----
 
 bool TZylSession::ReportProgress(const std::string& text, int percent) {
-  if (!progress_) return true;
+  if (!progressCallback_) return true;
   if (services_.processMessages) services_.processMessages();
-  if (!progress_(text, percent)) throw EUserAbort();
+  if (!progressCallback_(text, percent)) throw EUserAbort();
   return true;
 }
 
@@ -361,7 +364,7 @@ void TZylSession::Initialize() {
     ReportProgress(text, percent);
   });
   LoadCatalogue();
-  if (status_) status_("Klaar met initialiseren", 100);
+  if (statusCallback_) statusCallback_("Klaar met initialiseren", 100);
   initialising_ = false;
   if (settingsCreated_) {
     try {
@@ -381,7 +384,7 @@ void TZylSession::LoadCatalogue() {
   for (int i = 0; i < int(std::size(kLoadSteps)); ++i) {
     const int step = i + 1;
     // The projects' step is shown only where a status line shows it.
-    if (step != 26 || status_) ReportProgress(kLoadSteps[i].text, kLoadSteps[i].percent);
+    if (step != 26 || statusCallback_) ReportProgress(kLoadSteps[i].text, kLoadSteps[i].percent);
     switch (step) {
       case 2:
         LoadVerpakkingSoorten(data, *this);
@@ -448,12 +451,10 @@ void TZylSession::LoadCatalogue() {
         Producenten().SortByName();
         break;
       case 18:
-        // The article prices' loader comes with the articles; the price
-        // hash follows it.
-        RebuildPrijsHash();
+        LoadArtikelPrijzen();
         break;
       case 19:
-        // The articles' loader (17 to 90 percent) is still to come.
+        LoadArtikelen(17, 90);
         break;
       case 20:
         LoadBouwdeelSoorten(data, *this);
@@ -477,7 +478,7 @@ void TZylSession::LoadCatalogue() {
         Systemen().SortByName();
         break;
       case 25:
-        // The profiles' loader of the data layer is still to come.
+        Profielen().Laad();
         break;
       case 26:
         // The open projects' loader of the data layer is still to come.
@@ -631,8 +632,9 @@ void TZylSession::update() {
   }
   if (data_ != nullptr) {
     SaveKlanten();
-    // The user surcharges, the norm book and the code handler's state are
-    // saved here once their handlers belong to the session.
+    GebruikerToeslagen().update();
+    GetNormBoek()->update();
+    // The code handler's state is saved here once it belongs to the session.
     for (TArtikel* artikel : Artikelen())
       if (artikel->NeedsSaving()) artikel->update();
   }

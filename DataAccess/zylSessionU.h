@@ -100,8 +100,10 @@ class TZylSession : public TZylSessionCatalogus {
   bool IsMain() const { return main_; }
 
   // ---- Life cycle ----
-  void SetProgressCallback(TSessionProgressCallback callback) { progress_ = std::move(callback); }
-  void SetStatusCallback(TSessionStatusCallback callback) { status_ = std::move(callback); }
+  void SetProgressCallback(TSessionProgressCallback callback) {
+    progressCallback_ = std::move(callback);
+  }
+  void SetStatusCallback(TSessionStatusCallback callback) { statusCallback_ = std::move(callback); }
   // Lets pending events run, then asks the progress callback; its false
   // raises EUserAbort. Answers true.
   bool ReportProgress(const std::string& text, int percent);
@@ -218,8 +220,8 @@ class TZylSession : public TZylSessionCatalogus {
   std::unique_ptr<TSessionUpdateCheck> updateCheck_;
   TProjectListO projecten_;
   TProject* huidigProject_ = nullptr;
-  TSessionProgressCallback progress_;
-  TSessionStatusCallback status_;
+  TSessionProgressCallback progressCallback_;
+  TSessionStatusCallback statusCallback_;
   bool stopping_ = false;
   bool updateCheckDone_ = false;
   bool initializeRan_ = false;
