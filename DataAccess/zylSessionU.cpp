@@ -17,6 +17,7 @@
 #include "DataAccess/baseSessionUIu.h"
 #include "DataAccess/catalogusLoaderU.h"
 #include "DataAccess/zylSessionArchiefU.h"
+#include "DataAccess/zylSessionCodeStoreU.h"
 #include "classes/artikelU.h"
 #include "platform/folders.h"
 #include "platform/process.h"
@@ -113,6 +114,24 @@ void DeleteProjectDocuments(std::string projectMap) {
   ::rmdir(folder.c_str());
 }
 
+std::unique_ptr<TBaseSessionUI> CheckedSessionUI(std::unique_ptr<TBaseSessionUI> ui) {
+  ZYL_ASSERT(ui != nullptr, "de sessie heeft een gebruikersinterface nodig");
+  return ui;
+}
+
+// What the customer observer reaches of the session.
+class TSessionObserverSessie : public TObserverSessie {
+ public:
+  explicit TSessionObserverSessie(TZylSession& session) : session_(session) {}
+  void GetProjecten(TProjectList& list) override {
+    for (int i = 0; i < session_.ProjectCount(); ++i) list.Add(session_.GetProject(i));
+  }
+  TKlant* GetKlantById(int id) override { return session_.GetKlantById(id); }
+
+ private:
+  TZylSession& session_;
+};
+
 // The steps of the catalogue loading: progress text and percentage.
 struct TLoadStep {
   const char* text;
@@ -158,8 +177,12 @@ static const TLoadStep kLoadSteps[] = {
 // ---- Creation ----
 
 TZylSession::TZylSession(bool main, std::unique_ptr<TBaseSessionUI> ui, TZylSessionOptions options)
-    : main_(main), ui_(std::move(ui)), options_(std::move(options)) {
-  ZYL_ASSERT(ui_ != nullptr, "de sessie heeft een gebruikersinterface nodig");
+    : main_(main),
+      ui_(CheckedSessionUI(std::move(ui))),
+      options_(std::move(options)),
+      condWarnings_(Settings(), *ui_) {
+  observerSessie_ = std::make_unique<TSessionObserverSessie>(*this);
+  klantObserver_ = std::make_unique<TObserver>(*observerSessie_, *ui_);
   zylSoftware_ = std::make_unique<TZylSoftware>(GetDir(dkZylSoftware));
   // The article loader reports through the session's progress.
   TZylSessionCatalogus::SetProgressCallback(
@@ -340,9 +363,9 @@ void TZylSession::Initialize() {
   // wired with the session's services).
   // A directory table that failed leaves no folders to work in.
   if (IsStopping()) return;
+  CodeHandler().ResetCreaters();
   LoadSettings();
-  // The conditional-warning table is filled by the session's warnings
-  // service when it is wired.
+  condWarnings_.InitCondWarnings();
   ReportProgress("initialiseren van macro's", 1);
   // The documents layer registers its macros with the macro handler.
   if (services_.newUpdateCheck) updateCheck_ = services_.newUpdateCheck();
@@ -500,14 +523,9 @@ void TZylSession::WaitForUpdateCheck() {
   if (updateCheck_ == nullptr) return;
   // Only results posted to this thread run meanwhile, and only until the
   // time-out: a check that hangs never holds the start-up.
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::milliseconds(options_.updateCheckTimeoutMs);
-  while (!updateCheckDone_ && !(updateCheckDone_ = updateCheck_->Done())) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0 || !services_.runPosted) break;
-    services_.runPosted(int(left.count()));
-  }
+  updateCheckDone_ = updateCheckDone_ ||
+                     queue_.WaitFor([this] { return updateCheck_->Done(); },
+                                    std::chrono::milliseconds(options_.updateCheckTimeoutMs));
 }
 
 void TZylSession::RunUpdateInstallation() {
@@ -634,9 +652,9 @@ void TZylSession::update() {
     SaveKlanten();
     GebruikerToeslagen().update();
     GetNormBoek()->update();
-    // The code handler's state is saved here once it belongs to the session.
     for (TArtikel* artikel : Artikelen())
       if (artikel->NeedsSaving()) artikel->update();
+    if (codeHandler_ != nullptr) codeHandler_->SaveFactuurCounter();
   }
   CloseData();
   if (backupDue) StartBackup(previousBackup);
@@ -727,17 +745,23 @@ void TZylSession::DeleteProject(TProject* project) {
 // ---- Customers ----
 
 void TZylSession::SaveKlanten() {
+  TKlantList saved;
   for (TKlant* klant : Klanten())
-    if (klant->NeedsSaving()) klant->update();
-  // The customer observer hands the saved customers to the open projects
-  // once the observers belong to the session.
+    if (klant->NeedsSaving()) saved.Add(klant);
+  for (TKlant* klant : saved) klant->update();
+  // The open projects take over the new data of their customers.
+  const TObserverActief active(*klantObserver_);
+  for (TKlant* klant : saved) klantObserver_->KlantChanged(*klant);
 }
 
 void TZylSession::DeleteKlant(TKlant& klant) {
   const int index = Klanten().IndexOf(&klant);
   if (index < 0) return;
-  if (klant.GetID() != -1) klant.RemoveDB();
-  // The code creators are reset here once they belong to the session.
+  if (klant.GetID() != -1) {
+    klant.RemoveDB();
+    // Its code may be the highest stored one.
+    CodeHandler().ResetCreaters();
+  }
   Klanten().Delete(index);
 }
 
@@ -778,9 +802,35 @@ void TZylSession::OpenForum() {
   if (!error.empty()) ShowMessageBeep(error);
 }
 
-// ---- Code creators ----
+// ---- The session's services ----
+
+TCodeHandler& TZylSession::CodeHandler() {
+  if (codeHandler_ == nullptr) {
+    TCodeStore* store = services_.codeStore.get();
+    if (store == nullptr) {
+      ownCodeStore_ = std::make_unique<TKluisCodeStore>([this]() -> TKluisData& {
+        if (data_ == nullptr) throw EZylException("De database is niet geopend");
+        return *data_;
+      });
+      store = ownCodeStore_.get();
+    }
+    codeHandler_ = options_.clock ? std::make_unique<TCodeHandler>(*store, Settings(), options_.clock)
+                                  : std::make_unique<TCodeHandler>(*store, Settings());
+  }
+  return *codeHandler_;
+}
 
 std::string TZylSession::NewCodeFor(const TIDObject& obj) {
-  ZYL_ASSERT(false, "de codemaker van " + obj.ClassName() + " hoort bij de sessie");
-  return std::string();
+  std::string code;
+  CodeHandler().NewCodeFor(obj, code);
+  return code;
+}
+
+bool TZylSession::GetCondWarningText(int n, std::vector<std::string>& lines,
+                                     std::string& caption) {
+  if (condWarnings_.GetCondWarning(n) == nullptr) return false;
+  TXStringList list;
+  condWarnings_.GetCondWarningText(n, list, caption);
+  lines = list.ToVector();
+  return true;
 }
