@@ -56,13 +56,15 @@ class TSessionInstallTest : public ::testing::Test {
 
   // The program's session on the installation, with the recording user
   // interface (ui) and the parameters given.
-  TZylSession& Create(std::vector<std::string> params = {}) {
+  TZylSession& Create(std::vector<std::string> params = {}, TCodeClock clock = {}) {
     FreeSession();
     auto recording = std::make_unique<TRecordingSessionUI>();
     ui = recording.get();
     TZylSessionOptions options;
     options.programDir = bin;
     options.params = std::move(params);
+    options.clock = std::move(clock);
+    options.updateCheckTimeoutMs = 200;
     return CreateSession(true, std::move(recording), std::move(options));
   }
 

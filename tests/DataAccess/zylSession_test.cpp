@@ -3,10 +3,13 @@
 // damaged input files.
 #include "DataAccess/zylSessionU.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <utility>
 
+#include "classes/klantU.h"
 #include "classes/zylSettingsU.h"
 #include "sessionInstallFixture.h"
 
@@ -233,6 +236,132 @@ TEST_F(SessionLifeTest, DamagedInputFilesGiveTheirMessagesAndNoCrash) {
     EXPECT_TRUE(s.IsStopping());
     ASSERT_FALSE(ui->CallsOf("ShowMessage").empty());
   }
+}
+
+}  // namespace
+
+namespace {
+
+// An update check whose download ends on a worker thread after a while and
+// posts its end to the session's queue; or never ends.
+class TFakeUpdateCheck : public TSessionUpdateCheck {
+ public:
+  TFakeUpdateCheck(TMainThreadQueue& queue, bool ends, bool needed, std::vector<std::string>& log)
+      : queue_(queue), ends_(ends), needed_(needed), log_(log) {}
+  ~TFakeUpdateCheck() override {
+    if (worker_.joinable()) worker_.join();
+  }
+  bool Start() override {
+    log_.push_back("Start");
+    if (ends_)
+      worker_ = std::thread([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        queue_.Post([this] {
+          log_.push_back("end on main thread");
+          done_ = true;
+        });
+      });
+    return true;
+  }
+  bool Done() override { return done_; }
+  bool UpdateNeeded() override { return needed_; }
+  std::string Install(bool& installerStarted) override {
+    log_.push_back("Install");
+    installerStarted = true;
+    return "";
+  }
+
+ private:
+  TMainThreadQueue& queue_;
+  bool ends_, needed_;
+  std::vector<std::string>& log_;
+  bool done_ = false;
+  std::thread worker_;
+};
+
+class TOrderCompressie : public TSessionArchiefCompressie {
+ public:
+  explicit TOrderCompressie(std::vector<std::string>& log) : log_(log) {}
+  void Compress(const std::string& root, const std::function<bool(const std::string&)>& free,
+                int maximum) override {
+    log_.push_back(Format("Compress|%s|%d|%s|%s", root, maximum, free("P1") ? "vrij" : "open",
+                          free("P2") ? "vrij" : "open"));
+    throw EZylException("zip mislukt");
+  }
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+class TOrderOudeProjecten : public TSessionOudeProjectenCheck {
+ public:
+  explicit TOrderOudeProjecten(std::vector<std::string>& log) : log_(log) {}
+  void Run() override { log_.push_back("OudeProjecten"); }
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+TEST_F(SessionLifeTest, TheStartUpWaitsForTheUpdateCheckOnItsQueueAndInstallsWhenNeeded) {
+  std::vector<std::string> log;
+  TZylSession& s = Create();
+  s.Services().newUpdateCheck = [&] {
+    return std::make_unique<TFakeUpdateCheck>(s.MainThreadQueue(), true, true, log);
+  };
+  Start(s);
+  EXPECT_EQ(log, (std::vector<std::string>{"Start", "end on main thread", "Install"}));
+  // The installer runs: the settings are saved and the program stops.
+  EXPECT_TRUE(s.IsStopping());
+  EXPECT_TRUE(fs::exists(SettingsFile()));
+
+  // A check that never ends holds the start-up only until the time-out.
+  log.clear();
+  TZylSession& hanging = Create();
+  hanging.Services().newUpdateCheck = [&] {
+    return std::make_unique<TFakeUpdateCheck>(hanging.MainThreadQueue(), false, true, log);
+  };
+  Start(hanging);
+  EXPECT_EQ(log, std::vector<std::string>{"Start"});
+  EXPECT_FALSE(hanging.IsStopping());
+}
+
+TEST_F(SessionLifeTest, TheCloseDownPacksThenChecksOldProjectsAndNeitherWhenStopping) {
+  std::vector<std::string> log;
+  TZylSession& s = Create();
+  s.Services().compressie = std::make_unique<TOrderCompressie>(log);
+  s.Services().oudeProjecten = std::make_unique<TOrderOudeProjecten>(log);
+  // Made before the data layer opens, which has no photo store yet.
+  auto* open = new TProject();
+  open->SetCode("P1");
+  s.AddProject(open);
+  Start(s);
+  s.Settings().SetInt32(settingsoffset::BackupCode, backupTime2Integer(btHandmatig));
+  s.update();
+  // A failed packing does not stop the close-down; its time is stored.
+  EXPECT_EQ(log, (std::vector<std::string>{"Compress|" + documenten + "/|2|open|vrij",
+                                           "OudeProjecten"}));
+  EXPECT_GE(StoredSettings().GetDate(settingsoffset::LaatsteCompressie), Now() - 1);
+
+  log.clear();
+  TZylSession& stopping = Create();
+  stopping.Services().compressie = std::make_unique<TOrderCompressie>(log);
+  stopping.Services().oudeProjecten = std::make_unique<TOrderOudeProjecten>(log);
+  Start(stopping);
+  stopping.SetStopping();
+  stopping.update();
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(SessionLifeTest, NewCustomerCodesContinueTheStoredOnesOfTheDay) {
+  TZylSession& s = Create({}, [] { return EncodeDate(2024, 3, 15) + 0.5; });
+  Start(s);
+  int id = 0;
+  for (const char* code : {"K24031501", "K24031507", "K2403150x", "K24031409"})
+    s.Data()->InsertRecord(kZyl2, "klant", {"code", "naam"}, {std::string(code), std::string("n")},
+                           id);
+  TKlant klant;
+  EXPECT_EQ(s.NewCodeFor(klant), "K24031508");
+  EXPECT_EQ(s.NewCodeFor(klant), "K24031509");
 }
 
 }  // namespace
