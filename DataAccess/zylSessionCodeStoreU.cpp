@@ -6,32 +6,22 @@
 #include <charconv>
 
 #include "All/zylFormat.h"
+#include "DataAccess/catalogusLoaderU.h"
 #include "DataAccess/kluisData.h"
 #include "dbengine/dataset/queryDataSet.h"
 
 std::vector<std::string> TKluisCodeStore::CodesWithPrefix(const char* table, const char* field,
                                                           const std::string& prefix) {
-  TKluisData& data = data_();
   // The prefix is a letter and digits; the pattern is a parameter, so no
   // value ever becomes part of the statement.
-  const bool prepared = data.PrepareStatement(
-      38, {SqlName(field), SqlName(table), SqlName(field), SqlValue(prefix + "%"), SqlName(field)},
-      kZyl2);
-  ZYL_ASSERT(prepared, "commando 38 niet voorbereid");
   std::vector<std::string> codes;
-  TKluisQuery& q = data.Query(kZyl2);
-  try {
-    q.Open();
-    for (q.First(); !q.Eof(); q.Next()) {
-      std::string code = q.FieldByName(field).AsString();
-      // The pattern's case rule is the engine's: the prefix is checked here.
-      if (code.compare(0, prefix.size(), prefix) == 0) codes.push_back(std::move(code));
-    }
-  } catch (...) {
-    q.Close();
-    throw;
-  }
-  q.Close();
+  ForEachRow(data_(), 38,
+             {SqlName(field), SqlName(table), SqlName(field), SqlValue(prefix + "%"), SqlName(field)},
+             kZyl2, [&](TKluisQuery& q) {
+               std::string code = q.FieldByName(field).AsString();
+               // The pattern's case rule is the engine's: the prefix is checked here.
+               if (code.compare(0, prefix.size(), prefix) == 0) codes.push_back(std::move(code));
+             });
   return codes;
 }
 
