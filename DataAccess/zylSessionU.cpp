@@ -181,6 +181,8 @@ TZylSession::TZylSession(bool main, std::unique_ptr<TBaseSessionUI> ui, TZylSess
       ui_(CheckedSessionUI(std::move(ui))),
       options_(std::move(options)),
       condWarnings_(Settings(), *ui_) {
+  // Messages of the construction (the directory table) reach this interface.
+  gSessionUI = ui_.get();
   observerSessie_ = std::make_unique<TSessionObserverSessie>(*this);
   klantObserver_ = std::make_unique<TObserver>(*observerSessie_, *ui_);
   zylSoftware_ = std::make_unique<TZylSoftware>(GetDir(dkZylSoftware));
@@ -192,15 +194,14 @@ TZylSession::TZylSession(bool main, std::unique_ptr<TBaseSessionUI> ui, TZylSess
 TZylSession::~TZylSession() {
   projecten_.Clear();
   CloseData();
+  if (gSessionUI == ui_.get()) gSessionUI = nullptr;
 }
 
 TZylSession& CreateSession(bool main, std::unique_ptr<TBaseSessionUI> ui,
                            TZylSessionOptions options) {
   ZYL_ASSERT(gZylSession == nullptr, "er is al een sessie");
-  TBaseSessionUI* userInterface = ui.get();
   gZylSession = new TZylSession(main, std::move(ui), std::move(options));
   gSessionData = gZylSession;
-  gSessionUI = userInterface;
   return *gZylSession;
 }
 
@@ -634,7 +635,7 @@ void TZylSession::update() {
     if (services_.oudeProjecten) services_.oudeProjecten->Run();
     // The backup is started after everything is saved and closed; its time
     // goes into the settings saved below.
-    if (initializeRan_ && !initialising_) {
+    if (initializeRan_ && settingsLoaded_ && !initialising_) {
       TBackupTime moment{};
       Settings().GetBackupSchedule(moment, previousBackup);
       backupDue = IsBackupDue(moment, previousBackup, Now());

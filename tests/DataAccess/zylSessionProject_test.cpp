@@ -13,6 +13,7 @@
 #include "DataAccess/zylSessionU.h"
 #include "classes/klantU.h"
 #include "platform/iniFile.h"
+#include "platform/process.h"
 #include "sessionInstallFixture.h"
 
 namespace fs = std::filesystem;
@@ -255,6 +256,53 @@ TEST_F(MakerDataTest, AFirstWritePutsTheWholeSkeletonFirstSoThatLaterStartsFindE
   refused.load();
   EXPECT_TRUE(refused.TerminateRequested());
   EXPECT_FALSE(fs::exists(file));
+}
+
+}  // namespace
+
+namespace {
+
+// The desktop's opener replaced by a script that writes down what it is
+// asked to open.
+class SessionOpenerTest : public TSessionInstallTest {
+ protected:
+  SessionOpenerTest() {
+    opener = home.WriteFile("opener.sh", "#!/bin/sh\necho \"$1\" >> \"$(dirname \"$0\")/geopend\"\n");
+    fs::permissions(opener, fs::perms::owner_all);
+    platform::SetOpener({opener, 5000});
+  }
+  ~SessionOpenerTest() override { platform::SetOpener({}); }
+  std::string Opened() { return ReadWholeFile(home / "geopend"); }
+  std::string opener;
+};
+
+TEST_F(SessionOpenerTest, HelpForumAndDocumentsOpenThroughTheDesktop) {
+  std::string zys = ReadWholeFile(bin + "/Palentor.zys");
+  zys.replace(zys.find("HELP_NET_URL ="), 14, "HELP_NET_URL = help.example.org/web");
+  zys.replace(zys.find("FORUM_URL ="), 11, "FORUM_URL = forum.example.org");
+  home.WriteFile("inst/bin/Palentor.zys", zys);
+  TZylSession& s = Create();
+  s.LoadZylSoftware();
+  s.ShowHelp(1030);
+  s.ShowHelp(-1);
+  s.OpenForum();
+  const std::string document = home.WriteFile("brief.rtf", "{\\rtf1}");
+  EXPECT_TRUE(s.OpenInWord(document, true));
+  EXPECT_FALSE(s.OpenInWord(home / "weg.rtf", true));
+  EXPECT_EQ(Opened(), "https://help.example.org/web?helpNr=1030\nhttps://help.example.org/web\n"
+                      "https://forum.example.org\n" + document + "\n");
+  EXPECT_EQ(ui->CallsOf("ShowMessage"),
+            std::vector<std::string>{"Kan bestand " + (home / "weg.rtf") + " niet vinden"});
+
+  // Without a web-help address: the help file's message; no forum.
+  fs::copy_file(ZylSourceFile("resources/Palentor.zys"), bin + "/Palentor.zys",
+                fs::copy_options::overwrite_existing);
+  TZylSession& plain = Create();
+  plain.LoadZylSoftware();
+  plain.ShowHelp(1030);
+  plain.OpenForum();
+  EXPECT_EQ(ui->CallsOf("ShowMessage"),
+            std::vector<std::string>{"Kan het helpbestand: " + install + "/help/Palentor.hlp niet vinden"});
 }
 
 }  // namespace
