@@ -15,13 +15,14 @@ std::vector<std::string> TKluisCodeStore::CodesWithPrefix(const char* table, con
   // The prefix is a letter and digits; the pattern is a parameter, so no
   // value ever becomes part of the statement.
   std::vector<std::string> codes;
-  ForEachRow(data_(), 38,
-             {SqlName(field), SqlName(table), SqlName(field), SqlValue(prefix + "%"), SqlName(field)},
-             kZyl2, [&](TKluisQuery& q) {
-               std::string code = q.FieldByName(field).AsString();
-               // The pattern's case rule is the engine's: the prefix is checked here.
-               if (code.compare(0, prefix.size(), prefix) == 0) codes.push_back(std::move(code));
-             });
+  ForEachRow(
+      data_(), 38,
+      {SqlName(field), SqlName(table), SqlName(field), SqlValue(prefix + "%"), SqlName(field)},
+      kZyl2, [&](TKluisQuery& q) {
+        std::string code = q.FieldByName(field).AsString();
+        // The pattern's case rule is the engine's: the prefix is checked here.
+        if (code.compare(0, prefix.size(), prefix) == 0) codes.push_back(std::move(code));
+      });
   return codes;
 }
 

@@ -49,7 +49,8 @@ enum class TArchiefEntry { Refused, File, Folder };
 TArchiefEntry ResolveArchiefEntry(const fs::path& folder, std::string name, fs::path& resolved) {
   std::replace(name.begin(), name.end(), '\\', '/');
   const bool folderEntry = !name.empty() && name.back() == '/';
-  while (!name.empty() && name.back() == '/') name.pop_back();
+  while (!name.empty() && name.back() == '/')
+    name.pop_back();
   if (name.empty() || name.front() == '/') return TArchiefEntry::Refused;
   resolved = folder;
   const fs::path relative(name);
@@ -76,7 +77,8 @@ TArchiefEntry ResolveArchiefEntry(const fs::path& folder, std::string name, fs::
 void DeleteProjectDocuments(std::string projectMap) {
   // Without its trailing separator the folder's own name is not resolved:
   // a link named like the project is seen as a link.
-  while (projectMap.size() > 1 && projectMap.back() == '/') projectMap.pop_back();
+  while (projectMap.size() > 1 && projectMap.back() == '/')
+    projectMap.pop_back();
   const fs::path folder(projectMap);
   struct stat st {};
   if (::lstat(folder.c_str(), &st) != 0) return;
@@ -110,7 +112,8 @@ void DeleteProjectDocuments(std::string projectMap) {
   std::sort(folders.begin(), folders.end(), [](const fs::path& a, const fs::path& b) {
     return a.string().size() > b.string().size();
   });
-  for (const fs::path& f : folders) ::rmdir(f.c_str());
+  for (const fs::path& f : folders)
+    ::rmdir(f.c_str());
   ::rmdir(folder.c_str());
 }
 
@@ -124,7 +127,8 @@ class TSessionObserverSessie : public TObserverSessie {
  public:
   explicit TSessionObserverSessie(TZylSession& session) : session_(session) {}
   void GetProjecten(TProjectList& list) override {
-    for (int i = 0; i < session_.ProjectCount(); ++i) list.Add(session_.GetProject(i));
+    for (int i = 0; i < session_.ProjectCount(); ++i)
+      list.Add(session_.GetProject(i));
   }
   TKlant* GetKlantById(int id) override { return session_.GetKlantById(id); }
 
@@ -215,7 +219,8 @@ void FreeSession() {
 // ---- Folders ----
 
 std::string TZylSession::GetProgramDir() const {
-  const std::string dir = options_.programDir.empty() ? platform::ProgramDir() : options_.programDir;
+  const std::string dir =
+      options_.programDir.empty() ? platform::ProgramDir() : options_.programDir;
   return AddTrailingBackslash(dir);
 }
 
@@ -301,7 +306,8 @@ void TZylSession::LoadSettings() {
 }
 
 void TZylSession::SaveSettings() {
-  if (GetDir(dkUserSettings).empty()) throw EZylException("De map voor de instellingen is niet bekend");
+  if (GetDir(dkUserSettings).empty())
+    throw EZylException("De map voor de instellingen is niet bekend");
   SaveSettingsFile(GetSettingsFileName(), Settings(), Mementos());
 }
 
@@ -384,9 +390,8 @@ void TZylSession::Initialize() {
     return;
   }
   ReportProgress("openen en initialiseren database", 2);
-  data_->CheckDatabaseFiles(3, [this](const std::string& text, int percent) {
-    ReportProgress(text, percent);
-  });
+  data_->CheckDatabaseFiles(
+      3, [this](const std::string& text, int percent) { ReportProgress(text, percent); });
   LoadCatalogue();
   if (statusCallback_) statusCallback_("Klaar met initialiseren", 100);
   initialising_ = false;
@@ -524,9 +529,9 @@ void TZylSession::WaitForUpdateCheck() {
   if (updateCheck_ == nullptr) return;
   // Only results posted to this thread run meanwhile, and only until the
   // time-out: a check that hangs never holds the start-up.
-  updateCheckDone_ = updateCheckDone_ ||
-                     queue_.WaitFor([this] { return updateCheck_->Done(); },
-                                    std::chrono::milliseconds(options_.updateCheckTimeoutMs));
+  updateCheckDone_ =
+      updateCheckDone_ || queue_.WaitFor([this] { return updateCheck_->Done(); },
+                                         std::chrono::milliseconds(options_.updateCheckTimeoutMs));
 }
 
 void TZylSession::RunUpdateInstallation() {
@@ -566,10 +571,12 @@ void TZylSession::RunTask(int n) {
 
 void TZylSession::UpdateAllProjectTotals() {
   TProjectList projects;
-  for (TProject* p : projecten_) projects.Add(p);
+  for (TProject* p : projecten_)
+    projects.Add(p);
   // The archived projects join here once the data layer lists them.
   TProjectListO archived;
-  for (TProject* p : archived) projects.Add(p);
+  for (TProject* p : archived)
+    projects.Add(p);
   try {
     const int n = projects.Count();
     for (int k = 1; k <= n; ++k) {
@@ -595,8 +602,9 @@ void TZylSession::RecomputeProjectTotals(TProject& project) {
     project.UpdateVerbruikBedragen();
     project.CloseProject(true);
   } catch (const std::exception& e) {
-    ShowMessageFmtBeep("Er is een probleem opgetreden. Foutmelding: %s. Neem contact op met ZylSoftware",
-                       e.what());
+    ShowMessageFmtBeep(
+        "Er is een probleem opgetreden. Foutmelding: %s. Neem contact op met ZylSoftware",
+        e.what());
   }
 }
 
@@ -697,9 +705,11 @@ void TZylSession::AddProject(TProject* project) {
 
 void TZylSession::GetRecenteProjecten(TProjectList& list) {
   list.Clear();
-  for (TProject* p : projecten_) list.Add(p);
+  for (TProject* p : projecten_)
+    list.Add(p);
   list.SortByLaatstGeopend(true);
-  while (list.Count() > 6) list.DeleteLast();
+  while (list.Count() > 6)
+    list.DeleteLast();
 }
 
 TProject* TZylSession::FindProjectByCode(const std::string& code) {
@@ -733,9 +743,9 @@ void TZylSession::DeleteProject(TProject* project) {
     }
   }
   if (project->GetID() != -1 || archived) project->Remove();
-  std::unique_ptr<TProjectFotoHandler> fotos =
-      services_.newFotoHandler ? services_.newFotoHandler(*project)
-                               : ZylData().NewProjectFotoHandler(*project);
+  std::unique_ptr<TProjectFotoHandler> fotos = services_.newFotoHandler
+                                                   ? services_.newFotoHandler(*project)
+                                                   : ZylData().NewProjectFotoHandler(*project);
   if (fotos != nullptr) fotos->RemoveAll(true);
   if (TProject::IsGeldigeMapCode(project->GetCode()) && !GetDocumentenDir().empty())
     DeleteProjectDocuments(project->GetProjectMap(false));
@@ -749,10 +759,12 @@ void TZylSession::SaveKlanten() {
   TKlantList saved;
   for (TKlant* klant : Klanten())
     if (klant->NeedsSaving()) saved.Add(klant);
-  for (TKlant* klant : saved) klant->update();
+  for (TKlant* klant : saved)
+    klant->update();
   // The open projects take over the new data of their customers.
   const TObserverActief active(*klantObserver_);
-  for (TKlant* klant : saved) klantObserver_->KlantChanged(*klant);
+  for (TKlant* klant : saved)
+    klantObserver_->KlantChanged(*klant);
 }
 
 void TZylSession::DeleteKlant(TKlant& klant) {
@@ -815,8 +827,9 @@ TCodeHandler& TZylSession::CodeHandler() {
       });
       store = ownCodeStore_.get();
     }
-    codeHandler_ = options_.clock ? std::make_unique<TCodeHandler>(*store, Settings(), options_.clock)
-                                  : std::make_unique<TCodeHandler>(*store, Settings());
+    codeHandler_ = options_.clock
+                       ? std::make_unique<TCodeHandler>(*store, Settings(), options_.clock)
+                       : std::make_unique<TCodeHandler>(*store, Settings());
   }
   return *codeHandler_;
 }
@@ -827,8 +840,7 @@ std::string TZylSession::NewCodeFor(const TIDObject& obj) {
   return code;
 }
 
-bool TZylSession::GetCondWarningText(int n, std::vector<std::string>& lines,
-                                     std::string& caption) {
+bool TZylSession::GetCondWarningText(int n, std::vector<std::string>& lines, std::string& caption) {
   if (condWarnings_.GetCondWarning(n) == nullptr) return false;
   TXStringList list;
   condWarnings_.GetCondWarningText(n, list, caption);

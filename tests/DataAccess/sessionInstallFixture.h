@@ -39,8 +39,7 @@ inline std::string SessionErrorOf(const std::function<void()>& f) {
 class TSessionInstallTest : public ::testing::Test {
  protected:
   TSessionInstallTest()
-      : configHome_("XDG_CONFIG_HOME", home / "config"),
-        dataHome_("XDG_DATA_HOME", home / "data") {
+      : configHome_("XDG_CONFIG_HOME", home / "config"), dataHome_("XDG_DATA_HOME", home / "data") {
     install = home.MakeDir("inst");
     bin = home.MakeDir("inst/bin");
     home.MakeDir("inst/help");

@@ -28,13 +28,15 @@ int main(int argc, char** argv) {
   if (report == nullptr || settings == nullptr || tables == nullptr) return 2;
   std::ostringstream out;
   out << "args:";
-  for (int i = 1; i < argc; ++i) out << (i > 1 ? " " : "") << argv[i];
+  for (int i = 1; i < argc; ++i)
+    out << (i > 1 ? " " : "") << argv[i];
   out << "\n";
 
   std::ifstream in(settings, std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  const bool whole = bytes.size() >= 2000 && uint8_t(bytes[0]) == 0xD2 && uint8_t(bytes[1]) == 0x04 &&
-                     bytes[2] == 0 && bytes[3] == 0;  // 1234, little-endian
+  const bool whole = bytes.size() >= 2000 && uint8_t(bytes[0]) == 0xD2 &&
+                     uint8_t(bytes[1]) == 0x04 && bytes[2] == 0 &&
+                     bytes[3] == 0;  // 1234, little-endian
   out << "settings:" << (whole ? "ok" : "bad") << "\n";
 
   int count = 0;

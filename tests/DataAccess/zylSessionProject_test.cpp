@@ -100,7 +100,8 @@ TEST_F(SessionProjectTest, ZippedDocumentsGoWithTheProjectsOwnZipAndTheFolder) {
   MakeTestZip(map + "/P2001.zip", {"brief.rtf", "fotos/", "fotos/foto1.jpg"});
   TXStringList listing;
   ListArchiefZip(map, listing);
-  EXPECT_EQ(listing.ToVector(), (std::vector<std::string>{"brief.rtf", "fotos/", "fotos/foto1.jpg"}));
+  EXPECT_EQ(listing.ToVector(),
+            (std::vector<std::string>{"brief.rtf", "fotos/", "fotos/foto1.jpg"}));
   EXPECT_TRUE(HasArchiefFiles(map + "/"));
   s.DeleteProject(project);
   EXPECT_FALSE(fs::exists(map));
@@ -121,9 +122,9 @@ TEST_F(SessionProjectTest, CraftedListingsAndLinksDeleteNothingOutsideTheFolder)
   // links.
   const std::string zipped = home.MakeDir("data/Palentor/projecten/P3002");
   ASSERT_EQ(::symlink(outside.c_str(), (zipped + "/map").c_str()), 0);
-  MakeTestZip(zipped + "/P3002.zip", {"../../../../outside/keep.txt", outside + "/keep.txt",
-                                      "map/keep.txt", "fotos/../../../../../outside/keep.txt",
-                                      "..\\..\\..\\..\\outside\\keep.txt"});
+  MakeTestZip(zipped + "/P3002.zip",
+              {"../../../../outside/keep.txt", outside + "/keep.txt", "map/keep.txt",
+               "fotos/../../../../../outside/keep.txt", "..\\..\\..\\..\\outside\\keep.txt"});
   s.DeleteProject(NewProject("P3002"));
   EXPECT_TRUE(OutsideIntact());
   EXPECT_FALSE(fs::exists(zipped + "/P3002.zip"));
@@ -201,7 +202,8 @@ TEST_F(MakerDataTest, DamagedFilesGiveTheirMessage) {
        "In de 13e regel van " + file + " (regel:UPDATE_URL) staat geen = teken"},
       {"\xff\xfe\x00garbage", "In de 1e regel van " + file + " (regel:\xff\xfe"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Load(c.text).substr(0, c.error.size()), c.error);
+  for (const Case& c : cases)
+    EXPECT_EQ(Load(c.text).substr(0, c.error.size()), c.error);
   // The shipped file holds every key.
   TZylSoftware shipped(ZylSourceFile("resources"));
   EXPECT_TRUE(shipped.Load());
@@ -267,7 +269,8 @@ namespace {
 class SessionOpenerTest : public TSessionInstallTest {
  protected:
   SessionOpenerTest() {
-    opener = home.WriteFile("opener.sh", "#!/bin/sh\necho \"$1\" >> \"$(dirname \"$0\")/geopend\"\n");
+    opener =
+        home.WriteFile("opener.sh", "#!/bin/sh\necho \"$1\" >> \"$(dirname \"$0\")/geopend\"\n");
     fs::permissions(opener, fs::perms::owner_all);
     platform::SetOpener({opener, 5000});
   }
@@ -289,8 +292,10 @@ TEST_F(SessionOpenerTest, HelpForumAndDocumentsOpenThroughTheDesktop) {
   const std::string document = home.WriteFile("brief.rtf", "{\\rtf1}");
   EXPECT_TRUE(s.OpenInWord(document, true));
   EXPECT_FALSE(s.OpenInWord(home / "weg.rtf", true));
-  EXPECT_EQ(Opened(), "https://help.example.org/web?helpNr=1030\nhttps://help.example.org/web\n"
-                      "https://forum.example.org\n" + document + "\n");
+  EXPECT_EQ(Opened(),
+            "https://help.example.org/web?helpNr=1030\nhttps://help.example.org/web\n"
+            "https://forum.example.org\n" +
+                document + "\n");
   EXPECT_EQ(ui->CallsOf("ShowMessage"),
             std::vector<std::string>{"Kan bestand " + (home / "weg.rtf") + " niet vinden"});
 
@@ -301,8 +306,8 @@ TEST_F(SessionOpenerTest, HelpForumAndDocumentsOpenThroughTheDesktop) {
   plain.LoadZylSoftware();
   plain.ShowHelp(1030);
   plain.OpenForum();
-  EXPECT_EQ(ui->CallsOf("ShowMessage"),
-            std::vector<std::string>{"Kan het helpbestand: " + install + "/help/Palentor.hlp niet vinden"});
+  EXPECT_EQ(ui->CallsOf("ShowMessage"), std::vector<std::string>{"Kan het helpbestand: " + install +
+                                                                 "/help/Palentor.hlp niet vinden"});
 }
 
 }  // namespace

@@ -99,8 +99,8 @@ TEST_F(SessionLifeTest, AFirstStartReportsEveryStepInOrderAndCreatesTheSettingsA
   EXPECT_EQ(stored.GetInt32(settingsoffset::StandaardLengteEenheidId), 3);
   EXPECT_TRUE(stored.GetFlag(settingsoffset::EersteGebruik));
   EXPECT_EQ(s.GetStandaardBtw()->GetPercentage(), 21 * 10000);
-  for (const char* dir : {"config/Palentor", "data/Palentor/projecten",
-                          "data/Palentor/overzichten", "data/Palentor/backup"})
+  for (const char* dir : {"config/Palentor", "data/Palentor/projecten", "data/Palentor/overzichten",
+                          "data/Palentor/backup"})
     EXPECT_TRUE(fs::is_directory(home / dir)) << dir;
   // The catalogue the loaders have: the demo's lists.
   EXPECT_EQ(s.OndergrondCount(), 3);
@@ -338,8 +338,8 @@ TEST_F(SessionLifeTest, TheCloseDownPacksThenChecksOldProjectsAndNeitherWhenStop
   s.Settings().SetInt32(settingsoffset::BackupCode, backupTime2Integer(btHandmatig));
   s.update();
   // A failed packing does not stop the close-down; its time is stored.
-  EXPECT_EQ(log, (std::vector<std::string>{"Compress|" + documenten + "/|2|open|vrij",
-                                           "OudeProjecten"}));
+  EXPECT_EQ(
+      log, (std::vector<std::string>{"Compress|" + documenten + "/|2|open|vrij", "OudeProjecten"}));
   EXPECT_GE(StoredSettings().GetDate(settingsoffset::LaatsteCompressie), Now() - 1);
 
   log.clear();
