@@ -366,10 +366,9 @@ void TZylSession::Initialize() {
   if (initializeRan_) return;
   initializeRan_ = true;
   initialising_ = true;
-  // The code creators start from the stored codes (code handler, to be
-  // wired with the session's services).
   // A directory table that failed leaves no folders to work in.
   if (IsStopping()) return;
+  // The code creators find the stored codes anew.
   CodeHandler().ResetCreaters();
   LoadSettings();
   condWarnings_.InitCondWarnings();
@@ -377,7 +376,8 @@ void TZylSession::Initialize() {
   // The documents layer registers its macros with the macro handler.
   if (services_.newUpdateCheck) updateCheck_ = services_.newUpdateCheck();
   updateCheckDone_ = updateCheck_ == nullptr || !updateCheck_->Start();
-  // The article observer's delete callback comes with the observers.
+  // The session's own delete callback with the article observer is still
+  // to come: nothing of the session's lists needs it yet.
   ApplyDecimalSeparator();
   ReportProgress("controleren mappenstructuur", 0);
   CheckTempDir();
