@@ -348,9 +348,16 @@ std::string TZylSession::OpenData() {
 }
 
 void TZylSession::CloseData() {
+  // Workers read the tables through engine sessions of their own.
+  dataThreads_.WaitAll();
   if (data_ == nullptr) return;
   if (gZylData == data_.get()) gZylData = nullptr;
   data_.reset();
+}
+
+void TZylSession::LoadLogo(int logoId, TLogoCallback callback) {
+  ZYL_ASSERT(data_ != nullptr, "de database is niet geopend");
+  StartLoadLogo(*data_, dataThreads_, queue_, logoId, std::move(callback));
 }
 
 // ---- Start-up ----

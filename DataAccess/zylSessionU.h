@@ -15,6 +15,7 @@
 
 #include "All/dirKindU.h"
 #include "All/zylDates.h"
+#include "DataAccess/dataThreadsU.h"
 #include "DataAccess/kluisData.h"
 #include "DataAccess/mainThreadQueueU.h"
 #include "DataAccess/zylCodesU.h"
@@ -214,6 +215,12 @@ class TZylSession : public TZylSessionCatalogus {
   TArtikelObserver& ArtikelObserver() { return artikelObserver_; }
   void ArtikelVerwijderd(TArtikel& artikel) override { artikelObserver_.NotifyDelete(artikel); }
   TSessionUndoFactory* GetUndoFactory() override { return &undoFactory_; }
+  // Workers of their own engine sessions; the close-down waits for them
+  // before the tables close.
+  TDataThreads& DataThreads() { return dataThreads_; }
+  // Loads the company logo on a worker; callback runs on the main thread
+  // when the queue is drained.
+  void LoadLogo(int logoId, TLogoCallback callback);
 
  private:
   void ApplyDecimalSeparator();
@@ -244,6 +251,8 @@ class TZylSession : public TZylSessionCatalogus {
   std::unique_ptr<TObserver> klantObserver_;
   TArtikelObserver artikelObserver_;
   TSessionUndoFactory undoFactory_;
+  // After the queue: its workers are joined before the queue goes.
+  TDataThreads dataThreads_;
   TProjectListO projecten_;
   TProject* huidigProject_ = nullptr;
   TSessionProgressCallback progressCallback_;
