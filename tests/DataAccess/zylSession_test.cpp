@@ -365,3 +365,23 @@ TEST_F(SessionLifeTest, NewCustomerCodesContinueTheStoredOnesOfTheDay) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SessionLifeTest, TheLogoArrivesOnTheMainThreadAndTheCloseDownWaitsForItsWorker) {
+  TZylSession& s = Create();
+  Start(s);
+  std::vector<std::thread::id> calledOn;
+  for (int load = 0; load < 2; ++load)
+    s.LoadLogo(1, [&](const TLogoData& logo) {
+      calledOn.push_back(std::this_thread::get_id());
+      EXPECT_EQ(logo.classId, -1);  // the demo has no logo
+    });
+  EXPECT_TRUE(s.MainThreadQueue().WaitFor([&] { return calledOn.size() == 2; },
+                                          std::chrono::seconds(20)));
+  EXPECT_EQ(calledOn, (std::vector<std::thread::id>(2, std::this_thread::get_id())));
+  s.update();
+  EXPECT_EQ(s.DataThreads().Running(), 0);
+}
+
+}  // namespace
