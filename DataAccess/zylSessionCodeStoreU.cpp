@@ -50,19 +50,6 @@ int TKluisCodeStore::MaxProjectCodeNummer(const std::string& prefix) {
   return max;
 }
 
-bool TKluisCodeStore::KlantCodeBestaat(const std::string& code) {
-  for (const auto& [table, field] : {std::pair{"klant", "code"}, {"Project", "klCode"}}) {
-    const std::vector<std::string> codes = CodesWithPrefix(table, field, code);
-    if (std::find(codes.begin(), codes.end(), code) != codes.end()) return true;
-  }
-  return false;
-}
-
-bool TKluisCodeStore::ProjectCodeBestaat(const std::string& code) {
-  const std::vector<std::string> codes = CodesWithPrefix("Project", "code", code);
-  return std::find(codes.begin(), codes.end(), code) != codes.end();
-}
-
 int TKluisCodeStore::GetFactuurNummer() {
   ZYL_ASSERT(false, "het factuurnummer hoort bij de factuuropslag van de datalaag");
   return 0;

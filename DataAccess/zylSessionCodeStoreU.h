@@ -19,8 +19,6 @@ class TKluisCodeStore : public TCodeStore {
 
   int MaxKlantCodeNummer(const std::string& prefix) override;
   int MaxProjectCodeNummer(const std::string& prefix) override;
-  bool KlantCodeBestaat(const std::string& code) override;
-  bool ProjectCodeBestaat(const std::string& code) override;
   // The invoice number belongs to the invoice storage of the data layer.
   int GetFactuurNummer() override;
   void UpdateFactuurNummer(int nummer) override;
