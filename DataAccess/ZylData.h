@@ -97,6 +97,9 @@ class TProjectFotoHandler : public TObject {
   virtual int DeleteAllFotos() = 0;
   // Empties the list and marks it not loaded.
   virtual void UnloadFotos() = 0;
+  // Empties the list (also on failure); with deleteStored first the photo
+  // rows, each photo's file and the photo folder when it is then empty.
+  virtual void RemoveAll(bool deleteStored) = 0;
 };
 
 class TZylData : public TObject {

@@ -51,44 +51,6 @@ bool LooksLikeProjectCode(const std::string& name) {
 
 }  // namespace
 
-std::string ArchiefZipFileName(const std::string& folder) {
-  std::string f = WithoutTrailingSeparator(folder);
-  return f + "/" + LastName(f) + ".zip";
-}
-
-bool ArchiefZipExists(const std::string& folder) {
-  struct stat st {};
-  return ::lstat(ArchiefZipFileName(folder).c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-void ListArchiefZip(const std::string& folder, TXStringList& list) {
-  std::string error;
-  if (ArchiefZipExists(folder)) {
-    std::vector<zipArchive::EntryInfo> entries;
-    zipArchive::List(ArchiefZipFileName(folder), entries, error);
-    for (const auto& e : entries)
-      if (!TrimText(e.name).empty()) list.Add(e.name);
-    return;
-  }
-  std::vector<zipArchive::TreeEntry> entries;
-  zipArchive::CollectTree(WithoutTrailingSeparator(folder), "", entries, error);
-  for (const auto& e : entries)
-    list.Add(e.name);
-}
-
-bool HasArchiefFiles(const std::string& folder) {
-  std::string error;
-  if (ArchiefZipExists(folder)) {
-    std::vector<zipArchive::EntryInfo> entries;
-    zipArchive::List(ArchiefZipFileName(folder), entries, error);
-    return std::any_of(entries.begin(), entries.end(),
-                       [](const auto& e) { return !TrimText(e.name).empty(); });
-  }
-  std::vector<zipArchive::TreeEntry> entries;
-  zipArchive::CollectTree(WithoutTrailingSeparator(folder), "", entries, error);
-  return std::any_of(entries.begin(), entries.end(), [](const auto& e) { return !e.folder; });
-}
-
 // ---- TArchiefHandler ----
 
 TArchiefHandler::TArchiefHandler(const std::string& folder)

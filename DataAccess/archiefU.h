@@ -10,20 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "All/XStringList.h"
+#include "DataAccess/zylSessionArchiefU.h"
 
 class TLogger;
 class TBaseProgressInfo;
-
-// ---- Folder helpers (the folder without a trailing separator) ----
-std::string ArchiefZipFileName(const std::string& folder);
-bool ArchiefZipExists(const std::string& folder);
-// With the archive: whether it holds an entry with a non-blank name; without:
-// whether the folder tree holds a file.
-bool HasArchiefFiles(const std::string& folder);
-// With the archive: its non-blank entry names; without: the relative paths of
-// the files and folders of the tree.
-void ListArchiefZip(const std::string& folder, TXStringList& list);
 
 // Zips and unzips one project folder.
 class TArchiefHandler {

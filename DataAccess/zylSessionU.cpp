@@ -1,0 +1,772 @@
+// The session's life cycle: creation, the start-up loading, the
+// command-line tasks, the close-down and the session's own services.
+#include "DataAccess/zylSessionU.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+
+#include "All/zylFormat.h"
+#include "All/zylShell.h"
+#include "All/zylText.h"
+#include "DataAccess/baseSessionUIu.h"
+#include "DataAccess/catalogusLoaderU.h"
+#include "DataAccess/zylSessionArchiefU.h"
+#include "classes/artikelU.h"
+#include "platform/folders.h"
+#include "platform/process.h"
+#include "platform/removeTree.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+template <class... Args>
+void ShowPlainMessageFmt(std::string_view format, const Args&... args) {
+  ShowPlainMessage(Format(format, args...));
+}
+
+// A decimal number and nothing else (a sign allowed).
+bool ParseTaskNumber(const std::string& text, int& n) {
+  const char* first = text.data();
+  const char* last = first + text.size();
+  if (first != last && *first == '+') ++first;
+  const auto [end, error] = std::from_chars(first, last, n);
+  return error == std::errc() && end == last && first != last;
+}
+
+// The project and the archive listing name entries of the document folder.
+// Only a relative path of plain components that runs through real folders
+// to a regular file is deleted: no absolute path, no "..", no link.
+enum class TArchiefEntry { Refused, File, Folder };
+
+TArchiefEntry ResolveArchiefEntry(const fs::path& folder, std::string name, fs::path& resolved) {
+  std::replace(name.begin(), name.end(), '\\', '/');
+  const bool folderEntry = !name.empty() && name.back() == '/';
+  while (!name.empty() && name.back() == '/') name.pop_back();
+  if (name.empty() || name.front() == '/') return TArchiefEntry::Refused;
+  resolved = folder;
+  const fs::path relative(name);
+  for (auto it = relative.begin(); it != relative.end(); ++it) {
+    const std::string part = it->string();
+    if (part.empty() || part == "." || part == "..") return TArchiefEntry::Refused;
+    resolved /= part;
+    struct stat st {};
+    if (::lstat(resolved.c_str(), &st) != 0) return TArchiefEntry::Refused;
+    const bool last = std::next(it) == relative.end();
+    if (S_ISDIR(st.st_mode)) {
+      if (last) return TArchiefEntry::Folder;
+      continue;
+    }
+    // A link, a device or a file in the middle of the path ends it here.
+    if (!last || folderEntry || !S_ISREG(st.st_mode)) return TArchiefEntry::Refused;
+    return TArchiefEntry::File;
+  }
+  return TArchiefEntry::Refused;
+}
+
+// The project's documents: every listed file inside the folder, the
+// folder's own archive zip, emptied subfolders, then the folder when empty.
+void DeleteProjectDocuments(const std::string& projectMap) {
+  const fs::path folder(projectMap);
+  struct stat st {};
+  if (::lstat(folder.c_str(), &st) != 0) return;
+  std::error_code error;
+  if (!S_ISDIR(st.st_mode)) {
+    // A link named like the project: removed as a link, never followed.
+    if (S_ISLNK(st.st_mode)) platform::RemoveFile(folder.string(), error);
+    return;
+  }
+  TXStringList listing;
+  ListArchiefZip(folder.string(), listing);
+  std::vector<fs::path> folders;
+  for (int i = 0; i < listing.Count(); ++i) {
+    fs::path entry;
+    switch (ResolveArchiefEntry(folder, listing.Strings(i), entry)) {
+      case TArchiefEntry::File:
+        platform::RemoveFile(entry.string(), error);
+        break;
+      case TArchiefEntry::Folder:
+        folders.push_back(entry);
+        break;
+      case TArchiefEntry::Refused:
+        break;
+    }
+  }
+  fs::path zip;
+  if (ResolveArchiefEntry(folder, fs::path(ArchiefZipFileName(folder.string())).filename(), zip) ==
+      TArchiefEntry::File)
+    platform::RemoveFile(zip.string(), error);
+  // Deepest first; a folder that still holds something stays.
+  std::sort(folders.begin(), folders.end(), [](const fs::path& a, const fs::path& b) {
+    return a.string().size() > b.string().size();
+  });
+  for (const fs::path& f : folders) ::rmdir(f.c_str());
+  ::rmdir(folder.c_str());
+}
+
+// The steps of the catalogue loading: progress text and percentage.
+struct TLoadStep {
+  const char* text;
+  int percent;
+};
+
+}  // namespace
+
+// The catalogue's part of the start-up, in its order; the step number is
+// the index + 1 (see LoadCatalogue).
+static const TLoadStep kLoadSteps[] = {
+    {"initialiseren Spouw vullingsoorten", 4},
+    {"initialiseren Spouw vullingsoorten", 5},
+    {"initialiseren glas isolatieklassen", 5},
+    {"initialiseren glas NEN-tabel", 5},
+    {"initialiseren toeslagen", 7},
+    {"initialiseren Eenheden", 7},
+    {"initialiseren Houtzwaartes", 8},
+    {"initialiseren Glanzen", 8},
+    {"initialiseren klanten", 9},
+    {"initialiseren soorten ondergronden", 9},
+    {"initialiseren soorten bewerkingen", 10},
+    {"initialiseren bewerkingsubtypes", 12},
+    {"initialiseren bewerkingen", 14},
+    {"initialiseren btw-waarden", 14},
+    {"initialiseren hoofdartikelen", 14},
+    {"initialiseren artikelgroepen", 15},
+    {"initialiseren producenten", 15},
+    {"initialiseren artikelprijzen", 15},
+    {"initialiseren artikelen", 17},
+    {"initialiseren bouwdeelsoorten", 90},
+    {"initialiseren bouwdeelsubtypes", 91},
+    {"initialiseren bouwdelen", 93},
+    {"initialiseren van formules", 94},
+    {"initialiseren systemen", 95},
+    {"initialiseren van profielen", 96},
+    {"initialiseren projecten", 97},
+    {"initialiseren laatst geopende projecten", 98},
+    {"initialiseren van brieven", 99},
+    {"initialiseren van personeel", 100},
+};
+
+// ---- Creation ----
+
+TZylSession::TZylSession(bool main, std::unique_ptr<TBaseSessionUI> ui, TZylSessionOptions options)
+    : main_(main), ui_(std::move(ui)), options_(std::move(options)) {
+  ZYL_ASSERT(ui_ != nullptr, "de sessie heeft een gebruikersinterface nodig");
+  zylSoftware_ = std::make_unique<TZylSoftware>(GetDir(dkZylSoftware));
+}
+
+TZylSession::~TZylSession() {
+  projecten_.Clear();
+  CloseData();
+}
+
+TZylSession& CreateSession(bool main, std::unique_ptr<TBaseSessionUI> ui,
+                           TZylSessionOptions options) {
+  ZYL_ASSERT(gZylSession == nullptr, "er is al een sessie");
+  TBaseSessionUI* userInterface = ui.get();
+  gZylSession = new TZylSession(main, std::move(ui), std::move(options));
+  gSessionData = gZylSession;
+  gSessionUI = userInterface;
+  return *gZylSession;
+}
+
+void FreeSession() {
+  if (gZylSession == nullptr) return;
+  if (gSessionData == gZylSession) gSessionData = nullptr;
+  delete gZylSession;
+  gZylSession = nullptr;
+}
+
+// ---- Folders ----
+
+std::string TZylSession::GetProgramDir() const {
+  const std::string dir = options_.programDir.empty() ? platform::ProgramDir() : options_.programDir;
+  return AddTrailingBackslash(dir);
+}
+
+std::string TZylSession::GetDirsIniFileName() const {
+  return GetProgramDir() + "zylDirs.ini";
+}
+
+void TZylSession::LoadDirs(std::string& message) {
+  message.clear();
+  try {
+    ::LoadDirs(GetDirsIniFileName(), dirs_, message);
+    if (message.empty()) {
+      CheckDirs(dirs_, message);
+      if (!message.empty()) throw EZylException(message);
+    }
+  } catch (const std::exception& e) {
+    message = e.what();
+  }
+  if (message.empty()) return;
+  ShowPlainMessage(message);
+  SetStopping();
+}
+
+std::string TZylSession::GetDir(int kind) {
+  ZYL_ASSERT(kind > 0 && kind < int(dirs_.size()), Format("onbekende mapsoort %d", kind));
+  if (!dirsLoaded_ && dirs_[kind].empty()) {
+    // Loaded once: a table with problems is reported once and stops the
+    // start-up; its folders stay empty.
+    dirsLoaded_ = true;
+    std::string message;
+    LoadDirs(message);
+    if (!message.empty()) dirs_ = {};
+  }
+  return dirs_[kind];
+}
+
+void TZylSession::CheckTempDir() {
+  const std::string temp = GetDir(dkTemp);
+  std::error_code ec;
+  if (!temp.empty() && (fs::is_directory(temp, ec) || fs::create_directories(temp, ec))) return;
+  ShowPlainMessageFmt("Kan directory %s niet vinden en kan %s ook niet maken.", temp, temp);
+  SetStopping();
+}
+
+// ---- Maker data and company details ----
+
+void TZylSession::LoadZylSoftware() {
+  try {
+    if (!zylSoftware_->Load()) SetStopping();
+  } catch (const std::exception&) {
+    SetStopping();
+  }
+}
+
+TLicentieHouder& TZylSession::GetLicentieHouder() {
+  if (licentieHouder_ == nullptr) {
+    licentieHouder_ = std::make_unique<TLicentieHouder>(ui_.get(), GetUserDataFileName());
+    licentieHouder_->load();
+    if (licentieHouder_->TerminateRequested()) SetStopping();
+  }
+  return *licentieHouder_;
+}
+
+void TZylSession::SaveLicentieHouder() {
+  GetLicentieHouder().update();
+}
+
+// ---- Settings ----
+
+void TZylSession::LoadSettings() {
+  const std::string fileName = GetSettingsFileName();
+  const TSettingsLoad result = LoadSettingsFile(fileName, Settings(), Mementos());
+  settingsLoaded_ = true;
+  if (result != TSettingsLoad::Missing) return;
+  // A first start: the values of a new installation, written at once so
+  // that the next start finds them.
+  settingsCreated_ = true;
+  Settings().SetDistributionDefaults(Now());
+  try {
+    SaveSettings();
+  } catch (const std::exception& e) {
+    ShowPlainMessageFmt("Kan instellingen niet opslaan. Foutmelding: %s", e.what());
+  }
+}
+
+void TZylSession::SaveSettings() {
+  SaveSettingsFile(GetSettingsFileName(), Settings(), Mementos());
+}
+
+void TZylSession::FillNewSettingsIds() {
+  if (Settings().GetInt32(settingsoffset::StandaardBtwId) == -1)
+    for (TBTW* btw : BtwValues())
+      if (btw->GetPercentage() == 21 * 10000) {
+        SetStandaardBtw(btw);
+        break;
+      }
+  if (GetStandaardLengteEenheidId() == -1)
+    if (TUnit* cm = FindEenheidByName("cm")) SetStandaardLengteEenheidId(cm->GetID());
+}
+
+void TZylSession::ApplyDecimalSeparator() {
+  // The number conversions take the separator from the settings.
+  Settings().GetDecimalSeparator();
+}
+
+// ---- Data layer ----
+
+std::string TZylSession::OpenData() {
+  if (data_ != nullptr) return std::string();
+  std::string error;
+  const std::string zyl1 = GetDir(dkZyl1), zyl2 = GetDir(dkZyl2);
+  if (zyl1.empty() || zyl2.empty()) return "De mappen van de database zijn niet bekend";
+  data_ = OpenDatabase(zyl1, zyl2, error, options_.data);
+  return error;
+}
+
+void TZylSession::CloseData() {
+  if (data_ == nullptr) return;
+  if (gZylData == data_.get()) gZylData = nullptr;
+  data_.reset();
+}
+
+// ---- Start-up ----
+
+bool TZylSession::ReportProgress(const std::string& text, int percent) {
+  if (!progress_) return true;
+  if (services_.processMessages) services_.processMessages();
+  if (!progress_(text, percent)) throw EUserAbort();
+  return true;
+}
+
+void TZylSession::Initialize() {
+  if (initializeRan_) return;
+  initializeRan_ = true;
+  initialising_ = true;
+  // The code creators start from the stored codes (code handler, to be
+  // wired with the session's services).
+  LoadSettings();
+  // A directory table that failed leaves no folders to work in.
+  if (IsStopping()) return;
+  // The conditional-warning table is filled by the session's warnings
+  // service when it is wired.
+  ReportProgress("initialiseren van macro's", 1);
+  // The documents layer registers its macros with the macro handler.
+  if (services_.newUpdateCheck) updateCheck_ = services_.newUpdateCheck();
+  updateCheckDone_ = updateCheck_ == nullptr || !updateCheck_->Start();
+  // The article observer's delete callback comes with the observers.
+  ApplyDecimalSeparator();
+  ReportProgress("controleren mappenstructuur", 0);
+  CheckTempDir();
+  ReportProgress("openen en initialiseren database", 0);
+  const std::string error = OpenData();
+  if (!error.empty() || data_ == nullptr) {
+    ShowMessageBeep(error);
+    SetStopping();
+    updateCheck_.reset();
+    return;
+  }
+  ReportProgress("openen en initialiseren database", 2);
+  data_->CheckDatabaseFiles(3, [this](const std::string& text, int percent) {
+    ReportProgress(text, percent);
+  });
+  LoadCatalogue();
+  if (status_) status_("Klaar met initialiseren", 100);
+  initialising_ = false;
+  if (settingsCreated_) {
+    FillNewSettingsIds();
+    try {
+      SaveSettings();
+    } catch (const std::exception& e) {
+      ShowPlainMessageFmt("Kan instellingen niet opslaan. Foutmelding: %s", e.what());
+    }
+  }
+  RunCommandLineTasks();
+  WaitForUpdateCheck();
+  RunUpdateInstallation();
+  updateCheck_.reset();
+}
+
+void TZylSession::LoadCatalogue() {
+  TKluisData& data = *data_;
+  for (int i = 0; i < int(std::size(kLoadSteps)); ++i) {
+    const int step = i + 1;
+    // The projects' step is shown only where a status line shows it.
+    if (step != 26 || status_) ReportProgress(kLoadSteps[i].text, kLoadSteps[i].percent);
+    switch (step) {
+      case 2:
+        LoadVerpakkingSoorten(data, *this);
+        VerpakkingSoorten().SortByName();
+        break;
+      case 3:
+        // The insulation classes' loader of the data layer is still to come.
+        break;
+      case 4:
+        // The NEN glass table's loader of the data layer is still to come.
+        break;
+      case 5:
+        // The surcharge kinds come with the surcharge handler's loaders.
+        break;
+      case 6:
+        GetUnitHandler()->load();
+        break;
+      case 7:
+        LoadHoutzwaartes(data, *this);
+        Houtzwaartes().SortByName();
+        break;
+      case 8:
+        LoadGlansen(data, *this);
+        break;
+      case 9:
+        // The customers' loader of the data layer is still to come.
+        break;
+      case 10:
+        LoadOndergronden(data, *this);
+        SortOndergronden();
+        break;
+      case 11:
+        LoadBewerkingSoorten(data, *this);
+        break;
+      case 12:
+        LoadBewerkingSubtypes(data, *this);
+        break;
+      case 13:
+        LoadBewerkingen(data, *this);
+        break;
+      case 14:
+        LoadBtwValues(data, *this);
+        BtwValues().Sort();
+        break;
+      case 15:
+        LoadHoofdArtikelGroepen(data, *this);
+        HoofdArtikelGroepen().SortByName();
+        break;
+      case 16:
+        LoadArtikelGroepen(data, *this);
+        ArtikelGroepen().SortByName();
+        break;
+      case 17:
+        if (TVerpakkingSoort* soort = GetVerpakkingSoortById(1))
+          for (int id : {120, 122, 123})
+            if (TArtikelGroep* groep = GetArtikelGroepById(id)) {
+              bool present = false;
+              for (int k = 0; k < groep->VerpakkingSoortCount(); ++k)
+                present = present || groep->GetVerpakkingSoort(k) == soort;
+              if (!present) groep->AddVerpakkingSoort(soort);
+            }
+        LoadProducenten(data, *this);
+        Producenten().SortByName();
+        break;
+      case 18:
+        // The article prices' loader comes with the articles; the price
+        // hash follows it.
+        RebuildPrijsHash();
+        break;
+      case 19:
+        // The articles' loader (17 to 90 percent) is still to come.
+        break;
+      case 20:
+        LoadBouwdeelSoorten(data, *this);
+        SortBouwdelen();
+        BouwdeelSoorten().SortByName();
+        break;
+      case 21:
+        LoadBouwdeelSubtypes(data, *this);
+        break;
+      case 22:
+        LoadBouwdelen(data, *this);
+        SortBouwdelen();
+        RebuildBewerkingBouwdeelHashes();
+        RebuildArtikelIndex();
+        break;
+      case 23:
+        LoadFormules(data, *this);
+        break;
+      case 24:
+        LoadSystemen(data, *this);
+        Systemen().SortByName();
+        break;
+      case 25:
+        // The profiles' loader of the data layer is still to come.
+        break;
+      case 26:
+        // The open projects' loader of the data layer is still to come.
+        break;
+      case 28:
+        // The letter handler comes with the documents layer.
+        break;
+      case 29:
+        // The staff's loader of the data layer is still to come.
+        ReportProgress(kLoadSteps[i].text, kLoadSteps[i].percent);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void TZylSession::WaitForUpdateCheck() {
+  if (updateCheck_ == nullptr) return;
+  // Only results posted to this thread run meanwhile, and only until the
+  // time-out: a check that hangs never holds the start-up.
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(options_.updateCheckTimeoutMs);
+  while (!updateCheckDone_ && !(updateCheckDone_ = updateCheck_->Done())) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0 || !services_.runPosted) break;
+    services_.runPosted(int(left.count()));
+  }
+}
+
+void TZylSession::RunUpdateInstallation() {
+  if (updateCheck_ == nullptr || !updateCheckDone_ || !updateCheck_->UpdateNeeded()) return;
+  bool installerStarted = false;
+  const std::string error = updateCheck_->Install(installerStarted);
+  if (!error.empty()) ShowMessageBeep(error);
+  if (!installerStarted) return;
+  try {
+    SaveSettings();
+  } catch (const std::exception& e) {
+    ShowPlainMessageFmt("Kan instellingen niet opslaan. Foutmelding: %s", e.what());
+  }
+  SetStopping();
+}
+
+// ---- Command-line tasks ----
+
+void TZylSession::RunCommandLineTasks() {
+  for (const std::string& param : options_.params) {
+    const std::string upper = UpperCaseText(param);
+    if (upper.find("TASK=") == std::string::npos) continue;
+    int n = 0;
+    if (ParseTaskNumber(upper.substr(upper.find('=') + 1), n))
+      RunTask(n);
+    else
+      ShowMessageFmtBeep("De parameter %s niet ok", upper);
+  }
+}
+
+void TZylSession::RunTask(int n) {
+  if (n == 1)
+    UpdateAllProjectTotals();
+  else
+    ShowMessageFmtBeep("Onbekend taaknr: %d", n);
+}
+
+void TZylSession::UpdateAllProjectTotals() {
+  TProjectList projects;
+  for (TProject* p : projecten_) projects.Add(p);
+  // The archived projects join here once the data layer lists them.
+  TProjectListO archived;
+  for (TProject* p : archived) projects.Add(p);
+  try {
+    const int n = projects.Count();
+    for (int k = 1; k <= n; ++k) {
+      TProject* project = projects.Get(k - 1);
+      ui_->ShowStringForm();
+      ui_->ShowStringFormStep(project->GetName(), std::round(100.0f * k / n));
+      for (int i = 0; i < 11; ++i)
+        if (services_.processMessages) services_.processMessages();
+      RecomputeProjectTotals(*project);
+      project->CloseProject(false);
+    }
+  } catch (...) {
+    ui_->FreeStringForm();
+    throw;
+  }
+  ui_->FreeStringForm();
+}
+
+void TZylSession::RecomputeProjectTotals(TProject& project) {
+  try {
+    project.load();
+    project.StoreAllTotals();
+    project.UpdateVerbruikBedragen();
+    project.CloseProject(true);
+  } catch (const std::exception& e) {
+    ShowMessageFmtBeep("Er is een probleem opgetreden. Foutmelding: %s. Neem contact op met ZylSoftware",
+                       e.what());
+  }
+}
+
+// ---- Close-down ----
+
+bool TZylSession::IsBackupDue(TBackupTime moment, TDateTime lastBackup, TDateTime now) {
+  const double days = std::floor(now) - std::floor(lastBackup);
+  switch (moment) {
+    case btNaElkGebruik:
+      return true;
+    case btElkeDag:
+      return days > 0;
+    case btElkeWeek:
+      return days > 6;
+    case btHandmatig:
+      break;
+  }
+  return false;
+}
+
+void TZylSession::update() {
+  bool backupDue = false;
+  TDateTime previousBackup = 0;
+  if (!IsStopping()) {
+    if (services_.compressie) {
+      // A failed packing leaves the folders as they were; the close-down
+      // must still save everything.
+      try {
+        services_.compressie->Compress(
+            GetDocumentenDir(), [this](const std::string& code) { return IsProjectNotOpen(code); },
+            2);
+      } catch (const std::exception&) {
+      }
+    }
+    Settings().SetDate(settingsoffset::LaatsteCompressie, Now());
+    if (services_.oudeProjecten) services_.oudeProjecten->Run();
+    // The backup is started after everything is saved and closed; its time
+    // goes into the settings saved below.
+    if (initializeRan_ && !initialising_) {
+      TBackupTime moment{};
+      Settings().GetBackupSchedule(moment, previousBackup);
+      backupDue = IsBackupDue(moment, previousBackup, Now());
+      if (backupDue) Settings().SetDate(settingsoffset::LaatsteBackup, Now());
+    }
+  }
+  if (initializeRan_) {
+    try {
+      SaveSettings();
+    } catch (const std::exception& e) {
+      ShowPlainMessageFmt("Kan instellingen niet opslaan. Foutmelding: %s", e.what());
+    }
+  }
+  if (data_ != nullptr) {
+    SaveKlanten();
+    // The user surcharges, the norm book and the code handler's state are
+    // saved here once their handlers belong to the session.
+    for (TArtikel* artikel : Artikelen())
+      if (artikel->NeedsSaving()) artikel->update();
+  }
+  CloseData();
+  if (backupDue) StartBackup(previousBackup);
+}
+
+void TZylSession::StartBackup(TDateTime previousBackup) {
+  const std::string program = GetBackupProgramFileName();
+  std::error_code ec;
+  bool started = false;
+  if (!fs::is_regular_file(program, ec)) {
+    ShowPlainMessageFmt("Kan backupprogramma %s niet vinden", program);
+  } else {
+    const int result = platform::StartProgram(program, {"-auto"});
+    started = platform::ShellSucceeded(result);
+    if (!started) ShowPlainMessage(ShellExecuteErrorText(result, program));
+  }
+  if (started) return;
+  // No backup ran: the settings keep the time of the last one that did.
+  Settings().SetDate(settingsoffset::LaatsteBackup, previousBackup);
+  try {
+    SaveSettings();
+  } catch (const std::exception& e) {
+    ShowPlainMessageFmt("Kan instellingen niet opslaan. Foutmelding: %s", e.what());
+  }
+}
+
+// ---- Projects ----
+
+TProject* TZylSession::GetProjectById(int id) {
+  for (TProject* p : projecten_)
+    if (p->GetID() == id) return p;
+  return nullptr;
+}
+
+void TZylSession::AddProject(TProject* project) {
+  ZYL_ASSERT(project != nullptr, "geen project om toe te voegen");
+  projecten_.Add(project);
+}
+
+void TZylSession::GetRecenteProjecten(TProjectList& list) {
+  list.Clear();
+  for (TProject* p : projecten_) list.Add(p);
+  list.SortByLaatstGeopend(true);
+  while (list.Count() > 6) list.DeleteLast();
+}
+
+TProject* TZylSession::FindProjectByCode(const std::string& code) {
+  for (TProject* p : projecten_)
+    if (p->GetCode() == code) return p;
+  return nullptr;
+}
+
+void TZylSession::DeleteProject(TProject* project) {
+  ZYL_ASSERT(project != nullptr, "geen project om te wissen");
+  const bool archived = project->IsInArchief();
+  ZYL_ASSERT(archived || projecten_.IndexOf(project) >= 0, "het project hoort niet bij de sessie");
+  TKlant* projectKlant = project->GetKlant();
+  const int klantId = projectKlant != nullptr ? projectKlant->GetID() : -1;
+  bool otherProject = false;
+  for (TProject* p : projecten_)
+    if (p != project && p->GetKlant() != nullptr && p->GetKlant()->GetID() == klantId)
+      otherProject = true;
+  // The session's customer: removing only its row would leave a customer in
+  // the list whose row is gone.
+  TKlant* klant = klantId == -1 ? nullptr : GetKlantById(klantId);
+  if (klant != nullptr && !otherProject) {
+    const int keuze = Settings().GetByte(settingsoffset::KlantBijLaatsteProject);
+    if (keuze == 0) {
+      DeleteKlant(*klant);
+    } else if (keuze == 2) {
+      const int answer =
+          AskYesNo("Klant uit archief verwijderen?",
+                   Format("Wil u de klant %s ook wissen?", klant->GetVolledigeNaam()), mrNo);
+      if (answer == mrOk || answer == mrYes) DeleteKlant(*klant);
+    }
+  }
+  if (project->GetID() != -1 || archived) project->Remove();
+  std::unique_ptr<TProjectFotoHandler> fotos =
+      services_.newFotoHandler ? services_.newFotoHandler(*project)
+                               : ZylData().NewProjectFotoHandler(*project);
+  if (fotos != nullptr) fotos->RemoveAll(true);
+  if (TProject::IsGeldigeMapCode(project->GetCode()) && !GetDocumentenDir().empty())
+    DeleteProjectDocuments(project->GetProjectMap(false));
+  if (huidigProject_ == project) huidigProject_ = nullptr;
+  if (!archived) projecten_.Remove(project);
+}
+
+// ---- Customers ----
+
+void TZylSession::SaveKlanten() {
+  for (TKlant* klant : Klanten())
+    if (klant->NeedsSaving()) klant->update();
+  // The customer observer hands the saved customers to the open projects
+  // once the observers belong to the session.
+}
+
+void TZylSession::DeleteKlant(TKlant& klant) {
+  const int index = Klanten().IndexOf(&klant);
+  if (index < 0) return;
+  if (klant.GetID() != -1) klant.RemoveDB();
+  // The code creators are reset here once they belong to the session.
+  Klanten().Delete(index);
+}
+
+// ---- Help, word processor, forum ----
+
+void TZylSession::ShowHelp(int context) {
+  const std::string address = zylSoftware_->GetHelpNetUrl();
+  if (address.empty()) {
+    ShowMessageFmtBeep("Kan het helpbestand: %s niet vinden", GetHelpFileName());
+    return;
+  }
+  const std::string error =
+      OpenUrl(context == -1 ? address : address + Format("?helpNr=%d", context));
+  if (!error.empty()) ShowMessageBeep(error);
+}
+
+bool TZylSession::OpenInWord(const std::string& fileName, bool report) {
+  std::error_code ec;
+  if (!fs::is_regular_file(fileName, ec)) {
+    if (report) ShowMessageFmtBeep("Kan bestand %s niet vinden", fileName);
+    return false;
+  }
+  bool available = false;
+  try {
+    ::OpenInWord(fileName, available);
+  } catch (const std::exception& e) {
+    if (report) ShowMessageBeep(e.what());
+    return false;
+  }
+  if (!available && report) ShowMessageBeep("Kan MS Word niet starten");
+  return available;
+}
+
+void TZylSession::OpenForum() {
+  const std::string address = zylSoftware_->GetForumUrl();
+  if (address.empty()) return;
+  const std::string error = OpenUrl(address);
+  if (!error.empty()) ShowMessageBeep(error);
+}
+
+// ---- Code creators ----
+
+std::string TZylSession::NewCodeFor(const TIDObject& obj) {
+  ZYL_ASSERT(false, "de codemaker van " + obj.ClassName() + " hoort bij de sessie");
+  return std::string();
+}

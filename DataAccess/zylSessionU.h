@@ -1,0 +1,240 @@
+// The program's one session: it owns the data layer, the catalogue, the
+// settings record, the directory table, the maker's data and the company
+// details, the open projects and the services of later issues, and it runs
+// the start-up loading (Initialize), the command-line tasks and the
+// close-down (update). A start-up that cannot go on marks the session
+// stopping and returns to its caller; nothing here ends the process.
+// Thread-safety: the GUI thread only; worker threads reach it through the
+// results they post.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "All/dirKindU.h"
+#include "All/zylDates.h"
+#include "DataAccess/kluisData.h"
+#include "DataAccess/zylSessionCatalogusU.h"
+#include "DataAccess/zylSessionNawU.h"
+#include "classes/projectU.h"
+
+class TBaseSessionUI;
+class TProjectFotoHandler;
+
+// The start-up update check (a download beside the loading). The session
+// makes one per Initialize and frees it at the end.
+class TSessionUpdateCheck {
+ public:
+  virtual ~TSessionUpdateCheck() = default;
+  // Starts the check when it is due and answers true; false when none is
+  // due, and the check counts as done.
+  virtual bool Start() = 0;
+  // Whether the check has ended; its end reaches the main thread as a
+  // posted result.
+  virtual bool Done() = 0;
+  virtual bool UpdateNeeded() = 0;
+  // Runs the installation; the error text (empty when none) and whether
+  // the installer was started.
+  virtual std::string Install(bool& installerStarted) = 0;
+};
+
+// Packing the document folders of archived projects, at most maximum per
+// run; canCompress answers whether a project code is free (no open project
+// has it).
+class TSessionArchiefCompressie {
+ public:
+  virtual ~TSessionArchiefCompressie() = default;
+  virtual void Compress(const std::string& rootFolder,
+                        const std::function<bool(const std::string&)>& canCompress,
+                        int maximum) = 0;
+};
+
+// The periodic check for old projects, run at close-down.
+class TSessionOudeProjectenCheck {
+ public:
+  virtual ~TSessionOudeProjectenCheck() = default;
+  virtual void Run() = 0;
+};
+
+struct TZylSessionOptions {
+  // The folder of the program file; empty: the running program's.
+  std::string programDir;
+  // The command-line parameters, without the program's name.
+  std::vector<std::string> params;
+  // The data layer's options (engine session, table password).
+  TKluisDataOptions data;
+  // How long Initialize waits at most for the update check to end.
+  int updateCheckTimeoutMs = 30000;
+};
+
+// The services of later issues and of the platform the session calls.
+struct TZylSessionServices {
+  std::function<std::unique_ptr<TSessionUpdateCheck>()> newUpdateCheck;
+  std::unique_ptr<TSessionArchiefCompressie> compressie;
+  std::unique_ptr<TSessionOudeProjectenCheck> oudeProjecten;
+  // A project's photo handler; empty: the data layer's.
+  std::function<std::unique_ptr<TProjectFotoHandler>(TProject&)> newFotoHandler;
+  // Runs results posted to the main thread, waiting at most ms for the
+  // first; answers whether one ran. Empty: nothing is awaited.
+  std::function<bool(int ms)> runPosted;
+  // Lets the user interface handle its pending events.
+  std::function<void()> processMessages;
+};
+
+using TSessionProgressCallback = std::function<bool(const std::string& text, int percent)>;
+using TSessionStatusCallback = std::function<void(const std::string& text, int percent)>;
+
+class TZylSession : public TZylSessionCatalogus {
+  ZYL_CLASS(TZylSession, TZylSessionCatalogus)
+ public:
+  // ui is required; the session owns it.
+  TZylSession(bool main, std::unique_ptr<TBaseSessionUI> ui, TZylSessionOptions options = {});
+  ~TZylSession() override;
+  TZylSession(const TZylSession&) = delete;
+  TZylSession& operator=(const TZylSession&) = delete;
+
+  TBaseSessionUI& UI() { return *ui_; }
+  TZylSessionServices& Services() { return services_; }
+  bool IsMain() const { return main_; }
+
+  // ---- Life cycle ----
+  void SetProgressCallback(TSessionProgressCallback callback) { progress_ = std::move(callback); }
+  void SetStatusCallback(TSessionStatusCallback callback) { status_ = std::move(callback); }
+  // Lets pending events run, then asks the progress callback; its false
+  // raises EUserAbort. Answers true.
+  bool ReportProgress(const std::string& text, int percent);
+  // The maker's data; any failure marks the session stopping.
+  void LoadZylSoftware();
+  // The start-up loading, once; a second call does nothing. EUserAbort
+  // passes on to the caller.
+  void Initialize();
+  void RunCommandLineTasks();
+  void RunTask(int n);
+  void UpdateAllProjectTotals();
+  void RecomputeProjectTotals(TProject& project);
+  // The close-down: packing, the old-projects check, every save, the data
+  // layer closed, then the backup when due.
+  void update();
+  void SetStopping() { stopping_ = true; }
+  bool IsStopping() const { return stopping_; }
+  bool IsInitialising() const { return initialising_; }
+  bool InitializeRan() const { return initializeRan_; }
+  bool SettingsLoaded() const { return settingsLoaded_; }
+
+  // ---- Folders and files ----
+  // A problem with the directory table is shown, marks the session
+  // stopping and answers the empty folder.
+  std::string GetDir(int kind);
+  // The table: defaults below the installation, the table file's entries,
+  // user folders created, every folder checked; the problems as text.
+  void LoadDirs(std::string& message);
+  std::string GetDirsIniFileName() const;
+  // With a trailing "/".
+  std::string GetProgramDir() const;
+  std::string GetSettingsFileName() { return GetDir(dkUserSettings) + "Palentor.dat"; }
+  std::string GetUserDataFileName() { return GetDir(dkUserInfo) + "userData.ini"; }
+  std::string GetHelpFileName() { return GetDir(dkHelp) + "Palentor.hlp"; }
+  std::string GetDocumentenDir() override { return GetDir(dkProjectDocs); }
+  std::string GetOverzichtenDir() { return GetDir(dkOverzichten); }
+  std::string GetKlantenOverzichtDir() { return GetOverzichtenDir() + "klanten/"; }
+  std::string GetUpdateHistoryFileName() { return GetDir(dkUpdateHistory) + "updateHistory.txt"; }
+  std::string GetBackupProgramFileName() const { return GetProgramDir() + "ZylBackup"; }
+
+  // ---- Settings ----
+  // A missing file makes the values of a new installation and writes them.
+  void LoadSettings();
+  // Raises when the file cannot be written.
+  void SaveSettings();
+  // Whether the backup moment asks for a backup now.
+  static bool IsBackupDue(TBackupTime moment, TDateTime lastBackup, TDateTime now);
+
+  // ---- Data layer ----
+  // Opens the data layer on the folders of kinds 4 and 5, once; the
+  // message of a failure (then there is no data layer).
+  std::string OpenData();
+  TKluisData* Data() { return data_.get(); }
+
+  // ---- Projects ----
+  TProject* GetProject(int i) { return projecten_.Get(i); }
+  int ProjectCount() { return projecten_.Count(); }
+  TProject* GetProjectById(int id);
+  void AddProject(TProject* project);
+  void SetHuidigProject(TProject* project) { huidigProject_ = project; }
+  TProject* GetHuidigProject() { return huidigProject_; }
+  int OpenProjectCount() override { return projecten_.Count(); }
+  TProject* GetOpenProject(int i) override { return projecten_.Get(i); }
+  void GetRecenteProjecten(TProjectList& list);
+  TProject* FindProjectByCode(const std::string& code);
+  bool IsProjectNotOpen(const std::string& code) { return FindProjectByCode(code) == nullptr; }
+  // Removes the project with its rows, photos and documents; see the
+  // implementation for the customer and the document folder.
+  void DeleteProject(TProject* project);
+
+  // ---- Customers ----
+  void SaveKlanten();
+  void DeleteKlant(TKlant& klant) override;
+
+  // ---- Maker data, company details, help ----
+  TZylSoftware& GetZylSoftware() { return *zylSoftware_; }
+  std::string GetHelpNetUrl() override { return zylSoftware_->GetHelpNetUrl(); }
+  // Loaded on first use; a refused e-mail question marks the session stopping.
+  TLicentieHouder& GetLicentieHouder();
+  // Validates and saves; raises on a blank required field.
+  void SaveLicentieHouder();
+  // -1 the help's index, any other number that help context.
+  void ShowHelp(int context);
+  bool OpenInWord(const std::string& fileName, bool report);
+  void OpenForum();
+  bool MessagesEnabled() const { return true; }
+
+  // ---- Code creators ----
+  std::string NewCodeFor(const TIDObject& obj) override;
+
+ private:
+  void ApplyDecimalSeparator();
+  void CheckTempDir();
+  void LoadCatalogue();
+  // Gives a newly made settings file the demo's VAT value and unit.
+  void FillNewSettingsIds();
+  void WaitForUpdateCheck();
+  void RunUpdateInstallation();
+  void StartBackup(TDateTime previousBackup);
+  void CloseData();
+
+  bool main_;
+  std::unique_ptr<TBaseSessionUI> ui_;
+  TZylSessionOptions options_;
+  TZylSessionServices services_;
+  std::unique_ptr<TKluisData> data_;
+  TDirArray dirs_{};
+  bool dirsLoaded_ = false;
+  std::unique_ptr<TZylSoftware> zylSoftware_;
+  std::unique_ptr<TLicentieHouder> licentieHouder_;
+  std::unique_ptr<TSessionUpdateCheck> updateCheck_;
+  TProjectListO projecten_;
+  TProject* huidigProject_ = nullptr;
+  TSessionProgressCallback progress_;
+  TSessionStatusCallback status_;
+  bool stopping_ = false;
+  bool updateCheckDone_ = false;
+  bool initializeRan_ = false;
+  bool initialising_ = false;
+  bool settingsLoaded_ = false;
+  bool settingsCreated_ = false;
+};
+
+// The program's session; nullptr before CreateSession and after FreeSession.
+inline TZylSession* gZylSession = nullptr;
+
+// Makes the session and sets the globals of the session, its catalogue and
+// its user interface; a second session is an assertion.
+TZylSession& CreateSession(bool main, std::unique_ptr<TBaseSessionUI> ui,
+                           TZylSessionOptions options = {});
+void FreeSession();
+
+inline TZylSession& ZylSession() {
+  ZYL_ASSERT(gZylSession != nullptr, "de sessie is niet aangemaakt");
+  return *gZylSession;
+}
