@@ -185,6 +185,8 @@ class TProject : public TProjectPart {
   float GetMeerwerkBedragFloat(int kind) const;
   // For the sale kind the accepted amount when the extra work was accepted.
   TMoney GetMeerwerkBedrag(int kind) const;
+  // The stored extra-work total itself, whether or not it was accepted.
+  TMoney GetOpgeslagenMeerwerkBedrag(int kind) const { return meerwerk_[kind]; }
   std::string MwAangenomenBedragAsString() const { return MoneyToStr(mwAangenomenBedrag_); }
   bool HasMeerwerk() const;
   // The sale price with extra work (meerwerkSoort 0) or without, rounded to

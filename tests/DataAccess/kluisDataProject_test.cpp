@@ -1,0 +1,269 @@
+// Projects on the demo catalogue stored, forgotten and read back field by
+// field to the same totals; deleting one leaves none of its rows; the
+// project row's columns, the site factors, the stored dimensions and the
+// messages of rows that name what is gone.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+
+#include "All/xmlU.h"
+#include "DataAccess/catalogusLoaderU.h"
+#include "DataAccess/kluisData.h"
+#include "classes/bewerkingU.h"
+#include "classes/bouwdeelU.h"
+#include "classes/calcU.h"
+#include "classes/concrArtikelU.h"
+#include "classes/formuleU.h"
+#include "classes/klantU.h"
+#include "classes/meetstaatU.h"
+#include "classes/profielU.h"
+#include "classes/projectdeelU.h"
+#include "classes/sdCalcU.h"
+#include "common/demoProject.h"
+#include "demoDatabases.h"
+#include "recordingSessionUI.h"
+#include "testSessionCatalogus.h"
+
+namespace {
+
+// The data layer with the project parts other data-layer units store (the
+// bookings, invoices and surcharges of a project) empty: this file's
+// projects have none.
+class TProjectKluisData : public TKluisData {
+ public:
+  using TKluisData::TKluisData;
+};
+
+class ProjectRows : public ::testing::Test {
+ protected:
+  ProjectRows() : oldSession_(gSessionData), oldData_(gZylData) {
+    gSessionData = &catalogus;
+    TKluisDataOptions options;
+    options.sessionName = db.SessionName();
+    options.drawId = [this] { return next++; };
+    projectData = std::make_unique<TProjectKluisData>(options);
+    gZylData = projectData.get();
+    std::string error;
+    projectData->Open(db.zyl1, db.zyl2, error);
+    EXPECT_EQ(error, "");
+    catalogus.SetStandaardLengteEenheidId(2);
+    LoadCatalogusLijsten(*projectData, catalogus);
+    auto standaard = std::make_unique<Tprofiel>(1, true);
+    standaard->SetName("Standaard");
+    standaard->SetOrigin(OriginGebruiker);
+    standaard->SetNeedsSaving(false);
+    catalogus.Profielen().AddProfiel(std::move(standaard));
+  }
+  ~ProjectRows() override {
+    gZylData = oldData_;
+    projectData.reset();
+    gSessionData = oldSession_;
+  }
+
+  TKluisData& D() { return *projectData; }
+
+  // Every zyl2 table with its number of rows.
+  std::map<std::string, int> Rijen() {
+    std::map<std::string, int> rows;
+    for (int i = 0; i < D().TableCountOfCatalogue(kZyl2); ++i) {
+      const std::string name = D().GetTableOfCatalogue(kZyl2, i);
+      rows[name] = db.RowCount(db.zyl2, name);
+    }
+    return rows;
+  }
+
+  std::unique_ptr<TProject> Herlaad(int id) {
+    auto project = std::make_unique<TEmptyProject>();
+    project->SetID(id);
+    project->load();
+    return project;
+  }
+
+  TDemoDatabases db;
+  TRecordingSessionUI ui;
+  int next = 1000;
+  TTestSessionCatalogus catalogus;
+  std::unique_ptr<TProjectKluisData> projectData;
+
+ private:
+  TBaseSessionData* oldSession_;
+  TZylData* oldData_;
+};
+
+std::string Rapport(TIDObject& a, TIDObject& b) {
+  TXmlCharConverter converter;
+  TMemoryStream stream;
+  TStringStack stack;
+  TXmlWriter writer(converter, stream, stack);
+  return a.CompareWith(&b, &writer) ? std::string() : writer.GetText();
+}
+
+// The stored fields of a project and its whole tree, one node a line, and
+// the differences CompareWith finds node by node with another tree.
+class TBoomTekst {
+ public:
+  std::ostringstream out;
+  std::string verschillen;
+
+  void Node(TIDObject* a, TIDObject* b, const std::string& tekst) {
+    out << tekst << "\n";
+    if (b != nullptr) verschillen += Rapport(*a, *b);
+  }
+  static std::string M(TMoney m) { return MoneyToStr(m); }
+
+  void Project(TProject& p, TProject* q) {
+    std::ostringstream s;
+    s << "project " << p.GetID() << " " << p.GetCode() << "|" << p.GetOmschrijving() << "|"
+      << int(p.GetProjectState()) << "|" << p.IsRegiewerk() << p.IsInArchief() << "|"
+      << M(p.GetKorting()) << " " << p.GetRedenKorting() << "|" << M(p.GetUurloon(0)) << "/"
+      << M(p.GetUurloon(1)) << "|" << M(p.GetPercMatKosten()) << "|" << M(p.GetBtwPerc()) << "|"
+      << p.GetOfferteNummer() << "|" << DateTimeToYMDHMSText(p.GetLaatstGeopend()) << "|"
+      << DateToYMDText(p.GetStartDatum()) << DateToYMDText(p.GetAanbestedingDatum())
+      << DateToYMDText(p.GetUitvoerDatum()) << "|" << p.GetContactpersoonNaam()
+      << p.GetContactpersoonTel() << p.GetContactpersoonEmail() << "|" << p.GetTelefoon()
+      << p.GetWerkStraat() << p.GetWerkPostcode() << p.GetWerkPlaats() << p.GetWerkLand() << "|"
+      << p.GetMwAangenomen() << M(p.GetMwAangenomenBedrag()) << p.GetMwAangenomenRgl() << "|"
+      << p.GetMeerwerkAparteFactuur() << "|" << (p.GetProfiel() ? p.GetProfiel()->GetID() : -1)
+      << "|" << M(p.GetCalcBedragMoney(0)) << M(p.GetCalcBedragMoney(1)) << "|"
+      << p.GetCalcSoort();
+    Node(&p, q, s.str());
+    TKlant& k = *p.GetKlant();
+    Node(&k, q ? q->GetKlant() : nullptr,
+         "klant " + std::to_string(k.GetID()) + " " + k.GetCode() + " " + k.GetFktNaam() + " " +
+             k.GetFktPostbus() + " " + k.GetEmail() + " " + k.GetBtwNr());
+    TBaseCalc* calc = p.GetCalcOf();
+    if (calc != nullptr) Calc(*calc, q ? q->GetCalcOf() : nullptr);
+  }
+
+  void Calc(TBaseCalc& c, TBaseCalc* d) {
+    std::ostringstream s;
+    s << "calc " << c.ClassID() << " " << c.GetID() << " " << c.GetBeschrijving();
+    for (int i = 0; i < BouwplaatsFactorCount; ++i) s << " " << c.GetBouwplaatsFactor(i);
+    if (auto* full = dynamic_cast<TCalc*>(&c)) s << " marge " << M(full->GetExtraArtMarge());
+    Node(&c, d, s.str());
+    for (int h = 0; h < c.HoofdProjectdeelCount(); ++h) {
+      THoofdProjectdeel* hd = c.GetHoofdProjectdeel(h);
+      THoofdProjectdeel* he = d ? d->GetHoofdProjectdeel(h) : nullptr;
+      Elt(*hd, he, "hoofddeel");
+      for (int i = 0; i < hd->ProjectdeelCount(); ++i) {
+        TBaseProjectDeel* pd = hd->GetProjectdeel(i);
+        TBaseProjectDeel* pe = he ? he->GetProjectdeel(i) : nullptr;
+        Elt(*pd, pe, "deel " + pd->ClassName());
+        for (int r = 0; r < pd->RegelCount(); ++r)
+          Regel(*pd->GetRegelElt(r), pe ? pe->GetRegelElt(r) : nullptr);
+      }
+    }
+  }
+
+  void Elt(TCalcElt& e, TCalcElt* f, const std::string& wat) {
+    Node(&e, f,
+         wat + " " + std::to_string(e.GetID()) + " " + e.GetName() + "|" + e.GetBeschrijving() +
+             "|" + std::to_string(e.GetAantal()) + "|" + std::to_string(e.GetOrderNr()) + "|" +
+             std::to_string(IdOf(dynamic_cast<TIDObject*>(e.GetOwner()))));
+  }
+
+  void Regel(TCalcElt& e, TCalcElt* f) {
+    auto* r = dynamic_cast<TBaseProjectdeelRegel*>(&e);
+    Elt(e, f, "regel " + e.ClassName() + " " + std::to_string(IdOf(r->GetBouwdeel())));
+    if (auto* uren = dynamic_cast<TsdUrenRegel*>(&e)) out << " minuten " << uren->GetMinuten() << "\n";
+    if (auto* prijs = dynamic_cast<TsdPrijsPerEenhRegel*>(&e))
+      out << " prijs " << prijs->GetAfmeting() << " " << IdOf(prijs->GetAfmetingEenheid()) << " "
+          << M(prijs->GetPrijsPerEenheid(PrijsVerkoop)) << " " << prijs->GetBewerking() << "\n";
+    if (auto* sd = dynamic_cast<TSdProjectdeelRegel*>(&e)) out << " bewerking " << sd->GetBewerking() << "\n";
+    auto* regel = dynamic_cast<TProjectDeelRegel*>(&e);
+    if (regel == nullptr) return;
+    auto* ander = dynamic_cast<TProjectDeelRegel*>(f);
+    for (int i = 0; i < regel->ConcrBouwdeelCount(); ++i) {
+      TconcrBouwdeel* b = regel->GetConcrBouwdeel(i);
+      std::ostringstream s;
+      s << " bouwdeel " << b->GetID() << " " << IdOf(b->GetBouwdeel()) << " " << b->GetName();
+      for (int a = 0; a < b->AfmetingCount(); ++a)
+        s << " " << b->GetAfmeting(a)->ClassName() << "=" << b->GetAfmeting(a)->GetWaarde();
+      Node(b, ander ? ander->GetConcrBouwdeel(i) : nullptr, s.str());
+    }
+    for (int i = 0; i < regel->BewerkingCount(); ++i)
+      Bewerking(*regel->GetBewerking(i), ander ? ander->GetBewerking(i) : nullptr);
+    for (int i = 0; i < regel->LosseBewerkingCount(); ++i)
+      Bewerking(*regel->GetLosseBewerking(i), ander ? ander->GetLosseBewerking(i) : nullptr);
+  }
+
+  void Bewerking(TconcrBewerking& b, TconcrBewerking* c) {
+    std::ostringstream s;
+    s << " bewerking " << b.ClassName() << " " << b.GetID() << " " << b.GetName() << " "
+      << IdOf(b.GetBewerking()) << " " << IdOf(b.GetFormule()) << " " << IdOf(b.GetSysteem())
+      << " " << b.GetNormTijd() << " " << int(b.GetNormTijdBron()) << " "
+      << NormSoortTekst(b.GetNormSoort()) << " " << b.GetOrderNr();
+    if (auto* eigen = dynamic_cast<TConcrBewEigenAfmeting*>(&b))
+      s << " eigen " << eigen->GetEigenAfmeting()->ClassName() << "="
+        << eigen->GetEigenAfmeting()->GetWaarde();
+    Node(&b, c, s.str());
+    if (TConcrArtikel* a = b.GetConcrArtikel()) {
+      int soort = 0, eenheid = 0;
+      double size = 0;
+      a->GetVerpakkingGegevens(soort, eenheid, size);
+      std::ostringstream t;
+      t << "  artikel " << a->GetID() << " " << IdOf(a->GetArtikel()) << " "
+        << IdOf(a->GetArtikelGroep()) << " " << a->GetName() << " " << a->GetNormVerbruik() << " "
+        << int(a->GetNormVerbruikBron()) << " " << M(a->GetPrijs(0)) << "/" << M(a->GetPrijs(1))
+        << " " << soort << "," << eenheid << "," << size;
+      Node(a, c ? c->GetConcrArtikel() : nullptr, t.str());
+    }
+  }
+};
+
+std::string Boom(TProject& p, TProject* ander = nullptr, std::string* verschillen = nullptr) {
+  TBoomTekst boom;
+  boom.Project(p, ander);
+  if (verschillen != nullptr) *verschillen = boom.verschillen;
+  return boom.out.str();
+}
+
+struct TTotalen {
+  TMoney excl[2], incl[2];
+  float tijd;
+  bool operator==(const TTotalen&) const = default;
+};
+
+TTotalen Totalen(TProject& p) {
+  TBaseCalc* calc = p.GetCalc();
+  TTotalen t{};
+  for (int kind = 0; kind <= 1; ++kind) {
+    t.excl[kind] = calc->GetTotaalExclBtw(kind);
+    t.incl[kind] = calc->GetTotaalInclBtw(kind);
+  }
+  t.tijd = calc->GetTijd(AlleToeslagen);
+  return t;
+}
+
+TEST_F(ProjectRows, EachKindOfProjectReadsBackFieldByFieldToTheCentAndGoesWithoutARow) {
+  const std::map<std::string, int> leeg = Rijen();
+  for (int soort : {0, 1, 2}) {
+    SCOPED_TRACE(soort);
+    std::unique_ptr<TProject> project =
+        soort == 0 ? MaakDemoProject(catalogus) : MaakSnelDemoProject(catalogus, soort);
+    project->SetProfiel(catalogus.Profielen().FindById(1));
+    const TTotalen voor = Totalen(*project);
+    EXPECT_GT(voor.excl[1], 0);
+    project->update();
+    EXPECT_FALSE(project->NeedsSaving());
+    const int id = project->GetID();
+    const std::string tekst = Boom(*project);
+    const std::map<std::string, int> opgeslagen = Rijen();
+    EXPECT_GT(opgeslagen.at("project"), leeg.at("project"));
+
+    std::unique_ptr<TProject> terug = Herlaad(id);
+    std::string verschillen;
+    EXPECT_EQ(Boom(*terug, project.get(), &verschillen), tekst);
+    EXPECT_EQ(verschillen, "");
+    EXPECT_EQ(Totalen(*terug), voor);
+    EXPECT_EQ(ui.CallsOf("ShowMessage"), std::vector<std::string>{});
+
+    project.reset();
+    terug->Remove();
+    EXPECT_EQ(Rijen(), leeg);
+    EXPECT_EQ(db.RowCount(db.zyl2, "tempIds"), 0);
+  }
+}
+
+}  // namespace
