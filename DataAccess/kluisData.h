@@ -29,6 +29,8 @@ class TKluisTable;
 class TKluisData;
 class TQueryPool;
 class TMemTablePool;
+class TFoto;
+class TProjectFotoHandlerKluis;
 
 // The password the program gives its engine sessions for scrambled tables:
 // a setting, with this value unless the start-up reads another.
@@ -217,6 +219,19 @@ class TKluisData : public TZylData {
   void ReadConcrBewerking(TDataRij& rij, TconcrBewerking& bewerking) override;
   void ReadLosseBewerking(TDataRij& rij, TConcrBewEigenAfmeting& bewerking) override;
   void ReadConcrArtikel(TDataRij& rij, TconcrBewerking& bewerking) override;
+
+  // ---- A project's photos (kluisDataFoto.cpp, the classes in projectFotoU.h) ----
+  std::unique_ptr<TProjectFotoHandler> NewProjectFotoHandler(TProject& project) override;
+  // The columns of the photo rows; any other class is a programming error.
+  std::vector<std::string> GetFields(TClass cls, bool withId);
+  // The project (and its project parts) is read first; a photo whose file is
+  // missing or whose element is gone goes to the problem list with its lines.
+  void LoadFotos(TProjectFotoHandlerKluis& handler, TXStringList& messages,
+                 TXStringList& problems);
+  void SaveNewFoto(TFoto& foto);
+  void UpdateFoto(TFoto& foto);
+  bool DeleteFoto(TFoto& foto);
+  int DeleteFotosVanProject(TProject& project);
 
   // ---- Id lists and code numbers (kluisDataIdLists.cpp) ----
   // tempIds of a catalogue carries the ids of one operation at a time: the
