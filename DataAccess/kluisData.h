@@ -64,8 +64,7 @@ struct TKluisDataOptions {
 // Progress of the maintenance runs: a text and a percentage.
 using TProgressCallback = std::function<void(const std::string& text, int percent)>;
 
-// Registers the model's persistent classes (kluisDataRegistry.cpp, apart
-// because the model and the dataset layer both name a TNotifyEvent).
+// Registers the model's persistent classes (kluisDataRegistry.cpp).
 void RegisterModelTables(TKluisData& data);
 
 class TKluisData : public TZylData {
@@ -257,6 +256,35 @@ class TKluisData : public TZylData {
   int MaxProjectDagCodeNummer(const std::string& prefix) override;
   int MaxProjectJaarCodeNummer(const std::string& prefix) override;
 
+  // Articles and their prices (kluisDataCatalogus.cpp): zyl1 in the
+  // data-entry mode, else zyl2; the first update of a program article or
+  // price outside that mode writes one zyl2 row naming it in progID, and the
+  // object, keeping its program id, stands for that row from then on.
+  void LoadArtikel(TArtikel& artikel) override;
+  void SaveNewArtikel(TArtikel& artikel) override;
+  void UpdateArtikel(TArtikel& artikel) override;
+  // All columns on the article's row in the catalogue; its price is stored.
+  void WriteArtikel(TArtikel& artikel, int catalogue);
+  void DeleteArtikel(TArtikel& artikel, int catalogue) override;
+  void LoadArtikelOmschrijving(TArtikel& artikel) override;
+  // Some calculation article (zyl2) refers to the article.
+  bool HasConcrArtikelen(const TArtikel& artikel);
+  bool CountConcrArtikelen(const TArtikel& artikel) override;
+  // Every calculation article of the article takes its name as description.
+  void UpdateConcrArtikelOmschrijvingen(const TArtikel& artikel);
+  // The column of table HoofdArtikelGroep that tells whether property index
+  // (kmKleur..kmGlans) applies.
+  static std::string HoofdArtikelGroepVeldNaam(int index);
+  // Rereads the price's row; nothing changes when it is gone.
+  void LoadArtikelPrijs(TArtikelPrijs& prijs) override;
+  void SaveNewArtikelPrijs(TArtikelPrijs& prijs) override { SaveNewArtikelPrijs(prijs, false); }
+  // keepId: the new row takes the price's own id instead of giving it one.
+  void SaveNewArtikelPrijs(TArtikelPrijs& prijs, bool keepId);
+  void WriteArtikelPrijs(int catalogue, TArtikelPrijs& prijs);
+  void UpdateArtikelPrijs(TArtikelPrijs& prijs) override;
+  void DeleteArtikelPrijs(TArtikelPrijs& prijs, int catalogue) override;
+  // Rereads the supplier's row; it is marked opened in any case.
+  void LoadProducent(Tproducent& producent) override;
   int DbVersion() const { return dbVersion_; }
   // Reads dbVersion.dat of zyl2: a decimal integer, leading blanks allowed,
   // nothing after it; 3 when missing or unreadable.

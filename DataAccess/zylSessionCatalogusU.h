@@ -7,6 +7,7 @@
 // Thread-safety: the GUI thread only.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,8 @@
 // Buckets of the id hashes: the small lists and the large ones.
 inline constexpr int kKleineHashBuckets = 127;
 inline constexpr int kGroteHashBuckets = 433;
+
+class TBaseProgressInfo;
 
 class TZylSessionCatalogus : public TBaseSessionData {
   ZYL_CLASS(TZylSessionCatalogus, TBaseSessionData)
@@ -100,6 +103,23 @@ class TZylSessionCatalogus : public TBaseSessionData {
   TUnitHandler* GetUnitHandler() override { return unitHandler_.get(); }
   TGlasNenTable* GetGlasNenTable() override { return nenTable_.get(); }
   TprofielHandler* GetProfielHandler() override { return profielen_.get(); }
+
+  // ---- Loading articles and prices (through the data layer) ----
+  // The session's progress: a text and a percentage; none when empty.
+  using TProgress = std::function<void(const std::string& text, int percent)>;
+  void SetProgressCallback(TProgress progress) { progress_ = std::move(progress); }
+  // Prices first. The articles of both catalogues with progress over the
+  // first half of from..to, the list and every group's list sorted by name,
+  // the article hash rebuilt.
+  void LoadArtikelen(int from, int to);
+  // LoadArtikelen over 0..100, reporting to splash (when given) instead of
+  // the session's progress for the duration.
+  void ReloadArtikelen(const TProgress& splash = {});
+  // All prices into the list; a new price hash.
+  void LoadArtikelPrijzen();
+  void ReloadArtikelPrijzen();
+  // The articles emptied and every group's forgotten, then read again.
+  void ReinitArtikelGroepen(TBaseProgressInfo* progress);
 
   // ---- Id hashes ----
   // Operations and building parts: once, after the building parts loaded.
@@ -244,4 +264,5 @@ class TZylSessionCatalogus : public TBaseSessionData {
   THash bouwdeelHash_;
   THash artikelHash_;
   THash prijsHash_;
+  TProgress progress_;
 };
