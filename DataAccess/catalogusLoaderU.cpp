@@ -279,8 +279,13 @@ void LoadProducenten(TKluisData& data, TZylSessionCatalogus& session) {
       return;
     }
     Tproducent* program = session.GetProducentById(row->GetProgId());
-    ZYL_ASSERT(program != nullptr && program->GetOrigin() == OriginProgramma,
-               Format("gebruikerskopie van een onbekende producent %d", row->GetProgId()));
+    if (program == nullptr || program->GetOrigin() != OriginProgramma) {
+      // A copy of a supplier the program no longer delivers (or a second
+      // copy of one): the row stays, the supplier is not loaded.
+      DebugMessageFmt("Kan producent met id: %d niet vinden bij gebruikersproducent met id: %d",
+                      row->GetProgId(), row->GetUserId());
+      return;
+    }
     program->Assign(row.get());
     program->SetOrigin(OriginGebruiker);
     program->SetUserId(row->GetUserId());

@@ -43,7 +43,8 @@ void LoadVerpakkingSoorten(TKluisData& data, TZylSessionCatalogus& session);
 void LoadBtwValues(TKluisData& data, TZylSessionCatalogus& session);
 // The program's suppliers, then (outside the data-entry mode) the user's: a
 // user row naming a program supplier in progID is merged into it, which
-// keeps its program id and becomes origin 1 with the row's id as user id.
+// keeps its program id and becomes origin 1 with the row's id as user id; a
+// row naming no loaded program supplier is reported and skipped.
 void LoadProducenten(TKluisData& data, TZylSessionCatalogus& session);
 // The program's systems, then (outside the data-entry mode) the user's as
 // objects of their own; needs the substrates.

@@ -116,10 +116,58 @@ class TKluisData : public TZylData {
   // ---- model-facing operations of this issue ----
   // The units of the program table "eenheid", made by the factory.
   void LoadEenheden(TUnitList& list, TunitFactory& factory) override;
-  // Come with the entity operations of the data layer.
-  void LoadExtraInfo(TNamedIdObject&) override { Missing("LoadExtraInfo"); }
-  void SaveExtraInfo(TNamedIdObject&) override { Missing("SaveExtraInfo"); }
-  void ResetToProgramVersion(TIDObject&) override { Missing("ResetToProgramVersion"); }
+  // ---- profiles, norms, surcharges and shared object operations
+  // (kluisDataNormen.cpp) ----
+  // Runs statement n on the catalogue's query and calls row for each row; the
+  // query is closed in all cases.
+  void ForEachRow(int n, const TSqlArgs& args, int catalogue,
+                  const std::function<void(TKluisQuery&)>& row);
+  // The ExtraInfo BLOB of the object's row, raw; by the stored id for tables
+  // both catalogues hold, by the object id for the user's own tables.
+  void LoadExtraInfo(TNamedIdObject& obj) override;
+  void SaveExtraInfo(TNamedIdObject& obj) override;
+  // Deletes the user row (by its user id) and loads the program version.
+  void ResetToProgramVersion(TIDObject& obj) override;
+  // The row of the object's id in the table of its class in zyl2.
+  void DeleteObject(TIDObject& obj);
+  void DeleteObjectInZyl2(TIDObject& obj) override;
+  void DeleteKlant(TKlant& klant) override;
+  // Some calculation operation names the system (by its object id). Outside
+  // the data-entry mode the system must be a user item: made by the user or
+  // a changed program system, which keeps its program id.
+  bool SysteemInGebruik(const TSysteem& systeem);
+  // The norm class of a stored kind code (none for another code) and back.
+  static TClass NormClassFromCode(int code);
+  static int NormCodeOfClass(TClass cls);
+
+  void LoadProfielen(TprofielHandler& handler) override;
+  void LoadProfielRegels(Tprofiel& profiel) override;
+  void SaveNewProfiel(Tprofiel& profiel) override;
+  void UpdateProfiel(Tprofiel& profiel) override;
+  void DeleteProfiel(Tprofiel& profiel) override;
+  void SaveNewProfielRegel(TProfielRegel& regel) override;
+  void UpdateProfielRegel(TProfielRegel& regel) override;
+  void DeleteProfielRegel(TProfielRegel& regel) override;
+
+  // The program norms of a substrate: the BLOB of the norm row whose id is
+  // the substrate's.
+  void LoadOndergrondNormen(Tondergrond& ondergrond, TBaseNormList& list) override;
+  void LoadNormenOf(int catalogue, int key, TBaseNormList& list);
+  void LoadUserNorms(TBaseNormList& list) override;
+  void SaveNewUserNorm(TUserNorm& norm) override;
+  void UpdateUserNorm(TUserNorm& norm) override;
+
+  // A row whose class id names no surcharge kind is reported and skipped.
+  void LoadGebruikerToeslagen(TSessionToeslagenHandler& handler) override;
+  void LoadProjectToeslagen(TprojectToeslagenHandler& handler) override;
+  void SaveNewOfferteToeslag(TToeslag& toeslag) override;
+  void UpdateOfferteToeslag(TToeslag& toeslag) override;
+  void SaveNewGebruikerToeslag(TToeslag& toeslag) override;
+  // Name, kind and the pass-on flag (once a changed flag was never written).
+  void UpdateGebruikerToeslag(TToeslag& toeslag) override;
+  void DeleteOfferteToeslag(TToeslag& toeslag) override;
+  void DeleteGebruikerToeslag(TToeslag& toeslag) override;
+
   // Suppliers (kluisDataCatalogus.cpp): zyl1 in the data-entry mode, else
   // zyl2; the first update of a program supplier outside that mode gives it
   // a user copy in zyl2 that names it in progID.

@@ -37,7 +37,9 @@ TZylSessionCatalogus::TZylSessionCatalogus()
     : mementos_(CreateMementoHandler()),
       profielen_(std::make_unique<TprofielHandler>()),
       unitHandler_(std::make_unique<TUnitHandler>()),
-      nenTable_(std::make_unique<TGlasNenTable>()) {}
+      nenTable_(std::make_unique<TGlasNenTable>()),
+      normBoek_(std::make_unique<TnormBoek>()),
+      gebruikerToeslagen_(std::make_unique<TSessionToeslagenHandler>(this)) {}
 
 TZylSessionCatalogus::~TZylSessionCatalogus() {
   // Articles point at prices, groups and producers: they go first.

@@ -24,12 +24,14 @@
 #include "classes/hash.h"
 #include "classes/klantU.h"
 #include "classes/memento/memento.h"
+#include "classes/normBoekU.h"
 #include "classes/personeelU.h"
 #include "classes/prijsU.h"
 #include "classes/producentU.h"
 #include "classes/profielU.h"
 #include "classes/systeemU.h"
 #include "classes/toeslagU.h"
+#include "classes/toeslagenHandlerU.h"
 #include "classes/verpakkingU.h"
 #include "classes/zylSettingsU.h"
 
@@ -100,6 +102,10 @@ class TZylSessionCatalogus : public TBaseSessionData {
   TBtwValuesO& BtwValues() { return btw_; }
   TBouwDeelSoortListO& BouwdeelSoorten() { return bouwdeelSoorten_; }
   TToeslagListO& ToeslagSoorten() { return toeslagSoorten_; }
+  // The program and user norms, read through the data layer on first use,
+  // and the user's surcharge templates, read when first asked.
+  TnormBoek* GetNormBoek() override { return normBoek_.get(); }
+  TSessionToeslagenHandler& GebruikerToeslagen() { return *gebruikerToeslagen_; }
   TUnitHandler* GetUnitHandler() override { return unitHandler_.get(); }
   TGlasNenTable* GetGlasNenTable() override { return nenTable_.get(); }
   TprofielHandler* GetProfielHandler() override { return profielen_.get(); }
@@ -260,6 +266,10 @@ class TZylSessionCatalogus : public TBaseSessionData {
   TToeslagListO toeslagSoorten_;
   std::unique_ptr<TUnitHandler> unitHandler_;
   std::unique_ptr<TGlasNenTable> nenTable_;
+  // After the lists: their norms and surcharges point into them, so they go
+  // first.
+  std::unique_ptr<TnormBoek> normBoek_;
+  std::unique_ptr<TSessionToeslagenHandler> gebruikerToeslagen_;
   THash bewerkingHash_;
   THash bouwdeelHash_;
   THash artikelHash_;
