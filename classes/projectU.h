@@ -95,6 +95,8 @@ class TProject : public TProjectPart {
   TFactuurHandler* FindFactuurHandler() const { return factuurHandler_.get(); }
   TKlant* GetKlant() const { return klant_.get(); }
   TGlasPrijsCalculator* GetGlasPrijsCalculator() const { return glasPrijsCalculator_.get(); }
+  // None without a data layer to store photos.
+  TProjectFotoHandler* GetFotoHandler() const { return fotoHandler_.get(); }
   TprojectVersion* GetVersion() const { return version_.get(); }
 
   // ---- Quotation data ----

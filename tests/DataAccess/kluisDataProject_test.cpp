@@ -21,8 +21,7 @@
 #include "classes/projectdeelU.h"
 #include "classes/sdCalcU.h"
 #include "common/demoProject.h"
-#include "demoDatabases.h"
-#include "recordingSessionUI.h"
+#include "dataAccessFixture.h"
 #include "testSessionCatalogus.h"
 
 namespace {
@@ -35,17 +34,17 @@ class TProjectKluisData : public TKluisData {
   using TKluisData::TKluisData;
 };
 
-class ProjectRows : public ::testing::Test {
+class ProjectRows : public TDataAccessTest {
  protected:
-  ProjectRows() : oldSession_(gSessionData), oldData_(gZylData) {
+  ProjectRows() : TDataAccessTest(true), oldSession_(gSessionData), oldData_(gZylData) {
     gSessionData = &catalogus;
     TKluisDataOptions options;
-    options.sessionName = db.SessionName();
+    options.sessionName = session->SessionName();
     options.drawId = [this] { return next++; };
     projectData = std::make_unique<TProjectKluisData>(options);
     gZylData = projectData.get();
     std::string error;
-    projectData->Open(db.zyl1, db.zyl2, error);
+    projectData->Open(zyl1, zyl2, error);
     EXPECT_EQ(error, "");
     catalogus.SetStandaardLengteEenheidId(2);
     LoadCatalogusLijsten(*projectData, catalogus);
@@ -68,7 +67,7 @@ class ProjectRows : public ::testing::Test {
     std::map<std::string, int> rows;
     for (int i = 0; i < D().TableCountOfCatalogue(kZyl2); ++i) {
       const std::string name = D().GetTableOfCatalogue(kZyl2, i);
-      rows[name] = db.RowCount(db.zyl2, name);
+      rows[name] = RowCount(zyl2, name);
     }
     return rows;
   }
@@ -80,9 +79,6 @@ class ProjectRows : public ::testing::Test {
     return project;
   }
 
-  TDemoDatabases db;
-  TRecordingSessionUI ui;
-  int next = 1000;
   TTestSessionCatalogus catalogus;
   std::unique_ptr<TProjectKluisData> projectData;
 
@@ -262,7 +258,7 @@ TEST_F(ProjectRows, EachKindOfProjectReadsBackFieldByFieldToTheCentAndGoesWithou
     project.reset();
     terug->Remove();
     EXPECT_EQ(Rijen(), leeg);
-    EXPECT_EQ(db.RowCount(db.zyl2, "tempIds"), 0);
+    EXPECT_EQ(RowCount(zyl2, "tempIds"), 0);
   }
 }
 
