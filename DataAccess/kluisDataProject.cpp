@@ -114,13 +114,6 @@ int OwnerId(const TIDObject& obj) {
   return owner != nullptr ? owner->GetID() : -1;
 }
 
-// The stored norm-kind code of a class (1-5); 0 for none.
-int NormSoortCode(TClass cls) {
-  for (int code = 1; code <= 5; ++code)
-    if (NormClassVanCode(code) == cls) return code;
-  return 0;
-}
-
 // ---- The project's customer copy ----
 
 struct TKlantKolom {
@@ -955,7 +948,7 @@ bool TKluisData::ReadConcrBewerkingRij(TDataRij& dataRij, TconcrBewerking& b) {
   }
   b.SetNormTijd(rij.M("normtijd"));
   b.SetNormTijdBron(NormTijdBronFromCode(rij.I("normtijdbron")));
-  b.SetNormSoort(NormClassVanCode(rij.I("normsoort")));
+  b.SetNormSoort(NormClassFromCode(rij.I("normsoort")));
   b.SetNeedsSaving(false);
   return true;
 }
@@ -979,7 +972,7 @@ void TKluisData::SaveNewConcrBewerking(TconcrBewerking& b) {
   std::vector<TDbValue> values;
   BewerkingWaarden(b, names, values);
   names.push_back("normsoort");
-  values.push_back(NormSoortCode(b.GetNormSoort()));
+  values.push_back(TKluisData::NormCodeOfClass(b.GetNormSoort()));
   names.push_back("totaalAfmetingen");
   values.push_back(TotaalAfmetingen(b));
   int id = -1;
@@ -994,7 +987,7 @@ void TKluisData::UpdateConcrBewerking(TconcrBewerking& b) {
   std::vector<TDbValue> values;
   BewerkingWaarden(b, names, values);
   names.push_back("normsoort");
-  values.push_back(NormSoortCode(b.GetNormSoort()));
+  values.push_back(TKluisData::NormCodeOfClass(b.GetNormSoort()));
   UpdateRecord(kZyl2, kBewerkingTabel, b.GetID(), names, values);
 }
 
@@ -1112,7 +1105,6 @@ void TKluisData::ReadConcrArtikel(TDataRij& dataRij, TconcrBewerking& b) {
   }
   auto owned = std::make_unique<TConcrArtikel>(rij.I("id"), true);
   TConcrArtikel* a = owned.get();
-  b.AddChild(0, owned.release(), false);
   a->SetBewerking(&b);
   if (artikel != nullptr) {
     a->SetArtikel(artikel, &b);
@@ -1139,6 +1131,7 @@ void TKluisData::ReadConcrArtikel(TDataRij& dataRij, TconcrBewerking& b) {
   a->SetOrigin(OriginGebruiker);
   a->SetPrijs(PrijsVerkoop, rij.M("normVerkPrijs"));
   a->SetNeedsSaving(false);
+  b.AddChild(0, owned.release(), false);
 }
 
 void TKluisData::LoadConcrArtikelen(TconcrBewerking& b) {

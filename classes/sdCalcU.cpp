@@ -201,10 +201,12 @@ void TSdProjectDeel::ReadRegels(TPrjCompList& list) {
 }
 
 void TSdProjectDeel::update() {
-  if (GetID() == -1)
+  if (GetID() == -1) {
     ZylData().SaveNewProjectdeel(*this);
-  else if (NeedsSaving())
+    SetOpened(true);
+  } else if (NeedsSaving()) {
     ZylData().UpdateProjectdeel(*this);
+  }
   SaveChildGroup(0);
   RenumberChildGroup(0);
   TBaseProjectDeel::update();

@@ -32,6 +32,12 @@ namespace {
 class TProjectKluisData : public TKluisData {
  public:
   using TKluisData::TKluisData;
+  void LoadVerbruikPersoneel(TBaseVerbruikHandler&) override {}
+  void LoadVerbruikArtikelen(TBaseVerbruikHandler&) override {}
+  void LoadVerbruikAlgemeen(TBaseVerbruikHandler&) override {}
+  void DeleteVerbruikVanHandler(TProject&, int) override {}
+  void LoadFacturenVanProject(TFactuurHandler&) override {}
+  int DeleteFacturenVanProject(TProject&) override { return 0; }
 };
 
 class ProjectRows : public TDataAccessTest {
@@ -133,6 +139,7 @@ class TBoomTekst {
   }
 
   void Calc(TBaseCalc& c, TBaseCalc* d) {
+    c.load();  // as the session opens it
     std::ostringstream s;
     s << "calc " << c.ClassID() << " " << c.GetID() << " " << c.GetBeschrijving();
     for (int i = 0; i < BouwplaatsFactorCount; ++i) s << " " << c.GetBouwplaatsFactor(i);
@@ -246,13 +253,14 @@ TEST_F(ProjectRows, EachKindOfProjectReadsBackFieldByFieldToTheCentAndGoesWithou
     const int id = project->GetID();
     const std::string tekst = Boom(*project);
     const std::map<std::string, int> opgeslagen = Rijen();
-    EXPECT_GT(opgeslagen.at("project"), leeg.at("project"));
+    ui.calls.clear();
+    EXPECT_GT(opgeslagen.at("Project"), leeg.at("Project"));
 
     std::unique_ptr<TProject> terug = Herlaad(id);
+    EXPECT_EQ(Totalen(*terug), voor);
     std::string verschillen;
     EXPECT_EQ(Boom(*terug, project.get(), &verschillen), tekst);
     EXPECT_EQ(verschillen, "");
-    EXPECT_EQ(Totalen(*terug), voor);
     EXPECT_EQ(ui.CallsOf("ShowMessage"), std::vector<std::string>{});
 
     project.reset();

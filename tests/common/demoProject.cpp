@@ -117,8 +117,6 @@ void VulRegel(TZylSessionCatalogus& session, TProjectDeelRegel& regel, int n) {
   TMeetstaat& maat = *gemeten->GetMeetstaat();
   maat.SetHoogte(DemoEur(2.1 + 0.01 * (n % 7)));
   maat.SetBreedte(DemoEur(0.95));
-  maat.SetExtraLengte(DemoEur(0.35));
-  maat.SetExtraLengteAantal(2);
   maat.SetAantal(1 + n % 3);
 
   TFormule* omtrek = Nodig(session.GetFormuleById(2), "de omtrekformule");
@@ -147,7 +145,8 @@ void VulRegel(TZylSessionCatalogus& session, TProjectDeelRegel& regel, int n) {
   stuks->SetEigenAfmeting(DemoEur(4));
   stuks->SetNormTijd(DemoEur(2.5));
   stuks->SetNormTijdBron(BronCalculatie);
-  auto* lengte = new TConcrBewEigenAfmeting(&regel, Nodig(session.GetBewerkingById(103), "lakken"));
+  auto* lengte =
+      new TConcrBewEigenAfmeting(&regel, Nodig(session.GetBewerkingById(105), "ontvetten"));
   lengte->SetFormule(Nodig(session.GetFormuleById(6), "de formule EL"));
   regel.AddLosseBewerking(lengte, true);
   lengte->SetEigenAfmeting(DemoEur(3.75));
@@ -174,8 +173,8 @@ std::unique_ptr<TProject> MaakDemoProject(TZylSessionCatalogus& session,
   auto* calc = static_cast<TCalc*>(project->GetCalc());
   calc->SetBeschrijving("Offerte voor de woning");
   calc->SetExtraArtMarge(DemoEur(4));
-  calc->SetBouwplaatsFactor(0, 110);
-  calc->SetBouwplaatsFactor(4, 95);
+  calc->SetBouwplaatsFactor(0, 21);
+  calc->SetBouwplaatsFactor(4, 6);
   TBouwdeel* kozijn = Nodig(session.GetBouwdeelById(203), "het kozijn");
   int n = 0;
   for (int h = 0; h < maat.hoofddelen; ++h) {
@@ -210,7 +209,7 @@ std::unique_ptr<TProject> MaakSnelDemoProject(TZylSessionCatalogus& session, int
   project->SetCalcSoort(calcSoort);
   TBaseCalc* calc = project->GetCalc();
   calc->SetBeschrijving("snelle calculatie");
-  calc->SetBouwplaatsFactor(2, 105);
+  calc->SetBouwplaatsFactor(2, 12);
   TBouwdeel* wand = Nodig(session.GetBouwdeelById(204), "de wand");
   int n = 0;
   for (int h = 0; h < 2; ++h) {
