@@ -6,6 +6,7 @@
 #include "All/zylText.h"
 #include "DataAccess/kluisData.h"
 #include "DataAccess/projectFotoU.h"
+#include "DataAccess/projectFotosU.h"
 #include "classes/calcU.h"
 #include "classes/projectU.h"
 #include "dbengine/dataset/queryDataSet.h"
@@ -80,7 +81,7 @@ void TProjectFotoHandlerKluis::update() {
 }
 
 std::unique_ptr<TProjectFotoHandler> TKluisData::NewProjectFotoHandler(TProject& project) {
-  return std::make_unique<TProjectFotoHandlerKluis>(project);
+  return std::make_unique<TProjectFotos>(project);
 }
 
 std::vector<std::string> TKluisData::GetFields(TClass cls, bool withId) {
@@ -98,7 +99,7 @@ void TKluisData::LoadFotos(TProjectFotoHandlerKluis& handler, TXStringList& mess
   TBaseCalc* calc = project.IsRegiewerk() ? nullptr : project.GetCalcOf();
   // Reading the project parts makes every photo target findable.
   if (calc != nullptr) calc->FindProjectdeelByID(-1);
-  const std::string map = project.GetProjectMap(false);
+  const std::string map = project.GetFotoMap();
   TKluisQuery& q = GetPooledQuery(70, {project.GetID()}, kZyl2);
   try {
     q.Open();

@@ -65,7 +65,7 @@ class TProjectFotoHandlerKluis : public TProjectFotoHandler {
   // Stores every new or changed photo.
   void update();
 
- private:
+ protected:
   TProject& project_;
   std::vector<std::unique_ptr<TFoto>> fotos_;
   std::vector<std::unique_ptr<TFoto>> problemen_;
