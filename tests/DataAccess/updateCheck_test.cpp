@@ -11,6 +11,7 @@
 #include "DataAccess/recordingSessionUI.h"
 #include "common/tempFolder.h"
 #include "loopbackHttpServer.h"
+#include "loopbackTlsServer.h"
 
 namespace {
 
@@ -224,6 +225,31 @@ TEST_F(UpdateCheckTest, TheProgramsHandlerRefusesPlainHttp) {
   EXPECT_FALSE(AddressAllowed("ftp://127.0.0.1/x", loopback, why));
   EXPECT_FALSE(AddressAllowed("file:///etc/passwd", TDownloadPolicy{}, why));
   EXPECT_TRUE(AddressAllowed("https://updates.example/x", TDownloadPolicy{}, why));
+}
+
+// Verification is always on: a server whose certificate nobody vouches for is
+// refused; handing the handler its CA (as a test may) is the only way in.
+TEST_F(UpdateCheckTest, HttpsVerifiesTheServersCertificate) {
+  TTempFolder tmp;
+  TLoopbackTlsServer tls(tmp / "ca.pem",
+                         R"({"needsUpdate":true,"updateInfoUrl":"https://x.example/i"})");
+  context.url = tls.Url();
+  TDownloadPolicy policy;
+  policy.readTimeoutMs = 5000;
+  TupdateHandler refused(context, queue, "", policy);
+  RunCheck(refused);
+  ASSERT_EQ(ui.CallsOf("ShowMessage").size(), 1u);
+  EXPECT_NE(ui.CallsOf("ShowMessage")[0].find("Fout bij het zoeken naar een update"),
+            std::string::npos);
+  EXPECT_FALSE(refused.NeedsUpdate());
+  EXPECT_EQ(tls.Requests(), 0);
+
+  policy.caFile = tmp / "ca.pem";
+  TupdateHandler trusted(context, queue, "", policy);
+  RunCheck(trusted);
+  EXPECT_EQ(ui.CallsOf("ShowMessage").size(), 1u);
+  EXPECT_TRUE(trusted.NeedsUpdate());
+  EXPECT_EQ(tls.Requests(), 1);
 }
 
 TEST(UpdateCheckDue, ByMomentAndLastCheck) {
