@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -33,6 +34,7 @@ constexpr const char* kVerifyFailed = "Controle van het zipbestand %s mislukt bi
 constexpr const char* kUnsafeName = "Het zipbestand %s bevat een ongeldige naam: %s";
 constexpr const char* kThroughLink = "Het pad %s loopt via een koppeling of is geen map";
 constexpr const char* kCrcError = "CRC-fout in %s bij %s";
+constexpr const char* kCancelled = "Afgebroken";
 
 constexpr std::size_t kBufferSize = 64 * 1024;
 
@@ -203,6 +205,36 @@ bool CopyRawEntry(unzFile from, zipFile to, const std::string& name) {
   return ok;
 }
 
+// Adds an open file under the entry name and notes its size and CRC.
+bool AddOpenFile(int fileFd, const struct stat& st, const std::string& entryName, zipFile zip,
+                 const WriteOptions& options, std::uint64_t& size, std::uint32_t& crcOut) {
+  bool stored = IsStoreOnly(entryName, options.storeOnlyMasks);
+  zip_fileinfo info = InfoFor(st.st_mtime);
+  if (zipOpenNewFileInZip64(zip, entryName.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
+                            stored ? 0 : Z_DEFLATED, stored ? 0 : options.level,
+                            static_cast<std::uint64_t>(st.st_size) >= 0xffffffffu) != ZIP_OK)
+    return false;
+  std::vector<char> buffer(kBufferSize);
+  uLong crc = ::crc32(0, nullptr, 0);
+  size = 0;
+  bool ok = true;
+  for (;;) {
+    ssize_t n = ::read(fileFd, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    crc = ::crc32(crc, reinterpret_cast<const Bytef*>(buffer.data()), static_cast<uInt>(n));
+    size += static_cast<std::uint64_t>(n);
+    if (zipWriteInFileInZip(zip, buffer.data(), static_cast<unsigned>(n)) != ZIP_OK) {
+      ok = false;
+      break;
+    }
+  }
+  if (zipCloseFileInZip(zip) != ZIP_OK) ok = false;
+  crcOut = static_cast<std::uint32_t>(crc);
+  return ok;
+}
+
 // Adds one file of the tree, read below root without following a link, and
 // notes its CRC.
 bool AddFile(int rootFd, TreeEntry& entry, zipFile zip, const WriteOptions& options) {
@@ -215,32 +247,7 @@ bool AddFile(int rootFd, TreeEntry& entry, zipFile zip, const WriteOptions& opti
   if (!file.ok() || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   entry.device = st.st_dev;
   entry.inode = st.st_ino;
-  bool stored = IsStoreOnly(entry.name, options.storeOnlyMasks);
-  zip_fileinfo info = InfoFor(st.st_mtime);
-  if (zipOpenNewFileInZip64(zip, entry.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
-                            stored ? 0 : Z_DEFLATED, stored ? 0 : options.level,
-                            static_cast<std::uint64_t>(st.st_size) >= 0xffffffffu) != ZIP_OK)
-    return false;
-  std::vector<char> buffer(kBufferSize);
-  uLong crc = ::crc32(0, nullptr, 0);
-  std::uint64_t size = 0;
-  bool ok = true;
-  for (;;) {
-    ssize_t n = ::read(file.get(), buffer.data(), buffer.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
-    if (n <= 0) break;
-    crc = ::crc32(crc, reinterpret_cast<const Bytef*>(buffer.data()), static_cast<uInt>(n));
-    size += static_cast<std::uint64_t>(n);
-    if (zipWriteInFileInZip(zip, buffer.data(), static_cast<unsigned>(n)) != ZIP_OK) {
-      ok = false;
-      break;
-    }
-  }
-  if (zipCloseFileInZip(zip) != ZIP_OK) ok = false;
-  entry.size = size;
-  entry.crc = static_cast<std::uint32_t>(crc);
-  return ok;
+  return AddOpenFile(file.get(), st, entry.name, zip, options, entry.size, entry.crc);
 }
 
 // Reads every entry of archive back, checking its data against its CRC, and
@@ -296,6 +303,67 @@ std::string FolderOf(const std::string& path) {
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
 }
+
+// The archive being written: a temporary file beside its target (or in the
+// folder asked for), made exclusively and handed to minizip by descriptor;
+// verified, flushed and moved into place, or removed.
+class TTempArchive {
+ public:
+  bool Open(const std::string& archive, const std::string& tempFolder, std::string& error) {
+    archive_ = archive;
+    std::string folder = tempFolder.empty() ? FolderOf(archive) : tempFolder;
+    temp_ = folder + "/." + archive.substr(archive.find_last_of('/') + 1) + ".XXXXXX";
+    fd_.reset(::mkostemp(temp_.data(), O_CLOEXEC));
+    if (!fd_.ok()) {
+      error = Format(kCannotWrite, temp_);
+      temp_.clear();
+      return false;
+    }
+    descriptor_ = fd_.get();
+    fill_fopen64_filefunc(&io_);
+    io_.zopen64_file = OpenByDescriptor;
+    io_.opaque = &descriptor_;
+    return true;
+  }
+  ~TTempArchive() {
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+  }
+  zipFile Create() { return zipOpen2_64(temp_.c_str(), APPEND_STATUS_CREATE, nullptr, &io_); }
+
+  // Checks what was written against expected and puts the archive in place:
+  // replacing a file of that name, or (replace false) only when there is
+  // none. On failure the temporary file goes and error says why.
+  bool Finish(bool ok, const std::map<std::string, EntryInfo>& expected, bool replace,
+              std::string failedAt, std::string& error) {
+    if (ok && !Verify(temp_, expected, failedAt)) {
+      error = Format(kVerifyFailed, archive_, failedAt);
+      return false;
+    }
+    if (ok) {
+      // A hard link fails when the name exists: an archive is never overwritten.
+      const bool placed =
+          ::fsync(fd_.get()) == 0 && (replace ? ::rename(temp_.c_str(), archive_.c_str())
+                                              : ::link(temp_.c_str(), archive_.c_str())) == 0;
+      if (!placed) {
+        failedAt = archive_;
+        ok = false;
+      }
+    }
+    if (!ok) {
+      error = Format(kCannotWrite, failedAt.empty() ? archive_ : failedAt);
+      return false;
+    }
+    if (!replace) ::unlink(temp_.c_str());
+    temp_.clear();
+    return true;
+  }
+
+ private:
+  std::string archive_, temp_;
+  Fd fd_;
+  int descriptor_ = -1;
+  zlib_filefunc64_def io_{};
+};
 
 }  // namespace
 
@@ -358,24 +426,12 @@ bool WriteVerified(const std::string& root, std::vector<TreeEntry>& entries,
     error = Format(kCannotRead, root);
     return false;
   }
-  std::string tempFolder = options.tempFolder.empty() ? FolderOf(archive) : options.tempFolder;
-  std::string archiveFile = archive.substr(archive.find_last_of('/') + 1);
-  std::string temp = tempFolder + "/." + archiveFile + ".XXXXXX";
-  Fd tempFd(::mkostemp(temp.data(), O_CLOEXEC));
-  if (!tempFd.ok()) {
-    error = Format(kCannotWrite, temp);
-    return false;
-  }
-  zlib_filefunc64_def io{};
-  fill_fopen64_filefunc(&io);
-  int descriptor = tempFd.get();
-  io.zopen64_file = OpenByDescriptor;
-  io.opaque = &descriptor;
-
+  TTempArchive temp;
+  if (!temp.Open(archive, options.tempFolder, error)) return false;
   std::map<std::string, EntryInfo> expected;
   bool ok = true;
   std::string failedAt;
-  zipFile zip = zipOpen2_64(temp.c_str(), APPEND_STATUS_CREATE, nullptr, &io);
+  zipFile zip = temp.Create();
   if (zip == nullptr) ok = false;
   for (TreeEntry& entry : entries) {
     if (!ok) break;
@@ -413,21 +469,48 @@ bool WriteVerified(const std::string& root, std::vector<TreeEntry>& entries,
     if (old) unzClose(old);
   }
   if (zip != nullptr && zipClose(zip, nullptr) != ZIP_OK) ok = false;
-  if (ok && !Verify(temp, expected, failedAt)) {
-    error = Format(kVerifyFailed, archive, failedAt);
-    ::unlink(temp.c_str());
-    return false;
+  return temp.Finish(ok, expected, true, failedAt, error);
+}
+
+bool WriteFilesVerified(const std::vector<SourceFile>& files, const std::string& archive,
+                        const WriteOptions& options, std::string& error,
+                        const std::function<bool(std::size_t index)>& beforeFile) {
+  TTempArchive temp;
+  if (!temp.Open(archive, options.tempFolder, error)) return false;
+  std::map<std::string, EntryInfo> expected;
+  bool ok = true;
+  std::string failedAt;
+  zipFile zip = temp.Create();
+  if (zip == nullptr) ok = false;
+  for (std::size_t i = 0; ok && i < files.size(); ++i) {
+    const SourceFile& file = files[i];
+    failedAt = file.path;
+    if (beforeFile && !beforeFile(i)) {
+      if (zip != nullptr) zipClose(zip, nullptr);
+      error = kCancelled;
+      return false;
+    }
+    Fd fd(::open(file.path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st {};
+    if (!fd.ok() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        !IsSafeEntryName(file.entry) || expected.count(file.entry)) {
+      ok = false;
+      break;
+    }
+    EntryInfo info{file.entry, 0, 0, false};
+    ok = AddOpenFile(fd.get(), st, file.entry, zip, options, info.size, info.crc);
+    expected[file.entry] = info;
   }
-  if (ok && (::fsync(tempFd.get()) != 0 || ::rename(temp.c_str(), archive.c_str()) != 0)) {
-    failedAt = archive;
+  if (ok) failedAt.clear();
+  if (zip != nullptr && zipClose(zip, nullptr) != ZIP_OK && ok) {
     ok = false;
+    failedAt.clear();
   }
-  if (!ok) {
-    error = Format(kCannotWrite, failedAt.empty() ? archive : failedAt);
-    ::unlink(temp.c_str());
+  if (!ok && !failedAt.empty()) {
+    error = Format(kCannotRead, failedAt);  // the file that failed; the temporary goes
     return false;
   }
-  return true;
+  return temp.Finish(ok, expected, false, std::string(), error);
 }
 
 std::size_t RemoveZipped(const std::string& root, const std::vector<TreeEntry>& entries,
@@ -464,7 +547,12 @@ std::size_t RemoveZipped(const std::string& root, const std::vector<TreeEntry>& 
   return removed;
 }
 
-bool UnzipSafe(const std::string& archive, const std::string& destination, std::string& error) {
+namespace {
+
+// Unpacks the entries that `target` maps to a name below destination (empty:
+// left out); every name is checked before anything is written.
+bool UnzipMapped(const std::string& archive, const std::string& destination,
+                 const std::function<std::string(const std::string&)>& target, std::string& error) {
   std::vector<EntryInfo> entries;
   if (!List(archive, entries, error)) return false;
   for (const EntryInfo& entry : entries) {
@@ -480,8 +568,11 @@ bool UnzipSafe(const std::string& archive, const std::string& destination, std::
   }
   // A name through a link is refused before anything is written.
   for (const EntryInfo& entry : entries) {
-    std::vector<std::string> parts = SplitName(entry.name);
-    bool folder = entry.name.back() == '/' || entry.name.back() == '\\';
+    const std::string mapped = target(entry.name);
+    if (mapped.empty()) continue;
+    std::vector<std::string> parts = SplitName(mapped);
+    if (parts.empty()) continue;
+    bool folder = mapped.back() == '/' || mapped.back() == '\\';
     std::size_t depth = folder ? parts.size() : parts.size() - 1;
     Fd current(::fcntl(rootFd.get(), F_DUPFD_CLOEXEC, 0));
     for (std::size_t i = 0; i < depth; ++i) {
@@ -520,8 +611,10 @@ bool UnzipSafe(const std::string& archive, const std::string& destination, std::
       ok = false;
       break;
     }
-    std::string entryName = name;
+    std::string entryName = target(name);
+    if (entryName.empty()) continue;
     std::vector<std::string> parts = SplitName(entryName);
+    if (parts.empty()) continue;
     bool folder = entryName.back() == '/' || entryName.back() == '\\';
     Fd dir = OpenFolderBelow(rootFd.get(), parts, folder ? parts.size() : parts.size() - 1, true);
     if (!dir.ok()) {
@@ -566,6 +659,32 @@ bool UnzipSafe(const std::string& archive, const std::string& destination, std::
   }
   unzClose(unz);
   return ok;
+}
+
+}  // namespace
+
+bool UnzipSafe(const std::string& archive, const std::string& destination, std::string& error) {
+  return UnzipMapped(
+      archive, destination, [](const std::string& name) { return name; }, error);
+}
+
+bool UnzipPartSafe(const std::string& archive, const std::string& prefix, bool recurse,
+                   const std::function<bool(const std::string&)>& accept,
+                   const std::string& destination, std::string& error) {
+  return UnzipMapped(
+      archive, destination,
+      [&](const std::string& name) -> std::string {
+        std::vector<std::string> parts = SplitName(name);
+        if (parts.size() < 2 || parts[0] != prefix) return {};
+        if (!recurse && parts.size() > 2) return {};
+        std::string rest;
+        for (std::size_t k = 1; k < parts.size(); ++k)
+          rest += (k > 1 ? "/" : "") + parts[k];
+        if (name.back() == '/' || name.back() == '\\') rest += '/';
+        if (accept && !accept(rest)) return {};
+        return rest;
+      },
+      error);
 }
 
 }  // namespace zipArchive

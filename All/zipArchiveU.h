@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,23 @@ bool CollectTree(const std::string& root, const std::string& skipTopLevel,
 bool WriteVerified(const std::string& root, std::vector<TreeEntry>& entries,
                    const std::string& archive, const WriteOptions& options, std::string& error);
 
+// A file zipped from anywhere under an entry name of its own.
+struct SourceFile {
+  std::string path;   // opened without following a link as its last part
+  std::string entry;  // relative, "/" between components
+};
+
+// Zips the files into a new archive: written under a temporary name in
+// options.tempFolder, read back and checked, then put in place only when no
+// file of that name exists (never overwriting). beforeFile runs before each
+// file with its index; answering false cancels ("Afgebroken"). A file that
+// cannot be read, is no regular file or has an unsafe or doubled entry name
+// fails the archive ("Kan %s niet lezen" with its path). On failure nothing
+// but the removed temporary file was written.
+bool WriteFilesVerified(const std::vector<SourceFile>& files, const std::string& archive,
+                        const WriteOptions& options, std::string& error,
+                        const std::function<bool(std::size_t index)>& beforeFile = {});
+
 // The entries of an archive, in their order, with sizes and CRCs from the
 // central directory. Answers false with error for a missing or damaged file.
 bool List(const std::string& archive, std::vector<EntryInfo>& entries, std::string& error);
@@ -73,6 +91,15 @@ std::size_t RemoveZipped(const std::string& root, const std::vector<TreeEntry>& 
 // same name is replaced, never written through. Each entry's CRC is checked.
 // Answers false with error on the first failure.
 bool UnzipSafe(const std::string& archive, const std::string& destination, std::string& error);
+
+// Unpacks the part of archive below the top folder `prefix` (its entries
+// "prefix/..." or "prefix\\..."), the prefix stripped, below destination: only
+// the part's own files unless recurse, and only those `accept` takes (by
+// their stripped name; empty: all). The checks of UnzipSafe apply to every
+// entry of the archive.
+bool UnzipPartSafe(const std::string& archive, const std::string& prefix, bool recurse,
+                   const std::function<bool(const std::string&)>& accept,
+                   const std::string& destination, std::string& error);
 
 // Whether name is an entry name UnzipSafe accepts (relative, no "..", no drive).
 bool IsSafeEntryName(const std::string& name);

@@ -13,18 +13,15 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "All/widgets/zylControls.h"
 #include "UI/baseForms/modalRunner.h"
 #include "compon/zylButtons.h"
 
 namespace {
 
-QString Q(const std::string& text) {
-  return QString::fromStdString(text);
-}
-
 void ShowError(QWidget* parent, const std::string& text) {
-  QMessageBox box(QMessageBox::Critical, QStringLiteral("ZylSysteemInfo"), Q(text), QMessageBox::Ok,
-                  parent);
+  QMessageBox box(QMessageBox::Critical, QStringLiteral("ZylSysteemInfo"), ToQString(text),
+                  QMessageBox::Ok, parent);
   box.setTextFormat(Qt::PlainText);
   RunModal(box);
 }
@@ -91,7 +88,7 @@ void TForm1::FormActivate() {
   if (reported_) return;
   reported_ = true;
   for (const std::string& line : sysinfo::ReportLines(facts_))
-    memo_->appendPlainText(Q(line));
+    memo_->appendPlainText(ToQString(line));
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -155,7 +152,7 @@ int TForm1::PrintReport(QPrinter& printer) {
       ++pages;
       y = 0;
     }
-    painter.drawText(100, y + painter.fontMetrics().ascent(), Q(line));
+    painter.drawText(100, y + painter.fontMetrics().ascent(), ToQString(line));
     y += lineHeight;
   }
   painter.end();
