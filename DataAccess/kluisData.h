@@ -80,6 +80,8 @@ class TKluisData : public TZylData {
   // version check's text when the database is too old.
   void Open(const std::string& zyl1Folder, const std::string& zyl2Folder, std::string& errorText);
   bool Opened() const { return opened_; }
+  // The password for scrambled tables, for engine sessions of other threads.
+  const std::string& TablePassword() const { return options_.tablePassword; }
 
   // ---- object ids ----
   static int ToObjectId(int storedId, int catalogue) {

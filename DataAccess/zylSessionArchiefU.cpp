@@ -13,7 +13,8 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string WithoutTrailingSeparators(std::string folder) {
-  while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+  while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\'))
+    folder.pop_back();
   return folder;
 }
 
@@ -63,5 +64,6 @@ bool HasArchiefFiles(const std::string& folder) {
 void ListArchiefZip(const std::string& folder, TXStringList& list) {
   const std::vector<std::string> entries =
       ArchiefZipExists(folder) ? ArchiefZipEntries(folder) : ArchiefTreeEntries(folder);
-  for (const std::string& entry : entries) list.Add(entry);
+  for (const std::string& entry : entries)
+    list.Add(entry);
 }

@@ -158,10 +158,9 @@ void TLicentieHouder::WriteSkeletonIfNew() const {
   std::error_code ec;
   if (fs::exists(fileName_, ec)) return;
   std::ofstream out(fileName_, std::ios::binary);
-  for (const char* line :
-       {"[licentie]", "Voorvoegsel =", "Naam =", "Postbus =", "Straat =", "Postcode =", "Plaats =",
-        "Btwnummer =", "G_Rekening =", "KvkNummer =", "Rekeningnummer =", "fax =", "mobiel =",
-        "telefoon =", "email ="})
+  for (const char* line : {"[licentie]", "Voorvoegsel =", "Naam =", "Postbus =", "Straat =",
+                           "Postcode =", "Plaats =", "Btwnummer =", "G_Rekening =", "KvkNummer =",
+                           "Rekeningnummer =", "fax =", "mobiel =", "telefoon =", "email ="})
     out << line << '\n';
   out.close();
   if (!out) throw EIniFileError("kan het bestand niet schrijven");
@@ -172,19 +171,25 @@ void TLicentieHouder::update() {
   try {
     WriteSkeletonIfNew();
     TIniFile ini(fileName_);
-    const std::pair<const char*, std::string> values[] = {
-        {"voorVoegsel", GetVoorvoegsel()},  {"naam", GetName()},
-        {"straat", GetStraat()},            {"postbus", GetPostbus()},
-        {"postcode", GetPostcode()},        {"plaats", GetPlaats()},
-        {"BTWNummer", btwNummer_},          {"G_Rekening", gRekening_},
-        {"RekeningNummer", GetRekeningnummer()}, {"KvKNummer", kvkNummer_},
-        {"fax", GetFax()},                  {"telefoon", GetTelefoon()},
-        {"mobiel", GetMobiel()},            {"email", GetEmail()}};
-    for (const auto& [key, value] : values) ini.WriteString(kLicentie, key, value);
+    const std::pair<const char*, std::string> values[] = {{"voorVoegsel", GetVoorvoegsel()},
+                                                          {"naam", GetName()},
+                                                          {"straat", GetStraat()},
+                                                          {"postbus", GetPostbus()},
+                                                          {"postcode", GetPostcode()},
+                                                          {"plaats", GetPlaats()},
+                                                          {"BTWNummer", btwNummer_},
+                                                          {"G_Rekening", gRekening_},
+                                                          {"RekeningNummer", GetRekeningnummer()},
+                                                          {"KvKNummer", kvkNummer_},
+                                                          {"fax", GetFax()},
+                                                          {"telefoon", GetTelefoon()},
+                                                          {"mobiel", GetMobiel()},
+                                                          {"email", GetEmail()}};
+    for (const auto& [key, value] : values)
+      ini.WriteString(kLicentie, key, value);
   } catch (const std::exception& e) {
-    const std::string message =
-        Format("Kan de persoonlijke gegevens niet opslaan in %s. Foutmelding: %s", fileName_,
-               e.what());
+    const std::string message = Format(
+        "Kan de persoonlijke gegevens niet opslaan in %s. Foutmelding: %s", fileName_, e.what());
     ShowMessageBeep(message);
     throw EZylException(message);
   }

@@ -17,6 +17,7 @@
 #include "DataAccess/baseSessionUIu.h"
 #include "DataAccess/catalogusLoaderU.h"
 #include "DataAccess/zylSessionArchiefU.h"
+#include "DataAccess/zylSessionCodeStoreU.h"
 #include "classes/artikelU.h"
 #include "platform/folders.h"
 #include "platform/process.h"
@@ -48,7 +49,8 @@ enum class TArchiefEntry { Refused, File, Folder };
 TArchiefEntry ResolveArchiefEntry(const fs::path& folder, std::string name, fs::path& resolved) {
   std::replace(name.begin(), name.end(), '\\', '/');
   const bool folderEntry = !name.empty() && name.back() == '/';
-  while (!name.empty() && name.back() == '/') name.pop_back();
+  while (!name.empty() && name.back() == '/')
+    name.pop_back();
   if (name.empty() || name.front() == '/') return TArchiefEntry::Refused;
   resolved = folder;
   const fs::path relative(name);
@@ -72,7 +74,11 @@ TArchiefEntry ResolveArchiefEntry(const fs::path& folder, std::string name, fs::
 
 // The project's documents: every listed file inside the folder, the
 // folder's own archive zip, emptied subfolders, then the folder when empty.
-void DeleteProjectDocuments(const std::string& projectMap) {
+void DeleteProjectDocuments(std::string projectMap) {
+  // Without its trailing separator the folder's own name is not resolved:
+  // a link named like the project is seen as a link.
+  while (projectMap.size() > 1 && projectMap.back() == '/')
+    projectMap.pop_back();
   const fs::path folder(projectMap);
   struct stat st {};
   if (::lstat(folder.c_str(), &st) != 0) return;
@@ -106,9 +112,29 @@ void DeleteProjectDocuments(const std::string& projectMap) {
   std::sort(folders.begin(), folders.end(), [](const fs::path& a, const fs::path& b) {
     return a.string().size() > b.string().size();
   });
-  for (const fs::path& f : folders) ::rmdir(f.c_str());
+  for (const fs::path& f : folders)
+    ::rmdir(f.c_str());
   ::rmdir(folder.c_str());
 }
+
+std::unique_ptr<TBaseSessionUI> CheckedSessionUI(std::unique_ptr<TBaseSessionUI> ui) {
+  ZYL_ASSERT(ui != nullptr, "de sessie heeft een gebruikersinterface nodig");
+  return ui;
+}
+
+// What the customer observer reaches of the session.
+class TSessionObserverSessie : public TObserverSessie {
+ public:
+  explicit TSessionObserverSessie(TZylSession& session) : session_(session) {}
+  void GetProjecten(TProjectList& list) override {
+    for (int i = 0; i < session_.ProjectCount(); ++i)
+      list.Add(session_.GetProject(i));
+  }
+  TKlant* GetKlantById(int id) override { return session_.GetKlantById(id); }
+
+ private:
+  TZylSession& session_;
+};
 
 // The steps of the catalogue loading: progress text and percentage.
 struct TLoadStep {
@@ -155,23 +181,31 @@ static const TLoadStep kLoadSteps[] = {
 // ---- Creation ----
 
 TZylSession::TZylSession(bool main, std::unique_ptr<TBaseSessionUI> ui, TZylSessionOptions options)
-    : main_(main), ui_(std::move(ui)), options_(std::move(options)) {
-  ZYL_ASSERT(ui_ != nullptr, "de sessie heeft een gebruikersinterface nodig");
+    : main_(main),
+      ui_(CheckedSessionUI(std::move(ui))),
+      options_(std::move(options)),
+      condWarnings_(Settings(), *ui_) {
+  // Messages of the construction (the directory table) reach this interface.
+  gSessionUI = ui_.get();
+  observerSessie_ = std::make_unique<TSessionObserverSessie>(*this);
+  klantObserver_ = std::make_unique<TObserver>(*observerSessie_, *ui_);
   zylSoftware_ = std::make_unique<TZylSoftware>(GetDir(dkZylSoftware));
+  // The article loader reports through the session's progress.
+  TZylSessionCatalogus::SetProgressCallback(
+      [this](const std::string& text, int percent) { ReportProgress(text, percent); });
 }
 
 TZylSession::~TZylSession() {
   projecten_.Clear();
   CloseData();
+  if (gSessionUI == ui_.get()) gSessionUI = nullptr;
 }
 
 TZylSession& CreateSession(bool main, std::unique_ptr<TBaseSessionUI> ui,
                            TZylSessionOptions options) {
   ZYL_ASSERT(gZylSession == nullptr, "er is al een sessie");
-  TBaseSessionUI* userInterface = ui.get();
   gZylSession = new TZylSession(main, std::move(ui), std::move(options));
   gSessionData = gZylSession;
-  gSessionUI = userInterface;
   return *gZylSession;
 }
 
@@ -185,7 +219,8 @@ void FreeSession() {
 // ---- Folders ----
 
 std::string TZylSession::GetProgramDir() const {
-  const std::string dir = options_.programDir.empty() ? platform::ProgramDir() : options_.programDir;
+  const std::string dir =
+      options_.programDir.empty() ? platform::ProgramDir() : options_.programDir;
   return AddTrailingBackslash(dir);
 }
 
@@ -263,7 +298,6 @@ void TZylSession::LoadSettings() {
   // A first start: the values of a new installation, written at once so
   // that the next start finds them.
   settingsCreated_ = true;
-  Settings().SetDistributionDefaults(Now());
   try {
     SaveSettings();
   } catch (const std::exception& e) {
@@ -272,18 +306,29 @@ void TZylSession::LoadSettings() {
 }
 
 void TZylSession::SaveSettings() {
+  if (GetDir(dkUserSettings).empty())
+    throw EZylException("De map voor de instellingen is niet bekend");
   SaveSettingsFile(GetSettingsFileName(), Settings(), Mementos());
 }
 
-void TZylSession::FillNewSettingsIds() {
-  if (Settings().GetInt32(settingsoffset::StandaardBtwId) == -1)
-    for (TBTW* btw : BtwValues())
-      if (btw->GetPercentage() == 21 * 10000) {
-        SetStandaardBtw(btw);
-        break;
-      }
-  if (GetStandaardLengteEenheidId() == -1)
-    if (TUnit* cm = FindEenheidByName("cm")) SetStandaardLengteEenheidId(cm->GetID());
+void TZylSession::FillNewSettingsVat() {
+  if (Settings().GetInt32(settingsoffset::StandaardBtwId) != -1) return;
+  for (TBTW* btw : BtwValues())
+    if (btw->GetPercentage() == 21 * 10000) {
+      SetStandaardBtw(btw);
+      return;
+    }
+}
+
+int TZylSession::GetStandaardLengteEenheidId() {
+  const int id = TZylSessionCatalogus::GetStandaardLengteEenheidId();
+  if (id != -1) return id;
+  // None chosen yet (a new installation): centimetres. The unit handler
+  // asks while it loads, when the units are known.
+  TUnit* cm = FindEenheidByName("cm");
+  if (cm == nullptr) return id;
+  SetStandaardLengteEenheidId(cm->GetID());
+  return cm->GetID();
 }
 
 void TZylSession::ApplyDecimalSeparator() {
@@ -303,17 +348,24 @@ std::string TZylSession::OpenData() {
 }
 
 void TZylSession::CloseData() {
+  // Workers read the tables through engine sessions of their own.
+  dataThreads_.WaitAll();
   if (data_ == nullptr) return;
   if (gZylData == data_.get()) gZylData = nullptr;
   data_.reset();
 }
 
+void TZylSession::LoadLogo(int logoId, TLogoCallback callback) {
+  ZYL_ASSERT(data_ != nullptr, "de database is niet geopend");
+  StartLoadLogo(*data_, dataThreads_, queue_, logoId, std::move(callback));
+}
+
 // ---- Start-up ----
 
 bool TZylSession::ReportProgress(const std::string& text, int percent) {
-  if (!progress_) return true;
+  if (!progressCallback_) return true;
   if (services_.processMessages) services_.processMessages();
-  if (!progress_(text, percent)) throw EUserAbort();
+  if (!progressCallback_(text, percent)) throw EUserAbort();
   return true;
 }
 
@@ -321,18 +373,18 @@ void TZylSession::Initialize() {
   if (initializeRan_) return;
   initializeRan_ = true;
   initialising_ = true;
-  // The code creators start from the stored codes (code handler, to be
-  // wired with the session's services).
-  LoadSettings();
   // A directory table that failed leaves no folders to work in.
   if (IsStopping()) return;
-  // The conditional-warning table is filled by the session's warnings
-  // service when it is wired.
+  // The code creators find the stored codes anew.
+  CodeHandler().ResetCreaters();
+  LoadSettings();
+  condWarnings_.InitCondWarnings();
   ReportProgress("initialiseren van macro's", 1);
   // The documents layer registers its macros with the macro handler.
   if (services_.newUpdateCheck) updateCheck_ = services_.newUpdateCheck();
   updateCheckDone_ = updateCheck_ == nullptr || !updateCheck_->Start();
-  // The article observer's delete callback comes with the observers.
+  // The session's own delete callback with the article observer is still
+  // to come: nothing of the session's lists needs it yet.
   ApplyDecimalSeparator();
   ReportProgress("controleren mappenstructuur", 0);
   CheckTempDir();
@@ -345,14 +397,12 @@ void TZylSession::Initialize() {
     return;
   }
   ReportProgress("openen en initialiseren database", 2);
-  data_->CheckDatabaseFiles(3, [this](const std::string& text, int percent) {
-    ReportProgress(text, percent);
-  });
+  data_->CheckDatabaseFiles(
+      3, [this](const std::string& text, int percent) { ReportProgress(text, percent); });
   LoadCatalogue();
-  if (status_) status_("Klaar met initialiseren", 100);
+  if (statusCallback_) statusCallback_("Klaar met initialiseren", 100);
   initialising_ = false;
   if (settingsCreated_) {
-    FillNewSettingsIds();
     try {
       SaveSettings();
     } catch (const std::exception& e) {
@@ -370,7 +420,7 @@ void TZylSession::LoadCatalogue() {
   for (int i = 0; i < int(std::size(kLoadSteps)); ++i) {
     const int step = i + 1;
     // The projects' step is shown only where a status line shows it.
-    if (step != 26 || status_) ReportProgress(kLoadSteps[i].text, kLoadSteps[i].percent);
+    if (step != 26 || statusCallback_) ReportProgress(kLoadSteps[i].text, kLoadSteps[i].percent);
     switch (step) {
       case 2:
         LoadVerpakkingSoorten(data, *this);
@@ -414,6 +464,7 @@ void TZylSession::LoadCatalogue() {
       case 14:
         LoadBtwValues(data, *this);
         BtwValues().Sort();
+        FillNewSettingsVat();
         break;
       case 15:
         LoadHoofdArtikelGroepen(data, *this);
@@ -436,12 +487,10 @@ void TZylSession::LoadCatalogue() {
         Producenten().SortByName();
         break;
       case 18:
-        // The article prices' loader comes with the articles; the price
-        // hash follows it.
-        RebuildPrijsHash();
+        LoadArtikelPrijzen();
         break;
       case 19:
-        // The articles' loader (17 to 90 percent) is still to come.
+        LoadArtikelen(17, 90);
         break;
       case 20:
         LoadBouwdeelSoorten(data, *this);
@@ -465,7 +514,7 @@ void TZylSession::LoadCatalogue() {
         Systemen().SortByName();
         break;
       case 25:
-        // The profiles' loader of the data layer is still to come.
+        Profielen().Laad();
         break;
       case 26:
         // The open projects' loader of the data layer is still to come.
@@ -487,14 +536,9 @@ void TZylSession::WaitForUpdateCheck() {
   if (updateCheck_ == nullptr) return;
   // Only results posted to this thread run meanwhile, and only until the
   // time-out: a check that hangs never holds the start-up.
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::milliseconds(options_.updateCheckTimeoutMs);
-  while (!updateCheckDone_ && !(updateCheckDone_ = updateCheck_->Done())) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0 || !services_.runPosted) break;
-    services_.runPosted(int(left.count()));
-  }
+  updateCheckDone_ =
+      updateCheckDone_ || queue_.WaitFor([this] { return updateCheck_->Done(); },
+                                         std::chrono::milliseconds(options_.updateCheckTimeoutMs));
 }
 
 void TZylSession::RunUpdateInstallation() {
@@ -534,10 +578,12 @@ void TZylSession::RunTask(int n) {
 
 void TZylSession::UpdateAllProjectTotals() {
   TProjectList projects;
-  for (TProject* p : projecten_) projects.Add(p);
+  for (TProject* p : projecten_)
+    projects.Add(p);
   // The archived projects join here once the data layer lists them.
   TProjectListO archived;
-  for (TProject* p : archived) projects.Add(p);
+  for (TProject* p : archived)
+    projects.Add(p);
   try {
     const int n = projects.Count();
     for (int k = 1; k <= n; ++k) {
@@ -563,8 +609,9 @@ void TZylSession::RecomputeProjectTotals(TProject& project) {
     project.UpdateVerbruikBedragen();
     project.CloseProject(true);
   } catch (const std::exception& e) {
-    ShowMessageFmtBeep("Er is een probleem opgetreden. Foutmelding: %s. Neem contact op met ZylSoftware",
-                       e.what());
+    ShowMessageFmtBeep(
+        "Er is een probleem opgetreden. Foutmelding: %s. Neem contact op met ZylSoftware",
+        e.what());
   }
 }
 
@@ -603,14 +650,14 @@ void TZylSession::update() {
     if (services_.oudeProjecten) services_.oudeProjecten->Run();
     // The backup is started after everything is saved and closed; its time
     // goes into the settings saved below.
-    if (initializeRan_ && !initialising_) {
+    if (initializeRan_ && settingsLoaded_ && !initialising_) {
       TBackupTime moment{};
       Settings().GetBackupSchedule(moment, previousBackup);
       backupDue = IsBackupDue(moment, previousBackup, Now());
       if (backupDue) Settings().SetDate(settingsoffset::LaatsteBackup, Now());
     }
   }
-  if (initializeRan_) {
+  if (initializeRan_ && settingsLoaded_) {
     try {
       SaveSettings();
     } catch (const std::exception& e) {
@@ -619,10 +666,11 @@ void TZylSession::update() {
   }
   if (data_ != nullptr) {
     SaveKlanten();
-    // The user surcharges, the norm book and the code handler's state are
-    // saved here once their handlers belong to the session.
+    GebruikerToeslagen().update();
+    GetNormBoek()->update();
     for (TArtikel* artikel : Artikelen())
       if (artikel->NeedsSaving()) artikel->update();
+    if (codeHandler_ != nullptr) codeHandler_->SaveFactuurCounter();
   }
   CloseData();
   if (backupDue) StartBackup(previousBackup);
@@ -664,9 +712,11 @@ void TZylSession::AddProject(TProject* project) {
 
 void TZylSession::GetRecenteProjecten(TProjectList& list) {
   list.Clear();
-  for (TProject* p : projecten_) list.Add(p);
+  for (TProject* p : projecten_)
+    list.Add(p);
   list.SortByLaatstGeopend(true);
-  while (list.Count() > 6) list.DeleteLast();
+  while (list.Count() > 6)
+    list.DeleteLast();
 }
 
 TProject* TZylSession::FindProjectByCode(const std::string& code) {
@@ -700,9 +750,9 @@ void TZylSession::DeleteProject(TProject* project) {
     }
   }
   if (project->GetID() != -1 || archived) project->Remove();
-  std::unique_ptr<TProjectFotoHandler> fotos =
-      services_.newFotoHandler ? services_.newFotoHandler(*project)
-                               : ZylData().NewProjectFotoHandler(*project);
+  std::unique_ptr<TProjectFotoHandler> fotos = services_.newFotoHandler
+                                                   ? services_.newFotoHandler(*project)
+                                                   : ZylData().NewProjectFotoHandler(*project);
   if (fotos != nullptr) fotos->RemoveAll(true);
   if (TProject::IsGeldigeMapCode(project->GetCode()) && !GetDocumentenDir().empty())
     DeleteProjectDocuments(project->GetProjectMap(false));
@@ -713,17 +763,25 @@ void TZylSession::DeleteProject(TProject* project) {
 // ---- Customers ----
 
 void TZylSession::SaveKlanten() {
+  TKlantList saved;
   for (TKlant* klant : Klanten())
-    if (klant->NeedsSaving()) klant->update();
-  // The customer observer hands the saved customers to the open projects
-  // once the observers belong to the session.
+    if (klant->NeedsSaving()) saved.Add(klant);
+  for (TKlant* klant : saved)
+    klant->update();
+  // The open projects take over the new data of their customers.
+  const TObserverActief active(*klantObserver_);
+  for (TKlant* klant : saved)
+    klantObserver_->KlantChanged(*klant);
 }
 
 void TZylSession::DeleteKlant(TKlant& klant) {
   const int index = Klanten().IndexOf(&klant);
   if (index < 0) return;
-  if (klant.GetID() != -1) klant.RemoveDB();
-  // The code creators are reset here once they belong to the session.
+  if (klant.GetID() != -1) {
+    klant.RemoveDB();
+    // Its code may be the highest stored one.
+    CodeHandler().ResetCreaters();
+  }
   Klanten().Delete(index);
 }
 
@@ -764,9 +822,35 @@ void TZylSession::OpenForum() {
   if (!error.empty()) ShowMessageBeep(error);
 }
 
-// ---- Code creators ----
+// ---- The session's services ----
+
+TCodeHandler& TZylSession::CodeHandler() {
+  if (codeHandler_ == nullptr) {
+    TCodeStore* store = services_.codeStore.get();
+    if (store == nullptr) {
+      ownCodeStore_ = std::make_unique<TKluisCodeStore>([this]() -> TKluisData& {
+        if (data_ == nullptr) throw EZylException("De database is niet geopend");
+        return *data_;
+      });
+      store = ownCodeStore_.get();
+    }
+    codeHandler_ = options_.clock
+                       ? std::make_unique<TCodeHandler>(*store, Settings(), options_.clock)
+                       : std::make_unique<TCodeHandler>(*store, Settings());
+  }
+  return *codeHandler_;
+}
 
 std::string TZylSession::NewCodeFor(const TIDObject& obj) {
-  ZYL_ASSERT(false, "de codemaker van " + obj.ClassName() + " hoort bij de sessie");
-  return std::string();
+  std::string code;
+  CodeHandler().NewCodeFor(obj, code);
+  return code;
+}
+
+bool TZylSession::GetCondWarningText(int n, std::vector<std::string>& lines, std::string& caption) {
+  if (condWarnings_.GetCondWarning(n) == nullptr) return false;
+  TXStringList list;
+  condWarnings_.GetCondWarningText(n, list, caption);
+  lines = list.ToVector();
+  return true;
 }

@@ -15,9 +15,15 @@
 
 #include "All/dirKindU.h"
 #include "All/zylDates.h"
+#include "DataAccess/dataThreadsU.h"
 #include "DataAccess/kluisData.h"
+#include "DataAccess/mainThreadQueueU.h"
+#include "DataAccess/zylCodesU.h"
+#include "DataAccess/zylObserversU.h"
 #include "DataAccess/zylSessionCatalogusU.h"
 #include "DataAccess/zylSessionNawU.h"
+#include "DataAccess/zylUndoU.h"
+#include "DataAccess/zylWarningsU.h"
 #include "classes/projectU.h"
 
 class TBaseSessionUI;
@@ -65,6 +71,8 @@ struct TZylSessionOptions {
   std::vector<std::string> params;
   // The data layer's options (engine session, table password).
   TKluisDataOptions data;
+  // The code creators' clock; empty: the real one.
+  TCodeClock clock;
   // How long Initialize waits at most for the update check to end.
   int updateCheckTimeoutMs = 30000;
 };
@@ -76,9 +84,8 @@ struct TZylSessionServices {
   std::unique_ptr<TSessionOudeProjectenCheck> oudeProjecten;
   // A project's photo handler; empty: the data layer's.
   std::function<std::unique_ptr<TProjectFotoHandler>(TProject&)> newFotoHandler;
-  // Runs results posted to the main thread, waiting at most ms for the
-  // first; answers whether one ran. Empty: nothing is awaited.
-  std::function<bool(int ms)> runPosted;
+  // The stored codes the code creators continue; empty: the data layer's.
+  std::unique_ptr<TCodeStore> codeStore;
   // Lets the user interface handle its pending events.
   std::function<void()> processMessages;
 };
@@ -100,8 +107,10 @@ class TZylSession : public TZylSessionCatalogus {
   bool IsMain() const { return main_; }
 
   // ---- Life cycle ----
-  void SetProgressCallback(TSessionProgressCallback callback) { progress_ = std::move(callback); }
-  void SetStatusCallback(TSessionStatusCallback callback) { status_ = std::move(callback); }
+  void SetProgressCallback(TSessionProgressCallback callback) {
+    progressCallback_ = std::move(callback);
+  }
+  void SetStatusCallback(TSessionStatusCallback callback) { statusCallback_ = std::move(callback); }
   // Lets pending events run, then asks the progress callback; its false
   // raises EUserAbort. Answers true.
   bool ReportProgress(const std::string& text, int percent);
@@ -189,15 +198,36 @@ class TZylSession : public TZylSessionCatalogus {
   void OpenForum();
   bool MessagesEnabled() const { return true; }
 
-  // ---- Code creators ----
+  // Settings without a default length unit (a new installation) take "cm".
+  int GetStandaardLengteEenheidId() override;
+
+  // ---- The session's services ----
+  // Results of worker threads run here on the main thread.
+  TMainThreadQueue& MainThreadQueue() { return queue_; }
+  // Made at first use, over the stored codes of the data layer unless the
+  // services name another store.
+  TCodeHandler& CodeHandler();
   std::string NewCodeFor(const TIDObject& obj) override;
+  TCondWarnings& CondWarnings() { return condWarnings_; }
+  bool GetCondWarningText(int n, std::vector<std::string>& lines, std::string& caption) override;
+  TObserver& KlantObserver() { return *klantObserver_; }
+  void KlantChanged(TKlant& klant) override { klantObserver_->KlantChanged(klant); }
+  TArtikelObserver& ArtikelObserver() { return artikelObserver_; }
+  void ArtikelVerwijderd(TArtikel& artikel) override { artikelObserver_.NotifyDelete(artikel); }
+  TSessionUndoFactory* GetUndoFactory() override { return &undoFactory_; }
+  // Workers of their own engine sessions; the close-down waits for them
+  // before the tables close.
+  TDataThreads& DataThreads() { return dataThreads_; }
+  // Loads the company logo on a worker; callback runs on the main thread
+  // when the queue is drained.
+  void LoadLogo(int logoId, TLogoCallback callback);
 
  private:
   void ApplyDecimalSeparator();
   void CheckTempDir();
   void LoadCatalogue();
-  // Gives a newly made settings file the demo's VAT value and unit.
-  void FillNewSettingsIds();
+  // Settings without a default VAT value (a new installation) take 21 %.
+  void FillNewSettingsVat();
   void WaitForUpdateCheck();
   void RunUpdateInstallation();
   void StartBackup(TDateTime previousBackup);
@@ -213,10 +243,20 @@ class TZylSession : public TZylSessionCatalogus {
   std::unique_ptr<TZylSoftware> zylSoftware_;
   std::unique_ptr<TLicentieHouder> licentieHouder_;
   std::unique_ptr<TSessionUpdateCheck> updateCheck_;
+  TMainThreadQueue queue_;
+  std::unique_ptr<TCodeStore> ownCodeStore_;
+  std::unique_ptr<TCodeHandler> codeHandler_;
+  TCondWarnings condWarnings_;
+  std::unique_ptr<TObserverSessie> observerSessie_;
+  std::unique_ptr<TObserver> klantObserver_;
+  TArtikelObserver artikelObserver_;
+  TSessionUndoFactory undoFactory_;
+  // After the queue: its workers are joined before the queue goes.
+  TDataThreads dataThreads_;
   TProjectListO projecten_;
   TProject* huidigProject_ = nullptr;
-  TSessionProgressCallback progress_;
-  TSessionStatusCallback status_;
+  TSessionProgressCallback progressCallback_;
+  TSessionStatusCallback statusCallback_;
   bool stopping_ = false;
   bool updateCheckDone_ = false;
   bool initializeRan_ = false;

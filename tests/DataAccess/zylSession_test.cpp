@@ -1,0 +1,387 @@
+// The session's life in a fresh demo installation: the start-up's progress
+// and abort, the first start, the command-line tasks, the backup rules and
+// damaged input files.
+#include "DataAccess/zylSessionU.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <utility>
+
+#include "classes/klantU.h"
+#include "classes/zylSettingsU.h"
+#include "sessionInstallFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using TProgressLine = std::pair<std::string, int>;
+
+// Every progress report of a start-up with a status line, in order.
+const std::vector<TProgressLine> kStartupProgress = {
+    {"initialiseren van macro's", 1},
+    {"controleren mappenstructuur", 0},
+    {"openen en initialiseren database", 0},
+    {"openen en initialiseren database", 2},
+    {"initialiseren Spouw vullingsoorten", 4},
+    {"initialiseren Spouw vullingsoorten", 5},
+    {"initialiseren glas isolatieklassen", 5},
+    {"initialiseren glas NEN-tabel", 5},
+    {"initialiseren toeslagen", 7},
+    {"initialiseren Eenheden", 7},
+    {"initialiseren Houtzwaartes", 8},
+    {"initialiseren Glanzen", 8},
+    {"initialiseren klanten", 9},
+    {"initialiseren soorten ondergronden", 9},
+    {"initialiseren soorten bewerkingen", 10},
+    {"initialiseren bewerkingsubtypes", 12},
+    {"initialiseren bewerkingen", 14},
+    {"initialiseren btw-waarden", 14},
+    {"initialiseren hoofdartikelen", 14},
+    {"initialiseren artikelgroepen", 15},
+    {"initialiseren producenten", 15},
+    {"initialiseren artikelprijzen", 15},
+    {"initialiseren artikelen", 17},
+    {"initialiseren bouwdeelsoorten", 90},
+    {"initialiseren bouwdeelsubtypes", 91},
+    {"initialiseren bouwdelen", 93},
+    {"initialiseren van formules", 94},
+    {"initialiseren systemen", 95},
+    {"initialiseren van profielen", 96},
+    {"initialiseren projecten", 97},
+    {"initialiseren laatst geopende projecten", 98},
+    {"initialiseren van brieven", 99},
+    {"initialiseren van personeel", 100},
+    {"initialiseren van personeel", 100},
+};
+
+class SessionLifeTest : public TSessionInstallTest {
+ protected:
+  // Starts the session, recording the progress; the callback answers false
+  // at report number abortAt (from 0; -1 never).
+  void Start(TZylSession& s, int abortAt = -1, bool withStatus = true) {
+    s.SetProgressCallback([this, abortAt](const std::string& text, int percent) {
+      progress.emplace_back(text, percent);
+      return int(progress.size()) - 1 != abortAt;
+    });
+    if (withStatus)
+      s.SetStatusCallback(
+          [this](const std::string& text, int percent) { status.emplace_back(text, percent); });
+    s.Initialize();
+  }
+
+  TZylSettingsRecord StoredSettings() {
+    TZylSettingsRecord record;
+    auto mementos = CreateMementoHandler();
+    EXPECT_EQ(LoadSettingsFile(SettingsFile(), record, *mementos), TSettingsLoad::Loaded);
+    return record;
+  }
+
+  std::vector<TProgressLine> progress, status;
+};
+
+TEST_F(SessionLifeTest, AFirstStartReportsEveryStepInOrderAndCreatesTheSettingsAndFolders) {
+  TZylSession& s = Create();
+  s.LoadZylSoftware();
+  Start(s);
+  EXPECT_EQ(progress, kStartupProgress);
+  EXPECT_EQ(status, (std::vector<TProgressLine>{{"Klaar met initialiseren", 100}}));
+  EXPECT_EQ(ui->CallsOf("ShowMessage"), std::vector<std::string>{});
+  EXPECT_FALSE(s.IsStopping());
+  EXPECT_FALSE(s.IsInitialising());
+
+  // The values a new user starts with, the demo's 21 % and unit cm.
+  ASSERT_TRUE(fs::exists(SettingsFile()));
+  TZylSettingsRecord stored = StoredSettings();
+  EXPECT_EQ(stored.GetInt32(settingsoffset::StandaardBtwId), 3);
+  EXPECT_EQ(stored.GetInt32(settingsoffset::StandaardLengteEenheidId), 3);
+  EXPECT_TRUE(stored.GetFlag(settingsoffset::EersteGebruik));
+  EXPECT_EQ(s.GetStandaardBtw()->GetPercentage(), 21 * 10000);
+  for (const char* dir : {"config/Palentor", "data/Palentor/projecten", "data/Palentor/overzichten",
+                          "data/Palentor/backup"})
+    EXPECT_TRUE(fs::is_directory(home / dir)) << dir;
+  // The catalogue the loaders have: the demo's lists.
+  EXPECT_EQ(s.OndergrondCount(), 3);
+  EXPECT_EQ(s.Producenten().Count(), 1);
+  EXPECT_EQ(s.GetZylSoftware().GetName(), "Palentor");
+  EXPECT_EQ(s.GetHelpNetUrl(), "");
+
+  // Without a status line the projects' step is not reported; a second
+  // Initialize does nothing.
+  TZylSession& again = Create();
+  progress.clear();
+  Start(again, -1, false);
+  std::vector<TProgressLine> expected = kStartupProgress;
+  expected.erase(expected.begin() + 29);
+  EXPECT_EQ(progress, expected);
+  progress.clear();
+  again.Initialize();
+  EXPECT_TRUE(progress.empty());
+}
+
+TEST_F(SessionLifeTest, AnAbortAtAnyStepRaisesAndTheCloseDownSavesTheSettingsButStartsNoBackup) {
+  // No backup program is installed: an attempt to start one would show
+  // its message.
+  for (int at = 0; at < int(kStartupProgress.size()); ++at) {
+    SCOPED_TRACE(kStartupProgress[at].first + " " + std::to_string(kStartupProgress[at].second));
+    TZylSession& s = Create();
+    progress.clear();
+    EXPECT_THROW(Start(s, at), EUserAbort);
+    EXPECT_TRUE(s.IsInitialising());
+    fs::remove(SettingsFile());
+    s.update();
+    EXPECT_TRUE(fs::exists(SettingsFile()));
+    EXPECT_EQ(ui->CallsOf("ShowMessage"), std::vector<std::string>{});
+  }
+}
+
+TEST_F(SessionLifeTest, TaskParametersRunTheirTaskOrSayWhatIsWrong) {
+  struct Case {
+    std::vector<std::string> params;
+    std::vector<std::string> messages;
+    int task1Runs;
+  };
+  const Case cases[] = {
+      {{"TASK=2"}, {"Onbekend taaknr: 2"}, 0},
+      {{"task=1"}, {}, 1},
+      {{"/xtask=1"}, {}, 1},
+      {{"TASK=A"}, {"De parameter TASK=A niet ok"}, 0},
+      {{"TASK="}, {"De parameter TASK= niet ok"}, 0},
+      {{"TASK=1x"}, {"De parameter TASK=1X niet ok"}, 0},
+      {{"TASK=99999999999"}, {"De parameter TASK=99999999999 niet ok"}, 0},
+      {{"-demo", "TASK=A", "TASK=1"}, {"De parameter TASK=A niet ok"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.params.back());
+    TZylSession& s = Create(c.params);
+    s.RunCommandLineTasks();
+    EXPECT_EQ(ui->CallsOf("ShowMessage"), c.messages);
+    // Task 1 always frees its progress window, even with no project.
+    EXPECT_EQ(int(ui->CallsOf("FreeStringForm").size()), c.task1Runs);
+  }
+}
+
+TEST(SessionBackupRules, TheMomentAndTheWholeDaysSinceTheLastBackupDecide) {
+  const TDateTime today = 46000;  // midnight
+  struct Case {
+    TBackupTime moment;
+    TDateTime last, now;
+    bool due;
+  };
+  const Case cases[] = {
+      {btNaElkGebruik, today, today + 0.5, true},
+      {btHandmatig, today - 400, today, false},
+      {btElkeDag, today - 1.0 / 1440, today + 1.0 / 1440, true},  // 23:59 yesterday, 00:01
+      {btElkeDag, today + 0.01, today + 0.99, false},
+      {btElkeWeek, today - 6, today + 0.99, false},
+      {btElkeWeek, today - 7, today, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TZylSession::IsBackupDue(c.moment, c.last, c.now), c.due)
+        << c.moment << " " << c.last << " " << c.now;
+}
+
+TEST_F(SessionLifeTest, AMissingBackupProgramIsReportedAndTheOldBackupTimeIsKept) {
+  {
+    TZylSession& s = Create();
+    Start(s);
+    s.Settings().SetInt32(settingsoffset::BackupCode, 0);  // damaged: after every use
+    s.update();
+  }
+  const std::string program = bin + "/ZylBackup";
+  EXPECT_EQ(ui->CallsOf("ShowMessage"),
+            std::vector<std::string>{"Kan backupprogramma " + program + " niet vinden"});
+  // The code was taken as 1001 with the last backup 100 days back, and that
+  // is what stays stored.
+  TZylSettingsRecord stored = StoredSettings();
+  EXPECT_LT(stored.GetDate(settingsoffset::LaatsteBackup), Now() - 99);
+}
+
+TEST_F(SessionLifeTest, DamagedInputFilesGiveTheirMessagesAndNoCrash) {
+  // A directory table naming a missing folder stops the start-up.
+  home.WriteFile("inst/bin/zylDirs.ini", "[dirs]\nhelp=/nowhere/at/all\n");
+  {
+    TZylSession& s = Create();
+    Start(s);
+    EXPECT_TRUE(s.IsStopping());
+    ASSERT_EQ(ui->CallsOf("ShowMessage").size(), 1u) << JoinLines(ui->CallsOf("ShowMessage"));
+    EXPECT_NE(ui->CallsOf("ShowMessage")[0].find("/nowhere/at/all"), std::string::npos);
+    EXPECT_TRUE(progress.empty());
+    s.update();
+    // Without its folder the settings file is neither read nor written
+    // anywhere else.
+    EXPECT_FALSE(fs::exists(fs::current_path() / "Palentor.dat"));
+  }
+  fs::remove(bin + "/zylDirs.ini");
+
+  // A settings file cut short: the damage message, then the start goes on.
+  fs::create_directories(settingsDir);
+  home.WriteFile("config/Palentor/Palentor.dat", std::string(100, '\x01'));
+  {
+    TZylSession& s = Create();
+    progress.clear();
+    Start(s);
+    EXPECT_FALSE(s.IsStopping());
+    EXPECT_EQ(ui->CallsOf("ShowMessage").size(), 1u);
+    EXPECT_EQ(progress.size(), kStartupProgress.size());
+  }
+
+  // A missing user database stops the start-up with the folder named.
+  fs::remove_all(zyl2);
+  {
+    TZylSession& s = Create();
+    Start(s);
+    EXPECT_TRUE(s.IsStopping());
+    ASSERT_FALSE(ui->CallsOf("ShowMessage").empty());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// An update check whose download ends on a worker thread after a while and
+// posts its end to the session's queue; or never ends.
+class TFakeUpdateCheck : public TSessionUpdateCheck {
+ public:
+  TFakeUpdateCheck(TMainThreadQueue& queue, bool ends, bool needed, std::vector<std::string>& log)
+      : queue_(queue), ends_(ends), needed_(needed), log_(log) {}
+  ~TFakeUpdateCheck() override {
+    if (worker_.joinable()) worker_.join();
+  }
+  bool Start() override {
+    log_.push_back("Start");
+    if (ends_)
+      worker_ = std::thread([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        queue_.Post([this] {
+          log_.push_back("end on main thread");
+          done_ = true;
+        });
+      });
+    return true;
+  }
+  bool Done() override { return done_; }
+  bool UpdateNeeded() override { return needed_; }
+  std::string Install(bool& installerStarted) override {
+    log_.push_back("Install");
+    installerStarted = true;
+    return "";
+  }
+
+ private:
+  TMainThreadQueue& queue_;
+  bool ends_, needed_;
+  std::vector<std::string>& log_;
+  bool done_ = false;
+  std::thread worker_;
+};
+
+class TOrderCompressie : public TSessionArchiefCompressie {
+ public:
+  explicit TOrderCompressie(std::vector<std::string>& log) : log_(log) {}
+  void Compress(const std::string& root, const std::function<bool(const std::string&)>& free,
+                int maximum) override {
+    log_.push_back(Format("Compress|%s|%d|%s|%s", root, maximum, free("P1") ? "vrij" : "open",
+                          free("P2") ? "vrij" : "open"));
+    throw EZylException("zip mislukt");
+  }
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+class TOrderOudeProjecten : public TSessionOudeProjectenCheck {
+ public:
+  explicit TOrderOudeProjecten(std::vector<std::string>& log) : log_(log) {}
+  void Run() override { log_.push_back("OudeProjecten"); }
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+TEST_F(SessionLifeTest, TheStartUpWaitsForTheUpdateCheckOnItsQueueAndInstallsWhenNeeded) {
+  std::vector<std::string> log;
+  TZylSession& s = Create();
+  s.Services().newUpdateCheck = [&] {
+    return std::make_unique<TFakeUpdateCheck>(s.MainThreadQueue(), true, true, log);
+  };
+  Start(s);
+  EXPECT_EQ(log, (std::vector<std::string>{"Start", "end on main thread", "Install"}));
+  // The installer runs: the settings are saved and the program stops.
+  EXPECT_TRUE(s.IsStopping());
+  EXPECT_TRUE(fs::exists(SettingsFile()));
+
+  // A check that never ends holds the start-up only until the time-out.
+  log.clear();
+  TZylSession& hanging = Create();
+  hanging.Services().newUpdateCheck = [&] {
+    return std::make_unique<TFakeUpdateCheck>(hanging.MainThreadQueue(), false, true, log);
+  };
+  Start(hanging);
+  EXPECT_EQ(log, std::vector<std::string>{"Start"});
+  EXPECT_FALSE(hanging.IsStopping());
+}
+
+TEST_F(SessionLifeTest, TheCloseDownPacksThenChecksOldProjectsAndNeitherWhenStopping) {
+  std::vector<std::string> log;
+  TZylSession& s = Create();
+  s.Services().compressie = std::make_unique<TOrderCompressie>(log);
+  s.Services().oudeProjecten = std::make_unique<TOrderOudeProjecten>(log);
+  // Made before the data layer opens, which has no photo store yet.
+  auto* open = new TProject();
+  open->SetCode("P1");
+  s.AddProject(open);
+  Start(s);
+  s.Settings().SetInt32(settingsoffset::BackupCode, backupTime2Integer(btHandmatig));
+  s.update();
+  // A failed packing does not stop the close-down; its time is stored.
+  EXPECT_EQ(
+      log, (std::vector<std::string>{"Compress|" + documenten + "/|2|open|vrij", "OudeProjecten"}));
+  EXPECT_GE(StoredSettings().GetDate(settingsoffset::LaatsteCompressie), Now() - 1);
+
+  log.clear();
+  TZylSession& stopping = Create();
+  stopping.Services().compressie = std::make_unique<TOrderCompressie>(log);
+  stopping.Services().oudeProjecten = std::make_unique<TOrderOudeProjecten>(log);
+  Start(stopping);
+  stopping.SetStopping();
+  stopping.update();
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(SessionLifeTest, NewCustomerCodesContinueTheStoredOnesOfTheDay) {
+  TZylSession& s = Create({}, [] { return EncodeDate(2024, 3, 15) + 0.5; });
+  Start(s);
+  int id = 0;
+  for (const char* code : {"K24031501", "K24031507", "K2403150x", "K24031409"})
+    s.Data()->InsertRecord(kZyl2, "klant", {"code", "naam"}, {std::string(code), std::string("n")},
+                           id);
+  TKlant klant;
+  EXPECT_EQ(s.NewCodeFor(klant), "K24031508");
+  EXPECT_EQ(s.NewCodeFor(klant), "K24031509");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SessionLifeTest, TheLogoArrivesOnTheMainThreadAndTheCloseDownWaitsForItsWorker) {
+  TZylSession& s = Create();
+  Start(s);
+  std::vector<std::thread::id> calledOn;
+  for (int load = 0; load < 2; ++load)
+    s.LoadLogo(1, [&](const TLogoData& logo) {
+      calledOn.push_back(std::this_thread::get_id());
+      EXPECT_EQ(logo.classId, -1);  // the demo has no logo
+    });
+  EXPECT_TRUE(s.MainThreadQueue().WaitFor([&] { return calledOn.size() == 2; },
+                                          std::chrono::seconds(20)));
+  EXPECT_EQ(calledOn, (std::vector<std::thread::id>(2, std::this_thread::get_id())));
+  s.update();
+  EXPECT_EQ(s.DataThreads().Running(), 0);
+}
+
+}  // namespace
