@@ -114,7 +114,8 @@ class TloadLogoThread : public TBaseDataThread {
 };
 
 // Starts loading logo logoId of zyl2 on a worker of threads and answers at
-// once; callback runs on the main thread when the queue is drained.
+// once; callback runs on the main thread when the queue is drained. The
+// queue must outlive threads (the session destroys threads first).
 void StartLoadLogo(TKluisData& data, TDataThreads& threads, TMainThreadQueue& queue, int logoId,
                    TLogoCallback callback);
 

@@ -89,7 +89,7 @@ void TDubbelePrijzen::Run(TDubbelePrijzenResult& result) {
   ZYL_ASSERT(logger_ != nullptr, "TDubbelePrijzen zonder logger");
   work_ = result;
   TArtikelListListO groups;
-  std::vector<int> deleteIds;
+  TIntList deleteIds;
   try {
     TArtikelList all;
     sessie_.GetAllArtikelen(all);
@@ -121,10 +121,9 @@ void TDubbelePrijzen::Run(TDubbelePrijzenResult& result) {
       }
       logger_->LogEmptyLine();
     }
-    std::sort(deleteIds.begin(), deleteIds.end());
-    deleteIds.erase(std::unique(deleteIds.begin(), deleteIds.end()), deleteIds.end());
+    deleteIds.SortUnique();
     logger_->Log("Wissen van artikelen");
-    if (!deleteIds.empty())
+    if (deleteIds.Count() > 0)
       work_.articlesDeleted = data_.DeleteByIds("artikel", kZyl2, deleteIds, logger_);
   } catch (...) {
     result = work_;
@@ -134,7 +133,7 @@ void TDubbelePrijzen::Run(TDubbelePrijzenResult& result) {
   result.pricesDeleted = DeleteOrphanPrices();
 }
 
-void TDubbelePrijzen::FixGroupWithProgramArticle(TArtikelList& group, std::vector<int>& deleteIds,
+void TDubbelePrijzen::FixGroupWithProgramArticle(TArtikelList& group, TIntList& deleteIds,
                                                  TFixArtikelenResult& fixResult) {
   ZYL_ASSERT(group.Count() >= 2, "Een groep dubbele prijzen heeft minstens twee artikelen");
   fixResult = {};
@@ -175,7 +174,7 @@ void TDubbelePrijzen::FixGroupWithProgramArticle(TArtikelList& group, std::vecto
   logger_->LogFmt("Er kunnen %d artikelen %s gewist worden.", static_cast<int>(eigen.size()),
                   eigen[0]->GetWeergaveNaam());
   for (TArtikel* a : eigen) {
-    deleteIds.push_back(a->GetID() - UserIdOffset);
+    deleteIds.Add(a->GetID() - UserIdOffset);
     if (TprofielHandler* profielen = sessie_.GetProfielHandler())
       profielen->VerwijderArtikelUitProfielen(a);
     int bookings = 0, calc = 0;
@@ -219,7 +218,7 @@ int TDubbelePrijzen::DeleteOrphanPrices() {
   data_.LoadArtikelPrijzenVanCatalogue(kZyl2, prijzen);
   TArtikelList all;
   sessie_.GetAllArtikelen(all);
-  std::vector<int> ids;
+  TIntList ids;
   for (int i = prijzen.Count() - 1; i >= 0; --i) {
     TArtikelPrijs* p = prijzen.Get(i);
     if (all.FindOpPrijsId(p->GetID()) != nullptr) continue;
@@ -227,10 +226,10 @@ int TDubbelePrijzen::DeleteOrphanPrices() {
         "ArtikelPrijs met id: %d, progId: %d, dbId: %d heeft geen bijbehorende artikel en wordt "
         "later gewist",
         p->GetID(), p->GetProgId(), p->DbId());
-    ids.push_back(p->DbId());
+    ids.Add(p->DbId());
   }
-  logger_->LogFmt("Er zijn %d prijzen die gewist mogen worden", static_cast<int>(ids.size()));
-  if (ids.empty()) {
+  logger_->LogFmt("Er zijn %d prijzen die gewist mogen worden", ids.Count());
+  if (ids.Count() == 0) {
     logger_->Log("Er zijn geen artikelprijzen zonder bijbehorend artikel");
     return 0;
   }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "All/Intlist.h"
 #include "classes/artikelU.h"
 #include "classes/prijsU.h"
 
@@ -48,12 +49,12 @@ class TDubbelePrijzenData {
   virtual ~TDubbelePrijzenData() = default;
   // Deletes the rows of the table in the catalogue whose stored ids are
   // listed, logging what it does; answers the rows deleted.
-  virtual int DeleteByIds(const std::string& tableName, int catalogue, const std::vector<int>& ids,
+  virtual int DeleteByIds(const std::string& tableName, int catalogue, const TIntList& ids,
                           TLogger* logger) = 0;
   // Points the user's calculation articles and article bookings at the new
   // article; answers how many of each changed.
-  virtual void ReplaceArtikelId(const TArtikel& oud, const TArtikel& nieuw, int& bookings,
-                                int& calcArtikelen) = 0;
+  virtual void ReplaceArtikelId(const TArtikel& oud, const TArtikel& nieuw, int& verbruikAantal,
+                                int& concrAantal) = 0;
   // Every price row of the catalogue, as new objects owned by the list.
   virtual void LoadArtikelPrijzenVanCatalogue(int catalogue, TArtikelPrijsListO& list) = 0;
 };
@@ -74,7 +75,7 @@ class TDubbelePrijzen {
   // ids (each at least two articles).
   void FindGroups(TArtikelListListO& groups);
   int CountGroups();
-  void FixGroupWithProgramArticle(TArtikelList& group, std::vector<int>& deleteIds,
+  void FixGroupWithProgramArticle(TArtikelList& group, TIntList& deleteIds,
                                   TFixArtikelenResult& fixResult);
   void GiveOwnPrices(TArtikelList& group, TFixArtsAllZyl2Result& fixResult);
   int DeleteOrphanPrices();

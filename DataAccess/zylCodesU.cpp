@@ -45,15 +45,14 @@ int TBaseCodeCreater::Next() {
 }
 
 std::string TBaseCodeCreater::NextFreeCode(const std::function<std::string(int)>& make,
-                                           const std::function<bool(const std::string&)>& exists) {
-  for (;;) {
-    const std::string code = make(Next());
-    // The counter only grows, so a code too long now stays too long: refuse
-    // it rather than store a cut code that may repeat another.
-    if (code.size() > kMaxCodeLengte)
-      throw EZylException(Format(kCodeTeLang, code, kMaxCodeLengte));
-    if (!exists(code)) return code;
-  }
+                                           const std::function<int()>& storedMax) {
+  int n = Next();
+  const int stored = storedMax();
+  if (stored >= n) n = counter_ = stored + 1;
+  const std::string code = make(n);
+  // Refused rather than cut: a cut code may repeat another.
+  if (code.size() > kMaxCodeLengte) throw EZylException(Format(kCodeTeLang, code, kMaxCodeLengte));
+  return code;
 }
 
 // ---- Customers ----
@@ -69,7 +68,7 @@ void TklantcodeCreater::Load() {
 
 std::string TklantcodeCreater::NewCode() {
   return NextFreeCode([this](int n) { return GetPrefix() + Format("%.2d", n); },
-                      [this](const std::string& code) { return store_.KlantCodeBestaat(code); });
+                      [this] { return store_.MaxKlantCodeNummer(GetPrefix()); });
 }
 
 // ---- Projects ----
@@ -95,7 +94,7 @@ std::string TProjectCodeYearCreater::GetPrefix() const {
 
 std::string TProjectCodeYearCreater::NewCode() {
   return NextFreeCode([this](int n) { return GetLetter() + Today() + Format("%.3d", n); },
-                      [this](const std::string& code) { return store_.ProjectCodeBestaat(code); });
+                      [this] { return store_.MaxProjectCodeNummer(GetPrefix()); });
 }
 
 bool TProjectCodeDayCreater::Serves(TClass cls) const {
@@ -104,7 +103,7 @@ bool TProjectCodeDayCreater::Serves(TClass cls) const {
 
 std::string TProjectCodeDayCreater::NewCode() {
   return NextFreeCode([this](int n) { return GetPrefix() + Format("%.2d", n); },
-                      [this](const std::string& code) { return store_.ProjectCodeBestaat(code); });
+                      [this] { return store_.MaxProjectCodeNummer(GetPrefix()); });
 }
 
 // ---- Invoices ----

@@ -29,10 +29,6 @@ class TCodeStore {
   virtual int MaxKlantCodeNummer(const std::string& prefix) = 0;
   // The same over the stored project codes (project.code).
   virtual int MaxProjectCodeNummer(const std::string& prefix) = 0;
-  // Whether a stored customer code (either column), or project code, is
-  // exactly this one.
-  virtual bool KlantCodeBestaat(const std::string& code) = 0;
-  virtual bool ProjectCodeBestaat(const std::string& code) = 0;
   // The single stored invoice number (table factuurNummer), and writing it.
   virtual int GetFactuurNummer() = 0;
   virtual void UpdateFactuurNummer(int nummer) = 0;
@@ -62,10 +58,11 @@ class TBaseCodeCreater : public TObject {
 
  protected:
   std::string Today() const;
-  // Counts on from the loaded counter until the code made of it is not
-  // stored yet, so a code is never handed out twice.
+  // The next counter made into a code. The stored codes are asked again
+  // first: a number stored meanwhile (another workstation) is passed, so a
+  // code is never handed out twice.
   std::string NextFreeCode(const std::function<std::string(int)>& make,
-                           const std::function<bool(const std::string&)>& exists);
+                           const std::function<int()>& storedMax);
 
   TCodeStore& store_;
   TCodeClock clock_;

@@ -50,14 +50,13 @@ class TDubbelRepairData : public TDubbelePrijzenData {
   std::vector<std::string> calls;
   bool deleteFails = false;
 
-  int DeleteByIds(const std::string& table, int catalogue, const std::vector<int>& ids,
-                  TLogger*) override {
+  int DeleteByIds(const std::string& table, int catalogue, const TIntList& ids, TLogger*) override {
     std::string s = Format("DeleteByIds %s %d:", table, catalogue);
-    for (int id : ids)
-      s += Format(" %d", id);
+    for (int i = 0; i < ids.Count(); ++i)
+      s += Format(" %d", ids.Get(i));
     calls.push_back(s);
     if (deleteFails) throw std::runtime_error("tabel op slot");
-    return static_cast<int>(ids.size());
+    return ids.Count();
   }
   // Two bookings and one calculation article per article re-pointed.
   void ReplaceArtikelId(const TArtikel& oud, const TArtikel& nieuw, int& bookings,
@@ -114,7 +113,7 @@ class DubbelePrijzenTest : public ::testing::Test {
   TBaseSessionData* oldSession_;
 };
 
-std::string Counters(const TDubbelePrijzenResult& r) {
+std::string DubbelCounters(const TDubbelePrijzenResult& r) {
   return Format("groups %d problems %d deleted %d bookings %d calc %d prices %d new %d total %d",
                 1 - r.noGroups, r.problems, r.articlesDeleted, r.bookingsChanged,
                 r.calcArticlesChanged, r.pricesDeleted, r.newPrices, DubbelePrijzenTotaal(r));
@@ -126,7 +125,7 @@ TEST_F(DubbelePrijzenTest, NoSharedPricesLeaveEvenOrphanPricesAlone) {
   repairData.zyl2Prijzen = {600101, 600199};
   TDubbelePrijzenResult result;
   TDubbelePrijzen(session, repairData).Run(result);
-  EXPECT_EQ(Counters(result),
+  EXPECT_EQ(DubbelCounters(result),
             "groups 0 problems 0 deleted 0 bookings 0 calc 0 prices 0 new 0 total 0");
   EXPECT_TRUE(repairData.calls.empty());
   EXPECT_FALSE(HeeftDubbelePrijzen(result));
@@ -140,7 +139,7 @@ TEST_F(DubbelePrijzenTest, UserDuplicatesOfAChangedProgramArticleAreDeleted) {
   repairData.zyl2Prijzen = {600100, 600140, 600150};
   TDubbelePrijzenResult result;
   TDubbelePrijzen(session, repairData).Run(result);
-  EXPECT_EQ(Counters(result),
+  EXPECT_EQ(DubbelCounters(result),
             "groups 1 problems 0 deleted 2 bookings 4 calc 2 prices 1 new 0 total 9");
   EXPECT_EQ(repairData.calls,
             (std::vector<std::string>{
@@ -157,7 +156,7 @@ TEST_F(DubbelePrijzenTest, TwoUserArticlesGetAPriceEachAndAMixedGroupKeepsItsMes
   Artikel(600060, "Lak", OriginGebruiker, 9, 600150);
   TDubbelePrijzenResult result;
   TDubbelePrijzen(session, repairData).Run(result);
-  EXPECT_EQ(Counters(result),
+  EXPECT_EQ(DubbelCounters(result),
             "groups 1 problems 4 deleted 0 bookings 0 calc 0 prices 0 new 1 total 1");
   EXPECT_EQ(result.message, "Niet alle artikelen zijn door u zelf aangemaakt\n");
   EXPECT_EQ(eerste->GetPrijs()->GetID(), 600100);
@@ -174,7 +173,7 @@ TEST_F(DubbelePrijzenTest, AFailingDeleteKeepsTheCountsGatheredSoFar) {
   repairData.deleteFails = true;
   TDubbelePrijzenResult result;
   EXPECT_THROW(TDubbelePrijzen(session, repairData).Run(result), std::runtime_error);
-  EXPECT_EQ(Counters(result),
+  EXPECT_EQ(DubbelCounters(result),
             "groups 1 problems 0 deleted 0 bookings 2 calc 1 prices 0 new 0 total 3");
 }
 

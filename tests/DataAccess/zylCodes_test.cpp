@@ -24,8 +24,6 @@ class TFakeCodeStore : public TCodeStore {
 
   int MaxKlantCodeNummer(const std::string& prefix) override { return Max(klantCodes, prefix); }
   int MaxProjectCodeNummer(const std::string& prefix) override { return Max(projectCodes, prefix); }
-  bool KlantCodeBestaat(const std::string& code) override { return Has(klantCodes, code); }
-  bool ProjectCodeBestaat(const std::string& code) override { return Has(projectCodes, code); }
   int GetFactuurNummer() override { return factuurNummer; }
   void UpdateFactuurNummer(int n) override {
     factuurNummer = n;
@@ -43,9 +41,6 @@ class TFakeCodeStore : public TCodeStore {
       if (ec == std::errc() && p == end) best = std::max(best, n);
     }
     return best;
-  }
-  static bool Has(const std::vector<std::string>& codes, const std::string& code) {
-    return std::find(codes.begin(), codes.end(), code) != codes.end();
   }
 };
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-TMoney Euro(int e) {
+TMoney UndoEuro(int e) {
   return TMoney(e) * 10000;
 }
 
@@ -18,8 +18,8 @@ TEST(UndoFactory, GroupsAreUndoneNewestFirstBackToTheFirstValue) {
   TObject artikel;  // a price answers only under its article
   TArtikelPrijs prijs;
   prijs.SetOwnerUnchecked(&artikel);
-  prijs.SetPrijs(0, Euro(10));
-  prijs.SetPercVerkoop(Euro(20));
+  prijs.SetPrijs(0, UndoEuro(10));
+  prijs.SetPercVerkoop(UndoEuro(20));
   prijs.SetNeedsSaving(false);
   TSessionUndoFactory undo;
 
@@ -30,25 +30,25 @@ TEST(UndoFactory, GroupsAreUndoneNewestFirstBackToTheFirstValue) {
   undo.SetEnabled(true);
   undo.BeginGroup();
   undo.PrijsChanged(&prijs);
-  prijs.SetPrijs(0, Euro(12));
-  prijs.SetPercVerkoop(Euro(30));
+  prijs.SetPrijs(0, UndoEuro(12));
+  prijs.SetPercVerkoop(UndoEuro(30));
   undo.PrijsChanged(&prijs);  // the same price twice in one group
-  prijs.SetPrijs(0, Euro(15));
+  prijs.SetPrijs(0, UndoEuro(15));
   undo.EndGroup();
   undo.PrijsChanged(&prijs);  // outside a group: a group of its own
-  prijs.SetPrijs(0, Euro(20));
+  prijs.SetPrijs(0, UndoEuro(20));
   EXPECT_EQ(undo.GroupCount(), 2);
 
   undo.UndoLast();
-  EXPECT_EQ(prijs.GetPrijs(0), Euro(15));
+  EXPECT_EQ(prijs.GetPrijs(0), UndoEuro(15));
   EXPECT_TRUE(prijs.NeedsSaving());  // as recorded: changed but unsaved
   undo.UndoLast();
-  EXPECT_EQ(prijs.GetPrijs(0), Euro(10));
-  EXPECT_EQ(prijs.GetPercVerkoop(), Euro(20));
+  EXPECT_EQ(prijs.GetPrijs(0), UndoEuro(10));
+  EXPECT_EQ(prijs.GetPercVerkoop(), UndoEuro(20));
   EXPECT_FALSE(prijs.NeedsSaving());
   EXPECT_TRUE(undo.IsEmpty());
   undo.UndoLast();  // no group: nothing happens
-  EXPECT_EQ(prijs.GetPrijs(0), Euro(10));
+  EXPECT_EQ(prijs.GetPrijs(0), UndoEuro(10));
 }
 
 TEST(UndoFactory, EmptyGroupsUndoAllClearAndCalculationArticles) {
@@ -62,22 +62,22 @@ TEST(UndoFactory, EmptyGroupsUndoAllClearAndCalculationArticles) {
 
   // One group per calculation article, as the margin visitor records them.
   TConcrArtikel a, b;
-  a.SetPrijs(0, Euro(3));
-  a.SetPrijs(1, Euro(4));
-  b.SetPrijs(0, Euro(5));
-  b.SetPrijs(1, Euro(6));
+  a.SetPrijs(0, UndoEuro(3));
+  a.SetPrijs(1, UndoEuro(4));
+  b.SetPrijs(0, UndoEuro(5));
+  b.SetPrijs(1, UndoEuro(6));
   for (TConcrArtikel* x : {&a, &b}) {
     undo.BeginGroup();
     undo.AddConcrArtikelPrijsUndo(std::make_unique<TundoConcrArtikelPrijs>(x));
     undo.EndGroup();
-    x->SetPrijs(0, Euro(99));
-    x->SetPrijs(1, Euro(99));
+    x->SetPrijs(0, UndoEuro(99));
+    x->SetPrijs(1, UndoEuro(99));
   }
   undo.UndoAll();
-  EXPECT_EQ(a.GetPrijs(0), Euro(3));
-  EXPECT_EQ(a.GetPrijs(1), Euro(4));
-  EXPECT_EQ(b.GetPrijs(0), Euro(5));
-  EXPECT_EQ(b.GetPrijs(1), Euro(6));
+  EXPECT_EQ(a.GetPrijs(0), UndoEuro(3));
+  EXPECT_EQ(a.GetPrijs(1), UndoEuro(4));
+  EXPECT_EQ(b.GetPrijs(0), UndoEuro(5));
+  EXPECT_EQ(b.GetPrijs(1), UndoEuro(6));
   EXPECT_TRUE(undo.IsEmpty());
 
   undo.SetEnabled(false);
