@@ -20,6 +20,7 @@
 #include "classes/profielU.h"
 #include "classes/projectdeelU.h"
 #include "classes/sdCalcU.h"
+#include "classes/toeslagU.h"
 #include "common/demoProject.h"
 #include "dataAccessFixture.h"
 #include "testSessionCatalogus.h"
@@ -145,6 +146,13 @@ class TBoomTekst {
     for (int i = 0; i < BouwplaatsFactorCount; ++i) s << " " << c.GetBouwplaatsFactor(i);
     if (auto* full = dynamic_cast<TCalc*>(&c)) s << " marge " << M(full->GetExtraArtMarge());
     Node(&c, d, s.str());
+    for (int i = 0; i < c.ToeslagCount(); ++i) {
+      TToeslag* t = c.GetToeslag(i);
+      Node(t, d ? d->GetToeslag(i) : nullptr,
+           "toeslag " + t->ClassName() + " " + std::to_string(t->GetID()) + " " + t->GetName() +
+               " " + M(t->GetWaarde()) + " " + std::to_string(t->GetDoorberekenen()) + " " +
+               std::to_string(IdOf(t->GetDoel())));
+    }
     for (int h = 0; h < c.HoofdProjectdeelCount(); ++h) {
       THoofdProjectdeel* hd = c.GetHoofdProjectdeel(h);
       THoofdProjectdeel* he = d ? d->GetHoofdProjectdeel(h) : nullptr;

@@ -17,6 +17,7 @@
 #include "classes/projectdeelU.h"
 #include "classes/sdCalcU.h"
 #include "classes/systeemU.h"
+#include "classes/toeslagU.h"
 
 namespace {
 
@@ -157,6 +158,14 @@ void VulRegel(TZylSessionCatalogus& session, TProjectDeelRegel& regel, int n) {
   lak->SetNormVerbruik(0.05);
 }
 
+// A surcharge of the kind on the target, kept by the calculation.
+void Toeslag(TBaseCalc& calc, TToeslag* toeslag, TCalcElt* doel, double waarde) {
+  toeslag->SetName(toeslag->Soortnaam());
+  toeslag->SetDoel(doel);
+  toeslag->SetWaarde(DemoEur(waarde));
+  calc.AddToeslag(toeslag, true);
+}
+
 }  // namespace
 
 void ZorgVoorDemoArtikelen(TZylSessionCatalogus& session) {
@@ -200,6 +209,12 @@ std::unique_ptr<TProject> MaakDemoProject(TZylSessionCatalogus& session,
       }
     }
   }
+  // Surcharges bound to a main part, a part and the calculation.
+  THoofdProjectdeel* eerste = calc->GetHoofdProjectdeel(0);
+  Toeslag(*calc, new TToeslagArbKosten, eerste->GetProjectdeel(0), 10);
+  Toeslag(*calc, new TToeslagMatKosten, eerste, 7.5);
+  Toeslag(*calc, new TToeslagAllekosten, eerste, 2);
+  Toeslag(*calc, new TToeslagVastBedrag, calc, 125);
   return project;
 }
 
@@ -241,5 +256,6 @@ std::unique_ptr<TProject> MaakSnelDemoProject(TZylSessionCatalogus& session, int
       deel->AddRegel(regel, -1, true);
     }
   }
+  Toeslag(*calc, new TToeslagVastBedrag, calc, 40);
   return project;
 }
