@@ -23,7 +23,10 @@
 #include "classes/toeslagU.h"
 #include "common/demoProject.h"
 #include "dataAccessFixture.h"
-#include "testSessionCatalogus.h"
+#include "DataAccess/projectFotoU.h"
+#include "DataAccess/zylSessionCatalogusU.h"
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -41,10 +44,19 @@ class TProjectKluisData : public TKluisData {
   int DeleteFacturenVanProject(TProject&) override { return 0; }
 };
 
+// The session with its documents folder in the test's folder.
+class TProjectSessie final : public TZylSessionCatalogus {
+ public:
+  std::string NewCodeFor(const TIDObject&) override { return "code"; }
+  std::string GetDocumentenDir() override { return documenten; }
+  std::string documenten;
+};
+
 class ProjectRows : public TDataAccessTest {
  protected:
   ProjectRows() : TDataAccessTest(true), oldSession_(gSessionData), oldData_(gZylData) {
     gSessionData = &catalogus;
+    catalogus.documenten = folder / "documenten/";
     TKluisDataOptions options;
     options.sessionName = session->SessionName();
     options.drawId = [this] { return next++; };
@@ -86,7 +98,24 @@ class ProjectRows : public TDataAccessTest {
     return project;
   }
 
-  TTestSessionCatalogus catalogus;
+  TProjectFotoHandlerKluis& Fotos(TProject& p) {
+    return dynamic_cast<TProjectFotoHandlerKluis&>(*p.GetFotoHandler());
+  }
+  // A photo of the element whose file is in the project's folder when made.
+  void Foto(TProject& p, const std::string& naam, TCalcElt* doel, bool maakBestand) {
+    auto foto = std::make_unique<TFoto>();
+    foto->SetBijschrift("foto " + naam);
+    foto->SetBestandnaam(naam);
+    foto->SetBronBestandnaam("/camera/" + naam);
+    foto->SetDatum(EncodeDate(2026, 3, 3));
+    foto->SetDoel(doel);
+    Fotos(p).AddFoto(std::move(foto));
+    if (!maakBestand) return;
+    std::filesystem::create_directories(p.GetProjectMap(false));
+    std::ofstream(p.GetProjectMap(false) + naam) << "jpeg";
+  }
+
+  TProjectSessie catalogus;
   std::unique_ptr<TProjectKluisData> projectData;
 
  private:
@@ -258,6 +287,11 @@ TEST_F(ProjectRows, EachKindOfProjectReadsBackFieldByFieldToTheCentAndGoesWithou
     EXPECT_GT(voor.excl[1], 0);
     project->update();
     EXPECT_FALSE(project->NeedsSaving());
+    if (soort == 0) {
+      Foto(*project, "voorgevel.jpg", project->GetCalc()->GetHoofdProjectdeel(0)->GetProjectdeel(1),
+           true);
+      Fotos(*project).update();
+    }
     const int id = project->GetID();
     const std::string tekst = Boom(*project);
     const std::map<std::string, int> opgeslagen = Rijen();
@@ -269,6 +303,16 @@ TEST_F(ProjectRows, EachKindOfProjectReadsBackFieldByFieldToTheCentAndGoesWithou
     std::string verschillen;
     EXPECT_EQ(Boom(*terug, project.get(), &verschillen), tekst);
     EXPECT_EQ(verschillen, "");
+    if (soort == 0) {
+      TProjectFotoHandlerKluis& fotos = Fotos(*terug);
+      fotos.load();
+      ASSERT_EQ(fotos.FotoCount(), 1);
+      TFoto& foto = *fotos.GetFoto(0);
+      EXPECT_EQ(foto.GetBijschrift() + "|" + foto.GetBronBestandnaam() + "|" +
+                    DateToYMDText(foto.GetDatum()) + "|" + foto.GetDoel()->GetName(),
+                "foto voorgevel.jpg|/camera/voorgevel.jpg|20260303|Deel 1.2");
+      EXPECT_EQ(fotos.ProbleemCount(), 0);
+    }
     EXPECT_EQ(ui.CallsOf("ShowMessage"), std::vector<std::string>{});
 
     project.reset();
@@ -276,6 +320,29 @@ TEST_F(ProjectRows, EachKindOfProjectReadsBackFieldByFieldToTheCentAndGoesWithou
     EXPECT_EQ(Rijen(), leeg);
     EXPECT_EQ(RowCount(zyl2, "tempIds"), 0);
   }
+}
+
+TEST_F(ProjectRows, APhotoWithoutItsFileAndItsPartLandsInTheProblemsWithTwoLines) {
+  std::unique_ptr<TProject> project = MaakDemoProject(catalogus, {1, 2, 1});
+  project->update();
+  TBaseProjectDeel* weg = project->GetCalc()->GetHoofdProjectdeel(0)->GetProjectdeel(1);
+  const int wegId = weg->GetID();
+  Foto(*project, "goed.jpg", project->GetCalc()->GetHoofdProjectdeel(0), true);
+  Foto(*project, "kwijt.jpg", weg, false);
+  Fotos(*project).update();
+  project->GetCalc()->GetHoofdProjectdeel(0)->RemoveProjectdeel(weg, true);
+  project->update();
+
+  std::unique_ptr<TProject> terug = Herlaad(project->GetID());
+  TProjectFotoHandlerKluis& fotos = Fotos(*terug);
+  fotos.load();
+  EXPECT_EQ(fotos.FotoCount(), 1);
+  EXPECT_EQ(fotos.ProbleemCount(), 1);
+  ASSERT_EQ(fotos.Meldingen().Count(), 2);
+  EXPECT_EQ(fotos.Meldingen()[0].rfind("Bestand " + terug->GetProjectMap(false) + "kwijt.jpg, "
+                                        "bron van foto met bijschrift 'foto kwijt.jpg' en id ", 0),
+            0u);
+  EXPECT_EQ(fotos.Meldingen()[1], Format("Kan projectdeel met id %d niet vinden", wegId));
 }
 
 }  // namespace
