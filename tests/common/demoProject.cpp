@@ -14,6 +14,7 @@
 #include "classes/meetstaatU.h"
 #include "classes/normU.h"
 #include "classes/prijsU.h"
+#include "classes/profielU.h"
 #include "classes/projectdeelU.h"
 #include "classes/sdCalcU.h"
 #include "classes/systeemU.h"
@@ -178,6 +179,8 @@ std::unique_ptr<TProject> MaakDemoProject(TZylSessionCatalogus& session,
   ZorgVoorDemoArtikelen(session);
   auto project = std::make_unique<TProject>();
   VulProject(*project, "DEMO");
+  if (TprofielHandler* profielen = session.GetProfielHandler())
+    project->SetProfiel(profielen->FindById(1));
   project->SetCalcSoort(0);
   auto* calc = static_cast<TCalc*>(project->GetCalc());
   calc->SetBeschrijving("Offerte voor de woning");
@@ -221,6 +224,8 @@ std::unique_ptr<TProject> MaakDemoProject(TZylSessionCatalogus& session,
 std::unique_ptr<TProject> MaakSnelDemoProject(TZylSessionCatalogus& session, int calcSoort) {
   auto project = std::make_unique<TProject>();
   VulProject(*project, calcSoort == 1 ? "UREN" : "PRIJS");
+  if (TprofielHandler* profielen = session.GetProfielHandler())
+    project->SetProfiel(profielen->FindById(1));
   project->SetCalcSoort(calcSoort);
   TBaseCalc* calc = project->GetCalc();
   calc->SetBeschrijving("snelle calculatie");
