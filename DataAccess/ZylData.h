@@ -638,8 +638,10 @@ class TZylData : public TObject {
                                  TPrjCompList& /*list*/) {
     Missing("ReadConcrBouwdeel");
   }
-  virtual void ReadConcrBewerking(TDataRij& /*rij*/, TconcrBewerking& /*bewerking*/) {
+  // False when the row is to be dropped (it names a formula that is gone).
+  virtual bool ReadConcrBewerking(TDataRij& /*rij*/, TconcrBewerking& /*bewerking*/) {
     Missing("ReadConcrBewerking");
+    return false;
   }
   virtual void ReadLosseBewerking(TDataRij& /*rij*/, TConcrBewEigenAfmeting& /*bewerking*/) {
     Missing("ReadLosseBewerking");

@@ -238,9 +238,6 @@ class TKluisData : public TZylData {
   void DeleteConcrBouwdelenVanRegel(TProjectDeelRegel& regel) override;
   void DeleteConcrBouwdeel(TPrjComp* regel, TconcrBouwdeel& bouwdeel) override;
   void LoadConcrBewerkingen(TProjectDeelRegel& regel) override;
-  // False when the row names a formula the session lacks: the operation is
-  // then dropped.
-  bool ReadConcrBewerkingRij(TDataRij& rij, TconcrBewerking& bewerking);
   void SaveNewConcrBewerking(TconcrBewerking& bewerking) override;
   void UpdateConcrBewerking(TconcrBewerking& bewerking) override;
   void DeleteConcrBewerking(TconcrBewerking& bewerking) override;
@@ -265,7 +262,9 @@ class TKluisData : public TZylData {
                                               TMemIdTabel& ids) override;
   std::unique_ptr<TDataRij> OpenConcrArtikelen(TMemIdTabel& ids, int bewerkingClassId) override;
   void ReadConcrBouwdeel(TDataRij& rij, TProjectDeelRegel& regel, TPrjCompList& list) override;
-  void ReadConcrBewerking(TDataRij& rij, TconcrBewerking& bewerking) override;
+  // False when the row names a formula the session lacks: the operation is
+  // then dropped.
+  bool ReadConcrBewerking(TDataRij& rij, TconcrBewerking& bewerking) override;
   void ReadLosseBewerking(TDataRij& rij, TConcrBewEigenAfmeting& bewerking) override;
   void ReadConcrArtikel(TDataRij& rij, TconcrBewerking& bewerking) override;
 

@@ -914,11 +914,7 @@ void LeesBewerkingKop(TKluisRij& rij, TconcrBewerking& b) {
 
 }  // namespace
 
-void TKluisData::ReadConcrBewerking(TDataRij& dataRij, TconcrBewerking& b) {
-  ReadConcrBewerkingRij(dataRij, b);
-}
-
-bool TKluisData::ReadConcrBewerkingRij(TDataRij& dataRij, TconcrBewerking& b) {
+bool TKluisData::ReadConcrBewerking(TDataRij& dataRij, TconcrBewerking& b) {
   TKluisRij& rij = AlsKluisRij(dataRij);
   LeesBewerkingKop(rij, b);
   const int systeemId = rij.I("systeemID");
@@ -959,7 +955,7 @@ void TKluisData::LoadConcrBewerkingen(TProjectDeelRegel& regel) {
   while (rij.Next()) {
     auto b = std::make_unique<TconcrBewerking>();
     b->SetOwner(&regel);
-    if (!ReadConcrBewerkingRij(rij, *b)) continue;
+    if (!ReadConcrBewerking(rij, *b)) continue;
     b->SetOrigin(OriginGebruiker);
     b->SetNeedsSaving(false);
     regel.AddBewerking(b.release(), false);

@@ -72,8 +72,11 @@ void TSdBaseCalc::load() {
 }
 
 void TSdBaseCalc::Remove() {
-  if (TProject* project = GetProject()) project->NotifyRemoved(this);
+  // The surcharges go first, as for the full calculation: told of the
+  // removal first, the handler would drop those on the calculation without
+  // their rows.
   ProjectToeslagenHandler().DeleteAllToeslagen();
+  if (TProject* project = GetProject()) project->NotifyRemoved(this);
   for (int i = HoofdProjectdeelCount() - 1; i >= 0; --i)
     RemoveHoofdProjectdeel(GetHoofdProjectdeel(i), true);
   if (GetID() == -1) return;

@@ -4,6 +4,7 @@
 // messages of rows that name what is gone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 
@@ -20,9 +21,13 @@
 #include "classes/profielU.h"
 #include "classes/projectdeelU.h"
 #include "classes/sdCalcU.h"
+#include "classes/toeslagU.h"
 #include "common/demoProject.h"
 #include "dataAccessFixture.h"
-#include "testSessionCatalogus.h"
+#include "DataAccess/projectFotoU.h"
+#include "DataAccess/zylSessionCatalogusU.h"
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -40,10 +45,19 @@ class TProjectKluisData : public TKluisData {
   int DeleteFacturenVanProject(TProject&) override { return 0; }
 };
 
+// The session with its documents folder in the test's folder.
+class TProjectSessie final : public TZylSessionCatalogus {
+ public:
+  std::string NewCodeFor(const TIDObject&) override { return "code"; }
+  std::string GetDocumentenDir() override { return documenten; }
+  std::string documenten;
+};
+
 class ProjectRows : public TDataAccessTest {
  protected:
   ProjectRows() : TDataAccessTest(true), oldSession_(gSessionData), oldData_(gZylData) {
     gSessionData = &catalogus;
+    catalogus.documenten = folder / "documenten/";
     TKluisDataOptions options;
     options.sessionName = session->SessionName();
     options.drawId = [this] { return next++; };
@@ -85,7 +99,49 @@ class ProjectRows : public TDataAccessTest {
     return project;
   }
 
-  TTestSessionCatalogus catalogus;
+  TProjectFotoHandlerKluis& Fotos(TProject& p) {
+    return dynamic_cast<TProjectFotoHandlerKluis&>(*p.GetFotoHandler());
+  }
+  // A photo of the element whose file is in the project's folder when made.
+  void Foto(TProject& p, const std::string& naam, TCalcElt* doel, bool maakBestand) {
+    auto foto = std::make_unique<TFoto>();
+    foto->SetBijschrift("foto " + naam);
+    foto->SetBestandnaam(naam);
+    foto->SetBronBestandnaam("/camera/" + naam);
+    foto->SetDatum(EncodeDate(2026, 3, 3));
+    foto->SetDoel(doel);
+    Fotos(p).AddFoto(std::move(foto));
+    if (!maakBestand) return;
+    std::filesystem::create_directories(p.GetProjectMap(false));
+    std::ofstream(p.GetProjectMap(false) + naam) << "jpeg";
+  }
+
+  // One field of a zyl2 row, read and written through the test's session.
+  template <class F>
+  void MetRij(const std::string& table, int id, F f) {
+    auto t = Table(zyl2, table);
+    t->Open();
+    for (t->First(); !t->Eof(); t->Next())
+      if (t->FieldByName("id").AsInteger() == id) {
+        f(*t);
+        break;
+      }
+    t->Close();
+  }
+  void ZetVeld(const std::string& table, int id, const std::string& field, int value) {
+    MetRij(table, id, [&](TKluisTable& t) {
+      t.Edit();
+      t.FieldByName(field).SetAsInteger(value);
+      t.Post();
+    });
+  }
+  std::string Veld(const std::string& table, int id, const std::string& field) {
+    std::string value = "geen rij";
+    MetRij(table, id, [&](TKluisTable& t) { value = t.FieldByName(field).AsString(); });
+    return value;
+  }
+
+  TProjectSessie catalogus;
   std::unique_ptr<TProjectKluisData> projectData;
 
  private:
@@ -145,6 +201,13 @@ class TBoomTekst {
     for (int i = 0; i < BouwplaatsFactorCount; ++i) s << " " << c.GetBouwplaatsFactor(i);
     if (auto* full = dynamic_cast<TCalc*>(&c)) s << " marge " << M(full->GetExtraArtMarge());
     Node(&c, d, s.str());
+    for (int i = 0; i < c.ToeslagCount(); ++i) {
+      TToeslag* t = c.GetToeslag(i);
+      Node(t, d ? d->GetToeslag(i) : nullptr,
+           "toeslag " + t->ClassName() + " " + std::to_string(t->GetID()) + " " + t->GetName() +
+               " " + M(t->GetWaarde()) + " " + std::to_string(t->GetDoorberekenen()) + " " +
+               std::to_string(IdOf(t->GetDoel())));
+    }
     for (int h = 0; h < c.HoofdProjectdeelCount(); ++h) {
       THoofdProjectdeel* hd = c.GetHoofdProjectdeel(h);
       THoofdProjectdeel* he = d ? d->GetHoofdProjectdeel(h) : nullptr;
@@ -245,11 +308,15 @@ TEST_F(ProjectRows, EachKindOfProjectReadsBackFieldByFieldToTheCentAndGoesWithou
     SCOPED_TRACE(soort);
     std::unique_ptr<TProject> project =
         soort == 0 ? MaakDemoProject(catalogus) : MaakSnelDemoProject(catalogus, soort);
-    project->SetProfiel(catalogus.Profielen().FindById(1));
     const TTotalen voor = Totalen(*project);
     EXPECT_GT(voor.excl[1], 0);
     project->update();
     EXPECT_FALSE(project->NeedsSaving());
+    if (soort == 0) {
+      Foto(*project, "voorgevel.jpg", project->GetCalc()->GetHoofdProjectdeel(0)->GetProjectdeel(1),
+           true);
+      Fotos(*project).update();
+    }
     const int id = project->GetID();
     const std::string tekst = Boom(*project);
     const std::map<std::string, int> opgeslagen = Rijen();
@@ -261,6 +328,16 @@ TEST_F(ProjectRows, EachKindOfProjectReadsBackFieldByFieldToTheCentAndGoesWithou
     std::string verschillen;
     EXPECT_EQ(Boom(*terug, project.get(), &verschillen), tekst);
     EXPECT_EQ(verschillen, "");
+    if (soort == 0) {
+      TProjectFotoHandlerKluis& fotos = Fotos(*terug);
+      fotos.load();
+      ASSERT_EQ(fotos.FotoCount(), 1);
+      TFoto& foto = *fotos.GetFoto(0);
+      EXPECT_EQ(foto.GetBijschrift() + "|" + foto.GetBronBestandnaam() + "|" +
+                    DateToYMDText(foto.GetDatum()) + "|" + foto.GetDoel()->GetName(),
+                "foto voorgevel.jpg|/camera/voorgevel.jpg|20260303|Deel 1.2");
+      EXPECT_EQ(fotos.ProbleemCount(), 0);
+    }
     EXPECT_EQ(ui.CallsOf("ShowMessage"), std::vector<std::string>{});
 
     project.reset();
@@ -268,6 +345,172 @@ TEST_F(ProjectRows, EachKindOfProjectReadsBackFieldByFieldToTheCentAndGoesWithou
     EXPECT_EQ(Rijen(), leeg);
     EXPECT_EQ(RowCount(zyl2, "tempIds"), 0);
   }
+}
+
+TEST_F(ProjectRows, APhotoWithoutItsFileAndItsPartLandsInTheProblemsWithTwoLines) {
+  std::unique_ptr<TProject> project = MaakDemoProject(catalogus, {1, 2, 1});
+  project->update();
+  TBaseProjectDeel* weg = project->GetCalc()->GetHoofdProjectdeel(0)->GetProjectdeel(1);
+  const int wegId = weg->GetID();
+  Foto(*project, "goed.jpg", project->GetCalc()->GetHoofdProjectdeel(0), true);
+  Foto(*project, "kwijt.jpg", weg, false);
+  Fotos(*project).update();
+  project->GetCalc()->GetHoofdProjectdeel(0)->RemoveProjectdeel(weg, true);
+  project->update();
+
+  std::unique_ptr<TProject> terug = Herlaad(project->GetID());
+  TProjectFotoHandlerKluis& fotos = Fotos(*terug);
+  fotos.load();
+  EXPECT_EQ(fotos.FotoCount(), 1);
+  EXPECT_EQ(fotos.ProbleemCount(), 1);
+  ASSERT_EQ(fotos.Meldingen().Count(), 2);
+  EXPECT_EQ(fotos.Meldingen()[0].rfind("Bestand " + terug->GetProjectMap(false) + "kwijt.jpg, "
+                                        "bron van foto met bijschrift 'foto kwijt.jpg' en id ", 0),
+            0u);
+  EXPECT_EQ(fotos.Meldingen()[1], Format("Kan projectdeel met id %d niet vinden", wegId));
+}
+
+TEST_F(ProjectRows, StoredCodesOutsideTheirRangeGiveTheirMessageAndDefault) {
+  std::unique_ptr<TProject> project = MaakDemoProject(catalogus, {1, 1, 1});
+  project->update();
+  const int id = project->GetID();
+  const int calcId = project->GetCalc()->GetID();
+  struct TCase {
+    int status, factor;
+    uint8_t state;
+    int loaded;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {11, 15, 1, 15, {}},
+      {7, 99, 0, GetFactorMax(0), {"Ongeldige projectstatus: 7"}},
+      {12, -4, 2, GetFactorMin(0), {}},
+  };
+  for (const TCase& c : cases) {
+    ZetVeld("project", id, "Status", c.status);
+    ZetVeld("werkmateriaal", calcId, "kwaliteitseisen", c.factor);
+    ui.calls.clear();
+    std::unique_ptr<TProject> terug = Herlaad(id);
+    EXPECT_EQ(terug->GetProjectState(), c.state) << c.status;
+    EXPECT_EQ(terug->GetCalc()->GetBouwplaatsFactor(0), c.loaded) << c.factor;
+    EXPECT_EQ(ui.CallsOf("ShowMessage"), c.messages) << c.status;
+  }
+  // Saving writes the calculation's value as it is.
+  project->GetCalc()->SetBouwplaatsFactor(0, 99);
+  project->update();
+  EXPECT_EQ(Veld("werkmateriaal", calcId, "kwaliteitseisen"), "99");
+}
+
+TEST_F(ProjectRows, ListsOfProjectsByArchiveAndByKindOfCalculation) {
+  std::unique_ptr<TProject> full = MaakDemoProject(catalogus, {1, 1, 1});
+  full->SetInArchief(true);
+  full->update();
+  std::unique_ptr<TProject> uren = MaakSnelDemoProject(catalogus, 1);
+  uren->update();
+  auto regie = std::make_unique<TProject>();
+  regie->SetCode("REGIE");
+  regie->SetRegiewerk(true);
+  TKlant klant;
+  klant.SetID(5);
+  regie->SetKlant(klant);
+  regie->update();
+  EXPECT_EQ(Veld("project", regie->GetID(), "werkmatClassID"), "-1");
+  EXPECT_EQ(Veld("project", regie->GetID(), "WerkMateriaalID"), "-1");
+  EXPECT_EQ(Herlaad(regie->GetID())->GetCalcOf(), nullptr);
+
+  auto codes = [](TIdList& list) {
+    std::vector<std::string> found;
+    for (int i = 0; i < list.Count(); ++i) found.push_back(list.Get(i)->GetCode());
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  TProjectListO archief, lopend;
+  D().LoadProjecten(archief, true);
+  D().LoadProjecten(lopend, false);
+  EXPECT_EQ(codes(archief), std::vector<std::string>{"DEMO"});
+  EXPECT_EQ(codes(lopend), (std::vector<std::string>{"REGIE", "UREN"}));
+  TprojectNotOpenListO volledig, snel;
+  D().LoadProjectenNietGeopend(0, volledig);
+  D().LoadProjectenNietGeopend(1, snel);
+  EXPECT_EQ(codes(volledig), std::vector<std::string>{"DEMO"});
+  EXPECT_EQ(codes(snel), std::vector<std::string>{"UREN"});
+  EXPECT_TRUE(static_cast<TprojectNotOpen*>(volledig.Get(0))->inArchief);
+  EXPECT_EQ(static_cast<TprojectNotOpen*>(snel.Get(0))->klantNaam, "Bakker");
+}
+
+TEST_F(ProjectRows, DeletingARowThatIsGoneRaisesItsMessage) {
+  TEmptyProject project;
+  project.SetID(4711);
+  TCalc calc(4712, nullptr);
+  EXPECT_EQ(ErrorOf([&] { D().DeleteProject(project); }), "Kan project met ID: 4711 niet wissen");
+  EXPECT_EQ(ErrorOf([&] { D().DeleteWerkmateriaal(calc); }), "Kan offerte met ID: 4712 niet wissen");
+}
+
+TEST_F(ProjectRows, RowsOfALineAsStoredAndAsReadBack) {
+  std::unique_ptr<TProject> project = MaakDemoProject(catalogus, {1, 1, 2});
+  project->update();
+  Tprojectdeel* deel =
+      static_cast<Tprojectdeel*>(project->GetCalc()->GetHoofdProjectdeel(0)->GetProjectdeel(0));
+  TProjectDeelRegel* eerste = deel->GetRegel(0);
+  TProjectDeelRegel* tweede = deel->GetRegel(1);
+  // Loose operations keep their own dimension in the column of its kind.
+  auto* stuks = static_cast<TConcrBewEigenAfmeting*>(eerste->GetLosseBewerking(0));
+  auto* lengte = static_cast<TConcrBewEigenAfmeting*>(eerste->GetLosseBewerking(1));
+  EXPECT_EQ(Veld("prjDeelRglLosseBewerkingen", stuks->GetID(), "Aantal"), "4");
+  EXPECT_EQ(Veld("prjDeelRglLosseBewerkingen", lengte->GetID(), "Lengte"), "3.75");
+  // Updating a measured building part leaves its order and line as stored.
+  TconcrBouwdeel* gemeten = eerste->GetConcrBouwdeel(0);
+  ZetVeld("prjDeelRglBouwdeel", gemeten->GetID(), "volgnr", 7);
+  gemeten->GetMeetstaat()->SetBreedte(12000);
+  D().UpdateConcrBouwdeel(*gemeten);
+  EXPECT_EQ(Veld("prjDeelRglBouwdeel", gemeten->GetID(), "volgnr"), "7");
+  EXPECT_EQ(Veld("prjDeelRglBouwdeel", gemeten->GetID(), "breedte"), "1.2");
+  EXPECT_EQ(Veld("prjDeelRglBouwdeel", gemeten->GetID(), "projectDeelRegelID"),
+            std::to_string(eerste->GetID()));
+
+  // An operation naming a formula the session lacks is dropped; an article
+  // row naming an article group loads without article, with that group.
+  TconcrBewerking* gronden = eerste->GetBewerking(1);
+  ZetVeld("prjDeelRglBewerkingen", eerste->GetBewerking(0)->GetID(), "formuleID", 999);
+  ZetVeld("concrArtikel", gronden->GetConcrArtikel()->GetID(), "artikel", 120);
+  const int regelId = eerste->GetID();
+  ui.calls.clear();
+  std::unique_ptr<TProject> terug = Herlaad(project->GetID());
+  auto* terugDeel =
+      static_cast<Tprojectdeel*>(terug->GetCalc()->GetHoofdProjectdeel(0)->GetProjectdeel(0));
+  TProjectDeelRegel* regel = terugDeel->GetRegel(0);
+  ASSERT_EQ(regel->GetID(), regelId);
+  EXPECT_EQ(regel->BewerkingCount(), 2);
+  TConcrArtikel* groep = regel->GetBewerking(0)->GetConcrArtikel();
+  ASSERT_NE(groep, nullptr);
+  EXPECT_EQ(groep->GetArtikel(), nullptr);
+  EXPECT_EQ(groep->GetArtikelGroep(), catalogus.GetArtikelGroepById(120));
+  EXPECT_EQ(ui.CallsOf("ShowMessage"),
+            (std::vector<std::string>{
+                Format("Kan de formule met id: 999 in bewerking (id=%d, naam=Schuren) niet vinden",
+                       eerste->GetBewerking(0)->GetID()),
+                Format("Kan bij artikel met ID %d het artikelsoort met ID 120 niet vinden",
+                       groep->GetID())}));
+
+  // Deleting the building parts of a line takes exactly that line's rows.
+  const int voor = RowCount(zyl2, "prjDeelRglBouwdeel");
+  D().DeleteConcrBouwdelenVanRegel(*tweede);
+  EXPECT_EQ(RowCount(zyl2, "prjDeelRglBouwdeel"), voor - 1);
+  EXPECT_EQ(Veld("prjDeelRglBouwdeel", gemeten->GetID(), "volgnr"), "7");
+  // The articles of no operations: no statement.
+  TPrjCompList geen;
+  D().LoadConcrArtikelenVoorBewerkingen(geen);
+}
+
+TEST_F(ProjectRows, AnHourLineIsStoredWithoutDimensionUnitOrPrice) {
+  std::unique_ptr<TProject> project = MaakSnelDemoProject(catalogus, 1);
+  project->update();
+  TBaseProjectDeel* deel = project->GetCalc()->GetHoofdProjectdeel(0)->GetProjectdeel(0);
+  const int id = deel->GetRegelElt(0)->GetID();
+  EXPECT_EQ(Veld("sdProjectdeelRegel", id, "afmeting") + " " +
+                Veld("sdProjectdeelRegel", id, "afmetingEenheid") + " " +
+                Veld("sdProjectdeelRegel", id, "prijsperEenheid") + " " +
+                Veld("sdProjectdeelRegel", id, "minuten"),
+            "-1 -1 -1 95");
 }
 
 }  // namespace

@@ -14,9 +14,11 @@
 #include "classes/meetstaatU.h"
 #include "classes/normU.h"
 #include "classes/prijsU.h"
+#include "classes/profielU.h"
 #include "classes/projectdeelU.h"
 #include "classes/sdCalcU.h"
 #include "classes/systeemU.h"
+#include "classes/toeslagU.h"
 
 namespace {
 
@@ -157,6 +159,14 @@ void VulRegel(TZylSessionCatalogus& session, TProjectDeelRegel& regel, int n) {
   lak->SetNormVerbruik(0.05);
 }
 
+// A surcharge of the kind on the target, kept by the calculation.
+void Toeslag(TBaseCalc& calc, TToeslag* toeslag, TCalcElt* doel, double waarde) {
+  toeslag->SetName(toeslag->Soortnaam());
+  toeslag->SetDoel(doel);
+  toeslag->SetWaarde(DemoEur(waarde));
+  calc.AddToeslag(toeslag, true);
+}
+
 }  // namespace
 
 void ZorgVoorDemoArtikelen(TZylSessionCatalogus& session) {
@@ -169,6 +179,8 @@ std::unique_ptr<TProject> MaakDemoProject(TZylSessionCatalogus& session,
   ZorgVoorDemoArtikelen(session);
   auto project = std::make_unique<TProject>();
   VulProject(*project, "DEMO");
+  if (TprofielHandler* profielen = session.GetProfielHandler())
+    project->SetProfiel(profielen->FindById(1));
   project->SetCalcSoort(0);
   auto* calc = static_cast<TCalc*>(project->GetCalc());
   calc->SetBeschrijving("Offerte voor de woning");
@@ -200,12 +212,20 @@ std::unique_ptr<TProject> MaakDemoProject(TZylSessionCatalogus& session,
       }
     }
   }
+  // Surcharges bound to a main part, a part and the calculation.
+  THoofdProjectdeel* eerste = calc->GetHoofdProjectdeel(0);
+  Toeslag(*calc, new TToeslagArbKosten, eerste->GetProjectdeel(0), 10);
+  Toeslag(*calc, new TToeslagMatKosten, eerste, 7.5);
+  Toeslag(*calc, new TToeslagAllekosten, eerste, 2);
+  Toeslag(*calc, new TToeslagVastBedrag, calc, 125);
   return project;
 }
 
 std::unique_ptr<TProject> MaakSnelDemoProject(TZylSessionCatalogus& session, int calcSoort) {
   auto project = std::make_unique<TProject>();
   VulProject(*project, calcSoort == 1 ? "UREN" : "PRIJS");
+  if (TprofielHandler* profielen = session.GetProfielHandler())
+    project->SetProfiel(profielen->FindById(1));
   project->SetCalcSoort(calcSoort);
   TBaseCalc* calc = project->GetCalc();
   calc->SetBeschrijving("snelle calculatie");
@@ -241,5 +261,6 @@ std::unique_ptr<TProject> MaakSnelDemoProject(TZylSessionCatalogus& session, int
       deel->AddRegel(regel, -1, true);
     }
   }
+  Toeslag(*calc, new TToeslagVastBedrag, calc, 40);
   return project;
 }
