@@ -168,14 +168,12 @@ void TProjectFotos::load() {
   std::string text = meldingen_.Text() + "Wilt u deze fouten herstellen J/N?" +
                      std::string(LineBreak) +
                      "Bij het hestellen worden de foto's uit Palentor verwijderd.";
-  if (IsOkOrYes(AskYesNo(kLeesFoutenTitel, text, mrOk))) {
-    for (auto& foto : problemen_) {
-      DeleteCopy(FileNameOf(*foto), false);
-      Data().DeleteFoto(*foto);
-    }
-  } else {
-    for (auto& foto : problemen_)
-      fotos_.push_back(std::move(foto));
+  // Repairing deletes: Nee has the focus. Refused, the photos stay listed
+  // among the problems.
+  if (!IsOkOrYes(AskYesNo(kLeesFoutenTitel, text, mrNo))) return;
+  for (auto& foto : problemen_) {
+    DeleteCopy(FileNameOf(*foto), false);
+    Data().DeleteFoto(*foto);
   }
   problemen_.clear();
 }

@@ -23,7 +23,8 @@ class TProjectFotos : public TProjectFotoHandlerKluis {
   TProjectFotos& operator=(const TProjectFotos&) = delete;
 
   // Reads the photos once; photos whose file or element is gone are offered
-  // for repair (deleted with file and row) and stay listed when refused.
+  // for repair (deleted with file and row) and stay among the problems when
+  // refused.
   void load() override;
   std::vector<TFoto*> GetFotosVan(TIDObject* element);
   bool HasFotosVan(TIDObject* element) { return !GetFotosVan(element).empty(); }

@@ -102,7 +102,7 @@ class ProjectRows : public TDataAccessTest {
   TProjectFotoHandlerKluis& Fotos(TProject& p) {
     return dynamic_cast<TProjectFotoHandlerKluis&>(*p.GetFotoHandler());
   }
-  // A photo of the element whose file is in the project's folder when made.
+  // A photo of the element whose file is in the project's photo folder when made.
   void Foto(TProject& p, const std::string& naam, TCalcElt* doel, bool maakBestand) {
     auto foto = std::make_unique<TFoto>();
     foto->SetBijschrift("foto " + naam);
@@ -112,8 +112,8 @@ class ProjectRows : public TDataAccessTest {
     foto->SetDoel(doel);
     Fotos(p).AddFoto(std::move(foto));
     if (!maakBestand) return;
-    std::filesystem::create_directories(p.GetProjectMap(false));
-    std::ofstream(p.GetProjectMap(false) + naam) << "jpeg";
+    std::filesystem::create_directories(p.GetFotoMap());
+    std::ofstream(p.GetFotoMap() + naam) << "jpeg";
   }
 
   // One field of a zyl2 row, read and written through the test's session.

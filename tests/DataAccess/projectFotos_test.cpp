@@ -195,7 +195,8 @@ TEST_F(ProjectFotosTest, RepairQuestionOnLoad) {
     f.UnloadFotos();
     f.load();
     EXPECT_EQ(ui.CallsOf("Waarschuw").size(), 1u);
-    EXPECT_EQ(f.FotoCount(), answer == mrNo ? 1 : 0);
+    EXPECT_EQ(f.FotoCount(), 0);
+    EXPECT_EQ(f.ProbleemCount(), answer == mrNo ? 1 : 0);
     EXPECT_EQ(Rows(), answer == mrNo ? 1 : 0);
   }
 }
