@@ -19,8 +19,8 @@ class TKluisCodeStore : public TCodeStore {
 
   int MaxKlantCodeNummer(const std::string& prefix) override;
   int MaxProjectCodeNummer(const std::string& prefix) override;
-  bool KlantCodeBestaat(const std::string& code) override;
-  bool ProjectCodeBestaat(const std::string& code) override;
+  bool KlantCodeBestaat(const std::string& code);
+  bool ProjectCodeBestaat(const std::string& code);
   // The invoice number belongs to the invoice storage of the data layer.
   int GetFactuurNummer() override;
   void UpdateFactuurNummer(int nummer) override;

@@ -103,21 +103,13 @@ class SessionOudeProjecten : public TSessionOudeProjectenCheck, public TOudeProj
 
 }  // namespace
 
-void InstallSessionServices(TZylSession& session, TMainThreadQueue& queue,
-                            TSessionServiceOptions options) {
+void InstallSessionServices(TZylSession& session, TSessionServiceOptions options) {
   TZylSessionServices& services = session.Services();
+  TMainThreadQueue& queue = session.MainThreadQueue();
   services.newUpdateCheck = [&session, &queue, options] {
     return std::make_unique<SessionUpdateCheck>(session, queue, options);
   };
   services.compressie = std::make_unique<SessionArchiefCompressie>(options);
   if (options.opgeleverdeProjecten && options.naarArchief)
     services.oudeProjecten = std::make_unique<SessionOudeProjecten>(session, options);
-  if (!services.runPosted) {
-    services.runPosted = [&queue](int ms) {
-      if (queue.Drain() > 0) return true;
-      int ran = 0;
-      queue.WaitFor([&] { return (ran += queue.Drain()) > 0; }, std::chrono::milliseconds(ms));
-      return ran > 0;
-    };
-  }
 }

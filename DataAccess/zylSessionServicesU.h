@@ -2,7 +2,7 @@
 // update check, the packing of archived projects' document folders and the
 // old-projects check at close-down.
 // Not thread-safe: the GUI thread only; the update check's worker posts its
-// results to the queue given here.
+// results to the session's queue.
 #pragma once
 
 #include <functional>
@@ -30,8 +30,6 @@ struct TSessionServiceOptions {
   std::function<std::unique_ptr<TBaseProgressInfo>()> newProgress;
 };
 
-// Sets the session's update check, folder packing and old-projects check,
-// and lets the session run the queue's results while it waits (unless it has
-// its own way already). The queue must outlive the session.
-void InstallSessionServices(TZylSession& session, TMainThreadQueue& queue,
-                            TSessionServiceOptions options = {});
+// Sets the session's update check (its results go to the session's
+// main-thread queue), folder packing and old-projects check.
+void InstallSessionServices(TZylSession& session, TSessionServiceOptions options = {});

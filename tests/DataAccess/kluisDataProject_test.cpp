@@ -355,8 +355,8 @@ TEST_F(ProjectRows, APhotoWithoutItsFileAndItsPartLandsInTheProblemsWithTwoLines
   Foto(*project, "goed.jpg", project->GetCalc()->GetHoofdProjectdeel(0), true);
   Foto(*project, "kwijt.jpg", weg, false);
   Fotos(*project).update();
-  project->GetCalc()->GetHoofdProjectdeel(0)->RemoveProjectdeel(weg, true);
-  project->update();
+  // Gone outside the program: removing it here would take its photo along.
+  D().DeleteRecord("projectdeel", kZyl2, wegId);
 
   std::unique_ptr<TProject> terug = Herlaad(project->GetID());
   TProjectFotoHandlerKluis& fotos = Fotos(*terug);
@@ -364,7 +364,7 @@ TEST_F(ProjectRows, APhotoWithoutItsFileAndItsPartLandsInTheProblemsWithTwoLines
   EXPECT_EQ(fotos.FotoCount(), 1);
   EXPECT_EQ(fotos.ProbleemCount(), 1);
   ASSERT_EQ(fotos.Meldingen().Count(), 2);
-  EXPECT_EQ(fotos.Meldingen()[0].rfind("Bestand " + terug->GetProjectMap(false) + "kwijt.jpg, "
+  EXPECT_EQ(fotos.Meldingen()[0].rfind("Bestand " + terug->GetFotoMap() + "kwijt.jpg, "
                                         "bron van foto met bijschrift 'foto kwijt.jpg' en id ", 0),
             0u);
   EXPECT_EQ(fotos.Meldingen()[1], Format("Kan projectdeel met id %d niet vinden", wegId));
