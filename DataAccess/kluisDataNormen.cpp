@@ -1,11 +1,13 @@
 // Work profiles, program and user norms, surcharges, and the operations on
 // stored objects that the entity operations share (extra info, reset to the
 // program version, deleting by id).
+#include <functional>
 #include <memory>
 
 #include "All/invoerU.h"
 #include "All/zylFormat.h"
 #include "DataAccess/baseSessionUIu.h"
+#include "DataAccess/catalogusLoaderU.h"
 #include "DataAccess/dbValues.h"
 #include "DataAccess/kluisData.h"
 #include "DataAccess/normenLoaderU.h"
@@ -17,6 +19,7 @@
 #include "classes/personeelU.h"
 #include "classes/profielU.h"
 #include "classes/projectU.h"
+#include "classes/systeemU.h"
 #include "classes/toeslagenHandlerU.h"
 #include "dbengine/dataset/queryDataSet.h"
 
@@ -41,12 +44,6 @@ int OpgeslagenId(const TIDObject& obj, const std::string& table) {
 // Projects, customers and staff live in zyl2 whatever the mode.
 bool IsGebruikersKlasse(const TIDObject& obj) {
   return Is<TProject>(&obj) || Is<TKlant>(&obj) || Is<Tpersoneel>(&obj);
-}
-
-TZylSessionCatalogus& Catalogus() {
-  auto* catalogus = dynamic_cast<TZylSessionCatalogus*>(&SessionData());
-  ZYL_ASSERT(catalogus != nullptr, "de sessie heeft geen catalogus");
-  return *catalogus;
 }
 
 int IntVan(TKluisQuery& q, const char* field) {
@@ -117,28 +114,13 @@ const std::vector<std::string> kProfielRegelKolommen = {"bewerking", "bouwdeel",
 
 }  // namespace
 
-void TKluisData::ForEachRow(int n, const TSqlArgs& args, int catalogue,
-                            const std::function<void(TKluisQuery&)>& row) {
-  ZYL_ASSERT(PrepareStatement(n, args, catalogue), Format("commando %d niet voorbereid", n));
-  TKluisQuery& q = Query(catalogue);
-  try {
-    q.Open();
-    for (q.First(); !q.Eof(); q.Next())
-      row(q);
-  } catch (...) {
-    q.Close();
-    throw;
-  }
-  q.Close();
-}
-
 // ---- shared object operations ----
 
 void TKluisData::LoadExtraInfo(TNamedIdObject& obj) {
   const std::string table = GetTableNameOf(obj);
   const int stored = OpgeslagenId(obj, table);
   bool found = false;
-  ForEachRow(19, {SqlName(table), stored}, CatalogusVanHerkomst(obj), [&](TKluisQuery& q) {
+  ForEachRow(*this, 19, {SqlName(table), stored}, CatalogusVanHerkomst(obj), [&](TKluisQuery& q) {
     found = true;
     TField* f = q.FindField("ExtraInfo");
     if (f == nullptr)
@@ -161,7 +143,7 @@ void TKluisData::SaveExtraInfo(TNamedIdObject& obj) {
   const int catalogue =
       IsInvoerModus() ? (IsGebruikersKlasse(obj) ? kZyl2 : kZyl1) : CatalogusVanHerkomst(obj);
   bool found = false;
-  ForEachRow(19, {SqlName(table), stored}, catalogue, [&](TKluisQuery& q) {
+  ForEachRow(*this, 19, {SqlName(table), stored}, catalogue, [&](TKluisQuery& q) {
     if (found) return;
     found = true;
     TField* f = q.FindField("ExtraInfo");
@@ -183,11 +165,25 @@ void TKluisData::SaveExtraInfo(TNamedIdObject& obj) {
 
 void TKluisData::ResetToProgramVersion(TIDObject& obj) {
   ZYL_ASSERT(obj.GetID() >= 0, "ResetToProgramVersion van een niet opgeslagen " + obj.ClassName());
+  auto* systeem = obj.GetOrigin() == OriginGebruiker ? dynamic_cast<TSysteem*>(&obj) : nullptr;
+  if (systeem != nullptr) {
+    // The copy's operation rows go with it: left behind, they would belong
+    // to whatever system later draws the copy's id.
+    for (int i = 0; i < systeem->SysteemBewerkingCount(); ++i)
+      if (systeem->GetSysteemBewerking(i)->GetID() >= 0)
+        DeleteSysteemBewerking(*systeem->GetSysteemBewerking(i));
+    systeem->RemoveAllBewerkingen(false);
+  }
   DeleteById(obj.GetUserId(), GetTableNameOf(obj), CatalogusVanHerkomst(obj),
              "Kan de gebruikerskopie met ID: %d niet wissen");
   obj.SetUserId(-1);
   obj.SetOrigin(OriginProgramma);
   obj.load();
+  if (systeem != nullptr) {
+    LoadSysteemBewerkingen(*systeem);
+    for (int i = 0; i < systeem->ChildCount(0); ++i)
+      systeem->GetChild(0, i)->SetNeedsSaving(false);
+  }
 }
 
 void TKluisData::DeleteObject(TIDObject& obj) {
@@ -210,7 +206,7 @@ bool TKluisData::SysteemInGebruik(const TSysteem& systeem) {
     ZYL_ASSERT(systeem.GetOrigin() == OriginGebruiker,
                "SysteemInGebruik van een programmasysteem buiten de invoermodus");
   bool inGebruik = false;
-  ForEachRow(34, {systeem.GetID()}, kZyl2, [&](TKluisQuery&) { inGebruik = true; });
+  ForEachRow(*this, 34, {systeem.GetID()}, kZyl2, [&](TKluisQuery&) { inGebruik = true; });
   return inGebruik;
 }
 
@@ -229,7 +225,7 @@ int TKluisData::NormCodeOfClass(TClass cls) {
 
 void TKluisData::LoadProfielen(TprofielHandler& handler) {
   try {
-    ForEachRow(11, {SqlName(kProfielTabel)}, kZyl2, [&](TKluisQuery& q) {
+    ForEachRow(*this, 11, {SqlName(kProfielTabel)}, kZyl2, [&](TKluisQuery& q) {
       auto p = std::make_unique<Tprofiel>(IntVan(q, "id"), true);
       p->SetOrigin(OriginGebruiker);
       p->SetName(q.FieldByName("naam").AsString());
@@ -246,7 +242,7 @@ void TKluisData::LoadProfielen(TprofielHandler& handler) {
 
 void TKluisData::LoadProfielRegels(Tprofiel& profiel) {
   TBaseSessionData& session = SessionData();
-  ForEachRow(3, {profiel.GetID()}, kZyl2, [&](TKluisQuery& q) {
+  ForEachRow(*this, 3, {profiel.GetID()}, kZyl2, [&](TKluisQuery& q) {
     TBewerking* bewerking = session.GetBewerkingById(IntVan(q, "bewerking"));
     TBouwdeel* bouwdeel = session.GetBouwdeelById(IntVan(q, "bouwdeel"));
     TArtikel* artikel = session.GetArtikelById(IntVan(q, "artikel"));
@@ -302,20 +298,20 @@ void TKluisData::LoadOndergrondNormen(Tondergrond& ondergrond, TBaseNormList& li
 
 void TKluisData::LoadNormenOf(int catalogue, int key, TBaseNormList& list) {
   std::string bytes;
-  ForEachRow(19, {SqlName(kNormTabel), key}, catalogue, [&](TKluisQuery& q) {
+  ForEachRow(*this, 19, {SqlName(kNormTabel), key}, catalogue, [&](TKluisQuery& q) {
     bytes = LoadStreamFromBlob(q.FieldByName("norm"), true)->DataString();
   });
-  TZylSessionCatalogus& catalogus = Catalogus();
+  TZylSessionCatalogus& catalogus = SessionCatalogus();
   for (const TPackedNorm& record : UnpackNormen(bytes))
     if (std::unique_ptr<TProgNorm> norm = ReadNormRecord(record, catalogus))
       list.Add(norm.release());
 }
 
 void TKluisData::LoadUserNorms(TBaseNormList& list) {
-  TZylSessionCatalogus& catalogus = Catalogus();
+  TZylSessionCatalogus& catalogus = SessionCatalogus();
   const int groepClass = IdClassToClassId(TArtikelGroep::StaticClass());
   const int hoofdgroepClass = IdClassToClassId(THoofdArtikelGroep::StaticClass());
-  ForEachRow(11, {SqlName(kNormTabel)}, kZyl2, [&](TKluisQuery& q) {
+  ForEachRow(*this, 11, {SqlName(kNormTabel)}, kZyl2, [&](TKluisQuery& q) {
     TBewerking* bewerking = catalogus.GetBewerkingById(IntVan(q, "bewerking"));
     TBouwdeel* bouwdeel = catalogus.GetBouwdeelById(IntVan(q, "bouwdeel"));
     TFormule* formule = catalogus.GetFormuleById(IntVan(q, "formule"));
@@ -358,7 +354,7 @@ void TKluisData::UpdateUserNorm(TUserNorm& norm) {
 // ---- surcharges ----
 
 void TKluisData::LoadGebruikerToeslagen(TSessionToeslagenHandler& handler) {
-  ForEachRow(11, {SqlName(kGebruikerToeslagTabel)}, kZyl2, [&](TKluisQuery& q) {
+  ForEachRow(*this, 11, {SqlName(kGebruikerToeslagTabel)}, kZyl2, [&](TKluisQuery& q) {
     std::unique_ptr<TToeslag> t = NieuweToeslag(q);
     if (!t) return;
     TToeslag* added = t.release();

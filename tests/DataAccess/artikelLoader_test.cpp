@@ -140,6 +140,16 @@ TEST_F(ArtikelLoaderTest, AChangedProgramArticleAndPriceBecomeOneUserRowEachMerg
   merged->update();
   EXPECT_EQ(RowCount(zyl2, "artikel"), 1);
   EXPECT_EQ(Veld(zyl2, "artikel", rij, "progID"), TRijWaarde(302));
+
+  // Back to the program's version: the copies go and the program's values return.
+  data->ResetToProgramVersion(*mergedPrijs);
+  data->ResetToProgramVersion(*merged);
+  EXPECT_EQ(RowCount(zyl2, "artikel"), 0);
+  EXPECT_EQ(RowCount(zyl2, "artPrijs"), 0);
+  EXPECT_FALSE(merged->IsChangedProgramItem());
+  EXPECT_EQ(merged->GetID(), 302);
+  EXPECT_EQ(merged->GetName(), "Kwast lak hoogglans wit");
+  EXPECT_EQ(mergedPrijs->GetPrijs(PrijsInkoop), 145 * MoneyScale / 10);
   gSessionData = &catalogus;
 }
 

@@ -124,6 +124,13 @@ TEST_F(CatalogusLoaderTest, AChangedProgramSupplierBecomesOneUserRowThatTheNextL
   EXPECT_EQ(merged->GetFax(), "0109999999");
   EXPECT_EQ(merged->GetContactPersoon()->GetEmail(), "jan@dekwast.invalid");
   EXPECT_EQ(merged->GetPlaats(), "Verfstad");
+
+  // Back to the program's version: the copy goes and the program's name returns.
+  data.ResetToProgramVersion(*kwast);
+  EXPECT_EQ(RowCount(zyl2, "producent"), 0);
+  EXPECT_FALSE(kwast->IsChangedProgramItem());
+  EXPECT_EQ(kwast->GetID(), 1);
+  EXPECT_NE(kwast->GetName(), "De Kwast");
 }
 
 TEST_F(CatalogusLoaderTest, AUserSupplierIsStoredInZyl2AndDeletedThere) {
