@@ -59,6 +59,8 @@ class TProfielRegel;
 class TprofielHandler;
 class TProjectList;
 class TBTW;
+class TLogger;
+class TAfmeting;
 
 // ---- Parties, glass, work profiles and the line loader: the types ----
 
@@ -552,6 +554,60 @@ class TZylData : public TObject {
     Missing("LoadArchiefProjectenVanProfiel");
   }
 
+  // ---- Project lists, id lists and code numbers ----
+  // Each default raises an assertion, as above.
+
+  // Appends (new, owned by the list) every project, archived or current.
+  virtual void LoadProjecten(TProjectList& /*list*/, bool /*archief*/) {
+    Missing("LoadProjecten");
+  }
+  // Appends a summary (TprojectNotOpen) of every project with a calculation
+  // of the kind (0 full, 1 hours, 2 price per unit).
+  virtual void LoadProjectenNietGeopend(int /*calcSoort*/, TIdList& /*list*/) {
+    Missing("LoadProjectenNietGeopend");
+  }
+  // Deletes the rows of the table (catalogue 0 zyl1, 1 zyl2) whose id is in
+  // the list; the number deleted. The logger, when given, hears how many
+  // ids, which, and how many rows went.
+  virtual int DeleteByIds(const std::string& /*tableName*/, int /*catalogue*/,
+                          const TIntList& /*ids*/, TLogger* /*logger*/) {
+    Missing("DeleteByIds");
+    return 0;
+  }
+  // Moves the stored projects of the list into the archive; the rows changed.
+  virtual int ArchiveerProjecten(const TIdList& /*projecten*/) {
+    Missing("ArchiveerProjecten");
+    return 0;
+  }
+  // Removes every work-profile line that names one of the articles, each
+  // logged; count is the number of lines removed, errorText empty or the
+  // failure's text (the failure is raised again).
+  virtual void RemoveProfielRegelsVanArtikelen(const TIdList& /*artikelen*/, TLogger* /*logger*/,
+                                               int& /*count*/, std::string& /*errorText*/) {
+    Missing("RemoveProfielRegelsVanArtikelen");
+  }
+  // Points the article bookings and calculation articles of the old article
+  // at the new one; the numbers changed of each.
+  virtual void ReplaceArtikelId(const TArtikel& /*oud*/, const TArtikel& /*nieuw*/,
+                                int& /*verbruikAantal*/, int& /*concrAantal*/) {
+    Missing("ReplaceArtikelId");
+  }
+  // The highest number in the stored codes that begin with the prefix (the
+  // code handler's prefix of the class): customers (their own codes and the
+  // projects' copies), projects; -1 when there is none.
+  virtual int MaxKlantCodeNummer(const std::string& /*prefix*/) {
+    Missing("MaxKlantCodeNummer");
+    return -1;
+  }
+  virtual int MaxProjectDagCodeNummer(const std::string& /*prefix*/) {
+    Missing("MaxProjectDagCodeNummer");
+    return -1;
+  }
+  virtual int MaxProjectJaarCodeNummer(const std::string& /*prefix*/) {
+    Missing("MaxProjectJaarCodeNummer");
+    return -1;
+  }
+
   // ---- The line loader ----
 
   // A free in-memory id table from the pool (never nullptr), and giving it
@@ -582,8 +638,10 @@ class TZylData : public TObject {
                                  TPrjCompList& /*list*/) {
     Missing("ReadConcrBouwdeel");
   }
-  virtual void ReadConcrBewerking(TDataRij& /*rij*/, TconcrBewerking& /*bewerking*/) {
+  // False when the row is to be dropped (it names a formula that is gone).
+  virtual bool ReadConcrBewerking(TDataRij& /*rij*/, TconcrBewerking& /*bewerking*/) {
     Missing("ReadConcrBewerking");
+    return false;
   }
   virtual void ReadLosseBewerking(TDataRij& /*rij*/, TConcrBewEigenAfmeting& /*bewerking*/) {
     Missing("ReadLosseBewerking");

@@ -29,6 +29,8 @@ class TKluisTable;
 class TKluisData;
 class TQueryPool;
 class TMemTablePool;
+class TFoto;
+class TProjectFotoHandlerKluis;
 
 // The password the program gives its engine sessions for scrambled tables:
 // a setting, with this value unless the start-up reads another.
@@ -183,6 +185,122 @@ class TKluisData : public TZylData {
   // By its origin and user id: the row of a changed program system is its
   // user copy's.
   void DeleteSysteem(TSysteem& systeem) override;
+  // ---- Projects and their calculation tree (kluisDataProject.cpp) ----
+  // All in zyl2. A project's insert and update write every column it holds.
+  void LoadProjecten(TProjectList& list, bool archief) override;
+  void LoadProjectenNietGeopend(int calcSoort, TIdList& list) override;
+  void LoadArchiefProjectenVanProfiel(Tprofiel& profiel, TProjectList& list) override;
+  // The current row into the project; its calculation made when missing.
+  void ReadProject(TDataRij& rij, TProject& project);
+  void LoadProject(TProject& project) override;
+  void SaveNewProject(TProject& project) override;
+  void UpdateProject(TProject& project) override;
+  void UpdateProjectKlant(TProject& project) override;
+  // A missing row raises "Kan project met ID: %d niet wissen".
+  void DeleteProject(TProject& project) override;
+  void SetLaatstGeopend(TProject& project) override;
+  void LoadProjectWerkmateriaal(TProject& project) override;
+  // The column of site factor i, and a stored value within its limits.
+  static std::string BouwplaatsFactorVeld(int i);
+  static int ClampBouwplaatsFactor(int i, int value);
+  void ReadBouwplaatsFactoren(TDataRij& rij, TBaseCalc& calc);
+  void LoadCalc(TBaseCalc& calc) override;
+  void LoadWerkmateriaal(TBaseCalc& calc) override;
+  void UpdateWerkmateriaal(TBaseCalc& calc) override;
+  void SaveNewWerkmateriaal(TBaseCalc& calc) override;
+  void UpdateCalc(TBaseCalc& calc) override;
+  // A missing row raises "Kan offerte met ID: %d niet wissen".
+  void DeleteWerkmateriaal(TBaseCalc& calc) override;
+  void LoadHoofdProjectdelen(TBaseCalc& calc, TPrjCompList& list) override;
+  void SaveNewHoofdProjectdeel(THoofdProjectdeel& deel) override;
+  void UpdateHoofdProjectdeel(THoofdProjectdeel& deel) override;
+  void DeleteHoofdProjectdeel(THoofdProjectdeel& deel) override;
+  void LoadProjectdelenVanKlasse(THoofdProjectdeel& deel, TClass cls, TPrjCompList& list);
+  void LoadProjectdelen(THoofdProjectdeel& deel, TPrjCompList& list) override;
+  void LoadSdProjectdelen(THoofdProjectdeel& deel, TPrjCompList& list) override;
+  void SaveNewProjectdeel(TBaseProjectDeel& deel) override;
+  void UpdateProjectdeel(TBaseProjectDeel& deel) override;
+  void DeleteProjectdeel(TBaseProjectDeel& deel) override;
+  void LoadProjectdeelRegels(TBaseProjectDeel& deel, TPrjCompList& list) override;
+  void SaveNewProjectdeelRegel(TProjectDeelRegel& regel) override;
+  void UpdateProjectdeelRegel(TProjectDeelRegel& regel) override;
+  void DeleteProjectdeelRegel(TProjectDeelRegel& regel) override;
+  // "aantal" for a count, else the class name without its "T".
+  static std::string DimensionColumnName(const TAfmeting& afmeting);
+  void LoadConcrBouwdelen(TProjectDeelRegel& regel, TPrjCompList& list) override;
+  void SaveNewConcrBouwdeel(TconcrBouwdeel& bouwdeel) override;
+  // Order and line stay as stored.
+  void UpdateConcrBouwdeel(TconcrBouwdeel& bouwdeel) override;
+  void DeleteConcrBouwdelenVanRegel(TProjectDeelRegel& regel) override;
+  void DeleteConcrBouwdeel(TPrjComp* regel, TconcrBouwdeel& bouwdeel) override;
+  void LoadConcrBewerkingen(TProjectDeelRegel& regel) override;
+  void SaveNewConcrBewerking(TconcrBewerking& bewerking) override;
+  void UpdateConcrBewerking(TconcrBewerking& bewerking) override;
+  void DeleteConcrBewerking(TconcrBewerking& bewerking) override;
+  // "aantal" for a count, "lengte" for a perimeter.
+  static std::string LosseBewerkingAfmetingVeld(const TAfmeting& afmeting);
+  void LoadLosseBewerkingen(TProjectDeelRegel& regel) override;
+  void SaveNewLosseBewerking(TConcrBewEigenAfmeting& bewerking) override;
+  void UpdateLosseBewerking(TConcrBewEigenAfmeting& bewerking) override;
+  void DeleteLosseBewerking(TConcrBewEigenAfmeting& bewerking) override;
+  void LoadConcrArtikelen(TconcrBewerking& bewerking) override;
+  void LoadConcrArtikelenVoorBewerkingen(TPrjCompList& bewerkingen) override;
+  void SaveNewConcrArtikel(TConcrArtikel& artikel) override;
+  void UpdateConcrArtikel(TConcrArtikel& artikel) override;
+  void DeleteConcrArtikel(TConcrArtikel& artikel) override;
+  void LoadSdProjectdeelRegels(TBaseProjectDeel& deel, TPrjCompList& list) override;
+  void SaveNewSdUrenRegel(TCalcElt& regel) override;
+  void UpdateSdUrenRegel(TCalcElt& regel) override;
+  void DeleteSdProjectdeelRegel(TCalcElt& regel) override;
+  TMemIdTabel* AcquireMemTable() override;
+  void ReleaseMemTable(TMemIdTabel* tabel) override;
+  std::unique_ptr<TDataRij> OpenRegelKinderen(const std::string& tabel,
+                                              TMemIdTabel& ids) override;
+  std::unique_ptr<TDataRij> OpenConcrArtikelen(TMemIdTabel& ids, int bewerkingClassId) override;
+  void ReadConcrBouwdeel(TDataRij& rij, TProjectDeelRegel& regel, TPrjCompList& list) override;
+  // False when the row names a formula the session lacks: the operation is
+  // then dropped.
+  bool ReadConcrBewerking(TDataRij& rij, TconcrBewerking& bewerking) override;
+  void ReadLosseBewerking(TDataRij& rij, TConcrBewEigenAfmeting& bewerking) override;
+  void ReadConcrArtikel(TDataRij& rij, TconcrBewerking& bewerking) override;
+
+  // ---- A project's photos (kluisDataFoto.cpp, the classes in projectFotoU.h) ----
+  std::unique_ptr<TProjectFotoHandler> NewProjectFotoHandler(TProject& project) override;
+  // The columns of the photo rows; any other class is a programming error.
+  std::vector<std::string> GetFields(TClass cls, bool withId);
+  // The project (and its project parts) is read first; a photo whose file is
+  // missing or whose element is gone goes to the problem list with its lines.
+  void LoadFotos(TProjectFotoHandlerKluis& handler, TXStringList& messages,
+                 TXStringList& problems);
+  void SaveNewFoto(TFoto& foto);
+  void UpdateFoto(TFoto& foto);
+  bool DeleteFoto(TFoto& foto);
+  int DeleteFotosVanProject(TProject& project);
+
+  // ---- Id lists and code numbers (kluisDataIdLists.cpp) ----
+  // tempIds of a catalogue carries the ids of one operation at a time: the
+  // guard that fills it holds the table's write lock until it is emptied
+  // again (also on failure), so that no other process mixes its ids in; a
+  // nested use is a programming error.
+  void ClearTempIds(int catalogue);
+  // Statement 87 with the ids the holder of tempIds put there (asserted);
+  // the rows deleted.
+  int DeleteByTempIds(const std::string& tableName, int catalogue);
+  int DeleteByIds(const std::string& tableName, int catalogue, const TIntList& ids,
+                  TLogger* logger) override;
+  int ArchiveerProjecten(const TIdList& projecten) override;
+  void RemoveProfielRegelsVanArtikelen(const TIdList& artikelen, TLogger* logger, int& count,
+                                       std::string& errorText) override;
+  void ReplaceArtikelId(const TArtikel& oud, const TArtikel& nieuw, int& verbruikAantal,
+                        int& concrAantal) override;
+  // Adds the numbers of the stored codes longer than 8 characters that
+  // begin with the prefix: the code without its first 7 characters.
+  void CollectCodeNumbers(const std::string& tableName, const std::string& fieldName,
+                          const std::string& prefix, TIntList& numbers);
+  int MaxKlantCodeNummer(const std::string& prefix) override;
+  int MaxProjectDagCodeNummer(const std::string& prefix) override;
+  int MaxProjectJaarCodeNummer(const std::string& prefix) override;
+
   // Articles and their prices (kluisDataCatalogus.cpp): zyl1 in the
   // data-entry mode, else zyl2; the first update of a program article or
   // price outside that mode writes one zyl2 row naming it in progID, and the
@@ -313,6 +431,11 @@ class TKluisData : public TZylData {
   std::unique_ptr<TQueryPool> queryPool_;
   std::unique_ptr<TMemTablePool> memTablePool_;
   std::function<int()> drawId_;
+  // The line loader's id tables handed out (kluisDataProject.cpp).
+  std::vector<std::unique_ptr<TMemIdTabel>> idTabellen_;
+  // The catalogues whose tempIds an operation holds (kluisDataIdLists.cpp).
+  bool tempIdsInGebruik_[2] = {false, false};
+  friend class TTempIdsHouder;
 };
 
 // Checks that both folders exist ("Kan %s niet vinden" in errorText for the

@@ -693,6 +693,9 @@ void TConcrBewEigenAfmeting::Assign(const TIDObject* other) {
 void TConcrBewEigenAfmeting::savenew() {
   ZYL_ASSERT(GetID() == -1, "TConcrBewEigenAfmeting.savenew van een opgeslagen bewerking");
   ZylData().SaveNewLosseBewerking(*this);
+  // As for the other operations: its article is the one it holds, and read
+  // again it would be its second.
+  SetArtikelGeladen(true);
   TCalcElt::savenew();
   if (ChildCount(0) > 0) GetChild(0, 0)->savenew();
 }

@@ -120,6 +120,7 @@ class TconcrBewerking : public TCalcElt {
   virtual TConcrArtikel* GetConcrArtikel();
   // The line loader read the article already.
   void SetArtikelGeladen(bool flag) { artikelGeladen_ = flag; }
+  bool IsArtikelGeladen() const { return artikelGeladen_; }
   // "fout met artikel" for a stored article on an unstored operation (the
   // article is still set).
   void SetConcrArtikel(TConcrArtikel* artikel);

@@ -95,6 +95,8 @@ class TProject : public TProjectPart {
   TFactuurHandler* FindFactuurHandler() const { return factuurHandler_.get(); }
   TKlant* GetKlant() const { return klant_.get(); }
   TGlasPrijsCalculator* GetGlasPrijsCalculator() const { return glasPrijsCalculator_.get(); }
+  // None without a data layer to store photos.
+  TProjectFotoHandler* GetFotoHandler() const { return fotoHandler_.get(); }
   TprojectVersion* GetVersion() const { return version_.get(); }
 
   // ---- Quotation data ----
@@ -185,6 +187,8 @@ class TProject : public TProjectPart {
   float GetMeerwerkBedragFloat(int kind) const;
   // For the sale kind the accepted amount when the extra work was accepted.
   TMoney GetMeerwerkBedrag(int kind) const;
+  // The stored extra-work total itself, whether or not it was accepted.
+  TMoney GetOpgeslagenMeerwerkBedrag(int kind) const { return meerwerk_[kind]; }
   std::string MwAangenomenBedragAsString() const { return MoneyToStr(mwAangenomenBedrag_); }
   bool HasMeerwerk() const;
   // The sale price with extra work (meerwerkSoort 0) or without, rounded to

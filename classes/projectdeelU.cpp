@@ -115,14 +115,19 @@ void THoofdProjectdeel::load() {
 void THoofdProjectdeel::savenew() {
   ZYL_ASSERT(GetID() == -1, "savenew van een opgeslagen hoofdprojectdeel");
   ZylData().SaveNewHoofdProjectdeel(*this);
+  // A part that was never stored holds all its children: read again they
+  // would be there twice.
+  SetOpened(true);
   TCalcElt::savenew();
 }
 
 void THoofdProjectdeel::update() {
-  if (GetID() == -1)
+  if (GetID() == -1) {
     ZylData().SaveNewHoofdProjectdeel(*this);
-  else if (NeedsSaving())
+    SetOpened(true);
+  } else if (NeedsSaving()) {
     ZylData().UpdateHoofdProjectdeel(*this);
+  }
   SaveChildGroup(0);
   TCalcElt::update();
 }
@@ -285,6 +290,8 @@ void TBaseProjectDeel::ReadRegels(TPrjCompList& list) {
 
 void TBaseProjectDeel::savenew() {
   ZylData().SaveNewProjectdeel(*this);
+  // Holds all its lines, as a new main part holds its parts.
+  SetOpened(true);
   TCalcElt::savenew();
 }
 

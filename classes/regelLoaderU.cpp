@@ -1,6 +1,8 @@
 // The line loader's four queries.
 #include "classes/regelLoaderU.h"
 
+#include <type_traits>
+
 #include "All/zylFormat.h"
 #include "DataAccess/ZylData.h"
 #include "classes/projectdeelU.h"
@@ -31,12 +33,17 @@ TProjectDeelRegel* Regel(const TPrjCompList& regels, TDataRij& rij) {
   return regel;
 }
 
-// A new operation of the line read from the row: a user item, unchanged.
-template <class T>
-T* Lees(TDataRij& rij, TProjectDeelRegel& regel, void (TZylData::*read)(TDataRij&, T&)) {
+// A new operation of the line read from the row: a user item, unchanged;
+// none when the data layer drops the row.
+template <class T, class R>
+T* Lees(TDataRij& rij, TProjectDeelRegel& regel, R (TZylData::*read)(TDataRij&, T&)) {
   auto bewerking = std::make_unique<T>();
   bewerking->SetOwner(&regel);
-  (ZylData().*read)(rij, *bewerking);
+  if constexpr (std::is_same_v<R, bool>) {
+    if (!(ZylData().*read)(rij, *bewerking)) return nullptr;
+  } else {
+    (ZylData().*read)(rij, *bewerking);
+  }
   bewerking->SetOrigin(OriginGebruiker);
   bewerking->SetNeedsSaving(false);
   return bewerking.release();
@@ -93,6 +100,7 @@ void TConcrProjectdeelRegelLoader::LaadBewerkingen(TMemIdTabel& ids, int groep) 
     TProjectDeelRegel* regel = Regel(regels_, *rij);
     if (groep == 1) {
       auto* op = Lees<TconcrBewerking>(*rij, *regel, &TZylData::ReadConcrBewerking);
+      if (op == nullptr) continue;
       (void)op->GetNormSoort();
       bewerkingen_.Add(op);
       regel->AddBewerking(op, false);

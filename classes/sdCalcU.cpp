@@ -72,8 +72,11 @@ void TSdBaseCalc::load() {
 }
 
 void TSdBaseCalc::Remove() {
-  if (TProject* project = GetProject()) project->NotifyRemoved(this);
+  // The surcharges go first, as for the full calculation: told of the
+  // removal first, the handler would drop those on the calculation without
+  // their rows.
   ProjectToeslagenHandler().DeleteAllToeslagen();
+  if (TProject* project = GetProject()) project->NotifyRemoved(this);
   for (int i = HoofdProjectdeelCount() - 1; i >= 0; --i)
     RemoveHoofdProjectdeel(GetHoofdProjectdeel(i), true);
   if (GetID() == -1) return;
@@ -201,10 +204,12 @@ void TSdProjectDeel::ReadRegels(TPrjCompList& list) {
 }
 
 void TSdProjectDeel::update() {
-  if (GetID() == -1)
+  if (GetID() == -1) {
     ZylData().SaveNewProjectdeel(*this);
-  else if (NeedsSaving())
+    SetOpened(true);
+  } else if (NeedsSaving()) {
     ZylData().UpdateProjectdeel(*this);
+  }
   SaveChildGroup(0);
   RenumberChildGroup(0);
   TBaseProjectDeel::update();

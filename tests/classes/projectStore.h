@@ -347,8 +347,9 @@ class TProjectStore : public TCatalogusData {
   void ReadConcrBouwdeel(TDataRij& rij, TProjectDeelRegel& regel, TPrjCompList& list) override {
     list.Add(NieuwBouwdeel(rij.GetInt("id"), regel));
   }
-  void ReadConcrBewerking(TDataRij& rij, TconcrBewerking& b) override {
+  bool ReadConcrBewerking(TDataRij& rij, TconcrBewerking& b) override {
     LeesBewerking(rij.GetInt("id"), b);
+    return true;
   }
   void ReadLosseBewerking(TDataRij& rij, TConcrBewEigenAfmeting& b) override {
     LeesBewerking(rij.GetInt("id"), b);

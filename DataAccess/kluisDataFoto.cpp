@@ -1,0 +1,182 @@
+// A project's photos: the rows of table foto and the handler that keeps
+// them for the project.
+#include <filesystem>
+
+#include "All/zylFormat.h"
+#include "All/zylText.h"
+#include "DataAccess/kluisData.h"
+#include "DataAccess/projectFotoU.h"
+#include "DataAccess/projectFotosU.h"
+#include "classes/calcU.h"
+#include "classes/projectU.h"
+#include "dbengine/dataset/queryDataSet.h"
+
+namespace {
+
+const char* const kFotoTabel = "foto";
+
+std::vector<TDbValue> FotoWaarden(const TFoto& f) {
+  TProject& project = f.GetHandler()->GetProject();
+  TCalcElt* doel = f.GetDoel();
+  return {f.GetBijschrift(),
+          f.GetBronBestandnaam(),
+          f.GetBestandnaam(),
+          IsValidDate(f.GetDatum()) ? DateToYMDText(f.GetDatum()) : std::string(),
+          project.GetID(),
+          doel != nullptr ? doel->GetID() : -1,
+          doel != nullptr ? doel->ClassID() : -1};
+}
+
+}  // namespace
+
+void TFoto::SetDatum(TDateTime date) {
+  if (date == datum_) return;
+  datum_ = date;
+  SetNeedsSaving(true);
+}
+
+void TFoto::SetDoel(TCalcElt* doel) {
+  if (doel == doel_) return;
+  doel_ = doel;
+  SetNeedsSaving(true);
+}
+
+void TProjectFotoHandlerKluis::load() {
+  if (geladen_) return;
+  geladen_ = true;
+  auto& data = dynamic_cast<TKluisData&>(ZylData());
+  TXStringList problemen;
+  data.LoadFotos(*this, meldingen_, problemen);
+}
+
+void TProjectFotoHandlerKluis::AddFoto(std::unique_ptr<TFoto> foto) {
+  foto->SetHandler(this);
+  fotos_.push_back(std::move(foto));
+}
+
+int TProjectFotoHandlerKluis::DeleteAllFotos() {
+  const int deleted =
+      project_.GetID() == -1 ? 0 : dynamic_cast<TKluisData&>(ZylData()).DeleteFotosVanProject(project_);
+  fotos_.clear();
+  problemen_.clear();
+  return deleted;
+}
+
+void TProjectFotoHandlerKluis::UnloadFotos() {
+  fotos_.clear();
+  problemen_.clear();
+  meldingen_.Clear();
+  geladen_ = false;
+}
+
+void TProjectFotoHandlerKluis::update() {
+  auto& data = dynamic_cast<TKluisData&>(ZylData());
+  for (auto& foto : fotos_) {
+    if (foto->GetID() == -1)
+      data.SaveNewFoto(*foto);
+    else if (foto->NeedsSaving())
+      data.UpdateFoto(*foto);
+    foto->SetNeedsSaving(false);
+  }
+}
+
+std::unique_ptr<TProjectFotoHandler> TKluisData::NewProjectFotoHandler(TProject& project) {
+  return std::make_unique<TProjectFotos>(project);
+}
+
+std::vector<std::string> TKluisData::GetFields(TClass cls, bool withId) {
+  ZYL_ASSERT(cls == TFoto::StaticClass(), "getFields is niet geimplementeerd voor class");
+  std::vector<std::string> fields = {"bijschrift", "bronBestandnaam", "Bestandnaam", "datum",
+                                     "project",    "projectdeel",     "projectdeelcla"};
+  if (withId) fields.insert(fields.begin(), "id");
+  return fields;
+}
+
+void TKluisData::LoadFotos(TProjectFotoHandlerKluis& handler, TXStringList& messages,
+                           TXStringList& problems) {
+  TProject& project = handler.GetProject();
+  project.load();
+  TBaseCalc* calc = project.IsRegiewerk() ? nullptr : project.GetCalcOf();
+  // Reading the project parts makes every photo target findable.
+  if (calc != nullptr) calc->FindProjectdeelByID(-1);
+  const std::string map = project.GetFotoMap();
+  TKluisQuery& q = GetPooledQuery(70, {project.GetID()}, kZyl2);
+  try {
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next()) {
+      TXStringList fotoProblemen;
+      auto foto = std::make_unique<TFoto>(q.FieldByName("id").AsInteger(), true);
+      foto->SetHandler(&handler);
+      foto->SetBijschrift(q.FieldByName("bijschrift").AsString());
+      foto->SetBestandnaam(q.FieldByName("Bestandnaam").AsString());
+      foto->SetBronBestandnaam(q.FieldByName("bronBestandnaam").AsString());
+      try {
+        foto->SetDatum(YMDTextToDate(TrimText(q.FieldByName("datum").AsString())));
+      } catch (const std::exception&) {
+        foto->SetDatum(EmptyDate);
+      }
+      std::string message;
+      TCalcElt* doel = nullptr;
+      if (calc != nullptr)
+        doel = calc->FindDoelByClassID(q.FieldByName("projectdeelcla").AsInteger(),
+                                       q.FieldByName("projectdeel").AsInteger(), message);
+      foto->SetDoel(doel);
+      const std::string pad = map + foto->GetBestandnaam();
+      std::error_code error;
+      if (!std::filesystem::is_regular_file(pad, error))
+        fotoProblemen.Add(Format("Bestand %s, bron van foto met bijschrift %s en id %d bestaat niet",
+                                 pad, SingleQuoted(foto->GetBijschrift()), foto->GetID()));
+      if (doel == nullptr)
+        fotoProblemen.Add(message.empty() ? std::string("Kan het doel van de foto niet vinden")
+                                          : message);
+      bool blank = true;
+      for (int i = 0; i < fotoProblemen.Count(); ++i)
+        if (!TrimText(fotoProblemen[i]).empty()) blank = false;
+      foto->SetNeedsSaving(false);
+      if (blank) {
+        handler.AddFoto(std::move(foto));
+      } else {
+        handler.AddProbleemFoto(std::move(foto));
+        for (int i = 0; i < fotoProblemen.Count(); ++i)
+          problems.Add(fotoProblemen[i]);
+      }
+      for (int i = 0; i < fotoProblemen.Count(); ++i)
+        messages.Add(fotoProblemen[i]);
+    }
+  } catch (...) {
+    ReleasePooledQuery(q);
+    throw;
+  }
+  ReleasePooledQuery(q);
+}
+
+void TKluisData::SaveNewFoto(TFoto& foto) {
+  int id = -1;
+  InsertRecord(kZyl2, kFotoTabel, GetFields(TFoto::StaticClass(), false), FotoWaarden(foto), id);
+  foto.SetID(id);
+}
+
+void TKluisData::UpdateFoto(TFoto& foto) {
+  ZYL_ASSERT(foto.GetID() >= 0, "UpdateFoto zonder id");
+  UpdateRecord(kZyl2, kFotoTabel, foto.GetID(), GetFields(TFoto::StaticClass(), false),
+               FotoWaarden(foto));
+}
+
+bool TKluisData::DeleteFoto(TFoto& foto) {
+  ZYL_ASSERT(foto.GetID() != -1, "DeleteFoto zonder id");
+  return DeleteRecord(kFotoTabel, kZyl2, foto.GetID()) > 0;
+}
+
+int TKluisData::DeleteFotosVanProject(TProject& project) {
+  TKluisQuery& q = GetPooledQuery(71, {project.GetID()}, kZyl2);
+  int rows = 0;
+  try {
+    q.ExecSQL();
+    rows = q.RowsAffected();
+  } catch (...) {
+    ReleasePooledQuery(q);
+    throw;
+  }
+  ReleasePooledQuery(q);
+  return rows;
+}

@@ -1,0 +1,1323 @@
+// The rows of a project and of everything below its calculation: the
+// project row with its customer copy, the calculation row with the site
+// factors, main parts, parts, lines, measured building parts, operations,
+// loose operations, calculation articles and the quick-calculation lines.
+// All of them live in zyl2 and keep their stored ids.
+#include <cmath>
+#include <memory>
+
+#include "All/zylFormat.h"
+#include "All/zylText.h"
+#include "DataAccess/baseSessionUIu.h"
+#include "DataAccess/dbValues.h"
+#include "DataAccess/kluisData.h"
+#include "DataAccess/zylSessionCatalogusU.h"
+#include "classes/Glas/glasPrijsCalculatorU.h"
+#include "classes/artikelU.h"
+#include "classes/bewerkingU.h"
+#include "classes/bouwdeelU.h"
+#include "classes/calcU.h"
+#include "classes/catalogusSoortenU.h"
+#include "classes/concrArtikelU.h"
+#include "classes/factuurHandlerU.h"
+#include "classes/formuleU.h"
+#include "classes/klantU.h"
+#include "classes/meetstaatU.h"
+#include "classes/normU.h"
+#include "classes/profielU.h"
+#include "classes/projectU.h"
+#include "classes/projectdeelU.h"
+#include "classes/sdCalcU.h"
+#include "classes/systeemU.h"
+#include "classes/verpakkingU.h"
+#include "dbengine/dataset/queryDataSet.h"
+#include "dbengine/dataset/tableDataSet.h"
+
+namespace {
+
+const char* const kProjectTabel = "project";
+const char* const kCalcTabel = "werkmateriaal";
+const char* const kHoofddeelTabel = "hoofdProjectdeel";
+const char* const kProjectdeelTabel = "projectdeel";
+const char* const kRegelTabel = "projectdeelRegel";
+const char* const kBouwdeelTabel = "prjDeelRglBouwdeel";
+const char* const kBewerkingTabel = "prjDeelRglBewerkingen";
+const char* const kLosseTabel = "prjDeelRglLosseBewerkingen";
+const char* const kArtikelTabel = "concrArtikel";
+const char* const kSdRegelTabel = "sdProjectdeelRegel";
+
+constexpr int kFullCalcClassId = 4002;
+
+// The session's catalogue lists that the model-facing session interface does
+// not offer; none in a session without them.
+TZylSessionCatalogus* Catalogus() {
+  return gSessionData != nullptr ? dynamic_cast<TZylSessionCatalogus*>(gSessionData) : nullptr;
+}
+
+// A row of a query as the line loader reads it; the pooled query goes back
+// when the row reader is dropped.
+class TKluisRij final : public TDataRij {
+ public:
+  TKluisRij(TKluisData& data, TKluisQuery& query) : data_(data), query_(query) {}
+  ~TKluisRij() override { data_.ReleasePooledQuery(query_); }
+  TKluisRij(const TKluisRij&) = delete;
+  TKluisRij& operator=(const TKluisRij&) = delete;
+
+  bool Next() override {
+    if (first_) {
+      first_ = false;
+      query_.Open();
+      query_.First();
+    } else {
+      query_.Next();
+    }
+    return !query_.Eof();
+  }
+  int GetInt(const std::string& column) override { return I(column); }
+
+  TField& F(const std::string& column) { return query_.FieldByName(column); }
+  int I(const std::string& column) { return F(column).AsInteger(); }
+  bool B(const std::string& column) { return F(column).AsBoolean(); }
+  double D(const std::string& column) { return F(column).AsFloat(); }
+  std::string S(const std::string& column) { return F(column).AsString(); }
+  TMoney M(const std::string& column) { return StoredToMoney(F(column).AsFloat()); }
+
+ private:
+  TKluisData& data_;
+  TKluisQuery& query_;
+  bool first_ = true;
+};
+
+TKluisRij& AlsKluisRij(TDataRij& rij) {
+  auto* kluis = dynamic_cast<TKluisRij*>(&rij);
+  ZYL_ASSERT(kluis != nullptr, "een rij van een andere datalaag");
+  return *kluis;
+}
+
+// A pooled memory table of ids for the line loader's joins.
+class TKluisIdTabel final : public TMemIdTabel {
+ public:
+  explicit TKluisIdTabel(TKluisTable& table) : table_(table) {}
+  void AddId(int id) override {
+    table_.Append();
+    table_.FieldByName("memID").SetAsInteger(id);
+    table_.Post();
+  }
+  TKluisTable& Table() const { return table_; }
+
+ private:
+  TKluisTable& table_;
+};
+
+int OwnerId(const TIDObject& obj) {
+  auto* owner = dynamic_cast<TIDObject*>(obj.GetOwner());
+  return owner != nullptr ? owner->GetID() : -1;
+}
+
+// ---- The project's customer copy ----
+
+struct TKlantKolom {
+  const char* name;
+  std::string (*get)(const TKlant&);
+  void (*set)(TKlant&, const std::string&);
+};
+
+const TKlantKolom kKlantKolommen[] = {
+    {"klCode", [](const TKlant& k) { return k.GetCode(); },
+     [](TKlant& k, const std::string& v) { k.SetCode(v); }},
+    {"klVoorvoegsel", [](const TKlant& k) { return k.GetVoorvoegsel(); },
+     [](TKlant& k, const std::string& v) { k.SetVoorvoegsel(v); }},
+    {"klNaam", [](const TKlant& k) { return k.GetName(); },
+     [](TKlant& k, const std::string& v) { k.SetName(v); }},
+    {"klFax", [](const TKlant& k) { return k.GetFax(); },
+     [](TKlant& k, const std::string& v) { k.SetFax(v); }},
+    {"klMobiel", [](const TKlant& k) { return k.GetMobiel(); },
+     [](TKlant& k, const std::string& v) { k.SetMobiel(v); }},
+    {"klTelefoon", [](const TKlant& k) { return k.GetTelefoon(); },
+     [](TKlant& k, const std::string& v) { k.SetTelefoon(v); }},
+    {"klTelefoon2", [](const TKlant& k) { return k.GetTelefoon2(); },
+     [](TKlant& k, const std::string& v) { k.SetTelefoon2(v); }},
+    {"klStraat", [](const TKlant& k) { return k.GetStraat(); },
+     [](TKlant& k, const std::string& v) { k.SetStraat(v); }},
+    {"klPostbus", [](const TKlant& k) { return k.GetPostbus(); },
+     [](TKlant& k, const std::string& v) { k.SetPostbus(v); }},
+    {"klPostcodePostbus", [](const TKlant& k) { return k.GetPostcodePostbus(); },
+     [](TKlant& k, const std::string& v) { k.SetPostcodePostbus(v); }},
+    {"klPostcode", [](const TKlant& k) { return k.GetPostcode(); },
+     [](TKlant& k, const std::string& v) { k.SetPostcode(v); }},
+    {"klPlaats", [](const TKlant& k) { return k.GetPlaats(); },
+     [](TKlant& k, const std::string& v) { k.SetPlaats(v); }},
+    {"klLand", [](const TKlant& k) { return k.GetLand(); },
+     [](TKlant& k, const std::string& v) { k.SetLand(v); }},
+    {"klEmail", [](const TKlant& k) { return k.GetEmail(); },
+     [](TKlant& k, const std::string& v) { k.SetEmail(v); }},
+    {"klBtwNr", [](const TKlant& k) { return k.GetBtwNr(); },
+     [](TKlant& k, const std::string& v) { k.SetBtwNr(v); }},
+    {"klFktVoorvoegsel", [](const TKlant& k) { return k.GetFktVoorvoegsel(); },
+     [](TKlant& k, const std::string& v) { k.SetFktVoorvoegsel(v); }},
+    {"klFktNaam", [](const TKlant& k) { return k.GetFktNaam(); },
+     [](TKlant& k, const std::string& v) { k.SetFktNaam(v); }},
+    {"klFktStraat", [](const TKlant& k) { return k.GetFktStraat(); },
+     [](TKlant& k, const std::string& v) { k.SetFktStraat(v); }},
+    {"klFktPostbus", [](const TKlant& k) { return k.GetFktPostbus(); },
+     [](TKlant& k, const std::string& v) { k.SetFktPostbus(v); }},
+    {"klFktPostcodePostbus", [](const TKlant& k) { return k.GetFktPostcodePostbus(); },
+     [](TKlant& k, const std::string& v) { k.SetFktPostcodePostbus(v); }},
+    {"klFktPostCode", [](const TKlant& k) { return k.GetFktPostcode(); },
+     [](TKlant& k, const std::string& v) { k.SetFktPostcode(v); }},
+    {"klFktPlaats", [](const TKlant& k) { return k.GetFktPlaats(); },
+     [](TKlant& k, const std::string& v) { k.SetFktPlaats(v); }},
+    {"klFktLand", [](const TKlant& k) { return k.GetFktLand(); },
+     [](TKlant& k, const std::string& v) { k.SetFktLand(v); }},
+};
+
+// The customer copy's columns, every one of them: once the insert left out
+// the e-mail, VAT number and invoice post box and the update the invoice
+// name, so those edits were lost on the next start.
+void KlantWaarden(const TKlant& k, std::vector<std::string>& names,
+                  std::vector<TDbValue>& values) {
+  names.push_back("klantID");
+  values.push_back(k.GetID());
+  for (const TKlantKolom& kolom : kKlantKolommen) {
+    names.push_back(kolom.name);
+    values.push_back(kolom.get(k));
+  }
+  names.push_back("klFktAdresIsAdres");
+  values.push_back(k.GetFktAdresIsAdres());
+}
+
+void LeesKlant(TKluisRij& rij, TKlant& k) {
+  k.SetID(rij.I("klantID"));
+  k.SetVisible(rij.B("toon"));
+  k.SetFktAdresIsAdres(rij.B("klFktAdresIsAdres"));
+  for (const TKlantKolom& kolom : kKlantKolommen)
+    kolom.set(k, rij.S(kolom.name));
+  k.SetNeedsSaving(false);
+}
+
+// ---- The project row ----
+
+std::string DatumTekst(TDateTime date) {
+  return DateToYMDText(date);
+}
+
+int CalcClassIdVan(TProject& p) {
+  if (p.IsRegiewerk()) return -1;
+  TBaseCalc* calc = p.GetCalcOf();
+  return calc != nullptr ? calc->ClassID() : -1;
+}
+
+// Every column the project holds: the insert and the update write the same,
+// so no option or edit depends on which of them ran last.
+void ProjectWaarden(TProject& p, std::vector<std::string>& names, std::vector<TDbValue>& values) {
+  TBaseCalc* calc = p.IsRegiewerk() ? nullptr : p.GetCalcOf();
+  TGlasPrijsCalculator* glas = p.GetGlasPrijsCalculator();
+  names = {"werkmatClassID", "korting", "redenkorting", "regiewerk", "Archief", "Omschrijving",
+           "code", "profiel", "uurloonInkoop", "uurloonVerkoop", "laatstGeopend",
+           "percmatkosten", "offerteNummer", "calcBedrInk", "calcBedrVerk", "verbrBedrInk",
+           "verbrBedrVerk", "meerwerkInk", "meerwerkVerk", "mwAangenomen",
+           "mwAangenomenBedrag", "mwAangenomenRgl", "meerwerkAparteFactuur", "btw", "StartDatum",
+           "aanbestedingDatum", "uitvoerdatum", "Status", "toon", "ContactPersoon",
+           "ContactPersoonTel", "ContactPersoonEmail", "telefoon", "straat", "postcode",
+           "plaats", "land", "SGMinEenh", "NSGMinEenh", "WerkMateriaalID"};
+  values = {CalcClassIdVan(p),
+            TDbMoney{p.GetKorting()},
+            p.GetRedenKorting(),
+            p.IsRegiewerk(),
+            p.IsInArchief(),
+            p.GetOmschrijving(),
+            p.GetCode(),
+            TKluisData::GetIdOrNone(p.GetProfiel()),
+            TDbMoney{p.GetUurloon(0)},
+            TDbMoney{p.GetUurloon(1)},
+            DateTimeToYMDHMSText(p.GetLaatstGeopend()),
+            TDbMoney{p.GetPercMatKosten()},
+            p.GetOfferteNummer(),
+            TDbMoney{p.GetCalcBedragMoney(0)},
+            TDbMoney{p.GetCalcBedragMoney(1)},
+            TDbMoney{p.GetVerbruikBedragMoney(0)},
+            TDbMoney{p.GetVerbruikBedragMoney(1)},
+            TDbMoney{p.GetOpgeslagenMeerwerkBedrag(0)},
+            TDbMoney{p.GetOpgeslagenMeerwerkBedrag(1)},
+            p.GetMwAangenomen(),
+            TDbMoney{p.GetMwAangenomenBedrag()},
+            p.GetMwAangenomenRgl(),
+            p.GetMeerwerkAparteFactuur(),
+            TDbMoney{p.GetBtwPerc()},
+            DatumTekst(p.GetStartDatum()),
+            DatumTekst(p.GetAanbestedingDatum()),
+            DatumTekst(p.GetUitvoerDatum()),
+            p.GetProjectState() + 10,
+            p.IsVisible(),
+            p.GetContactpersoonNaam(),
+            p.GetContactpersoonTel(),
+            p.GetContactpersoonEmail(),
+            p.GetTelefoon(),
+            p.GetWerkStraat(),
+            p.GetWerkPostcode(),
+            p.GetWerkPlaats(),
+            p.GetWerkLand(),
+            static_cast<double>(glas != nullptr ? glas->GetMinEenheid(0) : 0.0f),
+            static_cast<double>(glas != nullptr ? glas->GetMinEenheid(1) : 0.0f),
+            calc != nullptr ? calc->GetID() : -1};
+  KlantWaarden(*p.GetKlant(), names, values);
+}
+
+TDateTime LeesDatum(TKluisRij& rij, const char* column) {
+  try {
+    return YMDTextToDate(TrimText(rij.S(column)));
+  } catch (const std::exception&) {
+    return EmptyDate;
+  }
+}
+
+}  // namespace
+
+// ---- Projects ---------------------------------------------------------------------------
+
+std::string TKluisData::BouwplaatsFactorVeld(int i) {
+  static const char* const velden[BouwplaatsFactorCount] = {
+      "kwaliteitseisen", "moeilijkheidsGraad", "onderbrekingUitvoer",
+      "OvergangWerkplek", "LoopAfstand",        "Organisatie",
+      "SerieGrootte",    "SeizoensInvloeden",   "WeersGevoeligheid"};
+  ZYL_ASSERT(i >= 0 && i < BouwplaatsFactorCount, Format("bouwplaatsfactor %d bestaat niet", i));
+  return velden[i];
+}
+
+int TKluisData::ClampBouwplaatsFactor(int i, int value) {
+  return std::clamp(value, GetFactorMin(i), GetFactorMax(i));
+}
+
+void TKluisData::LoadProjecten(TProjectList& list, bool archief) {
+  TKluisRij rij(*this, GetPooledQuery(14, {TSqlBool{archief}}, kZyl2));
+  while (rij.Next()) {
+    auto project = std::make_unique<TEmptyProject>();
+    ReadProject(rij, *project);
+    list.Add(project.release());
+  }
+}
+
+void TKluisData::LoadArchiefProjectenVanProfiel(Tprofiel& profiel, TProjectList& list) {
+  TKluisRij rij(*this, GetPooledQuery(106, {profiel.GetID()}, kZyl2));
+  while (rij.Next()) {
+    auto project = std::make_unique<TEmptyProject>();
+    ReadProject(rij, *project);
+    list.Add(project.release());
+  }
+}
+
+void TKluisData::LoadProjectenNietGeopend(int calcSoort, TIdList& list) {
+  TKluisRij rij(*this, GetPooledQuery(65, {CalcSoortToClassID(calcSoort)}, kZyl2));
+  while (rij.Next()) {
+    if (rij.I("werkmateriaalID") == -1) continue;
+    auto p = std::make_unique<TprojectNotOpen>(rij.I("id"), true);
+    p->SetName(rij.S("Omschrijving"));
+    p->SetCode(rij.S("code"));
+    p->startdatum = LeesDatum(rij, "startDatum");
+    p->uitvoerdatum = LeesDatum(rij, "uitvoerdatum");
+    p->aanbestedingDatum = LeesDatum(rij, "aanbestedingdatum");
+    p->klantNaam = rij.S("klnaam");
+    p->klantPlaats = rij.S("klPlaats");
+    p->inArchief = rij.B("archief");
+    p->omschrijving = rij.S("omschrijving");
+    p->SetNeedsSaving(false);
+    list.Add(p.release());
+  }
+}
+
+void TKluisData::ReadProject(TDataRij& dataRij, TProject& p) {
+  TKluisRij& rij = AlsKluisRij(dataRij);
+  p.SetID(rij.I("id"));
+  const int calcClassId = rij.I("werkmatClassID");
+  p.SetKorting(rij.M("korting"));
+  p.SetRedenKorting(rij.S("redenkorting"));
+  p.SetRegiewerk(rij.B("regiewerk"));
+  p.SetInArchief(rij.B("Archief"));
+  p.SetOmschrijving(rij.S("Omschrijving"));
+  p.SetCode(rij.S("code"));
+  Tprofiel* profiel = nullptr;
+  if (TprofielHandler* profielen = SessionData().GetProfielHandler())
+    profiel = profielen->FindById(rij.I("profiel"));
+  p.SetProfiel(profiel);
+  p.SetUurloon(0, rij.M("uurloonInkoop"));
+  p.SetUurloon(1, rij.M("uurloonVerkoop"));
+  {
+    const std::string text = TrimText(rij.S("laatstGeopend"));
+    p.SetLaatstGeopend(text.empty() ? 0 : YMDHMSTextToDateTime(text));
+  }
+  try {
+    p.SetPercMatKosten(rij.M("percmatkosten"));
+  } catch (const EZylAssertion&) {
+    throw;
+  } catch (const std::exception&) {
+    ShowMessageBeep(Format("ongeldig percentage materiaalkosten bij project met id %d en code %s",
+                           p.GetID(), SingleQuoted(p.GetCode())));
+  }
+  p.SetOfferteNummer(rij.I("offerteNummer"));
+  p.SetCalcBedrag(0, rij.M("calcBedrInk"));
+  p.SetCalcBedrag(1, rij.M("calcBedrVerk"));
+  p.SetVerbruikBedrag(0, rij.M("verbrBedrInk"));
+  p.SetVerbruikBedrag(1, rij.M("verbrBedrVerk"));
+  p.SetMeerwerkBedrag(0, false, rij.M("meerwerkInk"));
+  p.SetMeerwerkBedrag(1, false, rij.M("meerwerkVerk"));
+  p.SetMwAangenomen(rij.B("mwAangenomen"));
+  p.SetMwAangenomenBedrag(rij.M("mwAangenomenBedrag"));
+  p.SetMwAangenomenRgl(rij.S("mwAangenomenRgl"));
+  if (rij.B("meerwerkAparteFactuur") != p.GetMeerwerkAparteFactuur()) {
+    p.SetMeerwerkAparteFactuur(rij.B("meerwerkAparteFactuur"));
+    p.GetFactuurHandler()->SetNeedsSaving(false);
+  }
+  p.SetBtwPerc(rij.M("btw"));
+  if (profiel == nullptr) {
+    TprofielHandler* profielen = SessionData().GetProfielHandler();
+    if (p.IsRegiewerk() || calcClassId != kFullCalcClassId) {
+      if (profielen != nullptr) p.SetProfiel(profielen->GetStandaardProfiel());
+    } else {
+      DebugWarningLines("Kan profiel niet vinden",
+                        {Format("Kan het profiel bij project %s niet meer vinden.",
+                                SingleQuoted(p.GetCode())),
+                         "Wilt u direct na het openen een profiel aan dit project toewijzen (in "
+                         "het scherm projectinfo)"});
+    }
+  }
+  p.SetStartDatum(LeesDatum(rij, "StartDatum"));
+  p.SetAanbestedingDatum(LeesDatum(rij, "aanbestedingDatum"));
+  p.SetUitvoerDatum(LeesDatum(rij, "uitvoerdatum"));
+  const int status = rij.I("Status");
+  if (status >= 10 && status <= 12) {
+    p.SetProjectState(static_cast<uint8_t>(status - 10));
+  } else {
+    ShowPlainMessage(Format("Ongeldige projectstatus: %d", status));
+    p.SetProjectState(0);
+  }
+  LeesKlant(rij, *p.GetKlant());
+  p.SetContactpersoonNaam(rij.S("ContactPersoon"));
+  p.SetContactpersoonTel(rij.S("ContactPersoonTel"));
+  p.SetContactpersoonEmail(rij.S("ContactPersoonEmail"));
+  p.SetTelefoon(rij.S("telefoon"));
+  p.SetWerkStraat(rij.S("straat"));
+  p.SetWerkPostcode(rij.S("postcode"));
+  p.SetWerkPlaats(rij.S("plaats"));
+  p.SetWerkLand(rij.S("land"));
+  if (TGlasPrijsCalculator* glas = p.GetGlasPrijsCalculator()) {
+    glas->SetMinEenheid(0, static_cast<float>(rij.D("SGMinEenh")));
+    glas->SetMinEenheid(1, static_cast<float>(rij.D("NSGMinEenh")));
+    glas->SetNeedsSaving(false);
+  }
+  if (!p.IsRegiewerk() && calcClassId != -1 && p.GetCalcOf() == nullptr) {
+    std::unique_ptr<TBaseCalc> calc = CreateCalc(calcClassId, rij.I("WerkMateriaalID"), &p);
+    if (calc == nullptr)
+      DebugMessage(Format("Kan calculatieID niet lezen bij project met ID: %d", p.GetID()));
+    else
+      p.SetCalc(std::move(calc));
+  }
+  p.SetNeedsSaving(false);
+  ZYL_ASSERT(!p.NeedsSaving(), "project moet opgeslagen worden na het lezen");
+}
+
+void TKluisData::LoadProject(TProject& p) {
+  ZYL_ASSERT(p.GetID() != -1, "LoadProject zonder id");
+  TKluisRij rij(*this, GetPooledQuery(19, {SqlName(kProjectTabel), p.GetID()}, kZyl2));
+  if (!rij.Next()) {
+    ShowMessageFmtBeep("Kan project met id: %d niet vinden", p.GetID());
+    return;
+  }
+  ReadProject(rij, p);
+}
+
+void TKluisData::SaveNewProject(TProject& p) {
+  ZYL_ASSERT(p.GetID() == -1, "SaveNewProject van een opgeslagen project");
+  ZYL_ASSERT(p.GetKlant() != nullptr, "SaveNewProject zonder klant");
+  std::vector<std::string> names;
+  std::vector<TDbValue> values;
+  ProjectWaarden(p, names, values);
+  int id = -1;
+  InsertRecord(kZyl2, kProjectTabel, names, values, id);
+  p.SetID(id);
+}
+
+void TKluisData::UpdateProject(TProject& p) {
+  ZYL_ASSERT(p.GetID() != -1, "UpdateProject zonder id");
+  ZYL_ASSERT(p.GetKlant() != nullptr, "UpdateProject zonder klant");
+  std::vector<std::string> names;
+  std::vector<TDbValue> values;
+  ProjectWaarden(p, names, values);
+  UpdateRecord(kZyl2, kProjectTabel, p.GetID(), names, values);
+}
+
+void TKluisData::UpdateProjectKlant(TProject& p) {
+  ZYL_ASSERT(p.GetID() != -1, "UpdateProjectKlant zonder project-id");
+  ZYL_ASSERT(p.GetKlant() != nullptr && p.GetKlant()->GetID() != -1,
+             "UpdateProjectKlant zonder opgeslagen klant");
+  std::vector<std::string> names;
+  std::vector<TDbValue> values;
+  KlantWaarden(*p.GetKlant(), names, values);
+  UpdateRecord(kZyl2, kProjectTabel, p.GetID(), names, values);
+}
+
+void TKluisData::DeleteProject(TProject& p) {
+  ZYL_ASSERT(p.GetID() != -1, "DeleteProject zonder id");
+  DeleteById(p.GetID(), kProjectTabel, kZyl2, "Kan project met ID: %d niet wissen");
+}
+
+void TKluisData::SetLaatstGeopend(TProject& p) {
+  ZYL_ASSERT(p.GetID() != -1, "SetLaatstGeopend zonder id");
+  TKluisQuery& q = GetPooledQuery(19, {SqlName(kProjectTabel), p.GetID()}, kZyl2);
+  try {
+    q.Open();
+    if (!q.IsEmpty()) {
+      q.Edit();
+      q.FieldByName("laatstGeopend").SetAsString(DateTimeToYMDHMSText(p.GetLaatstGeopend()));
+      q.Post();
+    }
+  } catch (...) {
+    ReleasePooledQuery(q);
+    throw;
+  }
+  ReleasePooledQuery(q);
+}
+
+// ---- The calculation row ---------------------------------------------------------------
+
+void TKluisData::LoadProjectWerkmateriaal(TProject& p) {
+  TKluisRij rij(*this, GetPooledQuery(31, {p.GetID()}, kZyl2));
+  if (!rij.Next()) {
+    DebugMessage(Format("Kan project met ID: %d niet vinden in loadwerkmateriaal voor project",
+                        p.GetID()));
+    return;
+  }
+  TBaseCalc* calc = p.GetCalcOf();
+  if (calc == nullptr) return;
+  const int id = rij.I("werkmateriaalID");
+  if (calc->GetID() != id) calc->SetID(id);
+  LoadCalc(*calc);
+}
+
+void TKluisData::ReadBouwplaatsFactoren(TDataRij& dataRij, TBaseCalc& calc) {
+  TKluisRij& rij = AlsKluisRij(dataRij);
+  for (int i = 0; i < BouwplaatsFactorCount; ++i)
+    calc.SetBouwplaatsFactor(i, ClampBouwplaatsFactor(i, rij.I(BouwplaatsFactorVeld(i))));
+}
+
+void TKluisData::LoadCalc(TBaseCalc& calc) {
+  ZYL_ASSERT(calc.GetID() != -1, "LoadCalc zonder id");
+  TKluisRij rij(*this, GetPooledQuery(32, {calc.GetID()}, kZyl2));
+  if (!rij.Next()) {
+    DebugMessage(Format("Kan ID: %d van de offerte niet vinden", calc.GetID()));
+    return;
+  }
+  const bool needsSaving = calc.NeedsSaving();
+  if (auto* full = dynamic_cast<TCalc*>(&calc)) full->SetExtraArtMarge(rij.M("extraArtMargePerc"));
+  calc.SetBeschrijving(rij.S("opmerking"));
+  ReadBouwplaatsFactoren(rij, calc);
+  calc.SetNeedsSaving(needsSaving);
+}
+
+void TKluisData::LoadWerkmateriaal(TBaseCalc& calc) {
+  ZYL_ASSERT(calc.GetID() != -1, "LoadWerkmateriaal zonder id");
+  TKluisRij rij(*this, GetPooledQuery(32, {calc.GetID()}, kZyl2));
+  if (!rij.Next()) {
+    ShowPlainMessage(Format(
+        "Kan offerte met ID: %d niet vinden bij het laden van de bouwplaatsFactoren", calc.GetID()));
+    return;
+  }
+  ReadBouwplaatsFactoren(rij, calc);
+}
+
+void TKluisData::UpdateWerkmateriaal(TBaseCalc& calc) {
+  ZYL_ASSERT(calc.GetID() != -1, "UpdateWerkmateriaal zonder id");
+  TKluisQuery& q = GetPooledQuery(32, {calc.GetID()}, kZyl2);
+  try {
+    q.Open();
+    if (q.IsEmpty()) {
+      DebugMessage(Format("Kan offerte met ID: %d niet vinden in updateBouwplaatsFactoren",
+                          calc.GetID()));
+    } else {
+      q.Edit();
+      for (int i = 0; i < BouwplaatsFactorCount; ++i)
+        q.FieldByName(BouwplaatsFactorVeld(i)).SetAsInteger(calc.GetBouwplaatsFactor(i));
+      q.Post();
+    }
+  } catch (...) {
+    ReleasePooledQuery(q);
+    throw;
+  }
+  ReleasePooledQuery(q);
+}
+
+void TKluisData::UpdateCalc(TBaseCalc& calc) {
+  ZYL_ASSERT(calc.GetID() != -1, "UpdateCalc zonder id");
+  UpdateWerkmateriaal(calc);
+  std::vector<std::string> names = {"opmerking"};
+  std::vector<TDbValue> values = {calc.GetBeschrijving()};
+  if (auto* full = dynamic_cast<TCalc*>(&calc)) {
+    names.push_back("extraArtMargePerc");
+    values.push_back(TDbMoney{full->GetExtraArtMarge()});
+  }
+  UpdateRecord(kZyl2, kCalcTabel, calc.GetID(), names, values);
+}
+
+void TKluisData::SaveNewWerkmateriaal(TBaseCalc& calc) {
+  ZYL_ASSERT(calc.GetID() == -1, "SaveNewWerkmateriaal van een opgeslagen calculatie");
+  std::vector<std::string> names = {"toon", "opmerking"};
+  std::vector<TDbValue> values = {true, calc.GetBeschrijving()};
+  if (auto* full = dynamic_cast<TCalc*>(&calc)) {
+    names.push_back("extraArtMargePerc");
+    values.push_back(TDbMoney{full->GetExtraArtMarge()});
+  }
+  int id = -1;
+  InsertRecord(kZyl2, kCalcTabel, names, values, id);
+  calc.SetID(id);
+}
+
+void TKluisData::DeleteWerkmateriaal(TBaseCalc& calc) {
+  if (calc.GetID() == -1) return;
+  DeleteById(calc.GetID(), kCalcTabel, kZyl2, "Kan offerte met ID: %d niet wissen");
+}
+
+// ---- Main parts and project parts -------------------------------------------------------
+
+void TKluisData::LoadHoofdProjectdelen(TBaseCalc& calc, TPrjCompList& list) {
+  TKluisRij rij(*this, GetPooledQuery(15, {calc.GetID()}, kZyl2));
+  while (rij.Next()) {
+    auto deel = std::make_unique<THoofdProjectdeel>(rij.I("ID"), true);
+    deel->SetOrigin(OriginGebruiker);
+    deel->SetOwner(&calc);
+    deel->SetName(rij.S("beschrijving"));
+    deel->SetBeschrijving(rij.S("opmerking"));
+    deel->SetAantal(rij.I("aantal"));
+    deel->SetOrder(rij.I("volgNr"));
+    deel->SetNeedsSaving(false);
+    list.Add(deel.release());
+  }
+}
+
+namespace {
+
+void HoofddeelWaarden(THoofdProjectdeel& d, std::vector<std::string>& names,
+                      std::vector<TDbValue>& values) {
+  names = {"beschrijving", "opmerking", "offerte", "volgnr", "aantal"};
+  values = {d.GetName(), d.GetBeschrijving(), OwnerId(d), d.GetOrderNr(), d.GetAantal()};
+}
+
+void ProjectdeelWaarden(TBaseProjectDeel& d, std::vector<std::string>& names,
+                        std::vector<TDbValue>& values) {
+  auto* hoofddeel = dynamic_cast<THoofdProjectdeel*>(d.GetOwner());
+  ZYL_ASSERT(hoofddeel != nullptr && hoofddeel->GetID() != -1,
+             "projectdeel zonder opgeslagen hoofdprojectdeel");
+  ZYL_ASSERT(d.GetOrderNr() >= 0, "projectdeel met een negatief volgnummer");
+  names = {"beschrijving", "opmerking", "hoofdProjectdeel", "volgNr", "toon", "aantal"};
+  values = {d.GetName(),     d.GetBeschrijving(), hoofddeel->GetID(),
+            d.GetOrderNr(),  d.IsVisible(),       d.GetAantal()};
+}
+
+}  // namespace
+
+void TKluisData::SaveNewHoofdProjectdeel(THoofdProjectdeel& d) {
+  std::vector<std::string> names;
+  std::vector<TDbValue> values;
+  HoofddeelWaarden(d, names, values);
+  int id = -1;
+  InsertRecord(kZyl2, kHoofddeelTabel, names, values, id);
+  d.SetID(id);
+}
+
+void TKluisData::UpdateHoofdProjectdeel(THoofdProjectdeel& d) {
+  ZYL_ASSERT(d.GetID() != -1, "UpdateHoofdProjectdeel zonder id");
+  std::vector<std::string> names;
+  std::vector<TDbValue> values;
+  HoofddeelWaarden(d, names, values);
+  UpdateRecord(kZyl2, kHoofddeelTabel, d.GetID(), names, values);
+}
+
+void TKluisData::DeleteHoofdProjectdeel(THoofdProjectdeel& d) {
+  DeleteById(d.GetID(), "HoofdProjectdeel", kZyl2, "Kan hoofdprojectdeel met ID: %d niet wissen");
+}
+
+void TKluisData::LoadProjectdelenVanKlasse(THoofdProjectdeel& hoofddeel, TClass cls,
+                                           TPrjCompList& list) {
+  ZYL_ASSERT(hoofddeel.GetID() != -1, "projectdelen van een niet opgeslagen hoofdprojectdeel");
+  TKluisRij rij(*this, GetPooledQuery(59, {hoofddeel.GetID()}, kZyl2));
+  while (rij.Next()) {
+    std::unique_ptr<TBaseProjectDeel> deel(
+        static_cast<TBaseProjectDeel*>(NewIdObject(cls, -1, true)));
+    deel->SetOwner(&hoofddeel);
+    deel->SetID(rij.I("id"));
+    deel->SetOrigin(OriginGebruiker);
+    deel->SetName(rij.S("beschrijving"));
+    deel->SetOrder(rij.I("volgnr"));
+    deel->SetAantal(rij.I("aantal"));
+    deel->SetBeschrijving(rij.S("opmerking"));
+    deel->SetNeedsSaving(false);
+    list.Add(deel.release());
+  }
+}
+
+void TKluisData::LoadProjectdelen(THoofdProjectdeel& d, TPrjCompList& list) {
+  LoadProjectdelenVanKlasse(d, Tprojectdeel::StaticClass(), list);
+}
+
+void TKluisData::LoadSdProjectdelen(THoofdProjectdeel& d, TPrjCompList& list) {
+  LoadProjectdelenVanKlasse(d, TSdProjectDeel::StaticClass(), list);
+}
+
+void TKluisData::SaveNewProjectdeel(TBaseProjectDeel& d) {
+  std::vector<std::string> names;
+  std::vector<TDbValue> values;
+  ProjectdeelWaarden(d, names, values);
+  int id = -1;
+  InsertRecord(kZyl2, kProjectdeelTabel, names, values, id);
+  ZYL_ASSERT(id >= 0, "projectdeel zonder id na het opslaan");
+  d.SetID(id);
+}
+
+void TKluisData::UpdateProjectdeel(TBaseProjectDeel& d) {
+  ZYL_ASSERT(d.GetID() >= 0, "UpdateProjectdeel zonder id");
+  std::vector<std::string> names;
+  std::vector<TDbValue> values;
+  ProjectdeelWaarden(d, names, values);
+  UpdateRecord(kZyl2, kProjectdeelTabel, d.GetID(), names, values);
+}
+
+void TKluisData::DeleteProjectdeel(TBaseProjectDeel& d) {
+  ZYL_ASSERT(d.GetID() != -1, "DeleteProjectdeel zonder id");
+  DeleteRecord("Projectdeel", kZyl2, d.GetID());
+}
+
+// ---- Lines of the full calculation ------------------------------------------------------
+
+namespace {
+
+void RegelWaarden(TProjectDeelRegel& r, std::vector<std::string>& names,
+                  std::vector<TDbValue>& values) {
+  ZYL_ASSERT(r.GetBouwdeel() != nullptr, "regel zonder bouwdeel");
+  names = {"bouwdeelNaam", "beschrijving", "projectdeelID", "volgNr",
+           "toon",         "bouwdeelsoort", "aantal"};
+  values = {r.GetName(), r.GetBeschrijving(),     OwnerId(r), r.GetOrderNr(),
+            r.IsVisible(), r.GetBouwdeel()->GetID(), r.GetAantal()};
+}
+
+}  // namespace
+
+void TKluisData::LoadProjectdeelRegels(TBaseProjectDeel& d, TPrjCompList& list) {
+  ZYL_ASSERT(d.GetID() != -1, "regels van een niet opgeslagen projectdeel");
+  TKluisRij rij(*this, GetPooledQuery(21, {d.GetID()}, kZyl2));
+  while (rij.Next()) {
+    auto regel = std::make_unique<TProjectDeelRegel>(rij.I("id"), true);
+    regel->SetOwner(&d);
+    regel->SetOrigin(OriginGebruiker);
+    regel->SetOrder(rij.I("volgNr"));
+    regel->SetName(rij.S("bouwdeelnaam"));
+    regel->SetBeschrijving(rij.S("beschrijving"));
+    regel->SetAantal(rij.I("aantal"));
+    regel->SetBouwdeel(SessionData().GetBouwdeelById(rij.I("bouwdeelSoort")));
+    regel->SetNeedsSaving(false);
+    list.Add(regel.release());
+  }
+}
+
+void TKluisData::SaveNewProjectdeelRegel(TProjectDeelRegel& r) {
+  ZYL_ASSERT(r.GetID() == -1, "SaveNewProjectdeelRegel van een opgeslagen regel");
+  ZYL_ASSERT(OwnerId(r) != -1, "regel zonder opgeslagen projectdeel");
+  std::vector<std::string> names;
+  std::vector<TDbValue> values;
+  RegelWaarden(r, names, values);
+  int id = -1;
+  InsertRecord(kZyl2, kRegelTabel, names, values, id);
+  r.SetID(id);
+}
+
+void TKluisData::UpdateProjectdeelRegel(TProjectDeelRegel& r) {
+  ZYL_ASSERT(r.GetID() != -1, "UpdateProjectdeelRegel zonder id");
+  std::vector<std::string> names;
+  std::vector<TDbValue> values;
+  RegelWaarden(r, names, values);
+  UpdateRecord(kZyl2, kRegelTabel, r.GetID(), names, values);
+}
+
+void TKluisData::DeleteProjectdeelRegel(TProjectDeelRegel& r) {
+  ZYL_ASSERT(r.GetID() != -1, "DeleteProjectdeelRegel zonder id");
+  DeleteRecord("ProjectdeelRegel", kZyl2, r.GetID());
+}
+
+// ---- Measured building parts ------------------------------------------------------------
+
+std::string TKluisData::DimensionColumnName(const TAfmeting& afmeting) {
+  if (afmeting.InheritsFrom(TAantalAfmeting::StaticClass())) return "aantal";
+  const std::string name = afmeting.ClassName();
+  ZYL_ASSERT(name.size() > 1 && name[0] == 'T', "afmeting zonder klassenaam");
+  return name.substr(1);
+}
+
+namespace {
+
+// The stored dimensions of a measurement statement: every entry but an own
+// count, which the operation keeps.
+template <class F>
+void ForEachStoredAfmeting(TMeetstaat& meetstaat, F f) {
+  for (int i = 0; i < meetstaat.AfmetingCount(); ++i) {
+    TAfmeting* afmeting = meetstaat.GetAfmeting(i);
+    if (afmeting->InheritsFrom(TEigenAantal::StaticClass())) continue;
+    f(*afmeting, TKluisData::DimensionColumnName(*afmeting));
+  }
+}
+
+TDbValue AfmetingWaarde(const TAfmeting& afmeting) {
+  if (afmeting.IsGeheel()) return afmeting.GetIntWaarde();
+  ZYL_ASSERT(afmeting.IsDecimaal(), "afmeting die geen maat en geen aantal is");
+  return afmeting.GetWaarde() / 10000.0;
+}
+
+void LeesAfmeting(TKluisRij& rij, TAfmeting& afmeting, const std::string& column) {
+  if (afmeting.IsGeheel()) {
+    afmeting.SetIntWaarde(rij.I(column));
+  } else {
+    ZYL_ASSERT(afmeting.IsDecimaal(), "afmeting die geen maat en geen aantal is");
+    afmeting.SetWaarde(std::llround(rij.D(column) * 10000.0));
+  }
+  afmeting.SetNeedsSaving(false);
+}
+
+void ConcrBouwdeelWaarden(TconcrBouwdeel& b, std::vector<std::string>& names,
+                          std::vector<TDbValue>& values) {
+  ZYL_ASSERT(b.GetBouwdeel() != nullptr, "concreet bouwdeel zonder bouwdeel");
+  names = {"bouwdeelID", "omschrijving"};
+  values = {b.GetBouwdeel()->GetID(), b.GetName()};
+  ForEachStoredAfmeting(*b.GetMeetstaat(), [&](TAfmeting& a, const std::string& column) {
+    names.push_back(column);
+    values.push_back(AfmetingWaarde(a));
+  });
+}
+
+}  // namespace
+
+void TKluisData::ReadConcrBouwdeel(TDataRij& dataRij, TProjectDeelRegel& regel,
+                                   TPrjCompList& list) {
+  TKluisRij& rij = AlsKluisRij(dataRij);
+  TBouwdeel* bouwdeel = SessionData().GetBouwdeelById(rij.I("bouwdeelId"));
+  ZYL_ASSERT(bouwdeel != nullptr,
+             Format("concreet bouwdeel %d met een onbekend bouwdeel", rij.I("id")));
+  auto deel = std::make_unique<TconcrBouwdeel>(&regel, bouwdeel);
+  deel->SetID(rij.I("id"));
+  deel->SetOrigin(OriginGebruiker);
+  deel->SetName(rij.S("omschrijving"));
+  ForEachStoredAfmeting(*deel->GetMeetstaat(), [&](TAfmeting& a, const std::string& column) {
+    LeesAfmeting(rij, a, column);
+  });
+  deel->GetMeetstaat()->SetNeedsSaving(false);
+  deel->SetNeedsSaving(false);
+  list.Add(deel.release());
+}
+
+void TKluisData::LoadConcrBouwdelen(TProjectDeelRegel& regel, TPrjCompList& list) {
+  ZYL_ASSERT(regel.GetID() != -1, "bouwdelen van een niet opgeslagen regel");
+  TKluisRij rij(*this, GetPooledQuery(16, {regel.GetID()}, kZyl2));
+  while (rij.Next())
+    ReadConcrBouwdeel(rij, regel, list);
+}
+
+void TKluisData::SaveNewConcrBouwdeel(TconcrBouwdeel& b) {
+  ZYL_ASSERT(b.GetID() == -1, "SaveNewConcrBouwdeel van een opgeslagen bouwdeel");
+  ZYL_ASSERT(OwnerId(b) != -1, "concreet bouwdeel zonder opgeslagen regel");
+  std::vector<std::string> names;
+  std::vector<TDbValue> values;
+  ConcrBouwdeelWaarden(b, names, values);
+  names.insert(names.begin(), "projectDeelRegelID");
+  values.insert(values.begin(), OwnerId(b));
+  names.push_back("volgnr");
+  values.push_back(b.GetOrderNr());
+  names.push_back("toon");
+  values.push_back(b.IsVisible());
+  int id = -1;
+  InsertRecord(kZyl2, kBouwdeelTabel, names, values, id);
+  b.SetID(id);
+}
+
+void TKluisData::UpdateConcrBouwdeel(TconcrBouwdeel& b) {
+  ZYL_ASSERT(b.GetID() != -1, "UpdateConcrBouwdeel zonder id");
+  std::vector<std::string> names;
+  std::vector<TDbValue> values;
+  ConcrBouwdeelWaarden(b, names, values);
+  // Order and line stay as stored.
+  TKluisQuery& q = GetPooledQuery(19, {SqlName(kBouwdeelTabel), b.GetID()}, kZyl2);
+  try {
+    q.Open();
+    if (q.IsEmpty())
+      throw EZylException(Format("Kan concreet bouwdeel met id: %d niet bijwerken", b.GetID()));
+    q.Edit();
+    WriteFields(q, names, values);
+    q.Post();
+  } catch (...) {
+    ReleasePooledQuery(q);
+    throw;
+  }
+  ReleasePooledQuery(q);
+}
+
+void TKluisData::DeleteConcrBouwdelenVanRegel(TProjectDeelRegel& regel) {
+  ZYL_ASSERT(regel.GetID() != -1, "bouwdelen wissen van een niet opgeslagen regel");
+  TKluisQuery& q = GetPooledQuery(26, {regel.GetID()}, kZyl2);
+  try {
+    q.ExecSQL();
+  } catch (...) {
+    ReleasePooledQuery(q);
+    throw;
+  }
+  ReleasePooledQuery(q);
+}
+
+void TKluisData::DeleteConcrBouwdeel(TPrjComp* regel, TconcrBouwdeel& b) {
+  ZYL_ASSERT(regel != nullptr && regel->GetID() != -1, "bouwdeel wissen zonder opgeslagen regel");
+  DeleteRecord(kBouwdeelTabel, kZyl2, b.GetID());
+}
+
+// ---- Operations and loose operations ----------------------------------------------------
+
+std::string TKluisData::LosseBewerkingAfmetingVeld(const TAfmeting& afmeting) {
+  if (afmeting.InheritsFrom(TAantalAfmeting::StaticClass())) return "aantal";
+  ZYL_ASSERT(afmeting.InheritsFrom(TOmtrekAfmeting::StaticClass()),
+             "losse bewerking met een afmeting die geen aantal of omtrek is");
+  return "lengte";
+}
+
+namespace {
+
+// The columns both kinds of operation rows share (insert order).
+void BewerkingWaarden(TconcrBewerking& b, std::vector<std::string>& names,
+                      std::vector<TDbValue>& values) {
+  names = {"Omschrijving", "toon",        "Volgnr",      "projectdeelRegelID", "normtijd",
+           "normtijdbron", "bewerkingID", "formuleID",   "SysteemID"};
+  values = {b.GetName(),
+            b.IsVisible(),
+            b.GetOrderNr(),
+            OwnerId(b),
+            TDbMoney{b.GetNormTijd()},
+            NormTijdBronToCode(b.GetNormTijdBron()),
+            TKluisData::GetIdOrNone(b.GetBewerking()),
+            TKluisData::GetIdOrNone(b.GetFormule()),
+            TKluisData::GetIdOrNone(b.GetSysteem())};
+}
+
+double TotaalAfmetingen(TconcrBewerking& b) {
+  TTotAfmeting* totaal = b.GetTotAfmeting();
+  return totaal != nullptr ? static_cast<double>(totaal->GetWaarde()) / 10000.0 : 0.0;
+}
+
+// The fields of both kinds of operation row up to the formula: answers false
+// (and the operation is dropped) when a stored formula is gone.
+void LeesBewerkingKop(TKluisRij& rij, TconcrBewerking& b) {
+  b.SetID(rij.I("id"));
+  b.SetVisible(rij.B("toon"));
+  b.SetName(rij.S("omschrijving"));
+  b.SetOrder(rij.I("volgnr"));
+}
+
+}  // namespace
+
+bool TKluisData::ReadConcrBewerking(TDataRij& dataRij, TconcrBewerking& b) {
+  TKluisRij& rij = AlsKluisRij(dataRij);
+  LeesBewerkingKop(rij, b);
+  const int systeemId = rij.I("systeemID");
+  if (systeemId != -1) {
+    TSysteem* systeem = SessionData().GetSysteemById(systeemId);
+    if (systeem == nullptr)
+      DebugMessage(Format("Kan het systeem (%d) van bewerking (%d) niet vinden", systeemId,
+                          b.GetID()));
+    else
+      b.SetSysteem(systeem);
+  }
+  const int bewerkingId = rij.I("bewerkingID");
+  TBewerking* bewerking = SessionData().GetBewerkingById(bewerkingId);
+  if (bewerking == nullptr)
+    DebugMessage(Format("Kan de soort bewerking bij bewerking (%d) met ID: %d niet vinden",
+                        b.GetID(), bewerkingId));
+  b.SetBewerking(bewerking);
+  const int formuleId = rij.I("formuleID");
+  if (formuleId >= 0) {
+    TFormule* formule = SessionData().GetFormuleById(formuleId);
+    if (formule == nullptr) {
+      DebugMessage(Format("Kan de formule met id: %d in bewerking (id=%d, naam=%s) niet vinden",
+                          formuleId, b.GetID(), b.GetName()));
+      return false;
+    }
+    b.SetFormule(formule);
+  }
+  b.SetNormTijd(rij.M("normtijd"));
+  b.SetNormTijdBron(NormTijdBronFromCode(rij.I("normtijdbron")));
+  b.SetNormSoort(NormClassFromCode(rij.I("normsoort")));
+  b.SetNeedsSaving(false);
+  return true;
+}
+
+void TKluisData::LoadConcrBewerkingen(TProjectDeelRegel& regel) {
+  ZYL_ASSERT(regel.GetID() != -1, "bewerkingen van een niet opgeslagen regel");
+  TKluisRij rij(*this, GetPooledQuery(29, {regel.GetID()}, kZyl2));
+  while (rij.Next()) {
+    auto b = std::make_unique<TconcrBewerking>();
+    b->SetOwner(&regel);
+    if (!ReadConcrBewerking(rij, *b)) continue;
+    b->SetOrigin(OriginGebruiker);
+    b->SetNeedsSaving(false);
+    regel.AddBewerking(b.release(), false);
+  }
+}
+
+void TKluisData::SaveNewConcrBewerking(TconcrBewerking& b) {
+  ZYL_ASSERT(OwnerId(b) != -1, "bewerking zonder opgeslagen regel");
+  std::vector<std::string> names;
+  std::vector<TDbValue> values;
+  BewerkingWaarden(b, names, values);
+  names.push_back("normsoort");
+  values.push_back(TKluisData::NormCodeOfClass(b.GetNormSoort()));
+  names.push_back("totaalAfmetingen");
+  values.push_back(TotaalAfmetingen(b));
+  int id = -1;
+  InsertRecordWithId(kZyl2, kBewerkingTabel, names, values, id);
+  b.SetID(id);
+}
+
+void TKluisData::UpdateConcrBewerking(TconcrBewerking& b) {
+  ZYL_ASSERT(b.GetID() != -1, "UpdateConcrBewerking zonder id");
+  ZYL_ASSERT(OwnerId(b) != -1, "bewerking zonder opgeslagen regel");
+  std::vector<std::string> names;
+  std::vector<TDbValue> values;
+  BewerkingWaarden(b, names, values);
+  names.push_back("normsoort");
+  values.push_back(TKluisData::NormCodeOfClass(b.GetNormSoort()));
+  UpdateRecord(kZyl2, kBewerkingTabel, b.GetID(), names, values);
+}
+
+void TKluisData::DeleteConcrBewerking(TconcrBewerking& b) {
+  ZYL_ASSERT(b.GetID() != -1, "DeleteConcrBewerking zonder id");
+  DeleteById(b.GetID(), "prjdeelRglBewerkingen", kZyl2, "Kan bewerking met ID %d niet wissen.");
+}
+
+void TKluisData::ReadLosseBewerking(TDataRij& dataRij, TConcrBewEigenAfmeting& b) {
+  TKluisRij& rij = AlsKluisRij(dataRij);
+  LeesBewerkingKop(rij, b);
+  const int systeemId = rij.I("systeemID");
+  if (systeemId != -1) {
+    TSysteem* systeem = SessionData().GetSysteemById(systeemId);
+    if (systeem == nullptr)
+      DebugMessage(Format("Kan het systeem (%d) van losse bewerking (%d) niet vinden", systeemId,
+                          b.GetID()));
+    else
+      b.SetSysteem(systeem);
+  }
+  const int formuleId = rij.I("formuleID");
+  ZYL_ASSERT(formuleId >= 0, Format("losse bewerking (%d) zonder formule", b.GetID()));
+  TFormule* formule = SessionData().GetFormuleById(formuleId);
+  if (formule == nullptr)
+    DebugMessage(
+        Format("Kan de formule (%d) van bewerking (%d) niet vinden", formuleId, b.GetID()));
+  else if (!formule->HasEigenAfmeting())
+    DebugMessage(
+        Format("De formule (%d) van losse bewerking (%d) is niet geschikt voor een losse bewerking",
+               formuleId, b.GetID()));
+  if (formule != nullptr) b.SetFormule(formule);
+  const int bewerkingId = rij.I("bewerkingID");
+  TBewerking* bewerking = SessionData().GetBewerkingById(bewerkingId);
+  if (bewerking == nullptr)
+    DebugMessage(Format("Kan de soort bewerking bij bewerking (%d) met ID: %d niet vinden",
+                        b.GetID(), bewerkingId));
+  b.SetBewerking(bewerking);
+  b.SetNormTijd(rij.M("normtijd"));
+  b.SetNormTijdBron(NormTijdBronFromCode(rij.I("normtijdbron")));
+  if (TAfmeting* eigen = b.GetEigenAfmeting()) {
+    b.SetEigenAfmeting(std::llround(rij.D(LosseBewerkingAfmetingVeld(*eigen)) * 10000.0));
+    b.SetEigenAfmetingNeedsSaving(false);
+  }
+  b.SetNeedsSaving(false);
+}
+
+void TKluisData::LoadLosseBewerkingen(TProjectDeelRegel& regel) {
+  ZYL_ASSERT(regel.GetID() != -1, "losse bewerkingen van een niet opgeslagen regel");
+  TKluisRij rij(*this, GetPooledQuery(40, {regel.GetID()}, kZyl2));
+  while (rij.Next()) {
+    auto b = std::make_unique<TConcrBewEigenAfmeting>();
+    b->SetOwner(&regel);
+    ReadLosseBewerking(rij, *b);
+    b->SetOrigin(OriginGebruiker);
+    b->SetNeedsSaving(false);
+    regel.AddLosseBewerking(b.release(), false);
+  }
+}
+
+namespace {
+
+void LosseWaarden(TConcrBewEigenAfmeting& b, std::vector<std::string>& names,
+                  std::vector<TDbValue>& values) {
+  ZYL_ASSERT(OwnerId(b) != -1, "losse bewerking zonder opgeslagen regel");
+  ZYL_ASSERT(b.GetFormule() != nullptr, "losse bewerking zonder formule");
+  BewerkingWaarden(b, names, values);
+  TAfmeting* eigen = b.GetEigenAfmeting();
+  ZYL_ASSERT(eigen != nullptr, "losse bewerking zonder eigen afmeting");
+  const std::string veld = TKluisData::LosseBewerkingAfmetingVeld(*eigen);
+  names.push_back(veld);
+  if (veld == "aantal")
+    values.push_back(static_cast<int>(std::llround(eigen->GetWaarde() / 10000.0)));
+  else
+    values.push_back(eigen->GetWaarde() / 10000.0);
+}
+
+}  // namespace
+
+void TKluisData::SaveNewLosseBewerking(TConcrBewEigenAfmeting& b) {
+  std::vector<std::string> names;
+  std::vector<TDbValue> values;
+  LosseWaarden(b, names, values);
+  names.push_back("totaalAfmetingen");
+  values.push_back(TotaalAfmetingen(b));
+  int id = -1;
+  InsertRecord(kZyl2, kLosseTabel, names, values, id);
+  b.SetID(id);
+}
+
+void TKluisData::UpdateLosseBewerking(TConcrBewEigenAfmeting& b) {
+  ZYL_ASSERT(b.GetID() != -1, "UpdateLosseBewerking zonder id");
+  std::vector<std::string> names;
+  std::vector<TDbValue> values;
+  LosseWaarden(b, names, values);
+  UpdateRecord(kZyl2, kLosseTabel, b.GetID(), names, values);
+}
+
+void TKluisData::DeleteLosseBewerking(TConcrBewEigenAfmeting& b) {
+  DeleteById(b.GetID(), "prjdeelRglLosseBewerkingen", kZyl2,
+             "Kan losse bewerking met ID %d niet wissen.");
+}
+
+// ---- Calculation articles ---------------------------------------------------------------
+
+void TKluisData::ReadConcrArtikel(TDataRij& dataRij, TconcrBewerking& b) {
+  TKluisRij& rij = AlsKluisRij(dataRij);
+  const int artikelId = rij.I("artikel");
+  TArtikel* artikel = SessionData().GetArtikelById(artikelId);
+  TZylSessionCatalogus* catalogus = Catalogus();
+  TArtikelGroep* groep = catalogus != nullptr ? catalogus->GetArtikelGroepById(artikelId) : nullptr;
+  if (artikel == nullptr && groep == nullptr) {
+    ShowMessageBeep(Format("Kan het soort artikel met id: %d niet vinden bij bewerking %s in  project",
+                           artikelId, b.GetName()));
+    return;
+  }
+  auto owned = std::make_unique<TConcrArtikel>(rij.I("id"), true);
+  TConcrArtikel* a = owned.get();
+  a->SetBewerking(&b);
+  if (artikel != nullptr) {
+    a->SetArtikel(artikel, &b);
+  } else {
+    DebugMessage(Format("Kan bij artikel met ID %d het artikelsoort met ID %d niet vinden",
+                        rij.I("id"), artikelId));
+  }
+  a->SetArtikelGroep(groep != nullptr ? groep
+                                      : (artikel != nullptr ? artikel->GetArtikelGroep() : nullptr));
+  const int soortId = rij.I("verpSoort");
+  if (soortId == -1 || catalogus == nullptr) {
+    a->AssignVerpakking(nullptr);
+  } else {
+    auto verpakking = std::make_unique<TVerpakking>(a);
+    verpakking->SetGegevens(catalogus->GetVerpakkingSoortById(soortId),
+                            SessionData().GetEenheidById(rij.I("verpEenh")), rij.D("verpSize"));
+    a->AssignVerpakking(std::move(verpakking));
+  }
+  a->SetID(rij.I("id"));
+  a->SetVisible(rij.B("toon"));
+  a->SetName(rij.S("Omschrijving"));
+  a->SetNormVerbruik(rij.D("normVerbruik"));
+  a->SetNormVerbruikBron(NormTijdBronFromCode(rij.I("normverbruikbron")));
+  a->SetOrigin(OriginGebruiker);
+  a->SetPrijs(PrijsVerkoop, rij.M("normVerkPrijs"));
+  a->SetNeedsSaving(false);
+  b.AddChild(0, owned.release(), false);
+}
+
+void TKluisData::LoadConcrArtikelen(TconcrBewerking& b) {
+  ZYL_ASSERT(b.GetID() != -1, "artikelen van een niet opgeslagen bewerking");
+  TKluisRij rij(*this, GetPooledQuery(30, {b.GetID(), b.ClassID()}, kZyl2));
+  while (rij.Next())
+    ReadConcrArtikel(rij, b);
+}
+
+void TKluisData::LoadConcrArtikelenVoorBewerkingen(TPrjCompList& bewerkingen) {
+  if (bewerkingen.Count() == 0) return;
+  TSqlIntList ids;
+  for (TPrjComp* b : bewerkingen)
+    ids.values.push_back(b->GetID());
+  TKluisRij rij(*this, GetPooledQuery(52, {ids}, kZyl2));
+  while (rij.Next()) {
+    auto* b = dynamic_cast<TconcrBewerking*>(bewerkingen.FindByID(rij.I("concrBewerking")));
+    if (b == nullptr || b->IsArtikelGeladen()) continue;
+    b->SetArtikelGeladen(true);
+    ReadConcrArtikel(rij, *b);
+  }
+}
+
+namespace {
+
+void ConcrArtikelWaarden(TConcrArtikel& a, std::vector<std::string>& names,
+                         std::vector<TDbValue>& values) {
+  TconcrBewerking* b = a.GetConcrBewerking();
+  ZYL_ASSERT(b != nullptr && b->GetID() != -1, "artikel zonder opgeslagen bewerking");
+  ZYL_ASSERT(a.GetArtikel() != nullptr || a.GetArtikelGroep() != nullptr,
+             "artikel zonder artikel en artikelgroep");
+  int soortId = -1;
+  int eenheidId = -1;
+  double size = -1;
+  a.GetVerpakkingGegevens(soortId, eenheidId, size);
+  names = {"toon",           "artikel",          "artikelgroep", "concrBewerking",
+           "concrBewerkingClass", "omschrijving", "normverbruikbron", "normverbruik",
+           "normVerkPrijs",  "verpSoort",        "verpEenh",     "verpSize"};
+  values = {a.IsVisible(),
+            a.GetArtikel() != nullptr ? a.GetArtikel()->GetID() : a.GetArtikelGroep()->GetID(),
+            TKluisData::GetIdOrNone(a.GetArtikelGroep()),
+            b->GetID(),
+            b->ClassID(),
+            a.GetName(),
+            NormTijdBronToCode(a.GetNormVerbruikBron()),
+            a.GetNormVerbruik(),
+            TDbMoney{a.GetPrijs(PrijsVerkoop)},
+            soortId,
+            eenheidId,
+            size};
+}
+
+}  // namespace
+
+void TKluisData::SaveNewConcrArtikel(TConcrArtikel& a) {
+  if (a.GetID() != -1) {
+    ShowPlainMessage("Fout in saveNewConcrArtikel:  " + std::to_string(a.GetID()));
+    a.update();
+    return;
+  }
+  std::vector<std::string> names;
+  std::vector<TDbValue> values;
+  ConcrArtikelWaarden(a, names, values);
+  int id = -1;
+  InsertRecord(kZyl2, kArtikelTabel, names, values, id);
+  a.SetOrigin(OriginGebruiker);
+  a.SetID(id);
+}
+
+void TKluisData::UpdateConcrArtikel(TConcrArtikel& a) {
+  ZYL_ASSERT(a.GetID() != -1, "UpdateConcrArtikel zonder id");
+  std::vector<std::string> names;
+  std::vector<TDbValue> values;
+  ConcrArtikelWaarden(a, names, values);
+  UpdateRecord(kZyl2, kArtikelTabel, a.GetID(), names, values);
+}
+
+void TKluisData::DeleteConcrArtikel(TConcrArtikel& a) {
+  DeleteById(a.GetID(), kArtikelTabel, kZyl2, "Kan verbruik met id %d van artikel niet wissen");
+}
+
+// ---- The line loader's joins ------------------------------------------------------------
+
+TMemIdTabel* TKluisData::AcquireMemTable() {
+  idTabellen_.push_back(std::make_unique<TKluisIdTabel>(AcquirePooledMemTable()));
+  return idTabellen_.back().get();
+}
+
+void TKluisData::ReleaseMemTable(TMemIdTabel* tabel) {
+  for (auto it = idTabellen_.begin(); it != idTabellen_.end(); ++it) {
+    if (it->get() != tabel) continue;
+    ReleasePooledMemTable(static_cast<TKluisIdTabel&>(**it).Table());
+    idTabellen_.erase(it);
+    return;
+  }
+  ZYL_ASSERT(false, "ReleaseMemTable: de tabel komt niet van deze datalaag");
+}
+
+std::unique_ptr<TDataRij> TKluisData::OpenRegelKinderen(const std::string& tabel,
+                                                        TMemIdTabel& ids) {
+  const std::string memTabel =
+      static_cast<TKluisIdTabel&>(ids).Table().TableName();
+  return std::make_unique<TKluisRij>(
+      *this, GetPooledQuery(60, {SqlName(tabel), SqlName(memTabel)}, kZyl2));
+}
+
+std::unique_ptr<TDataRij> TKluisData::OpenConcrArtikelen(TMemIdTabel& ids, int bewerkingClassId) {
+  const std::string memTabel = static_cast<TKluisIdTabel&>(ids).Table().TableName();
+  return std::make_unique<TKluisRij>(
+      *this, GetPooledQuery(61, {SqlName(memTabel), bewerkingClassId}, kZyl2));
+}
+
+// ---- Quick-calculation lines ------------------------------------------------------------
+
+void TKluisData::LoadSdProjectdeelRegels(TBaseProjectDeel& d, TPrjCompList& list) {
+  ZYL_ASSERT(d.GetID() != -1, "regels van een niet opgeslagen projectdeel");
+  TProject* project = d.GetProjectOf();
+  const int soort = project != nullptr ? project->GetCalcSoort() : -1;
+  ZYL_ASSERT(soort == 1 || soort == 2, "sigarendoosregels buiten een snelle calculatie");
+  TKluisRij rij(*this, GetPooledQuery(64, {d.GetID()}, kZyl2));
+  while (rij.Next()) {
+    const int id = rij.I("id");
+    std::unique_ptr<TSdProjectdeelRegel> regel;
+    if (soort == 2) {
+      auto prijs = std::make_unique<TsdPrijsPerEenhRegel>(id, true);
+      prijs->SetOwner(&d);
+      prijs->SetAfmetingEenheid(SessionData().GetEenheidById(rij.I("afmetingEenheid")));
+      prijs->SetAfmeting(static_cast<float>(rij.D("afmeting")));
+      prijs->SetPrijsPerEenheid(PrijsVerkoop, rij.M("PrijsPerEenheid"));
+      regel = std::move(prijs);
+    } else {
+      auto uren = std::make_unique<TsdUrenRegel>(id, true);
+      uren->SetOwner(&d);
+      uren->SetMinuten(rij.I("minuten"));
+      regel = std::move(uren);
+    }
+    regel->SetOrigin(OriginGebruiker);
+    regel->SetAantal(rij.I("aantal"));
+    regel->SetBeschrijving(rij.S("beschrijving"));
+    regel->SetName(rij.S("bouwdeelnaam"));
+    regel->SetBouwdeel(SessionData().GetBouwdeelById(rij.I("bouwdeelsoort")));
+    regel->SetBewerking(rij.S("bewerking"));
+    regel->SetOrder(rij.I("volgnr"));
+    regel->SetNeedsSaving(false);
+    list.Add(regel.release());
+  }
+}
+
+namespace {
+
+void SdRegelWaarden(TCalcElt& elt, std::vector<std::string>& names,
+                    std::vector<TDbValue>& values) {
+  auto& r = dynamic_cast<TSdProjectdeelRegel&>(elt);
+  names = {"bouwdeelnaam", "beschrijving", "projectdeelID", "volgNr", "toon", "bouwdeelsoort",
+           "bewerking", "afmeting", "afmetingEenheid", "prijsperEenheid", "minuten", "aantal"};
+  values = {r.GetName(), r.GetBeschrijving(), OwnerId(r), r.GetOrderNr(), r.IsVisible(),
+            TKluisData::GetIdOrNone(r.GetBouwdeel()), r.GetBewerking()};
+  if (auto* uren = dynamic_cast<TsdUrenRegel*>(&r)) {
+    values.insert(values.end(), {-1.0, -1, -1.0, uren->GetMinuten()});
+  } else {
+    auto& prijs = dynamic_cast<TsdPrijsPerEenhRegel&>(r);
+    values.insert(values.end(),
+                  {static_cast<double>(prijs.GetAfmeting()),
+                   TKluisData::GetIdOrNone(prijs.GetAfmetingEenheid()),
+                   MoneyToStored(prijs.GetPrijsPerEenheid(PrijsVerkoop)), -1});
+  }
+  values.push_back(r.GetAantal());
+}
+
+}  // namespace
+
+void TKluisData::SaveNewSdUrenRegel(TCalcElt& r) {
+  ZYL_ASSERT(r.GetID() == -1, "SaveNewSdUrenRegel van een opgeslagen regel");
+  ZYL_ASSERT(OwnerId(r) != -1, "regel zonder opgeslagen projectdeel");
+  std::vector<std::string> names;
+  std::vector<TDbValue> values;
+  SdRegelWaarden(r, names, values);
+  int id = -1;
+  InsertRecord(kZyl2, kSdRegelTabel, names, values, id);
+  r.SetID(id);
+}
+
+void TKluisData::UpdateSdUrenRegel(TCalcElt& r) {
+  ZYL_ASSERT(r.GetID() != -1, "UpdateSdUrenRegel zonder id");
+  std::vector<std::string> names;
+  std::vector<TDbValue> values;
+  SdRegelWaarden(r, names, values);
+  UpdateRecord(kZyl2, kSdRegelTabel, r.GetID(), names, values);
+}
+
+void TKluisData::DeleteSdProjectdeelRegel(TCalcElt& r) {
+  DeleteRecord(kSdRegelTabel, kZyl2, r.GetID());
+}

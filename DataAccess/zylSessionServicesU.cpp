@@ -1,0 +1,115 @@
+// Adapters from the session's service interfaces to the update check, the
+// archive handler and the old-projects check.
+#include "DataAccess/zylSessionServicesU.h"
+
+#include <filesystem>
+
+#include "All/VVersionInfo.h"
+#include "All/log.h"
+#include "DataAccess/archiefU.h"
+#include "DataAccess/mainThreadQueueU.h"
+#include "DataAccess/oudeProjectenU.h"
+#include "DataAccess/updateCheckU.h"
+#include "DataAccess/zylSessionU.h"
+#include "classes/progressInfoU.h"
+
+namespace {
+
+class SessionUpdateContext : public TUpdateContext {
+ public:
+  explicit SessionUpdateContext(TZylSession& session) : session_(session) {}
+  std::string UpdateUrl() override { return session_.GetZylSoftware().GetUpdateUrl(); }
+  std::string ProgramVersion() override { return TVVersionInfo::ProgramVersion(); }
+  int UpdateTimeCode() override { return updateTime2Integer(session_.Settings().GetUpdateTime()); }
+  void SetLastUpdateCheck(TDateTime when) override { session_.Settings().SetLastUpdateCheck(when); }
+  // The start-up check never runs in test mode.
+  bool AskPassword(const std::string&, std::string&) override { return false; }
+
+ private:
+  TZylSession& session_;
+};
+
+class SessionUpdateCheck : public TSessionUpdateCheck {
+ public:
+  SessionUpdateCheck(TZylSession& session, TMainThreadQueue& queue,
+                     const TSessionServiceOptions& options)
+      : session_(session),
+        context_(session),
+        handler_(context_, queue, options.testWachtwoord, options.downloadPolicy) {}
+
+  bool Start() override {
+    TUpdateTime moment{};
+    TDateTime lastCheck = EmptyDate;
+    session_.Settings().GetUpdateSchedule(moment, lastCheck);
+    if (!TupdateHandler::IsCheckDue(moment, lastCheck)) return false;
+    handler_.Start(
+        true, true, [this](TupdateHandler&) { done_ = true; }, false);
+    return true;
+  }
+  bool Done() override { return done_; }
+  bool UpdateNeeded() override { return handler_.NeedsUpdate(); }
+  std::string Install(bool& installerStarted) override {
+    TInstallUpdateInfo info;
+    handler_.Install(info);
+    installerStarted = info.installerStarted;
+    return info.error;
+  }
+
+ private:
+  TZylSession& session_;
+  SessionUpdateContext context_;
+  TupdateHandler handler_;
+  bool done_ = false;
+};
+
+class SessionArchiefCompressie : public TSessionArchiefCompressie {
+ public:
+  explicit SessionArchiefCompressie(const TSessionServiceOptions& options)
+      : newProgress_(options.newProgress) {}
+  void Compress(const std::string& rootFolder,
+                const std::function<bool(const std::string&)>& canCompress, int maximum) override {
+    // A missing root (no documents yet) has nothing to pack.
+    std::error_code ec;
+    if (!std::filesystem::is_directory(rootFolder, ec)) return;
+    std::unique_ptr<TBaseProgressInfo> progress = newProgress_ ? newProgress_() : nullptr;
+    TBaseProgressInfo plain;
+    TdummyLogger logger;
+    TPrjsInArchiefHandler handler(rootFolder, progress ? progress.get() : &plain, canCompress);
+    handler.Compress(logger, maximum);
+  }
+
+ private:
+  std::function<std::unique_ptr<TBaseProgressInfo>()> newProgress_;
+};
+
+class SessionOudeProjecten : public TSessionOudeProjectenCheck, public TOudeProjectenSession {
+ public:
+  SessionOudeProjecten(TZylSession& session, const TSessionServiceOptions& options)
+      : session_(session),
+        opgeleverd_(options.opgeleverdeProjecten),
+        naarArchief_(options.naarArchief) {}
+  void Run() override { RunOldProjectsCheck(*this); }
+  TOldPrjsBlock GetOldPrjsSettings() override { return session_.Settings().GetOldPrjsSettings(); }
+  void SetOldPrjsSettings(const TOldPrjsBlock& block) override {
+    session_.Settings().SetOldPrjsSettings(block);
+  }
+  void GetOpgeleverdeProjecten(TProjectList& list) override { opgeleverd_(list); }
+  void MoveToArchief(TProjectList& projecten) override { naarArchief_(projecten); }
+
+ private:
+  TZylSession& session_;
+  std::function<void(TProjectList&)> opgeleverd_, naarArchief_;
+};
+
+}  // namespace
+
+void InstallSessionServices(TZylSession& session, TSessionServiceOptions options) {
+  TZylSessionServices& services = session.Services();
+  TMainThreadQueue& queue = session.MainThreadQueue();
+  services.newUpdateCheck = [&session, &queue, options] {
+    return std::make_unique<SessionUpdateCheck>(session, queue, options);
+  };
+  services.compressie = std::make_unique<SessionArchiefCompressie>(options);
+  if (options.opgeleverdeProjecten && options.naarArchief)
+    services.oudeProjecten = std::make_unique<SessionOudeProjecten>(session, options);
+}

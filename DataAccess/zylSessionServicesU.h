@@ -1,0 +1,35 @@
+// The session's outward services wired into its life cycle: the start-up
+// update check, the packing of archived projects' document folders and the
+// old-projects check at close-down.
+// Not thread-safe: the GUI thread only; the update check's worker posts its
+// results to the session's queue.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "DataAccess/downloadThreadU.h"
+
+class TZylSession;
+class TMainThreadQueue;
+class TProjectList;
+class TBaseProgressInfo;
+
+struct TSessionServiceOptions {
+  // The test-mode password setting (empty: no test mode).
+  std::string testWachtwoord;
+  // The program's download policy: https only, verified.
+  TDownloadPolicy downloadPolicy;
+  // The delivered and time-and-material projects, and moving projects to the
+  // archive in one operation; without both the old-projects check is not
+  // wired.
+  std::function<void(TProjectList&)> opgeleverdeProjecten;
+  std::function<void(TProjectList&)> naarArchief;
+  // The progress receiver of the folder packing (the user interface's, in
+  // the active form); empty: one without a window.
+  std::function<std::unique_ptr<TBaseProgressInfo>()> newProgress;
+};
+
+// Sets the session's update check (its results go to the session's
+// main-thread queue), folder packing and old-projects check.
+void InstallSessionServices(TZylSession& session, TSessionServiceOptions options = {});

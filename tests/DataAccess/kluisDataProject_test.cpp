@@ -1,0 +1,516 @@
+// Projects on the demo catalogue stored, forgotten and read back field by
+// field to the same totals; deleting one leaves none of its rows; the
+// project row's columns, the site factors, the stored dimensions and the
+// messages of rows that name what is gone.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <sstream>
+
+#include "All/xmlU.h"
+#include "DataAccess/catalogusLoaderU.h"
+#include "DataAccess/kluisData.h"
+#include "classes/bewerkingU.h"
+#include "classes/bouwdeelU.h"
+#include "classes/calcU.h"
+#include "classes/concrArtikelU.h"
+#include "classes/formuleU.h"
+#include "classes/klantU.h"
+#include "classes/meetstaatU.h"
+#include "classes/profielU.h"
+#include "classes/projectdeelU.h"
+#include "classes/sdCalcU.h"
+#include "classes/toeslagU.h"
+#include "common/demoProject.h"
+#include "dataAccessFixture.h"
+#include "DataAccess/projectFotoU.h"
+#include "DataAccess/zylSessionCatalogusU.h"
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+// The data layer with the project parts other data-layer units store (the
+// bookings, invoices and surcharges of a project) empty: this file's
+// projects have none.
+class TProjectKluisData : public TKluisData {
+ public:
+  using TKluisData::TKluisData;
+  void LoadVerbruikPersoneel(TBaseVerbruikHandler&) override {}
+  void LoadVerbruikArtikelen(TBaseVerbruikHandler&) override {}
+  void LoadVerbruikAlgemeen(TBaseVerbruikHandler&) override {}
+  void DeleteVerbruikVanHandler(TProject&, int) override {}
+  void LoadFacturenVanProject(TFactuurHandler&) override {}
+  int DeleteFacturenVanProject(TProject&) override { return 0; }
+};
+
+// The session with its documents folder in the test's folder.
+class TProjectSessie final : public TZylSessionCatalogus {
+ public:
+  std::string NewCodeFor(const TIDObject&) override { return "code"; }
+  std::string GetDocumentenDir() override { return documenten; }
+  std::string documenten;
+};
+
+class ProjectRows : public TDataAccessTest {
+ protected:
+  ProjectRows() : TDataAccessTest(true), oldSession_(gSessionData), oldData_(gZylData) {
+    gSessionData = &catalogus;
+    catalogus.documenten = folder / "documenten/";
+    TKluisDataOptions options;
+    options.sessionName = session->SessionName();
+    options.drawId = [this] { return next++; };
+    projectData = std::make_unique<TProjectKluisData>(options);
+    gZylData = projectData.get();
+    std::string error;
+    projectData->Open(zyl1, zyl2, error);
+    EXPECT_EQ(error, "");
+    catalogus.SetStandaardLengteEenheidId(2);
+    LoadCatalogusLijsten(*projectData, catalogus);
+    auto standaard = std::make_unique<Tprofiel>(1, true);
+    standaard->SetName("Standaard");
+    standaard->SetOrigin(OriginGebruiker);
+    standaard->SetNeedsSaving(false);
+    catalogus.Profielen().AddProfiel(std::move(standaard));
+  }
+  ~ProjectRows() override {
+    gZylData = oldData_;
+    projectData.reset();
+    gSessionData = oldSession_;
+  }
+
+  TKluisData& D() { return *projectData; }
+
+  // Every zyl2 table with its number of rows.
+  std::map<std::string, int> Rijen() {
+    std::map<std::string, int> rows;
+    for (int i = 0; i < D().TableCountOfCatalogue(kZyl2); ++i) {
+      const std::string name = D().GetTableOfCatalogue(kZyl2, i);
+      rows[name] = RowCount(zyl2, name);
+    }
+    return rows;
+  }
+
+  std::unique_ptr<TProject> Herlaad(int id) {
+    auto project = std::make_unique<TEmptyProject>();
+    project->SetID(id);
+    project->load();
+    return project;
+  }
+
+  TProjectFotoHandlerKluis& Fotos(TProject& p) {
+    return dynamic_cast<TProjectFotoHandlerKluis&>(*p.GetFotoHandler());
+  }
+  // A photo of the element whose file is in the project's photo folder when made.
+  void Foto(TProject& p, const std::string& naam, TCalcElt* doel, bool maakBestand) {
+    auto foto = std::make_unique<TFoto>();
+    foto->SetBijschrift("foto " + naam);
+    foto->SetBestandnaam(naam);
+    foto->SetBronBestandnaam("/camera/" + naam);
+    foto->SetDatum(EncodeDate(2026, 3, 3));
+    foto->SetDoel(doel);
+    Fotos(p).AddFoto(std::move(foto));
+    if (!maakBestand) return;
+    std::filesystem::create_directories(p.GetFotoMap());
+    std::ofstream(p.GetFotoMap() + naam) << "jpeg";
+  }
+
+  // One field of a zyl2 row, read and written through the test's session.
+  template <class F>
+  void MetRij(const std::string& table, int id, F f) {
+    auto t = Table(zyl2, table);
+    t->Open();
+    for (t->First(); !t->Eof(); t->Next())
+      if (t->FieldByName("id").AsInteger() == id) {
+        f(*t);
+        break;
+      }
+    t->Close();
+  }
+  void ZetVeld(const std::string& table, int id, const std::string& field, int value) {
+    MetRij(table, id, [&](TKluisTable& t) {
+      t.Edit();
+      t.FieldByName(field).SetAsInteger(value);
+      t.Post();
+    });
+  }
+  std::string Veld(const std::string& table, int id, const std::string& field) {
+    std::string value = "geen rij";
+    MetRij(table, id, [&](TKluisTable& t) { value = t.FieldByName(field).AsString(); });
+    return value;
+  }
+
+  TProjectSessie catalogus;
+  std::unique_ptr<TProjectKluisData> projectData;
+
+ private:
+  TBaseSessionData* oldSession_;
+  TZylData* oldData_;
+};
+
+std::string Rapport(TIDObject& a, TIDObject& b) {
+  TXmlCharConverter converter;
+  TMemoryStream stream;
+  TStringStack stack;
+  TXmlWriter writer(converter, stream, stack);
+  return a.CompareWith(&b, &writer) ? std::string() : writer.GetText();
+}
+
+// The stored fields of a project and its whole tree, one node a line, and
+// the differences CompareWith finds node by node with another tree.
+class TBoomTekst {
+ public:
+  std::ostringstream out;
+  std::string verschillen;
+
+  void Node(TIDObject* a, TIDObject* b, const std::string& tekst) {
+    out << tekst << "\n";
+    if (b != nullptr) verschillen += Rapport(*a, *b);
+  }
+  static std::string M(TMoney m) { return MoneyToStr(m); }
+
+  void Project(TProject& p, TProject* q) {
+    std::ostringstream s;
+    s << "project " << p.GetID() << " " << p.GetCode() << "|" << p.GetOmschrijving() << "|"
+      << int(p.GetProjectState()) << "|" << p.IsRegiewerk() << p.IsInArchief() << "|"
+      << M(p.GetKorting()) << " " << p.GetRedenKorting() << "|" << M(p.GetUurloon(0)) << "/"
+      << M(p.GetUurloon(1)) << "|" << M(p.GetPercMatKosten()) << "|" << M(p.GetBtwPerc()) << "|"
+      << p.GetOfferteNummer() << "|" << DateTimeToYMDHMSText(p.GetLaatstGeopend()) << "|"
+      << DateToYMDText(p.GetStartDatum()) << DateToYMDText(p.GetAanbestedingDatum())
+      << DateToYMDText(p.GetUitvoerDatum()) << "|" << p.GetContactpersoonNaam()
+      << p.GetContactpersoonTel() << p.GetContactpersoonEmail() << "|" << p.GetTelefoon()
+      << p.GetWerkStraat() << p.GetWerkPostcode() << p.GetWerkPlaats() << p.GetWerkLand() << "|"
+      << p.GetMwAangenomen() << M(p.GetMwAangenomenBedrag()) << p.GetMwAangenomenRgl() << "|"
+      << p.GetMeerwerkAparteFactuur() << "|" << (p.GetProfiel() ? p.GetProfiel()->GetID() : -1)
+      << "|" << M(p.GetCalcBedragMoney(0)) << M(p.GetCalcBedragMoney(1)) << "|"
+      << p.GetCalcSoort();
+    Node(&p, q, s.str());
+    TKlant& k = *p.GetKlant();
+    Node(&k, q ? q->GetKlant() : nullptr,
+         "klant " + std::to_string(k.GetID()) + " " + k.GetCode() + " " + k.GetFktNaam() + " " +
+             k.GetFktPostbus() + " " + k.GetEmail() + " " + k.GetBtwNr());
+    TBaseCalc* calc = p.GetCalcOf();
+    if (calc != nullptr) Calc(*calc, q ? q->GetCalcOf() : nullptr);
+  }
+
+  void Calc(TBaseCalc& c, TBaseCalc* d) {
+    c.load();  // as the session opens it
+    std::ostringstream s;
+    s << "calc " << c.ClassID() << " " << c.GetID() << " " << c.GetBeschrijving();
+    for (int i = 0; i < BouwplaatsFactorCount; ++i) s << " " << c.GetBouwplaatsFactor(i);
+    if (auto* full = dynamic_cast<TCalc*>(&c)) s << " marge " << M(full->GetExtraArtMarge());
+    Node(&c, d, s.str());
+    for (int i = 0; i < c.ToeslagCount(); ++i) {
+      TToeslag* t = c.GetToeslag(i);
+      Node(t, d ? d->GetToeslag(i) : nullptr,
+           "toeslag " + t->ClassName() + " " + std::to_string(t->GetID()) + " " + t->GetName() +
+               " " + M(t->GetWaarde()) + " " + std::to_string(t->GetDoorberekenen()) + " " +
+               std::to_string(IdOf(t->GetDoel())));
+    }
+    for (int h = 0; h < c.HoofdProjectdeelCount(); ++h) {
+      THoofdProjectdeel* hd = c.GetHoofdProjectdeel(h);
+      THoofdProjectdeel* he = d ? d->GetHoofdProjectdeel(h) : nullptr;
+      Elt(*hd, he, "hoofddeel");
+      for (int i = 0; i < hd->ProjectdeelCount(); ++i) {
+        TBaseProjectDeel* pd = hd->GetProjectdeel(i);
+        TBaseProjectDeel* pe = he ? he->GetProjectdeel(i) : nullptr;
+        Elt(*pd, pe, "deel " + pd->ClassName());
+        for (int r = 0; r < pd->RegelCount(); ++r)
+          Regel(*pd->GetRegelElt(r), pe ? pe->GetRegelElt(r) : nullptr);
+      }
+    }
+  }
+
+  void Elt(TCalcElt& e, TCalcElt* f, const std::string& wat) {
+    Node(&e, f,
+         wat + " " + std::to_string(e.GetID()) + " " + e.GetName() + "|" + e.GetBeschrijving() +
+             "|" + std::to_string(e.GetAantal()) + "|" + std::to_string(e.GetOrderNr()) + "|" +
+             std::to_string(IdOf(dynamic_cast<TIDObject*>(e.GetOwner()))));
+  }
+
+  void Regel(TCalcElt& e, TCalcElt* f) {
+    auto* r = dynamic_cast<TBaseProjectdeelRegel*>(&e);
+    Elt(e, f, "regel " + e.ClassName() + " " + std::to_string(IdOf(r->GetBouwdeel())));
+    if (auto* uren = dynamic_cast<TsdUrenRegel*>(&e)) out << " minuten " << uren->GetMinuten() << "\n";
+    if (auto* prijs = dynamic_cast<TsdPrijsPerEenhRegel*>(&e))
+      out << " prijs " << prijs->GetAfmeting() << " " << IdOf(prijs->GetAfmetingEenheid()) << " "
+          << M(prijs->GetPrijsPerEenheid(PrijsVerkoop)) << " " << prijs->GetBewerking() << "\n";
+    if (auto* sd = dynamic_cast<TSdProjectdeelRegel*>(&e)) out << " bewerking " << sd->GetBewerking() << "\n";
+    auto* regel = dynamic_cast<TProjectDeelRegel*>(&e);
+    if (regel == nullptr) return;
+    auto* ander = dynamic_cast<TProjectDeelRegel*>(f);
+    for (int i = 0; i < regel->ConcrBouwdeelCount(); ++i) {
+      TconcrBouwdeel* b = regel->GetConcrBouwdeel(i);
+      std::ostringstream s;
+      s << " bouwdeel " << b->GetID() << " " << IdOf(b->GetBouwdeel()) << " " << b->GetName();
+      for (int a = 0; a < b->AfmetingCount(); ++a)
+        s << " " << b->GetAfmeting(a)->ClassName() << "=" << b->GetAfmeting(a)->GetWaarde();
+      Node(b, ander ? ander->GetConcrBouwdeel(i) : nullptr, s.str());
+    }
+    for (int i = 0; i < regel->BewerkingCount(); ++i)
+      Bewerking(*regel->GetBewerking(i), ander ? ander->GetBewerking(i) : nullptr);
+    for (int i = 0; i < regel->LosseBewerkingCount(); ++i)
+      Bewerking(*regel->GetLosseBewerking(i), ander ? ander->GetLosseBewerking(i) : nullptr);
+  }
+
+  void Bewerking(TconcrBewerking& b, TconcrBewerking* c) {
+    std::ostringstream s;
+    s << " bewerking " << b.ClassName() << " " << b.GetID() << " " << b.GetName() << " "
+      << IdOf(b.GetBewerking()) << " " << IdOf(b.GetFormule()) << " " << IdOf(b.GetSysteem())
+      << " " << b.GetNormTijd() << " " << int(b.GetNormTijdBron()) << " "
+      << NormSoortTekst(b.GetNormSoort()) << " " << b.GetOrderNr();
+    if (auto* eigen = dynamic_cast<TConcrBewEigenAfmeting*>(&b))
+      s << " eigen " << eigen->GetEigenAfmeting()->ClassName() << "="
+        << eigen->GetEigenAfmeting()->GetWaarde();
+    Node(&b, c, s.str());
+    if (TConcrArtikel* a = b.GetConcrArtikel()) {
+      int soort = 0, eenheid = 0;
+      double size = 0;
+      a->GetVerpakkingGegevens(soort, eenheid, size);
+      std::ostringstream t;
+      t << "  artikel " << a->GetID() << " " << IdOf(a->GetArtikel()) << " "
+        << IdOf(a->GetArtikelGroep()) << " " << a->GetName() << " " << a->GetNormVerbruik() << " "
+        << int(a->GetNormVerbruikBron()) << " " << M(a->GetPrijs(0)) << "/" << M(a->GetPrijs(1))
+        << " " << soort << "," << eenheid << "," << size;
+      Node(a, c ? c->GetConcrArtikel() : nullptr, t.str());
+    }
+  }
+};
+
+std::string Boom(TProject& p, TProject* ander = nullptr, std::string* verschillen = nullptr) {
+  TBoomTekst boom;
+  boom.Project(p, ander);
+  if (verschillen != nullptr) *verschillen = boom.verschillen;
+  return boom.out.str();
+}
+
+struct TTotalen {
+  TMoney excl[2], incl[2];
+  float tijd;
+  bool operator==(const TTotalen&) const = default;
+};
+
+TTotalen Totalen(TProject& p) {
+  TBaseCalc* calc = p.GetCalc();
+  TTotalen t{};
+  for (int kind = 0; kind <= 1; ++kind) {
+    t.excl[kind] = calc->GetTotaalExclBtw(kind);
+    t.incl[kind] = calc->GetTotaalInclBtw(kind);
+  }
+  t.tijd = calc->GetTijd(AlleToeslagen);
+  return t;
+}
+
+TEST_F(ProjectRows, EachKindOfProjectReadsBackFieldByFieldToTheCentAndGoesWithoutARow) {
+  const std::map<std::string, int> leeg = Rijen();
+  for (int soort : {0, 1, 2}) {
+    SCOPED_TRACE(soort);
+    std::unique_ptr<TProject> project =
+        soort == 0 ? MaakDemoProject(catalogus) : MaakSnelDemoProject(catalogus, soort);
+    const TTotalen voor = Totalen(*project);
+    EXPECT_GT(voor.excl[1], 0);
+    project->update();
+    EXPECT_FALSE(project->NeedsSaving());
+    if (soort == 0) {
+      Foto(*project, "voorgevel.jpg", project->GetCalc()->GetHoofdProjectdeel(0)->GetProjectdeel(1),
+           true);
+      Fotos(*project).update();
+    }
+    const int id = project->GetID();
+    const std::string tekst = Boom(*project);
+    const std::map<std::string, int> opgeslagen = Rijen();
+    ui.calls.clear();
+    EXPECT_GT(opgeslagen.at("Project"), leeg.at("Project"));
+
+    std::unique_ptr<TProject> terug = Herlaad(id);
+    EXPECT_EQ(Totalen(*terug), voor);
+    std::string verschillen;
+    EXPECT_EQ(Boom(*terug, project.get(), &verschillen), tekst);
+    EXPECT_EQ(verschillen, "");
+    if (soort == 0) {
+      TProjectFotoHandlerKluis& fotos = Fotos(*terug);
+      fotos.load();
+      ASSERT_EQ(fotos.FotoCount(), 1);
+      TFoto& foto = *fotos.GetFoto(0);
+      EXPECT_EQ(foto.GetBijschrift() + "|" + foto.GetBronBestandnaam() + "|" +
+                    DateToYMDText(foto.GetDatum()) + "|" + foto.GetDoel()->GetName(),
+                "foto voorgevel.jpg|/camera/voorgevel.jpg|20260303|Deel 1.2");
+      EXPECT_EQ(fotos.ProbleemCount(), 0);
+    }
+    EXPECT_EQ(ui.CallsOf("ShowMessage"), std::vector<std::string>{});
+
+    project.reset();
+    terug->Remove();
+    EXPECT_EQ(Rijen(), leeg);
+    EXPECT_EQ(RowCount(zyl2, "tempIds"), 0);
+  }
+}
+
+TEST_F(ProjectRows, APhotoWithoutItsFileAndItsPartLandsInTheProblemsWithTwoLines) {
+  std::unique_ptr<TProject> project = MaakDemoProject(catalogus, {1, 2, 1});
+  project->update();
+  TBaseProjectDeel* weg = project->GetCalc()->GetHoofdProjectdeel(0)->GetProjectdeel(1);
+  const int wegId = weg->GetID();
+  Foto(*project, "goed.jpg", project->GetCalc()->GetHoofdProjectdeel(0), true);
+  Foto(*project, "kwijt.jpg", weg, false);
+  Fotos(*project).update();
+  // Gone outside the program: removing it here would take its photo along.
+  D().DeleteRecord("projectdeel", kZyl2, wegId);
+
+  std::unique_ptr<TProject> terug = Herlaad(project->GetID());
+  TProjectFotoHandlerKluis& fotos = Fotos(*terug);
+  fotos.load();
+  EXPECT_EQ(fotos.FotoCount(), 1);
+  EXPECT_EQ(fotos.ProbleemCount(), 1);
+  ASSERT_EQ(fotos.Meldingen().Count(), 2);
+  EXPECT_EQ(fotos.Meldingen()[0].rfind("Bestand " + terug->GetFotoMap() + "kwijt.jpg, "
+                                        "bron van foto met bijschrift 'foto kwijt.jpg' en id ", 0),
+            0u);
+  EXPECT_EQ(fotos.Meldingen()[1], Format("Kan projectdeel met id %d niet vinden", wegId));
+}
+
+TEST_F(ProjectRows, StoredCodesOutsideTheirRangeGiveTheirMessageAndDefault) {
+  std::unique_ptr<TProject> project = MaakDemoProject(catalogus, {1, 1, 1});
+  project->update();
+  const int id = project->GetID();
+  const int calcId = project->GetCalc()->GetID();
+  struct TCase {
+    int status, factor;
+    uint8_t state;
+    int loaded;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {11, 15, 1, 15, {}},
+      {7, 99, 0, GetFactorMax(0), {"Ongeldige projectstatus: 7"}},
+      {12, -4, 2, GetFactorMin(0), {}},
+  };
+  for (const TCase& c : cases) {
+    ZetVeld("project", id, "Status", c.status);
+    ZetVeld("werkmateriaal", calcId, "kwaliteitseisen", c.factor);
+    ui.calls.clear();
+    std::unique_ptr<TProject> terug = Herlaad(id);
+    EXPECT_EQ(terug->GetProjectState(), c.state) << c.status;
+    EXPECT_EQ(terug->GetCalc()->GetBouwplaatsFactor(0), c.loaded) << c.factor;
+    EXPECT_EQ(ui.CallsOf("ShowMessage"), c.messages) << c.status;
+  }
+  // Saving writes the calculation's value as it is.
+  project->GetCalc()->SetBouwplaatsFactor(0, 99);
+  project->update();
+  EXPECT_EQ(Veld("werkmateriaal", calcId, "kwaliteitseisen"), "99");
+}
+
+TEST_F(ProjectRows, ListsOfProjectsByArchiveAndByKindOfCalculation) {
+  std::unique_ptr<TProject> full = MaakDemoProject(catalogus, {1, 1, 1});
+  full->SetInArchief(true);
+  full->update();
+  std::unique_ptr<TProject> uren = MaakSnelDemoProject(catalogus, 1);
+  uren->update();
+  auto regie = std::make_unique<TProject>();
+  regie->SetCode("REGIE");
+  regie->SetRegiewerk(true);
+  TKlant klant;
+  klant.SetID(5);
+  regie->SetKlant(klant);
+  regie->update();
+  EXPECT_EQ(Veld("project", regie->GetID(), "werkmatClassID"), "-1");
+  EXPECT_EQ(Veld("project", regie->GetID(), "WerkMateriaalID"), "-1");
+  EXPECT_EQ(Herlaad(regie->GetID())->GetCalcOf(), nullptr);
+
+  auto codes = [](TIdList& list) {
+    std::vector<std::string> found;
+    for (int i = 0; i < list.Count(); ++i) found.push_back(list.Get(i)->GetCode());
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  TProjectListO archief, lopend;
+  D().LoadProjecten(archief, true);
+  D().LoadProjecten(lopend, false);
+  EXPECT_EQ(codes(archief), std::vector<std::string>{"DEMO"});
+  EXPECT_EQ(codes(lopend), (std::vector<std::string>{"REGIE", "UREN"}));
+  TprojectNotOpenListO volledig, snel;
+  D().LoadProjectenNietGeopend(0, volledig);
+  D().LoadProjectenNietGeopend(1, snel);
+  EXPECT_EQ(codes(volledig), std::vector<std::string>{"DEMO"});
+  EXPECT_EQ(codes(snel), std::vector<std::string>{"UREN"});
+  EXPECT_TRUE(static_cast<TprojectNotOpen*>(volledig.Get(0))->inArchief);
+  EXPECT_EQ(static_cast<TprojectNotOpen*>(snel.Get(0))->klantNaam, "Bakker");
+}
+
+TEST_F(ProjectRows, DeletingARowThatIsGoneRaisesItsMessage) {
+  TEmptyProject project;
+  project.SetID(4711);
+  TCalc calc(4712, nullptr);
+  EXPECT_EQ(ErrorOf([&] { D().DeleteProject(project); }), "Kan project met ID: 4711 niet wissen");
+  EXPECT_EQ(ErrorOf([&] { D().DeleteWerkmateriaal(calc); }), "Kan offerte met ID: 4712 niet wissen");
+}
+
+TEST_F(ProjectRows, RowsOfALineAsStoredAndAsReadBack) {
+  std::unique_ptr<TProject> project = MaakDemoProject(catalogus, {1, 1, 2});
+  project->update();
+  Tprojectdeel* deel =
+      static_cast<Tprojectdeel*>(project->GetCalc()->GetHoofdProjectdeel(0)->GetProjectdeel(0));
+  TProjectDeelRegel* eerste = deel->GetRegel(0);
+  TProjectDeelRegel* tweede = deel->GetRegel(1);
+  // Loose operations keep their own dimension in the column of its kind.
+  auto* stuks = static_cast<TConcrBewEigenAfmeting*>(eerste->GetLosseBewerking(0));
+  auto* lengte = static_cast<TConcrBewEigenAfmeting*>(eerste->GetLosseBewerking(1));
+  EXPECT_EQ(Veld("prjDeelRglLosseBewerkingen", stuks->GetID(), "Aantal"), "4");
+  EXPECT_EQ(Veld("prjDeelRglLosseBewerkingen", lengte->GetID(), "Lengte"), "3.75");
+  // Updating a measured building part leaves its order and line as stored.
+  TconcrBouwdeel* gemeten = eerste->GetConcrBouwdeel(0);
+  ZetVeld("prjDeelRglBouwdeel", gemeten->GetID(), "volgnr", 7);
+  gemeten->GetMeetstaat()->SetBreedte(12000);
+  D().UpdateConcrBouwdeel(*gemeten);
+  EXPECT_EQ(Veld("prjDeelRglBouwdeel", gemeten->GetID(), "volgnr"), "7");
+  EXPECT_EQ(Veld("prjDeelRglBouwdeel", gemeten->GetID(), "breedte"), "1.2");
+  EXPECT_EQ(Veld("prjDeelRglBouwdeel", gemeten->GetID(), "projectDeelRegelID"),
+            std::to_string(eerste->GetID()));
+
+  // An operation naming a formula the session lacks is dropped; an article
+  // row naming an article group loads without article, with that group.
+  TconcrBewerking* gronden = eerste->GetBewerking(1);
+  ZetVeld("prjDeelRglBewerkingen", eerste->GetBewerking(0)->GetID(), "formuleID", 999);
+  ZetVeld("concrArtikel", gronden->GetConcrArtikel()->GetID(), "artikel", 120);
+  const int regelId = eerste->GetID();
+  ui.calls.clear();
+  std::unique_ptr<TProject> terug = Herlaad(project->GetID());
+  auto* terugDeel =
+      static_cast<Tprojectdeel*>(terug->GetCalc()->GetHoofdProjectdeel(0)->GetProjectdeel(0));
+  TProjectDeelRegel* regel = terugDeel->GetRegel(0);
+  ASSERT_EQ(regel->GetID(), regelId);
+  EXPECT_EQ(regel->BewerkingCount(), 2);
+  TConcrArtikel* groep = regel->GetBewerking(0)->GetConcrArtikel();
+  ASSERT_NE(groep, nullptr);
+  EXPECT_EQ(groep->GetArtikel(), nullptr);
+  EXPECT_EQ(groep->GetArtikelGroep(), catalogus.GetArtikelGroepById(120));
+  EXPECT_EQ(ui.CallsOf("ShowMessage"),
+            (std::vector<std::string>{
+                Format("Kan de formule met id: 999 in bewerking (id=%d, naam=Schuren) niet vinden",
+                       eerste->GetBewerking(0)->GetID()),
+                Format("Kan bij artikel met ID %d het artikelsoort met ID 120 niet vinden",
+                       groep->GetID())}));
+
+  // Deleting the building parts of a line takes exactly that line's rows.
+  const int voor = RowCount(zyl2, "prjDeelRglBouwdeel");
+  D().DeleteConcrBouwdelenVanRegel(*tweede);
+  EXPECT_EQ(RowCount(zyl2, "prjDeelRglBouwdeel"), voor - 1);
+  EXPECT_EQ(Veld("prjDeelRglBouwdeel", gemeten->GetID(), "volgnr"), "7");
+  // The articles of no operations: no statement.
+  TPrjCompList geen;
+  D().LoadConcrArtikelenVoorBewerkingen(geen);
+}
+
+TEST_F(ProjectRows, AnHourLineIsStoredWithoutDimensionUnitOrPrice) {
+  std::unique_ptr<TProject> project = MaakSnelDemoProject(catalogus, 1);
+  project->update();
+  TBaseProjectDeel* deel = project->GetCalc()->GetHoofdProjectdeel(0)->GetProjectdeel(0);
+  const int id = deel->GetRegelElt(0)->GetID();
+  EXPECT_EQ(Veld("sdProjectdeelRegel", id, "afmeting") + " " +
+                Veld("sdProjectdeelRegel", id, "afmetingEenheid") + " " +
+                Veld("sdProjectdeelRegel", id, "prijsperEenheid") + " " +
+                Veld("sdProjectdeelRegel", id, "minuten"),
+            "-1 -1 -1 95");
+}
+
+}  // namespace
