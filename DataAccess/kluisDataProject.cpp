@@ -43,7 +43,7 @@ const char* const kRegelTabel = "projectdeelRegel";
 const char* const kBouwdeelTabel = "prjDeelRglBouwdeel";
 const char* const kBewerkingTabel = "prjDeelRglBewerkingen";
 const char* const kLosseTabel = "prjDeelRglLosseBewerkingen";
-const char* const kArtikelTabel = "concrArtikel";
+const char* const kConcrArtikelTabel = "concrArtikel";
 const char* const kSdRegelTabel = "sdProjectdeelRegel";
 
 constexpr int kFullCalcClassId = 4002;
@@ -1192,7 +1192,7 @@ void TKluisData::SaveNewConcrArtikel(TConcrArtikel& a) {
   std::vector<TDbValue> values;
   ConcrArtikelWaarden(a, names, values);
   int id = -1;
-  InsertRecord(kZyl2, kArtikelTabel, names, values, id);
+  InsertRecord(kZyl2, kConcrArtikelTabel, names, values, id);
   a.SetOrigin(OriginGebruiker);
   a.SetID(id);
 }
@@ -1202,11 +1202,11 @@ void TKluisData::UpdateConcrArtikel(TConcrArtikel& a) {
   std::vector<std::string> names;
   std::vector<TDbValue> values;
   ConcrArtikelWaarden(a, names, values);
-  UpdateRecord(kZyl2, kArtikelTabel, a.GetID(), names, values);
+  UpdateRecord(kZyl2, kConcrArtikelTabel, a.GetID(), names, values);
 }
 
 void TKluisData::DeleteConcrArtikel(TConcrArtikel& a) {
-  DeleteById(a.GetID(), kArtikelTabel, kZyl2, "Kan verbruik met id %d van artikel niet wissen");
+  DeleteById(a.GetID(), kConcrArtikelTabel, kZyl2, "Kan verbruik met id %d van artikel niet wissen");
 }
 
 // ---- The line loader's joins ------------------------------------------------------------
