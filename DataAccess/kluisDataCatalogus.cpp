@@ -345,9 +345,9 @@ void TKluisData::DeleteArtikel(TArtikel& artikel, int catalogue) {
 
 void TKluisData::LoadArtikelOmschrijving(TArtikel& artikel) {
   ::ForEachRow(*this, 63, {SqlName(kArtikelTabel), artikel.DbId()},
-             CatalogueOfOrigin(artikel.GetOrigin()), [&](TKluisQuery& q) {
-               artikel.SetOmschrijvingGeladen(q.FieldByName("omschrijving").AsString());
-             });
+               CatalogueOfOrigin(artikel.GetOrigin()), [&](TKluisQuery& q) {
+                 artikel.SetOmschrijvingGeladen(q.FieldByName("omschrijving").AsString());
+               });
 }
 
 namespace {

@@ -8,9 +8,13 @@
 #include <map>
 #include <sstream>
 
+#include <filesystem>
+#include <fstream>
 #include "All/xmlU.h"
 #include "DataAccess/catalogusLoaderU.h"
 #include "DataAccess/kluisData.h"
+#include "DataAccess/projectFotoU.h"
+#include "DataAccess/zylSessionCatalogusU.h"
 #include "classes/bewerkingU.h"
 #include "classes/bouwdeelU.h"
 #include "classes/calcU.h"
@@ -24,10 +28,6 @@
 #include "classes/toeslagU.h"
 #include "common/demoProject.h"
 #include "dataAccessFixture.h"
-#include "DataAccess/projectFotoU.h"
-#include "DataAccess/zylSessionCatalogusU.h"
-#include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -183,8 +183,7 @@ class TBoomTekst {
       << p.GetWerkStraat() << p.GetWerkPostcode() << p.GetWerkPlaats() << p.GetWerkLand() << "|"
       << p.GetMwAangenomen() << M(p.GetMwAangenomenBedrag()) << p.GetMwAangenomenRgl() << "|"
       << p.GetMeerwerkAparteFactuur() << "|" << (p.GetProfiel() ? p.GetProfiel()->GetID() : -1)
-      << "|" << M(p.GetCalcBedragMoney(0)) << M(p.GetCalcBedragMoney(1)) << "|"
-      << p.GetCalcSoort();
+      << "|" << M(p.GetCalcBedragMoney(0)) << M(p.GetCalcBedragMoney(1)) << "|" << p.GetCalcSoort();
     Node(&p, q, s.str());
     TKlant& k = *p.GetKlant();
     Node(&k, q ? q->GetKlant() : nullptr,
@@ -198,7 +197,8 @@ class TBoomTekst {
     c.load();  // as the session opens it
     std::ostringstream s;
     s << "calc " << c.ClassID() << " " << c.GetID() << " " << c.GetBeschrijving();
-    for (int i = 0; i < BouwplaatsFactorCount; ++i) s << " " << c.GetBouwplaatsFactor(i);
+    for (int i = 0; i < BouwplaatsFactorCount; ++i)
+      s << " " << c.GetBouwplaatsFactor(i);
     if (auto* full = dynamic_cast<TCalc*>(&c)) s << " marge " << M(full->GetExtraArtMarge());
     Node(&c, d, s.str());
     for (int i = 0; i < c.ToeslagCount(); ++i) {
@@ -232,11 +232,13 @@ class TBoomTekst {
   void Regel(TCalcElt& e, TCalcElt* f) {
     auto* r = dynamic_cast<TBaseProjectdeelRegel*>(&e);
     Elt(e, f, "regel " + e.ClassName() + " " + std::to_string(IdOf(r->GetBouwdeel())));
-    if (auto* uren = dynamic_cast<TsdUrenRegel*>(&e)) out << " minuten " << uren->GetMinuten() << "\n";
+    if (auto* uren = dynamic_cast<TsdUrenRegel*>(&e))
+      out << " minuten " << uren->GetMinuten() << "\n";
     if (auto* prijs = dynamic_cast<TsdPrijsPerEenhRegel*>(&e))
       out << " prijs " << prijs->GetAfmeting() << " " << IdOf(prijs->GetAfmetingEenheid()) << " "
           << M(prijs->GetPrijsPerEenheid(PrijsVerkoop)) << " " << prijs->GetBewerking() << "\n";
-    if (auto* sd = dynamic_cast<TSdProjectdeelRegel*>(&e)) out << " bewerking " << sd->GetBewerking() << "\n";
+    if (auto* sd = dynamic_cast<TSdProjectdeelRegel*>(&e))
+      out << " bewerking " << sd->GetBewerking() << "\n";
     auto* regel = dynamic_cast<TProjectDeelRegel*>(&e);
     if (regel == nullptr) return;
     auto* ander = dynamic_cast<TProjectDeelRegel*>(f);
@@ -257,8 +259,8 @@ class TBoomTekst {
   void Bewerking(TconcrBewerking& b, TconcrBewerking* c) {
     std::ostringstream s;
     s << " bewerking " << b.ClassName() << " " << b.GetID() << " " << b.GetName() << " "
-      << IdOf(b.GetBewerking()) << " " << IdOf(b.GetFormule()) << " " << IdOf(b.GetSysteem())
-      << " " << b.GetNormTijd() << " " << int(b.GetNormTijdBron()) << " "
+      << IdOf(b.GetBewerking()) << " " << IdOf(b.GetFormule()) << " " << IdOf(b.GetSysteem()) << " "
+      << b.GetNormTijd() << " " << int(b.GetNormTijdBron()) << " "
       << NormSoortTekst(b.GetNormSoort()) << " " << b.GetOrderNr();
     if (auto* eigen = dynamic_cast<TConcrBewEigenAfmeting*>(&b))
       s << " eigen " << eigen->GetEigenAfmeting()->ClassName() << "="
@@ -364,8 +366,10 @@ TEST_F(ProjectRows, APhotoWithoutItsFileAndItsPartLandsInTheProblemsWithTwoLines
   EXPECT_EQ(fotos.FotoCount(), 1);
   EXPECT_EQ(fotos.ProbleemCount(), 1);
   ASSERT_EQ(fotos.Meldingen().Count(), 2);
-  EXPECT_EQ(fotos.Meldingen()[0].rfind("Bestand " + terug->GetProjectMap(false) + "kwijt.jpg, "
-                                        "bron van foto met bijschrift 'foto kwijt.jpg' en id ", 0),
+  EXPECT_EQ(fotos.Meldingen()[0].rfind("Bestand " + terug->GetProjectMap(false) +
+                                           "kwijt.jpg, "
+                                           "bron van foto met bijschrift 'foto kwijt.jpg' en id ",
+                                       0),
             0u);
   EXPECT_EQ(fotos.Meldingen()[1], Format("Kan projectdeel met id %d niet vinden", wegId));
 }
@@ -419,7 +423,8 @@ TEST_F(ProjectRows, ListsOfProjectsByArchiveAndByKindOfCalculation) {
 
   auto codes = [](TIdList& list) {
     std::vector<std::string> found;
-    for (int i = 0; i < list.Count(); ++i) found.push_back(list.Get(i)->GetCode());
+    for (int i = 0; i < list.Count(); ++i)
+      found.push_back(list.Get(i)->GetCode());
     std::sort(found.begin(), found.end());
     return found;
   };
@@ -442,7 +447,8 @@ TEST_F(ProjectRows, DeletingARowThatIsGoneRaisesItsMessage) {
   project.SetID(4711);
   TCalc calc(4712, nullptr);
   EXPECT_EQ(ErrorOf([&] { D().DeleteProject(project); }), "Kan project met ID: 4711 niet wissen");
-  EXPECT_EQ(ErrorOf([&] { D().DeleteWerkmateriaal(calc); }), "Kan offerte met ID: 4712 niet wissen");
+  EXPECT_EQ(ErrorOf([&] { D().DeleteWerkmateriaal(calc); }),
+            "Kan offerte met ID: 4712 niet wissen");
 }
 
 TEST_F(ProjectRows, RowsOfALineAsStoredAndAsReadBack) {
