@@ -11,15 +11,17 @@
 #include "DataAccess/catalogusLoaderU.h"
 #include "DataAccess/zylDatabaseMaker.h"
 #include "DataAccess/zylSessionCatalogusU.h"
+#include "bench/benchSupport.h"
 #include "classes/calcU.h"
 #include "classes/profielU.h"
 #include "dbengine/dataset/sessions.h"
-#include "tests/common/demoProject.h"
-#include "tests/common/tempFolder.h"
+
+// The demo project builder of the data-layer tests (compiled in from
+// tests/DataAccess/demoProject.cpp, declared there the same way).
+std::unique_ptr<TProject> MaakDemoProject(TZylSessionCatalogus& session, int hoofddelen,
+                                          int delenPerHoofddeel, int regelsPerDeel);
 
 namespace {
-
-const TDemoProjectMaat kMaat{4, 10, 50};
 
 class TBenchSessie final : public TZylSessionCatalogus {
  public:
@@ -30,9 +32,9 @@ class TBenchSessie final : public TZylSessionCatalogus {
 
 // Fresh databases, an opened data layer and a loaded session.
 struct TProjectBank {
-  TTempFolder folder;
-  std::string zyl1 = (std::filesystem::path(folder.Path()) / "zyl1").string();
-  std::string zyl2 = (std::filesystem::path(folder.Path()) / "zyl2").string();
+  benchsupport::TFolder folder;
+  std::string zyl1 = folder.Dir() + "zyl1";
+  std::string zyl2 = folder.Dir() + "zyl2";
   TKluisSession session;
   std::unique_ptr<TKluisData> data;
   std::unique_ptr<TBenchSessie> catalogus;
@@ -76,7 +78,7 @@ void BM_ProjectOpslaan2000Regels(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     TProjectBank bank;
-    std::unique_ptr<TProject> project = MaakDemoProject(*bank.catalogus, kMaat);
+    std::unique_ptr<TProject> project = MaakDemoProject(*bank.catalogus, 4, 10, 50);
     state.ResumeTiming();
     project->update();
     state.PauseTiming();
@@ -91,7 +93,7 @@ void BM_ProjectLaden2000Regels(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     TProjectBank bank;
-    std::unique_ptr<TProject> project = MaakDemoProject(*bank.catalogus, kMaat);
+    std::unique_ptr<TProject> project = MaakDemoProject(*bank.catalogus, 4, 10, 50);
     project->update();
     const int id = project->GetID();
     const TMoney totaal = project->GetCalc()->GetTotaalExclBtw(1);

@@ -26,8 +26,8 @@
 #include "classes/projectdeelU.h"
 #include "classes/sdCalcU.h"
 #include "classes/toeslagU.h"
-#include "common/demoProject.h"
 #include "dataAccessFixture.h"
+#include "demoProject.h"
 
 namespace {
 
@@ -350,7 +350,7 @@ TEST_F(ProjectRows, EachKindOfProjectReadsBackFieldByFieldToTheCentAndGoesWithou
 }
 
 TEST_F(ProjectRows, APhotoWithoutItsFileAndItsPartLandsInTheProblemsWithTwoLines) {
-  std::unique_ptr<TProject> project = MaakDemoProject(catalogus, {1, 2, 1});
+  std::unique_ptr<TProject> project = MaakDemoProject(catalogus, 1, 2, 1);
   project->update();
   TBaseProjectDeel* weg = project->GetCalc()->GetHoofdProjectdeel(0)->GetProjectdeel(1);
   const int wegId = weg->GetID();
@@ -375,7 +375,7 @@ TEST_F(ProjectRows, APhotoWithoutItsFileAndItsPartLandsInTheProblemsWithTwoLines
 }
 
 TEST_F(ProjectRows, StoredCodesOutsideTheirRangeGiveTheirMessageAndDefault) {
-  std::unique_ptr<TProject> project = MaakDemoProject(catalogus, {1, 1, 1});
+  std::unique_ptr<TProject> project = MaakDemoProject(catalogus, 1, 1, 1);
   project->update();
   const int id = project->GetID();
   const int calcId = project->GetCalc()->GetID();
@@ -405,7 +405,7 @@ TEST_F(ProjectRows, StoredCodesOutsideTheirRangeGiveTheirMessageAndDefault) {
 }
 
 TEST_F(ProjectRows, ListsOfProjectsByArchiveAndByKindOfCalculation) {
-  std::unique_ptr<TProject> full = MaakDemoProject(catalogus, {1, 1, 1});
+  std::unique_ptr<TProject> full = MaakDemoProject(catalogus, 1, 1, 1);
   full->SetInArchief(true);
   full->update();
   std::unique_ptr<TProject> uren = MaakSnelDemoProject(catalogus, 1);
@@ -452,7 +452,7 @@ TEST_F(ProjectRows, DeletingARowThatIsGoneRaisesItsMessage) {
 }
 
 TEST_F(ProjectRows, RowsOfALineAsStoredAndAsReadBack) {
-  std::unique_ptr<TProject> project = MaakDemoProject(catalogus, {1, 1, 2});
+  std::unique_ptr<TProject> project = MaakDemoProject(catalogus, 1, 1, 2);
   project->update();
   Tprojectdeel* deel =
       static_cast<Tprojectdeel*>(project->GetCalc()->GetHoofdProjectdeel(0)->GetProjectdeel(0));
