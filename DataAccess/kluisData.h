@@ -80,6 +80,8 @@ class TKluisData : public TZylData {
   // version check's text when the database is too old.
   void Open(const std::string& zyl1Folder, const std::string& zyl2Folder, std::string& errorText);
   bool Opened() const { return opened_; }
+  // The password for scrambled tables, for engine sessions of other threads.
+  const std::string& TablePassword() const { return options_.tablePassword; }
 
   // ---- object ids ----
   static int ToObjectId(int storedId, int catalogue) {
@@ -118,10 +120,6 @@ class TKluisData : public TZylData {
   void LoadEenheden(TUnitList& list, TunitFactory& factory) override;
   // ---- profiles, norms, surcharges and shared object operations
   // (kluisDataNormen.cpp) ----
-  // Runs statement n on the catalogue's query and calls row for each row; the
-  // query is closed in all cases.
-  void ForEachRow(int n, const TSqlArgs& args, int catalogue,
-                  const std::function<void(TKluisQuery&)>& row);
   // The ExtraInfo BLOB of the object's row, raw; by the stored id for tables
   // both catalogues hold, by the object id for the user's own tables.
   void LoadExtraInfo(TNamedIdObject& obj) override;

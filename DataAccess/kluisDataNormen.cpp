@@ -1,6 +1,7 @@
 // Work profiles, program and user norms, surcharges, and the operations on
 // stored objects that the entity operations share (extra info, reset to the
 // program version, deleting by id).
+#include <functional>
 #include <memory>
 
 #include "All/invoerU.h"
@@ -17,6 +18,7 @@
 #include "classes/personeelU.h"
 #include "classes/profielU.h"
 #include "classes/projectU.h"
+#include "classes/systeemU.h"
 #include "classes/toeslagenHandlerU.h"
 #include "dbengine/dataset/queryDataSet.h"
 
@@ -27,6 +29,23 @@ const char* const kProfielRegelTabel = "profielRegel";
 const char* const kNormTabel = "norm";
 const char* const kGebruikerToeslagTabel = "gebruikerToeslag";
 const char* const kOfferteToeslagTabel = "offerteToeslag";
+
+// Runs statement n on the catalogue's query and calls row for each row; the
+// query is closed in all cases.
+void VoorElkeRij(TKluisData& data, int n, const TSqlArgs& args, int catalogue,
+                 const std::function<void(TKluisQuery&)>& row) {
+  ZYL_ASSERT(data.PrepareStatement(n, args, catalogue), Format("commando %d niet voorbereid", n));
+  TKluisQuery& q = data.Query(catalogue);
+  try {
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next())
+      row(q);
+  } catch (...) {
+    q.Close();
+    throw;
+  }
+  q.Close();
+}
 
 int CatalogusVanHerkomst(const TIDObject& obj) {
   return obj.GetOrigin() == OriginGebruiker ? kZyl2 : kZyl1;
@@ -117,28 +136,13 @@ const std::vector<std::string> kProfielRegelKolommen = {"bewerking", "bouwdeel",
 
 }  // namespace
 
-void TKluisData::ForEachRow(int n, const TSqlArgs& args, int catalogue,
-                            const std::function<void(TKluisQuery&)>& row) {
-  ZYL_ASSERT(PrepareStatement(n, args, catalogue), Format("commando %d niet voorbereid", n));
-  TKluisQuery& q = Query(catalogue);
-  try {
-    q.Open();
-    for (q.First(); !q.Eof(); q.Next())
-      row(q);
-  } catch (...) {
-    q.Close();
-    throw;
-  }
-  q.Close();
-}
-
 // ---- shared object operations ----
 
 void TKluisData::LoadExtraInfo(TNamedIdObject& obj) {
   const std::string table = GetTableNameOf(obj);
   const int stored = OpgeslagenId(obj, table);
   bool found = false;
-  ForEachRow(19, {SqlName(table), stored}, CatalogusVanHerkomst(obj), [&](TKluisQuery& q) {
+  VoorElkeRij(*this, 19, {SqlName(table), stored}, CatalogusVanHerkomst(obj), [&](TKluisQuery& q) {
     found = true;
     TField* f = q.FindField("ExtraInfo");
     if (f == nullptr)
@@ -161,7 +165,7 @@ void TKluisData::SaveExtraInfo(TNamedIdObject& obj) {
   const int catalogue =
       IsInvoerModus() ? (IsGebruikersKlasse(obj) ? kZyl2 : kZyl1) : CatalogusVanHerkomst(obj);
   bool found = false;
-  ForEachRow(19, {SqlName(table), stored}, catalogue, [&](TKluisQuery& q) {
+  VoorElkeRij(*this, 19, {SqlName(table), stored}, catalogue, [&](TKluisQuery& q) {
     if (found) return;
     found = true;
     TField* f = q.FindField("ExtraInfo");
@@ -183,11 +187,25 @@ void TKluisData::SaveExtraInfo(TNamedIdObject& obj) {
 
 void TKluisData::ResetToProgramVersion(TIDObject& obj) {
   ZYL_ASSERT(obj.GetID() >= 0, "ResetToProgramVersion van een niet opgeslagen " + obj.ClassName());
+  auto* systeem = obj.GetOrigin() == OriginGebruiker ? dynamic_cast<TSysteem*>(&obj) : nullptr;
+  if (systeem != nullptr) {
+    // The copy's operation rows go with it: left behind, they would belong
+    // to whatever system later draws the copy's id.
+    for (int i = 0; i < systeem->SysteemBewerkingCount(); ++i)
+      if (systeem->GetSysteemBewerking(i)->GetID() >= 0)
+        DeleteSysteemBewerking(*systeem->GetSysteemBewerking(i));
+    systeem->RemoveAllBewerkingen(false);
+  }
   DeleteById(obj.GetUserId(), GetTableNameOf(obj), CatalogusVanHerkomst(obj),
              "Kan de gebruikerskopie met ID: %d niet wissen");
   obj.SetUserId(-1);
   obj.SetOrigin(OriginProgramma);
   obj.load();
+  if (systeem != nullptr) {
+    LoadSysteemBewerkingen(*systeem);
+    for (int i = 0; i < systeem->ChildCount(0); ++i)
+      systeem->GetChild(0, i)->SetNeedsSaving(false);
+  }
 }
 
 void TKluisData::DeleteObject(TIDObject& obj) {
@@ -210,7 +228,7 @@ bool TKluisData::SysteemInGebruik(const TSysteem& systeem) {
     ZYL_ASSERT(systeem.GetOrigin() == OriginGebruiker,
                "SysteemInGebruik van een programmasysteem buiten de invoermodus");
   bool inGebruik = false;
-  ForEachRow(34, {systeem.GetID()}, kZyl2, [&](TKluisQuery&) { inGebruik = true; });
+  VoorElkeRij(*this, 34, {systeem.GetID()}, kZyl2, [&](TKluisQuery&) { inGebruik = true; });
   return inGebruik;
 }
 
@@ -229,7 +247,7 @@ int TKluisData::NormCodeOfClass(TClass cls) {
 
 void TKluisData::LoadProfielen(TprofielHandler& handler) {
   try {
-    ForEachRow(11, {SqlName(kProfielTabel)}, kZyl2, [&](TKluisQuery& q) {
+    VoorElkeRij(*this, 11, {SqlName(kProfielTabel)}, kZyl2, [&](TKluisQuery& q) {
       auto p = std::make_unique<Tprofiel>(IntVan(q, "id"), true);
       p->SetOrigin(OriginGebruiker);
       p->SetName(q.FieldByName("naam").AsString());
@@ -246,7 +264,7 @@ void TKluisData::LoadProfielen(TprofielHandler& handler) {
 
 void TKluisData::LoadProfielRegels(Tprofiel& profiel) {
   TBaseSessionData& session = SessionData();
-  ForEachRow(3, {profiel.GetID()}, kZyl2, [&](TKluisQuery& q) {
+  VoorElkeRij(*this, 3, {profiel.GetID()}, kZyl2, [&](TKluisQuery& q) {
     TBewerking* bewerking = session.GetBewerkingById(IntVan(q, "bewerking"));
     TBouwdeel* bouwdeel = session.GetBouwdeelById(IntVan(q, "bouwdeel"));
     TArtikel* artikel = session.GetArtikelById(IntVan(q, "artikel"));
@@ -302,7 +320,7 @@ void TKluisData::LoadOndergrondNormen(Tondergrond& ondergrond, TBaseNormList& li
 
 void TKluisData::LoadNormenOf(int catalogue, int key, TBaseNormList& list) {
   std::string bytes;
-  ForEachRow(19, {SqlName(kNormTabel), key}, catalogue, [&](TKluisQuery& q) {
+  VoorElkeRij(*this, 19, {SqlName(kNormTabel), key}, catalogue, [&](TKluisQuery& q) {
     bytes = LoadStreamFromBlob(q.FieldByName("norm"), true)->DataString();
   });
   TZylSessionCatalogus& catalogus = Catalogus();
@@ -315,7 +333,7 @@ void TKluisData::LoadUserNorms(TBaseNormList& list) {
   TZylSessionCatalogus& catalogus = Catalogus();
   const int groepClass = IdClassToClassId(TArtikelGroep::StaticClass());
   const int hoofdgroepClass = IdClassToClassId(THoofdArtikelGroep::StaticClass());
-  ForEachRow(11, {SqlName(kNormTabel)}, kZyl2, [&](TKluisQuery& q) {
+  VoorElkeRij(*this, 11, {SqlName(kNormTabel)}, kZyl2, [&](TKluisQuery& q) {
     TBewerking* bewerking = catalogus.GetBewerkingById(IntVan(q, "bewerking"));
     TBouwdeel* bouwdeel = catalogus.GetBouwdeelById(IntVan(q, "bouwdeel"));
     TFormule* formule = catalogus.GetFormuleById(IntVan(q, "formule"));
@@ -358,7 +376,7 @@ void TKluisData::UpdateUserNorm(TUserNorm& norm) {
 // ---- surcharges ----
 
 void TKluisData::LoadGebruikerToeslagen(TSessionToeslagenHandler& handler) {
-  ForEachRow(11, {SqlName(kGebruikerToeslagTabel)}, kZyl2, [&](TKluisQuery& q) {
+  VoorElkeRij(*this, 11, {SqlName(kGebruikerToeslagTabel)}, kZyl2, [&](TKluisQuery& q) {
     std::unique_ptr<TToeslag> t = NieuweToeslag(q);
     if (!t) return;
     TToeslag* added = t.release();

@@ -5,39 +5,54 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
 #include "DataAccess/catalogusLoaderU.h"
 #include "DataAccess/zylDatabaseMaker.h"
-#include "dbengine/dataset/sessions.h"
-#include "tests/DataAccess/catalogusRijen.h"
-#include "tests/DataAccess/testSessionCatalogus.h"
-#include "tests/common/tempFolder.h"
+#include "DataAccess/zylSessionCatalogusU.h"
+#include "bench/benchSupport.h"
 
 namespace {
 
 constexpr int kArtikelen = 10000;
 
+class TBenchCatalogus final : public TZylSessionCatalogus {
+ public:
+  std::string NewCodeFor(const TIDObject&) override { return "code"; }
+  std::string GetDocumentenDir() override { return "/tmp/"; }
+};
+
+// The demo catalogue's text with the generated articles (paint of group 120,
+// each with its own price) added as sections of their own.
+void SchrijfDemoMetArtikelen(const std::filesystem::path& demo) {
+  std::filesystem::copy(std::filesystem::path(ZYL_SOURCE_DIR) / "resources" / "demo", demo,
+                        std::filesystem::copy_options::recursive);
+  std::ofstream out(demo / "zyl1.txt", std::ios::app);
+  out << "\n[artPrijs]\nid | inkoop | percVerkoop | Prijsdatum | progID | toon | versie\n";
+  for (int id = 10000; id < 10000 + kArtikelen; ++id)
+    out << id << " | " << 1 + id % 100 << ".25 | 30 | 20260101 | " << id << " | True | 4\n";
+  out << "\n[Artikel]\nid | code | GlansID | houtzwaarte | ArtikelGroepID | NAAM | PRODUCENTID | "
+         "progID | toon | prijs | verpSoort | verpSize | verpEenh\n";
+  for (int id = 10000; id < 10000 + kArtikelen; ++id)
+    out << id << " | G" << id << " | 3 | 0 | 120 | Grondverf " << id << " | 1 | " << id
+        << " | True | " << id << " | 1 | 2.5 | 6\n";
+}
+
 // The databases, laid out once for the whole run.
 struct TCatalogusBank {
-  TTempFolder folder;
-  std::string zyl1 = (std::filesystem::path(folder.Path()) / "zyl1").string();
-  std::string zyl2 = (std::filesystem::path(folder.Path()) / "zyl2").string();
-  TKluisSession session;
+  benchsupport::TFolder folder;
   std::unique_ptr<TKluisData> data;
 
   TCatalogusBank() {
-    session.SetSessionName("CatalogusBench");
-    MakeDatabases(zyl1, zyl2);
-    LoadDemoCatalogue(zyl1, zyl2,
-                      (std::filesystem::path(ZYL_SOURCE_DIR) / "resources" / "demo").string());
-    AppendGegenereerdeArtikelen(session.SessionName(), zyl1, 10000, kArtikelen, false);
-    TKluisDataOptions options;
-    options.sessionName = session.SessionName();
+    const std::filesystem::path root = folder.Dir();
+    SchrijfDemoMetArtikelen(root / "demo");
+    MakeDatabases((root / "zyl1").string(), (root / "zyl2").string());
+    LoadDemoCatalogue((root / "zyl1").string(), (root / "zyl2").string(), (root / "demo").string());
     std::string error;
-    data = OpenDatabase(zyl1, zyl2, error, options);
-    if (!error.empty()) std::abort();
+    data = OpenDatabase((root / "zyl1").string(), (root / "zyl2").string(), error);
+    if (!error.empty()) throw std::runtime_error(error);
   }
 };
 
@@ -49,7 +64,7 @@ TCatalogusBank& Bank() {
 void BM_LoadCatalogusMet10000Artikelen(benchmark::State& state) {
   TCatalogusBank& bank = Bank();
   for (auto _ : state) {
-    TTestSessionCatalogus catalogus;
+    TBenchCatalogus catalogus;
     gSessionData = &catalogus;
     catalogus.SetStandaardLengteEenheidId(2);
     LoadCatalogusLijsten(*bank.data, catalogus);

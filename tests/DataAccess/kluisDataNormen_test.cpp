@@ -8,10 +8,10 @@
 #include "DataAccess/catalogusLoaderU.h"
 #include "DataAccess/codec.h"
 #include "DataAccess/normenLoaderU.h"
+#include "classes/calcU.h"
 #include "classes/classIdU.h"
 #include "dataAccessFixture.h"
 #include "testSessionCatalogus.h"
-#include "toetsCalculatie.h"
 
 namespace {
 
@@ -31,8 +31,10 @@ class NormenDataTest : public TDataAccessTest {
     ui.calls.clear();
     return d;
   }
-  // Articles come with the article loader; the tests that need some add them.
+  // The demo's articles the profile names, where the catalogue's load left
+  // them out.
   void VoegArtikelToe(int id, int groep) {
+    if (catalogus.GetArtikelById(id) != nullptr) return;
     auto* a = new TArtikel(id, true);
     a->SetNeedsSaving(false);
     catalogus.AddArtikel(a, catalogus.GetArtikelGroepById(groep), true);
@@ -85,6 +87,13 @@ class NormenDataTest : public TDataAccessTest {
  private:
   TBaseSessionData* oldSession_;
 };
+
+// A stored calculation without project; its surcharges count as read.
+std::unique_ptr<TCalc> MaakToetsCalculatie(int id) {
+  auto calc = std::make_unique<TCalc>(id, nullptr);
+  calc->ProjectToeslagenHandler().SetGeladen(true);
+  return calc;
+}
 
 TPackedNorm NormRecord(int id, int bewerking, int artikelSoort) {
   TPackedNorm n;
@@ -299,13 +308,17 @@ TEST_F(NormenDataTest, NormKindCodesAndClassesMapBothWays) {
 
 TEST_F(NormenDataTest, ProfilesAndTheirLinesAreWrittenAndALineWithoutArticleStaysStored) {
   TKluisData& data = OpenMetCatalogus();
-  // Article 304 of the demo profile's first line is not in the session.
-  for (const auto& [id, groep] : {std::pair{301, 120}, {302, 122}, {303, 123}})
+  for (const auto& [id, groep] : {std::pair{301, 120}, {302, 122}, {303, 123}, {304, 130}})
     VoegArtikelToe(id, groep);
+  // A line naming an article that no longer exists.
+  VoegRijToe(zyl2, "profielRegel",
+             {{"id", 90}, {"bewerking", 101}, {"bouwdeel", 201}, {"artikel", 999}, {"profiel", 1}});
   Tprofiel demo(1, true);
   demo.LaadRegels();
-  EXPECT_EQ(demo.AantalRegels(), 3);
-  EXPECT_EQ(RowCount(zyl2, "profielRegel"), 4);
+  EXPECT_EQ(demo.AantalRegels(), 4);
+  EXPECT_EQ(demo.FindRegel(catalogus.GetBewerkingById(101), catalogus.GetBouwdeelById(201)),
+            nullptr);
+  EXPECT_EQ(RowCount(zyl2, "profielRegel"), 5);
 
   Tprofiel eigen;
   eigen.SetName("Eigen");
@@ -337,7 +350,7 @@ TEST_F(NormenDataTest, ProfilesAndTheirLinesAreWrittenAndALineWithoutArticleStay
 
   data.DeleteProfiel(eigen);
   EXPECT_EQ(RowCount(zyl2, "Profiel"), 1);
-  EXPECT_EQ(RowCount(zyl2, "profielRegel"), 4);
+  EXPECT_EQ(RowCount(zyl2, "profielRegel"), 5);
 }
 
 TEST_F(NormenDataTest, UserSurchargesOfUnknownKindAreReportedAndAChangedPassOnFlagIsStored) {
@@ -376,9 +389,9 @@ TEST_F(NormenDataTest, UserSurchargesOfUnknownKindAreReportedAndAChangedPassOnFl
 
 TEST_F(NormenDataTest, ACalculationsSurchargesLoadOnlyWhenTheirPartIsFound) {
   TKluisData& data = OpenMetCatalogus();
-  std::unique_ptr<TCalcElt> calc = MaakToetsCalculatie(40);
+  std::unique_ptr<TCalc> calc = MaakToetsCalculatie(40);
   auto* t = new TToeslagArbKosten();
-  ToeslagenVanCalculatie(*calc).AddToeslag(t, false);
+  calc->ProjectToeslagenHandler().AddToeslag(t, false);
   t->SetName("Opslag");
   t->SetWaarde(125000);
   t->SetDoorberekenen(true);
@@ -407,8 +420,8 @@ TEST_F(NormenDataTest, ACalculationsSurchargesLoadOnlyWhenTheirPartIsFound) {
               {"projectdeelclass", calcClass},
               {"projectdeel", 41}});
 
-  std::unique_ptr<TCalcElt> terug = MaakToetsCalculatie(40);
-  TprojectToeslagenHandler& gelezenHandler = ToeslagenVanCalculatie(*terug);
+  std::unique_ptr<TCalc> terug = MaakToetsCalculatie(40);
+  TprojectToeslagenHandler& gelezenHandler = terug->ProjectToeslagenHandler();
   data.LoadProjectToeslagen(gelezenHandler);
   ASSERT_EQ(gelezenHandler.ToeslagCount(), 1);
   TToeslag* gelezen = gelezenHandler.GetToeslag(0);
@@ -478,8 +491,17 @@ TEST_F(NormenDataTest, AChangedProgramSystemIsCheckedForUseAndResetRemovesItsCop
   VoegRijToe(zyl2, "PrjDeelRglBewerkingen", {{"systeemID", 1}, {"bewerkingID", 101}});
   EXPECT_TRUE(data.SysteemInGebruik(*systeem));
 
+  const int programmaBewerkingen = RowCount(zyl1, "bewerkingenVoorSystemen");
+  ASSERT_GT(programmaBewerkingen, 0);
+  ASSERT_EQ(RowCount(zyl2, "bewerkingenVoorSystemen"), programmaBewerkingen);
+
   data.ResetToProgramVersion(*systeem);
   EXPECT_EQ(RowCount(zyl2, "systeem"), 0);
+  // The copy's operations went with it; the program's are the system's again.
+  EXPECT_EQ(RowCount(zyl2, "bewerkingenVoorSystemen"), 0);
+  ASSERT_EQ(systeem->SysteemBewerkingCount(), programmaBewerkingen);
+  for (int i = 0; i < programmaBewerkingen; ++i)
+    EXPECT_LT(systeem->GetSysteemBewerking(i)->GetID(), kUserIdOffset);
   EXPECT_EQ(systeem->GetID(), 1);
   EXPECT_EQ(systeem->GetOrigin(), OriginProgramma);
   EXPECT_EQ(systeem->GetUserId(), -1);
