@@ -19,7 +19,7 @@ int PrijsId(const TArtikel* artikel) {
   return artikel->GetPrijs()->GetID();
 }
 
-const char* CatalogueName(int origin) {
+const char* HerkomstCatalogusNaam(int origin) {
   return origin == OriginGebruiker ? "zyl2" : "zyl1";
 }
 
@@ -81,7 +81,7 @@ void TDubbelePrijzen::LogArtikel(TArtikel& a) {
   logger_->LogFmt(
       "Artikel: %d %s progKind:  %s onlyInZyl2:  %s artUserId: %d artProgId: %d , PrijsId: %d "
       "prijsProgId: %d prijsUserId: %d",
-      a.GetID(), a.GetName(), CatalogueName(a.GetOrigin()), a.IsUserItem() ? "Ja" : "Nee",
+      a.GetID(), a.GetName(), HerkomstCatalogusNaam(a.GetOrigin()), a.IsUserItem() ? "Ja" : "Nee",
       a.GetUserId(), a.GetProgId(), p->GetID(), p->GetProgId(), p->GetUserId());
 }
 

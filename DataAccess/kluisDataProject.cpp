@@ -50,7 +50,7 @@ constexpr int kFullCalcClassId = 4002;
 
 // The session's catalogue lists that the model-facing session interface does
 // not offer; none in a session without them.
-TZylSessionCatalogus* Catalogus() {
+TZylSessionCatalogus* ProjectSessieLijsten() {
   return gSessionData != nullptr ? dynamic_cast<TZylSessionCatalogus*>(gSessionData) : nullptr;
 }
 
@@ -1114,7 +1114,7 @@ void TKluisData::ReadConcrArtikel(TDataRij& dataRij, TconcrBewerking& b) {
   TKluisRij& rij = AlsKluisRij(dataRij);
   const int artikelId = rij.I("artikel");
   TArtikel* artikel = SessionData().GetArtikelById(artikelId);
-  TZylSessionCatalogus* catalogus = Catalogus();
+  TZylSessionCatalogus* catalogus = ProjectSessieLijsten();
   TArtikelGroep* groep = catalogus != nullptr ? catalogus->GetArtikelGroepById(artikelId) : nullptr;
   if (artikel == nullptr && groep == nullptr) {
     ShowMessageBeep(
