@@ -558,9 +558,7 @@ class TZylData : public TObject {
   // Each default raises an assertion, as above.
 
   // Appends (new, owned by the list) every project, archived or current.
-  virtual void LoadProjecten(TProjectList& /*list*/, bool /*archief*/) {
-    Missing("LoadProjecten");
-  }
+  virtual void LoadProjecten(TProjectList& /*list*/, bool /*archief*/) { Missing("LoadProjecten"); }
   // Appends a summary (TprojectNotOpen) of every project with a calculation
   // of the kind (0 full, 1 hours, 2 price per unit).
   virtual void LoadProjectenNietGeopend(int /*calcSoort*/, TIdList& /*list*/) {

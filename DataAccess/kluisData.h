@@ -254,8 +254,7 @@ class TKluisData : public TZylData {
   void DeleteSdProjectdeelRegel(TCalcElt& regel) override;
   TMemIdTabel* AcquireMemTable() override;
   void ReleaseMemTable(TMemIdTabel* tabel) override;
-  std::unique_ptr<TDataRij> OpenRegelKinderen(const std::string& tabel,
-                                              TMemIdTabel& ids) override;
+  std::unique_ptr<TDataRij> OpenRegelKinderen(const std::string& tabel, TMemIdTabel& ids) override;
   std::unique_ptr<TDataRij> OpenConcrArtikelen(TMemIdTabel& ids, int bewerkingClassId) override;
   void ReadConcrBouwdeel(TDataRij& rij, TProjectDeelRegel& regel, TPrjCompList& list) override;
   // False when the row names a formula the session lacks: the operation is
@@ -270,8 +269,7 @@ class TKluisData : public TZylData {
   std::vector<std::string> GetFields(TClass cls, bool withId);
   // The project (and its project parts) is read first; a photo whose file is
   // missing or whose element is gone goes to the problem list with its lines.
-  void LoadFotos(TProjectFotoHandlerKluis& handler, TXStringList& messages,
-                 TXStringList& problems);
+  void LoadFotos(TProjectFotoHandlerKluis& handler, TXStringList& messages, TXStringList& problems);
   void SaveNewFoto(TFoto& foto);
   void UpdateFoto(TFoto& foto);
   bool DeleteFoto(TFoto& foto);

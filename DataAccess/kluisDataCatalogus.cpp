@@ -344,7 +344,7 @@ void TKluisData::DeleteArtikel(TArtikel& artikel, int catalogue) {
 }
 
 void TKluisData::LoadArtikelOmschrijving(TArtikel& artikel) {
-  ::ForEachRow(*this, 63, {SqlName(kArtikelTabel), artikel.DbId()},
+  ForEachRow(*this, 63, {SqlName(kArtikelTabel), artikel.DbId()},
              CatalogueOfOrigin(artikel.GetOrigin()), [&](TKluisQuery& q) {
                artikel.SetOmschrijvingGeladen(q.FieldByName("omschrijving").AsString());
              });
@@ -369,7 +369,7 @@ bool TKluisData::CountConcrArtikelen(const TArtikel& artikel) {
 }
 
 void TKluisData::UpdateConcrArtikelOmschrijvingen(const TArtikel& artikel) {
-  ::ForEachRow(*this, 45, {artikel.GetID()}, kZyl2, [&](TKluisQuery& q) {
+  ForEachRow(*this, 45, {artikel.GetID()}, kZyl2, [&](TKluisQuery& q) {
     q.Edit();
     q.FieldByName("Omschrijving").SetAsString(artikel.GetName());
     q.Post();

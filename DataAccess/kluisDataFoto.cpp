@@ -55,8 +55,9 @@ void TProjectFotoHandlerKluis::AddFoto(std::unique_ptr<TFoto> foto) {
 }
 
 int TProjectFotoHandlerKluis::DeleteAllFotos() {
-  const int deleted =
-      project_.GetID() == -1 ? 0 : dynamic_cast<TKluisData&>(ZylData()).DeleteFotosVanProject(project_);
+  const int deleted = project_.GetID() == -1
+                          ? 0
+                          : dynamic_cast<TKluisData&>(ZylData()).DeleteFotosVanProject(project_);
   fotos_.clear();
   problemen_.clear();
   return deleted;
@@ -86,7 +87,7 @@ std::unique_ptr<TProjectFotoHandler> TKluisData::NewProjectFotoHandler(TProject&
 
 std::vector<std::string> TKluisData::GetFields(TClass cls, bool withId) {
   ZYL_ASSERT(cls == TFoto::StaticClass(), "getFields is niet geimplementeerd voor class");
-  std::vector<std::string> fields = {"bijschrift", "bronBestandnaam", "Bestandnaam", "datum",
+  std::vector<std::string> fields = {"bijschrift", "bronBestandnaam", "Bestandnaam",   "datum",
                                      "project",    "projectdeel",     "projectdeelcla"};
   if (withId) fields.insert(fields.begin(), "id");
   return fields;
@@ -124,8 +125,9 @@ void TKluisData::LoadFotos(TProjectFotoHandlerKluis& handler, TXStringList& mess
       const std::string pad = map + foto->GetBestandnaam();
       std::error_code error;
       if (!std::filesystem::is_regular_file(pad, error))
-        fotoProblemen.Add(Format("Bestand %s, bron van foto met bijschrift %s en id %d bestaat niet",
-                                 pad, SingleQuoted(foto->GetBijschrift()), foto->GetID()));
+        fotoProblemen.Add(
+            Format("Bestand %s, bron van foto met bijschrift %s en id %d bestaat niet", pad,
+                   SingleQuoted(foto->GetBijschrift()), foto->GetID()));
       if (doel == nullptr)
         fotoProblemen.Add(message.empty() ? std::string("Kan het doel van de foto niet vinden")
                                           : message);

@@ -190,8 +190,10 @@ void TKluisData::RemoveProfielRegelsVanArtikelen(const TIdList& artikelen, TLogg
       for (q.First(); !q.Eof(); q.Next()) {
         regels.Add(q.FieldByName("prId").AsInteger());
         if (logger == nullptr) continue;
-        TBewerking* bewerking = SessionData().GetBewerkingById(q.FieldByName("prBewerking").AsInteger());
-        TBouwdeel* bouwdeel = SessionData().GetBouwdeelById(q.FieldByName("prBouwdeel").AsInteger());
+        TBewerking* bewerking =
+            SessionData().GetBewerkingById(q.FieldByName("prBewerking").AsInteger());
+        TBouwdeel* bouwdeel =
+            SessionData().GetBouwdeelById(q.FieldByName("prBouwdeel").AsInteger());
         logger->LogFmt("Wis in profiel %s het artikel met id %s voor bewerking %s op bouwdeel %s",
                        SingleQuoted(q.FieldByName("prNaam").AsString()),
                        std::to_string(q.FieldByName("prArtikel").AsInteger()), NaamVan(bewerking),
@@ -228,10 +230,10 @@ void TKluisData::ReplaceArtikelId(const TArtikel& oud, const TArtikel& nieuw, in
                                   int& concrAantal) {
   verbruikAantal = 0;
   concrAantal = 0;
-  concrAantal = ExecPooled(*this, 99,
-                           {SqlName("concrArtikel"), SqlName("artikel"), nieuw.GetID(),
-                            SqlName("artikel"), oud.GetID()},
-                           kZyl2);
+  concrAantal = ExecPooled(
+      *this, 99,
+      {SqlName("concrArtikel"), SqlName("artikel"), nieuw.GetID(), SqlName("artikel"), oud.GetID()},
+      kZyl2);
   verbruikAantal = ExecPooled(*this, 99,
                               {SqlName("verbruikArtikel"), SqlName("artikelId"), nieuw.GetID(),
                                SqlName("artikelId"), oud.GetID()},

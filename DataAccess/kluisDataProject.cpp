@@ -50,7 +50,7 @@ constexpr int kFullCalcClassId = 4002;
 
 // The session's catalogue lists that the model-facing session interface does
 // not offer; none in a session without them.
-TZylSessionCatalogus* Catalogus() {
+TZylSessionCatalogus* ProjectSessieLijsten() {
   return gSessionData != nullptr ? dynamic_cast<TZylSessionCatalogus*>(gSessionData) : nullptr;
 }
 
@@ -114,6 +114,26 @@ int OwnerId(const TIDObject& obj) {
   return owner != nullptr ? owner->GetID() : -1;
 }
 
+// Inserts the object's row in zyl2 with the columns the filler gives and
+// gives the object its new id; or writes them on its stored row.
+template <class T, class Waarden>
+void VoegIn(TKluisData& data, const char* tabel, T& obj, Waarden waarden) {
+  std::vector<std::string> names;
+  std::vector<TDbValue> values;
+  waarden(obj, names, values);
+  int id = -1;
+  data.InsertRecord(kZyl2, tabel, names, values, id);
+  obj.SetID(id);
+}
+
+template <class T, class Waarden>
+void WerkBij(TKluisData& data, const char* tabel, T& obj, Waarden waarden) {
+  std::vector<std::string> names;
+  std::vector<TDbValue> values;
+  waarden(obj, names, values);
+  data.UpdateRecord(kZyl2, tabel, obj.GetID(), names, values);
+}
+
 // ---- The project's customer copy ----
 
 struct TKlantKolom {
@@ -174,8 +194,7 @@ const TKlantKolom kKlantKolommen[] = {
 // The customer copy's columns, every one of them: once the insert left out
 // the e-mail, VAT number and invoice post box and the update the invoice
 // name, so those edits were lost on the next start.
-void KlantWaarden(const TKlant& k, std::vector<std::string>& names,
-                  std::vector<TDbValue>& values) {
+void KlantWaarden(const TKlant& k, std::vector<std::string>& names, std::vector<TDbValue>& values) {
   names.push_back("klantID");
   values.push_back(k.GetID());
   for (const TKlantKolom& kolom : kKlantKolommen) {
@@ -212,14 +231,46 @@ int CalcClassIdVan(TProject& p) {
 void ProjectWaarden(TProject& p, std::vector<std::string>& names, std::vector<TDbValue>& values) {
   TBaseCalc* calc = p.IsRegiewerk() ? nullptr : p.GetCalcOf();
   TGlasPrijsCalculator* glas = p.GetGlasPrijsCalculator();
-  names = {"werkmatClassID", "korting", "redenkorting", "regiewerk", "Archief", "Omschrijving",
-           "code", "profiel", "uurloonInkoop", "uurloonVerkoop", "laatstGeopend",
-           "percmatkosten", "offerteNummer", "calcBedrInk", "calcBedrVerk", "verbrBedrInk",
-           "verbrBedrVerk", "meerwerkInk", "meerwerkVerk", "mwAangenomen",
-           "mwAangenomenBedrag", "mwAangenomenRgl", "meerwerkAparteFactuur", "btw", "StartDatum",
-           "aanbestedingDatum", "uitvoerdatum", "Status", "toon", "ContactPersoon",
-           "ContactPersoonTel", "ContactPersoonEmail", "telefoon", "straat", "postcode",
-           "plaats", "land", "SGMinEenh", "NSGMinEenh", "WerkMateriaalID"};
+  names = {"werkmatClassID",
+           "korting",
+           "redenkorting",
+           "regiewerk",
+           "Archief",
+           "Omschrijving",
+           "code",
+           "profiel",
+           "uurloonInkoop",
+           "uurloonVerkoop",
+           "laatstGeopend",
+           "percmatkosten",
+           "offerteNummer",
+           "calcBedrInk",
+           "calcBedrVerk",
+           "verbrBedrInk",
+           "verbrBedrVerk",
+           "meerwerkInk",
+           "meerwerkVerk",
+           "mwAangenomen",
+           "mwAangenomenBedrag",
+           "mwAangenomenRgl",
+           "meerwerkAparteFactuur",
+           "btw",
+           "StartDatum",
+           "aanbestedingDatum",
+           "uitvoerdatum",
+           "Status",
+           "toon",
+           "ContactPersoon",
+           "ContactPersoonTel",
+           "ContactPersoonEmail",
+           "telefoon",
+           "straat",
+           "postcode",
+           "plaats",
+           "land",
+           "SGMinEenh",
+           "NSGMinEenh",
+           "WerkMateriaalID"};
   values = {CalcClassIdVan(p),
             TDbMoney{p.GetKorting()},
             p.GetRedenKorting(),
@@ -277,9 +328,9 @@ TDateTime LeesDatum(TKluisRij& rij, const char* column) {
 
 std::string TKluisData::BouwplaatsFactorVeld(int i) {
   static const char* const velden[BouwplaatsFactorCount] = {
-      "kwaliteitseisen", "moeilijkheidsGraad", "onderbrekingUitvoer",
+      "kwaliteitseisen",  "moeilijkheidsGraad", "onderbrekingUitvoer",
       "OvergangWerkplek", "LoopAfstand",        "Organisatie",
-      "SerieGrootte",    "SeizoensInvloeden",   "WeersGevoeligheid"};
+      "SerieGrootte",     "SeizoensInvloeden",  "WeersGevoeligheid"};
   ZYL_ASSERT(i >= 0 && i < BouwplaatsFactorCount, Format("bouwplaatsfactor %d bestaat niet", i));
   return velden[i];
 }
@@ -373,11 +424,11 @@ void TKluisData::ReadProject(TDataRij& dataRij, TProject& p) {
     if (p.IsRegiewerk() || calcClassId != kFullCalcClassId) {
       if (profielen != nullptr) p.SetProfiel(profielen->GetStandaardProfiel());
     } else {
-      DebugWarningLines("Kan profiel niet vinden",
-                        {Format("Kan het profiel bij project %s niet meer vinden.",
-                                SingleQuoted(p.GetCode())),
-                         "Wilt u direct na het openen een profiel aan dit project toewijzen (in "
-                         "het scherm projectinfo)"});
+      DebugWarningLines(
+          "Kan profiel niet vinden",
+          {Format("Kan het profiel bij project %s niet meer vinden.", SingleQuoted(p.GetCode())),
+           "Wilt u direct na het openen een profiel aan dit project toewijzen (in "
+           "het scherm projectinfo)"});
     }
   }
   p.SetStartDatum(LeesDatum(rij, "StartDatum"));
@@ -428,21 +479,13 @@ void TKluisData::LoadProject(TProject& p) {
 void TKluisData::SaveNewProject(TProject& p) {
   ZYL_ASSERT(p.GetID() == -1, "SaveNewProject van een opgeslagen project");
   ZYL_ASSERT(p.GetKlant() != nullptr, "SaveNewProject zonder klant");
-  std::vector<std::string> names;
-  std::vector<TDbValue> values;
-  ProjectWaarden(p, names, values);
-  int id = -1;
-  InsertRecord(kZyl2, kProjectTabel, names, values, id);
-  p.SetID(id);
+  VoegIn(*this, kProjectTabel, p, ProjectWaarden);
 }
 
 void TKluisData::UpdateProject(TProject& p) {
   ZYL_ASSERT(p.GetID() != -1, "UpdateProject zonder id");
   ZYL_ASSERT(p.GetKlant() != nullptr, "UpdateProject zonder klant");
-  std::vector<std::string> names;
-  std::vector<TDbValue> values;
-  ProjectWaarden(p, names, values);
-  UpdateRecord(kZyl2, kProjectTabel, p.GetID(), names, values);
+  WerkBij(*this, kProjectTabel, p, ProjectWaarden);
 }
 
 void TKluisData::UpdateProjectKlant(TProject& p) {
@@ -482,8 +525,8 @@ void TKluisData::SetLaatstGeopend(TProject& p) {
 void TKluisData::LoadProjectWerkmateriaal(TProject& p) {
   TKluisRij rij(*this, GetPooledQuery(31, {p.GetID()}, kZyl2));
   if (!rij.Next()) {
-    DebugMessage(Format("Kan project met ID: %d niet vinden in loadwerkmateriaal voor project",
-                        p.GetID()));
+    DebugMessage(
+        Format("Kan project met ID: %d niet vinden in loadwerkmateriaal voor project", p.GetID()));
     return;
   }
   TBaseCalc* calc = p.GetCalcOf();
@@ -517,8 +560,9 @@ void TKluisData::LoadWerkmateriaal(TBaseCalc& calc) {
   ZYL_ASSERT(calc.GetID() != -1, "LoadWerkmateriaal zonder id");
   TKluisRij rij(*this, GetPooledQuery(32, {calc.GetID()}, kZyl2));
   if (!rij.Next()) {
-    ShowPlainMessage(Format(
-        "Kan offerte met ID: %d niet vinden bij het laden van de bouwplaatsFactoren", calc.GetID()));
+    ShowPlainMessage(
+        Format("Kan offerte met ID: %d niet vinden bij het laden van de bouwplaatsFactoren",
+               calc.GetID()));
     return;
   }
   ReadBouwplaatsFactoren(rij, calc);
@@ -530,8 +574,8 @@ void TKluisData::UpdateWerkmateriaal(TBaseCalc& calc) {
   try {
     q.Open();
     if (q.IsEmpty()) {
-      DebugMessage(Format("Kan offerte met ID: %d niet vinden in updateBouwplaatsFactoren",
-                          calc.GetID()));
+      DebugMessage(
+          Format("Kan offerte met ID: %d niet vinden in updateBouwplaatsFactoren", calc.GetID()));
     } else {
       q.Edit();
       for (int i = 0; i < BouwplaatsFactorCount; ++i)
@@ -607,27 +651,19 @@ void ProjectdeelWaarden(TBaseProjectDeel& d, std::vector<std::string>& names,
              "projectdeel zonder opgeslagen hoofdprojectdeel");
   ZYL_ASSERT(d.GetOrderNr() >= 0, "projectdeel met een negatief volgnummer");
   names = {"beschrijving", "opmerking", "hoofdProjectdeel", "volgNr", "toon", "aantal"};
-  values = {d.GetName(),     d.GetBeschrijving(), hoofddeel->GetID(),
-            d.GetOrderNr(),  d.IsVisible(),       d.GetAantal()};
+  values = {d.GetName(),    d.GetBeschrijving(), hoofddeel->GetID(),
+            d.GetOrderNr(), d.IsVisible(),       d.GetAantal()};
 }
 
 }  // namespace
 
 void TKluisData::SaveNewHoofdProjectdeel(THoofdProjectdeel& d) {
-  std::vector<std::string> names;
-  std::vector<TDbValue> values;
-  HoofddeelWaarden(d, names, values);
-  int id = -1;
-  InsertRecord(kZyl2, kHoofddeelTabel, names, values, id);
-  d.SetID(id);
+  VoegIn(*this, kHoofddeelTabel, d, HoofddeelWaarden);
 }
 
 void TKluisData::UpdateHoofdProjectdeel(THoofdProjectdeel& d) {
   ZYL_ASSERT(d.GetID() != -1, "UpdateHoofdProjectdeel zonder id");
-  std::vector<std::string> names;
-  std::vector<TDbValue> values;
-  HoofddeelWaarden(d, names, values);
-  UpdateRecord(kZyl2, kHoofddeelTabel, d.GetID(), names, values);
+  WerkBij(*this, kHoofddeelTabel, d, HoofddeelWaarden);
 }
 
 void TKluisData::DeleteHoofdProjectdeel(THoofdProjectdeel& d) {
@@ -673,10 +709,7 @@ void TKluisData::SaveNewProjectdeel(TBaseProjectDeel& d) {
 
 void TKluisData::UpdateProjectdeel(TBaseProjectDeel& d) {
   ZYL_ASSERT(d.GetID() >= 0, "UpdateProjectdeel zonder id");
-  std::vector<std::string> names;
-  std::vector<TDbValue> values;
-  ProjectdeelWaarden(d, names, values);
-  UpdateRecord(kZyl2, kProjectdeelTabel, d.GetID(), names, values);
+  WerkBij(*this, kProjectdeelTabel, d, ProjectdeelWaarden);
 }
 
 void TKluisData::DeleteProjectdeel(TBaseProjectDeel& d) {
@@ -691,9 +724,9 @@ namespace {
 void RegelWaarden(TProjectDeelRegel& r, std::vector<std::string>& names,
                   std::vector<TDbValue>& values) {
   ZYL_ASSERT(r.GetBouwdeel() != nullptr, "regel zonder bouwdeel");
-  names = {"bouwdeelNaam", "beschrijving", "projectdeelID", "volgNr",
+  names = {"bouwdeelNaam", "beschrijving",  "projectdeelID", "volgNr",
            "toon",         "bouwdeelsoort", "aantal"};
-  values = {r.GetName(), r.GetBeschrijving(),     OwnerId(r), r.GetOrderNr(),
+  values = {r.GetName(),   r.GetBeschrijving(),      OwnerId(r),   r.GetOrderNr(),
             r.IsVisible(), r.GetBouwdeel()->GetID(), r.GetAantal()};
 }
 
@@ -719,20 +752,12 @@ void TKluisData::LoadProjectdeelRegels(TBaseProjectDeel& d, TPrjCompList& list) 
 void TKluisData::SaveNewProjectdeelRegel(TProjectDeelRegel& r) {
   ZYL_ASSERT(r.GetID() == -1, "SaveNewProjectdeelRegel van een opgeslagen regel");
   ZYL_ASSERT(OwnerId(r) != -1, "regel zonder opgeslagen projectdeel");
-  std::vector<std::string> names;
-  std::vector<TDbValue> values;
-  RegelWaarden(r, names, values);
-  int id = -1;
-  InsertRecord(kZyl2, kRegelTabel, names, values, id);
-  r.SetID(id);
+  VoegIn(*this, kRegelTabel, r, RegelWaarden);
 }
 
 void TKluisData::UpdateProjectdeelRegel(TProjectDeelRegel& r) {
   ZYL_ASSERT(r.GetID() != -1, "UpdateProjectdeelRegel zonder id");
-  std::vector<std::string> names;
-  std::vector<TDbValue> values;
-  RegelWaarden(r, names, values);
-  UpdateRecord(kZyl2, kRegelTabel, r.GetID(), names, values);
+  WerkBij(*this, kRegelTabel, r, RegelWaarden);
 }
 
 void TKluisData::DeleteProjectdeelRegel(TProjectDeelRegel& r) {
@@ -885,8 +910,8 @@ namespace {
 // The columns both kinds of operation rows share (insert order).
 void BewerkingWaarden(TconcrBewerking& b, std::vector<std::string>& names,
                       std::vector<TDbValue>& values) {
-  names = {"Omschrijving", "toon",        "Volgnr",      "projectdeelRegelID", "normtijd",
-           "normtijdbron", "bewerkingID", "formuleID",   "SysteemID"};
+  names = {"Omschrijving", "toon",        "Volgnr",    "projectdeelRegelID", "normtijd",
+           "normtijdbron", "bewerkingID", "formuleID", "SysteemID"};
   values = {b.GetName(),
             b.IsVisible(),
             b.GetOrderNr(),
@@ -921,8 +946,8 @@ bool TKluisData::ReadConcrBewerking(TDataRij& dataRij, TconcrBewerking& b) {
   if (systeemId != -1) {
     TSysteem* systeem = SessionData().GetSysteemById(systeemId);
     if (systeem == nullptr)
-      DebugMessage(Format("Kan het systeem (%d) van bewerking (%d) niet vinden", systeemId,
-                          b.GetID()));
+      DebugMessage(
+          Format("Kan het systeem (%d) van bewerking (%d) niet vinden", systeemId, b.GetID()));
     else
       b.SetSysteem(systeem);
   }
@@ -1075,10 +1100,7 @@ void TKluisData::SaveNewLosseBewerking(TConcrBewEigenAfmeting& b) {
 
 void TKluisData::UpdateLosseBewerking(TConcrBewEigenAfmeting& b) {
   ZYL_ASSERT(b.GetID() != -1, "UpdateLosseBewerking zonder id");
-  std::vector<std::string> names;
-  std::vector<TDbValue> values;
-  LosseWaarden(b, names, values);
-  UpdateRecord(kZyl2, kLosseTabel, b.GetID(), names, values);
+  WerkBij(*this, kLosseTabel, b, LosseWaarden);
 }
 
 void TKluisData::DeleteLosseBewerking(TConcrBewEigenAfmeting& b) {
@@ -1092,11 +1114,12 @@ void TKluisData::ReadConcrArtikel(TDataRij& dataRij, TconcrBewerking& b) {
   TKluisRij& rij = AlsKluisRij(dataRij);
   const int artikelId = rij.I("artikel");
   TArtikel* artikel = SessionData().GetArtikelById(artikelId);
-  TZylSessionCatalogus* catalogus = Catalogus();
+  TZylSessionCatalogus* catalogus = ProjectSessieLijsten();
   TArtikelGroep* groep = catalogus != nullptr ? catalogus->GetArtikelGroepById(artikelId) : nullptr;
   if (artikel == nullptr && groep == nullptr) {
-    ShowMessageBeep(Format("Kan het soort artikel met id: %d niet vinden bij bewerking %s in  project",
-                           artikelId, b.GetName()));
+    ShowMessageBeep(
+        Format("Kan het soort artikel met id: %d niet vinden bij bewerking %s in  project",
+               artikelId, b.GetName()));
     return;
   }
   auto owned = std::make_unique<TConcrArtikel>(rij.I("id"), true);
@@ -1108,8 +1131,8 @@ void TKluisData::ReadConcrArtikel(TDataRij& dataRij, TconcrBewerking& b) {
     DebugMessage(Format("Kan bij artikel met ID %d het artikelsoort met ID %d niet vinden",
                         rij.I("id"), artikelId));
   }
-  a->SetArtikelGroep(groep != nullptr ? groep
-                                      : (artikel != nullptr ? artikel->GetArtikelGroep() : nullptr));
+  a->SetArtikelGroep(
+      groep != nullptr ? groep : (artikel != nullptr ? artikel->GetArtikelGroep() : nullptr));
   const int soortId = rij.I("verpSoort");
   if (soortId == -1 || catalogus == nullptr) {
     a->AssignVerpakking(nullptr);
@@ -1163,9 +1186,10 @@ void ConcrArtikelWaarden(TConcrArtikel& a, std::vector<std::string>& names,
   int eenheidId = -1;
   double size = -1;
   a.GetVerpakkingGegevens(soortId, eenheidId, size);
-  names = {"toon",           "artikel",          "artikelgroep", "concrBewerking",
-           "concrBewerkingClass", "omschrijving", "normverbruikbron", "normverbruik",
-           "normVerkPrijs",  "verpSoort",        "verpEenh",     "verpSize"};
+  names = {
+      "toon",         "artikel",          "artikelgroep", "concrBewerking", "concrBewerkingClass",
+      "omschrijving", "normverbruikbron", "normverbruik", "normVerkPrijs",  "verpSoort",
+      "verpEenh",     "verpSize"};
   values = {a.IsVisible(),
             a.GetArtikel() != nullptr ? a.GetArtikel()->GetID() : a.GetArtikelGroep()->GetID(),
             TKluisData::GetIdOrNone(a.GetArtikelGroep()),
@@ -1199,10 +1223,7 @@ void TKluisData::SaveNewConcrArtikel(TConcrArtikel& a) {
 
 void TKluisData::UpdateConcrArtikel(TConcrArtikel& a) {
   ZYL_ASSERT(a.GetID() != -1, "UpdateConcrArtikel zonder id");
-  std::vector<std::string> names;
-  std::vector<TDbValue> values;
-  ConcrArtikelWaarden(a, names, values);
-  UpdateRecord(kZyl2, kConcrArtikelTabel, a.GetID(), names, values);
+  WerkBij(*this, kConcrArtikelTabel, a, ConcrArtikelWaarden);
 }
 
 void TKluisData::DeleteConcrArtikel(TConcrArtikel& a) {
@@ -1228,8 +1249,7 @@ void TKluisData::ReleaseMemTable(TMemIdTabel* tabel) {
 
 std::unique_ptr<TDataRij> TKluisData::OpenRegelKinderen(const std::string& tabel,
                                                         TMemIdTabel& ids) {
-  const std::string memTabel =
-      static_cast<TKluisIdTabel&>(ids).Table().TableName();
+  const std::string memTabel = static_cast<TKluisIdTabel&>(ids).Table().TableName();
   return std::make_unique<TKluisRij>(
       *this, GetPooledQuery(60, {SqlName(tabel), SqlName(memTabel)}, kZyl2));
 }
@@ -1278,21 +1298,21 @@ void TKluisData::LoadSdProjectdeelRegels(TBaseProjectDeel& d, TPrjCompList& list
 
 namespace {
 
-void SdRegelWaarden(TCalcElt& elt, std::vector<std::string>& names,
-                    std::vector<TDbValue>& values) {
+void SdRegelWaarden(TCalcElt& elt, std::vector<std::string>& names, std::vector<TDbValue>& values) {
   auto& r = dynamic_cast<TSdProjectdeelRegel&>(elt);
-  names = {"bouwdeelnaam", "beschrijving", "projectdeelID", "volgNr", "toon", "bouwdeelsoort",
-           "bewerking", "afmeting", "afmetingEenheid", "prijsperEenheid", "minuten", "aantal"};
-  values = {r.GetName(), r.GetBeschrijving(), OwnerId(r), r.GetOrderNr(), r.IsVisible(),
-            TKluisData::GetIdOrNone(r.GetBouwdeel()), r.GetBewerking()};
+  names = {"bouwdeelnaam",  "beschrijving", "projectdeelID", "volgNr",          "toon",
+           "bouwdeelsoort", "bewerking",    "afmeting",      "afmetingEenheid", "prijsperEenheid",
+           "minuten",       "aantal"};
+  values = {r.GetName(),     r.GetBeschrijving(), OwnerId(r),
+            r.GetOrderNr(),  r.IsVisible(),       TKluisData::GetIdOrNone(r.GetBouwdeel()),
+            r.GetBewerking()};
   if (auto* uren = dynamic_cast<TsdUrenRegel*>(&r)) {
     values.insert(values.end(), {-1.0, -1, -1.0, uren->GetMinuten()});
   } else {
     auto& prijs = dynamic_cast<TsdPrijsPerEenhRegel&>(r);
-    values.insert(values.end(),
-                  {static_cast<double>(prijs.GetAfmeting()),
-                   TKluisData::GetIdOrNone(prijs.GetAfmetingEenheid()),
-                   MoneyToStored(prijs.GetPrijsPerEenheid(PrijsVerkoop)), -1});
+    values.insert(values.end(), {static_cast<double>(prijs.GetAfmeting()),
+                                 TKluisData::GetIdOrNone(prijs.GetAfmetingEenheid()),
+                                 MoneyToStored(prijs.GetPrijsPerEenheid(PrijsVerkoop)), -1});
   }
   values.push_back(r.GetAantal());
 }
@@ -1302,20 +1322,12 @@ void SdRegelWaarden(TCalcElt& elt, std::vector<std::string>& names,
 void TKluisData::SaveNewSdUrenRegel(TCalcElt& r) {
   ZYL_ASSERT(r.GetID() == -1, "SaveNewSdUrenRegel van een opgeslagen regel");
   ZYL_ASSERT(OwnerId(r) != -1, "regel zonder opgeslagen projectdeel");
-  std::vector<std::string> names;
-  std::vector<TDbValue> values;
-  SdRegelWaarden(r, names, values);
-  int id = -1;
-  InsertRecord(kZyl2, kSdRegelTabel, names, values, id);
-  r.SetID(id);
+  VoegIn(*this, kSdRegelTabel, r, SdRegelWaarden);
 }
 
 void TKluisData::UpdateSdUrenRegel(TCalcElt& r) {
   ZYL_ASSERT(r.GetID() != -1, "UpdateSdUrenRegel zonder id");
-  std::vector<std::string> names;
-  std::vector<TDbValue> values;
-  SdRegelWaarden(r, names, values);
-  UpdateRecord(kZyl2, kSdRegelTabel, r.GetID(), names, values);
+  WerkBij(*this, kSdRegelTabel, r, SdRegelWaarden);
 }
 
 void TKluisData::DeleteSdProjectdeelRegel(TCalcElt& r) {

@@ -67,10 +67,12 @@ TEST_F(IdLijsten, DeletingByIdsCountsWhatWentAndLogsItsThreeLines) {
     int deleted;
     std::vector<std::string> log;
   } cases[] = {
-      {{}, 0,
+      {{},
+       0,
        {"Potentieel zijn er 0 records te wissen in tabel foto",
         "Het gaat om de records met ids:  ", "Er zijn 0 records gewist in tabel foto"}},
-      {{11, 99, 13}, 2,
+      {{11, 99, 13},
+       2,
        {"Potentieel zijn er 3 records te wissen in tabel foto",
         "Het gaat om de records met ids: 11,99,13 ", "Er zijn 2 records gewist in tabel foto"}},
   };
@@ -89,7 +91,8 @@ TEST_F(IdLijsten, DeletingByIdsCountsWhatWentAndLogsItsThreeLines) {
     veel.Add(100000 + i);
   logger.ClearLines();
   data.DeleteByIds("foto", kZyl2, veel, &logger);
-  EXPECT_LE(logger.Lines()[1].size(), std::string("Het gaat om de records met ids:  ").size() + 255);
+  EXPECT_LE(logger.Lines()[1].size(),
+            std::string("Het gaat om de records met ids:  ").size() + 255);
   EXPECT_EQ(RowCount(zyl2, "tempIds"), 0);
 }
 

@@ -8,9 +8,13 @@
 #include <map>
 #include <sstream>
 
+#include <filesystem>
+#include <fstream>
 #include "All/xmlU.h"
 #include "DataAccess/catalogusLoaderU.h"
 #include "DataAccess/kluisData.h"
+#include "DataAccess/projectFotoU.h"
+#include "DataAccess/zylSessionCatalogusU.h"
 #include "classes/bewerkingU.h"
 #include "classes/bouwdeelU.h"
 #include "classes/calcU.h"
@@ -22,12 +26,8 @@
 #include "classes/projectdeelU.h"
 #include "classes/sdCalcU.h"
 #include "classes/toeslagU.h"
-#include "common/demoProject.h"
 #include "dataAccessFixture.h"
-#include "DataAccess/projectFotoU.h"
-#include "DataAccess/zylSessionCatalogusU.h"
-#include <filesystem>
-#include <fstream>
+#include "demoProject.h"
 
 namespace {
 
@@ -183,8 +183,7 @@ class TBoomTekst {
       << p.GetWerkStraat() << p.GetWerkPostcode() << p.GetWerkPlaats() << p.GetWerkLand() << "|"
       << p.GetMwAangenomen() << M(p.GetMwAangenomenBedrag()) << p.GetMwAangenomenRgl() << "|"
       << p.GetMeerwerkAparteFactuur() << "|" << (p.GetProfiel() ? p.GetProfiel()->GetID() : -1)
-      << "|" << M(p.GetCalcBedragMoney(0)) << M(p.GetCalcBedragMoney(1)) << "|"
-      << p.GetCalcSoort();
+      << "|" << M(p.GetCalcBedragMoney(0)) << M(p.GetCalcBedragMoney(1)) << "|" << p.GetCalcSoort();
     Node(&p, q, s.str());
     TKlant& k = *p.GetKlant();
     Node(&k, q ? q->GetKlant() : nullptr,
@@ -198,7 +197,8 @@ class TBoomTekst {
     c.load();  // as the session opens it
     std::ostringstream s;
     s << "calc " << c.ClassID() << " " << c.GetID() << " " << c.GetBeschrijving();
-    for (int i = 0; i < BouwplaatsFactorCount; ++i) s << " " << c.GetBouwplaatsFactor(i);
+    for (int i = 0; i < BouwplaatsFactorCount; ++i)
+      s << " " << c.GetBouwplaatsFactor(i);
     if (auto* full = dynamic_cast<TCalc*>(&c)) s << " marge " << M(full->GetExtraArtMarge());
     Node(&c, d, s.str());
     for (int i = 0; i < c.ToeslagCount(); ++i) {
@@ -232,11 +232,13 @@ class TBoomTekst {
   void Regel(TCalcElt& e, TCalcElt* f) {
     auto* r = dynamic_cast<TBaseProjectdeelRegel*>(&e);
     Elt(e, f, "regel " + e.ClassName() + " " + std::to_string(IdOf(r->GetBouwdeel())));
-    if (auto* uren = dynamic_cast<TsdUrenRegel*>(&e)) out << " minuten " << uren->GetMinuten() << "\n";
+    if (auto* uren = dynamic_cast<TsdUrenRegel*>(&e))
+      out << " minuten " << uren->GetMinuten() << "\n";
     if (auto* prijs = dynamic_cast<TsdPrijsPerEenhRegel*>(&e))
       out << " prijs " << prijs->GetAfmeting() << " " << IdOf(prijs->GetAfmetingEenheid()) << " "
           << M(prijs->GetPrijsPerEenheid(PrijsVerkoop)) << " " << prijs->GetBewerking() << "\n";
-    if (auto* sd = dynamic_cast<TSdProjectdeelRegel*>(&e)) out << " bewerking " << sd->GetBewerking() << "\n";
+    if (auto* sd = dynamic_cast<TSdProjectdeelRegel*>(&e))
+      out << " bewerking " << sd->GetBewerking() << "\n";
     auto* regel = dynamic_cast<TProjectDeelRegel*>(&e);
     if (regel == nullptr) return;
     auto* ander = dynamic_cast<TProjectDeelRegel*>(f);
@@ -257,8 +259,8 @@ class TBoomTekst {
   void Bewerking(TconcrBewerking& b, TconcrBewerking* c) {
     std::ostringstream s;
     s << " bewerking " << b.ClassName() << " " << b.GetID() << " " << b.GetName() << " "
-      << IdOf(b.GetBewerking()) << " " << IdOf(b.GetFormule()) << " " << IdOf(b.GetSysteem())
-      << " " << b.GetNormTijd() << " " << int(b.GetNormTijdBron()) << " "
+      << IdOf(b.GetBewerking()) << " " << IdOf(b.GetFormule()) << " " << IdOf(b.GetSysteem()) << " "
+      << b.GetNormTijd() << " " << int(b.GetNormTijdBron()) << " "
       << NormSoortTekst(b.GetNormSoort()) << " " << b.GetOrderNr();
     if (auto* eigen = dynamic_cast<TConcrBewEigenAfmeting*>(&b))
       s << " eigen " << eigen->GetEigenAfmeting()->ClassName() << "="
@@ -348,7 +350,7 @@ TEST_F(ProjectRows, EachKindOfProjectReadsBackFieldByFieldToTheCentAndGoesWithou
 }
 
 TEST_F(ProjectRows, APhotoWithoutItsFileAndItsPartLandsInTheProblemsWithTwoLines) {
-  std::unique_ptr<TProject> project = MaakDemoProject(catalogus, {1, 2, 1});
+  std::unique_ptr<TProject> project = MaakDemoProject(catalogus, 1, 2, 1);
   project->update();
   TBaseProjectDeel* weg = project->GetCalc()->GetHoofdProjectdeel(0)->GetProjectdeel(1);
   const int wegId = weg->GetID();
@@ -371,7 +373,7 @@ TEST_F(ProjectRows, APhotoWithoutItsFileAndItsPartLandsInTheProblemsWithTwoLines
 }
 
 TEST_F(ProjectRows, StoredCodesOutsideTheirRangeGiveTheirMessageAndDefault) {
-  std::unique_ptr<TProject> project = MaakDemoProject(catalogus, {1, 1, 1});
+  std::unique_ptr<TProject> project = MaakDemoProject(catalogus, 1, 1, 1);
   project->update();
   const int id = project->GetID();
   const int calcId = project->GetCalc()->GetID();
@@ -401,7 +403,7 @@ TEST_F(ProjectRows, StoredCodesOutsideTheirRangeGiveTheirMessageAndDefault) {
 }
 
 TEST_F(ProjectRows, ListsOfProjectsByArchiveAndByKindOfCalculation) {
-  std::unique_ptr<TProject> full = MaakDemoProject(catalogus, {1, 1, 1});
+  std::unique_ptr<TProject> full = MaakDemoProject(catalogus, 1, 1, 1);
   full->SetInArchief(true);
   full->update();
   std::unique_ptr<TProject> uren = MaakSnelDemoProject(catalogus, 1);
@@ -419,7 +421,8 @@ TEST_F(ProjectRows, ListsOfProjectsByArchiveAndByKindOfCalculation) {
 
   auto codes = [](TIdList& list) {
     std::vector<std::string> found;
-    for (int i = 0; i < list.Count(); ++i) found.push_back(list.Get(i)->GetCode());
+    for (int i = 0; i < list.Count(); ++i)
+      found.push_back(list.Get(i)->GetCode());
     std::sort(found.begin(), found.end());
     return found;
   };
@@ -442,11 +445,12 @@ TEST_F(ProjectRows, DeletingARowThatIsGoneRaisesItsMessage) {
   project.SetID(4711);
   TCalc calc(4712, nullptr);
   EXPECT_EQ(ErrorOf([&] { D().DeleteProject(project); }), "Kan project met ID: 4711 niet wissen");
-  EXPECT_EQ(ErrorOf([&] { D().DeleteWerkmateriaal(calc); }), "Kan offerte met ID: 4712 niet wissen");
+  EXPECT_EQ(ErrorOf([&] { D().DeleteWerkmateriaal(calc); }),
+            "Kan offerte met ID: 4712 niet wissen");
 }
 
 TEST_F(ProjectRows, RowsOfALineAsStoredAndAsReadBack) {
-  std::unique_ptr<TProject> project = MaakDemoProject(catalogus, {1, 1, 2});
+  std::unique_ptr<TProject> project = MaakDemoProject(catalogus, 1, 1, 2);
   project->update();
   Tprojectdeel* deel =
       static_cast<Tprojectdeel*>(project->GetCalc()->GetHoofdProjectdeel(0)->GetProjectdeel(0));

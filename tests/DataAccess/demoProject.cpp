@@ -1,4 +1,4 @@
-#include "common/demoProject.h"
+#include "demoProject.h"
 
 #include <string>
 
@@ -174,8 +174,8 @@ void ZorgVoorDemoArtikelen(TZylSessionCatalogus& session) {
   MaakArtikel(session, 302, "Kwast lak hoogglans wit", 122, 14.50, 35);
 }
 
-std::unique_ptr<TProject> MaakDemoProject(TZylSessionCatalogus& session,
-                                          const TDemoProjectMaat& maat) {
+std::unique_ptr<TProject> MaakDemoProject(TZylSessionCatalogus& session, int hoofddelen,
+                                          int delenPerHoofddeel, int regelsPerDeel) {
   ZorgVoorDemoArtikelen(session);
   auto project = std::make_unique<TProject>();
   VulProject(*project, "DEMO");
@@ -189,19 +189,19 @@ std::unique_ptr<TProject> MaakDemoProject(TZylSessionCatalogus& session,
   calc->SetBouwplaatsFactor(4, 6);
   TBouwdeel* kozijn = Nodig(session.GetBouwdeelById(203), "het kozijn");
   int n = 0;
-  for (int h = 0; h < maat.hoofddelen; ++h) {
+  for (int h = 0; h < hoofddelen; ++h) {
     auto* hoofddeel = new THoofdProjectdeel;
     hoofddeel->SetName("Hoofddeel " + std::to_string(h + 1));
     hoofddeel->SetBeschrijving("opmerking " + std::to_string(h + 1));
     hoofddeel->SetAantal(1 + h % 2);
     calc->AddHoofdProjectdeel(hoofddeel, true);
-    for (int d = 0; d < maat.delenPerHoofddeel; ++d) {
+    for (int d = 0; d < delenPerHoofddeel; ++d) {
       auto* deel = new Tprojectdeel;
       deel->SetName("Deel " + std::to_string(h + 1) + "." + std::to_string(d + 1));
       deel->SetBeschrijving("gevel");
       deel->SetAantal(1 + d % 2);
       hoofddeel->AddProjectdeel(deel, true);
-      for (int r = 0; r < maat.regelsPerDeel; ++r, ++n) {
+      for (int r = 0; r < regelsPerDeel; ++r, ++n) {
         auto* regel = new TProjectDeelRegel;
         regel->SetBouwdeel(kozijn);
         regel->SetName("Kozijn " + std::to_string(n + 1));

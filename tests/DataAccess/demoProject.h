@@ -13,18 +13,14 @@
 
 class TZylSessionCatalogus;
 
-struct TDemoProjectMaat {
-  int hoofddelen = 2;
-  int delenPerHoofddeel = 2;
-  int regelsPerDeel = 2;
-};
-
 // The demo's articles 301 (primer) and 302 (gloss) with their prices.
 void ZorgVoorDemoArtikelen(TZylSessionCatalogus& session);
 
-// A new, unstored project "DEMO" with a full calculation of the given size.
-std::unique_ptr<TProject> MaakDemoProject(TZylSessionCatalogus& session,
-                                          const TDemoProjectMaat& maat = {});
+// A new, unstored project "DEMO" with a full calculation of the given size
+// (main parts, parts in each, lines in each part). The benchmark declares it
+// itself: keep the signature.
+std::unique_ptr<TProject> MaakDemoProject(TZylSessionCatalogus& session, int hoofddelen = 2,
+                                          int delenPerHoofddeel = 2, int regelsPerDeel = 2);
 // A new, unstored project with a quick calculation: kind 1 hours, 2 price per
 // unit; three lines in two parts.
 std::unique_ptr<TProject> MaakSnelDemoProject(TZylSessionCatalogus& session, int calcSoort);
