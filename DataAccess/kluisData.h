@@ -29,6 +29,12 @@ class TKluisTable;
 class TKluisData;
 class TQueryPool;
 class TMemTablePool;
+class TBrief;
+class TBriefHandler;
+class TIsolatieKlasseList;
+class TKlantList;
+class TPersoneelList;
+struct TAdres;
 
 // The password the program gives its engine sessions for scrambled tables:
 // a setting, with this value unless the start-up reads another.
@@ -138,6 +144,124 @@ class TKluisData : public TZylData {
   // By its origin and user id: the row of a changed program system is its
   // user copy's.
   void DeleteSysteem(TSysteem& systeem) override;
+  // ---- Business records of the user catalogue: customers, staff, the
+  // logo, letter templates, invoices, bookings and hours, glass ----
+  // Runs statement n on a pooled query and calls row for every row; the
+  // query is closed and given back in all cases.
+  void ForEachRow(int n, const TSqlArgs& args, int catalogue,
+                  const std::function<void(TKluisQuery&)>& row);
+  // Customers (kluisDataRelaties.cpp): every row of klant appended to the
+  // list (which owns them), visible, origin 1, not needing saving.
+  void LoadKlanten(TKlantList& list);
+  static void ReadKlant(TDataSet& ds, TKlant& klant);
+  static void ReadAdres(TDataSet& ds, bool withPostbus, TAdres& adres);
+  static void ReadFactuurAdres(TDataSet& ds, TAdres& adres);
+  void LoadKlant(TKlant& klant) override;
+  void SaveNewKlant(TKlant& klant) override;
+  void UpdateKlant(TKlant& klant) override;
+  // Staff: every row of personeel appended to the list (which owns them).
+  void LoadPersoneel(TPersoneelList& list);
+  void SaveNewPersoneel(Tpersoneel& personeel) override;
+  void UpdatePersoneel(Tpersoneel& personeel) override;
+  void DeletePersoneel(Tpersoneel& personeel) override;
+  // The logo row: the graphic's bytes as the user interface saved them
+  // (none: an empty BLOB and class id -1), its picture class id (1055 JPEG,
+  // stored as it is; 1056 bitmap, compressed) and the printed width.
+  void SaveLogo(int id, int catalogue, const std::string* graphic, int classId, double breedte);
+
+  // Letter templates (kluisDataBrief.cpp): the program's templates, then the
+  // user's copies merged into them.
+  void LoadGebruikersBrieven(TBriefHandler& handler);
+  // The valid rows of a catalogue's RTFTekst as new templates of their
+  // registered class, appended to the list (which owns them).
+  void LoadBrievenOf(TIdList& list, int catalogue);
+  void ReadBrief(int catalogue, TDataSet& ds, TBrief& brief);
+  // The rich-text parts of the template's row, read lazily.
+  void LoadBriefTekst(TBrief& brief);
+  bool LoadRtfTekst(int id, int catalogue, std::vector<std::string>& parts);
+  void LoadBriefMenuTekst(TBrief& brief);
+  // A changed program template becomes (or writes) its user copy.
+  void UpdateBrief(TBrief& brief);
+  // Removes the user copies of the template and reloads the program version.
+  void DeleteBriefKopie(TBrief& brief);
+  void DeleteRtfTekst(TBrief& brief);
+
+  // Invoices (kluisDataFactuur.cpp).
+  std::unique_ptr<TFactuur> ReadFactuur(TDataSet& ds);
+  void LoadFacturenVanProject(TFactuurHandler& handler) override;
+  // The invoices of every project of the list whose handler is not loaded
+  // yet, through one statement joined with a memory table of their ids.
+  void LoadFacturenVanProjecten(TProjectList& projects);
+  void SaveNewFactuur(TFactuur& factuur) override;
+  bool UpdateFactuur(TFactuur& factuur) override;
+  bool DeleteFactuur(TFactuur& factuur) override;
+  int DeleteFacturenVanProject(TProject& project) override;
+  void LoadProjectenVanFactuurNummer(int jaar, int nummer, TIntList& ids) override;
+  // Light projects (code, customer name, description) with their invoices
+  // of the year, appended to the list (which owns them).
+  void LoadFactuurOverzicht(int jaar, TProjectList& projects);
+  bool CountFacturenMetPrefix(const std::string& prefix) override;
+  // The highest sequence number of the prefix (any year, or the year given);
+  // found is false when there is none.
+  struct TFactuurCodeZoek {
+    int jaar = 0;
+    int nummer = 0;
+    bool found = false;
+  };
+  TFactuurCodeZoek FindLaatsteFactuurCode(const std::string& prefix);
+  TFactuurCodeZoek FindLaatsteFactuurCodeInJaar(const std::string& prefix, int jaar);
+  void FindFactuur(const std::string& prefix, int nummer,
+                   std::unique_ptr<TFactuur>& found) override;
+  void FindFactuurInJaar(const std::string& prefix, int jaar, int nummer,
+                         std::unique_ptr<TFactuur>& found) override;
+  int ReserveerFactuurNummer(const TFactuurHandler& houder, const std::string& prefix, int jaar,
+                             int gewenst) override;
+  // The key of the single factuurNummer row.
+  int GetFactuurNummer();
+  void UpdateFactuurNummer(int nummer);
+
+  // Bookings and hours (kluisDataVerbruik.cpp).
+  void SaveNewVerbruik(TBaseVerbruik& verbruik) override;
+  void UpdateVerbruik(TBaseVerbruik& verbruik) override;
+  void DeleteVerbruik(TBaseVerbruik& verbruik) override;
+  void LoadVerbruikPersoneel(TBaseVerbruikHandler& handler) override;
+  void LoadVerbruikArtikelen(TBaseVerbruikHandler& handler) override;
+  void LoadVerbruikAlgemeen(TBaseVerbruikHandler& handler) override;
+  void DeleteVerbruikVanHandler(TProject& project, int handlerSoort) override;
+  // Every booking row of the project, of both handlers.
+  void DeleteVerbruikVanProject(TProject& project);
+  bool PersoneelHeeftUren(const Tpersoneel& personeel) override;
+  void LoadGewerkteUren(const TIdList& personeel, TGewerktListO& list, TDateTime van,
+                        TDateTime tot) override;
+  int CountVerbruikPersoneel();
+  // The dates of the first and the last staff booking; false, and both
+  // EmptyDate, without any.
+  bool GetVerbruikPersoneelPeriode(TDateTime& begin, TDateTime& eind);
+  bool CountVerbruikVanArtikel(const TArtikel& artikel) override;
+
+  // Glass (kluisDataGlas.cpp).
+  void LoadGlasInfo(TRuit& ruit) override;
+  void ReadGlasInfo(TDataSet& ds, TRuit& ruit);
+  // Every glasInfo row at start-up; progress gets "Initialiseren
+  // glasinformatie" and a position in [van, tot] every 100 panes.
+  void LoadAllGlasInfo(int van, int tot, const TProgressCallback& progress);
+  void SaveNewGlasInfo(TRuit& ruit) override;
+  void UpdateGlasInfo(TRuit& ruit) override;
+  // The build-up codes of the NEN table's columns, sorted by column name.
+  void LoadNenGlasCodes(TXStringList& codes);
+  // Each build-up code with its column; a code the check refuses is shown
+  // and keeps the column name.
+  std::vector<std::pair<std::string, std::string>> NenKolommen();
+  void LoadGlasNenTabel(TGlasNenTable& tabel) override;
+  void LoadGlasProfielRegels(TGlasProfiel& profiel,
+                             std::vector<TGlasProfielRegelRij>& rijen) override;
+  void SaveNewGlasProfielRegel(TGlasProfielregel& regel) override;
+  void UpdateGlasProfielRegel(TGlasProfielregel& regel) override;
+  void DeleteGlasProfielRegel(TGlasProfielregel& regel) override;
+  void DeleteGlasProfielRegels(TGlasProfiel& profiel) override;
+  int DeleteGlasProfielRegelsVan(TGlasProfiel& profiel);
+  void LoadIsolatieKlassen(TIsolatieKlasseList& list);
+
   int DbVersion() const { return dbVersion_; }
   // Reads dbVersion.dat of zyl2: a decimal integer, leading blanks allowed,
   // nothing after it; 3 when missing or unreadable.
@@ -239,6 +363,14 @@ class TKluisData : public TZylData {
   std::unique_ptr<TQueryPool> queryPool_;
   std::unique_ptr<TMemTablePool> memTablePool_;
   std::function<int()> drawId_;
+  // Invoice numbers handed out and not yet stored in a row.
+  struct TFactuurReservering {
+    const TFactuurHandler* houder;
+    std::string prefix;
+    int jaar;
+    int nummer;
+  };
+  std::vector<TFactuurReservering> reserveringen_;
 };
 
 // Checks that both folders exist ("Kan %s niet vinden" in errorText for the
