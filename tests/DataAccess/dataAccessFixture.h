@@ -17,6 +17,7 @@
 #include "DataAccess/kluisData.h"
 #include "DataAccess/zylDatabaseMaker.h"
 #include "common/tempFolder.h"
+#include "errorOf.h"
 #include "dbengine/dataset/queryDataSet.h"
 #include "dbengine/dataset/sessions.h"
 #include "dbengine/dataset/tableDataSet.h"
@@ -29,15 +30,6 @@ inline std::string DemoFolder() {
   return (std::filesystem::path(root != nullptr ? root : ".") / "resources" / "demo").string();
 }
 
-// The message of the exception f raises; empty when none.
-inline std::string ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return std::string();
-}
 
 class TDataAccessTest : public ::testing::Test {
  protected:
@@ -58,6 +50,13 @@ class TDataAccessTest : public ::testing::Test {
   // The data layer on the test's databases; ids drawn from draws first, then
   // counting up from 1000.
   TKluisData& Open() {
+    std::string error;
+    data = OpenDatabase(zyl1, zyl2, error, Options());
+    EXPECT_EQ(error, "");
+    return *data;
+  }
+  // The test's engine session and id draws.
+  TKluisDataOptions Options() {
     TKluisDataOptions options;
     options.sessionName = session->SessionName();
     options.drawId = [this] {
@@ -66,10 +65,7 @@ class TDataAccessTest : public ::testing::Test {
       draws.pop_front();
       return id;
     };
-    std::string error;
-    data = OpenDatabase(zyl1, zyl2, error, options);
-    EXPECT_EQ(error, "");
-    return *data;
+    return options;
   }
 
   // A closed table of the test's session.

@@ -1,0 +1,84 @@
+// The fixture of the business-record tests: the demo databases, the data
+// layer (its extra-info writer recorded) with a test session catalogue as
+// the session's look-ups, stored project rows, and the rows of a table read
+// back.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DataAccess/kluisData.h"
+#include "businessRecordsEnv.h"
+#include "classes/projectU.h"
+#include "errorOf.h"
+#include "recordingSessionUI.h"
+#include "testSessionCatalogus.h"
+
+// The data layer with the extra-info writer recorded (the customer's row
+// names it after every write).
+class TExtraInfoRecordingData : public TKluisData {
+ public:
+  TExtraInfoRecordingData(TKluisDataOptions options, std::vector<int>& log)
+      : TKluisData(std::move(options)), log_(log) {}
+  void SaveExtraInfo(TNamedIdObject& obj) override { log_.push_back(obj.GetID()); }
+
+ private:
+  std::vector<int>& log_;
+};
+
+class TBusinessRecordsTest : public ::testing::Test {
+ protected:
+  TBusinessRecordsTest() : oldSession_(gSessionData) { gSessionData = &catalogus; }
+  ~TBusinessRecordsTest() override {
+    projecten.clear();
+    data.reset();
+    gZylData = nullptr;
+    gSessionData = oldSession_;
+  }
+
+  // Ids are drawn counting up from 1000.
+  TKluisData& Open() {
+    TKluisDataOptions options;
+    options.sessionName = env.SessionName();
+    options.drawId = [this] { return next++; };
+    data = std::make_unique<TExtraInfoRecordingData>(options, extraInfo);
+    gZylData = data.get();
+    std::string error;
+    data->Open(env.Zyl1(), env.Zyl2(), error);
+    EXPECT_EQ(error, "");
+    return *data;
+  }
+
+  // A project row with code, description and customer name, and a light
+  // project object standing for it (owned by the fixture).
+  TProject& StoredProject(const std::string& code) {
+    int id = -1;
+    data->InsertRecord(kZyl2, "project", {"code", "omschrijving", "klNaam"},
+                       {code, "Werk " + code, "Klant " + code}, id);
+    // Made without the data layer: the project's photos belong elsewhere.
+    TZylData* keep = gZylData;
+    gZylData = nullptr;
+    auto p = std::make_unique<TEmptyProject>();
+    gZylData = keep;
+    p->SetID(id);
+    p->SetCode(code);
+    p->SetNeedsSaving(false);
+    projecten.push_back(std::move(p));
+    return *projecten.back();
+  }
+
+  TBusinessRecordsEnv env;
+  TRecordingSessionUI ui;
+  TTestSessionCatalogus catalogus;
+  std::unique_ptr<TKluisData> data;
+  std::vector<std::unique_ptr<TProject>> projecten;
+  std::vector<int> extraInfo;
+  int next = 1000;
+
+ private:
+  TBaseSessionData* oldSession_;
+};
