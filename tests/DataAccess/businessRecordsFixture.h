@@ -19,12 +19,16 @@
 #include "testSessionCatalogus.h"
 
 // The data layer with the extra-info writer recorded (the customer's row
-// names it after every write).
-class TExtraInfoRecordingData : public TKluisData {
+// names it after every write) and projects made without photo handler (the
+// projects' own rows are not under test here).
+class TBusinessRecordsData : public TKluisData {
  public:
-  TExtraInfoRecordingData(TKluisDataOptions options, std::vector<int>& log)
+  TBusinessRecordsData(TKluisDataOptions options, std::vector<int>& log)
       : TKluisData(std::move(options)), log_(log) {}
   void SaveExtraInfo(TNamedIdObject& obj) override { log_.push_back(obj.GetID()); }
+  std::unique_ptr<TProjectFotoHandler> NewProjectFotoHandler(TProject&) override {
+    return nullptr;
+  }
 
  private:
   std::vector<int>& log_;
@@ -45,7 +49,7 @@ class TBusinessRecordsTest : public ::testing::Test {
     TKluisDataOptions options;
     options.sessionName = env.SessionName();
     options.drawId = [this] { return next++; };
-    data = std::make_unique<TExtraInfoRecordingData>(options, extraInfo);
+    data = std::make_unique<TBusinessRecordsData>(options, extraInfo);
     gZylData = data.get();
     std::string error;
     data->Open(env.Zyl1(), env.Zyl2(), error);
@@ -59,11 +63,7 @@ class TBusinessRecordsTest : public ::testing::Test {
     int id = -1;
     data->InsertRecord(kZyl2, "project", {"code", "omschrijving", "klNaam"},
                        {code, "Werk " + code, "Klant " + code}, id);
-    // Made without the data layer: the project's photos belong elsewhere.
-    TZylData* keep = gZylData;
-    gZylData = nullptr;
     auto p = std::make_unique<TEmptyProject>();
-    gZylData = keep;
     p->SetID(id);
     p->SetCode(code);
     p->SetNeedsSaving(false);
