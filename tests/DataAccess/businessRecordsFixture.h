@@ -19,8 +19,9 @@
 #include "testSessionCatalogus.h"
 
 // The data layer with the extra-info writer recorded (the customer's row
-// names it after every write) and projects made without photo handler (the
-// projects' own rows are not under test here).
+// names it after every write), projects made without photo handler and the
+// hour lists' projects from the fixture (the projects' own rows are not under
+// test here).
 class TBusinessRecordsData : public TKluisData {
  public:
   TBusinessRecordsData(TKluisDataOptions options, std::vector<int>& log)
@@ -29,6 +30,16 @@ class TBusinessRecordsData : public TKluisData {
   std::unique_ptr<TProjectFotoHandler> NewProjectFotoHandler(TProject&) override {
     return nullptr;
   }
+  // The hour lists' projects: light copies of the stored projects given.
+  void LoadUrenProjecten(TProjectListO& list) override {
+    for (const TProject* p : urenProjecten) {
+      auto* k = new TEmptyProject();
+      k->SetID(p->GetID());
+      k->SetCode(p->GetCode());
+      list.Add(k);
+    }
+  }
+  std::vector<const TProject*> urenProjecten;
 
  private:
   std::vector<int>& log_;
@@ -49,10 +60,12 @@ class TBusinessRecordsTest : public ::testing::Test {
     TKluisDataOptions options;
     options.sessionName = env.SessionName();
     options.drawId = [this] { return next++; };
-    data = std::make_unique<TBusinessRecordsData>(options, extraInfo);
-    gZylData = data.get();
+    auto d = std::make_unique<TBusinessRecordsData>(options, extraInfo);
+    records_ = d.get();
+    gZylData = d.get();
     std::string error;
-    data->Open(env.Zyl1(), env.Zyl2(), error);
+    d->Open(env.Zyl1(), env.Zyl2(), error);
+    data = std::move(d);
     EXPECT_EQ(error, "");
     return *data;
   }
@@ -67,6 +80,7 @@ class TBusinessRecordsTest : public ::testing::Test {
     p->SetID(id);
     p->SetCode(code);
     p->SetNeedsSaving(false);
+    records_->urenProjecten.push_back(p.get());
     projecten.push_back(std::move(p));
     return *projecten.back();
   }
@@ -81,4 +95,5 @@ class TBusinessRecordsTest : public ::testing::Test {
 
  private:
   TBaseSessionData* oldSession_;
+  TBusinessRecordsData* records_ = nullptr;
 };
