@@ -190,7 +190,11 @@ void TKluisData::LoadGlasNenTabel(TGlasNenTable& tabel) {
   const auto kolommen = NenKolommen();
   for (const auto& [code, kolom] : kolommen) {
     auto ruit = std::make_unique<TNENRuit>();
-    ruit->LeesGlasCode(code);
+    // A refused code was shown once; its column stands as the pane's name.
+    if (code != kolom)
+      ruit->LeesGlasCode(code);
+    else
+      ruit->SetName(kolom);
     tabel.AddNENRuit(std::move(ruit));
   }
   ForEachRow(11, {SqlName(kNenTabel)}, kZyl1, [&](TKluisQuery& q) {
