@@ -59,6 +59,7 @@ class TProfielRegel;
 class TprofielHandler;
 class TProjectList;
 class TBTW;
+class TBrief;
 
 // ---- Parties, glass, work profiles and the line loader: the types ----
 
@@ -527,6 +528,20 @@ class TZylData : public TObject {
   virtual void DeleteGlasProfielRegels(TGlasProfiel& /*profiel*/) {
     Missing("DeleteGlasProfielRegels");
   }
+
+  // ---- Letter templates ----
+  // Each default raises an assertion, as above.
+
+  // The template's rich-text parts from the row it stands for.
+  virtual void LoadBriefTekst(TBrief& /*brief*/) { Missing("LoadBriefTekst"); }
+  // The menu name of the template's row.
+  virtual void LoadBriefMenuTekst(TBrief& /*brief*/) { Missing("LoadBriefMenuTekst"); }
+  // Writes the template; a changed program template gets (or writes) its
+  // user copy.
+  virtual void UpdateBrief(TBrief& /*brief*/) { Missing("UpdateBrief"); }
+  // Removes the user copies of a program template, which loads its program
+  // version again.
+  virtual void DeleteBriefKopie(TBrief& /*brief*/) { Missing("DeleteBriefKopie"); }
 
   // ---- Work profiles ----
 

@@ -177,13 +177,14 @@ class TKluisData : public TZylData {
   void LoadBrievenOf(TIdList& list, int catalogue);
   void ReadBrief(int catalogue, TDataSet& ds, TBrief& brief);
   // The rich-text parts of the template's row, read lazily.
-  void LoadBriefTekst(TBrief& brief);
+  void LoadBriefTekst(TBrief& brief) override;
   bool LoadRtfTekst(int id, int catalogue, std::vector<std::string>& parts);
-  void LoadBriefMenuTekst(TBrief& brief);
+  void LoadBriefMenuTekst(TBrief& brief) override;
   // A changed program template becomes (or writes) its user copy.
-  void UpdateBrief(TBrief& brief);
+  void UpdateBrief(TBrief& brief) override;
   // Removes the user copies of the template and reloads the program version.
-  void DeleteBriefKopie(TBrief& brief);
+  void DeleteBriefKopie(TBrief& brief) override;
+  // The user copy's row goes; the template is the program's again.
   void DeleteRtfTekst(TBrief& brief);
 
   // Invoices (kluisDataFactuur.cpp).
