@@ -39,7 +39,8 @@ void WriteBrief(TKluisData& data, TBrief& brief, int catalogue, int storedId, in
     return;
   }
   // The parts go into the row whole: read them before it is written over.
-  for (int i = 0; i < brief.GetPartCount(); ++i) brief.GetTekst(i);
+  for (int i = 0; i < brief.GetPartCount(); ++i)
+    brief.GetTekst(i);
   int viewer = -1;
   int editor = -1;
   if (gSessionUI != nullptr) {
@@ -105,9 +106,10 @@ void TKluisData::ReadBrief(int catalogue, TDataSet& ds, TBrief& brief) {
                                          (ds.FieldByName("orders").AsBoolean() ? 2 : 0) |
                                          (ds.FieldByName("factuur").AsBoolean() ? 4 : 0)));
   if (catalogue == kZyl1)
-    brief.SetCheckFlags(static_cast<uint8_t>((ds.FieldByName("checkOfferte").AsBoolean() ? 1 : 0) |
-                                             (ds.FieldByName("checkOrder").AsBoolean() ? 2 : 0) |
-                                             (ds.FieldByName("checkFacturen").AsBoolean() ? 4 : 0)));
+    brief.SetCheckFlags(
+        static_cast<uint8_t>((ds.FieldByName("checkOfferte").AsBoolean() ? 1 : 0) |
+                             (ds.FieldByName("checkOrder").AsBoolean() ? 2 : 0) |
+                             (ds.FieldByName("checkFacturen").AsBoolean() ? 4 : 0)));
   const int viewerClass = ds.FieldByName("viewerClass").AsInteger();
   brief.SetViewerForm(viewerClass < 0 ? nullptr : FormKlasse(viewerClass));
   brief.SetNeedsSaving(false);
@@ -134,7 +136,8 @@ void TKluisData::LoadBrievenOf(TIdList& list, int catalogue) {
 void TKluisData::LoadGebruikersBrieven(TBriefHandler& handler) {
   TIdList programma;
   LoadBrievenOf(programma, kZyl1);
-  for (TIDObject* b : programma) handler.AddBrief(static_cast<TBrief*>(b));
+  for (TIDObject* b : programma)
+    handler.AddBrief(static_cast<TBrief*>(b));
   TIdListO gebruiker;
   LoadBrievenOf(gebruiker, kZyl2);
   for (TIDObject* b : gebruiker) {
@@ -158,8 +161,8 @@ bool TKluisData::LoadRtfTekst(int id, int catalogue, std::vector<std::string>& p
     if (found) return;
     found = true;
     for (size_t i = 0; i < parts.size(); ++i)
-      parts[i] = LoadStreamFromBlob(q.FieldByName(TekstVeld(static_cast<int>(i))), true)
-                     ->DataString();
+      parts[i] =
+          LoadStreamFromBlob(q.FieldByName(TekstVeld(static_cast<int>(i))), true)->DataString();
   });
   return found;
 }
@@ -200,7 +203,8 @@ void TKluisData::UpdateBrief(TBrief& brief) {
   // A program template becomes the user copy of itself: a zyl2 row naming
   // it. Its parts are read from the program row before it stands for the
   // new, empty one.
-  for (int i = 0; i < brief.GetPartCount(); ++i) brief.GetTekst(i);
+  for (int i = 0; i < brief.GetPartCount(); ++i)
+    brief.GetTekst(i);
   const int userId = NewRecordId(kBriefTabel, kZyl2);
   brief.SetUserId(userId);
   brief.SetOrigin(OriginGebruiker);

@@ -24,10 +24,10 @@ const char* const kFactuurNummerTabel = "factuurNummer";
 
 void FactuurWaarden(TFactuur& f, std::vector<std::string>& names, std::vector<TDbValue>& values) {
   TProject* project = f.GetProject();
-  names = {"jaar",        "codeInt",   "volgNr",   "bestandNaam",    "bedrag",
-           "percentage",  "project",   "betaald",  "verstuurd",      "prefix",
-           "omschrijving", "soort",    "verstuurddatum", "aanmaakdatum", "nummerLengte",
-           "btwBedrag"};
+  names = {"jaar",           "codeInt",      "volgNr",       "bestandNaam",
+           "bedrag",         "percentage",   "project",      "betaald",
+           "verstuurd",      "prefix",       "omschrijving", "soort",
+           "verstuurddatum", "aanmaakdatum", "nummerLengte", "btwBedrag"};
   values = {f.GetJaar(),
             f.GetCodeInt(),
             f.GetOrderNr(),
@@ -85,9 +85,8 @@ void TKluisData::LoadFacturenVanProject(TFactuurHandler& handler) {
   TProject* project = handler.GetProject();
   ZYL_ASSERT(project != nullptr, "facturen lezen zonder project");
   if (project->GetID() == -1) project->savenew();
-  ForEachRow(83, {project->GetID()}, kZyl2, [&](TKluisQuery& q) {
-    handler.AddFactuur(ReadFactuur(q).release(), false);
-  });
+  ForEachRow(83, {project->GetID()}, kZyl2,
+             [&](TKluisQuery& q) { handler.AddFactuur(ReadFactuur(q).release(), false); });
 }
 
 void TKluisData::LoadFacturenVanProjecten(TProjectList& projects) {

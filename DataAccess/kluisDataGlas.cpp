@@ -48,8 +48,7 @@ void GlasProfielRegelWaarden(const TGlasProfielregel& r, std::vector<std::string
   ZYL_ASSERT(r.GetWinddruk() != nullptr && r.GetWinddruk()->GetID() >= 0,
              "glasprofielregel zonder opgeslagen winddruk");
   names = {"profiel", "winddrukID", "normglascode", "Ruit"};
-  values = {profiel->GetID(), r.GetWinddruk()->GetID(), r.GetNormglasCode(),
-            r.GetRuit()->GetID()};
+  values = {profiel->GetID(), r.GetWinddruk()->GetID(), r.GetNormglasCode(), r.GetRuit()->GetID()};
 }
 
 }  // namespace
@@ -101,8 +100,7 @@ void TKluisData::LoadAllGlasInfo(int van, int tot, const TProgressCallback& prog
       return;
     }
     if (++ruiten % 100 == 0 && progress) {
-      const long positie =
-          std::lround(double(tot - van) * ruiten / kVerwachteGlasInfoRijen + van);
+      const long positie = std::lround(double(tot - van) * ruiten / kVerwachteGlasInfoRijen + van);
       progress("Initialiseren glasinformatie", static_cast<int>(std::min<long>(tot, positie)));
     }
     ruit->LeesGlasCode(q.FieldByName("code").AsString());
@@ -151,7 +149,8 @@ void TKluisData::UpdateGlasInfo(TRuit& ruit) {
 
 void TKluisData::LoadNenGlasCodes(TXStringList& codes) {
   codes.Clear();
-  for (const auto& [code, kolom] : NenKolommen()) codes.Add(code);
+  for (const auto& [code, kolom] : NenKolommen())
+    codes.Add(code);
 }
 
 std::vector<std::pair<std::string, std::string>> TKluisData::NenKolommen() {

@@ -15,23 +15,58 @@ const char* const kLogoTabel = "logo";
 // Picture class ids the logo row names; a JPEG is compressed already.
 constexpr int kLogoJpeg = 1055;
 
-void KlantWaarden(const TKlant& k, std::vector<std::string>& names,
-                  std::vector<TDbValue>& values) {
+void KlantWaarden(const TKlant& k, std::vector<std::string>& names, std::vector<TDbValue>& values) {
   const TAdres& a = k.GetAdres();
   const TAdres& f = k.GetFactuurAdres();
-  names = {"toon",           "naam",           "voorvoegsel",     "code",
-           "postbus",        "postcodePostbus", "straat",         "postcode",
-           "plaats",         "land",           "email",           "btwNr",
-           "fktVoorvoegsel", "fktNaam",        "fktStraat",       "fktPostbus",
-           "fktPostcodePostbus", "fktPostcode", "fktPlaats",      "fktLand",
-           "telefoon",       "telefoon2",      "mobiel",          "fax",
+  names = {"toon",
+           "naam",
+           "voorvoegsel",
+           "code",
+           "postbus",
+           "postcodePostbus",
+           "straat",
+           "postcode",
+           "plaats",
+           "land",
+           "email",
+           "btwNr",
+           "fktVoorvoegsel",
+           "fktNaam",
+           "fktStraat",
+           "fktPostbus",
+           "fktPostcodePostbus",
+           "fktPostcode",
+           "fktPlaats",
+           "fktLand",
+           "telefoon",
+           "telefoon2",
+           "mobiel",
+           "fax",
            "fktAdresIsAdres"};
-  values = {k.IsVisible(),         k.GetName(),     k.GetVoorvoegsel(), k.GetCode(),
-            a.postbus,             a.postcodePostbus, a.straat,         a.postcode,
-            a.plaats,              a.land,          k.GetEmail(),       k.GetBtwNr(),
-            k.GetFktVoorvoegsel(), k.GetFktNaam(),  f.straat,           f.postbus,
-            f.postcodePostbus,     f.postcode,      f.plaats,           f.land,
-            k.GetTelefoon(),       k.GetTelefoon2(), k.GetMobiel(),     k.GetFax(),
+  values = {k.IsVisible(),
+            k.GetName(),
+            k.GetVoorvoegsel(),
+            k.GetCode(),
+            a.postbus,
+            a.postcodePostbus,
+            a.straat,
+            a.postcode,
+            a.plaats,
+            a.land,
+            k.GetEmail(),
+            k.GetBtwNr(),
+            k.GetFktVoorvoegsel(),
+            k.GetFktNaam(),
+            f.straat,
+            f.postbus,
+            f.postcodePostbus,
+            f.postcode,
+            f.plaats,
+            f.land,
+            k.GetTelefoon(),
+            k.GetTelefoon2(),
+            k.GetMobiel(),
+            k.GetFax(),
             k.GetFktAdresIsAdres()};
 }
 
@@ -42,10 +77,9 @@ std::string DatumTekst(TDateTime date) {
 
 void PersoneelWaarden(const Tpersoneel& p, std::vector<std::string>& names,
                       std::vector<TDbValue>& values) {
-  names = {"voorvoegsel", "naam",     "straat",    "postcode",        "plaats",
-           "land",        "telefoon", "telefoon2", "mobiel",          "fax",
-           "email",       "werkurenPerweek", "Indienst", "Uitdienst", "sofinummer",
-           "inkoop",      "verkoop"};
+  names = {"voorvoegsel", "naam",      "straat",     "postcode", "plaats", "land",
+           "telefoon",    "telefoon2", "mobiel",     "fax",      "email",  "werkurenPerweek",
+           "Indienst",    "Uitdienst", "sofinummer", "inkoop",   "verkoop"};
   values = {p.GetVoorvoegsel(),
             p.GetName(),
             p.GetStraat(),
@@ -72,7 +106,8 @@ void TKluisData::ForEachRow(int n, const TSqlArgs& args, int catalogue,
   TKluisQuery& q = GetPooledQuery(n, args, catalogue);
   try {
     q.Open();
-    for (q.First(); !q.Eof(); q.Next()) row(q);
+    for (q.First(); !q.Eof(); q.Next())
+      row(q);
   } catch (...) {
     q.Close();
     ReleasePooledQuery(q);

@@ -47,8 +47,8 @@ void VerbruikWaarden(TBaseVerbruik& v, std::vector<std::string>& names,
   const int projectId = OpgeslagenProjectId(v);
   const std::string soort = TKluisData::ConsumptionKindCode(v.GetHandlerSoort());
   if (auto* g = dynamic_cast<TVerbruikAlgemeen*>(&v)) {
-    names = {"aantal",     "omschrijving", "datum", "projectid",
-             "kostenInk",  "kostenVerk",   "soort", "factuurId"};
+    names = {"aantal",    "omschrijving", "datum", "projectid",
+             "kostenInk", "kostenVerk",   "soort", "factuurId"};
     values = {g->GetAantal(),
               g->GetOmschrijving(),
               DatumTekst(g->GetDatum()),
@@ -79,7 +79,7 @@ void VerbruikWaarden(TBaseVerbruik& v, std::vector<std::string>& names,
               a->GetOmschrijving(),
               a->GetFactuurId()};
   } else if (auto* p = dynamic_cast<TVerbruikPersoneel*>(&v)) {
-    names = {"tijd",      "uurloonInk", "uurloonVerk", "datum",    "personeelId",
+    names = {"tijd",      "uurloonInk", "uurloonVerk",  "datum",    "personeelId",
              "projectID", "soort",      "omschrijving", "factuurId"};
     values = {p->GetTijd(),
               TDbMoney{p->GetKostenPerEenheid(0)},
@@ -125,30 +125,30 @@ void TKluisData::DeleteVerbruik(TBaseVerbruik& v) {
 template <class T, class F>
 void LaadVerbruik(TKluisData& data, TBaseVerbruikHandler& handler, F&& vul) {
   TProject* project = handler.GetProject();
-  ZYL_ASSERT(project != nullptr && project->GetID() >= 0, "verbruik lezen zonder opgeslagen project");
+  ZYL_ASSERT(project != nullptr && project->GetID() >= 0,
+             "verbruik lezen zonder opgeslagen project");
   const std::string tabel = data.GetTableName(T::StaticClass());
   const std::string soort = TKluisData::ConsumptionKindCode(handler.GetSoort());
-  data.ForEachRow(47, {SqlName(tabel), project->GetID(), SqlValue(soort)}, kZyl2,
-                  [&](TKluisQuery& q) {
-                    handler.BeginUpdate();
-                    try {
-                      auto* v = new T(q.FieldByName("id").AsInteger(), true);
-                      std::unique_ptr<T> owned(v);
-                      v->SetDatum(LeesDatum(q.FieldByName("datum").AsString()));
-                      v->SetOmschrijving(q.FieldByName("omschrijving").AsString());
-                      vul(q, *v);
-                      const int factuurId = q.FieldByName("factuurId").AsInteger();
-                      v->SetFactuur(factuurId >= 0
-                                        ? project->GetFactuurHandler()->FindFactuur(factuurId)
-                                        : nullptr);
-                      handler.AddVerbruik(owned.release(), false);
-                      v->SetNeedsSaving(false);
-                    } catch (...) {
-                      handler.EndUpdate();
-                      throw;
-                    }
-                    handler.EndUpdate();
-                  });
+  data.ForEachRow(
+      47, {SqlName(tabel), project->GetID(), SqlValue(soort)}, kZyl2, [&](TKluisQuery& q) {
+        handler.BeginUpdate();
+        try {
+          auto* v = new T(q.FieldByName("id").AsInteger(), true);
+          std::unique_ptr<T> owned(v);
+          v->SetDatum(LeesDatum(q.FieldByName("datum").AsString()));
+          v->SetOmschrijving(q.FieldByName("omschrijving").AsString());
+          vul(q, *v);
+          const int factuurId = q.FieldByName("factuurId").AsInteger();
+          v->SetFactuur(factuurId >= 0 ? project->GetFactuurHandler()->FindFactuur(factuurId)
+                                       : nullptr);
+          handler.AddVerbruik(owned.release(), false);
+          v->SetNeedsSaving(false);
+        } catch (...) {
+          handler.EndUpdate();
+          throw;
+        }
+        handler.EndUpdate();
+      });
 }
 
 void TKluisData::LoadVerbruikAlgemeen(TBaseVerbruikHandler& handler) {
@@ -207,7 +207,8 @@ void TKluisData::DeleteVerbruikVanHandler(TProject& project, int handlerSoort) {
     std::vector<int> ids;
     ForEachRow(47, {SqlName(tabel), project.GetID(), SqlValue(soort)}, kZyl2,
                [&](TKluisQuery& q) { ids.push_back(q.FieldByName("id").AsInteger()); });
-    for (int id : ids) DeleteRecord(tabel, kZyl2, id);
+    for (int id : ids)
+      DeleteRecord(tabel, kZyl2, id);
   }
 }
 

@@ -33,4 +33,3 @@ class TBusinessRecordsEnv {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
-

@@ -55,7 +55,8 @@ std::vector<std::map<std::string, std::string>> TBusinessRecordsEnv::Rows(
   t->Open();
   for (t->First(); !t->Eof(); t->Next()) {
     std::map<std::string, std::string> row;
-    for (const std::string& c : columns) row[c] = t->FieldByName(c).AsString();
+    for (const std::string& c : columns)
+      row[c] = t->FieldByName(c).AsString();
     rows.push_back(row);
   }
   t->Close();
@@ -67,7 +68,8 @@ void TBusinessRecordsEnv::AddRow(const std::string& folder, const std::string& t
   auto t = impl_->Table(folder, table);
   t->Open();
   t->Append();
-  for (const auto& [column, value] : values) t->FieldByName(column).SetAsString(value);
+  for (const auto& [column, value] : values)
+    t->FieldByName(column).SetAsString(value);
   t->Post();
   t->Close();
 }

@@ -27,9 +27,7 @@ class TBusinessRecordsData : public TKluisData {
   TBusinessRecordsData(TKluisDataOptions options, std::vector<int>& log)
       : TKluisData(std::move(options)), log_(log) {}
   void SaveExtraInfo(TNamedIdObject& obj) override { log_.push_back(obj.GetID()); }
-  std::unique_ptr<TProjectFotoHandler> NewProjectFotoHandler(TProject&) override {
-    return nullptr;
-  }
+  std::unique_ptr<TProjectFotoHandler> NewProjectFotoHandler(TProject&) override { return nullptr; }
   // The hour lists' projects: light copies of the stored projects given.
   void LoadUrenProjecten(TProjectListO& list) override {
     for (const TProject* p : urenProjecten) {

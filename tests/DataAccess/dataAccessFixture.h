@@ -17,11 +17,11 @@
 #include "DataAccess/kluisData.h"
 #include "DataAccess/zylDatabaseMaker.h"
 #include "common/tempFolder.h"
-#include "errorOf.h"
 #include "dbengine/dataset/queryDataSet.h"
 #include "dbengine/dataset/sessions.h"
 #include "dbengine/dataset/tableDataSet.h"
 #include "dbengine/kluisError.h"
+#include "errorOf.h"
 #include "recordingSessionUI.h"
 
 // The demo catalogue of the source tree.
@@ -29,7 +29,6 @@ inline std::string DemoFolder() {
   const char* root = std::getenv("ZYL_TEST_SOURCE");
   return (std::filesystem::path(root != nullptr ? root : ".") / "resources" / "demo").string();
 }
-
 
 class TDataAccessTest : public ::testing::Test {
  protected:

@@ -39,9 +39,9 @@ const TFormClassInfo* ViewerForm() {
 
 std::string DemoRtf(const std::string& name) {
   const char* root = std::getenv("ZYL_TEST_SOURCE");
-  std::ifstream in(std::filesystem::path(root != nullptr ? root : ".") / "resources" / "demo" /
-                       "brieven" / name,
-                   std::ios::binary);
+  std::ifstream in(
+      std::filesystem::path(root != nullptr ? root : ".") / "resources" / "demo" / "brieven" / name,
+      std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
@@ -56,8 +56,10 @@ class BriefTest : public TBusinessRecordsTest {
       return true;
     }();
     (void)registered;
-    for (int id : {6097, 6006}) ui.formClasses[id] = EditorForm();
-    for (int id : {2001, 2037}) ui.formClasses[id] = ViewerForm();
+    for (int id : {6097, 6006})
+      ui.formClasses[id] = EditorForm();
+    for (int id : {2001, 2037})
+      ui.formClasses[id] = ViewerForm();
     ui.answers["GetEditorClassId"] = 6097;
     ui.answers["GetViewerClassId"] = 2001;
   }
@@ -80,8 +82,13 @@ TEST_F(BriefTest, ProgramTemplatesLoadTheirSettingsAndReadTheirPartsOnFirstUse) 
   env.AddRow(env.Zyl1(), "RTFTekst",
              {{"id", "4"}, {"volgnr", "4"}, {"class", "9999"}, {"geldig", "True"}});
   env.AddRow(env.Zyl1(), "RTFTekst",
-             {{"id", "5"}, {"volgnr", "5"}, {"class", "3054"}, {"geldig", "True"},
-              {"EditorClass", "-1"}, {"menunaam", "Herinnering"}, {"progID", "-1"}});
+             {{"id", "5"},
+              {"volgnr", "5"},
+              {"class", "3054"},
+              {"geldig", "True"},
+              {"EditorClass", "-1"},
+              {"menunaam", "Herinnering"},
+              {"progID", "-1"}});
   auto handler = Laad();
   ASSERT_EQ(handler->Count(), 3);
   EXPECT_EQ(ui.CallsOf("ShowMessage"),
@@ -169,7 +176,10 @@ TEST_F(BriefTest, TheResetRemovesEveryCopyAndReadsTheProgramVersion) {
 TEST_F(BriefTest, UserRowsNamingNoTemplateAndUserTemplatesWithoutOneAreRefused) {
   TKluisData& d = Open();
   env.AddRow(env.Zyl2(), "rtfTekst",
-             {{"id", "8"}, {"progID", "77"}, {"class", "3054"}, {"geldig", "True"},
+             {{"id", "8"},
+              {"progID", "77"},
+              {"class", "3054"},
+              {"geldig", "True"},
               {"EditorClass", "-1"}});
   auto handler = Laad();
   EXPECT_EQ(handler->Count(), 2);

@@ -80,8 +80,13 @@ TEST_F(FactuurTest, AStoredYear65535ReadsAs2011InTheMapperAndInTheSearches) {
   TKluisData& d = Open();
   TProject& p = StoredProject("P1");
   env.AddRow(env.Zyl2(), "factuur",
-             {{"id", "5"}, {"project", std::to_string(p.GetID())}, {"jaar", "65535"},
-              {"codeInt", "12"}, {"prefix", "f"}, {"soort", "4013"}, {"nummerLengte", "6"}});
+             {{"id", "5"},
+              {"project", std::to_string(p.GetID())},
+              {"jaar", "65535"},
+              {"codeInt", "12"},
+              {"prefix", "f"},
+              {"soort", "4013"},
+              {"nummerLengte", "6"}});
   auto kopie = Kopie(p);
   ASSERT_EQ(kopie->GetFactuurHandler()->AantalFacturen(0), 1);
   EXPECT_EQ(kopie->GetFactuurHandler()->GetFactuur(0)->GetJaar(), 2011);
@@ -106,9 +111,10 @@ TEST_F(FactuurTest, PrefixAndNumberSearchesBindThePrefixAsAValue) {
   TKluisData& d = Open();
   TProject& p = StoredProject("P1");
   TProject& q = StoredProject("P2");
-  for (auto [project, prefix, jaar, nummer] :
-       {std::tuple{&p, "a", 2023, 4}, {&p, "A", 2024, 9}, {&q, "O'B", 2024, 3},
-        {&q, "B", 2024, 9}}) {
+  for (auto [project, prefix, jaar, nummer] : {std::tuple{&p, "a", 2023, 4},
+                                               {&p, "A", 2024, 9},
+                                               {&q, "O'B", 2024, 3},
+                                               {&q, "B", 2024, 9}}) {
     TFactuur& f = NieuweFactuur(*project, TFactuur::StaticClass(), prefix, jaar, nummer);
     d.SaveNewFactuur(f);
   }
@@ -116,8 +122,8 @@ TEST_F(FactuurTest, PrefixAndNumberSearchesBindThePrefixAsAValue) {
     std::string prefix;
     bool any;
     int laatste;
-  } cases[] = {{"A", true, 9}, {"a", true, 9}, {"O'B", true, 3}, {"o'b", true, 3},
-               {"' OR ''='", false, 0}, {"C", false, 0}};
+  } cases[] = {{"A", true, 9},   {"a", true, 9},          {"O'B", true, 3},
+               {"o'b", true, 3}, {"' OR ''='", false, 0}, {"C", false, 0}};
   for (const Case& c : cases) {
     EXPECT_EQ(d.CountFacturenMetPrefix(c.prefix), c.any) << c.prefix;
     const auto last = d.FindLaatsteFactuurCode(c.prefix);
@@ -159,7 +165,8 @@ TEST_F(FactuurTest, InvoicesOfManyProjectsComeInOneStatementForHandlersNotYetLoa
   auto k3 = Kopie(p3);
   k3->GetFactuurHandler()->SetGeladen();  // read before: left alone
   TProjectList list;
-  for (TProject* k : {k1.get(), k2.get(), k3.get()}) list.Add(k);
+  for (TProject* k : {k1.get(), k2.get(), k3.get()})
+    list.Add(k);
   d.LoadFacturenVanProjecten(list);
   TFactuurHandler& h1 = *k1->GetFactuurHandler();
   ASSERT_EQ(h1.AantalFacturen(0), 3);

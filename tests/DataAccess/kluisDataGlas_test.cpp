@@ -18,7 +18,8 @@ class GlasTest : public TBusinessRecordsTest {
   TKluisData& OpenMetRuiten() {
     TKluisData& d = Open();
     d.LoadIsolatieKlassen(catalogus.IsolatieKlassen());
-    for (int id : {306, 307}) ruiten.push_back(NieuweRuit(id));
+    for (int id : {306, 307})
+      ruiten.push_back(NieuweRuit(id));
     return d;
   }
   TRuit* NieuweRuit(int id) {
@@ -36,8 +37,10 @@ class GlasTest : public TBusinessRecordsTest {
     if (row.count("S24_12_8") == 0) row["S24_12_8"] = std::to_string(id);
     env.AddRow(env.Zyl1(), "WindDrukGlas", row);
     env.AddRow(env.Zyl1(), "Winddruk",
-               {{"id", std::to_string(id)}, {"hoogte", std::to_string(hoogte)},
-                {"bebouwd", "True"}, {"regio", std::to_string(regio)},
+               {{"id", std::to_string(id)},
+                {"hoogte", std::to_string(hoogte)},
+                {"bebouwd", "True"},
+                {"regio", std::to_string(regio)},
                 {"windDrukID", std::to_string(id)}});
   }
 
@@ -51,9 +54,10 @@ TEST_F(GlasTest, NenColumnsBecomeBuildUpCodesInTheOrderOfTheirNames) {
   ASSERT_EQ(codes.Count(), 27);
   // S00_3X0, S01_3S3X1, S02_4, ... S24_12_8, S25_12_10, S26_12_12; a code
   // the glass-code check refuses keeps its column name, with a message.
-  const std::pair<int, std::string> cases[] = {
-      {0, "3.0"}, {1, "3/3.1"}, {2, "4"}, {4, "4/4.1"}, {19, "10.6"}, {24, "S24_12_8"}};
-  for (const auto& [i, code] : cases) EXPECT_EQ(codes[i], code) << i;
+  const std::pair<int, std::string> cases[] = {{0, "3.0"},   {1, "3/3.1"}, {2, "4"},
+                                               {4, "4/4.1"}, {19, "10.6"}, {24, "S24_12_8"}};
+  for (const auto& [i, code] : cases)
+    EXPECT_EQ(codes[i], code) << i;
   const std::vector<std::string> meldingen = ui.CallsOf("ShowMessage");
   ASSERT_FALSE(meldingen.empty());
   EXPECT_NE(std::find(meldingen.begin(), meldingen.end(),
@@ -104,8 +108,11 @@ TEST_F(GlasTest, GlassInformationLoadsWithItsMessagesAndProgress) {
     const int id = 5000 + i;
     NieuweRuit(id);
     env.AddRow(env.Zyl1(), "glasInfo",
-               {{"id", std::to_string(100 + i)}, {"artikelID", std::to_string(id)},
-                {"code", "4"}, {"isolatieklasse", "1"}, {"Uwaarde", "5"}});
+               {{"id", std::to_string(100 + i)},
+                {"artikelID", std::to_string(id)},
+                {"code", "4"},
+                {"isolatieklasse", "1"},
+                {"Uwaarde", "5"}});
   }
   catalogus.AddArtikel(new TArtikel(6000, true), nullptr, true);
   env.AddRow(env.Zyl1(), "glasInfo", {{"id", "900"}, {"artikelID", "6000"}, {"code", "4"}});
@@ -113,9 +120,9 @@ TEST_F(GlasTest, GlassInformationLoadsWithItsMessagesAndProgress) {
   ui.calls.clear();
   progress.clear();
   d.LoadAllGlasInfo(10, 30, [&](const std::string& t, int p) { progress.emplace_back(t, p); });
-  EXPECT_EQ(progress, (std::vector<std::pair<std::string, int>>{
-                          {"Initialiseren glasinformatie", 10},
-                          {"Initialiseren glasinformatie", 11}}));
+  EXPECT_EQ(progress,
+            (std::vector<std::pair<std::string, int>>{{"Initialiseren glasinformatie", 10},
+                                                      {"Initialiseren glasinformatie", 11}}));
   EXPECT_EQ(ui.CallsOf("ShowMessage"),
             (std::vector<std::string>{
                 "Kan bij glas met ID: 306 en code 4 de isolatieklasse met ID 0 niet laden",
@@ -179,16 +186,20 @@ TEST_F(GlasTest, GlassProfileLinesAfterAnUnknownWindPressureStillLoad) {
   }
   // A line between them names a wind pressure the table does not have.
   env.AddRow(env.Zyl2(), "glasProfielRegel",
-             {{"id", "1005"}, {"profiel", "1"}, {"winddrukID", "9"}, {"normglascode", "4"},
+             {{"id", "1005"},
+              {"profiel", "1"},
+              {"winddrukID", "9"},
+              {"normglascode", "4"},
               {"Ruit", "306"}});
 
   Tprofiel gelezen(1, true);
   gelezen.GetGlasProfiel()->LaadRegels();
   ASSERT_EQ(gelezen.GetGlasProfiel()->AantalRegels(), 3);
   EXPECT_EQ(gelezen.GetGlasProfiel()->GetRegel(2)->GetNormglasCode(), "4-4");
-  EXPECT_EQ(ui.CallsOf("ShowMessage"),
-            std::vector<std::string>{
-                "Onbekende winddruk met id 9 bij het lezen van het glasprofiel (regel met id 1005)"});
+  EXPECT_EQ(
+      ui.CallsOf("ShowMessage"),
+      std::vector<std::string>{
+          "Onbekende winddruk met id 9 bij het lezen van het glasprofiel (regel met id 1005)"});
 
   EXPECT_EQ(d.DeleteGlasProfielRegelsVan(glas), 4);
   EXPECT_EQ(env.RowCount(env.Zyl2(), "glasProfielRegel"), 0);

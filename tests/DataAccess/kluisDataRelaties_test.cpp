@@ -85,7 +85,8 @@ TEST_F(RelatiesTest, StaffRoundTripsRatesHoursAndServiceDates) {
     TMoney inkoop, verkoop;
     int64_t uren;
   } cases[] = {
-      {"Bas", EncodeDate(2020, 3, 1), EmptyDate, 35 * MoneyScale + 5000, 52 * MoneyScale + 1, 380000},
+      {"Bas", EncodeDate(2020, 3, 1), EmptyDate, 35 * MoneyScale + 5000, 52 * MoneyScale + 1,
+       380000},
       {"Eva", EncodeDate(2019, 1, 31), EncodeDate(2024, 12, 31), 0, 45 * MoneyScale, 0},
   };
   std::vector<std::unique_ptr<Tpersoneel>> saved;

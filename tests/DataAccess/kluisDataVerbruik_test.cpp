@@ -92,7 +92,8 @@ TEST_F(VerbruikTest, EachHandlerLoadsOnlyItsOwnKindOfEveryBookingClass) {
     auto& nul = Boek<TVerbruikAlgemeen>(*h, "nul " + kind, dag);
     nul.SetAantal(0);
     nul.SetTotaleKosten(0, 7 * MoneyScale);
-    for (TBaseVerbruik* v : std::initializer_list<TBaseVerbruik*>{&uren, &verf, &kale, &steiger, &nul})
+    for (TBaseVerbruik* v :
+         std::initializer_list<TBaseVerbruik*>{&uren, &verf, &kale, &steiger, &nul})
       d.SaveNewVerbruik(*v);
   }
   // Packaging absent: written as -1, -1, -1.
