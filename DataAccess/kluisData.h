@@ -146,10 +146,19 @@ class TKluisData : public TZylData {
   void DeleteSysteem(TSysteem& systeem) override;
   // ---- Business records of the user catalogue: customers, staff, the
   // logo, letter templates, invoices, bookings and hours, glass ----
-  // Runs statement n on a pooled query and calls row for every row; the
-  // query is closed and given back in all cases.
+  // Statement n on a pooled query for use; the query is closed and given
+  // back in all cases.
+  void WithPooledQuery(int n, const TSqlArgs& args, int catalogue,
+                       const std::function<void(TKluisQuery&)>& use);
+  // Opens it and calls row for every row.
   void ForEachRow(int n, const TSqlArgs& args, int catalogue,
                   const std::function<void(TKluisQuery&)>& row);
+  // Opens it and, when it has a row, edits the first with edit and posts;
+  // whether there was a row.
+  bool EditFirstRow(int n, const TSqlArgs& args, int catalogue,
+                    const std::function<void(TKluisQuery&)>& edit);
+  // Executes it; the number of rows it changed.
+  int ExecPooled(int n, const TSqlArgs& args, int catalogue);
   // Customers (kluisDataRelaties.cpp): every row of klant appended to the
   // list (which owns them), visible, origin 1, not needing saving.
   void LoadKlanten(TKlantList& list);

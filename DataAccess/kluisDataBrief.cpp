@@ -47,42 +47,30 @@ void WriteBrief(TKluisData& data, TBrief& brief, int catalogue, int storedId, in
     viewer = gSessionUI->GetViewerClassId(brief, kFormKlasseVraag);
     editor = gSessionUI->GetEditorClassId(brief, kFormKlasseVraag);
   }
-  TKluisQuery& q = data.GetPooledQuery(19, {SqlName(kBriefTabel), storedId}, catalogue);
-  try {
-    q.Open();
-    if (q.IsEmpty()) {
-      DebugMessageFmt("Opslaan brief met ID %d in %s is mislukt", storedId,
-                      CatalogusNaam(catalogue));
-    } else {
-      q.Edit();
-      q.FieldByName("toon").SetAsBoolean(brief.IsVisible());
-      q.FieldByName("VoorIeder").SetAsBoolean(brief.IsVoorIeder());
-      q.FieldByName("NieuwePagina").SetAsBoolean(brief.IsNieuwePagina());
-      q.FieldByName("Bewerkbaar").SetAsBoolean(brief.IsBewerkbaar());
-      q.FieldByName("DefaultBestandnaam").SetAsString(brief.GetDefaultBestandnaam());
-      q.FieldByName("Menunaam").SetAsString(brief.GetName());
-      q.FieldByName("progId").SetAsInteger(progId);
-      q.FieldByName("class").SetAsInteger(brief.ClassID());
-      q.FieldByName("viewerclass").SetAsInteger(viewer);
-      q.FieldByName("editorClass").SetAsInteger(editor);
-      q.FieldByName("geldig").SetAsBoolean(true);
-      for (int i = 0; i < brief.GetPartCount(); ++i) {
-        TMemoryStream part(brief.GetTekst(i));
-        TKluisData::SaveStreamToBlob(q.FieldByName(TekstVeld(i)), part, true);
-      }
-      q.FieldByName("calculatie").SetAsBoolean((brief.GetTabFlags() & 1) != 0);
-      q.FieldByName("orders").SetAsBoolean((brief.GetTabFlags() & 2) != 0);
-      q.FieldByName("factuur").SetAsBoolean((brief.GetTabFlags() & 4) != 0);
-      q.FieldByName("versie").SetAsInteger(data.DbVersion());
-      q.Post();
-    }
-  } catch (...) {
-    q.Close();
-    data.ReleasePooledQuery(q);
-    throw;
-  }
-  q.Close();
-  data.ReleasePooledQuery(q);
+  const bool found =
+      data.EditFirstRow(19, {SqlName(kBriefTabel), storedId}, catalogue, [&](TKluisQuery& q) {
+        q.FieldByName("toon").SetAsBoolean(brief.IsVisible());
+        q.FieldByName("VoorIeder").SetAsBoolean(brief.IsVoorIeder());
+        q.FieldByName("NieuwePagina").SetAsBoolean(brief.IsNieuwePagina());
+        q.FieldByName("Bewerkbaar").SetAsBoolean(brief.IsBewerkbaar());
+        q.FieldByName("DefaultBestandnaam").SetAsString(brief.GetDefaultBestandnaam());
+        q.FieldByName("Menunaam").SetAsString(brief.GetName());
+        q.FieldByName("progId").SetAsInteger(progId);
+        q.FieldByName("class").SetAsInteger(brief.ClassID());
+        q.FieldByName("viewerclass").SetAsInteger(viewer);
+        q.FieldByName("editorClass").SetAsInteger(editor);
+        q.FieldByName("geldig").SetAsBoolean(true);
+        for (int i = 0; i < brief.GetPartCount(); ++i) {
+          TMemoryStream part(brief.GetTekst(i));
+          TKluisData::SaveStreamToBlob(q.FieldByName(TekstVeld(i)), part, true);
+        }
+        q.FieldByName("calculatie").SetAsBoolean((brief.GetTabFlags() & 1) != 0);
+        q.FieldByName("orders").SetAsBoolean((brief.GetTabFlags() & 2) != 0);
+        q.FieldByName("factuur").SetAsBoolean((brief.GetTabFlags() & 4) != 0);
+        q.FieldByName("versie").SetAsInteger(data.DbVersion());
+      });
+  if (!found)
+    DebugMessageFmt("Opslaan brief met ID %d in %s is mislukt", storedId, CatalogusNaam(catalogue));
 }
 
 }  // namespace
@@ -216,18 +204,7 @@ void TKluisData::UpdateBrief(TBrief& brief) {
 void TKluisData::DeleteBriefKopie(TBrief& brief) {
   if (brief.GetProgId() == -1) return;
   brief.SetOpened(false);
-  ZYL_ASSERT(PrepareStatement(67, {SqlName("rtfTekst"), brief.GetProgId()}, kZyl2),
-             "commando 67 niet voorbereid");
-  TKluisQuery& q = Query(kZyl2);
-  int deleted = 0;
-  try {
-    q.ExecSQL();
-    deleted = q.RowsAffected();
-  } catch (...) {
-    q.Close();
-    throw;
-  }
-  q.Close();
+  const int deleted = ExecPooled(67, {SqlName("rtfTekst"), brief.GetProgId()}, kZyl2);
   if (deleted > 0) {
     brief.SetOrigId(-1);
     brief.SetUserId(-1);

@@ -150,27 +150,14 @@ bool TKluisData::UpdateFactuur(TFactuur& f) {
     f.savenew();
     return false;
   }
-  bool found = false;
-  TKluisQuery& q = GetPooledQuery(19, {SqlName(kFactuurTabel), f.GetID()}, kZyl2);
-  try {
-    q.Open();
-    if (!q.IsEmpty()) {
-      found = true;
-      std::vector<std::string> names;
-      std::vector<TDbValue> values;
-      FactuurWaarden(f, names, values);
-      q.Edit();
-      WriteFields(q, names, values);
-      q.FieldByName("versie").SetAsInteger(dbVersion_);
-      q.Post();
-    }
-  } catch (...) {
-    q.Close();
-    ReleasePooledQuery(q);
-    throw;
-  }
-  q.Close();
-  ReleasePooledQuery(q);
+  const bool found =
+      EditFirstRow(19, {SqlName(kFactuurTabel), f.GetID()}, kZyl2, [&](TKluisQuery& q) {
+        std::vector<std::string> names;
+        std::vector<TDbValue> values;
+        FactuurWaarden(f, names, values);
+        WriteFields(q, names, values);
+        q.FieldByName("versie").SetAsInteger(dbVersion_);
+      });
   f.SetNeedsSaving(false);
   return found;
 }
@@ -188,17 +175,7 @@ bool TKluisData::DeleteFactuur(TFactuur& f) {
 
 int TKluisData::DeleteFacturenVanProject(TProject& project) {
   ZYL_ASSERT(project.GetID() >= 0, "facturen wissen van een niet opgeslagen project");
-  TKluisQuery& q = GetPooledQuery(76, {project.GetID()}, kZyl2);
-  int deleted = 0;
-  try {
-    q.ExecSQL();
-    deleted = q.RowsAffected();
-  } catch (...) {
-    ReleasePooledQuery(q);
-    throw;
-  }
-  ReleasePooledQuery(q);
-  return deleted;
+  return ExecPooled(76, {project.GetID()}, kZyl2);
 }
 
 void TKluisData::LoadProjectenVanFactuurNummer(int jaar, int nummer, TIntList& ids) {
@@ -329,23 +306,8 @@ int TKluisData::GetFactuurNummer() {
 }
 
 void TKluisData::UpdateFactuurNummer(int nummer) {
-  ZYL_ASSERT(PrepareStatement(11, {SqlName(kFactuurNummerTabel)}, kZyl2),
-             "commando 11 niet voorbereid");
-  TKluisQuery& q = Query(kZyl2);
-  try {
-    q.Open();
-    if (q.IsEmpty()) {
-      q.Append();
-      q.FieldByName("toon").SetAsBoolean(true);
-    } else {
-      q.First();
-      q.Edit();
-    }
-    q.FieldByName("id").SetAsInteger(nummer);
-    q.Post();
-  } catch (...) {
-    q.Close();
-    throw;
-  }
-  q.Close();
+  // Without its row the number would be lost without a word.
+  if (!EditFirstRow(11, {SqlName(kFactuurNummerTabel)}, kZyl2,
+                    [&](TKluisQuery& q) { q.FieldByName("id").SetAsInteger(nummer); }))
+    throw EZylException(Format("Kan factuurnummer %d niet opslaan", nummer));
 }

@@ -124,27 +124,14 @@ void TKluisData::UpdateGlasInfo(TRuit& ruit) {
   ZYL_ASSERT(ruit.GetID() >= 0, "UpdateGlasInfo van een ruit zonder id");
   ZYL_ASSERT(ruit.AantalBladen() > 0, "UpdateGlasInfo van een ruit zonder opbouw");
   ZYL_ASSERT(ruit.GetIsolatieKlasse() != nullptr, "UpdateGlasInfo zonder isolatieklasse");
-  TKluisQuery& q = GetPooledQuery(36, {ruit.GetID()}, kZyl1);
-  try {
-    q.Open();
-    if (q.IsEmpty()) {
-      DebugMessageFmt("kan glasinfo van artikel met ID: %d niet laden", ruit.GetID());
-    } else {
-      q.Edit();
-      q.FieldByName("figuratief").SetAsBoolean(ruit.IsFiguratief());
-      q.FieldByName("code").SetAsString(ruit.GetCode());
-      q.FieldByName("isolatieklasse").SetAsInteger(ruit.GetIsolatieKlasse()->GetID());
-      q.FieldByName("Uwaarde").SetAsFloat(ruit.GetUwaarde());
-      q.FieldByName("Synoniemen").SetAsString(ruit.GetSynoniemen().Text());
-      q.Post();
-    }
-  } catch (...) {
-    q.Close();
-    ReleasePooledQuery(q);
-    throw;
-  }
-  q.Close();
-  ReleasePooledQuery(q);
+  const bool found = EditFirstRow(36, {ruit.GetID()}, kZyl1, [&](TKluisQuery& q) {
+    q.FieldByName("figuratief").SetAsBoolean(ruit.IsFiguratief());
+    q.FieldByName("code").SetAsString(ruit.GetCode());
+    q.FieldByName("isolatieklasse").SetAsInteger(ruit.GetIsolatieKlasse()->GetID());
+    q.FieldByName("Uwaarde").SetAsFloat(ruit.GetUwaarde());
+    q.FieldByName("Synoniemen").SetAsString(ruit.GetSynoniemen().Text());
+  });
+  if (!found) DebugMessageFmt("kan glasinfo van artikel met ID: %d niet laden", ruit.GetID());
 }
 
 void TKluisData::LoadNenGlasCodes(TXStringList& codes) {
@@ -155,20 +142,13 @@ void TKluisData::LoadNenGlasCodes(TXStringList& codes) {
 
 std::vector<std::pair<std::string, std::string>> TKluisData::NenKolommen() {
   std::vector<std::string> namen;
-  TKluisQuery& q = GetPooledQuery(11, {SqlName(kNenTabel)}, kZyl1);
-  try {
+  WithPooledQuery(11, {SqlName(kNenTabel)}, kZyl1, [&](TKluisQuery& q) {
     q.Open();
     for (size_t i = 0; i < q.Fields().Count(); ++i) {
       const std::string naam = UpperCaseText(q.Fields()[i].FieldName());
       if (naam != "ID" && naam != "WINDDRUK") namen.push_back(naam);
     }
-  } catch (...) {
-    q.Close();
-    ReleasePooledQuery(q);
-    throw;
-  }
-  q.Close();
-  ReleasePooledQuery(q);
+  });
   std::sort(namen.begin(), namen.end());
   std::vector<std::pair<std::string, std::string>> kolommen;
   for (const std::string& kolom : namen) {
@@ -258,17 +238,7 @@ int TKluisData::DeleteGlasProfielRegelsVan(TGlasProfiel& profiel) {
   Tprofiel* werkprofiel = profiel.GetProfiel();
   ZYL_ASSERT(werkprofiel != nullptr && werkprofiel->GetID() >= 0,
              "glasprofielregels wissen zonder opgeslagen werkprofiel");
-  TKluisQuery& q = GetPooledQuery(56, {werkprofiel->GetID()}, kZyl2);
-  int deleted = 0;
-  try {
-    q.ExecSQL();
-    deleted = q.RowsAffected();
-  } catch (...) {
-    ReleasePooledQuery(q);
-    throw;
-  }
-  ReleasePooledQuery(q);
-  return deleted;
+  return ExecPooled(56, {werkprofiel->GetID()}, kZyl2);
 }
 
 void TKluisData::LoadIsolatieKlassen(TIsolatieKlasseList& list) {

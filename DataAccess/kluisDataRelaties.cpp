@@ -101,13 +101,11 @@ void PersoneelWaarden(const Tpersoneel& p, std::vector<std::string>& names,
 
 }  // namespace
 
-void TKluisData::ForEachRow(int n, const TSqlArgs& args, int catalogue,
-                            const std::function<void(TKluisQuery&)>& row) {
+void TKluisData::WithPooledQuery(int n, const TSqlArgs& args, int catalogue,
+                                 const std::function<void(TKluisQuery&)>& use) {
   TKluisQuery& q = GetPooledQuery(n, args, catalogue);
   try {
-    q.Open();
-    for (q.First(); !q.Eof(); q.Next())
-      row(q);
+    use(q);
   } catch (...) {
     q.Close();
     ReleasePooledQuery(q);
@@ -115,6 +113,39 @@ void TKluisData::ForEachRow(int n, const TSqlArgs& args, int catalogue,
   }
   q.Close();
   ReleasePooledQuery(q);
+}
+
+void TKluisData::ForEachRow(int n, const TSqlArgs& args, int catalogue,
+                            const std::function<void(TKluisQuery&)>& row) {
+  WithPooledQuery(n, args, catalogue, [&](TKluisQuery& q) {
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next())
+      row(q);
+  });
+}
+
+bool TKluisData::EditFirstRow(int n, const TSqlArgs& args, int catalogue,
+                              const std::function<void(TKluisQuery&)>& edit) {
+  bool found = false;
+  WithPooledQuery(n, args, catalogue, [&](TKluisQuery& q) {
+    q.Open();
+    if (q.IsEmpty()) return;
+    found = true;
+    q.First();
+    q.Edit();
+    edit(q);
+    q.Post();
+  });
+  return found;
+}
+
+int TKluisData::ExecPooled(int n, const TSqlArgs& args, int catalogue) {
+  int changed = 0;
+  WithPooledQuery(n, args, catalogue, [&](TKluisQuery& q) {
+    q.ExecSQL();
+    changed = q.RowsAffected();
+  });
+  return changed;
 }
 
 void TKluisData::ReadAdres(TDataSet& ds, bool withPostbus, TAdres& adres) {
@@ -254,11 +285,7 @@ void TKluisData::DeletePersoneel(Tpersoneel& p) {
 void TKluisData::SaveLogo(int id, int catalogue, const std::string* graphic, int classId,
                           double breedte) {
   ZYL_ASSERT(catalogue == kZyl2, "SaveLogo buiten zyl2");
-  TKluisQuery& q = GetPooledQuery(19, {SqlName(kLogoTabel), id}, kZyl2);
-  try {
-    q.Open();
-    if (q.IsEmpty()) throw EZylException(Format("Kan logo niet opslaan. ID: %d", id));
-    q.Edit();
+  const bool found = EditFirstRow(19, {SqlName(kLogoTabel), id}, kZyl2, [&](TKluisQuery& q) {
     if (graphic != nullptr) {
       TMemoryStream data(*graphic);
       SaveStreamToBlob(q.FieldByName("data"), data, classId != kLogoJpeg);
@@ -267,10 +294,6 @@ void TKluisData::SaveLogo(int id, int catalogue, const std::string* graphic, int
     }
     q.FieldByName("breedte").SetAsFloat(breedte);
     q.FieldByName("classID").SetAsInteger(graphic != nullptr ? classId : -1);
-    q.Post();
-  } catch (...) {
-    ReleasePooledQuery(q);
-    throw;
-  }
-  ReleasePooledQuery(q);
+  });
+  if (!found) throw EZylException(Format("Kan logo niet opslaan. ID: %d", id));
 }

@@ -214,18 +214,8 @@ void TKluisData::DeleteVerbruikVanHandler(TProject& project, int handlerSoort) {
 
 void TKluisData::DeleteVerbruikVanProject(TProject& project) {
   ZYL_ASSERT(project.GetID() >= 0, "verbruik wissen van een niet opgeslagen project");
-  for (const char* tabel : {kVerbruikPersoneel, kVerbruikAlgemeen, kVerbruikArtikel}) {
-    ZYL_ASSERT(PrepareStatement(46, {SqlName(tabel), project.GetID()}, kZyl2),
-               "commando 46 niet voorbereid");
-    TKluisQuery& q = Query(kZyl2);
-    try {
-      q.ExecSQL();
-    } catch (...) {
-      q.Close();
-      throw;
-    }
-    q.Close();
-  }
+  for (const char* tabel : {kVerbruikPersoneel, kVerbruikAlgemeen, kVerbruikArtikel})
+    ExecPooled(46, {SqlName(tabel), project.GetID()}, kZyl2);
 }
 
 bool TKluisData::PersoneelHeeftUren(const Tpersoneel& personeel) {

@@ -10,11 +10,7 @@ struct TBusinessRecordsEnv::Impl {
   std::unique_ptr<TKluisSession> session;
 
   std::unique_ptr<TKluisTable> Table(const std::string& folderPath, const std::string& name) {
-    auto t = std::make_unique<TKluisTable>();
-    t->SetSessionName(session->SessionName());
-    t->SetDatabaseName(folderPath);
-    t->SetTableName(name);
-    return t;
+    return SessionTable(*session, folderPath, name);
   }
 };
 

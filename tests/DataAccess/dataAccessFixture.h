@@ -30,6 +30,17 @@ inline std::string DemoFolder() {
   return (std::filesystem::path(root != nullptr ? root : ".") / "resources" / "demo").string();
 }
 
+// A closed table of the session.
+inline std::unique_ptr<TKluisTable> SessionTable(TKluisSession& session,
+                                                 const std::string& folderPath,
+                                                 const std::string& name) {
+  auto t = std::make_unique<TKluisTable>();
+  t->SetSessionName(session.SessionName());
+  t->SetDatabaseName(folderPath);
+  t->SetTableName(name);
+  return t;
+}
+
 class TDataAccessTest : public ::testing::Test {
  protected:
   explicit TDataAccessTest(bool demo = false) {
@@ -69,11 +80,7 @@ class TDataAccessTest : public ::testing::Test {
 
   // A closed table of the test's session.
   std::unique_ptr<TKluisTable> Table(const std::string& folderPath, const std::string& name) {
-    auto t = std::make_unique<TKluisTable>();
-    t->SetSessionName(session->SessionName());
-    t->SetDatabaseName(folderPath);
-    t->SetTableName(name);
-    return t;
+    return SessionTable(*session, folderPath, name);
   }
   int RowCount(const std::string& folderPath, const std::string& name) {
     auto t = Table(folderPath, name);
