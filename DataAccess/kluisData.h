@@ -54,6 +54,12 @@ struct TDbMoney {
 using TDbValue =
     std::variant<int, bool, double, std::string, TDbMoney, const TXStringList*, TStream*>;
 
+// The columns of an object's row and their values, for the writers.
+struct TDbRij {
+  std::vector<std::string> names;
+  std::vector<TDbValue> values;
+};
+
 struct TKluisDataOptions {
   std::string tablePassword = kStandaardTabelWachtwoord;
   // The engine session of the data layer; empty: the engine's default one.
@@ -159,6 +165,9 @@ class TKluisData : public TZylData {
                     const std::function<void(TKluisQuery&)>& edit);
   // Executes it; the number of rows it changed.
   int ExecPooled(int n, const TSqlArgs& args, int catalogue);
+  // InsertRecord answering the new id, and UpdateRecord, of such a row.
+  int InsertRij(int catalogue, const std::string& tableName, const TDbRij& rij);
+  void UpdateRij(int catalogue, const std::string& tableName, int id, const TDbRij& rij);
   // Customers (kluisDataRelaties.cpp): every row of klant appended to the
   // list (which owns them), visible, origin 1, not needing saving.
   void LoadKlanten(TKlantList& list);

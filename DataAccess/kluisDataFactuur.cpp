@@ -22,7 +22,10 @@ namespace {
 const char* const kFactuurTabel = "factuur";
 const char* const kFactuurNummerTabel = "factuurNummer";
 
-void FactuurWaarden(TFactuur& f, std::vector<std::string>& names, std::vector<TDbValue>& values) {
+TDbRij FactuurWaarden(TFactuur& f) {
+  TDbRij rij;
+  std::vector<std::string>& names = rij.names;
+  std::vector<TDbValue>& values = rij.values;
   TProject* project = f.GetProject();
   names = {"jaar",           "codeInt",      "volgNr",       "bestandNaam",
            "bedrag",         "percentage",   "project",      "betaald",
@@ -44,6 +47,7 @@ void FactuurWaarden(TFactuur& f, std::vector<std::string>& names, std::vector<TD
             DateTimeToYMDHMSText(f.GetAanmaakDatum()),
             f.GetCodeLengte(),
             TDbMoney{f.GetBtwBedrag(1)}};
+  return rij;
 }
 
 // The date-time text of a stored row; text that is no date reads as none.
@@ -131,12 +135,7 @@ void TKluisData::SaveNewFactuur(TFactuur& f) {
   f.SetNeedsSaving(false);
   TProject* project = f.GetProject();
   if (project != nullptr && project->GetID() == -1) project->savenew();
-  std::vector<std::string> names;
-  std::vector<TDbValue> values;
-  FactuurWaarden(f, names, values);
-  int id = -1;
-  InsertRecord(kZyl2, kFactuurTabel, names, values, id);
-  f.SetID(id);
+  f.SetID(InsertRij(kZyl2, kFactuurTabel, FactuurWaarden(f)));
   f.SetNeedsSaving(false);
   // The number is stored now: its reservation has done its work.
   const std::string prefix = UpperCaseText(f.GetPrefix());
@@ -152,10 +151,8 @@ bool TKluisData::UpdateFactuur(TFactuur& f) {
   }
   const bool found =
       EditFirstRow(19, {SqlName(kFactuurTabel), f.GetID()}, kZyl2, [&](TKluisQuery& q) {
-        std::vector<std::string> names;
-        std::vector<TDbValue> values;
-        FactuurWaarden(f, names, values);
-        WriteFields(q, names, values);
+        const TDbRij rij = FactuurWaarden(f);
+        WriteFields(q, rij.names, rij.values);
         q.FieldByName("versie").SetAsInteger(dbVersion_);
       });
   f.SetNeedsSaving(false);

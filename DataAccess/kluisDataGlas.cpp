@@ -39,8 +39,10 @@ std::string NenKolomNaarCode(const std::string& kolom) {
   return code;
 }
 
-void GlasProfielRegelWaarden(const TGlasProfielregel& r, std::vector<std::string>& names,
-                             std::vector<TDbValue>& values) {
+TDbRij GlasProfielRegelWaarden(const TGlasProfielregel& r) {
+  TDbRij rij;
+  std::vector<std::string>& names = rij.names;
+  std::vector<TDbValue>& values = rij.values;
   Tprofiel* profiel = r.GetProfiel();
   ZYL_ASSERT(profiel != nullptr, "glasprofielregel zonder werkprofiel");
   ZYL_ASSERT(r.GetRuit() != nullptr, "glasprofielregel zonder ruit");
@@ -49,6 +51,7 @@ void GlasProfielRegelWaarden(const TGlasProfielregel& r, std::vector<std::string
              "glasprofielregel zonder opgeslagen winddruk");
   names = {"profiel", "winddrukID", "normglascode", "Ruit"};
   values = {profiel->GetID(), r.GetWinddruk()->GetID(), r.GetNormglasCode(), r.GetRuit()->GetID()};
+  return rij;
 }
 
 }  // namespace
@@ -208,20 +211,12 @@ void TKluisData::LoadGlasProfielRegels(TGlasProfiel& profiel,
 
 void TKluisData::SaveNewGlasProfielRegel(TGlasProfielregel& regel) {
   ZYL_ASSERT(regel.GetID() == -1, "SaveNewGlasProfielRegel van een opgeslagen regel");
-  std::vector<std::string> names;
-  std::vector<TDbValue> values;
-  GlasProfielRegelWaarden(regel, names, values);
-  int id = -1;
-  InsertRecord(kZyl2, kGlasProfielRegelTabel, names, values, id);
-  regel.SetID(id);
+  regel.SetID(InsertRij(kZyl2, kGlasProfielRegelTabel, GlasProfielRegelWaarden(regel)));
   regel.SetNeedsSaving(false);
 }
 
 void TKluisData::UpdateGlasProfielRegel(TGlasProfielregel& regel) {
-  std::vector<std::string> names;
-  std::vector<TDbValue> values;
-  GlasProfielRegelWaarden(regel, names, values);
-  UpdateRecord(kZyl2, kGlasProfielRegelTabel, regel.GetID(), names, values);
+  UpdateRij(kZyl2, kGlasProfielRegelTabel, regel.GetID(), GlasProfielRegelWaarden(regel));
   regel.SetNeedsSaving(false);
 }
 

@@ -15,7 +15,10 @@ const char* const kLogoTabel = "logo";
 // Picture class ids the logo row names; a JPEG is compressed already.
 constexpr int kLogoJpeg = 1055;
 
-void KlantWaarden(const TKlant& k, std::vector<std::string>& names, std::vector<TDbValue>& values) {
+TDbRij KlantWaarden(const TKlant& k) {
+  TDbRij rij;
+  std::vector<std::string>& names = rij.names;
+  std::vector<TDbValue>& values = rij.values;
   const TAdres& a = k.GetAdres();
   const TAdres& f = k.GetFactuurAdres();
   names = {"toon",
@@ -68,6 +71,7 @@ void KlantWaarden(const TKlant& k, std::vector<std::string>& names, std::vector<
             k.GetMobiel(),
             k.GetFax(),
             k.GetFktAdresIsAdres()};
+  return rij;
 }
 
 // The empty date is stored as the empty text.
@@ -75,8 +79,10 @@ std::string DatumTekst(TDateTime date) {
   return IsValidDate(date) ? DateToYMDText(date) : std::string();
 }
 
-void PersoneelWaarden(const Tpersoneel& p, std::vector<std::string>& names,
-                      std::vector<TDbValue>& values) {
+TDbRij PersoneelWaarden(const Tpersoneel& p) {
+  TDbRij rij;
+  std::vector<std::string>& names = rij.names;
+  std::vector<TDbValue>& values = rij.values;
   names = {"voorvoegsel", "naam",      "straat",     "postcode", "plaats", "land",
            "telefoon",    "telefoon2", "mobiel",     "fax",      "email",  "werkurenPerweek",
            "Indienst",    "Uitdienst", "sofinummer", "inkoop",   "verkoop"};
@@ -97,6 +103,7 @@ void PersoneelWaarden(const Tpersoneel& p, std::vector<std::string>& names,
             p.GetSofinummer(),
             TDbMoney{p.GetUurloonInkoop()},
             TDbMoney{p.GetUurloonVerkoop()}};
+  return rij;
 }
 
 }  // namespace
@@ -146,6 +153,16 @@ int TKluisData::ExecPooled(int n, const TSqlArgs& args, int catalogue) {
     changed = q.RowsAffected();
   });
   return changed;
+}
+
+int TKluisData::InsertRij(int catalogue, const std::string& tableName, const TDbRij& rij) {
+  int id = -1;
+  InsertRecord(catalogue, tableName, rij.names, rij.values, id);
+  return id;
+}
+
+void TKluisData::UpdateRij(int catalogue, const std::string& tableName, int id, const TDbRij& rij) {
+  UpdateRecord(catalogue, tableName, id, rij.names, rij.values);
 }
 
 void TKluisData::ReadAdres(TDataSet& ds, bool withPostbus, TAdres& adres) {
@@ -215,21 +232,13 @@ void TKluisData::LoadKlant(TKlant& k) {
 
 void TKluisData::SaveNewKlant(TKlant& k) {
   ZYL_ASSERT(k.GetID() == -1, "SaveNewKlant van een opgeslagen klant");
-  std::vector<std::string> names;
-  std::vector<TDbValue> values;
-  KlantWaarden(k, names, values);
-  int id = -1;
-  InsertRecord(kZyl2, kKlantTabel, names, values, id);
-  k.SetID(id);
+  k.SetID(InsertRij(kZyl2, kKlantTabel, KlantWaarden(k)));
   SaveExtraInfo(k);
 }
 
 void TKluisData::UpdateKlant(TKlant& k) {
   ZYL_ASSERT(k.GetID() >= 0, "UpdateKlant van een klant zonder id");
-  std::vector<std::string> names;
-  std::vector<TDbValue> values;
-  KlantWaarden(k, names, values);
-  UpdateRecord(kZyl2, kKlantTabel, k.GetID(), names, values);
+  UpdateRij(kZyl2, kKlantTabel, k.GetID(), KlantWaarden(k));
   SaveExtraInfo(k);
 }
 
@@ -261,20 +270,12 @@ void TKluisData::LoadPersoneel(TPersoneelList& list) {
 
 void TKluisData::SaveNewPersoneel(Tpersoneel& p) {
   ZYL_ASSERT(p.GetID() == -1, "SaveNewPersoneel van een opgeslagen personeelslid");
-  std::vector<std::string> names;
-  std::vector<TDbValue> values;
-  PersoneelWaarden(p, names, values);
-  int id = -1;
-  InsertRecord(kZyl2, kPersoneelTabel, names, values, id);
-  p.SetID(id);
+  p.SetID(InsertRij(kZyl2, kPersoneelTabel, PersoneelWaarden(p)));
 }
 
 void TKluisData::UpdatePersoneel(Tpersoneel& p) {
   ZYL_ASSERT(p.GetID() >= 0, "UpdatePersoneel van een personeelslid zonder id");
-  std::vector<std::string> names;
-  std::vector<TDbValue> values;
-  PersoneelWaarden(p, names, values);
-  UpdateRecord(kZyl2, kPersoneelTabel, p.GetID(), names, values);
+  UpdateRij(kZyl2, kPersoneelTabel, p.GetID(), PersoneelWaarden(p));
 }
 
 void TKluisData::DeletePersoneel(Tpersoneel& p) {

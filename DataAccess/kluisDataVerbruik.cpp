@@ -42,8 +42,10 @@ TDateTime LeesDatum(const std::string& text) {
   return Now();
 }
 
-void VerbruikWaarden(TBaseVerbruik& v, std::vector<std::string>& names,
-                     std::vector<TDbValue>& values) {
+TDbRij VerbruikWaarden(TBaseVerbruik& v) {
+  TDbRij rij;
+  std::vector<std::string>& names = rij.names;
+  std::vector<TDbValue>& values = rij.values;
   const int projectId = OpgeslagenProjectId(v);
   const std::string soort = TKluisData::ConsumptionKindCode(v.GetHandlerSoort());
   if (auto* g = dynamic_cast<TVerbruikAlgemeen*>(&v)) {
@@ -93,26 +95,19 @@ void VerbruikWaarden(TBaseVerbruik& v, std::vector<std::string>& names,
   } else {
     ZYL_ASSERT(false, "verbruik van een onbekende soort: " + v.ClassName());
   }
+  return rij;
 }
 
 }  // namespace
 
 void TKluisData::SaveNewVerbruik(TBaseVerbruik& v) {
   ZYL_ASSERT(v.GetID() == -1, "SaveNewVerbruik van opgeslagen verbruik");
-  std::vector<std::string> names;
-  std::vector<TDbValue> values;
-  VerbruikWaarden(v, names, values);
-  int id = -1;
-  InsertRecord(kZyl2, GetTableNameOf(v), names, values, id);
-  v.SetID(id);
+  v.SetID(InsertRij(kZyl2, GetTableNameOf(v), VerbruikWaarden(v)));
 }
 
 void TKluisData::UpdateVerbruik(TBaseVerbruik& v) {
   ZYL_ASSERT(v.GetID() >= 0, "UpdateVerbruik van verbruik zonder id");
-  std::vector<std::string> names;
-  std::vector<TDbValue> values;
-  VerbruikWaarden(v, names, values);
-  UpdateRecord(kZyl2, GetTableNameOf(v), v.GetID(), names, values);
+  UpdateRij(kZyl2, GetTableNameOf(v), v.GetID(), VerbruikWaarden(v));
 }
 
 void TKluisData::DeleteVerbruik(TBaseVerbruik& v) {
