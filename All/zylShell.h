@@ -35,6 +35,13 @@ int ShellOpen(const std::string& fileName);
 // after that raises EZylException with the Dutch text of the failure.
 void OpenInWord(const std::string& fileName, bool& available);
 
+// The blocks the program and its backup tool hold: the backup tool's while
+// it runs (the program does not start meanwhile), the program's while its
+// databases are open (the backup tool neither copies nor restores them
+// meanwhile).
+inline constexpr const char* kBackupToolBlock = "ZYLBACKUP367";
+inline constexpr const char* kPalentorDatabasesBlock = "PALENTOR-DATABASES";
+
 // Whether another program (or this one) holds the named single-instance block.
 bool FileMappingExists(const std::string& name);
 

@@ -74,8 +74,7 @@ struct TKluisDataOptions {
 // Progress of the maintenance runs: a text and a percentage.
 using TProgressCallback = std::function<void(const std::string& text, int percent)>;
 
-// Registers the model's persistent classes (kluisDataRegistry.cpp, apart
-// because the model and the dataset layer both name a TNotifyEvent).
+// Registers the model's persistent classes (kluisDataRegistry.cpp).
 void RegisterModelTables(TKluisData& data);
 
 class TKluisData : public TZylData {

@@ -1,6 +1,4 @@
-// The class-to-table registry of the model's persistent classes. Apart from
-// the rest of the data layer: the model and the dataset layer both declare
-// a TNotifyEvent, so no file includes both.
+// The class-to-table registry of the model's persistent classes.
 #include "DataAccess/kluisData.h"
 #include "classes/Glas/glasProfielU.h"
 #include "classes/Glas/ruitU.h"

@@ -57,14 +57,14 @@ constexpr int kMaxUnicodeSkip = 16;
   throw ERtfError(message);
 }
 
-int Clamp(int64_t v, int64_t lo, int64_t hi) {
+int ClampParam(int64_t v, int64_t lo, int64_t hi) {
   return static_cast<int>(std::clamp(v, lo, hi));
 }
 int Measure(int64_t v) {
-  return Clamp(v, -kMaxMeasureTwips, kMaxMeasureTwips);
+  return ClampParam(v, -kMaxMeasureTwips, kMaxMeasureTwips);
 }
 int PositiveMeasure(int64_t v) {
-  return Clamp(v, 0, kMaxMeasureTwips);
+  return ClampParam(v, 0, kMaxMeasureTwips);
 }
 
 int HexValue(char c) {
@@ -74,7 +74,7 @@ int HexValue(char c) {
   return -1;
 }
 
-bool IsBlank(char c) {
+bool IsRtfBlank(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0';
 }
 
@@ -327,7 +327,7 @@ void TRtfParser::Parse() {
   while (pos_ < in_.size()) {
     const char c = in_[pos_];
     if (ended_) {
-      if (!IsBlank(c)) Fail(Format(kMsgUnbalanced, static_cast<int64_t>(pos_)));
+      if (!IsRtfBlank(c)) Fail(Format(kMsgUnbalanced, static_cast<int64_t>(pos_)));
       ++pos_;
       continue;
     }
@@ -452,7 +452,7 @@ void TRtfParser::HandleWord(std::string_view word, bool hasParam, int param) {
       UnicodeChar(param);
       skipChars_ = st_.uc;
     } else if (kw == TKw::Uc) {
-      st_.uc = Clamp(param, 0, kMaxUnicodeSkip);
+      st_.uc = ClampParam(param, 0, kMaxUnicodeSkip);
     } else if (kw == TKw::F) {
       fontNum_ = param;
       fontName_.clear();
@@ -463,7 +463,7 @@ void TRtfParser::HandleWord(std::string_view word, bool hasParam, int param) {
   }
   if (st_.dest == TDest::ColorTable) {
     if (kw == TKw::Red || kw == TKw::Green || kw == TKw::Blue) {
-      const int v = Clamp(param, 0, 255);
+      const int v = ClampParam(param, 0, 255);
       (kw == TKw::Red ? red_ : kw == TKw::Green ? green_ : blue_) = v;
       colorSet_ = true;
     }
@@ -486,10 +486,10 @@ void TRtfParser::HandleWord(std::string_view word, bool hasParam, int param) {
         pict.goalH = PositiveMeasure(param);
         break;
       case TKw::PicScaleX:
-        pict.scaleX = Clamp(param, 1, 1000);
+        pict.scaleX = ClampParam(param, 1, 1000);
         break;
       case TKw::PicScaleY:
-        pict.scaleY = Clamp(param, 1, 1000);
+        pict.scaleY = ClampParam(param, 1, 1000);
         break;
       case TKw::Bin: {
         const size_t n = static_cast<size_t>(std::max(param, 0));
@@ -594,7 +594,7 @@ void TRtfParser::HandleWord(std::string_view word, bool hasParam, int param) {
       ch.color = std::max(param, 0);
       break;
     case TKw::Uc:
-      st_.uc = Clamp(param, 0, kMaxUnicodeSkip);
+      st_.uc = ClampParam(param, 0, kMaxUnicodeSkip);
       break;
     case TKw::U:
       UnicodeChar(param);
@@ -703,7 +703,8 @@ void TRtfParser::HandleWord(std::string_view word, bool hasParam, int param) {
         Fail(Format(kMsgTooManyColumns, kMaxRtfTableColumns));
       // A right edge may lie past the largest measure when the columns
       // before it are wide; each column is bounded when the table is built.
-      rowDef_.rights.push_back(Clamp(param, 0, int64_t{kMaxRtfTableColumns} * kMaxMeasureTwips));
+      rowDef_.rights.push_back(
+          ClampParam(param, 0, int64_t{kMaxRtfTableColumns} * kMaxMeasureTwips));
       cellBorder_ = false;
       break;
     case TKw::TrGaph:
@@ -713,7 +714,7 @@ void TRtfParser::HandleWord(std::string_view word, bool hasParam, int param) {
       cellBorder_ = true;
       break;
     case TKw::BrdrW:
-      if (cellBorder_) rowDef_.border = std::max(rowDef_.border, Clamp(param, 0, 255));
+      if (cellBorder_) rowDef_.border = std::max(rowDef_.border, ClampParam(param, 0, 255));
       break;
     case TKw::BrdrNone:
       cellBorder_ = false;
@@ -823,7 +824,7 @@ void TRtfParser::SkipGroup() {
 
 void TRtfParser::TextByte(char c) {
   if (st_.dest == TDest::Picture) {
-    if (IsBlank(c)) return;
+    if (IsRtfBlank(c)) return;
     const int v = HexValue(c);
     if (v < 0) Fail(Format(kMsgBadHex, static_cast<int64_t>(pos_ - 1)));
     TPicture& pict = pictures_[st_.picture];
@@ -846,7 +847,8 @@ void TRtfParser::TextByte(char c) {
 
 void TRtfParser::UnicodeChar(int value) {
   // \u takes a signed 16-bit number; negative values stand for 32768..65535.
-  const int v = value < 0 ? Clamp(int64_t{value} + 65536, 0, 65535) : Clamp(value, 0, 65535);
+  const int v =
+      value < 0 ? ClampParam(int64_t{value} + 65536, 0, 65535) : ClampParam(value, 0, 65535);
   TextChar(static_cast<char16_t>(v));
 }
 
@@ -1054,7 +1056,7 @@ void TRtfParser::FinishPicture(int index) {
     const int64_t stated = int64_t{goal} * scale / 100;
     const int64_t value =
         stated > 0 ? stated : static_cast<int64_t>(pixels * kTwipsPerFormatUnit + 0.5);
-    return Clamp(value, 1, kMaxMeasureTwips);
+    return ClampParam(value, 1, kMaxMeasureTwips);
   };
   pict.widthTwips = twipsOf(pict.goalW, pict.scaleX, size.width());
   pict.heightTwips = twipsOf(pict.goalH, pict.scaleY, size.height());
@@ -1306,7 +1308,7 @@ void ReadPlainText(QTextDocument& doc, std::string_view data) {
 
 bool IsRtf(std::string_view data) {
   if (data.substr(0, 3) == "\xEF\xBB\xBF") data.remove_prefix(3);
-  while (!data.empty() && IsBlank(data.front()))
+  while (!data.empty() && IsRtfBlank(data.front()))
     data.remove_prefix(1);
   return data.substr(0, 5) == "{\\rtf";
 }

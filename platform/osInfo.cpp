@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 
 #ifndef ZYL_PROGRAM_VERSION
@@ -87,24 +88,63 @@ std::string ProgramVersion() {
   return ZYL_PROGRAM_VERSION;
 }
 
-bool IsNetworkPath(const std::string& path) {
+namespace {
+
+struct KnownFileSystem {
+  uint32_t magic;
+  const char* name;
+  bool network;
+};
+
+// The file systems a report names, and the ones that lie on another machine
+// (or in a user-space driver, which may) for the start-up's path check.
+constexpr KnownFileSystem kFileSystems[] = {
+    {0xEF53u, "ext2/ext3/ext4", false},
+    {0x9123683Eu, "btrfs", false},
+    {0x58465342u, "xfs", false},
+    {0xF2F52010u, "f2fs", false},
+    {0x2FC12FC1u, "zfs", false},
+    {0x01021994u, "tmpfs", false},
+    {0x794C7630u, "overlay", false},
+    {0x4D44u, "vfat", false},
+    {0x2011BAB0u, "exfat", false},
+    {0x5346544Eu, "ntfs", false},
+    {0x6969u, "nfs", true},
+    {0x517Bu, "smb", true},
+    {0xFF534D42u, "cifs", true},
+    {0xFE534D42u, "smb2", true},
+    {0x5346414Fu, "afs", true},
+    {0x73757245u, "coda", true},
+    {0x564Cu, "ncp", true},
+    {0x01021997u, "9p", true},
+    {0x00C36400u, "ceph", true},
+    {0x65735546u, "fuse", true},
+};
+
+}  // namespace
+
+FileSystemFacts FileSystemOf(const std::string& path) {
+  FileSystemFacts facts;
   struct statfs fs {};
-  if (::statfs(path.c_str(), &fs) != 0) return false;
-  switch (static_cast<uint32_t>(fs.f_type)) {
-    case 0x6969u:      // NFS
-    case 0x517Bu:      // SMB
-    case 0xFF534D42u:  // CIFS
-    case 0xFE534D42u:  // SMB2
-    case 0x5346414Fu:  // AFS
-    case 0x73757245u:  // Coda
-    case 0x564Cu:      // NCP
-    case 0x01021997u:  // 9P
-    case 0x00C36400u:  // Ceph
-    case 0x65735546u:  // FUSE
-      return true;
-    default:
-      return false;
+  if (::statfs(path.c_str(), &fs) != 0) return facts;
+  facts.known = true;
+  const auto magic = static_cast<uint32_t>(fs.f_type);
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "0x%X", magic);
+  facts.type = hex;
+  for (const KnownFileSystem& k : kFileSystems) {
+    if (k.magic == magic) {
+      facts.type = k.name;
+      facts.network = k.network;
+    }
   }
+  facts.freeBytes = static_cast<uint64_t>(fs.f_bavail) * static_cast<uint64_t>(fs.f_bsize);
+  facts.totalBytes = static_cast<uint64_t>(fs.f_blocks) * static_cast<uint64_t>(fs.f_bsize);
+  return facts;
+}
+
+bool IsNetworkPath(const std::string& path) {
+  return FileSystemOf(path).network;
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 // Thread-safety: every function only reads and may be called from any thread.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -27,6 +28,18 @@ std::string ComputerName();   // the host name
 // The program's version, compiled in from the build's project version, in
 // four parts ("1.0.0.0").
 std::string ProgramVersion();
+
+// The file system a path lies on: its type's name (the magic number in hex
+// when unknown), whether it is a network or FUSE file system, and its free
+// (for unprivileged users) and total bytes. known is false when statfs fails.
+struct FileSystemFacts {
+  bool known = false;
+  std::string type;
+  bool network = false;
+  uint64_t freeBytes = 0;
+  uint64_t totalBytes = 0;
+};
+FileSystemFacts FileSystemOf(const std::string& path);
 
 // True when path lies on a network file system (NFS, SMB/CIFS, AFS, Coda,
 // 9P, Ceph) or a FUSE mount; false for a local one and when unknown.

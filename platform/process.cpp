@@ -131,24 +131,38 @@ OpenerSettings Opener() {
   return OpenerStore();
 }
 
-int OpenWithDesktop(const std::string& target) {
-  if (target.empty()) return kShellFileNotFound;
-  if (target[0] == '-') return kShellFileNotFound;
-  OpenerSettings opener = Opener();
+VerdictRun StartAndAwaitVerdict(const std::string& program, const std::vector<std::string>& args,
+                                int verdictMs) {
+  VerdictRun run;
   pid_t pid = -1;
-  if (int err = Spawn(opener.program, {target}, true, &pid); err != 0)
-    return err == ENOENT ? kShellNoAssociation : ShellResultOfErrno(err, opener.program);
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(opener.verdictMs);
+  run.startErrno = Spawn(program, args, program.find('/') == std::string::npos, &pid);
+  if (run.startErrno != 0) return run;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(verdictMs);
   for (;;) {
     int status = 0;
     pid_t r = ::waitpid(pid, &status, WNOHANG);
-    if (r == pid) return ShellResultOfOpenerExit(status);
-    if (r < 0 && errno != EINTR) return kShellOk;  // reaped elsewhere: nothing more to learn
+    if (r == pid) {
+      run.ended = true;
+      run.status = status;
+      return run;
+    }
+    if (r < 0 && errno != EINTR) return run;  // reaped elsewhere: nothing more to learn
     if (std::chrono::steady_clock::now() >= deadline) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   ReapInBackground(pid);
-  return kShellOk;
+  return run;
+}
+
+int OpenWithDesktop(const std::string& target) {
+  if (target.empty()) return kShellFileNotFound;
+  if (target[0] == '-') return kShellFileNotFound;
+  OpenerSettings opener = Opener();
+  VerdictRun run = StartAndAwaitVerdict(opener.program, {target}, opener.verdictMs);
+  if (run.startErrno != 0)
+    return run.startErrno == ENOENT ? kShellNoAssociation
+                                    : ShellResultOfErrno(run.startErrno, opener.program);
+  return run.ended ? ShellResultOfOpenerExit(run.status) : kShellOk;
 }
 
 }  // namespace platform

@@ -48,6 +48,18 @@ struct OpenerSettings {
 void SetOpener(const OpenerSettings& settings);
 OpenerSettings Opener();
 
+// Starts program (searched in PATH when it holds no "/") and waits at most
+// verdictMs for it to end; a child still running then is reaped in the
+// background. Used by the openers and the mail hand-off, whose helpers
+// answer through their exit status but may also stay with what they started.
+struct VerdictRun {
+  int startErrno = 0;  // the errno of a failed start; 0 when it started
+  bool ended = false;  // ended within the time
+  int status = 0;      // waitpid status when it ended
+};
+VerdictRun StartAndAwaitVerdict(const std::string& program, const std::vector<std::string>& args,
+                                int verdictMs);
+
 // Opens target with the desktop's opener. A target starting with "-" is
 // refused (it would read as an option); pass absolute paths for files.
 int OpenWithDesktop(const std::string& target);

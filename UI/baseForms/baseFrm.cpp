@@ -368,12 +368,12 @@ int TZylBaseForm::ShowModal() {
 
 namespace {
 
-int Sign(double d) {
+int CompareSign(double d) {
   return d < 0 ? -1 : (d > 0 ? 1 : 0);
 }
 
 int CompareTexts(const std::string& a, const std::string& b) {
-  return Sign(CompareTextCallback(a, b));
+  return CompareSign(CompareTextCallback(a, b));
 }
 
 double TextToDouble(const std::string& text) {
@@ -390,11 +390,11 @@ int CompareNumericCells(const std::string& a, const std::string& b) {
   if (!validX && !validY) return CompareTexts(x, y);
   if (!validX) return -1;
   if (!validY) return 1;
-  return Sign(TextToDouble(x) - TextToDouble(y));
+  return CompareSign(TextToDouble(x) - TextToDouble(y));
 }
 
 int CompareDateCells(const std::string& a, const std::string& b) {
-  return Sign(DMYTextToDate(a) - DMYTextToDate(b));
+  return CompareSign(DMYTextToDate(a) - DMYTextToDate(b));
 }
 
 int CompareAmountCells(const std::string& a, const std::string& b) {

@@ -86,15 +86,15 @@ int32_t TKluisBlobStream::Write(const void* buffer, int32_t count) {
   return count;
 }
 
-int64_t TKluisBlobStream::Seek(int64_t offset, TSeekOrigin origin) {
+int64_t TKluisBlobStream::Seek(int64_t offset, TKluisSeekOrigin origin) {
   switch (origin) {
-    case soBeginning:
+    case TKluisSeekOrigin::Beginning:
       offset_ = offset;
       break;
-    case soCurrent:
+    case TKluisSeekOrigin::Current:
       offset_ += offset;
       break;
-    case soEnd:
+    case TKluisSeekOrigin::End:
       offset_ = offset + GetBlobSize();
       break;
   }

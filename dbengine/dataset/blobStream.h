@@ -22,7 +22,7 @@ class TKluisBlobStream : public TKluisStream {
   // Reading past the end reads fewer bytes, or none.
   int32_t Read(void* buffer, int32_t count) override;
   int32_t Write(const void* buffer, int32_t count) override;
-  int64_t Seek(int64_t offset, TSeekOrigin origin) override;
+  int64_t Seek(int64_t offset, TKluisSeekOrigin origin) override;
   // Cuts the BLOB at the position.
   void Truncate();
   uint32_t GetBlobSize();

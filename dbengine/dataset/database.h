@@ -41,7 +41,7 @@ class TKluisDatabase : public TComponent {
   void SetKeepConnection(bool on);
   const std::string& SessionName() const { return sessionName_; }
   void SetSessionName(const std::string& name);
-  TNotifyEvent BeforeConnect;
+  TComponentEvent BeforeConnect;
 
   virtual void StartTransaction();
   // flush: the tables' files are forced to disk.

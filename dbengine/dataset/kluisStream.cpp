@@ -8,8 +8,8 @@
 
 int64_t TKluisStream::Size() {
   const int64_t here = Position();
-  const int64_t end = Seek(0, soEnd);
-  Seek(here, soBeginning);
+  const int64_t end = Seek(0, TKluisSeekOrigin::End);
+  Seek(here, TKluisSeekOrigin::Beginning);
   return end;
 }
 
@@ -67,10 +67,10 @@ int32_t TKluisBytesStream::Write(const void* buffer, int32_t count) {
   return count;
 }
 
-int64_t TKluisBytesStream::Seek(int64_t offset, TSeekOrigin origin) {
-  const int64_t base = origin == soBeginning ? 0
-                       : origin == soCurrent ? position_
-                                             : int64_t(bytes_.size());
+int64_t TKluisBytesStream::Seek(int64_t offset, TKluisSeekOrigin origin) {
+  const int64_t base = origin == TKluisSeekOrigin::Beginning ? 0
+                       : origin == TKluisSeekOrigin::Current ? position_
+                                                             : int64_t(bytes_.size());
   position_ = std::max<int64_t>(0, base + offset);
   return position_;
 }

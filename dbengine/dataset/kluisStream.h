@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-enum TSeekOrigin : int { soBeginning = 0, soCurrent = 1, soEnd = 2 };
+enum class TKluisSeekOrigin : int { Beginning = 0, Current = 1, End = 2 };
 
 class TKluisStream {
  public:
@@ -16,10 +16,10 @@ class TKluisStream {
   virtual int32_t Read(void* buffer, int32_t count) = 0;
   virtual int32_t Write(const void* buffer, int32_t count) = 0;
   // The new position.
-  virtual int64_t Seek(int64_t offset, TSeekOrigin origin) = 0;
+  virtual int64_t Seek(int64_t offset, TKluisSeekOrigin origin) = 0;
 
-  int64_t Position() { return Seek(0, soCurrent); }
-  void SetPosition(int64_t position) { Seek(position, soBeginning); }
+  int64_t Position() { return Seek(0, TKluisSeekOrigin::Current); }
+  void SetPosition(int64_t position) { Seek(position, TKluisSeekOrigin::Beginning); }
   int64_t Size();
   // Everything from the position on.
   std::string ReadAll();
@@ -36,7 +36,7 @@ class TKluisBytesStream : public TKluisStream {
   explicit TKluisBytesStream(std::string bytes) : bytes_(std::move(bytes)) {}
   int32_t Read(void* buffer, int32_t count) override;
   int32_t Write(const void* buffer, int32_t count) override;
-  int64_t Seek(int64_t offset, TSeekOrigin origin) override;
+  int64_t Seek(int64_t offset, TKluisSeekOrigin origin) override;
   const std::string& Bytes() const { return bytes_; }
 
  private:

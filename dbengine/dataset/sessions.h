@@ -27,7 +27,7 @@ class TKluisSession;
 enum TSessionType : uint8_t { stLocal, stRemote };
 
 using TKluisPasswordEvent = std::function<void(TKluisSession& sender, bool& continueOpen)>;
-using TNotifyEvent = std::function<void(TComponent& sender)>;
+using TComponentEvent = std::function<void(TComponent& sender)>;
 
 class TKluisSessionList {
  public:
@@ -109,7 +109,7 @@ class TKluisSession : public TComponent {
   int32_t MaxBlobBuffers = 8192;
 
   TKluisPasswordEvent OnPassword;
-  TNotifyEvent OnStartup;
+  TComponentEvent OnStartup;
 
   // Table passwords (cut to 255 characters); an inactive session starts.
   void AddPassword(const std::string& password);

@@ -1,6 +1,5 @@
 // What the model sees of the data layer: the class-to-table registry and the
-// demo catalogue read through it. Apart from the other data-layer tests: the
-// model and the dataset layer both declare a TNotifyEvent.
+// demo catalogue read through it.
 #include <gtest/gtest.h>
 
 #include "DataAccess/kluisData.h"

@@ -43,4 +43,15 @@ TEST(OsInfo, LocalFoldersAreNoNetworkPaths) {
   EXPECT_FALSE(platform::ComputerName().empty());
 }
 
+TEST(OsInfo, FileSystemFactsOfARealFolder) {
+  TTempFolder tmp;
+  platform::FileSystemFacts fs = platform::FileSystemOf(tmp.Path());
+  EXPECT_TRUE(fs.known);
+  EXPECT_FALSE(fs.type.empty());
+  EXPECT_GT(fs.totalBytes, 0u);
+  EXPECT_LE(fs.freeBytes, fs.totalBytes);
+  EXPECT_FALSE(platform::FileSystemOf(tmp / "missing").known);
+  EXPECT_EQ(platform::FileSystemOf("/proc").type, "0x9FA0");  // not in the table: its number
+}
+
 }  // namespace

@@ -45,7 +45,7 @@ TEST_F(BlobStreamTest, ModesAndStates) {
   // A second stream of the same edit sees the first one's bytes.
   {
     auto rw = t.CreateBlobStream(memo, bmReadWrite);
-    rw->Seek(0, soEnd);
+    rw->Seek(0, TKluisSeekOrigin::End);
     rw->WriteAll(" en meer");
   }
   EXPECT_EQ(ReadAll(t, "Opmerking"), "nieuw en meer");
@@ -63,10 +63,10 @@ TEST_F(BlobStreamTest, ModesAndStates) {
   EXPECT_EQ(reopened.AsString(), "bewaard");
   // Reading past the end reads nothing.
   auto r = t.CreateBlobStream(reopened, bmRead);
-  r->Seek(100, soBeginning);
+  r->Seek(100, TKluisSeekOrigin::Beginning);
   char b[4];
   EXPECT_EQ(r->Read(b, 4), 0);
-  r->Seek(-3, soEnd);
+  r->Seek(-3, TKluisSeekOrigin::End);
   EXPECT_EQ(r->Read(b, 4), 3);
   r.reset();
   reopened.ReadOnly = true;

@@ -1,0 +1,690 @@
+// Zip archives of folder trees: every file below a root is opened relative to
+// a descriptor of its folder with O_NOFOLLOW on each component, so neither a
+// link in the tree nor one swapped in while the work runs leads outside it.
+#include "All/zipArchiveU.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <minizip/unzip.h>
+#include <minizip/zip.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <functional>
+#include <map>
+#include <set>
+
+#include "All/zylFormat.h"
+
+namespace zipArchive {
+namespace {
+
+// The unit's messages.
+constexpr const char* kCannotRead = "Kan %s niet lezen";
+constexpr const char* kCannotWrite = "Kan %s niet schrijven";
+constexpr const char* kDamaged = "Het zipbestand %s is beschadigd";
+constexpr const char* kVerifyFailed = "Controle van het zipbestand %s mislukt bij %s";
+constexpr const char* kUnsafeName = "Het zipbestand %s bevat een ongeldige naam: %s";
+constexpr const char* kThroughLink = "Het pad %s loopt via een koppeling of is geen map";
+constexpr const char* kCrcError = "CRC-fout in %s bij %s";
+constexpr const char* kCancelled = "Afgebroken";
+
+constexpr std::size_t kBufferSize = 64 * 1024;
+
+// A descriptor closed with its owner.
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  ~Fd() { reset(); }
+  Fd(Fd&& other) noexcept : fd_(other.release()) {}
+  Fd& operator=(Fd&& other) noexcept {
+    if (this != &other) {
+      reset();
+      fd_ = other.release();
+    }
+    return *this;
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  bool ok() const { return fd_ >= 0; }
+  int release() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+  void reset(int fd = -1) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+  }
+
+ private:
+  int fd_;
+};
+
+std::vector<std::string> SplitName(const std::string& name) {
+  std::vector<std::string> parts;
+  std::string part;
+  for (char c : name) {
+    if (c == '/' || c == '\\') {
+      if (!part.empty() && part != ".") parts.push_back(part);
+      part.clear();
+    } else {
+      part += c;
+    }
+  }
+  if (!part.empty() && part != ".") parts.push_back(part);
+  return parts;
+}
+
+// The folder below root that the first `count` parts name, opened without
+// following a link; created (mode 0777 less umask) when asked.
+Fd OpenFolderBelow(int rootFd, const std::vector<std::string>& parts, std::size_t count,
+                   bool create) {
+  Fd current(::fcntl(rootFd, F_DUPFD_CLOEXEC, 0));
+  for (std::size_t i = 0; i < count && current.ok(); ++i) {
+    int next =
+        ::openat(current.get(), parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (next < 0 && errno == ENOENT && create) {
+      if (::mkdirat(current.get(), parts[i].c_str(), 0777) == 0 || errno == EEXIST)
+        next = ::openat(current.get(), parts[i].c_str(),
+                        O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    }
+    current.reset(next);
+  }
+  return current;
+}
+
+Fd OpenRoot(const std::string& root) {
+  return Fd(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+void Walk(int dirFd, const std::string& prefix, const std::string& skip,
+          std::vector<TreeEntry>& entries) {
+  int listFd = ::fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
+  if (listFd < 0) return;
+  DIR* dir = ::fdopendir(listFd);
+  if (dir == nullptr) {
+    ::close(listFd);
+    return;
+  }
+  std::vector<std::string> names;
+  while (dirent* e = ::readdir(dir)) {
+    std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    if (prefix.empty() && name == skip) continue;
+    names.push_back(name);
+  }
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> folders;
+  for (const std::string& name : names) {
+    struct stat st {};
+    if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISREG(st.st_mode)) {
+      TreeEntry entry;
+      entry.name = prefix + name;
+      entry.size = static_cast<std::uint64_t>(st.st_size);
+      entry.device = st.st_dev;
+      entry.inode = st.st_ino;
+      entries.push_back(entry);
+    } else if (S_ISDIR(st.st_mode)) {
+      folders.push_back(name);
+    }
+  }
+  // Files of a folder first, then each subfolder with its contents.
+  for (const std::string& name : folders) {
+    Fd sub(::openat(dirFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!sub.ok()) continue;
+    TreeEntry entry;
+    entry.name = prefix + name + "/";
+    entry.folder = true;
+    entries.push_back(entry);
+    Walk(sub.get(), entry.name, skip, entries);
+  }
+}
+
+bool IsStoreOnly(const std::string& name, const std::vector<std::string>& masks) {
+  std::string file = name.substr(name.find_last_of('/') + 1);
+  return std::any_of(masks.begin(), masks.end(), [&](const std::string& mask) {
+    return ::fnmatch(mask.c_str(), file.c_str(), FNM_CASEFOLD) == 0;
+  });
+}
+
+zip_fileinfo InfoFor(std::time_t when) {
+  zip_fileinfo info{};
+  std::tm local{};
+  ::localtime_r(&when, &local);
+  info.tmz_date.tm_sec = static_cast<uInt>(local.tm_sec);
+  info.tmz_date.tm_min = static_cast<uInt>(local.tm_min);
+  info.tmz_date.tm_hour = static_cast<uInt>(local.tm_hour);
+  info.tmz_date.tm_mday = static_cast<uInt>(local.tm_mday);
+  info.tmz_date.tm_mon = static_cast<uInt>(local.tm_mon);
+  info.tmz_date.tm_year = static_cast<uInt>(local.tm_year + 1900);
+  return info;
+}
+
+// minizip opens files by name; the temporary archive is opened once,
+// exclusively, and handed to it as a descriptor instead.
+voidpf OpenByDescriptor(voidpf opaque, const void* /*name*/, int /*mode*/) {
+  int fd = ::fcntl(*static_cast<int*>(opaque), F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) return nullptr;
+  FILE* file = ::fdopen(fd, "w+b");
+  if (file == nullptr) ::close(fd);
+  return file;
+}
+
+// Copies one entry of an open archive into the new one without unpacking it.
+bool CopyRawEntry(unzFile from, zipFile to, const std::string& name) {
+  unz_file_info64 info{};
+  if (unzGetCurrentFileInfo64(from, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+    return false;
+  int method = 0, level = 0;
+  if (unzOpenCurrentFile2(from, &method, &level, 1) != UNZ_OK) return false;
+  zip_fileinfo zi{};
+  zi.dosDate = info.dosDate;
+  zi.external_fa = info.external_fa;
+  bool ok = zipOpenNewFileInZip2_64(to, name.c_str(), &zi, nullptr, 0, nullptr, 0, nullptr, method,
+                                    level, 1, info.uncompressed_size >= 0xffffffffu) == ZIP_OK;
+  std::vector<char> buffer(kBufferSize);
+  while (ok) {
+    int n = unzReadCurrentFile(from, buffer.data(), static_cast<unsigned>(buffer.size()));
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    ok = zipWriteInFileInZip(to, buffer.data(), static_cast<unsigned>(n)) == ZIP_OK;
+  }
+  unzCloseCurrentFile(from);
+  if (zipCloseFileInZipRaw64(to, info.uncompressed_size, info.crc) != ZIP_OK) ok = false;
+  return ok;
+}
+
+// Adds an open file under the entry name and notes its size and CRC.
+bool AddOpenFile(int fileFd, const struct stat& st, const std::string& entryName, zipFile zip,
+                 const WriteOptions& options, std::uint64_t& size, std::uint32_t& crcOut) {
+  bool stored = IsStoreOnly(entryName, options.storeOnlyMasks);
+  zip_fileinfo info = InfoFor(st.st_mtime);
+  if (zipOpenNewFileInZip64(zip, entryName.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
+                            stored ? 0 : Z_DEFLATED, stored ? 0 : options.level,
+                            static_cast<std::uint64_t>(st.st_size) >= 0xffffffffu) != ZIP_OK)
+    return false;
+  std::vector<char> buffer(kBufferSize);
+  uLong crc = ::crc32(0, nullptr, 0);
+  size = 0;
+  bool ok = true;
+  for (;;) {
+    ssize_t n = ::read(fileFd, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    crc = ::crc32(crc, reinterpret_cast<const Bytef*>(buffer.data()), static_cast<uInt>(n));
+    size += static_cast<std::uint64_t>(n);
+    if (zipWriteInFileInZip(zip, buffer.data(), static_cast<unsigned>(n)) != ZIP_OK) {
+      ok = false;
+      break;
+    }
+  }
+  if (zipCloseFileInZip(zip) != ZIP_OK) ok = false;
+  crcOut = static_cast<std::uint32_t>(crc);
+  return ok;
+}
+
+// Adds one file of the tree, read below root without following a link, and
+// notes its CRC.
+bool AddFile(int rootFd, TreeEntry& entry, zipFile zip, const WriteOptions& options) {
+  std::vector<std::string> parts = SplitName(entry.name);
+  if (parts.empty()) return false;
+  Fd folder = OpenFolderBelow(rootFd, parts, parts.size() - 1, false);
+  if (!folder.ok()) return false;
+  Fd file(::openat(folder.get(), parts.back().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  struct stat st {};
+  if (!file.ok() || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  entry.device = st.st_dev;
+  entry.inode = st.st_ino;
+  return AddOpenFile(file.get(), st, entry.name, zip, options, entry.size, entry.crc);
+}
+
+// Reads every entry of archive back, checking its data against its CRC, and
+// compares name, size and CRC with what was written.
+bool Verify(const std::string& archive, const std::map<std::string, EntryInfo>& expected,
+            std::string& failedAt) {
+  unzFile unz = unzOpen64(archive.c_str());
+  if (unz == nullptr) return false;
+  std::set<std::string> seen;
+  bool ok = true;
+  std::vector<char> buffer(kBufferSize);
+  for (int r = unzGoToFirstFile(unz); ok && r == UNZ_OK; r = unzGoToNextFile(unz)) {
+    char name[1024];
+    unz_file_info64 info{};
+    if (unzGetCurrentFileInfo64(unz, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) {
+      ok = false;
+      break;
+    }
+    failedAt = name;
+    auto it = expected.find(name);
+    if (it == expected.end() || !seen.insert(name).second) {
+      ok = false;
+      break;
+    }
+    if (unzOpenCurrentFile(unz) != UNZ_OK) {
+      ok = false;
+      break;
+    }
+    uLong crc = ::crc32(0, nullptr, 0);
+    std::uint64_t size = 0;
+    for (;;) {
+      int n = unzReadCurrentFile(unz, buffer.data(), static_cast<unsigned>(buffer.size()));
+      if (n < 0) ok = false;
+      if (n <= 0) break;
+      crc = ::crc32(crc, reinterpret_cast<const Bytef*>(buffer.data()), static_cast<uInt>(n));
+      size += static_cast<std::uint64_t>(n);
+    }
+    if (unzCloseCurrentFile(unz) != UNZ_OK) ok = false;
+    if (size != it->second.size || crc != it->second.crc || info.crc != it->second.crc ||
+        info.uncompressed_size != it->second.size)
+      ok = false;
+  }
+  unzClose(unz);
+  if (ok && seen.size() != expected.size()) {
+    failedAt.clear();
+    ok = false;
+  }
+  return ok;
+}
+
+std::string FolderOf(const std::string& path) {
+  auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The archive being written: a temporary file beside its target (or in the
+// folder asked for), made exclusively and handed to minizip by descriptor;
+// verified, flushed and moved into place, or removed.
+class TTempArchive {
+ public:
+  bool Open(const std::string& archive, const std::string& tempFolder, std::string& error) {
+    archive_ = archive;
+    std::string folder = tempFolder.empty() ? FolderOf(archive) : tempFolder;
+    temp_ = folder + "/." + archive.substr(archive.find_last_of('/') + 1) + ".XXXXXX";
+    fd_.reset(::mkostemp(temp_.data(), O_CLOEXEC));
+    if (!fd_.ok()) {
+      error = Format(kCannotWrite, temp_);
+      temp_.clear();
+      return false;
+    }
+    descriptor_ = fd_.get();
+    fill_fopen64_filefunc(&io_);
+    io_.zopen64_file = OpenByDescriptor;
+    io_.opaque = &descriptor_;
+    return true;
+  }
+  ~TTempArchive() {
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+  }
+  zipFile Create() { return zipOpen2_64(temp_.c_str(), APPEND_STATUS_CREATE, nullptr, &io_); }
+
+  // Checks what was written against expected and puts the archive in place:
+  // replacing a file of that name, or (replace false) only when there is
+  // none. On failure the temporary file goes and error says why.
+  bool Finish(bool ok, const std::map<std::string, EntryInfo>& expected, bool replace,
+              std::string failedAt, std::string& error) {
+    if (ok && !Verify(temp_, expected, failedAt)) {
+      error = Format(kVerifyFailed, archive_, failedAt);
+      return false;
+    }
+    if (ok) {
+      // A hard link fails when the name exists: an archive is never overwritten.
+      const bool placed =
+          ::fsync(fd_.get()) == 0 && (replace ? ::rename(temp_.c_str(), archive_.c_str())
+                                              : ::link(temp_.c_str(), archive_.c_str())) == 0;
+      if (!placed) {
+        failedAt = archive_;
+        ok = false;
+      }
+    }
+    if (!ok) {
+      error = Format(kCannotWrite, failedAt.empty() ? archive_ : failedAt);
+      return false;
+    }
+    if (!replace) ::unlink(temp_.c_str());
+    temp_.clear();
+    return true;
+  }
+
+ private:
+  std::string archive_, temp_;
+  Fd fd_;
+  int descriptor_ = -1;
+  zlib_filefunc64_def io_{};
+};
+
+}  // namespace
+
+bool IsSafeEntryName(const std::string& name) {
+  if (name.empty() || name[0] == '/' || name[0] == '\\') return false;
+  if (name.size() >= 2 && name[1] == ':') return false;  // a drive
+  if (name.find('\0') != std::string::npos) return false;
+  std::string part;
+  for (std::size_t i = 0; i <= name.size(); ++i) {
+    if (i == name.size() || name[i] == '/' || name[i] == '\\') {
+      if (part == "..") return false;
+      part.clear();
+    } else {
+      part += name[i];
+    }
+  }
+  return !SplitName(name).empty();
+}
+
+bool CollectTree(const std::string& root, const std::string& skipTopLevel,
+                 std::vector<TreeEntry>& entries, std::string& error) {
+  Fd rootFd = OpenRoot(root);
+  if (!rootFd.ok()) {
+    error = Format(kCannotRead, root);
+    return false;
+  }
+  Walk(rootFd.get(), "", skipTopLevel, entries);
+  return true;
+}
+
+bool List(const std::string& archive, std::vector<EntryInfo>& entries, std::string& error) {
+  unzFile unz = unzOpen64(archive.c_str());
+  if (unz == nullptr) {
+    error = Format(::access(archive.c_str(), F_OK) == 0 ? kDamaged : kCannotRead, archive);
+    return false;
+  }
+  int r = unzGoToFirstFile(unz);
+  for (; r == UNZ_OK; r = unzGoToNextFile(unz)) {
+    char name[1024];
+    unz_file_info64 info{};
+    if (unzGetCurrentFileInfo64(unz, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) {
+      r = UNZ_BADZIPFILE;
+      break;
+    }
+    entries.push_back({name, info.uncompressed_size, static_cast<std::uint32_t>(info.crc),
+                       info.compression_method == 0});
+  }
+  unzClose(unz);
+  if (r != UNZ_END_OF_LIST_OF_FILE) {
+    error = Format(kDamaged, archive);
+    return false;
+  }
+  return true;
+}
+
+bool WriteVerified(const std::string& root, std::vector<TreeEntry>& entries,
+                   const std::string& archive, const WriteOptions& options, std::string& error) {
+  Fd rootFd = OpenRoot(root);
+  if (!rootFd.ok()) {
+    error = Format(kCannotRead, root);
+    return false;
+  }
+  TTempArchive temp;
+  if (!temp.Open(archive, options.tempFolder, error)) return false;
+  std::map<std::string, EntryInfo> expected;
+  bool ok = true;
+  std::string failedAt;
+  zipFile zip = temp.Create();
+  if (zip == nullptr) ok = false;
+  for (TreeEntry& entry : entries) {
+    if (!ok) break;
+    failedAt = entry.name;
+    if (entry.folder) {
+      zip_fileinfo info = InfoFor(std::time(nullptr));
+      ok = zipOpenNewFileInZip64(zip, entry.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, 0,
+                                 0, 0) == ZIP_OK &&
+           zipCloseFileInZip(zip) == ZIP_OK;
+      entry.size = 0;
+      entry.crc = 0;
+    } else {
+      ok = AddFile(rootFd.get(), entry, zip, options);
+    }
+    expected[entry.name] = {entry.name, entry.size, entry.crc, false};
+  }
+  // An archive that is there already keeps what is not written anew.
+  if (ok && ::access(archive.c_str(), F_OK) == 0) {
+    unzFile old = unzOpen64(archive.c_str());
+    if (old == nullptr) ok = false;
+    for (int r = old ? unzGoToFirstFile(old) : UNZ_END_OF_LIST_OF_FILE; ok && r == UNZ_OK;
+         r = unzGoToNextFile(old)) {
+      char name[1024];
+      unz_file_info64 info{};
+      failedAt = archive;
+      if (unzGetCurrentFileInfo64(old, &info, name, sizeof name, nullptr, 0, nullptr, 0) !=
+          UNZ_OK) {
+        ok = false;
+        break;
+      }
+      if (expected.count(name)) continue;
+      ok = CopyRawEntry(old, zip, name);
+      expected[name] = {name, info.uncompressed_size, static_cast<std::uint32_t>(info.crc), false};
+    }
+    if (old) unzClose(old);
+  }
+  if (zip != nullptr && zipClose(zip, nullptr) != ZIP_OK) ok = false;
+  return temp.Finish(ok, expected, true, failedAt, error);
+}
+
+bool WriteFilesVerified(const std::vector<SourceFile>& files, const std::string& archive,
+                        const WriteOptions& options, std::string& error,
+                        const std::function<bool(std::size_t index)>& beforeFile) {
+  TTempArchive temp;
+  if (!temp.Open(archive, options.tempFolder, error)) return false;
+  std::map<std::string, EntryInfo> expected;
+  bool ok = true;
+  std::string failedAt;
+  zipFile zip = temp.Create();
+  if (zip == nullptr) ok = false;
+  for (std::size_t i = 0; ok && i < files.size(); ++i) {
+    const SourceFile& file = files[i];
+    failedAt = file.path;
+    if (beforeFile && !beforeFile(i)) {
+      if (zip != nullptr) zipClose(zip, nullptr);
+      error = kCancelled;
+      return false;
+    }
+    Fd fd(::open(file.path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st {};
+    if (!fd.ok() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        !IsSafeEntryName(file.entry) || expected.count(file.entry)) {
+      ok = false;
+      break;
+    }
+    EntryInfo info{file.entry, 0, 0, false};
+    ok = AddOpenFile(fd.get(), st, file.entry, zip, options, info.size, info.crc);
+    expected[file.entry] = info;
+  }
+  if (ok) failedAt.clear();
+  if (zip != nullptr && zipClose(zip, nullptr) != ZIP_OK && ok) {
+    ok = false;
+    failedAt.clear();
+  }
+  if (!ok && !failedAt.empty()) {
+    error = Format(kCannotRead, failedAt);  // the file that failed; the temporary goes
+    return false;
+  }
+  return temp.Finish(ok, expected, false, std::string(), error);
+}
+
+std::size_t RemoveZipped(const std::string& root, const std::vector<TreeEntry>& entries,
+                         const std::vector<std::string>& keep) {
+  Fd rootFd = OpenRoot(root);
+  if (!rootFd.ok()) return 0;
+  std::size_t removed = 0;
+  std::vector<const TreeEntry*> folders;
+  for (const TreeEntry& entry : entries) {
+    if (entry.folder) {
+      folders.push_back(&entry);
+      continue;
+    }
+    if (std::find(keep.begin(), keep.end(), entry.name) != keep.end()) continue;
+    std::vector<std::string> parts = SplitName(entry.name);
+    if (parts.empty()) continue;
+    Fd folder = OpenFolderBelow(rootFd.get(), parts, parts.size() - 1, false);
+    struct stat st {};
+    if (!folder.ok() ||
+        ::fstatat(folder.get(), parts.back().c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(st.st_mode) || st.st_dev != entry.device || st.st_ino != entry.inode)
+      continue;
+    if (::unlinkat(folder.get(), parts.back().c_str(), 0) == 0) ++removed;
+  }
+  // Deepest first; a folder that still holds something stays.
+  std::sort(folders.begin(), folders.end(),
+            [](const TreeEntry* a, const TreeEntry* b) { return a->name > b->name; });
+  for (const TreeEntry* entry : folders) {
+    std::vector<std::string> parts = SplitName(entry->name);
+    if (parts.empty()) continue;
+    Fd folder = OpenFolderBelow(rootFd.get(), parts, parts.size() - 1, false);
+    if (folder.ok()) ::unlinkat(folder.get(), parts.back().c_str(), AT_REMOVEDIR);
+  }
+  return removed;
+}
+
+namespace {
+
+// Unpacks the entries that `target` maps to a name below destination (empty:
+// left out); every name is checked before anything is written.
+bool UnzipMapped(const std::string& archive, const std::string& destination,
+                 const std::function<std::string(const std::string&)>& target, std::string& error) {
+  std::vector<EntryInfo> entries;
+  if (!List(archive, entries, error)) return false;
+  for (const EntryInfo& entry : entries) {
+    if (!IsSafeEntryName(entry.name)) {
+      error = Format(kUnsafeName, archive, entry.name);
+      return false;
+    }
+  }
+  Fd rootFd = OpenRoot(destination);
+  if (!rootFd.ok()) {
+    error = Format(kCannotWrite, destination);
+    return false;
+  }
+  // A name through a link is refused before anything is written.
+  for (const EntryInfo& entry : entries) {
+    const std::string mapped = target(entry.name);
+    if (mapped.empty()) continue;
+    std::vector<std::string> parts = SplitName(mapped);
+    if (parts.empty()) continue;
+    bool folder = mapped.back() == '/' || mapped.back() == '\\';
+    std::size_t depth = folder ? parts.size() : parts.size() - 1;
+    Fd current(::fcntl(rootFd.get(), F_DUPFD_CLOEXEC, 0));
+    for (std::size_t i = 0; i < depth; ++i) {
+      struct stat st {};
+      if (::fstatat(current.get(), parts[i].c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) break;
+      if (!S_ISDIR(st.st_mode)) {
+        error = Format(kThroughLink, entry.name);
+        return false;
+      }
+      current.reset(::openat(current.get(), parts[i].c_str(),
+                             O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+      if (!current.ok()) break;
+    }
+    if (!folder) {
+      struct stat st {};
+      if (current.ok() &&
+          ::fstatat(current.get(), parts.back().c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+          S_ISDIR(st.st_mode)) {
+        error = Format(kThroughLink, entry.name);
+        return false;
+      }
+    }
+  }
+  unzFile unz = unzOpen64(archive.c_str());
+  if (unz == nullptr) {
+    error = Format(kDamaged, archive);
+    return false;
+  }
+  std::vector<char> buffer(kBufferSize);
+  bool ok = true;
+  for (int r = unzGoToFirstFile(unz); ok && r == UNZ_OK; r = unzGoToNextFile(unz)) {
+    char name[1024];
+    unz_file_info64 info{};
+    if (unzGetCurrentFileInfo64(unz, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) {
+      error = Format(kDamaged, archive);
+      ok = false;
+      break;
+    }
+    std::string entryName = target(name);
+    if (entryName.empty()) continue;
+    std::vector<std::string> parts = SplitName(entryName);
+    if (parts.empty()) continue;
+    bool folder = entryName.back() == '/' || entryName.back() == '\\';
+    Fd dir = OpenFolderBelow(rootFd.get(), parts, folder ? parts.size() : parts.size() - 1, true);
+    if (!dir.ok()) {
+      error = Format(kThroughLink, entryName);
+      ok = false;
+      break;
+    }
+    if (folder) continue;
+    std::string temp = "." + parts.back() + ".unzip";
+    Fd out(::openat(dir.get(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    0666));
+    if (!out.ok() || unzOpenCurrentFile(unz) != UNZ_OK) {
+      error = Format(out.ok() ? kDamaged : kCannotWrite, out.ok() ? archive : entryName);
+      if (out.ok()) ::unlinkat(dir.get(), temp.c_str(), 0);
+      ok = false;
+      break;
+    }
+    for (;;) {
+      int n = unzReadCurrentFile(unz, buffer.data(), static_cast<unsigned>(buffer.size()));
+      if (n < 0) {
+        error = Format(kCrcError, archive, entryName);
+        ok = false;
+      }
+      if (n <= 0) break;
+      if (::write(out.get(), buffer.data(), static_cast<std::size_t>(n)) != n) {
+        error = Format(kCannotWrite, entryName);
+        ok = false;
+        break;
+      }
+    }
+    int closed = unzCloseCurrentFile(unz);
+    if (ok && closed == UNZ_CRCERROR) {
+      error = Format(kCrcError, archive, entryName);
+      ok = false;
+    }
+    out.reset();
+    if (!ok || ::renameat(dir.get(), temp.c_str(), dir.get(), parts.back().c_str()) != 0) {
+      if (ok) error = Format(kCannotWrite, entryName);
+      ::unlinkat(dir.get(), temp.c_str(), 0);
+      ok = false;
+    }
+  }
+  unzClose(unz);
+  return ok;
+}
+
+}  // namespace
+
+bool UnzipSafe(const std::string& archive, const std::string& destination, std::string& error) {
+  return UnzipMapped(
+      archive, destination, [](const std::string& name) { return name; }, error);
+}
+
+bool UnzipPartSafe(const std::string& archive, const std::string& prefix, bool recurse,
+                   const std::function<bool(const std::string&)>& accept,
+                   const std::string& destination, std::string& error) {
+  return UnzipMapped(
+      archive, destination,
+      [&](const std::string& name) -> std::string {
+        std::vector<std::string> parts = SplitName(name);
+        if (parts.size() < 2 || parts[0] != prefix) return {};
+        if (!recurse && parts.size() > 2) return {};
+        std::string rest;
+        for (std::size_t k = 1; k < parts.size(); ++k)
+          rest += (k > 1 ? "/" : "") + parts[k];
+        if (name.back() == '/' || name.back() == '\\') rest += '/';
+        if (accept && !accept(rest)) return {};
+        return rest;
+      },
+      error);
+}
+
+}  // namespace zipArchive

@@ -1,0 +1,297 @@
+// ZylBackup's logic without its windows: settings, archive names and their
+// order, both pruning strategies at their limits, the tasks and their files.
+#include "tools/ZylBackup/backupCoreU.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "All/zipArchiveU.h"
+#include "common/rawZip.h"
+#include "common/tempFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const TDateTime kToday = EncodeDate(2026, 12, 13);
+
+TEST(BackupNames, NextNameTakesTheFirstFreeNumberAndCountsOnPast100) {
+  TTempFolder tmp;
+  EXPECT_EQ(backup::NextBackupZipName(tmp.Path(), kToday), tmp / "ZylBackup_13-12-2026_01.zip");
+  tmp.WriteFile("ZylBackup_13-12-2026_02.zip", "");
+  EXPECT_EQ(backup::NextBackupZipName(tmp.Path(), kToday), tmp / "ZylBackup_13-12-2026_01.zip");
+  for (int n = 1; n <= 100; ++n)
+    tmp.WriteFile(backup::BackupFileName(kToday, n), "");
+  EXPECT_EQ(backup::NextBackupZipName(tmp.Path(), kToday), tmp / "ZylBackup_13-12-2026_101.zip");
+}
+
+TEST(BackupNames, ParseAndATotalOrderWithUnparsableNamesLast) {
+  struct Case {
+    const char* name;
+    bool ok;
+    int number;
+  } cases[] = {
+      {"ZylBackup_13-12-2026_07.zip", true, 7},
+      {"ZylBackup_13-12-2026_.zip", true, -1},
+      {"ZylBackup_13-12-2026_x.zip", true, -1},
+      {"ZylBackup_13-12-2026.zip", false, 0},  // no number part
+      {"ZylBackup_31-02-2026_01.zip", false, 0},
+      {"ZylBack.zip", false, 0},
+      {"Andere_13-12-2026_01.zip", false, 0},
+  };
+  for (const Case& c : cases) {
+    backup::TBackupName parsed;
+    EXPECT_EQ(backup::ParseBackupFileName(c.name, parsed), c.ok) << c.name;
+    if (c.ok) {
+      EXPECT_EQ(parsed.number, c.number) << c.name;
+    }
+  }
+  std::vector<std::string> names = {"ZylBackup_13-12-2026.zip",    "ZylBackup_02-01-2027_01.zip",
+                                    "ZylBackup_13-12-2026_10.zip", "ZylBackup_13-12-2026_01.zip",
+                                    "ZylBackup_13-12-2026_.zip",   "ZylBackup_01-12-2026_05.zip",
+                                    "ZylBackup_kapot.zip"};
+  backup::SortBackupFileNames(names);
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"ZylBackup_01-12-2026_05.zip", "ZylBackup_13-12-2026_.zip",
+                                      "ZylBackup_13-12-2026_01.zip", "ZylBackup_13-12-2026_10.zip",
+                                      "ZylBackup_02-01-2027_01.zip", "ZylBackup_13-12-2026.zip",
+                                      "ZylBackup_kapot.zip"}));
+}
+
+TEST(BackupPruning, ByAgeAndByCountAtTheirLimitsNeverAnUnparsableName) {
+  std::vector<std::string> names;
+  for (int back : {101, 100, 3, 1, 0})
+    names.push_back(backup::BackupFileName(kToday - back, 1));
+  names.push_back("ZylBackup_oud.zip");
+  backup::SortBackupFileNames(names);
+
+  backup::TBackupSettings byAge{true, 100, 5, 2};
+  EXPECT_EQ(backup::OldBackupsToDelete(names, byAge, kToday),
+            std::vector<std::string>{backup::BackupFileName(kToday - 101, 1)});
+  backup::TBackupSettings byCount{true, 100, 2, 3};
+  EXPECT_EQ(backup::OldBackupsToDelete(names, byCount, kToday),
+            (std::vector<std::string>{backup::BackupFileName(kToday - 101, 1),
+                                      backup::BackupFileName(kToday - 100, 1),
+                                      backup::BackupFileName(kToday - 3, 1)}));
+  backup::TBackupSettings off{false, 1, 1, 3};
+  EXPECT_TRUE(backup::OldBackupsToDelete(names, off, kToday).empty());
+  backup::TBackupSettings unchosen{true, 1, 1, 0};
+  EXPECT_TRUE(backup::OldBackupsToDelete(names, unchosen, kToday).empty());
+}
+
+TEST(BackupPruning, SevenArchivesKeepFiveByNameNotByFileTime) {
+  TTempFolder tmp;
+  for (int n = 7; n >= 1; --n)  // written newest first: file times say the opposite
+    tmp.WriteFile(backup::BackupFileName(kToday, n), "");
+  tmp.WriteFile("ZylBackup_13-12-2026.zip", "");
+  tmp.WriteFile("andere.zip", "");
+  std::vector<std::string> log;
+  backup::DeleteOldBackups(tmp.Path(), {true, 100, 5, 3}, kToday, log);
+  EXPECT_EQ(log, (std::vector<std::string>{
+                     "Oude backup " + tmp / backup::BackupFileName(kToday, 1) + " gewist",
+                     "Oude backup " + tmp / backup::BackupFileName(kToday, 2) + " gewist"}));
+  EXPECT_EQ(backup::ListBackups(tmp.Path()).size(), 6u);
+  EXPECT_TRUE(fs::exists(tmp / "andere.zip"));
+}
+
+TEST(BackupSettings, ReadDefaultsAndRangeThenWriteThroughTheDirectoryTable) {
+  TTempFolder tmp;
+  ScopedEnv config("XDG_CONFIG_HOME", tmp / "config");
+  ScopedEnv data("XDG_DATA_HOME", tmp / "data");
+  std::vector<std::string> log;
+  backup::TBackupSettings s = backup::ReadBackupIni(tmp / "zylBackup.ini", log);
+  EXPECT_EQ(log, std::vector<std::string>{"Kan bestand " + tmp / "zylBackup.ini" + " niet vinden"});
+  EXPECT_EQ(s.days, 100);
+  EXPECT_EQ(s.count, 5);
+  EXPECT_EQ(s.strategy, 0);
+  tmp.WriteFile("zylBackup.ini", "[backup]\nstrategie=7\nAantal dagen=30\n");
+  EXPECT_EQ(backup::ReadBackupIni(tmp / "zylBackup.ini", log).strategy, 0);
+
+  const std::string install = tmp.MakeDir("inst");
+  tmp.MakeDir("inst/bin");
+  const std::string target = tmp.MakeDir("backups");
+  const std::string ini = tmp.MakeDir("config") + "/zylBackup.ini";
+  // Without a directory table nothing is written.
+  EXPECT_EQ(backup::WriteBackupIni(install, ini, target, {true, 30, 10, 3}),
+            "Kan bestand " + install + "/bin/zylDirs.ini niet vinden");
+  EXPECT_FALSE(fs::exists(ini));
+  tmp.WriteFile("inst/bin/zylDirs.ini", "[dirs]\n");
+  EXPECT_EQ(backup::WriteBackupIni(install, ini, target, {true, 30, 10, 3}), "");
+  EXPECT_EQ(ReadWholeFile(install + "/bin/zylDirs.ini"), "[dirs]\nbackup=" + target + "\n");
+  backup::TBackupSettings back = backup::ReadBackupIni(ini, log);
+  EXPECT_TRUE(back.deleteOld);
+  EXPECT_EQ(back.days, 30);
+  EXPECT_EQ(back.count, 10);
+  EXPECT_EQ(back.strategy, 3);
+}
+
+TEST(BackupTasks, SevenTasksAddUpTo100AndTheRunReaches100OnlyAtTheEnd) {
+  TDirArray dirs{};
+  std::vector<backup::TBackupTask> tasks = backup::BackupTasks(dirs, "/opt/Palentor/bin/");
+  ASSERT_EQ(tasks.size(), 7u);
+  EXPECT_EQ(backup::TotalWeight(tasks), 100);
+  EXPECT_EQ(tasks[2].key, "progDir");
+  EXPECT_EQ(tasks[2].masks, backup::ProgramDataFiles());
+  EXPECT_EQ(backup::RunPercent(tasks, 0, 50), 5);
+  EXPECT_EQ(backup::RunPercent(tasks, 6, 0), 35);
+  EXPECT_EQ(backup::RunPercent(tasks, 6, 99), 99);
+  EXPECT_EQ(backup::RunPercent(tasks, 6, 100), 100);
+  EXPECT_EQ(backup::RunPercent(tasks, 6, 300), 100);
+}
+
+TEST(BackupTasks, FilesByMaskWithoutCaseNoLinksNoOwnArchives) {
+  TTempFolder tmp;
+  tmp.WriteFile("docs/offerte.RTF", "a");
+  tmp.WriteFile("docs/zonder-punt", "b");
+  tmp.WriteFile("docs/project 1/foto.jpg", "c");
+  tmp.WriteFile("docs/ZylBackup_01-01-2026_01.zip", "d");
+  fs::create_symlink("/etc/passwd", tmp / "docs/link");
+  fs::create_symlink(tmp / "docs/project 1", tmp / "docs/linkmap");
+  tmp.WriteFile("bin/Palentor.DAT", "e");
+  tmp.WriteFile("bin/Palentor", "program");
+  tmp.WriteFile("bin/zylDirs.ini", "f");
+
+  std::vector<backup::TBackupFile> files;
+  std::string error;
+  backup::TBackupTask docs{"Documenten", 65, "projectDocs", tmp / "docs", {"*.*"}, true};
+  ASSERT_TRUE(backup::CollectTaskFiles(docs, files, error)) << error;
+  std::vector<std::string> entries;
+  for (const auto& f : files)
+    entries.push_back(f.entry);
+  EXPECT_EQ(entries, (std::vector<std::string>{"projectDocs/offerte.RTF", "projectDocs/zonder-punt",
+                                               "projectDocs/project 1/foto.jpg"}));
+
+  files.clear();
+  backup::TBackupTask prog{"", 5, "progDir", tmp / "bin", backup::ProgramDataFiles(), false};
+  ASSERT_TRUE(backup::CollectTaskFiles(prog, files, error));
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_EQ(files[0].entry, "progDir/Palentor.DAT");
+  EXPECT_EQ(files[0].source, tmp / "bin/Palentor.DAT");
+  EXPECT_EQ(files[1].entry, "progDir/zylDirs.ini");
+
+  backup::TBackupTask missing{"", 5, "zyl2", tmp / "nergens", {"*.dat"}, false};
+  EXPECT_FALSE(backup::CollectTaskFiles(missing, files, error));
+  EXPECT_EQ(error, "Kan map " + tmp / "nergens" + " niet lezen");
+}
+
+TEST(BackupRestore, SixKindsInOrder) {
+  TDirArray dirs{};
+  dirs[dkProjectDocs] = "/docs/";
+  std::vector<backup::TdirKindInfo> kinds = backup::RestorableKinds(dirs);
+  std::vector<int> order;
+  for (const auto& k : kinds)
+    order.push_back(k.kind);
+  EXPECT_EQ(order, (std::vector<int>{dkZyl2, dkOverzichten, dkUserInfo, dkUserSettings,
+                                     dkZylSoftware, dkProjectDocs}));
+  EXPECT_TRUE(kinds.back().recurse);
+  EXPECT_EQ(kinds.back().folder, "/docs/");
+}
+
+}  // namespace
+
+namespace {
+
+// An installation with data in every kind a run takes, and a table of its
+// folders.
+class BackupRunTest : public ::testing::Test {
+ protected:
+  TTempFolder tmp;
+  TDirArray dirs{};
+  std::string programDir;
+  void SetUp() override {
+    for (int kind : kDirKinds)
+      dirs[static_cast<size_t>(kind)] = tmp.MakeDir("k" + std::to_string(kind)) + "/";
+    programDir = tmp.MakeDir("bin") + "/";
+    tmp.WriteFile("k5/ARTIKEL.DAT", std::string(3000, 'a'));
+    tmp.WriteFile("k5/ARTIKEL.IDX", "idx");
+    tmp.WriteFile("k5/notities.txt", "not a table");
+    tmp.WriteFile("k7/lijst.rtf", "{\\rtf1}");
+    tmp.WriteFile("k2/userData.ini", "[licentie]\n");
+    tmp.WriteFile("k1/Palentor.dat", "settings");
+    tmp.WriteFile("k11/Palentor.zys", "EMAIL=a@b.nl\n");
+    tmp.WriteFile("k6/P1/offerte.rtf", "offerte");
+    tmp.WriteFile("k6/P1/foto.jpg", "jpg");
+    tmp.WriteFile("bin/palentor.dat", "program settings");
+    tmp.WriteFile("bin/Palentor", "program");
+  }
+};
+
+TEST_F(BackupRunTest, ARunArchivesEveryTaskAndRestoresByteForByte) {
+  const std::string archive = tmp.MakeDir("k9") + "/ZylBackup_13-12-2026_01.zip";
+  std::vector<std::string> log;
+  int last = -1;
+  const std::vector<backup::TBackupTask> tasks = backup::BackupTasks(dirs, programDir);
+  EXPECT_EQ(backup::MakeBackup(
+                tasks, archive,
+                [&](size_t task, int percent) {
+                  last = backup::RunPercent(tasks, task, percent);
+                  return true;
+                },
+                log),
+            "");
+  EXPECT_EQ(last, 100);
+  std::vector<zipArchive::EntryInfo> entries;
+  std::string error;
+  ASSERT_TRUE(zipArchive::List(archive, entries, error));
+  std::vector<std::string> names;
+  for (const auto& e : entries)
+    names.push_back(e.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"zyl2/ARTIKEL.DAT", "zyl2/ARTIKEL.IDX",
+                                             "overzichten/lijst.rtf", "progDir/palentor.dat",
+                                             "userInfo/userData.ini", "userSettings/Palentor.dat",
+                                             "ZylSoftware/Palentor.zys", "projectDocs/P1/foto.jpg",
+                                             "projectDocs/P1/offerte.rtf"}));
+
+  // Everything restored into fresh folders, equal to what was saved.
+  std::vector<backup::TdirKindInfo> kinds = backup::RestorableKinds(dirs);
+  for (auto& kind : kinds)
+    kind.folder = tmp.MakeDir("terug/" + std::to_string(kind.kind)) + "/";
+  const std::string bin = tmp.MakeDir("terug/bin");
+  EXPECT_EQ(backup::RestoreFromZip(archive, bin, kinds, log), "");
+  EXPECT_EQ(ReadWholeFile(tmp / "terug/5/ARTIKEL.DAT"), std::string(3000, 'a'));
+  EXPECT_EQ(ReadWholeFile(tmp / "terug/6/P1/offerte.rtf"), "offerte");
+  EXPECT_EQ(ReadWholeFile(bin + "/palentor.dat"), "program settings");
+  EXPECT_FALSE(fs::exists(bin + "/Palentor"));
+}
+
+TEST_F(BackupRunTest, AFailedOrCancelledRunLeavesNoArchive) {
+  const std::string backups = tmp.MakeDir("k9");
+  std::vector<std::string> log;
+  const std::string archive = backups + "/ZylBackup_13-12-2026_01.zip";
+  EXPECT_EQ(backup::MakeBackup(
+                backup::BackupTasks(dirs, programDir), archive,
+                [](size_t task, int) { return task < 3; }, log),
+            "Afgebroken");
+  dirs[dkOverzichten] = tmp / "weg/";
+  EXPECT_EQ(backup::MakeBackup(backup::BackupTasks(dirs, programDir), archive, {}, log),
+            "Kan map " + tmp / "weg" + " niet lezen");
+  EXPECT_TRUE(fs::is_empty(backups));
+}
+
+TEST_F(BackupRunTest, AHostileArchiveRestoresNothing) {
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> entries;
+  } cases[] = {
+      {{{"zyl2/a.dat", "a"}, {"zyl2/../../uit.txt", "x"}}},
+      {{{"zyl2/a.dat", "a"}, {"/tmp/uit.txt", "x"}}},
+      {{{"zyl2/a.dat", "a"}, {"C:\\uit.txt", "x"}}},
+  };
+  std::vector<backup::TdirKindInfo> kinds = backup::RestorableKinds(dirs);
+  for (auto& kind : kinds)
+    kind.folder = tmp.MakeDir("terug/" + std::to_string(kind.kind)) + "/";
+  for (const Case& c : cases) {
+    WriteRawZip(tmp / "h.zip", c.entries);
+    std::vector<std::string> log;
+    EXPECT_NE(backup::RestoreFromZip(tmp / "h.zip", tmp / "bin", kinds, log), "");
+    EXPECT_FALSE(fs::exists(tmp / "terug/5/a.dat"));
+  }
+  // A link in the target refuses the part that would pass through it.
+  fs::create_symlink(tmp.MakeDir("elders"), tmp / "terug/6/P1");
+  WriteRawZip(tmp / "l.zip", {{"projectDocs/P1/x.rtf", "x"}});
+  std::vector<std::string> log;
+  EXPECT_NE(backup::RestoreFromZip(tmp / "l.zip", tmp / "bin", kinds, log), "");
+  EXPECT_TRUE(fs::is_empty(tmp / "elders"));
+}
+
+}  // namespace

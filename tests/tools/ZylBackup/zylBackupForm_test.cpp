@@ -1,0 +1,236 @@
+// ZylBackup's windows offscreen on a temporary installation, and the real
+// program started with -auto as a child.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QRadioButton>
+
+#include <filesystem>
+#include <functional>
+
+#include "All/widgets/qtTestApp.h"
+#include "All/zipArchiveU.h"
+#include "All/zylShell.h"
+#include "UI/baseForms/modalRunner.h"
+#include "common/tempFolder.h"
+#include "compon/zylButtons.h"
+#include "platform/singleInstance.h"
+#include "tools/ZylBackup/ZylBackupFormU.h"
+#include "tools/ZylBackup/dirKindToDirFormU.h"
+#include "tools/ZylBackup/setupformU.h"
+#include "tools/common/dirsIniWriterU.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs the program to its end (at most a minute) and answers its exit status.
+int RunChild(const std::string& program, const std::vector<std::string>& args) {
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& a : args)
+    argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  for (int waited = 0; waited < 60000; waited += 10) {
+    int status = 0;
+    if (::waitpid(pid, &status, WNOHANG) == pid)
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    ::usleep(10000);
+  }
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+  return -2;
+}
+
+struct BackupRunner : TModalRunner {
+  std::vector<std::string> shown;  // message texts and dialog titles
+  std::function<int(QDialog&)> handler;
+  int RunModal(QDialog& form) override {
+    auto* box = qobject_cast<QMessageBox*>(&form);
+    shown.push_back(box ? box->text().toStdString() : form.windowTitle().toStdString());
+    return handler ? handler(form) : int(QMessageBox::Yes);
+  }
+};
+
+class ZylBackupTest : public ::testing::Test {
+ protected:
+  TTempFolder tmp;
+  ScopedEnv config{"XDG_CONFIG_HOME", tmp / "config"};
+  ScopedEnv data{"XDG_DATA_HOME", tmp / "data"};
+  // Blocks of our own, apart from other tests that run meanwhile.
+  ScopedEnv runtime{"XDG_RUNTIME_DIR", tmp.Path()};
+  std::string install = tmp.MakeDir("Palentor");
+  std::string bin = tmp.MakeDir("Palentor/bin");
+  BackupRunner runner;
+  void SetUp() override {
+    TestApp();
+    SetModalRunner(&runner);
+    tmp.WriteFile("Palentor/bin/Palentor", "program");
+    tmp.WriteFile("Palentor/bin/palentor.dat", "dat");
+    tmp.WriteFile("data/Palentor/data/zyl2/KLANT.DAT", "klanten");
+    tmp.WriteFile("data/Palentor/projecten/P1/offerte.rtf", "offerte");
+    tmp.WriteFile("config/Palentor/zylBackup.ini",
+                  "[backup]\nverwijder oude backups=1\nAantal backups=2\nstrategie=3\n");
+  }
+  void TearDown() override { SetModalRunner(nullptr); }
+  std::string Backups() { return tmp / "data/Palentor/backup"; }
+};
+
+TEST_F(ZylBackupTest, ABackupRunArchivesAndPrunesByCount) {
+  TmainForm form(bin, false);
+  form.today = [] { return EncodeDate(2026, 12, 13); };
+  form.FirstActivation();
+  ASSERT_TRUE(form.SetupPassed());
+  for (int n = 1; n <= 3; ++n)
+    tmp.WriteFile("data/Palentor/backup/ZylBackup_01-12-2026_0" + std::to_string(n) + ".zip", "");
+  form.BackupButton()->click();
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(Backups()))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"ZylBackup_01-12-2026_03.zip",
+                                             "ZylBackup_13-12-2026_01.zip"}));
+  std::vector<zipArchive::EntryInfo> entries;
+  std::string error;
+  ASSERT_TRUE(zipArchive::List(Backups() + "/ZylBackup_13-12-2026_01.zip", entries, error));
+  EXPECT_EQ(entries.size(), 3u);  // the table, palentor.dat, the quote
+  const std::vector<std::string> log = form.LogLines();
+  EXPECT_EQ(log.back(), "Klaar!");
+  EXPECT_NE(std::find(log.begin(), log.end(), "Klaar met backuppen. Nu oude backups wissen."),
+            log.end());
+}
+
+TEST_F(ZylBackupTest, WhilePalentorHasItsDatabasesOpenNothingIsCopiedOrRestored) {
+  TmainForm form(bin, false);
+  form.FirstActivation();
+  platform::SingleInstanceBlock palentor(kPalentorDatabasesBlock);
+  ASSERT_TRUE(palentor.Held());
+  runner.shown.clear();
+  form.BackupButton()->click();
+  form.RestoreButton()->click();
+  ASSERT_EQ(runner.shown.size(), 2u);
+  EXPECT_EQ(runner.shown[0].rfind("Palentor is nog geopend.", 0), 0u);
+  EXPECT_FALSE(fs::exists(Backups()) && !fs::is_empty(Backups()));
+}
+
+TEST_F(ZylBackupTest, FirstUseShowsTheNoticeAndSettingsWithDeletingOffAreSaved) {
+  tmp.WriteFile("config/Palentor/zylBackup.ini", "");
+  tmp.WriteFile("Palentor/bin/zylDirs.ini", "[dirs]\n");
+  const std::string target = tmp.MakeDir("elders");
+  runner.handler = [&](QDialog& dialog) {
+    if (auto* setup = dynamic_cast<Tsetupform*>(&dialog)) {
+      EXPECT_TRUE(setup->ByTime()->isChecked());  // a first use starts by age
+      setup->FolderEdit()->setText(QString::fromStdString(target));
+      setup->DeleteBox()->setChecked(false);
+      return int(QDialog::Accepted);
+    }
+    return int(QMessageBox::Ok);
+  };
+  TmainForm form(bin, false);
+  form.FirstActivation();
+  ASSERT_EQ(runner.shown.size(), 2u);
+  EXPECT_EQ(runner.shown[0].rfind("ZylBackup is nieuw!", 0), 0u);
+  EXPECT_EQ(runner.shown[1], "Instellingen");
+  EXPECT_EQ(ReadWholeFile(bin + "/zylDirs.ini"), "[dirs]\nbackup=" + target + "\n");
+  EXPECT_EQ(form.Settings().strategy, 2);
+  EXPECT_FALSE(form.Settings().deleteOld);
+}
+
+TEST_F(ZylBackupTest, RestoreOnlyAfterYesAndTheTargetsReportedDoneOnlyWhenDone) {
+  TmainForm form(bin, false);
+  form.today = [] { return EncodeDate(2026, 12, 13); };
+  form.FirstActivation();
+  form.BackupButton()->click();
+  const std::string archive = Backups() + "/ZylBackup_13-12-2026_01.zip";
+  ASSERT_TRUE(fs::exists(archive));
+  fs::remove_all(tmp / "data/Palentor/projecten/P1");
+
+  runner.handler = [](QDialog&) { return int(QMessageBox::No); };
+  form.RestoreButton()->click();
+  std::vector<std::string> log = form.LogLines();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Terugzetten is klaar"), 0);
+
+  form.chooseArchive = [&](const std::string& folder, std::string& chosen) {
+    EXPECT_TRUE(tools::SameDir(folder, Backups()));
+    chosen = archive;
+    return true;
+  };
+  runner.handler = [&](QDialog& dialog) {
+    if (auto* targets = dynamic_cast<TdirKindToDirForm*>(&dialog)) {
+      targets->RowCheck(0)->setChecked(false);  // not the database
+      return int(QDialog::Accepted);
+    }
+    return int(QMessageBox::Yes);
+  };
+  form.RestoreButton()->click();
+  log = form.LogLines();
+  EXPECT_EQ(log.back(), "Terugzetten is klaar");
+  EXPECT_EQ(ReadWholeFile(tmp / "data/Palentor/projecten/P1/offerte.rtf"), "offerte");
+}
+
+TEST_F(ZylBackupTest, TheTargetsDialogRefusesMissingFoldersAndAnEmptyChoice) {
+  TdirKindToDirForm form;
+  std::vector<backup::TdirKindInfo> kinds = {{true, false, 10, dkZyl2, "Database", tmp / "weg"},
+                                             {true, false, 5, dkUserInfo, "Adres", tmp.Path()}};
+  runner.handler = [&](QDialog& dialog) {
+    if (&dialog != &form) return int(QMessageBox::Ok);
+    form.RowCheck(0)->setChecked(false);
+    form.RowCheck(1)->setChecked(false);
+    form.accept();
+    EXPECT_EQ(runner.shown.back(), "Directory " + tmp / "weg" +
+                                       " bestaat niet\nEr moet minimaal één ding aangevinkt zijn "
+                                       "om terug gezet te worden");
+    form.chooseFolder = [&](const std::string&, std::string& chosen) {
+      chosen = tmp.Path();
+      return true;
+    };
+    form.ChooseRowFolder(0);
+    form.RowCheck(0)->setChecked(true);
+    form.accept();
+    return form.result();
+  };
+  EXPECT_EQ(form.Execute("Directories waarnaar de backup terug gezet wordt", kinds),
+            QDialog::Accepted);
+  EXPECT_EQ(kinds[0].folder, tmp.Path());
+  EXPECT_TRUE(kinds[0].restoreChecked);
+  EXPECT_FALSE(kinds[1].restoreChecked);
+}
+
+TEST_F(ZylBackupTest, TheProgramWithAutoMakesAVerifiedArchiveAndASecondOneEndsSilently) {
+  const std::string program = ZYL_BACKUP_PROGRAM;
+  fs::copy_file(program, bin + "/ZylBackup");
+  auto run = [&](std::vector<std::string> args) {
+    ScopedEnv qpa("QT_QPA_PLATFORM", "offscreen");
+    return RunChild(bin + "/ZylBackup", args);
+  };
+  EXPECT_EQ(run({"-auto"}), 0);
+  std::vector<fs::path> archives;
+  for (const auto& e : fs::directory_iterator(Backups()))
+    archives.push_back(e.path());
+  ASSERT_EQ(archives.size(), 1u);
+  std::string error;
+  const std::string back = tmp.MakeDir("terug");
+  ASSERT_TRUE(zipArchive::UnzipSafe(archives[0].string(), back, error)) << error;
+  EXPECT_EQ(ReadWholeFile(back + "/projectDocs/P1/offerte.rtf"), "offerte");
+
+  {
+    platform::SingleInstanceBlock other(kBackupToolBlock);  // another backup tool runs
+    EXPECT_EQ(run({"-auto"}), 0);
+  }
+  {
+    platform::SingleInstanceBlock palentor(kPalentorDatabasesBlock);
+    EXPECT_NE(run({"-auto"}), 0);
+  }
+  fs::remove(bin + "/Palentor");
+  EXPECT_NE(run({"-auto"}), 0);  // a failed set-up check makes no backup
+  size_t count = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(Backups()))
+    ++count;
+  EXPECT_EQ(count, 1u);
+}
+
+}  // namespace

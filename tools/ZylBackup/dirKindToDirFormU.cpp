@@ -1,0 +1,169 @@
+// ZylBackup's restore targets dialog.
+#include "tools/ZylBackup/dirKindToDirFormU.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <filesystem>
+
+#include "All/widgets/zylControls.h"
+#include "UI/baseForms/modalRunner.h"
+#include "compon/skplabel.h"
+#include "compon/zylButtons.h"
+#include "compon/zylGraphics.h"
+
+struct TdirKindToDirForm::TPanelInfo {
+  backup::TdirKindInfo* info;
+  std::string folder;
+  QWidget* panel;
+  QLabel* caption;
+  TFileNameLabel* folderLabel;
+  TPropButton* browse;
+  QCheckBox* check;
+};
+
+TdirKindToDirForm::TdirKindToDirForm(QWidget* parent) : QDialog(parent) {
+  auto* top = new QLabel(
+      QStringLiteral("Geef zonodig andere directories aan waarin de backup terug gezet moet "
+                     "worden. Weet wat u doet als u hier dingen gaat wijzigen!!"),
+      this);
+  top->setWordWrap(true);
+  auto* scroll = new QScrollArea(this);
+  scroll->setWidgetResizable(true);
+  rows_ = new QWidget;
+  auto* rowsLayout = new QVBoxLayout(rows_);
+  rowsLayout->setContentsMargins(0, 0, 0, 0);
+  rowsLayout->setSpacing(0);
+  rowsLayout->addStretch(1);
+  scroll->setWidget(rows_);
+  auto* ok = new TZylBitButton(this);
+  ok->setText(QStringLiteral("Ok"));
+  auto* cancel = new TZylBitButton(this);
+  cancel->setText(QStringLiteral("Afbreken"));
+  for (TZylBitButton* b : {ok, cancel})
+    b->setFixedSize(90, 32);
+  connect(ok, &QAbstractButton::clicked, this, [this] { done(QDialog::Accepted); });
+  connect(cancel, &QAbstractButton::clicked, this, [this] {
+    cancelled_ = true;
+    done(QDialog::Rejected);
+  });
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(top);
+  layout->addWidget(scroll, 1);
+  layout->addLayout(buttons);
+  resize(720, 300);
+  chooseFolder = [this](const std::string& start, std::string& chosen) {
+    QFileDialog dialog(this);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setDirectory(ToQString(start));
+    if (RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    chosen = dialog.selectedFiles().first().toStdString();
+    return true;
+  };
+}
+
+TdirKindToDirForm::~TdirKindToDirForm() = default;
+
+void TdirKindToDirForm::ShowFolder(TPanelInfo& row, const std::string& folder) {
+  row.folder = folder;
+  row.folderLabel->SetCaption(ToQString(folder));
+  row.folderLabel->SetColor(std::filesystem::is_directory(folder) ? clWhiteColor
+                                                                  : ZylRGB(255, 0, 0));
+}
+
+int TdirKindToDirForm::Execute(const std::string& caption,
+                               std::vector<backup::TdirKindInfo>& kinds) {
+  setWindowTitle(ToQString(caption));
+  for (auto& row : panels_)
+    delete row->panel;
+  panels_.clear();
+  cancelled_ = false;
+  auto* rowsLayout = static_cast<QVBoxLayout*>(rows_->layout());
+  for (backup::TdirKindInfo& kind : kinds) {
+    auto row = std::make_unique<TPanelInfo>();
+    row->info = &kind;
+    row->panel = new QWidget(rows_);
+    row->panel->setFixedHeight(26);
+    row->caption = new QLabel(ToQString(kind.caption), row->panel);
+    row->caption->setTextFormat(Qt::PlainText);
+    row->folderLabel = new TFileNameLabel(row->panel);
+    row->browse = new TPropButton(row->panel);
+    row->check = new QCheckBox(QStringLiteral("Terug zetten: "), row->panel);
+    row->check->setLayoutDirection(Qt::RightToLeft);  // the text on the left
+    row->check->setChecked(true);
+    ShowFolder(*row, kind.folder);
+    const size_t index = panels_.size();
+    connect(row->browse, &QAbstractButton::clicked, this,
+            [this, index] { ChooseRowFolder(index); });
+    rowsLayout->insertWidget(rowsLayout->count() - 1, row->panel);
+    panels_.push_back(std::move(row));
+  }
+  PlaceRows();
+  const int result = RunModal(*this);
+  if (result == QDialog::Accepted) {
+    for (auto& row : panels_) {
+      row->info->folder = row->folder;
+      row->info->restoreChecked = row->check->isChecked();
+    }
+  }
+  return result;
+}
+
+QCheckBox* TdirKindToDirForm::RowCheck(size_t row) const {
+  return panels_.at(row)->check;
+}
+
+TFileNameLabel* TdirKindToDirForm::RowFolder(size_t row) const {
+  return panels_.at(row)->folderLabel;
+}
+
+void TdirKindToDirForm::ChooseRowFolder(size_t row) {
+  std::string chosen;
+  if (chooseFolder && chooseFolder(panels_.at(row)->folder, chosen))
+    ShowFolder(*panels_[row], chosen);
+}
+
+void TdirKindToDirForm::done(int result) {
+  if (result == QDialog::Accepted && !cancelled_) {
+    std::string lines;
+    bool anyChecked = false;
+    for (auto& row : panels_) {
+      if (!std::filesystem::is_directory(row->folder))
+        lines += "Directory " + row->folder + " bestaat niet\n";
+      anyChecked = anyChecked || row->check->isChecked();
+    }
+    if (!anyChecked)
+      lines += "Er moet minimaal één ding aangevinkt zijn om terug gezet te worden\n";
+    if (!lines.empty()) {
+      lines.pop_back();
+      QMessageBox box(QMessageBox::Warning, windowTitle(), ToQString(lines), QMessageBox::Ok, this);
+      box.setTextFormat(Qt::PlainText);
+      RunModal(box);
+      return;
+    }
+  }
+  QDialog::done(result);
+}
+
+void TdirKindToDirForm::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  PlaceRows();
+}
+
+void TdirKindToDirForm::PlaceRows() {
+  const int w = rows_->width();
+  for (auto& row : panels_) {
+    const int h = row->panel->height();
+    row->caption->setGeometry(w * 5 / 100, (h - 17) / 2, w * 25 / 100 - 4, 17);
+    row->folderLabel->setGeometry(w * 30 / 100, (h - 17) / 2, w * 30 / 100, 17);
+    row->browse->move(w * 70 / 100, (h - row->browse->height()) / 2);
+    row->check->setGeometry(w * 80 / 100, (h - 20) / 2, w * 15 / 100, 20);
+  }
+}

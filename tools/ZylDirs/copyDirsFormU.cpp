@@ -1,0 +1,205 @@
+// The copy window of ZylDirs.
+#include "tools/ZylDirs/copyDirsFormU.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "All/widgets/zylControls.h"
+#include "All/zylBase.h"
+#include "All/zylText.h"
+#include "UI/baseForms/modalRunner.h"
+#include "compon/skplabel.h"
+#include "compon/zylButtons.h"
+#include "platform/replaceFile.h"
+#include "tools/common/dirsIniWriterU.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const std::string& path, bool& ok) {
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ok = !in.bad() && in.is_open();
+  return bytes;
+}
+
+TZylBitButton* Button(QWidget* parent, const char* caption) {
+  auto* button = new TZylBitButton(parent);
+  button->setText(QString::fromUtf8(caption));
+  button->setFixedSize(120, 32);
+  return button;
+}
+
+}  // namespace
+
+TcopyDirsForm::TcopyDirsForm(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QString::fromUtf8("Kopiëer bestanden naar nieuwe directories?"));
+  auto* top = new QLabel(
+      QString::fromUtf8("Alleen de inhoud van aangevinkte mappen worden gekopiëerd."), this);
+  auto* scroll = new QScrollArea(this);
+  scroll->setWidgetResizable(true);
+  rows_ = new QWidget;
+  auto* rowsLayout = new QVBoxLayout(rows_);
+  rowsLayout->setContentsMargins(0, 0, 0, 0);
+  rowsLayout->setSpacing(0);
+  rowsLayout->addStretch(1);
+  scroll->setWidget(rows_);
+  progress_ = new QLabel(this);
+  progress_->setTextFormat(Qt::PlainText);
+  progress_->hide();
+  auto* buttons = new QWidget(this);
+  buttons->setFixedHeight(40);
+  kopieer_ = Button(buttons, "Kopiëer bestanden");
+  afbreken_ = Button(buttons, "Afbreken");
+  sluiten_ = Button(buttons, "Sluiten");
+  connect(kopieer_, &QAbstractButton::clicked, this, [this] { CopyChecked(); });
+  connect(afbreken_, &QAbstractButton::clicked, this, [this] {
+    cancelled_ = true;
+    done(QDialog::Rejected);
+  });
+  connect(sluiten_, &QAbstractButton::clicked, this, [this] { done(QDialog::Accepted); });
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(top);
+  layout->addWidget(scroll, 1);
+  layout->addWidget(progress_);
+  layout->addWidget(buttons);
+  resize(760, 360);
+}
+
+int TcopyDirsForm::Execute(const TDirArray& oldDirs, const TDirArray& newDirs) {
+  old_ = oldDirs;
+  new_ = newDirs;
+  return RunModal(*this);
+}
+
+void TcopyDirsForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (activated_) return;
+  activated_ = true;
+  AddRows();
+  PlaceControls();
+}
+
+void TcopyDirsForm::AddRows() {
+  auto* rowsLayout = static_cast<QVBoxLayout*>(rows_->layout());
+  for (int kind : kDirKinds) {
+    const auto k = static_cast<size_t>(kind);
+    if (tools::SameDir(old_[k], new_[k])) continue;
+    auto* panel = new QWidget(rows_);
+    panel->setFixedHeight(25);
+    auto* oldLabel = new TFileNameLabel(panel);
+    oldLabel->SetCaption(ToQString(old_[k]));
+    auto* newLabel = new TFileNameLabel(panel);
+    newLabel->SetCaption(ToQString(new_[k]));
+    auto* check = new QCheckBox(panel);
+    check->setChecked(true);
+    rowsLayout->insertWidget(rowsLayout->count() - 1, panel);
+    kinds_.push_back(kind);
+    panels_.push_back(panel);
+    oldLabels_.push_back(oldLabel);
+    newLabels_.push_back(newLabel);
+    checks_.push_back(check);
+  }
+}
+
+void TcopyDirsForm::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  PlaceControls();
+}
+
+void TcopyDirsForm::PlaceControls() {
+  const int w = width();
+  for (size_t i = 0; i < panels_.size(); ++i) {
+    const int h = panels_[i]->height();
+    checks_[i]->setGeometry(w * 2 / 100, (h - 17) / 2, w * 6 / 100, 17);
+    oldLabels_[i]->setGeometry(w * 10 / 100, (h - 17) / 2, w * 46 / 100, 17);
+    newLabels_[i]->setGeometry(w * 57 / 98, (h - 17) / 2, w * 36 / 100, 17);
+  }
+  kopieer_->move(w * 25 / 100, 4);
+  afbreken_->move(kopieer_->geometry().right() + 1 + 4, 4);
+  sluiten_->move(afbreken_->geometry().right() + 1 + 4, 4);
+}
+
+void TcopyDirsForm::CopyChecked() {
+  copied_ = true;
+  progress_->show();
+  try {
+    for (size_t i = 0; i < kinds_.size(); ++i) {
+      if (!checks_[i]->isChecked()) continue;
+      const auto k = static_cast<size_t>(kinds_[i]);
+      CopyDirContents(old_[k], new_[k]);
+    }
+  } catch (const std::exception& e) {
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("ZylDirs"), ToQString(e.what()),
+                    QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    RunModal(box);
+  }
+  progress_->hide();
+}
+
+void TcopyDirsForm::CopyDirContents(const std::string& oldFolder, const std::string& newFolder) {
+  const fs::path from(oldFolder), to(newFolder);
+  std::error_code ec;
+  // Neither followed nor copied: links, and anything else not a plain file.
+  fs::recursive_directory_iterator walk(from, fs::directory_options::none, ec);
+  if (ec) throw EZylException("Kan map " + oldFolder + " niet lezen: " + ec.message());
+  for (auto end = fs::recursive_directory_iterator(); walk != end; walk.increment(ec)) {
+    if (ec) throw EZylException("Kan map " + oldFolder + " niet lezen: " + ec.message());
+    const fs::file_status status = walk->symlink_status();
+    if (!fs::is_regular_file(status)) continue;
+    const fs::path relative = fs::relative(walk->path(), from);
+    const fs::path target = to / relative;
+    fs::create_directories(target.parent_path(), ec);
+    progress_->setText(
+        ToQString("Kopiëren: " + walk->path().string() + " naar " + target.string()));
+    QApplication::processEvents();
+    CopyFileByStreams(walk->path().string(), target.string());
+  }
+}
+
+bool TcopyDirsForm::CopyFileByStreams(const std::string& source, const std::string& target) {
+  bool ok = false;
+  const std::string bytes = ReadAll(source, ok);
+  if (!ok) throw EZylException("Kan " + source + " niet lezen");
+  try {
+    platform::TReplacingFile copy(target);
+    copy.Write(bytes);
+    copy.CloseForOtherWriter();
+    bool readBack = false;
+    if (ReadAll(copy.TempName(), readBack) != bytes || !readBack)
+      throw EZylException("De kopie van " + source + " verschilt van het origineel");
+    copy.Commit();
+  } catch (const platform::EFileWriteError& e) {
+    throw EZylException("Kan " + source + " niet kopiëren naar " + target + ": " + e.what());
+  }
+  return true;
+}
+
+bool TcopyDirsForm::MayClose() {
+  if (cancelled_ || copied_) return true;
+  QMessageBox box(QMessageBox::Warning, windowTitle(),
+                  QStringLiteral("U heeft nog geen bestanden gekopieerd. Toch sluiten?"),
+                  QMessageBox::Yes | QMessageBox::No, this);
+  box.setTextFormat(Qt::PlainText);
+  return RunModal(box) == QMessageBox::Yes;
+}
+
+void TcopyDirsForm::done(int result) {
+  if (MayClose()) QDialog::done(result);
+}
+
+void TcopyDirsForm::closeEvent(QCloseEvent* event) {
+  // The window's close button asks through done(), once.
+  event->ignore();
+  reject();
+}

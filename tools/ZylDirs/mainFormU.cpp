@@ -1,0 +1,335 @@
+// ZylDirs' main window and the access probe.
+#include "tools/ZylDirs/mainFormU.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+#include "All/VVersionInfo.h"
+#include "All/widgets/zylControls.h"
+#include "All/zylText.h"
+#include "UI/baseForms/modalRunner.h"
+#include "compon/skplabel.h"
+#include "compon/zylButtons.h"
+#include "compon/zylGraphics.h"
+#include "tools/ZylDirs/copyDirsFormU.h"
+#include "tools/ZylDirs/dirMacrosFormU.h"
+#include "tools/common/dirsIniWriterU.h"
+
+namespace {
+
+constexpr TZylColor kDefaultColour = ZylRGB(255, 255, 0);  // yellow
+constexpr TZylColor kOwnColour = ZylRGB(0, 255, 255);      // aqua
+
+// The caption with its first letter in upper case (after a leading
+// apostrophe, the second).
+std::string CapitalCaption(std::string caption) {
+  size_t at = !caption.empty() && caption[0] == '\'' ? 1 : 0;
+  if (at < caption.size())
+    caption[at] = static_cast<char>(std::toupper(static_cast<unsigned char>(caption[at])));
+  return caption;
+}
+
+QLabel* PlainLabel(QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setTextFormat(Qt::PlainText);
+  return label;
+}
+
+}  // namespace
+
+void ProbeDirAccess(const std::string& folder, bool& readable, bool& writable, std::string& error) {
+  error.clear();
+  readable = writable = false;
+  if (DIR* dir = ::opendir(folder.c_str())) {
+    readable = ::readdir(dir) != nullptr;
+    ::closedir(dir);
+  }
+  if (!readable) return;
+  const std::string base = DirWithBackslash(folder);
+  for (int n = 0; n <= 1000; ++n) {
+    const std::string name = base + std::to_string(n) + ".txt";
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) == 0) continue;
+    // Made exclusively: never opens a file that appeared meanwhile.
+    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      writable = true;
+      ::close(fd);
+      ::unlink(name.c_str());
+    } else {
+      error = std::strerror(errno);
+    }
+    return;
+  }
+}
+
+struct TmainForm::TRow {
+  int kind;
+  QWidget* panel;
+  QLabel* caption;
+  TFileNameLabel* folder;
+  TPropButton* browse;
+  QLabel* access;
+  bool isDefault;
+};
+
+TmainForm::TmainForm(const std::string& programDir, QWidget* parent)
+    : QWidget(parent, Qt::Window), programDir_(programDir) {
+  auto* menu = new QMenuBar(this);
+  QMenu* bestand = menu->addMenu(QStringLiteral("Bestand"));
+  bestand->addAction(QStringLiteral("Macro's"), this, [this] {
+    TdirMacrosForm form(this);
+    form.Execute();
+  });
+
+  auto* legend = new QHBoxLayout;
+  for (auto [colour, text] :
+       {std::pair{kDefaultColour, "Oude standaard map. Alles staat onder één directory"},
+        std::pair{kOwnColour, "Map, eigen instelling"}}) {
+    auto* swatch = new QLabel(this);
+    swatch->setFixedSize(16, 16);
+    swatch->setAutoFillBackground(true);
+    QPalette palette = swatch->palette();
+    palette.setColor(QPalette::Window, ToQColor(colour));
+    swatch->setPalette(palette);
+    legend->addWidget(swatch);
+    legend->addWidget(new QLabel(QString::fromUtf8(text), this));
+    legend->addSpacing(20);
+  }
+  legend->addStretch(1);
+  versionLabel_ = PlainLabel(this);
+  setupLabel_ = PlainLabel(this);
+
+  auto* scroll = new QScrollArea(this);
+  scroll->setWidgetResizable(true);
+  rows_ = new QWidget;
+  rowsLayout_ = new QVBoxLayout(rows_);
+  rowsLayout_->setContentsMargins(0, 0, 0, 0);
+  rowsLayout_->setSpacing(0);
+  rowsLayout_->addStretch(1);
+  scroll->setWidget(rows_);
+
+  buttons_ = new QWidget(this);
+  buttons_->setFixedHeight(40);
+  auto button = [this](const char* caption) {
+    auto* b = new TZylBitButton(buttons_);
+    b->setText(QString::fromUtf8(caption));
+    b->setFixedSize(120, 32);
+    return b;
+  };
+  kopieer_ = button("Kopiëer mappen");
+  afbreken_ = button("Afbreken");
+  sluiten_ = button("Sluiten");
+  connect(kopieer_, &QAbstractButton::clicked, this, [this] { ShowCopyDirs(); });
+  connect(afbreken_, &QAbstractButton::clicked, this, [this] {
+    cancelled_ = true;
+    close();
+  });
+  connect(sluiten_, &QAbstractButton::clicked, this, [this] { close(); });
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setMenuBar(menu);
+  layout->addLayout(legend);
+  layout->addWidget(versionLabel_);
+  layout->addWidget(setupLabel_);
+  layout->addWidget(scroll, 1);
+  layout->addWidget(buttons_);
+  resize(900, 420);
+
+  chooseFolder = [this](const std::string& start, std::string& chosen) {
+    QFileDialog dialog(this);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setDirectory(ToQString(start));
+    if (RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    chosen = dialog.selectedFiles().first().toStdString();
+    return true;
+  };
+}
+
+TmainForm::~TmainForm() = default;
+
+void TmainForm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  ShowDirKinds();
+}
+
+void TmainForm::ShowDirKinds() {
+  if (shown_) return;
+  shown_ = true;
+  TVVersionInfo version;
+  setWindowTitle(ToQString("ZylDir (" + version.FileVersion() + ")"));
+  versionLabel_->setText(ToQString("Versie: " + version.FileVersion()));
+  LoadDirs();
+  const std::string table = DirWithBackslash(programDir_) + "zylDirs.ini";
+  setupLabel_->setText(
+      std::filesystem::is_regular_file(table)
+          ? ToQString("De setup van de directories staat in " + table)
+          : ToQString("Alle bestanden van Palentor staan in directory: " + installFolder_));
+  for (int kind : kDirKinds)
+    AddDirKindPanel(kind);
+  if (!snapshotTaken_) {
+    snapshot_ = current_;
+    snapshotTaken_ = true;
+  }
+  UpdateKopieer();
+}
+
+void TmainForm::LoadDirs() {
+  installFolder_ = ParentDirectory(DirWithBackslash(programDir_));
+  DefaultDirs(installFolder_, defaults_);
+  std::string messages;
+  const std::string table = DirsIniFileName(installFolder_);
+  ::LoadDirs(table, current_, messages);
+  if (!messages.empty())
+    ShowError("Fout bij het lezen van de directories uit " + table + "\nFout: " + messages);
+}
+
+void TmainForm::AddDirKindPanel(int kind) {
+  auto row = std::make_unique<TRow>();
+  row->kind = kind;
+  row->panel = new QWidget(rows_);
+  row->panel->setFixedHeight(20);
+  row->caption = PlainLabel(row->panel);
+  row->caption->setText(ToQString(CapitalCaption(DirKindCaption(kind))));
+  const std::string& folder = current_[static_cast<size_t>(kind)];
+  row->isDefault = tools::SameDir(folder, defaults_[static_cast<size_t>(kind)]);
+  row->folder = new TFileNameLabel(row->panel);
+  row->folder->SetCaption(ToQString(folder));
+  row->folder->SetColor(row->isDefault ? kDefaultColour : kOwnColour);
+  row->browse = new TPropButton(row->panel);
+  connect(row->browse, &QAbstractButton::clicked, this, [this, kind] {
+    // Posted: the handler rebuilds the rows, this button's too.
+    QMetaObject::invokeMethod(
+        this, [this, kind] { HandleChangeDirMessage(kind); }, Qt::QueuedConnection);
+  });
+  row->access = PlainLabel(row->panel);
+  row->access->setText(std::filesystem::is_directory(folder) ? ToQString(AccessText(folder))
+                                                             : ToQString(folder + " bestaat niet"));
+  rowsLayout_->insertWidget(rowsLayout_->count() - 1, row->panel);
+  row->panel->show();
+  rowList_.push_back(std::move(row));
+  resizeEvent(nullptr);
+}
+
+std::string TmainForm::AccessText(const std::string& folder) {
+  bool readable, writable;
+  std::string error;
+  ProbeDirAccess(folder, readable, writable, error);
+  if (readable && writable) return "Kan lezen en schrijven";
+  if (readable) return "Alleen leesbaar";
+  return "niet toegankelijk";
+}
+
+void TmainForm::Rebuild() {
+  for (auto& row : rowList_)
+    delete row->panel;
+  rowList_.clear();
+  shown_ = false;
+  ShowDirKinds();
+}
+
+void TmainForm::HandleChangeDirMessage(int kind) {
+  const auto k = static_cast<size_t>(kind);
+  std::string error;
+  if (!tools::SameDir(current_[k], defaults_[k])) {
+    QMessageBox box(
+        QMessageBox::Question, windowTitle(),
+        ToQString("Wil je de standaard directory nemen (Heel Palentor in één directory)?\n"
+                  "De directory wordt dan: " +
+                  defaults_[k]),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+    box.setTextFormat(Qt::PlainText);
+    if (RunModal(box) == QMessageBox::Yes) {
+      tools::SetDirKindDir(installFolder_, kind, defaults_[k], error);
+      if (!error.empty())
+        ShowError(error);
+      else
+        Rebuild();
+      return;
+    }
+  }
+  std::string chosen;
+  if (chooseFolder && chooseFolder(current_[k], chosen)) {
+    tools::SetDirKindDir(installFolder_, kind, chosen, error);
+    if (!error.empty()) ShowError(error);
+  }
+  Rebuild();
+}
+
+void TmainForm::ShowCopyDirs() {
+  TcopyDirsForm form(this);
+  form.Execute(snapshot_, current_);
+}
+
+void TmainForm::ShowError(const std::string& text) {
+  QMessageBox box(QMessageBox::NoIcon, windowTitle(), ToQString(text), QMessageBox::Ok, this);
+  box.setTextFormat(Qt::PlainText);
+  RunModal(box);
+}
+
+void TmainForm::UpdateKopieer() {
+  kopieer_->setEnabled(!tools::SameDirArrays(snapshot_, current_));
+}
+
+TmainForm::TRowTexts TmainForm::Row(int kind) const {
+  for (const auto& row : rowList_)
+    if (row->kind == kind)
+      return {row->caption->text().toStdString(), row->folder->Caption().toStdString(),
+              row->access->text().toStdString(), row->isDefault};
+  return {};
+}
+
+void TmainForm::ClickRowButton(int kind) {
+  for (const auto& row : rowList_)
+    if (row->kind == kind) row->browse->click();
+}
+
+void TmainForm::resizeEvent(QResizeEvent* event) {
+  if (event) QWidget::resizeEvent(event);
+  const int w = rows_->width();
+  for (const auto& row : rowList_) {
+    row->caption->setGeometry(w * 2 / 100, 2, w * 36 / 100 - w * 2 / 100, 16);
+    row->folder->setGeometry(w * 38 / 100, 1, 200, 18);
+    row->browse->move(row->folder->geometry().right() + 1 + 4, 1);
+    row->access->setGeometry(w * 82 / 100, 2, w * 18 / 100, 16);
+  }
+  PlaceButtons();
+}
+
+void TmainForm::PlaceButtons() {
+  const int total = kopieer_->width() + afbreken_->width() + sluiten_->width();
+  kopieer_->move((buttons_->width() - total) / 2, 4);
+  afbreken_->move(kopieer_->geometry().right() + 1 + 5, 4);
+  sluiten_->move(afbreken_->geometry().right() + 1 + 5, 4);
+}
+
+void TmainForm::closeEvent(QCloseEvent* event) {
+  if (cancelled_ || tools::SameDirArrays(snapshot_, current_)) {
+    event->accept();
+    return;
+  }
+  QMessageBox box(QMessageBox::Warning, windowTitle(),
+                  QStringLiteral("Er zijn mappen gewijzigd. Wilt u de inhoud naar de nieuwe "
+                                 "mappen kopieren?"),
+                  QMessageBox::Yes | QMessageBox::No, this);
+  box.setTextFormat(Qt::PlainText);
+  if (RunModal(box) != QMessageBox::Yes) {
+    event->accept();
+    return;
+  }
+  event->ignore();
+  ShowCopyDirs();
+}
