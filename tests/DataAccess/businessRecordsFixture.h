@@ -1,34 +1,29 @@
 // The fixture of the business-record tests: the demo databases, the data
 // layer (its extra-info writer recorded) with a test session catalogue as
-// the session's look-ups, stored project rows, and the rows of a table read
-// back.
+// the session's look-ups, stored project rows, and rows of a table written
+// and read back as texts.
 #pragma once
-
-#include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "DataAccess/kluisData.h"
-#include "businessRecordsEnv.h"
 #include "classes/projectU.h"
-#include "errorOf.h"
-#include "recordingSessionUI.h"
+#include "dataAccessFixture.h"
 #include "testSessionCatalogus.h"
 
 // The data layer with the extra-info writer recorded (the customer's row
 // names it after every write), projects made without photo handler and the
-// hour lists' projects from the fixture (the projects' own rows are not under
-// test here).
+// hour lists' projects given by the test (the projects' own rows are not
+// under test here).
 class TBusinessRecordsData : public TKluisData {
  public:
   TBusinessRecordsData(TKluisDataOptions options, std::vector<int>& log)
       : TKluisData(std::move(options)), log_(log) {}
   void SaveExtraInfo(TNamedIdObject& obj) override { log_.push_back(obj.GetID()); }
   std::unique_ptr<TProjectFotoHandler> NewProjectFotoHandler(TProject&) override { return nullptr; }
-  // The hour lists' projects: light copies of the stored projects given.
+  // Light copies of the stored projects given.
   void LoadUrenProjecten(TProjectListO& list) override {
     for (const TProject* p : urenProjecten) {
       auto* k = new TEmptyProject();
@@ -43,9 +38,11 @@ class TBusinessRecordsData : public TKluisData {
   std::vector<int>& log_;
 };
 
-class TBusinessRecordsTest : public ::testing::Test {
+class TBusinessRecordsTest : public TDataAccessTest {
  protected:
-  TBusinessRecordsTest() : oldSession_(gSessionData) { gSessionData = &catalogus; }
+  TBusinessRecordsTest() : TDataAccessTest(true), oldSession_(gSessionData) {
+    gSessionData = &catalogus;
+  }
   ~TBusinessRecordsTest() override {
     projecten.clear();
     data.reset();
@@ -53,18 +50,14 @@ class TBusinessRecordsTest : public ::testing::Test {
     gSessionData = oldSession_;
   }
 
-  // Ids are drawn counting up from 1000.
   TKluisData& Open() {
-    TKluisDataOptions options;
-    options.sessionName = env.SessionName();
-    options.drawId = [this] { return next++; };
-    auto d = std::make_unique<TBusinessRecordsData>(options, extraInfo);
+    auto d = std::make_unique<TBusinessRecordsData>(Options(), extraInfo);
     records_ = d.get();
     gZylData = d.get();
     std::string error;
-    d->Open(env.Zyl1(), env.Zyl2(), error);
-    data = std::move(d);
+    d->Open(zyl1, zyl2, error);
     EXPECT_EQ(error, "");
+    data = std::move(d);
     return *data;
   }
 
@@ -83,13 +76,37 @@ class TBusinessRecordsTest : public ::testing::Test {
     return *projecten.back();
   }
 
-  TBusinessRecordsEnv env;
-  TRecordingSessionUI ui;
+  // Appends a row with the columns given as texts.
+  void AddRow(const std::string& folderPath, const std::string& name,
+              const std::map<std::string, std::string>& values) {
+    auto t = Table(folderPath, name);
+    t->Open();
+    t->Append();
+    for (const auto& [column, value] : values)
+      t->FieldByName(column).SetAsString(value);
+    t->Post();
+    t->Close();
+  }
+  // Every row as column -> text, in the table's order.
+  std::vector<std::map<std::string, std::string>> Rows(const std::string& folderPath,
+                                                       const std::string& name,
+                                                       const std::vector<std::string>& columns) {
+    std::vector<std::map<std::string, std::string>> rows;
+    auto t = Table(folderPath, name);
+    t->Open();
+    for (t->First(); !t->Eof(); t->Next()) {
+      std::map<std::string, std::string> row;
+      for (const std::string& c : columns)
+        row[c] = t->FieldByName(c).AsString();
+      rows.push_back(row);
+    }
+    t->Close();
+    return rows;
+  }
+
   TTestSessionCatalogus catalogus;
-  std::unique_ptr<TKluisData> data;
   std::vector<std::unique_ptr<TProject>> projecten;
   std::vector<int> extraInfo;
-  int next = 1000;
 
  private:
   TBaseSessionData* oldSession_;

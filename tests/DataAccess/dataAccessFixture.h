@@ -21,7 +21,6 @@
 #include "dbengine/dataset/sessions.h"
 #include "dbengine/dataset/tableDataSet.h"
 #include "dbengine/kluisError.h"
-#include "errorOf.h"
 #include "recordingSessionUI.h"
 
 // The demo catalogue of the source tree.
@@ -30,15 +29,14 @@ inline std::string DemoFolder() {
   return (std::filesystem::path(root != nullptr ? root : ".") / "resources" / "demo").string();
 }
 
-// A closed table of the session.
-inline std::unique_ptr<TKluisTable> SessionTable(TKluisSession& session,
-                                                 const std::string& folderPath,
-                                                 const std::string& name) {
-  auto t = std::make_unique<TKluisTable>();
-  t->SetSessionName(session.SessionName());
-  t->SetDatabaseName(folderPath);
-  t->SetTableName(name);
-  return t;
+// The message of the exception f raises; empty when none.
+inline std::string ErrorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return std::string();
 }
 
 class TDataAccessTest : public ::testing::Test {
@@ -80,7 +78,11 @@ class TDataAccessTest : public ::testing::Test {
 
   // A closed table of the test's session.
   std::unique_ptr<TKluisTable> Table(const std::string& folderPath, const std::string& name) {
-    return SessionTable(*session, folderPath, name);
+    auto t = std::make_unique<TKluisTable>();
+    t->SetSessionName(session->SessionName());
+    t->SetDatabaseName(folderPath);
+    t->SetTableName(name);
+    return t;
   }
   int RowCount(const std::string& folderPath, const std::string& name) {
     auto t = Table(folderPath, name);

@@ -70,25 +70,23 @@ class BriefTest : public TBusinessRecordsTest {
     return handler;
   }
   std::vector<std::map<std::string, std::string>> GebruikersRijen() {
-    return env.Rows(env.Zyl2(), "rtfTekst", {"id", "progID", "menunaam", "EditorClass"});
+    return Rows(zyl2, "rtfTekst", {"id", "progID", "menunaam", "EditorClass"});
   }
 };
 
 TEST_F(BriefTest, ProgramTemplatesLoadTheirSettingsAndReadTheirPartsOnFirstUse) {
   Open();
   // Not valid; of a class nobody registered; without editor.
-  env.AddRow(env.Zyl1(), "RTFTekst",
-             {{"id", "3"}, {"volgnr", "3"}, {"class", "3054"}, {"geldig", "False"}});
-  env.AddRow(env.Zyl1(), "RTFTekst",
-             {{"id", "4"}, {"volgnr", "4"}, {"class", "9999"}, {"geldig", "True"}});
-  env.AddRow(env.Zyl1(), "RTFTekst",
-             {{"id", "5"},
-              {"volgnr", "5"},
-              {"class", "3054"},
-              {"geldig", "True"},
-              {"EditorClass", "-1"},
-              {"menunaam", "Herinnering"},
-              {"progID", "-1"}});
+  AddRow(zyl1, "RTFTekst", {{"id", "3"}, {"volgnr", "3"}, {"class", "3054"}, {"geldig", "False"}});
+  AddRow(zyl1, "RTFTekst", {{"id", "4"}, {"volgnr", "4"}, {"class", "9999"}, {"geldig", "True"}});
+  AddRow(zyl1, "RTFTekst",
+         {{"id", "5"},
+          {"volgnr", "5"},
+          {"class", "3054"},
+          {"geldig", "True"},
+          {"EditorClass", "-1"},
+          {"menunaam", "Herinnering"},
+          {"progID", "-1"}});
   auto handler = Laad();
   ASSERT_EQ(handler->Count(), 3);
   EXPECT_EQ(ui.CallsOf("ShowMessage"),
@@ -158,7 +156,7 @@ TEST_F(BriefTest, TheResetRemovesEveryCopyAndReadsTheProgramVersion) {
   offerte->SetTekst(0, "{\\rtf1 eigen}");
   d.UpdateBrief(*offerte);
   // A second copy naming the same template, as an older version left.
-  env.AddRow(env.Zyl2(), "rtfTekst", {{"id", "9"}, {"progID", "1"}, {"class", "3051"}});
+  AddRow(zyl2, "rtfTekst", {{"id", "9"}, {"progID", "1"}, {"class", "3051"}});
   ASSERT_EQ(GebruikersRijen().size(), 2u);
 
   d.DeleteBriefKopie(*offerte);
@@ -175,12 +173,12 @@ TEST_F(BriefTest, TheResetRemovesEveryCopyAndReadsTheProgramVersion) {
 
 TEST_F(BriefTest, UserRowsNamingNoTemplateAndUserTemplatesWithoutOneAreRefused) {
   TKluisData& d = Open();
-  env.AddRow(env.Zyl2(), "rtfTekst",
-             {{"id", "8"},
-              {"progID", "77"},
-              {"class", "3054"},
-              {"geldig", "True"},
-              {"EditorClass", "-1"}});
+  AddRow(zyl2, "rtfTekst",
+         {{"id", "8"},
+          {"progID", "77"},
+          {"class", "3054"},
+          {"geldig", "True"},
+          {"EditorClass", "-1"}});
   auto handler = Laad();
   EXPECT_EQ(handler->Count(), 2);
   EXPECT_EQ(ui.CallsOf("ShowMessage"),

@@ -73,20 +73,20 @@ TEST_F(FactuurTest, InvoicesOfAProjectRoundTripWithTheirClassPrefixAndYear) {
   EXPECT_FALSE(d.DeleteFactuur(regie));
   EXPECT_FALSE(d.UpdateFactuur(regie));
   EXPECT_EQ(d.DeleteFacturenVanProject(p), 2);
-  EXPECT_EQ(env.RowCount(env.Zyl2(), "factuur"), 0);
+  EXPECT_EQ(RowCount(zyl2, "factuur"), 0);
 }
 
 TEST_F(FactuurTest, AStoredYear65535ReadsAs2011InTheMapperAndInTheSearches) {
   TKluisData& d = Open();
   TProject& p = StoredProject("P1");
-  env.AddRow(env.Zyl2(), "factuur",
-             {{"id", "5"},
-              {"project", std::to_string(p.GetID())},
-              {"jaar", "65535"},
-              {"codeInt", "12"},
-              {"prefix", "f"},
-              {"soort", "4013"},
-              {"nummerLengte", "6"}});
+  AddRow(zyl2, "factuur",
+         {{"id", "5"},
+          {"project", std::to_string(p.GetID())},
+          {"jaar", "65535"},
+          {"codeInt", "12"},
+          {"prefix", "f"},
+          {"soort", "4013"},
+          {"nummerLengte", "6"}});
   auto kopie = Kopie(p);
   ASSERT_EQ(kopie->GetFactuurHandler()->AantalFacturen(0), 1);
   EXPECT_EQ(kopie->GetFactuurHandler()->GetFactuur(0)->GetJaar(), 2011);
@@ -246,7 +246,7 @@ TEST_F(FactuurTest, TheFactuurNummerRowChangesItsKeyAndStaysSingle) {
   d.UpdateFactuurNummer(17);
   d.UpdateFactuurNummer(23);
   EXPECT_EQ(d.GetFactuurNummer(), 23);
-  EXPECT_EQ(env.RowCount(env.Zyl2(), "factuurNummer"), 1);
+  EXPECT_EQ(RowCount(zyl2, "factuurNummer"), 1);
 }
 
 }  // namespace

@@ -35,13 +35,13 @@ class GlasTest : public TBusinessRecordsTest {
     row["winddruk"] = std::to_string(id * 100);
     // The table's primary index is on this column: one value per row.
     if (row.count("S24_12_8") == 0) row["S24_12_8"] = std::to_string(id);
-    env.AddRow(env.Zyl1(), "WindDrukGlas", row);
-    env.AddRow(env.Zyl1(), "Winddruk",
-               {{"id", std::to_string(id)},
-                {"hoogte", std::to_string(hoogte)},
-                {"bebouwd", "True"},
-                {"regio", std::to_string(regio)},
-                {"windDrukID", std::to_string(id)}});
+    AddRow(zyl1, "WindDrukGlas", row);
+    AddRow(zyl1, "Winddruk",
+           {{"id", std::to_string(id)},
+            {"hoogte", std::to_string(hoogte)},
+            {"bebouwd", "True"},
+            {"regio", std::to_string(regio)},
+            {"windDrukID", std::to_string(id)}});
   }
 
   std::vector<TRuit*> ruiten;
@@ -107,16 +107,16 @@ TEST_F(GlasTest, GlassInformationLoadsWithItsMessagesAndProgress) {
   for (int i = 0; i < 248; ++i) {
     const int id = 5000 + i;
     NieuweRuit(id);
-    env.AddRow(env.Zyl1(), "glasInfo",
-               {{"id", std::to_string(100 + i)},
-                {"artikelID", std::to_string(id)},
-                {"code", "4"},
-                {"isolatieklasse", "1"},
-                {"Uwaarde", "5"}});
+    AddRow(zyl1, "glasInfo",
+           {{"id", std::to_string(100 + i)},
+            {"artikelID", std::to_string(id)},
+            {"code", "4"},
+            {"isolatieklasse", "1"},
+            {"Uwaarde", "5"}});
   }
   catalogus.AddArtikel(new TArtikel(6000, true), nullptr, true);
-  env.AddRow(env.Zyl1(), "glasInfo", {{"id", "900"}, {"artikelID", "6000"}, {"code", "4"}});
-  env.AddRow(env.Zyl1(), "glasInfo", {{"id", "901"}, {"artikelID", "6001"}, {"code", "4"}});
+  AddRow(zyl1, "glasInfo", {{"id", "900"}, {"artikelID", "6000"}, {"code", "4"}});
+  AddRow(zyl1, "glasInfo", {{"id", "901"}, {"artikelID", "6001"}, {"code", "4"}});
   ui.calls.clear();
   progress.clear();
   d.LoadAllGlasInfo(10, 30, [&](const std::string& t, int p) { progress.emplace_back(t, p); });
@@ -185,12 +185,12 @@ TEST_F(GlasTest, GlassProfileLinesAfterAnUnknownWindPressureStillLoad) {
     }
   }
   // A line between them names a wind pressure the table does not have.
-  env.AddRow(env.Zyl2(), "glasProfielRegel",
-             {{"id", "1005"},
-              {"profiel", "1"},
-              {"winddrukID", "9"},
-              {"normglascode", "4"},
-              {"Ruit", "306"}});
+  AddRow(zyl2, "glasProfielRegel",
+         {{"id", "1005"},
+          {"profiel", "1"},
+          {"winddrukID", "9"},
+          {"normglascode", "4"},
+          {"Ruit", "306"}});
 
   Tprofiel gelezen(1, true);
   gelezen.GetGlasProfiel()->LaadRegels();
@@ -202,7 +202,7 @@ TEST_F(GlasTest, GlassProfileLinesAfterAnUnknownWindPressureStillLoad) {
           "Onbekende winddruk met id 9 bij het lezen van het glasprofiel (regel met id 1005)"});
 
   EXPECT_EQ(d.DeleteGlasProfielRegelsVan(glas), 4);
-  EXPECT_EQ(env.RowCount(env.Zyl2(), "glasProfielRegel"), 0);
+  EXPECT_EQ(RowCount(zyl2, "glasProfielRegel"), 0);
 }
 
 TEST_F(GlasTest, InsulationClassesComeFromTheProgramCatalogue) {

@@ -122,13 +122,13 @@ TEST_F(RelatiesTest, StaffRoundTripsRatesHoursAndServiceDates) {
             EmptyDate);
 
   d.DeletePersoneel(*saved[0]);
-  EXPECT_EQ(env.RowCount(env.Zyl2(), "personeel"), 1);
+  EXPECT_EQ(RowCount(zyl2, "personeel"), 1);
 }
 
 TEST_F(RelatiesTest, TheLogoRowTakesTheGraphicItsCallerGives) {
   TKluisData& d = Open();
   const int id = 1;
-  env.AddRow(env.Zyl2(), "logo", {{"id", "1"}, {"classID", "-1"}});
+  AddRow(zyl2, "logo", {{"id", "1"}, {"classID", "-1"}});
   const std::string bytes("\xFF\xD8\xFF\xE0 beeld", 10);
   struct Case {
     const std::string* graphic;
@@ -142,7 +142,7 @@ TEST_F(RelatiesTest, TheLogoRowTakesTheGraphicItsCallerGives) {
   };
   for (const Case& c : cases) {
     d.SaveLogo(id, kZyl2, c.graphic, c.classId, 4.5);
-    auto rows = env.Rows(env.Zyl2(), "logo", {"data", "breedte", "classID"});
+    auto rows = Rows(zyl2, "logo", {"data", "breedte", "classID"});
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0]["classID"], std::to_string(c.storedClass));
     EXPECT_EQ(rows[0]["breedte"], "4.5");

@@ -97,8 +97,8 @@ TEST_F(VerbruikTest, EachHandlerLoadsOnlyItsOwnKindOfEveryBookingClass) {
       d.SaveNewVerbruik(*v);
   }
   // Packaging absent: written as -1, -1, -1.
-  for (const auto& row : env.Rows(env.Zyl2(), "verbruikArtikel",
-                                  {"omschrijving", "verpSoort", "verpEenh", "verpSize", "soort"}))
+  for (const auto& row : Rows(zyl2, "verbruikArtikel",
+                              {"omschrijving", "verpSoort", "verpEenh", "verpSize", "soort"}))
     if (row.at("omschrijving").rfind("kaal", 0) == 0) {
       EXPECT_EQ(row.at("verpSoort"), "-1");
       EXPECT_EQ(row.at("verpEenh"), "-1");
@@ -195,7 +195,7 @@ TEST_F(VerbruikTest, RemovingAHandlersBookingsLeavesTheOtherHandlersRows) {
     }
   auto soorten = [&](const char* tabel) {
     std::string s;
-    for (const auto& row : env.Rows(env.Zyl2(), tabel, {"projectID", "soort"}))
+    for (const auto& row : Rows(zyl2, tabel, {"projectID", "soort"}))
       s += (row.at("projectID") == std::to_string(p.GetID()) ? "p" : "a") + row.at("soort");
     std::sort(s.begin(), s.end());
     return s;
