@@ -74,11 +74,6 @@ TDbRij KlantWaarden(const TKlant& k) {
   return rij;
 }
 
-// The empty date is stored as the empty text.
-std::string DatumTekst(TDateTime date) {
-  return IsValidDate(date) ? DateToYMDText(date) : std::string();
-}
-
 TDbRij PersoneelWaarden(const Tpersoneel& p) {
   TDbRij rij;
   std::vector<std::string>& names = rij.names;
@@ -98,8 +93,8 @@ TDbRij PersoneelWaarden(const Tpersoneel& p) {
             p.GetFax(),
             p.GetEmail(),
             TDbMoney{p.GetWerkurenPerWeek()},
-            DatumTekst(p.GetInDienst()),
-            DatumTekst(p.GetUitDienst()),
+            DateToStoredText(p.GetInDienst()),
+            DateToStoredText(p.GetUitDienst()),
             p.GetSofinummer(),
             TDbMoney{p.GetUurloonInkoop()},
             TDbMoney{p.GetUurloonVerkoop()}};

@@ -27,11 +27,6 @@ int OpgeslagenProjectId(TBaseVerbruik& v) {
   return project->GetID();
 }
 
-// The empty date is stored as the empty text.
-std::string DatumTekst(TDateTime date) {
-  return IsValidDate(date) ? DateToYMDText(date) : std::string();
-}
-
 // A date that cannot be read becomes the current moment.
 TDateTime LeesDatum(const std::string& text) {
   try {
@@ -53,7 +48,7 @@ TDbRij VerbruikWaarden(TBaseVerbruik& v) {
              "kostenInk", "kostenVerk",   "soort", "factuurId"};
     values = {g->GetAantal(),
               g->GetOmschrijving(),
-              DatumTekst(g->GetDatum()),
+              DateToStoredText(g->GetDatum()),
               projectId,
               TDbMoney{g->GetTotaleKosten(0)},
               TDbMoney{g->GetTotaleKosten(1)},
@@ -68,7 +63,7 @@ TDbRij VerbruikWaarden(TBaseVerbruik& v) {
     names = {"artikelID", "datum",    "inkoop",   "Verkoop", "kleurnr",      "projectID", "aantal",
              "verpSoort", "verpEenh", "verpSize", "soort",   "omschrijving", "factuurId"};
     values = {a->GetArtikel()->GetID(),
-              DatumTekst(a->GetDatum()),
+              DateToStoredText(a->GetDatum()),
               TDbMoney{a->GetKostenPerEenheid(0)},
               TDbMoney{a->GetKostenPerEenheid(1)},
               a->GetKleurNr(),
@@ -86,7 +81,7 @@ TDbRij VerbruikWaarden(TBaseVerbruik& v) {
     values = {p->GetTijd(),
               TDbMoney{p->GetKostenPerEenheid(0)},
               TDbMoney{p->GetKostenPerEenheid(1)},
-              DatumTekst(p->GetDatum()),
+              DateToStoredText(p->GetDatum()),
               TKluisData::GetIdOrNone(p->GetPersoneel()),
               projectId,
               soort,
