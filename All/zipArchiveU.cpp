@@ -19,6 +19,7 @@
 #include <ctime>
 #include <functional>
 #include <map>
+#include <random>
 #include <set>
 
 #include "All/zylFormat.h"
@@ -205,11 +206,178 @@ bool CopyRawEntry(unzFile from, zipFile to, const std::string& name) {
   return ok;
 }
 
+// The traditional zip encryption (a password, three keys, a 12-byte
+// header). Done here in full: the system's zip library writes entries no
+// reader accepts and reads none.
+class TZipCrypto {
+ public:
+  explicit TZipCrypto(const std::string& password) {
+    for (unsigned char c : password)
+      Update(c);
+  }
+  std::uint8_t Encode(std::uint8_t plain) {
+    const std::uint8_t cipher = plain ^ KeyByte();
+    Update(plain);
+    return cipher;
+  }
+  std::uint8_t Decode(std::uint8_t cipher) {
+    const std::uint8_t plain = cipher ^ KeyByte();
+    Update(plain);
+    return plain;
+  }
+
+ private:
+  std::uint8_t KeyByte() const {
+    const std::uint32_t t = (keys_[2] & 0xffff) | 2;
+    return static_cast<std::uint8_t>((t * (t ^ 1)) >> 8);
+  }
+  static std::uint32_t Crc(std::uint32_t crc, std::uint8_t b) {
+    return static_cast<std::uint32_t>(::get_crc_table()[(crc ^ b) & 0xff]) ^ (crc >> 8);
+  }
+  void Update(std::uint8_t c) {
+    keys_[0] = Crc(keys_[0], c);
+    keys_[1] = (keys_[1] + (keys_[0] & 0xff)) * 134775813u + 1;
+    keys_[2] = Crc(keys_[2], static_cast<std::uint8_t>(keys_[1] >> 24));
+  }
+  std::uint32_t keys_[3] = {305419896u, 591751049u, 878082192u};
+};
+
+// Writes an open file as an encrypted entry: its CRC first (the header
+// carries it), then the data deflated (or stored) and encrypted, as a raw
+// entry with the encryption flag.
+bool AddEncryptedFile(int fileFd, const zip_fileinfo& info, bool stored, const std::string& name,
+                      zipFile zip, const WriteOptions& options, std::uint64_t& size,
+                      std::uint32_t& crcOut) {
+  std::vector<char> buffer(kBufferSize);
+  uLong crc = ::crc32(0, nullptr, 0);
+  size = 0;
+  for (;;) {
+    ssize_t n = ::read(fileFd, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    crc = ::crc32(crc, reinterpret_cast<const Bytef*>(buffer.data()), static_cast<uInt>(n));
+    size += static_cast<std::uint64_t>(n);
+  }
+  if (::lseek(fileFd, 0, SEEK_SET) != 0) return false;
+  crcOut = static_cast<std::uint32_t>(crc);
+  const int method = stored ? 0 : Z_DEFLATED;
+  if (zipOpenNewFileInZip4_64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, method,
+                              stored ? 0 : options.level, 1, -MAX_WBITS, DEF_MEM_LEVEL,
+                              Z_DEFAULT_STRATEGY, nullptr, 0, 0, 1 /* encrypted */,
+                              size >= 0xffffffffu) != ZIP_OK)
+    return false;
+  TZipCrypto keys(options.password);
+  std::vector<std::uint8_t> out;
+  std::random_device random;
+  for (int i = 0; i < 10; ++i)
+    out.push_back(keys.Encode(static_cast<std::uint8_t>(random())));
+  out.push_back(keys.Encode(static_cast<std::uint8_t>(crcOut >> 16)));
+  out.push_back(keys.Encode(static_cast<std::uint8_t>(crcOut >> 24)));
+  bool ok = zipWriteInFileInZip(zip, out.data(), static_cast<unsigned>(out.size())) == ZIP_OK;
+  z_stream zs{};
+  if (!stored && ::deflateInit2(&zs, options.level, Z_DEFLATED, -MAX_WBITS, DEF_MEM_LEVEL,
+                                Z_DEFAULT_STRATEGY) != Z_OK)
+    ok = false;
+  std::vector<std::uint8_t> packed(kBufferSize);
+  auto emit = [&](const std::uint8_t* data, std::size_t length) {
+    out.assign(data, data + length);
+    for (std::uint8_t& b : out)
+      b = keys.Encode(b);
+    return length == 0 ||
+           zipWriteInFileInZip(zip, out.data(), static_cast<unsigned>(out.size())) == ZIP_OK;
+  };
+  bool finished = false;
+  while (ok && !finished) {
+    ssize_t n = ::read(fileFd, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ok = false;
+      break;
+    }
+    if (stored) {
+      ok = emit(reinterpret_cast<const std::uint8_t*>(buffer.data()), static_cast<std::size_t>(n));
+      finished = n == 0;
+      continue;
+    }
+    zs.next_in = reinterpret_cast<Bytef*>(buffer.data());
+    zs.avail_in = static_cast<uInt>(n);
+    const int flush = n == 0 ? Z_FINISH : Z_NO_FLUSH;
+    int r = Z_OK;
+    do {
+      zs.next_out = packed.data();
+      zs.avail_out = static_cast<uInt>(packed.size());
+      r = ::deflate(&zs, flush);
+      ok = ok && r != Z_STREAM_ERROR && emit(packed.data(), packed.size() - zs.avail_out);
+    } while (ok && zs.avail_out == 0);
+    finished = r == Z_STREAM_END;
+  }
+  if (!stored) ::deflateEnd(&zs);
+  if (zipCloseFileInZipRaw64(zip, size, crc) != ZIP_OK) ok = false;
+  return ok;
+}
+
+// Reads the current entry raw, decrypts and (when deflated) inflates it,
+// answering its size and CRC; false when it cannot be read.
+bool ReadEncryptedEntry(unzFile unz, const std::string& password, std::uint64_t& size, uLong& crc) {
+  int method = 0, level = 0;
+  if (unzOpenCurrentFile2(unz, &method, &level, 1) != UNZ_OK) return false;
+  std::vector<char> buffer(kBufferSize);
+  std::vector<std::uint8_t> plain;
+  TZipCrypto keys(password);
+  std::size_t header = 12;
+  crc = ::crc32(0, nullptr, 0);
+  size = 0;
+  z_stream zs{};
+  bool ok = method == 0 || (method == Z_DEFLATED && ::inflateInit2(&zs, -MAX_WBITS) == Z_OK);
+  int r = Z_OK;
+  while (ok) {
+    int n = unzReadCurrentFile(unz, buffer.data(), static_cast<unsigned>(buffer.size()));
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    plain.clear();
+    for (int i = 0; i < n; ++i) {
+      const std::uint8_t b =
+          keys.Decode(static_cast<std::uint8_t>(buffer[static_cast<std::size_t>(i)]));
+      if (header > 0)
+        --header;
+      else
+        plain.push_back(b);
+    }
+    if (method == 0) {
+      crc = ::crc32(crc, plain.data(), static_cast<uInt>(plain.size()));
+      size += plain.size();
+      continue;
+    }
+    zs.next_in = plain.data();
+    zs.avail_in = static_cast<uInt>(plain.size());
+    std::vector<char> unpacked(kBufferSize);
+    while (ok && zs.avail_in > 0 && r != Z_STREAM_END) {
+      zs.next_out = reinterpret_cast<Bytef*>(unpacked.data());
+      zs.avail_out = static_cast<uInt>(unpacked.size());
+      r = ::inflate(&zs, Z_NO_FLUSH);
+      if (r != Z_OK && r != Z_STREAM_END) ok = false;
+      const std::size_t produced = unpacked.size() - zs.avail_out;
+      crc = ::crc32(crc, reinterpret_cast<const Bytef*>(unpacked.data()),
+                    static_cast<uInt>(produced));
+      size += produced;
+    }
+  }
+  if (method == Z_DEFLATED) {
+    ::inflateEnd(&zs);
+    ok = ok && r == Z_STREAM_END;
+  }
+  unzCloseCurrentFile(unz);
+  return ok && header == 0;
+}
+
 // Adds an open file under the entry name and notes its size and CRC.
 bool AddOpenFile(int fileFd, const struct stat& st, const std::string& entryName, zipFile zip,
                  const WriteOptions& options, std::uint64_t& size, std::uint32_t& crcOut) {
   bool stored = IsStoreOnly(entryName, options.storeOnlyMasks);
   zip_fileinfo info = InfoFor(st.st_mtime);
+  if (!options.password.empty())
+    return AddEncryptedFile(fileFd, info, stored, entryName, zip, options, size, crcOut);
   if (zipOpenNewFileInZip64(zip, entryName.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
                             stored ? 0 : Z_DEFLATED, stored ? 0 : options.level,
                             static_cast<std::uint64_t>(st.st_size) >= 0xffffffffu) != ZIP_OK)
@@ -250,10 +418,27 @@ bool AddFile(int rootFd, TreeEntry& entry, zipFile zip, const WriteOptions& opti
   return AddOpenFile(file.get(), st, entry.name, zip, options, entry.size, entry.crc);
 }
 
+// Reads the current entry's data (decrypting it when it is encrypted),
+// answering its size and CRC.
+bool ReadEntryData(unzFile unz, const unz_file_info64& info, const std::string& password,
+                   std::vector<char>& buffer, std::uint64_t& size, uLong& crc) {
+  if ((info.flag & 1) != 0) return ReadEncryptedEntry(unz, password, size, crc);
+  if (unzOpenCurrentFile(unz) != UNZ_OK) return false;
+  bool ok = true;
+  for (;;) {
+    int n = unzReadCurrentFile(unz, buffer.data(), static_cast<unsigned>(buffer.size()));
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    crc = ::crc32(crc, reinterpret_cast<const Bytef*>(buffer.data()), static_cast<uInt>(n));
+    size += static_cast<std::uint64_t>(n);
+  }
+  return unzCloseCurrentFile(unz) == UNZ_OK && ok;
+}
+
 // Reads every entry of archive back, checking its data against its CRC, and
 // compares name, size and CRC with what was written.
 bool Verify(const std::string& archive, const std::map<std::string, EntryInfo>& expected,
-            std::string& failedAt) {
+            const std::string& password, std::string& failedAt) {
   unzFile unz = unzOpen64(archive.c_str());
   if (unz == nullptr) return false;
   std::set<std::string> seen;
@@ -272,20 +457,12 @@ bool Verify(const std::string& archive, const std::map<std::string, EntryInfo>& 
       ok = false;
       break;
     }
-    if (unzOpenCurrentFile(unz) != UNZ_OK) {
+    uLong crc = ::crc32(0, nullptr, 0);
+    std::uint64_t size = 0;
+    if (!ReadEntryData(unz, info, password, buffer, size, crc)) {
       ok = false;
       break;
     }
-    uLong crc = ::crc32(0, nullptr, 0);
-    std::uint64_t size = 0;
-    for (;;) {
-      int n = unzReadCurrentFile(unz, buffer.data(), static_cast<unsigned>(buffer.size()));
-      if (n < 0) ok = false;
-      if (n <= 0) break;
-      crc = ::crc32(crc, reinterpret_cast<const Bytef*>(buffer.data()), static_cast<uInt>(n));
-      size += static_cast<std::uint64_t>(n);
-    }
-    if (unzCloseCurrentFile(unz) != UNZ_OK) ok = false;
     if (size != it->second.size || crc != it->second.crc || info.crc != it->second.crc ||
         info.uncompressed_size != it->second.size)
       ok = false;
@@ -309,8 +486,10 @@ std::string FolderOf(const std::string& path) {
 // verified, flushed and moved into place, or removed.
 class TTempArchive {
  public:
-  bool Open(const std::string& archive, const std::string& tempFolder, std::string& error) {
+  bool Open(const std::string& archive, const WriteOptions& options, std::string& error) {
     archive_ = archive;
+    password_ = options.password;
+    const std::string& tempFolder = options.tempFolder;
     std::string folder = tempFolder.empty() ? FolderOf(archive) : tempFolder;
     temp_ = folder + "/." + archive.substr(archive.find_last_of('/') + 1) + ".XXXXXX";
     fd_.reset(::mkostemp(temp_.data(), O_CLOEXEC));
@@ -335,7 +514,7 @@ class TTempArchive {
   // none. On failure the temporary file goes and error says why.
   bool Finish(bool ok, const std::map<std::string, EntryInfo>& expected, bool replace,
               std::string failedAt, std::string& error) {
-    if (ok && !Verify(temp_, expected, failedAt)) {
+    if (ok && !Verify(temp_, expected, password_, failedAt)) {
       error = Format(kVerifyFailed, archive_, failedAt);
       return false;
     }
@@ -359,13 +538,42 @@ class TTempArchive {
   }
 
  private:
-  std::string archive_, temp_;
+  std::string archive_, temp_, password_;
   Fd fd_;
   int descriptor_ = -1;
   zlib_filefunc64_def io_{};
 };
 
 }  // namespace
+
+bool CheckArchive(const std::string& archive, const std::string& password, std::string& error) {
+  unzFile unz = unzOpen64(archive.c_str());
+  if (unz == nullptr) {
+    error = Format(::access(archive.c_str(), F_OK) == 0 ? kDamaged : kCannotRead, archive);
+    return false;
+  }
+  std::vector<char> buffer(kBufferSize);
+  int r = unzGoToFirstFile(unz);
+  for (; r == UNZ_OK; r = unzGoToNextFile(unz)) {
+    char name[1024] = "";
+    unz_file_info64 info{};
+    uLong crc = ::crc32(0, nullptr, 0);
+    std::uint64_t size = 0;
+    if (unzGetCurrentFileInfo64(unz, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK ||
+        !ReadEntryData(unz, info, password, buffer, size, crc) || crc != info.crc ||
+        size != info.uncompressed_size) {
+      error = Format(kCrcError, archive, name);
+      unzClose(unz);
+      return false;
+    }
+  }
+  unzClose(unz);
+  if (r != UNZ_END_OF_LIST_OF_FILE) {
+    error = Format(kDamaged, archive);
+    return false;
+  }
+  return true;
+}
 
 bool IsSafeEntryName(const std::string& name) {
   if (name.empty() || name[0] == '/' || name[0] == '\\') return false;
@@ -427,7 +635,7 @@ bool WriteVerified(const std::string& root, std::vector<TreeEntry>& entries,
     return false;
   }
   TTempArchive temp;
-  if (!temp.Open(archive, options.tempFolder, error)) return false;
+  if (!temp.Open(archive, options, error)) return false;
   std::map<std::string, EntryInfo> expected;
   bool ok = true;
   std::string failedAt;
@@ -476,7 +684,7 @@ bool WriteFilesVerified(const std::vector<SourceFile>& files, const std::string&
                         const WriteOptions& options, std::string& error,
                         const std::function<bool(std::size_t index)>& beforeFile) {
   TTempArchive temp;
-  if (!temp.Open(archive, options.tempFolder, error)) return false;
+  if (!temp.Open(archive, options, error)) return false;
   std::map<std::string, EntryInfo> expected;
   bool ok = true;
   std::string failedAt;

@@ -38,6 +38,9 @@ struct WriteOptions {
   // into place (the same file system as the archive's own folder). Empty: the
   // archive's folder. Must lie outside the tree being zipped.
   std::string tempFolder;
+  // The traditional zip password every file written is encrypted with
+  // (empty: none); the read-back check decrypts with it.
+  std::string password;
 };
 
 // Every file and folder below root, depth-first, sorted by name within a
@@ -100,6 +103,11 @@ bool UnzipSafe(const std::string& archive, const std::string& destination, std::
 bool UnzipPartSafe(const std::string& archive, const std::string& prefix, bool recurse,
                    const std::function<bool(const std::string&)>& accept,
                    const std::string& destination, std::string& error);
+
+// Reads every entry back (decrypted with the password when it is
+// encrypted) and checks its data against its size and CRC. Answers false
+// with error for a missing, damaged or wrongly decrypted archive.
+bool CheckArchive(const std::string& archive, const std::string& password, std::string& error);
 
 // Whether name is an entry name UnzipSafe accepts (relative, no "..", no drive).
 bool IsSafeEntryName(const std::string& name);

@@ -1,9 +1,13 @@
 // The fixed catalogue lists, read row by row with the numbered statements.
 #include "DataAccess/catalogusLoaderU.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include "All/invoerU.h"
+#include "All/zylDates.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
 #include "DataAccess/baseSessionUIu.h"
@@ -12,6 +16,8 @@
 #include "DataAccess/producentKolommen.h"
 #include "DataAccess/zylSessionCatalogusU.h"
 #include "classes/formuleU.h"
+#include "classes/hash.h"
+#include "classes/progressInfoU.h"
 #include "dbengine/dataset/queryDataSet.h"
 
 namespace {
@@ -59,10 +65,6 @@ TItem* AddNamed(TList& list, TKluisQuery& q, bool withVisible = true) {
   item->SetNeedsSaving(false);
   return item;
 }
-
-// The main group's property columns, by property number.
-const char* const kKenmerkKolommen[] = {"kleur",         "Houtzwaarte", "Oplosmiddelvrij",
-                                        "watergedragen", "verpakking",  "glans"};
 
 }  // namespace
 
@@ -201,7 +203,7 @@ void LoadHoofdArtikelGroepen(TKluisData& data, TZylSessionCatalogus& session) {
     g->SetName(TextOf(q, "naam"));
     g->SetArtikelKlasse(g->GetID() == 9 ? TRuit::StaticClass() : TArtikel::StaticClass());
     for (int i = 0; i < 6; ++i)
-      g->SetKenmerk(i, BoolOf(q, kKenmerkKolommen[i]));
+      g->SetKenmerk(i, BoolOf(q, TKluisData::HoofdArtikelGroepVeldNaam(i).c_str()));
     g->SetNeedsSaving(false);
   });
 }
@@ -250,13 +252,10 @@ void LoadBtwValues(TKluisData& data, TZylSessionCatalogus& session) {
   session.BtwValues().Sort();
 }
 
-namespace {
-
-// A supplier of the catalogue's row; the caller owns it.
 std::unique_ptr<Tproducent> ReadProducent(TKluisQuery& q, int catalogue) {
   const int stored = IntOf(q, "id");
-  auto p = std::make_unique<Tproducent>(TKluisData::ToObjectId(stored, catalogue),
-                                        BoolOf(q, "toon"));
+  auto p =
+      std::make_unique<Tproducent>(TKluisData::ToObjectId(stored, catalogue), BoolOf(q, "toon"));
   p->SetOrigin(catalogue == kZyl2 ? OriginGebruiker : OriginProgramma);
   p->SetOrigId(IntOf(q, "progID"));
   for (const TProducentKolom& k : kProducentKolommen)
@@ -267,8 +266,6 @@ std::unique_ptr<Tproducent> ReadProducent(TKluisQuery& q, int catalogue) {
   p->GetContactPersoon()->SetNeedsSaving(false);
   return p;
 }
-
-}  // namespace
 
 void LoadProducenten(TKluisData& data, TZylSessionCatalogus& session) {
   ForEachProgramRow(data, "producent", [&](TKluisQuery& q) {
@@ -282,8 +279,13 @@ void LoadProducenten(TKluisData& data, TZylSessionCatalogus& session) {
       return;
     }
     Tproducent* program = session.GetProducentById(row->GetProgId());
-    ZYL_ASSERT(program != nullptr && program->GetOrigin() == OriginProgramma,
-               Format("gebruikerskopie van een onbekende producent %d", row->GetProgId()));
+    if (program == nullptr || program->GetOrigin() != OriginProgramma) {
+      // A copy of a supplier the program no longer delivers (or a second
+      // copy of one): the row stays, the supplier is not loaded.
+      DebugMessageFmt("Kan producent met id: %d niet vinden bij gebruikersproducent met id: %d",
+                      row->GetProgId(), row->GetUserId());
+      return;
+    }
     program->Assign(row.get());
     program->SetOrigin(OriginGebruiker);
     program->SetUserId(row->GetUserId());
@@ -315,6 +317,310 @@ void LoadSystemen(TKluisData& data, TZylSessionCatalogus& session) {
   }
 }
 
+void ForEachRow(TKluisData& data, int n, const TSqlArgs& args, int catalogue,
+                const std::function<void(TKluisQuery&)>& row) {
+  ForEachCatalogusRow(data, n, args, catalogue, row);
+}
+
+// ---- Articles and their prices ----
+
+TZylSessionCatalogus& SessionCatalogus() {
+  auto* s = dynamic_cast<TZylSessionCatalogus*>(&SessionData());
+  ZYL_ASSERT(s != nullptr, "de sessie heeft geen catalogus");
+  return *s;
+}
+
+void ReadArtikelPrijs(TKluisQuery& q, int catalogue, TArtikelPrijs& prijs) {
+  const int stored = IntOf(q, "id");
+  const int progId = IntOf(q, "progID");
+  prijs.SetOrigin(catalogue == kZyl2 ? OriginGebruiker : OriginProgramma);
+  prijs.SetPrijs(PrijsInkoop, StoredToMoney(q.FieldByName("inkoop").AsFloat()));
+  prijs.SetPrijsDatum(YMDTextToDate(TextOf(q, "Prijsdatum")));
+  prijs.SetPercVerkoop(StoredToMoney(q.FieldByName("percVerkoop").AsFloat()));
+  prijs.SetOrigId(progId);
+  prijs.SetVisible(BoolOf(q, "toon"));
+  if (catalogue == kZyl2) {
+    prijs.SetUserId(stored);
+    // A user copy stands in for the program price it names.
+    prijs.SetID(progId < 0 ? TKluisData::ToObjectId(stored, kZyl2) : progId);
+  } else {
+    prijs.SetID(stored);
+  }
+  prijs.SetNeedsSaving(false);
+}
+
+void LoadArtikelPrijzenVanCatalogue(TKluisData& data, int catalogue, TArtikelPrijsListO& list) {
+  ForEachCatalogusRow(data, 11, {SqlName("artPrijs")}, catalogue, [&](TKluisQuery& q) {
+    auto prijs = std::make_unique<TArtikelPrijs>();
+    ReadArtikelPrijs(q, catalogue, *prijs);
+    list.Add(prijs.release());
+  });
+}
+
+void LoadArtikelPrijzen(TKluisData& data, TZylSessionCatalogus& session) {
+  TArtikelPrijsListO& prijzen = session.ArtikelPrijzen();
+  LoadArtikelPrijzenVanCatalogue(data, kZyl1, prijzen);
+  if (!IsInvoerModus()) {
+    TArtikelPrijsListO gebruiker;
+    LoadArtikelPrijzenVanCatalogue(data, kZyl2, gebruiker);
+    THash programma;
+    programma.Build(prijzen, kKleineHashBuckets);
+    for (int i = gebruiker.Count() - 1; i >= 0; --i) {
+      TArtikelPrijs* rij = gebruiker.Get(i);
+      if (rij->GetProgId() == -1) {
+        ZYL_ASSERT(rij->GetUserId() >= 0, "gebruikersprijs zonder gebruikers-id");
+        prijzen.Add(gebruiker.Extract(i));
+        continue;
+      }
+      auto* prijs = static_cast<TArtikelPrijs*>(programma.FindById(rij->GetProgId()));
+      if (prijs != nullptr) {
+        prijs->Assign(rij);
+        prijs->SetOrigin(OriginGebruiker);
+        prijs->SetUserId(rij->GetUserId());
+        prijs->SetOrigId(prijs->GetID());
+        prijs->SetNeedsSaving(false);
+      }
+    }
+  }
+  session.RebuildPrijsHash();
+}
+
+namespace {
+
+// Moves a session article to another group, or gives a new one its group.
+void ZetArtikelGroep(TArtikel& artikel, TArtikelGroep* groep) {
+  TArtikelGroep* oud = artikel.GetArtikelGroep();
+  if (oud == groep) return;
+  if (oud == nullptr || SessionCatalogus().Artikelen().IndexOf(&artikel) < 0) {
+    artikel.SetArtikelGroep(groep);
+    return;
+  }
+  oud->VerwijderArtikel(&artikel);
+  groep->AddArtikel(&artikel);
+}
+
+// None when the kind or the unit is unknown or the size is negative.
+void ReadVerpakking(TKluisQuery& q, TArtikel& artikel) {
+  TZylSessionCatalogus& s = SessionCatalogus();
+  TVerpakkingSoort* soort = s.GetVerpakkingSoortById(IntOf(q, "verpSoort"));
+  TUnit* eenheid = s.GetEenheidById(IntOf(q, "verpEenh"));
+  const double grootte = q.FieldByName("verpSize").AsFloat();
+  if (soort == nullptr || eenheid == nullptr || grootte < 0) {
+    artikel.AssignVerpakking(nullptr);
+    return;
+  }
+  auto verpakking = std::make_unique<TVerpakking>(&artikel);
+  verpakking->SetGegevens(soort, eenheid, grootte);
+  artikel.AssignVerpakking(std::move(verpakking));
+}
+
+}  // namespace
+
+bool ReadArtikel(TKluisQuery& q, int catalogue, TArtikel& artikel) {
+  TZylSessionCatalogus& s = SessionCatalogus();
+  const int groepId = IntOf(q, "ArtikelGroepID");
+  TArtikelGroep* groep = s.GetArtikelGroepById(groepId);
+  if (groep == nullptr) {
+    DebugMessageFmt("Artikel met ID: %d heeft een niet bestaande artikelgroep met id %d",
+                    artikel.GetID(), groepId);
+    return false;
+  }
+  artikel.SetUserId(catalogue == kZyl2 ? IntOf(q, "id") : -1);
+  ZetArtikelGroep(artikel, groep);
+  artikel.SetHoutzwaarte(s.GetHoutzwaarteById(IntOf(q, "houtzwaarte")));
+  artikel.SetVisible(BoolOf(q, "toon"));
+  artikel.SetName(TextOf(q, "NAAM"));
+  // A pane's code is its build-up, read with its glass information.
+  if (!artikel.InheritsFrom(TRuit::StaticClass())) artikel.SetCode(TextOf(q, "code"));
+  const int glansId = IntOf(q, "GlansID");
+  artikel.SetGlans(s.GetGlansById(glansId));
+  artikel.SetOplosmiddelvrij(BoolOf(q, "oplosmiddelvrij"));
+  artikel.SetWatergedragen(BoolOf(q, "watergedragen"));
+  artikel.SetKleur(TextOf(q, "kleur"));
+  ReadVerpakking(q, artikel);
+
+  const int prijsId = IntOf(q, "prijs");
+  TArtikelPrijs* prijs = s.GetArtikelPrijsById(prijsId);
+  if (prijs == nullptr) {
+    // A user article's price may be missing too: its row is outside input
+    // and reported like a program article's.
+    artikel.SetPrijs(nullptr);
+    DebugMessageFmt("Kan prijs met id %d niet vinden bij artikel %s  met id %d", prijsId,
+                    artikel.GetPadTekst(), artikel.GetID());
+  } else {
+    // A shared (program or copied) price stays with the article that has it.
+    TObject* eigenaar = prijs->GetOwner();
+    const bool houdEigenaar = eigenaar != nullptr && eigenaar != &artikel &&
+                              (prijs->GetProgId() != -1 || prijs->GetOrigin() == OriginProgramma);
+    artikel.SetPrijs(prijs);
+    if (houdEigenaar) {
+      prijs->ClearOwner();
+      prijs->SetOwner(eigenaar);
+    }
+  }
+
+  const int producentId = IntOf(q, "PRODUCENTID");
+  Tproducent* producent = producentId < 0 ? nullptr : s.GetProducentById(producentId);
+  artikel.SetProducent(producent);
+  if (producent == nullptr && producentId >= 0)
+    DebugMessageFmt("Kan producent met id: %s van artikel %s niet vinden (artikelId=%s)",
+                    IntToDottedText(producentId), "'" + artikel.GetPadTekst() + "'",
+                    IntToDottedText(artikel.GetID()));
+  if (artikel.GetGlans() == nullptr && artikel.HeeftKenmerk(kmGlans))
+    DebugMessageFmt("Kan glans met id: %d van artikel %s (id=%d) niet vinden", glansId,
+                    artikel.GetName(), artikel.GetID());
+  artikel.SetNeedsSaving(false);
+  return true;
+}
+
+namespace {
+
+// Each article row of the catalogue as a new article of its group's class;
+// rows with an unknown group are reported and skipped. report gets the rows
+// read so far at every 100th.
+template <class F>
+void ForEachArtikelRij(TKluisData& data, int catalogue, const std::function<void(int)>& report,
+                       F take) {
+  TZylSessionCatalogus& s = SessionCatalogus();
+  int rows = 0;
+  ForEachCatalogusRow(data, 11, {SqlName("artikel")}, catalogue, [&](TKluisQuery& q) {
+    if (++rows % 100 == 0 && report) report(rows);
+    const int stored = IntOf(q, "id");
+    const int groepId = IntOf(q, "ArtikelGroepID");
+    TArtikelGroep* groep = s.GetArtikelGroepById(groepId);
+    if (groep == nullptr) {
+      DebugMessageFmt("Kan artikelgroep met ID %d niet vinden bij artikel met ID: %d in %s",
+                      groepId, stored, catalogue == kZyl2 ? "zyl2" : "zyl1");
+      return;
+    }
+    // A group left without its main group makes plain articles.
+    const TClass cls = groep->GetHoofdArtikelGroep() != nullptr ? groep->GetArtikelClass()
+                                                                : TArtikel::StaticClass();
+    std::unique_ptr<TArtikel> artikel(
+        static_cast<TArtikel*>(NewIdObject(cls, TKluisData::ToObjectId(stored, catalogue), true)));
+    artikel->SetOrigin(catalogue == kZyl2 ? OriginGebruiker : OriginProgramma);
+    if (catalogue == kZyl2) artikel->SetOrigId(IntOf(q, "progID"));
+    if (ReadArtikel(q, catalogue, *artikel)) take(std::move(artikel));
+  });
+}
+
+// The percent of the rows read within from..to: 8000 rows fill it.
+std::function<void(int)> ArtikelVoortgang(const TProgressCallback& progress, int from, int to) {
+  if (!progress) return {};
+  return [&progress, from, to](int rows) {
+    const double percent = from + static_cast<double>(to - from) * rows / 8000.0;
+    progress("Initialiseren artikelen", std::min(to, static_cast<int>(std::lround(percent))));
+  };
+}
+
+// The program article takes over the user's copy row; the row is freed by
+// the caller.
+void MergeArtikelKopie(TArtikel& programma, TArtikel& rij) {
+  TArtikelGroep* oud = programma.GetArtikelGroep();
+  const bool zichtbaar = programma.IsVisible();
+  programma.AssignArtikel(&rij);
+  TArtikelGroep* nieuw = programma.GetArtikelGroep();
+  if (nieuw != oud) {
+    programma.SetArtikelGroep(oud);
+    ZetArtikelGroep(programma, nieuw);
+  }
+  if (!zichtbaar) programma.SetVisible(false);
+  // The copy row took the price's ownership when nobody had it.
+  programma.SetPrijs(programma.GetPrijs());
+  programma.SetOrigin(OriginGebruiker);
+  programma.SetUserId(rij.GetUserId());
+  programma.SetOrigId(programma.GetID());
+  programma.AssignVerpakkingKopie(rij.GetVerpakking());
+  programma.SetNeedsSaving(false);
+}
+
+}  // namespace
+
+void LoadArtikelenOf(TKluisData& data, int catalogue, TArtikelListO& list) {
+  ForEachArtikelRij(data, catalogue, {},
+                    [&](std::unique_ptr<TArtikel> a) { list.Add(a.release()); });
+}
+
+void LoadArtikelen(TKluisData& data, TZylSessionCatalogus& session, int from, int to,
+                   const TProgressCallback& progress) {
+  const bool beide = !IsInvoerModus();
+  const int midden = beide ? (from + to) / 2 : to;
+  ForEachArtikelRij(data, kZyl1, ArtikelVoortgang(progress, from, midden),
+                    [&](std::unique_ptr<TArtikel> a) {
+                      ZYL_ASSERT(a->IsProgramItem(), "programma-artikel van een gebruiker");
+                      TArtikelGroep* groep = a->GetArtikelGroep();
+                      session.AddArtikel(a.release(), groep, false);
+                    });
+  session.RebuildArtikelIndex();
+  if (!beide) return;
+  std::vector<std::unique_ptr<TArtikel>> rijen;
+  ForEachArtikelRij(data, kZyl2, ArtikelVoortgang(progress, midden, to),
+                    [&](std::unique_ptr<TArtikel> a) { rijen.push_back(std::move(a)); });
+  for (auto it = rijen.rbegin(); it != rijen.rend(); ++it) {
+    std::unique_ptr<TArtikel>& rij = *it;
+    if (rij->GetProgId() < 0) {
+      TArtikelGroep* groep = rij->GetArtikelGroep();
+      session.AddArtikel(rij.release(), groep, false);
+      continue;
+    }
+    TArtikel* programma = session.GetArtikelById(rij->GetProgId());
+    ZYL_ASSERT(programma != nullptr && programma->IsProgramItem(),
+               Format("gebruikerskopie van een onbekend artikel %d", rij->GetProgId()));
+    MergeArtikelKopie(*programma, *rij);
+  }
+  session.RebuildArtikelIndex();
+}
+
+void LoadArtikelOmschrijvingen(TKluisData& data, TZylSessionCatalogus& session,
+                               TBaseProgressInfo* progress) {
+  const int delay = progress != nullptr ? progress->GetStepDelay() : 0;
+  TprogressIntervals delen;
+  if (progress != nullptr) {
+    progress->SetStepDelay(0);
+    progress->SetMessage("Artikelomschrijvingen laden");
+    splitCurrJobProgress(*progress, {70, 30}, delen);
+  }
+  auto leesDeel = [&](int catalogue, int deel) {
+    if (progress != nullptr) progress->SetIntervalRec(delen[deel]);
+    ZYL_ASSERT(data.PrepareStatement(11, {SqlName("artikel")}, catalogue),
+               "commando 11 niet voorbereid");
+    TKluisQuery& q = data.Query(catalogue);
+    try {
+      q.Open();
+      const int count = q.RecordCount();
+      int rows = 0;
+      for (q.First(); !q.Eof(); q.Next()) {
+        const int stored = IntOf(q, "id");
+        int id = stored;
+        if (catalogue == kZyl2) {
+          const int progId = IntOf(q, "progID");
+          id = progId == -1 ? TKluisData::ToObjectId(stored, kZyl2) : progId;
+        }
+        if (TArtikel* a = session.GetArtikelById(id))
+          a->SetOmschrijvingGeladen(TextOf(q, "omschrijving"));
+        ++rows;
+        if (progress != nullptr)
+          progress->SetPosition(count == 0 ? 100.0f : static_cast<float>(rows) * 100 / count);
+      }
+    } catch (...) {
+      q.Close();
+      throw;
+    }
+    q.Close();
+  };
+  try {
+    leesDeel(kZyl1, 0);
+    if (!IsInvoerModus()) {
+      if (progress != nullptr) progress->SetMessage("Gewijzigde artikelomschrijvingen laden");
+      leesDeel(kZyl2, 1);
+    }
+  } catch (...) {
+    if (progress != nullptr) progress->SetStepDelay(delay);
+    throw;
+  }
+  if (progress != nullptr) progress->SetStepDelay(delay);
+}
+
 void LoadCatalogusLijsten(TKluisData& data, TZylSessionCatalogus& session) {
   LoadOndergronden(data, session);
   LoadBewerkingSoorten(data, session);
@@ -334,4 +640,6 @@ void LoadCatalogusLijsten(TKluisData& data, TZylSessionCatalogus& session) {
   LoadBtwValues(data, session);
   LoadProducenten(data, session);
   LoadSystemen(data, session);
+  session.LoadArtikelPrijzen();
+  session.LoadArtikelen(0, 100);
 }

@@ -8,8 +8,17 @@
 // Main thread only.
 #pragma once
 
-class TKluisData;
+#include <functional>
+#include <memory>
+
+#include "DataAccess/kluisData.h"
+#include "classes/artikelU.h"
+#include "classes/prijsU.h"
+#include "classes/producentU.h"
+
+class TKluisQuery;
 class TZylSessionCatalogus;
+class TBaseProgressInfo;
 
 // The lists in the order the start-up loads them; each loader looks up only
 // lists loaded before it (asserted). Operations and building parts are hashed
@@ -34,8 +43,57 @@ void LoadVerpakkingSoorten(TKluisData& data, TZylSessionCatalogus& session);
 void LoadBtwValues(TKluisData& data, TZylSessionCatalogus& session);
 // The program's suppliers, then (outside the data-entry mode) the user's: a
 // user row naming a program supplier in progID is merged into it, which
-// keeps its program id and becomes origin 1 with the row's id as user id.
+// keeps its program id and becomes origin 1 with the row's id as user id; a
+// row naming no loaded program supplier is reported and skipped.
 void LoadProducenten(TKluisData& data, TZylSessionCatalogus& session);
 // The program's systems, then (outside the data-entry mode) the user's as
 // objects of their own; needs the substrates.
 void LoadSystemen(TKluisData& data, TZylSessionCatalogus& session);
+
+// Runs statement n on the catalogue and calls row for each row; the query
+// is closed in all cases.
+void ForEachRow(TKluisData& data, int n, const TSqlArgs& args, int catalogue,
+                const std::function<void(TKluisQuery&)>& row);
+
+// ---- Articles and their prices, in both catalogues ----
+
+// The session's catalogue half, which the article and price readers look
+// their references up in (asserted).
+TZylSessionCatalogus& SessionCatalogus();
+
+// The price rows of one catalogue appended to the list, with the ids of
+// their kind: a program price its stored id, a user-made one stored id +
+// 600000 and user id, a user copy the program price's id, user id and
+// derived-from id.
+void LoadArtikelPrijzenVanCatalogue(TKluisData& data, int catalogue, TArtikelPrijsListO& list);
+// The program's prices into the session, then (outside the data-entry mode)
+// the user's: a user-made price is added, a user copy is merged into the
+// program price it names (which keeps its id and becomes origin 1 with the
+// copy's user id); the price hash is rebuilt.
+void LoadArtikelPrijzen(TKluisData& data, TZylSessionCatalogus& session);
+// The current row of table artPrijs of the catalogue into the price.
+void ReadArtikelPrijs(TKluisQuery& q, int catalogue, TArtikelPrijs& prijs);
+
+// The article rows of one catalogue appended to the list, each of its
+// group's article class; a row whose group is unknown is reported and
+// skipped.
+void LoadArtikelenOf(TKluisData& data, int catalogue, TArtikelListO& list);
+// The program's articles into the session (prices loaded first), then
+// (outside the data-entry mode) the user's: a user-made article is added, a
+// user copy is merged into the program article it names. Every 100th row
+// reports "Initialiseren artikelen" through progress (when given) within
+// from..to, split at its middle when both catalogues are read. The article
+// hash is rebuilt after each catalogue.
+void LoadArtikelen(TKluisData& data, TZylSessionCatalogus& session, int from, int to,
+                   const TProgressCallback& progress);
+// The current article row of the catalogue into the article: false, after
+// the message, when its group is unknown (the article is left as it was).
+// Unknown gloss, price or supplier are reported; the article still loads.
+bool ReadArtikel(TKluisQuery& q, int catalogue, TArtikel& artikel);
+// Every article's description in one pass over both catalogues, reported
+// through progress when given.
+void LoadArtikelOmschrijvingen(TKluisData& data, TZylSessionCatalogus& session,
+                               TBaseProgressInfo* progress);
+
+// The current supplier row of the catalogue as a new supplier.
+std::unique_ptr<Tproducent> ReadProducent(TKluisQuery& q, int catalogue);

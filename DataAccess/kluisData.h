@@ -90,6 +90,8 @@ class TKluisData : public TZylData {
   // version check's text when the database is too old.
   void Open(const std::string& zyl1Folder, const std::string& zyl2Folder, std::string& errorText);
   bool Opened() const { return opened_; }
+  // The password for scrambled tables, for engine sessions of other threads.
+  const std::string& TablePassword() const { return options_.tablePassword; }
 
   // ---- object ids ----
   static int ToObjectId(int storedId, int catalogue) {
@@ -126,10 +128,54 @@ class TKluisData : public TZylData {
   // ---- model-facing operations of this issue ----
   // The units of the program table "eenheid", made by the factory.
   void LoadEenheden(TUnitList& list, TunitFactory& factory) override;
-  // Come with the entity operations of the data layer.
-  void LoadExtraInfo(TNamedIdObject&) override { Missing("LoadExtraInfo"); }
-  void SaveExtraInfo(TNamedIdObject&) override { Missing("SaveExtraInfo"); }
-  void ResetToProgramVersion(TIDObject&) override { Missing("ResetToProgramVersion"); }
+  // ---- profiles, norms, surcharges and shared object operations
+  // (kluisDataNormen.cpp) ----
+  // The ExtraInfo BLOB of the object's row, raw; by the stored id for tables
+  // both catalogues hold, by the object id for the user's own tables.
+  void LoadExtraInfo(TNamedIdObject& obj) override;
+  void SaveExtraInfo(TNamedIdObject& obj) override;
+  // Deletes the user row (by its user id) and loads the program version.
+  void ResetToProgramVersion(TIDObject& obj) override;
+  // The row of the object's id in the table of its class in zyl2.
+  void DeleteObject(TIDObject& obj);
+  void DeleteObjectInZyl2(TIDObject& obj) override;
+  void DeleteKlant(TKlant& klant) override;
+  // Some calculation operation names the system (by its object id). Outside
+  // the data-entry mode the system must be a user item: made by the user or
+  // a changed program system, which keeps its program id.
+  bool SysteemInGebruik(const TSysteem& systeem);
+  // The norm class of a stored kind code (none for another code) and back.
+  static TClass NormClassFromCode(int code);
+  static int NormCodeOfClass(TClass cls);
+
+  void LoadProfielen(TprofielHandler& handler) override;
+  void LoadProfielRegels(Tprofiel& profiel) override;
+  void SaveNewProfiel(Tprofiel& profiel) override;
+  void UpdateProfiel(Tprofiel& profiel) override;
+  void DeleteProfiel(Tprofiel& profiel) override;
+  void SaveNewProfielRegel(TProfielRegel& regel) override;
+  void UpdateProfielRegel(TProfielRegel& regel) override;
+  void DeleteProfielRegel(TProfielRegel& regel) override;
+
+  // The program norms of a substrate: the BLOB of the norm row whose id is
+  // the substrate's.
+  void LoadOndergrondNormen(Tondergrond& ondergrond, TBaseNormList& list) override;
+  void LoadNormenOf(int catalogue, int key, TBaseNormList& list);
+  void LoadUserNorms(TBaseNormList& list) override;
+  void SaveNewUserNorm(TUserNorm& norm) override;
+  void UpdateUserNorm(TUserNorm& norm) override;
+
+  // A row whose class id names no surcharge kind is reported and skipped.
+  void LoadGebruikerToeslagen(TSessionToeslagenHandler& handler) override;
+  void LoadProjectToeslagen(TprojectToeslagenHandler& handler) override;
+  void SaveNewOfferteToeslag(TToeslag& toeslag) override;
+  void UpdateOfferteToeslag(TToeslag& toeslag) override;
+  void SaveNewGebruikerToeslag(TToeslag& toeslag) override;
+  // Name, kind and the pass-on flag (once a changed flag was never written).
+  void UpdateGebruikerToeslag(TToeslag& toeslag) override;
+  void DeleteOfferteToeslag(TToeslag& toeslag) override;
+  void DeleteGebruikerToeslag(TToeslag& toeslag) override;
+
   // Suppliers (kluisDataCatalogus.cpp): zyl1 in the data-entry mode, else
   // zyl2; the first update of a program supplier outside that mode gives it
   // a user copy in zyl2 that names it in progID.
@@ -156,8 +202,8 @@ class TKluisData : public TZylData {
   void WithPooledQuery(int n, const TSqlArgs& args, int catalogue,
                        const std::function<void(TKluisQuery&)>& use);
   // Opens it and calls row for every row.
-  void ForEachRow(int n, const TSqlArgs& args, int catalogue,
-                  const std::function<void(TKluisQuery&)>& row);
+  void ForEachPooledRow(int n, const TSqlArgs& args, int catalogue,
+                        const std::function<void(TKluisQuery&)>& row);
   // Opens it and, when it has a row, edits the first with edit and posts;
   // whether there was a row.
   bool EditFirstRow(int n, const TSqlArgs& args, int catalogue,
@@ -280,6 +326,35 @@ class TKluisData : public TZylData {
   int DeleteGlasProfielRegelsVan(TGlasProfiel& profiel);
   void LoadIsolatieKlassen(TIsolatieKlasseList& list);
 
+  // Articles and their prices (kluisDataCatalogus.cpp): zyl1 in the
+  // data-entry mode, else zyl2; the first update of a program article or
+  // price outside that mode writes one zyl2 row naming it in progID, and the
+  // object, keeping its program id, stands for that row from then on.
+  void LoadArtikel(TArtikel& artikel) override;
+  void SaveNewArtikel(TArtikel& artikel) override;
+  void UpdateArtikel(TArtikel& artikel) override;
+  // All columns on the article's row in the catalogue; its price is stored.
+  void WriteArtikel(TArtikel& artikel, int catalogue);
+  void DeleteArtikel(TArtikel& artikel, int catalogue) override;
+  void LoadArtikelOmschrijving(TArtikel& artikel) override;
+  // Some calculation article (zyl2) refers to the article.
+  bool HasConcrArtikelen(const TArtikel& artikel);
+  bool CountConcrArtikelen(const TArtikel& artikel) override;
+  // Every calculation article of the article takes its name as description.
+  void UpdateConcrArtikelOmschrijvingen(const TArtikel& artikel);
+  // The column of table HoofdArtikelGroep that tells whether property index
+  // (kmKleur..kmGlans) applies.
+  static std::string HoofdArtikelGroepVeldNaam(int index);
+  // Rereads the price's row; nothing changes when it is gone.
+  void LoadArtikelPrijs(TArtikelPrijs& prijs) override;
+  void SaveNewArtikelPrijs(TArtikelPrijs& prijs) override { SaveNewArtikelPrijs(prijs, false); }
+  // keepId: the new row takes the price's own id instead of giving it one.
+  void SaveNewArtikelPrijs(TArtikelPrijs& prijs, bool keepId);
+  void WriteArtikelPrijs(int catalogue, TArtikelPrijs& prijs);
+  void UpdateArtikelPrijs(TArtikelPrijs& prijs) override;
+  void DeleteArtikelPrijs(TArtikelPrijs& prijs, int catalogue) override;
+  // Rereads the supplier's row; it is marked opened in any case.
+  void LoadProducent(Tproducent& producent) override;
   int DbVersion() const { return dbVersion_; }
   // Reads dbVersion.dat of zyl2: a decimal integer, leading blanks allowed,
   // nothing after it; 3 when missing or unreadable.

@@ -106,7 +106,7 @@ void TKluisData::ReadBrief(int catalogue, TDataSet& ds, TBrief& brief) {
 void TKluisData::LoadBrievenOf(TIdList& list, int catalogue) {
   const int n = catalogue == kZyl1 ? 69 : 11;
   const TSqlArgs args = catalogue == kZyl1 ? TSqlArgs{} : TSqlArgs{SqlName(kBriefTabel)};
-  ForEachRow(n, args, catalogue, [&](TKluisQuery& q) {
+  ForEachPooledRow(n, args, catalogue, [&](TKluisQuery& q) {
     if (!q.FieldByName("geldig").AsBoolean()) return;
     TClass cls = ClassIdToIdClass(q.FieldByName("class").AsInteger());
     if (cls == nullptr) return;
@@ -145,7 +145,7 @@ void TKluisData::LoadGebruikersBrieven(TBriefHandler& handler) {
 
 bool TKluisData::LoadRtfTekst(int id, int catalogue, std::vector<std::string>& parts) {
   bool found = false;
-  ForEachRow(19, {SqlName(kBriefTabel), id}, catalogue, [&](TKluisQuery& q) {
+  ForEachPooledRow(19, {SqlName(kBriefTabel), id}, catalogue, [&](TKluisQuery& q) {
     if (found) return;
     found = true;
     for (size_t i = 0; i < parts.size(); ++i)
@@ -164,12 +164,12 @@ void TKluisData::LoadBriefTekst(TBrief& brief) {
 void TKluisData::LoadBriefMenuTekst(TBrief& brief) {
   ZYL_ASSERT(brief.GetID() >= 0, "menutekst van een niet opgeslagen brief");
   bool found = false;
-  ForEachRow(19, {SqlName(kBriefTabel), brief.DbId()},
-             brief.GetOrigin() == OriginGebruiker ? kZyl2 : kZyl1, [&](TKluisQuery& q) {
-               if (found) return;
-               found = true;
-               brief.SetName(q.FieldByName("menunaam").AsString());
-             });
+  ForEachPooledRow(19, {SqlName(kBriefTabel), brief.DbId()},
+                   brief.GetOrigin() == OriginGebruiker ? kZyl2 : kZyl1, [&](TKluisQuery& q) {
+                     if (found) return;
+                     found = true;
+                     brief.SetName(q.FieldByName("menunaam").AsString());
+                   });
   if (!found) DebugMessageFmt("Kan menutekst niet laden. ID: %d", brief.GetID());
 }
 

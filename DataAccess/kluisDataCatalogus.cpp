@@ -1,10 +1,16 @@
 // The writers of the catalogue items both catalogues hold.
 #include "All/invoerU.h"
+#include "All/zylDates.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
 #include "DataAccess/baseSessionDataU.h"
+#include "DataAccess/baseSessionUIu.h"
+#include "DataAccess/catalogusLoaderU.h"
+#include "DataAccess/dbValues.h"
 #include "DataAccess/kluisData.h"
 #include "DataAccess/producentKolommen.h"
+#include "classes/Glas/ruitU.h"
+#include "classes/artikelU.h"
 #include "classes/bewerkingU.h"
 #include "classes/catalogusSoortenU.h"
 #include "classes/systeemU.h"
@@ -15,9 +21,34 @@ namespace {
 const char* const kProducentTabel = "producent";
 const char* const kSysteemTabel = "systeem";
 const char* const kSysteemBewerkingTabel = "bewerkingenVoorSystemen";
+const char* const kArtikelTabel = "artikel";
+const char* const kPrijsTabel = "artPrijs";
 
 int CatalogueOfOrigin(uint8_t origin) {
   return origin == OriginGebruiker ? kZyl2 : kZyl1;
+}
+
+const char* CatalogueName(int catalogue) {
+  return catalogue == kZyl2 ? "zyl2" : "zyl1";
+}
+
+// The id of the object's row in the catalogue given: a changed program item
+// has one in each.
+int StoredIdIn(const TIDObject& o, int catalogue) {
+  if (catalogue == kZyl1) return o.GetID();
+  return o.GetUserId() >= 0 ? o.GetUserId() : o.GetID() - kUserIdOffset;
+}
+
+// The first row statement 19 finds for the stored id in the table.
+bool ReadRecord(TKluisData& data, const char* table, int stored, int catalogue,
+                const std::function<void(TKluisQuery&)>& read) {
+  bool found = false;
+  ForEachRow(data, 19, {SqlName(table), stored}, catalogue, [&](TKluisQuery& q) {
+    if (found) return;
+    found = true;
+    read(q);
+  });
+  return found;
 }
 
 // The object id the operation rows of the system carry.
@@ -238,4 +269,225 @@ void TKluisData::DeleteSysteem(TSysteem& s) {
   ZYL_ASSERT(s.GetID() >= 0, "DeleteSysteem van een niet opgeslagen systeem");
   DeleteById(s.DbId(), kSysteemTabel, CatalogueOfOrigin(s.GetOrigin()),
              "Kan systeem met ID: %d niet vinden");
+}
+
+// ---- Articles ----
+
+void TKluisData::LoadArtikel(TArtikel& artikel) {
+  const int catalogue = CatalogueOfOrigin(artikel.GetOrigin());
+  const bool found = ReadRecord(*this, kArtikelTabel, artikel.DbId(), catalogue,
+                                [&](TKluisQuery& q) { ReadArtikel(q, catalogue, artikel); });
+  if (!found)
+    DebugMessageFmt("Kan artikel met id %s niet vinden in %s", IntToDottedText(artikel.GetID()),
+                    CatalogueName(catalogue));
+}
+
+void TKluisData::SaveNewArtikel(TArtikel& artikel) {
+  ZYL_ASSERT(artikel.GetID() == -1, "SaveNewArtikel van een opgeslagen artikel");
+  ZYL_ASSERT(artikel.GetPrijs() != nullptr && artikel.GetPrijs()->GetID() >= 0,
+             "SaveNewArtikel zonder opgeslagen prijs");
+  const int catalogue = IsInvoerModus() ? kZyl1 : kZyl2;
+  ZYL_ASSERT(catalogue == kZyl1 ? artikel.IsProgramItem() : artikel.IsUserItem(),
+             "SaveNewArtikel: herkomst en catalogus verschillen");
+  const int id = NewRecordId(kArtikelTabel, catalogue);
+  artikel.SetID(ToObjectId(id, catalogue));
+  artikel.SetUserId(catalogue == kZyl2 ? id : -1);
+  UpdateArtikel(artikel);
+}
+
+void TKluisData::UpdateArtikel(TArtikel& artikel) {
+  ZYL_ASSERT(artikel.GetID() >= 0, "UpdateArtikel van een niet opgeslagen artikel");
+  if (IsInvoerModus()) {
+    ZYL_ASSERT(artikel.GetOrigin() == OriginProgramma,
+               "UpdateArtikel: gebruikersartikel in invoermodus");
+    artikel.SetOrigId(-1);
+    WriteArtikel(artikel, kZyl1);
+    return;
+  }
+  if (artikel.GetOrigin() == OriginProgramma) {
+    // The first change of a program article: it becomes the user copy of
+    // itself, a new zyl2 row whose progID names it, so that the next load
+    // merges it again. Its description is read from the program row while
+    // the article still stands for it.
+    artikel.LaadOmschrijving();
+    const int userId = NewRecordId(kArtikelTabel, kZyl2);
+    artikel.SetUserId(userId);
+    artikel.SetOrigin(OriginGebruiker);
+    artikel.SetOrigId(artikel.GetID());
+  }
+  WriteArtikel(artikel, kZyl2);
+}
+
+void TKluisData::WriteArtikel(TArtikel& artikel, int catalogue) {
+  TArtikelPrijs* prijs = artikel.GetPrijs();
+  ZYL_ASSERT(prijs != nullptr && prijs->GetID() >= 0, "WriteArtikel zonder opgeslagen prijs");
+  int soort = -1;
+  int eenheid = -1;
+  double grootte = -1;
+  artikel.GetVerpakkingGegevens(soort, eenheid, grootte);
+  UpdateRecord(
+      catalogue, kArtikelTabel, StoredIdIn(artikel, catalogue),
+      {"toon", "progID", "NAAM", "code", "ArtikelGroepID", "GlansID", "houtzwaarte", "kleur",
+       "oplosmiddelvrij", "watergedragen", "PRODUCENTID", "prijs", "omschrijving", "verpSoort",
+       "verpEenh", "verpSize"},
+      {artikel.IsVisible(), artikel.GetProgId(), artikel.GetName(), artikel.GetCode(),
+       GetIdOrNone(artikel.GetArtikelGroep()), GetIdOrNone(artikel.GetGlans()),
+       GetIdOrNone(artikel.GetHoutzwaarte()), artikel.GetKleur(), artikel.GetOplosmiddelvrij(),
+       artikel.GetWatergedragen(), GetIdOrNone(artikel.GetProducent()), prijs->GetID(),
+       artikel.GetOmschrijving(), soort, eenheid, grootte});
+}
+
+void TKluisData::DeleteArtikel(TArtikel& artikel, int catalogue) {
+  const int stored = StoredIdIn(artikel, catalogue);
+  ZYL_ASSERT(stored >= 0, "DeleteArtikel van een niet opgeslagen artikel");
+  DeleteRecord(kArtikelTabel, catalogue, stored);
+}
+
+void TKluisData::LoadArtikelOmschrijving(TArtikel& artikel) {
+  ForEachRow(*this, 63, {SqlName(kArtikelTabel), artikel.DbId()},
+             CatalogueOfOrigin(artikel.GetOrigin()), [&](TKluisQuery& q) {
+               artikel.SetOmschrijvingGeladen(q.FieldByName("omschrijving").AsString());
+             });
+}
+
+namespace {
+
+bool HeeftRij(TKluisData& data, int n, int artikelId) {
+  bool found = false;
+  ForEachRow(data, n, {artikelId}, kZyl2, [&](TKluisQuery&) { found = true; });
+  return found;
+}
+
+}  // namespace
+
+bool TKluisData::HasConcrArtikelen(const TArtikel& artikel) {
+  return HeeftRij(*this, 45, artikel.GetID());
+}
+
+bool TKluisData::CountConcrArtikelen(const TArtikel& artikel) {
+  return HeeftRij(*this, 66, artikel.GetID());
+}
+
+void TKluisData::UpdateConcrArtikelOmschrijvingen(const TArtikel& artikel) {
+  ForEachRow(*this, 45, {artikel.GetID()}, kZyl2, [&](TKluisQuery& q) {
+    q.Edit();
+    q.FieldByName("Omschrijving").SetAsString(artikel.GetName());
+    q.Post();
+  });
+}
+
+std::string TKluisData::HoofdArtikelGroepVeldNaam(int index) {
+  static const char* const kVelden[] = {"kleur",         "Houtzwaarte", "Oplosmiddelvrij",
+                                        "watergedragen", "verpakking",  "glans"};
+  ZYL_ASSERT(index >= 0 && index < 6, Format("geen kenmerk %d van een hoofdartikelgroep", index));
+  return kVelden[index];
+}
+
+// ---- Prices ----
+
+void TKluisData::LoadArtikelPrijs(TArtikelPrijs& prijs) {
+  const int catalogue = CatalogueOfOrigin(prijs.GetOrigin());
+  ReadRecord(*this, kPrijsTabel, prijs.DbId(), catalogue,
+             [&](TKluisQuery& q) { ReadArtikelPrijs(q, catalogue, prijs); });
+}
+
+namespace {
+
+void PrijsWaarden(const TArtikelPrijs& p, std::vector<std::string>& names,
+                  std::vector<TDbValue>& values) {
+  names = {"inkoop", "percVerkoop", "Prijsdatum", "progID", "toon"};
+  values = {TDbMoney{p.GetInkoop()}, TDbMoney{p.GetPercVerkoop()}, DateToYMDText(p.GetPrijsDatum()),
+            p.GetProgId(), p.IsVisible()};
+}
+
+}  // namespace
+
+void TKluisData::SaveNewArtikelPrijs(TArtikelPrijs& prijs, bool keepId) {
+  const int catalogue = IsInvoerModus() ? kZyl1 : kZyl2;
+  ZYL_ASSERT(prijs.GetOrigin() == (catalogue == kZyl2 ? OriginGebruiker : OriginProgramma),
+             "SaveNewArtikelPrijs: herkomst en catalogus verschillen");
+  ZYL_ASSERT(!keepId || prijs.GetID() >= 0, "SaveNewArtikelPrijs: te houden id ontbreekt");
+  std::vector<std::string> names;
+  std::vector<TDbValue> values;
+  PrijsWaarden(prijs, names, values);
+  int id = -1;
+  InsertRecord(catalogue, kPrijsTabel, names, values, id);
+  if (keepId) {
+    // The row takes the id the price already has (its stored form in the
+    // catalogue written, so that the next load gives the same object id).
+    int rowCatalogue = catalogue;
+    const int keep = SplitObjectId(prijs.GetID(), rowCatalogue);
+    TKluisQuery& q = GetPooledQuery(95, {SqlName(kPrijsTabel), keep, id}, catalogue);
+    try {
+      q.ExecSQL();
+    } catch (...) {
+      ReleasePooledQuery(q);
+      throw;
+    }
+    ReleasePooledQuery(q);
+    id = keep;
+  } else {
+    prijs.SetID(ToObjectId(id, catalogue));
+  }
+  prijs.SetUserId(catalogue == kZyl2 ? id : -1);
+  prijs.SetNeedsSaving(false);
+}
+
+void TKluisData::WriteArtikelPrijs(int catalogue, TArtikelPrijs& prijs) {
+  std::vector<std::string> names;
+  std::vector<TDbValue> values;
+  PrijsWaarden(prijs, names, values);
+  UpdateRecord(catalogue, kPrijsTabel, StoredIdIn(prijs, catalogue), names, values);
+  prijs.SetNeedsSaving(false);
+}
+
+void TKluisData::UpdateArtikelPrijs(TArtikelPrijs& prijs) {
+  ZYL_ASSERT(prijs.GetID() >= 0, "UpdateArtikelPrijs van een niet opgeslagen prijs");
+  if (IsInvoerModus()) {
+    ZYL_ASSERT(prijs.GetOrigin() == OriginProgramma, "UpdateArtikelPrijs: gebruikersprijs");
+    WriteArtikelPrijs(kZyl1, prijs);
+    return;
+  }
+  if (prijs.GetOrigin() == OriginGebruiker) {
+    WriteArtikelPrijs(kZyl2, prijs);
+    return;
+  }
+  // The first change of a program price: a user copy in a new zyl2 row
+  // naming it; the price keeps its id and stands for that row.
+  TArtikelPrijs kopie;
+  kopie.Assign(&prijs);
+  kopie.SetOrigin(OriginGebruiker);
+  kopie.SetOrigId(prijs.GetID());
+  kopie.savenew();
+  prijs.SetUserId(kopie.GetUserId());
+  prijs.SetOrigin(OriginGebruiker);
+  prijs.SetOrigId(prijs.GetID());
+  prijs.SetNeedsSaving(false);
+}
+
+void TKluisData::DeleteArtikelPrijs(TArtikelPrijs& prijs, int catalogue) {
+  const int stored = StoredIdIn(prijs, catalogue);
+  ZYL_ASSERT(stored >= 0, "DeleteArtikelPrijs van een niet opgeslagen prijs");
+  DeleteRecord(kPrijsTabel, catalogue, stored);
+}
+
+// ---- Suppliers ----
+
+void TKluisData::LoadProducent(Tproducent& producent) {
+  const int catalogue = CatalogueOfOrigin(producent.GetOrigin());
+  const bool found =
+      ReadRecord(*this, kProducentTabel, producent.DbId(), catalogue, [&](TKluisQuery& q) {
+        std::unique_ptr<Tproducent> rij = ReadProducent(q, catalogue);
+        producent.Assign(rij.get());
+        producent.SetOrigin(rij->GetOrigin());
+        producent.SetOrigId(rij->GetProgId());
+        if (catalogue == kZyl2) producent.SetUserId(rij->GetUserId());
+        producent.SetLoaded(true);
+        producent.SetNeedsSaving(false);
+        producent.GetContactPersoon()->SetNeedsSaving(false);
+      });
+  if (!found)
+    ShowMessageFmtBeep("Kan gegevens van fabrikant %s met id %d niet lezen", producent.GetName(),
+                       producent.GetID());
+  producent.SetOpened(true);
 }

@@ -89,8 +89,8 @@ void TKluisData::LoadFacturenVanProject(TFactuurHandler& handler) {
   TProject* project = handler.GetProject();
   ZYL_ASSERT(project != nullptr, "facturen lezen zonder project");
   if (project->GetID() == -1) project->savenew();
-  ForEachRow(83, {project->GetID()}, kZyl2,
-             [&](TKluisQuery& q) { handler.AddFactuur(ReadFactuur(q).release(), false); });
+  ForEachPooledRow(83, {project->GetID()}, kZyl2,
+                   [&](TKluisQuery& q) { handler.AddFactuur(ReadFactuur(q).release(), false); });
 }
 
 void TKluisData::LoadFacturenVanProjecten(TProjectList& projects) {
@@ -107,7 +107,7 @@ void TKluisData::LoadFacturenVanProjecten(TProjectList& projects) {
       ids.Post();
     }
     if (!added.empty()) {
-      ForEachRow(72, {SqlName(ids.TableName())}, kZyl2, [&](TKluisQuery& q) {
+      ForEachPooledRow(72, {SqlName(ids.TableName())}, kZyl2, [&](TKluisQuery& q) {
         std::unique_ptr<TFactuur> f = ReadFactuur(q);
         const int projectId = q.FieldByName("project").AsInteger();
         auto* p = static_cast<TProject*>(projects.FindByID(projectId));
@@ -177,17 +177,17 @@ int TKluisData::DeleteFacturenVanProject(TProject& project) {
 
 void TKluisData::LoadProjectenVanFactuurNummer(int jaar, int nummer, TIntList& ids) {
   // Old rows hold the year 65535: compared by the year they read as.
-  ForEachRow(74, {jaar, nummer}, kZyl2,
-             [&](TKluisQuery& q) { ids.Add(q.FieldByName("project").AsInteger()); });
+  ForEachPooledRow(74, {jaar, nummer}, kZyl2,
+                   [&](TKluisQuery& q) { ids.Add(q.FieldByName("project").AsInteger()); });
   if (FactuurJaarVanOpslag(65535) == jaar)
-    ForEachRow(74, {65535, nummer}, kZyl2,
-               [&](TKluisQuery& q) { ids.Add(q.FieldByName("project").AsInteger()); });
+    ForEachPooledRow(74, {65535, nummer}, kZyl2,
+                     [&](TKluisQuery& q) { ids.Add(q.FieldByName("project").AsInteger()); });
 }
 
 void TKluisData::LoadFactuurOverzicht(int jaar, TProjectList& projects) {
   int vorige = -2000;
   TProject* project = nullptr;
-  ForEachRow(93, {jaar}, kZyl2, [&](TKluisQuery& q) {
+  ForEachPooledRow(93, {jaar}, kZyl2, [&](TKluisQuery& q) {
     const int prjId = q.FieldByName("prjId").AsInteger();
     if (prjId != vorige || project == nullptr) {
       vorige = prjId;
@@ -214,13 +214,14 @@ void TKluisData::LoadFactuurOverzicht(int jaar, TProjectList& projects) {
 
 bool TKluisData::CountFacturenMetPrefix(const std::string& prefix) {
   bool found = false;
-  ForEachRow(94, {SqlValue(UpperCaseText(prefix))}, kZyl2, [&](TKluisQuery&) { found = true; });
+  ForEachPooledRow(94, {SqlValue(UpperCaseText(prefix))}, kZyl2,
+                   [&](TKluisQuery&) { found = true; });
   return found;
 }
 
 TKluisData::TFactuurCodeZoek TKluisData::FindLaatsteFactuurCode(const std::string& prefix) {
   TFactuurCodeZoek last;
-  ForEachRow(88, {SqlValue(UpperCaseText(prefix))}, kZyl2, [&](TKluisQuery& q) {
+  ForEachPooledRow(88, {SqlValue(UpperCaseText(prefix))}, kZyl2, [&](TKluisQuery& q) {
     if (last.found) return;
     last.found = true;
     last.nummer = q.FieldByName("codeInt").AsInteger();
@@ -233,7 +234,7 @@ TKluisData::TFactuurCodeZoek TKluisData::FindLaatsteFactuurCodeInJaar(const std:
                                                                       int jaar) {
   TFactuurCodeZoek last;
   auto zoek = [&](int opgeslagen) {
-    ForEachRow(91, {opgeslagen, SqlValue(UpperCaseText(prefix))}, kZyl2, [&](TKluisQuery& q) {
+    ForEachPooledRow(91, {opgeslagen, SqlValue(UpperCaseText(prefix))}, kZyl2, [&](TKluisQuery& q) {
       const int nummer = q.FieldByName("codeInt").AsInteger();
       if (!last.found || nummer > last.nummer) last.nummer = nummer;
       last.found = true;
@@ -247,7 +248,7 @@ TKluisData::TFactuurCodeZoek TKluisData::FindLaatsteFactuurCodeInJaar(const std:
 void TKluisData::FindFactuur(const std::string& prefix, int nummer,
                              std::unique_ptr<TFactuur>& found) {
   found.reset();
-  ForEachRow(89, {nummer, SqlValue(UpperCaseText(prefix))}, kZyl2, [&](TKluisQuery& q) {
+  ForEachPooledRow(89, {nummer, SqlValue(UpperCaseText(prefix))}, kZyl2, [&](TKluisQuery& q) {
     if (found == nullptr) found = ReadFactuur(q);
   });
 }
@@ -256,10 +257,10 @@ void TKluisData::FindFactuurInJaar(const std::string& prefix, int jaar, int numm
                                    std::unique_ptr<TFactuur>& found) {
   found.reset();
   auto zoek = [&](int opgeslagen) {
-    ForEachRow(92, {opgeslagen, nummer, SqlValue(UpperCaseText(prefix))}, kZyl2,
-               [&](TKluisQuery& q) {
-                 if (found == nullptr) found = ReadFactuur(q);
-               });
+    ForEachPooledRow(92, {opgeslagen, nummer, SqlValue(UpperCaseText(prefix))}, kZyl2,
+                     [&](TKluisQuery& q) {
+                       if (found == nullptr) found = ReadFactuur(q);
+                     });
   };
   zoek(jaar);
   if (found == nullptr && FactuurJaarVanOpslag(65535) == jaar) zoek(65535);
@@ -295,7 +296,7 @@ int TKluisData::ReserveerFactuurNummer(const TFactuurHandler& houder, const std:
 int TKluisData::GetFactuurNummer() {
   int nummer = 0;
   bool first = true;
-  ForEachRow(11, {SqlName(kFactuurNummerTabel)}, kZyl2, [&](TKluisQuery& q) {
+  ForEachPooledRow(11, {SqlName(kFactuurNummerTabel)}, kZyl2, [&](TKluisQuery& q) {
     if (first) nummer = q.FieldByName("id").AsInteger();
     first = false;
   });

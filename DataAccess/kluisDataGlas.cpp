@@ -76,7 +76,7 @@ void TKluisData::ReadGlasInfo(TDataSet& ds, TRuit& ruit) {
 void TKluisData::LoadGlasInfo(TRuit& ruit) {
   ZYL_ASSERT(ruit.GetID() >= 0, "LoadGlasInfo van een ruit zonder id");
   bool found = false;
-  ForEachRow(36, {ruit.GetID()}, kZyl1, [&](TKluisQuery& q) {
+  ForEachPooledRow(36, {ruit.GetID()}, kZyl1, [&](TKluisQuery& q) {
     if (found) return;
     found = true;
     ruit.LeesGlasCode(q.FieldByName("code").AsString());
@@ -87,7 +87,7 @@ void TKluisData::LoadGlasInfo(TRuit& ruit) {
 
 void TKluisData::LoadAllGlasInfo(int van, int tot, const TProgressCallback& progress) {
   int ruiten = 0;
-  ForEachRow(11, {SqlName(kGlasInfoTabel)}, kZyl1, [&](TKluisQuery& q) {
+  ForEachPooledRow(11, {SqlName(kGlasInfoTabel)}, kZyl1, [&](TKluisQuery& q) {
     const int rijId = q.FieldByName("id").AsInteger();
     const int artikelId = q.FieldByName("artikelID").AsInteger();
     TArtikel* artikel = SessionData().GetArtikelById(artikelId);
@@ -179,7 +179,7 @@ void TKluisData::LoadGlasNenTabel(TGlasNenTable& tabel) {
       ruit->SetName(kolom);
     tabel.AddNENRuit(std::move(ruit));
   }
-  ForEachRow(11, {SqlName(kNenTabel)}, kZyl1, [&](TKluisQuery& q) {
+  ForEachPooledRow(11, {SqlName(kNenTabel)}, kZyl1, [&](TKluisQuery& q) {
     auto rij = std::make_unique<TGlasNenRow>(q.FieldByName("id").AsInteger(), true);
     for (const auto& [code, kolom] : kolommen) {
       // Read as currency: four decimals, kept as a single.
@@ -188,7 +188,7 @@ void TKluisData::LoadGlasNenTabel(TGlasNenTable& tabel) {
     }
     tabel.AddRij(std::move(rij));
   });
-  ForEachRow(11, {SqlName(kWinddrukTabel)}, kZyl1, [&](TKluisQuery& q) {
+  ForEachPooledRow(11, {SqlName(kWinddrukTabel)}, kZyl1, [&](TKluisQuery& q) {
     auto sleutel = std::make_unique<TregioBebouwd>(q.FieldByName("regio").AsInteger(),
                                                    q.FieldByName("bebouwd").AsBoolean(),
                                                    q.FieldByName("hoogte").AsInteger());
@@ -202,7 +202,7 @@ void TKluisData::LoadGlasProfielRegels(TGlasProfiel& profiel,
                                        std::vector<TGlasProfielRegelRij>& rijen) {
   Tprofiel* werkprofiel = profiel.GetProfiel();
   ZYL_ASSERT(werkprofiel != nullptr, "glasprofiel zonder werkprofiel");
-  ForEachRow(55, {werkprofiel->GetID()}, kZyl2, [&](TKluisQuery& q) {
+  ForEachPooledRow(55, {werkprofiel->GetID()}, kZyl2, [&](TKluisQuery& q) {
     rijen.push_back({q.FieldByName("ID").AsInteger(), q.FieldByName("ruit").AsInteger(),
                      q.FieldByName("winddrukID").AsInteger(),
                      q.FieldByName("NormglasCode").AsString()});
@@ -237,7 +237,7 @@ int TKluisData::DeleteGlasProfielRegelsVan(TGlasProfiel& profiel) {
 }
 
 void TKluisData::LoadIsolatieKlassen(TIsolatieKlasseList& list) {
-  ForEachRow(11, {SqlName(kIsolatieKlasseTabel)}, kZyl1, [&](TKluisQuery& q) {
+  ForEachPooledRow(11, {SqlName(kIsolatieKlasseTabel)}, kZyl1, [&](TKluisQuery& q) {
     auto* klasse = new TIsolatieKlasse(q.FieldByName("id").AsInteger(), true);
     klasse->SetName(q.FieldByName("naam").AsString());
     klasse->SetNeedsSaving(false);

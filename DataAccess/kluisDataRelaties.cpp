@@ -117,8 +117,8 @@ void TKluisData::WithPooledQuery(int n, const TSqlArgs& args, int catalogue,
   ReleasePooledQuery(q);
 }
 
-void TKluisData::ForEachRow(int n, const TSqlArgs& args, int catalogue,
-                            const std::function<void(TKluisQuery&)>& row) {
+void TKluisData::ForEachPooledRow(int n, const TSqlArgs& args, int catalogue,
+                                  const std::function<void(TKluisQuery&)>& row) {
   WithPooledQuery(n, args, catalogue, [&](TKluisQuery& q) {
     q.Open();
     for (q.First(); !q.Eof(); q.Next())
@@ -203,7 +203,7 @@ void TKluisData::ReadKlant(TDataSet& ds, TKlant& k) {
 }
 
 void TKluisData::LoadKlanten(TKlantList& list) {
-  ForEachRow(1, {}, kZyl2, [&](TKluisQuery& q) {
+  ForEachPooledRow(1, {}, kZyl2, [&](TKluisQuery& q) {
     // Loaded customers are visible, whatever toon holds.
     auto* k = new TKlant(q.FieldByName("id").AsInteger(), true);
     k->SetOrigin(OriginGebruiker);
@@ -216,7 +216,7 @@ void TKluisData::LoadKlanten(TKlantList& list) {
 void TKluisData::LoadKlant(TKlant& k) {
   ZYL_ASSERT(k.GetID() >= 0, "LoadKlant van een klant zonder id");
   bool found = false;
-  ForEachRow(19, {SqlName(kKlantTabel), k.GetID()}, kZyl2, [&](TKluisQuery& q) {
+  ForEachPooledRow(19, {SqlName(kKlantTabel), k.GetID()}, kZyl2, [&](TKluisQuery& q) {
     if (found) return;
     found = true;
     ReadKlant(q, k);
@@ -238,7 +238,7 @@ void TKluisData::UpdateKlant(TKlant& k) {
 }
 
 void TKluisData::LoadPersoneel(TPersoneelList& list) {
-  ForEachRow(11, {SqlName(kPersoneelTabel)}, kZyl2, [&](TKluisQuery& q) {
+  ForEachPooledRow(11, {SqlName(kPersoneelTabel)}, kZyl2, [&](TKluisQuery& q) {
     auto* p = new Tpersoneel(q.FieldByName("id").AsInteger(), true);
     list.Add(p);
     p->SetOrigin(OriginGebruiker);

@@ -119,7 +119,7 @@ void LaadVerbruik(TKluisData& data, TBaseVerbruikHandler& handler, F&& vul) {
              "verbruik lezen zonder opgeslagen project");
   const std::string tabel = data.GetTableName(T::StaticClass());
   const std::string soort = TKluisData::ConsumptionKindCode(handler.GetSoort());
-  data.ForEachRow(
+  data.ForEachPooledRow(
       47, {SqlName(tabel), project->GetID(), SqlValue(soort)}, kZyl2, [&](TKluisQuery& q) {
         handler.BeginUpdate();
         try {
@@ -195,8 +195,8 @@ void TKluisData::DeleteVerbruikVanHandler(TProject& project, int handlerSoort) {
   // other handler's bookings of the project stay.
   for (const char* tabel : {kVerbruikPersoneel, kVerbruikAlgemeen, kVerbruikArtikel}) {
     std::vector<int> ids;
-    ForEachRow(47, {SqlName(tabel), project.GetID(), SqlValue(soort)}, kZyl2,
-               [&](TKluisQuery& q) { ids.push_back(q.FieldByName("id").AsInteger()); });
+    ForEachPooledRow(47, {SqlName(tabel), project.GetID(), SqlValue(soort)}, kZyl2,
+                     [&](TKluisQuery& q) { ids.push_back(q.FieldByName("id").AsInteger()); });
     for (int id : ids)
       DeleteRecord(tabel, kZyl2, id);
   }
@@ -210,8 +210,8 @@ void TKluisData::DeleteVerbruikVanProject(TProject& project) {
 
 bool TKluisData::PersoneelHeeftUren(const Tpersoneel& personeel) {
   bool found = false;
-  ForEachRow(48, {SqlName(kVerbruikPersoneel), personeel.GetID()}, kZyl2,
-             [&](TKluisQuery&) { found = true; });
+  ForEachPooledRow(48, {SqlName(kVerbruikPersoneel), personeel.GetID()}, kZyl2,
+                   [&](TKluisQuery&) { found = true; });
   return found;
 }
 
@@ -220,7 +220,7 @@ void TKluisData::LoadGewerkteUren(const TIdList& personeel, TGewerktListO& list,
   const std::string vanaf = DateToYMDText(van);
   const std::string totEnMet = DateToYMDText(tot);
   list.LaadProjecten();
-  ForEachRow(49, {SqlValue(vanaf), SqlValue(totEnMet)}, kZyl2, [&](TKluisQuery& q) {
+  ForEachPooledRow(49, {SqlValue(vanaf), SqlValue(totEnMet)}, kZyl2, [&](TKluisQuery& q) {
     Tpersoneel* lid = SessionData().GetPersoneelById(q.FieldByName("personeelId").AsInteger());
     if (lid == nullptr || personeel.IndexOf(lid) < 0) return;
     TProject* project = list.GetProject(q.FieldByName("projectID").AsInteger());
@@ -233,7 +233,7 @@ void TKluisData::LoadGewerkteUren(const TIdList& personeel, TGewerktListO& list,
 
 int TKluisData::CountVerbruikPersoneel() {
   int n = 0;
-  ForEachRow(75, {}, kZyl2, [&](TKluisQuery& q) { n = q.FieldByName("cnt").AsInteger(); });
+  ForEachPooledRow(75, {}, kZyl2, [&](TKluisQuery& q) { n = q.FieldByName("cnt").AsInteger(); });
   return n;
 }
 
@@ -241,12 +241,12 @@ bool TKluisData::GetVerbruikPersoneelPeriode(TDateTime& begin, TDateTime& eind) 
   begin = EmptyDate;
   eind = EmptyDate;
   bool first = true;
-  ForEachRow(80, {}, kZyl2, [&](TKluisQuery& q) {
+  ForEachPooledRow(80, {}, kZyl2, [&](TKluisQuery& q) {
     if (first) begin = LeesDatum(q.FieldByName("datum").AsString());
     first = false;
   });
   bool found = false;
-  ForEachRow(81, {}, kZyl2, [&](TKluisQuery& q) {
+  ForEachPooledRow(81, {}, kZyl2, [&](TKluisQuery& q) {
     if (!found) eind = LeesDatum(q.FieldByName("datum").AsString());
     found = true;
   });
@@ -256,6 +256,6 @@ bool TKluisData::GetVerbruikPersoneelPeriode(TDateTime& begin, TDateTime& eind) 
 bool TKluisData::CountVerbruikVanArtikel(const TArtikel& artikel) {
   if (artikel.GetID() < 0) return false;
   bool found = false;
-  ForEachRow(90, {artikel.GetID()}, kZyl2, [&](TKluisQuery&) { found = true; });
+  ForEachPooledRow(90, {artikel.GetID()}, kZyl2, [&](TKluisQuery&) { found = true; });
   return found;
 }

@@ -11,7 +11,6 @@
 
 #include <atomic>
 #include <charconv>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -236,16 +235,6 @@ void LoadNormSection(TMakerSession& session, const std::string& folder, const TD
   t->Close();
 }
 
-void PutI32(std::string& out, size_t at, int32_t v) {
-  std::memcpy(out.data() + at, &v, 4);  // little-endian machines only (x86-64, arm64)
-}
-
-int32_t GetI32(const char* p) {
-  int32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-
 }  // namespace
 
 TFieldType SchemaFieldType(TSchemaType type) {
@@ -324,34 +313,4 @@ void LoadDemoCatalogue(const std::string& zyl1Folder, const std::string& zyl2Fol
         LoadTableSection(session, folder, catalogue, s, demoFolder, file);
     }
   }
-}
-
-std::string PackNorm(const TPackedNorm& n) {
-  std::string out(kPackedNormSize, '\0');
-  PutI32(out, 0, n.id);
-  PutI32(out, 4, n.bouwdeel);
-  PutI32(out, 8, n.formule);
-  PutI32(out, 12, n.bewerking);
-  PutI32(out, 16, n.soort);
-  PutI32(out, 20, n.artikelSoort);
-  std::memcpy(out.data() + 24, &n.tijd, 4);
-  out[28] = n.zichtbaar ? 1 : 0;
-  std::memcpy(out.data() + 29, &n.verbruik, 4);
-  PutI32(out, 33, n.eenheid);
-  return out;
-}
-
-TPackedNorm UnpackNorm(const char* r) {
-  TPackedNorm n;
-  n.id = GetI32(r);
-  n.bouwdeel = GetI32(r + 4);
-  n.formule = GetI32(r + 8);
-  n.bewerking = GetI32(r + 12);
-  n.soort = GetI32(r + 16);
-  n.artikelSoort = GetI32(r + 20);
-  std::memcpy(&n.tijd, r + 24, 4);
-  n.zichtbaar = r[28] != 0;
-  std::memcpy(&n.verbruik, r + 29, 4);
-  n.eenheid = GetI32(r + 33);
-  return n;
 }

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "DataAccess/normenLoaderU.h"
 #include "DataAccess/zylSchema.h"
 #include "dbengine/dataset/fields.h"
 
@@ -29,21 +30,3 @@ void LoadDemoCatalogue(const std::string& zyl1Folder, const std::string& zyl2Fol
 
 // True when the folder holds a table file (.dat, .idx, .blb, any case).
 bool FolderHoldsTables(const std::string& folder);
-
-// The 41-byte record of one program norm, as the norm BLOB keeps them end to
-// end (little-endian; the last four bytes unused).
-struct TPackedNorm {
-  int id = 0;
-  int bouwdeel = 0;
-  int formule = 0;
-  int bewerking = 0;
-  int soort = 1;
-  int artikelSoort = -1;
-  float tijd = 0;
-  bool zichtbaar = true;
-  float verbruik = -1;
-  int eenheid = -1;
-};
-constexpr size_t kPackedNormSize = 41;
-std::string PackNorm(const TPackedNorm& norm);
-TPackedNorm UnpackNorm(const char* record);

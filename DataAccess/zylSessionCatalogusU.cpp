@@ -5,7 +5,10 @@
 #include "All/zylText.h"
 #include "DataAccess/ZylData.h"
 #include "DataAccess/baseSessionUIu.h"
+#include "DataAccess/catalogusLoaderU.h"
+#include "DataAccess/kluisData.h"
 #include "classes/dutchCollation.h"
+#include "classes/progressInfoU.h"
 
 namespace {
 
@@ -21,19 +24,76 @@ int CatalogueOf(const TIDObject& obj) {
   return obj.GetOrigin() == OriginGebruiker ? 1 : 0;
 }
 
+// The catalogue's loaders read through the program's one data layer.
+TKluisData& CatalogusData() {
+  auto* data = dynamic_cast<TKluisData*>(&ZylData());
+  ZYL_ASSERT(data != nullptr, "de datalaag leest geen catalogus");
+  return *data;
+}
+
 }  // namespace
 
 TZylSessionCatalogus::TZylSessionCatalogus()
     : mementos_(CreateMementoHandler()),
       profielen_(std::make_unique<TprofielHandler>()),
       unitHandler_(std::make_unique<TUnitHandler>()),
-      nenTable_(std::make_unique<TGlasNenTable>()) {}
+      nenTable_(std::make_unique<TGlasNenTable>()),
+      normBoek_(std::make_unique<TnormBoek>()),
+      gebruikerToeslagen_(std::make_unique<TSessionToeslagenHandler>(this)) {}
 
 TZylSessionCatalogus::~TZylSessionCatalogus() {
   // Articles point at prices, groups and producers: they go first.
   profielen_.reset();
   artikelen_.Clear();
   artikelPrijzen_.Clear();
+}
+
+// ---- Loading articles and prices ----
+
+void TZylSessionCatalogus::LoadArtikelen(int from, int to) {
+  ::LoadArtikelen(CatalogusData(), *this, from, (from + to) / 2, progress_);
+  artikelen_.SortByName();
+  for (TArtikelGroep* g : artikelGroepen_)
+    g->SortArtikelen();
+  RebuildArtikelIndex();
+}
+
+void TZylSessionCatalogus::ReloadArtikelen(const TProgress& splash) {
+  if (!splash) {
+    LoadArtikelen(0, 100);
+    return;
+  }
+  TProgress eigen = std::move(progress_);
+  progress_ = splash;
+  try {
+    LoadArtikelen(0, 100);
+  } catch (...) {
+    progress_ = std::move(eigen);
+    throw;
+  }
+  progress_ = std::move(eigen);
+}
+
+void TZylSessionCatalogus::LoadArtikelPrijzen() {
+  ::LoadArtikelPrijzen(CatalogusData(), *this);
+}
+
+void TZylSessionCatalogus::ReloadArtikelPrijzen() {
+  artikelPrijzen_.Clear();
+  prijsHash_.Invalidate();
+  LoadArtikelPrijzen();
+}
+
+void TZylSessionCatalogus::ReinitArtikelGroepen(TBaseProgressInfo* progress) {
+  // Prices outlive their articles: they must not keep a freed owner.
+  for (TArtikel* a : artikelen_) {
+    if (a->GetPrijs() != nullptr && a->GetPrijs()->GetOwner() == a) a->GetPrijs()->ClearOwner();
+    if (a->GetArtikelGroep() != nullptr) a->GetArtikelGroep()->VerwijderArtikel(a);
+  }
+  artikelen_.Clear();
+  InvalidateArtikelIndex();
+  if (progress != nullptr) progress->SetMessage("Opnieuw initialiseren artikelgroepen");
+  ReloadArtikelen();
 }
 
 // ---- Hashes ----

@@ -7,6 +7,7 @@
 // Thread-safety: the GUI thread only.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,18 +24,22 @@
 #include "classes/hash.h"
 #include "classes/klantU.h"
 #include "classes/memento/memento.h"
+#include "classes/normBoekU.h"
 #include "classes/personeelU.h"
 #include "classes/prijsU.h"
 #include "classes/producentU.h"
 #include "classes/profielU.h"
 #include "classes/systeemU.h"
 #include "classes/toeslagU.h"
+#include "classes/toeslagenHandlerU.h"
 #include "classes/verpakkingU.h"
 #include "classes/zylSettingsU.h"
 
 // Buckets of the id hashes: the small lists and the large ones.
 inline constexpr int kKleineHashBuckets = 127;
 inline constexpr int kGroteHashBuckets = 433;
+
+class TBaseProgressInfo;
 
 class TZylSessionCatalogus : public TBaseSessionData {
   ZYL_CLASS(TZylSessionCatalogus, TBaseSessionData)
@@ -97,9 +102,30 @@ class TZylSessionCatalogus : public TBaseSessionData {
   TBtwValuesO& BtwValues() { return btw_; }
   TBouwDeelSoortListO& BouwdeelSoorten() { return bouwdeelSoorten_; }
   TToeslagListO& ToeslagSoorten() { return toeslagSoorten_; }
+  // The program and user norms, read through the data layer on first use,
+  // and the user's surcharge templates, read when first asked.
+  TnormBoek* GetNormBoek() override { return normBoek_.get(); }
+  TSessionToeslagenHandler& GebruikerToeslagen() { return *gebruikerToeslagen_; }
   TUnitHandler* GetUnitHandler() override { return unitHandler_.get(); }
   TGlasNenTable* GetGlasNenTable() override { return nenTable_.get(); }
   TprofielHandler* GetProfielHandler() override { return profielen_.get(); }
+
+  // ---- Loading articles and prices (through the data layer) ----
+  // The session's progress: a text and a percentage; none when empty.
+  using TProgress = std::function<void(const std::string& text, int percent)>;
+  void SetProgressCallback(TProgress progress) { progress_ = std::move(progress); }
+  // Prices first. The articles of both catalogues with progress over the
+  // first half of from..to, the list and every group's list sorted by name,
+  // the article hash rebuilt.
+  void LoadArtikelen(int from, int to);
+  // LoadArtikelen over 0..100, reporting to splash (when given) instead of
+  // the session's progress for the duration.
+  void ReloadArtikelen(const TProgress& splash = {});
+  // All prices into the list; a new price hash.
+  void LoadArtikelPrijzen();
+  void ReloadArtikelPrijzen();
+  // The articles emptied and every group's forgotten, then read again.
+  void ReinitArtikelGroepen(TBaseProgressInfo* progress);
 
   // ---- Id hashes ----
   // Operations and building parts: once, after the building parts loaded.
@@ -240,8 +266,13 @@ class TZylSessionCatalogus : public TBaseSessionData {
   TToeslagListO toeslagSoorten_;
   std::unique_ptr<TUnitHandler> unitHandler_;
   std::unique_ptr<TGlasNenTable> nenTable_;
+  // After the lists: their norms and surcharges point into them, so they go
+  // first.
+  std::unique_ptr<TnormBoek> normBoek_;
+  std::unique_ptr<TSessionToeslagenHandler> gebruikerToeslagen_;
   THash bewerkingHash_;
   THash bouwdeelHash_;
   THash artikelHash_;
   THash prijsHash_;
+  TProgress progress_;
 };

@@ -47,6 +47,8 @@ class TArtikelPrijs : public TBaseprijs {
   // Kind 1 is purchase × (1 + percentage / 100), rounded to the money unit;
   // the price must have its article as owner.
   TMoney GetPrijs(int kind) const override;
+  // The stored purchase price, which needs no owning article.
+  TMoney GetInkoop() const { return inkoop_; }
   // Only the purchase price can be set; the sales price follows from it.
   void SetPrijs(int kind, TMoney value) override;
   TMoney GetPercVerkoop() const override { return percVerkoop_; }

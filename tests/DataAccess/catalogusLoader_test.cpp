@@ -6,23 +6,11 @@
 #include <fstream>
 
 #include "All/invoerU.h"
-#include "dataAccessFixture.h"
-#include "testSessionCatalogus.h"
+#include "catalogusFixture.h"
 
 namespace {
 
-class CatalogusLoaderTest : public TDataAccessTest {
- protected:
-  CatalogusLoaderTest() : TDataAccessTest(true), oldSession_(gSessionData) {
-    gSessionData = &catalogus;
-  }
-  ~CatalogusLoaderTest() override { gSessionData = oldSession_; }
-
-  TTestSessionCatalogus catalogus;
-
- private:
-  TBaseSessionData* oldSession_;
-};
+using CatalogusLoaderTest = TCatalogusTest;
 
 TEST_F(CatalogusLoaderTest, TheDemoCatalogueLoadsEveryListWithoutAMessage) {
   TKluisData& data = Open();
@@ -273,6 +261,16 @@ TEST_F(CatalogusLoaderTest, TheDataEntryModeWritesZyl1AndLoadsNoUserCopies) {
   sys->FieldByName("code").SetAsString("EIGEN");
   sys->Post();
   sys->Close();
+  auto art = Table(zyl2, "artikel");
+  art->Open();
+  art->Append();
+  art->FieldByName("id").SetAsInteger(5);
+  art->FieldByName("progID").SetAsInteger(301);
+  art->FieldByName("ArtikelGroepID").SetAsInteger(120);
+  art->FieldByName("prijs").SetAsInteger(501);
+  art->FieldByName("NAAM").SetAsString("Kopie");
+  art->Post();
+  art->Close();
   InvoerModusScope modus(folder.Path());
   ASSERT_TRUE(IsInvoerModus());
   TKluisData& data = Open();
@@ -291,6 +289,34 @@ TEST_F(CatalogusLoaderTest, TheDataEntryModeWritesZyl1AndLoadsNoUserCopies) {
   p->Open();
   EXPECT_EQ(p->FieldByName("naam").AsString(), "Verfmakerij De Kwast BV");
   p->Close();
+
+  TArtikel* grondverf = catalogus.GetArtikelById(301);
+  ASSERT_NE(grondverf, nullptr);
+  EXPECT_EQ(grondverf->GetName(), "Kwast grondverf wit");
+  EXPECT_TRUE(grondverf->IsProgramItem());
+  EXPECT_EQ(catalogus.ArtikelCount(), 7);
+  grondverf->SetName("Kwast grondverf wit 2");
+  grondverf->GetPrijs()->SetPrijs(PrijsInkoop, 11 * MoneyScale);
+  grondverf->update();
+  EXPECT_TRUE(grondverf->IsProgramItem());
+  EXPECT_TRUE(grondverf->GetPrijs()->IsProgramItem());
+  EXPECT_EQ(RowCount(zyl2, "artikel"), 1);
+  EXPECT_EQ(RowCount(zyl2, "artPrijs"), 0);
+  auto a = Table(zyl1, "artikel");
+  a->Open();
+  for (a->First(); !a->Eof(); a->Next())
+    if (a->FieldByName("id").AsInteger() == 301) {
+      EXPECT_EQ(a->FieldByName("NAAM").AsString(), "Kwast grondverf wit 2");
+      EXPECT_EQ(a->FieldByName("progID").AsInteger(), -1);
+    }
+  a->Close();
+  auto pr = Table(zyl1, "artPrijs");
+  pr->Open();
+  for (pr->First(); !pr->Eof(); pr->Next())
+    if (pr->FieldByName("id").AsInteger() == 501) {
+      EXPECT_EQ(pr->FieldByName("inkoop").AsFloat(), 11.0);
+    }
+  pr->Close();
 }
 
 }  // namespace

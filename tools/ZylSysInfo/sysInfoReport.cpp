@@ -7,23 +7,10 @@
 #include <fstream>
 
 #include "platform/osInfo.h"
+#include "tools/common/makerDataU.h"
 
 namespace sysinfo {
 namespace {
-
-std::string Trim(const std::string& text) {
-  const char* blanks = " \t\r\n";
-  size_t first = text.find_first_not_of(blanks);
-  if (first == std::string::npos) return {};
-  size_t last = text.find_last_not_of(blanks);
-  return text.substr(first, last - first + 1);
-}
-
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
 
 // Bytes as gigabytes with one decimal and the Dutch comma, whatever the
 // locale.
@@ -93,15 +80,7 @@ std::vector<std::string> ReportLines(const TSysFacts& facts) {
 }
 
 std::string SupportMailAddress(const std::string& makerDataFile) {
-  std::ifstream in(makerDataFile, std::ios::binary);
-  std::string line, address;
-  while (std::getline(in, line)) {
-    line = Trim(StripComment(line));
-    size_t eq = line.find('=');
-    if (eq == std::string::npos) continue;
-    if (Lower(Trim(line.substr(0, eq))) == "email") address = Trim(line.substr(eq + 1));
-  }
-  return address;
+  return tools::MakerDataValue(makerDataFile, "EMAIL");
 }
 
 platform::TMailMessage ReportMail(const std::vector<std::string>& memoLines,

@@ -1,0 +1,430 @@
+// Work profiles, program and user norms, surcharges, and the operations on
+// stored objects that the entity operations share (extra info, reset to the
+// program version, deleting by id).
+#include <functional>
+#include <memory>
+
+#include "All/invoerU.h"
+#include "All/zylFormat.h"
+#include "DataAccess/baseSessionUIu.h"
+#include "DataAccess/catalogusLoaderU.h"
+#include "DataAccess/dbValues.h"
+#include "DataAccess/kluisData.h"
+#include "DataAccess/normenLoaderU.h"
+#include "DataAccess/zylSessionCatalogusU.h"
+#include "classes/calcU.h"
+#include "classes/classIdU.h"
+#include "classes/klantU.h"
+#include "classes/normU.h"
+#include "classes/personeelU.h"
+#include "classes/profielU.h"
+#include "classes/projectU.h"
+#include "classes/systeemU.h"
+#include "classes/toeslagenHandlerU.h"
+#include "dbengine/dataset/queryDataSet.h"
+
+namespace {
+
+const char* const kProfielTabel = "Profiel";
+const char* const kProfielRegelTabel = "profielRegel";
+const char* const kNormTabel = "norm";
+const char* const kGebruikerToeslagTabel = "gebruikerToeslag";
+const char* const kOfferteToeslagTabel = "offerteToeslag";
+
+int CatalogusVanHerkomst(const TIDObject& obj) {
+  return obj.GetOrigin() == OriginGebruiker ? kZyl2 : kZyl1;
+}
+
+// Rows of the tables both catalogues hold are found by the stored-id rule
+// (a user copy by its user id); the user's own tables keep the object id.
+int OpgeslagenId(const TIDObject& obj, const std::string& table) {
+  return FindSchemaTable(kZyl1, table) != nullptr ? obj.DbId() : obj.GetID();
+}
+
+// Projects, customers and staff live in zyl2 whatever the mode.
+bool IsGebruikersKlasse(const TIDObject& obj) {
+  return Is<TProject>(&obj) || Is<TKlant>(&obj) || Is<Tpersoneel>(&obj);
+}
+
+int IntVan(TKluisQuery& q, const char* field) {
+  return q.FieldByName(field).AsInteger();
+}
+
+// A surcharge of the kind a stored class id names; none, with the message,
+// for an id that names no surcharge kind.
+std::unique_ptr<TToeslag> NieuweToeslag(TKluisQuery& q) {
+  const int classId = IntVan(q, "berekeningWijze");
+  const TClass cls = FindIdClass(classId);
+  if (cls == nullptr || !cls->InheritsFrom(TToeslag::StaticClass())) {
+    ShowPlainMessage(Format("Onbekend soort toeslag. ClassID: %d", classId));
+    return nullptr;
+  }
+  std::unique_ptr<TToeslag> t(static_cast<TToeslag*>(NewIdObject(cls, IntVan(q, "id"), true)));
+  t->SetOrigin(OriginGebruiker);
+  t->SetName(q.FieldByName("naam").AsString());
+  t->SetDoorberekenen(q.FieldByName("doorberekenen").AsBoolean());
+  return t;
+}
+
+std::vector<TDbValue> GebruikerToeslagWaarden(TToeslag& t) {
+  return {t.GetName(), t.ClassID(), t.GetDoorberekenen()};
+}
+
+// The columns of a calculation's surcharge. The model keeps no remark, so
+// the stored one is left as it is.
+std::vector<TDbValue> OfferteToeslagWaarden(TToeslag& t) {
+  TBaseCalc* calc = t.GetCalc();
+  ZYL_ASSERT(calc != nullptr && calc->GetID() >= 0, "offertetoeslag zonder opgeslagen offerte");
+  TCalcElt* doel = t.GetDoel();
+  return {calc->GetID(),        t.GetName(),   t.ClassID(),    TDbMoney{t.GetWaarde()},
+          t.GetDoorberekenen(), doel->GetID(), doel->ClassID()};
+}
+const std::vector<std::string> kOfferteToeslagKolommen = {
+    "offerte",       "naam",        "berekeningWijze", "bedrag",
+    "doorberekenen", "projectdeel", "projectdeelclass"};
+
+// Stored time and consumption of a user norm: -1 where it equals its
+// program norm's.
+double NormWaarde(bool gewijzigd, int64_t waarde) {
+  return gewijzigd ? static_cast<double>(waarde) / 10000.0 : -1.0;
+}
+
+std::vector<TDbValue> UserNormWaarden(const TUserNorm& n) {
+  const TNamedIdObject* soort = n.GetArtikelSoort();
+  return {TKluisData::GetIdOrNone(n.GetBewerking()),
+          TKluisData::GetIdOrNone(n.GetBouwdeel()),
+          soort != nullptr ? IdClassToClassId(soort->ClassType()) : -1,
+          TKluisData::GetIdOrNone(soort),
+          TKluisData::GetIdOrNone(n.GetFormule()),
+          NormWaarde(n.IsNormTijdGewijzigd(), n.GetTijd()),
+          NormWaarde(n.IsVerbruikGewijzigd(), n.GetVerbruik())};
+}
+const std::vector<std::string> kUserNormKolommen = {
+    "bewerking", "bouwdeel", "artikelClass", "artikel", "formule", "tijd", "verbruik"};
+
+std::vector<TDbValue> ProfielRegelWaarden(const TProfielRegel& r) {
+  ZYL_ASSERT(r.GetProfiel() != nullptr && r.GetProfiel()->GetID() >= 0,
+             "profielregel zonder opgeslagen profiel");
+  ZYL_ASSERT(r.GetBouwdeel() != nullptr, "profielregel zonder bouwdeel");
+  return {TKluisData::GetIdOrNone(r.GetBewerking()), r.GetBouwdeel()->GetID(),
+          r.GetProfiel()->GetID(), TKluisData::GetIdOrNone(r.GetArtikel())};
+}
+const std::vector<std::string> kProfielRegelKolommen = {"bewerking", "bouwdeel", "profiel",
+                                                        "artikel"};
+
+}  // namespace
+
+// ---- shared object operations ----
+
+void TKluisData::LoadExtraInfo(TNamedIdObject& obj) {
+  const std::string table = GetTableNameOf(obj);
+  const int stored = OpgeslagenId(obj, table);
+  bool found = false;
+  ForEachRow(*this, 19, {SqlName(table), stored}, CatalogusVanHerkomst(obj), [&](TKluisQuery& q) {
+    found = true;
+    TField* f = q.FindField("ExtraInfo");
+    if (f == nullptr)
+      throw EZylException(Format("Kan het veld extrainfo in tabel %s niet vinden", table));
+    std::unique_ptr<TMemoryStream> info = LoadStreamFromBlob(*f, false);
+    obj.LoadMemoFromStream(*info);
+  });
+  if (!found)
+    throw EZylException(
+        Format("Kan extra info van %s met id %d niet laden", obj.ClassName(), stored));
+  obj.SetNeedsSaving(false);
+}
+
+void TKluisData::SaveExtraInfo(TNamedIdObject& obj) {
+  // The memo first: its first use may read the row itself.
+  TMemoryStream info;
+  obj.SaveMemoToStream(info);
+  const std::string table = GetTableNameOf(obj);
+  const int stored = OpgeslagenId(obj, table);
+  const int catalogue =
+      IsInvoerModus() ? (IsGebruikersKlasse(obj) ? kZyl2 : kZyl1) : CatalogusVanHerkomst(obj);
+  bool found = false;
+  ForEachRow(*this, 19, {SqlName(table), stored}, catalogue, [&](TKluisQuery& q) {
+    if (found) return;
+    found = true;
+    TField* f = q.FindField("ExtraInfo");
+    if (f == nullptr)
+      throw EZylException(Format("Kan het veld extrainfo in tabel %s niet vinden", table));
+    q.Edit();
+    try {
+      SaveStreamToBlob(*f, info, false);
+      q.Post();
+    } catch (...) {
+      q.Cancel();
+      throw;
+    }
+  });
+  if (!found)
+    throw EZylException(
+        Format("Kan extra info van %s met id %d niet vinden", obj.ClassName(), stored));
+}
+
+void TKluisData::ResetToProgramVersion(TIDObject& obj) {
+  ZYL_ASSERT(obj.GetID() >= 0, "ResetToProgramVersion van een niet opgeslagen " + obj.ClassName());
+  auto* systeem = obj.GetOrigin() == OriginGebruiker ? dynamic_cast<TSysteem*>(&obj) : nullptr;
+  if (systeem != nullptr) {
+    // The copy's operation rows go with it: left behind, they would belong
+    // to whatever system later draws the copy's id.
+    for (int i = 0; i < systeem->SysteemBewerkingCount(); ++i)
+      if (systeem->GetSysteemBewerking(i)->GetID() >= 0)
+        DeleteSysteemBewerking(*systeem->GetSysteemBewerking(i));
+    systeem->RemoveAllBewerkingen(false);
+  }
+  DeleteById(obj.GetUserId(), GetTableNameOf(obj), CatalogusVanHerkomst(obj),
+             "Kan de gebruikerskopie met ID: %d niet wissen");
+  obj.SetUserId(-1);
+  obj.SetOrigin(OriginProgramma);
+  obj.load();
+  if (systeem != nullptr) {
+    LoadSysteemBewerkingen(*systeem);
+    for (int i = 0; i < systeem->ChildCount(0); ++i)
+      systeem->GetChild(0, i)->SetNeedsSaving(false);
+  }
+}
+
+void TKluisData::DeleteObject(TIDObject& obj) {
+  DeleteObjectInZyl2(obj);
+}
+
+void TKluisData::DeleteObjectInZyl2(TIDObject& obj) {
+  const std::string table = GetTableNameOf(obj);
+  DeleteById(obj.GetID(), table, kZyl2, "Kan record met ID: %d niet wissen uit " + table);
+}
+
+void TKluisData::DeleteKlant(TKlant& klant) {
+  ZYL_ASSERT(klant.GetID() >= 0, "DeleteKlant van een niet opgeslagen klant");
+  DeleteRecord("klant", kZyl2, klant.GetID());
+}
+
+bool TKluisData::SysteemInGebruik(const TSysteem& systeem) {
+  ZYL_ASSERT(systeem.GetID() >= 0, "SysteemInGebruik van een niet opgeslagen systeem");
+  if (!IsInvoerModus())
+    ZYL_ASSERT(systeem.GetOrigin() == OriginGebruiker,
+               "SysteemInGebruik van een programmasysteem buiten de invoermodus");
+  bool inGebruik = false;
+  ForEachRow(*this, 34, {systeem.GetID()}, kZyl2, [&](TKluisQuery&) { inGebruik = true; });
+  return inGebruik;
+}
+
+TClass TKluisData::NormClassFromCode(int code) {
+  return NormClassVanCode(code);
+}
+
+int TKluisData::NormCodeOfClass(TClass cls) {
+  ZYL_ASSERT(cls != nullptr && cls->InheritsFrom(TProgNorm::StaticClass()),
+             "NormCodeOfClass van een klasse die geen programmanorm is");
+  const std::unique_ptr<TIDObject> norm(NewIdObject(cls, -1, true));
+  return static_cast<TProgNorm*>(norm.get())->NormSoort();
+}
+
+// ---- work profiles ----
+
+void TKluisData::LoadProfielen(TprofielHandler& handler) {
+  try {
+    ForEachRow(*this, 11, {SqlName(kProfielTabel)}, kZyl2, [&](TKluisQuery& q) {
+      auto p = std::make_unique<Tprofiel>(IntVan(q, "id"), true);
+      p->SetOrigin(OriginGebruiker);
+      p->SetName(q.FieldByName("naam").AsString());
+      p->SetOmschrijving(q.FieldByName("omschrijving").AsString());
+      p->SetNeedsSaving(false);
+      handler.AddProfiel(std::move(p));
+    });
+  } catch (...) {
+    handler.SetNeedsSaving(false);
+    throw;
+  }
+  handler.SetNeedsSaving(false);
+}
+
+void TKluisData::LoadProfielRegels(Tprofiel& profiel) {
+  TBaseSessionData& session = SessionData();
+  ForEachRow(*this, 3, {profiel.GetID()}, kZyl2, [&](TKluisQuery& q) {
+    TBewerking* bewerking = session.GetBewerkingById(IntVan(q, "bewerking"));
+    TBouwdeel* bouwdeel = session.GetBouwdeelById(IntVan(q, "bouwdeel"));
+    TArtikel* artikel = session.GetArtikelById(IntVan(q, "artikel"));
+    // A line whose article or catalogue item is gone stays in the table.
+    if (bewerking == nullptr || bouwdeel == nullptr || artikel == nullptr) return;
+    profiel.AddProfielRegel(IntVan(q, "id"), bewerking, false, false, artikel, bouwdeel);
+  });
+}
+
+void TKluisData::SaveNewProfiel(Tprofiel& profiel) {
+  int id = -1;
+  InsertRecord(kZyl2, kProfielTabel, {"naam", "omschrijving"},
+               {profiel.GetName(), profiel.GetOmschrijving()}, id);
+  profiel.SetID(id);
+  profiel.SetOrigin(OriginGebruiker);
+}
+
+void TKluisData::UpdateProfiel(Tprofiel& profiel) {
+  UpdateRecord(kZyl2, kProfielTabel, profiel.GetID(), {"naam", "omschrijving"},
+               {profiel.GetName(), profiel.GetOmschrijving()});
+}
+
+void TKluisData::DeleteProfiel(Tprofiel& profiel) {
+  ZYL_ASSERT(profiel.GetID() >= 0, "DeleteProfiel van een niet opgeslagen profiel");
+  DeleteRecord(kProfielTabel, kZyl2, profiel.GetID());
+  ZYL_ASSERT(PrepareStatement(7, {profiel.GetID()}, kZyl2), "commando 7 niet voorbereid");
+  Query(kZyl2).ExecSQL();
+}
+
+void TKluisData::SaveNewProfielRegel(TProfielRegel& regel) {
+  ZYL_ASSERT(regel.GetID() == -1, "SaveNewProfielRegel van een opgeslagen regel");
+  int id = -1;
+  InsertRecord(kZyl2, kProfielRegelTabel, kProfielRegelKolommen, ProfielRegelWaarden(regel), id);
+  regel.SetID(id);
+}
+
+void TKluisData::UpdateProfielRegel(TProfielRegel& regel) {
+  ZYL_ASSERT(regel.GetID() >= 0, "UpdateProfielRegel van een niet opgeslagen regel");
+  UpdateRecord(kZyl2, kProfielRegelTabel, regel.GetID(), kProfielRegelKolommen,
+               ProfielRegelWaarden(regel));
+}
+
+void TKluisData::DeleteProfielRegel(TProfielRegel& regel) {
+  ZYL_ASSERT(regel.GetID() >= 0, "DeleteProfielRegel van een niet opgeslagen regel");
+  DeleteRecord(kProfielRegelTabel, kZyl2, regel.GetID());
+}
+
+// ---- norms ----
+
+void TKluisData::LoadOndergrondNormen(Tondergrond& ondergrond, TBaseNormList& list) {
+  LoadNormenOf(kZyl1, ondergrond.GetID(), list);
+}
+
+void TKluisData::LoadNormenOf(int catalogue, int key, TBaseNormList& list) {
+  std::string bytes;
+  ForEachRow(*this, 19, {SqlName(kNormTabel), key}, catalogue, [&](TKluisQuery& q) {
+    bytes = LoadStreamFromBlob(q.FieldByName("norm"), true)->DataString();
+  });
+  TZylSessionCatalogus& catalogus = SessionCatalogus();
+  for (const TPackedNorm& record : UnpackNormen(bytes))
+    if (std::unique_ptr<TProgNorm> norm = ReadNormRecord(record, catalogus))
+      list.Add(norm.release());
+}
+
+void TKluisData::LoadUserNorms(TBaseNormList& list) {
+  TZylSessionCatalogus& catalogus = SessionCatalogus();
+  const int groepClass = IdClassToClassId(TArtikelGroep::StaticClass());
+  const int hoofdgroepClass = IdClassToClassId(THoofdArtikelGroep::StaticClass());
+  ForEachRow(*this, 11, {SqlName(kNormTabel)}, kZyl2, [&](TKluisQuery& q) {
+    TBewerking* bewerking = catalogus.GetBewerkingById(IntVan(q, "bewerking"));
+    TBouwdeel* bouwdeel = catalogus.GetBouwdeelById(IntVan(q, "bouwdeel"));
+    TFormule* formule = catalogus.GetFormuleById(IntVan(q, "formule"));
+    if (bewerking == nullptr || bouwdeel == nullptr || formule == nullptr) return;
+    const int soortClass = IntVan(q, "artikelClass");
+    const int soortId = IntVan(q, "artikel");
+    TNamedIdObject* soort = nullptr;
+    if (soortClass == groepClass)
+      soort = catalogus.GetArtikelGroepById(soortId);
+    else if (soortClass == hoofdgroepClass)
+      soort = catalogus.GetHoofdArtikelGroepById(soortId);
+    auto norm = std::make_unique<TUserNorm>(IntVan(q, "id"), true);
+    norm->SetOrigin(OriginGebruiker);
+    norm->SetVerbruik(StoredToMoney(q.FieldByName("verbruik").AsFloat()));
+    norm->SetTijd(StoredToMoney(q.FieldByName("tijd").AsFloat()));
+    norm->SetBewerking(bewerking);
+    norm->SetBouwdeel(bouwdeel);
+    norm->SetFormule(formule);
+    norm->SetArtikelSoort(soort);
+    norm->SetNeedsSaving(false);
+    list.Add(norm.release());
+  });
+}
+
+void TKluisData::SaveNewUserNorm(TUserNorm& norm) {
+  ZYL_ASSERT(norm.GetID() == -1, "SaveNewUserNorm van een opgeslagen norm");
+  int id = -1;
+  InsertRecord(kZyl2, kNormTabel, kUserNormKolommen, UserNormWaarden(norm), id);
+  norm.SetID(id);
+  norm.SetOrigin(OriginGebruiker);
+  norm.SetNeedsSaving(false);
+}
+
+void TKluisData::UpdateUserNorm(TUserNorm& norm) {
+  ZYL_ASSERT(norm.GetID() >= 0, "UpdateUserNorm van een niet opgeslagen norm");
+  UpdateRecord(kZyl2, kNormTabel, norm.GetID(), kUserNormKolommen, UserNormWaarden(norm));
+  norm.SetNeedsSaving(false);
+}
+
+// ---- surcharges ----
+
+void TKluisData::LoadGebruikerToeslagen(TSessionToeslagenHandler& handler) {
+  ForEachRow(*this, 11, {SqlName(kGebruikerToeslagTabel)}, kZyl2, [&](TKluisQuery& q) {
+    std::unique_ptr<TToeslag> t = NieuweToeslag(q);
+    if (!t) return;
+    TToeslag* added = t.release();
+    handler.AddToeslag(added, false);
+    added->SetNeedsSaving(false);
+  });
+}
+
+void TKluisData::LoadProjectToeslagen(TprojectToeslagenHandler& handler) {
+  TBaseCalc* calc = handler.GetCalcOf();
+  ZYL_ASSERT(calc != nullptr, "LoadProjectToeslagen zonder offerte");
+  ZYL_ASSERT(calc->GetID() >= 0, "LoadProjectToeslagen van een niet opgeslagen offerte");
+  TKluisQuery& q = GetPooledQuery(33, {calc->GetID()}, kZyl2);
+  try {
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next()) {
+      std::unique_ptr<TToeslag> t = NieuweToeslag(q);
+      if (!t) continue;
+      t->SetWaarde(StoredToMoney(q.FieldByName("bedrag").AsFloat()));
+      const int doelClass = IntVan(q, "projectdeelClass");
+      if (doelClass == 0) continue;
+      TCalcElt* doel = calc->FindElement(IntVan(q, "projectdeel"), doelClass);
+      if (doel == nullptr) continue;
+      t->SetDoel(doel);
+      TToeslag* added = t.release();
+      handler.AddToeslag(added, false);
+      added->SetNeedsSaving(false);
+    }
+  } catch (...) {
+    q.Close();
+    ReleasePooledQuery(q);
+    throw;
+  }
+  q.Close();
+  ReleasePooledQuery(q);
+}
+
+void TKluisData::SaveNewOfferteToeslag(TToeslag& t) {
+  ZYL_ASSERT(t.GetID() == -1, "SaveNewOfferteToeslag van een opgeslagen toeslag");
+  ZYL_ASSERT(t.GetDoel() != nullptr, "SaveNewOfferteToeslag zonder projectdeel");
+  int id = -1;
+  InsertRecord(kZyl2, kOfferteToeslagTabel, kOfferteToeslagKolommen, OfferteToeslagWaarden(t), id);
+  t.SetID(id);
+}
+
+void TKluisData::UpdateOfferteToeslag(TToeslag& t) {
+  ZYL_ASSERT(t.GetID() >= 0, "UpdateOfferteToeslag van een niet opgeslagen toeslag");
+  ZYL_ASSERT(t.GetDoel() != nullptr, "UpdateOfferteToeslag zonder projectdeel");
+  UpdateRecord(kZyl2, kOfferteToeslagTabel, t.GetID(), kOfferteToeslagKolommen,
+               OfferteToeslagWaarden(t));
+}
+
+void TKluisData::SaveNewGebruikerToeslag(TToeslag& t) {
+  ZYL_ASSERT(t.GetID() == -1, "SaveNewGebruikerToeslag van een opgeslagen toeslag");
+  int id = -1;
+  InsertRecord(kZyl2, kGebruikerToeslagTabel, {"naam", "berekeningWijze", "doorberekenen"},
+               GebruikerToeslagWaarden(t), id);
+  t.SetID(id);
+}
+
+void TKluisData::UpdateGebruikerToeslag(TToeslag& t) {
+  ZYL_ASSERT(t.GetID() >= 0, "UpdateGebruikerToeslag van een niet opgeslagen toeslag");
+  UpdateRecord(kZyl2, kGebruikerToeslagTabel, t.GetID(),
+               {"naam", "berekeningWijze", "doorberekenen"}, GebruikerToeslagWaarden(t));
+}
+
+void TKluisData::DeleteOfferteToeslag(TToeslag& t) {
+  DeleteRecord(kOfferteToeslagTabel, kZyl2, t.GetID());
+}
+
+void TKluisData::DeleteGebruikerToeslag(TToeslag& t) {
+  DeleteRecord(kGebruikerToeslagTabel, kZyl2, t.GetID());
+}
