@@ -21,8 +21,8 @@ class VerbruikTest : public TBusinessRecordsTest {
     TKluisData& d = Open();
     catalogus.SetStandaardLengteEenheidId(2);
     LoadCatalogusLijsten(d, catalogus);
-    artikel = new TArtikel(301, true);
-    artikel->SetName("Kwast grondverf wit");
+    artikel = new TArtikel(3999, true);
+    artikel->SetName("Afplaktape");
     catalogus.AddArtikel(artikel, nullptr, true);
     for (const char* naam : {"Bas", "Eva"}) {
       auto* p = new Tpersoneel();
