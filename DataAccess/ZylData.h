@@ -61,6 +61,7 @@ class TProjectList;
 class TBTW;
 class TLogger;
 class TAfmeting;
+class TBrief;
 
 // ---- Parties, glass, work profiles and the line loader: the types ----
 
@@ -478,8 +479,8 @@ class TZylData : public TObject {
   // ---- Parties: customers, suppliers and staff ----
   // Each default raises an assertion, as above.
 
-  // The customer's row and extra info; a missing row shows "Kan klant met
-  // id: %d niet vinden".
+  // The customer's row; a missing row raises "Kan klant met id: %d niet
+  // vinden".
   virtual void LoadKlant(TKlant& /*klant*/) { Missing("LoadKlant"); }
   // Insert (the customer gets its id) or update the row in table klant, with
   // the extra info.
@@ -505,14 +506,14 @@ class TZylData : public TObject {
 
   // ---- Glass ----
 
-  // The pane's glasInfo row (by artikelID): figured flag, insulation class,
-  // U-value, synonyms, and the code through TRuit::LeesGlasCode; a missing
-  // row gives "kan glasinfo van artikel met ID: %d niet laden".
+  // The pane's glasInfo row (by artikelID): insulation class, U-value,
+  // synonyms, and the code through TRuit::LeesGlasCode; a missing row gives
+  // "kan glasinfo van artikel met ID: %d niet laden".
   virtual void LoadGlasInfo(TRuit& /*ruit*/) { Missing("LoadGlasInfo"); }
   virtual void SaveNewGlasInfo(TRuit& /*ruit*/) { Missing("SaveNewGlasInfo"); }
   // Code, figured flag, insulation class, U-value and synonyms.
   virtual void UpdateGlasInfo(TRuit& /*ruit*/) { Missing("UpdateGlasInfo"); }
-  // Fills the wind-pressure table (this system's data layer leaves it empty).
+  // Fills the wind-pressure table: its panes, rows and keys.
   virtual void LoadGlasNenTabel(TGlasNenTable& /*tabel*/) { Missing("LoadGlasNenTabel"); }
   // Appends the stored lines of the glass profile (of zyl2).
   virtual void LoadGlasProfielRegels(TGlasProfiel& /*profiel*/,
@@ -532,6 +533,20 @@ class TZylData : public TObject {
   virtual void DeleteGlasProfielRegels(TGlasProfiel& /*profiel*/) {
     Missing("DeleteGlasProfielRegels");
   }
+
+  // ---- Letter templates ----
+  // Each default raises an assertion, as above.
+
+  // The template's rich-text parts from the row it stands for.
+  virtual void LoadBriefTekst(TBrief& /*brief*/) { Missing("LoadBriefTekst"); }
+  // The menu name of the template's row.
+  virtual void LoadBriefMenuTekst(TBrief& /*brief*/) { Missing("LoadBriefMenuTekst"); }
+  // Writes the template; a changed program template gets (or writes) its
+  // user copy.
+  virtual void UpdateBrief(TBrief& /*brief*/) { Missing("UpdateBrief"); }
+  // Removes the user copies of a program template, which loads its program
+  // version again.
+  virtual void DeleteBriefKopie(TBrief& /*brief*/) { Missing("DeleteBriefKopie"); }
 
   // ---- Work profiles ----
 

@@ -15,6 +15,7 @@ class TIDObject;
 class TUnitHandler;
 class TUnit;
 class TArtikel;
+class TVerpakkingSoort;
 class TArtikelGroep;
 class TBewerking;
 class TBouwdeel;
@@ -148,6 +149,9 @@ class TBaseSessionData : public TObject {
     return Missing<Tpersoneel*>("GetPersoneelById");
   }
   virtual TArtikel* GetArtikelById(int /*id*/) { return Missing<TArtikel*>("GetArtikelById"); }
+  virtual TVerpakkingSoort* GetVerpakkingSoortById(int /*id*/) {
+    return Missing<TVerpakkingSoort*>("GetVerpakkingSoortById");
+  }
   // The byte kept under a key in the settings (an unknown key answers 0),
   // and storing it.
   virtual uint8_t GetKeyedFlag(int /*key*/) { return Missing<uint8_t>("GetKeyedFlag"); }

@@ -6,7 +6,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 
+#include "All/zylDates.h"
 #include "All/zylMoney.h"
 
 inline double MoneyToStored(TMoney value) {
@@ -15,4 +17,10 @@ inline double MoneyToStored(TMoney value) {
 
 inline TMoney StoredToMoney(double stored) {
   return static_cast<TMoney>(std::llround(stored * 10000.0));
+}
+
+// A date as stored text, yyyymmdd; the empty date (or any date that does not
+// decode) as the empty text.
+inline std::string DateToStoredText(TDateTime date) {
+  return IsValidDate(date) ? DateToYMDText(date) : std::string();
 }

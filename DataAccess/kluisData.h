@@ -31,6 +31,12 @@ class TQueryPool;
 class TMemTablePool;
 class TFoto;
 class TProjectFotoHandlerKluis;
+class TBrief;
+class TBriefHandler;
+class TIsolatieKlasseList;
+class TKlantList;
+class TPersoneelList;
+struct TAdres;
 
 // The password the program gives its engine sessions for scrambled tables:
 // a setting, with this value unless the start-up reads another.
@@ -49,6 +55,12 @@ struct TDbMoney {
 // stream through the BLOB codec compressed.
 using TDbValue =
     std::variant<int, bool, double, std::string, TDbMoney, const TXStringList*, TStream*>;
+
+// The columns of an object's row and their values, for the writers.
+struct TDbRij {
+  std::vector<std::string> names;
+  std::vector<TDbValue> values;
+};
 
 struct TKluisDataOptions {
   std::string tablePassword = kStandaardTabelWachtwoord;
@@ -298,6 +310,136 @@ class TKluisData : public TZylData {
   int MaxKlantCodeNummer(const std::string& prefix) override;
   int MaxProjectDagCodeNummer(const std::string& prefix) override;
   int MaxProjectJaarCodeNummer(const std::string& prefix) override;
+  // ---- Business records of the user catalogue: customers, staff, the
+  // logo, letter templates, invoices, bookings and hours, glass ----
+  // Statement n on a pooled query for use; the query is closed and given
+  // back in all cases.
+  void WithPooledQuery(int n, const TSqlArgs& args, int catalogue,
+                       const std::function<void(TKluisQuery&)>& use);
+  // Opens it and calls row for every row.
+  void ForEachPooledRow(int n, const TSqlArgs& args, int catalogue,
+                        const std::function<void(TKluisQuery&)>& row);
+  // Opens it and, when it has a row, edits the first with edit and posts;
+  // whether there was a row.
+  bool EditFirstRow(int n, const TSqlArgs& args, int catalogue,
+                    const std::function<void(TKluisQuery&)>& edit);
+  // Executes it; the number of rows it changed.
+  int ExecPooled(int n, const TSqlArgs& args, int catalogue);
+  // InsertRecord answering the new id, and UpdateRecord, of such a row.
+  int InsertRij(int catalogue, const std::string& tableName, const TDbRij& rij);
+  void UpdateRij(int catalogue, const std::string& tableName, int id, const TDbRij& rij);
+  // Customers (kluisDataRelaties.cpp): every row of klant appended to the
+  // list (which owns them), visible, origin 1, not needing saving.
+  void LoadKlanten(TKlantList& list);
+  static void ReadKlant(TDataSet& ds, TKlant& klant);
+  static void ReadAdres(TDataSet& ds, bool withPostbus, TAdres& adres);
+  static void ReadFactuurAdres(TDataSet& ds, TAdres& adres);
+  void LoadKlant(TKlant& klant) override;
+  void SaveNewKlant(TKlant& klant) override;
+  void UpdateKlant(TKlant& klant) override;
+  // Staff: every row of personeel appended to the list (which owns them).
+  void LoadPersoneel(TPersoneelList& list);
+  void SaveNewPersoneel(Tpersoneel& personeel) override;
+  void UpdatePersoneel(Tpersoneel& personeel) override;
+  void DeletePersoneel(Tpersoneel& personeel) override;
+  // The logo row: the graphic's bytes as the user interface saved them
+  // (none: an empty BLOB and class id -1), its picture class id (1055 JPEG,
+  // stored as it is; 1056 bitmap, compressed) and the printed width.
+  void SaveLogo(int id, int catalogue, const std::string* graphic, int classId, double breedte);
+
+  // Letter templates (kluisDataBrief.cpp): the program's templates, then the
+  // user's copies merged into them.
+  void LoadGebruikersBrieven(TBriefHandler& handler);
+  // The valid rows of a catalogue's RTFTekst as new templates of their
+  // registered class, appended to the list (which owns them).
+  void LoadBrievenOf(TIdList& list, int catalogue);
+  void ReadBrief(int catalogue, TDataSet& ds, TBrief& brief);
+  // The rich-text parts of the template's row, read lazily.
+  void LoadBriefTekst(TBrief& brief) override;
+  bool LoadRtfTekst(int id, int catalogue, std::vector<std::string>& parts);
+  void LoadBriefMenuTekst(TBrief& brief) override;
+  // A changed program template becomes (or writes) its user copy.
+  void UpdateBrief(TBrief& brief) override;
+  // Removes the user copies of the template and reloads the program version.
+  void DeleteBriefKopie(TBrief& brief) override;
+  // The user copy's row goes; the template is the program's again.
+  void DeleteRtfTekst(TBrief& brief);
+
+  // Invoices (kluisDataFactuur.cpp).
+  std::unique_ptr<TFactuur> ReadFactuur(TDataSet& ds);
+  void LoadFacturenVanProject(TFactuurHandler& handler) override;
+  // The invoices of every project of the list whose handler is not loaded
+  // yet, through one statement joined with a memory table of their ids.
+  void LoadFacturenVanProjecten(TProjectList& projects);
+  void SaveNewFactuur(TFactuur& factuur) override;
+  bool UpdateFactuur(TFactuur& factuur) override;
+  bool DeleteFactuur(TFactuur& factuur) override;
+  int DeleteFacturenVanProject(TProject& project) override;
+  void LoadProjectenVanFactuurNummer(int jaar, int nummer, TIntList& ids) override;
+  // Light projects (code, customer name, description) with their invoices
+  // of the year, appended to the list (which owns them).
+  void LoadFactuurOverzicht(int jaar, TProjectList& projects);
+  bool CountFacturenMetPrefix(const std::string& prefix) override;
+  // The highest sequence number of the prefix (any year, or the year given);
+  // found is false when there is none.
+  struct TFactuurCodeZoek {
+    int jaar = 0;
+    int nummer = 0;
+    bool found = false;
+  };
+  TFactuurCodeZoek FindLaatsteFactuurCode(const std::string& prefix);
+  TFactuurCodeZoek FindLaatsteFactuurCodeInJaar(const std::string& prefix, int jaar);
+  void FindFactuur(const std::string& prefix, int nummer,
+                   std::unique_ptr<TFactuur>& found) override;
+  void FindFactuurInJaar(const std::string& prefix, int jaar, int nummer,
+                         std::unique_ptr<TFactuur>& found) override;
+  int ReserveerFactuurNummer(const TFactuurHandler& houder, const std::string& prefix, int jaar,
+                             int gewenst) override;
+  // The key of the single factuurNummer row.
+  int GetFactuurNummer();
+  void UpdateFactuurNummer(int nummer);
+
+  // Bookings and hours (kluisDataVerbruik.cpp).
+  void SaveNewVerbruik(TBaseVerbruik& verbruik) override;
+  void UpdateVerbruik(TBaseVerbruik& verbruik) override;
+  void DeleteVerbruik(TBaseVerbruik& verbruik) override;
+  void LoadVerbruikPersoneel(TBaseVerbruikHandler& handler) override;
+  void LoadVerbruikArtikelen(TBaseVerbruikHandler& handler) override;
+  void LoadVerbruikAlgemeen(TBaseVerbruikHandler& handler) override;
+  void DeleteVerbruikVanHandler(TProject& project, int handlerSoort) override;
+  // Every booking row of the project, of both handlers.
+  void DeleteVerbruikVanProject(TProject& project);
+  bool PersoneelHeeftUren(const Tpersoneel& personeel) override;
+  void LoadGewerkteUren(const TIdList& personeel, TGewerktListO& list, TDateTime van,
+                        TDateTime tot) override;
+  int CountVerbruikPersoneel();
+  // The dates of the first and the last staff booking; false, and both
+  // EmptyDate, without any.
+  bool GetVerbruikPersoneelPeriode(TDateTime& begin, TDateTime& eind);
+  bool CountVerbruikVanArtikel(const TArtikel& artikel) override;
+
+  // Glass (kluisDataGlas.cpp).
+  void LoadGlasInfo(TRuit& ruit) override;
+  void ReadGlasInfo(TDataSet& ds, TRuit& ruit);
+  // Every glasInfo row at start-up; progress gets "Initialiseren
+  // glasinformatie" and a position in [van, tot] every 100 panes.
+  void LoadAllGlasInfo(int van, int tot, const TProgressCallback& progress);
+  void SaveNewGlasInfo(TRuit& ruit) override;
+  void UpdateGlasInfo(TRuit& ruit) override;
+  // The build-up codes of the NEN table's columns, sorted by column name.
+  void LoadNenGlasCodes(TXStringList& codes);
+  // Each build-up code with its column; a code the check refuses is shown
+  // and keeps the column name.
+  std::vector<std::pair<std::string, std::string>> NenKolommen();
+  void LoadGlasNenTabel(TGlasNenTable& tabel) override;
+  void LoadGlasProfielRegels(TGlasProfiel& profiel,
+                             std::vector<TGlasProfielRegelRij>& rijen) override;
+  void SaveNewGlasProfielRegel(TGlasProfielregel& regel) override;
+  void UpdateGlasProfielRegel(TGlasProfielregel& regel) override;
+  void DeleteGlasProfielRegel(TGlasProfielregel& regel) override;
+  void DeleteGlasProfielRegels(TGlasProfiel& profiel) override;
+  int DeleteGlasProfielRegelsVan(TGlasProfiel& profiel);
+  void LoadIsolatieKlassen(TIsolatieKlasseList& list);
 
   // Articles and their prices (kluisDataCatalogus.cpp): zyl1 in the
   // data-entry mode, else zyl2; the first update of a program article or
@@ -434,6 +576,14 @@ class TKluisData : public TZylData {
   // The catalogues whose tempIds an operation holds (kluisDataIdLists.cpp).
   bool tempIdsInGebruik_[2] = {false, false};
   friend class TTempIdsHouder;
+  // Invoice numbers handed out and not yet stored in a row.
+  struct TFactuurReservering {
+    const TFactuurHandler* houder;
+    std::string prefix;
+    int jaar;
+    int nummer;
+  };
+  std::vector<TFactuurReservering> reserveringen_;
 };
 
 // Checks that both folders exist ("Kan %s niet vinden" in errorText for the

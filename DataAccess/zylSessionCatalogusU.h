@@ -169,7 +169,7 @@ class TZylSessionCatalogus : public TBaseSessionData {
   TIsolatieKlasse* GetIsolatieKlasseById(int id) override;
   TVerpakkingSoort* GetVerpakkingSoort(int i) { return verpakkingSoorten_.Get(i); }
   int VerpakkingSoortCount() { return verpakkingSoorten_.Count(); }
-  TVerpakkingSoort* GetVerpakkingSoortById(int id);
+  TVerpakkingSoort* GetVerpakkingSoortById(int id) override;
   TToeslag* GetToeslagSoort(int i) { return toeslagSoorten_.Get(i); }
   int ToeslagSoortCount() { return toeslagSoorten_.Count(); }
   void GetBewerkingenVanSoort(const TBewerkingSoort* soort, TBewerkingList& list);

@@ -58,6 +58,13 @@ class TDataAccessTest : public ::testing::Test {
   // The data layer on the test's databases; ids drawn from draws first, then
   // counting up from 1000.
   TKluisData& Open() {
+    std::string error;
+    data = OpenDatabase(zyl1, zyl2, error, Options());
+    EXPECT_EQ(error, "");
+    return *data;
+  }
+  // The test's engine session and id draws.
+  TKluisDataOptions Options() {
     TKluisDataOptions options;
     options.sessionName = session->SessionName();
     options.drawId = [this] {
@@ -66,10 +73,7 @@ class TDataAccessTest : public ::testing::Test {
       draws.pop_front();
       return id;
     };
-    std::string error;
-    data = OpenDatabase(zyl1, zyl2, error, options);
-    EXPECT_EQ(error, "");
-    return *data;
+    return options;
   }
 
   // A closed table of the test's session.

@@ -102,9 +102,12 @@ class TRecordingSessionUI : public TBaseSessionUI {
   }
 
   // ---- the rest of the contract: recorded, scripted or the base answer ----
+  // Form classes by user-interface class id (none for another id).
+  std::map<int, const TFormClassInfo*> formClasses;
   const TFormClassInfo* GetFormClass(int classId) override {
     Record(Format("GetFormClass|%d", classId));
-    return nullptr;
+    auto it = formClasses.find(classId);
+    return it != formClasses.end() ? it->second : nullptr;
   }
   int KiesProjectenVoorKlant(TKlant&, TProjectList&, TProjectList&) override {
     return Answer("KiesProjectenVoorKlant", mrCancel);

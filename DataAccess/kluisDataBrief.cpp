@@ -1,0 +1,226 @@
+// Letter templates: the program's rows in zyl1, the user's copies in zyl2
+// (each naming its program template in progId), their rich-text parts read
+// on first use.
+#include "All/invoerU.h"
+#include "All/zylFormat.h"
+#include "DataAccess/baseSessionUIu.h"
+#include "DataAccess/kluisData.h"
+#include "classes/briefU.h"
+#include "classes/classIdU.h"
+#include "dbengine/dataset/queryDataSet.h"
+
+namespace {
+
+const char* const kBriefTabel = "RTFTekst";
+
+// The value asked of the user interface for a template's form class ids.
+constexpr int kFormKlasseVraag = 0;
+
+std::string TekstVeld(int i) {
+  return "Tekst" + std::to_string(i);
+}
+
+std::string CatalogusNaam(int catalogue) {
+  return catalogue == kZyl2 ? "zyl2" : "zyl1";
+}
+
+// The form class of a stored user-interface class id; it must be known.
+const TFormClassInfo* FormKlasse(int classId) {
+  ZYL_ASSERT(gSessionUI != nullptr, "brief lezen zonder gebruikersinterface");
+  const TFormClassInfo* form = gSessionUI->GetFormClass(classId);
+  ZYL_ASSERT(form != nullptr, Format("formulierklasse %d is niet geregistreerd", classId));
+  return form;
+}
+
+// Writes the template into the row storedId of the catalogue, naming progId.
+void WriteBrief(TKluisData& data, TBrief& brief, int catalogue, int storedId, int progId) {
+  if (catalogue == kZyl2 && progId == -1) {
+    ShowMessageBeep("Fout met vastleggen een ontwerp. Wilt u dit bij ZylSoftware melden.");
+    return;
+  }
+  // The parts go into the row whole: read them before it is written over.
+  for (int i = 0; i < brief.GetPartCount(); ++i)
+    brief.GetTekst(i);
+  int viewer = -1;
+  int editor = -1;
+  if (gSessionUI != nullptr) {
+    viewer = gSessionUI->GetViewerClassId(brief, kFormKlasseVraag);
+    editor = gSessionUI->GetEditorClassId(brief, kFormKlasseVraag);
+  }
+  const bool found =
+      data.EditFirstRow(19, {SqlName(kBriefTabel), storedId}, catalogue, [&](TKluisQuery& q) {
+        q.FieldByName("toon").SetAsBoolean(brief.IsVisible());
+        q.FieldByName("VoorIeder").SetAsBoolean(brief.IsVoorIeder());
+        q.FieldByName("NieuwePagina").SetAsBoolean(brief.IsNieuwePagina());
+        q.FieldByName("Bewerkbaar").SetAsBoolean(brief.IsBewerkbaar());
+        q.FieldByName("DefaultBestandnaam").SetAsString(brief.GetDefaultBestandnaam());
+        q.FieldByName("Menunaam").SetAsString(brief.GetName());
+        q.FieldByName("progId").SetAsInteger(progId);
+        q.FieldByName("class").SetAsInteger(brief.ClassID());
+        q.FieldByName("viewerclass").SetAsInteger(viewer);
+        q.FieldByName("editorClass").SetAsInteger(editor);
+        q.FieldByName("geldig").SetAsBoolean(true);
+        for (int i = 0; i < brief.GetPartCount(); ++i) {
+          TMemoryStream part(brief.GetTekst(i));
+          TKluisData::SaveStreamToBlob(q.FieldByName(TekstVeld(i)), part, true);
+        }
+        q.FieldByName("calculatie").SetAsBoolean((brief.GetTabFlags() & 1) != 0);
+        q.FieldByName("orders").SetAsBoolean((brief.GetTabFlags() & 2) != 0);
+        q.FieldByName("factuur").SetAsBoolean((brief.GetTabFlags() & 4) != 0);
+        q.FieldByName("versie").SetAsInteger(data.DbVersion());
+      });
+  if (!found)
+    DebugMessageFmt("Opslaan brief met ID %d in %s is mislukt", storedId, CatalogusNaam(catalogue));
+}
+
+}  // namespace
+
+void TKluisData::ReadBrief(int catalogue, TDataSet& ds, TBrief& brief) {
+  brief.SetID(ToObjectId(ds.FieldByName("id").AsInteger(), catalogue));
+  brief.SetOrigId(ds.FieldByName("progId").AsInteger());
+  brief.SetNeedsSaving(false);
+  const int editorClass = ds.FieldByName("editorClass").AsInteger();
+  // The settings come with the first load only.
+  if (editorClass == -1 || brief.GetEditorForm() != nullptr) return;
+  brief.SetDefaultDir(ds.FieldByName("defaultdir").AsString());
+  brief.SetVisible(ds.FieldByName("toon").AsBoolean());
+  brief.SetBewerkbaar(ds.FieldByName("bewerkbaar").AsBoolean());
+  brief.SetVoorIeder(ds.FieldByName("VoorIeder").AsBoolean());
+  brief.SetNieuwePagina(ds.FieldByName("nieuwePagina").AsBoolean());
+  brief.SetName(ds.FieldByName("menunaam").AsString());
+  brief.SetEditorForm(FormKlasse(editorClass));
+  brief.SetDefaultBestandnaam(ds.FieldByName("DefaultBestandnaam").AsString());
+  brief.SetTabFlags(static_cast<uint8_t>((ds.FieldByName("calculatie").AsBoolean() ? 1 : 0) |
+                                         (ds.FieldByName("orders").AsBoolean() ? 2 : 0) |
+                                         (ds.FieldByName("factuur").AsBoolean() ? 4 : 0)));
+  if (catalogue == kZyl1)
+    brief.SetCheckFlags(
+        static_cast<uint8_t>((ds.FieldByName("checkOfferte").AsBoolean() ? 1 : 0) |
+                             (ds.FieldByName("checkOrder").AsBoolean() ? 2 : 0) |
+                             (ds.FieldByName("checkFacturen").AsBoolean() ? 4 : 0)));
+  const int viewerClass = ds.FieldByName("viewerClass").AsInteger();
+  brief.SetViewerForm(viewerClass < 0 ? nullptr : FormKlasse(viewerClass));
+  brief.SetNeedsSaving(false);
+}
+
+void TKluisData::LoadBrievenOf(TIdList& list, int catalogue) {
+  const int n = catalogue == kZyl1 ? 69 : 11;
+  const TSqlArgs args = catalogue == kZyl1 ? TSqlArgs{} : TSqlArgs{SqlName(kBriefTabel)};
+  ForEachPooledRow(n, args, catalogue, [&](TKluisQuery& q) {
+    if (!q.FieldByName("geldig").AsBoolean()) return;
+    TClass cls = ClassIdToIdClass(q.FieldByName("class").AsInteger());
+    if (cls == nullptr) return;
+    ZYL_ASSERT(cls->InheritsFrom(TBrief::StaticClass()), "briefklasse is geen TBrief");
+    std::unique_ptr<TBrief> brief(static_cast<TBrief*>(NewIdObject(cls, -1, true)));
+    brief->SetOrigin(static_cast<uint8_t>(catalogue));
+    ReadBrief(catalogue, q, *brief);
+    ZYL_ASSERT(brief->GetID() >= 0, "brief met een negatief id");
+    brief->SetNeedsSaving(false);
+    if (catalogue == kZyl2) brief->SetUserId(q.FieldByName("id").AsInteger());
+    list.Add(brief.release());
+  });
+}
+
+void TKluisData::LoadGebruikersBrieven(TBriefHandler& handler) {
+  TIdList programma;
+  LoadBrievenOf(programma, kZyl1);
+  for (TIDObject* b : programma)
+    handler.AddBrief(static_cast<TBrief*>(b));
+  TIdListO gebruiker;
+  LoadBrievenOf(gebruiker, kZyl2);
+  for (TIDObject* b : gebruiker) {
+    auto* kopie = static_cast<TBrief*>(b);
+    ZYL_ASSERT(kopie->GetProgId() != -1, "gebruikersbrief zonder progId");
+    TBrief* brief = handler.FindBriefById(kopie->GetProgId());
+    if (brief == nullptr) {
+      ShowMessageFmtBeep("kan gebruikersbrief met progId %d niet vinden", kopie->GetProgId());
+      continue;
+    }
+    brief->SetOrigin(OriginGebruiker);
+    brief->SetUserId(kopie->GetUserId());
+    brief->SetOrigId(brief->GetID());
+    brief->SetNeedsSaving(false);
+  }
+}
+
+bool TKluisData::LoadRtfTekst(int id, int catalogue, std::vector<std::string>& parts) {
+  bool found = false;
+  ForEachPooledRow(19, {SqlName(kBriefTabel), id}, catalogue, [&](TKluisQuery& q) {
+    if (found) return;
+    found = true;
+    for (size_t i = 0; i < parts.size(); ++i)
+      parts[i] =
+          LoadStreamFromBlob(q.FieldByName(TekstVeld(static_cast<int>(i))), true)->DataString();
+  });
+  return found;
+}
+
+void TKluisData::LoadBriefTekst(TBrief& brief) {
+  std::vector<std::string> parts(static_cast<size_t>(brief.GetPartCount()));
+  LoadRtfTekst(brief.DbId(), brief.GetOrigin() == OriginGebruiker ? kZyl2 : kZyl1, parts);
+  brief.SetTeksten(std::move(parts));
+}
+
+void TKluisData::LoadBriefMenuTekst(TBrief& brief) {
+  ZYL_ASSERT(brief.GetID() >= 0, "menutekst van een niet opgeslagen brief");
+  bool found = false;
+  ForEachPooledRow(19, {SqlName(kBriefTabel), brief.DbId()},
+                   brief.GetOrigin() == OriginGebruiker ? kZyl2 : kZyl1, [&](TKluisQuery& q) {
+                     if (found) return;
+                     found = true;
+                     brief.SetName(q.FieldByName("menunaam").AsString());
+                   });
+  if (!found) DebugMessageFmt("Kan menutekst niet laden. ID: %d", brief.GetID());
+}
+
+void TKluisData::UpdateBrief(TBrief& brief) {
+  if (IsInvoerModus()) {
+    if (brief.GetOrigin() == OriginGebruiker) {
+      DebugMessage("Bij invoer kunnen alleen maar programma-brieven gewijzigd worden");
+      return;
+    }
+    WriteBrief(*this, brief, kZyl1, brief.GetID(), brief.GetProgId());
+    brief.SetNeedsSaving(false);
+    return;
+  }
+  if (brief.GetOrigin() == OriginGebruiker) {
+    WriteBrief(*this, brief, kZyl2, brief.GetUserId(), brief.GetProgId());
+    brief.SetNeedsSaving(false);
+    return;
+  }
+  // A program template becomes the user copy of itself: a zyl2 row naming
+  // it. Its parts are read from the program row before it stands for the
+  // new, empty one.
+  for (int i = 0; i < brief.GetPartCount(); ++i)
+    brief.GetTekst(i);
+  const int userId = NewRecordId(kBriefTabel, kZyl2);
+  brief.SetUserId(userId);
+  brief.SetOrigin(OriginGebruiker);
+  brief.SetOrigId(brief.GetID());
+  brief.SetNeedsSaving(false);
+  WriteBrief(*this, brief, kZyl2, userId, brief.GetID());
+}
+
+void TKluisData::DeleteBriefKopie(TBrief& brief) {
+  if (brief.GetProgId() == -1) return;
+  brief.SetOpened(false);
+  const int deleted = ExecPooled(67, {SqlName("rtfTekst"), brief.GetProgId()}, kZyl2);
+  if (deleted > 0) {
+    brief.SetOrigId(-1);
+    brief.SetUserId(-1);
+    brief.SetOrigin(OriginProgramma);
+  }
+  brief.load();
+}
+
+void TKluisData::DeleteRtfTekst(TBrief& brief) {
+  ZYL_ASSERT(brief.GetOrigin() == OriginGebruiker && brief.GetUserId() >= 0,
+             "DeleteRtfTekst van een brief zonder gebruikerskopie");
+  DeleteRecord("rtfTekst", kZyl2, brief.GetUserId());
+  brief.SetOrigin(OriginProgramma);
+  brief.SetUserId(-1);
+  brief.SetID(brief.GetProgId());
+  brief.SetOrigId(-1);
+  brief.SetNeedsSaving(false);
+  brief.WisTeksten();
+}

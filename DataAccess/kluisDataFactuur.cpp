@@ -1,0 +1,311 @@
+// Invoices: the rows of factuur (the mapper's columns), the queries over
+// them, the numbering searches and reservations, and the factuurNummer row.
+#include <algorithm>
+#include <set>
+
+#include "All/Intlist.h"
+#include "All/zylFormat.h"
+#include "All/zylText.h"
+#include "DataAccess/baseSessionUIu.h"
+#include "DataAccess/dbValues.h"
+#include "DataAccess/kluisData.h"
+#include "classes/classIdU.h"
+#include "classes/factuurHandlerU.h"
+#include "classes/factuurU.h"
+#include "classes/klantU.h"
+#include "classes/projectU.h"
+#include "dbengine/dataset/queryDataSet.h"
+#include "dbengine/dataset/tableDataSet.h"
+
+namespace {
+
+const char* const kFactuurTabel = "factuur";
+const char* const kFactuurNummerTabel = "factuurNummer";
+
+TDbRij FactuurWaarden(TFactuur& f) {
+  TDbRij rij;
+  std::vector<std::string>& names = rij.names;
+  std::vector<TDbValue>& values = rij.values;
+  TProject* project = f.GetProject();
+  names = {"jaar",           "codeInt",      "volgNr",       "bestandNaam",
+           "bedrag",         "percentage",   "project",      "betaald",
+           "verstuurd",      "prefix",       "omschrijving", "soort",
+           "verstuurddatum", "aanmaakdatum", "nummerLengte", "btwBedrag"};
+  values = {f.GetJaar(),
+            f.GetCodeInt(),
+            f.GetOrderNr(),
+            f.GetBestandNaamOpgeslagen(),
+            MoneyToStored(f.GetBedrag(Is<TmeerWerkFactuur>(&f) ? 0 : 1, 1)),
+            f.GetPercentage(),
+            project != nullptr ? project->GetID() : -1,
+            f.IsBetaald(),
+            f.IsVerstuurd(),
+            UpperCaseText(f.GetPrefix()),
+            f.GetName(),
+            f.ClassID(),
+            DateTimeToYMDHMSText(f.GetVerstuurdDatum()),
+            DateTimeToYMDHMSText(f.GetAanmaakDatum()),
+            f.GetCodeLengte(),
+            TDbMoney{f.GetBtwBedrag(1)}};
+  return rij;
+}
+
+// The date-time text of a stored row; text that is no date reads as none.
+TDateTime LeesDatumTijd(const std::string& text) {
+  try {
+    return YMDHMSTextToDateTime(text);
+  } catch (const std::exception&) {
+    return EmptyDate;
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<TFactuur> TKluisData::ReadFactuur(TDataSet& ds) {
+  TClass cls = ClassIdToIdClass(ds.FieldByName("soort").AsInteger());
+  ZYL_ASSERT(cls != nullptr && cls->InheritsFrom(TFactuur::StaticClass()),
+             Format("factuur met soort %d", ds.FieldByName("soort").AsInteger()));
+  std::unique_ptr<TFactuur> f(
+      static_cast<TFactuur*>(NewIdObject(cls, ds.FieldByName("id").AsInteger(), true)));
+  f->SetAanmaakDatum(LeesDatumTijd(ds.FieldByName("aanmaakdatum").AsString()));
+  f->SetBedrag(StoredToMoney(ds.FieldByName("bedrag").AsFloat()), true);
+  f->SetBetaald(ds.FieldByName("betaald").AsBoolean());
+  f->SetCodeInt(ds.FieldByName("codeInt").AsInteger());
+  f->SetPrefix(UpperCaseText(ds.FieldByName("prefix").AsString()));
+  f->SetJaar(FactuurJaarVanOpslag(ds.FieldByName("jaar").AsInteger()));
+  f->SetBestandnaam(ds.FieldByName("bestandNaam").AsString());
+  f->SetPercentage(ds.FieldByName("percentage").AsInteger(), false);
+  f->SetVerstuurd(ds.FieldByName("verstuurd").AsBoolean());
+  f->SetVerstuurdDatum(LeesDatumTijd(ds.FieldByName("verstuurdDatum").AsString()));
+  f->SetName(ds.FieldByName("omschrijving").AsString());
+  f->SetOrder(ds.FieldByName("volgNr").AsInteger());
+  f->SetCodeLengte(ds.FieldByName("nummerLengte").AsInteger());
+  f->SetNeedsSaving(false);
+  f->LaadBtwBedrag(StoredToMoney(ds.FieldByName("btwBedrag").AsFloat()));
+  return f;
+}
+
+void TKluisData::LoadFacturenVanProject(TFactuurHandler& handler) {
+  TProject* project = handler.GetProject();
+  ZYL_ASSERT(project != nullptr, "facturen lezen zonder project");
+  if (project->GetID() == -1) project->savenew();
+  ForEachPooledRow(83, {project->GetID()}, kZyl2,
+                   [&](TKluisQuery& q) { handler.AddFactuur(ReadFactuur(q).release(), false); });
+}
+
+void TKluisData::LoadFacturenVanProjecten(TProjectList& projects) {
+  TKluisTable& ids = AcquirePooledMemTable();
+  try {
+    std::set<int> added;
+    for (TProject* p : projects) {
+      TFactuurHandler* handler = p->GetFactuurHandler();
+      if (handler->IsLoaded() || p->GetID() < 0) continue;
+      handler->SetGeladen();
+      if (!added.insert(p->GetID()).second) continue;
+      ids.Append();
+      ids.FieldByName("memID").SetAsInteger(p->GetID());
+      ids.Post();
+    }
+    if (!added.empty()) {
+      ForEachPooledRow(72, {SqlName(ids.TableName())}, kZyl2, [&](TKluisQuery& q) {
+        std::unique_ptr<TFactuur> f = ReadFactuur(q);
+        const int projectId = q.FieldByName("project").AsInteger();
+        auto* p = static_cast<TProject*>(projects.FindByID(projectId));
+        if (p == nullptr) {
+          ShowMessageFmtBeep("Kan project met id: %s niet vinden voor factuur met id: %d",
+                             std::to_string(projectId), f->GetID());
+          return;
+        }
+        p->GetFactuurHandler()->AddFactuur(f.release(), false);
+      });
+    }
+  } catch (...) {
+    ReleasePooledMemTable(ids);
+    throw;
+  }
+  ReleasePooledMemTable(ids);
+  for (TProject* p : projects) {
+    p->GetFactuurHandler()->SetGeladen();
+    p->GetFactuurHandler()->SorteerFacturen();
+  }
+}
+
+void TKluisData::SaveNewFactuur(TFactuur& f) {
+  ZYL_ASSERT(f.GetID() == -1, "SaveNewFactuur van een opgeslagen factuur");
+  f.SetNeedsSaving(false);
+  TProject* project = f.GetProject();
+  if (project != nullptr && project->GetID() == -1) project->savenew();
+  f.SetID(InsertRij(kZyl2, kFactuurTabel, FactuurWaarden(f)));
+  f.SetNeedsSaving(false);
+  // The number is stored now: its reservation has done its work.
+  const std::string prefix = UpperCaseText(f.GetPrefix());
+  std::erase_if(reserveringen_, [&](const TFactuurReservering& r) {
+    return r.prefix == prefix && r.nummer == f.GetCodeInt();
+  });
+}
+
+bool TKluisData::UpdateFactuur(TFactuur& f) {
+  if (f.GetID() == -1) {
+    f.savenew();
+    return false;
+  }
+  const bool found =
+      EditFirstRow(19, {SqlName(kFactuurTabel), f.GetID()}, kZyl2, [&](TKluisQuery& q) {
+        const TDbRij rij = FactuurWaarden(f);
+        WriteFields(q, rij.names, rij.values);
+        q.FieldByName("versie").SetAsInteger(dbVersion_);
+      });
+  f.SetNeedsSaving(false);
+  return found;
+}
+
+bool TKluisData::DeleteFactuur(TFactuur& f) {
+  if (f.GetID() < 0) return false;
+  try {
+    return DeleteRecord(GetTableNameOf(f), kZyl2, f.GetID()) > 0;
+  } catch (const EZylAssertion&) {
+    throw;
+  } catch (const EZylException&) {
+    return false;
+  }
+}
+
+int TKluisData::DeleteFacturenVanProject(TProject& project) {
+  ZYL_ASSERT(project.GetID() >= 0, "facturen wissen van een niet opgeslagen project");
+  return ExecPooled(76, {project.GetID()}, kZyl2);
+}
+
+void TKluisData::LoadProjectenVanFactuurNummer(int jaar, int nummer, TIntList& ids) {
+  // Old rows hold the year 65535: compared by the year they read as.
+  ForEachPooledRow(74, {jaar, nummer}, kZyl2,
+                   [&](TKluisQuery& q) { ids.Add(q.FieldByName("project").AsInteger()); });
+  if (FactuurJaarVanOpslag(65535) == jaar)
+    ForEachPooledRow(74, {65535, nummer}, kZyl2,
+                     [&](TKluisQuery& q) { ids.Add(q.FieldByName("project").AsInteger()); });
+}
+
+void TKluisData::LoadFactuurOverzicht(int jaar, TProjectList& projects) {
+  int vorige = -2000;
+  TProject* project = nullptr;
+  ForEachPooledRow(93, {jaar}, kZyl2, [&](TKluisQuery& q) {
+    const int prjId = q.FieldByName("prjId").AsInteger();
+    if (prjId != vorige || project == nullptr) {
+      vorige = prjId;
+      project = new TEmptyProject();
+      projects.Add(project);
+      project->SetID(prjId);
+      project->SetCode(q.FieldByName("prjCode").AsString());
+      project->GetKlant()->SetName(q.FieldByName("klNaam").AsString());
+      project->SetOmschrijving(q.FieldByName("prjOmschrijving").AsString());
+      project->GetFactuurHandler()->SetGeladen();
+      project->SetNeedsSaving(false);
+    }
+    auto* f = new TFactuur(q.FieldByName("fctId").AsInteger(), true);
+    f->SetVerstuurd(q.FieldByName("verstuurd").AsBoolean());
+    f->SetBedrag(StoredToMoney(q.FieldByName("bedrag").AsFloat()), true);
+    f->SetCodeInt(q.FieldByName("codeInt").AsInteger());
+    f->SetJaar(FactuurJaarVanOpslag(q.FieldByName("fctYear").AsInteger()));
+    f->SetPrefix(UpperCaseText(q.FieldByName("fctPrefix").AsString()));
+    f->SetName(q.FieldByName("fctOmschrijving").AsString());
+    f->SetNeedsSaving(false);
+    project->GetFactuurHandler()->AddFactuur(f, false);
+  });
+}
+
+bool TKluisData::CountFacturenMetPrefix(const std::string& prefix) {
+  bool found = false;
+  ForEachPooledRow(94, {SqlValue(UpperCaseText(prefix))}, kZyl2,
+                   [&](TKluisQuery&) { found = true; });
+  return found;
+}
+
+TKluisData::TFactuurCodeZoek TKluisData::FindLaatsteFactuurCode(const std::string& prefix) {
+  TFactuurCodeZoek last;
+  ForEachPooledRow(88, {SqlValue(UpperCaseText(prefix))}, kZyl2, [&](TKluisQuery& q) {
+    if (last.found) return;
+    last.found = true;
+    last.nummer = q.FieldByName("codeInt").AsInteger();
+    last.jaar = FactuurJaarVanOpslag(q.FieldByName("jaar").AsInteger());
+  });
+  return last;
+}
+
+TKluisData::TFactuurCodeZoek TKluisData::FindLaatsteFactuurCodeInJaar(const std::string& prefix,
+                                                                      int jaar) {
+  TFactuurCodeZoek last;
+  auto zoek = [&](int opgeslagen) {
+    ForEachPooledRow(91, {opgeslagen, SqlValue(UpperCaseText(prefix))}, kZyl2, [&](TKluisQuery& q) {
+      const int nummer = q.FieldByName("codeInt").AsInteger();
+      if (!last.found || nummer > last.nummer) last.nummer = nummer;
+      last.found = true;
+    });
+  };
+  zoek(jaar);
+  if (FactuurJaarVanOpslag(65535) == jaar) zoek(65535);
+  return last;
+}
+
+void TKluisData::FindFactuur(const std::string& prefix, int nummer,
+                             std::unique_ptr<TFactuur>& found) {
+  found.reset();
+  ForEachPooledRow(89, {nummer, SqlValue(UpperCaseText(prefix))}, kZyl2, [&](TKluisQuery& q) {
+    if (found == nullptr) found = ReadFactuur(q);
+  });
+}
+
+void TKluisData::FindFactuurInJaar(const std::string& prefix, int jaar, int nummer,
+                                   std::unique_ptr<TFactuur>& found) {
+  found.reset();
+  auto zoek = [&](int opgeslagen) {
+    ForEachPooledRow(92, {opgeslagen, nummer, SqlValue(UpperCaseText(prefix))}, kZyl2,
+                     [&](TKluisQuery& q) {
+                       if (found == nullptr) found = ReadFactuur(q);
+                     });
+  };
+  zoek(jaar);
+  if (found == nullptr && FactuurJaarVanOpslag(65535) == jaar) zoek(65535);
+}
+
+int TKluisData::ReserveerFactuurNummer(const TFactuurHandler& houder, const std::string& prefix,
+                                       int jaar, int gewenst) {
+  const std::string p = UpperCaseText(prefix);
+  const TFactuurCodeZoek stored =
+      jaar == 0 ? FindLaatsteFactuurCode(p) : FindLaatsteFactuurCodeInJaar(p, jaar);
+  auto bezet = [&](int n) {
+    std::unique_ptr<TFactuur> f;
+    if (jaar == 0)
+      FindFactuur(p, n, f);
+    else
+      FindFactuurInJaar(p, jaar, n, f);
+    if (f != nullptr) return true;
+    for (const TFactuurReservering& r : reserveringen_)
+      if (r.houder != &houder && r.prefix == p && r.jaar == jaar && r.nummer == n) return true;
+    return false;
+  };
+  int nummer = gewenst;
+  if (gewenst <= 0 || bezet(gewenst)) {
+    int hoogste = stored.found ? stored.nummer : 0;
+    for (const TFactuurReservering& r : reserveringen_)
+      if (r.prefix == p && r.jaar == jaar) hoogste = std::max(hoogste, r.nummer);
+    nummer = hoogste + 1;
+  }
+  reserveringen_.push_back({&houder, p, jaar, nummer});
+  return nummer;
+}
+
+int TKluisData::GetFactuurNummer() {
+  int nummer = 0;
+  bool first = true;
+  ForEachPooledRow(11, {SqlName(kFactuurNummerTabel)}, kZyl2, [&](TKluisQuery& q) {
+    if (first) nummer = q.FieldByName("id").AsInteger();
+    first = false;
+  });
+  return nummer;
+}
+
+void TKluisData::UpdateFactuurNummer(int nummer) {
+  // Without its row the number would be lost without a word.
+  if (!EditFirstRow(11, {SqlName(kFactuurNummerTabel)}, kZyl2,
+                    [&](TKluisQuery& q) { q.FieldByName("id").SetAsInteger(nummer); }))
+    throw EZylException(Format("Kan factuurnummer %d niet opslaan", nummer));
+}

@@ -1,0 +1,246 @@
+// Glass: the glass information of the panes, the NEN wind-pressure table,
+// the insulation classes (program catalogue) and the glass-profile lines
+// (user catalogue).
+#include <algorithm>
+#include <cmath>
+
+#include "All/XStringList.h"
+#include "All/invoerU.h"
+#include "All/zylFormat.h"
+#include "All/zylText.h"
+#include "DataAccess/baseSessionDataU.h"
+#include "DataAccess/baseSessionUIu.h"
+#include "DataAccess/dbValues.h"
+#include "DataAccess/kluisData.h"
+#include "classes/Glas/glasNenTableU.h"
+#include "classes/Glas/glasProfielU.h"
+#include "classes/Glas/ruitU.h"
+#include "classes/profielU.h"
+#include "dbengine/dataset/queryDataSet.h"
+
+namespace {
+
+const char* const kGlasInfoTabel = "glasInfo";
+const char* const kNenTabel = "WindDrukGlas";
+const char* const kWinddrukTabel = "Winddruk";
+const char* const kGlasProfielRegelTabel = "glasProfielRegel";
+const char* const kIsolatieKlasseTabel = "isolKlasse";
+
+// The expected number of glass-information rows, for the progress.
+constexpr int kVerwachteGlasInfoRijen = 8000;
+
+// A NEN column name ("S", two digits, "_", then the build-up with "s" for
+// "/", "x" for "." and "_" for "-"), in upper case, as a build-up code.
+std::string NenKolomNaarCode(const std::string& kolom) {
+  std::string code = kolom.size() > 4 ? kolom.substr(4) : std::string();
+  std::replace(code.begin(), code.end(), 'X', '.');
+  std::replace(code.begin(), code.end(), '_', '-');
+  std::replace(code.begin(), code.end(), 'S', '/');
+  return code;
+}
+
+TDbRij GlasProfielRegelWaarden(const TGlasProfielregel& r) {
+  TDbRij rij;
+  std::vector<std::string>& names = rij.names;
+  std::vector<TDbValue>& values = rij.values;
+  Tprofiel* profiel = r.GetProfiel();
+  ZYL_ASSERT(profiel != nullptr, "glasprofielregel zonder werkprofiel");
+  ZYL_ASSERT(r.GetRuit() != nullptr, "glasprofielregel zonder ruit");
+  ZYL_ASSERT(!r.GetNormglasCode().empty(), "glasprofielregel zonder code");
+  ZYL_ASSERT(r.GetWinddruk() != nullptr && r.GetWinddruk()->GetID() >= 0,
+             "glasprofielregel zonder opgeslagen winddruk");
+  names = {"profiel", "winddrukID", "normglascode", "Ruit"};
+  values = {profiel->GetID(), r.GetWinddruk()->GetID(), r.GetNormglasCode(), r.GetRuit()->GetID()};
+  return rij;
+}
+
+}  // namespace
+
+void TKluisData::ReadGlasInfo(TDataSet& ds, TRuit& ruit) {
+  const bool needsSaving = ruit.NeedsSaving();
+  const int klasseId = ds.FieldByName("isolatieklasse").AsInteger();
+  ruit.SetIsolatieKlasse(SessionData().GetIsolatieKlasseById(klasseId));
+  if (ruit.GetIsolatieKlasse() == nullptr) {
+    WarningDlg("Waarschuwing",
+               Format("Kan bij glas met ID: %d en code %s de isolatieklasse met ID %d niet laden",
+                      ruit.GetID(), ruit.GetCode(), klasseId));
+    ruit.SetIsolatieKlasse(SessionData().GetIsolatieKlasseById(1));
+  }
+  ruit.SetUwaarde(static_cast<float>(ds.FieldByName("Uwaarde").AsFloat()));
+  TXStringList synoniemen;
+  synoniemen.SetText(ds.FieldByName("synoniemen").AsString());
+  ruit.SetSynoniemen(synoniemen);
+  ruit.SetNeedsSaving(needsSaving);
+}
+
+void TKluisData::LoadGlasInfo(TRuit& ruit) {
+  ZYL_ASSERT(ruit.GetID() >= 0, "LoadGlasInfo van een ruit zonder id");
+  bool found = false;
+  ForEachPooledRow(36, {ruit.GetID()}, kZyl1, [&](TKluisQuery& q) {
+    if (found) return;
+    found = true;
+    ruit.LeesGlasCode(q.FieldByName("code").AsString());
+    ReadGlasInfo(q, ruit);
+  });
+  if (!found) DebugMessageFmt("kan glasinfo van artikel met ID: %d niet laden", ruit.GetID());
+}
+
+void TKluisData::LoadAllGlasInfo(int van, int tot, const TProgressCallback& progress) {
+  int ruiten = 0;
+  ForEachPooledRow(11, {SqlName(kGlasInfoTabel)}, kZyl1, [&](TKluisQuery& q) {
+    const int rijId = q.FieldByName("id").AsInteger();
+    const int artikelId = q.FieldByName("artikelID").AsInteger();
+    TArtikel* artikel = SessionData().GetArtikelById(artikelId);
+    if (artikel == nullptr) {
+      DebugMessageFmt("kan artikel met id: %d niet vinden bij glasinfo met id: %d", artikelId,
+                      rijId);
+      return;
+    }
+    auto* ruit = dynamic_cast<TRuit*>(artikel);
+    if (ruit == nullptr) {
+      DebugMessageFmt("Glasinfo met ID: %d verwijst naar artikel(%d) dat geen glas is", rijId,
+                      artikelId);
+      return;
+    }
+    if (++ruiten % 100 == 0 && progress) {
+      const long positie = std::lround(double(tot - van) * ruiten / kVerwachteGlasInfoRijen + van);
+      progress("Initialiseren glasinformatie", static_cast<int>(std::min<long>(tot, positie)));
+    }
+    ruit->LeesGlasCode(q.FieldByName("code").AsString());
+    ReadGlasInfo(q, *ruit);
+    ruit->SetNeedsSaving(false);
+  });
+}
+
+void TKluisData::SaveNewGlasInfo(TRuit& ruit) {
+  ZYL_ASSERT(IsInvoerModus(), "SaveNewGlasInfo buiten de invoermodus");
+  ZYL_ASSERT(ruit.GetID() >= 0, "SaveNewGlasInfo van een ruit zonder id");
+  int id = -1;
+  InsertRecord(kZyl1, kGlasInfoTabel,
+               {"artikelID", "code", "isolatieklasse", "synoniemen", "Uwaarde", "figuratief"},
+               {ruit.GetID(), ruit.GetCode(), GetIdOrNone(ruit.GetIsolatieKlasse()),
+                ruit.GetSynoniemen().Text(), double(ruit.GetUwaarde()), ruit.IsFiguratief()},
+               id);
+}
+
+void TKluisData::UpdateGlasInfo(TRuit& ruit) {
+  ZYL_ASSERT(ruit.GetID() >= 0, "UpdateGlasInfo van een ruit zonder id");
+  ZYL_ASSERT(ruit.AantalBladen() > 0, "UpdateGlasInfo van een ruit zonder opbouw");
+  ZYL_ASSERT(ruit.GetIsolatieKlasse() != nullptr, "UpdateGlasInfo zonder isolatieklasse");
+  const bool found = EditFirstRow(36, {ruit.GetID()}, kZyl1, [&](TKluisQuery& q) {
+    q.FieldByName("figuratief").SetAsBoolean(ruit.IsFiguratief());
+    q.FieldByName("code").SetAsString(ruit.GetCode());
+    q.FieldByName("isolatieklasse").SetAsInteger(ruit.GetIsolatieKlasse()->GetID());
+    q.FieldByName("Uwaarde").SetAsFloat(ruit.GetUwaarde());
+    q.FieldByName("Synoniemen").SetAsString(ruit.GetSynoniemen().Text());
+  });
+  if (!found) DebugMessageFmt("kan glasinfo van artikel met ID: %d niet laden", ruit.GetID());
+}
+
+void TKluisData::LoadNenGlasCodes(TXStringList& codes) {
+  codes.Clear();
+  for (const auto& [code, kolom] : NenKolommen())
+    codes.Add(code);
+}
+
+std::vector<std::pair<std::string, std::string>> TKluisData::NenKolommen() {
+  std::vector<std::string> namen;
+  WithPooledQuery(11, {SqlName(kNenTabel)}, kZyl1, [&](TKluisQuery& q) {
+    q.Open();
+    for (size_t i = 0; i < q.Fields().Count(); ++i) {
+      const std::string naam = UpperCaseText(q.Fields()[i].FieldName());
+      if (naam != "ID" && naam != "WINDDRUK") namen.push_back(naam);
+    }
+  });
+  std::sort(namen.begin(), namen.end());
+  std::vector<std::pair<std::string, std::string>> kolommen;
+  for (const std::string& kolom : namen) {
+    const std::string code = NenKolomNaarCode(kolom);
+    std::string melding;
+    if (TRuit::CheckRuitCode(code, melding)) {
+      kolommen.emplace_back(code, kolom);
+    } else {
+      ShowMessageFmtBeep("code: %s is geen goede glascode in NEN-tabel. Foutmelding: %s", code,
+                         melding);
+      kolommen.emplace_back(kolom, kolom);
+    }
+  }
+  return kolommen;
+}
+
+void TKluisData::LoadGlasNenTabel(TGlasNenTable& tabel) {
+  const auto kolommen = NenKolommen();
+  for (const auto& [code, kolom] : kolommen) {
+    auto ruit = std::make_unique<TNENRuit>();
+    // A refused code was shown once; its column stands as the pane's name.
+    if (code != kolom)
+      ruit->LeesGlasCode(code);
+    else
+      ruit->SetName(kolom);
+    tabel.AddNENRuit(std::move(ruit));
+  }
+  ForEachPooledRow(11, {SqlName(kNenTabel)}, kZyl1, [&](TKluisQuery& q) {
+    auto rij = std::make_unique<TGlasNenRow>(q.FieldByName("id").AsInteger(), true);
+    for (const auto& [code, kolom] : kolommen) {
+      // Read as currency: four decimals, kept as a single.
+      const double waarde = MoneyToStored(StoredToMoney(q.FieldByName(kolom).AsFloat()));
+      rij->MaxOppervlakten().Add(static_cast<float>(waarde));
+    }
+    tabel.AddRij(std::move(rij));
+  });
+  ForEachPooledRow(11, {SqlName(kWinddrukTabel)}, kZyl1, [&](TKluisQuery& q) {
+    auto sleutel = std::make_unique<TregioBebouwd>(q.FieldByName("regio").AsInteger(),
+                                                   q.FieldByName("bebouwd").AsBoolean(),
+                                                   q.FieldByName("hoogte").AsInteger());
+    sleutel->SetID(q.FieldByName("ID").AsInteger());
+    tabel.AddRegioBebouwd(std::move(sleutel), q.FieldByName("WinddrukID").AsInteger());
+  });
+  tabel.SorteerSleutels();
+}
+
+void TKluisData::LoadGlasProfielRegels(TGlasProfiel& profiel,
+                                       std::vector<TGlasProfielRegelRij>& rijen) {
+  Tprofiel* werkprofiel = profiel.GetProfiel();
+  ZYL_ASSERT(werkprofiel != nullptr, "glasprofiel zonder werkprofiel");
+  ForEachPooledRow(55, {werkprofiel->GetID()}, kZyl2, [&](TKluisQuery& q) {
+    rijen.push_back({q.FieldByName("ID").AsInteger(), q.FieldByName("ruit").AsInteger(),
+                     q.FieldByName("winddrukID").AsInteger(),
+                     q.FieldByName("NormglasCode").AsString()});
+  });
+}
+
+void TKluisData::SaveNewGlasProfielRegel(TGlasProfielregel& regel) {
+  ZYL_ASSERT(regel.GetID() == -1, "SaveNewGlasProfielRegel van een opgeslagen regel");
+  regel.SetID(InsertRij(kZyl2, kGlasProfielRegelTabel, GlasProfielRegelWaarden(regel)));
+  regel.SetNeedsSaving(false);
+}
+
+void TKluisData::UpdateGlasProfielRegel(TGlasProfielregel& regel) {
+  UpdateRij(kZyl2, kGlasProfielRegelTabel, regel.GetID(), GlasProfielRegelWaarden(regel));
+  regel.SetNeedsSaving(false);
+}
+
+void TKluisData::DeleteGlasProfielRegel(TGlasProfielregel& regel) {
+  ZYL_ASSERT(regel.GetID() >= 0, "DeleteGlasProfielRegel van een regel zonder id");
+  DeleteRecord(kGlasProfielRegelTabel, kZyl2, regel.GetID());
+}
+
+void TKluisData::DeleteGlasProfielRegels(TGlasProfiel& profiel) {
+  DeleteGlasProfielRegelsVan(profiel);
+}
+
+int TKluisData::DeleteGlasProfielRegelsVan(TGlasProfiel& profiel) {
+  Tprofiel* werkprofiel = profiel.GetProfiel();
+  ZYL_ASSERT(werkprofiel != nullptr && werkprofiel->GetID() >= 0,
+             "glasprofielregels wissen zonder opgeslagen werkprofiel");
+  return ExecPooled(56, {werkprofiel->GetID()}, kZyl2);
+}
+
+void TKluisData::LoadIsolatieKlassen(TIsolatieKlasseList& list) {
+  ForEachPooledRow(11, {SqlName(kIsolatieKlasseTabel)}, kZyl1, [&](TKluisQuery& q) {
+    auto* klasse = new TIsolatieKlasse(q.FieldByName("id").AsInteger(), true);
+    klasse->SetName(q.FieldByName("naam").AsString());
+    klasse->SetNeedsSaving(false);
+    list.Add(klasse);
+  });
+}

@@ -1,0 +1,295 @@
+// Customers, staff and the company logo: rows of the user catalogue only.
+#include "All/zylFormat.h"
+#include "DataAccess/dbValues.h"
+#include "DataAccess/kluisData.h"
+#include "classes/klantU.h"
+#include "classes/personeelU.h"
+#include "dbengine/dataset/queryDataSet.h"
+
+namespace {
+
+const char* const kKlantTabel = "klant";
+const char* const kPersoneelTabel = "personeel";
+const char* const kLogoTabel = "logo";
+
+// Picture class ids the logo row names; a JPEG is compressed already.
+constexpr int kLogoJpeg = 1055;
+
+TDbRij KlantWaarden(const TKlant& k) {
+  TDbRij rij;
+  std::vector<std::string>& names = rij.names;
+  std::vector<TDbValue>& values = rij.values;
+  const TAdres& a = k.GetAdres();
+  const TAdres& f = k.GetFactuurAdres();
+  names = {"toon",
+           "naam",
+           "voorvoegsel",
+           "code",
+           "postbus",
+           "postcodePostbus",
+           "straat",
+           "postcode",
+           "plaats",
+           "land",
+           "email",
+           "btwNr",
+           "fktVoorvoegsel",
+           "fktNaam",
+           "fktStraat",
+           "fktPostbus",
+           "fktPostcodePostbus",
+           "fktPostcode",
+           "fktPlaats",
+           "fktLand",
+           "telefoon",
+           "telefoon2",
+           "mobiel",
+           "fax",
+           "fktAdresIsAdres"};
+  values = {k.IsVisible(),
+            k.GetName(),
+            k.GetVoorvoegsel(),
+            k.GetCode(),
+            a.postbus,
+            a.postcodePostbus,
+            a.straat,
+            a.postcode,
+            a.plaats,
+            a.land,
+            k.GetEmail(),
+            k.GetBtwNr(),
+            k.GetFktVoorvoegsel(),
+            k.GetFktNaam(),
+            f.straat,
+            f.postbus,
+            f.postcodePostbus,
+            f.postcode,
+            f.plaats,
+            f.land,
+            k.GetTelefoon(),
+            k.GetTelefoon2(),
+            k.GetMobiel(),
+            k.GetFax(),
+            k.GetFktAdresIsAdres()};
+  return rij;
+}
+
+TDbRij PersoneelWaarden(const Tpersoneel& p) {
+  TDbRij rij;
+  std::vector<std::string>& names = rij.names;
+  std::vector<TDbValue>& values = rij.values;
+  names = {"voorvoegsel", "naam",      "straat",     "postcode", "plaats", "land",
+           "telefoon",    "telefoon2", "mobiel",     "fax",      "email",  "werkurenPerweek",
+           "Indienst",    "Uitdienst", "sofinummer", "inkoop",   "verkoop"};
+  values = {p.GetVoorvoegsel(),
+            p.GetName(),
+            p.GetStraat(),
+            p.GetPostcode(),
+            p.GetPlaats(),
+            p.GetLand(),
+            p.GetTelefoon(),
+            p.GetTelefoon2(),
+            p.GetMobiel(),
+            p.GetFax(),
+            p.GetEmail(),
+            TDbMoney{p.GetWerkurenPerWeek()},
+            DateToStoredText(p.GetInDienst()),
+            DateToStoredText(p.GetUitDienst()),
+            p.GetSofinummer(),
+            TDbMoney{p.GetUurloonInkoop()},
+            TDbMoney{p.GetUurloonVerkoop()}};
+  return rij;
+}
+
+}  // namespace
+
+void TKluisData::WithPooledQuery(int n, const TSqlArgs& args, int catalogue,
+                                 const std::function<void(TKluisQuery&)>& use) {
+  TKluisQuery& q = GetPooledQuery(n, args, catalogue);
+  try {
+    use(q);
+  } catch (...) {
+    q.Close();
+    ReleasePooledQuery(q);
+    throw;
+  }
+  q.Close();
+  ReleasePooledQuery(q);
+}
+
+void TKluisData::ForEachPooledRow(int n, const TSqlArgs& args, int catalogue,
+                                  const std::function<void(TKluisQuery&)>& row) {
+  WithPooledQuery(n, args, catalogue, [&](TKluisQuery& q) {
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next())
+      row(q);
+  });
+}
+
+bool TKluisData::EditFirstRow(int n, const TSqlArgs& args, int catalogue,
+                              const std::function<void(TKluisQuery&)>& edit) {
+  bool found = false;
+  WithPooledQuery(n, args, catalogue, [&](TKluisQuery& q) {
+    q.Open();
+    if (q.IsEmpty()) return;
+    found = true;
+    q.First();
+    q.Edit();
+    edit(q);
+    q.Post();
+  });
+  return found;
+}
+
+int TKluisData::ExecPooled(int n, const TSqlArgs& args, int catalogue) {
+  int changed = 0;
+  WithPooledQuery(n, args, catalogue, [&](TKluisQuery& q) {
+    q.ExecSQL();
+    changed = q.RowsAffected();
+  });
+  return changed;
+}
+
+int TKluisData::InsertRij(int catalogue, const std::string& tableName, const TDbRij& rij) {
+  int id = -1;
+  InsertRecord(catalogue, tableName, rij.names, rij.values, id);
+  return id;
+}
+
+void TKluisData::UpdateRij(int catalogue, const std::string& tableName, int id, const TDbRij& rij) {
+  UpdateRecord(catalogue, tableName, id, rij.names, rij.values);
+}
+
+void TKluisData::ReadAdres(TDataSet& ds, bool withPostbus, TAdres& adres) {
+  adres.straat = ds.FieldByName("straat").AsString();
+  adres.postcode = ds.FieldByName("postcode").AsString();
+  adres.plaats = ds.FieldByName("plaats").AsString();
+  adres.land = ds.FieldByName("land").AsString();
+  if (withPostbus) {
+    adres.postcodePostbus = ds.FieldByName("postcodePostbus").AsString();
+    adres.postbus = ds.FieldByName("postbus").AsString();
+  }
+}
+
+void TKluisData::ReadFactuurAdres(TDataSet& ds, TAdres& adres) {
+  adres.straat = ds.FieldByName("fktStraat").AsString();
+  adres.postcode = ds.FieldByName("fktPostcode").AsString();
+  adres.land = ds.FieldByName("fktLand").AsString();
+  adres.plaats = ds.FieldByName("fktPlaats").AsString();
+  adres.postbus = ds.FieldByName("fktPostbus").AsString();
+  adres.postcodePostbus = ds.FieldByName("fktPostcodePostbus").AsString();
+}
+
+void TKluisData::ReadKlant(TDataSet& ds, TKlant& k) {
+  k.SetCode(ds.FieldByName("code").AsString());
+  k.SetName(ds.FieldByName("naam").AsString());
+  TAdres adres;
+  ReadAdres(ds, true, adres);
+  k.SetAdres(adres);
+  TAdres factuurAdres;
+  ReadFactuurAdres(ds, factuurAdres);
+  k.SetFactuurAdres(factuurAdres);
+  k.SetFktVoorvoegsel(ds.FieldByName("fktVoorvoegsel").AsString());
+  k.SetFktNaam(ds.FieldByName("fktNaam").AsString());
+  k.SetEmail(ds.FieldByName("email").AsString());
+  k.SetVoorvoegsel(ds.FieldByName("voorvoegsel").AsString());
+  k.SetFktAdresIsAdres(ds.FieldByName("fktAdresIsAdres").AsBoolean());
+  k.SetTelefoon(ds.FieldByName("telefoon").AsString());
+  k.SetTelefoon2(ds.FieldByName("telefoon2").AsString());
+  k.SetMobiel(ds.FieldByName("mobiel").AsString());
+  k.SetFax(ds.FieldByName("fax").AsString());
+  k.SetBtwNr(ds.FieldByName("btwNr").AsString());
+  k.ResetGewijzigd();
+}
+
+void TKluisData::LoadKlanten(TKlantList& list) {
+  ForEachPooledRow(1, {}, kZyl2, [&](TKluisQuery& q) {
+    // Loaded customers are visible, whatever toon holds.
+    auto* k = new TKlant(q.FieldByName("id").AsInteger(), true);
+    k->SetOrigin(OriginGebruiker);
+    list.Add(k);
+    ReadKlant(q, *k);
+    k->SetNeedsSaving(false);
+  });
+}
+
+void TKluisData::LoadKlant(TKlant& k) {
+  ZYL_ASSERT(k.GetID() >= 0, "LoadKlant van een klant zonder id");
+  bool found = false;
+  ForEachPooledRow(19, {SqlName(kKlantTabel), k.GetID()}, kZyl2, [&](TKluisQuery& q) {
+    if (found) return;
+    found = true;
+    ReadKlant(q, k);
+  });
+  if (!found) throw EZylException(Format("Kan klant met id: %d niet vinden", k.GetID()));
+  k.SetNeedsSaving(false);
+}
+
+void TKluisData::SaveNewKlant(TKlant& k) {
+  ZYL_ASSERT(k.GetID() == -1, "SaveNewKlant van een opgeslagen klant");
+  k.SetID(InsertRij(kZyl2, kKlantTabel, KlantWaarden(k)));
+  SaveExtraInfo(k);
+}
+
+void TKluisData::UpdateKlant(TKlant& k) {
+  ZYL_ASSERT(k.GetID() >= 0, "UpdateKlant van een klant zonder id");
+  UpdateRij(kZyl2, kKlantTabel, k.GetID(), KlantWaarden(k));
+  SaveExtraInfo(k);
+}
+
+void TKluisData::LoadPersoneel(TPersoneelList& list) {
+  ForEachPooledRow(11, {SqlName(kPersoneelTabel)}, kZyl2, [&](TKluisQuery& q) {
+    auto* p = new Tpersoneel(q.FieldByName("id").AsInteger(), true);
+    list.Add(p);
+    p->SetOrigin(OriginGebruiker);
+    p->SetName(q.FieldByName("naam").AsString());
+    p->SetVoorvoegsel(q.FieldByName("voorvoegsel").AsString());
+    TAdres adres;
+    ReadAdres(q, false, adres);
+    p->SetAdres(adres);
+    p->SetTelefoon(q.FieldByName("telefoon").AsString());
+    p->SetTelefoon2(q.FieldByName("telefoon2").AsString());
+    p->SetMobiel(q.FieldByName("mobiel").AsString());
+    p->SetFax(q.FieldByName("fax").AsString());
+    p->SetEmail(q.FieldByName("email").AsString());
+    // YMDTextToDate answers the empty date for the empty text.
+    p->SetInDienst(YMDTextToDate(q.FieldByName("indienst").AsString()));
+    p->SetUitDienst(YMDTextToDate(q.FieldByName("uitdienst").AsString()));
+    p->SetSofinummer(q.FieldByName("sofinummer").AsString());
+    p->SetUurloonInkoop(StoredToMoney(q.FieldByName("inkoop").AsFloat()));
+    p->SetUurloonVerkoop(StoredToMoney(q.FieldByName("verkoop").AsFloat()));
+    p->SetWerkurenPerWeek(StoredToMoney(q.FieldByName("werkurenPerWeek").AsFloat()));
+    p->SetNeedsSaving(false);
+  });
+}
+
+void TKluisData::SaveNewPersoneel(Tpersoneel& p) {
+  ZYL_ASSERT(p.GetID() == -1, "SaveNewPersoneel van een opgeslagen personeelslid");
+  p.SetID(InsertRij(kZyl2, kPersoneelTabel, PersoneelWaarden(p)));
+}
+
+void TKluisData::UpdatePersoneel(Tpersoneel& p) {
+  ZYL_ASSERT(p.GetID() >= 0, "UpdatePersoneel van een personeelslid zonder id");
+  UpdateRij(kZyl2, kPersoneelTabel, p.GetID(), PersoneelWaarden(p));
+}
+
+void TKluisData::DeletePersoneel(Tpersoneel& p) {
+  ZYL_ASSERT(p.GetID() >= 0, "DeletePersoneel van een personeelslid zonder id");
+  DeleteRecord(kPersoneelTabel, kZyl2, p.GetID());
+}
+
+void TKluisData::SaveLogo(int id, int catalogue, const std::string* graphic, int classId,
+                          double breedte) {
+  ZYL_ASSERT(catalogue == kZyl2, "SaveLogo buiten zyl2");
+  const bool found = EditFirstRow(19, {SqlName(kLogoTabel), id}, kZyl2, [&](TKluisQuery& q) {
+    if (graphic != nullptr) {
+      TMemoryStream data(*graphic);
+      SaveStreamToBlob(q.FieldByName("data"), data, classId != kLogoJpeg);
+    } else {
+      q.FieldByName("data").SetAsString(std::string());
+    }
+    q.FieldByName("breedte").SetAsFloat(breedte);
+    q.FieldByName("classID").SetAsInteger(graphic != nullptr ? classId : -1);
+  });
+  if (!found) throw EZylException(Format("Kan logo niet opslaan. ID: %d", id));
+}

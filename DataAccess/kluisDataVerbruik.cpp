@@ -1,0 +1,261 @@
+// Consumption bookings of a project's work order and extra work, and the
+// queries over staff hours.
+#include "All/zylFormat.h"
+#include "DataAccess/baseSessionDataU.h"
+#include "DataAccess/baseSessionUIu.h"
+#include "DataAccess/dbValues.h"
+#include "DataAccess/kluisData.h"
+#include "classes/artikelU.h"
+#include "classes/factuurHandlerU.h"
+#include "classes/gewerktU.h"
+#include "classes/orders.h"
+#include "classes/personeelU.h"
+#include "classes/projectU.h"
+#include "classes/verbruikU.h"
+#include "classes/verpakkingU.h"
+#include "dbengine/dataset/queryDataSet.h"
+
+namespace {
+
+const char* const kVerbruikPersoneel = "verbruikPersoneel";
+const char* const kVerbruikAlgemeen = "verbruikAlgemeen";
+const char* const kVerbruikArtikel = "verbruikArtikel";
+
+int OpgeslagenProjectId(TBaseVerbruik& v) {
+  TProject* project = v.GetProject();
+  ZYL_ASSERT(project != nullptr && project->GetID() >= 0, "verbruik zonder opgeslagen project");
+  return project->GetID();
+}
+
+// A date that cannot be read becomes the current moment.
+TDateTime LeesDatum(const std::string& text) {
+  try {
+    const TDateTime date = YMDTextToDate(text);
+    if (IsValidDate(date)) return date;
+  } catch (const std::exception&) {
+  }
+  return Now();
+}
+
+TDbRij VerbruikWaarden(TBaseVerbruik& v) {
+  TDbRij rij;
+  std::vector<std::string>& names = rij.names;
+  std::vector<TDbValue>& values = rij.values;
+  const int projectId = OpgeslagenProjectId(v);
+  const std::string soort = TKluisData::ConsumptionKindCode(v.GetHandlerSoort());
+  if (auto* g = dynamic_cast<TVerbruikAlgemeen*>(&v)) {
+    names = {"aantal",    "omschrijving", "datum", "projectid",
+             "kostenInk", "kostenVerk",   "soort", "factuurId"};
+    values = {g->GetAantal(),
+              g->GetOmschrijving(),
+              DateToStoredText(g->GetDatum()),
+              projectId,
+              TDbMoney{g->GetTotaleKosten(0)},
+              TDbMoney{g->GetTotaleKosten(1)},
+              soort,
+              g->GetFactuurId()};
+  } else if (auto* a = dynamic_cast<TVerbruikArtikel*>(&v)) {
+    ZYL_ASSERT(a->GetArtikel() != nullptr, "artikelverbruik zonder artikel");
+    int verpSoort = -1;
+    int verpEenh = -1;
+    double verpSize = -1;
+    a->GetVerpakkingGegevens(verpSoort, verpEenh, verpSize);
+    names = {"artikelID", "datum",    "inkoop",   "Verkoop", "kleurnr",      "projectID", "aantal",
+             "verpSoort", "verpEenh", "verpSize", "soort",   "omschrijving", "factuurId"};
+    values = {a->GetArtikel()->GetID(),
+              DateToStoredText(a->GetDatum()),
+              TDbMoney{a->GetKostenPerEenheid(0)},
+              TDbMoney{a->GetKostenPerEenheid(1)},
+              a->GetKleurNr(),
+              projectId,
+              a->GetAantal(),
+              verpSoort,
+              verpEenh,
+              verpSize,
+              soort,
+              a->GetOmschrijving(),
+              a->GetFactuurId()};
+  } else if (auto* p = dynamic_cast<TVerbruikPersoneel*>(&v)) {
+    names = {"tijd",      "uurloonInk", "uurloonVerk",  "datum",    "personeelId",
+             "projectID", "soort",      "omschrijving", "factuurId"};
+    values = {p->GetTijd(),
+              TDbMoney{p->GetKostenPerEenheid(0)},
+              TDbMoney{p->GetKostenPerEenheid(1)},
+              DateToStoredText(p->GetDatum()),
+              TKluisData::GetIdOrNone(p->GetPersoneel()),
+              projectId,
+              soort,
+              p->GetOmschrijving(),
+              p->GetFactuurId()};
+  } else {
+    ZYL_ASSERT(false, "verbruik van een onbekende soort: " + v.ClassName());
+  }
+  return rij;
+}
+
+}  // namespace
+
+void TKluisData::SaveNewVerbruik(TBaseVerbruik& v) {
+  ZYL_ASSERT(v.GetID() == -1, "SaveNewVerbruik van opgeslagen verbruik");
+  v.SetID(InsertRij(kZyl2, GetTableNameOf(v), VerbruikWaarden(v)));
+}
+
+void TKluisData::UpdateVerbruik(TBaseVerbruik& v) {
+  ZYL_ASSERT(v.GetID() >= 0, "UpdateVerbruik van verbruik zonder id");
+  UpdateRij(kZyl2, GetTableNameOf(v), v.GetID(), VerbruikWaarden(v));
+}
+
+void TKluisData::DeleteVerbruik(TBaseVerbruik& v) {
+  ZYL_ASSERT(v.GetID() >= 0, "DeleteVerbruik van verbruik zonder id");
+  DeleteRecord(GetTableNameOf(v), kZyl2, v.GetID());
+}
+
+// The rows of one booking class of the handler's project and kind; make
+// fills a new booking from the current row.
+template <class T, class F>
+void LaadVerbruik(TKluisData& data, TBaseVerbruikHandler& handler, F&& vul) {
+  TProject* project = handler.GetProject();
+  ZYL_ASSERT(project != nullptr && project->GetID() >= 0,
+             "verbruik lezen zonder opgeslagen project");
+  const std::string tabel = data.GetTableName(T::StaticClass());
+  const std::string soort = TKluisData::ConsumptionKindCode(handler.GetSoort());
+  data.ForEachPooledRow(
+      47, {SqlName(tabel), project->GetID(), SqlValue(soort)}, kZyl2, [&](TKluisQuery& q) {
+        handler.BeginUpdate();
+        try {
+          auto* v = new T(q.FieldByName("id").AsInteger(), true);
+          std::unique_ptr<T> owned(v);
+          v->SetDatum(LeesDatum(q.FieldByName("datum").AsString()));
+          v->SetOmschrijving(q.FieldByName("omschrijving").AsString());
+          vul(q, *v);
+          const int factuurId = q.FieldByName("factuurId").AsInteger();
+          v->SetFactuur(factuurId >= 0 ? project->GetFactuurHandler()->FindFactuur(factuurId)
+                                       : nullptr);
+          handler.AddVerbruik(owned.release(), false);
+          v->SetNeedsSaving(false);
+        } catch (...) {
+          handler.EndUpdate();
+          throw;
+        }
+        handler.EndUpdate();
+      });
+}
+
+void TKluisData::LoadVerbruikAlgemeen(TBaseVerbruikHandler& handler) {
+  LaadVerbruik<TVerbruikAlgemeen>(*this, handler, [](TKluisQuery& q, TVerbruikAlgemeen& v) {
+    // The quantity is read as currency: four decimals.
+    const double aantal = MoneyToStored(StoredToMoney(q.FieldByName("aantal").AsFloat()));
+    v.LaadOpgeslagen(aantal, StoredToMoney(q.FieldByName("kostenInk").AsFloat()),
+                     StoredToMoney(q.FieldByName("kostenVerk").AsFloat()));
+  });
+}
+
+void TKluisData::LoadVerbruikArtikelen(TBaseVerbruikHandler& handler) {
+  LaadVerbruik<TVerbruikArtikel>(*this, handler, [](TKluisQuery& q, TVerbruikArtikel& v) {
+    v.SetArtikel(SessionData().GetArtikelById(q.FieldByName("artikelId").AsInteger()));
+    v.SetKostenPerEenheid(0, StoredToMoney(q.FieldByName("inkoop").AsFloat()));
+    v.SetKostenPerEenheid(1, StoredToMoney(q.FieldByName("verkoop").AsFloat()));
+    v.SetAantal(q.FieldByName("aantal").AsFloat());
+    v.SetKleurNr(q.FieldByName("kleurnr").AsString());
+    TVerpakkingSoort* soort =
+        SessionData().GetVerpakkingSoortById(q.FieldByName("verpSoort").AsInteger());
+    TUnit* eenheid = SessionData().GetEenheidById(q.FieldByName("verpEenh").AsInteger());
+    const double size = q.FieldByName("verpSize").AsFloat();
+    if (soort != nullptr && eenheid != nullptr && size >= 0) {
+      auto verpakking = std::make_unique<TVerpakking>(&v);
+      verpakking->SetGegevens(soort, eenheid, size);
+      v.AssignVerpakking(std::move(verpakking));
+    } else {
+      v.AssignVerpakking(nullptr);
+    }
+  });
+}
+
+void TKluisData::LoadVerbruikPersoneel(TBaseVerbruikHandler& handler) {
+  TProject* project = handler.GetProject();
+  LaadVerbruik<TVerbruikPersoneel>(*this, handler, [&](TKluisQuery& q, TVerbruikPersoneel& v) {
+    const int personeelId = q.FieldByName("personeelID").AsInteger();
+    Tpersoneel* lid = SessionData().GetPersoneelById(personeelId);
+    if (lid == nullptr)
+      ShowMessageFmtBeep("Kan personeelslid (id=%d) in het %s bij project %s niet vinden",
+                         personeelId, handler.GetSoort() == 2 ? "meerwerk" : "verbruik",
+                         project->GetCode());
+    v.SetPersoneel(lid);
+    v.SetTijd(q.FieldByName("tijd").AsFloat());
+    v.SetKostenPerEenheid(0, StoredToMoney(q.FieldByName("uurloonInk").AsFloat()));
+    v.SetKostenPerEenheid(1, StoredToMoney(q.FieldByName("uurloonVerk").AsFloat()));
+  });
+}
+
+void TKluisData::DeleteVerbruikVanHandler(TProject& project, int handlerSoort) {
+  ZYL_ASSERT(project.GetID() >= 0, "verbruik wissen van een niet opgeslagen project");
+  const std::string soort = ConsumptionKindCode(handlerSoort);
+  ZYL_ASSERT(!soort.empty(), Format("verbruik wissen van handlersoort %d", handlerSoort));
+  // Only this handler's rows: the rows of its kind, one at a time, so the
+  // other handler's bookings of the project stay.
+  for (const char* tabel : {kVerbruikPersoneel, kVerbruikAlgemeen, kVerbruikArtikel}) {
+    std::vector<int> ids;
+    ForEachPooledRow(47, {SqlName(tabel), project.GetID(), SqlValue(soort)}, kZyl2,
+                     [&](TKluisQuery& q) { ids.push_back(q.FieldByName("id").AsInteger()); });
+    for (int id : ids)
+      DeleteRecord(tabel, kZyl2, id);
+  }
+}
+
+void TKluisData::DeleteVerbruikVanProject(TProject& project) {
+  ZYL_ASSERT(project.GetID() >= 0, "verbruik wissen van een niet opgeslagen project");
+  for (const char* tabel : {kVerbruikPersoneel, kVerbruikAlgemeen, kVerbruikArtikel})
+    ExecPooled(46, {SqlName(tabel), project.GetID()}, kZyl2);
+}
+
+bool TKluisData::PersoneelHeeftUren(const Tpersoneel& personeel) {
+  bool found = false;
+  ForEachPooledRow(48, {SqlName(kVerbruikPersoneel), personeel.GetID()}, kZyl2,
+                   [&](TKluisQuery&) { found = true; });
+  return found;
+}
+
+void TKluisData::LoadGewerkteUren(const TIdList& personeel, TGewerktListO& list, TDateTime van,
+                                  TDateTime tot) {
+  const std::string vanaf = DateToYMDText(van);
+  const std::string totEnMet = DateToYMDText(tot);
+  list.LaadProjecten();
+  ForEachPooledRow(49, {SqlValue(vanaf), SqlValue(totEnMet)}, kZyl2, [&](TKluisQuery& q) {
+    Tpersoneel* lid = SessionData().GetPersoneelById(q.FieldByName("personeelId").AsInteger());
+    if (lid == nullptr || personeel.IndexOf(lid) < 0) return;
+    TProject* project = list.GetProject(q.FieldByName("projectID").AsInteger());
+    if (project == nullptr) return;
+    list.Add(new TGewerkt(lid, project, LeesDatum(q.FieldByName("datum").AsString()),
+                          MinutenNaarUren(q.FieldByName("tijd").AsFloat()),
+                          StoredToMoney(q.FieldByName("uurloonVerk").AsFloat())));
+  });
+}
+
+int TKluisData::CountVerbruikPersoneel() {
+  int n = 0;
+  ForEachPooledRow(75, {}, kZyl2, [&](TKluisQuery& q) { n = q.FieldByName("cnt").AsInteger(); });
+  return n;
+}
+
+bool TKluisData::GetVerbruikPersoneelPeriode(TDateTime& begin, TDateTime& eind) {
+  begin = EmptyDate;
+  eind = EmptyDate;
+  bool first = true;
+  ForEachPooledRow(80, {}, kZyl2, [&](TKluisQuery& q) {
+    if (first) begin = LeesDatum(q.FieldByName("datum").AsString());
+    first = false;
+  });
+  bool found = false;
+  ForEachPooledRow(81, {}, kZyl2, [&](TKluisQuery& q) {
+    if (!found) eind = LeesDatum(q.FieldByName("datum").AsString());
+    found = true;
+  });
+  return found;
+}
+
+bool TKluisData::CountVerbruikVanArtikel(const TArtikel& artikel) {
+  if (artikel.GetID() < 0) return false;
+  bool found = false;
+  ForEachPooledRow(90, {artikel.GetID()}, kZyl2, [&](TKluisQuery&) { found = true; });
+  return found;
+}

@@ -1,0 +1,209 @@
+// Letter templates from both catalogues: settings, lazily read parts, the
+// user copy made by the first save and removed by the reset.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "businessRecordsFixture.h"
+#include "classes/briefU.h"
+#include "classes/classIdU.h"
+
+namespace {
+
+// A letter kind with two rich-text parts (the demo's quotation, class 3051);
+// the demo's invoice letter (3054) is a plain one-part template.
+class TTweeDelenBrief : public TBrief {
+  ZYL_CLASS(TTweeDelenBrief, TBrief)
+ public:
+  using TBrief::TBrief;
+  int GetPartCount() const override { return 2; }
+};
+class TEenDeelBrief : public TBrief {
+  ZYL_CLASS(TEenDeelBrief, TBrief)
+ public:
+  using TBrief::TBrief;
+};
+
+// Stand-ins for the user interface's form classes: the data layer keeps
+// them and never looks inside.
+const char kEditorForm = 0;
+const char kViewerForm = 0;
+const TFormClassInfo* EditorForm() {
+  return reinterpret_cast<const TFormClassInfo*>(&kEditorForm);
+}
+const TFormClassInfo* ViewerForm() {
+  return reinterpret_cast<const TFormClassInfo*>(&kViewerForm);
+}
+
+std::string DemoRtf(const std::string& name) {
+  const char* root = std::getenv("ZYL_TEST_SOURCE");
+  std::ifstream in(
+      std::filesystem::path(root != nullptr ? root : ".") / "resources" / "demo" / "brieven" / name,
+      std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class BriefTest : public TBusinessRecordsTest {
+ protected:
+  BriefTest() {
+    static const bool registered = [] {
+      RegisterIdClass(3051, TTweeDelenBrief::StaticClass());
+      RegisterIdClass(3054, TEenDeelBrief::StaticClass());
+      return true;
+    }();
+    (void)registered;
+    for (int id : {6097, 6006})
+      ui.formClasses[id] = EditorForm();
+    for (int id : {2001, 2037})
+      ui.formClasses[id] = ViewerForm();
+    ui.answers["GetEditorClassId"] = 6097;
+    ui.answers["GetViewerClassId"] = 2001;
+  }
+  // A fresh handler holding both catalogues' templates.
+  std::unique_ptr<TBriefHandler> Laad() {
+    auto handler = std::make_unique<TBriefHandler>();
+    data->LoadGebruikersBrieven(*handler);
+    return handler;
+  }
+  std::vector<std::map<std::string, std::string>> GebruikersRijen() {
+    return Rows(zyl2, "rtfTekst", {"id", "progID", "menunaam", "EditorClass"});
+  }
+};
+
+TEST_F(BriefTest, ProgramTemplatesLoadTheirSettingsAndReadTheirPartsOnFirstUse) {
+  Open();
+  // Not valid; of a class nobody registered; without editor.
+  AddRow(zyl1, "RTFTekst", {{"id", "3"}, {"volgnr", "3"}, {"class", "3054"}, {"geldig", "False"}});
+  AddRow(zyl1, "RTFTekst", {{"id", "4"}, {"volgnr", "4"}, {"class", "9999"}, {"geldig", "True"}});
+  AddRow(zyl1, "RTFTekst",
+         {{"id", "5"},
+          {"volgnr", "5"},
+          {"class", "3054"},
+          {"geldig", "True"},
+          {"EditorClass", "-1"},
+          {"menunaam", "Herinnering"},
+          {"progID", "-1"}});
+  auto handler = Laad();
+  ASSERT_EQ(handler->Count(), 3);
+  EXPECT_EQ(ui.CallsOf("ShowMessage"),
+            std::vector<std::string>{"Kan idClass niet bepalen voor id: 9999"});
+
+  TBrief* offerte = handler->FindBriefById(1);
+  ASSERT_NE(offerte, nullptr);
+  EXPECT_EQ(offerte->ClassType(), TTweeDelenBrief::StaticClass());
+  EXPECT_EQ(offerte->GetOrigin(), OriginProgramma);
+  EXPECT_EQ(offerte->GetName(), "Offerte");
+  EXPECT_EQ(offerte->GetDefaultBestandnaam(), "Offerte");
+  EXPECT_EQ(offerte->GetEditorForm(), EditorForm());
+  EXPECT_EQ(offerte->GetViewerForm(), ViewerForm());
+  EXPECT_EQ(offerte->GetTabFlags(), 1);
+  EXPECT_EQ(offerte->GetCheckFlags(), 1);
+  EXPECT_FALSE(offerte->NeedsSaving());
+  EXPECT_FALSE(offerte->TekstenGeladen());
+  EXPECT_EQ(offerte->GetTekst(0), DemoRtf("offerte.rtf"));
+  EXPECT_EQ(offerte->GetTekst(1), DemoRtf("voorwaarden.rtf"));
+  EXPECT_EQ(handler->FindBriefById(2)->GetTabFlags(), 4);
+
+  // Without editor: id and program id only; the name comes when asked.
+  TBrief* herinnering = handler->FindBriefById(5);
+  ASSERT_NE(herinnering, nullptr);
+  EXPECT_EQ(herinnering->GetEditorForm(), nullptr);
+  EXPECT_EQ(herinnering->GetName(), "");
+  EXPECT_EQ(herinnering->GetMenuNaam(), "Herinnering");
+}
+
+TEST_F(BriefTest, TwoSavesOfAProgramTemplateMakeOneUserRowThatReloads) {
+  TKluisData& d = Open();
+  auto handler = Laad();
+  TBrief* offerte = handler->FindBriefById(1);
+  offerte->SetTekst(1, "{\\rtf1 eigen voorwaarden}");
+  offerte->SetName("Mijn offerte");
+  d.UpdateBrief(*offerte);
+  EXPECT_EQ(offerte->GetOrigin(), OriginGebruiker);
+  EXPECT_EQ(offerte->GetProgId(), 1);
+  EXPECT_EQ(offerte->GetID(), 1);
+  const int userId = offerte->GetUserId();
+  EXPECT_GE(userId, 0);
+  offerte->SetNieuwePagina(true);
+  d.UpdateBrief(*offerte);
+  EXPECT_EQ(offerte->GetUserId(), userId);
+  auto rows = GebruikersRijen();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0]["progID"], "1");
+  EXPECT_EQ(rows[0]["menunaam"], "Mijn offerte");
+  EXPECT_EQ(rows[0]["EditorClass"], "6097");
+
+  auto again = Laad();
+  TBrief* kopie = again->FindBriefById(1);
+  ASSERT_NE(kopie, nullptr);
+  EXPECT_EQ(kopie->GetOrigin(), OriginGebruiker);
+  EXPECT_EQ(kopie->GetUserId(), userId);
+  EXPECT_EQ(kopie->GetProgId(), 1);
+  // Both parts from the user row: the untouched one came along.
+  EXPECT_EQ(kopie->GetTekst(0), DemoRtf("offerte.rtf"));
+  EXPECT_EQ(kopie->GetTekst(1), "{\\rtf1 eigen voorwaarden}");
+  EXPECT_EQ(again->FindBriefById(2)->GetOrigin(), OriginProgramma);
+}
+
+TEST_F(BriefTest, TheResetRemovesEveryCopyAndReadsTheProgramVersion) {
+  TKluisData& d = Open();
+  auto handler = Laad();
+  TBrief* offerte = handler->FindBriefById(1);
+  offerte->SetTekst(0, "{\\rtf1 eigen}");
+  d.UpdateBrief(*offerte);
+  // A second copy naming the same template, as an older version left.
+  AddRow(zyl2, "rtfTekst", {{"id", "9"}, {"progID", "1"}, {"class", "3051"}});
+  ASSERT_EQ(GebruikersRijen().size(), 2u);
+
+  d.DeleteBriefKopie(*offerte);
+  EXPECT_TRUE(GebruikersRijen().empty());
+  EXPECT_EQ(offerte->GetOrigin(), OriginProgramma);
+  EXPECT_EQ(offerte->GetUserId(), -1);
+  EXPECT_EQ(offerte->GetProgId(), -1);
+  EXPECT_EQ(offerte->GetTekst(0), DemoRtf("offerte.rtf"));
+
+  // A program template without copy is left alone.
+  d.DeleteBriefKopie(*offerte);
+  EXPECT_EQ(offerte->GetOrigin(), OriginProgramma);
+}
+
+TEST_F(BriefTest, UserRowsNamingNoTemplateAndUserTemplatesWithoutOneAreRefused) {
+  TKluisData& d = Open();
+  AddRow(zyl2, "rtfTekst",
+         {{"id", "8"},
+          {"progID", "77"},
+          {"class", "3054"},
+          {"geldig", "True"},
+          {"EditorClass", "-1"}});
+  auto handler = Laad();
+  EXPECT_EQ(handler->Count(), 2);
+  EXPECT_EQ(ui.CallsOf("ShowMessage"),
+            std::vector<std::string>{"kan gebruikersbrief met progId 77 niet vinden"});
+
+  // A user template that names no program template is never written.
+  TEenDeelBrief los(600008, true);
+  los.SetOrigin(OriginGebruiker);
+  los.SetUserId(8);
+  los.SetTeksten({"x"});
+  ui.calls.clear();
+  d.UpdateBrief(los);
+  EXPECT_EQ(ui.CallsOf("ShowMessage"),
+            std::vector<std::string>{
+                "Fout met vastleggen een ontwerp. Wilt u dit bij ZylSoftware melden."});
+
+  // Dropping a user copy makes the template the program's again.
+  TBrief* factuur = handler->FindBriefById(2);
+  factuur->SetTekst(0, "{\\rtf1 eigen factuur}");
+  d.UpdateBrief(*factuur);
+  d.DeleteRtfTekst(*factuur);
+  EXPECT_EQ(factuur->GetOrigin(), OriginProgramma);
+  EXPECT_EQ(factuur->GetID(), 2);
+  EXPECT_EQ(factuur->GetTekst(0), DemoRtf("factuur.rtf"));
+  EXPECT_EQ(GebruikersRijen().size(), 1u);
+}
+
+}  // namespace

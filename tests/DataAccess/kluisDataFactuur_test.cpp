@@ -1,0 +1,252 @@
+// Invoices: rows per project and for many projects, the year overview, the
+// numbering searches and reservations, and the factuurNummer row.
+#include <gtest/gtest.h>
+
+#include "All/Intlist.h"
+#include "All/zylText.h"
+#include "businessRecordsFixture.h"
+#include "classes/factuurHandlerU.h"
+#include "classes/factuurU.h"
+#include "classes/klantU.h"
+
+namespace {
+
+using FactuurTest = TBusinessRecordsTest;
+
+// An invoice of the class added to the project's invoices.
+TFactuur& NieuweFactuur(TProject& p, TClass cls, const std::string& prefix, int jaar, int nummer) {
+  auto* f = static_cast<TFactuur*>(NewIdObject(cls, -1, true));
+  f->SetPrefix(prefix);
+  f->SetJaar(jaar);
+  f->SetCodeInt(nummer);
+  f->SetName("factuur " + std::to_string(nummer));
+  p.GetFactuurHandler()->AddFactuur(f, false);
+  return *f;
+}
+
+// A fresh light project object for a stored project, its invoices not read.
+std::unique_ptr<TProject> Kopie(const TProject& p) {
+  auto k = std::make_unique<TEmptyProject>();
+  k->SetID(p.GetID());
+  k->SetCode(p.GetCode());
+  return k;
+}
+
+TEST_F(FactuurTest, InvoicesOfAProjectRoundTripWithTheirClassPrefixAndYear) {
+  TKluisData& d = Open();
+  TProject& p = StoredProject("P1");
+  TFactuur& gewoon = NieuweFactuur(p, TFactuur::StaticClass(), "f", 2024, 7);
+  gewoon.SetPercentage(40, false);
+  gewoon.SetBestandnaam("factuur7.rtf");
+  gewoon.SetVerstuurd(true);
+  gewoon.SetVerstuurdDatum(EncodeDate(2024, 5, 6));
+  gewoon.SetBetaald(true);
+  TFactuur& meerwerk = NieuweFactuur(p, TmeerWerkFactuur::StaticClass(), "F", 2024, 8);
+  TFactuur& regie = NieuweFactuur(p, TRegiewerkFactuur::StaticClass(), "R", 2025, 1);
+  for (TFactuur* f : {&gewoon, &meerwerk, &regie}) {
+    d.SaveNewFactuur(*f);
+    EXPECT_GE(f->GetID(), 0);
+    EXPECT_FALSE(f->NeedsSaving());
+  }
+  gewoon.SetName("gewijzigd");
+  EXPECT_TRUE(d.UpdateFactuur(gewoon));
+
+  auto kopie = Kopie(p);
+  TFactuurHandler& handler = *kopie->GetFactuurHandler();
+  ASSERT_EQ(handler.AantalFacturen(0), 3);
+  for (TFactuur* f : {&gewoon, &meerwerk, &regie}) {
+    TFactuur* back = handler.FindFactuur(f->GetID());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->ClassType(), f->ClassType());
+    EXPECT_EQ(back->GetCode(), UpperCaseText(f->GetCode())) << "the prefix in upper case";
+    EXPECT_EQ(back->GetName(), f->GetName());
+    EXPECT_EQ(back->GetPercentage(), f->GetPercentage());
+    EXPECT_EQ(back->IsVerstuurd(), f->IsVerstuurd());
+    EXPECT_EQ(back->IsBetaald(), f->IsBetaald());
+    EXPECT_EQ(back->GetBestandNaamOpgeslagen(), f->GetBestandNaamOpgeslagen());
+    EXPECT_FALSE(back->NeedsSaving());
+  }
+  EXPECT_EQ(handler.FindFactuur(gewoon.GetID())->GetPrefix(), "F");
+
+  // A row that went meanwhile: the update answers false.
+  EXPECT_TRUE(d.DeleteFactuur(regie));
+  EXPECT_FALSE(d.DeleteFactuur(regie));
+  EXPECT_FALSE(d.UpdateFactuur(regie));
+  EXPECT_EQ(d.DeleteFacturenVanProject(p), 2);
+  EXPECT_EQ(RowCount(zyl2, "factuur"), 0);
+}
+
+TEST_F(FactuurTest, AStoredYear65535ReadsAs2011InTheMapperAndInTheSearches) {
+  TKluisData& d = Open();
+  TProject& p = StoredProject("P1");
+  AddRow(zyl2, "factuur",
+         {{"id", "5"},
+          {"project", std::to_string(p.GetID())},
+          {"jaar", "65535"},
+          {"codeInt", "12"},
+          {"prefix", "f"},
+          {"soort", "4013"},
+          {"nummerLengte", "6"}});
+  auto kopie = Kopie(p);
+  ASSERT_EQ(kopie->GetFactuurHandler()->AantalFacturen(0), 1);
+  EXPECT_EQ(kopie->GetFactuurHandler()->GetFactuur(0)->GetJaar(), 2011);
+  EXPECT_EQ(kopie->GetFactuurHandler()->GetFactuur(0)->GetPrefix(), "F");
+
+  const TKluisData::TFactuurCodeZoek last = d.FindLaatsteFactuurCode("F");
+  EXPECT_TRUE(last.found);
+  EXPECT_EQ(last.nummer, 12);
+  EXPECT_EQ(last.jaar, 2011);
+  EXPECT_TRUE(d.FindLaatsteFactuurCodeInJaar("f", 2011).found);
+  EXPECT_FALSE(d.FindLaatsteFactuurCodeInJaar("f", 2012).found);
+  std::unique_ptr<TFactuur> found;
+  d.FindFactuurInJaar("F", 2011, 12, found);
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found->GetID(), 5);
+  TIntList ids;
+  d.LoadProjectenVanFactuurNummer(2011, 12, ids);
+  EXPECT_EQ(ids.Count(), 1);
+}
+
+TEST_F(FactuurTest, PrefixAndNumberSearchesBindThePrefixAsAValue) {
+  TKluisData& d = Open();
+  TProject& p = StoredProject("P1");
+  TProject& q = StoredProject("P2");
+  for (auto [project, prefix, jaar, nummer] : {std::tuple{&p, "a", 2023, 4},
+                                               {&p, "A", 2024, 9},
+                                               {&q, "O'B", 2024, 3},
+                                               {&q, "B", 2024, 9}}) {
+    TFactuur& f = NieuweFactuur(*project, TFactuur::StaticClass(), prefix, jaar, nummer);
+    d.SaveNewFactuur(f);
+  }
+  struct Case {
+    std::string prefix;
+    bool any;
+    int laatste;
+  } cases[] = {{"A", true, 9},   {"a", true, 9},          {"O'B", true, 3},
+               {"o'b", true, 3}, {"' OR ''='", false, 0}, {"C", false, 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(d.CountFacturenMetPrefix(c.prefix), c.any) << c.prefix;
+    const auto last = d.FindLaatsteFactuurCode(c.prefix);
+    EXPECT_EQ(last.found, c.any) << c.prefix;
+    EXPECT_EQ(last.nummer, c.laatste) << c.prefix;
+  }
+  EXPECT_EQ(d.FindLaatsteFactuurCodeInJaar("A", 2023).nummer, 4);
+  EXPECT_EQ(d.FindLaatsteFactuurCodeInJaar("A", 2023).jaar, 0);
+
+  std::unique_ptr<TFactuur> found;
+  d.FindFactuur("a", 4, found);
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found->GetJaar(), 2023);
+  d.FindFactuurInJaar("A", 2024, 4, found);
+  EXPECT_EQ(found, nullptr);
+  d.FindFactuur("' OR ''='", 9, found);
+  EXPECT_EQ(found, nullptr);
+
+  TIntList ids;
+  d.LoadProjectenVanFactuurNummer(2024, 9, ids);
+  ASSERT_EQ(ids.Count(), 2) << "every prefix";
+  EXPECT_NE(ids.IndexOf(p.GetID()), -1);
+  EXPECT_NE(ids.IndexOf(q.GetID()), -1);
+}
+
+TEST_F(FactuurTest, InvoicesOfManyProjectsComeInOneStatementForHandlersNotYetLoaded) {
+  TKluisData& d = Open();
+  TProject& p1 = StoredProject("P1");
+  TProject& p2 = StoredProject("P2");
+  TProject& p3 = StoredProject("P3");
+  d.SaveNewFactuur(NieuweFactuur(p1, TFactuur::StaticClass(), "B", 2024, 2));
+  d.SaveNewFactuur(NieuweFactuur(p1, TFactuur::StaticClass(), "a", 2024, 5));
+  d.SaveNewFactuur(NieuweFactuur(p1, TFactuur::StaticClass(), "A", 2024, 1));
+  d.SaveNewFactuur(NieuweFactuur(p2, TFactuur::StaticClass(), "A", 2024, 3));
+  d.SaveNewFactuur(NieuweFactuur(p3, TFactuur::StaticClass(), "A", 2024, 4));
+
+  auto k1 = Kopie(p1);
+  auto k2 = Kopie(p2);
+  auto k3 = Kopie(p3);
+  k3->GetFactuurHandler()->SetGeladen();  // read before: left alone
+  TProjectList list;
+  for (TProject* k : {k1.get(), k2.get(), k3.get()})
+    list.Add(k);
+  d.LoadFacturenVanProjecten(list);
+  TFactuurHandler& h1 = *k1->GetFactuurHandler();
+  ASSERT_EQ(h1.AantalFacturen(0), 3);
+  // Sorted by prefix without case, then number.
+  EXPECT_EQ(h1.GetFactuur(0)->GetCodeInt(), 1);
+  EXPECT_EQ(h1.GetFactuur(1)->GetCodeInt(), 5);
+  EXPECT_EQ(h1.GetFactuur(2)->GetCodeInt(), 2);
+  EXPECT_EQ(k2->GetFactuurHandler()->AantalFacturen(0), 1);
+  EXPECT_EQ(k3->GetFactuurHandler()->AantalFacturen(0), 0);
+
+  // Every handler loaded: nothing is read again.
+  d.SaveNewFactuur(NieuweFactuur(p2, TFactuur::StaticClass(), "A", 2024, 6));
+  d.LoadFacturenVanProjecten(list);
+  EXPECT_EQ(k2->GetFactuurHandler()->AantalFacturen(0), 1);
+  EXPECT_EQ(k1->GetFactuurHandler()->AantalFacturen(0), 3);
+}
+
+TEST_F(FactuurTest, TheYearOverviewGivesLightProjectsWithTheirInvoicesOfThatYear) {
+  TKluisData& d = Open();
+  TProject& p1 = StoredProject("P1");
+  TProject& p2 = StoredProject("P2");
+  TProject& p3 = StoredProject("P3");
+  d.SaveNewFactuur(NieuweFactuur(p1, TFactuur::StaticClass(), "A", 2024, 1));
+  d.SaveNewFactuur(NieuweFactuur(p1, TmeerWerkFactuur::StaticClass(), "A", 2024, 2));
+  d.SaveNewFactuur(NieuweFactuur(p2, TFactuur::StaticClass(), "A", 2023, 3));
+  d.SaveNewFactuur(NieuweFactuur(p3, TFactuur::StaticClass(), "b", 2024, 4));
+
+  TProjectListO overzicht;
+  d.LoadFactuurOverzicht(2024, overzicht);
+  ASSERT_EQ(overzicht.Count(), 2);
+  TProject* e1 = overzicht.Get(0);
+  EXPECT_EQ(e1->GetID(), p1.GetID());
+  EXPECT_EQ(e1->GetCode(), "P1");
+  EXPECT_EQ(e1->GetOmschrijving(), "Werk P1");
+  EXPECT_EQ(e1->GetKlant()->GetName(), "Klant P1");
+  ASSERT_EQ(e1->GetFactuurHandler()->AantalFacturen(0), 2);
+  // Always the base class in the overview.
+  EXPECT_EQ(e1->GetFactuurHandler()->GetFactuur(1)->ClassType(), TFactuur::StaticClass());
+  TProject* e3 = overzicht.Get(1);
+  EXPECT_EQ(e3->GetID(), p3.GetID());
+  EXPECT_EQ(e3->GetFactuurHandler()->GetFactuur(0)->GetPrefix(), "B");
+}
+
+TEST_F(FactuurTest, NumbersAreReservedPerSeriesUntilTheirRowIsStored) {
+  TKluisData& d = Open();
+  TProject& p1 = StoredProject("P1");
+  TProject& p2 = StoredProject("P2");
+  d.SaveNewFactuur(NieuweFactuur(p1, TFactuur::StaticClass(), "A", 2024, 7));
+  TFactuurHandler& h1 = *p1.GetFactuurHandler();
+  TFactuurHandler& h2 = *p2.GetFactuurHandler();
+  struct Case {
+    TFactuurHandler* houder;
+    std::string prefix;
+    int jaar;
+    int gewenst;
+    int nummer;
+  } cases[] = {
+      {&h1, "a", 0, 0, 8},     // after the stored 7
+      {&h2, "A", 0, 0, 9},     // after the other handler's reservation
+      {&h2, "A", 0, 7, 10},    // 7 is stored: the next free
+      {&h1, "A", 0, 8, 8},     // its own reservation again
+      {&h2, "A", 0, 8, 11},    // another handler's reservation
+      {&h1, "A", 2025, 0, 1},  // a yearly series of its own
+      {&h1, "B", 0, 3, 3},     // a free wish
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(d.ReserveerFactuurNummer(*c.houder, c.prefix, c.jaar, c.gewenst), c.nummer)
+        << c.prefix << " " << c.gewenst;
+  // Stored, 8 holds by its row: another handler still cannot have it.
+  d.SaveNewFactuur(NieuweFactuur(p1, TFactuur::StaticClass(), "A", 2024, 8));
+  EXPECT_EQ(d.ReserveerFactuurNummer(h2, "A", 0, 8), 12);
+}
+
+TEST_F(FactuurTest, TheFactuurNummerRowChangesItsKeyAndStaysSingle) {
+  TKluisData& d = Open();
+  EXPECT_EQ(d.GetFactuurNummer(), 0);
+  d.UpdateFactuurNummer(17);
+  d.UpdateFactuurNummer(23);
+  EXPECT_EQ(d.GetFactuurNummer(), 23);
+  EXPECT_EQ(RowCount(zyl2, "factuurNummer"), 1);
+}
+
+}  // namespace
