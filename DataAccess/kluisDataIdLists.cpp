@@ -113,21 +113,6 @@ class TTempIdsHouder {
 
 namespace {
 
-// Runs the statement on a pooled query of the catalogue; the rows it changed.
-int ExecPooled(TKluisData& data, int n, const TSqlArgs& args, int catalogue) {
-  TKluisQuery& q = data.GetPooledQuery(n, args, catalogue);
-  int rows = 0;
-  try {
-    q.ExecSQL();
-    rows = q.RowsAffected();
-  } catch (...) {
-    data.ReleasePooledQuery(q);
-    throw;
-  }
-  data.ReleasePooledQuery(q);
-  return rows;
-}
-
 TIntList StoredIds(const TIdList& objects) {
   TIntList ids;
   for (int i = 0; i < objects.Count(); ++i) {
@@ -149,7 +134,7 @@ void TKluisData::ClearTempIds(int catalogue) {
 
 int TKluisData::DeleteByTempIds(const std::string& tableName, int catalogue) {
   ZYL_ASSERT(tempIdsInGebruik_[catalogue], "DeleteByTempIds zonder gevulde tempIds");
-  return ExecPooled(*this, 87, {SqlName(tableName)}, catalogue);
+  return ExecPooled(87, {SqlName(tableName)}, catalogue);
 }
 
 int TKluisData::DeleteByIds(const std::string& tableName, int catalogue, const TIntList& ids,
@@ -173,7 +158,7 @@ int TKluisData::ArchiveerProjecten(const TIdList& projecten) {
   const TIntList ids = StoredIds(projecten);
   TTempIdsHouder houder(*this, kZyl2);
   houder.Fill(ids);
-  return ExecPooled(*this, 105, {}, kZyl2);
+  return ExecPooled(105, {}, kZyl2);
 }
 
 void TKluisData::RemoveProfielRegelsVanArtikelen(const TIdList& artikelen, TLogger* logger,
@@ -231,10 +216,10 @@ void TKluisData::ReplaceArtikelId(const TArtikel& oud, const TArtikel& nieuw, in
   verbruikAantal = 0;
   concrAantal = 0;
   concrAantal = ExecPooled(
-      *this, 99,
+      99,
       {SqlName("concrArtikel"), SqlName("artikel"), nieuw.GetID(), SqlName("artikel"), oud.GetID()},
       kZyl2);
-  verbruikAantal = ExecPooled(*this, 99,
+  verbruikAantal = ExecPooled(99,
                               {SqlName("verbruikArtikel"), SqlName("artikelId"), nieuw.GetID(),
                                SqlName("artikelId"), oud.GetID()},
                               kZyl2);

@@ -14,7 +14,7 @@
 #include "classes/calcU.h"
 #include "classes/profielU.h"
 #include "classes/projectdeelU.h"
-#include "common/demoProject.h"
+#include "demoProject.h"
 #include "common/tempFolder.h"
 #include "dataAccessFixture.h"
 #include "recordingSessionUI.h"
