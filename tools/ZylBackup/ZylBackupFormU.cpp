@@ -19,6 +19,7 @@
 #include "tools/ZylBackup/dirKindToDirFormU.h"
 #include "tools/ZylBackup/setupformU.h"
 #include "tools/common/dirsIniWriterU.h"
+#include "tools/common/toolWidgetsU.h"
 
 namespace fs = std::filesystem;
 
@@ -48,16 +49,10 @@ TmainForm::TmainForm(const std::string& programDir, bool automatic, QWidget* par
     bar->setRange(0, 100);
   buttons_ = new QWidget(this);
   buttons_->setFixedHeight(42);
-  auto button = [this](const char* caption) {
-    auto* b = new TZylBitButton(buttons_);
-    b->setText(QString::fromUtf8(caption));
-    b->setFixedSize(100, 32);
-    return b;
-  };
-  btnSetup_ = button("Instellingen");
-  btnRestore_ = button("Terug zetten");
-  btnBackup_ = button("Backup");
-  btnClose_ = button("Sluiten");
+  btnSetup_ = tools::NewButton(buttons_, "Instellingen", 100);
+  btnRestore_ = tools::NewButton(buttons_, "Terug zetten", 100);
+  btnBackup_ = tools::NewButton(buttons_, "Backup", 100);
+  btnClose_ = tools::NewButton(buttons_, "Sluiten", 100);
   connect(btnSetup_, &QAbstractButton::clicked, this, [this] { ShowSettings(); });
   connect(btnRestore_, &QAbstractButton::clicked, this, [this] { RestoreFromZip(); });
   connect(btnBackup_, &QAbstractButton::clicked, this, [this] { BackupRun(); });

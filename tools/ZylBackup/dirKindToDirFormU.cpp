@@ -14,6 +14,7 @@
 #include "compon/skplabel.h"
 #include "compon/zylButtons.h"
 #include "compon/zylGraphics.h"
+#include "tools/common/toolWidgetsU.h"
 
 struct TdirKindToDirForm::TPanelInfo {
   backup::TdirKindInfo* info;
@@ -31,20 +32,10 @@ TdirKindToDirForm::TdirKindToDirForm(QWidget* parent) : QDialog(parent) {
                      "worden. Weet wat u doet als u hier dingen gaat wijzigen!!"),
       this);
   top->setWordWrap(true);
-  auto* scroll = new QScrollArea(this);
-  scroll->setWidgetResizable(true);
-  rows_ = new QWidget;
-  auto* rowsLayout = new QVBoxLayout(rows_);
-  rowsLayout->setContentsMargins(0, 0, 0, 0);
-  rowsLayout->setSpacing(0);
-  rowsLayout->addStretch(1);
-  scroll->setWidget(rows_);
-  auto* ok = new TZylBitButton(this);
-  ok->setText(QStringLiteral("Ok"));
-  auto* cancel = new TZylBitButton(this);
-  cancel->setText(QStringLiteral("Afbreken"));
-  for (TZylBitButton* b : {ok, cancel})
-    b->setFixedSize(90, 32);
+  QWidget* scroll = nullptr;
+  rows_ = tools::NewRowsArea(this, scroll);
+  auto* ok = tools::NewButton(this, "Ok", 90);
+  auto* cancel = tools::NewButton(this, "Afbreken", 90);
   connect(ok, &QAbstractButton::clicked, this, [this] { done(QDialog::Accepted); });
   connect(cancel, &QAbstractButton::clicked, this, [this] {
     cancelled_ = true;
@@ -60,12 +51,7 @@ TdirKindToDirForm::TdirKindToDirForm(QWidget* parent) : QDialog(parent) {
   layout->addLayout(buttons);
   resize(720, 300);
   chooseFolder = [this](const std::string& start, std::string& chosen) {
-    QFileDialog dialog(this);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setDirectory(ToQString(start));
-    if (RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-    chosen = dialog.selectedFiles().first().toStdString();
-    return true;
+    return tools::ChooseFolder(this, start, chosen);
   };
 }
 
@@ -85,7 +71,6 @@ int TdirKindToDirForm::Execute(const std::string& caption,
     delete row->panel;
   panels_.clear();
   cancelled_ = false;
-  auto* rowsLayout = static_cast<QVBoxLayout*>(rows_->layout());
   for (backup::TdirKindInfo& kind : kinds) {
     auto row = std::make_unique<TPanelInfo>();
     row->info = &kind;
@@ -102,7 +87,7 @@ int TdirKindToDirForm::Execute(const std::string& caption,
     const size_t index = panels_.size();
     connect(row->browse, &QAbstractButton::clicked, this,
             [this, index] { ChooseRowFolder(index); });
-    rowsLayout->insertWidget(rowsLayout->count() - 1, row->panel);
+    tools::AddRow(rows_, row->panel);
     panels_.push_back(std::move(row));
   }
   PlaceRows();

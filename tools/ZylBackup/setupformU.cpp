@@ -15,6 +15,7 @@
 #include "All/widgets/zylControls.h"
 #include "UI/baseForms/modalRunner.h"
 #include "compon/zylButtons.h"
+#include "tools/common/toolWidgetsU.h"
 
 Tsetupform::Tsetupform(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Instellingen"));
@@ -69,12 +70,8 @@ Tsetupform::Tsetupform(QWidget* parent) : QDialog(parent) {
   connect(rbTime_, &QRadioButton::toggled, this, [this] { ApplyStrategy(); });
   connect(rbCount_, &QRadioButton::toggled, this, [this] { ApplyStrategy(); });
 
-  auto* ok = new TZylBitButton(this);
-  ok->setText(QStringLiteral("Ok"));
-  auto* cancel = new TZylBitButton(this);
-  cancel->setText(QStringLiteral("Afbreken"));
-  for (TZylBitButton* b : {ok, cancel})
-    b->setFixedSize(90, 32);
+  auto* ok = tools::NewButton(this, "Ok", 90);
+  auto* cancel = tools::NewButton(this, "Afbreken", 90);
   connect(ok, &QAbstractButton::clicked, this, [this] { done(QDialog::Accepted); });
   connect(cancel, &QAbstractButton::clicked, this, [this] { done(QDialog::Rejected); });
   auto* buttons = new QHBoxLayout;
@@ -88,13 +85,7 @@ Tsetupform::Tsetupform(QWidget* parent) : QDialog(parent) {
   layout->addLayout(buttons);
 
   chooseFolder = [this](const std::string& start, std::string& chosen) {
-    QFileDialog dialog(this);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    dialog.setDirectory(ToQString(start));
-    if (RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-    chosen = dialog.selectedFiles().first().toStdString();
-    return true;
+    return tools::ChooseFolder(this, start, chosen);
   };
 }
 

@@ -20,6 +20,7 @@
 #include "compon/zylButtons.h"
 #include "platform/replaceFile.h"
 #include "tools/common/dirsIniWriterU.h"
+#include "tools/common/toolWidgetsU.h"
 
 namespace fs = std::filesystem;
 
@@ -32,35 +33,22 @@ std::string ReadAll(const std::string& path, bool& ok) {
   return bytes;
 }
 
-TZylBitButton* Button(QWidget* parent, const char* caption) {
-  auto* button = new TZylBitButton(parent);
-  button->setText(QString::fromUtf8(caption));
-  button->setFixedSize(120, 32);
-  return button;
-}
-
 }  // namespace
 
 TcopyDirsForm::TcopyDirsForm(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QString::fromUtf8("Kopiëer bestanden naar nieuwe directories?"));
   auto* top = new QLabel(
       QString::fromUtf8("Alleen de inhoud van aangevinkte mappen worden gekopiëerd."), this);
-  auto* scroll = new QScrollArea(this);
-  scroll->setWidgetResizable(true);
-  rows_ = new QWidget;
-  auto* rowsLayout = new QVBoxLayout(rows_);
-  rowsLayout->setContentsMargins(0, 0, 0, 0);
-  rowsLayout->setSpacing(0);
-  rowsLayout->addStretch(1);
-  scroll->setWidget(rows_);
+  QWidget* scroll = nullptr;
+  rows_ = tools::NewRowsArea(this, scroll);
   progress_ = new QLabel(this);
   progress_->setTextFormat(Qt::PlainText);
   progress_->hide();
   auto* buttons = new QWidget(this);
   buttons->setFixedHeight(40);
-  kopieer_ = Button(buttons, "Kopiëer bestanden");
-  afbreken_ = Button(buttons, "Afbreken");
-  sluiten_ = Button(buttons, "Sluiten");
+  kopieer_ = tools::NewButton(buttons, "Kopiëer bestanden");
+  afbreken_ = tools::NewButton(buttons, "Afbreken");
+  sluiten_ = tools::NewButton(buttons, "Sluiten");
   connect(kopieer_, &QAbstractButton::clicked, this, [this] { CopyChecked(); });
   connect(afbreken_, &QAbstractButton::clicked, this, [this] {
     cancelled_ = true;
@@ -90,7 +78,6 @@ void TcopyDirsForm::showEvent(QShowEvent* event) {
 }
 
 void TcopyDirsForm::AddRows() {
-  auto* rowsLayout = static_cast<QVBoxLayout*>(rows_->layout());
   for (int kind : kDirKinds) {
     const auto k = static_cast<size_t>(kind);
     if (tools::SameDir(old_[k], new_[k])) continue;
@@ -102,7 +89,7 @@ void TcopyDirsForm::AddRows() {
     newLabel->SetCaption(ToQString(new_[k]));
     auto* check = new QCheckBox(panel);
     check->setChecked(true);
-    rowsLayout->insertWidget(rowsLayout->count() - 1, panel);
+    tools::AddRow(rows_, panel);
     kinds_.push_back(kind);
     panels_.push_back(panel);
     oldLabels_.push_back(oldLabel);

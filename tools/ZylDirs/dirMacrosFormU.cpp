@@ -8,21 +8,14 @@
 #include "All/dirMacroU.h"
 #include "UI/baseForms/modalRunner.h"
 #include "compon/zylButtons.h"
+#include "tools/common/toolWidgetsU.h"
 
 TdirMacrosForm::TdirMacrosForm(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("dirMacrosForm"));
   auto* header = new QLabel(QStringLiteral("Macronaam  => resultaat berekening macro"), this);
-  auto* scroll = new QScrollArea(this);
-  scroll->setWidgetResizable(true);
-  rows_ = new QWidget;
-  auto* rowsLayout = new QVBoxLayout(rows_);
-  rowsLayout->setContentsMargins(0, 0, 0, 0);
-  rowsLayout->setSpacing(0);
-  rowsLayout->addStretch(1);
-  scroll->setWidget(rows_);
-  auto* sluiten = new TZylBitButton(this);
-  sluiten->setText(QStringLiteral("Sluiten"));
-  sluiten->setFixedSize(90, 32);
+  QWidget* scroll = nullptr;
+  rows_ = tools::NewRowsArea(this, scroll);
+  auto* sluiten = tools::NewButton(this, "Sluiten", 90);
   sluiten->SetModalResult(QDialog::Accepted);
   connect(sluiten, &QAbstractButton::clicked, this, [this] { done(QDialog::Accepted); });
   auto* bottom = new QHBoxLayout;
@@ -39,7 +32,6 @@ TdirMacrosForm::TdirMacrosForm(QWidget* parent) : QDialog(parent) {
 int TdirMacrosForm::Execute() {
   TXStringList names;
   DirMacroHandler().ListNames(names);
-  auto* rowsLayout = static_cast<QVBoxLayout*>(rows_->layout());
   for (int i = 0; i < names.Count(); ++i) {
     const std::string name = names[i];
     auto* panel = new QWidget(rows_);
@@ -48,7 +40,7 @@ int TdirMacrosForm::Execute() {
     auto* valueLabel = new QLabel(QString::fromStdString(DirMacroHandler().GetMacro(name)), panel);
     for (QLabel* label : {nameLabel, valueLabel})
       label->setTextFormat(Qt::PlainText);
-    rowsLayout->insertWidget(rowsLayout->count() - 1, panel);
+    tools::AddRow(rows_, panel);
     panels_.push_back(panel);
     names_.push_back(nameLabel);
     values_.push_back(valueLabel);

@@ -26,6 +26,7 @@
 #include "tools/ZylDirs/copyDirsFormU.h"
 #include "tools/ZylDirs/dirMacrosFormU.h"
 #include "tools/common/dirsIniWriterU.h"
+#include "tools/common/toolWidgetsU.h"
 
 namespace {
 
@@ -112,26 +113,14 @@ TmainForm::TmainForm(const std::string& programDir, QWidget* parent)
   versionLabel_ = PlainLabel(this);
   setupLabel_ = PlainLabel(this);
 
-  auto* scroll = new QScrollArea(this);
-  scroll->setWidgetResizable(true);
-  rows_ = new QWidget;
-  rowsLayout_ = new QVBoxLayout(rows_);
-  rowsLayout_->setContentsMargins(0, 0, 0, 0);
-  rowsLayout_->setSpacing(0);
-  rowsLayout_->addStretch(1);
-  scroll->setWidget(rows_);
+  QWidget* scroll = nullptr;
+  rows_ = tools::NewRowsArea(this, scroll);
 
   buttons_ = new QWidget(this);
   buttons_->setFixedHeight(40);
-  auto button = [this](const char* caption) {
-    auto* b = new TZylBitButton(buttons_);
-    b->setText(QString::fromUtf8(caption));
-    b->setFixedSize(120, 32);
-    return b;
-  };
-  kopieer_ = button("Kopiëer mappen");
-  afbreken_ = button("Afbreken");
-  sluiten_ = button("Sluiten");
+  kopieer_ = tools::NewButton(buttons_, "Kopiëer mappen");
+  afbreken_ = tools::NewButton(buttons_, "Afbreken");
+  sluiten_ = tools::NewButton(buttons_, "Sluiten");
   connect(kopieer_, &QAbstractButton::clicked, this, [this] { ShowCopyDirs(); });
   connect(afbreken_, &QAbstractButton::clicked, this, [this] {
     cancelled_ = true;
@@ -149,13 +138,7 @@ TmainForm::TmainForm(const std::string& programDir, QWidget* parent)
   resize(900, 420);
 
   chooseFolder = [this](const std::string& start, std::string& chosen) {
-    QFileDialog dialog(this);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    dialog.setDirectory(ToQString(start));
-    if (RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-    chosen = dialog.selectedFiles().first().toStdString();
-    return true;
+    return tools::ChooseFolder(this, start, chosen);
   };
 }
 
@@ -218,7 +201,7 @@ void TmainForm::AddDirKindPanel(int kind) {
   row->access = PlainLabel(row->panel);
   row->access->setText(std::filesystem::is_directory(folder) ? ToQString(AccessText(folder))
                                                              : ToQString(folder + " bestaat niet"));
-  rowsLayout_->insertWidget(rowsLayout_->count() - 1, row->panel);
+  tools::AddRow(rows_, row->panel);
   row->panel->show();
   rowList_.push_back(std::move(row));
   resizeEvent(nullptr);

@@ -14,7 +14,6 @@
 #include "All/dirKindU.h"
 
 class QLabel;
-class QVBoxLayout;
 class TZylBitButton;
 
 // Whether a folder can be listed, and written (a free n.txt made and removed
@@ -71,7 +70,6 @@ class TmainForm : public QWidget {
   QLabel* versionLabel_;
   QLabel* setupLabel_;
   QWidget* rows_;
-  QVBoxLayout* rowsLayout_;
   std::vector<std::unique_ptr<TRow>> rowList_;
   QWidget* buttons_;
   TZylBitButton* kopieer_;

@@ -33,17 +33,11 @@
 #include "platform/removeTree.h"
 #include "tools/ZylVerzend/verzendCoreU.h"
 #include "tools/common/makerDataU.h"
+#include "tools/common/toolWidgetsU.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-TZylBitButton* Button(QWidget* parent, const char* caption, int width = 120) {
-  auto* b = new TZylBitButton(parent);
-  b->setText(QString::fromUtf8(caption));
-  b->setFixedSize(width, 32);
-  return b;
-}
 
 const char* const kDefaultPassword = "root(256)=16";
 
@@ -71,8 +65,8 @@ TGroteBestandenForm::TGroteBestandenForm(QWidget* parent) : QDialog(parent) {
     layout->addWidget(box);
     boxes_.push_back(box);
   }
-  allOn_ = Button(this, "Alles aanvinken");
-  allOff_ = Button(this, "Alles ontvinken");
+  allOn_ = tools::NewButton(this, "Alles aanvinken");
+  allOff_ = tools::NewButton(this, "Alles ontvinken");
   connect(allOn_, &QAbstractButton::clicked, this, [this] {
     for (QCheckBox* b : boxes_)
       b->setChecked(true);
@@ -81,8 +75,8 @@ TGroteBestandenForm::TGroteBestandenForm(QWidget* parent) : QDialog(parent) {
     for (QCheckBox* b : boxes_)
       b->setChecked(false);
   });
-  auto* ok = Button(this, "Ok", 90);
-  auto* cancel = Button(this, "Afbreken", 90);
+  auto* ok = tools::NewButton(this, "Ok", 90);
+  auto* cancel = tools::NewButton(this, "Afbreken", 90);
   connect(ok, &QAbstractButton::clicked, this, [this] { done(QDialog::Accepted); });
   connect(cancel, &QAbstractButton::clicked, this, [this] { done(QDialog::Rejected); });
   auto* row = new QHBoxLayout;
@@ -143,7 +137,7 @@ TForm1::TForm1(const std::string& programDir, QWidget* parent)
   indexes_->setChecked(true);
   staffNumbers_ =
       new QCheckBox(QStringLiteral("BSN en bankrekeningen van personeel meesturen"), send);
-  auto* large = Button(send, "Grote bestanden");
+  auto* large = tools::NewButton(send, "Grote bestanden");
   auto* sendLayout = new QVBoxLayout(send);
   sendLayout->addWidget(note);
   sendLayout->addWidget(kinds_, 1);
@@ -154,12 +148,12 @@ TForm1::TForm1(const std::string& programDir, QWidget* parent)
   list_ = new QListWidget(this);
   encrypted_ = new QLabel(QStringLiteral("De gegevens worden versleuteld verstuurd."), this);
   sizeLabel_ = new QLabel(this);
-  auto* add = Button(this, "Voeg bestand toe");
+  auto* add = tools::NewButton(this, "Voeg bestand toe");
   add->setToolTip(QStringLiteral("Voeg een bestand toe dat u naar ZylSoftware wilt verzenden toe"));
-  auto* screenshot = Button(this, "Voeg schermafdruk toe", 170);
+  auto* screenshot = tools::NewButton(this, "Voeg schermafdruk toe", 170);
   screenshot->setToolTip(
       QStringLiteral("Voegt een schermafdruk van het prikbord toe als een jpg bestand"));
-  auto* remove = Button(this, "Verwijder");
+  auto* remove = tools::NewButton(this, "Verwijder");
   remove->setToolTip(
       QStringLiteral("Verwijder geselecteerd bestand dat u naar ZylSoftware wilt verzenden"));
   auto* fileButtons = new QHBoxLayout;
@@ -176,8 +170,8 @@ TForm1::TForm1(const std::string& programDir, QWidget* parent)
   memo_ = new QPlainTextEdit(this);
   progress_ = new QLabel(this);
   progress_->setTextFormat(Qt::PlainText);
-  auto* start = Button(this, "Start", 90);
-  auto* sluit = Button(this, "Sluit", 90);
+  auto* start = tools::NewButton(this, "Start", 90);
+  auto* sluit = tools::NewButton(this, "Sluit", 90);
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(start);
   bottom->addWidget(progress_, 1);

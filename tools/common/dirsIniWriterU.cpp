@@ -1,8 +1,6 @@
 // The directory table's line writer and the tools' text helpers.
 #include "tools/common/dirsIniWriterU.h"
 
-#include <QRadioButton>
-#include <QSignalBlocker>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -182,11 +180,6 @@ std::string IncIntText(const std::string& text) {
 
 std::string DecIntText(const std::string& text) {
   return std::to_string(int64_t{StrToInt(text)} - 1);
-}
-
-void SetRadioCheckedSilently(QRadioButton* button, bool checked) {
-  QSignalBlocker block(button);
-  button->setChecked(checked);
 }
 
 }  // namespace tools

@@ -11,8 +11,6 @@
 
 #include "All/dirKindU.h"
 
-class QRadioButton;
-
 namespace tools {
 
 using TLines = std::vector<std::string>;
@@ -54,8 +52,5 @@ bool StartsWith(const std::string& prefix, const std::string& text);
 // The decimal number in the text plus or minus one, as text.
 std::string IncIntText(const std::string& text);
 std::string DecIntText(const std::string& text);
-
-// Sets a radio button without running what its toggling is connected to.
-void SetRadioCheckedSilently(QRadioButton* button, bool checked);
 
 }  // namespace tools
