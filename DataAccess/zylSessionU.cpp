@@ -427,7 +427,7 @@ void TZylSession::LoadCatalogue() {
         VerpakkingSoorten().SortByName();
         break;
       case 3:
-        // The insulation classes' loader of the data layer is still to come.
+        data.LoadIsolatieKlassen(IsolatieKlassen());
         break;
       case 4:
         // The NEN glass table's loader of the data layer is still to come.
@@ -446,7 +446,7 @@ void TZylSession::LoadCatalogue() {
         LoadGlansen(data, *this);
         break;
       case 9:
-        // The customers' loader of the data layer is still to come.
+        data.LoadKlanten(Klanten());
         break;
       case 10:
         LoadOndergronden(data, *this);
@@ -523,7 +523,7 @@ void TZylSession::LoadCatalogue() {
         // The letter handler comes with the documents layer.
         break;
       case 29:
-        // The staff's loader of the data layer is still to come.
+        data.LoadPersoneel(Personeel());
         ReportProgress(kLoadSteps[i].text, kLoadSteps[i].percent);
         break;
       default:

@@ -11,6 +11,8 @@
 
 #include "classes/klantU.h"
 #include "classes/zylSettingsU.h"
+#include "dbengine/dataset/queryDataSet.h"
+#include "dbengine/dataset/sessions.h"
 #include "sessionInstallFixture.h"
 
 namespace fs = std::filesystem;
@@ -81,6 +83,29 @@ class SessionLifeTest : public TSessionInstallTest {
 
   std::vector<TProgressLine> progress, status;
 };
+
+TEST_F(SessionLifeTest, TheStartUpLoadsTheStoredCustomersAndStaff) {
+  {
+    TKluisSession engine;
+    engine.SetSessionName("sessieVulling");
+    engine.AddPassword(kStandaardTabelWachtwoord);
+    for (const char* sql : {"INSERT INTO klant (id, naam, code) VALUES (7, 'Bakker', 'K0007')",
+                            "INSERT INTO personeel (id, naam) VALUES (3, 'Jan')"}) {
+      TKluisQuery q;
+      q.SetSessionName("sessieVulling");
+      q.SetDatabaseName(zyl2);
+      q.SetSQL(sql);
+      q.ExecSQL();
+    }
+  }
+  TZylSession& s = Create();
+  s.LoadZylSoftware();
+  Start(s);
+  EXPECT_EQ(ui->CallsOf("ShowMessage"), std::vector<std::string>{});
+  ASSERT_EQ(s.Klanten().Count(), 1);
+  EXPECT_EQ(s.Klanten()[0]->GetName(), "Bakker");
+  ASSERT_EQ(s.Personeel().Count(), 1);
+}
 
 TEST_F(SessionLifeTest, AFirstStartReportsEveryStepInOrderAndCreatesTheSettingsAndFolders) {
   TZylSession& s = Create();
@@ -377,8 +402,8 @@ TEST_F(SessionLifeTest, TheLogoArrivesOnTheMainThreadAndTheCloseDownWaitsForItsW
       calledOn.push_back(std::this_thread::get_id());
       EXPECT_EQ(logo.classId, -1);  // the demo has no logo
     });
-  EXPECT_TRUE(s.MainThreadQueue().WaitFor([&] { return calledOn.size() == 2; },
-                                          std::chrono::seconds(20)));
+  EXPECT_TRUE(
+      s.MainThreadQueue().WaitFor([&] { return calledOn.size() == 2; }, std::chrono::seconds(20)));
   EXPECT_EQ(calledOn, (std::vector<std::thread::id>(2, std::this_thread::get_id())));
   s.update();
   EXPECT_EQ(s.DataThreads().Running(), 0);
