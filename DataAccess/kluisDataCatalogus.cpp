@@ -158,8 +158,7 @@ void TKluisData::LoadSysteemBewerkingen(TSysteem& s) {
   ZYL_ASSERT(s.GetID() >= 0, "LoadSysteemBewerkingen van een niet opgeslagen systeem");
   if (s.GetOndergrond() == nullptr) return;
   const int catalogue = CatalogueOfOrigin(s.GetOrigin());
-  TKluisQuery& q = GetPooledQuery(23, {SysteemRijId(s)}, catalogue);
-  try {
+  WithPooledQuery(23, {SysteemRijId(s)}, catalogue, [&](TKluisQuery& q) {
     q.Open();
     for (q.First(); !q.Eof(); q.Next()) {
       const int bewerkingId = q.FieldByName("bewerkingID").AsInteger();
@@ -175,13 +174,7 @@ void TKluisData::LoadSysteemBewerkingen(TSysteem& s) {
       s.AddSysteemBewerking(op, false);
       op->SetNeedsSaving(false);
     }
-  } catch (...) {
-    q.Close();
-    ReleasePooledQuery(q);
-    throw;
-  }
-  q.Close();
-  ReleasePooledQuery(q);
+  });
 }
 
 void TKluisData::SaveNewSysteemBewerking(TSysteemBewerking& op) {

@@ -101,8 +101,7 @@ void TKluisData::LoadFotos(TProjectFotoHandlerKluis& handler, TXStringList& mess
   // Reading the project parts makes every photo target findable.
   if (calc != nullptr) calc->FindProjectdeelByID(-1);
   const std::string map = project.GetFotoMap();
-  TKluisQuery& q = GetPooledQuery(70, {project.GetID()}, kZyl2);
-  try {
+  WithPooledQuery(70, {project.GetID()}, kZyl2, [&](TKluisQuery& q) {
     q.Open();
     for (q.First(); !q.Eof(); q.Next()) {
       TXStringList fotoProblemen;
@@ -145,11 +144,7 @@ void TKluisData::LoadFotos(TProjectFotoHandlerKluis& handler, TXStringList& mess
       for (int i = 0; i < fotoProblemen.Count(); ++i)
         messages.Add(fotoProblemen[i]);
     }
-  } catch (...) {
-    ReleasePooledQuery(q);
-    throw;
-  }
-  ReleasePooledQuery(q);
+  });
 }
 
 void TKluisData::SaveNewFoto(TFoto& foto) {

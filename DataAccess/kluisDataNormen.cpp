@@ -367,8 +367,7 @@ void TKluisData::LoadProjectToeslagen(TprojectToeslagenHandler& handler) {
   TBaseCalc* calc = handler.GetCalcOf();
   ZYL_ASSERT(calc != nullptr, "LoadProjectToeslagen zonder offerte");
   ZYL_ASSERT(calc->GetID() >= 0, "LoadProjectToeslagen van een niet opgeslagen offerte");
-  TKluisQuery& q = GetPooledQuery(33, {calc->GetID()}, kZyl2);
-  try {
+  WithPooledQuery(33, {calc->GetID()}, kZyl2, [&](TKluisQuery& q) {
     q.Open();
     for (q.First(); !q.Eof(); q.Next()) {
       std::unique_ptr<TToeslag> t = NieuweToeslag(q);
@@ -383,13 +382,7 @@ void TKluisData::LoadProjectToeslagen(TprojectToeslagenHandler& handler) {
       handler.AddToeslag(added, false);
       added->SetNeedsSaving(false);
     }
-  } catch (...) {
-    q.Close();
-    ReleasePooledQuery(q);
-    throw;
-  }
-  q.Close();
-  ReleasePooledQuery(q);
+  });
 }
 
 void TKluisData::SaveNewOfferteToeslag(TToeslag& t) {

@@ -505,19 +505,14 @@ void TKluisData::DeleteProject(TProject& p) {
 
 void TKluisData::SetLaatstGeopend(TProject& p) {
   ZYL_ASSERT(p.GetID() != -1, "SetLaatstGeopend zonder id");
-  TKluisQuery& q = GetPooledQuery(19, {SqlName(kProjectTabel), p.GetID()}, kZyl2);
-  try {
+  WithPooledQuery(19, {SqlName(kProjectTabel), p.GetID()}, kZyl2, [&](TKluisQuery& q) {
     q.Open();
     if (!q.IsEmpty()) {
       q.Edit();
       q.FieldByName("laatstGeopend").SetAsString(DateTimeToYMDHMSText(p.GetLaatstGeopend()));
       q.Post();
     }
-  } catch (...) {
-    ReleasePooledQuery(q);
-    throw;
-  }
-  ReleasePooledQuery(q);
+  });
 }
 
 // ---- The calculation row ---------------------------------------------------------------
@@ -570,8 +565,7 @@ void TKluisData::LoadWerkmateriaal(TBaseCalc& calc) {
 
 void TKluisData::UpdateWerkmateriaal(TBaseCalc& calc) {
   ZYL_ASSERT(calc.GetID() != -1, "UpdateWerkmateriaal zonder id");
-  TKluisQuery& q = GetPooledQuery(32, {calc.GetID()}, kZyl2);
-  try {
+  WithPooledQuery(32, {calc.GetID()}, kZyl2, [&](TKluisQuery& q) {
     q.Open();
     if (q.IsEmpty()) {
       DebugMessage(
@@ -582,11 +576,7 @@ void TKluisData::UpdateWerkmateriaal(TBaseCalc& calc) {
         q.FieldByName(BouwplaatsFactorVeld(i)).SetAsInteger(calc.GetBouwplaatsFactor(i));
       q.Post();
     }
-  } catch (...) {
-    ReleasePooledQuery(q);
-    throw;
-  }
-  ReleasePooledQuery(q);
+  });
 }
 
 void TKluisData::UpdateCalc(TBaseCalc& calc) {
@@ -864,31 +854,19 @@ void TKluisData::UpdateConcrBouwdeel(TconcrBouwdeel& b) {
   std::vector<TDbValue> values;
   ConcrBouwdeelWaarden(b, names, values);
   // Order and line stay as stored.
-  TKluisQuery& q = GetPooledQuery(19, {SqlName(kBouwdeelTabel), b.GetID()}, kZyl2);
-  try {
+  WithPooledQuery(19, {SqlName(kBouwdeelTabel), b.GetID()}, kZyl2, [&](TKluisQuery& q) {
     q.Open();
     if (q.IsEmpty())
       throw EZylException(Format("Kan concreet bouwdeel met id: %d niet bijwerken", b.GetID()));
     q.Edit();
     WriteFields(q, names, values);
     q.Post();
-  } catch (...) {
-    ReleasePooledQuery(q);
-    throw;
-  }
-  ReleasePooledQuery(q);
+  });
 }
 
 void TKluisData::DeleteConcrBouwdelenVanRegel(TProjectDeelRegel& regel) {
   ZYL_ASSERT(regel.GetID() != -1, "bouwdelen wissen van een niet opgeslagen regel");
-  TKluisQuery& q = GetPooledQuery(26, {regel.GetID()}, kZyl2);
-  try {
-    q.ExecSQL();
-  } catch (...) {
-    ReleasePooledQuery(q);
-    throw;
-  }
-  ReleasePooledQuery(q);
+  ExecPooled(26, {regel.GetID()}, kZyl2);
 }
 
 void TKluisData::DeleteConcrBouwdeel(TPrjComp* regel, TconcrBouwdeel& b) {
@@ -1227,7 +1205,8 @@ void TKluisData::UpdateConcrArtikel(TConcrArtikel& a) {
 }
 
 void TKluisData::DeleteConcrArtikel(TConcrArtikel& a) {
-  DeleteById(a.GetID(), kConcrArtikelTabel, kZyl2, "Kan verbruik met id %d van artikel niet wissen");
+  DeleteById(a.GetID(), kConcrArtikelTabel, kZyl2,
+             "Kan verbruik met id %d van artikel niet wissen");
 }
 
 // ---- The line loader's joins ------------------------------------------------------------
