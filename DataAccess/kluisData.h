@@ -275,6 +275,10 @@ class TKluisData : public TZylData {
   void ReadLosseBewerking(TDataRij& rij, TConcrBewEigenAfmeting& bewerking) override;
   void ReadConcrArtikel(TDataRij& rij, TconcrBewerking& bewerking) override;
 
+  // ---- A project's archived documents (the folder helpers of zylSessionArchiefU) ----
+  bool ArchiefZipExists(const std::string& folder) override;
+  void ListArchiefZip(const std::string& folder, TXStringList& list) override;
+
   // ---- A project's photos (kluisDataFoto.cpp, the classes in projectFotoU.h) ----
   std::unique_ptr<TProjectFotoHandler> NewProjectFotoHandler(TProject& project) override;
   // The columns of the photo rows; any other class is a programming error.

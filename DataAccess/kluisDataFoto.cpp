@@ -7,6 +7,7 @@
 #include "DataAccess/kluisData.h"
 #include "DataAccess/projectFotoU.h"
 #include "DataAccess/projectFotosU.h"
+#include "DataAccess/zylSessionArchiefU.h"
 #include "classes/calcU.h"
 #include "classes/projectU.h"
 #include "dbengine/dataset/queryDataSet.h"
@@ -176,4 +177,12 @@ int TKluisData::DeleteFotosVanProject(TProject& project) {
   }
   ReleasePooledQuery(q);
   return rows;
+}
+
+bool TKluisData::ArchiefZipExists(const std::string& folder) {
+  return ::ArchiefZipExists(folder);
+}
+
+void TKluisData::ListArchiefZip(const std::string& folder, TXStringList& list) {
+  ::ListArchiefZip(folder, list);
 }

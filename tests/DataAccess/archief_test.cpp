@@ -1,6 +1,7 @@
 // Project document archives on real folders: zip and unzip of a tree, hostile
 // and damaged archives, links, the scan rules and the limit per run.
 #include "DataAccess/archiefU.h"
+#include "DataAccess/kluisData.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,12 @@ TEST_F(ArchiefTest, ZipsATreeAndUnzipsItAgain) {
   TXStringList listed;
   ListArchiefZip(folder, listed);
   EXPECT_EQ(listed.Count(), 5);
+  // The data layer answers the model's questions with the same helpers.
+  TKluisData data;
+  EXPECT_TRUE(data.ArchiefZipExists(folder));
+  TXStringList viaData;
+  data.ListArchiefZip(folder, viaData);
+  EXPECT_EQ(viaData.Count(), 5);
 
   ASSERT_TRUE(handler.Unzip(logger, error)) << error;
   EXPECT_EQ(TreeOf(folder), (std::vector<std::string>{"brief.rtf", "fotos", "fotos/gevel.jpg",
