@@ -27,60 +27,14 @@
 #include "classes/sdCalcU.h"
 #include "classes/toeslagU.h"
 #include "dataAccessFixture.h"
+#include "demoCatalogusFixture.h"
 #include "demoProject.h"
 
 namespace {
 
-// The data layer with the project parts other data-layer units store (the
-// bookings, invoices and surcharges of a project) empty: this file's
-// projects have none.
-class TProjectKluisData : public TKluisData {
- public:
-  using TKluisData::TKluisData;
-  void LoadVerbruikPersoneel(TBaseVerbruikHandler&) override {}
-  void LoadVerbruikArtikelen(TBaseVerbruikHandler&) override {}
-  void LoadVerbruikAlgemeen(TBaseVerbruikHandler&) override {}
-  void DeleteVerbruikVanHandler(TProject&, int) override {}
-  void LoadFacturenVanProject(TFactuurHandler&) override {}
-  int DeleteFacturenVanProject(TProject&) override { return 0; }
-};
-
-// The session with its documents folder in the test's folder.
-class TProjectSessie final : public TZylSessionCatalogus {
- public:
-  std::string NewCodeFor(const TIDObject&) override { return "code"; }
-  std::string GetDocumentenDir() override { return documenten; }
-  std::string documenten;
-};
-
-class ProjectRows : public TDataAccessTest {
+class ProjectRows : public TDemoCatalogusTest {
  protected:
-  ProjectRows() : TDataAccessTest(true), oldSession_(gSessionData), oldData_(gZylData) {
-    gSessionData = &catalogus;
-    catalogus.documenten = folder / "documenten/";
-    TKluisDataOptions options;
-    options.sessionName = session->SessionName();
-    options.drawId = [this] { return next++; };
-    projectData = std::make_unique<TProjectKluisData>(options);
-    gZylData = projectData.get();
-    std::string error;
-    projectData->Open(zyl1, zyl2, error);
-    EXPECT_EQ(error, "");
-    catalogus.SetStandaardLengteEenheidId(2);
-    LoadCatalogusLijsten(*projectData, catalogus);
-    auto standaard = std::make_unique<Tprofiel>(1, true);
-    standaard->SetName("Standaard");
-    standaard->SetOrigin(OriginGebruiker);
-    standaard->SetNeedsSaving(false);
-    catalogus.Profielen().AddProfiel(std::move(standaard));
-  }
-  ~ProjectRows() override {
-    gZylData = oldData_;
-    projectData.reset();
-    gSessionData = oldSession_;
-  }
-
-  TKluisData& D() { return *projectData; }
+  TKluisData& D() { return *demoData; }
 
   // Every zyl2 table with its number of rows.
   std::map<std::string, int> Rijen() {
@@ -140,13 +94,6 @@ class ProjectRows : public TDataAccessTest {
     MetRij(table, id, [&](TKluisTable& t) { value = t.FieldByName(field).AsString(); });
     return value;
   }
-
-  TProjectSessie catalogus;
-  std::unique_ptr<TProjectKluisData> projectData;
-
- private:
-  TBaseSessionData* oldSession_;
-  TZylData* oldData_;
 };
 
 std::string Rapport(TIDObject& a, TIDObject& b) {
@@ -366,8 +313,10 @@ TEST_F(ProjectRows, APhotoWithoutItsFileAndItsPartLandsInTheProblemsWithTwoLines
   EXPECT_EQ(fotos.FotoCount(), 1);
   EXPECT_EQ(fotos.ProbleemCount(), 1);
   ASSERT_EQ(fotos.Meldingen().Count(), 2);
-  EXPECT_EQ(fotos.Meldingen()[0].rfind("Bestand " + terug->GetFotoMap() + "kwijt.jpg, "
-                                        "bron van foto met bijschrift 'foto kwijt.jpg' en id ", 0),
+  EXPECT_EQ(fotos.Meldingen()[0].rfind("Bestand " + terug->GetFotoMap() +
+                                           "kwijt.jpg, "
+                                           "bron van foto met bijschrift 'foto kwijt.jpg' en id ",
+                                       0),
             0u);
   EXPECT_EQ(fotos.Meldingen()[1], Format("Kan projectdeel met id %d niet vinden", wegId));
 }

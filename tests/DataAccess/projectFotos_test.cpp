@@ -14,9 +14,10 @@
 #include "classes/calcU.h"
 #include "classes/profielU.h"
 #include "classes/projectdeelU.h"
-#include "demoProject.h"
 #include "common/tempFolder.h"
 #include "dataAccessFixture.h"
+#include "demoCatalogusFixture.h"
+#include "demoProject.h"
 #include "recordingSessionUI.h"
 
 namespace {
@@ -51,57 +52,17 @@ void WriteTestJpeg(const std::string& path, int quality) {
   std::fclose(out);
 }
 
-class FotoSessionCatalogus final : public TZylSessionCatalogus {
- public:
-  std::string NewCodeFor(const TIDObject&) override { return "code"; }
-  std::string GetDocumentenDir() override { return folder; }
-  std::string folder;
-};
-
-// The data layer with the project parts other units store left empty.
-class TFotoKluisData : public TKluisData {
- public:
-  using TKluisData::TKluisData;
-  void LoadVerbruikPersoneel(TBaseVerbruikHandler&) override {}
-  void LoadVerbruikArtikelen(TBaseVerbruikHandler&) override {}
-  void LoadVerbruikAlgemeen(TBaseVerbruikHandler&) override {}
-  void DeleteVerbruikVanHandler(TProject&, int) override {}
-  void LoadFacturenVanProject(TFactuurHandler&) override {}
-  int DeleteFacturenVanProject(TProject&) override { return 0; }
-};
-
-class ProjectFotosTest : public TDataAccessTest {
+class ProjectFotosTest : public TDemoCatalogusTest {
  protected:
-  ProjectFotosTest() : TDataAccessTest(true), oldSession_(gSessionData), oldData_(gZylData) {
-    catalogus.folder = docs.Dir();
-    gSessionData = &catalogus;
-    TKluisDataOptions options;
-    options.sessionName = session->SessionName();
-    options.drawId = [this] { return next++; };
-    fotoData = std::make_unique<TFotoKluisData>(options);
-    gZylData = fotoData.get();
-    std::string error;
-    fotoData->Open(zyl1, zyl2, error);
-    EXPECT_EQ(error, "");
-    catalogus.SetStandaardLengteEenheidId(2);
-    LoadCatalogusLijsten(*fotoData, catalogus);
-    auto standaard = std::make_unique<Tprofiel>(1, true);
-    standaard->SetName("Standaard");
-    standaard->SetOrigin(OriginGebruiker);
-    standaard->SetNeedsSaving(false);
-    catalogus.Profielen().AddProfiel(std::move(standaard));
+  ProjectFotosTest() {
+    catalogus.documenten = docs.Dir();
     project = MaakDemoProject(catalogus);
     project->SetProfiel(catalogus.Profielen().FindById(1));
     project->update();
     bron = bronnen.Dir() + "gevel.jpg";
     WriteTestJpeg(bron, 95);
   }
-  ~ProjectFotosTest() override {
-    project.reset();
-    gZylData = oldData_;
-    fotoData.reset();
-    gSessionData = oldSession_;
-  }
+  ~ProjectFotosTest() override { project.reset(); }
   // The project's own handler (one per project), at the quality of the settings.
   TProjectFotos& Fotos(int quality = 90) {
     catalogus.Settings().SetByte(settingsoffset::FotoKwaliteit, uint8_t(quality));
@@ -114,15 +75,8 @@ class ProjectFotosTest : public TDataAccessTest {
 
   TTempFolder docs, bronnen;
   TRecordingSessionUI ui;
-  int next = 1000;
-  FotoSessionCatalogus catalogus;
-  std::unique_ptr<TFotoKluisData> fotoData;
   std::unique_ptr<TProject> project;
   std::string bron;
-
- private:
-  TBaseSessionData* oldSession_;
-  TZylData* oldData_;
 };
 
 TEST_F(ProjectFotosTest, AddsACopyAtTheQualityAndRefusesWhatItMayNot) {

@@ -1,0 +1,55 @@
+// The ground the project tests store their projects on: the data layer on
+// the demo catalogue, its lists loaded into a session whose documents folder
+// lies in the test's folder, and the user's standard work profile.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "DataAccess/catalogusLoaderU.h"
+#include "DataAccess/kluisData.h"
+#include "DataAccess/zylSessionCatalogusU.h"
+#include "classes/profielU.h"
+#include "dataAccessFixture.h"
+
+class TDemoSessie final : public TZylSessionCatalogus {
+ public:
+  std::string NewCodeFor(const TIDObject&) override { return "code"; }
+  std::string GetDocumentenDir() override { return documenten; }
+  std::string documenten;
+};
+
+class TDemoCatalogusTest : public TDataAccessTest {
+ protected:
+  TDemoCatalogusTest() : TDataAccessTest(true), oldSession_(gSessionData), oldData_(gZylData) {
+    gSessionData = &catalogus;
+    catalogus.documenten = folder / "documenten/";
+    TKluisDataOptions options;
+    options.sessionName = session->SessionName();
+    options.drawId = [this] { return next++; };
+    demoData = std::make_unique<TKluisData>(options);
+    gZylData = demoData.get();
+    std::string error;
+    demoData->Open(zyl1, zyl2, error);
+    EXPECT_EQ(error, "");
+    catalogus.SetStandaardLengteEenheidId(2);
+    LoadCatalogusLijsten(*demoData, catalogus);
+    auto standaard = std::make_unique<Tprofiel>(1, true);
+    standaard->SetName("Standaard");
+    standaard->SetOrigin(OriginGebruiker);
+    standaard->SetNeedsSaving(false);
+    catalogus.Profielen().AddProfiel(std::move(standaard));
+  }
+  ~TDemoCatalogusTest() override {
+    gZylData = oldData_;
+    demoData.reset();
+    gSessionData = oldSession_;
+  }
+
+  TDemoSessie catalogus;
+  std::unique_ptr<TKluisData> demoData;
+
+ private:
+  TBaseSessionData* oldSession_;
+  TZylData* oldData_;
+};
