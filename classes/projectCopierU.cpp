@@ -77,10 +77,10 @@ void TprojectCopier::Copy() {
   if (TBaseCalc* calc = doel_->GetCalcOf()) calc->Accept(visitor_);
 
   doel_->SetBtwPerc(Houdt(VerschilBtw) ? bron_->GetBtwPerc() : session.GetBtwPercentage());
-  doel_->SetUurloon(0, Houdt(VerschilUurloonInkoop) ? bron_->GetUurloon(0)
-                                                     : session.GetStandaardUurloon(0));
-  doel_->SetUurloon(1, Houdt(VerschilUurloonVerkoop) ? bron_->GetUurloon(1)
-                                                      : session.GetStandaardUurloon(1));
+  doel_->SetUurloon(
+      0, Houdt(VerschilUurloonInkoop) ? bron_->GetUurloon(0) : session.GetStandaardUurloon(0));
+  doel_->SetUurloon(
+      1, Houdt(VerschilUurloonVerkoop) ? bron_->GetUurloon(1) : session.GetStandaardUurloon(1));
   if (Houdt(VerschilKorting)) doel_->SetKorting(bron_->GetKorting());
   if (!Houdt(VerschilNormTijden)) NormTijdenUitNormBoek();
   if (!Houdt(VerschilArtikelPrijzen)) PrijzenUitCatalogus();
@@ -142,7 +142,13 @@ TBaseProjectDeel* TprojectCopier::CopyDeel(TBaseProjectDeel& deel, TBaseCalc& ca
     // The quantity multiplies the part's total: a copy without it would
     // price the part differently.
     kopie->SetAantal(deel.GetAantal());
-    if (Wat(KopieRegels)) deel.CopyRegelsTo(kopie);
+    if (Wat(KopieRegels)) {
+      deel.CopyRegelsTo(kopie);
+      // A quick line's clone has no quantity of its own; the copy would
+      // count each line once.
+      for (int r = 0; r < kopie->RegelCount(); ++r)
+        kopie->GetRegelElt(r)->SetAantal(deel.GetRegelElt(r)->GetAantal());
+    }
     Registreer(kopieRegister, &deel, kopie);
   }
   kopie->SetBeschrijving(deel.GetBeschrijving());
@@ -154,7 +160,8 @@ void TprojectCopier::CopyToeslagen(TBaseCalc& bronCalc, TBaseCalc& doelCalc,
   doelCalc.RemoveAllToeslagen(true);
   for (int i = 0; i < bronCalc.ToeslagCount(); ++i) {
     TToeslag* bron = bronCalc.GetToeslag(i);
-    auto* kopie = static_cast<TToeslag*>(bron->Clone().release());
+    auto* kopie = static_cast<TToeslag*>(NewIdObject(bron->ClassType(), -1, true));
+    kopie->Assign(bron);
     TCalcElt* doel = nullptr;
     if (kopieRegister != nullptr && bron->GetDoel() != nullptr)
       doel = dynamic_cast<TCalcElt*>(kopieRegister->GetKopie(bron->GetDoel()));
@@ -192,7 +199,8 @@ void TprojectCopier::NormVerbruikUitNormBoek() {
   for (TConcrArtikel* artikel : visitor_.artikelen) {
     TconcrBewerking* bewerking = artikel->GetConcrBewerking();
     if (bewerking == nullptr) continue;
-    TNorm* norm = NormNu(bewerking->GetBouwdeel(), bewerking->GetBewerking(), artikel->GetArtikel());
+    TNorm* norm =
+        NormNu(bewerking->GetBouwdeel(), bewerking->GetBewerking(), artikel->GetArtikel());
     if (norm != nullptr &&
         NormVerschilt(TienDuizendsten(artikel->GetNormVerbruik()), norm->GetVerbruik()))
       artikel->SetNormVerbruik(static_cast<double>(norm->GetVerbruik()) / 10000.0);

@@ -61,6 +61,7 @@ class OudeProjectenSessie : public TSessionInstallTest {
       p->SetCode(soort.code);
       p->SetProjectState(soort.state);
       p->SetRegiewerk(soort.regie);
+      if (!soort.regie) p->SetCalcSoort(0);
       p->SetStartDatum(std::trunc(Now()) - soort.dagen);
       p->update();
       s.AddProject(p);
@@ -94,8 +95,8 @@ TEST_F(OudeProjectenSessie, TheCloseDownArchivesTheChosenOldDeliveredAndTimeAndM
   EXPECT_EQ(kiezer->aangeboden, (std::vector<std::string>{"OUD", "REGIE"}));
   EXPECT_EQ(Gearchiveerd(), (std::vector<std::string>{"OUD", "REGIE"}));
   for (int i = 0; i < s.ProjectCount(); ++i)
-    EXPECT_EQ(s.GetProject(i)->IsInArchief(), s.GetProject(i)->GetCode() == "OUD" ||
-                                                  s.GetProject(i)->GetCode() == "REGIE");
+    EXPECT_EQ(s.GetProject(i)->IsInArchief(),
+              s.GetProject(i)->GetCode() == "OUD" || s.GetProject(i)->GetCode() == "REGIE");
   TOudeProjectenSettings stored = TOudeProjectenSettings::Read(s.Settings().GetOldPrjsSettings());
   EXPECT_GE(stored.laatsteControle, Now() - 1);
 }

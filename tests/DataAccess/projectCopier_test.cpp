@@ -62,7 +62,7 @@ class TKopieBoom {
     for (int i = 0; i < calc->ToeslagCount(); ++i) {
       TToeslag* t = calc->GetToeslag(i);
       TCalcElt* doel = t->GetDoel();
-      s << " " << t->ClassName().substr(7) << ">"
+      s << " " << t->ClassName().substr(8) << ">"
         << (doel == calc ? std::string("calc") : doel->GetName())
         << (doel->GetProjectOf() == &project_ ? "" : "!");
     }
@@ -73,8 +73,8 @@ class TKopieBoom {
   std::string Alles() {
     std::ostringstream s;
     TProject& p = project_;
-    s << "btw " << M(p.GetBtwPerc()) << " lonen " << M(p.GetUurloon(0)) << "/"
-      << M(p.GetUurloon(1)) << " korting " << M(p.GetKorting()) << "\n";
+    s << "btw " << M(p.GetBtwPerc()) << " lonen " << M(p.GetUurloon(0)) << "/" << M(p.GetUurloon(1))
+      << " korting " << M(p.GetKorting()) << "\n";
     TBaseCalc* calc = p.GetCalc();
     calc->load();
     s << "calc " << calc->GetCalcSoort() << " factoren";
@@ -82,8 +82,8 @@ class TKopieBoom {
       s << " " << calc->GetBouwplaatsFactor(i);
     s << "\n" << Vorm() << "\n";
     for (int i = 0; i < calc->ToeslagCount(); ++i)
-      s << "toeslag " << calc->GetToeslag(i)->GetName() << " " << M(calc->GetToeslag(i)->GetWaarde())
-        << "\n";
+      s << "toeslag " << calc->GetToeslag(i)->GetName() << " "
+        << M(calc->GetToeslag(i)->GetWaarde()) << "\n";
     for (int h = 0; h < calc->HoofdProjectdeelCount(); ++h) {
       THoofdProjectdeel* hoofd = calc->GetHoofdProjectdeel(h);
       Elt(s, *hoofd);
@@ -107,7 +107,8 @@ class TKopieBoom {
 
   static void Regel(std::ostringstream& s, TCalcElt& e) {
     Elt(s, e);
-    if (auto* uren = dynamic_cast<TsdUrenRegel*>(&e)) s << " minuten " << uren->GetMinuten() << "\n";
+    if (auto* uren = dynamic_cast<TsdUrenRegel*>(&e))
+      s << " minuten " << uren->GetMinuten() << "\n";
     if (auto* prijs = dynamic_cast<TsdPrijsPerEenhRegel*>(&e))
       s << " prijs " << prijs->GetAfmeting() << " " << M(prijs->GetPrijsPerEenheid(PrijsVerkoop))
         << "\n";
@@ -128,9 +129,11 @@ class TKopieBoom {
 
   static void Bewerking(std::ostringstream& s, TconcrBewerking& b) {
     s << " bewerking " << b.GetBewerking()->GetID() << " tijd " << b.GetNormTijd();
+    // The sales price is the stored one; the purchase price follows the
+    // catalogue on reading.
     if (TConcrArtikel* a = b.GetConcrArtikel())
-      s << " artikel " << (a->GetArtikel() ? a->GetArtikel()->GetID() : -1) << " verbruik " << a->GetNormVerbruik()
-        << " prijzen " << M(a->GetPrijs(PrijsInkoop)) << "/" << M(a->GetPrijs(PrijsVerkoop));
+      s << " artikel " << a->GetArtikel()->GetID() << " verbruik " << a->GetNormVerbruik()
+        << " prijs " << M(a->GetPrijs(PrijsVerkoop));
     s << "\n";
   }
 
@@ -143,8 +146,9 @@ class ProjectCopier : public TDemoCatalogusTest {
     catalogus.Settings().SetStandaardUurloon(0, KopieEur(40));
     catalogus.Settings().SetStandaardUurloon(1, KopieEur(55));
     auto* btw = new TBTW(9, KopieEur(9));
-    catalogus.AddBtw(btw);
+    catalogus.BtwValues().Add(btw);
     catalogus.SetStandaardBtw(btw);
+    catalogus.Profielen().SetActiefProfiel(catalogus.Profielen().FindById(1));
   }
 
   std::unique_ptr<TProject> Bron(int hoofddelen = 2, int delen = 1, int regels = 1) {
@@ -157,6 +161,7 @@ class ProjectCopier : public TDemoCatalogusTest {
   // read back.
   std::unique_ptr<TProject> Kopie(TProject& bron, const TProjectKopieOpties& opties) {
     auto doel = std::make_unique<TProject>();
+    doel->SetCalcSoort(bron.GetCalcSoort());
     doel->SetCode("NIEUW");
     doel->SetOmschrijving("nieuw project");
     doel->update();
@@ -181,7 +186,8 @@ TEST_F(ProjectCopier, EachChoiceCopiesItsPartsAndSurchargesFollowTheCopiesOrTheW
        "Hoofddeel 1{Deel 1.1[1b5w]} Hoofddeel 2{Deel 2.1[1b5w]} | ArbKosten>Deel 1.1 "
        "MatKosten>Hoofddeel 1 Allekosten>Hoofddeel 1 VastBedrag>calc"},
       {KopieHoofdprojectdelen, "Hoofddeel 1{} Hoofddeel 2{} |"},
-      {KopieHoofdprojectdelen | KopieProjectdelen, "Hoofddeel 1{Deel 1.1[]} Hoofddeel 2{Deel 2.1[]} |"},
+      {KopieHoofdprojectdelen | KopieProjectdelen,
+       "Hoofddeel 1{Deel 1.1[]} Hoofddeel 2{Deel 2.1[]} |"},
       {KopieHoofdprojectdelen | KopieProjectdelen | KopieRegels,
        "Hoofddeel 1{Deel 1.1[0b0w]} Hoofddeel 2{Deel 2.1[0b0w]} |"},
       {KopieHoofdprojectdelen | KopieProjectdelen | KopieRegels | KopieMeetstaat,
@@ -235,32 +241,30 @@ TEST_F(ProjectCopier, QuickCalculationsKeepTheirPartsLinesAndQuantities) {
 
 // The demo line's operations: 101 without article, 102 with the primer,
 // 103 with the gloss; the loose 101 and 105 (gloss). The norm book has norms
-// for the frame (203) with 101, 102 and 103, none with 105.
+// for the frame (203) with 101 (2.5), 102 (3, 0.03) and 103 (4.5, 0.025),
+// none with 105.
 TEST_F(ProjectCopier, PriceItemsKeepTheSourcesValuesOrTakeTodaysStandard) {
   // An article the catalogue does not have (any longer).
   TArtikelPrijs oudePrijs(998, true);
-  oudePrijs.SetPrijs(PrijsInkoop, KopieEur(3));
   TArtikel oud(999, true);
   oud.SetName("Oude beits");
   oud.SetArtikelGroep(catalogus.GetArtikelGroepById(122));
   oud.SetPrijs(&oudePrijs);
   std::unique_ptr<TProject> bron = MaakDemoProject(catalogus, 1, 1, 1);
   TProjectDeelRegel* regel =
-      static_cast<Tprojectdeel*>(static_cast<TCalc*>(bron->GetCalc())
-                                     ->GetHoofdProjectdeel(0)
-                                     ->GetProjectdeel(0))
+      static_cast<Tprojectdeel*>(bron->GetCalc()->GetHoofdProjectdeel(0)->GetProjectdeel(0))
           ->GetRegel(0);
-  TConcrArtikel* grondverf = regel->GetBewerking(1)->GetConcrArtikel();
-  TConcrArtikel* lak = regel->GetBewerking(2)->GetConcrArtikel();
-  const TMoney grondverfInkoop = catalogus.GetArtikelById(301)->GetPrijs()->GetPrijs(PrijsInkoop);
-  const TMoney lakInkoop = catalogus.GetArtikelById(302)->GetPrijs()->GetPrijs(PrijsInkoop);
-  grondverf->SetPrijs(PrijsInkoop, grondverfInkoop + KopieEur(0.01));  // equal within a cent
-  lak->SetPrijs(PrijsInkoop, lakInkoop + KopieEur(1));
+  const TMoney grondverf = catalogus.GetArtikelById(301)->GetPrijs()->GetPrijs(PrijsVerkoop);
+  const TMoney lak = catalogus.GetArtikelById(302)->GetPrijs()->GetPrijs(PrijsVerkoop);
+  // Equal to the catalogue within two cents, and a euro off.
+  regel->GetBewerking(1)->GetConcrArtikel()->SetPrijs(PrijsVerkoop, grondverf + KopieEur(0.01));
+  regel->GetBewerking(2)->GetConcrArtikel()->SetPrijs(PrijsVerkoop, lak + KopieEur(1));
   TconcrBewerking* losLak = regel->GetLosseBewerking(1);
   auto* beits = new TConcrArtikel(&oud, losLak);
   losLak->SetConcrArtikel(beits);
-  beits->SetPrijs(PrijsInkoop, KopieEur(2.5));
+  beits->SetPrijs(PrijsVerkoop, KopieEur(2.5));
   bron->update();
+  const std::string grondverfBron = TKopieBoom::M(grondverf + KopieEur(0.01));
 
   struct Case {
     TVerschilSoorten items;
@@ -270,40 +274,50 @@ TEST_F(ProjectCopier, PriceItemsKeepTheSourcesValuesOrTakeTodaysStandard) {
   } cases[] = {
       {0xFF,
        "btw 21,00 lonen 31,50/46,25 korting 15,00",
-       "calc 0 factoren 21 0 0 0 6 0 0 0 0",
-       {"bewerking 101 tijd 30000", "bewerking 102 tijd 40000 artikel 301 verbruik 0.09 prijzen 9,96",
-        "bewerking 103 tijd 50000 artikel 302 verbruik 0.1 prijzen 15,50",
-        "bewerking 101 tijd 25000", "bewerking 105 tijd 60000 artikel 999 verbruik 0 prijzen 2,50"}},
+       "calc 0 factoren 21 8 10 13 6 11 11 8 16",
+       {"101 tijd 30000", "102 tijd 40000 artikel 301 verbruik 0.09 prijs " + grondverfBron,
+        "103 tijd 50000 artikel 302 verbruik 0.1 prijs " + TKopieBoom::M(lak + KopieEur(1)),
+        "101 tijd 25000"}},
       {0,
        "btw 9,00 lonen 40,00/55,00 korting 0,00",
-       "calc 0 factoren 0 0 0 0 0 0 0 0 0",
-       {"bewerking 101 tijd 25000", "bewerking 102 tijd 30000 artikel 301 verbruik 0.03 prijzen 9,96",
-        "bewerking 103 tijd 45000 artikel 302 verbruik 0.025 prijzen 14,50",
-        "bewerking 101 tijd 25000", "bewerking 105 tijd 60000 artikel 999 verbruik 0 prijzen 2,50"}},
+       "calc 0 factoren 15 8 10 13 8 11 11 8 16",
+       {"101 tijd 25000", "102 tijd 30000 artikel 301 verbruik 0.03 prijs " + grondverfBron,
+        "103 tijd 45000 artikel 302 verbruik 0.025 prijs " + TKopieBoom::M(lak), "101 tijd 25000"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.items));
     std::unique_ptr<TProject> kopie = Kopie(*bron, {KopieAlles, c.items, false});
+    EXPECT_EQ(kopie->GetProfiel(), catalogus.Profielen().FindById(1));
     std::istringstream alles(TKopieBoom(*kopie).Alles());
-    std::string regelTekst;
+    std::string tekst;
     std::vector<std::string> bewerkingen;
-    std::getline(alles, regelTekst);
-    EXPECT_EQ(regelTekst, c.project);
-    std::getline(alles, regelTekst);
-    EXPECT_EQ(regelTekst, c.factoren);
-    while (std::getline(alles, regelTekst))
-      if (regelTekst.rfind(" bewerking", 0) == 0) {
-        // The purchase price only: the sales price follows it.
-        bewerkingen.push_back(regelTekst.substr(1, regelTekst.find('/') - 1));
-      }
+    std::getline(alles, tekst);
+    EXPECT_EQ(tekst, c.project);
+    std::getline(alles, tekst);
+    EXPECT_EQ(tekst, c.factoren);
+    // The operation with the unknown article reads back without it (with
+    // its message); its stored row keeps the source's price below.
+    while (std::getline(alles, tekst))
+      if (tekst.rfind(" bewerking ", 0) == 0 && tekst.rfind(" bewerking 105", 0) != 0)
+        bewerkingen.push_back(tekst.substr(11));
     EXPECT_EQ(bewerkingen, c.bewerkingen);
   }
+  // Every copy of the unknown article kept the source's price.
+  auto rijen = Table(zyl2, "concrArtikel");
+  rijen->Open();
+  std::vector<double> beitsPrijzen;
+  for (rijen->First(); !rijen->Eof(); rijen->Next())
+    if (rijen->FieldByName("artikel").AsInteger() == 999)
+      beitsPrijzen.push_back(rijen->FieldByName("normVerkPrijs").AsFloat());
+  rijen->Close();
+  EXPECT_EQ(beitsPrijzen, (std::vector<double>{2.5, 2.5, 2.5}));
 }
 
 TEST_F(ProjectCopier, ASourceWithoutCalculationStillSetsVatWagesAndDiscount) {
   std::unique_ptr<TProject> bron = Bron();
   bron->SetCalcSoort(3);
   auto doel = std::make_unique<TProject>();
+  doel->SetCalcSoort(0);
   doel->SetCode("NIEUW");
   doel->update();
   const std::string leeg = TKopieBoom(*doel).Vorm();
