@@ -262,7 +262,8 @@ TEST_F(ZylBackupTest, TheProgramKilledWhileWritingLeavesNoArchiveAndTheNextRunWo
   tmp.WriteFile("data/Palentor/backup/ZylBackup_01-12-2020_01.zip", "oud");
   const std::vector<std::string> before = backup::ListBackups(Backups());
 
-  // Killed when the temporary archive appears, and when it is partly written.
+  // Killed when the temporary archive appears, and when it is partly
+  // written.
   for (std::uintmax_t killAt : {std::uintmax_t{0}, std::uintmax_t{6} << 20}) {
     SCOPED_TRACE(killAt);
     std::string path = bin + "/ZylBackup", arg = "-auto";
@@ -276,9 +277,12 @@ TEST_F(ZylBackupTest, TheProgramKilledWhileWritingLeavesNoArchiveAndTheNextRunWo
       seen = writing && fs::file_size(*writing, ec) >= killAt && !ec;
       if (!seen) ::usleep(100);
     }
+    // Palentor's probe sees the running tool, and no longer once it is gone.
+    EXPECT_TRUE(FileMappingExists(kBackupToolBlock));
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
     EXPECT_TRUE(seen);
+    EXPECT_FALSE(FileMappingExists(kBackupToolBlock));
     EXPECT_EQ(backup::ListBackups(Backups()), before);
   }
   size_t leftovers = 0;

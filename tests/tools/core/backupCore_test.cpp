@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "All/zipArchiveU.h"
 #include "common/childProcess.h"
@@ -296,6 +297,30 @@ TEST_F(BackupRunTest, AHostileArchiveRestoresNothing) {
   std::vector<std::string> log;
   EXPECT_NE(backup::RestoreFromZip(tmp / "l.zip", tmp / "bin", kinds, log), "");
   EXPECT_TRUE(fs::is_empty(tmp / "elders"));
+
+  // An entry marked as a Unix link becomes no link, and nothing is written
+  // through it.
+  std::string linked = RawZip({{"projectDocs/P2", tmp / "elders"}, {"projectDocs/P2/y.rtf", "y"}});
+  const size_t central = linked.find("PK\x01\x02");
+  ASSERT_NE(central, std::string::npos);
+  linked[central + 5] = 3;            // made on Unix
+  linked[central + 40] = char(0xff);  // external attributes: lrwxrwxrwx
+  linked[central + 41] = char(0xa1);
+  std::ofstream(tmp / "s.zip", std::ios::binary) << linked;
+  backup::RestoreFromZip(tmp / "s.zip", tmp / "bin", kinds, log);
+  EXPECT_FALSE(fs::is_symlink(tmp / "terug/6/P2"));
+  EXPECT_TRUE(fs::is_empty(tmp / "elders"));
+
+  // Programs in the program folder's part stay as they are; its data file
+  // comes back.
+  tmp.WriteFile("bin/ZylBackup", "tool");
+  WriteRawZip(tmp / "p.zip", {{"progDir/Palentor", "vreemd"},
+                              {"progDir/ZylBackup", "vreemd"},
+                              {"progDir/PALENTOR.DAT", "dat"}});
+  EXPECT_EQ(backup::RestoreFromZip(tmp / "p.zip", tmp / "bin", kinds, log), "");
+  EXPECT_EQ(ReadWholeFile(tmp / "bin/Palentor"), "program");
+  EXPECT_EQ(ReadWholeFile(tmp / "bin/ZylBackup"), "tool");
+  EXPECT_EQ(ReadWholeFile(tmp / "bin/PALENTOR.DAT"), "dat");
 }
 
 // The hidden files a run left in folder (its temporary archives).
