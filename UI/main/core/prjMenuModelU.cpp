@@ -150,7 +150,8 @@ bool TPrjMenuModel::IsBriefEnabled(TBrief* brief) {
       break;
   }
   if (p.IsRegiewerk()) {
-    if (soort.calc || soort.offerte || soort.meetstaat || (soort.oplevering && !soort.opleveringRegie))
+    if (soort.calc || soort.offerte || soort.meetstaat ||
+        (soort.oplevering && !soort.opleveringRegie))
       return false;
   } else if (soort.opleveringRegie) {
     return false;
