@@ -336,7 +336,6 @@ int ProgramMain(TProgramParts& parts) {
         "Start daarna Palentor opnieuw op.");
     return 1;
   }
-  std::unique_ptr<QWidget> mainForm = parts.createMainForm ? parts.createMainForm() : nullptr;
   dmIcons();
   bool started = false;
   {
@@ -345,10 +344,12 @@ int ProgramMain(TProgramParts& parts) {
     started = !splash.StartupFailed() && !splash.TerminateRequested();
   }
   if (!started) {
-    mainForm.reset();
     FreeSession();
     return 1;
   }
+  // The main window is built on the session, so it is made once the session
+  // has started.
+  std::unique_ptr<QWidget> mainForm = parts.createMainForm ? parts.createMainForm() : nullptr;
   if (mainForm && parts.prepareMainForm) parts.prepareMainForm(*mainForm);
   const int status = parts.runMessageLoop ? parts.runMessageLoop() : QApplication::exec();
   mainForm.reset();

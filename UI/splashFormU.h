@@ -102,12 +102,11 @@ class Tsplashform : public TZylBaseForm {
   TZylBitButton* btnOk_;
 };
 
-// The program's main window as the main block sees it: made before the
-// start-up, prepared and shown after it.
+// The program's main window as the main block sees it: made on the session
+// once the start-up succeeded, then prepared and shown.
 struct TProgramParts {
   TStartupEnvironment env;
-  // The main window, made before the start-up form; owned by the caller's
-  // answer (the main block frees it at the end).
+  // The main window (the main block frees it at the end).
   std::function<std::unique_ptr<QWidget>()> createMainForm;
   // Prepares and shows the main window once the start-up succeeded.
   std::function<void(QWidget&)> prepareMainForm;
