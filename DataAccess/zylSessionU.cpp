@@ -353,6 +353,7 @@ void TZylSession::CloseData() {
   if (data_ == nullptr) return;
   if (gZylData == data_.get()) gZylData = nullptr;
   data_.reset();
+  if (services_.dataClosed) services_.dataClosed();
 }
 
 void TZylSession::LoadLogo(int logoId, TLogoCallback callback) {
