@@ -18,11 +18,13 @@
 #include "DataAccess/baseSessionUIu.h"
 #include "DataAccess/updateCheckU.h"
 #include "DataAccess/zylSessionU.h"
+#include "UI/formRegistryU.h"
 #include "UI/main/core/databaseControleU.h"
 #include "UI/main/core/mainGridModelU.h"
 #include "UI/main/mainGridsU.h"
 #include "UI/main/prjMenuInitU.h"
 #include "UI/main/updateHistoryFormU.h"
+#include "UI/splashFormU.h"
 #include "classes/factuurU.h"
 #include "classes/klantU.h"
 #include "classes/projectU.h"
@@ -41,21 +43,6 @@ std::function<void(QWidget*)>& ResetRunner() {
 #endif
   return runner;
 }
-
-// The class ids of the windows of later parts that the actions open.
-enum : int {
-  kArchiefForm = 1015,
-  kInstellingenForm = 1049,
-  kKlantenForm = 1030,
-  kPersoneelForm = 1043,
-  kArtikelenForm = 1044,
-  kProducentenForm = 1031,
-  kNormBoekForm = 1045,
-  kSystemenForm = 1053,
-  kProfielenForm = 1012,
-  kResultatenPerKlantForm = 1107,
-  kFileOpenForm = 1147,
-};
 
 // The actions the tab places at the top of the Project menu and tool bar.
 const std::vector<std::string> kTabActies[3] = {
@@ -180,15 +167,16 @@ QAction* TMainForm::Actie(const std::string& name) const {
 }
 
 void TMainForm::MaakActies() {
-  auto form = [this](int id) { return [this, id] { OpenFormById(id); }; };
-  auto nietAf = [] { ShowNotFinished(); };
-  Add("nieuweCalculatie", "Nieuw", "Nieuw calculatie (offerte) maken", nietAf, Qt::Key_Insert);
-  Add("actNewRegiewerk", "Nieuw regie", "Nieuw regiewerk", nietAf);
-  Add("OpenOfferteAct", "Open", "Open offerte", nietAf);
-  Add("OpenOfferteReadOnly", "Open calculatie", "Open offerte (alleen lezen)", nietAf);
+  auto form = [this](const char* name) { return [this, name] { OpenForm(name); }; };
+  Add("nieuweCalculatie", "Nieuw", "Nieuw calculatie (offerte) maken", form("TNieuwProjectwizard"),
+      Qt::Key_Insert);
+  Add("actNewRegiewerk", "Nieuw regie", "Nieuw regiewerk", form("TNieuwProjectwizard"));
+  Add("OpenOfferteAct", "Open", "Open offerte", [this] { OpenOfferte(); });
+  Add("OpenOfferteReadOnly", "Open calculatie", "Open offerte (alleen lezen)",
+      [this] { OpenOfferte(); });
   Add("OpenVerbruikTabbladOrders", "&Open", "Open verbruik (nacalculatie) of open regiewerk",
-      nietAf, QKeySequence(Qt::CTRL | Qt::Key_O));
-  Add("ToonVerbruik", "Open verbruik", "", nietAf);
+      form("TverbruikForm"), QKeySequence(Qt::CTRL | Qt::Key_O));
+  Add("ToonVerbruik", "Open verbruik", "", form("TverbruikForm"));
   Add("DeleteProject", "Verwijder", "Verwijder geselecteerd project", [this] { WisProject(); });
   Add("actToonProjectInfo", "Info", "Toon projectInfo", [this] {
     TProject* project = GeselecteerdProject();
@@ -205,7 +193,7 @@ void TMainForm::MaakActies() {
     }
   });
   Add("OpenTekst", "Documenten", "Open rtf-tekst (gemaakte rapporten, overzichten e.d.)",
-      form(kFileOpenForm));
+      form("TFileOpenForm"));
   Add("NaarOrders", "Naar in uitvoering", std::string("Naar in uitvoering. ") + kShiftHint,
       [this] { ZetStatus(1); });
   Add("NaarFactuur", "Naar opgeleverd", "Naar opgeleverd", [this] {
@@ -217,40 +205,47 @@ void TMainForm::MaakActies() {
       [this] { ZetStatus(0); });
   Add("fact2Order", "Naar in uitvoering", std::string("Naar in uitvoering. ") + kShiftHint,
       [this] { ZetStatus(1); });
-  Add("actMeerwerk", "Meerwerk", "", nietAf);
-  Add("actFacturen", "(Deel)facturen", "", nietAf);
+  Add("actMeerwerk", "Meerwerk", "", form("TverbruikForm"));
+  Add("actFacturen", "(Deel)facturen", "", [this] {
+    TProject* project = GeselecteerdProject();
+    if (project == nullptr) return;
+    OpenForm(project->IsRegiewerk() ? "TRegieWerkFactuurForm" : "TdeelFacturenForm");
+    VulGrid(CurrentTab());
+    project->SetLaatstGeopend(Now());
+    SelecteerProject(project);
+  });
   Add("actToonResultaten", "Resultaten", "", [this] {
     if (TProject* project = GeselecteerdProject())
       if (gSessionUI != nullptr) gSessionUI->ShowResultaten(*project);
   });
-  Add("actPrjOverzUrenTeDoenForm", "Open staande uren", "", nietAf);
-  Add("actToonPeriodeResultaten", "Resultaten per project", "", nietAf);
+  Add("actPrjOverzUrenTeDoenForm", "Open staande uren", "", form("TprjOverzUrenTeDoenForm"));
+  Add("actToonPeriodeResultaten", "Resultaten per project", "", form("TProjectResultatenForm"));
   Add("actToonPeriodeResultenGroupByKlantForm", "Resultaten per klant", "",
-      form(kResultatenPerKlantForm));
-  Add("ToonKlantGegevens", "Klanten", "Toon klantgegevens", form(kKlantenForm),
+      form("TProjectResultatenGroupByKlantForm"));
+  Add("ToonKlantGegevens", "Klanten", "Toon klantgegevens", form("TKlantenForm"),
       QKeySequence(Qt::CTRL | Qt::Key_K));
-  Add("ToonPersoneel", "Personeel", "Toon personeelsgegevens", form(kPersoneelForm));
+  Add("ToonPersoneel", "Personeel", "Toon personeelsgegevens", form("TpersoneelForm"));
   Add("ToonArtikelen", "Artikelen", "Toon alle artikelen (per producent) en alle artikelgroepen",
-      form(kArtikelenForm));
+      form("TArtikelenForm"));
   Add("ToonProducenten", "Fabrikanten", "Toon de producenten van artikelen",
-      form(kProducentenForm));
+      form("TProducentenForm"));
   Add("ToonSystemen", "Systemen", "Tonen en bewerken van systemen (basis-verfbestek)",
-      form(kSystemenForm));
+      form("TsystemenForm"));
   Add("ToonNormenBoek", "NormenBoek", "Toon normen (tijd, verbruik en eenheid van verbruik)",
-      form(kNormBoekForm));
-  Add("ToonProfielen", "Profielen", "Bewerk profielen", form(kProfielenForm));
+      form("TnormBookForm"));
+  Add("ToonProfielen", "Profielen", "Bewerk profielen", form("TprofielenForm"));
   Add("ToonArchief", "Projectenarchief", "Open archief", [this] {
-    OpenFormById(kArchiefForm);
+    OpenForm("TArchiefForm");
     LaadProjecten();
     VernieuwRecentMenu();
   });
-  Add("actOpenDocNoProject", "Documenten", "", nietAf);
+  Add("actOpenDocNoProject", "Documenten", "", form("TOpenRTFForm"));
   Add(
       "Afsluiten", "Sluit programma", "Sluit het programma", [this] { CloseMainForm(); },
       QKeySequence(Qt::CTRL | Qt::Key_W));
   Add("Help", "Help", "", [this] { session_.ShowHelp(-1); });
   Add("Onderhoud", "Onderhoud", "", [this] { ControleerDatabase(session_, true, true); });
-  Add("actInstellingen", "Instellingen", "", form(kInstellingenForm));
+  Add("actInstellingen", "Instellingen", "", form("TInstellingenForm"));
   Add("actCheckUpdates", "Controleer op nieuwe update programma", "", [this] { CheckUpdates(); });
   Add("ProblemenMelden", "Problemen melden", "Problemen melden aan ZylSoftware",
       [this] { StartTool("ZylVerzend"); });
@@ -263,7 +258,10 @@ void TMainForm::MaakActies() {
           SetupGrid(tab, true);
         }
       });
-  Add("ToonVersieGegevens", "Over", "", nietAf);
+  Add("ToonVersieGegevens", "Over", "", [this] {
+    Tsplashform about(this);
+    about.ShowAbout();
+  });
   Add("actUpdateHistory", "Toon updates", "", [this] { ToonUpdateHistorie(); });
   Add("actStartForum", "", "Ga naar het forum", [this] { session_.OpenForum(); });
 }
@@ -627,14 +625,26 @@ void TMainForm::StartTool(const std::string& name) {
                        result);
 }
 
-void TMainForm::OpenFormById(int classId) {
-  const TFormClassInfo* cls = gSessionUI != nullptr ? gSessionUI->GetFormClass(classId) : nullptr;
-  if (cls == nullptr || cls->Create == nullptr) {
-    ShowNotFinished();
+void TMainForm::OpenForm(const char* name) {
+  ExecuteFormByName(name, this);
+}
+
+void TMainForm::OpenOfferte() {
+  TProject* project = GeselecteerdProject();
+  if (project == nullptr) return;
+  session_.SetHuidigProject(project);
+  project->SetLaatstGeopend(Now());
+  if (project->IsRegiewerk()) {
+    ShowMessageBeep("U kunt geen offerte openen bij regiewerk");
     return;
   }
-  std::unique_ptr<TZylBaseForm> form(cls->Create(this));
-  if (form) form->ShowModal();
+  static const char* const editors[] = {"TcalcForm", "TsdCalcUrenForm",
+                                        "TsdCalcPrijsPerEenheidForm"};
+  const int kind = project->GetCalcSoort();
+  if (kind >= 0 && kind <= 2) OpenForm(editors[kind]);
+  VulGrid(CurrentTab());
+  SelecteerProject(project);
+  VernieuwRecentMenu();
 }
 
 void TMainForm::ToonUpdateHistorie() {

@@ -117,7 +117,8 @@ class TMainForm : public TZylBaseForm {
   void WisProject();
   void ArchiveerProject();
   void StartTool(const std::string& name);
-  void OpenFormById(int classId);
+  void OpenForm(const char* name);
+  void OpenOfferte();
   void ToonUpdateHistorie();
   void CheckUpdates();
   void KiesRecent(TProject* project);
