@@ -587,11 +587,7 @@ void TMainForm::WisProject() {
     ShowMessageBeep(JoinLines(verbod));
     return;
   }
-  int documenten = 0;
-  try {
-    documenten = project->ArchivedDocumentCount();
-  } catch (const std::exception&) {
-  }
+  const int documenten = MainActies::AantalDocumenten(*project);
   if (!MainActies::Vraag(MainActies::WisVraag(*project, documenten))) return;
   const int tab = CurrentTab();
   TSortGrid* grid = grids_[tab];
