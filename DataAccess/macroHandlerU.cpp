@@ -613,7 +613,7 @@ void TMacrohandler::RegisterAll() {
   TKlant* klant = klant_.get();
   const TMacroBron kl = [klant] { return klant; };
   auto klMacro = [&](TBaseMacro* m, const char* code, const char* caption) {
-    Add(m, code, caption, caption, kl);
+    klantMacros_.push_back(Add(m, code, caption, caption, kl));
   };
   klMacro(new TNAWVoorvoegselMacro, "klVoorv", "Klant voorvoegsel");
   klMacro(new TNAWNaamMacro, "klNaam", "Klant achternaam");
@@ -627,7 +627,7 @@ void TMacrohandler::RegisterAll() {
   klMacro(new TNAWEmailMacro, "klEmail", "Klant e-mail");
   klMacro(new TNAWKlantcodeMacro, "klCode", "Klant code");
   klMacro(new TNAWKlantFullnameMacro, "klVnAn", "Klant voornaam+naam");
-  Add(new TKlantRegelsMacro, "Klantregels", "", "", kl);
+  klantMacros_.push_back(Add(new TKlantRegelsMacro, "Klantregels", "", "", kl));
   klMacro(new TKlantBTWNummerMacro, "klBTWNr", "Klant BTWNummer");
   TDateRange* datum = datum_.get();
   Add(new TWeeknummerMacro, "Weeknummer", "", "", [datum] { return datum; });
@@ -745,11 +745,8 @@ void TMacrohandler::RegisterAll() {
   Add(new TMeerwerkOverzichtMacro, "meerwerkOverz", "Meerwerk overzicht", "Meerwerk overzicht",
       fct);
 
-  for (TBaseMacro* m : macros_) {
+  for (TBaseMacro* m : macros_)
     m->SetID(NextNumber());
-    if (Is<TNAWMacro>(m) && m->HeeftBron() && m->GetBron() == klant_.get())
-      klantMacros_.push_back(m);
-  }
 }
 
 // ---- Look-ups ----
