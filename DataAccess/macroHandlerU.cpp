@@ -6,6 +6,7 @@
 #include "All/zylMoney.h"
 #include "All/zylText.h"
 #include "DataAccess/baseSessionUIu.h"
+#include "DataAccess/dataThreadsU.h"
 #include "DataAccess/zylCodesU.h"
 #include "DataAccess/zylSessionNawU.h"
 #include "classes/btwU.h"
@@ -39,6 +40,25 @@ double Percentage(TMoney percentage) {
 
 // ---- Tlogo ----
 
+struct Tlogo::TState {
+  bool geladen = false;
+  bool heeftPlaatje = false;
+  TLogoData logo;
+  double breedte = 0;
+  std::string fout;
+};
+
+Tlogo::Tlogo() : state_(std::make_shared<TState>()) {}
+Tlogo::~Tlogo() = default;
+
+bool Tlogo::IsGeladen() const {
+  return state_->geladen;
+}
+
+double Tlogo::GetBreedteCm() const {
+  return state_->breedte;
+}
+
 void Tlogo::Start(const TLogoLevering& levering, int logoId) {
   state_ = std::make_shared<TState>();
   levering_ = levering;
@@ -59,7 +79,7 @@ void Tlogo::Start(const TLogoLevering& levering, int logoId) {
   });
 }
 
-const TLogoData* Tlogo::GetGraphic() {
+const std::string* Tlogo::GetGraphic() {
   if (!state_->geladen && levering_.wacht)
     levering_.wacht([state = state_] { return state->geladen; }, timeout_);
   if (!state_->fout.empty() && !foutGetoond_) {
@@ -67,7 +87,7 @@ const TLogoData* Tlogo::GetGraphic() {
     ShowMessageBeep(state_->fout);
   }
   if (!state_->geladen || !state_->heeftPlaatje) return nullptr;
-  return &state_->logo;
+  return &state_->logo.bytes;
 }
 
 // ---- TBaseMacro ----

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "All/TypedLi.h"
-#include "DataAccess/dataThreadsU.h"
 #include "classes/IDObject.h"
 
 class TKlant;
@@ -26,6 +25,11 @@ class Tproducent;
 class Tpersoneel;
 class TNawObject;
 class TDateRange;
+
+// The logo loader's result (dataThreadsU.h); kept out of this header, which
+// the document layer includes.
+struct TLogoData;
+using TLogoCallback = std::function<void(const TLogoData&)>;
 
 // What a macro reads; nullptr when the getter has no object now.
 using TMacroBron = std::function<TObject*()>;
@@ -47,28 +51,24 @@ class Tlogo : public TObject {
   ZYL_CLASS(Tlogo, TObject)
 
  public:
+  Tlogo();
+  ~Tlogo() override;
   // Starts loading through the delivery; without one the logo is loaded
   // at once, without a picture.
   void Start(const TLogoLevering& levering, int logoId);
   // Waits (up to the time-out) for the loader, then answers the picture's
-  // bytes and picture class (-1: none); nullptr without a picture. A loader's
-  // error text is shown once; a time-out prints without the logo.
-  const TLogoData* GetGraphic();
-  bool IsGeladen() const { return state_->geladen; }
+  // bytes as stored; nullptr without a picture. A loader's error text is
+  // shown once; a time-out prints without the logo.
+  const std::string* GetGraphic();
+  bool IsGeladen() const;
   // The printed width in centimetres (0: the picture's own size).
-  double GetBreedteCm() const { return state_->breedte; }
+  double GetBreedteCm() const;
   void SetTimeout(std::chrono::milliseconds timeout) { timeout_ = timeout; }
 
  private:
-  struct TState {
-    bool geladen = false;
-    bool heeftPlaatje = false;
-    TLogoData logo;
-    double breedte = 0;
-    std::string fout;
-  };
+  struct TState;
   // Shared with the loader's callback, which may come after this logo went.
-  std::shared_ptr<TState> state_ = std::make_shared<TState>();
+  std::shared_ptr<TState> state_;
   TLogoLevering levering_;
   std::chrono::milliseconds timeout_ = kLogoTimeout;
   bool foutGetoond_ = false;

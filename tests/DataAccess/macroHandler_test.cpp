@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 
+#include "DataAccess/dataThreadsU.h"
 #include "DataAccess/macroHandlerU.h"
 #include "DataAccess/zylSessionNawU.h"
 #include "classes/calcU.h"
@@ -309,9 +310,9 @@ TEST_F(MacroHandlerTest, TheLogoComesFromTheDeliveryAndAnErrorShowsOnce) {
   auto h = Maak();
   Tlogo* logo = h->GetLogoMacro()->GetLogo();
   EXPECT_FALSE(logo->IsGeladen());
-  const TLogoData* graphic = logo->GetGraphic();
+  const std::string* graphic = logo->GetGraphic();
   ASSERT_NE(graphic, nullptr);
-  EXPECT_EQ(graphic->bytes, "JPEG");
+  EXPECT_EQ(*graphic, "JPEG");
   EXPECT_EQ(logo->GetBreedteCm(), 4.5);
   EXPECT_EQ(t.waits, 1);
   logo->GetGraphic();
