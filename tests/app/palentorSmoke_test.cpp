@@ -49,6 +49,21 @@ TEST(PalentorSmoke, StartsOnTheDemoShowsTheMainWindowAndClosesClean) {
   ASSERT_TRUE(install.waitForFinished(120000));
   ASSERT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
   const std::string inst = data + "/Palentor";
+  // The menu entries and metadata as installed, full program paths and all.
+  for (const QStringList& check :
+       {QStringList{"desktop-file-validate",
+                    QString::fromStdString(data + "/applications/nl.palentor.Palentor.desktop"),
+                    QString::fromStdString(data + "/applications/nl.palentor.ZylBackup.desktop"),
+                    QString::fromStdString(data + "/applications/nl.palentor.ZylDirs.desktop")},
+        QStringList{
+            "appstreamcli", "validate", "--no-net",
+            QString::fromStdString(data + "/metainfo/nl.palentor.Palentor.metainfo.xml")}}) {
+    QProcess validate;
+    validate.setProcessChannelMode(QProcess::MergedChannels);
+    validate.start(check[0], check.mid(1));
+    ASSERT_TRUE(validate.waitForFinished(60000)) << check[0].toStdString();
+    EXPECT_EQ(validate.exitCode(), 0) << validate.readAll().toStdString();
+  }
 
   // The user has given an address, passed the first use and backs up by hand.
   const std::string settingsDir = config + "/Palentor";
