@@ -1,12 +1,15 @@
 #include "UI/main/core/mainActiesU.h"
 
+#include <filesystem>
 #include <functional>
 #include <map>
 
+#include "All/XStringList.h"
 #include "All/zylDates.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
 #include "DataAccess/baseSessionUIu.h"
+#include "DataAccess/zylSessionArchiefU.h"
 #include "classes/factuurHandlerU.h"
 #include "classes/projectU.h"
 
@@ -16,21 +19,18 @@ namespace {
 
 using TRegel = std::function<bool(const TToestand&)>;
 
+// The project's folder; empty when its code names none.
+std::string ProjectMap(TProject& project) {
+  if (!TProject::IsGeldigeMapCode(project.GetCode())) return std::string();
+  return project.GetProjectMap(false);
+}
+
 bool HeeftProject(const TToestand& t) {
   return t.project != nullptr;
 }
 
 bool GeenRegie(const TToestand& t) {
   return t.project != nullptr && !t.project->IsRegiewerk();
-}
-
-bool HeeftDocumenten(TProject& project) {
-  try {
-    return project.HasArchivedDocuments();
-  } catch (const std::exception&) {
-    // A code that names no folder has no documents to open.
-    return false;
-  }
 }
 
 const std::map<std::string, TRegel>& Regels() {
@@ -43,7 +43,8 @@ const std::map<std::string, TRegel>& Regels() {
       {"ToonVerbruik", HeeftProject},
       {"DeleteProject", [](const TToestand& t) { return HeeftProject(t) && !t.factuurRij; }},
       {"actToonProjectInfo", HeeftProject},
-      {"OpenTekst", [](const TToestand& t) { return HeeftProject(t) && HeeftDocumenten(*t.project); }},
+      {"OpenTekst",
+       [](const TToestand& t) { return HeeftProject(t) && HeeftDocumenten(*t.project); }},
       {"NaarOrders", [](const TToestand& t) { return HeeftProject(t) && t.tab == 0; }},
       {"NaarFactuur", [](const TToestand& t) { return HeeftProject(t) && t.tab == 1; }},
       {"NaarArchief", HeeftProject},
@@ -64,6 +65,24 @@ bool HeeftFacturen(TProject& project) {
 }
 
 }  // namespace
+
+bool HeeftDocumenten(TProject& project) {
+  const std::string map = ProjectMap(project);
+  std::error_code ec;
+  return !map.empty() && std::filesystem::is_directory(map, ec) && HasArchiefFiles(map);
+}
+
+int AantalDocumenten(TProject& project) {
+  const std::string map = ProjectMap(project);
+  std::error_code ec;
+  if (map.empty() || !std::filesystem::is_directory(map, ec)) return 0;
+  TXStringList lijst;
+  ListArchiefZip(map, lijst);
+  int aantal = 0;
+  for (int i = 0; i < lijst.Count(); ++i)
+    if (!EndsWith(lijst[i], "/")) ++aantal;
+  return aantal;
+}
 
 bool IsEnabled(const std::string& actie, const TToestand& toestand) {
   auto it = Regels().find(actie);

@@ -25,6 +25,11 @@ struct TToestand {
 // rule is always enabled.
 bool IsEnabled(const std::string& actie, const TToestand& toestand);
 
+// Whether the project's folder holds documents (loose or in its archive
+// zip), and how many.
+bool HeeftDocumenten(TProject& project);
+int AantalDocumenten(TProject& project);
+
 // A question: caption, lines and the default answer.
 struct TVraag {
   std::string caption;

@@ -177,7 +177,8 @@ std::vector<TProject*> ProjectenInStatus(int state) {
   TZylSession& session = ZylSession();
   for (int i = 0; i < session.ProjectCount(); ++i) {
     TProject* project = session.GetProject(i);
-    if (!project->IsInArchief() && project->GetProjectState() == state) projecten.push_back(project);
+    if (!project->IsInArchief() && project->GetProjectState() == state)
+      projecten.push_back(project);
   }
   return projecten;
 }

@@ -19,6 +19,15 @@ TPrjMenuModel::TPrjMenuModel(TBriefClassifier classifier, bool invoerModus)
 
 namespace {
 
+// The invoice's own letter; none when the session has no letters to name.
+TIDObject* EigenBrief(TFactuur& factuur) {
+  try {
+    return factuur.GetBrief();
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
 TMenuEntry& NewEntry(TMenuEntry& parent, const std::string& caption) {
   parent.kinderen.push_back(std::make_unique<TMenuEntry>());
   parent.kinderen.back()->caption = caption;
@@ -110,13 +119,13 @@ bool TPrjMenuModel::Evaluate(TMenuEntry& entry) {
 bool TPrjMenuModel::IsFactuurBriefEnabled(TBrief& brief, const TBriefSoort& soort) {
   if (auto* factuur = dynamic_cast<TFactuur*>(rij_))
     return brief.GetID() == kIngebouwdeFactuurBrief || soort.aanmaning ||
-           factuur->GetBrief() == &brief;
+           EigenBrief(*factuur) == &brief;
   auto* project = dynamic_cast<TProject*>(rij_);
   if (project == nullptr || (project->GetProjectState() != 1 && project->GetProjectState() != 2))
     return false;
   TFactuurHandler* handler = project->GetFactuurHandler();
   for (int i = 0; i < handler->AantalFacturen(0); ++i)
-    if (handler->GetFactuur(i)->GetBrief() == &brief) return true;
+    if (EigenBrief(*handler->GetFactuur(i)) == &brief) return true;
   return false;
 }
 
@@ -150,7 +159,8 @@ bool TPrjMenuModel::IsBriefEnabled(TBrief* brief) {
       break;
   }
   if (p.IsRegiewerk()) {
-    if (soort.calc || soort.offerte || soort.meetstaat || (soort.oplevering && !soort.opleveringRegie))
+    if (soort.calc || soort.offerte || soort.meetstaat ||
+        (soort.oplevering && !soort.opleveringRegie))
       return false;
   } else if (soort.opleveringRegie) {
     return false;

@@ -19,10 +19,14 @@ size_t Utf8Lengte(const std::string& s, size_t pos) {
   size_t n = 0;
   uint32_t min = 0;
   if (b < 0x80) return 1;
-  if ((b & 0xE0) == 0xC0) n = 2, min = 0x80;
-  else if ((b & 0xF0) == 0xE0) n = 3, min = 0x800;
-  else if ((b & 0xF8) == 0xF0) n = 4, min = 0x10000;
-  else return 0;
+  if ((b & 0xE0) == 0xC0)
+    n = 2, min = 0x80;
+  else if ((b & 0xF0) == 0xE0)
+    n = 3, min = 0x800;
+  else if ((b & 0xF8) == 0xF0)
+    n = 4, min = 0x10000;
+  else
+    return 0;
   if (pos + n > s.size()) return 0;
   uint32_t cp = b & (0x7F >> n);
   for (size_t i = 1; i < n; ++i) {

@@ -28,12 +28,11 @@ TResetVoorVerspreiding::TResetVoorVerspreiding(TZylSession& session, TLog log)
 
 const std::vector<std::string>& TResetVoorVerspreiding::Tabellen() {
   static const std::vector<std::string> tabellen{
-      "Artikel", "bewerkingenVoorSystemen", "bouwdeel", "concrArtikel", "gebruikerToeslag",
-      "klant", "offerteToeslag", "offwerk", "personeel", "PrjDeelRglBewerkingen",
-      "prjDeelRglBouwdeel", "prjDeelRglLosseBewerkingen", "producent", "Project", "ProjectDeel",
-      "projectdeelRegel", "rtfTekst", "Systeem", "verbruikAlgemeen", "verbruikArtikel",
-      "verbruikPersoneel", "WerkMateriaal", "toeslagPrjdeel", "artPrijs", "sdProjectDeelRegel",
-      "norm",
+      "Artikel", "bewerkingenVoorSystemen", "bouwdeel", "concrArtikel", "gebruikerToeslag", "klant",
+      "offerteToeslag", "offwerk", "personeel", "PrjDeelRglBewerkingen", "prjDeelRglBouwdeel",
+      "prjDeelRglLosseBewerkingen", "producent", "Project", "ProjectDeel", "projectdeelRegel",
+      "rtfTekst", "Systeem", "verbruikAlgemeen", "verbruikArtikel", "verbruikPersoneel",
+      "WerkMateriaal", "toeslagPrjdeel", "artPrijs", "sdProjectDeelRegel", "norm",
       // Invoices, project heads, photos, glass profile lines, logos and the
       // update marks would otherwise stay behind as orphans, and with them
       // the maker's own invoices.
