@@ -4,46 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <QMessageBox>
-
 #include "All/zylMoney.h"
 #include "DataAccess/testSessionCatalogus.h"
+#include "UI/formsUser.h"
 #include "UI/uiTestSupport.h"
 #include "UI/zylSessionUIu.h"
 
 namespace {
 
-// Message boxes are read and closed; the form under test gets the step.
-class TFirstUseUser : public TModalRunner {
- public:
-  explicit TFirstUseUser(std::function<void(QDialog&)> step) : step_(std::move(step)) {
-    previous_ = SetModalRunner(this);
-  }
-  ~TFirstUseUser() override { SetModalRunner(previous_); }
-
-  int RunModal(QDialog& form) override {
-    form.show();
-    QApplication::processEvents();
-    if (auto* box = dynamic_cast<QMessageBox*>(&form)) {
-      messages.push_back(box->text().toStdString());
-      form.done(QMessageBox::Ok);
-    } else {
-      step_(form);
-    }
-    QApplication::processEvents();
-    if (form.isVisible()) {
-      ADD_FAILURE() << "the step left " << form.windowTitle().toStdString() << " open";
-      form.done(0);
-    }
-    return form.result();
-  }
-
-  std::vector<std::string> messages;
-
- private:
-  std::function<void(QDialog&)> step_;
-  TModalRunner* previous_;
-};
+using TFirstUseUser = TFormsUser;
 
 class FirstUseTest : public WidgetTest {
  protected:

@@ -4,14 +4,13 @@
 // and the backup tool's block at the main block.
 #include <gtest/gtest.h>
 
-#include <QMessageBox>
 #include <QtTest/QTest>
 
 #include "All/zylShell.h"
 #include "DataAccess/sessionInstallFixture.h"
-#include "UI/baseForms/modalRunner.h"
 #include "UI/baseForms/warnFormU.h"
 #include "UI/firstUseFormU.h"
+#include "UI/formsUser.h"
 #include "UI/splashFormU.h"
 #include "UI/uiTestSupport.h"
 #include "platform/singleInstance.h"
@@ -21,18 +20,18 @@ namespace {
 // Plays the user through every window the start-up shows: message boxes are
 // read and closed, the screen question is answered, the e-mail question gets
 // an address, the first-use dialog is confirmed or cancelled.
-class TStartupUser : public TModalRunner {
+class TStartupUser : public TFormsUser {
  public:
-  TStartupUser() { previous_ = SetModalRunner(this); }
-  ~TStartupUser() override { SetModalRunner(previous_); }
+  TStartupUser() : TFormsUser([this](QDialog& form) { Answer(form); }) {}
 
-  int RunModal(QDialog& form) override {
-    form.show();
-    QApplication::processEvents();
-    if (auto* box = dynamic_cast<QMessageBox*>(&form)) {
-      messages.push_back(box->text().toStdString());
-      form.done(QMessageBox::Ok);
-    } else if (auto* warn = dynamic_cast<TwarnForm*>(&form)) {
+  bool goOnDespiteScreen = true;
+  bool cancelFirstUse = false;
+  int firstUseShown = 0;
+  std::vector<std::string> questions;
+
+ private:
+  void Answer(QDialog& form) {
+    if (auto* warn = dynamic_cast<TwarnForm*>(&form)) {
       questions.push_back(warn->Viewer()->toPlainText().toStdString());
       QTest::mouseClick(goOnDespiteScreen ? warn->JaButton() : warn->NeeButton(), Qt::LeftButton);
     } else if (auto* email = dynamic_cast<TaskEmailForm*>(&form)) {
@@ -46,18 +45,7 @@ class TStartupUser : public TModalRunner {
       ADD_FAILURE() << "unexpected window " << form.windowTitle().toStdString();
       form.done(0);
     }
-    QApplication::processEvents();
-    return form.result();
   }
-
-  bool goOnDespiteScreen = true;
-  bool cancelFirstUse = false;
-  int firstUseShown = 0;
-  std::vector<std::string> messages;
-  std::vector<std::string> questions;
-
- private:
-  TModalRunner* previous_;
 };
 
 class StartupTest : public TSessionInstallTest {
