@@ -318,6 +318,19 @@ void TMainForm::MaakTabs() {
     events.cellChanged = [this, tab](int col, int row, const std::string& value) {
       CelGewijzigd(tab, col, row, value);
     };
+    events.doubleClick = [this, tab](int col, int row, int dx) { DubbelKlik(tab, col, row, dx); };
+    events.ellipsis = [this, tab](int, int row) {
+      if (auto* p = dynamic_cast<TProject*>(MainGridView::RowObject(grids_[tab], row)))
+        ToonKlant(*p, p->GetProjectState() == 0 || p->IsRegiewerk());
+    };
+    events.getDate = [this, tab](int col, int row) {
+      bool geldig = true;
+      const std::string text = MainGridView::Cell(grids_[tab], col, row);
+      const TDateTime date = MainGrid::CelDatum(text, geldig);
+      if (!geldig) ShowMessageFmtBeep("Dit is geen goede datum: %s", text);
+      return date;
+    };
+    events.setDate = [this, tab](int col, int row, double date) { ZetDatum(tab, col, row, date); };
     if (tab > 0)
       events.customSort = [this, tab](int col, bool ascending) {
         SorteerKolom(tab, col, ascending);
@@ -364,6 +377,7 @@ void TMainForm::Initialise() {
     SetupGrid(tab, false);
   LaadProjecten();
   session_.SetHuidigProject(GeselecteerdProject());
+  if (IsControleDue(session_, true)) ControleerDatabase(session_, true, false);
   TabGewijzigd();
   TProjectList recent;
   session_.GetRecenteProjecten(recent);
@@ -515,29 +529,62 @@ void TMainForm::PlaatsActies() {
 void TMainForm::CelGewijzigd(int tab, int col, int row, const std::string& value) {
   auto* project = dynamic_cast<TProject*>(MainGridView::RowObject(grids_[tab], row));
   if (project == nullptr) return;
+  const int soort = MainGrid::ProjectSoort(tab, col);
+  if (soort == 4) {
+    project->SetOmschrijving(value);
+    project->update();
+  } else if (MainGrid::IsDatumSoort(soort)) {
+    bool geldig = true;
+    const TDateTime date = MainGrid::CelDatum(value, geldig);
+    if (!geldig) ShowMessageFmtBeep("Dit is geen goede datum: %s", value);
+    ZetDatum(tab, col, row, date);
+  }
+}
+
+void TMainForm::ZetDatum(int tab, int col, int row, TDateTime date) {
+  auto* project = dynamic_cast<TProject*>(MainGridView::RowObject(grids_[tab], row));
+  if (project == nullptr) return;
+  // Saved later with the other open projects.
   switch (MainGrid::ProjectSoort(tab, col)) {
-    case 4:
-      project->SetOmschrijving(value);
-      project->update();
+    case 2:
+      project->SetStartDatum(date);
       break;
     case 5:
-    case 2:
-    case 6: {
-      TDateTime date = Today();
-      try {
-        if (!TrimText(value).empty()) date = DMYTextToDate(value);
-      } catch (const std::exception&) {
-        ShowMessageFmtBeep("Dit is geen goede datum: %s", value);
-      }
-      const int soort = MainGrid::ProjectSoort(tab, col);
-      if (soort == 5) project->SetAanbestedingDatum(date);
-      if (soort == 2) project->SetStartDatum(date);
-      if (soort == 6) project->SetUitvoerDatum(date);
+      project->SetAanbestedingDatum(date);
       break;
-    }
+    case 6:
+      project->SetUitvoerDatum(date);
+      break;
     default:
-      break;
+      return;
   }
+  VernieuwRijen(tab);
+}
+
+void TMainForm::ToonKlant(TProject& project, bool bewerkbaar) {
+  TKlant* klant = project.GetKlant();
+  if (klant == nullptr || gSessionUI == nullptr) return;
+  gSessionUI->ShowKlantGegevens(*klant, !bewerkbaar, true, this);
+  VernieuwRijen(CurrentTab());
+}
+
+void TMainForm::DubbelKlik(int tab, int col, int row, int dx) {
+  TObject* rij = MainGridView::RowObject(grids_[tab], row);
+  if (rij == nullptr) return;
+  auto* factuur = dynamic_cast<TFactuur*>(rij);
+  TProject* project = factuur != nullptr ? factuur->GetProjectOf() : dynamic_cast<TProject*>(rij);
+  if (project == nullptr) {
+    SessionBeep();
+    return;
+  }
+  MainGrid::TDubbelKlik klik{tab, factuur != nullptr,     col,
+                             dx,  project->HasMeerwerk(), project->IsRegiewerk()};
+  const std::string actie = MainGrid::DubbelKlikActie(klik);
+  if (actie == "ToonKlant")
+    ToonKlant(*project,
+              factuur != nullptr || project->GetProjectState() == 0 || project->IsRegiewerk());
+  else if (QAction* a = Actie(actie); a != nullptr && a->isEnabled())
+    a->trigger();
 }
 
 // ---- Actions ----
@@ -759,5 +806,7 @@ void TMainForm::CloseDown() {
   for (int tab = 0; tab < MainGrid::TabCount; ++tab)
     if (gSessionData != nullptr) MainGridView::SaveLayout(grids_[tab]);
   SaveSettings();
+  if (session_.Data() != nullptr && IsControleDue(session_, false))
+    ControleerDatabase(session_, true, false);
   if (onClosed_) onClosed_();
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "All/zylDates.h"
 #include "UI/baseForms/baseFrm.h"
 #include "UI/main/core/mainActiesU.h"
 
@@ -110,6 +111,14 @@ class TMainForm : public TZylBaseForm {
   void TabGewijzigd();
   void PlaatsActies();
   void CelGewijzigd(int tab, int col, int row, const std::string& value);
+  void ZetDatum(int tab, int col, int row, TDateTime date);
+  void ToonKlant(TProject& project, bool bewerkbaar);
+
+ public:
+  // A double click on the tab's cell, dx pixels from its left edge.
+  void DubbelKlik(int tab, int col, int row, int dx);
+
+ private:
   MainActies::TToestand Toestand() const;
   bool Shift() const { return ShiftHeld ? ShiftHeld() : false; }
   void ZetStatus(int state);

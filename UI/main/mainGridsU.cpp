@@ -4,6 +4,8 @@
 #include "compon/SortGrid.h"
 #include "compon/setup.h"
 
+#include <QCursor>
+
 namespace MainGridView {
 
 TSortGrid* NewGrid(QWidget* parent, int tab, TMainGridEvents events) {
@@ -28,6 +30,41 @@ TSortGrid* NewGrid(QWidget* parent, int tab, TMainGridEvents events) {
     valid = true;
     if (changed) changed(col, row, value);
   };
+  grid->OnGetCellFormat = [grid, tab](QObject*, int col, int row, TGridDrawState,
+                                      TFormatOptions& format, TEditorKind& editorKind) {
+    TObject* rij = row >= 1 ? grid->GetRowObject(row) : nullptr;
+    if (rij == nullptr) return;
+    const bool project = MainGrid::IsProjectRij(*rij);
+    const int soort = project ? MainGrid::ProjectSoort(tab, col) : MainGrid::FactuurSoort(tab, col);
+    if (project) {
+      if (soort == 1 || soort == 2 || soort == 5 || soort == 6) format.AlignmentHorz = taCenter;
+      if (soort == 7 || soort == 8) format.AlignmentHorz = taRightJustify;
+      if (MainGrid::IsEditable(tab, *rij, col))
+        editorKind = soort == 3 ? ekEllipsis : soort == 5 ? ekDate : ekEdit;
+    } else {
+      if (soort == 1 || soort == 2) format.AlignmentHorz = taCenter;
+      if (soort == 6) format.AlignmentHorz = taRightJustify;
+      // Invoice rows stay white, also when selected.
+      format.Brush.Color = clWhiteColor;
+    }
+  };
+  if (events.doubleClick)
+    grid->OnDblClick = [grid, click = events.doubleClick](QObject*) {
+      const QPoint p = grid->mapFromGlobal(QCursor::pos());
+      TMouseCellInfo info;
+      grid->MouseToCellOffsets(p.x(), p.y(), info);
+      if (info.Row < 1) info = {grid->Row(), grid->Col(), 0, 0};
+      click(info.Col, info.Row, info.DX);
+    };
+  if (events.ellipsis)
+    grid->OnSetEllipsis = [e = events.ellipsis](QObject*, int col, int row) { e(col, row); };
+  if (events.getDate)
+    grid->OnGetDate = [g = events.getDate](QObject*, int col, int row, int&, int&,
+                                           TDateTime& date) { date = g(col, row); };
+  if (events.setDate)
+    grid->OnSetDate = [s = events.setDate](QObject*, int col, int row, TDateTime date) {
+      s(col, row, date);
+    };
   if (events.customSort)
     grid->onCustomSort = [sort = events.customSort](QObject*, int col, TSortDirection direction) {
       sort(col, direction == sdAscending);

@@ -19,6 +19,13 @@ struct TMainGridEvents {
   std::function<void(int col, int row, const std::string& value)> cellChanged;
   // Tabs 1 and 2: the window sorts itself; empty for tab 0.
   std::function<void(int col, bool ascending)> customSort;
+  // A double click on a cell, dx pixels from its left edge.
+  std::function<void(int col, int row, int dx)> doubleClick;
+  // The ellipsis button (or Space) of a customer cell.
+  std::function<void(int col, int row)> ellipsis;
+  // The date picker of a date cell: the date it opens on, the date chosen.
+  std::function<double(int col, int row)> getDate;
+  std::function<void(int col, int row, double date)> setDate;
 };
 
 namespace MainGridView {

@@ -1,5 +1,6 @@
 #include "UI/main/core/databaseControleU.h"
 
+#include "All/opschonen.h"
 #include "All/zylFormat.h"
 #include "DataAccess/baseSessionUIu.h"
 #include "DataAccess/catalogusLoaderU.h"
@@ -18,6 +19,18 @@ void TKluisDubbelePrijzenData::ReplaceArtikelId(const TArtikel& oud, const TArti
 void TKluisDubbelePrijzenData::LoadArtikelPrijzenVanCatalogue(int catalogue,
                                                               TArtikelPrijsListO& list) {
   ::LoadArtikelPrijzenVanCatalogue(data_, catalogue, list);
+}
+
+bool IsControleDue(TZylSession& session, bool bijStart, TDateTime nu) {
+  TZylSettingsRecord& settings = session.Settings();
+  TOpschoonKind kind{};
+  try {
+    kind = CodeToOpschoonkind(settings.GetByte(settingsoffset::OpschoonInterval));
+  } catch (const std::exception&) {
+    return false;
+  }
+  return IsOpschoonDue(kind, bijStart, !bijStart,
+                       settings.GetDate(settingsoffset::LaatsteOpschoning), nu);
 }
 
 TDubbelePrijzenResult ControleerDatabase(TZylSession& session, bool toonStatus, bool dubbelen) {

@@ -5,6 +5,7 @@
 // Thread-safety: GUI thread only.
 #pragma once
 
+#include "All/zylDates.h"
 #include "DataAccess/dubbelePrijzenU.h"
 
 class TZylSession;
@@ -23,6 +24,10 @@ class TKluisDubbelePrijzenData : public TDubbelePrijzenData {
  private:
   TKluisData& data_;
 };
+
+// Whether the settings' clean-up kind makes the check due now, at the
+// program's start or at its close (an unknown kind: never).
+bool IsControleDue(TZylSession& session, bool bijStart, TDateTime nu = Now());
 
 // Repairs both databases and, with dubbelen, the duplicate prices; stores
 // now as the time of the last check. With dubbelen, problems found and

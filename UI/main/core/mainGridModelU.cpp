@@ -100,6 +100,10 @@ std::string FactuurTekst(TFactuur& factuur, int soort) {
   }
 }
 
+bool IsProjectRij(TObject& rij) {
+  return dynamic_cast<TProject*>(&rij) != nullptr;
+}
+
 int ProjectSoort(int tab, int kolom) {
   return SoortUit(Kolommen(tab).projectSoorten, kolom);
 }
@@ -126,6 +130,50 @@ bool IsEditable(int tab, TObject& rij, int kolom) {
 
 bool IsDatumSoort(int soort) {
   return soort == 2 || soort == 5 || soort == 6;
+}
+
+TDateTime CelDatum(const std::string& text, bool& geldig) {
+  geldig = true;
+  if (TrimText(text).empty()) return Today();
+  try {
+    const TDateTime date = DMYTextToDate(TrimText(text));
+    if (IsValidDate(date)) return date;
+  } catch (const std::exception&) {
+  }
+  geldig = false;
+  return Today();
+}
+
+std::string DubbelKlikActie(const TDubbelKlik& k) {
+  // Within this distance of the amount's left edge lies the extra-work picture.
+  constexpr int kMeerwerkIcoon = 24;
+  if (k.factuurRij) {
+    const int soort = FactuurSoort(k.tab, k.kolom);
+    if (soort == 3) return "ToonKlant";
+    return soort >= 0 ? "actFacturen" : "";
+  }
+  const int soort = ProjectSoort(k.tab, k.kolom);
+  const bool opMeerwerk = k.dx < kMeerwerkIcoon && k.heeftMeerwerk;
+  if (k.tab == 2) {
+    if (soort == 0) return "actFacturen";
+    if (soort == 3) return "ToonKlantGegevens";
+    if (soort == 8 && opMeerwerk) return "actMeerwerk";
+    return "";
+  }
+  const char* open = k.tab == 0 ? "OpenOfferteAct" : "OpenVerbruikTabbladOrders";
+  switch (soort) {
+    case 0:
+    case 2:
+    case 5:
+      return open;
+    case 3:
+      return "ToonKlant";
+    case 7:
+      if (opMeerwerk) return "actMeerwerk";
+      return k.regie ? "ToonVerbruik" : "OpenOfferteAct";
+    default:
+      return "";
+  }
 }
 
 int VergelijkProjecten(TProject& a, TProject& b, int soort) {

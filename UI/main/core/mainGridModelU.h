@@ -7,7 +7,9 @@
 #pragma once
 
 #include <string>
+
 #include <vector>
+#include "All/zylDates.h"
 
 class TObject;
 class TProject;
@@ -38,6 +40,7 @@ std::string FactuurTekst(TFactuur& factuur, int soort);
 // The text of a row object's cell in the tab's column; an object that is
 // neither project nor invoice is an assertion.
 std::string CelTekst(int tab, TObject& rij, int kolom);
+bool IsProjectRij(TObject& rij);
 // Project kind of the column; -1 outside the table.
 int ProjectSoort(int tab, int kolom);
 int FactuurSoort(int tab, int kolom);
@@ -45,6 +48,23 @@ int FactuurSoort(int tab, int kolom);
 bool IsEditable(int tab, TObject& rij, int kolom);
 // The date sort style of the grid (kinds 2, 5, 6); false: plain text.
 bool IsDatumSoort(int soort);
+
+// The date a date cell's text stands for: today for an empty text, and
+// today with geldig false for a text that is no date.
+TDateTime CelDatum(const std::string& text, bool& geldig);
+
+// What a double click on a row does: the name of the action to run
+// ("ToonKlant" opens the row's customer in the customer form, "" nothing).
+// dx is the distance of the click from the cell's left edge.
+struct TDubbelKlik {
+  int tab = 0;
+  bool factuurRij = false;
+  int kolom = 0;
+  int dx = 0;
+  bool heeftMeerwerk = false;
+  bool regie = false;
+};
+std::string DubbelKlikActie(const TDubbelKlik& klik);
 
 // -1, 0 or 1 by the sort key of the project kind.
 int VergelijkProjecten(TProject& a, TProject& b, int soort);

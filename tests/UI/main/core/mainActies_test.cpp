@@ -4,6 +4,8 @@
 // the moves between the states.
 #include <gtest/gtest.h>
 
+#include "All/opschonen.h"
+#include "UI/main/core/databaseControleU.h"
 #include "UI/main/core/mainActiesU.h"
 #include "mainSessionFixture.h"
 
@@ -133,6 +135,37 @@ TEST_F(MainActiesTest, DeliveringAsksFirstAndMovesOnYes) {
   EXPECT_TRUE(MainActies::NaarOpgeleverd(*p));
   EXPECT_EQ(p->GetProjectState(), 2);
   ASSERT_EQ(ui->CallsOf("Waarschuw").size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+using DatabaseControleTest = TMainSessionTest;
+
+TEST_F(DatabaseControleTest, TheCheckIsDueAtStartOrCloseByTheCleanUpKind) {
+  TZylSettingsRecord& s = ZylSession().Settings();
+  const TDateTime nu = EncodeDate(2024, 6, 10);
+  struct Case {
+    int kind;
+    TDateTime laatste;
+    bool start, sluiten;
+  };
+  const Case cases[] = {
+      {okBijStarten, nu - 1, true, false},
+      {okBijAfsluiten, nu - 1, false, true},
+      {okNooit, nu - 1, false, false},
+      {okBijAfsluiten, nu - 500, true, true},  // more than 400 days back
+      {okNooit, nu + 3, true, true},           // in the future
+  };
+  for (const Case& c : cases) {
+    s.SetByte(settingsoffset::OpschoonInterval, uint8_t(c.kind));
+    s.SetDate(settingsoffset::LaatsteOpschoning, c.laatste);
+    EXPECT_EQ(IsControleDue(ZylSession(), true, nu), c.start) << c.kind;
+    EXPECT_EQ(IsControleDue(ZylSession(), false, nu), c.sluiten) << c.kind;
+  }
+  s.SetByte(settingsoffset::OpschoonInterval, 9);
+  EXPECT_FALSE(IsControleDue(ZylSession(), true, nu));
 }
 
 }  // namespace

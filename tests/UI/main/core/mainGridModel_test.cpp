@@ -176,3 +176,46 @@ TEST_F(MainGridTest, RecentItemsNameNumberDescriptionAndKind) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MainGridCells, ADateCellTextThatIsNoDateGivesToday) {
+  bool geldig = false;
+  EXPECT_EQ(MainGrid::CelDatum("05-03-2024", geldig), EncodeDate(2024, 3, 5));
+  EXPECT_TRUE(geldig);
+  EXPECT_EQ(MainGrid::CelDatum("  ", geldig), Today());
+  EXPECT_TRUE(geldig);
+  for (const char* fout : {"gisteren", "31-02-2024", "5-3"}) {
+    EXPECT_EQ(MainGrid::CelDatum(fout, geldig), Today()) << fout;
+    EXPECT_FALSE(geldig) << fout;
+  }
+}
+
+TEST(MainGridCells, ADoubleClickRunsWhatItsTabColumnAndPlaceAsk) {
+  struct Case {
+    MainGrid::TDubbelKlik klik;
+    std::string actie;
+  };
+  const Case cases[] = {
+      {{0, false, 0}, "OpenOfferteAct"},
+      {{1, false, 2}, "OpenVerbruikTabbladOrders"},
+      {{0, false, 2}, "ToonKlant"},
+      {{0, false, 3}, ""},
+      {{1, true, 0}, "actFacturen"},
+      {{1, true, 3}, "ToonKlant"},
+      {{1, false, 6, 10, true}, "actMeerwerk"},
+      {{1, false, 6, 30, true}, "OpenOfferteAct"},
+      {{1, false, 6, 10, false}, "OpenOfferteAct"},
+      {{1, false, 6, 30, false, true}, "ToonVerbruik"},
+      {{2, false, 0}, "actFacturen"},
+      {{2, false, 3}, "ToonKlantGegevens"},
+      {{2, false, 5, 10, true}, "actMeerwerk"},
+      {{2, false, 5, 30, true}, ""},
+      {{2, false, 4}, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(MainGrid::DubbelKlikActie(c.klik), c.actie)
+        << "tab " << c.klik.tab << " col " << c.klik.kolom << " dx " << c.klik.dx;
+}
+
+}  // namespace
