@@ -25,6 +25,7 @@
 #include "UI/main/prjMenuInitU.h"
 #include "UI/main/updateHistoryFormU.h"
 #include "UI/splashFormU.h"
+#include "classes/briefU.h"
 #include "classes/factuurU.h"
 #include "classes/klantU.h"
 #include "classes/projectU.h"
@@ -130,7 +131,7 @@ TMainForm::TMainForm(TZylSession& session, QWidget* owner)
   onder->addWidget(reset);
   onder->addStretch(1);
   layout->addLayout(onder);
-  prjMenu_ = std::make_unique<TPrjMenuInit>([](TBrief&) { return TBriefSoort{}; }, IsInvoerModus());
+  prjMenu_ = std::make_unique<TPrjMenuInit>(BriefSoortVan, IsInvoerModus());
   updateContext_ = std::make_unique<TMainUpdateContext>(session_);
   UpdateActies();
 }
@@ -371,7 +372,7 @@ void TMainForm::Initialise() {
   // The print menu below "Naar in uitvoering" in the Project menu.
   const QList<QAction*> items = projectMenu_->actions();
   const int position = items.indexOf(Actie("NaarFactuur"));
-  prjMenu_->BuildMenu(projectMenu_, position, {});
+  prjMenu_->BuildMenu(projectMenu_, position, ProjectBrieven());
   LoadSettings();
   for (int tab = 0; tab < MainGrid::TabCount; ++tab)
     SetupGrid(tab, false);
@@ -382,6 +383,23 @@ void TMainForm::Initialise() {
   TProjectList recent;
   session_.GetRecenteProjecten(recent);
   if (recent.Count() > 0) SelecteerProject(recent.Get(0));
+}
+
+std::vector<TBrief*> TMainForm::ProjectBrieven() {
+  std::vector<TBrief*> brieven;
+  if (session_.Data() == nullptr) return brieven;
+  // The session holds no letters yet: the window reads them once.
+  if (!brieven_) {
+    brieven_ = std::make_unique<TBriefHandler>();
+    try {
+      brieven_->load();
+    } catch (const std::exception& e) {
+      ShowMessageFmtBeep("Kan de brieven niet laden: %s", e.what());
+    }
+  }
+  for (int i = 0; i < brieven_->Count(); ++i)
+    if (Is<TProjectBrief>(brieven_->Get(i))) brieven.push_back(brieven_->Get(i));
+  return brieven;
 }
 
 void TMainForm::LoadSettings() {

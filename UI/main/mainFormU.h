@@ -23,6 +23,8 @@ class TSortGrid;
 class TProject;
 class TFactuur;
 class TPrjMenuInit;
+class TBrief;
+class TBriefHandler;
 class TupdateHandler;
 class QCloseEvent;
 class QToolBar;
@@ -132,6 +134,7 @@ class TMainForm : public TZylBaseForm {
   void CheckUpdates();
   void KiesRecent(TProject* project);
   void CloseDown();
+  std::vector<TBrief*> ProjectBrieven();
 
   TZylSession& session_;
   QTabWidget* pcProjecten_ = nullptr;
@@ -142,6 +145,7 @@ class TMainForm : public TZylBaseForm {
   QToolBar* toolbar_ = nullptr;
   QWidget* btnReset_ = nullptr;
   std::map<std::string, QAction*> acties_;
+  std::unique_ptr<TBriefHandler> brieven_;
   std::unique_ptr<TPrjMenuInit> prjMenu_;
   std::unique_ptr<TupdateHandler> updateHandler_;
   class TMainUpdateContext;

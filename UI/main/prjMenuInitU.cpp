@@ -80,9 +80,12 @@ void TPrjMenuInit::Run() {
   else
     project.CheckParts(gekozen_->GetCheckFlags(), 0, resultaat);
   if (!IsOkOrYes(resultaat.status)) return;
-  if (auto* factuur = dynamic_cast<TFactuur*>(model_.RijObject())) {
-    gSessionUI->ToonBrief(*gekozen_, *factuur);
+  // An invoice letter runs for the selected invoice, any other letter for
+  // the project.
+  if (auto* factuur = dynamic_cast<TFactuur*>(model_.RijObject());
+      factuur != nullptr && Is<TFactuurBrief>(gekozen_)) {
+    gekozen_->Show(factuur);
     return;
   }
-  gSessionUI->executeBrief(*gekozen_, project.GetID());
+  gekozen_->Show(&project);
 }

@@ -6,6 +6,23 @@
 #include "classes/factuurU.h"
 #include "classes/projectU.h"
 
+TBriefSoort BriefSoortVan(TBrief& brief) {
+  TBriefSoort s;
+  s.toon = brief.IsVisible();
+  s.calc = Is<TCalcBrief>(&brief);
+  s.offerte = Is<TOfferteBrief>(&brief);
+  s.meetstaat = Is<TMeetstaatBrief>(&brief);
+  s.bon = Is<TbonBrief>(&brief);
+  s.oplevering = Is<TOpleveringBon>(&brief);
+  s.opleveringRegie = Is<TOpleveringBonRegiewerk>(&brief);
+  s.verbruik = Is<TVerbruikProjectBrief>(&brief);
+  s.verbruikExtern = Is<TverbruikProjectExternBrief>(&brief);
+  s.factuur = Is<TFactuurBrief>(&brief);
+  s.aanmaning = Is<TAanmaningBrief>(&brief);
+  s.weekstaat = Is<TWeekStaatBrief>(&brief);
+  return s;
+}
+
 TMenuEntry* TMenuEntry::Kind(const std::string& name) const {
   for (const auto& kind : kinderen)
     if (kind->caption == name) return kind.get();

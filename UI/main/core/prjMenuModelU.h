@@ -32,6 +32,8 @@ struct TBriefSoort {
   bool weekstaat = false;
 };
 using TBriefClassifier = std::function<TBriefSoort(TBrief&)>;
+// The kinds of a letter by its class, "toon" its visible flag.
+TBriefSoort BriefSoortVan(TBrief& brief);
 
 // The built-in invoice letter's id.
 inline constexpr int kIngebouwdeFactuurBrief = -100;

@@ -8,6 +8,7 @@
 #include <QTabWidget>
 
 #include "All/widgets/qtTestApp.h"
+#include "UI/formRegistryU.h"
 #include "UI/main/core/mainSessionFixture.h"
 #include "UI/main/mainFormU.h"
 #include "UI/main/mainGridsU.h"
@@ -17,7 +18,14 @@ namespace {
 
 class MainFormTest : public TMainSessionTest {
  protected:
-  MainFormTest() { TestApp(); }
+  MainFormTest() {
+    TestApp();
+    // The letters name their previews and editors by the program's form
+    // registry, as the program's own user interface answers them.
+    for (int first : {2000, 6000})
+      for (int id = first; id < first + 100; ++id)
+        if (TFormClass cls = FindFormClass(id)) ui->formClasses[id] = cls;
+  }
 
   // The window prepared and initialised as the start-up and its first
   // activation do.
@@ -231,6 +239,35 @@ TEST_F(MainFormTest, ClosingSavesTheOpenProjectsAndRunsTheCloseDownOnce) {
   EXPECT_EQ(closed, 1);
   EXPECT_GE(q->GetID(), 0) << "the new project was stored";
   EXPECT_FALSE(q->NeedsSaving());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFormTest, TheDemoLettersAreEnabledPerIdKindAndSelectedRow) {
+  TProject* q = NieuwProject("Q1", 0);
+  TProject* o = NieuwProject("O1", 1);
+  TFactuur& f = NieuweFactuur(*o, "F", 1);
+  TMainForm& form = Form();
+  QAction* offerte = form.PrjMenu().Item({"Calculatie", "Offertes", "Offerte"});
+  QAction* factuur = form.PrjMenu().Item({"Facturen", "Factuur"});
+  ASSERT_NE(offerte, nullptr);
+  EXPECT_TRUE(ui->CallsOf("ShowMessage").empty());
+  ASSERT_NE(factuur, nullptr);
+  Selecteer(q);
+  form.PrjMenu().SetProject(q);
+  EXPECT_TRUE(offerte->isEnabled());
+  EXPECT_FALSE(factuur->isEnabled());
+  q->SetCalcSoort(1);
+  form.PrjMenu().SetProject(nullptr);
+  form.PrjMenu().SetProject(q);
+  EXPECT_FALSE(offerte->isEnabled()) << "a quick calculation by hours offers 327 and 324 only";
+  form.SetCurrentTab(1);
+  Selecteer(&f);
+  form.PrjMenu().SetProject(o);
+  form.PrjMenu().SetRijObject(&f);
+  EXPECT_TRUE(factuur->isEnabled()) << "the built-in letter for an invoice row";
 }
 
 }  // namespace
