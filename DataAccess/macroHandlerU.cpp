@@ -24,7 +24,7 @@ namespace {
 // The logo the company details print with.
 constexpr int kLicentieLogoId = 1;
 
-std::string DatumTekst(TDateTime date) {
+std::string MacroDatumTekst(TDateTime date) {
   return DateToDMYText(date);
 }
 
@@ -121,7 +121,7 @@ std::unique_ptr<TMacroListO> KopieerMacros(const TMacroList& list) {
 // ---- Value rules: general, table markers ----
 
 std::string TDatumMacro::GetValue() {
-  return DatumTekst(Today());
+  return MacroDatumTekst(Today());
 }
 std::string TWeeknummerMacro::GetValue() {
   return std::to_string(CurrentWeekNumber());
@@ -390,18 +390,18 @@ std::string TPersSofiMacro::GetValue() {
 }
 std::string TPersInDienstMacro::GetValue() {
   auto* p = BronAls<Tpersoneel>();
-  return p == nullptr ? "" : DatumTekst(p->GetInDienst());
+  return p == nullptr ? "" : MacroDatumTekst(p->GetInDienst());
 }
 std::string TPersUitDienstMacro::GetValue() {
   auto* p = BronAls<Tpersoneel>();
-  return p == nullptr ? "" : DatumTekst(p->GetUitDienst());
+  return p == nullptr ? "" : MacroDatumTekst(p->GetUitDienst());
 }
 
 // ---- Project ----
 
 std::string TPrjStartDatumMacro::GetValue() {
   auto* p = BronAls<TProject>();
-  return p == nullptr ? "" : DatumTekst(p->GetStartDatum());
+  return p == nullptr ? "" : MacroDatumTekst(p->GetStartDatum());
 }
 std::string TPrjOmschrijvingMacro::GetValue() {
   auto* p = BronAls<TProject>();
@@ -467,7 +467,7 @@ std::string TPrjFactuurBedrag::GetValue() {
 std::string TFactuurDatumVerstuurd::GetValue() {
   auto* f = BronAls<TFactuur>();
   if (f == nullptr || !f->IsVerstuurd()) return "";
-  return DatumTekst(f->GetVerstuurdDatum());
+  return MacroDatumTekst(f->GetVerstuurdDatum());
 }
 std::string TMainFactuurBedragMacro::GetValue() {
   auto* f = BronAls<TFactuur>();

@@ -61,10 +61,7 @@ TFirstUseForm::TFirstUseForm(QWidget* owner)
   for (QComboBox* box : {cbBTW_, cbDecimaal_, cbLengte_})
     box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 
-  QAction* actSluit = BaseActions()->AddAction("actSluit", "Ok", 64, [this] {
-    Apply();
-    SetModalResult(1);
-  });
+  QAction* actSluit = BaseActions()->AddAction("actSluit", "Ok", 64, [this] { SetModalResult(1); });
   QAction* actCancel =
       BaseActions()->AddAction("actCancel", "Afbreken", 10, [this] { SetModalResult(2); });
   btnOk_->setObjectName(QStringLiteral("btnOk"));
@@ -270,7 +267,10 @@ int TcondWarnForm::Execute(const std::string& caption, const std::vector<std::st
                            int warningNr) {
   warningNr_ = warningNr;
   setWindowTitle(ToQString(caption));
-  lblMelding_->setText(ToQString(JoinLines(lines)));
+  std::string text;
+  for (const std::string& line : lines)
+    text += (text.empty() ? "" : "\n") + line;
+  lblMelding_->setText(ToQString(text));
   return ShowModal();
 }
 

@@ -222,6 +222,12 @@ TFormClass FindFormClass(int classId) {
       info = std::make_unique<TFormClassInfo>(TFormClassInfo{cls->name, nullptr, classId, nullptr});
     return info.get();
   }
+  // The classes behind these ids are no TObjects here (a grid widget, Qt's
+  // images): they are answered by name, without a factory.
+  static const TFormClassInfo kSortGrid{"TSortGrid", nullptr, 1001, nullptr},
+      kJpeg{"TJPEGImage", nullptr, 1055, nullptr}, kBitmap{"TBitmap", nullptr, 1056, nullptr};
+  for (const TFormClassInfo* known : {&kSortGrid, &kJpeg, &kBitmap})
+    if (known->ClassId == classId) return known;
   auto it = r.byId.find(classId);
   return it == r.byId.end() ? nullptr : it->second;
 }

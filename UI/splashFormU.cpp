@@ -294,8 +294,7 @@ void Tsplashform::RunStartup() {
     startupFailed_ = true;
   } catch (const std::exception& e) {
     // Not the process's end on the spot: the tables are closed first.
-    ShowPlainMessage("Problemen met initialiseren." + std::string(LineBreak) +
-                     Format("Foutmelding: %s", e.what()));
+    ShowPlainMessage("Problemen met initialiseren.\n" + Format("Foutmelding: %s", e.what()));
     startupFailed_ = true;
   }
   session.SetProgressCallback(nullptr);

@@ -5,6 +5,9 @@
 #include "DataAccess/zylSessionU.h"
 #include "UI/main/mainFormU.h"
 #include "UI/splashFormU.h"
+#ifdef PALENTOR_MAKER
+#include "UI/main/maker/resetVoorVerspreidingFormU.h"
+#endif
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -12,6 +15,10 @@ int main(int argc, char** argv) {
   QApplication::setDesktopFileName(QStringLiteral("nl.palentor.Palentor"));
   // The main window's close-down ends the program, not the last window.
   QApplication::setQuitOnLastWindowClosed(false);
+#ifdef PALENTOR_MAKER
+  // Only the maker's own build can empty the tables for distribution.
+  TMainForm::SetResetRunner(&RunResetVoorVerspreiding);
+#endif
   TProgramParts parts;
   for (int i = 1; i < argc; ++i)
     parts.env.sessionOptions.params.emplace_back(argv[i]);
