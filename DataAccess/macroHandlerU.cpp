@@ -22,17 +22,17 @@
 namespace {
 
 // The logo the company details print with.
-constexpr int kLicentieLogoId = 1;
+constexpr int kMacroLicentieLogoId = 1;
 
-std::string DatumTekst(TDateTime date) {
+std::string MacroDatumTekst(TDateTime date) {
   return DateToDMYText(date);
 }
 
-std::string NormCode(std::string_view code) {
+std::string MacroCodeNorm(std::string_view code) {
   return UpperCaseText(TrimText(code));
 }
 
-double Percentage(TMoney percentage) {
+double MacroPercentage(TMoney percentage) {
   return static_cast<double>(percentage) / MoneyScale;
 }
 
@@ -121,7 +121,7 @@ std::unique_ptr<TMacroListO> KopieerMacros(const TMacroList& list) {
 // ---- Value rules: general, table markers ----
 
 std::string TDatumMacro::GetValue() {
-  return DatumTekst(Today());
+  return MacroDatumTekst(Today());
 }
 std::string TWeeknummerMacro::GetValue() {
   return std::to_string(CurrentWeekNumber());
@@ -390,18 +390,18 @@ std::string TPersSofiMacro::GetValue() {
 }
 std::string TPersInDienstMacro::GetValue() {
   auto* p = BronAls<Tpersoneel>();
-  return p == nullptr ? "" : DatumTekst(p->GetInDienst());
+  return p == nullptr ? "" : MacroDatumTekst(p->GetInDienst());
 }
 std::string TPersUitDienstMacro::GetValue() {
   auto* p = BronAls<Tpersoneel>();
-  return p == nullptr ? "" : DatumTekst(p->GetUitDienst());
+  return p == nullptr ? "" : MacroDatumTekst(p->GetUitDienst());
 }
 
 // ---- Project ----
 
 std::string TPrjStartDatumMacro::GetValue() {
   auto* p = BronAls<TProject>();
-  return p == nullptr ? "" : DatumTekst(p->GetStartDatum());
+  return p == nullptr ? "" : MacroDatumTekst(p->GetStartDatum());
 }
 std::string TPrjOmschrijvingMacro::GetValue() {
   auto* p = BronAls<TProject>();
@@ -458,7 +458,7 @@ std::string TPrjFactuurBedrag::GetValue() {
     if (metBtw) bedrag += calc->GetBtwBedrag(1);
   }
   std::string text = MoneyToStr(bedrag);
-  if (metBtw) text += " (" + BtwInclToStr(Percentage(perc)) + ")";
+  if (metBtw) text += " (" + BtwInclToStr(MacroPercentage(perc)) + ")";
   return text;
 }
 
@@ -467,7 +467,7 @@ std::string TPrjFactuurBedrag::GetValue() {
 std::string TFactuurDatumVerstuurd::GetValue() {
   auto* f = BronAls<TFactuur>();
   if (f == nullptr || !f->IsVerstuurd()) return "";
-  return DatumTekst(f->GetVerstuurdDatum());
+  return MacroDatumTekst(f->GetVerstuurdDatum());
 }
 std::string TMainFactuurBedragMacro::GetValue() {
   auto* f = BronAls<TFactuur>();
@@ -612,7 +612,7 @@ void TMacrohandler::RegisterAll() {
   licMacro(new TNAWKvkNummerMacro, "licKvkNummer", "Licentiehouder Kvk-nummer");
   auto* logo = new TLogoMacro;
   Add(logo, "licBedrijfslogo", "Licentiehouder logo", "Licentiehouder logo", nullptr);
-  logo->LoadLogo(sessie_.logo, kLicentieLogoId);
+  logo->LoadLogo(sessie_.logo, kMacroLicentieLogoId);
 
   // The maker's contact data: code, caption and description alike.
   ZYL_ASSERT(sessie_.zylSoftware && sessie_.zylSoftware() != nullptr,
@@ -772,9 +772,9 @@ void TMacrohandler::RegisterAll() {
 // ---- Look-ups ----
 
 TBaseMacro* TMacrohandler::FindMacroIn(const TMacroList& list, std::string_view code) {
-  const std::string wanted = NormCode(code);
+  const std::string wanted = MacroCodeNorm(code);
   for (TBaseMacro* m : list)
-    if (NormCode(m->GetMacroCode()) == wanted) return m;
+    if (MacroCodeNorm(m->GetMacroCode()) == wanted) return m;
   return nullptr;
 }
 
@@ -827,7 +827,7 @@ void TMacrohandler::GetLicentiehouderMacros(TMacroList& list) const {
     if (Is<TNAWMacro>(m) && m->HeeftBron() && lic != nullptr && m->GetBron() == lic)
       list.Add(m);
     else if (auto* logo = dynamic_cast<TLogoMacro*>(m);
-             logo != nullptr && logo->GetLogoId() == kLicentieLogoId && metLogo)
+             logo != nullptr && logo->GetLogoId() == kMacroLicentieLogoId && metLogo)
       list.Add(m);
   }
 }
@@ -919,7 +919,7 @@ void TMacrohandler::SetTeller(std::function<int()> teller) {
 }
 
 void TMacrohandler::ReloadLogo() {
-  if (TLogoMacro* logo = GetLogoMacro()) logo->LoadLogo(sessie_.logo, kLicentieLogoId);
+  if (TLogoMacro* logo = GetLogoMacro()) logo->LoadLogo(sessie_.logo, kMacroLicentieLogoId);
 }
 
 Tpersoneel* TMacrohandler::GetPersoneel() const {

@@ -26,11 +26,11 @@ class TRijkeMacro : public TBaseMacro {
   bool IsRtf() const override { return true; }
 };
 
-std::string Veld(const char* code) {
+std::string MacroVeldRtf(const char* code) {
   return std::string("{\\field{\\*\\fldinst MERGEFIELD ") + code + "}{\\fldrslt " + code + "}}";
 }
 
-QByteArray PngVan(int width, int height) {
+QByteArray MacroTestPng(int width, int height) {
   QImage image(width, height, QImage::Format_RGB32);
   image.fill(Qt::red);
   QByteArray bytes;
@@ -57,7 +57,7 @@ class MacroMerge : public DocTest {
     auto* logo = new TLogoMacro;
     add(logo, "licBedrijfslogo");
     TLogoData data;
-    data.bytes = PngVan(40, 20).toStdString();
+    data.bytes = MacroTestPng(40, 20).toStdString();
     data.classId = kBitmapClassId;
     data.breedte = 2.54;
     TLogoLevering levering;
@@ -67,10 +67,11 @@ class MacroMerge : public DocTest {
     ReadRtf(doc,
             "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 Times New Roman;}}\\f0\\fs20 "
             "Klant " +
-                Veld("KLNAAM") + "\\par Verbruik " + Veld("prjVerbrRgls") +
-                "\\par \\f1\\fs28\\b Uren " + Veld("prjUrenRgls") + "\\b0\\f0\\fs20\\par Info " +
-                Veld("\"extra info\"") + "\\par Logo " + Veld("licBedrijfslogo") +
-                "\\par Onbekend " + Veld("nietBestaand") + "\\par}");
+                MacroVeldRtf("KLNAAM") + "\\par Verbruik " + MacroVeldRtf("prjVerbrRgls") +
+                "\\par \\f1\\fs28\\b Uren " + MacroVeldRtf("prjUrenRgls") +
+                "\\b0\\f0\\fs20\\par Info " + MacroVeldRtf("\"extra info\"") + "\\par Logo " +
+                MacroVeldRtf("licBedrijfslogo") + "\\par Onbekend " + MacroVeldRtf("nietBestaand") +
+                "\\par}");
   }
   TKlant naam;
   TMacroListO lijst;
