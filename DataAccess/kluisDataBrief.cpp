@@ -224,3 +224,29 @@ void TKluisData::DeleteRtfTekst(TBrief& brief) {
   brief.SetNeedsSaving(false);
   brief.WisTeksten();
 }
+
+void TKluisData::MergeTeksten(TBrief& brief) {
+  bool merged = false;
+  WithPooledQuery(19, {SqlName(kBriefTabel), brief.GetUserId()}, kZyl2, [&](TKluisQuery& user) {
+    user.Open();
+    if (user.IsEmpty()) return;
+    // Only the data-entry mode can change the program's row.
+    if (!PrepareStatement(19, {SqlName(kBriefTabel), brief.GetID()}, kZyl1)) return;
+    TKluisQuery& programma = Query(kZyl1);
+    try {
+      programma.Open();
+      if (!programma.IsEmpty() && programma.CanModify()) {
+        programma.Edit();
+        for (int i : {0, 1})  // the stored bytes as they are
+          programma.FieldByName(TekstVeld(i)).SetAsString(user.FieldByName(TekstVeld(i)).AsString());
+        programma.Post();
+        merged = true;
+      }
+    } catch (...) {
+      programma.Close();
+      throw;
+    }
+    programma.Close();
+  });
+  if (merged) DeleteRecord(kBriefTabel, kZyl2, brief.GetUserId());
+}

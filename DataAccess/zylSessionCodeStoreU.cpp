@@ -15,8 +15,8 @@ std::vector<std::string> TKluisCodeStore::CodesWithPrefix(const char* table, con
   // The prefix is a letter and digits; the pattern is a parameter, so no
   // value ever becomes part of the statement.
   std::vector<std::string> codes;
-  ForEachRow(
-      data_(), 38,
+  data_().ForEachPooledRow(
+      38,
       {SqlName(field), SqlName(table), SqlName(field), SqlValue(prefix + "%"), SqlName(field)},
       kZyl2, [&](TKluisQuery& q) {
         std::string code = q.FieldByName(field).AsString();
@@ -51,10 +51,9 @@ int TKluisCodeStore::MaxProjectCodeNummer(const std::string& prefix) {
 }
 
 int TKluisCodeStore::GetFactuurNummer() {
-  ZYL_ASSERT(false, "het factuurnummer hoort bij de factuuropslag van de datalaag");
-  return 0;
+  return data_().GetFactuurNummer();
 }
 
-void TKluisCodeStore::UpdateFactuurNummer(int) {
-  ZYL_ASSERT(false, "het factuurnummer hoort bij de factuuropslag van de datalaag");
+void TKluisCodeStore::UpdateFactuurNummer(int nummer) {
+  data_().UpdateFactuurNummer(nummer);
 }

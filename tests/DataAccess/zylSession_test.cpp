@@ -9,7 +9,10 @@
 #include <thread>
 #include <utility>
 
+#include "classes/Glas/glasNenTableU.h"
+#include "classes/artikelU.h"
 #include "classes/klantU.h"
+#include "classes/prijsU.h"
 #include "classes/zylSettingsU.h"
 #include "dbengine/dataset/queryDataSet.h"
 #include "dbengine/dataset/sessions.h"
@@ -84,13 +87,16 @@ class SessionLifeTest : public TSessionInstallTest {
   std::vector<TProgressLine> progress, status;
 };
 
-TEST_F(SessionLifeTest, TheStartUpLoadsTheStoredCustomersAndStaff) {
+TEST_F(SessionLifeTest, TheStartUpLoadsWhatIsStoredAndListensForRemovedArticles) {
   {
     TKluisSession engine;
     engine.SetSessionName("sessieVulling");
     engine.AddPassword(kStandaardTabelWachtwoord);
-    for (const char* sql : {"INSERT INTO klant (id, naam, code) VALUES (7, 'Bakker', 'K0007')",
-                            "INSERT INTO personeel (id, naam) VALUES (3, 'Jan')"}) {
+    for (const char* sql :
+         {"INSERT INTO klant (id, naam, code) VALUES (7, 'Bakker', 'K0007')",
+          "INSERT INTO personeel (id, naam) VALUES (3, 'Jan')",
+          "INSERT INTO project (id, code, archief) VALUES (11, 'P-lopend', False)",
+          "INSERT INTO project (id, code, archief) VALUES (12, 'P-archief', True)"}) {
       TKluisQuery q;
       q.SetSessionName("sessieVulling");
       q.SetDatabaseName(zyl2);
@@ -105,6 +111,32 @@ TEST_F(SessionLifeTest, TheStartUpLoadsTheStoredCustomersAndStaff) {
   ASSERT_EQ(s.Klanten().Count(), 1);
   EXPECT_EQ(s.Klanten()[0]->GetName(), "Bakker");
   ASSERT_EQ(s.Personeel().Count(), 1);
+  // The projects not archived; both letters of the demo; the NEN table.
+  ASSERT_EQ(s.ProjectCount(), 1);
+  EXPECT_EQ(s.GetProject(0)->GetCode(), "P-lopend");
+  EXPECT_EQ(s.Brieven().Count(), 2);
+  EXPECT_EQ(s.GetGlasNenTable()->AantalNENRuiten(), 27);
+
+  // An article that removes itself takes the undo of its price along (the
+  // removal may free it); the undo of other prices stays.
+  TArtikel* weg = s.GetArtikel(0);
+  TArtikel* blijft = s.GetArtikel(1);
+  ASSERT_NE(weg->GetPrijs(), nullptr);
+  ASSERT_NE(blijft->GetPrijs(), nullptr);
+  const TMoney wegPrijs = weg->GetPrijs()->GetPrijs(0);
+  const TMoney blijftPrijs = blijft->GetPrijs()->GetPrijs(0);
+  TSessionUndoFactory& undo = *s.GetUndoFactory();
+  undo.SetEnabled(true);
+  undo.BeginGroup();
+  undo.PrijsChanged(weg->GetPrijs());
+  undo.PrijsChanged(blijft->GetPrijs());
+  undo.EndGroup();
+  weg->GetPrijs()->SetPrijs(0, wegPrijs + 10000);
+  blijft->GetPrijs()->SetPrijs(0, blijftPrijs + 10000);
+  s.ArtikelVerwijderd(*weg);
+  undo.UndoAll();
+  EXPECT_EQ(weg->GetPrijs()->GetPrijs(0), wegPrijs + 10000);
+  EXPECT_EQ(blijft->GetPrijs()->GetPrijs(0), blijftPrijs);
 }
 
 TEST_F(SessionLifeTest, AFirstStartReportsEveryStepInOrderAndCreatesTheSettingsAndFolders) {
