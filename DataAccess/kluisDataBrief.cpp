@@ -226,11 +226,13 @@ void TKluisData::DeleteRtfTekst(TBrief& brief) {
 }
 
 void TKluisData::MergeTeksten(TBrief& brief) {
+  // Only the data-entry mode changes the program's row: elsewhere the zyl1
+  // query answers a copy, and the user's texts would go for nothing.
+  if (!IsInvoerModus()) return;
   bool merged = false;
   WithPooledQuery(19, {SqlName(kBriefTabel), brief.GetUserId()}, kZyl2, [&](TKluisQuery& user) {
     user.Open();
     if (user.IsEmpty()) return;
-    // Only the data-entry mode can change the program's row.
     if (!PrepareStatement(19, {SqlName(kBriefTabel), brief.GetID()}, kZyl1)) return;
     TKluisQuery& programma = Query(kZyl1);
     try {

@@ -53,8 +53,8 @@ class TBusinessRecordsTest : public TDataAccessTest {
   // project object standing for it (owned by the fixture).
   TProject& StoredProject(const std::string& code) {
     int id = -1;
-    data->InsertRecord(kZyl2, "project", {"code", "omschrijving", "klNaam"},
-                       {code, "Werk " + code, "Klant " + code}, id);
+    data->InsertRecord(kZyl2, "project", {"code", "omschrijving", "klNaam", "archief"},
+                       {code, "Werk " + code, "Klant " + code, false}, id);
     auto p = std::make_unique<TEmptyProject>();
     p->SetID(id);
     p->SetCode(code);

@@ -13,6 +13,7 @@
 #include "classes/artikelU.h"
 #include "classes/klantU.h"
 #include "classes/prijsU.h"
+#include "classes/producentU.h"
 #include "classes/zylSettingsU.h"
 #include "dbengine/dataset/queryDataSet.h"
 #include "dbengine/dataset/sessions.h"
@@ -95,8 +96,10 @@ TEST_F(SessionLifeTest, TheStartUpLoadsWhatIsStoredAndListensForRemovedArticles)
     for (const char* sql :
          {"INSERT INTO klant (id, naam, code) VALUES (7, 'Bakker', 'K0007')",
           "INSERT INTO personeel (id, naam) VALUES (3, 'Jan')",
-          "INSERT INTO project (id, code, archief) VALUES (11, 'P-lopend', False)",
-          "INSERT INTO project (id, code, archief) VALUES (12, 'P-archief', True)"}) {
+          "INSERT INTO project (id, code, archief, status, werkmatClassID) "
+          "VALUES (11, 'P-lopend', False, 10, -1)",
+          "INSERT INTO project (id, code, archief, status, werkmatClassID) "
+          "VALUES (12, 'P-archief', True, 10, -1)"}) {
       TKluisQuery q;
       q.SetSessionName("sessieVulling");
       q.SetDatabaseName(zyl2);
@@ -137,6 +140,27 @@ TEST_F(SessionLifeTest, TheStartUpLoadsWhatIsStoredAndListensForRemovedArticles)
   undo.UndoAll();
   EXPECT_EQ(weg->GetPrijs()->GetPrijs(0), wegPrijs + 10000);
   EXPECT_EQ(blijft->GetPrijs()->GetPrijs(0), blijftPrijs);
+}
+
+TEST_F(SessionLifeTest, TheCheckRunEndsWithTheDuplicatePricesAndTheArticlesOfHiddenSuppliers) {
+  TZylSession& s = Create();
+  s.LoadZylSoftware();
+  Start(s);
+  TArtikel* artikel = nullptr;
+  for (int i = 0; i < s.ArtikelCount() && artikel == nullptr; ++i)
+    if (s.GetArtikel(i)->IsVisible() && s.GetArtikel(i)->GetProducent() != nullptr)
+      artikel = s.GetArtikel(i);
+  ASSERT_NE(artikel, nullptr);
+  artikel->GetProducent()->SetVisible(false);
+
+  TDubbelePrijzenResult result;
+  result.problems = 99;
+  s.RepairDatabase(false, false, result);
+  EXPECT_EQ(result.problems, 0) << "the result starts cleared";
+  EXPECT_TRUE(artikel->IsVisible()) << "without the duplicate-price step nothing more";
+  s.RepairDatabase(false, true, result);
+  EXPECT_EQ(DubbelePrijzenTotaal(result), 0) << result.message;
+  EXPECT_FALSE(artikel->IsVisible()) << "a program article of a hidden supplier is hidden";
 }
 
 TEST_F(SessionLifeTest, AFirstStartReportsEveryStepInOrderAndCreatesTheSettingsAndFolders) {
