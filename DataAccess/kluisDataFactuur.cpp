@@ -151,7 +151,12 @@ void TKluisData::MetFactuurNummering(const std::function<void()>& work) {
   struct TLaatLos {
     TKluisData& data;
     ~TLaatLos() {
-      if (--data.nummeringDiepte_ == 0) data.nummeringTabel_->Close();  // closing unlocks
+      if (--data.nummeringDiepte_ != 0) return;
+      try {
+        data.nummeringTabel_->Close();  // closing unlocks, also when a step of it fails
+      } catch (const std::exception& e) {
+        ShowPlainMessage(e.what());
+      }
     }
   } laatLos{*this};
   work();

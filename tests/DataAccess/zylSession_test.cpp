@@ -11,6 +11,7 @@
 
 #include "classes/Glas/glasNenTableU.h"
 #include "classes/artikelU.h"
+#include "classes/factuurU.h"
 #include "classes/klantU.h"
 #include "classes/prijsU.h"
 #include "classes/producentU.h"
@@ -443,6 +444,13 @@ TEST_F(SessionLifeTest, NewCustomerCodesContinueTheStoredOnesOfTheDay) {
   TKlant klant;
   EXPECT_EQ(s.NewCodeFor(klant), "K24031508");
   EXPECT_EQ(s.NewCodeFor(klant), "K24031509");
+
+  // The invoice counter is the stored invoice number, and goes back there.
+  s.Data()->UpdateFactuurNummer(41);
+  EXPECT_EQ(s.CodeHandler().GetCounter(TFactuur::StaticClass()), 41);
+  s.Data()->UpdateFactuurNummer(7);
+  s.CodeHandler().SaveFactuurCounter();
+  EXPECT_EQ(s.Data()->GetFactuurNummer(), 41);
 }
 
 }  // namespace
