@@ -17,6 +17,7 @@
 #include "DataAccess/baseSessionUIu.h"
 #include "DataAccess/catalogusLoaderU.h"
 #include "DataAccess/oudeProjectenU.h"
+#include "DataAccess/sessieMacrosU.h"
 #include "DataAccess/zylSessionArchiefU.h"
 #include "DataAccess/zylSessionCodeStoreU.h"
 #include "classes/artikelU.h"
@@ -200,6 +201,7 @@ TZylSession::TZylSession(bool main, std::unique_ptr<TBaseSessionUI> ui, TZylSess
 }
 
 TZylSession::~TZylSession() {
+  FreeSessionMacroHandler(*this);
   projecten_.Clear();
   CloseData();
   if (gSessionUI == ui_.get()) gSessionUI = nullptr;
@@ -384,7 +386,7 @@ void TZylSession::Initialize() {
   LoadSettings();
   condWarnings_.InitCondWarnings();
   ReportProgress("initialiseren van macro's", 1);
-  // The documents layer registers its macros with the macro handler.
+  RegisterSessionMacros(*this);
   if (services_.newUpdateCheck) updateCheck_ = services_.newUpdateCheck();
   updateCheckDone_ = updateCheck_ == nullptr || !updateCheck_->Start();
   artikelObserver_.Register(
@@ -524,7 +526,7 @@ void TZylSession::LoadCatalogue() {
         LoadProjecten();
         break;
       case 28:
-        data.LoadGebruikersBrieven(brieven_);
+        brieven_.load();
         break;
       case 29:
         data.LoadPersoneel(Personeel());

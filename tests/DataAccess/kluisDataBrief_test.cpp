@@ -57,7 +57,7 @@ TEST_F(BriefTest, ProgramTemplatesLoadTheirSettingsAndReadTheirPartsOnFirstUse) 
 
   TBrief* offerte = handler->FindBriefById(1);
   ASSERT_NE(offerte, nullptr);
-  EXPECT_EQ(offerte->ClassType(), TTweeDelenBrief::StaticClass());
+  EXPECT_EQ(offerte->ClassType(), TOfferteBrief::StaticClass());
   EXPECT_EQ(offerte->GetOrigin(), OriginProgramma);
   EXPECT_EQ(offerte->GetName(), "Offerte");
   EXPECT_EQ(offerte->GetDefaultBestandnaam(), "Offerte");
@@ -174,7 +174,7 @@ TEST_F(BriefTest, UserRowsNamingNoTemplateAndUserTemplatesWithoutOneAreRefused) 
             std::vector<std::string>{"kan gebruikersbrief met progId 77 niet vinden"});
 
   // A user template that names no program template is never written.
-  TEenDeelBrief los(600008, true);
+  THoofdFactuurBriefNew los(600008, true);
   los.SetOrigin(OriginGebruiker);
   los.SetUserId(8);
   los.SetTeksten({"x"});

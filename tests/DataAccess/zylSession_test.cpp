@@ -115,10 +115,10 @@ TEST_F(SessionLifeTest, TheStartUpLoadsWhatIsStoredAndListensForRemovedArticles)
   ASSERT_EQ(s.Klanten().Count(), 1);
   EXPECT_EQ(s.Klanten()[0]->GetName(), "Bakker");
   ASSERT_EQ(s.Personeel().Count(), 1);
-  // The projects not archived; both letters of the demo; the NEN table.
+  // The projects not archived; the letters; the NEN table.
   ASSERT_EQ(s.ProjectCount(), 1);
   EXPECT_EQ(s.GetProject(0)->GetCode(), "P-lopend");
-  EXPECT_EQ(s.Brieven().Count(), 2);
+  EXPECT_EQ(s.Brieven().Count(), 3);  // the built-in invoice letter first
   EXPECT_EQ(s.GetGlasNenTable()->AantalNENRuiten(), 27);
 
   // An article that removes itself takes the undo of its price along (the
