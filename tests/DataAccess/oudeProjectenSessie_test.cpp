@@ -35,6 +35,7 @@ class OudeProjectenSessie : public TSessionInstallTest {
   TZylSession& MaakSessie(TOudeProjectenKiezer*& kiezer) {
     auto ui = std::make_unique<TOudeProjectenKiezer>();
     kiezer = ui.get();
+    RegisterDemoBrieven(*ui);  // the start-up loads the letters
     TZylSessionOptions options;
     options.programDir = bin;
     options.updateCheckTimeoutMs = 200;
