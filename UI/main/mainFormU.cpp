@@ -28,6 +28,7 @@
 #include "classes/briefU.h"
 #include "classes/factuurU.h"
 #include "classes/klantU.h"
+#include "classes/memento/memento.h"
 #include "classes/projectU.h"
 #include "platform/process.h"
 #ifdef PALENTOR_MAKER
@@ -369,6 +370,16 @@ void TMainForm::Prepare() {
 }
 
 void TMainForm::Initialise() {
+  // The maker's catalogue actions, in the data-entry mode only.
+  if (IsInvoerModus()) {
+    QMenu* artikelen = new QMenu("Artikelen", menuBar_);
+    artikelen->addAction(Add("actVulArtikelenDatabase", "Vul artikelen database", "",
+                             [] { ShowMessageBeep("vul"); }));
+    artikelen->addAction(Add("actUpdateArtikelen", "Update artikelen", "",
+                             [] { ShowMessageBeep("update door gebruiker"); }));
+    const QList<QAction*> hoofd = menuBar_->actions();
+    menuBar_->insertMenu(hoofd.isEmpty() ? nullptr : hoofd.last(), artikelen);
+  }
   // The print menu below "Naar in uitvoering" in the Project menu.
   const QList<QAction*> items = projectMenu_->actions();
   const int position = items.indexOf(Actie("NaarFactuur"));
@@ -404,10 +415,20 @@ std::vector<TBrief*> TMainForm::ProjectBrieven() {
 
 void TMainForm::LoadSettings() {
   TZylBaseForm::LoadSettings();
+  LoadBounds();
+  TMemento* m = Memento();
+  if (m != nullptr && m->IntListCount() > 0 && m->IntList(0)->Count() > 0) {
+    const int tab = m->IntList(0)->Get(0);
+    if (tab >= 0 && tab < MainGrid::TabCount) SetCurrentTab(tab);
+  }
 }
 
 void TMainForm::SaveSettings() {
-  TZylBaseForm::SaveSettings();
+  if (Memento() == nullptr) return;
+  SaveBounds();
+  TIntList tab;
+  tab.Add(CurrentTab());
+  SetMementoIntList(*Memento(), 0, tab);
 }
 
 // ---- Grids ----
