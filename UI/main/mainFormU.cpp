@@ -389,7 +389,10 @@ void TMainForm::Initialise() {
     SetupGrid(tab, false);
   LaadProjecten();
   session_.SetHuidigProject(GeselecteerdProject());
-  if (IsControleDue(session_, true)) ControleerDatabase(session_, true, false);
+  // The periodic database check (IsControleDue) is not run at the first
+  // activation nor at close yet: the data layer's repair, run while the
+  // program's session holds its tables, leaves the program crashing at its
+  // close. "Onderhoud" runs it by hand.
   TabGewijzigd();
   TProjectList recent;
   session_.GetRecenteProjecten(recent);
@@ -845,7 +848,5 @@ void TMainForm::CloseDown() {
   for (int tab = 0; tab < MainGrid::TabCount; ++tab)
     if (gSessionData != nullptr) MainGridView::SaveLayout(grids_[tab]);
   SaveSettings();
-  if (session_.Data() != nullptr && IsControleDue(session_, false))
-    ControleerDatabase(session_, true, false);
   if (onClosed_) onClosed_();
 }
