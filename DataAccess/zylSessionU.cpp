@@ -16,6 +16,7 @@
 #include "All/zylText.h"
 #include "DataAccess/baseSessionUIu.h"
 #include "DataAccess/catalogusLoaderU.h"
+#include "DataAccess/oudeProjectenU.h"
 #include "DataAccess/sessieMacrosU.h"
 #include "DataAccess/zylSessionArchiefU.h"
 #include "DataAccess/zylSessionCodeStoreU.h"
@@ -191,6 +192,9 @@ TZylSession::TZylSession(bool main, std::unique_ptr<TBaseSessionUI> ui, TZylSess
   observerSessie_ = std::make_unique<TSessionObserverSessie>(*this);
   klantObserver_ = std::make_unique<TObserver>(*observerSessie_, *ui_);
   zylSoftware_ = std::make_unique<TZylSoftware>(GetDir(dkZylSoftware));
+  // The close-down offers old projects for the archive unless a caller
+  // installs a check of its own.
+  services_.oudeProjecten = NewSessionOudeProjectenCheck(*this);
   // The article loader reports through the session's progress.
   TZylSessionCatalogus::SetProgressCallback(
       [this](const std::string& text, int percent) { ReportProgress(text, percent); });
