@@ -111,7 +111,9 @@ int64_t TFilePageCache::Read(TFilePageSet& set, TFileHandler& file, int64_t offs
                              size_t count) {
   const size_t capacity = Capacity();
   TrimTo(capacity);
-  if (capacity == 0) return file.TFileHandler::ReadAt(offset, dest, count, true);
+  // Held pages are newer than the file: a budget turned to nothing meanwhile
+  // still reads them until their flush.
+  if (capacity == 0 && set.held == 0) return file.TFileHandler::ReadAt(offset, dest, count, true);
   if (count == 0 || offset < 0) return 0;
   const int32_t last = int32_t((offset + int64_t(count) - 1) / kFilePageBytes);
   size_t done = 0;

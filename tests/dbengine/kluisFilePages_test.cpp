@@ -144,6 +144,11 @@ TEST(KluisFilePages, HeldPagesWaitForTheirWriteAndAreNeverEvicted) {
       EXPECT_EQ(f.Read(at, 10), f.Expected(at, 10));
   EXPECT_EQ(f.cache.PageCount(), 4u);
   EXPECT_EQ(f.set.held, 2u);
+  f.budget = 0;
+  EXPECT_EQ(f.Read(2 * kPage, 10),
+            std::vector<uint8_t>(held.begin() + kPage, held.begin() + kPage + 10))
+      << "a budget turned to nothing still reads the held pages";
+  f.budget = int32_t(4 * TFilePageCache::kBytesPerPage);
   f.cache.Forget(f.set, 0, size_t(3 * kPage));
   EXPECT_EQ(f.set.held, 2u) << "a failed write forgets clean pages only";
 
