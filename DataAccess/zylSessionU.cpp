@@ -16,6 +16,8 @@
 #include "All/zylText.h"
 #include "DataAccess/baseSessionUIu.h"
 #include "DataAccess/catalogusLoaderU.h"
+#include "DataAccess/oudeProjectenU.h"
+#include "DataAccess/sessieMacrosU.h"
 #include "DataAccess/zylSessionArchiefU.h"
 #include "DataAccess/zylSessionCodeStoreU.h"
 #include "classes/artikelU.h"
@@ -190,12 +192,16 @@ TZylSession::TZylSession(bool main, std::unique_ptr<TBaseSessionUI> ui, TZylSess
   observerSessie_ = std::make_unique<TSessionObserverSessie>(*this);
   klantObserver_ = std::make_unique<TObserver>(*observerSessie_, *ui_);
   zylSoftware_ = std::make_unique<TZylSoftware>(GetDir(dkZylSoftware));
+  // The close-down offers old projects for the archive unless a caller
+  // installs a check of its own.
+  services_.oudeProjecten = NewSessionOudeProjectenCheck(*this);
   // The article loader reports through the session's progress.
   TZylSessionCatalogus::SetProgressCallback(
       [this](const std::string& text, int percent) { ReportProgress(text, percent); });
 }
 
 TZylSession::~TZylSession() {
+  FreeSessionMacroHandler(*this);
   projecten_.Clear();
   CloseData();
   if (gSessionUI == ui_.get()) gSessionUI = nullptr;
@@ -353,6 +359,7 @@ void TZylSession::CloseData() {
   if (data_ == nullptr) return;
   if (gZylData == data_.get()) gZylData = nullptr;
   data_.reset();
+  if (services_.dataClosed) services_.dataClosed();
 }
 
 void TZylSession::LoadLogo(int logoId, TLogoCallback callback) {
@@ -380,7 +387,7 @@ void TZylSession::Initialize() {
   LoadSettings();
   condWarnings_.InitCondWarnings();
   ReportProgress("initialiseren van macro's", 1);
-  // The documents layer registers its macros with the macro handler.
+  RegisterSessionMacros(*this);
   if (services_.newUpdateCheck) updateCheck_ = services_.newUpdateCheck();
   updateCheckDone_ = updateCheck_ == nullptr || !updateCheck_->Start();
   // The session's own delete callback with the article observer is still
