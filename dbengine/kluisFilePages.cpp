@@ -41,7 +41,7 @@ void TFilePageCache::UnlinkRecency(TFilePage* page) {
 }
 
 void TFilePageCache::Touch(TFilePage* page) {
-  if (newest_ == page) return;
+  if (newest_ == page || page->held) return;
   UnlinkRecency(page);
   LinkNewest(page);
 }
@@ -61,7 +61,12 @@ static void LeaveSet(TFilePage* page) {
 }
 
 void TFilePageCache::Release(TFilePage* page) {
-  UnlinkRecency(page);
+  if (page->held) {
+    --held_;
+    --page->set->held;
+  } else {
+    UnlinkRecency(page);
+  }
   LeaveSet(page);
   --pages_;
   delete page;
@@ -88,6 +93,7 @@ TFilePage* TFilePageCache::Take(TFilePageSet& set, int32_t number) {
   page->set = &set;
   page->number = number;
   page->valid = 0;
+  page->held = false;
   page->priorInSet = nullptr;
   page->nextInSet = set.first;
   if (set.first != nullptr) set.first->priorInSet = page;
@@ -105,7 +111,9 @@ int64_t TFilePageCache::Read(TFilePageSet& set, TFileHandler& file, int64_t offs
                              size_t count) {
   const size_t capacity = Capacity();
   TrimTo(capacity);
-  if (capacity == 0) return file.TFileHandler::ReadAt(offset, dest, count, true);
+  // Held pages are newer than the file: a budget turned to nothing meanwhile
+  // still reads them until their flush.
+  if (capacity == 0 && set.held == 0) return file.TFileHandler::ReadAt(offset, dest, count, true);
   if (count == 0 || offset < 0) return 0;
   const int32_t last = int32_t((offset + int64_t(count) - 1) / kFilePageBytes);
   size_t done = 0;
@@ -156,6 +164,8 @@ void TFilePageCache::Wrote(TFilePageSet& set, int64_t offset, const uint8_t* sou
     const size_t n = size_t(std::min<int64_t>(kFilePageBytes - int64_t(in), end - at));
     const uint8_t* from = source + (at - offset);
     if (TFilePage* page = set.byNumber.Find(number)) {
+      // A held page the write covers whole is what the file holds now.
+      if (page->held && n == size_t(kFilePageBytes)) SetHeld(page, false);
       Touch(page);
       // Bytes between the page's end and the write stay zero, as the file
       // reads them.
@@ -189,7 +199,7 @@ void TFilePageCache::Forget(TFilePageSet& set, int64_t offset, size_t count) {
   for (TFilePage* page = set.first; page != nullptr;) {
     TFilePage* next = page->nextInSet;
     const int64_t start = int64_t(page->number) * kFilePageBytes;
-    if (start < end && start + kFilePageBytes > offset) Release(page);
+    if (start < end && start + kFilePageBytes > offset && !page->held) Release(page);
     page = next;
   }
 }
@@ -197,4 +207,45 @@ void TFilePageCache::Forget(TFilePageSet& set, int64_t offset, size_t count) {
 void TFilePageCache::Drop(TFilePageSet& set) {
   while (set.first != nullptr)
     Release(set.first);
+}
+
+// ---- held pages --------------------------------------------------------------------------------
+
+void TFilePageCache::SetHeld(TFilePage* page, bool held) {
+  if (page->held == held) return;
+  if (held) {
+    UnlinkRecency(page);
+    page->held = true;
+    ++held_;
+    ++page->set->held;
+  } else {
+    page->held = false;
+    --held_;
+    --page->set->held;
+    LinkNewest(page);
+  }
+}
+
+bool TFilePageCache::CanHold(size_t pages) const {
+  return (held_ + pages) * 2 <= Capacity();
+}
+
+void TFilePageCache::Hold(TFilePageSet& set, int64_t offset, const uint8_t* source, size_t count) {
+  for (size_t done = 0; done < count; done += size_t(kFilePageBytes)) {
+    const int32_t number = int32_t((offset + int64_t(done)) / kFilePageBytes);
+    TFilePage* page = set.byNumber.Find(number);
+    if (page == nullptr) page = Take(set, number);
+    SetHeld(page, true);
+    std::memcpy(page->bytes, source + done, size_t(kFilePageBytes));
+    page->valid = uint32_t(kFilePageBytes);
+  }
+}
+
+std::vector<TFilePage*>& TFilePageCache::HeldPages(TFilePageSet& set) {
+  heldList_.clear();
+  for (TFilePage* page = set.first; page != nullptr; page = page->nextInSet)
+    if (page->held) heldList_.push_back(page);
+  std::sort(heldList_.begin(), heldList_.end(),
+            [](const TFilePage* a, const TFilePage* b) { return a->number < b->number; });
+  return heldList_;
 }

@@ -6,10 +6,17 @@
 // pages are dropped whenever that file's own cache is (another writer's
 // change, a discard, a close). Bounded by the session's FilePageMemory, the
 // least recently used page going first. Used by the session's thread only.
+//
+// Held pages: a table may leave pages in the cache instead of writing them
+// (index pages written to make room during a change). A held page is the
+// newest version of its page, is never evicted and is written by its file
+// (WriteHeld) before the table's flush completes; a discard drops it with the
+// file's other pages. At most half the capacity is held.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "dbengine/kluisCacheList.h"
@@ -24,6 +31,7 @@ struct TFilePage {
   int32_t number = 0;
   int32_t Number() const { return number; }
   uint32_t valid = 0;          // bytes of the file in it; fewer than kSize only at its end
+  bool held = false;           // newer than the file, off the recency list
   TFilePage* newer = nullptr;  // the session's recency list
   TFilePage* older = nullptr;
   TFilePage* nextInSet = nullptr;  // the file's own pages
@@ -36,6 +44,7 @@ struct TFilePageSet {
   TNumberIndex<TFilePage> byNumber;
   TFilePage* first = nullptr;
   size_t count = 0;
+  size_t held = 0;
   TFilePageCache* cache = nullptr;  // the cache the pages belong to while there are any
 };
 
@@ -59,11 +68,25 @@ class TFilePageCache {
   void Wrote(TFilePageSet& set, int64_t offset, const uint8_t* source, size_t count);
   // The file now ends at size.
   void Truncated(TFilePageSet& set, int64_t size);
-  // Forgets pages of the file from offset for count bytes (a failed write).
+  // Forgets pages of the file from offset for count bytes (a failed write);
+  // held pages stay, as they are still to be written.
   void Forget(TFilePageSet& set, int64_t offset, size_t count);
   void Drop(TFilePageSet& set);
 
+  // Whether pages more pages may be held.
+  bool CanHold(size_t pages) const;
+  // Whole pages from offset (a multiple of the page size) for count bytes
+  // take the bytes and are held until WriteHeld.
+  void Hold(TFilePageSet& set, int64_t offset, const uint8_t* source, size_t count);
+  // Writes the set's held pages in runs of consecutive pages, lowest first,
+  // through write(offset, bytes, count); a run written is no longer held. A
+  // write that raises leaves its run and the later ones held. True when
+  // something was written.
+  template <class Write>
+  bool WriteHeld(TFilePageSet& set, Write write);
+
   size_t PageCount() const { return pages_; }
+  size_t HeldCount() const { return held_; }
   size_t Capacity() const;
 
  private:
@@ -73,10 +96,43 @@ class TFilePageCache {
   void UnlinkRecency(TFilePage* page);
   void Touch(TFilePage* page);
   void TrimTo(size_t pages);
+  void SetHeld(TFilePage* page, bool held);
+  std::vector<TFilePage*>& HeldPages(TFilePageSet& set);
+
+  static constexpr size_t kMaxHeldRun = 16;
 
   const int32_t& budget_;
   TFilePage* newest_ = nullptr;
   TFilePage* oldest_ = nullptr;
   size_t pages_ = 0;
+  size_t held_ = 0;
   std::vector<uint8_t> runBuffer_;
+  std::vector<TFilePage*> heldList_;
 };
+
+template <class Write>
+bool TFilePageCache::WriteHeld(TFilePageSet& set, Write write) {
+  if (set.held == 0) return false;
+  std::vector<TFilePage*>& pages = HeldPages(set);
+  constexpr size_t kSize = TFilePage::kSize;
+  for (size_t i = 0; i < pages.size();) {
+    // Runs of at most kMaxHeldRun pages: the copy that joins them stays small.
+    size_t j = i + 1;
+    while (j < pages.size() && j - i < kMaxHeldRun && pages[j]->number == pages[j - 1]->number + 1)
+      ++j;
+    const size_t bytes = (j - i) * kSize;
+    const uint8_t* from = pages[i]->bytes;
+    if (j - i > 1) {
+      if (runBuffer_.size() < bytes) runBuffer_.resize(bytes);
+      for (size_t k = i; k < j; ++k)
+        std::memcpy(runBuffer_.data() + (k - i) * kSize, pages[k]->bytes, kSize);
+      from = runBuffer_.data();
+    }
+    write(int64_t(pages[i]->number) * int64_t(kSize), from, bytes);
+    for (size_t k = i; k < j; ++k)
+      SetHeld(pages[k], false);
+    i = j;
+  }
+  pages.clear();
+  return true;
+}

@@ -124,7 +124,8 @@ TPage* TIndexPageCache::Acquire(int slot, int32_t n) {
     // Pages of a tree change in flight are not whole yet and stay unwritten
     // (FlushPages passes them over); the others are written to make room, so
     // only the change's own pages can take the list past its capacity.
-    if (victim == nullptr && !table_.HoldsTransactionLock() && FlushPages(IsTemporarySlot(slot)))
+    if (victim == nullptr && !table_.HoldsTransactionLock() &&
+        FlushPages(IsTemporarySlot(slot), true))
       victim = s.FindVictim();
     if (victim != nullptr) {
       RemoveFromSlot(slot, victim);
@@ -289,8 +290,12 @@ bool TIndexPageCache::SlotChosen(int slot, bool temporaryOnly) const {
   return IsTemporarySlot(slot) == temporaryOnly;
 }
 
-bool TIndexPageCache::FlushPages(bool temporaryOnly) {
+bool TIndexPageCache::FlushPages(bool temporaryOnly, bool toMakeRoom) {
   if (file_.GetIndexCount() > 32) return false;
+  // A flush writes what room-making left held in the page cache too; the
+  // index header, written after this, then never names a page the file lacks.
+  const bool heldWritten = !temporaryOnly && !toMakeRoom && file_.WriteHeldPages();
+  if (heldWritten) table_.MarkWritten();
   flushList_.clear();
   for (int slot = 0; slot < kSlots; ++slot) {
     if (!SlotChosen(slot, temporaryOnly)) continue;
@@ -298,7 +303,7 @@ bool TIndexPageCache::FlushPages(bool temporaryOnly) {
       if (Writable(p)) flushList_.push_back(p);
     });
   }
-  if (flushList_.empty()) return false;
+  if (flushList_.empty()) return heldWritten;
   // Out of their lists while they are written; back in, clean or not, at the
   // end, each clean one at its place in its slot's recency order.
   for (TPage* p : flushList_)
@@ -326,7 +331,13 @@ bool TIndexPageCache::FlushPages(bool temporaryOnly) {
     try {
       for (size_t k = i; k < j; ++k)
         flushList_[k]->Store(writeBuffer_.data() + (k - i) * kPage);
-      f.WriteAt(int64_t(flushList_[i]->PageNumber()) * int64_t(kPage), writeBuffer_.data(), bytes);
+      const int64_t offset = int64_t(flushList_[i]->PageNumber()) * int64_t(kPage);
+      // Pages written to make room wait in the page cache (a page changed
+      // again before the flush reaches the file once), as many as it holds.
+      bool held = toMakeRoom && !temporaryOnly && file_.HoldAt(offset, writeBuffer_.data(), bytes);
+      if (!held && toMakeRoom && !temporaryOnly && file_.WriteHeldPages())
+        held = file_.HoldAt(offset, writeBuffer_.data(), bytes);
+      if (!held) f.WriteAt(offset, writeBuffer_.data(), bytes);
     } catch (...) {
       // Packing cleared their flags; a run that did not reach the file is
       // still to be written.

@@ -58,7 +58,9 @@ class TIndexPageCache {
 
   // Writes modified, unpinned pages of the chosen slots in runs; pages stay
   // modified until their write succeeded. True when something was written.
-  bool FlushPages(bool temporaryOnly);
+  // toMakeRoom: pages of the index file may be held in the session's page
+  // cache instead (TTableFile::HoldAt); every other flush writes those too.
+  bool FlushPages(bool temporaryOnly, bool toMakeRoom = false);
   void DiscardPages(bool temporaryOnly);
   void TrimCache();
 

@@ -43,6 +43,28 @@ void TTableFile::WriteAt(int64_t offset, const void* buffer, size_t count) {
     cache->Wrote(filePages_, offset, static_cast<const uint8_t*>(buffer), count);
 }
 
+bool TTableFile::HoldAt(int64_t offset, const void* buffer, size_t count) {
+  TFilePageCache* cache = PageCache();
+  constexpr size_t kPage = TFilePage::kSize;
+  if (cache == nullptr || !IsOpen() || offset % int64_t(kPage) != 0 || count % kPage != 0 ||
+      !cache->CanHold(count / kPage))
+    return false;
+  table_->Journal().BeforeWrite(*this, offset, count);
+  cache->Hold(filePages_, offset, static_cast<const uint8_t*>(buffer), count);
+  table_->MarkWritten();
+  return true;
+}
+
+bool TTableFile::WriteHeldPages() {
+  if (filePages_.cache == nullptr) return false;
+  // Their old bytes were journalled when they were held, and the journal
+  // lasts until the flush that writes them has completed.
+  return filePages_.cache->WriteHeld(filePages_,
+                                     [this](int64_t offset, const uint8_t* bytes, size_t count) {
+                                       TFileHandler::WriteAt(offset, bytes, count);
+                                     });
+}
+
 void TTableFile::TruncateAt(int64_t size) {
   table_->Journal().BeforeCut(*this, size);
   try {

@@ -32,6 +32,14 @@ class TTableFile : public TFileHandler {
   // pages it covers.
   void WriteAt(int64_t offset, const void* buffer, size_t count) override;
   void TruncateAt(int64_t size) override;
+  // Whole pages written to make room during a change may wait in the page
+  // cache: their old bytes are journalled now, the file gets them from
+  // WriteHeldPages, which every flush of the file calls before its header is
+  // written. False (nothing done) when the cache cannot hold them: the
+  // caller writes them itself.
+  bool HoldAt(int64_t offset, const void* buffer, size_t count);
+  bool WriteHeldPages();
+  size_t HeldFilePages() const { return filePages_.held; }
   void CopyFromFile(const std::string& source, const TCopyProgress& progress = {},
                     int step = 1) override;
   // Forgets the file's cached pages: its own cache was dropped.

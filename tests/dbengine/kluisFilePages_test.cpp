@@ -117,6 +117,75 @@ TEST(KluisFilePages, AFailedWriteForgetsThePagesItCovers) {
   EXPECT_EQ(f.Read(0, 10), f.Expected(0, 10));
 }
 
+// Held pages: read as the newest bytes, never evicted, left alone by a failed
+// write, written in order by WriteHeld (a failed run stays held), and no
+// longer held once a write covers them whole.
+TEST(KluisFilePages, HeldPagesWaitForTheirWriteAndAreNeverEvicted) {
+  TPagedFile f;
+  f.budget = int32_t(4 * TFilePageCache::kBytesPerPage);
+  f.bytes.resize(18000);
+  f.Write(10000, Pattern(8000, 77));  // pages 0 to 4
+  const std::vector<uint8_t> held = Pattern(size_t(2 * kPage), 50);
+  ASSERT_TRUE(f.cache.CanHold(2));
+  f.cache.Hold(f.set, kPage, held.data(), held.size());
+  EXPECT_FALSE(f.cache.CanHold(1)) << "at most half the capacity is held";
+  EXPECT_EQ(f.set.held, 2u);
+
+  auto onDisk = [&](int64_t offset, size_t count) {
+    std::vector<uint8_t> out(count);
+    out.resize(size_t(f.file.ReadAt(offset, out.data(), count, true)));
+    return out;
+  };
+  EXPECT_EQ(onDisk(kPage, 10), f.Expected(kPage, 10)) << "the file waits";
+  EXPECT_EQ(f.Read(kPage + 5, 10), std::vector<uint8_t>(held.begin() + 5, held.begin() + 15));
+  // Reading the other pages again and again recycles only the clean ones.
+  for (int round = 0; round < 3; ++round)
+    for (int64_t at : {int64_t(0), 3 * kPage, 4 * kPage})
+      EXPECT_EQ(f.Read(at, 10), f.Expected(at, 10));
+  EXPECT_EQ(f.cache.PageCount(), 4u);
+  EXPECT_EQ(f.set.held, 2u);
+  f.budget = 0;
+  EXPECT_EQ(f.Read(2 * kPage, 10),
+            std::vector<uint8_t>(held.begin() + kPage, held.begin() + kPage + 10))
+      << "a budget turned to nothing still reads the held pages";
+  f.budget = int32_t(4 * TFilePageCache::kBytesPerPage);
+  f.cache.Forget(f.set, 0, size_t(3 * kPage));
+  EXPECT_EQ(f.set.held, 2u) << "a failed write forgets clean pages only";
+
+  std::vector<int64_t> offsets;
+  {
+    TFaultyDisk disk;
+    disk.failWrites = true;
+    EXPECT_EQ(EngineCode([&] {
+                f.cache.WriteHeld(f.set, [&](int64_t at, const uint8_t* bytes, size_t n) {
+                  f.file.WriteAt(at, bytes, n);
+                });
+              }),
+              KLUIS_WRITEERR);
+  }
+  EXPECT_EQ(f.set.held, 2u) << "a run that failed stays held";
+  EXPECT_TRUE(f.cache.WriteHeld(f.set, [&](int64_t at, const uint8_t* bytes, size_t n) {
+    offsets.push_back(at);
+    f.file.WriteAt(at, bytes, n);
+  }));
+  EXPECT_EQ(offsets, std::vector<int64_t>{kPage}) << "one run of both pages";
+  EXPECT_EQ(f.cache.HeldCount(), 0u);
+  EXPECT_EQ(onDisk(kPage, size_t(2 * kPage)), held);
+  EXPECT_FALSE(f.cache.WriteHeld(f.set, [](int64_t, const uint8_t*, size_t) {}));
+
+  // A write over a held page: whole, the page is clean; in part, it stays held.
+  f.cache.Hold(f.set, kPage, held.data(), size_t(2 * kPage));
+  const std::vector<uint8_t> whole = Pattern(size_t(kPage), 9);
+  f.file.WriteAt(kPage, whole.data(), whole.size());
+  f.cache.Wrote(f.set, kPage, whole.data(), whole.size());
+  f.file.WriteAt(2 * kPage + 8, whole.data(), 8);
+  f.cache.Wrote(f.set, 2 * kPage + 8, whole.data(), 8);
+  EXPECT_EQ(f.set.held, 1u);
+  f.cache.Drop(f.set);
+  EXPECT_EQ(f.cache.HeldCount(), 0u) << "a discard drops held pages too";
+  EXPECT_EQ(f.cache.PageCount(), 0u);
+}
+
 TEST(KluisFilePages, ABudgetOfNothingReadsTheFileItself) {
   TPagedFile f;
   f.budget = 0;

@@ -86,6 +86,8 @@ TEST(KluisLargeTable, AFewPagesOfCacheCarryALargeTableThroughEveryChange) {
   for (int32_t id : ids)
     insert(id);
   budget.Check(c, "insert");
+  // Index pages written to make room wait in the page cache for the flush.
+  EXPECT_GT(c.Table()->IndexFile().HeldFilePages(), 0u);
   ASSERT_EQ(c.GetRecordCount(), rows);
 
   // Key order: every id once, ascending.
