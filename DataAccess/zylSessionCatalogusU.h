@@ -19,6 +19,7 @@
 #include "classes/bouwdeelU.h"
 #include "classes/btwU.h"
 #include "classes/catalogusSoortenU.h"
+#include "classes/copyDataU.h"
 #include "classes/eenheidU.h"
 #include "classes/formuleU.h"
 #include "classes/hash.h"
@@ -159,6 +160,8 @@ class TZylSessionCatalogus : public TBaseSessionData {
   TBouwdeel* GetBouwdeel(int i) override { return bouwdelen_.Get(i); }
   int BouwdeelCount() override { return bouwdelen_.Count(); }
   TBouwdeel* GetBouwdeelById(int id) override;
+  // The pairs (original, copy) of the copy the calculation editor is making.
+  TCopyData* GetCopyData() override { return &copyData_; }
   TFormule* GetFormuleById(int id) override;
   void AddFormule(TFormule* formule) { formules_.Add(formule); }
   Thoutzwaarte* GetHoutzwaarte(int i) { return houtzwaartes_.Get(i); }
@@ -236,6 +239,7 @@ class TZylSessionCatalogus : public TBaseSessionData {
   void RemoveProducent(Tproducent& producent) override;
 
  private:
+  TCopyData copyData_;
   // Freed and taken out of the lists; the caller deleted its rows.
   void RemoveArtikelFromSession(TArtikel* artikel);
 
