@@ -16,7 +16,8 @@ namespace {
 void VoegToeslagenToe(TBaseCalc& calc, TCalcElt* element, std::vector<TCalcElt*>& rijen) {
   TToeslagList toeslagen;
   calc.ProjectToeslagenHandler().GetToeslagenVoor(element, toeslagen);
-  for (TToeslag* t : toeslagen) rijen.push_back(t);
+  for (TToeslag* t : toeslagen)
+    rijen.push_back(t);
 }
 
 TCopyData* SessieKopieData() {
@@ -24,7 +25,8 @@ TCopyData* SessieKopieData() {
 }
 
 void VerwijderBewerkingenGroep1(TProjectDeelRegel& regel) {
-  while (regel.BewerkingCount() > 0) regel.RemoveBewerking(regel.GetBewerking(0), false);
+  while (regel.BewerkingCount() > 0)
+    regel.RemoveBewerking(regel.GetBewerking(0), false);
 }
 
 // What a copied line keeps of its measurements and operations.
@@ -121,7 +123,8 @@ TCalcElt* KopieerElement(TBaseCalc& calc, TCalcElt* element, int opties, TCalcEl
     deel->AddRegel(clone.release(), index, true);
   } else if (auto* prjdeel = dynamic_cast<Tprojectdeel*>(element)) {
     auto* hoofd = dynamic_cast<THoofdProjectdeel*>(doel);
-    ZYL_ASSERT(hoofd != nullptr, "UI/calcFormU: geen hoofdprojectdeel om het projectdeel in te kopiëren");
+    ZYL_ASSERT(hoofd != nullptr,
+               "UI/calcFormU: geen hoofdprojectdeel om het projectdeel in te kopiëren");
     auto clone = KloonVan<Tprojectdeel>(*prjdeel);
     BeperkProjectdeel(*clone, opties, true);
     kopie = clone.get();
@@ -208,8 +211,8 @@ bool VoerDropUit(TBaseCalc& calc, TCalcElt* gesleept, TCalcElt* rijElement) {
 
 THoofdProjectdeel* NieuwHoofdprojectdeel(TBaseCalc& calc, TCalcElt* huidig) {
   THoofdProjectdeel* hoofd = huidig != nullptr ? huidig->GetHoofdProjectdeel() : nullptr;
-  const int positie = hoofd != nullptr ? calc.IndexOfHoofdProjectdeel(hoofd) + 1
-                                       : calc.HoofdProjectdeelCount();
+  const int positie =
+      hoofd != nullptr ? calc.IndexOfHoofdProjectdeel(hoofd) + 1 : calc.HoofdProjectdeelCount();
   auto* nieuw = new THoofdProjectdeel(-1, true);
   nieuw->SetName("Hoofdprojectdeel?");
   calc.InsertHoofdProjectdeel(nieuw, positie, true);
@@ -234,13 +237,23 @@ THoofdProjectdeel* VulStandaardHuis(TBaseCalc& calc) {
     std::vector<int> bouwdelen;
   };
   static const TDeel delen[] = {
-      {"Voorgevel", {7, 30, 54, 91, 101}},  {"Achtergevel", {7, 30, 49, 91, 101}},
-      {"Linker zijgevel", {7, 30, 54, 101}}, {"Rechter zijgevel", {7, 30, 54, 101}},
+      {"Voorgevel", {7, 30, 54, 91, 101}},
+      {"Achtergevel", {7, 30, 49, 91, 101}},
+      {"Linker zijgevel", {7, 30, 54, 101}},
+      {"Rechter zijgevel", {7, 30, 54, 101}},
       {"Berging", {49, 100}},
   };
   auto* hoofd = new THoofdProjectdeel(-1, true);
   calc.AddHoofdProjectdeel(hoofd, true);
-  for (const TDeel& deel : delen) hoofd->AddProjectdeelMetRegels(deel.naam, deel.bouwdelen);
+  TBaseSessionData& session = SessionData();
+  for (const TDeel& deel : delen) {
+    // A building part the user's catalogue lacks gives no line (rather than
+    // stopping the program halfway through the house).
+    std::vector<int> aanwezig;
+    for (int id : deel.bouwdelen)
+      if (session.GetBouwdeelById(id) != nullptr) aanwezig.push_back(id);
+    hoofd->AddProjectdeelMetRegels(deel.naam, aanwezig);
+  }
   return hoofd;
 }
 
@@ -272,7 +285,8 @@ std::string VerwijderVraag(TCalcElt* element) {
   }
   if (Is<TToeslag>(element) || Is<TBaseProjectdeelRegel>(element)) return "";
   if (auto* deel = dynamic_cast<TBaseProjectDeel*>(element))
-    return deel->RegelCount() > 0 ? Format("projectdeel %s met al zijn regels", deel->GetName()) : "";
+    return deel->RegelCount() > 0 ? Format("projectdeel %s met al zijn regels", deel->GetName())
+                                  : "";
   if (auto* hoofd = dynamic_cast<THoofdProjectdeel*>(element))
     return hoofd->HasProjectdelen() ? Format("hoofdprojectdeel %s ", hoofd->GetName()) : "";
   return "";

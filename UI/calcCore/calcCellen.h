@@ -15,6 +15,11 @@ class TCalcElt;
 inline constexpr int VerkoopPrijs = 1;
 inline constexpr TColor CalcReadOnlyKleur = 0xB0FFFF;
 
+// The editor's fixed row colours ($BBGGRR): calculation $D0D0D0, main part
+// $95904A, project part $D2D200, line $FFFFFF, surcharge $20B0F0; white
+// without element.
+TColor CalcRijKleur(TObject* element);
+
 // The text of the entry for the row's element; empty for an entry the kind
 // leaves empty and for no element.
 std::string CalcCelTekst(TCalcElt* element, int kolom);
@@ -35,10 +40,10 @@ TCalcCelOpmaak CalcCelOpmaak(TObject* element, int kolom, bool systeemPast);
 bool CalcCelBewerkbaar(TCalcElt* element, int kolom, bool locked);
 
 struct TCalcCelEdit {
-  bool Geldig = true;        // false: the edit is refused, the cell shows OudeTekst
-  std::string Melding;       // to show (with a beep) when not empty
-  std::string CelTekst;      // what the cell holds afterwards
-  bool Opslaan = false;      // the element is to be saved (a renamed line)
+  bool Geldig = true;          // false: the edit is refused, the cell shows OudeTekst
+  std::string Melding;         // to show (with a beep) when not empty
+  std::string CelTekst;        // what the cell holds afterwards
+  bool Opslaan = false;        // the element is to be saved (a renamed line)
   std::string HernoemMelding;  // the rename notice of a line, when due
 };
 // Checks and applies an edit of the entry; a refused edit leaves the model

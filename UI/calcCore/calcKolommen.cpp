@@ -36,7 +36,8 @@ std::string KolomMenuTekst(const std::string& kop) {
     size_t end = kop.find('\n', start);
     if (end == std::string::npos) end = kop.size();
     std::string regel = TrimText(kop.substr(start, end - start));
-    while (!regel.empty() && regel.back() == '-') regel.pop_back();
+    while (!regel.empty() && regel.back() == '-')
+      regel.pop_back();
     result += regel;
     start = end + 1;
   }
@@ -55,14 +56,16 @@ void TCalcKolommen::ZetStandaard(int gridBreedte, int scrollBalkBreedte) {
 
 int TCalcKolommen::ZichtbaarCount() const {
   int n = 0;
-  for (bool z : zichtbaar_) n += z ? 1 : 0;
+  for (bool z : zichtbaar_)
+    n += z ? 1 : 0;
   return n;
 }
 
 int TCalcKolommen::GridKolom(int kolom) const {
   if (kolom < 0 || kolom >= CalcKolomCount || !zichtbaar_[kolom]) return -1;
   int col = 0;
-  for (int i = 0; i < kolom; ++i) col += zichtbaar_[i] ? 1 : 0;
+  for (int i = 0; i < kolom; ++i)
+    col += zichtbaar_[i] ? 1 : 0;
   return col;
 }
 
@@ -105,7 +108,8 @@ bool LeesCalcLayout(const TMemento& memento, int gridBreedte, TCalcKolommen& kol
   if (!CalcLayoutVorm(memento)) return false;
   for (int i = 0; i < CalcKolomCount; ++i) {
     kolommen.ZetZichtbaar(i, memento.BoolList(0)->Get(i));
-    kolommen.ZetBreedte(i, static_cast<int>(std::lround(gridBreedte * memento.FloatList(1)->Get(i))));
+    kolommen.ZetBreedte(i,
+                        static_cast<int>(std::lround(gridBreedte * memento.FloatList(1)->Get(i))));
   }
   return true;
 }

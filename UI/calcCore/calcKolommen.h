@@ -34,9 +34,9 @@ enum TCalcKolom : int {
 enum class TCalcUitlijning { Links, Midden, Rechts };
 
 struct TCalcKolomDef {
-  std::string Kop;     // header lines separated by '\n'
-  float Breedte;       // default width as a fraction of the grid width
-  bool Zichtbaar;      // shown by default
+  std::string Kop;  // header lines separated by '\n'
+  float Breedte;    // default width as a fraction of the grid width
+  bool Zichtbaar;   // shown by default
   TCalcUitlijning Uitlijning;
 };
 

@@ -54,7 +54,8 @@ TKortingStand KortingVanTotaal(TMoney basis, double btwPerc, bool metBtw, TMoney
 }
 
 std::string KortingBtwLabel(double btwPerc) {
-  std::string perc = MoneyToStrDec(true, 1, static_cast<TMoney>(std::llround(btwPerc * MoneyScale)));
+  std::string perc =
+      MoneyToStrDec(true, 1, static_cast<TMoney>(std::llround(btwPerc * MoneyScale)));
   return "BTW (" + perc + "%)";
 }
 
@@ -65,7 +66,8 @@ std::string KortingTotaalLabel(bool isKorting, bool metBtw) {
 }
 
 std::string RedenKortingHint(bool isKorting, const std::string& reden) {
-  if (reden.empty()) return Format("Vul de reden van de %s in.", isKorting ? "korting" : "afronding");
+  if (reden.empty())
+    return Format("Vul de reden van de %s in.", isKorting ? "korting" : "afronding");
   return Format("%s: %s", isKorting ? "Korting" : "Afronding", reden);
 }
 

@@ -9,11 +9,11 @@
 #include "All/zylMoney.h"
 
 struct TKortingStand {
-  bool IsKorting = true;     // the combo's kind
-  TMoney Bedrag = 0;         // the discount field: the absolute amount
+  bool IsKorting = true;        // the combo's kind
+  TMoney Bedrag = 0;            // the discount field: the absolute amount
   TMoney TotaalMetKorting = 0;  // base + the signed change
-  TMoney Btw = 0;            // VAT of TotaalMetKorting
-  TMoney Totaal = 0;         // the end-total field
+  TMoney Btw = 0;               // VAT of TotaalMetKorting
+  TMoney Totaal = 0;            // the end-total field
   // The signed discount to store: positive for "Korting".
   TMoney Korting() const { return IsKorting ? Bedrag : -Bedrag; }
 };

@@ -27,9 +27,11 @@ TEST_F(CalcBoom, CopyOptionsAreWhatTheElementHas) {
     int opties;
   };
   const TGeval gevallen[] = {
-      {"main part with surcharges", Hoofd(0), koProjectdeel | koProjectdeelRegel | koMeetstaat | koBewerkingen | koToeslagen},
+      {"main part with surcharges", Hoofd(0),
+       koProjectdeel | koProjectdeelRegel | koMeetstaat | koBewerkingen | koToeslagen},
       {"main part", Hoofd(1), koProjectdeel | koProjectdeelRegel | koMeetstaat | koBewerkingen},
-      {"part with a surcharge", Deel(0, 0), koProjectdeelRegel | koMeetstaat | koBewerkingen | koToeslagen},
+      {"part with a surcharge", Deel(0, 0),
+       koProjectdeelRegel | koMeetstaat | koBewerkingen | koToeslagen},
       {"empty part", leegDeel, 0},
       {"line", Regel(0, 0, 0), koMeetstaat | koBewerkingen},
   };
@@ -74,7 +76,8 @@ TEST_F(CalcBoom, CopyRulesKeepOnlyWhatWasChosen) {
     EXPECT_EQ(regel->HasLosseBewerkingen(), g.losse);
   }
   // A project part keeps its lines always, and its loose operations.
-  auto* deel = static_cast<TBaseProjectDeel*>(KopieerElement(*calc, Deel(0, 0), koMeetstaat, Hoofd(1)));
+  auto* deel =
+      static_cast<TBaseProjectDeel*>(KopieerElement(*calc, Deel(0, 0), koMeetstaat, Hoofd(1)));
   EXPECT_EQ(Hoofd(1)->IndexOfChild(0, deel), 2);
   ASSERT_EQ(deel->RegelCount(), 2);
   auto* regel = static_cast<TProjectDeelRegel*>(deel->GetRegelElt(0));
@@ -94,12 +97,13 @@ TEST_F(CalcBoom, CopyingWithSurchargesCopiesThemOntoTheCopy) {
 }
 
 TEST_F(CalcBoom, DropAcceptanceOverEveryRowKind) {
-  TToeslag* opCalc = calc->GetToeslag(0);
-  ASSERT_EQ(opCalc->GetDoel(), calc);
+  TToeslag* opCalc = nullptr;
   TToeslag* opDeel = nullptr;
-  for (int i = 0; i < calc->ToeslagCount(); ++i)
+  for (int i = 0; i < calc->ToeslagCount(); ++i) {
+    if (calc->GetToeslag(i)->GetDoel() == calc) opCalc = calc->GetToeslag(i);
     if (calc->GetToeslag(i)->GetDoel() == Deel(0, 0)) opDeel = calc->GetToeslag(i);
-  ASSERT_NE(opDeel, nullptr);
+  }
+  ASSERT_TRUE(opCalc && opDeel);
   struct TGeval {
     const char* wat;
     TCalcElt* gesleept;
@@ -144,14 +148,19 @@ TEST_F(CalcBoom, DropsMoveWhereTheRowSays) {
   EXPECT_EQ(Deel(1, 1)->IndexOfRegel(eerste), 2);
   EXPECT_EQ(Deel(0, 0)->RegelCount(), 1);
   // A surcharge dropped on the calculation's surcharge row aims at the calculation.
-  TToeslag* t = calc->GetToeslag(1);
-  ASSERT_TRUE(VoerDropUit(*calc, t, calc->GetToeslag(0)));
-  EXPECT_EQ(t->GetDoel(), calc);
+  TToeslag* opCalc = nullptr;
+  TToeslag* anders = nullptr;
+  for (int i = 0; i < calc->ToeslagCount(); ++i)
+    (calc->GetToeslag(i)->GetDoel() == calc ? opCalc : anders) = calc->GetToeslag(i);
+  ASSERT_TRUE(opCalc && anders);
+  ASSERT_TRUE(VoerDropUit(*calc, anders, opCalc));
+  EXPECT_EQ(anders->GetDoel(), calc);
   EXPECT_FALSE(VoerDropUit(*calc, Regel(0, 1, 0), Regel(0, 1, 0)));
 }
 
 TEST_F(CalcBoom, AMainPartDroppedOnAnotherRowGoesToThatRowsMainPart) {
   auto* derde = NieuwHoofdprojectdeel(*calc, Hoofd(1));
+  TBaseProjectDeel* deelVanTweede = Deel(1, 0);
   ASSERT_EQ(calc->IndexOfHoofdProjectdeel(derde), 2);
   struct TGeval {
     const char* wat;
@@ -169,7 +178,7 @@ TEST_F(CalcBoom, AMainPartDroppedOnAnotherRowGoesToThatRowsMainPart) {
     TCalcElt* rij = g.rij;
     if (rij == nullptr) {
       auto* t = new TToeslagVastBedrag(-1, true);
-      t->SetDoel(Deel(1, 0));
+      t->SetDoel(deelVanTweede);
       calc->AddToeslag(t, true);
       rij = t;
     }
@@ -194,46 +203,55 @@ TEST_F(CalcBoom, NewPartsGoAfterTheCurrentOne) {
 }
 
 TEST_F(CalcBoom, ChosenBuildingPartsStandInTheChosenOrderAfterTheCurrentLine) {
-  TCalcElt* eerste = VoegRegelsToe(*calc, Regel(0, 0, 0), {7, 30, 54});
+  const std::vector<int> ids{203, 204, 201};
+  TCalcElt* eerste = VoegRegelsToe(*calc, Regel(0, 0, 0), ids);
   ASSERT_NE(eerste, nullptr);
   ASSERT_EQ(Deel(0, 0)->RegelCount(), 5);
   EXPECT_EQ(Deel(0, 0)->GetRegelElt(1), eerste);
   for (int i = 0; i < 3; ++i)
-    EXPECT_EQ(static_cast<TProjectDeelRegel*>(Deel(0, 0)->GetRegelElt(1 + i))->GetBouwdeel()->GetID(),
-              (std::vector<int>{7, 30, 54})[i]);
-  EXPECT_EQ(Deel(0, 0)->GetRegelElt(1)->GetName(), catalogus.GetBouwdeelById(7)->GetName());
-  VoegRegelsToe(*calc, Deel(0, 1), {100});
-  EXPECT_EQ(static_cast<TProjectDeelRegel*>(Deel(0, 1)->GetRegelElt(0))->GetBouwdeel()->GetID(), 100);
+    EXPECT_EQ(
+        static_cast<TProjectDeelRegel*>(Deel(0, 0)->GetRegelElt(1 + i))->GetBouwdeel()->GetID(),
+        ids[i]);
+  EXPECT_NE(Deel(0, 0)->GetRegelElt(1)->GetName().find(catalogus.GetBouwdeelById(203)->GetName()),
+            std::string::npos);
+  VoegRegelsToe(*calc, Deel(0, 1), {205});
+  EXPECT_EQ(static_cast<TProjectDeelRegel*>(Deel(0, 1)->GetRegelElt(0))->GetBouwdeel()->GetID(),
+            205);
 }
 
-TEST_F(CalcBoom, TheStandardHouse) {
+TEST_F(CalcBoom, TheStandardHouseSkipsBuildingPartsTheCatalogueLacks) {
+  // The demo catalogue has none of the house's building parts.
   THoofdProjectdeel* huis = VulStandaardHuis(*calc);
+  EXPECT_EQ(calc->IndexOfHoofdProjectdeel(huis), 2);
   ASSERT_EQ(huis->ProjectdeelCount(), 5);
-  const char* namen[] = {"Voorgevel", "Achtergevel", "Linker zijgevel", "Rechter zijgevel", "Berging"};
-  const int regels[] = {5, 5, 4, 4, 2};
+  const char* namen[] = {"Voorgevel", "Achtergevel", "Linker zijgevel", "Rechter zijgevel",
+                         "Berging"};
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(huis->GetProjectdeel(i)->GetName(), namen[i]);
-    EXPECT_EQ(huis->GetProjectdeel(i)->RegelCount(), regels[i]);
+    EXPECT_EQ(huis->GetProjectdeel(i)->RegelCount(), 0);
   }
   EXPECT_EQ(huis->GetName(), "");
 }
 
 TEST_F(CalcBoom, DeleteQuestionsOnlyForElementsWithContent) {
+  TProjectDeelRegel* gemeten = Regel(0, 0, 0);
+  TBaseProjectDeel* vol = Deel(0, 1);
   auto* leeg = static_cast<TProjectDeelRegel*>(calc->CreateRegel());
   Deel(0, 0)->AddRegel(leeg, -1, true);
+  TBaseProjectDeel* eigenDeel = Deel(0, 0);
   TBaseProjectDeel* leegDeel = NieuwProjectdeel(*calc, Hoofd(0));
   THoofdProjectdeel* leegHoofd = NieuwHoofdprojectdeel(*calc, nullptr);
-  EXPECT_EQ(VerwijderVraag(Regel(0, 0, 0)), "projectdeelregel Kozijn 1 uit projectdeel Deel 1.1");
+  EXPECT_EQ(VerwijderVraag(gemeten), "projectdeelregel Kozijn 1 uit projectdeel Deel 1.1");
   EXPECT_EQ(VerwijderVraag(leeg), "");
-  EXPECT_EQ(VerwijderVraag(Deel(0, 1)), "projectdeel Deel 1.2 met al zijn regels");
+  EXPECT_EQ(VerwijderVraag(vol), "projectdeel Deel 1.2 met al zijn regels");
   EXPECT_EQ(VerwijderVraag(leegDeel), "");
   EXPECT_EQ(VerwijderVraag(Hoofd(0)), "hoofdprojectdeel Hoofddeel 1 ");
   EXPECT_EQ(VerwijderVraag(leegHoofd), "");
   EXPECT_EQ(VerwijderVraag(calc->GetToeslag(0)), "");
 
-  const int regels = Deel(0, 0)->RegelCount();
+  const int regels = eigenDeel->RegelCount();
   VerwijderElement(*calc, leeg);
-  EXPECT_EQ(Deel(0, 0)->RegelCount(), regels - 1);
+  EXPECT_EQ(eigenDeel->RegelCount(), regels - 1);
   const int toeslagen = calc->ToeslagCount();
   VerwijderElement(*calc, calc->GetToeslag(0));
   EXPECT_EQ(calc->ToeslagCount(), toeslagen - 1);

@@ -25,7 +25,7 @@ TEST_F(CalcCellen, EachRowKindFillsOnlyItsOwnEntries) {
     std::set<int> gevuld;
   };
   const TRij rijen[] = {
-      {"calculation", calc, {0, 5, 7, 9, 12, 13}},
+      {"calculation", calc, {0, 1, 5, 7, 9, 12, 13}},
       {"main part", Hoofd(0), {0, 1, 2, 5, 7, 9, 12, 13}},
       {"project part", Deel(0, 0), {0, 1, 2, 5, 7, 9, 12, 13}},
       {"line", Regel(0, 0, 0), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13}},
@@ -59,7 +59,8 @@ TEST_F(CalcCellen, ALineWithoutMeasurementsShowsZeroPerUnitAndNoTotal) {
   auto* leeg = static_cast<TProjectDeelRegel*>(calc->CreateRegel());
   leeg->SetBouwdeel(Regel(0, 0, 0)->GetBouwdeel());
   Deel(0, 0)->AddRegel(leeg, -1, true);
-  for (int k : {ckArbeidPerEenheid, ckArbeidKostenPerEenheid, ckMateriaalPerEenheid, ckKostenPerEenheid})
+  for (int k :
+       {ckArbeidPerEenheid, ckArbeidKostenPerEenheid, ckMateriaalPerEenheid, ckKostenPerEenheid})
     EXPECT_EQ(CalcCelTekst(leeg, k), "0") << k;
   EXPECT_EQ(CalcCelTekst(leeg, ckAfmetingen), "");
   EXPECT_EQ(CalcCelTekst(leeg, ckTotaleKosten), "");
@@ -87,7 +88,8 @@ TEST_F(CalcCellen, HiddenFactorShiftsTheCellsButEditsReachTheRightEntry) {
   EXPECT_FALSE(CalcCelBewerkbaar(regel, kolom, false));
   k.ZetZichtbaar(ckOpmerking, true);
   EXPECT_EQ(k.KolomVanGrid(gridKolom), ckOpmerking);
-  const TCalcCelEdit edit = ValideerCalcCel(regel, k.KolomVanGrid(gridKolom), "oostzijde", "regel 1");
+  const TCalcCelEdit edit =
+      ValideerCalcCel(regel, k.KolomVanGrid(gridKolom), "oostzijde", "regel 1");
   EXPECT_TRUE(edit.Geldig);
   EXPECT_EQ(regel->GetBeschrijving(), "oostzijde");
   EXPECT_EQ(regel->GetAantal(), 1);
@@ -108,13 +110,17 @@ TEST_F(CalcCellen, EditsPerRowKindAndRefusedOnesLeaveTheModelAlone) {
   THoofdProjectdeel* hoofd = Hoofd(1);
   const std::string regelNaam = regel->GetName(), deelNaam = deel->GetName();
   const TEdit edits[] = {
-      {"line: blank name", regel, ckNaam, "  ", false, "Het bouwdeelsoort mag niet leeg zijn", regelNaam, "2"},
-      {"line: factor 1,5", regel, ckFactor, "1,5", false, "1,5 is niet een geheel getal", regelNaam, "2"},
+      {"line: blank name", regel, ckNaam, "  ", false, "Het bouwdeelsoort mag niet leeg zijn",
+       regelNaam, "2"},
+      {"line: factor 1,5", regel, ckFactor, "1,5", false, "1,5 is niet een geheel getal", regelNaam,
+       "2"},
       {"line: letters", regel, ckFactor, "x2", false, "x is geen geldig karakter", regelNaam, "2"},
       {"line: empty factor", regel, ckFactor, "", false, "mag niet leeg zijn", regelNaam, "2"},
-      {"line: negative factor", regel, ckFactor, "-3", false, "aantal moet positief zijn ", regelNaam, "2"},
+      {"line: negative factor", regel, ckFactor, "-3", false, "aantal moet positief zijn ",
+       regelNaam, "2"},
       {"line: factor 3", regel, ckFactor, "3", true, "", regelNaam, "3"},
-      {"part: blank name", deel, ckNaam, " ", true, "De omschrijving mag niet leeg blijven", deelNaam, "2"},
+      {"part: blank name", deel, ckNaam, " ", true, "De omschrijving mag niet leeg blijven",
+       deelNaam, "2"},
       {"part: factor 1,5", deel, ckFactor, "1,5", false, "", deelNaam, "2"},
       {"part: huge factor", deel, ckFactor, "99999999999", false, "", deelNaam, "2"},
       {"part: negative factor", deel, ckFactor, "-1", false, "", deelNaam, "2"},
@@ -127,9 +133,10 @@ TEST_F(CalcCellen, EditsPerRowKindAndRefusedOnesLeaveTheModelAlone) {
     const std::string oud = CalcCelTekst(e.element, e.kolom);
     const TCalcCelEdit edit = ValideerCalcCel(e.element, e.kolom, e.tekst, oud);
     EXPECT_EQ(edit.Geldig, e.geldig);
-    if (!e.melding.empty() || e.geldig) EXPECT_EQ(edit.Melding, e.melding);
-    if (!e.geldig) {
-      EXPECT_FALSE(edit.Melding.empty() && e.kolom != ckSysteem);
+    if (!e.melding.empty() || e.geldig) {
+      EXPECT_EQ(edit.Melding, e.melding);
+    } else if (e.kolom != ckSysteem) {
+      EXPECT_FALSE(edit.Melding.empty());
     }
     EXPECT_EQ(e.element->GetName(), e.naam);
     EXPECT_EQ(e.element->AantalAsString(), e.aantal);

@@ -3,7 +3,7 @@
 #include "UI/calcCore/kortingRekenen.h"
 
 namespace {
-TMoney Eur(double e) {
+TMoney KortingEur(double e) {
   return static_cast<TMoney>(e * MoneyScale + (e < 0 ? -0.5 : 0.5));
 }
 }  // namespace
@@ -15,19 +15,18 @@ TEST(Korting, FromTheAmountBothKindsWithAndWithoutVat) {
     double metKorting, btw, totaal;
   };
   const TGeval gevallen[] = {
-      {false, true, 15, 85, 17.85, 85},
-      {true, true, 15, 85, 17.85, 102.85},
-      {false, false, 15, 115, 24.15, 115},
-      {true, false, 15, 115, 24.15, 139.15},
+      {false, true, 15, 85, 17.85, 85},    {true, true, 15, 85, 17.85, 102.85},
+      {false, false, 15, 115, 24.15, 115}, {true, false, 15, 115, 24.15, 139.15},
       {true, true, 0, 100, 21, 121},
   };
   for (const TGeval& g : gevallen) {
     SCOPED_TRACE(g.bedrag);
-    const TKortingStand s = KortingVanBedrag(Eur(100), 21, g.metBtw, g.isKorting, Eur(g.bedrag));
-    EXPECT_EQ(s.TotaalMetKorting, Eur(g.metKorting));
-    EXPECT_EQ(s.Btw, Eur(g.btw));
-    EXPECT_EQ(s.Totaal, Eur(g.totaal));
-    EXPECT_EQ(s.Korting(), g.isKorting ? Eur(g.bedrag) : -Eur(g.bedrag));
+    const TKortingStand s =
+        KortingVanBedrag(KortingEur(100), 21, g.metBtw, g.isKorting, KortingEur(g.bedrag));
+    EXPECT_EQ(s.TotaalMetKorting, KortingEur(g.metKorting));
+    EXPECT_EQ(s.Btw, KortingEur(g.btw));
+    EXPECT_EQ(s.Totaal, KortingEur(g.totaal));
+    EXPECT_EQ(s.Korting(), g.isKorting ? KortingEur(g.bedrag) : -KortingEur(g.bedrag));
   }
 }
 
@@ -39,29 +38,29 @@ TEST(Korting, FromTheWantedTotalTheKindFollowsTheSign) {
     double bedrag, btw, metKorting;
   };
   const TGeval gevallen[] = {
-      {true, 121, false, 0, 21, 100},        // equal to the base: "Afronding" 0
+      {true, 121, false, 0, 21, 100},  // equal to the base: "Afronding" 0
       {false, 100, false, 0, 21, 100},
-      {true, 108.9, true, 10, 18.9, 90},    // 108.90 incl. 21 % is 90.00
+      {true, 108.9, true, 10, 18.9, 90},  // 108.90 incl. 21 % is 90.00
       {false, 90, true, 10, 18.9, 90},
       {true, 133.1, false, 10, 23.1, 110},
       {false, 100.01, false, 0.01, 21, 100.01},
   };
   for (const TGeval& g : gevallen) {
     SCOPED_TRACE(g.totaal);
-    const TKortingStand s = KortingVanTotaal(Eur(100), 21, g.metBtw, Eur(g.totaal));
+    const TKortingStand s = KortingVanTotaal(KortingEur(100), 21, g.metBtw, KortingEur(g.totaal));
     EXPECT_EQ(s.IsKorting, g.isKorting);
-    EXPECT_EQ(s.Bedrag, Eur(g.bedrag));
-    EXPECT_EQ(s.Btw, Eur(g.btw));
-    EXPECT_EQ(s.TotaalMetKorting, Eur(g.metKorting));
-    EXPECT_EQ(s.Totaal, Eur(g.totaal));
+    EXPECT_EQ(s.Bedrag, KortingEur(g.bedrag));
+    EXPECT_EQ(s.Btw, KortingEur(g.btw));
+    EXPECT_EQ(s.TotaalMetKorting, KortingEur(g.metKorting));
+    EXPECT_EQ(s.Totaal, KortingEur(g.totaal));
   }
 }
 
 TEST(Korting, AStoredNegativeDiscountOpensAsRoundingWithThePositiveAmount) {
-  const TKortingStand s = KortingVanKorting(Eur(100), 19, true, -Eur(5));
+  const TKortingStand s = KortingVanKorting(KortingEur(100), 19, true, -KortingEur(5));
   EXPECT_FALSE(s.IsKorting);
-  EXPECT_EQ(s.Bedrag, Eur(5));
-  EXPECT_EQ(s.Korting(), -Eur(5));
+  EXPECT_EQ(s.Bedrag, KortingEur(5));
+  EXPECT_EQ(s.Korting(), -KortingEur(5));
 }
 
 TEST(Korting, Labels) {

@@ -5,7 +5,7 @@
 #include "classes/toeslagU.h"
 
 namespace {
-TMoney Eur(double e) {
+TMoney ToeslagEur(double e) {
   return static_cast<TMoney>(e * MoneyScale + (e < 0 ? -0.5 : 0.5));
 }
 std::string Getal(const char* tekst) {
@@ -30,22 +30,23 @@ TEST_F(ToeslagBewerking, KindsOfTheFullCalculationAndTheirLabels) {
   ASSERT_EQ(b.Soorten().size(), 4u);
   const char* labels[] = {"Percentage van de arbeidkosten", "Percentage van de materiaalkosten",
                           "Percentage op de arbeid- en materiaalkosten", "Vast bedrag"};
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(ToeslagSoortLabel(b.Soorten()[i]), labels[i]);
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(ToeslagSoortLabel(b.Soorten()[i]), labels[i]);
   EXPECT_EQ(NieuweToeslagSoortLabel(TToeslagAllekosten::StaticClass()), "");
   EXPECT_EQ(b.GekozenSoort(), 0);
   EXPECT_EQ(b.Toeslag().GetWaarde(), 0);  // a new surcharge starts at 0
 }
 
 TEST_F(ToeslagBewerking, ChoosingAKindRemembersTheTypedValueAndRebuilds) {
-  TToeslagBewerking b(nieuw, true, Eur(250), Eur(5));
+  TToeslagBewerking b(nieuw, true, ToeslagEur(250), ToeslagEur(5));
   b.ZetWaardeTekst(Getal("7.5"), true);
   b.ZetDoorberekenen(true);
   EXPECT_TRUE(b.Toeslag().GetDoorberekenen());
   b.KiesSoort(3);  // fixed amount
   EXPECT_TRUE(Is<TToeslagVastBedrag>(&b.Toeslag()));
-  EXPECT_EQ(b.LaatstePercentage(), Eur(7.5));
+  EXPECT_EQ(b.LaatstePercentage(), ToeslagEur(7.5));
   EXPECT_EQ(b.WaardeTekst(), "250");
-  EXPECT_EQ(b.Toeslag().GetWaarde(), Eur(250));
+  EXPECT_EQ(b.Toeslag().GetWaarde(), ToeslagEur(250));
   EXPECT_EQ(b.Toeslag().GetDoel(), Hoofd(1));
   EXPECT_EQ(b.Toeslag().GetName(), "Winterwerk");
   EXPECT_FALSE(b.Toeslag().GetDoorberekenen());
@@ -68,10 +69,10 @@ TEST_F(ToeslagBewerking, ExplanationAndPassedOnHours) {
   const TMoney basis = b.Toeslag().GetBasisPerStuk(1);
   ASSERT_GT(basis, 0);
   EXPECT_EQ(b.Uitleg(), "% van " + MoneyToStr(basis) + " = " +
-                            MoneyToStr(PercentageToCents(basis, Eur(10))));
-  EXPECT_EQ(b.DoorberekendeUrenTekst(), "");
-  b.ZetDoorberekenen(true);
+                            MoneyToStr(PercentageToCents(basis, ToeslagEur(10))));
   EXPECT_EQ(b.DoorberekendeUrenTekst().rfind("Doorberekende uren: ", 0), 0u);
+  b.ZetDoorberekenen(false);
+  EXPECT_EQ(b.DoorberekendeUrenTekst(), "");
 }
 
 TEST_F(ToeslagBewerking, CloseChecks) {
@@ -105,14 +106,14 @@ TEST_F(ToeslagBewerking, EditingKeepsTheValueAsRememberedAndAKindChangeReplacesI
     if (Is<TToeslagArbKosten>(calc->GetToeslag(i))) oud = calc->GetToeslag(i);
   ASSERT_NE(oud, nullptr);
   const int index = calc->ProjectToeslagenHandler().IndexOfToeslag(oud);
-  TToeslagBewerking b(*oud, false, Eur(99), 0);
-  EXPECT_EQ(b.LaatstePercentage(), Eur(10));
+  TToeslagBewerking b(*oud, false, ToeslagEur(99), 0);
+  EXPECT_EQ(b.LaatstePercentage(), ToeslagEur(10));
   EXPECT_EQ(b.WaardeTekst(), "10");
 
   // Same kind: the values are taken over by the surcharge itself.
   b.ZetWaardeTekst("12", true);
   EXPECT_EQ(NeemBewerkteToeslagOver(*calc, oud, *b.GetToeslag()), oud);
-  EXPECT_EQ(oud->GetWaarde(), Eur(12));
+  EXPECT_EQ(oud->GetWaarde(), ToeslagEur(12));
 
   // Another kind: a new object at the same place, aimed at the same target.
   b.KiesSoort(3);
@@ -122,7 +123,7 @@ TEST_F(ToeslagBewerking, EditingKeepsTheValueAsRememberedAndAKindChangeReplacesI
   EXPECT_TRUE(Is<TToeslagVastBedrag>(nieuwObject));
   EXPECT_EQ(calc->ProjectToeslagenHandler().IndexOfToeslag(nieuwObject), index);
   EXPECT_EQ(nieuwObject->GetDoel(), doel);
-  EXPECT_EQ(nieuwObject->GetWaarde(), Eur(40));
+  EXPECT_EQ(nieuwObject->GetWaarde(), ToeslagEur(40));
 }
 
 TEST_F(ToeslagBewerking, NewOnASurchargeRowAimsAtItsTarget) {
@@ -154,12 +155,14 @@ TEST_F(ToeslagBewerking, EmptySurchargesAreAskedAboutAndRemoved) {
 TEST_F(ToeslagBewerking, PassedOnHoursToggleOnlyForLabourPercentages) {
   TToeslagArbKosten arbeid;
   arbeid.SetDoel(Hoofd(0));
-  arbeid.SetWaarde(Eur(10));
+  arbeid.SetWaarde(ToeslagEur(10));
+  ASSERT_TRUE(arbeid.GetDoorberekenen());  // a labour percentage starts passed on
+  EXPECT_TRUE(WisselDoorberekenen(arbeid));
+  EXPECT_FALSE(arbeid.GetDoorberekenen());
+  EXPECT_EQ(arbeid.GetDoorberekendeUren(), 0);
   EXPECT_TRUE(WisselDoorberekenen(arbeid));
   EXPECT_TRUE(arbeid.GetDoorberekenen());
   EXPECT_GT(arbeid.GetDoorberekendeUren(), 0);
-  EXPECT_TRUE(WisselDoorberekenen(arbeid));
-  EXPECT_FALSE(arbeid.GetDoorberekenen());
   TToeslagVastBedrag vast;
   EXPECT_FALSE(WisselDoorberekenen(vast));
   EXPECT_FALSE(vast.GetDoorberekenen());
