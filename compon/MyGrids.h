@@ -84,7 +84,9 @@ class EInvalidGridOperation : public Exception {
   using Exception::Exception;
 };
 
-using TNotifyEvent = std::function<void(QObject* sender)>;
+// Named apart from the model's TNotifyEvent (a TObject sender), so that a
+// window can use the grids and the model together.
+using TGridNotifyEvent = std::function<void(QObject* sender)>;
 using TOnIsEditable = std::function<void(QObject* sender, int col, int row, bool& canEdit)>;
 using TonGetSelectedColors =
     std::function<void(QObject* sender, int aCol, int aRow, bool canEdit, TZylColor& selectedColor,
@@ -269,11 +271,11 @@ class TMyCustomGrid : public QTableView {
 
   TOnIsEditable OnIsEditable;
   TonGetSelectedColors OnGetSelectedColors;
-  TNotifyEvent OnRowSelected;
-  TNotifyEvent OnBeginUpdate;
-  TNotifyEvent Onmouseleave;
-  TNotifyEvent OnClick;
-  TNotifyEvent OnDblClick;
+  TGridNotifyEvent OnRowSelected;
+  TGridNotifyEvent OnBeginUpdate;
+  TGridNotifyEvent Onmouseleave;
+  TGridNotifyEvent OnClick;
+  TGridNotifyEvent OnDblClick;
   TGridKeyEvent OnKeyDown;
   TGridKeyEvent OnKeyUp;
   TGridKeyPressEvent OnKeyPress;
@@ -287,7 +289,7 @@ class TMyCustomGrid : public QTableView {
   // current row, its selection). Nothing when a drag runs already.
   void BeginDrag();
   bool Dragging() const { return dragging_; }
-  TNotifyEvent OnStartDrag;
+  TGridNotifyEvent OnStartDrag;
   TEndDragEvent OnEndDrag;
   // Without OnDragOver the grid takes no drop.
   TDragOverEvent OnDragOver;
@@ -505,7 +507,7 @@ class TMyDrawGrid : public TMyCustomGrid {
   std::function<void(QObject* sender, int col, int row, bool& canSelect)> OnSelectCell;
   std::function<void(QObject* sender, int from, int to)> OnColumnMoved;
   std::function<void(QObject* sender, int from, int to)> OnRowMoved;
-  TNotifyEvent OnTopLeftChanged;
+  TGridNotifyEvent OnTopLeftChanged;
 
   std::string GetEditMask(int col, int row) override;
   std::string GetEditText(int col, int row) override;

@@ -148,15 +148,15 @@ class TSortGrid : public TMyStringGrid, public TRememberedGrid, public TPendingE
   std::function<void(QObject* sender, int col, TSortStyle& style)> OnGetSortStyle;
   std::function<void(QObject* sender, int col)> OnEndSort;
   std::function<void(TXStringList& rows, bool& accept)> OnSetFilter;
-  TNotifyEvent OnSearch;  // stored, never raised
-  TNotifyEvent OnEndUpdate;
-  TNotifyEvent OnModified;
+  TGridNotifyEvent OnSearch;  // stored, never raised
+  TGridNotifyEvent OnEndUpdate;
+  TGridNotifyEvent OnModified;
   std::function<void(QObject* sender, int aRow)> OnRowInsert;
   std::function<void(QObject* sender, int aRow)> OnRowDelete;
   std::function<void(QObject* sender, int aCol)> OnColumnInsert;
   std::function<void(QObject* sender, int aCol)> OnColumnDelete;
-  TNotifyEvent OnColumnWidthsChanged;
-  TNotifyEvent OnRowHeightsChanged;
+  TGridNotifyEvent OnColumnWidthsChanged;
+  TGridNotifyEvent OnRowHeightsChanged;
   std::function<void(QObject* sender, int oldColCount, int oldRowCount)> OnSizeChanged;
 
   // ---- Rows, selection and cells ----
