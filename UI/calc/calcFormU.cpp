@@ -141,7 +141,7 @@ TbaseCalcForm::TbaseCalcForm(QWidget* owner)
   grid_->setProperty("Tag", 4);
   lblTotExclBTW_->setAutoFillBackground(true);
   QPalette pal = lblTotExclBTW_->palette();
-  pal.setColor(QPalette::Window, ToQColor(0xD0D0D0)  // the calculation row's colour);
+  pal.setColor(QPalette::Window, ToQColor(0xD0D0D0));  // the calculation row's colour
   lblTotExclBTW_->setPalette(pal);
 
   BouwMenu();

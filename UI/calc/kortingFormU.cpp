@@ -219,6 +219,7 @@ bool TkortingForm::eventFilter(QObject* watched, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
       // Enter recomputes in the field itself and presses no button.
+      if (watched == edTotaal_ || watched == edKorting_) laatste_ = static_cast<QWidget*>(watched);
       if (watched == edTotaal_)
         VanTotaal();
       else if (watched == edKorting_)
