@@ -99,7 +99,8 @@ class TKopieDoelForm : public TZylbaseDialogCancelOkForm {
     uitleg->setWordWrap(true);
     layout->addWidget(uitleg);
     layout->addWidget(lijst_);
-    for (TCalcElt* doel : doelen) lijst_->addItem(ToQString(doel->GetName()));
+    for (TCalcElt* doel : doelen)
+      lijst_->addItem(ToQString(doel->GetName()));
     lijst_->setCurrentRow(0);
     SetDesign(420, 300, 41);
   }
@@ -175,7 +176,8 @@ TbaseCalcForm::TbaseCalcForm(QWidget* owner)
     knop->setText(actie->text());
     knop->setToolTip(actie->toolTip());
     QObject::connect(knop, &QAbstractButton::clicked, actie, &QAction::trigger);
-    QObject::connect(actie, &QAction::changed, knop, [knop, actie] { knop->setEnabled(actie->isEnabled()); });
+    QObject::connect(actie, &QAction::changed, knop,
+                     [knop, actie] { knop->setEnabled(actie->isEnabled()); });
     bewerkenLayout->addWidget(knop);
   }
   zijLayout->addWidget(bewerken);
@@ -209,7 +211,8 @@ TbaseCalcForm::TbaseCalcForm(QWidget* owner)
   layout->addWidget(balk);
   layout->addLayout(top);
   layout->addLayout(midden, 1);
-  QObject::connect(sbKlant, &QAbstractButton::clicked, Actie("ToonKlantGegevens"), &QAction::trigger);
+  QObject::connect(sbKlant, &QAbstractButton::clicked, Actie("ToonKlantGegevens"),
+                   &QAction::trigger);
 
   // The grid's events.
   grid_->OnRowSelected = [this](QObject*) { RowSelected(); };
@@ -219,9 +222,11 @@ TbaseCalcForm::TbaseCalcForm(QWidget* owner)
               Bewerkbaar(element, kolommen_.KolomVanGrid(col));
   };
   grid_->OnCellValidate = [this](QObject*, int col, int row, const std::string& oud,
-                                 std::string& nieuw, bool& geldig) { ValideerCel(col, row, oud, nieuw, geldig); };
+                                 std::string& nieuw,
+                                 bool& geldig) { ValideerCel(col, row, oud, nieuw, geldig); };
   grid_->OnGetCellFormat = [this](QObject*, int col, int row, TGridDrawState state,
-                                  TFormatOptions& format, TEditorKind&) { Opmaak(col, row, state, format); };
+                                  TFormatOptions& format,
+                                  TEditorKind&) { Opmaak(col, row, state, format); };
   grid_->OnDblClick = [this](QObject*) { ExecuteCurrent(); };
   grid_->OnStartDrag = [this](QObject*) { gesleept_ = HuidigElement(); };
   grid_->OnEndDrag = [this](QObject*, QObject*, int, int) { gesleept_ = nullptr; };
@@ -247,30 +252,41 @@ void TbaseCalcForm::BouwMenu() {
     acties_[naam] = a;
     return a;
   };
-  actie("NieuwProjectdeel", "Nieuw projectdeel", "Nieuw projectdeel", 21, [this] { NieuwProjectdeel(); });
-  actie("NieuweProjectdeelRegel", "Nieuw bouwdeelsoort", "Nieuw bouwdeelsoort (allemaal kozijnen <10 cm)",
-        80, [this] { NieuweProjectdeelRegel(); });
-  actie("ToonKlantGegevens", "Toon gegevens opdrachtgever", "Toon gegevens opdrachtgever", 3, [this] {
-    if (gSessionUI && calc_ && calc_->GetProject())
-      gSessionUI->ShowKlantGegevens(*calc_->GetProject()->GetKlant(), calc_->IsLocked(), false, this);
-  });
-  actie("Meetstaat", "Meetstaat", "Toon meetstaat", 13, [this] { Meetstaat(); }, "Ctrl+M");
-  actie("Sluiten", "Sluit", "Sluiten", 59, [this] { Sluiten(); }, "Ctrl+W");
-  actie("SystemenBewerkingen", "Bewerkingen", "Toon de bewerkingen/systemen toegespast op deze projectdeelregel",
-        14, [this] { SystemenBewerkingen(); }, "Ctrl+B");
+  actie("NieuwProjectdeel", "Nieuw projectdeel", "Nieuw projectdeel", 21,
+        [this] { NieuwProjectdeel(); });
+  actie("NieuweProjectdeelRegel", "Nieuw bouwdeelsoort",
+        "Nieuw bouwdeelsoort (allemaal kozijnen <10 cm)", 80, [this] { NieuweProjectdeelRegel(); });
+  actie("ToonKlantGegevens", "Toon gegevens opdrachtgever", "Toon gegevens opdrachtgever", 3,
+        [this] {
+          if (gSessionUI && calc_ && calc_->GetProject())
+            gSessionUI->ShowKlantGegevens(*calc_->GetProject()->GetKlant(), calc_->IsLocked(),
+                                          false, this);
+        });
+  actie(
+      "Meetstaat", "Meetstaat", "Toon meetstaat", 13, [this] { Meetstaat(); }, "Ctrl+M");
+  actie(
+      "Sluiten", "Sluit", "Sluiten", 59, [this] { Sluiten(); }, "Ctrl+W");
+  actie(
+      "SystemenBewerkingen", "Bewerkingen",
+      "Toon de bewerkingen/systemen toegespast op deze projectdeelregel", 14,
+      [this] { SystemenBewerkingen(); }, "Ctrl+B");
   actie("Copy", "Kopiëer", "Kopieer geslecteerd item", 12, [this] { Kopieer(); });
-  actie("Verwijder", "Verwijder", "Verwijder huidig projectdeel of bouwdeelsoort", 66, [this] { Verwijder(); });
-  actie("VulStandaardHuis", "Standaard calculatie", "Vul projectdelen en bouwdeelsoorten voor een standaardhuis",
-        -1, [this] { VulStandaardHuis(); });
+  actie("Verwijder", "Verwijder", "Verwijder huidig projectdeel of bouwdeelsoort", 66,
+        [this] { Verwijder(); });
+  actie("VulStandaardHuis", "Standaard calculatie",
+        "Vul projectdelen en bouwdeelsoorten voor een standaardhuis", -1,
+        [this] { VulStandaardHuis(); });
   actie("actNieuwHoofdprojectdeel", "Nieuw hoofdprojectdeel", "Nieuw hoofdprojectdeel", -1,
         [this] { NieuwHoofdprojectdeel(); });
   actie("actHerstelCols", "Herstel kolommen", "", -1, [this] { HerstelKolommen(); });
-  actie("actCheck", "Controleer calculatie", "Controleer de calculatie", 140, [this] { Controleer(); });
+  actie("actCheck", "Controleer calculatie", "Controleer de calculatie", 140,
+        [this] { Controleer(); });
 
   QMenu* bestand = menu_->addMenu(QStringLiteral("Bestand"));
   bestand->addAction(Actie("Sluiten"));
   QMenu* regel = menu_->addMenu(QStringLiteral("Regel"));
-  for (const char* naam : {"actNieuwHoofdprojectdeel", "NieuwProjectdeel", "NieuweProjectdeelRegel", "Verwijder"})
+  for (const char* naam :
+       {"actNieuwHoofdprojectdeel", "NieuwProjectdeel", "NieuweProjectdeelRegel", "Verwijder"})
     regel->addAction(Actie(naam));
   QMenu* extra = menu_->addMenu(QStringLiteral("Extra"));
   extra->addAction(Actie("ToonKlantGegevens"));
@@ -279,7 +295,8 @@ void TbaseCalcForm::BouwMenu() {
   for (int i = 0; i < CalcKolomCount; ++i) {
     QAction* a = beeld_->addAction(ToQString(KolomMenuTekst(CalcKolomDefinities()[i].Kop)));
     a->setCheckable(true);
-    QObject::connect(a, &QAction::triggered, this, [this, i](bool aan) { ZetKolomZichtbaar(i, aan); });
+    QObject::connect(a, &QAction::triggered, this,
+                     [this, i](bool aan) { ZetKolomZichtbaar(i, aan); });
     kolomActies_.push_back(a);
   }
 }
@@ -303,6 +320,7 @@ int TbaseCalcForm::Execute(bool readOnly, TObject* startObject, int startColumn,
   ZYL_ASSERT(calc_ != nullptr, "UI/baseForms/baseCalcFormU: geen calculatie");
   if (TProject* project = calc_->GetProject()) project->load();
   grid_->hide();
+  gesloten_ = false;
   const int result = ShowModal();
   return result;
 }
@@ -319,8 +337,8 @@ void TbaseCalcForm::Initialise() {
     // Whatever the answer, the columns start from the defaults.
     AskYesNoLines("Herstellen kolommen",
                   {"Met deze keuze herstelt u de breedtes van de kolommen.",
-                   "De kolommen worden weer ingesteld zoals bij", "de eerste installatie van het programma.",
-                   "Doorgaan Ja/Nee?"},
+                   "De kolommen worden weer ingesteld zoals bij",
+                   "de eerste installatie van het programma.", "Doorgaan Ja/Nee?"},
                   mrOk);
     kolommen_.ZetStandaard(breedte, 0);
     geenLayout_ = false;
@@ -351,7 +369,8 @@ void TbaseCalcForm::SelectStartObject() {
   if (start == nullptr) return;
   for (int row = 1; row < grid_->RowCount(); ++row) {
     auto* element = dynamic_cast<TIDObject*>(grid_->GetRowObject(row));
-    if (element && element->GetID() == start->GetID() && element->ClassName() == start->ClassName()) {
+    if (element && element->GetID() == start->GetID() &&
+        element->ClassName() == start->ClassName()) {
       grid_->MoveCurrent(std::max(grid_->Col(), 0), row, true, true);
       if (startKolom_ >= 0) grid_->SetCol(std::min(startKolom_, grid_->ColCount() - 1));
       RowSelected();
@@ -372,11 +391,14 @@ void TbaseCalcForm::Sluiten() {
   done(mrOk);
 }
 
-void TbaseCalcForm::closeEvent(QCloseEvent* event) {
-  CommitGridEdit();
-  if (calc_ != nullptr && !GetReadOnly()) Opslaan();
-  SaveSettings();
-  TZylBaseForm::closeEvent(event);
+void TbaseCalcForm::done(int result) {
+  if (!gesloten_) {
+    gesloten_ = true;
+    CommitGridEdit();
+    Opslaan();
+    SaveSettings();
+  }
+  TZylBaseForm::done(result);
 }
 
 void TbaseCalcForm::resizeEvent(QResizeEvent* event) {
@@ -406,12 +428,14 @@ void TbaseCalcForm::PasKolommenToe() {
     grid_->SetCells(col, 0, CalcKolomDefinities()[zichtbaar[col]].Kop);
     grid_->SetColWidths(col, kolommen_.Breedte(zichtbaar[col]));
   }
-  for (int i = 0; i < CalcKolomCount; ++i) kolomActies_[i]->setChecked(kolommen_.Zichtbaar(i));
+  for (int i = 0; i < CalcKolomCount; ++i)
+    kolomActies_[i]->setChecked(kolommen_.Zichtbaar(i));
 }
 
 void TbaseCalcForm::ZetKolomZichtbaar(int kolom, bool aan) {
   CommitGridEdit();
-  for (int k : kolommen_.ZichtbareKolommen()) kolommen_.ZetBreedte(k, grid_->ColWidths(kolommen_.GridKolom(k)));
+  for (int k : kolommen_.ZichtbareKolommen())
+    kolommen_.ZetBreedte(k, grid_->ColWidths(kolommen_.GridKolom(k)));
   kolommen_.ZetZichtbaar(kolom, aan);
   PasKolommenToe();
   FillGrid(true);
@@ -481,7 +505,8 @@ void TbaseCalcForm::RefreshRow(int row) {
 }
 
 void TbaseCalcForm::RefreshAllRows() {
-  for (int row = 1; row < grid_->RowCount(); ++row) RefreshRow(row);
+  for (int row = 1; row < grid_->RowCount(); ++row)
+    RefreshRow(row);
 }
 
 void TbaseCalcForm::ShowTotals() {
@@ -540,7 +565,7 @@ void TbaseCalcForm::Opmaak(int col, int row, unsigned state, TFormatOptions& for
   format.Font.Style = opmaak.Vet ? fsBold : 0u;
   format.AlignmentHorz = opmaak.Uitlijning == TCalcUitlijning::Links    ? taLeftJustify
                          : opmaak.Uitlijning == TCalcUitlijning::Midden ? taCenter
-                                                                       : taRightJustify;
+                                                                        : taRightJustify;
   bool bewerkbaar = false;
   if (grid_->OnIsEditable) grid_->OnIsEditable(grid_, col, row, bewerkbaar);
   if ((state & gdSelected) != 0 && !bewerkbaar) format.Brush.Color = CalcReadOnlyKleur;
@@ -645,8 +670,10 @@ void TbaseCalcForm::ToeslagReplaced(TToeslag* oud, TToeslag* nieuw) {
 void TbaseCalcForm::UpdateActions() {
   TCalcElt* element = HuidigElement();
   const bool open = calc_ != nullptr && !calc_->IsLocked();
-  const bool heeftHoofd = element != nullptr && !Is<TToeslag>(element) && element->GetHoofdProjectdeel() != nullptr;
-  const bool heeftDeel = element != nullptr && !Is<TToeslag>(element) && element->GetProjectdeel() != nullptr;
+  const bool heeftHoofd =
+      element != nullptr && !Is<TToeslag>(element) && element->GetHoofdProjectdeel() != nullptr;
+  const bool heeftDeel =
+      element != nullptr && !Is<TToeslag>(element) && element->GetProjectdeel() != nullptr;
   const bool regel = Is<TProjectDeelRegel>(element);
   Actie("NieuwProjectdeel")->setEnabled(open && heeftHoofd);
   Actie("NieuweProjectdeelRegel")->setEnabled(open && heeftDeel);
@@ -780,7 +807,8 @@ void TbaseCalcForm::Verwijder() {
   VerwijderElement(*calc_, element);
   if (opslaan) Opslaan();
   FillGrid(false);
-  grid_->MoveCurrent(std::max(grid_->Col(), 0), std::min(oudeRij, grid_->RowCount() - 1), true, true);
+  grid_->MoveCurrent(std::max(grid_->Col(), 0), std::min(oudeRij, grid_->RowCount() - 1), true,
+                     true);
   RowSelected();
   PostRefresh();
 }
@@ -817,8 +845,9 @@ void TbaseCalcForm::SystemenBewerkingen() {
   auto* regel = dynamic_cast<TProjectDeelRegel*>(HuidigElement());
   if (regel == nullptr) return;
   if (regel->GetBouwdeel() == nullptr || regel->ConcrBouwdeelCount() == 0) {
-    ShowMessageBeep("Lege meetstaat!\nEr kunnen pas bewerkingen toegepast worden als er wat in de "
-                    "meetstaat zit.\nKlik op ok en klik op Meetstaat");
+    ShowMessageBeep(
+        "Lege meetstaat!\nEr kunnen pas bewerkingen toegepast worden als er wat in de "
+        "meetstaat zit.\nKlik op ok en klik op Meetstaat");
   } else {
     ShowMessageBeep("Het scherm voor de bewerkingen is nog niet beschikbaar");
   }

@@ -104,7 +104,8 @@ class TbaseCalcForm : public TZylBaseForm, public TCalcPanelHost {
  protected:
   void Initialise() override;
   void SaveSettings() override;
-  void closeEvent(QCloseEvent* event) override;
+  // Every way of closing ends here: the calculation and the layout are saved.
+  void done(int result) override;
   void resizeEvent(QResizeEvent* event) override;
 
   // What a descendant fills in: the memento's layout and the cells.
@@ -139,6 +140,7 @@ class TbaseCalcForm : public TZylBaseForm, public TCalcPanelHost {
   TCalcKolommen kolommen_;
   bool geenLayout_ = false;
   bool refreshGepost_ = false;
+  bool gesloten_ = false;
   bool inValidatie_ = false;
   bool rijSelectieStil_ = false;
   int refreshCount_ = 0;

@@ -72,7 +72,7 @@ TBaseCalc* TbasePrjCompInfoForm::Calc() const {
   if (auto* calc = dynamic_cast<TBaseCalc*>(element_)) return calc;
   if (auto* t = dynamic_cast<TToeslag*>(element_))
     return t->GetDoel() ? (Is<TBaseCalc>(t->GetDoel()) ? static_cast<TBaseCalc*>(t->GetDoel())
-                                                        : t->GetDoel()->GetCalc())
+                                                       : t->GetDoel()->GetCalc())
                         : nullptr;
   return element_->GetCalc();
 }
@@ -175,7 +175,8 @@ TcalcCompInfoForm::TcalcCompInfoForm(QWidget* owner)
   grid->addWidget(lblBasisToeslagen_, 2, 1);
   grid->addWidget(PanelLabel("Totaal", this), 3, 0);
   grid->addWidget(lblTot_, 3, 1);
-  for (QPushButton* b : {sbKorting_, sbBouwplaats_}) b->setFixedWidth(28);
+  for (QPushButton* b : {sbKorting_, sbBouwplaats_})
+    b->setFixedWidth(28);
   inhoud_->addLayout(grid);
   KleurLabel(lblTot_, 0xD0D0D0);
   QObject::connect(sbKorting_, &QAbstractButton::clicked, this, [this] { EditKorting(); });
@@ -193,10 +194,11 @@ void TcalcCompInfoForm::Refresh() {
   lblKortingHeader_->setText(ToQString(kop));
   lblKorting_->setText(ToQString(bedrag));
   lblKortingSign_->setText(ToQString(teken));
-  for (QWidget* w : {static_cast<QWidget*>(lblKortingHeader_), static_cast<QWidget*>(lblKorting_),
-                     static_cast<QWidget*>(lblKortingSign_), static_cast<QWidget*>(sbKorting_),
-                     static_cast<QWidget*>(lblBouwplaatsHeader_),
-                     static_cast<QWidget*>(lblBouwplaatsToeslag_), static_cast<QWidget*>(sbBouwplaats_)})
+  for (QWidget* w :
+       {static_cast<QWidget*>(lblKortingHeader_), static_cast<QWidget*>(lblKorting_),
+        static_cast<QWidget*>(lblKortingSign_), static_cast<QWidget*>(sbKorting_),
+        static_cast<QWidget*>(lblBouwplaatsHeader_), static_cast<QWidget*>(lblBouwplaatsToeslag_),
+        static_cast<QWidget*>(sbBouwplaats_)})
     w->setVisible(true);
   lblBouwplaatsToeslag_->setText(ToQString(MoneyToStr(calc->BouwplaatsToeslag(VerkoopPrijs))));
   lblBasisToeslagen_->setText(ToQString(MoneyToStr(calc->GetToeslagBedragPerStuk(VerkoopPrijs))));
@@ -205,7 +207,8 @@ void TcalcCompInfoForm::Refresh() {
 
 void TcalcCompInfoForm::Clear() {
   TbasePrjCompInfoForm::Clear();
-  for (QLabel* l : {lblKorting_, lblBouwplaatsToeslag_, lblBasisToeslagen_, lblTot_}) l->clear();
+  for (QLabel* l : {lblKorting_, lblBouwplaatsToeslag_, lblBasisToeslagen_, lblTot_})
+    l->clear();
 }
 
 void TcalcCompInfoForm::EditKorting() {
@@ -227,11 +230,13 @@ void TcalcCompInfoForm::EditBouwplaatsFactoren() {
   TBaseCalc* calc = Calc();
   if (calc == nullptr) return;
   TBouwplaatsFactoren waarden{};
-  for (int i = 0; i < BouwplaatsFactorCount; ++i) waarden[i] = calc->GetBouwplaatsFactor(i);
+  for (int i = 0; i < BouwplaatsFactorCount; ++i)
+    waarden[i] = calc->GetBouwplaatsFactor(i);
   TBouwPlaatsFactorenForm form(this);
   bool gewijzigd = false;
   if (form.Execute(waarden, GetReadOnly(), gewijzigd) != mrCancel)
-    for (int i = 0; i < BouwplaatsFactorCount; ++i) calc->SetBouwplaatsFactor(i, waarden[i]);
+    for (int i = 0; i < BouwplaatsFactorCount; ++i)
+      calc->SetBouwplaatsFactor(i, waarden[i]);
   calc->update();
   Gewijzigd();
 }

@@ -161,8 +161,8 @@ bool TkortingForm::LeesBedrag(QLineEdit* edit, TMoney& bedrag) {
 void TkortingForm::VanKorting() {
   TMoney bedrag = 0;
   if (!LeesBedrag(edKorting_, bedrag)) return;
-  stand_ = KortingVanBedrag(basis_, btwPerc_, cbToonBtw_->isChecked(), cbKorting_->currentIndex() == 0,
-                            bedrag);
+  stand_ = KortingVanBedrag(basis_, btwPerc_, cbToonBtw_->isChecked(),
+                            cbKorting_->currentIndex() == 0, bedrag);
   Toon();
   edKorting_->selectAll();
 }
@@ -177,10 +177,10 @@ void TkortingForm::VanTotaal() {
 
 void TkortingForm::SoortGewijzigd() {
   const bool isKorting = cbKorting_->currentIndex() == 0;
-  if (!reden_.empty() &&
-      AskYesNoLines("Korting is afronding geworden of omgekeerd.",
-                    {"De reden van de korting of afronding wordt leeg gemaakt.", "Doorgaan Ja/Nee?"},
-                    mrOk) == mrOk)
+  if (!reden_.empty() && AskYesNoLines("Korting is afronding geworden of omgekeerd.",
+                                       {"De reden van de korting of afronding wordt leeg gemaakt.",
+                                        "Doorgaan Ja/Nee?"},
+                                       mrOk) == mrOk)
     reden_.clear();
   stand_ = KortingVanBedrag(basis_, btwPerc_, cbToonBtw_->isChecked(), isKorting, 0);
   laatste_ = cbKorting_;
@@ -190,7 +190,8 @@ void TkortingForm::SoortGewijzigd() {
 void TkortingForm::ToonBtwGewijzigd() {
   pnlBtw_->setVisible(cbToonBtw_->isChecked());
   resize(width(), cbToonBtw_->isChecked() ? pnlBtw_->sizeHint().height() + 230 : 220);
-  stand_ = KortingVanBedrag(basis_, btwPerc_, cbToonBtw_->isChecked(), stand_.IsKorting, stand_.Bedrag);
+  stand_ =
+      KortingVanBedrag(basis_, btwPerc_, cbToonBtw_->isChecked(), stand_.IsKorting, stand_.Bedrag);
   Toon();
 }
 
@@ -283,12 +284,14 @@ TBouwPlaatsFactorenForm::TBouwPlaatsFactorenForm(QWidget* owner)
   btnStandaard_->setShortcut(QKeySequence(QStringLiteral("Ctrl+D")));
   btnOk_->setShortcut(QKeySequence(QStringLiteral("Ctrl+W")));
   btnOk_->setToolTip(QStringLiteral("Sluiten en opslaan"));
-  QObject::connect(btnAfbreken, &QAbstractButton::clicked, this, [this] { SetModalResult(mrCancel); });
+  QObject::connect(btnAfbreken, &QAbstractButton::clicked, this,
+                   [this] { SetModalResult(mrCancel); });
   QObject::connect(btnOk_, &QAbstractButton::clicked, this, [this] { SetModalResult(mrOk); });
   QObject::connect(btnStandaard_, &QAbstractButton::clicked, this, [this] {
     TBouwplaatsFactoren standaard{};
     FillDefaultFactors(standaard);
-    for (int i = 0; i < BouwplaatsFactorCount; ++i) schuiven_[i]->setValue(standaard[i]);
+    for (int i = 0; i < BouwplaatsFactorCount; ++i)
+      schuiven_[i]->setValue(standaard[i]);
   });
   SetDesign(560, 360, 41);
 }
@@ -298,7 +301,8 @@ void TBouwPlaatsFactorenForm::ToonTotaal() {
   for (int i = 0; i < BouwplaatsFactorCount; ++i) {
     som += waarden_[i];
     std::string tekst = std::to_string(waarden_[i]);
-    waardeLabels_[i]->setText(ToQString(std::string(tekst.size() < 3 ? 3 - tekst.size() : 0, ' ') + tekst));
+    waardeLabels_[i]->setText(
+        ToQString(std::string(tekst.size() < 3 ? 3 - tekst.size() : 0, ' ') + tekst));
   }
   lblTotaal_->setText(ToQString(BouwplaatsTotaalTekst(som)));
 }

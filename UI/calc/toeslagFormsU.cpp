@@ -45,7 +45,8 @@ TsessionToeslagenForm::TsessionToeslagenForm(QWidget* owner)
   layout->addWidget(grid_);
   layout->addLayout(knoppen);
   QObject::connect(btnKies, &QAbstractButton::clicked, this, [this] { Kies(); });
-  QObject::connect(btnSluiten, &QAbstractButton::clicked, this, [this] { SetModalResult(mrCancel); });
+  QObject::connect(btnSluiten, &QAbstractButton::clicked, this,
+                   [this] { SetModalResult(mrCancel); });
   QObject::connect(btnVerwijder, &QAbstractButton::clicked, this, [this] {
     TToeslag* t = GetGeselecteerd();
     if (t == nullptr || GetReadOnly() || handler_ == nullptr) return;
@@ -201,18 +202,22 @@ int TbaseToeslagForm::Run(const TToeslag& toeslag, bool nieuw) {
     laatsteBedrag = static_cast<TMoney>(m->FloatList(1)->Get(0) * MoneyScale);
     laatstePercentage = static_cast<TMoney>(m->FloatList(1)->Get(1) * MoneyScale);
   }
-  bewerking_ = std::make_unique<TToeslagBewerking>(toeslag, nieuw, laatsteBedrag, laatstePercentage);
+  bewerking_ =
+      std::make_unique<TToeslagBewerking>(toeslag, nieuw, laatsteBedrag, laatstePercentage);
   if (m->BoolListCount() == 1 && m->BoolList(0)->Count() == 1 && nieuw &&
       bewerking_->KanDoorberekenen())
     bewerking_->ZetDoorberekenen(m->BoolList(0)->Get(0));
   TCalcElt* doel = toeslag.GetDoel();
-  lblDoelSoort_->setText(ToQString(UpperCaseText(doel->GetDescription().substr(0, 1)) + doel->GetDescription().substr(1)));
-  lblDoel_->setText(ToQString(Is<TBaseCalc>(doel) ? std::string("Hele calculatie") : doel->GetName()));
+  lblDoelSoort_->setText(ToQString(UpperCaseText(doel->GetDescription().substr(0, 1)) +
+                                   doel->GetDescription().substr(1)));
+  lblDoel_->setText(
+      ToQString(Is<TBaseCalc>(doel) ? std::string("Hele calculatie") : doel->GetName()));
   QPalette pal = lblDoel_->palette();
   pal.setColor(QPalette::Window, ToQColor(CalcRijKleur(doel)));
   lblDoel_->setPalette(pal);
   TBaseCalc* calc = Is<TBaseCalc>(doel) ? static_cast<TBaseCalc*>(doel) : doel->GetCalc();
-  lblKosten_->setText(ToQString("Loonkosten " + MoneyToStr(doel->GetArbeidsKosten(1, GeenToeslagen)) +
+  lblKosten_->setText(ToQString("Loonkosten " +
+                                MoneyToStr(doel->GetArbeidsKosten(1, GeenToeslagen)) +
                                 "   Materiaalkosten " + MoneyToStr(doel->GetMatKosten(1))));
   lblKosten_->setVisible(!(nieuw && calc != nullptr && calc->IsSigarendoos()));
   edNaam_->setText(ToQString(toeslag.GetName()));
@@ -275,7 +280,8 @@ bool TbaseToeslagForm::eventFilter(QObject* watched, QEvent* event) {
       }
     }
   }
-  if (watched == edNaam_ && event->type() == QEvent::FocusOut) bewerking_->ZetNaam(FromQString(edNaam_->text()));
+  if (watched == edNaam_ && event->type() == QEvent::FocusOut)
+    bewerking_->ZetNaam(FromQString(edNaam_->text()));
   return TZylbaseDialogCancelOkForm::eventFilter(watched, event);
 }
 
@@ -289,6 +295,7 @@ int TeditToeslagForm::Execute(const TToeslag& toeslag) {
   if (Is<TBaseCalc>(toeslag.GetDoel())) calc = static_cast<TBaseCalc*>(toeslag.GetDoel());
   const bool locked = calc != nullptr && calc->IsLocked();
   SetReadOnly(locked);
-  setWindowTitle(locked ? QStringLiteral("Toeslag (alleen lezen)") : QStringLiteral("Bewerk een toeslag"));
+  setWindowTitle(locked ? QStringLiteral("Toeslag (alleen lezen)")
+                        : QStringLiteral("Bewerk een toeslag"));
   return Run(toeslag, false);
 }

@@ -11,6 +11,7 @@
 #include "UI/calc/calcFormU.h"
 #include "UI/calc/kortingFormU.h"
 #include "UI/calc/toeslagFormsU.h"
+#include "UI/calcCore/calcBoom.h"
 #include "UI/calcCore/calcCellen.h"
 #include "UI/calcCore/calcDemoFixture.h"
 #include "UI/uiTestSupport.h"
@@ -39,7 +40,8 @@ bool BewerkCel(TbaseCalcForm& form, int kolom, TObject* element, const std::stri
 }
 
 void Verwerk() {
-  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  for (int i = 0; i < 5; ++i)
+    QApplication::processEvents();
 }
 
 }  // namespace
@@ -65,8 +67,10 @@ TEST_F(CalcForm, TheGridShowsTheTreeInRowColoursAndTheModelsTotals) {
     EXPECT_EQ(grid->Cells(0, 1), "Hele calculatie");
     EXPECT_EQ(grid->ColCount(), 13);  // the remark is hidden at first
     EXPECT_EQ(grid->Cells(1, 0), "factor");
-    EXPECT_EQ(form.TotExclBtwLabel()->text().toStdString(), calc->TotaalExclBtwAsString(VerkoopPrijs));
-    EXPECT_EQ(form.TotInclBtwLabel()->text().toStdString(), calc->TotaalInclBtwAsString(VerkoopPrijs));
+    EXPECT_EQ(form.TotExclBtwLabel()->text().toStdString(),
+              calc->TotaalExclBtwAsString(VerkoopPrijs));
+    EXPECT_EQ(form.TotInclBtwLabel()->text().toStdString(),
+              calc->TotaalInclBtwAsString(VerkoopPrijs));
     EXPECT_EQ(form.ProjectLabel()->text().toStdString(), "DEMO - Schilderwerk woning DEMO");
     // The calculation row's panel with its discount line.
     auto* panel = dynamic_cast<TcalcCompInfoForm*>(form.InfoPanel());
@@ -116,7 +120,8 @@ TEST_F(CalcForm, EditsRefusalsAndTheQueuedRefresh) {
     Verwerk();
     EXPECT_EQ(form.RefreshCount(), voor + 1);  // both edits, one refresh
     EXPECT_EQ(regel->GetAantal(), 3);
-    EXPECT_EQ(form.TotExclBtwLabel()->text().toStdString(), calc->TotaalExclBtwAsString(VerkoopPrijs));
+    EXPECT_EQ(form.TotExclBtwLabel()->text().toStdString(),
+              calc->TotaalExclBtwAsString(VerkoopPrijs));
     // Hiding "factor" shifts the cells; the next column is the dimensions.
     form.ZetKolomZichtbaar(ckFactor, false);
     EXPECT_EQ(form.Grid()->Cells(1, 0), "afmetingen");
@@ -213,7 +218,8 @@ TEST_F(CalcForm, SurchargesDiscountAndSiteFactorsThroughTheInfoPanel) {
     Verwerk();
     EXPECT_EQ(calc->GetBouwplaatsFactor(0), 22);
     EXPECT_GT(calc->GetTotaalExclBtw(VerkoopPrijs), voorFactoren);
-    EXPECT_EQ(form.TotInclBtwLabel()->text().toStdString(), calc->TotaalInclBtwAsString(VerkoopPrijs));
+    EXPECT_EQ(form.TotInclBtwLabel()->text().toStdString(),
+              calc->TotaalInclBtwAsString(VerkoopPrijs));
     form.Sluiten();
   });
   runner.Then([](QDialog& dialog) {  // the default surcharges
@@ -239,7 +245,8 @@ TEST_F(CalcForm, SurchargesDiscountAndSiteFactorsThroughTheInfoPanel) {
     auto& f = static_cast<TkortingForm&>(dialog);
     EXPECT_TRUE(f.ToonBtwBox()->isChecked());
     f.TotaalEdit()->setFocus();
-    f.TotaalEdit()->setText(QString::fromStdString("5000" + std::string(1, DecimalSeparatorChar()) + "00"));
+    f.TotaalEdit()->setText(
+        QString::fromStdString("5000" + std::string(1, DecimalSeparatorChar()) + "00"));
     QTest::keyClick(f.TotaalEdit(), Qt::Key_Return);
     f.actOkExecute();
   });
@@ -252,4 +259,60 @@ TEST_F(CalcForm, SurchargesDiscountAndSiteFactorsThroughTheInfoPanel) {
   form.Execute(false, nullptr, -1, calc);
   EXPECT_TRUE(runner.Done());
   EXPECT_EQ(Meldingen(), std::vector<std::string>{});
+}
+
+namespace {
+
+// Every row of two calculations compared field by field; the differences.
+std::string CalcVerschillen(TBaseCalc& a, TBaseCalc& b) {
+  const std::vector<TCalcElt*> rijenA = CalcRijen(a), rijenB = CalcRijen(b);
+  if (rijenA.size() != rijenB.size()) return "aantal rijen";
+  std::string verschillen;
+  for (size_t i = 0; i < rijenA.size(); ++i)
+    if (rijenA[i]->ClassType() != rijenB[i]->ClassType() ||
+        !rijenA[i]->CompareWith(rijenB[i], nullptr) || rijenA[i]->GetName() != rijenB[i]->GetName())
+      verschillen += rijenA[i]->GetName() + ";";
+  return verschillen;
+}
+
+}  // namespace
+
+TEST_F(CalcForm, ClosingKeepsLayoutValuesAndTotalsAndTheStoredProjectEqualsIt) {
+  runner.Then([&](QDialog& dialog) {
+    auto& form = static_cast<TcalcForm&>(dialog);
+    form.SelecteerRijObject(Deel(1, 0));
+    form.VulStandaardHuis();
+    EXPECT_TRUE(BewerkCel(form, ckNaam, Deel(2, 4), "Schuur"));
+    EXPECT_TRUE(BewerkCel(form, ckFactor, Regel(1, 1, 0), "4"));
+    form.ZetKolomZichtbaar(ckFactor, false);
+    Verwerk();
+    form.Sluiten();
+  });
+  TMoney totaal = 0;
+  {
+    TcalcForm form;
+    form.Execute(false, nullptr, -1, calc);
+    totaal = calc->GetTotaalInclBtw(VerkoopPrijs);
+  }
+  EXPECT_FALSE(calc->NeedsSaving());
+  // Read back from the database.
+  TEmptyProject terug;
+  terug.SetID(project->GetID());
+  terug.load();
+  EXPECT_EQ(terug.GetCalc()->GetTotaalInclBtw(VerkoopPrijs), totaal);
+  EXPECT_EQ(CalcVerschillen(*calc, *terug.GetCalc()), "");
+  EXPECT_EQ(terug.GetCalc()->GetHoofdProjectdeel(2)->GetProjectdeel(4)->GetName(), "Schuur");
+
+  ui.calls.clear();
+  runner.Then([&](QDialog& dialog) {
+    auto& form = static_cast<TcalcForm&>(dialog);
+    EXPECT_FALSE(form.Kolommen().Zichtbaar(ckFactor));
+    EXPECT_EQ(form.Grid()->Cells(1, 0), "afmetingen");
+    EXPECT_EQ(form.Grid()->RowCount(), terug.GetCalc()->ElementCount() + 1);
+    EXPECT_EQ(form.TotInclBtwLabel()->text().toStdString(), MoneyToStr(totaal));
+    form.Sluiten();
+  });
+  TcalcForm weer;
+  weer.Execute(false, nullptr, -1, terug.GetCalc());
+  EXPECT_EQ(ui.CallsOf("Waarschuw"), std::vector<std::string>{});  // the layout was stored
 }
