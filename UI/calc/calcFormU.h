@@ -4,7 +4,7 @@
 // that change the tree, the totals and the docked info panel of the current
 // element. TcalcForm is the full calculation's editor with its fourteen
 // column entries; the rules behind cells, edits, copies and drops are in
-// UI/calcCore.
+// classes/calcEditor.
 //
 // Changes are shown by queued calls, run after the current event in posted
 // order: a refresh of all rows and the totals (coalesced, one per event, and
@@ -24,7 +24,7 @@
 
 #include "UI/baseForms/baseFrm.h"
 #include "UI/calc/infoPanelsU.h"
-#include "UI/calcCore/calcKolommen.h"
+#include "classes/calcEditor/calcKolommen.h"
 
 class TSortGrid;
 class TBaseCalc;

@@ -7,7 +7,7 @@
 #include "DataAccess/zylSessionCatalogusU.h"
 #include "UI/calc/kortingFormU.h"
 #include "UI/calc/toeslagFormsU.h"
-#include "UI/calcCore/calcCellen.h"
+#include "classes/calcEditor/calcCellen.h"
 #include "classes/calcU.h"
 #include "classes/toeslagU.h"
 

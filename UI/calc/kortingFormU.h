@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "UI/baseForms/baseDialogFormU.h"
-#include "UI/calcCore/kortingRekenen.h"
+#include "classes/calcEditor/kortingRekenen.h"
 #include "classes/calcU.h"
 
 class TredenKortingForm : public TZylbaseDialogCancelOkForm {

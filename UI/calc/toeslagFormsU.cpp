@@ -10,7 +10,7 @@
 #include "All/widgets/zylControls.h"
 #include "All/zylText.h"
 #include "DataAccess/baseSessionUIu.h"
-#include "UI/calcCore/calcCellen.h"
+#include "classes/calcEditor/calcCellen.h"
 #include "classes/calcU.h"
 #include "classes/toeslagU.h"
 #include "classes/toeslagenHandlerU.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "UI/baseForms/baseDialogFormU.h"
-#include "UI/calcCore/toeslagBewerken.h"
+#include "classes/calcEditor/toeslagBewerken.h"
 
 class TSortGrid;
 class TToeslagenHandler;

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "UI/calcCore/calcKolommen.h"
+#include "classes/calcEditor/calcKolommen.h"
 #include "classes/IDObject.h"
 
 class TCalcElt;

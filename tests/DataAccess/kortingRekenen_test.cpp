@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "UI/calcCore/kortingRekenen.h"
+#include "classes/calcEditor/kortingRekenen.h"
 
 namespace {
 TMoney KortingEur(double e) {

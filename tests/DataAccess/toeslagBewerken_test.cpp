@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "UI/calcCore/toeslagBewerken.h"
+#include "classes/calcEditor/toeslagBewerken.h"
 #include "calcDemoFixture.h"
 #include "classes/toeslagU.h"
 
@@ -8,7 +8,7 @@ namespace {
 TMoney ToeslagEur(double e) {
   return static_cast<TMoney>(e * MoneyScale + (e < 0 ? -0.5 : 0.5));
 }
-std::string Getal(const char* tekst) {
+std::string ToeslagGetal(const char* tekst) {
   std::string s = tekst;
   for (char& c : s)
     if (c == '.') c = DecimalSeparatorChar();
@@ -39,7 +39,7 @@ TEST_F(ToeslagBewerking, KindsOfTheFullCalculationAndTheirLabels) {
 
 TEST_F(ToeslagBewerking, ChoosingAKindRemembersTheTypedValueAndRebuilds) {
   TToeslagBewerking b(nieuw, true, ToeslagEur(250), ToeslagEur(5));
-  b.ZetWaardeTekst(Getal("7.5"), true);
+  b.ZetWaardeTekst(ToeslagGetal("7.5"), true);
   b.ZetDoorberekenen(true);
   EXPECT_TRUE(b.Toeslag().GetDoorberekenen());
   b.KiesSoort(3);  // fixed amount
@@ -52,7 +52,7 @@ TEST_F(ToeslagBewerking, ChoosingAKindRemembersTheTypedValueAndRebuilds) {
   EXPECT_FALSE(b.Toeslag().GetDoorberekenen());
   EXPECT_EQ(b.Uitleg(), "");
   b.KiesSoort(0);
-  EXPECT_EQ(b.WaardeTekst(), Getal("7.5"));
+  EXPECT_EQ(b.WaardeTekst(), ToeslagGetal("7.5"));
   EXPECT_TRUE(b.Toeslag().GetDoorberekenen());
   // Arrow down on the last kind wraps to the first; up on the first to the last.
   b.KiesSoort(3);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "UI/calcCore/calcKolommen.h"
+#include "classes/calcEditor/calcKolommen.h"
 #include "classes/memento/memento.h"
 
 TEST(CalcKolommen, HiddenEntriesShiftGridColumnsNeverEntries) {

@@ -1,4 +1,4 @@
-#include "UI/calcCore/calcBoom.h"
+#include "classes/calcEditor/calcBoom.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "UI/calcCore/kortingRekenen.h"
+#include "classes/calcEditor/kortingRekenen.h"
 
 #include <cmath>
 #include <cstdlib>

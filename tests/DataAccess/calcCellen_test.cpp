@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "UI/calcCore/calcBoom.h"
-#include "UI/calcCore/calcCellen.h"
+#include "classes/calcEditor/calcBoom.h"
+#include "classes/calcEditor/calcCellen.h"
 #include "calcDemoFixture.h"
 #include "classes/meetstaatU.h"
 #include "classes/toeslagU.h"

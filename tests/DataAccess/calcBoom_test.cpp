@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "UI/calcCore/calcBoom.h"
+#include "classes/calcEditor/calcBoom.h"
 #include "calcDemoFixture.h"
 #include "classes/toeslagU.h"
 

@@ -1,4 +1,4 @@
-#include "UI/calcCore/calcCellen.h"
+#include "classes/calcEditor/calcCellen.h"
 
 #include "All/zylFormat.h"
 #include "All/zylMoney.h"

@@ -1,4 +1,4 @@
-#include "UI/calcCore/toeslagBewerken.h"
+#include "classes/calcEditor/toeslagBewerken.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "UI/calcCore/calcKolommen.h"
+#include "classes/calcEditor/calcKolommen.h"
 
 #include <cmath>
 
