@@ -314,11 +314,7 @@ int TbaseCalcForm::Execute(bool readOnly, TObject* startObject, int startColumn,
   SetReadOnly(readOnly);
   AddReadOnlySuffix();
   calc_ = calc;
-  if (calc_ == nullptr)
-    if (auto* sessie = dynamic_cast<TZylSession*>(gSessionData))
-      if (TProject* project = sessie->GetHuidigProject()) calc_ = project->GetCalc();
-  ZYL_ASSERT(calc_ != nullptr, "UI/baseForms/baseCalcFormU: geen calculatie");
-  if (TProject* project = calc_->GetProject()) project->load();
+  NeemCalc();
   grid_->hide();
   gesloten_ = false;
   const int result = ShowModal();
@@ -327,7 +323,18 @@ int TbaseCalcForm::Execute(bool readOnly, TObject* startObject, int startColumn,
 
 // ---- Opening and closing ----
 
+void TbaseCalcForm::NeemCalc() {
+  if (calc_ == nullptr)
+    if (auto* sessie = dynamic_cast<TZylSession*>(gSessionData))
+      if (TProject* project = sessie->GetHuidigProject()) calc_ = project->GetCalc();
+  ZYL_ASSERT(calc_ != nullptr, "UI/baseForms/baseCalcFormU: geen calculatie");
+  if (TProject* project = calc_->GetProject()) project->load();
+}
+
 void TbaseCalcForm::Initialise() {
+  // Opened by its name through the form registry, without Execute: the
+  // session's current project, editable.
+  if (calc_ == nullptr) NeemCalc();
   TCalcWachtCursor wacht;
   LoadSettings();
   LoadBounds();

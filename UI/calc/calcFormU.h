@@ -114,6 +114,8 @@ class TbaseCalcForm : public TZylBaseForm, public TCalcPanelHost {
   virtual void NaGeldigeEdit(TCalcElt* element, int kolom) { (void)element, (void)kolom; }
 
  private:
+  // The calculation of the session's current project, loaded.
+  void NeemCalc();
   void BouwMenu();
   void BouwKolommen();
   void PasKolommenToe();

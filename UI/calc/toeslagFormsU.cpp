@@ -35,9 +35,11 @@ TsessionToeslagenForm::TsessionToeslagenForm(QWidget* owner)
   grid_->SetRowHeights(0, 32);
   auto* knoppen = new QHBoxLayout;
   auto* btnVerwijder = new QPushButton(QStringLiteral("Verwijder"), this);
+  auto* btnNieuw = new QPushButton(QStringLiteral("Nieuw"), this);
   auto* btnKies = new QPushButton(QStringLiteral("Kies"), this);
   auto* btnSluiten = new QPushButton(QStringLiteral("Sluiten"), this);
   knoppen->addWidget(btnVerwijder);
+  knoppen->addWidget(btnNieuw);
   knoppen->addStretch();
   knoppen->addWidget(btnKies);
   knoppen->addWidget(btnSluiten);
@@ -55,6 +57,7 @@ TsessionToeslagenForm::TsessionToeslagenForm(QWidget* owner)
     Vul();
     grid_->setFocus();
   });
+  QObject::connect(btnNieuw, &QAbstractButton::clicked, this, [this] { Nieuw(); });
   grid_->OnDblClick = [this](QObject*) { Kies(); };
   resize(520, 360);
 }
@@ -99,8 +102,103 @@ void TsessionToeslagenForm::Vul() {
   grid_->SetColWidths(2, breedte * 30 / 100);
 }
 
+void TsessionToeslagenForm::Nieuw() {
+  if (GetReadOnly() || handler_ == nullptr) return;
+  std::string naam;
+  bool doorberekenen = false;
+  TClass soort = nullptr;
+  TnewSessionToeslagForm form(this);
+  if (!IsOkOrYes(form.Execute(naam, soorten_, doorberekenen, soort))) return;
+  std::unique_ptr<TToeslag> nieuw = MaakStandaardToeslag(soort, naam, doorberekenen);
+  TToeslag* toeslag = nieuw.release();
+  handler_->AddToeslag(toeslag, true);
+  handler_->update();
+  Vul();
+  grid_->SelectRowObject(toeslag);
+  grid_->setFocus();
+}
+
 TToeslag* TsessionToeslagenForm::GetGeselecteerd() const {
   return dynamic_cast<TToeslag*>(grid_->GetCurrentRowObject());
+}
+
+// ---- TnewSessionToeslagForm ----
+
+TnewSessionToeslagForm::TnewSessionToeslagForm(QWidget* owner)
+    : TZylbaseDialogCancelOkForm(owner),
+      edNaam_(new QLineEdit(TopPanel())),
+      cbDoorberekenen_(new QCheckBox(QStringLiteral("Doorberekenen in uren"), TopPanel())) {
+  setWindowTitle(QStringLiteral("Gegevens nieuw soort toeslag"));
+  auto* layout = new QVBoxLayout(TopPanel());
+  layout->addWidget(new QLabel(QStringLiteral("Naam van de toeslag"), TopPanel()));
+  layout->addWidget(edNaam_);
+  layout->addWidget(new QLabel(QStringLiteral("Berekeningswijze"), TopPanel()));
+  for (TClass soort : NieuweToeslagSoorten()) {
+    auto* knop = new QRadioButton(ToQString(NieuweToeslagSoortLabel(soort)), TopPanel());
+    std::unique_ptr<TObject> voorbeeld(soort->CreateInstance());
+    knop->setProperty("classId", static_cast<TToeslag*>(voorbeeld.get())->ClassID());
+    QObject::connect(knop, &QRadioButton::clicked, this, [this] { SoortGeklikt(); });
+    layout->addWidget(knop);
+    knoppen_.push_back(knop);
+  }
+  layout->addWidget(cbDoorberekenen_);
+  auto* uitleg = new QLabel(
+      QStringLiteral("Als u dit aanvinkt wordt de toeslag omgerekend naar uren. De uren én "
+                     "toeslagkosten worden hoger in het scherm 'overzicht calculatie'.\n\nIn de "
+                     "offertes worden de extra uren niet vermeld (ze zijn al in de toeslagkosten "
+                     "verwerkt)."),
+      TopPanel());
+  uitleg->setWordWrap(true);
+  layout->addWidget(uitleg);
+  SetDesign(360, 345, 41);
+  setMinimumHeight(345);
+}
+
+TClass TnewSessionToeslagForm::Gekozen() const {
+  const std::vector<TClass> soorten = NieuweToeslagSoorten();
+  for (size_t i = 0; i < knoppen_.size(); ++i)
+    if (knoppen_[i]->isChecked()) return soorten[i];
+  return nullptr;
+}
+
+void TnewSessionToeslagForm::SoortGeklikt() {
+  const bool arbeid = Gekozen() == TToeslagArbKosten::StaticClass();
+  cbDoorberekenen_->setEnabled(arbeid);
+  cbDoorberekenen_->setChecked(arbeid);
+}
+
+int TnewSessionToeslagForm::Execute(std::string& naam, const std::vector<TClass>& soorten,
+                                    bool& doorberekenen, TClass& soort) {
+  LoadSettings();
+  int onthouden = 1018;  // the labour kind
+  if (Memento()->IntListCount() == 1 && Memento()->IntList(0)->Count() == 1)
+    onthouden = Memento()->IntList(0)->Get(0);
+  const std::vector<TClass> alle = NieuweToeslagSoorten();
+  for (size_t i = 0; i < knoppen_.size(); ++i) {
+    const bool toegestaan = std::find(soorten.begin(), soorten.end(), alle[i]) != soorten.end();
+    knoppen_[i]->setEnabled(toegestaan);
+    knoppen_[i]->setChecked(toegestaan && knoppen_[i]->property("classId").toInt() == onthouden);
+  }
+  SoortGeklikt();
+  edNaam_->setText(ToQString(naam));
+  const int result = ShowModal();
+  if (IsOkOrYes(result)) {
+    naam = FromQString(edNaam_->text());
+    soort = Gekozen();
+    doorberekenen = cbDoorberekenen_->isChecked();
+    for (QRadioButton* knop : knoppen_)
+      if (knop->isChecked()) SetMementoIntArray(*Memento(), 0, {knop->property("classId").toInt()});
+  }
+  return result;
+}
+
+void TnewSessionToeslagForm::actOkExecute() {
+  const std::string melding = NieuweToeslagControle(FromQString(edNaam_->text()), Gekozen());
+  if (!melding.empty()) {
+    ShowMessageBeep(melding);
+    return;
+  }
+  TZylbaseDialogCancelOkForm::actOkExecute();
 }
 
 // ---- TbaseToeslagForm ----

@@ -35,6 +35,8 @@ class TsessionToeslagenForm : public TZylBaseForm {
   TToeslag* GetGeselecteerd() const;
   TSortGrid* Grid() const { return grid_; }
   void Kies() { SetModalResult(1); }
+  // "Nieuw": a new default surcharge of a permitted kind.
+  void Nieuw();
 
  private:
   void Vul();
@@ -42,6 +44,28 @@ class TsessionToeslagenForm : public TZylBaseForm {
   TSortGrid* grid_;
   TToeslagenHandler* handler_ = nullptr;
   std::vector<TClass> soorten_;
+};
+
+// "Gegevens nieuw soort toeslag": the name, the kind (only permitted ones)
+// and whether a labour percentage is passed on as hours.
+class TnewSessionToeslagForm : public TZylbaseDialogCancelOkForm {
+  ZYL_FORM(TnewSessionToeslagForm, TZylbaseDialogCancelOkForm, 1101)
+ public:
+  explicit TnewSessionToeslagForm(QWidget* owner = nullptr);
+  int Execute(std::string& naam, const std::vector<TClass>& soorten, bool& doorberekenen,
+              TClass& soort);
+  void actOkExecute() override;
+  QLineEdit* NaamEdit() const { return edNaam_; }
+  QRadioButton* SoortKnop(int i) const { return knoppen_[i]; }
+  QCheckBox* DoorberekenenBox() const { return cbDoorberekenen_; }
+
+ private:
+  TClass Gekozen() const;
+  void SoortGeklikt();
+
+  QLineEdit* edNaam_;
+  std::vector<QRadioButton*> knoppen_;
+  QCheckBox* cbDoorberekenen_;
 };
 
 // One surcharge in detail: the target, the name, one row per kind the

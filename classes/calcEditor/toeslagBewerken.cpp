@@ -198,6 +198,28 @@ std::string TToeslagBewerking::SluitControle() const {
   return "";
 }
 
+// ---- New default surcharges ----
+
+std::vector<TClass> NieuweToeslagSoorten() {
+  return {TToeslagArbKosten::StaticClass(), TToeslagMatKosten::StaticClass(),
+          TToeslagArbMatkosten::StaticClass(), TToeslagVastBedrag::StaticClass()};
+}
+
+std::string NieuweToeslagControle(const std::string& naam, TClass soort) {
+  if (IsBlank(TrimText(naam))) return "De omschrijving van de soort toeslag mag niet leeg zijn";
+  if (soort == nullptr) return "U moet een berekeningswijze kiezen";
+  return "";
+}
+
+std::unique_ptr<TToeslag> MaakStandaardToeslag(TClass soort, const std::string& naam,
+                                               bool doorberekenen) {
+  auto toeslag = std::unique_ptr<TToeslag>(static_cast<TToeslag*>(soort->CreateInstance()));
+  ZYL_ASSERT(toeslag != nullptr, "toeslagsoort zonder maker");
+  toeslag->SetName(naam);
+  toeslag->SetDoorberekenen(toeslag->KanDoorberekenen() && doorberekenen);
+  return toeslag;
+}
+
 // ---- Project surcharges ----
 
 TToeslag* EersteLegeToeslag(TBaseCalc& calc) {

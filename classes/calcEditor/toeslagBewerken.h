@@ -88,6 +88,15 @@ class TToeslagBewerking {
   TMoney laatstePercentage_;
 };
 
+// The kinds a new default surcharge can have, in the dialog's order.
+std::vector<TClass> NieuweToeslagSoorten();
+// The close check of the new-default dialog; empty when it may close.
+std::string NieuweToeslagControle(const std::string& naam, TClass soort);
+// A new default surcharge of the kind (value 0), passed on as hours when
+// the kind allows it and that was ticked.
+std::unique_ptr<TToeslag> MaakStandaardToeslag(TClass soort, const std::string& naam,
+                                               bool doorberekenen);
+
 // The first surcharge of the calculation with value 0, and the question
 // "Lege toeslag" asked for it.
 TToeslag* EersteLegeToeslag(TBaseCalc& calc);

@@ -167,3 +167,19 @@ TEST_F(ToeslagBewerking, PassedOnHoursToggleOnlyForLabourPercentages) {
   EXPECT_FALSE(WisselDoorberekenen(vast));
   EXPECT_FALSE(vast.GetDoorberekenen());
 }
+
+TEST(NieuweStandaardToeslag, ChecksAndTheFlagOnlyForLabour) {
+  EXPECT_EQ(NieuweToeslagControle("  ", TToeslagVastBedrag::StaticClass()),
+            "De omschrijving van de soort toeslag mag niet leeg zijn");
+  EXPECT_EQ(NieuweToeslagControle("Steiger", nullptr), "U moet een berekeningswijze kiezen");
+  EXPECT_EQ(NieuweToeslagControle("Steiger", TToeslagVastBedrag::StaticClass()), "");
+  ASSERT_EQ(NieuweToeslagSoorten().size(), 4u);
+  EXPECT_EQ(NieuweToeslagSoortLabel(NieuweToeslagSoorten()[2]),
+            "percentage van arbeidskosten + materiaalkosten");
+  auto arbeid = MaakStandaardToeslag(TToeslagArbKosten::StaticClass(), "Klein werk", false);
+  EXPECT_FALSE(arbeid->GetDoorberekenen());
+  EXPECT_EQ(arbeid->GetWaarde(), 0);
+  auto vast = MaakStandaardToeslag(TToeslagVastBedrag::StaticClass(), "Steiger", true);
+  EXPECT_FALSE(vast->GetDoorberekenen());
+  EXPECT_EQ(vast->GetName(), "Steiger");
+}

@@ -316,3 +316,31 @@ TEST_F(CalcForm, ClosingKeepsLayoutValuesAndTotalsAndTheStoredProjectEqualsIt) {
   weer.Execute(false, nullptr, -1, terug.GetCalc());
   EXPECT_EQ(ui.CallsOf("Waarschuw"), std::vector<std::string>{});  // the layout was stored
 }
+
+TEST_F(CalcForm, ANewDefaultSurchargeIsCheckedMadeAndChosen) {
+  runner.Then([](QDialog& dialog) {  // the list: "Nieuw", then choose the new one
+    auto& kies = static_cast<TsessionToeslagenForm&>(dialog);
+    kies.Nieuw();
+    ASSERT_NE(kies.GetGeselecteerd(), nullptr);
+    EXPECT_EQ(kies.GetGeselecteerd()->GetName(), "Steiger");
+    kies.Kies();
+  });
+  runner.Then([&](QDialog& dialog) {
+    auto& f = static_cast<TnewSessionToeslagForm&>(dialog);
+    EXPECT_TRUE(f.SoortKnop(0)->isChecked());  // the labour kind by default, passed on
+    EXPECT_TRUE(f.DoorberekenenBox()->isChecked());
+    f.actOkExecute();  // no name yet
+    EXPECT_TRUE(f.isVisible());
+    f.NaamEdit()->setText("Steiger");
+    f.SoortKnop(3)->click();
+    EXPECT_FALSE(f.DoorberekenenBox()->isEnabled());
+    f.actOkExecute();
+  });
+  TsessionToeslagenForm kies;
+  ASSERT_EQ(kies.Execute("Kies een toeslagsoort uit de onderstaande lijst", *calc,
+                         catalogus.GebruikerToeslagen(), false),
+            mrOk);
+  EXPECT_TRUE(Is<TToeslagVastBedrag>(kies.GetGeselecteerd()));
+  EXPECT_FALSE(kies.GetGeselecteerd()->GetDoorberekenen());
+  EXPECT_EQ(Meldingen(), std::vector<std::string>{"De omschrijving van de soort toeslag mag niet leeg zijn"});
+}
