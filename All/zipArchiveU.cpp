@@ -832,8 +832,12 @@ bool UnzipMapped(const std::string& archive, const std::string& destination,
     }
     if (folder) continue;
     std::string temp = "." + parts.back() + ".unzip";
-    Fd out(::openat(dir.get(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                    0666));
+    constexpr int kCreate = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    Fd out(::openat(dir.get(), temp.c_str(), kCreate, 0666));
+    // What an unpack that was killed left behind: removed (a link itself,
+    // never what it points to; a folder stays and fails), then made anew.
+    if (!out.ok() && errno == EEXIST && ::unlinkat(dir.get(), temp.c_str(), 0) == 0)
+      out.reset(::openat(dir.get(), temp.c_str(), kCreate, 0666));
     if (!out.ok() || unzOpenCurrentFile(unz) != UNZ_OK) {
       error = Format(out.ok() ? kDamaged : kCannotWrite, out.ok() ? archive : entryName);
       if (out.ok()) ::unlinkat(dir.get(), temp.c_str(), 0);

@@ -18,8 +18,8 @@
 #include "compon/zylButtons.h"
 #include "tools/ZylBackup/dirKindToDirFormU.h"
 #include "tools/ZylBackup/setupformU.h"
-#include "tools/common/dirsIniWriterU.h"
 #include "tools/common/toolWidgetsU.h"
+#include "tools/core/dirsIniWriterU.h"
 
 namespace fs = std::filesystem;
 

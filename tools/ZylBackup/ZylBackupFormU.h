@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "All/dirKindU.h"
-#include "tools/ZylBackup/backupCoreU.h"
+#include "tools/core/backupCoreU.h"
 
 class QLabel;
 class QPlainTextEdit;

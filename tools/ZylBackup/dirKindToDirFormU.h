@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/ZylBackup/backupCoreU.h"
+#include "tools/core/backupCoreU.h"
 
 class QCheckBox;
 class QLabel;

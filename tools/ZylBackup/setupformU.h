@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "tools/ZylBackup/backupCoreU.h"
+#include "tools/core/backupCoreU.h"
 
 class QCheckBox;
 class QLabel;

@@ -8,9 +8,6 @@
 #include <QMessageBox>
 #include <QScrollArea>
 #include <QVBoxLayout>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "All/widgets/zylControls.h"
 #include "All/zylBase.h"
@@ -18,22 +15,9 @@
 #include "UI/baseForms/modalRunner.h"
 #include "compon/skplabel.h"
 #include "compon/zylButtons.h"
-#include "platform/replaceFile.h"
-#include "tools/common/dirsIniWriterU.h"
 #include "tools/common/toolWidgetsU.h"
-
-namespace fs = std::filesystem;
-
-namespace {
-
-std::string ReadAll(const std::string& path, bool& ok) {
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  ok = !in.bad() && in.is_open();
-  return bytes;
-}
-
-}  // namespace
+#include "tools/core/dirsCopyU.h"
+#include "tools/core/dirsIniWriterU.h"
 
 TcopyDirsForm::TcopyDirsForm(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QString::fromUtf8("Kopiëer bestanden naar nieuwe directories?"));
@@ -123,7 +107,11 @@ void TcopyDirsForm::CopyChecked() {
     for (size_t i = 0; i < kinds_.size(); ++i) {
       if (!checks_[i]->isChecked()) continue;
       const auto k = static_cast<size_t>(kinds_[i]);
-      CopyDirContents(old_[k], new_[k]);
+      dirsCopy::CopyDirContents(
+          old_[k], new_[k], [this](const std::string& source, const std::string& target) {
+            progress_->setText(ToQString("Kopiëren: " + source + " naar " + target));
+            QApplication::processEvents();
+          });
     }
   } catch (const std::exception& e) {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("ZylDirs"), ToQString(e.what()),
@@ -132,44 +120,6 @@ void TcopyDirsForm::CopyChecked() {
     RunModal(box);
   }
   progress_->hide();
-}
-
-void TcopyDirsForm::CopyDirContents(const std::string& oldFolder, const std::string& newFolder) {
-  const fs::path from(oldFolder), to(newFolder);
-  std::error_code ec;
-  // Neither followed nor copied: links, and anything else not a plain file.
-  fs::recursive_directory_iterator walk(from, fs::directory_options::none, ec);
-  if (ec) throw EZylException("Kan map " + oldFolder + " niet lezen: " + ec.message());
-  for (auto end = fs::recursive_directory_iterator(); walk != end; walk.increment(ec)) {
-    if (ec) throw EZylException("Kan map " + oldFolder + " niet lezen: " + ec.message());
-    const fs::file_status status = walk->symlink_status();
-    if (!fs::is_regular_file(status)) continue;
-    const fs::path relative = fs::relative(walk->path(), from);
-    const fs::path target = to / relative;
-    fs::create_directories(target.parent_path(), ec);
-    progress_->setText(
-        ToQString("Kopiëren: " + walk->path().string() + " naar " + target.string()));
-    QApplication::processEvents();
-    CopyFileByStreams(walk->path().string(), target.string());
-  }
-}
-
-bool TcopyDirsForm::CopyFileByStreams(const std::string& source, const std::string& target) {
-  bool ok = false;
-  const std::string bytes = ReadAll(source, ok);
-  if (!ok) throw EZylException("Kan " + source + " niet lezen");
-  try {
-    platform::TReplacingFile copy(target);
-    copy.Write(bytes);
-    copy.CloseForOtherWriter();
-    bool readBack = false;
-    if (ReadAll(copy.TempName(), readBack) != bytes || !readBack)
-      throw EZylException("De kopie van " + source + " verschilt van het origineel");
-    copy.Commit();
-  } catch (const platform::EFileWriteError& e) {
-    throw EZylException("Kan " + source + " niet kopiëren naar " + target + ": " + e.what());
-  }
-  return true;
 }
 
 bool TcopyDirsForm::MayClose() {

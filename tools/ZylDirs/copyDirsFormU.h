@@ -21,15 +21,6 @@ class TcopyDirsForm : public QDialog {
   // Takes both tables and shows the window modally.
   int Execute(const TDirArray& oldDirs, const TDirArray& newDirs);
 
-  // Copies the old folder's regular files, also those in its subfolders,
-  // into the new folder (links are not followed). Raises EZylException with
-  // a Dutch message at the first file that cannot be copied.
-  void CopyDirContents(const std::string& oldFolder, const std::string& newFolder);
-  // Copies one file through a temporary name beside the target, compares the
-  // copy with its source and puts it in place (an existing target is
-  // replaced). Raises EZylException on failure.
-  static bool CopyFileByStreams(const std::string& source, const std::string& target);
-
   // "Kopiëer bestanden" (also in tests).
   void CopyChecked();
   const std::vector<QCheckBox*>& CheckBoxes() const { return checks_; }

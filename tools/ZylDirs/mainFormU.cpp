@@ -1,10 +1,6 @@
-// ZylDirs' main window and the access probe.
+// ZylDirs' main window.
 #include "tools/ZylDirs/mainFormU.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -25,8 +21,9 @@
 #include "compon/zylGraphics.h"
 #include "tools/ZylDirs/copyDirsFormU.h"
 #include "tools/ZylDirs/dirMacrosFormU.h"
-#include "tools/common/dirsIniWriterU.h"
 #include "tools/common/toolWidgetsU.h"
+#include "tools/core/dirsCopyU.h"
+#include "tools/core/dirsIniWriterU.h"
 
 namespace {
 
@@ -49,32 +46,6 @@ QLabel* PlainLabel(QWidget* parent) {
 }
 
 }  // namespace
-
-void ProbeDirAccess(const std::string& folder, bool& readable, bool& writable, std::string& error) {
-  error.clear();
-  readable = writable = false;
-  if (DIR* dir = ::opendir(folder.c_str())) {
-    readable = ::readdir(dir) != nullptr;
-    ::closedir(dir);
-  }
-  if (!readable) return;
-  const std::string base = DirWithBackslash(folder);
-  for (int n = 0; n <= 1000; ++n) {
-    const std::string name = base + std::to_string(n) + ".txt";
-    struct stat st {};
-    if (::lstat(name.c_str(), &st) == 0) continue;
-    // Made exclusively: never opens a file that appeared meanwhile.
-    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-      writable = true;
-      ::close(fd);
-      ::unlink(name.c_str());
-    } else {
-      error = std::strerror(errno);
-    }
-    return;
-  }
-}
 
 struct TmainForm::TRow {
   int kind;
@@ -199,21 +170,13 @@ void TmainForm::AddDirKindPanel(int kind) {
         this, [this, kind] { HandleChangeDirMessage(kind); }, Qt::QueuedConnection);
   });
   row->access = PlainLabel(row->panel);
-  row->access->setText(std::filesystem::is_directory(folder) ? ToQString(AccessText(folder))
-                                                             : ToQString(folder + " bestaat niet"));
+  row->access->setText(std::filesystem::is_directory(folder)
+                           ? ToQString(dirsCopy::AccessText(folder))
+                           : ToQString(folder + " bestaat niet"));
   tools::AddRow(rows_, row->panel);
   row->panel->show();
   rowList_.push_back(std::move(row));
   resizeEvent(nullptr);
-}
-
-std::string TmainForm::AccessText(const std::string& folder) {
-  bool readable, writable;
-  std::string error;
-  ProbeDirAccess(folder, readable, writable, error);
-  if (readable && writable) return "Kan lezen en schrijven";
-  if (readable) return "Alleen leesbaar";
-  return "niet toegankelijk";
 }
 
 void TmainForm::Rebuild() {

@@ -16,10 +16,6 @@
 class QLabel;
 class TZylBitButton;
 
-// Whether a folder can be listed, and written (a free n.txt made and removed
-// again, n from 0 to 1000, tried once).
-void ProbeDirAccess(const std::string& folder, bool& readable, bool& writable, std::string& error);
-
 class TmainForm : public QWidget {
  public:
   // programDir: the folder of the running program (the installation's bin).
@@ -29,7 +25,6 @@ class TmainForm : public QWidget {
   void ShowDirKinds();
   void LoadDirs();
   void Rebuild();
-  static std::string AccessText(const std::string& folder);
   // The row button's work, run after the click has returned.
   void HandleChangeDirMessage(int kind);
   void ShowCopyDirs();

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/ZylSysInfo/sysInfoReport.h"
+#include "tools/core/sysInfoReport.h"
 
 class QAction;
 class QPlainTextEdit;

@@ -31,9 +31,9 @@
 #include "platform/iniFile.h"
 #include "platform/osInfo.h"
 #include "platform/removeTree.h"
-#include "tools/ZylVerzend/verzendCoreU.h"
-#include "tools/common/makerDataU.h"
 #include "tools/common/toolWidgetsU.h"
+#include "tools/core/makerDataU.h"
+#include "tools/core/verzendCoreU.h"
 
 namespace fs = std::filesystem;
 

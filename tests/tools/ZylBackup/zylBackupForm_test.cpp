@@ -8,8 +8,10 @@
 #include <QMessageBox>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "All/widgets/qtTestApp.h"
 #include "All/zipArchiveU.h"
@@ -21,7 +23,8 @@
 #include "tools/ZylBackup/ZylBackupFormU.h"
 #include "tools/ZylBackup/dirKindToDirFormU.h"
 #include "tools/ZylBackup/setupformU.h"
-#include "tools/common/dirsIniWriterU.h"
+#include "tools/core/backupCoreU.h"
+#include "tools/core/dirsIniWriterU.h"
 
 namespace fs = std::filesystem;
 
@@ -216,6 +219,9 @@ TEST_F(ZylBackupTest, TheProgramWithAutoMakesAVerifiedArchiveAndASecondOneEndsSi
   const std::string back = tmp.MakeDir("terug");
   ASSERT_TRUE(zipArchive::UnzipSafe(archives[0].string(), back, error)) << error;
   EXPECT_EQ(ReadWholeFile(back + "/projectDocs/P1/offerte.rtf"), "offerte");
+  EXPECT_EQ(ReadWholeFile(back + "/zyl2/KLANT.DAT"), "klanten");
+  EXPECT_EQ(ReadWholeFile(back + "/progDir/palentor.dat"), "dat");
+  EXPECT_FALSE(fs::exists(back + "/progDir/Palentor"));
 
   {
     platform::SingleInstanceBlock other(kBackupToolBlock);  // another backup tool runs
@@ -231,6 +237,82 @@ TEST_F(ZylBackupTest, TheProgramWithAutoMakesAVerifiedArchiveAndASecondOneEndsSi
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(Backups()))
     ++count;
   EXPECT_EQ(count, 1u);
+}
+
+// The temporary archive a run is writing in folder, if any: a hidden one
+// that is not among the leftovers of earlier runs.
+std::optional<fs::path> WritingArchive(const std::string& folder,
+                                       const std::vector<fs::path>& leftovers) {
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().filename().string().rfind(".ZylBackup_", 0) == 0 &&
+        std::find(leftovers.begin(), leftovers.end(), it->path()) == leftovers.end())
+      return it->path();
+  return std::nullopt;
+}
+
+TEST_F(ZylBackupTest, TheProgramKilledWhileWritingLeavesNoArchiveAndTheNextRunWorks) {
+  const std::string program = ZYL_BACKUP_PROGRAM;
+  fs::copy_file(program, bin + "/ZylBackup");
+  ScopedEnv qpa("QT_QPA_PLATFORM", "offscreen");
+  // Enough data that deflate takes a while: bytes it cannot shrink.
+  uint32_t x = 2463534242u;
+  for (int f = 0; f < 5; ++f) {
+    std::string bytes(4 << 20, '\0');
+    for (char& c : bytes) {
+      x ^= x << 13;
+      x ^= x >> 17;
+      x ^= x << 5;
+      c = static_cast<char>(x);
+    }
+    tmp.WriteFile("data/Palentor/projecten/P1/scan" + std::to_string(f) + ".dat", bytes);
+  }
+  tmp.WriteFile("data/Palentor/backup/ZylBackup_01-12-2020_01.zip", "oud");
+  const std::vector<std::string> before = backup::ListBackups(Backups());
+  std::vector<fs::path> leftovers;
+
+  // Killed when the temporary archive appears, and when it is partly
+  // written.
+  for (std::uintmax_t killAt : {std::uintmax_t{0}, std::uintmax_t{1} << 20}) {
+    SCOPED_TRACE(killAt);
+    std::string path = bin + "/ZylBackup", arg = "-auto";
+    char* argv[] = {path.data(), arg.data(), nullptr};
+    pid_t pid = -1;
+    ASSERT_EQ(::posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, environ), 0);
+    bool seen = false;
+    std::optional<fs::path> writing;
+    for (int i = 0; i < 600000 && !seen; ++i) {
+      std::error_code ec;
+      writing = WritingArchive(Backups(), leftovers);
+      seen = writing && fs::file_size(*writing, ec) >= killAt && !ec;
+      if (!seen) ::usleep(100);
+    }
+    // Palentor's probe sees the running tool, and no longer once it is gone.
+    EXPECT_TRUE(FileMappingExists(kBackupToolBlock));
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(FileMappingExists(kBackupToolBlock));
+    EXPECT_EQ(backup::ListBackups(Backups()), before);
+    if (writing) leftovers.push_back(*writing);
+  }
+  size_t hidden = 0;
+  for (const auto& e : fs::directory_iterator(Backups()))
+    hidden += e.path().filename().string()[0] == '.' ? 1 : 0;
+  EXPECT_EQ(hidden, 2u);
+
+  // The next run makes a whole archive; keeping two, it prunes nothing.
+  EXPECT_EQ(RunChild(bin + "/ZylBackup", {"-auto"}), 0);
+  const std::vector<std::string> after = backup::ListBackups(Backups());
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_EQ(after[0], before[0]);
+  std::string error;
+  EXPECT_TRUE(zipArchive::CheckArchive(Backups() + "/" + after[1], "", error)) << error;
+  std::vector<zipArchive::EntryInfo> entries;
+  ASSERT_TRUE(zipArchive::List(Backups() + "/" + after[1], entries, error));
+  EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
+                          [](const auto& e) { return e.size == (4u << 20); }),
+            5);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // ZylDirs offscreen: rows and colours from the table, the access probe,
 // pointing a kind elsewhere or back, the copy window and the macros window.
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <QCheckBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -16,7 +15,7 @@
 #include "tools/ZylDirs/copyDirsFormU.h"
 #include "tools/ZylDirs/dirMacrosFormU.h"
 #include "tools/ZylDirs/mainFormU.h"
-#include "tools/common/dirsIniWriterU.h"
+#include "tools/core/dirsIniWriterU.h"
 
 namespace fs = std::filesystem;
 
@@ -139,26 +138,6 @@ TEST_F(ZylDirsTest, NoOrCancelOnAnOwnFolderOpensTheChooser) {
     Settle();
     EXPECT_TRUE(asked) << answer;
     EXPECT_EQ(form.Row(dkBackup).folder, own + "/");
-  }
-}
-
-TEST_F(ZylDirsTest, TheProbeUsesTheFirstFreeNameAndLeavesNothing) {
-  const std::string folder = tmp / "probe";
-  fs::create_directories(folder);
-  for (int n = 0; n <= 5; ++n)
-    tmp.WriteFile("probe/" + std::to_string(n) + ".txt", "x");
-  bool readable, writable;
-  std::string error;
-  ProbeDirAccess(folder, readable, writable, error);
-  EXPECT_TRUE(readable && writable);
-  EXPECT_FALSE(fs::exists(folder + "/6.txt"));
-  EXPECT_TRUE(fs::exists(folder + "/5.txt"));
-  EXPECT_EQ(TmainForm::AccessText(folder), "Kan lezen en schrijven");
-  EXPECT_EQ(TmainForm::AccessText(tmp / "nergens"), "niet toegankelijk");
-  if (::geteuid() != 0) {  // root writes anywhere
-    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_EQ(TmainForm::AccessText(folder), "Alleen leesbaar");
-    fs::permissions(folder, fs::perms::owner_all);
   }
 }
 

@@ -1,5 +1,5 @@
-// ZylSysInfo: the report's lines, the support address, the mail handed to a
-// recorder standing for xdg-email, the clipboard and a paginated print.
+// ZylSysInfo's window: the mail handed to a recorder standing for xdg-email,
+// the clipboard and a paginated print.
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QClipboard>
@@ -12,23 +12,11 @@
 #include "common/tempFolder.h"
 #include "compon/zylButtons.h"
 #include "tools/ZylSysInfo/zylSysInfoU.h"
+#include "tools/core/sampleSysFacts.h"
 
 namespace {
 
 const std::string kRecorder = ZYL_TEST_CHILD;
-
-sysinfo::TSysFacts SampleFacts() {
-  sysinfo::TSysFacts f;
-  f.programPath = "/home/jan/.local/share/Palentor/bin/ZylSysInfo";
-  f.systemName = "Debian GNU/Linux 12 (bookworm)";
-  f.kernel = "Linux 6.1.0-18-amd64";
-  f.fileSystem = "ext2/ext3/ext4";
-  f.freeBytes = (uint64_t{12} << 30) + (uint64_t{3} << 30) / 10 + 1;
-  f.screenWidth = 1024;
-  f.screenHeight = 768;
-  f.colourDepth = 24;
-  return f;
-}
 
 // Records every modal form's text and closes it.
 struct RecordingRunner : TModalRunner {
@@ -57,43 +45,6 @@ class SysInfoTest : public ::testing::Test {
     platform::SetMailClient({});
   }
 };
-
-TEST(SysInfoReport, LinesNameSystemFileSystemAndScreenWidthFirst) {
-  const std::string dash(51, '-');
-  EXPECT_EQ(
-      sysinfo::ReportLines(SampleFacts()),
-      (std::vector<std::string>{
-          "Gegevens van uw computer verzameld door ZylSysteemInfo: ", " ", dash,
-          "Geïnstalleerd in directory: ", "/home/jan/.local/share/Palentor/bin/ZylSysInfo", dash,
-          dash, "OS-versie:", "Systeem: Debian GNU/Linux 12 (bookworm)",
-          "Kernel: Linux 6.1.0-18-amd64", "Bestandssysteem van de installatie: ext2/ext3/ext4",
-          "Vrije ruimte: 12,3 GB", dash, "Instellingen grafische kaart:", "Resolutie: 1024 x 768",
-          "Aantal bits kleuren: 24", dash}));
-  sysinfo::TSysFacts unknown = SampleFacts();
-  unknown.fileSystem.clear();
-  std::vector<std::string> lines = sysinfo::ReportLines(unknown);
-  EXPECT_EQ(lines[10], "Bestandssysteem van de installatie: onbekend");
-  EXPECT_EQ(lines[11], dash);
-}
-
-TEST(SysInfoReport, SupportAddressIsTheEmailKeyOfTheMakerDataFile) {
-  TTempFolder tmp;
-  struct Case {
-    const char* file;
-    std::string expected;
-  } cases[] = {
-      {"NAAM=Maker\nEMAIL = steun@maker.nl // de helpdesk\n", "steun@maker.nl"},
-      {"email=a@b.nl\nEmail=c@d.nl\n", "c@d.nl"},  // the last of a key twice
-      {"// EMAIL=x@y.nl\nNAAM=Maker\n", ""},
-      {"", ""},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(sysinfo::SupportMailAddress(tmp.WriteFile("Palentor.zys", c.file)), c.expected)
-        << c.file;
-  EXPECT_EQ(sysinfo::SupportMailAddress(tmp / "missing.zys"), "");
-  EXPECT_EQ(sysinfo::StripComment("abc //x"), "abc ");
-  EXPECT_EQ(sysinfo::StripComment("abc"), "abc");
-}
 
 TEST_F(SysInfoTest, WithoutPalentorBesideItTheToolStops) {
   TTempFolder empty;

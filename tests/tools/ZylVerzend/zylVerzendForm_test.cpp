@@ -19,6 +19,7 @@
 #include "dbengine/dataset/queryDataSet.h"
 #include "dbengine/dataset/sessions.h"
 #include "platform/mailClient.h"
+#include "platform/osInfo.h"
 #include "tools/ZylVerzend/ZylVerzendMainU.h"
 
 namespace fs = std::filesystem;
@@ -152,6 +153,37 @@ TEST_F(ZylVerzendTest, ByDefaultTheArchiveIsEncryptedAndTheTickedBoxSendsTheNumb
   std::string error;
   EXPECT_TRUE(zipArchive::CheckArchive(archive, "root(256)=16", error)) << error;
   EXPECT_FALSE(zipArchive::UnzipSafe(archive, tmp.MakeDir("uit"), error));
+}
+
+TEST_F(ZylVerzendTest, TheMailProgramGetsTheWholeReportAndWithoutOneAMessageNamesTheArchive) {
+  tmp.WriteFile("config/Palentor/zylVerzend.ini", "[verzend]\nwachtwoord=\n");
+  TForm1 form(bin);
+  form.now = [] { return EncodeDate(2026, 12, 13) + 0.5; };
+  ASSERT_TRUE(form.CheckSetup());
+  form.FirstActivation();
+  form.Description()->setPlainText(QStringLiteral("Het totaal klopt niet"));
+  const std::string archive = form.Start();
+  ASSERT_FALSE(archive.empty());
+  EXPECT_EQ(archive, tmp / "data/Palentor/probleemmeldingen/zylData_J__de__1312.zip");
+  EXPECT_EQ(ReadWholeFile(tmp / "mail.txt"),
+            "--utf8\n--subject\nProbleemmelding Palentor\n--body\nDatum: 13-12-2026 12:00\n"
+            "Versie: " +
+                platform::ProgramVersion() +
+                "\nKlantnaam: J. de Vries\nPostcode: Onbekende postcode\nPlaats: Onbekende "
+                "plaats\nE-mail: Onbekend emailadres\n\nOmschrijving:\nHet totaal klopt niet\n"
+                "--attach\n" +
+                archive + "\nmailto:helpdesk@maker.nl\n");
+  EXPECT_TRUE(runner.texts.empty());
+
+  // Without a mail program the archive is kept, counted on, and named.
+  platform::SetMailClient({tmp / "geen-xdg-email", 1000});
+  const std::string second = form.Start();
+  EXPECT_EQ(second, tmp / "data/Palentor/probleemmeldingen/zylData_J__de__1312_02.zip");
+  EXPECT_TRUE(fs::is_regular_file(second));
+  EXPECT_EQ(runner.texts, std::vector<std::string>{
+                              "Het e-mailprogramma kon de probleemmelding niet aanmaken. Stuur "
+                              "het bestand " +
+                              second + " zelf naar helpdesk@maker.nl."});
 }
 
 }  // namespace

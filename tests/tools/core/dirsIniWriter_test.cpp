@@ -1,6 +1,6 @@
 // The tools' directory-table writer on text fixtures: which line it finds,
 // what it comments out or writes, and what it refuses.
-#include "tools/common/dirsIniWriterU.h"
+#include "tools/core/dirsIniWriterU.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // ZylVerzend's logic: the files each kind offers, large tables, the
 // archive's name, the description check and the report's mail.
-#include "tools/ZylVerzend/verzendCoreU.h"
+#include "tools/core/verzendCoreU.h"
 
 #include <gtest/gtest.h>
 

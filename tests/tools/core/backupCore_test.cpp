@@ -1,12 +1,17 @@
 // ZylBackup's logic without its windows: settings, archive names and their
 // order, both pruning strategies at their limits, the tasks and their files.
-#include "tools/ZylBackup/backupCoreU.h"
+#include "tools/core/backupCoreU.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "All/zipArchiveU.h"
+#include "common/childProcess.h"
 #include "common/rawZip.h"
 #include "common/tempFolder.h"
 
@@ -292,6 +297,162 @@ TEST_F(BackupRunTest, AHostileArchiveRestoresNothing) {
   std::vector<std::string> log;
   EXPECT_NE(backup::RestoreFromZip(tmp / "l.zip", tmp / "bin", kinds, log), "");
   EXPECT_TRUE(fs::is_empty(tmp / "elders"));
+
+  // An entry marked as a Unix link becomes no link, and nothing is written
+  // through it.
+  std::string linked = RawZip({{"projectDocs/P2", tmp / "elders"}, {"projectDocs/P2/y.rtf", "y"}});
+  const size_t central = linked.find("PK\x01\x02");
+  ASSERT_NE(central, std::string::npos);
+  linked[central + 5] = 3;            // made on Unix
+  linked[central + 40] = char(0xff);  // external attributes: lrwxrwxrwx
+  linked[central + 41] = char(0xa1);
+  std::ofstream(tmp / "s.zip", std::ios::binary) << linked;
+  backup::RestoreFromZip(tmp / "s.zip", tmp / "bin", kinds, log);
+  EXPECT_FALSE(fs::is_symlink(tmp / "terug/6/P2"));
+  EXPECT_TRUE(fs::is_empty(tmp / "elders"));
+
+  // Programs in the program folder's part stay as they are; its data file
+  // comes back.
+  tmp.WriteFile("bin/ZylBackup", "tool");
+  WriteRawZip(tmp / "p.zip", {{"progDir/Palentor", "vreemd"},
+                              {"progDir/ZylBackup", "vreemd"},
+                              {"progDir/PALENTOR.DAT", "dat"}});
+  EXPECT_EQ(backup::RestoreFromZip(tmp / "p.zip", tmp / "bin", kinds, log), "");
+  EXPECT_EQ(ReadWholeFile(tmp / "bin/Palentor"), "program");
+  EXPECT_EQ(ReadWholeFile(tmp / "bin/ZylBackup"), "tool");
+  EXPECT_EQ(ReadWholeFile(tmp / "bin/PALENTOR.DAT"), "dat");
+}
+
+// The hidden files a run left in folder (its temporary archives).
+std::vector<std::string> HiddenFilesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder))
+    if (e.path().filename().string()[0] == '.') names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Bytes that deflate hardly shrinks, so writing them takes a while.
+std::string NoisyBytes(size_t size) {
+  std::string bytes(size, '\0');
+  uint32_t x = 2463534242u;
+  for (char& c : bytes) {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    c = static_cast<char>(x);
+  }
+  return bytes;
+}
+
+TEST_F(BackupRunTest, ARunKilledWhileWritingLeavesNoArchiveAndTheNextRunPrunesNothingWrongly) {
+  // The archives lie among the project documents, which a run takes too.
+  const std::string backups = tmp.MakeDir("k6/backups");
+  tmp.WriteFile("k6/backups/ZylBackup_01-12-2026_01.zip", "oud");
+  tmp.WriteFile("k6/backups/ZylBackup_02-12-2026_01.zip", "oud");
+  const TDateTime today = EncodeDate(2026, 12, 13);
+  const std::vector<backup::TBackupTask> tasks = backup::BackupTasks(dirs, programDir);
+  const std::string first = backups + "/ZylBackup_13-12-2026_01.zip";
+  // The child stops at the n-th progress call, until it is killed: before
+  // the first file, amid the tasks, before the last file.
+  for (int stopAt : {1, 4, 9}) {
+    SCOPED_TRACE(stopAt);
+    TChildProcess child([&](TChildChannel& channel) {
+      int calls = 0;
+      std::vector<std::string> log;
+      backup::MakeBackup(
+          tasks, backup::NextBackupZipName(backups, today),
+          [&](size_t, int) {
+            if (++calls == stopAt) {
+              channel.Send('k');
+              for (;;)
+                ::pause();
+            }
+            return true;
+          },
+          log);
+      return 1;
+    });
+    ASSERT_EQ(child.Receive(), 'k');
+    child.Kill();
+    child.Wait();
+    EXPECT_FALSE(fs::exists(first));
+    EXPECT_EQ(
+        backup::ListBackups(backups),
+        (std::vector<std::string>{"ZylBackup_01-12-2026_01.zip", "ZylBackup_02-12-2026_01.zip"}));
+  }
+  const std::vector<std::string> leftovers = HiddenFilesIn(backups);
+  EXPECT_EQ(leftovers.size(), 3u);
+
+  // The next run takes the first name, leaves the leftovers out of its
+  // archive, and pruning to two removes only the oldest archive.
+  std::vector<std::string> log;
+  ASSERT_EQ(backup::NextBackupZipName(backups, today), first);
+  ASSERT_EQ(backup::MakeBackup(tasks, first, {}, log), "");
+  std::string error;
+  EXPECT_TRUE(zipArchive::CheckArchive(first, "", error)) << error;
+  std::vector<zipArchive::EntryInfo> entries;
+  ASSERT_TRUE(zipArchive::List(first, entries, error));
+  for (const auto& e : entries)
+    EXPECT_EQ(e.name.find("backups/"), std::string::npos) << e.name;
+  backup::TBackupSettings settings;
+  settings.deleteOld = true;
+  settings.strategy = 3;
+  settings.count = 2;
+  log.clear();
+  backup::DeleteOldBackups(backups, settings, today, log);
+  EXPECT_EQ(
+      backup::ListBackups(backups),
+      (std::vector<std::string>{"ZylBackup_02-12-2026_01.zip", "ZylBackup_13-12-2026_01.zip"}));
+  EXPECT_EQ(HiddenFilesIn(backups), leftovers);
+}
+
+TEST_F(BackupRunTest, ARestoreKilledMidwayLeavesEveryTargetWholeAndTheNextOneWorks) {
+  const std::string big = NoisyBytes(8 << 20);
+  tmp.WriteFile("k6/P1/groot.dat", big);
+  const std::string archive = tmp.MakeDir("k9") + "/ZylBackup_13-12-2026_01.zip";
+  std::vector<std::string> log;
+  ASSERT_EQ(backup::MakeBackup(backup::BackupTasks(dirs, programDir), archive, {}, log), "");
+  std::vector<backup::TdirKindInfo> kinds = backup::RestorableKinds(dirs);
+  for (auto& kind : kinds)
+    kind.folder = tmp.MakeDir("terug/" + std::to_string(kind.kind)) + "/";
+  const std::string bin = tmp.MakeDir("terug/bin");
+  const std::string docs = tmp / "terug/6/P1";
+  struct Target {
+    std::string path, before, after;
+  } targets[] = {
+      {bin + "/palentor.dat", "oud", "program settings"},
+      {tmp / "terug/5/ARTIKEL.DAT", "oud", std::string(3000, 'a')},
+      {docs + "/groot.dat", "oud", big},
+      {docs + "/offerte.rtf", "oud", "offerte"},
+  };
+  for (const Target& t : targets)
+    tmp.WriteFile(fs::relative(t.path, tmp.Path()).string(), t.before);
+
+  // Killed as soon as the large file is being written (or wherever it is
+  // when that was missed): each target is its old or its new whole.
+  TChildProcess child([&](TChildChannel&) {
+    std::vector<std::string> childLog;
+    return backup::RestoreFromZip(archive, bin, kinds, childLog).empty() ? 0 : 1;
+  });
+  const std::string writing = docs + "/.groot.dat.unzip";
+  for (int i = 0; i < 200000 && !fs::exists(writing); ++i)
+    ::usleep(50);
+  child.Kill();
+  child.Wait();
+  for (const Target& t : targets) {
+    const std::string now = ReadWholeFile(t.path);
+    EXPECT_TRUE(now == t.before || now == t.after) << t.path << ": " << now.size() << " bytes";
+  }
+
+  // A restore killed once more leaves its temporary file behind; the next
+  // restore writes over it.
+  tmp.WriteFile("terug/6/P1/.offerte.rtf.unzip", "half");
+  log.clear();
+  EXPECT_EQ(backup::RestoreFromZip(archive, bin, kinds, log), "");
+  for (const Target& t : targets)
+    EXPECT_TRUE(ReadWholeFile(t.path) == t.after) << t.path;
+  EXPECT_TRUE(HiddenFilesIn(docs).empty());
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // ZylVerzend's offered kinds, large tables, archive names, user details and
 // the report's mail.
-#include "tools/ZylVerzend/verzendCoreU.h"
+#include "tools/core/verzendCoreU.h"
 
 #include <dirent.h>
 #include <fnmatch.h>

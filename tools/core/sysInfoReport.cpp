@@ -1,5 +1,5 @@
 // The report's lines and the mail of ZylSysInfo.
-#include "tools/ZylSysInfo/sysInfoReport.h"
+#include "tools/core/sysInfoReport.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "platform/osInfo.h"
-#include "tools/common/makerDataU.h"
+#include "tools/core/makerDataU.h"
 
 namespace sysinfo {
 namespace {

@@ -1,5 +1,5 @@
 // ZylBackup's settings, archive names, pruning, tasks and restore kinds.
-#include "tools/ZylBackup/backupCoreU.h"
+#include "tools/core/backupCoreU.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -15,7 +15,7 @@
 #include "All/zipArchiveU.h"
 #include "All/zylText.h"
 #include "platform/iniFile.h"
-#include "tools/common/dirsIniWriterU.h"
+#include "tools/core/dirsIniWriterU.h"
 
 namespace backup {
 namespace {
@@ -23,6 +23,9 @@ namespace {
 const char* const kSection = "backup";
 const char* const kPrefix = "ZylBackup_";
 const char* const kOwnArchives = "ZylBackup*.zip";
+// The temporary name an archive is written under: what a run that was killed
+// left behind is no data to back up.
+const char* const kOwnTemporaryArchives = ".ZylBackup*.zip.*";
 
 bool MatchesNoCase(const std::string& mask, const std::string& name) {
   // "*.*" is every file, also one without a dot, as the masks were meant.
@@ -71,7 +74,7 @@ bool CollectBelow(int dirFd, const std::string& path, const std::string& relativ
     return false;
   }
   for (const std::string& name : files) {
-    if (MatchesNoCase(kOwnArchives, name)) continue;
+    if (MatchesNoCase(kOwnArchives, name) || MatchesNoCase(kOwnTemporaryArchives, name)) continue;
     if (std::none_of(task.masks.begin(), task.masks.end(),
                      [&](const std::string& mask) { return MatchesNoCase(mask, name); }))
       continue;

@@ -1,5 +1,5 @@
 // The directory table's line writer and the tools' text helpers.
-#include "tools/common/dirsIniWriterU.h"
+#include "tools/core/dirsIniWriterU.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,5 +1,5 @@
 // Reading Palentor.zys for the tools.
-#include "tools/common/makerDataU.h"
+#include "tools/core/makerDataU.h"
 
 #include <algorithm>
 #include <fstream>
