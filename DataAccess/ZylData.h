@@ -62,6 +62,7 @@ class TBTW;
 class TLogger;
 class TAfmeting;
 class TBrief;
+class TBriefHandler;
 
 // ---- Parties, glass, work profiles and the line loader: the types ----
 
@@ -537,6 +538,10 @@ class TZylData : public TObject {
   // ---- Letter templates ----
   // Each default raises an assertion, as above.
 
+  // The program's templates, then the user's copies merged into them.
+  virtual void LoadGebruikersBrieven(TBriefHandler& /*handler*/) {
+    Missing("LoadGebruikersBrieven");
+  }
   // The template's rich-text parts from the row it stands for.
   virtual void LoadBriefTekst(TBrief& /*brief*/) { Missing("LoadBriefTekst"); }
   // The menu name of the template's row.

@@ -353,7 +353,7 @@ class TKluisData : public TZylData {
 
   // Letter templates (kluisDataBrief.cpp): the program's templates, then the
   // user's copies merged into them.
-  void LoadGebruikersBrieven(TBriefHandler& handler);
+  void LoadGebruikersBrieven(TBriefHandler& handler) override;
   // The valid rows of a catalogue's RTFTekst as new templates of their
   // registered class, appended to the list (which owns them).
   void LoadBrievenOf(TIdList& list, int catalogue);

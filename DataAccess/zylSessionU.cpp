@@ -16,6 +16,7 @@
 #include "All/zylText.h"
 #include "DataAccess/baseSessionUIu.h"
 #include "DataAccess/catalogusLoaderU.h"
+#include "DataAccess/sessieMacrosU.h"
 #include "DataAccess/zylSessionArchiefU.h"
 #include "DataAccess/zylSessionCodeStoreU.h"
 #include "classes/artikelU.h"
@@ -196,6 +197,7 @@ TZylSession::TZylSession(bool main, std::unique_ptr<TBaseSessionUI> ui, TZylSess
 }
 
 TZylSession::~TZylSession() {
+  FreeSessionMacroHandler(*this);
   projecten_.Clear();
   CloseData();
   if (gSessionUI == ui_.get()) gSessionUI = nullptr;
@@ -353,6 +355,7 @@ void TZylSession::CloseData() {
   if (data_ == nullptr) return;
   if (gZylData == data_.get()) gZylData = nullptr;
   data_.reset();
+  if (services_.dataClosed) services_.dataClosed();
 }
 
 void TZylSession::LoadLogo(int logoId, TLogoCallback callback) {
@@ -380,7 +383,7 @@ void TZylSession::Initialize() {
   LoadSettings();
   condWarnings_.InitCondWarnings();
   ReportProgress("initialiseren van macro's", 1);
-  // The documents layer registers its macros with the macro handler.
+  RegisterSessionMacros(*this);
   if (services_.newUpdateCheck) updateCheck_ = services_.newUpdateCheck();
   updateCheckDone_ = updateCheck_ == nullptr || !updateCheck_->Start();
   // The session's own delete callback with the article observer is still

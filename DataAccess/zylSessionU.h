@@ -88,6 +88,8 @@ struct TZylSessionServices {
   std::unique_ptr<TCodeStore> codeStore;
   // Lets the user interface handle its pending events.
   std::function<void()> processMessages;
+  // Runs once the tables are closed (before the backup tool starts).
+  std::function<void()> dataClosed;
 };
 
 using TSessionProgressCallback = std::function<bool(const std::string& text, int percent)>;

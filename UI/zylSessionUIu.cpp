@@ -12,10 +12,228 @@
 #include "UI/baseForms/modalRunner.h"
 #include "UI/baseForms/progressFormU.h"
 #include "UI/baseForms/warnFormU.h"
+#include "UI/firstUseFormU.h"
+#include "UI/formRegistryU.h"
+#include "classes/briefU.h"
+#include "classes/classIdU.h"
+#include "classes/klantU.h"
+#include "classes/projectU.h"
+
+namespace {
+
+// Runs the registered form of that name (this version: its placeholder)
+// under the caption, when one is given; its modal result.
+int RunRegisteredForm(const char* name, const std::string& caption = std::string(),
+                      QWidget* owner = nullptr) {
+  std::unique_ptr<TZylBaseForm> form = CreateFormOfClass(FindFormClassByName(name), owner);
+  ZYL_ASSERT(form != nullptr, std::string("geen formulier geregistreerd als ") + name);
+  if (!caption.empty()) form->setWindowTitle(ToQString(caption));
+  return form->ShowModal();
+}
+
+// Runs a chooser of a later version: nothing is chosen whatever the user
+// answers, so the caller takes it as cancelled.
+int RunChooser(const char* name, const std::string& caption = std::string()) {
+  RunRegisteredForm(name, caption);
+  return mrCancel;
+}
+
+}  // namespace
 
 TZylSessionUI::TZylSessionUI() = default;
 
 TZylSessionUI::~TZylSessionUI() = default;
+
+int TZylSessionUI::AskEmail() {
+  if (!askEmailForm_) askEmailForm_ = std::make_unique<TaskEmailForm>();
+  return askEmailForm_->Execute();
+}
+
+std::string TZylSessionUI::GetAskEmailAdres() {
+  return askEmailForm_ ? askEmailForm_->GetEmailAdres() : std::string();
+}
+
+void TZylSessionUI::FreeAskEmailForm() {
+  askEmailForm_.reset();
+}
+
+void TZylSessionUI::ShowCondWarning(QWidget* owner, const std::string& caption,
+                                    const std::vector<std::string>& lines, int n) {
+  // The owner frees the form; without one it goes when it has been answered.
+  auto* form = new TcondWarnForm(owner);
+  std::unique_ptr<TcondWarnForm> unowned(owner == nullptr ? form : nullptr);
+  form->Execute(caption, lines, n);
+}
+
+const TFormClassInfo* TZylSessionUI::GetFormClass(int classId) {
+  return ClassIdToFormClass(classId);
+}
+
+int TZylSessionUI::ShowProjectInfo(TProject& project, bool readOnly, bool flag, QWidget* owner,
+                                   bool& changed) {
+  (void)readOnly, (void)flag;
+  changed = false;
+  const int kind = project.GetCalcSoort();
+  const char* name = kind == 1 || kind == 2 ? "TsdProjectInfoForm" : "TprojectInfoForm";
+  const std::string caption =
+      "Informatie over project " + (project.IsRegiewerk()
+                                        ? std::string("(regiewerk)")
+                                        : "(Soort calculatie: " + CalcSoortToString(kind) + ")");
+  return RunRegisteredForm(name, caption, owner);
+}
+
+int TZylSessionUI::ShowKlantGegevens(TKlant& klant, bool readOnly, bool mode, QWidget* owner) {
+  (void)readOnly, (void)mode;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  std::unique_ptr<TZylBaseForm> form = CreateFormOfClass(FindFormClassByName("TklantForm"), owner);
+  QApplication::restoreOverrideCursor();
+  form->setWindowTitle(ToQString(Format("Klantgegevens van %s", klant.GetName())));
+  return form->ShowModal();
+}
+
+int TZylSessionUI::KiesProjectenVoorKlant(TKlant& klant, TProjectList& projecten,
+                                          TProjectList& gekozen) {
+  (void)klant, (void)projecten;
+  gekozen.Clear();
+  return RunChooser("TkiesPrjsForKlantForm");
+}
+
+int TZylSessionUI::KiesConcrBewerkingen(TPrjCompList& kandidaten, TPrjCompList& gekozen,
+                                        int64_t oudeWaarde, int64_t nieuweWaarde) {
+  ZYL_ASSERT(kandidaten.Count() > 0, "geen bewerkingen om uit te kiezen");
+  (void)oudeWaarde, (void)nieuweWaarde;
+  gekozen.Clear();
+  return RunChooser("TKiesConcrBewerkingenForm");
+}
+
+int TZylSessionUI::KiesBewerking(TIdList& bewerkingen,
+                                 const std::function<void(TObject*)>& callback) {
+  (void)bewerkingen, (void)callback;
+  return RunChooser("TKiesBewerkingForm");
+}
+
+int TZylSessionUI::ShowGlasInfo(TCalc& calc) {
+  (void)calc;
+  // Nothing is edited here, so the calculation is not marked changed.
+  RunRegisteredForm("TGlasInfoForm");
+  return mrCancel;
+}
+
+const char* TZylSessionUI::ResultatenFormName(TProject& project) {
+  const int kind = project.IsRegiewerk() ? 3 : project.GetCalcSoort();
+  if (kind == 2) return "TresultatenPPEenheidForm";
+  if (project.HasMeerwerk())
+    return project.GetMwAangenomen() ? "TresultatenOffOrdAangenomenMwForm"
+                                     : "TResultatenOffOrdMeerwerkForm";
+  return kind == 3 ? "TResultatenOrdOrdForm" : "TResultatenOffOrdForm";
+}
+
+void TZylSessionUI::ShowResultaten(TProject& project) {
+  const char* name = ResultatenFormName(project);
+  // The accepted extra work's form is a class to ask for, not one to show.
+  if (std::string_view(name) == "TresultatenOffOrdAangenomenMwForm")
+    name = "TResultatenOffOrdMeerwerkForm";
+  RunRegisteredForm(name);
+}
+
+void TZylSessionUI::ShowProjectErrors(TErrorVisitor& visitor, TProject& project, int mode,
+                                      int scope) {
+  (void)visitor, (void)project, (void)mode, (void)scope;
+  RunRegisteredForm("TprojectPartErrorForm");
+}
+
+int TZylSessionUI::AskStartFactuurNummer(int& nummer) {
+  (void)nummer;
+  return RunChooser("TStartFactuurNumbering", "Start factuurnummering");
+}
+
+int TZylSessionUI::AskStartFactuurNummerOudeStijl(int oudNummer, int& nummer) {
+  (void)oudNummer, (void)nummer;
+  return RunChooser("TStartFactuurNumberingWithOldStyleForm");
+}
+
+namespace {
+TFormClass LetterForm(TIDObject& brief, bool viewer) {
+  auto* letter = dynamic_cast<TBrief*>(&brief);
+  if (letter == nullptr) return nullptr;
+  return viewer ? letter->GetViewerForm() : letter->GetEditorForm();
+}
+}  // namespace
+
+int TZylSessionUI::GetViewerClassId(TIDObject& brief, int n) {
+  (void)n;
+  TFormClass cls = LetterForm(brief, true);
+  return cls == nullptr ? -1 : FormClassID(cls);
+}
+
+int TZylSessionUI::GetEditorClassId(TIDObject& brief, int n) {
+  (void)n;
+  TFormClass cls = LetterForm(brief, false);
+  return cls == nullptr ? -1 : FormClassID(cls);
+}
+
+int TZylSessionUI::executeBrief(TIDObject& brief, int n) {
+  (void)n;
+  std::unique_ptr<TZylBaseForm> form = CreateFormOfClass(LetterForm(brief, true), nullptr);
+  ZYL_ASSERT(form != nullptr, "Onbekende brief in executeBrief");
+  return form->ShowModal();
+}
+
+int TZylSessionUI::executeFactuurBrief(TIDObject& brief, int n) {
+  return executeBrief(brief, n);
+}
+
+int TZylSessionUI::KiesOudeProjecten(TProjectList& kandidaten, int n) {
+  (void)kandidaten, (void)n;
+  if (!gekozenOudeProjecten_) gekozenOudeProjecten_ = std::make_unique<TProjectList>();
+  gekozenOudeProjecten_->Clear();
+  return RunChooser("TchoseOldPrjsForm");
+}
+
+TProjectList* TZylSessionUI::GetGekozenOudeProjecten() {
+  if (!gekozenOudeProjecten_) gekozenOudeProjecten_ = std::make_unique<TProjectList>();
+  return gekozenOudeProjecten_.get();
+}
+
+int TZylSessionUI::EditOudeProjectenSettings(uint8_t (&settings)[32]) {
+  (void)settings;
+  return RunChooser("TEditSettingsRemoveOldPrjsForm");
+}
+
+int TZylSessionUI::WaarschuwZonderKeuze(const std::string& text,
+                                        const std::vector<std::string>& lines) {
+  // The warning itself must reach the user; only its own form is to come.
+  TwarnForm form;
+  form.AskLines(text, lines, false, false, mrOk);
+  return mrOk;
+}
+
+int TZylSessionUI::KiesArtikel(const std::vector<std::string>& caption, TObject* object, bool flag,
+                               TIdList& artikelen, TObject* bouwdeel) {
+  (void)object, (void)flag, (void)artikelen, (void)bouwdeel;
+  return RunChooser("TKiesArtikelForm2",
+                    caption.size() >= 2
+                        ? Format("Kies een artikel voor %s op %s", caption[0], caption[1])
+                        : std::string());
+}
+
+int TZylSessionUI::ShowOngeldigeBewerkingen(TIdList& bewerkingen, TObject* bouwdeel,
+                                            TObject* object, bool flag) {
+  (void)bewerkingen, (void)bouwdeel, (void)object, (void)flag;
+  return RunRegisteredForm("TOngeldigeBewerkingenForm", "Ongeldige bewerkingen");
+}
+
+TKiesSysteemResult TZylSessionUI::KiesSysteem(TObject* object, int n) {
+  ZYL_ASSERT(object != nullptr, "geen element om een systeem voor te kiezen");
+  (void)n;
+  return {RunChooser("TKiesSysteemForm", "Kies systeem"), nullptr};
+}
+
+int TZylSessionUI::VraagBewerkingenKopie(int n, TObject* object, int m) {
+  (void)n, (void)object, (void)m;
+  RunRegisteredForm("TAskBewerkingenCopyForm");
+  return 2;
+}
 
 void TZylSessionUI::ShowMessage(const std::string& text) {
   QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), ToQString(text),

@@ -1,7 +1,9 @@
 // The main program's session user interface: what non-visual code asks to
 // show (messages, questions, the hint window, the progress text window, the
-// message popup, progress receivers) done with the framework's forms. Later
-// parts of the program add the choosers and information forms.
+// message popup, progress receivers, the e-mail question, conditional
+// warnings) done with the framework's forms. The choosers and information
+// forms of later versions open as their registered placeholders: a chooser
+// then answers that nothing was chosen, a form that nothing changed.
 // Thread-safety: GUI thread only.
 #pragma once
 
@@ -14,6 +16,8 @@ class THintform;
 class TshowStringForm;
 class Tmessageform;
 class TwarnForm;
+class TaskEmailForm;
+class TProjectList;
 
 class TZylSessionUI : public TBaseSessionUI {
   ZYL_CLASS(TZylSessionUI, TBaseSessionUI)
@@ -29,6 +33,46 @@ class TZylSessionUI : public TBaseSessionUI {
                         bool showNee, bool showAfbreken, int defaultResult) override;
   void WaarschuwZonderAntwoord(const std::string& caption, const std::vector<std::string>& lines,
                                bool showNee, bool showAfbreken) override;
+
+  int AskEmail() override;
+  std::string GetAskEmailAdres() override;
+  void FreeAskEmailForm() override;
+  void ShowCondWarning(QWidget* owner, const std::string& caption,
+                       const std::vector<std::string>& lines, int n) override;
+  const TFormClassInfo* GetFormClass(int classId) override;
+
+  int ShowProjectInfo(TProject& project, bool readOnly, bool flag, QWidget* owner,
+                      bool& changed) override;
+  int ShowKlantGegevens(TKlant& klant, bool readOnly, bool mode, QWidget* owner) override;
+  int KiesProjectenVoorKlant(TKlant& klant, TProjectList& projecten,
+                             TProjectList& gekozen) override;
+  int KiesConcrBewerkingen(TPrjCompList& kandidaten, TPrjCompList& gekozen, int64_t oudeWaarde,
+                           int64_t nieuweWaarde) override;
+  int KiesBewerking(TIdList& bewerkingen, const std::function<void(TObject*)>& callback) override;
+  int GetKiesBewerkingResult() override { return mrCancel; }
+  int ShowGlasInfo(TCalc& calc) override;
+  void ShowResultaten(TProject& project) override;
+  void ShowProjectErrors(TErrorVisitor& visitor, TProject& project, int mode, int scope) override;
+  int AskStartFactuurNummer(int& nummer) override;
+  int AskStartFactuurNummerOudeStijl(int oudNummer, int& nummer) override;
+  int GetViewerClassId(TIDObject& brief, int n) override;
+  int GetEditorClassId(TIDObject& brief, int n) override;
+  int executeBrief(TIDObject& brief, int n) override;
+  int executeFactuurBrief(TIDObject& brief, int n) override;
+  int KiesOudeProjecten(TProjectList& kandidaten, int n) override;
+  TProjectList* GetGekozenOudeProjecten() override;
+  int EditOudeProjectenSettings(uint8_t (&settings)[32]) override;
+  int WaarschuwZonderKeuze(const std::string& text, const std::vector<std::string>& lines) override;
+  int KiesArtikel(const std::vector<std::string>& caption, TObject* object, bool flag,
+                  TIdList& artikelen, TObject* bouwdeel) override;
+  int ShowOngeldigeBewerkingen(TIdList& bewerkingen, TObject* bouwdeel, TObject* object,
+                               bool flag) override;
+  TKiesSysteemResult KiesSysteem(TObject* object, int n) override;
+  int VraagBewerkingenKopie(int n, TObject* object, int m) override;
+
+  // The name of the form that shows a project's results (see ShowResultaten).
+  static const char* ResultatenFormName(TProject& project);
+  TaskEmailForm* AskEmailForm() const { return askEmailForm_.get(); }
 
   void ShowHintForm() override;
   void HideHintForm() override;
@@ -60,6 +104,8 @@ class TZylSessionUI : public TBaseSessionUI {
   Tmessageform* MessageForm() const { return messageForm_.get(); }
 
  private:
+  std::unique_ptr<TaskEmailForm> askEmailForm_;
+  std::unique_ptr<TProjectList> gekozenOudeProjecten_;
   std::unique_ptr<THintform> hintForm_;
   std::unique_ptr<TshowStringForm> stringForm_;
   std::unique_ptr<Tmessageform> messageForm_;

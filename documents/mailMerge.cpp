@@ -21,7 +21,7 @@ struct TMergeField {
 std::vector<TMergeField> MergeFieldsOf(const QTextDocument& doc) {
   std::vector<TMergeField> fields;
   for (const TDocRun& run : DocumentRuns(doc)) {
-    if (FieldKindOf(run.format) != TFieldKind::Merge) continue;
+    if (FieldKindOf(run.format) != TDocFieldKind::Merge) continue;
     TMergeField* last = fields.empty() ? nullptr : &fields.back();
     if (last != nullptr && last->position + last->length == run.position &&
         SameField(last->format, run.format))

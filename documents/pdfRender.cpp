@@ -38,13 +38,13 @@ void FillPageFields(QTextDocument& doc) {
   struct TPageField {
     int position;
     int length;
-    TFieldKind kind;
+    TDocFieldKind kind;
     QTextCharFormat format;
   };
   std::vector<TPageField> fields;
   for (const TDocRun& run : DocumentRuns(doc)) {
-    const TFieldKind kind = FieldKindOf(run.format);
-    if (kind == TFieldKind::None || kind == TFieldKind::Merge) continue;
+    const TDocFieldKind kind = FieldKindOf(run.format);
+    if (kind == TDocFieldKind::None || kind == TDocFieldKind::Merge) continue;
     if (!fields.empty() && fields.back().position + fields.back().length == run.position &&
         SameField(fields.back().format, run.format))
       fields.back().length += static_cast<int>(run.text.size());
@@ -56,10 +56,10 @@ void FillPageFields(QTextDocument& doc) {
   // From the end, so the positions of the fields before stay valid.
   for (auto it = fields.rbegin(); it != fields.rend(); ++it) {
     const int page = PageOfPosition(doc, it->position);
-    const int value = it->kind == TFieldKind::Page       ? page
-                      : it->kind == TFieldKind::NextPage ? page + 1
-                      : it->kind == TFieldKind::PrevPage ? page - 1
-                                                         : pageCount;
+    const int value = it->kind == TDocFieldKind::Page       ? page
+                      : it->kind == TDocFieldKind::NextPage ? page + 1
+                      : it->kind == TDocFieldKind::PrevPage ? page - 1
+                                                            : pageCount;
     QTextCursor c(&doc);
     c.setPosition(it->position);
     c.setPosition(it->position + it->length, QTextCursor::KeepAnchor);

@@ -245,9 +245,9 @@ void SetTabStops(QTextBlockFormat& f, const std::vector<TTabStop>& stops) {
 
 // ---- Fields ----
 
-TFieldKind FieldKindOf(const QTextCharFormat& f) {
+TDocFieldKind FieldKindOf(const QTextCharFormat& f) {
   int kind = f.intProperty(fieldprop::Kind);
-  return kind >= 1 && kind <= 5 ? static_cast<TFieldKind>(kind) : TFieldKind::None;
+  return kind >= 1 && kind <= 5 ? static_cast<TDocFieldKind>(kind) : TDocFieldKind::None;
 }
 
 QString FieldCodeOf(const QTextCharFormat& f) {
@@ -258,11 +258,11 @@ bool IsFilledField(const QTextCharFormat& f) {
   return f.boolProperty(fieldprop::Filled);
 }
 
-void SetField(QTextCharFormat& f, TFieldKind kind, const QString& code) {
+void SetField(QTextCharFormat& f, TDocFieldKind kind, const QString& code) {
   ClearField(f);
-  if (kind == TFieldKind::None) return;
+  if (kind == TDocFieldKind::None) return;
   f.setProperty(fieldprop::Kind, static_cast<int>(kind));
-  if (kind == TFieldKind::Merge) f.setProperty(fieldprop::Code, code);
+  if (kind == TDocFieldKind::Merge) f.setProperty(fieldprop::Code, code);
 }
 
 void ClearField(QTextCharFormat& f) {

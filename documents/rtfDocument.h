@@ -112,7 +112,14 @@ int FromFormat(double formatValue);
 // A field is a run whose character format carries its kind (and, for a merge
 // field, its code). A filled merge field also carries the filled mark until
 // ReleaseMergeMarks takes its field identity away.
-enum class TFieldKind { None = 0, Merge = 1, Page = 2, NextPage = 3, PrevPage = 4, PageCount = 5 };
+enum class TDocFieldKind {
+  None = 0,
+  Merge = 1,
+  Page = 2,
+  NextPage = 3,
+  PrevPage = 4,
+  PageCount = 5
+};
 
 namespace fieldprop {
 constexpr int Kind = QTextFormat::UserProperty + 1;
@@ -120,10 +127,10 @@ constexpr int Code = QTextFormat::UserProperty + 2;
 constexpr int Filled = QTextFormat::UserProperty + 3;
 }  // namespace fieldprop
 
-TFieldKind FieldKindOf(const QTextCharFormat& f);
+TDocFieldKind FieldKindOf(const QTextCharFormat& f);
 QString FieldCodeOf(const QTextCharFormat& f);
 bool IsFilledField(const QTextCharFormat& f);
-void SetField(QTextCharFormat& f, TFieldKind kind, const QString& code = {});
+void SetField(QTextCharFormat& f, TDocFieldKind kind, const QString& code = {});
 void ClearField(QTextCharFormat& f);
 // Two runs belong to one field when kind and code agree.
 bool SameField(const QTextCharFormat& a, const QTextCharFormat& b);

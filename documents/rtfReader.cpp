@@ -156,7 +156,7 @@ using TElement = std::variant<TPara, TTable>;
 
 struct TField {
   QString instruction;
-  TFieldKind kind = TFieldKind::None;
+  TDocFieldKind kind = TDocFieldKind::None;
   QString code;
   bool hasText = false;
 };
@@ -907,7 +907,7 @@ void TRtfParser::DestChar(char16_t ch) {
 
 TRunKey TRtfParser::CurrentKey() const {
   TRunKey key{st_.ch, -1};
-  if (st_.field >= 0 && st_.fieldResult && fields_[st_.field].kind != TFieldKind::None)
+  if (st_.field >= 0 && st_.fieldResult && fields_[st_.field].kind != TDocFieldKind::None)
     key.field = st_.field;
   return key;
 }
@@ -1069,10 +1069,10 @@ void TRtfParser::FinishField(int index) {
   TField& field = fields_[index];
   if (field.hasText) return;
   ParseInstruction(field);
-  if (field.kind != TFieldKind::None) {
+  if (field.kind != TDocFieldKind::None) {
     // A field without a result keeps a visible place in the document.
-    const QString text = field.kind == TFieldKind::Merge ? QStringLiteral("«%1»").arg(field.code)
-                                                         : QStringLiteral("1");
+    const QString text = field.kind == TDocFieldKind::Merge ? QStringLiteral("«%1»").arg(field.code)
+                                                            : QStringLiteral("1");
     TRunKey key{st_.ch, index};
     AddRun(TRun{key, text, -1});
     field.hasText = true;
@@ -1102,18 +1102,18 @@ void TRtfParser::ParseInstruction(TField& field) const {
     return text.mid(start, i - start);
   };
   const QString name = token().toUpper();
-  field.kind = TFieldKind::None;
+  field.kind = TDocFieldKind::None;
   if (name == "MERGEFIELD") {
     field.code = token();
-    if (!field.code.isEmpty()) field.kind = TFieldKind::Merge;
+    if (!field.code.isEmpty()) field.kind = TDocFieldKind::Merge;
   } else if (name == "PAGE") {
-    field.kind = TFieldKind::Page;
+    field.kind = TDocFieldKind::Page;
   } else if (name == "NUMPAGES") {
-    field.kind = TFieldKind::PageCount;
+    field.kind = TDocFieldKind::PageCount;
   } else if (name == "NEXTPAGE") {
-    field.kind = TFieldKind::NextPage;
+    field.kind = TDocFieldKind::NextPage;
   } else if (name == "PREVPAGE") {
-    field.kind = TFieldKind::PrevPage;
+    field.kind = TDocFieldKind::PrevPage;
   }
 }
 

@@ -280,15 +280,15 @@ void TRtfWriter::WriteRuns(const QTextBlock& block) {
       continue;
     }
     const QTextCharFormat f = fragment.charFormat();
-    const TFieldKind kind = FieldKindOf(f);
-    if (kind == TFieldKind::None) {
+    const TDocFieldKind kind = FieldKindOf(f);
+    if (kind == TDocFieldKind::None) {
       WriteRun(fragment);
       ++it;
       continue;
     }
     Word("{\\field{\\*\\fldinst ");
     switch (kind) {
-      case TFieldKind::Merge: {
+      case TDocFieldKind::Merge: {
         const QString code = FieldCodeOf(f);
         Word("MERGEFIELD ");
         // Quoted when it would not read back as one plain argument.
@@ -307,19 +307,19 @@ void TRtfWriter::WriteRuns(const QTextBlock& block) {
         }
         break;
       }
-      case TFieldKind::Page:
+      case TDocFieldKind::Page:
         Word("PAGE");
         break;
-      case TFieldKind::PageCount:
+      case TDocFieldKind::PageCount:
         Word("NUMPAGES");
         break;
-      case TFieldKind::NextPage:
+      case TDocFieldKind::NextPage:
         Word("NEXTPAGE");
         break;
-      case TFieldKind::PrevPage:
+      case TDocFieldKind::PrevPage:
         Word("PREVPAGE");
         break;
-      case TFieldKind::None:
+      case TDocFieldKind::None:
         break;
     }
     Word(" }{\\fldrslt ");

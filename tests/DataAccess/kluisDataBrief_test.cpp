@@ -12,20 +12,6 @@
 
 namespace {
 
-// A letter kind with two rich-text parts (the demo's quotation, class 3051);
-// the demo's invoice letter (3054) is a plain one-part template.
-class TTweeDelenBrief : public TBrief {
-  ZYL_CLASS(TTweeDelenBrief, TBrief)
- public:
-  using TBrief::TBrief;
-  int GetPartCount() const override { return 2; }
-};
-class TEenDeelBrief : public TBrief {
-  ZYL_CLASS(TEenDeelBrief, TBrief)
- public:
-  using TBrief::TBrief;
-};
-
 // Stand-ins for the user interface's form classes: the data layer keeps
 // them and never looks inside.
 const char kEditorForm = 0;
@@ -50,12 +36,8 @@ std::string DemoRtf(const std::string& name) {
 class BriefTest : public TBusinessRecordsTest {
  protected:
   BriefTest() {
-    static const bool registered = [] {
-      RegisterIdClass(3051, TTweeDelenBrief::StaticClass());
-      RegisterIdClass(3054, TEenDeelBrief::StaticClass());
-      return true;
-    }();
-    (void)registered;
+    // The demo's quotation (3051) keeps its terms in a second part.
+    RegisterBriefKlassen();
     for (int id : {6097, 6006})
       ui.formClasses[id] = EditorForm();
     for (int id : {2001, 2037})
@@ -94,7 +76,7 @@ TEST_F(BriefTest, ProgramTemplatesLoadTheirSettingsAndReadTheirPartsOnFirstUse) 
 
   TBrief* offerte = handler->FindBriefById(1);
   ASSERT_NE(offerte, nullptr);
-  EXPECT_EQ(offerte->ClassType(), TTweeDelenBrief::StaticClass());
+  EXPECT_EQ(offerte->ClassType(), TOfferteBrief::StaticClass());
   EXPECT_EQ(offerte->GetOrigin(), OriginProgramma);
   EXPECT_EQ(offerte->GetName(), "Offerte");
   EXPECT_EQ(offerte->GetDefaultBestandnaam(), "Offerte");
@@ -185,7 +167,7 @@ TEST_F(BriefTest, UserRowsNamingNoTemplateAndUserTemplatesWithoutOneAreRefused) 
             std::vector<std::string>{"kan gebruikersbrief met progId 77 niet vinden"});
 
   // A user template that names no program template is never written.
-  TEenDeelBrief los(600008, true);
+  THoofdFactuurBriefNew los(600008, true);
   los.SetOrigin(OriginGebruiker);
   los.SetUserId(8);
   los.SetTeksten({"x"});

@@ -45,12 +45,12 @@ TEST_F(RichRoutines, NewParagraphHasDefaultAttributes) {
   twips::SetTabStops(centred, {{500, TTabKind::Left, {}}});
   c.setBlockFormat(centred);
   QTextCharFormat field = PlainCharFormat();
-  SetField(field, TFieldKind::Merge, "x");
+  SetField(field, TDocFieldKind::Merge, "x");
   c.insertText("kop", field);
   StartNewParagraph(c);
   EXPECT_EQ(doc.blockCount(), 2);
   EXPECT_EQ(c.blockFormat(), QTextBlockFormat());
-  EXPECT_EQ(FieldKindOf(c.blockCharFormat()), TFieldKind::None);
+  EXPECT_EQ(FieldKindOf(c.blockCharFormat()), TDocFieldKind::None);
 }
 
 TEST_F(RichRoutines, CharacterAttributes) {

@@ -29,7 +29,7 @@ inline std::string CharText(const QTextDocument& doc, const QTextCharFormat& f) 
   if (f.fontUnderline()) s += " u";
   if (f.hasProperty(QTextFormat::ForegroundBrush) && f.foreground().style() != Qt::NoBrush)
     s += " " + Str(f.foreground().color().name());
-  if (FieldKindOf(f) != TFieldKind::None)
+  if (FieldKindOf(f) != TDocFieldKind::None)
     s += " field" + std::to_string(static_cast<int>(FieldKindOf(f))) + ":" + Str(FieldCodeOf(f));
   return s;
 }

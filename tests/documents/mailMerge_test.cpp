@@ -50,7 +50,7 @@ class MailMerge : public DocTest {
   static void Field(QTextCursor& c, const QString& code, bool bold) {
     QTextCharFormat f = Plain();
     if (bold) f.setFontWeight(QFont::Bold);
-    SetField(f, TFieldKind::Merge, code);
+    SetField(f, TDocFieldKind::Merge, code);
     c.insertText(QStringLiteral("«%1»").arg(code), f);
   }
   TMergeValue Resolve(const QString& code) {
@@ -65,7 +65,7 @@ class MailMerge : public DocTest {
   std::vector<std::string> Fields() const {
     std::vector<std::string> fields;
     for (const TDocRun& run : DocumentRuns(doc_))
-      if (FieldKindOf(run.format) == TFieldKind::Merge)
+      if (FieldKindOf(run.format) == TDocFieldKind::Merge)
         fields.push_back(FieldCodeOf(run.format).toStdString() + "=" + run.text.toStdString() +
                          (IsFilledField(run.format) ? " (gevuld)" : ""));
     return fields;

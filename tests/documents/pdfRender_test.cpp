@@ -80,13 +80,13 @@ TEST_F(PdfRender, TextBreaksFieldsAndFooterOnEveryPage) {
   after.setBlockFormat(breakBefore);
   after.insertText("Pagina ", PdfArial());
   QTextCharFormat field = PdfArial();
-  SetField(field, TFieldKind::Page);
+  SetField(field, TDocFieldKind::Page);
   after.insertText("#", field);
   after.insertText(" van ", PdfArial());
-  SetField(field, TFieldKind::PageCount);
+  SetField(field, TDocFieldKind::PageCount);
   after.insertText("#", field);
   after.insertText(", vorige ", PdfArial());
-  SetField(field, TFieldKind::PrevPage);
+  SetField(field, TDocFieldKind::PrevPage);
   after.insertText("#", field);
   const std::string before = doc.toPlainText().toStdString();
 

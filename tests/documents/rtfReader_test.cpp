@@ -302,7 +302,7 @@ const TSoundCase kSoundCases[] = {
     {"OtherFieldsAreText",
      [] { return Rtf("{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt klik}}"); },
      [](const QTextDocument& d) {
-       EXPECT_EQ(FieldKindOf(DocumentRuns(d).front().format), TFieldKind::None);
+       EXPECT_EQ(FieldKindOf(DocumentRuns(d).front().format), TDocFieldKind::None);
      }},
     {"PageInTheMiddleOfAParagraph", [] { return Rtf("een\\page twee"); },
      [](const QTextDocument& d) {

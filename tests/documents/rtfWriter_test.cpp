@@ -185,19 +185,19 @@ const TRoundTripCase kCases[] = {
     {"MergeAndPageFields",
      [](QTextDocument&, QTextCursor& c) {
        QTextCharFormat merge = Arial(), spaced = Run("Arial", 12, true), page = Arial(8);
-       SetField(merge, TFieldKind::Merge, "klantNaam");
-       SetField(spaced, TFieldKind::Merge, QString::fromUtf8("Offerte artikelen é"));
+       SetField(merge, TDocFieldKind::Merge, "klantNaam");
+       SetField(spaced, TDocFieldKind::Merge, QString::fromUtf8("Offerte artikelen é"));
        c.insertText("Geachte ", Arial());
        c.insertText(QString::fromUtf8("«klantNaam»"), merge);
        c.insertText(",", Arial());
        c.insertBlock(QTextBlockFormat(), Arial());
        c.insertText("#@@@@@#", spaced);
        QTextCharFormat odd = Arial();
-       SetField(odd, TFieldKind::Merge, "a\"b\\c\td");
+       SetField(odd, TDocFieldKind::Merge, "a\"b\\c\td");
        c.insertText("x", odd);
        c.insertBlock(QTextBlockFormat(), Arial());
-       for (TFieldKind kind :
-            {TFieldKind::Page, TFieldKind::PageCount, TFieldKind::NextPage, TFieldKind::PrevPage}) {
+       for (TDocFieldKind kind : {TDocFieldKind::Page, TDocFieldKind::PageCount,
+                                  TDocFieldKind::NextPage, TDocFieldKind::PrevPage}) {
          SetField(page, kind);
          c.insertText("9", page);
          c.insertText(" ", Arial(8));

@@ -7,10 +7,10 @@
 
 #include "DataAccess/baseSessionUIu.h"
 
-class TRecordingSessionUI : public TBaseSessionUI {
+class TDocMessagesUI : public TBaseSessionUI {
  public:
-  TRecordingSessionUI() : previous_(gSessionUI) { gSessionUI = this; }
-  ~TRecordingSessionUI() override { gSessionUI = previous_; }
+  TDocMessagesUI() : previous_(gSessionUI) { gSessionUI = this; }
+  ~TDocMessagesUI() override { gSessionUI = previous_; }
   void ShowMessage(const std::string& text) override { messages.push_back(text); }
   std::vector<std::string> messages;
 

@@ -27,7 +27,7 @@ class TPagePainter : public TTablePainter {
 };
 
 TEST(TablePainter, EveryAttributeHasAPainterDefaultAndNoMessage) {
-  TRecordingSessionUI ui;
+  TDocMessagesUI ui;
   TTablePainter p;
   p.SetCellText(2, 3, "x");
   const TCell* cell = p.GetCell(2, 3);
@@ -184,7 +184,7 @@ TEST(TablePainter, RowsAndColumns) {
 }
 
 TEST(TablePainter, MissingHeaderCellShowsError) {
-  TRecordingSessionUI ui;
+  TDocMessagesUI ui;
   TTablePainter p;
   p.SetColCount(2);
   EXPECT_EQ(p.GetHeaderCell(0), nullptr);  // no rows

@@ -1,0 +1,77 @@
+#include "DataAccess/sessieMacrosU.h"
+
+#include <memory>
+#include <optional>
+
+#include "DataAccess/macroHandlerU.h"
+#include "DataAccess/zylSessionU.h"
+
+namespace {
+
+struct TSessieHandler {
+  TZylSession* session = nullptr;
+  std::unique_ptr<TMacrohandler> handler;
+};
+
+TSessieHandler& Current() {
+  static TSessieHandler current;
+  return current;
+}
+
+// The macros register before the data layer opens: a logo asked for then
+// is loaded when a letter first waits for it.
+struct TUitgesteldeLogo {
+  int logoId = -1;
+  TLogoCallback callback;
+};
+
+TLogoLevering SessieLogoLevering(TZylSession& session) {
+  auto uitgesteld = std::make_shared<std::optional<TUitgesteldeLogo>>();
+  TLogoLevering levering;
+  levering.laad = [&session, uitgesteld](int logoId, TLogoCallback callback) {
+    uitgesteld->reset();
+    if (session.Data() != nullptr)
+      session.LoadLogo(logoId, std::move(callback));
+    else
+      *uitgesteld = TUitgesteldeLogo{logoId, std::move(callback)};
+  };
+  levering.wacht = [&session, uitgesteld](const std::function<bool()>& klaar,
+                                          std::chrono::milliseconds timeout) {
+    if (uitgesteld->has_value()) {
+      if (session.Data() == nullptr) return klaar();
+      TUitgesteldeLogo logo = std::move(**uitgesteld);
+      uitgesteld->reset();
+      session.LoadLogo(logo.logoId, std::move(logo.callback));
+    }
+    return session.MainThreadQueue().WaitFor(klaar, timeout);
+  };
+  return levering;
+}
+
+}  // namespace
+
+TMacrohandler* SessionMacroHandler() {
+  return Current().handler.get();
+}
+
+void RegisterSessionMacros(TZylSession& session) {
+  TMacroSessie sessie;
+  sessie.licentieHouder = [&session]() -> TNawObject* { return &session.GetLicentieHouder(); };
+  sessie.zylSoftware = [&session]() -> TNawObject* { return &session.GetZylSoftware(); };
+  sessie.logoInDocumenten = [&session] {
+    return session.Settings().GetFlag(settingsoffset::LogoInDocumenten);
+  };
+  sessie.logo = SessieLogoLevering(session);
+  TSessieHandler& current = Current();
+  current.handler.reset();
+  current.session = &session;
+  current.handler = std::make_unique<TMacrohandler>(std::move(sessie));
+  current.handler->RegisterAll();
+}
+
+void FreeSessionMacroHandler(TZylSession& session) {
+  TSessieHandler& current = Current();
+  if (current.session != &session) return;
+  current.handler.reset();
+  current.session = nullptr;
+}

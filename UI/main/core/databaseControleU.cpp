@@ -1,0 +1,50 @@
+#include "UI/main/core/databaseControleU.h"
+
+#include "All/opschonen.h"
+#include "All/zylFormat.h"
+#include "DataAccess/baseSessionUIu.h"
+#include "DataAccess/catalogusLoaderU.h"
+#include "DataAccess/zylSessionU.h"
+
+int TKluisDubbelePrijzenData::DeleteByIds(const std::string& tableName, int catalogue,
+                                          const TIntList& ids, TLogger* logger) {
+  return data_.DeleteByIds(tableName, catalogue, ids, logger);
+}
+
+void TKluisDubbelePrijzenData::ReplaceArtikelId(const TArtikel& oud, const TArtikel& nieuw,
+                                                int& verbruikAantal, int& concrAantal) {
+  data_.ReplaceArtikelId(oud, nieuw, verbruikAantal, concrAantal);
+}
+
+void TKluisDubbelePrijzenData::LoadArtikelPrijzenVanCatalogue(int catalogue,
+                                                              TArtikelPrijsListO& list) {
+  ::LoadArtikelPrijzenVanCatalogue(data_, catalogue, list);
+}
+
+bool IsControleDue(TZylSession& session, bool bijStart, TDateTime nu) {
+  TZylSettingsRecord& settings = session.Settings();
+  TOpschoonKind kind{};
+  try {
+    kind = CodeToOpschoonkind(settings.GetByte(settingsoffset::OpschoonInterval));
+  } catch (const std::exception&) {
+    return false;
+  }
+  return IsOpschoonDue(kind, bijStart, !bijStart,
+                       settings.GetDate(settingsoffset::LaatsteOpschoning), nu);
+}
+
+TDubbelePrijzenResult ControleerDatabase(TZylSession& session, bool toonStatus, bool dubbelen) {
+  TDubbelePrijzenResult result;
+  session.Data()->RepairDatabase(toonStatus);
+  if (dubbelen) {
+    TKluisDubbelePrijzenData data(*session.Data());
+    RepairDubbelePrijzen(session, data, result);
+  }
+  session.Settings().SetDate(settingsoffset::LaatsteOpschoning, Now());
+  if (dubbelen && result.problems > 0 && DubbelePrijzenTotaal(result) > 0)
+    WarningDlgLines("", {Format("Er zijn %d problemen gevonden.", result.problems),
+                         Format("Palentor heeft %d wijzigingen in de database aangebracht",
+                                DubbelePrijzenTotaal(result)),
+                         "Het programma moet opnieuw gestart worden."});
+  return result;
+}

@@ -1,0 +1,35 @@
+// The check and repair of both databases that the main window runs at start,
+// at close and on request, and that the reset before distribution runs: the
+// data layer's repair, then (when asked) the duplicate-price repair, and the
+// time of the check stored.
+// Thread-safety: GUI thread only.
+#pragma once
+
+#include "All/zylDates.h"
+#include "DataAccess/dubbelePrijzenU.h"
+
+class TZylSession;
+class TKluisData;
+
+// The duplicate-price repair's access to the data layer.
+class TKluisDubbelePrijzenData : public TDubbelePrijzenData {
+ public:
+  explicit TKluisDubbelePrijzenData(TKluisData& data) : data_(data) {}
+  int DeleteByIds(const std::string& tableName, int catalogue, const TIntList& ids,
+                  TLogger* logger) override;
+  void ReplaceArtikelId(const TArtikel& oud, const TArtikel& nieuw, int& verbruikAantal,
+                        int& concrAantal) override;
+  void LoadArtikelPrijzenVanCatalogue(int catalogue, TArtikelPrijsListO& list) override;
+
+ private:
+  TKluisData& data_;
+};
+
+// Whether the settings' clean-up kind makes the check due now, at the
+// program's start or at its close (an unknown kind: never).
+bool IsControleDue(TZylSession& session, bool bijStart, TDateTime nu = Now());
+
+// Repairs both databases and, with dubbelen, the duplicate prices; stores
+// now as the time of the last check. With dubbelen, problems found and
+// changes made, the warning that the program must start again is shown.
+TDubbelePrijzenResult ControleerDatabase(TZylSession& session, bool toonStatus, bool dubbelen);

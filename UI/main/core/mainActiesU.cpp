@@ -1,0 +1,186 @@
+#include "UI/main/core/mainActiesU.h"
+
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include "All/XStringList.h"
+#include "All/zylDates.h"
+#include "All/zylFormat.h"
+#include "All/zylText.h"
+#include "DataAccess/baseSessionUIu.h"
+#include "DataAccess/zylSessionArchiefU.h"
+#include "classes/factuurHandlerU.h"
+#include "classes/projectU.h"
+
+namespace MainActies {
+
+namespace {
+
+using TRegel = std::function<bool(const TToestand&)>;
+
+// The project's folder; empty when its code names none.
+std::string ProjectMap(TProject& project) {
+  if (!TProject::IsGeldigeMapCode(project.GetCode())) return std::string();
+  return project.GetProjectMap(false);
+}
+
+bool HeeftProject(const TToestand& t) {
+  return t.project != nullptr;
+}
+
+bool GeenRegie(const TToestand& t) {
+  return t.project != nullptr && !t.project->IsRegiewerk();
+}
+
+const std::map<std::string, TRegel>& Regels() {
+  static const std::map<std::string, TRegel> regels{
+      {"nieuweCalculatie", [](const TToestand& t) { return t.tab != 2; }},
+      {"actNewRegiewerk", [](const TToestand& t) { return t.tab != 2; }},
+      {"OpenOfferteAct", GeenRegie},
+      {"OpenOfferteReadOnly", GeenRegie},
+      {"OpenVerbruikTabbladOrders", HeeftProject},
+      {"ToonVerbruik", HeeftProject},
+      {"DeleteProject", [](const TToestand& t) { return HeeftProject(t) && !t.factuurRij; }},
+      {"actToonProjectInfo", HeeftProject},
+      {"OpenTekst",
+       [](const TToestand& t) { return HeeftProject(t) && HeeftDocumenten(*t.project); }},
+      {"NaarOrders", [](const TToestand& t) { return HeeftProject(t) && t.tab == 0; }},
+      {"NaarFactuur", [](const TToestand& t) { return HeeftProject(t) && t.tab == 1; }},
+      {"NaarArchief", HeeftProject},
+      {"orderToOfferte", GeenRegie},
+      {"fact2Order", [](const TToestand& t) { return HeeftProject(t) && !t.factuurRij; }},
+      {"actMeerwerk", GeenRegie},
+      {"actFacturen", HeeftProject},
+      {"actToonResultaten", HeeftProject},
+      {"actPrjOverzUrenTeDoenForm", [](const TToestand& t) { return t.sessieHeeftProjecten; }},
+      {"Afsluiten", [](const TToestand& t) { return !t.updateLoopt; }},
+      {"actCheckUpdates", [](const TToestand& t) { return !t.updateLoopt; }},
+  };
+  return regels;
+}
+
+bool HeeftFacturen(TProject& project) {
+  return project.GetFactuurHandler()->HeeftFacturen();
+}
+
+}  // namespace
+
+bool HeeftDocumenten(TProject& project) {
+  const std::string map = ProjectMap(project);
+  std::error_code ec;
+  return !map.empty() && std::filesystem::is_directory(map, ec) && HasArchiefFiles(map);
+}
+
+int AantalDocumenten(TProject& project) {
+  const std::string map = ProjectMap(project);
+  std::error_code ec;
+  if (map.empty() || !std::filesystem::is_directory(map, ec)) return 0;
+  TXStringList lijst;
+  ListArchiefZip(map, lijst);
+  int aantal = 0;
+  for (int i = 0; i < lijst.Count(); ++i)
+    if (!EndsWith(lijst[i], "/")) ++aantal;
+  return aantal;
+}
+
+bool IsEnabled(const std::string& actie, const TToestand& toestand) {
+  auto it = Regels().find(actie);
+  return it == Regels().end() || it->second(toestand);
+}
+
+std::vector<std::string> WisVerbod(TProject& project) {
+  if (!project.HeeftVerstuurdInJaar(CurrentYear())) return {};
+  return {"U kunt een project met verstuurde facturen voor dit boekjaar niet wissen.",
+          "Suggestie: verplaats het project naar het archief."};
+}
+
+TVraag WisVraag(TProject& project, int aantalDocumenten) {
+  TVraag vraag{"Project wissen", {}, mrNo};
+  if (aantalDocumenten != 0)
+    vraag.regels.push_back(Format(
+        "Wilt u het project %s met al zijn bouwdelen, bewerkingen, meetstaten en %d documenten "
+        "wissen?",
+        project.GetOmschrijving(), aantalDocumenten));
+  else
+    vraag.regels.push_back(
+        Format("Wilt u het project %s met al zijn bouwdelen, bewerkingen en meetstaten wissen?",
+               project.GetName()));
+  return vraag;
+}
+
+TVraag NaarOpgeleverdVraag(TProject& project) {
+  if (!HeeftFacturen(project))
+    return {"Project zonder facturen verplaatsen",
+            {"Dit project heeft geen facturen.",
+             "In tabblad 'Opgeleverd' kunt u geen facturen meer maken"},
+            mrYes};
+  if (project.HeeftOnverstuurdeFacturen(0))
+    return {"Project met niet verzonden facturen",
+            {"Dit project heeft facturen die niet verzonden zijn.",
+             "Verzend de facturen en markeer alle facturen als verzonden voor u het ",
+             "project verplaatst naar 'Opgeleverd'"},
+            mrYes};
+  return {"Verplaatsen van een project naar 'Opgeleverd'",
+          {"Verplaats een project alleen naar opgeleverd als alle facturen gemaakt en verstuurd "
+           "zijn en u zeker weet dat u geen meerwerk of verbruik meer gaat toevoegen.",
+           "Maak en verzend facturen in het tabblad 'In uitvoering'."},
+          mrYes};
+}
+
+TVraag NaarArchiefVraag(TProject& project) {
+  TVraag vraag{"Project naar archief verplaatsen", {}, mrNo};
+  if (!HeeftFacturen(project))
+    vraag.regels = {"Dit project heeft geen facturen."};
+  else if (project.HeeftOnverstuurdeFacturen(0))
+    vraag.regels = {"Dit project heeft facturen die niet verzonden zijn.",
+                    "Verzend de facturen en markeer alle facturen als verzonden voor u het ",
+                    "project in het archief zet"};
+  if (!vraag.regels.empty()) vraag.regels.push_back("");
+  vraag.regels.push_back("Weet u zeker dat u dit project naar het archief wilt verplaatsen J/N?");
+  return vraag;
+}
+
+std::string StatusVerbod(TProject& project, int state) {
+  if (project.GetProjectState() == 2 && state == 1 &&
+      project.GetFactuurHandler()->HeeftVerstuurdeFacturen(0))
+    return Format(
+        "Het project %s heeft minimaal één verzonden factuur en kan daarom niet meer bewerkt of "
+        "terug gezet worden.",
+        SingleQuoted(project.GetCode()));
+  return std::string();
+}
+
+bool Vraag(const TVraag& vraag) {
+  return IsOkOrYes(AskYesNoLines(vraag.caption, vraag.regels, vraag.standaard));
+}
+
+bool ZetProjectStatus(TProject& project, int state) {
+  const std::string verbod = StatusVerbod(project, state);
+  if (!verbod.empty()) {
+    ShowMessageBeep(verbod);
+    return false;
+  }
+  project.SetProjectState(uint8_t(state));
+  project.update();
+  return true;
+}
+
+bool NaarOpgeleverd(TProject& project) {
+  if (!Vraag(NaarOpgeleverdVraag(project))) return false;
+  return ZetProjectStatus(project, 2);
+}
+
+bool NaarArchief(TProject& project) {
+  if (!Vraag(NaarArchiefVraag(project))) return false;
+  project.SetInArchief(true);
+  project.update();
+  return true;
+}
+
+std::vector<std::string> GeenHistorieRegels() {
+  return {"Kan bestand voor de geschiedenis van de updates niet vinden.",
+          "Er zijn waarschijnlijk nog geen updates uitgevoerd"};
+}
+
+}  // namespace MainActies

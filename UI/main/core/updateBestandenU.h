@@ -1,0 +1,68 @@
+// The files of the update dialog without widgets: the installer downloaded to
+// one fixed name in the update folder, created exclusively (never a name the
+// server chooses, never through a link), the update's description kept to a
+// bounded size, and the update history read as bounded plain text.
+// Thread-safety: the download threads as their base; the functions are
+// stateless.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "DataAccess/downloadThreadU.h"
+
+// What the description and the history show at most.
+inline constexpr size_t kMaxUpdateTekst = 1024 * 1024;
+
+// The installer's fixed name in the update folder (which ends in "/").
+std::string UpdateBestandNaam(const std::string& updateDir);
+
+// Downloads into fileName, created exclusively: an earlier download of that
+// name (a file or a link, never followed) is removed first, and the new file
+// is opened only when nothing took the name meanwhile. A failed or cancelled
+// download removes what it wrote.
+class TUpdateFileDownloadThread : public TDownloadThread {
+ public:
+  TUpdateFileDownloadThread(TMainThreadQueue& queue, TDownloadPolicy policy, std::string fileName)
+      : TDownloadThread(queue, std::move(policy)), fileName_(std::move(fileName)) {}
+  ~TUpdateFileDownloadThread() override;
+  const std::string& FileName() const { return fileName_; }
+
+ protected:
+  bool OpenTarget(std::string& error) override;
+  bool WriteTarget(const char* data, size_t size, std::string& error) override;
+  bool CompleteTarget(std::string& error) override;
+  void AbandonTarget() override;
+
+ private:
+  std::string fileName_;
+  int fd_ = -1;
+  bool written_ = false;
+};
+
+// Downloads into memory and keeps the first kMaxUpdateTekst bytes; more is
+// no error, it is left out.
+class TBoundedMemoryDownloadThread : public TDownloadThread {
+ public:
+  using TDownloadThread::TDownloadThread;
+  ~TBoundedMemoryDownloadThread() override;
+  const std::string& Data() const { return data_; }
+  bool Truncated() const { return truncated_; }
+
+ protected:
+  bool OpenTarget(std::string& error) override;
+  bool WriteTarget(const char* data, size_t size, std::string& error) override;
+  bool CompleteTarget(std::string&) override { return true; }
+
+ private:
+  std::string data_;
+  bool truncated_ = false;
+};
+
+// The text cut to at most limit bytes at a whole UTF-8 character, with
+// invalid bytes and control characters other than tab and line breaks
+// replaced, so that any content shows as plain text.
+std::string BegrensdeTekst(const std::string& text, size_t limit = kMaxUpdateTekst);
+// The first limit bytes of the file as BegrensdeTekst; false when it cannot
+// be read.
+bool LeesBegrensd(const std::string& fileName, std::string& text, size_t limit = kMaxUpdateTekst);

@@ -1,0 +1,830 @@
+#include "UI/main/mainFormU.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <array>
+#include <filesystem>
+
+#include "All/dirKindU.h"
+#include "All/invoerU.h"
+#include "All/zylFormat.h"
+#include "All/zylShell.h"
+#include "DataAccess/baseSessionUIu.h"
+#include "DataAccess/updateCheckU.h"
+#include "DataAccess/zylSessionU.h"
+#include "UI/formRegistryU.h"
+#include "UI/main/core/databaseControleU.h"
+#include "UI/main/core/mainGridModelU.h"
+#include "UI/main/mainGridsU.h"
+#include "UI/main/prjMenuInitU.h"
+#include "UI/main/updateHistoryFormU.h"
+#include "UI/splashFormU.h"
+#include "classes/briefU.h"
+#include "classes/factuurU.h"
+#include "classes/klantU.h"
+#include "classes/projectU.h"
+#include "platform/process.h"
+#ifdef PALENTOR_MAKER
+#include "UI/main/maker/resetVoorVerspreidingFormU.h"
+#endif
+
+namespace {
+
+std::function<void(QWidget*)>& ResetRunner() {
+#ifdef PALENTOR_MAKER
+  static std::function<void(QWidget*)> runner = RunResetVoorVerspreiding;
+#else
+  static std::function<void(QWidget*)> runner;
+#endif
+  return runner;
+}
+
+// The actions the tab places at the top of the Project menu and tool bar.
+const std::vector<std::string> kTabActies[3] = {
+    {"OpenOfferteAct", "nieuweCalculatie", "DeleteProject"},
+    {"OpenVerbruikTabbladOrders", "OpenOfferteReadOnly", "actNewRegiewerk", "DeleteProject"},
+    {"OpenOfferteReadOnly", "ToonVerbruik", "DeleteProject"},
+};
+const std::vector<std::string> kGeplaatsteActies = {
+    "OpenOfferteAct", "OpenOfferteReadOnly", "OpenVerbruikTabbladOrders",
+    "ToonVerbruik",   "actNewRegiewerk",     "nieuweCalculatie",
+    "DeleteProject"};
+
+struct TBox {
+  std::string caption;
+  std::vector<std::string> acties;
+};
+const std::vector<TBox> kBoxes[3] = {
+    {{"Project",
+      {"OpenOfferteAct", "nieuweCalculatie", "actToonProjectInfo", "DeleteProject", "OpenTekst"}},
+     {"Wijzig status", {"NaarOrders", "NaarArchief"}},
+     {"", {"Afsluiten"}}},
+    {{"Project",
+      {"actNewRegiewerk", "actToonProjectInfo", "DeleteProject", "OpenOfferteReadOnly", "OpenTekst",
+       "OpenVerbruikTabbladOrders", "actToonResultaten"}},
+     {"Wijzig status", {"NaarFactuur", "NaarArchief", "orderToOfferte"}},
+     {"(Deel)facturen", {"actFacturen"}},
+     {"Meerwerk", {"actMeerwerk"}},
+     {"", {"Afsluiten"}}},
+    {{"Project",
+      {"actToonProjectInfo", "DeleteProject", "OpenOfferteReadOnly", "ToonVerbruik", "OpenTekst"}},
+     {"Wijzig status", {"NaarArchief", "fact2Order"}},
+     {"Meerwerk", {"actMeerwerk"}},
+     {"(Deel)facturen", {"actFacturen"}},
+     {"", {"Afsluiten"}}},
+};
+
+constexpr const char* kShiftHint = "Shift ingedrukt -> blijf op dit tabblad";
+
+}  // namespace
+
+// The update check's view of the session for the window's own check.
+class TMainForm::TMainUpdateContext : public TUpdateContext {
+ public:
+  explicit TMainUpdateContext(TZylSession& session) : session_(session) {}
+  std::string UpdateUrl() override { return session_.GetZylSoftware().GetUpdateUrl(); }
+  std::string ProgramVersion() override;
+  int UpdateTimeCode() override { return updateTime2Integer(session_.Settings().GetUpdateTime()); }
+  void SetLastUpdateCheck(TDateTime when) override { session_.Settings().SetLastUpdateCheck(when); }
+  // No test mode: the program holds no test password.
+  bool AskPassword(const std::string&, std::string&) override { return false; }
+
+ private:
+  TZylSession& session_;
+};
+
+void TMainForm::SetResetRunner(std::function<void(QWidget*)> runner) {
+  ResetRunner() = std::move(runner);
+}
+
+TMainForm::TMainForm(TZylSession& session, QWidget* owner)
+    : TZylBaseForm(owner), session_(session) {
+  setWindowTitle("Projectenoverzicht");
+  setObjectName("mainForm");
+  ShiftHeld = [] { return QApplication::keyboardModifiers().testFlag(Qt::ShiftModifier); };
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  menuBar_ = new QMenuBar(this);
+  layout->setMenuBar(menuBar_);
+  toolbar_ = new QToolBar(this);
+  toolbar_->setObjectName("mainToolbar");
+  layout->addWidget(toolbar_);
+  MaakActies();
+  MaakMenus();
+  MaakTabs();
+  layout->addWidget(pcProjecten_, 1);
+  auto* onder = new QHBoxLayout();
+  auto* reset = new QToolButton(this);
+  reset->setObjectName("btnReset");
+  reset->setText("Reset voor verspreiding");
+  reset->setVisible(false);
+  QObject::connect(reset, &QToolButton::clicked, this, [this] {
+    if (ResetRunner()) ResetRunner()(this);
+  });
+  btnReset_ = reset;
+  onder->addWidget(reset);
+  onder->addStretch(1);
+  layout->addLayout(onder);
+  prjMenu_ = std::make_unique<TPrjMenuInit>(BriefSoortVan, IsInvoerModus());
+  updateContext_ = std::make_unique<TMainUpdateContext>(session_);
+  UpdateActies();
+}
+
+TMainForm::~TMainForm() = default;
+
+std::string TMainForm::TMainUpdateContext::ProgramVersion() {
+  return FileVersionText(session_.GetProgramDir() + "Palentor");
+}
+
+std::string TMainForm::GetExtraHelpParams() {
+  return std::to_string(CurrentTab() + 1);
+}
+
+QAction* TMainForm::Add(const std::string& name, const std::string& caption,
+                        const std::string& hint, std::function<void()> handler,
+                        const QKeySequence& shortcut) {
+  auto* action = new QAction(QString::fromStdString(caption), this);
+  action->setObjectName(QString::fromStdString(name));
+  if (!hint.empty()) action->setToolTip(QString::fromStdString(hint));
+  if (!shortcut.isEmpty()) action->setShortcut(shortcut);
+  QObject::connect(action, &QAction::triggered, this, [this, handler] {
+    if (handler) handler();
+    UpdateActies();
+  });
+  addAction(action);
+  acties_[name] = action;
+  return action;
+}
+
+QAction* TMainForm::Actie(const std::string& name) const {
+  auto it = acties_.find(name);
+  return it == acties_.end() ? nullptr : it->second;
+}
+
+void TMainForm::MaakActies() {
+  auto form = [this](const char* name) { return [this, name] { OpenForm(name); }; };
+  Add("nieuweCalculatie", "Nieuw", "Nieuw calculatie (offerte) maken", form("TNieuwProjectwizard"),
+      Qt::Key_Insert);
+  Add("actNewRegiewerk", "Nieuw regie", "Nieuw regiewerk", form("TNieuwProjectwizard"));
+  Add("OpenOfferteAct", "Open", "Open offerte", [this] { OpenOfferte(); });
+  Add("OpenOfferteReadOnly", "Open calculatie", "Open offerte (alleen lezen)",
+      [this] { OpenOfferte(); });
+  Add("OpenVerbruikTabbladOrders", "&Open", "Open verbruik (nacalculatie) of open regiewerk",
+      form("TverbruikForm"), QKeySequence(Qt::CTRL | Qt::Key_O));
+  Add("ToonVerbruik", "Open verbruik", "", form("TverbruikForm"));
+  Add("DeleteProject", "Verwijder", "Verwijder geselecteerd project", [this] { WisProject(); });
+  Add("actToonProjectInfo", "Info", "Toon projectInfo", [this] {
+    TProject* project = GeselecteerdProject();
+    if (project == nullptr || gSessionUI == nullptr) return;
+    const int tab = CurrentTab();
+    const bool readOnly = tab == 2 ||
+                          (project->GetProjectState() == 1 && !project->IsRegiewerk()) ||
+                          (project->GetProjectState() == 0 && project->IsCalcLocked());
+    bool changed = false;
+    if (IsOkOrYes(gSessionUI->ShowProjectInfo(*project, readOnly, false, this, changed))) {
+      project->update();
+      VulGrid(tab);
+      SelecteerProject(project);
+    }
+  });
+  Add("OpenTekst", "Documenten", "Open rtf-tekst (gemaakte rapporten, overzichten e.d.)",
+      form("TFileOpenForm"));
+  Add("NaarOrders", "Naar in uitvoering", std::string("Naar in uitvoering. ") + kShiftHint,
+      [this] { ZetStatus(1); });
+  Add("NaarFactuur", "Naar opgeleverd", "Naar opgeleverd", [this] {
+    if (TProject* project = GeselecteerdProject())
+      NaarStatus(*project, 2, MainActies::NaarOpgeleverd(*project));
+  });
+  Add("NaarArchief", "Naar archief", "Naar archief", [this] { ArchiveerProject(); });
+  Add("orderToOfferte", "Naar calculatie", std::string("Naar calculatie. ") + kShiftHint,
+      [this] { ZetStatus(0); });
+  Add("fact2Order", "Naar in uitvoering", std::string("Naar in uitvoering. ") + kShiftHint,
+      [this] { ZetStatus(1); });
+  Add("actMeerwerk", "Meerwerk", "", form("TverbruikForm"));
+  Add("actFacturen", "(Deel)facturen", "", [this] {
+    TProject* project = GeselecteerdProject();
+    if (project == nullptr) return;
+    OpenForm(project->IsRegiewerk() ? "TRegieWerkFactuurForm" : "TdeelFacturenForm");
+    VulGrid(CurrentTab());
+    project->SetLaatstGeopend(Now());
+    SelecteerProject(project);
+  });
+  Add("actToonResultaten", "Resultaten", "", [this] {
+    if (TProject* project = GeselecteerdProject())
+      if (gSessionUI != nullptr) gSessionUI->ShowResultaten(*project);
+  });
+  Add("actPrjOverzUrenTeDoenForm", "Open staande uren", "", form("TprjOverzUrenTeDoenForm"));
+  Add("actToonPeriodeResultaten", "Resultaten per project", "", form("TProjectResultatenForm"));
+  Add("actToonPeriodeResultenGroupByKlantForm", "Resultaten per klant", "",
+      form("TProjectResultatenGroupByKlantForm"));
+  Add("ToonKlantGegevens", "Klanten", "Toon klantgegevens", form("TKlantenForm"),
+      QKeySequence(Qt::CTRL | Qt::Key_K));
+  Add("ToonPersoneel", "Personeel", "Toon personeelsgegevens", form("TpersoneelForm"));
+  Add("ToonArtikelen", "Artikelen", "Toon alle artikelen (per producent) en alle artikelgroepen",
+      form("TArtikelenForm"));
+  Add("ToonProducenten", "Fabrikanten", "Toon de producenten van artikelen",
+      form("TProducentenForm"));
+  Add("ToonSystemen", "Systemen", "Tonen en bewerken van systemen (basis-verfbestek)",
+      form("TsystemenForm"));
+  Add("ToonNormenBoek", "NormenBoek", "Toon normen (tijd, verbruik en eenheid van verbruik)",
+      form("TnormBookForm"));
+  Add("ToonProfielen", "Profielen", "Bewerk profielen", form("TprofielenForm"));
+  Add("ToonArchief", "Projectenarchief", "Open archief", [this] {
+    OpenForm("TArchiefForm");
+    LaadProjecten();
+    VernieuwRecentMenu();
+  });
+  Add("actOpenDocNoProject", "Documenten", "", form("TOpenRTFForm"));
+  Add(
+      "Afsluiten", "Sluit programma", "Sluit het programma", [this] { CloseMainForm(); },
+      QKeySequence(Qt::CTRL | Qt::Key_W));
+  Add("Help", "Help", "", [this] { session_.ShowHelp(-1); });
+  Add("Onderhoud", "Onderhoud", "", [this] { ControleerDatabase(session_, true, true); });
+  Add("actInstellingen", "Instellingen", "", form("TInstellingenForm"));
+  Add("actCheckUpdates", "Controleer op nieuwe update programma", "", [this] { CheckUpdates(); });
+  Add("ProblemenMelden", "Problemen melden", "Problemen melden aan ZylSoftware",
+      [this] { StartTool("ZylVerzend"); });
+  Add("ToonSysteemInfo", "Toon systeeminfo", "Toon informatie over uw systeem",
+      [this] { StartTool("ZylSysInfo"); });
+  Add("actRestoreCols", "Herstel kolommen",
+      "Herstel de standaard kolombreedtes voor alle 3 de tabbladen", [this] {
+        for (int tab = 0; tab < MainGrid::TabCount; ++tab) {
+          gridSetup_[tab] = false;
+          SetupGrid(tab, true);
+        }
+      });
+  Add("ToonVersieGegevens", "Over", "", [this] {
+    Tsplashform about(this);
+    about.ShowAbout();
+  });
+  Add("actUpdateHistory", "Toon updates", "", [this] { ToonUpdateHistorie(); });
+  Add("actStartForum", "", "Ga naar het forum", [this] { session_.OpenForum(); });
+}
+
+void TMainForm::MaakMenus() {
+  auto add = [this](QMenu* menu, const char* name) { menu->addAction(Actie(name)); };
+  projectMenu_ = menuBar_->addMenu("Project");
+  projectMenu_->setObjectName("ProjectMenu");
+  add(projectMenu_, "actToonProjectInfo");
+  projectMenu_->addSeparator();
+  add(projectMenu_, "NaarOrders");
+  add(projectMenu_, "NaarFactuur");
+  add(projectMenu_, "NaarArchief");
+  projectMenu_->addSeparator();
+  projectMenu_->addSeparator();
+  add(projectMenu_, "Afsluiten");
+
+  QMenu* extra = menuBar_->addMenu("Extra");
+  for (const char* name : {"Help", "Onderhoud", "actInstellingen", "actCheckUpdates",
+                           "ProblemenMelden", "ToonSysteemInfo", "actRestoreCols"})
+    add(extra, name);
+  QMenu* archief = menuBar_->addMenu("Archiefbestanden");
+  add(archief, "ToonKlantGegevens");
+  add(archief, "ToonPersoneel");
+  add(archief, "actOpenDocNoProject");
+  archief->addSeparator();
+  add(archief, "ToonArchief");
+  archief->addSeparator();
+  for (const char* name :
+       {"ToonArtikelen", "ToonProducenten", "ToonSystemen", "ToonNormenBoek", "ToonProfielen"})
+    add(archief, name);
+  QMenu* management = menuBar_->addMenu("Management");
+  for (const char* name : {"actPrjOverzUrenTeDoenForm", "actToonPeriodeResultaten",
+                           "actToonPeriodeResultenGroupByKlantForm"})
+    add(management, name);
+  QMenu* over = menuBar_->addMenu("?");
+  add(over, "ToonVersieGegevens");
+  add(over, "actUpdateHistory");
+
+  for (const char* name : {"actToonProjectInfo", "OpenTekst", "NaarOrders", "NaarFactuur",
+                           "NaarArchief", "ToonArchief", "ToonKlantGegevens", "ToonPersoneel",
+                           "ToonArtikelen", "ToonNormenBoek", "ToonSysteemInfo"})
+    toolbar_->addAction(Actie(name));
+}
+
+void TMainForm::MaakTabs() {
+  pcProjecten_ = new QTabWidget(this);
+  pcProjecten_->setObjectName("pcProjecten");
+  for (int tab = 0; tab < MainGrid::TabCount; ++tab) {
+    auto* sheet = new QWidget(pcProjecten_);
+    auto* layout = new QHBoxLayout(sheet);
+    TMainGridEvents events;
+    events.rowSelected = [this] { RijGeselecteerd(); };
+    events.cellChanged = [this, tab](int col, int row, const std::string& value) {
+      CelGewijzigd(tab, col, row, value);
+    };
+    events.doubleClick = [this, tab](int col, int row, int dx) { DubbelKlik(tab, col, row, dx); };
+    events.ellipsis = [this, tab](int, int row) {
+      if (auto* p = dynamic_cast<TProject*>(MainGridView::RowObject(grids_[tab], row)))
+        ToonKlant(*p, p->GetProjectState() == 0 || p->IsRegiewerk());
+    };
+    events.getDate = [this, tab](int col, int row) {
+      bool geldig = true;
+      const std::string text = MainGridView::Cell(grids_[tab], col, row);
+      const TDateTime date = MainGrid::CelDatum(text, geldig);
+      if (!geldig) ShowMessageFmtBeep("Dit is geen goede datum: %s", text);
+      return date;
+    };
+    events.setDate = [this, tab](int col, int row, double date) { ZetDatum(tab, col, row, date); };
+    if (tab > 0)
+      events.customSort = [this, tab](int col, bool ascending) {
+        SorteerKolom(tab, col, ascending);
+      };
+    TSortGrid* grid = MainGridView::NewGrid(sheet, tab, std::move(events));
+    grids_[tab] = grid;
+    layout->addWidget(MainGridView::AsWidget(grid), 1);
+    auto* panel = new QVBoxLayout();
+    for (const TBox& box : kBoxes[tab]) {
+      auto* group = new QGroupBox(QString::fromStdString(box.caption), sheet);
+      auto* groupLayout = new QVBoxLayout(group);
+      for (const std::string& name : box.acties) {
+        auto* button = new QToolButton(group);
+        button->setDefaultAction(Actie(name));
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        groupLayout->addWidget(button);
+      }
+      panel->addWidget(group);
+    }
+    panel->addStretch(1);
+    layout->addLayout(panel);
+    pcProjecten_->addTab(sheet, QString::fromStdString(MainGrid::TabCaptions()[size_t(tab)]));
+  }
+  QObject::connect(pcProjecten_, &QTabWidget::currentChanged, this, [this] { TabGewijzigd(); });
+}
+
+// ---- Life cycle ----
+
+void TMainForm::Prepare() {
+  VernieuwRecentMenu();
+  if (IsInvoerModus()) {
+    setWindowTitle(windowTitle() + " (invoerversie)");
+    btnReset_->setVisible(static_cast<bool>(ResetRunner()));
+  }
+}
+
+void TMainForm::Initialise() {
+  // The print menu below "Naar in uitvoering" in the Project menu.
+  const QList<QAction*> items = projectMenu_->actions();
+  const int position = items.indexOf(Actie("NaarFactuur"));
+  prjMenu_->BuildMenu(projectMenu_, position, ProjectBrieven());
+  LoadSettings();
+  for (int tab = 0; tab < MainGrid::TabCount; ++tab)
+    SetupGrid(tab, false);
+  LaadProjecten();
+  session_.SetHuidigProject(GeselecteerdProject());
+  if (IsControleDue(session_, true)) ControleerDatabase(session_, true, false);
+  TabGewijzigd();
+  TProjectList recent;
+  session_.GetRecenteProjecten(recent);
+  if (recent.Count() > 0) SelecteerProject(recent.Get(0));
+}
+
+std::vector<TBrief*> TMainForm::ProjectBrieven() {
+  std::vector<TBrief*> brieven;
+  if (session_.Data() == nullptr) return brieven;
+  // The session holds no letters yet: the window reads them once.
+  if (!brieven_) {
+    brieven_ = std::make_unique<TBriefHandler>();
+    try {
+      brieven_->load();
+    } catch (const std::exception& e) {
+      ShowMessageFmtBeep("Kan de brieven niet laden: %s", e.what());
+    }
+  }
+  for (int i = 0; i < brieven_->Count(); ++i)
+    if (Is<TProjectBrief>(brieven_->Get(i))) brieven.push_back(brieven_->Get(i));
+  return brieven;
+}
+
+void TMainForm::LoadSettings() {
+  TZylBaseForm::LoadSettings();
+}
+
+void TMainForm::SaveSettings() {
+  TZylBaseForm::SaveSettings();
+}
+
+// ---- Grids ----
+
+int TMainForm::CurrentTab() const {
+  return pcProjecten_->currentIndex();
+}
+
+void TMainForm::SetCurrentTab(int tab) {
+  pcProjecten_->setCurrentIndex(tab);
+}
+
+void TMainForm::SetupGrid(int tab, bool reset) {
+  if (gridSetup_[tab]) return;
+  gridSetup_[tab] = true;
+  MainGridView::Setup(grids_[tab], tab, reset);
+}
+
+void TMainForm::ToonProjectenMetFacturen(int tab, const std::vector<TProject*>& projecten) {
+  MainGridView::SetRows(grids_[tab], tab, MainGrid::ProjectenMetFacturen(projecten));
+}
+
+void TMainForm::VulGrid(int tab) {
+  vullen_ = true;
+  const std::vector<TProject*> projecten = MainGrid::ProjectenInStatus(tab);
+  if (tab == 0) {
+    MainGridView::SetRows(grids_[tab], tab, {projecten.begin(), projecten.end()});
+  } else {
+    TProjectList lijst;
+    for (TProject* p : projecten)
+      lijst.Add(p);
+    if (session_.Data() != nullptr && lijst.Count() > 0)
+      session_.Data()->LoadFacturenVanProjecten(lijst);
+    ToonProjectenMetFacturen(tab, projecten);
+  }
+  vullen_ = false;
+}
+
+void TMainForm::LaadProjecten() {
+  for (int tab : {0, 2, 1})
+    VulGrid(tab);
+  UpdateActies();
+}
+
+void TMainForm::VernieuwTab(int tab) {
+  gridSetup_[tab] = false;
+  SetupGrid(tab, false);
+  VulGrid(tab);
+}
+
+void TMainForm::VernieuwRijen(int tab) {
+  MainGridView::RefreshTexts(grids_[tab], tab);
+}
+
+void TMainForm::VernieuwAlles() {
+  for (int tab = 0; tab < MainGrid::TabCount; ++tab)
+    VernieuwRijen(tab);
+}
+
+void TMainForm::SorteerKolom(int tab, int kolom, bool oplopend) {
+  TProject* geselecteerd = GeselecteerdProject();
+  std::vector<TProject*> projecten;
+  for (TObject* rij : MainGridView::Rows(grids_[tab]))
+    if (auto* p = dynamic_cast<TProject*>(rij)) projecten.push_back(p);
+  if (projecten.empty()) return;
+  MainGrid::SorteerProjecten(projecten, MainGrid::ProjectSoort(tab, kolom), oplopend);
+  ToonProjectenMetFacturen(tab, projecten);
+  if (geselecteerd != nullptr && CurrentTab() == tab) SelecteerProject(geselecteerd);
+}
+
+TObject* TMainForm::GeselecteerdObject() const {
+  TSortGrid* grid = grids_[CurrentTab()];
+  return MainGridView::RowObject(grid, MainGridView::Row(grid));
+}
+
+TProject* TMainForm::GeselecteerdProject() const {
+  TObject* rij = GeselecteerdObject();
+  if (auto* project = dynamic_cast<TProject*>(rij)) return project;
+  if (auto* factuur = dynamic_cast<TFactuur*>(rij)) return factuur->GetProjectOf();
+  return nullptr;
+}
+
+TFactuur* TMainForm::GeselecteerdeFactuur() const {
+  return dynamic_cast<TFactuur*>(GeselecteerdObject());
+}
+
+bool TMainForm::SelecteerProject(TProject* project) {
+  TSortGrid* grid = grids_[CurrentTab()];
+  for (int row = 1; row < MainGridView::RowCount(grid); ++row)
+    if (MainGridView::RowObject(grid, row) == project) {
+      MainGridView::SetRow(grid, row);
+      RijGeselecteerd();
+      return true;
+    }
+  return false;
+}
+
+bool TMainForm::ToonTab(TProject* project, int state) {
+  if (Shift()) return true;
+  SetCurrentTab(state);
+  SelecteerProject(project);
+  return false;
+}
+
+void TMainForm::RijGeselecteerd() {
+  if (vullen_) return;
+  TObject* rij = GeselecteerdObject();
+  TProject* project = GeselecteerdProject();
+  prjMenu_->SetProject(project);
+  prjMenu_->SetRijObject(rij);
+  if (project != nullptr) session_.SetHuidigProject(project);
+  UpdateActies();
+}
+
+void TMainForm::TabGewijzigd() {
+  const int tab = CurrentTab();
+  setProperty("helpContext", MainGrid::HelpContexts[tab]);
+  PlaatsActies();
+  RijGeselecteerd();
+}
+
+void TMainForm::PlaatsActies() {
+  for (const std::string& name : kGeplaatsteActies) {
+    projectMenu_->removeAction(Actie(name));
+    toolbar_->removeAction(Actie(name));
+  }
+  const QList<QAction*> menuItems = projectMenu_->actions();
+  QAction* eerste = menuItems.isEmpty() ? nullptr : menuItems.first();
+  const QList<QAction*> barItems = toolbar_->actions();
+  QAction* eersteKnop = barItems.isEmpty() ? nullptr : barItems.first();
+  for (const std::string& name : kTabActies[CurrentTab()]) {
+    projectMenu_->insertAction(eerste, Actie(name));
+    toolbar_->insertAction(eersteKnop, Actie(name));
+  }
+}
+
+void TMainForm::CelGewijzigd(int tab, int col, int row, const std::string& value) {
+  auto* project = dynamic_cast<TProject*>(MainGridView::RowObject(grids_[tab], row));
+  if (project == nullptr) return;
+  const int soort = MainGrid::ProjectSoort(tab, col);
+  if (soort == 4) {
+    project->SetOmschrijving(value);
+    project->update();
+  } else if (MainGrid::IsDatumSoort(soort)) {
+    bool geldig = true;
+    const TDateTime date = MainGrid::CelDatum(value, geldig);
+    if (!geldig) ShowMessageFmtBeep("Dit is geen goede datum: %s", value);
+    ZetDatum(tab, col, row, date);
+  }
+}
+
+void TMainForm::ZetDatum(int tab, int col, int row, TDateTime date) {
+  auto* project = dynamic_cast<TProject*>(MainGridView::RowObject(grids_[tab], row));
+  if (project == nullptr) return;
+  // Saved later with the other open projects.
+  switch (MainGrid::ProjectSoort(tab, col)) {
+    case 2:
+      project->SetStartDatum(date);
+      break;
+    case 5:
+      project->SetAanbestedingDatum(date);
+      break;
+    case 6:
+      project->SetUitvoerDatum(date);
+      break;
+    default:
+      return;
+  }
+  VernieuwRijen(tab);
+}
+
+void TMainForm::ToonKlant(TProject& project, bool bewerkbaar) {
+  TKlant* klant = project.GetKlant();
+  if (klant == nullptr || gSessionUI == nullptr) return;
+  gSessionUI->ShowKlantGegevens(*klant, !bewerkbaar, true, this);
+  VernieuwRijen(CurrentTab());
+}
+
+void TMainForm::DubbelKlik(int tab, int col, int row, int dx) {
+  TObject* rij = MainGridView::RowObject(grids_[tab], row);
+  if (rij == nullptr) return;
+  auto* factuur = dynamic_cast<TFactuur*>(rij);
+  TProject* project = factuur != nullptr ? factuur->GetProjectOf() : dynamic_cast<TProject*>(rij);
+  if (project == nullptr) {
+    SessionBeep();
+    return;
+  }
+  MainGrid::TDubbelKlik klik{tab, factuur != nullptr,     col,
+                             dx,  project->HasMeerwerk(), project->IsRegiewerk()};
+  const std::string actie = MainGrid::DubbelKlikActie(klik);
+  if (actie == "ToonKlant")
+    ToonKlant(*project,
+              factuur != nullptr || project->GetProjectState() == 0 || project->IsRegiewerk());
+  else if (QAction* a = Actie(actie); a != nullptr && a->isEnabled())
+    a->trigger();
+}
+
+// ---- Actions ----
+
+MainActies::TToestand TMainForm::Toestand() const {
+  MainActies::TToestand t;
+  t.tab = CurrentTab();
+  t.project = GeselecteerdProject();
+  t.factuurRij = GeselecteerdeFactuur() != nullptr;
+  t.updateLoopt = updateLoopt_;
+  t.sessieHeeftProjecten = session_.ProjectCount() > 0;
+  return t;
+}
+
+void TMainForm::UpdateActies() {
+  const MainActies::TToestand t = Toestand();
+  for (auto& [name, action] : acties_)
+    action->setEnabled(MainActies::IsEnabled(name, t));
+}
+
+void TMainForm::NaarStatus(TProject& project, int state, bool moved) {
+  if (!moved) return;
+  const int tab = CurrentTab();
+  TSortGrid* grid = grids_[tab];
+  const int row = MainGridView::Row(grid), col = MainGridView::Col(grid);
+  VulGrid(tab);
+  if (state != tab) VulGrid(state);
+  VernieuwRecentMenu();
+  if (ToonTab(&project, state)) {
+    MainGridView::SetRow(grid, std::min(row, MainGridView::RowCount(grid) - 1));
+    MainGridView::SetCol(grid, col);
+    RijGeselecteerd();
+  }
+}
+
+void TMainForm::ZetStatus(int state) {
+  TProject* project = GeselecteerdProject();
+  if (project == nullptr) return;
+  NaarStatus(*project, state, MainActies::ZetProjectStatus(*project, state));
+}
+
+void TMainForm::WisProject() {
+  TProject* project = GeselecteerdProject();
+  if (project == nullptr) return;
+  const std::vector<std::string> verbod = MainActies::WisVerbod(*project);
+  if (!verbod.empty()) {
+    ShowMessageBeep(JoinLines(verbod));
+    return;
+  }
+  const int documenten = MainActies::AantalDocumenten(*project);
+  if (!MainActies::Vraag(MainActies::WisVraag(*project, documenten))) return;
+  const int tab = CurrentTab();
+  TSortGrid* grid = grids_[tab];
+  const int row = MainGridView::Row(grid), col = MainGridView::Col(grid);
+  session_.DeleteProject(project);
+  VulGrid(tab);
+  MainGridView::SetRow(grid, std::max(1, std::min(row - 1, MainGridView::RowCount(grid) - 1)));
+  MainGridView::SetCol(grid, col);
+  RijGeselecteerd();
+  VernieuwRecentMenu();
+}
+
+void TMainForm::ArchiveerProject() {
+  TProject* project = GeselecteerdProject();
+  if (project == nullptr || !MainActies::NaarArchief(*project)) return;
+  VulGrid(CurrentTab());
+  RijGeselecteerd();
+  VernieuwRecentMenu();
+}
+
+void TMainForm::StartTool(const std::string& name) {
+  const std::string file = session_.GetProgramDir() + name;
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) {
+    ShowMessageFmtBeep("Kan %s niet vinden", file);
+    return;
+  }
+  const int result = platform::StartProgram(file, {});
+  if (!platform::ShellSucceeded(result))
+    ShowMessageFmtBeep("Er is een fout opgetreden bij het starten van %s. Foutcode: %d", file,
+                       result);
+}
+
+void TMainForm::OpenForm(const char* name) {
+  ExecuteFormByName(name, this);
+}
+
+void TMainForm::OpenOfferte() {
+  TProject* project = GeselecteerdProject();
+  if (project == nullptr) return;
+  session_.SetHuidigProject(project);
+  project->SetLaatstGeopend(Now());
+  if (project->IsRegiewerk()) {
+    ShowMessageBeep("U kunt geen offerte openen bij regiewerk");
+    return;
+  }
+  static const char* const editors[] = {"TcalcForm", "TsdCalcUrenForm",
+                                        "TsdCalcPrijsPerEenheidForm"};
+  const int kind = project->GetCalcSoort();
+  if (kind >= 0 && kind <= 2) OpenForm(editors[kind]);
+  VulGrid(CurrentTab());
+  SelecteerProject(project);
+  VernieuwRecentMenu();
+}
+
+void TMainForm::ToonUpdateHistorie() {
+  const std::string file = session_.GetUpdateHistoryFileName();
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    ShowMessageBeep(JoinLines(MainActies::GeenHistorieRegels()));
+    return;
+  }
+  TupdateHistoryForm form(this);
+  form.Execute(file);
+}
+
+void TMainForm::CheckUpdates() {
+  if (updateLoopt_) return;
+  updateLoopt_ = true;
+  UpdateActies();
+  updateHandler_ =
+      std::make_unique<TupdateHandler>(*updateContext_, session_.MainThreadQueue(), std::string());
+  const bool gelijkeNietGewild = !Shift();
+  updateHandler_->Start(
+      gelijkeNietGewild, false, [this](TupdateHandler& handler) { UpdateKlaar(handler); }, false);
+}
+
+void TMainForm::UpdateKlaar(TupdateHandler& handler) {
+  if (handler.NeedsUpdate()) {
+    TInstallUpdateInfo info;
+    handler.Install(info);
+    if (!info.error.empty()) ShowMessageBeep(info.error);
+  }
+  // The handler is freed once its callback has returned.
+  QMetaObject::invokeMethod(
+      this, [this] { updateHandler_.reset(); }, Qt::QueuedConnection);
+  updateLoopt_ = false;
+  UpdateActies();
+}
+
+// ---- Recent projects ----
+
+std::vector<QAction*> TMainForm::RecentItems() const {
+  std::vector<QAction*> items;
+  int separators = 0;
+  for (QAction* a : projectMenu_->actions()) {
+    if (a->isSeparator()) {
+      ++separators;
+      continue;
+    }
+    if (separators == 2 && a->property("recentProject").isValid()) items.push_back(a);
+  }
+  return items;
+}
+
+void TMainForm::VernieuwRecentMenu() {
+  for (QAction* a : RecentItems()) {
+    projectMenu_->removeAction(a);
+    a->deleteLater();
+  }
+  // The list lies between the second and the third separator.
+  QAction* derde = nullptr;
+  int separators = 0;
+  for (QAction* a : projectMenu_->actions())
+    if (a->isSeparator() && ++separators == 3) derde = a;
+  TProjectList recent;
+  session_.GetRecenteProjecten(recent);
+  for (int i = 0; i < recent.Count(); ++i) {
+    TProject* project = recent.Get(i);
+    auto* item =
+        new QAction(QString::fromStdString(MainGrid::RecentCaption(i + 1, *project)), projectMenu_);
+    item->setProperty("recentProject", project->GetID());
+    if (project->GetKlant() != nullptr)
+      item->setToolTip(QString::fromStdString(project->GetKlant()->GetName()));
+    const int id = project->GetID();
+    QObject::connect(item, &QAction::triggered, this,
+                     [this, id] { KiesRecent(session_.GetProjectById(id)); });
+    projectMenu_->insertAction(derde, item);
+  }
+}
+
+void TMainForm::KiesRecent(TProject* project) {
+  if (project == nullptr) return;
+  SetCurrentTab(project->GetProjectState());
+  session_.SetHuidigProject(project);
+  SelecteerProject(project);
+}
+
+// ---- Close-down ----
+
+bool TMainForm::CloseQuery() {
+  if (gSessionUI != nullptr) gSessionUI->BeginBusy();
+  for (int i = 0; i < session_.ProjectCount(); ++i)
+    if (session_.GetProject(i)->NeedsSaving()) session_.GetProject(i)->update();
+  if (gSessionUI != nullptr) gSessionUI->EndBusy();
+  return !updateLoopt_;
+}
+
+bool TMainForm::CloseMainForm() {
+  return close();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  if (closed_) {
+    event->accept();
+    return;
+  }
+  if (!CloseQuery()) {
+    event->ignore();
+    return;
+  }
+  CloseDown();
+  event->accept();
+  TZylBaseForm::closeEvent(event);
+}
+
+void TMainForm::CloseDown() {
+  closed_ = true;
+  for (int tab = 0; tab < MainGrid::TabCount; ++tab)
+    if (gSessionData != nullptr) MainGridView::SaveLayout(grids_[tab]);
+  SaveSettings();
+  if (session_.Data() != nullptr && IsControleDue(session_, false))
+    ControleerDatabase(session_, true, false);
+  if (onClosed_) onClosed_();
+}

@@ -1,0 +1,157 @@
+// The program's main window ("Projectenoverzicht"): the session's projects in
+// three tabs (one per project state; in tabs 1 and 2 each project followed by
+// its invoices), the actions on them with their menus, tool bar and button
+// boxes, the recent-projects list, the print menu of the selected project and
+// the program's close-down.
+// Thread-safety: GUI thread only.
+#pragma once
+
+#include <QMenu>
+#include <QTabWidget>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "All/zylDates.h"
+#include "UI/baseForms/baseFrm.h"
+#include "UI/main/core/mainActiesU.h"
+
+class TZylSession;
+class TSortGrid;
+class TProject;
+class TFactuur;
+class TPrjMenuInit;
+class TBrief;
+class TBriefHandler;
+class TupdateHandler;
+class QCloseEvent;
+class QToolBar;
+
+class TMainForm : public TZylBaseForm {
+  ZYL_FORM(TMainForm, TZylBaseForm, 1041)
+ public:
+  // The session must outlive the window; the window never frees it.
+  explicit TMainForm(TZylSession& session, QWidget* owner = nullptr);
+  ~TMainForm() override;
+
+  bool IsMainForm() override { return true; }
+  bool FillsWorkArea() override { return false; }
+  std::string GetExtraHelpParams() override;
+  void Initialise() override;
+  void LoadSettings() override;
+  void SaveSettings() override;
+
+  // Once, after the start-up form has closed.
+  void Prepare();
+
+  // ---- Grids ----
+  TSortGrid* Grid(int tab) const { return grids_[tab]; }
+  int CurrentTab() const;
+  void SetCurrentTab(int tab);
+  void LaadProjecten();
+  void VulGrid(int tab);
+  void VernieuwTab(int tab);
+  void VernieuwRijen(int tab);
+  void VernieuwAlles();
+  void SetupGrid(int tab, bool reset);
+  TObject* GeselecteerdObject() const;
+  TProject* GeselecteerdProject() const;
+  TFactuur* GeselecteerdeFactuur() const;
+  // Shift held: true and nothing else. Otherwise the state's tab with the
+  // project's row selected; false.
+  bool ToonTab(TProject* project, int state);
+  // The project's row in the current grid becomes the current row.
+  bool SelecteerProject(TProject* project);
+  // Sorts tab 1 or 2 by the column, keeping invoices under their projects.
+  void SorteerKolom(int tab, int kolom, bool oplopend);
+
+  // ---- Menus and actions ----
+  QMenu* ProjectMenu() const { return projectMenu_; }
+  QAction* Actie(const std::string& name) const;
+  // Every action's enabled state from the selection and the window's state.
+  void UpdateActies();
+  void VernieuwRecentMenu();
+  // The items of the recent list, in order.
+  std::vector<QAction*> RecentItems() const;
+  TPrjMenuInit& PrjMenu() const { return *prjMenu_; }
+
+  // Whether Shift counts as held (tests replace the keyboard's answer).
+  std::function<bool()> ShiftHeld;
+  // The maker's reset before distribution; empty in a user's build, where
+  // its button never shows.
+  static void SetResetRunner(std::function<void(QWidget* owner)> runner);
+  QWidget* ResetButton() const { return btnReset_; }
+
+  // ---- Program-update check ----
+  bool UpdateLoopt() const { return updateLoopt_; }
+  // The check's end: install when needed, then the check no longer runs.
+  void UpdateKlaar(TupdateHandler& handler);
+
+  // ---- Close-down ----
+  // Saves the open projects and answers whether the window may close (not
+  // while an update check runs).
+  bool CloseQuery();
+  // Asks CloseQuery and closes; answers whether the window closed.
+  bool CloseMainForm();
+  // Called once when the window has closed and the session closed down.
+  void SetOnClosed(std::function<void()> handler) { onClosed_ = std::move(handler); }
+  bool IsClosed() const { return closed_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void MaakActies();
+  void MaakMenus();
+  void MaakTabs();
+  QAction* Add(const std::string& name, const std::string& caption, const std::string& hint,
+               std::function<void()> handler, const QKeySequence& shortcut = {});
+  void ToonProjectenMetFacturen(int tab, const std::vector<TProject*>& projecten);
+  void RijGeselecteerd();
+  void TabGewijzigd();
+  void PlaatsActies();
+  void CelGewijzigd(int tab, int col, int row, const std::string& value);
+  void ZetDatum(int tab, int col, int row, TDateTime date);
+  void ToonKlant(TProject& project, bool bewerkbaar);
+
+ public:
+  // A double click on the tab's cell, dx pixels from its left edge.
+  void DubbelKlik(int tab, int col, int row, int dx);
+
+ private:
+  MainActies::TToestand Toestand() const;
+  bool Shift() const { return ShiftHeld ? ShiftHeld() : false; }
+  void ZetStatus(int state);
+  void NaarStatus(TProject& project, int state, bool moved);
+  void WisProject();
+  void ArchiveerProject();
+  void StartTool(const std::string& name);
+  void OpenForm(const char* name);
+  void OpenOfferte();
+  void ToonUpdateHistorie();
+  void CheckUpdates();
+  void KiesRecent(TProject* project);
+  void CloseDown();
+  std::vector<TBrief*> ProjectBrieven();
+
+  TZylSession& session_;
+  QTabWidget* pcProjecten_ = nullptr;
+  TSortGrid* grids_[3] = {};
+  bool gridSetup_[3] = {};
+  QMenuBar* menuBar_ = nullptr;
+  QMenu* projectMenu_ = nullptr;
+  QToolBar* toolbar_ = nullptr;
+  QWidget* btnReset_ = nullptr;
+  std::map<std::string, QAction*> acties_;
+  std::unique_ptr<TBriefHandler> brieven_;
+  std::unique_ptr<TPrjMenuInit> prjMenu_;
+  std::unique_ptr<TupdateHandler> updateHandler_;
+  class TMainUpdateContext;
+  std::unique_ptr<TMainUpdateContext> updateContext_;
+  bool updateLoopt_ = false;
+  bool vullen_ = false;
+  std::function<void()> onClosed_;
+  bool closed_ = false;
+};

@@ -1,0 +1,40 @@
+#include "UI/main/maker/resetVoorVerspreidingFormU.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "DataAccess/zylSessionU.h"
+#include "UI/main/reset/resetVoorVerspreidingU.h"
+
+TresetVoorVerspreidingForm::TresetVoorVerspreidingForm(TZylSession& session, QWidget* owner)
+    : TZylBaseForm(owner), session_(session) {
+  setWindowTitle("Reset voor verspreiding");
+  auto* layout = new QVBoxLayout(this);
+  lbLog = new QListWidget(this);
+  lbLog->setObjectName("lbLog");
+  layout->addWidget(lbLog, 1);
+  auto* buttons = new QHBoxLayout();
+  Button1 = new QPushButton("Reset", this);
+  Button2 = new QPushButton("Afbreken", this);
+  btnSluit = new QPushButton("Sluit", this);
+  buttons->addStretch(1);
+  for (QPushButton* b : {Button1, Button2, btnSluit})
+    buttons->addWidget(b);
+  layout->addLayout(buttons);
+  QObject::connect(Button1, &QPushButton::clicked, this, [this] { Reset(); });
+  QObject::connect(Button2, &QPushButton::clicked, this, [this] { SetModalResult(2); });
+  QObject::connect(btnSluit, &QPushButton::clicked, this, [this] { SetModalResult(1); });
+}
+
+bool TresetVoorVerspreidingForm::Reset() {
+  TResetVoorVerspreiding reset(session_, [this](const std::string& line) {
+    lbLog->addItem(QString::fromStdString(line));
+    lbLog->setCurrentRow(lbLog->count() - 1);
+  });
+  return reset.Run();
+}
+
+void RunResetVoorVerspreiding(QWidget* owner) {
+  TresetVoorVerspreidingForm form(ZylSession(), owner);
+  form.Execute();
+}

@@ -1,0 +1,43 @@
+// The project's print menu in a window's menu: the tree of the menu model
+// mirrored into menu items, kept enabled as the selection changes, and the
+// chosen letter run for the selected project or invoice.
+// Thread-safety: GUI thread only.
+#pragma once
+
+#include <QMenu>
+#include <QPointer>
+#include <map>
+#include <vector>
+
+#include "UI/main/core/prjMenuModelU.h"
+
+class TPrjMenuInit {
+ public:
+  TPrjMenuInit(TBriefClassifier classifier, bool invoerModus);
+  ~TPrjMenuInit();
+
+  // Builds the "Print" menu from the letters and inserts it into parent
+  // before the item at position (at the end when there is none).
+  QMenu* BuildMenu(QMenu* parent, int position, const std::vector<TBrief*>& brieven);
+  void SetProject(TProject* project);
+  void SetRijObject(TObject* rij);
+  TPrjMenuModel& Model() { return model_; }
+  QMenu* RootMenu() const { return root_; }
+  // The menu item (or sub-menu's item) of an entry path, e.g. {"Calculatie",
+  // "Offertes", "Offerte"}; nullptr when there is none.
+  QAction* Item(const std::vector<std::string>& path) const;
+  TBrief* GekozenBrief() const { return gekozen_; }
+
+  // Runs the entry's letter: checks, then the preview or the invoices.
+  void KiesBrief(TMenuEntry& entry);
+
+ private:
+  void Mirror(TMenuEntry& entry, QMenu* menu);
+  void Refresh();
+  void Run();
+
+  TPrjMenuModel model_;
+  QPointer<QMenu> root_;
+  std::map<TMenuEntry*, QAction*> items_;
+  TBrief* gekozen_ = nullptr;
+};

@@ -1,0 +1,62 @@
+#include "documents/macroMerge.h"
+
+#include <QBuffer>
+#include <QImage>
+
+#include "documents/rtfDocument.h"
+
+namespace {
+
+constexpr double kTwipsPerCm = 1440.0 / 2.54;
+// A logo without a printed width is drawn at this resolution.
+constexpr double kLogoDpi = 96.0;
+
+TMergeValue LogoValue(TLogoMacro& macro) {
+  Tlogo* logo = macro.GetLogo();
+  const std::string* graphic = logo == nullptr ? nullptr : logo->GetGraphic();
+  if (graphic == nullptr) return TMergeValue::Text("");
+  const QByteArray stored = QByteArray::fromStdString(*graphic);
+  QImage image;
+  if (!image.loadFromData(stored) || image.isNull()) return TMergeValue::Text("");
+  // JPEG goes in as stored; any other picture as PNG, which the document keeps.
+  QByteArray bytes = stored;
+  if (PictureTypeOf(stored) != TPictureType::Jpeg) {
+    bytes.clear();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+  }
+  double width = image.width() * 1440.0 / kLogoDpi;
+  double height = image.height() * 1440.0 / kLogoDpi;
+  if (logo->GetBreedteCm() > 0) {
+    width = logo->GetBreedteCm() * kTwipsPerCm;
+    height = width * image.height() / image.width();
+  }
+  return TMergeValue::Picture(bytes, static_cast<int>(width + 0.5), static_cast<int>(height + 0.5));
+}
+
+}  // namespace
+
+TMergeValue MacroMergeValue(TBaseMacro& macro) {
+  if (auto* logo = dynamic_cast<TLogoMacro*>(&macro)) return LogoValue(*logo);
+  if (macro.IsRtf()) return TMergeValue::RichText(macro.GetValue());
+  return TMergeValue::Text(macro.GetValue());
+}
+
+TMergeResolver MacroResolver(const TMacroList& macros) {
+  return [&macros](const QString& code) {
+    TBaseMacro* macro = TMacrohandler::FindMacroIn(macros, code.toStdString());
+    return macro == nullptr ? TMergeValue::Unchanged() : MacroMergeValue(*macro);
+  };
+}
+
+int ReplaceMacroMarker(QTextDocument& doc, const TMacroList& macros, TClass cls,
+                       const TMarkerPaint& paint) {
+  for (TBaseMacro* macro : macros)
+    if (macro->InheritsFrom(cls)) {
+      const std::string marker = macro->GetValue();
+      if (marker.empty()) return 0;
+      return ReplaceMarker(doc, QString::fromStdString(marker), paint);
+    }
+  return 0;
+}

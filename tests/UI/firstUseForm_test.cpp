@@ -1,0 +1,134 @@
+// The first-use dialog on a session's settings, the e-mail question and the
+// conditional warning.
+#include "UI/firstUseFormU.h"
+
+#include <gtest/gtest.h>
+
+#include "All/zylMoney.h"
+#include "DataAccess/testSessionCatalogus.h"
+#include "UI/formsUser.h"
+#include "UI/uiTestSupport.h"
+#include "UI/zylSessionUIu.h"
+
+namespace {
+
+using TFirstUseUser = TFormsUser;
+
+class FirstUseTest : public WidgetTest {
+ protected:
+  FirstUseTest() {
+    gSessionUI = &ui;
+    session.Settings().SetDecimalSeparator(',');
+    session.Settings().SetInt64(settingsoffset::UurloonInkoop, 3250 * 100);
+    session.Settings().SetInt64(settingsoffset::UurloonVerkoop, 4500 * 100);
+    session.BtwValues().Add(new TBTW(1, 9 * MoneyScale));
+    session.BtwValues().Add(new TBTW(2, 21 * MoneyScale));
+    session.Settings().SetInt32(settingsoffset::StandaardBtwId, 2);
+  }
+  ~FirstUseTest() override {
+    SetDecimalSeparatorChar(',');
+    gSessionUI = nullptr;
+  }
+  TMoney Stored(size_t offset) { return session.Settings().GetInt64(offset); }
+
+  TZylSessionUI ui;
+  TTestSessionCatalogus session;
+};
+
+TEST_F(FirstUseTest, ShowsTheSettingsAndStoresValidWagesOnOk) {
+  TFirstUseUser user([](QDialog& dialog) {
+    auto& form = static_cast<TFirstUseForm&>(dialog);
+    EXPECT_EQ(form.windowTitle(), "Initialiseren voor eerste keer gebruiken");
+    EXPECT_EQ(form.Decimaal()->currentText(), ",");
+    EXPECT_EQ(form.UurloonInkoop()->text(), "32,50");
+    EXPECT_EQ(form.UurloonVerkoop()->text(), "45,00");
+    EXPECT_EQ(form.BTW()->currentIndex(), 1);
+    form.BTW()->setCurrentIndex(0);
+    form.UurloonVerkoop()->setText("47,25");
+    QTest::mouseClick(form.OkButton(), Qt::LeftButton);
+  });
+  TFirstUseForm form;
+  EXPECT_EQ(form.Execute(session), mrOk);
+  EXPECT_EQ(user.messages, std::vector<std::string>{});
+  EXPECT_EQ(Stored(settingsoffset::UurloonVerkoop), 4725 * 100);
+  EXPECT_EQ(session.GetStandaardBtw()->GetPercentage(), 9 * MoneyScale);
+}
+
+TEST_F(FirstUseTest, BadWagesAreReportedAndKeepTheStoredOnes) {
+  const struct {
+    const char* text;
+    const char* message;  // the start of it
+  } cases[] = {{"0", "Het uurloon moet positief zijn"},
+               {"-3", "Het uurloon moet positief zijn"},
+               {"twintig", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    TFirstUseUser user([&](QDialog& dialog) {
+      auto& form = static_cast<TFirstUseForm&>(dialog);
+      form.UurloonInkoop()->setText(c.text);
+      QTest::mouseClick(form.OkButton(), Qt::LeftButton);
+    });
+    TFirstUseForm form;
+    EXPECT_EQ(form.Execute(session), mrOk);  // the dialog never refuses to close
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].substr(0, strlen(c.message)), c.message);
+    EXPECT_FALSE(user.messages[0].empty());
+    EXPECT_EQ(Stored(settingsoffset::UurloonInkoop), 3250 * 100);
+  }
+}
+
+TEST_F(FirstUseTest, ThePointShowsTheWagesAnewAndAfbrekenStillApplies) {
+  TFirstUseUser user([](QDialog& dialog) {
+    auto& form = static_cast<TFirstUseForm&>(dialog);
+    form.Decimaal()->setCurrentIndex(0);  // "."
+    EXPECT_EQ(DecimalSeparatorChar(), '.');
+    EXPECT_EQ(form.UurloonInkoop()->text(), "32.50");
+    form.UurloonInkoop()->setText("30.75");
+    form.BTW()->setCurrentIndex(0);
+    QTest::mouseClick(form.CancelButton(), Qt::LeftButton);
+  });
+  TFirstUseForm form;
+  EXPECT_EQ(form.Execute(session), mrCancel);
+  EXPECT_EQ(user.messages, std::vector<std::string>{});
+  EXPECT_EQ(session.Settings().GetDecimalSeparator(), '.');
+  EXPECT_EQ(Stored(settingsoffset::UurloonInkoop), 3075 * 100);
+  EXPECT_EQ(session.GetStandaardBtw()->GetPercentage(), 9 * MoneyScale);
+}
+
+TEST_F(FirstUseTest, EmailQuestionRefusesABadAddressButTakesABlankOne) {
+  std::vector<std::string> messages;
+  TFirstUseUser user([&](QDialog& dialog) {
+    auto& form = static_cast<TaskEmailForm&>(dialog);
+    EXPECT_EQ(form.windowTitle(), "Emailadres?");
+    form.EmailEdit()->setText("kees@");
+    QTest::mouseClick(form.OkButton(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(form.isVisible());
+    form.EmailEdit()->setText("  ");
+    QTest::mouseClick(form.OkButton(), Qt::LeftButton);
+  });
+  EXPECT_EQ(ui.AskEmail(), mrOk);
+  ASSERT_EQ(user.messages.size(), 1u);
+  EXPECT_FALSE(user.messages[0].empty());
+  EXPECT_EQ(ui.GetAskEmailAdres(), "  ");
+  ui.FreeAskEmailForm();
+  EXPECT_EQ(ui.GetAskEmailAdres(), "");
+}
+
+TEST_F(FirstUseTest, TickedConditionalWarningIsSwitchedOffForGood) {
+  TFormsSession forms;
+  for (const bool tick : {false, true}) {
+    TFirstUseUser user([&](QDialog& dialog) {
+      auto& form = static_cast<TcondWarnForm&>(dialog);
+      EXPECT_EQ(form.windowTitle(), "Let op");
+      EXPECT_EQ(form.Melding()->text(), "Regel een\nRegel <b>twee</b>");
+      form.WantNoWarning()->setChecked(tick);
+      QTest::mouseClick(form.OkButton(), Qt::LeftButton);
+    });
+    QWidget owner;
+    ui.ShowCondWarning(&owner, "Let op", {"Regel een", "Regel <b>twee</b>"}, 17);
+    EXPECT_EQ(forms.CondWarningEnabled(17), !tick);
+  }
+}
+
+}  // namespace

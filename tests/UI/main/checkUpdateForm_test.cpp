@@ -1,0 +1,141 @@
+// The update dialog offscreen against a loopback server, and the update
+// history: the installer at its fixed name, the description as plain text,
+// the questions on closing, one message for two failed downloads, and
+// "Installeren" that runs nothing but opens the folder.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <filesystem>
+#include <fstream>
+
+#include "All/widgets/qtTestApp.h"
+#include "DataAccess/loopbackHttpServer.h"
+#include "DataAccess/mainThreadQueueU.h"
+#include "DataAccess/recordingSessionUI.h"
+#include "UI/main/checkUpdateFormU.h"
+#include "UI/main/core/updateBestandenU.h"
+#include "UI/main/updateHistoryFormU.h"
+#include "common/tempFolder.h"
+#include "platform/process.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class UpdateFormTest : public ::testing::Test {
+ protected:
+  UpdateFormTest() {
+    TestApp();
+    policy.plainHttpHost = "127.0.0.1";
+    updates = dir.MakeDir("updates") + "/";
+    // The folder "opened" by a program that only leaves a mark.
+    platform::OpenerSettings opener;
+    opener.program =
+        dir.WriteFile("opener.sh", "#!/bin/sh\necho \"$1\" > " + (dir / "geopend") + "\n");
+    fs::permissions(opener.program, fs::perms::owner_all);
+    previousOpener = platform::Opener();
+    platform::SetOpener(opener);
+  }
+  ~UpdateFormTest() override { platform::SetOpener(previousOpener); }
+
+  bool WachtOp(const std::function<bool()>& klaar) {
+    return queue.WaitFor(klaar, std::chrono::seconds(10));
+  }
+
+  TTempFolder dir;
+  std::string updates;
+  TDownloadPolicy policy;
+  TMainThreadQueue queue;
+  TRecordingSessionUI ui;
+  TLoopbackHttpServer server;
+  platform::OpenerSettings previousOpener;
+};
+
+TEST_F(UpdateFormTest, ACompleteDownloadIsKeptAtItsFixedNameAndInstallingOpensOnlyItsFolder) {
+  server.SetReply({200, std::string("Nieuw in deze versie\n\x1B[2J{\\rtf1 gewoon tekst}")});
+  TcheckUpdateForm form(queue, updates, policy);
+  EXPECT_FALSE(form.btnInstalleren->isEnabled());
+  form.Start(server.Url("/Palentor-setup.exe"), server.Url("/info.rtf"));
+  EXPECT_FALSE(form.btnInstalleren->isEnabled()) << "not while downloading";
+  ASSERT_TRUE(WachtOp([&] { return !form.DownloadBezig(); }));
+  EXPECT_EQ(form.GetSetupFile(), updates + "Palentor-update");
+  EXPECT_TRUE(fs::is_regular_file(form.GetSetupFile()));
+  EXPECT_FALSE(fs::exists(updates + "Palentor-setup.exe")) << "never the address's name";
+  EXPECT_EQ(form.wpUpdateInfo->toPlainText().toStdString(),
+            "Nieuw in deze versie\n\xEF\xBF\xBD[2J{\\rtf1 gewoon tekst}");
+  EXPECT_TRUE(form.btnInstalleren->isEnabled());
+
+  // Closing without installing asks; Nee keeps the dialog.
+  ui.answers["Waarschuw"] = mrNo;
+  EXPECT_FALSE(form.close());
+  EXPECT_EQ(ui.CallsOf("Waarschuw").back().rfind("Update nog niet geïnstalleerd|", 0), 0u);
+
+  form.btnInstalleren->click();
+  EXPECT_TRUE(form.InstallGekozen());
+  EXPECT_EQ(form.result(), 1);
+  EXPECT_TRUE(fs::is_regular_file(form.GetSetupFile())) << "the file stays";
+  std::ifstream geopend(dir / "geopend");
+  std::string regel;
+  std::getline(geopend, regel);
+  EXPECT_EQ(regel, updates);
+}
+
+TEST_F(UpdateFormTest, InstallingStaysDisabledWhenTheFileIsGone) {
+  server.SetReply({200, "x"});
+  TcheckUpdateForm form(queue, updates, policy);
+  form.Start(server.Url("/a"), server.Url("/b"));
+  ASSERT_TRUE(WachtOp([&] { return !form.DownloadBezig(); }));
+  fs::remove(form.GetSetupFile());
+  form.UpdateActies();
+  EXPECT_FALSE(form.btnInstalleren->isEnabled());
+}
+
+TEST_F(UpdateFormTest, TwoFailedDownloadsGiveOneMessageAndResultTwo) {
+  server.SetReply({404, "weg"});
+  TcheckUpdateForm form(queue, updates, policy);
+  form.Start(server.Url("/a"), server.Url("/b"));
+  ASSERT_TRUE(WachtOp([&] { return !ui.CallsOf("ShowMessage").empty(); }));
+  queue.WaitFor([] { return false; }, std::chrono::milliseconds(300));
+  QApplication::processEvents();
+  ASSERT_EQ(ui.CallsOf("ShowMessage").size(), 1u);
+  EXPECT_EQ(
+      ui.CallsOf("ShowMessage")[0].rfind("Er is een fout opgetreden tijdens het downloaden.", 0),
+      0u);
+  EXPECT_EQ(form.result(), 2);
+  EXPECT_FALSE(fs::exists(form.GetSetupFile()));
+}
+
+TEST_F(UpdateFormTest, ClosingDuringTheDownloadAsksAndYesCancelsBoth) {
+  TLoopbackHttpServer::Reply traag;
+  traag.body = "nooit helemaal";
+  traag.stall = true;
+  server.SetReply(traag);
+  TcheckUpdateForm form(queue, updates, policy);
+  form.Start(server.Url("/a"), server.Url("/b"));
+  ui.answers["Waarschuw"] = mrNo;
+  EXPECT_FALSE(form.close());
+  EXPECT_TRUE(form.DownloadBezig());
+  EXPECT_EQ(ui.CallsOf("Waarschuw").back(),
+            "Bezig met downloaden|Weet u zeker dat u wilt stoppen|True|False|7");
+  ui.answers["Waarschuw"] = mrOk;
+  EXPECT_TRUE(form.close());
+  EXPECT_FALSE(form.DownloadBezig());
+  EXPECT_EQ(form.result(), 2);
+  EXPECT_FALSE(fs::exists(form.GetSetupFile()));
+}
+
+TEST_F(UpdateFormTest, TheHistoryShowsAnyFileAsBoundedPlainTextWithinTheScreen) {
+  const std::string file = dir.WriteFile(
+      "updateHistory.txt", "<b>versie 2</b>\n" + std::string(2 * kMaxUpdateTekst, 'r'));
+  TupdateHistoryForm form;
+  EXPECT_EQ(form.windowTitle(), "Updates");
+  EXPECT_EQ(form.GetClassID(), 1117);
+  form.Laad(file);
+  const std::string shown = form.RT->toPlainText().toStdString();
+  EXPECT_EQ(shown.rfind("<b>versie 2</b>\n", 0), 0u);
+  EXPECT_EQ(shown.size(), kMaxUpdateTekst);
+}
+
+}  // namespace

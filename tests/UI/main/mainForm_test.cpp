@@ -1,0 +1,273 @@
+// The main window offscreen on a started demo session: its tabs, columns and
+// texts, the sort that keeps invoices under their projects, the recent list,
+// the actions' enabling and state moves (questions answered through the
+// session's user interface), the print menu's enabling and the close.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTabWidget>
+
+#include "All/widgets/qtTestApp.h"
+#include "UI/formRegistryU.h"
+#include "UI/main/core/mainSessionFixture.h"
+#include "UI/main/mainFormU.h"
+#include "UI/main/mainGridsU.h"
+#include "UI/main/prjMenuInitU.h"
+
+namespace {
+
+class MainFormTest : public TMainSessionTest {
+ protected:
+  MainFormTest() {
+    TestApp();
+    // The letters name their previews and editors by the program's form
+    // registry, as the program's own user interface answers them.
+    for (int first : {2000, 6000})
+      for (int id = first; id < first + 100; ++id)
+        if (TFormClass cls = FindFormClass(id)) ui->formClasses[id] = cls;
+  }
+
+  // The window prepared and initialised as the start-up and its first
+  // activation do.
+  TMainForm& Form() {
+    if (!form_) {
+      form_ = std::make_unique<TMainForm>(ZylSession());
+      form_->ShiftHeld = [this] { return shift; };
+      form_->Prepare();
+      form_->Initialise();
+    }
+    return *form_;
+  }
+  std::vector<std::string> Kolom(int tab, int col) {
+    std::vector<std::string> v;
+    TSortGrid* g = Form().Grid(tab);
+    for (int row = 1; row < MainGridView::RowCount(g); ++row)
+      v.push_back(MainGridView::Cell(g, col, row));
+    return v;
+  }
+  void Selecteer(TObject* rij) {
+    TSortGrid* g = Form().Grid(Form().CurrentTab());
+    for (int row = 1; row < MainGridView::RowCount(g); ++row)
+      if (MainGridView::RowObject(g, row) == rij) MainGridView::SetRow(g, row);
+    Form().UpdateActies();
+  }
+  bool Enabled(const char* actie) { return Form().Actie(actie)->isEnabled(); }
+
+  bool shift = false;
+  std::unique_ptr<TMainForm> form_;
+};
+
+TEST_F(MainFormTest, TheTabsShowTheirProjectsWithTheirColumnsAndInvoicesUnderTheirProject) {
+  NieuwProject("Q1", 0, "Bakker", "Schuur");
+  TProject* o = NieuwProject("O1", 1, "Visser", "Dak");
+  TFactuur& f2 = NieuweFactuur(*o, "F", 2);
+  TFactuur& f1 = NieuweFactuur(*o, "F", 1);
+  NieuwProject("D1", 2);
+  TMainForm& form = Form();
+  EXPECT_EQ(form.windowTitle(), "Projectenoverzicht");
+  auto* tabs = form.findChild<QTabWidget*>("pcProjecten");
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_EQ(tabs->count(), 3);
+  EXPECT_EQ(tabs->tabText(0), "Calculaties");
+  EXPECT_EQ(tabs->tabText(1), "In uitvoering");
+  EXPECT_EQ(tabs->tabText(2), "Opgeleverd");
+  EXPECT_EQ(MainGridView::Cell(form.Grid(1), 6, 0), "Factuurbedrag excl. BTW");
+  EXPECT_EQ(MainGridView::ColCount(form.Grid(0)), 5);
+  EXPECT_EQ(Kolom(0, 0), std::vector<std::string>{"Q1"});
+  EXPECT_EQ(Kolom(0, 2), std::vector<std::string>{"Bakker"});
+  EXPECT_EQ(Kolom(1, 0), (std::vector<std::string>{"O1", f1.GetCode(), f2.GetCode()}));
+  EXPECT_EQ(Kolom(1, 3), (std::vector<std::string>{"Visser", "Visser", "Visser"}));
+  EXPECT_EQ(Kolom(2, 3), std::vector<std::string>{"(onbekend)"});
+  EXPECT_EQ(form.GetExtraHelpParams(), "1");
+}
+
+TEST_F(MainFormTest, SortingTabOneKeepsTheInvoicesUnderTheirProjectBothWays) {
+  TProject* a = NieuwProject("O1", 1, "Visser");
+  TFactuur& fa = NieuweFactuur(*a, "F", 7);
+  TProject* b = NieuwProject("O2", 1, "Aalders");
+  TProject* c = NieuwProject("O3", 1, "visser");
+  TFactuur& fc1 = NieuweFactuur(*c, "F", 1);
+  TFactuur& fc2 = NieuweFactuur(*c, "F", 2);
+  TMainForm& form = Form();
+  form.SetCurrentTab(1);
+  Selecteer(c);
+  form.SorteerKolom(1, 3, true);
+  EXPECT_EQ(MainGridView::Rows(form.Grid(1)), (std::vector<TObject*>{b, a, &fa, c, &fc1, &fc2}));
+  EXPECT_EQ(form.GeselecteerdObject(), c) << "the selected project stays selected";
+  form.SorteerKolom(1, 3, false);
+  EXPECT_EQ(MainGridView::Rows(form.Grid(1)), (std::vector<TObject*>{c, &fc1, &fc2, a, &fa, b}));
+  // A click on the header goes through the same sort.
+  MainGridView::SortByColumn(form.Grid(1), 0);
+  const std::vector<TObject*> rows = MainGridView::Rows(form.Grid(1));
+  ASSERT_EQ(rows.size(), 6u);
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (auto* f = dynamic_cast<TFactuur*>(rows[i])) {
+      TProject* eigen = f->GetProjectOf();
+      size_t j = i;
+      while (dynamic_cast<TFactuur*>(rows[j]))
+        --j;
+      EXPECT_EQ(rows[j], eigen) << i;
+    }
+}
+
+TEST_F(MainFormTest, TheRecentListIsBetweenTheSecondAndThirdSeparatorAndSwitchesTabs) {
+  TProject* q = NieuwProject("Q1", 0, "Bakker", "Schuur");
+  TProject* d = NieuwProject("D1", 2, "Visser", "Gevel");
+  // The list finds its projects again by their ids.
+  q->SetID(501);
+  d->SetID(502);
+  q->SetLaatstGeopend(EncodeDate(2024, 1, 1));
+  d->SetLaatstGeopend(EncodeDate(2024, 2, 1));
+  TMainForm& form = Form();
+  std::vector<QAction*> items = form.RecentItems();
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0]->text(), "1. Gevel (order)");
+  EXPECT_EQ(items[1]->text(), "2. Schuur (offerte)");
+  EXPECT_EQ(items[0]->toolTip(), "Visser");
+  form.SetCurrentTab(0);
+  items[0]->trigger();
+  EXPECT_EQ(form.CurrentTab(), 2);
+  EXPECT_EQ(form.GeselecteerdProject(), d);
+  EXPECT_EQ(ZylSession().GetHuidigProject(), d);
+  // Rebuilding replaces the list, never adds to it.
+  form.VernieuwRecentMenu();
+  EXPECT_EQ(form.RecentItems().size(), 2u);
+}
+
+TEST_F(MainFormTest, ActionsFollowTheSelectionAndTheTab) {
+  TProject* o = NieuwProject("O1", 1);
+  TFactuur& f = NieuweFactuur(*o, "F", 1);
+  TMainForm& form = Form();
+  form.SetCurrentTab(1);
+  Selecteer(o);
+  EXPECT_TRUE(Enabled("DeleteProject"));
+  EXPECT_TRUE(Enabled("NaarFactuur"));
+  EXPECT_FALSE(Enabled("NaarOrders"));
+  Selecteer(&f);
+  EXPECT_EQ(form.GeselecteerdProject(), o);
+  EXPECT_EQ(form.GeselecteerdeFactuur(), &f);
+  EXPECT_FALSE(Enabled("DeleteProject"));
+  form.SetCurrentTab(2);
+  EXPECT_FALSE(Enabled("nieuweCalculatie"));
+  // The tab's own actions head the Project menu.
+  form.SetCurrentTab(1);
+  const QList<QAction*> menu = form.ProjectMenu()->actions();
+  EXPECT_EQ(menu[0]->objectName(), "OpenVerbruikTabbladOrders");
+  EXPECT_EQ(menu[3]->objectName(), "DeleteProject");
+  EXPECT_EQ(form.ProjectMenu()->actions().count(form.Actie("OpenOfferteAct")), 0);
+}
+
+TEST_F(MainFormTest, MovingAProjectShowsItsNewTabUnlessShiftIsHeld) {
+  TProject* q1 = NieuwProject("Q1", 0);
+  TProject* q2 = NieuwProject("Q2", 0);
+  TMainForm& form = Form();
+  form.SetCurrentTab(0);
+  Selecteer(q2);
+  shift = true;
+  form.Actie("NaarOrders")->trigger();
+  EXPECT_EQ(q2->GetProjectState(), 1);
+  EXPECT_EQ(form.CurrentTab(), 0) << "Shift keeps the tab";
+  EXPECT_EQ(MainGridView::Row(form.Grid(0)), 1) << "the row where it was, at most the last";
+  shift = false;
+  Selecteer(q1);
+  form.Actie("NaarOrders")->trigger();
+  EXPECT_EQ(form.CurrentTab(), 1);
+  EXPECT_EQ(form.GeselecteerdProject(), q1);
+}
+
+TEST_F(MainFormTest, DeliveringAsksFirstAndNoKeepsTheProjectInExecution) {
+  TProject* o = NieuwProject("O1", 1);
+  TMainForm& form = Form();
+  form.SetCurrentTab(1);
+  Selecteer(o);
+  ui->answers["Waarschuw"] = mrNo;
+  form.Actie("NaarFactuur")->trigger();
+  EXPECT_EQ(o->GetProjectState(), 1);
+  ASSERT_EQ(ui->CallsOf("Waarschuw").size(), 1u);
+  EXPECT_EQ(ui->CallsOf("Waarschuw")[0].rfind("Project zonder facturen verplaatsen|", 0), 0u);
+  ui->answers["Waarschuw"] = mrOk;
+  form.Actie("NaarFactuur")->trigger();
+  EXPECT_EQ(o->GetProjectState(), 2);
+  EXPECT_EQ(form.CurrentTab(), 2);
+}
+
+TEST_F(MainFormTest, TheDeleteQuestionDefaultsToNoAndNoDeletesNothing) {
+  TProject* q = NieuwProject("Q1", 0, "", "Schuur");
+  q->SetName("Schuur");
+  home.WriteFile("data/Palentor/projecten/Q1/a.rtf", "a");
+  home.WriteFile("data/Palentor/projecten/Q1/b.rtf", "b");
+  home.WriteFile("data/Palentor/projecten/Q1/sub/c.rtf", "c");
+  TMainForm& form = Form();
+  Selecteer(q);
+  form.Actie("DeleteProject")->trigger();
+  ASSERT_EQ(ui->CallsOf("Waarschuw").size(), 1u);
+  EXPECT_EQ(ui->CallsOf("Waarschuw")[0],
+            "Project wissen|Wilt u het project Schuur met al zijn bouwdelen, bewerkingen, "
+            "meetstaten en 3 documenten wissen?|True|False|7");
+  EXPECT_EQ(ZylSession().GetProjectById(q->GetID()), q);
+  EXPECT_EQ(MainGridView::Rows(form.Grid(0)), std::vector<TObject*>{q});
+}
+
+TEST_F(MainFormTest, ThePrintMenuIsDisabledWithoutAProject) {
+  TProject* q = NieuwProject("Q1", 0);
+  TMainForm& form = Form();
+  QMenu* print = form.PrjMenu().RootMenu();
+  ASSERT_NE(print, nullptr);
+  EXPECT_EQ(print->title(), "Print");
+  EXPECT_TRUE(form.ProjectMenu()->actions().contains(print->menuAction()));
+  Selecteer(q);
+  form.PrjMenu().SetProject(form.GeselecteerdProject());
+  EXPECT_TRUE(print->menuAction()->isEnabled());
+  form.PrjMenu().SetProject(nullptr);
+  EXPECT_FALSE(print->menuAction()->isEnabled());
+}
+
+TEST_F(MainFormTest, TheResetButtonShowsOnlyWithTheMakersRunnerInTheDataEntryMode) {
+  TMainForm& form = Form();
+  EXPECT_FALSE(form.ResetButton()->isVisibleTo(&form));
+  EXPECT_EQ(form.windowTitle(), "Projectenoverzicht");
+}
+
+TEST_F(MainFormTest, ClosingSavesTheOpenProjectsAndRunsTheCloseDownOnce) {
+  TProject* q = NieuwProject("Q1", 0);
+  TMainForm& form = Form();
+  int closed = 0;
+  form.SetOnClosed([&closed] { ++closed; });
+  form.show();
+  EXPECT_TRUE(form.CloseMainForm());
+  EXPECT_TRUE(form.IsClosed());
+  EXPECT_EQ(closed, 1);
+  EXPECT_GE(q->GetID(), 0) << "the new project was stored";
+  EXPECT_FALSE(q->NeedsSaving());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFormTest, TheDemoLettersAreEnabledPerIdKindAndSelectedRow) {
+  TProject* q = NieuwProject("Q1", 0);
+  TProject* o = NieuwProject("O1", 1);
+  TFactuur& f = NieuweFactuur(*o, "F", 1);
+  TMainForm& form = Form();
+  QAction* offerte = form.PrjMenu().Item({"Calculatie", "Offertes", "Offerte"});
+  QAction* factuur = form.PrjMenu().Item({"Facturen", "Factuur"});
+  ASSERT_NE(offerte, nullptr);
+  EXPECT_TRUE(ui->CallsOf("ShowMessage").empty());
+  ASSERT_NE(factuur, nullptr);
+  Selecteer(q);
+  form.PrjMenu().SetProject(q);
+  EXPECT_TRUE(offerte->isEnabled());
+  EXPECT_FALSE(factuur->isEnabled());
+  q->SetCalcSoort(1);
+  form.PrjMenu().SetProject(nullptr);
+  form.PrjMenu().SetProject(q);
+  EXPECT_FALSE(offerte->isEnabled()) << "a quick calculation by hours offers 327 and 324 only";
+  form.SetCurrentTab(1);
+  Selecteer(&f);
+  form.PrjMenu().SetProject(o);
+  form.PrjMenu().SetRijObject(&f);
+  EXPECT_TRUE(factuur->isEnabled()) << "the built-in letter for an invoice row";
+}
+
+}  // namespace

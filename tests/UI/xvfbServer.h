@@ -1,0 +1,52 @@
+// An Xvfb server of a test's own on the first free display from :99, stopped
+// when the object goes. Start fails with a clear reason (never hangs) when
+// Xvfb is missing, no display is free or the server does not come up.
+#pragma once
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+#include <string>
+
+class TXvfbServer {
+ public:
+  ~TXvfbServer() {
+    if (server_.state() == QProcess::NotRunning) return;
+    server_.terminate();
+    if (!server_.waitForFinished(5000)) server_.kill();
+    server_.waitForFinished(2000);
+  }
+
+  // Answers the empty text, or why the server is not running.
+  std::string Start() {
+    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+    if (xvfb.isEmpty()) return "Xvfb ontbreekt: scripts/setup installeert het pakket xvfb";
+    for (int n = 99; n < 200 && display_ < 0; ++n)
+      if (DisplayFree(n)) display_ = n;
+    if (display_ < 0) return "geen vrij X-scherm tussen :99 en :199";
+    server_.setProcessChannelMode(QProcess::MergedChannels);
+    server_.start(xvfb, {Name(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+    if (!server_.waitForStarted(5000)) return "Xvfb start niet";
+    const QString socket = QString("/tmp/.X11-unix/X%1").arg(display_);
+    for (int i = 0; i < 100 && !QFileInfo::exists(socket) && server_.state() == QProcess::Running;
+         ++i)
+      QThread::msleep(100);
+    if (QFileInfo::exists(socket)) return std::string();
+    server_.kill();
+    server_.waitForFinished(2000);
+    return "Xvfb kwam niet op: " + server_.readAll().toStdString();
+  }
+
+  // ":99" and the like.
+  QString Name() const { return QString(":%1").arg(display_); }
+
+ private:
+  static bool DisplayFree(int n) {
+    return !QFileInfo::exists(QString("/tmp/.X11-unix/X%1").arg(n)) &&
+           !QFileInfo::exists(QString("/tmp/.X%1-lock").arg(n));
+  }
+
+  QProcess server_;
+  int display_ = -1;
+};

@@ -1,0 +1,207 @@
+// The demo letters as a preview fills them: read from the demo catalogue,
+// every field filled for the demo project from the macro registry, the table
+// markers painted in their own font, and rendered to PDF, which poppler's
+// tools read back. And each demo letter is stable from its second round
+// through the RTF writer and reader.
+#include <QImage>
+#include <QProcess>
+#include <fstream>
+#include <sstream>
+
+#include "DataAccess/demoCatalogusFixture.h"
+#include "DataAccess/demoProject.h"
+#include "DataAccess/macroHandlerU.h"
+#include "DataAccess/zylSessionNawU.h"
+#include "classes/briefU.h"
+#include "classes/calcU.h"
+#include "classes/factuurHandlerU.h"
+#include "classes/factuurU.h"
+#include "docTestApp.h"
+#include "documents/ZylhufuRich.h"
+#include "documents/macroMerge.h"
+#include "documents/pdfRender.h"
+#include "documents/rtfDocument.h"
+#include "documents/rtfReader.h"
+#include "documents/rtfTablePainter.h"
+#include "documents/rtfWriter.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+std::string DemoBriefTool(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  process.start(program, arguments);
+  if (!process.waitForFinished(30000) || process.exitCode() != 0) {
+    ADD_FAILURE() << program.toStdString() << " failed (scripts/setup installs poppler-utils): "
+                  << process.readAllStandardError().toStdString();
+    return {};
+  }
+  return process.readAllStandardOutput().toStdString();
+}
+
+const char kFormulier = 0;
+const TFormClassInfo* DemoFormulier() {
+  return reinterpret_cast<const TFormClassInfo*>(&kFormulier);
+}
+
+// A table in the marker's place, in the marker's font.
+void PaintDemoTable(QTextDocument& doc, QTextCursor& at, const TCharAttr& marker,
+                    const std::vector<std::vector<std::string>>& rows) {
+  TRtfTablePainter painter(&doc);
+  ApplyCharAttrToPainter(painter, marker, doc);
+  painter.Init({"Omschrijving", "Bedrag"}, {false, true}, {70 * MoneyScale, 30 * MoneyScale});
+  for (const auto& row : rows)
+    painter.AddRow(row);
+  painter.SetCursor(at);
+  painter.Paint();
+}
+
+class DemoBrieven : public TDemoCatalogusTest {
+ protected:
+  DemoBrieven() {
+    DocTestApp();
+    RegisterBriefKlassen();
+    for (int id : {6097, 6006, 2001, 2037})
+      ui.formClasses[id] = DemoFormulier();
+    lic.SetName("Schildersbedrijf De Kwast");
+    lic.SetStraat("Verfstraat 1");
+    lic.SetPostcode("1000 AA");
+    lic.SetPlaats("Kwastdorp");
+    lic.SetTelefoon("010-1234567");
+    lic.SetRekeningnummer("NL91BANK0123456789");
+    TMacroSessie sessie;
+    sessie.licentieHouder = [this] { return &lic; };
+    sessie.zylSoftware = [this] { return &zyl; };
+    macros = std::make_unique<TMacrohandler>(sessie);
+    macros->RegisterAll();
+    for (int i = 0; i < macros->MacroCount(); ++i)
+      alle.Add(macros->GetMacro(i));
+  }
+
+  std::string Pdf(const std::string& naam) { return folder / (naam + ".pdf"); }
+
+  TLicentieHouder lic;
+  TZylSoftware zyl;
+  std::unique_ptr<TMacrohandler> macros;
+  TMacroList alle;
+};
+
+TEST_F(DemoBrieven, EveryDemoLetterIsFilledForTheDemoProjectAndPrinted) {
+  std::unique_ptr<TProject> project = MaakDemoProject(catalogus);
+  project->StoreAllTotals();
+  const TMoney totaal = project->GetCalc()->GetTotaalExclBtw(1);
+  // The project's one invoice, for the whole amount.
+  auto* factuur = new TFactuur();
+  factuur->SetPrefix("F");
+  factuur->SetCodeInt(2024017);
+  factuur->SetOmschrijving("Schilderwerk woning DEMO");
+  project->GetFactuurHandler()->AddFactuur(factuur, false);
+  factuur->SetPercentage(100, true);
+  ASSERT_NE(factuur->GetBedrag(1, 1), 0);
+
+  TBriefHandler brieven;
+  brieven.load();
+  int gedrukt = 0;
+  for (int i = 0; i < brieven.Count(); ++i) {
+    TBrief* brief = brieven.Get(i);
+    if (brief->GetID() < 0) continue;  // the built-in letter has no template
+    SCOPED_TRACE(brief->GetMenuNaam());
+    for (int deel = 0; deel < brief->GetPartCount(); ++deel) {
+      if (brief->GetTekst(deel).empty()) continue;
+      QTextDocument doc;
+      ReadRtf(doc, brief->GetTekst(deel));
+      {
+        TMacroBronGuard bronnen(*macros);
+        bronnen.SetKlantSource([&] { return project->GetKlant(); });
+        bronnen.SetProjectSource([&] { return project.get(); });
+        bronnen.SetFactuurSource([&] { return factuur; });
+        EXPECT_GT(MergeFields(doc, MacroResolver(alle)), 0);
+        ReplaceMacroMarker(doc, alle, TOfferteMacro::StaticClass(),
+                           [&](QTextCursor& at, const TCharAttr& marker) {
+                             PaintDemoTable(doc, at, marker,
+                                            {{project->GetOmschrijving(), MoneyToStr(totaal)},
+                                             {"Totaal excl. BTW", MoneyToStr(totaal)}});
+                           });
+        ReplaceMacroMarker(doc, alle, TFactuurOverzichtMacro::StaticClass(),
+                           [&](QTextCursor& at, const TCharAttr& marker) {
+                             PaintDemoTable(doc, at, marker,
+                                            {{factuur->GetCode(), factuur->GetBedragTekst(1, 1)}});
+                           });
+      }
+      ReleaseMergeMarks(doc, nullptr);
+      const std::string pdf = Pdf(Format("brief%d-%d", brief->GetID(), deel));
+      ASSERT_GT(RenderPdf(doc, QString::fromStdString(pdf)), 0);
+      ++gedrukt;
+
+      const std::string text = DemoBriefTool("pdftotext", {QString::fromStdString(pdf), "-"});
+      EXPECT_THAT(text, HasSubstr("Schildersbedrijf De Kwast"));
+      for (const char* spoor : {"MERGEFIELD", "licNaam", "klVnAn", "projectcode", "FctNr",
+                                "Offerteregels", "#@@@@@#", "FctOverz", "TFactuurOverzichtMacro"})
+        EXPECT_THAT(text, Not(HasSubstr(spoor))) << spoor;
+      if (deel == 0) {
+        EXPECT_THAT(text, HasSubstr("Verfstraat 1"));
+        EXPECT_THAT(text, HasSubstr(project->GetCode()));
+        EXPECT_THAT(text, HasSubstr(project->GetOmschrijving()));
+        EXPECT_THAT(text, HasSubstr(DateToDMYText(Today())));
+      }
+      if (Is<TOfferteBrief>(brief) && deel == 0) {
+        EXPECT_THAT(text, HasSubstr("de Bakker"));
+        EXPECT_THAT(text, HasSubstr(project->GetKlant()->GetPlaats()));
+        EXPECT_THAT(text, HasSubstr("Totaal excl. BTW"));
+        EXPECT_THAT(text, HasSubstr(MoneyToStr(totaal)));
+      }
+      if (Is<TFactuurBrief>(brief)) {
+        EXPECT_THAT(text, HasSubstr(factuur->GetCode()));
+        EXPECT_THAT(text, HasSubstr(factuur->GetBedragTekst(1, 1)));
+        EXPECT_THAT(text, HasSubstr(factuur->GetBedragTekstDuizendtallen(0, 0)));
+        EXPECT_THAT(text, HasSubstr("BTW (21 %)"));
+        EXPECT_THAT(text, HasSubstr("NL91BANK0123456789"));
+        EXPECT_THAT(text, HasSubstr("€"));
+      }
+
+      // The first page, drawn, is not blank.
+      const std::string png = folder / Format("brief%d-%d", brief->GetID(), deel);
+      DemoBriefTool("pdftoppm", {"-png", "-r", "40", "-f", "1", "-l", "1", "-singlefile",
+                                 QString::fromStdString(pdf), QString::fromStdString(png)});
+      QImage image(QString::fromStdString(png + ".png"));
+      ASSERT_FALSE(image.isNull());
+      int dark = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+          if (qGray(image.pixel(x, y)) < 128) ++dark;
+      EXPECT_GT(dark, 50);
+    }
+  }
+  // The quotation (two parts) and the invoice.
+  EXPECT_EQ(gedrukt, 3);
+  // The preview's sources went back to the handler's own.
+  EXPECT_EQ(macros->FindMacro("klNaam")->GetBron(), macros->GetKlant());
+}
+
+TEST_F(DemoBrieven, EveryDemoLetterIsStableFromItsSecondRound) {
+  for (const char* naam : {"offerte.rtf", "voorwaarden.rtf", "factuur.rtf"}) {
+    SCOPED_TRACE(naam);
+    std::ifstream in(std::filesystem::path(DemoFolder()) / "brieven" / naam, std::ios::binary);
+    std::ostringstream bron;
+    bron << in.rdbuf();
+    QTextDocument eerste;
+    ReadRtf(eerste, bron.str());
+    const std::string ronde1 = WriteRtf(eerste);
+    QTextDocument tweede;
+    ReadRtf(tweede, ronde1);
+    const std::string ronde2 = WriteRtf(tweede);
+    QTextDocument derde;
+    ReadRtf(derde, ronde2);
+    EXPECT_EQ(WriteRtf(derde), ronde2);
+    EXPECT_EQ(ronde2, ronde1);
+    // The fields are still fields, with their codes.
+    int velden = 0;
+    for (const TDocRun& run : DocumentRuns(derde))
+      if (FieldKindOf(run.format) == TDocFieldKind::Merge) ++velden;
+    EXPECT_GT(velden, 0);
+  }
+}
+
+}  // namespace
