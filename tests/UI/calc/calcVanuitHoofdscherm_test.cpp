@@ -49,7 +49,8 @@ TEST_F(CalcVanuitHoofdscherm, ANewProjectsCalculationWarnsThenTakesTheStandardHo
     EXPECT_EQ(calcForm->Grid()->RowCount(), calcForm->Calc()->ElementCount() + 1);
     calcForm->Sluiten();
   });
-  form.OpenOfferte();
+  ASSERT_TRUE(form.Actie("OpenOfferteAct")->isEnabled());
+  form.Actie("OpenOfferteAct")->trigger();
   EXPECT_TRUE(runner.Done());
   ASSERT_EQ(project->GetCalc()->HoofdProjectdeelCount(), 1);
   EXPECT_EQ(project->GetCalc()->GetHoofdProjectdeel(0)->ProjectdeelCount(), 5);
