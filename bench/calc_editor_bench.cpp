@@ -20,7 +20,8 @@ using benchsupport::TProjectBank;
 size_t AlleCelTeksten(TBaseCalc& calc, const std::vector<TCalcElt*>& rijen) {
   size_t tekens = 0;
   for (TCalcElt* element : rijen)
-    for (int kolom = 0; kolom < CalcKolomCount; ++kolom) tekens += CalcCelTekst(element, kolom).size();
+    for (int kolom = 0; kolom < CalcKolomCount; ++kolom)
+      tekens += CalcCelTekst(element, kolom).size();
   tekens += calc.TotaalInclBtwAsString(VerkoopPrijs).size();
   return tekens;
 }

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "classes/calcEditor/calcKolommen.h"
 #include "classes/IDObject.h"
+#include "classes/calcEditor/calcKolommen.h"
 
 class TCalcElt;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "classes/calcEditor/calcBoom.h"
 #include "calcDemoFixture.h"
+#include "classes/calcEditor/calcBoom.h"
 #include "classes/toeslagU.h"
 
 using CalcBoom = TCalcDemoTest;

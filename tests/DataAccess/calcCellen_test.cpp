@@ -2,9 +2,9 @@
 
 #include <set>
 
+#include "calcDemoFixture.h"
 #include "classes/calcEditor/calcBoom.h"
 #include "classes/calcEditor/calcCellen.h"
-#include "calcDemoFixture.h"
 #include "classes/meetstaatU.h"
 #include "classes/toeslagU.h"
 

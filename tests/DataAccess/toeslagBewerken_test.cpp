@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "classes/calcEditor/toeslagBewerken.h"
 #include "calcDemoFixture.h"
+#include "classes/calcEditor/toeslagBewerken.h"
 #include "classes/toeslagU.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include "UI/calc/calcFormU.h"
 #include "UI/calc/kortingFormU.h"
 #include "UI/calc/toeslagFormsU.h"
+#include "UI/uiTestSupport.h"
+#include "calcDemoFixture.h"
 #include "classes/calcEditor/calcBoom.h"
 #include "classes/calcEditor/calcCellen.h"
-#include "calcDemoFixture.h"
-#include "UI/uiTestSupport.h"
 #include "classes/toeslagU.h"
 #include "classes/toeslagenHandlerU.h"
 #include "compon/SortGrid.h"
@@ -342,5 +342,6 @@ TEST_F(CalcForm, ANewDefaultSurchargeIsCheckedMadeAndChosen) {
             mrOk);
   EXPECT_TRUE(Is<TToeslagVastBedrag>(kies.GetGeselecteerd()));
   EXPECT_FALSE(kies.GetGeselecteerd()->GetDoorberekenen());
-  EXPECT_EQ(Meldingen(), std::vector<std::string>{"De omschrijving van de soort toeslag mag niet leeg zijn"});
+  EXPECT_EQ(Meldingen(),
+            std::vector<std::string>{"De omschrijving van de soort toeslag mag niet leeg zijn"});
 }
