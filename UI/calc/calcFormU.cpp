@@ -20,6 +20,7 @@
 #include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/baseDialogFormU.h"
 #include "UI/baseForms/fadeFormU.h"
+#include "UI/calc/calcLabelU.h"
 #include "UI/calc/toeslagFormsU.h"
 #include "classes/btwU.h"
 #include "classes/calcEditor/calcBoom.h"
@@ -43,13 +44,6 @@ class TCalcWachtCursor {
   TCalcWachtCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
   ~TCalcWachtCursor() { QApplication::restoreOverrideCursor(); }
 };
-
-QLabel* CalcLabel(const QString& tekst, QWidget* parent, Qt::Alignment align = Qt::AlignLeft) {
-  auto* label = new QLabel(tekst, parent);
-  label->setAlignment(align | Qt::AlignVCenter);
-  label->setWordWrap(false);
-  return label;
-}
 
 // "Wat kopiëren?": one check box per offered option, all checked.
 class TKopieOptiesForm : public TZylbaseDialogCancelOkForm {

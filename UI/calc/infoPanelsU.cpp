@@ -5,6 +5,7 @@
 #include "All/widgets/zylControls.h"
 #include "DataAccess/baseSessionUIu.h"
 #include "DataAccess/zylSessionCatalogusU.h"
+#include "UI/calc/calcLabelU.h"
 #include "UI/calc/kortingFormU.h"
 #include "UI/calc/toeslagFormsU.h"
 #include "classes/calcEditor/calcCellen.h"
@@ -18,12 +19,6 @@ void KleurLabel(QLabel* label, TColor kleur) {
   QPalette pal = label->palette();
   pal.setColor(QPalette::Window, ToQColor(kleur));
   label->setPalette(pal);
-}
-
-QLabel* PanelLabel(const char* tekst, QWidget* parent, Qt::Alignment align = Qt::AlignLeft) {
-  auto* label = new QLabel(QString::fromUtf8(tekst), parent);
-  label->setAlignment(align | Qt::AlignVCenter);
-  return label;
 }
 
 }  // namespace
@@ -153,15 +148,15 @@ void TbasePrjCompInfoForm::NewToeslag() {
 
 TcalcCompInfoForm::TcalcCompInfoForm(QWidget* owner)
     : TbasePrjCompInfoForm(owner),
-      lblKortingHeader_(PanelLabel("Korting", this)),
-      lblKorting_(PanelLabel("", this, Qt::AlignRight)),
-      lblKortingSign_(PanelLabel("-", this)),
+      lblKortingHeader_(CalcLabel("Korting", this)),
+      lblKorting_(CalcLabel("", this, Qt::AlignRight)),
+      lblKortingSign_(CalcLabel("-", this)),
       sbKorting_(new QPushButton(QStringLiteral("..."), this)),
-      lblBouwplaatsHeader_(PanelLabel("Bouwplaats- factoren", this)),
-      lblBouwplaatsToeslag_(PanelLabel("", this, Qt::AlignRight)),
+      lblBouwplaatsHeader_(CalcLabel("Bouwplaats- factoren", this)),
+      lblBouwplaatsToeslag_(CalcLabel("", this, Qt::AlignRight)),
       sbBouwplaats_(new QPushButton(QStringLiteral("..."), this)),
-      lblBasisToeslagen_(PanelLabel("", this, Qt::AlignRight)),
-      lblTot_(PanelLabel("", this, Qt::AlignRight)) {
+      lblBasisToeslagen_(CalcLabel("", this, Qt::AlignRight)),
+      lblTot_(CalcLabel("", this, Qt::AlignRight)) {
   panel5_->setTitle(QStringLiteral("Toeslagkosten"));
   auto* grid = new QGridLayout;
   grid->addWidget(lblKortingHeader_, 0, 0);
@@ -171,9 +166,9 @@ TcalcCompInfoForm::TcalcCompInfoForm(QWidget* owner)
   grid->addWidget(lblBouwplaatsHeader_, 1, 0);
   grid->addWidget(lblBouwplaatsToeslag_, 1, 1);
   grid->addWidget(sbBouwplaats_, 1, 3);
-  grid->addWidget(PanelLabel("Basistoeslagen", this), 2, 0);
+  grid->addWidget(CalcLabel("Basistoeslagen", this), 2, 0);
   grid->addWidget(lblBasisToeslagen_, 2, 1);
-  grid->addWidget(PanelLabel("Totaal", this), 3, 0);
+  grid->addWidget(CalcLabel("Totaal", this), 3, 0);
   grid->addWidget(lblTot_, 3, 1);
   for (QPushButton* b : {sbKorting_, sbBouwplaats_})
     b->setFixedWidth(28);
@@ -244,9 +239,9 @@ void TcalcCompInfoForm::EditBouwplaatsFactoren() {
 // ---- TPartCompInfoForm ----
 
 TPartCompInfoForm::TPartCompInfoForm(QWidget* owner)
-    : TbasePrjCompInfoForm(owner), lblTotToeslagKosten_(PanelLabel("", this, Qt::AlignRight)) {
+    : TbasePrjCompInfoForm(owner), lblTotToeslagKosten_(CalcLabel("", this, Qt::AlignRight)) {
   auto* regel = new QHBoxLayout;
-  regel->addWidget(PanelLabel("Toeslagkosten", this));
+  regel->addWidget(CalcLabel("Toeslagkosten", this));
   regel->addWidget(lblTotToeslagKosten_);
   inhoud_->addLayout(regel);
 }

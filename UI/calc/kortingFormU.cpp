@@ -11,6 +11,7 @@
 #include "All/zylMoney.h"
 #include "All/zylText.h"
 #include "DataAccess/baseSessionUIu.h"
+#include "UI/calc/calcLabelU.h"
 #include "classes/memento/memento.h"
 
 // ---- TredenKortingForm ----
@@ -39,31 +40,21 @@ std::string TredenKortingForm::GetReden() const {
 
 // ---- TkortingForm ----
 
-namespace {
-
-QLabel* KortingLabel(const char* tekst, QWidget* parent, Qt::Alignment align = Qt::AlignLeft) {
-  auto* label = new QLabel(QString::fromUtf8(tekst), parent);
-  label->setAlignment(align | Qt::AlignVCenter);
-  return label;
-}
-
-}  // namespace
-
 TkortingForm::TkortingForm(QWidget* owner)
     : TZylbaseDialogCancelOkForm(owner),
       edTotaal_(new QLineEdit(TopPanel())),
       cbToonBtw_(new QCheckBox(QStringLiteral("Toon BTW"), TopPanel())),
-      lblTotaalKop_(KortingLabel("Totaal incl. korting en BTW.", TopPanel())),
-      lblZonderKorting_(KortingLabel("", TopPanel(), Qt::AlignRight)),
-      lblPlusMin_(KortingLabel("-", TopPanel(), Qt::AlignCenter)),
+      lblTotaalKop_(CalcLabel("Totaal incl. korting en BTW.", TopPanel())),
+      lblZonderKorting_(CalcLabel("", TopPanel(), Qt::AlignRight)),
+      lblPlusMin_(CalcLabel("-", TopPanel(), Qt::AlignCenter)),
       cbKorting_(new QComboBox(TopPanel())),
       edKorting_(new QLineEdit(TopPanel())),
       pbReden_(new QPushButton(QStringLiteral("..."), TopPanel())),
       pnlBtw_(new QWidget(TopPanel())),
-      lblMetKortingKop_(KortingLabel("Totaal met korting", pnlBtw_)),
-      lblMetKorting_(KortingLabel("", pnlBtw_, Qt::AlignRight)),
-      lblBtwKop_(KortingLabel("BTW", pnlBtw_)),
-      lblBtw_(KortingLabel("", pnlBtw_, Qt::AlignRight)) {
+      lblMetKortingKop_(CalcLabel("Totaal met korting", pnlBtw_)),
+      lblMetKorting_(CalcLabel("", pnlBtw_, Qt::AlignRight)),
+      lblBtwKop_(CalcLabel("BTW", pnlBtw_)),
+      lblBtw_(CalcLabel("", pnlBtw_, Qt::AlignRight)) {
   setWindowTitle(QStringLiteral("Korting"));
   cbKorting_->addItems({QStringLiteral("Korting"), QStringLiteral("Afronding")});
   edTotaal_->setAlignment(Qt::AlignRight);
@@ -72,7 +63,7 @@ TkortingForm::TkortingForm(QWidget* owner)
   grid->addWidget(lblTotaalKop_, 0, 0, 1, 2);
   grid->addWidget(edTotaal_, 0, 2, 1, 2);
   grid->addWidget(cbToonBtw_, 1, 0, 1, 2);
-  grid->addWidget(KortingLabel("Basisbedrag", TopPanel()), 2, 0, 1, 2);
+  grid->addWidget(CalcLabel("Basisbedrag", TopPanel()), 2, 0, 1, 2);
   grid->addWidget(lblZonderKorting_, 2, 2, 1, 2);
   grid->addWidget(lblPlusMin_, 3, 0);
   grid->addWidget(cbKorting_, 3, 1);
@@ -84,7 +75,7 @@ TkortingForm::TkortingForm(QWidget* owner)
   btw->addWidget(lblMetKorting_, 0, 1);
   btw->addWidget(lblBtwKop_, 1, 0);
   btw->addWidget(lblBtw_, 1, 1);
-  btw->addWidget(KortingLabel("+", pnlBtw_), 1, 2);
+  btw->addWidget(CalcLabel("+", pnlBtw_), 1, 2);
   grid->addWidget(pnlBtw_, 4, 0, 1, 4);
   SetDesign(360, 190, 41);
   cbToonBtw_->setChecked(true);
