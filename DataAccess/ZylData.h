@@ -465,9 +465,10 @@ class TZylData : public TObject {
   }
   // Reserves a sequence number for the handler's invoices in a series: the
   // prefix (in upper case) and, when `jaar` is not 0, that year (0: one
-  // series over the years). Done at once, under the invoice table's write
-  // lock, so that no two invoices of any project or program get the same
-  // number: `gewenst` when it is above 0 and neither a stored invoice nor
+  // series over the years). Done at once, under the numbering lock that
+  // every running program takes (storing an invoice checks its number again
+  // under it), so that no two invoices of any project or program get the
+  // same number: `gewenst` when it is above 0 and neither a stored invoice nor
   // another handler's reservation holds it; otherwise the number after the
   // highest stored or reserved number of the series. A reservation lasts
   // until an invoice row with that number is inserted.

@@ -22,27 +22,10 @@
 
 namespace {
 
-// Runs statement n on the catalogue and calls row for each row; the query is
-// closed in all cases.
-template <class F>
-void ForEachCatalogusRow(TKluisData& data, int n, const TSqlArgs& args, int catalogue, F row) {
-  ZYL_ASSERT(data.PrepareStatement(n, args, catalogue), Format("commando %d niet voorbereid", n));
-  TKluisQuery& q = data.Query(catalogue);
-  try {
-    q.Open();
-    for (q.First(); !q.Eof(); q.Next())
-      row(q);
-  } catch (...) {
-    q.Close();
-    throw;
-  }
-  q.Close();
-}
-
 // Statement 11: the whole table of the program catalogue.
 template <class F>
 void ForEachProgramRow(TKluisData& data, const char* table, F row) {
-  ForEachCatalogusRow(data, 11, {SqlName(table)}, kZyl1, row);
+  data.ForEachPooledRow(11, {SqlName(table)}, kZyl1, row);
 }
 
 int IntOf(TKluisQuery& q, const char* field) {
@@ -69,7 +52,7 @@ TItem* AddNamed(TList& list, TKluisQuery& q, bool withVisible = true) {
 }  // namespace
 
 void LoadOndergronden(TKluisData& data, TZylSessionCatalogus& session) {
-  ForEachCatalogusRow(data, 5, {}, kZyl1, [&](TKluisQuery& q) {
+  data.ForEachPooledRow(5, {}, kZyl1, [&](TKluisQuery& q) {
     Tondergrond* o = AddNamed<Tondergrond>(session.Ondergronden(), q);
     o->SetAfkorting(TextOf(q, "afkorting"));
     o->SetNeedsSaving(false);
@@ -89,7 +72,7 @@ void LoadBewerkingSubtypes(TKluisData& data, TZylSessionCatalogus& session) {
 }
 
 void LoadBouwdeelSoorten(TKluisData& data, TZylSessionCatalogus& session) {
-  ForEachCatalogusRow(data, 10, {}, kZyl1, [&](TKluisQuery& q) {
+  data.ForEachPooledRow(10, {}, kZyl1, [&](TKluisQuery& q) {
     TBouwDeelSoort* s = AddNamed<TBouwDeelSoort>(session.BouwdeelSoorten(), q);
     s->SetName(TrimText(s->GetName()));
   });
@@ -242,7 +225,7 @@ void LoadVerpakkingSoorten(TKluisData& data, TZylSessionCatalogus& session) {
 }
 
 void LoadBtwValues(TKluisData& data, TZylSessionCatalogus& session) {
-  ForEachCatalogusRow(data, 6, {}, kZyl2, [&](TKluisQuery& q) {
+  data.ForEachPooledRow(6, {}, kZyl2, [&](TKluisQuery& q) {
     auto* btw = new TBTW(IntOf(q, "id"), StoredToMoney(q.FieldByName("Percentage").AsFloat()));
     session.BtwValues().Add(btw);
     btw->SetOrigin(OriginGebruiker);
@@ -272,7 +255,7 @@ void LoadProducenten(TKluisData& data, TZylSessionCatalogus& session) {
     session.AddProducent(ReadProducent(q, kZyl1).release());
   });
   if (IsInvoerModus()) return;
-  ForEachCatalogusRow(data, 11, {SqlName("producent")}, kZyl2, [&](TKluisQuery& q) {
+  data.ForEachPooledRow(11, {SqlName("producent")}, kZyl2, [&](TKluisQuery& q) {
     std::unique_ptr<Tproducent> row = ReadProducent(q, kZyl2);
     if (row->GetProgId() < 0) {
       session.AddProducent(row.release());
@@ -300,7 +283,7 @@ void LoadSystemen(TKluisData& data, TZylSessionCatalogus& session) {
   ZYL_ASSERT(session.Ondergronden().Count() > 0, "ondergronden moeten eerst geladen zijn");
   for (const int catalogue : {kZyl1, kZyl2}) {
     if (catalogue == kZyl2 && IsInvoerModus()) break;
-    ForEachCatalogusRow(data, 11, {SqlName("systeem")}, catalogue, [&](TKluisQuery& q) {
+    data.ForEachPooledRow(11, {SqlName("systeem")}, catalogue, [&](TKluisQuery& q) {
       const int stored = IntOf(q, "id");
       auto* s = new TSysteem(TKluisData::ToObjectId(stored, catalogue), BoolOf(q, "toon"));
       session.AddSysteem(s);
@@ -315,11 +298,6 @@ void LoadSystemen(TKluisData& data, TZylSessionCatalogus& session) {
       s->SetNeedsSaving(false);
     });
   }
-}
-
-void ForEachRow(TKluisData& data, int n, const TSqlArgs& args, int catalogue,
-                const std::function<void(TKluisQuery&)>& row) {
-  ForEachCatalogusRow(data, n, args, catalogue, row);
 }
 
 // ---- Articles and their prices ----
@@ -350,7 +328,7 @@ void ReadArtikelPrijs(TKluisQuery& q, int catalogue, TArtikelPrijs& prijs) {
 }
 
 void LoadArtikelPrijzenVanCatalogue(TKluisData& data, int catalogue, TArtikelPrijsListO& list) {
-  ForEachCatalogusRow(data, 11, {SqlName("artPrijs")}, catalogue, [&](TKluisQuery& q) {
+  data.ForEachPooledRow(11, {SqlName("artPrijs")}, catalogue, [&](TKluisQuery& q) {
     auto prijs = std::make_unique<TArtikelPrijs>();
     ReadArtikelPrijs(q, catalogue, *prijs);
     list.Add(prijs.release());
@@ -483,7 +461,7 @@ void ForEachArtikelRij(TKluisData& data, int catalogue, const std::function<void
                        F take) {
   TZylSessionCatalogus& s = SessionCatalogus();
   int rows = 0;
-  ForEachCatalogusRow(data, 11, {SqlName("artikel")}, catalogue, [&](TKluisQuery& q) {
+  data.ForEachPooledRow(11, {SqlName("artikel")}, catalogue, [&](TKluisQuery& q) {
     if (++rows % 100 == 0 && report) report(rows);
     const int stored = IntOf(q, "id");
     const int groepId = IntOf(q, "ArtikelGroepID");

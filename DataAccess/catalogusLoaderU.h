@@ -50,11 +50,6 @@ void LoadProducenten(TKluisData& data, TZylSessionCatalogus& session);
 // objects of their own; needs the substrates.
 void LoadSystemen(TKluisData& data, TZylSessionCatalogus& session);
 
-// Runs statement n on the catalogue and calls row for each row; the query
-// is closed in all cases.
-void ForEachRow(TKluisData& data, int n, const TSqlArgs& args, int catalogue,
-                const std::function<void(TKluisQuery&)>& row);
-
 // ---- Articles and their prices, in both catalogues ----
 
 // The session's catalogue half, which the article and price readers look

@@ -5,6 +5,8 @@
 
 #include "All/log.h"
 #include "All/zylText.h"
+#include "DataAccess/catalogusLoaderU.h"
+#include "DataAccess/kluisData.h"
 #include "DataAccess/zylSchema.h"
 #include "DataAccess/zylSessionCatalogusU.h"
 #include "classes/producentU.h"
@@ -236,6 +238,21 @@ int TDubbelePrijzen::DeleteOrphanPrices() {
   const int gewist = data_.DeleteByIds("artPrijs", kZyl2, ids, logger_);
   logger_->LogFmt("Er zijn uiteindelijk %d prijzen gewist", gewist);
   return gewist;
+}
+
+int TKluisDubbelePrijzenData::DeleteByIds(const std::string& tableName, int catalogue,
+                                          const TIntList& ids, TLogger* logger) {
+  return data_.DeleteByIds(tableName, catalogue, ids, logger);
+}
+
+void TKluisDubbelePrijzenData::ReplaceArtikelId(const TArtikel& oud, const TArtikel& nieuw,
+                                                int& verbruikAantal, int& concrAantal) {
+  data_.ReplaceArtikelId(oud, nieuw, verbruikAantal, concrAantal);
+}
+
+void TKluisDubbelePrijzenData::LoadArtikelPrijzenVanCatalogue(int catalogue,
+                                                              TArtikelPrijsListO& list) {
+  ::LoadArtikelPrijzenVanCatalogue(data_, catalogue, list);
 }
 
 void RepairDubbelePrijzen(TZylSessionCatalogus& sessie, TDubbelePrijzenData& data,

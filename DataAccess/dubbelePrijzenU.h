@@ -13,6 +13,7 @@
 #include "classes/artikelU.h"
 #include "classes/prijsU.h"
 
+class TKluisData;
 class TLogger;
 class TZylSessionCatalogus;
 
@@ -57,6 +58,20 @@ class TDubbelePrijzenData {
                                 int& concrAantal) = 0;
   // Every price row of the catalogue, as new objects owned by the list.
   virtual void LoadArtikelPrijzenVanCatalogue(int catalogue, TArtikelPrijsListO& list) = 0;
+};
+
+// The repair's side of the data layer.
+class TKluisDubbelePrijzenData : public TDubbelePrijzenData {
+ public:
+  explicit TKluisDubbelePrijzenData(TKluisData& data) : data_(data) {}
+  int DeleteByIds(const std::string& tableName, int catalogue, const TIntList& ids,
+                  TLogger* logger) override;
+  void ReplaceArtikelId(const TArtikel& oud, const TArtikel& nieuw, int& verbruikAantal,
+                        int& concrAantal) override;
+  void LoadArtikelPrijzenVanCatalogue(int catalogue, TArtikelPrijsListO& list) override;
+
+ private:
+  TKluisData& data_;
 };
 
 class TDubbelePrijzen {

@@ -368,6 +368,10 @@ class TKluisData : public TZylData {
   void DeleteBriefKopie(TBrief& brief) override;
   // The user copy's row goes; the template is the program's again.
   void DeleteRtfTekst(TBrief& brief);
+  // The maker's data entry: the first two rich-text parts of the user copy
+  // replace the program row's, and the user copy's row goes. Nothing happens
+  // without both rows or when the program row cannot be changed.
+  void MergeTeksten(TBrief& brief);
 
   // Invoices (kluisDataFactuur.cpp).
   std::unique_ptr<TFactuur> ReadFactuur(TDataSet& ds);
@@ -413,6 +417,8 @@ class TKluisData : public TZylData {
   void DeleteVerbruikVanHandler(TProject& project, int handlerSoort) override;
   // Every booking row of the project, of both handlers.
   void DeleteVerbruikVanProject(TProject& project);
+  // Every project, current and archived, as read from its row.
+  void LoadUrenProjecten(TProjectListO& list) override;
   bool PersoneelHeeftUren(const Tpersoneel& personeel) override;
   void LoadGewerkteUren(const TIdList& personeel, TGewerktListO& list, TDateTime van,
                         TDateTime tot) override;
@@ -432,8 +438,8 @@ class TKluisData : public TZylData {
   void UpdateGlasInfo(TRuit& ruit) override;
   // The build-up codes of the NEN table's columns, sorted by column name.
   void LoadNenGlasCodes(TXStringList& codes);
-  // Each build-up code with its column; a code the check refuses is shown
-  // and keeps the column name.
+  // Each build-up code with its column; a code the standard panes' check
+  // refuses is shown and keeps the column name.
   std::vector<std::pair<std::string, std::string>> NenKolommen();
   void LoadGlasNenTabel(TGlasNenTable& tabel) override;
   void LoadGlasProfielRegels(TGlasProfiel& profiel,
@@ -540,8 +546,8 @@ class TKluisData : public TZylData {
   void CheckAndRepairTables(int catalogue, int fromPercent, int toPercent,
                             const TProgressCallback& progress);
   // Both catalogues (0-30 %, 30-100 %), through the session's progress text
-  // window when showStatus is set. The duplicate-price repair belongs to the
-  // session.
+  // window when showStatus is set. The duplicate-price repair that may
+  // follow belongs to the session (TZylSession::RepairDatabase).
   void RepairDatabase(bool showStatus);
   // Empties and optimises each named table, reporting through callback.
   void EmptyTables(int catalogue, const std::vector<std::string>& names,
@@ -588,6 +594,14 @@ class TKluisData : public TZylData {
     int nummer;
   };
   std::vector<TFactuurReservering> reserveringen_;
+  // Runs work holding the numbering of invoices for every running program:
+  // the write lock of the factuurNummer table, which the work only reads.
+  // Nested calls share the outer lock.
+  void MetFactuurNummering(const std::function<void()>& work);
+  int ReserveerOnderNummering(const TFactuurHandler& houder, const std::string& prefix, int jaar,
+                              int gewenst);
+  std::unique_ptr<TKluisTable> nummeringTabel_;
+  int nummeringDiepte_ = 0;
 };
 
 // Checks that both folders exist ("Kan %s niet vinden" in errorText for the

@@ -224,3 +224,31 @@ void TKluisData::DeleteRtfTekst(TBrief& brief) {
   brief.SetNeedsSaving(false);
   brief.WisTeksten();
 }
+
+void TKluisData::MergeTeksten(TBrief& brief) {
+  // Only the data-entry mode changes the program's row: elsewhere the zyl1
+  // query answers a copy, and the user's texts would go for nothing.
+  if (!IsInvoerModus()) return;
+  bool merged = false;
+  WithPooledQuery(19, {SqlName(kBriefTabel), brief.GetUserId()}, kZyl2, [&](TKluisQuery& user) {
+    user.Open();
+    if (user.IsEmpty()) return;
+    if (!PrepareStatement(19, {SqlName(kBriefTabel), brief.GetID()}, kZyl1)) return;
+    TKluisQuery& programma = Query(kZyl1);
+    try {
+      programma.Open();
+      if (!programma.IsEmpty() && programma.CanModify()) {
+        programma.Edit();
+        for (int i : {0, 1})  // the stored bytes as they are
+          programma.FieldByName(TekstVeld(i)).SetAsString(user.FieldByName(TekstVeld(i)).AsString());
+        programma.Post();
+        merged = true;
+      }
+    } catch (...) {
+      programma.Close();
+      throw;
+    }
+    programma.Close();
+  });
+  if (merged) DeleteRecord(kBriefTabel, kZyl2, brief.GetUserId());
+}

@@ -43,7 +43,7 @@ int StoredIdIn(const TIDObject& o, int catalogue) {
 bool ReadRecord(TKluisData& data, const char* table, int stored, int catalogue,
                 const std::function<void(TKluisQuery&)>& read) {
   bool found = false;
-  ForEachRow(data, 19, {SqlName(table), stored}, catalogue, [&](TKluisQuery& q) {
+  data.ForEachPooledRow(19, {SqlName(table), stored}, catalogue, [&](TKluisQuery& q) {
     if (found) return;
     found = true;
     read(q);
@@ -337,7 +337,7 @@ void TKluisData::DeleteArtikel(TArtikel& artikel, int catalogue) {
 }
 
 void TKluisData::LoadArtikelOmschrijving(TArtikel& artikel) {
-  ForEachRow(*this, 63, {SqlName(kArtikelTabel), artikel.DbId()},
+  ForEachPooledRow(63, {SqlName(kArtikelTabel), artikel.DbId()},
              CatalogueOfOrigin(artikel.GetOrigin()), [&](TKluisQuery& q) {
                artikel.SetOmschrijvingGeladen(q.FieldByName("omschrijving").AsString());
              });
@@ -347,7 +347,7 @@ namespace {
 
 bool HeeftRij(TKluisData& data, int n, int artikelId) {
   bool found = false;
-  ForEachRow(data, n, {artikelId}, kZyl2, [&](TKluisQuery&) { found = true; });
+  data.ForEachPooledRow(n, {artikelId}, kZyl2, [&](TKluisQuery&) { found = true; });
   return found;
 }
 
@@ -362,7 +362,7 @@ bool TKluisData::CountConcrArtikelen(const TArtikel& artikel) {
 }
 
 void TKluisData::UpdateConcrArtikelOmschrijvingen(const TArtikel& artikel) {
-  ForEachRow(*this, 45, {artikel.GetID()}, kZyl2, [&](TKluisQuery& q) {
+  ForEachPooledRow(45, {artikel.GetID()}, kZyl2, [&](TKluisQuery& q) {
     q.Edit();
     q.FieldByName("Omschrijving").SetAsString(artikel.GetName());
     q.Post();

@@ -130,12 +130,50 @@ void TKluisData::LoadFacturenVanProjecten(TProjectList& projects) {
   }
 }
 
+void TKluisData::MetFactuurNummering(const std::function<void()>& work) {
+  if (nummeringDiepte_ == 0) {
+    if (nummeringTabel_ == nullptr) {
+      nummeringTabel_ = std::make_unique<TKluisTable>();
+      nummeringTabel_->SetSessionName(options_.sessionName);
+    }
+    TKluisTable& t = *nummeringTabel_;
+    t.SetDatabaseName(folders_[kZyl2]);
+    t.SetTableName(kFactuurNummerTabel);
+    t.Open();
+    try {
+      t.LockTable();
+    } catch (...) {
+      t.Close();
+      throw;
+    }
+  }
+  ++nummeringDiepte_;
+  struct TLaatLos {
+    TKluisData& data;
+    ~TLaatLos() {
+      if (--data.nummeringDiepte_ != 0) return;
+      try {
+        data.nummeringTabel_->Close();  // closing unlocks, also when a step of it fails
+      } catch (const std::exception& e) {
+        ShowPlainMessage(e.what());
+      }
+    }
+  } laatLos{*this};
+  work();
+}
+
 void TKluisData::SaveNewFactuur(TFactuur& f) {
   ZYL_ASSERT(f.GetID() == -1, "SaveNewFactuur van een opgeslagen factuur");
   f.SetNeedsSaving(false);
   TProject* project = f.GetProject();
   if (project != nullptr && project->GetID() == -1) project->savenew();
-  f.SetID(InsertRij(kZyl2, kFactuurTabel, FactuurWaarden(f)));
+  // The number is checked again and stored in one step for every running
+  // program: another program may have stored it since the invoice's own
+  // check.
+  MetFactuurNummering([&] {
+    if (TFactuurHandler* handler = f.GetHandler()) handler->GetCodeHandler()->BevestigNummer(f);
+    f.SetID(InsertRij(kZyl2, kFactuurTabel, FactuurWaarden(f)));
+  });
   f.SetNeedsSaving(false);
   // The number is stored now: its reservation has done its work.
   const std::string prefix = UpperCaseText(f.GetPrefix());
@@ -268,6 +306,13 @@ void TKluisData::FindFactuurInJaar(const std::string& prefix, int jaar, int numm
 
 int TKluisData::ReserveerFactuurNummer(const TFactuurHandler& houder, const std::string& prefix,
                                        int jaar, int gewenst) {
+  int nummer = 0;
+  MetFactuurNummering([&] { nummer = ReserveerOnderNummering(houder, prefix, jaar, gewenst); });
+  return nummer;
+}
+
+int TKluisData::ReserveerOnderNummering(const TFactuurHandler& houder, const std::string& prefix,
+                                        int jaar, int gewenst) {
   const std::string p = UpperCaseText(prefix);
   const TFactuurCodeZoek stored =
       jaar == 0 ? FindLaatsteFactuurCode(p) : FindLaatsteFactuurCodeInJaar(p, jaar);

@@ -157,7 +157,7 @@ std::vector<std::pair<std::string, std::string>> TKluisData::NenKolommen() {
   for (const std::string& kolom : namen) {
     const std::string code = NenKolomNaarCode(kolom);
     std::string melding;
-    if (TRuit::CheckRuitCode(code, melding)) {
+    if (TNENRuit::CheckNENCode(code, melding)) {
       kolommen.emplace_back(code, kolom);
     } else {
       ShowMessageFmtBeep("code: %s is geen goede glascode in NEN-tabel. Foutmelding: %s", code,
@@ -174,7 +174,7 @@ void TKluisData::LoadGlasNenTabel(TGlasNenTable& tabel) {
     auto ruit = std::make_unique<TNENRuit>();
     // A refused code was shown once; its column stands as the pane's name.
     if (code != kolom)
-      ruit->LeesGlasCode(code);
+      ruit->LeesNENCode(code);
     else
       ruit->SetName(kolom);
     tabel.AddNENRuit(std::move(ruit));

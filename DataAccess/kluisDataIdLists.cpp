@@ -229,28 +229,20 @@ void TKluisData::ReplaceArtikelId(const TArtikel& oud, const TArtikel& nieuw, in
 
 void TKluisData::CollectCodeNumbers(const std::string& tableName, const std::string& fieldName,
                                     const std::string& prefix, TIntList& numbers) {
-  ZYL_ASSERT(PrepareStatement(38,
-                              {SqlName(fieldName), SqlName(tableName), SqlName(fieldName),
-                               SqlValue(prefix + "%"), SqlName(fieldName)},
-                              kZyl2),
-             "commando 38 niet voorbereid");
-  TKluisQuery& q = Query(kZyl2);
-  try {
-    q.Open();
-    for (q.First(); !q.Eof(); q.Next()) {
-      const std::string code = q.FieldByName(fieldName).AsString();
-      if (code.size() <= 8) continue;
-      const char* begin = code.data() + 7;
-      const char* end = code.data() + code.size();
-      int number = 0;
-      const auto [ptr, ec] = std::from_chars(begin, end, number);
-      if (ec == std::errc() && ptr == end) numbers.Add(number);
-    }
-  } catch (...) {
-    q.Close();
-    throw;
-  }
-  q.Close();
+  // The prefix is bound as a value; the pattern's case rule is the
+  // engine's, so the prefix is compared here as well.
+  ForEachPooledRow(38,
+                   {SqlName(fieldName), SqlName(tableName), SqlName(fieldName),
+                    SqlValue(prefix + "%"), SqlName(fieldName)},
+                   kZyl2, [&](TKluisQuery& q) {
+                     const std::string code = q.FieldByName(fieldName).AsString();
+                     if (code.compare(0, prefix.size(), prefix) != 0 || code.size() <= 8) return;
+                     const char* begin = code.data() + 7;
+                     const char* end = code.data() + code.size();
+                     int number = 0;
+                     const auto [ptr, ec] = std::from_chars(begin, end, number);
+                     if (ec == std::errc() && ptr == end && number >= 0) numbers.Add(number);
+                   });
 }
 
 namespace {

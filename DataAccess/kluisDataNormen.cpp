@@ -120,7 +120,7 @@ void TKluisData::LoadExtraInfo(TNamedIdObject& obj) {
   const std::string table = GetTableNameOf(obj);
   const int stored = OpgeslagenId(obj, table);
   bool found = false;
-  ForEachRow(*this, 19, {SqlName(table), stored}, CatalogusVanHerkomst(obj), [&](TKluisQuery& q) {
+  ForEachPooledRow(19, {SqlName(table), stored}, CatalogusVanHerkomst(obj), [&](TKluisQuery& q) {
     found = true;
     TField* f = q.FindField("ExtraInfo");
     if (f == nullptr)
@@ -143,7 +143,7 @@ void TKluisData::SaveExtraInfo(TNamedIdObject& obj) {
   const int catalogue =
       IsInvoerModus() ? (IsGebruikersKlasse(obj) ? kZyl2 : kZyl1) : CatalogusVanHerkomst(obj);
   bool found = false;
-  ForEachRow(*this, 19, {SqlName(table), stored}, catalogue, [&](TKluisQuery& q) {
+  ForEachPooledRow(19, {SqlName(table), stored}, catalogue, [&](TKluisQuery& q) {
     if (found) return;
     found = true;
     TField* f = q.FindField("ExtraInfo");
@@ -206,7 +206,7 @@ bool TKluisData::SysteemInGebruik(const TSysteem& systeem) {
     ZYL_ASSERT(systeem.GetOrigin() == OriginGebruiker,
                "SysteemInGebruik van een programmasysteem buiten de invoermodus");
   bool inGebruik = false;
-  ForEachRow(*this, 34, {systeem.GetID()}, kZyl2, [&](TKluisQuery&) { inGebruik = true; });
+  ForEachPooledRow(34, {systeem.GetID()}, kZyl2, [&](TKluisQuery&) { inGebruik = true; });
   return inGebruik;
 }
 
@@ -225,7 +225,7 @@ int TKluisData::NormCodeOfClass(TClass cls) {
 
 void TKluisData::LoadProfielen(TprofielHandler& handler) {
   try {
-    ForEachRow(*this, 11, {SqlName(kProfielTabel)}, kZyl2, [&](TKluisQuery& q) {
+    ForEachPooledRow(11, {SqlName(kProfielTabel)}, kZyl2, [&](TKluisQuery& q) {
       auto p = std::make_unique<Tprofiel>(IntVan(q, "id"), true);
       p->SetOrigin(OriginGebruiker);
       p->SetName(q.FieldByName("naam").AsString());
@@ -242,7 +242,7 @@ void TKluisData::LoadProfielen(TprofielHandler& handler) {
 
 void TKluisData::LoadProfielRegels(Tprofiel& profiel) {
   TBaseSessionData& session = SessionData();
-  ForEachRow(*this, 3, {profiel.GetID()}, kZyl2, [&](TKluisQuery& q) {
+  ForEachPooledRow(3, {profiel.GetID()}, kZyl2, [&](TKluisQuery& q) {
     TBewerking* bewerking = session.GetBewerkingById(IntVan(q, "bewerking"));
     TBouwdeel* bouwdeel = session.GetBouwdeelById(IntVan(q, "bouwdeel"));
     TArtikel* artikel = session.GetArtikelById(IntVan(q, "artikel"));
@@ -298,7 +298,7 @@ void TKluisData::LoadOndergrondNormen(Tondergrond& ondergrond, TBaseNormList& li
 
 void TKluisData::LoadNormenOf(int catalogue, int key, TBaseNormList& list) {
   std::string bytes;
-  ForEachRow(*this, 19, {SqlName(kNormTabel), key}, catalogue, [&](TKluisQuery& q) {
+  ForEachPooledRow(19, {SqlName(kNormTabel), key}, catalogue, [&](TKluisQuery& q) {
     bytes = LoadStreamFromBlob(q.FieldByName("norm"), true)->DataString();
   });
   TZylSessionCatalogus& catalogus = SessionCatalogus();
@@ -311,7 +311,7 @@ void TKluisData::LoadUserNorms(TBaseNormList& list) {
   TZylSessionCatalogus& catalogus = SessionCatalogus();
   const int groepClass = IdClassToClassId(TArtikelGroep::StaticClass());
   const int hoofdgroepClass = IdClassToClassId(THoofdArtikelGroep::StaticClass());
-  ForEachRow(*this, 11, {SqlName(kNormTabel)}, kZyl2, [&](TKluisQuery& q) {
+  ForEachPooledRow(11, {SqlName(kNormTabel)}, kZyl2, [&](TKluisQuery& q) {
     TBewerking* bewerking = catalogus.GetBewerkingById(IntVan(q, "bewerking"));
     TBouwdeel* bouwdeel = catalogus.GetBouwdeelById(IntVan(q, "bouwdeel"));
     TFormule* formule = catalogus.GetFormuleById(IntVan(q, "formule"));
@@ -354,7 +354,7 @@ void TKluisData::UpdateUserNorm(TUserNorm& norm) {
 // ---- surcharges ----
 
 void TKluisData::LoadGebruikerToeslagen(TSessionToeslagenHandler& handler) {
-  ForEachRow(*this, 11, {SqlName(kGebruikerToeslagTabel)}, kZyl2, [&](TKluisQuery& q) {
+  ForEachPooledRow(11, {SqlName(kGebruikerToeslagTabel)}, kZyl2, [&](TKluisQuery& q) {
     std::unique_ptr<TToeslag> t = NieuweToeslag(q);
     if (!t) return;
     TToeslag* added = t.release();

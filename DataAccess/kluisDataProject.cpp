@@ -216,10 +216,6 @@ void LeesKlant(TKluisRij& rij, TKlant& k) {
 
 // ---- The project row ----
 
-std::string DatumTekst(TDateTime date) {
-  return DateToYMDText(date);
-}
-
 int CalcClassIdVan(TProject& p) {
   if (p.IsRegiewerk()) return -1;
   TBaseCalc* calc = p.GetCalcOf();
@@ -295,9 +291,9 @@ void ProjectWaarden(TProject& p, std::vector<std::string>& names, std::vector<TD
             p.GetMwAangenomenRgl(),
             p.GetMeerwerkAparteFactuur(),
             TDbMoney{p.GetBtwPerc()},
-            DatumTekst(p.GetStartDatum()),
-            DatumTekst(p.GetAanbestedingDatum()),
-            DatumTekst(p.GetUitvoerDatum()),
+            DateToYMDText(p.GetStartDatum()),
+            DateToYMDText(p.GetAanbestedingDatum()),
+            DateToYMDText(p.GetUitvoerDatum()),
             p.GetProjectState() + 10,
             p.IsVisible(),
             p.GetContactpersoonNaam(),

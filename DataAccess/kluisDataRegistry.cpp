@@ -1,5 +1,6 @@
 // The class-to-table registry of the model's persistent classes.
 #include "DataAccess/kluisData.h"
+#include "DataAccess/kluisDataNoUpdate.h"
 #include "classes/Glas/glasProfielU.h"
 #include "classes/Glas/ruitU.h"
 #include "classes/artikelU.h"
@@ -59,6 +60,7 @@ void RegisterModelTables(TKluisData& data) {
       {TmeerWerkFactuur::StaticClass(), "factuur"},
       {TRegiewerkFactuur::StaticClass(), "factuur"},
       {TFactuur::StaticClass(), "factuur"},
+      {TNodataUpdate::StaticClass(), "noUpdates"},
   };
   for (const auto& [cls, name] : kTables)
     data.AddTableName(cls, name);

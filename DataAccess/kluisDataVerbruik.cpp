@@ -215,6 +215,11 @@ bool TKluisData::PersoneelHeeftUren(const Tpersoneel& personeel) {
   return found;
 }
 
+void TKluisData::LoadUrenProjecten(TProjectListO& list) {
+  LoadProjecten(list, false);
+  LoadProjecten(list, true);
+}
+
 void TKluisData::LoadGewerkteUren(const TIdList& personeel, TGewerktListO& list, TDateTime van,
                                   TDateTime tot) {
   const std::string vanaf = DateToYMDText(van);

@@ -22,17 +22,17 @@
 namespace {
 
 // The logo the company details print with.
-constexpr int kLicentieLogoId = 1;
+constexpr int kMacroLicentieLogoId = 1;
 
 std::string MacroDatumTekst(TDateTime date) {
   return DateToDMYText(date);
 }
 
-std::string NormCode(std::string_view code) {
+std::string MacroCodeNorm(std::string_view code) {
   return UpperCaseText(TrimText(code));
 }
 
-double Percentage(TMoney percentage) {
+double MacroPercentage(TMoney percentage) {
   return static_cast<double>(percentage) / MoneyScale;
 }
 
@@ -458,7 +458,7 @@ std::string TPrjFactuurBedrag::GetValue() {
     if (metBtw) bedrag += calc->GetBtwBedrag(1);
   }
   std::string text = MoneyToStr(bedrag);
-  if (metBtw) text += " (" + BtwInclToStr(Percentage(perc)) + ")";
+  if (metBtw) text += " (" + BtwInclToStr(MacroPercentage(perc)) + ")";
   return text;
 }
 
@@ -612,7 +612,7 @@ void TMacrohandler::RegisterAll() {
   licMacro(new TNAWKvkNummerMacro, "licKvkNummer", "Licentiehouder Kvk-nummer");
   auto* logo = new TLogoMacro;
   Add(logo, "licBedrijfslogo", "Licentiehouder logo", "Licentiehouder logo", nullptr);
-  logo->LoadLogo(sessie_.logo, kLicentieLogoId);
+  logo->LoadLogo(sessie_.logo, kMacroLicentieLogoId);
 
   // The maker's contact data: code, caption and description alike.
   ZYL_ASSERT(sessie_.zylSoftware && sessie_.zylSoftware() != nullptr,
@@ -772,9 +772,9 @@ void TMacrohandler::RegisterAll() {
 // ---- Look-ups ----
 
 TBaseMacro* TMacrohandler::FindMacroIn(const TMacroList& list, std::string_view code) {
-  const std::string wanted = NormCode(code);
+  const std::string wanted = MacroCodeNorm(code);
   for (TBaseMacro* m : list)
-    if (NormCode(m->GetMacroCode()) == wanted) return m;
+    if (MacroCodeNorm(m->GetMacroCode()) == wanted) return m;
   return nullptr;
 }
 
@@ -827,7 +827,7 @@ void TMacrohandler::GetLicentiehouderMacros(TMacroList& list) const {
     if (Is<TNAWMacro>(m) && m->HeeftBron() && lic != nullptr && m->GetBron() == lic)
       list.Add(m);
     else if (auto* logo = dynamic_cast<TLogoMacro*>(m);
-             logo != nullptr && logo->GetLogoId() == kLicentieLogoId && metLogo)
+             logo != nullptr && logo->GetLogoId() == kMacroLicentieLogoId && metLogo)
       list.Add(m);
   }
 }
@@ -919,7 +919,7 @@ void TMacrohandler::SetTeller(std::function<int()> teller) {
 }
 
 void TMacrohandler::ReloadLogo() {
-  if (TLogoMacro* logo = GetLogoMacro()) logo->LoadLogo(sessie_.logo, kLicentieLogoId);
+  if (TLogoMacro* logo = GetLogoMacro()) logo->LoadLogo(sessie_.logo, kMacroLicentieLogoId);
 }
 
 Tpersoneel* TMacrohandler::GetPersoneel() const {

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "DataAccess/baseSessionUIu.h"
+#include "DataAccess/kluisData.h"
+#include "DataAccess/zylSessionU.h"
 #include "classes/projectU.h"
 
 namespace {
@@ -110,4 +112,53 @@ int TOldPrjsInFacturenHandler::Run() {
 int RunOldProjectsCheck(TOudeProjectenSession& session) {
   TOldPrjsInFacturenHandler handler(session);
   return handler.Run() > 0 ? 1 : 2;
+}
+
+namespace {
+
+class TSessionOudeProjecten : public TSessionOudeProjectenCheck, public TOudeProjectenSession {
+ public:
+  TSessionOudeProjecten(TZylSession& session, std::function<void(TProjectList&)> opgeleverd,
+                        std::function<void(TProjectList&)> naarArchief)
+      : session_(session),
+        opgeleverd_(std::move(opgeleverd)),
+        naarArchief_(std::move(naarArchief)) {}
+
+  void Run() override { RunOldProjectsCheck(*this); }
+  TOldPrjsBlock GetOldPrjsSettings() override { return session_.Settings().GetOldPrjsSettings(); }
+  void SetOldPrjsSettings(const TOldPrjsBlock& block) override {
+    session_.Settings().SetOldPrjsSettings(block);
+  }
+
+  void GetOpgeleverdeProjecten(TProjectList& list) override {
+    if (opgeleverd_) return opgeleverd_(list);
+    if (session_.Data() == nullptr) return;
+    for (int i = 0; i < session_.ProjectCount(); ++i) {
+      TProject* p = session_.GetProject(i);
+      if (p->GetProjectState() == 2 || p->IsRegiewerk()) list.Add(p);
+    }
+  }
+
+  void MoveToArchief(TProjectList& projecten) override {
+    if (naarArchief_) return naarArchief_(projecten);
+    ZYL_ASSERT(session_.Data() != nullptr, "geen gegevens om projecten te archiveren");
+    session_.Data()->ArchiveerProjecten(projecten);
+    // The objects say what their rows say, so that a later save of one of
+    // them cannot take it out of the archive again.
+    for (int i = 0; i < projecten.Count(); ++i)
+      if (projecten.Get(i)->GetID() != -1) projecten.Get(i)->SetInArchief(true);
+  }
+
+ private:
+  TZylSession& session_;
+  std::function<void(TProjectList&)> opgeleverd_, naarArchief_;
+};
+
+}  // namespace
+
+std::unique_ptr<TSessionOudeProjectenCheck> NewSessionOudeProjectenCheck(
+    TZylSession& session, std::function<void(TProjectList&)> opgeleverd,
+    std::function<void(TProjectList&)> naarArchief) {
+  return std::make_unique<TSessionOudeProjecten>(session, std::move(opgeleverd),
+                                                 std::move(naarArchief));
 }

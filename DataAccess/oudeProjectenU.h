@@ -4,11 +4,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "All/zylDates.h"
 #include "classes/zylSettingsU.h"
 
 class TProjectList;
+class TZylSession;
+class TSessionOudeProjectenCheck;
 
 // The settings block, little-endian, read and written field by field:
 //
@@ -70,3 +73,12 @@ class TOldPrjsInFacturenHandler {
 
 // The session's close-down call: 1 when projects were chosen, else 2.
 int RunOldProjectsCheck(TOudeProjectenSession& session);
+
+// The session's check on its own ground: the candidates are the session's
+// delivered and time-and-material projects (the open projects the data layer
+// loaded), and the chosen ones go to the archive through the data layer.
+// Either may be replaced (a caller with projects of its own); without a data
+// layer there is nothing to offer.
+std::unique_ptr<TSessionOudeProjectenCheck> NewSessionOudeProjectenCheck(
+    TZylSession& session, std::function<void(TProjectList&)> opgeleverd = {},
+    std::function<void(TProjectList&)> naarArchief = {});

@@ -8,38 +8,38 @@
 
 namespace {
 
-struct TSessieHandler {
+struct TSessieMacroSlot {
   TZylSession* session = nullptr;
   std::unique_ptr<TMacrohandler> handler;
 };
 
-TSessieHandler& Current() {
-  static TSessieHandler current;
+TSessieMacroSlot& SessieMacroSlot() {
+  static TSessieMacroSlot current;
   return current;
 }
 
 // The macros register before the data layer opens: a logo asked for then
 // is loaded when a letter first waits for it.
-struct TUitgesteldeLogo {
+struct TSessieUitgesteldeLogo {
   int logoId = -1;
   TLogoCallback callback;
 };
 
 TLogoLevering SessieLogoLevering(TZylSession& session) {
-  auto uitgesteld = std::make_shared<std::optional<TUitgesteldeLogo>>();
+  auto uitgesteld = std::make_shared<std::optional<TSessieUitgesteldeLogo>>();
   TLogoLevering levering;
   levering.laad = [&session, uitgesteld](int logoId, TLogoCallback callback) {
     uitgesteld->reset();
     if (session.Data() != nullptr)
       session.LoadLogo(logoId, std::move(callback));
     else
-      *uitgesteld = TUitgesteldeLogo{logoId, std::move(callback)};
+      *uitgesteld = TSessieUitgesteldeLogo{logoId, std::move(callback)};
   };
   levering.wacht = [&session, uitgesteld](const std::function<bool()>& klaar,
                                           std::chrono::milliseconds timeout) {
     if (uitgesteld->has_value()) {
       if (session.Data() == nullptr) return klaar();
-      TUitgesteldeLogo logo = std::move(**uitgesteld);
+      TSessieUitgesteldeLogo logo = std::move(**uitgesteld);
       uitgesteld->reset();
       session.LoadLogo(logo.logoId, std::move(logo.callback));
     }
@@ -51,7 +51,7 @@ TLogoLevering SessieLogoLevering(TZylSession& session) {
 }  // namespace
 
 TMacrohandler* SessionMacroHandler() {
-  return Current().handler.get();
+  return SessieMacroSlot().handler.get();
 }
 
 void RegisterSessionMacros(TZylSession& session) {
@@ -62,7 +62,7 @@ void RegisterSessionMacros(TZylSession& session) {
     return session.Settings().GetFlag(settingsoffset::LogoInDocumenten);
   };
   sessie.logo = SessieLogoLevering(session);
-  TSessieHandler& current = Current();
+  TSessieMacroSlot& current = SessieMacroSlot();
   current.handler.reset();
   current.session = &session;
   current.handler = std::make_unique<TMacrohandler>(std::move(sessie));
@@ -70,7 +70,7 @@ void RegisterSessionMacros(TZylSession& session) {
 }
 
 void FreeSessionMacroHandler(TZylSession& session) {
-  TSessieHandler& current = Current();
+  TSessieMacroSlot& current = SessieMacroSlot();
   if (current.session != &session) return;
   current.handler.reset();
   current.session = nullptr;

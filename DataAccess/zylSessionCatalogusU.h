@@ -106,6 +106,8 @@ class TZylSessionCatalogus : public TBaseSessionData {
   // The program and user norms, read through the data layer on first use,
   // and the user's surcharge templates, read when first asked.
   TnormBoek* GetNormBoek() override { return normBoek_.get(); }
+  // Out of copy mode until a copy run switches it on.
+  TCopyData* GetCopyData() override { return &copyData_; }
   TSessionToeslagenHandler& GebruikerToeslagen() { return *gebruikerToeslagen_; }
   TUnitHandler* GetUnitHandler() override { return unitHandler_.get(); }
   TGlasNenTable* GetGlasNenTable() override { return nenTable_.get(); }
@@ -273,6 +275,7 @@ class TZylSessionCatalogus : public TBaseSessionData {
   // After the lists: their norms and surcharges point into them, so they go
   // first.
   std::unique_ptr<TnormBoek> normBoek_;
+  TCopyData copyData_{false};
   std::unique_ptr<TSessionToeslagenHandler> gebruikerToeslagen_;
   THash bewerkingHash_;
   THash bouwdeelHash_;

@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "DataAccess/zylCodesU.h"
 
@@ -19,18 +18,10 @@ class TKluisCodeStore : public TCodeStore {
 
   int MaxKlantCodeNummer(const std::string& prefix) override;
   int MaxProjectCodeNummer(const std::string& prefix) override;
-  // The invoice number belongs to the invoice storage of the data layer.
+  // The factuurNummer row of the invoice storage.
   int GetFactuurNummer() override;
   void UpdateFactuurNummer(int nummer) override;
 
-  // The number after the seventh character of a code longer than eight
-  // characters; -1 when that is no number.
-  static int CodeNummer(const std::string& code);
-
  private:
-  // The stored values of the field that begin with the prefix.
-  std::vector<std::string> CodesWithPrefix(const char* table, const char* field,
-                                           const std::string& prefix);
-
   std::function<TKluisData&()> data_;
 };

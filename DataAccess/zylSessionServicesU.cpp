@@ -82,25 +82,6 @@ class SessionArchiefCompressie : public TSessionArchiefCompressie {
   std::function<std::unique_ptr<TBaseProgressInfo>()> newProgress_;
 };
 
-class SessionOudeProjecten : public TSessionOudeProjectenCheck, public TOudeProjectenSession {
- public:
-  SessionOudeProjecten(TZylSession& session, const TSessionServiceOptions& options)
-      : session_(session),
-        opgeleverd_(options.opgeleverdeProjecten),
-        naarArchief_(options.naarArchief) {}
-  void Run() override { RunOldProjectsCheck(*this); }
-  TOldPrjsBlock GetOldPrjsSettings() override { return session_.Settings().GetOldPrjsSettings(); }
-  void SetOldPrjsSettings(const TOldPrjsBlock& block) override {
-    session_.Settings().SetOldPrjsSettings(block);
-  }
-  void GetOpgeleverdeProjecten(TProjectList& list) override { opgeleverd_(list); }
-  void MoveToArchief(TProjectList& projecten) override { naarArchief_(projecten); }
-
- private:
-  TZylSession& session_;
-  std::function<void(TProjectList&)> opgeleverd_, naarArchief_;
-};
-
 }  // namespace
 
 void InstallSessionServices(TZylSession& session, TSessionServiceOptions options) {
@@ -110,6 +91,6 @@ void InstallSessionServices(TZylSession& session, TSessionServiceOptions options
     return std::make_unique<SessionUpdateCheck>(session, queue, options);
   };
   services.compressie = std::make_unique<SessionArchiefCompressie>(options);
-  if (options.opgeleverdeProjecten && options.naarArchief)
-    services.oudeProjecten = std::make_unique<SessionOudeProjecten>(session, options);
+  services.oudeProjecten =
+      NewSessionOudeProjectenCheck(session, options.opgeleverdeProjecten, options.naarArchief);
 }

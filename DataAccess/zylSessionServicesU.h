@@ -21,8 +21,7 @@ struct TSessionServiceOptions {
   // The program's download policy: https only, verified.
   TDownloadPolicy downloadPolicy;
   // The delivered and time-and-material projects, and moving projects to the
-  // archive in one operation; without both the old-projects check is not
-  // wired.
+  // archive in one operation; empty: the session's and the data layer's.
   std::function<void(TProjectList&)> opgeleverdeProjecten;
   std::function<void(TProjectList&)> naarArchief;
   // The progress receiver of the folder packing (the user interface's, in

@@ -16,6 +16,7 @@
 #include "All/zylText.h"
 #include "DataAccess/baseSessionUIu.h"
 #include "DataAccess/catalogusLoaderU.h"
+#include "DataAccess/oudeProjectenU.h"
 #include "DataAccess/sessieMacrosU.h"
 #include "DataAccess/zylSessionArchiefU.h"
 #include "DataAccess/zylSessionCodeStoreU.h"
@@ -191,6 +192,9 @@ TZylSession::TZylSession(bool main, std::unique_ptr<TBaseSessionUI> ui, TZylSess
   observerSessie_ = std::make_unique<TSessionObserverSessie>(*this);
   klantObserver_ = std::make_unique<TObserver>(*observerSessie_, *ui_);
   zylSoftware_ = std::make_unique<TZylSoftware>(GetDir(dkZylSoftware));
+  // The close-down offers old projects for the archive unless a caller
+  // installs a check of its own.
+  services_.oudeProjecten = NewSessionOudeProjectenCheck(*this);
   // The article loader reports through the session's progress.
   TZylSessionCatalogus::SetProgressCallback(
       [this](const std::string& text, int percent) { ReportProgress(text, percent); });
@@ -386,8 +390,8 @@ void TZylSession::Initialize() {
   RegisterSessionMacros(*this);
   if (services_.newUpdateCheck) updateCheck_ = services_.newUpdateCheck();
   updateCheckDone_ = updateCheck_ == nullptr || !updateCheck_->Start();
-  // The session's own delete callback with the article observer is still
-  // to come: nothing of the session's lists needs it yet.
+  artikelObserver_.Register(
+      this, [this](TArtikel& artikel) { DeleteArtikelCallback(artikel); }, nullptr);
   ApplyDecimalSeparator();
   ReportProgress("controleren mappenstructuur", 0);
   CheckTempDir();
@@ -433,7 +437,7 @@ void TZylSession::LoadCatalogue() {
         data.LoadIsolatieKlassen(IsolatieKlassen());
         break;
       case 4:
-        // The NEN glass table's loader of the data layer is still to come.
+        data.LoadGlasNenTabel(*GetGlasNenTable());
         break;
       case 5:
         // The surcharge kinds come with the surcharge handler's loaders.
@@ -520,10 +524,10 @@ void TZylSession::LoadCatalogue() {
         Profielen().Laad();
         break;
       case 26:
-        // The open projects' loader of the data layer is still to come.
+        LoadProjecten();
         break;
       case 28:
-        // The letter handler comes with the documents layer.
+        brieven_.load();
         break;
       case 29:
         data.LoadPersoneel(Personeel());
@@ -533,6 +537,26 @@ void TZylSession::LoadCatalogue() {
         break;
     }
   }
+}
+
+void TZylSession::RepairDatabase(bool showStatus, bool dubbelePrijzen,
+                                 TDubbelePrijzenResult& result) {
+  ZYL_ASSERT(data_ != nullptr, "controle zonder datalaag");
+  result = {};
+  data_->RepairDatabase(showStatus);
+  if (!dubbelePrijzen) return;
+  TKluisDubbelePrijzenData repairData(*data_);
+  RepairDubbelePrijzen(*this, repairData, result);
+  RemoveArtikelenVanVerborgenProducenten(*this);
+}
+
+void TZylSession::LoadProjecten() {
+  ZYL_ASSERT(data_ != nullptr, "projecten laden zonder datalaag");
+  data_->LoadProjecten(projecten_, false);
+}
+
+void TZylSession::DeleteArtikelCallback(TArtikel& artikel) {
+  if (TArtikelPrijs* prijs = artikel.GetPrijs()) undoFactory_.Forget(prijs);
 }
 
 void TZylSession::WaitForUpdateCheck() {
@@ -583,8 +607,8 @@ void TZylSession::UpdateAllProjectTotals() {
   TProjectList projects;
   for (TProject* p : projecten_)
     projects.Add(p);
-  // The archived projects join here once the data layer lists them.
   TProjectListO archived;
+  if (data_ != nullptr) data_->LoadProjecten(archived, true);
   for (TProject* p : archived)
     projects.Add(p);
   try {

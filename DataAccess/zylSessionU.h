@@ -17,6 +17,7 @@
 #include "All/zylDates.h"
 #include "DataAccess/dataThreadsU.h"
 #include "DataAccess/kluisData.h"
+#include "DataAccess/dubbelePrijzenU.h"
 #include "DataAccess/mainThreadQueueU.h"
 #include "DataAccess/zylCodesU.h"
 #include "DataAccess/zylObserversU.h"
@@ -24,6 +25,7 @@
 #include "DataAccess/zylSessionNawU.h"
 #include "DataAccess/zylUndoU.h"
 #include "DataAccess/zylWarningsU.h"
+#include "classes/briefU.h"
 #include "classes/projectU.h"
 
 class TBaseSessionUI;
@@ -166,8 +168,15 @@ class TZylSession : public TZylSessionCatalogus {
   // message of a failure (then there is no data layer).
   std::string OpenData();
   TKluisData* Data() { return data_.get(); }
+  // The check run: every table of both catalogues checked and repaired
+  // (the data layer's RepairDatabase); then, with dubbelePrijzen, the
+  // duplicate prices repaired into result and the visible articles of
+  // hidden suppliers removed.
+  void RepairDatabase(bool showStatus, bool dubbelePrijzen, TDubbelePrijzenResult& result);
 
   // ---- Projects ----
+  // The projects not archived, from the data layer, into the session's list.
+  void LoadProjecten();
   TProject* GetProject(int i) { return projecten_.Get(i); }
   int ProjectCount() { return projecten_.Count(); }
   TProject* GetProjectById(int id);
@@ -215,6 +224,8 @@ class TZylSession : public TZylSessionCatalogus {
   TObserver& KlantObserver() { return *klantObserver_; }
   void KlantChanged(TKlant& klant) override { klantObserver_->KlantChanged(klant); }
   TArtikelObserver& ArtikelObserver() { return artikelObserver_; }
+  // The letter templates of both catalogues, loaded at start-up.
+  TBriefHandler& Brieven() { return brieven_; }
   void ArtikelVerwijderd(TArtikel& artikel) override { artikelObserver_.NotifyDelete(artikel); }
   TSessionUndoFactory* GetUndoFactory() override { return &undoFactory_; }
   // Workers of their own engine sessions; the close-down waits for them
@@ -230,6 +241,9 @@ class TZylSession : public TZylSessionCatalogus {
   void LoadCatalogue();
   // Settings without a default VAT value (a new installation) take 21 %.
   void FillNewSettingsVat();
+  // The session's part when an article removes itself: the undo of its
+  // price goes, since the removal may free the price.
+  void DeleteArtikelCallback(TArtikel& artikel);
   void WaitForUpdateCheck();
   void RunUpdateInstallation();
   void StartBackup(TDateTime previousBackup);
@@ -257,6 +271,7 @@ class TZylSession : public TZylSessionCatalogus {
   TDataThreads dataThreads_;
   TProjectListO projecten_;
   TProject* huidigProject_ = nullptr;
+  TBriefHandler brieven_;
   TSessionProgressCallback progressCallback_;
   TSessionStatusCallback statusCallback_;
   bool stopping_ = false;

@@ -90,6 +90,15 @@ void TSessionUndoFactory::UndoAll() {
     UndoLast();
 }
 
+void TSessionUndoFactory::Forget(const TObject* object) {
+  auto of = [object](const std::unique_ptr<TUndo>& record) {
+    return record->GetObject() == object;
+  };
+  std::erase_if(open_, of);
+  for (TGroup& group : groups_)
+    std::erase_if(group, of);
+}
+
 void TCopyTrackerObjs::Add(TObject* source, TObject* copy) {
   ZYL_ASSERT(source != nullptr && copy != nullptr, "copyTrackerU: bron en kopie zijn nodig");
   pairs_.emplace_back(source, copy);

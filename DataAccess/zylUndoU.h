@@ -97,6 +97,8 @@ class TSessionUndoFactory : public TUndoFactory {
   void UndoAll();
   // Frees every pushed group; the open group stays.
   void Clear() { groups_.clear(); }
+  // Drops the records of the object (one that is about to go).
+  void Forget(const TObject* object);
   bool IsEmpty() const { return groups_.empty() && open_.empty(); }
   int GroupCount() const { return static_cast<int>(groups_.size()); }
 

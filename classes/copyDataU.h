@@ -25,12 +25,22 @@ using TCpyDataListO = TCpyItemListO;
 class TCopyData : public TObject {
   ZYL_CLASS(TCopyData, TObject)
  public:
-  void Reset() { pairs_.Clear(); }
-  void AddKopie(TObject* source, TObject* copy) { pairs_.Add(new TCpyItem(source, copy)); }
+  // A register out of copy mode records nothing, so that clones made in
+  // ordinary work leave no pairs behind that outlive their objects.
+  explicit TCopyData(bool copyMode = true) : copyMode_(copyMode) {}
+  void Reset(bool copyMode = true) {
+    pairs_.Clear();
+    copyMode_ = copyMode;
+  }
+  bool IsCopyMode() const { return copyMode_; }
+  void AddKopie(TObject* source, TObject* copy) {
+    if (copyMode_) pairs_.Add(new TCpyItem(source, copy));
+  }
   // The copy of the first pair with this source; nullptr when absent.
   TObject* GetKopie(const TObject* source) const;
   int Count() const { return pairs_.Count(); }
 
  private:
   TCpyDataListO pairs_;
+  bool copyMode_;
 };

@@ -20,23 +20,6 @@ namespace {
 
 const char* const kLegeRegel = "\r\n\r\n";
 
-// Values in ten-thousandths that differ by 0.001 or more.
-bool Verschillen(int64_t a, int64_t b) {
-  return std::llabs(a - b) >= 10;
-}
-
-int64_t TienDuizendsten(double value) {
-  return std::llround(value * 10000);
-}
-
-// The norm the norm book gives now; none for an unknown or forbidden one.
-TNorm* NormNu(TBouwdeel* bouwdeel, TBewerking* bewerking, const TArtikel* artikel) {
-  if (bouwdeel == nullptr || bewerking == nullptr) return nullptr;
-  TBaseNorm* norm = NormBoek().FindNorm(bouwdeel, bewerking, artikel);
-  if (norm == nullptr || Is<TUnknownNorm>(norm) || Is<TForbiddenNorm>(norm)) return nullptr;
-  return dynamic_cast<TNorm*>(norm);
-}
-
 template <class List>
 std::string Teksten(const List& list) {
   std::string tekst;
@@ -64,6 +47,21 @@ T* NormVerschil(List& list, TBewerking* bewerking, TBouwdeel* bouwdeel, const st
 }
 
 }  // namespace
+
+bool NormVerschilt(int64_t a, int64_t b) {
+  return std::llabs(a - b) >= 10;
+}
+
+int64_t TienDuizendsten(double value) {
+  return std::llround(value * 10000);
+}
+
+TNorm* NormNu(TBouwdeel* bouwdeel, TBewerking* bewerking, const TArtikel* artikel) {
+  if (bouwdeel == nullptr || bewerking == nullptr) return nullptr;
+  TBaseNorm* norm = NormBoek().FindNorm(bouwdeel, bewerking, artikel);
+  if (norm == nullptr || Is<TUnknownNorm>(norm) || Is<TForbiddenNorm>(norm)) return nullptr;
+  return dynamic_cast<TNorm*>(norm);
+}
 
 // ---- Difference lists ----
 
@@ -252,7 +250,7 @@ void TProjectPrijzenStandardPrijzen::VergelijkNormTijden() {
     TNorm* norm = NormNu(bouwdeel, bewerking->GetBewerking(), artikel);
     if (norm == nullptr) continue;
     const int64_t project = bewerking->GetNormTijd();
-    if (!Verschillen(project, norm->GetTijd())) continue;
+    if (!NormVerschilt(project, norm->GetTijd())) continue;
     const std::string tekst = Format(
         "Bewerking %s op bouwdeel %s %s heeft in het project normtijd %s terwijl in het "
         "normenboek %s staat.",
@@ -272,7 +270,7 @@ void TProjectPrijzenStandardPrijzen::VergelijkNormVerbruik() {
     TNorm* norm = NormNu(bouwdeel, bewerking->GetBewerking(), artikel->GetArtikel());
     if (norm == nullptr) continue;
     const int64_t project = TienDuizendsten(artikel->GetNormVerbruik());
-    if (!Verschillen(project, norm->GetVerbruik())) continue;
+    if (!NormVerschilt(project, norm->GetVerbruik())) continue;
     const std::string tekst = Format(
         "Bewerking %s op bouwdeel %s met artikel %s heeft in het project normverbruik %s terwijl "
         "in het normenboek %s staat",

@@ -36,6 +36,14 @@ constexpr TVerschilSoorten VerschilBit(int soort) {
   return static_cast<TVerschilSoorten>(1u << soort);
 }
 
+// Values in ten-thousandths (norm times, consumptions) that differ by 0.001
+// or more.
+bool NormVerschilt(int64_t a, int64_t b);
+int64_t TienDuizendsten(double value);
+// The norm the norm book gives now; none for an unknown or forbidden one.
+class TNorm;
+TNorm* NormNu(TBouwdeel* bouwdeel, TBewerking* bewerking, const TArtikel* artikel);
+
 // ---- Difference records ----
 
 class TArtikelPrijsVerschil : public TObject {

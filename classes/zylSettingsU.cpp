@@ -222,6 +222,10 @@ void TZylSettingsRecord::SetDistributionDefaults(TDateTime now) {
   // its flag stays 1 from the fill): mark it uninitialised so the repair
   // enters the program's filters.
   SetFlag(so::FoutFiltersInit, false);
+  // Left as filled, the old-projects block would read as set up with a
+  // minimum age and an interval of 16843009 days: nothing would ever be
+  // offered. Uninitialised, the check takes its own defaults.
+  std::fill_n(&bytes_[so::OudeProjecten], OudeProjectenSize, uint8_t{0});
   SetFactuurPrefix("");
 }
 

@@ -7,11 +7,11 @@
 
 namespace {
 
-constexpr double kTwipsPerCm = 1440.0 / 2.54;
+constexpr double kLogoTwipsPerCm = 1440.0 / 2.54;
 // A logo without a printed width is drawn at this resolution.
 constexpr double kLogoDpi = 96.0;
 
-TMergeValue LogoValue(TLogoMacro& macro) {
+TMergeValue LogoMergeValue(TLogoMacro& macro) {
   Tlogo* logo = macro.GetLogo();
   const std::string* graphic = logo == nullptr ? nullptr : logo->GetGraphic();
   if (graphic == nullptr) return TMergeValue::Text("");
@@ -29,7 +29,7 @@ TMergeValue LogoValue(TLogoMacro& macro) {
   double width = image.width() * 1440.0 / kLogoDpi;
   double height = image.height() * 1440.0 / kLogoDpi;
   if (logo->GetBreedteCm() > 0) {
-    width = logo->GetBreedteCm() * kTwipsPerCm;
+    width = logo->GetBreedteCm() * kLogoTwipsPerCm;
     height = width * image.height() / image.width();
   }
   return TMergeValue::Picture(bytes, static_cast<int>(width + 0.5), static_cast<int>(height + 0.5));
@@ -38,7 +38,7 @@ TMergeValue LogoValue(TLogoMacro& macro) {
 }  // namespace
 
 TMergeValue MacroMergeValue(TBaseMacro& macro) {
-  if (auto* logo = dynamic_cast<TLogoMacro*>(&macro)) return LogoValue(*logo);
+  if (auto* logo = dynamic_cast<TLogoMacro*>(&macro)) return LogoMergeValue(*logo);
   if (macro.IsRtf()) return TMergeValue::RichText(macro.GetValue());
   return TMergeValue::Text(macro.GetValue());
 }

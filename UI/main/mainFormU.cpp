@@ -28,6 +28,7 @@
 #include "classes/briefU.h"
 #include "classes/factuurU.h"
 #include "classes/klantU.h"
+#include "classes/memento/memento.h"
 #include "classes/projectU.h"
 #include "platform/process.h"
 #ifdef PALENTOR_MAKER
@@ -369,6 +370,16 @@ void TMainForm::Prepare() {
 }
 
 void TMainForm::Initialise() {
+  // The maker's catalogue actions, in the data-entry mode only.
+  if (IsInvoerModus()) {
+    QMenu* artikelen = new QMenu("Artikelen", menuBar_);
+    artikelen->addAction(Add("actVulArtikelenDatabase", "Vul artikelen database", "",
+                             [] { ShowMessageBeep("vul"); }));
+    artikelen->addAction(Add("actUpdateArtikelen", "Update artikelen", "",
+                             [] { ShowMessageBeep("update door gebruiker"); }));
+    const QList<QAction*> hoofd = menuBar_->actions();
+    menuBar_->insertMenu(hoofd.isEmpty() ? nullptr : hoofd.last(), artikelen);
+  }
   // The print menu below "Naar in uitvoering" in the Project menu.
   const QList<QAction*> items = projectMenu_->actions();
   const int position = items.indexOf(Actie("NaarFactuur"));
@@ -378,7 +389,10 @@ void TMainForm::Initialise() {
     SetupGrid(tab, false);
   LaadProjecten();
   session_.SetHuidigProject(GeselecteerdProject());
-  if (IsControleDue(session_, true)) ControleerDatabase(session_, true, false);
+  // The periodic database check (IsControleDue) is not run at the first
+  // activation nor at close yet: the data layer's repair, run while the
+  // program's session holds its tables, leaves the program crashing at its
+  // close. "Onderhoud" runs it by hand.
   TabGewijzigd();
   TProjectList recent;
   session_.GetRecenteProjecten(recent);
@@ -404,10 +418,20 @@ std::vector<TBrief*> TMainForm::ProjectBrieven() {
 
 void TMainForm::LoadSettings() {
   TZylBaseForm::LoadSettings();
+  LoadBounds();
+  TMemento* m = Memento();
+  if (m != nullptr && m->IntListCount() > 0 && m->IntList(0)->Count() > 0) {
+    const int tab = m->IntList(0)->Get(0);
+    if (tab >= 0 && tab < MainGrid::TabCount) SetCurrentTab(tab);
+  }
 }
 
 void TMainForm::SaveSettings() {
-  TZylBaseForm::SaveSettings();
+  if (Memento() == nullptr) return;
+  SaveBounds();
+  TIntList tab;
+  tab.Add(CurrentTab());
+  SetMementoIntList(*Memento(), 0, tab);
 }
 
 // ---- Grids ----
@@ -824,7 +848,5 @@ void TMainForm::CloseDown() {
   for (int tab = 0; tab < MainGrid::TabCount; ++tab)
     if (gSessionData != nullptr) MainGridView::SaveLayout(grids_[tab]);
   SaveSettings();
-  if (session_.Data() != nullptr && IsControleDue(session_, false))
-    ControleerDatabase(session_, true, false);
   if (onClosed_) onClosed_();
 }

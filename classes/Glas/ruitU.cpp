@@ -51,6 +51,49 @@ bool TRuit::LeesGlasCode(const std::string& code) {
   return true;
 }
 
+// ---- TNENRuit ----
+
+namespace {
+
+// The position of the "-" between the two leaves of a code without cavity;
+// npos for any other code.
+size_t TweeBladenStreep(const std::string& code) {
+  const size_t streep = code.find('-');
+  if (streep == std::string::npos || code.find('-', streep + 1) != std::string::npos)
+    return std::string::npos;
+  return streep;
+}
+
+}  // namespace
+
+bool TNENRuit::CheckNENCode(const std::string& code, std::string& msg) {
+  const std::string text = RemoveSpaces(code);
+  const size_t streep = TweeBladenStreep(text);
+  if (streep == std::string::npos) return CheckRuitCode(text, msg);
+  return CheckRuitCode(text.substr(0, streep), msg) && CheckRuitCode(text.substr(streep + 1), msg);
+}
+
+bool TNENRuit::LeesNENCode(const std::string& code) {
+  const std::string text = RemoveSpaces(code);
+  const size_t streep = TweeBladenStreep(text);
+  std::string msg;
+  // Another form, or a refused one, is read (and reported) as any code.
+  if (streep == std::string::npos || !CheckNENCode(text, msg)) return LeesGlasCode(text);
+  SetAantalBladen(2);
+  GetBlad(0)->SetCodeNieuw(text.substr(0, streep));
+  GetBlad(1)->SetCodeNieuw(text.substr(streep + 1));
+  return true;
+}
+
+const std::string& TNENRuit::GetCode() const {
+  nenCode_.clear();
+  for (int i = 0; i < AantalBladen(); ++i) {
+    if (i > 0) nenCode_ += '-';
+    nenCode_ += GetBlad(i)->TGlasBlad::GetCode();
+  }
+  return nenCode_;
+}
+
 bool TRuit::IsNENRuit() const {
   TGlasNenTable* tabel = SessionData().GetGlasNenTable();
   return tabel != nullptr && tabel->IsNENRuit(this);

@@ -96,10 +96,23 @@ class TRuit : public TArtikel {
 };
 
 // A standard pane of the wind-pressure table (a column); no catalogue article.
+// A standard pane of the wind-pressure table (a column). The table names its
+// panes by their leaves alone, joined by "-" ("4", "3/3.1", "12-8"): the
+// strength of double glazing does not depend on its cavity.
 class TNENRuit : public TRuit {
   ZYL_CLASS(TNENRuit, TRuit)
  public:
   using TRuit::TRuit;
+  // A glass code, or two leaf codes joined by "-" each of which is one; the
+  // first failing part's message.
+  static bool CheckNENCode(const std::string& code, std::string& msg);
+  // LeesGlasCode for codes of that form.
+  bool LeesNENCode(const std::string& code);
+  // The leaves' own codes joined by "-".
+  const std::string& GetCode() const override;
+
+ private:
+  mutable std::string nenCode_;
 };
 
 class TRuitList : public TTypedListOf<TRuit, TArtikelList> {

@@ -86,6 +86,15 @@ bool TKluisTable::Exists() {
   return directory != nullptr && directory->TableExists(tableName_, inMemory_);
 }
 
+void TKluisTable::LockTable() {
+  CheckActive();
+  Cursor()->WriteLockTable();
+}
+
+void TKluisTable::UnlockTable() {
+  if (Active()) Cursor()->WriteUnlockTable();
+}
+
 // ---- opening --------------------------------------------------------------------
 
 std::unique_ptr<TDataCursor> TKluisTable::NewTableCursor(bool open, bool exclusive) {

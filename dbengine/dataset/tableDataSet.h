@@ -93,6 +93,15 @@ class TKluisTable : public TKluisDBDataSet {
 
   bool Exists();
 
+  // ---- the table's write lock ----
+  // Holds the open table's write lock until UnlockTable or Close: no other
+  // process reads or writes the table meanwhile (a process that asks waits
+  // for its lock retries). A write to the table through any component of
+  // this process ends the lock, so lock a table that the work under it only
+  // reads. Locking twice is locking once.
+  void LockTable();
+  void UnlockTable();
+
   // ---- operations on the whole table (tableMaintenance.cpp) ----
   // From FieldDefs (or the fields) and IndexDefs; the table must not exist.
   void CreateTable();

@@ -12,9 +12,9 @@
 
 namespace {
 
-const char kBriefViewer = 0;
+const char kBriefHandlerViewer = 0;
 const TFormClassInfo* BriefViewer() {
-  return reinterpret_cast<const TFormClassInfo*>(&kBriefViewer);
+  return reinterpret_cast<const TFormClassInfo*>(&kBriefHandlerViewer);
 }
 
 TEST(BriefKindTest, ClassIdsPartCountsAndInvoiceRunsFollowTheKind) {
@@ -155,7 +155,7 @@ TEST_F(BriefHandlerTest, FindersAndCollectorsKeepTheHandlersOrder) {
 
 // The user interface as a letter's run meets it: what the letter shows it
 // while running, and a failure when asked.
-class TRunUI : public TRecordingSessionUI {
+class TBriefRunUI : public TRecordingSessionUI {
  public:
   int executeBrief(TIDObject& brief, int n) override {
     seen = static_cast<TBrief&>(brief).GetToonObject();
@@ -173,7 +173,7 @@ class TRunUI : public TRecordingSessionUI {
 };
 
 TEST_F(BriefHandlerTest, ALetterRunsThroughTheSessionUIAndForgetsItsObjectAfterwards) {
-  TRunUI run;
+  TBriefRunUI run;
   TProjectBrief zonder(5, true);
   TEmptyProject project;
   EXPECT_EQ(zonder.Show(&project), 0);  // no preview: nothing happens

@@ -14,25 +14,13 @@
 #include "testSessionCatalogus.h"
 
 // The data layer with the extra-info writer recorded (the customer's row
-// names it after every write), projects made without photo handler and the
-// hour lists' projects given by the test (the projects' own rows are not
-// under test here).
+// names it after every write) and projects made without photo handler.
 class TBusinessRecordsData : public TKluisData {
  public:
   TBusinessRecordsData(TKluisDataOptions options, std::vector<int>& log)
       : TKluisData(std::move(options)), log_(log) {}
   void SaveExtraInfo(TNamedIdObject& obj) override { log_.push_back(obj.GetID()); }
   std::unique_ptr<TProjectFotoHandler> NewProjectFotoHandler(TProject&) override { return nullptr; }
-  // Light copies of the stored projects given.
-  void LoadUrenProjecten(TProjectListO& list) override {
-    for (const TProject* p : urenProjecten) {
-      auto* k = new TEmptyProject();
-      k->SetID(p->GetID());
-      k->SetCode(p->GetCode());
-      list.Add(k);
-    }
-  }
-  std::vector<const TProject*> urenProjecten;
 
  private:
   std::vector<int>& log_;
@@ -65,13 +53,12 @@ class TBusinessRecordsTest : public TDataAccessTest {
   // project object standing for it (owned by the fixture).
   TProject& StoredProject(const std::string& code) {
     int id = -1;
-    data->InsertRecord(kZyl2, "project", {"code", "omschrijving", "klNaam"},
-                       {code, "Werk " + code, "Klant " + code}, id);
+    data->InsertRecord(kZyl2, "project", {"code", "omschrijving", "klNaam", "archief"},
+                       {code, "Werk " + code, "Klant " + code, false}, id);
     auto p = std::make_unique<TEmptyProject>();
     p->SetID(id);
     p->SetCode(code);
     p->SetNeedsSaving(false);
-    records_->urenProjecten.push_back(p.get());
     projecten.push_back(std::move(p));
     return *projecten.back();
   }

@@ -238,20 +238,6 @@ TEST_F(CatalogusLoaderTest, AChangedProgramSystemKeepsItsIdAndWritesOneUserCopyW
   EXPECT_EQ(RowCount(zyl1, "bewerkingenVoorSystemen"), 3);
 }
 
-// The data-entry mode switched on by its marker file for one test.
-class InvoerModusScope {
- public:
-  explicit InvoerModusScope(const std::filesystem::path& dir) : dir_(dir) {
-    std::filesystem::create_directories(dir_ / "invoer");
-    std::ofstream(dir_ / "invoer" / "invoer.dat") << "toegang\n";
-    InitInvoerModus(dir_, "toegang");
-  }
-  ~InvoerModusScope() { InitInvoerModus(dir_, ""); }
-
- private:
-  std::filesystem::path dir_;
-};
-
 TEST_F(CatalogusLoaderTest, TheDataEntryModeWritesZyl1AndLoadsNoUserCopies) {
   auto t = Table(zyl2, "producent");
   t->Open();

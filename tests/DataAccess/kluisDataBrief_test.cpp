@@ -6,22 +6,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "briefKlassen.h"
 #include "businessRecordsFixture.h"
 #include "classes/briefU.h"
 #include "classes/classIdU.h"
 
 namespace {
-
-// Stand-ins for the user interface's form classes: the data layer keeps
-// them and never looks inside.
-const char kEditorForm = 0;
-const char kViewerForm = 0;
-const TFormClassInfo* EditorForm() {
-  return reinterpret_cast<const TFormClassInfo*>(&kEditorForm);
-}
-const TFormClassInfo* ViewerForm() {
-  return reinterpret_cast<const TFormClassInfo*>(&kViewerForm);
-}
 
 std::string DemoRtf(const std::string& name) {
   const char* root = std::getenv("ZYL_TEST_SOURCE");
@@ -35,16 +25,7 @@ std::string DemoRtf(const std::string& name) {
 
 class BriefTest : public TBusinessRecordsTest {
  protected:
-  BriefTest() {
-    // The demo's quotation (3051) keeps its terms in a second part.
-    RegisterBriefKlassen();
-    for (int id : {6097, 6006})
-      ui.formClasses[id] = EditorForm();
-    for (int id : {2001, 2037})
-      ui.formClasses[id] = ViewerForm();
-    ui.answers["GetEditorClassId"] = 6097;
-    ui.answers["GetViewerClassId"] = 2001;
-  }
+  BriefTest() { RegisterDemoBrieven(ui); }
   // A fresh handler holding both catalogues' templates.
   std::unique_ptr<TBriefHandler> Laad() {
     auto handler = std::make_unique<TBriefHandler>();
@@ -151,6 +132,32 @@ TEST_F(BriefTest, TheResetRemovesEveryCopyAndReadsTheProgramVersion) {
   // A program template without copy is left alone.
   d.DeleteBriefKopie(*offerte);
   EXPECT_EQ(offerte->GetOrigin(), OriginProgramma);
+}
+
+TEST_F(BriefTest, MergingMovesTheUserCopysTextsIntoTheProgramRowInTheDataEntryModeOnly) {
+  TKluisData& d = Open();
+  auto handler = Laad();
+  TBrief* offerte = handler->FindBriefById(1);
+  offerte->SetTekst(0, "{\\rtf1 eigen}");
+  offerte->SetTekst(1, "{\\rtf1 eigen voorwaarden}");
+  d.UpdateBrief(*offerte);
+  // Outside the mode the program row cannot change: the copy stays.
+  d.MergeTeksten(*offerte);
+  ASSERT_EQ(GebruikersRijen().size(), 1u);
+  {
+    InvoerModusScope invoer(folder.Path());
+    Open().MergeTeksten(*offerte);
+  }
+  EXPECT_TRUE(GebruikersRijen().empty());
+  auto again = Laad();
+  TBrief* programma = again->FindBriefById(1);
+  ASSERT_NE(programma, nullptr);
+  EXPECT_EQ(programma->GetOrigin(), OriginProgramma);
+  EXPECT_EQ(programma->GetTekst(0), "{\\rtf1 eigen}");
+  EXPECT_EQ(programma->GetTekst(1), "{\\rtf1 eigen voorwaarden}");
+  // Nothing left to merge: nothing happens.
+  Open().MergeTeksten(*offerte);
+  EXPECT_EQ(Laad()->FindBriefById(1)->GetTekst(0), "{\\rtf1 eigen}");
 }
 
 TEST_F(BriefTest, UserRowsNamingNoTemplateAndUserTemplatesWithoutOneAreRefused) {

@@ -2,12 +2,15 @@
 // numbering searches and reservations, and the factuurNummer row.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "All/Intlist.h"
 #include "All/zylText.h"
 #include "businessRecordsFixture.h"
 #include "classes/factuurHandlerU.h"
 #include "classes/factuurU.h"
 #include "classes/klantU.h"
+#include "common/childProcess.h"
 
 namespace {
 
@@ -238,6 +241,49 @@ TEST_F(FactuurTest, NumbersAreReservedPerSeriesUntilTheirRowIsStored) {
   // Stored, 8 holds by its row: another handler still cannot have it.
   d.SaveNewFactuur(NieuweFactuur(p1, TFactuur::StaticClass(), "A", 2024, 8));
   EXPECT_EQ(d.ReserveerFactuurNummer(h2, "A", 0, 8), 12);
+}
+
+// Invoices numbered as the invoice window numbers them: the next number when
+// made, stored at once.
+void NummerEnSla(TKluisData& d, TProject& p, int aantal) {
+  for (int i = 0; i < aantal; ++i) {
+    TFactuur& f = NieuweFactuur(p, TFactuur::StaticClass(), "A", 0, 0);
+    p.GetFactuurHandler()->GetCodeHandler()->VolgendNummer(f, 0);
+    d.SaveNewFactuur(f);
+  }
+}
+
+TEST_F(FactuurTest, TwoRunningProgramsNeverStoreTheSameNumber) {
+  constexpr int kPerProgramma = 40;
+  TChildProcess other([&](TChildChannel& ch) {
+    try {
+      next = 300000;  // ids of its own, as a random draw would give
+      TKluisData& d = Open();
+      TProject& p = StoredProject("K");
+      ch.Send('r');
+      ch.Receive();
+      NummerEnSla(d, p, kPerProgramma);
+      return 0;
+    } catch (const std::exception&) {
+      return 2;
+    }
+  });
+  TKluisData& d = Open();
+  TProject& p = StoredProject("O");
+  ASSERT_EQ(other.Receive(), 'r');
+  other.Send('g');
+  NummerEnSla(d, p, kPerProgramma);
+  ASSERT_EQ(other.Wait(), 0);
+
+  auto t = Table(zyl2, "factuur");
+  t->Open();
+  std::set<int> nummers;
+  for (t->First(); !t->Eof(); t->Next())
+    nummers.insert(t->FieldByName("codeInt").AsInteger());
+  EXPECT_EQ(t->RecordCount(), 2 * kPerProgramma);
+  t->Close();
+  EXPECT_EQ(nummers.size(), size_t{2 * kPerProgramma}) << "a number was stored twice";
+  EXPECT_EQ(*nummers.rbegin(), 2 * kPerProgramma) << "no number was skipped";
 }
 
 TEST_F(FactuurTest, TheFactuurNummerRowChangesItsKeyAndStaysSingle) {

@@ -52,18 +52,34 @@ TEST_F(GlasTest, NenColumnsBecomeBuildUpCodesInTheOrderOfTheirNames) {
   TXStringList codes;
   d.LoadNenGlasCodes(codes);
   ASSERT_EQ(codes.Count(), 27);
-  // S00_3X0, S01_3S3X1, S02_4, ... S24_12_8, S25_12_10, S26_12_12; a code
-  // the glass-code check refuses keeps its column name, with a message.
-  const std::pair<int, std::string> cases[] = {{0, "3.0"},   {1, "3/3.1"}, {2, "4"},
-                                               {4, "4/4.1"}, {19, "10.6"}, {24, "S24_12_8"}};
+  // S00_3X0, S01_3S3X1, S02_4, S03_4_4, ... S24_12_8, S25_12_10, S26_12_12:
+  // double glazing is named by its two leaves, without cavity.
+  const std::pair<int, std::string> cases[] = {{0, "3.0"},   {1, "3/3.1"}, {2, "4"},   {3, "4-4"},
+                                               {4, "4/4.1"}, {19, "10.6"}, {24, "12-8"}, {26, "12-12"}};
   for (const auto& [i, code] : cases)
     EXPECT_EQ(codes[i], code) << i;
-  const std::vector<std::string> meldingen = ui.CallsOf("ShowMessage");
-  ASSERT_FALSE(meldingen.empty());
-  EXPECT_NE(std::find(meldingen.begin(), meldingen.end(),
-                      "code: 12-8 is geen goede glascode in NEN-tabel. Foutmelding: Tussen twee "
-                      "glasbladen moet een spouw staan"),
-            meldingen.end());
+  EXPECT_EQ(ui.CallsOf("ShowMessage"), std::vector<std::string>{});
+}
+
+TEST(NenGlasCode, TwoLeavesWithoutCavityNameAStandardPane) {
+  const struct {
+    const char* code;
+    bool goed;
+    const char* melding;
+  } cases[] = {
+      {"12-8", true, ""},
+      {"4 - 4", true, ""},
+      {"3/3.1", true, ""},
+      {"4-15-4", true, ""},
+      {"4x-4", false, "x is een ongeldig teken"},
+      {"4-", false, "Lege code"},
+      {"4.-4", false, "De . voor het aantal folies moet gevolgd worden door een getal"},
+  };
+  for (const auto& c : cases) {
+    std::string melding;
+    EXPECT_EQ(TNENRuit::CheckNENCode(c.code, melding), c.goed) << c.code;
+    EXPECT_EQ(melding, c.melding) << c.code;
+  }
 }
 
 TEST_F(GlasTest, TheNenTableHoldsARowPerWindPressureAndItsKeys) {
@@ -74,6 +90,10 @@ TEST_F(GlasTest, TheNenTableHoldsARowPerWindPressureAndItsKeys) {
   d.LoadGlasNenTabel(tabel);
   ASSERT_EQ(tabel.AantalNENRuiten(), 27);
   EXPECT_EQ(tabel.GetNENRuit(2)->GetCode(), "4");
+  TRuit* dubbel = tabel.GetNENRuit(24);
+  EXPECT_EQ(dubbel->GetCode(), "12-8");
+  ASSERT_EQ(dubbel->AantalBladen(), 2);
+  EXPECT_EQ(dubbel->GetBlad(1)->TGlasBlad::GetCode(), "8");
   TGlasNenRow* rij = tabel.FindRij(1, true, 15);
   ASSERT_NE(rij, nullptr);
   EXPECT_EQ(rij->GetID(), 2);

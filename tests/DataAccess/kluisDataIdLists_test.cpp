@@ -9,6 +9,7 @@
 #include "DataAccess/catalogusLoaderU.h"
 #include "classes/artikelU.h"
 #include "classes/projectU.h"
+#include "common/childProcess.h"
 #include "dataAccessFixture.h"
 #include "testSessionCatalogus.h"
 
@@ -107,6 +108,43 @@ TEST_F(IdLijsten, AFailingStatementLeavesTempIdsEmptyAndTheRowsInPlace) {
   EXPECT_EQ(data.DeleteByIds("foto", kZyl2, {21}, nullptr), 1);
 }
 
+TEST_F(IdLijsten, TwoRunningProgramsNeverMixTheirIdsInTempIds) {
+  // Each program deletes its own photos five at a time; ids of the other
+  // program in tempIds would take the other's rows along.
+  constexpr int kPerProgramma = 60;
+  constexpr int kPerKeer = 5;
+  for (int id = 1; id <= 2 * kPerProgramma; ++id)
+    Rij("foto", {{"id", id}, {"project", 1}});
+  // How many calls deleted another number than their own ids.
+  auto wis = [](TKluisData& data, int eerste) {
+    int fout = 0;
+    for (int start = eerste; start < eerste + kPerProgramma; start += kPerKeer) {
+      TIntList ids;
+      for (int id = start; id < start + kPerKeer; ++id)
+        ids.Add(id);
+      if (data.DeleteByIds("foto", kZyl2, ids, nullptr) != kPerKeer) ++fout;
+    }
+    return fout;
+  };
+  TChildProcess other([&](TChildChannel& ch) {
+    try {
+      TKluisData& data = Open();
+      ch.Send('r');
+      ch.Receive();
+      return wis(data, kPerProgramma + 1) == 0 ? 0 : 1;
+    } catch (const std::exception&) {
+      return 2;
+    }
+  });
+  TKluisData& data = Open();
+  ASSERT_EQ(other.Receive(), 'r');
+  other.Send('g');
+  EXPECT_EQ(wis(data, 1), 0);
+  EXPECT_EQ(other.Wait(), 0);
+  EXPECT_EQ(RowCount(zyl2, "foto"), 0);
+  EXPECT_EQ(RowCount(zyl2, "tempIds"), 0);
+}
+
 TEST_F(IdLijsten, OnlyStoredProjectsGoIntoTheArchive) {
   TKluisData& data = Open();
   for (int id : {31, 32, 33})
@@ -176,6 +214,7 @@ TEST_F(IdLijsten, TheHighestCodeNumberCountsCustomersCopiedIntoProjects) {
   Rij("klant", {{"id", 1}}, {{"code", "K202610007"}});
   Rij("klant", {{"id", 2}}, {{"code", "K20261000x"}});  // not a number
   Rij("klant", {{"id", 3}}, {{"code", "X202610099"}});  // another prefix
+  Rij("klant", {{"id", 4}}, {{"code", "k202610099"}});  // the prefix's case counts
   Rij("project", {{"id", 1}}, {{"klCode", "K202610042"}, {"code", "P2026010"}});
   Rij("project", {{"id", 2}}, {{"code", "P202601101"}, {"klCode", "K2026"}});
   EXPECT_EQ(data.MaxKlantCodeNummer("K"), 42);

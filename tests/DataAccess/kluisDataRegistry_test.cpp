@@ -2,7 +2,10 @@
 // demo catalogue read through it.
 #include <gtest/gtest.h>
 
+#include "All/stackU.h"
+#include "All/xmlU.h"
 #include "DataAccess/kluisData.h"
+#include "DataAccess/kluisDataNoUpdate.h"
 #include "DataAccess/zylDatabaseMaker.h"
 #include "classes/calcU.h"
 #include "classes/eenheidU.h"
@@ -19,6 +22,40 @@ TEST(KluisDataRegistry, MatchesExactClassesOnly) {
   EXPECT_EQ(d.GetTableName(TCalc::StaticClass()), "werkmateriaal");
   // The base of the surcharges is no table of its own.
   EXPECT_THROW(d.GetTableName(TToeslag::StaticClass()), EZylAssertion);
+}
+
+TEST(KluisDataRegistry, ANoUpdateRowWritesItsNumbersAndIsNeverStoredThroughTheObject) {
+  TKluisData d;
+  TNodataUpdate rij(7, true);
+  rij.SetClassId(4001);
+  rij.SetObjId(600012);
+  EXPECT_EQ(d.GetTableNameOf(rij), "noUpdates");
+
+  TXmlCharConverter converter;
+  TMemoryStream stream;
+  TStringStack open;
+  TXmlWriter writer(converter, stream, open);
+  rij.WriteXML(writer);
+  EXPECT_NE(writer.GetText().find("<noupdate id = \"7\" classid = \"4001\" objid = \"600012\">"),
+            std::string::npos)
+      << writer.GetText();
+  EXPECT_EQ(open.Count(), 0) << "its element is closed";
+
+  TNodataUpdate kopie;
+  kopie.Assign(&rij);
+  EXPECT_EQ(kopie.GetClassId(), 4001);
+  EXPECT_EQ(kopie.GetObjId(), 600012);
+  for (auto [call, tekst] :
+       {std::pair<void (TNodataUpdate::*)(), const char*>{
+            &TNodataUpdate::savenew, "TnoUpdateData.savenew mag niet aangeroepen worden"},
+        {&TNodataUpdate::update, "TnoUpdateData.update mag niet aangeroepen worden"}}) {
+    try {
+      (kopie.*call)();
+      ADD_FAILURE() << tekst;
+    } catch (const EZylException& e) {
+      EXPECT_EQ(e.Message(), tekst);
+    }
+  }
 }
 
 TEST(KluisDataModel, TheDataLayerOpensTheDemoAndReadsItsUnits) {

@@ -1,6 +1,8 @@
 // Consumption bookings per handler kind, and the staff-hour queries.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "DataAccess/catalogusLoaderU.h"
 #include "businessRecordsFixture.h"
 #include "classes/artikelU.h"
@@ -247,19 +249,30 @@ TEST_F(VerbruikTest, TheHourQueriesAnswerFromTheStaffBookings) {
   TArtikel nieuw;
   EXPECT_FALSE(d.CountVerbruikVanArtikel(nieuw));
 
-  // The hours of one member in February, both ends included.
+  // Hours on an archived project count as well.
+  TProject& oud = StoredProject("P0");
+  d.UpdateRecord(kZyl2, "project", oud.GetID(), {"archief"}, {true});
+  auto& oudeUren = Boek<TVerbruikPersoneel>(*oud.GetOrder(), "uren", EncodeDate(2024, 2, 3));
+  oudeUren.SetPersoneel(personeel[0]);
+  oudeUren.SetTijd(60);
+  d.SaveNewVerbruik(oudeUren);
+
+  // The hours of one member in February, both ends included, each with the
+  // project read from its row.
   TIdList alleenBas;
   alleenBas.Add(personeel[0]);
   TGewerktListO gewerkt;
   d.LoadGewerkteUren(alleenBas, gewerkt, EncodeDate(2024, 2, 1), EncodeDate(2024, 2, 10));
-  ASSERT_EQ(gewerkt.Count(), 2);
+  ASSERT_EQ(gewerkt.Count(), 3);
   TUren totaal = 0;
+  std::multiset<std::string> codes;
   for (int i = 0; i < gewerkt.Count(); ++i) {
     EXPECT_EQ(gewerkt.Get(i)->GetPersoneel(), personeel[0]);
-    EXPECT_EQ(gewerkt.Get(i)->GetProject()->GetID(), p.GetID());
+    codes.insert(gewerkt.Get(i)->GetProject()->GetCode());
     totaal += gewerkt.Get(i)->GetUren();
   }
-  EXPECT_EQ(totaal, 2 * UrenScale);
+  EXPECT_EQ(codes, (std::multiset<std::string>{"P0", "P1", "P1"}));
+  EXPECT_EQ(totaal, 3 * UrenScale);
 }
 
 }  // namespace

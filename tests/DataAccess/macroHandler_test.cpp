@@ -284,7 +284,7 @@ TEST_F(MacroHandlerTest, CollectorsPickTheirGroups) {
 
 // The session's delivery as a test drives it: the load is answered by a
 // posted result that only the wait runs.
-struct TTestLevering {
+struct TMacroTestLevering {
   std::function<void()> posted;
   int waits = 0;
   TLogoLevering Levering(TLogoData antwoord, bool bezorg) {
@@ -301,7 +301,7 @@ struct TTestLevering {
 };
 
 TEST_F(MacroHandlerTest, TheLogoComesFromTheDeliveryAndAnErrorShowsOnce) {
-  TTestLevering t;
+  TMacroTestLevering t;
   TLogoData jpeg;
   jpeg.bytes = "JPEG";
   jpeg.classId = kJpegClassId;
@@ -323,7 +323,7 @@ TEST_F(MacroHandlerTest, TheLogoComesFromTheDeliveryAndAnErrorShowsOnce) {
   fout.errorText = "Logo niet leesbaar";
   h->ReloadLogo();
   logo = h->GetLogoMacro()->GetLogo();
-  TTestLevering t2;
+  TMacroTestLevering t2;
   sessie.logo = t2.Levering(fout, true);
   auto h2 = Maak();
   Tlogo* logo2 = h2->GetLogoMacro()->GetLogo();
@@ -332,7 +332,7 @@ TEST_F(MacroHandlerTest, TheLogoComesFromTheDeliveryAndAnErrorShowsOnce) {
   EXPECT_EQ(ui.CallsOf("ShowMessage"), std::vector<std::string>{"Logo niet leesbaar"});
 
   // Nothing comes: the time-out lets the letter print without the logo.
-  TTestLevering t3;
+  TMacroTestLevering t3;
   sessie.logo = t3.Levering({}, false);
   auto h3 = Maak();
   EXPECT_EQ(h3->GetLogoMacro()->GetLogo()->GetGraphic(), nullptr);

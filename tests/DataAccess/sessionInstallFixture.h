@@ -17,6 +17,7 @@
 
 #include "DataAccess/zylDatabaseMaker.h"
 #include "DataAccess/zylSessionU.h"
+#include "briefKlassen.h"
 #include "common/tempFolder.h"
 #include "recordingSessionUI.h"
 
@@ -59,6 +60,7 @@ class TSessionInstallTest : public ::testing::Test {
     FreeSession();
     auto recording = std::make_unique<TRecordingSessionUI>();
     ui = recording.get();
+    RegisterDemoBrieven(*ui);
     TZylSessionOptions options;
     options.programDir = bin;
     options.params = std::move(params);

@@ -9,7 +9,12 @@
 #include <thread>
 #include <utility>
 
+#include "classes/Glas/glasNenTableU.h"
+#include "classes/artikelU.h"
+#include "classes/factuurU.h"
 #include "classes/klantU.h"
+#include "classes/prijsU.h"
+#include "classes/producentU.h"
 #include "classes/zylSettingsU.h"
 #include "dbengine/dataset/queryDataSet.h"
 #include "dbengine/dataset/sessions.h"
@@ -84,13 +89,18 @@ class SessionLifeTest : public TSessionInstallTest {
   std::vector<TProgressLine> progress, status;
 };
 
-TEST_F(SessionLifeTest, TheStartUpLoadsTheStoredCustomersAndStaff) {
+TEST_F(SessionLifeTest, TheStartUpLoadsWhatIsStoredAndListensForRemovedArticles) {
   {
     TKluisSession engine;
     engine.SetSessionName("sessieVulling");
     engine.AddPassword(kStandaardTabelWachtwoord);
-    for (const char* sql : {"INSERT INTO klant (id, naam, code) VALUES (7, 'Bakker', 'K0007')",
-                            "INSERT INTO personeel (id, naam) VALUES (3, 'Jan')"}) {
+    for (const char* sql :
+         {"INSERT INTO klant (id, naam, code) VALUES (7, 'Bakker', 'K0007')",
+          "INSERT INTO personeel (id, naam) VALUES (3, 'Jan')",
+          "INSERT INTO project (id, code, archief, status, werkmatClassID) "
+          "VALUES (11, 'P-lopend', False, 10, -1)",
+          "INSERT INTO project (id, code, archief, status, werkmatClassID) "
+          "VALUES (12, 'P-archief', True, 10, -1)"}) {
       TKluisQuery q;
       q.SetSessionName("sessieVulling");
       q.SetDatabaseName(zyl2);
@@ -105,6 +115,53 @@ TEST_F(SessionLifeTest, TheStartUpLoadsTheStoredCustomersAndStaff) {
   ASSERT_EQ(s.Klanten().Count(), 1);
   EXPECT_EQ(s.Klanten()[0]->GetName(), "Bakker");
   ASSERT_EQ(s.Personeel().Count(), 1);
+  // The projects not archived; the letters; the NEN table.
+  ASSERT_EQ(s.ProjectCount(), 1);
+  EXPECT_EQ(s.GetProject(0)->GetCode(), "P-lopend");
+  EXPECT_EQ(s.Brieven().Count(), 3);  // the built-in invoice letter first
+  EXPECT_EQ(s.GetGlasNenTable()->AantalNENRuiten(), 27);
+
+  // An article that removes itself takes the undo of its price along (the
+  // removal may free it); the undo of other prices stays.
+  TArtikel* weg = s.GetArtikel(0);
+  TArtikel* blijft = s.GetArtikel(1);
+  ASSERT_NE(weg->GetPrijs(), nullptr);
+  ASSERT_NE(blijft->GetPrijs(), nullptr);
+  const TMoney wegPrijs = weg->GetPrijs()->GetPrijs(0);
+  const TMoney blijftPrijs = blijft->GetPrijs()->GetPrijs(0);
+  TSessionUndoFactory& undo = *s.GetUndoFactory();
+  undo.SetEnabled(true);
+  undo.BeginGroup();
+  undo.PrijsChanged(weg->GetPrijs());
+  undo.PrijsChanged(blijft->GetPrijs());
+  undo.EndGroup();
+  weg->GetPrijs()->SetPrijs(0, wegPrijs + 10000);
+  blijft->GetPrijs()->SetPrijs(0, blijftPrijs + 10000);
+  s.ArtikelVerwijderd(*weg);
+  undo.UndoAll();
+  EXPECT_EQ(weg->GetPrijs()->GetPrijs(0), wegPrijs + 10000);
+  EXPECT_EQ(blijft->GetPrijs()->GetPrijs(0), blijftPrijs);
+}
+
+TEST_F(SessionLifeTest, TheCheckRunEndsWithTheDuplicatePricesAndTheArticlesOfHiddenSuppliers) {
+  TZylSession& s = Create();
+  s.LoadZylSoftware();
+  Start(s);
+  TArtikel* artikel = nullptr;
+  for (int i = 0; i < s.ArtikelCount() && artikel == nullptr; ++i)
+    if (s.GetArtikel(i)->IsVisible() && s.GetArtikel(i)->GetProducent() != nullptr)
+      artikel = s.GetArtikel(i);
+  ASSERT_NE(artikel, nullptr);
+  artikel->GetProducent()->SetVisible(false);
+
+  TDubbelePrijzenResult result;
+  result.problems = 99;
+  s.RepairDatabase(false, false, result);
+  EXPECT_EQ(result.problems, 0) << "the result starts cleared";
+  EXPECT_TRUE(artikel->IsVisible()) << "without the duplicate-price step nothing more";
+  s.RepairDatabase(false, true, result);
+  EXPECT_EQ(DubbelePrijzenTotaal(result), 0) << result.message;
+  EXPECT_FALSE(artikel->IsVisible()) << "a program article of a hidden supplier is hidden";
 }
 
 TEST_F(SessionLifeTest, AFirstStartReportsEveryStepInOrderAndCreatesTheSettingsAndFolders) {
@@ -387,6 +444,13 @@ TEST_F(SessionLifeTest, NewCustomerCodesContinueTheStoredOnesOfTheDay) {
   TKlant klant;
   EXPECT_EQ(s.NewCodeFor(klant), "K24031508");
   EXPECT_EQ(s.NewCodeFor(klant), "K24031509");
+
+  // The invoice counter is the stored invoice number, and goes back there.
+  s.Data()->UpdateFactuurNummer(41);
+  EXPECT_EQ(s.CodeHandler().GetCounter(TFactuur::StaticClass()), 41);
+  s.Data()->UpdateFactuurNummer(7);
+  s.CodeHandler().SaveFactuurCounter();
+  EXPECT_EQ(s.Data()->GetFactuurNummer(), 41);
 }
 
 }  // namespace

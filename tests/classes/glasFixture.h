@@ -51,10 +51,11 @@ class TGlasCatalogus : public TCatalogus {
     Norm(1, zetten, enkel, fOppervlak, enkelGroep, 30, 1, m2);
     Norm(1, zetten, dubbel, fOppervlak, dubbelGroep, 45, 1, m2);
 
-    // Standard panes and three rows: the higher, the smaller the areas.
-    for (const char* code : {"4", "6", "33.2", "4-15-4", "6-15-4"}) {
+    // Standard panes (double glazing named by its leaves, as the table's
+    // columns name it) and three rows: the higher, the smaller the areas.
+    for (const char* code : {"4", "6", "33.2", "4-4", "6-4"}) {
       auto kolom = std::make_unique<TNENRuit>(-1, true);
-      kolom->SetCode(code);
+      kolom->LeesNENCode(code);
       nen.AddNENRuit(std::move(kolom));
     }
     const std::vector<std::vector<float>> maxima = {{2.5f, 4.0f, 3.2f, 2.5f, 3.5f},

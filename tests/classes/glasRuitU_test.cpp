@@ -147,7 +147,7 @@ TEST_F(Glas, TheWindPressureTableFindsRowsAndColumns) {
   EXPECT_EQ(cat.nen.FindRij(1, true, 5), nullptr);
   EXPECT_FALSE(cat.nen.AddRegioBebouwd(std::make_unique<TregioBebouwd>(3, false, 10), 99));
 
-  // 4-15Ar-4 fits the standard pane 4-15-4: cavities do not count.
+  // 4-15Ar-4 fits the standard pane 4-4: cavities do not count.
   EXPECT_EQ(cat.nen.ZoekKolom(cat.hr), 3);
   EXPECT_EQ(cat.nen.ZoekKolom(cat.hrNeon), 4);
   EXPECT_EQ(cat.nen.ZoekKolom(cat.gelaagd), 2);
@@ -271,7 +271,7 @@ TEST_F(Glas, AGlassProfileReadsItsChoicesAndSkipsLinesItCannotPlace) {
   gp->ZetKeuze(keuze, gekozen);
   EXPECT_EQ(gp->AantalRegels(), 2);
   EXPECT_EQ(gp->GetRegel(0)->GetRuit(), cat.hrNeon);
-  EXPECT_EQ(gp->GetRegel(0)->GetNormglasCode(), "6-15-4");
+  EXPECT_EQ(gp->GetRegel(0)->GetNormglasCode(), "6-4");
   EXPECT_EQ(gp->GetRegelVoor(keuze), gp->GetRegel(0));
   keuze.hoogte = 50;
   gp->ZetKeuze(keuze, gekozen);

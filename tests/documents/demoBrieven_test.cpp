@@ -41,9 +41,9 @@ std::string DemoBriefTool(const QString& program, const QStringList& arguments) 
   return process.readAllStandardOutput().toStdString();
 }
 
-const char kFormulier = 0;
+const char kDemoBriefFormulier = 0;
 const TFormClassInfo* DemoFormulier() {
-  return reinterpret_cast<const TFormClassInfo*>(&kFormulier);
+  return reinterpret_cast<const TFormClassInfo*>(&kDemoBriefFormulier);
 }
 
 // A table in the marker's place, in the marker's font.

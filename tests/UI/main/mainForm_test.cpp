@@ -271,3 +271,16 @@ TEST_F(MainFormTest, TheDemoLettersAreEnabledPerIdKindAndSelectedRow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainFormTest, TheActiveTabIsRememberedForTheNextWindow) {
+  TMainForm& form = Form();
+  form.SetCurrentTab(2);
+  form.SaveSettings();
+  TMainForm volgende(ZylSession());
+  volgende.LoadSettings();
+  EXPECT_EQ(volgende.CurrentTab(), 2);
+}
+
+}  // namespace
