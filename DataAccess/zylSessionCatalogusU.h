@@ -162,8 +162,6 @@ class TZylSessionCatalogus : public TBaseSessionData {
   TBouwdeel* GetBouwdeel(int i) override { return bouwdelen_.Get(i); }
   int BouwdeelCount() override { return bouwdelen_.Count(); }
   TBouwdeel* GetBouwdeelById(int id) override;
-  // The pairs (original, copy) of the copy the calculation editor is making.
-  TCopyData* GetCopyData() override { return &copyData_; }
   TFormule* GetFormuleById(int id) override;
   void AddFormule(TFormule* formule) { formules_.Add(formule); }
   Thoutzwaarte* GetHoutzwaarte(int i) { return houtzwaartes_.Get(i); }
@@ -241,7 +239,6 @@ class TZylSessionCatalogus : public TBaseSessionData {
   void RemoveProducent(Tproducent& producent) override;
 
  private:
-  TCopyData copyData_;
   // Freed and taken out of the lists; the caller deleted its rows.
   void RemoveArtikelFromSession(TArtikel* artikel);
 

@@ -788,7 +788,7 @@ void TbaseCalcForm::Kopieer() {
   Opslaan();
   FillGrid(true);
   SelecteerRijObject(kopie);
-  if (kopieData) kopieData->Reset();
+  if (kopieData) kopieData->Reset(false);
   PostRefresh();
 }
 

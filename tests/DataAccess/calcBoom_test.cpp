@@ -91,7 +91,7 @@ TEST_F(CalcBoom, CopyingWithSurchargesCopiesThemOntoTheCopy) {
   catalogus.GetCopyData()->Reset();
   const int voor = calc->ToeslagCount();
   TCalcElt* kopie = KopieerElement(*calc, Deel(0, 0), koProjectdeelRegel | koToeslagen, Hoofd(1));
-  catalogus.GetCopyData()->Reset();
+  catalogus.GetCopyData()->Reset(false);
   ASSERT_EQ(calc->ToeslagCount(), voor + 1);
   EXPECT_EQ(calc->GetToeslag(voor)->GetDoel(), kopie);
 }

@@ -6,21 +6,6 @@
 #include "DataAccess/catalogusLoaderU.h"
 #include "DataAccess/zylSessionU.h"
 
-int TKluisDubbelePrijzenData::DeleteByIds(const std::string& tableName, int catalogue,
-                                          const TIntList& ids, TLogger* logger) {
-  return data_.DeleteByIds(tableName, catalogue, ids, logger);
-}
-
-void TKluisDubbelePrijzenData::ReplaceArtikelId(const TArtikel& oud, const TArtikel& nieuw,
-                                                int& verbruikAantal, int& concrAantal) {
-  data_.ReplaceArtikelId(oud, nieuw, verbruikAantal, concrAantal);
-}
-
-void TKluisDubbelePrijzenData::LoadArtikelPrijzenVanCatalogue(int catalogue,
-                                                              TArtikelPrijsListO& list) {
-  ::LoadArtikelPrijzenVanCatalogue(data_, catalogue, list);
-}
-
 bool IsControleDue(TZylSession& session, bool bijStart, TDateTime nu) {
   TZylSettingsRecord& settings = session.Settings();
   TOpschoonKind kind{};

@@ -11,20 +11,6 @@
 class TZylSession;
 class TKluisData;
 
-// The duplicate-price repair's access to the data layer.
-class TKluisDubbelePrijzenData : public TDubbelePrijzenData {
- public:
-  explicit TKluisDubbelePrijzenData(TKluisData& data) : data_(data) {}
-  int DeleteByIds(const std::string& tableName, int catalogue, const TIntList& ids,
-                  TLogger* logger) override;
-  void ReplaceArtikelId(const TArtikel& oud, const TArtikel& nieuw, int& verbruikAantal,
-                        int& concrAantal) override;
-  void LoadArtikelPrijzenVanCatalogue(int catalogue, TArtikelPrijsListO& list) override;
-
- private:
-  TKluisData& data_;
-};
-
 // Whether the settings' clean-up kind makes the check due now, at the
 // program's start or at its close (an unknown kind: never).
 bool IsControleDue(TZylSession& session, bool bijStart, TDateTime nu = Now());
