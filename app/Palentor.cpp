@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "DataAccess/zylSessionU.h"
+#include "UI/calc/calcRegistratieU.h"
 #include "UI/main/mainFormU.h"
 #include "UI/splashFormU.h"
 #ifdef PALENTOR_MAKER
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
   QApplication::setDesktopFileName(QStringLiteral("nl.palentor.Palentor"));
   // The main window's close-down ends the program, not the last window.
   QApplication::setQuitOnLastWindowClosed(false);
+  RegisterCalcForms();
 #ifdef PALENTOR_MAKER
   // Only the maker's own build can empty the tables for distribution.
   TMainForm::SetResetRunner(&RunResetVoorVerspreiding);

@@ -4,75 +4,13 @@
 // it back to its totals in a new data layer and session, as a restart would.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
-#include <string>
 
-#include "DataAccess/catalogusLoaderU.h"
-#include "DataAccess/zylDatabaseMaker.h"
-#include "DataAccess/zylSessionCatalogusU.h"
-#include "bench/benchSupport.h"
-#include "classes/calcU.h"
-#include "classes/profielU.h"
-#include "dbengine/dataset/sessions.h"
-
-// The demo project builder of the data-layer tests (compiled in from
-// tests/DataAccess/demoProject.cpp, declared there the same way).
-std::unique_ptr<TProject> MaakDemoProject(TZylSessionCatalogus& session, int hoofddelen,
-                                          int delenPerHoofddeel, int regelsPerDeel);
+#include "bench/demoBank.h"
 
 namespace {
 
-class TBenchSessie final : public TZylSessionCatalogus {
- public:
-  std::string NewCodeFor(const TIDObject&) override { return "code"; }
-  std::string GetDocumentenDir() override { return documenten; }
-  std::string documenten;
-};
-
-// Fresh databases, an opened data layer and a loaded session.
-struct TProjectBank {
-  benchsupport::TFolder folder;
-  std::string zyl1 = folder.Dir() + "zyl1";
-  std::string zyl2 = folder.Dir() + "zyl2";
-  TKluisSession session;
-  std::unique_ptr<TKluisData> data;
-  std::unique_ptr<TBenchSessie> catalogus;
-
-  TProjectBank() {
-    static int n = 0;
-    session.SetSessionName("ProjectBench" + std::to_string(++n));
-    MakeDatabases(zyl1, zyl2);
-    LoadDemoCatalogue(zyl1, zyl2,
-                      (std::filesystem::path(ZYL_SOURCE_DIR) / "resources" / "demo").string());
-    Open();
-  }
-  ~TProjectBank() { Close(); }
-  void Open() {
-    TKluisDataOptions options;
-    options.sessionName = session.SessionName();
-    std::string error;
-    data = OpenDatabase(zyl1, zyl2, error, options);
-    if (!error.empty()) std::abort();
-    catalogus = std::make_unique<TBenchSessie>();
-    catalogus->documenten = folder.Dir();
-    gSessionData = catalogus.get();
-    catalogus->SetStandaardLengteEenheidId(2);
-    LoadCatalogusLijsten(*data, *catalogus);
-    if (catalogus->Profielen().FindById(1) == nullptr) {
-      auto standaard = std::make_unique<Tprofiel>(1, true);
-      standaard->SetName("Standaard");
-      standaard->SetNeedsSaving(false);
-      catalogus->Profielen().AddProfiel(std::move(standaard));
-    }
-  }
-  void Close() {
-    gSessionData = nullptr;
-    catalogus.reset();
-    gZylData = nullptr;
-    data.reset();
-  }
-};
+using benchsupport::TProjectBank;
 
 void BM_ProjectOpslaan2000Regels(benchmark::State& state) {
   for (auto _ : state) {

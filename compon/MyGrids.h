@@ -84,6 +84,8 @@ class EInvalidGridOperation : public Exception {
   using Exception::Exception;
 };
 
+// Named apart from the model's TNotifyEvent (a TObject sender), so that a
+// window can use the grids and the model together.
 using TGridNotifyEvent = std::function<void(QObject* sender)>;
 using TOnIsEditable = std::function<void(QObject* sender, int col, int row, bool& canEdit)>;
 using TonGetSelectedColors =

@@ -1,0 +1,882 @@
+#include "UI/calc/calcFormU.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "All/widgets/zylControls.h"
+#include "All/zylText.h"
+#include "DataAccess/baseSessionDataU.h"
+#include "DataAccess/baseSessionUIu.h"
+#include "DataAccess/zylSessionU.h"
+#include "UI/baseForms/baseDialogFormU.h"
+#include "UI/baseForms/fadeFormU.h"
+#include "UI/calc/calcLabelU.h"
+#include "UI/calc/toeslagFormsU.h"
+#include "classes/btwU.h"
+#include "classes/calcEditor/calcBoom.h"
+#include "classes/calcEditor/calcCellen.h"
+#include "classes/calcU.h"
+#include "classes/copyDataU.h"
+#include "classes/errorVisitorU.h"
+#include "classes/toeslagU.h"
+#include "compon/SortGrid.h"
+
+namespace {
+
+TbaseCalcForm::TBouwdeelKiezer& BouwdeelKiezer() {
+  static TbaseCalcForm::TBouwdeelKiezer kiezer;
+  return kiezer;
+}
+
+// The hourglass while it lives.
+class TCalcWachtCursor {
+ public:
+  TCalcWachtCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~TCalcWachtCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+// "Wat kopiëren?": one check box per offered option, all checked.
+class TKopieOptiesForm : public TZylbaseDialogCancelOkForm {
+ public:
+  TKopieOptiesForm(QWidget* owner, int aangeboden) : TZylbaseDialogCancelOkForm(owner) {
+    setWindowTitle(QStringLiteral("Wat kopiëren?"));
+    auto* layout = new QVBoxLayout(TopPanel());
+    layout->addWidget(new QLabel(QStringLiteral("Wat wilt u kopiëren?"), TopPanel()));
+    for (int i = 0; i < KopieOptieCount; ++i) {
+      if ((aangeboden & (1 << i)) == 0) continue;
+      auto* box = new QCheckBox(QString::fromUtf8(KopieOptieNaam(i)), TopPanel());
+      box->setChecked(true);
+      box->setProperty("optie", 1 << i);
+      layout->addWidget(box);
+      boxes_.push_back(box);
+    }
+    SetDesign(300, 40 + 26 * static_cast<int>(boxes_.size()), 41);
+  }
+  int Gekozen() const {
+    int opties = 0;
+    for (QCheckBox* box : boxes_)
+      if (box->isChecked()) opties |= box->property("optie").toInt();
+    return opties;
+  }
+
+ private:
+  std::vector<QCheckBox*> boxes_;
+};
+
+// The element the copy goes into, when there is more than one candidate.
+class TKopieDoelForm : public TZylbaseDialogCancelOkForm {
+ public:
+  TKopieDoelForm(QWidget* owner, TCalcElt* element, const std::vector<TCalcElt*>& doelen)
+      : TZylbaseDialogCancelOkForm(owner), lijst_(new QListWidget(TopPanel())), doelen_(doelen) {
+    const std::string soort = doelen.front()->GetDescription();
+    setWindowTitle(ToQString(Format("Kopiëren van %s", element->GetDescription())));
+    auto* layout = new QVBoxLayout(TopPanel());
+    auto* uitleg = new QLabel(
+        ToQString(Format("Selecteer hieronder het %s waarin het %s %s gekopiëerd moet worden en "
+                         "klik daarna op de knop Ok",
+                         soort, element->GetDescription(), element->GetName()) +
+                  "\n" +
+                  Format("Het gekopieerde %s %s wordt onderaan in het geselecteerde %s toegevoegd.",
+                         element->GetDescription(), element->GetName(), soort) +
+                  "\nU kunt het na het kopiëren naar de juiste plaats slepen."),
+        TopPanel());
+    uitleg->setWordWrap(true);
+    layout->addWidget(uitleg);
+    layout->addWidget(lijst_);
+    for (TCalcElt* doel : doelen)
+      lijst_->addItem(ToQString(doel->GetName()));
+    lijst_->setCurrentRow(0);
+    SetDesign(420, 300, 41);
+  }
+  TCalcElt* Gekozen() const {
+    const int i = lijst_->currentRow();
+    return i >= 0 && i < static_cast<int>(doelen_.size()) ? doelen_[i] : nullptr;
+  }
+  QListWidget* Lijst() const { return lijst_; }
+
+ private:
+  QListWidget* lijst_;
+  std::vector<TCalcElt*> doelen_;
+};
+
+}  // namespace
+
+void TbaseCalcForm::SetBouwdeelKiezer(TBouwdeelKiezer kiezer) {
+  BouwdeelKiezer() = std::move(kiezer);
+}
+
+TbaseCalcForm::TbaseCalcForm(QWidget* owner)
+    : TZylBaseForm(owner),
+      grid_(new TSortGrid(this)),
+      lblHeaderKlant_(CalcLabel(QString(), this)),
+      lblHeaderProject_(CalcLabel(QString(), this)),
+      pnlToeslagen_(new QWidget(this)),
+      lblTotExclBTW_(CalcLabel(QString(), this, Qt::AlignRight)),
+      lblBTWPerc_(CalcLabel(QString(), this)),
+      lblBTW_(CalcLabel(QString(), this, Qt::AlignRight)),
+      lblTotInclBTW_(CalcLabel(QString(), this, Qt::AlignRight)),
+      menu_(new QMenuBar(this)) {
+  setWindowFlags(Qt::Window);
+  grid_->SetFixedCols(0);
+  grid_->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine |
+                    goDrawFocusSelected | goColSizing | goEditing | goAlwaysShowEditor);
+  grid_->SortOptions().CanSort = false;
+  grid_->SetReadOnlyColor(CalcReadOnlyKleur);
+  grid_->SetHeadersVAlignment(taTopJustify);
+  grid_->setProperty("Tag", 4);
+  lblTotExclBTW_->setAutoFillBackground(true);
+  QPalette pal = lblTotExclBTW_->palette();
+  pal.setColor(QPalette::Window, ToQColor(0xD0D0D0));  // the calculation row's colour
+  lblTotExclBTW_->setPalette(pal);
+
+  BouwMenu();
+
+  // The top panel, the grid and the side panel.
+  auto* top = new QHBoxLayout;
+  top->addWidget(CalcLabel(QStringLiteral("Klant"), this));
+  top->addWidget(lblHeaderKlant_);
+  auto* sbKlant = new QPushButton(QStringLiteral("..."), this);
+  sbKlant->setToolTip(QStringLiteral("Toon gegevens opdrachtgever"));
+  sbKlant->setFixedWidth(28);
+  top->addWidget(sbKlant);
+  top->addSpacing(20);
+  top->addWidget(CalcLabel(QStringLiteral("Project"), this));
+  top->addWidget(lblHeaderProject_);
+  top->addStretch();
+
+  auto* zij = new QWidget(this);
+  zij->setAutoFillBackground(true);
+  QPalette zijPal = zij->palette();
+  zijPal.setColor(QPalette::Window, ToQColor(14215660));
+  zij->setPalette(zijPal);
+  zij->setFixedWidth(220);
+  auto* zijLayout = new QVBoxLayout(zij);
+  auto* bewerken = new QGroupBox(QStringLiteral("Bewerken"), zij);
+  auto* bewerkenLayout = new QVBoxLayout(bewerken);
+  for (const char* naam : {"actNieuwHoofdprojectdeel", "NieuwProjectdeel", "NieuweProjectdeelRegel",
+                           "Copy", "Verwijder", "VulStandaardHuis"}) {
+    auto* knop = new QPushButton(bewerken);
+    QAction* actie = Actie(naam);
+    knop->setText(actie->text());
+    knop->setToolTip(actie->toolTip());
+    QObject::connect(knop, &QAbstractButton::clicked, actie, &QAction::trigger);
+    QObject::connect(actie, &QAction::changed, knop,
+                     [knop, actie] { knop->setEnabled(actie->isEnabled()); });
+    bewerkenLayout->addWidget(knop);
+  }
+  zijLayout->addWidget(bewerken);
+  new QVBoxLayout(pnlToeslagen_);
+  pnlToeslagen_->layout()->setContentsMargins(0, 0, 0, 0);
+  zijLayout->addWidget(pnlToeslagen_);
+  auto* totaal = new QGroupBox(QStringLiteral("Totaal"), zij);
+  auto* totaalLayout = new QGridLayout(totaal);
+  totaalLayout->addWidget(CalcLabel(QStringLiteral("Totaal"), totaal), 0, 0);
+  totaalLayout->addWidget(lblTotExclBTW_, 0, 2);
+  totaalLayout->addWidget(CalcLabel(QStringLiteral("BTW"), totaal), 1, 0);
+  totaalLayout->addWidget(lblBTWPerc_, 1, 1);
+  totaalLayout->addWidget(lblBTW_, 1, 2);
+  totaalLayout->addWidget(CalcLabel(QStringLiteral("+"), totaal), 1, 3);
+  totaalLayout->addWidget(lblTotInclBTW_, 2, 2);
+  zijLayout->addWidget(totaal);
+  zijLayout->addStretch();
+  auto* btnSluit = new QPushButton(QStringLiteral("Sluit"), zij);
+  QObject::connect(btnSluit, &QAbstractButton::clicked, Actie("Sluiten"), &QAction::trigger);
+  zijLayout->addWidget(btnSluit);
+
+  auto* midden = new QHBoxLayout;
+  midden->addWidget(grid_, 1);
+  midden->addWidget(zij);
+  auto* layout = new QVBoxLayout(this);
+  layout->setMenuBar(menu_);
+  auto* balk = new QToolBar(this);
+  for (const char* naam : {"NieuwProjectdeel", "NieuweProjectdeelRegel", "SystemenBewerkingen",
+                           "Meetstaat", "Copy", "Verwijder", "actCheck"})
+    balk->addAction(Actie(naam));
+  layout->addWidget(balk);
+  layout->addLayout(top);
+  layout->addLayout(midden, 1);
+  QObject::connect(sbKlant, &QAbstractButton::clicked, Actie("ToonKlantGegevens"),
+                   &QAction::trigger);
+
+  // The grid's events.
+  grid_->OnRowSelected = [this](QObject*) { RowSelected(); };
+  grid_->OnIsEditable = [this](QObject*, int col, int row, bool& canEdit) {
+    TCalcElt* element = RijElement(row);
+    canEdit = element != nullptr && !GetReadOnly() && !(calc_ && calc_->IsLocked()) &&
+              Bewerkbaar(element, kolommen_.KolomVanGrid(col));
+  };
+  grid_->OnCellValidate = [this](QObject*, int col, int row, const std::string& oud,
+                                 std::string& nieuw,
+                                 bool& geldig) { ValideerCel(col, row, oud, nieuw, geldig); };
+  grid_->OnGetCellFormat = [this](QObject*, int col, int row, TGridDrawState state,
+                                  TFormatOptions& format,
+                                  TEditorKind&) { Opmaak(col, row, state, format); };
+  grid_->OnDblClick = [this](QObject*) { ExecuteCurrent(); };
+  grid_->OnStartDrag = [this](QObject*) { gesleept_ = HuidigElement(); };
+  grid_->OnEndDrag = [this](QObject*, QObject*, int, int) { gesleept_ = nullptr; };
+  grid_->OnDragOver = [this](QObject*, QObject*, int x, int y, TDragState, bool& accept) {
+    accept = AccepteerDropOpRij(gesleept_, grid_->MouseCoord(x, y).Y);
+  };
+  grid_->OnDragDrop = [this](QObject*, QObject*, int x, int y) {
+    DropOpRij(gesleept_, grid_->MouseCoord(x, y).Y);
+  };
+  grid_->SetDragMode(dmAutomatic);
+  resize(1000, 700);
+}
+
+TbaseCalcForm::~TbaseCalcForm() = default;
+
+void TbaseCalcForm::BouwMenu() {
+  auto actie = [this](const char* naam, const char* tekst, const char* hint, int image,
+                      std::function<void()> handler, const char* toets = nullptr) {
+    QAction* a = BaseActions()->AddAction(naam, tekst, image, std::move(handler));
+    a->setToolTip(QString::fromUtf8(hint));
+    if (toets) a->setShortcut(QKeySequence(QString::fromUtf8(toets)));
+    addAction(a);
+    acties_[naam] = a;
+    return a;
+  };
+  actie("NieuwProjectdeel", "Nieuw projectdeel", "Nieuw projectdeel", 21,
+        [this] { NieuwProjectdeel(); });
+  actie("NieuweProjectdeelRegel", "Nieuw bouwdeelsoort",
+        "Nieuw bouwdeelsoort (allemaal kozijnen <10 cm)", 80, [this] { NieuweProjectdeelRegel(); });
+  actie("ToonKlantGegevens", "Toon gegevens opdrachtgever", "Toon gegevens opdrachtgever", 3,
+        [this] {
+          if (gSessionUI && calc_ && calc_->GetProject())
+            gSessionUI->ShowKlantGegevens(*calc_->GetProject()->GetKlant(), calc_->IsLocked(),
+                                          false, this);
+        });
+  actie(
+      "Meetstaat", "Meetstaat", "Toon meetstaat", 13, [this] { Meetstaat(); }, "Ctrl+M");
+  actie(
+      "Sluiten", "Sluit", "Sluiten", 59, [this] { Sluiten(); }, "Ctrl+W");
+  actie(
+      "SystemenBewerkingen", "Bewerkingen",
+      "Toon de bewerkingen/systemen toegespast op deze projectdeelregel", 14,
+      [this] { SystemenBewerkingen(); }, "Ctrl+B");
+  actie("Copy", "Kopiëer", "Kopieer geslecteerd item", 12, [this] { Kopieer(); });
+  actie("Verwijder", "Verwijder", "Verwijder huidig projectdeel of bouwdeelsoort", 66,
+        [this] { Verwijder(); });
+  actie("VulStandaardHuis", "Standaard calculatie",
+        "Vul projectdelen en bouwdeelsoorten voor een standaardhuis", -1,
+        [this] { VulStandaardHuis(); });
+  actie("actNieuwHoofdprojectdeel", "Nieuw hoofdprojectdeel", "Nieuw hoofdprojectdeel", -1,
+        [this] { NieuwHoofdprojectdeel(); });
+  actie("actHerstelCols", "Herstel kolommen", "", -1, [this] { HerstelKolommen(); });
+  actie("actCheck", "Controleer calculatie", "Controleer de calculatie", 140,
+        [this] { Controleer(); });
+
+  QMenu* bestand = menu_->addMenu(QStringLiteral("Bestand"));
+  bestand->addAction(Actie("Sluiten"));
+  QMenu* regel = menu_->addMenu(QStringLiteral("Regel"));
+  for (const char* naam :
+       {"actNieuwHoofdprojectdeel", "NieuwProjectdeel", "NieuweProjectdeelRegel", "Verwijder"})
+    regel->addAction(Actie(naam));
+  QMenu* extra = menu_->addMenu(QStringLiteral("Extra"));
+  extra->addAction(Actie("ToonKlantGegevens"));
+  beeld_ = menu_->addMenu(QStringLiteral("Beeld"));
+  beeld_->addAction(Actie("actHerstelCols"));
+  for (int i = 0; i < CalcKolomCount; ++i) {
+    QAction* a = beeld_->addAction(ToQString(KolomMenuTekst(CalcKolomDefinities()[i].Kop)));
+    a->setCheckable(true);
+    QObject::connect(a, &QAction::triggered, this,
+                     [this, i](bool aan) { ZetKolomZichtbaar(i, aan); });
+    kolomActies_.push_back(a);
+  }
+}
+
+QAction* TbaseCalcForm::Actie(const std::string& naam) const {
+  auto it = acties_.find(naam);
+  ZYL_ASSERT(it != acties_.end(), "onbekende actie " + naam);
+  return it->second;
+}
+
+int TbaseCalcForm::Execute(bool readOnly, TObject* startObject, int startColumn, TBaseCalc* calc) {
+  startObject_ = Is<TIDObject>(startObject) ? startObject : nullptr;
+  startKolom_ = startColumn;
+  gesleept_ = nullptr;
+  SetReadOnly(readOnly);
+  AddReadOnlySuffix();
+  calc_ = calc;
+  NeemCalc();
+  grid_->hide();
+  gesloten_ = false;
+  const int result = ShowModal();
+  return result;
+}
+
+// ---- Opening and closing ----
+
+void TbaseCalcForm::NeemCalc() {
+  if (calc_ == nullptr)
+    if (auto* sessie = dynamic_cast<TZylSession*>(gSessionData))
+      if (TProject* project = sessie->GetHuidigProject()) calc_ = project->GetCalc();
+  ZYL_ASSERT(calc_ != nullptr, "UI/baseForms/baseCalcFormU: geen calculatie");
+  if (TProject* project = calc_->GetProject()) project->load();
+}
+
+void TbaseCalcForm::Initialise() {
+  // Opened by its name through the form registry, without Execute: the
+  // session's current project, editable.
+  if (calc_ == nullptr) NeemCalc();
+  TCalcWachtCursor wacht;
+  LoadSettings();
+  LoadBounds();
+  const int breedte = std::max(grid_->width(), 600);
+  geenLayout_ = !LeesCalcLayout(*Memento(), breedte, kolommen_);
+  if (geenLayout_) {
+    // Whatever the answer, the columns start from the defaults.
+    AskYesNoLines("Herstellen kolommen",
+                  {"Met deze keuze herstelt u de breedtes van de kolommen.",
+                   "De kolommen worden weer ingesteld zoals bij",
+                   "de eerste installatie van het programma.", "Doorgaan Ja/Nee?"},
+                  mrOk);
+    kolommen_.ZetStandaard(breedte, 0);
+    geenLayout_ = false;
+  }
+  PasKolommenToe();
+  FillGrid(true);
+  ToonHeaders();
+  grid_->show();
+  if (grid_->RowCount() > 1) grid_->MoveCurrent(0, 1, true, true);
+  RowSelected();
+  ShowTotals();
+  grid_->setFocus();
+  if (calc_->HoofdProjectdeelCount() == 0 && gSessionData != nullptr &&
+      gSessionData->CondWarningEnabled(17) && gSessionUI != nullptr) {
+    std::vector<std::string> regels;
+    std::string caption;
+    if (!gSessionData->GetCondWarningText(17, regels, caption)) {
+      caption = "Indeling van het project maken";
+      regels = {"Als u twijfelt over wat u moet doen, klik dan op 'standaard calculatie'."};
+    }
+    gSessionUI->Waarschuw(caption, regels, false, false, mrOk);
+  }
+  if (startObject_ != nullptr) Post([this] { SelectStartObject(); });
+}
+
+void TbaseCalcForm::SelectStartObject() {
+  auto* start = dynamic_cast<TIDObject*>(startObject_);
+  if (start == nullptr) return;
+  for (int row = 1; row < grid_->RowCount(); ++row) {
+    auto* element = dynamic_cast<TIDObject*>(grid_->GetRowObject(row));
+    if (element && element->GetID() == start->GetID() &&
+        element->ClassName() == start->ClassName()) {
+      grid_->MoveCurrent(std::max(grid_->Col(), 0), row, true, true);
+      if (startKolom_ >= 0) grid_->SetCol(std::min(startKolom_, grid_->ColCount() - 1));
+      RowSelected();
+      return;
+    }
+  }
+}
+
+void TbaseCalcForm::SaveSettings() {
+  if (Memento() == nullptr) return;
+  for (int kolom : kolommen_.ZichtbareKolommen())
+    kolommen_.ZetBreedte(kolom, grid_->ColWidths(kolommen_.GridKolom(kolom)));
+  SaveBounds();
+  SchrijfCalcLayout(*Memento(), kolommen_, std::max(grid_->width(), 1), 0, 0, grid_->TopRow());
+}
+
+void TbaseCalcForm::Sluiten() {
+  done(mrOk);
+}
+
+void TbaseCalcForm::done(int result) {
+  if (!gesloten_) {
+    gesloten_ = true;
+    CommitGridEdit();
+    Opslaan();
+    SaveSettings();
+  }
+  TZylBaseForm::done(result);
+}
+
+void TbaseCalcForm::resizeEvent(QResizeEvent* event) {
+  TZylBaseForm::resizeEvent(event);
+}
+
+void TbaseCalcForm::Opslaan() {
+  if (calc_ != nullptr && !GetReadOnly()) calc_->update();
+}
+
+void TbaseCalcForm::ToonHeaders() {
+  TProject* project = calc_->GetProject();
+  if (project == nullptr) return;
+  lblHeaderKlant_->setText(ToQString(project->GetKlant()->GetVolledigeNaam()));
+  std::string tekst = project->GetCode();
+  if (!project->GetOmschrijving().empty()) tekst += " - " + project->GetOmschrijving();
+  lblHeaderProject_->setText(ToQString(tekst));
+}
+
+// ---- Columns ----
+
+void TbaseCalcForm::PasKolommenToe() {
+  const std::vector<int> zichtbaar = kolommen_.ZichtbareKolommen();
+  grid_->SetColCount(std::max<int>(1, static_cast<int>(zichtbaar.size())));
+  grid_->SetRowHeights(0, 44);
+  for (int col = 0; col < static_cast<int>(zichtbaar.size()); ++col) {
+    grid_->SetCells(col, 0, CalcKolomDefinities()[zichtbaar[col]].Kop);
+    grid_->SetColWidths(col, kolommen_.Breedte(zichtbaar[col]));
+  }
+  for (int i = 0; i < CalcKolomCount; ++i)
+    kolomActies_[i]->setChecked(kolommen_.Zichtbaar(i));
+}
+
+void TbaseCalcForm::ZetKolomZichtbaar(int kolom, bool aan) {
+  CommitGridEdit();
+  for (int k : kolommen_.ZichtbareKolommen())
+    kolommen_.ZetBreedte(k, grid_->ColWidths(kolommen_.GridKolom(k)));
+  kolommen_.ZetZichtbaar(kolom, aan);
+  PasKolommenToe();
+  FillGrid(true);
+}
+
+void TbaseCalcForm::HerstelKolommen() {
+  if (AskYesNoLines("Herstellen kolommen",
+                    {"Met deze keuze herstelt u de breedtes van de kolommen.",
+                     "De kolommen worden weer ingesteld zoals bij",
+                     "de eerste installatie van het programma.", "Doorgaan Ja/Nee?"},
+                    mrOk) != mrOk)
+    return;
+  kolommen_.ZetStandaard(std::max(grid_->width(), 600), 0);
+  PasKolommenToe();
+  FillGrid(true);
+}
+
+// ---- The grid ----
+
+TCalcElt* TbaseCalcForm::RijElement(int row) const {
+  if (row < 1 || row >= grid_->RowCount()) return nullptr;
+  return dynamic_cast<TCalcElt*>(grid_->GetRowObject(row));
+}
+
+TCalcElt* TbaseCalcForm::HuidigElement() const {
+  return RijElement(grid_->Row());
+}
+
+int TbaseCalcForm::RijVan(const TObject* element) const {
+  return element ? grid_->IndexOfRowObject(element) : -1;
+}
+
+std::string TbaseCalcForm::CelTekst(TCalcElt* element, int kolom) {
+  return CalcCelTekst(element, kolom);
+}
+
+bool TbaseCalcForm::Bewerkbaar(TCalcElt* element, int kolom) {
+  return CalcCelBewerkbaar(element, kolom, false);
+}
+
+void TbaseCalcForm::FillGrid(bool keepCell) {
+  const int oudeRij = grid_->Row(), oudeKolom = grid_->Col();
+  const std::vector<TCalcElt*> rijen = CalcRijen(*calc_);
+  grid_->BeginUpdate();
+  grid_->ClearRows();
+  grid_->SetRowCount(std::max<int>(static_cast<int>(rijen.size()) + 1, 2));
+  for (int r = 1; r < grid_->RowCount(); ++r) {
+    grid_->SetRowObject(r, r - 1 < static_cast<int>(rijen.size()) ? rijen[r - 1] : nullptr);
+    RefreshRow(r);
+  }
+  grid_->EndUpdate();
+  if (keepCell) {
+    const int rij = std::clamp(oudeRij, 1, grid_->RowCount() - 1);
+    const int kolom = std::clamp(oudeKolom, 0, grid_->ColCount() - 1);
+    const bool stil = rijSelectieStil_;
+    rijSelectieStil_ = true;
+    grid_->MoveCurrent(kolom, rij, true, false);
+    rijSelectieStil_ = stil;
+  }
+}
+
+void TbaseCalcForm::RefreshRow(int row) {
+  TCalcElt* element = RijElement(row);
+  if (element == nullptr) return;
+  for (int col = 0; col < grid_->ColCount(); ++col)
+    grid_->SetCells(col, row, CelTekst(element, kolommen_.KolomVanGrid(col)));
+}
+
+void TbaseCalcForm::RefreshAllRows() {
+  for (int row = 1; row < grid_->RowCount(); ++row)
+    RefreshRow(row);
+}
+
+void TbaseCalcForm::ShowTotals() {
+  if (calc_ == nullptr) return;
+  lblTotExclBTW_->setText(ToQString(calc_->TotaalExclBtwAsString(VerkoopPrijs)));
+  std::string perc = BtwPercentageToStr(static_cast<double>(calc_->GetBtwPerc()) / MoneyScale);
+  if (perc.rfind("Btw ", 0) == 0) perc = perc.substr(4);
+  lblBTWPerc_->setText(ToQString("(" + perc + ")"));
+  lblBTW_->setText(ToQString(MoneyToStr(calc_->GetBtwBedrag(VerkoopPrijs))));
+  lblTotInclBTW_->setText(ToQString(calc_->TotaalInclBtwAsString(VerkoopPrijs)));
+}
+
+void TbaseCalcForm::Post(std::function<void()> call) {
+  QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+}
+
+void TbaseCalcForm::PostRefresh() {
+  if (refreshGepost_) return;
+  refreshGepost_ = true;
+  Post([this] { VoerRefreshUit(); });
+}
+
+void TbaseCalcForm::VoerRefreshUit() {
+  QWidget* modaal = QApplication::activeModalWidget();
+  if (inValidatie_ || (modaal != nullptr && modaal != this && modaal->isVisible())) {
+    // Not inside a validation or another dialog: once that has finished.
+    QTimer::singleShot(20, this, [this] { VoerRefreshUit(); });
+    return;
+  }
+  refreshGepost_ = false;
+  ++refreshCount_;
+  RefreshAllRows();
+  ShowTotals();
+}
+
+void TbaseCalcForm::PostTotalen() {
+  Post([this] { ShowTotals(); });
+}
+
+void TbaseCalcForm::Opmaak(int col, int row, unsigned state, TFormatOptions& format) {
+  if (row == 0) {
+    SetHeaderCellFormat(grid_, false, format);
+    format.AlignmentVert = taTopJustify;
+    return;
+  }
+  TCalcElt* element = RijElement(row);
+  if (element == nullptr) {
+    format.Font.Color = clBlack;
+    format.Font.Style = 0;
+    return;
+  }
+  const int kolom = kolommen_.KolomVanGrid(col);
+  const TCalcCelOpmaak opmaak = CalcCelOpmaak(element, kolom, false);
+  format.Brush.Color = opmaak.Achtergrond;
+  format.Font.Color = opmaak.Tekst;
+  format.Font.Style = opmaak.Vet ? fsBold : 0u;
+  format.AlignmentHorz = opmaak.Uitlijning == TCalcUitlijning::Links    ? taLeftJustify
+                         : opmaak.Uitlijning == TCalcUitlijning::Midden ? taCenter
+                                                                        : taRightJustify;
+  bool bewerkbaar = false;
+  if (grid_->OnIsEditable) grid_->OnIsEditable(grid_, col, row, bewerkbaar);
+  if ((state & gdSelected) != 0 && !bewerkbaar) format.Brush.Color = CalcReadOnlyKleur;
+}
+
+void TbaseCalcForm::ValideerCel(int col, int row, const std::string& oud, std::string& nieuw,
+                                bool& geldig) {
+  TCalcElt* element = RijElement(row);
+  if (element == nullptr) {
+    geldig = false;
+    return;
+  }
+  const int kolom = kolommen_.KolomVanGrid(col);
+  inValidatie_ = true;
+  const TCalcCelEdit edit = ValideerCalcCel(element, kolom, nieuw, oud);
+  inValidatie_ = false;
+  if (!edit.Melding.empty()) ShowMessageBeep(edit.Melding);
+  geldig = edit.Geldig;
+  nieuw = edit.CelTekst;
+  if (edit.Opslaan) element->update();
+  if (!edit.HernoemMelding.empty()) {
+    if (fade_ == nullptr) fade_ = new TFadeForm(this);
+    const QRect cel = grid_->CellRect(col, row);
+    const QPoint plek = grid_->viewport()->mapToGlobal(cel.topRight());
+    fade_->Start(plek.x() + 20, plek.y(), 400, 100, 5, ToQString(edit.HernoemMelding));
+  }
+  if (geldig && nieuw != oud) {
+    PostRefresh();
+    if (Is<TBaseProjectDeel>(element) || Is<TBaseProjectdeelRegel>(element)) RefreshInfoPanel();
+  }
+}
+
+// ---- Current row and info panel ----
+
+void TbaseCalcForm::RowSelected() {
+  if (rijSelectieStil_) return;
+  SelectInfoPanel();
+  UpdateInfoPanelElement();
+  UpdateActions();
+}
+
+bool TbaseCalcForm::HuidigeRijIsToeslag() {
+  return Is<TToeslag>(HuidigElement());
+}
+
+void TbaseCalcForm::SelecteerRijObject(TObject* object) {
+  const int row = RijVan(object);
+  if (row < 1) return;
+  grid_->MoveCurrent(std::max(grid_->Col(), 0), row, true, true);
+  RowSelected();
+}
+
+void TbaseCalcForm::SelectInfoPanel() {
+  TFormClass cls = InfoPanelClassVoor(HuidigElement());
+  if (cls == nullptr) {
+    delete infoPanel_;
+    infoPanel_ = nullptr;
+    return;
+  }
+  if (infoPanel_ != nullptr && infoPanel_->FormClass() == cls) return;
+  delete infoPanel_;
+  infoPanel_ = static_cast<TbasePrjCompInfoForm*>(cls->Create(pnlToeslagen_));
+  infoPanel_->Init(
+      GetReadOnly(), [this](TToeslag* oud, TToeslag* nieuw) { ToeslagReplaced(oud, nieuw); },
+      [this] { InfoPanelChanged(); });
+  pnlToeslagen_->layout()->addWidget(infoPanel_);
+  infoPanel_->show();
+}
+
+void TbaseCalcForm::UpdateInfoPanelElement() {
+  if (infoPanel_ == nullptr) return;
+  TCalcElt* element = HuidigElement();
+  if (Is<TBaseProjectdeelRegel>(element)) element = element->GetProjectdeel();
+  infoPanel_->SetElement(element);
+  infoPanel_->Refresh();
+}
+
+void TbaseCalcForm::RefreshInfoPanel() {
+  if (infoPanel_ != nullptr) infoPanel_->Refresh();
+}
+
+void TbaseCalcForm::InfoPanelChanged() {
+  if (infoPanel_ != nullptr && infoPanel_->NieuweToeslagBezig()) {
+    const bool stil = rijSelectieStil_;
+    rijSelectieStil_ = true;
+    FillGrid(true);
+    rijSelectieStil_ = stil;
+  } else {
+    PostRefresh();
+  }
+  RefreshInfoPanel();
+}
+
+void TbaseCalcForm::ToeslagReplaced(TToeslag* oud, TToeslag* nieuw) {
+  if (oud == nullptr) return;
+  int row = RijVan(oud);
+  if (row < 1) row = grid_->Row();
+  grid_->SetRowObject(row, nieuw);
+  if (infoPanel_ != nullptr && infoPanel_->Element() == oud) infoPanel_->SetElement(nieuw);
+}
+
+void TbaseCalcForm::UpdateActions() {
+  TCalcElt* element = HuidigElement();
+  const bool open = calc_ != nullptr && !calc_->IsLocked();
+  const bool heeftHoofd =
+      element != nullptr && !Is<TToeslag>(element) && element->GetHoofdProjectdeel() != nullptr;
+  const bool heeftDeel =
+      element != nullptr && !Is<TToeslag>(element) && element->GetProjectdeel() != nullptr;
+  const bool regel = Is<TProjectDeelRegel>(element);
+  Actie("NieuwProjectdeel")->setEnabled(open && heeftHoofd);
+  Actie("NieuweProjectdeelRegel")->setEnabled(open && heeftDeel);
+  Actie("Meetstaat")->setEnabled(regel);
+  Actie("SystemenBewerkingen")->setEnabled(regel);
+  Actie("Copy")->setEnabled(open && heeftHoofd);
+  Actie("Verwijder")->setEnabled(open && (heeftHoofd || Is<TToeslag>(element)));
+  Actie("VulStandaardHuis")->setEnabled(!GetReadOnly());
+  Actie("actNieuwHoofdprojectdeel")->setEnabled(!GetReadOnly());
+}
+
+// ---- Actions ----
+
+void TbaseCalcForm::NieuwHoofdprojectdeel() {
+  if (GetReadOnly()) return;
+  CommitGridEdit();
+  THoofdProjectdeel* nieuw = ::NieuwHoofdprojectdeel(*calc_, HuidigElement());
+  FillGrid(false);
+  SelecteerRijObject(nieuw);
+  Opslaan();
+  PostRefresh();
+}
+
+void TbaseCalcForm::NieuwProjectdeel() {
+  if (!Actie("NieuwProjectdeel")->isEnabled()) return;
+  CommitGridEdit();
+  TBaseProjectDeel* nieuw = ::NieuwProjectdeel(*calc_, HuidigElement());
+  if (nieuw == nullptr) return;
+  FillGrid(true);
+  SelecteerRijObject(nieuw);
+  grid_->SetCol(0);
+  grid_->setFocus();
+  PostRefresh();
+  Opslaan();
+}
+
+void TbaseCalcForm::NieuweProjectdeelRegel() {
+  if (!Actie("NieuweProjectdeelRegel")->isEnabled()) return;
+  if (BouwdeelKiezer()) {
+    BouwdeelKiezer()(*this, [this](bool geannuleerd, const std::vector<int>& ids) {
+      AddChosenBouwdelen(geannuleerd, ids);
+    });
+  } else {
+    ShowMessageBeep("Het kiezen van bouwdeelsoorten is nog niet beschikbaar");
+  }
+}
+
+void TbaseCalcForm::AddChosenBouwdelen(bool geannuleerd, const std::vector<int>& ids) {
+  if (geannuleerd || GetReadOnly()) return;
+  CommitGridEdit();
+  TCalcElt* eerste = VoegRegelsToe(*calc_, HuidigElement(), ids);
+  FillGrid(true);
+  if (eerste != nullptr) {
+    SelecteerRijObject(eerste);
+    grid_->SetCol(0);
+    grid_->setFocus();
+    Opslaan();
+  }
+  PostRefresh();
+}
+
+void TbaseCalcForm::VulStandaardHuis() {
+  if (GetReadOnly()) return;
+  CommitGridEdit();
+  {
+    TCalcWachtCursor wacht;
+    ::VulStandaardHuis(*calc_);
+  }
+  Opslaan();
+  FillGrid(true);
+  ShowTotals();
+  UpdateActions();
+}
+
+int TbaseCalcForm::KiesKopieOpties(int aangeboden) {
+  TKopieOptiesForm form(this, aangeboden);
+  if (!IsOkOrYes(form.ShowModal())) return -1;
+  return form.Gekozen();
+}
+
+TCalcElt* TbaseCalcForm::KiesKopieDoel(TCalcElt* element) {
+  const std::vector<TCalcElt*> doelen = KopieDoelen(*calc_, element);
+  if (doelen.empty()) return nullptr;
+  if (doelen.size() == 1) return doelen.front();
+  TKopieDoelForm form(this, element, doelen);
+  if (!IsOkOrYes(form.ShowModal())) return nullptr;
+  return form.Gekozen();
+}
+
+void TbaseCalcForm::Kopieer() {
+  if (!Actie("Copy")->isEnabled()) return;
+  CommitGridEdit();
+  TCalcElt* element = HuidigElement();
+  if (element == nullptr) {
+    PostRefresh();
+    return;
+  }
+  TCopyData* kopieData = gSessionData ? gSessionData->GetCopyData() : nullptr;
+  if (kopieData) kopieData->Reset();
+  const int aangeboden = KopieOpties(element);
+  const int opties = aangeboden == 0 ? 0 : KiesKopieOpties(aangeboden);
+  if (opties < 0) return;
+  // A main part goes into the calculation, with no choice.
+  TCalcElt* doel = Is<THoofdProjectdeel>(element) ? calc_ : KiesKopieDoel(element);
+  if (doel == nullptr) return;
+  TCalcElt* kopie = nullptr;
+  {
+    TCalcWachtCursor wacht;
+    kopie = KopieerElement(*calc_, element, opties, doel);
+  }
+  Opslaan();
+  FillGrid(true);
+  SelecteerRijObject(kopie);
+  if (kopieData) kopieData->Reset(false);
+  PostRefresh();
+}
+
+void TbaseCalcForm::Verwijder() {
+  if (!Actie("Verwijder")->isEnabled()) return;
+  CommitGridEdit();
+  TCalcElt* element = HuidigElement();
+  if (element == nullptr) return;
+  const int oudeRij = grid_->Row();
+  if (!Is<TToeslag>(element)) {
+    const std::string vraag = VerwijderVraag(element);
+    if (!vraag.empty() && AskForDelete(vraag) != mrOk) return;
+  }
+  grid_->SetRowObject(oudeRij, nullptr);
+  if (infoPanel_ != nullptr && infoPanel_->Element() == element) infoPanel_->SetElement(nullptr);
+  const bool opslaan = Is<TBaseProjectdeelRegel>(element) || Is<TBaseProjectDeel>(element);
+  VerwijderElement(*calc_, element);
+  if (opslaan) Opslaan();
+  FillGrid(false);
+  grid_->MoveCurrent(std::max(grid_->Col(), 0), std::min(oudeRij, grid_->RowCount() - 1), true,
+                     true);
+  RowSelected();
+  PostRefresh();
+}
+
+void TbaseCalcForm::Controleer() {
+  TProject* project = calc_->GetProject();
+  if (project == nullptr) return;
+  TCheckResultaat resultaat;
+  project->CheckProject(CheckCalculatie, resultaat);
+  if (resultaat.status == 1 && resultaat.aantalFouten == 0)
+    ShowMessageBeep("Er zijn geen fouten gevonden");
+  else
+    RefreshAllRows();
+}
+
+void TbaseCalcForm::ExecuteCurrent() {
+  TCalcElt* element = HuidigElement();
+  if (Is<TToeslag>(element)) {
+    if (!GetReadOnly() && infoPanel_ != nullptr) infoPanel_->EditToeslag();
+    return;
+  }
+  if (!Is<TProjectDeelRegel>(element)) return;
+  const int kolom = kolommen_.KolomVanGrid(grid_->Col());
+  if (kolom == ckAfmetingen) Meetstaat();
+  if (kolom == ckSysteem) SystemenBewerkingen();
+}
+
+void TbaseCalcForm::Meetstaat() {
+  if (!Is<TProjectDeelRegel>(HuidigElement())) return;
+  ShowMessageBeep("Het scherm voor de meetstaat is nog niet beschikbaar");
+}
+
+void TbaseCalcForm::SystemenBewerkingen() {
+  auto* regel = dynamic_cast<TProjectDeelRegel*>(HuidigElement());
+  if (regel == nullptr) return;
+  if (regel->GetBouwdeel() == nullptr || regel->ConcrBouwdeelCount() == 0) {
+    ShowMessageBeep(
+        "Lege meetstaat!\nEr kunnen pas bewerkingen toegepast worden als er wat in de "
+        "meetstaat zit.\nKlik op ok en klik op Meetstaat");
+  } else {
+    ShowMessageBeep("Het scherm voor de bewerkingen is nog niet beschikbaar");
+  }
+  grid_->setFocus();
+  PostRefresh();
+}
+
+// ---- Drag and drop ----
+
+bool TbaseCalcForm::AccepteerDropOpRij(TCalcElt* gesleept, int row) {
+  if (GetReadOnly() || (calc_ && calc_->IsLocked())) return false;
+  return AccepteerDrop(gesleept, RijElement(row));
+}
+
+void TbaseCalcForm::DropOpRij(TCalcElt* gesleept, int row) {
+  if (!AccepteerDropOpRij(gesleept, row)) return;
+  if (!VoerDropUit(*calc_, gesleept, RijElement(row))) return;
+  FillGrid(false);
+  ShowTotals();
+  SelecteerRijObject(gesleept);
+}
+
+// ---- TcalcForm ----
+
+TcalcForm::TcalcForm(QWidget* owner) : TbaseCalcForm(owner) {
+  setWindowTitle(QStringLiteral("Overzicht calculatie"));
+}
+
+TFormClass CalcFormClassVoorSoort(int soort) {
+  return soort == 0 ? TcalcForm::StaticFormClass() : nullptr;
+}

@@ -1,0 +1,174 @@
+// The calculation editor: the whole calculation tree of the session's
+// current project as one flat, coloured grid (the calculation, main parts,
+// project parts and lines, each followed by its surcharges), the actions
+// that change the tree, the totals and the docked info panel of the current
+// element. TcalcForm is the full calculation's editor with its fourteen
+// column entries; the rules behind cells, edits, copies and drops are in
+// classes/calcEditor.
+//
+// Changes are shown by queued calls, run after the current event in posted
+// order: a refresh of all rows and the totals (coalesced, one per event, and
+// never inside a validation or another dialog), the totals alone, the
+// current row, and the selection of the start object.
+// Thread-safety: GUI thread only.
+#pragma once
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "UI/baseForms/baseFrm.h"
+#include "UI/calc/infoPanelsU.h"
+#include "classes/calcEditor/calcKolommen.h"
+
+class TSortGrid;
+class TBaseCalc;
+class TCalcElt;
+class TFadeForm;
+
+class TbaseCalcForm : public TZylBaseForm, public TCalcPanelHost {
+  ZYL_FORM(TbaseCalcForm, TZylBaseForm, -1)
+ public:
+  // The building-part chooser reports a choice (ids in list order) or its
+  // "Sluit" (cancelled).
+  using TBouwdeelKeuze = std::function<void(bool geannuleerd, const std::vector<int>& ids)>;
+  // Opens the modeless building-part chooser of a later window; without one
+  // "Nieuw bouwdeelsoort" only tells that it is not there yet.
+  using TBouwdeelKiezer = std::function<void(TbaseCalcForm& form, TBouwdeelKeuze keuze)>;
+  static void SetBouwdeelKiezer(TBouwdeelKiezer kiezer);
+
+  explicit TbaseCalcForm(QWidget* owner = nullptr);
+  ~TbaseCalcForm() override;
+  bool FillsWorkArea() override { return false; }
+
+  // Edits the calculation of the session's current project (or the one
+  // given, for a program without session); answers the modal result.
+  int Execute(bool readOnly, TObject* startObject, int startColumn, TBaseCalc* calc = nullptr);
+
+  // ---- The grid ----
+  void FillGrid(bool keepCell);
+  void RefreshRow(int row);
+  void RefreshAllRows();
+  void ShowTotals();
+  void PostRefresh();
+  void PostTotalen() override;
+  int RijVan(const TObject* element) const;
+  TCalcElt* HuidigElement() const;
+  TCalcElt* RijElement(int row) const;
+
+  // ---- Actions ----
+  void NieuwHoofdprojectdeel();
+  void NieuwProjectdeel();
+  void NieuweProjectdeelRegel();
+  // The chooser's callback.
+  void AddChosenBouwdelen(bool geannuleerd, const std::vector<int>& ids);
+  void VulStandaardHuis();
+  void Kopieer();
+  void Verwijder();
+  void Controleer();
+  void Sluiten();
+  void ExecuteCurrent();
+  void Meetstaat();
+  void SystemenBewerkingen();
+  void HerstelKolommen();
+  void ZetKolomZichtbaar(int kolom, bool aan);
+  // Drag and drop of the element onto a data row.
+  bool AccepteerDropOpRij(TCalcElt* gesleept, int row);
+  void DropOpRij(TCalcElt* gesleept, int row);
+  void UpdateActions();
+
+  // ---- TCalcPanelHost ----
+  bool PanelReadOnly() override { return GetReadOnly(); }
+  bool HuidigeRijIsToeslag() override;
+  void SelecteerRijObject(TObject* object) override;
+
+  // ---- Parts, for tests and the main window ----
+  TBaseCalc* Calc() const { return calc_; }
+  TSortGrid* Grid() const { return grid_; }
+  TbasePrjCompInfoForm* InfoPanel() const { return infoPanel_; }
+  QAction* Actie(const std::string& naam) const;
+  QLabel* TotExclBtwLabel() const { return lblTotExclBTW_; }
+  QLabel* BtwLabel() const { return lblBTW_; }
+  QLabel* BtwPercLabel() const { return lblBTWPerc_; }
+  QLabel* TotInclBtwLabel() const { return lblTotInclBTW_; }
+  QLabel* KlantLabel() const { return lblHeaderKlant_; }
+  QLabel* ProjectLabel() const { return lblHeaderProject_; }
+  const TCalcKolommen& Kolommen() const { return kolommen_; }
+  int RefreshCount() const { return refreshCount_; }
+
+ protected:
+  void Initialise() override;
+  void SaveSettings() override;
+  // Every way of closing ends here: the calculation and the layout are saved.
+  void done(int result) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+  // What a descendant fills in: the memento's layout and the cells.
+  virtual std::string CelTekst(TCalcElt* element, int kolom);
+  virtual bool Bewerkbaar(TCalcElt* element, int kolom);
+  virtual void NaGeldigeEdit(TCalcElt* element, int kolom) { (void)element, (void)kolom; }
+
+ private:
+  // The calculation of the session's current project, loaded.
+  void NeemCalc();
+  void BouwMenu();
+  void BouwKolommen();
+  void PasKolommenToe();
+  void SelectInfoPanel();
+  void UpdateInfoPanelElement();
+  void RefreshInfoPanel();
+  void InfoPanelChanged();
+  void ToeslagReplaced(TToeslag* oud, TToeslag* nieuw);
+  void RowSelected();
+  void SelectStartObject();
+  void ValideerCel(int col, int row, const std::string& oud, std::string& nieuw, bool& geldig);
+  void Opmaak(int col, int row, unsigned state, struct TFormatOptions& format);
+  void ToonHeaders();
+  void Opslaan();
+  void ToonMelding(const std::string& melding);
+  void Post(std::function<void()> call);
+  void VoerRefreshUit();
+  int KiesKopieOpties(int aangeboden);
+  TCalcElt* KiesKopieDoel(TCalcElt* element);
+
+  TBaseCalc* calc_ = nullptr;
+  TObject* startObject_ = nullptr;
+  int startKolom_ = -1;
+  TCalcKolommen kolommen_;
+  bool geenLayout_ = false;
+  bool refreshGepost_ = false;
+  bool gesloten_ = false;
+  bool inValidatie_ = false;
+  bool rijSelectieStil_ = false;
+  int refreshCount_ = 0;
+  TCalcElt* gesleept_ = nullptr;
+  TSortGrid* grid_;
+  QLabel* lblHeaderKlant_;
+  QLabel* lblHeaderProject_;
+  QWidget* pnlToeslagen_;
+  QLabel* lblTotExclBTW_;
+  QLabel* lblBTWPerc_;
+  QLabel* lblBTW_;
+  QLabel* lblTotInclBTW_;
+  QMenuBar* menu_;
+  QMenu* beeld_;
+  std::vector<QAction*> kolomActies_;
+  std::map<std::string, QAction*> acties_;
+  TbasePrjCompInfoForm* infoPanel_ = nullptr;
+  TFadeForm* fade_ = nullptr;
+};
+
+class TcalcForm : public TbaseCalcForm {
+  ZYL_FORM(TcalcForm, TbaseCalcForm, 1026)
+ public:
+  explicit TcalcForm(QWidget* owner = nullptr);
+};
+
+// The editor class of a calculation kind: 0 TcalcForm; the quick
+// calculations' editors are later windows (nullptr), as is any other kind.
+TFormClass CalcFormClassVoorSoort(int soort);

@@ -1,0 +1,132 @@
+// The surcharge windows of the calculation editor: the list of default
+// surcharges to choose from, one surcharge in detail (new or edited) and
+// the delete question.
+// Thread-safety: GUI thread only.
+#pragma once
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "UI/baseForms/baseDialogFormU.h"
+#include "classes/calcEditor/toeslagBewerken.h"
+
+class TSortGrid;
+class TToeslagenHandler;
+class TBaseCalc;
+
+// "Weet u zeker dat u <text> wilt wissen?" with Ja (mrOk) and Nee (mrCancel);
+// the text is shown as plain text.
+int AskForDelete(const std::string& text);
+
+// The default surcharges whose kind the calculation permits; "Kies" answers
+// mrOk with the selected one, "Sluiten" mrCancel.
+class TsessionToeslagenForm : public TZylBaseForm {
+  ZYL_FORM(TsessionToeslagenForm, TZylBaseForm, 1024)
+ public:
+  explicit TsessionToeslagenForm(QWidget* owner = nullptr);
+  bool FillsWorkArea() override { return false; }
+  int Execute(const std::string& caption, TBaseCalc& calc, TToeslagenHandler& handler,
+              bool readOnly);
+  TToeslag* GetGeselecteerd() const;
+  TSortGrid* Grid() const { return grid_; }
+  void Kies() { SetModalResult(1); }
+  // "Nieuw": a new default surcharge of a permitted kind.
+  void Nieuw();
+
+ private:
+  void Vul();
+
+  TSortGrid* grid_;
+  TToeslagenHandler* handler_ = nullptr;
+  std::vector<TClass> soorten_;
+};
+
+// "Gegevens nieuw soort toeslag": the name, the kind (only permitted ones)
+// and whether a labour percentage is passed on as hours.
+class TnewSessionToeslagForm : public TZylbaseDialogCancelOkForm {
+  ZYL_FORM(TnewSessionToeslagForm, TZylbaseDialogCancelOkForm, 1101)
+ public:
+  explicit TnewSessionToeslagForm(QWidget* owner = nullptr);
+  int Execute(std::string& naam, const std::vector<TClass>& soorten, bool& doorberekenen,
+              TClass& soort);
+  void actOkExecute() override;
+  QLineEdit* NaamEdit() const { return edNaam_; }
+  QRadioButton* SoortKnop(int i) const { return knoppen_[i]; }
+  QCheckBox* DoorberekenenBox() const { return cbDoorberekenen_; }
+
+ private:
+  TClass Gekozen() const;
+  void SoortGeklikt();
+
+  QLineEdit* edNaam_;
+  std::vector<QRadioButton*> knoppen_;
+  QCheckBox* cbDoorberekenen_;
+};
+
+// One surcharge in detail: the target, the name, one row per kind the
+// target's calculation permits and the passed-on hours.
+class TbaseToeslagForm : public TZylbaseDialogCancelOkForm {
+  ZYL_FORM(TbaseToeslagForm, TZylbaseDialogCancelOkForm, -1)
+ public:
+  explicit TbaseToeslagForm(QWidget* owner = nullptr);
+  ~TbaseToeslagForm() override;
+  // A new copy of the edited surcharge.
+  std::unique_ptr<TToeslag> GetToeslag() const;
+  void actOkExecute() override;
+
+  QLineEdit* NaamEdit() const { return edNaam_; }
+  QRadioButton* SoortKnop(int i) const { return rijen_[i].knop; }
+  QLineEdit* WaardeEdit(int i) const { return rijen_[i].waarde; }
+  QLabel* UitlegLabel(int i) const { return rijen_[i].uitleg; }
+  QCheckBox* DoorberekenenBox() const { return cbDoorberekenen_; }
+  QLabel* UrenLabel() const { return lblUren_; }
+  TToeslagBewerking* Bewerking() const { return bewerking_.get(); }
+
+ protected:
+  int Run(const TToeslag& toeslag, bool nieuw);
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  struct TSoortRij {
+    QLabel* label;
+    QRadioButton* knop;
+    QLineEdit* waarde;
+    QLabel* uitleg;
+  };
+  void Bouw();
+  void KiesSoort(int index);
+  void Ververs();
+
+  std::unique_ptr<TToeslagBewerking> bewerking_;
+  std::vector<TSoortRij> rijen_;
+  QLabel* lblDoelSoort_;
+  QLabel* lblDoel_;
+  QLabel* lblKosten_;
+  QLineEdit* edNaam_;
+  QWidget* pnlSoorten_;
+  QWidget* pnlUren_;
+  QCheckBox* cbDoorberekenen_;
+  QLabel* lblUren_;
+  bool vullen_ = false;
+};
+
+class TnewToeslagForm : public TbaseToeslagForm {
+  ZYL_FORM(TnewToeslagForm, TbaseToeslagForm, 1111)
+ public:
+  using TbaseToeslagForm::TbaseToeslagForm;
+  // The surcharge must have its target; the dialog edits a copy at 0.
+  int Execute(const TToeslag& toeslag);
+};
+
+class TeditToeslagForm : public TbaseToeslagForm {
+  ZYL_FORM(TeditToeslagForm, TbaseToeslagForm, 1110)
+ public:
+  using TbaseToeslagForm::TbaseToeslagForm;
+  // Read-only ("Toeslag (alleen lezen)") when the calculation is locked.
+  int Execute(const TToeslag& toeslag);
+};

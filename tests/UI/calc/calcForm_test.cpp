@@ -1,0 +1,347 @@
+// The full calculation editor driven as the painter drives it, with the
+// answers of every dialog scripted through the modal runner and the
+// session's user interface.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QListWidget>
+#include <QtTest/QTest>
+#include <filesystem>
+
+#include "UI/calc/calcFormU.h"
+#include "UI/calc/kortingFormU.h"
+#include "UI/calc/toeslagFormsU.h"
+#include "UI/uiTestSupport.h"
+#include "calcDemoFixture.h"
+#include "classes/calcEditor/calcBoom.h"
+#include "classes/calcEditor/calcCellen.h"
+#include "classes/toeslagU.h"
+#include "classes/toeslagenHandlerU.h"
+#include "compon/SortGrid.h"
+
+namespace {
+
+// What the grid does when an edited cell is left.
+bool BewerkCel(TbaseCalcForm& form, int kolom, TObject* element, const std::string& tekst) {
+  TSortGrid* grid = form.Grid();
+  const int row = form.RijVan(element);
+  const int col = form.Kolommen().GridKolom(kolom);
+  EXPECT_GT(row, 0);
+  EXPECT_GE(col, 0);
+  bool bewerkbaar = false;
+  grid->OnIsEditable(grid, col, row, bewerkbaar);
+  if (!bewerkbaar) return false;
+  std::string nieuw = tekst;
+  bool geldig = true;
+  const std::string oud = grid->Cells(col, row);
+  grid->OnCellValidate(grid, col, row, oud, nieuw, geldig);
+  grid->SetCells(col, row, geldig ? nieuw : oud);
+  return geldig;
+}
+
+void Verwerk() {
+  for (int i = 0; i < 5; ++i)
+    QApplication::processEvents();
+}
+
+}  // namespace
+
+class CalcForm : public TCalcDemoTest {
+ protected:
+  CalcForm() {
+    TestApp();
+    // The demo settings name no standard VAT yet: settled here, once.
+    catalogus.GetStandaardBtw();
+    ui.calls.clear();
+  }
+  std::vector<std::string> Meldingen() { return ui.CallsOf("ShowMessage"); }
+  TScriptedRunner runner;
+};
+
+TEST_F(CalcForm, TheGridShowsTheTreeInRowColoursAndTheModelsTotals) {
+  runner.Then([&](QDialog& dialog) {
+    auto& form = static_cast<TcalcForm&>(dialog);
+    TSortGrid* grid = form.Grid();
+    EXPECT_EQ(grid->RowCount(), calc->ElementCount() + 1);
+    EXPECT_EQ(grid->GetRowObject(1), calc);
+    EXPECT_EQ(grid->Cells(0, 1), "Hele calculatie");
+    EXPECT_EQ(grid->ColCount(), 13);  // the remark is hidden at first
+    EXPECT_EQ(grid->Cells(1, 0), "factor");
+    EXPECT_EQ(form.TotExclBtwLabel()->text().toStdString(),
+              calc->TotaalExclBtwAsString(VerkoopPrijs));
+    EXPECT_EQ(form.TotInclBtwLabel()->text().toStdString(),
+              calc->TotaalInclBtwAsString(VerkoopPrijs));
+    EXPECT_EQ(form.ProjectLabel()->text().toStdString(), "DEMO - Schilderwerk woning DEMO");
+    // The calculation row's panel with its discount line.
+    auto* panel = dynamic_cast<TcalcCompInfoForm*>(form.InfoPanel());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->KortingKop()->text().toStdString(), "Korting");
+    EXPECT_EQ(panel->KortingLabel()->text().toStdString(), MoneyToStr(calc->GetKorting()));
+    // On the calculation row only "Verwijder" of the tree actions waits for a surcharge.
+    EXPECT_FALSE(form.Actie("NieuwProjectdeel")->isEnabled());
+    EXPECT_FALSE(form.Actie("Copy")->isEnabled());
+    form.SelecteerRijObject(Regel(0, 0, 0));
+    EXPECT_TRUE(form.Actie("Copy")->isEnabled());
+    EXPECT_TRUE(dynamic_cast<TPartCompInfoForm*>(form.InfoPanel()) != nullptr);
+    EXPECT_EQ(form.InfoPanel()->Element(), Deel(0, 0));  // a line shows its part
+    if (const char* pad = std::getenv("ZYL_CALC_SHOT")) {
+      form.resize(1280, 720);
+      Verwerk();
+      form.grab().save(QString::fromUtf8(pad));
+    }
+    form.Sluiten();
+  });
+  TcalcForm form;
+  EXPECT_EQ(form.GetClassID(), 1026);
+  form.Execute(false, nullptr, -1, calc);
+  EXPECT_TRUE(runner.Done());
+  // No stored layout: the question came, and the defaults were used.
+  ASSERT_EQ(ui.CallsOf("Waarschuw").size(), 1u);
+  EXPECT_EQ(ui.CallsOf("Waarschuw")[0].rfind("Herstellen kolommen|", 0), 0u);
+}
+
+TEST_F(CalcForm, EditsRefusalsAndTheQueuedRefresh) {
+  runner.Then([&](QDialog& dialog) {
+    auto& form = static_cast<TcalcForm&>(dialog);
+    TBaseProjectDeel* deel = Deel(0, 1);
+    TProjectDeelRegel* regel = Regel(0, 0, 1);
+    const std::string deelNaam = deel->GetName();
+    // A blank part name: the message, the old name back.
+    EXPECT_TRUE(BewerkCel(form, ckNaam, deel, "   "));
+    EXPECT_EQ(deel->GetName(), deelNaam);
+    EXPECT_EQ(form.Grid()->Cells(0, form.RijVan(deel)), deelNaam);
+    // A bad and a good factor on a line.
+    EXPECT_FALSE(BewerkCel(form, ckFactor, regel, "1,5"));
+    EXPECT_EQ(regel->GetAantal(), 2);
+    const int voor = form.RefreshCount();
+    EXPECT_TRUE(BewerkCel(form, ckFactor, regel, "3"));
+    EXPECT_TRUE(BewerkCel(form, ckNaam, Hoofd(1), "Binnenwerk"));
+    EXPECT_EQ(form.RefreshCount(), voor);  // queued, not yet
+    Verwerk();
+    EXPECT_EQ(form.RefreshCount(), voor + 1);  // both edits, one refresh
+    EXPECT_EQ(regel->GetAantal(), 3);
+    EXPECT_EQ(form.TotExclBtwLabel()->text().toStdString(),
+              calc->TotaalExclBtwAsString(VerkoopPrijs));
+    // Hiding "factor" shifts the cells; the next column is the dimensions.
+    form.ZetKolomZichtbaar(ckFactor, false);
+    EXPECT_EQ(form.Grid()->Cells(1, 0), "afmetingen");
+    EXPECT_EQ(form.Grid()->Cells(1, form.RijVan(regel)), CalcCelTekst(regel, ckAfmetingen));
+    EXPECT_FALSE(BewerkCel(form, ckAfmetingen, regel, "12"));
+    form.ZetKolomZichtbaar(ckOpmerking, true);
+    EXPECT_TRUE(BewerkCel(form, ckOpmerking, regel, "achterkant"));
+    EXPECT_EQ(regel->GetBeschrijving(), "achterkant");
+    EXPECT_EQ(regel->GetAantal(), 3);
+    form.Sluiten();
+  });
+  TcalcForm form;
+  form.Execute(false, nullptr, -1, calc);
+  EXPECT_EQ(Meldingen(), (std::vector<std::string>{"De omschrijving mag niet leeg blijven",
+                                                   "1,5 is niet een geheel getal"}));
+}
+
+TEST_F(CalcForm, CopyDragAndDelete) {
+  runner.Then([&](QDialog& dialog) {
+    auto& form = static_cast<TcalcForm&>(dialog);
+    // Copy the second main part with only "Projectdeel".
+    form.SelecteerRijObject(Hoofd(1));
+    form.Kopieer();
+    ASSERT_EQ(calc->HoofdProjectdeelCount(), 3);
+    THoofdProjectdeel* kopie = Hoofd(2);
+    EXPECT_EQ(form.HuidigElement(), kopie);
+    ASSERT_EQ(kopie->ProjectdeelCount(), 2);
+    EXPECT_EQ(kopie->GetProjectdeel(0)->RegelCount(), 0);
+    // Drag a line into another part.
+    TProjectDeelRegel* regel = Regel(0, 0, 0);
+    EXPECT_FALSE(form.AccepteerDropOpRij(regel, form.RijVan(Deel(0, 0))));
+    form.DropOpRij(regel, form.RijVan(Deel(1, 1)));
+    EXPECT_EQ(regel->GetProjectdeel(), Deel(1, 1));
+    EXPECT_EQ(form.HuidigElement(), regel);
+    // Delete a measured line (asked) and an empty one (not asked).
+    ui.calls.clear();
+    form.Verwijder();
+    EXPECT_EQ(ui.CallsOf("Waarschuw").size(), 1u);
+    EXPECT_EQ(form.RijVan(regel), -1);
+    form.SelecteerRijObject(kopie->GetProjectdeel(1));
+    form.AddChosenBouwdelen(false, {203});
+    TCalcElt* leeg = kopie->GetProjectdeel(1)->GetRegelElt(0);
+    EXPECT_EQ(form.HuidigElement(), leeg);
+    form.Verwijder();
+    EXPECT_EQ(ui.CallsOf("Waarschuw").size(), 1u);
+    EXPECT_EQ(kopie->GetProjectdeel(1)->RegelCount(), 0);
+    form.Sluiten();
+  });
+  runner.Then([](QDialog& dialog) {
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Wat kopiëren?");
+    for (QCheckBox* box : dialog.findChildren<QCheckBox*>())
+      box->setChecked(box->text() == "Projectdeel");
+    static_cast<TZylbaseDialogCancelOkForm&>(dialog).actOkExecute();
+  });
+  TcalcForm form;
+  form.Execute(false, nullptr, -1, calc);
+  EXPECT_TRUE(runner.Done());
+}
+
+TEST_F(CalcForm, SurchargesDiscountAndSiteFactorsThroughTheInfoPanel) {
+  auto* standaard = new TToeslagArbKosten(-1, true);
+  standaard->SetName("Klein werk");
+  catalogus.GebruikerToeslagen().AddToeslag(standaard, false);
+  TToeslag* nieuw = nullptr;
+  runner.Then([&](QDialog& dialog) {
+    auto& form = static_cast<TcalcForm&>(dialog);
+    // "Nieuw" on a main part: a labour percentage.
+    form.SelecteerRijObject(Hoofd(1));
+    const int voor = calc->ToeslagCount();
+    form.InfoPanel()->NewToeslag();
+    ASSERT_EQ(calc->ToeslagCount(), voor + 1);
+    nieuw = calc->GetToeslag(voor);
+    EXPECT_TRUE(Is<TToeslagArbKosten>(nieuw));
+    EXPECT_EQ(nieuw->GetDoel(), Hoofd(1));
+    Verwerk();
+    EXPECT_EQ(form.HuidigElement(), nieuw);
+    const int rij = form.RijVan(nieuw);
+    // "Bewerk": the same row gets the fixed amount.
+    form.InfoPanel()->EditToeslag();
+    TToeslag* vast = calc->GetToeslag(voor);
+    EXPECT_TRUE(Is<TToeslagVastBedrag>(vast));
+    EXPECT_EQ(form.RijVan(vast), rij);
+    EXPECT_EQ(vast->GetWaarde(), 25 * MoneyScale);
+    // Discount as the wanted end total including VAT, then the site factors.
+    form.SelecteerRijObject(calc);
+    auto* panel = dynamic_cast<TcalcCompInfoForm*>(form.InfoPanel());
+    ASSERT_NE(panel, nullptr);
+    panel->EditKorting();
+    // The totals carry parts of a cent; shown, the total is the one typed.
+    EXPECT_EQ(calc->TotaalInclBtwAsString(VerkoopPrijs), MoneyToStr(5000 * MoneyScale));
+    EXPECT_GT(calc->GetKorting(), 0);  // a discount: the demo total lies above
+    const TMoney voorFactoren = calc->GetTotaalExclBtw(VerkoopPrijs);
+    panel->EditBouwplaatsFactoren();
+    Verwerk();
+    EXPECT_EQ(calc->GetBouwplaatsFactor(0), 22);
+    EXPECT_GT(calc->GetTotaalExclBtw(VerkoopPrijs), voorFactoren);
+    EXPECT_EQ(form.TotInclBtwLabel()->text().toStdString(),
+              calc->TotaalInclBtwAsString(VerkoopPrijs));
+    form.Sluiten();
+  });
+  runner.Then([](QDialog& dialog) {  // the default surcharges
+    auto& kies = static_cast<TsessionToeslagenForm&>(dialog);
+    kies.Grid()->MoveCurrent(0, 1, true, true);
+    kies.Kies();
+  });
+  runner.Then([](QDialog& dialog) {  // the new surcharge at 10 %
+    auto& f = static_cast<TnewToeslagForm&>(dialog);
+    EXPECT_EQ(f.windowTitle().toStdString(), "Nieuwe toeslag");
+    f.WaardeEdit(0)->setText("10");
+    f.Bewerking()->ZetWaardeTekst("10", true);
+    f.actOkExecute();
+  });
+  runner.Then([](QDialog& dialog) {  // edited into a fixed amount
+    auto& f = static_cast<TeditToeslagForm&>(dialog);
+    f.SoortKnop(3)->click();
+    f.WaardeEdit(3)->setText("25");
+    f.Bewerking()->ZetWaardeTekst("25", true);
+    f.actOkExecute();
+  });
+  runner.Then([](QDialog& dialog) {  // the wanted total 5000,00 including VAT
+    auto& f = static_cast<TkortingForm&>(dialog);
+    EXPECT_TRUE(f.ToonBtwBox()->isChecked());
+    f.TotaalEdit()->setFocus();
+    f.TotaalEdit()->setText(
+        QString::fromStdString("5000" + std::string(1, DecimalSeparatorChar()) + "00"));
+    QTest::keyClick(f.TotaalEdit(), Qt::Key_Return);
+    f.actOkExecute();
+  });
+  runner.Then([](QDialog& dialog) {  // one site factor up
+    auto& f = static_cast<TBouwPlaatsFactorenForm&>(dialog);
+    f.Schuif(0)->setValue(22);
+    f.OkButton()->click();
+  });
+  TcalcForm form;
+  form.Execute(false, nullptr, -1, calc);
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(Meldingen(), std::vector<std::string>{});
+}
+
+namespace {
+
+// Every row of two calculations compared field by field; the differences.
+std::string CalcVerschillen(TBaseCalc& a, TBaseCalc& b) {
+  const std::vector<TCalcElt*> rijenA = CalcRijen(a), rijenB = CalcRijen(b);
+  if (rijenA.size() != rijenB.size()) return "aantal rijen";
+  std::string verschillen;
+  for (size_t i = 0; i < rijenA.size(); ++i)
+    if (rijenA[i]->ClassType() != rijenB[i]->ClassType() ||
+        !rijenA[i]->CompareWith(rijenB[i], nullptr) || rijenA[i]->GetName() != rijenB[i]->GetName())
+      verschillen += rijenA[i]->GetName() + ";";
+  return verschillen;
+}
+
+}  // namespace
+
+TEST_F(CalcForm, ClosingKeepsLayoutValuesAndTotalsAndTheStoredProjectEqualsIt) {
+  runner.Then([&](QDialog& dialog) {
+    auto& form = static_cast<TcalcForm&>(dialog);
+    form.SelecteerRijObject(Deel(1, 0));
+    form.VulStandaardHuis();
+    EXPECT_TRUE(BewerkCel(form, ckNaam, Deel(2, 4), "Schuur"));
+    EXPECT_TRUE(BewerkCel(form, ckFactor, Regel(1, 1, 0), "4"));
+    form.ZetKolomZichtbaar(ckFactor, false);
+    Verwerk();
+    form.Sluiten();
+  });
+  TMoney totaal = 0;
+  {
+    TcalcForm form;
+    form.Execute(false, nullptr, -1, calc);
+    totaal = calc->GetTotaalInclBtw(VerkoopPrijs);
+  }
+  EXPECT_FALSE(calc->NeedsSaving());
+  // Read back from the database.
+  TEmptyProject terug;
+  terug.SetID(project->GetID());
+  terug.load();
+  EXPECT_EQ(terug.GetCalc()->GetTotaalInclBtw(VerkoopPrijs), totaal);
+  EXPECT_EQ(CalcVerschillen(*calc, *terug.GetCalc()), "");
+  EXPECT_EQ(terug.GetCalc()->GetHoofdProjectdeel(2)->GetProjectdeel(4)->GetName(), "Schuur");
+
+  ui.calls.clear();
+  runner.Then([&](QDialog& dialog) {
+    auto& form = static_cast<TcalcForm&>(dialog);
+    EXPECT_FALSE(form.Kolommen().Zichtbaar(ckFactor));
+    EXPECT_EQ(form.Grid()->Cells(1, 0), "afmetingen");
+    EXPECT_EQ(form.Grid()->RowCount(), terug.GetCalc()->ElementCount() + 1);
+    EXPECT_EQ(form.TotInclBtwLabel()->text().toStdString(), MoneyToStr(totaal));
+    form.Sluiten();
+  });
+  TcalcForm weer;
+  weer.Execute(false, nullptr, -1, terug.GetCalc());
+  EXPECT_EQ(ui.CallsOf("Waarschuw"), std::vector<std::string>{});  // the layout was stored
+}
+
+TEST_F(CalcForm, ANewDefaultSurchargeIsCheckedMadeAndChosen) {
+  runner.Then([](QDialog& dialog) {  // the list: "Nieuw", then choose the new one
+    auto& kies = static_cast<TsessionToeslagenForm&>(dialog);
+    kies.Nieuw();
+    ASSERT_NE(kies.GetGeselecteerd(), nullptr);
+    EXPECT_EQ(kies.GetGeselecteerd()->GetName(), "Steiger");
+    kies.Kies();
+  });
+  runner.Then([&](QDialog& dialog) {
+    auto& f = static_cast<TnewSessionToeslagForm&>(dialog);
+    EXPECT_TRUE(f.SoortKnop(0)->isChecked());  // the labour kind by default, passed on
+    EXPECT_TRUE(f.DoorberekenenBox()->isChecked());
+    f.actOkExecute();  // no name yet
+    EXPECT_TRUE(f.isVisible());
+    f.NaamEdit()->setText("Steiger");
+    f.SoortKnop(3)->click();
+    EXPECT_FALSE(f.DoorberekenenBox()->isEnabled());
+    f.actOkExecute();
+  });
+  TsessionToeslagenForm kies;
+  ASSERT_EQ(kies.Execute("Kies een toeslagsoort uit de onderstaande lijst", *calc,
+                         catalogus.GebruikerToeslagen(), false),
+            mrOk);
+  EXPECT_TRUE(Is<TToeslagVastBedrag>(kies.GetGeselecteerd()));
+  EXPECT_FALSE(kies.GetGeselecteerd()->GetDoorberekenen());
+  EXPECT_EQ(Meldingen(),
+            std::vector<std::string>{"De omschrijving van de soort toeslag mag niet leeg zijn"});
+}

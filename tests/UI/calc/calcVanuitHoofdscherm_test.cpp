@@ -1,0 +1,57 @@
+// The calculation editor opened from the main window on a started demo
+// session, as the program opens it: by name through the form registry.
+#include <gtest/gtest.h>
+
+#include "UI/calc/calcFormU.h"
+#include "UI/calc/calcRegistratieU.h"
+#include "UI/formRegistryU.h"
+#include "UI/main/core/mainSessionFixture.h"
+#include "UI/main/mainFormU.h"
+#include "UI/main/mainGridsU.h"
+#include "UI/uiTestSupport.h"
+#include "classes/calcU.h"
+
+namespace {
+
+class CalcVanuitHoofdscherm : public TMainSessionTest {
+ protected:
+  CalcVanuitHoofdscherm() {
+    TestApp();
+    RegisterCalcForms();
+  }
+  TScriptedRunner runner;
+};
+
+}  // namespace
+
+TEST_F(CalcVanuitHoofdscherm, ANewProjectsCalculationWarnsThenTakesTheStandardHouse) {
+  EXPECT_EQ(ClassIdToFormClass(1026), TcalcForm::StaticFormClass());
+  EXPECT_FALSE(IsPlaceholderFormClass(FindFormClassByName("TcalcForm")));
+  TProject* project = NieuwProject("P-NIEUW", 0, "Jansen");
+  TMainForm form(ZylSession());
+  form.Prepare();
+  form.Initialise();
+  TSortGrid* grid = form.Grid(form.CurrentTab());
+  for (int row = 1; row < MainGridView::RowCount(grid); ++row)
+    if (MainGridView::RowObject(grid, row) == project) MainGridView::SetRow(grid, row);
+  form.UpdateActies();
+  runner.Then([&](QDialog& dialog) {
+    auto* calcForm = dynamic_cast<TcalcForm*>(&dialog);
+    ASSERT_NE(calcForm, nullptr);
+    EXPECT_EQ(calcForm->Calc(), project->GetCalc());
+    // Warning 17 for a calculation without main parts.
+    bool gewaarschuwd = false;
+    for (const std::string& vraag : ui->CallsOf("Waarschuw"))
+      gewaarschuwd |= vraag.find("standaard calculatie") != std::string::npos;
+    EXPECT_TRUE(gewaarschuwd);
+    calcForm->VulStandaardHuis();
+    EXPECT_EQ(calcForm->Calc()->HoofdProjectdeelCount(), 1);
+    EXPECT_EQ(calcForm->Grid()->RowCount(), calcForm->Calc()->ElementCount() + 1);
+    calcForm->Sluiten();
+  });
+  ASSERT_TRUE(form.Actie("OpenOfferteAct")->isEnabled());
+  form.Actie("OpenOfferteAct")->trigger();
+  EXPECT_TRUE(runner.Done());
+  ASSERT_EQ(project->GetCalc()->HoofdProjectdeelCount(), 1);
+  EXPECT_EQ(project->GetCalc()->GetHoofdProjectdeel(0)->ProjectdeelCount(), 5);
+}
