@@ -246,7 +246,7 @@ void TMainForm::MaakActies() {
       "Afsluiten", "Sluit programma", "Sluit het programma", [this] { CloseMainForm(); },
       QKeySequence(Qt::CTRL | Qt::Key_W));
   Add("Help", "Help", "", [this] { session_.ShowHelp(-1); });
-  Add("Onderhoud", "Onderhoud", "", [this] { ControleerDatabase(session_, true, true); });
+  Add("Onderhoud", "Onderhoud", "", [this] { ControleerDatabaseNu(true, true); });
   Add("actInstellingen", "Instellingen", "", form("TInstellingenForm"));
   Add("actCheckUpdates", "Controleer op nieuwe update programma", "", [this] { CheckUpdates(); });
   Add("ProblemenMelden", "Problemen melden", "Problemen melden aan ZylSoftware",
@@ -389,10 +389,7 @@ void TMainForm::Initialise() {
     SetupGrid(tab, false);
   LaadProjecten();
   session_.SetHuidigProject(GeselecteerdProject());
-  // The periodic database check (IsControleDue) is not run at the first
-  // activation nor at close yet: the data layer's repair, run while the
-  // program's session holds its tables, leaves the program crashing at its
-  // close. "Onderhoud" runs it by hand.
+  if (IsControleDue(session_, true)) ControleerDatabaseNu(true, false);
   TabGewijzigd();
   TProjectList recent;
   session_.GetRecenteProjecten(recent);
@@ -402,17 +399,9 @@ void TMainForm::Initialise() {
 std::vector<TBrief*> TMainForm::ProjectBrieven() {
   std::vector<TBrief*> brieven;
   if (session_.Data() == nullptr) return brieven;
-  // The session holds no letters yet: the window reads them once.
-  if (!brieven_) {
-    brieven_ = std::make_unique<TBriefHandler>();
-    try {
-      brieven_->load();
-    } catch (const std::exception& e) {
-      ShowMessageFmtBeep("Kan de brieven niet laden: %s", e.what());
-    }
-  }
-  for (int i = 0; i < brieven_->Count(); ++i)
-    if (Is<TProjectBrief>(brieven_->Get(i))) brieven.push_back(brieven_->Get(i));
+  TBriefHandler& handler = session_.Brieven();
+  for (int i = 0; i < handler.Count(); ++i)
+    if (Is<TProjectBrief>(handler.Get(i))) brieven.push_back(handler.Get(i));
   return brieven;
 }
 
@@ -829,7 +818,28 @@ bool TMainForm::CloseMainForm() {
   return close();
 }
 
+void TMainForm::ControleerDatabaseNu(bool toonStatus, bool dubbelen) {
+  if (controleLoopt_) return;
+  controleLoopt_ = true;
+  try {
+    ControleerDatabase(session_, toonStatus, dubbelen);
+  } catch (...) {
+    controleLoopt_ = false;
+    throw;
+  }
+  controleLoopt_ = false;
+  if (sluitenGevraagd_ && !closed_) {
+    sluitenGevraagd_ = false;
+    QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+  }
+}
+
 void TMainForm::closeEvent(QCloseEvent* event) {
+  if (controleLoopt_) {
+    sluitenGevraagd_ = true;
+    event->ignore();
+    return;
+  }
   if (closed_) {
     event->accept();
     return;
@@ -848,5 +858,6 @@ void TMainForm::CloseDown() {
   for (int tab = 0; tab < MainGrid::TabCount; ++tab)
     if (gSessionData != nullptr) MainGridView::SaveLayout(grids_[tab]);
   SaveSettings();
+  if (IsControleDue(session_, false)) ControleerDatabaseNu(true, false);
   if (onClosed_) onClosed_();
 }

@@ -134,6 +134,10 @@ class TMainForm : public TZylBaseForm {
   void CheckUpdates();
   void KiesRecent(TProject* project);
   void CloseDown();
+  // The database check with the window kept open while it runs: its
+  // progress lets events through, and a close request among them waits
+  // until the check is done.
+  void ControleerDatabaseNu(bool toonStatus, bool dubbelen);
   std::vector<TBrief*> ProjectBrieven();
 
   TZylSession& session_;
@@ -145,7 +149,6 @@ class TMainForm : public TZylBaseForm {
   QToolBar* toolbar_ = nullptr;
   QWidget* btnReset_ = nullptr;
   std::map<std::string, QAction*> acties_;
-  std::unique_ptr<TBriefHandler> brieven_;
   std::unique_ptr<TPrjMenuInit> prjMenu_;
   std::unique_ptr<TupdateHandler> updateHandler_;
   class TMainUpdateContext;
@@ -154,4 +157,6 @@ class TMainForm : public TZylBaseForm {
   bool vullen_ = false;
   std::function<void()> onClosed_;
   bool closed_ = false;
+  bool controleLoopt_ = false;
+  bool sluitenGevraagd_ = false;
 };
