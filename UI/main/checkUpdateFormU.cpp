@@ -76,7 +76,7 @@ std::string TcheckUpdateForm::GetSetupFile() const {
 void TcheckUpdateForm::Start(const std::string& installerAdres, const std::string& infoAdres) {
   std::error_code ec;
   std::filesystem::create_directories(updateDir_, ec);
-  installer_ = std::make_unique<TUpdateFileDownloadThread>(queue_, policy_, GetSetupFile());
+  installer_ = std::make_unique<TFileDownloadThread>(queue_, policy_, GetSetupFile());
   installer_->Setup(
       installerAdres, [this](TDownloadThread& t) { pbDownloadUpdate->setValue(t.Percent()); },
       [this](const std::string& m) { Fout(m); },

@@ -17,7 +17,7 @@
 #include "UI/baseForms/baseFrm.h"
 
 class TMainThreadQueue;
-class TUpdateFileDownloadThread;
+class TFileDownloadThread;
 class TBoundedMemoryDownloadThread;
 
 class TcheckUpdateForm : public TZylBaseForm {
@@ -59,7 +59,7 @@ class TcheckUpdateForm : public TZylBaseForm {
   TMainThreadQueue& queue_;
   std::string updateDir_;
   TDownloadPolicy policy_;
-  std::unique_ptr<TUpdateFileDownloadThread> installer_;
+  std::unique_ptr<TFileDownloadThread> installer_;
   std::unique_ptr<TBoundedMemoryDownloadThread> info_;
   // Threads whose run ended; freed with the dialog (a thread is not freed
   // inside its own callback).

@@ -9,7 +9,6 @@
 #include "All/zylFormat.h"
 
 namespace {
-constexpr const char* kKanNietSchrijvenUpdate = "Kan %s niet schrijven";
 // U+FFFD, shown for bytes that are no UTF-8.
 constexpr const char* kVervangTeken = "\xEF\xBF\xBD";
 
@@ -41,62 +40,6 @@ size_t Utf8Lengte(const std::string& s, size_t pos) {
 
 std::string UpdateBestandNaam(const std::string& updateDir) {
   return updateDir + "Palentor-update";
-}
-
-// ---- TUpdateFileDownloadThread ----
-
-TUpdateFileDownloadThread::~TUpdateFileDownloadThread() {
-  StopAndWait();
-  AbandonTarget();
-}
-
-bool TUpdateFileDownloadThread::OpenTarget(std::string& error) {
-  // unlink removes a link itself, never what it points to.
-  if (::unlink(fileName_.c_str()) != 0 && errno != ENOENT) {
-    error = Format(kKanNietSchrijvenUpdate, fileName_);
-    return false;
-  }
-  fd_ = ::open(fileName_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd_ < 0) {
-    error = Format(kKanNietSchrijvenUpdate, fileName_);
-    return false;
-  }
-  written_ = true;
-  return true;
-}
-
-bool TUpdateFileDownloadThread::WriteTarget(const char* data, size_t size, std::string& error) {
-  while (size > 0) {
-    ssize_t n = ::write(fd_, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error = Format(kKanNietSchrijvenUpdate, fileName_);
-      return false;
-    }
-    data += n;
-    size -= size_t(n);
-  }
-  return true;
-}
-
-bool TUpdateFileDownloadThread::CompleteTarget(std::string& error) {
-  const bool ok = ::fsync(fd_) == 0;
-  ::close(fd_);
-  fd_ = -1;
-  if (!ok) {
-    error = Format(kKanNietSchrijvenUpdate, fileName_);
-    return false;
-  }
-  written_ = false;
-  return true;
-}
-
-void TUpdateFileDownloadThread::AbandonTarget() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-  // Only the file this thread created goes.
-  if (written_) ::unlink(fileName_.c_str());
-  written_ = false;
 }
 
 // ---- TBoundedMemoryDownloadThread ----

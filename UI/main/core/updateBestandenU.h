@@ -17,29 +17,6 @@ inline constexpr size_t kMaxUpdateTekst = 1024 * 1024;
 // The installer's fixed name in the update folder (which ends in "/").
 std::string UpdateBestandNaam(const std::string& updateDir);
 
-// Downloads into fileName, created exclusively: an earlier download of that
-// name (a file or a link, never followed) is removed first, and the new file
-// is opened only when nothing took the name meanwhile. A failed or cancelled
-// download removes what it wrote.
-class TUpdateFileDownloadThread : public TDownloadThread {
- public:
-  TUpdateFileDownloadThread(TMainThreadQueue& queue, TDownloadPolicy policy, std::string fileName)
-      : TDownloadThread(queue, std::move(policy)), fileName_(std::move(fileName)) {}
-  ~TUpdateFileDownloadThread() override;
-  const std::string& FileName() const { return fileName_; }
-
- protected:
-  bool OpenTarget(std::string& error) override;
-  bool WriteTarget(const char* data, size_t size, std::string& error) override;
-  bool CompleteTarget(std::string& error) override;
-  void AbandonTarget() override;
-
- private:
-  std::string fileName_;
-  int fd_ = -1;
-  bool written_ = false;
-};
-
 // Downloads into memory and keeps the first kMaxUpdateTekst bytes; more is
 // no error, it is left out.
 class TBoundedMemoryDownloadThread : public TDownloadThread {

@@ -16,13 +16,13 @@ namespace fs = std::filesystem;
 namespace {
 
 // Exposes the target operations the worker thread calls.
-class TDoelTest : public TUpdateFileDownloadThread {
+class TDoelTest : public TFileDownloadThread {
  public:
-  using TUpdateFileDownloadThread::AbandonTarget;
-  using TUpdateFileDownloadThread::CompleteTarget;
-  using TUpdateFileDownloadThread::OpenTarget;
-  using TUpdateFileDownloadThread::TUpdateFileDownloadThread;
-  using TUpdateFileDownloadThread::WriteTarget;
+  using TFileDownloadThread::AbandonTarget;
+  using TFileDownloadThread::CompleteTarget;
+  using TFileDownloadThread::OpenTarget;
+  using TFileDownloadThread::TFileDownloadThread;
+  using TFileDownloadThread::WriteTarget;
 };
 
 std::string Lees(const std::string& file) {
