@@ -30,17 +30,6 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-std::string DemoBriefTool(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.start(program, arguments);
-  if (!process.waitForFinished(30000) || process.exitCode() != 0) {
-    ADD_FAILURE() << program.toStdString() << " failed (scripts/setup installs poppler-utils): "
-                  << process.readAllStandardError().toStdString();
-    return {};
-  }
-  return process.readAllStandardOutput().toStdString();
-}
-
 const char kDemoBriefFormulier = 0;
 const TFormClassInfo* DemoFormulier() {
   return reinterpret_cast<const TFormClassInfo*>(&kDemoBriefFormulier);
@@ -135,7 +124,7 @@ TEST_F(DemoBrieven, EveryDemoLetterIsFilledForTheDemoProjectAndPrinted) {
       ASSERT_GT(RenderPdf(doc, QString::fromStdString(pdf)), 0);
       ++gedrukt;
 
-      const std::string text = DemoBriefTool("pdftotext", {QString::fromStdString(pdf), "-"});
+      const std::string text = PopplerTool("pdftotext", {QString::fromStdString(pdf), "-"});
       EXPECT_THAT(text, HasSubstr("Schildersbedrijf De Kwast"));
       for (const char* spoor : {"MERGEFIELD", "licNaam", "klVnAn", "projectcode", "FctNr",
                                 "Offerteregels", "#@@@@@#", "FctOverz", "TFactuurOverzichtMacro"})
@@ -163,7 +152,7 @@ TEST_F(DemoBrieven, EveryDemoLetterIsFilledForTheDemoProjectAndPrinted) {
 
       // The first page, drawn, is not blank.
       const std::string png = folder / Format("brief%d-%d", brief->GetID(), deel);
-      DemoBriefTool("pdftoppm", {"-png", "-r", "40", "-f", "1", "-l", "1", "-singlefile",
+      PopplerTool("pdftoppm", {"-png", "-r", "40", "-f", "1", "-l", "1", "-singlefile",
                                  QString::fromStdString(pdf), QString::fromStdString(png)});
       QImage image(QString::fromStdString(png + ".png"));
       ASSERT_FALSE(image.isNull());

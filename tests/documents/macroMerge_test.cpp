@@ -30,16 +30,6 @@ std::string MacroVeldRtf(const char* code) {
   return std::string("{\\field{\\*\\fldinst MERGEFIELD ") + code + "}{\\fldrslt " + code + "}}";
 }
 
-QByteArray MacroTestPng(int width, int height) {
-  QImage image(width, height, QImage::Format_RGB32);
-  image.fill(Qt::red);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes;
-}
-
 class MacroMerge : public DocTest {
  protected:
   MacroMerge() {
@@ -57,7 +47,7 @@ class MacroMerge : public DocTest {
     auto* logo = new TLogoMacro;
     add(logo, "licBedrijfslogo");
     TLogoData data;
-    data.bytes = MacroTestPng(40, 20).toStdString();
+    data.bytes = RedPng(40, 20).toStdString();
     data.classId = kBitmapClassId;
     data.breedte = 2.54;
     TLogoLevering levering;

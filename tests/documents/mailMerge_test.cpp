@@ -18,16 +18,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-QByteArray Png() {
-  QImage image(QSize(8, 4), QImage::Format_RGB32);
-  image.fill(Qt::red);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes;
-}
-
 class MailMerge : public DocTest {
  protected:
   MailMerge() {
@@ -58,7 +48,7 @@ class MailMerge : public DocTest {
     if (code == "klantNaam") return TMergeValue::Text("Jansen & Zn.");
     if (code == "fctNummer") return TMergeValue::Text("2024-0017");
     if (code == "memo") return TMergeValue::RichText("{\\rtf1 {\\b vet} memo}");
-    if (code == "logo") return TMergeValue::Picture(Png(), 2304, 1152);
+    if (code == "logo") return TMergeValue::Picture(RedPng(8, 4), 2304, 1152);
     if (code == "leeg") return TMergeValue::Text("");
     return TMergeValue::Unchanged();
   }
@@ -92,13 +82,13 @@ TEST_F(MailMerge, RichTextPicturesAreCarriedOver) {
   PrepareDocument(memo);
   QTextCursor c(&memo);
   c.insertText("met plaatje ", PlainCharFormat());
-  InsertPicture(c, Png(), 300, 150);
+  InsertPicture(c, RedPng(8, 4), 300, 150);
   const std::string rtf = WriteRtf(memo);
   MergeFields(doc_, [&](const QString& code) {
     return code == "memo" ? TMergeValue::RichText(rtf) : TMergeValue::Unchanged();
   });
   const std::string text = docdescribe::Describe(doc_);
-  EXPECT_THAT(text, HasSubstr(std::to_string(Png().size()) + "B 300x150"));
+  EXPECT_THAT(text, HasSubstr(std::to_string(RedPng(8, 4).size()) + "B 300x150"));
 }
 
 TEST_F(MailMerge, AnUnreadableRichTextKeepsItsField) {

@@ -18,20 +18,8 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-// Standard output of a poppler tool; fails the test when it cannot run.
-std::string Tool(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.start(program, arguments);
-  if (!process.waitForFinished(30000) || process.exitCode() != 0) {
-    ADD_FAILURE() << program.toStdString() << " failed (scripts/setup installs poppler-utils): "
-                  << process.readAllStandardError().toStdString();
-    return {};
-  }
-  return process.readAllStandardOutput().toStdString();
-}
-
 std::string PageText(const std::string& pdf, int page) {
-  return Tool("pdftotext", {"-layout", "-f", QString::number(page), "-l", QString::number(page),
+  return PopplerTool("pdftotext", {"-layout", "-f", QString::number(page), "-l", QString::number(page),
                             QString::fromStdString(pdf), "-"});
 }
 
@@ -104,10 +92,10 @@ TEST_F(PdfRender, TextBreaksFieldsAndFooterOnEveryPage) {
   EXPECT_THAT(one, HasSubstr("-1-"));
   EXPECT_THAT(two, HasSubstr("-2-"));
   EXPECT_THAT(three, HasSubstr("-3-"));
-  EXPECT_THAT(Tool("pdfinfo", {QString::fromStdString(pdf_)}), HasSubstr("(A4)"));
+  EXPECT_THAT(PopplerTool("pdfinfo", {QString::fromStdString(pdf_)}), HasSubstr("(A4)"));
 
   // The first page, drawn, is not blank.
-  Tool("pdftoppm", {"-png", "-r", "40", "-f", "1", "-l", "1", "-singlefile",
+  PopplerTool("pdftoppm", {"-png", "-r", "40", "-f", "1", "-l", "1", "-singlefile",
                     QString::fromStdString(pdf_), QString::fromStdString(folder_ / "page")});
   QImage image(QString::fromStdString(folder_ / "page.png"));
   ASSERT_FALSE(image.isNull());
@@ -132,7 +120,7 @@ TEST_F(PdfRender, LandscapePaperAndDecimalTabsLineUp) {
   c.insertBlock(tabs, PdfArial());
   c.insertText("b\t1234,25", PdfArial());
   EXPECT_EQ(RenderPdf(doc, QString::fromStdString(pdf_)), 1);
-  EXPECT_THAT(Tool("pdfinfo", {QString::fromStdString(pdf_)}), HasSubstr("842 x 595 pts"));
+  EXPECT_THAT(PopplerTool("pdfinfo", {QString::fromStdString(pdf_)}), HasSubstr("842 x 595 pts"));
   // In the text's layout the commas stand one above the other.
   const std::string text = PageText(pdf_, 1);
   const size_t first = text.find("1,5"), second = text.find("1234,25");
