@@ -21,6 +21,7 @@
 #include "DataAccess/zylSessionArchiefU.h"
 #include "DataAccess/zylSessionCodeStoreU.h"
 #include "classes/artikelU.h"
+#include "classes/toeslagU.h"
 #include "platform/folders.h"
 #include "platform/process.h"
 #include "platform/removeTree.h"
@@ -440,7 +441,8 @@ void TZylSession::LoadCatalogue() {
         data.LoadGlasNenTabel(*GetGlasNenTable());
         break;
       case 5:
-        // The surcharge kinds come with the surcharge handler's loaders.
+        ToeslagSoorten().Clear();
+        CreateToeslagPrototypes(ToeslagSoorten());
         break;
       case 6:
         GetUnitHandler()->load();

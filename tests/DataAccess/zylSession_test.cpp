@@ -120,6 +120,7 @@ TEST_F(SessionLifeTest, TheStartUpLoadsWhatIsStoredAndListensForRemovedArticles)
   EXPECT_EQ(s.GetProject(0)->GetCode(), "P-lopend");
   EXPECT_EQ(s.Brieven().Count(), 3);  // the built-in invoice letter first
   EXPECT_EQ(s.GetGlasNenTable()->AantalNENRuiten(), 27);
+  ASSERT_EQ(s.ToeslagSoortCount(), 5);  // one prototype of each kind
 
   // An article that removes itself takes the undo of its price along (the
   // removal may free it); the undo of other prices stays.
