@@ -24,10 +24,6 @@ namespace {
 // The logo the company details print with.
 constexpr int kMacroLicentieLogoId = 1;
 
-std::string MacroDatumTekst(TDateTime date) {
-  return DateToDMYText(date);
-}
-
 std::string MacroCodeNorm(std::string_view code) {
   return UpperCaseText(TrimText(code));
 }
@@ -121,7 +117,7 @@ std::unique_ptr<TMacroListO> KopieerMacros(const TMacroList& list) {
 // ---- Value rules: general, table markers ----
 
 std::string TDatumMacro::GetValue() {
-  return MacroDatumTekst(Today());
+  return DateToDMYText(Today());
 }
 std::string TWeeknummerMacro::GetValue() {
   return std::to_string(CurrentWeekNumber());
@@ -390,18 +386,18 @@ std::string TPersSofiMacro::GetValue() {
 }
 std::string TPersInDienstMacro::GetValue() {
   auto* p = BronAls<Tpersoneel>();
-  return p == nullptr ? "" : MacroDatumTekst(p->GetInDienst());
+  return p == nullptr ? "" : DateToDMYText(p->GetInDienst());
 }
 std::string TPersUitDienstMacro::GetValue() {
   auto* p = BronAls<Tpersoneel>();
-  return p == nullptr ? "" : MacroDatumTekst(p->GetUitDienst());
+  return p == nullptr ? "" : DateToDMYText(p->GetUitDienst());
 }
 
 // ---- Project ----
 
 std::string TPrjStartDatumMacro::GetValue() {
   auto* p = BronAls<TProject>();
-  return p == nullptr ? "" : MacroDatumTekst(p->GetStartDatum());
+  return p == nullptr ? "" : DateToDMYText(p->GetStartDatum());
 }
 std::string TPrjOmschrijvingMacro::GetValue() {
   auto* p = BronAls<TProject>();
@@ -467,7 +463,7 @@ std::string TPrjFactuurBedrag::GetValue() {
 std::string TFactuurDatumVerstuurd::GetValue() {
   auto* f = BronAls<TFactuur>();
   if (f == nullptr || !f->IsVerstuurd()) return "";
-  return MacroDatumTekst(f->GetVerstuurdDatum());
+  return DateToDMYText(f->GetVerstuurdDatum());
 }
 std::string TMainFactuurBedragMacro::GetValue() {
   auto* f = BronAls<TFactuur>();

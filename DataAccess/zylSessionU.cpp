@@ -789,6 +789,20 @@ void TZylSession::DeleteProject(TProject* project) {
   if (!archived) projecten_.Remove(project);
 }
 
+void TZylSession::ProjectNaarArchief(TProject* project) {
+  ZYL_ASSERT(project != nullptr && projecten_.IndexOf(project) >= 0,
+             "het project hoort niet bij de sessie");
+  project->SetInArchief(true);
+  try {
+    project->update();
+  } catch (...) {
+    project->SetInArchief(false);
+    throw;
+  }
+  if (huidigProject_ == project) huidigProject_ = nullptr;
+  projecten_.Remove(project);
+}
+
 // ---- Customers ----
 
 void TZylSession::SaveKlanten() {

@@ -191,6 +191,9 @@ class TZylSession : public TZylSessionCatalogus {
   // Removes the project with its rows, photos and documents; see the
   // implementation for the customer and the document folder.
   void DeleteProject(TProject* project);
+  // Moves an open project to the archive: flagged, saved and taken out of
+  // the open projects (freed). A failed save leaves it open and unflagged.
+  void ProjectNaarArchief(TProject* project);
 
   // ---- Customers ----
   void SaveKlanten();

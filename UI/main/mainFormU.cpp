@@ -680,7 +680,7 @@ void TMainForm::WisProject() {
 
 void TMainForm::ArchiveerProject() {
   TProject* project = GeselecteerdProject();
-  if (project == nullptr || !MainActies::NaarArchief(*project)) return;
+  if (project == nullptr || !MainActies::NaarArchief(session_, *project)) return;
   VulGrid(CurrentTab());
   RijGeselecteerd();
   VernieuwRecentMenu();

@@ -10,6 +10,7 @@
 #include "All/zylText.h"
 #include "DataAccess/baseSessionUIu.h"
 #include "DataAccess/zylSessionArchiefU.h"
+#include "DataAccess/zylSessionU.h"
 #include "classes/factuurHandlerU.h"
 #include "classes/projectU.h"
 
@@ -171,10 +172,9 @@ bool NaarOpgeleverd(TProject& project) {
   return ZetProjectStatus(project, 2);
 }
 
-bool NaarArchief(TProject& project) {
+bool NaarArchief(TZylSession& session, TProject& project) {
   if (!Vraag(NaarArchiefVraag(project))) return false;
-  project.SetInArchief(true);
-  project.update();
+  session.ProjectNaarArchief(&project);
   return true;
 }
 

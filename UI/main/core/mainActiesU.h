@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class TZylSession;
+
 class TProject;
 
 namespace MainActies {
@@ -55,7 +57,7 @@ bool Vraag(const TVraag& vraag);
 // moved; a refused move has shown its message.
 bool ZetProjectStatus(TProject& project, int state);
 bool NaarOpgeleverd(TProject& project);
-bool NaarArchief(TProject& project);
+bool NaarArchief(TZylSession& session, TProject& project);
 
 // The update history's message when the history file is missing.
 std::vector<std::string> GeenHistorieRegels();

@@ -92,8 +92,15 @@ TEST_F(MainActiesTest, TheArchiveQuestionDefaultsToNoAndNoKeepsTheProject) {
   EXPECT_EQ(MainActies::NaarArchiefVraag(*p).regels.size(), 1u) << "all sent: the question alone";
 
   ui->answers["Waarschuw"] = mrNo;
-  EXPECT_FALSE(MainActies::NaarArchief(*p));
+  EXPECT_FALSE(MainActies::NaarArchief(ZylSession(), *p));
   EXPECT_FALSE(p->IsInArchief());
+
+  // Ja: the project is stored as archived and leaves the open projects.
+  const int id = p->GetID();
+  ui->answers["Waarschuw"] = mrYes;
+  EXPECT_TRUE(MainActies::NaarArchief(ZylSession(), *p));
+  EXPECT_EQ(ZylSession().GetProjectById(id), nullptr);
+  EXPECT_EQ(ZylSession().ProjectCount(), 0);
 }
 
 TEST_F(MainActiesTest, DeletingAskTheQuestionWithTheNumberOfDocumentsDefaultNo) {
