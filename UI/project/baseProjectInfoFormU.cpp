@@ -203,8 +203,9 @@ int TBaseprojectInfoForm::Execute(const std::string& caption, TProject& project,
   btnAfbreken->setVisible(mayCancel);
   actAfbreken->setVisible(mayCancel);
   actAfbreken->setEnabled(mayCancel);
-  btnSluit->setVisible(mode == 0);
+  actSluit->setVisible(mode == 0);
   actSluit->setEnabled(mode == 0);
+  btnSluit->setVisible(mode == 0);
   btnVorige->setVisible(mode == 1);
   btnNext->setVisible(mode == 1);
   if (project.IsRegiewerk()) {

@@ -53,8 +53,14 @@ TklantForm::TKlantKiezer& KlantKiezer() {
   return kiezer;
 }
 
+TObserver*& GezetteKlantObserver() {
+  static TObserver* observer = nullptr;
+  return observer;
+}
+
 // The session's customer observer, when the session has one.
 TObserver* KlantFormObserver() {
+  if (GezetteKlantObserver() != nullptr) return GezetteKlantObserver();
   auto* sessie = dynamic_cast<TZylSession*>(gSessionData);
   return sessie != nullptr ? &sessie->KlantObserver() : nullptr;
 }
@@ -70,6 +76,10 @@ QLineEdit* KlantEdit(QWidget* parent, const char* name) {
 
 void TklantForm::SetKlantKiezer(TKlantKiezer kiezer) {
   KlantKiezer() = std::move(kiezer);
+}
+
+void TklantForm::SetKlantObserver(TObserver* observer) {
+  GezetteKlantObserver() = observer;
 }
 
 TklantForm::TklantForm(QWidget* owner)

@@ -20,6 +20,7 @@
 #include "UI/projectFormsU.h"
 
 class TKlant;
+class TObserver;
 class TProject;
 
 class TklantForm : public TZylBaseForm, public TKlantFormIntf {
@@ -29,6 +30,8 @@ class TklantForm : public TZylBaseForm, public TKlantFormIntf {
   // nullptr when none was chosen.
   using TKlantKiezer = std::function<TKlant*(TKlant* huidig)>;
   static void SetKlantKiezer(TKlantKiezer kiezer);
+  // The customer observer "Andere klant" keeps quiet; nullptr: the session's.
+  static void SetKlantObserver(TObserver* observer);
 
   explicit TklantForm(QWidget* owner = nullptr);
   ~TklantForm() override;

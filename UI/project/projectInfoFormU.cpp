@@ -45,7 +45,8 @@ void TprojectInfoForm::Prepare() {
 }
 
 void TprojectInfoForm::Activate() {
-  edVerkoop->setEnabled(!readOnly_ && project_ != nullptr && !project_->IsRegiewerk());
+  // The wages are the project's own defaults here; this form shows them only.
+  edVerkoop->setEnabled(false);
   if (project_ == nullptr || enterHandler->Count() > 0) return;
   const bool regie = project_->IsRegiewerk();
   std::vector<QWidget*> volgorde = {edOmschrijving};
