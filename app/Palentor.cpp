@@ -4,8 +4,8 @@
 
 #include "DataAccess/zylSessionU.h"
 #include "UI/calc/calcRegistratieU.h"
-#include "UI/project/projectRegistratieU.h"
 #include "UI/main/mainFormU.h"
+#include "UI/project/projectRegistratieU.h"
 #include "UI/splashFormU.h"
 #ifdef PALENTOR_MAKER
 #include "UI/main/maker/resetVoorVerspreidingFormU.h"

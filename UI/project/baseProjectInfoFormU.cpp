@@ -10,6 +10,7 @@
 #include "All/widgets/zylLayout.h"
 #include "DataAccess/baseSessionUIu.h"
 #include "UI/project/extraInfoProjectFormU.h"
+#include "UI/project/projectEditsU.h"
 #include "classes/adresOpKaartU.h"
 #include "classes/calcU.h"
 #include "classes/klantU.h"
@@ -23,13 +24,6 @@ QLabel* InfoLabel(const char* caption, QWidget* parent) {
   return label;
 }
 
-QLineEdit* InfoEdit(QWidget* parent, const char* name) {
-  auto* edit = new QLineEdit(parent);
-  edit->setObjectName(QString::fromUtf8(name));
-  edit->setTextMargins(2, 0, 0, 0);
-  return edit;
-}
-
 }  // namespace
 
 TBaseprojectInfoForm::TBaseprojectInfoForm(QWidget* owner)
@@ -38,8 +32,8 @@ TBaseprojectInfoForm::TBaseprojectInfoForm(QWidget* owner)
       gbWerkadres(new QGroupBox(QStringLiteral("Werkadres"), this)),
       gbUurloon(new QGroupBox(QStringLiteral("Uurloon"), this)),
       gbGlas(new QGroupBox(QStringLiteral("Glasinfo"), this)),
-      edProjectCode(InfoEdit(gbProject, "edProjectCode")),
-      edOmschrijving(InfoEdit(gbProject, "edOmschrijving")),
+      edProjectCode(MaakProjectEdit(gbProject, "edProjectCode")),
+      edOmschrijving(MaakProjectEdit(gbProject, "edOmschrijving")),
       cbProfiel(new QComboBox(gbProject)),
       lblProfiel(InfoLabel("Profiel", gbProject)),
       lblStartdatum(InfoLabel("", gbProject)),
@@ -48,25 +42,25 @@ TBaseprojectInfoForm::TBaseprojectInfoForm(QWidget* owner)
       dsUitvoer(new TDateSelector(gbProject)),
       btnExtraInfo(new QPushButton(QStringLiteral("..."), gbProject)),
       lblMapVoorDocs(InfoLabel("", gbProject)),
-      edTelefoon(InfoEdit(gbWerkadres, "edTelefoon")),
-      edStraat(InfoEdit(gbWerkadres, "edStraat")),
-      edPostcode(InfoEdit(gbWerkadres, "edPostcode")),
-      edPlaats(InfoEdit(gbWerkadres, "edPlaats")),
-      edLand(InfoEdit(gbWerkadres, "edLand")),
-      edContactpersoon(InfoEdit(gbWerkadres, "edContactpersoon")),
-      edContactTel(InfoEdit(gbWerkadres, "edContactTel")),
-      edContactEmail(InfoEdit(gbWerkadres, "edContactEmail")),
+      edTelefoon(MaakProjectEdit(gbWerkadres, "edTelefoon")),
+      edStraat(MaakProjectEdit(gbWerkadres, "edStraat")),
+      edPostcode(MaakProjectEdit(gbWerkadres, "edPostcode")),
+      edPlaats(MaakProjectEdit(gbWerkadres, "edPlaats")),
+      edLand(MaakProjectEdit(gbWerkadres, "edLand")),
+      edContactpersoon(MaakProjectEdit(gbWerkadres, "edContactpersoon")),
+      edContactTel(MaakProjectEdit(gbWerkadres, "edContactTel")),
+      edContactEmail(MaakProjectEdit(gbWerkadres, "edContactEmail")),
       btnKaart(new QPushButton(QStringLiteral("Kaart"), gbWerkadres)),
       lblInkoop(InfoLabel("Inkoop", gbUurloon)),
-      edInkoop(InfoEdit(gbUurloon, "edInkoop")),
-      edVerkoop(InfoEdit(gbUurloon, "edVerkoop")),
+      edInkoop(MaakProjectEdit(gbUurloon, "edInkoop")),
+      edVerkoop(MaakProjectEdit(gbUurloon, "edVerkoop")),
       cbBtw(new QComboBox(gbUurloon)),
       lblBtwWaarde(InfoLabel("", gbUurloon)),
-      edExtraMarge(InfoEdit(gbUurloon, "edExtraMarge")),
-      lblWaarschuwing(
-          InfoLabel("Gewijzigd uurloon wordt alleen doorberekend in het huidge project", gbUurloon)),
-      edMinEnkel(InfoEdit(gbGlas, "edMinEnkel")),
-      edMinDubbel(InfoEdit(gbGlas, "edMinDubbel")),
+      edExtraMarge(MaakProjectEdit(gbUurloon, "edExtraMarge")),
+      lblWaarschuwing(InfoLabel("Gewijzigd uurloon wordt alleen doorberekend in het huidge project",
+                                gbUurloon)),
+      edMinEnkel(MaakProjectEdit(gbGlas, "edMinEnkel")),
+      edMinDubbel(MaakProjectEdit(gbGlas, "edMinDubbel")),
       btnGlasInfo(new QPushButton(QStringLiteral("bewerk glasinfo"), gbGlas)),
       menu(new QMenuBar(this)),
       enterHandler(new TEnterKeyHandler(this, false)),
@@ -303,11 +297,7 @@ void TBaseprojectInfoForm::btnExtraInfoClick() {
 }
 
 void TBaseprojectInfoForm::actStartGoogleMapsExecute() {
-  TAdres adres;
-  adres.straat = FromQString(edStraat->text());
-  adres.postcode = FromQString(edPostcode->text());
-  adres.plaats = FromQString(edPlaats->text());
-  adres.land = FromQString(edLand->text());
+  const TAdres adres = AdresUitEdits(edStraat, edPostcode, edPlaats, edLand);
   const TKlant* klant = project_ != nullptr ? project_->GetKlant() : nullptr;
   const std::string melding = ShowAddressOnMap(klant ? klant->GetVoorvoegsel() : std::string(),
                                                klant ? klant->GetName() : std::string(), adres);
@@ -315,11 +305,7 @@ void TBaseprojectInfoForm::actStartGoogleMapsExecute() {
 }
 
 void TBaseprojectInfoForm::actStartGoogleMapsUpdate() {
-  TAdres adres;
-  adres.straat = FromQString(edStraat->text());
-  adres.postcode = FromQString(edPostcode->text());
-  adres.plaats = FromQString(edPlaats->text());
-  adres.land = FromQString(edLand->text());
+  const TAdres adres = AdresUitEdits(edStraat, edPostcode, edPlaats, edLand);
   actKaart->setEnabled(IsAdresZoekbaar(adres));
   btnKaart->setEnabled(actKaart->isEnabled());
 }

@@ -33,8 +33,8 @@ class TBaseprojectInfoForm : public TZylBaseForm,
   TStepState* GetStepState() override { return &state_; }
 
   // Mode 0 shows "Ok" ("Sluit"); mode 1 "Vorige" and the step's "Ok".
-  virtual int Execute(const std::string& caption, TProject& project, bool readOnly,
-                      bool mayCancel, int mode);
+  virtual int Execute(const std::string& caption, TProject& project, bool readOnly, bool mayCancel,
+                      int mode);
   int ExecuteInfo(const std::string& caption, TProject& project, bool readOnly, bool mayCancel,
                   int mode) override {
     return Execute(caption, project, readOnly, mayCancel, mode);

@@ -46,7 +46,8 @@ TkiesPrjsForKlantForm::TkiesPrjsForKlantForm(QWidget* owner)
   actDeselectAll = BaseActions()->AddAction("actDeselectAll", "Selecteer niks", -1,
                                             [this] { actDeselectAllExecute(); });
   actOk = BaseActions()->AddAction("actOk", "Ok", 64, [this] { SetModalResult(1); });
-  actAfbreken = BaseActions()->AddAction("actAfbreken", "Afbreken", 65, [this] { SetModalResult(2); });
+  actAfbreken =
+      BaseActions()->AddAction("actAfbreken", "Afbreken", 65, [this] { SetModalResult(2); });
   auto* groep = new QGroupBox(QStringLiteral("Projecten"), this);
   auto* groepLayout = new QVBoxLayout(groep);
   for (QAction* a : {actSelectAll, actDeselectAll}) {
@@ -89,8 +90,7 @@ TkiesPrjsForKlantForm::TkiesPrjsForKlantForm(QWidget* owner)
   });
 }
 
-int TkiesPrjsForKlantForm::Execute(TKlant& klant, TProjectList& kandidaten,
-                                   TProjectList& gekozen) {
+int TkiesPrjsForKlantForm::Execute(TKlant& klant, TProjectList& kandidaten, TProjectList& gekozen) {
   kandidaten_ = &kandidaten;
   gekozen_ = &gekozen;
   LoadSettings();

@@ -15,6 +15,7 @@
 #include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/baseDialogFormU.h"
 #include "UI/project/core/klantVergelijkU.h"
+#include "UI/project/projectEditsU.h"
 #include "classes/adresOpKaartU.h"
 #include "classes/klantU.h"
 #include "classes/projectU.h"
@@ -65,13 +66,6 @@ TObserver* KlantFormObserver() {
   return sessie != nullptr ? &sessie->KlantObserver() : nullptr;
 }
 
-QLineEdit* KlantEdit(QWidget* parent, const char* name) {
-  auto* edit = new QLineEdit(parent);
-  edit->setObjectName(QString::fromUtf8(name));
-  edit->setTextMargins(2, 0, 0, 0);
-  return edit;
-}
-
 }  // namespace
 
 void TklantForm::SetKlantKiezer(TKlantKiezer kiezer) {
@@ -92,7 +86,7 @@ TklantForm::TklantForm(QWidget* owner)
   auto* klant = new QGridLayout(gbKlant);
   int r = 0;
   auto rij = [&](QGridLayout* g, QWidget* parent, const char* caption, const char* name) {
-    QLineEdit* edit = KlantEdit(parent, name);
+    QLineEdit* edit = MaakProjectEdit(parent, name);
     g->addWidget(new QLabel(QString::fromUtf8(caption), parent), r, 0);
     g->addWidget(edit, r++, 1);
     edits_.push_back(edit);
@@ -134,9 +128,9 @@ TklantForm::TklantForm(QWidget* owner)
   Afbreken = BaseActions()->AddAction("Afbreken", "Afbreken", 65, [this] { AfbrekenExecute(); });
   AndereKlant =
       BaseActions()->AddAction("AndereKlant", "Andere klant", -1, [this] { AndereKlantExecute(); });
-  copyFromKlantenArchief = BaseActions()->AddAction(
-      "copyFromKlantenArchief", "Bijwerken klantgegevens", -1,
-      [this] { copyFromKlantenArchiefExecute(); });
+  copyFromKlantenArchief =
+      BaseActions()->AddAction("copyFromKlantenArchief", "Bijwerken klantgegevens", -1,
+                               [this] { copyFromKlantenArchiefExecute(); });
   actStartGoogleMaps = BaseActions()->AddAction("actStartGoogleMaps", "Google maps", -1,
                                                 [this] { actStartGoogleMapsExecute(); });
   auto* kaart = new TZylBitButton(gbKlant);
@@ -221,15 +215,21 @@ int TklantForm::Execute(const std::string& caption, TProject* project, int mode,
 
 void TklantForm::FillControls() {
   const TKlant& k = Klant();
-  const std::pair<QLineEdit*, std::string> velden[] = {
-      {edVoorvoegsel, k.GetVoorvoegsel()}, {edNaam, k.GetName()},
-      {edCode, k.GetCode()},               {edPostbus, k.GetPostbus()},
-      {edPostcodePostbus, k.GetPostcodePostbus()},
-      {edStraat, k.GetStraat()},           {edPostcode, k.GetPostcode()},
-      {edPlaats, k.GetPlaats()},           {edLand, k.GetLand()},
-      {edTelefoon, k.GetTelefoon()},       {edTelefoon2, k.GetTelefoon2()},
-      {edFax, k.GetFax()},                 {edMobiel, k.GetMobiel()},
-      {edEmail, k.GetEmail()},             {edBTWnr, k.GetBtwNr()}};
+  const std::pair<QLineEdit*, std::string> velden[] = {{edVoorvoegsel, k.GetVoorvoegsel()},
+                                                       {edNaam, k.GetName()},
+                                                       {edCode, k.GetCode()},
+                                                       {edPostbus, k.GetPostbus()},
+                                                       {edPostcodePostbus, k.GetPostcodePostbus()},
+                                                       {edStraat, k.GetStraat()},
+                                                       {edPostcode, k.GetPostcode()},
+                                                       {edPlaats, k.GetPlaats()},
+                                                       {edLand, k.GetLand()},
+                                                       {edTelefoon, k.GetTelefoon()},
+                                                       {edTelefoon2, k.GetTelefoon2()},
+                                                       {edFax, k.GetFax()},
+                                                       {edMobiel, k.GetMobiel()},
+                                                       {edEmail, k.GetEmail()},
+                                                       {edBTWnr, k.GetBtwNr()}};
   for (const auto& [edit, tekst] : velden)
     SetEditTextSilently(edit, tekst);
   SetCheckedSilently(cbFactuur, k.GetFktAdresIsAdres());
@@ -240,11 +240,14 @@ void TklantForm::FillFactuur() {
   // The stored invoice address, so that unticking shows what was kept.
   const TKlant& k = Klant();
   const TAdres& f = k.GetFactuurAdres();
-  const std::pair<QLineEdit*, std::string> velden[] = {
-      {edFktVoorvoegsel, k.GetFktVoorvoegsel()}, {edFktNaam, k.GetFktNaam()},
-      {edFktStraat, f.straat},                   {edFktPostbus, f.postbus},
-      {edFktPostcodePostbus, f.postcodePostbus}, {edFktPostcode, f.postcode},
-      {edFktPlaats, f.plaats},                   {edFktLand, f.land}};
+  const std::pair<QLineEdit*, std::string> velden[] = {{edFktVoorvoegsel, k.GetFktVoorvoegsel()},
+                                                       {edFktNaam, k.GetFktNaam()},
+                                                       {edFktStraat, f.straat},
+                                                       {edFktPostbus, f.postbus},
+                                                       {edFktPostcodePostbus, f.postcodePostbus},
+                                                       {edFktPostcode, f.postcode},
+                                                       {edFktPlaats, f.plaats},
+                                                       {edFktLand, f.land}};
   for (const auto& [edit, tekst] : velden)
     SetEditTextSilently(edit, tekst);
   factuurAdresPanel->setVisible(!cbFactuur->isChecked());
@@ -288,11 +291,7 @@ void TklantForm::UpdateActions() {
   auto* sessie = dynamic_cast<TZylSessionCatalogus*>(gSessionData);
   copyFromKlantenArchief->setEnabled(bewerk && project_ != nullptr && sessie != nullptr &&
                                      sessie->GetKlantById(Klant().GetID()) != nullptr);
-  TAdres adres;
-  adres.straat = FromQString(edStraat->text());
-  adres.postcode = FromQString(edPostcode->text());
-  adres.plaats = FromQString(edPlaats->text());
-  adres.land = FromQString(edLand->text());
+  const TAdres adres = AdresUitEdits(edStraat, edPostcode, edPlaats, edLand);
   actStartGoogleMaps->setEnabled(IsAdresZoekbaar(adres));
 }
 
@@ -354,13 +353,9 @@ void TklantForm::copyFromKlantenArchiefExecute() {
 }
 
 void TklantForm::actStartGoogleMapsExecute() {
-  TAdres adres;
-  adres.straat = FromQString(edStraat->text());
-  adres.postcode = FromQString(edPostcode->text());
-  adres.plaats = FromQString(edPlaats->text());
-  adres.land = FromQString(edLand->text());
-  const std::string melding = ShowAddressOnMap(FromQString(edVoorvoegsel->text()),
-                                               FromQString(edNaam->text()), adres);
+  const TAdres adres = AdresUitEdits(edStraat, edPostcode, edPlaats, edLand);
+  const std::string melding =
+      ShowAddressOnMap(FromQString(edVoorvoegsel->text()), FromQString(edNaam->text()), adres);
   if (!melding.empty()) ShowMessageBeep(melding);
 }
 
@@ -402,9 +397,9 @@ bool TklantForm::eventFilter(QObject* watched, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
       if (event->type() == QEvent::KeyRelease)
-        MoveFocus(static_cast<QWidget*>(watched),
-                  (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier |
-                                       Qt::AltModifier)) != 0);
+        MoveFocus(
+            static_cast<QWidget*>(watched),
+            (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != 0);
       return true;
     }
   }

@@ -127,6 +127,8 @@ void TprojectInfoForm::FillControls() {
   const bool regie = p.IsRegiewerk();
   lblProfiel->setVisible(!regie);
   cbProfiel->setVisible(!regie);
+  TZylSessionCatalogus* sessie = InfoSessie();
+  btnKaart->setVisible(sessie != nullptr && sessie->Settings().GetFlag(settingsoffset::WebKaart));
   actStartGoogleMapsUpdate();
 }
 
@@ -186,7 +188,8 @@ void TprojectInfoForm::StoreControls() {
   p.SetContactpersoonNaam(FromQString(edContactpersoon->text()));
   p.SetContactpersoonTel(FromQString(edContactTel->text()));
   p.SetContactpersoonEmail(FromQString(edContactEmail->text()));
-  if (auto* profiel = dynamic_cast<Tprofiel*>(ComboItemObject(cbProfiel, cbProfiel->currentIndex())))
+  if (auto* profiel =
+          dynamic_cast<Tprofiel*>(ComboItemObject(cbProfiel, cbProfiel->currentIndex())))
     p.SetProfiel(profiel);
   if (!regie) {
     p.SetUurloonAsString(0, FromQString(edInkoop->text()));

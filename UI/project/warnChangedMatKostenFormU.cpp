@@ -29,8 +29,7 @@ void VervangDoorMargeTabel(QTextDocument& doc, const TCmdChangeArtikelMargePerc&
                                      QTextLength(QTextLength::PercentageLength, 20),
                                      QTextLength(QTextLength::PercentageLength, 20)});
   formaat.setCellPadding(2);
-  QTextTable* tabel =
-      marker.insertTable(static_cast<int>(regels.size()) + 1, 4, formaat);
+  QTextTable* tabel = marker.insertTable(static_cast<int>(regels.size()) + 1, 4, formaat);
   const char* kop[] = {"Kostenpost", "oud", "nieuw", "verschil"};
   for (int c = 0; c < 4; ++c)
     tabel->cellAt(0, c).firstCursorPosition().insertText(QString::fromUtf8(kop[c]));
@@ -38,8 +37,9 @@ void VervangDoorMargeTabel(QTextDocument& doc, const TCmdChangeArtikelMargePerc&
     const TMargeWijziging& w = regels[r];
     const std::string teksten[] = {w.kostenpost, w.oud, w.nieuw, w.verschil};
     for (int c = 0; c < 4; ++c)
-      tabel->cellAt(static_cast<int>(r) + 1, c).firstCursorPosition().insertText(
-          ToQString(teksten[c]));
+      tabel->cellAt(static_cast<int>(r) + 1, c)
+          .firstCursorPosition()
+          .insertText(ToQString(teksten[c]));
   }
 }
 
@@ -60,8 +60,9 @@ void BouwMargeWaarschuwing(QTextDocument& doc, const TCmdChangeArtikelMargePerc&
   cursor.insertBlock();
   cursor.insertText(QString::fromLatin1(kMargeTabelMarker));
   cursor.insertBlock();
-  cursor.insertText(QStringLiteral("Als u op \"Ok\" klikt zullen de prijzen van de artikelen aan "
-                                   "de nieuwe extra-artikelmarge "));
+  cursor.insertText(
+      QStringLiteral("Als u op \"Ok\" klikt zullen de prijzen van de artikelen aan "
+                     "de nieuwe extra-artikelmarge "));
   cursor.insertText(nieuw);
   cursor.insertText(QStringLiteral(" aangepast worden."));
   VervangDoorMargeTabel(doc, cmd);
@@ -163,8 +164,7 @@ int TartikelenVoorExtraMargeForm::Execute(TCmdChangeArtikelMargePerc& cmd) {
         ExtraMargeDetailRegel(*groepen.GetGroup(r), huidig, cmd.GetMarge(1));
     for (int c = 0; c < static_cast<int>(rij.size()); ++c) {
       auto* cel = new QTableWidgetItem(ToQString(rij[static_cast<size_t>(c)]));
-      cel->setTextAlignment((c == 0 || c == 8 ? Qt::AlignLeft : Qt::AlignRight) |
-                            Qt::AlignVCenter);
+      cel->setTextAlignment((c == 0 || c == 8 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
       if (c == 8 && !rij[8].empty()) {
         cel->setBackground(QColor(200, 0, 0));
         cel->setForeground(Qt::white);

@@ -12,7 +12,8 @@ TEST(AdresOpKaart, SearchTextIsOneEncodedQueryValueOnTheSetHost) {
       {{"Dorpsstraat 1", "", "", "1234 AB", "", ""},
        "https://www.google.com/maps?q=1234%20AB%2C%20Dorpsstraat%201%2C%20Nederland"},
       {{"Rue & Co #2?x=1", "", "", "", "Liège", "België"},
-       "https://www.google.com/maps?q=Li%C3%A8ge%2C%20Rue%20%26%20Co%20%232%3Fx%3D1%2C%20Belgi%C3%AB"},
+       "https://www.google.com/"
+       "maps?q=Li%C3%A8ge%2C%20Rue%20%26%20Co%20%232%3Fx%3D1%2C%20Belgi%C3%AB"},
       {{"Dorpsstraat 1", "", "", "", "", "Duitsland"}, ""},  // no postcode or place
   };
   for (const auto& g : gevallen)

@@ -139,7 +139,7 @@ TEST_F(KlantForm, EnterMovesOnAndWrapsAndCapitalsFollowTheSettings) {
     form.edBTWnr->setFocus();
     const QString btw = form.edBTWnr->text();
     QTest::keyClick(form.edBTWnr, Qt::Key_Return);
-    EXPECT_EQ(form.edBTWnr->text(), btw);  // Enter types nothing
+    EXPECT_EQ(form.edBTWnr->text(), btw);                        // Enter types nothing
     EXPECT_EQ(QApplication::focusWidget(), form.edVoorvoegsel);  // the invoice edits are hidden
     QTest::keyClick(form.edVoorvoegsel, Qt::Key_Return, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), form.edBTWnr);

@@ -76,6 +76,23 @@ TEST_F(ProjectInfo, ShowsTheProjectAndStoresTheEditsOnOk) {
   EXPECT_TRUE(ui.CallsOf("ShowMessage").empty());
 }
 
+TEST_F(ProjectInfo, TheMapButtonFollowsTheSettingAndTheTypedAddress) {
+  for (bool aan : {false, true}) {
+    catalogus.Settings().SetFlag(settingsoffset::WebKaart, aan);
+    TprojectInfoForm f;
+    runner.Then([&](QDialog&) {
+      EXPECT_EQ(f.btnKaart->isVisible(), aan);
+      f.edPostcode->clear();
+      f.edPlaats->clear();
+      EXPECT_FALSE(f.actKaart->isEnabled());
+      f.edPlaats->setText(QStringLiteral("Ede"));
+      EXPECT_TRUE(f.actKaart->isEnabled());
+      f.btnSluit->click();
+    });
+    f.Execute("Info", *project, false, false, 0);
+  }
+}
+
 TEST_F(ProjectInfo, AfbrekenInTheMarginWarningKeepsTheFormOpenAndChangesNothing) {
   const TMoney oud = Calc().GetExtraArtMarge();
   const std::vector<TMoney> prijzen = InfoArtikelPrijzen(*calc);
@@ -113,9 +130,9 @@ TEST_F(ProjectInfo, OkInTheMarginWarningRepricesAndTheWarningShowsTheFourRows) {
     auto& warn = static_cast<TWarnChangedMatKostenForm&>(dialog);
     QTextDocument* doc = warn.Tekst()->document();
     const QString tekst = doc->toPlainText();
-    EXPECT_TRUE(tekst.startsWith(QString::fromStdString(
-        "U wilt de extra-artikelmarge voor deze calculatie veranderen van " +
-        PercentageText(false, oud) + " naar 14%.")))
+    EXPECT_TRUE(tekst.startsWith(
+        QString::fromStdString("U wilt de extra-artikelmarge voor deze calculatie veranderen van " +
+                               PercentageText(false, oud) + " naar 14%.")))
         << tekst.toStdString();
     EXPECT_FALSE(tekst.contains(QStringLiteral("[tbl_wijzigingen]")));
     EXPECT_TRUE(tekst.contains(QStringLiteral("aan de nieuwe extra-artikelmarge 14% aangepast")));
@@ -258,8 +275,8 @@ TEST_F(ProjectInfo, AsAWizardStepItAnswersBackAndNextThroughItsStepState) {
       stap.edOmschrijving->setText(QStringLiteral("na"));
       (stap.*g.knop)->click();
     });
-    const int result = stap.Execute("1.Aanvullende informatie voor het project", *project, false,
-                                    true, 1);
+    const int result =
+        stap.Execute("1.Aanvullende informatie voor het project", *project, false, true, 1);
     EXPECT_EQ(StepResultOfForm(result, &stap), g.stap);
     EXPECT_EQ(project->GetOmschrijving(), g.opgeslagen ? "na" : "voor");
   }

@@ -57,9 +57,8 @@ TEST_F(ProjectRegistratie, TheSessionRunsTheRealDialogsWithTheProject) {
     info.edExtraMarge->setText(QStringLiteral("12"));
     info.btnSluit->click();
   });
-  runner.Then([](QDialog& dialog) {
-    static_cast<TWarnChangedMatKostenForm&>(dialog).OkButton()->click();
-  });
+  runner.Then(
+      [](QDialog& dialog) { static_cast<TWarnChangedMatKostenForm&>(dialog).OkButton()->click(); });
   bool changed = false;
   EXPECT_EQ(sessie.ShowProjectInfo(*project, false, false, nullptr, changed), 1);
   EXPECT_TRUE(changed);

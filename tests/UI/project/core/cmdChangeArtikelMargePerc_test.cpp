@@ -100,8 +100,7 @@ TEST_F(ExtraMarge, OkRepricesToTheTrialsFiguresAndTheWarningRowsShowThem) {
     EXPECT_EQ(regels[i].kostenpost, posten[i]);
   EXPECT_EQ(regels[0].oud, WithCurrencySymbol(MoneyToStr(cmd.GetMatKosten(0))));
   EXPECT_EQ(regels[0].nieuw, WithCurrencySymbol(MoneyToStr(na.matKosten)));
-  EXPECT_EQ(regels[0].verschil,
-            WithCurrencySymbol(MoneyToStr(na.matKosten - cmd.GetMatKosten(0))));
+  EXPECT_EQ(regels[0].verschil, WithCurrencySymbol(MoneyToStr(na.matKosten - cmd.GetMatKosten(0))));
   EXPECT_EQ(regels[3].oud, "");
   EXPECT_EQ(regels[4].nieuw, WithCurrencySymbol(MoneyToStr(na.totaal)));
 }
@@ -134,8 +133,12 @@ TEST(ExtraMargeTekst, ChangedOnlyFromTwoCentsOnOrForTextThatIsNoNumber) {
     TMoney onthouden;
     bool gewijzigd;
   } gevallen[] = {
-      {"10", MargeEur(10), false},    {"10.01", MargeEur(10), false}, {" 9.99 ", MargeEur(10), false},
-      {"10.02", MargeEur(10), true},  {"-10", MargeEur(10), true},    {"0", 0, false},
+      {"10", MargeEur(10), false},
+      {"10.01", MargeEur(10), false},
+      {" 9.99 ", MargeEur(10), false},
+      {"10.02", MargeEur(10), true},
+      {"-10", MargeEur(10), true},
+      {"0", 0, false},
       {"abc", 0, true},
   };
   for (const auto& g : gevallen) {

@@ -1,9 +1,9 @@
 // The project dialog's input checks and the customer dialog's change test.
 #include <gtest/gtest.h>
 
+#include "All/zylMoney.h"
 #include "UI/project/core/klantVergelijkU.h"
 #include "UI/project/core/projectInfoInvoerU.h"
-#include "All/zylMoney.h"
 
 namespace {
 
@@ -31,8 +31,8 @@ TEST(ProjectInfoInvoer, TheFirstBadFieldGivesItsMessage) {
   };
   for (auto& g : gevallen) {
     TProjectInfoInvoer invoer = g.invoer;
-    for (std::string* s : {&invoer.inkoopLoon, &invoer.verkoopLoon, &invoer.minEnkelGlas,
-                           &invoer.minDubbelGlas})
+    for (std::string* s :
+         {&invoer.inkoopLoon, &invoer.verkoopLoon, &invoer.minEnkelGlas, &invoer.minDubbelGlas})
       *s = InvoerGetal(s->c_str());
     int veld = -2;
     const std::string melding = ProjectInfoInvoerMelding(invoer, veld);
