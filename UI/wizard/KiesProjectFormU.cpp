@@ -1,0 +1,63 @@
+// The choose-project step.
+#include "UI/wizard/KiesProjectFormU.h"
+
+#include "All/zylDates.h"
+#include "compon/SortGrid.h"
+#include "compon/setup.h"
+
+namespace {
+constexpr int kKiesProjectGridTag = 44;
+}
+
+TKiesProjectForm::TKiesProjectForm(QWidget* owner)
+    : TNieuwProjectStapForm(owner), grProjecten(new TSortGrid(Client())) {
+  grProjecten->setProperty("tag", kKiesProjectGridTag);
+  grProjecten->SetOptions(grProjecten->Options() | goRowSelect);
+  grProjecten->OnGetSortStyle = [](QObject*, int col, TSortStyle& style) {
+    style = col == 3 ? ssDateTime : ssNormal;
+  };
+  grProjecten->OnGetCellFormat = [](QObject*, int col, int row, TGridDrawState,
+                                    TFormatOptions& format, TEditorKind&) {
+    if (row >= 1 && col >= 3) format.AlignmentHorz = taCenter;
+  };
+  resize(640, 420);
+}
+
+int TKiesProjectForm::Execute(const std::string& caption,
+                              const TprojectNotOpenList& samenvattingen) {
+  BeginStap(caption);
+  LoadSettings();
+  LoadBounds();
+  TSortGrid* g = grProjecten;
+  g->SetColCount(5);
+  g->SetRowCount(std::max(2, samenvattingen.Count() + 1));
+  const char* const koppen[5] = {"code", "omschrijving", "klant", "startdatum", "in archief"};
+  for (int c = 0; c < 5; ++c)
+    g->SetCells(c, 0, koppen[c]);
+  LoadGridColumns(g, {15, 35, 25, 15, 10}, true);
+  for (int r = 1; r < g->RowCount(); ++r) {
+    TprojectNotOpen* s = r - 1 < samenvattingen.Count() ? samenvattingen.Get(r - 1) : nullptr;
+    g->SetRowObject(r, s);
+    g->SetCells(0, r, s ? s->GetCode() : "");
+    g->SetCells(1, r, s ? s->GetName() : "");
+    g->SetCells(2, r, s ? s->klantNaam : "");
+    g->SetCells(3, r, s ? DateToDMYText(s->startdatum) : "");
+    g->SetCells(4, r, s ? (s->inArchief ? "Ja" : "Nee") : "");
+  }
+  g->Resort();
+  if (g->Row() < 1) g->SetRow(1);
+  const int result = ShowModal();
+  SaveGridColumns(g);
+  SaveBounds();
+  return result;
+}
+
+TprojectNotOpen* TKiesProjectForm::GetChosen() const {
+  const int row = grProjecten->Row();
+  return row >= 1 ? dynamic_cast<TprojectNotOpen*>(grProjecten->GetRowObject(row)) : nullptr;
+}
+
+void TKiesProjectForm::ArrangeControls() {
+  TNieuwProjectStapForm::ArrangeControls();
+  grProjecten->setGeometry(8, 8, Client()->width() - 16, Client()->height() - 16);
+}
