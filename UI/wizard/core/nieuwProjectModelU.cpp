@@ -37,6 +37,9 @@ TNieuwProjectStap TNieuwProjectModel::Volgende(TNieuwProjectStap huidig) {
     case S::WerkAdres:
       return state_ == 1 ? S::ProjectInfo : S::CalcSoort;
     case S::CalcSoort:
+      // Nothing copied could stay in a time-and-material project: it keeps
+      // no calculation.
+      if (IsRegiewerk()) return InfoStap();
       if (!lijstGebouwd_) BouwSamenvattingen();
       return samenvattingen_.Count() > 0 ? S::WilKopieren : InfoStap();
     case S::WilKopieren:
@@ -69,7 +72,8 @@ void TNieuwProjectModel::SlaProjectOp() {
   auto opgeslagenKlant = [this]() -> TKlant* {
     if (klant_ == nullptr) return nullptr;
     if (klant_->GetID() == -1) {
-      auto nieuw = std::make_unique<TKlant>();
+      // A user item of the user database, like every customer made here.
+      std::unique_ptr<TKlant> nieuw = TKlant::CreateNew();
       nieuw->Assign(klant_.get());
       nieuw->savenew();
       ZYL_ASSERT(nieuw->GetID() != -1, "de nieuwe klant heeft geen id");
@@ -91,7 +95,9 @@ void TNieuwProjectModel::SlaProjectOp() {
   }
   if (eigenProject_ == nullptr) {
     eigenProject_ = std::make_unique<TProject>();
-    eigenProject_->SetCalcSoort(calcSoort_);
+    // The data layer keeps no calculation of a time-and-material project:
+    // a part it would never store could not be removed again either.
+    eigenProject_->SetCalcSoort(state_ != 0 ? 3 : calcSoort_);
     if (klant_ != nullptr) eigenProject_->SetKlant(*klant_);
   }
   TProject& p = *eigenProject_;
@@ -135,7 +141,7 @@ void TNieuwProjectModel::ZetCalcSoort(int kind) {
   samenvattingen_.Clear();
   lijstGebouwd_ = false;
   calcSoort_ = kind;
-  project_->SetCalcSoort(kind);
+  if (!project_->IsRegiewerk()) project_->SetCalcSoort(kind);
   project_->update();
 }
 
@@ -178,7 +184,8 @@ void TNieuwProjectModel::VergelijkPrijzen() {
 }
 
 void TNieuwProjectModel::KopieerVoorInfo() {
-  if (!wilKopieren_ || bron_ == nullptr || project_ == nullptr || gekopieerd_) return;
+  if (!wilKopieren_ || bron_ == nullptr || project_ == nullptr || gekopieerd_ || IsRegiewerk())
+    return;
   gekopieerd_ = true;
   TProjectKopieOpties opties;
   opties.wat = wat_;

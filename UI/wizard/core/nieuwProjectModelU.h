@@ -78,6 +78,8 @@ class TNieuwProjectModel {
   int GetCalcSoort() const { return calcSoort_; }
   void ZetWilKopieren(bool wil) { wilKopieren_ = wil; }
   bool WilKopieren() const { return wilKopieren_; }
+  // A project of a list other than "Calculaties" is time and material.
+  bool IsRegiewerk() const { return state_ != 0; }
   // The stored projects of the chosen kind, sorted by name, without the new one.
   const TprojectNotOpenListO& Samenvattingen() const { return samenvattingen_; }
   // Remembers the chosen summary (one of Samenvattingen) and loads its
