@@ -2,13 +2,14 @@
 #include "UI/wizard/nieuwProjectWizardU.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include "All/zylFormat.h"
 #include "DataAccess/baseSessionUIu.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/condwizardFormU.h"
 #include "UI/formRegistryU.h"
-#include "UI/nieuwProjectKoppelingU.h"
+#include "UI/projectFormsU.h"
 #include "UI/wizard/ChoseWerkMateriaalKindFormU.h"
 #include "UI/wizard/KiesProjectFormU.h"
 #include "UI/wizard/WantProjectCopyFormU.h"
@@ -237,8 +238,8 @@ int TNieuwProjectwizard::RunProjectInfo() {
   }
   ZYL_ASSERT(model_.GetProject() != nullptr, "projectinformatie zonder project");
   int r;
-  if (auto* stap = dynamic_cast<TProjectInfoStap*>(form)) {
-    r = stap->ExecuteWizardStap(caption, *model_.GetProject());
+  if (auto* info = dynamic_cast<TProjectInfoFormIntf*>(form)) {
+    r = info->ExecuteInfo(caption, *model_.GetProject(), false, true, 1);
   } else {
     // A form that is no wizard step (the placeholder): its "Ok" goes on.
     form->setWindowTitle(ToQString(caption));
@@ -247,4 +248,39 @@ int TNieuwProjectwizard::RunProjectInfo() {
   if (r == 2) return srCancel;
   if (dynamic_cast<TWizardStepForm*>(form) == nullptr) return IsOkOrYes(r) ? srNext : srNone;
   return StepResultOfForm(r, form);
+}
+
+// ---- The starter the main window opens by name ----
+
+TFormClass TNieuwProjectwizardStarter::StaticFormClass() {
+  static const TFormClassInfo info{"TNieuwProjectwizard", TZylBaseForm::StaticFormClass(), -1,
+                                   &zyl_detail::CreateForm<TNieuwProjectwizardStarter>};
+  return &info;
+}
+
+TNieuwProjectwizardStarter::TNieuwProjectwizardStarter(QWidget* owner) : TZylBaseForm(owner) {
+  setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+  setAttribute(Qt::WA_TranslucentBackground);
+  resize(1, 1);
+}
+
+void TNieuwProjectwizardStarter::showEvent(QShowEvent* event) {
+  TZylBaseForm::showEvent(event);
+  if (started_) return;
+  started_ = true;
+  // Once the modal run has begun, so that its end can end the run.
+  QTimer::singleShot(0, this, [this] { RunWizard(); });
+}
+
+void TNieuwProjectwizardStarter::RunWizard() {
+  int result = 2;
+  try {
+    TNieuwProjectwizard wizard(this, ZylSession());
+    result = wizard.Execute(property(StatusProperty).toInt());
+    setProperty(GekopieerdProperty, wizard.HasSourceProject());
+  } catch (const std::exception& e) {
+    // Out of an event handler nothing may escape; the run is undone.
+    ShowMessageBeep(e.what());
+  }
+  SetModalResult(result);
 }

@@ -6,6 +6,7 @@
 // Thread-safety: GUI thread only.
 #pragma once
 
+#include "UI/baseForms/baseFrm.h"
 #include "UI/baseForms/wizardU.h"
 #include "UI/wizard/core/nieuwProjectModelU.h"
 
@@ -46,4 +47,27 @@ class TNieuwProjectwizard : public Twizard {
 
   TZylSession& session_;
   TNieuwProjectModel model_;
+};
+
+// The main window opens the wizard by its name through the form registry,
+// as it opens forms: this window is never seen. Shown modally it runs the
+// wizard for the state in its property "projectStatus" and ends with the
+// wizard's answer (1 a new project, the session's open project; 2
+// cancelled), leaving in "heeftBronProject" whether parts were copied.
+class TNieuwProjectwizardStarter : public TZylBaseForm {
+ public:
+  static constexpr const char* StatusProperty = "projectStatus";
+  static constexpr const char* GekopieerdProperty = "heeftBronProject";
+  // Registered as "TNieuwProjectwizard".
+  static TFormClass StaticFormClass();
+  TFormClass FormClass() const override { return StaticFormClass(); }
+  explicit TNieuwProjectwizardStarter(QWidget* owner = nullptr);
+  bool FillsWorkArea() override { return false; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void RunWizard();
+  bool started_ = false;
 };

@@ -1,9 +1,7 @@
 #include "UI/wizard/wizardRegistratieU.h"
 
-#include "DataAccess/zylSessionU.h"
 #include "UI/chosePrjDeelFormU.h"
 #include "UI/formRegistryU.h"
-#include "UI/nieuwProjectKoppelingU.h"
 #include "UI/whatToCopyFormU.h"
 #include "UI/wizard/ChoseWerkMateriaalKindFormU.h"
 #include "UI/wizard/KiesProjectFormU.h"
@@ -20,14 +18,7 @@ void RegisterWizardForms() {
         TChoseWerkmateriaalKindForm::StaticFormClass(), TwerkAdresForm::StaticFormClass(),
         TwantProjectCopyForm::StaticFormClass(), TKiesProjectForm::StaticFormClass(),
         TwhatToCopyPrevNextForm::StaticFormClass(),
-        TchoseWhatToCopyPrijsItemsForm::StaticFormClass(),
-        TNieuwOfKiesKlantForm::StaticFormClass()})
+        TchoseWhatToCopyPrijsItemsForm::StaticFormClass(), TNieuwOfKiesKlantForm::StaticFormClass(),
+        TNieuwProjectwizardStarter::StaticFormClass()})
     RegisterFormClass(cls);
-  SetNieuwProjectStarter([](int state, QWidget* owner, TNieuwProjectUitkomst& uitkomst) {
-    TNieuwProjectwizard wizard(owner, ZylSession());
-    const int result = wizard.Execute(state);
-    uitkomst.project = wizard.GetProject();
-    uitkomst.gekopieerd = wizard.HasSourceProject();
-    return result;
-  });
 }

@@ -8,11 +8,12 @@
 
 #include <QRadioButton>
 #include <functional>
+#include <set>
 
 #include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/condwizardFormU.h"
 #include "UI/formRegistryU.h"
-#include "UI/nieuwProjectKoppelingU.h"
+#include "UI/projectFormsU.h"
 #include "UI/uiTestSupport.h"
 #include "UI/wizard/ChoseWerkMateriaalKindFormU.h"
 #include "UI/wizard/KiesProjectFormU.h"
@@ -153,16 +154,29 @@ class NieuwProjectWizard : public TWizardSessieTest {
     RegisterWizardForms();
   }
 
-  // Runs the wizard for the state with the steps; answers its result.
+  // Runs the wizard as the main window does (by name, with the state as
+  // property) with the steps; answers its result and the new project.
   int Run(int state, const std::vector<TStap>& stappen, TProject** project = nullptr,
           bool* gekopieerd = nullptr) {
+    std::set<TProject*> bestaand;
+    for (int i = 0; i < ZylSession().ProjectCount(); ++i)
+      bestaand.insert(ZylSession().GetProject(i));
     for (const TStap& s : stappen)
       runner.Then(s);
-    TNieuwProjectUitkomst uitkomst;
-    const int result = StartNieuwProject(state, nullptr, uitkomst);
+    // The starter's own run ends with the wizard's.
+    runner.Then([](QDialog&) {});
+    std::unique_ptr<TZylBaseForm> starter =
+        CreateFormOfClass(FindFormClassByName("TNieuwProjectwizard"), nullptr);
+    starter->setProperty(TNieuwProjectwizardStarter::StatusProperty, state);
+    const int result = starter->ShowModal();
     EXPECT_TRUE(runner.Done());
-    if (project) *project = uitkomst.project;
-    if (gekopieerd) *gekopieerd = uitkomst.gekopieerd;
+    if (project) {
+      *project = nullptr;
+      for (int i = 0; i < ZylSession().ProjectCount(); ++i)
+        if (!bestaand.count(ZylSession().GetProject(i))) *project = ZylSession().GetProject(i);
+    }
+    if (gekopieerd)
+      *gekopieerd = starter->property(TNieuwProjectwizardStarter::GekopieerdProperty).toBool();
     return result;
   }
 
@@ -368,9 +382,76 @@ TEST_F(NieuwProjectWizard, ACancelAtEachStepLeavesNoProjectAndOnlyTheChosenCusto
     }
   }
   // The first step's "Vorige" ends the wizard like "Afbreken".
-  runner.Then([](QDialog& d) { WizardForm<TNieuwOfKiesKlantForm>(d).VorigeExecute(); });
-  TNieuwProjectUitkomst uitkomst;
-  EXPECT_EQ(StartNieuwProject(0, nullptr, uitkomst), 2);
-  EXPECT_EQ(uitkomst.project, nullptr);
+  TProject* p = nullptr;
+  EXPECT_EQ(Run(0, {[](QDialog& d) { WizardForm<TNieuwOfKiesKlantForm>(d).VorigeExecute(); }}, &p),
+            2);
+  EXPECT_EQ(p, nullptr);
   EXPECT_EQ(ZylSession().ProjectCount(), projecten);
+}
+
+namespace {
+
+// A project information form as the wizard meets it once it is real: found
+// behind the dialogs' interface, run in wizard mode, answering the step
+// state it was closed with.
+class TProefInfoForm : public TZylBaseForm, public TWizardStepForm, public TProjectInfoFormIntf {
+ public:
+  // Under the name the wizard looks for.
+  static TFormClass StaticFormClass() {
+    static const TFormClassInfo info{"TprojectInfoForm", TZylBaseForm::StaticFormClass(), 1017,
+                                     &zyl_detail::CreateForm<TProefInfoForm>};
+    return &info;
+  }
+  TFormClass FormClass() const override { return StaticFormClass(); }
+  explicit TProefInfoForm(QWidget* owner = nullptr) : TZylBaseForm(owner) {}
+  TStepState* GetStepState() override { return &state; }
+  int ExecuteInfo(const std::string& caption, TProject& project, bool readOnly, bool mayCancel,
+                  int mode) override {
+    ClearStepState(state);
+    gezien.push_back({caption, &project, readOnly, mayCancel, mode});
+    return ShowModal();
+  }
+  bool IsChanged() override { return false; }
+  struct TOproep {
+    std::string caption;
+    TProject* project;
+    bool readOnly, mayCancel;
+    int mode;
+  };
+  static inline std::vector<TOproep> gezien;
+  TStepState state;
+};
+
+TStap ProefInfo(bool volgende) {
+  return [volgende](QDialog& d) {
+    auto& f = WizardForm<TProefInfoForm>(d);
+    (volgende ? f.state.NextPressed : f.state.BackPressed) = true;
+    f.SetModalResult(1);
+  };
+}
+
+}  // namespace
+
+TEST_F(NieuwProjectWizard, TheInformationFormRunsAsAStepOnTheNewProject) {
+  TFormClass placeholder = FindFormClassByName("TprojectInfoForm");
+  RegisterFormClass(TProefInfoForm::StaticFormClass());
+  ZylSession().SetCondWarningEnabled(NieuwProjectWaarschuwing, false);
+  TProefInfoForm::gezien.clear();
+  TProject* p = nullptr;
+  // "Vorige" on the information goes back to the kind; "Ok" ends.
+  EXPECT_EQ(Run(0,
+                {NieuweKlant("Bakker"), WerkAdres(), Soort(0), ProefInfo(false), Soort(0),
+                 ProefInfo(true)},
+                &p),
+            1);
+  RegisterFormClass(placeholder);
+  ASSERT_NE(p, nullptr);
+  ASSERT_EQ(TProefInfoForm::gezien.size(), 2u);
+  for (const auto& oproep : TProefInfoForm::gezien) {
+    EXPECT_EQ(oproep.caption, "Stap 4.Aanvullende informatie voor het project");
+    EXPECT_EQ(oproep.project, p);
+    EXPECT_FALSE(oproep.readOnly);
+    EXPECT_TRUE(oproep.mayCancel);
+    EXPECT_EQ(oproep.mode, 1);
+  }
 }
