@@ -2,6 +2,8 @@
 #include "UI/wizard/KiesProjectFormU.h"
 
 #include "All/zylDates.h"
+#include "UI/baseForms/ZoekFormU.h"
+#include "classes/namedLiSearcher.h"
 #include "compon/SortGrid.h"
 #include "compon/setup.h"
 
@@ -10,7 +12,9 @@ constexpr int kKiesProjectGridTag = 44;
 }
 
 TKiesProjectForm::TKiesProjectForm(QWidget* owner)
-    : TNieuwProjectStapForm(owner), grProjecten(new TSortGrid(Client())) {
+    : TNieuwProjectStapForm(owner),
+      grProjecten(new TSortGrid(Client())),
+      zoek_(new TzoekForm(this, Onderpaneel(), nullptr, TNamedListSearcher::StaticClass())) {
   grProjecten->setProperty("tag", kKiesProjectGridTag);
   grProjecten->SetOptions(grProjecten->Options() | goRowSelect);
   grProjecten->OnGetSortStyle = [](QObject*, int col, TSortStyle& style) {
@@ -46,6 +50,8 @@ int TKiesProjectForm::Execute(const std::string& caption,
   }
   g->Resort();
   if (g->Row() < 1) g->SetRow(1);
+  // Black on light green, the hit selected when the user goes to it.
+  zoek_->StartSearch(g, "", 0x80FF80, 0x000000, true);
   const int result = ShowModal();
   SaveGridColumns(g);
   SaveBounds();
@@ -60,4 +66,15 @@ TprojectNotOpen* TKiesProjectForm::GetChosen() const {
 void TKiesProjectForm::ArrangeControls() {
   TNieuwProjectStapForm::ArrangeControls();
   grProjecten->setGeometry(8, 8, Client()->width() - 16, Client()->height() - 16);
+  // The search bar in the left half of the bottom row, the buttons centred
+  // in the right half, 3 apart.
+  const int half = width() / 2;
+  zoek_->setGeometry(10, (Onderpaneel()->height() - zoek_->height()) / 2, half - 20,
+                     zoek_->height());
+  const int rij = 3 * 105 + 2 * 3;
+  int x = half + std::max(0, (half - rij) / 2);
+  for (TZylBitButton* b : {btnAfbreken, btnVorige, btnVolgende}) {
+    b->move(x, (Onderpaneel()->height() - b->height()) / 2);
+    x += b->width() + 3;
+  }
 }

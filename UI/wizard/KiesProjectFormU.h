@@ -7,6 +7,7 @@
 #include "classes/projectU.h"
 
 class TSortGrid;
+class TzoekForm;
 
 class TKiesProjectForm : public TNieuwProjectStapForm {
   ZYL_FORM(TKiesProjectForm, TNieuwProjectStapForm, 1039)
@@ -18,5 +19,9 @@ class TKiesProjectForm : public TNieuwProjectStapForm {
   TprojectNotOpen* GetChosen() const;
 
   TSortGrid* grProjecten;
+  TzoekForm* Zoek() const { return zoek_; }
   void ArrangeControls() override;
+
+ private:
+  TzoekForm* zoek_;
 };

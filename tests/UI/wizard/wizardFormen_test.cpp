@@ -5,6 +5,7 @@
 
 #include <QtTest/QTest>
 
+#include "UI/baseForms/ZoekFormU.h"
 #include "UI/chosePrjDeelFormU.h"
 #include "UI/uiTestSupport.h"
 #include "UI/whatToCopyFormU.h"
@@ -273,6 +274,29 @@ TEST_F(WizardFormen, ChooseProjectWithoutSummariesAndWantCopyRemembers) {
   });
   EXPECT_EQ(kies.Execute("Stap 5. Kies het project waarvan gekopieerd moet worden", geen), 1);
   EXPECT_EQ(kies.GetChosen(), nullptr);
+  // With summaries: one row each, the search bar finds and selects a row.
+  TprojectNotOpenListO lijst;
+  for (const char* naam : {"Woning Jansen", "Schuur Bakker"}) {
+    auto* s = new TprojectNotOpen(lijst.Count() + 1, true);
+    s->SetName(naam);
+    s->SetCode(std::string("P") + std::to_string(lijst.Count() + 1));
+    s->klantNaam = "klant";
+    s->inArchief = lijst.Count() == 1;
+    lijst.Add(s);
+  }
+  runner.Then([&](QDialog& d) {
+    auto& k = static_cast<TKiesProjectForm&>(d);
+    EXPECT_EQ(k.grProjecten->RowCount(), 3);
+    QTest::keyClicks(k.Zoek()->edSearch, "schuur");
+    QTest::mouseClick(k.Zoek()->ZoekBtn, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_NE(k.GetChosen(), nullptr);
+    EXPECT_EQ(k.GetChosen()->GetName(), "Schuur Bakker");
+    EXPECT_EQ(k.grProjecten->Cells(4, k.grProjecten->Row()), "Ja");
+    k.VolgendeExecute();
+  });
+  EXPECT_EQ(kies.Execute("Stap 5. Kies het project waarvan gekopieerd moet worden", lijst), 1);
+  EXPECT_EQ(kies.GetChosen(), lijst.Get(1));
 
   TwantProjectCopyForm wil;
   runner.Then([](QDialog& d) {
