@@ -39,6 +39,7 @@ int TbaseWhatToCopyForm::Execute(const std::string& caption, const std::string& 
   qDeleteAll(boxes_);
   boxes_.clear();
   pnlCheckBoxes->setGeometry(0, 0, TopPanel()->width(), TopPanel()->height());
+  lblProject->raise();
   for (int item = 0; item < WatKopierenItemCount; ++item) {
     items_[static_cast<size_t>(item)] = true;
     if ((aangeboden & (1u << item)) == 0) continue;
