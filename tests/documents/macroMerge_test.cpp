@@ -82,9 +82,9 @@ TEST_F(MacroMerge, EachKindOfMacroFillsItsField) {
     if (run.text == "Vet") vet = run.format.fontWeight() >= QFont::Bold;
     if (run.format.isImageFormat()) {
       ++logos;
-      // 2.54 cm wide, the picture's own proportions.
-      EXPECT_EQ(PictureWidthTwips(run.format.toImageFormat()), 1440);
-      EXPECT_EQ(PictureHeightTwips(run.format.toImageFormat()), 720);
+      // 2.54 cm wide at 576 twips a centimetre, the picture's own proportions.
+      EXPECT_EQ(PictureWidthTwips(run.format.toImageFormat()), 1463);
+      EXPECT_EQ(PictureHeightTwips(run.format.toImageFormat()), 732);
     }
     if (FieldKindOf(run.format) == TDocFieldKind::Merge && !IsFilledField(run.format))
       onbekend = FieldCodeOf(run.format);
