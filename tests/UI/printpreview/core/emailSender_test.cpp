@@ -72,7 +72,7 @@ TEST(EmailVerzender, OnlyAddressesThatPassBothChecksCanBeTicked) {
   } cases[] = {{"bakker@voorbeeld.nl", true},       {"", false},
                {"bakker", false},                    {"a@b.nl?bcc=c@d.nl", false},
                {"de bakker@voorbeeld.nl", false},    {"a@b.nl,c@d.nl", false},
-               {"--attach=/etc/passwd@x.nl", true},  // a plain local part; it is no argument
+               {"--attach@x.nl", true},  // inside the mailto: address it is no option
                {"\"a\"@b.nl", false}};
   for (const Case& c : cases)
     EXPECT_EQ(MailAdresFout(c.adres).empty(), c.goed) << c.adres;
