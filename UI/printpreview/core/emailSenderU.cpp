@@ -166,7 +166,7 @@ std::vector<std::string> TBaseEmailSender::Attachments() const {
   if (files_.empty()) return paths;
   const std::string folder = DocumentFolder();
   for (const std::string& file : files_)
-    paths.push_back(folder + file);
+    paths.push_back(!file.empty() && file.front() == '/' ? file : folder + file);
   return paths;
 }
 
