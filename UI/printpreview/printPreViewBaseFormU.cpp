@@ -124,8 +124,8 @@ TPrintPreviewBaseForm::TPrintPreviewBaseForm(QWidget* owner)
   btnOntwerp_->setObjectName(QStringLiteral("btnOntwerp"));
   btnOntwerp_->SetAction(Actie("actOntwerp"));
   btnOntwerp_->setVisible(IsInvoerModus());
-  btnSluit_->resize(100, 28);
-  btnOntwerp_->resize(100, 28);
+  btnSluit_->resize(100, 26);
+  btnOntwerp_->resize(100, 26);
 
   statusPanel_->setFixedWidth(200);
   editorStatus_->addWidget(statusPanel_);
@@ -163,7 +163,7 @@ TPrintPreviewBaseForm::TPrintPreviewBaseForm(QWidget* owner)
   layout->addWidget(WPToolBar1_);
   auto* midden = new QHBoxLayout;
   midden->addWidget(printPreviewRT_, 1);
-  midden->addWidget(gbBottomPanel_);
+  midden->addWidget(gbBottomPanel_, 0, Qt::AlignBottom);
   gbBottomPanel_->setFixedWidth(130);
   layout->addLayout(midden, 1);
   layout->addWidget(editorStatus_);
@@ -444,11 +444,12 @@ void TPrintPreviewBaseForm::SetCaptionAndLayout(const std::string& caption) {
 
 void TPrintPreviewBaseForm::LayoutBottomPanel() {
   const bool ontwerp = !btnOntwerp_->isHidden();
-  gbBottomPanel_->setFixedHeight(ontwerp ? 96 : 60);
   std::vector<QWidget*> zichtbaar;
   for (QWidget* w : gbBottomPanel_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
     if (!w->isHidden()) zichtbaar.push_back(w);
   const int n = static_cast<int>(zichtbaar.size());
+  // A preview's own buttons (Mail) get room of their own.
+  gbBottomPanel_->setFixedHeight(std::max(ontwerp ? 96 : 60, 4 + n * 32));
   if (n == 0) return;
   const int ruimte = (gbBottomPanel_->height() - 4) / n;
   for (int i = 0; i < n; ++i) {

@@ -94,7 +94,7 @@ TprintPrevBasePrjForm::TprintPrevBasePrjForm(QWidget* owner) : TPrintPreviewForm
   auto* btnMail = new TZylBitButton(BottomPanel());
   btnMail->setObjectName(QStringLiteral("btnMail"));
   btnMail->SetAction(mail);
-  btnMail->resize(100, 28);
+  btnMail->resize(100, 26);
   LayoutBottomPanel();
 }
 
