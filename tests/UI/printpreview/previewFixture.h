@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QFileDialog>
+#include <QLineEdit>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -78,7 +79,10 @@ class TPreviewTest : public TMainSessionTest {
     runner.Then([path](QDialog& d) {
       auto* dialog = dynamic_cast<QFileDialog*>(&d);
       ASSERT_NE(dialog, nullptr);
-      if (!path.empty()) dialog->selectFile(QString::fromStdString(path));
+      // Typed as the user would: the whole path in the name field.
+      if (!path.empty())
+        if (auto* naam = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+          naam->setText(QString::fromStdString(path));
       d.accept();  // the file dialog's own check runs
     });
   }
