@@ -1,13 +1,13 @@
 // The demo quotation letter as its project preview fills it: both parts read
 // from the demo catalogue, every field filled for the demo project through
 // the macro handler with the preview's macro list, the merge marks released,
-// the document laid out for the editor's screen and shown in a text editor,
+// the document laid out for the editor's screen (the editor's own painting
+// is left out: the benchmarks use no widgets),
 // then exported to PDF with the page footer. Aim: within 1 s on two cores.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QBuffer>
-#include <QTextEdit>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -36,7 +36,7 @@ void BM_DemoOfferteInVoorbeeldEnPdf(benchmark::State& state) {
   static char name[] = "preview_bench";
   static char* argv[] = {name, nullptr};
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static QApplication app(argc, argv);
+  static QGuiApplication app(argc, argv);
   benchsupport::TProjectBank bank;
   std::unique_ptr<TProject> project = MaakDemoProject(*bank.catalogus, 2, 2, 2);
   TKlant lic;
@@ -48,8 +48,8 @@ void BM_DemoOfferteInVoorbeeldEnPdf(benchmark::State& state) {
   handler.RegisterAll();
   const std::string deel0 = DemoBrief("offerte.rtf");
   const std::string deel1 = DemoBrief("voorwaarden.rtf");
-  QTextEdit editor;
-  QTextEdit tweede;
+  QTextDocument doc;
+  QTextDocument tweede;
   for (auto _ : state) {
     TMacroBronGuard bronnen(handler);
     bronnen.SetKlantSource([&] { return project->GetKlant(); });
@@ -58,15 +58,14 @@ void BM_DemoOfferteInVoorbeeldEnPdf(benchmark::State& state) {
     handler.GetAlgemeneMacros(lijst);
     handler.GetProjectMacros(lijst);
     handler.GetKlantMacros(lijst);
-    QTextDocument& doc = *editor.document();
     SetRtfTextQuiet(doc, deel0);
-    SetRtfTextQuiet(*tweede.document(), deel1);
+    SetRtfTextQuiet(tweede, deel1);
     MergeFields(doc, [&](const QString& code) {
       return PreviewMacroValue(handler, lijst, code, false);
     });
     ReleaseMergeMarks(doc, nullptr);
-    LayOutForScreen(doc, &editor);
-    QApplication::processEvents();
+    LayOutForScreen(doc);
+    QGuiApplication::processEvents();
     QByteArray pdf;
     QBuffer out(&pdf);
     out.open(QIODevice::WriteOnly);

@@ -586,7 +586,8 @@ int TPrintPreviewBaseForm::RemoveLastTablePainter() {
 
 void TPrintPreviewBaseForm::PaintTable(bool clearAfterwards) {
   TRtfTablePainter* painter = GetTablePainter();
-  if (painter->ColCount() == 0 || (painter->HasHeader() && painter->RowCount() == 0)) return;
+  // Rows beyond the header row: a header alone is no table.
+  if (painter->ColCount() == 0 || (painter->HasHeader() && painter->RowCount() <= 1)) return;
   painter->SetCursor(printPreviewRT_->textCursor());
   painter->Paint();
   printPreviewRT_->setTextCursor(painter->Cursor());

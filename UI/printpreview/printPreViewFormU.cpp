@@ -19,6 +19,11 @@
 #include "classes/memento/memento.h"
 #include "classes/prjComp.h"
 #include "classes/projectU.h"
+#include "classes/orders.h"
+#include "classes/personeelU.h"
+#include "classes/verbruikU.h"
+#include "classes/artikelU.h"
+#include "documents/textFinder.h"
 #include "compon/zylButtons.h"
 #include "documents/ZylhufuRich.h"
 #include "documents/rtfReader.h"
@@ -240,4 +245,165 @@ int TAskBTWForm::Execute(bool& showVat) {
   SetMementoBoolArray(*Memento(), 0, {cbBTW_->isChecked()});
   showVat = cbBTW_->isChecked();
   return result;
+}
+
+// ---- Extra work ----
+
+namespace {
+
+TProject* ProjectOf(TPrjComp* component) {
+  return component != nullptr ? component->GetProject() : nullptr;
+}
+
+}  // namespace
+
+void TprintPrevBasePrjForm::ApplyMarkerFont(TRtfTablePainter& painter) {
+  // Before any marker was found the painter keeps its defaults.
+  if (MarkerAttr().fontSize > 0) ApplyCharAttrToPainter(painter, MarkerAttr(), *Document());
+}
+
+void TprintPrevBasePrjForm::FormatTableHeader() {
+  TRtfTablePainter* p = GetTablePainter();
+  ZYL_ASSERT(p->RowCount() > 0, "een tabel zonder kopregel");
+  p->SetHasHeader(true);
+  p->SetAlignment(taLeftJustify);
+}
+
+void TprintPrevBasePrjForm::SetupHoursTable() {
+  TRtfTablePainter* p = GetTablePainter();
+  p->Clear();
+  p->FitToPage();
+  ApplyMarkerFont(*p);
+  p->SetHeaders({"Personeelslid", "", "Datum", "Uren", "Uurloon", "Totaal"});
+  FormatTableHeader();
+  p->SetColPercentages({30 * MoneyScale, 30 * MoneyScale, 10 * MoneyScale, 10 * MoneyScale,
+                        10 * MoneyScale, 10 * MoneyScale});
+  p->GetHeaderCell(1)->SetAlignment(taLeftJustify);
+  p->GetHeaderCell(2)->SetAlignment(taRightJustify);
+  p->GetCol(3)->SetAlignment(taRightJustify);
+  p->SetMoneyCols({4, 5});
+}
+
+void TprintPrevBasePrjForm::SetupArticlesTable() {
+  TRtfTablePainter* p = GetTablePainter();
+  p->ClearRows();
+  p->SetHeaders({"Aantal", "Artikel", "", "Kleurnummer", "Prijs/eenh.", "Totaal"});
+  FormatTableHeader();
+  p->SetColPercentages({7 * MoneyScale, 35 * MoneyScale, 20 * MoneyScale, 15 * MoneyScale,
+                        10 * MoneyScale, 13 * MoneyScale});
+  p->SetColAlignments({taLeftJustify, taLeftJustify, taLeftJustify, taLeftJustify,
+                       taRightJustify, taRightJustify});
+  p->SetMoneyCols({4, 5});
+}
+
+void TprintPrevBasePrjForm::SetupCostsTable() {
+  TRtfTablePainter* p = GetTablePainter();
+  p->ClearRows();
+  p->SetHeaders({"Aantal", "Omschrijving", "Prijs/st.", "Totaal"});
+  FormatTableHeader();
+  p->SetColPercentages({8 * MoneyScale, 72 * MoneyScale, 10 * MoneyScale, 10 * MoneyScale});
+  p->SetColAlignments({taLeftJustify, taLeftJustify, taLeftJustify, taLeftJustify});
+  p->SetMoneyCols({3});
+  p->FormatHeader();
+}
+
+void TprintPrevBasePrjForm::PaintExtraWorkTotals() {
+  TProject* project = ProjectOf(project_);
+  if (project == nullptr) return;
+  TRtfTablePainter* p = GetTablePainter();
+  p->Clear();
+  p->FitToPage();
+  ApplyMarkerFont(*p);
+  p->SetColCount(2);
+  p->SetHasHeader(false);
+  p->SetColPercentages({90 * MoneyScale, 10 * MoneyScale});
+  p->GetCol(0)->SetAlignment(taRightJustify);
+  p->SetMoneyCols({1});
+  const TMoney totaal = RoundMoneyToCents(project->GetMeerWerk()->GetTotaalNaKorting(1));
+  if (totaal != 0) p->AddRow({"Totale kosten meerwerk", MoneyToStr(totaal)});
+  if (ShowExtraWorkVat()) {
+    const TMoney btw = CalcBTW(totaal, project->GetBtwPerc());
+    const int rij = p->AddRow({BTWText(project->GetBtwPerc()), MoneyToStr(btw)});
+    // The VAT amount is the one underlined, right above the total.
+    p->GetCell(1, rij)->IncludeFontStyle(fsUnderline);
+    p->AddRow({"Totaal meerwerk inclusief BTW", MoneyToStr(totaal + btw)});
+  }
+  PaintTable(true);
+}
+
+bool TprintPrevBasePrjForm::PaintExtraWork() {
+  TProject* project = ProjectOf(project_);
+  if (!ShowsExtraWork() || project == nullptr || !project->HasMeerwerk()) return false;
+  TRtfTablePainter* p = GetTablePainter();
+  p->FitToPage();
+  ApplyMarkerFont(*p);
+  if (project->GetMwAangenomen()) {
+    p->Clear();
+    p->FitToPage();
+    p->SetHasHeader(false);
+    p->SetColCount(2);
+    p->SetColPercentages({90 * MoneyScale, 10 * MoneyScale});
+    p->SetMoneyCols({1});
+    p->AddRow({project->GetMwAangenomenRgl(), project->MwAangenomenBedragAsString()});
+    PaintTable(true);
+    return false;
+  }
+  PaintExtraWorkTitle();
+  p->SetHasHeader(true);
+  TMeerWerk* mw = project->GetMeerWerk();
+  bool geschilderd = false;
+  // Every booking table ends in an empty row, painted and cleared.
+  auto tabelKlaar = [&] {
+    p->AddEmptyRow();
+    PaintTable(true);
+    geschilderd = true;
+  };
+  if (const int n = mw->AantalVerbruikPersoneel(); n > 0) {
+    SetupHoursTable();
+    for (int i = 0; i < n; ++i) {
+      TVerbruikPersoneel* v = mw->GetVerbruikPersoneel(i);
+      p->AddRow({v->GetPersoneel() != nullptr ? v->GetPersoneel()->GetVolledigeNaam() : "",
+                 v->GetOmschrijving(), v->GetDatumTekst(), v->GetTijdTekst(),
+                 v->GetKostenPerEenheidTekst(1), v->GetTotaleKostenTekst(1)});
+    }
+    if (n > 1) {
+      p->UnderlineLastCell();
+      p->GetCell(3, p->LastRow())->IncludeFontStyle(fsUnderline);
+      const int rij = p->AddRow({"", "", "Totaal", MinutesToHMText(mw->GetTotaalMinuten()), "",
+                                 MoneyToStr(mw->GetTotaalPersoneel(1))});
+      p->GetCell(2, rij)->SetAlignment(taRightJustify);
+      p->GetCell(3, rij)->SetAlignment(taRightJustify);
+    }
+    tabelKlaar();
+  }
+  if (const int n = mw->AantalVerbruikArtikel(); n > 0) {
+    SetupArticlesTable();
+    for (int i = 0; i < n; ++i) {
+      TVerbruikArtikel* v = mw->GetVerbruikArtikel(i);
+      p->AddRow({v->GetAantalTekst(), v->GetArtikel() != nullptr ? v->GetArtikel()->GetName() : "",
+                 v->GetOmschrijving(), v->GetKleurNr(), v->GetKostenPerEenheidTekst(1),
+                 v->GetTotaleKostenTekst(1)});
+    }
+    if (n > 1) {
+      p->UnderlineLastCell();
+      p->AddRow({"", "", "", "", "Totaal:", MoneyToStr(mw->GetTotaalArtikel(1))});
+    }
+    tabelKlaar();
+  }
+  if (const int n = mw->AantalVerbruikAlgemeen(); n > 0) {
+    SetupCostsTable();
+    for (int i = 0; i < n; ++i) {
+      TVerbruikAlgemeen* v = mw->GetVerbruikAlgemeen(i);
+      p->AddRow({v->GetAantalTekst(), v->GetOmschrijving(), v->GetKostenPerEenheidTekst(1),
+                 v->GetTotaleKostenTekst(1)});
+    }
+    if (n > 1) {
+      p->UnderlineLastCell();
+      const int rij = p->AddRow({"", "", "Totaal", MoneyToStr(mw->GetTotaalAlgemeen(1))});
+      p->GetCell(2, rij)->SetAlignment(taRightJustify);
+    }
+    tabelKlaar();
+  }
+  PaintExtraWorkTotals();
+  return geschilderd;
 }

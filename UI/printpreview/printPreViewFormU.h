@@ -14,6 +14,7 @@
 #include "DataAccess/baseSessionUIu.h"
 #include "UI/baseForms/baseDialogFormU.h"
 #include "UI/printpreview/printPreViewBaseFormU.h"
+#include "documents/ZylhufuRich.h"
 
 class TProject;
 class TPrjComp;
@@ -38,8 +39,14 @@ class TPrintPreviewForm : public TPrintPreviewBaseForm {
 
   QCheckBox* BewerkbaarBox() const { return cbBewerkbaar_; }
   QLabel* BewerkbaarLabel() const { return lblBewerkbaar_; }
+  // The character attributes of the last marker found: the tables painted
+  // in its place take its font.
+  const TCharAttr& MarkerAttr() const { return markerAttr_; }
+  void SetMarkerAttr(const TCharAttr& attr) { markerAttr_ = attr; }
+  std::string GetMarkerFontName() const { return markerAttr_.fontName.toStdString(); }
 
  private:
+  TCharAttr markerAttr_;
   QCheckBox* cbBewerkbaar_;
   QLabel* lblBewerkbaar_;
 };
@@ -70,6 +77,22 @@ class TprintPrevBasePrjForm : public TPrintPreviewForm {
   std::string GetKortingLabel();
   // The VAT question; its answer stays in the form.
   int AskVat();
+
+  // ---- Extra work ----
+  virtual bool ShowsExtraWork() { return false; }
+  virtual bool ShowExtraWorkVat() { return true; }
+  virtual void PaintExtraWorkTitle() {}
+  virtual void FormatTableHeader();
+  virtual void SetupHoursTable();
+  virtual void SetupArticlesTable();
+  virtual void SetupCostsTable();
+  virtual void PaintExtraWorkTotals();
+  // The project's extra work at the cursor: a fixed amount as one line, else
+  // the staff, article and cost bookings and the totals. Answers whether a
+  // booking table was painted.
+  virtual bool PaintExtraWork();
+  // The last marker's font into the painter.
+  void ApplyMarkerFont(TRtfTablePainter& painter);
   bool BtwTonen() const { return btwTonen_; }
   bool Mailing() const { return mailing_; }
   TPrjComp* Project() const { return project_; }
