@@ -5,6 +5,7 @@
 #include "DataAccess/zylSessionU.h"
 #include "UI/calc/calcRegistratieU.h"
 #include "UI/main/mainFormU.h"
+#include "UI/printpreview/printPreviewRegistratieU.h"
 #include "UI/project/projectRegistratieU.h"
 #include "UI/splashFormU.h"
 #include "UI/wizard/wizardRegistratieU.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
   RegisterCalcForms();
   RegisterProjectForms();
   RegisterWizardForms();
+  RegisterPrintPreviewForms();
 #ifdef PALENTOR_MAKER
   // Only the maker's own build can empty the tables for distribution.
   TMainForm::SetResetRunner(&RunResetVoorVerspreiding);
