@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "DataAccess/zylSessionU.h"
+#include "UI/archive/archiefRegistratieU.h"
 #include "UI/calc/calcRegistratieU.h"
 #include "UI/main/mainFormU.h"
 #include "UI/splashFormU.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
   // The main window's close-down ends the program, not the last window.
   QApplication::setQuitOnLastWindowClosed(false);
   RegisterCalcForms();
+  RegisterArchiveForms();
 #ifdef PALENTOR_MAKER
   // Only the maker's own build can empty the tables for distribution.
   TMainForm::SetResetRunner(&RunResetVoorVerspreiding);
