@@ -165,8 +165,9 @@ TArchiefForm::TArchiefForm(QWidget* owner)
   zoek_->move(10, 0);
   zoek_->show();
 
-  Add("Sluit", "Sluit", "Sluiten", [this] { SetModalResult(1); })
-      ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+  Add("Sluit", "Sluit", "Sluiten", [this] {
+    SetModalResult(1);
+  })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
   Add("OpenOfferte", "Open offerte", "", [this] { OpenOfferte(); });
   Add("OpenOrder", "Open order", "", [this] { OpenOrder(); });
   Add("Openfactuur", "Open factuur", "", [this] { OpenFactuur(); });

@@ -225,7 +225,7 @@ void TFotoForm::VoegToe(const QStringList& bestanden) {
     std::string fout;
     TFoto* foto = handler_->AddFoto(bestand, "", fout, component_);
     if (foto == nullptr || !fout.empty()) {
-      WarningDlg("Problemen met toevoegen", fout);
+      ShowMessageBeep(JoinLines(std::vector<std::string>{"Problemen met toevoegen", fout}));
       continue;
     }
     fotos_.push_back(foto);

@@ -26,10 +26,12 @@ namespace {
 // The unit's messages.
 constexpr const char* kWisVerbod =
     "U kunt een project met verstuurde facturen voor dit boekjaar niet wissen.";
-constexpr const char* kWisVraag = "Weet u zeker dat u het project %s uit het archief wilt verwijderen?";
+constexpr const char* kWisVraag =
+    "Weet u zeker dat u het project %s uit het archief wilt verwijderen?";
 constexpr const char* kTerugzetKop =
     "Het project met code %s terug zetten naar het tabblad %s in het projectenoverzicht?";
-constexpr const char* kNietUitgepakt = "De documenten van het project kunnen niet uitgepakt worden.";
+constexpr const char* kNietUitgepakt =
+    "De documenten van het project kunnen niet uitgepakt worden.";
 constexpr const char* kNietIngepakt =
     "De documenten van het project konden niet opnieuw ingepakt worden en blijven uitgepakt.";
 

@@ -12,6 +12,7 @@
 #include "DataAccess/archiefU.h"
 #include "DataAccess/zylSessionArchiefU.h"
 #include "UI/main/core/mainSessionFixture.h"
+#include "classes/profielU.h"
 #include "common/rawZip.h"
 
 namespace fs = std::filesystem;
@@ -23,6 +24,7 @@ class ArchiefRegelsTest : public TMainSessionTest {
   // An archived project as the archive window loads it (the caller owns it).
   std::unique_ptr<TProject> Gearchiveerd(const std::string& code, int state, bool regie = false) {
     TProject* p = NieuwProject(code, state, "Jansen");
+    p->SetProfiel(ZylSession().Profielen().FindById(1));
     p->SetRegiewerk(regie);
     ZylSession().ProjectNaarArchief(p);
     TProjectListO lijst;
@@ -53,12 +55,17 @@ TEST_F(ArchiefRegelsTest, TheActionsFollowTheSelectedProject) {
     bool aan;
   } gevallen[] = {
       {"Sluit", nullptr, true},
-      {"OpenOfferte", nullptr, false},     {"OpenOfferte", offerte.get(), true},
-      {"OpenOfferte", regie.get(), false}, {"OpenOrder", nullptr, false},
-      {"OpenOrder", regie.get(), true},    {"Openfactuur", offerte.get(), false},
-      {"Verwijder", nullptr, false},       {"Verwijder", offerte.get(), true},
+      {"OpenOfferte", nullptr, false},
+      {"OpenOfferte", offerte.get(), true},
+      {"OpenOfferte", regie.get(), false},
+      {"OpenOrder", nullptr, false},
+      {"OpenOrder", regie.get(), true},
+      {"Openfactuur", offerte.get(), false},
+      {"Verwijder", nullptr, false},
+      {"Verwijder", offerte.get(), true},
       {"actOpendocument", offerte.get(), false},
-      {"actMkPrjActiveAgain", nullptr, false}, {"actMkPrjActiveAgain", offerte.get(), true},
+      {"actMkPrjActiveAgain", nullptr, false},
+      {"actMkPrjActiveAgain", offerte.get(), true},
   };
   for (const auto& g : gevallen) {
     SCOPED_TRACE(std::string(g.actie) + (g.project ? " " + g.project->GetCode() : " -"));

@@ -49,9 +49,8 @@ TEST(ProjectDocumenten, RememberedSettingsFallBackPerValue) {
     std::vector<int> opgeslagen;
     int actie, kolom, richting;
   } gevallen[] = {
-      {{2, 1, 1}, 2, 1, 1},  {{7, 0, 0}, 0, 0, 0}, {{-1, 1, 0}, 0, 1, 0},
-      {{1, 2, 1}, 1, 0, 1},  {{1, -3, 9}, 1, 0, 0}, {{}, 0, 0, 0},
-      {{2, 1}, 0, 0, 0},
+      {{2, 1, 1}, 2, 1, 1},  {{7, 0, 0}, 0, 0, 0}, {{-1, 1, 0}, 0, 1, 0}, {{1, 2, 1}, 1, 0, 1},
+      {{1, -3, 9}, 1, 0, 0}, {{}, 0, 0, 0},        {{2, 1}, 0, 0, 0},
   };
   for (const auto& g : gevallen) {
     const TInstellingen i = LeesInstellingen(g.opgeslagen, 2);
