@@ -64,7 +64,6 @@ TFotoForm::TFotoForm(QWidget* owner)
       edBijschrift_(new QLineEdit(this)),
       lblPositie_(new QLabel(this)) {
   setWindowTitle(QStringLiteral("Afbeeldingen "));
-  setWindowFlag(Qt::Popup, false);
   foto_->setObjectName(QStringLiteral("foto"));
   foto_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   foto_->setMouseTracking(true);
