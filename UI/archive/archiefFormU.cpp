@@ -232,7 +232,6 @@ void TArchiefForm::SelecteerProject(TProject* project) {
 int TArchiefForm::Execute(TProject*& teruggezet) {
   LaadProjecten();
   const int result = ShowModal();
-  SaveSettings();
   teruggezet = teruggezet_;
   return result;
 }

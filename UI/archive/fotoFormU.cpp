@@ -129,15 +129,23 @@ TFoto* TFotoForm::HuidigeFoto() const {
 }
 
 int TFotoForm::Execute(TCalcElt* component) {
-  component_ = component;
-  TProject* project = component_ != nullptr ? component_->GetProjectOf() : nullptr;
-  handler_ = project != nullptr ? dynamic_cast<TProjectFotos*>(project->GetFotoHandler()) : nullptr;
+  NeemComponent(component);
   const int result = ShowModal();
   SaveSettings();
   return result;
 }
 
+void TFotoForm::NeemComponent(TCalcElt* component) {
+  component_ = component;
+  TProject* project = component_ != nullptr ? component_->GetProjectOf() : nullptr;
+  handler_ = project != nullptr ? dynamic_cast<TProjectFotos*>(project->GetFotoHandler()) : nullptr;
+}
+
 void TFotoForm::Initialise() {
+  // Run by name through the form registry, without Execute.
+  if (component_ == nullptr && property("component").isValid())
+    NeemComponent(
+        dynamic_cast<TCalcElt*>(static_cast<TObject*>(property("component").value<void*>())));
   fotos_ = handler_ != nullptr ? handler_->GetFotosVan(component_) : std::vector<TFoto*>();
   index_ = fotos_.empty() ? -1 : 0;
   LoadSettings();

@@ -28,7 +28,9 @@ class TFotoForm : public TZylBaseForm {
  public:
   explicit TFotoForm(QWidget* owner = nullptr);
 
-  // Shows the component's photos; answers the modal result.
+  // Shows the component's photos; answers the modal result. A caller that
+  // runs the form through the form registry sets the property "component"
+  // (a TCalcElt as TObject*, held as void*) first.
   int Execute(TCalcElt* component);
   bool FillsWorkArea() override { return false; }
 
@@ -60,6 +62,7 @@ class TFotoForm : public TZylBaseForm {
 
  private:
   QAction* Add(const std::string& naam, const std::string& caption, std::function<void()> handler);
+  void NeemComponent(TCalcElt* component);
   void Selecteer(int i);
   void BewaarBijschrift();
   // left and right: the arrows' opacity (0..200; 0 none).

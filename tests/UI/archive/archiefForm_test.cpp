@@ -182,6 +182,49 @@ TEST_F(ArchiefFormTest, ExecuteAnswersTheReactivatedProjectForTheFirstChoiceOnly
   EXPECT_EQ(ZylSession().FindProjectByCode("P22"), teruggezet) << "the session owns it";
 }
 
+TEST_F(ArchiefFormTest, CalculationOrderAndInvoicesOpenReadOnlyOnTheArchivedProject) {
+  Archiveer("P27", 2);
+  TProject* open = NieuwProject("P28", 0);
+  ZylSession().SetHuidigProject(open);
+  struct TGeval {
+    const char* actie;
+    const char* venster;
+  } gevallen[] = {{"OpenOfferte", "TcalcForm"},
+                  {"OpenOrder", "TverbruikForm"},
+                  {"Openfactuur", "TdeelFacturenForm"}};
+  runner.Then([&](QDialog& dialog) {
+    TArchiefForm& form = Archief(dialog);
+    form.SelecteerProject(form.Project(0));
+    for (const auto& g : gevallen) {
+      SCOPED_TRACE(g.actie);
+      form.Actie(g.actie)->setEnabled(true);
+      form.Actie(g.actie)->trigger();
+    }
+    form.Actie("Sluit")->trigger();
+  });
+  for (const auto& g : gevallen)
+    runner.Then([&](QDialog& dialog) {
+      // The later windows' placeholders stand in; they open read-only on
+      // the archived project as the session's current one.
+      auto& venster = dynamic_cast<TZylBaseForm&>(dialog);
+      EXPECT_EQ(venster.FormClass(), FindFormClassByName(g.venster));
+      EXPECT_TRUE(venster.GetReadOnly());
+      ASSERT_NE(ZylSession().GetHuidigProject(), nullptr);
+      EXPECT_EQ(ZylSession().GetHuidigProject()->GetCode(), "P27");
+      dialog.done(1);
+    });
+  TArchiefForm form;
+  TProject* teruggezet = nullptr;
+  form.Execute(teruggezet);
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(ZylSession().GetHuidigProject(), open) << "the archived project leaves with the window";
+  const auto waarschuwingen = ui->CallsOf("ShowCondWarning");
+  ASSERT_EQ(waarschuwingen.size(), 1u) << "the calculation only";
+  EXPECT_EQ(waarschuwingen[0],
+            "Projecten in archief|Projecten die in het archief zitten kunnen niet gewijzigd "
+            "worden en zijn dus 'alleen lezen'.|3");
+}
+
 TEST_F(ArchiefFormTest, DeletionIsRefusedForASentInvoiceOfThisYearAndAskedOtherwise) {
   const int verstuurd = Archiveer("P23", 2, true);
   const int los = Archiveer("P24", 2);

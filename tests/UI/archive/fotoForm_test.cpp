@@ -12,6 +12,8 @@
 #include <filesystem>
 
 #include "DataAccess/projectFotosU.h"
+#include "UI/archive/archiefRegistratieU.h"
+#include "UI/formRegistryU.h"
 #include "UI/main/core/mainSessionFixture.h"
 #include "UI/uiTestSupport.h"
 #include "classes/calcU.h"
@@ -134,6 +136,21 @@ TEST_F(FotoFormTest, AComponentWithoutPhotosPagesAndRemovesNothing) {
   TFotoForm form;
   form.Execute(Deel(1, 0));
   EXPECT_EQ(Opgeslagen(ander), "elders");
+}
+
+TEST_F(FotoFormTest, ThroughTheRegistryTheComponentIsAProperty) {
+  Foto("een.jpg", Deel(0, 1), "voorgevel");
+  RegisterArchiveForms();
+  runner.Then([](QDialog& dialog) {
+    TFotoForm& form = Form(dialog);
+    EXPECT_EQ(Positie(form), "1 / 1");
+    EXPECT_EQ(Bijschrift(form), "voorgevel");
+    form.Sluiten();
+  });
+  std::unique_ptr<TZylBaseForm> form = CreateFormOfClass(ClassIdToFormClass(1146), nullptr);
+  form->setProperty("component",
+                    QVariant::fromValue(static_cast<void*>(static_cast<TObject*>(Deel(0, 1)))));
+  EXPECT_EQ(form->ShowModal(), 1);
 }
 
 TEST_F(FotoFormTest, NewPhotosAreAddedThroughTheDialogAndFailuresReported) {
