@@ -289,6 +289,8 @@ void TArchiefForm::Vul() {
       grid_->SetCells(col, i + 1, ArchiefRegels::CelTekst(*project, col));
   }
   grid_->EndUpdate();
+  // The search bar's hits name rows: search again in the new ones.
+  if (Initialised()) zoek_->SearchOrReset(false);
   if (prjMenu_ != nullptr) prjMenu_->SetProject(GeselecteerdProject());
   UpdateActies();
 }
@@ -413,10 +415,13 @@ void TArchiefForm::MaakWeerActief() {
     if (grid_->GetRowObject(row) == project) oudeRij = row;
   ZYL_ASSERT(oudeRij >= 1, kKanRijNietVinden);
   std::vector<std::string> melding;
-  {
+  try {
     TArchiefWachtCursor wacht;
-    // Stays in the archive list when it cannot be stored as active.
     melding = ArchiefRegels::MaakWeerActief(session_, *project);
+  } catch (const std::exception& e) {
+    // Not stored as active: it stays archived and in the list.
+    ShowMessageBeep(e.what());
+    return;
   }
   projecten_.ExtractItem(project);
   Vul();
