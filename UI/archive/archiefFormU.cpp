@@ -260,6 +260,8 @@ void TArchiefForm::Initialise() {
     SaveBounds();
   else
     LoadBounds();
+  // The columns' percentages need the grid's own width.
+  layout()->activate();
   ZetKolommen();
   Vul();
   zoek_->StartSearch(grid_, "", 0x80FF80, clBlack, true);
@@ -274,7 +276,13 @@ void TArchiefForm::ZetKolommen() {
     grid_->SetCells(col, 0, ArchiefRegels::Kolom(col).titel);
     breedtes.Add(float(ArchiefRegels::Kolom(col).breedte));
   }
-  LoadGridColumnsList(grid_, &breedtes, false);
+  // The remembered fractions and the default percentages are taken of the
+  // columns' total width: make that the grid's visible width first.
+  const int zichtbaar = std::max(grid_->viewport()->width() - 12, ArchiefRegels::KolomCount);
+  for (int col = 0; col < ArchiefRegels::KolomCount; ++col)
+    grid_->SetColWidths(col, zichtbaar / ArchiefRegels::KolomCount);
+  // Without a remembered layout that fits, the default percentages.
+  if (!LoadGridColumnsList(grid_, &breedtes, false)) LoadGridColumnsList(grid_, &breedtes, true);
 }
 
 void TArchiefForm::Vul() {

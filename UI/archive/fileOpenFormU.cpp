@@ -25,10 +25,10 @@ constexpr int kMailKolom = 2;
 TFileOpenForm::TFileOpenForm(QWidget* owner)
     : TZylbaseDialogCancelOkForm(owner),
       grid_(new TSortGrid(TopPanel())),
-      rbNormal_(new QRadioButton(QStringLiteral("met Palentor openen"), BottomPanel())),
-      rbInWord_(new QRadioButton(QStringLiteral("met Word openen"), BottomPanel())),
-      rbMails_(new QRadioButton(QStringLiteral("Mailen"), BottomPanel())),
-      pnlKeuze_(BottomPanel()) {
+      pnlKeuze_(new QWidget(TopPanel())),
+      rbNormal_(new QRadioButton(QStringLiteral("met Palentor openen"), pnlKeuze_)),
+      rbInWord_(new QRadioButton(QStringLiteral("met Word openen"), pnlKeuze_)),
+      rbMails_(new QRadioButton(QStringLiteral("Mailen"), pnlKeuze_)) {
   setWindowTitle(QStringLiteral("Projectdocumenten"));
   rbNormal_->setObjectName(QStringLiteral("rbNormal"));
   rbInWord_->setObjectName(QStringLiteral("rbInWord"));
@@ -66,12 +66,15 @@ TFileOpenForm::TFileOpenForm(QWidget* owner)
     }
   };
   auto* layout = new QVBoxLayout(TopPanel());
-  layout->addWidget(grid_);
+  layout->addWidget(grid_, 1);
+  pnlKeuze_->setMinimumHeight(32);
+  pnlKeuze_->installEventFilter(this);
+  layout->addWidget(pnlKeuze_);
   for (QRadioButton* rb : {rbNormal_, rbInWord_, rbMails_})
     QObject::connect(rb, &QRadioButton::toggled, this, [this](bool on) {
       if (on) ActieGewijzigd();
     });
-  SetDesign(520, 320, 70);
+  SetDesign(520, 320, 41);
   grid_->SetColCount(2);
   grid_->SetRowCount(2);
   grid_->SetCells(0, 0, "Bestand");
@@ -158,14 +161,18 @@ void TFileOpenForm::ZetBreedtes() {
 void TFileOpenForm::resizeEvent(QResizeEvent* event) {
   TZylbaseDialogCancelOkForm::resizeEvent(event);
   ZetBreedtes();
-  const int w = width();
-  const int h = std::max(pnlKeuze_->height(), 1);
-  int x = 0;
-  for (auto [rb, procent] : {std::pair{rbNormal_, 5}, {rbInWord_, 45}, {rbMails_, 80}}) {
-    rb->adjustSize();
-    x = w * procent / 100;
-    rb->move(x, std::max((h - rb->height()) / 2 - 14, 0));
+}
+
+bool TFileOpenForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == pnlKeuze_ && event->type() == QEvent::Resize) {
+    // At 5, 45 and 80 % of the width, centred vertically.
+    const int w = pnlKeuze_->width();
+    for (auto [rb, procent] : {std::pair{rbNormal_, 5}, {rbInWord_, 45}, {rbMails_, 80}}) {
+      rb->adjustSize();
+      rb->move(w * procent / 100, std::max((pnlKeuze_->height() - rb->height()) / 2, 0));
+    }
   }
+  return TZylbaseDialogCancelOkForm::eventFilter(watched, event);
 }
 
 std::string TFileOpenForm::GeselecteerdBestand() const {

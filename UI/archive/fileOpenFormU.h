@@ -38,6 +38,7 @@ class TFileOpenForm : public TZylbaseDialogCancelOkForm {
  protected:
   void Initialise() override;
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void done(int result) override;
 
  private:
@@ -48,10 +49,10 @@ class TFileOpenForm : public TZylbaseDialogCancelOkForm {
   std::string GeselecteerdBestand() const;
 
   TSortGrid* grid_;
+  QWidget* pnlKeuze_;
   QRadioButton* rbNormal_;
   QRadioButton* rbInWord_;
   QRadioButton* rbMails_;
-  QWidget* pnlKeuze_;
   std::string map_;
   bool gestart_ = false;
   std::vector<ProjectDocumenten::TDocument> documenten_;
