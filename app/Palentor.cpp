@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "DataAccess/zylSessionU.h"
+#include "UI/archive/archiefRegistratieU.h"
 #include "UI/calc/calcRegistratieU.h"
 #include "UI/main/mainFormU.h"
 #include "UI/printpreview/printPreviewRegistratieU.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
   RegisterProjectForms();
   RegisterWizardForms();
   RegisterPrintPreviewForms();
+  RegisterArchiveForms();
 #ifdef PALENTOR_MAKER
   // Only the maker's own build can empty the tables for distribution.
   TMainForm::SetResetRunner(&RunResetVoorVerspreiding);
