@@ -187,8 +187,8 @@ TEST_F(MainGridTest, AmountAndSentCellsDrawTheirPicturesAndHintByPlace) {
   p->SetMeerwerkBedrag(1, false, 0);
   TFactuur& open = NieuweFactuur(*p, "F", 1);
   TFactuur& weg = NieuweFactuur(*p, "F", 2, true);
-  const std::string prijs = "Factuurbedrag inclusief " + BTWText(21 * MoneyScale) + ": " +
-                            p->ProjectPrijsAsString(false);
+  const std::string prijs =
+      "Factuurbedrag inclusief " + BTWText(21 * MoneyScale) + ": " + p->ProjectPrijsAsString(false);
   ASSERT_FALSE(p->ProjectPrijsAsString(false).empty());
 
   // Without extra work: no picture; the price hint only right of 34 pixels.
@@ -207,8 +207,9 @@ TEST_F(MainGridTest, AmountAndSentCellsDrawTheirPicturesAndHintByPlace) {
       {1, 6, 5, "Dubbelklikken op het icoontje opent het meerwerk"},
       {2, 5, 23, "Dubbelklikken op het icoontje opent het meerwerk"},
       {1, 6, 30, ""},  // between the picture and the amount
-      {1, 6, 35, "Factuurbedrag inclusief " + BTWText(21 * MoneyScale) + ": " +
-                     p->ProjectPrijsAsString(false)},
+      {1, 6, 35,
+       "Factuurbedrag inclusief " + BTWText(21 * MoneyScale) + ": " +
+           p->ProjectPrijsAsString(false)},
       {1, 4, 5, ""},  // not an amount column
       {0, 4, 5, ""},
   };
