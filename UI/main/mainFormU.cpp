@@ -183,6 +183,14 @@ TMainForm::TMainForm(TZylSession& session, QWidget* owner)
   onder->addStretch(1);
   layout->addLayout(onder);
   prjMenu_ = std::make_unique<TPrjMenuInit>(BriefSoortVan, IsInvoerModus());
+  prjMenu_->OpenFacturen = [this](TProject&) { Actie("actFacturen")->trigger(); };
+  // A letter that ran may have changed what the grids show; refreshed once
+  // the letter's own events are done.
+  prjMenu_->NaBrief = [this] {
+    QMetaObject::invokeMethod(
+        this, [this] { VernieuwAlles(); }, Qt::QueuedConnection);
+  };
+  prjMenu_->Weekstaten = [this] { OpenForm("TWeekstatenwizard"); };
   updateContext_ = std::make_unique<TMainUpdateContext>(session_);
   UpdateActies();
 }
@@ -417,6 +425,10 @@ void TMainForm::MaakTabs() {
       for (const std::string& name : box.acties) {
         auto* button = new QToolButton(group);
         button->setDefaultAction(Actie(name));
+        if (name == "OpenVerbruikTabbladOrders") {
+          button->setObjectName("btnOpenOrders");
+          btnOpenOrders_ = button;
+        }
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         groupLayout->addWidget(button);
       }
@@ -710,6 +722,8 @@ void TMainForm::RijGeselecteerd() {
   prjMenu_->SetProject(project);
   prjMenu_->SetRijObject(rij);
   if (project != nullptr) session_.SetHuidigProject(project);
+  if (project != nullptr && btnOpenOrders_ != nullptr && CurrentTab() <= 1)
+    btnOpenOrders_->setText(project->IsRegiewerk() ? "&Open" : "&Open verbruik");
   UpdateActies();
 }
 

@@ -28,6 +28,7 @@ class TBriefHandler;
 class TupdateHandler;
 class QCloseEvent;
 class QToolBar;
+class QToolButton;
 class TzoekForm;
 class TZylImgButton;
 
@@ -182,6 +183,7 @@ class TMainForm : public TZylBaseForm {
   QWidget* zoekPanels_[3] = {};
   TzoekForm* zoekForms_[3] = {};
   TZylImgButton* forumKnop_ = nullptr;
+  QToolButton* btnOpenOrders_ = nullptr;
   QToolBar* toolbar_ = nullptr;
   QWidget* btnReset_ = nullptr;
   std::map<std::string, QAction*> acties_;
