@@ -26,6 +26,7 @@
 #include "UI/main/core/databaseControleU.h"
 #include "UI/main/core/mainGridModelU.h"
 #include "UI/main/mainGridsU.h"
+#include "UI/main/menuInitU.h"
 #include "UI/main/prjMenuInitU.h"
 #include "UI/main/updateHistoryFormU.h"
 #include "UI/splashFormU.h"
@@ -154,6 +155,7 @@ TMainForm::TMainForm(TZylSession& session, QWidget* owner)
   setWindowTitle("Projectenoverzicht");
   setObjectName("mainForm");
   ShiftHeld = [] { return QApplication::keyboardModifiers().testFlag(Qt::ShiftModifier); };
+  KiesDocument = [](const std::string& map) { return KiesRtfBestand(map, "RTF (*.rtf)"); };
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   menuBar_ = new QMenuBar(this);
@@ -307,7 +309,7 @@ void TMainForm::MaakActies() {
     LaadProjecten();
     VernieuwRecentMenu();
   });
-  Add("actOpenDocNoProject", "Documenten", "", form("TOpenRTFForm"));
+  Add("actOpenDocNoProject", "Documenten", "", [this] { OpenDocumentZonderProject(); });
   Add(
       "Afsluiten", "Sluit programma", "Sluit het programma", [this] { CloseMainForm(); },
       QKeySequence(Qt::CTRL | Qt::Key_W));
@@ -1005,10 +1007,16 @@ void TMainForm::OpenRtf(const std::string& bestand, TProject* project) {
   // The document window edits the file for the session's current project
   // (none for a document of no project).
   session_.SetHuidigProject(project);
-  std::unique_ptr<TZylBaseForm> form = MaakForm("TOpenRTFForm");
-  form->setProperty(kRtfBestand, QString::fromStdString(bestand));
-  form->setProperty(kRtfMetProject, project != nullptr);
-  form->ShowModal();
+  OpenRtfDocument(bestand, project != nullptr, this);
+}
+
+void TMainForm::OpenDocumentZonderProject() {
+  const std::string map = session_.GetOverzichtenDir();
+  std::error_code ec;
+  if (!std::filesystem::is_directory(map, ec))
+    ShowMessageBeep("Er zijn nog geen overzichten gemaakt");
+  const std::string bestand = KiesDocument ? KiesDocument(map) : std::string();
+  if (!bestand.empty()) OpenRtf(bestand, nullptr);
 }
 
 void TMainForm::MailDocumenten(TProject& project, const std::vector<std::string>& bestanden) {

@@ -90,6 +90,11 @@ class TMainForm : public TZylBaseForm {
   std::vector<QAction*> RecentItems() const;
   TPrjMenuInit& PrjMenu() const { return *prjMenu_; }
 
+  // The document chosen in the folder ("" none); the open dialog unless a
+  // test replaces it.
+  std::function<std::string(const std::string& map)> KiesDocument;
+  // A document of no project, from the overviews folder.
+  void OpenDocumentZonderProject();
   // Whether Shift counts as held (tests replace the keyboard's answer).
   std::function<bool()> ShiftHeld;
   // The maker's reset before distribution; empty in a user's build, where

@@ -256,3 +256,29 @@ TEST_F(MainFormFormsTest, TheArchiveMenuCopyCarriesTheSameActionsAndTheForumButt
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainFormFormsTest, ADocumentOfNoProjectOpensFromTheOverviewsFolderAfterSayingThereAreNone) {
+  TMainStandIn rtf("TOpenRTFForm");
+  TMainForm& form = Form();
+  std::string map;
+  form.KiesDocument = [&](const std::string& m) {
+    map = m;
+    return m + "overzicht.rtf";
+  };
+  bool metProject = true;
+  runner.Then([&](QDialog& f) {
+    metProject = f.property("metProject").toBool();
+    f.done(1);
+  });
+  std::filesystem::remove_all(ZylSession().GetOverzichtenDir());
+  form.Actie("actOpenDocNoProject")->trigger();
+  EXPECT_EQ(map, ZylSession().GetOverzichtenDir());
+  EXPECT_FALSE(metProject);
+  EXPECT_EQ(ui->CallsOf("ShowMessage"),
+            std::vector<std::string>{"Er zijn nog geen overzichten gemaakt"});
+  EXPECT_TRUE(runner.Done());
+}
+
+}  // namespace
