@@ -31,10 +31,12 @@
 #include "UI/main/updateHistoryFormU.h"
 #include "UI/splashFormU.h"
 #include "classes/briefU.h"
+#include "classes/factuurHandlerU.h"
 #include "classes/factuurU.h"
 #include "classes/klantU.h"
 #include "classes/memento/memento.h"
 #include "classes/namedLiSearcher.h"
+#include "classes/orders.h"
 #include "classes/projectU.h"
 #include "compon/imageListU.h"
 #include "compon/zylButtons.h"
@@ -99,6 +101,7 @@ constexpr const char* kWizardGekopieerd = "heeftBronProject";
 constexpr const char* kDocumentenMap = "documentenMap";
 constexpr const char* kDocumentActie = "documentActie";
 constexpr const char* kDocumentenGekozen = "gekozenBestanden";
+constexpr const char* kVerbruikMeerwerk = "meerwerk";
 constexpr const char* kRtfBestand = "bestand";
 constexpr const char* kRtfMetProject = "metProject";
 
@@ -237,9 +240,21 @@ void TMainForm::MaakActies() {
   Add("OpenOfferteAct", "Open", "Open offerte", [this] { OpenOfferte(CurrentTab() != 0); });
   Add("OpenOfferteReadOnly", "Open calculatie", "Open offerte (alleen lezen)",
       [this] { OpenOfferte(true); });
-  Add("OpenVerbruikTabbladOrders", "&Open", "Open verbruik (nacalculatie) of open regiewerk",
-      form("TverbruikForm"), QKeySequence(Qt::CTRL | Qt::Key_O));
-  Add("ToonVerbruik", "Open verbruik", "", form("TverbruikForm"));
+  Add(
+      "OpenVerbruikTabbladOrders", "&Open", "Open verbruik (nacalculatie) of open regiewerk",
+      [this] {
+        TProject* project = GeselecteerdProject();
+        if (project == nullptr) return;
+        if (project->GetProjectState() == 1) {
+          OpenVerbruik(false);
+        } else if (project->GetProjectState() == 0 && session_.GetHuidigProject() != nullptr) {
+          session_.SetHuidigProject(project);
+          OpenOfferte(false);
+        }
+        VernieuwRecentMenu();
+      },
+      QKeySequence(Qt::CTRL | Qt::Key_O));
+  Add("ToonVerbruik", "Open verbruik", "", [this] { OpenVerbruik(CurrentTab() != 1); });
   Add("DeleteProject", "Verwijder", "Verwijder geselecteerd project", [this] { WisProject(); });
   Add("actToonProjectInfo", "Info", "Toon projectInfo", [this] {
     TProject* project = GeselecteerdProject();
@@ -268,7 +283,7 @@ void TMainForm::MaakActies() {
       [this] { ZetStatus(0); });
   Add("fact2Order", "Naar in uitvoering", std::string("Naar in uitvoering. ") + kShiftHint,
       [this] { ZetStatus(1); });
-  Add("actMeerwerk", "Meerwerk", "", form("TverbruikForm"));
+  Add("actMeerwerk", "Meerwerk", "", [this] { OpenMeerwerk(); });
   Add("actFacturen", "(Deel)facturen", "", [this] {
     TProject* project = GeselecteerdProject();
     if (project == nullptr) return;
@@ -938,6 +953,57 @@ int TMainForm::OpenOfferte(bool readOnly) {
   VulGrid(CurrentTab());
   SelecteerProject(project);
   VernieuwRecentMenu();
+  return result;
+}
+
+int TMainForm::OpenVerbruik(bool readOnly) {
+  TProject* project = GeselecteerdProject();
+  if (project == nullptr) return mrCancel;
+  session_.SetHuidigProject(project);
+  ZetLaatstGeopend(*project);
+  int result = mrCancel;
+  {
+    // The consumption window edits the session's current project's order.
+    std::unique_ptr<TZylBaseForm> form = MaakForm("TverbruikForm");
+    form->setWindowTitle(project->IsRegiewerk() ? "Verbruik (regiewerk)"
+                                                : "Verbruik (op basis van een offerte)");
+    form->SetReadOnly(readOnly);
+    result = form->ShowModal();
+  }
+  if (TOrder* order = project->GetOrder()) order->StoreTotalsInProject();
+  project->update();
+  VernieuwRecentMenu();
+  VernieuwRijen(CurrentTab());
+  return result;
+}
+
+int TMainForm::OpenMeerwerk() {
+  TProject* project = GeselecteerdProject();
+  if (project == nullptr) return mrCancel;
+  bool readOnly = false;
+  TFactuurHandler* facturen = project->GetFactuurHandler();
+  if (TFactuur* factuur = facturen->GetFactuurMetMeerwerk();
+      factuur != nullptr && factuur->IsVerstuurd()) {
+    std::string uitleg;
+    facturen->MeerwerkVerzondenTekst(uitleg);
+    ShowMessageBeep(uitleg);
+    readOnly = true;
+  }
+  session_.SetHuidigProject(project);
+  ZetLaatstGeopend(*project);
+  int result = mrCancel;
+  {
+    std::unique_ptr<TZylBaseForm> form = MaakForm("TverbruikForm");
+    form->setWindowTitle("Meerwerk");
+    form->setProperty(kVerbruikMeerwerk, true);
+    form->SetReadOnly(readOnly);
+    result = form->ShowModal();
+  }
+  if (!readOnly)
+    if (TMeerWerk* meerwerk = project->GetMeerWerk()) meerwerk->StoreTotalsInProject();
+  project->update();
+  VernieuwRecentMenu();
+  VernieuwRijen(CurrentTab());
   return result;
 }
 

@@ -106,6 +106,10 @@ class TMainForm : public TZylBaseForm {
   // The calculation's editor of the selected project; afterwards its totals
   // and those of its extra work are stored and the project saved.
   int OpenOfferte(bool readOnly);
+  // The consumption (or the extra work) of the selected project; afterwards
+  // its totals are stored and the project saved.
+  int OpenVerbruik(bool readOnly);
+  int OpenMeerwerk();
   // The new-project wizard for the current tab's state.
   void NieuwProject();
   // The wizard's new project: current, saved, shown; conditional warning 16

@@ -282,3 +282,37 @@ TEST_F(MainFormFormsTest, ADocumentOfNoProjectOpensFromTheOverviewsFolderAfterSa
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainFormFormsTest, TheConsumptionOpensEditableInExecutionAndReadOnlyWhenDelivered) {
+  TMainStandIn verbruik("TverbruikForm");
+  TProject* o = NieuwProject("O1", 1);
+  TProject* d = NieuwProject("D1", 2);
+  d->SetRegiewerk(true);
+  for (TProject* p : {o, d})
+    p->update();
+  std::vector<std::string> runs;
+  auto script = [&] {
+    runner.Then([&](QDialog& form) {
+      runs.push_back(form.windowTitle().toStdString() +
+                     (static_cast<TZylBaseForm&>(form).GetReadOnly() ? " ro" : " rw"));
+      form.done(1);
+    });
+  };
+  TMainForm& form = Form();
+  form.SetCurrentTab(1);
+  Selecteer(o);
+  script();
+  form.Actie("OpenVerbruikTabbladOrders")->trigger();
+  form.SetCurrentTab(2);
+  Selecteer(d);
+  script();
+  form.Actie("ToonVerbruik")->trigger();
+  EXPECT_EQ(runs, (std::vector<std::string>{"Verbruik (op basis van een offerte) rw",
+                                            "Verbruik (regiewerk) (alleen lezen) ro"}));
+  EXPECT_FALSE(d->NeedsSaving());
+  EXPECT_TRUE(runner.Done());
+}
+
+}  // namespace
