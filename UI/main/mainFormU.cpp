@@ -102,6 +102,8 @@ constexpr const char* kDocumentenMap = "documentenMap";
 constexpr const char* kDocumentActie = "documentActie";
 constexpr const char* kDocumentenGekozen = "gekozenBestanden";
 constexpr const char* kVerbruikMeerwerk = "meerwerk";
+constexpr const char* kKlantId = "klantId";
+constexpr const char* kGereactiveerdProject = "gereactiveerdProjectId";
 constexpr const char* kRtfBestand = "bestand";
 constexpr const char* kRtfMetProject = "metProject";
 
@@ -303,26 +305,53 @@ void TMainForm::MaakActies() {
     if (TProject* project = GeselecteerdProject())
       if (gSessionUI != nullptr) gSessionUI->ShowResultaten(*project);
   });
-  Add("actPrjOverzUrenTeDoenForm", "Open staande uren", "", form("TprjOverzUrenTeDoenForm"));
+  Add("actPrjOverzUrenTeDoenForm", "Open staande uren", "", [this] {
+    if (TProject* project = GeselecteerdProject()) project->CloseProject(true);
+    OpenForm("TprjOverzUrenTeDoenForm");
+  });
   Add("actToonPeriodeResultaten", "Resultaten per project", "", form("TProjectResultatenForm"));
   Add("actToonPeriodeResultenGroupByKlantForm", "Resultaten per klant", "",
       form("TProjectResultatenGroupByKlantForm"));
-  Add("ToonKlantGegevens", "Klanten", "Toon klantgegevens", form("TKlantenForm"),
+  Add(
+      "ToonKlantGegevens", "Klanten", "Toon klantgegevens",
+      [this] {
+        std::unique_ptr<TZylBaseForm> klanten = MaakForm("TKlantenForm");
+        klanten->setWindowTitle("Kies een bestaande klant of voer een nieuwe klant in");
+        TProject* project = GeselecteerdProject();
+        const TKlant* klant = project != nullptr ? project->GetKlant() : nullptr;
+        klanten->setProperty(kKlantId, klant != nullptr ? klant->GetID() : -1);
+        klanten->ShowModal();
+        klanten.reset();
+        session_.SaveKlanten();
+        VernieuwRijen(CurrentTab());
+      },
       QKeySequence(Qt::CTRL | Qt::Key_K));
   Add("ToonPersoneel", "Personeel", "Toon personeelsgegevens", form("TpersoneelForm"));
   Add("ToonArtikelen", "Artikelen", "Toon alle artikelen (per producent) en alle artikelgroepen",
       form("TArtikelenForm"));
   Add("ToonProducenten", "Fabrikanten", "Toon de producenten van artikelen",
       form("TProducentenForm"));
-  Add("ToonSystemen", "Systemen", "Tonen en bewerken van systemen (basis-verfbestek)",
-      form("TsystemenForm"));
+  Add("ToonSystemen", "Systemen", "Tonen en bewerken van systemen (basis-verfbestek)", [this] {
+    std::unique_ptr<TZylBaseForm> systemen = MaakForm("TsystemenForm");
+    systemen->setWindowTitle("Systemen en de bijbehorende bewerkingen");
+    systemen->ShowModal();
+  });
   Add("ToonNormenBoek", "NormenBoek", "Toon normen (tijd, verbruik en eenheid van verbruik)",
       form("TnormBookForm"));
   Add("ToonProfielen", "Profielen", "Bewerk profielen", form("TprofielenForm"));
   Add("ToonArchief", "Projectenarchief", "Open archief", [this] {
-    OpenForm("TArchiefForm");
+    int actief = -1;
+    {
+      std::unique_ptr<TZylBaseForm> archief = MaakForm("TArchiefForm");
+      archief->ShowModal();
+      const QVariant id = archief->property(kGereactiveerdProject);
+      if (id.isValid()) actief = id.toInt();
+    }
     LaadProjecten();
     VernieuwRecentMenu();
+    // A project the archive made active again is shown in its tab.
+    if (TProject* project = actief >= 0 ? session_.GetProjectById(actief) : nullptr)
+      ToonTab(project, project->GetProjectState());
   });
   Add("actOpenDocNoProject", "Documenten", "", [this] { OpenDocumentZonderProject(); });
   Add(
@@ -330,7 +359,11 @@ void TMainForm::MaakActies() {
       QKeySequence(Qt::CTRL | Qt::Key_W));
   Add("Help", "Help", "", [this] { session_.ShowHelp(-1); });
   Add("Onderhoud", "Onderhoud", "", [this] { ControleerDatabaseNu(true, true); });
-  Add("actInstellingen", "Instellingen", "", form("TInstellingenForm"));
+  Add("actInstellingen", "Instellingen", "", [this] {
+    std::unique_ptr<TZylBaseForm> instellingen = MaakForm("TInstellingenForm");
+    instellingen->setWindowTitle("Instellingen");
+    instellingen->ShowModal();
+  });
   Add("actCheckUpdates", "Controleer op nieuwe update programma", "", [this] { CheckUpdates(); });
   Add("ProblemenMelden", "Problemen melden", "Problemen melden aan ZylSoftware",
       [this] { StartTool("ZylVerzend"); });
@@ -601,6 +634,8 @@ void TMainForm::Initialise() {
   TProjectList recent;
   session_.GetRecenteProjecten(recent);
   if (recent.Count() > 0) SelecteerProject(recent.Get(0));
+  // Start-up popups have had their time.
+  if (gSessionUI != nullptr) gSessionUI->FreeMessageForm();
 }
 
 std::vector<TBrief*> TMainForm::ProjectBrieven() {

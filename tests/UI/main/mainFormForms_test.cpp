@@ -316,3 +316,32 @@ TEST_F(MainFormFormsTest, TheConsumptionOpensEditableInExecutionAndReadOnlyWhenD
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainFormFormsTest, AProjectTheArchiveMadeActiveAgainIsShownInItsTab) {
+  TMainStandIn archief("TArchiefForm");
+  NieuwProject("Q1", 0);
+  TProject* terug = NieuwProject("A1", 1);
+  terug->SetInArchief(true);
+  terug->update();
+  TMainForm& form = Form();
+  form.SetCurrentTab(0);
+  EXPECT_TRUE(MainGridView::Rows(form.Grid(1)).empty());
+  runner.Then([&](QDialog& f) {
+    terug->SetInArchief(false);
+    f.setProperty("gereactiveerdProjectId", terug->GetID());
+    f.done(1);
+  });
+  form.Actie("ToonArchief")->trigger();
+  EXPECT_EQ(form.CurrentTab(), 1);
+  EXPECT_EQ(form.GeselecteerdProject(), terug);
+  // Closed without reactivating: the tab stays.
+  form.SetCurrentTab(0);
+  runner.Then([](QDialog& f) { f.done(1); });
+  form.Actie("ToonArchief")->trigger();
+  EXPECT_EQ(form.CurrentTab(), 0);
+  EXPECT_TRUE(runner.Done());
+}
+
+}  // namespace
