@@ -239,6 +239,8 @@ TEST_F(MainFormFormsTest, EveryTabHasItsSearchBarAndTheTabsShareTheWidth) {
 }
 
 TEST_F(MainFormFormsTest, TheArchiveMenuCopyCarriesTheSameActionsAndTheForumButtonItsAction) {
+  // The start-up reads the maker's data.
+  ASSERT_TRUE(ZylSession().GetZylSoftware().Load());
   TMainForm& form = Form();
   QMenuBar bar;
   QMenu* kopie = form.GetArchiefMenu(&bar);
@@ -251,6 +253,9 @@ TEST_F(MainFormFormsTest, TheArchiveMenuCopyCarriesTheSameActionsAndTheForumButt
                                       "-", "ToonArchief", "-", "ToonArtikelen", "ToonProducenten",
                                       "ToonSystemen", "ToonNormenBoek", "ToonProfielen"}));
   EXPECT_EQ(kopie->actions()[0], form.Actie("ToonKlantGegevens"));
+  // The maker's web site brings the internet help, second under "Extra".
+  ASSERT_FALSE(ZylSession().GetZylSoftware().GetUrl().empty());
+  EXPECT_EQ(form.ExtraMenu()->actions()[1]->text(), "Help via het internet");
   ASSERT_NE(form.ForumButton(), nullptr);
   EXPECT_EQ(form.ForumButton()->toolTip(), "Ga naar het forum");
 }
