@@ -500,6 +500,8 @@ void TMainForm::KleurTabs() {
   // and every sheet in the active colour, the others grey in a regular font.
   const QColor actief = ToQColor(kActieveTabKleur);
   const int breedte = std::max(60, pcProjecten_->width() * 30 / 100);
+  if (breedte == tabBreedte_) return;
+  tabBreedte_ = breedte;
   pcProjecten_->tabBar()->setStyleSheet(
       QString("QTabBar::tab { width: %1px; padding: 10px 0px; font-weight: normal; }"
               "QTabBar::tab:selected { background: %2; }"
@@ -962,53 +964,57 @@ std::unique_ptr<TZylBaseForm> TMainForm::MaakForm(const char* name) {
   return form;
 }
 
+int TMainForm::OpenVoorProject(TProject& project, const char* name, const std::string& caption,
+                               bool readOnly, const char* eigenschap) {
+  // The window works on the session's current project.
+  session_.SetHuidigProject(&project);
+  ZetLaatstGeopend(project);
+  std::unique_ptr<TZylBaseForm> form = MaakForm(name);
+  if (!caption.empty()) form->setWindowTitle(QString::fromStdString(caption));
+  if (eigenschap != nullptr) form->setProperty(eigenschap, true);
+  form->SetReadOnly(readOnly);
+  return form->ShowModal();
+}
+
+void TMainForm::NaProjectVenster(TProject& project) {
+  project.update();
+  VernieuwRecentMenu();
+  VernieuwRijen(CurrentTab());
+}
+
 int TMainForm::OpenOfferte(bool readOnly) {
   TProject* project = GeselecteerdProject();
   if (project == nullptr) return mrCancel;
-  session_.SetHuidigProject(project);
-  ZetLaatstGeopend(*project);
   if (project->IsRegiewerk()) {
+    session_.SetHuidigProject(project);
+    ZetLaatstGeopend(*project);
     ShowMessageBeep("U kunt geen offerte openen bij regiewerk");
     return mrCancel;
   }
   static const char* const editors[] = {"TcalcForm", "TsdCalcUrenForm",
                                         "TsdCalcPrijsPerEenheidForm"};
   const int kind = project->GetCalcSoort();
-  int result = mrCancel;
-  if (kind >= 0 && kind <= 2) {
-    // The editor edits the session's current project.
-    std::unique_ptr<TZylBaseForm> editor = MaakForm(editors[kind]);
-    editor->SetReadOnly(readOnly);
-    result = editor->ShowModal();
-  }
+  // A calculation whose kind is not chosen yet has no editor.
+  const int result =
+      kind >= 0 && kind <= 2 ? OpenVoorProject(*project, editors[kind], "", readOnly) : mrCancel;
   // The totals the editor left, with the extra work's, go into the project.
   if (TBaseCalc* calc = project->GetCalcOf()) calc->StoreTotalsInProject();
   project->UpdateMeerwerk();
-  project->update();
+  NaProjectVenster(*project);
   VulGrid(CurrentTab());
   SelecteerProject(project);
-  VernieuwRecentMenu();
   return result;
 }
 
 int TMainForm::OpenVerbruik(bool readOnly) {
   TProject* project = GeselecteerdProject();
   if (project == nullptr) return mrCancel;
-  session_.SetHuidigProject(project);
-  ZetLaatstGeopend(*project);
-  int result = mrCancel;
-  {
-    // The consumption window edits the session's current project's order.
-    std::unique_ptr<TZylBaseForm> form = MaakForm("TverbruikForm");
-    form->setWindowTitle(project->IsRegiewerk() ? "Verbruik (regiewerk)"
-                                                : "Verbruik (op basis van een offerte)");
-    form->SetReadOnly(readOnly);
-    result = form->ShowModal();
-  }
+  const int result = OpenVoorProject(
+      *project, "TverbruikForm",
+      project->IsRegiewerk() ? "Verbruik (regiewerk)" : "Verbruik (op basis van een offerte)",
+      readOnly);
   if (TOrder* order = project->GetOrder()) order->StoreTotalsInProject();
-  project->update();
-  VernieuwRecentMenu();
-  VernieuwRijen(CurrentTab());
+  NaProjectVenster(*project);
   return result;
 }
 
@@ -1024,21 +1030,11 @@ int TMainForm::OpenMeerwerk() {
     ShowMessageBeep(uitleg);
     readOnly = true;
   }
-  session_.SetHuidigProject(project);
-  ZetLaatstGeopend(*project);
-  int result = mrCancel;
-  {
-    std::unique_ptr<TZylBaseForm> form = MaakForm("TverbruikForm");
-    form->setWindowTitle("Meerwerk");
-    form->setProperty(kVerbruikMeerwerk, true);
-    form->SetReadOnly(readOnly);
-    result = form->ShowModal();
-  }
+  const int result =
+      OpenVoorProject(*project, "TverbruikForm", "Meerwerk", readOnly, kVerbruikMeerwerk);
   if (!readOnly)
     if (TMeerWerk* meerwerk = project->GetMeerWerk()) meerwerk->StoreTotalsInProject();
-  project->update();
-  VernieuwRecentMenu();
-  VernieuwRijen(CurrentTab());
+  NaProjectVenster(*project);
   return result;
 }
 

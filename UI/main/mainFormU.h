@@ -170,6 +170,12 @@ class TMainForm : public TZylBaseForm {
   void OpenForm(const char* name);
   void ZetLaatstGeopend(TProject& project);
   std::unique_ptr<TZylBaseForm> MaakForm(const char* name);
+  // Runs the named window on the project (made the session's current one,
+  // opened now) with the caption, the read-only state and, when given, the
+  // flag property set; afterwards NaProjectVenster saves and shows it.
+  int OpenVoorProject(TProject& project, const char* name, const std::string& caption,
+                      bool readOnly, const char* eigenschap = nullptr);
+  void NaProjectVenster(TProject& project);
   void OpenRtf(const std::string& bestand, TProject* project);
   void MailDocumenten(TProject& project, const std::vector<std::string>& bestanden);
   void ToonUpdateHistorie();
@@ -193,6 +199,7 @@ class TMainForm : public TZylBaseForm {
   TzoekForm* zoekForms_[3] = {};
   TZylImgButton* forumKnop_ = nullptr;
   QToolButton* btnOpenOrders_ = nullptr;
+  int tabBreedte_ = -1;
   QToolBar* toolbar_ = nullptr;
   QWidget* btnReset_ = nullptr;
   std::map<std::string, QAction*> acties_;
