@@ -955,7 +955,9 @@ void TMainForm::OpenForm(const char* name) {
 
 void TMainForm::ZetLaatstGeopend(TProject& project) {
   project.SetLaatstGeopend(Now());
-  if (session_.Data() != nullptr) session_.Data()->SetLaatstGeopend(project);
+  // A project not stored yet gets its moment with its first save.
+  if (session_.Data() != nullptr && project.GetID() != -1)
+    session_.Data()->SetLaatstGeopend(project);
 }
 
 std::unique_ptr<TZylBaseForm> TMainForm::MaakForm(const char* name) {
