@@ -439,7 +439,7 @@ void TMainForm::MaakTabs() {
     auto* zoekPanel = new QWidget(sheet);
     zoekPanel->setObjectName(kZoekPanelNamen[tab]);
     zoekPanel->setAutoFillBackground(true);
-    zoekPanel->setFixedHeight(34);
+    zoekPanel->setFixedHeight(36);
     zoekPanels_[tab] = zoekPanel;
     links->addWidget(zoekPanel);
     TMainGridEvents events;
@@ -598,7 +598,7 @@ void TMainForm::Prepare() {
   for (int tab = 0; tab < MainGrid::TabCount; ++tab) {
     if (zoekForms_[tab] != nullptr) continue;
     auto* zoek = new TzoekForm(this, zoekPanels_[tab], nullptr, TNamedListSearcher::StaticClass());
-    zoek->move(10, 0);
+    zoek->setGeometry(10, 2, 360, 32);
     zoek->StartSearch(grids_[tab], "", 0x80FF80, clBlack, true);
     zoek->show();
     zoekForms_[tab] = zoek;
