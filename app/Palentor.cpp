@@ -7,6 +7,7 @@
 #include "UI/main/mainFormU.h"
 #include "UI/main/mainRegistratieU.h"
 #include "UI/splashFormU.h"
+#include "UI/wizard/wizardRegistratieU.h"
 #ifdef PALENTOR_MAKER
 #include "UI/main/maker/resetVoorVerspreidingFormU.h"
 #endif
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
   RegisterCalcForms();
   RegisterMainForms();
+  RegisterWizardForms();
 #ifdef PALENTOR_MAKER
   // Only the maker's own build can empty the tables for distribution.
   TMainForm::SetResetRunner(&RunResetVoorVerspreiding);
