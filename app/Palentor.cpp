@@ -6,6 +6,7 @@
 #include "UI/archive/archiefRegistratieU.h"
 #include "UI/calc/calcRegistratieU.h"
 #include "UI/main/mainFormU.h"
+#include "UI/main/mainRegistratieU.h"
 #include "UI/printpreview/printPreviewRegistratieU.h"
 #include "UI/project/projectRegistratieU.h"
 #include "UI/splashFormU.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
   RegisterCalcForms();
   RegisterProjectForms();
+  RegisterMainForms();
   RegisterWizardForms();
   RegisterPrintPreviewForms();
   RegisterArchiveForms();
