@@ -198,10 +198,6 @@ void TFileOpenForm::done(int result) {
     if (mailSet_.count(grid_->Cells(0, row)) > 0) aangevinkt.push_back(grid_->Cells(0, row));
   ProjectDocumenten::BepaalKeuze(*result_, Actie(), aangevinkt, int(documenten_.size()),
                                  GeselecteerdBestand());
-  if (IsOkOrYes(result_->modalResult) && result_->actie == ProjectDocumenten::Mailen) {
-    const std::vector<std::string> fout = ProjectDocumenten::MailDocumenten(*result_);
-    if (!fout.empty()) ShowMessageBeep(JoinLines(fout));
-  }
   QStringList bestanden;
   for (int i = 0; i < result_->Count(); ++i)
     bestanden << ToQString(result_->GetFileName(i));

@@ -29,6 +29,7 @@
 #include "UI/main/menuInitU.h"
 #include "UI/main/prjMenuInitU.h"
 #include "UI/main/updateHistoryFormU.h"
+#include "UI/printpreview/core/emailSenderU.h"
 #include "UI/splashFormU.h"
 #include "classes/briefU.h"
 #include "classes/factuurHandlerU.h"
@@ -42,7 +43,6 @@
 #include "compon/zylButtons.h"
 #include "compon/zylGraphics.h"
 #include "compon/zylGroupBox.h"
-#include "platform/mailClient.h"
 #include "platform/process.h"
 #ifdef PALENTOR_MAKER
 #include "UI/main/maker/resetVoorVerspreidingFormU.h"
@@ -98,12 +98,12 @@ const std::vector<TBox> kBoxes[3] = {
 // name (their headers are out of its reach): see docs/ARCHITECTURE.md.
 constexpr const char* kWizardStatus = "projectStatus";
 constexpr const char* kWizardGekopieerd = "heeftBronProject";
-constexpr const char* kDocumentenMap = "documentenMap";
-constexpr const char* kDocumentActie = "documentActie";
-constexpr const char* kDocumentenGekozen = "gekozenBestanden";
+constexpr const char* kDocumentenMap = "map";
+constexpr const char* kDocumentActie = "actie";
+constexpr const char* kDocumentenGekozen = "bestanden";
 constexpr const char* kVerbruikMeerwerk = "meerwerk";
 constexpr const char* kKlantId = "klantId";
-constexpr const char* kGereactiveerdProject = "gereactiveerdProjectId";
+constexpr const char* kGereactiveerdProject = "teruggezetProjectId";
 constexpr const char* kRtfBestand = "bestand";
 constexpr const char* kRtfMetProject = "metProject";
 
@@ -1119,25 +1119,14 @@ void TMainForm::OpenDocumentZonderProject() {
 }
 
 void TMainForm::MailDocumenten(TProject& project, const std::vector<std::string>& bestanden) {
-  platform::TMailMessage bericht;
-  bericht.subject = project.GetOmschrijving();
-  bericht.attachments = bestanden;
-  if (TKlant* klant = project.GetKlant();
-      klant != nullptr && platform::IsMailAddress(klant->GetEmail()))
-    bericht.recipients.push_back({klant->GetEmail(), klant->GetName()});
-  switch (platform::SendMail(bericht)) {
-    case platform::TMailResult::Ok:
-      break;
-    case platform::TMailResult::NoMailProgram:
-      ShowMessageBeep("Er is geen e-mailprogramma gevonden om de documenten mee te versturen.");
-      break;
-    case platform::TMailResult::AttachmentNotFound:
-      ShowMessageBeep("Een van de gekozen documenten bestaat niet meer.");
-      break;
-    default:
-      ShowMessageBeep("Het e-mailprogramma kon de documenten niet overnemen.");
-      break;
-  }
+  // One file goes through the one-file sender (its dialog can change the
+  // file), several through the sender of more files.
+  std::unique_ptr<TBaseEmailSender> sender;
+  if (bestanden.size() == 1)
+    sender = std::make_unique<TProjectEmailSenderOneFile>(&project, bestanden.front());
+  else
+    sender = std::make_unique<TProjectEmailSenderMoreFiles>(&project, bestanden);
+  sender->Send();
 }
 
 void TMainForm::ToonUpdateHistorie() {

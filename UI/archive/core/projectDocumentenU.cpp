@@ -24,22 +24,6 @@ TDateTime LokaleTijd(time_t t) {
          EncodeTime(tm.tm_hour, tm.tm_min, tm.tm_sec, 0);
 }
 
-std::string MailFout(platform::TMailResult result) {
-  switch (result) {
-    case platform::TMailResult::Ok:
-      return std::string();
-    case platform::TMailResult::InvalidAddress:
-      return "Ongeldig emailadres";
-    case platform::TMailResult::AttachmentNotFound:
-      return "Een bijlage bestaat niet";
-    case platform::TMailResult::NoMailProgram:
-      return "Er is geen emailprogramma gevonden";
-    case platform::TMailResult::Failed:
-      break;
-  }
-  return "Het emailprogramma meldt een fout";
-}
-
 }  // namespace
 
 std::vector<TDocument> RtfDocumenten(const std::string& map) {
@@ -91,16 +75,6 @@ void BepaalKeuze(TFilesOpenResult& result, int actie, const std::vector<std::str
   } else {
     result.SetNamen({geselecteerd});
   }
-}
-
-std::vector<std::string> MailDocumenten(const TFilesOpenResult& result) {
-  if (result.Count() == 0) return {};
-  platform::TMailMessage bericht;
-  for (int i = 0; i < result.Count(); ++i)
-    bericht.attachments.push_back(result.GetFileName(i));
-  const std::string fout = MailFout(platform::SendMail(bericht));
-  if (fout.empty()) return {};
-  return {"Er is iets mis gegaan bij het verzenden van de email.", "Foutmelding: " + fout};
 }
 
 }  // namespace ProjectDocumenten

@@ -59,9 +59,4 @@ class TFilesOpenResult {
 void BepaalKeuze(TFilesOpenResult& result, int actie, const std::vector<std::string>& aangevinkt,
                  int aantalRijen, const std::string& geselecteerd);
 
-// Hands the chosen files to the mail program in one message without
-// recipients (the user adds them there). Empty on success, else the lines
-// to show.
-std::vector<std::string> MailDocumenten(const TFilesOpenResult& result);
-
 }  // namespace ProjectDocumenten

@@ -1,7 +1,5 @@
 // The project documents dialog offscreen: its listing, the remembered
-// action, the e-mail ticks across action changes, the empty list, and the
-// e-mail mode handing the ticked files to the recorder standing for
-// xdg-email.
+// action, the e-mail ticks across action changes and the empty list.
 #include "UI/archive/fileOpenFormU.h"
 
 #include <gtest/gtest.h>
@@ -110,9 +108,7 @@ TEST_F(FileOpenFormTest, OkOnAnEmptyListAnswersNothingToDo) {
   EXPECT_EQ(result->Count(), 0);
 }
 
-TEST_F(FileOpenFormTest, MailModeKeepsTicksAcrossActionsAndHandsTheFilesToTheMailProgram) {
-  ScopedEnv record{"ZYL_RECORD_FILE", tmp / "mail.txt"};
-  platform::SetMailClient({ZYL_TEST_CHILD, 5000});
+TEST_F(FileOpenFormTest, MailModeKeepsTicksAcrossActionsAndAnswersTheTickedFiles) {
   runner.Then([&](QDialog& dialog) {
     auto& form = dynamic_cast<TFileOpenForm&>(dialog);
     form.MailsButton()->setChecked(true);
@@ -137,18 +133,13 @@ TEST_F(FileOpenFormTest, MailModeKeepsTicksAcrossActionsAndHandsTheFilesToTheMai
   });
   TFileOpenForm form;
   auto result = form.Execute("Documenten", map);
-  platform::SetMailClient({});
   EXPECT_EQ(result->modalResult, 1);
   EXPECT_EQ(result->actie, ProjectDocumenten::Mailen);
   std::vector<std::string> namen = result->Namen();
   std::sort(namen.begin(), namen.end());
   EXPECT_EQ(namen, (std::vector<std::string>{"Offerte.RTF", "brief.rtf"}));
-  std::ifstream in(tmp / "mail.txt");
-  std::stringstream args;
-  args << in.rdbuf();
-  EXPECT_NE(args.str().find("--attach\n" + map + "/brief.rtf\n"), std::string::npos) << args.str();
-  EXPECT_NE(args.str().find("--attach\n" + map + "/Offerte.RTF\n"), std::string::npos);
-  EXPECT_EQ(args.str().find("link.rtf"), std::string::npos);
+  // The caller mails them; the dialog itself hands nothing to the mail program.
+  EXPECT_EQ(result->GetFileName(0).rfind(map, 0), 0u);
 }
 
 TEST_F(FileOpenFormTest, ThroughTheRegistryTheFolderAndTheAnswerAreProperties) {

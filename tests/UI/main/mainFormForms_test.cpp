@@ -17,6 +17,7 @@
 #include "UI/main/core/mainSessionFixture.h"
 #include "UI/main/mainFormU.h"
 #include "UI/main/mainGridsU.h"
+#include "UI/printpreview/core/emailSenderU.h"
 #include "UI/uiTestSupport.h"
 #include "platform/mailClient.h"
 
@@ -133,9 +134,9 @@ TEST_F(MainFormFormsTest, TheDocumentsFormGetsTheProjectsFolderAndItsChoiceIsCar
   bool metProject = false;
   runner.Then([&](QDialog& form) {
     caption = form.windowTitle().toStdString();
-    folder = form.property("documentenMap").toString().toStdString();
-    form.setProperty("documentActie", 0);
-    form.setProperty("gekozenBestanden", QStringList{QString::fromStdString(brief)});
+    folder = form.property("map").toString().toStdString();
+    form.setProperty("actie", 0);
+    form.setProperty("bestanden", QStringList{QString::fromStdString(brief)});
     form.done(1);
   });
   runner.Then([&](QDialog& form) {
@@ -153,7 +154,7 @@ TEST_F(MainFormFormsTest, TheDocumentsFormGetsTheProjectsFolderAndItsChoiceIsCar
   runner.Then([](QDialog& form) { form.done(2); });
   Form().Actie("OpenTekst")->trigger();
   runner.Then([](QDialog& form) {
-    form.setProperty("documentActie", 0);
+    form.setProperty("actie", 0);
     form.done(1);
   });
   Form().Actie("OpenTekst")->trigger();
@@ -166,12 +167,15 @@ TEST_F(MainFormFormsTest, TheDocumentsFormGetsTheProjectsFolderAndItsChoiceIsCar
       home.WriteFile("mail.sh", "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > " + log + "\n");
   std::filesystem::permissions(mail.program, std::filesystem::perms::owner_all);
   platform::SetMailClient(mail);
+  // The sender's dialog, answered Ok with the rows it offers.
+  TEmailDialogRunner vorige = SetEmailDialogRunner([](TBaseEmailSender&) { return 1; });
   runner.Then([&](QDialog& form) {
-    form.setProperty("documentActie", 2);
-    form.setProperty("gekozenBestanden", QStringList{QString::fromStdString(brief)});
+    form.setProperty("actie", 2);
+    form.setProperty("bestanden", QStringList{QString::fromStdString(brief)});
     form.done(1);
   });
   Form().Actie("OpenTekst")->trigger();
+  SetEmailDialogRunner(std::move(vorige));
   platform::SetMailClient(before);
   std::ifstream in(log);
   const std::string args((std::istreambuf_iterator<char>(in)), {});
@@ -335,7 +339,7 @@ TEST_F(MainFormFormsTest, AProjectTheArchiveMadeActiveAgainIsShownInItsTab) {
   EXPECT_TRUE(MainGridView::Rows(form.Grid(1)).empty());
   runner.Then([&](QDialog& f) {
     terug->SetInArchief(false);
-    f.setProperty("gereactiveerdProjectId", terug->GetID());
+    f.setProperty("teruggezetProjectId", terug->GetID());
     f.done(1);
   });
   form.Actie("ToonArchief")->trigger();

@@ -90,29 +90,3 @@ TEST(ProjectDocumenten, TheAnswerOfAClosedDialog) {
   result.SetNamen({"a.rtf"});
   EXPECT_EQ(result.GetFileName(0), "/docs/P1/a.rtf");
 }
-
-TEST(ProjectDocumenten, MailHandsTheFilesToTheMailProgramAsAttachments) {
-  TTempFolder tmp;
-  const std::string map = tmp.MakeDir("P1");
-  tmp.WriteFile("P1/a.rtf", "{\\rtf1}");
-  tmp.WriteFile("P1/b c.rtf", "{\\rtf1}");
-  ScopedEnv record{"ZYL_RECORD_FILE", tmp / "mail.txt"};
-  platform::SetMailClient({ZYL_TEST_CHILD, 5000});
-  TFilesOpenResult result(map);
-  result.SetNamen({"a.rtf", "b c.rtf"});
-  EXPECT_TRUE(MailDocumenten(result).empty());
-  std::ifstream in(tmp / "mail.txt");
-  std::stringstream args;
-  args << in.rdbuf();
-  EXPECT_NE(args.str().find("--attach\n" + map + "/a.rtf\n"), std::string::npos) << args.str();
-  EXPECT_NE(args.str().find("--attach\n" + map + "/b c.rtf\n"), std::string::npos);
-
-  // A file gone meanwhile starts nothing and says why.
-  fs::remove(tmp / "mail.txt");
-  result.SetNamen({"weg.rtf"});
-  const auto fout = MailDocumenten(result);
-  ASSERT_EQ(fout.size(), 2u);
-  EXPECT_EQ(fout[0], "Er is iets mis gegaan bij het verzenden van de email.");
-  EXPECT_FALSE(fs::exists(tmp / "mail.txt"));
-  platform::SetMailClient({});
-}
