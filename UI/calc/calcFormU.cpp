@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QContextMenuEvent>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "All/invoerU.h"
+#include "All/widgets/zylComponents.h"
 #include "All/widgets/zylControls.h"
 #include "All/widgets/zylDialogs.h"
 #include "All/zylText.h"
@@ -148,7 +149,7 @@ TbaseCalcForm::TbaseCalcForm(QWidget* owner)
   grid_->SortOptions().CanSort = false;
   grid_->SetReadOnlyColor(CalcReadOnlyKleur);
   grid_->SetHeadersVAlignment(taTopJustify);
-  grid_->setProperty("Tag", 4);
+  SetTag(grid_, 4);
   lblTotExclBTW_->setAutoFillBackground(true);
   QPalette pal = lblTotExclBTW_->palette();
   pal.setColor(QPalette::Window, ToQColor(0xD0D0D0));  // the calculation row's colour
@@ -252,18 +253,19 @@ TbaseCalcForm::TbaseCalcForm(QWidget* owner)
     DropOpRij(gesleept_, grid_->MouseCoord(x, y).Y);
   };
   grid_->SetDragMode(dmAutomatic);
-  grid_->SetOnGetHint([this](QObject*, int, int, int col, int row, int&, int& dy,
-                             TGridHintform* hint) {
-    int hoger = 0;
-    const std::string tekst = CelHint(col, row, hoger);
-    if (tekst.empty()) return false;
-    hint->SetCaption(tekst);
-    dy -= hoger;
-    return true;
-  });
+  grid_->SetOnGetHint(
+      [this](QObject*, int, int, int col, int row, int&, int& dy, TGridHintform* hint) {
+        int hoger = 0;
+        const std::string tekst = CelHint(col, row, hoger);
+        if (tekst.empty()) return false;
+        hint->SetCaption(tekst);
+        dy -= hoger;
+        return true;
+      });
   grid_->Onmouseleave = [this](QObject*) {
     myHint_->Verberg();
-    setFocus();
+    // Only the system chooser's click mode hands the focus back to the form.
+    if (!systeemCode_.empty()) setFocus();
   };
   grid_->OnDrawCell = [this](QObject*, int col, int row, const QRect& rect, TGridDrawState) {
     TekenFotoIcoon(col, row, rect);
@@ -973,9 +975,10 @@ std::string TbaseCalcForm::CelHint(int col, int row, int& extraHoger) const {
 void TbaseCalcForm::ToonSysteemHint(int x, int y) {
   const TGridCoord cel = grid_->MouseCoord(x, y);
   bool opRegel = false;
-  const std::string tekst = cel.Y > 0 ? SysteemHint(RijElement(cel.Y), kolommen_.KolomVanGrid(cel.X),
-                                                    systeemCode_, opRegel)
-                                      : std::string();
+  const std::string tekst =
+      cel.Y > 0
+          ? SysteemHint(RijElement(cel.Y), kolommen_.KolomVanGrid(cel.X), systeemCode_, opRegel)
+          : std::string();
   if (tekst.empty()) {
     myHint_->Verberg();
     return;
@@ -1000,7 +1003,8 @@ bool TbaseCalcForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == grid_->viewport()) {
     switch (event->type()) {
       case QEvent::ChildAdded:
-        QMetaObject::invokeMethod(this, [this] { BewaakEditor(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { BewaakEditor(); }, Qt::QueuedConnection);
         break;
       case QEvent::MouseMove: {
         const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
@@ -1036,8 +1040,8 @@ void TbaseCalcForm::NaamToetsUit(int& key, Qt::KeyboardModifiers shift) {
   (void)shift;
   if (grid_->Col() != 0 || !Is<TBaseProjectDeel>(HuidigElement())) return;
   // Letters (also Ctrl+V) and any key that typed a character.
-  const bool typend = (key >= Qt::Key_A && key <= Qt::Key_Z) ||
-                      (key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde);
+  const bool typend =
+      (key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde);
   if (!typend) return;
   std::string tekst = grid_->Cells(0, grid_->Row());
   if (!BeperkProjectdeelNaam(naamVoorToets_, tekst)) return;

@@ -17,8 +17,8 @@ void TMyHint::Toon(const QString& tekst, TZylColor achtergrond, TZylColor tekstK
   tekst_ = tekst;
   achtergrond_ = achtergrond;
   tekstKleur_ = tekstKleur;
-  const QRect vak = fontMetrics().boundingRect(QRect(0, 0, kMyHintMaxBreedte, 1000),
-                                               Qt::TextWordWrap, tekst_);
+  const QRect vak =
+      fontMetrics().boundingRect(QRect(0, 0, kMyHintMaxBreedte, 1000), Qt::TextWordWrap, tekst_);
   resize(vak.width() + 6, vak.height() + 4);
   move(x - width() / 2, y);
   raise();

@@ -8,6 +8,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "All/widgets/zylComponents.h"
 #include "All/widgets/zylControls.h"
 #include "All/zylText.h"
 #include "DataAccess/baseSessionUIu.h"
@@ -31,14 +32,14 @@ int AskForDelete(const std::string& text) {
 TToeslagenForm::TToeslagenForm(QWidget* owner, int gridTag)
     : TZylBaseForm(owner), grid_(new TSortGrid(this)) {
   grid_->SetFixedCols(0);
-  grid_->setProperty("Tag", gridTag);
+  SetTag(grid_, gridTag);
   grid_->SetRowHeights(0, 32);
   grid_->SetHeadersVAlignment(taTopJustify);
 }
 
-int TToeslagenForm::Execute(const std::string& caption, TBaseCalc& calc,
-                            TToeslagenHandler& handler, const std::vector<TClass>& klassen,
-                            const std::vector<TClass>& soorten, bool readOnly) {
+int TToeslagenForm::Execute(const std::string& caption, TBaseCalc& calc, TToeslagenHandler& handler,
+                            const std::vector<TClass>& klassen, const std::vector<TClass>& soorten,
+                            bool readOnly) {
   setWindowTitle(ToQString(caption));
   SetReadOnly(readOnly);
   calc_ = &calc;
@@ -168,7 +169,8 @@ TprjToeslagenForm::TprjToeslagenForm(QWidget* owner) : TToeslagenForm(owner, 25)
   };
   actie("NieuweToeslag", "Nieuw", "Nieuw", [this] { NieuweToeslag(); });
   actie("VerwijderToeslag", "Verwijder", "Verwijder", [this] { VerwijderToeslag(); });
-  actie("Sluiten", "Sluit", "Sla op en sluit", [this] { Sluiten(); }, "Ctrl+W");
+  actie(
+      "Sluiten", "Sluit", "Sla op en sluit", [this] { Sluiten(); }, "Ctrl+W");
   auto* menu = new QMenuBar(this);
   QMenu* toeslag = menu->addMenu(QStringLiteral("Toeslag"));
   toeslag->addAction(Actie("NieuweToeslag"));
@@ -208,15 +210,16 @@ TprjToeslagenForm::TprjToeslagenForm(QWidget* owner) : TToeslagenForm(owner, 25)
       f.Brush.Color = CalcRijKleur(t->GetDoel());
     }
   };
-  grid_->OnCellValidate = [this](QObject*, int col, int row, const std::string&,
-                                 std::string& nieuw, bool& geldig) {
+  grid_->OnCellValidate = [this](QObject*, int col, int row, const std::string&, std::string& nieuw,
+                                 bool& geldig) {
     TToeslag* t = RijToeslag(row);
     if (t == nullptr || col == ptkDoel) return;
     const TPrjToeslagEdit edit = ValideerPrjToeslagCel(*t, col, nieuw);
     geldig = edit.Geldig;
     if (!edit.Melding.empty()) ShowMessageBeep(edit.Melding);
-    if (geldig) QMetaObject::invokeMethod(this, [this, row] { RefreshRow(row); },
-                                          Qt::QueuedConnection);
+    if (geldig)
+      QMetaObject::invokeMethod(
+          this, [this, row] { RefreshRow(row); }, Qt::QueuedConnection);
   };
   grid_->OnSetEllipsis = [this](QObject*, int, int row) { KiesDoel(row); };
   grid_->OnClick = [this](QObject*) { KlikOpCel(grid_->Col(), grid_->Row()); };
@@ -291,8 +294,7 @@ void TprjToeslagenForm::NieuweToeslag() {
   {
     TsessionToeslagenForm kies(this);
     if (!IsOkOrYes(kies.Execute("Kies een toeslag uit de onderstaande lijst", *calc_,
-                                sessie->GebruikerToeslagen(), klassen_, soorten_,
-                                GetReadOnly())) ||
+                                sessie->GebruikerToeslagen(), klassen_, soorten_, GetReadOnly())) ||
         kies.GetGeselecteerd() == nullptr)
       return;
     nieuw = ProjectToeslagVanStandaard(*kies.GetGeselecteerd());
@@ -353,8 +355,7 @@ void TprjToeslagenForm::done(int result) {
   sluitend_ = true;
   if (!GetReadOnly()) {
     for (int row = 1; row < grid_->RowCount(); ++row)
-      if (TToeslag* t = RijToeslag(row); t != nullptr && t->GetWaarde() == 0)
-        grid_->ClearRow(row);
+      if (TToeslag* t = RijToeslag(row); t != nullptr && t->GetWaarde() == 0) grid_->ClearRow(row);
     if (VerwijderLegeToeslagen(*calc_) > 0) handler_->update();
   }
   TToeslagenForm::done(result);
@@ -365,13 +366,13 @@ void TprjToeslagenForm::done(int result) {
 TKiesPrjDeelForm::TKiesPrjDeelForm(QWidget* owner)
     : TZylbaseDialogCancelOkForm(owner),
       grid_(new TSortGrid(TopPanel())),
-      lblUitleg_(new QLabel(
-          QStringLiteral("Zet een vinkje voor het onderdeel waarvoor de toeslag geldt"),
-          TopPanel())) {
+      lblUitleg_(
+          new QLabel(QStringLiteral("Zet een vinkje voor het onderdeel waarvoor de toeslag geldt"),
+                     TopPanel())) {
   setWindowTitle(QStringLiteral("Kies projectdelen"));
   grid_->SetFixedCols(0);
   grid_->SetColCount(2);
-  grid_->setProperty("Tag", 42);
+  SetTag(grid_, 42);
   grid_->SortOptions().CanSort = false;
   grid_->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing |
                     goEditing);

@@ -9,8 +9,9 @@
 
 const char* PrjToeslagKop(int kolom) {
   static const char* const koppen[PrjToeslagKolomCount] = {
-      "Omschrijving",       "Projecdelen",           "Berekeningswijze", "Percentage/\nbedrag",
-      "Bedrag",             "Doorberekenen\nin uren", "Berekende\nuren"};
+      "Omschrijving",        "Projecdelen", "Berekeningswijze",
+      "Percentage/\nbedrag", "Bedrag",      "Doorberekenen\nin uren",
+      "Berekende\nuren"};
   return kolom >= 0 && kolom < PrjToeslagKolomCount ? koppen[kolom] : "";
 }
 
@@ -68,12 +69,15 @@ TPrjToeslagEdit ValideerPrjToeslagCel(TToeslag& toeslag, int kolom, const std::s
     } else {
       toeslag.SetWaarde(StrToMoney(TrimText(tekst)));
     }
+  } else if (kolom == ptkDoorberekenen) {
+    edit.Geldig = false;  // a click changes it, typing does not
   }
   return edit;
 }
 
 std::unique_ptr<TToeslag> ProjectToeslagVanStandaard(const TToeslag& standaard) {
-  auto nieuw = std::unique_ptr<TToeslag>(static_cast<TToeslag*>(standaard.ClassType()->CreateInstance()));
+  auto nieuw =
+      std::unique_ptr<TToeslag>(static_cast<TToeslag*>(standaard.ClassType()->CreateInstance()));
   ZYL_ASSERT(nieuw != nullptr, "toeslagsoort zonder maker");
   nieuw->Assign(&standaard);
   nieuw->SetID(-1);

@@ -77,8 +77,11 @@ TEST_F(PrjToeslagen, WhatMayBeEditedAndTheCheckedEdits) {
     EXPECT_EQ(edit.Geldig, g.geldig) << g.tekst;
     EXPECT_EQ(vast->GetName(), naam);
     EXPECT_EQ(vast->GetWaarde(), waarde);
-    if (g.kolom == ptkOmschrijving) EXPECT_EQ(edit.Melding, "De omschrijving mag niet leeg zijn");
-    if (g.kolom == ptkWaarde) EXPECT_EQ(edit.Melding, CheckMoneyText(g.tekst));
+    if (g.kolom == ptkOmschrijving) {
+      EXPECT_EQ(edit.Melding, "De omschrijving mag niet leeg zijn");
+    } else if (g.kolom == ptkWaarde) {
+      EXPECT_EQ(edit.Melding, CheckMoneyText(g.tekst));
+    }
   }
   EXPECT_TRUE(ValideerPrjToeslagCel(*vast, ptkOmschrijving, " Steiger ").Geldig);
   EXPECT_EQ(vast->GetName(), " Steiger ");  // untrimmed, as typed

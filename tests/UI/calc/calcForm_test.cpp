@@ -5,28 +5,28 @@
 
 #include <QCheckBox>
 #include <QContextMenuEvent>
-#include <QMenuBar>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QtTest/QTest>
 #include <filesystem>
 
 #include "UI/calc/calcFormU.h"
 #include "UI/calc/calcFotoU.h"
-#include "UI/calc/myHintU.h"
-#include "UI/formRegistryU.h"
-#include "classes/calcEditor/elementVenster.h"
-#include "classes/zylSettingsU.h"
-#include "compon/gridHintFormU.h"
-#include "compon/setup.h"
 #include "UI/calc/kortingFormU.h"
+#include "UI/calc/myHintU.h"
 #include "UI/calc/toeslagFormsU.h"
+#include "UI/formRegistryU.h"
 #include "UI/uiTestSupport.h"
 #include "calcDemoFixture.h"
 #include "classes/calcEditor/calcBoom.h"
 #include "classes/calcEditor/calcCellen.h"
+#include "classes/calcEditor/elementVenster.h"
 #include "classes/toeslagU.h"
 #include "classes/toeslagenHandlerU.h"
+#include "classes/zylSettingsU.h"
 #include "compon/SortGrid.h"
+#include "compon/gridHintFormU.h"
+#include "compon/setup.h"
 
 namespace {
 
@@ -411,8 +411,8 @@ TEST_F(CalcForm, HintsPhotosProjectInfoMenusAndTheNameLimit) {
     EXPECT_EQ(dy, 0);
     EXPECT_FALSE(grid->onGetHint()(grid, 0, 0, 0, rijDeel, dx, dy, grid->HintWindow()));
     // The system hint waits for a chosen system.
-    const QRect systeem = grid->CellRect(form.Kolommen().GridKolom(ckSysteem),
-                                         form.RijVan(Regel(0, 0, 0)));
+    const QRect systeem =
+        grid->CellRect(form.Kolommen().GridKolom(ckSysteem), form.RijVan(Regel(0, 0, 0)));
     form.ToonSysteemHint(systeem.center().x(), systeem.center().y());
     EXPECT_FALSE(form.SysteemHintVenster()->isVisible());
     form.ZetGekozenSysteem("S12");
@@ -430,16 +430,18 @@ TEST_F(CalcForm, HintsPhotosProjectInfoMenusAndTheNameLimit) {
     grid->MoveCurrent(0, rijDeel, true, true);
     Verwerk();
     ASSERT_NE(grid->InplaceEditor(), nullptr);
-    QContextMenuEvent klik(QContextMenuEvent::Mouse, QPoint(2, 2));
+    QContextMenuEvent klik(QContextMenuEvent::Mouse, QPoint(2, 2), QPoint(2, 2));
     EXPECT_TRUE(QApplication::sendEvent(grid->InplaceEditor(), &klik));  // refused
 
     // A 51st letter in a part's name is dropped, also after a paste.
     const std::string vijftig(50, 'x');
     grid->SetCells(0, rijDeel, vijftig);
+    grid->InplaceEditor()->setCursorPosition(50);
     QTest::keyClick(grid->InplaceEditor(), Qt::Key_B);
     EXPECT_EQ(grid->Cells(0, rijDeel), vijftig);
     EXPECT_EQ(grid->InplaceEditor()->cursorPosition(), 50);
     grid->SetCells(0, rijDeel, "Kozijnen");
+    grid->InplaceEditor()->setCursorPosition(8);
     QTest::keyClick(grid->InplaceEditor(), Qt::Key_B);
     EXPECT_EQ(grid->Cells(0, rijDeel), "Kozijnenb");
 
@@ -449,7 +451,8 @@ TEST_F(CalcForm, HintsPhotosProjectInfoMenusAndTheNameLimit) {
     EXPECT_EQ(CalcFotoIcoon(true).size(), QSize(10, 10));
     EXPECT_NE(CalcFotoIcoon(true), CalcFotoIcoon(false));
     const QRect naam = grid->CellRect(0, form.RijVan(Hoofd(1)));
-    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, QPoint(naam.left() + 5, naam.center().y()));
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {},
+                        QPoint(naam.left() + 5, naam.center().y()));
     Verwerk();
     EXPECT_EQ(TFotoForm::Getoond(), Hoofd(1));
 
@@ -458,7 +461,7 @@ TEST_F(CalcForm, HintsPhotosProjectInfoMenusAndTheNameLimit) {
     ui.answers["ShowProjectInfo"] = mrOk;
     form.Actie("ToonProjectInfo")->trigger();
     EXPECT_EQ(form.ProjectLabel()->text().toStdString(), "DEMO - Nieuwe keuken");
-    EXPECT_EQ(ui.CallsOf("ShowProjectInfo"), std::vector<std::string>{"false|false"});
+    EXPECT_EQ(ui.CallsOf("ShowProjectInfo"), std::vector<std::string>{"False|False"});
 
     // The main window's "Archiefbestanden", running its own actions.
     QMenu* archief = nullptr;

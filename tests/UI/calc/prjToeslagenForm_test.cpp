@@ -18,11 +18,6 @@ T* PrjFormToeslag(TBaseCalc& calc) {
   return nullptr;
 }
 
-void PrjFormVerwerk() {
-  for (int i = 0; i < 5; ++i)
-    QApplication::processEvents();
-}
-
 }  // namespace
 
 class PrjToeslagenForm : public TCalcDemoTest {
@@ -85,9 +80,9 @@ TEST_F(PrjToeslagenForm, GridEditsTheFlagClickAndDeletion) {
   EXPECT_TRUE(runner.Done());
   EXPECT_FALSE(calc->ProjectToeslagenHandler().NeedsSaving());
   EXPECT_EQ(ui.CallsOf("Waarschuw"), std::vector<std::string>{});
-  EXPECT_EQ(ui.CallsOf("ShowMessage"),
-            (std::vector<std::string>{"De omschrijving mag niet leeg zijn",
-                                      CheckMoneyText("twaalf")}));
+  EXPECT_EQ(
+      ui.CallsOf("ShowMessage"),
+      (std::vector<std::string>{"De omschrijving mag niet leeg zijn", CheckMoneyText("twaalf")}));
 }
 
 TEST_F(PrjToeslagenForm, NewSurchargeGetsItsTargetAndAnEmptyOneIsAskedForOnClosing) {
