@@ -5,7 +5,7 @@
 
 #include "All/widgets/pngResource.h"
 #include "UI/formRegistryU.h"
-#include "classes/calcEditor/elementVenster.h"
+#include "classes/calcElt.h"
 #include "platform/resources.h"
 
 namespace {
@@ -47,9 +47,9 @@ bool ToonFotosVan(TCalcElt* element, QWidget* owner) {
   if (cls == nullptr || IsPlaceholderFormClass(cls)) return false;
   std::unique_ptr<TZylBaseForm> form = CreateFormOfClass(cls, owner);
   if (form == nullptr) return false;
-  if (auto* venster = dynamic_cast<TCalcElementVenster*>(form.get()))
-    venster->ExecuteVoor(element);
-  else
-    form->ShowModal();
+  // The photo window takes its element from this property when it is run
+  // through the registry.
+  form->setProperty("component", QVariant::fromValue<void*>(static_cast<TObject*>(element)));
+  form->ShowModal();
   return true;
 }

@@ -1,7 +1,7 @@
 // The calculation editor's photo icons (resources 20008, the element has
 // photos, and 20009, it has none: 10 x 10 PNG pictures of the program) and
 // the window that shows an element's photos, reached through the form
-// registry.
+// registry (the element given as its property "component").
 // Thread-safety: GUI thread only.
 #pragma once
 

@@ -20,7 +20,6 @@
 #include "calcDemoFixture.h"
 #include "classes/calcEditor/calcBoom.h"
 #include "classes/calcEditor/calcCellen.h"
-#include "classes/calcEditor/elementVenster.h"
 #include "classes/toeslagU.h"
 #include "classes/toeslagenHandlerU.h"
 #include "classes/zylSettingsU.h"
@@ -357,19 +356,11 @@ TEST_F(CalcForm, ANewDefaultSurchargeIsCheckedMadeAndChosen) {
 
 namespace {
 
-// Stands in for the photo window of a later part: remembers its element.
-class TFotoForm : public TZylBaseForm, public TCalcElementVenster {
+// Stands in for the photo window of a later part.
+class TFotoForm : public TZylBaseForm {
   ZYL_FORM(TFotoForm, TZylBaseForm, 1146)
  public:
   explicit TFotoForm(QWidget* owner = nullptr) : TZylBaseForm(owner) {}
-  int ExecuteVoor(TCalcElt* element) override {
-    Getoond() = element;
-    return mrOk;
-  }
-  static TCalcElt*& Getoond() {
-    static TCalcElt* element = nullptr;
-    return element;
-  }
 };
 
 // A main window with its "Archiefbestanden" menu.
@@ -395,6 +386,7 @@ TEST_F(CalcForm, HintsPhotosProjectInfoMenusAndTheNameLimit) {
   RegisterFormClass(TFotoForm::StaticFormClass());
   TCalcTestHoofdvenster hoofd;
   hoofd.show();
+  TCalcElt* fotosVan = nullptr;
   runner.Then([&](QDialog& dialog) {
     auto& form = static_cast<TcalcForm&>(dialog);
     TSortGrid* grid = form.Grid();
@@ -454,7 +446,7 @@ TEST_F(CalcForm, HintsPhotosProjectInfoMenusAndTheNameLimit) {
     QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {},
                         QPoint(naam.left() + 5, naam.center().y()));
     Verwerk();
-    EXPECT_EQ(TFotoForm::Getoond(), Hoofd(1));
+    EXPECT_EQ(fotosVan, Hoofd(1));
 
     // Project information: the headers follow the project.
     project->SetOmschrijving("Nieuwe keuken");
@@ -473,6 +465,11 @@ TEST_F(CalcForm, HintsPhotosProjectInfoMenusAndTheNameLimit) {
     archief->actions()[0]->trigger();
     EXPECT_EQ(hoofd.klantenGeopend, 1);
     form.Sluiten();
+  });
+  runner.Then([&](QDialog& dialog) {  // the photos of the element
+    fotosVan = dynamic_cast<TCalcElt*>(
+        static_cast<TObject*>(dialog.property("component").value<void*>()));
+    dialog.done(mrOk);
   });
   TcalcForm form;
   form.Execute(false, nullptr, -1, calc);
