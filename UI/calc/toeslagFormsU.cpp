@@ -356,7 +356,9 @@ void TprjToeslagenForm::done(int result) {
   if (!GetReadOnly()) {
     for (int row = 1; row < grid_->RowCount(); ++row)
       if (TToeslag* t = RijToeslag(row); t != nullptr && t->GetWaarde() == 0) grid_->ClearRow(row);
-    if (VerwijderLegeToeslagen(*calc_) > 0) handler_->update();
+    VerwijderLegeToeslagen(*calc_);
+    // Names, values, targets and flags changed in the grid are kept too.
+    handler_->update();
   }
   TToeslagenForm::done(result);
 }

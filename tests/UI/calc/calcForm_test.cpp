@@ -467,8 +467,8 @@ TEST_F(CalcForm, HintsPhotosProjectInfoMenusAndTheNameLimit) {
     form.Sluiten();
   });
   runner.Then([&](QDialog& dialog) {  // the photos of the element
-    fotosVan = dynamic_cast<TCalcElt*>(
-        static_cast<TObject*>(dialog.property("component").value<void*>()));
+    fotosVan =
+        dynamic_cast<TCalcElt*>(static_cast<TObject*>(dialog.property("component").value<void*>()));
     dialog.done(mrOk);
   });
   TcalcForm form;

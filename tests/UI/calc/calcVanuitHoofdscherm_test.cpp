@@ -2,6 +2,8 @@
 // session, as the program opens it: by name through the form registry.
 #include <gtest/gtest.h>
 
+#include <QMenuBar>
+
 #include "UI/calc/calcFormU.h"
 #include "UI/calc/calcRegistratieU.h"
 #include "UI/formRegistryU.h"
@@ -45,6 +47,13 @@ TEST_F(CalcVanuitHoofdscherm, ANewProjectsCalculationWarnsThenTakesTheStandardHo
     for (const std::string& vraag : ui->CallsOf("Waarschuw"))
       gewaarschuwd |= vraag.find("standaard calculatie") != std::string::npos;
     EXPECT_TRUE(gewaarschuwd);
+    // The project's print menu in "Bestand", the main window's archive menu
+    // copied.
+    EXPECT_NE(calcForm->findChild<QMenu*>("PrintMenu"), nullptr);
+    int archiefMenus = 0;
+    for (QAction* a : calcForm->Menu()->actions())
+      archiefMenus += a->text() == "Archiefbestanden" && !a->menu()->actions().isEmpty();
+    EXPECT_EQ(archiefMenus, 1);
     calcForm->VulStandaardHuis();
     EXPECT_EQ(calcForm->Calc()->HoofdProjectdeelCount(), 1);
     EXPECT_EQ(calcForm->Grid()->RowCount(), calcForm->Calc()->ElementCount() + 1);

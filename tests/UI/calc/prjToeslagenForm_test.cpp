@@ -72,6 +72,13 @@ TEST_F(PrjToeslagenForm, GridEditsTheFlagClickAndDeletion) {
     form.VerwijderToeslag();
     EXPECT_EQ(calc->ToeslagCount(), aantal - 1);
     EXPECT_EQ(grid->IndexOfRowObject(vast), -1);
+    // A new name typed in the grid, stored when the window closes.
+    std::string naam = "Opslag keet";
+    bool goed = true;
+    grid->OnCellValidate(grid, ptkOmschrijving, grid->IndexOfRowObject(arbeid), arbeid->GetName(),
+                         naam, goed);
+    EXPECT_TRUE(goed);
+    EXPECT_TRUE(arbeid->NeedsSaving());
     form.Sluiten();
   });
   TprjToeslagenForm form;
@@ -79,6 +86,8 @@ TEST_F(PrjToeslagenForm, GridEditsTheFlagClickAndDeletion) {
   EXPECT_EQ(Run(form), mrOk);
   EXPECT_TRUE(runner.Done());
   EXPECT_FALSE(calc->ProjectToeslagenHandler().NeedsSaving());
+  EXPECT_FALSE(arbeid->NeedsSaving());
+  EXPECT_EQ(arbeid->GetName(), "Opslag keet");
   EXPECT_EQ(ui.CallsOf("Waarschuw"), std::vector<std::string>{});
   EXPECT_EQ(
       ui.CallsOf("ShowMessage"),
