@@ -1039,9 +1039,9 @@ void TbaseCalcForm::NaamToetsIn(int& key) {
 void TbaseCalcForm::NaamToetsUit(int& key, Qt::KeyboardModifiers shift) {
   (void)shift;
   if (grid_->Col() != 0 || !Is<TBaseProjectDeel>(HuidigElement())) return;
-  // Letters (also Ctrl+V) and any key that typed a character.
-  const bool typend =
-      (key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde);
+  // Every key of a character (Latin-1), so also Ctrl+V after a paste.
+  const bool typend = (key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde) ||
+                      (key >= Qt::Key_nobreakspace && key <= Qt::Key_ydiaeresis);
   if (!typend) return;
   std::string tekst = grid_->Cells(0, grid_->Row());
   if (!BeperkProjectdeelNaam(naamVoorToets_, tekst)) return;

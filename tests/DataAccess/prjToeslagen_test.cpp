@@ -14,12 +14,6 @@ std::string PrjToeslagGetal(std::string s) {
     if (c == '.') c = DecimalSeparatorChar();
   return s;
 }
-template <class T>
-T* EersteVanSoort(TBaseCalc& calc) {
-  for (int i = 0; i < calc.ToeslagCount(); ++i)
-    if (auto* t = dynamic_cast<T*>(calc.GetToeslag(i))) return t;
-  return nullptr;
-}
 }  // namespace
 
 class PrjToeslagen : public TCalcDemoTest {
@@ -33,9 +27,9 @@ class PrjToeslagen : public TCalcDemoTest {
 
 TEST_F(PrjToeslagen, RowsAndCellTextsPerKind) {
   EXPECT_EQ(PrjToeslagRijen(*calc).size(), static_cast<size_t>(calc->ToeslagCount()));
-  auto* mat = EersteVanSoort<TToeslagMatKosten>(*calc);  // 7.5 % on the first main part
-  auto* arbeid = EersteVanSoort<TToeslagArbKosten>(*calc);
-  auto* vast = EersteVanSoort<TToeslagVastBedrag>(*calc);  // on the calculation
+  auto* mat = EersteToeslag<TToeslagMatKosten>();  // 7.5 % on the first main part
+  auto* arbeid = EersteToeslag<TToeslagArbKosten>();
+  auto* vast = EersteToeslag<TToeslagVastBedrag>();  // on the calculation
   ASSERT_TRUE(mat && arbeid && vast);
   // 7.5 shows as a whole number but stays 7.50.
   EXPECT_EQ(PrjToeslagCelTekst(*mat, ptkWaarde), "8");
@@ -56,8 +50,8 @@ TEST_F(PrjToeslagen, RowsAndCellTextsPerKind) {
 }
 
 TEST_F(PrjToeslagen, WhatMayBeEditedAndTheCheckedEdits) {
-  auto* arbeid = EersteVanSoort<TToeslagArbKosten>(*calc);
-  auto* vast = EersteVanSoort<TToeslagVastBedrag>(*calc);
+  auto* arbeid = EersteToeslag<TToeslagArbKosten>();
+  auto* vast = EersteToeslag<TToeslagVastBedrag>();
   for (int k = 0; k < PrjToeslagKolomCount; ++k) {
     const bool gewoon = k == ptkOmschrijving || k == ptkDoel || k == ptkWaarde;
     EXPECT_EQ(PrjToeslagBewerkbaar(*vast, k, false), gewoon) << k;

@@ -9,17 +9,6 @@
 #include "classes/toeslagenHandlerU.h"
 #include "compon/SortGrid.h"
 
-namespace {
-
-template <class T>
-T* PrjFormToeslag(TBaseCalc& calc) {
-  for (int i = 0; i < calc.ToeslagCount(); ++i)
-    if (auto* t = dynamic_cast<T*>(calc.GetToeslag(i))) return t;
-  return nullptr;
-}
-
-}  // namespace
-
 class PrjToeslagenForm : public TCalcDemoTest {
  protected:
   PrjToeslagenForm() {
@@ -39,8 +28,8 @@ class PrjToeslagenForm : public TCalcDemoTest {
 
 TEST_F(PrjToeslagenForm, GridEditsTheFlagClickAndDeletion) {
   const int aantal = calc->ToeslagCount();
-  auto* arbeid = PrjFormToeslag<TToeslagArbKosten>(*calc);
-  auto* vast = PrjFormToeslag<TToeslagVastBedrag>(*calc);
+  auto* arbeid = EersteToeslag<TToeslagArbKosten>();
+  auto* vast = EersteToeslag<TToeslagVastBedrag>();
   runner.Then([&](QDialog& dialog) {
     auto& form = static_cast<TprjToeslagenForm&>(dialog);
     TSortGrid* grid = form.Grid();
@@ -147,7 +136,7 @@ TEST_F(PrjToeslagenForm, NewSurchargeGetsItsTargetAndAnEmptyOneIsAskedForOnClosi
 }
 
 TEST_F(PrjToeslagenForm, ReadOnlyChangesNothing) {
-  auto* vast = PrjFormToeslag<TToeslagVastBedrag>(*calc);
+  auto* vast = EersteToeslag<TToeslagVastBedrag>();
   runner.Then([&](QDialog& dialog) {
     auto& form = static_cast<TprjToeslagenForm&>(dialog);
     EXPECT_FALSE(form.Actie("NieuweToeslag")->isEnabled());
