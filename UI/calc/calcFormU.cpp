@@ -379,8 +379,11 @@ void TbaseCalcForm::NeemCalc() {
 
 void TbaseCalcForm::Initialise() {
   // Opened by its name through the form registry, without Execute: the
-  // session's current project, editable.
-  if (calc_ == nullptr) NeemCalc();
+  // session's current project, read-only when the caller set it so.
+  if (calc_ == nullptr) {
+    NeemCalc();
+    AddReadOnlySuffix();
+  }
   TCalcWachtCursor wacht;
   if (auto* sessie = dynamic_cast<TZylSessionCatalogus*>(gSessionData))
     fotosTonen_ = sessie->Settings().GetFlag(settingsoffset::FotosInCalculatie);

@@ -65,3 +65,21 @@ TEST_F(CalcVanuitHoofdscherm, ANewProjectsCalculationWarnsThenTakesTheStandardHo
   ASSERT_EQ(project->GetCalc()->HoofdProjectdeelCount(), 1);
   EXPECT_EQ(project->GetCalc()->GetHoofdProjectdeel(0)->ProjectdeelCount(), 5);
 }
+
+TEST_F(CalcVanuitHoofdscherm, OpenedByNameReadOnlyItSaysSoAndChangesNothing) {
+  TProject* project = NieuwProject("P-LEZEN", 0, "Jansen");
+  ZylSession().SetHuidigProject(project);
+  std::unique_ptr<TZylBaseForm> form = CreateFormOfClass(FindFormClassByName("TcalcForm"), nullptr);
+  form->SetReadOnly(true);
+  runner.Then([&](QDialog& dialog) {
+    auto& calcForm = static_cast<TcalcForm&>(dialog);
+    EXPECT_EQ(calcForm.Calc(), project->GetCalc());
+    EXPECT_NE(calcForm.windowTitle().toStdString().find("(alleen lezen)"), std::string::npos);
+    EXPECT_FALSE(calcForm.Actie("actNieuwHoofdprojectdeel")->isEnabled());
+    calcForm.NieuwHoofdprojectdeel();
+    EXPECT_EQ(project->GetCalc()->HoofdProjectdeelCount(), 0);
+    calcForm.Sluiten();
+  });
+  form->ShowModal();
+  EXPECT_TRUE(runner.Done());
+}
