@@ -48,16 +48,20 @@ int TToeslagenForm::Execute(const std::string& caption, TBaseCalc& calc, TToesla
   soorten_ = soorten;
   LoadSettings();
   LoadBounds();
-  const std::vector<float> breedtes = InitKolommen();
-  TFloatList procenten;
-  for (float b : breedtes)
-    procenten.Add(b);
-  LoadGridColumnsList(grid_, &procenten, false);
+  breedtes_ = InitKolommen();
   VulToeslagen();
   const int result = ShowModal();
   SaveGridColumns(grid_);
   SaveBounds();
   return result;
+}
+
+void TToeslagenForm::Initialise() {
+  // The widths are parts of the grid's width as the shown window has it.
+  TFloatList procenten;
+  for (float b : breedtes_)
+    procenten.Add(b);
+  LoadGridColumnsList(grid_, &procenten, false);
 }
 
 TToeslag* TToeslagenForm::GetGeselecteerd() const {
@@ -156,6 +160,7 @@ void TsessionToeslagenForm::Nieuw() {
 
 TprjToeslagenForm::TprjToeslagenForm(QWidget* owner) : TToeslagenForm(owner, 25) {
   grid_->SetColCount(PrjToeslagKolomCount);
+  grid_->SetReadOnlyColor(CalcReadOnlyKleur);
   grid_->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing |
                     goEditing);
   grid_->AdvanceOnEnter = false;
@@ -412,16 +417,19 @@ int TKiesPrjDeelForm::Execute(TBaseCalc& calc, TToeslag& toeslag,
   keuze_ = std::make_unique<TToeslagDoelKeuze>(calc, klassen, toeslag.GetDoel());
   LoadSettings();
   LoadBounds();
-  TFloatList procenten;
-  procenten.Add(20);
-  procenten.Add(80);
-  LoadGridColumnsList(grid_, &procenten, false);
   Vul();
   const int result = ShowModal();
   SaveGridColumns(grid_);
   SaveBounds();
   if (IsOkOrYes(result)) toeslag.SetDoel(keuze_->Gekozen());
   return result;
+}
+
+void TKiesPrjDeelForm::Initialise() {
+  TFloatList procenten;
+  procenten.Add(20);
+  procenten.Add(80);
+  LoadGridColumnsList(grid_, &procenten, false);
 }
 
 void TKiesPrjDeelForm::Vul() {

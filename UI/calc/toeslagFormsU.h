@@ -44,12 +44,14 @@ class TToeslagenForm : public TZylBaseForm {
   // The headers and the default widths (percentages).
   virtual std::vector<float> InitKolommen() = 0;
   virtual void VulToeslagen() = 0;
+  void Initialise() override;
 
   TSortGrid* grid_;
   TBaseCalc* calc_ = nullptr;
   TToeslagenHandler* handler_ = nullptr;
   std::vector<TClass> klassen_;
   std::vector<TClass> soorten_;
+  std::vector<float> breedtes_;
 };
 
 // The default surcharges whose kind the calculation permits; "Kies" answers
@@ -116,6 +118,9 @@ class TKiesPrjDeelForm : public TZylbaseDialogCancelOkForm {
   QLabel* Uitleg() const { return lblUitleg_; }
   // A click on the check box of the row.
   void Vink(int row, bool aan);
+
+ protected:
+  void Initialise() override;
 
  private:
   void Vul();
