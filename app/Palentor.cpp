@@ -5,6 +5,8 @@
 #include "DataAccess/zylSessionU.h"
 #include "UI/calc/calcRegistratieU.h"
 #include "UI/main/mainFormU.h"
+#include "UI/printpreview/printPreviewRegistratieU.h"
+#include "UI/project/projectRegistratieU.h"
 #include "UI/splashFormU.h"
 #include "UI/wizard/wizardRegistratieU.h"
 #ifdef PALENTOR_MAKER
@@ -18,7 +20,9 @@ int main(int argc, char** argv) {
   // The main window's close-down ends the program, not the last window.
   QApplication::setQuitOnLastWindowClosed(false);
   RegisterCalcForms();
+  RegisterProjectForms();
   RegisterWizardForms();
+  RegisterPrintPreviewForms();
 #ifdef PALENTOR_MAKER
   // Only the maker's own build can empty the tables for distribution.
   TMainForm::SetResetRunner(&RunResetVoorVerspreiding);
