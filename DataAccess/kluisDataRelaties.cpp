@@ -2,6 +2,7 @@
 #include "All/zylFormat.h"
 #include "DataAccess/dbValues.h"
 #include "DataAccess/kluisData.h"
+#include "classes/btwU.h"
 #include "classes/klantU.h"
 #include "classes/personeelU.h"
 #include "dbengine/dataset/queryDataSet.h"
@@ -276,6 +277,21 @@ void TKluisData::UpdatePersoneel(Tpersoneel& p) {
 void TKluisData::DeletePersoneel(Tpersoneel& p) {
   ZYL_ASSERT(p.GetID() >= 0, "DeletePersoneel van een personeelslid zonder id");
   DeleteRecord(kPersoneelTabel, kZyl2, p.GetID());
+}
+
+void TKluisData::SaveNewBtw(TBTW& btw) {
+  ZYL_ASSERT(btw.GetID() == -1, "SaveNewBtw van een opgeslagen btw-waarde");
+  TDbRij rij;
+  rij.names = {"percentage", "toon"};
+  rij.values = {MoneyToStored(btw.GetPercentage()), btw.IsVisible()};
+  btw.SetID(InsertRij(kZyl2, "btw", rij));
+  btw.SetOrigin(OriginGebruiker);
+  btw.SetNeedsSaving(false);
+}
+
+void TKluisData::DeleteBtw(TBTW& btw) {
+  ZYL_ASSERT(btw.GetID() >= 0, "DeleteBtw van een btw-waarde zonder id");
+  DeleteRecord("btw", kZyl2, btw.GetID());
 }
 
 void TKluisData::SaveLogo(int id, int catalogue, const std::string* graphic, int classId,
