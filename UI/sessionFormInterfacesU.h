@@ -34,3 +34,13 @@ class TWaarschuwingZonderKeuze {
   virtual ~TWaarschuwingZonderKeuze() = default;
   virtual int Execute(const std::string& caption, const std::vector<std::string>& lines) = 0;
 };
+
+// "TInstellingenForm": the settings dialog on a page (0..5, -1 the remembered
+// one) under a caption (empty: "Instellingen"). Opened without it (through
+// ExecuteFormByName) it shows the remembered page and writes back on "Ok" by
+// itself.
+class TInstellingenVenster {
+ public:
+  virtual ~TInstellingenVenster() = default;
+  virtual int Execute(int page, const std::string& caption) = 0;
+};

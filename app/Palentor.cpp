@@ -5,6 +5,7 @@
 #include "DataAccess/zylSessionU.h"
 #include "UI/calc/calcRegistratieU.h"
 #include "UI/main/mainFormU.h"
+#include "UI/settings/settingsRegistratieU.h"
 #include "UI/splashFormU.h"
 #ifdef PALENTOR_MAKER
 #include "UI/main/maker/resetVoorVerspreidingFormU.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
   // The main window's close-down ends the program, not the last window.
   QApplication::setQuitOnLastWindowClosed(false);
   RegisterCalcForms();
+  RegisterSettingsForms();
 #ifdef PALENTOR_MAKER
   // Only the maker's own build can empty the tables for distribution.
   TMainForm::SetResetRunner(&RunResetVoorVerspreiding);

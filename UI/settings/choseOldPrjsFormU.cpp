@@ -62,7 +62,7 @@ TchoseOldPrjsForm::TchoseOldPrjsForm(QWidget* owner)
 }
 
 int TchoseOldPrjsForm::Execute(TProjectList& kandidaten, int dagen) {
-  lblKop_->setText(ToQString(Kop(dagen)));
+  lblKop_->setText(ToQString(OudeProjecten::Kop(dagen)));
   LoadSettings();
   LoadBounds();
   rijen_.assign(kandidaten.begin(), kandidaten.end());

@@ -121,13 +121,6 @@ const std::vector<std::string>& HelpNummering() {
   return regels;
 }
 
-std::string JoinLines(const std::vector<std::string>& regels) {
-  std::string tekst;
-  for (size_t i = 0; i < regels.size(); ++i)
-    tekst += (i > 0 ? "\r\n" : "") + regels[i];
-  return tekst;
-}
-
 // The placeholder shown without a logo: 100 × 100, width 1.0 cm.
 QImage PlaceholderLogo() {
   QImage image(100, 100, QImage::Format_RGB32);
@@ -493,7 +486,8 @@ QLineEdit* TInstellingenForm::FactuurPrefixEdit() const { return edFctPrefix_; }
 
 // ---- Execute ----
 
-int TInstellingenForm::Execute(int page, const std::string& caption) {
+void TInstellingenForm::Voorbereid(int page, const std::string& caption) {
+  voorbereid_ = true;
   pagina_ = page;
   LoadSettings();
   LoadBounds();
@@ -510,12 +504,29 @@ int TInstellingenForm::Execute(int page, const std::string& caption) {
   kopie_ = session_.Settings();
   VulUitKopie();
   VulBijActivatie();
+}
+
+void TInstellingenForm::setVisible(bool visible) {
+  // Opened through the registry without Execute: the remembered page.
+  if (visible && !voorbereid_) Voorbereid(-1, std::string());
+  TZylbaseDialogCancelOkForm::setVisible(visible);
+}
+
+int TInstellingenForm::Execute(int page, const std::string& caption) {
+  Voorbereid(page, caption);
+  viaExecute_ = true;
   const int result = ShowModal();
+  viaExecute_ = false;
+  Afronden(result);
+  return result;
+}
+
+void TInstellingenForm::Afronden(int result) {
   SaveBounds();
   SetMementoIntArray(*Memento(), 0, {int32_t(pages_->currentIndex())});
-  if (result != 1) {
+  if (result != mrOk) {
     session_.Settings().SetDecimalSeparator(oudScheidingsteken_);
-    return result;
+    return;
   }
   const char gekozen = GekozenScheidingsteken();
   session_.Settings().SetDecimalSeparator(gekozen);
@@ -543,7 +554,6 @@ int TInstellingenForm::Execute(int page, const std::string& caption) {
   session_.Settings().SetDecimalSeparator(gekozen);
   session_.CodeHandler().ResetCreaters();
   StoreLogo();
-  return result;
 }
 
 char TInstellingenForm::GekozenScheidingsteken() const {
@@ -963,6 +973,14 @@ void TInstellingenForm::actCancelExecute() {
 }
 
 void TInstellingenForm::done(int result) {
-  if (result != 2 && !ValideerPagina(pages_->currentIndex())) return;
+  if (result != mrCancel && !ValideerPagina(pages_->currentIndex())) return;
   TZylbaseDialogCancelOkForm::done(result);
+  if (viaExecute_ || !voorbereid_) return;
+  // Opened through the registry: nobody but this form can write back.
+  voorbereid_ = false;
+  try {
+    Afronden(result);
+  } catch (const std::exception& e) {
+    ShowMessageBeep(e.what());
+  }
 }

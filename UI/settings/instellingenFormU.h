@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "UI/baseForms/baseDialogFormU.h"
+#include "UI/sessionFormInterfacesU.h"
 #include "UI/settings/core/instellingenRegelsU.h"
 #include "classes/briefU.h"
 #include "classes/errorVisitorU.h"
@@ -44,7 +45,7 @@ class TonChangeHandler {
   std::vector<std::unique_ptr<QSignalBlocker>> blockers_;
 };
 
-class TInstellingenForm : public TZylbaseDialogCancelOkForm {
+class TInstellingenForm : public TZylbaseDialogCancelOkForm, public TInstellingenVenster {
   ZYL_FORM(TInstellingenForm, TZylbaseDialogCancelOkForm, 1049)
  public:
   explicit TInstellingenForm(QWidget* owner = nullptr);
@@ -52,7 +53,7 @@ class TInstellingenForm : public TZylbaseDialogCancelOkForm {
 
   // Page 0..5, or -1 for the page remembered from the last time; the caption
   // "Instellingen" when empty. Its modal result: 1 written back, 2 dropped.
-  int Execute(int page, const std::string& caption = std::string());
+  int Execute(int page, const std::string& caption = std::string()) override;
 
   // ---- For the tests: the controls by what they edit ----
   const TZylSettingsRecord& Kopie() const { return kopie_; }
@@ -110,8 +111,13 @@ class TInstellingenForm : public TZylbaseDialogCancelOkForm {
   void actOkExecute() override;
   void actCancelExecute() override;
   void done(int result) override;
+  void setVisible(bool visible) override;
 
  private:
+  // Steps before the dialog shows (the page, the copy, the controls) and
+  // after it closed (the remembered page; on Ok the copy written back).
+  void Voorbereid(int page, const std::string& caption);
+  void Afronden(int result);
   void BouwPrijzen(QWidget* page);
   void BouwDatabasebeheer(QWidget* page);
   void BouwOverzichten(QWidget* page);
@@ -154,6 +160,8 @@ class TInstellingenForm : public TZylbaseDialogCancelOkForm {
   TZylSession& session_;
   TZylSettingsRecord kopie_;
   int pagina_ = -1;
+  bool voorbereid_ = false;
+  bool viaExecute_ = false;
   int vorigePagina_ = 0;
   bool paginaWissel_ = false;
   char oudScheidingsteken_ = ',';
