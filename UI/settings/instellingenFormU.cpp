@@ -614,7 +614,7 @@ void TInstellingenForm::VulBijActivatie() {
       cbOpschonen_->addItem(QString::fromUtf8(item.tekst), int(item.kind));
     cbOpschonen_->setCurrentIndex(kOpschoonStartItem);
   }
-  ToonPrijzen();
+  ToonPrijzen(session_.Settings());
   // The stored kind replaces the start item once the filling has settled.
   const int item = OpschoonItemVanKind(kopie_.GetByte(so::OpschoonInterval));
   if (item >= 0)
@@ -675,8 +675,8 @@ void TInstellingenForm::VulFoutFilters() {
   }
 }
 
-void TInstellingenForm::ToonPrijzen() {
-  const TPrijzenTeksten t = PrijzenTekstenVan(kopie_, session_.Settings(), GekozenScheidingsteken());
+void TInstellingenForm::ToonPrijzen(const TZylSettingsRecord& werktijden) {
+  const TPrijzenTeksten t = PrijzenTekstenVan(kopie_, werktijden, GekozenScheidingsteken());
   edLoonInkoop_->setText(ToQString(t.loonInkoop));
   edLoonVerkoop_->setText(ToQString(t.loonVerkoop));
   edWerkUren_->setText(ToQString(t.werkUren));
@@ -718,8 +718,10 @@ void TInstellingenForm::ToonLogo() {
     TLogoMacro* macro = macros != nullptr ? macros->GetLogoMacro() : nullptr;
     ZYL_ASSERT(macro != nullptr, "er is geen logo-macro");
     if (Tlogo* logo = macro->GetLogo()) {
+      // The graphic waits for the loader, which also brings the width.
+      const std::string* graphic = logo->GetGraphic();
       breedte = logo->GetBreedteCm();
-      if (const std::string* graphic = logo->GetGraphic()) {
+      if (graphic != nullptr) {
         logoBytes_ = QByteArray(graphic->data(), qsizetype(graphic->size()));
         image = QImage::fromData(logoBytes_);
         if (image.isNull())
@@ -854,7 +856,8 @@ void TInstellingenForm::cbDecimaalChange() {
     const std::string tekst = TrimText(FromQString(edLogoBreedte_->text()));
     if (IsMoneyText(tekst)) breedte = double(StrToMoney(tekst)) / MoneyScale;
   }
-  ToonPrijzen();
+  // The working times just read stay what the user typed.
+  ToonPrijzen(kopie_);
   VulBtw();
   TScheidingstekenGuard guard(nieuw);
   edLogoBreedte_->setText(ToQString(Format("%.2f", breedte)));

@@ -134,7 +134,8 @@ class TInstellingenForm : public TZylbaseDialogCancelOkForm, public TInstellinge
   void VulLengte();
   void VulBrieven();
   void VulFoutFilters();
-  void ToonPrijzen();
+  // The wages and material costs of the copy, the working times of the record given.
+  void ToonPrijzen(const TZylSettingsRecord& werktijden);
   void ToonFotoKwaliteit(int positie);
   void ToonLogo();
   void ZetLogo(const QImage& image, bool placeholder);
