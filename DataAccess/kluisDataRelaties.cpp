@@ -308,8 +308,7 @@ void TKluisData::SaveLogo(int id, int catalogue, const std::string* graphic, int
     row.FieldByName("breedte").SetAsFloat(breedte);
     row.FieldByName("classID").SetAsInteger(graphic != nullptr ? classId : -1);
   };
-  if (EditFirstRow(19, {SqlName(kLogoTabel), id}, kZyl2, [&](TKluisQuery& q) { write(q); }))
-    return;
+  if (EditFirstRow(19, {SqlName(kLogoTabel), id}, kZyl2, [&](TKluisQuery& q) { write(q); })) return;
   // A new installation has no logo row yet: the first logo stored makes it.
   WithAppendedRow(kZyl2, kLogoTabel, Format(" Kan logo niet opslaan. ID: %d", id),
                   [&](TKluisTable& t) {

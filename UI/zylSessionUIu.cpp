@@ -211,8 +211,7 @@ int TZylSessionUI::EditOudeProjectenSettings(uint8_t (&settings)[32]) {
   std::unique_ptr<TZylBaseForm> form =
       CreateFormOfClass(FindFormClassByName("TEditSettingsRemoveOldPrjsForm"), nullptr);
   ZYL_ASSERT(form != nullptr, "geen formulier geregistreerd als TEditSettingsRemoveOldPrjsForm");
-  form->setWindowTitle(
-      QStringLiteral("Instellingen 'oude projecten verplaatsen naar archief'"));
+  form->setWindowTitle(QStringLiteral("Instellingen 'oude projecten verplaatsen naar archief'"));
   if (auto* editor = dynamic_cast<TOudeProjectenInstellingenEditor*>(form.get()))
     return editor->Execute(settings);
   form->ShowModal();

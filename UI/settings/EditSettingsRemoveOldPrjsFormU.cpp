@@ -7,61 +7,42 @@
 
 #include "All/widgets/zylLayout.h"
 #include "DataAccess/baseSessionUIu.h"
+#include "UI/settings/settingsControlsU.h"
 
 using namespace OudeProjecten;
 
-namespace {
-
-QPushButton* OldPrjsSettingsButton(const char* caption, QWidget* parent, const char* name) {
-  auto* button = new QPushButton(QString::fromUtf8(caption), parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setAutoDefault(false);
-  button->resize(140, 32);
-  return button;
-}
-
-QLabel* OldPrjsSettingsLabel(const char* text, QWidget* parent) {
-  auto* label = new QLabel(QString::fromUtf8(text), parent);
-  label->setTextFormat(Qt::PlainText);
-  return label;
-}
-
-}  // namespace
-
 TEditSettingsRemoveOldPrjsForm::TEditSettingsRemoveOldPrjsForm(QWidget* owner)
     : TZylBaseDialogForm(owner),
-      cbVerplaatsen_(new QCheckBox(QStringLiteral("Controleren op oude projecten toestaan "),
-                                   TopPanel())),
+      cbVerplaatsen_(
+          new QCheckBox(QStringLiteral("Controleren op oude projecten toestaan "), TopPanel())),
       spinDays_(new QSpinBox(TopPanel())),
       spinInterval_(new QSpinBox(TopPanel())),
-      lblDays_(OldPrjsSettingsLabel("", TopPanel())),
-      lblInterval_(OldPrjsSettingsLabel("", TopPanel())),
-      btnStandaard_(OldPrjsSettingsButton("Standaardinstellingen", BottomPanel(), "btnStandaard")),
-      btnAfbreken_(OldPrjsSettingsButton("Afbreken", BottomPanel(), "btnAfbreken")),
-      btnOk_(OldPrjsSettingsButton("Ok", BottomPanel(), "btnOk")) {
+      lblDays_(SettingsLabel("", TopPanel())),
+      lblInterval_(SettingsLabel("", TopPanel())),
+      btnStandaard_(SettingsButton("Standaardinstellingen", BottomPanel(), "btnStandaard", 140)),
+      btnAfbreken_(SettingsButton("Afbreken", BottomPanel(), "btnAfbreken", 140)),
+      btnOk_(SettingsButton("Ok", BottomPanel(), "btnOk", 140)) {
   setWindowTitle(QStringLiteral("Instellingen 'oude projecten verplaatsen naar archief'"));
   cbVerplaatsen_->setToolTip(QStringLiteral(
       "Voordat een project verplaatst wordt, wordt dit altijd eerst aan u gevraagd"));
   // The up-downs take a new value only within their limits.
   spinDays_->setRange(kLeeftijdMin, kLeeftijdMax);
   spinInterval_->setRange(kIntervalMin, kIntervalMax);
-  auto* uitleg = OldPrjsSettingsLabel(
+  auto* uitleg = SettingsLabel(
       "- Hoe meer projecten er in de tabbladen van het startscherm staan, hoe langer het "
       "opstarten duurt\n- Ook voor het behouden van het overzicht is het verstandig om oude "
       "projecten tijdig te verplaatsen naar het projectenarchief.",
       TopPanel());
-  uitleg->setWordWrap(true);
   auto* grid = new QGridLayout(TopPanel());
   grid->addWidget(cbVerplaatsen_, 0, 0, 1, 4);
-  grid->addWidget(OldPrjsSettingsLabel("Alleen projecten ouder dan  ", TopPanel()), 1, 0);
+  grid->addWidget(SettingsLabel("Alleen projecten ouder dan  ", TopPanel()), 1, 0);
   grid->addWidget(spinDays_, 1, 1);
   grid->addWidget(lblDays_, 1, 2);
-  grid->addWidget(
-      OldPrjsSettingsLabel("dagen, vragen of ze verwijderd moeten worden.", TopPanel()), 1, 3);
-  grid->addWidget(OldPrjsSettingsLabel("Om de ", TopPanel()), 2, 0);
+  grid->addWidget(SettingsLabel("dagen, vragen of ze verwijderd moeten worden.", TopPanel()), 1, 3);
+  grid->addWidget(SettingsLabel("Om de ", TopPanel()), 2, 0);
   grid->addWidget(spinInterval_, 2, 1);
   grid->addWidget(lblInterval_, 2, 2);
-  grid->addWidget(OldPrjsSettingsLabel("dagen controleren op oude projecten", TopPanel()), 2, 3);
+  grid->addWidget(SettingsLabel("dagen controleren op oude projecten", TopPanel()), 2, 3);
   grid->addWidget(uitleg, 3, 0, 1, 4);
   SetDesign(560, 230, 46);
   QObject::connect(cbVerplaatsen_, &QCheckBox::clicked, this, [this] { cbVerplaatsenClick(); });

@@ -10,29 +10,18 @@
 #include "All/widgets/zylLayout.h"
 #include "All/zylText.h"
 #include "DataAccess/baseSessionUIu.h"
+#include "UI/settings/settingsControlsU.h"
 #include "classes/projectU.h"
 
 using namespace OudeProjecten;
-
-namespace {
-
-QPushButton* OldPrjsButton(const char* caption, QWidget* parent, const char* name) {
-  auto* button = new QPushButton(QString::fromUtf8(caption), parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setAutoDefault(false);
-  button->resize(105, 32);
-  return button;
-}
-
-}  // namespace
 
 TchoseOldPrjsForm::TchoseOldPrjsForm(QWidget* owner)
     : TZylBaseDialogForm(owner),
       lblKop_(new QLabel(TopPanel())),
       grProjecten_(new QTableWidget(TopPanel())),
-      btnOntvink_(OldPrjsButton("Ontvink alles", BottomPanel(), "btnOntvink")),
-      btnAfbreken_(OldPrjsButton("Afbreken", BottomPanel(), "btnAfbreken")),
-      btnOk_(OldPrjsButton("Ok", BottomPanel(), "btnOk")) {
+      btnOntvink_(SettingsButton("Ontvink alles", BottomPanel(), "btnOntvink", 105)),
+      btnAfbreken_(SettingsButton("Afbreken", BottomPanel(), "btnAfbreken", 105)),
+      btnOk_(SettingsButton("Ok", BottomPanel(), "btnOk", 105)) {
   setWindowTitle(QStringLiteral("Verplaatsen oude projecten naar archief"));
   lblKop_->setTextFormat(Qt::PlainText);
   grProjecten_->setObjectName(QStringLiteral("grProjecten"));
@@ -53,9 +42,11 @@ TchoseOldPrjsForm::TchoseOldPrjsForm(QWidget* owner)
                    [this](QTableWidgetItem* item) { grProjectenSetChecked(item); });
   QObject::connect(grProjecten_, &QTableWidget::cellDoubleClicked, this,
                    [this](int row, int) { grProjectenDblClick(row); });
-  QObject::connect(grProjecten_->horizontalHeader(), &QHeaderView::sectionClicked, this,
-                   [this](int kolom) { Sorteer(kolom, kolom == sorteerKolom_ ? !oplopend_ : true); });
-  QObject::connect(btnOntvink_, &QAbstractButton::clicked, this, [this] { actDeselectAllExecute(); });
+  QObject::connect(
+      grProjecten_->horizontalHeader(), &QHeaderView::sectionClicked, this,
+      [this](int kolom) { Sorteer(kolom, kolom == sorteerKolom_ ? !oplopend_ : true); });
+  QObject::connect(btnOntvink_, &QAbstractButton::clicked, this,
+                   [this] { actDeselectAllExecute(); });
   QObject::connect(btnOk_, &QAbstractButton::clicked, this, [this] { SetModalResult(mrOk); });
   QObject::connect(btnAfbreken_, &QAbstractButton::clicked, this,
                    [this] { SetModalResult(mrCancel); });

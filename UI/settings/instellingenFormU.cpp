@@ -25,6 +25,7 @@
 #include "DataAccess/sessieMacrosU.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/settings/nieuweBTWFormU.h"
+#include "UI/settings/settingsControlsU.h"
 #include "classes/btwU.h"
 #include "classes/eenheidU.h"
 #include "compon/AlignEdit.h"
@@ -51,26 +52,11 @@ TonChangeHandler::TonChangeHandler(std::initializer_list<QWidget*> controls) {
 
 namespace {
 
-// Texts from data (names, descriptions) are shown as they are, never as markup.
-QLabel* SettingsLabel(const std::string& text, QWidget* parent) {
-  auto* label = new QLabel(ToQString(text), parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  return label;
-}
-
 TXAlignEdit* SettingsEdit(QWidget* parent, const char* name, bool right = true) {
   auto* edit = new TXAlignEdit(parent);
   edit->setObjectName(QString::fromLatin1(name));
   if (right) edit->setAlignment(Qt::AlignRight);
   return edit;
-}
-
-QPushButton* SettingsButton(const std::string& caption, QWidget* parent, const char* name) {
-  auto* button = new QPushButton(ToQString(caption), parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setAutoDefault(false);
-  return button;
 }
 
 // The three help texts beside the invoice numbering, one message each.
@@ -139,9 +125,9 @@ TInstellingenForm::TInstellingenForm(QWidget* owner)
   pages_->setObjectName(QStringLiteral("pcProjecten"));
   // The tabs as the program draws them: 150 wide, the selected one yellow and
   // bold, the others grey.
-  pages_->setStyleSheet(QStringLiteral(
-      "QTabBar::tab { min-width: 150px; background: rgb(230,230,230); }"
-      "QTabBar::tab:selected { background: #FFFF80; font-weight: bold; }"));
+  pages_->setStyleSheet(
+      QStringLiteral("QTabBar::tab { min-width: 150px; background: rgb(230,230,230); }"
+                     "QTabBar::tab:selected { background: #FFFF80; font-weight: bold; }"));
   std::vector<QWidget*> paginas;
   for (int i = 0; i < kPaginaCount; ++i) {
     auto* page = new QWidget(pages_);
@@ -173,8 +159,8 @@ void TInstellingenForm::BouwPrijzen(QWidget* page) {
   auto* grid = new QGridLayout(page);
   cbBTW_ = new QComboBox(page);
   cbBTW_->setObjectName(QStringLiteral("cbBTW"));
-  cbBTW_->setToolTip(QStringLiteral(
-      "De btw waarden waaruit u kunt kiezen bij het maken van een nieuw project"));
+  cbBTW_->setToolTip(
+      QStringLiteral("De btw waarden waaruit u kunt kiezen bij het maken van een nieuw project"));
   sbNew_ = SettingsButton("Nieuw", page, "sbNew");
   sbNew_->setToolTip(QStringLiteral("Nieuwe BTW-waarde maken"));
   btnVerwijder_ = SettingsButton("Verwijder", page, "verwijderen");
@@ -277,7 +263,8 @@ void TInstellingenForm::BouwDatabasebeheer(QWidget* page) {
                    [this](bool on) { kopie_.SetFlag(so::Beep, on); });
   QObject::connect(cbOpschonen_, &QComboBox::currentIndexChanged, this, [this](int i) {
     if (i >= 0 && i < int(kOpschoonItems.size()))
-      kopie_.SetByte(so::OpschoonInterval, uint8_t(OpschoonkindToCode(kOpschoonItems[size_t(i)].kind)));
+      kopie_.SetByte(so::OpschoonInterval,
+                     uint8_t(OpschoonkindToCode(kOpschoonItems[size_t(i)].kind)));
   });
   QObject::connect(btnOldPrjs_, &QAbstractButton::clicked, this,
                    [this] { actOldPrjsInArchiefExecute(); });
@@ -325,7 +312,8 @@ void TInstellingenForm::BouwOverzichten(QWidget* page) {
   QObject::connect(btnGeen, &QAbstractButton::clicked, actResetLogo_, &QAction::trigger);
   QObject::connect(actResetLogo_, &QAction::changed, btnGeen,
                    [this, btnGeen] { btnGeen->setEnabled(actResetLogo_->isEnabled()); });
-  QObject::connect(btnHerstel_, &QAbstractButton::clicked, this, [this] { HerstelbrievenExecute(); });
+  QObject::connect(btnHerstel_, &QAbstractButton::clicked, this,
+                   [this] { HerstelbrievenExecute(); });
   QObject::connect(btnKopieerZyl1_, &QAbstractButton::clicked, this,
                    [this] { KopieerNaarZyl1Execute(); });
 }
@@ -473,16 +461,36 @@ void TInstellingenForm::BouwMenu() {
 
 // ---- Accessors of the edits ----
 
-QLineEdit* TInstellingenForm::LoonVerkoopEdit() const { return edLoonVerkoop_; }
-QLineEdit* TInstellingenForm::LoonInkoopEdit() const { return edLoonInkoop_; }
-QLineEdit* TInstellingenForm::WerkUrenEdit() const { return edWerkUren_; }
-QLineEdit* TInstellingenForm::WerkMinutenEdit() const { return edWerkMinuten_; }
-QLineEdit* TInstellingenForm::DagUrenEdit() const { return edDagUren_; }
-QLineEdit* TInstellingenForm::DagMinutenEdit() const { return edDagMinuten_; }
-QLineEdit* TInstellingenForm::MatKostenEdit() const { return edMatKosten_; }
-QLineEdit* TInstellingenForm::GlasEdit(int i) const { return edGlas_[i]; }
-QLineEdit* TInstellingenForm::LogoBreedteEdit() const { return edLogoBreedte_; }
-QLineEdit* TInstellingenForm::FactuurPrefixEdit() const { return edFctPrefix_; }
+QLineEdit* TInstellingenForm::LoonVerkoopEdit() const {
+  return edLoonVerkoop_;
+}
+QLineEdit* TInstellingenForm::LoonInkoopEdit() const {
+  return edLoonInkoop_;
+}
+QLineEdit* TInstellingenForm::WerkUrenEdit() const {
+  return edWerkUren_;
+}
+QLineEdit* TInstellingenForm::WerkMinutenEdit() const {
+  return edWerkMinuten_;
+}
+QLineEdit* TInstellingenForm::DagUrenEdit() const {
+  return edDagUren_;
+}
+QLineEdit* TInstellingenForm::DagMinutenEdit() const {
+  return edDagMinuten_;
+}
+QLineEdit* TInstellingenForm::MatKostenEdit() const {
+  return edMatKosten_;
+}
+QLineEdit* TInstellingenForm::GlasEdit(int i) const {
+  return edGlas_[i];
+}
+QLineEdit* TInstellingenForm::LogoBreedteEdit() const {
+  return edLogoBreedte_;
+}
+QLineEdit* TInstellingenForm::FactuurPrefixEdit() const {
+  return edFctPrefix_;
+}
 
 // ---- Execute ----
 
@@ -656,7 +664,7 @@ void TInstellingenForm::VulBrieven() {
   session_.Brieven().GetAlleBrieven(alle);
   HerstelbareBrieven(alle, IsInvoerModus(), brieven_);
   for (TBrief* brief : brieven_) {
-    auto* item = new QListWidgetItem(ToQString(brief->GetName()), lbBrieven_);
+    auto* item = new QListWidgetItem(ToQString(brief->GetMenuNaam()), lbBrieven_);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Unchecked);
   }
@@ -688,11 +696,10 @@ void TInstellingenForm::ToonPrijzen(const TZylSettingsRecord& werktijden) {
 void TInstellingenForm::ToonFotoKwaliteit(int positie) {
   lblFotoQuality_->setText(ToQString(FotoKwaliteitTekst(positie)));
   const uint32_t kleur = FotoKwaliteitKleur(positie);
-  lblFotoQuality_->setStyleSheet(
-      QStringLiteral("color: rgb(%1,%2,%3);")
-          .arg(kleur & 0xFF)
-          .arg((kleur >> 8) & 0xFF)
-          .arg((kleur >> 16) & 0xFF));
+  lblFotoQuality_->setStyleSheet(QStringLiteral("color: rgb(%1,%2,%3);")
+                                     .arg(kleur & 0xFF)
+                                     .arg((kleur >> 8) & 0xFF)
+                                     .arg((kleur >> 16) & 0xFF));
 }
 
 // ---- Logo ----
@@ -724,8 +731,7 @@ void TInstellingenForm::ToonLogo() {
       if (graphic != nullptr) {
         logoBytes_ = QByteArray(graphic->data(), qsizetype(graphic->size()));
         image = QImage::fromData(logoBytes_);
-        if (image.isNull())
-          throw EZylException("het logo kan niet gelezen worden");
+        if (image.isNull()) throw EZylException("het logo kan niet gelezen worden");
         QBuffer buffer(&logoBytes_);
         logoClassId_ = QImageReader(&buffer).format() == "jpeg" ? kJpegClassId : kBitmapClassId;
       }
@@ -759,8 +765,8 @@ void TInstellingenForm::KiesLogoBestand(const std::string& fileName) {
   const QByteArray format = reader.format();
   QImage image = reader.read();
   if (image.isNull()) {
-    ShowMessageBeep(Format("Problemen met laden van Logo. Foutmelding: %s",
-                           FromQString(reader.errorString())));
+    ShowMessageBeep(
+        Format("Problemen met laden van Logo. Foutmelding: %s", FromQString(reader.errorString())));
     return;
   }
   QByteArray bytes;
@@ -881,8 +887,9 @@ void TInstellingenForm::HerstelbrievenExecute() {
   for (int i = 0; i < lbBrieven_->count(); ++i)
     if (lbBrieven_->item(i)->checkState() == Qt::Checked) aangevinkt.push_back(brieven_.Get(i));
   if (aangevinkt.empty()) {
-    ShowMessageBeep(lbBrieven_->count() == 0 ? "Er zijn geen door u gewijzigde printontwerpen"
-                                             : "Vink eerst de printontwerpen aan die u wilt herstellen");
+    ShowMessageBeep(lbBrieven_->count() == 0
+                        ? "Er zijn geen door u gewijzigde printontwerpen"
+                        : "Vink eerst de printontwerpen aan die u wilt herstellen");
     return;
   }
   bool hersteld = false;
@@ -930,8 +937,7 @@ void TInstellingenForm::actOldPrjsInArchiefExecute() {
 void TInstellingenForm::lbErrorFiltersClick(QListWidgetItem* item) {
   const int i = lbErrorFilters_->row(item);
   if (i < 0 || i >= filters_->Count()) return;
-  kopie_.SetKeyedFlag(filters_->Get(i)->ClassID(),
-                      item->checkState() == Qt::Checked ? 0 : 1);
+  kopie_.SetKeyedFlag(filters_->Get(i)->ClassID(), item->checkState() == Qt::Checked ? 0 : 1);
 }
 
 // ---- Pages and closing ----

@@ -18,8 +18,8 @@ namespace Instellingen {
 namespace so = settingsoffset;
 
 const char* PaginaNaam(int pagina) {
-  static const char* const namen[kPaginaCount] = {"Prijzen",  "Databasebeheer", "Overzichten",
-                                                  "Invoer",   "Meldingen",      "Beeld"};
+  static const char* const namen[kPaginaCount] = {"Prijzen", "Databasebeheer", "Overzichten",
+                                                  "Invoer",  "Meldingen",      "Beeld"};
   return pagina >= 0 && pagina < kPaginaCount ? namen[pagina] : "";
 }
 
@@ -80,8 +80,8 @@ uint32_t FotoKwaliteitKleur(int positie) {
   return uint32_t(std::min(rood, 255));
 }
 
-TPrijzenTeksten PrijzenTekstenVan(const TZylSettingsRecord& kopie,
-                                  const TZylSettingsRecord& sessie, char scheidingsteken) {
+TPrijzenTeksten PrijzenTekstenVan(const TZylSettingsRecord& kopie, const TZylSettingsRecord& sessie,
+                                  char scheidingsteken) {
   TScheidingstekenGuard guard(scheidingsteken);
   TPrijzenTeksten t;
   t.loonInkoop = MoneyToStr(kopie.GetStandaardUurloon(0));
@@ -116,8 +116,7 @@ bool LeesUrenMinuten(const std::string& uren, const std::string& minuten, double
 
 }  // namespace
 
-std::string LeesPrijzen(TZylSettingsRecord& kopie, const TPrijzenTeksten& t,
-                        char scheidingsteken) {
+std::string LeesPrijzen(TZylSettingsRecord& kopie, const TPrijzenTeksten& t, char scheidingsteken) {
   TScheidingstekenGuard guard(scheidingsteken);
   try {
     kopie.SetStandaardUurloon(0, StrToMoney(TrimText(t.loonInkoop)));
@@ -240,8 +239,9 @@ double LogoBreedte(const std::string& breedteTekst) {
 
 void HerstelbareBrieven(const TBriefList& alle, bool invoerModus, TBriefList& lijst) {
   for (TBrief* brief : alle) {
-    const bool herstelbaar = invoerModus ? brief->IsChangedProgramItem()
-                                         : brief->IsVisible() && brief->GetOrigin() == OriginGebruiker;
+    const bool herstelbaar = invoerModus
+                                 ? brief->IsChangedProgramItem()
+                                 : brief->IsVisible() && brief->GetOrigin() == OriginGebruiker;
     if (herstelbaar) lijst.Add(brief);
   }
   SortBrievenOpMenuNaam(lijst);

@@ -34,11 +34,11 @@ struct TOpschoonItem {
   TOpschoonKind kind;
 };
 inline constexpr std::array<TOpschoonItem, 6> kOpschoonItems{{{"Handmatig", okNooit},
-                                                             {"Bij opstarten", okBijStarten},
-                                                             {"Bij afsluiten", okBijAfsluiten},
-                                                             {"Elke dag", okAndereDag},
-                                                             {"Elke week", okNaZevenDagen},
-                                                             {"Elke maand", okAndereMaand}}};
+                                                              {"Bij opstarten", okBijStarten},
+                                                              {"Bij afsluiten", okBijAfsluiten},
+                                                              {"Elke dag", okAndereDag},
+                                                              {"Elke week", okNaZevenDagen},
+                                                              {"Elke maand", okAndereMaand}}};
 // The item whose code is the stored kind 0..5; -1 for any other byte.
 int OpschoonItemVanKind(int kind);
 // The clean-up combo starts at this item until the stored kind replaces it.
@@ -84,8 +84,8 @@ struct TPrijzenTeksten {
   std::string dagUren, dagMinuten;
   std::string matKosten;
 };
-TPrijzenTeksten PrijzenTekstenVan(const TZylSettingsRecord& kopie,
-                                  const TZylSettingsRecord& sessie, char scheidingsteken);
+TPrijzenTeksten PrijzenTekstenVan(const TZylSettingsRecord& kopie, const TZylSettingsRecord& sessie,
+                                  char scheidingsteken);
 
 // Sets the program's number separator for a scope and puts the previous one
 // back at its end, also through an exception.

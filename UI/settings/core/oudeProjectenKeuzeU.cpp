@@ -77,8 +77,8 @@ TOudeProjectenSettings InstellingenBijOpenen(const TOldPrjsBlock& block, TDateTi
   return s;
 }
 
-void SchrijfTerug(TOldPrjsBlock& block, const TOudeProjectenSettings& werk, bool aan,
-                  int leeftijd, int interval) {
+void SchrijfTerug(TOldPrjsBlock& block, const TOudeProjectenSettings& werk, bool aan, int leeftijd,
+                  int interval) {
   TOudeProjectenSettings s = werk;
   s.initialised = true;
   s.aan = aan;

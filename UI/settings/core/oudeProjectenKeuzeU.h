@@ -18,8 +18,15 @@ inline constexpr int kLeeftijdMin = 14, kLeeftijdMax = 100;
 inline constexpr int kIntervalMin = 1, kIntervalMax = 100;
 
 // The columns of the candidates' grid.
-enum TKolom : int { kolNaarArchief, kolCode, kolAanmaakdatum, kolOmschrijving, kolKlant,
-                    kolRegiewerk, kolMelding };
+enum TKolom : int {
+  kolNaarArchief,
+  kolCode,
+  kolAanmaakdatum,
+  kolOmschrijving,
+  kolKlant,
+  kolRegiewerk,
+  kolMelding
+};
 inline constexpr int kKolomCount = 7;
 const std::vector<std::string>& KolomKoppen();
 const std::vector<int>& KolomAandelen();  // per cent of the grid's width
@@ -57,7 +64,7 @@ TOudeProjectenSettings InstellingenBijOpenen(const TOldPrjsBlock& block, TDateTi
 // What the confirmation writes back: the flag set, the switch, age and
 // interval from the controls, clamped to the up-downs' limits; the last
 // check and the reserved bytes stay.
-void SchrijfTerug(TOldPrjsBlock& block, const TOudeProjectenSettings& werk, bool aan,
-                  int leeftijd, int interval);
+void SchrijfTerug(TOldPrjsBlock& block, const TOudeProjectenSettings& werk, bool aan, int leeftijd,
+                  int interval);
 
 }  // namespace OudeProjecten

@@ -12,11 +12,11 @@
 #include "DataAccess/kluisData.h"
 #include "DataAccess/macroHandlerU.h"
 #include "DataAccess/sessieMacrosU.h"
+#include "UI/formRegistryU.h"
 #include "UI/main/core/mainSessionFixture.h"
 #include "UI/settings/instellingenFormU.h"
 #include "UI/settings/nieuweBTWFormU.h"
 #include "UI/settings/settingsRegistratieU.h"
-#include "UI/formRegistryU.h"
 #include "UI/uiTestSupport.h"
 #include "classes/btwU.h"
 #include "classes/eenheidU.h"
@@ -91,10 +91,8 @@ TEST_F(InstellingenFormTest, EverySettingShowsItsStoredValueAndOkStoresTheChange
   ASSERT_GE(units->LengthUnitCount(), 2);
   ASSERT_GE(S().BtwCount(), 2);
   TBTW* andereBtw = S().GetBtw(0) == S().GetStandaardBtw() ? S().GetBtw(1) : S().GetBtw(0);
-  TUnit* andereUnit = units->GetLengthUnit(units->GetLengthUnit(0) ==
-                                                   units->GetStandaardLengteEenheid()
-                                               ? 1
-                                               : 0);
+  TUnit* andereUnit =
+      units->GetLengthUnit(units->GetLengthUnit(0) == units->GetStandaardLengteEenheid() ? 1 : 0);
   const std::string btwTekst = TrimText(S().GetStandaardBtw()->GetPercentageTekst());
   const std::string unitNaam = units->GetStandaardLengteEenheid()->GetName();
   using F = TInstellingenForm;
@@ -126,8 +124,7 @@ TEST_F(InstellingenFormTest, EverySettingShowsItsStoredValueAndOkStoresTheChange
        [](F& f) { return Aan(f.KlantRadio(1)); }, "aan", [](F& f) { f.KlantRadio(2)->click(); },
        byte(so::KlantBijLaatsteProject), "2"},
       {"572 waarschuwingen", [](Rec& r) { r.SetCondWarningEnabled(5, false); },
-       [](F&) { return std::string(); }, "",
-       [](F& f) { f.ToonWaarschuwingenActie()->trigger(); },
+       [](F&) { return std::string(); }, "", [](F& f) { f.ToonWaarschuwingenActie()->trigger(); },
        [](Rec& r) {
          int aan = 0;
          for (int n = 0; n < CondWarningCount; ++n)
@@ -143,8 +140,8 @@ TEST_F(InstellingenFormTest, EverySettingShowsItsStoredValueAndOkStoresTheChange
        },
        i64(so::WerktijdPerWeek), "405000"},
       {"697 postcodes", [](Rec& r) { r.SetFlag(so::PostcodeHoofdletters, false); },
-       [](F& f) { return Aan(f.PostcodesBox()); }, "uit",
-       [](F& f) { f.PostcodesBox()->click(); }, byte(so::PostcodeHoofdletters), "1"},
+       [](F& f) { return Aan(f.PostcodesBox()); }, "uit", [](F& f) { f.PostcodesBox()->click(); },
+       byte(so::PostcodeHoofdletters), "1"},
       {"698 plaatsen", [](Rec& r) { r.SetFlag(so::PlaatsHoofdletters, true); },
        [](F& f) { return Aan(f.PlaatsenBox()); }, "aan", [](F& f) { f.PlaatsenBox()->click(); },
        byte(so::PlaatsHoofdletters), "0"},
@@ -152,8 +149,8 @@ TEST_F(InstellingenFormTest, EverySettingShowsItsStoredValueAndOkStoresTheChange
        [](F& f) { return Tekst(f.GlasEdit(0)) + (f.GlasEdit(0)->isEnabled() ? "" : " uit"); },
        "1,50 uit", [](F&) {}, enkel(so::GlasMinEenheid0), "1.5000"},
       {"704 glas dubbel", [](Rec& r) { r.SetSingle(so::GlasMinEenheid1, 2.25f); },
-       [](F& f) { return Tekst(f.GlasEdit(1)); }, "2,25", [](F&) {},
-       enkel(so::GlasMinEenheid1), "2.2500"},
+       [](F& f) { return Tekst(f.GlasEdit(1)); }, "2,25", [](F&) {}, enkel(so::GlasMinEenheid1),
+       "2.2500"},
       {"720 materiaalkosten", [](Rec& r) { r.SetInt64(so::PercMatKosten, 150000); },
        [](F& f) { return Tekst(f.MatKostenEdit()); }, "15,00",
        [](F& f) { Typ(f.MatKostenEdit(), "17,5"); }, i64(so::PercMatKosten), "175000"},
@@ -188,8 +185,8 @@ TEST_F(InstellingenFormTest, EverySettingShowsItsStoredValueAndOkStoresTheChange
        "01"},
       {"1056 startcode", [](Rec& r) { r.SetFactuurPrefix("FA"); },
        [](F& f) { return Tekst(f.FactuurPrefixEdit()); }, "FA",
-       [](F& f) { Typ(f.FactuurPrefixEdit(), "ab"); },
-       [](Rec& r) { return r.GetFactuurPrefix(); }, "AB"},
+       [](F& f) { Typ(f.FactuurPrefixEdit(), "ab"); }, [](Rec& r) { return r.GetFactuurPrefix(); },
+       "AB"},
       {"1096 lengte", [](Rec& r) { r.SetByte(so::FactuurNummerLengte, 7); },
        [](F& f) { return Tekst(f.FactuurLengteCombo()); }, "7",
        [](F& f) { Kies(f.FactuurLengteCombo(), "5"); }, byte(so::FactuurNummerLengte), "5"},
@@ -204,8 +201,8 @@ TEST_F(InstellingenFormTest, EverySettingShowsItsStoredValueAndOkStoresTheChange
          return std::to_string(f.FotoKwaliteitSchuif()->value()) + "|" +
                 f.FotoKwaliteitLabel()->text().toStdString();
        },
-       "80|80 %", [](F& f) { f.FotoKwaliteitSchuif()->setValue(30); },
-       byte(so::FotoKwaliteit), "30"},
+       "80|80 %", [](F& f) { f.FotoKwaliteitSchuif()->setValue(30); }, byte(so::FotoKwaliteit),
+       "30"},
       {"1100 kaart", [](Rec& r) { r.SetFlag(so::WebKaart, false); },
        [](F& f) { return Aan(f.KaartBox()); }, "uit", [](F& f) { f.KaartBox()->click(); },
        byte(so::WebKaart), "1"},
@@ -311,6 +308,27 @@ TEST_F(InstellingenFormTest, BadPricesKeepTheUserOnThePageAndStoreNothing) {
     EXPECT_EQ(form.Paginas()->currentIndex(), 4);
     form.CancelButton()->click();
   });
+  // A remembered page outside the page count is ignored.
+  SetMementoIntArray(*S().GetFormState(1049, -1), 0, {9});
+  Open(-1, [&](TInstellingenForm& form) {
+    EXPECT_EQ(form.Paginas()->currentIndex(), 0);
+    form.CancelButton()->click();
+  });
+}
+
+TEST_F(InstellingenFormTest, TheChangeGuardSilencesKnownControlsAndNamesOthers) {
+  QLineEdit edit;
+  QLabel label;
+  int changes = 0;
+  QObject::connect(&edit, &QLineEdit::textChanged, [&] { ++changes; });
+  {
+    TonChangeHandler stil({&edit, &label});
+    edit.setText("a");
+  }
+  EXPECT_EQ(changes, 0);
+  edit.setText("b");
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(Meldingen(), std::vector<std::string>{"Onbekende klasse in onChangeHandler: QLabel"});
 }
 
 TEST_F(InstellingenFormTest, TheVatDialogRefusesBadAndExistingValues) {
@@ -384,6 +402,38 @@ TEST_F(InstellingenFormTest, ChoosingALogoDecodesItWarnsOfANarrowWidthAndStoresI
     EXPECT_EQ(Tekst(form.LogoBreedteEdit()), "3,50");
     form.CancelButton()->click();
   });
+}
+
+TEST_F(InstellingenFormTest, ChangedLetterTemplatesAreRestoredWhenTicked) {
+  Open(2, [&](TInstellingenForm& form) {
+    EXPECT_EQ(form.BrievenLijst()->count(), 0);
+    form.HerstelButton()->click();
+    form.CancelButton()->click();
+  });
+  EXPECT_EQ(Meldingen(), std::vector<std::string>{"Er zijn geen door u gewijzigde printontwerpen"});
+  ui->calls.clear();
+  TBrief* offerte = S().Brieven().FindBriefById(1);
+  ASSERT_NE(offerte, nullptr);
+  const std::string origineel = offerte->GetTekst(1);
+  offerte->SetTekst(1, "{\\rtf1 eigen voorwaarden}");
+  offerte->SetName("Mijn offerte");
+  S().Data()->UpdateBrief(*offerte);
+  ASSERT_EQ(offerte->GetOrigin(), OriginGebruiker);
+  Open(2, [&](TInstellingenForm& form) {
+    QListWidget* lijst = form.BrievenLijst();
+    ASSERT_EQ(lijst->count(), 1);
+    EXPECT_EQ(lijst->item(0)->text(), "Mijn offerte");
+    EXPECT_EQ(lijst->item(0)->checkState(), Qt::Unchecked);
+    form.HerstelActie()->trigger();
+    EXPECT_EQ(Meldingen(),
+              std::vector<std::string>{"Vink eerst de printontwerpen aan die u wilt herstellen"});
+    lijst->item(0)->setCheckState(Qt::Checked);
+    form.HerstelButton()->click();
+    EXPECT_EQ(lijst->count(), 0);
+    form.CancelButton()->click();
+  });
+  EXPECT_EQ(offerte->GetOrigin(), OriginProgramma) << "restored at once, also on Afbreken";
+  EXPECT_EQ(offerte->GetTekst(1), origineel);
 }
 
 TEST_F(InstellingenFormTest, TheOldProjectsButtonEditsTheCopysBlock) {

@@ -51,20 +51,21 @@ TEST_F(OudeProjectenFormsTest, TheCheckOffersOldProjectsAndMovesTheChosenOnes) {
   regie->SetRegiewerk(true);
   NieuweFactuur(*regie, "F", 3, false);
   TProject* jong = NieuwProject("A4", 2);
-  for (TProject* p : {schoon, open, regie}) p->SetStartDatum(oud);
+  for (TProject* p : {schoon, open, regie})
+    p->SetStartDatum(oud);
   jong->SetStartDatum(Today() - 3);
   TProjectList gearchiveerd;
-  auto check = NewSessionOudeProjectenCheck(
-      ZylSession(), {},
-      [&](TProjectList& keuze) {
-        for (TProject* p : keuze) gearchiveerd.Add(p);
-      });
+  auto check = NewSessionOudeProjectenCheck(ZylSession(), {}, [&](TProjectList& keuze) {
+    for (TProject* p : keuze)
+      gearchiveerd.Add(p);
+  });
   TBaseSessionUI* vorige = gSessionUI;
   gSessionUI = &zylUI;
   runner.Then([&](QDialog& d) {
     auto& f = static_cast<TchoseOldPrjsForm&>(d);
     EXPECT_EQ(f.windowTitle(), "Verplaatsen oude projecten naar archief");
-    EXPECT_EQ(f.Kop()->text(), "Welke projecten ouder dan 100 dagen wilt u opslaan in het archief?");
+    EXPECT_EQ(f.Kop()->text(),
+              "Welke projecten ouder dan 100 dagen wilt u opslaan in het archief?");
     QTableWidget* g = f.Grid();
     ASSERT_EQ(g->rowCount(), 4) << "three candidates below the header row";
     EXPECT_EQ(g->horizontalHeaderItem(2)->text(), "aanmaakdatum");
@@ -78,7 +79,8 @@ TEST_F(OudeProjectenFormsTest, TheCheckOffersOldProjectsAndMovesTheChosenOnes) {
     emit g->cellDoubleClicked(RijVan(f, open), 3);
     EXPECT_TRUE(Vink(g, RijVan(f, open)));
     f.OntvinkAllesButton()->click();
-    for (int r = 1; r < g->rowCount(); ++r) EXPECT_FALSE(Vink(g, r)) << r;
+    for (int r = 1; r < g->rowCount(); ++r)
+      EXPECT_FALSE(Vink(g, r)) << r;
     g->item(RijVan(f, regie), 0)->setCheckState(Qt::Checked);
     // Sorting on the tick column puts the unchosen first.
     f.Sorteer(0, true);
