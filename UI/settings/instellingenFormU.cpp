@@ -15,6 +15,7 @@
 
 #include "All/invoerU.h"
 #include "All/widgets/zylControls.h"
+#include "All/widgets/zylLayout.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
 #include "DataAccess/baseSessionUIu.h"
@@ -971,6 +972,12 @@ void TInstellingenForm::PaginaGewisseld(int pagina) {
     return;
   }
   vorigePagina_ = pagina;
+}
+
+void TInstellingenForm::resizeEvent(QResizeEvent* event) {
+  TZylbaseDialogCancelOkForm::resizeEvent(event);
+  // "Afbreken" and "Ok" centred with a wider gap than the base dialog's.
+  CenterControlsInParent({CancelButton(), OkButton()}, 20);
 }
 
 void TInstellingenForm::actOkExecute() {

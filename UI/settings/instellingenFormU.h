@@ -113,6 +113,9 @@ class TInstellingenForm : public TZylbaseDialogCancelOkForm, public TInstellinge
   void done(int result) override;
   void setVisible(bool visible) override;
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   // Steps before the dialog shows (the page, the copy, the controls) and
   // after it closed (the remembered page; on Ok the copy written back).

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <functional>
 
+#include "All/invoerU.h"
 #include "All/widgets/zylControls.h"
 #include "DataAccess/kluisData.h"
 #include "DataAccess/macroHandlerU.h"
@@ -217,7 +218,7 @@ TEST_F(InstellingenFormTest, EverySettingShowsItsStoredValueAndOkStoresTheChange
   const int result = Open(0, [&](TInstellingenForm& form) {
     for (const TInstellingRij& rij : rijen)
       EXPECT_EQ(rij.toon(form), rij.getoond) << rij.naam;
-    EXPECT_FALSE(form.ResetEersteGebruikButton()->isVisibleTo(&form))
+    EXPECT_TRUE(form.ResetEersteGebruikButton()->isHidden())
         << "first use is reset in the data-entry mode only";
     for (const TInstellingRij& rij : rijen)
       rij.wijzig(form);
@@ -434,6 +435,31 @@ TEST_F(InstellingenFormTest, ChangedLetterTemplatesAreRestoredWhenTicked) {
   });
   EXPECT_EQ(offerte->GetOrigin(), OriginProgramma) << "restored at once, also on Afbreken";
   EXPECT_EQ(offerte->GetTekst(1), origineel);
+}
+
+TEST_F(InstellingenFormTest, TheDataEntryModeOffersFirstUseAndTheCopyToTheProgramCatalogue) {
+  TBrief* offerte = S().Brieven().FindBriefById(1);
+  ASSERT_NE(offerte, nullptr);
+  offerte->SetTekst(1, "{\\rtf1 nieuwe voorwaarden}");
+  S().Data()->UpdateBrief(*offerte);
+  ASSERT_TRUE(offerte->IsChangedProgramItem());
+  R().SetFlag(so::EersteGebruik, false);
+  TTempFolder programma;
+  programma.WriteFile("invoer/invoer.dat", "toegang\n");
+  InitInvoerModus(programma.Path(), "toegang");
+  ASSERT_TRUE(IsInvoerModus());
+  Open(1, [&](TInstellingenForm& form) {
+    EXPECT_FALSE(form.ResetEersteGebruikButton()->isHidden());
+    EXPECT_FALSE(form.KopieerNaarZyl1Button()->isHidden());
+    form.ResetEersteGebruikButton()->click();
+    ASSERT_EQ(form.BrievenLijst()->count(), 1);
+    form.BrievenLijst()->item(0)->setCheckState(Qt::Checked);
+    form.KopieerNaarZyl1Button()->click();
+    form.OkButton()->click();
+  });
+  InitInvoerModus(programma.Path(), "");
+  EXPECT_TRUE(R().GetFlag(so::EersteGebruik));
+  EXPECT_EQ(Meldingen(), std::vector<std::string>{"Start Palentor opnieuw op"});
 }
 
 TEST_F(InstellingenFormTest, TheOldProjectsButtonEditsTheCopysBlock) {
