@@ -761,31 +761,36 @@ void TInstellingenForm::KiesLogoExecute() {
 }
 
 void TInstellingenForm::KiesLogoBestand(const std::string& fileName) {
-  // The file is outside input: only what decodes as a picture is taken.
-  QImageReader reader(ToQString(fileName));
+  // The file is outside input: it is read once, and only bytes that decode
+  // as a picture are taken (a JPEG as it is, anything else as a bitmap of
+  // what was decoded).
+  QFile file(ToQString(fileName));
+  QByteArray gelezen;
+  if (file.open(QIODevice::ReadOnly)) gelezen = file.readAll();
+  QBuffer bron(&gelezen);
+  bron.open(QIODevice::ReadOnly);
+  QImageReader reader(&bron);
   const QByteArray format = reader.format();
   QImage image = reader.read();
   if (image.isNull()) {
-    ShowMessageBeep(
-        Format("Problemen met laden van Logo. Foutmelding: %s", FromQString(reader.errorString())));
+    ShowMessageBeep(Format("Problemen met laden van Logo. Foutmelding: %s",
+                           file.error() != QFileDevice::NoError
+                               ? FromQString(file.errorString())
+                               : FromQString(reader.errorString())));
     return;
   }
   QByteArray bytes;
   int classId = kBitmapClassId;
   if (format == "jpeg") {
-    QFile file(ToQString(fileName));
-    if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
+    bytes = gelezen;
     classId = kJpegClassId;
-  }
-  if (bytes.isEmpty()) {
+  } else {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "BMP");
-    classId = kBitmapClassId;
   }
   logoBytes_ = bytes;
   logoClassId_ = classId;
-  logoGekozen_ = true;
   kopie_.SetFlag(so::LogoInDocumenten, true);
   ZetLogo(image, false);
   TScheidingstekenGuard guard(GekozenScheidingsteken());

@@ -173,7 +173,6 @@ class TInstellingenForm : public TZylbaseDialogCancelOkForm, public TInstellinge
   QByteArray logoBytes_;
   int logoClassId_ = -1;
   bool logoIsPlaceholder_ = true;
-  bool logoGekozen_ = false;
   std::unique_ptr<TErrorFilterListO> filters_;
   TBriefList brieven_;
 
