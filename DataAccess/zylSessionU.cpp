@@ -783,6 +783,8 @@ void TZylSession::DeleteProject(TProject* project) {
                                                    ? services_.newFotoHandler(*project)
                                                    : ZylData().NewProjectFotoHandler(*project);
   if (fotos != nullptr) fotos->RemoveAll(true);
+  // The handler listens to the project: it must go before the project does.
+  fotos.reset();
   if (TProject::IsGeldigeMapCode(project->GetCode()) && !GetDocumentenDir().empty())
     DeleteProjectDocuments(project->GetProjectMap(false));
   if (huidigProject_ == project) huidigProject_ = nullptr;

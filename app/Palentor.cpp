@@ -7,6 +7,7 @@
 #include "UI/main/mainFormU.h"
 #include "UI/settings/settingsRegistratieU.h"
 #include "UI/splashFormU.h"
+#include "UI/wizard/wizardRegistratieU.h"
 #ifdef PALENTOR_MAKER
 #include "UI/main/maker/resetVoorVerspreidingFormU.h"
 #endif
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   // The main window's close-down ends the program, not the last window.
   QApplication::setQuitOnLastWindowClosed(false);
   RegisterCalcForms();
+  RegisterWizardForms();
   RegisterSettingsForms();
 #ifdef PALENTOR_MAKER
   // Only the maker's own build can empty the tables for distribution.

@@ -62,3 +62,16 @@ function(zyl_test_dir name)
                        # A second ENVIRONMENT entry would be split off as a property of its own.
                        ENVIRONMENT_MODIFICATION "ZYL_TEST_SOURCE=set:${PROJECT_SOURCE_DIR}")
 endfunction()
+
+# zyl_test_demo_projects(<test program>)
+# The demo projects on the demo catalogue (tests/DataAccess/demoProject.cpp)
+# for a test program outside the data layer's folder.
+function(zyl_test_demo_projects name)
+  if(NOT TARGET ${name})
+    return()
+  endif()
+  target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/DataAccess/demoProject.cpp)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/DataAccess)
+  set_source_files_properties(${PROJECT_SOURCE_DIR}/tests/DataAccess/demoProject.cpp
+                              PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()

@@ -22,6 +22,8 @@
 #include "UI/baseForms/fadeFormU.h"
 #include "UI/calc/calcLabelU.h"
 #include "UI/calc/toeslagFormsU.h"
+#include "UI/chosePrjDeelFormU.h"
+#include "UI/whatToCopyFormU.h"
 #include "classes/btwU.h"
 #include "classes/calcEditor/calcBoom.h"
 #include "classes/calcEditor/calcCellen.h"
@@ -43,70 +45,6 @@ class TCalcWachtCursor {
  public:
   TCalcWachtCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
   ~TCalcWachtCursor() { QApplication::restoreOverrideCursor(); }
-};
-
-// "Wat kopiëren?": one check box per offered option, all checked.
-class TKopieOptiesForm : public TZylbaseDialogCancelOkForm {
- public:
-  TKopieOptiesForm(QWidget* owner, int aangeboden) : TZylbaseDialogCancelOkForm(owner) {
-    setWindowTitle(QStringLiteral("Wat kopiëren?"));
-    auto* layout = new QVBoxLayout(TopPanel());
-    layout->addWidget(new QLabel(QStringLiteral("Wat wilt u kopiëren?"), TopPanel()));
-    for (int i = 0; i < KopieOptieCount; ++i) {
-      if ((aangeboden & (1 << i)) == 0) continue;
-      auto* box = new QCheckBox(QString::fromUtf8(KopieOptieNaam(i)), TopPanel());
-      box->setChecked(true);
-      box->setProperty("optie", 1 << i);
-      layout->addWidget(box);
-      boxes_.push_back(box);
-    }
-    SetDesign(300, 40 + 26 * static_cast<int>(boxes_.size()), 41);
-  }
-  int Gekozen() const {
-    int opties = 0;
-    for (QCheckBox* box : boxes_)
-      if (box->isChecked()) opties |= box->property("optie").toInt();
-    return opties;
-  }
-
- private:
-  std::vector<QCheckBox*> boxes_;
-};
-
-// The element the copy goes into, when there is more than one candidate.
-class TKopieDoelForm : public TZylbaseDialogCancelOkForm {
- public:
-  TKopieDoelForm(QWidget* owner, TCalcElt* element, const std::vector<TCalcElt*>& doelen)
-      : TZylbaseDialogCancelOkForm(owner), lijst_(new QListWidget(TopPanel())), doelen_(doelen) {
-    const std::string soort = doelen.front()->GetDescription();
-    setWindowTitle(ToQString(Format("Kopiëren van %s", element->GetDescription())));
-    auto* layout = new QVBoxLayout(TopPanel());
-    auto* uitleg = new QLabel(
-        ToQString(Format("Selecteer hieronder het %s waarin het %s %s gekopiëerd moet worden en "
-                         "klik daarna op de knop Ok",
-                         soort, element->GetDescription(), element->GetName()) +
-                  "\n" +
-                  Format("Het gekopieerde %s %s wordt onderaan in het geselecteerde %s toegevoegd.",
-                         element->GetDescription(), element->GetName(), soort) +
-                  "\nU kunt het na het kopiëren naar de juiste plaats slepen."),
-        TopPanel());
-    uitleg->setWordWrap(true);
-    layout->addWidget(uitleg);
-    layout->addWidget(lijst_);
-    for (TCalcElt* doel : doelen)
-      lijst_->addItem(ToQString(doel->GetName()));
-    lijst_->setCurrentRow(0);
-    SetDesign(420, 300, 41);
-  }
-  TCalcElt* Gekozen() const {
-    const int i = lijst_->currentRow();
-    return i >= 0 && i < static_cast<int>(doelen_.size()) ? doelen_[i] : nullptr;
-  }
-  QListWidget* Lijst() const { return lijst_; }
-
- private:
-  QListWidget* lijst_;
-  std::vector<TCalcElt*> doelen_;
 };
 
 }  // namespace
@@ -750,18 +688,21 @@ void TbaseCalcForm::VulStandaardHuis() {
 }
 
 int TbaseCalcForm::KiesKopieOpties(int aangeboden) {
-  TKopieOptiesForm form(this, aangeboden);
-  if (!IsOkOrYes(form.ShowModal())) return -1;
-  return form.Gekozen();
+  TwhatToCopyForm form(this);
+  uint8_t gekozen = 0;
+  if (!IsOkOrYes(form.Execute("Wat kopiëren?", "Wat wilt u kopiëren?",
+                              static_cast<uint8_t>(aangeboden), gekozen)))
+    return -1;
+  return gekozen;
 }
 
 TCalcElt* TbaseCalcForm::KiesKopieDoel(TCalcElt* element) {
   const std::vector<TCalcElt*> doelen = KopieDoelen(*calc_, element);
   if (doelen.empty()) return nullptr;
   if (doelen.size() == 1) return doelen.front();
-  TKopieDoelForm form(this, element, doelen);
-  if (!IsOkOrYes(form.ShowModal())) return nullptr;
-  return form.Gekozen();
+  TChosePrjdeelForm form(this);
+  if (!IsOkOrYes(form.Execute(element, doelen))) return nullptr;
+  return form.GetGekozen();
 }
 
 void TbaseCalcForm::Kopieer() {

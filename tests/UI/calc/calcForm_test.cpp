@@ -12,6 +12,7 @@
 #include "UI/calc/kortingFormU.h"
 #include "UI/calc/toeslagFormsU.h"
 #include "UI/uiTestSupport.h"
+#include "UI/whatToCopyFormU.h"
 #include "calcDemoFixture.h"
 #include "classes/calcEditor/calcBoom.h"
 #include "classes/calcEditor/calcCellen.h"
@@ -174,7 +175,7 @@ TEST_F(CalcForm, CopyDragAndDelete) {
     EXPECT_EQ(dialog.windowTitle().toStdString(), "Wat kopiëren?");
     for (QCheckBox* box : dialog.findChildren<QCheckBox*>())
       box->setChecked(box->text() == "Projectdeel");
-    static_cast<TZylbaseDialogCancelOkForm&>(dialog).actOkExecute();
+    static_cast<TwhatToCopyForm&>(dialog).ActOkExecute();
   });
   TcalcForm form;
   form.Execute(false, nullptr, -1, calc);

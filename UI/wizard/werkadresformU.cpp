@@ -1,0 +1,125 @@
+// The work-address step.
+#include "UI/wizard/werkadresformU.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QSignalBlocker>
+
+#include "All/widgets/zylControls.h"
+#include "All/zylText.h"
+#include "All/zylValidate.h"
+#include "DataAccess/baseSessionUIu.h"
+
+namespace {
+const char* const kWerkAdresLabels[TwerkAdresForm::VeldCount] = {"Straat",
+                                                                 "Postcode",
+                                                                 "Plaats",
+                                                                 "Land",
+                                                                 "Telefoon",
+                                                                 "Contactpersoon",
+                                                                 "Contactpersoon tel.",
+                                                                 "Contactpersoon email",
+                                                                 "Omschrijving"};
+}
+
+TwerkAdresForm::TwerkAdresForm(QWidget* owner) : TNieuwProjectStapForm(owner) {
+  setWindowTitle(QStringLiteral("Werkadres"));
+  for (int i = 0; i < VeldCount; ++i) {
+    labels_[static_cast<size_t>(i)] = new QLabel(QString::fromUtf8(kWerkAdresLabels[i]), Client());
+    auto* edit = new QLineEdit(Client());
+    edit->installEventFilter(this);
+    edits_[static_cast<size_t>(i)] = edit;
+  }
+  btnVulMetKlant = new TZylBitButton(Onderpaneel());
+  btnVulMetKlant->SetAction(
+      BaseActions()->AddAction("vulMetKlant", "Vul met klant", -1, [this] { VulMetKlant(); }));
+  btnVulMetKlant->setToolTip(QStringLiteral("Vul het werkadres met het klantadres"));
+  btnVulMetKlant->resize(105, 32);
+  resize(520, 60 + 28 * VeldCount + 49);
+}
+
+int TwerkAdresForm::Execute(const std::string& caption, const TKlant* klant,
+                            TWerkAdresGegevens& g) {
+  BeginStap(caption);
+  if (eersteKeer_) {
+    // Later runs keep what was typed.
+    eersteKeer_ = false;
+    klant_ = klant;
+    for (QLineEdit* e : edits_)
+      e->clear();
+    LoadSettings();
+    LoadBounds();
+  }
+  btnVulMetKlant->setEnabled(klant_ != nullptr);
+  const int result = ShowModal();
+  SaveBounds();
+  if (result == 2) return result;
+  auto tekst = [this](TVeld v) { return FromQString(edits_[v]->text()); };
+  g.adres = TAdres{};
+  g.adres.straat = tekst(Straat);
+  g.adres.postcode = tekst(Postcode);
+  g.adres.plaats = tekst(Plaats);
+  g.adres.land = tekst(Land);
+  g.telefoon = tekst(Telefoon);
+  g.contactNaam = tekst(Contact);
+  g.contactTel = tekst(ContactTel);
+  g.contactEmail = tekst(ContactEmail);
+  g.omschrijving = tekst(Omschrijving);
+  return result;
+}
+
+void TwerkAdresForm::VulMetKlant() {
+  if (klant_ == nullptr) return;
+  auto zet = [this](TVeld v, const std::string& tekst) {
+    const QSignalBlocker stil(edits_[v]);
+    edits_[v]->setText(ToQString(tekst));
+  };
+  zet(Telefoon, klant_->GetTelefoon());
+  zet(Straat, klant_->GetStraat());
+  zet(Postcode, klant_->GetPostcode());
+  zet(Plaats, klant_->GetPlaats());
+  zet(Land, klant_->GetLand());
+  zet(Contact, klant_->GetName());
+  zet(ContactTel, klant_->GetTelefoon());
+  zet(ContactEmail, klant_->GetEmail());
+}
+
+bool TwerkAdresForm::MagSluiten(bool volgende) {
+  (void)volgende;
+  const std::string email = FromQString(edits_[ContactEmail]->text());
+  if (IsBlank(email)) return true;
+  const std::string melding = CheckEmailAdres(email);
+  if (melding.empty()) return true;
+  ShowMessageBeep(melding);
+  edits_[ContactEmail]->setFocus();
+  return false;
+}
+
+bool TwerkAdresForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      // Enter moves on like Tab (Shift+Enter back); the key goes no further.
+      focusNextPrevChild((key->modifiers() & Qt::ShiftModifier) == 0);
+      return true;
+    }
+  }
+  return TNieuwProjectStapForm::eventFilter(watched, event);
+}
+
+void TwerkAdresForm::ArrangeControls() {
+  TNieuwProjectStapForm::ArrangeControls();
+  for (int i = 0; i < VeldCount; ++i) {
+    const int top = 16 + 28 * i;
+    labels_[static_cast<size_t>(i)]->setGeometry(12, top + 3, 150, 20);
+    edits_[static_cast<size_t>(i)]->setGeometry(170, top, Client()->width() - 186, 24);
+  }
+  // The four buttons as one row, 5 apart; "Afbreken" 20 further left.
+  const int breedte = 4 * 105 + 3 * 5;
+  int x = std::max(2, (width() - breedte) / 2);
+  for (TZylBitButton* b : {btnAfbreken, btnVulMetKlant, btnVorige, btnVolgende}) {
+    b->move(x, (Onderpaneel()->height() - b->height()) / 2);
+    x += b->width() + 5;
+  }
+  btnAfbreken->move(std::max(2, btnAfbreken->x() - 20), btnAfbreken->y());
+}
