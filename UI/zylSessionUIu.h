@@ -20,6 +20,7 @@ class Tmessageform;
 class TwarnForm;
 class TaskEmailForm;
 class TProjectList;
+class TZylBaseForm;
 
 // The update dialog as the session's user interface drives it. The dialog
 // itself belongs to a later folder (the main window's), so the program
@@ -86,6 +87,7 @@ class TZylSessionUI : public TBaseSessionUI {
   int executeFactuurBrief(TIDObject& brief, int n) override;
   int KiesOudeProjecten(TProjectList& kandidaten, int n) override;
   TProjectList* GetGekozenOudeProjecten() override;
+  void FreeOudeProjectenForm() override;
   int EditOudeProjectenSettings(uint8_t (&settings)[32]) override;
   int WaarschuwZonderKeuze(const std::string& text, const std::vector<std::string>& lines) override;
   int KiesArtikel(const std::vector<std::string>& caption, TObject* object, bool flag,
@@ -132,6 +134,8 @@ class TZylSessionUI : public TBaseSessionUI {
   std::unique_ptr<TaskEmailForm> askEmailForm_;
   std::unique_ptr<TUpdateDialog> updateDialog_;
   std::unique_ptr<TProjectList> gekozenOudeProjecten_;
+  // The old-projects choice, kept for its answer until it is freed.
+  std::unique_ptr<TZylBaseForm> oudeProjectenForm_;
   std::unique_ptr<THintform> hintForm_;
   std::unique_ptr<TshowStringForm> stringForm_;
   std::unique_ptr<Tmessageform> messageForm_;

@@ -9,6 +9,7 @@
 #include "UI/main/mainRegistratieU.h"
 #include "UI/printpreview/printPreviewRegistratieU.h"
 #include "UI/project/projectRegistratieU.h"
+#include "UI/settings/settingsRegistratieU.h"
 #include "UI/splashFormU.h"
 #include "UI/wizard/wizardRegistratieU.h"
 #ifdef PALENTOR_MAKER
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
   RegisterWizardForms();
   RegisterPrintPreviewForms();
   RegisterArchiveForms();
+  RegisterSettingsForms();
 #ifdef PALENTOR_MAKER
   // Only the maker's own build can empty the tables for distribution.
   TMainForm::SetResetRunner(&RunResetVoorVerspreiding);
