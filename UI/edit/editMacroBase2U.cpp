@@ -22,6 +22,7 @@
 #include "UI/edit/mergeVeldenU.h"
 #include "classes/briefU.h"
 #include "compon/zylButtons.h"
+#include "documents/ZylhufuRich.h"
 #include "documents/rtfDocument.h"
 
 namespace {
@@ -163,8 +164,8 @@ TEditMacroBase2Form::TEditMacroBase2Form(QWidget* owner)
       QObject::connect(herstel, &QAction::triggered, this, [this] { HerstelDefault(); });
     } else if (titel == QStringLiteral("Bewerken")) {
       menu->addSeparator();
-      menu->addAction(Actie("WisAlles"))->setObjectName(QStringLiteral("Wisalles1"));
-      menu->addAction(Actie("WisRegel"))->setObjectName(QStringLiteral("WisRegel1"));
+      menu->addAction(Actie("WisAlles"));
+      menu->addAction(Actie("WisRegel"));
       menu->addAction(Actie("actVerwijderMacro"));
     } else if (titel == QStringLiteral("Invoegen")) {
       menu->addAction(Actie("actKiesMacro"));
@@ -187,6 +188,7 @@ TEditMacroBase2Form::TEditMacroBase2Form(QWidget* owner)
     editor->installEventFilter(this);
     editor->viewport()->installEventFilter(this);
     editor->viewport()->setAcceptDrops(true);
+    HoudVeldenDicht(editor);
   }
   SetAskOnClose(true);
   LayoutBottomPanel();

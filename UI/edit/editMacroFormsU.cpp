@@ -10,8 +10,8 @@ namespace {
 
 TMacroBronSoort BronSoortOf(TBaseMacro* macro) {
   if (macro == nullptr || !macro->HeeftBron()) return TMacroBronSoort::Overig;
-  if (macro->BronAls<TKlant>() != nullptr) return TMacroBronSoort::Klant;
-  if (macro->BronAls<Tpersoneel>() != nullptr) return TMacroBronSoort::Personeel;
+  if (Is<TKlant>(macro->GetBron())) return TMacroBronSoort::Klant;
+  if (Is<Tpersoneel>(macro->GetBron())) return TMacroBronSoort::Personeel;
   return TMacroBronSoort::Overig;
 }
 

@@ -12,6 +12,7 @@
 
 #include "All/widgets/zylControls.h"
 #include "All/zylText.h"
+#include "DataAccess/baseSessionUIu.h"
 #include "DataAccess/zylSessionU.h"
 #include "classes/zylSettingsU.h"
 #include "compon/zylButtons.h"

@@ -4,6 +4,7 @@
 // Thread-safety: GUI thread only.
 #pragma once
 
+#include <QCheckBox>
 #include <QTableWidget>
 #include <functional>
 

@@ -26,8 +26,7 @@ TLiniaal::TMarks TLiniaal::Marks() const {
   if (editor_ == nullptr) return marks;
   const QTextDocument& doc = *editor_->document();
   const double scale = ScreenScale(doc) > 0 ? ScreenScale(doc) : 1.0;
-  const int origin = editor_->viewport()->mapTo(const_cast<TLiniaal*>(this)->window(), QPoint())
-                         .x() -
+  const int origin = editor_->viewport()->mapTo(window(), QPoint()).x() -
                      mapTo(window(), QPoint()).x() + static_cast<int>(doc.documentMargin()) -
                      editor_->horizontalScrollBar()->value();
   const QTextBlockFormat f = editor_->textCursor().blockFormat();
@@ -35,7 +34,7 @@ TLiniaal::TMarks TLiniaal::Marks() const {
   marks.left = px(twips::LeftIndent(f));
   marks.first = px(twips::LeftIndent(f) + twips::FirstIndent(f));
   marks.right = px(PageLayoutOf(doc).BodyWidth() - twips::RightIndent(f));
-  for (const TTabStop& stop : TabStops(f))
+  for (const TTabStop& stop : twips::TabStops(f))
     marks.tabs.push_back(px(twips::LeftIndent(f) + twips::FirstIndent(f) + stop.position));
   return marks;
 }

@@ -81,3 +81,13 @@ void ToonMergeVelden(QTextDocument& doc, bool metProcent) {
   cursor.endEditBlock();
   doc.setModified(modified);
 }
+
+void HoudVeldenDicht(QTextEdit* editor) {
+  QObject::connect(editor, &QTextEdit::currentCharFormatChanged, editor,
+                   [editor](const QTextCharFormat& format) {
+                     if (FieldKindOf(format) == TDocFieldKind::None) return;
+                     QTextCharFormat gewoon = format;
+                     ClearField(gewoon);
+                     editor->setCurrentCharFormat(gewoon);
+                   });
+}

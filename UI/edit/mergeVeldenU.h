@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <QTextEdit>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -30,3 +31,6 @@ void VerwijderMergeVeld(QTextDocument& doc, const TVeldBereik& veld);
 // Every merge field shows its code with or without the marks; the document's
 // modified flag stays as it was.
 void ToonMergeVelden(QTextDocument& doc, bool metProcent);
+// What is typed in the editor never becomes part of a field next to the
+// cursor: the typing format loses the field's identity.
+void HoudVeldenDicht(QTextEdit* editor);

@@ -1,6 +1,7 @@
 #include "UI/edit/core/editorSoortenU.h"
 
 #include "All/zylBase.h"
+#include "All/zylFormat.h"
 #include "All/zylText.h"
 
 namespace {

@@ -18,6 +18,7 @@ namespace {
 struct TVeldDoc {
   QTextDocument doc;
   TVeldDoc() {
+    TestApp();
     PrepareDocument(doc);
     QTextCursor c(&doc);
     c.insertText(QStringLiteral("Aan "));
@@ -50,13 +51,24 @@ TEST(MergeVelden, FieldsAreFoundFromBothSidesAndOnlyInsideThemselves) {
   EXPECT_EQ(veld.end, 12);
 }
 
-TEST(MergeVelden, TextTypedAfterAFieldIsNoPartOfIt) {
-  TVeldDoc d;
-  QTextCursor c(&d.doc);
-  c.movePosition(QTextCursor::End);
-  c.insertText(QStringLiteral("!"));
-  EXPECT_FALSE(MergeVeldOp(d.doc, 26).Geldig());
-  EXPECT_EQ(MergeVeldOp(d.doc, 25).end, 26);
+TEST(MergeVelden, TextTypedNextToAFieldIsNoPartOfIt) {
+  TestApp();
+  QTextEdit editor;
+  PrepareDocument(*editor.document());
+  HoudVeldenDicht(&editor);
+  QTextCursor c = editor.textCursor();
+  VoegMergeVeldIn(c, QStringLiteral("klNaam"), true);
+  editor.setTextCursor(c);
+  editor.moveCursor(QTextCursor::Start);
+  editor.moveCursor(QTextCursor::End);
+  QTest::keyClicks(&editor, "!");
+  editor.moveCursor(QTextCursor::Start);
+  QTest::keyClicks(&editor, "A");
+  EXPECT_EQ(editor.toPlainText(), QStringLiteral("A%klNaam%!"));
+  const TVeldBereik veld = MergeVeldOp(*editor.document(), 1);
+  EXPECT_EQ(veld.begin, 1);
+  EXPECT_EQ(veld.end, 9);
+  EXPECT_FALSE(MergeVeldOp(*editor.document(), 9).Geldig());
 }
 
 TEST(MergeVelden, MarksHideAndReturnAndTheFieldsSurviveAFile) {
