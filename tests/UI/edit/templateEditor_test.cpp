@@ -70,6 +70,11 @@ TEST_F(TemplateEditor, DesignedThroughThePreviewRefillsItAndTheProgramVersionCom
       EXPECT_TRUE(editor->Chooser()->isVisible());  // open for the next macro
       EXPECT_THAT(editor->TotalEditor()->toPlainText().toStdString(), HasSubstr("%klEmail%"));
       EXPECT_TRUE(editor->GetModified());
+      if (const char* shots = std::getenv("ZYL_SHOTS_DIR")) {
+        editor->resize(1000, 700);
+        QApplication::processEvents();
+        editor->grab().save(QString::fromUtf8(shots) + "/editor-33.png");
+      }
       editor->Actie("actSave")->trigger();
       EXPECT_FALSE(editor->GetModified());
       editor->Actie("actSluit")->trigger();
