@@ -30,12 +30,16 @@ TLiniaal::TMarks TLiniaal::Marks() const {
                      mapTo(window(), QPoint()).x() + static_cast<int>(doc.documentMargin()) -
                      editor_->horizontalScrollBar()->value();
   const QTextBlockFormat f = editor_->textCursor().blockFormat();
-  auto px = [&](int tw) { return origin + static_cast<int>(tw * scale); };
-  marks.left = px(twips::LeftIndent(f));
-  marks.first = px(twips::LeftIndent(f) + twips::FirstIndent(f));
-  marks.right = px(PageLayoutOf(doc).BodyWidth() - twips::RightIndent(f));
-  for (const TTabStop& stop : twips::TabStops(f))
-    marks.tabs.push_back(px(twips::LeftIndent(f) + twips::FirstIndent(f) + stop.position));
+  // Indents are in the editor's layout units (its pixels), tab stops in
+  // twips from the first line's start.
+  const int left = origin + static_cast<int>(f.leftMargin());
+  marks.left = left;
+  marks.first = left + static_cast<int>(f.textIndent());
+  marks.right = origin + static_cast<int>(PageLayoutOf(doc).BodyWidth() * scale) -
+                static_cast<int>(f.rightMargin());
+  for (const QTextOption::Tab& tab : f.tabPositions())
+    marks.tabs.push_back(marks.first +
+                         static_cast<int>(twips::FromFormat(tab.position) * scale));
   return marks;
 }
 
@@ -46,8 +50,8 @@ void TLiniaal::paintEvent(QPaintEvent*) {
   const TMarks marks = Marks();
   const QTextDocument& doc = *editor_->document();
   const double scale = ScreenScale(doc) > 0 ? ScreenScale(doc) : 1.0;
-  const int origin = marks.left - static_cast<int>(
-                                      twips::LeftIndent(editor_->textCursor().blockFormat()) * scale);
+  const int origin =
+      marks.left - static_cast<int>(editor_->textCursor().blockFormat().leftMargin());
   const int body = PageLayoutOf(doc).BodyWidth();
   p.setPen(palette().color(QPalette::Text));
   QFont font = p.font();
