@@ -4,13 +4,14 @@
 #include <fstream>
 #include <iterator>
 
-#include "All/widgets/zylControls.h"
 #include "All/dirKindU.h"
+#include "All/widgets/zylControls.h"
 #include "All/zylText.h"
 #include "DataAccess/baseSessionUIu.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/ZylhufuRichEdit.h"
 #include "UI/edit/kiesMacroFormU.h"
+#include "UI/edit/opmaakDialogenU.h"
 #include "UI/printpreview/core/emailSenderU.h"
 #include "UI/printpreview/core/previewBestandU.h"
 #include "classes/zylSettingsU.h"
@@ -53,6 +54,9 @@ TOpenRTFForm::TOpenRTFForm(QWidget* owner) : TPrintPreviewBaseForm(owner) {
     knop->SetAction(Actie(naam));
     knop->resize(100, 26);
   }
+  for (QMenu* menu : Menu()->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly))
+    if (menu->title() == QStringLiteral("Format"))
+      VoegOpmaakDialogenToe(menu, this, [this] { return Editor(); });
   SetAskOnClose(true);
   LayoutBottomPanel();
 }
@@ -116,8 +120,8 @@ void TOpenRTFForm::SaveAsFile() {
 void TOpenRTFForm::AskSaveChanges(bool& canClose) {
   canClose = true;
   if (cancelled_ || OpenInWordFlag() || !GetModified()) return;
-  if (IsOkOrYes(
-          AskYesNoLines("Gewijzigde tekst", {"De tekst is gewijzigd. Wilt u opslaan Ja/Nee?"}, mrYes)))
+  if (IsOkOrYes(AskYesNoLines("Gewijzigde tekst", {"De tekst is gewijzigd. Wilt u opslaan Ja/Nee?"},
+                              mrYes)))
     Save();
 }
 

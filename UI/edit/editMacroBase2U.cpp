@@ -20,6 +20,7 @@
 #include "UI/edit/kiesMacroFormU.h"
 #include "UI/edit/liniaalU.h"
 #include "UI/edit/mergeVeldenU.h"
+#include "UI/edit/opmaakDialogenU.h"
 #include "classes/briefU.h"
 #include "compon/zylButtons.h"
 #include "documents/ZylhufuRich.h"
@@ -41,8 +42,8 @@ QWidget* MetLabel(QWidget* parent, QLabel* label, TLiniaal* ruler, QTextEdit* ed
 void LayOutEditor(QTextEdit* editor) {
   LayOutForScreen(*editor->document(), editor);
   editor->setLineWrapMode(QTextEdit::FixedPixelWidth);
-  editor->setLineWrapColumnOrWidth(static_cast<int>(
-      PageLayoutOf(*editor->document()).BodyWidth() * ScreenScale(*editor->document())));
+  editor->setLineWrapColumnOrWidth(static_cast<int>(PageLayoutOf(*editor->document()).BodyWidth() *
+                                                    ScreenScale(*editor->document())));
 }
 
 }  // namespace
@@ -147,12 +148,12 @@ TEditMacroBase2Form::TEditMacroBase2Form(QWidget* owner)
   });
   btnAfbreken_->SetAction(afbreken);
   btnAfbreken_->resize(100, 26);
-  AddActie("actHerstelProgrammaDefault", "Herstel programma-instelling", [this] {
-    RestoreProgramDefault();
-  });
+  AddActie("actHerstelProgrammaDefault", "Herstel programma-instelling",
+           [this] { RestoreProgramDefault(); });
   AddActie("WisAlles", "Wis alles", [this] { WisAlles(); });
-  AddActie("WisRegel", "Wis onderste vak", [this] { RegelRT_->clear(); })
-      ->setToolTip(QStringLiteral("Wis de regel (onderste vak)"));
+  AddActie("WisRegel", "Wis onderste vak", [this] {
+    WisEditor(RegelRT_);
+  })->setToolTip(QStringLiteral("Wis de regel (onderste vak)"));
   AddActie("actVerwijderMacro", "Verwijder macro", [this] { VerwijderMacro(); });
   AddActie("actKiesMacro", "Macro", [this] { ShowMacroChooser(); });
   Actie("actVerwijderMacro")->setEnabled(false);
@@ -169,6 +170,10 @@ TEditMacroBase2Form::TEditMacroBase2Form(QWidget* owner)
       menu->addAction(Actie("actVerwijderMacro"));
     } else if (titel == QStringLiteral("Invoegen")) {
       menu->addAction(Actie("actKiesMacro"));
+    } else if (titel == QStringLiteral("Format")) {
+      VoegOpmaakDialogenToe(
+          menu, this, [this] { return target_ != nullptr ? target_.data() : Editor(); },
+          [this] { CopyPageLayout(); });
     }
   }
   auto* toolBar = findChild<QToolBar*>(QStringLiteral("WPToolBar1"));
@@ -203,7 +208,8 @@ int TEditMacroBase2Form::Execute(const std::string& caption, const std::string& 
                                  const std::string& lineLabel) {
   setWindowTitle(ToQString(IsInvoerModus() ? caption + " (invoer)" : caption));
   Macros().Clear();
-  for (int i = 0; i < macros.Count(); ++i) Macros().Add(macros.Get(i));
+  for (int i = 0; i < macros.Count(); ++i)
+    Macros().Add(macros.Get(i));
   singlePart_ = singlePart;
   SetLineVisible(!singlePart);
   lblPrintPreview_->setText(ToQString(totalLabel));
@@ -240,8 +246,8 @@ void TEditMacroBase2Form::Fill() {
   ShowVoorIeder();
   const std::vector<std::string> delen = brief->CopyTeksten();
   SetRtfTextQuiet(Editor(), delen.empty() ? std::string() : delen[0]);
-  SetRtfTextQuiet(RegelRT_, brief->GetPartCount() >= 2 && delen.size() >= 2 ? delen[1]
-                                                                            : std::string());
+  SetRtfTextQuiet(RegelRT_,
+                  brief->GetPartCount() >= 2 && delen.size() >= 2 ? delen[1] : std::string());
   ToonMergeVelden(*Document(), showPercent_);
   ToonMergeVelden(*RegelRT_->document(), showPercent_);
   ShowFilledDocument();
@@ -290,9 +296,25 @@ void TEditMacroBase2Form::HerstelDefault() {
     RestoreProgramDefault();
 }
 
+void TEditMacroBase2Form::CopyPageLayout() {
+  // Both designs print on the same page.
+  QTextEdit* bron = target_ != nullptr ? target_.data() : Editor();
+  QTextEdit* ander = bron == RegelRT_ ? Editor() : RegelRT_;
+  SetPageLayout(*ander->document(), PageLayoutOf(*bron->document()));
+  LayOutEditor(ander);
+  SetModified(true);
+}
+
+void TEditMacroBase2Form::WisEditor(QTextEdit* editor) {
+  // The text goes, the page layout stays.
+  QTextCursor cursor(editor->document());
+  cursor.select(QTextCursor::Document);
+  cursor.removeSelectedText();
+}
+
 void TEditMacroBase2Form::WisAlles() {
-  Editor()->clear();
-  RegelRT_->clear();
+  WisEditor(Editor());
+  WisEditor(RegelRT_);
   SetModified(true);
 }
 
@@ -377,8 +399,7 @@ bool TEditMacroBase2Form::DropMacro(QTextEdit* editor, const std::string& code, 
   if (macro == nullptr) macro = Handler().FindMacro(code);
   if (macro == nullptr || editor == nullptr) return false;
   target_ = editor;
-  const bool accepted =
-      editor == RegelRT_ ? AcceptsMacroInLine(macro) : AcceptsMacroInTotal(macro);
+  const bool accepted = editor == RegelRT_ ? AcceptsMacroInLine(macro) : AcceptsMacroInTotal(macro);
   if (!accepted) return false;
   QTextCursor cursor = editor->textCursor();
   cursor.setPosition(position);

@@ -61,6 +61,8 @@ class TEditMacroBase2Form : public TPrintPreviewBaseForm {
   // The description of the macro whose field is at the editor's position.
   QString MacroHint(QTextEdit* editor, int position) const;
   void SetShowPercent(bool on);
+  // After "Pagina opmaak": the other design takes the focused one's page.
+  void CopyPageLayout();
   bool ShowPercent() const { return showPercent_; }
 
   // ---- Parts ----
@@ -101,6 +103,7 @@ class TEditMacroBase2Form : public TPrintPreviewBaseForm {
  private:
   void HerstelDefault();
   void WisAlles();
+  static void WisEditor(QTextEdit* editor);
   QTextEdit* EditorOf(QObject* watched) const;
 
   QSplitter* splitter_;

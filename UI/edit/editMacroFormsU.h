@@ -19,11 +19,11 @@ class TEditMacroSoortForm : public TEditMacroBase2Form {
   int soortId_;
 };
 
-#define ZYL_SJABLOON_EDITOR(Name, Id)                                                \
-  class Name : public TEditMacroSoortForm {                                          \
-    ZYL_FORM(Name, TEditMacroSoortForm, Id)                                          \
-   public:                                                                           \
-    explicit Name(QWidget* owner = nullptr) : TEditMacroSoortForm(Id, owner) {}      \
+#define ZYL_SJABLOON_EDITOR(Name, Id)                                           \
+  class Name : public TEditMacroSoortForm {                                     \
+    ZYL_FORM(Name, TEditMacroSoortForm, Id)                                     \
+   public:                                                                      \
+    explicit Name(QWidget* owner = nullptr) : TEditMacroSoortForm(Id, owner) {} \
   };
 
 ZYL_SJABLOON_EDITOR(TeditMacroMeetstaatform, 6001)

@@ -53,7 +53,8 @@ TKiesMacroForm::TKiesMacroForm(QWidget* owner)
   static_cast<TMacroGrid*>(grMacros_)->form = this;
   grMacros_->setObjectName(QStringLiteral("grMacros"));
   grMacros_->setColumnCount(2);
-  grMacros_->setHorizontalHeaderLabels({QStringLiteral("Beschrijving"), QStringLiteral("Codering")});
+  grMacros_->setHorizontalHeaderLabels(
+      {QStringLiteral("Beschrijving"), QStringLiteral("Codering")});
   grMacros_->horizontalHeader()->setStretchLastSection(true);
   grMacros_->verticalHeader()->hide();
   grMacros_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -78,7 +79,8 @@ TKiesMacroForm::TKiesMacroForm(QWidget* owner)
 void TKiesMacroForm::Show(const TMacroList& list, TKiesCallback callback) {
   callback_ = std::move(callback);
   macros_.clear();
-  for (int i = 0; i < list.Count(); ++i) macros_.push_back(list.Get(i));
+  for (int i = 0; i < list.Count(); ++i)
+    macros_.push_back(list.Get(i));
   std::stable_sort(macros_.begin(), macros_.end(), [](TBaseMacro* a, TBaseMacro* b) {
     return CompareTextCallback(a->GetCaption(), b->GetCaption()) < 0;
   });
@@ -166,8 +168,7 @@ TshowViewOptionsForm::TshowViewOptionsForm(QWidget* owner) : TZylBaseForm(owner)
   afbreken->setText(QStringLiteral("Afbreken"));
   afbreken->setObjectName(QStringLiteral("btnAfbreken"));
   QObject::connect(ok, &QAbstractButton::clicked, this, [this] { SetModalResult(mrOk); });
-  QObject::connect(afbreken, &QAbstractButton::clicked, this,
-                   [this] { SetModalResult(mrCancel); });
+  QObject::connect(afbreken, &QAbstractButton::clicked, this, [this] { SetModalResult(mrCancel); });
   knoppen->addStretch();
   knoppen->addWidget(ok);
   knoppen->addWidget(afbreken);
@@ -183,6 +184,7 @@ int TshowViewOptionsForm::Execute() {
   }
   const int result = ShowModal();
   if (result != mrCancel && settings != nullptr)
-    for (int i = 0; i < 4; ++i) settings->SetFlag(kViewSettingOffsets[i], boxes_[i]->isChecked());
+    for (int i = 0; i < 4; ++i)
+      settings->SetFlag(kViewSettingOffsets[i], boxes_[i]->isChecked());
   return result;
 }

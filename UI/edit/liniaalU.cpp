@@ -38,8 +38,7 @@ TLiniaal::TMarks TLiniaal::Marks() const {
   marks.right = origin + static_cast<int>(PageLayoutOf(doc).BodyWidth() * scale) -
                 static_cast<int>(f.rightMargin());
   for (const QTextOption::Tab& tab : f.tabPositions())
-    marks.tabs.push_back(marks.first +
-                         static_cast<int>(twips::FromFormat(tab.position) * scale));
+    marks.tabs.push_back(marks.first + static_cast<int>(twips::FromFormat(tab.position) * scale));
   return marks;
 }
 

@@ -10,15 +10,18 @@ TVeldBereik MergeVeldOp(const QTextDocument& doc, int position) {
   if (!block.isValid()) return {};
   // A field may lie in several runs (one per format change inside it).
   std::vector<QTextFragment> runs;
-  for (auto it = block.begin(); !it.atEnd(); ++it) runs.push_back(it.fragment());
+  for (auto it = block.begin(); !it.atEnd(); ++it)
+    runs.push_back(it.fragment());
   for (size_t i = 0; i < runs.size(); ++i) {
     const QTextFragment& f = runs[i];
     if (position < f.position() || position >= f.position() + f.length()) continue;
     const QTextCharFormat format = f.charFormat();
     if (FieldKindOf(format) != TDocFieldKind::Merge) return {};
     size_t first = i, last = i;
-    while (first > 0 && SameField(runs[first - 1].charFormat(), format)) --first;
-    while (last + 1 < runs.size() && SameField(runs[last + 1].charFormat(), format)) ++last;
+    while (first > 0 && SameField(runs[first - 1].charFormat(), format))
+      --first;
+    while (last + 1 < runs.size() && SameField(runs[last + 1].charFormat(), format))
+      ++last;
     return {runs[first].position(), runs[last].position() + runs[last].length(),
             FieldCodeOf(format)};
   }

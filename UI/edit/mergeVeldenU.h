@@ -6,9 +6,9 @@
 #pragma once
 
 #include <QString>
-#include <QTextEdit>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 
 struct TVeldBereik {
   int begin = -1;

@@ -6,8 +6,10 @@
 namespace {
 
 std::string_view TrimMaat(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+    s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+    s.remove_suffix(1);
   return s;
 }
 
@@ -15,7 +17,8 @@ std::string_view TrimMaat(std::string_view s) {
 
 std::optional<int> LeesCm(std::string_view text) {
   std::string s(TrimMaat(text));
-  if (s.size() > 2 && s.substr(s.size() - 2) == "cm") s = std::string(TrimMaat(s.substr(0, s.size() - 2)));
+  if (s.size() > 2 && s.substr(s.size() - 2) == "cm")
+    s = std::string(TrimMaat(s.substr(0, s.size() - 2)));
   for (char& c : s)
     if (c == ',') c = '.';
   if (s.empty()) return std::nullopt;

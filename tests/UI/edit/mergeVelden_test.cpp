@@ -37,10 +37,10 @@ TEST(MergeVelden, FieldsAreFoundFromBothSidesAndOnlyInsideThemselves) {
     const char* bij;
   };
   // "Aan " is 0-3, the field 4-11, " te " 12-15, the second field 16-25.
-  const Geval gevallen[] = {{3, "", "" },          {4, "klNaam", "klNaam"},
-                            {11, "klNaam", "klNaam"}, {12, "", "klNaam"},
-                            {16, "klPlaats", "klPlaats"}, {25, "klPlaats", "klPlaats"},
-                            {26, "", "klPlaats"}};
+  const Geval gevallen[] = {
+      {3, "", ""},         {4, "klNaam", "klNaam"},      {11, "klNaam", "klNaam"},
+      {12, "", "klNaam"},  {16, "klPlaats", "klPlaats"}, {25, "klPlaats", "klPlaats"},
+      {26, "", "klPlaats"}};
   for (const Geval& g : gevallen) {
     SCOPED_TRACE(g.pos);
     EXPECT_EQ(MergeVeldOp(d.doc, g.pos).code.toStdString(), g.op);

@@ -93,7 +93,8 @@ TEST_F(OpenRtf, MailWithoutAProjectHasNoPresetRecipients) {
   ASSERT_EQ(MailCalls().size(), 1u);
   const std::vector<std::string> call = MailCalls()[0];
   EXPECT_THAT(call, ::testing::Contains(pdf));
-  for (const std::string& arg : call) EXPECT_EQ(arg.find("mailto:"), std::string::npos) << arg;
+  for (const std::string& arg : call)
+    EXPECT_EQ(arg.find("mailto:"), std::string::npos) << arg;
 }
 
 }  // namespace

@@ -96,8 +96,9 @@ TEST_F(TemplateEditor, DesignedThroughThePreviewRefillsItAndTheProgramVersionCom
       editor->Actie("actSluit")->trigger();
     });
     form.EditTemplate();
-    EXPECT_THAT(ui->CallsOf("Waarschuw"),
-                ElementsAre(HasSubstr("U overschrijft hiermee uw eigen wijzigingen. Doorgaan J/N")));
+    EXPECT_THAT(
+        ui->CallsOf("Waarschuw"),
+        ElementsAre(HasSubstr("U overschrijft hiermee uw eigen wijzigingen. Doorgaan J/N")));
     EXPECT_THAT(form.Document()->toPlainText().toStdString(), Not(HasSubstr(email)));
     form.SetAskOnClose(false);
     form.Actie("actSluit")->trigger();
@@ -246,6 +247,14 @@ TEST_F(TemplateEditor, FieldsAreInsertedWhereTheCursorWasHintedAndRemovedWhole) 
     editor.TotalEditor()->moveCursor(QTextCursor::End);
     editor.Actie("actVerwijderMacro")->trigger();
     EXPECT_EQ(editor.TotalEditor()->toPlainText(), QStringLiteral("Aan "));
+
+    // "Pagina opmaak" of one design is the other's too.
+    TPageLayout liggend = PageLayoutOf(*editor.TotalEditor()->document());
+    liggend.landscape = true;
+    SetPageLayout(*editor.TotalEditor()->document(), liggend);
+    editor.CopyPageLayout();
+    EXPECT_TRUE(PageLayoutOf(*editor.LineEditor()->document()).landscape);
+    EXPECT_TRUE(editor.GetModified());
 
     // The ruler follows the paragraph's indents.
     const int links = editor.Ruler(0)->Marks().left;

@@ -9,10 +9,11 @@ TEST(MaatTekst, CentimetresAreReadWithEitherSeparatorAndWrittenWithTheProgramsOw
     const char* tekst;
     std::optional<int> twips;
   };
-  const Geval gevallen[] = {{"2,5", 1418}, {"2.5", 1418}, {" 1 ", 567},   {"0", 0},
+  const Geval gevallen[] = {{"2,5", 1418},  {"2.5", 1418},  {" 1 ", 567}, {"0", 0},
                             {"-0,5", -284}, {"3 cm", 1701}, {"", {}},     {"abc", {}},
                             {"2,5x", {}},   {"1e9", {}},    {"nan", {}},  {"101", {}}};
-  for (const Geval& g : gevallen) EXPECT_EQ(LeesCm(g.tekst), g.twips) << g.tekst;
+  for (const Geval& g : gevallen)
+    EXPECT_EQ(LeesCm(g.tekst), g.twips) << g.tekst;
   EXPECT_EQ(CmTekst(1418, ','), "2,5");
   EXPECT_EQ(CmTekst(567, ','), "1");
   EXPECT_EQ(CmTekst(1701 + 6, '.'), "3.01");
