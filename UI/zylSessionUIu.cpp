@@ -14,6 +14,7 @@
 #include "UI/baseForms/warnFormU.h"
 #include "UI/firstUseFormU.h"
 #include "UI/formRegistryU.h"
+#include "UI/projectFormsU.h"
 #include "classes/briefU.h"
 #include "classes/classIdU.h"
 #include "classes/klantU.h"
@@ -71,7 +72,6 @@ const TFormClassInfo* TZylSessionUI::GetFormClass(int classId) {
 
 int TZylSessionUI::ShowProjectInfo(TProject& project, bool readOnly, bool flag, QWidget* owner,
                                    bool& changed) {
-  (void)readOnly, (void)flag;
   changed = false;
   const int kind = project.GetCalcSoort();
   const char* name = kind == 1 || kind == 2 ? "TsdProjectInfoForm" : "TprojectInfoForm";
@@ -79,22 +79,34 @@ int TZylSessionUI::ShowProjectInfo(TProject& project, bool readOnly, bool flag, 
       "Informatie over project " + (project.IsRegiewerk()
                                         ? std::string("(regiewerk)")
                                         : "(Soort calculatie: " + CalcSoortToString(kind) + ")");
+  std::unique_ptr<TZylBaseForm> form = CreateFormOfClass(FindFormClassByName(name), owner);
+  if (auto* info = dynamic_cast<TProjectInfoFormIntf*>(form.get())) {
+    const int result = info->ExecuteInfo(caption, project, readOnly, flag, 0);
+    changed = info->IsChanged();
+    return result;
+  }
   return RunRegisteredForm(name, caption, owner);
 }
 
 int TZylSessionUI::ShowKlantGegevens(TKlant& klant, bool readOnly, bool mode, QWidget* owner) {
-  (void)readOnly, (void)mode;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   std::unique_ptr<TZylBaseForm> form = CreateFormOfClass(FindFormClassByName("TklantForm"), owner);
   QApplication::restoreOverrideCursor();
-  form->setWindowTitle(ToQString(Format("Klantgegevens van %s", klant.GetName())));
+  const std::string caption = Format("Klantgegevens van %s", klant.GetName());
+  auto* project = dynamic_cast<TProject*>(klant.GetOwner());
+  if (auto* dialoog = dynamic_cast<TKlantFormIntf*>(form.get()); dialoog && project)
+    return dialoog->ExecuteKlant(caption, project, readOnly ? 1 : 0, mode);
+  form->setWindowTitle(ToQString(caption));
   return form->ShowModal();
 }
 
 int TZylSessionUI::KiesProjectenVoorKlant(TKlant& klant, TProjectList& projecten,
                                           TProjectList& gekozen) {
-  (void)klant, (void)projecten;
   gekozen.Clear();
+  std::unique_ptr<TZylBaseForm> form =
+      CreateFormOfClass(FindFormClassByName("TkiesPrjsForKlantForm"), nullptr);
+  if (auto* kies = dynamic_cast<TKiesPrjsForKlantFormIntf*>(form.get()))
+    return kies->ExecuteKies(klant, projecten, gekozen);
   return RunChooser("TkiesPrjsForKlantForm");
 }
 

@@ -7,6 +7,7 @@
 #include "UI/edit/editRegistratieU.h"
 #include "UI/main/mainFormU.h"
 #include "UI/printpreview/printPreviewRegistratieU.h"
+#include "UI/project/projectRegistratieU.h"
 #include "UI/splashFormU.h"
 #include "UI/wizard/wizardRegistratieU.h"
 #ifdef PALENTOR_MAKER
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
   // The main window's close-down ends the program, not the last window.
   QApplication::setQuitOnLastWindowClosed(false);
   RegisterCalcForms();
+  RegisterProjectForms();
   RegisterWizardForms();
   RegisterPrintPreviewForms();
   RegisterEditForms();

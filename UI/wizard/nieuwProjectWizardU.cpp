@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "All/widgets/zylControls.h"
 #include "All/zylFormat.h"
 #include "DataAccess/baseSessionUIu.h"
 #include "DataAccess/zylSessionU.h"

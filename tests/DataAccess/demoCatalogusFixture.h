@@ -16,6 +16,8 @@ class TDemoSessie final : public TZylSessionCatalogus {
  public:
   std::string NewCodeFor(const TIDObject&) override { return "code"; }
   std::string GetDocumentenDir() override { return documenten; }
+  // Records no price undo steps (the article re-pricing asks for it).
+  TUndoFactory* GetUndoFactory() override { return nullptr; }
   std::string documenten;
 };
 

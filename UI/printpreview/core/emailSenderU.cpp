@@ -236,3 +236,12 @@ TProjectEmailSenderMoreFiles::TProjectEmailSenderMoreFiles(
 void AddStaffRow(TBaseEmailSender& sender, Tpersoneel& staff, bool shown) {
   sender.AddRow(staff.GetVolledigeNaam(), "personeel", staff.GetEmail(), true, shown);
 }
+
+std::string TFactuurEmailSender::Subject() const {
+  return "Betreft factuur: " + (Component() != nullptr ? Component()->GetCode() : std::string());
+}
+
+void TPersoneelEmailSender::AddStaff(TPersoneelList& staff, bool shown) {
+  for (Tpersoneel* member : staff)
+    AddStaffRow(*this, *member, shown);
+}

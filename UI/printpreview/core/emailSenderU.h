@@ -127,5 +127,21 @@ class TProjectEmailSenderMoreFiles : public TProjectEmailSenderOneFile {
   bool MoreFiles() const override { return true; }
 };
 
+// An invoice's document: the invoice is the component (its project gives
+// the addresses), the subject names the invoice.
+class TFactuurEmailSender : public TProjectEmailSenderOneFile {
+ public:
+  using TProjectEmailSenderOneFile::TProjectEmailSenderOneFile;
+  std::string Subject() const override;
+};
+
+class TPersoneelList;
+// A document for staff members: as the one-file sender, and their rows.
+class TPersoneelEmailSender : public TProjectEmailSenderOneFile {
+ public:
+  using TProjectEmailSenderOneFile::TProjectEmailSenderOneFile;
+  void AddStaff(TPersoneelList& staff, bool shown);
+};
+
 // A staff member's row, shown or in the reserve.
 void AddStaffRow(TBaseEmailSender& sender, Tpersoneel& staff, bool shown);

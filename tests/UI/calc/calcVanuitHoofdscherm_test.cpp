@@ -10,6 +10,7 @@
 #include "UI/main/mainGridsU.h"
 #include "UI/uiTestSupport.h"
 #include "classes/calcU.h"
+#include "compon/SortGrid.h"
 
 namespace {
 

@@ -271,6 +271,28 @@ TEST_F(ProjectMail, AnAddressThatCannotBeMailedCannotBeTickedAndTheChosenFileGoe
                                                    "mailto:jansen@voorbeeld.nl")));
 }
 
+TEST_F(ProjectMail, OntwerpenOpensTheLettersEditorAndFillsAgainOnOk) {
+  Toon([&](QDialog&) {
+    QTest::keyClicks(form.Editor(), "weg");
+    ASSERT_TRUE(form.Document()->toPlainText().contains("weg"));
+    runner.Then([](QDialog& d) {
+      // The editor of a later version stands in under the letter's class id.
+      auto* editor = dynamic_cast<TPlaceholderForm*>(&d);
+      ASSERT_NE(editor, nullptr);
+      EXPECT_EQ(editor->FormClass()->ClassId, 6097);
+      editor->OkAction()->trigger();
+    });
+    QAction* ontwerpen = form.Menu()->findChild<QAction*>(QStringLiteral("Ontwerpen1"));
+    ASSERT_NE(ontwerpen, nullptr);
+    ontwerpen->trigger();
+    EXPECT_FALSE(form.Document()->toPlainText().contains("weg"));
+    EXPECT_TRUE(form.Document()->toPlainText().contains("de Bakker"));
+    form.SetModified(false);
+    form.Actie("actSluit")->trigger();
+  });
+  EXPECT_TRUE(runner.Done());
+}
+
 TEST_F(ProjectMail, APreviewThatMayNotShowShowsNothing) {
   class TNiet : public TprintPrevBasePrjForm {
    public:

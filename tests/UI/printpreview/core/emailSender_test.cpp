@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "UI/printpreview/core/previewBestandU.h"
+#include "classes/factuurU.h"
 #include "classes/klantU.h"
+#include "classes/personeelU.h"
 #include "classes/projectU.h"
 
 namespace {
@@ -132,6 +134,28 @@ TEST(EmailVerzender, AProjectGivesItsCustomerAndSiteContact) {
   // The file the user chose is the one attached.
   sender.SetChosenFile("/elders/ander.pdf");
   EXPECT_THAT(sender.Attachments(), ElementsAre("/elders/ander.pdf"));
+}
+
+TEST(EmailVerzender, InvoiceAndStaffSenders) {
+  TFactuur factuur;
+  factuur.SetPrefix("F");
+  factuur.SetCodeInt(2026017);
+  TFactuurEmailSender sender(&factuur, "Factuur.pdf");
+  EXPECT_EQ(sender.Subject(), "Betreft factuur: " + factuur.GetCode());
+
+  TPersoneelList staf;
+  Tpersoneel piet, kees;
+  piet.SetName("Piet");
+  piet.SetEmail("piet@x.nl");
+  kees.SetName("Kees");
+  staf.Add(&piet);
+  staf.Add(&kees);
+  TPersoneelEmailSender personeel(nullptr, "Weekstaat.pdf");
+  personeel.AddStaff(staf, true);
+  ASSERT_EQ(personeel.ShownRows().size(), 2u);
+  EXPECT_EQ(personeel.ShownRows()[0]->soort, "personeel");
+  EXPECT_TRUE(personeel.ShownRows()[1]->personeel);
+  EXPECT_THAT(personeel.ShownRows()[0]->naam, HasSubstr("Piet"));
 }
 
 TEST(EmailVerzender, AFailedHandOffNamesWhereTheAttachmentWasKept) {
