@@ -5,6 +5,7 @@
 #include "DataAccess/zylSessionU.h"
 #include "UI/archive/archiefRegistratieU.h"
 #include "UI/calc/calcRegistratieU.h"
+#include "UI/edit/editRegistratieU.h"
 #include "UI/main/mainFormU.h"
 #include "UI/main/mainRegistratieU.h"
 #include "UI/printpreview/printPreviewRegistratieU.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
   RegisterPrintPreviewForms();
   RegisterArchiveForms();
   RegisterSettingsForms();
+  RegisterEditForms();
 #ifdef PALENTOR_MAKER
   // Only the maker's own build can empty the tables for distribution.
   TMainForm::SetResetRunner(&RunResetVoorVerspreiding);

@@ -1,0 +1,59 @@
+// The macro chooser: the macros a letter may use by caption, with their
+// codes; the chosen one goes to the form that opened it, which decides
+// whether the chooser closes. It stays open beside the editor (not modal).
+// Thread-safety: GUI thread only.
+#pragma once
+
+#include <QCheckBox>
+#include <QTableWidget>
+#include <functional>
+
+#include "DataAccess/macroHandlerU.h"
+#include "UI/baseForms/baseFrm.h"
+
+class TZylButtonBase;
+
+// The drag of a macro from the chooser carries its code under this type.
+inline constexpr const char* kMacroMimeType = "application/x-palentor-macro";
+
+class TKiesMacroForm : public TZylBaseForm {
+  ZYL_FORM(TKiesMacroForm, TZylBaseForm, 1066)
+ public:
+  // Answers true when the chooser may close.
+  using TKiesCallback = std::function<bool(TBaseMacro*)>;
+
+  explicit TKiesMacroForm(QWidget* owner = nullptr);
+
+  // Sorted by caption (case-insensitive), one row each; shown, not waited for.
+  void Show(const TMacroList& list, TKiesCallback callback);
+  // The macro of the selected row to the callback ("Kies", double click, Enter).
+  void Kies();
+  TBaseMacro* MacroOfRow(int row) const;
+  QTableWidget* Grid() const { return grMacros_; }
+  int RowOf(const std::string& code) const;
+  void SetStayOnTop(bool on);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  QTableWidget* grMacros_;
+  TZylButtonBase* btnKies_;
+  TZylButtonBase* btnSluit_;
+  std::vector<TBaseMacro*> macros_;
+  TKiesCallback callback_;
+};
+
+// How rich texts are shown: the four view settings of the session.
+class TshowViewOptionsForm : public TZylBaseForm {
+  ZYL_FORM(TshowViewOptionsForm, TZylBaseForm, -1)
+ public:
+  explicit TshowViewOptionsForm(QWidget* owner = nullptr);
+  // Unless cancelled the settings take the boxes; answers the modal result.
+  int Execute();
+  QCheckBox* Box(int i) const { return boxes_[i]; }
+
+ private:
+  QCheckBox* boxes_[4];
+};
