@@ -402,10 +402,14 @@ void TArchiefForm::OpenDocument() {
     if (TFormClass cls = FindFormClassByName("TOpenRTFForm")) {
       std::unique_ptr<TZylBaseForm> form = CreateFormOfClass(cls, this);
       if (form != nullptr) {
+        // The document window mails for the session's current project.
+        TProject* vorige = session_.GetHuidigProject();
+        session_.SetHuidigProject(project);
         form->setProperty("bestand", ToQString(gekozen));
-        form->setProperty("project", project->GetID());
+        form->setProperty("metProject", true);
         form->SetReadOnly(true);
         form->ShowModal();
+        if (session_.GetHuidigProject() == project) session_.SetHuidigProject(vorige);
       }
     }
   }

@@ -62,6 +62,14 @@ TOpenRTFForm::TOpenRTFForm(QWidget* owner) : TPrintPreviewBaseForm(owner) {
 }
 
 int TOpenRTFForm::Execute(const std::string& fileName, TPrjComp* project, bool readOnly) {
+  viaExecute_ = true;
+  Prepare(fileName, project, readOnly);
+  const int result = ShowModal();
+  SaveSettings();
+  return result;
+}
+
+void TOpenRTFForm::Prepare(const std::string& fileName, TPrjComp* project, bool readOnly) {
   project_ = project;
   setWindowTitle(ToQString(readOnly ? fileName + " (Alleen lezen)" : fileName));
   LoadFile(fileName);
@@ -69,9 +77,20 @@ int TOpenRTFForm::Execute(const std::string& fileName, TPrjComp* project, bool r
   Editor()->setReadOnly(readOnly);
   SetModified(false);
   LoadSettings();
-  const int result = ShowModal();
-  SaveSettings();
-  return result;
+}
+
+void TOpenRTFForm::showEvent(QShowEvent* event) {
+  if (!viaExecute_ && !preparedByName_ && property("bestand").isValid()) {
+    preparedByName_ = true;
+    TPrjComp* project = property("metProject").toBool() ? ZylSession().GetHuidigProject() : nullptr;
+    Prepare(FromQString(property("bestand").toString()), project, GetReadOnly());
+  }
+  TPrintPreviewBaseForm::showEvent(event);
+}
+
+void TOpenRTFForm::hideEvent(QHideEvent* event) {
+  if (preparedByName_) SaveSettings();
+  TPrintPreviewBaseForm::hideEvent(event);
 }
 
 bool TOpenRTFForm::LoadFile(const std::string& fileName) {

@@ -14,6 +14,9 @@ class TOpenRTFForm : public TPrintPreviewBaseForm {
   explicit TOpenRTFForm(QWidget* owner = nullptr);
 
   int Execute(const std::string& fileName, TPrjComp* project, bool readOnly);
+  // Run by name (other folders do that), the window takes the file from
+  // its property "bestand", the session's current project when
+  // "metProject" is true, and its read-only state as set before showing.
   // Loads the file as the document; a file that cannot be read shows the
   // reason and changes nothing.
   bool LoadFile(const std::string& fileName);
@@ -30,8 +33,16 @@ class TOpenRTFForm : public TPrintPreviewBaseForm {
   void Beeldopties();
   bool Cancelled() const { return cancelled_; }
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
  private:
+  void Prepare(const std::string& fileName, TPrjComp* project, bool readOnly);
+
   TPrjComp* project_ = nullptr;
+  bool viaExecute_ = false;
+  bool preparedByName_ = false;
   std::string startFolder_;
   bool cancelled_ = false;
 };

@@ -5,13 +5,8 @@
 #include <QScrollBar>
 #include <QTextBlock>
 
+#include "UI/edit/core/maatTekstU.h"
 #include "documents/rtfDocument.h"
-
-namespace {
-
-constexpr int kTwipsPerCm = 567;
-
-}  // namespace
 
 TLiniaal::TLiniaal(QTextEdit* editor, QWidget* parent) : QWidget(parent), editor_(editor) {
   setFixedHeight(22);

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -522,6 +523,19 @@ void TMainForm::KleurTabs() {
 void TMainForm::resizeEvent(QResizeEvent* event) {
   TZylBaseForm::resizeEvent(event);
   KleurTabs();
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+  TZylBaseForm::showEvent(event);
+  if (widthsAfterShow_) return;
+  widthsAfterShow_ = true;
+  // Column widths are fractions of a grid's width, and grids set up before
+  // the window was first shown had no real width yet: once the layout has
+  // sized them they get their widths again (from the layout just stored).
+  QTimer::singleShot(0, this, [this] {
+    for (int tab = 0; tab < 3; ++tab)
+      if (gridSetup_[tab]) MainGridView::Setup(grids_[tab], tab, false);
+  });
 }
 
 void TMainForm::MaakForumKnop() {

@@ -136,6 +136,7 @@ class TMainForm : public TZylBaseForm {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void MaakActies();
@@ -192,6 +193,7 @@ class TMainForm : public TZylBaseForm {
   QTabWidget* pcProjecten_ = nullptr;
   TSortGrid* grids_[3] = {};
   bool gridSetup_[3] = {};
+  bool widthsAfterShow_ = false;
   QMenuBar* menuBar_ = nullptr;
   QMenu* projectMenu_ = nullptr;
   QMenu* extraMenu_ = nullptr;

@@ -185,6 +185,10 @@ void SetRows(TSortGrid* grid, int tab, const std::vector<TObject*>& rows) {
   RefreshTexts(grid, tab);
 }
 
+int ColWidth(TSortGrid* grid, int col) {
+  return grid->ColWidths(col);
+}
+
 std::vector<TObject*> Rows(TSortGrid* grid) {
   std::vector<TObject*> rows;
   for (int row = 1; row < grid->RowCount(); ++row)

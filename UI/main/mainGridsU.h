@@ -46,6 +46,7 @@ int Col(TSortGrid* grid);
 void SetCol(TSortGrid* grid, int col);
 int RowCount(TSortGrid* grid);
 int ColCount(TSortGrid* grid);
+int ColWidth(TSortGrid* grid, int col);
 TObject* RowObject(TSortGrid* grid, int row);
 std::string Cell(TSortGrid* grid, int col, int row);
 // Sorts as a click on the column's header does.

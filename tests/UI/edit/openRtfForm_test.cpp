@@ -46,6 +46,25 @@ TEST_F(OpenRtf, ReadOnlyShowsItInTheCaptionAndRefusesEdits) {
   EXPECT_TRUE(ui->CallsOf("Waarschuw").empty());
 }
 
+TEST_F(OpenRtf, RunByNameItTakesTheFileAndReadOnlyStateItWasGiven) {
+  // How the main window, the archive and the document menus open it.
+  std::unique_ptr<TZylBaseForm> form =
+      CreateFormOfClass(FindFormClassByName("TOpenRTFForm"), nullptr);
+  ASSERT_NE(form, nullptr);
+  form->setProperty("bestand", QString::fromStdString(bestand));
+  form->setProperty("metProject", false);
+  form->SetReadOnly(true);
+  runner.Then([&](QDialog& dialog) {
+    auto& rtf = dynamic_cast<TOpenRTFForm&>(dialog);
+    EXPECT_EQ(rtf.windowTitle().toStdString(), bestand + " (Alleen lezen)");
+    EXPECT_EQ(rtf.Editor()->toPlainText(), QStringLiteral("Geachte heer Jansen,"));
+    EXPECT_TRUE(rtf.Editor()->isReadOnly());
+    rtf.Actie("actSluit")->trigger();
+  });
+  EXPECT_EQ(form->ShowModal(), mrOk);
+  EXPECT_TRUE(runner.Done());
+}
+
 TEST_F(OpenRtf, SavingWithoutAFileAsksWhereAndKeepsTheChangesWhenItFails) {
   TOpenRTFForm form;
   QTest::keyClicks(form.Editor(), "Nieuwe brief");

@@ -234,6 +234,13 @@ TEST_F(MainFormFormsTest, EveryTabHasItsSearchBarAndTheTabsShareTheWidth) {
   form.show();
   QApplication::processEvents();
   EXPECT_NEAR(tabs->tabBar()->tabRect(0).width(), tabs->width() * 30 / 100, 2);
+  // The columns take their share of the grid's real width once it is shown.
+  QApplication::processEvents();
+  TSortGrid* grid = form.Grid(0);
+  const int breed = MainGridView::AsWidget(grid)->width();
+  ASSERT_GT(breed, 300);
+  EXPECT_NEAR(MainGridView::ColWidth(grid, 2), breed * 35 / 100, 3);
+  EXPECT_NEAR(MainGridView::ColWidth(grid, 0), breed * 9 / 100, 3);
   // The search walks the tab's grid.
   form.SetCurrentTab(0);
   QTest::keyClicks(form.ZoekForm(0)->edSearch, "schuur");
