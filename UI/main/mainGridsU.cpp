@@ -167,9 +167,14 @@ void Setup(TSortGrid* grid, int tab, bool reset) {
   for (size_t c = 0; c < k.titels.size(); ++c)
     grid->SetCells(int(c), 0, k.titels[c]);
   grid->SetRowHeights(0, 32);
+  // The default shares first: a grid seen for the first time keeps them,
+  // since a layout is only restored when one was stored.
   TFloatList widths;
-  for (int w : k.breedtes)
-    widths.Add(float(w));
+  const int breedte = grid->GridWidth();
+  for (size_t c = 0; c < k.breedtes.size(); ++c) {
+    widths.Add(float(k.breedtes[c]));
+    grid->SetColWidth(int(c), k.breedtes[c] * breedte / 100);
+  }
   LoadGridColumnsList(grid, &widths, reset);
 }
 
