@@ -222,12 +222,33 @@ int TZylSessionUI::WaarschuwZonderKeuze(const std::string& text,
 
 int TZylSessionUI::KiesArtikel(const std::vector<std::string>& caption, TObject* object, bool flag,
                                TIdList& artikelen, TObject* bouwdeel) {
-  (void)object, (void)flag, (void)artikelen, (void)bouwdeel;
-  return RunChooser("TKiesArtikelForm2",
-                    caption.size() >= 2
-                        ? Format("Kies een artikel voor %s op %s", caption[0], caption[1])
-                        : std::string());
+  (void)bouwdeel;
+  kiesArtikelForm_ = CreateFormOfClass(FindFormClassByName("TKiesArtikelForm2"), nullptr);
+  ZYL_ASSERT(kiesArtikelForm_ != nullptr, "geen formulier geregistreerd als TKiesArtikelForm2");
+  auto* keuze = dynamic_cast<IKiesArtikelKeuze*>(kiesArtikelForm_.get());
+  if (keuze == nullptr) {
+    // Still the placeholder: nothing can be chosen.
+    if (caption.size() >= 2)
+      kiesArtikelForm_->setWindowTitle(
+          ToQString(Format("Kies een artikel voor %s op %s", caption[0], caption[1])));
+    kiesArtikelForm_->ShowModal();
+    return mrCancel;
+  }
+  return keuze->ExecuteKeuze(object, caption.empty() ? std::string() : caption[0], flag,
+                             artikelen, caption.size() >= 2 ? caption[1] : std::string());
 }
+
+TArtikel* TZylSessionUI::GetGekozenArtikel() {
+  auto* keuze = dynamic_cast<IKiesArtikelKeuze*>(kiesArtikelForm_.get());
+  return keuze != nullptr ? keuze->SelectedArtikel() : nullptr;
+}
+
+bool TZylSessionUI::GetSaveArtikelChoice() {
+  auto* keuze = dynamic_cast<IKiesArtikelKeuze*>(kiesArtikelForm_.get());
+  return keuze != nullptr && keuze->SaveChoice();
+}
+
+void TZylSessionUI::FreeKiesArtikelForm() { kiesArtikelForm_.reset(); }
 
 int TZylSessionUI::ShowOngeldigeBewerkingen(TIdList& bewerkingen, TObject* bouwdeel,
                                             TObject* object, bool flag) {

@@ -18,6 +18,20 @@ class Tmessageform;
 class TwarnForm;
 class TaskEmailForm;
 class TProjectList;
+class TZylBaseForm;
+
+// The article chooser as the session's user interface drives it: the form
+// registered as "TKiesArtikelForm2" answers to it, so the session reaches it
+// through the form registry.
+class IKiesArtikelKeuze {
+ public:
+  virtual ~IKiesArtikelKeuze() = default;
+  // kind: a profile or the norm book (the caption of the save tick box).
+  virtual int ExecuteKeuze(TObject* kind, const std::string& bewerking, bool saveAllowed,
+                           const TIdList& groepen, const std::string& ondergrond) = 0;
+  virtual TArtikel* SelectedArtikel() = 0;
+  virtual bool SaveChoice() = 0;
+};
 
 class TZylSessionUI : public TBaseSessionUI {
   ZYL_CLASS(TZylSessionUI, TBaseSessionUI)
@@ -67,6 +81,12 @@ class TZylSessionUI : public TBaseSessionUI {
                   TIdList& artikelen, TObject* bouwdeel) override;
   int ShowOngeldigeBewerkingen(TIdList& bewerkingen, TObject* bouwdeel, TObject* object,
                                bool flag) override;
+  // caption: the operation's and the building part's names; object: the
+  // kind of store; flag: saving allowed; artikelen: the allowed groups. The
+  // form is kept for its answer until FreeKiesArtikelForm.
+  TArtikel* GetGekozenArtikel() override;
+  bool GetSaveArtikelChoice() override;
+  void FreeKiesArtikelForm() override;
   TKiesSysteemResult KiesSysteem(TObject* object, int n) override;
   int VraagBewerkingenKopie(int n, TObject* object, int m) override;
 
@@ -110,4 +130,5 @@ class TZylSessionUI : public TBaseSessionUI {
   std::unique_ptr<TshowStringForm> stringForm_;
   std::unique_ptr<Tmessageform> messageForm_;
   std::vector<std::unique_ptr<TwarnForm>> shownWarnings_;
+  std::unique_ptr<TZylBaseForm> kiesArtikelForm_;
 };

@@ -4,6 +4,7 @@
 
 #include "DataAccess/zylSessionU.h"
 #include "UI/calc/calcRegistratieU.h"
+#include "UI/kies/kiesRegistratieU.h"
 #include "UI/main/mainFormU.h"
 #include "UI/project/projectRegistratieU.h"
 #include "UI/splashFormU.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
   RegisterCalcForms();
   RegisterProjectForms();
   RegisterWizardForms();
+  RegisterKiesForms();
 #ifdef PALENTOR_MAKER
   // Only the maker's own build can empty the tables for distribution.
   TMainForm::SetResetRunner(&RunResetVoorVerspreiding);
