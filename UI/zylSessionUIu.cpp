@@ -234,8 +234,8 @@ int TZylSessionUI::KiesArtikel(const std::vector<std::string>& caption, TObject*
     kiesArtikelForm_->ShowModal();
     return mrCancel;
   }
-  return keuze->ExecuteKeuze(object, caption.empty() ? std::string() : caption[0], flag,
-                             artikelen, caption.size() >= 2 ? caption[1] : std::string());
+  return keuze->ExecuteKeuze(object, caption.empty() ? std::string() : caption[0], flag, artikelen,
+                             caption.size() >= 2 ? caption[1] : std::string());
 }
 
 TArtikel* TZylSessionUI::GetGekozenArtikel() {
@@ -248,7 +248,9 @@ bool TZylSessionUI::GetSaveArtikelChoice() {
   return keuze != nullptr && keuze->SaveChoice();
 }
 
-void TZylSessionUI::FreeKiesArtikelForm() { kiesArtikelForm_.reset(); }
+void TZylSessionUI::FreeKiesArtikelForm() {
+  kiesArtikelForm_.reset();
+}
 
 int TZylSessionUI::ShowOngeldigeBewerkingen(TIdList& bewerkingen, TObject* bouwdeel,
                                             TObject* object, bool flag) {

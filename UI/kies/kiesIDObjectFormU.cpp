@@ -33,7 +33,8 @@ std::vector<int> KiesGekozenIndexen(const QListWidget* box) {
 
 Tproducent* KiesComboProducent(const QComboBox* box, int index) {
   if (index < 0 || index >= box->count()) return nullptr;
-  return dynamic_cast<Tproducent*>(static_cast<TNamedIdObject*>(box->itemData(index).value<void*>()));
+  return dynamic_cast<Tproducent*>(
+      static_cast<TNamedIdObject*>(box->itemData(index).value<void*>()));
 }
 
 QVariant KiesProducentData(Tproducent* producent) {
@@ -69,7 +70,8 @@ int TKiesIDObjectForm::ExecuteWithList(const TIdList* objects, bool multiSelect)
   preset_.Clear();
   presetGiven_ = objects != nullptr;
   if (objects != nullptr)
-    for (TIDObject* obj : *objects) preset_.Add(obj);
+    for (TIDObject* obj : *objects)
+      preset_.Add(obj);
   lbIDObjecten->setSelectionMode(multiSelect ? QAbstractItemView::ExtendedSelection
                                              : QAbstractItemView::SingleSelection);
   ClearItems();
@@ -86,7 +88,9 @@ int TKiesIDObjectForm::ExecuteWithObject(TIDObject* object, bool multiSelect) {
   return ExecuteWithList(&eenObject, multiSelect);
 }
 
-void TKiesIDObjectForm::ClearItems() { lbIDObjecten->clear(); }
+void TKiesIDObjectForm::ClearItems() {
+  lbIDObjecten->clear();
+}
 
 void TKiesIDObjectForm::RestoreSelection() {
   LoadSettings();
@@ -162,8 +166,7 @@ TartOmsForm::TartOmsForm(QWidget* owner)
 
 int TartOmsForm::Execute(TArtikel& artikel, bool readOnly) {
   LoadSettings();
-  if (MementoFloatShapeIs(*Memento(), {4}))
-    ApplyScaledBounds(Memento()->FloatList(0), this);
+  if (MementoFloatShapeIs(*Memento(), {4})) ApplyScaledBounds(Memento()->FloatList(0), this);
   lblArtName->setText(ToQString("Naam artikel: " + artikel.GetName()));
   memoArtOms->setPlainText(ToQString(artikel.GetOmschrijving()));
   memoArtOms->setReadOnly(readOnly);
@@ -188,8 +191,8 @@ TKiesArtikelForm2::TKiesArtikelForm2(QWidget* owner)
       cbFilterProducent(new QCheckBox(QStringLiteral("filter op fabrikant"), pnlTop)),
       cmbProducent(new QComboBox(pnlTop)),
       btnOmschrijving(new TZylBitButton(pnlBottom)),
-      actToonArtikelOmschrijving(BaseActions()->AddAction(
-          "actToonArtikelOmschrijving", "Artikelomschrijving", -1, [this] {
+      actToonArtikelOmschrijving(
+          BaseActions()->AddAction("actToonArtikelOmschrijving", "Artikelomschrijving", -1, [this] {
             TArtikel* artikel = SelectedArtikel();
             if (artikel == nullptr) return;
             TartOmsForm oms(this);
@@ -224,7 +227,8 @@ int TKiesArtikelForm2::Execute(TObject* kind, const std::string& bewerking, bool
     cbSave->setText(QStringLiteral("Opslaan in normboek"));
   setWindowTitle(ToQString(Format("Kies een artikel voor %s op %s", bewerking, ondergrond)));
   groepen_.Clear();
-  for (TIDObject* groep : groepen) groepen_.Add(groep);
+  for (TIDObject* groep : groepen)
+    groepen_.Add(groep);
   cbSave->setEnabled(saveAllowed);
   cancelled_ = false;
   return ExecuteWithObject(nullptr, false);
@@ -234,7 +238,9 @@ TArtikel* TKiesArtikelForm2::SelectedArtikel() {
   return dynamic_cast<TArtikel*>(SelectedObject());
 }
 
-bool TKiesArtikelForm2::SaveChoice() { return cbSave->isEnabled() && cbSave->isChecked(); }
+bool TKiesArtikelForm2::SaveChoice() {
+  return cbSave->isEnabled() && cbSave->isChecked();
+}
 
 void TKiesArtikelForm2::ClearItems() {
   lbIDObjecten->clear();
@@ -243,7 +249,8 @@ void TKiesArtikelForm2::ClearItems() {
   ZYL_ASSERT(session != nullptr, "geen catalogus voor de artikelkeuze");
   std::vector<std::string> ongeldig;
   KiesArtikelAanbod(groepen_, *session, aanbod_, ongeldig);
-  for (const std::string& klasse : ongeldig) ShowMessageFmtBeep("Ongeldige artikelgroep %s", klasse);
+  for (const std::string& klasse : ongeldig)
+    ShowMessageFmtBeep("Ongeldige artikelgroep %s", klasse);
   TNamedIDlist producenten;
   aanbod_.GetProducenten(false, producenten);
   producenten.SortByName();
@@ -261,7 +268,8 @@ void TKiesArtikelForm2::ApplyFilter() {
   if (cbFilterProducent->isChecked() && cmbProducent->currentIndex() >= 0)
     gekozen = KiesComboProducent(cmbProducent, cmbProducent->currentIndex());
   for (TArtikel* artikel : aanbod_) {
-    if (cbFilterProducent->isChecked() && (gekozen == nullptr || artikel->GetProducent() != gekozen))
+    if (cbFilterProducent->isChecked() &&
+        (gekozen == nullptr || artikel->GetProducent() != gekozen))
       continue;
     auto* item = new QListWidgetItem(ToQString(artikel->GetName()), lbIDObjecten);
     SetItemObject(item, artikel);
@@ -335,6 +343,5 @@ void TKiesArtikelForm2::resizeEvent(QResizeEvent* event) {
 }
 
 void TKiesArtikelForm2::UpdateOmschrijvingAction() {
-  actToonArtikelOmschrijving->setEnabled(
-      !lbIDObjecten->selectedItems().isEmpty());
+  actToonArtikelOmschrijving->setEnabled(!lbIDObjecten->selectedItems().isEmpty());
 }

@@ -77,8 +77,8 @@ class TKiesArtikelForm2 : public TKiesIDObjectForm, public IKiesArtikelKeuze {
   explicit TKiesArtikelForm2(QWidget* owner = nullptr);
 
   // kind: a profile or the norm book, for the tick box's caption.
-  int Execute(TObject* kind, const std::string& bewerking, bool saveAllowed,
-              const TIdList& groepen, const std::string& ondergrond);
+  int Execute(TObject* kind, const std::string& bewerking, bool saveAllowed, const TIdList& groepen,
+              const std::string& ondergrond);
   int ExecuteKeuze(TObject* kind, const std::string& bewerking, bool saveAllowed,
                    const TIdList& groepen, const std::string& ondergrond) override {
     return Execute(kind, bewerking, saveAllowed, groepen, ondergrond);

@@ -5,7 +5,9 @@
 
 namespace {
 
-bool KiesIndexInList(int index, int itemCount) { return index >= 0 && index < itemCount; }
+bool KiesIndexInList(int index, int itemCount) {
+  return index >= 0 && index < itemCount;
+}
 
 }  // namespace
 
@@ -48,7 +50,8 @@ void KiesLijstBewaar(TMemento& memento, const TFloatList& bounds, const TFloatLi
   if (memento.IntListCount() < 2) memento.SetIntListCount(2);
   TIntList& keuze = *memento.IntList(0);
   keuze.Clear();
-  for (int index : selected) keuze.Add(index);
+  for (int index : selected)
+    keuze.Add(index);
   TIntList& top = *memento.IntList(1);
   if (top.Count() == 0)
     top.Add(topIndex);
@@ -85,8 +88,8 @@ void KiesArtikelBewaar(TMemento& memento, const TFloatList& bounds, bool save, b
   SetMementoIntArray(memento, 0, {producentId});
 }
 
-void KiesArtikelAanbod(const TIdList& groepen, TZylSessionCatalogus& session,
-                       TArtikelList& aanbod, std::vector<std::string>& ongeldig) {
+void KiesArtikelAanbod(const TIdList& groepen, TZylSessionCatalogus& session, TArtikelList& aanbod,
+                       std::vector<std::string>& ongeldig) {
   TArtikelGroepList toegestaan;
   for (TIDObject* entry : groepen) {
     if (auto* hoofdgroep = dynamic_cast<THoofdArtikelGroep*>(entry))

@@ -50,5 +50,5 @@ void KiesArtikelBewaar(TMemento& memento, const TFloatList& bounds, bool save, b
 // The visible articles of the allowed groups (a main group stands for all its
 // groups), without doubles, sorted by name. The class names of entries that
 // are neither go to ongeldig, one per entry.
-void KiesArtikelAanbod(const TIdList& groepen, TZylSessionCatalogus& session,
-                       TArtikelList& aanbod, std::vector<std::string>& ongeldig);
+void KiesArtikelAanbod(const TIdList& groepen, TZylSessionCatalogus& session, TArtikelList& aanbod,
+                       std::vector<std::string>& ongeldig);

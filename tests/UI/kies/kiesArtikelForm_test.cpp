@@ -72,13 +72,13 @@ TEST_F(KiesArtikelForm, OffersTheGroupsArticlesAndRefusesAnEmptyChoice) {
   ASSERT_NE(gekozen, nullptr);
   EXPECT_EQ(form.SelectedArtikel(), gekozen);
   EXPECT_FALSE(form.SaveChoice());  // saving was not allowed
-  EXPECT_EQ(ui.CallsOf("ShowMessage"),
-            (std::vector<std::string>{"Ongeldige artikelgroep Tprofiel", "Kies eerst een artikel"}));
+  EXPECT_EQ(ui.CallsOf("ShowMessage"), (std::vector<std::string>{"Ongeldige artikelgroep Tprofiel",
+                                                                 "Kies eerst een artikel"}));
   EXPECT_EQ(form.cbSave->text().toStdString(), "Opslaan in profiel");
 
-  // The second use remembers the chosen index; Afbreken always closes.
+  // The article itself is not remembered; Afbreken always closes.
   runner.Then([&](QDialog&) {
-    EXPECT_EQ(form.SelectedArtikel(), gekozen);
+    EXPECT_EQ(form.SelectedArtikel(), nullptr);
     EXPECT_TRUE(form.cbSave->isEnabled());
     form.btnAfbreken->click();
   });
@@ -88,20 +88,14 @@ TEST_F(KiesArtikelForm, OffersTheGroupsArticlesAndRefusesAnEmptyChoice) {
 
 TEST_F(KiesArtikelForm, ARememberedSupplierWithoutArticlesLeadsTheFilter) {
   ASSERT_NE(groep, nullptr);
-  // A supplier of no article of the group.
-  Tproducent* vreemd = nullptr;
-  TNamedIDlist vanGroep;
-  TArtikelList artikelen;
-  groep->GetArtikelen(artikelen, true);
-  artikelen.GetProducenten(false, vanGroep);
-  TProducentList alle;
-  catalogus.GetProducenten(alle, true);
-  for (Tproducent* p : alle)
-    if (vanGroep.IndexOf(p) < 0) vreemd = p;
-  ASSERT_NE(vreemd, nullptr);
+  // A supplier of no article.
+  auto* vreemd = new Tproducent(9901, true);
+  vreemd->SetName("Zonder artikelen");
+  catalogus.AddProducent(vreemd);
   TMemento& m = *catalogus.GetFormState(1014, -1);
   TFloatList bounds;
-  for (float v : {100.0f, 100.0f, 500.0f, 600.0f}) bounds.Add(v);
+  for (float v : {100.0f, 100.0f, 500.0f, 600.0f})
+    bounds.Add(v);
   KiesArtikelBewaar(m, bounds, true, true, vreemd->GetID());
 
   TIdList groepen;

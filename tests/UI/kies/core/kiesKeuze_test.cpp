@@ -2,19 +2,23 @@
 // list, preset objects, and shapes that do not fit.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "UI/kies/core/kiesKeuzeU.h"
 
 namespace {
 
-TFloatList KiesTestBounds(float a) {
-  TFloatList list;
-  for (float v : {a, a + 1, a + 2, a + 3}) list.Add(v);
+std::unique_ptr<TFloatList> KiesTestBounds(float a) {
+  auto list = std::make_unique<TFloatList>();
+  for (float v : {a, a + 1, a + 2, a + 3})
+    list->Add(v);
   return list;
 }
 
 std::vector<int> KiesTestInts(const TIntList& list) {
   std::vector<int> out;
-  for (int i = 0; i < list.Count(); ++i) out.push_back(list[i]);
+  for (int i = 0; i < list.Count(); ++i)
+    out.push_back(list[i]);
   return out;
 }
 
@@ -22,7 +26,7 @@ std::vector<int> KiesTestInts(const TIntList& list) {
 
 TEST(KiesLijst, FirstUseSelectsNothingAndShapesTheMemento) {
   TConcrmemento m(1014, -1);
-  const TKiesLijstStand stand = KiesLijstHerstel(m, KiesTestBounds(10), 5, false, false);
+  const TKiesLijstStand stand = KiesLijstHerstel(m, *KiesTestBounds(10), 5, false, false);
   EXPECT_FALSE(stand.applyBounds);
   EXPECT_TRUE(stand.selected.empty());
   EXPECT_EQ(stand.topIndex, -1);
@@ -53,10 +57,11 @@ TEST(KiesLijst, RemembersSelectionAndTopWithinTheList) {
   };
   for (const auto& g : gevallen) {
     TConcrmemento m(1, -1);
-    KiesLijstBewaar(m, KiesTestBounds(1), KiesTestBounds(2), {}, 0);
+    KiesLijstBewaar(m, *KiesTestBounds(1), *KiesTestBounds(2), {}, 0);
     SetMementoIntArray(m, 0, g.keuze);
     SetMementoIntArray(m, 1, {g.top});
-    const TKiesLijstStand stand = KiesLijstHerstel(m, KiesTestBounds(50), g.items, g.multi, g.preset);
+    const TKiesLijstStand stand =
+        KiesLijstHerstel(m, *KiesTestBounds(50), g.items, g.multi, g.preset);
     EXPECT_TRUE(stand.applyBounds) << g.naam;
     EXPECT_EQ(stand.selected, g.verwacht) << g.naam;
     EXPECT_EQ(stand.topIndex, g.verwachtTop) << g.naam;
@@ -67,13 +72,13 @@ TEST(KiesLijst, StoreAfterAMisfitShapeAndRoundTrip) {
   // One float list and no integer lists (another version's state): the
   // store must not fail and the next use restores what was stored.
   TConcrmemento m(1, -1);
-  m.AddFloatList(KiesTestBounds(3));
-  KiesLijstHerstel(m, KiesTestBounds(50), 4, true, false);
+  m.AddFloatList(*KiesTestBounds(3));
+  KiesLijstHerstel(m, *KiesTestBounds(50), 4, true, false);
   EXPECT_EQ(m.FloatListCount(), 2);
-  KiesLijstBewaar(m, KiesTestBounds(7), KiesTestBounds(8), {0, 3}, 2);
+  KiesLijstBewaar(m, *KiesTestBounds(7), *KiesTestBounds(8), {0, 3}, 2);
   EXPECT_EQ(KiesTestInts(*m.IntList(0)), (std::vector<int>{0, 3}));
   EXPECT_EQ(KiesTestInts(*m.IntList(1)), (std::vector<int>{2}));
-  const TKiesLijstStand stand = KiesLijstHerstel(m, KiesTestBounds(50), 4, true, false);
+  const TKiesLijstStand stand = KiesLijstHerstel(m, *KiesTestBounds(50), 4, true, false);
   EXPECT_EQ(stand.selected, (std::vector<int>{0, 3}));
   EXPECT_EQ(stand.topIndex, 2);
   EXPECT_FLOAT_EQ(m.FloatList(0)->Get(0), 7);
@@ -82,7 +87,7 @@ TEST(KiesLijst, StoreAfterAMisfitShapeAndRoundTrip) {
 TEST(KiesArtikelMemento, MisfitPartsAreRebuiltOnePerPart) {
   {  // first use
     TConcrmemento m(1014, -1);
-    const TKiesArtikelStand s = KiesArtikelHerstel(m, KiesTestBounds(5));
+    const TKiesArtikelStand s = KiesArtikelHerstel(m, *KiesTestBounds(5));
     EXPECT_FALSE(s.applyBounds);
     EXPECT_TRUE(s.save);
     EXPECT_FALSE(s.filter);
@@ -93,8 +98,8 @@ TEST(KiesArtikelMemento, MisfitPartsAreRebuiltOnePerPart) {
   }
   {  // stored state comes back
     TConcrmemento m(1014, -1);
-    KiesArtikelBewaar(m, KiesTestBounds(1), false, true, 12);
-    const TKiesArtikelStand s = KiesArtikelHerstel(m, KiesTestBounds(5));
+    KiesArtikelBewaar(m, *KiesTestBounds(1), false, true, 12);
+    const TKiesArtikelStand s = KiesArtikelHerstel(m, *KiesTestBounds(5));
     EXPECT_TRUE(s.applyBounds);
     EXPECT_FALSE(s.save);
     EXPECT_TRUE(s.filter);
@@ -102,9 +107,9 @@ TEST(KiesArtikelMemento, MisfitPartsAreRebuiltOnePerPart) {
   }
   {  // a supplier part of two values: reset, and the filter goes off
     TConcrmemento m(1014, -1);
-    KiesArtikelBewaar(m, KiesTestBounds(1), true, true, 12);
+    KiesArtikelBewaar(m, *KiesTestBounds(1), true, true, 12);
     SetMementoIntArray(m, 0, {12, 13});
-    const TKiesArtikelStand s = KiesArtikelHerstel(m, KiesTestBounds(5));
+    const TKiesArtikelStand s = KiesArtikelHerstel(m, *KiesTestBounds(5));
     EXPECT_TRUE(s.applyBounds);
     EXPECT_FALSE(s.filter);
     EXPECT_EQ(s.producentId, -1);
