@@ -16,9 +16,11 @@
 #include "UI/formRegistryU.h"
 #include "UI/projectFormsU.h"
 #include "classes/briefU.h"
+#include "classes/catalogusSoortenU.h"
 #include "classes/classIdU.h"
 #include "classes/klantU.h"
 #include "classes/projectU.h"
+#include "classes/systeemU.h"
 
 namespace {
 
@@ -120,8 +122,30 @@ int TZylSessionUI::KiesConcrBewerkingen(TPrjCompList& kandidaten, TPrjCompList& 
 
 int TZylSessionUI::KiesBewerking(TIdList& bewerkingen,
                                  const std::function<void(TObject*)>& callback) {
-  (void)bewerkingen, (void)callback;
-  return RunChooser("TKiesBewerkingForm");
+  kiesBewerkingForm_.reset();
+  kiesBewerkingForm_ = CreateFormOfClass(FindFormClassByName("TKiesBewerkingForm"), nullptr);
+  ZYL_ASSERT(kiesBewerkingForm_ != nullptr, "geen formulier geregistreerd als TKiesBewerkingForm");
+  auto* keuze = dynamic_cast<IKiesBewerkingKeuze*>(kiesBewerkingForm_.get());
+  if (keuze == nullptr) return RunChooser("TKiesBewerkingForm");
+  // The caller reads the choice through GetGekozenBewerkingen.
+  return keuze->ExecuteKeuze(bewerkingen, [callback] {
+    if (callback) callback(nullptr);
+  });
+}
+
+int TZylSessionUI::GetKiesBewerkingResult() {
+  // The form's own result: 1 chosen, 2 cancelled.
+  auto* keuze = dynamic_cast<IKiesBewerkingKeuze*>(kiesBewerkingForm_.get());
+  return keuze != nullptr && keuze->GetResult() == 1 ? mrOk : mrCancel;
+}
+
+void TZylSessionUI::GetGekozenBewerkingen(TIdList& list) {
+  if (auto* keuze = dynamic_cast<IKiesBewerkingKeuze*>(kiesBewerkingForm_.get()))
+    keuze->GetGekozen(list);
+}
+
+void TZylSessionUI::FreeKiesBewerkingForm() {
+  kiesBewerkingForm_.reset();
 }
 
 int TZylSessionUI::ShowGlasInfo(TCalc& calc) {
@@ -260,8 +284,18 @@ int TZylSessionUI::ShowOngeldigeBewerkingen(TIdList& bewerkingen, TObject* bouwd
 
 TKiesSysteemResult TZylSessionUI::KiesSysteem(TObject* object, int n) {
   ZYL_ASSERT(object != nullptr, "geen element om een systeem voor te kiezen");
-  (void)n;
-  return {RunChooser("TKiesSysteemForm", "Kies systeem"), nullptr};
+  std::unique_ptr<TZylBaseForm> form =
+      CreateFormOfClass(FindFormClassByName("TKiesSysteemForm"), nullptr);
+  ZYL_ASSERT(form != nullptr, "geen formulier geregistreerd als TKiesSysteemForm");
+  auto* keuze = dynamic_cast<IKiesSysteemKeuze*>(form.get());
+  auto* ondergrond = dynamic_cast<Tondergrond*>(object);
+  if (keuze == nullptr || ondergrond == nullptr)
+    return {RunChooser("TKiesSysteemForm", "Kies systeem"), nullptr};
+  const int result = keuze->ExecuteKeuze(ondergrond, n != 0);
+  TKiesSysteemResult antwoord;
+  antwoord.modalResult = result;
+  antwoord.systeem = result == mrYes ? keuze->GetGekozen() : nullptr;
+  return antwoord;
 }
 
 int TZylSessionUI::VraagBewerkingenKopie(int n, TObject* object, int m) {

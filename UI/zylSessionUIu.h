@@ -19,6 +19,8 @@ class TwarnForm;
 class TaskEmailForm;
 class TProjectList;
 class TZylBaseForm;
+class Tondergrond;
+class TSysteem;
 
 // The article chooser as the session's user interface drives it: the form
 // registered as "TKiesArtikelForm2" answers to it, so the session reaches it
@@ -31,6 +33,23 @@ class IKiesArtikelKeuze {
                            const TIdList& groepen, const std::string& ondergrond) = 0;
   virtual TArtikel* SelectedArtikel() = 0;
   virtual bool SaveChoice() = 0;
+};
+
+// The system chooser and the operation chooser as the session drives them.
+class IKiesSysteemKeuze {
+ public:
+  virtual ~IKiesSysteemKeuze() = default;
+  virtual int ExecuteKeuze(Tondergrond* ondergrond, bool geenVoorkeuze) = 0;
+  virtual TSysteem* GetGekozen() = 0;
+};
+
+class IKiesBewerkingKeuze {
+ public:
+  virtual ~IKiesBewerkingKeuze() = default;
+  // The callback runs when the user decides, before the form closes.
+  virtual int ExecuteKeuze(const TIdList& bewerkingen, std::function<void()> callback) = 0;
+  virtual int GetResult() = 0;
+  virtual void GetGekozen(TIdList& lijst) = 0;
 };
 
 class TZylSessionUI : public TBaseSessionUI {
@@ -63,7 +82,9 @@ class TZylSessionUI : public TBaseSessionUI {
   int KiesConcrBewerkingen(TPrjCompList& kandidaten, TPrjCompList& gekozen, int64_t oudeWaarde,
                            int64_t nieuweWaarde) override;
   int KiesBewerking(TIdList& bewerkingen, const std::function<void(TObject*)>& callback) override;
-  int GetKiesBewerkingResult() override { return mrCancel; }
+  int GetKiesBewerkingResult() override;
+  void GetGekozenBewerkingen(TIdList& list) override;
+  void FreeKiesBewerkingForm() override;
   int ShowGlasInfo(TCalc& calc) override;
   void ShowResultaten(TProject& project) override;
   void ShowProjectErrors(TErrorVisitor& visitor, TProject& project, int mode, int scope) override;
@@ -131,4 +152,5 @@ class TZylSessionUI : public TBaseSessionUI {
   std::unique_ptr<Tmessageform> messageForm_;
   std::vector<std::unique_ptr<TwarnForm>> shownWarnings_;
   std::unique_ptr<TZylBaseForm> kiesArtikelForm_;
+  std::unique_ptr<TZylBaseForm> kiesBewerkingForm_;
 };

@@ -6,6 +6,7 @@
 #include "UI/formRegistryU.h"
 #include "UI/kies/kiesBouwdeelFormsU.h"
 #include "UI/kies/kiesIDObjectFormU.h"
+#include "UI/kies/kiesSysteemBewerkingU.h"
 #include "UI/kies/profielenFormU.h"
 
 namespace {
@@ -39,7 +40,8 @@ void RegisterKiesForms() {
   for (TFormClass cls :
        {TKiesArtikelForm2::StaticFormClass(), TartOmsForm::StaticFormClass(),
         TkiesBouwdeelSoortForm::StaticFormClass(), TKiesBouwdeelSoortCBForm::StaticFormClass(),
-        TKiesProfielForm::StaticFormClass(), TprofielenForm::StaticFormClass()})
+        TKiesProfielForm::StaticFormClass(), TprofielenForm::StaticFormClass(),
+        TKiesSysteemForm::StaticFormClass(), TKiesBewerkingForm::StaticFormClass()})
     RegisterFormClass(cls);
   TbaseCalcForm::SetBouwdeelKiezer(&OpenBouwdeelKiezerNaastCalc);
 }
