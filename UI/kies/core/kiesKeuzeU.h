@@ -4,6 +4,7 @@
 // Thread-safety: one thread (the GUI thread) at a time.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -52,3 +53,10 @@ void KiesArtikelBewaar(TMemento& memento, const TFloatList& bounds, bool save, b
 // are neither go to ongeldig, one per entry.
 void KiesArtikelAanbod(const TIdList& groepen, TZylSessionCatalogus& session, TArtikelList& aanbod,
                        std::vector<std::string>& ongeldig);
+
+// A value in ten-thousandths with the given number of decimals (at most 4),
+// rounded half away from zero, with the program's decimal separator.
+std::string KiesVastGetal(int64_t tienduizendsten, int decimalen);
+// "Nieuwe tijdnorm" of the changed-norm chooser: minutes with two decimals,
+// " min" and, when the operation has a default unit, "/" and its name.
+std::string KiesTijdnormTekst(int64_t tienduizendsten, const std::string& eenheid);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "UI/kies/core/kiesKeuzeU.h"
+#include "All/zylMoney.h"
 
 namespace {
 
@@ -115,4 +116,20 @@ TEST(KiesArtikelMemento, MisfitPartsAreRebuiltOnePerPart) {
     EXPECT_EQ(s.producentId, -1);
     EXPECT_EQ(KiesTestInts(*m.IntList(0)), (std::vector<int>{-1}));
   }
+}
+
+TEST(KiesGetal, FixedDecimalsRoundHalfAwayFromZeroWithTheSeparator) {
+  const std::string s(1, DecimalSeparatorChar());
+  struct {
+    int64_t waarde;
+    int decimalen;
+    std::string tekst;
+  } gevallen[] = {
+      {123456, 2, "12" + s + "35"}, {123449, 2, "12" + s + "34"}, {-123456, 2, "-12" + s + "35"},
+      {5, 2, "0" + s + "00"},       {-49, 2, "0" + s + "00"},     {7, 4, "0" + s + "0007"},
+      {25000, 0, "3"},
+  };
+  for (const auto& g : gevallen) EXPECT_EQ(KiesVastGetal(g.waarde, g.decimalen), g.tekst) << g.waarde;
+  EXPECT_EQ(KiesTijdnormTekst(150000, "m2"), "15" + s + "00 min/m2");
+  EXPECT_EQ(KiesTijdnormTekst(150000, ""), "15" + s + "00 min");
 }

@@ -53,10 +53,14 @@ TEST(BouwdelenKeuze, OneSubstrateByNameSeveralWithTheirSubstrate) {
   Tondergrond hout(1, true), steen(2, true);
   hout.SetName("Hout");
   steen.SetName("Steen");
+  TBouwDeelSoort deurSoort(10, true), kozijnSoort(11, true), muurSoort(12, true);
+  deurSoort.SetName("Deur");
+  kozijnSoort.SetName("Kozijn");
+  muurSoort.SetName("Muur");
   TBouwdeel deur(10, true), kozijn(11, true), muur(12, true);
-  deur.SetName("Deur");
-  kozijn.SetName("Kozijn");
-  muur.SetName("Muur");
+  deur.SetBouwdeelSoort(&deurSoort);
+  kozijn.SetBouwdeelSoort(&kozijnSoort);
+  muur.SetBouwdeelSoort(&muurSoort);
   deur.SetOndergrond(&hout);
   kozijn.SetOndergrond(&hout);
   muur.SetOndergrond(&steen);
