@@ -115,9 +115,15 @@ int TZylSessionUI::KiesProjectenVoorKlant(TKlant& klant, TProjectList& projecten
 int TZylSessionUI::KiesConcrBewerkingen(TPrjCompList& kandidaten, TPrjCompList& gekozen,
                                         int64_t oudeWaarde, int64_t nieuweWaarde) {
   ZYL_ASSERT(kandidaten.Count() > 0, "geen bewerkingen om uit te kiezen");
-  (void)oudeWaarde, (void)nieuweWaarde;
-  gekozen.Clear();
-  return RunChooser("TKiesConcrBewerkingenForm");
+  std::unique_ptr<TZylBaseForm> form =
+      CreateFormOfClass(FindFormClassByName("TKiesConcrBewerkingenForm"), nullptr);
+  ZYL_ASSERT(form != nullptr, "geen formulier geregistreerd als TKiesConcrBewerkingenForm");
+  auto* keuze = dynamic_cast<IKiesConcrKeuze*>(form.get());
+  if (keuze == nullptr) {
+    gekozen.Clear();
+    return RunChooser("TKiesConcrBewerkingenForm");
+  }
+  return keuze->ExecuteKeuze(kandidaten, gekozen, nieuweWaarde, oudeWaarde);
 }
 
 int TZylSessionUI::KiesBewerking(TIdList& bewerkingen,

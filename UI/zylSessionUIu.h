@@ -52,6 +52,15 @@ class IKiesBewerkingKeuze {
   virtual void GetGekozen(TIdList& lijst) = 0;
 };
 
+// The chooser of the concrete operations that take a changed norm time.
+class IKiesConcrKeuze {
+ public:
+  virtual ~IKiesConcrKeuze() = default;
+  // gekozen starts as a copy of aangeboden and is emptied unless Ok.
+  virtual int ExecuteKeuze(TPrjCompList& aangeboden, TPrjCompList& gekozen, int64_t nieuw,
+                           int64_t oud) = 0;
+};
+
 class TZylSessionUI : public TBaseSessionUI {
   ZYL_CLASS(TZylSessionUI, TBaseSessionUI)
  public:

@@ -5,6 +5,7 @@
 #include "UI/calc/calcFormU.h"
 #include "UI/formRegistryU.h"
 #include "UI/kies/kiesBouwdeelFormsU.h"
+#include "UI/kies/kiesConcrBewerkingenU.h"
 #include "UI/kies/kiesIDObjectFormU.h"
 #include "UI/kies/kiesSysteemBewerkingU.h"
 #include "UI/kies/profielenFormU.h"
@@ -41,7 +42,8 @@ void RegisterKiesForms() {
        {TKiesArtikelForm2::StaticFormClass(), TartOmsForm::StaticFormClass(),
         TkiesBouwdeelSoortForm::StaticFormClass(), TKiesBouwdeelSoortCBForm::StaticFormClass(),
         TKiesProfielForm::StaticFormClass(), TprofielenForm::StaticFormClass(),
-        TKiesSysteemForm::StaticFormClass(), TKiesBewerkingForm::StaticFormClass()})
+        TKiesSysteemForm::StaticFormClass(), TKiesBewerkingForm::StaticFormClass(),
+        TKiesConcrBewerkingenForm::StaticFormClass()})
     RegisterFormClass(cls);
   TbaseCalcForm::SetBouwdeelKiezer(&OpenBouwdeelKiezerNaastCalc);
 }
