@@ -2,9 +2,11 @@
 #include "All/zylFormat.h"
 #include "DataAccess/dbValues.h"
 #include "DataAccess/kluisData.h"
+#include "classes/btwU.h"
 #include "classes/klantU.h"
 #include "classes/personeelU.h"
 #include "dbengine/dataset/queryDataSet.h"
+#include "dbengine/dataset/tableDataSet.h"
 
 namespace {
 
@@ -278,18 +280,40 @@ void TKluisData::DeletePersoneel(Tpersoneel& p) {
   DeleteRecord(kPersoneelTabel, kZyl2, p.GetID());
 }
 
+void TKluisData::SaveNewBtw(TBTW& btw) {
+  ZYL_ASSERT(btw.GetID() == -1, "SaveNewBtw van een opgeslagen btw-waarde");
+  TDbRij rij;
+  rij.names = {"percentage", "toon"};
+  rij.values = {MoneyToStored(btw.GetPercentage()), btw.IsVisible()};
+  btw.SetID(InsertRij(kZyl2, "btw", rij));
+  btw.SetOrigin(OriginGebruiker);
+  btw.SetNeedsSaving(false);
+}
+
+void TKluisData::DeleteBtw(TBTW& btw) {
+  ZYL_ASSERT(btw.GetID() >= 0, "DeleteBtw van een btw-waarde zonder id");
+  DeleteRecord("btw", kZyl2, btw.GetID());
+}
+
 void TKluisData::SaveLogo(int id, int catalogue, const std::string* graphic, int classId,
                           double breedte) {
   ZYL_ASSERT(catalogue == kZyl2, "SaveLogo buiten zyl2");
-  const bool found = EditFirstRow(19, {SqlName(kLogoTabel), id}, kZyl2, [&](TKluisQuery& q) {
+  auto write = [&](auto& row) {
     if (graphic != nullptr) {
       TMemoryStream data(*graphic);
-      SaveStreamToBlob(q.FieldByName("data"), data, classId != kLogoJpeg);
+      SaveStreamToBlob(row.FieldByName("data"), data, classId != kLogoJpeg);
     } else {
-      q.FieldByName("data").SetAsString(std::string());
+      row.FieldByName("data").SetAsString(std::string());
     }
-    q.FieldByName("breedte").SetAsFloat(breedte);
-    q.FieldByName("classID").SetAsInteger(graphic != nullptr ? classId : -1);
-  });
-  if (!found) throw EZylException(Format("Kan logo niet opslaan. ID: %d", id));
+    row.FieldByName("breedte").SetAsFloat(breedte);
+    row.FieldByName("classID").SetAsInteger(graphic != nullptr ? classId : -1);
+  };
+  if (EditFirstRow(19, {SqlName(kLogoTabel), id}, kZyl2, [&](TKluisQuery& q) { write(q); })) return;
+  // A new installation has no logo row yet: the first logo stored makes it.
+  WithAppendedRow(kZyl2, kLogoTabel, Format(" Kan logo niet opslaan. ID: %d", id),
+                  [&](TKluisTable& t) {
+                    t.FieldByName("id").SetAsInteger(id);
+                    write(t);
+                    t.Post();
+                  });
 }

@@ -15,6 +15,7 @@
 #include "UI/firstUseFormU.h"
 #include "UI/formRegistryU.h"
 #include "UI/projectFormsU.h"
+#include "UI/sessionFormInterfacesU.h"
 #include "classes/briefU.h"
 #include "classes/catalogusSoortenU.h"
 #include "classes/classIdU.h"
@@ -214,6 +215,31 @@ int TZylSessionUI::GetEditorClassId(TIDObject& brief, int n) {
   return cls == nullptr ? -1 : FormClassID(cls);
 }
 
+namespace {
+TUpdateDialogFactory& UpdateDialogFactory() {
+  static TUpdateDialogFactory factory;
+  return factory;
+}
+}  // namespace
+
+void TZylSessionUI::SetUpdateDialogFactory(TUpdateDialogFactory factory) {
+  UpdateDialogFactory() = std::move(factory);
+}
+
+int TZylSessionUI::ShowUpdateForm(const std::string& updateAdres, const std::string& infoAdres) {
+  if (!updateDialog_ && UpdateDialogFactory()) updateDialog_ = UpdateDialogFactory()();
+  if (!updateDialog_) return mrCancel;
+  return updateDialog_->Execute(updateAdres, infoAdres);
+}
+
+std::string TZylSessionUI::GetUpdateSetupFile() {
+  return updateDialog_ ? updateDialog_->GetSetupFile() : std::string();
+}
+
+void TZylSessionUI::FreeUpdateForm() {
+  updateDialog_.reset();
+}
+
 int TZylSessionUI::executeBrief(TIDObject& brief, int n) {
   (void)n;
   std::unique_ptr<TZylBaseForm> form = CreateFormOfClass(LetterForm(brief, true), nullptr);
@@ -226,27 +252,48 @@ int TZylSessionUI::executeFactuurBrief(TIDObject& brief, int n) {
 }
 
 int TZylSessionUI::KiesOudeProjecten(TProjectList& kandidaten, int n) {
-  (void)kandidaten, (void)n;
   if (!gekozenOudeProjecten_) gekozenOudeProjecten_ = std::make_unique<TProjectList>();
   gekozenOudeProjecten_->Clear();
-  return RunChooser("TchoseOldPrjsForm");
+  oudeProjectenForm_ = CreateFormOfClass(FindFormClassByName("TchoseOldPrjsForm"), nullptr);
+  ZYL_ASSERT(oudeProjectenForm_ != nullptr, "geen formulier geregistreerd als TchoseOldPrjsForm");
+  oudeProjectenForm_->setWindowTitle(QStringLiteral("Verplaatsen oude projecten naar archief"));
+  if (auto* kiezer = dynamic_cast<TOudeProjectenKiezer*>(oudeProjectenForm_.get()))
+    return kiezer->Execute(kandidaten, n);
+  oudeProjectenForm_->ShowModal();
+  return mrCancel;
 }
 
 TProjectList* TZylSessionUI::GetGekozenOudeProjecten() {
+  if (auto* kiezer = dynamic_cast<TOudeProjectenKiezer*>(oudeProjectenForm_.get()))
+    return &kiezer->GetChosen();
   if (!gekozenOudeProjecten_) gekozenOudeProjecten_ = std::make_unique<TProjectList>();
   return gekozenOudeProjecten_.get();
 }
 
+void TZylSessionUI::FreeOudeProjectenForm() {
+  oudeProjectenForm_.reset();
+}
+
 int TZylSessionUI::EditOudeProjectenSettings(uint8_t (&settings)[32]) {
-  (void)settings;
-  return RunChooser("TEditSettingsRemoveOldPrjsForm");
+  std::unique_ptr<TZylBaseForm> form =
+      CreateFormOfClass(FindFormClassByName("TEditSettingsRemoveOldPrjsForm"), nullptr);
+  ZYL_ASSERT(form != nullptr, "geen formulier geregistreerd als TEditSettingsRemoveOldPrjsForm");
+  form->setWindowTitle(QStringLiteral("Instellingen 'oude projecten verplaatsen naar archief'"));
+  if (auto* editor = dynamic_cast<TOudeProjectenInstellingenEditor*>(form.get()))
+    return editor->Execute(settings);
+  form->ShowModal();
+  return mrCancel;
 }
 
 int TZylSessionUI::WaarschuwZonderKeuze(const std::string& text,
                                         const std::vector<std::string>& lines) {
-  // The warning itself must reach the user; only its own form is to come.
-  TwarnForm form;
-  form.AskLines(text, lines, false, false, mrOk);
+  std::unique_ptr<TZylBaseForm> form =
+      CreateFormOfClass(FindFormClassByName("TwarnNoChoiceForm"), nullptr);
+  if (auto* warning = dynamic_cast<TWaarschuwingZonderKeuze*>(form.get()))
+    return warning->Execute(text, lines);
+  // The warning itself must reach the user, also without its own form.
+  TwarnForm fallback;
+  fallback.AskLines(text, lines, false, false, mrOk);
   return mrOk;
 }
 

@@ -3,10 +3,14 @@
 #include <QApplication>
 
 #include "DataAccess/zylSessionU.h"
+#include "UI/archive/archiefRegistratieU.h"
 #include "UI/calc/calcRegistratieU.h"
 #include "UI/kies/kiesRegistratieU.h"
 #include "UI/main/mainFormU.h"
+#include "UI/main/mainRegistratieU.h"
+#include "UI/printpreview/printPreviewRegistratieU.h"
 #include "UI/project/projectRegistratieU.h"
+#include "UI/settings/settingsRegistratieU.h"
 #include "UI/splashFormU.h"
 #include "UI/wizard/wizardRegistratieU.h"
 #ifdef PALENTOR_MAKER
@@ -21,7 +25,11 @@ int main(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
   RegisterCalcForms();
   RegisterProjectForms();
+  RegisterMainForms();
   RegisterWizardForms();
+  RegisterPrintPreviewForms();
+  RegisterArchiveForms();
+  RegisterSettingsForms();
   RegisterKiesForms();
 #ifdef PALENTOR_MAKER
   // Only the maker's own build can empty the tables for distribution.

@@ -199,6 +199,9 @@ void TZylSettingsRecord::SetDistributionDefaults(TDateTime now) {
   SetByte(so::OpschoonInterval, 1);
   SetInt64(so::UurloonVerkoop, 40 * MoneyScale);
   SetInt64(so::UurloonInkoop, 35 * MoneyScale);
+  // Left as filled it would read as 7234017283807,67 % and the settings
+  // dialog's price page would refuse to close until the user mended it.
+  SetInt64(so::PercMatKosten, 0);
   SetDate(so::LaatsteOpslag, now);
   SetInt32(so::StandaardProfielId, -1);
   SetByte(so::Gereserveerd60, 0);

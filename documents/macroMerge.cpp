@@ -2,12 +2,15 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <cmath>
 
 #include "documents/rtfDocument.h"
 
 namespace {
 
-constexpr double kLogoTwipsPerCm = 1440.0 / 2.54;
+// The printed logo keeps the size the letters were designed with: 576 twips
+// to the centimetre, not the geometric 567.
+constexpr double kLogoTwipsPerCm = 576.0;
 // A logo without a printed width is drawn at this resolution.
 constexpr double kLogoDpi = 96.0;
 
@@ -29,10 +32,12 @@ TMergeValue LogoMergeValue(TLogoMacro& macro) {
   double width = image.width() * 1440.0 / kLogoDpi;
   double height = image.height() * 1440.0 / kLogoDpi;
   if (logo->GetBreedteCm() > 0) {
+    const double heightCm = logo->GetBreedteCm() / image.width() * image.height();
     width = logo->GetBreedteCm() * kLogoTwipsPerCm;
-    height = width * image.height() / image.width();
+    height = heightCm * kLogoTwipsPerCm;
   }
-  return TMergeValue::Picture(bytes, static_cast<int>(width + 0.5), static_cast<int>(height + 0.5));
+  return TMergeValue::Picture(bytes, static_cast<int>(std::lround(width)),
+                              static_cast<int>(std::lround(height)));
 }
 
 }  // namespace
@@ -59,4 +64,21 @@ int ReplaceMacroMarker(QTextDocument& doc, const TMacroList& macros, TClass cls,
       return ReplaceMarker(doc, QString::fromStdString(marker), paint);
     }
   return 0;
+}
+
+TMergeValue PreviewMacroValue(TMacrohandler& handler, const TMacroList& offered,
+                              const QString& code, bool logoInDocuments) {
+  const std::string key = code.toStdString();
+  TBaseMacro* macro = handler.FindMacro(key);
+  if (macro == nullptr) return TMergeValue::Unchanged();
+  if (auto* logo = dynamic_cast<TLogoMacro*>(macro)) {
+    if (!logoInDocuments) return TMergeValue::Text("");
+    // A logo stored since the last letter shows at once.
+    if (logo == handler.GetLogoMacro()) handler.ReloadLogo();
+    return LogoMergeValue(*logo);
+  }
+  TBaseMacro* own = TMacrohandler::FindMacroIn(offered, key);
+  if (own == nullptr) return TMergeValue::Text("");
+  if (own->IsRtf()) return TMergeValue::RichText(own->GetValue());
+  return TMergeValue::Text(own->GetValue());
 }

@@ -67,7 +67,8 @@ void FillPageFields(QTextDocument& doc) {
   }
 }
 
-int RenderPdf(const QTextDocument& doc, QIODevice& out, const TPdfOptions& options) {
+int RenderDocument(const QTextDocument& doc, QPagedPaintDevice& device,
+                   const TPdfOptions& options) {
   std::unique_ptr<QTextDocument> copy(doc.clone());
   PrepareDocument(*copy);
   copy->setDefaultFont(doc.defaultFont());
@@ -79,22 +80,22 @@ int RenderPdf(const QTextDocument& doc, QIODevice& out, const TPdfOptions& optio
   FillPageFields(*copy);
   const int pageCount = std::max(copy->pageCount(), 1);
 
-  QPdfWriter writer(&out);
-  writer.setResolution(kTwipsPerInch);
-  writer.setCreator(QStringLiteral("Palentor"));
-  if (!options.title.isEmpty()) writer.setTitle(options.title);
   const QPageSize size(QSizeF(page.paperWidth / 20.0, page.paperHeight / 20.0), QPageSize::Point);
-  writer.setPageLayout(QPageLayout(size,
+  device.setPageLayout(QPageLayout(size,
                                    page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                                    QMarginsF(0, 0, 0, 0)));
-  QPainter painter(&writer);
+  QPainter painter(&device);
+  // A printer has a resolution of its own; the drawing stays in twips.
+  const double scaleX = device.logicalDpiX() / double(kTwipsPerInch);
+  const double scaleY = device.logicalDpiY() / double(kTwipsPerInch);
   TPdfPage info;
   info.pageCount = pageCount;
   info.paper = QRectF(0, 0, page.PageWidth(), page.PageHeight());
   info.body = QRectF(page.marginLeft, page.marginTop, bodyWidth, bodyHeight);
   for (int i = 0; i < pageCount; ++i) {
-    if (i > 0) writer.newPage();
+    if (i > 0) device.newPage();
     painter.save();
+    painter.scale(scaleX, scaleY);
     painter.translate(page.marginLeft, page.marginTop - i * bodyHeight);
     const QRectF clip(0, i * bodyHeight, bodyWidth, bodyHeight);
     painter.setClipRect(clip);
@@ -109,12 +110,21 @@ int RenderPdf(const QTextDocument& doc, QIODevice& out, const TPdfOptions& optio
     if (options.onPage) {
       info.page = i + 1;
       painter.save();
+      painter.scale(scaleX, scaleY);
       options.onPage(painter, info);
       painter.restore();
     }
   }
   painter.end();
   return pageCount;
+}
+
+int RenderPdf(const QTextDocument& doc, QIODevice& out, const TPdfOptions& options) {
+  QPdfWriter writer(&out);
+  writer.setResolution(kTwipsPerInch);
+  writer.setCreator(QStringLiteral("Palentor"));
+  if (!options.title.isEmpty()) writer.setTitle(options.title);
+  return RenderDocument(doc, writer, options);
 }
 
 int RenderPdf(const QTextDocument& doc, const QString& fileName, const TPdfOptions& options) {
@@ -126,4 +136,23 @@ int RenderPdf(const QTextDocument& doc, const QString& fileName, const TPdfOptio
   if (file.error() != QFileDevice::NoError)
     throw EZylException(Format("Kan het PDF-bestand %s niet schrijven", fileName.toStdString()));
   return pages;
+}
+
+TPdfPageHook PageNumberFooter() {
+  return [](QPainter& painter, const TPdfPage& page) {
+    QPen pen(Qt::black);
+    pen.setWidth(2);
+    painter.setPen(pen);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const QFont font = MakeFont(QStringLiteral("Arial"), 10, false, false);
+    painter.setFont(font);
+    const QString text = QStringLiteral("-%1-").arg(page.page);
+    const QFontMetricsF metrics = TwipsMetrics(font);
+    // The footer is the upper half of the bottom margin.
+    const QRectF footer(page.body.left(), page.body.bottom(), page.body.width(),
+                        (page.paper.bottom() - page.body.bottom()) / 2);
+    const double x = footer.left() + (footer.width() - metrics.horizontalAdvance(text)) / 2;
+    const double y = footer.bottom() - metrics.height() + 40;
+    painter.drawText(QPointF(x, y + metrics.ascent()), text);
+  };
 }

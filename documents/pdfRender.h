@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QIODevice>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QRectF>
 #include <QString>
@@ -26,11 +27,19 @@ struct TPdfOptions {
   QString title;
 };
 
-// Renders the document; the document itself is not changed. Answers the
-// number of pages.
+// Renders the document on a paged device (a PDF writer or a printer): the
+// device takes the document's paper and orientation; the document itself is
+// not changed. Answers the number of pages.
+int RenderDocument(const QTextDocument& doc, QPagedPaintDevice& device,
+                   const TPdfOptions& options = {});
+// The same as PDF.
 int RenderPdf(const QTextDocument& doc, QIODevice& out, const TPdfOptions& options = {});
 // The same into a file; raises EZylException when the file cannot be written.
 int RenderPdf(const QTextDocument& doc, const QString& fileName, const TPdfOptions& options = {});
+
+// The previews' page footer: "-<page>-" in Arial 10 points, black, centred
+// in the upper half of the bottom margin.
+TPdfPageHook PageNumberFooter();
 
 // Fills the page fields of a paginated document (page size set) with their
 // numbers: page, next page, previous page and page count.

@@ -22,7 +22,34 @@ enum : int {
   kMarginTop,
   kMarginBottom,
   kLandscape,
+  // Screen pixels per twip of a document laid out for the screen; absent
+  // for the twips layout.
+  kScreenScale,
 };
+
+double ScreenScaleOf(const QTextDocument& doc) {
+  return doc.rootFrame()->frameFormat().doubleProperty(kScreenScale);
+}
+
+// The paragraph measures that Qt keeps in layout units, times the factor,
+// as a load: no undo steps, the modified flag as it was.
+void ScaleLayoutUnits(QTextDocument& doc, double factor) {
+  const bool modified = doc.isModified();
+  const bool undo = doc.isUndoRedoEnabled();
+  doc.setUndoRedoEnabled(false);
+  QTextCursor cursor(&doc);
+  for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+    QTextBlockFormat f = block.blockFormat();
+    if (f.leftMargin() == 0 && f.rightMargin() == 0 && f.textIndent() == 0) continue;
+    f.setLeftMargin(f.leftMargin() * factor);
+    f.setRightMargin(f.rightMargin() * factor);
+    f.setTextIndent(f.textIndent() * factor);
+    cursor.setPosition(block.position());
+    cursor.setBlockFormat(f);
+  }
+  doc.setUndoRedoEnabled(undo);
+  doc.setModified(modified);
+}
 
 constexpr int kDotsPerMeter1440 = 56693;  // 1440 dpi, as QImage rounds it
 
@@ -89,16 +116,44 @@ void SetPageLayout(QTextDocument& doc, const TPageLayout& layout) {
   f.setProperty(kMarginBottom, layout.marginBottom);
   f.setProperty(kLandscape, layout.landscape);
   doc.rootFrame()->setFrameFormat(f);
-  doc.setTextWidth(std::max(layout.BodyWidth(), 1));
+  const double scale = ScreenScaleOf(doc);
+  doc.setTextWidth(std::max(layout.BodyWidth(), 1) * (scale > 0 ? scale : 1.0));
 }
 
 void PrepareDocument(QTextDocument& doc) {
+  if (const double scale = ScreenScaleOf(doc); scale > 0) {
+    ScaleLayoutUnits(doc, 1 / scale);
+    QTextFrameFormat f = doc.rootFrame()->frameFormat();
+    f.clearProperty(kScreenScale);
+    doc.rootFrame()->setFrameFormat(f);
+    const QFont font = doc.defaultFont();
+    doc.documentLayout()->setPaintDevice(TwipsDevice());
+    doc.setDefaultFont(font);
+  }
   if (doc.documentLayout()->paintDevice() != TwipsDevice()) {
     doc.documentLayout()->setPaintDevice(TwipsDevice());
     doc.setDocumentMargin(0);
     doc.setDefaultFont(MakeFont("Arial", 12, false, false));
   }
   SetPageLayout(doc, PageLayoutOf(doc));
+}
+
+void LayOutForScreen(QTextDocument& doc, QPaintDevice* screen) {
+  PrepareDocument(doc);
+  const double dpi = screen != nullptr ? screen->logicalDpiX() : 96.0;
+  const double scale = dpi / kTwipsPerInch;
+  ScaleLayoutUnits(doc, scale);
+  const QFont font = doc.defaultFont();
+  doc.documentLayout()->setPaintDevice(screen);
+  doc.setDefaultFont(font);
+  QTextFrameFormat f = doc.rootFrame()->frameFormat();
+  f.setProperty(kScreenScale, scale);
+  doc.rootFrame()->setFrameFormat(f);
+  SetPageLayout(doc, PageLayoutOf(doc));
+}
+
+double ScreenScale(const QTextDocument& doc) {
+  return ScreenScaleOf(doc);
 }
 
 QTextCharFormat PlainCharFormat() {

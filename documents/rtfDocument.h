@@ -70,6 +70,16 @@ void SetPageLayout(QTextDocument& doc, const TPageLayout& layout);
 // reader, the painters and the renderer call it on every document they get.
 void PrepareDocument(QTextDocument& doc);
 
+// An editor shows a document laid out for its screen: the measures that Qt
+// keeps in layout units become pixels of the device (nullptr: the default
+// screen) and the text width the body's width in pixels; the content and
+// the twips values of the formats stay. PrepareDocument (so every reader,
+// writer, painter and the renderer, on a copy) turns it back into twips.
+void LayOutForScreen(QTextDocument& doc, QPaintDevice* screen = nullptr);
+// Screen pixels per twip of a document laid out for the screen; 0 for the
+// twips layout.
+double ScreenScale(const QTextDocument& doc);
+
 // The default character format of reading (RTF's \plain): "Arial", 12 points.
 QTextCharFormat PlainCharFormat();
 

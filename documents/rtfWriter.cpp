@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "documents/rtfCharset.h"
@@ -405,5 +406,11 @@ void TRtfWriter::Text(const QString& text) {
 }  // namespace
 
 std::string WriteRtf(const QTextDocument& doc) {
+  if (ScreenScale(doc) > 0) {
+    // An editor's document: written from a copy in twips.
+    std::unique_ptr<QTextDocument> copy(doc.clone());
+    PrepareDocument(*copy);
+    return TRtfWriter(*copy).Write();
+  }
   return TRtfWriter(doc).Write();
 }

@@ -10,6 +10,7 @@ void RegisterCalcForms() {
        {TcalcForm::StaticFormClass(), TkortingForm::StaticFormClass(),
         TBouwPlaatsFactorenForm::StaticFormClass(), TsessionToeslagenForm::StaticFormClass(),
         TnewToeslagForm::StaticFormClass(), TeditToeslagForm::StaticFormClass(),
-        TnewSessionToeslagForm::StaticFormClass()})
+        TnewSessionToeslagForm::StaticFormClass(), TprjToeslagenForm::StaticFormClass(),
+        TKiesPrjDeelForm::StaticFormClass()})
     RegisterFormClass(cls);
 }

@@ -155,8 +155,13 @@ TEST_F(RelatiesTest, TheLogoRowTakesTheGraphicItsCallerGives) {
     DecodeStream(stored, decoded, c.compressed);
     EXPECT_EQ(decoded.DataString(), bytes) << c.classId;
   }
-  EXPECT_EQ(ErrorOf([&] { d.SaveLogo(id + 1, kZyl2, &bytes, 1055, 1); }),
-            Format("Kan logo niet opslaan. ID: %d", id + 1));
+  // A logo id without a row (a new installation has none) gets its row.
+  EXPECT_EQ(ErrorOf([&] { d.SaveLogo(id + 1, kZyl2, &bytes, 1055, 1); }), "");
+  auto rows = Rows(zyl2, "logo", {"id", "classID", "breedte"});
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1]["id"], std::to_string(id + 1));
+  EXPECT_EQ(rows[1]["classID"], "1055");
+  EXPECT_EQ(rows[1]["breedte"], "1");
 }
 
 }  // namespace

@@ -318,6 +318,8 @@ TEST_F(SettingsFileTest, DamagedShortAndMissingFilesLoadWithTheirMessageAndUsabl
       EXPECT_EQ(r.GetSingle(so::GlasMinEenheid1), 0.5f);
       EXPECT_EQ(r.GetInt32(so::StandaardBtwId), -1);
       EXPECT_EQ(r.GetByte(so::DecimaalTeken), ',');
+      // A first start's material-cost percentage is none, not the fill.
+      EXPECT_EQ(r.GetStandaardPercMatKosten(), 0);
     } else {
       EXPECT_EQ(r.GetFactuurPrefix(), "FAC-ü");  // used as read
     }

@@ -1,7 +1,7 @@
 // Letters filled from macros: what the resolver gives per kind of macro
 // (text, rich text, the logo as a picture, nothing for an unknown code), and
 // a table macro's marker painted at every place, also where two macros share
-// it, in each marker's own font.
+// it, in each marker's own font. And what a preview puts in a field.
 #include "documents/macroMerge.h"
 
 #include <QBuffer>
@@ -82,9 +82,9 @@ TEST_F(MacroMerge, EachKindOfMacroFillsItsField) {
     if (run.text == "Vet") vet = run.format.fontWeight() >= QFont::Bold;
     if (run.format.isImageFormat()) {
       ++logos;
-      // 2.54 cm wide, the picture's own proportions.
-      EXPECT_EQ(PictureWidthTwips(run.format.toImageFormat()), 1440);
-      EXPECT_EQ(PictureHeightTwips(run.format.toImageFormat()), 720);
+      // 2.54 cm wide at 576 twips a centimetre, the picture's own proportions.
+      EXPECT_EQ(PictureWidthTwips(run.format.toImageFormat()), 1463);
+      EXPECT_EQ(PictureHeightTwips(run.format.toImageFormat()), 732);
     }
     if (FieldKindOf(run.format) == TDocFieldKind::Merge && !IsFilledField(run.format))
       onbekend = FieldCodeOf(run.format);
@@ -130,6 +130,64 @@ TEST_F(MacroMerge, ALogoThatDoesNotComeLeavesNothing) {
   const TMergeValue value = MacroMergeValue(*logo);
   EXPECT_EQ(value.kind, TMergeValue::TKind::Text);
   EXPECT_EQ(value.text, "");
+}
+
+}  // namespace
+
+namespace {
+
+// What a preview puts in a field, with a handler of its own: the codes the
+// handler knows, the ones the preview offers, rich text and the logo at 576
+// twips a centimetre, shown only while the documents show the logo.
+TEST(PreviewMacroValue, EachCaseOfAField) {
+  DocTestApp();
+  TKlant lic;
+  lic.SetName("Schildersbedrijf De Kwast");
+  TMacroSessie sessie;
+  sessie.licentieHouder = [&] { return &lic; };
+  sessie.zylSoftware = [&] { return &lic; };
+  int geladen = 0;
+  sessie.logo.laad = [&](int, TLogoCallback cb) {
+    ++geladen;
+    TLogoData data;
+    data.bytes = RedPng(200, 100).toStdString();
+    data.classId = kBitmapClassId;
+    data.breedte = 4.0;
+    cb(data);
+  };
+  TMacrohandler handler(sessie);
+  handler.RegisterAll();
+  auto* rijk = new TRijkeMacro;
+  rijk->SetMacroCode("rijk");
+  handler.AddMacroObject(rijk);
+  TMacroList aangeboden;
+  aangeboden.Add(handler.FindMacro("licNaam"));
+  aangeboden.Add(rijk);
+
+  using K = TMergeValue::TKind;
+  struct Case {
+    const char* code;
+    bool logo;
+    K kind;
+    std::string text;
+  } cases[] = {
+      {"bestaatNiet", true, K::Unchanged, ""},
+      {"LICNAAM", true, K::Text, "Schildersbedrijf De Kwast"},  // trimmed, any case
+      {"klNaam", true, K::Text, ""},  // known, but this preview does not offer it
+      {"rijk", true, K::RichText, rijk->GetValue()},
+      {"licBedrijfslogo", false, K::Text, ""},
+  };
+  for (const Case& c : cases) {
+    const TMergeValue v = PreviewMacroValue(handler, aangeboden, c.code, c.logo);
+    EXPECT_EQ(v.kind, c.kind) << c.code;
+    EXPECT_EQ(v.text, c.text) << c.code;
+  }
+  const int voor = geladen;
+  const TMergeValue logo = PreviewMacroValue(handler, aangeboden, "licBedrijfslogo", true);
+  EXPECT_EQ(geladen, voor + 1);  // loaded again, so a logo stored since shows
+  ASSERT_EQ(logo.kind, K::Picture);
+  EXPECT_EQ(logo.widthTwips, 2304);
+  EXPECT_EQ(logo.heightTwips, 1152);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The model's units: what the API gives in twips is where the layout puts
-// it, and "arial" is printed with Liberation Sans.
+// it, and "arial" is printed with Liberation Sans; a document laid out for
+// an editor's screen still writes and prints in twips.
 #include "documents/rtfDocument.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -11,6 +12,9 @@
 #include <QTextLayout>
 
 #include "docTestApp.h"
+#include "documents/pdfRender.h"
+#include "documents/rtfReader.h"
+#include "documents/rtfWriter.h"
 
 namespace {
 
@@ -69,6 +73,35 @@ TEST_F(DocumentUnits, PageLayoutTravelsWithTheDocument) {
   EXPECT_EQ(PageLayoutOf(*copy), layout);
   EXPECT_EQ(layout.PageWidth(), 16838);
   EXPECT_EQ(layout.BodyWidth(), 16838 - 1000 - 1800);
+}
+
+}  // namespace
+
+namespace {
+
+// An editor shows a document laid out for the screen; writing, reading and
+// printing still see twips.
+TEST(ScreenLayout, AScreenDocumentWritesAndPrintsAsItsTwipsOriginal) {
+  DocTestApp();
+  QTextDocument doc;
+  ReadRtf(doc,
+          "{\\rtf1\\ansi\\paperw11906\\paperh16838\\margl1800\\margr1800 "
+          "\\li360\\fi-360\\ri720 Ingesprongen\\par\\pard Gewoon\\par}");
+  const std::string twips = WriteRtf(doc);
+  LayOutForScreen(doc);
+  EXPECT_NEAR(ScreenScale(doc), 96.0 / 1440, 1e-9);
+  EXPECT_NEAR(doc.textWidth(), (11906 - 3600) * 96.0 / 1440, 0.01);
+  EXPECT_NEAR(doc.begin().blockFormat().leftMargin(), 24, 0.01);  // 360 twips in pixels
+  EXPECT_EQ(WriteRtf(doc), twips);
+  QByteArray pdf;
+  QBuffer out(&pdf);
+  out.open(QIODevice::WriteOnly);
+  EXPECT_EQ(RenderPdf(doc, out), 1);
+  EXPECT_NEAR(doc.begin().blockFormat().leftMargin(), 24, 0.01);  // the editor's stays
+  PrepareDocument(doc);
+  EXPECT_EQ(ScreenScale(doc), 0);
+  EXPECT_EQ(twips::LeftIndent(doc.begin().blockFormat()), 360);
+  EXPECT_EQ(WriteRtf(doc), twips);
 }
 
 }  // namespace

@@ -1,0 +1,121 @@
+// Previews that turn a letter template into a document: the template's
+// parts loaded, every merge field filled through the macros, the merge
+// marks released; the concrete previews then paint their tables at the
+// markers. And the base of every document about one project: its customer
+// and project macros, its folder, mailing it as PDF and its extra work.
+// Thread-safety: GUI thread only.
+#pragma once
+
+#include <QCheckBox>
+#include <QLabel>
+#include <memory>
+#include <string>
+
+#include "DataAccess/baseSessionUIu.h"
+#include "UI/baseForms/baseDialogFormU.h"
+#include "UI/printpreview/printPreViewBaseFormU.h"
+#include "documents/ZylhufuRich.h"
+
+class TProject;
+class TPrjComp;
+class TKlant;
+class TProjectEmailSenderOneFile;
+
+class TPrintPreviewForm : public TPrintPreviewBaseForm {
+  ZYL_FORM(TPrintPreviewForm, TPrintPreviewBaseForm, -1)
+ public:
+  explicit TPrintPreviewForm(QWidget* owner = nullptr);
+
+  // The letter's two parts into the document and the second editor, every
+  // field filled, then AfterFill (also after an error).
+  void Fill() override;
+  // In the data-entry mode every field reads "<invoerversie>".
+  TMergeValue MailMergeGetText(const QString& code) override;
+  // Releases the merge marks of the whole document.
+  virtual void AfterFill();
+  // One-part letters: part 0 into the cleared document.
+  void LoadTemplate();
+  virtual int Reselect() { return 1; }
+
+  QCheckBox* BewerkbaarBox() const { return cbBewerkbaar_; }
+  QLabel* BewerkbaarLabel() const { return lblBewerkbaar_; }
+  // The character attributes of the last marker found: the tables painted
+  // in its place take its font.
+  const TCharAttr& MarkerAttr() const { return markerAttr_; }
+  void SetMarkerAttr(const TCharAttr& attr) { markerAttr_ = attr; }
+  std::string GetMarkerFontName() const { return markerAttr_.fontName.toStdString(); }
+
+ private:
+  TCharAttr markerAttr_;
+  QCheckBox* cbBewerkbaar_;
+  QLabel* lblBewerkbaar_;
+};
+
+class TprintPrevBasePrjForm : public TPrintPreviewForm {
+  ZYL_FORM(TprintPrevBasePrjForm, TPrintPreviewForm, -1)
+ public:
+  explicit TprintPrevBasePrjForm(QWidget* owner = nullptr);
+  ~TprintPrevBasePrjForm() override;
+
+  // Fills the letter for the project and shows it modally; the macro
+  // sources go back to the handler's own afterwards. Answers the result.
+  virtual int Execute(TPrjComp* project, TBrief* brief);
+  // Whether the preview may show; mrOk here.
+  virtual int CanShow() { return mrOk; }
+  virtual TPrjComp* GetMacroProject() { return project_; }
+  virtual TKlant* GetMacroKlant();
+
+  void PrepareMacros() override;
+  // The project's document folder (not created here).
+  std::string DocumentFolder() override;
+  // Keeps the sender when it mails this file, else makes one for it.
+  virtual void PrepareEmail(const std::string& file);
+  // Saves the document when it has no file yet (asking first), exports it as
+  // PDF beside its file and mails the PDF.
+  virtual void SendEmail();
+  // The customer's discount label: its own, or "Korting"/"Afronding".
+  std::string GetKortingLabel();
+  // The VAT question; its answer stays in the form.
+  int AskVat();
+
+  // ---- Extra work ----
+  virtual bool ShowsExtraWork() { return false; }
+  virtual bool ShowExtraWorkVat() { return true; }
+  virtual void PaintExtraWorkTitle() {}
+  virtual void FormatTableHeader();
+  virtual void SetupHoursTable();
+  virtual void SetupArticlesTable();
+  virtual void SetupCostsTable();
+  virtual void PaintExtraWorkTotals();
+  // The project's extra work at the cursor: a fixed amount as one line, else
+  // the staff, article and cost bookings and the totals. Answers whether a
+  // booking table was painted.
+  virtual bool PaintExtraWork();
+  // The last marker's font into the painter.
+  void ApplyMarkerFont(TRtfTablePainter& painter);
+  bool BtwTonen() const { return btwTonen_; }
+  bool Mailing() const { return mailing_; }
+  TPrjComp* Project() const { return project_; }
+  TProjectEmailSenderOneFile* EmailSender() const { return sender_.get(); }
+
+  void done(int result) override;
+
+ private:
+  TPrjComp* project_ = nullptr;
+  bool mailing_ = false;
+  bool btwTonen_ = false;
+  std::unique_ptr<TProjectEmailSenderOneFile> sender_;
+};
+
+// "BTW tonen?": whether amounts are shown with VAT.
+class TAskBTWForm : public TZylbaseDialogCancelOkForm {
+  ZYL_FORM(TAskBTWForm, TZylbaseDialogCancelOkForm, 1124)
+ public:
+  explicit TAskBTWForm(QWidget* owner = nullptr);
+  // The box's state is returned whatever the answer.
+  int Execute(bool& showVat);
+  QCheckBox* BtwBox() const { return cbBTW_; }
+
+ private:
+  QCheckBox* cbBTW_;
+};

@@ -1,0 +1,14 @@
+#include "UI/printpreview/printPreviewRegistratieU.h"
+
+#include "UI/formRegistryU.h"
+#include "UI/printpreview/printPreViewFormU.h"
+#include "UI/printpreview/sendEmailFormsU.h"
+
+void RegisterPrintPreviewForms() {
+  for (TFormClass cls :
+       {TPrintPreviewBaseForm::StaticFormClass(), TPrintPreviewForm::StaticFormClass(),
+        TprintPrevBasePrjForm::StaticFormClass(), TAskBTWForm::StaticFormClass(),
+        TsendEmailOneFileForm::StaticFormClass(), TsendEmailMoreFilesForm::StaticFormClass()})
+    RegisterFormClass(cls);
+  InstallEmailDialogs();
+}

@@ -1,0 +1,46 @@
+// What the session's user interface asks of forms that later folders
+// register under a placeholder's name: it creates the form through the
+// registry and, when the form has the interface, hands it the caller's data.
+// A placeholder has none and answers as a placeholder does.
+// Thread-safety: GUI thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TProjectList;
+
+// "TchoseOldPrjsForm": the candidates with the minimum age; the chosen
+// projects stay valid until the form is freed.
+class TOudeProjectenKiezer {
+ public:
+  virtual ~TOudeProjectenKiezer() = default;
+  virtual int Execute(TProjectList& kandidaten, int dagen) = 0;
+  virtual TProjectList& GetChosen() = 0;
+};
+
+// "TEditSettingsRemoveOldPrjsForm": edits the check's 32-byte block; on 1 or
+// 6 the edited block is written back.
+class TOudeProjectenInstellingenEditor {
+ public:
+  virtual ~TOudeProjectenInstellingenEditor() = default;
+  virtual int Execute(uint8_t (&block)[32]) = 0;
+};
+
+// "TwarnNoChoiceForm": a warning with only "Ok".
+class TWaarschuwingZonderKeuze {
+ public:
+  virtual ~TWaarschuwingZonderKeuze() = default;
+  virtual int Execute(const std::string& caption, const std::vector<std::string>& lines) = 0;
+};
+
+// "TInstellingenForm": the settings dialog on a page (0..5, -1 the remembered
+// one) under a caption (empty: "Instellingen"). Opened without it (through
+// ExecuteFormByName) it shows the remembered page and writes back on "Ok" by
+// itself.
+class TInstellingenVenster {
+ public:
+  virtual ~TInstellingenVenster() = default;
+  virtual int Execute(int page, const std::string& caption) = 0;
+};

@@ -1,0 +1,7 @@
+// Puts the settings dialog and the old-projects dialogs into the program's
+// form registry, in the place of their placeholders; the start-up calls it
+// once.
+// Thread-safety: GUI thread only.
+#pragma once
+
+void RegisterSettingsForms();

@@ -1,0 +1,82 @@
+// The demo quotation letter as its project preview fills it: both parts read
+// from the demo catalogue, every field filled for the demo project through
+// the macro handler with the preview's macro list, the merge marks released,
+// the document laid out for the editor's screen (the editor's own painting
+// is left out: the benchmarks use no widgets),
+// then exported to PDF with the page footer. Aim: within 1 s on two cores.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QBuffer>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "DataAccess/macroHandlerU.h"
+#include "bench/demoBank.h"
+#include "classes/klantU.h"
+#include "documents/ZylhufuRich.h"
+#include "documents/macroMerge.h"
+#include "documents/pdfRender.h"
+#include "documents/rtfDocument.h"
+#include "documents/rtfReader.h"
+
+namespace {
+
+std::string DemoBrief(const char* naam) {
+  std::ifstream in(std::filesystem::path(ZYL_SOURCE_DIR) / "resources/demo/brieven" / naam,
+                   std::ios::binary);
+  std::stringstream data;
+  data << in.rdbuf();
+  return data.str();
+}
+
+void BM_DemoOfferteInVoorbeeldEnPdf(benchmark::State& state) {
+  static int argc = 1;
+  static char name[] = "preview_bench";
+  static char* argv[] = {name, nullptr};
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  static QGuiApplication app(argc, argv);
+  benchsupport::TProjectBank bank;
+  std::unique_ptr<TProject> project = MaakDemoProject(*bank.catalogus, 2, 2, 2);
+  TKlant lic;
+  lic.SetName("Schildersbedrijf De Kwast");
+  TMacroSessie sessie;
+  sessie.licentieHouder = [&] { return &lic; };
+  sessie.zylSoftware = [&] { return &lic; };
+  TMacrohandler handler(sessie);
+  handler.RegisterAll();
+  const std::string deel0 = DemoBrief("offerte.rtf");
+  const std::string deel1 = DemoBrief("voorwaarden.rtf");
+  QTextDocument doc;
+  QTextDocument tweede;
+  for (auto _ : state) {
+    TMacroBronGuard bronnen(handler);
+    bronnen.SetKlantSource([&] { return project->GetKlant(); });
+    bronnen.SetProjectSource([&] { return project.get(); });
+    TMacroList lijst;
+    handler.GetAlgemeneMacros(lijst);
+    handler.GetProjectMacros(lijst);
+    handler.GetKlantMacros(lijst);
+    SetRtfTextQuiet(doc, deel0);
+    SetRtfTextQuiet(tweede, deel1);
+    MergeFields(doc, [&](const QString& code) {
+      return PreviewMacroValue(handler, lijst, code, false);
+    });
+    ReleaseMergeMarks(doc, nullptr);
+    LayOutForScreen(doc);
+    QGuiApplication::processEvents();
+    QByteArray pdf;
+    QBuffer out(&pdf);
+    out.open(QIODevice::WriteOnly);
+    TPdfOptions options;
+    options.onPage = PageNumberFooter();
+    benchmark::DoNotOptimize(RenderPdf(doc, out, options));
+    if (pdf.size() < 1000) state.SkipWithError("geen PDF");
+  }
+}
+BENCHMARK(BM_DemoOfferteInVoorbeeldEnPdf)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+
+BENCHMARK_MAIN();
