@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QtTest/QTest>
+#include <cstdlib>
 
 #include "All/widgets/zylControls.h"
 #include "UI/calc/calcFormU.h"
@@ -54,6 +55,9 @@ TEST_F(KiesBouwdeelForms, TheSubstrateFiltersTheModalChooserAndIsRemembered) {
       ASSERT_GT(form.lbIDObjecten->count(), 0);
       gekozen = dynamic_cast<TBouwdeel*>(ItemObject(form.lbIDObjecten->item(0)));
       EXPECT_EQ(gekozen->GetOndergrond(), tweede);
+      // A picture of the chooser for the notes, when a folder is named.
+      if (const char* map = std::getenv("ZYL_SHOTS"))
+        form.grab().save(QString::fromUtf8(map) + "/choosers-34.png");
       PressKey(form, Qt::Key_Return);
     });
     EXPECT_EQ(form.Execute(0, nullptr), mrOk);
