@@ -17,9 +17,11 @@
 #include "UI/projectFormsU.h"
 #include "UI/sessionFormInterfacesU.h"
 #include "classes/briefU.h"
+#include "classes/catalogusSoortenU.h"
 #include "classes/classIdU.h"
 #include "classes/klantU.h"
 #include "classes/projectU.h"
+#include "classes/systeemU.h"
 
 namespace {
 
@@ -114,15 +116,43 @@ int TZylSessionUI::KiesProjectenVoorKlant(TKlant& klant, TProjectList& projecten
 int TZylSessionUI::KiesConcrBewerkingen(TPrjCompList& kandidaten, TPrjCompList& gekozen,
                                         int64_t oudeWaarde, int64_t nieuweWaarde) {
   ZYL_ASSERT(kandidaten.Count() > 0, "geen bewerkingen om uit te kiezen");
-  (void)oudeWaarde, (void)nieuweWaarde;
-  gekozen.Clear();
-  return RunChooser("TKiesConcrBewerkingenForm");
+  std::unique_ptr<TZylBaseForm> form =
+      CreateFormOfClass(FindFormClassByName("TKiesConcrBewerkingenForm"), nullptr);
+  ZYL_ASSERT(form != nullptr, "geen formulier geregistreerd als TKiesConcrBewerkingenForm");
+  auto* keuze = dynamic_cast<IKiesConcrKeuze*>(form.get());
+  if (keuze == nullptr) {
+    gekozen.Clear();
+    return RunChooser("TKiesConcrBewerkingenForm");
+  }
+  return keuze->ExecuteKeuze(kandidaten, gekozen, nieuweWaarde, oudeWaarde);
 }
 
 int TZylSessionUI::KiesBewerking(TIdList& bewerkingen,
                                  const std::function<void(TObject*)>& callback) {
-  (void)bewerkingen, (void)callback;
-  return RunChooser("TKiesBewerkingForm");
+  kiesBewerkingForm_.reset();
+  kiesBewerkingForm_ = CreateFormOfClass(FindFormClassByName("TKiesBewerkingForm"), nullptr);
+  ZYL_ASSERT(kiesBewerkingForm_ != nullptr, "geen formulier geregistreerd als TKiesBewerkingForm");
+  auto* keuze = dynamic_cast<IKiesBewerkingKeuze*>(kiesBewerkingForm_.get());
+  if (keuze == nullptr) return RunChooser("TKiesBewerkingForm");
+  // The caller reads the choice through GetGekozenBewerkingen.
+  return keuze->ExecuteKeuze(bewerkingen, [callback] {
+    if (callback) callback(nullptr);
+  });
+}
+
+int TZylSessionUI::GetKiesBewerkingResult() {
+  // The form's own result: 1 chosen, 2 cancelled.
+  auto* keuze = dynamic_cast<IKiesBewerkingKeuze*>(kiesBewerkingForm_.get());
+  return keuze != nullptr && keuze->GetResult() == 1 ? mrOk : mrCancel;
+}
+
+void TZylSessionUI::GetGekozenBewerkingen(TIdList& list) {
+  if (auto* keuze = dynamic_cast<IKiesBewerkingKeuze*>(kiesBewerkingForm_.get()))
+    keuze->GetGekozen(list);
+}
+
+void TZylSessionUI::FreeKiesBewerkingForm() {
+  kiesBewerkingForm_.reset();
 }
 
 int TZylSessionUI::ShowGlasInfo(TCalc& calc) {
@@ -269,11 +299,34 @@ int TZylSessionUI::WaarschuwZonderKeuze(const std::string& text,
 
 int TZylSessionUI::KiesArtikel(const std::vector<std::string>& caption, TObject* object, bool flag,
                                TIdList& artikelen, TObject* bouwdeel) {
-  (void)object, (void)flag, (void)artikelen, (void)bouwdeel;
-  return RunChooser("TKiesArtikelForm2",
-                    caption.size() >= 2
-                        ? Format("Kies een artikel voor %s op %s", caption[0], caption[1])
-                        : std::string());
+  (void)bouwdeel;
+  kiesArtikelForm_ = CreateFormOfClass(FindFormClassByName("TKiesArtikelForm2"), nullptr);
+  ZYL_ASSERT(kiesArtikelForm_ != nullptr, "geen formulier geregistreerd als TKiesArtikelForm2");
+  auto* keuze = dynamic_cast<IKiesArtikelKeuze*>(kiesArtikelForm_.get());
+  if (keuze == nullptr) {
+    // Still the placeholder: nothing can be chosen.
+    if (caption.size() >= 2)
+      kiesArtikelForm_->setWindowTitle(
+          ToQString(Format("Kies een artikel voor %s op %s", caption[0], caption[1])));
+    kiesArtikelForm_->ShowModal();
+    return mrCancel;
+  }
+  return keuze->ExecuteKeuze(object, caption.empty() ? std::string() : caption[0], flag, artikelen,
+                             caption.size() >= 2 ? caption[1] : std::string());
+}
+
+TArtikel* TZylSessionUI::GetGekozenArtikel() {
+  auto* keuze = dynamic_cast<IKiesArtikelKeuze*>(kiesArtikelForm_.get());
+  return keuze != nullptr ? keuze->SelectedArtikel() : nullptr;
+}
+
+bool TZylSessionUI::GetSaveArtikelChoice() {
+  auto* keuze = dynamic_cast<IKiesArtikelKeuze*>(kiesArtikelForm_.get());
+  return keuze != nullptr && keuze->SaveChoice();
+}
+
+void TZylSessionUI::FreeKiesArtikelForm() {
+  kiesArtikelForm_.reset();
 }
 
 int TZylSessionUI::ShowOngeldigeBewerkingen(TIdList& bewerkingen, TObject* bouwdeel,
@@ -284,8 +337,18 @@ int TZylSessionUI::ShowOngeldigeBewerkingen(TIdList& bewerkingen, TObject* bouwd
 
 TKiesSysteemResult TZylSessionUI::KiesSysteem(TObject* object, int n) {
   ZYL_ASSERT(object != nullptr, "geen element om een systeem voor te kiezen");
-  (void)n;
-  return {RunChooser("TKiesSysteemForm", "Kies systeem"), nullptr};
+  std::unique_ptr<TZylBaseForm> form =
+      CreateFormOfClass(FindFormClassByName("TKiesSysteemForm"), nullptr);
+  ZYL_ASSERT(form != nullptr, "geen formulier geregistreerd als TKiesSysteemForm");
+  auto* keuze = dynamic_cast<IKiesSysteemKeuze*>(form.get());
+  auto* ondergrond = dynamic_cast<Tondergrond*>(object);
+  if (keuze == nullptr || ondergrond == nullptr)
+    return {RunChooser("TKiesSysteemForm", "Kies systeem"), nullptr};
+  const int result = keuze->ExecuteKeuze(ondergrond, n != 0);
+  TKiesSysteemResult antwoord;
+  antwoord.modalResult = result;
+  antwoord.systeem = result == mrYes ? keuze->GetGekozen() : nullptr;
+  return antwoord;
 }
 
 int TZylSessionUI::VraagBewerkingenKopie(int n, TObject* object, int m) {

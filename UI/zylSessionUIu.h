@@ -21,6 +21,47 @@ class TwarnForm;
 class TaskEmailForm;
 class TProjectList;
 class TZylBaseForm;
+class Tondergrond;
+class TSysteem;
+
+// The article chooser as the session's user interface drives it: the form
+// registered as "TKiesArtikelForm2" answers to it, so the session reaches it
+// through the form registry.
+class IKiesArtikelKeuze {
+ public:
+  virtual ~IKiesArtikelKeuze() = default;
+  // kind: a profile or the norm book (the caption of the save tick box).
+  virtual int ExecuteKeuze(TObject* kind, const std::string& bewerking, bool saveAllowed,
+                           const TIdList& groepen, const std::string& ondergrond) = 0;
+  virtual TArtikel* SelectedArtikel() = 0;
+  virtual bool SaveChoice() = 0;
+};
+
+// The system chooser and the operation chooser as the session drives them.
+class IKiesSysteemKeuze {
+ public:
+  virtual ~IKiesSysteemKeuze() = default;
+  virtual int ExecuteKeuze(Tondergrond* ondergrond, bool geenVoorkeuze) = 0;
+  virtual TSysteem* GetGekozen() = 0;
+};
+
+class IKiesBewerkingKeuze {
+ public:
+  virtual ~IKiesBewerkingKeuze() = default;
+  // The callback runs when the user decides, before the form closes.
+  virtual int ExecuteKeuze(const TIdList& bewerkingen, std::function<void()> callback) = 0;
+  virtual int GetResult() = 0;
+  virtual void GetGekozen(TIdList& lijst) = 0;
+};
+
+// The chooser of the concrete operations that take a changed norm time.
+class IKiesConcrKeuze {
+ public:
+  virtual ~IKiesConcrKeuze() = default;
+  // gekozen starts as a copy of aangeboden and is emptied unless Ok.
+  virtual int ExecuteKeuze(TPrjCompList& aangeboden, TPrjCompList& gekozen, int64_t nieuw,
+                           int64_t oud) = 0;
+};
 
 // The update dialog as the session's user interface drives it. The dialog
 // itself belongs to a later folder (the main window's), so the program
@@ -75,7 +116,9 @@ class TZylSessionUI : public TBaseSessionUI {
   int KiesConcrBewerkingen(TPrjCompList& kandidaten, TPrjCompList& gekozen, int64_t oudeWaarde,
                            int64_t nieuweWaarde) override;
   int KiesBewerking(TIdList& bewerkingen, const std::function<void(TObject*)>& callback) override;
-  int GetKiesBewerkingResult() override { return mrCancel; }
+  int GetKiesBewerkingResult() override;
+  void GetGekozenBewerkingen(TIdList& list) override;
+  void FreeKiesBewerkingForm() override;
   int ShowGlasInfo(TCalc& calc) override;
   void ShowResultaten(TProject& project) override;
   void ShowProjectErrors(TErrorVisitor& visitor, TProject& project, int mode, int scope) override;
@@ -94,6 +137,12 @@ class TZylSessionUI : public TBaseSessionUI {
                   TIdList& artikelen, TObject* bouwdeel) override;
   int ShowOngeldigeBewerkingen(TIdList& bewerkingen, TObject* bouwdeel, TObject* object,
                                bool flag) override;
+  // caption: the operation's and the building part's names; object: the
+  // kind of store; flag: saving allowed; artikelen: the allowed groups. The
+  // form is kept for its answer until FreeKiesArtikelForm.
+  TArtikel* GetGekozenArtikel() override;
+  bool GetSaveArtikelChoice() override;
+  void FreeKiesArtikelForm() override;
   TKiesSysteemResult KiesSysteem(TObject* object, int n) override;
   int VraagBewerkingenKopie(int n, TObject* object, int m) override;
 
@@ -140,4 +189,6 @@ class TZylSessionUI : public TBaseSessionUI {
   std::unique_ptr<TshowStringForm> stringForm_;
   std::unique_ptr<Tmessageform> messageForm_;
   std::vector<std::unique_ptr<TwarnForm>> shownWarnings_;
+  std::unique_ptr<TZylBaseForm> kiesArtikelForm_;
+  std::unique_ptr<TZylBaseForm> kiesBewerkingForm_;
 };

@@ -6,6 +6,7 @@
 #include "UI/archive/archiefRegistratieU.h"
 #include "UI/calc/calcRegistratieU.h"
 #include "UI/edit/editRegistratieU.h"
+#include "UI/kies/kiesRegistratieU.h"
 #include "UI/main/mainFormU.h"
 #include "UI/main/mainRegistratieU.h"
 #include "UI/printpreview/printPreviewRegistratieU.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
   RegisterArchiveForms();
   RegisterSettingsForms();
   RegisterEditForms();
+  RegisterKiesForms();
 #ifdef PALENTOR_MAKER
   // Only the maker's own build can empty the tables for distribution.
   TMainForm::SetResetRunner(&RunResetVoorVerspreiding);

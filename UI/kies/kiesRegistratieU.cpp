@@ -1,0 +1,49 @@
+#include "UI/kies/kiesRegistratieU.h"
+
+#include <QPointer>
+
+#include "UI/calc/calcFormU.h"
+#include "UI/formRegistryU.h"
+#include "UI/kies/kiesBouwdeelFormsU.h"
+#include "UI/kies/kiesConcrBewerkingenU.h"
+#include "UI/kies/kiesIDObjectFormU.h"
+#include "UI/kies/kiesSysteemBewerkingU.h"
+#include "UI/kies/profielenFormU.h"
+
+namespace {
+
+// The calculation editor's "Nieuw bouwdeelsoort": one modeless chooser per
+// editor, kept open beside it; "Kies" hands the chosen parts over, "Sluit"
+// tells it so and closes the chooser.
+void OpenBouwdeelKiezerNaastCalc(TbaseCalcForm& calcForm, TbaseCalcForm::TBouwdeelKeuze keuze) {
+  auto* kiezer =
+      calcForm.findChild<TKiesBouwdeelSoortCBForm*>(QString(), Qt::FindDirectChildrenOnly);
+  if (kiezer == nullptr) {
+    kiezer = new TKiesBouwdeelSoortCBForm(&calcForm);
+    kiezer->setWindowFlag(Qt::Window);
+  }
+  kiezer->Execute([keuze](TKiesBouwdeelSoortCBForm& form) {
+    std::vector<int> ids;
+    if (!form.Cancelled()) {
+      std::vector<TBouwdeel*> gekozen;
+      form.GetGekozen(gekozen);
+      for (TBouwdeel* b : gekozen)
+        ids.push_back(b->GetID());
+    }
+    keuze(form.Cancelled(), ids);
+    if (form.Cancelled()) form.close();
+  });
+}
+
+}  // namespace
+
+void RegisterKiesForms() {
+  for (TFormClass cls :
+       {TKiesArtikelForm2::StaticFormClass(), TartOmsForm::StaticFormClass(),
+        TkiesBouwdeelSoortForm::StaticFormClass(), TKiesBouwdeelSoortCBForm::StaticFormClass(),
+        TKiesProfielForm::StaticFormClass(), TprofielenForm::StaticFormClass(),
+        TKiesSysteemForm::StaticFormClass(), TKiesBewerkingForm::StaticFormClass(),
+        TKiesConcrBewerkingenForm::StaticFormClass()})
+    RegisterFormClass(cls);
+  TbaseCalcForm::SetBouwdeelKiezer(&OpenBouwdeelKiezerNaastCalc);
+}

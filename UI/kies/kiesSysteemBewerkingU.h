@@ -1,0 +1,72 @@
+// The modal system chooser for one substrate and the operation chooser,
+// both also reached through the session's user interface.
+// Thread-safety: GUI thread only.
+#pragma once
+
+#include <QLabel>
+#include <QListWidget>
+#include <functional>
+
+#include "UI/baseForms/baseFrm.h"
+#include "UI/zylSessionUIu.h"
+#include "classes/catalogusSoortenU.h"
+#include "classes/systeemU.h"
+
+class TSortGrid;
+
+class TKiesSysteemForm : public TZylBaseForm, public IKiesSysteemKeuze {
+  ZYL_FORM(TKiesSysteemForm, TZylBaseForm, 1010)
+ public:
+  explicit TKiesSysteemForm(QWidget* owner = nullptr);
+  bool FillsWorkArea() override { return false; }
+  // 6 (mrYes) for "Kies", 2 for "Afbreken".
+  int Execute(Tondergrond* ondergrond, bool geenVoorkeuze);
+  int ExecuteKeuze(Tondergrond* ondergrond, bool geenVoorkeuze) override {
+    return Execute(ondergrond, geenVoorkeuze);
+  }
+  // The system of the current row; nullptr when none.
+  TSysteem* GetGekozen() override;
+  TSortGrid* Grid() const { return grSystemen; }
+
+  TSortGrid* grSystemen;
+  TZylBitButton* btnKies;
+  TZylBitButton* btnAfbreken;
+
+ protected:
+  void done(int result) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void Vul();
+  Tondergrond* ondergrond_ = nullptr;
+};
+
+class TKiesBewerkingForm : public TZylBaseForm, public IKiesBewerkingKeuze {
+  ZYL_FORM(TKiesBewerkingForm, TZylBaseForm, 1005)
+ public:
+  using TCallback = std::function<void(TKiesBewerkingForm& form)>;
+  explicit TKiesBewerkingForm(QWidget* owner = nullptr);
+  bool FillsWorkArea() override { return false; }
+  int Execute(const TIdList& bewerkingen, TCallback callback);
+  // All operations of the substrate, modeless; answers 1.
+  int ExecuteVoorOndergrond(Tondergrond* ondergrond, TCallback callback);
+  int ExecuteKeuze(const TIdList& bewerkingen, std::function<void()> callback) override;
+  // 1 chosen, 2 cancelled.
+  int GetResult() override { return result_; }
+  void GetGekozen(TIdList& lijst) override;
+
+  QLabel* lblOndergrond;
+  QListWidget* lbBewerkingen;
+  TZylBitButton* btnKies;
+  TZylBitButton* btnAfbreken;
+
+ protected:
+  bool event(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void Besluit(int result);
+  TCallback callback_;
+  int result_ = 2;
+  bool hintGetoond_ = false;
+};

@@ -1,0 +1,313 @@
+#include "UI/kies/profielenFormU.h"
+
+#include <QApplication>
+#include <QPushButton>
+
+#include "All/widgets/zylControls.h"
+#include "All/widgets/zylLists.h"
+#include "All/zylText.h"
+#include "DataAccess/zylSessionU.h"
+#include "UI/kies/core/profielKeuzeU.h"
+#include "UI/kies/kiesBouwdeelFormsU.h"
+#include "UI/kies/kiesIDObjectFormU.h"
+#include "classes/bewerkingU.h"
+#include "classes/normBoekU.h"
+#include "compon/SortGrid.h"
+
+namespace {
+
+enum : int { kolBewerking, kolBouwdeel, kolOndergrond, kolArtikel };
+
+class TProfielWachtCursor {
+ public:
+  TProfielWachtCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~TProfielWachtCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+TprofielenForm::TprofielenForm(QWidget* owner)
+    : TZylBaseForm(owner),
+      cbProfielen(new QComboBox(this)),
+      lblOmschrijving(new QLabel(this)),
+      EditMenuName(new TZylBitButton(this)),
+      EditOmschrijving(new TZylBitButton(this)),
+      grProfielRegels(new TSortGrid(this)) {
+  setWindowTitle(QStringLiteral("Profielen"));
+  cbProfielen->setObjectName(QStringLiteral("cbProfielen"));
+  for (TZylBitButton* b : {EditMenuName, EditOmschrijving}) {
+    b->setText(QStringLiteral("Edit menu"));
+    b->setToolTip(QStringLiteral("Bewerk de naam of de beschrijving van het profiel"));
+    b->resize(90, 24);
+  }
+  QObject::connect(EditMenuName, &QAbstractButton::clicked, this, [this] { BewerkProfiel(true); });
+  QObject::connect(EditOmschrijving, &QAbstractButton::clicked, this,
+                   [this] { BewerkProfiel(false); });
+  QObject::connect(cbProfielen, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+    KiesProfiel(dynamic_cast<Tprofiel*>(ComboItemObject(cbProfielen, index)), true);
+  });
+  auto actie = [this](const char* naam, const char* caption, const char* hint,
+                      std::function<void()> handler) {
+    QAction* a = BaseActions()->AddAction(naam, caption, -1, std::move(handler));
+    a->setObjectName(QString::fromUtf8(naam));
+    a->setToolTip(QString::fromUtf8(hint));
+    acties_.push_back(a);
+    auto* knop = new TZylBitButton(this);
+    knop->setObjectName(QString::fromUtf8(naam));
+    knop->SetAction(a);
+    knop->resize(100, 28);
+    return a;
+  };
+  actie("Nieuw", "Nieuw", "Maak een nieuw profiel", [this] { Nieuw(); });
+  actie("Kopieer", "Kopieer", "Kopiëer een profiel inclusief zijn inhoud", [this] { Kopieer(); });
+  actie("VerwijderProfiel", "Verwijder", "Verwijder hele profiel", [this] { VerwijderProfiel(); });
+  actie("MaakLeeg", "Maak leeg", "Verwijder alle profielregels, maar laat het lege profiel staan",
+        [this] { MaakLeeg(); });
+  actie("VerwijderRegel", "Verwijder", "Verwijder deze regel van het profiel",
+        [this] { VerwijderRegel(); });
+  QAction* sluiten = actie("Sluiten", "Sluiten", "", [this] {
+    SlaHandlerOp();
+    SetModalResult(mrOk);
+  });
+  sluiten->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+  addAction(sluiten);
+
+  grProfielRegels->setObjectName(QStringLiteral("grProfielRegels"));
+  grProfielRegels->SetColCount(4);
+  const char* koppen[] = {"Bewerking", "Bouwdeel", "Ondergrond", "Artikel"};
+  for (int c = 0; c < 4; ++c)
+    grProfielRegels->SetCells(c, 0, koppen[c]);
+  grProfielRegels->OnIsEditable = [](QObject*, int col, int row, bool& canEdit) {
+    canEdit = col == kolArtikel && row > 0;
+  };
+  grProfielRegels->OnGetCellFormat = [](QObject*, int col, int row, TGridDrawState, TFormatOptions&,
+                                        TEditorKind& kind) {
+    if (col == kolArtikel && row > 0) kind = ekEllipsis;
+  };
+  grProfielRegels->OnSetEllipsis = [this](QObject*, int, int row) { KiesArtikel(row); };
+  grProfielRegels->OnClick = [this](QObject*) { UpdateActies(); };
+  resize(760, 520);
+}
+
+TprofielenForm::~TprofielenForm() {
+  if (auto* session = dynamic_cast<TZylSession*>(gSessionData))
+    session->ArtikelObserver().Unregister(this);
+}
+
+QAction* TprofielenForm::Actie(const std::string& naam) const {
+  for (QAction* a : acties_)
+    if (FromQString(a->objectName()) == naam || FromQString(a->text()) == naam) return a;
+  return nullptr;
+}
+
+int TprofielenForm::Execute(TprofielHandler& handler, Tprofiel* profiel) {
+  {
+    TProfielWachtCursor wacht;
+    if (auto* session = dynamic_cast<TZylSession*>(gSessionData))
+      session->ArtikelObserver().Register(
+          this, [this](TArtikel&) { VulRegels(); }, [this](TArtikel&) { VulRegels(); });
+  }
+  handler_ = &handler;
+  profiel_ = profiel != nullptr ? profiel : handler.GetActiefProfiel();
+  LoadSettings();
+  if (MementoFloatShapeIs(*Memento(), {4})) LoadBounds();
+  VulCombo();
+  VulRegels();
+  const int result = ShowModal();
+  if (auto* session = dynamic_cast<TZylSession*>(gSessionData))
+    session->ArtikelObserver().Unregister(this);
+  SaveBounds();
+  return result;
+}
+
+void TprofielenForm::VulCombo() {
+  const QSignalBlocker blok(cbProfielen);
+  cbProfielen->clear();
+  TNamedIDlist namen;
+  for (int i = 0; i < handler_->AantalProfielen(); ++i)
+    namen.Add(handler_->GetProfiel(i));
+  namen.SortByName();
+  for (TNamedIdObject* p : namen)
+    AddComboItem(cbProfielen, p->GetName(), p);
+  SelectComboBoxObject(cbProfielen, profiel_);
+  UpdateActies();
+}
+
+void TprofielenForm::VulRegels() {
+  grProfielRegels->BeginUpdate();
+  const int n = profiel_ != nullptr ? profiel_->AantalRegels() : 0;
+  lblOmschrijving->setText(profiel_ != nullptr ? ToQString(profiel_->GetOmschrijving()) : "");
+  grProfielRegels->SetRowCount(std::max(2, n + 1));
+  for (int c = 0; c < 4; ++c)
+    grProfielRegels->SetCells(c, 1, "");
+  grProfielRegels->SetRowObject(1, nullptr);
+  for (int i = 0; i < n; ++i) {
+    TProfielRegel* regel = profiel_->GetRegel(i);
+    ZYL_ASSERT(regel->GetArtikel() != nullptr, "profielregel zonder artikel");
+    grProfielRegels->SetRowObject(i + 1, regel);
+    grProfielRegels->SetCells(kolBewerking, i + 1, regel->GetBewerking()->GetName());
+    grProfielRegels->SetCells(kolBouwdeel, i + 1, regel->GetBouwdeel()->GetName());
+    grProfielRegels->SetCells(kolOndergrond, i + 1,
+                              regel->GetBouwdeel()->GetOndergrond() != nullptr
+                                  ? regel->GetBouwdeel()->GetOndergrond()->GetName()
+                                  : "");
+    grProfielRegels->SetCells(kolArtikel, i + 1, regel->GetArtikel()->GetName());
+  }
+  grProfielRegels->EndUpdate();
+  UpdateActies();
+}
+
+void TprofielenForm::UpdateActies() {
+  const bool gekozen = cbProfielen->currentIndex() >= 0;
+  EditMenuName->setVisible(gekozen);
+  EditOmschrijving->setVisible(gekozen);
+  Actie("Kopieer")->setEnabled(gekozen);
+  Actie("VerwijderProfiel")->setEnabled(gekozen);
+  Actie("MaakLeeg")->setEnabled(profiel_ != nullptr && profiel_->AantalRegels() > 0);
+  Actie("VerwijderRegel")->setEnabled(HuidigeRegel() != nullptr);
+}
+
+TProfielRegel* TprofielenForm::HuidigeRegel() const {
+  // Switching the active profile unloads the lines of the one before, so a
+  // row may still name a line that is gone: only the shown profile's count.
+  if (profiel_ == nullptr) return nullptr;
+  const TObject* object = grProfielRegels->GetRowObject(grProfielRegels->Row());
+  for (int i = 0; object != nullptr && i < profiel_->AantalRegels(); ++i)
+    if (profiel_->GetRegel(i) == object) return profiel_->GetRegel(i);
+  return nullptr;
+}
+
+void TprofielenForm::SlaHandlerOp() {
+  if (handler_ != nullptr) handler_->update();
+}
+
+bool TprofielenForm::GetModified() {
+  return handler_ != nullptr && handler_->NeedsSaving();
+}
+
+bool TprofielenForm::SaveData() {
+  SlaHandlerOp();
+  return true;
+}
+
+void TprofielenForm::KiesProfiel(Tprofiel* profiel, bool waarschuw) {
+  if (profiel == nullptr) return;
+  handler_->SetActiefProfiel(profiel);
+  profiel_ = profiel;
+  SelectComboBoxObject(cbProfielen, profiel_);
+  VulRegels();
+  if (waarschuw)
+    if (auto* session = dynamic_cast<TZylSession*>(gSessionData))
+      session->CondWarnings().ShowCondWarning(5, this);
+}
+
+void TprofielenForm::Nieuw() {
+  auto nieuw = std::make_unique<Tprofiel>();
+  const std::string naam = NieuweProfielNaam(*handler_);
+  nieuw->SetName(naam);
+  nieuw->SetOmschrijving("Omschrijving van " + naam);
+  TeditProfielForm edit(this);
+  const int antwoord = edit.Execute(true, false, *nieuw);
+  if (antwoord != mrOk && antwoord != mrYes) return;
+  SlaHandlerOp();
+  Tprofiel* p = nieuw.get();
+  handler_->AddProfiel(std::move(nieuw));
+  p->savenew();
+  profiel_ = p;
+  handler_->SetActiefProfiel(p);
+  VulCombo();
+  VulRegels();
+  if (auto* session = dynamic_cast<TZylSession*>(gSessionData))
+    session->CondWarnings().ShowCondWarning(1, this);
+}
+
+void TprofielenForm::Kopieer() {
+  if (profiel_ == nullptr) return;
+  profiel_->LaadRegels();
+  auto kopie = std::make_unique<Tprofiel>();
+  kopie->AssignDynamic(profiel_);
+  kopie->SetName(KopieProfielNaam(*handler_, profiel_->GetName()));
+  kopie->SetOmschrijving("omschrijving");
+  Tprofiel* p = kopie.get();
+  handler_->AddProfiel(std::move(kopie));
+  p->savenew();
+  profiel_ = p;
+  VulCombo();
+  KiesProfiel(p, false);
+}
+
+void TprofielenForm::VerwijderProfiel() {
+  if (profiel_ == nullptr) return;
+  std::string melding;
+  if (!profiel_->CanDelete(melding)) {
+    ShowMessageBeep(melding);
+    return;
+  }
+  if (AskYesNo("Profiel verwijderen",
+               Format("Weet zeker dat u het profiel %s wilt verwijderen?", profiel_->GetName()),
+               mrNo) != mrYes)
+    return;
+  handler_->VerwijderProfiel(profiel_);
+  profiel_ = handler_->GetActiefProfiel();
+  VulCombo();
+  VulRegels();
+}
+
+void TprofielenForm::MaakLeeg() {
+  if (profiel_ == nullptr || profiel_->AantalRegels() == 0) return;
+  if (AskYesNo("Profiel leeg maken", "U gaat nu alle profielregels wissen. Wilt u doorgaan?",
+               mrNo) != mrYes)
+    return;
+  for (int i = profiel_->AantalRegels() - 1; i >= 0; --i)
+    profiel_->VerwijderRegel(profiel_->GetRegel(i), true);
+  VulRegels();
+}
+
+void TprofielenForm::VerwijderRegel() {
+  TProfielRegel* regel = HuidigeRegel();
+  if (regel == nullptr) return;
+  profiel_->VerwijderRegel(regel, true);
+  VulRegels();
+}
+
+void TprofielenForm::BewerkProfiel(bool naam) {
+  if (profiel_ == nullptr) return;
+  TeditProfielForm edit(this);
+  const int antwoord = edit.Execute(naam, !naam, *profiel_);
+  if (antwoord != mrOk && antwoord != mrYes) return;
+  SlaHandlerOp();
+  VulCombo();
+  lblOmschrijving->setText(ToQString(profiel_->GetOmschrijving()));
+}
+
+void TprofielenForm::KiesArtikel(int row) {
+  if (row != grProfielRegels->Row()) grProfielRegels->SetRow(row);
+  TProfielRegel* regel = HuidigeRegel();
+  if (regel == nullptr) return;
+  TArtikelGroepList groepen;
+  {
+    TProfielWachtCursor wacht;
+    NormBoek().GetArtikelGroepen(regel->GetBouwdeel(), regel->GetBewerking(), groepen);
+  }
+  TKiesArtikelForm2 kiezer(this);
+  const int antwoord = kiezer.Execute(profiel_, regel->GetBewerking()->GetName(), true, groepen,
+                                      regel->GetBouwdeel()->GetName());
+  if (antwoord != mrOk || kiezer.SelectedArtikel() == nullptr) return;
+  regel->SetArtikel(kiezer.SelectedArtikel());
+  grProfielRegels->SetCells(kolArtikel, row, regel->GetArtikel()->GetName());
+}
+
+void TprofielenForm::resizeEvent(QResizeEvent* event) {
+  TZylBaseForm::resizeEvent(event);
+  cbProfielen->setGeometry(110, 10, 250, 24);
+  EditMenuName->move(370, 10);
+  lblOmschrijving->setGeometry(110, 40, width() - 230, 24);
+  EditOmschrijving->move(width() - 110, 40);
+  const int knoppenX = width() - 120;
+  grProfielRegels->setGeometry(10, 72, knoppenX - 20, height() - 82);
+  int y = 72;
+  for (QAction* a : acties_) {
+    if (auto* knop = findChild<TZylBitButton*>(a->objectName())) knop->move(knoppenX, y);
+    y += 34;
+  }
+}

@@ -1,0 +1,115 @@
+// The profiles window on the demo catalogue: a new profile, a copy, a line's
+// article through the article chooser, and emptying.
+#include <gtest/gtest.h>
+
+#include <QtTest/QTest>
+
+#include "UI/kies/kiesBouwdeelFormsU.h"
+#include "UI/kies/kiesIDObjectFormU.h"
+#include "UI/kies/kiesRegistratieU.h"
+#include "UI/kies/profielenFormU.h"
+#include "UI/uiTestSupport.h"
+#include "classes/bewerkingU.h"
+#include "classes/normBoekU.h"
+#include "compon/SortGrid.h"
+#include "demoCatalogusFixture.h"
+
+class ProfielenForm : public TDemoCatalogusTest {
+ protected:
+  ProfielenForm() {
+    TestApp();
+    RegisterKiesForms();
+    standaard = catalogus.Profielen().FindByName("Standaard");
+    catalogus.Profielen().SetActiefProfiel(standaard);
+    ui.calls.clear();
+  }
+  // A building part, an operation on it and an article its norms allow.
+  bool ZoekRegel(TBouwdeel*& bouwdeel, TBewerking*& bewerking, TArtikel*& artikel) {
+    for (int b = 0; b < catalogus.BouwdeelCount(); ++b)
+      for (int w = 0; w < catalogus.BewerkingCount(); ++w) {
+        TArtikelGroepList groepen;
+        NormBoek().GetArtikelGroepen(catalogus.GetBouwdeel(b), catalogus.GetBewerking(w), groepen);
+        for (TArtikelGroep* g : groepen)
+          for (int a = 0; a < catalogus.ArtikelCount(); ++a)
+            if (catalogus.GetArtikel(a)->GetArtikelGroep() == g &&
+                catalogus.GetArtikel(a)->IsVisible()) {
+              bouwdeel = catalogus.GetBouwdeel(b);
+              bewerking = catalogus.GetBewerking(w);
+              artikel = catalogus.GetArtikel(a);
+              return true;
+            }
+      }
+    return false;
+  }
+  Tprofiel* standaard = nullptr;
+  TScriptedRunner runner;
+};
+
+TEST_F(ProfielenForm, NewCopyArticleEmptyAndRemove) {
+  ASSERT_NE(standaard, nullptr);
+  TBouwdeel* bouwdeel = nullptr;
+  TBewerking* bewerking = nullptr;
+  TArtikel* artikel = nullptr;
+  ASSERT_TRUE(ZoekRegel(bouwdeel, bewerking, artikel));
+  TprofielenForm form;
+  Tprofiel* nieuw = nullptr;
+  runner.Then([&](QDialog&) {
+    EXPECT_EQ(form.Getoond(), standaard);
+    EXPECT_EQ(form.cbProfielen->currentText().toStdString(), "Standaard");
+    // "Nieuw": the edit dialog for the proposed name.
+    runner.Then([&](QDialog& dialog) {
+      auto& edit = dynamic_cast<TeditProfielForm&>(dialog);
+      EXPECT_EQ(edit.edMenu->text().toStdString(), "Profiel_2");
+      edit.OkButton()->click();
+    });
+    form.Actie("Nieuw")->trigger();
+    nieuw = form.Getoond();
+    ASSERT_NE(nieuw, standaard);
+    EXPECT_EQ(nieuw->GetName(), "Profiel_2");
+    EXPECT_EQ(nieuw->GetOmschrijving(), "Omschrijving van Profiel_2");
+    EXPECT_EQ(catalogus.Profielen().GetActiefProfiel(), nieuw);
+    EXPECT_EQ(form.cbProfielen->currentText().toStdString(), "Profiel_2");
+
+    // A line, its article chosen again through the ellipsis.
+    nieuw->AddProfielRegel(-1, bewerking, false, true, artikel, bouwdeel);
+    form.KiesProfiel(nieuw, false);
+    EXPECT_EQ(form.Grid()->Cells(0, 1), bewerking->GetName());
+    EXPECT_EQ(form.Grid()->Cells(3, 1), artikel->GetName());
+    TArtikel* anderArtikel = nullptr;
+    runner.Then([&](QDialog& dialog) {
+      auto& kiezer = dynamic_cast<TKiesArtikelForm2&>(dialog);
+      EXPECT_EQ(kiezer.cbSave->text().toStdString(), "Opslaan in profiel");
+      ASSERT_GT(kiezer.lbIDObjecten->count(), 0);
+      kiezer.lbIDObjecten->setCurrentRow(kiezer.lbIDObjecten->count() - 1);
+      anderArtikel = kiezer.SelectedArtikel();
+      kiezer.btnKies->click();
+    });
+    form.KiesArtikel(1);
+    EXPECT_EQ(nieuw->GetRegel(0)->GetArtikel(), anderArtikel);
+    EXPECT_EQ(form.Grid()->Cells(3, 1), anderArtikel->GetName());
+
+    // The copy takes the lines and becomes the shown profile.
+    form.Actie("Kopieer")->trigger();
+    Tprofiel* kopie = form.Getoond();
+    EXPECT_EQ(kopie->GetName(), "Profiel_21");
+    EXPECT_EQ(kopie->GetOmschrijving(), "omschrijving");
+    EXPECT_EQ(kopie->AantalRegels(), 1);
+
+    // Emptying asks first; Nee keeps the lines.
+    ui.answers["Waarschuw"] = mrNo;
+    form.Actie("MaakLeeg")->trigger();
+    EXPECT_EQ(kopie->AantalRegels(), 1);
+    ui.answers["Waarschuw"] = mrYes;
+    form.Actie("MaakLeeg")->trigger();
+    EXPECT_EQ(kopie->AantalRegels(), 0);
+    EXPECT_FALSE(form.Actie("MaakLeeg")->isEnabled());
+
+    form.Actie("Sluiten")->trigger();
+  });
+  EXPECT_EQ(form.Execute(catalogus.Profielen(), nullptr), mrOk);
+  const std::vector<std::string> vragen = ui.CallsOf("Waarschuw");
+  ASSERT_EQ(vragen.size(), 2u);
+  EXPECT_EQ(vragen[0].rfind(
+                "Profiel leeg maken|U gaat nu alle profielregels wissen. Wilt u doorgaan?", 0),
+            0u);
+}
