@@ -15,10 +15,14 @@
 #include "UI/firstUseFormU.h"
 #include "UI/formRegistryU.h"
 #include "UI/projectFormsU.h"
+#include "All/Intlist.h"
+#include "classes/bewerkingenToevoeger.h"
+#include "classes/bouwdeelU.h"
 #include "classes/briefU.h"
 #include "classes/classIdU.h"
 #include "classes/klantU.h"
 #include "classes/projectU.h"
+#include "classes/systeemU.h"
 
 namespace {
 
@@ -231,8 +235,14 @@ int TZylSessionUI::KiesArtikel(const std::vector<std::string>& caption, TObject*
 
 int TZylSessionUI::ShowOngeldigeBewerkingen(TIdList& bewerkingen, TObject* bouwdeel,
                                             TObject* object, bool flag) {
-  (void)bewerkingen, (void)bouwdeel, (void)object, (void)flag;
-  return RunRegisteredForm("TOngeldigeBewerkingenForm", "Ongeldige bewerkingen");
+  std::unique_ptr<TZylBaseForm> form =
+      CreateFormOfClass(FindFormClassByName("TOngeldigeBewerkingenForm"), nullptr);
+  auto* vraag = dynamic_cast<TOngeldigeBewerkingenVraag*>(form.get());
+  auto* lijst = dynamic_cast<TBewerkingList*>(&bewerkingen);
+  auto* ongeldig = dynamic_cast<TIntList*>(object);
+  if (vraag == nullptr || lijst == nullptr || ongeldig == nullptr)
+    return RunRegisteredForm("TOngeldigeBewerkingenForm", "Ongeldige bewerkingen");
+  return vraag->ExecuteOngeldig(*lijst, *ongeldig, dynamic_cast<TBouwdeel*>(bouwdeel), flag);
 }
 
 TKiesSysteemResult TZylSessionUI::KiesSysteem(TObject* object, int n) {
@@ -242,7 +252,10 @@ TKiesSysteemResult TZylSessionUI::KiesSysteem(TObject* object, int n) {
 }
 
 int TZylSessionUI::VraagBewerkingenKopie(int n, TObject* object, int m) {
-  (void)n, (void)object, (void)m;
+  std::unique_ptr<TZylBaseForm> form =
+      CreateFormOfClass(FindFormClassByName("TAskBewerkingenCopyForm"), nullptr);
+  if (auto* vraag = dynamic_cast<TBewerkingenKopieVraag*>(form.get()))
+    return vraag->ExecuteKopie(n, dynamic_cast<TSysteem*>(object), m != 0);
   RunRegisteredForm("TAskBewerkingenCopyForm");
   return 2;
 }

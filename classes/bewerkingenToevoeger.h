@@ -43,6 +43,22 @@ enum : int { ToevoegenUitSysteem = 10, ToevoegenLos = 11 };
 // pane later, so no article is asked for it here.
 constexpr int GlasZettenBewerkingId = 220;
 
+// The two questions of a run as the session's user interface finds them on
+// the forms that ask them (it knows the forms only by their registered name).
+class TOngeldigeBewerkingenVraag {
+ public:
+  virtual ~TOngeldigeBewerkingenVraag() = default;
+  // 1: go on with the valid operations; 2: with none.
+  virtual int ExecuteOngeldig(TBewerkingList& bewerkingen, const TIntList& ongeldig,
+                              TBouwdeel* bouwdeel, bool uitSysteem) = 0;
+};
+class TBewerkingenKopieVraag {
+ public:
+  virtual ~TBewerkingenKopieVraag() = default;
+  // 0 overwrite, 1 add, 2 cancelled.
+  virtual int ExecuteKopie(int soort, TSysteem* systeem, bool heeftBewerkingen) = 0;
+};
+
 class TBewerkingenToevoeger {
  public:
   TBewerkingenToevoeger() = default;

@@ -1,5 +1,6 @@
 #include "UI/calc/calcRegistratieU.h"
 
+#include "UI/calc/bewerkingVragenFormsU.h"
 #include "UI/calc/calcFormU.h"
 #include "UI/calc/kortingFormU.h"
 #include "UI/calc/toeslagFormsU.h"
@@ -10,6 +11,7 @@ void RegisterCalcForms() {
        {TcalcForm::StaticFormClass(), TkortingForm::StaticFormClass(),
         TBouwPlaatsFactorenForm::StaticFormClass(), TsessionToeslagenForm::StaticFormClass(),
         TnewToeslagForm::StaticFormClass(), TeditToeslagForm::StaticFormClass(),
-        TnewSessionToeslagForm::StaticFormClass()})
+        TnewSessionToeslagForm::StaticFormClass(), TOngeldigeBewerkingenForm::StaticFormClass(),
+        TAskBewerkingenCopyForm::StaticFormClass()})
     RegisterFormClass(cls);
 }
