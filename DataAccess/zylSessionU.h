@@ -16,8 +16,8 @@
 #include "All/dirKindU.h"
 #include "All/zylDates.h"
 #include "DataAccess/dataThreadsU.h"
-#include "DataAccess/kluisData.h"
 #include "DataAccess/dubbelePrijzenU.h"
+#include "DataAccess/kluisData.h"
 #include "DataAccess/mainThreadQueueU.h"
 #include "DataAccess/zylCodesU.h"
 #include "DataAccess/zylObserversU.h"
@@ -229,6 +229,18 @@ class TZylSession : public TZylSessionCatalogus {
   TArtikelObserver& ArtikelObserver() { return artikelObserver_; }
   // The letter templates of both catalogues, loaded at start-up.
   TBriefHandler& Brieven() { return brieven_; }
+  // The letters an invoice names: by id, by class id, and the two letters of
+  // a time-and-material invoice.
+  TIDObject* FindBriefByID(int id) override { return brieven_.FindBriefById(id); }
+  TIDObject* FindBriefByClassId(int classId) override {
+    return brieven_.FindBriefByClassId(classId);
+  }
+  void GetRegieFactuurBrieven(TIdList& list) override {
+    TBriefList brieven;
+    brieven_.GetRegieFactuurBrieven(brieven);
+    for (int i = 0; i < brieven.Count(); ++i)
+      list.Add(brieven.Get(i));
+  }
   void ArtikelVerwijderd(TArtikel& artikel) override { artikelObserver_.NotifyDelete(artikel); }
   TSessionUndoFactory* GetUndoFactory() override { return &undoFactory_; }
   // Workers of their own engine sessions; the close-down waits for them

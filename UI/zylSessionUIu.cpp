@@ -188,6 +188,31 @@ int TZylSessionUI::GetEditorClassId(TIDObject& brief, int n) {
   return cls == nullptr ? -1 : FormClassID(cls);
 }
 
+namespace {
+TUpdateDialogFactory& UpdateDialogFactory() {
+  static TUpdateDialogFactory factory;
+  return factory;
+}
+}  // namespace
+
+void TZylSessionUI::SetUpdateDialogFactory(TUpdateDialogFactory factory) {
+  UpdateDialogFactory() = std::move(factory);
+}
+
+int TZylSessionUI::ShowUpdateForm(const std::string& updateAdres, const std::string& infoAdres) {
+  if (!updateDialog_ && UpdateDialogFactory()) updateDialog_ = UpdateDialogFactory()();
+  if (!updateDialog_) return mrCancel;
+  return updateDialog_->Execute(updateAdres, infoAdres);
+}
+
+std::string TZylSessionUI::GetUpdateSetupFile() {
+  return updateDialog_ ? updateDialog_->GetSetupFile() : std::string();
+}
+
+void TZylSessionUI::FreeUpdateForm() {
+  updateDialog_.reset();
+}
+
 int TZylSessionUI::executeBrief(TIDObject& brief, int n) {
   (void)n;
   std::unique_ptr<TZylBaseForm> form = CreateFormOfClass(LetterForm(brief, true), nullptr);

@@ -8,7 +8,9 @@
 #pragma once
 
 #include <QPointer>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "DataAccess/baseSessionUIu.h"
 
@@ -18,6 +20,20 @@ class Tmessageform;
 class TwarnForm;
 class TaskEmailForm;
 class TProjectList;
+
+// The update dialog as the session's user interface drives it. The dialog
+// itself belongs to a later folder (the main window's), so the program
+// hands in how one is made.
+class TUpdateDialog {
+ public:
+  virtual ~TUpdateDialog() = default;
+  // Downloads both addresses; 1 closed with "Sluiten" or "Installeren", 2
+  // cancelled or failed.
+  virtual int Execute(const std::string& installerAdres, const std::string& infoAdres) = 0;
+  // The full path of the downloaded installer.
+  virtual std::string GetSetupFile() = 0;
+};
+using TUpdateDialogFactory = std::function<std::unique_ptr<TUpdateDialog>()>;
 
 class TZylSessionUI : public TBaseSessionUI {
   ZYL_CLASS(TZylSessionUI, TBaseSessionUI)
@@ -40,6 +56,15 @@ class TZylSessionUI : public TBaseSessionUI {
   void ShowCondWarning(QWidget* owner, const std::string& caption,
                        const std::vector<std::string>& lines, int n) override;
   const TFormClassInfo* GetFormClass(int classId) override;
+
+  // Without a factory no dialog is shown and the update is not downloaded
+  // (answered as cancelled).
+  static void SetUpdateDialogFactory(TUpdateDialogFactory factory);
+  // One dialog, made on first use and kept until FreeUpdateForm.
+  int ShowUpdateForm(const std::string& updateAdres, const std::string& infoAdres) override;
+  std::string GetUpdateSetupFile() override;
+  void FreeUpdateForm() override;
+  TUpdateDialog* UpdateDialog() const { return updateDialog_.get(); }
 
   int ShowProjectInfo(TProject& project, bool readOnly, bool flag, QWidget* owner,
                       bool& changed) override;
@@ -105,6 +130,7 @@ class TZylSessionUI : public TBaseSessionUI {
 
  private:
   std::unique_ptr<TaskEmailForm> askEmailForm_;
+  std::unique_ptr<TUpdateDialog> updateDialog_;
   std::unique_ptr<TProjectList> gekozenOudeProjecten_;
   std::unique_ptr<THintform> hintForm_;
   std::unique_ptr<TshowStringForm> stringForm_;

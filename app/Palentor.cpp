@@ -3,8 +3,10 @@
 #include <QApplication>
 
 #include "DataAccess/zylSessionU.h"
+#include "UI/archive/archiefRegistratieU.h"
 #include "UI/calc/calcRegistratieU.h"
 #include "UI/main/mainFormU.h"
+#include "UI/main/mainRegistratieU.h"
 #include "UI/printpreview/printPreviewRegistratieU.h"
 #include "UI/project/projectRegistratieU.h"
 #include "UI/splashFormU.h"
@@ -21,8 +23,10 @@ int main(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
   RegisterCalcForms();
   RegisterProjectForms();
+  RegisterMainForms();
   RegisterWizardForms();
   RegisterPrintPreviewForms();
+  RegisterArchiveForms();
 #ifdef PALENTOR_MAKER
   // Only the maker's own build can empty the tables for distribution.
   TMainForm::SetResetRunner(&RunResetVoorVerspreiding);

@@ -97,24 +97,34 @@ class TCachedFile : public TTableFile {
     return true;
   }
 
-  bool WriteDirtyBuffers() {
-    return WriteDirtyBuffers([](const T*) { return true; });
+  // toMakeRoom: the runs may wait in the session's page cache
+  // (TTableFile::HoldAt); every other write of dirty buffers writes what
+  // waits first, as those runs reached the file before it without the wait.
+  bool WriteDirtyBuffers(bool toMakeRoom = false) {
+    return WriteDirtyBuffers([](const T*) { return true; }, toMakeRoom);
   }
   template <class Chosen>
-  bool WriteDirtyBuffers(Chosen chosen) {
+  bool WriteDirtyBuffers(Chosen chosen, bool toMakeRoom = false) {
+    const bool heldWritten = !toMakeRoom && WriteHeldPages();
+    if (heldWritten) MarkTableWritten();
     const uint32_t size = self().BufferBytes();
-    return cache_.WriteDirty(
+    const bool wrote = cache_.WriteDirty(
         size, readStart_, readLength_, [this](int32_t n) { return self().BufferOffset(n); },
         [&](const std::vector<T*>& run) {
           const size_t bytes = run.size() * size;
           kluis::GrowMem(static_cast<int64_t>(bytes), kBufferGrowStep, writeBuffer_);
           for (size_t k = 0; k < run.size(); ++k)
             run[k]->Store(writeBuffer_.data() + k * size);
-          WriteAt(self().BufferOffset(run.front()->Number()), writeBuffer_.data(), bytes);
+          const int64_t offset = self().BufferOffset(run.front()->Number());
+          bool held = toMakeRoom && HoldAt(offset, writeBuffer_.data(), bytes);
+          if (!held && toMakeRoom && WriteHeldPages())
+            held = HoldAt(offset, writeBuffer_.data(), bytes);
+          if (!held) WriteAt(offset, writeBuffer_.data(), bytes);
           MarkTableWritten();
           ++writeOps_;
         },
         chosen);
+    return wrote || heldWritten;
   }
 
   // Every cached buffer back to the pool unwritten; the file's cached pages
@@ -139,7 +149,7 @@ class TCachedFile : public TTableFile {
   T* NewCacheEntry(int32_t n) {
     bool damaged;
     T* b = cache_.Take(
-        n, Derived::kCacheGrowth, MayWriteDirty(), [this] { return WriteDirtyBuffers(); },
+        n, Derived::kCacheGrowth, MayWriteDirty(), [this] { return WriteDirtyBuffers(true); },
         [this](int32_t number) {
           T* fresh = pool_.Pop(&self());
           fresh->Renew(number);

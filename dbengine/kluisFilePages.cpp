@@ -241,6 +241,30 @@ void TFilePageCache::Hold(TFilePageSet& set, int64_t offset, const uint8_t* sour
   }
 }
 
+bool TFilePageCache::HoldBytes(TFilePageSet& set, int64_t offset, const uint8_t* source,
+                               size_t count) {
+  if (count == 0 || offset < 0) return false;
+  const int64_t end = offset + int64_t(count);
+  size_t fresh = 0;
+  for (int64_t at = offset; at < end; at = (at / kFilePageBytes + 1) * kFilePageBytes) {
+    const TFilePage* page = set.byNumber.Find(int32_t(at / kFilePageBytes));
+    const int64_t start = int64_t(page != nullptr ? page->number : 0) * kFilePageBytes;
+    if (page == nullptr || start + int64_t(page->valid) < std::min(end, start + kFilePageBytes))
+      return false;
+    if (!page->held) ++fresh;
+  }
+  if (fresh > 0 && !CanHold(fresh)) return false;
+  for (int64_t at = offset; at < end;) {
+    TFilePage* page = set.byNumber.Find(int32_t(at / kFilePageBytes));
+    const size_t in = size_t(at % kFilePageBytes);
+    const size_t n = size_t(std::min<int64_t>(kFilePageBytes - int64_t(in), end - at));
+    SetHeld(page, true);
+    std::memcpy(page->bytes + in, source + (at - offset), n);
+    at += int64_t(n);
+  }
+  return true;
+}
+
 std::vector<TFilePage*>& TFilePageCache::HeldPages(TFilePageSet& set) {
   heldList_.clear();
   for (TFilePage* page = set.first; page != nullptr; page = page->nextInSet)

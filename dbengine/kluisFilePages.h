@@ -78,8 +78,13 @@ class TFilePageCache {
   // Whole pages from offset (a multiple of the page size) for count bytes
   // take the bytes and are held until WriteHeld.
   void Hold(TFilePageSet& set, int64_t offset, const uint8_t* source, size_t count);
+  // Bytes anywhere in pages: held only where every page they fall in is
+  // cached with the file's bytes under them, and more may be held; false
+  // (nothing changed) otherwise. The pages keep what they hold of the file.
+  bool HoldBytes(TFilePageSet& set, int64_t offset, const uint8_t* source, size_t count);
   // Writes the set's held pages in runs of consecutive pages, lowest first,
-  // through write(offset, bytes, count); a run written is no longer held. A
+  // through write(offset, bytes, count), each page as far as the file goes
+  // (a page the file ends in ends its run); a run written is no longer held. A
   // write that raises leaves its run and the later ones held. True when
   // something was written.
   template <class Write>
@@ -118,14 +123,15 @@ bool TFilePageCache::WriteHeld(TFilePageSet& set, Write write) {
   for (size_t i = 0; i < pages.size();) {
     // Runs of at most kMaxHeldRun pages: the copy that joins them stays small.
     size_t j = i + 1;
-    while (j < pages.size() && j - i < kMaxHeldRun && pages[j]->number == pages[j - 1]->number + 1)
+    while (j < pages.size() && j - i < kMaxHeldRun && pages[j - 1]->valid == kSize &&
+           pages[j]->number == pages[j - 1]->number + 1)
       ++j;
-    const size_t bytes = (j - i) * kSize;
+    const size_t bytes = (j - i - 1) * kSize + pages[j - 1]->valid;
     const uint8_t* from = pages[i]->bytes;
     if (j - i > 1) {
       if (runBuffer_.size() < bytes) runBuffer_.resize(bytes);
       for (size_t k = i; k < j; ++k)
-        std::memcpy(runBuffer_.data() + (k - i) * kSize, pages[k]->bytes, kSize);
+        std::memcpy(runBuffer_.data() + (k - i) * kSize, pages[k]->bytes, pages[k]->valid);
       from = runBuffer_.data();
     }
     write(int64_t(pages[i]->number) * int64_t(kSize), from, bytes);

@@ -46,11 +46,20 @@ void TTableFile::WriteAt(int64_t offset, const void* buffer, size_t count) {
 bool TTableFile::HoldAt(int64_t offset, const void* buffer, size_t count) {
   TFilePageCache* cache = PageCache();
   constexpr size_t kPage = TFilePage::kSize;
-  if (cache == nullptr || !IsOpen() || offset % int64_t(kPage) != 0 || count % kPage != 0 ||
-      !cache->CanHold(count / kPage))
-    return false;
-  table_->Journal().BeforeWrite(*this, offset, count);
-  cache->Hold(filePages_, offset, static_cast<const uint8_t*>(buffer), count);
+  if (cache == nullptr || !IsOpen() || count == 0) return false;
+  const auto* bytes = static_cast<const uint8_t*>(buffer);
+  if (offset % int64_t(kPage) == 0 && count % kPage == 0) {
+    if (!cache->CanHold(count / kPage)) return false;
+    table_->Journal().BeforeWrite(*this, offset, count);
+    cache->Hold(filePages_, offset, bytes, count);
+  } else {
+    // Units within pages: only into pages cached with the file's bytes
+    // where they lie, as the pages are written whole. The journal reads the
+    // old bytes through the pages, so it comes first; when they cannot be
+    // held, the caller's write needs that entry anyway.
+    table_->Journal().BeforeWrite(*this, offset, count);
+    if (!cache->HoldBytes(filePages_, offset, bytes, count)) return false;
+  }
   table_->MarkWritten();
   return true;
 }

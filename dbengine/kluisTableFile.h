@@ -32,11 +32,12 @@ class TTableFile : public TFileHandler {
   // pages it covers.
   void WriteAt(int64_t offset, const void* buffer, size_t count) override;
   void TruncateAt(int64_t size) override;
-  // Whole pages written to make room during a change may wait in the page
-  // cache: their old bytes are journalled now, the file gets them from
+  // Bytes written to make room during a change may wait in the page cache
+  // (whole index pages; records and BLOB blocks in pages cached there):
+  // their old bytes are journalled now, the file gets them from
   // WriteHeldPages, which every flush of the file calls before its header is
-  // written. False (nothing done) when the cache cannot hold them: the
-  // caller writes them itself.
+  // written. False when the cache cannot hold them: the caller writes them
+  // itself.
   bool HoldAt(int64_t offset, const void* buffer, size_t count);
   bool WriteHeldPages();
   size_t HeldFilePages() const { return filePages_.held; }

@@ -3,27 +3,38 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "All/invoerU.h"
+#include "All/widgets/zylComponents.h"
 #include "All/widgets/zylControls.h"
+#include "All/widgets/zylDialogs.h"
 #include "All/zylText.h"
 #include "DataAccess/baseSessionDataU.h"
 #include "DataAccess/baseSessionUIu.h"
+#include "DataAccess/projectFotosU.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/baseDialogFormU.h"
 #include "UI/baseForms/fadeFormU.h"
+#include "UI/calc/calcFotoU.h"
 #include "UI/calc/calcLabelU.h"
+#include "UI/calc/myHintU.h"
 #include "UI/calc/toeslagFormsU.h"
 #include "UI/chosePrjDeelFormU.h"
+#include "UI/main/prjMenuInitU.h"
 #include "UI/whatToCopyFormU.h"
+#include "classes/briefU.h"
 #include "classes/btwU.h"
 #include "classes/calcEditor/calcBoom.h"
 #include "classes/calcEditor/calcCellen.h"
@@ -31,7 +42,10 @@
 #include "classes/copyDataU.h"
 #include "classes/errorVisitorU.h"
 #include "classes/toeslagU.h"
+#include "classes/zylSettingsU.h"
 #include "compon/SortGrid.h"
+#include "compon/gridHintFormU.h"
+#include "compon/setup.h"
 
 namespace {
 
@@ -63,7 +77,9 @@ TbaseCalcForm::TbaseCalcForm(QWidget* owner)
       lblBTWPerc_(CalcLabel(QString(), this)),
       lblBTW_(CalcLabel(QString(), this, Qt::AlignRight)),
       lblTotInclBTW_(CalcLabel(QString(), this, Qt::AlignRight)),
-      menu_(new QMenuBar(this)) {
+      menu_(new QMenuBar(this)),
+      myHint_(new TMyHint(this)),
+      oudeHintPauzes_(SwapHintPauses({200, 5000})) {
   setWindowFlags(Qt::Window);
   grid_->SetFixedCols(0);
   grid_->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine |
@@ -71,7 +87,7 @@ TbaseCalcForm::TbaseCalcForm(QWidget* owner)
   grid_->SortOptions().CanSort = false;
   grid_->SetReadOnlyColor(CalcReadOnlyKleur);
   grid_->SetHeadersVAlignment(taTopJustify);
-  grid_->setProperty("Tag", 4);
+  SetTag(grid_, 4);
   lblTotExclBTW_->setAutoFillBackground(true);
   QPalette pal = lblTotExclBTW_->palette();
   pal.setColor(QPalette::Window, ToQColor(0xD0D0D0));  // the calculation row's colour
@@ -90,6 +106,10 @@ TbaseCalcForm::TbaseCalcForm(QWidget* owner)
   top->addSpacing(20);
   top->addWidget(CalcLabel(QStringLiteral("Project"), this));
   top->addWidget(lblHeaderProject_);
+  auto* sbProject = new QPushButton(QStringLiteral("..."), this);
+  sbProject->setToolTip(QStringLiteral("Toon informatie project "));
+  sbProject->setFixedWidth(28);
+  top->addWidget(sbProject);
   top->addStretch();
 
   auto* zij = new QWidget(this);
@@ -145,6 +165,8 @@ TbaseCalcForm::TbaseCalcForm(QWidget* owner)
   layout->addLayout(midden, 1);
   QObject::connect(sbKlant, &QAbstractButton::clicked, Actie("ToonKlantGegevens"),
                    &QAction::trigger);
+  QObject::connect(sbProject, &QAbstractButton::clicked, Actie("ToonProjectInfo"),
+                   &QAction::trigger);
 
   // The grid's events.
   grid_->OnRowSelected = [this](QObject*) { RowSelected(); };
@@ -169,10 +191,35 @@ TbaseCalcForm::TbaseCalcForm(QWidget* owner)
     DropOpRij(gesleept_, grid_->MouseCoord(x, y).Y);
   };
   grid_->SetDragMode(dmAutomatic);
+  grid_->SetOnGetHint(
+      [this](QObject*, int, int, int col, int row, int&, int& dy, TGridHintform* hint) {
+        int hoger = 0;
+        const std::string tekst = CelHint(col, row, hoger);
+        if (tekst.empty()) return false;
+        hint->SetCaption(tekst);
+        dy -= hoger;
+        return true;
+      });
+  grid_->Onmouseleave = [this](QObject*) {
+    myHint_->Verberg();
+    // Only the system chooser's click mode hands the focus back to the form.
+    if (!systeemCode_.empty()) setFocus();
+  };
+  grid_->OnDrawCell = [this](QObject*, int col, int row, const QRect& rect, TGridDrawState) {
+    TekenFotoIcoon(col, row, rect);
+  };
+  grid_->OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers) { NaamToetsIn(key); };
+  grid_->OnKeyUp = [this](QObject*, int& key, Qt::KeyboardModifiers shift) {
+    NaamToetsUit(key, shift);
+  };
+  grid_->viewport()->installEventFilter(this);
+  BewaakEditor();
   resize(1000, 700);
 }
 
-TbaseCalcForm::~TbaseCalcForm() = default;
+TbaseCalcForm::~TbaseCalcForm() {
+  SwapHintPauses(oudeHintPauzes_);
+}
 
 void TbaseCalcForm::BouwMenu() {
   auto actie = [this](const char* naam, const char* tekst, const char* hint, int image,
@@ -194,6 +241,8 @@ void TbaseCalcForm::BouwMenu() {
             gSessionUI->ShowKlantGegevens(*calc_->GetProject()->GetKlant(), calc_->IsLocked(),
                                           false, this);
         });
+  actie("ToonProjectInfo", "Toon informatie project ", "Toon informatie project ", 3,
+        [this] { ToonProjectInfo(); });
   actie(
       "Meetstaat", "Meetstaat", "Toon meetstaat", 13, [this] { Meetstaat(); }, "Ctrl+M");
   actie(
@@ -214,8 +263,8 @@ void TbaseCalcForm::BouwMenu() {
   actie("actCheck", "Controleer calculatie", "Controleer de calculatie", 140,
         [this] { Controleer(); });
 
-  QMenu* bestand = menu_->addMenu(QStringLiteral("Bestand"));
-  bestand->addAction(Actie("Sluiten"));
+  bestand_ = menu_->addMenu(QStringLiteral("Bestand"));
+  bestand_->addAction(Actie("Sluiten"));
   QMenu* regel = menu_->addMenu(QStringLiteral("Regel"));
   for (const char* naam :
        {"actNieuwHoofdprojectdeel", "NieuwProjectdeel", "NieuweProjectdeelRegel", "Verwijder"})
@@ -260,14 +309,23 @@ void TbaseCalcForm::NeemCalc() {
     if (auto* sessie = dynamic_cast<TZylSession*>(gSessionData))
       if (TProject* project = sessie->GetHuidigProject()) calc_ = project->GetCalc();
   ZYL_ASSERT(calc_ != nullptr, "UI/baseForms/baseCalcFormU: geen calculatie");
-  if (TProject* project = calc_->GetProject()) project->load();
+  if (TProject* project = calc_->GetProject()) {
+    project->load();
+    if (TProjectFotoHandler* fotos = project->GetFotoHandler()) fotos->load();
+  }
 }
 
 void TbaseCalcForm::Initialise() {
   // Opened by its name through the form registry, without Execute: the
-  // session's current project, editable.
-  if (calc_ == nullptr) NeemCalc();
+  // session's current project, read-only when the caller set it so.
+  if (calc_ == nullptr) {
+    NeemCalc();
+    AddReadOnlySuffix();
+  }
   TCalcWachtCursor wacht;
+  if (auto* sessie = dynamic_cast<TZylSessionCatalogus*>(gSessionData))
+    fotosTonen_ = sessie->Settings().GetFlag(settingsoffset::FotosInCalculatie);
+  grid_->firstColMargin = fotosTonen_ ? 18 : 0;
   LoadSettings();
   LoadBounds();
   const int breedte = std::max(grid_->width(), 600);
@@ -290,6 +348,7 @@ void TbaseCalcForm::Initialise() {
   RowSelected();
   ShowTotals();
   grid_->setFocus();
+  BouwProjectMenus();
   if (calc_->HoofdProjectdeelCount() == 0 && gSessionData != nullptr &&
       gSessionData->CondWarningEnabled(17) && gSessionUI != nullptr) {
     std::vector<std::string> regels;
@@ -334,8 +393,11 @@ void TbaseCalcForm::done(int result) {
   if (!gesloten_) {
     gesloten_ = true;
     CommitGridEdit();
+    myHint_->Verberg();
+    grid_->HideHint();
     Opslaan();
     SaveSettings();
+    SaveGridColumns(grid_);
   }
   TZylBaseForm::done(result);
 }
@@ -810,6 +872,167 @@ void TbaseCalcForm::DropOpRij(TCalcElt* gesleept, int row) {
   FillGrid(false);
   ShowTotals();
   SelecteerRijObject(gesleept);
+}
+
+// ---- Project information, photos, hints and the name limit ----
+
+void TbaseCalcForm::ToonProjectInfo() {
+  TProject* project = calc_ ? calc_->GetProject() : nullptr;
+  if (project == nullptr || gSessionUI == nullptr) return;
+  CommitGridEdit();
+  bool prijzenGewijzigd = false;
+  if (!IsOkOrYes(
+          gSessionUI->ShowProjectInfo(*project, calc_->IsLocked(), false, this, prijzenGewijzigd)))
+    return;
+  ToonHeaders();
+  RefreshInfoPanel();
+  if (prijzenGewijzigd) RefreshAllRows();
+  if (!GetReadOnly()) project->update();
+  ShowTotals();
+}
+
+void TbaseCalcForm::OpenFotos(TCalcElt* element) {
+  if (element == nullptr) return;
+  if (!ToonFotosVan(element, nullptr))
+    ShowMessageBeep("Het scherm met de foto's is nog niet beschikbaar");
+  grid_->InvalidateGrid();
+}
+
+void TbaseCalcForm::TekenFotoIcoon(int col, int row, const QRect& rect) {
+  if (!fotosTonen_ || col != 0 || row < 1) return;
+  TCalcElt* element = RijElement(row);
+  if (element == nullptr || calc_ == nullptr || calc_->GetProject() == nullptr) return;
+  auto* fotos = dynamic_cast<TProjectFotos*>(calc_->GetProject()->GetFotoHandler());
+  const bool heeft = fotos != nullptr && fotos->HasFotosVan(element);
+  grid_->Canvas().Painter->drawImage(rect.left() + 2, rect.top() + 4, CalcFotoIcoon(heeft));
+}
+
+std::string TbaseCalcForm::CelHint(int col, int row, int& extraHoger) const {
+  extraHoger = 0;
+  TCalcElt* element = RijElement(row);
+  if (element == nullptr || col < 0) return "";
+  const int kolom = kolommen_.KolomVanGrid(col);
+  if (Is<TBaseCalc>(element)) extraHoger = 15;
+  return CalcCelHint(element, kolom);
+}
+
+void TbaseCalcForm::ToonSysteemHint(int x, int y) {
+  const TGridCoord cel = grid_->MouseCoord(x, y);
+  bool opRegel = false;
+  const std::string tekst =
+      cel.Y > 0
+          ? SysteemHint(RijElement(cel.Y), kolommen_.KolomVanGrid(cel.X), systeemCode_, opRegel)
+          : std::string();
+  if (tekst.empty()) {
+    myHint_->Verberg();
+    return;
+  }
+  const QPoint plek = grid_->viewport()->mapTo(this, QPoint(x, y + 35));
+  myHint_->Toon(ToQString(tekst), opRegel ? 0xC0FFFF : 0xFFFFFF, opRegel ? clBlack : 0xFF0000,
+                plek.x(), plek.y());
+}
+
+bool TbaseCalcForm::AllowEditorMenu(int col) const {
+  return kolommen_.KolomVanGrid(col) == ckOpmerking;
+}
+
+void TbaseCalcForm::BewaakEditor() {
+  QObject* editor = grid_->InplaceEditor();
+  if (editor == nullptr || editor == bewaakteEditor_) return;
+  editor->installEventFilter(this);
+  bewaakteEditor_ = editor;
+}
+
+bool TbaseCalcForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == grid_->viewport()) {
+    switch (event->type()) {
+      case QEvent::ChildAdded:
+        QMetaObject::invokeMethod(
+            this, [this] { BewaakEditor(); }, Qt::QueuedConnection);
+        break;
+      case QEvent::MouseMove: {
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        ToonSysteemHint(at.x(), at.y());
+        break;
+      }
+      case QEvent::MouseButtonRelease: {
+        if (!fotosTonen_) break;
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        TMouseCellInfo cel;
+        grid_->MouseToCellOffsets(at.x(), at.y(), cel);
+        if (cel.Col == 0 && cel.Row > 0 && cel.DX < grid_->firstColMargin && RijElement(cel.Row))
+          QMetaObject::invokeMethod(
+              this, [this, row = cel.Row] { OpenFotos(RijElement(row)); }, Qt::QueuedConnection);
+        break;
+      }
+      default:
+        break;
+    }
+  } else if (watched == bewaakteEditor_ && event->type() == QEvent::ContextMenu) {
+    if (!AllowEditorMenu(grid_->Col())) return true;
+  }
+  return TZylBaseForm::eventFilter(watched, event);
+}
+
+void TbaseCalcForm::NaamToetsIn(int& key) {
+  (void)key;
+  if (grid_->Col() != 0 || !Is<TBaseProjectDeel>(HuidigElement())) return;
+  naamVoorToets_ = TrimText(grid_->Cells(0, grid_->Row()));
+}
+
+void TbaseCalcForm::NaamToetsUit(int& key, Qt::KeyboardModifiers shift) {
+  (void)shift;
+  if (grid_->Col() != 0 || !Is<TBaseProjectDeel>(HuidigElement())) return;
+  // Every key of a character (Latin-1), so also Ctrl+V after a paste.
+  const bool typend = (key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde) ||
+                      (key >= Qt::Key_nobreakspace && key <= Qt::Key_ydiaeresis);
+  if (!typend) return;
+  std::string tekst = grid_->Cells(0, grid_->Row());
+  if (!BeperkProjectdeelNaam(naamVoorToets_, tekst)) return;
+  key = 0;
+  grid_->SetCells(0, grid_->Row(), tekst);
+  if (auto* editor = grid_->InplaceEditor(); editor != nullptr && editor->isVisible()) {
+    editor->setText(ToQString(tekst));
+    editor->setCursorPosition(editor->text().length());
+  }
+  naamVoorToets_ = tekst;
+}
+
+// ---- Menus of the project ----
+
+void TbaseCalcForm::BouwProjectMenus() {
+  TProject* project = calc_ ? calc_->GetProject() : nullptr;
+  auto* sessie = dynamic_cast<TZylSession*>(gSessionData);
+  if (project != nullptr && sessie != nullptr && sessie->Data() != nullptr && !prjMenu_) {
+    std::vector<TBrief*> brieven;
+    TBriefHandler& handler = sessie->Brieven();
+    for (int i = 0; i < handler.Count(); ++i)
+      if (Is<TProjectBrief>(handler.Get(i))) brieven.push_back(handler.Get(i));
+    prjMenu_ = std::make_unique<TPrjMenuInit>(BriefSoortVan, IsInvoerModus());
+    prjMenu_->BuildMenu(bestand_, 0, brieven);
+    prjMenu_->SetProject(project);
+  }
+  // The main window's "Archiefbestanden", its items running the main
+  // window's own actions.
+  for (QWidget* venster : QApplication::topLevelWidgets()) {
+    auto* hoofd = dynamic_cast<TZylBaseForm*>(venster);
+    if (hoofd == nullptr || hoofd == this || !hoofd->IsMainForm()) continue;
+    for (QMenu* bron : hoofd->findChildren<QMenu*>()) {
+      if (bron->title() != QStringLiteral("Archiefbestanden")) continue;
+      QMenu* kopie = menu_->addMenu(bron->title());
+      for (QAction* item : bron->actions()) {
+        if (item->isSeparator()) {
+          kopie->addSeparator();
+          continue;
+        }
+        QAction* a = kopie->addAction(item->icon(), item->text());
+        a->setToolTip(item->toolTip());
+        a->setEnabled(item->isEnabled());
+        QObject::connect(a, &QAction::triggered, item, &QAction::trigger);
+      }
+      return;
+    }
+  }
 }
 
 // ---- TcalcForm ----

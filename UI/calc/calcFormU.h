@@ -27,6 +27,9 @@
 #include "classes/calcEditor/calcKolommen.h"
 
 class TSortGrid;
+class TGridHintform;
+class TMyHint;
+class TPrjMenuInit;
 class TBaseCalc;
 class TCalcElt;
 class TFadeForm;
@@ -75,6 +78,10 @@ class TbaseCalcForm : public TZylBaseForm, public TCalcPanelHost {
   void ExecuteCurrent();
   void Meetstaat();
   void SystemenBewerkingen();
+  void ToonProjectInfo();
+  // The photos of the row's element (a release left of the first column's
+  // margin).
+  void OpenFotos(TCalcElt* element);
   void HerstelKolommen();
   void ZetKolomZichtbaar(int kolom, bool aan);
   // Drag and drop of the element onto a data row.
@@ -100,6 +107,19 @@ class TbaseCalcForm : public TZylBaseForm, public TCalcPanelHost {
   QLabel* ProjectLabel() const { return lblHeaderProject_; }
   const TCalcKolommen& Kolommen() const { return kolommen_; }
   int RefreshCount() const { return refreshCount_; }
+  QMenuBar* Menu() const { return menu_; }
+  TMyHint* SysteemHintVenster() const { return myHint_; }
+  // The cell hint over the grid cell and how far above the mouse it goes
+  // (pixels added to the grid's offset).
+  std::string CelHint(int col, int row, int& extraHoger) const;
+  // The photo setting of the session ("Toon foto's in calculatie").
+  bool FotosTonen() const { return fotosTonen_; }
+  // The system chosen in an open system chooser; empty when none is open.
+  void ZetGekozenSysteem(const std::string& code) { systeemCode_ = code; }
+  // The system hint at a point of the grid's viewport.
+  void ToonSysteemHint(int x, int y);
+  // Whether the in-place editor of the grid column keeps its right-click menu.
+  bool AllowEditorMenu(int col) const;
 
  protected:
   void Initialise() override;
@@ -107,6 +127,7 @@ class TbaseCalcForm : public TZylBaseForm, public TCalcPanelHost {
   // Every way of closing ends here: the calculation and the layout are saved.
   void done(int result) override;
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   // What a descendant fills in: the memento's layout and the cells.
   virtual std::string CelTekst(TCalcElt* element, int kolom);
@@ -117,6 +138,13 @@ class TbaseCalcForm : public TZylBaseForm, public TCalcPanelHost {
   // The calculation of the session's current project, loaded.
   void NeemCalc();
   void BouwMenu();
+  // The project's document menu in "Bestand" and a copy of the main window's
+  // "Archiefbestanden".
+  void BouwProjectMenus();
+  void BewaakEditor();
+  void NaamToetsIn(int& key);
+  void NaamToetsUit(int& key, Qt::KeyboardModifiers shift);
+  void TekenFotoIcoon(int col, int row, const QRect& rect);
   void BouwKolommen();
   void PasKolommenToe();
   void SelectInfoPanel();
@@ -161,6 +189,14 @@ class TbaseCalcForm : public TZylBaseForm, public TCalcPanelHost {
   std::map<std::string, QAction*> acties_;
   TbasePrjCompInfoForm* infoPanel_ = nullptr;
   TFadeForm* fade_ = nullptr;
+  TMyHint* myHint_;
+  std::pair<int, int> oudeHintPauzes_;
+  std::string systeemCode_;
+  std::string naamVoorToets_;
+  bool fotosTonen_ = false;
+  QMenu* bestand_ = nullptr;
+  std::unique_ptr<TPrjMenuInit> prjMenu_;
+  QObject* bewaakteEditor_ = nullptr;
 };
 
 class TcalcForm : public TbaseCalcForm {

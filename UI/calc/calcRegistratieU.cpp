@@ -11,7 +11,8 @@ void RegisterCalcForms() {
        {TcalcForm::StaticFormClass(), TkortingForm::StaticFormClass(),
         TBouwPlaatsFactorenForm::StaticFormClass(), TsessionToeslagenForm::StaticFormClass(),
         TnewToeslagForm::StaticFormClass(), TeditToeslagForm::StaticFormClass(),
-        TnewSessionToeslagForm::StaticFormClass(), TOngeldigeBewerkingenForm::StaticFormClass(),
+        TnewSessionToeslagForm::StaticFormClass(), TprjToeslagenForm::StaticFormClass(),
+        TKiesPrjDeelForm::StaticFormClass(), TOngeldigeBewerkingenForm::StaticFormClass(),
         TAskBewerkingenCopyForm::StaticFormClass()})
     RegisterFormClass(cls);
 }

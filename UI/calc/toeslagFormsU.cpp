@@ -3,18 +3,22 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "All/widgets/zylComponents.h"
 #include "All/widgets/zylControls.h"
 #include "All/zylText.h"
 #include "DataAccess/baseSessionUIu.h"
+#include "DataAccess/zylSessionCatalogusU.h"
 #include "classes/calcEditor/calcCellen.h"
 #include "classes/calcU.h"
 #include "classes/toeslagU.h"
 #include "classes/toeslagenHandlerU.h"
 #include "compon/SortGrid.h"
+#include "compon/setup.h"
 
 int AskForDelete(const std::string& text) {
   ZYL_ASSERT(gSessionUI != nullptr, "geen gebruikersinterface om een vraag te stellen");
@@ -23,16 +27,58 @@ int AskForDelete(const std::string& text) {
   return IsOkOrYes(antwoord) ? mrOk : mrCancel;
 }
 
+// ---- TToeslagenForm ----
+
+TToeslagenForm::TToeslagenForm(QWidget* owner, int gridTag)
+    : TZylBaseForm(owner), grid_(new TSortGrid(this)) {
+  grid_->SetFixedCols(0);
+  SetTag(grid_, gridTag);
+  grid_->SetRowHeights(0, 32);
+  grid_->SetHeadersVAlignment(taTopJustify);
+}
+
+int TToeslagenForm::Execute(const std::string& caption, TBaseCalc& calc, TToeslagenHandler& handler,
+                            const std::vector<TClass>& klassen, const std::vector<TClass>& soorten,
+                            bool readOnly) {
+  setWindowTitle(ToQString(caption));
+  SetReadOnly(readOnly);
+  calc_ = &calc;
+  handler_ = &handler;
+  klassen_ = klassen;
+  soorten_ = soorten;
+  LoadSettings();
+  LoadBounds();
+  breedtes_ = InitKolommen();
+  VulToeslagen();
+  const int result = ShowModal();
+  SaveGridColumns(grid_);
+  SaveBounds();
+  return result;
+}
+
+void TToeslagenForm::Initialise() {
+  // The widths are parts of the grid's width as the shown window has it.
+  TFloatList procenten;
+  for (float b : breedtes_)
+    procenten.Add(b);
+  LoadGridColumnsList(grid_, &procenten, false);
+}
+
+TToeslag* TToeslagenForm::GetGeselecteerd() const {
+  return dynamic_cast<TToeslag*>(grid_->GetCurrentRowObject());
+}
+
+bool TToeslagenForm::IsToegestaneSoort(const TToeslag& toeslag) const {
+  return std::find(soorten_.begin(), soorten_.end(), toeslag.ClassType()) != soorten_.end();
+}
+
 // ---- TsessionToeslagenForm ----
 
-TsessionToeslagenForm::TsessionToeslagenForm(QWidget* owner)
-    : TZylBaseForm(owner), grid_(new TSortGrid(this)) {
+TsessionToeslagenForm::TsessionToeslagenForm(QWidget* owner) : TToeslagenForm(owner, 26) {
   grid_->SetColCount(3);
-  grid_->SetFixedCols(0);
   grid_->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRowSelect);
   grid_->SetSelColor(0xFF0000);
   grid_->SetSelFontColor(0xFFFFFF);
-  grid_->SetRowHeights(0, 32);
   auto* knoppen = new QHBoxLayout;
   auto* btnVerwijder = new QPushButton(QStringLiteral("Verwijder"), this);
   auto* btnNieuw = new QPushButton(QStringLiteral("Nieuw"), this);
@@ -54,7 +100,7 @@ TsessionToeslagenForm::TsessionToeslagenForm(QWidget* owner)
     if (t == nullptr || GetReadOnly() || handler_ == nullptr) return;
     handler_->RemoveToeslag(t, true);
     handler_->update();
-    Vul();
+    VulToeslagen();
     grid_->setFocus();
   });
   QObject::connect(btnNieuw, &QAbstractButton::clicked, this, [this] { Nieuw(); });
@@ -64,29 +110,25 @@ TsessionToeslagenForm::TsessionToeslagenForm(QWidget* owner)
 
 int TsessionToeslagenForm::Execute(const std::string& caption, TBaseCalc& calc,
                                    TToeslagenHandler& handler, bool readOnly) {
-  setWindowTitle(ToQString(caption));
-  SetReadOnly(readOnly);
-  handler_ = &handler;
-  calc.ToeslagKinds(soorten_);
-  LoadSettings();
-  LoadBounds();
-  Vul();
-  const int result = ShowModal();
-  SaveBounds();
-  return result;
+  std::vector<TClass> klassen, soorten;
+  calc.DoelClasses(klassen);
+  calc.ToeslagKinds(soorten);
+  return TToeslagenForm::Execute(caption, calc, handler, klassen, soorten, readOnly);
 }
 
-void TsessionToeslagenForm::Vul() {
-  grid_->BeginUpdate();
+std::vector<float> TsessionToeslagenForm::InitKolommen() {
   grid_->SetCells(0, 0, "Omschrijving");
   grid_->SetCells(1, 0, "Berekeningswijze");
   grid_->SetCells(2, 0, "Doorberekenen\nnaar uren");
+  return {40, 30, 30};
+}
+
+void TsessionToeslagenForm::VulToeslagen() {
+  grid_->BeginUpdate();
   std::vector<TToeslag*> rijen;
-  for (int i = 0; i < handler_->ToeslagCount(); ++i) {
-    TToeslag* t = handler_->GetToeslag(i);
-    for (TClass soort : soorten_)
-      if (t->ClassType() == soort) rijen.push_back(t);
-  }
+  for (int i = 0; i < handler_->ToeslagCount(); ++i)
+    if (IsToegestaneSoort(*handler_->GetToeslag(i))) rijen.push_back(handler_->GetToeslag(i));
+  grid_->ClearRows();
   grid_->SetRowCount(std::max<int>(2, static_cast<int>(rijen.size()) + 1));
   for (int r = 1; r < grid_->RowCount(); ++r) {
     TToeslag* t = r - 1 < static_cast<int>(rijen.size()) ? rijen[r - 1] : nullptr;
@@ -96,10 +138,6 @@ void TsessionToeslagenForm::Vul() {
     grid_->SetCells(2, r, t ? JaNee(t->GetDoorberekenen()) : "");
   }
   grid_->EndUpdate();
-  const int breedte = std::max(grid_->width(), 300);
-  grid_->SetColWidths(0, breedte * 40 / 100);
-  grid_->SetColWidths(1, breedte * 30 / 100);
-  grid_->SetColWidths(2, breedte * 30 / 100);
 }
 
 void TsessionToeslagenForm::Nieuw() {
@@ -113,13 +151,316 @@ void TsessionToeslagenForm::Nieuw() {
   TToeslag* toeslag = nieuw.release();
   handler_->AddToeslag(toeslag, true);
   handler_->update();
-  Vul();
+  VulToeslagen();
   grid_->SelectRowObject(toeslag);
   grid_->setFocus();
 }
 
-TToeslag* TsessionToeslagenForm::GetGeselecteerd() const {
-  return dynamic_cast<TToeslag*>(grid_->GetCurrentRowObject());
+// ---- TprjToeslagenForm ----
+
+TprjToeslagenForm::TprjToeslagenForm(QWidget* owner) : TToeslagenForm(owner, 25) {
+  grid_->SetColCount(PrjToeslagKolomCount);
+  grid_->SetReadOnlyColor(CalcReadOnlyKleur);
+  grid_->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing |
+                    goEditing);
+  grid_->AdvanceOnEnter = false;
+  auto actie = [this](const char* naam, const char* tekst, const char* hint,
+                      std::function<void()> handler, const char* toets = nullptr) {
+    QAction* a = BaseActions()->AddAction(naam, tekst, -1, std::move(handler));
+    a->setToolTip(QString::fromUtf8(hint));
+    if (toets) a->setShortcut(QKeySequence(QString::fromUtf8(toets)));
+    addAction(a);
+    acties_[naam] = a;
+  };
+  actie("NieuweToeslag", "Nieuw", "Nieuw", [this] { NieuweToeslag(); });
+  actie("VerwijderToeslag", "Verwijder", "Verwijder", [this] { VerwijderToeslag(); });
+  actie(
+      "Sluiten", "Sluit", "Sla op en sluit", [this] { Sluiten(); }, "Ctrl+W");
+  auto* menu = new QMenuBar(this);
+  QMenu* toeslag = menu->addMenu(QStringLiteral("Toeslag"));
+  toeslag->addAction(Actie("NieuweToeslag"));
+  toeslag->addAction(Actie("Sluiten"));
+  auto* knoppen = new QHBoxLayout;
+  for (const char* naam : {"NieuweToeslag", "VerwijderToeslag", "Sluiten"}) {
+    auto* knop = new QPushButton(Actie(naam)->text(), this);
+    QAction* a = Actie(naam);
+    QObject::connect(knop, &QAbstractButton::clicked, a, &QAction::trigger);
+    QObject::connect(a, &QAction::changed, knop, [knop, a] { knop->setEnabled(a->isEnabled()); });
+    if (std::string(naam) == "Sluiten") knoppen->addStretch();
+    knoppen->addWidget(knop);
+  }
+  auto* layout = new QVBoxLayout(this);
+  layout->setMenuBar(menu);
+  layout->addWidget(grid_);
+  layout->addLayout(knoppen);
+
+  grid_->OnIsEditable = [this](QObject*, int col, int row, bool& canEdit) {
+    TToeslag* t = RijToeslag(row);
+    canEdit = t != nullptr && PrjToeslagBewerkbaar(*t, col, GetReadOnly());
+  };
+  grid_->OnGetCellFormat = [this](QObject*, int col, int row, TGridDrawState, TFormatOptions& f,
+                                  TEditorKind& kind) {
+    if (row == 0) {
+      f.AlignmentVert = taTopJustify;
+      return;
+    }
+    TToeslag* t = RijToeslag(row);
+    if (col == ptkWaarde || col == ptkBedrag) f.AlignmentHorz = taRightJustify;
+    if (col == ptkDoorberekenen) {
+      f.AlignmentHorz = taCenter;
+      kind = ekPlain;  // a click toggles it; nothing is typed
+    }
+    if (col == ptkDoel && t != nullptr) {
+      kind = GetReadOnly() ? ekPlain : ekEllipsis;
+      f.Brush.Color = CalcRijKleur(t->GetDoel());
+    }
+  };
+  grid_->OnCellValidate = [this](QObject*, int col, int row, const std::string&, std::string& nieuw,
+                                 bool& geldig) {
+    TToeslag* t = RijToeslag(row);
+    if (t == nullptr || col == ptkDoel) return;
+    const TPrjToeslagEdit edit = ValideerPrjToeslagCel(*t, col, nieuw);
+    geldig = edit.Geldig;
+    if (!edit.Melding.empty()) ShowMessageBeep(edit.Melding);
+    if (geldig)
+      QMetaObject::invokeMethod(
+          this, [this, row] { RefreshRow(row); }, Qt::QueuedConnection);
+  };
+  grid_->OnSetEllipsis = [this](QObject*, int, int row) { KiesDoel(row); };
+  grid_->OnClick = [this](QObject*) { KlikOpCel(grid_->Col(), grid_->Row()); };
+  grid_->OnRowSelected = [this](QObject*) { UpdateActions(); };
+  resize(760, 380);
+}
+
+QAction* TprjToeslagenForm::Actie(const std::string& naam) const {
+  auto it = acties_.find(naam);
+  ZYL_ASSERT(it != acties_.end(), "onbekende actie " + naam);
+  return it->second;
+}
+
+std::vector<float> TprjToeslagenForm::InitKolommen() {
+  for (int k = 0; k < PrjToeslagKolomCount; ++k)
+    grid_->SetCells(k, 0, PrjToeslagKop(k));
+  if (GetReadOnly()) grid_->SetOptions(grid_->Options() & ~goEditing);
+  return {20, 18, 22, 9, 9, 10, 12};
+}
+
+TToeslag* TprjToeslagenForm::RijToeslag(int row) const {
+  if (row < 1 || row >= grid_->RowCount()) return nullptr;
+  return dynamic_cast<TToeslag*>(grid_->GetRowObject(row));
+}
+
+void TprjToeslagenForm::RefreshRow(int row) {
+  TToeslag* t = RijToeslag(row);
+  if (t == nullptr) return;
+  for (int k = 0; k < PrjToeslagKolomCount; ++k)
+    grid_->SetCells(k, row, PrjToeslagCelTekst(*t, k));
+}
+
+void TprjToeslagenForm::VulToeslagen() {
+  const std::vector<TToeslag*> rijen = PrjToeslagRijen(*calc_);
+  grid_->BeginUpdate();
+  grid_->ClearRows();
+  grid_->SetRowCount(std::max<int>(2, static_cast<int>(rijen.size()) + 1));
+  for (int r = 1; r <= static_cast<int>(rijen.size()); ++r) {
+    grid_->SetRowObject(r, rijen[r - 1]);
+    RefreshRow(r);
+  }
+  grid_->EndUpdate();
+  grid_->Resort();
+  UpdateActions();
+}
+
+void TprjToeslagenForm::UpdateActions() {
+  Actie("NieuweToeslag")->setEnabled(!GetReadOnly());
+  Actie("VerwijderToeslag")->setEnabled(!GetReadOnly() && RijToeslag(grid_->Row()) != nullptr);
+}
+
+void TprjToeslagenForm::KiesDoel(int row) {
+  TToeslag* t = RijToeslag(row);
+  if (t == nullptr || GetReadOnly()) return;
+  TKiesPrjDeelForm form(this);
+  if (IsOkOrYes(form.Execute(*calc_, *t, klassen_, GetReadOnly()))) handler_->update();
+  RefreshRow(row);
+}
+
+void TprjToeslagenForm::KlikOpCel(int col, int row) {
+  TToeslag* t = RijToeslag(row);
+  if (col != ptkDoorberekenen || t == nullptr || GetReadOnly()) return;
+  if (!WisselDoorberekenen(*t)) return;
+  RefreshRow(row);
+}
+
+void TprjToeslagenForm::NieuweToeslag() {
+  auto* sessie = dynamic_cast<TZylSessionCatalogus*>(gSessionData);
+  if (GetReadOnly() || sessie == nullptr) return;
+  CommitGridEdit();
+  std::unique_ptr<TToeslag> nieuw;
+  {
+    TsessionToeslagenForm kies(this);
+    if (!IsOkOrYes(kies.Execute("Kies een toeslag uit de onderstaande lijst", *calc_,
+                                sessie->GebruikerToeslagen(), klassen_, soorten_, GetReadOnly())) ||
+        kies.GetGeselecteerd() == nullptr)
+      return;
+    nieuw = ProjectToeslagVanStandaard(*kies.GetGeselecteerd());
+  }
+  const std::vector<TCalcElt*> doelen = ToeslagDoelKandidaten(*calc_, klassen_);
+  if (doelen.empty()) return;
+  if (doelen.size() == 1) {
+    nieuw->SetDoel(doelen.front());
+  } else {
+    TKiesPrjDeelForm form(this);
+    if (!IsOkOrYes(form.Execute(*calc_, *nieuw, klassen_, GetReadOnly()))) return;
+  }
+  TToeslag* toeslag = nieuw.release();
+  handler_->AddToeslag(toeslag, true);
+  handler_->update();
+  VulToeslagen();
+  const int row = grid_->IndexOfRowObject(toeslag);
+  if (row > 0) grid_->MoveCurrent(ptkWaarde, row, true, true);
+  UpdateActions();
+}
+
+void TprjToeslagenForm::VerwijderToeslag() {
+  TToeslag* t = RijToeslag(grid_->Row());
+  if (t == nullptr || GetReadOnly()) return;
+  const int row = grid_->Row(), col = grid_->Col(), top = grid_->TopRow();
+  grid_->SetRowObject(row, nullptr);
+  handler_->RemoveToeslag(t, true);
+  handler_->update();
+  VulToeslagen();
+  grid_->SetTopRow(std::min(top, grid_->RowCount() - 1));
+  grid_->MoveCurrent(std::min(col, grid_->ColCount() - 1), std::min(row, grid_->RowCount() - 1),
+                     true, true);
+  UpdateActions();
+}
+
+void TprjToeslagenForm::done(int result) {
+  if (sluitend_ || calc_ == nullptr) {
+    TToeslagenForm::done(result);
+    return;
+  }
+  if (!GetReadOnly()) {
+    const int row = grid_->Row(), col = grid_->Col();
+    TToeslag* t = RijToeslag(row);
+    if (t != nullptr && (col == ptkOmschrijving || col == ptkWaarde)) {
+      const TPrjToeslagEdit edit = ValideerPrjToeslagCel(*t, col, grid_->Cells(col, row));
+      if (!edit.Geldig) {
+        ShowMessageBeep(edit.Melding);
+        return;
+      }
+      RefreshRow(row);
+    }
+    if (TToeslag* leeg = EersteLegeToeslag(*calc_)) {
+      const int leegRij = grid_->IndexOfRowObject(leeg);
+      if (leegRij > 0) grid_->MoveCurrent(grid_->Col(), leegRij, true, true);
+      if (AskYesNoLines("Lege toeslag", {LegeToeslagVraag(*leeg)}, mrOk) != mrOk) return;
+    }
+  }
+  sluitend_ = true;
+  if (!GetReadOnly()) {
+    for (int row = 1; row < grid_->RowCount(); ++row)
+      if (TToeslag* t = RijToeslag(row); t != nullptr && t->GetWaarde() == 0) grid_->ClearRow(row);
+    VerwijderLegeToeslagen(*calc_);
+    // Names, values, targets and flags changed in the grid are kept too.
+    handler_->update();
+  }
+  TToeslagenForm::done(result);
+}
+
+// ---- TKiesPrjDeelForm ----
+
+TKiesPrjDeelForm::TKiesPrjDeelForm(QWidget* owner)
+    : TZylbaseDialogCancelOkForm(owner),
+      grid_(new TSortGrid(TopPanel())),
+      lblUitleg_(
+          new QLabel(QStringLiteral("Zet een vinkje voor het onderdeel waarvoor de toeslag geldt"),
+                     TopPanel())) {
+  setWindowTitle(QStringLiteral("Kies projectdelen"));
+  grid_->SetFixedCols(0);
+  grid_->SetColCount(2);
+  SetTag(grid_, 42);
+  grid_->SortOptions().CanSort = false;
+  grid_->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing |
+                    goEditing);
+  grid_->SetCells(0, 0, "Gekozen");
+  grid_->SetCells(1, 0, "Project(deel)");
+  auto* layout = new QVBoxLayout(TopPanel());
+  layout->addWidget(lblUitleg_);
+  layout->addWidget(grid_);
+  grid_->OnGetCellFormat = [this](QObject*, int col, int row, TGridDrawState, TFormatOptions& f,
+                                  TEditorKind& kind) {
+    if (row == 0 || keuze_ == nullptr || row > static_cast<int>(keuze_->Rijen().size())) return;
+    f.Brush.Color = CalcRijKleur(keuze_->Rijen()[row - 1]);
+    kind = col == 0 ? ekCheckBox : ekPlain;
+  };
+  // Each row in its element's colour, also when selected.
+  grid_->OnGetSelectedColors = [this](QObject*, int, int row, bool, TZylColor& kleur,
+                                      TZylColor& tekst) {
+    if (keuze_ == nullptr || row < 1 || row > static_cast<int>(keuze_->Rijen().size())) return;
+    kleur = CalcRijKleur(keuze_->Rijen()[row - 1]);
+    tekst = clBlack;
+  };
+  grid_->OnIsEditable = [](QObject*, int, int, bool& canEdit) { canEdit = false; };
+  grid_->OnGetChecked = [this](QObject*, int, int row, bool& checked) {
+    checked = keuze_ != nullptr && row >= 1 && row <= static_cast<int>(keuze_->Rijen().size()) &&
+              keuze_->Rijen()[row - 1] == keuze_->Gekozen();
+  };
+  grid_->OnSetChecked = [this](QObject*, int, int row, bool aan) { Vink(row, aan); };
+  SetDesign(380, 360, 41);
+}
+
+int TKiesPrjDeelForm::Execute(TBaseCalc& calc, TToeslag& toeslag,
+                              const std::vector<TClass>& klassen, bool readOnly) {
+  SetReadOnly(readOnly);
+  lblUitleg_->setVisible(!readOnly);
+  keuze_ = std::make_unique<TToeslagDoelKeuze>(calc, klassen, toeslag.GetDoel());
+  LoadSettings();
+  LoadBounds();
+  Vul();
+  const int result = ShowModal();
+  SaveGridColumns(grid_);
+  SaveBounds();
+  if (IsOkOrYes(result)) toeslag.SetDoel(keuze_->Gekozen());
+  return result;
+}
+
+void TKiesPrjDeelForm::Initialise() {
+  TFloatList procenten;
+  procenten.Add(20);
+  procenten.Add(80);
+  LoadGridColumnsList(grid_, &procenten, false);
+}
+
+void TKiesPrjDeelForm::Vul() {
+  const std::vector<TCalcElt*>& rijen = keuze_->Rijen();
+  grid_->BeginUpdate();
+  grid_->ClearRows();
+  grid_->SetRowCount(std::max<int>(2, static_cast<int>(rijen.size()) + 1));
+  for (int r = 1; r <= static_cast<int>(rijen.size()); ++r) {
+    grid_->SetRowObject(r, rijen[r - 1]);
+    grid_->SetCells(1, r, TToeslagDoelKeuze::RijTekst(rijen[r - 1]));
+  }
+  grid_->EndUpdate();
+}
+
+void TKiesPrjDeelForm::Vink(int row, bool aan) {
+  if (keuze_ == nullptr) return;
+  const std::string melding = keuze_->Vink(row - 1, aan, GetReadOnly());
+  if (!melding.empty()) {
+    ShowMessageBeep(melding);
+    return;
+  }
+  Vul();
+}
+
+void TKiesPrjDeelForm::actOkExecute() {
+  const std::string melding = keuze_ ? keuze_->OkControle() : "";
+  if (!melding.empty()) {
+    ShowMessageBeep(melding);
+    return;
+  }
+  TZylbaseDialogCancelOkForm::actOkExecute();
 }
 
 // ---- TnewSessionToeslagForm ----

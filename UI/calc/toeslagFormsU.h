@@ -1,6 +1,6 @@
 // The surcharge windows of the calculation editor: the list of default
-// surcharges to choose from, one surcharge in detail (new or edited) and
-// the delete question.
+// surcharges to choose from, the project's surcharges, the choice of a
+// target, one surcharge in detail (new or edited) and the delete question.
 // Thread-safety: GUI thread only.
 #pragma once
 
@@ -8,11 +8,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "UI/baseForms/baseDialogFormU.h"
+#include "classes/calcEditor/prjToeslagen.h"
 #include "classes/calcEditor/toeslagBewerken.h"
 
 class TSortGrid;
@@ -23,27 +25,109 @@ class TBaseCalc;
 // the text is shown as plain text.
 int AskForDelete(const std::string& text);
 
-// The default surcharges whose kind the calculation permits; "Kies" answers
-// mrOk with the selected one, "Sluiten" mrCancel.
-class TsessionToeslagenForm : public TZylBaseForm {
-  ZYL_FORM(TsessionToeslagenForm, TZylBaseForm, 1024)
+// The grid of surcharges the two lists share: the calculation, the handler
+// shown, the permitted kinds and target classes, the read-only flag; column
+// widths are remembered per grid (its Tag) and the bounds per class.
+class TToeslagenForm : public TZylBaseForm {
+  ZYL_FORM(TToeslagenForm, TZylBaseForm, -1)
  public:
-  explicit TsessionToeslagenForm(QWidget* owner = nullptr);
+  TToeslagenForm(QWidget* owner, int gridTag);
   bool FillsWorkArea() override { return false; }
   int Execute(const std::string& caption, TBaseCalc& calc, TToeslagenHandler& handler,
+              const std::vector<TClass>& klassen, const std::vector<TClass>& soorten,
               bool readOnly);
   TToeslag* GetGeselecteerd() const;
   TSortGrid* Grid() const { return grid_; }
+  bool IsToegestaneSoort(const TToeslag& toeslag) const;
+
+ protected:
+  // The headers and the default widths (percentages).
+  virtual std::vector<float> InitKolommen() = 0;
+  virtual void VulToeslagen() = 0;
+  void Initialise() override;
+
+  TSortGrid* grid_;
+  TBaseCalc* calc_ = nullptr;
+  TToeslagenHandler* handler_ = nullptr;
+  std::vector<TClass> klassen_;
+  std::vector<TClass> soorten_;
+  std::vector<float> breedtes_;
+};
+
+// The default surcharges whose kind the calculation permits; "Kies" answers
+// mrOk with the selected one, "Sluiten" mrCancel.
+class TsessionToeslagenForm : public TToeslagenForm {
+  ZYL_FORM(TsessionToeslagenForm, TToeslagenForm, 1024)
+ public:
+  explicit TsessionToeslagenForm(QWidget* owner = nullptr);
+  // With the calculation's own kinds and target classes.
+  int Execute(const std::string& caption, TBaseCalc& calc, TToeslagenHandler& handler,
+              bool readOnly);
+  using TToeslagenForm::Execute;
   void Kies() { SetModalResult(1); }
   // "Nieuw": a new default surcharge of a permitted kind.
   void Nieuw();
+
+ protected:
+  std::vector<float> InitKolommen() override;
+  void VulToeslagen() override;
+};
+
+// "Huidige toeslagen bij project": every surcharge of the calculation, with
+// its name, target and value editable in place.
+class TprjToeslagenForm : public TToeslagenForm {
+  ZYL_FORM(TprjToeslagenForm, TToeslagenForm, 1023)
+ public:
+  explicit TprjToeslagenForm(QWidget* owner = nullptr);
+  // "Nieuw": a default surcharge chosen, copied and aimed.
+  void NieuweToeslag();
+  void VerwijderToeslag();
+  void Sluiten() { SetModalResult(1); }
+  // The grid's cell events, also for tests.
+  void KiesDoel(int row);
+  void KlikOpCel(int col, int row);
+  void RefreshRow(int row);
+  QAction* Actie(const std::string& naam) const;
+
+ protected:
+  std::vector<float> InitKolommen() override;
+  void VulToeslagen() override;
+  // Closing checks the cell being edited and asks "Lege toeslag"; empty
+  // surcharges go when it closes.
+  void done(int result) override;
+
+ private:
+  TToeslag* RijToeslag(int row) const;
+  void UpdateActions();
+
+  std::map<std::string, QAction*> acties_;
+  bool sluitend_ = false;
+};
+
+// "Kies projectdelen": the target of a surcharge, one checked row.
+class TKiesPrjDeelForm : public TZylbaseDialogCancelOkForm {
+  ZYL_FORM(TKiesPrjDeelForm, TZylbaseDialogCancelOkForm, 1055)
+ public:
+  explicit TKiesPrjDeelForm(QWidget* owner = nullptr);
+  bool FillsWorkArea() override { return false; }
+  // On mrOk or mrYes the chosen element becomes the surcharge's target.
+  int Execute(TBaseCalc& calc, TToeslag& toeslag, const std::vector<TClass>& klassen,
+              bool readOnly);
+  void actOkExecute() override;
+  TSortGrid* Grid() const { return grid_; }
+  QLabel* Uitleg() const { return lblUitleg_; }
+  // A click on the check box of the row.
+  void Vink(int row, bool aan);
+
+ protected:
+  void Initialise() override;
 
  private:
   void Vul();
 
   TSortGrid* grid_;
-  TToeslagenHandler* handler_ = nullptr;
-  std::vector<TClass> soorten_;
+  QLabel* lblUitleg_;
+  std::unique_ptr<TToeslagDoelKeuze> keuze_;
 };
 
 // "Gegevens nieuw soort toeslag": the name, the kind (only permitted ones)

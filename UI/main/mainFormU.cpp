@@ -5,11 +5,14 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMenuBar>
+#include <QPainter>
+#include <QResizeEvent>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <array>
 #include <filesystem>
+#include <set>
 
 #include "All/dirKindU.h"
 #include "All/invoerU.h"
@@ -18,18 +21,28 @@
 #include "DataAccess/baseSessionUIu.h"
 #include "DataAccess/updateCheckU.h"
 #include "DataAccess/zylSessionU.h"
+#include "UI/baseForms/ZoekFormU.h"
 #include "UI/formRegistryU.h"
 #include "UI/main/core/databaseControleU.h"
 #include "UI/main/core/mainGridModelU.h"
 #include "UI/main/mainGridsU.h"
+#include "UI/main/menuInitU.h"
 #include "UI/main/prjMenuInitU.h"
 #include "UI/main/updateHistoryFormU.h"
+#include "UI/printpreview/core/emailSenderU.h"
 #include "UI/splashFormU.h"
 #include "classes/briefU.h"
+#include "classes/factuurHandlerU.h"
 #include "classes/factuurU.h"
 #include "classes/klantU.h"
 #include "classes/memento/memento.h"
+#include "classes/namedLiSearcher.h"
+#include "classes/orders.h"
 #include "classes/projectU.h"
+#include "compon/imageListU.h"
+#include "compon/zylButtons.h"
+#include "compon/zylGraphics.h"
+#include "compon/zylGroupBox.h"
 #include "platform/process.h"
 #ifdef PALENTOR_MAKER
 #include "UI/main/maker/resetVoorVerspreidingFormU.h"
@@ -81,7 +94,45 @@ const std::vector<TBox> kBoxes[3] = {
      {"", {"Afsluiten"}}},
 };
 
+// What the main window hands to and reads from the windows it opens by
+// name (their headers are out of its reach): see docs/ARCHITECTURE.md.
+constexpr const char* kWizardStatus = "projectStatus";
+constexpr const char* kWizardGekopieerd = "heeftBronProject";
+constexpr const char* kDocumentenMap = "map";
+constexpr const char* kDocumentActie = "actie";
+constexpr const char* kDocumentenGekozen = "bestanden";
+constexpr const char* kVerbruikMeerwerk = "meerwerk";
+constexpr const char* kKlantId = "klantId";
+constexpr const char* kGereactiveerdProject = "teruggezetProjectId";
+constexpr const char* kRtfBestand = "bestand";
+constexpr const char* kRtfMetProject = "metProject";
+
 constexpr const char* kShiftHint = "Shift ingedrukt -> blijf op dit tabblad";
+
+const char* const kZoekPanelNamen[3] = {"ZoekPanel_Off", "ZoekPanel_Order", "ZoekPanel_Factuur"};
+
+// The colours of the tabs: the active one (and the sheets), the others, and
+// the search panels.
+constexpr TZylColor kActieveTabKleur = 0x80FFFF;
+const QColor kInactieveTabKleur(230, 230, 230);
+const QColor kZoekPanelKleur(236, 233, 216);
+
+// The forum button's picture: a speech balloon.
+QImage MainFormForumPlaatje() {
+  QImage img(24, 24, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(30, 80, 160), 1.5));
+  p.setBrush(QColor(200, 225, 255));
+  p.drawRoundedRect(QRectF(1.5, 2.5, 21, 14), 4, 4);
+  const QPointF staart[3] = {{6, 16}, {6, 22}, {12, 16}};
+  p.drawPolygon(staart, 3);
+  p.setPen(QPen(QColor(30, 80, 160), 2));
+  for (int x : {7, 12, 17})
+    p.drawPoint(QPointF(x, 9.5));
+  return img;
+}
 
 }  // namespace
 
@@ -109,6 +160,7 @@ TMainForm::TMainForm(TZylSession& session, QWidget* owner)
   setWindowTitle("Projectenoverzicht");
   setObjectName("mainForm");
   ShiftHeld = [] { return QApplication::keyboardModifiers().testFlag(Qt::ShiftModifier); };
+  KiesDocument = [](const std::string& map) { return KiesRtfBestand(map, "RTF (*.rtf)"); };
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   menuBar_ = new QMenuBar(this);
@@ -119,7 +171,12 @@ TMainForm::TMainForm(TZylSession& session, QWidget* owner)
   MaakActies();
   MaakMenus();
   MaakTabs();
+  MaakForumKnop();
   layout->addWidget(pcProjecten_, 1);
+  QObject::connect(qApp, &QGuiApplication::applicationStateChanged, this,
+                   [this](Qt::ApplicationState state) {
+                     if (state == Qt::ApplicationActive) HerstelActiefVenster();
+                   });
   auto* onder = new QHBoxLayout();
   auto* reset = new QToolButton(this);
   reset->setObjectName("btnReset");
@@ -133,6 +190,14 @@ TMainForm::TMainForm(TZylSession& session, QWidget* owner)
   onder->addStretch(1);
   layout->addLayout(onder);
   prjMenu_ = std::make_unique<TPrjMenuInit>(BriefSoortVan, IsInvoerModus());
+  prjMenu_->OpenFacturen = [this](TProject&) { Actie("actFacturen")->trigger(); };
+  // A letter that ran may have changed what the grids show; refreshed once
+  // the letter's own events are done.
+  prjMenu_->NaBrief = [this] {
+    QMetaObject::invokeMethod(
+        this, [this] { VernieuwAlles(); }, Qt::QueuedConnection);
+  };
+  prjMenu_->Weekstaten = [this] { OpenForm("TWeekstatenwizard"); };
   updateContext_ = std::make_unique<TMainUpdateContext>(session_);
   UpdateActies();
 }
@@ -170,15 +235,28 @@ QAction* TMainForm::Actie(const std::string& name) const {
 
 void TMainForm::MaakActies() {
   auto form = [this](const char* name) { return [this, name] { OpenForm(name); }; };
-  Add("nieuweCalculatie", "Nieuw", "Nieuw calculatie (offerte) maken", form("TNieuwProjectwizard"),
+  Add(
+      "nieuweCalculatie", "Nieuw", "Nieuw calculatie (offerte) maken", [this] { NieuwProject(); },
       Qt::Key_Insert);
-  Add("actNewRegiewerk", "Nieuw regie", "Nieuw regiewerk", form("TNieuwProjectwizard"));
-  Add("OpenOfferteAct", "Open", "Open offerte", [this] { OpenOfferte(); });
+  Add("actNewRegiewerk", "Nieuw regie", "Nieuw regiewerk", [this] { NieuwProject(); });
+  Add("OpenOfferteAct", "Open", "Open offerte", [this] { OpenOfferte(CurrentTab() != 0); });
   Add("OpenOfferteReadOnly", "Open calculatie", "Open offerte (alleen lezen)",
-      [this] { OpenOfferte(); });
-  Add("OpenVerbruikTabbladOrders", "&Open", "Open verbruik (nacalculatie) of open regiewerk",
-      form("TverbruikForm"), QKeySequence(Qt::CTRL | Qt::Key_O));
-  Add("ToonVerbruik", "Open verbruik", "", form("TverbruikForm"));
+      [this] { OpenOfferte(true); });
+  Add(
+      "OpenVerbruikTabbladOrders", "&Open", "Open verbruik (nacalculatie) of open regiewerk",
+      [this] {
+        TProject* project = GeselecteerdProject();
+        if (project == nullptr) return;
+        if (project->GetProjectState() == 1) {
+          OpenVerbruik(false);
+        } else if (project->GetProjectState() == 0 && session_.GetHuidigProject() != nullptr) {
+          session_.SetHuidigProject(project);
+          OpenOfferte(false);
+        }
+        VernieuwRecentMenu();
+      },
+      QKeySequence(Qt::CTRL | Qt::Key_O));
+  Add("ToonVerbruik", "Open verbruik", "", [this] { OpenVerbruik(CurrentTab() != 1); });
   Add("DeleteProject", "Verwijder", "Verwijder geselecteerd project", [this] { WisProject(); });
   Add("actToonProjectInfo", "Info", "Toon projectInfo", [this] {
     TProject* project = GeselecteerdProject();
@@ -195,7 +273,7 @@ void TMainForm::MaakActies() {
     }
   });
   Add("OpenTekst", "Documenten", "Open rtf-tekst (gemaakte rapporten, overzichten e.d.)",
-      form("TFileOpenForm"));
+      [this] { OpenTekst(); });
   Add("NaarOrders", "Naar in uitvoering", std::string("Naar in uitvoering. ") + kShiftHint,
       [this] { ZetStatus(1); });
   Add("NaarFactuur", "Naar opgeleverd", "Naar opgeleverd", [this] {
@@ -207,12 +285,19 @@ void TMainForm::MaakActies() {
       [this] { ZetStatus(0); });
   Add("fact2Order", "Naar in uitvoering", std::string("Naar in uitvoering. ") + kShiftHint,
       [this] { ZetStatus(1); });
-  Add("actMeerwerk", "Meerwerk", "", form("TverbruikForm"));
+  Add("actMeerwerk", "Meerwerk", "", [this] { OpenMeerwerk(); });
   Add("actFacturen", "(Deel)facturen", "", [this] {
     TProject* project = GeselecteerdProject();
     if (project == nullptr) return;
-    OpenForm(project->IsRegiewerk() ? "TRegieWerkFactuurForm" : "TdeelFacturenForm");
+    const bool apart = project->GetMeerwerkAparteFactuur();
+    const int result = ExecuteFormByName(
+        project->IsRegiewerk() ? "TRegieWerkFactuurForm" : "TdeelFacturenForm", this);
     VulGrid(CurrentTab());
+    if (IsOkOrYes(result)) {
+      if (TzoekForm* zoek = zoekForms_[CurrentTab()]) zoek->SearchOrReset(false);
+    } else {
+      project->SetMeerwerkAparteFactuur(apart);
+    }
     project->SetLaatstGeopend(Now());
     SelecteerProject(project);
   });
@@ -220,34 +305,65 @@ void TMainForm::MaakActies() {
     if (TProject* project = GeselecteerdProject())
       if (gSessionUI != nullptr) gSessionUI->ShowResultaten(*project);
   });
-  Add("actPrjOverzUrenTeDoenForm", "Open staande uren", "", form("TprjOverzUrenTeDoenForm"));
+  Add("actPrjOverzUrenTeDoenForm", "Open staande uren", "", [this] {
+    if (TProject* project = GeselecteerdProject()) project->CloseProject(true);
+    OpenForm("TprjOverzUrenTeDoenForm");
+  });
   Add("actToonPeriodeResultaten", "Resultaten per project", "", form("TProjectResultatenForm"));
   Add("actToonPeriodeResultenGroupByKlantForm", "Resultaten per klant", "",
       form("TProjectResultatenGroupByKlantForm"));
-  Add("ToonKlantGegevens", "Klanten", "Toon klantgegevens", form("TKlantenForm"),
+  Add(
+      "ToonKlantGegevens", "Klanten", "Toon klantgegevens",
+      [this] {
+        std::unique_ptr<TZylBaseForm> klanten = MaakForm("TKlantenForm");
+        klanten->setWindowTitle("Kies een bestaande klant of voer een nieuwe klant in");
+        TProject* project = GeselecteerdProject();
+        const TKlant* klant = project != nullptr ? project->GetKlant() : nullptr;
+        klanten->setProperty(kKlantId, klant != nullptr ? klant->GetID() : -1);
+        klanten->ShowModal();
+        klanten.reset();
+        session_.SaveKlanten();
+        VernieuwRijen(CurrentTab());
+      },
       QKeySequence(Qt::CTRL | Qt::Key_K));
   Add("ToonPersoneel", "Personeel", "Toon personeelsgegevens", form("TpersoneelForm"));
   Add("ToonArtikelen", "Artikelen", "Toon alle artikelen (per producent) en alle artikelgroepen",
       form("TArtikelenForm"));
   Add("ToonProducenten", "Fabrikanten", "Toon de producenten van artikelen",
       form("TProducentenForm"));
-  Add("ToonSystemen", "Systemen", "Tonen en bewerken van systemen (basis-verfbestek)",
-      form("TsystemenForm"));
+  Add("ToonSystemen", "Systemen", "Tonen en bewerken van systemen (basis-verfbestek)", [this] {
+    std::unique_ptr<TZylBaseForm> systemen = MaakForm("TsystemenForm");
+    systemen->setWindowTitle("Systemen en de bijbehorende bewerkingen");
+    systemen->ShowModal();
+  });
   Add("ToonNormenBoek", "NormenBoek", "Toon normen (tijd, verbruik en eenheid van verbruik)",
       form("TnormBookForm"));
   Add("ToonProfielen", "Profielen", "Bewerk profielen", form("TprofielenForm"));
   Add("ToonArchief", "Projectenarchief", "Open archief", [this] {
-    OpenForm("TArchiefForm");
+    int actief = -1;
+    {
+      std::unique_ptr<TZylBaseForm> archief = MaakForm("TArchiefForm");
+      archief->ShowModal();
+      const QVariant id = archief->property(kGereactiveerdProject);
+      if (id.isValid()) actief = id.toInt();
+    }
     LaadProjecten();
     VernieuwRecentMenu();
+    // A project the archive made active again is shown in its tab.
+    if (TProject* project = actief >= 0 ? session_.GetProjectById(actief) : nullptr)
+      ToonTab(project, project->GetProjectState());
   });
-  Add("actOpenDocNoProject", "Documenten", "", form("TOpenRTFForm"));
+  Add("actOpenDocNoProject", "Documenten", "", [this] { OpenDocumentZonderProject(); });
   Add(
       "Afsluiten", "Sluit programma", "Sluit het programma", [this] { CloseMainForm(); },
       QKeySequence(Qt::CTRL | Qt::Key_W));
   Add("Help", "Help", "", [this] { session_.ShowHelp(-1); });
   Add("Onderhoud", "Onderhoud", "", [this] { ControleerDatabaseNu(true, true); });
-  Add("actInstellingen", "Instellingen", "", form("TInstellingenForm"));
+  Add("actInstellingen", "Instellingen", "", [this] {
+    std::unique_ptr<TZylBaseForm> instellingen = MaakForm("TInstellingenForm");
+    instellingen->setWindowTitle("Instellingen");
+    instellingen->ShowModal();
+  });
   Add("actCheckUpdates", "Controleer op nieuwe update programma", "", [this] { CheckUpdates(); });
   Add("ProblemenMelden", "Problemen melden", "Problemen melden aan ZylSoftware",
       [this] { StartTool("ZylVerzend"); });
@@ -282,6 +398,9 @@ void TMainForm::MaakMenus() {
   add(projectMenu_, "Afsluiten");
 
   QMenu* extra = menuBar_->addMenu("Extra");
+  extra->setObjectName("ExtraMenu");
+  extra->menuAction()->setProperty("tag", 5000);
+  extraMenu_ = extra;
   for (const char* name : {"Help", "Onderhoud", "actInstellingen", "actCheckUpdates",
                            "ProblemenMelden", "ToonSysteemInfo", "actRestoreCols"})
     add(extra, name);
@@ -310,11 +429,19 @@ void TMainForm::MaakMenus() {
 }
 
 void TMainForm::MaakTabs() {
-  pcProjecten_ = new QTabWidget(this);
+  pcProjecten_ = new TPageControlEx(this);
   pcProjecten_->setObjectName("pcProjecten");
   for (int tab = 0; tab < MainGrid::TabCount; ++tab) {
     auto* sheet = new QWidget(pcProjecten_);
+    sheet->setAutoFillBackground(true);
     auto* layout = new QHBoxLayout(sheet);
+    auto* links = new QVBoxLayout();
+    auto* zoekPanel = new QWidget(sheet);
+    zoekPanel->setObjectName(kZoekPanelNamen[tab]);
+    zoekPanel->setAutoFillBackground(true);
+    zoekPanel->setFixedHeight(36);
+    zoekPanels_[tab] = zoekPanel;
+    links->addWidget(zoekPanel);
     TMainGridEvents events;
     events.rowSelected = [this] { RijGeselecteerd(); };
     events.cellChanged = [this, tab](int col, int row, const std::string& value) {
@@ -339,7 +466,8 @@ void TMainForm::MaakTabs() {
       };
     TSortGrid* grid = MainGridView::NewGrid(sheet, tab, std::move(events));
     grids_[tab] = grid;
-    layout->addWidget(MainGridView::AsWidget(grid), 1);
+    links->addWidget(MainGridView::AsWidget(grid), 1);
+    layout->addLayout(links, 1);
     auto* panel = new QVBoxLayout();
     for (const TBox& box : kBoxes[tab]) {
       auto* group = new QGroupBox(QString::fromStdString(box.caption), sheet);
@@ -347,6 +475,10 @@ void TMainForm::MaakTabs() {
       for (const std::string& name : box.acties) {
         auto* button = new QToolButton(group);
         button->setDefaultAction(Actie(name));
+        if (name == "OpenVerbruikTabbladOrders") {
+          button->setObjectName("btnOpenOrders");
+          btnOpenOrders_ = button;
+        }
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         groupLayout->addWidget(button);
       }
@@ -356,13 +488,122 @@ void TMainForm::MaakTabs() {
     layout->addLayout(panel);
     pcProjecten_->addTab(sheet, QString::fromStdString(MainGrid::TabCaptions()[size_t(tab)]));
   }
-  QObject::connect(pcProjecten_, &QTabWidget::currentChanged, this, [this] { TabGewijzigd(); });
+  QObject::connect(pcProjecten_, &QTabWidget::currentChanged, this, [this] {
+    KleurTabs();
+    TabGewijzigd();
+  });
+  KleurTabs();
+}
+
+void TMainForm::KleurTabs() {
+  // Tabs share the width (30 % of the page control each); the active one
+  // and every sheet in the active colour, the others grey in a regular font.
+  const QColor actief = ToQColor(kActieveTabKleur);
+  const int breedte = std::max(60, pcProjecten_->width() * 30 / 100);
+  if (breedte == tabBreedte_) return;
+  tabBreedte_ = breedte;
+  pcProjecten_->tabBar()->setStyleSheet(
+      QString("QTabBar::tab { width: %1px; padding: 10px 0px; font-weight: normal; }"
+              "QTabBar::tab:selected { background: %2; }"
+              "QTabBar::tab:!selected { background: %3; }")
+          .arg(breedte)
+          .arg(actief.name(), kInactieveTabKleur.name()));
+  for (int tab = 0; tab < MainGrid::TabCount; ++tab) {
+    QWidget* sheet = pcProjecten_->widget(tab);
+    QPalette pal = sheet->palette();
+    pal.setColor(QPalette::Window, actief);
+    sheet->setPalette(pal);
+    QPalette zoek = zoekPanels_[tab]->palette();
+    zoek.setColor(QPalette::Window, kZoekPanelKleur);
+    zoekPanels_[tab]->setPalette(zoek);
+  }
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event) {
+  TZylBaseForm::resizeEvent(event);
+  KleurTabs();
+}
+
+void TMainForm::MaakForumKnop() {
+  // Its own image list, so that the image button draws the picture.
+  auto* images = new TImageList(24, 24, this);
+  images->Add(MainFormForumPlaatje());
+  auto* lijst = new TActionList(this, images);
+  QAction* forum = Actie("actStartForum");
+  forum->setParent(lijst);
+  SetActionImageIndex(forum, 0);
+  auto* panel = new TTranPanel(this);
+  panel->setObjectName("ForumPanel");
+  auto* layout = new QHBoxLayout(panel);
+  layout->setContentsMargins(0, 0, 4, 0);
+  forumKnop_ = new TZylImgButton(panel);
+  forumKnop_->setObjectName("btnForum");
+  forumKnop_->SetAction(forum);
+  forumKnop_->setToolTip("Ga naar het forum");
+  forumKnop_->setFixedSize(28, 28);
+  layout->addWidget(forumKnop_);
+  menuBar_->setCornerWidget(panel, Qt::TopRightCorner);
+}
+
+QWidget* TMainForm::ForumButton() const {
+  return forumKnop_;
+}
+
+QMenu* TMainForm::GetArchiefMenu(QWidget* parent) const {
+  QMenu* bron = nullptr;
+  for (QAction* a : menuBar_->actions())
+    if (a->menu() != nullptr && a->text() == "Archiefbestanden") bron = a->menu();
+  ZYL_ASSERT(bron != nullptr, "Kan archiefbestanden niet vinden in het menu");
+  auto* kopie = new QMenu(bron->title(), parent);
+  kopie->setObjectName("ArchiefMenu");
+  for (QAction* a : bron->actions()) {
+    if (a->isSeparator())
+      kopie->addSeparator();
+    else
+      kopie->addAction(a);
+  }
+  return kopie;
+}
+
+void TMainForm::VoegInternetHelpToe() {
+  const std::string site = session_.Data() != nullptr ? session_.GetZylSoftware().GetUrl() : "";
+  if (site.empty()) return;
+  const std::string adres = "http://" + site + "/helpindex.html";
+  auto* item = new QAction("Help via het internet", extraMenu_);
+  item->setObjectName("actHelpInternet");
+  QObject::connect(item, &QAction::triggered, this, [adres] {
+    const std::string fout = OpenUrl(adres);
+    if (!fout.empty())
+      ShowMessageFmtBeep("Het is niet gelukt om de browser met %s te starten. Foutmelding: %s",
+                         adres, fout);
+  });
+  const QList<QAction*> items = extraMenu_->actions();
+  extraMenu_->insertAction(items.size() > 1 ? items[1] : nullptr, item);
+}
+
+void TMainForm::HerstelActiefVenster() {
+  // Back from minimised: the modal window that was in front comes back in
+  // front, in its own bounds.
+  QWidget* actief = QApplication::activeModalWidget();
+  if (actief == nullptr || actief == this) return;
+  actief->show();
+  actief->raise();
+  actief->activateWindow();
 }
 
 // ---- Life cycle ----
 
 void TMainForm::Prepare() {
   VernieuwRecentMenu();
+  for (int tab = 0; tab < MainGrid::TabCount; ++tab) {
+    if (zoekForms_[tab] != nullptr) continue;
+    auto* zoek = new TzoekForm(this, zoekPanels_[tab], nullptr, TNamedListSearcher::StaticClass());
+    zoek->setGeometry(10, 2, 360, 32);
+    zoek->StartSearch(grids_[tab], "", 0x80FF80, clBlack, true);
+    zoek->show();
+    zoekForms_[tab] = zoek;
+  }
+  zoekForms_[0]->ZoekBtn->setProperty("tag", 155);
   if (IsInvoerModus()) {
     setWindowTitle(windowTitle() + " (invoerversie)");
     btnReset_->setVisible(static_cast<bool>(ResetRunner()));
@@ -380,6 +621,7 @@ void TMainForm::Initialise() {
     const QList<QAction*> hoofd = menuBar_->actions();
     menuBar_->insertMenu(hoofd.isEmpty() ? nullptr : hoofd.last(), artikelen);
   }
+  VoegInternetHelpToe();
   // The print menu below "Naar in uitvoering" in the Project menu.
   const QList<QAction*> items = projectMenu_->actions();
   const int position = items.indexOf(Actie("NaarFactuur"));
@@ -394,6 +636,8 @@ void TMainForm::Initialise() {
   TProjectList recent;
   session_.GetRecenteProjecten(recent);
   if (recent.Count() > 0) SelecteerProject(recent.Get(0));
+  // Start-up popups have had their time.
+  if (gSessionUI != nullptr) gSessionUI->FreeMessageForm();
 }
 
 std::vector<TBrief*> TMainForm::ProjectBrieven() {
@@ -532,11 +776,17 @@ void TMainForm::RijGeselecteerd() {
   prjMenu_->SetProject(project);
   prjMenu_->SetRijObject(rij);
   if (project != nullptr) session_.SetHuidigProject(project);
+  if (project != nullptr && btnOpenOrders_ != nullptr && CurrentTab() <= 1)
+    btnOpenOrders_->setText(project->IsRegiewerk() ? "&Open" : "&Open verbruik");
   UpdateActies();
 }
 
 void TMainForm::TabGewijzigd() {
   const int tab = CurrentTab();
+  if (TzoekForm* zoek = zoekForms_[tab]) {
+    zoek->StartSearch(grids_[tab], zoek->edSearch->text().toStdString(), 0x80FF80, clBlack, true);
+    if (zoek->edSearch->isVisible()) zoek->edSearch->setFocus();
+  }
   setProperty("helpContext", MainGrid::HelpContexts[tab]);
   PlaatsActies();
   RijGeselecteerd();
@@ -703,22 +953,180 @@ void TMainForm::OpenForm(const char* name) {
   ExecuteFormByName(name, this);
 }
 
-void TMainForm::OpenOfferte() {
+void TMainForm::ZetLaatstGeopend(TProject& project) {
+  project.SetLaatstGeopend(Now());
+  // A project not stored yet gets its moment with its first save.
+  if (session_.Data() != nullptr && project.GetID() != -1)
+    session_.Data()->SetLaatstGeopend(project);
+}
+
+std::unique_ptr<TZylBaseForm> TMainForm::MaakForm(const char* name) {
+  std::unique_ptr<TZylBaseForm> form = CreateFormOfClass(FindFormClassByName(name), this);
+  ZYL_ASSERT(form != nullptr, std::string("geen formulier geregistreerd als ") + name);
+  return form;
+}
+
+int TMainForm::OpenVoorProject(TProject& project, const char* name, const std::string& caption,
+                               bool readOnly, const char* eigenschap) {
+  // The window works on the session's current project.
+  session_.SetHuidigProject(&project);
+  ZetLaatstGeopend(project);
+  std::unique_ptr<TZylBaseForm> form = MaakForm(name);
+  if (!caption.empty()) form->setWindowTitle(QString::fromStdString(caption));
+  if (eigenschap != nullptr) form->setProperty(eigenschap, true);
+  form->SetReadOnly(readOnly);
+  return form->ShowModal();
+}
+
+void TMainForm::NaProjectVenster(TProject& project) {
+  project.update();
+  VernieuwRecentMenu();
+  VernieuwRijen(CurrentTab());
+}
+
+int TMainForm::OpenOfferte(bool readOnly) {
   TProject* project = GeselecteerdProject();
-  if (project == nullptr) return;
-  session_.SetHuidigProject(project);
-  project->SetLaatstGeopend(Now());
+  if (project == nullptr) return mrCancel;
   if (project->IsRegiewerk()) {
+    session_.SetHuidigProject(project);
+    ZetLaatstGeopend(*project);
     ShowMessageBeep("U kunt geen offerte openen bij regiewerk");
-    return;
+    return mrCancel;
   }
   static const char* const editors[] = {"TcalcForm", "TsdCalcUrenForm",
                                         "TsdCalcPrijsPerEenheidForm"};
   const int kind = project->GetCalcSoort();
-  if (kind >= 0 && kind <= 2) OpenForm(editors[kind]);
+  // A calculation whose kind is not chosen yet has no editor.
+  const int result =
+      kind >= 0 && kind <= 2 ? OpenVoorProject(*project, editors[kind], "", readOnly) : mrCancel;
+  // The totals the editor left, with the extra work's, go into the project.
+  if (TBaseCalc* calc = project->GetCalcOf()) calc->StoreTotalsInProject();
+  project->UpdateMeerwerk();
+  NaProjectVenster(*project);
   VulGrid(CurrentTab());
   SelecteerProject(project);
+  return result;
+}
+
+int TMainForm::OpenVerbruik(bool readOnly) {
+  TProject* project = GeselecteerdProject();
+  if (project == nullptr) return mrCancel;
+  const int result = OpenVoorProject(
+      *project, "TverbruikForm",
+      project->IsRegiewerk() ? "Verbruik (regiewerk)" : "Verbruik (op basis van een offerte)",
+      readOnly);
+  if (TOrder* order = project->GetOrder()) order->StoreTotalsInProject();
+  NaProjectVenster(*project);
+  return result;
+}
+
+int TMainForm::OpenMeerwerk() {
+  TProject* project = GeselecteerdProject();
+  if (project == nullptr) return mrCancel;
+  bool readOnly = false;
+  TFactuurHandler* facturen = project->GetFactuurHandler();
+  if (TFactuur* factuur = facturen->GetFactuurMetMeerwerk();
+      factuur != nullptr && factuur->IsVerstuurd()) {
+    std::string uitleg;
+    facturen->MeerwerkVerzondenTekst(uitleg);
+    ShowMessageBeep(uitleg);
+    readOnly = true;
+  }
+  const int result =
+      OpenVoorProject(*project, "TverbruikForm", "Meerwerk", readOnly, kVerbruikMeerwerk);
+  if (!readOnly)
+    if (TMeerWerk* meerwerk = project->GetMeerWerk()) meerwerk->StoreTotalsInProject();
+  NaProjectVenster(*project);
+  return result;
+}
+
+void TMainForm::NieuwProject() {
+  // The wizard stores the new project in the session; it is the one the
+  // session did not hold before.
+  std::set<TProject*> bestaand;
+  for (int i = 0; i < session_.ProjectCount(); ++i)
+    bestaand.insert(session_.GetProject(i));
+  std::unique_ptr<TZylBaseForm> wizard = MaakForm("TNieuwProjectwizard");
+  wizard->setProperty(kWizardStatus, CurrentTab());
+  const int result = wizard->ShowModal();
+  QApplication::restoreOverrideCursor();
+  if (result != 1) return;
+  const bool gekopieerd = wizard->property(kWizardGekopieerd).toBool();
+  for (int i = 0; i < session_.ProjectCount(); ++i)
+    if (!bestaand.count(session_.GetProject(i))) {
+      SlaProjectOp(*session_.GetProject(i), gekopieerd);
+      return;
+    }
+}
+
+void TMainForm::SlaProjectOp(TProject& project, bool gekopieerd) {
+  session_.SetHuidigProject(&project);
+  project.update();
+  VulGrid(CurrentTab());
+  SelecteerProject(&project);
   VernieuwRecentMenu();
+  if (!gekopieerd && !project.IsRegiewerk()) session_.CondWarnings().ShowCondWarning(16, this);
+}
+
+void TMainForm::OpenTekst() {
+  TProject* project = GeselecteerdProject();
+  if (project == nullptr) return;
+  std::string map = project->GetProjectMap(false);
+  std::error_code ec;
+  if (map.empty() || !std::filesystem::is_directory(map, ec)) map = session_.GetDocumentenDir();
+  if (!map.empty() && map.back() != '/') map += '/';
+  std::unique_ptr<TZylBaseForm> form = MaakForm("TFileOpenForm");
+  form->setWindowTitle(
+      QString::fromStdString(Format("Open document van project %s", project->GetCode())));
+  form->setProperty(kDocumentenMap, QString::fromStdString(map));
+  const int result = form->ShowModal();
+  if (!IsOkOrYes(result)) return;
+  const int actie = form->property(kDocumentActie).toInt();
+  std::vector<std::string> bestanden;
+  for (const QString& f : form->property(kDocumentenGekozen).toStringList())
+    bestanden.push_back(f.toStdString());
+  form.reset();
+  if (bestanden.empty()) return;
+  switch (actie) {
+    case 0:
+      OpenRtf(bestanden.front(), project);
+      break;
+    case 1:
+      session_.OpenInWord(bestanden.front(), true);
+      break;
+    case 2:
+      MailDocumenten(*project, bestanden);
+      break;
+    default:
+      break;
+  }
+}
+
+void TMainForm::OpenRtf(const std::string& bestand, TProject* project) {
+  // The document window edits the file for the session's current project
+  // (none for a document of no project).
+  session_.SetHuidigProject(project);
+  OpenRtfDocument(bestand, project != nullptr, this);
+}
+
+void TMainForm::OpenDocumentZonderProject() {
+  const std::string map = session_.GetOverzichtenDir();
+  std::error_code ec;
+  if (!std::filesystem::is_directory(map, ec))
+    ShowMessageBeep("Er zijn nog geen overzichten gemaakt");
+  const std::string bestand = KiesDocument ? KiesDocument(map) : std::string();
+  if (!bestand.empty()) OpenRtf(bestand, nullptr);
+}
+
+void TMainForm::MailDocumenten(TProject& project, const std::vector<std::string>& bestanden) {
+  // One file goes through the one-file sender (its dialog can change the
+  // file), several through the sender of more files.
+  std::unique_ptr<TBaseEmailSender> sender;
+  if (bestanden.size() == 1)
+    sender = std::make_unique<TProjectEmailSenderOneFile>(&project, bestanden.front());
+  else
+    sender = std::make_unique<TProjectEmailSenderMoreFiles>(&project, bestanden);
+  sender->Send();
 }
 
 void TMainForm::ToonUpdateHistorie() {
@@ -830,7 +1238,8 @@ void TMainForm::ControleerDatabaseNu(bool toonStatus, bool dubbelen) {
   controleLoopt_ = false;
   if (sluitenGevraagd_ && !closed_) {
     sluitenGevraagd_ = false;
-    QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { close(); }, Qt::QueuedConnection);
   }
 }
 

@@ -28,6 +28,9 @@ class TBriefHandler;
 class TupdateHandler;
 class QCloseEvent;
 class QToolBar;
+class QToolButton;
+class TzoekForm;
+class TZylImgButton;
 
 class TMainForm : public TZylBaseForm {
   ZYL_FORM(TMainForm, TZylBaseForm, 1041)
@@ -67,7 +70,17 @@ class TMainForm : public TZylBaseForm {
   // Sorts tab 1 or 2 by the column, keeping invoices under their projects.
   void SorteerKolom(int tab, int kolom, bool oplopend);
 
+  // The tab's search bar (made by Prepare).
+  TzoekForm* ZoekForm(int tab) const { return zoekForms_[tab]; }
+  QWidget* ZoekPanel(int tab) const { return zoekPanels_[tab]; }
+
   // ---- Menus and actions ----
+  // A copy of the "Archiefbestanden" menu for another window's menu bar:
+  // the same actions, so the master-data windows open from there too.
+  QMenu* GetArchiefMenu(QWidget* parent) const;
+  QMenu* ExtraMenu() const { return extraMenu_; }
+  QWidget* ForumButton() const;
+
   QMenu* ProjectMenu() const { return projectMenu_; }
   QAction* Actie(const std::string& name) const;
   // Every action's enabled state from the selection and the window's state.
@@ -77,12 +90,33 @@ class TMainForm : public TZylBaseForm {
   std::vector<QAction*> RecentItems() const;
   TPrjMenuInit& PrjMenu() const { return *prjMenu_; }
 
+  // The document chosen in the folder ("" none); the open dialog unless a
+  // test replaces it.
+  std::function<std::string(const std::string& map)> KiesDocument;
+  // A document of no project, from the overviews folder.
+  void OpenDocumentZonderProject();
   // Whether Shift counts as held (tests replace the keyboard's answer).
   std::function<bool()> ShiftHeld;
   // The maker's reset before distribution; empty in a user's build, where
   // its button never shows.
   static void SetResetRunner(std::function<void(QWidget* owner)> runner);
   QWidget* ResetButton() const { return btnReset_; }
+
+  // ---- Projects ----
+  // The calculation's editor of the selected project; afterwards its totals
+  // and those of its extra work are stored and the project saved.
+  int OpenOfferte(bool readOnly);
+  // The consumption (or the extra work) of the selected project; afterwards
+  // its totals are stored and the project saved.
+  int OpenVerbruik(bool readOnly);
+  int OpenMeerwerk();
+  // The new-project wizard for the current tab's state.
+  void NieuwProject();
+  // The wizard's new project: current, saved, shown; conditional warning 16
+  // for a new, not copied quotation project.
+  void SlaProjectOp(TProject& project, bool gekopieerd);
+  // The project's documents and what the user chose to do with them.
+  void OpenTekst();
 
   // ---- Program-update check ----
   bool UpdateLoopt() const { return updateLoopt_; }
@@ -101,11 +135,16 @@ class TMainForm : public TZylBaseForm {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void MaakActies();
   void MaakMenus();
   void MaakTabs();
+  void MaakForumKnop();
+  void KleurTabs();
+  void VoegInternetHelpToe();
+  void HerstelActiefVenster();
   QAction* Add(const std::string& name, const std::string& caption, const std::string& hint,
                std::function<void()> handler, const QKeySequence& shortcut = {});
   void ToonProjectenMetFacturen(int tab, const std::vector<TProject*>& projecten);
@@ -129,7 +168,16 @@ class TMainForm : public TZylBaseForm {
   void ArchiveerProject();
   void StartTool(const std::string& name);
   void OpenForm(const char* name);
-  void OpenOfferte();
+  void ZetLaatstGeopend(TProject& project);
+  std::unique_ptr<TZylBaseForm> MaakForm(const char* name);
+  // Runs the named window on the project (made the session's current one,
+  // opened now) with the caption, the read-only state and, when given, the
+  // flag property set; afterwards NaProjectVenster saves and shows it.
+  int OpenVoorProject(TProject& project, const char* name, const std::string& caption,
+                      bool readOnly, const char* eigenschap = nullptr);
+  void NaProjectVenster(TProject& project);
+  void OpenRtf(const std::string& bestand, TProject* project);
+  void MailDocumenten(TProject& project, const std::vector<std::string>& bestanden);
   void ToonUpdateHistorie();
   void CheckUpdates();
   void KiesRecent(TProject* project);
@@ -146,6 +194,12 @@ class TMainForm : public TZylBaseForm {
   bool gridSetup_[3] = {};
   QMenuBar* menuBar_ = nullptr;
   QMenu* projectMenu_ = nullptr;
+  QMenu* extraMenu_ = nullptr;
+  QWidget* zoekPanels_[3] = {};
+  TzoekForm* zoekForms_[3] = {};
+  TZylImgButton* forumKnop_ = nullptr;
+  QToolButton* btnOpenOrders_ = nullptr;
+  int tabBreedte_ = -1;
   QToolBar* toolbar_ = nullptr;
   QWidget* btnReset_ = nullptr;
   std::map<std::string, QAction*> acties_;

@@ -5,6 +5,60 @@
 #include "compon/setup.h"
 
 #include <QCursor>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "compon/gridHintFormU.h"
+
+namespace {
+
+// The window's own pictures: the extra-work mark and the two sent states.
+const QImage& MainGridMeerwerkPlaatje() {
+  static const QImage image = [] {
+    QImage img(16, 16, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(255, 140, 0));
+    p.setPen(QColor(160, 80, 0));
+    p.drawEllipse(QRectF(0.5, 0.5, 15, 15));
+    p.setPen(QPen(Qt::white, 2.5));
+    p.drawLine(QPointF(8, 3.5), QPointF(8, 12.5));
+    p.drawLine(QPointF(3.5, 8), QPointF(12.5, 8));
+    return img;
+  }();
+  return image;
+}
+
+const QImage& MainGridVerstuurdPlaatje(int index) {
+  static const QImage images[2] = {[] {
+                                     QImage img(16, 16, QImage::Format_ARGB32_Premultiplied);
+                                     img.fill(Qt::transparent);
+                                     QPainter p(&img);
+                                     p.setRenderHint(QPainter::Antialiasing);
+                                     p.setPen(QPen(QColor(0, 140, 0), 2.5));
+                                     QPainterPath vink;
+                                     vink.moveTo(2.5, 8.5);
+                                     vink.lineTo(6.5, 12.5);
+                                     vink.lineTo(13.5, 3.5);
+                                     p.drawPath(vink);
+                                     return img;
+                                   }(),
+                                   [] {
+                                     QImage img(16, 16, QImage::Format_ARGB32_Premultiplied);
+                                     img.fill(Qt::transparent);
+                                     QPainter p(&img);
+                                     p.setPen(QColor(90, 90, 90));
+                                     p.setBrush(QColor(255, 255, 255));
+                                     p.drawRect(1, 3, 13, 9);
+                                     p.drawLine(1, 3, 8, 8);
+                                     p.drawLine(14, 3, 8, 8);
+                                     return img;
+                                   }()};
+  return images[index];
+}
+
+}  // namespace
 
 namespace MainGridView {
 
@@ -65,6 +119,35 @@ TSortGrid* NewGrid(QWidget* parent, int tab, TMainGridEvents events) {
     grid->OnSetDate = [s = events.setDate](QObject*, int col, int row, TDateTime date) {
       s(col, row, date);
     };
+  // Tabs 1 and 2: the pictures over the amount and sent-state cells, and
+  // their hints.
+  if (tab > 0) {
+    grid->OnDrawCell = [grid, tab](QObject*, int col, int row, const QRect& rect, TGridDrawState) {
+      TObject* rij = row >= 1 ? grid->GetRowObject(row) : nullptr;
+      if (rij == nullptr) return;
+      QPainter& p = *grid->Canvas().Painter;
+      if (MainGrid::ToontMeerwerkPlaatje(tab, *rij, col))
+        p.drawImage(rect.left() + 3, rect.top() + 3, MainGridMeerwerkPlaatje());
+      if (const int index = MainGrid::VerstuurdPlaatje(tab, *rij, col); index >= 0) {
+        const QImage& image = MainGridVerstuurdPlaatje(index);
+        p.drawImage(rect.left() + (rect.width() - image.width()) / 2,
+                    rect.top() + (rect.height() - image.height()) / 2, image);
+      }
+    };
+    grid->SetOnGetHint([grid, tab](QObject*, int x, int y, int col, int row, int& dx, int& dy,
+                                   TGridHintform* hint) {
+      TObject* rij = row >= 1 ? grid->GetRowObject(row) : nullptr;
+      if (rij == nullptr) return false;
+      TMouseCellInfo info;
+      grid->MouseToCellOffsets(x, y, info);
+      const MainGrid::TCelHint h = MainGrid::CelHint(tab, *rij, col, info.DX);
+      if (h.tekst.empty()) return false;
+      hint->SetCaption(h.tekst);
+      dx += h.dx;
+      dy += h.dy;
+      return true;
+    });
+  }
   if (events.customSort)
     grid->onCustomSort = [sort = events.customSort](QObject*, int col, TSortDirection direction) {
       sort(col, direction == sdAscending);

@@ -1,13 +1,34 @@
 #include "UI/main/prjMenuInitU.h"
 
+#include <QInputDialog>
+
 #include "DataAccess/baseSessionUIu.h"
+#include "UI/baseForms/modalRunner.h"
 #include "classes/briefU.h"
 #include "classes/errorVisitorU.h"
 #include "classes/factuurU.h"
 #include "classes/projectU.h"
 
+namespace {
+
+int KiesRegieBriefUitLijst(const std::vector<TBrief*>& brieven, int& index) {
+  QInputDialog dialog;
+  dialog.setWindowTitle("Kies factuur");
+  dialog.setLabelText("Welke soort factuur?");
+  QStringList namen;
+  for (TBrief* brief : brieven)
+    namen << QString::fromStdString(brief->GetMenuNaam());
+  dialog.setComboBoxItems(namen);
+  dialog.setComboBoxEditable(false);
+  const int result = RunModal(dialog) == QDialog::Accepted ? mrOk : mrCancel;
+  index = result == mrOk ? int(namen.indexOf(dialog.textValue())) : -1;
+  return result;
+}
+
+}  // namespace
+
 TPrjMenuInit::TPrjMenuInit(TBriefClassifier classifier, bool invoerModus)
-    : model_(std::move(classifier), invoerModus) {}
+    : KiesRegieBrief(KiesRegieBriefUitLijst), model_(std::move(classifier), invoerModus) {}
 
 TPrjMenuInit::~TPrjMenuInit() = default;
 
@@ -67,6 +88,10 @@ QAction* TPrjMenuInit::Item(const std::vector<std::string>& path) const {
 }
 
 void TPrjMenuInit::KiesBrief(TMenuEntry& entry) {
+  if (entry.weekstaten) {
+    if (Weekstaten) Weekstaten();
+    return;
+  }
   gekozen_ = entry.brief;
   if (gekozen_ != nullptr && model_.Project() != nullptr) Run();
 }
@@ -80,12 +105,41 @@ void TPrjMenuInit::Run() {
   else
     project.CheckParts(gekozen_->GetCheckFlags(), 0, resultaat);
   if (!IsOkOrYes(resultaat.status)) return;
-  // An invoice letter runs for the selected invoice, any other letter for
-  // the project.
+  auto* factuurBrief = dynamic_cast<TFactuurBrief*>(gekozen_);
   if (auto* factuur = dynamic_cast<TFactuur*>(model_.RijObject());
-      factuur != nullptr && Is<TFactuurBrief>(gekozen_)) {
-    gekozen_->Show(factuur);
+      factuur != nullptr && factuurBrief != nullptr) {
+    StartFactuur(*factuur);
+    return;
+  }
+  // An invoice letter made per invoice opens the project's invoices.
+  if (factuurBrief != nullptr && factuurBrief->IsPerFactuur()) {
+    if (OpenFacturen) OpenFacturen(project);
     return;
   }
   gekozen_->Show(&project);
+  if (NaBrief) NaBrief();
+}
+
+void TPrjMenuInit::StartFactuur(TFactuur& factuur) {
+  ZYL_ASSERT(gekozen_ != nullptr, "Brief in niet geinitialiseerd bij startFactuur");
+  if (Is<TAanmaningBrief>(gekozen_)) {
+    gekozen_->Show(&factuur);
+  } else if (TProject* project = factuur.GetProjectOf();
+             project != nullptr && project->IsRegiewerk()) {
+    TIdList lijst;
+    factuur.VulBriefList(lijst);
+    std::vector<TBrief*> brieven;
+    for (int i = 0; i < lijst.Count(); ++i)
+      if (auto* brief = dynamic_cast<TBrief*>(lijst.Get(i))) brieven.push_back(brief);
+    int index = -1;
+    if (brieven.empty() || !IsOkOrYes(KiesRegieBrief(brieven, index))) return;
+    if (index < 0 || index >= int(brieven.size())) return;
+    ZYL_ASSERT(dynamic_cast<TRegieFactuurBrief*>(brieven[size_t(index)]) != nullptr ||
+                   dynamic_cast<TRegieFactuurUitgebreidBrief*>(brieven[size_t(index)]) != nullptr,
+               "geen voorbeeld van een regiefactuur");
+    brieven[size_t(index)]->Show(&factuur);
+  } else if (auto* eigen = dynamic_cast<TBrief*>(factuur.GetBrief())) {
+    eigen->Show(&factuur);
+  }
+  if (NaBrief) NaBrief();
 }

@@ -6,13 +6,19 @@
 
 #include <QMenu>
 #include <QPointer>
+#include <functional>
 #include <map>
 #include <vector>
 
 #include "UI/main/core/prjMenuModelU.h"
 
+class TFactuur;
+
 class TPrjMenuInit {
  public:
+  // Chooses one of the letters that suit a time-and-material invoice
+  // ("Kies factuur"); the modal result, with the chosen list position.
+  using TBriefKiezer = std::function<int(const std::vector<TBrief*>& brieven, int& index)>;
   TPrjMenuInit(TBriefClassifier classifier, bool invoerModus);
   ~TPrjMenuInit();
 
@@ -30,6 +36,21 @@ class TPrjMenuInit {
 
   // Runs the entry's letter: checks, then the preview or the invoices.
   void KiesBrief(TMenuEntry& entry);
+  // The chosen invoice letter for the invoice: a reminder's preview, the
+  // chosen one of a time-and-material invoice's letters, or the invoice's
+  // own letter.
+  void StartFactuur(TFactuur& factuur);
+
+  // The project's invoices window (the holding window opens it).
+  std::function<void(TProject& project)> OpenFacturen;
+  // Told after a letter ran for the project (the main window refreshes its
+  // grids).
+  std::function<void()> NaBrief;
+  // The chooser of a time-and-material invoice's letter; by default a list
+  // dialog "Kies factuur".
+  TBriefKiezer KiesRegieBrief;
+  // The week-statement wizard.
+  std::function<void()> Weekstaten;
 
  private:
   void Mirror(TMenuEntry& entry, QMenu* menu);

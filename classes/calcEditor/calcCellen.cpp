@@ -317,3 +317,27 @@ std::string PerStukHint(TCalcElt* element, int kolom) {
   return "Bedrag per stuk: " +
          element->TotaalKostenPerStukAsString(VerkoopPrijs, DoorberekendeToeslagen);
 }
+
+std::string CalcCelHint(TCalcElt* element, int kolom) {
+  if (Is<TBaseCalc>(element)) return kolom == ckTotaleKosten ? CalcTotaalHint(element) : "";
+  return PerStukHint(element, kolom);
+}
+
+std::string SysteemHint(TCalcElt* element, int kolom, const std::string& systeemCode,
+                        bool& opRegel) {
+  opRegel = false;
+  if (element == nullptr || systeemCode.empty()) return "";
+  auto* regel = dynamic_cast<TProjectDeelRegel*>(element);
+  if (regel == nullptr || kolom != ckSysteem) return systeemCode;
+  opRegel = true;
+  const std::string bouwdeel = regel->GetBouwdeel() ? regel->GetBouwdeel()->GetName() : "";
+  return Format("Klik hier om het systeem %s toe te passen op het projectdeel %s", systeemCode,
+                bouwdeel);
+}
+
+bool BeperkProjectdeelNaam(const std::string& voorToets, std::string& celTekst) {
+  if (Utf8CharCount(TrimText(celTekst)) <= kMaxProjectdeelNaam) return false;
+  const std::string bewaard = TrimText(voorToets);
+  celTekst = bewaard.substr(0, Utf8ByteOffset(bewaard, kMaxProjectdeelNaam));
+  return true;
+}

@@ -62,3 +62,20 @@ std::string CalcTotaalHint(TCalcElt* calc);
 // The per-unit hint of entry 13 on a main part or project part whose quantity
 // differs from its total quantity or is 2 or more; empty otherwise.
 std::string PerStukHint(TCalcElt* element, int kolom);
+// The cell hint of the entry: the per-unit hint, or on the calculation row's
+// entry 13 the total including VAT.
+std::string CalcCelHint(TCalcElt* element, int kolom);
+
+// While a system is chosen: over a line's system entry "Klik hier om het
+// systeem <code> toe te passen op het projectdeel <building part>" (opRegel
+// true), over any other row with an element the code alone; empty without
+// element or chosen system.
+std::string SysteemHint(TCalcElt* element, int kolom, const std::string& systeemCode,
+                        bool& opRegel);
+
+// The project-part name limit while typing: the name keeps at most 50
+// characters (UTF-8 characters count once). When the trimmed cell text is
+// longer, the cell gets the first 50 characters of the trimmed text stored
+// before the key and the answer is true.
+inline constexpr size_t kMaxProjectdeelNaam = 50;
+bool BeperkProjectdeelNaam(const std::string& voorToets, std::string& celTekst);

@@ -194,4 +194,45 @@ TEST_F(CalcCellen, Hints) {
   const std::string hint = CalcTotaalHint(calc);
   EXPECT_EQ(hint.rfind("Totaal inclusief BTW (21", 0), 0u);
   EXPECT_NE(hint.find(calc->TotaalInclBtwAsString(VerkoopPrijs)), std::string::npos);
+  // The grid's hint per row kind and entry.
+  EXPECT_EQ(CalcCelHint(calc, ckTotaleKosten), hint);
+  EXPECT_EQ(CalcCelHint(calc, ckToeslagKosten), "");
+  EXPECT_EQ(CalcCelHint(Deel(0, 1), ckTotaleKosten), PerStukHint(Deel(0, 1), ckTotaleKosten));
+  EXPECT_EQ(CalcCelHint(Regel(0, 0, 0), ckTotaleKosten), "");
+  EXPECT_EQ(CalcCelHint(nullptr, ckTotaleKosten), "");
+}
+
+TEST_F(CalcCellen, SystemHintOnlyWhileASystemIsChosen) {
+  bool opRegel = true;
+  EXPECT_EQ(SysteemHint(Regel(0, 0, 0), ckSysteem, "", opRegel), "");
+  EXPECT_FALSE(opRegel);
+  EXPECT_EQ(SysteemHint(Regel(0, 0, 0), ckSysteem, "S12", opRegel),
+            "Klik hier om het systeem S12 toe te passen op het projectdeel " +
+                Regel(0, 0, 0)->GetBouwdeel()->GetName());
+  EXPECT_TRUE(opRegel);
+  EXPECT_EQ(SysteemHint(Regel(0, 0, 0), ckNaam, "S12", opRegel), "S12");
+  EXPECT_FALSE(opRegel);
+  EXPECT_EQ(SysteemHint(Deel(0, 0), ckSysteem, "S12", opRegel), "S12");
+  EXPECT_EQ(SysteemHint(nullptr, ckSysteem, "S12", opRegel), "");
+}
+
+TEST(ProjectdeelNaam, TheFiftyFirstCharacterIsRefused) {
+  const std::string vijftig(50, 'a');
+  const std::string vijftigUtf8 = std::string(49, 'a') + "\xc3\xab";  // 50 characters
+  struct Geval {
+    std::string voor, cel, na;
+    bool beperkt;
+  };
+  for (const Geval& g : {
+           Geval{"abc", "abcd", "abcd", false},
+           Geval{vijftig, vijftig + "  ", vijftig + "  ", false},  // blanks do not count
+           Geval{vijftig, vijftig + "b", vijftig, true},
+           Geval{vijftigUtf8, vijftigUtf8 + "b", vijftigUtf8, true},
+           Geval{"  " + vijftig + " ", vijftig + "xyz", vijftig, true},  // a paste
+           Geval{vijftig + "x", vijftig + "xy", vijftig, true},
+       }) {
+    std::string cel = g.cel;
+    EXPECT_EQ(BeperkProjectdeelNaam(g.voor, cel), g.beperkt) << g.cel;
+    EXPECT_EQ(cel, g.na) << g.cel;
+  }
 }

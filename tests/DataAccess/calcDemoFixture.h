@@ -7,6 +7,7 @@
 
 #include "classes/calcU.h"
 #include "classes/projectdeelU.h"
+#include "classes/toeslagU.h"
 #include "demoCatalogusFixture.h"
 #include "demoProject.h"
 
@@ -21,6 +22,13 @@ class TCalcDemoTest : public TDemoCatalogusTest {
   TBaseProjectDeel* Deel(int h, int d) { return Hoofd(h)->GetProjectdeel(d); }
   TProjectDeelRegel* Regel(int h, int d, int r) {
     return static_cast<TProjectDeelRegel*>(Deel(h, d)->GetRegelElt(r));
+  }
+  // The calculation's first surcharge of the kind.
+  template <class T>
+  T* EersteToeslag() {
+    for (int i = 0; i < calc->ToeslagCount(); ++i)
+      if (auto* t = dynamic_cast<T*>(calc->GetToeslag(i))) return t;
+    return nullptr;
   }
 
   std::unique_ptr<TProject> project;

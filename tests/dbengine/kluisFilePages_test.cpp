@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -186,6 +188,46 @@ TEST(KluisFilePages, HeldPagesWaitForTheirWriteAndAreNeverEvicted) {
   EXPECT_EQ(f.cache.PageCount(), 0u);
 }
 
+// Records and blocks are held inside pages the cache has with the file's
+// bytes; the page the file ends in is written only as far as the file goes.
+TEST(KluisFilePages, UnitsAreHeldOnlyInCachedPagesAndWrittenAsFarAsTheFileGoes) {
+  TPagedFile f;
+  f.budget = int32_t(8 * TFilePageCache::kBytesPerPage);
+  const std::vector<uint8_t> unit = Pattern(40, 91);
+  auto onDisk = [&](int64_t offset, size_t count) {
+    std::vector<uint8_t> out(count);
+    out.resize(size_t(f.file.ReadAt(offset, out.data(), count, true)));
+    return out;
+  };
+  EXPECT_FALSE(f.cache.HoldBytes(f.set, 100, unit.data(), unit.size())) << "page 0 not cached";
+  EXPECT_EQ(f.Read(0, 10), f.Expected(0, 10));
+  EXPECT_EQ(f.Read(9000, 10), f.Expected(9000, 10));  // page 2, the file ends in it
+  EXPECT_FALSE(f.cache.HoldBytes(f.set, kPage - 20, unit.data(), unit.size()))
+      << "page 1 is not cached: nothing is held";
+  EXPECT_EQ(f.cache.HeldCount(), 0u);
+  EXPECT_FALSE(f.cache.HoldBytes(f.set, 9980, unit.data(), unit.size())) << "past the file's end";
+  ASSERT_TRUE(f.cache.HoldBytes(f.set, 100, unit.data(), unit.size()));
+  ASSERT_TRUE(f.cache.HoldBytes(f.set, 9900, unit.data(), unit.size()));
+  ASSERT_TRUE(f.cache.HoldBytes(f.set, 200, unit.data(), unit.size())) << "a held page again";
+  EXPECT_EQ(f.cache.HeldCount(), 2u);
+  EXPECT_EQ(onDisk(100, 40), f.Expected(100, 40)) << "the file waits";
+  EXPECT_EQ(f.Read(100, 40), unit);
+  EXPECT_EQ(f.Read(9900, 40), unit);
+
+  std::vector<std::pair<int64_t, size_t>> writes;
+  EXPECT_TRUE(f.cache.WriteHeld(f.set, [&](int64_t at, const uint8_t* bytes, size_t n) {
+    writes.emplace_back(at, n);
+    f.file.WriteAt(at, bytes, n);
+  }));
+  const std::vector<std::pair<int64_t, size_t>> expected{{0, size_t(kPage)},
+                                                         {2 * kPage, size_t(10000 - 2 * kPage)}};
+  EXPECT_EQ(writes, expected);
+  EXPECT_EQ(f.file.GetFileSize(), 10000) << "the file keeps its length";
+  for (int64_t at : {int64_t(100), int64_t(200), int64_t(9900)})
+    std::copy(unit.begin(), unit.end(), f.bytes.begin() + at);
+  EXPECT_EQ(onDisk(0, 10000), f.Expected(0, 10000)) << "each page whole, as the file had it";
+}
+
 TEST(KluisFilePages, ABudgetOfNothingReadsTheFileItself) {
   TPagedFile f;
   f.budget = 0;
@@ -237,6 +279,59 @@ TEST(KluisFilePages, AnotherSessionsChangeIsSeenThroughThePages) {
   row.SetInt(1, 100);
   ASSERT_TRUE(reader.FindKey(row.data(), row.data()));
   EXPECT_EQ(row.Int(2), 4242);
+}
+
+// Records written to make room during a change wait in the page cache: the
+// file gets them with the table's flush, every one, and its length stays.
+TEST(KluisFilePages, RecordsWrittenToMakeRoomReachTheFileWithTheFlush) {
+  TCursorFixture f;
+  TTableCreateArgs a;
+  a.fields = {MakeField("Id", kdtInteger), MakeField("Value", kdtInteger)};
+  a.indexes = {MakeIndex("", {1})};
+  f.Create("Held", a);
+  f.session->RecordBufferMemory = 8 * 19;  // eight records
+  TDataCursor& c = f.Open("Held", true);
+  TRow r(c);
+  for (int id = 1; id <= 400; ++id) {
+    r.Init();
+    r.SetInt(1, id);
+    r.SetInt(2, id * 10);
+    c.AppendRecord(r.data());
+  }
+  c.Table()->FlushBuffers({});
+  const std::string path = f.folder.Dir() + "Held.DAT";
+  auto onDisk = [&] {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::vector<char> before = onDisk();
+  // Every other record, so that no two of them make one run.
+  for (int id = 1; id <= 400; id += 2) {
+    r.SetInt(1, id);
+    ASSERT_TRUE(c.FindKey(r.data(), r.data()));
+    r.SetInt(2, id * 10 + 1);
+    c.ModifyRecord(r.data());
+  }
+  EXPECT_GT(c.Table()->DataFile().HeldFilePages(), 0u);
+  EXPECT_EQ(onDisk(), before) << "an exclusive open's records wait for the flush";
+  c.Table()->FlushBuffers({});
+  EXPECT_EQ(c.Table()->DataFile().HeldFilePages(), 0u);
+  EXPECT_EQ(onDisk().size(), before.size());
+  f.CloseAll();
+
+  TDataSession other;
+  TDataCursor check(other.OpenDatabase("", f.folder.Dir()));
+  check.SetTableName("Held");
+  check.Open();
+  TRow row(check);
+  int count = 0;
+  check.SetToBegin();
+  while (check.GetNextRecord(row.data())) {
+    const int id = row.Int(1);
+    EXPECT_EQ(row.Int(2), id * 10 + id % 2) << id;
+    ++count;
+  }
+  EXPECT_EQ(count, 400);
 }
 
 }  // namespace

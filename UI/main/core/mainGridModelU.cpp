@@ -4,6 +4,7 @@
 
 #include "All/zylDates.h"
 #include "All/zylFormat.h"
+#include "All/zylMoney.h"
 #include "All/zylText.h"
 #include "DataAccess/zylSessionU.h"
 #include "classes/dutchCollation.h"
@@ -234,6 +235,50 @@ std::vector<TProject*> ProjectenInStatus(int state) {
 std::string RecentCaption(int nummer, TProject& project) {
   return Format("%d. %s %s", nummer, project.GetOmschrijving(),
                 Parenthesized(project.GetProjectState() == 0 ? "offerte" : "order"));
+}
+
+bool ToontMeerwerkPlaatje(int tab, TObject& rij, int kolom) {
+  auto* project = dynamic_cast<TProject*>(&rij);
+  if (project == nullptr || tab == 0) return false;
+  const int soort = ProjectSoort(tab, kolom);
+  return (soort == 7 || soort == 8) && project->HasMeerwerk();
+}
+
+int VerstuurdPlaatje(int tab, TObject& rij, int kolom) {
+  auto* factuur = dynamic_cast<TFactuur*>(&rij);
+  if (factuur == nullptr || tab == 0 || FactuurSoort(tab, kolom) != 1) return -1;
+  return factuur->IsVerstuurd() ? 0 : 1;
+}
+
+TCelHint CelHint(int tab, TObject& rij, int kolom, int dx) {
+  if (tab == 0) return {};
+  if (auto* project = dynamic_cast<TProject*>(&rij)) {
+    const int soort = ProjectSoort(tab, kolom);
+    if (soort != 7 && soort != 8) return {};
+    if (dx < 24 && project->HasMeerwerk())
+      return {"Dubbelklikken op het icoontje opent het meerwerk", 10, 0};
+    if (dx <= 34) return {};
+    const std::string prijs = project->ProjectPrijsAsString(false);
+    if (prijs.empty() || prijs[0] == '-') return {};
+    return {Format("Factuurbedrag inclusief %s: %s", BTWText(project->GetBtwPerc()), prijs), 10,
+            -10};
+  }
+  auto* factuur = dynamic_cast<TFactuur*>(&rij);
+  if (factuur == nullptr) return {};
+  switch (FactuurSoort(tab, kolom)) {
+    case 1:
+      return {factuur->GetVerstuurdTekst(), 0, -10};
+    case 6: {
+      TProject* project = factuur->GetProjectOf();
+      if (project == nullptr) return {};
+      return {Format("factuurbedrag inclusief %s btw: %s",
+                     MoneyToStrDec(true, 2, project->GetBtwPerc()) + "%",
+                     factuur->GetBedragTekst(0, 0)),
+              0, 0};
+    }
+    default:
+      return {};
+  }
 }
 
 }  // namespace MainGrid

@@ -78,6 +78,22 @@ std::vector<TObject*> ProjectenMetFacturen(const std::vector<TProject*>& project
 // The projects of one state in the session's order, archived ones left out.
 std::vector<TProject*> ProjectenInStatus(int state);
 
+// What the grids of tabs 1 and 2 draw over a cell's text: the extra-work
+// picture at the left of the amount of a project with extra work, and the
+// sent-state picture of an invoice.
+bool ToontMeerwerkPlaatje(int tab, TObject& rij, int kolom);
+// 0 sent, 1 not sent; -1 for a cell without the picture.
+int VerstuurdPlaatje(int tab, TObject& rij, int kolom);
+
+// The hint of a cell of tab 1 or 2, dx pixels from its left edge, and how
+// far it moves from the grid's own place; an empty text shows none.
+struct TCelHint {
+  std::string tekst;
+  int dx = 0;
+  int dy = 0;
+};
+TCelHint CelHint(int tab, TObject& rij, int kolom, int dx);
+
 // "1. Schuur (offerte)": the number from 1, the description and the kind of
 // the state.
 std::string RecentCaption(int nummer, TProject& project);

@@ -1,5 +1,7 @@
 #include "UI/main/core/prjMenuModelU.h"
 
+#include <filesystem>
+
 #include "All/zylFormat.h"
 #include "classes/briefU.h"
 #include "classes/factuurHandlerU.h"
@@ -61,10 +63,37 @@ const char* CalcPlaats(int id, bool offerte) {
 
 }  // namespace
 
+std::string BriefMenuCaption(TBrief& brief, bool invoerModus) {
+  std::string caption = brief.GetMenuNaam();
+  if (invoerModus) caption += Format(" (%d)", brief.GetID());
+  return caption;
+}
+
+std::vector<TBrief*> ToonbareBrieven(const std::vector<TBrief*>& brieven,
+                                     const std::vector<const TClassInfo*>& klassen,
+                                     const std::vector<const TClassInfo*>& uitgezonderd) {
+  auto van = [](TBrief* brief, const std::vector<const TClassInfo*>& lijst) {
+    for (const TClassInfo* cls : lijst)
+      if (brief->InheritsFrom(cls)) return true;
+    return false;
+  };
+  std::vector<TBrief*> gevonden;
+  for (TBrief* brief : brieven)
+    if (brief->IsVisible() && van(brief, klassen) && !van(brief, uitgezonderd))
+      gevonden.push_back(brief);
+  return gevonden;
+}
+
+std::string DocumentMapVan(TBrief& brief, const std::string& overzichtenDir) {
+  const std::string map = brief.GetDocumentFolder(overzichtenDir);
+  std::error_code ec;
+  if (std::filesystem::is_directory(map, ec)) return map;
+  if (map.empty() || !std::filesystem::create_directories(map, ec) || ec) return std::string();
+  return map;
+}
+
 void TPrjMenuModel::Add(TMenuEntry& parent, TBrief* brief) {
-  std::string caption = brief->GetMenuNaam();
-  if (invoerModus_) caption += Format(" (%d)", brief->GetID());
-  NewEntry(parent, caption).brief = brief;
+  NewEntry(parent, BriefMenuCaption(*brief, invoerModus_)).brief = brief;
 }
 
 void TPrjMenuModel::Build(const std::vector<TBrief*>& brieven) {

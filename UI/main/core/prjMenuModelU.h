@@ -35,6 +35,21 @@ using TBriefClassifier = std::function<TBriefSoort(TBrief&)>;
 // The kinds of a letter by its class, "toon" its visible flag.
 TBriefSoort BriefSoortVan(TBrief& brief);
 
+// A letter's menu caption: its menu name, in the maker's data-entry mode
+// followed by its id in parentheses.
+std::string BriefMenuCaption(TBrief& brief, bool invoerModus);
+
+// The letters of the classes (or their descendants) whose "toon" flag is on,
+// without those of an excluded class, in the list's order.
+struct TClassInfo;
+std::vector<TBrief*> ToonbareBrieven(const std::vector<TBrief*>& brieven,
+                                     const std::vector<const TClassInfo*>& klassen,
+                                     const std::vector<const TClassInfo*>& uitgezonderd = {});
+
+// The folder a document menu opens for the letter, made when missing; empty
+// when it cannot be made.
+std::string DocumentMapVan(TBrief& brief, const std::string& overzichtenDir);
+
 // The built-in invoice letter's id.
 inline constexpr int kIngebouwdeFactuurBrief = -100;
 

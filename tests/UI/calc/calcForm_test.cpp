@@ -4,13 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QtTest/QTest>
 #include <filesystem>
 
 #include "UI/calc/calcFormU.h"
+#include "UI/calc/calcFotoU.h"
 #include "UI/calc/kortingFormU.h"
+#include "UI/calc/myHintU.h"
 #include "UI/calc/toeslagFormsU.h"
+#include "UI/formRegistryU.h"
 #include "UI/uiTestSupport.h"
 #include "UI/whatToCopyFormU.h"
 #include "calcDemoFixture.h"
@@ -18,7 +23,10 @@
 #include "classes/calcEditor/calcCellen.h"
 #include "classes/toeslagU.h"
 #include "classes/toeslagenHandlerU.h"
+#include "classes/zylSettingsU.h"
 #include "compon/SortGrid.h"
+#include "compon/gridHintFormU.h"
+#include "compon/setup.h"
 
 namespace {
 
@@ -345,4 +353,128 @@ TEST_F(CalcForm, ANewDefaultSurchargeIsCheckedMadeAndChosen) {
   EXPECT_FALSE(kies.GetGeselecteerd()->GetDoorberekenen());
   EXPECT_EQ(Meldingen(),
             std::vector<std::string>{"De omschrijving van de soort toeslag mag niet leeg zijn"});
+}
+
+namespace {
+
+// Stands in for the photo window of a later part.
+class TFotoForm : public TZylBaseForm {
+  ZYL_FORM(TFotoForm, TZylBaseForm, 1146)
+ public:
+  explicit TFotoForm(QWidget* owner = nullptr) : TZylBaseForm(owner) {}
+};
+
+// A main window with its "Archiefbestanden" menu.
+class TCalcTestHoofdvenster : public TZylBaseForm {
+ public:
+  TCalcTestHoofdvenster() {
+    auto* balk = new QMenuBar(this);
+    QMenu* archief = balk->addMenu(QStringLiteral("Archiefbestanden"));
+    klanten = archief->addAction(QStringLiteral("Klanten"));
+    archief->addSeparator();
+    archief->addAction(QStringLiteral("Artikelen"));
+    QObject::connect(klanten, &QAction::triggered, [this] { ++klantenGeopend; });
+  }
+  bool IsMainForm() override { return true; }
+  QAction* klanten;
+  int klantenGeopend = 0;
+};
+
+}  // namespace
+
+TEST_F(CalcForm, HintsPhotosProjectInfoMenusAndTheNameLimit) {
+  catalogus.Settings().SetFlag(settingsoffset::FotosInCalculatie, true);
+  RegisterFormClass(TFotoForm::StaticFormClass());
+  TCalcTestHoofdvenster hoofd;
+  hoofd.show();
+  TCalcElt* fotosVan = nullptr;
+  runner.Then([&](QDialog& dialog) {
+    auto& form = static_cast<TcalcForm&>(dialog);
+    TSortGrid* grid = form.Grid();
+    // The calculation row's total: the total including VAT, 15 pixels higher.
+    const int colTotaal = form.Kolommen().GridKolom(ckTotaleKosten);
+    int dx = 0, dy = 0;
+    ASSERT_TRUE(grid->onGetHint()(grid, 0, 0, colTotaal, 1, dx, dy, grid->HintWindow()));
+    EXPECT_EQ(grid->HintWindow()->Caption(), CalcTotaalHint(calc));
+    EXPECT_EQ(dy, -15);
+    dy = 0;
+    const int rijDeel = form.RijVan(Deel(0, 1));
+    ASSERT_TRUE(grid->onGetHint()(grid, 0, 0, colTotaal, rijDeel, dx, dy, grid->HintWindow()));
+    EXPECT_EQ(grid->HintWindow()->Caption(), PerStukHint(Deel(0, 1), ckTotaleKosten));
+    EXPECT_EQ(dy, 0);
+    EXPECT_FALSE(grid->onGetHint()(grid, 0, 0, 0, rijDeel, dx, dy, grid->HintWindow()));
+    // The system hint waits for a chosen system.
+    const QRect systeem =
+        grid->CellRect(form.Kolommen().GridKolom(ckSysteem), form.RijVan(Regel(0, 0, 0)));
+    form.ToonSysteemHint(systeem.center().x(), systeem.center().y());
+    EXPECT_FALSE(form.SysteemHintVenster()->isVisible());
+    form.ZetGekozenSysteem("S12");
+    form.ToonSysteemHint(systeem.center().x(), systeem.center().y());
+    EXPECT_TRUE(form.SysteemHintVenster()->isVisible());
+    bool opRegel = false;
+    EXPECT_EQ(form.SysteemHintVenster()->Tekst().toStdString(),
+              SysteemHint(Regel(0, 0, 0), ckSysteem, "S12", opRegel));
+    form.ZetGekozenSysteem("");
+
+    // The in-place editor keeps its right-click menu in the remark only.
+    form.ZetKolomZichtbaar(ckOpmerking, true);
+    EXPECT_TRUE(form.AllowEditorMenu(form.Kolommen().GridKolom(ckOpmerking)));
+    EXPECT_FALSE(form.AllowEditorMenu(form.Kolommen().GridKolom(ckNaam)));
+    grid->MoveCurrent(0, rijDeel, true, true);
+    Verwerk();
+    ASSERT_NE(grid->InplaceEditor(), nullptr);
+    QContextMenuEvent klik(QContextMenuEvent::Mouse, QPoint(2, 2), QPoint(2, 2));
+    EXPECT_TRUE(QApplication::sendEvent(grid->InplaceEditor(), &klik));  // refused
+
+    // A 51st letter in a part's name is dropped, also after a paste.
+    const std::string vijftig(50, 'x');
+    grid->SetCells(0, rijDeel, vijftig);
+    grid->InplaceEditor()->setCursorPosition(50);
+    QTest::keyClick(grid->InplaceEditor(), Qt::Key_B);
+    EXPECT_EQ(grid->Cells(0, rijDeel), vijftig);
+    EXPECT_EQ(grid->InplaceEditor()->cursorPosition(), 50);
+    grid->SetCells(0, rijDeel, "Kozijnen");
+    grid->InplaceEditor()->setCursorPosition(8);
+    QTest::keyClick(grid->InplaceEditor(), Qt::Key_B);
+    EXPECT_EQ(grid->Cells(0, rijDeel), "Kozijnenb");
+
+    // Photos: the icons, the margin and a release in it.
+    EXPECT_TRUE(form.FotosTonen());
+    EXPECT_EQ(grid->firstColMargin, 18);
+    EXPECT_EQ(CalcFotoIcoon(true).size(), QSize(10, 10));
+    EXPECT_NE(CalcFotoIcoon(true), CalcFotoIcoon(false));
+    const QRect naam = grid->CellRect(0, form.RijVan(Hoofd(1)));
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {},
+                        QPoint(naam.left() + 5, naam.center().y()));
+    Verwerk();
+    EXPECT_EQ(fotosVan, Hoofd(1));
+
+    // Project information: the headers follow the project.
+    project->SetOmschrijving("Nieuwe keuken");
+    ui.answers["ShowProjectInfo"] = mrOk;
+    form.Actie("ToonProjectInfo")->trigger();
+    EXPECT_EQ(form.ProjectLabel()->text().toStdString(), "DEMO - Nieuwe keuken");
+    EXPECT_EQ(ui.CallsOf("ShowProjectInfo"), std::vector<std::string>{"False|False"});
+
+    // The main window's "Archiefbestanden", running its own actions.
+    QMenu* archief = nullptr;
+    for (QAction* a : form.Menu()->actions())
+      if (a->text() == "Archiefbestanden") archief = a->menu();
+    ASSERT_NE(archief, nullptr);
+    ASSERT_EQ(archief->actions().size(), 3);
+    EXPECT_TRUE(archief->actions()[1]->isSeparator());
+    archief->actions()[0]->trigger();
+    EXPECT_EQ(hoofd.klantenGeopend, 1);
+    form.Sluiten();
+  });
+  runner.Then([&](QDialog& dialog) {  // the photos of the element
+    fotosVan =
+        dynamic_cast<TCalcElt*>(static_cast<TObject*>(dialog.property("component").value<void*>()));
+    dialog.done(mrOk);
+  });
+  TcalcForm form;
+  form.Execute(false, nullptr, -1, calc);
+  EXPECT_TRUE(runner.Done());
+  // The grid's own layout is kept beside the form's.
+  EXPECT_GT(GridLayoutMemento(4)->IntListCount() + GridLayoutMemento(4)->FloatListCount(), 0);
 }

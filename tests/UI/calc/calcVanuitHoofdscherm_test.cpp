@@ -2,6 +2,8 @@
 // session, as the program opens it: by name through the form registry.
 #include <gtest/gtest.h>
 
+#include <QMenuBar>
+
 #include "UI/calc/calcFormU.h"
 #include "UI/calc/calcRegistratieU.h"
 #include "UI/formRegistryU.h"
@@ -45,6 +47,13 @@ TEST_F(CalcVanuitHoofdscherm, ANewProjectsCalculationWarnsThenTakesTheStandardHo
     for (const std::string& vraag : ui->CallsOf("Waarschuw"))
       gewaarschuwd |= vraag.find("standaard calculatie") != std::string::npos;
     EXPECT_TRUE(gewaarschuwd);
+    // The project's print menu in "Bestand", the main window's archive menu
+    // copied.
+    EXPECT_NE(calcForm->findChild<QMenu*>("PrintMenu"), nullptr);
+    int archiefMenus = 0;
+    for (QAction* a : calcForm->Menu()->actions())
+      archiefMenus += a->text() == "Archiefbestanden" && !a->menu()->actions().isEmpty();
+    EXPECT_EQ(archiefMenus, 1);
     calcForm->VulStandaardHuis();
     EXPECT_EQ(calcForm->Calc()->HoofdProjectdeelCount(), 1);
     EXPECT_EQ(calcForm->Grid()->RowCount(), calcForm->Calc()->ElementCount() + 1);
@@ -55,4 +64,22 @@ TEST_F(CalcVanuitHoofdscherm, ANewProjectsCalculationWarnsThenTakesTheStandardHo
   EXPECT_TRUE(runner.Done());
   ASSERT_EQ(project->GetCalc()->HoofdProjectdeelCount(), 1);
   EXPECT_EQ(project->GetCalc()->GetHoofdProjectdeel(0)->ProjectdeelCount(), 5);
+}
+
+TEST_F(CalcVanuitHoofdscherm, OpenedByNameReadOnlyItSaysSoAndChangesNothing) {
+  TProject* project = NieuwProject("P-LEZEN", 0, "Jansen");
+  ZylSession().SetHuidigProject(project);
+  std::unique_ptr<TZylBaseForm> form = CreateFormOfClass(FindFormClassByName("TcalcForm"), nullptr);
+  form->SetReadOnly(true);
+  runner.Then([&](QDialog& dialog) {
+    auto& calcForm = static_cast<TcalcForm&>(dialog);
+    EXPECT_EQ(calcForm.Calc(), project->GetCalc());
+    EXPECT_NE(calcForm.windowTitle().toStdString().find("(alleen lezen)"), std::string::npos);
+    EXPECT_FALSE(calcForm.Actie("actNieuwHoofdprojectdeel")->isEnabled());
+    calcForm.NieuwHoofdprojectdeel();
+    EXPECT_EQ(project->GetCalc()->HoofdProjectdeelCount(), 0);
+    calcForm.Sluiten();
+  });
+  form->ShowModal();
+  EXPECT_TRUE(runner.Done());
 }

@@ -284,3 +284,82 @@ TEST_F(MainFormTest, TheActiveTabIsRememberedForTheNextWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// The letters of the session of a class (or a descendant).
+std::vector<TBrief*> BrievenVan(TClass cls) {
+  std::vector<TBrief*> brieven;
+  TBriefHandler& handler = ZylSession().Brieven();
+  for (int i = 0; i < handler.Count(); ++i)
+    if (handler.Get(i)->ClassType()->InheritsFrom(cls)) brieven.push_back(handler.Get(i));
+  return brieven;
+}
+
+TEST_F(MainFormTest, AnInvoiceLetterOnAnInvoiceRowRunsTheReminderTheChosenOrTheInvoicesOwnLetter) {
+  TProject* o = NieuwProject("O1", 1);
+  TFactuur& f = NieuweFactuur(*o, "F", 1);
+  TProject* r = NieuwProject("R1", 1);
+  r->SetRegiewerk(true);
+  TFactuur& fr = NieuweFactuur(*r, "R", 2);
+  TMainForm& form = Form();
+  TPrjMenuInit& menu = form.PrjMenu();
+  auto kies = [&](TProject* project, TFactuur& factuur, TBrief* brief) {
+    ui->calls.clear();
+    menu.SetProject(project);
+    menu.SetRijObject(&factuur);
+    TMenuEntry entry;
+    entry.brief = brief;
+    menu.KiesBrief(entry);
+    return ui->CallsOf("executeFactuurBrief");
+  };
+  // The demo holds no reminder letter: one of the user's own.
+  auto* aanmaning = new TAanmaningBrief(9001, true);
+  aanmaning->SetViewerForm(FindFormClass(2005));
+  ZylSession().Brieven().AddBrief(aanmaning);
+  if (ZylSession().Brieven().FindBriefById(302) == nullptr) {
+    auto* normaal = new TRegieFactuurBrief(302, true);
+    auto* uitgebreid = new TRegieFactuurUitgebreidBrief(331, true);
+    for (TBrief* brief : {static_cast<TBrief*>(normaal), static_cast<TBrief*>(uitgebreid)}) {
+      brief->SetViewerForm(FindFormClass(2005));
+      ZylSession().Brieven().AddBrief(brief);
+    }
+  }
+  // Nor the invoices' own letters (single, first of several, further part).
+  for (int id : {340, 341, 342}) {
+    auto* brief = new TOngedeeldeFactuurBriefNew(id, true);
+    brief->SetViewerForm(FindFormClass(2005));
+    ZylSession().Brieven().AddBrief(brief);
+  }
+  const std::vector<TBrief*> aanmaningen = BrievenVan(TAanmaningBrief::StaticClass());
+  ASSERT_FALSE(aanmaningen.empty());
+  EXPECT_EQ(kies(o, f, aanmaningen[0]),
+            std::vector<std::string>{std::to_string(aanmaningen[0]->GetID())});
+
+  // The built-in letter on a plain invoice runs the invoice's own letter.
+  auto* eigen = dynamic_cast<TBrief*>(f.GetBrief());
+  ASSERT_NE(eigen, nullptr);
+  TBrief* ingebouwd = ZylSession().Brieven().FindBriefById(kIngebouwdeFactuurBriefId);
+  ASSERT_NE(ingebouwd, nullptr);
+  EXPECT_EQ(kies(o, f, ingebouwd), std::vector<std::string>{std::to_string(eigen->GetID())});
+
+  // A time-and-material invoice: the letter chosen among its letters, or
+  // nothing when the choice is cancelled.
+  std::vector<std::string> aangeboden;
+  int antwoord = mrOk;
+  menu.KiesRegieBrief = [&](const std::vector<TBrief*>& brieven, int& index) {
+    aangeboden.clear();
+    for (TBrief* b : brieven)
+      aangeboden.push_back(std::to_string(b->GetID()));
+    index = int(brieven.size()) - 1;
+    return antwoord;
+  };
+  ASSERT_NE(fr.GetProjectOf(), nullptr);
+  const std::vector<std::string> gekozen = kies(r, fr, ingebouwd);
+  ASSERT_GE(aangeboden.size(), 2u);
+  EXPECT_EQ(gekozen, std::vector<std::string>{aangeboden.back()});
+  antwoord = mrCancel;
+  EXPECT_TRUE(kies(r, fr, ingebouwd).empty());
+}
+
+}  // namespace

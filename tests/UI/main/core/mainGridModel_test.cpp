@@ -3,6 +3,7 @@
 // invoices under their project in both directions.
 #include <gtest/gtest.h>
 
+#include "All/zylMoney.h"
 #include "UI/main/core/mainGridModelU.h"
 #include "mainSessionFixture.h"
 
@@ -178,6 +179,65 @@ TEST_F(MainGridTest, RecentItemsNameNumberDescriptionAndKind) {
 }  // namespace
 
 namespace {
+
+TEST_F(MainGridTest, AmountAndSentCellsDrawTheirPicturesAndHintByPlace) {
+  TProject* p = NieuwProject("P1", 1);
+  p->SetBtwPerc(21 * MoneyScale);
+  p->SetCalcBedrag(1, 1000 * MoneyScale);
+  p->SetMeerwerkBedrag(1, false, 0);
+  TFactuur& open = NieuweFactuur(*p, "F", 1);
+  TFactuur& weg = NieuweFactuur(*p, "F", 2, true);
+  const std::string prijs =
+      "Factuurbedrag inclusief " + BTWText(21 * MoneyScale) + ": " + p->ProjectPrijsAsString(false);
+  ASSERT_FALSE(p->ProjectPrijsAsString(false).empty());
+
+  // Without extra work: no picture; the price hint only right of 34 pixels.
+  EXPECT_FALSE(MainGrid::ToontMeerwerkPlaatje(1, *p, 6));
+  EXPECT_EQ(MainGrid::CelHint(1, *p, 6, 10).tekst, "");
+  const MainGrid::TCelHint rechts = MainGrid::CelHint(1, *p, 6, 40);
+  EXPECT_EQ(rechts.tekst, prijs);
+  EXPECT_EQ(std::pair(rechts.dx, rechts.dy), std::pair(10, -10));
+
+  p->SetMeerwerkBedrag(1, false, 50 * MoneyScale);
+  struct Case {
+    int tab, kolom, dx;
+    std::string tekst;
+  };
+  const Case cases[] = {
+      {1, 6, 5, "Dubbelklikken op het icoontje opent het meerwerk"},
+      {2, 5, 23, "Dubbelklikken op het icoontje opent het meerwerk"},
+      {1, 6, 30, ""},  // between the picture and the amount
+      {1, 6, 35,
+       "Factuurbedrag inclusief " + BTWText(21 * MoneyScale) + ": " +
+           p->ProjectPrijsAsString(false)},
+      {1, 4, 5, ""},  // not an amount column
+      {0, 4, 5, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(MainGrid::CelHint(c.tab, *p, c.kolom, c.dx).tekst, c.tekst) << c.tab << c.dx;
+  EXPECT_TRUE(MainGrid::ToontMeerwerkPlaatje(1, *p, 6));
+  EXPECT_TRUE(MainGrid::ToontMeerwerkPlaatje(2, *p, 5));
+  EXPECT_FALSE(MainGrid::ToontMeerwerkPlaatje(1, *p, 5));
+
+  // A negative price shows no price hint.
+  p->SetMeerwerkBedrag(1, false, -5000 * MoneyScale);
+  EXPECT_EQ(MainGrid::CelHint(1, *p, 6, 40).tekst, "");
+
+  // Invoice rows: the sent picture and text in column 1, the amount with VAT
+  // in the amount column.
+  EXPECT_EQ(MainGrid::VerstuurdPlaatje(1, weg, 1), 0);
+  EXPECT_EQ(MainGrid::VerstuurdPlaatje(2, open, 1), 1);
+  EXPECT_EQ(MainGrid::VerstuurdPlaatje(1, open, 2), -1);
+  EXPECT_EQ(MainGrid::VerstuurdPlaatje(1, *p, 1), -1);
+  const MainGrid::TCelHint verstuurd = MainGrid::CelHint(1, weg, 1, 3);
+  EXPECT_EQ(verstuurd.tekst, weg.GetVerstuurdTekst());
+  EXPECT_EQ(verstuurd.dy, -10);
+  EXPECT_EQ(MainGrid::CelHint(1, open, 6, 3).tekst,
+            "factuurbedrag inclusief 21% btw: " + open.GetBedragTekst(0, 0));
+  p->SetBtwPerc(175 * MoneyScale / 10);
+  EXPECT_EQ(MainGrid::CelHint(2, open, 5, 3).tekst,
+            "factuurbedrag inclusief 17,5% btw: " + open.GetBedragTekst(0, 0));
+}
 
 TEST(MainGridCells, ADateCellTextThatIsNoDateGivesToday) {
   bool geldig = false;

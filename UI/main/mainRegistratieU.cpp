@@ -1,0 +1,30 @@
+#include "UI/main/mainRegistratieU.h"
+
+#include "All/dirKindU.h"
+#include "DataAccess/zylSessionU.h"
+#include "UI/main/checkUpdateFormU.h"
+#include "UI/zylSessionUIu.h"
+
+namespace {
+
+// The update dialog of the running session, as the session's user
+// interface asks for it.
+class TSessionUpdateDialog : public TUpdateDialog {
+ public:
+  explicit TSessionUpdateDialog(TZylSession& session)
+      : form_(session.MainThreadQueue(), session.GetDir(dkUpdates)) {}
+  int Execute(const std::string& installerAdres, const std::string& infoAdres) override {
+    return form_.Execute(installerAdres, infoAdres);
+  }
+  std::string GetSetupFile() override { return form_.GetSetupFile(); }
+
+ private:
+  TcheckUpdateForm form_;
+};
+
+}  // namespace
+
+void RegisterMainForms() {
+  TZylSessionUI::SetUpdateDialogFactory(
+      [] { return std::make_unique<TSessionUpdateDialog>(ZylSession()); });
+}

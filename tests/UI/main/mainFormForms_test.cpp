@@ -1,0 +1,356 @@
+// The main window with the windows it opens by name: the new-project wizard,
+// the project documents and the calculation editors stand in as scripted
+// forms registered under their names, so what the window hands them and does
+// with their answers shows. Also the tabs' search bars, colours, the forum
+// button and the copy of the "Archiefbestanden" menu.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <fstream>
+
+#include "All/widgets/qtTestApp.h"
+#include "UI/baseForms/ZoekFormU.h"
+#include "UI/formRegistryU.h"
+#include "UI/main/core/mainSessionFixture.h"
+#include "UI/main/mainFormU.h"
+#include "UI/main/mainGridsU.h"
+#include "UI/printpreview/core/emailSenderU.h"
+#include "UI/uiTestSupport.h"
+#include "platform/mailClient.h"
+
+namespace {
+
+TZylBaseForm* MakeMainStandInForm(QWidget* owner) {
+  return new TZylBaseForm(owner);
+}
+
+// A plain form registered under a window's name for the test's time.
+class TMainStandIn {
+ public:
+  explicit TMainStandIn(const char* name)
+      : before_(FindFormClassByName(name)),
+        info_{name, TZylBaseForm::StaticFormClass(), -1, &MakeMainStandInForm} {
+    RegisterFormClass(&info_);
+  }
+  ~TMainStandIn() {
+    if (before_ != nullptr) RegisterFormClass(before_);
+  }
+
+ private:
+  TFormClass before_;
+  TFormClassInfo info_;
+};
+
+class MainFormFormsTest : public TMainSessionTest {
+ protected:
+  MainFormFormsTest() { TestApp(); }
+  TMainForm& Form() {
+    if (!form_) {
+      form_ = std::make_unique<TMainForm>(ZylSession());
+      form_->ShiftHeld = [] { return false; };
+      form_->Prepare();
+      form_->Initialise();
+    }
+    return *form_;
+  }
+  void Selecteer(TObject* rij) {
+    TSortGrid* g = Form().Grid(Form().CurrentTab());
+    for (int row = 1; row < MainGridView::RowCount(g); ++row)
+      if (MainGridView::RowObject(g, row) == rij) MainGridView::SetRow(g, row);
+    Form().UpdateActies();
+  }
+  std::vector<std::string> Warnings16() {
+    std::vector<std::string> found;
+    for (const std::string& c : ui->CallsOf("ShowCondWarning"))
+      if (c.size() >= 3 && c.compare(c.size() - 3, 3, "|16") == 0) found.push_back(c);
+    return found;
+  }
+
+  TScriptedRunner runner;
+  std::unique_ptr<TMainForm> form_;
+};
+
+TEST_F(MainFormFormsTest, TheWizardsNewProjectIsShownAndOnlyANewQuotationOfItsOwnWarns) {
+  TMainStandIn wizard("TNieuwProjectwizard");
+  struct Case {
+    int tab;
+    bool regie, gekopieerd;
+    int result;
+    bool waarschuwing;
+  };
+  const Case cases[] = {
+      {0, false, false, 1, true},
+      {0, false, true, 1, false},
+      {1, true, false, 1, false},
+      {1, false, false, 2, false},  // cancelled: nothing new is taken
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(n);
+    Form().SetCurrentTab(c.tab);
+    const size_t voor = Warnings16().size();
+    const std::string code = "W" + std::to_string(++n);
+    int status = -1;
+    runner.Then([&](QDialog& form) {
+      status = form.property("projectStatus").toInt();
+      if (c.result == 1) {
+        TProject* p = NieuwProject(code, c.tab);
+        p->SetRegiewerk(c.regie);
+        form.setProperty("heeftBronProject", c.gekopieerd);
+      }
+      form.done(c.result);
+    });
+    Form().Actie(c.tab == 0 ? "nieuweCalculatie" : "actNewRegiewerk")->trigger();
+    EXPECT_EQ(status, c.tab);
+    EXPECT_EQ(Warnings16().size() - voor, c.waarschuwing ? 1u : 0u);
+    TProject* gekozen = Form().GeselecteerdProject();
+    if (c.result == 1) {
+      ASSERT_NE(gekozen, nullptr);
+      EXPECT_EQ(gekozen->GetCode(), code);
+      EXPECT_EQ(ZylSession().GetHuidigProject(), gekozen);
+      EXPECT_FALSE(gekozen->NeedsSaving());
+    }
+  }
+  EXPECT_TRUE(runner.Done());
+}
+
+TEST_F(MainFormFormsTest, TheDocumentsFormGetsTheProjectsFolderAndItsChoiceIsCarriedOut) {
+  TMainStandIn documenten("TFileOpenForm");
+  TMainStandIn rtf("TOpenRTFForm");
+  TProject* q = NieuwProject("Q1", 0, "Bakker");
+  std::string map = q->GetProjectMap(true);
+  if (map.back() != '/') map += '/';
+  const std::string brief = map + "brief.rtf";
+  std::ofstream(brief) << "{\\rtf1 a}";
+  Form();
+  Selecteer(q);
+  ASSERT_TRUE(Form().Actie("OpenTekst")->isEnabled());
+
+  // Edit: the first file opens in the document window for the project.
+  std::string caption, folder, bestand;
+  bool metProject = false;
+  runner.Then([&](QDialog& form) {
+    caption = form.windowTitle().toStdString();
+    folder = form.property("map").toString().toStdString();
+    form.setProperty("actie", 0);
+    form.setProperty("bestanden", QStringList{QString::fromStdString(brief)});
+    form.done(1);
+  });
+  runner.Then([&](QDialog& form) {
+    bestand = form.property("bestand").toString().toStdString();
+    metProject = form.property("metProject").toBool();
+    form.done(1);
+  });
+  Form().Actie("OpenTekst")->trigger();
+  EXPECT_EQ(caption, "Open document van project Q1");
+  EXPECT_EQ(folder, map);
+  EXPECT_EQ(bestand, brief);
+  EXPECT_TRUE(metProject);
+
+  // Cancelled, or nothing chosen: nothing else opens.
+  runner.Then([](QDialog& form) { form.done(2); });
+  Form().Actie("OpenTekst")->trigger();
+  runner.Then([](QDialog& form) {
+    form.setProperty("actie", 0);
+    form.done(1);
+  });
+  Form().Actie("OpenTekst")->trigger();
+
+  // Mail: the files go to the mail hand-off as attachments.
+  const std::string log = home.Path() + "/mail.log";
+  platform::MailClientSettings mail = platform::MailClient();
+  const platform::MailClientSettings before = mail;
+  mail.program =
+      home.WriteFile("mail.sh", "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > " + log + "\n");
+  std::filesystem::permissions(mail.program, std::filesystem::perms::owner_all);
+  platform::SetMailClient(mail);
+  // The sender's dialog, answered Ok with the rows it offers.
+  TEmailDialogRunner vorige = SetEmailDialogRunner([](TBaseEmailSender&) { return 1; });
+  runner.Then([&](QDialog& form) {
+    form.setProperty("actie", 2);
+    form.setProperty("bestanden", QStringList{QString::fromStdString(brief)});
+    form.done(1);
+  });
+  Form().Actie("OpenTekst")->trigger();
+  SetEmailDialogRunner(std::move(vorige));
+  platform::SetMailClient(before);
+  std::ifstream in(log);
+  const std::string args((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(args.find("--attach\n" + brief), std::string::npos) << args;
+  EXPECT_TRUE(runner.Done());
+  EXPECT_TRUE(ui->CallsOf("ShowMessage").empty());
+}
+
+TEST_F(MainFormFormsTest, TheCalculationOpensReadOnlyOutsideTheFirstTabAndNeverForTimeAndMaterial) {
+  TMainStandIn editor("TcalcForm");
+  TProject* q = NieuwProject("Q1", 0);
+  TProject* o = NieuwProject("O1", 1);
+  TProject* regie = NieuwProject("R1", 1);
+  regie->SetRegiewerk(true);
+  for (TProject* p : {q, o, regie})
+    p->update();
+  std::vector<bool> readOnly;
+  auto script = [&] {
+    runner.Then([&](QDialog& form) {
+      readOnly.push_back(static_cast<TZylBaseForm&>(form).GetReadOnly());
+      form.done(1);
+    });
+  };
+  Form();
+  Selecteer(q);
+  script();
+  Form().Actie("OpenOfferteAct")->trigger();
+  Form().SetCurrentTab(1);
+  Selecteer(o);
+  script();
+  Form().Actie("OpenOfferteReadOnly")->trigger();
+  EXPECT_EQ(readOnly, (std::vector<bool>{false, true}));
+  EXPECT_EQ(ZylSession().GetHuidigProject(), o);
+  EXPECT_GT(o->GetLaatstGeopend(), 0);
+  EXPECT_FALSE(o->NeedsSaving()) << "saved with the editor's totals";
+  Selecteer(regie);
+  EXPECT_EQ(Form().OpenOfferte(false), mrCancel);
+  EXPECT_EQ(ui->CallsOf("ShowMessage"),
+            std::vector<std::string>{"U kunt geen offerte openen bij regiewerk"});
+  EXPECT_TRUE(runner.Done());
+}
+
+TEST_F(MainFormFormsTest, EveryTabHasItsSearchBarAndTheTabsShareTheWidth) {
+  TProject* a = NieuwProject("A1", 0, "", "Schuur");
+  NieuwProject("A2", 0, "", "Dak");
+  TMainForm& form = Form();
+  form.resize(1000, 600);
+  for (int tab = 0; tab < 3; ++tab) {
+    ASSERT_NE(form.ZoekForm(tab), nullptr) << tab;
+    EXPECT_EQ(form.ZoekForm(tab)->parentWidget(), form.ZoekPanel(tab));
+  }
+  EXPECT_EQ(form.ZoekForm(0)->ZoekBtn->property("tag").toInt(), 155);
+  EXPECT_EQ(form.ZoekPanel(1)->objectName(), "ZoekPanel_Order");
+  EXPECT_EQ(form.ZoekPanel(2)->palette().color(QPalette::Window), QColor(236, 233, 216));
+  auto* tabs = form.findChild<QTabWidget*>("pcProjecten");
+  form.show();
+  QApplication::processEvents();
+  EXPECT_NEAR(tabs->tabBar()->tabRect(0).width(), tabs->width() * 30 / 100, 2);
+  // The search walks the tab's grid.
+  form.SetCurrentTab(0);
+  QTest::keyClicks(form.ZoekForm(0)->edSearch, "schuur");
+  QTest::mouseClick(form.ZoekForm(0)->ZoekBtn, Qt::LeftButton);
+  EXPECT_EQ(form.GeselecteerdProject(), a);
+  form.hide();
+}
+
+TEST_F(MainFormFormsTest, TheArchiveMenuCopyCarriesTheSameActionsAndTheForumButtonItsAction) {
+  // The start-up reads the maker's data.
+  ASSERT_TRUE(ZylSession().GetZylSoftware().Load());
+  TMainForm& form = Form();
+  QMenuBar bar;
+  QMenu* kopie = form.GetArchiefMenu(&bar);
+  EXPECT_EQ(kopie->title(), "Archiefbestanden");
+  std::vector<std::string> namen;
+  for (QAction* a : kopie->actions())
+    namen.push_back(a->isSeparator() ? "-" : a->objectName().toStdString());
+  EXPECT_EQ(namen,
+            (std::vector<std::string>{"ToonKlantGegevens", "ToonPersoneel", "actOpenDocNoProject",
+                                      "-", "ToonArchief", "-", "ToonArtikelen", "ToonProducenten",
+                                      "ToonSystemen", "ToonNormenBoek", "ToonProfielen"}));
+  EXPECT_EQ(kopie->actions()[0], form.Actie("ToonKlantGegevens"));
+  // The maker's web site brings the internet help, second under "Extra".
+  ASSERT_FALSE(ZylSession().GetZylSoftware().GetUrl().empty());
+  EXPECT_EQ(form.ExtraMenu()->actions()[1]->text(), "Help via het internet");
+  ASSERT_NE(form.ForumButton(), nullptr);
+  EXPECT_EQ(form.ForumButton()->toolTip(), "Ga naar het forum");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFormFormsTest, ADocumentOfNoProjectOpensFromTheOverviewsFolderAfterSayingThereAreNone) {
+  TMainStandIn rtf("TOpenRTFForm");
+  TMainForm& form = Form();
+  std::string map;
+  form.KiesDocument = [&](const std::string& m) {
+    map = m;
+    return m + "overzicht.rtf";
+  };
+  bool metProject = true;
+  runner.Then([&](QDialog& f) {
+    metProject = f.property("metProject").toBool();
+    f.done(1);
+  });
+  std::filesystem::remove_all(ZylSession().GetOverzichtenDir());
+  form.Actie("actOpenDocNoProject")->trigger();
+  EXPECT_EQ(map, ZylSession().GetOverzichtenDir());
+  EXPECT_FALSE(metProject);
+  EXPECT_EQ(ui->CallsOf("ShowMessage"),
+            std::vector<std::string>{"Er zijn nog geen overzichten gemaakt"});
+  EXPECT_TRUE(runner.Done());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFormFormsTest, TheConsumptionOpensEditableInExecutionAndReadOnlyWhenDelivered) {
+  TMainStandIn verbruik("TverbruikForm");
+  TProject* o = NieuwProject("O1", 1);
+  TProject* d = NieuwProject("D1", 2);
+  d->SetRegiewerk(true);
+  for (TProject* p : {o, d})
+    p->update();
+  std::vector<std::string> runs;
+  auto script = [&] {
+    runner.Then([&](QDialog& form) {
+      runs.push_back(form.windowTitle().toStdString() +
+                     (static_cast<TZylBaseForm&>(form).GetReadOnly() ? " ro" : " rw"));
+      form.done(1);
+    });
+  };
+  TMainForm& form = Form();
+  form.SetCurrentTab(1);
+  Selecteer(o);
+  script();
+  form.Actie("OpenVerbruikTabbladOrders")->trigger();
+  form.SetCurrentTab(2);
+  Selecteer(d);
+  script();
+  form.Actie("ToonVerbruik")->trigger();
+  EXPECT_EQ(runs, (std::vector<std::string>{"Verbruik (op basis van een offerte) rw",
+                                            "Verbruik (regiewerk) (alleen lezen) ro"}));
+  EXPECT_FALSE(d->NeedsSaving());
+  EXPECT_TRUE(runner.Done());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFormFormsTest, AProjectTheArchiveMadeActiveAgainIsShownInItsTab) {
+  TMainStandIn archief("TArchiefForm");
+  NieuwProject("Q1", 0);
+  TProject* terug = NieuwProject("A1", 1);
+  terug->SetInArchief(true);
+  terug->update();
+  TMainForm& form = Form();
+  form.SetCurrentTab(0);
+  EXPECT_TRUE(MainGridView::Rows(form.Grid(1)).empty());
+  runner.Then([&](QDialog& f) {
+    terug->SetInArchief(false);
+    f.setProperty("teruggezetProjectId", terug->GetID());
+    f.done(1);
+  });
+  form.Actie("ToonArchief")->trigger();
+  EXPECT_EQ(form.CurrentTab(), 1);
+  EXPECT_EQ(form.GeselecteerdProject(), terug);
+  // Closed without reactivating: the tab stays.
+  form.SetCurrentTab(0);
+  runner.Then([](QDialog& f) { f.done(1); });
+  form.Actie("ToonArchief")->trigger();
+  EXPECT_EQ(form.CurrentTab(), 0);
+  EXPECT_TRUE(runner.Done());
+}
+
+}  // namespace
