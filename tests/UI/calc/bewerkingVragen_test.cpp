@@ -6,6 +6,8 @@
 
 #include "All/Intlist.h"
 #include "UI/calc/bewerkingVragenFormsU.h"
+#include "UI/calc/calcRegistratieU.h"
+#include "UI/zylSessionUIu.h"
 #include "UI/uiTestSupport.h"
 #include "classes/systeemU.h"
 
@@ -92,4 +94,30 @@ TEST_F(BewerkingVragen, TheOverwriteQuestionRemembersTheLastAnswer) {
     });
     EXPECT_EQ(form.ExecuteKopie(0, nullptr, false), 2);
   }
+}
+
+TEST_F(BewerkingVragen, TheSessionsUserInterfaceAsksThemByName) {
+  RegisterCalcForms();
+  TZylSessionUI ui;
+  TSysteem systeem;
+  systeem.SetCode("O02");
+  runner.Then([](QDialog& dialoog) {
+    EXPECT_EQ(dialoog.windowTitle().toStdString(), "Al toegepast stysteem O02 overschrijven");
+    auto& form = dynamic_cast<TAskBewerkingenCopyForm&>(dialoog);
+    form.OverschrijfButton()->click();
+    form.OkButton()->click();
+  });
+  EXPECT_EQ(ui.VraagBewerkingenKopie(0, &systeem, 0), 0);
+
+  TBewerkingList bewerkingen;
+  TBewerking a(1, true);
+  a.SetName("Menien");
+  bewerkingen.Add(&a);
+  TIntList ongeldig{0};
+  runner.Then([](QDialog& dialoog) {
+    auto& form = dynamic_cast<TOngeldigeBewerkingenForm&>(dialoog);
+    EXPECT_EQ(form.Lijst()->item(0)->background().color(), QColor(Qt::red));
+    form.NeeButton()->click();
+  });
+  EXPECT_EQ(ui.ShowOngeldigeBewerkingen(bewerkingen, nullptr, &ongeldig, false), 2);
 }
