@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "All/Intlist.h"
 #include "All/widgets/zylControls.h"
 #include "All/zylText.h"
 #include "UI/baseForms/formProgressInfoU.h"
@@ -16,6 +17,8 @@
 #include "UI/formRegistryU.h"
 #include "UI/projectFormsU.h"
 #include "UI/sessionFormInterfacesU.h"
+#include "classes/bewerkingenToevoeger.h"
+#include "classes/bouwdeelU.h"
 #include "classes/briefU.h"
 #include "classes/catalogusSoortenU.h"
 #include "classes/classIdU.h"
@@ -331,8 +334,14 @@ void TZylSessionUI::FreeKiesArtikelForm() {
 
 int TZylSessionUI::ShowOngeldigeBewerkingen(TIdList& bewerkingen, TObject* bouwdeel,
                                             TObject* object, bool flag) {
-  (void)bewerkingen, (void)bouwdeel, (void)object, (void)flag;
-  return RunRegisteredForm("TOngeldigeBewerkingenForm", "Ongeldige bewerkingen");
+  std::unique_ptr<TZylBaseForm> form =
+      CreateFormOfClass(FindFormClassByName("TOngeldigeBewerkingenForm"), nullptr);
+  auto* vraag = dynamic_cast<TOngeldigeBewerkingenVraag*>(form.get());
+  auto* lijst = dynamic_cast<TBewerkingList*>(&bewerkingen);
+  auto* ongeldig = dynamic_cast<TIntList*>(object);
+  if (vraag == nullptr || lijst == nullptr || ongeldig == nullptr)
+    return RunRegisteredForm("TOngeldigeBewerkingenForm", "Ongeldige bewerkingen");
+  return vraag->ExecuteOngeldig(*lijst, *ongeldig, dynamic_cast<TBouwdeel*>(bouwdeel), flag);
 }
 
 TKiesSysteemResult TZylSessionUI::KiesSysteem(TObject* object, int n) {
@@ -352,7 +361,10 @@ TKiesSysteemResult TZylSessionUI::KiesSysteem(TObject* object, int n) {
 }
 
 int TZylSessionUI::VraagBewerkingenKopie(int n, TObject* object, int m) {
-  (void)n, (void)object, (void)m;
+  std::unique_ptr<TZylBaseForm> form =
+      CreateFormOfClass(FindFormClassByName("TAskBewerkingenCopyForm"), nullptr);
+  if (auto* vraag = dynamic_cast<TBewerkingenKopieVraag*>(form.get()))
+    return vraag->ExecuteKopie(n, dynamic_cast<TSysteem*>(object), m != 0);
   RunRegisteredForm("TAskBewerkingenCopyForm");
   return 2;
 }

@@ -76,6 +76,7 @@ bool TNormCalculator::calcBeforeUI() {
   TBouwdeel* bouwdeel = GetBouwdeel();
   TBewerking* bewerking = GetCatalogusBewerking();
   normen_.Clear();
+  ongeldig_ = false;
   NormBoek().GetNormen(bouwdeel, bewerking, normen_);
   if (normen_.IsEmpty())
     throw EZylException(
@@ -126,6 +127,7 @@ bool TNormCalculator::calcBeforeUI() {
     formuleBekend_ = true;
     return true;
   }
+  ongeldig_ = true;
   ShowMessageFmtBeep("Interne fout in calcBeforeUI met bewerking: %d en bouwdeel %d",
                      bewerking_->GetID(), bouwdeel->GetID());
   return false;

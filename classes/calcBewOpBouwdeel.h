@@ -38,6 +38,8 @@ class TNormCalculator : public TIDObject {
   // chosen.
   void GetArtikelGroepen(TNamedIDlist& list) const;
   bool NeedsArtikel() const;
+  // Every norm of the operation on the building part is a forbidden one.
+  bool IsOngeldig() const { return ongeldig_; }
 
   TBewerking* GetCatalogusBewerking() const;
   TBouwdeel* GetBouwdeel() const;
@@ -61,6 +63,7 @@ class TNormCalculator : public TIDObject {
   bool artikelGekozen_ = false;
   TBaseNormList normen_;
   bool formuleBekend_ = false;
+  bool ongeldig_ = false;
   TBaseNorm* gekozenNorm_ = nullptr;
   TProfielRegel* profielRegel_ = nullptr;
   std::unique_ptr<TConcrNorm> concrNorm_;

@@ -1,5 +1,6 @@
 #include "UI/calc/calcRegistratieU.h"
 
+#include "UI/calc/bewerkingVragenFormsU.h"
 #include "UI/calc/calcFormU.h"
 #include "UI/calc/kortingFormU.h"
 #include "UI/calc/toeslagFormsU.h"
@@ -11,6 +12,7 @@ void RegisterCalcForms() {
         TBouwPlaatsFactorenForm::StaticFormClass(), TsessionToeslagenForm::StaticFormClass(),
         TnewToeslagForm::StaticFormClass(), TeditToeslagForm::StaticFormClass(),
         TnewSessionToeslagForm::StaticFormClass(), TprjToeslagenForm::StaticFormClass(),
-        TKiesPrjDeelForm::StaticFormClass()})
+        TKiesPrjDeelForm::StaticFormClass(), TOngeldigeBewerkingenForm::StaticFormClass(),
+        TAskBewerkingenCopyForm::StaticFormClass()})
     RegisterFormClass(cls);
 }

@@ -1,0 +1,86 @@
+#include "classes/calcEditor/meetregels.h"
+
+#include <cmath>
+
+#include "All/zylFormat.h"
+#include "DataAccess/baseSessionUIu.h"
+#include "classes/bouwdeelU.h"
+#include "classes/calcU.h"
+#include "classes/eenheidU.h"
+#include "classes/meetstaatU.h"
+#include "classes/projectdeelU.h"
+
+std::vector<std::string> NietIngevuldeMaten(const TconcrBouwdeel& deel, TClass& laatste) {
+  std::vector<std::string> regels;
+  laatste = nullptr;
+  const TMeetstaat* meetstaat = deel.GetMeetstaat();
+  if (meetstaat == nullptr) return regels;
+  for (int i = 0; i < meetstaat->AfmetingCount(); ++i) {
+    TAfmeting* afmeting = meetstaat->GetAfmeting(i);
+    const char* naam = Is<THoogte>(afmeting)            ? "hoogte"
+                       : Is<TBreedte>(afmeting)         ? "breedte"
+                       : Is<TOntwikkeldeMaat>(afmeting) ? "ontwikkelde maat"
+                                                        : nullptr;
+    if (naam == nullptr || afmeting->GetWaarde() > 0) continue;
+    regels.push_back(Format("De %s is nog niet ingevuld", naam));
+    laatste = afmeting->ClassType();
+  }
+  return regels;
+}
+
+bool CheckValues(const TconcrBouwdeel& deel, TClass& laatste) {
+  std::vector<std::string> regels = NietIngevuldeMaten(deel, laatste);
+  if (regels.empty()) return true;
+  regels.push_back("Wilt u doorgaan J/N");
+  return IsOkOrYes(AskYesNoLines("Waardes misschien nog niet goed ingevuld", regels, mrNo));
+}
+
+bool LastRowUntouched(const TconcrBouwdeel& deel) {
+  const TMeetstaat* m = deel.GetMeetstaat();
+  if (m == nullptr) return false;
+  auto nulOf = [](int n, int ander) { return n == 0 || n == ander; };
+  return TrimText(deel.GetName()).empty() && m->GetAantal() == 1 && m->GetBreedte() == 0 &&
+         m->GetHoogte() == 0 && nulOf(m->GetHoogteAantal(), 2) &&
+         nulOf(m->GetBreedteAantal(), 2) && m->GetExtraLengte() == 0 &&
+         nulOf(m->GetExtraLengteAantal(), 1);
+}
+
+std::string LengteAlsTekst(TMoney opgeslagen, const TUnit& eenheid) {
+  const double factor = eenheid.GetOmrekenFactor();
+  const auto getoond =
+      factor > 0 ? static_cast<TMoney>(std::llround(static_cast<double>(opgeslagen) / factor))
+                 : opgeslagen;
+  return MoneyToText(2, false, getoond);
+}
+
+TMoney LengteUitTekst(const std::string& tekst, const TUnit& eenheid) {
+  return static_cast<TMoney>(
+      std::llround(static_cast<double>(StrToMoney(tekst)) * eenheid.GetOmrekenFactor()));
+}
+
+void RemoveEmptyConcrBouwdelen(TProjectDeelRegel& regel) {
+  for (int i = regel.ConcrBouwdeelCount() - 1; i >= 0; --i) {
+    TconcrBouwdeel* deel = regel.GetConcrBouwdeel(i);
+    const TMeetstaat* m = deel->GetMeetstaat();
+    if (m == nullptr) continue;
+    bool leeg = true;
+    for (int j = 0; j < m->AfmetingCount() && leeg; ++j) {
+      TAfmeting* afmeting = m->GetAfmeting(j);
+      if (afmeting->IsGeheel() || Is<TAantalAfmeting>(afmeting)) continue;
+      leeg = afmeting->isEmtpy();
+    }
+    if (leeg) regel.RemoveConcrBouwdeel(deel, true);
+  }
+}
+
+TProjectDeelRegel* StapNaarRegel(TProjectDeelRegel& regel, bool vooruit, TIdList& bezocht) {
+  TBaseCalc* calc = regel.GetCalc();
+  if (calc == nullptr) return nullptr;
+  auto* ander = dynamic_cast<TProjectDeelRegel*>(vooruit ? calc->NextRegel(&regel)
+                                                         : calc->PrevRegel(&regel));
+  if (ander == nullptr || ander == &regel) return nullptr;
+  if (vooruit) bezocht.Add(ander);
+  RemoveEmptyConcrBouwdelen(regel);
+  regel.update();
+  return ander;
+}
