@@ -167,14 +167,8 @@ void TOpenRTFForm::Mail() {
   bool canClose = true;
   AskSaveChanges(canClose);
   if (DocumentFile().empty() && !Save()) return;
-  const std::string pdf = PdfBesideDocument(DocumentFile());
-  try {
-    ExportPdf(pdf);
-  } catch (const std::exception& e) {
-    ShowMessageBeep(
-        Format("Kan %s niet opslaan. Fout: %s", SingleQuoted(pdf), std::string(e.what())));
-    return;
-  }
+  const std::string pdf = ExportPdfBeside(DocumentFile());
+  if (pdf.empty()) return;
   const std::string naam = fs::path(pdf).filename().string();
   // Without a project there is nobody to offer: the mail program gets the
   // file without recipients.

@@ -5,6 +5,7 @@
 #include "All/zylText.h"
 #include "UI/baseForms/mementoBoundsU.h"
 #include "UI/kies/core/kiesKeuzeU.h"
+#include "UI/kies/kiesSysteemBewerkingU.h"
 #include "classes/bewerkingU.h"
 #include "classes/bouwdeelU.h"
 #include "classes/eenheidU.h"
@@ -18,15 +19,6 @@ std::string KiesConcrNaam(TCalcElt* element) {
   return element != nullptr ? createPrjDeelWrapper(element)->GetNaam() : std::string();
 }
 
-TZylBitButton* KiesConcrKnop(QWidget* parent, TActionList* actions, const char* name,
-                             const char* caption, std::function<void()> handler) {
-  auto* button = new TZylBitButton(parent);
-  button->setObjectName(QString::fromUtf8(name));
-  button->SetAction(actions->AddAction(name, caption, -1, std::move(handler)));
-  button->resize(100, 30);
-  return button;
-}
-
 }  // namespace
 
 TKiesConcrBewerkingenForm::TKiesConcrBewerkingenForm(QWidget* owner)
@@ -36,9 +28,9 @@ TKiesConcrBewerkingenForm::TKiesConcrBewerkingenForm(QWidget* owner)
       lblBouwdeel(new QLabel(this)),
       lblNieuw(new QLabel(this)),
       grBewerkingen(new TSortGrid(this)),
-      btnOk(KiesConcrKnop(this, BaseActions(), "actOk", "OK", [this] { SetModalResult(mrOk); })),
-      btnAfbreken(KiesConcrKnop(this, BaseActions(), "actAfbreken", "Afbreken",
-                                [this] { SetModalResult(mrCancel); })) {
+      btnOk(KiesFormKnop(this, BaseActions(), "actOk", "OK", [this] { SetModalResult(mrOk); })),
+      btnAfbreken(KiesFormKnop(this, BaseActions(), "actAfbreken", "Afbreken",
+                               [this] { SetModalResult(mrCancel); })) {
   reUitleg->setReadOnly(true);
   reUitleg->setHtml(QStringLiteral(
       "<b>Vink hieronder een regel aan n u wilt dat daar ook de norm gewijzigd moet worden.</b>"));

@@ -22,8 +22,10 @@ TZylSessionCatalogus& KiesSysteemSessie() {
   return *session;
 }
 
-TZylBitButton* KiesSysteemKnop(QWidget* parent, TActionList* actions, const char* name,
-                               const char* caption, std::function<void()> handler) {
+}  // namespace
+
+TZylBitButton* KiesFormKnop(QWidget* parent, TActionList* actions, const char* name,
+                            const char* caption, std::function<void()> handler) {
   auto* button = new TZylBitButton(parent);
   button->setObjectName(QString::fromUtf8(name));
   button->SetAction(actions->AddAction(name, caption, -1, std::move(handler)));
@@ -31,17 +33,14 @@ TZylBitButton* KiesSysteemKnop(QWidget* parent, TActionList* actions, const char
   return button;
 }
 
-}  // namespace
-
 // ---- TKiesSysteemForm ----
 
 TKiesSysteemForm::TKiesSysteemForm(QWidget* owner)
     : TZylBaseForm(owner),
       grSystemen(new TSortGrid(this)),
-      btnKies(
-          KiesSysteemKnop(this, BaseActions(), "Kies", "Kies", [this] { SetModalResult(mrYes); })),
-      btnAfbreken(KiesSysteemKnop(this, BaseActions(), "Afbreken", "Afbreken",
-                                  [this] { SetModalResult(mrCancel); })) {
+      btnKies(KiesFormKnop(this, BaseActions(), "Kies", "Kies", [this] { SetModalResult(mrYes); })),
+      btnAfbreken(KiesFormKnop(this, BaseActions(), "Afbreken", "Afbreken",
+                               [this] { SetModalResult(mrCancel); })) {
   setWindowTitle(QStringLiteral("Kies systeem"));
   grSystemen->setObjectName(QStringLiteral("grSystemen"));
   grSystemen->SetOptions(grSystemen->Options() | goRowSelect);
@@ -126,9 +125,9 @@ TKiesBewerkingForm::TKiesBewerkingForm(QWidget* owner)
     : TZylBaseForm(owner),
       lblOndergrond(new QLabel(this)),
       lbBewerkingen(new QListWidget(this)),
-      btnKies(KiesSysteemKnop(this, BaseActions(), "Sluiten", "Kies", [this] { Besluit(1); })),
+      btnKies(KiesFormKnop(this, BaseActions(), "Sluiten", "Kies", [this] { Besluit(1); })),
       btnAfbreken(
-          KiesSysteemKnop(this, BaseActions(), "Afbreken", "Afbreken", [this] { Besluit(2); })) {
+          KiesFormKnop(this, BaseActions(), "Afbreken", "Afbreken", [this] { Besluit(2); })) {
   setWindowTitle(QStringLiteral("Kies bewerking"));
   auto* kop = new QLabel(QStringLiteral("Ondergrond:"), this);
   kop->setObjectName(QStringLiteral("lblOndergrondKop"));

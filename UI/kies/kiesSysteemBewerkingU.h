@@ -13,6 +13,12 @@
 #include "classes/systeemU.h"
 
 class TSortGrid;
+class TActionList;
+class TZylBitButton;
+
+// A chooser's button for a new action of the list, 100 by 30.
+TZylBitButton* KiesFormKnop(QWidget* parent, TActionList* actions, const char* name,
+                            const char* caption, std::function<void()> handler);
 
 class TKiesSysteemForm : public TZylBaseForm, public IKiesSysteemKeuze {
   ZYL_FORM(TKiesSysteemForm, TZylBaseForm, 1010)

@@ -29,6 +29,7 @@
 #include "UI/baseForms/iconsU.h"
 #include "UI/baseForms/modalRunner.h"
 #include "UI/formRegistryU.h"
+#include "UI/printpreview/core/previewBestandU.h"
 #include "classes/briefU.h"
 #include "classes/zylSettingsU.h"
 #include "compon/zylButtons.h"
@@ -112,9 +113,9 @@ TPrintPreviewBaseForm::TPrintPreviewBaseForm(QWidget* owner)
   AddActie("actPageBreak", "Pagina einde", [this] { InsertPageBreak(); });
   AddActie("actSaveAs", "Opslaan als", [this] { SaveAsDefault(); });
   AddActie("actStartWord", "Openen in Word", [this] { OpenInWord(); });
-  AddActie("actHelp", "Help",
-           [] { ShowMessageBeep("Er is nog geen help bij de tekstverwerker"); })
-      ->setToolTip(QStringLiteral("Help bij de tekstverwerker"));
+  AddActie("actHelp", "Help", [] {
+    ShowMessageBeep("Er is nog geen help bij de tekstverwerker");
+  })->setToolTip(QStringLiteral("Help bij de tekstverwerker"));
   AddActie("ToonMacroHelp", "Toon macro's", {});
   Actie("actSave")->setShortcut(QKeySequence::Save);
   BuildMenus();
@@ -287,8 +288,8 @@ void TPrintPreviewBaseForm::WriteDocument(const std::string& fileName) {
   if (out) out.write(rtf.data(), static_cast<std::streamsize>(rtf.size()));
   if (out) out.close();
   if (!out)
-    throw EZylException(Format("Kan %s niet opslaan. Fout: %s", SingleQuoted(fileName),
-                               std::strerror(errno)));
+    throw EZylException(
+        Format("Kan %s niet opslaan. Fout: %s", SingleQuoted(fileName), std::strerror(errno)));
   documentFile_ = fileName;
   Document()->setModified(false);
   TZylBaseForm::SetModified(false);
@@ -302,8 +303,8 @@ bool TPrintPreviewBaseForm::SaveTo(const std::string& fileName) {
       if (!fs::is_directory(folder, ec)) {
         fs::create_directories(folder, ec);
         if (ec)
-          throw EZylException(Format("Kan de map %s niet aanmaken. Fout: %s",
-                                     SingleQuoted(folder), ec.message()));
+          throw EZylException(
+              Format("Kan de map %s niet aanmaken. Fout: %s", SingleQuoted(folder), ec.message()));
       }
     }
     if (!documentFile_.empty()) {
@@ -454,7 +455,8 @@ void TPrintPreviewBaseForm::LayoutBottomPanel() {
   const int ruimte = (gbBottomPanel_->height() - 4) / n;
   for (int i = 0; i < n; ++i) {
     QWidget* w = zichtbaar[i];
-    w->move((gbBottomPanel_->width() - w->width()) / 2, 4 + i * ruimte + (ruimte - w->height()) / 2);
+    w->move((gbBottomPanel_->width() - w->width()) / 2,
+            4 + i * ruimte + (ruimte - w->height()) / 2);
   }
 }
 
@@ -555,7 +557,8 @@ void TPrintPreviewBaseForm::InsertPicture() {
   }
   // At the picture's own size on a 96-dpi screen.
   QTextCursor c = printPreviewRT_->textCursor();
-  ::InsertPicture(c, bytes, image.width() * kTwipsPerInch / 96, image.height() * kTwipsPerInch / 96);
+  ::InsertPicture(c, bytes, image.width() * kTwipsPerInch / 96,
+                  image.height() * kTwipsPerInch / 96);
 }
 
 void TPrintPreviewBaseForm::ChooseFont() {
@@ -619,6 +622,18 @@ void TPrintPreviewBaseForm::ExportPdf(const std::string& fileName) {
   options.onPage = PageNumberFooter();
   options.title = windowTitle();
   RenderPdf(*Document(), ToQString(fileName), options);
+}
+
+std::string TPrintPreviewBaseForm::ExportPdfBeside(const std::string& documentFile) {
+  const std::string pdf = PdfBesideDocument(documentFile);
+  try {
+    ExportPdf(pdf);
+  } catch (const std::exception& e) {
+    ShowMessageBeep(
+        Format("Kan %s niet opslaan. Fout: %s", SingleQuoted(pdf), std::string(e.what())));
+    return std::string();
+  }
+  return pdf;
 }
 
 void TPrintPreviewBaseForm::Print() {

@@ -103,6 +103,9 @@ class TPrintPreviewBaseForm : public TZylBaseForm {
   void InsertPageBreak();
   // The document as PDF (page footer included); raises EZylException.
   void ExportPdf(const std::string& fileName);
+  // The document as PDF beside the saved document file, for mailing; its
+  // path, or empty after the reason was shown.
+  std::string ExportPdfBeside(const std::string& documentFile);
 
   // ---- Parts ----
   QTextEdit* Editor() const { return printPreviewRT_; }

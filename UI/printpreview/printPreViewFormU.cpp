@@ -11,22 +11,22 @@
 #include "All/zylText.h"
 #include "DataAccess/baseSessionUIu.h"
 #include "DataAccess/sessieMacrosU.h"
+#include "UI/baseForms/ZylhufuRichEdit.h"
 #include "UI/printpreview/core/emailSenderU.h"
 #include "UI/printpreview/core/previewBestandU.h"
-#include "UI/baseForms/ZylhufuRichEdit.h"
+#include "classes/artikelU.h"
 #include "classes/briefU.h"
 #include "classes/klantU.h"
 #include "classes/memento/memento.h"
-#include "classes/prjComp.h"
-#include "classes/projectU.h"
 #include "classes/orders.h"
 #include "classes/personeelU.h"
+#include "classes/prjComp.h"
+#include "classes/projectU.h"
 #include "classes/verbruikU.h"
-#include "classes/artikelU.h"
-#include "documents/textFinder.h"
 #include "compon/zylButtons.h"
 #include "documents/ZylhufuRich.h"
 #include "documents/rtfReader.h"
+#include "documents/textFinder.h"
 
 namespace fs = std::filesystem;
 
@@ -199,14 +199,8 @@ void TprintPrevBasePrjForm::SendEmail() {
   }
   // The customer gets the document as PDF, which every program opens; it is
   // made from what is on screen, beside the saved document.
-  const std::string pdf = PdfBesideDocument(file);
-  try {
-    ExportPdf(pdf);
-  } catch (const std::exception& e) {
-    ShowMessageBeep(
-        Format("Kan %s niet opslaan. Fout: %s", SingleQuoted(pdf), std::string(e.what())));
-    return;
-  }
+  const std::string pdf = ExportPdfBeside(file);
+  if (pdf.empty()) return;
   PrepareEmail(pdf);
   // A document saved outside the project's folder is mailed from where it is
   // (the folder ends in a separator, so its path's parent is the folder).
@@ -291,8 +285,8 @@ void TprintPrevBasePrjForm::SetupArticlesTable() {
   FormatTableHeader();
   p->SetColPercentages({7 * MoneyScale, 35 * MoneyScale, 20 * MoneyScale, 15 * MoneyScale,
                         10 * MoneyScale, 13 * MoneyScale});
-  p->SetColAlignments({taLeftJustify, taLeftJustify, taLeftJustify, taLeftJustify,
-                       taRightJustify, taRightJustify});
+  p->SetColAlignments(
+      {taLeftJustify, taLeftJustify, taLeftJustify, taLeftJustify, taRightJustify, taRightJustify});
   p->SetMoneyCols({4, 5});
 }
 
