@@ -86,6 +86,8 @@ bool Match(const std::u32string& name, size_t n, const std::u32string& mask, siz
   return n == name.size();
 }
 
+}  // namespace
+
 TDateTime LocalDateTime(time_t t) {
   tm local{};
   if (!::localtime_r(&t, &local)) return EmptyDate;
@@ -94,8 +96,6 @@ TDateTime LocalDateTime(time_t t) {
   TryEncodeTime(local.tm_hour, local.tm_min, std::min(local.tm_sec, 59), 0, time);
   return date + time;
 }
-
-}  // namespace
 
 bool MatchesFileMask(const std::string& name, const std::string& mask) {
   if (mask == "*.*" || mask == "*") return true;

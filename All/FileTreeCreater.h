@@ -2,6 +2,7 @@
 // the file-mask matching it uses. Not thread-safe: one walk at a time.
 #pragma once
 
+#include <ctime>
 #include <string>
 
 #include "All/fileElements.h"
@@ -10,6 +11,10 @@
 // characters, "?" one character, "[a-z]" and "[!a-z]" one character of (not
 // of) a set; "*.*" matches every name, as it does on Windows.
 bool MatchesFileMask(const std::string& name, const std::string& mask);
+
+// A file time as local date and time (a leap second counts as 59); the
+// empty date when it cannot be encoded.
+TDateTime LocalDateTime(time_t t);
 
 class TTreeCreater : public TObject {
   ZYL_CLASS(TTreeCreater, TObject)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include "All/FileTreeCreater.h"
 #include "All/zylText.h"
 
 namespace ProjectDocumenten {
@@ -15,13 +16,6 @@ namespace {
 bool IsRtfNaam(const std::string& naam) {
   const auto punt = naam.rfind('.');
   return punt != std::string::npos && LowerCaseText(naam.substr(punt + 1)) == "rtf";
-}
-
-TDateTime LokaleTijd(time_t t) {
-  std::tm tm{};
-  ::localtime_r(&t, &tm);
-  return EncodeDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday) +
-         EncodeTime(tm.tm_hour, tm.tm_min, tm.tm_sec, 0);
 }
 
 }  // namespace
@@ -37,7 +31,7 @@ std::vector<TDocument> RtfDocumenten(const std::string& map) {
     struct stat st {};
     // lstat: a link is no regular file here, so it is never followed.
     if (::lstat((basis + naam).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    documenten.push_back({naam, LokaleTijd(st.st_mtime)});
+    documenten.push_back({naam, LocalDateTime(st.st_mtime)});
   }
   ::closedir(d);
   std::sort(documenten.begin(), documenten.end(),
