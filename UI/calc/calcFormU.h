@@ -110,6 +110,7 @@ class TbaseCalcForm : public TZylBaseForm, public TCalcPanelHost {
   const TCalcKolommen& Kolommen() const { return kolommen_; }
   int RefreshCount() const { return refreshCount_; }
   QMenuBar* Menu() const { return menu_; }
+  QMenu* BeeldMenu() const { return beeld_; }
   TMyHint* SysteemHintVenster() const { return myHint_; }
   // The cell hint over the grid cell and how far above the mouse it goes
   // (pixels added to the grid's offset).
@@ -148,7 +149,6 @@ class TbaseCalcForm : public TZylBaseForm, public TCalcPanelHost {
   virtual std::string CelHintTekst(TCalcElt* element, int kolom) const;
   virtual TFormClass InfoPanelKlasse(TCalcElt* element) const;
   virtual TCalcElt* KopieerNaar(TCalcElt* element, int opties, TCalcElt* doel);
-  QMenu* BeeldMenu() const { return beeld_; }
 
  private:
   // The calculation of the session's current project, loaded.

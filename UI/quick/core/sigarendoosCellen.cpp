@@ -249,6 +249,14 @@ std::unique_ptr<T> SdKloon(const TCalcElt& element) {
   return std::unique_ptr<T>(typed);
 }
 
+// A cloned part holds no lines: the copy gets clones of the original's
+// lines when they are asked for.
+void SdNeemRegels(TBaseProjectDeel& bron, TBaseProjectDeel& kopie, bool metRegels) {
+  kopie.RemoveAllRegels();
+  if (!metRegels) return;
+  if (auto* sd = dynamic_cast<TSdProjectDeel*>(&bron)) sd->CopyRegelsNaar(&kopie);
+}
+
 TCopyData* SdKopieData() {
   return gSessionData != nullptr ? gSessionData->GetCopyData() : nullptr;
 }
@@ -426,7 +434,7 @@ TCalcElt* KopieerSdElement(TBaseCalc& calc, TCalcElt* element, int opties, TCalc
     auto* hoofd = dynamic_cast<THoofdProjectdeel*>(doel);
     if (hoofd == nullptr) return nullptr;
     auto clone = SdKloon<TSdProjectDeel>(*deel);
-    if (!metRegels) clone->RemoveAllRegels();
+    SdNeemRegels(*deel, *clone, metRegels);
     kopie = clone.get();
     hoofd->AddProjectdeel(clone.release(), true);
   } else if (auto* hoofd = dynamic_cast<THoofdProjectdeel*>(element)) {
@@ -435,8 +443,9 @@ TCalcElt* KopieerSdElement(TBaseCalc& calc, TCalcElt* element, int opties, TCalc
     if (TCopyData* copyData = SdKopieData()) copyData->AddKopie(hoofd, clone.get());
     if ((opties & koProjectdeel) != 0) {
       for (int i = 0; i < hoofd->ProjectdeelCount(); ++i) {
-        auto deelKopie = SdKloon<TBaseProjectDeel>(*hoofd->GetProjectdeel(i));
-        if (!metRegels) deelKopie->RemoveAllRegels();
+        TBaseProjectDeel* bron = hoofd->GetProjectdeel(i);
+        auto deelKopie = SdKloon<TBaseProjectDeel>(*bron);
+        SdNeemRegels(*bron, *deelKopie, metRegels);
         clone->AddProjectdeel(deelKopie.release(), true);
       }
     }

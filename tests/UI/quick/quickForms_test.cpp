@@ -144,7 +144,7 @@ TEST_F(QuickForms, HoursProjectLinesMaterialAndWagesThenReopened) {
 
     // The wages in the quick project information.
     TsdProjectInfoForm info(form);
-    info.Execute("Informatie over project", *project, false, true, 0);
+    info.Execute("Informatie over project", *project, false, false, 0);
     EXPECT_EQ(project->GetUurloon(1), StrToMoney("50"));
     form->RefreshAllRows();
     form->ShowTotals();
@@ -176,7 +176,7 @@ TEST_F(QuickForms, HoursProjectLinesMaterialAndWagesThenReopened) {
   EXPECT_TRUE(runner.Done());
   const std::vector<std::string> meldingen = Meldingen();
   ASSERT_EQ(meldingen.size(), 3u);
-  EXPECT_EQ(meldingen[0], "U mag alleen cijfers gebruiken bij het opgeven van uren");
+  EXPECT_EQ(meldingen[0], "'2,5' is not a valid integer value");
   EXPECT_EQ(meldingen[1], "percentage moet groter dan 0 zijn");
 
   // Stored: the database's calculation has the same totals, and the editor

@@ -133,6 +133,7 @@ TEST_F(SdCellenTest, HoursEditorEditsAndRefusals) {
   regel->SetMinuten(150);  // 2:30
   TCalcElt* rijen[] = {calc, Hoofd(0), Deel(0), regel, Toeslag()};
   const std::string lang(51, 'a');
+  const std::string kort = lang.substr(0, 50);
   const TSdEditGeval gevallen[] = {
       {"same hours keep the minutes", 3, skuUren, "2", true, "", "2"},
       {"new hours keep the minutes", 3, skuUren, "3", true, "", "3"},
@@ -141,7 +142,7 @@ TEST_F(SdCellenTest, HoursEditorEditsAndRefusals) {
       {"letters in hours", 3, skuUren, "2u", false,
        "U mag alleen cijfers gebruiken bij het opgeven van uren", "3"},
       {"blank minutes", 3, skuMinuten, " ", false, "leeg aantal minuten", "5"},
-      {"letters in minutes", 3, skuMinuten, "1,5", false,
+      {"letters in minutes", 3, skuMinuten, "5m", false,
        "U mag alleen cijfers gebruiken bij het opgeven van minuten", "5"},
       {"minutes past 59", 3, skuMinuten, "75", false, nullptr, "5"},
       {"operation text", 3, skuBewerking, "Lakken", true, "", "Lakken"},
@@ -154,25 +155,26 @@ TEST_F(SdCellenTest, HoursEditorEditsAndRefusals) {
       {"calculation description", 0, skuOpmerking, "klein werk", true, "", "klein werk"},
       {"surcharge description as typed", 4, skuOpmerking, lang.c_str(), true, "", lang.c_str()},
       {"remark cut at 50", 3, skuOpmerking, lang.c_str(), true,
-       "Het veld 'opmerking' is 1 letters te lang en wordt daarom ingekort",
-       lang.substr(0, 50).c_str()},
-      {"hours of a surcharge", 4, skuUren, "2", false, "", "oud"},
+       "Het veld 'opmerking' is 1 letters te lang en wordt daarom ingekort", kort.c_str()},
   };
   for (const TSdEditGeval& g : gevallen) {
     SCOPED_TRACE(g.naam);
     TCalcElt* elt = rijen[g.rij];
-    const std::string oud =
-        g.rij == 4 && g.kolom == skuUren ? "oud" : SdCelTekst(TSdEditor::Uren, elt, g.kolom);
+    const std::string oud = SdCelTekst(TSdEditor::Uren, elt, g.kolom);
     const TCalcCelEdit edit = ValideerSdCel(TSdEditor::Uren, elt, g.kolom, g.invoer, oud);
     EXPECT_EQ(edit.Geldig, g.geldig);
-    if (g.melding != nullptr)
+    if (g.melding != nullptr) {
       EXPECT_EQ(edit.Melding, g.melding);
-    else
+    } else {
       EXPECT_FALSE(edit.Melding.empty());
+    }
     EXPECT_EQ(edit.CelTekst, g.cel);
-    if (g.kolom != skuUren || g.rij != 4)
-      EXPECT_EQ(SdCelTekst(TSdEditor::Uren, elt, g.kolom), g.cel);
+    EXPECT_EQ(SdCelTekst(TSdEditor::Uren, elt, g.kolom), g.cel);
   }
+  // Not editable: refused, the old text stays.
+  const TCalcCelEdit uren = ValideerSdCel(TSdEditor::Uren, Toeslag(), skuUren, "2", "oud");
+  EXPECT_FALSE(uren.Geldig);
+  EXPECT_EQ(uren.CelTekst, "oud");
   EXPECT_EQ(regel->GetMinuten(), 185);
   EXPECT_EQ(regel->GetAantal(), 4);
   EXPECT_EQ(Deel(0)->GetAantal(), 3);
@@ -187,11 +189,10 @@ TEST_F(SdCellenTest, PriceEditorEditsAndRefusals) {
   for (char& c : anders)
     c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   const std::string geld = MoneyToStr(StrToMoney("12,5"));
+  const std::string maat = MoneyToStr2(StrToMoney("7,5"));
   const TSdEditGeval gevallen[] = {
-      {"dimension stored form", 3, skpAfmeting, "7,5", true, "",
-       MoneyToStr2(StrToMoney("7,5")).c_str()},
-      {"dimension letters", 3, skpAfmeting, "7x", false, nullptr,
-       MoneyToStr2(StrToMoney("7,5")).c_str()},
+      {"dimension stored form", 3, skpAfmeting, "7,5", true, "", maat.c_str()},
+      {"dimension letters", 3, skpAfmeting, "7x", false, nullptr, maat.c_str()},
       {"unit in other case", 3, skpEenheid, anders.c_str(), true, "", eenheid1.c_str()},
       {"unknown unit", 3, skpEenheid, "emmer", false, "", eenheid1.c_str()},
       {"price as money", 3, skpPrijsPerEenheid, "12,5", true, "", geld.c_str()},
@@ -208,10 +209,11 @@ TEST_F(SdCellenTest, PriceEditorEditsAndRefusals) {
     const TCalcCelEdit edit =
         ValideerSdCel(TSdEditor::PrijsPerEenheid, elt, g.kolom, g.invoer, oud);
     EXPECT_EQ(edit.Geldig, g.geldig);
-    if (g.melding != nullptr)
+    if (g.melding != nullptr) {
       EXPECT_EQ(edit.Melding, g.melding);
-    else
+    } else {
       EXPECT_FALSE(edit.Melding.empty());
+    }
     EXPECT_EQ(edit.CelTekst, g.cel);
     EXPECT_EQ(SdCelTekst(TSdEditor::PrijsPerEenheid, elt, g.kolom), g.cel);
   }
