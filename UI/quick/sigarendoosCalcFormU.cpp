@@ -36,6 +36,9 @@ TbaseSigarendoosCalcForm::TbaseSigarendoosCalcForm(TSdEditor editor, int gridTag
   for (QAction* a : BeeldMenu()->actions())
     if (a != Actie("actHerstelCols")) BeeldMenu()->removeAction(a);
   Grid()->Onmouseleave = [this](QObject*) { Grid()->HideHint(); };
+  // Quick lines have no measurements, operations or systems.
+  Actie("Meetstaat")->setVisible(false);
+  Actie("SystemenBewerkingen")->setVisible(false);
 }
 
 void TbaseSigarendoosCalcForm::Initialise() {

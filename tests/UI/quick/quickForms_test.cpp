@@ -8,6 +8,7 @@
 #include <QtTest/QTest>
 
 #include "All/zylMoney.h"
+#include "UI/calc/calcGridEdit.h"
 #include "UI/calc/calcRegistratieU.h"
 #include "UI/formRegistryU.h"
 #include "UI/main/core/mainSessionFixture.h"
@@ -24,21 +25,20 @@
 
 namespace {
 
-// What the grid does when an edited cell is left.
 bool SdBewerkCel(TbaseSigarendoosCalcForm& form, int col, TObject* element,
                  const std::string& tekst) {
-  TSortGrid* grid = form.Grid();
-  const int row = form.RijVan(element);
-  EXPECT_GT(row, 0);
-  bool bewerkbaar = false;
-  grid->OnIsEditable(grid, col, row, bewerkbaar);
-  if (!bewerkbaar) return false;
-  std::string nieuw = tekst;
-  bool geldig = true;
-  const std::string oud = grid->Cells(col, row);
-  grid->OnCellValidate(grid, col, row, oud, nieuw, geldig);
-  grid->SetCells(col, row, geldig ? nieuw : oud);
-  return geldig;
+  return BewerkGridCel(form, col, element, tekst);
+}
+
+// A grab of the editor with the calculation row's panel, when asked for.
+void SdFoto(TbaseCalcForm& form, const char* variabele) {
+  const char* pad = std::getenv(variabele);
+  if (pad == nullptr) return;
+  form.SelecteerRijObject(form.Calc());
+  form.resize(1280, 720);
+  for (int i = 0; i < 5; ++i)
+    QApplication::processEvents();
+  form.grab().save(QString::fromUtf8(pad));
 }
 
 void SdVerwerk() {
@@ -150,6 +150,7 @@ TEST_F(QuickForms, HoursProjectLinesMaterialAndWagesThenReopened) {
     form->ShowTotals();
     EXPECT_EQ(SdTekst(form->TotExclBtwLabel()), calc->TotaalExclBtwAsString(VerkoopPrijs));
     EXPECT_EQ(grid->Cells(skuTotaal, 1), calc->TotaalExclBtwAsString(VerkoopPrijs));
+    SdFoto(*form, "ZYL_QUICK_SHOT_UREN");
     form->Sluiten();
   });
   runner.Then([&](QDialog& dialog) {
@@ -237,6 +238,7 @@ TEST_F(QuickForms, PriceProjectLinesAndALineWithoutUnitOnClosing) {
               eerste->TotaalKostenAsString(VerkoopPrijs, BedragToeslagen));
     EXPECT_EQ(SdTekst(form->TotExclBtwLabel()), calc->TotaalExclBtwAsString(VerkoopPrijs));
 
+    SdFoto(*form, "ZYL_QUICK_SHOT_PPE");
     // Closing: the line without unit is put to the user. Nee keeps the
     // editor open with the line; Ja removes it and closes.
     ui->calls.clear();
@@ -295,4 +297,18 @@ TEST_F(QuickForms, ProjectInformationOfAPricePerUnitProjectHasNoWages) {
   EXPECT_TRUE(runner.Done());
   EXPECT_EQ(project->GetOmschrijving(), "Trappenhuis");
   EXPECT_EQ(project->GetUurloon(1), loon);
+}
+
+TEST_F(QuickForms, ACalculationNeverStoredIsStoredWhenItsEditorOpens) {
+  TProject* project = NieuwProject("P-SNEL", 0, "Jansen");
+  project->SetCalcSoort(1);
+  ASSERT_EQ(project->GetCalc()->GetID(), -1);
+  runner.Then([&](QDialog& dialog) {
+    auto& form = static_cast<TsdCalcUrenForm&>(dialog);
+    EXPECT_NE(form.Calc()->GetID(), -1);
+    EXPECT_EQ(form.Grid()->Cells(skuNaam, 1), "Hele calculatie");
+    form.Sluiten();
+  });
+  OpenVanuitHoofdscherm(project);
+  EXPECT_TRUE(runner.Done());
 }

@@ -41,6 +41,27 @@ struct TSdEditGeval {
   const char* cel;      // the cell afterwards
 };
 
+// Each edit on its row: valid or not, its message (any when nullptr), the
+// cell afterwards and the cell as the model then shows it.
+template <size_t N>
+void ControleerEdits(TSdEditor editor, TCalcElt* const (&rijen)[5],
+                     const TSdEditGeval (&gevallen)[N]) {
+  for (const TSdEditGeval& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    TCalcElt* elt = rijen[g.rij];
+    const std::string oud = SdCelTekst(editor, elt, g.kolom);
+    const TCalcCelEdit edit = ValideerSdCel(editor, elt, g.kolom, g.invoer, oud);
+    EXPECT_EQ(edit.Geldig, g.geldig);
+    if (g.melding != nullptr) {
+      EXPECT_EQ(edit.Melding, g.melding);
+    } else {
+      EXPECT_FALSE(edit.Melding.empty());
+    }
+    EXPECT_EQ(edit.CelTekst, g.cel);
+    EXPECT_EQ(SdCelTekst(editor, elt, g.kolom), g.cel);
+  }
+}
+
 }  // namespace
 
 TEST_F(SdCellenTest, HoursEditorTextsPerRowKind) {
@@ -131,7 +152,7 @@ TEST_F(SdCellenTest, HoursEditorEditsAndRefusals) {
   Maak(1);
   auto* regel = static_cast<TsdUrenRegel*>(Regel(0, 0));
   regel->SetMinuten(150);  // 2:30
-  TCalcElt* rijen[] = {calc, Hoofd(0), Deel(0), regel, Toeslag()};
+  TCalcElt* const rijen[5] = {calc, Hoofd(0), Deel(0), regel, Toeslag()};
   const std::string lang(51, 'a');
   const std::string kort = lang.substr(0, 50);
   const TSdEditGeval gevallen[] = {
@@ -157,20 +178,7 @@ TEST_F(SdCellenTest, HoursEditorEditsAndRefusals) {
       {"remark cut at 50", 3, skuOpmerking, lang.c_str(), true,
        "Het veld 'opmerking' is 1 letters te lang en wordt daarom ingekort", kort.c_str()},
   };
-  for (const TSdEditGeval& g : gevallen) {
-    SCOPED_TRACE(g.naam);
-    TCalcElt* elt = rijen[g.rij];
-    const std::string oud = SdCelTekst(TSdEditor::Uren, elt, g.kolom);
-    const TCalcCelEdit edit = ValideerSdCel(TSdEditor::Uren, elt, g.kolom, g.invoer, oud);
-    EXPECT_EQ(edit.Geldig, g.geldig);
-    if (g.melding != nullptr) {
-      EXPECT_EQ(edit.Melding, g.melding);
-    } else {
-      EXPECT_FALSE(edit.Melding.empty());
-    }
-    EXPECT_EQ(edit.CelTekst, g.cel);
-    EXPECT_EQ(SdCelTekst(TSdEditor::Uren, elt, g.kolom), g.cel);
-  }
+  ControleerEdits(TSdEditor::Uren, rijen, gevallen);
   // Not editable: refused, the old text stays.
   const TCalcCelEdit uren = ValideerSdCel(TSdEditor::Uren, Toeslag(), skuUren, "2", "oud");
   EXPECT_FALSE(uren.Geldig);
@@ -183,7 +191,7 @@ TEST_F(SdCellenTest, HoursEditorEditsAndRefusals) {
 TEST_F(SdCellenTest, PriceEditorEditsAndRefusals) {
   Maak(2);
   auto* regel = static_cast<TsdPrijsPerEenhRegel*>(Regel(0, 0));
-  TCalcElt* rijen[] = {calc, Hoofd(0), Deel(0), regel, Toeslag()};
+  TCalcElt* const rijen[5] = {calc, Hoofd(0), Deel(0), regel, Toeslag()};
   const std::string eenheid1 = catalogus.GetEenheidById(1)->GetName();
   std::string anders = eenheid1;
   for (char& c : anders)
@@ -202,21 +210,7 @@ TEST_F(SdCellenTest, PriceEditorEditsAndRefusals) {
       {"negative part quantity", 1, skpAantal, "-2", false, "aantal moet positief zijn ", "1"},
       {"part description not editable", 2, skpOmschrijving, "x", false, "", ""},
   };
-  for (const TSdEditGeval& g : gevallen) {
-    SCOPED_TRACE(g.naam);
-    TCalcElt* elt = rijen[g.rij];
-    const std::string oud = SdCelTekst(TSdEditor::PrijsPerEenheid, elt, g.kolom);
-    const TCalcCelEdit edit =
-        ValideerSdCel(TSdEditor::PrijsPerEenheid, elt, g.kolom, g.invoer, oud);
-    EXPECT_EQ(edit.Geldig, g.geldig);
-    if (g.melding != nullptr) {
-      EXPECT_EQ(edit.Melding, g.melding);
-    } else {
-      EXPECT_FALSE(edit.Melding.empty());
-    }
-    EXPECT_EQ(edit.CelTekst, g.cel);
-    EXPECT_EQ(SdCelTekst(TSdEditor::PrijsPerEenheid, elt, g.kolom), g.cel);
-  }
+  ControleerEdits(TSdEditor::PrijsPerEenheid, rijen, gevallen);
   EXPECT_EQ(regel->GetAfmetingEenheid(), catalogus.GetEenheidById(1));
   EXPECT_EQ(regel->GetPrijsPerEenheid(VerkoopPrijs), StrToMoney("12,5"));
   EXPECT_EQ(regel->GetBewerking(), "Lakken");
