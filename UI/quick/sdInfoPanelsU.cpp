@@ -28,9 +28,14 @@ void TsdWerkmatPrjCompInfoForm::Refresh() {
        {static_cast<QWidget*>(BouwplaatsKop()), static_cast<QWidget*>(BouwplaatsLabel()),
         static_cast<QWidget*>(BouwplaatsKnop())})
     w->setVisible(false);
-  // Surcharges, site-factor surcharge and discount; the hours calculation's
-  // own extra amount would add its material too.
-  TotaalLabel()->setText(ToQString(MoneyToStr(calc->TBaseCalc::GetExtraBedrag(VerkoopPrijs))));
+  // Surcharges, site-factor surcharge and discount (the hours calculation's
+  // own extra amount would add its material, shown on a line of its own). A
+  // calculation by price per unit charges no site-factor surcharge, so its
+  // total leaves it out.
+  const TMoney bouwplaats =
+      Is<TsdPrijsPerEenhCalc>(calc) ? 0 : calc->BouwplaatsToeslag(VerkoopPrijs);
+  TotaalLabel()->setText(
+      ToQString(MoneyToStr(calc->ToeslagBedrag(VerkoopPrijs) + bouwplaats - calc->GetKorting())));
 }
 
 // ---- TsdUrenWerkmatPrjCompInfoForm ----

@@ -113,6 +113,8 @@ TEST_F(QuickForms, HoursProjectLinesMaterialAndWagesThenReopened) {
     EXPECT_FALSE(panel->BouwplaatsKop()->isVisibleTo(panel));
     EXPECT_TRUE(panel->MateriaalKop()->isVisibleTo(panel));
     EXPECT_EQ(SdTekst(panel->MatKostenLabel()), MoneyToStr(calc->GetMatKosten(VerkoopPrijs)));
+    EXPECT_EQ(SdTekst(panel->TotaalLabel()),
+              MoneyToStr(calc->TBaseCalc::GetExtraBedrag(VerkoopPrijs)));
 
     // A new line in the first part, typed in; a bad hours text refused.
     TBaseProjectDeel* deel = calc->GetHoofdProjectdeel(0)->GetProjectdeel(0);
@@ -214,6 +216,11 @@ TEST_F(QuickForms, PriceProjectLinesAndALineWithoutUnitOnClosing) {
     EXPECT_EQ(dynamic_cast<TsdUrenWerkmatPrjCompInfoForm*>(panel), nullptr);
     EXPECT_TRUE(panel->KortingKop()->isVisibleTo(panel));
     EXPECT_FALSE(panel->BouwplaatsKop()->isVisibleTo(panel));
+    // Its total leaves out the site-factor surcharge the calculation does
+    // not charge (the demo project has site factors).
+    EXPECT_NE(calc->BouwplaatsToeslag(VerkoopPrijs), 0);
+    EXPECT_EQ(SdTekst(panel->TotaalLabel()),
+              MoneyToStr(calc->ToeslagBedrag(VerkoopPrijs) - calc->GetKorting()));
 
     // Two new lines: one gets a size, a unit from the list and a price.
     form->SelecteerRijObject(deel);
