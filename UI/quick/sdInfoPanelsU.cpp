@@ -47,11 +47,19 @@ TsdUrenWerkmatPrjCompInfoForm::TsdUrenWerkmatPrjCompInfoForm(QWidget* owner)
       sbMateriaal_(new QPushButton(QStringLiteral("..."), this)) {
   sbMateriaal_->setFixedWidth(28);
   sbMateriaal_->setToolTip(QStringLiteral("Percentage voor de materiaalkosten"));
-  auto* regel = new QHBoxLayout;
-  regel->addWidget(lblMateriaalHeader_);
-  regel->addWidget(lblMatKosten_, 1);
-  regel->addWidget(sbMateriaal_);
-  inhoud_->addLayout(regel);
+  // Right below "Basistoeslagen" (row 2 of the calculation panel's grid):
+  // "Totaal" moves down a row.
+  auto* grid = qobject_cast<QGridLayout*>(inhoud_->itemAt(0)->layout());
+  ZYL_ASSERT(grid != nullptr, "TsdUrenWerkmatPrjCompInfoForm: geen rooster in het paneel");
+  for (int col = 0; col < grid->columnCount(); ++col)
+    if (QLayoutItem* item = grid->itemAtPosition(3, col); item && item->widget()) {
+      QWidget* w = item->widget();
+      grid->removeWidget(w);
+      grid->addWidget(w, 4, col);
+    }
+  grid->addWidget(lblMateriaalHeader_, 3, 0);
+  grid->addWidget(lblMatKosten_, 3, 1);
+  grid->addWidget(sbMateriaal_, 3, 3);
   QObject::connect(sbMateriaal_, &QAbstractButton::clicked, this, [this] { EditMatKosten(); });
 }
 

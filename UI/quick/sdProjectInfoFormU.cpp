@@ -46,6 +46,8 @@ void TsdProjectInfoForm::Prepare() {
                      static_cast<QWidget*>(lblVerkoop_), static_cast<QWidget*>(edVerkoop),
                      static_cast<QWidget*>(lblWaarschuwing)})
     if (w != nullptr) w->setVisible(uurloon);
+  // Sized to what it shows (a remembered size still wins).
+  resize(width(), sizeHint().height());
 }
 
 void TsdProjectInfoForm::Activate() {
