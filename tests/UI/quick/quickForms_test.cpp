@@ -4,6 +4,7 @@
 // put to the user on closing, and both calculations read back.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QMenuBar>
 #include <QtTest/QTest>
 
@@ -19,6 +20,7 @@
 #include "UI/quick/sdProjectInfoFormU.h"
 #include "UI/quick/sigarendoosCalcFormU.h"
 #include "UI/uiTestSupport.h"
+#include "UI/whatToCopyFormU.h"
 #include "classes/sdCalcU.h"
 #include "compon/SortGrid.h"
 #include "demoProject.h"
@@ -307,6 +309,10 @@ TEST_F(QuickForms, ProjectInformationOfAPricePerUnitProjectHasNoWages) {
 }
 
 TEST_F(QuickForms, ACalculationNeverStoredIsStoredWhenItsEditorOpens) {
+  // The editors of the three kinds, as a locator asks for them.
+  EXPECT_EQ(CalcFormClassVoorSoort(1), TsdCalcUrenForm::StaticFormClass());
+  EXPECT_EQ(CalcFormClassVoorSoort(2), TsdCalcPrijsPerEenheidForm::StaticFormClass());
+  EXPECT_EQ(CalcFormClassVoorSoort(3), nullptr);
   TProject* project = NieuwProject("P-SNEL", 0, "Jansen");
   project->SetCalcSoort(1);
   ASSERT_EQ(project->GetCalc()->GetID(), -1);
@@ -315,6 +321,32 @@ TEST_F(QuickForms, ACalculationNeverStoredIsStoredWhenItsEditorOpens) {
     EXPECT_NE(form.Calc()->GetID(), -1);
     EXPECT_EQ(form.Grid()->Cells(skuNaam, 1), "Hele calculatie");
     form.Sluiten();
+  });
+  OpenVanuitHoofdscherm(project);
+  EXPECT_TRUE(runner.Done());
+}
+
+TEST_F(QuickForms, CopyingAMainPartGivesQuickPartsWithoutLines) {
+  TProject* project = SnelProject(1);
+  TBaseCalc* calc = project->GetCalc();
+  runner.Then([&](QDialog& dialog) {
+    auto& form = static_cast<TsdCalcUrenForm&>(dialog);
+    form.SelecteerRijObject(calc->GetHoofdProjectdeel(0));
+    form.Kopieer();
+    ASSERT_EQ(calc->HoofdProjectdeelCount(), 3);
+    THoofdProjectdeel* kopie = calc->GetHoofdProjectdeel(2);
+    EXPECT_EQ(form.HuidigElement(), kopie);
+    ASSERT_EQ(kopie->ProjectdeelCount(), 1);
+    EXPECT_TRUE(Is<TSdProjectDeel>(kopie->GetProjectdeel(0)));
+    EXPECT_EQ(kopie->GetProjectdeel(0)->RegelCount(), 0);
+    EXPECT_EQ(form.Grid()->RowCount(), calc->ElementCount() + 1);
+    form.Sluiten();
+  });
+  runner.Then([](QDialog& dialog) {
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Wat kopiëren?");
+    for (QCheckBox* box : dialog.findChildren<QCheckBox*>())
+      box->setChecked(box->text() == "Projectdeel");
+    static_cast<TwhatToCopyForm&>(dialog).ActOkExecute();
   });
   OpenVanuitHoofdscherm(project);
   EXPECT_TRUE(runner.Done());
