@@ -50,6 +50,10 @@ void TbaseSigarendoosCalcForm::Initialise() {
       if (TProject* project = sessie->GetHuidigProject()) calc = project->GetCalc();
   if (calc != nullptr && calc->GetID() == -1 && !GetReadOnly()) calc->savenew();
   TbaseCalcForm::Initialise();
+  // The editor opens on the third row (the first main part, or the part
+  // below it); a start object is selected after this.
+  const int rij = std::min(3, Grid()->RowCount() - 1);
+  if (rij >= 1) SelecteerRijObject(RijElement(rij));
 }
 
 void TbaseSigarendoosCalcForm::SaveSettings() {

@@ -105,6 +105,8 @@ TEST_F(QuickForms, HoursProjectLinesMaterialAndWagesThenReopened) {
     EXPECT_EQ(grid->ColCount(), 9);
     EXPECT_EQ(grid->Cells(8, 0), "tot. kosten");
     EXPECT_EQ(grid->RowCount(), calc->ElementCount() + 1);
+    EXPECT_EQ(grid->Row(), 3);  // the first main part, after the surcharge row
+    EXPECT_EQ(form->HuidigElement(), calc->GetHoofdProjectdeel(0));
     // "Beeld" has only "Herstel kolommen"; the archive menu is copied.
     EXPECT_EQ(form->BeeldMenu()->actions().size(), 1);
     // The calculation row's panel: material, no discount or site factors.
@@ -320,6 +322,7 @@ TEST_F(QuickForms, ACalculationNeverStoredIsStoredWhenItsEditorOpens) {
     auto& form = static_cast<TsdCalcUrenForm&>(dialog);
     EXPECT_NE(form.Calc()->GetID(), -1);
     EXPECT_EQ(form.Grid()->Cells(skuNaam, 1), "Hele calculatie");
+    EXPECT_EQ(form.Grid()->Row(), 1);  // fewer than three rows
     form.Sluiten();
   });
   OpenVanuitHoofdscherm(project);
