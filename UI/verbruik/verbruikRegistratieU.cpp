@@ -1,0 +1,18 @@
+#include "UI/verbruik/verbruikRegistratieU.h"
+
+#include "UI/formRegistryU.h"
+#include "UI/verbruik/resultatenFormU.h"
+#include "UI/verbruik/verbruikFormU.h"
+
+void RegisterVerbruikForms() {
+  for (TFormClass cls :
+       {TverbruikForm::StaticFormClass(), TOfferteVerbruikForm::StaticFormClass(),
+        TregieWerkVerbruikForm::StaticFormClass(), TResultatenOffOrdForm::StaticFormClass(),
+        TResultatenOrdOrdForm::StaticFormClass(),
+        TresultatenOffOrdAangenomenMwForm::StaticFormClass(),
+        TResultatenOffOrdMeerwerkForm::StaticFormClass(),
+        TresultatenPPEenheidForm::StaticFormClass(),
+        TResultatenPPEenheidMeerwerkForm::StaticFormClass(),
+        TResultatenPPEenheidAangenomenMeerwerkForm::StaticFormClass()})
+    RegisterFormClass(cls);
+}
