@@ -3,6 +3,7 @@
 #include "UI/formRegistryU.h"
 #include "UI/verbruik/resultatenFormU.h"
 #include "UI/verbruik/verbruikFormU.h"
+#include "UI/verbruik/verbruikPersoneelFormU.h"
 
 void RegisterVerbruikForms() {
   for (TFormClass cls :
@@ -13,6 +14,9 @@ void RegisterVerbruikForms() {
         TResultatenOffOrdMeerwerkForm::StaticFormClass(),
         TresultatenPPEenheidForm::StaticFormClass(),
         TResultatenPPEenheidMeerwerkForm::StaticFormClass(),
-        TResultatenPPEenheidAangenomenMeerwerkForm::StaticFormClass()})
+        TResultatenPPEenheidAangenomenMeerwerkForm::StaticFormClass(),
+        TUurVerbruikMeerPersoneelForm::StaticFormClass()})
     RegisterFormClass(cls);
+  RegisterVerbruikPagina(vpPersoneel,
+                         [](QWidget* parent) { return new TVerbruikPersoneelForm(parent); });
 }
