@@ -308,10 +308,13 @@ void TverbruikForm::Prepare() {
   LoadSettings();
   AddReadOnlySuffix();
   FillProjecten();
-  Begin();
+  if (isVisible()) Begin();
 }
 
 void TverbruikForm::Begin() {
+  begun_ = true;
+  // The page's grid takes its column shares of its real width.
+  if (layout() != nullptr) layout()->activate();
   TProject* project = Project();
   lblHeaderKlant->setText(project != nullptr && project->GetKlant() != nullptr
                               ? QString::fromStdString(project->GetKlant()->GetVolledigeNaam())
@@ -720,8 +723,16 @@ void TverbruikForm::SetPanelInterval(int ms) {
 void TverbruikForm::LayOutResultaten() {
   if (resultaten_ == nullptr) return;
   const QRect r = gbResultaten->contentsRect();
+  // Never lower than its table, so that a half-open panel clips the labels
+  // instead of squeezing them.
   resultaten_->setGeometry(r.left() + 10, 7, std::max(50, r.width() - 20),
-                           std::max(resultaten_->ContentHeight(), r.height() - 14));
+                           std::max(resultaten_->sizeHint().height(), r.height() - 14));
+}
+
+void TverbruikForm::showEvent(QShowEvent* event) {
+  TZylBaseForm::showEvent(event);
+  Prepare();
+  if (!begun_) Begin();
 }
 
 void TverbruikForm::resizeEvent(QResizeEvent* event) {

@@ -1,0 +1,248 @@
+// The consumption window opened by name on a demo project in execution, as
+// the main window opens it: hours for two staff members over a range of days
+// that spans a weekend, an invoiced booking that cannot be deleted, closing
+// and reading the order back from the database; the multi-staff dialog's
+// refusals; the results panel below the pages.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <cstdlib>
+
+#include "All/widgets/dateRangeWidgets.h"
+#include "UI/formRegistryU.h"
+#include "UI/main/core/mainSessionFixture.h"
+#include "UI/uiTestSupport.h"
+#include "UI/verbruik/resultatenFormU.h"
+#include "UI/verbruik/verbruikFormU.h"
+#include "UI/verbruik/verbruikPersoneelFormU.h"
+#include "UI/verbruik/verbruikRegistratieU.h"
+#include "classes/orders.h"
+#include "classes/personeelU.h"
+#include "classes/verbruikU.h"
+#include "compon/SortGrid.h"
+#include "demoProject.h"
+
+namespace {
+
+class VerbruikUrenTest : public TMainSessionTest {
+ protected:
+  VerbruikUrenTest() {
+    TestApp();
+    RegisterVerbruikForms();
+    auto demo = MaakDemoProject(ZylSession());
+    demo->SetProjectState(1);
+    demo->update();
+    project = demo.release();
+    ZylSession().AddProject(project);
+    project->GetFactuurHandler()->SetGeladen();
+    for (const char* naam : {"Bas", "Eva"}) {
+      auto* p = new Tpersoneel();
+      p->SetName(naam);
+      p->SetInDienst(EncodeDate(2020, 1, 1));
+      p->SetUurloonInkoop(30 * MoneyScale);
+      p->SetUurloonVerkoop(45 * MoneyScale);
+      ZylSession().Data()->SaveNewPersoneel(*p);
+      ZylSession().AddPersoneel(p);
+      personeel.push_back(p);
+    }
+  }
+
+  // Opens the window as the main window does and plays the steps on it.
+  void OpenVerbruik(TScriptedRunner::TStep step) {
+    ZylSession().SetHuidigProject(project);
+    runner.Then(std::move(step));
+    std::unique_ptr<TZylBaseForm> form =
+        CreateFormOfClass(FindFormClassByName("TverbruikForm"), nullptr);
+    form->setWindowTitle("Verbruik (op basis van een offerte)");
+    form->ShowModal();
+  }
+
+  // Both ticked, Thursday 10 to Tuesday 15 December 2026 without weekends,
+  // 7 hours 30 a day.
+  static void BoekTweeOverWeekend(QDialog& dialog) {
+    auto& d = dynamic_cast<TUurVerbruikMeerPersoneelForm&>(dialog);
+    ASSERT_EQ(d.PersoneelLijst()->count(), 2);
+    for (int i = 0; i < 2; ++i) d.PersoneelLijst()->item(i)->setCheckState(Qt::Checked);
+    d.Calendar()->SelectRange(QDate(2026, 12, 10), QDate(2026, 12, 15));
+    d.ToonWeeknummers();
+    EXPECT_EQ(d.Weeknummers()->text().toStdString(), "50,51");
+    d.Zaterdag()->setChecked(true);
+    d.Zondag()->setChecked(true);
+    d.Uren()->setText("7");
+    d.Minuten()->setText("30");
+    d.Ok();
+  }
+
+  TProject* project = nullptr;
+  std::vector<Tpersoneel*> personeel;
+  TScriptedRunner runner;
+};
+
+}  // namespace
+
+TEST_F(VerbruikUrenTest, TwoStaffOverAWeekendInvoicedKeptAndStored) {
+  ASSERT_FALSE(IsPlaceholderFormClass(FindFormClassByName("TverbruikForm")));
+  TFactuur& factuur = NieuweFactuur(*project, "F", 7);
+  OpenVerbruik([&](QDialog& dialog) {
+    auto& form = dynamic_cast<TverbruikForm&>(dialog);
+    form.KiesPagina(vpPersoneel);
+    auto* pagina = dynamic_cast<TVerbruikPersoneelForm*>(form.CurrentPage());
+    ASSERT_NE(pagina, nullptr);
+    runner.Then(BoekTweeOverWeekend);
+    form.Actie("NieuwVerbruik")->trigger();
+
+    TOrder* order = project->GetOrder();
+    ASSERT_EQ(order->AantalVerbruikPersoneel(), 8);  // 2 members × 4 working days
+    std::map<int, int> perLid;
+    for (int i = 0; i < 8; ++i) {
+      TVerbruikPersoneel* v = order->GetVerbruikPersoneel(i);
+      EXPECT_EQ(v->GetTijd(), 450);
+      EXPECT_LE(DayOfTheWeek(v->GetDatum()), 5);
+      EXPECT_EQ(v->GetKostenPerEenheid(0), 30 * MoneyScale);
+      ++perLid[v->GetPersoneel()->GetID()];
+    }
+    EXPECT_EQ(perLid[personeel[0]->GetID()], 4);
+    EXPECT_EQ(perLid[personeel[1]->GetID()], 4);
+    EXPECT_EQ(pagina->Grid()->RowCount(), 9);
+    EXPECT_EQ(pagina->Grid()->Cell(4, 1), "30");  // minutes column of the normal layout
+
+    // An invoiced booking stays, with the warning.
+    TVerbruikPersoneel* gefactureerd = order->GetVerbruikPersoneel(0);
+    gefactureerd->SetFactuur(&factuur);
+    pagina->SelectVerbruik(gefactureerd);
+    form.Actie("VerwijderVerbruik")->trigger();
+    EXPECT_EQ(order->AantalVerbruikPersoneel(), 8);
+    const std::vector<std::string> meldingen = ui->CallsOf("ShowMessage");
+    ASSERT_FALSE(meldingen.empty());
+    EXPECT_EQ(meldingen.back(), "Het gekozen verbruik (loon) is al in factuur '" +
+                                    factuur.GetCode() +
+                                    "' verwerkt en kan dus niet gewist worden.");
+    // Another one goes; the cursor stays on a data row.
+    pagina->SelectVerbruik(order->GetVerbruikPersoneel(7));
+    form.Actie("VerwijderVerbruik")->trigger();
+    EXPECT_EQ(order->AantalVerbruikPersoneel(), 7);
+    EXPECT_GE(pagina->Grid()->Row(), 1);
+
+    // The results panel below the pages, expanded, with the order's hours.
+    // The demo's extra work is accepted for a fixed amount.
+    ASSERT_NE(form.ResultatenView(), nullptr);
+    EXPECT_EQ(form.ResultatenView()->Paneel(), TResultatenPaneel::OffOrdAangenomenMw);
+    form.SetPanelState(2);
+    for (int i = 0; i < 200 && form.PanelTick(); ++i) {
+    }
+    EXPECT_EQ(form.ResultatenPanel()->height(), form.PanelTargetHeight());
+    form.ResultatenView()->ShowResults();
+    EXPECT_EQ(form.ResultatenView()->Label("lblLoonReal")->text().toStdString(),
+              MoneyToStr(order->GetTotaalPersoneel(0)));
+    if (const char* shot = std::getenv("ZYL_VERBRUIK_SHOT")) {
+      form.resize(1100, 760);
+      QApplication::processEvents();
+      form.grab().save(QString::fromUtf8(shot));
+    }
+    form.Sluiten();
+  });
+  EXPECT_TRUE(runner.Done());
+
+  // Read back by a fresh project object from the database.
+  TEmptyProject kopie;
+  kopie.SetID(project->GetID());
+  kopie.SetCode(project->GetCode());
+  TOrder* gelezen = kopie.GetOrder();
+  ASSERT_EQ(gelezen->AantalVerbruikPersoneel(), 7);
+  int opFactuur = 0;
+  for (int i = 0; i < 7; ++i) {
+    EXPECT_EQ(gelezen->GetVerbruikPersoneel(i)->GetTijd(), 450);
+    opFactuur += gelezen->GetVerbruikPersoneel(i)->IsGefactureerd();
+  }
+  EXPECT_EQ(opFactuur, 1);
+}
+
+TEST_F(VerbruikUrenTest, DialogRefusesNobodyOrNoTimeAndRemembersItsChoice) {
+  std::vector<Tpersoneel*> gekozen;
+  {
+    TUurVerbruikMeerPersoneelForm dialoog;
+    runner.Then([&](QDialog& dialog) {
+      auto& d = dynamic_cast<TUurVerbruikMeerPersoneelForm&>(dialog);
+      d.Ok();  // nobody ticked
+      EXPECT_TRUE(d.isVisible());
+      d.PersoneelLijst()->item(1)->setCheckState(Qt::Checked);
+      d.Ok();  // 0 hours and 0 minutes
+      EXPECT_TRUE(d.isVisible());
+      d.Minuten()->setText("75");
+      d.Ok();  // minutes beyond 59
+      EXPECT_TRUE(d.isVisible());
+      d.Calendar()->SelectRange(QDate(2026, 12, 7), QDate(2026, 12, 13));
+      d.Zondag()->setChecked(true);
+      d.Uren()->setText("2");
+      d.Minuten()->setText("15");
+      d.Ok();
+    });
+    EXPECT_EQ(dialoog.Execute(gekozen), mrOk);
+    ASSERT_EQ(gekozen.size(), 1u);
+    EXPECT_EQ(dialoog.TijdPerDag(), 135);
+    EXPECT_EQ(dialoog.GetDagen().size(), 6u);
+  }
+  const std::vector<std::string> meldingen = ui->CallsOf("ShowMessage");
+  ASSERT_GE(meldingen.size(), 3u);
+  EXPECT_EQ(meldingen[0], "U minimaal één personeelslid aanvinken");
+  EXPECT_EQ(meldingen[1],
+            "U moet ook het aantal uren en/of minuten opgeven dat de aangevinkte personen "
+            "gewerkt hebben");
+  // Opened again: the same member ticked, the same time and range.
+  TUurVerbruikMeerPersoneelForm weer;
+  runner.Then([&](QDialog& dialog) {
+    auto& d = dynamic_cast<TUurVerbruikMeerPersoneelForm&>(dialog);
+    EXPECT_EQ(d.PersoneelLijst()->item(0)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(d.PersoneelLijst()->item(1)->checkState(), Qt::Checked);
+    EXPECT_EQ(d.Uren()->text(), "2");
+    EXPECT_EQ(d.Calendar()->Date(), QDate(2026, 12, 7));
+    EXPECT_EQ(d.Calendar()->EndDate(), QDate(2026, 12, 13));
+    EXPECT_TRUE(d.Zondag()->isChecked());
+    d.Afbreken();
+  });
+  EXPECT_EQ(weer.Execute(gekozen), mrCancel);
+}
+
+TEST_F(VerbruikUrenTest, ResultsPanelFollowsTheProjectsKind) {
+  struct Geval {
+    bool regie;
+    int calcSoort;
+    TMoney meerwerk;
+    bool aangenomen;
+    TResultatenPaneel embedded;
+    const char* modaal;
+  };
+  const Geval gevallen[] = {
+      {false, 0, 0, false, TResultatenPaneel::OffOrd, "TResultatenOffOrdForm"},
+      {true, 0, 0, false, TResultatenPaneel::OrdOrd, "TResultatenOrdOrdForm"},
+      {false, 0, 0, true, TResultatenPaneel::OffOrdAangenomenMw, "TResultatenOffOrdMeerwerkForm"},
+  };
+  for (const Geval& g : gevallen) {
+    project->SetRegiewerk(g.regie);
+    project->SetMwAangenomen(g.aangenomen);
+    if (g.aangenomen) project->SetMwAangenomenBedrag(1000 * MoneyScale);
+    OpenVerbruik([&](QDialog& dialog) {
+      auto& form = dynamic_cast<TverbruikForm&>(dialog);
+      ASSERT_NE(form.ResultatenView(), nullptr);
+      EXPECT_EQ(form.ResultatenView()->Paneel(), g.embedded);
+      EXPECT_GT(form.ResultatenView()->ContentHeight(), 0);
+      form.Sluiten();
+    });
+    EXPECT_STREQ(ResultatenPaneelNaam(KiesResultatenPaneel(*project, false)), g.modaal);
+  }
+  // On its own, modal, with the plan of the calculation.
+  project->SetRegiewerk(false);
+  project->SetMwAangenomen(false);
+  TResultatenOffOrdForm los;
+  runner.Then([&](QDialog& dialog) {
+    auto& r = dynamic_cast<TResultatenOffOrdForm&>(dialog);
+    EXPECT_EQ(r.Label("lblLoonPlan")->text().toStdString(),
+              MoneyToStr(project->GetCalcOf()->GetArbeidsKosten(1, DoorberekendeToeslagen)));
+    EXPECT_EQ(r.Label("percLoon")->text().toStdString(), "*********");  // nothing booked
+    r.SetModalResult(mrOk);
+  });
+  EXPECT_EQ(los.Execute(*project, false), mrOk);
+}
