@@ -54,7 +54,7 @@ TbaseVerbruikForm::TbaseVerbruikForm(QWidget* owner) : TZylBaseForm(owner) {
     if (GetReadOnly()) return;
     if (TBaseVerbruik* v = NewVerbruik()) {
       nextRow = std::max(1, grVerbruik->IndexOfRowObject(v));
-      nextCol = 0;
+      nextCol = NewRowColumn();
     }
   };
 }

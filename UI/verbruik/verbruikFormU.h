@@ -99,6 +99,8 @@ class TverbruikForm : public TZylBaseForm {
   void KopieerVerbruik();
   void VerwijderVerbruik();
   void HerberekenWinstPerc();
+  // The project's discount (time and material only).
+  void EditKorting();
   void Sluiten();
 
   // Posts one of the form's internal messages (1024 totals, 1025 modal

@@ -65,7 +65,8 @@ class VerbruikUrenTest : public TMainSessionTest {
   static void BoekTweeOverWeekend(QDialog& dialog) {
     auto& d = dynamic_cast<TUurVerbruikMeerPersoneelForm&>(dialog);
     ASSERT_EQ(d.PersoneelLijst()->count(), 2);
-    for (int i = 0; i < 2; ++i) d.PersoneelLijst()->item(i)->setCheckState(Qt::Checked);
+    for (int i = 0; i < 2; ++i)
+      d.PersoneelLijst()->item(i)->setCheckState(Qt::Checked);
     d.Calendar()->SelectRange(QDate(2026, 12, 10), QDate(2026, 12, 15));
     d.ToonWeeknummers();
     EXPECT_EQ(d.Weeknummers()->text().toStdString(), "50,51");
@@ -245,4 +246,76 @@ TEST_F(VerbruikUrenTest, ResultsPanelFollowsTheProjectsKind) {
     r.SetModalResult(mrOk);
   });
   EXPECT_EQ(los.Execute(*project, false), mrOk);
+}
+
+TEST_F(VerbruikUrenTest, FrameRemembersItsPageCopiesOffTheInvoiceAndDropsEmptyRows) {
+  TFactuur& factuur = NieuweFactuur(*project, "F", 8);
+  TOrder* order = project->GetOrder();
+  auto* geboekt = new TVerbruikPersoneel();
+  geboekt->SetPersoneel(personeel[0]);
+  geboekt->SetTijd(60);
+  geboekt->SetDatum(EncodeDate(2026, 12, 9));
+  geboekt->SetFactuur(&factuur);
+  order->AddVerbruik(geboekt, true);
+  OpenVerbruik([&](QDialog& dialog) {
+    auto& form = dynamic_cast<TverbruikForm&>(dialog);
+    // Nothing remembered yet: 20 %, the panel open, the articles' page.
+    EXPECT_EQ(form.WinstPercEdit()->text(), "20");
+    EXPECT_EQ(form.WinstPercentage(), 20 * MoneyScale);
+    EXPECT_EQ(form.PanelState(), 2);
+    EXPECT_EQ(form.CurrentPage(), form.Pagina(vpArtikelen));
+    form.KiesPagina(vpPersoneel);
+    TbaseVerbruikForm* pagina = form.CurrentPage();
+    ASSERT_TRUE(pagina->SelectVerbruik(geboekt));
+    form.Actie("KopieerVerbruik")->trigger();
+    ASSERT_EQ(order->AantalVerbruikPersoneel(), 2);
+    auto* kopie = dynamic_cast<TVerbruikPersoneel*>(pagina->SelectedVerbruik());
+    ASSERT_NE(kopie, nullptr);
+    EXPECT_NE(kopie, geboekt);
+    EXPECT_FALSE(kopie->IsGefactureerd());
+    EXPECT_EQ(kopie->GetTijd(), 60);
+    // A booking never filled in goes when the window closes.
+    order->AddVerbruik(new TVerbruikPersoneel(), true);
+    pagina->Fill();
+    form.WinstPercEdit()->setText("12,5");
+    form.SetPanelState(1);
+    form.Sluiten();
+  });
+  EXPECT_EQ(order->AantalVerbruikPersoneel(), 2);
+  OpenVerbruik([&](QDialog& dialog) {
+    auto& form = dynamic_cast<TverbruikForm&>(dialog);
+    EXPECT_EQ(form.CurrentPage(), form.Pagina(vpPersoneel));
+    EXPECT_EQ(form.WinstPercEdit()->text(), "12,5");
+    EXPECT_EQ(form.PanelState(), 1);
+    form.Sluiten();
+  });
+  EXPECT_TRUE(runner.Done());
+}
+
+TEST_F(VerbruikUrenTest, ProfitPercentageRecomputesGeneralCostsToTheCent) {
+  TOrder* order = project->GetOrder();
+  for (double inkoop : {1.15, 100.0}) {
+    auto* v = new TVerbruikAlgemeen();
+    v->SetOmschrijving("steiger");
+    v->SetTotaleKosten(0, static_cast<TMoney>(inkoop * MoneyScale));
+    order->AddVerbruik(v, true);
+  }
+  ui->answers["Waarschuw"] = mrOk;
+  OpenVerbruik([&](QDialog& dialog) {
+    auto& form = dynamic_cast<TverbruikForm&>(dialog);
+    form.AutoWinstPercBox()->setChecked(true);
+    form.WinstPercEdit()->setText("10");
+    form.HerberekenWinstPerc();
+    EXPECT_EQ(order->GetVerbruikAlgemeen(0)->GetTotaleKosten(1), 12700);  // 1.265 up
+    EXPECT_EQ(order->GetVerbruikAlgemeen(1)->GetTotaleKosten(1), 110 * MoneyScale);
+    // Not an amount: the default 20 % applies.
+    form.WinstPercEdit()->setText("tien");
+    EXPECT_EQ(form.WinstPercentage(), 20 * MoneyScale);
+    form.Sluiten();
+  });
+  bool gevraagd = false;
+  for (const std::string& vraag : ui->CallsOf("Waarschuw"))
+    gevraagd |=
+        vraag.find("Weet u zeker dat u voor alle (2) algemeenverbruikregels") != std::string::npos;
+  EXPECT_TRUE(gevraagd);
 }
