@@ -5,7 +5,9 @@
 // refusals; the results panel below the pages.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -318,4 +320,68 @@ TEST_F(VerbruikUrenTest, ProfitPercentageRecomputesGeneralCostsToTheCent) {
     gevraagd |=
         vraag.find("Weet u zeker dat u voor alle (2) algemeenverbruikregels") != std::string::npos;
   EXPECT_TRUE(gevraagd);
+}
+
+TEST_F(VerbruikUrenTest, ExtraWorkSalesRateSetOnEveryRowAfterOneQuestion) {
+  project->SetMwAangenomen(false);  // time and material: the sales rate column shows
+  TMeerWerk* mw = project->GetMeerWerk();
+  for (int i = 0; i < 2; ++i) {
+    auto* v = new TVerbruikPersoneel();
+    v->SetPersoneel(personeel[i]);
+    v->SetTijd(60);
+    v->SetDatum(EncodeDate(2026, 12, 9 + i));
+    v->SetKostenPerEenheid(1, (40 + 5 * i) * MoneyScale);
+    mw->AddVerbruik(v, true);
+  }
+  ui->answers["Waarschuw"] = mrOk;
+  runner.Then([&](QDialog& dialog) {
+    auto& form = dynamic_cast<TverbruikForm&>(dialog);
+    form.KiesPagina(vpPersoneel);
+    TSortGrid* grid = form.CurrentPage()->Grid();
+    ASSERT_EQ(grid->ColCount(), 9);
+    std::string tekst = "50,00";
+    bool geldig = false;
+    grid->OnCellValidate(grid, 7, 1, grid->Cell(7, 1), tekst, geldig);
+    EXPECT_TRUE(geldig);
+    tekst = "abc";  // refused without a message
+    grid->OnCellValidate(grid, 7, 1, grid->Cell(7, 1), tekst, geldig);
+    EXPECT_FALSE(geldig);
+    form.Sluiten();
+  });
+  ZylSession().SetHuidigProject(project);
+  std::unique_ptr<TZylBaseForm> form =
+      CreateFormOfClass(FindFormClassByName("TverbruikForm"), nullptr);
+  form->setProperty("meerwerk", true);
+  form->ShowModal();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(ui->CallsOf("Waarschuw").size(), 1u);
+  for (int i = 0; i < 2; ++i)
+    EXPECT_EQ(mw->GetVerbruikPersoneel(i)->GetKostenPerEenheid(1), 50 * MoneyScale);
+  EXPECT_EQ(project->GetOrder()->AantalVerbruikPersoneel(), 0);
+}
+
+TEST_F(VerbruikUrenTest, SessionHintStaysOnlyOverAnOpenDropDownsItem) {
+  NieuwProject("P-TWEE", 1);  // a second project in execution for the chooser
+  OpenVerbruik([&](QDialog& dialog) {
+    auto& form = dynamic_cast<TverbruikForm&>(dialog);
+    ui->calls.clear();
+    QMouseEvent buiten(QEvent::MouseMove, QPointF(20, 20), form.mapToGlobal(QPointF(20, 20)),
+                       Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &buiten);
+    EXPECT_FALSE(ui->CallsOf("HideHintForm").empty());
+    QComboBox* keuze = form.Projecten();
+    keuze->showPopup();
+    QApplication::processEvents();
+    QAbstractItemView* lijst = keuze->view();
+    ASSERT_GT(lijst->model()->rowCount(), 0);
+    const QPoint midden = lijst->visualRect(lijst->model()->index(0, 0)).center();
+    const QPoint globaal = lijst->viewport()->mapToGlobal(midden);
+    ui->calls.clear();
+    QMouseEvent erin(QEvent::MouseMove, QPointF(midden), QPointF(globaal), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(lijst->viewport(), &erin);
+    EXPECT_TRUE(ui->CallsOf("HideHintForm").empty());
+    keuze->hidePopup();
+    form.Sluiten();
+  });
 }
