@@ -21,6 +21,7 @@
 #include "UI/verbruik/verbruikFormU.h"
 #include "UI/verbruik/verbruikPersoneelFormU.h"
 #include "UI/verbruik/verbruikRegistratieU.h"
+#include "UI/zylSessionUIu.h"
 #include "classes/orders.h"
 #include "classes/personeelU.h"
 #include "classes/verbruikU.h"
@@ -236,6 +237,38 @@ TEST_F(VerbruikUrenTest, ResultsPanelFollowsTheProjectsKind) {
     });
     EXPECT_STREQ(ResultatenPaneelNaam(KiesResultatenPaneel(*project, false)), g.modaal);
   }
+  // A quick price-per-unit calculation with accepted extra work: its own
+  // panel embedded, the plain one on its own through the session's UI.
+  auto snel = MaakSnelDemoProject(ZylSession(), 2);
+  snel->SetProjectState(1);
+  snel->update();
+  TProject* volledig = project;
+  project = snel.release();
+  ZylSession().AddProject(project);
+  ASSERT_TRUE(project->GetMwAangenomen());
+  OpenVerbruik([&](QDialog& dialog) {
+    auto& form = dynamic_cast<TverbruikForm&>(dialog);
+    ASSERT_NE(form.ResultatenView(), nullptr);
+    EXPECT_EQ(form.ResultatenView()->Paneel(), TResultatenPaneel::PPEenheidAangenomenMeerwerk);
+    EXPECT_EQ(form.ResultatenView()->windowTitle().toStdString(),
+              "Resultaten project (Prijs per eenheid met aangenomen meerwerk)");
+    EXPECT_EQ(form.ResultatenView()->Label("lblAangenomenMeerwerk")->text().toStdString(),
+              MoneyToStr(project->GetMwAangenomenBedrag()));
+    form.Sluiten();
+  });
+  TZylSessionUI sessieUI;
+  runner.Then([&](QDialog& dialog) {
+    auto* r = dynamic_cast<TresultatenPPEenheidForm*>(&dialog);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->Label("lblTotPlan")->text().toStdString(),
+              MoneyToStr(project->GetCalcOf()->GetTotaalKosten(1, BedragToeslagen) -
+                         project->GetKorting()));
+    r->SetModalResult(mrOk);
+  });
+  sessieUI.ShowResultaten(*project);
+  EXPECT_TRUE(runner.Done());
+  project = volledig;
+
   // On its own, modal, with the plan of the calculation.
   project->SetRegiewerk(false);
   project->SetMwAangenomen(false);
