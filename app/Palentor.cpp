@@ -14,6 +14,7 @@
 #include "UI/quick/quickRegistratieU.h"
 #include "UI/settings/settingsRegistratieU.h"
 #include "UI/splashFormU.h"
+#include "UI/verbruik/verbruikRegistratieU.h"
 #include "UI/wizard/wizardRegistratieU.h"
 #ifdef PALENTOR_MAKER
 #include "UI/main/maker/resetVoorVerspreidingFormU.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
   RegisterEditForms();
   RegisterKiesForms();
   RegisterQuickForms();
+  RegisterVerbruikForms();
 #ifdef PALENTOR_MAKER
   // Only the maker's own build can empty the tables for distribution.
   TMainForm::SetResetRunner(&RunResetVoorVerspreiding);
