@@ -319,11 +319,14 @@ void TBaseprojectInfoForm::resizeEvent(QResizeEvent* event) {
 }
 
 void TBaseprojectInfoForm::ArrangeButtons() {
-  if (btnAfbreken->isVisibleTo(this))
-    ArrangeWizardButtons(btnAfbreken, btnVorige->isVisibleTo(this) ? btnVorige : btnSluit,
-                         btnNext->isVisibleTo(this) ? btnNext : nullptr, true);
-  else
-    CenterControlsInParent({btnSluit->isVisibleTo(this) ? btnSluit : btnNext}, 10);
+  if (btnAfbreken->isVisibleTo(this) && btnNext->isVisibleTo(this)) {
+    ArrangeWizardButtons(btnAfbreken, btnVorige->isVisibleTo(this) ? btnVorige : btnSluit, btnNext,
+                         true);
+    return;
+  }
+  CenterControlsInParent({btnSluit->isVisibleTo(this) ? btnSluit : btnNext}, 10);
+  // The plain dialog that may be cancelled: "Afbreken" at the left.
+  if (btnAfbreken->isVisibleTo(this)) btnAfbreken->move(10, btnSluit->y());
 }
 
 void TBaseprojectInfoForm::SluitExecute() {
