@@ -10,6 +10,7 @@
 #include "UI/main/mainFormU.h"
 #include "UI/main/mainRegistratieU.h"
 #include "UI/printpreview/printPreviewRegistratieU.h"
+#include "UI/klanten/klantenRegistratieU.h"
 #include "UI/project/projectRegistratieU.h"
 #include "UI/settings/settingsRegistratieU.h"
 #include "UI/splashFormU.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
   RegisterCalcForms();
   RegisterProjectForms();
+  RegisterKlantenForms();
   RegisterMainForms();
   RegisterWizardForms();
   RegisterPrintPreviewForms();
