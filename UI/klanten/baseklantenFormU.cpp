@@ -154,7 +154,9 @@ TKlant* TbaseKlantenForm::Execute(const std::string& caption, TKlant* klant) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   setWindowTitle(ToQString(caption));
   QApplication::restoreOverrideCursor();
+  BeforeRun();
   const int result = ShowModal();
+  lastResult_ = result;
   SaveGridColumns(grKlanten);
   SaveSettings();
   if (!IsOkOrYes(result)) return nullptr;

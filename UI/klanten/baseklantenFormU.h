@@ -32,6 +32,8 @@ class TbaseKlantenForm : public TZylBaseForm {
   // Shows the customers modally, starting on klant when given. The chosen
   // customer, or nullptr on Cancel; on OK the session saves its customers.
   TKlant* Execute(const std::string& caption, TKlant* klant);
+  // The modal result of the last Execute.
+  int LastResult() const { return lastResult_; }
 
   // Whether a customer must pass its checks before the window closes.
   virtual bool NeedsValidation(const TKlant& klant);
@@ -46,7 +48,7 @@ class TbaseKlantenForm : public TZylBaseForm {
   void klantToevoegenExecute();
   void WisKlantExecute();
   void EditFactuurAdres();
-  void ToonExtraInfoExecute();
+  virtual void ToonExtraInfoExecute();
   void actStartGoogleMapsExecute();
 
   TSortGrid* grKlanten;
@@ -82,7 +84,11 @@ class TbaseKlantenForm : public TZylBaseForm {
   TZylSession* Session() const;
   bool Visible(int row) const;
 
+  // Called by Execute just before the modal run.
+  virtual void BeforeRun() {}
+
   TKlant* gegeven_ = nullptr;
+  int lastResult_ = 0;
 
   // The actions' enabled state for the current customer.
   virtual void UpdateActions();

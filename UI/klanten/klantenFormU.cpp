@@ -108,3 +108,80 @@ void TKlantenForm::done(int result) {
   }
   TbaseKlantenForm::done(result);
 }
+
+// ---- TNieuwOfKiesKlantForm ----
+
+TNieuwOfKiesKlantForm::TNieuwOfKiesKlantForm(QWidget* owner)
+    : TbaseKlantenForm(owner),
+      bottomPanel(new QWidget(this)),
+      btnNext(new TZylBitButton(bottomPanel)),
+      btnPrev(new TZylBitButton(bottomPanel)) {
+  Next = BaseActions()->AddAction("Next", "Volgende >>", -1, [this] { NextExecute(); });
+  Prev = BaseActions()->AddAction("Prev", "Afbreken", -1, [this] { PrevExecute(); });
+  btnNext->SetAction(Next);
+  btnPrev->SetAction(Prev);
+  for (TZylBitButton* b : {btnNext, btnPrev})
+    b->resize(110, 30);
+  grKlanten->OnDblClick = [this](QObject*) { SetModalResult(1); };
+  resize(860, 560);
+}
+
+void TNieuwOfKiesKlantForm::BeforeRun() {
+  ClearStepState(stepState_);
+}
+
+// A close refused by the checks leaves the flag set: the other button's
+// flag goes, so the last button pressed is the answer.
+void TNieuwOfKiesKlantForm::NextExecute() {
+  stepState_.BackPressed = false;
+  stepState_.NextPressed = true;
+  SetModalResult(1);
+}
+
+void TNieuwOfKiesKlantForm::PrevExecute() {
+  stepState_.NextPressed = false;
+  stepState_.BackPressed = true;
+  SetModalResult(1);
+}
+
+void TNieuwOfKiesKlantForm::ToonExtraInfoExecute() {
+  TbaseKlantenForm::ToonExtraInfoExecute();
+  SetModalResult(1);
+}
+
+bool TNieuwOfKiesKlantForm::CanClose() {
+  if (!stepState_.BackPressed) return TbaseKlantenForm::CanClose();
+  // Leaving: a new customer that is still empty goes instead of being refused.
+  TZylSession* sessie = Session();
+  for (int r = grKlanten->RowCount() - 1; r >= 1; --r) {
+    auto* k = dynamic_cast<TKlant*>(grKlanten->GetRowObject(r));
+    if (sessie != nullptr && k != nullptr && k->GetID() == -1 && k->GetName().empty()) {
+      grKlanten->SetRowObject(r, nullptr);
+      sessie->DeleteKlant(*k);
+    }
+  }
+  return true;
+}
+
+void TNieuwOfKiesKlantForm::ArrangeControls() {
+  const int onder = 46;
+  bottomPanel->setGeometry(0, height() - onder, width(), onder);
+  TbaseKlantenForm::ArrangeControls();
+  // The grid and the panels end above the bottom row.
+  for (QWidget* w : {static_cast<QWidget*>(grKlanten), ZoekPanel, knoppenPanel}) {
+    QRect g = w->geometry();
+    if (w == ZoekPanel)
+      g.moveTop(height() - onder - g.height() - 4);
+    else
+      g.setBottom(std::min(g.bottom(), height() - onder - (w == grKlanten ? 44 : 6)));
+    w->setGeometry(g);
+  }
+  ArrangeButtons();
+}
+
+void TNieuwOfKiesKlantForm::ArrangeButtons() {
+  SpreadButtons(1);
+  const int y = (bottomPanel->height() - btnNext->height()) / 2;
+  btnNext->move(bottomPanel->width() - btnNext->width() - 10, y);
+  btnPrev->move(10, y);
+}

@@ -38,3 +38,31 @@ class TKlantenForm : public TbaseKlantenForm {
   void UpdateActions() override;
   void done(int result) override;
 };
+
+// The customer step of the new-project wizard: choose a customer of the
+// file or enter a new one, then "Volgende >>"; "Afbreken" drops a new
+// customer that is still empty instead of refusing it.
+class TNieuwOfKiesKlantForm : public TbaseKlantenForm, public TWizardStepForm {
+  ZYL_FORM(TNieuwOfKiesKlantForm, TbaseKlantenForm, 1089)
+ public:
+  explicit TNieuwOfKiesKlantForm(QWidget* owner = nullptr);
+  bool FillsWorkArea() override { return false; }
+  void ArrangeButtons() override;
+  TStepState* GetStepState() override { return &stepState_; }
+
+  void NextExecute();
+  void PrevExecute();
+  void ToonExtraInfoExecute() override;
+
+  QWidget* bottomPanel;
+  QAction *Next, *Prev;
+  TZylBitButton *btnNext, *btnPrev;
+
+ protected:
+  bool CanClose() override;
+  void ArrangeControls() override;
+  void BeforeRun() override;
+
+ private:
+  TStepState stepState_;
+};

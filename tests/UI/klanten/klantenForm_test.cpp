@@ -279,3 +279,22 @@ TEST_F(KlantenForm, TheExportWritesTheCustomersInTheGridsOrder) {
   ASSERT_FALSE(Meldingen().empty());
   EXPECT_EQ(Meldingen().back().rfind("Klanten geexporteerd en opgeslagen in \n", 0), 0u);
 }
+
+TEST_F(KlantenForm, TheWizardStepDropsAnEmptyNewCustomerOnAfbrekenAndRefusesItOnVolgende) {
+  BewaardeKlant("Jansen");
+  const int klanten = ZylSession().Klanten().Count();
+  TNieuwOfKiesKlantForm stap;
+  runner.Then([&](QDialog&) {
+    stap.klantToevoegen->trigger();
+    ASSERT_EQ(ZylSession().Klanten().Count(), klanten + 1);
+    // Volgende checks the new customer: refused, the window stays.
+    stap.NextExecute();
+    EXPECT_TRUE(stap.isVisible());
+    stap.PrevExecute();
+  });
+  stap.Execute("Stap 1", nullptr);
+  EXPECT_EQ(QueryStepState(&stap), 0);
+  EXPECT_EQ(ZylSession().Klanten().Count(), klanten);
+  ASSERT_EQ(Meldingen().size(), 1u);
+  EXPECT_EQ(Meldingen()[0].rfind("Naam van de klant mag niet leeg zijn (Klantcode:", 0), 0u);
+}
