@@ -10,8 +10,8 @@
 #include "UI/main/mainFormU.h"
 #include "UI/main/mainRegistratieU.h"
 #include "UI/printpreview/printPreviewRegistratieU.h"
-#include "UI/klanten/klantenRegistratieU.h"
 #include "UI/project/projectRegistratieU.h"
+#include "UI/relaties/relatiesRegistratieU.h"
 #include "UI/settings/settingsRegistratieU.h"
 #include "UI/splashFormU.h"
 #include "UI/wizard/wizardRegistratieU.h"
@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
   RegisterCalcForms();
   RegisterProjectForms();
-  RegisterKlantenForms();
+  RegisterRelatieForms();
   RegisterMainForms();
   RegisterWizardForms();
   RegisterPrintPreviewForms();

@@ -11,7 +11,7 @@
 #include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/condwizardFormU.h"
 #include "UI/formRegistryU.h"
-#include "UI/klanten/klantenFormU.h"
+#include "UI/relaties/klantenFormU.h"
 #include "UI/projectFormsU.h"
 #include "UI/wizard/ChoseWerkMateriaalKindFormU.h"
 #include "UI/wizard/KiesProjectFormU.h"

@@ -20,7 +20,7 @@
 #include "UI/wizard/WantProjectCopyFormU.h"
 #include "UI/wizard/choseWhatToCopyPrijzenFormU.h"
 #include "UI/wizard/core/wizardSessieFixture.h"
-#include "UI/klanten/klantenFormU.h"
+#include "UI/relaties/klantenFormU.h"
 #include "UI/wizard/werkadresformU.h"
 #include "UI/wizard/whatToCopyPrevNextFormU.h"
 #include "UI/wizard/wizardRegistratieU.h"

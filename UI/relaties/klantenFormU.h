@@ -9,7 +9,7 @@
 #include <string>
 
 #include "UI/baseForms/wizardU.h"
-#include "UI/klanten/baseklantenFormU.h"
+#include "UI/relaties/baseklantenFormU.h"
 
 class TKlantenForm : public TbaseKlantenForm {
   ZYL_FORM(TKlantenForm, TbaseKlantenForm, 1030)

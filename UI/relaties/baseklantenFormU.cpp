@@ -1,5 +1,5 @@
 // The customers window.
-#include "UI/klanten/baseklantenFormU.h"
+#include "UI/relaties/baseklantenFormU.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -14,8 +14,8 @@
 #include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/ZoekFormU.h"
 #include "UI/formRegistryU.h"
-#include "UI/klanten/ExtraInfoFormU.h"
-#include "UI/klanten/editFactuurAdresFormU.h"
+#include "UI/relaties/ExtraInfoFormU.h"
+#include "UI/relaties/editFactuurAdresFormU.h"
 #include "UI/main/menuInitU.h"
 #include "UI/project/projectEditsU.h"
 #include "classes/adresOpKaartU.h"

@@ -1,5 +1,5 @@
 // The customer file's window.
-#include "UI/klanten/klantenFormU.h"
+#include "UI/relaties/klantenFormU.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -8,7 +8,7 @@
 #include "All/widgets/zylControls.h"
 #include "DataAccess/baseSessionUIu.h"
 #include "DataAccess/zylSessionU.h"
-#include "UI/klanten/askExportKindFormU.h"
+#include "UI/relaties/askExportKindFormU.h"
 #include "classes/klantExportU.h"
 #include "classes/klantU.h"
 #include "compon/SortGrid.h"

@@ -1,5 +1,5 @@
 // The export-kind question.
-#include "UI/klanten/askExportKindFormU.h"
+#include "UI/relaties/askExportKindFormU.h"
 
 #include <QVBoxLayout>
 #include <algorithm>

@@ -3,7 +3,7 @@
 // again when left empty, the given customer shown, edits on the session's
 // objects, deletes (refused while a project has the customer), the invoice
 // address and its checks, the extra information and the export.
-#include "UI/klanten/klantenFormU.h"
+#include "UI/relaties/klantenFormU.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 
 #include "All/zylStream.h"
 #include "DataAccess/sessionInstallFixture.h"
-#include "UI/klanten/ExtraInfoFormU.h"
-#include "UI/klanten/askExportKindFormU.h"
-#include "UI/klanten/editFactuurAdresFormU.h"
+#include "UI/relaties/ExtraInfoFormU.h"
+#include "UI/relaties/askExportKindFormU.h"
+#include "UI/relaties/editFactuurAdresFormU.h"
 #include "UI/uiTestSupport.h"
 #include "classes/klantU.h"
 #include "classes/projectU.h"

@@ -1,13 +1,13 @@
-#include "UI/klanten/klantenRegistratieU.h"
+#include "UI/relaties/relatiesRegistratieU.h"
 
 #include "UI/formRegistryU.h"
-#include "UI/klanten/ExtraInfoFormU.h"
-#include "UI/klanten/askExportKindFormU.h"
-#include "UI/klanten/editFactuurAdresFormU.h"
-#include "UI/klanten/klantenFormU.h"
+#include "UI/relaties/ExtraInfoFormU.h"
+#include "UI/relaties/askExportKindFormU.h"
+#include "UI/relaties/editFactuurAdresFormU.h"
+#include "UI/relaties/klantenFormU.h"
 #include "UI/project/klantFormU.h"
 
-void RegisterKlantenForms() {
+void RegisterRelatieForms() {
   for (TFormClass cls :
        {TKlantenForm::StaticFormClass(), TeditFactuurAdresForm::StaticFormClass(),
         TExtraInfoForm::StaticFormClass(), TExtraInfoKlantForm::StaticFormClass(),

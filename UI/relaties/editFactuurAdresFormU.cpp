@@ -1,5 +1,5 @@
 // The invoice-address dialog.
-#include "UI/klanten/editFactuurAdresFormU.h"
+#include "UI/relaties/editFactuurAdresFormU.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>

@@ -4,4 +4,4 @@
 // Thread-safety: GUI thread only.
 #pragma once
 
-void RegisterKlantenForms();
+void RegisterRelatieForms();

@@ -1,5 +1,5 @@
 // The extra-information editor.
-#include "UI/klanten/ExtraInfoFormU.h"
+#include "UI/relaties/ExtraInfoFormU.h"
 
 #include <QEvent>
 #include <QFileDialog>
