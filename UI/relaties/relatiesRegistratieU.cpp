@@ -4,7 +4,10 @@
 #include "UI/relaties/ExtraInfoFormU.h"
 #include "UI/relaties/askExportKindFormU.h"
 #include "UI/relaties/editFactuurAdresFormU.h"
+#include "UI/relaties/contactPersoonFormU.h"
 #include "UI/relaties/klantenFormU.h"
+#include "UI/relaties/prodArtikelenFormU.h"
+#include "UI/relaties/producentenFormU.h"
 #include "UI/project/klantFormU.h"
 
 void RegisterRelatieForms() {
@@ -12,7 +15,9 @@ void RegisterRelatieForms() {
        {TKlantenForm::StaticFormClass(), TeditFactuurAdresForm::StaticFormClass(),
         TExtraInfoForm::StaticFormClass(), TExtraInfoKlantForm::StaticFormClass(),
         TExtraInfoPersoneelForm::StaticFormClass(), TExtraInfoProducentForm::StaticFormClass(),
-        TAskExportKindForm::StaticFormClass()})
+        TAskExportKindForm::StaticFormClass(), TProducentenForm::StaticFormClass(),
+        TContactPersoonForm::StaticFormClass(), TprodArtikelenForm::StaticFormClass(),
+        TWisArtikelenVoorProducentForm::StaticFormClass()})
     RegisterFormClass(cls);
   TklantForm::SetKlantKiezer([](TKlant* huidig) {
     TKlantenForm klanten;
