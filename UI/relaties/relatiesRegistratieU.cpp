@@ -6,6 +6,7 @@
 #include "UI/relaties/editFactuurAdresFormU.h"
 #include "UI/relaties/contactPersoonFormU.h"
 #include "UI/relaties/klantenFormU.h"
+#include "UI/relaties/personeelFormU.h"
 #include "UI/relaties/prodArtikelenFormU.h"
 #include "UI/relaties/producentenFormU.h"
 #include "UI/project/klantFormU.h"
@@ -17,7 +18,8 @@ void RegisterRelatieForms() {
         TExtraInfoPersoneelForm::StaticFormClass(), TExtraInfoProducentForm::StaticFormClass(),
         TAskExportKindForm::StaticFormClass(), TProducentenForm::StaticFormClass(),
         TContactPersoonForm::StaticFormClass(), TprodArtikelenForm::StaticFormClass(),
-        TWisArtikelenVoorProducentForm::StaticFormClass()})
+        TWisArtikelenVoorProducentForm::StaticFormClass(), TpersoneelForm::StaticFormClass(),
+        TKiesPersoneelForm::StaticFormClass()})
     RegisterFormClass(cls);
   TklantForm::SetKlantKiezer([](TKlant* huidig) {
     TKlantenForm klanten;
