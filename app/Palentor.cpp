@@ -9,6 +9,7 @@
 #include "UI/kies/kiesRegistratieU.h"
 #include "UI/main/mainFormU.h"
 #include "UI/main/mainRegistratieU.h"
+#include "UI/normboek/normboekRegistratieU.h"
 #include "UI/printpreview/printPreviewRegistratieU.h"
 #include "UI/project/projectRegistratieU.h"
 #include "UI/relaties/relatiesRegistratieU.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
   RegisterCalcForms();
   RegisterProjectForms();
   RegisterRelatieForms();
+  RegisterNormboekForms();
   RegisterMainForms();
   RegisterWizardForms();
   RegisterPrintPreviewForms();
