@@ -171,7 +171,7 @@ TnormBookForm::TnormBookForm(QWidget* owner)
     if (actWijzigNorm->isEnabled()) actWijzigNormExecute();
   };
   auto* onderwerp = new QGroupBox(QStringLiteral("Onderwerp"), this);
-  auto* rij = new QHBoxLayout(onderwerp);
+  auto* rij = new QVBoxLayout(onderwerp);
   rbNormtijd = new QRadioButton(QStringLiteral("Normtijd"), onderwerp);
   rbArtikel = new QRadioButton(QStringLiteral("Artikel"), onderwerp);
   rbVerbruik = new QRadioButton(QStringLiteral("Verbruik"), onderwerp);
@@ -195,8 +195,11 @@ TnormBookForm::TnormBookForm(QWidget* owner)
                                                                {"Bouwdeelsoort", lblBouwdeelSoort},
                                                                {"Soort norm", lblSoortNorm},
                                                                {"Formule", lblFormule}}) {
-    info->addWidget(new QLabel(QString::fromUtf8(tekst), pnlInfo), r, 0);
+    auto* kop = new QLabel(QString::fromUtf8(tekst), pnlInfo);
+    info->addWidget(kop, r, 0);
     info->addWidget(label, r++, 1);
+    // The caption comes and goes with its value.
+    kopVan_[label] = kop;
   }
   lblSoortNorm->setAutoFillBackground(true);
   TActionList* a = BaseActions();
@@ -259,6 +262,8 @@ void TnormBookForm::LeesWeergave() {
                                         : nwGeen;
   lblSoortNorm->setVisible(weergave_ == nwNormtijd);
   lblFormule->setVisible(IsInvoerModus() && weergave_ == nwNormtijd);
+  for (QLabel* l : {lblSoortNorm, lblFormule})
+    kopVan_[l]->setVisible(l->isVisibleTo(pnlInfo));
 }
 
 void TnormBookForm::LoadNormen() {
@@ -431,9 +436,14 @@ void TnormBookForm::ArrangeControls() {
   auto* onderwerp = findChild<QGroupBox*>(QStringLiteral("Onderwerp"));
   auto* knoppen = findChild<QWidget*>(QStringLiteral("knoppen"));
   pnlOndergrond->setGeometry(4, top + 4, links, height() - top - 130);
-  onderwerp->setGeometry(4, height() - 120, links, 60);
+  onderwerp->setGeometry(4, height() - 120, links, 112);
   grNormen->setGeometry(links + 10, top + 4, width() - links - 14, height() - top - 130);
   lblGeenNormen->setGeometry(grNormen->geometry());
-  pnlInfo->setGeometry(links + 10, height() - 122, width() - links - 240, 118);
+  pnlInfo->setGeometry(links + 10, height() - 122, std::max(200, width() - links - 390), 118);
   knoppen->setGeometry(width() - 360, height() - 50, 356, 44);
+}
+
+void TnormBookForm::resizeEvent(QResizeEvent* event) {
+  TZylBaseForm::resizeEvent(event);
+  if (Initialised()) ArrangeControls();
 }

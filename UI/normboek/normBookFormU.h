@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QRadioButton>
 #include <functional>
+#include <map>
 
 #include "UI/baseForms/baseFrm.h"
 #include "classes/normBoekCellenU.h"
@@ -68,12 +69,15 @@ class TnormBookForm : public TZylBaseForm {
   QMenuBar* menu;
 
  protected:
+  // The panels follow the window.
+  void resizeEvent(QResizeEvent* event) override;
   void done(int result) override;
 
  private:
   void LeesWeergave();
   void UpdateActions();
 
+  std::map<QLabel*, QLabel*> kopVan_;
   TKiesOndergrondForm* ondergrondForm_ = nullptr;
   Tondergrond* ondergrond_ = nullptr;
   int weergave_ = nwNormtijd;

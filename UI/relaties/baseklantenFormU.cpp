@@ -128,7 +128,7 @@ TbaseKlantenForm::TbaseKlantenForm(QWidget* owner)
   btnVerwijderKlant->SetAction(WisKlant);
   btnExtraInfo->SetAction(ToonExtraInfo);
   for (TZylBitButton* b : {btnKlantToevoegen, btnVerwijderKlant, btnExtraInfo})
-    b->resize(110, 30);
+    b->resize(100, 30);
 
   for (QAction* x : {klantToevoegen, WisKlant, ToonExtraInfo, actStartGoogleMaps})
     toolbar->addAction(x);
@@ -190,7 +190,8 @@ void TbaseKlantenForm::Initialise() {
   grKlanten->SetColCount(kKlantKolommen);
   for (int c = 0; c < kKlantKolommen; ++c)
     grKlanten->SetCells(c, 0, koppen[c]);
-  LoadGridColumns(grKlanten, {}, false);
+  // Shares of the grid's width until the user sized the columns.
+  LoadGridColumns(grKlanten, {15, 15, 30, 25, 15}, true);
   FillKlanten();
   if (gegeven_ != nullptr) SelectKlant(gegeven_);
   if (CurrentKlant() == nullptr && grKlanten->RowCount() > 1) grKlanten->SetRow(1);
@@ -462,8 +463,14 @@ void TbaseKlantenForm::SpreadButtons(int offset) {
   const int h = knoppenPanel->height();
   const int n = 3;
   const int stap = std::max(0, (h - 2 * offset) / n);
-  int y = offset;
+  int y = offset, x = offset;
   for (TZylBitButton* b : {btnKlantToevoegen, btnVerwijderKlant, btnExtraInfo}) {
+    // A low panel takes the buttons side by side.
+    if (stap < b->height() + 4) {
+      b->move(x, offset);
+      x += b->width() + 6;
+      continue;
+    }
     b->move(offset, y + std::max(0, (stap - b->height()) / 2));
     y += stap;
   }
@@ -511,4 +518,9 @@ bool TbaseKlantenForm::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return TZylBaseForm::eventFilter(watched, event);
+}
+
+void TbaseKlantenForm::resizeEvent(QResizeEvent* event) {
+  TZylBaseForm::resizeEvent(event);
+  if (Initialised()) ArrangeControls();
 }

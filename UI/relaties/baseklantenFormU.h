@@ -74,6 +74,8 @@ class TbaseKlantenForm : public TZylBaseForm {
   void ArrangeControls() override;
 
  protected:
+  // The panels follow the window.
+  void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void done(int result) override;
   // Refuses the close with the first customer whose checks fail.

@@ -47,12 +47,12 @@ bool TKlantenForm::NeedsValidation(const TKlant& klant) {
 }
 
 void TKlantenForm::ArrangeButtons() {
-  SpreadButtons(5);
   const QRect k = knoppenPanel->geometry();
   sluitenPanel->setGeometry(k.x(), height() - 56, k.width(), 48);
   btnSluiten->move((sluitenPanel->width() - btnSluiten->width()) / 2,
                    (sluitenPanel->height() - btnSluiten->height()) / 2);
   knoppenPanel->resize(k.width(), std::max(100, sluitenPanel->y() - k.y() - 8));
+  SpreadButtons(5);
 }
 
 void TKlantenForm::UpdateActions() {

@@ -622,3 +622,8 @@ int TKiesPersoneelForm::Execute(const std::string& caption, const TNamedIDlist* 
   setWindowTitle(ToQString(caption));
   return TKiesIDobjectenForm::Execute(personeel, vooraf, gekozen);
 }
+
+void TpersoneelForm::resizeEvent(QResizeEvent* event) {
+  TZylBaseForm::resizeEvent(event);
+  if (Initialised()) ArrangeControls();
+}

@@ -75,6 +75,8 @@ class TpersoneelForm : public TZylBaseForm {
   QToolBar* toolbar;
 
  protected:
+  // The panels follow the window.
+  void resizeEvent(QResizeEvent* event) override;
   void done(int result) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 

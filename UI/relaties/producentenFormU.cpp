@@ -549,3 +549,8 @@ bool TProducentenForm::eventFilter(QObject* watched, QEvent* event) {
   }
   return TZylBaseForm::eventFilter(watched, event);
 }
+
+void TProducentenForm::resizeEvent(QResizeEvent* event) {
+  TZylBaseForm::resizeEvent(event);
+  if (Initialised()) ArrangeControls();
+}

@@ -68,6 +68,8 @@ class TProducentenForm : public TZylBaseForm {
   QToolBar* toolbar;
 
  protected:
+  // The panels follow the window.
+  void resizeEvent(QResizeEvent* event) override;
   void done(int result) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <cstdlib>
+
 #include "DataAccess/sessionInstallFixture.h"
 #include "UI/kies/kiesBouwdeelFormsU.h"
 #include "UI/uiTestSupport.h"
@@ -67,6 +70,11 @@ TEST_F(NormBookForm, ATimeNormIsChangedAndPutBack) {
     EXPECT_FALSE(form.actHerstelNorm->isEnabled());
     // Changed once more, kept for the next start.
     form.actWijzigNorm->trigger();
+    if (const char* shot = std::getenv("ZYL_NORMBOEK_SHOT")) {
+      form.resize(1100, 700);
+      QApplication::processEvents();
+      form.grab().save(QString::fromUtf8(shot));
+    }
     form.Sluiten->trigger();
   });
   runner.Then([](QDialog& d) { static_cast<TbewerkNormForm&>(d).actOk->trigger(); });

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
+#include <cstdlib>
 #include <filesystem>
 
 #include "All/zylStream.h"
@@ -89,6 +91,11 @@ TEST_F(KlantenForm, TheGivenCustomerIsShownAndEditsReachTheSessionsCustomer) {
     // The row follows the name and is sorted again.
     EXPECT_EQ(form.grKlanten->Cell(2, 2), "Bakker");
     EXPECT_EQ(form.CurrentKlant(), jansen);
+    if (const char* shot = std::getenv("ZYL_KLANTEN_SHOT")) {
+      form.resize(1000, 640);
+      QApplication::processEvents();
+      form.grab().save(QString::fromUtf8(shot));
+    }
     form.Sluiten->trigger();
   });
   EXPECT_EQ(form.ShowModal(), 1);
