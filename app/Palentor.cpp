@@ -9,9 +9,11 @@
 #include "UI/kies/kiesRegistratieU.h"
 #include "UI/main/mainFormU.h"
 #include "UI/main/mainRegistratieU.h"
+#include "UI/normboek/normboekRegistratieU.h"
 #include "UI/printpreview/printPreviewRegistratieU.h"
 #include "UI/project/projectRegistratieU.h"
 #include "UI/quick/quickRegistratieU.h"
+#include "UI/relaties/relatiesRegistratieU.h"
 #include "UI/settings/settingsRegistratieU.h"
 #include "UI/splashFormU.h"
 #include "UI/verbruik/verbruikRegistratieU.h"
@@ -28,6 +30,8 @@ int main(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
   RegisterCalcForms();
   RegisterProjectForms();
+  RegisterRelatieForms();
+  RegisterNormboekForms();
   RegisterMainForms();
   RegisterWizardForms();
   RegisterPrintPreviewForms();
