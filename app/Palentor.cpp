@@ -13,6 +13,7 @@
 #include "UI/project/projectRegistratieU.h"
 #include "UI/settings/settingsRegistratieU.h"
 #include "UI/splashFormU.h"
+#include "UI/verbruik/verbruikRegistratieU.h"
 #include "UI/wizard/wizardRegistratieU.h"
 #ifdef PALENTOR_MAKER
 #include "UI/main/maker/resetVoorVerspreidingFormU.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
   RegisterSettingsForms();
   RegisterEditForms();
   RegisterKiesForms();
+  RegisterVerbruikForms();
 #ifdef PALENTOR_MAKER
   // Only the maker's own build can empty the tables for distribution.
   TMainForm::SetResetRunner(&RunResetVoorVerspreiding);
