@@ -5,7 +5,7 @@
 #include "All/zylValidate.h"
 #include "classes/artikelU.h"
 #include "classes/eenheidU.h"
-#include "classes/verbruikRekenU.h"
+#include "classes/verbruikRegelsU.h"
 #include "classes/verbruikU.h"
 #include "classes/verpakkingObjWrapper.h"
 
@@ -226,7 +226,7 @@ TCelInvoer ZetAlgemeenCel(TVerbruikAlgemeen& verbruik, bool regie, int col, cons
       const int kind = col == 3 ? 0 : 1;
       verbruik.SetTotaleKostenTekst(kind, text);
       if (kind == 0 && regie && winstPercentage)
-        verbruik.SetTotaleKosten(1, AddPercentage(*winstPercentage, verbruik.GetTotaleKosten(0)));
+        verbruik.SetTotaleKosten(1, AddPercentageMoney(*winstPercentage, verbruik.GetTotaleKosten(0)));
       return PaginaAanvaard(true);
     }
     default:

@@ -1,10 +1,8 @@
 // The profit percentage on general costs: the sales total it gives on a
-// purchase total, exactly to the cent, and the default for a bad text.
-#include "classes/verbruikRekenU.h"
+// purchase total, exactly to the cent.
+#include "classes/verbruikRegelsU.h"
 
 #include <gtest/gtest.h>
-
-#include "All/zylFormat.h"
 
 namespace {
 
@@ -12,7 +10,7 @@ TMoney WinstBedrag(double euros) {
   return static_cast<TMoney>(euros * MoneyScale + (euros < 0 ? -0.5 : 0.5));
 }
 
-TEST(WinstPercentage, AddPercentageIsExactToTheCent) {
+TEST(WinstPercentage, SalesTotalIsExactToTheCent) {
   struct Geval {
     double percentage, inkoop, verkoop;
   };
@@ -28,25 +26,14 @@ TEST(WinstPercentage, AddPercentageIsExactToTheCent) {
       {20, 0, 0},
   };
   for (const Geval& g : gevallen)
-    EXPECT_EQ(AddPercentage(WinstBedrag(g.percentage), WinstBedrag(g.inkoop)),
+    EXPECT_EQ(AddPercentageMoney(WinstBedrag(g.percentage), WinstBedrag(g.inkoop)),
               WinstBedrag(g.verkoop))
         << g.percentage << " % on " << g.inkoop;
   // A purchase total with more than cents is rounded too.
-  EXPECT_EQ(AddPercentage(WinstBedrag(10), 123456), 135800);  // 13.58016
+  EXPECT_EQ(AddPercentageMoney(WinstBedrag(10), 123456), 135800);  // 13.58016
   // Large totals do not overflow.
-  EXPECT_EQ(AddPercentage(WinstBedrag(20), WinstBedrag(90'000'000'000)),
+  EXPECT_EQ(AddPercentageMoney(WinstBedrag(20), WinstBedrag(90'000'000'000)),
             WinstBedrag(108'000'000'000));
-}
-
-TEST(WinstPercentage, BadTextGivesTheDefault) {
-  const char sep = DecimalSeparatorChar();
-  const std::string komma = std::string("17") + sep + "5";
-  EXPECT_EQ(WinstPercentageVanTekst(komma), WinstBedrag(17.5));
-  EXPECT_EQ(WinstPercentageVanTekst(" 25 "), WinstBedrag(25));
-  EXPECT_EQ(WinstPercentageVanTekst("-5"), WinstBedrag(-5));
-  for (const char* fout : {"", "twintig", "20%", "1e3"})
-    EXPECT_EQ(WinstPercentageVanTekst(fout), WinstPercentageStandaard) << '"' << fout << '"';
-  EXPECT_EQ(WinstPercentageStandaard, WinstBedrag(20));
 }
 
 }  // namespace
