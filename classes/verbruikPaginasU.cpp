@@ -65,36 +65,29 @@ bool TVerbruikLayout::IsBewerkbaar(int col) const {
   return col >= 0 && col < static_cast<int>(kolommen.size()) && kolommen[col].bewerkbaar;
 }
 
-std::vector<int> TVerbruikLayout::Breedtes() const {
-  std::vector<int> breedtes;
-  for (const TVerbruikKolom& k : kolommen)
-    breedtes.push_back(k.breedte);
-  return breedtes;
-}
-
 const TVerbruikLayout& ArtikelLayout(bool regie) {
   static const TVerbruikLayout regieLayout{38,
-                                           {{"artikel", 18, true, L, ssNormal},
-                                            {"omschrijving", 18, true, L, ssNormal},
-                                            {"kleurnummer", 18, true, L, ssNormal},
-                                            {"datum", 10, true, M, ssDateTime},
-                                            {"week- nummer", 6, false, M, ssNumeric},
-                                            {"aantal", 6, true, R, ssNumeric},
-                                            {"eenheid", 6, false, M, ssNormal},
-                                            {"inkoop/ eenheid", 6, true, R, ssNumeric},
-                                            {"verkoop/ eenheid", 6, true, R, ssNumeric},
-                                            {"totaal (verkoop)", 6, false, R, ssNumeric}},
+                                           {{"artikel", true, L, ssNormal},
+                                            {"omschrijving", true, L, ssNormal},
+                                            {"kleurnummer", true, L, ssNormal},
+                                            {"datum", true, M, ssDateTime},
+                                            {"week- nummer", false, M, ssNumeric},
+                                            {"aantal", true, R, ssNumeric},
+                                            {"eenheid", false, M, ssNormal},
+                                            {"inkoop/ eenheid", true, R, ssNumeric},
+                                            {"verkoop/ eenheid", true, R, ssNumeric},
+                                            {"totaal (verkoop)", false, R, ssNumeric}},
                                            3,
                                            6};
   static const TVerbruikLayout normaleLayout{31,
-                                             {{"artikel", 30, true, L, ssNormal},
-                                              {"kleurnummer", 27, true, L, ssNormal},
-                                              {"datum", 7, true, L, ssDateTime},
-                                              {"week- nummer", 7, false, M, ssNumeric},
-                                              {"aantal", 7, true, R, ssNumeric},
-                                              {"eenheid", 7, false, M, ssNormal},
-                                              {"inkoop/ eenheid", 7, true, R, ssNumeric},
-                                              {"totaal (inkoop)", 7, false, R, ssNumeric}},
+                                             {{"artikel", true, L, ssNormal},
+                                              {"kleurnummer", true, L, ssNormal},
+                                              {"datum", true, L, ssDateTime},
+                                              {"week- nummer", false, M, ssNumeric},
+                                              {"aantal", true, R, ssNumeric},
+                                              {"eenheid", false, M, ssNormal},
+                                              {"inkoop/ eenheid", true, R, ssNumeric},
+                                              {"totaal (inkoop)", false, R, ssNumeric}},
                                              2,
                                              5};
   return regie ? regieLayout : normaleLayout;
@@ -102,18 +95,18 @@ const TVerbruikLayout& ArtikelLayout(bool regie) {
 
 const TVerbruikLayout& AlgemeenLayout(bool regie) {
   static const TVerbruikLayout regieLayout{40,
-                                           {{"omschrijving", 30, true, L, ssNormal},
-                                            {"datum", 20, true, M, ssDateTime},
-                                            {"weeknummer", 20, false, M, ssNumeric},
-                                            {"totale kosten (inkoop)", 12, true, R, ssNumeric},
-                                            {"totale kosten (verkoop)", 12, true, R, ssNumeric}},
+                                           {{"omschrijving", true, L, ssNormal},
+                                            {"datum", true, M, ssDateTime},
+                                            {"weeknummer", false, M, ssNumeric},
+                                            {"totale kosten (inkoop)", true, R, ssNumeric},
+                                            {"totale kosten (verkoop)", true, R, ssNumeric}},
                                            1,
                                            -1};
   static const TVerbruikLayout normaleLayout{33,
-                                             {{"omschrijving", 64, true, L, ssNormal},
-                                              {"datum", 13, true, M, ssDateTime},
-                                              {"weeknummer", 12, false, M, ssNumeric},
-                                              {"kosten (inkoop)", 10, true, R, ssNumeric}},
+                                             {{"omschrijving", true, L, ssNormal},
+                                              {"datum", true, M, ssDateTime},
+                                              {"weeknummer", false, M, ssNumeric},
+                                              {"kosten (inkoop)", true, R, ssNumeric}},
                                              1,
                                              -1};
   return regie ? regieLayout : normaleLayout;
@@ -226,7 +219,8 @@ TCelInvoer ZetAlgemeenCel(TVerbruikAlgemeen& verbruik, bool regie, int col, cons
       const int kind = col == 3 ? 0 : 1;
       verbruik.SetTotaleKostenTekst(kind, text);
       if (kind == 0 && regie && winstPercentage)
-        verbruik.SetTotaleKosten(1, AddPercentageMoney(*winstPercentage, verbruik.GetTotaleKosten(0)));
+        verbruik.SetTotaleKosten(1,
+                                 AddPercentageMoney(*winstPercentage, verbruik.GetTotaleKosten(0)));
       return PaginaAanvaard(true);
     }
     default:

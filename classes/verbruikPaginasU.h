@@ -19,7 +19,6 @@ enum class TVerbruikUitlijning { Links, Rechts, Midden };
 
 struct TVerbruikKolom {
   const char* kop;
-  int breedte;  // default width, per cent of the grid
   bool bewerkbaar;
   TVerbruikUitlijning uitlijning;
   TSortStyle sortering;
@@ -31,7 +30,6 @@ struct TVerbruikLayout {
   int datumKolom;
   int eenheidKolom;  // -1 without one
   bool IsBewerkbaar(int col) const;
-  std::vector<int> Breedtes() const;
 };
 
 // The time-and-material layout (the handler's switch) or the normal one. The

@@ -57,15 +57,12 @@ TEST_F(VerbruikPaginas, LayoutsAndTheReadOnlyTotal) {
   const TVerbruikLayout& normaal = ArtikelLayout(false);
   EXPECT_EQ(regie.tag, 38);
   EXPECT_EQ(normaal.tag, 31);
-  EXPECT_EQ(regie.Breedtes(), (std::vector<int>{18, 18, 18, 10, 6, 6, 6, 6, 6, 6}));
-  EXPECT_EQ(normaal.Breedtes(), (std::vector<int>{30, 27, 7, 7, 7, 7, 7, 7}));
   std::vector<int> bewerkbaar;
   for (int col = 0; col < 10; ++col)
     if (regie.IsBewerkbaar(col)) bewerkbaar.push_back(col);
   EXPECT_EQ(bewerkbaar, (std::vector<int>{0, 1, 2, 3, 5, 7, 8}));
   EXPECT_FALSE(normaal.IsBewerkbaar(7));
   EXPECT_EQ(AlgemeenLayout(true).tag, 40);
-  EXPECT_EQ(AlgemeenLayout(false).Breedtes(), (std::vector<int>{64, 13, 12, 10}));
 
   // Typing in the total stores nothing and is refused without a message.
   const TMoney voor = verpakt.GetTotaleKosten(1);
