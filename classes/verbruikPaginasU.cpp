@@ -228,3 +228,18 @@ TCelInvoer ZetAlgemeenCel(TVerbruikAlgemeen& verbruik, bool regie, int col, cons
       return PaginaGeweigerd("");
   }
 }
+
+TMeerwerkFout ControleerAangenomenMeerwerk(const std::string& bedrag, const std::string& tekst) {
+  TMeerwerkFout fout;
+  fout.melding = PaginaGetalMelding(bedrag);
+  if (fout.melding.empty() &&
+      (!IsMoneyText(bedrag) || StrToMoney(TrimText(bedrag)) < MinimumAangenomenMeerwerk))
+    fout.melding = "Het bedrag voor aangenomen meerwerk moet groter dan 0 zijn";
+  if (!fout.melding.empty()) {
+    fout.veld = 1;
+  } else if (tekst.empty()) {
+    fout.veld = 2;
+    fout.melding = "De factuurtekst is nog leeg.";
+  }
+  return fout;
+}

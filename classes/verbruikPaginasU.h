@@ -56,3 +56,15 @@ TCelInvoer ZetArtikelCel(TVerbruikArtikel& verbruik, bool regie, int col, const 
 // time-and-material layout with the automatic profit on).
 TCelInvoer ZetAlgemeenCel(TVerbruikAlgemeen& verbruik, bool regie, int col, const std::string& text,
                           std::optional<TMoney> winstPercentage);
+
+// The least amount extra work can be accepted for.
+inline constexpr TMoney MinimumAangenomenMeerwerk = 200;  // 0.02
+
+// The fields of extra work accepted for a fixed amount, checked on closing:
+// the first at fault (1 the amount, 2 the invoice text) with its message;
+// veld 0 when both pass.
+struct TMeerwerkFout {
+  int veld = 0;
+  std::string melding;
+};
+TMeerwerkFout ControleerAangenomenMeerwerk(const std::string& bedrag, const std::string& tekst);

@@ -4,6 +4,7 @@
 #include "UI/verbruik/VerbruikAlgemeenFormU.h"
 #include "UI/verbruik/editLastChosenArtikelenFormU.h"
 #include "UI/verbruik/kiesArtikelForm3U.h"
+#include "UI/verbruik/meerwerkVerbruikFormU.h"
 #include "UI/verbruik/resultatenFormU.h"
 #include "UI/verbruik/verbruikArtikelFormU.h"
 #include "UI/verbruik/verbruikFormU.h"
@@ -22,7 +23,8 @@ void RegisterVerbruikForms() {
         TUurVerbruikMeerPersoneelForm::StaticFormClass()})
     RegisterFormClass(cls);
   for (TFormClass cls :
-       {TKiesArtikelForm3::StaticFormClass(), TeditLastChosenArtikelenForm::StaticFormClass()})
+       {TKiesArtikelForm3::StaticFormClass(), TeditLastChosenArtikelenForm::StaticFormClass(),
+        TmeerwerkVerbruikForm::StaticFormClass()})
     RegisterFormClass(cls);
   RegisterVerbruikPagina(vpArtikelen,
                          [](QWidget* parent) { return new TVerbruikArtikelForm(parent); });

@@ -155,4 +155,29 @@ TEST_F(VerbruikPaginas, GeneralCostsWithTheAutomaticProfit) {
   EXPECT_FALSE(ZetAlgemeenCel(steiger, true, 1, "02-01-2027", std::nullopt).geldig);
 }
 
+TEST(AangenomenMeerwerk, AmountAtLeastTwoCentsAndAnInvoiceText) {
+  struct Geval {
+    const char* bedrag;
+    const char* tekst;
+    int veld;
+    const char* melding;  // nullptr: the number check's own message
+  };
+  const char* teLaag = "Het bedrag voor aangenomen meerwerk moet groter dan 0 zijn";
+  const Geval gevallen[] = {
+      {"0,02", "Extra kozijn", 0, ""},      {"1250", "Extra kozijn", 0, ""},
+      {"0,01", "Extra kozijn", 1, teLaag},  {"0", "", 1, teLaag},  // the amount is checked first
+      {"-5", "Extra kozijn", 1, teLaag},    {"", "Extra kozijn", 1, nullptr},
+      {"veel", "Extra kozijn", 1, nullptr}, {"0,02", "", 2, "De factuurtekst is nog leeg."},
+  };
+  for (const Geval& g : gevallen) {
+    const TMeerwerkFout fout = ControleerAangenomenMeerwerk(g.bedrag, g.tekst);
+    EXPECT_EQ(fout.veld, g.veld) << g.bedrag << " / " << g.tekst;
+    if (g.melding != nullptr) {
+      EXPECT_EQ(fout.melding, g.melding) << g.bedrag;
+    } else {
+      EXPECT_NE(fout.melding, "") << g.bedrag;
+    }
+  }
+}
+
 }  // namespace
