@@ -119,7 +119,21 @@ TEST_F(VerbruikPaginaTest, TwoArticlesChosenAndTheirQuantitiesTyped) {
   form.Execute(order, false, false, nullptr, -1);
   EXPECT_TRUE(runner.Done());
   ASSERT_EQ(order->AantalVerbruikArtikel(), 2);
-  EXPECT_GT(order->GetTotaalArtikel(0), 0);
+  const TMoney totaal = order->GetTotaalArtikel(0);
+  EXPECT_GT(totaal, 0);
+
+  // Closing stored them: read back, the gloss still counts in tins.
+  ASSERT_NE(project->GetID(), -1);
+  order->WisVerbruik();
+  order->load();
+  ASSERT_EQ(order->AantalVerbruikArtikel(), 2);
+  EXPECT_EQ(order->GetTotaalArtikel(0), totaal);
+  for (int i = 0; i < 2; ++i) {
+    TVerbruikArtikel* v = order->GetVerbruikArtikel(i);
+    if (v->GetArtikel() != gloss) continue;
+    ASSERT_TRUE(v->HeeftVerpakking());
+    EXPECT_DOUBLE_EQ(v->GetAantal(), 5);
+  }
 }
 
 TEST_F(VerbruikPaginaTest, AnotherArticleKeepsTheQuantityOnlyForTheSameDisplayUnit) {
