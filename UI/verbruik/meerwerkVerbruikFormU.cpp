@@ -93,6 +93,11 @@ void TmeerwerkVerbruikForm::Initialise() {
     const QSignalBlocker blok(cbMwAangenomen);
     cbMwAangenomen->setCurrentIndex(aangenomen ? 1 : 0);
   }
+  // Opened read-only (a sent extra-work invoice): nothing here may change
+  // the project, which the main window saves afterwards.
+  cbMwAangenomen->setEnabled(!GetReadOnly());
+  edMwAangenomenRegel->setReadOnly(GetReadOnly());
+  edMwAangenomenBedrag->setReadOnly(GetReadOnly());
   edMwAangenomenRegel->setFixedHeight(20);
   edMwAangenomenBedrag->setFixedHeight(20);
   PostToonAangenomen();
@@ -149,7 +154,8 @@ void TmeerwerkVerbruikForm::AangenomenGekozen(int index) {
 void TmeerwerkVerbruikForm::BedragGewijzigd() {
   TProject* project = Project();
   const std::string tekst = FromQString(edMwAangenomenBedrag->text());
-  if (project == nullptr || !CheckFloatText(tekst).empty() || !IsMoneyText(tekst)) return;
+  if (project == nullptr || GetReadOnly() || !CheckFloatText(tekst).empty() || !IsMoneyText(tekst))
+    return;
   project->SetMwAangenomenBedrag(StrToMoney(TrimText(tekst)));
   RefreshResultaten();
 }

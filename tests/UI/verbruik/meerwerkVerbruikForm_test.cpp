@@ -108,4 +108,21 @@ TEST_F(MeerwerkVerbruikTest, BackToTimeAndMaterialEmptiesTheFieldsAndAsksNothing
   EXPECT_FALSE(project->GetMwAangenomen());
 }
 
+TEST_F(MeerwerkVerbruikTest, ReadOnlyChangesNothing) {
+  const TMoney bedrag = project->GetMwAangenomenBedrag();
+  TmeerwerkVerbruikForm form;
+  runner.Then([&](QDialog&) {
+    QApplication::processEvents();
+    EXPECT_FALSE(form.cbMwAangenomen->isEnabled());
+    EXPECT_TRUE(form.edMwAangenomenBedrag->isReadOnly());
+    EXPECT_TRUE(form.edMwAangenomenRegel->isReadOnly());
+    form.edMwAangenomenBedrag->setText("0");
+    form.Sluiten();  // no check: nothing is stored
+  });
+  form.Execute(project->GetMeerWerk(), true, false, nullptr, -1);
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(Meldingen(), std::vector<std::string>{});
+  EXPECT_EQ(project->GetMwAangenomenBedrag(), bedrag);
+}
+
 }  // namespace
