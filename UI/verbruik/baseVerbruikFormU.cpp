@@ -54,7 +54,7 @@ TbaseVerbruikForm::TbaseVerbruikForm(QWidget* owner) : TZylBaseForm(owner) {
     if (GetReadOnly()) return;
     if (TBaseVerbruik* v = NewVerbruik()) {
       nextRow = std::max(1, grVerbruik->IndexOfRowObject(v));
-      nextCol = 0;
+      nextCol = NewRowColumn();
     }
   };
 }
@@ -114,7 +114,9 @@ void TbaseVerbruikForm::SetHandler(TBaseVerbruikHandler* handler) {
   SetupColumns();
   if (!columnsLoaded_) {
     const TFloatList widths = getDefaultColWidths();
-    LoadGridColumnsList(grVerbruik, &widths, false);
+    // A layout never stored restores nothing: then the shares of the page.
+    if (!LoadGridColumnsList(grVerbruik, &widths, false))
+      LoadGridColumnsList(grVerbruik, &widths, true);
     columnsLoaded_ = true;
   }
   Fill();

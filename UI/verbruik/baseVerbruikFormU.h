@@ -38,6 +38,8 @@ class TbaseVerbruikForm : public TZylBaseForm {
   virtual TFloatList getDefaultColWidths();
   virtual bool IsMeerwerkHandler();
   virtual bool ShowsWinstPercentage() { return false; }
+  // Where the cursor goes in the row that Enter in the last cell adds.
+  virtual int NewRowColumn() { return 0; }
   virtual void Fill() = 0;
   // Takes every booking that reports itself empty out of the handler.
   virtual void RemoveEmptyRows();

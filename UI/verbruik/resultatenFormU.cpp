@@ -17,7 +17,8 @@
 namespace {
 
 // A panel's table: column captions, then rows of a caption and its cells.
-// A cell names a label, "=text" is fixed text, "" stays empty.
+// A cell names a label or stays empty (""). The discount's row shows its
+// amount with a minus sign before it.
 struct TResultatenRij {
   const char* caption;
   std::vector<const char*> cellen;
@@ -37,20 +38,21 @@ TResultatenOpmaak ResultatenOpmaakVan(TResultatenPaneel paneel) {
                 {"lblMateriaalPlan", "lblMateriaalReal", "lblMateriaalDiff", "percMateriaal"}},
                {"Toeslagen/ algemene kosten",
                 {"lblToeslagen", "lblAlgemeenReal", "lblAlgemeenDiff", "percAlgemeen"}},
-               {"Korting", {"lblKorting", "=-"}},
+               {"Korting", {"lblKorting"}},
                {"Totaal", {"lblTotPlan", "lblTotReal", "lblTotDiff", "percTotaal"}}}};
     case P::OffOrdAangenomenMw:
       return {{"Calculatie", "Verbruik (inkoopprijzen)", "Winst calculatie", ""},
               {{"Loon", {"lblLoonPlan", "lblLoonReal", "lblLoonDiff"}},
                {"Materiaal", {"lblMateriaalPlan", "lblMateriaalReal", "lblMateriaalDiff"}},
                {"Toeslagen", {"lblToeslagen", "lblAlgemeenReal", "lblAlgemeenDiff"}},
-               {"Korting", {"lblKorting", "=-"}},
+               {"Korting", {"lblKorting"}},
                {"Totaal", {"lblTotPlan", "lblTotReal", "lblTotDiff"}},
                {"Meerwerk (aangenomen)", {"lblAangenomenMw"}},
-               {"Meerwerk (inkoop)", {"", "lblMwLoon"}},
-               {"", {"", "lblMwMateriaal"}},
-               {"", {"", "lblMwAlgemeen"}},
-               {"", {"", "lblMwTotaal"}},
+               {"Meerwerk (inkoop)", {}},
+               {"    Loon", {"", "lblMwLoon"}},
+               {"    Materiaal", {"", "lblMwMateriaal"}},
+               {"    Algemeen", {"", "lblMwAlgemeen"}},
+               {"    Totaal", {"", "lblMwTotaal"}},
                {"Winst meerwerk", {"", "", "lblMwWinst"}},
                {"Winst calulatie en meerwerk", {"", "", "lblTotWinst", "lblPercTotWinst"}}}};
     case P::OffOrdMeerwerk:
@@ -63,7 +65,7 @@ TResultatenOpmaak ResultatenOpmaakVan(TResultatenPaneel paneel) {
            {"Toeslagen/ algemene kosten",
             {"lblToeslagen", "lblAlgemeenMeerwerk", "lblAlgemeenReal", "lblAlgemeenDiff",
              "percAlgemeen"}},
-           {"Korting", {"lblKorting", "=-"}},
+           {"Korting", {"lblKorting"}},
            {"Totaal", {"lblTotPlan", "lblTotMeerwerk", "lblTotReal", "lblTotDiff", "percTotaal"}}}};
     case P::OrdOrd:
       return {
@@ -80,7 +82,7 @@ TResultatenOpmaak ResultatenOpmaakVan(TResultatenPaneel paneel) {
                {"algemeen", {"", "lblAlgemeenReal"}},
                {"Uren + materiaal", {"lblLoonMatPlan"}},
                {"Toeslagen", {"lblToeslagenPlan"}},
-               {"Korting", {"lblKortingPlan", "=-"}},
+               {"Korting", {"lblKortingPlan"}},
                {"Totaal", {"lblTotPlan", "lblTotReal", "lblPercTotalen"}}}};
     case P::PPEenheidMeerwerk:
       return {{"Calculatie (verkoopprijzen)", "Meerwerk (verkoopprijzen)",
@@ -90,7 +92,7 @@ TResultatenOpmaak ResultatenOpmaakVan(TResultatenPaneel paneel) {
                {"algemeen", {"", "lblAlgemeenMeerwerk", "lblAlgemeenReal"}},
                {"Uren + materiaal", {"lblLoonMatPlan"}},
                {"Toeslagen", {"lblToeslagenPlan"}},
-               {"Korting", {"lblKortingPlan", "=-"}},
+               {"Korting", {"lblKortingPlan"}},
                {"Totaal",
                 {"lblTotPlan", "lblTotMeerwerk", "lblTotReal", "lblTotDiff", "lblPercTotalen"}}}};
     case P::PPEenheidAangenomenMeerwerk:
@@ -101,7 +103,7 @@ TResultatenOpmaak ResultatenOpmaakVan(TResultatenPaneel paneel) {
            {"algemeen", {"", "", "lblAlgemeenReal"}},
            {"Uren + materiaal", {"lblLoonMatPlan"}},
            {"Toeslagen", {"lblToeslagenPlan"}},
-           {"Korting", {"lblKortingPlan", "=-"}},
+           {"Korting", {"lblKortingPlan"}},
            {"Totaal",
             {"lblTotPlan", "lblAangenomenMeerwerk", "lblTotReal", "lblTotDiff", "lblPercTotalen"}},
            {"Calculatie + meerwerk", {"", "lblTotMeerwerk"}}}};
@@ -176,19 +178,16 @@ void TResultatenForm::Build() {
   int rij = 1;
   for (const TResultatenRij& r : opmaak.rijen) {
     grid->addWidget(new QLabel(QString::fromUtf8(r.caption), mainPanel_), rij, 0);
+    if (std::string(r.caption) == "Korting")
+      grid->addWidget(new QLabel("-", mainPanel_), rij, 0, Qt::AlignRight | Qt::AlignVCenter);
     for (size_t k = 0; k < r.cellen.size(); ++k) {
       const std::string cel = r.cellen[k];
       if (cel.empty()) continue;
       auto* label = new QLabel(mainPanel_);
       label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      if (cel[0] == '=') {
-        label->setText(QString::fromStdString(cel.substr(1)));
-        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-      } else {
-        label->setObjectName(QString::fromStdString(cel));
-        label->installEventFilter(this);
-        labels_[cel] = label;
-      }
+      label->setObjectName(QString::fromStdString(cel));
+      label->installEventFilter(this);
+      labels_[cel] = label;
       grid->addWidget(label, rij, static_cast<int>(k) + 1);
     }
     ++rij;
@@ -226,6 +225,7 @@ void TResultatenForm::SetEmbedded(bool embedded) {
   if (!embedded) return;
   setWindowFlags(Qt::Widget | Qt::FramelessWindowHint);
   buttonPanel_->hide();
+  if (layout()->menuBar() != nullptr) layout()->menuBar()->hide();
   if (!IsSnelResultatenPaneel(paneel_)) topPanel_->hide();
 }
 
@@ -251,12 +251,15 @@ QLabel* TResultatenForm::Label(const std::string& name) const {
 }
 
 int TResultatenForm::ContentHeight() const {
-  if (layout() != nullptr) layout()->activate();
-  int bodem = 0;
-  for (const auto& [naam, label] : labels_)
-    if (label->isVisibleTo(this))
-      bodem = std::max(bodem, label->mapTo(this, QPoint(0, label->height())).y());
-  return bodem;
+  // The labels' lowest edge with the table at its natural size, so that the
+  // answer does not shrink with a panel that is still sliding open.
+  auto* vl = static_cast<QVBoxLayout*>(layout());
+  int hoogte = vl->contentsMargins().top();
+  if (vl->menuBar() != nullptr && vl->menuBar()->isVisibleTo(this))
+    hoogte += vl->menuBar()->sizeHint().height();
+  if (topPanel_->isVisibleTo(this)) hoogte += topPanel_->sizeHint().height() + vl->spacing();
+  auto* grid = static_cast<QGridLayout*>(mainPanel_->layout());
+  return hoogte + mainPanel_->sizeHint().height() - grid->contentsMargins().bottom();
 }
 
 bool TResultatenForm::event(QEvent* event) {

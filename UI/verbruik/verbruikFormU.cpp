@@ -22,6 +22,7 @@
 #include "All/zylFormat.h"
 #include "DataAccess/baseSessionUIu.h"
 #include "DataAccess/zylSessionU.h"
+#include "UI/calc/kortingFormU.h"
 #include "UI/formRegistryU.h"
 #include "UI/main/core/prjMenuModelU.h"
 #include "UI/main/prjMenuInitU.h"
@@ -95,6 +96,7 @@ TverbruikForm::TverbruikForm(QWidget* owner) : TZylBaseForm(owner) {
         [this] { PostBericht(1025); });
   actie("actHerberekenWinstPerc", "Herbereken", "", [this] { HerberekenWinstPerc(); });
   actie("Sluiten", "Sluit", "", [this] { Sluiten(); });
+  actie("editKorting", "Korting", "", [this] { EditKorting(); });
 
   auto* menu = new QMenuBar(this);
   bestandMenu = menu->addMenu("Bestand");
@@ -102,6 +104,7 @@ TverbruikForm::TverbruikForm(QWidget* owner) : TZylBaseForm(owner) {
   QMenu* verbruik = menu->addMenu("Verbruik");
   for (const char* naam : {"NieuwVerbruik", "VerwijderVerbruik", "KopieerVerbruik"})
     verbruik->addAction(Actie(naam));
+  verbruik->addAction(Actie("editKorting"));
   QMenu* extra = menu->addMenu("Extra info");
   extra->addAction(Actie("ToonKlant"));
   extra->addAction(Actie("ToonProject"));
@@ -308,10 +311,13 @@ void TverbruikForm::Prepare() {
   LoadSettings();
   AddReadOnlySuffix();
   FillProjecten();
-  Begin();
+  if (isVisible()) Begin();
 }
 
 void TverbruikForm::Begin() {
+  begun_ = true;
+  // The page's grid takes its column shares of its real width.
+  if (layout() != nullptr) layout()->activate();
   TProject* project = Project();
   lblHeaderKlant->setText(project != nullptr && project->GetKlant() != nullptr
                               ? QString::fromStdString(project->GetKlant()->GetVolledigeNaam())
@@ -364,17 +370,15 @@ void TverbruikForm::Sluiten() {
 void TverbruikForm::LoadSettings() {
   TZylBaseForm::LoadSettings();
   TMemento* m = Memento();
-  if (m->FloatListCount() == 2 && m->FloatList(0)->Count() == 4 && m->FloatList(1)->Count() == 1) {
+  if (MementoFloatShapeIs(*m, {4, 1})) {
     LoadBounds();
     edWinstPerc->setText(QString::fromStdString(PercentageAlsTekst(m->FloatList(1)->Get(0))));
   } else {
-    m->SetFloatListCount(0);
     SaveBounds();
-    m->AddFloatArray({static_cast<float>(kStandaardWinstPercentage)});
+    SetMementoFloatList(*m, 1, TFloatList{static_cast<float>(kStandaardWinstPercentage)});
     edWinstPerc->setText(QString::number(kStandaardWinstPercentage));
   }
-  if (m->BoolListCount() == 3 && m->BoolList(0)->Count() == 3 && m->BoolList(1)->Count() == 1 &&
-      m->BoolList(2)->Count() == 1) {
+  if (MementoBoolShapeIs(*m, {3, 1, 1})) {
     if (showBooking_ != nullptr) {
       switch (TBaseVerbruikHandler::GetVerbruikGroep(showBooking_)) {
         case 0:
@@ -399,9 +403,10 @@ void TverbruikForm::LoadSettings() {
     cbAutoWinstPerc->setChecked(m->BoolList(2)->Get(0));
   } else {
     m->SetBoolListCount(0);
-    m->AddBoolArray({rbArtikelen->isChecked(), rbPersoneel->isChecked(), rbAlgemeen->isChecked()});
-    m->AddBoolArray({true});
-    m->AddBoolArray({cbAutoWinstPerc->isChecked()});
+    SetMementoBoolArray(
+        *m, 0, {rbArtikelen->isChecked(), rbPersoneel->isChecked(), rbAlgemeen->isChecked()});
+    SetMementoBoolArray(*m, 1, {true});
+    SetMementoBoolArray(*m, 2, {cbAutoWinstPerc->isChecked()});
     expandedSetting_ = true;
   }
   FollowPageIcons();
@@ -412,17 +417,14 @@ void TverbruikForm::LoadSettings() {
 void TverbruikForm::SaveSettings() {
   TMemento* m = Memento();
   if (m == nullptr) return;
-  m->SetFloatListCount(0);
   SaveBounds();
-  while (m->FloatListCount() < 1)
-    m->AddFloatArray({0, 0, 0, 0});
-  m->SetFloatListCount(1);
-  m->AddFloatArray({static_cast<float>(static_cast<double>(WinstPercentage()) / MoneyScale)});
-  const bool expanded = resultaten_ != nullptr ? panelState_ == 2 : expandedSetting_;
-  m->SetBoolListCount(0);
-  m->AddBoolArray({rbArtikelen->isChecked(), rbPersoneel->isChecked(), rbAlgemeen->isChecked()});
-  m->AddBoolArray({expanded});
-  m->AddBoolArray({cbAutoWinstPerc->isChecked()});
+  SetMementoFloatList(
+      *m, 1, TFloatList{static_cast<float>(static_cast<double>(WinstPercentage()) / MoneyScale)});
+  SetMementoBoolArray(
+      *m, 0, {rbArtikelen->isChecked(), rbPersoneel->isChecked(), rbAlgemeen->isChecked()});
+  // The panel's state is only known once the panel was made.
+  if (resultaten_ != nullptr) SetMementoBoolArray(*m, 1, {panelState_ == 2});
+  SetMementoBoolArray(*m, 2, {cbAutoWinstPerc->isChecked()});
   if (current_ != nullptr)
     for (TbaseVerbruikForm* page : pages_)
       page->SaveGridSettings();
@@ -477,6 +479,22 @@ void TverbruikForm::UpdateActies() {
   Actie("VerwijderVerbruik")->setEnabled(gekozen);
   Actie("KopieerVerbruik")->setEnabled(gekozen);
   Actie("actToonResultaten")->setEnabled(Project() != nullptr);
+  Actie("editKorting")->setEnabled(handler_ != nullptr && handler_->IsProjectRegiewerk());
+}
+
+void TverbruikForm::EditKorting() {
+  auto* order = dynamic_cast<TOrder*>(handler_);
+  if (order == nullptr || !order->IsProjectRegiewerk()) return;
+  TkortingForm dialoog(this);
+  TMoney korting = order->GetKorting();
+  std::string reden = order->GetRedenKorting();
+  const int result = dialoog.Execute(GetReadOnly() ? 1 : 0, korting, reden,
+                                     static_cast<double>(order->GetBtwPercentage()) / MoneyScale,
+                                     order->GetTotaalKosten(1));
+  if (result == mrCancel || GetReadOnly()) return;
+  order->SetKorting(korting);
+  order->SetRedenKorting(reden);
+  ShowTotals();
 }
 
 // ---- New, copy, delete ----
@@ -720,8 +738,16 @@ void TverbruikForm::SetPanelInterval(int ms) {
 void TverbruikForm::LayOutResultaten() {
   if (resultaten_ == nullptr) return;
   const QRect r = gbResultaten->contentsRect();
+  // Never lower than its table, so that a half-open panel clips the labels
+  // instead of squeezing them.
   resultaten_->setGeometry(r.left() + 10, 7, std::max(50, r.width() - 20),
-                           std::max(resultaten_->ContentHeight(), r.height() - 14));
+                           std::max(resultaten_->sizeHint().height(), r.height() - 14));
+}
+
+void TverbruikForm::showEvent(QShowEvent* event) {
+  TZylBaseForm::showEvent(event);
+  Prepare();
+  if (!begun_) Begin();
 }
 
 void TverbruikForm::resizeEvent(QResizeEvent* event) {

@@ -99,6 +99,8 @@ class TverbruikForm : public TZylBaseForm {
   void KopieerVerbruik();
   void VerwijderVerbruik();
   void HerberekenWinstPerc();
+  // The project's discount (time and material only).
+  void EditKorting();
   void Sluiten();
 
   // Posts one of the form's internal messages (1024 totals, 1025 modal
@@ -113,6 +115,8 @@ class TverbruikForm : public TZylBaseForm {
   // an open drop-down list.
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // Opened by name: the order is taken when the form first shows.
+  void showEvent(QShowEvent* event) override;
 
  private:
   void PlacePages(bool activate);
@@ -131,6 +135,7 @@ class TverbruikForm : public TZylBaseForm {
   TBaseVerbruikHandler* handler_ = nullptr;  // not owned
   bool fixedProject_ = false;
   bool prepared_ = false;
+  bool begun_ = false;
   bool closed_ = false;
   TBaseVerbruik* showBooking_ = nullptr;
   int showColumn_ = -1;

@@ -206,15 +206,14 @@ void TUurVerbruikMeerPersoneelForm::LoadSettings() {
   TZylBaseDialogForm::LoadSettings();
   TMemento* m = Memento();
   std::vector<int> ids;
-  if (m->IntListCount() == 2 && m->IntList(0)->Count() == 20 && m->IntList(1)->Count() == 2) {
+  if (MementoIntShapeIs(*m, {20, 2})) {
     for (int i = 0; i < 20; ++i)
       ids.push_back(m->IntList(0)->Get(i));
     edUren->setText(QString::number(m->IntList(1)->Get(0)));
     edMinuten->setText(QString::number(m->IntList(1)->Get(1)));
   } else {
-    m->SetIntListCount(0);
-    m->AddIntArray(std::vector<int32_t>(20, -1));
-    m->AddIntArray({0, 0});
+    SetMementoIntArray(*m, 0, std::vector<int32_t>(20, -1));
+    SetMementoIntArray(*m, 1, {0, 0});
   }
   lbPersoneel->clear();
   for (Tpersoneel* p : PersoneelInDienst()) {
@@ -225,26 +224,26 @@ void TUurVerbruikMeerPersoneelForm::LoadSettings() {
     item->setCheckState(gekozen ? Qt::Checked : Qt::Unchecked);
   }
   const QDate vandaag = DagAlsQDate(Today());
-  if (m->FloatListCount() == 2 && m->FloatList(0)->Count() == 4 && m->FloatList(1)->Count() == 2) {
+  if (MementoFloatShapeIs(*m, {4, 2})) {
     LoadBounds();
     TDateTime van = 0, tot = 0;
     if (!HerstelBoekPeriode(m->FloatList(1)->Get(0), m->FloatList(1)->Get(1), Today(), van, tot)) {
+      // Too long for the picker: today, and the weekend boxes as they are.
       calendar->SelectRange(vandaag, vandaag);
       return;
     }
     calendar->SelectRange(DagAlsQDate(van), DagAlsQDate(tot));
   } else {
-    m->SetFloatListCount(0);
     SaveBounds();
-    m->AddFloatArray({0, 0});
+    SetMementoFloatList(*m, 1, TFloatList{0, 0});
     calendar->SelectRange(vandaag, vandaag);
   }
-  if (m->BoolListCount() == 1 && m->BoolList(0)->Count() == 2) {
+  if (MementoBoolShapeIs(*m, {2})) {
     cbZaterdag->setChecked(m->BoolList(0)->Get(0));
     cbZondag->setChecked(m->BoolList(0)->Get(1));
   } else {
     m->SetBoolListCount(0);
-    m->AddBoolArray({false, false});
+    SetMementoBoolArray(*m, 0, {false, false});
   }
 }
 
@@ -259,18 +258,14 @@ void TUurVerbruikMeerPersoneelForm::SaveSettings() {
   if (!TryStrToInt(edUren->text().toStdString(), uren) ||
       !TryStrToInt(edMinuten->text().toStdString(), minuten))
     uren = minuten = 0;
-  m->SetIntListCount(0);
-  m->AddIntArray(ids);
-  m->AddIntArray({uren, minuten});
-  m->SetFloatListCount(0);
+  SetMementoIntArray(*m, 0, ids);
+  SetMementoIntArray(*m, 1, {uren, minuten});
   SaveBounds();
-  while (m->FloatListCount() < 1)
-    m->AddFloatArray({0, 0, 0, 0});
-  m->SetFloatListCount(1);
-  m->AddFloatArray({static_cast<float>(QDateAlsDag(calendar->Date())),
-                    static_cast<float>(QDateAlsDag(calendar->EndDate()))});
-  m->SetBoolListCount(0);
-  m->AddBoolArray({cbZaterdag->isChecked(), cbZondag->isChecked()});
+  // Whole days: a float keeps day numbers of this era exactly.
+  SetMementoFloatList(*m, 1,
+                      TFloatList{static_cast<float>(QDateAlsDag(calendar->Date())),
+                                 static_cast<float>(QDateAlsDag(calendar->EndDate()))});
+  SetMementoBoolArray(*m, 0, {cbZaterdag->isChecked(), cbZondag->isChecked()});
 }
 
 // ---- The hours page ----

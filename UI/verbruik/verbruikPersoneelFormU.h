@@ -72,12 +72,12 @@ class TVerbruikPersoneelForm : public TbaseVerbruikForm {
   void ShowRow(int row) override;
   TBaseVerbruik* CreateVerbruik() override;
   int GetDateColumn() override { return IsRegie() ? 2 : 1; }
+  int NewRowColumn() override { return IsRegie() ? 1 : 2; }
   TFloatList getDefaultColWidths() override;
   void Fill() override;
   // Books through the multi-staff dialog; the last booking made.
   TBaseVerbruik* NewVerbruik() override;
 
-  // The dialog used by NewVerbruik (tests script it through the runner).
   TVerbruikPersoneel* RowBooking(int row) const;
 
  private:
