@@ -1,6 +1,5 @@
 #include "UI/verbruik/verbruikArtikelFormU.h"
 
-#include <algorithm>
 
 #include "All/widgets/zylComponents.h"
 #include "DataAccess/baseSessionUIu.h"
@@ -66,13 +65,6 @@ TVerbruikArtikelForm::TVerbruikArtikelForm(QWidget* owner) : TbaseVerbruikForm(o
     valid = ValidateCell(col, row, oldText, text);
   };
   grVerbruik->OnSetEllipsis = [this](QObject*, int, int row) { ChangeArtikel(row); };
-  grVerbruik->OnEnterLastCell = [this](int& nextCol, int& nextRow) {
-    if (GetReadOnly()) return;
-    if (TBaseVerbruik* v = NewVerbruik()) {
-      nextRow = std::max(1, grVerbruik->IndexOfRowObject(v));
-      nextCol = 1;
-    }
-  };
   grVerbruik->SetOnGetHint(
       [this](QObject*, int, int, int col, int row, int& dx, int& dy, TGridHintform* hint) {
         const std::string tekst = HintAt(col, row);

@@ -21,6 +21,7 @@ class TVerbruikArtikelForm : public TbaseVerbruikForm {
   TBaseVerbruik* CreateVerbruik() override;
   int GetDateColumn() override;
   TFloatList getDefaultColWidths() override;
+  int NewRowColumn() override { return 1; }
   void Fill() override;
   // Books every article chosen in the chooser (several allowed); the last
   // booking made, nullptr when nothing was chosen.
