@@ -1,6 +1,5 @@
 #include "UI/verbruik/verbruikArtikelFormU.h"
 
-
 #include "All/widgets/zylComponents.h"
 #include "DataAccess/baseSessionUIu.h"
 #include "UI/verbruik/kiesArtikelForm3U.h"
