@@ -379,19 +379,7 @@ void TverbruikForm::LoadSettings() {
     edWinstPerc->setText(QString::number(kStandaardWinstPercentage));
   }
   if (MementoBoolShapeIs(*m, {3, 1, 1})) {
-    if (showBooking_ != nullptr) {
-      switch (TBaseVerbruikHandler::GetVerbruikGroep(showBooking_)) {
-        case 0:
-          rbPersoneel->setChecked(true);
-          break;
-        case 2:
-          rbAlgemeen->setChecked(true);
-          break;
-        default:
-          rbArtikelen->setChecked(true);
-          break;
-      }
-    } else {
+    if (showBooking_ == nullptr) {
       const TBoolList& r = *m->BoolList(0);
       QSignalBlocker b1(rbArtikelen), b2(rbPersoneel), b3(rbAlgemeen);
       if (r.Get(0)) rbArtikelen->setChecked(true);
@@ -408,6 +396,21 @@ void TverbruikForm::LoadSettings() {
     SetMementoBoolArray(*m, 1, {true});
     SetMementoBoolArray(*m, 2, {cbAutoWinstPerc->isChecked()});
     expandedSetting_ = true;
+  }
+  // The booking to show decides the page, also before anything was
+  // remembered: else its row could not be selected.
+  if (showBooking_ != nullptr) {
+    switch (TBaseVerbruikHandler::GetVerbruikGroep(showBooking_)) {
+      case 0:
+        rbPersoneel->setChecked(true);
+        break;
+      case 2:
+        rbAlgemeen->setChecked(true);
+        break;
+      default:
+        rbArtikelen->setChecked(true);
+        break;
+    }
   }
   FollowPageIcons();
   edWinstPerc->setEnabled(cbAutoWinstPerc->isChecked());

@@ -418,3 +418,26 @@ TEST_F(VerbruikUrenTest, SessionHintStaysOnlyOverAnOpenDropDownsItem) {
     form.Sluiten();
   });
 }
+
+TEST_F(VerbruikUrenTest, OpenedOnABookingShowsItsPageAndRowFromTheFirstUse) {
+  TOrder* order = project->GetOrder();
+  TVerbruikPersoneel* gezocht = nullptr;
+  for (int dag = 7; dag <= 9; ++dag) {
+    auto* v = new TVerbruikPersoneel();
+    v->SetPersoneel(personeel[1]);
+    v->SetTijd(30 * dag);
+    v->SetDatum(EncodeDate(2026, 12, dag));
+    order->AddVerbruik(v, true);
+    if (dag == 8) gezocht = v;
+  }
+  TverbruikForm form;
+  runner.Then([&](QDialog&) {
+    QApplication::processEvents();
+    ASSERT_EQ(form.CurrentPage(), form.Pagina(vpPersoneel));
+    EXPECT_EQ(form.CurrentPage()->SelectedVerbruik(), gezocht);
+    EXPECT_EQ(form.CurrentPage()->Grid()->Col(), 1);
+    form.Sluiten();
+  });
+  form.Execute(order, false, false, gezocht, 1);
+  EXPECT_TRUE(runner.Done());
+}
