@@ -1047,7 +1047,7 @@ int TMainForm::OpenMeerwerk() {
     readOnly = true;
   }
   const int result =
-      OpenVoorProject(*project, "TverbruikForm", "Meerwerk", readOnly, kVerbruikMeerwerk);
+      OpenVoorProject(*project, "TmeerwerkVerbruikForm", "Meerwerk", readOnly, kVerbruikMeerwerk);
   if (!readOnly)
     if (TMeerWerk* meerwerk = project->GetMeerWerk()) meerwerk->StoreTotalsInProject();
   NaProjectVenster(*project);

@@ -1,7 +1,12 @@
 #include "UI/verbruik/verbruikRegistratieU.h"
 
 #include "UI/formRegistryU.h"
+#include "UI/verbruik/VerbruikAlgemeenFormU.h"
+#include "UI/verbruik/editLastChosenArtikelenFormU.h"
+#include "UI/verbruik/kiesArtikelForm3U.h"
+#include "UI/verbruik/meerwerkVerbruikFormU.h"
 #include "UI/verbruik/resultatenFormU.h"
+#include "UI/verbruik/verbruikArtikelFormU.h"
 #include "UI/verbruik/verbruikFormU.h"
 #include "UI/verbruik/verbruikPersoneelFormU.h"
 
@@ -17,6 +22,14 @@ void RegisterVerbruikForms() {
         TResultatenPPEenheidAangenomenMeerwerkForm::StaticFormClass(),
         TUurVerbruikMeerPersoneelForm::StaticFormClass()})
     RegisterFormClass(cls);
+  for (TFormClass cls :
+       {TKiesArtikelForm3::StaticFormClass(), TeditLastChosenArtikelenForm::StaticFormClass(),
+        TmeerwerkVerbruikForm::StaticFormClass()})
+    RegisterFormClass(cls);
+  RegisterVerbruikPagina(vpArtikelen,
+                         [](QWidget* parent) { return new TVerbruikArtikelForm(parent); });
+  RegisterVerbruikPagina(vpAlgemeen,
+                         [](QWidget* parent) { return new TVerbruikAlgemeenForm(parent); });
   RegisterVerbruikPagina(vpPersoneel,
                          [](QWidget* parent) { return new TVerbruikPersoneelForm(parent); });
 }

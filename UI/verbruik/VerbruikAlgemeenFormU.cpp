@@ -1,0 +1,118 @@
+#include "UI/verbruik/VerbruikAlgemeenFormU.h"
+
+#include <optional>
+
+#include "All/widgets/zylComponents.h"
+#include "DataAccess/baseSessionUIu.h"
+#include "UI/verbruik/verbruikFormU.h"
+#include "classes/orders.h"
+#include "classes/verbruikPaginasU.h"
+#include "classes/verbruikU.h"
+#include "compon/SortGrid.h"
+
+TVerbruikAlgemeenForm::TVerbruikAlgemeenForm(QWidget* owner) : TbaseVerbruikForm(owner) {
+  SetTag(grVerbruik, AlgemeenLayout(false).tag);
+  grVerbruik->OnIsEditable = [this](QObject*, int col, int row, bool& canEdit) {
+    canEdit =
+        !GetReadOnly() && RowBooking(row) != nullptr && AlgemeenLayout(IsRegie()).IsBewerkbaar(col);
+  };
+  grVerbruik->OnGetCellFormat = [this](QObject*, int col, int row, TGridDrawState,
+                                       TFormatOptions& f, TEditorKind& kind) {
+    f.Font.Color = clBlack;
+    if (row == 0) {
+      SetHeaderCellFormat(grVerbruik, true, f);
+      return;
+    }
+    if (col == GetDateColumn()) kind = ekDate;
+    if (col == 1 || col == 2)
+      f.AlignmentHorz = taCenter;
+    else if (col >= 3)
+      f.AlignmentHorz = taRightJustify;
+  };
+  grVerbruik->OnCellValidate = [this](QObject*, int col, int row, const std::string& oldText,
+                                      std::string& text, bool& valid) {
+    valid = ValidateCell(col, row, oldText, text);
+  };
+}
+
+TVerbruikAlgemeen* TVerbruikAlgemeenForm::RowBooking(int row) const {
+  return dynamic_cast<TVerbruikAlgemeen*>(RowVerbruik(row));
+}
+
+TSortStyle TVerbruikAlgemeenForm::GetSortStyleRegie(int col) {
+  const TVerbruikLayout& layout = AlgemeenLayout(true);
+  return col >= 0 && col < static_cast<int>(layout.kolommen.size()) ? layout.kolommen[col].sortering
+                                                                    : ssNormal;
+}
+
+TSortStyle TVerbruikAlgemeenForm::GetSortStyle(int col) {
+  const TVerbruikLayout& layout = AlgemeenLayout(false);
+  return col >= 0 && col < static_cast<int>(layout.kolommen.size()) ? layout.kolommen[col].sortering
+                                                                    : ssNormal;
+}
+
+void TVerbruikAlgemeenForm::SetupColumns() {
+  const TVerbruikLayout& layout = AlgemeenLayout(IsRegie());
+  SetTag(grVerbruik, layout.tag);
+  TXStringList koppen;
+  for (const TVerbruikKolom& k : layout.kolommen)
+    koppen.Add(k.kop);
+  SetGridHeadersFromList(grVerbruik, koppen);
+}
+
+TFloatList TVerbruikAlgemeenForm::getDefaultColWidths() {
+  if (IsRegie()) return TFloatList{30, 20, 20, 12, 12};
+  return TFloatList{64, 13, 12, 10};
+}
+
+void TVerbruikAlgemeenForm::ShowRow(int row) {
+  TVerbruikAlgemeen* v = RowBooking(row);
+  if (v == nullptr) return;
+  const std::vector<std::string> cellen = AlgemeenRij(*v, IsRegie());
+  for (size_t k = 0; k < cellen.size(); ++k)
+    grVerbruik->SetCells(static_cast<int>(k), row, cellen[k]);
+}
+
+void TVerbruikAlgemeenForm::Fill() {
+  grVerbruik->SaveState();
+  std::vector<TBaseVerbruik*> boekingen;
+  if (Handler() != nullptr)
+    for (int i = 0; i < Handler()->AantalVerbruikAlgemeen(); ++i)
+      boekingen.push_back(Handler()->GetVerbruikAlgemeen(i));
+  FillRows(boekingen);
+  grVerbruik->Resort();
+  grVerbruik->RestoreState();
+}
+
+TBaseVerbruik* TVerbruikAlgemeenForm::CreateVerbruik() {
+  auto* v = new TVerbruikAlgemeen();
+  v->SetDatum(Now());
+  return v;
+}
+
+bool TVerbruikAlgemeenForm::ShowsWinstPercentage() {
+  return Handler() != nullptr && (Handler()->IsProjectRegiewerk() || Handler()->IsRegiewerk());
+}
+
+bool TVerbruikAlgemeenForm::ValidateCell(int col, int row, const std::string& oldText,
+                                         std::string& text) {
+  TVerbruikAlgemeen* v = RowBooking(row);
+  if (v == nullptr) return true;
+  std::optional<TMoney> winst;
+  if (TverbruikForm* owner = Owner(); owner != nullptr && owner->AutoWinstPercentage())
+    winst = owner->WinstPercentage();
+  const TCelInvoer invoer = ZetAlgemeenCel(*v, IsRegie(), col, text, winst);
+  ShowRow(row);
+  if (!invoer.geldig) {
+    if (invoer.melding.empty()) {
+      // Dates come from the picker: the cell keeps what it showed.
+      text = oldText;
+      return true;
+    }
+    ShowMessageBeep(invoer.melding);
+    return false;
+  }
+  text = grVerbruik->Cells(col, row);
+  if (invoer.herbereken) Recompute();
+  return true;
+}
