@@ -7,6 +7,7 @@
 #include "UI/kies/kiesBouwdeelFormsU.h"
 #include "UI/kies/kiesConcrBewerkingenU.h"
 #include "UI/kies/kiesIDObjectFormU.h"
+#include "UI/kies/kiesSysteemAlleOGU.h"
 #include "UI/kies/kiesSysteemBewerkingU.h"
 #include "UI/kies/profielenFormU.h"
 
@@ -35,6 +36,27 @@ void OpenBouwdeelKiezerNaastCalc(TbaseCalcForm& calcForm, TbaseCalcForm::TBouwde
   });
 }
 
+// The calculation editor's "Selecteer systeem": the chooser as a window of
+// the editor; its current system is the editor's chosen one until it closes.
+QWidget* OpenSysteemKiezerNaastCalc(TbaseCalcForm& calcForm, Tondergrond* ondergrond,
+                                    std::function<void()> gesloten) {
+  auto* kiezer = new TkiesSysteemAlleOndergrondenForm(&calcForm);
+  kiezer->setWindowFlag(Qt::Window);
+  kiezer->setAttribute(Qt::WA_DeleteOnClose);
+  QPointer<TbaseCalcForm> calc(&calcForm);
+  kiezer->Execute(
+      ondergrond,
+      [calc](TkiesSysteemAlleOndergrondenForm& form) {
+        if (calc == nullptr) return;
+        calc->ZetGekozenSysteem(form.GetGekozen() != nullptr ? form.GetGekozen()->GetCode() : "");
+        calc->Grid()->InvalidateGrid();
+      },
+      [calc, gesloten = std::move(gesloten)] {
+        if (calc != nullptr) gesloten();
+      });
+  return kiezer;
+}
+
 }  // namespace
 
 void RegisterKiesForms() {
@@ -43,7 +65,12 @@ void RegisterKiesForms() {
         TkiesBouwdeelSoortForm::StaticFormClass(), TKiesBouwdeelSoortCBForm::StaticFormClass(),
         TKiesProfielForm::StaticFormClass(), TprofielenForm::StaticFormClass(),
         TKiesSysteemForm::StaticFormClass(), TKiesBewerkingForm::StaticFormClass(),
-        TKiesConcrBewerkingenForm::StaticFormClass()})
+        TKiesConcrBewerkingenForm::StaticFormClass(),
+        TKiesConcrBewerkingArtikelForm::StaticFormClass(),
+        TKiesConcrBewerkingArtikelPrijsForm::StaticFormClass(),
+        TKiesConcrBewerkingenNewArtForm::StaticFormClass(),
+        TkiesSysteemAlleOndergrondenForm::StaticFormClass()})
     RegisterFormClass(cls);
   TbaseCalcForm::SetBouwdeelKiezer(&OpenBouwdeelKiezerNaastCalc);
+  TbaseCalcForm::SetSysteemKiezer(&OpenSysteemKiezerNaastCalc);
 }
