@@ -13,6 +13,20 @@
 #include "classes/systeemU.h"
 #include "compon/SortGrid.h"
 #include "calcDemoFixture.h"
+#include "classes/concrArtikelU.h"
+#include "recordingSessionUI.h"
+
+// Answers the article question with the given article.
+class TAlleOGArtikelUI : public TRecordingSessionUI {
+ public:
+  int KiesArtikel(const std::vector<std::string>& caption, TObject* object, bool flag,
+                  TIdList& lijst, TObject* bouwdeel) override {
+    TRecordingSessionUI::KiesArtikel(caption, object, flag, lijst, bouwdeel);
+    return mrOk;
+  }
+  TArtikel* GetGekozenArtikel() override { return artikel; }
+  TArtikel* artikel = nullptr;
+};
 
 class KiesSysteemAlleOG : public TCalcDemoTest {
  protected:
@@ -42,7 +56,7 @@ TEST_F(KiesSysteemAlleOG, AClickOnTheSystemCellAppliesTheChosenSystem) {
   eigen->SetCode("O950");
   eigen->SetOndergrond(ondergrond);
   auto* sb = new TSysteemBewerking();
-  sb->SetBewerking(regel->GetBewerking(1)->GetBewerking());
+  sb->SetBewerking(regel->GetBewerking(0)->GetBewerking());
   eigen->AddSysteemBewerking(sb, false);
   catalogus.AddSysteem(eigen);
   // A line of another substrate, made for the test.
@@ -84,9 +98,16 @@ TEST_F(KiesSysteemAlleOG, AClickOnTheSystemCellAppliesTheChosenSystem) {
     EXPECT_EQ(calcForm.GekozenSysteem(), "O950");
 
     // Applied to the line with a click on its system cell: its operations go.
-    ui.answers["VraagBewerkingenKopie"] = 0;
-    calcForm.PasGekozenSysteemToe(calcForm.RijVan(regel));
+    TAlleOGArtikelUI artikelUI;
+    artikelUI.artikel = regel->GetBewerking(1)->GetConcrArtikel()->GetArtikel();
+    artikelUI.answers["VraagBewerkingenKopie"] = 0;
+    // A real click on the line's yellow cell.
+    const QRect cel =
+        calcForm.Grid()->CellRect(calcForm.Kolommen().GridKolom(ckSysteem), calcForm.RijVan(regel));
+    ASSERT_FALSE(cel.isEmpty());
+    QTest::mouseClick(calcForm.Grid()->viewport(), Qt::LeftButton, Qt::NoModifier, cel.center());
     VerwerkAlleOG();
+    EXPECT_EQ(artikelUI.CallsOf("VraagBewerkingenKopie").size(), 1u);
     EXPECT_EQ(BewerkingenVan(regel), std::vector<TBewerking*>{sb->GetBewerking()});
     EXPECT_EQ(regel->GetBewerking(0)->GetSysteem(), eigen);
 
@@ -98,11 +119,11 @@ TEST_F(KiesSysteemAlleOG, AClickOnTheSystemCellAppliesTheChosenSystem) {
     auto* anderRegel = dynamic_cast<TProjectDeelRegel*>(Deel(0, 0)->GetRegelElt(1));
     ASSERT_NE(anderRegel, nullptr);
     ASSERT_EQ(anderRegel->GetBouwdeel(), anderDeel);
-    ui.calls.clear();
+    artikelUI.calls.clear();
     calcForm.PasGekozenSysteemToe(calcForm.RijVan(anderRegel));
     VerwerkAlleOG();
     EXPECT_EQ(anderRegel->BewerkingCount(), 0);
-    EXPECT_EQ(ui.CallsOf("ShowMessage"),
+    EXPECT_EQ(artikelUI.CallsOf("ShowMessage"),
               std::vector<std::string>{"Bouwdeel " + anderDeel->GetName() + " heeft ondergrond " +
                                        ander->GetName() + ",\r\nterwijl het systeem O950 bedoeld "
                                        "is voor ondergrond " + ondergrond->GetName()});
