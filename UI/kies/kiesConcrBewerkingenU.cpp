@@ -117,9 +117,10 @@ int TBaseKiesConcrBewerkingenForm::Voer(TPrjCompList& aangeboden, TPrjCompList& 
   TFloatList lijst;
   for (float p : procenten)
     lijst.Add(p);
-  LoadGridColumnsList(grBewerkingen, &lijst, true);
   LoadSettings();
   if (MementoFloatShapeIs(*Memento(), {4})) ApplyScaledBounds(Memento()->FloatList(0), this);
+  SchikVoorKolommen(*this);
+  LoadGridColumnsList(grBewerkingen, &lijst, true);
   grBewerkingen->BeginUpdate();
   grBewerkingen->SetRowCount(aangeboden.Count() + 1);
   for (int i = 0; i < aangeboden.Count(); ++i) {

@@ -96,6 +96,7 @@ void TkiesSysteemAlleOndergrondenForm::Execute(Tondergrond* ondergrond, TBijKeuz
   SelectComboBoxObject(cbOndergrond, ondergrond_);
   if (cbOndergrond->currentIndex() < 0) cbOndergrond->setCurrentIndex(0);
   bijKeuze_ = std::move(bijKeuze);
+  SchikVoorKolommen(*this);
   LoadGridColumns(grSystemen, {100}, true);
   Vul();
   MeldKeuze();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QResizeEvent>
 
 #include "All/widgets/zylComponents.h"
 #include "All/widgets/zylControls.h"
@@ -29,6 +30,11 @@ TZylSessionCatalogus& KiesSysteemSessie() {
 }
 
 }  // namespace
+
+void SchikVoorKolommen(QWidget& form) {
+  QResizeEvent schik(form.size(), form.size());
+  QApplication::sendEvent(&form, &schik);
+}
 
 TZylColor& GebruikersItemKleur() {
   static TZylColor kleur = 0xE0E0E0;
@@ -123,6 +129,7 @@ int TKiesSysteemForm::Execute(Tondergrond* ondergrond, bool geenVoorkeuze) {
   if (!MementoIntShapeIs(m, {1})) SetMementoIntArray(m, 0, {-1});
   if (m.BoolListCount() < 1 || m.BoolList(0)->Count() != 1) SetMementoBoolList(m, 0, TBoolList{true});
   const bool zoekFocus = m.BoolList(0)->Get(0);
+  SchikVoorKolommen(*this);
   LoadGridColumns(grSystemen, {25, 75}, true);
   Vul();
   int rij = 1;

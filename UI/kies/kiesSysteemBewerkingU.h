@@ -20,6 +20,10 @@ class TZylBitButton;
 class TzoekForm;
 class QComboBox;
 
+// Lays the form's controls out for its size now, so that a grid's column
+// widths can be set before the form is first shown.
+void SchikVoorKolommen(QWidget& form);
+
 // The row colour of a user's own item in the system lists.
 TZylColor& GebruikersItemKleur();
 

@@ -13,6 +13,7 @@
 #include "UI/kies/core/profielKeuzeU.h"
 #include "UI/kies/kiesBouwdeelFormsU.h"
 #include "UI/kies/kiesIDObjectFormU.h"
+#include "UI/kies/kiesSysteemBewerkingU.h"
 #include "classes/bewerkingU.h"
 #include "classes/normBoekU.h"
 #include "compon/SortGrid.h"
@@ -129,6 +130,7 @@ int TprofielenForm::Execute(TprofielHandler& handler, Tprofiel* profiel) {
   profiel_ = profiel != nullptr ? profiel : handler.GetActiefProfiel();
   LoadSettings();
   if (MementoFloatShapeIs(*Memento(), {4})) LoadBounds();
+  SchikVoorKolommen(*this);
   LoadGridColumns(grProfielRegels, {30, 25, 15, 30}, true);
   SetMenuImages(menu_);
   VulCombo();

@@ -204,6 +204,7 @@ void TsystemenForm::Voorbereid() {
   grSystemen->SetCells(kolSysCode, 0, "Code");
   grSystemen->SetCells(kolSysOndergrond, 0, "Ondergrond");
   grSystemen->SetCells(kolSysInhoud, 0, "Inhoud");
+  SchikVoorKolommen(*this);
   LoadGridColumns(grSystemen, {15, 25, 60}, true);
   VulGrid(true);
 }
@@ -676,9 +677,10 @@ void TsystemenForm::resizeEvent(QResizeEvent* event) {
   }
   y += 32;
   x = links;
+  const int breed = std::max(60, (rechts - 12) / 4);
   for (const char* naam : {"NieuwSysteem", "KopierSysteem", "WisSysteem", "ExtraInfo"}) {
-    if (auto* knop = findChild<TZylBitButton*>(naam)) knop->setGeometry(x, y, 70, 26);
-    x += 74;
+    if (auto* knop = findChild<TZylBitButton*>(naam)) knop->setGeometry(x, y, breed, 26);
+    x += breed + 4;
   }
   y += 34;
   pnlPrikbord_->setGeometry(links, y, rechts, 80);

@@ -14,6 +14,7 @@
 #include "UI/uiTestSupport.h"
 #include "classes/bewerkingU.h"
 #include "classes/systeemU.h"
+#include "UI/baseForms/ZoekFormU.h"
 #include "compon/SortGrid.h"
 #include "demoCatalogusFixture.h"
 
@@ -142,6 +143,10 @@ TEST_F(SystemenForm, NewSystemPinboardPastedTwiceAndAWrongSubstrateDrop) {
     ASSERT_EQ(Berichten().size(), 1u);
     EXPECT_NE(Berichten()[0].find("heeft de verkeerde ondergrond"), std::string::npos);
     EXPECT_NE(Berichten()[0].find("\nAlle kopieeracties worden geannuleerd"), std::string::npos);
+
+    // A picture of the editor for the notes, when a folder is named.
+    if (const char* map = std::getenv("ZYL_SHOTS"))
+      form.grab().save(QString::fromUtf8(map) + "/systemen-34.png");
 
     // The bin empties the pinboard.
     form.DropInPrullenbak(form.imgPrikbordVol);
@@ -291,4 +296,60 @@ TEST_F(SystemenForm, TheEditDialogWarnsOfAnExistingCodeAndTakesTheLongText) {
   TeditSysteemForm weer;
   EXPECT_EQ(weer.Execute(*eigen, false, CodeBestaatIn(catalogus)), mrCancel);
   EXPECT_EQ(eigen->GetName(), "Eigen systeem");
+}
+
+// The modal chooser: the search box's focus is remembered, "Info" shows the
+// system read-only, and a user's system has its own row colour.
+TEST_F(SystemenForm, TheSystemChoosersSearchFocusInfoAndColours) {
+  ZoekSystemen();
+  Tondergrond* o = metBewerkingen->GetOndergrond();
+  auto* eigen = new TSysteem(960, true);
+  eigen->SetCode("N960");
+  eigen->SetOndergrond(o);
+  eigen->SetOrigin(OriginGebruiker);
+  catalogus.AddSysteem(eigen);
+  runner.Then([&](QDialog& d) {
+    auto& kies = dynamic_cast<TKiesSysteemForm&>(d);
+    EXPECT_TRUE(kies.ZoekHadFocus());  // first use
+    EXPECT_TRUE(kies.Zoek()->isAncestorOf(QApplication::focusWidget()) ||
+                QApplication::focusWidget() == kies.Zoek());
+    kies.Grid()->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(kies.ZoekHadFocus());
+    // The colours: a user's row, a program row, the selected row.
+    for (int r = 1; r < kies.Grid()->RowCount(); ++r) {
+      auto* s = dynamic_cast<TSysteem*>(kies.Grid()->GetRowObject(r));
+      if (s == nullptr || r == kies.Grid()->Row()) continue;
+      TFormatOptions format;
+      TEditorKind kind = ekPlain;
+      kies.Grid()->OnGetCellFormat(nullptr, 0, r, 0, format, kind);
+      EXPECT_EQ(format.Brush.Color, s == eigen ? 0xE0E0E0u : clWhiteColor) << s->GetCode();
+    }
+    TFormatOptions selectie;
+    TEditorKind kind = ekPlain;
+    kies.Grid()->OnGetCellFormat(nullptr, 0, kies.Grid()->Row(), gdSelected, selectie, kind);
+    EXPECT_EQ(selectie.Brush.Color, kies.Grid()->selColor());
+    // "Info": the current system, read-only.
+    for (int r = 1; r < kies.Grid()->RowCount(); ++r)
+      if (kies.Grid()->GetRowObject(r) == metBewerkingen) kies.Grid()->SetRow(r);
+    runner.Then([&](QDialog& info) {
+      auto& edit = dynamic_cast<TeditSysteemForm&>(info);
+      EXPECT_EQ(edit.edCode->text().toStdString(), metBewerkingen->GetCode());
+      EXPECT_TRUE(edit.edCode->isReadOnly());
+      EXPECT_TRUE(edit.CancelButton()->isHidden());
+      edit.OkButton()->click();
+    });
+    kies.btnInfo->click();
+    kies.btnAfbreken->click();
+  });
+  TKiesSysteemForm kies;
+  kies.Execute(o, false);
+  runner.Then([&](QDialog& d) {
+    auto& kies2 = dynamic_cast<TKiesSysteemForm&>(d);
+    EXPECT_FALSE(kies2.ZoekHadFocus());
+    EXPECT_TRUE(kies2.Grid()->hasFocus() || kies2.Grid()->isAncestorOf(QApplication::focusWidget()));
+    kies2.btnAfbreken->click();
+  });
+  TKiesSysteemForm weer;
+  weer.Execute(o, false);
 }
