@@ -29,6 +29,14 @@ TZylSessionCatalogus& KiesSysteemSessie() {
   return *session;
 }
 
+// The two buttons side by side with the gap between them, centred in the
+// form's width, on the bottom row.
+void PlaatsKiesKnoppen(QWidget& form, QWidget* links, QWidget* rechts, int gap) {
+  const int x = (form.width() - links->width() - rechts->width() - gap) / 2;
+  links->move(x, form.height() - 42);
+  rechts->move(x + links->width() + gap, form.height() - 42);
+}
+
 }  // namespace
 
 void SchikVoorKolommen(QWidget& form) {
@@ -281,9 +289,7 @@ void TKiesBewerkingForm::Besluit(int result) {
 
 bool TKiesBewerkingForm::event(QEvent* event) {
   if (event->type() == QEvent::WindowActivate) {
-    btnKies->move(0, height() - 42);
-    btnAfbreken->move(0, height() - 42);
-    CenterRowHorizontally({btnKies, btnAfbreken}, 100);
+    PlaatsKiesKnoppen(*this, btnKies, btnAfbreken, 100);
     if (lbBewerkingen->selectedItems().isEmpty() && lbBewerkingen->count() > 0) {
       QListWidgetItem* top = lbBewerkingen->itemAt(1, 1);
       (top != nullptr ? top : lbBewerkingen->item(0))->setSelected(true);
@@ -309,7 +315,5 @@ void TKiesBewerkingForm::resizeEvent(QResizeEvent* event) {
   TZylBaseForm::resizeEvent(event);
   lblOndergrond->setGeometry(92, 8, width() - 100, 22);
   lbBewerkingen->setGeometry(8, 36, width() - 16, height() - 36 - 52);
-  btnKies->move(0, height() - 42);
-  btnAfbreken->move(0, height() - 42);
-  CenterRowHorizontally({btnKies, btnAfbreken}, 10);
+  PlaatsKiesKnoppen(*this, btnKies, btnAfbreken, 10);
 }

@@ -419,7 +419,6 @@ void TsystemenForm::NieuweBewerking() {
     kiezer_ = new TKiesBewerkingForm(this);
     kiezer_->setWindowFlag(Qt::Window);
     kiezer_->setAttribute(Qt::WA_DeleteOnClose);
-    kiezer_->setStyleSheet(QStringLiteral("background-color: #d4d0c8"));
   }
   kiezer_->ExecuteVoorOndergrond(s->GetOndergrond(),
                                  [this](TKiesBewerkingForm&) { BewerkingenGekozen(); });

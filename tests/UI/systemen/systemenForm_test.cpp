@@ -244,6 +244,42 @@ TEST_F(SystemenForm, ProgramSystemsAreProtectedAndUserOperationsMoveAndGo) {
       EXPECT_TRUE(form.lbBewerkingen->item(0)->isSelected());
     }
 
+    // New operations from the chooser of the substrate's operations: dragged
+    // onto the list, then with its "Kies" (the chooser closes).
+    form.Actie("actNieuweBewerking")->trigger();
+    VerwerkSys();
+    TKiesBewerkingForm* kiezer = form.BewerkingKiezer();
+    ASSERT_NE(kiezer, nullptr);
+    EXPECT_TRUE(kiezer->isVisible());
+    ASSERT_GE(kiezer->lbBewerkingen->count(), 2);
+    TBewerking* b0 = nullptr;
+    TBewerking* b1 = dynamic_cast<TBewerking*>(ItemObject(kiezer->lbBewerkingen->item(1)));
+    for (int i = 0; i < kiezer->lbBewerkingen->count(); ++i)
+      EXPECT_EQ(dynamic_cast<TBewerking*>(ItemObject(kiezer->lbBewerkingen->item(i)))
+                    ->GetOndergrond(),
+                kopie->GetOndergrond());
+    // One the copy does not have yet, so no doubles are asked about.
+    int vrij = -1;
+    for (int i = 0; i < kiezer->lbBewerkingen->count() && vrij < 0; ++i)
+      if (!kopie->ContainsBewerking(
+              dynamic_cast<TBewerking*>(ItemObject(kiezer->lbBewerkingen->item(i)))))
+        vrij = i;
+    ASSERT_GE(vrij, 0);
+    b0 = dynamic_cast<TBewerking*>(ItemObject(kiezer->lbBewerkingen->item(vrij)));
+    kiezer->lbBewerkingen->clearSelection();
+    kiezer->lbBewerkingen->item(vrij)->setSelected(true);
+    const int voorDrop = kopie->SysteemBewerkingCount();
+    form.DropOpLijst(kiezer->lbBewerkingen, -1);
+    EXPECT_EQ(kopie->SysteemBewerkingCount(), voorDrop + 1);
+    kiezer->lbBewerkingen->clearSelection();
+    kiezer->lbBewerkingen->item(1)->setSelected(true);
+    kiezer->btnKies->click();
+    VerwerkSys();
+    EXPECT_EQ(kopie->SysteemBewerkingCount(), voorDrop + 2);
+    EXPECT_EQ(kopie->GetSysteemBewerking(voorDrop)->GetBewerking(), b0);
+    EXPECT_EQ(kopie->GetSysteemBewerking(voorDrop + 1)->GetBewerking(), b1);
+    EXPECT_TRUE(form.BewerkingKiezer() == nullptr || !form.BewerkingKiezer()->isVisible());
+
     // The user system is removed after Ja.
     ui.answers["Waarschuw"] = mrNo;
     form.Actie("WisSysteem")->trigger();
