@@ -24,6 +24,7 @@
 #include "DataAccess/baseSessionDataU.h"
 #include "DataAccess/baseSessionUIu.h"
 #include "DataAccess/projectFotosU.h"
+#include "DataAccess/zylSessionCatalogusU.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/baseDialogFormU.h"
 #include "UI/baseForms/fadeFormU.h"
@@ -41,9 +42,8 @@
 #include "classes/calcEditor/calcCellen.h"
 #include "classes/calcU.h"
 #include "classes/copyDataU.h"
-#include "DataAccess/zylSessionCatalogusU.h"
-#include "classes/systeemU.h"
 #include "classes/errorVisitorU.h"
+#include "classes/systeemU.h"
 #include "classes/toeslagU.h"
 #include "classes/zylSettingsU.h"
 #include "compon/SortGrid.h"
@@ -297,8 +297,7 @@ void TbaseCalcForm::BouwMenu() {
   actie("actCheck", "Controleer calculatie", "Controleer de calculatie", 140,
         [this] { Controleer(); });
   actie("actKiesSysteem", "Selecteer systeem",
-        "Kies een systeem uit een lijst van sytemen en pas die toe", 68,
-        [this] { KiesSysteem(); });
+        "Kies een systeem uit een lijst van sytemen en pas die toe", 68, [this] { KiesSysteem(); });
 
   bestand_ = menu_->addMenu(QStringLiteral("Bestand"));
   bestand_->addAction(Actie("Sluiten"));
@@ -934,13 +933,12 @@ void TbaseCalcForm::PasGekozenSysteemToe(int row) {
   Tondergrond* ondergrond =
       regel->GetBouwdeel() != nullptr ? regel->GetBouwdeel()->GetOndergrond() : nullptr;
   if (ondergrond != systeem->GetOndergrond()) {
-    WarningDlg("", Format("Bouwdeel %s heeft ondergrond %s,\r\nterwijl het systeem %s bedoeld is "
-                          "voor ondergrond %s",
-                          regel->GetBouwdeel() != nullptr ? regel->GetBouwdeel()->GetName() : "",
-                          ondergrond != nullptr ? ondergrond->GetName() : "", systeem->GetCode(),
-                          systeem->GetOndergrond() != nullptr
-                              ? systeem->GetOndergrond()->GetName()
-                              : ""));
+    WarningDlg(
+        "", Format("Bouwdeel %s heeft ondergrond %s,\r\nterwijl het systeem %s bedoeld is "
+                   "voor ondergrond %s",
+                   regel->GetBouwdeel() != nullptr ? regel->GetBouwdeel()->GetName() : "",
+                   ondergrond != nullptr ? ondergrond->GetName() : "", systeem->GetCode(),
+                   systeem->GetOndergrond() != nullptr ? systeem->GetOndergrond()->GetName() : ""));
     return;
   }
   toevoeger_->SetRegel(regel);

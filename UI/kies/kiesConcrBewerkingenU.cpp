@@ -151,9 +151,9 @@ void TBaseKiesConcrBewerkingenForm::resizeEvent(QResizeEvent* event) {
   TZylBaseForm::resizeEvent(event);
   reUitleg->setGeometry(8, 8, width() - 16, 50);
   int y = 64;
-  for (auto [kop, waarde] : {std::pair{lblBewerkingKop, lblBewerking},
-                             std::pair{lblBouwdeelKop, lblBouwdeel},
-                             std::pair{lblNieuwKop, lblNieuw}}) {
+  for (auto [kop, waarde] :
+       {std::pair{lblBewerkingKop, lblBewerking}, std::pair{lblBouwdeelKop, lblBouwdeel},
+        std::pair{lblNieuwKop, lblNieuw}}) {
     kop->setGeometry(8, y, 170, 20);
     waarde->setGeometry(180, y, width() - 190, 20);
     y += 22;
@@ -213,15 +213,14 @@ int TKiesConcrBewerkingArtikelForm::Execute(TPrjCompList& aangeboden, TPrjCompLi
   TconcrBewerking* eerste = KiesConcrEerste(aangeboden);
   const std::string bewerking = eerste->GetBewerking()->GetName();
   const std::string bouwdeel = KiesConcrBouwdeelNaam(eerste);
-  setWindowTitle(ToQString(
-      Format("Gewijzigde verbruiknorm voor %s op %s met artikel", bewerking, bouwdeel)));
+  setWindowTitle(
+      ToQString(Format("Gewijzigde verbruiknorm voor %s op %s met artikel", bewerking, bouwdeel)));
   lblBewerking->setText(ToQString(bewerking));
   lblBouwdeel->setText(ToQString(bouwdeel));
   lblNieuw->setText(ToQString(KiesConcrVerbruik(nieuw)));
   return Voer(aangeboden, gekozen, [](TconcrBewerking& o) {
     TConcrArtikel* a = o.GetConcrArtikel();
-    return std::vector<std::string>{o.GetBewerking()->GetName(),
-                                    a != nullptr ? a->GetName() : "",
+    return std::vector<std::string>{o.GetBewerking()->GetName(), a != nullptr ? a->GetName() : "",
                                     a != nullptr ? KiesConcrVerbruik(a->GetNormVerbruik()) : ""};
   });
 }
@@ -251,8 +250,7 @@ int TKiesConcrBewerkingArtikelPrijsForm::Execute(TPrjCompList& aangeboden, TPrjC
   lblNieuw->setText(ToQString(MoneyToStr(nieuw)));
   return Voer(aangeboden, gekozen, [](TconcrBewerking& o) {
     TConcrArtikel* a = o.GetConcrArtikel();
-    return std::vector<std::string>{o.GetBewerking()->GetName(),
-                                    a != nullptr ? a->GetName() : "",
+    return std::vector<std::string>{o.GetBewerking()->GetName(), a != nullptr ? a->GetName() : "",
                                     a != nullptr ? MoneyToStr(a->GetPrijs(PrijsVerkoop)) : ""};
   });
 }
@@ -271,9 +269,9 @@ TKiesConcrBewerkingenNewArtForm::TKiesConcrBewerkingenNewArtForm(QWidget* owner)
       btnHelp(new TZylBitButton(this)) {
   lblNieuwKop->setText(QStringLiteral("Nieuw artikel"));
   int y = 130;
-  for (auto [kop, waarde] : {std::pair{"Nieuwe prijs", lblPrijs},
-                             std::pair{"Nieuwe tijdnorm", lblTijdnorm},
-                             std::pair{"Nieuw verbruik", lblVerbruik}}) {
+  for (auto [kop, waarde] :
+       {std::pair{"Nieuwe prijs", lblPrijs}, std::pair{"Nieuwe tijdnorm", lblTijdnorm},
+        std::pair{"Nieuw verbruik", lblVerbruik}}) {
     auto* label = new QLabel(QString::fromUtf8(kop), this);
     label->setGeometry(8, y, 170, 20);
     waarde->setGeometry(180, y, 400, 20);
@@ -304,9 +302,9 @@ int TKiesConcrBewerkingenNewArtForm::Execute(TconcrBewerking& bewerking, TPrjCom
   const TMoney prijs = nieuwArtikel != nullptr && nieuwArtikel->GetPrijs() != nullptr
                            ? nieuwArtikel->GetPrijs()->GetPrijs(PrijsVerkoop)
                            : TMoney(0);
-  lblPrijs->setText(ToQString(
-      MoneyToStr(prijs) + "/" +
-      KiesConcrEenheid(nieuwArtikel != nullptr ? nieuwArtikel->GetEenheid() : nullptr)));
+  lblPrijs->setText(
+      ToQString(MoneyToStr(prijs) + "/" +
+                KiesConcrEenheid(nieuwArtikel != nullptr ? nieuwArtikel->GetEenheid() : nullptr)));
   lblTijdnorm->setText(ToQString(KiesVastGetal(std::max<int64_t>(0, bewerking.GetNormTijd()), 2) +
                                  " min/" + eenheid));
   TConcrArtikel* artikel = bewerking.GetConcrArtikel();
@@ -316,9 +314,9 @@ int TKiesConcrBewerkingenNewArtForm::Execute(TconcrBewerking& bewerking, TPrjCom
       eenheid));
   return Voer(aangeboden, gekozen, [](TconcrBewerking& o) {
     TConcrArtikel* a = o.GetConcrArtikel();
-    return std::vector<std::string>{
-        KiesVastGetal(o.GetNormTijd(), 2),
-        a != nullptr ? KiesConcrVerbruik(a->GetNormVerbruik()) : "",
-        a != nullptr ? a->GetName() : "", a != nullptr ? MoneyToStr(a->GetPrijs(PrijsVerkoop)) : ""};
+    return std::vector<std::string>{KiesVastGetal(o.GetNormTijd(), 2),
+                                    a != nullptr ? KiesConcrVerbruik(a->GetNormVerbruik()) : "",
+                                    a != nullptr ? a->GetName() : "",
+                                    a != nullptr ? MoneyToStr(a->GetPrijs(PrijsVerkoop)) : ""};
   });
 }

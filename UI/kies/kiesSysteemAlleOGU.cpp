@@ -89,8 +89,8 @@ void TkiesSysteemAlleOndergrondenForm::Execute(Tondergrond* ondergrond, TBijKeuz
   Tondergrond* onthouden = nullptr;
   if (auto* session = dynamic_cast<TZylSessionCatalogus*>(gSessionData))
     onthouden = session->GetOndergrondById(m.IntList(0)->Get(0));
-  ondergrond_ = onthouden != nullptr && onthouden->GetID() != GlasOndergrondIdAlleOG ? onthouden
-                                                                                      : nullptr;
+  ondergrond_ =
+      onthouden != nullptr && onthouden->GetID() != GlasOndergrondIdAlleOG ? onthouden : nullptr;
   if (ondergrond != nullptr && ondergrond->GetID() != GlasOndergrondIdAlleOG)
     ondergrond_ = ondergrond;
   SelectComboBoxObject(cbOndergrond, ondergrond_);

@@ -10,10 +10,10 @@
 #include "All/widgets/zylLists.h"
 #include "All/zylText.h"
 #include "DataAccess/zylSessionU.h"
-#include "UI/baseForms/mementoBoundsU.h"
-#include "classes/bewerkingU.h"
 #include "UI/baseForms/ZoekFormU.h"
+#include "UI/baseForms/mementoBoundsU.h"
 #include "UI/formRegistryU.h"
+#include "classes/bewerkingU.h"
 #include "classes/namedLiSearcher.h"
 #include "compon/SortGrid.h"
 #include "compon/setup.h"
@@ -135,7 +135,8 @@ int TKiesSysteemForm::Execute(Tondergrond* ondergrond, bool geenVoorkeuze) {
   else
     SetMementoFloatList(m, 0, *BoundsToScaledList(*this));
   if (!MementoIntShapeIs(m, {1})) SetMementoIntArray(m, 0, {-1});
-  if (m.BoolListCount() < 1 || m.BoolList(0)->Count() != 1) SetMementoBoolList(m, 0, TBoolList{true});
+  if (m.BoolListCount() < 1 || m.BoolList(0)->Count() != 1)
+    SetMementoBoolList(m, 0, TBoolList{true});
   const bool zoekFocus = m.BoolList(0)->Get(0);
   SchikVoorKolommen(*this);
   LoadGridColumns(grSystemen, {25, 75}, true);

@@ -5,8 +5,8 @@
 
 #include <QLabel>
 #include <QListWidget>
-#include <vector>
 #include <functional>
+#include <vector>
 
 #include "UI/baseForms/baseFrm.h"
 #include "UI/zylSessionUIu.h"

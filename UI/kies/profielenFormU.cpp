@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QMenuBar>
-#include <QToolBar>
 #include <QPushButton>
+#include <QToolBar>
 
 #include "All/widgets/zylComponents.h"
 #include "All/widgets/zylControls.h"

@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QMenuBar>
-#include <QScrollArea>
 #include <QScreen>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "All/widgets/zylControls.h"
@@ -211,7 +211,8 @@ TeditSysteemForm::TeditSysteemForm(QWidget* owner)
   QObject::connect(edCode, &QLineEdit::textChanged, this, [this] { CodeGewijzigd(); });
 
   QMenu* bestand = menu->addMenu(QStringLiteral("Bestand"));
-  QAction* sluiten = bestand->addAction(QStringLiteral("Sluiten"), this, [this] { actOkExecute(); });
+  QAction* sluiten =
+      bestand->addAction(QStringLiteral("Sluiten"), this, [this] { actOkExecute(); });
   sluiten->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
   addAction(sluiten);
   QMenu* bewerken = menu->addMenu(QStringLiteral("Bewerken"));

@@ -92,8 +92,7 @@ class TkopieerSysteemForm : public TZylbaseDialogCancelOkForm {
   ZYL_FORM(TkopieerSysteemForm, TZylbaseDialogCancelOkForm, 1004)
  public:
   explicit TkopieerSysteemForm(QWidget* owner = nullptr);
-  int Execute(const std::string& caption, TSysteem& bron, TCodeBestaat codeBestaat,
-              TSysteem& doel);
+  int Execute(const std::string& caption, TSysteem& bron, TCodeBestaat codeBestaat, TSysteem& doel);
 
   QLineEdit* edCode;
   QLineEdit* edBeschrijving;

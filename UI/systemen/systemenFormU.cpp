@@ -88,9 +88,8 @@ TsystemenForm::TsystemenForm(QWidget* owner)
       format.Brush.Color = grSystemen->selColor();
       format.Font.Color = clWhiteColor;
     } else {
-      format.Brush.Color = s != nullptr && s->GetOrigin() == OriginGebruiker
-                               ? GebruikersItemKleur()
-                               : clWhiteColor;
+      format.Brush.Color =
+          s != nullptr && s->GetOrigin() == OriginGebruiker ? GebruikersItemKleur() : clWhiteColor;
     }
   };
   grSystemen->OnRowSelected = [this](QObject*) { SysteemGekozen(); };
@@ -132,9 +131,9 @@ TsystemenForm::TsystemenForm(QWidget* owner)
   MaakActie("WisSysteem", "Verwijder", "Wis systeem", [this] { WisSysteem(); });
   MaakActie("ExtraInfo", "Extra info", "Extra informatie van huidig systeem",
             [this] { ExtraInfo(); });
-  MaakActie("Afsluiten", "Sluit", "Dit scherm sluiten en wijzigingen opslaan",
-            [this] { SetModalResult(mrOk); })
-      ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+  MaakActie("Afsluiten", "Sluit", "Dit scherm sluiten en wijzigingen opslaan", [this] {
+    SetModalResult(mrOk);
+  })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
   addAction(Actie("Afsluiten"));
   for (const char* naam : {"NieuwSysteem", "KopierSysteem", "WisSysteem", "ExtraInfo",
                            "actNieuweBewerking", "KopieerBewerking", "WisBewerking"})
@@ -259,8 +258,9 @@ void TsystemenForm::VulGrid(bool behoud) {
     TSysteem* s = session_.GetSysteem(i);
     grSystemen->SetRowObject(i + 1, s);
     grSystemen->SetCells(kolSysCode, i + 1, s->GetCode());
-    grSystemen->SetCells(kolSysOndergrond, i + 1,
-                         s->GetOndergrond() != nullptr ? s->GetOndergrond()->GetName() : "Onbekend");
+    grSystemen->SetCells(
+        kolSysOndergrond, i + 1,
+        s->GetOndergrond() != nullptr ? s->GetOndergrond()->GetName() : "Onbekend");
     grSystemen->SetCells(kolSysInhoud, i + 1, s->GetName());
   }
   grSystemen->EndUpdate();
@@ -520,9 +520,7 @@ void TsystemenForm::DropOpLijst(QObject* bron, int doelIndex) {
       },
       rapport_);
   if (uitkomst == TDropUitkomst::VerkeerdeOndergrond)
-    Post([this] {
-      WarningDlgLines("", {rapport_, "Alle kopieeracties worden geannuleerd"});
-    });
+    Post([this] { WarningDlgLines("", {rapport_, "Alle kopieeracties worden geannuleerd"}); });
   VulBewerkingen();
 }
 

@@ -82,7 +82,7 @@ TDropUitkomst VoegDropToe(TSysteem& doel, TSysteemBewerkingen dropLijst,
 // Deleting the selected operations (ascending indexes), from the last to the
 // first, stops at the first protected one.
 struct TVerwijderPlan {
-  std::vector<int> weg;   // the indexes removed, last first
+  std::vector<int> weg;    // the indexes removed, last first
   bool beschermd = false;  // a protected one stopped it
 };
 TVerwijderPlan PlanVerwijderen(const std::vector<int>& geselecteerd,

@@ -75,9 +75,9 @@ TEST_F(KiesConcrBewerkingen, ConsumptionPriceAndNewArticleChoosers) {
 
   runner.Then([&](QDialog& dialog) {
     auto& form = dynamic_cast<TKiesConcrBewerkingArtikelForm&>(dialog);
-    EXPECT_EQ(form.windowTitle().toStdString(),
-              "Gewijzigde verbruiknorm voor " + met->GetBewerking()->GetName() + " op " +
-                  met->GetBouwdeel()->GetName() + " met artikel");
+    EXPECT_EQ(form.windowTitle().toStdString(), "Gewijzigde verbruiknorm voor " +
+                                                    met->GetBewerking()->GetName() + " op " +
+                                                    met->GetBouwdeel()->GetName() + " met artikel");
     EXPECT_EQ(form.lblNieuw->text().toStdString(), "0" + s + "1250");
     EXPECT_EQ(form.Grid()->ColCount(), 7);
     EXPECT_EQ(form.Grid()->Cells(6, 0), "oude norm");
@@ -110,9 +110,9 @@ TEST_F(KiesConcrBewerkingen, ConsumptionPriceAndNewArticleChoosers) {
   TArtikel* nieuwArtikel = anderMet->GetConcrArtikel()->GetArtikel();
   runner.Then([&](QDialog& dialog) {
     auto& form = dynamic_cast<TKiesConcrBewerkingenNewArtForm&>(dialog);
-    EXPECT_EQ(form.windowTitle().toStdString(),
-              "Gewijzigd artikel voor " + met->GetBewerking()->GetName() + " op " +
-                  met->GetBouwdeel()->GetName());
+    EXPECT_EQ(form.windowTitle().toStdString(), "Gewijzigd artikel voor " +
+                                                    met->GetBewerking()->GetName() + " op " +
+                                                    met->GetBouwdeel()->GetName());
     EXPECT_EQ(form.lblNieuw->text().toStdString(), nieuwArtikel->GetName());
     EXPECT_NE(form.lblTijdnorm->text().toStdString().find(" min/"), std::string::npos);
     EXPECT_EQ(form.Grid()->ColCount(), 8);

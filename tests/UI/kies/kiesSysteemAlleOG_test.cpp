@@ -9,11 +9,11 @@
 #include "UI/kies/kiesRegistratieU.h"
 #include "UI/kies/kiesSysteemAlleOGU.h"
 #include "UI/uiTestSupport.h"
+#include "calcDemoFixture.h"
 #include "classes/bewerkingU.h"
+#include "classes/concrArtikelU.h"
 #include "classes/systeemU.h"
 #include "compon/SortGrid.h"
-#include "calcDemoFixture.h"
-#include "classes/concrArtikelU.h"
 #include "recordingSessionUI.h"
 
 // Answers the article question with the given article.
@@ -125,8 +125,10 @@ TEST_F(KiesSysteemAlleOG, AClickOnTheSystemCellAppliesTheChosenSystem) {
     EXPECT_EQ(anderRegel->BewerkingCount(), 0);
     EXPECT_EQ(artikelUI.CallsOf("ShowMessage"),
               std::vector<std::string>{"Bouwdeel " + anderDeel->GetName() + " heeft ondergrond " +
-                                       ander->GetName() + ",\r\nterwijl het systeem O950 bedoeld "
-                                       "is voor ondergrond " + ondergrond->GetName()});
+                                       ander->GetName() +
+                                       ",\r\nterwijl het systeem O950 bedoeld "
+                                       "is voor ondergrond " +
+                                       ondergrond->GetName()});
 
     // "Alle" lists every system; "Sluit" ends the choice.
     kiezer->KiesOndergrond(nullptr);

@@ -2,9 +2,9 @@
 // article through the article chooser, and emptying.
 #include <gtest/gtest.h>
 
-#include <QtTest/QTest>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QtTest/QTest>
 
 #include "UI/kies/kiesBouwdeelFormsU.h"
 #include "UI/kies/kiesIDObjectFormU.h"

@@ -6,6 +6,7 @@
 #include <QtTest/QTest>
 
 #include "All/widgets/zylControls.h"
+#include "UI/baseForms/ZoekFormU.h"
 #include "UI/kies/kiesRegistratieU.h"
 #include "UI/kies/kiesSysteemBewerkingU.h"
 #include "UI/systemen/systeemDialogenU.h"
@@ -14,7 +15,6 @@
 #include "UI/uiTestSupport.h"
 #include "classes/bewerkingU.h"
 #include "classes/systeemU.h"
-#include "UI/baseForms/ZoekFormU.h"
 #include "compon/SortGrid.h"
 #include "demoCatalogusFixture.h"
 
@@ -116,7 +116,8 @@ TEST_F(SystemenForm, NewSystemPinboardPastedTwiceAndAWrongSubstrateDrop) {
     // goes in.
     runner.Then([&](QDialog& d) {
       auto& lijst = dynamic_cast<TcheckItemsForm&>(d);
-      EXPECT_EQ(lijst.windowTitle().toStdString(), "Welke bewerkingen moet toch gekopieerd worden?");
+      EXPECT_EQ(lijst.windowTitle().toStdString(),
+                "Welke bewerkingen moet toch gekopieerd worden?");
       ASSERT_EQ(static_cast<int>(lijst.Vakjes().size()), n);
       for (QCheckBox* vak : lijst.Vakjes())
         EXPECT_TRUE(vak->isChecked());
@@ -255,9 +256,9 @@ TEST_F(SystemenForm, ProgramSystemsAreProtectedAndUserOperationsMoveAndGo) {
     TBewerking* b0 = nullptr;
     TBewerking* b1 = dynamic_cast<TBewerking*>(ItemObject(kiezer->lbBewerkingen->item(1)));
     for (int i = 0; i < kiezer->lbBewerkingen->count(); ++i)
-      EXPECT_EQ(dynamic_cast<TBewerking*>(ItemObject(kiezer->lbBewerkingen->item(i)))
-                    ->GetOndergrond(),
-                kopie->GetOndergrond());
+      EXPECT_EQ(
+          dynamic_cast<TBewerking*>(ItemObject(kiezer->lbBewerkingen->item(i)))->GetOndergrond(),
+          kopie->GetOndergrond());
     // One the copy does not have yet, so no doubles are asked about.
     int vrij = -1;
     for (int i = 0; i < kiezer->lbBewerkingen->count() && vrij < 0; ++i)
@@ -383,7 +384,8 @@ TEST_F(SystemenForm, TheSystemChoosersSearchFocusInfoAndColours) {
   runner.Then([&](QDialog& d) {
     auto& kies2 = dynamic_cast<TKiesSysteemForm&>(d);
     EXPECT_FALSE(kies2.ZoekHadFocus());
-    EXPECT_TRUE(kies2.Grid()->hasFocus() || kies2.Grid()->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_TRUE(kies2.Grid()->hasFocus() ||
+                kies2.Grid()->isAncestorOf(QApplication::focusWidget()));
     kies2.btnAfbreken->click();
   });
   TKiesSysteemForm weer;

@@ -75,7 +75,10 @@ TEST(SysteemCode, NewSystemDialogRefusals) {
       {"O", "7", "  ", {"U moet eerst de omschrijving invullen"}},
       {"N", "1", "x", {"Systeem met code 'N1' bestaat al"}},
       {"O", "1", "x", {}},  // the prefix makes another code
-      {"N", "", "", {"U moet eerst een systeemcode invullen", "U moet eerst de omschrijving invullen"}},
+      {"N",
+       "",
+       "",
+       {"U moet eerst een systeemcode invullen", "U moet eerst de omschrijving invullen"}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(NieuwSysteemFouten(c.prefix, c.code, c.omschrijving, kSysRegelsBestaat), c.fouten)
