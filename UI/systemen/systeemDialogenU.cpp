@@ -12,6 +12,8 @@
 #include "All/zylText.h"
 #include "DataAccess/zylSessionCatalogusU.h"
 #include "UI/baseForms/ZylhufuRichEdit.h"
+#include "UI/baseForms/contextPopUp.h"
+#include "UI/edit/opmaakDialogenU.h"
 #include "classes/systeemU.h"
 #include "documents/rtfReader.h"
 #include "documents/rtfWriter.h"
@@ -221,6 +223,10 @@ TeditSysteemForm::TeditSysteemForm(QWidget* owner)
   bewerken->addAction(QStringLiteral("Alles selecteren"), reLangtekst, &QTextEdit::selectAll);
   bewerken->addAction(QStringLiteral("Plakken"), reLangtekst, &QTextEdit::paste);
   bewerkMenus_.push_back(bewerken);
+  QMenu* format = menu->addMenu(QStringLiteral("Format"));
+  VoegOpmaakDialogenToe(format, this, [this] { return reLangtekst; });
+  bewerkMenus_.push_back(format);
+  (new TContextPopUp(this))->Attach(reLangtekst, nullptr);
   SetDesign(530, 380, 41);
 }
 

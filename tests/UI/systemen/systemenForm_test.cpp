@@ -3,6 +3,7 @@
 // is stored when it closes.
 #include <gtest/gtest.h>
 
+#include <QMenuBar>
 #include <QtTest/QTest>
 
 #include "All/widgets/zylControls.h"
@@ -194,6 +195,10 @@ TEST_F(SystemenForm, ProgramSystemsAreProtectedAndUserOperationsMoveAndGo) {
       auto& edit = dynamic_cast<TeditSysteemForm&>(d);
       EXPECT_TRUE(edit.CancelButton()->isHidden());
       EXPECT_TRUE(edit.edCode->isReadOnly());
+      QStringList zichtbaar;
+      for (QAction* a : edit.menu->actions())
+        if (a->isVisible()) zichtbaar << a->text();
+      EXPECT_EQ(zichtbaar, QStringList{"Bestand"});
       edit.OkButton()->click();
     });
     form.Actie("ExtraInfo")->trigger();
