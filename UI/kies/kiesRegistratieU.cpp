@@ -1,5 +1,6 @@
 #include "UI/kies/kiesRegistratieU.h"
 
+#include <QApplication>
 #include <QPointer>
 
 #include "UI/calc/calcFormU.h"
@@ -43,6 +44,17 @@ QWidget* OpenSysteemKiezerNaastCalc(TbaseCalcForm& calcForm, Tondergrond* onderg
   auto* kiezer = new TkiesSysteemAlleOndergrondenForm(&calcForm);
   kiezer->setWindowFlag(Qt::Window);
   kiezer->setAttribute(Qt::WA_DeleteOnClose);
+  // Out of sight while the program is not the active one.
+  QObject::connect(qApp, &QGuiApplication::applicationStateChanged, kiezer,
+                   [kiezer](Qt::ApplicationState staat) {
+                     if (staat == Qt::ApplicationActive) {
+                       if (kiezer->property("verborgenBijInactief").toBool()) kiezer->show();
+                       kiezer->setProperty("verborgenBijInactief", false);
+                     } else if (kiezer->isVisible()) {
+                       kiezer->setProperty("verborgenBijInactief", true);
+                       kiezer->hide();
+                     }
+                   });
   QPointer<TbaseCalcForm> calc(&calcForm);
   kiezer->Execute(
       ondergrond,

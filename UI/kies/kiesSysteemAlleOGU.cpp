@@ -55,6 +55,7 @@ TkiesSysteemAlleOndergrondenForm::TkiesSysteemAlleOndergrondenForm(QWidget* owne
     ToonSysteemInfo(this, GetGekozen());
   };
   grSystemen->OnRowSelected = [this](QObject*) { MeldKeuze(); };
+  grSystemen->viewport()->installEventFilter(this);
   grSystemen->OnKeyUp = [this](QObject*, int&, Qt::KeyboardModifiers) { MeldKeuze(); };
   QObject::connect(cbOndergrond, qOverload<int>(&QComboBox::activated), this, [this](int index) {
     KiesOndergrond(dynamic_cast<Tondergrond*>(ComboItemObject(cbOndergrond, index)));
@@ -135,9 +136,11 @@ void TkiesSysteemAlleOndergrondenForm::MeldKeuze() {
   if (bijKeuze_) bijKeuze_(*this);
 }
 
-bool TkiesSysteemAlleOndergrondenForm::event(QEvent* event) {
-  if (event->type() == QEvent::MouseButtonRelease) MeldKeuze();
-  return TZylBaseForm::event(event);
+bool TkiesSysteemAlleOndergrondenForm::eventFilter(QObject* watched, QEvent* event) {
+  // The editor marks the lines the current system fits after every click.
+  if (watched == grSystemen->viewport() && event->type() == QEvent::MouseButtonRelease)
+    MeldKeuze();
+  return TZylBaseForm::eventFilter(watched, event);
 }
 
 void TkiesSysteemAlleOndergrondenForm::closeEvent(QCloseEvent* event) {

@@ -33,7 +33,7 @@ class TkiesSysteemAlleOndergrondenForm : public TZylBaseForm {
   TZylBitButton* btnSluit;
 
  protected:
-  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
