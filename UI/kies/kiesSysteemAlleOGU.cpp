@@ -138,8 +138,7 @@ void TkiesSysteemAlleOndergrondenForm::MeldKeuze() {
 
 bool TkiesSysteemAlleOndergrondenForm::eventFilter(QObject* watched, QEvent* event) {
   // The editor marks the lines the current system fits after every click.
-  if (watched == grSystemen->viewport() && event->type() == QEvent::MouseButtonRelease)
-    MeldKeuze();
+  if (watched == grSystemen->viewport() && event->type() == QEvent::MouseButtonRelease) MeldKeuze();
   return TZylBaseForm::eventFilter(watched, event);
 }
 

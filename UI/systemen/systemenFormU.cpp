@@ -390,6 +390,7 @@ void TsystemenForm::WisSysteem() {
     return;
   }
   // Its operations go with it; the session then only lets it go.
+  prikbord_.VergeetSysteem(s);
   s->VerwijderSysteem();
   s->SetID(-1);
   session_.RemoveSysteem(s);

@@ -77,6 +77,11 @@ void TPrikbord::Vul(const std::vector<TSysteemBewerking*>& bewerkingen) {
     items_.emplace_back(static_cast<TSysteemBewerking*>(b->Clone().release()));
 }
 
+void TPrikbord::VergeetSysteem(const TSysteem* systeem) {
+  for (auto& b : items_)
+    if (b->GetOwner() == systeem) b->ClearOwner();
+}
+
 std::string TPrikbord::HintTekst() const {
   std::vector<std::string> namen;
   for (const auto& b : items_)

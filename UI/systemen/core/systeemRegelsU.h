@@ -55,6 +55,8 @@ class TPrikbord {
   bool IsLeeg() const { return items_.empty(); }
   int Count() const { return static_cast<int>(items_.size()); }
   TSysteemBewerking* Get(int i) const { return items_[static_cast<size_t>(i)].get(); }
+  // A removed system: its copies here no longer name it.
+  void VergeetSysteem(const TSysteem* systeem);
   // The operations' names, one a line.
   std::string HintTekst() const;
   // A copy of every entry, from the last to the first, each owned by the

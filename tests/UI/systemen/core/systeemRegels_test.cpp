@@ -170,6 +170,9 @@ TEST_F(SysteemDropTest, AnotherSubstrateCancelsTheWholeDrop) {
   EXPECT_EQ(rapport,
             "Bewerking Voorstrijken van het prikbord heeft de verkeerde ondergrond: Steen.\r\n"
             "Het (doel)systeem N2 heeft ondergrond Hout");
+  prikbord.VergeetSysteem(steenSysteem.get());  // removed: its copies stay, unowned
+  EXPECT_EQ(prikbord.Get(2)->GetOwner(), nullptr);
+  EXPECT_EQ(prikbord.Get(0)->GetOwner(), bron.get());
   prikbord.Leeg();
   EXPECT_TRUE(prikbord.IsLeeg());
 }
