@@ -16,6 +16,7 @@
 #include "UI/relaties/relatiesRegistratieU.h"
 #include "UI/settings/settingsRegistratieU.h"
 #include "UI/splashFormU.h"
+#include "UI/systemen/systemenRegistratieU.h"
 #include "UI/verbruik/verbruikRegistratieU.h"
 #include "UI/wizard/wizardRegistratieU.h"
 #ifdef PALENTOR_MAKER
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
   RegisterSettingsForms();
   RegisterEditForms();
   RegisterKiesForms();
+  RegisterSystemenForms();
   RegisterQuickForms();
   RegisterVerbruikForms();
 #ifdef PALENTOR_MAKER

@@ -24,6 +24,7 @@
 #include "DataAccess/baseSessionDataU.h"
 #include "DataAccess/baseSessionUIu.h"
 #include "DataAccess/projectFotosU.h"
+#include "DataAccess/zylSessionCatalogusU.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/baseDialogFormU.h"
 #include "UI/baseForms/fadeFormU.h"
@@ -35,6 +36,7 @@
 #include "UI/formRegistryU.h"
 #include "UI/main/prjMenuInitU.h"
 #include "UI/whatToCopyFormU.h"
+#include "classes/bewerkingenToevoeger.h"
 #include "classes/briefU.h"
 #include "classes/btwU.h"
 #include "classes/calcEditor/calcBoom.h"
@@ -42,6 +44,7 @@
 #include "classes/calcU.h"
 #include "classes/copyDataU.h"
 #include "classes/errorVisitorU.h"
+#include "classes/systeemU.h"
 #include "classes/toeslagU.h"
 #include "classes/zylSettingsU.h"
 #include "compon/SortGrid.h"
@@ -52,6 +55,11 @@ namespace {
 
 TbaseCalcForm::TBouwdeelKiezer& BouwdeelKiezer() {
   static TbaseCalcForm::TBouwdeelKiezer kiezer;
+  return kiezer;
+}
+
+TbaseCalcForm::TSysteemKiezer& SysteemKiezerHook() {
+  static TbaseCalcForm::TSysteemKiezer kiezer;
   return kiezer;
 }
 
@@ -67,6 +75,31 @@ class TCalcWachtCursor {
 void TbaseCalcForm::SetBouwdeelKiezer(TBouwdeelKiezer kiezer) {
   BouwdeelKiezer() = std::move(kiezer);
 }
+
+void TbaseCalcForm::SetSysteemKiezer(TSysteemKiezer kiezer) {
+  SysteemKiezerHook() = std::move(kiezer);
+}
+
+// The adder of the system chooser tells the editor what to refresh; the end
+// of its run refreshes the current row and the info panel after the event.
+class TCalcToevoegerEigenaar : public TToevoegerEigenaar {
+ public:
+  explicit TCalcToevoegerEigenaar(TbaseCalcForm& form) : form_(form) {}
+  void ToevoegerMelding(TToevoegerMelding melding, TconcrBewerking*) override {
+    if (melding != MeldEinde) return;
+    QPointer<TbaseCalcForm> form(&form_);
+    QMetaObject::invokeMethod(
+        &form_,
+        [form] {
+          if (form != nullptr) form->RefreshRow(form->Grid()->Row());
+        },
+        Qt::QueuedConnection);
+  }
+  QWidget* ToevoegerVenster() override { return &form_; }
+
+ private:
+  TbaseCalcForm& form_;
+};
 
 TbaseCalcForm::TbaseCalcForm(QWidget* owner)
     : TZylBaseForm(owner),
@@ -220,6 +253,7 @@ TbaseCalcForm::TbaseCalcForm(QWidget* owner)
 
 TbaseCalcForm::~TbaseCalcForm() {
   SwapHintPauses(oudeHintPauzes_);
+  delete systeemKiezer_;
 }
 
 void TbaseCalcForm::BouwMenu() {
@@ -263,6 +297,8 @@ void TbaseCalcForm::BouwMenu() {
   actie("actHerstelCols", "Herstel kolommen", "", -1, [this] { HerstelKolommen(); });
   actie("actCheck", "Controleer calculatie", "Controleer de calculatie", 140,
         [this] { Controleer(); });
+  actie("actKiesSysteem", "Selecteer systeem",
+        "Kies een systeem uit een lijst van sytemen en pas die toe", 68, [this] { KiesSysteem(); });
 
   bestand_ = menu_->addMenu(QStringLiteral("Bestand"));
   bestand_->addAction(Actie("Sluiten"));
@@ -711,6 +747,7 @@ void TbaseCalcForm::UpdateActions() {
   Actie("NieuweProjectdeelRegel")->setEnabled(open && heeftDeel);
   Actie("Meetstaat")->setEnabled(regel);
   Actie("SystemenBewerkingen")->setEnabled(regel);
+  Actie("actKiesSysteem")->setEnabled(!GetReadOnly() && systeemKiezer_ == nullptr && regel);
   Actie("Copy")->setEnabled(open && heeftHoofd);
   Actie("Verwijder")->setEnabled(open && (heeftHoofd || Is<TToeslag>(element)));
   Actie("VulStandaardHuis")->setEnabled(!GetReadOnly());
@@ -890,6 +927,57 @@ void TbaseCalcForm::SystemenBewerkingen() {
   PostRefresh();
 }
 
+void TbaseCalcForm::KiesSysteem() {
+  auto* regel = dynamic_cast<TProjectDeelRegel*>(HuidigElement());
+  if (GetReadOnly() || systeemKiezer_ != nullptr || regel == nullptr) return;
+  if (!SysteemKiezerHook()) {
+    ShowMessageBeep("Het kiezen van systemen is nog niet beschikbaar");
+    return;
+  }
+  toevoeger_.reset();
+  toevoegerEigenaar_ = std::make_unique<TCalcToevoegerEigenaar>(*this);
+  toevoeger_ = std::make_unique<TBewerkingenToevoeger>();
+  toevoeger_->Init(toevoegerEigenaar_.get(), nullptr, false);
+  Tondergrond* ondergrond =
+      regel->GetBouwdeel() != nullptr ? regel->GetBouwdeel()->GetOndergrond() : nullptr;
+  systeemKiezer_ = SysteemKiezerHook()(*this, ondergrond, [this] {
+    systeemKiezer_ = nullptr;
+    ZetGekozenSysteem("");
+    myHint_->Verberg();
+    grid_->setFocus();
+    grid_->InvalidateGrid();
+    UpdateActions();
+  });
+  UpdateActions();
+  ShowTotals();
+}
+
+void TbaseCalcForm::PasGekozenSysteemToe(int row) {
+  auto* regel = dynamic_cast<TProjectDeelRegel*>(RijElement(row));
+  auto* catalogus = dynamic_cast<TZylSessionCatalogus*>(gSessionData);
+  if (systeemKiezer_ == nullptr || toevoeger_ == nullptr || regel == nullptr ||
+      catalogus == nullptr || GetReadOnly())
+    return;
+  TSysteem* systeem = catalogus->FindSysteemByCode(systeemCode_);
+  if (systeem == nullptr) return;
+  regel->update();
+  Tondergrond* ondergrond =
+      regel->GetBouwdeel() != nullptr ? regel->GetBouwdeel()->GetOndergrond() : nullptr;
+  if (ondergrond != systeem->GetOndergrond()) {
+    WarningDlg(
+        "", Format("Bouwdeel %s heeft ondergrond %s,\r\nterwijl het systeem %s bedoeld is "
+                   "voor ondergrond %s",
+                   regel->GetBouwdeel() != nullptr ? regel->GetBouwdeel()->GetName() : "",
+                   ondergrond != nullptr ? ondergrond->GetName() : "", systeem->GetCode(),
+                   systeem->GetOndergrond() != nullptr ? systeem->GetOndergrond()->GetName() : ""));
+    return;
+  }
+  toevoeger_->SetRegel(regel);
+  toevoeger_->PasSysteemToe(systeem);
+  RefreshAllRows();
+  PostRefresh();
+}
+
 // ---- Drag and drop ----
 
 bool TbaseCalcForm::AccepteerDropOpRij(TCalcElt* gesleept, int row) {
@@ -985,8 +1073,14 @@ bool TbaseCalcForm::eventFilter(QObject* watched, QEvent* event) {
         break;
       }
       case QEvent::MouseButtonRelease: {
-        if (!fotosTonen_) break;
         const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        if (systeemKiezer_ != nullptr) {
+          const TGridCoord cel = grid_->MouseCoord(at.x(), at.y());
+          if (cel.Y > 0 && kolommen_.KolomVanGrid(cel.X) == ckSysteem)
+            QMetaObject::invokeMethod(
+                this, [this, row = cel.Y] { PasGekozenSysteemToe(row); }, Qt::QueuedConnection);
+        }
+        if (!fotosTonen_) break;
         TMouseCellInfo cel;
         grid_->MouseToCellOffsets(at.x(), at.y(), cel);
         if (cel.Col == 0 && cel.Row > 0 && cel.DX < grid_->firstColMargin && RijElement(cel.Row))

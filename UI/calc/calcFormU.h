@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <functional>
 #include <map>
 #include <memory>
@@ -35,6 +36,9 @@ class TPrjMenuInit;
 class TBaseCalc;
 class TCalcElt;
 class TFadeForm;
+class Tondergrond;
+class TBewerkingenToevoeger;
+class TCalcToevoegerEigenaar;
 
 class TbaseCalcForm : public TZylBaseForm, public TCalcPanelHost {
   ZYL_FORM(TbaseCalcForm, TZylBaseForm, -1)
@@ -46,6 +50,12 @@ class TbaseCalcForm : public TZylBaseForm, public TCalcPanelHost {
   // "Nieuw bouwdeelsoort" only tells that it is not there yet.
   using TBouwdeelKiezer = std::function<void(TbaseCalcForm& form, TBouwdeelKeuze keuze)>;
   static void SetBouwdeelKiezer(TBouwdeelKiezer kiezer);
+  // Opens the modeless all-substrates system chooser of a later window for
+  // the substrate; it tells its current system through ZetGekozenSysteem and
+  // calls `gesloten` once it closed. Answers the chooser.
+  using TSysteemKiezer = std::function<QWidget*(TbaseCalcForm& form, Tondergrond* ondergrond,
+                                                std::function<void()> gesloten)>;
+  static void SetSysteemKiezer(TSysteemKiezer kiezer);
 
   explicit TbaseCalcForm(QWidget* owner = nullptr);
   ~TbaseCalcForm() override;
@@ -80,6 +90,12 @@ class TbaseCalcForm : public TZylBaseForm, public TCalcPanelHost {
   void ExecuteCurrent();
   void Meetstaat();
   void SystemenBewerkingen();
+  // "Selecteer systeem": the chooser beside the grid, with an operations adder.
+  void KiesSysteem();
+  // A click on the row's system cell while the chooser is open applies its
+  // system to the row's line.
+  void PasGekozenSysteemToe(int row);
+  QWidget* SysteemKiezer() const { return systeemKiezer_; }
   void ToonProjectInfo();
   // The photos of the row's element (a release left of the first column's
   // margin).
@@ -119,6 +135,7 @@ class TbaseCalcForm : public TZylBaseForm, public TCalcPanelHost {
   bool FotosTonen() const { return fotosTonen_; }
   // The system chosen in an open system chooser; empty when none is open.
   void ZetGekozenSysteem(const std::string& code) { systeemCode_ = code; }
+  const std::string& GekozenSysteem() const { return systeemCode_; }
   // The system hint at a point of the grid's viewport.
   void ToonSysteemHint(int x, int y);
   // Whether the in-place editor of the grid column keeps its right-click menu.
@@ -208,6 +225,9 @@ class TbaseCalcForm : public TZylBaseForm, public TCalcPanelHost {
   TMyHint* myHint_;
   std::pair<int, int> oudeHintPauzes_;
   std::string systeemCode_;
+  QPointer<QWidget> systeemKiezer_;
+  std::unique_ptr<TCalcToevoegerEigenaar> toevoegerEigenaar_;
+  std::unique_ptr<TBewerkingenToevoeger> toevoeger_;
   std::string naamVoorToets_;
   bool fotosTonen_ = false;
   QMenu* bestand_ = nullptr;

@@ -1,5 +1,6 @@
 #include "UI/kies/kiesRegistratieU.h"
 
+#include <QApplication>
 #include <QPointer>
 
 #include "UI/calc/calcFormU.h"
@@ -7,6 +8,7 @@
 #include "UI/kies/kiesBouwdeelFormsU.h"
 #include "UI/kies/kiesConcrBewerkingenU.h"
 #include "UI/kies/kiesIDObjectFormU.h"
+#include "UI/kies/kiesSysteemAlleOGU.h"
 #include "UI/kies/kiesSysteemBewerkingU.h"
 #include "UI/kies/profielenFormU.h"
 
@@ -35,6 +37,38 @@ void OpenBouwdeelKiezerNaastCalc(TbaseCalcForm& calcForm, TbaseCalcForm::TBouwde
   });
 }
 
+// The calculation editor's "Selecteer systeem": the chooser as a window of
+// the editor; its current system is the editor's chosen one until it closes.
+QWidget* OpenSysteemKiezerNaastCalc(TbaseCalcForm& calcForm, Tondergrond* ondergrond,
+                                    std::function<void()> gesloten) {
+  auto* kiezer = new TkiesSysteemAlleOndergrondenForm(&calcForm);
+  kiezer->setWindowFlag(Qt::Window);
+  kiezer->setAttribute(Qt::WA_DeleteOnClose);
+  // Out of sight while the program is not the active one.
+  QObject::connect(qApp, &QGuiApplication::applicationStateChanged, kiezer,
+                   [kiezer](Qt::ApplicationState staat) {
+                     if (staat == Qt::ApplicationActive) {
+                       if (kiezer->property("verborgenBijInactief").toBool()) kiezer->show();
+                       kiezer->setProperty("verborgenBijInactief", false);
+                     } else if (kiezer->isVisible()) {
+                       kiezer->setProperty("verborgenBijInactief", true);
+                       kiezer->hide();
+                     }
+                   });
+  QPointer<TbaseCalcForm> calc(&calcForm);
+  kiezer->Execute(
+      ondergrond,
+      [calc](TkiesSysteemAlleOndergrondenForm& form) {
+        if (calc == nullptr) return;
+        calc->ZetGekozenSysteem(form.GetGekozen() != nullptr ? form.GetGekozen()->GetCode() : "");
+        calc->Grid()->InvalidateGrid();
+      },
+      [calc, gesloten = std::move(gesloten)] {
+        if (calc != nullptr) gesloten();
+      });
+  return kiezer;
+}
+
 }  // namespace
 
 void RegisterKiesForms() {
@@ -43,7 +77,12 @@ void RegisterKiesForms() {
         TkiesBouwdeelSoortForm::StaticFormClass(), TKiesBouwdeelSoortCBForm::StaticFormClass(),
         TKiesProfielForm::StaticFormClass(), TprofielenForm::StaticFormClass(),
         TKiesSysteemForm::StaticFormClass(), TKiesBewerkingForm::StaticFormClass(),
-        TKiesConcrBewerkingenForm::StaticFormClass()})
+        TKiesConcrBewerkingenForm::StaticFormClass(),
+        TKiesConcrBewerkingArtikelForm::StaticFormClass(),
+        TKiesConcrBewerkingArtikelPrijsForm::StaticFormClass(),
+        TKiesConcrBewerkingenNewArtForm::StaticFormClass(),
+        TkiesSysteemAlleOndergrondenForm::StaticFormClass()})
     RegisterFormClass(cls);
   TbaseCalcForm::SetBouwdeelKiezer(&OpenBouwdeelKiezerNaastCalc);
+  TbaseCalcForm::SetSysteemKiezer(&OpenSysteemKiezerNaastCalc);
 }

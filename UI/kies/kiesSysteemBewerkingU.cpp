@@ -1,15 +1,22 @@
 #include "UI/kies/kiesSysteemBewerkingU.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QResizeEvent>
 
+#include "All/widgets/zylComponents.h"
 #include "All/widgets/zylControls.h"
 #include "All/widgets/zylLayout.h"
 #include "All/widgets/zylLists.h"
 #include "All/zylText.h"
 #include "DataAccess/zylSessionU.h"
+#include "UI/baseForms/ZoekFormU.h"
 #include "UI/baseForms/mementoBoundsU.h"
+#include "UI/formRegistryU.h"
 #include "classes/bewerkingU.h"
+#include "classes/namedLiSearcher.h"
 #include "compon/SortGrid.h"
+#include "compon/setup.h"
 
 namespace {
 
@@ -22,7 +29,57 @@ TZylSessionCatalogus& KiesSysteemSessie() {
   return *session;
 }
 
+// The two buttons side by side with the gap between them, centred in the
+// form's width, on the bottom row.
+void PlaatsKiesKnoppen(QWidget& form, QWidget* links, QWidget* rechts, int gap) {
+  const int x = (form.width() - links->width() - rechts->width() - gap) / 2;
+  links->move(x, form.height() - 42);
+  rechts->move(x + links->width() + gap, form.height() - 42);
+}
+
 }  // namespace
+
+void SchikVoorKolommen(QWidget& form) {
+  QResizeEvent schik(form.size(), form.size());
+  QApplication::sendEvent(&form, &schik);
+}
+
+TZylColor& GebruikersItemKleur() {
+  static TZylColor kleur = 0xE0E0E0;
+  return kleur;
+}
+
+void ToonSysteemInfo(QWidget* owner, TSysteem* systeem) {
+  if (systeem == nullptr) return;
+  std::unique_ptr<TZylBaseForm> form =
+      CreateFormOfClass(FindFormClassByName("TeditSysteemForm"), owner);
+  if (auto* info = dynamic_cast<IEditSysteemVenster*>(form.get()))
+    info->ExecuteEditSysteem(*systeem, true);
+  else
+    ShowMessageBeep("Het scherm met de gegevens van het systeem is nog niet beschikbaar");
+}
+
+std::vector<TSysteem*> SystemenVoorKeuze(Tondergrond* ondergrond) {
+  TZylSessionCatalogus& session = KiesSysteemSessie();
+  std::vector<TSysteem*> getoond;
+  for (int i = 0; i < session.SysteemCount(); ++i) {
+    TSysteem* s = session.GetSysteem(i);
+    if (ondergrond == nullptr ||
+        (s->GetOndergrond() == ondergrond && ondergrond->GetID() != GlasOndergrondId))
+      getoond.push_back(s);
+  }
+  return getoond;
+}
+
+void KiesSysteemKleuren(TSortGrid* grid, int row, TGridDrawState state, TFormatOptions& format) {
+  if (row < 1) return;
+  auto* s = dynamic_cast<TSysteem*>(grid->GetRowObject(row));
+  if ((state & gdSelected) != 0)
+    format.Brush.Color = grid->selColor();
+  else
+    format.Brush.Color =
+        s != nullptr && s->GetOrigin() == OriginGebruiker ? GebruikersItemKleur() : clWhiteColor;
+}
 
 TZylBitButton* KiesFormKnop(QWidget* parent, TActionList* actions, const char* name,
                             const char* caption, std::function<void()> handler) {
@@ -40,9 +97,22 @@ TKiesSysteemForm::TKiesSysteemForm(QWidget* owner)
       grSystemen(new TSortGrid(this)),
       btnKies(KiesFormKnop(this, BaseActions(), "Kies", "Kies", [this] { SetModalResult(mrYes); })),
       btnAfbreken(KiesFormKnop(this, BaseActions(), "Afbreken", "Afbreken",
-                               [this] { SetModalResult(mrCancel); })) {
+                               [this] { SetModalResult(mrCancel); })),
+      btnInfo(KiesFormKnop(this, BaseActions(), "ExtraInfo", "Info",
+                           [this] { ToonSysteemInfo(this, GetGekozen()); })),
+      pnlZoek_(new QWidget(this)),
+      zoek_(new TzoekForm(this, pnlZoek_, nullptr, TNamedListSearcher::StaticClass())) {
   setWindowTitle(QStringLiteral("Kies systeem"));
+  zoek_->move(0, 0);
+  zoek_->show();
+  QObject::connect(qApp, &QApplication::focusChanged, this,
+                   [this](QWidget*, QWidget* nu) { FocusVeranderd(nu); });
   grSystemen->setObjectName(QStringLiteral("grSystemen"));
+  SetTag(grSystemen, 22);
+  grSystemen->OnGetCellFormat = [this](QObject*, int, int row, TGridDrawState state,
+                                       TFormatOptions& format, TEditorKind&) {
+    KiesSysteemKleuren(grSystemen, row, state, format);
+  };
   grSystemen->SetOptions(grSystemen->Options() | goRowSelect);
   grSystemen->SetColCount(2);
   grSystemen->SetCells(0, 0, "code");
@@ -65,6 +135,11 @@ int TKiesSysteemForm::Execute(Tondergrond* ondergrond, bool geenVoorkeuze) {
   else
     SetMementoFloatList(m, 0, *BoundsToScaledList(*this));
   if (!MementoIntShapeIs(m, {1})) SetMementoIntArray(m, 0, {-1});
+  if (m.BoolListCount() < 1 || m.BoolList(0)->Count() != 1)
+    SetMementoBoolList(m, 0, TBoolList{true});
+  const bool zoekFocus = m.BoolList(0)->Get(0);
+  SchikVoorKolommen(*this);
+  LoadGridColumns(grSystemen, {25, 75}, true);
   Vul();
   int rij = 1;
   if (!geenVoorkeuze)
@@ -73,18 +148,23 @@ int TKiesSysteemForm::Execute(Tondergrond* ondergrond, bool geenVoorkeuze) {
       if (s != nullptr && s->GetID() == m.IntList(0)->Get(0)) rij = r;
     }
   grSystemen->SetRow(rij);
-  grSystemen->setFocus();
+  zoek_->StartSearch(grSystemen, "", 0x80FF80, clBlack, false);
+  if (zoekFocus)
+    zoek_->setFocus();
+  else
+    grSystemen->setFocus();
+  zoekFocus_ = zoekFocus;
   return ShowModal();
 }
 
+void TKiesSysteemForm::FocusVeranderd(QWidget* nu) {
+  if (nu == nullptr || !isVisible()) return;
+  if (nu == zoek_ || zoek_->isAncestorOf(nu)) zoekFocus_ = true;
+  if (nu == grSystemen || grSystemen->isAncestorOf(nu)) zoekFocus_ = false;
+}
+
 void TKiesSysteemForm::Vul() {
-  TZylSessionCatalogus& session = KiesSysteemSessie();
-  std::vector<TSysteem*> getoond;
-  for (int i = 0; i < session.SysteemCount(); ++i) {
-    TSysteem* s = session.GetSysteem(i);
-    if (s->GetOndergrond() == ondergrond_ && ondergrond_->GetID() != GlasOndergrondId)
-      getoond.push_back(s);
-  }
+  const std::vector<TSysteem*> getoond = SystemenVoorKeuze(ondergrond_);
   grSystemen->BeginUpdate();
   grSystemen->SetRowCount(std::max<int>(2, static_cast<int>(getoond.size()) + 1));
   grSystemen->SetRowObject(1, nullptr);
@@ -107,16 +187,21 @@ void TKiesSysteemForm::done(int result) {
   if (Memento() != nullptr) {
     SetMementoFloatList(*Memento(), 0, *BoundsToScaledList(*this));
     SetMementoIntArray(*Memento(), 0, {GetGekozen() != nullptr ? GetGekozen()->GetID() : -1});
+    SetMementoBoolList(*Memento(), 0, TBoolList{zoekFocus_});
+    SaveGridColumns(grSystemen);
   }
   TZylBaseForm::done(result);
 }
 
 void TKiesSysteemForm::resizeEvent(QResizeEvent* event) {
   TZylBaseForm::resizeEvent(event);
-  grSystemen->setGeometry(8, 8, width() - 16, height() - 60);
+  pnlZoek_->setGeometry(8, 8, width() - 16, 32);
+  zoek_->resize(pnlZoek_->width(), 30);
+  grSystemen->setGeometry(8, 44, width() - 16, height() - 96);
   btnKies->move(0, height() - 42);
   btnAfbreken->move(0, height() - 42);
-  CenterRowHorizontally({btnKies, btnAfbreken}, 20);
+  btnInfo->move(0, height() - 42);
+  CenterRowHorizontally({btnKies, btnAfbreken, btnInfo}, 20);
 }
 
 // ---- TKiesBewerkingForm ----
@@ -205,6 +290,7 @@ void TKiesBewerkingForm::Besluit(int result) {
 
 bool TKiesBewerkingForm::event(QEvent* event) {
   if (event->type() == QEvent::WindowActivate) {
+    PlaatsKiesKnoppen(*this, btnKies, btnAfbreken, 100);
     if (lbBewerkingen->selectedItems().isEmpty() && lbBewerkingen->count() > 0) {
       QListWidgetItem* top = lbBewerkingen->itemAt(1, 1);
       (top != nullptr ? top : lbBewerkingen->item(0))->setSelected(true);
@@ -230,7 +316,5 @@ void TKiesBewerkingForm::resizeEvent(QResizeEvent* event) {
   TZylBaseForm::resizeEvent(event);
   lblOndergrond->setGeometry(92, 8, width() - 100, 22);
   lbBewerkingen->setGeometry(8, 36, width() - 16, height() - 36 - 52);
-  btnKies->move(0, height() - 42);
-  btnAfbreken->move(0, height() - 42);
-  CenterRowHorizontally({btnKies, btnAfbreken}, 10);
+  PlaatsKiesKnoppen(*this, btnKies, btnAfbreken, 10);
 }

@@ -6,15 +6,36 @@
 #include <QLabel>
 #include <QListWidget>
 #include <functional>
+#include <vector>
 
 #include "UI/baseForms/baseFrm.h"
 #include "UI/zylSessionUIu.h"
 #include "classes/catalogusSoortenU.h"
 #include "classes/systeemU.h"
+#include "compon/SortGrid.h"
 
 class TSortGrid;
 class TActionList;
 class TZylBitButton;
+class TzoekForm;
+class QComboBox;
+
+// Lays the form's controls out for its size now, so that a grid's column
+// widths can be set before the form is first shown.
+void SchikVoorKolommen(QWidget& form);
+
+// The row colour of a user's own item in the system lists.
+TZylColor& GebruikersItemKleur();
+
+// The edit-system dialog of the systems editor as the choosers' "Info" opens
+// it (found in the registry by name): read-only, without a code check.
+class IEditSysteemVenster {
+ public:
+  virtual ~IEditSysteemVenster() = default;
+  virtual int ExecuteEditSysteem(TSysteem& systeem, bool readOnly) = 0;
+};
+// Opens the registered edit-system dialog read-only for the system.
+void ToonSysteemInfo(QWidget* owner, TSysteem* systeem);
 
 // A chooser's button for a new action of the list, 100 by 30.
 TZylBitButton* KiesFormKnop(QWidget* parent, TActionList* actions, const char* name,
@@ -34,9 +55,14 @@ class TKiesSysteemForm : public TZylBaseForm, public IKiesSysteemKeuze {
   TSysteem* GetGekozen() override;
   TSortGrid* Grid() const { return grSystemen; }
 
+  TzoekForm* Zoek() const { return zoek_; }
+  // Whether the search box had the focus last (remembered).
+  bool ZoekHadFocus() const { return zoekFocus_; }
+
   TSortGrid* grSystemen;
   TZylBitButton* btnKies;
   TZylBitButton* btnAfbreken;
+  TZylBitButton* btnInfo;
 
  protected:
   void done(int result) override;
@@ -44,8 +70,18 @@ class TKiesSysteemForm : public TZylBaseForm, public IKiesSysteemKeuze {
 
  private:
   void Vul();
+  void FocusVeranderd(QWidget* nu);
   Tondergrond* ondergrond_ = nullptr;
+  QWidget* pnlZoek_;
+  TzoekForm* zoek_;
+  bool zoekFocus_ = true;
 };
+
+// The systems of a substrate for the grid (all substrates without one); the
+// glass substrate's systems are never offered for it.
+std::vector<TSysteem*> SystemenVoorKeuze(Tondergrond* ondergrond);
+// The grid's colours: the selected row, a user's system, the others white.
+void KiesSysteemKleuren(TSortGrid* grid, int row, TGridDrawState state, TFormatOptions& format);
 
 class TKiesBewerkingForm : public TZylBaseForm, public IKiesBewerkingKeuze {
   ZYL_FORM(TKiesBewerkingForm, TZylBaseForm, 1005)

@@ -1,8 +1,11 @@
 #include "UI/kies/profielenFormU.h"
 
 #include <QApplication>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QToolBar>
 
+#include "All/widgets/zylComponents.h"
 #include "All/widgets/zylControls.h"
 #include "All/widgets/zylLists.h"
 #include "All/zylText.h"
@@ -10,9 +13,11 @@
 #include "UI/kies/core/profielKeuzeU.h"
 #include "UI/kies/kiesBouwdeelFormsU.h"
 #include "UI/kies/kiesIDObjectFormU.h"
+#include "UI/kies/kiesSysteemBewerkingU.h"
 #include "classes/bewerkingU.h"
 #include "classes/normBoekU.h"
 #include "compon/SortGrid.h"
+#include "compon/setup.h"
 
 namespace {
 
@@ -72,7 +77,19 @@ TprofielenForm::TprofielenForm(QWidget* owner)
   sluiten->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
   addAction(sluiten);
 
+  toolbar_ = new QToolBar(this);
+  for (const char* naam : {"Nieuw", "Kopieer", "VerwijderProfiel"})
+    toolbar_->addAction(Actie(naam));
+  menu_ = new QMenuBar(this);
+  menu_->addMenu(QStringLiteral("Bestand"))->addAction(sluiten);
+  QMenu* profielen = menu_->addMenu(QStringLiteral("Profielen"));
+  for (const char* naam : {"Nieuw", "MaakLeeg", "VerwijderProfiel"})
+    profielen->addAction(Actie(naam));
+  menu_->addMenu(QStringLiteral("ProfielRegel"))->addAction(Actie("VerwijderRegel"));
+
   grProfielRegels->setObjectName(QStringLiteral("grProfielRegels"));
+  SetTag(grProfielRegels, 19);
+  grProfielRegels->SetReadOnlyColor(0xB0FFFF);
   grProfielRegels->SetColCount(4);
   const char* koppen[] = {"Bewerking", "Bouwdeel", "Ondergrond", "Artikel"};
   for (int c = 0; c < 4; ++c)
@@ -80,9 +97,11 @@ TprofielenForm::TprofielenForm(QWidget* owner)
   grProfielRegels->OnIsEditable = [](QObject*, int col, int row, bool& canEdit) {
     canEdit = col == kolArtikel && row > 0;
   };
-  grProfielRegels->OnGetCellFormat = [](QObject*, int col, int row, TGridDrawState, TFormatOptions&,
-                                        TEditorKind& kind) {
-    if (col == kolArtikel && row > 0) kind = ekEllipsis;
+  grProfielRegels->OnGetCellFormat = [this](QObject*, int col, int row, TGridDrawState,
+                                            TFormatOptions& format, TEditorKind& kind) {
+    if (row < 1) return;
+    if (col == kolArtikel) kind = ekEllipsis;
+    format.Font.Color = col == kolArtikel && row == grProfielRegels->Row() ? clWhiteColor : clBlack;
   };
   grProfielRegels->OnSetEllipsis = [this](QObject*, int, int row) { KiesArtikel(row); };
   grProfielRegels->OnClick = [this](QObject*) { UpdateActies(); };
@@ -111,11 +130,15 @@ int TprofielenForm::Execute(TprofielHandler& handler, Tprofiel* profiel) {
   profiel_ = profiel != nullptr ? profiel : handler.GetActiefProfiel();
   LoadSettings();
   if (MementoFloatShapeIs(*Memento(), {4})) LoadBounds();
+  SchikVoorKolommen(*this);
+  LoadGridColumns(grProfielRegels, {30, 25, 15, 30}, true);
+  SetMenuImages(menu_);
   VulCombo();
   VulRegels();
   const int result = ShowModal();
   if (auto* session = dynamic_cast<TZylSession*>(gSessionData))
     session->ArtikelObserver().Unregister(this);
+  SaveGridColumns(grProfielRegels);
   SaveBounds();
   return result;
 }
@@ -299,13 +322,17 @@ void TprofielenForm::KiesArtikel(int row) {
 
 void TprofielenForm::resizeEvent(QResizeEvent* event) {
   TZylBaseForm::resizeEvent(event);
-  cbProfielen->setGeometry(110, 10, 250, 24);
-  EditMenuName->move(370, 10);
-  lblOmschrijving->setGeometry(110, 40, width() - 230, 24);
-  EditOmschrijving->move(width() - 110, 40);
+  const int boven = menu_->sizeHint().height();
+  menu_->setGeometry(0, 0, width(), boven);
+  toolbar_->setGeometry(0, boven, width(), 28);
+  const int y0 = boven + 32;
+  cbProfielen->setGeometry(110, y0, 250, 24);
+  EditMenuName->move(370, y0);
+  lblOmschrijving->setGeometry(110, y0 + 30, width() - 230, 24);
+  EditOmschrijving->move(width() - 110, y0 + 30);
   const int knoppenX = width() - 120;
-  grProfielRegels->setGeometry(10, 72, knoppenX - 20, height() - 82);
-  int y = 72;
+  grProfielRegels->setGeometry(10, y0 + 62, knoppenX - 20, height() - y0 - 72);
+  int y = y0 + 62;
   for (QAction* a : acties_) {
     if (auto* knop = findChild<TZylBitButton*>(a->objectName())) knop->move(knoppenX, y);
     y += 34;

@@ -11,6 +11,8 @@
 #include "classes/profielU.h"
 
 class TSortGrid;
+class QMenuBar;
+class QToolBar;
 
 class TprofielenForm : public TZylBaseForm {
   ZYL_FORM(TprofielenForm, TZylBaseForm, 1012)
@@ -55,6 +57,8 @@ class TprofielenForm : public TZylBaseForm {
   // The line of the current row, when it is one of the shown profile's.
   TProfielRegel* HuidigeRegel() const;
 
+  QMenuBar* menu_;
+  QToolBar* toolbar_;
   TprofielHandler* handler_ = nullptr;
   Tprofiel* profiel_ = nullptr;
   std::vector<QAction*> acties_;

@@ -56,3 +56,74 @@ TEST_F(KiesConcrBewerkingen, UntickedRowsAreLeftOutAndCancelChoosesNothing) {
   EXPECT_EQ(sessionUI.KiesConcrBewerkingen(aangeboden, gekozen, 100000, 125000), mrCancel);
   EXPECT_EQ(gekozen.Count(), 0);
 }
+
+// The three choosers of the operations form: their caption, labels and extra
+// columns, and a line without article shows empty article cells.
+TEST_F(KiesConcrBewerkingen, ConsumptionPriceAndNewArticleChoosers) {
+  // Operation 0 of a line has no article; 1 and 2 have one.
+  TconcrBewerking* zonder = Regel(0, 0, 0)->GetBewerking(0);
+  TconcrBewerking* met = Regel(0, 0, 0)->GetBewerking(1);
+  TconcrBewerking* anderMet = Regel(0, 0, 1)->GetBewerking(1);
+  ASSERT_EQ(zonder->GetConcrArtikel(), nullptr);
+  ASSERT_NE(met->GetConcrArtikel(), nullptr);
+  const std::string s(1, DecimalSeparatorChar());
+  TPrjCompList aangeboden;
+  aangeboden.Add(met);
+  aangeboden.Add(zonder);
+  aangeboden.Add(anderMet);
+  TPrjCompList gekozen;
+
+  runner.Then([&](QDialog& dialog) {
+    auto& form = dynamic_cast<TKiesConcrBewerkingArtikelForm&>(dialog);
+    EXPECT_EQ(form.windowTitle().toStdString(), "Gewijzigde verbruiknorm voor " +
+                                                    met->GetBewerking()->GetName() + " op " +
+                                                    met->GetBouwdeel()->GetName() + " met artikel");
+    EXPECT_EQ(form.lblNieuw->text().toStdString(), "0" + s + "1250");
+    EXPECT_EQ(form.Grid()->ColCount(), 7);
+    EXPECT_EQ(form.Grid()->Cells(6, 0), "oude norm");
+    EXPECT_EQ(form.Grid()->Cells(5, 1), met->GetConcrArtikel()->GetName());
+    EXPECT_EQ(form.Grid()->Cells(5, 2), "");  // no article
+    EXPECT_EQ(form.Grid()->Cells(6, 2), "");
+    form.Grid()->SetChecked(0, 3, false);
+    form.btnOk->click();
+  });
+  TKiesConcrBewerkingArtikelForm verbruik;
+  EXPECT_EQ(verbruik.Execute(aangeboden, gekozen, 0.125, 0.09), mrOk);
+  EXPECT_EQ(gekozen.Count(), 2);
+  EXPECT_LT(gekozen.IndexOf(anderMet), 0);
+
+  runner.Then([&](QDialog& dialog) {
+    auto& form = dynamic_cast<TKiesConcrBewerkingArtikelPrijsForm&>(dialog);
+    EXPECT_EQ(form.windowTitle().toStdString(),
+              "Gewijzigde artikelprijs voor alle " + met->GetConcrArtikel()->GetName());
+    EXPECT_EQ(form.lblBewerkingKop->text().toStdString(), "Artikel");
+    EXPECT_TRUE(form.lblBouwdeel->isHidden());
+    EXPECT_EQ(form.lblNieuw->text().toStdString(), MoneyToStr(StrToMoney("7" + s + "5")));
+    EXPECT_EQ(form.Grid()->Cells(6, 0), "oude prijs");
+    EXPECT_EQ(form.Grid()->Cells(6, 1), MoneyToStr(met->GetConcrArtikel()->GetPrijs(1)));
+    form.btnAfbreken->click();
+  });
+  TKiesConcrBewerkingArtikelPrijsForm prijs;
+  EXPECT_EQ(prijs.Execute(aangeboden, gekozen, StrToMoney("7" + s + "5"), 0), mrCancel);
+  EXPECT_EQ(gekozen.Count(), 0);
+
+  TArtikel* nieuwArtikel = anderMet->GetConcrArtikel()->GetArtikel();
+  runner.Then([&](QDialog& dialog) {
+    auto& form = dynamic_cast<TKiesConcrBewerkingenNewArtForm&>(dialog);
+    EXPECT_EQ(form.windowTitle().toStdString(), "Gewijzigd artikel voor " +
+                                                    met->GetBewerking()->GetName() + " op " +
+                                                    met->GetBouwdeel()->GetName());
+    EXPECT_EQ(form.lblNieuw->text().toStdString(), nieuwArtikel->GetName());
+    EXPECT_NE(form.lblTijdnorm->text().toStdString().find(" min/"), std::string::npos);
+    EXPECT_EQ(form.Grid()->ColCount(), 8);
+    EXPECT_EQ(form.Grid()->Cells(4, 0), "tijdnorm");
+    EXPECT_EQ(form.Grid()->Cells(7, 0), "prijs");
+    EXPECT_EQ(form.Bewerking(), met);
+    form.btnOk->click();
+  });
+  TPrjCompList anderen;
+  anderen.Add(anderMet);
+  TKiesConcrBewerkingenNewArtForm nieuw;
+  EXPECT_EQ(nieuw.Execute(*met, anderen, gekozen, nieuwArtikel, nullptr), mrOk);
+  EXPECT_EQ(gekozen.Count(), 1);
+}

@@ -104,6 +104,13 @@ TEST_F(KiesSysteemBewerking, TheOperationChooserCallsBackBeforeItCloses) {
     auto& form = dynamic_cast<TKiesBewerkingForm&>(dialog);
     EXPECT_EQ(form.windowTitle().toStdString(), "Kies bewerking");
     ASSERT_EQ(form.lbBewerkingen->count(), 3);
+    // Activated, the buttons stand 100 pixels apart; a resize puts them 10 apart.
+    QEvent actief(QEvent::WindowActivate);
+    QApplication::sendEvent(&form, &actief);
+    EXPECT_EQ(form.btnAfbreken->x() - form.btnKies->x() - form.btnKies->width(), 100);
+    form.resize(form.width() + 10, form.height());
+    QApplication::processEvents();
+    EXPECT_EQ(form.btnAfbreken->x() - form.btnKies->x() - form.btnKies->width(), 10);
     EXPECT_EQ(form.lbBewerkingen->item(0)->text().toStdString(),
               catalogus.GetBewerking(0)->GetName());
     form.lbBewerkingen->clearSelection();

@@ -2,6 +2,8 @@
 // article through the article chooser, and emptying.
 #include <gtest/gtest.h>
 
+#include <QMenuBar>
+#include <QToolBar>
 #include <QtTest/QTest>
 
 #include "UI/kies/kiesBouwdeelFormsU.h"
@@ -87,6 +89,24 @@ TEST_F(ProfielenForm, NewCopyArticleEmptyAndRemove) {
     form.KiesArtikel(1);
     EXPECT_EQ(nieuw->GetRegel(0)->GetArtikel(), anderArtikel);
     EXPECT_EQ(form.Grid()->Cells(3, 1), anderArtikel->GetName());
+    // In the selected row only the article is written white.
+    form.Grid()->SetRow(1);
+    for (int col = 0; col < 4; ++col) {
+      TFormatOptions format;
+      TEditorKind kind = ekPlain;
+      form.Grid()->OnGetCellFormat(nullptr, col, 1, gdSelected, format, kind);
+      EXPECT_EQ(format.Font.Color, col == 3 ? clWhiteColor : clBlack) << col;
+    }
+    // The menus and the tool bar hold the profile's actions.
+    auto* menu = form.findChild<QMenuBar*>();
+    ASSERT_NE(menu, nullptr);
+    QStringList menus;
+    for (QAction* a : menu->actions())
+      menus << a->text();
+    EXPECT_EQ(menus, (QStringList{"Bestand", "Profielen", "ProfielRegel"}));
+    auto* balk = form.findChild<QToolBar*>();
+    ASSERT_NE(balk, nullptr);
+    EXPECT_EQ(balk->actions().size(), 3);
 
     // The copy takes the lines and becomes the shown profile.
     form.Actie("Kopieer")->trigger();

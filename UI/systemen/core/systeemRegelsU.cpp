@@ -1,0 +1,182 @@
+#include "UI/systemen/core/systeemRegelsU.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "All/invoerU.h"
+#include "All/zylText.h"
+#include "DataAccess/baseSessionUIu.h"
+#include "DataAccess/zylSessionCatalogusU.h"
+#include "classes/systeemU.h"
+
+TCodeBestaat CodeBestaatIn(TZylSessionCatalogus& session) {
+  return [&session](const std::string& code) {
+    return session.FindSysteemByCode(TrimUpper(code)) != nullptr;
+  };
+}
+
+std::string CodeZonderBlanco(const std::string& code) {
+  std::string t = RemoveSpaces(code);
+  for (char& c : t)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return t;
+}
+
+int CaretNaOpschonen(int caret, const std::string& opgeschoond) {
+  return std::clamp(caret, 0, static_cast<int>(opgeschoond.size()));
+}
+
+std::vector<std::string> NieuwSysteemFouten(const std::string& prefix, const std::string& code,
+                                            const std::string& omschrijving,
+                                            const TCodeBestaat& bestaat) {
+  std::vector<std::string> fouten;
+  if (code.empty()) fouten.push_back("U moet eerst een systeemcode invullen");
+  if (TrimText(omschrijving).empty()) fouten.push_back("U moet eerst de omschrijving invullen");
+  if (!code.empty() && bestaat(prefix + code))
+    fouten.push_back(Format("Systeem met code '%s' bestaat al", prefix + code));
+  return fouten;
+}
+
+std::string KopieSysteemFout(const std::string& code, const TCodeBestaat& bestaat) {
+  std::string melding;
+  if (!TSysteem::CheckCode(code, melding)) return melding;
+  const std::string t = TrimUpper(code);
+  if (t.empty()) return "De code voor het systeem mag niet leeg zijn";
+  if (bestaat(t)) return Format("Er is al een systeem met code %s", t);
+  return "";
+}
+
+bool EditCodeBestaatAl(const std::string& code, const std::string& startCode,
+                       const TCodeBestaat& bestaat) {
+  const std::string t = TrimUpper(code);
+  return t != startCode && bestaat(t);
+}
+
+bool MagSysteemWijzigen(const TSysteem& systeem) {
+  return systeem.GetOrigin() == OriginGebruiker || IsInvoerModus();
+}
+
+bool MagSysteemBewerkingWeg(const TSysteemBewerking& bewerking) {
+  return bewerking.GetOrigin() == OriginGebruiker || IsInvoerModus();
+}
+
+std::vector<std::string> SysteemBeschermdRegels() {
+  return {"Een standaard systeem mag niet gewijzigd of gewist worden",
+          "Maak zonodig een kopie en werk daar mee verder."};
+}
+
+void ToonSysteemBeschermd() {
+  ShowMessageBeep(JoinLines(SysteemBeschermdRegels()));
+}
+
+// ---- TPrikbord ----
+
+void TPrikbord::Vul(const std::vector<TSysteemBewerking*>& bewerkingen) {
+  items_.clear();
+  for (TSysteemBewerking* b : bewerkingen)
+    items_.emplace_back(static_cast<TSysteemBewerking*>(b->Clone().release()));
+}
+
+void TPrikbord::VergeetSysteem(const TSysteem* systeem) {
+  for (auto& b : items_)
+    if (b->GetOwner() == systeem) b->ClearOwner();
+}
+
+std::string TPrikbord::HintTekst() const {
+  std::vector<std::string> namen;
+  for (const auto& b : items_)
+    namen.push_back(b->GetBewerking() != nullptr ? b->GetBewerking()->GetName() : "");
+  return JoinLines(namen);
+}
+
+TSysteemBewerkingen TPrikbord::DropLijst(TSysteem& doel) const {
+  TSysteemBewerkingen lijst;
+  for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+    auto kopie = std::unique_ptr<TSysteemBewerking>(
+        static_cast<TSysteemBewerking*>((*it)->Clone().release()));
+    kopie->SetOwnerUnchecked(&doel);
+    lijst.push_back(std::move(kopie));
+  }
+  return lijst;
+}
+
+// ---- Drops ----
+
+TDropUitkomst VoegDropToe(TSysteem& doel, TSysteemBewerkingen dropLijst,
+                          const TVraagDubbelen& vraag, std::string& rapport) {
+  // Doubles of the system's own operations wait for the user's word.
+  TSysteemBewerkingen apart;
+  for (int i = static_cast<int>(dropLijst.size()) - 1; i >= 0; --i) {
+    auto& b = dropLijst[static_cast<size_t>(i)];
+    if (!doel.ContainsBewerking(b->GetBewerking())) continue;
+    apart.push_back(std::move(b));
+    dropLijst.erase(dropLijst.begin() + i);
+  }
+  if (!apart.empty()) {
+    std::vector<std::string> namen;
+    for (const auto& b : apart)
+      namen.push_back(b->GetBewerking()->GetName());
+    std::vector<bool> vinkjes(apart.size(), true);
+    if (!vraag(namen, vinkjes)) return TDropUitkomst::Afgebroken;
+    for (int i = static_cast<int>(apart.size()) - 1; i >= 0; --i)
+      if (vinkjes[static_cast<size_t>(i)])
+        dropLijst.push_back(std::move(apart[static_cast<size_t>(i)]));
+  }
+
+  bool verkeerd = false;
+  for (const auto& b : dropLijst) {
+    const Tondergrond* eigen = b->GetBewerking()->GetOndergrond();
+    if (eigen == doel.GetOndergrond()) continue;
+    verkeerd = true;
+    rapport = Format("Bewerking %s van het prikbord heeft de verkeerde ondergrond: %s.",
+                     b->GetBewerking()->GetName(), eigen != nullptr ? eigen->GetName() : "") +
+              std::string(LineBreak) +
+              Format("Het (doel)systeem %s heeft ondergrond %s", doel.GetCode(),
+                     doel.GetOndergrond() != nullptr ? doel.GetOndergrond()->GetName() : "");
+  }
+  if (verkeerd) return TDropUitkomst::VerkeerdeOndergrond;
+  for (auto it = dropLijst.rbegin(); it != dropLijst.rend(); ++it)
+    doel.AddSysteemBewerking(it->release(), true);
+  return TDropUitkomst::Toegevoegd;
+}
+
+// ---- Delete and move ----
+
+TVerwijderPlan PlanVerwijderen(const std::vector<int>& geselecteerd,
+                               const std::function<bool(int index)>& magWeg) {
+  TVerwijderPlan plan;
+  for (auto it = geselecteerd.rbegin(); it != geselecteerd.rend(); ++it) {
+    if (!magWeg(*it)) {
+      plan.beschermd = true;
+      break;
+    }
+    plan.weg.push_back(*it);
+  }
+  return plan;
+}
+
+int SelectieNaVerwijderen(const std::vector<int>& geselecteerd, int nieuwAantal) {
+  if (geselecteerd.empty() || nieuwAantal <= 0) return -1;
+  return std::min(geselecteerd.front(), nieuwAantal - 1);
+}
+
+std::string VerplaatsFout(int aantalGeselecteerd) {
+  if (aantalGeselecteerd <= 0) return "Selecteer minimaal één bewerking";
+  if (aantalGeselecteerd > 1) return "Verplaatsen kan alleen maar met één bewerking";
+  return "";
+}
+
+bool VerplaatsSysteemBewerking(TSysteem& systeem, int van, int naar) {
+  const int n = systeem.SysteemBewerkingCount();
+  if (van == naar || van < 0 || naar < 0 || van >= n || naar >= n) return false;
+  systeem.MoveChild(0, van, naar);
+  systeem.RenumberChildGroup(0);
+  return true;
+}
+
+void SlaSystemenOp(TZylSessionCatalogus& session) {
+  for (int i = 0; i < session.SysteemCount(); ++i) {
+    TSysteem* s = session.GetSysteem(i);
+    if (s->NeedsSaving() || s->IsBewerkingenGeladen() || s->GetID() == -1) s->update();
+  }
+}
