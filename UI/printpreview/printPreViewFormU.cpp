@@ -106,13 +106,19 @@ void TPrintPreviewForm::AppendToResultLines(QTextEdit* editor, bool withoutPageB
   QTextDocument* result = resultaatRegelsRT_->document();
   QTextCursor c(result);
   c.movePosition(QTextCursor::End);
-  if (!result->isEmpty()) c.insertBlock();
-  if (Brief() != nullptr && Brief()->IsNieuwePagina() && !withoutPageBreak) {
-    QTextBlockFormat f = c.blockFormat();
-    f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-    c.setBlockFormat(f);
-  }
+  // The first piece opens the result: no empty page before it.
+  const bool eerste = result->isEmpty();
+  if (!eerste) c.insertBlock();
+  const int begin = c.position();
   c.insertFragment(QTextDocumentFragment(&stuk));
+  // After the insert: the piece's own first paragraph format would replace it.
+  if (!eerste && Brief() != nullptr && Brief()->IsNieuwePagina() && !withoutPageBreak) {
+    QTextCursor start(result);
+    start.setPosition(begin);
+    QTextBlockFormat f;
+    f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    start.mergeBlockFormat(f);
+  }
 }
 
 int TPrintPreviewForm::ReplaceMacroMarker(TClass cls, const std::function<void()>& paint) {
