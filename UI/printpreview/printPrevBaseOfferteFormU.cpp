@@ -58,7 +58,7 @@ int TprintPrevBaseOfferteForm::Execute(TPrjComp* project, TBrief* brief) {
   SetBrief(brief);
   calc_ = project->GetCalcOf();
   TBaseMacro* eindBedrag = Handler().FindMacroByClass(TOfferteEindBedrag::StaticClass());
-  quoteTotalCode_ = eindBedrag != nullptr ? eindBedrag->GetCode() : std::string();
+  quoteTotalCode_ = eindBedrag != nullptr ? eindBedrag->GetMacroCode() : std::string();
   if (dynamic_cast<TCalc*>(calc_) != nullptr &&
       !CheckCalculationLines("Fouten in de meetstaat en/of bewerkingen", calc_, true))
     return mrCancel;
