@@ -16,12 +16,9 @@ TEST(UrenPercentage, WhatMayBeTyped) {
     const char* melding;  // "" accepted
     float waarde;
   } cases[] = {
-      {"150", "", 150},
-      {"150,1", "Het percentage mag maximaal 150 zijn", 0},
-      {"50", "", 50},
-      {"49,9", "Het percentage moet miniaal 50 zijn", 0},
-      {"112,5", "", 112.5f},
-      {"-100", "Het percentage moet miniaal 50 zijn", 0},
+      {"150", "", 150},      {"150,1", "Het percentage mag maximaal 150 zijn", 0},
+      {"50", "", 50},        {"49,9", "Het percentage moet miniaal 50 zijn", 0},
+      {"112,5", "", 112.5f}, {"-100", "Het percentage moet miniaal 50 zijn", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tekst);
