@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLineEdit>
 #include <QTextBlock>
 
@@ -19,6 +20,7 @@
 #include "classes/memento/memento.h"
 #include "classes/projectdeelU.h"
 #include "classes/systeemU.h"
+#include "documents/docTestApp.h"
 #include "documents/rtfDocument.h"
 #include "previewFixture.h"
 
@@ -233,6 +235,50 @@ TEST_F(HoursQuote, APartWithoutLinesPrintsNothing) {
     teksten.push_back(a.tekst);
   EXPECT_THAT(teksten, Not(Contains(HasSubstr("Leeg deel"))));
   EXPECT_THAT(teksten, Contains(deel->GetName()));
+}
+
+TEST_F(HoursQuote, TheDemoHoursQuoteWithItsPercentageAsPdf) {
+  // The demo's hours quote letter (its preview class is the fixture's
+  // stand-in here).
+  TBrief* uren = ZylSession().Brieven().FindBriefById(20);
+  ASSERT_NE(uren, nullptr);
+  EXPECT_EQ(uren->GetMenuNaam(), "Offerte uren");
+  const std::string pdf = home / "uren.pdf";
+  TprintPrevOfferteUrenForm form;
+  runner.Then([&](QDialog&) {
+    form.Actie("actEditPerc")->trigger();
+    form.ExportPdf(pdf);
+    form.SetModified(false);
+    form.Actie("actSluit")->trigger();
+  });
+  Typ({"120"});
+  form.Execute(project.get(), uren);
+
+  const std::string tekst = PopplerTool("pdftotext", {QString::fromStdString(pdf), "-"});
+  EXPECT_THAT(tekst, HasSubstr("de Bakker"));
+  EXPECT_THAT(tekst, HasSubstr("Hoofddeel 1"));
+  EXPECT_THAT(tekst, HasSubstr("Systeem/bewerking"));
+  EXPECT_THAT(tekst,
+              HasSubstr("Totale tijd voor Hoofddeel 2: " +
+                        RoundedCorrectedTime(calc->GetHoofdProjectdeel(1)->GetTijd(1), 120)));
+  EXPECT_THAT(
+      tekst, HasSubstr("Totale gecalculeerde uren " + RoundedCorrectedTime(calc->GetTijd(1), 120)));
+  EXPECT_THAT(tekst, HasSubstr(MoneyToStr(calc->GetTotaalExclBtw(1)) + " (excl. BTW)"));
+  for (const char* spoor : {"MERGEFIELD", "Offerteregels", "OfferteEindbedrag"})
+    EXPECT_THAT(tekst, Not(HasSubstr(spoor))) << spoor;
+  const std::string png = home / "uren1";
+  PopplerTool("pdftoppm", {"-png", "-r", "50", "-f", "1", "-l", "1", "-singlefile",
+                           QString::fromStdString(pdf), QString::fromStdString(png)});
+  QImage pagina(QString::fromStdString(png + ".png"));
+  ASSERT_FALSE(pagina.isNull());
+  int donker = 0;
+  for (int y = 0; y < pagina.height(); ++y)
+    for (int x = 0; x < pagina.width(); ++x)
+      donker += qGray(pagina.pixel(x, y)) < 128 ? 1 : 0;
+  EXPECT_GT(donker, 200);
+  if (const char* shots = std::getenv("ZYL_SHOTS_DIR"))
+    std::filesystem::copy_file(png + ".png", std::string(shots) + "/hours-quote-35.png",
+                               std::filesystem::copy_options::overwrite_existing);
 }
 
 }  // namespace
