@@ -1,19 +1,17 @@
 // The hours quote per line (2020) of a generated calculation of 500 lines:
 // the demo's hours letter read, its fields filled through a macro handler
-// with the preview's rules, the quote body painted at its marker by the
-// preview itself (corrected by 120 %), then exported to PDF with the page
-// footer. The preview window is made but never shown. Aim: within 2 s on
-// two cores.
+// with the preview's rules, the quote body painted at its marker as the
+// preview paints it (corrected by 120 %), then exported to PDF with the
+// page footer. Aim: within 2 s on two cores.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QBuffer>
+#include <QGuiApplication>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "DataAccess/macroHandlerU.h"
-#include "UI/printpreview/printPrevOfferteUrenFormU.h"
 #include "bench/demoBank.h"
 #include "classes/klantU.h"
 #include "documents/ZylhufuRich.h"
@@ -21,6 +19,11 @@
 #include "documents/pdfRender.h"
 #include "documents/rtfDocument.h"
 #include "documents/rtfReader.h"
+
+// The preview's writer (UI/printpreview), declared here as the benchmarks
+// include nothing from the user interface.
+void SchilderUrenOfferte(QTextCursor& at, const TCharAttr& marker, TBaseCalc& calc,
+                         float percentage);
 
 namespace {
 
@@ -37,7 +40,7 @@ void BM_UrenOfferte500RegelsNaarPdf(benchmark::State& state) {
   static char name[] = "hours_quote_bench";
   static char* argv[] = {name, nullptr};
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static QApplication app(argc, argv);
+  static QGuiApplication app(argc, argv);
   benchsupport::TProjectBank bank;
   // 5 main parts × 10 parts × 10 lines.
   std::unique_ptr<TProject> project = MaakDemoProject(*bank.catalogus, 5, 10, 10);
@@ -51,9 +54,6 @@ void BM_UrenOfferte500RegelsNaarPdf(benchmark::State& state) {
   const std::string deel0 = UrenBrief("offerte-uren.rtf");
   int paginas = 0;
   for (auto _ : state) {
-    TprintPrevOfferteUrenForm form;
-    form.SetCalc(project->GetCalc());
-    form.SetPercentage(120);
     TMacroBronGuard bronnen(handler);
     bronnen.SetKlantSource([&] { return project->GetKlant(); });
     bronnen.SetProjectSource([&] { return project.get(); });
@@ -62,14 +62,14 @@ void BM_UrenOfferte500RegelsNaarPdf(benchmark::State& state) {
     handler.GetProjectMacros(lijst);
     handler.GetKlantMacros(lijst);
     lijst.Add(handler.FindMacroByClass(TOfferteMacro::StaticClass()));
-    form.Macros().Clear();
-    form.Macros().Add(handler.FindMacroByClass(TOfferteMacro::StaticClass()));
-    QTextDocument& doc = *form.Document();
+    QTextDocument doc;
     SetRtfTextQuiet(doc, deel0);
-    MergeFields(doc, [&](const QString& code) {
-      return PreviewMacroValue(handler, lijst, code, false);
-    });
-    form.ReplaceMacroMarker(TOfferteMacro::StaticClass(), [&] { form.PaintQuoteLines(); });
+    MergeFields(
+        doc, [&](const QString& code) { return PreviewMacroValue(handler, lijst, code, false); });
+    ReplaceMacroMarker(doc, lijst, TOfferteMacro::StaticClass(),
+                       [&](QTextCursor& at, const TCharAttr& marker) {
+                         SchilderUrenOfferte(at, marker, *project->GetCalc(), 120);
+                       });
     ReleaseMergeMarks(doc, nullptr);
     QByteArray pdf;
     QBuffer out(&pdf);

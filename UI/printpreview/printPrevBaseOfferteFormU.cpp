@@ -1,5 +1,7 @@
 #include "UI/printpreview/printPrevBaseOfferteFormU.h"
 
+#include "UI/printpreview/urenOfferteSchrijverU.h"
+
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <algorithm>
@@ -130,10 +132,7 @@ void TprintPrevBaseOfferteForm::ReplaceArticlesMarkers() {
 // ---- Totals of an element ----
 
 bool TprintPrevBaseOfferteForm::ShowPartTotals(TCalcElt* element) {
-  if (dynamic_cast<THoofdProjectdeel*>(element) == nullptr || calc_ == nullptr) return true;
-  const int n = calc_->HoofdProjectdeelCount();
-  if (n == 0) return false;
-  return !(n == 1 && !calc_->GetHoofdProjectdeel(0)->HasToeslagen());
+  return ShowQuotePartTotals(calc_, element);
 }
 
 void TprintPrevBaseOfferteForm::SetupTotalsTable() {
@@ -352,16 +351,7 @@ void TprintPrevBaseOfferteForm::WriteParagraph(const QString& text, bool bold, b
                                                double fontSize, const std::vector<int>& tabs,
                                                const std::vector<TTabKind>& kinds) {
   QTextCursor c = Editor()->textCursor();
-  StartNewParagraph(c);
-  QTextBlockFormat blok;
-  SetParTabs(blok, tabs, kinds);
-  c.setBlockFormat(blok);
-  QTextCharFormat f;
-  SetMarkerCharAttr(f);
-  if (fontSize > 0) f.setFontPointSize(fontSize);
-  SetParFontStyles(bold, underline, false, f);
-  c.setBlockCharFormat(f);
-  c.insertText(text, f);
+  WriteQuoteParagraph(c, MarkerAttr(), text, bold, underline, fontSize, tabs, kinds);
   Editor()->setTextCursor(c);
 }
 

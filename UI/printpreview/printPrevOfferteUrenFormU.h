@@ -1,17 +1,17 @@
 // The hours quote per line: per part a table of building part, system or
-// operation and time, with the part's and main part's totals.
+// operation and time, with the part's and main part's totals (written by
+// TUrenOfferteSchrijver).
 // Thread-safety: GUI thread only.
 #pragma once
 
 #include "UI/printpreview/printPrevBaseOfferteUrenFormU.h"
-
-class TProjectDeelRegel;
 
 class TprintPrevOfferteUrenForm : public TprintPrevBaseOfferteUrenForm {
   ZYL_FORM(TprintPrevOfferteUrenForm, TprintPrevBaseOfferteUrenForm, 2020)
  public:
   explicit TprintPrevOfferteUrenForm(QWidget* owner = nullptr);
 
+  void PaintQuoteLines() override;
   // As the base; the total only when the main part gets one.
   void PaintHoofdProjectdeel(THoofdProjectdeel* deel) override;
   // Nothing for a part without lines.
@@ -19,10 +19,5 @@ class TprintPrevOfferteUrenForm : public TprintPrevBaseOfferteUrenForm {
   void PaintColumnHeader() override;
   void PaintProjectdeelTotal(TBaseProjectDeel* deel) override;
   void PaintHoofdProjectdeelTotal(THoofdProjectdeel* deel) override;
-  void SetGrandTotalTabs(std::vector<int>& positions, std::vector<TTabKind>& kinds) override;
-
- private:
-  // The rows of a line: each system it uses completely with its time, then
-  // every operation that no such system shows.
-  void PaintRegel(TProjectDeelRegel* regel, bool laatsteRegel);
+  void PaintGrandTotal() override;
 };
