@@ -2,12 +2,16 @@
 
 #include "UI/formRegistryU.h"
 #include "UI/printpreview/printPreViewFormU.h"
+#include "UI/printpreview/printPrevBaseOfferteFormU.h"
+#include "UI/printpreview/printPrevOfferteUrenFormU.h"
 #include "UI/printpreview/sendEmailFormsU.h"
 
 void RegisterPrintPreviewForms() {
   for (TFormClass cls :
        {TPrintPreviewBaseForm::StaticFormClass(), TPrintPreviewForm::StaticFormClass(),
-        TprintPrevBasePrjForm::StaticFormClass(), TAskBTWForm::StaticFormClass(),
+        TprintPrevBasePrjForm::StaticFormClass(), TprintPrevBaseOfferteForm::StaticFormClass(),
+        TprintPrevBaseOfferteUrenForm::StaticFormClass(),
+        TprintPrevOfferteUrenForm::StaticFormClass(), TAskBTWForm::StaticFormClass(),
         TsendEmailOneFileForm::StaticFormClass(), TsendEmailMoreFilesForm::StaticFormClass()})
     RegisterFormClass(cls);
   InstallEmailDialogs();

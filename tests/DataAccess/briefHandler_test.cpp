@@ -68,7 +68,7 @@ class BriefHandlerTest : public TBusinessRecordsTest {
     RegisterBriefKlassen();
     for (int id : {6097, 6006})
       ui.formClasses[id] = BriefViewer();
-    for (int id : {2001, 2037})
+    for (int id : {2001, 2020, 2037})
       ui.formClasses[id] = BriefViewer();
   }
   // Letters of a handler that is not loaded from a database.
@@ -85,7 +85,7 @@ TEST_F(BriefHandlerTest, TheHandlerStartsWithTheBuiltInInvoiceLetterAndReadsOnly
   Open();
   TBriefHandler handler;
   handler.load();
-  ASSERT_EQ(handler.Count(), 3);
+  ASSERT_EQ(handler.Count(), 4);  // the built-in letter and the demo's three
   TBrief* ingebouwd = handler.Get(0);
   EXPECT_EQ(ingebouwd->ClassType(), TFactuurBrief::StaticClass());
   EXPECT_EQ(ingebouwd->GetID(), kIngebouwdeFactuurBriefId);

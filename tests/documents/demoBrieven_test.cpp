@@ -52,7 +52,7 @@ class DemoBrieven : public TDemoCatalogusTest {
   DemoBrieven() {
     DocTestApp();
     RegisterBriefKlassen();
-    for (int id : {6097, 6006, 2001, 2037})
+    for (int id : {6097, 6006, 2001, 2020, 2037})
       ui.formClasses[id] = DemoFormulier();
     lic.SetName("Schildersbedrijf De Kwast");
     lic.SetStraat("Verfstraat 1");
@@ -153,7 +153,7 @@ TEST_F(DemoBrieven, EveryDemoLetterIsFilledForTheDemoProjectAndPrinted) {
       // The first page, drawn, is not blank.
       const std::string png = folder / Format("brief%d-%d", brief->GetID(), deel);
       PopplerTool("pdftoppm", {"-png", "-r", "40", "-f", "1", "-l", "1", "-singlefile",
-                                 QString::fromStdString(pdf), QString::fromStdString(png)});
+                               QString::fromStdString(pdf), QString::fromStdString(png)});
       QImage image(QString::fromStdString(png + ".png"));
       ASSERT_FALSE(image.isNull());
       int dark = 0;
@@ -163,14 +163,14 @@ TEST_F(DemoBrieven, EveryDemoLetterIsFilledForTheDemoProjectAndPrinted) {
       EXPECT_GT(dark, 50);
     }
   }
-  // The quotation (two parts) and the invoice.
-  EXPECT_EQ(gedrukt, 3);
+  // The quotation and the hours quote (two parts each) and the invoice.
+  EXPECT_EQ(gedrukt, 5);
   // The preview's sources went back to the handler's own.
   EXPECT_EQ(macros->FindMacro("klNaam")->GetBron(), macros->GetKlant());
 }
 
 TEST_F(DemoBrieven, EveryDemoLetterIsStableFromItsSecondRound) {
-  for (const char* naam : {"offerte.rtf", "voorwaarden.rtf", "factuur.rtf"}) {
+  for (const char* naam : {"offerte.rtf", "voorwaarden.rtf", "factuur.rtf", "offerte-uren.rtf"}) {
     SCOPED_TRACE(naam);
     std::ifstream in(std::filesystem::path(DemoFolder()) / "brieven" / naam, std::ios::binary);
     std::ostringstream bron;
