@@ -55,3 +55,15 @@ class TResultatenVenster {
   virtual ~TResultatenVenster() = default;
   virtual int Execute(TProject& project, bool embedded) = 0;
 };
+
+class TBrief;
+class TIDObject;
+
+// A letter's preview (its viewer class): fills the letter for the object it
+// is run for (nullptr: the session's current project, for a project letter)
+// and shows it modally; the modal result.
+class TBriefVenster {
+ public:
+  virtual ~TBriefVenster() = default;
+  virtual int ExecuteBrief(TBrief& brief, TIDObject* object) = 0;
+};

@@ -247,6 +247,10 @@ int TZylSessionUI::executeBrief(TIDObject& brief, int n) {
   (void)n;
   std::unique_ptr<TZylBaseForm> form = CreateFormOfClass(LetterForm(brief, true), nullptr);
   ZYL_ASSERT(form != nullptr, "Onbekende brief in executeBrief");
+  // A real preview fills the letter for the session's current project.
+  auto* venster = dynamic_cast<TBriefVenster*>(form.get());
+  auto* letter = dynamic_cast<TBrief*>(&brief);
+  if (venster != nullptr && letter != nullptr) return venster->ExecuteBrief(*letter, nullptr);
   return form->ShowModal();
 }
 

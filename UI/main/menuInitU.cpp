@@ -7,6 +7,7 @@
 #include "DataAccess/baseSessionUIu.h"
 #include "UI/formRegistryU.h"
 #include "UI/main/core/prjMenuModelU.h"
+#include "UI/sessionFormInterfacesU.h"
 #include "classes/briefU.h"
 
 int RunBriefPreview(TBrief& brief, TIDObject* object, QWidget* owner) {
@@ -16,6 +17,8 @@ int RunBriefPreview(TBrief& brief, TIDObject* object, QWidget* owner) {
   if (preview == nullptr) return mrCancel;
   preview->setProperty("briefId", brief.GetID());
   preview->setProperty("objectId", object != nullptr ? object->GetID() : -1);
+  if (auto* venster = dynamic_cast<TBriefVenster*>(preview.get()))
+    return venster->ExecuteBrief(brief, object);
   return preview->ShowModal();
 }
 

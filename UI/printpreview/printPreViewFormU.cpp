@@ -12,6 +12,7 @@
 #include "All/zylText.h"
 #include "DataAccess/baseSessionUIu.h"
 #include "DataAccess/sessieMacrosU.h"
+#include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/ZylhufuRichEdit.h"
 #include "UI/printpreview/core/emailSenderU.h"
 #include "UI/printpreview/core/previewBestandU.h"
@@ -232,6 +233,17 @@ int TprintPrevBasePrjForm::Execute(TPrjComp* project, TBrief* brief) {
   }
   QApplication::restoreOverrideCursor();
   return ShowModal();
+}
+
+int TprintPrevBasePrjForm::ExecuteBrief(TBrief& brief, TIDObject* object) {
+  auto* project = dynamic_cast<TPrjComp*>(object);
+  if (project == nullptr)
+    if (auto* sessie = dynamic_cast<TZylSession*>(gSessionData)) project = sessie->GetHuidigProject();
+  if (project == nullptr) {
+    ShowMessageBeep("Er is geen project gekozen om de brief voor te maken");
+    return mrCancel;
+  }
+  return Execute(project, &brief);
 }
 
 void TprintPrevBasePrjForm::done(int result) {

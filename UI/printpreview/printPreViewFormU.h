@@ -14,6 +14,7 @@
 #include "DataAccess/baseSessionUIu.h"
 #include "UI/baseForms/baseDialogFormU.h"
 #include "UI/printpreview/printPreViewBaseFormU.h"
+#include "UI/sessionFormInterfacesU.h"
 #include "documents/ZylhufuRich.h"
 
 class TBaseCalc;
@@ -80,7 +81,7 @@ class TPrintPreviewForm : public TPrintPreviewBaseForm {
   QTextEdit* resultaatRegelsRT_;
 };
 
-class TprintPrevBasePrjForm : public TPrintPreviewForm {
+class TprintPrevBasePrjForm : public TPrintPreviewForm, public TBriefVenster {
   ZYL_FORM(TprintPrevBasePrjForm, TPrintPreviewForm, -1)
  public:
   explicit TprintPrevBasePrjForm(QWidget* owner = nullptr);
@@ -89,6 +90,9 @@ class TprintPrevBasePrjForm : public TPrintPreviewForm {
   // Fills the letter for the project and shows it modally; the macro
   // sources go back to the handler's own afterwards. Answers the result.
   virtual int Execute(TPrjComp* project, TBrief* brief);
+  // Run from a letter menu: for the object when it is a project part, else
+  // for the session's current project.
+  int ExecuteBrief(TBrief& brief, TIDObject* object) override;
   // Whether the preview may show; mrOk here.
   virtual int CanShow() { return mrOk; }
   virtual TPrjComp* GetMacroProject() { return project_; }
