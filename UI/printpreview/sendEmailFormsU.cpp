@@ -212,7 +212,8 @@ void TsendEmailOneFileForm::ShowFiles() {
 void TsendEmailOneFileForm::ChooseFile() {
   const QString file = ChooseOpenFile(
       this, ToQString(fs::path(shown_).parent_path().string()),
-      QStringLiteral("Alle bestanden (*);;Palentor-bestanden (*.rtf);;Word bestanden (*.doc *.docx)"));
+      QStringLiteral(
+          "Alle bestanden (*);;Palentor-bestanden (*.rtf);;Word bestanden (*.doc *.docx)"));
   if (file.isEmpty()) return;
   shown_ = FromQString(file);
   lblFileNames_->setText(file);
