@@ -19,7 +19,14 @@ void TPrintPrevBaseMeetStaatForm::PrepareMacros() {
   TprintPrevBasePrjForm::PrepareMacros();
   Handler().GetMeetstaatMacros(Macros());
   RemoveMacrosOfClasses({TPrjVerbruikRegels::StaticClass()});
-  Macros().RemoveDoubles();
+  // A macro that came twice stays once, at its later place.
+  TMacroList& macros = Macros();
+  for (int i = macros.Count() - 1; i >= 0; --i)
+    for (int j = i + 1; j < macros.Count(); ++j)
+      if (macros.Get(j) == macros.Get(i)) {
+        macros.Delete(i);
+        break;
+      }
 }
 
 void TPrintPrevBaseMeetStaatForm::AfterFill() {

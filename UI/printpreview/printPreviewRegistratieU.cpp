@@ -1,6 +1,8 @@
 #include "UI/printpreview/printPreviewRegistratieU.h"
 
 #include "UI/formRegistryU.h"
+#include "UI/printpreview/printPrevMeetStaatFormU.h"
+#include "UI/printpreview/printPrevVerbruikFormU.h"
 #include "UI/printpreview/printPreViewFormU.h"
 #include "UI/printpreview/sendEmailFormsU.h"
 
@@ -9,6 +11,13 @@ void RegisterPrintPreviewForms() {
        {TPrintPreviewBaseForm::StaticFormClass(), TPrintPreviewForm::StaticFormClass(),
         TprintPrevBasePrjForm::StaticFormClass(), TAskBTWForm::StaticFormClass(),
         TsendEmailOneFileForm::StaticFormClass(), TsendEmailMoreFilesForm::StaticFormClass()})
+    RegisterFormClass(cls);
+  for (TFormClass cls :
+       {TPrintPrevMeetStaatForm::StaticFormClass(), TPrintPrevMeetStaatForm2::StaticFormClass(),
+        TPrintPrevProjVerbruikForm::StaticFormClass(),
+        TPrintPrevProjVerbruikGBWeekForm::StaticFormClass(),
+        TPrintPrevProjVerbruikGBMaandForm::StaticFormClass(),
+        TKiesVerbruikMeerwerkForm::StaticFormClass()})
     RegisterFormClass(cls);
   InstallEmailDialogs();
 }
