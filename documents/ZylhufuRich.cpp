@@ -28,6 +28,9 @@ TCharAttr CharAttrOf(const QTextCharFormat& format, const QTextDocument& doc) {
       format.fontPointSize() > 0 ? format.fontPointSize() : doc.defaultFont().pointSizeF();
   attr.bold = format.fontWeight() >= QFont::DemiBold;
   attr.italic = format.fontItalic();
+  if (format.hasProperty(QTextFormat::ForegroundBrush)) attr.color = format.foreground().color();
+  if (format.hasProperty(QTextFormat::BackgroundBrush))
+    attr.background = format.background().color();
   return attr;
 }
 
@@ -51,6 +54,14 @@ void SetParFontStyles(bool bold, bool underline, bool italic, QTextCharFormat& f
 void SetParColor(const TCharAttr& attributes, QTextCharFormat& format) {
   format.setFontFamilies({attributes.fontName});
   format.setFontPointSize(attributes.fontSize);
+  if (attributes.color.isValid())
+    format.setForeground(attributes.color);
+  else
+    format.clearForeground();
+  if (attributes.background.isValid())
+    format.setBackground(attributes.background);
+  else
+    format.clearBackground();
 }
 
 void ClearParProps(QTextCharFormat& format) {

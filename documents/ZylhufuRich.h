@@ -4,6 +4,7 @@
 // filled merge fields.
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QString>
 #include <QTextCharFormat>
@@ -22,6 +23,9 @@ struct TCharAttr {
   double fontSize = 0;  // points
   bool bold = false;
   bool italic = false;
+  // Invalid: the document's own (no colour of its own at the marker).
+  QColor color{};
+  QColor background{};
   bool operator==(const TCharAttr&) const = default;
 };
 // The attributes of a character format, resolved against the document's
@@ -34,7 +38,8 @@ TCharAttr CharAttrOf(const QTextCharFormat& format, const QTextDocument& doc);
 QString FitTextToWidth(const QFont& font, const QString& text, int widthTwips);
 
 void SetParFontStyles(bool bold, bool underline, bool italic, QTextCharFormat& format);
-// Font name and size of the attributes into a format.
+// Font name, size and colours of the attributes into a format (not bold or
+// italic); a colour the attributes do not have is cleared.
 void SetParColor(const TCharAttr& attributes, QTextCharFormat& format);
 void ClearParProps(QTextCharFormat& format);
 void InitParProps(QTextCharFormat& format, double fontSize);

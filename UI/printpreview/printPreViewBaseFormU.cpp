@@ -501,6 +501,59 @@ void TPrintPreviewBaseForm::Wissen() {
   if (c.hasSelection()) c.removeSelectedText();
 }
 
+// ---- Letter parts, tab stops and fitted texts ----
+
+void TPrintPreviewBaseForm::LoadTemplateParts(const std::vector<QTextEdit*>& editors, int progId) {
+  ZYL_ASSERT(gZylSession != nullptr, "briefdelen laden zonder sessie");
+  // The session's letter stands for the user's copy when there is one.
+  TBrief* brief = gZylSession->Brieven().FindBriefById(progId);
+  ZYL_ASSERT(brief != nullptr, Format("brief %d bestaat niet", progId));
+  const std::vector<std::string> delen = brief->CopyTeksten();
+  for (size_t i = 0; i < editors.size(); ++i)
+    SetRtfTextQuiet(editors[i], i < delen.size() ? delen[i] : std::string());
+  SetModified(true);
+}
+
+void TPrintPreviewBaseForm::SetTabStops(QTextCursor& at, const std::vector<int>& positions,
+                                        const std::vector<TTabKind>& kinds) {
+  SetParagraphTabs(at, positions, kinds);
+}
+
+void TPrintPreviewBaseForm::SetParTabs(QTextBlockFormat& format, const std::vector<int>& positions,
+                                       const std::vector<TTabKind>& kinds) {
+  ZYL_ASSERT(positions.size() == kinds.size(), "aantal tabposities en tabsoorten verschillen");
+  ZYL_ASSERT(positions.size() <= static_cast<size_t>(kMaxParTabs),
+             Format("maximaal %d tabs in een alinea", kMaxParTabs));
+  const QChar decimal(FormatSettings().DecimalSeparator);
+  std::vector<TTabStop> stops;
+  for (size_t i = 0; i < positions.size(); ++i)
+    stops.push_back({positions[i], kinds[i], kinds[i] == TTabKind::Decimal ? decimal : QChar()});
+  twips::SetTabStops(format, stops);
+}
+
+namespace {
+
+QFont FontAtPreviewCursor(const QTextCursor& at) {
+  QFont font = at.document() != nullptr ? at.document()->defaultFont() : QFont();
+  return at.charFormat().font().resolve(font);
+}
+
+}  // namespace
+
+QString TPrintPreviewBaseForm::FitText(const QTextCursor& at, const QString& text, int widthTwips) {
+  return FitTextToWidth(FontAtPreviewCursor(at), text, widthTwips);
+}
+
+QString TPrintPreviewBaseForm::FitTextBeforeAmount(const QTextCursor& at, const QString& text,
+                                                   int widthTwips, const QString& amount) {
+  if (text.isEmpty()) return text;
+  const qsizetype comma = amount.indexOf(QChar(FormatSettings().DecimalSeparator));
+  const QString integerPart = comma < 0 ? amount : amount.left(comma + 1);
+  const QFont font = FontAtPreviewCursor(at);
+  return FitTextToWidth(font, text,
+                        widthTwips - static_cast<int>(TextWidthTwips(font, integerPart)));
+}
+
 void TPrintPreviewBaseForm::Indent(int tag) {
   int left = 0, first = 0, right = 0;
   if (tag == 1 || tag == 2) {
@@ -611,7 +664,11 @@ void TPrintPreviewBaseForm::PaintTitle(const std::string& text, const std::strin
   kop->SetUnderlineTabs(false);
   for (int i = 0; i < emptyRows; ++i)
     painter->AddEmptyRow();
-  PaintTable(true);
+  // A title is its header alone, which PaintTable would take for no table.
+  painter->SetCursor(printPreviewRT_->textCursor());
+  painter->Paint();
+  printPreviewRT_->setTextCursor(painter->Cursor());
+  painter->ClearRows();
   RemoveLastTablePainter();
 }
 

@@ -95,6 +95,25 @@ class TPrintPreviewBaseForm : public TZylBaseForm {
                   TFontStyles styles, int emptyRows);
   void RemoveMacrosOfClasses(const std::vector<TClass>& classes);
   void RemoveMacrosOfKinds(const std::vector<TClass>& classes);
+  // ---- Letter parts, tab stops and fitted texts ----
+  // The parts of the program's letter progId (the user's copy when there is
+  // one) into the editors, one part each; the form becomes modified.
+  void LoadTemplateParts(const std::vector<QTextEdit*>& editors, int progId);
+  // The tab stops of the cursor's paragraph.
+  static void SetTabStops(QTextCursor& at, const std::vector<int>& positions,
+                          const std::vector<TTabKind>& kinds);
+  // At most kMaxParTabs tab stops into a paragraph format (more is a
+  // programming error); the format's other stops go.
+  static constexpr int kMaxParTabs = 6;
+  static void SetParTabs(QTextBlockFormat& format, const std::vector<int>& positions,
+                         const std::vector<TTabKind>& kinds);
+  // The text fitted to the width (twips) in the font written at the cursor.
+  static QString FitText(const QTextCursor& at, const QString& text, int widthTwips);
+  // The same in the width less that of the amount's integer part with its
+  // decimal separator, so that the amount still fits after it; an empty
+  // text stays empty.
+  static QString FitTextBeforeAmount(const QTextCursor& at, const QString& text, int widthTwips,
+                                     const QString& amount);
   // Indents of the selected paragraphs: 1 and 2 the two indent styles, any
   // other tag none.
   void Indent(int tag);

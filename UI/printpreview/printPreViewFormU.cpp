@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QTextDocumentFragment>
 #include <QVBoxLayout>
 #include <filesystem>
 
@@ -16,6 +17,8 @@
 #include "UI/printpreview/core/previewBestandU.h"
 #include "classes/artikelU.h"
 #include "classes/briefU.h"
+#include "classes/calcU.h"
+#include "classes/errorVisitorU.h"
 #include "classes/klantU.h"
 #include "classes/memento/memento.h"
 #include "classes/orders.h"
@@ -25,7 +28,9 @@
 #include "classes/verbruikU.h"
 #include "compon/zylButtons.h"
 #include "documents/ZylhufuRich.h"
+#include "documents/macroMerge.h"
 #include "documents/rtfReader.h"
+#include "documents/rtfWriter.h"
 #include "documents/textFinder.h"
 
 namespace fs = std::filesystem;
@@ -35,7 +40,10 @@ namespace fs = std::filesystem;
 TPrintPreviewForm::TPrintPreviewForm(QWidget* owner)
     : TPrintPreviewBaseForm(owner),
       cbBewerkbaar_(new QCheckBox(QStringLiteral("Gebruiker kan bewerken"), BottomPanel())),
-      lblBewerkbaar_(new QLabel(QStringLiteral("Gebruiker kan ontwerpen"), BottomPanel())) {
+      lblBewerkbaar_(new QLabel(QStringLiteral("Gebruiker kan ontwerpen"), BottomPanel())),
+      resultaatRegelsRT_(new QTextEdit(this)) {
+  resultaatRegelsRT_->setObjectName(QStringLiteral("resultaatRegelsRT"));
+  resultaatRegelsRT_->hide();
   SetAskOnClose(true);
   cbBewerkbaar_->setObjectName(QStringLiteral("cbBewerkbaar"));
   lblBewerkbaar_->setObjectName(QStringLiteral("lblBewerkbaar"));
@@ -77,8 +85,58 @@ void TPrintPreviewForm::Fill() {
                                        Brief()->GetMenuNaam(), int(delen.size())));
   SetRtfTextQuiet(editor, delen[0]);
   SetRtfTextQuiet(SecondEditor(), delen[1]);
+  resultaatRegelsRT_->clear();
   MergeFields(*Document(), [this](const QString& code) { return MailMergeGetText(code); });
+  PaintAtMarkers();
   SetModified(true);
+}
+
+bool TPrintPreviewForm::CheckCalculationLines(const std::string&, TBaseCalc* calc, bool) {
+  // Nothing is reported yet: the walk only reads every line once.
+  if (calc == nullptr) return true;
+  TPrjCompList regels;
+  calc->CollectRegels(&regels);
+  return true;
+}
+
+void TPrintPreviewForm::AppendToResultLines(QTextEdit* editor, bool withoutPageBreak) {
+  // Written and read again, so the piece comes as a formatted whole.
+  QTextDocument stuk;
+  ReadRtf(stuk, WriteRtf(*editor->document()));
+  QTextDocument* result = resultaatRegelsRT_->document();
+  QTextCursor c(result);
+  c.movePosition(QTextCursor::End);
+  // The first piece opens the result: no empty page before it.
+  const bool eerste = result->isEmpty();
+  if (!eerste) c.insertBlock();
+  const int begin = c.position();
+  c.insertFragment(QTextDocumentFragment(&stuk));
+  // After the insert: the piece's own first paragraph format would replace it.
+  if (!eerste && Brief() != nullptr && Brief()->IsNieuwePagina() && !withoutPageBreak) {
+    QTextCursor start(result);
+    start.setPosition(begin);
+    QTextBlockFormat f;
+    f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    start.mergeBlockFormat(f);
+  }
+}
+
+int TPrintPreviewForm::ReplaceMacroMarker(TClass cls, const std::function<void()>& paint) {
+  return ::ReplaceMacroMarker(*Document(), Macros(), cls,
+                              [&](QTextCursor& at, const TCharAttr& marker) {
+                                markerAttr_ = marker;
+                                Editor()->setTextCursor(at);
+                                paint();
+                                at = Editor()->textCursor();
+                              });
+}
+
+void TPrintPreviewForm::ApplyMarkerFont(TTablePainter& painter) const {
+  if (markerAttr_.fontSize > 0) ::ApplyMarkerFont(painter, markerAttr_);
+}
+
+void TPrintPreviewForm::SetMarkerCharAttr(QTextCharFormat& format) const {
+  if (markerAttr_.fontSize > 0) SetParColor(markerAttr_, format);
 }
 
 void TPrintPreviewForm::AfterFill() {
@@ -125,6 +183,13 @@ void TprintPrevBasePrjForm::PrepareMacros() {
     for (int j = i + 1; j < alle.Count() && !later; ++j)
       later = alle.Get(j) == alle.Get(i);
     if (!later) Macros().Add(alle.Get(i));
+  }
+}
+
+void TprintPrevBasePrjForm::BeforeShowInvoice() {
+  if (TProject* project = project_ != nullptr ? project_->GetProject() : nullptr) {
+    TCheckResultaat resultaat;
+    project->CheckProject(0, resultaat);
   }
 }
 
@@ -251,7 +316,7 @@ TProject* ProjectOf(TPrjComp* component) {
 
 }  // namespace
 
-void TprintPrevBasePrjForm::ApplyMarkerFont(TRtfTablePainter& painter) {
+void TprintPrevBasePrjForm::ApplyMarkerCharAttr(TRtfTablePainter& painter) {
   // Before any marker was found the painter keeps its defaults.
   if (MarkerAttr().fontSize > 0) ApplyCharAttrToPainter(painter, MarkerAttr(), *Document());
 }
@@ -267,7 +332,7 @@ void TprintPrevBasePrjForm::SetupHoursTable() {
   TRtfTablePainter* p = GetTablePainter();
   p->Clear();
   p->FitToPage();
-  ApplyMarkerFont(*p);
+  ApplyMarkerCharAttr(*p);
   p->SetHeaders({"Personeelslid", "", "Datum", "Uren", "Uurloon", "Totaal"});
   FormatTableHeader();
   p->SetColPercentages({30 * MoneyScale, 30 * MoneyScale, 10 * MoneyScale, 10 * MoneyScale,
@@ -307,7 +372,7 @@ void TprintPrevBasePrjForm::PaintExtraWorkTotals() {
   TRtfTablePainter* p = GetTablePainter();
   p->Clear();
   p->FitToPage();
-  ApplyMarkerFont(*p);
+  ApplyMarkerCharAttr(*p);
   p->SetColCount(2);
   p->SetHasHeader(false);
   p->SetColPercentages({90 * MoneyScale, 10 * MoneyScale});
@@ -330,7 +395,7 @@ bool TprintPrevBasePrjForm::PaintExtraWork() {
   if (!ShowsExtraWork() || project == nullptr || !project->HasMeerwerk()) return false;
   TRtfTablePainter* p = GetTablePainter();
   p->FitToPage();
-  ApplyMarkerFont(*p);
+  ApplyMarkerCharAttr(*p);
   if (project->GetMwAangenomen()) {
     p->Clear();
     p->FitToPage();

@@ -16,6 +16,7 @@
 #include "UI/printpreview/printPreViewBaseFormU.h"
 #include "documents/ZylhufuRich.h"
 
+class TBaseCalc;
 class TProject;
 class TPrjComp;
 class TKlant;
@@ -36,6 +37,28 @@ class TPrintPreviewForm : public TPrintPreviewBaseForm {
   // One-part letters: part 0 into the cleared document.
   void LoadTemplate();
   virtual int Reselect() { return 1; }
+  // Run before an invoice is shown; nothing here.
+  virtual void BeforeShowInvoice() {}
+  // The statement check of a calculation before it is shown: every line of
+  // every part is walked; answers whether the preview may go on (always).
+  virtual bool CheckCalculationLines(const std::string& caption, TBaseCalc* calc, bool keepLists);
+  // The editor's document, read again as a whole, appended to the result
+  // lines as a new paragraph; a letter that starts every piece on a new
+  // page has that paragraph start one unless withoutPageBreak.
+  virtual void AppendToResultLines(QTextEdit* editor, bool withoutPageBreak);
+  QTextEdit* ResultaatRegels() const { return resultaatRegelsRT_; }
+
+  // ---- Markers ----
+  // Each marker of the first macro of the class (or a descendant) in the
+  // form's macro list is removed; the editor's cursor stands in its place
+  // and its attributes are kept (MarkerAttr) while paint writes there.
+  // Answers how many markers were painted.
+  int ReplaceMacroMarker(TClass cls, const std::function<void()>& paint);
+  // The marker's size, and bold and italic, into the painter.
+  void ApplyMarkerFont(TTablePainter& painter) const;
+  // The marker's font name, size and colours into a paragraph's character
+  // format, not its bold or italic (those stay as the format has them).
+  void SetMarkerCharAttr(QTextCharFormat& format) const;
 
   QCheckBox* BewerkbaarBox() const { return cbBewerkbaar_; }
   QLabel* BewerkbaarLabel() const { return lblBewerkbaar_; }
@@ -45,10 +68,16 @@ class TPrintPreviewForm : public TPrintPreviewBaseForm {
   void SetMarkerAttr(const TCharAttr& attr) { markerAttr_ = attr; }
   std::string GetMarkerFontName() const { return markerAttr_.fontName.toStdString(); }
 
+ protected:
+  // The fill's own markers, painted after the merge and before the merge
+  // marks are released and the document is laid out for the screen.
+  virtual void PaintAtMarkers() {}
+
  private:
   TCharAttr markerAttr_;
   QCheckBox* cbBewerkbaar_;
   QLabel* lblBewerkbaar_;
+  QTextEdit* resultaatRegelsRT_;
 };
 
 class TprintPrevBasePrjForm : public TPrintPreviewForm {
@@ -66,6 +95,8 @@ class TprintPrevBasePrjForm : public TPrintPreviewForm {
   virtual TKlant* GetMacroKlant();
 
   void PrepareMacros() override;
+  // The project's checks; an invoice is shown only when they pass.
+  void BeforeShowInvoice() override;
   // The project's document folder (not created here).
   std::string DocumentFolder() override;
   // Keeps the sender when it mails this file, else makes one for it.
@@ -91,8 +122,8 @@ class TprintPrevBasePrjForm : public TPrintPreviewForm {
   // the staff, article and cost bookings and the totals. Answers whether a
   // booking table was painted.
   virtual bool PaintExtraWork();
-  // The last marker's font into the painter.
-  void ApplyMarkerFont(TRtfTablePainter& painter);
+  // The last marker's font name, size and styles into the painter.
+  void ApplyMarkerCharAttr(TRtfTablePainter& painter);
   bool BtwTonen() const { return btwTonen_; }
   bool Mailing() const { return mailing_; }
   TPrjComp* Project() const { return project_; }
