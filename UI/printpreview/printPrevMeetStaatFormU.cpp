@@ -5,7 +5,6 @@
 #include "UI/printpreview/core/meetstaatOpbouwU.h"
 #include "classes/calcU.h"
 #include "classes/prjComp.h"
-#include "documents/macroMerge.h"
 
 TPrintPrevBaseMeetStaatForm::TPrintPrevBaseMeetStaatForm(QWidget* owner)
     : TprintPrevBasePrjForm(owner) {}
@@ -29,13 +28,12 @@ void TPrintPrevBaseMeetStaatForm::PrepareMacros() {
       }
 }
 
-void TPrintPrevBaseMeetStaatForm::AfterFill() {
-  ReplaceMacroMarker(*Document(), Macros(), TMeetStaatmacro::StaticClass(),
-                     [this](QTextCursor& at, const TCharAttr& marker) {
-                       SetMarkerAttr(marker);
-                       PaintMeetstaat(at, marker);
-                     });
-  TprintPrevBasePrjForm::AfterFill();
+void TPrintPrevBaseMeetStaatForm::PaintAtMarkers() {
+  ReplaceMacroMarker(TMeetStaatmacro::StaticClass(), [this] {
+    QTextCursor at = Editor()->textCursor();
+    PaintMeetstaat(at, MarkerAttr());
+    Editor()->setTextCursor(at);
+  });
 }
 
 void TPrintPrevBaseMeetStaatForm::PaintMeetstaat(QTextCursor& at, const TCharAttr& marker) {

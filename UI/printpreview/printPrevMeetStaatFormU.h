@@ -19,13 +19,15 @@ class TPrintPrevBaseMeetStaatForm : public TprintPrevBasePrjForm {
   int Execute(TPrjComp* project, TBrief* brief) override;
   // The project macros and the statement's marker; no consumption lines.
   void PrepareMacros() override;
-  // Paints at every statement marker before the merge marks are released.
-  void AfterFill() override;
   // Keeps the marker's attributes; the statements write their paragraphs.
   virtual void PaintMeetstaat(QTextCursor& at, const TCharAttr& marker);
 
   TBaseCalc* Calc() const { return calc_; }
   void SetCalc(TBaseCalc* calc) { calc_ = calc; }
+
+ protected:
+  // Paints at every statement marker.
+  void PaintAtMarkers() override;
 
  private:
   TBaseCalc* calc_ = nullptr;  // not owned

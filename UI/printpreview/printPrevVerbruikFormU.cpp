@@ -7,7 +7,6 @@
 #include "classes/memento/memento.h"
 #include "classes/prjComp.h"
 #include "classes/projectU.h"
-#include "documents/macroMerge.h"
 
 // ---- TchoseOptionForm ----
 
@@ -96,13 +95,12 @@ int TPrintPrevBaseVerbruikForm::CanShow() {
   return antwoord;
 }
 
-void TPrintPrevBaseVerbruikForm::AfterFill() {
-  ReplaceMacroMarker(*Document(), Macros(), TPrjVerbruikRegels::StaticClass(),
-                     [this](QTextCursor& at, const TCharAttr& marker) {
-                       SetMarkerAttr(marker);
-                       PaintConsumptionAtMarker(at, marker);
-                     });
-  TprintPrevBasePrjForm::AfterFill();
+void TPrintPrevBaseVerbruikForm::PaintAtMarkers() {
+  ReplaceMacroMarker(TPrjVerbruikRegels::StaticClass(), [this] {
+    QTextCursor at = Editor()->textCursor();
+    PaintConsumptionAtMarker(at, MarkerAttr());
+    Editor()->setTextCursor(at);
+  });
 }
 
 void TPrintPrevBaseVerbruikForm::PaintConsumptionAtMarker(QTextCursor& at,
@@ -138,7 +136,7 @@ void TPrintPrevBaseVerbruikForm::SchilderTabellen(QTextCursor& at,
     TRtfTablePainter* p = NewTablePainter();
     p->Clear();
     p->FitToPage();
-    ApplyMarkerFont(*p);
+    ApplyMarkerCharAttr(*p);
     if (!t.lettertype.empty()) p->SetFontName(t.lettertype);
     if (t.grootte > 0) p->SetFontSize(t.grootte);
     if (t.vet) p->IncludeFontStyle(fsBold);

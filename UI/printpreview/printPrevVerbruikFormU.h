@@ -51,14 +51,14 @@ class TPrintPrevBaseVerbruikForm : public TprintPrevBasePrjForm {
   int Execute(TPrjComp* project, TBrief* brief) override;
   // Asks which bookings to include when the project has extra work.
   int CanShow() override;
-  // Paints at every consumption marker before the merge marks are released.
-  void AfterFill() override;
   virtual void PaintConsumptionAtMarker(QTextCursor& at, const TCharAttr& marker);
 
   int Keuze() const { return keuze_; }
   void SetKeuze(int keuze) { keuze_ = keuze; }
 
  protected:
+  // Paints at every consumption marker.
+  void PaintAtMarkers() override;
   // The tables of the bookings the choice includes.
   virtual TVerbruikTabellen BouwTabellen() { return {}; }
   // Writes the tables at the cursor, each with a painter of its own.
