@@ -85,7 +85,7 @@ TEST_F(BriefHandlerTest, TheHandlerStartsWithTheBuiltInInvoiceLetterAndReadsOnly
   Open();
   TBriefHandler handler;
   handler.load();
-  ASSERT_EQ(handler.Count(), 3);
+  ASSERT_EQ(handler.Count(), 9);  // the built-in letter and the demo's eight
   TBrief* ingebouwd = handler.Get(0);
   EXPECT_EQ(ingebouwd->ClassType(), TFactuurBrief::StaticClass());
   EXPECT_EQ(ingebouwd->GetID(), kIngebouwdeFactuurBriefId);
