@@ -4,12 +4,16 @@
 #include "UI/printpreview/printPrevMeetStaatFormU.h"
 #include "UI/printpreview/printPrevVerbruikFormU.h"
 #include "UI/printpreview/printPreViewFormU.h"
+#include "UI/printpreview/printPrevBaseOfferteFormU.h"
+#include "UI/printpreview/printPrevOfferteUrenFormU.h"
 #include "UI/printpreview/sendEmailFormsU.h"
 
 void RegisterPrintPreviewForms() {
   for (TFormClass cls :
        {TPrintPreviewBaseForm::StaticFormClass(), TPrintPreviewForm::StaticFormClass(),
-        TprintPrevBasePrjForm::StaticFormClass(), TAskBTWForm::StaticFormClass(),
+        TprintPrevBasePrjForm::StaticFormClass(), TprintPrevBaseOfferteForm::StaticFormClass(),
+        TprintPrevBaseOfferteUrenForm::StaticFormClass(),
+        TprintPrevOfferteUrenForm::StaticFormClass(), TAskBTWForm::StaticFormClass(),
         TsendEmailOneFileForm::StaticFormClass(), TsendEmailMoreFilesForm::StaticFormClass()})
     RegisterFormClass(cls);
   for (TFormClass cls :

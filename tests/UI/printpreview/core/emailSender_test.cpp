@@ -44,8 +44,7 @@ TEST(EmailVerzender, TickedRowsAreGroupedIntoMessagesAsTheMailProgramGetsThem) {
       // A single row is always To.
       {{&klant},
        true,
-       {{"--utf8", "--subject", onderwerp, "--attach", bijlage[0],
-         "mailto:bakker@voorbeeld.nl"}}},
+       {{"--utf8", "--subject", onderwerp, "--attach", bijlage[0], "mailto:bakker@voorbeeld.nl"}}},
       // Two rows in one mail: both in Bcc.
       {{&klant, &contact},
        true,
@@ -55,8 +54,7 @@ TEST(EmailVerzender, TickedRowsAreGroupedIntoMessagesAsTheMailProgramGetsThem) {
       {{&klant, &contact},
        false,
        {{"--utf8", "--subject", onderwerp, "--attach", bijlage[0], "mailto:bakker@voorbeeld.nl"},
-        {"--utf8", "--subject", onderwerp, "--attach", bijlage[0],
-         "mailto:jansen@voorbeeld.nl"}}},
+        {"--utf8", "--subject", onderwerp, "--attach", bijlage[0], "mailto:jansen@voorbeeld.nl"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.rows.size() << " rows, one mail " << c.oneMail);
@@ -71,9 +69,12 @@ TEST(EmailVerzender, OnlyAddressesThatPassBothChecksCanBeTicked) {
   struct Case {
     const char* adres;
     bool goed;
-  } cases[] = {{"bakker@voorbeeld.nl", true},       {"", false},
-               {"bakker", false},                    {"a@b.nl?bcc=c@d.nl", false},
-               {"de bakker@voorbeeld.nl", false},    {"a@b.nl,c@d.nl", false},
+  } cases[] = {{"bakker@voorbeeld.nl", true},
+               {"", false},
+               {"bakker", false},
+               {"a@b.nl?bcc=c@d.nl", false},
+               {"de bakker@voorbeeld.nl", false},
+               {"a@b.nl,c@d.nl", false},
                {"--attach@x.nl", true},  // inside the mailto: address it is no option
                {"\"a\"@b.nl", false}};
   for (const Case& c : cases)
