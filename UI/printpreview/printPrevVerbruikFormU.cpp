@@ -32,8 +32,8 @@ int TchoseOptionForm::Execute(const std::string& caption, const std::string& mes
   }
   layout->addStretch();
   const int n = static_cast<int>(options.size());
-  SetDesign(std::max(3 * OkButton()->width() + 20, lblMsg_->sizeHint().width() + 10),
-            40 * n + 40, 41);
+  SetDesign(std::max(3 * OkButton()->width() + 20, lblMsg_->sizeHint().width() + 10), 40 * n + 40,
+            41);
   LoadSettings();
   int gekozen = defaultIndex;
   if (defaultIndex < 0) {
@@ -87,10 +87,9 @@ int TPrintPrevBaseVerbruikForm::CanShow() {
   TProject* project = verbruikProject_ != nullptr ? verbruikProject_->GetProject() : nullptr;
   if (project == nullptr || !project->HasMeerwerk()) return mrOk;
   TKiesVerbruikMeerwerkForm vraag(this);
-  const int antwoord =
-      vraag.Execute("Verbruik en meerwerk", "", -1,
-                    {"Verbruik zonder meerwerk", "Alleen verbruik voor meerwerk",
-                     "Al het verbruik inclusief meerkwerk"});
+  const int antwoord = vraag.Execute("Verbruik en meerwerk", "", -1,
+                                     {"Verbruik zonder meerwerk", "Alleen verbruik voor meerwerk",
+                                      "Al het verbruik inclusief meerkwerk"});
   if (IsOkOrYes(antwoord)) keuze_ = vraag.GetKeuze();
   return antwoord;
 }
@@ -114,16 +113,20 @@ namespace {
 
 uint8_t PainterUitlijning(TCelUitlijning u) {
   switch (u) {
-    case TCelUitlijning::Rechts: return taRightJustify;
-    case TCelUitlijning::Midden: return taCenter;
-    default: return taLeftJustify;
+    case TCelUitlijning::Rechts:
+      return taRightJustify;
+    case TCelUitlijning::Midden:
+      return taCenter;
+    default:
+      return taLeftJustify;
   }
 }
 
 void VormCel(TCell* cel, const TVerbruikCel& bron, int grootte) {
   if (bron.vet) cel->IncludeFontStyle(fsBold);
   if (bron.onderstreept) cel->IncludeFontStyle(fsUnderline);
-  if (bron.uitlijning != TCelUitlijning::Kolom) cel->SetAlignment(PainterUitlijning(bron.uitlijning));
+  if (bron.uitlijning != TCelUitlijning::Kolom)
+    cel->SetAlignment(PainterUitlijning(bron.uitlijning));
   if (bron.grootteExtra != 0) cel->SetFontSize(grootte + bron.grootteExtra);
 }
 

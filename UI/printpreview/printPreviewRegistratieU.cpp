@@ -1,11 +1,12 @@
 #include "UI/printpreview/printPreviewRegistratieU.h"
 
 #include "UI/formRegistryU.h"
-#include "UI/printpreview/printPrevMeetStaatFormU.h"
-#include "UI/printpreview/printPrevVerbruikFormU.h"
 #include "UI/printpreview/printPreViewFormU.h"
 #include "UI/printpreview/printPrevBaseOfferteFormU.h"
+#include "UI/printpreview/printPrevMeetStaatFormU.h"
+#include "UI/printpreview/printPrevOffArtikelenU.h"
 #include "UI/printpreview/printPrevOfferteUrenFormU.h"
+#include "UI/printpreview/printPrevVerbruikFormU.h"
 #include "UI/printpreview/sendEmailFormsU.h"
 
 void RegisterPrintPreviewForms() {
@@ -21,7 +22,8 @@ void RegisterPrintPreviewForms() {
         TPrintPrevProjVerbruikForm::StaticFormClass(),
         TPrintPrevProjVerbruikGBWeekForm::StaticFormClass(),
         TPrintPrevProjVerbruikGBMaandForm::StaticFormClass(),
-        TKiesVerbruikMeerwerkForm::StaticFormClass()})
+        TKiesVerbruikMeerwerkForm::StaticFormClass(),
+        TprintPrevOffArtikelenForm::StaticFormClass()})
     RegisterFormClass(cls);
   InstallEmailDialogs();
 }

@@ -402,7 +402,9 @@ TVerbruikTabellen BouwVerbruikPerWeek(const std::vector<TBaseVerbruikHandler*>& 
   TVerbruikTotalen tot;
   for (const TPeriode& p : l.perioden) {
     TVerbruikTabel kop;
-    kop.procenten = Procenten({10, 90});
+    // The week number in its larger bold type needs more than a tenth of the
+    // width, or the painter cuts it off.
+    kop.procenten = Procenten({20, 80});
     const int rij = kop.Rij({Format("Week %d ", p.nummer), "(" + std::to_string(p.jaar) + ")"});
     kop.Cel(rij, 0).vet = true;
     kop.Cel(rij, 0).grootteExtra = 2;

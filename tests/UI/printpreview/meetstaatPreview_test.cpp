@@ -47,7 +47,8 @@ class Meetstaat : public TPreviewTest {
   // The brief of the demo's measurement statement.
   TBrief* MeetstaatBrief(const std::string& naam) {
     for (int i = 0; i < ZylSession().Brieven().Count(); ++i)
-      if (ZylSession().Brieven().Get(i)->GetMenuNaam() == naam) return ZylSession().Brieven().Get(i);
+      if (ZylSession().Brieven().Get(i)->GetMenuNaam() == naam)
+        return ZylSession().Brieven().Get(i);
     return nullptr;
   }
 };
@@ -75,8 +76,9 @@ TEST_F(Meetstaat, HeadingsRowsTotalsAndFactorLines) {
   EXPECT_TRUE(hoofd1.markerLettertype);
   EXPECT_EQ(hoofd1.grootteExtra, 1);
   EXPECT_EQ(hoofd1.stukken, (std::vector<TAlineaStuk>{{"Hoofddeel 1.", true, false}}));
-  EXPECT_EQ(Alinea(model, "Hoofddeel 2.").stukken,
-            (std::vector<TAlineaStuk>{{"Hoofddeel 2.", true, false}, {" Aantal: 2", false, false}}));
+  EXPECT_EQ(
+      Alinea(model, "Hoofddeel 2.").stukken,
+      (std::vector<TAlineaStuk>{{"Hoofddeel 2.", true, false}, {" Aantal: 2", false, false}}));
   EXPECT_EQ(Alinea(model, "Deel 2.2.").stukken,
             (std::vector<TAlineaStuk>{{"Deel 2.2.", true, false},
                                       {" Aantal per \"Hoofddeel 2\": 2", false, false}}));
@@ -111,7 +113,8 @@ TEST_F(Meetstaat, HeadingsRowsTotalsAndFactorLines) {
     EXPECT_EQ(r.stukken[2].tekst, "\t");
     // The total row follows the row.
     const auto& alle = model.Alineas();
-    const auto it = std::find_if(alle.begin(), alle.end(), [&](const TAlinea& a) { return &a == &r; });
+    const auto it =
+        std::find_if(alle.begin(), alle.end(), [&](const TAlinea& a) { return &a == &r; });
     ASSERT_NE(it + 1, alle.end());
     EXPECT_EQ((it + 1)->Tekst(), "Totaal\t" + rij.teksten[9] + "\t" + rij.teksten[10]);
 
@@ -122,7 +125,8 @@ TEST_F(Meetstaat, HeadingsRowsTotalsAndFactorLines) {
     regel->GetAfmetingen(aantal, omtrek, oppervlakte, heeftOpp, heeftOm);
     const int p = regel->GetProjectdeel()->GetAantal();
     const int m = regel->GetHoofdProjectdeel()->GetAantal();
-    const std::string per = Format("Per %s. Factor: %d", regel->GetHoofdProjectdeel()->GetName(), p);
+    const std::string per =
+        Format("Per %s. Factor: %d", regel->GetHoofdProjectdeel()->GetName(), p);
     if (p != 1 && m != 1) {
       ++factorRegels;
       ASSERT_NE(it + 3, alle.end());

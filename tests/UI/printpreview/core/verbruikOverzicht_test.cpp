@@ -96,34 +96,20 @@ TEST_F(VerbruikPrints, WeeksAreKeyedByTheIsoWeekYear) {
   // is no week of 2024.
   EXPECT_THAT(tekst, Not(HasSubstr("(2024)")));
   const std::vector<std::string> regels = VerbruikRegels(BouwVerbruikPerWeek(Handlers(0), "T"));
-  EXPECT_THAT(regels, ElementsAre(
-      "*T*", "",
-      "*Week 1 * | (2025)", "",
-      "*Verbruik uren*", "",
-      "[Naam | uren | uurloon | kosten]",
-      "Jan | 5:00 | 25,00 | 125,00",
-      "piet | _1:05_ | 20,00 | _21,67_",
-      " | 6:05 | Totaal | 146,67",
-      "*Verbruik materiaal*", "",
-      "[Artikel | kleurnr. | verbruik | eenheid | kosten/eenh | kosten]",
-      "Grondverf wit | RAL9010 | 3,00 | blik | 25,00 | 75,00",
-      "Lak hoogglans | RAL9010 | 1,00 | liter | 20,00 | _20,00_",
-      " |  |  |  | Totaal | 95,00",
-      "*Verbruik algemeen*", "",
-      "[Naam | kosten]",
-      "Steiger | _100,00_",
-      "Totaal | 100,00",
-      "*Week 1 * | (2026)", "",
-      "*Verbruik uren*", "",
-      "[Naam | uren | uurloon | kosten]",
-      "piet | _0:30_ | 20,00 | _10,00_",
-      " | 0:30 | Totaal | 10,00",
-      "",
-      "*Totalen*",
-      "Uren (6:35 uur) | 156,67",
-      "Materiaal | 95,00",
-      "Algemeen | _100,00_",
-      "*Totaal:* | *351,67*"));
+  EXPECT_THAT(regels,
+              ElementsAre("*T*", "", "*Week 1 * | (2025)", "", "*Verbruik uren*", "",
+                          "[Naam | uren | uurloon | kosten]", "Jan | 5:00 | 25,00 | 125,00",
+                          "piet | _1:05_ | 20,00 | _21,67_", " | 6:05 | Totaal | 146,67",
+                          "*Verbruik materiaal*", "",
+                          "[Artikel | kleurnr. | verbruik | eenheid | kosten/eenh | kosten]",
+                          "Grondverf wit | RAL9010 | 3,00 | blik | 25,00 | 75,00",
+                          "Lak hoogglans | RAL9010 | 1,00 | liter | 20,00 | _20,00_",
+                          " |  |  |  | Totaal | 95,00", "*Verbruik algemeen*", "",
+                          "[Naam | kosten]", "Steiger | _100,00_", "Totaal | 100,00",
+                          "*Week 1 * | (2026)", "", "*Verbruik uren*", "",
+                          "[Naam | uren | uurloon | kosten]", "piet | _0:30_ | 20,00 | _10,00_",
+                          " | 0:30 | Totaal | 10,00", "", "*Totalen*", "Uren (6:35 uur) | 156,67",
+                          "Materiaal | 95,00", "Algemeen | _100,00_", "*Totaal:* | *351,67*"));
 }
 
 TEST_F(VerbruikPrints, ExtraWorkOnlyPrintsItsOwnBookings) {
@@ -140,30 +126,19 @@ TEST_F(VerbruikPrints, ListUnderlinesEachSectionsLastCostOnce) {
   const std::vector<std::string> regels = VerbruikRegels(BouwVerbruikLijst(Handlers(2), "T"));
   const std::string naamJan = u.jan.GetVolledigeNaam();
   const std::string naamPiet = u.piet.GetVolledigeNaam();
-  EXPECT_THAT(regels, ElementsAre(
-      "*T*", "",
-      "*Verbruik uren*", "",
-      "[Datum | uren | uurloon | kosten]",
-      "*" + naamJan + "*",
-      "30-12-2024 | 2:30 | 25,00 | 62,50",
-      "31-12-2024 | 1:30 | 25,00 | 37,50",
-      "02-01-2025 | 2:00 | 25,00 | 50,00",
-      "",
-      "*" + naamPiet + "*",
-      "31-12-2024 | 1:05 | 20,00 | 21,67",
-      "30-12-2025 | 0:30 | 20,00 | _10,00_",
-      "Uren: | 181,67", "",
-      "*Verbruik materiaal*", "",
-      "[Artikel | kleurnr. | verbruik | eenheid | kosten/eenh | kosten]",
-      "Grondverf wit | RAL9010 | 3,00 | blik | 25,00 | 75,00",
-      "Lak hoogglans | RAL9010 | 1,00 | liter | 20,00 | _20,00_",
-      "Materiaal: | 95,00", "",
-      "*Verbruik algemeen*", "",
-      "[Omschrijving | kosten]",
-      "Steiger | 100,00",
-      "Extra ladder | _15,00_",
-      "Algemeen: | 115,00", "",
-      "Totale kosten excl. BTW | _391,67_"));
+  EXPECT_THAT(regels,
+              ElementsAre("*T*", "", "*Verbruik uren*", "", "[Datum | uren | uurloon | kosten]",
+                          "*" + naamJan + "*", "30-12-2024 | 2:30 | 25,00 | 62,50",
+                          "31-12-2024 | 1:30 | 25,00 | 37,50", "02-01-2025 | 2:00 | 25,00 | 50,00",
+                          "", "*" + naamPiet + "*", "31-12-2024 | 1:05 | 20,00 | 21,67",
+                          "30-12-2025 | 0:30 | 20,00 | _10,00_", "Uren: | 181,67", "",
+                          "*Verbruik materiaal*", "",
+                          "[Artikel | kleurnr. | verbruik | eenheid | kosten/eenh | kosten]",
+                          "Grondverf wit | RAL9010 | 3,00 | blik | 25,00 | 75,00",
+                          "Lak hoogglans | RAL9010 | 1,00 | liter | 20,00 | _20,00_",
+                          "Materiaal: | 95,00", "", "*Verbruik algemeen*", "",
+                          "[Omschrijving | kosten]", "Steiger | 100,00", "Extra ladder | _15,00_",
+                          "Algemeen: | 115,00", "", "Totale kosten excl. BTW | _391,67_"));
 }
 
 TEST_F(VerbruikPrints, MonthsRepeatTheTitleAndPrintEmptyGeneralCosts) {
