@@ -41,18 +41,21 @@ void TPrintPrevBaseMeetStaatForm::PaintMeetstaat(QTextCursor& at, const TCharAtt
   SetMarkerAttr(marker);
 }
 
+void SchilderMeetstaat(QTextCursor& at, const TCharAttr& marker, TBaseCalc& calc, bool overzicht) {
+  TAlineaModel model;
+  if (overzicht)
+    BouwMeetstaatOverzicht(calc, PasInLettertype(marker), model);
+  else
+    BouwGedetailleerdeMeetstaat(calc, PasInLettertype(marker), model);
+  SchrijfAlineas(at, marker, model);
+}
+
 void TPrintPrevMeetStaatForm::PaintMeetstaat(QTextCursor& at, const TCharAttr& marker) {
   TPrintPrevBaseMeetStaatForm::PaintMeetstaat(at, marker);
-  if (Calc() == nullptr) return;
-  TAlineaModel model;
-  BouwGedetailleerdeMeetstaat(*Calc(), PasInLettertype(marker), model);
-  SchrijfAlineas(at, marker, model);
+  if (Calc() != nullptr) SchilderMeetstaat(at, marker, *Calc(), false);
 }
 
 void TPrintPrevMeetStaatForm2::PaintMeetstaat(QTextCursor& at, const TCharAttr& marker) {
   TPrintPrevBaseMeetStaatForm::PaintMeetstaat(at, marker);
-  if (Calc() == nullptr) return;
-  TAlineaModel model;
-  BouwMeetstaatOverzicht(*Calc(), PasInLettertype(marker), model);
-  SchrijfAlineas(at, marker, model);
+  if (Calc() != nullptr) SchilderMeetstaat(at, marker, *Calc(), true);
 }

@@ -10,6 +10,10 @@
 
 class TBaseCalc;
 
+// The detailed statement, or the summary per building part, of the
+// calculation at the cursor in the marker's font.
+void SchilderMeetstaat(QTextCursor& at, const TCharAttr& marker, TBaseCalc& calc, bool overzicht);
+
 class TPrintPrevBaseMeetStaatForm : public TprintPrevBasePrjForm {
   ZYL_FORM(TPrintPrevBaseMeetStaatForm, TprintPrevBasePrjForm, -1)
  public:

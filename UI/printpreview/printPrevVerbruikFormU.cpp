@@ -7,6 +7,7 @@
 #include "classes/memento/memento.h"
 #include "classes/prjComp.h"
 #include "classes/projectU.h"
+#include "documents/textFinder.h"
 
 // ---- TchoseOptionForm ----
 
@@ -104,9 +105,8 @@ void TPrintPrevBaseVerbruikForm::PaintAtMarkers() {
 
 void TPrintPrevBaseVerbruikForm::PaintConsumptionAtMarker(QTextCursor& at,
                                                           const TCharAttr& marker) {
-  (void)marker;
-  if (verbruikProject_ == nullptr || verbruikProject_->GetProject() == nullptr) return;
-  SchilderTabellen(at, BouwTabellen());
+  TProject* project = verbruikProject_ != nullptr ? verbruikProject_->GetProject() : nullptr;
+  if (project != nullptr) SchilderProjectVerbruik(at, marker, *project, Print(), keuze_);
 }
 
 namespace {
@@ -132,14 +132,14 @@ void VormCel(TCell* cel, const TVerbruikCel& bron, int grootte) {
 
 }  // namespace
 
-void TPrintPrevBaseVerbruikForm::SchilderTabellen(QTextCursor& at,
-                                                  const TVerbruikTabellen& tabellen) {
-  Editor()->setTextCursor(at);
+void SchilderVerbruikTabellen(QTextCursor& at, const TCharAttr& marker,
+                              const TVerbruikTabellen& tabellen) {
+  QTextDocument& doc = *at.document();
   for (const TVerbruikTabel& t : tabellen) {
-    TRtfTablePainter* p = NewTablePainter();
-    p->Clear();
+    TRtfTablePainter painter(&doc);
+    TRtfTablePainter* p = &painter;
     p->FitToPage();
-    ApplyMarkerCharAttr(*p);
+    if (marker.fontSize > 0) ApplyCharAttrToPainter(*p, marker, doc);
     if (!t.lettertype.empty()) p->SetFontName(t.lettertype);
     if (t.grootte > 0) p->SetFontSize(t.grootte);
     if (t.vet) p->IncludeFontStyle(fsBold);
@@ -167,23 +167,14 @@ void TPrintPrevBaseVerbruikForm::SchilderTabellen(QTextCursor& at,
       for (size_t c = 0; c < rij.size(); ++c)
         VormCel(p->GetCell(static_cast<int>(c), r), rij[c], grootte);
     }
-    PaintTable(true);
-    RemoveLastTablePainter();
+    if (t.rijen.empty()) continue;
+    p->SetCursor(at);
+    p->Paint();
+    at = p->Cursor();
   }
-  at = Editor()->textCursor();
 }
 
-TVerbruikTabellen TPrintPrevProjVerbruikForm::BouwTabellen() {
-  return BouwVerbruikLijst(VerbruikHandlers(*Project()->GetProject(), Keuze()),
-                           VerbruikKeuzeTitel(Keuze()));
-}
-
-TVerbruikTabellen TPrintPrevProjVerbruikGBWeekForm::BouwTabellen() {
-  return BouwVerbruikPerWeek(VerbruikHandlers(*Project()->GetProject(), Keuze()),
-                             VerbruikKeuzeTitel(Keuze()));
-}
-
-TVerbruikTabellen TPrintPrevProjVerbruikGBMaandForm::BouwTabellen() {
-  return BouwVerbruikPerMaand(VerbruikHandlers(*Project()->GetProject(), Keuze()),
-                              VerbruikKeuzeTitel(Keuze()));
+void SchilderProjectVerbruik(QTextCursor& at, const TCharAttr& marker, TProject& project,
+                             TVerbruikPrint print, int keuze) {
+  SchilderVerbruikTabellen(at, marker, BouwProjectVerbruik(project, print, keuze));
 }

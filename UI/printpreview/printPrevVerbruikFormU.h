@@ -43,6 +43,15 @@ class TKiesVerbruikMeerwerkForm : public TchoseOptionForm {
   int GetKeuze() const;
 };
 
+// Writes the tables at the cursor in the marker's font (its defaults before
+// any marker), each table with a painter of its own.
+void SchilderVerbruikTabellen(QTextCursor& at, const TCharAttr& marker,
+                              const TVerbruikTabellen& tabellen);
+// The consumption print of the project's bookings that the choice includes
+// (0 work order, 1 extra work, 2 both) at the cursor.
+void SchilderProjectVerbruik(QTextCursor& at, const TCharAttr& marker, TProject& project,
+                             TVerbruikPrint print, int keuze);
+
 class TPrintPrevBaseVerbruikForm : public TprintPrevBasePrjForm {
   ZYL_FORM(TPrintPrevBaseVerbruikForm, TprintPrevBasePrjForm, -1)
  public:
@@ -59,10 +68,8 @@ class TPrintPrevBaseVerbruikForm : public TprintPrevBasePrjForm {
  protected:
   // Paints at every consumption marker.
   void PaintAtMarkers() override;
-  // The tables of the bookings the choice includes.
-  virtual TVerbruikTabellen BouwTabellen() { return {}; }
-  // Writes the tables at the cursor, each with a painter of its own.
-  void SchilderTabellen(QTextCursor& at, const TVerbruikTabellen& tabellen);
+  // Which print the form makes.
+  virtual TVerbruikPrint Print() const = 0;
 
  private:
   TPrjComp* verbruikProject_ = nullptr;  // not owned
@@ -75,7 +82,7 @@ class TPrintPrevProjVerbruikForm : public TPrintPrevBaseVerbruikForm {
   using TPrintPrevBaseVerbruikForm::TPrintPrevBaseVerbruikForm;
 
  protected:
-  TVerbruikTabellen BouwTabellen() override;
+  TVerbruikPrint Print() const override { return TVerbruikPrint::Lijst; }
 };
 
 class TPrintPrevProjVerbruikGBWeekForm : public TPrintPrevBaseVerbruikForm {
@@ -84,7 +91,7 @@ class TPrintPrevProjVerbruikGBWeekForm : public TPrintPrevBaseVerbruikForm {
   using TPrintPrevBaseVerbruikForm::TPrintPrevBaseVerbruikForm;
 
  protected:
-  TVerbruikTabellen BouwTabellen() override;
+  TVerbruikPrint Print() const override { return TVerbruikPrint::PerWeek; }
 };
 
 class TPrintPrevProjVerbruikGBMaandForm : public TPrintPrevBaseVerbruikForm {
@@ -93,5 +100,5 @@ class TPrintPrevProjVerbruikGBMaandForm : public TPrintPrevBaseVerbruikForm {
   using TPrintPrevBaseVerbruikForm::TPrintPrevBaseVerbruikForm;
 
  protected:
-  TVerbruikTabellen BouwTabellen() override;
+  TVerbruikPrint Print() const override { return TVerbruikPrint::PerMaand; }
 };

@@ -363,6 +363,20 @@ std::vector<TBaseVerbruikHandler*> VerbruikHandlers(TProject& project, int keuze
   return handlers;
 }
 
+TVerbruikTabellen BouwProjectVerbruik(TProject& project, TVerbruikPrint print, int keuze) {
+  const std::vector<TBaseVerbruikHandler*> handlers = VerbruikHandlers(project, keuze);
+  const std::string titel = VerbruikKeuzeTitel(keuze);
+  switch (print) {
+    case TVerbruikPrint::PerWeek:
+      return BouwVerbruikPerWeek(handlers, titel);
+    case TVerbruikPrint::PerMaand:
+      return BouwVerbruikPerMaand(handlers, titel);
+    case TVerbruikPrint::Lijst:
+      break;
+  }
+  return BouwVerbruikLijst(handlers, titel);
+}
+
 TVerbruikTabellen BouwVerbruikLijst(const std::vector<TBaseVerbruikHandler*>& handlers,
                                     const std::string& titel) {
   TVerbruikTabellen uit;

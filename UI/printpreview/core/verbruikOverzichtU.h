@@ -66,3 +66,7 @@ TVerbruikTabellen BouwVerbruikPerWeek(const std::vector<TBaseVerbruikHandler*>& 
 // Per calendar month, then the totals.
 TVerbruikTabellen BouwVerbruikPerMaand(const std::vector<TBaseVerbruikHandler*>& handlers,
                                        const std::string& titel);
+
+enum class TVerbruikPrint { Lijst, PerWeek, PerMaand };
+// The print of the project's bookings that the choice includes, titled by it.
+TVerbruikTabellen BouwProjectVerbruik(TProject& project, TVerbruikPrint print, int keuze);
