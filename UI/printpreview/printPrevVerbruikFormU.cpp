@@ -135,9 +135,14 @@ void VormCel(TCell* cel, const TVerbruikCel& bron, int grootte) {
 void SchilderVerbruikTabellen(QTextCursor& at, const TCharAttr& marker,
                               const TVerbruikTabellen& tabellen) {
   QTextDocument& doc = *at.document();
+  // One painter for every table: making one prepares the whole document
+  // again, which a long print cannot afford per table.
+  TRtfTablePainter painter(&doc);
+  TRtfTablePainter* p = &painter;
+  // One edit for all tables: the document is laid out once, at its end.
+  at.beginEditBlock();
   for (const TVerbruikTabel& t : tabellen) {
-    TRtfTablePainter painter(&doc);
-    TRtfTablePainter* p = &painter;
+    p->Clear();
     p->FitToPage();
     if (marker.fontSize > 0) ApplyCharAttrToPainter(*p, marker, doc);
     if (!t.lettertype.empty()) p->SetFontName(t.lettertype);
@@ -170,8 +175,9 @@ void SchilderVerbruikTabellen(QTextCursor& at, const TCharAttr& marker,
     if (t.rijen.empty()) continue;
     p->SetCursor(at);
     p->Paint();
-    at = p->Cursor();
+    at.setPosition(p->Cursor().position());
   }
+  at.endEditBlock();
 }
 
 void SchilderProjectVerbruik(QTextCursor& at, const TCharAttr& marker, TProject& project,
