@@ -185,3 +185,27 @@ TEST_F(VerbruikVoorbeeld, QuotationArticlesAsParagraphs) {
   form.Execute(project.get(), artikelen);
   EXPECT_TRUE(runner.Done());
 }
+
+TEST_F(VerbruikVoorbeeld, ListWithoutExtraWorkAsksNothing) {
+  project->SetMwAangenomen(false);
+  ASSERT_FALSE(project->HasMeerwerk());
+  Uren(jan, 90, EncodeDate(2026, 3, 2));
+  TBrief* lijst = BriefMetNaam("Verbruik");
+  ASSERT_NE(lijst, nullptr);
+  TPrintPrevProjVerbruikForm form;
+  std::string tekst;
+  // The first dialog is the preview itself.
+  runner.Then([&](QDialog& d) {
+    EXPECT_EQ(&d, &form);
+    tekst = form.Document()->toPlainText().toStdString();
+    form.SetModified(false);
+    form.Actie("actSluit")->trigger();
+  });
+  form.Execute(project.get(), lijst);
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(form.Keuze(), 0);
+  EXPECT_THAT(tekst, HasSubstr("Verbruik voor de offerte (zonder meerwerk)"));
+  EXPECT_THAT(tekst, HasSubstr("Jansen"));
+  // No articles: the material total prints anyway.
+  EXPECT_THAT(tekst, HasSubstr("Materiaal:\t0,00"));
+}

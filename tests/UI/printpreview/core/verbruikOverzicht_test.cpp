@@ -48,31 +48,14 @@ std::string VerbruikTekst(const TVerbruikTabellen& tabellen) {
   return tekst;
 }
 
-// Jan and piet work from 30 December 2024 (ISO week 1 of 2025) into
-// January, piet once on 30 December 2025 (week 1 of 2026); white primer in
-// tins of 2.5 litre, a scaffold on 30 December 2024; the extra work has an
-// hour of Jan and a ladder.
+// The model's bookings around a year end: the work order's hours, articles
+// and scaffold from 30 December 2024 (ISO week 1 of 2025) to 30 December 2025
+// (week 1 of 2026), and the extra work's hour and ladder.
 class VerbruikPrints : public ::testing::Test {
  protected:
   TUitvoering u;
 
-  void SetUp() override {
-    TVerpakking blik(u.cat.wit);
-    blik.SetGegevens(u.cat.blik, u.cat.liter, 2.5);
-    u.cat.wit->SetVerpakking(&blik);
-    u.Uren(&u.jan, 120, EncodeDate(2024, 12, 30));
-    u.Uren(&u.jan, 90, EncodeDate(2024, 12, 31));
-    u.Uren(&u.jan, 60, EncodeDate(2025, 1, 2));
-    u.Uren(&u.jan, 30, EncodeDate(2024, 12, 30), "bijwerken");
-    u.Uren(&u.piet, 65, EncodeDate(2024, 12, 31));
-    u.Uren(&u.piet, 30, EncodeDate(2025, 12, 30));
-    u.Artikel(u.cat.wit, 5, EncodeDate(2024, 12, 30));
-    u.Artikel(u.cat.wit, 2.5, EncodeDate(2025, 1, 2));
-    u.Artikel(u.cat.hoogglans, 1, EncodeDate(2024, 12, 31));
-    u.Algemeen("Steiger", Eur(100), Eur(150), EncodeDate(2024, 12, 30));
-    u.Uren(&u.jan, 60, EncodeDate(2025, 1, 2), "extra kast", true);
-    u.Algemeen("Extra ladder", Eur(15), Eur(25), EncodeDate(2025, 1, 2), true);
-  }
+  void SetUp() override { u.BoekRondJaarwisseling(); }
   std::vector<TBaseVerbruikHandler*> Handlers(int keuze) {
     return VerbruikHandlers(*u.project, keuze);
   }
