@@ -84,6 +84,8 @@ class TprintPrevBaseOfferteForm : public TprintPrevBasePrjForm {
   double QuantityFactor(TPrjDeelWrapper& wrapper, TCalcElt* element);
   void PaintLooseOperationsTitle();
   TBaseCalc* GetCalc() const { return calc_; }
+  // The calculation painted (Execute takes the project's).
+  void SetCalc(TBaseCalc* calc) { calc_ = calc; }
   TCalc* GetFullCalc() const;
   TSdUrenCalc* GetSdUrenCalc() const;
   TsdPrijsPerEenhCalc* GetSdPrijsPerEenhCalc() const;

@@ -1,4 +1,4 @@
-// The demo's two templates in the tests: the letter kinds registered, and
+// The demo's templates in the tests: the letter kinds registered, and
 // the user interface answering their form classes with stand-ins that the
 // data layer keeps and never looks inside.
 #pragma once
@@ -19,7 +19,7 @@ inline void RegisterDemoBrieven(TRecordingSessionUI& ui) {
   RegisterBriefKlassen();
   for (int id : {6097, 6006, 6001, 6008})
     ui.formClasses[id] = EditorForm();
-  for (int id : {2001, 2037, 2012, 2013, 2015, 2016, 2017, 2018})
+  for (int id : {2001, 2020, 2037, 2012, 2013, 2015, 2016, 2017, 2018})
     ui.formClasses[id] = ViewerForm();
   ui.answers["GetEditorClassId"] = 6097;
   ui.answers["GetViewerClassId"] = 2001;

@@ -52,7 +52,7 @@ class DemoBrieven : public TDemoCatalogusTest {
   DemoBrieven() {
     DocTestApp();
     RegisterBriefKlassen();
-    for (int id : {6097, 6006, 6001, 6008, 2001, 2037, 2012, 2013, 2015, 2016, 2017, 2018})
+    for (int id : {6097, 6006, 6001, 6008, 2001, 2020, 2037, 2012, 2013, 2015, 2016, 2017, 2018})
       ui.formClasses[id] = DemoFormulier();
     lic.SetName("Schildersbedrijf De Kwast");
     lic.SetStraat("Verfstraat 1");
@@ -153,7 +153,7 @@ TEST_F(DemoBrieven, EveryDemoLetterIsFilledForTheDemoProjectAndPrinted) {
       // The first page, drawn, is not blank.
       const std::string png = folder / Format("brief%d-%d", brief->GetID(), deel);
       PopplerTool("pdftoppm", {"-png", "-r", "40", "-f", "1", "-l", "1", "-singlefile",
-                                 QString::fromStdString(pdf), QString::fromStdString(png)});
+                               QString::fromStdString(pdf), QString::fromStdString(png)});
       QImage image(QString::fromStdString(png + ".png"));
       ASSERT_FALSE(image.isNull());
       int dark = 0;
@@ -163,9 +163,10 @@ TEST_F(DemoBrieven, EveryDemoLetterIsFilledForTheDemoProjectAndPrinted) {
       EXPECT_GT(dark, 50);
     }
   }
-  // The quotation (two parts), the invoice, the two measurement statements,
-  // the three consumption prints and the quotation's articles.
-  EXPECT_EQ(gedrukt, 9);
+  // The quotation and the hours quote (two parts each), the invoice, the two
+  // measurement statements, the three consumption prints and the quotation's
+  // articles.
+  EXPECT_EQ(gedrukt, 11);
   // The preview's sources went back to the handler's own.
   EXPECT_EQ(macros->FindMacro("klNaam")->GetBron(), macros->GetKlant());
 }

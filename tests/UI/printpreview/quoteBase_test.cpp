@@ -42,6 +42,7 @@ struct TOfferteAlinea {
   bool eersteVet = false;
   bool vet = false;
   bool onderstreept = false;
+  bool nieuwePagina = false;
   std::vector<int> tabs;
 };
 
@@ -60,6 +61,7 @@ std::vector<TOfferteAlinea> OfferteAlineas(QTextDocument& doc) {
       a.onderstreept = f.charFormat().fontUnderline();
     }
     a.vet = iets && allesVet;
+    a.nieuwePagina = (b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) != 0;
     for (const TTabStop& t : twips::TabStops(b.blockFormat()))
       a.tabs.push_back(t.position);
     alineas.push_back(a);
@@ -284,6 +286,115 @@ TEST_F(QuoteBase, ALinesDeviationsFromItsSystem) {
   EXPECT_EQ(*(min + 1), naam2);
   // The complete line lists nothing: one list of each.
   EXPECT_EQ(std::count(teksten.begin(), teksten.end(), *plus), 1);
+}
+
+TEST_F(QuoteBase, QuickCalculationsTotals) {
+  struct Case {
+    int soort;
+    const char* regel;  // the row that differs from a full calculation
+  } cases[] = {{1, "Materiaalkosten\t"}, {2, "Basiskosten\t"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.soort);
+    project = MaakSnelDemoProject(ZylSession(), c.soort);
+    TBaseCalc* snel = project->GetCalc();
+    const auto alineas = Toon(false, [](TProefOfferte& f) { f.PaintProjectTotals(); });
+    if (c.soort == 1) {
+      // Hours: material as a percentage of the labour, no amount of its own.
+      const TMoney loon = snel->GetArbeidsKosten(1, DoorberekendeToeslagen);
+      const TOfferteAlinea* mat = Met(alineas, "Materiaalkosten\t");
+      ASSERT_NE(mat, nullptr);
+      EXPECT_EQ(mat->tekst, "Materiaalkosten\t" +
+                                MoneyToStrDec(true, 1, project->GetPercMatKosten()) +
+                                "% van de loonkosten a " + MoneyToStr(loon) + "\t");
+    } else {
+      EXPECT_NE(
+          Met(alineas, "Basiskosten\t" + MoneyToStr(snel->GetTotaalKosten(1, BedragToeslagen))),
+          nullptr);
+      EXPECT_EQ(Met(alineas, "Loonkosten\t"), nullptr);
+    }
+    EXPECT_NE(Met(alineas, "\tTotaal\t" + MoneyToStr(snel->GetTotaalExclBtw(1))), nullptr);
+  }
+}
+
+TEST_F(QuoteBase, ProjectSurchargesSystemsAndAmountRows) {
+  TProjectDeelRegel* regel =
+      static_cast<Tprojectdeel*>(calc->GetHoofdProjectdeel(1)->GetProjectdeel(1))->GetRegel(1);
+  TSysteem* systeem = regel->FirstSysteem();
+  ASSERT_NE(systeem, nullptr);
+  systeem->SetLangtekst("Eerste laag\r\nTweede laag");
+  bool opCalc = false;
+  const auto alineas = Toon(false, [&](TProefOfferte& f) {
+    opCalc = f.PaintProjectSurcharges(true);
+    TRtfTablePainter* p = f.GetTablePainter();
+    p->Clear();
+    p->SetColCount(6);
+    p->SetHasHeader(false);
+    p->FitToPage();
+    TProjectdeelWrapper deel(regel->GetProjectdeel());
+    f.PaintQuoteRow("Regel", deel, regel);
+    f.PaintQuoteRow("Deel", deel, regel->GetProjectdeel());
+    f.PaintTable(true);
+    f.PaintSysteembeschrijvingen();
+  });
+  EXPECT_TRUE(opCalc);
+  // The fixed amount on the whole project, and its total.
+  const TOfferteAlinea* titel = Met(alineas, "Toeslagen op het hele project");
+  ASSERT_NE(titel, nullptr);
+  EXPECT_TRUE(titel->vet);
+  EXPECT_NE(Met(alineas, "vast bedrag\t125,00"), nullptr);
+  EXPECT_NE(Met(alineas, "Totaal\t125,00"), nullptr);
+  // A line counts once with its measures; its part of quantity 2 twice,
+  // without measures.
+  ASSERT_EQ(regel->GetProjectdeel()->GetAantal(), 2);
+  float aantal = 0;
+  int64_t omtrek = 0, oppervlak = 0;
+  bool heeftOppervlak = false, heeftOmtrek = false;
+  regel->GetAfmetingen(aantal, omtrek, oppervlak, heeftOppervlak, heeftOmtrek);
+  auto rij = [](const std::string& label, double factor,
+                std::vector<std::pair<bool, TMoney>> waarden) {
+    std::string tekst = label;
+    // A row starting with empty cells keeps one tab before its first text.
+    for (auto [toon, waarde] : waarden) {
+      const std::string cel =
+          TprintPrevBaseOfferteForm::FormatAmountFactor(toon, false, factor, waarde);
+      if (cel.empty() && tekst == label) continue;
+      tekst += "\t" + cel;
+    }
+    return tekst;
+  };
+  TCalcElt* deelElt = regel->GetProjectdeel();
+  const TMoney loon = regel->GetArbeidsKosten(1, DoorberekendeToeslagen);
+  const TMoney mat = regel->GetMatKosten(1);
+  const TMoney deelLoon = deelElt->GetArbeidsKosten(1, DoorberekendeToeslagen);
+  const TMoney deelMat = deelElt->GetMatKosten(1);
+  EXPECT_THAT(Teksten(alineas), Contains(rij("Regel", 1,
+                                             {{heeftOmtrek, omtrek},
+                                              {heeftOppervlak, oppervlak},
+                                              {true, loon},
+                                              {true, mat},
+                                              {true, loon + mat}})));
+  EXPECT_THAT(Teksten(alineas), Contains(rij("Deel", 2,
+                                             {{false, 0},
+                                              {false, 0},
+                                              {true, deelLoon},
+                                              {true, deelMat},
+                                              {true, deelLoon + deelMat}})));
+
+  // The systems on a new page: the heading bold, each system's code bold,
+  // its short description and its long text line by line.
+  const auto kop = std::find_if(alineas.begin(), alineas.end(), [](const TOfferteAlinea& a) {
+    return a.tekst == "Systeembeschrijvingen";
+  });
+  ASSERT_NE(kop, alineas.end());
+  EXPECT_TRUE(kop->vet);
+  EXPECT_TRUE(kop->onderstreept);
+  EXPECT_TRUE((kop - 1)->nieuwePagina);
+  const std::vector<std::string> teksten = Teksten(alineas);
+  const auto code = std::find(teksten.begin(), teksten.end(), systeem->GetCode());
+  ASSERT_NE(code, teksten.end());
+  EXPECT_EQ(*(code + 1), "Korte omschrijving: " + systeem->GetName());
+  EXPECT_EQ(*(code + 2), "Eerste laag");
+  EXPECT_EQ(*(code + 3), "Tweede laag");
 }
 
 }  // namespace
