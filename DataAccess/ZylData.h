@@ -571,6 +571,12 @@ class TZylData : public TObject {
   virtual void DeleteProfielRegel(TProfielRegel& /*regel*/) { Missing("DeleteProfielRegel"); }
   // Appends (new, owned by the list) the archived projects that refer to the
   // profile.
+  // The code of a stored project (open or archived) of the customer; empty
+  // when there is none.
+  virtual std::string FindProjectCodeVanKlant(int /*klantId*/) {
+    Missing("FindProjectCodeVanKlant");
+    return {};
+  }
   virtual void LoadArchiefProjectenVanProfiel(Tprofiel& /*profiel*/, TProjectList& /*list*/) {
     Missing("LoadArchiefProjectenVanProfiel");
   }

@@ -202,6 +202,7 @@ class TKluisData : public TZylData {
   void LoadProjecten(TProjectList& list, bool archief) override;
   void LoadProjectenNietGeopend(int calcSoort, TIdList& list) override;
   void LoadArchiefProjectenVanProfiel(Tprofiel& profiel, TProjectList& list) override;
+  std::string FindProjectCodeVanKlant(int klantId) override;
   // The current row into the project; its calculation made when missing.
   void ReadProject(TDataRij& rij, TProject& project);
   void LoadProject(TProject& project) override;

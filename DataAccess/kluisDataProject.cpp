@@ -353,6 +353,11 @@ void TKluisData::LoadArchiefProjectenVanProfiel(Tprofiel& profiel, TProjectList&
   }
 }
 
+std::string TKluisData::FindProjectCodeVanKlant(int klantId) {
+  TKluisRij rij(*this, GetPooledQuery(107, {klantId}, kZyl2));
+  return rij.Next() ? rij.S("code") : std::string();
+}
+
 void TKluisData::LoadProjectenNietGeopend(int calcSoort, TIdList& list) {
   TKluisRij rij(*this, GetPooledQuery(65, {CalcSoortToClassID(calcSoort)}, kZyl2));
   while (rij.Next()) {

@@ -84,7 +84,7 @@ void TZylSessionCatalogus::ReloadArtikelPrijzen() {
   LoadArtikelPrijzen();
 }
 
-void TZylSessionCatalogus::ReinitArtikelGroepen(TBaseProgressInfo* progress) {
+void TZylSessionCatalogus::ReinitArtikelGroepen(TBaseProgressInfo* progress, bool metPrijzen) {
   // Prices outlive their articles: they must not keep a freed owner.
   for (TArtikel* a : artikelen_) {
     if (a->GetPrijs() != nullptr && a->GetPrijs()->GetOwner() == a) a->GetPrijs()->ClearOwner();
@@ -92,6 +92,7 @@ void TZylSessionCatalogus::ReinitArtikelGroepen(TBaseProgressInfo* progress) {
   }
   artikelen_.Clear();
   InvalidateArtikelIndex();
+  if (metPrijzen) ReloadArtikelPrijzen();
   if (progress != nullptr) progress->SetMessage("Opnieuw initialiseren artikelgroepen");
   ReloadArtikelen();
 }

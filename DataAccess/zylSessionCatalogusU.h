@@ -127,8 +127,10 @@ class TZylSessionCatalogus : public TBaseSessionData {
   // All prices into the list; a new price hash.
   void LoadArtikelPrijzen();
   void ReloadArtikelPrijzen();
-  // The articles emptied and every group's forgotten, then read again.
-  void ReinitArtikelGroepen(TBaseProgressInfo* progress);
+  // The articles emptied and every group's forgotten, then read again;
+  // with prices, the prices are read again in between (articles point at
+  // their price, so prices are never replaced under living articles).
+  void ReinitArtikelGroepen(TBaseProgressInfo* progress, bool metPrijzen = false);
 
   // ---- Id hashes ----
   // Operations and building parts: once, after the building parts loaded.

@@ -819,6 +819,20 @@ void TZylSession::SaveKlanten() {
     klantObserver_->KlantChanged(*klant);
 }
 
+TKlant* TZylSession::AddKlant(std::unique_ptr<TKlant> klant) {
+  klant->AssignNewCode();
+  klant->SetNeedsSaving(true);
+  return Klanten().Add(klant.release());
+}
+
+std::string TZylSession::FindProjectVanKlant(const TKlant& klant) {
+  if (klant.GetID() == -1) return {};
+  for (TProject* p : projecten_)
+    if (p->GetKlant() != nullptr && p->GetKlant()->GetID() == klant.GetID()) return p->GetCode();
+  // Archived projects and those the session did not load.
+  return ZylData().FindProjectCodeVanKlant(klant.GetID());
+}
+
 void TZylSession::DeleteKlant(TKlant& klant) {
   const int index = Klanten().IndexOf(&klant);
   if (index < 0) return;

@@ -197,6 +197,12 @@ class TZylSession : public TZylSessionCatalogus {
 
   // ---- Customers ----
   void SaveKlanten();
+  // A new customer joins the list with its code; it is stored with the
+  // next SaveKlanten.
+  TKlant* AddKlant(std::unique_ptr<TKlant> klant);
+  // The code of a project (open or archived) with the customer; empty when
+  // none. Only a stored customer can have one.
+  std::string FindProjectVanKlant(const TKlant& klant);
   void DeleteKlant(TKlant& klant) override;
 
   // ---- Maker data, company details, help ----

@@ -9,10 +9,14 @@
 #include "UI/kies/kiesRegistratieU.h"
 #include "UI/main/mainFormU.h"
 #include "UI/main/mainRegistratieU.h"
+#include "UI/normboek/normboekRegistratieU.h"
 #include "UI/printpreview/printPreviewRegistratieU.h"
 #include "UI/project/projectRegistratieU.h"
+#include "UI/quick/quickRegistratieU.h"
+#include "UI/relaties/relatiesRegistratieU.h"
 #include "UI/settings/settingsRegistratieU.h"
 #include "UI/splashFormU.h"
+#include "UI/verbruik/verbruikRegistratieU.h"
 #include "UI/wizard/wizardRegistratieU.h"
 #ifdef PALENTOR_MAKER
 #include "UI/main/maker/resetVoorVerspreidingFormU.h"
@@ -26,6 +30,8 @@ int main(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
   RegisterCalcForms();
   RegisterProjectForms();
+  RegisterRelatieForms();
+  RegisterNormboekForms();
   RegisterMainForms();
   RegisterWizardForms();
   RegisterPrintPreviewForms();
@@ -33,6 +39,8 @@ int main(int argc, char** argv) {
   RegisterSettingsForms();
   RegisterEditForms();
   RegisterKiesForms();
+  RegisterQuickForms();
+  RegisterVerbruikForms();
 #ifdef PALENTOR_MAKER
   // Only the maker's own build can empty the tables for distribution.
   TMainForm::SetResetRunner(&RunResetVoorVerspreiding);

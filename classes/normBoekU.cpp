@@ -282,7 +282,10 @@ TBaseNorm* TnormBoek::ResetWaarde(TUserNorm* norm, Get get, Set set) {
   ZYL_ASSERT(prog != nullptr, "gebruikersnorm zonder programmanorm");
   if (get(*norm) != get(*prog)) {
     set(*norm, get(*prog));
-    return norm;
+    // Put back in its last difference, the user norm has nothing of its own
+    // left: it goes, and the cell shows the program norm again.
+    if (norm->GetTijd() != prog->GetTijd() || norm->GetVerbruik() != prog->GetVerbruik())
+      return norm;
   }
   RemoveUserNorm(norm);
   return prog;

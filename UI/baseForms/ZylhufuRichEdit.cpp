@@ -1,12 +1,16 @@
 // View options of rich-text editors.
 #include "UI/baseForms/ZylhufuRichEdit.h"
 
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
 #include <QSignalBlocker>
 #include <QTextDocument>
 #include <QTextOption>
 
 #include "All/zylBase.h"
 #include "documents/ZylhufuRich.h"
+#include "documents/rtfDocument.h"
 
 namespace {
 
@@ -68,4 +72,26 @@ void SetRichTextViewOptions(QTextEdit* editor, const TRichTextViewSettings& sett
 
 bool IsSaveIcon(int group, int number) {
   return group == 1024 && number == 4;
+}
+
+std::string InsertPictureFile(QTextEdit* editor, const QString& fileName) {
+  QImageReader reader(fileName);
+  const QImage image = reader.read();
+  if (image.isNull())
+    return "Kan het plaatje '" + fileName.toStdString() +
+           "' niet lezen: " + reader.errorString().toStdString();
+  QFile in(fileName);
+  QByteArray bytes;
+  if (in.open(QIODevice::ReadOnly)) bytes = in.readAll();
+  if (PictureTypeOf(bytes) == TPictureType::None) {
+    bytes.clear();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+  }
+  constexpr int kTwipsPerPixel = 1440 / 96;
+  QTextCursor c = editor->textCursor();
+  InsertPicture(c, bytes, image.width() * kTwipsPerPixel, image.height() * kTwipsPerPixel);
+  editor->setTextCursor(c);
+  return {};
 }

@@ -48,3 +48,9 @@ void SetRichTextViewOptions(QTextEdit* editor, const TRichTextViewSettings& sett
 
 // The tool-bar icon is the save icon.
 bool IsSaveIcon(int group, int number);
+
+// Inserts the picture of a file at the editor's cursor, at its own size on a
+// 96-dpi screen; a picture of a kind the documents cannot keep goes in as
+// PNG. Answers the message for a file that cannot be read (nothing is
+// inserted then), or an empty text.
+std::string InsertPictureFile(QTextEdit* editor, const QString& fileName);

@@ -170,10 +170,10 @@ TklantForm::TklantForm(QWidget* owner)
   QObject::connect(cbFactuur, &QCheckBox::clicked, this, [this] { cbFactuurClick(); });
   for (QLineEdit* e : {edPostcode, edPostcodePostbus, edFktPostcode, edFktPostcodePostbus})
     QObject::connect(e, &QLineEdit::textEdited, this,
-                     [this, e] { Hoofdletters(e, settingsoffset::PostcodeHoofdletters); });
+                     [e] { HoofdlettersVolgensInstelling(e, settingsoffset::PostcodeHoofdletters); });
   for (QLineEdit* e : {edPlaats, edFktPlaats})
     QObject::connect(e, &QLineEdit::textEdited, this,
-                     [this, e] { Hoofdletters(e, settingsoffset::PlaatsHoofdletters); });
+                     [e] { HoofdlettersVolgensInstelling(e, settingsoffset::PlaatsHoofdletters); });
   for (QLineEdit* e : {edStraat, edPostcode, edPlaats, edLand})
     QObject::connect(e, &QLineEdit::textChanged, this, [this] { UpdateActions(); });
 }
@@ -364,16 +364,6 @@ void TklantForm::cbFactuurClick() {
   // flag reaches the customer with the other fields on "Sluit".
   factuurAdresPanel->setVisible(!cbFactuur->isChecked());
   FitHeight();
-}
-
-void TklantForm::Hoofdletters(QLineEdit* edit, size_t offset) {
-  auto* sessie = dynamic_cast<TZylSessionCatalogus*>(gSessionData);
-  if (sessie == nullptr || !sessie->Settings().GetFlag(offset)) return;
-  const QString hoog = edit->text().toUpper();
-  if (hoog == edit->text()) return;
-  const int pos = edit->cursorPosition();
-  edit->setText(hoog);
-  edit->setCursorPosition(pos);
 }
 
 void TklantForm::MoveFocus(QWidget* from, bool backward) {

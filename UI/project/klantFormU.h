@@ -74,7 +74,6 @@ class TklantForm : public TZylBaseForm, public TKlantFormIntf {
   void UpdateActions();
   void FitHeight();
   void MoveFocus(QWidget* from, bool backward);
-  void Hoofdletters(QLineEdit* edit, size_t offset);
 
   TProject* project_ = nullptr;
   std::unique_ptr<TKlant> werkKopie_;

@@ -12,3 +12,6 @@ QLineEdit* MaakProjectEdit(QWidget* parent, const char* name);
 // Street, postcode, place and country as typed.
 TAdres AdresUitEdits(const QLineEdit* straat, const QLineEdit* postcode, const QLineEdit* plaats,
                      const QLineEdit* land);
+// Upper-cases the edit's text, keeping the cursor, while the session's flag
+// at the settings offset is on (postcodes or places in capitals).
+void HoofdlettersVolgensInstelling(QLineEdit* edit, size_t offset);

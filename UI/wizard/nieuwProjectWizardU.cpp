@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <set>
 
 #include "All/widgets/zylControls.h"
 #include "All/zylFormat.h"
@@ -10,12 +11,12 @@
 #include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/condwizardFormU.h"
 #include "UI/formRegistryU.h"
+#include "UI/relaties/klantenFormU.h"
 #include "UI/projectFormsU.h"
 #include "UI/wizard/ChoseWerkMateriaalKindFormU.h"
 #include "UI/wizard/KiesProjectFormU.h"
 #include "UI/wizard/WantProjectCopyFormU.h"
 #include "UI/wizard/choseWhatToCopyPrijzenFormU.h"
-#include "UI/wizard/nieuwOfKiesKlantFormU.h"
 #include "UI/wizard/werkadresformU.h"
 #include "UI/wizard/whatToCopyPrevNextFormU.h"
 
@@ -142,18 +143,22 @@ int TNieuwProjectwizard::RunWaarschuwing() {
 
 int TNieuwProjectwizard::RunKlant() {
   auto* form = StapForm<TNieuwOfKiesKlantForm>(CurrentForm());
-  TKlant klant;
-  if (const TKlant* eerder = model_.GetKlant()) {
-    klant.Assign(eerder);
-    klant.SetID(eerder->GetID());
-  }
-  const int r = form->Execute(
+  const TKlant* eerder = model_.GetKlant();
+  TKlant* huidig = eerder != nullptr ? session_.GetKlantById(eerder->GetID()) : nullptr;
+  std::set<int> bestaand;
+  for (TKlant* k : session_.Klanten())
+    bestaand.insert(k->GetID());
+  TKlant* gekozen = form->Execute(
       Format("%s. Kies een bestaande klant of voer een nieuwe klant in voor dit nieuwe project",
              StepCaption()),
-      session_.Klanten(), klant);
-  // "Vorige" on the first real step ends the wizard as "Afbreken" does.
-  if (StepResultOfForm(r, form) != srNext) return srCancel;
-  model_.ZetKlant(klant);
+      huidig);
+  const int r = StepResultOfForm(form->LastResult(), form);
+  // A double click chose without a button: the same step again.
+  if (r == srNone) return srNone;
+  // "Afbreken" (or a cancel) on the first real step ends the wizard.
+  if (r != srNext || gekozen == nullptr) return srCancel;
+  // Made in this run: the wizard's own, gone again when it is cancelled.
+  model_.ZetKlant(*gekozen, bestaand.count(gekozen->GetID()) == 0);
   model_.SlaProjectOp();
   return srNext;
 }

@@ -7,7 +7,7 @@
 #include "UI/wizard/KiesProjectFormU.h"
 #include "UI/wizard/WantProjectCopyFormU.h"
 #include "UI/wizard/choseWhatToCopyPrijzenFormU.h"
-#include "UI/wizard/nieuwOfKiesKlantFormU.h"
+#include "UI/relaties/klantenFormU.h"
 #include "UI/wizard/nieuwProjectWizardU.h"
 #include "UI/wizard/werkadresformU.h"
 #include "UI/wizard/whatToCopyPrevNextFormU.h"

@@ -23,10 +23,10 @@ TEST(SQLstatements, ResourceBlocksLoseTheirCommentsAndTheRestAfterTheTilde) {
   ASSERT_NE(FindSQLStatement(list, 21), nullptr);
   EXPECT_EQ(FindSQLStatement(list, 21)->Text,
             "select * from projectdeelRegel\r\nwhere projectdeelID=%d\r\n");
-  for (int absent : {27, 50, 51, 107, 0})
+  for (int absent : {27, 50, 51, 108, 0})
     EXPECT_EQ(FindSQLStatement(list, absent), nullptr) << absent;
   EXPECT_EQ(SqlStatementsText().find('~'), std::string::npos);
-  EXPECT_EQ(list.Last()->Id, 106);
+  EXPECT_EQ(list.Last()->Id, 107);
 }
 
 TEST(SQLstatements, PlaceholdersTakeOnlyTheirKindOfArgument) {
@@ -136,6 +136,7 @@ TEST_F(StatementsTest, EveryStatementTheDataLayerRunsRunsOnTheSchema) {
       {99, kZyl2, {SqlName("klant"), SqlName("versie"), 5, SqlName("id"), 1}},
       {105, kZyl2, {}},
       {106, kZyl2, {1}},
+      {107, kZyl2, {1}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE("statement " + std::to_string(c.n));

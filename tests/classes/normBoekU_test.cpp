@@ -98,6 +98,12 @@ TEST_F(NormBook, ChangingTheTimeMakesAUserNormOnce) {
   EXPECT_EQ(boek.UserNormCount(), 0);
   EXPECT_EQ(Norm(cat.grondverven, cat.kozijn, cat.grondverf), prog);
 
+  // Only the time differs: putting it back removes the user norm at once.
+  TBaseNorm* alleenTijd = boek.SetNormTijd(prog, 7);
+  ASSERT_TRUE(Is<TUserNorm>(alleenTijd));
+  EXPECT_EQ(boek.ResetTijd(static_cast<TUserNorm*>(alleenTijd)), prog);
+  EXPECT_EQ(boek.UserNormCount(), 0);
+
   TBaseNorm* verboden = boek.GetNorm(cat.schuren, cat.deur, 0, nullptr);
   EXPECT_THROW(boek.SetNormTijd(verboden, 1), EZylAssertion);
 }

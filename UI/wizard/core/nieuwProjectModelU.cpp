@@ -1,6 +1,8 @@
 // The new-project wizard's model.
 #include "UI/wizard/core/nieuwProjectModelU.h"
 
+#include <algorithm>
+
 #include "All/zylDates.h"
 #include "DataAccess/zylSessionU.h"
 #include "classes/calcU.h"
@@ -61,10 +63,13 @@ TNieuwProjectStap TNieuwProjectModel::Volgende(TNieuwProjectStap huidig) {
   return S::Klaar;
 }
 
-void TNieuwProjectModel::ZetKlant(const TKlant& klant) {
+void TNieuwProjectModel::ZetKlant(const TKlant& klant, bool eigen) {
   klant_ = std::make_unique<TKlant>();
   klant_->Assign(&klant);
   klant_->SetID(klant.GetID());
+  if (eigen && klant.GetID() != -1 &&
+      std::find(eigenKlanten_.begin(), eigenKlanten_.end(), klant.GetID()) == eigenKlanten_.end())
+    eigenKlanten_.push_back(klant.GetID());
 }
 
 void TNieuwProjectModel::SlaProjectOp() {

@@ -65,8 +65,9 @@ class TNieuwProjectModel {
 
   // ---- The answers of the steps ----
   // The customer step: a customer of the session (with id) or a new one
-  // (without); a copy is kept.
-  void ZetKlant(const TKlant& klant);
+  // (without); a copy is kept. eigen: the customer was made during this
+  // run, so a cancel deletes it again unless a project has it.
+  void ZetKlant(const TKlant& klant, bool eigen = false);
   const TKlant* GetKlant() const { return klant_.get(); }
   // Creates and stores the new project after the customer step; a later
   // pass only gives the stored project another chosen customer.

@@ -20,7 +20,7 @@
 #include "UI/wizard/WantProjectCopyFormU.h"
 #include "UI/wizard/choseWhatToCopyPrijzenFormU.h"
 #include "UI/wizard/core/wizardSessieFixture.h"
-#include "UI/wizard/nieuwOfKiesKlantFormU.h"
+#include "UI/relaties/klantenFormU.h"
 #include "UI/wizard/werkadresformU.h"
 #include "UI/wizard/whatToCopyPrevNextFormU.h"
 #include "UI/wizard/wizardRegistratieU.h"
@@ -48,20 +48,23 @@ TStap NieuweKlant(const std::string& naam, std::vector<std::string>* titels = nu
   return [naam, titels](QDialog& d) {
     auto& f = WizardForm<TNieuwOfKiesKlantForm>(d);
     if (titels) titels->push_back(f.windowTitle().toStdString());
-    f.rbNieuw->setChecked(true);
-    f.lbKlanten->setCurrentRow(-1);
+    // An empty file starts a new customer at once.
+    if (f.CurrentKlant() == nullptr || !f.CurrentKlant()->GetName().empty())
+      f.klantToevoegen->trigger();
     f.edNaam->setText(QString::fromStdString(naam));
-    f.VolgendeExecute();
+    f.NextExecute();
   };
 }
 
 TStap KiesKlant(const std::string& naam) {
   return [naam](QDialog& d) {
     auto& f = WizardForm<TNieuwOfKiesKlantForm>(d);
-    const auto items = f.lbKlanten->findItems(QString::fromStdString(naam), Qt::MatchStartsWith);
-    ASSERT_EQ(items.size(), 1);
-    f.lbKlanten->setCurrentItem(items.front());
-    f.VolgendeExecute();
+    TKlant* gevonden = nullptr;
+    for (TKlant* k : dynamic_cast<TZylSession&>(*gSessionData).Klanten())
+      if (k->GetName() == naam) gevonden = k;
+    ASSERT_NE(gevonden, nullptr) << naam;
+    f.SelectKlant(gevonden);
+    f.NextExecute();
   };
 }
 
@@ -138,6 +141,8 @@ TStap Afbreken() {
   return [](QDialog& d) {
     if (auto* stap = dynamic_cast<TNieuwProjectStapForm*>(&d))
       stap->AfbrekenExecute();
+    else if (auto* klant = dynamic_cast<TNieuwOfKiesKlantForm*>(&d))
+      klant->PrevExecute();
     else if (auto* wat = dynamic_cast<TbaseWhatToCopyForm*>(&d))
       wat->afbrekenExecute();
     else if (auto* cond = dynamic_cast<TcondWizardForm*>(&d))
@@ -396,7 +401,7 @@ TEST_F(NieuwProjectWizard, ACancelAtEachStepLeavesNoProjectAndOnlyTheChosenCusto
   }
   // The first step's "Vorige" ends the wizard like "Afbreken".
   TProject* p = nullptr;
-  EXPECT_EQ(Run(0, {[](QDialog& d) { WizardForm<TNieuwOfKiesKlantForm>(d).VorigeExecute(); }}, &p),
+  EXPECT_EQ(Run(0, {[](QDialog& d) { WizardForm<TNieuwOfKiesKlantForm>(d).PrevExecute(); }}, &p),
             2);
   EXPECT_EQ(p, nullptr);
   EXPECT_EQ(ZylSession().ProjectCount(), projecten);

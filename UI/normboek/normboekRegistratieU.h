@@ -1,0 +1,6 @@
+// Puts the norm book and its edit dialog into the program's form registry,
+// in the place of their placeholders; the start-up calls it once.
+// Thread-safety: GUI thread only.
+#pragma once
+
+void RegisterNormboekForms();

@@ -1,0 +1,629 @@
+// The staff window.
+#include "UI/relaties/personeelFormU.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+
+#include "All/invoerU.h"
+#include "All/widgets/zylControls.h"
+#include "All/zylStream.h"
+#include "All/zylText.h"
+#include "All/zylValidate.h"
+#include "DataAccess/baseSessionUIu.h"
+#include "DataAccess/zylSessionU.h"
+#include "UI/baseForms/ZoekFormU.h"
+#include "UI/formRegistryU.h"
+#include "UI/main/menuInitU.h"
+#include "UI/project/projectEditsU.h"
+#include "UI/relaties/ExtraInfoFormU.h"
+#include "classes/adresOpKaartU.h"
+#include "classes/briefU.h"
+#include "classes/namedLiSearcher.h"
+#include "classes/personeelU.h"
+#include "classes/zylSettingsU.h"
+#include "compon/SortGrid.h"
+#include "compon/setup.h"
+
+namespace {
+
+constexpr int kPersoneelGridTag = 17;
+constexpr int kPersoneelslijstBrief = 108;
+
+std::vector<TBrief*> PersoneelBrieven(TZylSession* sessie) {
+  std::vector<TBrief*> brieven;
+  if (sessie == nullptr || sessie->Data() == nullptr) return brieven;
+  TBriefHandler& handler = sessie->Brieven();
+  for (int i = 0; i < handler.Count(); ++i)
+    brieven.push_back(handler.Get(i));
+  return brieven;
+}
+
+// The calendar day of a date and time.
+TDateTime DagVan(TDateTime d) {
+  return std::floor(d);
+}
+
+bool IsLegeDatum(TDateTime d) {
+  return DagVan(d) == DagVan(EmptyDate);
+}
+
+}  // namespace
+
+TpersoneelForm::TpersoneelForm(QWidget* owner)
+    : TZylBaseForm(owner),
+      grPersoneel(new TSortGrid(this)),
+      Zoekpanel(new QWidget(this)),
+      gbPersoneelslid(new QGroupBox(QStringLiteral("Personeelslid"), this)),
+      gbPersoonsgegevens(new QGroupBox(QStringLiteral("Persoonsgegevens"), this)),
+      menu(new QMenuBar(this)),
+      toolbar(new QToolBar(this)) {
+  setWindowTitle(QStringLiteral("Personeel"));
+  zoek = new TzoekForm(this, Zoekpanel, nullptr, TNamedListSearcher::StaticClass());
+  grPersoneel->setProperty("tag", kPersoneelGridTag);
+  grPersoneel->SetOptions(grPersoneel->Options() | goRowSelect);
+  grPersoneel->OnRowSelected = [this](QObject*) {
+    if (!vult_) ShowPersoneel(CurrentPersoneel());
+  };
+  grPersoneel->OnStartSort = [this](QObject*, int&) { voorSortering_ = CurrentPersoneel(); };
+  grPersoneel->OnEndSort = [this](QObject*, int) { SelectPersoneel(voorSortering_); };
+
+  TActionList* a = BaseActions();
+  NieuwPersoneel = a->AddAction("NieuwPersoneel", "Nieuw", -1, [this] { NieuwPersoneelExecute(); });
+  NieuwPersoneel->setToolTip(QStringLiteral("Nieuw personeel"));
+  VerwijderPersoneel =
+      a->AddAction("VerwijderPersoneel", "Verwijder", -1, [this] { VerwijderPersoneelExecute(); });
+  VerwijderPersoneel->setToolTip(QStringLiteral("Verwijder personeelslid"));
+  PersoneelInfo = a->AddAction("PersoneelInfo", "Extra info", -1, [this] { PersoneelInfoExecute(); });
+  PersoneelInfo->setToolTip(QStringLiteral("Extra (tekst)informatie van personeelslid"));
+  OverzichtGewerkt =
+      a->AddAction("OverzichtGewerkt", "Weekstaten", -1, [this] { OverzichtGewerktExecute(); });
+  OverzichtGewerkt->setToolTip(QStringLiteral("Overzicht per week van de gewerkte uren"));
+  Afsluiten = a->AddAction("Afsluiten", "Sluit", -1, [this] { SetModalResult(1); });
+  Afsluiten->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+  PrintPersoneelsleden = a->AddAction("PrintPersoneelsleden", "Print overzicht", -1,
+                                      [this] { PrintPersoneelsledenExecute(); });
+  PrintPersoneelsleden->setToolTip(QStringLiteral("Print overzicht personeelsleden"));
+  PrintPersoneelsleden->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+  actStartGoogleMaps = a->AddAction("actStartGoogleMaps", "Google maps", -1,
+                                    [this] { actStartGoogleMapsExecute(); });
+  actStartGoogleMaps->setToolTip(QStringLiteral("Start Google Maps"));
+
+  auto* knoppen = new QGridLayout(gbPersoneelslid);
+  btnNew = new TZylBitButton(gbPersoneelslid);
+  btnDelete = new TZylBitButton(gbPersoneelslid);
+  btnExtraInfo = new TZylBitButton(gbPersoneelslid);
+  btnWeekstaten = new TZylBitButton(gbPersoneelslid);
+  const std::pair<TZylBitButton*, QAction*> paren[] = {{btnNew, NieuwPersoneel},
+                                                       {btnDelete, VerwijderPersoneel},
+                                                       {btnExtraInfo, PersoneelInfo},
+                                                       {btnWeekstaten, OverzichtGewerkt}};
+  int k = 0;
+  for (const auto& [b, x] : paren) {
+    b->SetAction(x);
+    b->setMinimumSize(100, 28);
+    knoppen->addWidget(b, k / 2, k % 2);
+    ++k;
+  }
+  rbAlleenInDienst = new QRadioButton(QStringLiteral("Alleen in dienst"), gbPersoneelslid);
+  rbAllemaal = new QRadioButton(QStringLiteral("Allemaal"), gbPersoneelslid);
+  rbAlleenInDienst->setChecked(true);
+  knoppen->addWidget(rbAlleenInDienst, 2, 0);
+  knoppen->addWidget(rbAllemaal, 2, 1);
+  SetOnClick(rbAlleenInDienst, [this](QObject*) {
+    // Empty staff first, then the list of those in service with the same
+    // selection, after the click has finished.
+    VerwijderLegePersoneelsleden();
+    Tpersoneel* vorige = CurrentPersoneel();
+    QTimer::singleShot(0, this, [this, vorige] {
+      FillGrid();
+      SelectPersoneel(vorige);
+    });
+  });
+  SetOnClick(rbAllemaal, [this](QObject*) {
+    Tpersoneel* vorige = CurrentPersoneel();
+    FillGrid();
+    SelectPersoneel(vorige);
+  });
+
+  auto* g = new QGridLayout(gbPersoonsgegevens);
+  int r = 0;
+  auto rij = [&](const char* caption, const char* name, int kolommen = 3) {
+    QLineEdit* edit = MaakProjectEdit(gbPersoonsgegevens, name);
+    g->addWidget(new QLabel(QString::fromUtf8(caption), gbPersoonsgegevens), r, 0);
+    g->addWidget(edit, r++, 2, 1, kolommen);
+    invoer_.push_back(edit);
+    edit->installEventFilter(this);
+    return edit;
+  };
+  edVoorvoegsel = rij("Voorvoegsel", "edVoorvoegsel");
+  edNaam = rij("Naam ", "edNaam");
+  edStraat = rij("Straat", "edStraat");
+  edPostcode = rij("Postcode", "edPostcode");
+  const int postcodeRij = r - 1;
+  edPlaats = rij("Plaats", "edPlaats");
+  edLand = rij("Land", "edLand");
+  edTelefoon = rij("Telefoon", "edTelefoon");
+  edTelefoon2 = rij("Telefoon (2)", "edTelefoon2");
+  edFax = rij("Fax", "edFax");
+  edMobiel = rij("Mobiel", "edMobiel");
+  edEmail = rij("Email", "edEmail");
+  edSofi = rij("Sofinummer", "edSofi", 2);
+  shErrorSofi = new QLabel(QStringLiteral("!"), gbPersoonsgegevens);
+  shErrorSofi->setStyleSheet(QStringLiteral("background: red; color: white; padding: 0 4px"));
+  shErrorSofi->hide();
+  shErrorSofi->installEventFilter(this);
+  g->addWidget(shErrorSofi, r - 1, 4);
+  edInkoop = rij("Loon (inkoop)", "edInkoop");
+  edVerkoop = rij("Loon (verkoop)", "edVerkoop");
+  g->addWidget(new QLabel(QStringLiteral("Werktijd per week"), gbPersoonsgegevens), r, 0);
+  edWerktijdPerWeekUren = MaakProjectEdit(gbPersoonsgegevens, "edWerktijdPerWeekUren");
+  edWerktijdPerWeekMinuten = MaakProjectEdit(gbPersoonsgegevens, "edWerktijdPerWeekMinuten");
+  g->addWidget(edWerktijdPerWeekUren, r, 2);
+  g->addWidget(new QLabel(QStringLiteral("uur"), gbPersoonsgegevens), r, 3);
+  g->addWidget(edWerktijdPerWeekMinuten, r, 4);
+  g->addWidget(new QLabel(QStringLiteral("minuten"), gbPersoonsgegevens), r++, 5);
+  for (QLineEdit* e : {edWerktijdPerWeekUren, edWerktijdPerWeekMinuten}) {
+    invoer_.push_back(e);
+    e->installEventFilter(this);
+  }
+  auto datumRij = [&](const char* caption, QDateTimeEdit*& picker, QLabel*& label,
+                      TZylBitButton*& knop, bool in) {
+    g->addWidget(new QLabel(QString::fromUtf8(caption), gbPersoonsgegevens), r, 0);
+    picker = new QDateTimeEdit(gbPersoonsgegevens);
+    picker->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    picker->setCalendarPopup(true);
+    label = new QLabel(QStringLiteral("n.v.t."), gbPersoonsgegevens);
+    knop = new TZylBitButton(gbPersoonsgegevens);
+    knop->setText(QStringLiteral("..."));
+    knop->setFixedWidth(28);
+    QObject::connect(knop, &QAbstractButton::clicked, this, [this, in] { WisselDienst(in); });
+    SetOnChange(picker, [this](QObject*) { StoreEdits(); });
+    g->addWidget(picker, r, 2);
+    g->addWidget(label, r, 3);
+    g->addWidget(knop, r++, 4);
+    invoer_.push_back(picker);
+    picker->installEventFilter(this);
+  };
+  datumRij("In dienst", inDienstDTPicker, inDienstLbl, sbIndienst, true);
+  datumRij("Uit dienst", uitDienstDTPicker, UitDienstLbl, sbUitdienst, false);
+  btnStartGoogleMaps = new TZylBitButton(gbPersoonsgegevens);
+  btnStartGoogleMaps->SetAction(actStartGoogleMaps);
+  g->addWidget(btnStartGoogleMaps, postcodeRij, 1);
+  for (QLineEdit* e : {edNaam, edVoorvoegsel, edStraat, edTelefoon, edMobiel})
+    SetOnChange(e, [this](QObject*) { StoreEdits(); });
+  SetOnChange(edSofi, [this](QObject*) { CheckSofi(); });
+  SetOnChange(edPostcode, [this](QObject*) {
+    HoofdlettersVolgensInstelling(edPostcode, settingsoffset::PostcodeHoofdletters);
+  });
+  SetOnChange(edPlaats, [this](QObject*) {
+    HoofdlettersVolgensInstelling(edPlaats, settingsoffset::PlaatsHoofdletters);
+  });
+
+  btnSluiten = new TZylBitButton(this);
+  btnSluiten->SetAction(Afsluiten);
+  btnSluiten->resize(110, 30);
+  for (QAction* x : {NieuwPersoneel, VerwijderPersoneel, OverzichtGewerkt, PersoneelInfo,
+                     actStartGoogleMaps})
+    toolbar->addAction(x);
+  mnuBestand = menu->addMenu(QStringLiteral("Bestand"));
+  mnuBestand->addAction(PrintPersoneelsleden);
+  mnuBestand->addAction(Afsluiten);
+  QMenu* personeel = menu->addMenu(QStringLiteral("Personeel"));
+  personeel->addAction(NieuwPersoneel);
+  personeel->addAction(VerwijderPersoneel);
+  resize(960, 640);
+}
+
+TpersoneelForm::~TpersoneelForm() = default;
+
+TZylSession* TpersoneelForm::Session() const {
+  return dynamic_cast<TZylSession*>(gSessionData);
+}
+
+int TpersoneelForm::Execute() {
+  const int result = ShowModal();
+  return result;
+}
+
+void TpersoneelForm::Initialise() {
+  TZylSession* sessie = Session();
+  docMenu_ = std::make_unique<TPersoneelDocMenuInit>(
+      PersoneelBrieven(sessie), IsInvoerModus(), this,
+      sessie != nullptr ? sessie->GetOverzichtenDir() : std::string());
+  docMenu_->BuildMenu(mnuBestand, 0);
+  briefMenu_ = std::make_unique<TPersoneelMenuInit>(PersoneelBrieven(sessie), IsInvoerModus(), this);
+  briefMenu_->BuildMenu(mnuBestand, 1);
+  LoadSettings();
+  LoadBounds();
+  const char* const koppen[] = {"voorvoegsel", "naam", "telefoon", "mobiel"};
+  grPersoneel->SetColCount(4);
+  for (int c = 0; c < 4; ++c)
+    grPersoneel->SetCells(c, 0, koppen[c]);
+  LoadGridColumns(grPersoneel, {}, false);
+  const Tpersoneel standaard;
+  SetEditTextSilently(edWerktijdPerWeekUren, standaard.GetWerkurenPerWeekUrenTekst());
+  SetEditTextSilently(edWerktijdPerWeekMinuten, standaard.GetWerkurenPerWeekMinutenTekst());
+  SetEditTextSilently(edInkoop, standaard.GetUurloonInkoopTekst());
+  SetEditTextSilently(edVerkoop, standaard.GetUurloonVerkoopTekst());
+  FillGrid();
+  if (CurrentPersoneel() == nullptr && grPersoneel->RowCount() > 1) grPersoneel->SetRow(1);
+  ArrangeControls();
+  grPersoneel->setFocus();
+  ShowPersoneel(CurrentPersoneel());
+  zoek->StartSearch(grPersoneel, "", 0x80FF80, 0x000000, true);
+  if (sessie != nullptr && sessie->Personeel().Count() == 0) NieuwPersoneelExecute();
+}
+
+Tpersoneel* TpersoneelForm::CurrentPersoneel() const {
+  const int row = grPersoneel->Row();
+  if (row < 1 || row >= grPersoneel->RowCount()) return nullptr;
+  return dynamic_cast<Tpersoneel*>(grPersoneel->GetRowObject(row));
+}
+
+void TpersoneelForm::SelectPersoneel(const Tpersoneel* p) {
+  if (p == nullptr) return;
+  for (int r = 1; r < grPersoneel->RowCount(); ++r)
+    if (grPersoneel->GetRowObject(r) == p) {
+      grPersoneel->SetRow(r);
+      ShowPersoneel(CurrentPersoneel());
+      return;
+    }
+}
+
+void TpersoneelForm::SetRowCells(int row, const Tpersoneel* p) {
+  grPersoneel->SetCells(0, row, p != nullptr ? p->GetVoorvoegsel() : "");
+  grPersoneel->SetCells(1, row, p != nullptr ? p->GetName() : "");
+  grPersoneel->SetCells(2, row, p != nullptr ? p->GetTelefoon() : "");
+  grPersoneel->SetCells(3, row, p != nullptr ? p->GetMobiel() : "");
+}
+
+void TpersoneelForm::FillGrid() {
+  TZylSession* sessie = Session();
+  Tpersoneel* huidig = CurrentPersoneel();
+  std::vector<Tpersoneel*> rijen;
+  if (sessie != nullptr)
+    for (Tpersoneel* p : sessie->Personeel())
+      if (!rbAlleenInDienst->isChecked() || p->IsInDienst()) rijen.push_back(p);
+  vult_ = true;
+  grPersoneel->BeginUpdate();
+  grPersoneel->ClearRows();
+  grPersoneel->SetRowCount(std::max(static_cast<int>(rijen.size()) + 1, 2));
+  grPersoneel->SetRowObject(1, nullptr);
+  SetRowCells(1, nullptr);
+  for (size_t i = 0; i < rijen.size(); ++i) {
+    grPersoneel->SetRowObject(static_cast<int>(i) + 1, rijen[i]);
+    SetRowCells(static_cast<int>(i) + 1, rijen[i]);
+  }
+  grPersoneel->EndUpdate();
+  grPersoneel->Resort();
+  vult_ = false;
+  SelectPersoneel(huidig);
+}
+
+void TpersoneelForm::ToonDatum(QDateTimeEdit* picker, QLabel* label, TDateTime datum) {
+  const bool leeg = IsLegeDatum(datum);
+  SetDateSilently(picker, leeg ? Today() : datum);
+  picker->setVisible(!leeg);
+  label->setVisible(leeg);
+}
+
+void TpersoneelForm::ShowPersoneel(Tpersoneel* p) {
+  const std::pair<QLineEdit*, std::string> velden[] = {
+      {edVoorvoegsel, p ? p->GetVoorvoegsel() : ""},
+      {edNaam, p ? p->GetName() : ""},
+      {edPostcode, p ? p->GetPostcode() : ""},
+      {edPlaats, p ? p->GetPlaats() : ""},
+      {edStraat, p ? p->GetStraat() : ""},
+      {edLand, p ? p->GetLand() : ""},
+      {edWerktijdPerWeekUren, p ? p->GetWerkurenPerWeekUrenTekst() : ""},
+      {edWerktijdPerWeekMinuten, p ? p->GetWerkurenPerWeekMinutenTekst() : ""},
+      {edTelefoon, p ? p->GetTelefoon() : ""},
+      {edTelefoon2, p ? p->GetTelefoon2() : ""},
+      {edFax, p ? p->GetFax() : ""},
+      {edEmail, p ? p->GetEmail() : ""},
+      {edMobiel, p ? p->GetMobiel() : ""},
+      {edSofi, p ? p->GetSofinummer() : ""},
+      {edInkoop, p ? p->GetUurloonInkoopTekst() : ""},
+      {edVerkoop, p ? p->GetUurloonVerkoopTekst() : ""}};
+  for (const auto& [edit, tekst] : velden)
+    SetEditTextSilently(edit, tekst);
+  if (p != nullptr) {
+    ToonDatum(inDienstDTPicker, inDienstLbl, p->GetInDienst());
+    ToonDatum(uitDienstDTPicker, UitDienstLbl, p->GetUitDienst());
+  } else {
+    SetDateSilently(inDienstDTPicker, Today());
+    SetDateSilently(uitDienstDTPicker, Today());
+  }
+  shErrorSofi->hide();
+  for (QWidget* w : invoer_)
+    w->setEnabled(p != nullptr);
+  for (QWidget* w : {static_cast<QWidget*>(sbIndienst), static_cast<QWidget*>(sbUitdienst)})
+    w->setEnabled(p != nullptr);
+  UpdateActions();
+}
+
+void TpersoneelForm::StoreEdits() {
+  Tpersoneel* p = CurrentPersoneel();
+  if (p == nullptr) return;
+  auto tekst = [](QLineEdit* e) { return FromQString(e->text()); };
+  p->SetVoorvoegsel(tekst(edVoorvoegsel));
+  p->SetName(tekst(edNaam));
+  p->SetStraat(tekst(edStraat));
+  p->SetPostcode(tekst(edPostcode));
+  p->SetPlaats(tekst(edPlaats));
+  p->SetLand(tekst(edLand));
+  p->SetTelefoon(tekst(edTelefoon));
+  p->SetTelefoon2(tekst(edTelefoon2));
+  p->SetMobiel(tekst(edMobiel));
+  p->SetFax(tekst(edFax));
+  p->SetEmail(tekst(edEmail));
+  p->SetInDienst(inDienstDTPicker->isVisible() || !inDienstLbl->isVisible()
+                     ? DagVan(FromQDateTime(inDienstDTPicker->dateTime()))
+                     : EmptyDate);
+  p->SetUitDienst(uitDienstDTPicker->isVisible() || !UitDienstLbl->isVisible()
+                      ? DagVan(FromQDateTime(uitDienstDTPicker->dateTime()))
+                      : EmptyDate);
+  p->SetSofinummer(tekst(edSofi));
+  if (CheckMoneyText(tekst(edInkoop)).empty()) p->SetUurloonInkoopTekst(tekst(edInkoop));
+  if (CheckMoneyText(tekst(edVerkoop)).empty()) p->SetUurloonVerkoopTekst(tekst(edVerkoop));
+  std::string melding;
+  if (CheckHoursMinutesTexts(tekst(edWerktijdPerWeekUren), tekst(edWerktijdPerWeekMinuten), melding))
+    p->SetWerkurenPerWeek(static_cast<int64_t>(
+        HoursMinutesTextToHours(tekst(edWerktijdPerWeekUren), tekst(edWerktijdPerWeekMinuten)) *
+            10000.0 +
+        0.5));
+  else
+    ShowMessageBeep(melding);
+  const int row = grPersoneel->Row();
+  vult_ = true;
+  SetRowCells(row, p);
+  vult_ = false;
+  UpdateActions();
+}
+
+void TpersoneelForm::CheckSofi() {
+  const std::string tekst = FromQString(edSofi->text());
+  sofiFout_ = tekst.empty() ? std::string() : CheckSofiNummer(tekst);
+  shErrorSofi->setVisible(!sofiFout_.empty());
+  if (sofiFout_.empty()) StoreEdits();
+}
+
+void TpersoneelForm::WisselDienst(bool in) {
+  QDateTimeEdit* picker = in ? inDienstDTPicker : uitDienstDTPicker;
+  QLabel* label = in ? inDienstLbl : UitDienstLbl;
+  if (!label->isVisible()) {
+    const int antwoord =
+        in ? AskYesNo("Tijdstip indiensttreding", "Wilt u de indiensttreding ongeldig maken J/N", mrYes)
+           : AskYesNo("Tijdstip uitdiensttreding", "Wilt u de uitdiensttreding ongeldig maken J/N",
+                      mrYes);
+    if (antwoord == mrOk || antwoord == mrYes) {
+      picker->hide();
+      label->show();
+    }
+  } else {
+    SetDateSilently(picker, Today());
+    label->hide();
+    picker->show();
+  }
+  StoreEdits();
+}
+
+void TpersoneelForm::UpdateActions() {
+  const bool gekozen = CurrentPersoneel() != nullptr;
+  for (QAction* x : {VerwijderPersoneel, PersoneelInfo, OverzichtGewerkt})
+    x->setEnabled(gekozen);
+  Tpersoneel* p = CurrentPersoneel();
+  actStartGoogleMaps->setEnabled(p != nullptr && IsAdresZoekbaar(p->GetAdres()));
+  TZylSession* sessie = Session();
+  btnStartGoogleMaps->setVisible(sessie != nullptr &&
+                                 sessie->Settings().GetFlag(settingsoffset::WebKaart));
+}
+
+bool TpersoneelForm::GetModified() {
+  TZylSession* sessie = Session();
+  if (sessie == nullptr) return false;
+  for (Tpersoneel* p : sessie->Personeel())
+    if (p->NeedsSaving()) return true;
+  return false;
+}
+
+void TpersoneelForm::NieuwPersoneelExecute() {
+  TZylSession* sessie = Session();
+  if (sessie == nullptr) return;
+  auto nieuw = std::make_unique<Tpersoneel>(-1, true);
+  nieuw->SetInDienst(Today());
+  nieuw->savenew();
+  Tpersoneel* p = nieuw.release();
+  sessie->AddPersoneel(p);
+  FillGrid();
+  SelectPersoneel(p);
+  edVoorvoegsel->setFocus();
+}
+
+void TpersoneelForm::VerwijderPersoneelExecute() {
+  Tpersoneel* p = CurrentPersoneel();
+  TZylSession* sessie = Session();
+  if (p == nullptr || sessie == nullptr) return;
+  std::string melding;
+  if (!p->CanDelete(melding)) {
+    ShowMessageBeep(melding);
+    return;
+  }
+  const int row = grPersoneel->Row();
+  grPersoneel->SetRowObject(row, nullptr);
+  sessie->DeletePersoneel(p);
+  FillGrid();
+  grPersoneel->SetRow(std::max(1, std::min(row, grPersoneel->RowCount() - 1)));
+  ShowPersoneel(CurrentPersoneel());
+}
+
+void TpersoneelForm::VerwijderLegePersoneelsleden() {
+  TZylSession* sessie = Session();
+  if (sessie == nullptr) return;
+  std::vector<Tpersoneel*> leeg;
+  for (Tpersoneel* p : sessie->Personeel())
+    if (IsBlank(p->GetName())) leeg.push_back(p);
+  if (leeg.empty()) return;
+  for (int r = 1; r < grPersoneel->RowCount(); ++r)
+    if (std::find(leeg.begin(), leeg.end(), grPersoneel->GetRowObject(r)) != leeg.end())
+      grPersoneel->SetRowObject(r, nullptr);
+  for (Tpersoneel* p : leeg)
+    sessie->DeletePersoneel(p);
+}
+
+void TpersoneelForm::PersoneelInfoExecute() {
+  Tpersoneel* p = CurrentPersoneel();
+  if (p == nullptr) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  TMemoryStream stream;
+  p->SaveMemoToStream(stream);
+  TExtraInfoPersoneelForm dialog(this);
+  QApplication::restoreOverrideCursor();
+  if (dialog.Execute(Format("Extra info van personeelslid %s", p->GetName()), stream) == 2) return;
+  stream.SetPosition(0);
+  p->LoadMemoFromStream(stream);
+  p->SetNeedsSaving(true);
+  p->update();
+}
+
+void TpersoneelForm::OverzichtGewerktExecute() {
+  TZylSession* sessie = Session();
+  if (sessie == nullptr || sessie->Personeel().Count() == 0) {
+    ShowMessageBeep(
+        "Er moet eerst personeel ingevuld zijn, voordat er weekstaten gemaakt kunnen worden.");
+    return;
+  }
+  bool uren = false;
+  for (Tpersoneel* p : sessie->Personeel())
+    if (p->GetID() != -1 && !p->IsDeletable()) uren = true;
+  if (!uren) {
+    ShowMessageBeep(
+        "Er moeten uren ingevuld zijn waarin personeel gewerkt heeft, voordat er weekstaten "
+        "gemaakt kunnen worden.");
+    return;
+  }
+  ExecuteFormByName("TWeekstatenwizard", this);
+}
+
+void TpersoneelForm::PrintPersoneelsledenExecute() {
+  TZylSession* sessie = Session();
+  if (sessie == nullptr || sessie->Data() == nullptr) return;
+  if (TBrief* brief = sessie->Brieven().FindBriefById(kPersoneelslijstBrief))
+    RunBriefPreview(*brief, nullptr, nullptr);
+}
+
+void TpersoneelForm::actStartGoogleMapsExecute() {
+  Tpersoneel* p = CurrentPersoneel();
+  if (p == nullptr) return;
+  const std::string melding = ShowAddressOnMap(p->GetVoorvoegsel(), p->GetName(), p->GetAdres());
+  if (!melding.empty()) ShowMessageBeep(melding);
+}
+
+std::vector<std::string> TpersoneelForm::SluitMeldingen() {
+  std::vector<std::string> regels;
+  TZylSession* sessie = Session();
+  if (sessie == nullptr || sessie->Personeel().Count() == 0) return regels;
+  const auto voegToe = [&](const std::string& regel) {
+    if (!IsBlank(regel)) regels.push_back(regel);
+  };
+  std::string melding;
+  if (CurrentPersoneel() != nullptr &&
+      !CheckHoursMinutesTexts(FromQString(edWerktijdPerWeekUren->text()),
+                              FromQString(edWerktijdPerWeekMinuten->text()), melding))
+    voegToe(melding);
+  if (CurrentPersoneel() != nullptr) voegToe(CheckMoneyText(FromQString(edInkoop->text())));
+  for (Tpersoneel* p : sessie->Personeel())
+    if (!p->Controleer(melding)) voegToe(melding);
+  return regels;
+}
+
+void TpersoneelForm::done(int result) {
+  VerwijderLegePersoneelsleden();
+  FillGrid();
+  const std::vector<std::string> regels = SluitMeldingen();
+  if (!regels.empty()) {
+    ShowMessageBeep(JoinLines(regels));
+    return;
+  }
+  StoreEdits();
+  SaveSettings();
+  SaveGridColumns(grPersoneel);
+  if (TZylSession* sessie = Session())
+    for (Tpersoneel* p : sessie->Personeel())
+      if (p->NeedsSaving()) p->update();
+  TZylBaseForm::done(result);
+}
+
+void TpersoneelForm::ArrangeControls() {
+  const int top = menu->sizeHint().height() + toolbar->sizeHint().height();
+  menu->setGeometry(0, 0, width(), menu->sizeHint().height());
+  toolbar->setGeometry(0, menu->sizeHint().height(), width(), toolbar->sizeHint().height());
+  const int paneel = 420;
+  const int zoekHoogte = 36;
+  const int gridBreedte = std::max(200, width() - paneel - 16);
+  grPersoneel->setGeometry(4, top + 4, gridBreedte, height() - top - zoekHoogte - 12);
+  Zoekpanel->setGeometry(4, height() - zoekHoogte - 4, gridBreedte, zoekHoogte);
+  zoek->setGeometry(0, 0, Zoekpanel->width(), Zoekpanel->height());
+  gbPersoneelslid->setGeometry(gridBreedte + 10, top + 4, paneel,
+                               gbPersoneelslid->sizeHint().height());
+  const int y = gbPersoneelslid->geometry().bottom() + 6;
+  gbPersoonsgegevens->setGeometry(gridBreedte + 10, y, paneel,
+                                  gbPersoonsgegevens->sizeHint().height());
+  btnSluiten->move(width() - btnSluiten->width() - 12, height() - btnSluiten->height() - 8);
+}
+
+void TpersoneelForm::FocusNext(QWidget* from, bool backward) {
+  const auto it = std::find(invoer_.begin(), invoer_.end(), from);
+  if (it == invoer_.end()) return;
+  const int n = static_cast<int>(invoer_.size());
+  const int i = static_cast<int>(it - invoer_.begin());
+  for (int stap = 1; stap <= n; ++stap) {
+    QWidget* w = invoer_[static_cast<size_t>(((backward ? i - stap : i + stap) % n + n) % n)];
+    if (w->isEnabled() && w->isVisibleTo(this)) {
+      w->setFocus();
+      return;
+    }
+  }
+}
+
+bool TpersoneelForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == shErrorSofi && event->type() == QEvent::MouseButtonPress) {
+    if (!sofiFout_.empty()) ShowMessageBeep(sofiFout_);
+    return true;
+  }
+  if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      if (event->type() == QEvent::KeyRelease) {
+        StoreEdits();
+        FocusNext(static_cast<QWidget*>(watched), (key->modifiers() & Qt::ShiftModifier) != 0);
+      }
+      return true;
+    }
+  }
+  return TZylBaseForm::eventFilter(watched, event);
+}
+
+// ---- TKiesPersoneelForm ----
+
+TKiesPersoneelForm::TKiesPersoneelForm(QWidget* owner) : TKiesIDobjectenForm(owner) {
+  setWindowTitle(QStringLiteral("Kies personeel"));
+  lblLeft->setText(QStringLiteral("Te kiezen personeel"));
+  lblRight->setText(QStringLiteral("Gekozen personeel"));
+}
+
+int TKiesPersoneelForm::Execute(const std::string& caption, const TNamedIDlist* personeel,
+                                TIntList* gekozen, const TIntList* vooraf) {
+  setWindowTitle(ToQString(caption));
+  return TKiesIDobjectenForm::Execute(personeel, vooraf, gekozen);
+}
+
+void TpersoneelForm::resizeEvent(QResizeEvent* event) {
+  TZylBaseForm::resizeEvent(event);
+  if (Initialised()) ArrangeControls();
+}

@@ -1,0 +1,556 @@
+// The supplier window.
+#include "UI/relaties/producentenFormU.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <algorithm>
+
+#include "All/invoerU.h"
+#include "All/log.h"
+#include "All/widgets/zylControls.h"
+#include "All/zylStream.h"
+#include "DataAccess/baseSessionUIu.h"
+#include "DataAccess/dubbelePrijzenU.h"
+#include "DataAccess/kluisData.h"
+#include "DataAccess/producentenUpdateU.h"
+#include "DataAccess/zylSessionCatalogusU.h"
+#include "UI/baseForms/ZoekFormU.h"
+#include "UI/baseForms/formProgressInfoU.h"
+#include "UI/project/projectEditsU.h"
+#include "UI/relaties/ExtraInfoFormU.h"
+#include "UI/relaties/contactPersoonFormU.h"
+#include "UI/relaties/prodArtikelenFormU.h"
+#include "classes/adresOpKaartU.h"
+#include "classes/artikelU.h"
+#include "classes/namedLiSearcher.h"
+#include "classes/zylSettingsU.h"
+#include "compon/SortGrid.h"
+#include "compon/setup.h"
+
+namespace {
+
+constexpr int kFabrikantenGridTag = 16;
+constexpr TZylColor kEigenFabrikantKleur = 0xE0E0E0;
+
+// A working copy keeps what names the supplier it copies.
+std::unique_ptr<Tproducent> KopieVan(const Tproducent& p) {
+  auto kopie = std::make_unique<Tproducent>(p.GetID(), p.IsVisible());
+  kopie->Assign(&p);
+  kopie->SetID(p.GetID());
+  kopie->SetOrigin(p.GetOrigin());
+  kopie->SetOrigId(p.GetProgId());
+  kopie->SetNeedsSaving(p.NeedsSaving());
+  return kopie;
+}
+
+std::string RijTekst(const Tproducent& p) {
+  return IsInvoerModus() ? p.GetName() + " " + std::to_string(p.GetID()) : p.GetName();
+}
+
+}  // namespace
+
+TProducentenForm::TProducentenForm(QWidget* owner)
+    : TZylBaseForm(owner),
+      grFabrikanten(new TSortGrid(this)),
+      ZoekPanel(new QWidget(this)),
+      gbFabrikant(new QGroupBox(QStringLiteral("Fabrikant"), this)),
+      knoppenPanel(new QWidget(this)),
+      menu(new QMenuBar(this)),
+      toolbar(new QToolBar(this)),
+      progress_(std::make_unique<TProgressInfo>()),
+      logger_(std::make_unique<TdummyLogger>()) {
+  setWindowTitle(QStringLiteral("Fabrikanten"));
+  zoek = new TzoekForm(this, ZoekPanel, nullptr, TNamedListSearcher::StaticClass());
+  grFabrikanten->setProperty("tag", kFabrikantenGridTag);
+  grFabrikanten->SetOptions(grFabrikanten->Options() | goRowSelect);
+  grFabrikanten->OnRowSelected = [this](QObject*) {
+    if (!vult_) ShowProducent(CurrentCopy());
+  };
+  grFabrikanten->OnStartSort = [this](QObject*, int&) { voorSortering_ = CurrentCopy(); };
+  grFabrikanten->OnEndSort = [this](QObject*, int) { SelectCopy(voorSortering_); };
+  grFabrikanten->OnGetCellFormat = [this](QObject*, int, int row, TGridDrawState state,
+                                          TFormatOptions& format, TEditorKind&) {
+    if (row < 1 || (state & gdSelected) != 0) return;
+    auto* p = dynamic_cast<Tproducent*>(grFabrikanten->GetRowObject(row));
+    format.Brush.Color = p != nullptr && p->IsUserItem() ? kEigenFabrikantKleur : clWindowColor;
+  };
+
+  auto* g = new QGridLayout(gbFabrikant);
+  int r = 0;
+  auto rij = [&](const char* caption, const char* name) {
+    QLineEdit* edit = MaakProjectEdit(gbFabrikant, name);
+    g->addWidget(new QLabel(QString::fromUtf8(caption), gbFabrikant), r, 0);
+    g->addWidget(edit, r++, 2);
+    edit->installEventFilter(this);
+    edits_.push_back(edit);
+    return edit;
+  };
+  edNaam = rij("Naam ", "edNaam");
+  edStraat = rij("Straat", "edStraat");
+  edPostcode = rij("Postcode", "edPostcode");
+  const int postcodeRij = r - 1;
+  edPlaats = rij("Plaats", "edPlaats");
+  edLand = rij("Land", "edLand");
+  edTelefoon = rij("Telefoon", "edTelefoon");
+  edTelefoon2 = rij("Telefoon (2)", "edTelefoon2");
+  edFax = rij("Fax", "edFax");
+  edPostbus = rij("Postbus", "edPostbus");
+  edContactPersoon = rij("Contactpersoon", "edContactPersoon");
+  const int contactRij = r - 1;
+  edEmail = rij("Email", "edEmail");
+  for (QLineEdit* e : edits_)
+    if (e != edContactPersoon) SetOnChange(e, [this, e](QObject*) { StoreEdits(e); });
+  edContactPersoon->setReadOnly(true);
+
+  TActionList* a = BaseActions();
+  NieuwFabrikant = a->AddAction("NieuwFabrikant", "Nieuw", -1, [this] { NieuwFabrikantExecute(); });
+  NieuwFabrikant->setToolTip(QStringLiteral("Nieuwe producent"));
+  VerwijderFabrikant =
+      a->AddAction("VerwijderFabrikant", "Verwijder", -1, [this] { VerwijderFabrikantExecute(); });
+  VerwijderFabrikant->setToolTip(QStringLiteral("Verwijder producent"));
+  ExtraInfo = a->AddAction("ExtraInfo", "Extra info", -1, [this] { ExtraInfoExecute(); });
+  KiesFabrikant = a->AddAction("KiesFabrikant", "Kies", -1, [this] { SetModalResult(1); });
+  Sluit = a->AddAction("Sluit", "Sluit", -1, [this] { SetModalResult(1); });
+  Sluit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+  Afbreken = a->AddAction("Afbreken", "Afbreken", -1, [this] {
+    cancelled_ = true;
+    SetModalResult(2);
+  });
+  UpdateFabrikanten =
+      a->AddAction("UpdateFabrikanten", "Opslaan", -1, [this] { UpdateFabrikantenExecute(); });
+  UpdateFabrikanten->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  KopieerFabrikant =
+      a->AddAction("KopieerFabrikant", "Kopieer", -1, [this] { KopieerFabrikantExecute(); });
+  KopieerFabrikant->setToolTip(QStringLiteral("Kopieer fabrikant"));
+  ToonContactPersoonInfo = a->AddAction("ToonContactPersoonInfo", "...", -1,
+                                        [this] { ToonContactPersoonInfoExecute(); });
+  actStartGoogleMaps =
+      a->AddAction("actStartGoogleMaps", "Google maps", -1, [this] { actStartGoogleMapsExecute(); });
+  actStartGoogleMaps->setToolTip(QStringLiteral("Open fabrikantadres in Google Maps"));
+  prpContactPersoon = new TZylBitButton(gbFabrikant);
+  prpContactPersoon->SetAction(ToonContactPersoonInfo);
+  prpContactPersoon->setFixedWidth(28);
+  g->addWidget(prpContactPersoon, contactRij, 3);
+  btnStartGoogleMaps = new TZylBitButton(gbFabrikant);
+  btnStartGoogleMaps->SetAction(actStartGoogleMaps);
+  g->addWidget(btnStartGoogleMaps, postcodeRij, 1);
+
+  btnNieuweProd = new TZylBitButton(knoppenPanel);
+  btnVerwijderProd = new TZylBitButton(knoppenPanel);
+  btnExtraInfoProd = new TZylBitButton(knoppenPanel);
+  btnKiesProd = new TZylBitButton(knoppenPanel);
+  btnSluit = new TZylBitButton(knoppenPanel);
+  btnCancel = new TZylBitButton(knoppenPanel);
+  const std::pair<TZylBitButton*, QAction*> knoppen[] = {
+      {btnNieuweProd, NieuwFabrikant}, {btnVerwijderProd, VerwijderFabrikant},
+      {btnExtraInfoProd, ExtraInfo},   {btnKiesProd, KiesFabrikant},
+      {btnSluit, Sluit},               {btnCancel, Afbreken}};
+  for (const auto& [b, x] : knoppen) {
+    b->SetAction(x);
+    b->resize(110, 30);
+  }
+  for (QAction* x : {NieuwFabrikant, VerwijderFabrikant, ExtraInfo, actStartGoogleMaps})
+    toolbar->addAction(x);
+  menu->addMenu(QStringLiteral("Bestand"))->addAction(Sluit);
+  QMenu* fabrikant = menu->addMenu(QStringLiteral("Fabrikant"));
+  for (QAction* x : {NieuwFabrikant, KopieerFabrikant, UpdateFabrikanten, VerwijderFabrikant})
+    fabrikant->addAction(x);
+  updater_ = std::make_unique<TproducentenUpdater>(*Session(), progress_.get(), logger_.get());
+  resize(880, 580);
+}
+
+TProducentenForm::~TProducentenForm() = default;
+
+TZylSessionCatalogus* TProducentenForm::Session() const {
+  auto* s = dynamic_cast<TZylSessionCatalogus*>(gSessionData);
+  ZYL_ASSERT(s != nullptr, "het fabrikantenvenster heeft de sessie nodig");
+  return s;
+}
+
+int TProducentenForm::Execute(Tproducent* producent, bool kiesModus) {
+  gegeven_ = producent;
+  kiesModus_ = kiesModus;
+  const int result = ShowModal();
+  SaveSettings();
+  SaveGridColumns(grFabrikanten);
+  return result;
+}
+
+void TProducentenForm::Initialise() {
+  LoadSettings();
+  LoadBounds();
+  btnKiesProd->setVisible(kiesModus_);
+  grFabrikanten->SetColCount(1);
+  grFabrikanten->SetCells(0, 0, "Naam");
+  LoadGridColumns(grFabrikanten, {}, false);
+  TProducentList zichtbaar;
+  Session()->GetProducenten(zichtbaar, false);
+  for (Tproducent* p : zichtbaar) {
+    ZYL_ASSERT(p->GetID() != -1, "een fabrikant van de sessie is niet opgeslagen");
+    kopieen_.Add(KopieVan(*p).release());
+  }
+  FillGrid();
+  if (gegeven_ != nullptr)
+    for (Tproducent* k : kopieen_)
+      if (k->GetID() == gegeven_->GetID()) SelectCopy(k);
+  if (CurrentCopy() == nullptr && grFabrikanten->RowCount() > 1) grFabrikanten->SetRow(1);
+  ShowProducent(CurrentCopy());
+  ArrangeControls();
+  zoek->StartSearch(grFabrikanten, "", 0x80FF80, 0x000000, true);
+  grFabrikanten->setFocus();
+}
+
+Tproducent* TProducentenForm::CurrentCopy() const {
+  const int row = grFabrikanten->Row();
+  if (row < 1 || row >= grFabrikanten->RowCount()) return nullptr;
+  return dynamic_cast<Tproducent*>(grFabrikanten->GetRowObject(row));
+}
+
+Tproducent* TProducentenForm::SelectedSessionProducent() const {
+  Tproducent* kopie = CurrentCopy();
+  if (kopie == nullptr || kopie->GetID() == -1) return nullptr;
+  return Session()->GetProducentById(kopie->GetID());
+}
+
+void TProducentenForm::SelectCopy(const Tproducent* kopie) {
+  if (kopie == nullptr) return;
+  for (int r = 1; r < grFabrikanten->RowCount(); ++r)
+    if (grFabrikanten->GetRowObject(r) == kopie) {
+      grFabrikanten->SetRow(r);
+      return;
+    }
+}
+
+void TProducentenForm::FillGrid() {
+  Tproducent* huidig = CurrentCopy();
+  vult_ = true;
+  grFabrikanten->BeginUpdate();
+  grFabrikanten->ClearRows();
+  grFabrikanten->SetRowCount(std::max(kopieen_.Count() + 1, 2));
+  grFabrikanten->SetRowObject(1, nullptr);
+  grFabrikanten->SetCells(0, 1, "");
+  for (int i = 0; i < kopieen_.Count(); ++i) {
+    grFabrikanten->SetRowObject(i + 1, kopieen_.Get(i));
+    grFabrikanten->SetCells(0, i + 1, RijTekst(*kopieen_.Get(i)));
+  }
+  grFabrikanten->EndUpdate();
+  grFabrikanten->Resort();
+  vult_ = false;
+  SelectCopy(huidig);
+  if (CurrentCopy() == nullptr && grFabrikanten->RowCount() > 1) grFabrikanten->SetRow(1);
+  ShowProducent(CurrentCopy());
+}
+
+void TProducentenForm::ShowProducent(Tproducent* p) {
+  const std::pair<QLineEdit*, std::string> velden[] = {
+      {edNaam, p ? p->GetName() : ""},
+      {edPostbus, p ? p->GetPostbus() : ""},
+      {edStraat, p ? p->GetStraat() : ""},
+      {edPostcode, p ? p->GetPostcode() : ""},
+      {edPlaats, p ? p->GetPlaats() : ""},
+      {edLand, p ? p->GetLand() : ""},
+      {edTelefoon, p ? p->GetTelefoon() : ""},
+      {edTelefoon2, p ? p->GetTelefoon2() : ""},
+      {edFax, p ? p->GetFax() : ""},
+      {edEmail, p ? p->GetEmail() : ""},
+      {edContactPersoon, p ? p->GetContactPersoon()->GetVolledigeNaam() : ""}};
+  for (const auto& [edit, tekst] : velden)
+    SetEditTextSilently(edit, tekst);
+  for (QLineEdit* e : edits_)
+    e->setEnabled(p != nullptr);
+  UpdateActions();
+}
+
+void TProducentenForm::StoreEdits(QLineEdit* bron) {
+  Tproducent* p = CurrentCopy();
+  if (p == nullptr) return;
+  if (bron == edPostcode)
+    HoofdlettersVolgensInstelling(edPostcode, settingsoffset::PostcodeHoofdletters);
+  else if (bron == edPlaats)
+    HoofdlettersVolgensInstelling(edPlaats, settingsoffset::PlaatsHoofdletters);
+  auto tekst = [](QLineEdit* e) { return FromQString(e->text()); };
+  p->SetName(tekst(edNaam));
+  p->SetPostbus(tekst(edPostbus));
+  p->SetStraat(tekst(edStraat));
+  p->SetPostcode(tekst(edPostcode));
+  p->SetLand(tekst(edLand));
+  p->SetPlaats(tekst(edPlaats));
+  p->SetTelefoon(tekst(edTelefoon));
+  p->SetTelefoon2(tekst(edTelefoon2));
+  p->SetFax(tekst(edFax));
+  p->SetEmail(tekst(edEmail));
+  if (bron == edNaam) {
+    vult_ = true;
+    grFabrikanten->SetCells(0, grFabrikanten->Row(), RijTekst(*p));
+    grFabrikanten->Resort();
+    vult_ = false;
+    SelectCopy(p);
+  }
+  UpdateActions();
+}
+
+void TProducentenForm::UpdateActions() {
+  Tproducent* p = CurrentCopy();
+  for (QAction* x : {NieuwFabrikant, ExtraInfo, KiesFabrikant, Sluit, Afbreken,
+                     ToonContactPersoonInfo})
+    x->setEnabled(!busy_);
+  VerwijderFabrikant->setEnabled(!busy_ && p != nullptr);
+  KopieerFabrikant->setEnabled(!busy_ && p != nullptr);
+  UpdateFabrikanten->setEnabled(!busy_ && GetModified());
+  TAdres adres;
+  adres.straat = FromQString(edStraat->text());
+  adres.postcode = FromQString(edPostcode->text());
+  adres.plaats = FromQString(edPlaats->text());
+  adres.land = FromQString(edLand->text());
+  actStartGoogleMaps->setEnabled(!busy_ && p != nullptr && IsAdresZoekbaar(adres));
+  btnStartGoogleMaps->setVisible(Session()->Settings().GetFlag(settingsoffset::WebKaart));
+}
+
+bool TProducentenForm::GetModified() {
+  for (Tproducent* k : kopieen_)
+    if (k->NeedsSaving()) return true;
+  return updater_ != nullptr && updater_->HasStoredToDelete();
+}
+
+void TProducentenForm::NieuwFabrikantExecute() {
+  auto nieuw = std::make_unique<Tproducent>(-1, true);
+  nieuw->SetOrigin(IsInvoerModus() ? OriginProgramma : OriginGebruiker);
+  Tproducent* p = kopieen_.Add(nieuw.release());
+  FillGrid();
+  SelectCopy(p);
+  ShowProducent(p);
+  edNaam->setFocus();
+}
+
+void TProducentenForm::KopieerFabrikantExecute() {
+  Tproducent* bron = CurrentCopy();
+  if (bron == nullptr) return;
+  auto kopie = std::make_unique<Tproducent>(-1, true);
+  kopie->Assign(bron);
+  kopie->SetID(-1);
+  kopie->SetOrigin(IsInvoerModus() ? OriginProgramma : OriginGebruiker);
+  kopie->SetName(bron->GetName() + " (2)");
+  kopie->SetNeedsSaving(true);
+  Tproducent* p = kopieen_.Add(kopie.release());
+  FillGrid();
+  SelectCopy(p);
+  ShowProducent(p);
+  grFabrikanten->setFocus();
+}
+
+void TProducentenForm::VerwijderFabrikantExecute() {
+  Tproducent* kopie = CurrentCopy();
+  if (kopie == nullptr) return;
+  TZylSessionCatalogus* sessie = Session();
+  if (auto* data = dynamic_cast<TKluisData*>(gZylData)) {
+    TKluisDubbelePrijzenData prijsData(*data);
+    TDubbelePrijzen dubbel(*sessie, prijsData);
+    if (dubbel.CountGroups() > 0) {
+      ShowMessageBeep(JoinLines(
+          {"Er is iets mis met uw gegevens. ",
+           "Draai onderhoud via het menu van Palentor (in het startscherm kies Extra, Onderhoud).",
+           "Start Palentor daarna opnieuw op.", "",
+           "Probeer daarna opnieuw om de fabrikant te verwijderen.", "",
+           "Lukt het niet, herhaal dan de bovenstaand procedure een paar keer",
+           "Lukt het dan nog niet, neem contact op met Zylsoftware ",
+           "of meldt een probleem in het menu van het startscherm (Extra, problemen melden)."}));
+      return;
+    }
+  }
+  if (kopie->IsStandaardProducent()) {
+    ShowMessageBeep(JoinLines(
+        {"U kunt de standaardfabrikant niet wissen.", "",
+         "Wissen van de standaard fabrikant zou ook alle artikelen van de standaard fabrikant wissen.",
+         "Hierdoor zouden artikelgroepen (afbijtmiddelen, dekverven...) leeg kunnen worden.",
+         "Als u dan een bewerking zou kiezen die artikelen gebruikt uit die lege groep, kunnen er "
+         "geen artikelen meer gekozen worden."}));
+    return;
+  }
+  Tproducent* origineel = kopie->GetID() != -1 ? sessie->GetProducentById(kopie->GetID()) : nullptr;
+  // The row lets go of the copy before it is freed.
+  const auto verwijderKopie = [&] {
+    grFabrikanten->SetRowObject(grFabrikanten->Row(), nullptr);
+    kopieen_.Remove(kopie);
+  };
+  if (origineel == nullptr) {
+    verwijderKopie();
+    FillGrid();
+    return;
+  }
+  TArtikelList gemarkeerd;
+  updater_->GetPendingArtikelen(&gemarkeerd);
+  std::string melding;
+  if (!origineel->KanVerwijderen(melding, &gemarkeerd)) {
+    TWisArtikelenVoorProducentForm uitleg(this);
+    uitleg.Execute(origineel, gemarkeerd);
+    return;
+  }
+  TprodArtikelenForm lijst(this);
+  if (IsOkOrYes(lijst.Execute(origineel))) {
+    const int antwoord = updater_->MarkDelete(*origineel);
+    if (antwoord == 1 || antwoord == 2) verwijderKopie();
+  }
+  FillGrid();
+}
+
+void TProducentenForm::ToonContactPersoonInfoExecute() {
+  Tproducent* p = CurrentCopy();
+  if (p == nullptr) return;
+  TContactPersoon kloon;
+  kloon.Assign(p->GetContactPersoon());
+  kloon.SetProducent(p);
+  TContactPersoonForm dialog(this);
+  if (dialog.Execute(kloon) != 2) {
+    p->GetContactPersoon()->Assign(&kloon);
+    p->GetContactPersoon()->SetNeedsSaving(true);
+    FillGrid();
+  }
+}
+
+void TProducentenForm::ExtraInfoExecute() {
+  Tproducent* p = CurrentCopy();
+  if (p == nullptr) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  TMemoryStream stream;
+  p->SaveMemoToStream(stream);
+  TExtraInfoProducentForm dialog(this);
+  QApplication::restoreOverrideCursor();
+  if (dialog.Execute(Format("Extra info van fabrikant %s", p->GetName()), stream) == 2) return;
+  stream.SetPosition(0);
+  p->LoadMemoFromStream(stream);
+  p->SetNeedsSaving(true);
+  if (p->GetID() != -1)
+    if (Tproducent* origineel = Session()->GetProducentById(p->GetID())) {
+      stream.SetPosition(0);
+      origineel->LoadMemoFromStream(stream);
+      origineel->SetNeedsSaving(true);
+      origineel->update();
+    }
+}
+
+void TProducentenForm::actStartGoogleMapsExecute() {
+  Tproducent* p = CurrentCopy();
+  if (p == nullptr) return;
+  TAdres adres;
+  adres.straat = FromQString(edStraat->text());
+  adres.postcode = FromQString(edPostcode->text());
+  adres.plaats = FromQString(edPlaats->text());
+  adres.land = FromQString(edLand->text());
+  const std::string melding = ShowAddressOnMap("", p->GetName(), adres);
+  if (!melding.empty()) ShowMessageBeep(melding);
+}
+
+void TProducentenForm::Bewaar() {
+  TZylSessionCatalogus* sessie = Session();
+  busy_ = true;
+  UpdateActions();
+  struct TKlaar {
+    TProducentenForm* f;
+    ~TKlaar() {
+      f->busy_ = false;
+      f->UpdateActions();
+    }
+  } klaar{this};
+  for (int i = kopieen_.Count() - 1; i >= 0; --i) {
+    Tproducent* k = kopieen_.Get(i);
+    if (!k->NeedsSaving()) continue;
+    if (k->GetID() == -1) {
+      k->savenew();
+      kopieen_.Extract(i);
+      sessie->AddProducent(k);
+      kopieen_.Insert(i, KopieVan(*k).release());
+    } else {
+      Tproducent* origineel = sessie->GetProducentById(k->GetID());
+      ZYL_ASSERT(origineel != nullptr, "de fabrikant van een kopie is niet in de sessie");
+      origineel->Assign(k);
+      origineel->SetNeedsSaving(true);
+      origineel->update();
+      k->SetNeedsSaving(false);
+    }
+  }
+  if (updater_->HasPending()) {
+    const int antwoord = AskYesNo(
+        "Fabrikanten gewijzigd",
+        "U heeft fabrikanten gewist.\nFabrikanten definitief verwijderen J/N?", mrNo);
+    if (antwoord == mrOk || antwoord == mrYes) {
+      updater_->Apply();
+      updater_->Finish();
+    }
+  }
+  FillGrid();
+}
+
+bool TProducentenForm::SaveData() {
+  Bewaar();
+  return true;
+}
+
+void TProducentenForm::UpdateFabrikantenExecute() {
+  Bewaar();
+}
+
+void TProducentenForm::done(int result) {
+  if (busy_) return;
+  if (!cancelled_ && Initialised()) Bewaar();
+  TZylBaseForm::done(result);
+}
+
+void TProducentenForm::ArrangeControls() {
+  const int top = menu->sizeHint().height() + toolbar->sizeHint().height();
+  menu->setGeometry(0, 0, width(), menu->sizeHint().height());
+  toolbar->setGeometry(0, menu->sizeHint().height(), width(), toolbar->sizeHint().height());
+  const int paneel = 360;
+  const int zoekHoogte = 36;
+  const int gridBreedte = std::max(200, width() - paneel - 16);
+  grFabrikanten->setGeometry(4, top + 4, gridBreedte, height() - top - zoekHoogte - 12);
+  ZoekPanel->setGeometry(4, height() - zoekHoogte - 4, gridBreedte, zoekHoogte);
+  zoek->setGeometry(0, 0, ZoekPanel->width(), ZoekPanel->height());
+  gbFabrikant->setGeometry(gridBreedte + 10, top + 4, paneel, gbFabrikant->sizeHint().height());
+  const int knoppenTop = gbFabrikant->geometry().bottom() + 8;
+  knoppenPanel->setGeometry(gridBreedte + 10, knoppenTop, paneel,
+                            std::max(120, height() - knoppenTop - 8));
+  // The buttons spread over their panel, the closing pair at the bottom.
+  const int offset = kiesModus_ ? 10 : 20;
+  std::vector<TZylBitButton*> rij = {btnNieuweProd, btnVerwijderProd, btnExtraInfoProd};
+  if (kiesModus_) rij.push_back(btnKiesProd);
+  const int stap = std::max(34, (knoppenPanel->height() - 80) / static_cast<int>(rij.size()));
+  int y = offset;
+  for (TZylBitButton* b : rij) {
+    b->move(offset, y);
+    y += stap;
+  }
+  btnSluit->move(offset, knoppenPanel->height() - 40);
+  btnCancel->move(offset + btnSluit->width() + 10, knoppenPanel->height() - 40);
+}
+
+void TProducentenForm::FocusNext(QWidget* from, bool backward) {
+  const auto it = std::find(edits_.begin(), edits_.end(), from);
+  if (it == edits_.end()) return;
+  const int n = static_cast<int>(edits_.size());
+  const int i = static_cast<int>(it - edits_.begin());
+  edits_[static_cast<size_t>(((backward ? i - 1 : i + 1) % n + n) % n)]->setFocus();
+}
+
+bool TProducentenForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool shift = (key->modifiers() & Qt::ShiftModifier) != 0;
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      FocusNext(static_cast<QWidget*>(watched), shift);
+      return true;
+    }
+    // The contact person is edited in its own dialog.
+    if (watched == edContactPersoon && !shift && key->key() != Qt::Key_Tab) {
+      edNaam->setFocus();
+      return true;
+    }
+  }
+  return TZylBaseForm::eventFilter(watched, event);
+}
+
+void TProducentenForm::resizeEvent(QResizeEvent* event) {
+  TZylBaseForm::resizeEvent(event);
+  if (Initialised()) ArrangeControls();
+}

@@ -1,0 +1,307 @@
+// The customers window on a started demo session, every dialog answered
+// through the modal runner: the first customer made at once and dropped
+// again when left empty, the given customer shown, edits on the session's
+// objects, deletes (refused while a project has the customer), the invoice
+// address and its checks, the extra information and the export.
+#include "UI/relaties/klantenFormU.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <cstdlib>
+#include <filesystem>
+
+#include "All/zylStream.h"
+#include "DataAccess/sessionInstallFixture.h"
+#include "UI/relaties/ExtraInfoFormU.h"
+#include "UI/relaties/askExportKindFormU.h"
+#include "UI/relaties/editFactuurAdresFormU.h"
+#include "UI/uiTestSupport.h"
+#include "classes/klantU.h"
+#include "classes/projectU.h"
+#include "classes/zylSettingsU.h"
+#include "compon/SortGrid.h"
+#include "demoProject.h"
+
+namespace {
+
+template <class F>
+F& Als(QDialog& dialog) {
+  auto* f = dynamic_cast<F*>(&dialog);
+  EXPECT_NE(f, nullptr) << dialog.windowTitle().toStdString();
+  return *f;
+}
+
+class KlantenForm : public TSessionInstallTest {
+ protected:
+  KlantenForm() {
+    TestApp();
+    Create().Initialize();
+  }
+  TKlant* BewaardeKlant(const std::string& naam, const std::string& plaats = "Utrecht") {
+    auto klant = TKlant::CreateNew();
+    klant->SetName(naam);
+    klant->SetStraat("Dorpsstraat 1");
+    klant->SetPostcode("1234 AB");
+    klant->SetPlaats(plaats);
+    klant->savenew();
+    klant->SetNeedsSaving(false);
+    return ZylSession().Klanten().Add(klant.release());
+  }
+  std::vector<std::string> Meldingen() const { return ui->CallsOf("ShowMessage"); }
+  static std::string Tekst(QLineEdit* e) { return e->text().toStdString(); }
+
+  TScriptedRunner runner;
+};
+
+}  // namespace
+
+TEST_F(KlantenForm, AnEmptyFileStartsANewCustomerAndClosingDropsItWhileEmpty) {
+  ASSERT_EQ(ZylSession().Klanten().Count(), 0);
+  TKlantenForm form;
+  runner.Then([&](QDialog&) {
+    ASSERT_EQ(ZylSession().Klanten().Count(), 1);
+    EXPECT_NE(form.CurrentKlant(), nullptr);
+    EXPECT_TRUE(form.edNaam->isEnabled());
+    EXPECT_TRUE(form.edVoorvoegsel->hasFocus() || !form.isActiveWindow());
+    form.Sluiten->trigger();
+  });
+  form.Execute("Klanten", nullptr);
+  EXPECT_EQ(ZylSession().Klanten().Count(), 0);
+  EXPECT_TRUE(Meldingen().empty());
+}
+
+TEST_F(KlantenForm, TheGivenCustomerIsShownAndEditsReachTheSessionsCustomer) {
+  BewaardeKlant("Aalbers");
+  TKlant* jansen = BewaardeKlant("Jansen");
+  BewaardeKlant("Zwart");
+  TKlantenForm form;
+  // Run by name, as the main window does.
+  form.setProperty("klantId", jansen->GetID());
+  runner.Then([&](QDialog&) {
+    EXPECT_EQ(form.CurrentKlant(), jansen);
+    EXPECT_EQ(Tekst(form.edNaam), "Jansen");
+    EXPECT_EQ(Tekst(form.edStraat), "Dorpsstraat 1");
+    // Sorted on the name column.
+    EXPECT_EQ(form.grKlanten->Cell(2, 1), "Aalbers");
+    EXPECT_EQ(form.grKlanten->Cell(2, 3), "Zwart");
+    form.edNaam->setText(QStringLiteral("Bakker"));
+    form.edTelefoon->setText(QStringLiteral("030-1234567"));
+    // The row follows the name and is sorted again.
+    EXPECT_EQ(form.grKlanten->Cell(2, 2), "Bakker");
+    EXPECT_EQ(form.CurrentKlant(), jansen);
+    if (const char* shot = std::getenv("ZYL_KLANTEN_SHOT")) {
+      form.resize(1000, 640);
+      QApplication::processEvents();
+      form.grab().save(QString::fromUtf8(shot));
+    }
+    form.Sluiten->trigger();
+  });
+  EXPECT_EQ(form.ShowModal(), 1);
+  EXPECT_EQ(jansen->GetName(), "Bakker");
+  EXPECT_EQ(jansen->GetTelefoon(), "030-1234567");
+  EXPECT_TRUE(jansen->NeedsSaving());
+}
+
+TEST_F(KlantenForm, PostcodesAndPlacesFollowTheCapitalsSettings) {
+  TKlant* k = BewaardeKlant("Jansen");
+  for (bool aan : {false, true}) {
+    ZylSession().Settings().SetFlag(settingsoffset::PostcodeHoofdletters, aan);
+    ZylSession().Settings().SetFlag(settingsoffset::PlaatsHoofdletters, aan);
+    TKlantenForm form;
+    runner.Then([&](QDialog&) {
+      form.edPostcode->setText(aan ? QStringLiteral("3512 cd") : QStringLiteral("3511 ab"));
+      form.edPlaats->setText(aan ? QStringLiteral("zeist") : QStringLiteral("utrecht"));
+      form.Sluiten->trigger();
+    });
+    form.Execute("Klanten", k);
+    EXPECT_EQ(k->GetPostcode(), aan ? "3512 CD" : "3511 ab") << aan;
+    EXPECT_EQ(k->GetPlaats(), aan ? "ZEIST" : "utrecht") << aan;
+  }
+}
+
+TEST_F(KlantenForm, DeleteIsRefusedWhileAProjectHasTheCustomerAndSelectsTheNewLastRow) {
+  BewaardeKlant("Aalbers");
+  TKlant* bakker = BewaardeKlant("Bakker");
+  TKlant* zwart = BewaardeKlant("Zwart");
+  auto project = MaakDemoProject(ZylSession());
+  project->ReplaceKlant(*bakker);
+  project->update();
+  const std::string code = project->GetCode();
+  // Archived: not in the session's list, found in the database.
+  project->SetInArchief(true);
+  project->update();
+  TKlantenForm form;
+  runner.Then([&](QDialog&) {
+    form.SelectKlant(bakker);
+    form.WisKlant->trigger();
+    EXPECT_EQ(ZylSession().Klanten().IndexOf(bakker) >= 0, true);
+    form.SelectKlant(zwart);
+    form.WisKlant->trigger();
+    EXPECT_EQ(ZylSession().Klanten().IndexOf(zwart), -1);
+    EXPECT_EQ(form.grKlanten->Row(), 2);
+    EXPECT_EQ(form.CurrentKlant(), bakker);
+    form.Sluiten->trigger();
+  });
+  form.Execute("Klanten", nullptr);
+  ASSERT_EQ(Meldingen().size(), 1u);
+  EXPECT_EQ(Meldingen()[0],
+            "Er is nog minimaal één project (bv. project: " + code + ") met deze klant ");
+}
+
+TEST_F(KlantenForm, TheInvoiceAddressDialog) {
+  TKlant* k = BewaardeKlant("Jansen");
+  // Unticking and cancelling: the box ticked again, the flags as before.
+  {
+    TKlantenForm form;
+    runner.Then([&](QDialog&) {
+      form.cbFactAdres->click();
+      form.Sluiten->trigger();
+    });
+    runner.Then([&](QDialog& d) {
+      auto& f = Als<TeditFactuurAdresForm>(d);
+      // The invoice address equals the home address: the dialog starts empty.
+      EXPECT_EQ(Tekst(f.edStraat), "");
+      EXPECT_EQ(Tekst(f.edNaam), "");
+      f.actCancelExecute();
+    });
+    form.Execute("Klanten", k);
+  }
+  EXPECT_TRUE(k->GetFktAdresIsAdres());
+  EXPECT_FALSE(k->NeedsSaving());
+
+  // OK needs name, street and place; confirmed, the address is the
+  // customer's own invoice address.
+  {
+    TKlantenForm form;
+    runner.Then([&](QDialog&) {
+      form.cbFactAdres->click();
+      EXPECT_FALSE(form.cbFactAdres->isChecked());
+      EXPECT_TRUE(form.btnEditFctAdres->isVisibleTo(&form));
+      form.Sluiten->trigger();
+    });
+    runner.Then([&](QDialog& d) {
+      auto& f = Als<TeditFactuurAdresForm>(d);
+      f.edNaam->setText(QStringLiteral("  "));
+      f.actOkExecute();
+      EXPECT_TRUE(f.isVisible());
+      f.edNaam->setText(QStringLiteral("Jansen Beheer"));
+      f.edStraat->setText(QStringLiteral("Postweg 2"));
+      f.edPlaats->setText(QStringLiteral("Zeist"));
+      f.edPostcode->setText(QStringLiteral("3701 aa"));
+      f.actOkExecute();
+    });
+    form.Execute("Klanten", k);
+  }
+  EXPECT_FALSE(k->GetFktAdresIsAdres());
+  EXPECT_EQ(k->GetFktNaam(), "Jansen Beheer");
+  EXPECT_EQ(k->GetFktStraat(), "Postweg 2");
+  EXPECT_EQ(k->GetFktPostcode(), "3701 AA");
+  EXPECT_EQ(k->GetStraat(), "Dorpsstraat 1");
+  EXPECT_EQ(Meldingen().size(), 1u);
+}
+
+TEST_F(KlantenForm, TheInvoiceAddressChecksListEachBlankField) {
+  TeditFactuurAdresForm f;
+  EXPECT_EQ(f.OntbrekendeVelden(),
+            (std::vector<std::string>{"Het veld 'Naam' mag niet leeg zijn.",
+                                      "Het veld 'Straat' mag niet leeg zijn.",
+                                      "Het veld 'Plaats' mag niet leeg zijn."}));
+  f.edNaam->setText(QStringLiteral("A"));
+  f.edPlaats->setText(QStringLiteral("B"));
+  EXPECT_EQ(f.OntbrekendeVelden(),
+            std::vector<std::string>{"Het veld 'Straat' mag niet leeg zijn."});
+}
+
+TEST_F(KlantenForm, ExtraInformationKeepsItsTextAndPicture) {
+  TKlant* k = BewaardeKlant("Jansen");
+  const std::string plaatje = (home / "foto.png");
+  QImage image(8, 6, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  ASSERT_TRUE(image.save(QString::fromStdString(plaatje)));
+  TKlantenForm form;
+  runner.Then([&](QDialog&) {
+    form.ToonExtraInfo->trigger();
+    form.Sluiten->trigger();
+  });
+  runner.Then([&](QDialog& d) {
+    auto& f = Als<TExtraInfoKlantForm>(d);
+    EXPECT_EQ(f.windowTitle().toStdString(), "Extra info van klant Jansen");
+    f.wpExtraInfo->setPlainText(QStringLiteral("Sleutel bij de buren"));
+    f.KiesFiguur = [&](QWidget*) { return QString::fromStdString(plaatje); };
+    f.VoegFiguurIn->trigger();
+    f.Sluit->trigger();
+  });
+  form.Execute("Klanten", k);
+  const std::string memo = k->MemoAsString();
+  EXPECT_NE(memo.find("Sleutel bij de buren"), std::string::npos);
+  EXPECT_NE(memo.find("\\pict"), std::string::npos);
+  // Shown again, the text is unchanged.
+  TMemoryStream stream;
+  k->SaveMemoToStream(stream);
+  TExtraInfoKlantForm tweede;
+  runner.Then([&](QDialog&) {
+    EXPECT_TRUE(tweede.wpExtraInfo->toPlainText().contains(QStringLiteral("Sleutel bij de buren")));
+    tweede.Sluit->trigger();
+  });
+  tweede.Execute("Extra info", stream);
+  EXPECT_EQ(stream.DataString(), memo);
+}
+
+TEST_F(KlantenForm, TheExportWritesTheCustomersInTheGridsOrder) {
+  BewaardeKlant("Zwart");
+  BewaardeKlant("Aalbers");
+  BewaardeKlant("Mulder");
+  std::string gevraagd;
+  TKlantenForm form;
+  form.VraagBestand = [&](QWidget*, const std::string& map, const std::string& naam,
+                          const std::string& extensie, const std::string&) {
+    gevraagd = naam + "|" + extensie;
+    EXPECT_TRUE(std::filesystem::is_directory(map)) << map;
+    return map + naam;
+  };
+  runner.Then([&](QDialog&) {
+    form.exportKlanten->trigger();
+    form.Sluiten->trigger();
+  });
+  runner.Then([](QDialog& d) {
+    auto& f = Als<TAskExportKindForm>(d);
+    f.RbDbase->setChecked(true);
+    f.actOk->trigger();
+  });
+  form.Execute("Klanten", nullptr);
+  EXPECT_EQ(gevraagd, "klanten.dbf|dbf");
+  QFile dbf(QString::fromStdString(ZylSession().GetKlantenOverzichtDir() + "klanten.dbf"));
+  ASSERT_TRUE(dbf.open(QIODevice::ReadOnly));
+  const QByteArray b = dbf.readAll();
+  ASSERT_GT(b.size(), 12);
+  auto u16 = [&](int at) { return uint8_t(b[at]) | uint8_t(b[at + 1]) << 8; };
+  EXPECT_EQ(uint8_t(b[4]), 3);
+  const int kop = u16(8), lengte = u16(10);
+  std::vector<std::string> namen;
+  for (int r = 0; r < 3; ++r)
+    namen.push_back(b.mid(kop + r * lengte + 1 + 15 + 15 + 20, 30).trimmed().toStdString());
+  EXPECT_EQ(namen, (std::vector<std::string>{"Aalbers", "Mulder", "Zwart"}));
+  ASSERT_FALSE(Meldingen().empty());
+  EXPECT_EQ(Meldingen().back().rfind("Klanten geexporteerd en opgeslagen in \n", 0), 0u);
+}
+
+TEST_F(KlantenForm, TheWizardStepDropsAnEmptyNewCustomerOnAfbrekenAndRefusesItOnVolgende) {
+  BewaardeKlant("Jansen");
+  const int klanten = ZylSession().Klanten().Count();
+  TNieuwOfKiesKlantForm stap;
+  runner.Then([&](QDialog&) {
+    stap.klantToevoegen->trigger();
+    ASSERT_EQ(ZylSession().Klanten().Count(), klanten + 1);
+    // Volgende checks the new customer: refused, the window stays.
+    stap.NextExecute();
+    EXPECT_TRUE(stap.isVisible());
+    stap.PrevExecute();
+  });
+  stap.Execute("Stap 1", nullptr);
+  EXPECT_EQ(QueryStepState(&stap), 0);
+  EXPECT_EQ(ZylSession().Klanten().Count(), klanten);
+  ASSERT_EQ(Meldingen().size(), 1u);
+  EXPECT_EQ(Meldingen()[0].rfind("Naam van de klant mag niet leeg zijn (Klantcode:", 0), 0u);
+}

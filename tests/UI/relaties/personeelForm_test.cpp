@@ -1,0 +1,101 @@
+// The staff window on a started demo session: the first staff member made
+// at once, the in-service filter, the service dates with "n.v.t.", the
+// working time, and the close check.
+#include "UI/relaties/personeelFormU.h"
+
+#include <gtest/gtest.h>
+
+#include "DataAccess/sessionInstallFixture.h"
+#include "UI/uiTestSupport.h"
+#include "classes/personeelU.h"
+#include "compon/SortGrid.h"
+
+namespace {
+
+class PersoneelForm : public TSessionInstallTest {
+ protected:
+  PersoneelForm() {
+    TestApp();
+    Create().Initialize();
+  }
+  Tpersoneel* Personeelslid(const std::string& naam, TDateTime uitDienst = EmptyDate) {
+    auto p = std::make_unique<Tpersoneel>(-1, true);
+    p->SetName(naam);
+    p->SetInDienst(Today() - 400);
+    p->SetUitDienst(uitDienst);
+    p->savenew();
+    p->SetNeedsSaving(false);
+    Tpersoneel* raw = p.release();
+    ZylSession().AddPersoneel(raw);
+    return raw;
+  }
+  std::vector<std::string> Meldingen() const { return ui->CallsOf("ShowMessage"); }
+  TScriptedRunner runner;
+};
+
+}  // namespace
+
+TEST_F(PersoneelForm, AnEmptyFileStartsANewStaffMemberInServiceToday) {
+  TpersoneelForm form;
+  runner.Then([&](QDialog&) {
+    ASSERT_EQ(ZylSession().Personeel().Count(), 1);
+    Tpersoneel* p = form.CurrentPersoneel();
+    ASSERT_NE(p, nullptr);
+    EXPECT_NE(p->GetID(), -1);
+    EXPECT_EQ(p->GetInDienst(), Today());
+    form.edNaam->setText(QStringLiteral("Jan de Wit"));
+    form.Afsluiten->trigger();
+  });
+  EXPECT_EQ(form.Execute(), 1);
+  ASSERT_EQ(ZylSession().Personeel().Count(), 1);
+  EXPECT_EQ(ZylSession().Personeel().Get(0)->GetName(), "Jan de Wit");
+}
+
+TEST_F(PersoneelForm, OnlyStaffInServiceAreListedUnlessAllAreAsked) {
+  Personeelslid("Bos");
+  Personeelslid("Vertrokken", Today() - 10);
+  TpersoneelForm form;
+  runner.Then([&](QDialog&) {
+    EXPECT_EQ(form.grPersoneel->RowCount(), 2);
+    EXPECT_EQ(form.grPersoneel->Cell(1, 1), "Bos");
+    form.rbAllemaal->click();
+    EXPECT_EQ(form.grPersoneel->RowCount(), 3);
+    form.Afsluiten->trigger();
+  });
+  form.Execute();
+}
+
+TEST_F(PersoneelForm, ServiceDatesWorkingTimeAndTheCloseCheck) {
+  Tpersoneel* bos = Personeelslid("Bos");
+  ui->answers["Waarschuw"] = mrYes;
+  TpersoneelForm form;
+  runner.Then([&](QDialog&) {
+    ASSERT_EQ(form.CurrentPersoneel(), bos);
+    EXPECT_TRUE(form.inDienstDTPicker->isVisibleTo(&form));
+    form.sbIndienst->click();
+    EXPECT_FALSE(form.inDienstDTPicker->isVisibleTo(&form));
+    EXPECT_TRUE(form.inDienstLbl->isVisibleTo(&form));
+    EXPECT_EQ(bos->GetInDienst(), EmptyDate);
+    // Given again: today.
+    form.sbIndienst->click();
+    EXPECT_EQ(bos->GetInDienst(), Today());
+    form.edWerktijdPerWeekUren->setText(QStringLiteral("38"));
+    form.edWerktijdPerWeekMinuten->setText(QStringLiteral("30"));
+    form.StoreEdits();
+    EXPECT_EQ(bos->GetWerkurenPerWeek(), 385000);
+    // A wrong social-fiscal number keeps the window open.
+    form.edSofi->setText(QStringLiteral("123456789"));
+    EXPECT_TRUE(form.shErrorSofi->isVisibleTo(&form));
+    bos->SetSofinummer("123456789");
+    form.Afsluiten->trigger();
+    EXPECT_TRUE(form.isVisible());
+    form.edSofi->setText(QStringLiteral(""));
+    bos->SetSofinummer("");
+    form.Afsluiten->trigger();
+  });
+  form.Execute();
+  EXPECT_FALSE(Meldingen().empty());
+  Create().Initialize();
+  ASSERT_EQ(ZylSession().Personeel().Count(), 1);
+  EXPECT_EQ(ZylSession().Personeel().Get(0)->GetWerkurenPerWeek(), 385000);
+}
