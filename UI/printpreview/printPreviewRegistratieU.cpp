@@ -3,7 +3,10 @@
 #include "UI/formRegistryU.h"
 #include "UI/printpreview/printPreViewFormU.h"
 #include "UI/printpreview/printPrevBaseOfferteFormU.h"
+#include "UI/printpreview/printPrevMeetStaatFormU.h"
+#include "UI/printpreview/printPrevOffArtikelenU.h"
 #include "UI/printpreview/printPrevOfferteUrenFormU.h"
+#include "UI/printpreview/printPrevVerbruikFormU.h"
 #include "UI/printpreview/sendEmailFormsU.h"
 
 void RegisterPrintPreviewForms() {
@@ -13,6 +16,14 @@ void RegisterPrintPreviewForms() {
         TprintPrevBaseOfferteUrenForm::StaticFormClass(),
         TprintPrevOfferteUrenForm::StaticFormClass(), TAskBTWForm::StaticFormClass(),
         TsendEmailOneFileForm::StaticFormClass(), TsendEmailMoreFilesForm::StaticFormClass()})
+    RegisterFormClass(cls);
+  for (TFormClass cls :
+       {TPrintPrevMeetStaatForm::StaticFormClass(), TPrintPrevMeetStaatForm2::StaticFormClass(),
+        TPrintPrevProjVerbruikForm::StaticFormClass(),
+        TPrintPrevProjVerbruikGBWeekForm::StaticFormClass(),
+        TPrintPrevProjVerbruikGBMaandForm::StaticFormClass(),
+        TKiesVerbruikMeerwerkForm::StaticFormClass(),
+        TprintPrevOffArtikelenForm::StaticFormClass()})
     RegisterFormClass(cls);
   InstallEmailDialogs();
 }

@@ -17,9 +17,9 @@ inline const TFormClassInfo* ViewerForm() {
 
 inline void RegisterDemoBrieven(TRecordingSessionUI& ui) {
   RegisterBriefKlassen();
-  for (int id : {6097, 6006})
+  for (int id : {6097, 6006, 6001, 6008})
     ui.formClasses[id] = EditorForm();
-  for (int id : {2001, 2020, 2037})
+  for (int id : {2001, 2020, 2037, 2012, 2013, 2015, 2016, 2017, 2018})
     ui.formClasses[id] = ViewerForm();
   ui.answers["GetEditorClassId"] = 6097;
   ui.answers["GetViewerClassId"] = 2001;

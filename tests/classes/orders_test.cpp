@@ -19,31 +19,12 @@ TDateTime Datum(int y, int m, int d) {
   return EncodeDate(y, m, d);
 }
 
-// Jan (25.00 / 40.00) and Piet (20.00 / 35.00) work from 30 December 2024
-// (ISO week 1 of 2025) into January, and Piet once on 30 December 2025 (week 1
-// of 2026). White primer comes in tins of 2.5 litre (10.00 / 12.50 a litre),
-// high gloss by the litre (20.00 / 26.00).
+// The bookings around a year end of the fixture (BoekRondJaarwisseling).
 class WerkbonTest : public ::testing::Test {
  protected:
   TUitvoering u;
 
-  void SetUp() override {
-    TVerpakking blik(u.cat.wit);
-    blik.SetGegevens(u.cat.blik, u.cat.liter, 2.5);
-    u.cat.wit->SetVerpakking(&blik);
-    u.Uren(&u.jan, 120, Datum(2024, 12, 30));
-    u.Uren(&u.jan, 90, Datum(2024, 12, 31));
-    u.Uren(&u.jan, 60, Datum(2025, 1, 2));
-    u.Uren(&u.jan, 30, Datum(2024, 12, 30), "bijwerken");
-    u.Uren(&u.piet, 65, Datum(2024, 12, 31));
-    u.Uren(&u.piet, 30, Datum(2025, 12, 30));
-    u.Artikel(u.cat.wit, 5, Datum(2024, 12, 30));
-    u.Artikel(u.cat.wit, 2.5, Datum(2025, 1, 2));
-    u.Artikel(u.cat.hoogglans, 1, Datum(2024, 12, 31));
-    u.Algemeen("Steiger", Eur(100), Eur(150), Datum(2024, 12, 30));
-    u.Uren(&u.jan, 60, Datum(2025, 1, 2), "extra kast", true);
-    u.Algemeen("Extra ladder", Eur(15), Eur(25), Datum(2025, 1, 2), true);
-  }
+  void SetUp() override { u.BoekRondJaarwisseling(); }
   TOrder* Order() { return u.project->GetOrder(); }
   TMeerWerk* MeerWerk() { return u.project->GetMeerWerk(); }
 };

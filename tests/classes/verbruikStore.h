@@ -382,6 +382,29 @@ class TUitvoering {
     project = NieuwProject(code, regie);
   }
 
+  // Jan (25.00 / 40.00) and Piet (20.00 / 35.00) work from 30 December 2024
+  // (ISO week 1 of 2025) into January, and Piet once on 30 December 2025
+  // (week 1 of 2026). White primer comes in tins of 2.5 litre (10.00 / 12.50
+  // a litre), high gloss by the litre (20.00 / 26.00); a scaffold on the work
+  // order, an hour of Jan and a ladder on the extra work.
+  void BoekRondJaarwisseling() {
+    TVerpakking blik(cat.wit);
+    blik.SetGegevens(cat.blik, cat.liter, 2.5);
+    cat.wit->SetVerpakking(&blik);
+    Uren(&jan, 120, EncodeDate(2024, 12, 30));
+    Uren(&jan, 90, EncodeDate(2024, 12, 31));
+    Uren(&jan, 60, EncodeDate(2025, 1, 2));
+    Uren(&jan, 30, EncodeDate(2024, 12, 30), "bijwerken");
+    Uren(&piet, 65, EncodeDate(2024, 12, 31));
+    Uren(&piet, 30, EncodeDate(2025, 12, 30));
+    Artikel(cat.wit, 5, EncodeDate(2024, 12, 30));
+    Artikel(cat.wit, 2.5, EncodeDate(2025, 1, 2));
+    Artikel(cat.hoogglans, 1, EncodeDate(2024, 12, 31));
+    Algemeen("Steiger", Eur(100), Eur(150), EncodeDate(2024, 12, 30));
+    Uren(&jan, 60, EncodeDate(2025, 1, 2), "extra kast", true);
+    Algemeen("Extra ladder", Eur(15), Eur(25), EncodeDate(2025, 1, 2), true);
+  }
+
   std::unique_ptr<TProject> NieuwProject(const std::string& code, bool regie) {
     auto p = std::make_unique<TProject>();
     p->SetCode(code);

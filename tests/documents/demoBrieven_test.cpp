@@ -52,7 +52,7 @@ class DemoBrieven : public TDemoCatalogusTest {
   DemoBrieven() {
     DocTestApp();
     RegisterBriefKlassen();
-    for (int id : {6097, 6006, 2001, 2020, 2037})
+    for (int id : {6097, 6006, 6001, 6008, 2001, 2020, 2037, 2012, 2013, 2015, 2016, 2017, 2018})
       ui.formClasses[id] = DemoFormulier();
     lic.SetName("Schildersbedrijf De Kwast");
     lic.SetStraat("Verfstraat 1");
@@ -163,14 +163,17 @@ TEST_F(DemoBrieven, EveryDemoLetterIsFilledForTheDemoProjectAndPrinted) {
       EXPECT_GT(dark, 50);
     }
   }
-  // The quotation and the hours quote (two parts each) and the invoice.
-  EXPECT_EQ(gedrukt, 5);
+  // The quotation and the hours quote (two parts each), the invoice, the two
+  // measurement statements, the three consumption prints and the quotation's
+  // articles.
+  EXPECT_EQ(gedrukt, 11);
   // The preview's sources went back to the handler's own.
   EXPECT_EQ(macros->FindMacro("klNaam")->GetBron(), macros->GetKlant());
 }
 
 TEST_F(DemoBrieven, EveryDemoLetterIsStableFromItsSecondRound) {
-  for (const char* naam : {"offerte.rtf", "voorwaarden.rtf", "factuur.rtf", "offerte-uren.rtf"}) {
+  for (const char* naam : {"offerte.rtf", "voorwaarden.rtf", "factuur.rtf", "offerte-uren.rtf",
+                           "meetstaat.rtf", "verbruik.rtf", "offerteArtikelen.rtf"}) {
     SCOPED_TRACE(naam);
     std::ifstream in(std::filesystem::path(DemoFolder()) / "brieven" / naam, std::ios::binary);
     std::ostringstream bron;

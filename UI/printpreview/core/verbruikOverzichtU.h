@@ -1,0 +1,72 @@
+// The consumption prints of a project as tables: the list of all bookings,
+// the bookings per ISO week and per month, with their section titles and
+// totals. The bookings come from the work order, the extra work or both;
+// every amount is at purchase price. The preview writes each table with the
+// document's table painter.
+// Thread-safety: GUI thread only (reads the project's bookings).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "All/zylMoney.h"
+
+class TBaseVerbruikHandler;
+class TProject;
+
+// 0 the work order only, 1 the extra work only, 2 both.
+std::string VerbruikKeuzeTitel(int keuze);
+// The handlers the choice includes; the extra work is made when asked for.
+std::vector<TBaseVerbruikHandler*> VerbruikHandlers(TProject& project, int keuze);
+
+enum class TCelUitlijning { Kolom, Links, Rechts, Midden };
+
+struct TVerbruikCel {
+  std::string tekst;
+  bool vet = false;
+  bool onderstreept = false;
+  TCelUitlijning uitlijning = TCelUitlijning::Kolom;
+  int grootteExtra = 0;  // points added to the table's size
+};
+using TVerbruikRij = std::vector<TVerbruikCel>;
+
+struct TVerbruikTabel {
+  std::vector<TMoney> procenten;    // column shares, four implied decimals
+  std::vector<std::string> koppen;  // the header row; none when empty
+  std::vector<int> geldKolommen;
+  std::vector<int> gecentreerd;
+  std::vector<int> rechts;
+  std::string lettertype;  // empty: the marker's
+  int grootte = 0;         // points; 0: the marker's
+  bool vet = false;
+  int breedteDeler = 1;  // the table is this part of the page's width
+  std::vector<TVerbruikRij> rijen;
+
+  // Appends a row of plain texts; answers its index.
+  int Rij(const std::vector<std::string>& teksten);
+  TVerbruikCel& Cel(int rij, int kolom);
+  TVerbruikCel& LaatsteCel();
+};
+using TVerbruikTabellen = std::vector<TVerbruikTabel>;
+
+// The totals the week and month prints end with.
+struct TVerbruikTotalen {
+  int64_t uren = 0;  // hours × 10000
+  TMoney urenKosten = 0;
+  TMoney materiaal = 0;
+  TMoney algemeen = 0;
+};
+
+// The list of all bookings.
+TVerbruikTabellen BouwVerbruikLijst(const std::vector<TBaseVerbruikHandler*>& handlers,
+                                    const std::string& titel);
+// Per ISO week (keyed and titled by its week-year), then the totals.
+TVerbruikTabellen BouwVerbruikPerWeek(const std::vector<TBaseVerbruikHandler*>& handlers,
+                                      const std::string& titel);
+// Per calendar month, then the totals.
+TVerbruikTabellen BouwVerbruikPerMaand(const std::vector<TBaseVerbruikHandler*>& handlers,
+                                       const std::string& titel);
+
+enum class TVerbruikPrint { Lijst, PerWeek, PerMaand };
+// The print of the project's bookings that the choice includes, titled by it.
+TVerbruikTabellen BouwProjectVerbruik(TProject& project, TVerbruikPrint print, int keuze);

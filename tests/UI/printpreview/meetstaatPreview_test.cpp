@@ -1,0 +1,224 @@
+// The measurement statements of the demo project: the detailed statement's
+// headings, rows, totals and factor lines as paragraphs with tab stops, the
+// summary per building part, and the detailed statement filled from the
+// demo letter and exported to PDF as the customer reads it.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "UI/printpreview/core/meetstaatOpbouwU.h"
+#include "UI/printpreview/printPrevMeetStaatFormU.h"
+#include "classes/bouwdeelU.h"
+#include "classes/calcU.h"
+#include "documents/docTestApp.h"
+#include "previewFixture.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+std::string OngepastInMeetstaat(const std::string& tekst, int) {
+  return tekst;
+}
+
+std::vector<TAlineaTab> MeetstaatTabs(std::initializer_list<int> posities, TAlineaTabSoort soort) {
+  std::vector<TAlineaTab> tabs;
+  for (int p : posities)
+    tabs.push_back({p, soort});
+  return tabs;
+}
+
+class Meetstaat : public TPreviewTest {
+ protected:
+  TCalc& Calc() { return *static_cast<TCalc*>(project->GetCalc()); }
+  // The paragraph whose text starts with the text; fails when there is none.
+  const TAlinea& Alinea(const TAlineaModel& model, const std::string& begin, int na = 0) {
+    for (const TAlinea& a : model.Alineas())
+      if (a.Tekst().rfind(begin, 0) == 0 && na-- == 0) return a;
+    ADD_FAILURE() << "geen alinea " << begin;
+    static const TAlinea leeg;
+    return leeg;
+  }
+  std::string Maat(int64_t waarde, int factor) {
+    return MoneyToStrDec(false, 2, ScaleMoney(1, factor, waarde));
+  }
+  // The brief of the demo's measurement statement.
+  TBrief* MeetstaatBrief(const std::string& naam) {
+    for (int i = 0; i < ZylSession().Brieven().Count(); ++i)
+      if (ZylSession().Brieven().Get(i)->GetMenuNaam() == naam)
+        return ZylSession().Brieven().Get(i);
+    return nullptr;
+  }
+};
+
+}  // namespace
+
+TEST_F(Meetstaat, HeadingsRowsTotalsAndFactorLines) {
+  // Two main parts (quantities 1 and 2), each with parts of quantity 1 and 2;
+  // a line and a part without measurement print nothing.
+  TCalc& calc = Calc();
+  auto* leeg = new Tprojectdeel;
+  leeg->SetName("Zolder");
+  calc.GetHoofdProjectdeel(0)->AddProjectdeel(leeg, true);
+  auto* zonderMaat = new TProjectDeelRegel;
+  zonderMaat->SetBouwdeel(ZylSession().GetBouwdeelById(201));
+  leeg->AddRegel(zonderMaat, -1, true);
+  TAlineaModel model;
+  BouwGedetailleerdeMeetstaat(calc, OngepastInMeetstaat, model);
+  const std::string tekst = model.Tekst();
+  SCOPED_TRACE(tekst);
+  EXPECT_THAT(tekst, Not(HasSubstr("Zolder")));
+  EXPECT_THAT(tekst, Not(HasSubstr("Deur")));
+
+  const TAlinea& hoofd1 = Alinea(model, "Hoofddeel 1.");
+  EXPECT_TRUE(hoofd1.markerLettertype);
+  EXPECT_EQ(hoofd1.grootteExtra, 1);
+  EXPECT_EQ(hoofd1.stukken, (std::vector<TAlineaStuk>{{"Hoofddeel 1.", true, false}}));
+  EXPECT_EQ(
+      Alinea(model, "Hoofddeel 2.").stukken,
+      (std::vector<TAlineaStuk>{{"Hoofddeel 2.", true, false}, {" Aantal: 2", false, false}}));
+  EXPECT_EQ(Alinea(model, "Deel 2.2.").stukken,
+            (std::vector<TAlineaStuk>{{"Deel 2.2.", true, false},
+                                      {" Aantal per \"Hoofddeel 2\": 2", false, false}}));
+  EXPECT_THAT(tekst, HasSubstr("\nOnderstaande afmetingen zijn aangegeven voor \xc3\xa9\xc3\xa9n "
+                               "\"Deel 1.1\"\n"));
+  const TAlinea& kop = Alinea(model, "\t\t\tBr.");
+  EXPECT_EQ(kop.tabs, MeetstaatTabs({3500, 4100, 4730, 5360, 5990, 6660, 7420, 7990, 8590, 9190},
+                                    TAlineaTabSoort::Midden));
+  EXPECT_EQ(Alinea(model, "Omschrijving").stukken.at(0).tekst,
+            "Omschrijving\tAant\tBreedte\tAant\tHoogte\tAant\tLengte\tLe.Aant\tMaat\tm\tm2 ");
+  EXPECT_TRUE(Alinea(model, "Omschrijving").stukken.at(0).onderstreept);
+
+  // Every line of the demo has one measured frame: its row is the last, with
+  // m and m2 underlined, and the total repeats them.
+  TPrjCompList regels;
+  calc.CollectRegels(&regels);
+  int factorRegels = 0;
+  for (int i = 0; i < regels.Count(); ++i) {
+    auto* regel = dynamic_cast<TProjectDeelRegel*>(regels.Get(i));
+    if (regel == nullptr || !regel->HasConcrBouwdelen()) continue;
+    TconcrBouwdeel& deel = *regel->GetConcrBouwdeel(0);
+    SCOPED_TRACE(deel.GetName());
+    const TMeetstaatRij rij = MeetstaatRij(deel, OngepastInMeetstaat);
+    const TAlinea& r = Alinea(model, deel.GetName() + "\t");
+    EXPECT_EQ(r.tabs.at(0), (TAlineaTab{3500, TAlineaTabSoort::Rechts}));
+    EXPECT_EQ(r.tabs.at(9), (TAlineaTab{9090, TAlineaTabSoort::Decimaal}));
+    // The demo's frames have a perimeter formula only: no area is written.
+    ASSERT_TRUE(rij.heeftOmtrek);
+    ASSERT_FALSE(rij.heeftOppervlakte);
+    ASSERT_EQ(r.stukken.size(), 3u);
+    EXPECT_EQ(r.stukken[1], (TAlineaStuk{rij.teksten[9], false, true}));
+    EXPECT_EQ(r.stukken[2].tekst, "\t");
+    // The total row follows the row.
+    const auto& alle = model.Alineas();
+    const auto it =
+        std::find_if(alle.begin(), alle.end(), [&](const TAlinea& a) { return &a == &r; });
+    ASSERT_NE(it + 1, alle.end());
+    EXPECT_EQ((it + 1)->Tekst(), "Totaal\t" + rij.teksten[9] + "\t" + rij.teksten[10]);
+
+    // Factor lines only where part and main part both count more than one.
+    float aantal = 0;
+    int64_t omtrek = 0, oppervlakte = 0;
+    bool heeftOpp = false, heeftOm = false;
+    regel->GetAfmetingen(aantal, omtrek, oppervlakte, heeftOpp, heeftOm);
+    const int p = regel->GetProjectdeel()->GetAantal();
+    const int m = regel->GetHoofdProjectdeel()->GetAantal();
+    const std::string per =
+        Format("Per %s. Factor: %d", regel->GetHoofdProjectdeel()->GetName(), p);
+    if (p != 1 && m != 1) {
+      ++factorRegels;
+      ASSERT_NE(it + 3, alle.end());
+      EXPECT_EQ((it + 2)->Tekst(), "");
+      // Without an area formula only the perimeter is multiplied.
+      ASSERT_TRUE(heeftOm && !heeftOpp);
+      EXPECT_EQ((it + 3)->Tekst(), per + "\t" + Maat(omtrek, p) + "\t");
+      EXPECT_EQ((it + 4)->Tekst(), Format("Hoofddeel 2 (2 stuks). Factor: %d", m * p) + "\t" +
+                                       Maat(omtrek, regel->GetTotaalAantal()) + "\t");
+      EXPECT_EQ((it + 4)->tabs, MeetstaatTabs({8490, 9090}, TAlineaTabSoort::Decimaal));
+    } else if (alle.end() - it > 3) {
+      EXPECT_NE((it + 3)->Tekst().rfind("Per ", 0), 0u);
+    }
+  }
+  EXPECT_EQ(factorRegels, 2);  // the two lines of part 2.2
+}
+
+TEST_F(Meetstaat, SummaryGroupsPerBuildingPartAndSkipsThoseWithoutMeasures) {
+  TCalc& calc = Calc();
+  // A door measured with a width of 0 has no area (and no perimeter formula).
+  auto* deur = new TProjectDeelRegel;
+  deur->SetBouwdeel(ZylSession().GetBouwdeelById(201));
+  calc.GetHoofdProjectdeel(0)->GetProjectdeel(0)->AddRegel(deur, -1, true);
+  auto* gemeten = new TconcrBouwdeel(deur, deur->GetBouwdeel());
+  deur->AddConcrBouwdeel(gemeten, true);
+  gemeten->SetName("voordeur");
+  gemeten->GetMeetstaat()->SetHoogte(21000);
+
+  TAlineaModel model;
+  BouwMeetstaatOverzicht(calc, OngepastInMeetstaat, model);
+  SCOPED_TRACE(model.Tekst());
+  TMoney omtrek = 0, oppervlakte = 0;
+  TConcrBouwdeelList kozijnen;
+  calc.CollectConcrBouwdelen(kozijnen);
+  for (TconcrBouwdeel* k : kozijnen) {
+    if (k->GetBouwdeel() != ZylSession().GetBouwdeelById(203)) continue;
+    bool heeftOm = false, heeftOpp = false;
+    TMoney om = 0, opp = 0;
+    OmtrekEnOppervlakte(*k, true, heeftOm, opp, om, heeftOpp);
+    omtrek += om;
+    oppervlakte += opp;
+  }
+  const TAlinea& kop = Alinea(model, "Bouwdeel");
+  EXPECT_EQ(kop.grootteExtra, 1);
+  EXPECT_EQ(kop.stukken.at(0), (TAlineaStuk{"Bouwdeel\tAantal\tm\tm2", false, true}));
+  const TAlinea& rij = Alinea(model, "Kozijn");
+  // The demo's frames are measured by perimeter only, and its catalogue has
+  // no count formula (id 11): the count is 0 and the area empty.
+  EXPECT_EQ(oppervlakte, 0);
+  EXPECT_EQ(rij.Tekst(), "Kozijn buiten (Kozijn)\t0\t" + MoneyToStrDec(false, 2, omtrek) + "\t");
+  EXPECT_EQ(rij.tabs.at(0), (TAlineaTab{5800, TAlineaTabSoort::Rechts}));
+  EXPECT_THAT(model.Tekst(), Not(HasSubstr("Deur")));
+}
+
+TEST_F(Meetstaat, DetailedStatementFromTheDemoLetterInPdf) {
+  TBrief* meetstaat = MeetstaatBrief("Meetstaat");
+  ASSERT_NE(meetstaat, nullptr);
+  TPrintPrevMeetStaatForm form;
+  const std::string pdf = home / "meetstaat.pdf";
+  std::string document;
+  runner.Then([&](QDialog&) {
+    document = form.Document()->toPlainText().toStdString();
+    form.ExportPdf(pdf);
+    form.SetModified(false);
+    form.Actie("actSluit")->trigger();
+  });
+  form.Execute(project.get(), meetstaat);
+  ASSERT_TRUE(runner.Done());
+  EXPECT_THAT(document, HasSubstr("Hoofddeel 2. Aantal: 2"));
+
+  const std::string tekst = PopplerTool("pdftotext", {QString::fromStdString(pdf), "-"});
+  SCOPED_TRACE(tekst);
+  EXPECT_THAT(tekst, HasSubstr("Hoofddeel 1."));
+  EXPECT_THAT(tekst, HasSubstr("Onderstaande afmetingen zijn aangegeven voor"));
+  EXPECT_THAT(tekst, HasSubstr("Omschrijving"));
+  EXPECT_THAT(tekst, Not(HasSubstr("#@@#")));
+  // Each frame's measures as the model gives them.
+  TConcrBouwdeelList delen;
+  Calc().CollectConcrBouwdelen(delen);
+  for (TconcrBouwdeel* deel : delen) {
+    const TMeetstaatRij rij = MeetstaatRij(*deel, OngepastInMeetstaat);
+    for (int i : {2, 4, 9})
+      EXPECT_THAT(tekst, HasSubstr(rij.teksten[i])) << deel->GetName();
+  }
+  const std::string png = home / "meetstaat";
+  PopplerTool("pdftoppm", {"-png", "-r", "40", "-f", "1", "-l", "1", "-singlefile",
+                           QString::fromStdString(pdf), QString::fromStdString(png)});
+  QImage pagina(QString::fromStdString(png + ".png"));
+  ASSERT_FALSE(pagina.isNull());
+  int donker = 0;
+  for (int y = 0; y < pagina.height(); ++y)
+    for (int x = 0; x < pagina.width(); ++x)
+      if (qGray(pagina.pixel(x, y)) < 128) ++donker;
+  EXPECT_GT(donker, 200);
+}
