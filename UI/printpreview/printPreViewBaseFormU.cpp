@@ -592,26 +592,8 @@ void TPrintPreviewBaseForm::InsertPicture() {
   const QString file =
       ChooseOpenFile(this, ToQString(DocumentFolder()), QString::fromUtf8(kPictureFilter));
   if (file.isEmpty()) return;
-  QImageReader reader(file);
-  const QImage image = reader.read();
-  if (image.isNull()) {
-    ShowMessageBeep(Format("Kan het plaatje %s niet lezen: %s", SingleQuoted(FromQString(file)),
-                           FromQString(reader.errorString())));
-    return;
-  }
-  QFile in(file);
-  QByteArray bytes;
-  if (in.open(QIODevice::ReadOnly)) bytes = in.readAll();
-  if (PictureTypeOf(bytes) == TPictureType::None) {
-    bytes.clear();
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-  }
-  // At the picture's own size on a 96-dpi screen.
-  QTextCursor c = printPreviewRT_->textCursor();
-  ::InsertPicture(c, bytes, image.width() * kTwipsPerInch / 96,
-                  image.height() * kTwipsPerInch / 96);
+  const std::string melding = InsertPictureFile(printPreviewRT_, file);
+  if (!melding.empty()) ShowMessageBeep(melding);
 }
 
 void TPrintPreviewBaseForm::ChooseFont() {
