@@ -1,0 +1,29 @@
+// The two windows of one calculation line as the calculation editor reaches
+// them: it creates them by their registered names and runs them through
+// these interfaces, so it needs no header of the folder that brings them.
+#pragma once
+
+#include "All/zylBase.h"
+
+class TIdList;
+class TProjectDeelRegel;
+class TconcrBouwdeel;
+
+// "TOfferteRegelForm": the measurement lines of the line; the line and every
+// line reached with "Volgende" are appended to bezocht. Answers the modal
+// result.
+class TMeetstaatVenster {
+ public:
+  virtual ~TMeetstaatVenster() = default;
+  virtual int ExecuteMeetstaat(TProjectDeelRegel& regel, bool readOnly, TconcrBouwdeel* startDeel,
+                               TClass startAfmeting, TIdList& bezocht) = 0;
+};
+
+// "TBewerkingenSystemenForm": the operations, systems and articles of the
+// line, with an optional object (an operation) and dimension to focus.
+class TBewerkingenVenster {
+ public:
+  virtual ~TBewerkingenVenster() = default;
+  virtual int ExecuteBewerkingen(bool readOnly, bool alsDialoog, TProjectDeelRegel& regel,
+                                 TObject* focusObject, TObject* focusAfmeting) = 0;
+};
