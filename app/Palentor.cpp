@@ -7,6 +7,7 @@
 #include "UI/calc/calcRegistratieU.h"
 #include "UI/edit/editRegistratieU.h"
 #include "UI/kies/kiesRegistratieU.h"
+#include "UI/regel/regelRegistratieU.h"
 #include "UI/main/mainFormU.h"
 #include "UI/main/mainRegistratieU.h"
 #include "UI/printpreview/printPreviewRegistratieU.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
   RegisterSettingsForms();
   RegisterEditForms();
   RegisterKiesForms();
+  RegisterRegelForms();
 #ifdef PALENTOR_MAKER
   // Only the maker's own build can empty the tables for distribution.
   TMainForm::SetResetRunner(&RunResetVoorVerspreiding);

@@ -27,3 +27,17 @@ class TBewerkingenVenster {
   virtual int ExecuteBewerkingen(bool readOnly, bool alsDialoog, TProjectDeelRegel& regel,
                                  TObject* focusObject, TObject* focusAfmeting) = 0;
 };
+
+class TArtikel;
+class TPrjCompList;
+class TconcrBewerking;
+
+// "TKiesConcrBewerkingenNewArtForm": which of the offered operations take the
+// new article of the edited operation; gekozen starts as a copy of aangeboden
+// and is emptied unless Ok.
+class TNieuwArtikelKeuzeVenster {
+ public:
+  virtual ~TNieuwArtikelKeuzeVenster() = default;
+  virtual int ExecuteNieuwArtikel(TconcrBewerking& bewerking, TPrjCompList& aangeboden,
+                                  TPrjCompList& gekozen, TArtikel* nieuw, TArtikel* oud) = 0;
+};
