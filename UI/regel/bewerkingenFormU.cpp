@@ -106,6 +106,16 @@ int KiesMetVenster(const char* naam, QWidget* owner, TconcrBewerkingList& aangeb
 
 }  // namespace
 
+namespace {
+
+class TGeenKlantenSessie : public TObserverSessie {
+ public:
+  void GetProjecten(TProjectList&) override {}
+  TKlant* GetKlantById(int) override { return nullptr; }
+};
+
+}  // namespace
+
 // ---- The choosers of the like operations ----
 
 int TAndereBewerkingenVensters::KiesNormVerbruik(TconcrBewerkingList& aangeboden,
@@ -959,9 +969,12 @@ void TBewerkingenSystemenForm::ValideerBewerking(int col, int row, const std::st
     if (tijd != vorige) {
       o->SetNormTijd(tijd);
       o->SetNormTijdBron(0);
-      if (auto* sessie = dynamic_cast<TZylSession*>(gSessionData)) {
+      if (gSessionUI != nullptr) {
+        // Offering a norm time needs no customers: an observer of its own.
+        TGeenKlantenSessie geenKlanten;
+        TObserver observer(geenKlanten, *gSessionUI);
         bool anderen = false;
-        sessie->KlantObserver().PropagateConcrBewerking(*o, tijd, vorige, anderen);
+        observer.PropagateConcrBewerking(*o, tijd, vorige, anderen);
       }
       VulBewerkingen();
       nieuw = grBewerkingen->Cells(col, row);
