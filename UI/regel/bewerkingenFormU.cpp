@@ -45,8 +45,16 @@ namespace {
 constexpr TZylColor BewerkingenAlleenLezen = 0xB0FFFF;
 enum : int { kolNaam = 0, kolTotAfm = 1, kolNorm = 2, kolTijd = 3, kolLoon = 4, kolMat = 5 };
 enum : int { losAantal = 1, losLengte = 2, losEenheid = 3, losNorm = 4 };
-enum : int { artNaam = 0, artAfm = 1, artNormVerbruik = 2, artEenheden = 3, artVerbruik = 4,
-             artPrijs = 5, artEenheid = 6, artKosten = 7 };
+enum : int {
+  artNaam = 0,
+  artAfm = 1,
+  artNormVerbruik = 2,
+  artEenheden = 3,
+  artVerbruik = 4,
+  artPrijs = 5,
+  artEenheid = 6,
+  artKosten = 7
+};
 
 std::string Getrimd(TMoney waarde) {
   std::string tekst = MoneyToText(2, false, waarde);
@@ -58,7 +66,8 @@ std::string Getrimd(TMoney waarde) {
 }
 
 std::string KleineBeginletter(std::string tekst) {
-  if (!tekst.empty()) tekst[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(tekst[0])));
+  if (!tekst.empty())
+    tekst[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(tekst[0])));
   return tekst;
 }
 
@@ -130,11 +139,11 @@ int TAndereBewerkingenVensters::KiesNormVerbruik(TconcrBewerkingList& aangeboden
 
 int TAndereBewerkingenVensters::KiesPrijs(TconcrBewerkingList& aangeboden,
                                           TconcrBewerkingList& gekozen, TMoney nieuw, TMoney oud) {
-  return KiesMetVenster<IKiesConcrKeuze>(
-      "TKiesConcrBewerkingArtikelPrijsForm", owner_, aangeboden, gekozen,
-      [&](IKiesConcrKeuze& v, TPrjCompList& a, TPrjCompList& g) {
-        return v.ExecuteKeuze(a, g, nieuw, oud);
-      });
+  return KiesMetVenster<IKiesConcrKeuze>("TKiesConcrBewerkingArtikelPrijsForm", owner_, aangeboden,
+                                         gekozen,
+                                         [&](IKiesConcrKeuze& v, TPrjCompList& a, TPrjCompList& g) {
+                                           return v.ExecuteKeuze(a, g, nieuw, oud);
+                                         });
 }
 
 int TAndereBewerkingenVensters::KiesArtikel(TconcrBewerking& bewerking,
@@ -370,22 +379,21 @@ TBewerkingenSystemenForm::TBewerkingenSystemenForm(QWidget* owner)
     int tag;
     std::vector<const char*> koppen;
   };
-  for (const TKop& k :
-       {TKop{grBewerkingen,
-             "grBewerkingen",
-             14,
-             {"naam", "totale afmetingen", "norm (min)", "tijd (min)", "loonKosten", "mat. kosten",
-              "totale kosten"}},
-        TKop{grLosseBewerkingen,
-             "grLosseBewerkingen",
-             27,
-             {"naam", "aantal", "lengte", "eenheid", "norm (min)", "tijd (min)", "loonKosten",
-              "mat. kosten", "totale kosten"}},
-        TKop{grArtikelen,
-             "grArtikelen",
-             13,
-             {"naam", "afmetingen", "normverbruik", "eenheden", "verbruik", "prijs", "eenheid",
-              "kosten"}}}) {
+  for (const TKop& k : {TKop{grBewerkingen,
+                             "grBewerkingen",
+                             14,
+                             {"naam", "totale afmetingen", "norm (min)", "tijd (min)", "loonKosten",
+                              "mat. kosten", "totale kosten"}},
+                        TKop{grLosseBewerkingen,
+                             "grLosseBewerkingen",
+                             27,
+                             {"naam", "aantal", "lengte", "eenheid", "norm (min)", "tijd (min)",
+                              "loonKosten", "mat. kosten", "totale kosten"}},
+                        TKop{grArtikelen,
+                             "grArtikelen",
+                             13,
+                             {"naam", "afmetingen", "normverbruik", "eenheden", "verbruik", "prijs",
+                              "eenheid", "kosten"}}}) {
     k.grid->setObjectName(QString::fromUtf8(k.naam));
     k.grid->setProperty("Tag", k.tag);
     k.grid->SetColCount(static_cast<int>(k.koppen.size()));
@@ -573,8 +581,7 @@ void TBewerkingenSystemenForm::Initialise() {
   cbProfiel->setEnabled(!Vergrendeld());
   UpdateActions();
   Post([this] { HerverdeelHoogte(); });
-  if (gSessionUI != nullptr)
-    gSessionUI->ShowCondWarning(this, "Afronden van minuten", {}, 13);
+  if (gSessionUI != nullptr) gSessionUI->ShowCondWarning(this, "Afronden van minuten", {}, 13);
 }
 
 void TBewerkingenSystemenForm::ToevoegerMelding(TToevoegerMelding melding,
@@ -776,10 +783,10 @@ void TBewerkingenSystemenForm::ToonRegelInfo() {
   lblOndergrond->setText(ToQString(bouwdeel != nullptr && bouwdeel->GetOndergrond() != nullptr
                                        ? bouwdeel->GetOndergrond()->GetName()
                                        : ""));
-  TconcrBewerking* o = grLosseBewerkingen->hasFocus() ? HuidigeLosseBewerking() : HuidigeBewerking();
-  lblSysteem->setText(ToQString(o != nullptr && o->GetSysteem() != nullptr
-                                    ? o->GetSysteem()->GetCode()
-                                    : "Geen systeem"));
+  TconcrBewerking* o =
+      grLosseBewerkingen->hasFocus() ? HuidigeLosseBewerking() : HuidigeBewerking();
+  lblSysteem->setText(ToQString(
+      o != nullptr && o->GetSysteem() != nullptr ? o->GetSysteem()->GetCode() : "Geen systeem"));
   lbSystemen->clear();
   TSysteemList systemen;
   regel_->CollectSystemen(systemen);
@@ -835,8 +842,8 @@ void TBewerkingenSystemenForm::ToonAfmetingen() {
 
 void TBewerkingenSystemenForm::HerverdeelHoogte() {
   if (regel_ == nullptr) return;
-  pnlLosseBewerkingen->setFixedHeight(
-      EigenAfmetingPanelHoogte(regel_->LosseBewerkingCount(), grLosseBewerkingen->DefaultRowHeight()));
+  pnlLosseBewerkingen->setFixedHeight(EigenAfmetingPanelHoogte(
+      regel_->LosseBewerkingCount(), grLosseBewerkingen->DefaultRowHeight()));
 }
 
 // ---- Actions ----
@@ -873,11 +880,12 @@ namespace {
 // goes without a question.
 bool MagUitSysteem(TconcrBewerking& o, const char* titel) {
   if (o.GetSysteem() == nullptr) return true;
-  return AskYesNoArray(titel,
-                       {"U wilt een bewerking uit een systeem verwijderen.",
-                        "Het systeem " + o.GetSysteem()->GetCode() + " is  hierdoor niet meer compleet.",
-                        "Toch doorgaan ?"},
-                       mrNo) == mrOk;
+  return AskYesNoArray(
+             titel,
+             {"U wilt een bewerking uit een systeem verwijderen.",
+              "Het systeem " + o.GetSysteem()->GetCode() + " is  hierdoor niet meer compleet.",
+              "Toch doorgaan ?"},
+             mrNo) == mrOk;
 }
 
 }  // namespace
@@ -945,8 +953,8 @@ void TBewerkingenSystemenForm::UpdateActions() {
 
 void TBewerkingenSystemenForm::VerplaatsBewerking(TSortGrid* grid, int van, int naar) {
   auto* o = dynamic_cast<TconcrBewerking*>(grid->GetRowObject(van));
-  const int aantal = grid == grLosseBewerkingen ? regel_->LosseBewerkingCount()
-                                                : regel_->BewerkingCount();
+  const int aantal =
+      grid == grLosseBewerkingen ? regel_->LosseBewerkingCount() : regel_->BewerkingCount();
   if (o == nullptr || naar < 1 || naar > 255 || naar > aantal || van == naar) return;
   if (GetReadOnly() || Vergrendeld()) return;
   regel_->MoveBewerking(o, naar - 1);

@@ -57,15 +57,24 @@ bool IsLengteMaat(TClass cls) {
 
 TClass TOfferteRegelForm::KolomKlasse(int col) {
   switch (col) {
-    case 1: return TAantalAfmeting::StaticClass();
-    case 2: return TBreedte::StaticClass();
-    case 3: return TBreedteAantal::StaticClass();
-    case 4: return THoogte::StaticClass();
-    case 5: return THoogteAantal::StaticClass();
-    case 6: return TOntwikkeldeMaat::StaticClass();
-    case 7: return TExtraLengte::StaticClass();
-    case 8: return TExtraLengteAantal::StaticClass();
-    default: return nullptr;
+    case 1:
+      return TAantalAfmeting::StaticClass();
+    case 2:
+      return TBreedte::StaticClass();
+    case 3:
+      return TBreedteAantal::StaticClass();
+    case 4:
+      return THoogte::StaticClass();
+    case 5:
+      return THoogteAantal::StaticClass();
+    case 6:
+      return TOntwikkeldeMaat::StaticClass();
+    case 7:
+      return TExtraLengte::StaticClass();
+    case 8:
+      return TExtraLengteAantal::StaticClass();
+    default:
+      return nullptr;
   }
 }
 
@@ -236,20 +245,16 @@ TOfferteRegelForm::TOfferteRegelForm(QWidget* owner)
     if (!bewerkbaar) format.Brush.Color = MeetstaatAlleenLezen;
   };
   grBouwdelen->OnCellValidate = [this](QObject*, int col, int row, const std::string& oud,
-                                       std::string& nieuw, bool& geldig) {
-    ValideerCel(col, row, oud, nieuw, geldig);
-  };
+                                       std::string& nieuw,
+                                       bool& geldig) { ValideerCel(col, row, oud, nieuw, geldig); };
   grBouwdelen->OnEnterLastCell = [this](int& col, int& row) { EnterLastCell(col, row); };
   grBouwdelen->OnClick = [this](QObject*) { UpdateActions(); };
-  grBouwdelen->OnStartDrag = [this](QObject*) {
-    gesleept_ = HuidigDeel();
-  };
+  grBouwdelen->OnStartDrag = [this](QObject*) { gesleept_ = HuidigDeel(); };
   grBouwdelen->OnEndDrag = [this](QObject*, QObject*, int, int) {
     gesleept_ = nullptr;
     trash_->ShowClosed();
   };
-  grBouwdelen->OnDragOver = [this](QObject*, QObject* bron, int, int y, TDragState,
-                                   bool& accept) {
+  grBouwdelen->OnDragOver = [this](QObject*, QObject* bron, int, int y, TDragState, bool& accept) {
     accept = bron == grBouwdelen && gesleept_ != nullptr && grBouwdelen->MouseCoord(0, y).Y > 0;
   };
   grBouwdelen->OnDragDrop = [this](QObject*, QObject* bron, int, int y) {
@@ -312,7 +317,8 @@ TconcrBouwdeel* TOfferteRegelForm::HuidigDeel() const {
 void TOfferteRegelForm::ZetKoppen() {
   TUnit& eenheid = MeetstaatLengteEenheid();
   const std::string unit = "(" + eenheid.GetName() + ")";
-  const bool lengte = regel_->GetBouwdeel() != nullptr && regel_->GetBouwdeel()->GetHernoembreedte();
+  const bool lengte =
+      regel_->GetBouwdeel() != nullptr && regel_->GetBouwdeel()->GetHernoembreedte();
   const std::string breedte = lengte ? "lengte" : "breedte";
   const std::string koppen[MeetstaatKolommen] = {"omschrijving",
                                                  "aantal",
@@ -387,16 +393,15 @@ void TOfferteRegelForm::FillRow(int row) {
   for (int col : {2, 4, 6, 7}) {
     TAfmeting* a = m.FindAfmeting(KolomKlasse(col));
     grBouwdelen->SetCells(
-        col, row,
-        a != nullptr ? LengteAlsTekst(static_cast<TMoney>(a->GetWaarde()), eenheid) : "");
+        col, row, a != nullptr ? LengteAlsTekst(static_cast<TMoney>(a->GetWaarde()), eenheid) : "");
   }
   grBouwdelen->SetCells(3, row, BreedteAantalAsString(m));
   grBouwdelen->SetCells(5, row, HoogteAantalAsString(m));
   TAfmeting* extraAantal = m.FindAfmeting(TExtraLengteAantal::StaticClass());
-  grBouwdelen->SetCells(
-      8, row,
-      extraAantal != nullptr ? ZonderNullen(static_cast<TMoney>(extraAantal->GetIntWaarde()) * 10000)
-                             : "");
+  grBouwdelen->SetCells(8, row,
+                        extraAantal != nullptr
+                            ? ZonderNullen(static_cast<TMoney>(extraAantal->GetIntWaarde()) * 10000)
+                            : "");
 }
 
 void TOfferteRegelForm::ShowTotals() {

@@ -73,8 +73,8 @@ class TAndereBewerkingenKeuze {
   virtual int KiesNormVerbruik(TconcrBewerkingList& aangeboden, TconcrBewerkingList& gekozen,
                                double nieuw, double oud) = 0;
   // Sales prices per unit.
-  virtual int KiesPrijs(TconcrBewerkingList& aangeboden, TconcrBewerkingList& gekozen,
-                        TMoney nieuw, TMoney oud) = 0;
+  virtual int KiesPrijs(TconcrBewerkingList& aangeboden, TconcrBewerkingList& gekozen, TMoney nieuw,
+                        TMoney oud) = 0;
   virtual int KiesArtikel(TconcrBewerking& bewerking, TconcrBewerkingList& aangeboden,
                           TconcrBewerkingList& gekozen, TArtikel* nieuw, TArtikel* oud) = 0;
 };

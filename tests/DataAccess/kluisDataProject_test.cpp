@@ -511,7 +511,8 @@ TEST_F(ProjectRows, UpdatesHeldBackInABatchAreStoredAsOneByOneAtItsEnd) {
     EXPECT_EQ(Veld("prjDeelRglBewerkingen", samen[0]->GetID(), veld),
               Veld("prjDeelRglBewerkingen", los[0]->GetID(), veld))
         << veld;
-  auto inGeheugen = [](TProjectDeelRegel* regel, std::vector<std::pair<std::string, int64_t>>& uit) {
+  auto inGeheugen = [](TProjectDeelRegel* regel,
+                       std::vector<std::pair<std::string, int64_t>>& uit) {
     for (int i = 0; i < regel->BewerkingCount(); ++i)
       uit.emplace_back(regel->GetBewerking(i)->GetName(), regel->GetBewerking(i)->GetNormTijd());
     for (int i = 0; i < regel->LosseBewerkingCount(); ++i)

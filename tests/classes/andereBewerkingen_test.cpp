@@ -6,11 +6,11 @@
 
 #include <cmath>
 
+#include "catalogusFixture.h"
 #include "classes/calcBewOpBouwdeel.h"
 #include "classes/calcEditor/bewerkingenRegel.h"
 #include "classes/concrArtikelU.h"
 #include "classes/prijsU.h"
-#include "catalogusFixture.h"
 
 namespace {
 
@@ -26,11 +26,10 @@ class TScriptKeuze : public TAndereBewerkingenKeuze {
   int KiesNormVerbruik(TconcrBewerkingList& a, TconcrBewerkingList& g, double nieuw,
                        double oud) override {
     gevraagd.push_back(Format("verbruik %d <- %d", int(std::lround(nieuw * 10000)),
-                                int(std::lround(oud * 10000))));
+                              int(std::lround(oud * 10000))));
     return Antwoord(a, g);
   }
-  int KiesPrijs(TconcrBewerkingList& a, TconcrBewerkingList& g, TMoney nieuw,
-                TMoney oud) override {
+  int KiesPrijs(TconcrBewerkingList& a, TconcrBewerkingList& g, TMoney nieuw, TMoney oud) override {
     gevraagd.push_back(Format("prijs %d <- %d", int(nieuw), int(oud)));
     return Antwoord(a, g);
   }
