@@ -199,13 +199,31 @@ TBewerkingenSystemenForm::TBewerkingenSystemenForm(QWidget* owner)
   actie("VerwijderArtikel", "Verwijder", "", [this] { VerwijderArtikel(); });
   QAction* sluit = actie("Sluit", "Sluit", "", [this] { SetModalResult(mrOk); });
   QAction* afbreken = actie("Afbreken", "Afbreken", "", [this] { SetModalResult(mrCancel); });
+  // The profile windows of the choosers' folder, by their registered names;
+  // a window without the interface (a placeholder) is not opened.
   actie("ToonProfiel", "Toon", "", [this] {
-    if (project_ == nullptr || project_->GetProfiel() == nullptr) return;
-    ExecuteFormByName("TprofielenForm", this);
+    TprofielHandler* handler =
+        gSessionData != nullptr ? gSessionData->GetProfielHandler() : nullptr;
+    if (project_ == nullptr || project_->GetProfiel() == nullptr || handler == nullptr) return;
+    std::unique_ptr<TZylBaseForm> form =
+        CreateFormOfClass(FindFormClassByName("TprofielenForm"), this);
+    if (auto* venster = dynamic_cast<TProfielenVenster*>(form.get()))
+      venster->ToonProfielen(*handler, project_->GetProfiel());
   });
   actie("SelecteerProfiel", "Selecteer", "", [this] {
-    if (project_ == nullptr) return;
-    ExecuteFormByName("TKiesProfielForm", this);
+    TprofielHandler* handler =
+        gSessionData != nullptr ? gSessionData->GetProfielHandler() : nullptr;
+    if (project_ == nullptr || handler == nullptr) return;
+    std::unique_ptr<TZylBaseForm> form =
+        CreateFormOfClass(FindFormClassByName("TKiesProfielForm"), this);
+    auto* kiezer = dynamic_cast<TProfielKiezer*>(form.get());
+    Tprofiel* gekozen = nullptr;
+    if (kiezer == nullptr ||
+        !IsOkOrYes(kiezer->KiesProfiel("Selecteer profiel voor dit project", *handler,
+                                       project_->GetProfiel(), gekozen)))
+      return;
+    if (gekozen != nullptr) project_->SetProfiel(gekozen);
+    SelectComboBoxObject(cbProfiel, project_->GetProfiel());
   });
 
   // Menus and tool bar.

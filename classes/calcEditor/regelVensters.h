@@ -3,6 +3,8 @@
 // these interfaces, so it needs no header of the folder that brings them.
 #pragma once
 
+#include <string>
+
 #include "All/zylBase.h"
 
 class TIdList;
@@ -40,4 +42,22 @@ class TNieuwArtikelKeuzeVenster {
   virtual ~TNieuwArtikelKeuzeVenster() = default;
   virtual int ExecuteNieuwArtikel(TconcrBewerking& bewerking, TPrjCompList& aangeboden,
                                   TPrjCompList& gekozen, TArtikel* nieuw, TArtikel* oud) = 0;
+};
+
+class TprofielHandler;
+class Tprofiel;
+
+// "TprofielenForm" shown for the handler with the profile selected, and the
+// profile chooser "TKiesProfielForm" under a caption; the chooser answers its
+// modal result and the profile chosen.
+class TProfielenVenster {
+ public:
+  virtual ~TProfielenVenster() = default;
+  virtual int ToonProfielen(TprofielHandler& handler, Tprofiel* profiel) = 0;
+};
+class TProfielKiezer {
+ public:
+  virtual ~TProfielKiezer() = default;
+  virtual int KiesProfiel(const std::string& caption, TprofielHandler& handler, Tprofiel* profiel,
+                          Tprofiel*& gekozen) = 0;
 };
