@@ -19,6 +19,7 @@
 #include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/trashFormU.h"
 #include "UI/formRegistryU.h"
+#include "UI/regel/regelVormU.h"
 #include "UI/zylSessionUIu.h"
 #include "classes/artikelU.h"
 #include "classes/bouwdeelU.h"
@@ -55,15 +56,6 @@ enum : int {
   artEenheid = 6,
   artKosten = 7
 };
-
-std::string Getrimd(TMoney waarde) {
-  std::string tekst = MoneyToText(2, false, waarde);
-  if (tekst.find_first_of(".,") == std::string::npos) return tekst;
-  while (!tekst.empty() && tekst.back() == '0')
-    tekst.pop_back();
-  if (!tekst.empty() && (tekst.back() == '.' || tekst.back() == ',')) tekst.pop_back();
-  return tekst;
-}
 
 std::string KleineBeginletter(std::string tekst) {
   if (!tekst.empty())
@@ -182,11 +174,7 @@ TBewerkingenSystemenForm::TBewerkingenSystemenForm(QWidget* owner)
   setWindowTitle(QStringLiteral("Bewerkingen/Systemen"));
   auto actie = [this](const char* naam, const char* caption, const char* hint,
                       std::function<void()> handler) {
-    QAction* a = BaseActions()->AddAction(naam, caption, -1, std::move(handler));
-    a->setObjectName(QString::fromUtf8(naam));
-    a->setToolTip(QString::fromUtf8(hint));
-    acties_.push_back(a);
-    return a;
+    return RegelActie(*this, acties_, naam, caption, hint, std::move(handler));
   };
   actie("VoegBewerkingenToe", "Kies bewerking(en)", "", [this] { VoegBewerkingenToe(); });
   actie("VoegSysteemToe", "Kies systeem", "Kies een syteem en pas het daarna toe",
@@ -254,13 +242,7 @@ TBewerkingenSystemenForm::TBewerkingenSystemenForm(QWidget* owner)
     return box;
   };
   auto rijen = [](QGroupBox* box, std::vector<std::pair<const char*, QWidget*>> paren) {
-    auto* l = new QVBoxLayout(box);
-    for (auto& [tekst, waarde] : paren) {
-      auto* rij = new QHBoxLayout;
-      rij->addWidget(new QLabel(QString::fromUtf8(tekst), box));
-      rij->addWidget(waarde, 1);
-      l->addLayout(rij);
-    }
+    RegelRijen(box, paren);
   };
   auto* gbPrullenbak = groep("Prullenbak");
   trash_ = new TTrashForm(gbPrullenbak);
@@ -323,16 +305,7 @@ TBewerkingenSystemenForm::TBewerkingenSystemenForm(QWidget* owner)
   // The right panel.
   auto* rechts = new QVBoxLayout;
   auto knoppen = [&](const char* titel, std::vector<const char*> namen) {
-    auto* box = new QGroupBox(QString::fromUtf8(titel), this);
-    auto* l = new QVBoxLayout(box);
-    for (const char* naam : namen) {
-      auto* knop = new TZylBitButton(box);
-      knop->setObjectName(QString::fromUtf8(naam));
-      knop->SetAction(Actie(naam));
-      knop->setMinimumSize(150, 26);
-      l->addWidget(knop);
-    }
-    rechts->addWidget(box);
+    RegelKnoppen(this, rechts, titel, namen, acties_, QSize(150, 26));
   };
   knoppen("Bewerkingen", {"VoegBewerkingenToe", "VerwijderBewerking", "verwijderAlleBewerkingen",
                           "VerwijderLosseBewerking", "VoegSysteemToe"});
@@ -534,9 +507,7 @@ TBewerkingenSystemenForm::TBewerkingenSystemenForm(QWidget* owner)
 TBewerkingenSystemenForm::~TBewerkingenSystemenForm() = default;
 
 QAction* TBewerkingenSystemenForm::Actie(const std::string& naam) const {
-  for (QAction* a : acties_)
-    if (FromQString(a->objectName()) == naam) return a;
-  return nullptr;
+  return RegelZoekActie(acties_, naam);
 }
 
 bool TBewerkingenSystemenForm::Vergrendeld() const {
@@ -673,7 +644,7 @@ void TBewerkingenSystemenForm::VulBewerkingRij(TSortGrid* grid, int row, TconcrB
   const bool aantal = Is<TAantalAfmeting>(afmeting);
   const bool lengte = Is<TOmtrekAfmeting>(afmeting);
   const auto waarde = static_cast<TMoney>(afmeting != nullptr ? afmeting->GetWaarde() : 0);
-  grid->SetCells(losAantal, row, aantal ? Getrimd(waarde) : "");
+  grid->SetCells(losAantal, row, aantal ? RegelZonderNullen(waarde) : "");
   grid->SetCells(losLengte, row, lengte ? MoneyToText(2, false, waarde) : "");
   grid->SetCells(losEenheid, row, aantal ? "st." : lengte ? "m" : "");
 }
@@ -817,7 +788,8 @@ void TBewerkingenSystemenForm::ToonAfmetingen() {
   int64_t omtrek = 0, oppervlak = 0;
   bool heeftOpp = false, heeftOmtrek = false;
   regel_->GetAfmetingen(aantal, omtrek, oppervlak, heeftOpp, heeftOmtrek);
-  lblAantal->setText(ToQString(Getrimd(std::llround(static_cast<double>(aantal) * 10000))));
+  lblAantal->setText(
+      ToQString(RegelZonderNullen(std::llround(static_cast<double>(aantal) * 10000))));
   lblOmtrek->setText(ToQString(MoneyToText(2, false, heeftOmtrek ? omtrek : 0)));
   lblOpp->setText(ToQString(MoneyToText(2, false, heeftOpp ? oppervlak : 0)));
   const TMoney loon = regel_->GetArbeidsKosten(PrijsVerkoop, GeenToeslagen);

@@ -13,6 +13,7 @@
 #include "DataAccess/baseSessionDataU.h"
 #include "DataAccess/baseSessionUIu.h"
 #include "UI/baseForms/trashFormU.h"
+#include "UI/regel/regelVormU.h"
 #include "classes/bouwdeelU.h"
 #include "classes/calcEditor/meetregels.h"
 #include "classes/calcU.h"
@@ -37,15 +38,6 @@ TUnit& MeetstaatLengteEenheid() {
   TUnitHandler* units = gSessionData != nullptr ? gSessionData->GetUnitHandler() : nullptr;
   TUnit* eenheid = units != nullptr ? units->GetStandaardLengteEenheid() : nullptr;
   return eenheid != nullptr ? *eenheid : meter;
-}
-
-std::string ZonderNullen(TMoney waarde) {
-  std::string tekst = MoneyToText(2, false, waarde);
-  if (tekst.find_first_of(".,") == std::string::npos) return tekst;
-  while (!tekst.empty() && tekst.back() == '0')
-    tekst.pop_back();
-  if (!tekst.empty() && (tekst.back() == '.' || tekst.back() == ',')) tekst.pop_back();
-  return tekst;
 }
 
 bool IsLengteMaat(TClass cls) {
@@ -101,11 +93,7 @@ TOfferteRegelForm::TOfferteRegelForm(QWidget* owner)
   setWindowTitle(QStringLiteral("Meetstaat"));
   auto actie = [this](const char* naam, const char* caption, const char* hint,
                       std::function<void()> handler) {
-    QAction* a = BaseActions()->AddAction(naam, caption, -1, std::move(handler));
-    a->setObjectName(QString::fromUtf8(naam));
-    a->setToolTip(QString::fromUtf8(hint));
-    acties_.push_back(a);
-    return a;
+    return RegelActie(*this, acties_, naam, caption, hint, std::move(handler));
   };
   actie("NieuwConcrBouwdeel", "Nieuw", "Maak een nieuwe bouwdeel aan",
         [this] { NieuwConcrBouwdeel(); });
@@ -149,13 +137,7 @@ TOfferteRegelForm::TOfferteRegelForm(QWidget* owner)
   auto* kop = new QHBoxLayout;
   auto groep = [&](const char* titel, std::vector<std::pair<const char*, QWidget*>> rijen) {
     auto* box = new QGroupBox(QString::fromUtf8(titel), this);
-    auto* rijenLayout = new QVBoxLayout(box);
-    for (auto& [tekst, waarde] : rijen) {
-      auto* rij = new QHBoxLayout;
-      rij->addWidget(new QLabel(QString::fromUtf8(tekst), box));
-      rij->addWidget(waarde, 1);
-      rijenLayout->addLayout(rij);
-    }
+    RegelRijen(box, rijen);
     kop->addWidget(box, 1);
     return box;
   };
@@ -192,16 +174,7 @@ TOfferteRegelForm::TOfferteRegelForm(QWidget* owner)
   // The right side: the building-part actions, stepping, closing.
   auto* rechts = new QVBoxLayout;
   auto knoppen = [&](const char* titel, std::vector<const char*> namen) {
-    auto* box = new QGroupBox(QString::fromUtf8(titel), this);
-    auto* l = new QVBoxLayout(box);
-    for (const char* naam : namen) {
-      auto* knop = new TZylBitButton(box);
-      knop->setObjectName(QString::fromUtf8(naam));
-      knop->SetAction(Actie(naam));
-      knop->setMinimumSize(100, 28);
-      l->addWidget(knop);
-    }
-    rechts->addWidget(box);
+    RegelKnoppen(this, rechts, titel, namen, acties_, QSize(100, 28));
   };
   knoppen("Bouwdeel", {"NieuwConcrBouwdeel", "KopieerConcrBouwdeel", "VerwijderConcrBouwdeel",
                        "WisAlleBouwdelen"});
@@ -277,9 +250,7 @@ TOfferteRegelForm::TOfferteRegelForm(QWidget* owner)
 }
 
 QAction* TOfferteRegelForm::Actie(const std::string& naam) const {
-  for (QAction* a : acties_)
-    if (FromQString(a->objectName()) == naam) return a;
-  return nullptr;
+  return RegelZoekActie(acties_, naam);
 }
 
 int TOfferteRegelForm::Execute(TProjectDeelRegel& regel, bool readOnly, TconcrBouwdeel* startDeel,
@@ -398,10 +369,11 @@ void TOfferteRegelForm::FillRow(int row) {
   grBouwdelen->SetCells(3, row, BreedteAantalAsString(m));
   grBouwdelen->SetCells(5, row, HoogteAantalAsString(m));
   TAfmeting* extraAantal = m.FindAfmeting(TExtraLengteAantal::StaticClass());
-  grBouwdelen->SetCells(8, row,
-                        extraAantal != nullptr
-                            ? ZonderNullen(static_cast<TMoney>(extraAantal->GetIntWaarde()) * 10000)
-                            : "");
+  grBouwdelen->SetCells(
+      8, row,
+      extraAantal != nullptr
+          ? RegelZonderNullen(static_cast<TMoney>(extraAantal->GetIntWaarde()) * 10000)
+          : "");
 }
 
 void TOfferteRegelForm::ShowTotals() {
@@ -429,7 +401,7 @@ void TOfferteRegelForm::ShowTotals() {
       const char* unit = soort == TOppervlakteAfmeting::StaticClass() ? "m2"
                          : soort == TOmtrekAfmeting::StaticClass()    ? "m"
                                                                       : "st.";
-      tekst += ZonderNullen(f->GetWaarde()) + " " + unit + "\\";
+      tekst += RegelZonderNullen(f->GetWaarde()) + " " + unit + "\\";
     }
     if (!tekst.empty() && tekst.back() == '\\') tekst.pop_back();
     const int row = i + 1;
@@ -437,7 +409,7 @@ void TOfferteRegelForm::ShowTotals() {
   }
   lblTotOpp->setText(ToQString(heeftOpp ? MoneyToText(2, false, totOpp) : "0"));
   lblTotLengte->setText(ToQString(heeftLengte ? MoneyToText(2, false, totLengte) : "0"));
-  lblTotAantal->setText(ToQString(ZonderNullen(aantal)));
+  lblTotAantal->setText(ToQString(RegelZonderNullen(aantal)));
   lblFactor->setText(QString::number(regel_->GetTotaalAantal()));
 }
 

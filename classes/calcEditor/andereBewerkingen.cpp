@@ -9,16 +9,6 @@
 
 namespace {
 
-TArtikel* CatalogusArtikelVan(TconcrBewerking* op) {
-  TConcrArtikel* a = op->GetConcrArtikel();
-  return a != nullptr ? a->GetArtikel() : nullptr;
-}
-
-void KopieerGevonden(const TconcrBewerkingList& van, TconcrBewerkingList& naar) {
-  for (TconcrBewerking* op : van)
-    naar.Add(op);
-}
-
 // The whole calculation the operation belongs to, in visiting order.
 void LoopCalculatieAf(TconcrBewerking& op, TVisitor& visitor) {
   if (TBaseCalc* calc = op.GetCalc()) calc->Accept(visitor);
@@ -26,32 +16,33 @@ void LoopCalculatieAf(TconcrBewerking& op, TVisitor& visitor) {
 
 }  // namespace
 
-void TartikelNormVisitor::VisitConcrBewerking(TconcrBewerking* op) {
-  if (op->GetBewerking() != bewerking_ || op->GetBouwdeel() != bouwdeel_) return;
-  TArtikel* artikel = CatalogusArtikelVan(op);
-  if (artikel != nullptr && artikel == artikel_) gevonden_.Add(op);
+void TBewerkingenVerzamelaar::GetBewerkingen(TconcrBewerkingList& lijst) const {
+  for (TconcrBewerking* op : gevonden_)
+    lijst.Add(op);
 }
 
-void TartikelNormVisitor::GetBewerkingen(TconcrBewerkingList& lijst) const {
-  KopieerGevonden(gevonden_, lijst);
+bool TBewerkingenVerzamelaar::ZelfdeBewerkingOpBouwdeel(TconcrBewerking& op) const {
+  return op.GetBewerking() == bewerking_ && op.GetBouwdeel() == bouwdeel_;
 }
 
-void TartikelPrijsVisitor::VisitConcrBewerking(TconcrBewerking* op) {
-  TArtikel* artikel = CatalogusArtikelVan(op);
-  if (artikel != nullptr && artikel == artikel_) gevonden_.Add(op);
+TArtikel* TBewerkingenVerzamelaar::CatalogusArtikel(TconcrBewerking& op) {
+  TConcrArtikel* a = op.GetConcrArtikel();
+  return a != nullptr ? a->GetArtikel() : nullptr;
 }
 
-void TartikelPrijsVisitor::GetBewerkingen(TconcrBewerkingList& lijst) const {
-  KopieerGevonden(gevonden_, lijst);
+bool TartikelNormVisitor::Past(TconcrBewerking& op) const {
+  TArtikel* artikel = CatalogusArtikel(op);
+  return ZelfdeBewerkingOpBouwdeel(op) && artikel != nullptr && artikel == artikel_;
 }
 
-void TDifferentArtikelVisitor::VisitConcrBewerking(TconcrBewerking* op) {
-  if (op->GetBewerking() != bewerking_ || op->GetBouwdeel() != bouwdeel_) return;
-  if (op->GetConcrArtikel() != nullptr && CatalogusArtikelVan(op) != artikel_) gevonden_.Add(op);
+bool TartikelPrijsVisitor::Past(TconcrBewerking& op) const {
+  TArtikel* artikel = CatalogusArtikel(op);
+  return artikel != nullptr && artikel == artikel_;
 }
 
-void TDifferentArtikelVisitor::GetBewerkingen(TconcrBewerkingList& lijst) const {
-  KopieerGevonden(gevonden_, lijst);
+bool TDifferentArtikelVisitor::Past(TconcrBewerking& op) const {
+  return ZelfdeBewerkingOpBouwdeel(op) && op.GetConcrArtikel() != nullptr &&
+         CatalogusArtikel(op) != artikel_;
 }
 
 void ZetNormVerbruikPerToonEenheid(TConcrArtikel& artikel, double perToonEenheid, double& oud,

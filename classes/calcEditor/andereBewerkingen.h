@@ -13,54 +13,67 @@ class TBewerking;
 class TBouwdeel;
 class TConcrArtikel;
 
-// Operations of a catalogue operation on a building part whose article is
-// of the catalogue article; those without an article never match.
-class TartikelNormVisitor : public TVisitor {
-  ZYL_CLASS(TartikelNormVisitor, TVisitor)
+// Collects the concrete operations of a walk that fit what it looks for: a
+// catalogue operation on a building part and a catalogue article (each
+// visitor uses what it needs).
+class TBewerkingenVerzamelaar : public TVisitor {
+  ZYL_CLASS(TBewerkingenVerzamelaar, TVisitor)
  public:
-  TartikelNormVisitor(TBewerking* bewerking, TArtikel* artikel, TBouwdeel* bouwdeel)
+  TBewerkingenVerzamelaar(TBewerking* bewerking, TArtikel* artikel, TBouwdeel* bouwdeel)
       : bewerking_(bewerking), artikel_(artikel), bouwdeel_(bouwdeel) {}
-  void VisitConcrBewerking(TconcrBewerking* op) override;
+  void VisitConcrBewerking(TconcrBewerking* op) override {
+    if (Past(*op)) gevonden_.Add(op);
+  }
   int Count() const { return gevonden_.Count(); }
+  // Appends what was found to the list.
   void GetBewerkingen(TconcrBewerkingList& lijst) const;
 
- private:
+ protected:
+  virtual bool Past(TconcrBewerking& op) const = 0;
+  // Its catalogue operation and its line's building part are the ones given.
+  bool ZelfdeBewerkingOpBouwdeel(TconcrBewerking& op) const;
+  // The catalogue article of its article; nullptr without article.
+  static TArtikel* CatalogusArtikel(TconcrBewerking& op);
+
   TBewerking* bewerking_;
   TArtikel* artikel_;
   TBouwdeel* bouwdeel_;
+
+ private:
   TconcrBewerkingList gevonden_;
 };
 
-// Operations whose article is of the catalogue article.
-class TartikelPrijsVisitor : public TVisitor {
-  ZYL_CLASS(TartikelPrijsVisitor, TVisitor)
+// Operations of a catalogue operation on a building part whose article is
+// of the catalogue article; those without an article never match.
+class TartikelNormVisitor : public TBewerkingenVerzamelaar {
+  ZYL_CLASS(TartikelNormVisitor, TBewerkingenVerzamelaar)
  public:
-  explicit TartikelPrijsVisitor(TArtikel* artikel) : artikel_(artikel) {}
-  void VisitConcrBewerking(TconcrBewerking* op) override;
-  int Count() const { return gevonden_.Count(); }
-  void GetBewerkingen(TconcrBewerkingList& lijst) const;
+  using TBewerkingenVerzamelaar::TBewerkingenVerzamelaar;
 
- private:
-  TArtikel* artikel_;
-  TconcrBewerkingList gevonden_;
+ protected:
+  bool Past(TconcrBewerking& op) const override;
+};
+
+// Operations whose article is of the catalogue article.
+class TartikelPrijsVisitor : public TBewerkingenVerzamelaar {
+  ZYL_CLASS(TartikelPrijsVisitor, TBewerkingenVerzamelaar)
+ public:
+  explicit TartikelPrijsVisitor(TArtikel* artikel)
+      : TBewerkingenVerzamelaar(nullptr, artikel, nullptr) {}
+
+ protected:
+  bool Past(TconcrBewerking& op) const override;
 };
 
 // Operations of a catalogue operation on a building part that have an
 // article of another catalogue article.
-class TDifferentArtikelVisitor : public TVisitor {
-  ZYL_CLASS(TDifferentArtikelVisitor, TVisitor)
+class TDifferentArtikelVisitor : public TBewerkingenVerzamelaar {
+  ZYL_CLASS(TDifferentArtikelVisitor, TBewerkingenVerzamelaar)
  public:
-  TDifferentArtikelVisitor(TBewerking* bewerking, TArtikel* artikel, TBouwdeel* bouwdeel)
-      : bewerking_(bewerking), artikel_(artikel), bouwdeel_(bouwdeel) {}
-  void VisitConcrBewerking(TconcrBewerking* op) override;
-  int Count() const { return gevonden_.Count(); }
-  void GetBewerkingen(TconcrBewerkingList& lijst) const;
+  using TBewerkingenVerzamelaar::TBewerkingenVerzamelaar;
 
- private:
-  TBewerking* bewerking_;
-  TArtikel* artikel_;
-  TBouwdeel* bouwdeel_;
-  TconcrBewerkingList gevonden_;
+ protected:
+  bool Past(TconcrBewerking& op) const override;
 };
 
 // Which of the offered operations take the new value: the chooser fills
