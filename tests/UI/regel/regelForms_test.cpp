@@ -217,8 +217,56 @@ TEST_F(RegelForms, TheOperationsWindowShowsNormColoursAndTheReadOnlyColour) {
     }
     EXPECT_EQ(form.lblBouwdeelSoort->text().toStdString(), regel->GetBouwdeel()->GetName());
     Grab(form, "operations-34.png");
+
+    // A drop on the header row or beyond row 255 moves nothing.
+    std::vector<TconcrBewerking*> volgorde;
+    for (int i = 0; i < regel->BewerkingCount(); ++i)
+      volgorde.push_back(regel->GetBewerking(i));
+    for (int naar : {0, 256, -1})
+      form.VerplaatsBewerking(grid, 1, naar);
+    for (int i = 0; i < regel->BewerkingCount(); ++i)
+      EXPECT_EQ(regel->GetBewerking(i), volgorde[i]);
+
+    // Removing an operation of a system asks first (Nee keeps it); one
+    // without a system goes without a question.
+    TconcrBewerking* eerste = regel->GetBewerking(0);
+    grid->GotoCell(0, 1, false);
+    regelUI.answers["Waarschuw"] = mrNo;
+    regelUI.calls.clear();
+    form.VerwijderBewerking();
+    if (eerste->GetSysteem() != nullptr) {
+      ASSERT_EQ(regelUI.CallsOf("Waarschuw").size(), 1u);
+      EXPECT_NE(
+          regelUI.CallsOf("Waarschuw")[0].find("Het systeem " + eerste->GetSysteem()->GetCode() +
+                                               " is  hierdoor niet meer compleet."),
+          std::string::npos);
+      EXPECT_EQ(regel->GetBewerking(0), eerste);
+      eerste->SetSysteem(nullptr);
+    }
+    regelUI.calls.clear();
+    const int voor = regel->BewerkingCount();
+    form.VerwijderBewerking();
+    EXPECT_TRUE(regelUI.CallsOf("Waarschuw").empty());
+    EXPECT_EQ(regel->BewerkingCount(), voor - 1);
     form.SetModalResult(mrOk);
   });
+}
+
+TEST_F(RegelForms, InReadOnlyModeNothingIsEditable) {
+  TProjectDeelRegel* regel = Regel(0, 0, 0);
+  runner.Then([&](QDialog& dialog) {
+    auto& form = static_cast<TBewerkingenSystemenForm&>(dialog);
+    for (TSortGrid* grid : {form.grBewerkingen, form.grLosseBewerkingen, form.grArtikelen})
+      for (int col = 0; col < grid->ColCount(); ++col) {
+        bool bewerkbaar = true;
+        grid->OnIsEditable(grid, col, 1, bewerkbaar);
+        EXPECT_FALSE(bewerkbaar) << col;
+      }
+    EXPECT_FALSE(form.Actie("VoegSysteemToe")->isEnabled());
+    form.SetModalResult(mrOk);
+  });
+  TBewerkingenSystemenForm form;
+  EXPECT_EQ(form.Execute(true, false, *regel, nullptr, nullptr), mrOk);
 }
 
 TEST_F(RegelForms, ASystemChosenWithItsArticlesKeptInTheProfileAndACancelledRunLeavesTheLine) {
