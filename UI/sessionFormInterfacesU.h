@@ -44,3 +44,14 @@ class TInstellingenVenster {
   virtual ~TInstellingenVenster() = default;
   virtual int Execute(int page, const std::string& caption) = 0;
 };
+
+class TProject;
+
+// The results panels ("TResultatenOffOrdForm" and its kin): one project's
+// plan against its real cost. Embedded: shown without waiting, answers 1;
+// else the modal result.
+class TResultatenVenster {
+ public:
+  virtual ~TResultatenVenster() = default;
+  virtual int Execute(TProject& project, bool embedded) = 0;
+};

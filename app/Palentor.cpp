@@ -12,8 +12,10 @@
 #include "UI/main/mainRegistratieU.h"
 #include "UI/printpreview/printPreviewRegistratieU.h"
 #include "UI/project/projectRegistratieU.h"
+#include "UI/quick/quickRegistratieU.h"
 #include "UI/settings/settingsRegistratieU.h"
 #include "UI/splashFormU.h"
+#include "UI/verbruik/verbruikRegistratieU.h"
 #include "UI/wizard/wizardRegistratieU.h"
 #ifdef PALENTOR_MAKER
 #include "UI/main/maker/resetVoorVerspreidingFormU.h"
@@ -34,6 +36,8 @@ int main(int argc, char** argv) {
   RegisterSettingsForms();
   RegisterEditForms();
   RegisterKiesForms();
+  RegisterQuickForms();
+  RegisterVerbruikForms();
   RegisterRegelForms();
 #ifdef PALENTOR_MAKER
   // Only the maker's own build can empty the tables for distribution.
