@@ -879,10 +879,12 @@ void TbaseCalcForm::Meetstaat() {
   std::unique_ptr<TZylBaseForm> form =
       CreateFormOfClass(FindFormClassByName("TOfferteRegelForm"), this);
   auto* venster = dynamic_cast<TMeetstaatVenster*>(form.get());
-  if (venster == nullptr || regel->GetBouwdeel() == nullptr) {
+  if (venster == nullptr) {
     ShowMessageBeep("Het scherm voor de meetstaat is nog niet beschikbaar");
     return;
   }
+  // A line gets its building part before it is measured.
+  if (regel->GetBouwdeel() == nullptr) return;
   TIdList bezocht;
   venster->ExecuteMeetstaat(*regel, GetReadOnly(), nullptr, nullptr, bezocht);
   form.reset();
