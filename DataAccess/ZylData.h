@@ -184,6 +184,13 @@ class TZylData : public TObject {
   // Replaces the pool of memory tables by a new one.
   virtual void RecreateMemTablePool() { Missing("RecreateMemTablePool"); }
 
+  // Between Begin and End the updates of stored rows are held back and written
+  // at End, each table opened once: many small updates cost what one does.
+  // Nothing reads the held-back rows meanwhile. Pairs nest; the outermost End
+  // writes. A data layer without batches writes at once.
+  virtual void BeginUpdateBatch() {}
+  virtual void EndUpdateBatch() {}
+
   // Main project parts: the project parts (of a full or of a quick
   // calculation), insert, update, delete ("Kan hoofdprojectdeel met ID: %d
   // niet wissen" on failure).
@@ -689,3 +696,28 @@ inline TZylData& ZylData() {
   ZYL_ASSERT(gZylData != nullptr, "de datalaag is niet aangemaakt");
   return *gZylData;
 }
+
+// Holds the data layer's updates back for one scope; Schrijf writes them.
+// Leaving the scope otherwise (a failure) still writes what was held back,
+// as the updates would have been written one by one, unless that fails too.
+class TUpdateBatch {
+ public:
+  explicit TUpdateBatch(TZylData& data) : data_(&data) { data.BeginUpdateBatch(); }
+  ~TUpdateBatch() {
+    if (data_ == nullptr) return;
+    try {
+      data_->EndUpdateBatch();
+    } catch (...) {  // the failure that ends the scope is the one to report
+    }
+  }
+  void Schrijf() {
+    TZylData* data = data_;
+    data_ = nullptr;
+    data->EndUpdateBatch();
+  }
+  TUpdateBatch(const TUpdateBatch&) = delete;
+  TUpdateBatch& operator=(const TUpdateBatch&) = delete;
+
+ private:
+  TZylData* data_;
+};

@@ -381,6 +381,10 @@ void TKluisData::UpdateRecord(int catalogue, const std::string& tableName, int i
   ZYL_ASSERT(id != -1, "UpdateRecord: geen id");
   ZYL_ASSERT(fieldNames.size() == values.size(),
              "UpdateRecord: evenveel veldnamen als waarden verwacht");
+  if (batchDiepte_ > 0) {
+    uitgesteld_.push_back({catalogue, tableName, id, {fieldNames, values}});
+    return;
+  }
   WithTableMessage(
       Format(" Kan record met id: %d niet bijwerken in tabel: %s", id, tableName), [&] {
         TKluisQuery& q = GetPooledQuery(19, {SqlName(tableName), id}, catalogue);
@@ -399,6 +403,57 @@ void TKluisData::UpdateRecord(int catalogue, const std::string& tableName, int i
         }
         ReleasePooledQuery(q);
       });
+}
+
+void TKluisData::UpdateRecords(int catalogue, const std::string& tableName,
+                               const std::vector<std::pair<int, TDbRij>>& rijen) {
+  if (rijen.empty()) return;
+  TKluisTable& t = Table(catalogue);
+  try {
+    WithTableMessage(Format(" Kan tabel: %s niet openen", tableName), [&] {
+      t.Close();
+      t.SetTableName(tableName);
+      t.Open();
+    });
+    for (const auto& [id, rij] : rijen) {
+      ZYL_ASSERT(id != -1, "UpdateRecord: geen id");
+      ZYL_ASSERT(rij.names.size() == rij.values.size(),
+                 "UpdateRecord: evenveel veldnamen als waarden verwacht");
+      WithTableMessage(
+          Format(" Kan record met id: %d niet bijwerken in tabel: %s", id, tableName), [&] {
+            if (!t.Locate("ID", TFieldValue(int64_t{id})))
+              throw EZylException(
+                  Format("Kan record met id: %d niet vinden in tabel: %s", id, tableName));
+            t.Edit();
+            WriteFields(t, rij.names, rij.values);
+            t.FieldByName("versie").SetAsInteger(dbVersion_);
+            t.Post();
+          });
+    }
+  } catch (...) {
+    t.Close();
+    throw;
+  }
+  t.Close();
+}
+
+void TKluisData::EndUpdateBatch() {
+  ZYL_ASSERT(batchDiepte_ > 0, "EndUpdateBatch zonder BeginUpdateBatch");
+  if (--batchDiepte_ > 0) return;
+  std::vector<TUitgesteldeRij> rijen = std::move(uitgesteld_);
+  uitgesteld_.clear();
+  std::vector<bool> geschreven(rijen.size(), false);
+  for (size_t i = 0; i < rijen.size(); ++i) {
+    if (geschreven[i]) continue;
+    std::vector<std::pair<int, TDbRij>> vanTabel;
+    for (size_t j = i; j < rijen.size(); ++j)
+      if (!geschreven[j] && rijen[j].catalogue == rijen[i].catalogue &&
+          rijen[j].tableName == rijen[i].tableName) {
+        vanTabel.emplace_back(rijen[j].id, std::move(rijen[j].rij));
+        geschreven[j] = true;
+      }
+    UpdateRecords(rijen[i].catalogue, rijen[i].tableName, vanTabel);
+  }
 }
 
 int TKluisData::DeleteRecord(const std::string& tableName, int catalogue, int id) {

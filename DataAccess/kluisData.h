@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -523,9 +524,18 @@ class TKluisData : public TZylData {
   bool InsertRecordWithId(int catalogue, const std::string& tableName,
                           const std::vector<std::string>& fieldNames,
                           const std::vector<TDbValue>& values, int& id);
+  // Held back inside an update batch.
   void UpdateRecord(int catalogue, const std::string& tableName, int id,
                     const std::vector<std::string>& fieldNames,
                     const std::vector<TDbValue>& values);
+  void BeginUpdateBatch() override { ++batchDiepte_; }
+  // The held-back rows per table, in the order they came; the batch is over
+  // also when writing fails.
+  void EndUpdateBatch() override;
+  // The rows (id, fields) as UpdateRecord writes each, through one open
+  // table: a batch costs one open instead of a query per row.
+  void UpdateRecords(int catalogue, const std::string& tableName,
+                     const std::vector<std::pair<int, TDbRij>>& rijen);
   // A row holding only versie and a drawn id; answers the id.
   int NewRecordId(const std::string& tableName, int catalogue);
   // Answers the rows deleted (1); none raises.
@@ -571,6 +581,15 @@ class TKluisData : public TZylData {
   int PostWithDrawnId(TKluisTable& t, const std::function<void()>& fill);
   int DrawId();
   bool IsPrimaryViolation(const std::exception& e) const;
+
+  struct TUitgesteldeRij {
+    int catalogue;
+    std::string tableName;
+    int id;
+    TDbRij rij;
+  };
+  int batchDiepte_ = 0;
+  std::vector<TUitgesteldeRij> uitgesteld_;
 
   TKluisDataOptions options_;
   bool opened_ = false;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "DataAccess/ZylData.h"
 #include "DataAccess/baseSessionUIu.h"
 #include "classes/bewerkingU.h"
 #include "classes/calcU.h"
@@ -85,12 +86,16 @@ void TObserver::PropagateConcrBewerking(TconcrBewerking& bewerking, int64_t nieu
   ui_.KiesConcrBewerkingen(kandidaten, gekozen, oudeNorm, nieuweNorm);
   if (gekozen.Count() == 0) return;
   changed = true;
+  // Over a large calculation a database write per operation is what the
+  // user waits for: the batch writes them together at its end.
+  TUpdateBatch batch(ZylData());
   for (int i = 0; i < gekozen.Count(); ++i) {
     auto* b = dynamic_cast<TconcrBewerking*>(gekozen.Get(i));
     if (b == nullptr) continue;
     b->SetNormTijd(nieuweNorm);
     b->update();
   }
+  batch.Schrijf();
 }
 
 void TArtikelObserver::Register(const void* receiver, TCallback onDelete, TCallback onChange) {

@@ -7,6 +7,7 @@
 #include "UI/calc/calcRegistratieU.h"
 #include "UI/edit/editRegistratieU.h"
 #include "UI/kies/kiesRegistratieU.h"
+#include "UI/regel/regelRegistratieU.h"
 #include "UI/main/mainFormU.h"
 #include "UI/main/mainRegistratieU.h"
 #include "UI/normboek/normboekRegistratieU.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
   RegisterSystemenForms();
   RegisterQuickForms();
   RegisterVerbruikForms();
+  RegisterRegelForms();
 #ifdef PALENTOR_MAKER
   // Only the maker's own build can empty the tables for distribution.
   TMainForm::SetResetRunner(&RunResetVoorVerspreiding);

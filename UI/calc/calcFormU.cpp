@@ -41,6 +41,7 @@
 #include "classes/btwU.h"
 #include "classes/calcEditor/calcBoom.h"
 #include "classes/calcEditor/calcCellen.h"
+#include "classes/calcEditor/regelVensters.h"
 #include "classes/calcU.h"
 #include "classes/copyDataU.h"
 #include "classes/errorVisitorU.h"
@@ -909,8 +910,28 @@ void TbaseCalcForm::ExecuteCurrent() {
 }
 
 void TbaseCalcForm::Meetstaat() {
-  if (!Is<TProjectDeelRegel>(HuidigElement())) return;
-  ShowMessageBeep("Het scherm voor de meetstaat is nog niet beschikbaar");
+  auto* regel = dynamic_cast<TProjectDeelRegel*>(HuidigElement());
+  if (regel == nullptr) return;
+  CommitGridEdit();
+  std::unique_ptr<TZylBaseForm> form =
+      CreateFormOfClass(FindFormClassByName("TOfferteRegelForm"), this);
+  auto* venster = dynamic_cast<TMeetstaatVenster*>(form.get());
+  if (venster == nullptr) {
+    ShowMessageBeep("Het scherm voor de meetstaat is nog niet beschikbaar");
+    return;
+  }
+  // A line gets its building part before it is measured.
+  if (regel->GetBouwdeel() == nullptr) return;
+  TIdList bezocht;
+  venster->ExecuteMeetstaat(*regel, GetReadOnly(), nullptr, nullptr, bezocht);
+  form.reset();
+  regel->ResetAfmetingen();
+  FillGrid(false);
+  if (bezocht.Count() > 0) SelecteerRijObject(bezocht.Get(bezocht.Count() - 1));
+  ShowTotals();
+  grid_->setFocus();
+  RefreshAllRows();
+  RefreshInfoPanel();
 }
 
 void TbaseCalcForm::SystemenBewerkingen() {
@@ -921,7 +942,17 @@ void TbaseCalcForm::SystemenBewerkingen() {
         "Lege meetstaat!\nEr kunnen pas bewerkingen toegepast worden als er wat in de "
         "meetstaat zit.\nKlik op ok en klik op Meetstaat");
   } else {
-    ShowMessageBeep("Het scherm voor de bewerkingen is nog niet beschikbaar");
+    CommitGridEdit();
+    std::unique_ptr<TZylBaseForm> form =
+        CreateFormOfClass(FindFormClassByName("TBewerkingenSystemenForm"), nullptr);
+    if (auto* venster = dynamic_cast<TBewerkingenVenster*>(form.get())) {
+      venster->ExecuteBewerkingen(GetReadOnly(), false, *regel, nullptr, nullptr);
+      form.reset();
+      FillGrid(true);
+      RefreshInfoPanel();
+    } else {
+      ShowMessageBeep("Het scherm voor de bewerkingen is nog niet beschikbaar");
+    }
   }
   grid_->setFocus();
   PostRefresh();

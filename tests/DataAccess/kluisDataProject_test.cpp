@@ -467,3 +467,80 @@ TEST_F(ProjectRows, AnHourLineIsStoredWithoutDimensionUnitOrPrice) {
 }
 
 }  // namespace
+
+TEST_F(ProjectRows, UpdatesHeldBackInABatchAreStoredAsOneByOneAtItsEnd) {
+  std::unique_ptr<TProject> project = MaakDemoProject(catalogus, 1, 1, 3);
+  project->update();
+  Tprojectdeel* deel =
+      static_cast<Tprojectdeel*>(project->GetCalc()->GetHoofdProjectdeel(0)->GetProjectdeel(0));
+  // The first line's operations one by one, the others (own dimensions too) in a batch.
+  std::vector<TconcrBewerking*> los, samen;
+  for (int r = 0; r < deel->RegelCount(); ++r) {
+    TProjectDeelRegel* regel = deel->GetRegel(r);
+    for (int i = 0; i < regel->BewerkingCount(); ++i)
+      (r == 0 ? los : samen).push_back(regel->GetBewerking(i));
+    for (int i = 0; r > 0 && i < regel->LosseBewerkingCount(); ++i)
+      samen.push_back(regel->GetLosseBewerking(i));
+  }
+  ASSERT_FALSE(los.empty());
+  ASSERT_GE(samen.size(), 2u);
+  int n = 0;
+  auto wijzig = [&n](TconcrBewerking* b) {
+    b->SetNormTijd(123400 + 10000 * n);
+    b->SetNormTijdBron(0);
+    b->SetName("gewijzigd " + std::to_string(n++));
+  };
+  for (TconcrBewerking* b : los) {
+    wijzig(b);
+    b->update();
+  }
+  const std::string oudeNaam = Veld("prjDeelRglBewerkingen", samen[0]->GetID(), "Omschrijving");
+  {
+    TUpdateBatch batch(D());
+    for (TconcrBewerking* b : samen) {
+      wijzig(b);
+      b->update();
+    }
+    // The same row twice: the later update wins, as it would one by one.
+    samen[0]->SetName("tweede keer");
+    samen[0]->update();
+    EXPECT_EQ(Veld("prjDeelRglBewerkingen", samen[0]->GetID(), "Omschrijving"), oudeNaam);
+    batch.Schrijf();
+  }
+  for (const char* veld : {"normtijdbron", "versie"})
+    EXPECT_EQ(Veld("prjDeelRglBewerkingen", samen[0]->GetID(), veld),
+              Veld("prjDeelRglBewerkingen", los[0]->GetID(), veld))
+        << veld;
+  auto inGeheugen = [](TProjectDeelRegel* regel,
+                       std::vector<std::pair<std::string, int64_t>>& uit) {
+    for (int i = 0; i < regel->BewerkingCount(); ++i)
+      uit.emplace_back(regel->GetBewerking(i)->GetName(), regel->GetBewerking(i)->GetNormTijd());
+    for (int i = 0; i < regel->LosseBewerkingCount(); ++i)
+      uit.emplace_back(regel->GetLosseBewerking(i)->GetName(),
+                       regel->GetLosseBewerking(i)->GetNormTijd());
+  };
+  std::vector<std::pair<std::string, int64_t>> verwacht, gelezen;
+  for (int r = 0; r < deel->RegelCount(); ++r)
+    inGeheugen(deel->GetRegel(r), verwacht);
+  std::unique_ptr<TProject> terug = Herlaad(project->GetID());
+  auto* terugDeel =
+      static_cast<Tprojectdeel*>(terug->GetCalc()->GetHoofdProjectdeel(0)->GetProjectdeel(0));
+  for (int r = 0; r < terugDeel->RegelCount(); ++r)
+    inGeheugen(terugDeel->GetRegel(r), gelezen);
+  EXPECT_EQ(gelezen, verwacht);
+
+  // A row that is gone is named at the end of the batch, as one by one.
+  TconcrBewerking* weg = samen[0];
+  D().DeleteConcrBewerking(*weg);
+  weg->SetName("weg");
+  TUpdateBatch batch(D());
+  weg->update();
+  try {
+    batch.Schrijf();
+    ADD_FAILURE() << "geen fout";
+  } catch (const EZylException& e) {
+    EXPECT_NE(std::string(e.what()).find(Format("Kan record met id: %d niet vinden", weg->GetID())),
+              std::string::npos)
+        << e.what();
+  }
+}
