@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "classes/calcEditor/regelVensters.h"
 #include "UI/baseForms/baseDialogFormU.h"
 #include "UI/kies/kiesIDObjectFormU.h"
 #include "classes/bouwdeelU.h"
@@ -77,11 +78,17 @@ class TKiesBouwdeelSoortCBForm : public TkiesBouwdeelSoortForm {
   TCallback cbCallback_;
 };
 
-class TKiesProfielForm : public TKiesIDObjectForm {
+class TKiesProfielForm : public TKiesIDObjectForm, public TProfielKiezer {
   ZYL_FORM(TKiesProfielForm, TKiesIDObjectForm, 1011)
  public:
   explicit TKiesProfielForm(QWidget* owner = nullptr);
   int Execute(const std::string& caption, TprofielHandler& handler, Tprofiel* profiel);
+  int KiesProfiel(const std::string& caption, TprofielHandler& handler, Tprofiel* profiel,
+                  Tprofiel*& gekozen) override {
+    const int result = Execute(caption, handler, profiel);
+    gekozen = GetGekozen();
+    return result;
+  }
   void ClearItems() override;
   Tprofiel* GetGekozen() const { return dynamic_cast<Tprofiel*>(SelectedObject()); }
 

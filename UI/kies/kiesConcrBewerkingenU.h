@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "classes/calcEditor/regelVensters.h"
 #include "UI/baseForms/baseFrm.h"
 #include "UI/zylSessionUIu.h"
 #include "classes/calcElt.h"
@@ -80,12 +81,17 @@ class TKiesConcrBewerkingArtikelPrijsForm : public TBaseKiesConcrBewerkingenForm
 };
 
 // Another article for the same operation on the same building part.
-class TKiesConcrBewerkingenNewArtForm : public TBaseKiesConcrBewerkingenForm {
+class TKiesConcrBewerkingenNewArtForm : public TBaseKiesConcrBewerkingenForm,
+                                         public TNieuwArtikelKeuzeVenster {
   ZYL_FORM(TKiesConcrBewerkingenNewArtForm, TBaseKiesConcrBewerkingenForm, 1081)
  public:
   explicit TKiesConcrBewerkingenNewArtForm(QWidget* owner = nullptr);
   int Execute(TconcrBewerking& bewerking, TPrjCompList& aangeboden, TPrjCompList& gekozen,
               TArtikel* nieuwArtikel, TArtikel* oudArtikel);
+  int ExecuteNieuwArtikel(TconcrBewerking& bewerking, TPrjCompList& aangeboden,
+                          TPrjCompList& gekozen, TArtikel* nieuw, TArtikel* oud) override {
+    return Execute(bewerking, aangeboden, gekozen, nieuw, oud);
+  }
   TconcrBewerking* Bewerking() const { return bewerking_; }
 
   QLabel* lblPrijs;

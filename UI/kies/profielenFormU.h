@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 
+#include "classes/calcEditor/regelVensters.h"
 #include "UI/baseForms/baseFrm.h"
 #include "classes/profielU.h"
 
@@ -14,7 +15,7 @@ class TSortGrid;
 class QMenuBar;
 class QToolBar;
 
-class TprofielenForm : public TZylBaseForm {
+class TprofielenForm : public TZylBaseForm, public TProfielenVenster {
   ZYL_FORM(TprofielenForm, TZylBaseForm, 1012)
  public:
   explicit TprofielenForm(QWidget* owner = nullptr);
@@ -22,6 +23,9 @@ class TprofielenForm : public TZylBaseForm {
   bool FillsWorkArea() override { return false; }
   // profiel nullptr: the handler's active profile is shown first.
   int Execute(TprofielHandler& handler, Tprofiel* profiel);
+  int ToonProfielen(TprofielHandler& handler, Tprofiel* profiel) override {
+    return Execute(handler, profiel);
+  }
 
   Tprofiel* Getoond() const { return profiel_; }
   TSortGrid* Grid() const { return grProfielRegels; }
