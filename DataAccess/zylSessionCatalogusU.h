@@ -111,6 +111,8 @@ class TZylSessionCatalogus : public TBaseSessionData {
   TSessionToeslagenHandler& GebruikerToeslagen() { return *gebruikerToeslagen_; }
   TUnitHandler* GetUnitHandler() override { return unitHandler_.get(); }
   TGlasNenTable* GetGlasNenTable() override { return nenTable_.get(); }
+  // Every article that is a glass pane, in catalogue order.
+  void GetGlasRuiten(TRuitList& list) override;
   TprofielHandler* GetProfielHandler() override { return profielen_.get(); }
 
   // ---- Loading articles and prices (through the data layer) ----

@@ -117,9 +117,14 @@ void TvulGlasStand::KlikEigenschap(int i, int kolom, bool aan) {
 
 TGlasKeuze TvulGlasStand::Keuze(const TconcrRuit& ruit) const {
   const bool heeft = ruit.GetRuit() != nullptr;
-  return MaakGlasKeuze(calculator_.GetLocatie(), isolerend_,
-                       heeft ? ruit.IsFiguratief() : defGefigureerd_,
-                       heeft ? ruit.GetGlasSoort() : defGlasSoort_, ruit.GetOppervlakte());
+  TGlasKeuze keuze = MaakGlasKeuze(calculator_.GetLocatie(), isolerend_,
+                                   heeft ? ruit.IsFiguratief() : defGefigureerd_,
+                                   heeft ? ruit.GetGlasSoort() : defGlasSoort_,
+                                   ruit.GetOppervlakte());
+  // The laminated flag too: else checking "Gelaagd" would bring back the
+  // same unlaminated pane and the box could never be checked.
+  keuze.gelaagd = heeft ? ruit.IsGelaagd() : defGelaagd_;
+  return keuze;
 }
 
 void TvulGlasStand::StelVoor(int i) {

@@ -35,7 +35,9 @@ TEST(GlasInfoRegels, MapColoursChooseARegionAndTheCoastalStripFollows) {
                         Case{0xFFFF0000, 1}, Case{0xFE0000, 0}, Case{0xFFFFFF, 0},
                         Case{0x808080, 0}, Case{0x0000FF, 0}}) {
     EXPECT_EQ(RegioVanKleur(c.rgb), c.regio) << std::hex << c.rgb;
-    if (c.regio > 0) EXPECT_EQ(KleurVanRegio(c.regio), c.rgb & 0xFFFFFF);
+    if (c.regio > 0) {
+      EXPECT_EQ(KleurVanRegio(c.regio), c.rgb & 0xFFFFFF);
+    }
   }
 
   TGlasInfoStand stand;
@@ -61,7 +63,7 @@ TEST(GlasInfoRegels, MapColoursChooseARegionAndTheCoastalStripFollows) {
 TEST_F(GlasRegels, TheHeightListIsTheTablesKeyHeightsOrWholeMetres) {
   EXPECT_EQ(MaximaleHoogtes(&cat.nen), (std::vector<int>{10, 20, 50}));
   TGlasNenTable leeg;
-  for (const TGlasNenTable* tabel : {&leeg, static_cast<const TGlasNenTable*>(nullptr)}) {
+  for (const TGlasNenTable* tabel : {static_cast<const TGlasNenTable*>(&leeg), static_cast<const TGlasNenTable*>(nullptr)}) {
     const std::vector<int> hoogtes = MaximaleHoogtes(tabel);
     ASSERT_EQ(hoogtes.size(), 100u);
     EXPECT_EQ(hoogtes.front(), 1);
@@ -96,7 +98,8 @@ TEST_F(GlasRegels, TheNENVerdictAndTheTooThickRule) {
 }
 
 TEST_F(GlasRegels, PaneCellsAreCheckedAndAnArticleIsProposedAboveTheThreshold) {
-  TGlasProfiel profiel(1, true);
+  Tprofiel werkprofiel(-1, true);
+  TGlasProfiel& profiel = *werkprofiel.GetGlasProfiel();
   TconcrRuit voorbeeld;
   voorbeeld.SetRuit(cat.float4);
   profiel.ZetKeuze(MaakGlasKeuze(calculator->GetLocatie(), false, false, GlasSoortGeen, 1),
@@ -183,7 +186,8 @@ TEST_F(GlasRegels, RowsAreAddedRemovedAndCheckedBeforeOk) {
 }
 
 TEST_F(GlasRegels, AChoiceGoesIntoTheProfileOnlyWhenAskedAndTheTableKnowsThePane) {
-  TGlasProfiel profiel(1, true);
+  Tprofiel werkprofiel(-1, true);
+  TGlasProfiel& profiel = *werkprofiel.GetGlasProfiel();
   TconcrRuitListO ruiten;
   TvulGlasStand stand(*calculator, ruiten, false, &profiel);
   stand.NieuweRuit(-1);
