@@ -193,6 +193,10 @@ void TZylSessionCatalogus::GetBouwdelenVanOndergrond(const Tondergrond* ondergro
 // ---- Articles and prices ----
 
 void TZylSessionCatalogus::GetGlasRuiten(TRuitList& list) {
+  if (!glasInfoGelezen_) {
+    glasInfoGelezen_ = true;
+    if (auto* data = dynamic_cast<TKluisData*>(gZylData)) data->LoadAllGlasInfo(0, 100, {});
+  }
   for (TArtikel* artikel : artikelen_)
     if (auto* ruit = dynamic_cast<TRuit*>(artikel)) list.Add(ruit);
 }
