@@ -76,6 +76,8 @@ TGlasInfoForm::TGlasInfoForm(QWidget* owner)
   QAction* helpNen = BaseActions()->AddAction("HelpNen", "Hulp bij de te kiezen regio's", -1, [] {
     if (auto* sessie = dynamic_cast<TZylSession*>(gSessionData)) sessie->ShowHelp(10);
   });
+  btnHelp_->setFixedWidth(28);
+  btnInfo_->setFixedWidth(28);
   btnHelp_->setToolTip(QStringLiteral("Informatie over de regio's en de NEN-norm"));
   QObject::connect(btnHelp_, &QAbstractButton::clicked, helpNen, &QAction::trigger);
   kleurvlak_->setObjectName(QStringLiteral("Kleurvlak"));

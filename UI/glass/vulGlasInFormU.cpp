@@ -93,7 +93,7 @@ TvulGlasInForm::TvulGlasInForm(QWidget* owner)
     if (project_ == nullptr || gSessionUI == nullptr) return;
     bool gewijzigd = false;
     gSessionUI->ShowProjectInfo(*project_, project_->IsCalcLocked(), false, this, gewijzigd);
-    edProject_->setText(ToQString(project_->GetName()));
+    edProject_->setText(ToQString(project_->GetOmschrijving()));
   });
 
   grid_->setObjectName(QStringLiteral("grRuiten"));
@@ -219,10 +219,12 @@ int TvulGlasInForm::Execute(const std::string& caption, TProjectDeelRegel& regel
   edKlant_->setText(project_ && project_->GetKlant()
                         ? ToQString(project_->GetKlant()->GetVolledigeNaam())
                         : QString());
-  edProject_->setText(project_ ? ToQString(project_->GetName()) : QString());
+  edProject_->setText(project_ ? ToQString(project_->GetOmschrijving()) : QString());
   LoadSettings();
   LoadBounds();
   LoadGridColumns(grid_, {}, false);
+  // The two-line headers: 7.6 per cent of the grid's height.
+  grid_->SetRowHeights(0, std::max(36, grid_->height() * 76 / 1000));
   stand_->NieuweRuit(-1);
   VulGrid();
   SelecteerRuit(0);

@@ -87,7 +87,8 @@ TEST_F(TGlasDemoTest, APainterGlazesALineThroughTheWizardAndTheInformationStays)
     auto& wizard = static_cast<TvulGlasInForm&>(dialog);
     EXPECT_EQ(wizard.windowTitle().toStdString(),
               "Glas kiezen m.b.v. de glaswizard voor projectdeel: " + deel->GetName());
-    EXPECT_EQ(wizard.ProjectEdit()->text().toStdString(), project->GetName());
+    EXPECT_EQ(wizard.ProjectEdit()->text().toStdString(), project->GetOmschrijving());
+    EXPECT_FALSE(wizard.KlantEdit()->text().isEmpty());
     ASSERT_EQ(wizard.Stand()->Aantal(), 1);
     EXPECT_TRUE(WizardCel(wizard, 0, vgAantal, "2"));
     EXPECT_TRUE(WizardCel(wizard, 0, vgBreedte, "1000"));
