@@ -619,8 +619,7 @@ const TGlasLocatie& TCalc::GetGlasLocatie() const {
 
 void TCalc::SetGlasLocatie(const TGlasLocatie& locatie) {
   const TGlasLocatie& oud = glasCalculator_->GetLocatie();
-  if (oud.hoogte == locatie.hoogte && oud.regio == locatie.regio &&
-      oud.bebouwd == locatie.bebouwd)
+  if (oud.hoogte == locatie.hoogte && oud.regio == locatie.regio && oud.bebouwd == locatie.bebouwd)
     return;
   glasCalculator_->SetLocatie(locatie);
   SetNeedsSaving(true);

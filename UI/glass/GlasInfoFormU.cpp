@@ -167,8 +167,8 @@ void TGlasInfoForm::KaartGeklikt(uint32_t rgb) {
 }
 
 void TGlasInfoForm::ToonInfo() {
-  WarningDlgLines("Kuststrook", {"Een gebouw staat in de kuststrook als: ",
-                                 "- in het rode of groene gebied en",
-                                 "- afstand tot open water minder dan 10x de hoogte van het gebouw en",
-                                 "- minstens 2 keer zo hoog is als omliggende gebouwen"});
+  WarningDlgLines("Kuststrook",
+                  {"Een gebouw staat in de kuststrook als: ", "- in het rode of groene gebied en",
+                   "- afstand tot open water minder dan 10x de hoogte van het gebouw en",
+                   "- minstens 2 keer zo hoog is als omliggende gebouwen"});
 }

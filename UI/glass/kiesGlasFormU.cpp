@@ -26,20 +26,16 @@ namespace {
 
 enum : int { kgProducent, kgNaam, kgCode, kgGehard, kgGelaagd, kgGefigureerd, kgNEN, kgKolommen };
 
-std::string KiesGlasTweeDecimalen(double waarde) {
-  return MoneyToStr2(static_cast<TMoney>(std::llround(waarde * MoneyScale)));
-}
-
 // A length in metres in the session's default length unit, with its name.
 std::string KiesGlasLengte(float meter) {
   TUnitHandler* units = gSessionData ? gSessionData->GetUnitHandler() : nullptr;
   TUnit* unit = units ? units->GetStandaardLengteEenheid() : nullptr;
-  if (unit == nullptr || unit->GetOmrekenFactor() <= 0)
-    return KiesGlasTweeDecimalen(meter) + " m";
-  return KiesGlasTweeDecimalen(meter / unit->GetOmrekenFactor()) + " " + unit->GetName();
+  if (unit == nullptr || unit->GetOmrekenFactor() <= 0) return GlasTweeDecimalen(meter) + " m";
+  return GlasTweeDecimalen(meter / unit->GetOmrekenFactor()) + " " + unit->GetName();
 }
 
-QGroupBox* KiesGlasGroep(const char* titel, QWidget* parent, std::initializer_list<QWidget*> items) {
+QGroupBox* KiesGlasGroep(const char* titel, QWidget* parent,
+                         std::initializer_list<QWidget*> items) {
   auto* groep = new QGroupBox(QString::fromUtf8(titel), parent);
   auto* layout = new QVBoxLayout(groep);
   for (QWidget* w : items)
@@ -111,9 +107,8 @@ TKiesGlasForm::TKiesGlasForm(QWidget* owner)
   SetDesign(760, 480, 41);
 }
 
-int TKiesGlasForm::Execute(const std::string& caption, bool enkelglas,
-                           TGlasCalculator& calculator, TconcrRuit& ruit, uint8_t glassoort,
-                           bool gefigureerd, bool gelaagd) {
+int TKiesGlasForm::Execute(const std::string& caption, bool enkelglas, TGlasCalculator& calculator,
+                           TconcrRuit& ruit, uint8_t glassoort, bool gefigureerd, bool gelaagd) {
   setWindowTitle(ToQString(caption));
   calculator_ = &calculator;
   ruit_ = &ruit;
@@ -124,14 +119,14 @@ int TKiesGlasForm::Execute(const std::string& caption, bool enkelglas,
   filter_.gelaagd = artikel ? artikel->IsGelaagd() : gelaagd;
   filter_.gefigureerd = artikel ? artikel->IsFiguratief() : gefigureerd;
   filter_.oppervlakte = ruit.GetOppervlakte();
-  lblKop_->setText(ToQString(
-      "Breedte: " + KiesGlasLengte(ruit.GetBreedte()) + "    Hoogte: " +
-      KiesGlasLengte(ruit.GetHoogte()) + "    Oppervlakte: " +
-      KiesGlasTweeDecimalen(ruit.GetOppervlakte()) + " m2    Isolatieglas: " + JaNee(!enkelglas) +
-      "    Regio: " + calculator.WindGebiedAsString() +
-      "    Max. hoogte: " + KiesGlasTweeDecimalen(calculator.GetHoogte())));
-  lblKeuzes_->setText(ToQString("Gelaagd: " + JaNee(filter_.gelaagd) + "\nGehard: " +
-                                GlasSoortCode(filter_.glassoort) +
+  lblKop_->setText(ToQString("Breedte: " + KiesGlasLengte(ruit.GetBreedte()) +
+                             "    Hoogte: " + KiesGlasLengte(ruit.GetHoogte()) +
+                             "    Oppervlakte: " + GlasTweeDecimalen(ruit.GetOppervlakte()) +
+                             " m2    Isolatieglas: " + JaNee(!enkelglas) +
+                             "    Regio: " + calculator.WindGebiedAsString() +
+                             "    Max. hoogte: " + GlasTweeDecimalen(calculator.GetHoogte())));
+  lblKeuzes_->setText(ToQString("Gelaagd: " + JaNee(filter_.gelaagd) +
+                                "\nGehard: " + GlasSoortCode(filter_.glassoort) +
                                 "\nGefigureerd: " + JaNee(filter_.gefigureerd)));
   KiesGlasProducenten(calculator, producenten_);
   LoadSettings();
@@ -143,9 +138,8 @@ int TKiesGlasForm::Execute(const std::string& caption, bool enkelglas,
     for (TNamedIdObject* p : producenten_)
       AddComboItem(cbFabrikant_, p->GetName(), p);
     const TIntList* onthouden = Memento()->IntListCount() > 0 ? Memento()->IntList(0) : nullptr;
-    TObject* vorige = onthouden && onthouden->Count() > 0
-                          ? producenten_.FindByID(onthouden->Get(0))
-                          : nullptr;
+    TObject* vorige =
+        onthouden && onthouden->Count() > 0 ? producenten_.FindByID(onthouden->Get(0)) : nullptr;
     if (!vorige || !SelectComboBoxObject(cbFabrikant_, vorige)) cbFabrikant_->setCurrentIndex(0);
   }
   Vul();
@@ -224,6 +218,7 @@ void TKiesGlasForm::ToonInfo() {
       "    Inkoop: " + (prijs ? MoneyToStr2(prijs->GetPrijs(PrijsInkoop)) : std::string()) +
       "    Verkoop: " + (prijs ? MoneyToStr2(prijs->GetPrijs(PrijsVerkoop)) : std::string()) +
       "\nKleuren: " + r->GetKleur() + "    Dikte: " + std::to_string(r->TotaleDikte()) +
-      " mm    Isolatieklasse: " + (r->GetIsolatieKlasse() ? r->GetIsolatieKlasse()->GetName() : "") +
+      " mm    Isolatieklasse: " +
+      (r->GetIsolatieKlasse() ? r->GetIsolatieKlasse()->GetName() : "") +
       "    U-waarde: " + r->GetUwaardeTekst()));
 }

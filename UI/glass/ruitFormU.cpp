@@ -41,8 +41,8 @@ QWidget* RuitKolom(QWidget* parent, QWidget* boven, QLabel* label, QSpinBox* upD
 class TSpouwPanel : public QWidget {
  public:
   TSpouwPanel(TSpouw* spouw, QWidget* parent) : QWidget(parent), spouw_(spouw) {
-    setToolTip(ToQString(Format("Spouw. Soort vulling: %s",
-                                SpouwVullingToStr(spouw->GetVulling()))));
+    setToolTip(
+        ToQString(Format("Spouw. Soort vulling: %s", SpouwVullingToStr(spouw->GetVulling()))));
     setFixedSize(std::max(spouw->GetDikte(), 3) * kPixelsPerMM, kDoorsnedeHoogte);
   }
 
@@ -204,9 +204,8 @@ TruitForm::TruitForm(QWidget* owner)
   lblCode_->setObjectName(QStringLiteral("lblCodering"));
   for (uint8_t v = SpouwLucht; v <= SpouwKrypton; ++v)
     cbVulling_->addItem(ToQString(SpouwVullingToStr(v)), v);
-  QAction* sluiten = BaseActions()->AddAction("Sluiten", "Sluiten", -1, [this] {
-    SetModalResult(mrOk);
-  });
+  QAction* sluiten =
+      BaseActions()->AddAction("Sluiten", "Sluiten", -1, [this] { SetModalResult(mrOk); });
   sluiten->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
   addAction(sluiten);
   auto* menu = new QMenuBar(this);
@@ -258,8 +257,11 @@ void TruitForm::Bouw() {
   for (int i = 0; i < n; ++i) {
     auto* f = new TglasForm(bladenPanel_);
     bladenPanel_->layout()->addWidget(f);
-    const char* caption = n == 1 ? "Glasruit" : i == 0 ? "Buitenste glasruit" : "Binnenste glasruit";
-    f->Toon(ruit_->GetBlad(i), caption, [this] { BouwDoorsnede(); }, [this] { ToonCode(); });
+    const char* caption = n == 1   ? "Glasruit"
+                          : i == 0 ? "Buitenste glasruit"
+                                   : "Binnenste glasruit";
+    f->Toon(
+        ruit_->GetBlad(i), caption, [this] { BouwDoorsnede(); }, [this] { ToonCode(); });
     bladForms_.push_back(f);
   }
   const bool enkel = ruit_->IsEnkelGlas();
@@ -300,16 +302,15 @@ void TruitForm::BouwDoorsnede() {
       auto* laag = new TLaagPanel(blad, l, doorsnede_);
       laag->setToolTip(ToQString(Format("%d laag van de %s", l + 1, bladNaam[b == 0 ? 0 : 1])));
       auto* label = new QLabel(ToQString(std::to_string(blad->GetPlaat(l)->GetDikte()) + " mm"));
-      QSpinBox* upDown = RuitUpDown(doorsnede_, kLaagMinMM, kLaagMaxMM,
-                                    blad->GetPlaat(l)->GetDikte());
-      QObject::connect(upDown, qOverload<int>(&QSpinBox::valueChanged), this,
-                       [this, laag, label](int mm) {
-                         laag->Blad()->GetPlaat(laag->Laag())->SetDikte(
-                             static_cast<uint8_t>(BegrensLaag(mm)));
-                         label->setText(ToQString(std::to_string(BegrensLaag(mm)) + " mm"));
-                         laag->ZetBreedte();
-                         ToonCode();
-                       });
+      QSpinBox* upDown =
+          RuitUpDown(doorsnede_, kLaagMinMM, kLaagMaxMM, blad->GetPlaat(l)->GetDikte());
+      QObject::connect(
+          upDown, qOverload<int>(&QSpinBox::valueChanged), this, [this, laag, label](int mm) {
+            laag->Blad()->GetPlaat(laag->Laag())->SetDikte(static_cast<uint8_t>(BegrensLaag(mm)));
+            label->setText(ToQString(std::to_string(BegrensLaag(mm)) + " mm"));
+            laag->ZetBreedte();
+            ToonCode();
+          });
       lagen_.push_back(laag);
       laagUpDowns_.push_back(upDown);
       rij->addWidget(RuitKolom(doorsnede_, laag, label, upDown));
@@ -325,7 +326,8 @@ void TruitForm::BouwDoorsnede() {
       ToonCode();
       // The cavity's panel changes width: the cross-section is built anew,
       // after this up-down's own signal has finished.
-      QMetaObject::invokeMethod(this, [this] { BouwDoorsnede(); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this, [this] { BouwDoorsnede(); }, Qt::QueuedConnection);
     });
     spouwen_.push_back(panel);
     spouwUpDowns_.push_back(upDown);
@@ -351,5 +353,6 @@ void TruitForm::KlikCoating(TCoatingPanel& strip) {
   }
   ToonCode();
   // The strip itself goes with the old cross-section: rebuilt afterwards.
-  QMetaObject::invokeMethod(this, [this] { BouwDoorsnede(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { BouwDoorsnede(); }, Qt::QueuedConnection);
 }

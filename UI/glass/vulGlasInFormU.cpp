@@ -61,15 +61,15 @@ TvulGlasInForm::TvulGlasInForm(QWidget* owner)
     acties_.push_back(a);
     return a;
   };
-  QAction* kies = actie("KiesRuit", "Kies ruit",
-                        "Kies een soort ruit (fabrikant, dikte) bij de huidige regel",
-                        [this] { KiesRuit(); });
-  QAction* nieuw = actie("NieuweRuit", "Nieuwe ruit", "Vul een nieuwe regel voor een nieuwe ruit toe",
-                         [this] { NieuweRuit(); });
+  QAction* kies =
+      actie("KiesRuit", "Kies ruit", "Kies een soort ruit (fabrikant, dikte) bij de huidige regel",
+            [this] { KiesRuit(); });
+  QAction* nieuw = actie("NieuweRuit", "Nieuwe ruit",
+                         "Vul een nieuwe regel voor een nieuwe ruit toe", [this] { NieuweRuit(); });
   QAction* verwijder = actie("VerwijderRuit", "Verwijder ruit",
                              "Verwijder geselecteerde regel (ruit)", [this] { VerwijderRuit(); });
-  QAction* alles = actie("VerwijderAlleRuiten", "Verwijder alle ruiten", "",
-                         [this] { VerwijderAlleRuiten(); });
+  QAction* alles =
+      actie("VerwijderAlleRuiten", "Verwijder alle ruiten", "", [this] { VerwijderAlleRuiten(); });
   auto* menu = new QMenuBar(this);
   QMenu* bestand = menu->addMenu(QStringLiteral("Bestand"));
   bestand->addAction(CancelAction());
@@ -103,9 +103,9 @@ TvulGlasInForm::TvulGlasInForm(QWidget* owner)
   grid_->SortOptions().CanSort = false;
   grid_->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing |
                     goEditing);
-  const char* koppen[vgKolommen] = {"Aantal",  "Breedte\nmm", "Hoogte\nmm",
-                                    "Oppervlakte\nm2", "Gelaagd", "Gehard",
-                                    "Gefigureerd", "Soort\nglas", "Volgens\nNEN"};
+  const char* koppen[vgKolommen] = {"Aantal",          "Breedte\nmm", "Hoogte\nmm",
+                                    "Oppervlakte\nm2", "Gelaagd",     "Gehard",
+                                    "Gefigureerd",     "Soort\nglas", "Volgens\nNEN"};
   for (int c = 0; c < vgKolommen; ++c)
     grid_->SetCells(c, 0, koppen[c]);
   grid_->OnIsEditable = [this](QObject*, int col, int row, bool& canEdit) {
@@ -133,7 +133,7 @@ TvulGlasInForm::TvulGlasInForm(QWidget* owner)
   grid_->OnGetChecked = [this](QObject*, int col, int row, bool& checked) {
     if (!stand_ || row < 1 || row > stand_->Aantal()) return;
     const int i = row - 1;
-    checked = col == vgGelaagd ? stand_->Gelaagd(i)
+    checked = col == vgGelaagd  ? stand_->Gelaagd(i)
               : col == vgGehard ? stand_->Gehard(i)
                                 : stand_->Gefigureerd(i);
   };
@@ -142,8 +142,8 @@ TvulGlasInForm::TvulGlasInForm(QWidget* owner)
     stand_->KlikEigenschap(row - 1, col, aan);
     VulRij(row - 1);
   };
-  grid_->OnCellValidate = [this](QObject*, int col, int row, const std::string&,
-                                 std::string& nieuw, bool& valid) {
+  grid_->OnCellValidate = [this](QObject*, int col, int row, const std::string&, std::string& nieuw,
+                                 bool& valid) {
     if (!stand_ || row < 1 || row > stand_->Aantal()) return;
     const std::string melding = stand_->ZetCel(row - 1, col, nieuw);
     if (!melding.empty()) {
@@ -329,10 +329,10 @@ void TvulGlasInForm::actCancelExecute() {
 
 bool TvulGlasInForm::MagSluiten() {
   if (zelfGesloten_) return true;
-  return AskYesNoLines("Stoppen met invullen van glas?",
-                       {"Als u het scherm op deze manier sluit gaan alle gegeven verloren.",
-                        "Afsluiten J/N"},
-                       mrNo) == mrOk;
+  return AskYesNoLines(
+             "Stoppen met invullen van glas?",
+             {"Als u het scherm op deze manier sluit gaan alle gegeven verloren.", "Afsluiten J/N"},
+             mrNo) == mrOk;
 }
 
 void TvulGlasInForm::closeEvent(QCloseEvent* event) {

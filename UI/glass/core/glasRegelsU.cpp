@@ -2,6 +2,7 @@
 #include "UI/glass/core/glasRegelsU.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "All/zylMoney.h"
 #include "All/zylText.h"
@@ -28,6 +29,10 @@ std::string CheckRuitMaat(const std::string& tekst, const char* negatief) {
 }
 
 }  // namespace
+
+std::string GlasTweeDecimalen(double waarde) {
+  return MoneyToStr2(static_cast<TMoney>(std::llround(waarde * MoneyScale)));
+}
 
 int RegioVanKleur(uint32_t rgb) {
   switch (rgb & 0xFFFFFF) {
@@ -93,8 +98,7 @@ TOordeelKleur NENOordeelKleur(int oordeel, bool teDik) {
 }
 
 bool IsTeDik(const TGlasCalculator& calculator, const TRuit* ruit, float oppervlakte) {
-  return calculator.NENOordeel(ruit, oppervlakte) == 1 &&
-         calculator.KanLichter(ruit, oppervlakte);
+  return calculator.NENOordeel(ruit, oppervlakte) == 1 && calculator.KanLichter(ruit, oppervlakte);
 }
 
 bool KrijgtVoorstel(float oppervlakte) {

@@ -17,6 +17,9 @@ class TRuit;
 class TRuitList;
 class Tproducent;
 
+// A measure with two decimals in the program's separator (areas, metres).
+std::string GlasTweeDecimalen(double waarde);
+
 // ---- Glass information ----
 
 // The region of a map pixel (0xRRGGBB, alpha ignored): pure red 1, pure

@@ -11,16 +11,8 @@
 #include "classes/Glas/ruitU.h"
 #include "classes/glasCalculatorU.h"
 
-namespace {
-
-std::string TweeDecimalen(double waarde) {
-  return MoneyToStr2(static_cast<TMoney>(std::llround(waarde * MoneyScale)));
-}
-
-}  // namespace
-
-TvulGlasStand::TvulGlasStand(TGlasCalculator& calculator, TconcrRuitList& ruiten,
-                             bool isolerend, TGlasProfiel* profiel)
+TvulGlasStand::TvulGlasStand(TGlasCalculator& calculator, TconcrRuitList& ruiten, bool isolerend,
+                             TGlasProfiel* profiel)
     : calculator_(calculator),
       ruiten_(ruiten),
       isolerend_(isolerend),
@@ -46,7 +38,7 @@ std::string TvulGlasStand::CelTekst(int i, int kolom) const {
     case vgHoogte:
       return ruit->HoogteMMTekst();
     case vgOppervlakte:
-      return TweeDecimalen(ruit->GetOppervlakte());
+      return GlasTweeDecimalen(ruit->GetOppervlakte());
     case vgSoort:
       return ruit->GetRuitNaam();
     case vgNEN:
@@ -117,10 +109,9 @@ void TvulGlasStand::KlikEigenschap(int i, int kolom, bool aan) {
 
 TGlasKeuze TvulGlasStand::Keuze(const TconcrRuit& ruit) const {
   const bool heeft = ruit.GetRuit() != nullptr;
-  TGlasKeuze keuze = MaakGlasKeuze(calculator_.GetLocatie(), isolerend_,
-                                   heeft ? ruit.IsFiguratief() : defGefigureerd_,
-                                   heeft ? ruit.GetGlasSoort() : defGlasSoort_,
-                                   ruit.GetOppervlakte());
+  TGlasKeuze keuze = MaakGlasKeuze(
+      calculator_.GetLocatie(), isolerend_, heeft ? ruit.IsFiguratief() : defGefigureerd_,
+      heeft ? ruit.GetGlasSoort() : defGlasSoort_, ruit.GetOppervlakte());
   // The laminated flag too: else checking "Gelaagd" would bring back the
   // same unlaminated pane and the box could never be checked.
   keuze.gelaagd = heeft ? ruit.IsGelaagd() : defGelaagd_;
@@ -147,9 +138,9 @@ void TvulGlasStand::KiesArtikel(int i, TRuit* gekozen, bool opslaan) {
   defGlasSoort_ = gekozen->GetGlasSoort();
   defGefigureerd_ = gekozen->IsFiguratief();
   if (!opslaan || profiel_ == nullptr) return;
-  TGlasKeuze keuze = MaakGlasKeuze(calculator_.GetLocatie(), gekozen->IsDubbelGlas(),
-                                   gekozen->IsFiguratief(), gekozen->GetGlasSoort(),
-                                   ruit->GetOppervlakte());
+  TGlasKeuze keuze =
+      MaakGlasKeuze(calculator_.GetLocatie(), gekozen->IsDubbelGlas(), gekozen->IsFiguratief(),
+                    gekozen->GetGlasSoort(), ruit->GetOppervlakte());
   keuze.gelaagd = gekozen->IsGelaagd();
   TGlasKeuze grens = keuze;
   if (calculator_.MaxOppervlak(gekozen, grens)) profiel_->ZetKeuze(keuze, *ruit);
@@ -201,7 +192,7 @@ std::string TvulGlasStand::ZonderArtikelMelding(int i) const {
   return Format(
              "U heeft nog geen soort ruit (merk, dikte...) gekozen voor de ruit met breedte %s en "
              "hoogte %s.",
-             TweeDecimalen(ruit->GetBreedte()), TweeDecimalen(ruit->GetHoogte())) +
+             GlasTweeDecimalen(ruit->GetBreedte()), GlasTweeDecimalen(ruit->GetHoogte())) +
          std::string(LineBreak) +
          "Klik in de kolom 'soort glas' en klik daarna op de drie puntjes om een soort ruit te "
          "kiezen";

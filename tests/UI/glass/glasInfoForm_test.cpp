@@ -3,8 +3,8 @@
 // height and surroundings, and only "Sluit" writes the information back.
 #include <gtest/gtest.h>
 
-#include "glasDemoFixture.h"
 #include "classes/glasCalculatorU.h"
+#include "glasDemoFixture.h"
 
 namespace {
 

@@ -31,9 +31,9 @@ TEST(GlasInfoRegels, MapColoursChooseARegionAndTheCoastalStripFollows) {
     uint32_t rgb;
     int regio;
   };
-  for (const Case& c : {Case{0xFF0000, 1}, Case{0x00FF00, 2}, Case{0xFFFF00, 3},
-                        Case{0xFFFF0000, 1}, Case{0xFE0000, 0}, Case{0xFFFFFF, 0},
-                        Case{0x808080, 0}, Case{0x0000FF, 0}}) {
+  for (const Case& c :
+       {Case{0xFF0000, 1}, Case{0x00FF00, 2}, Case{0xFFFF00, 3}, Case{0xFFFF0000, 1},
+        Case{0xFE0000, 0}, Case{0xFFFFFF, 0}, Case{0x808080, 0}, Case{0x0000FF, 0}}) {
     EXPECT_EQ(RegioVanKleur(c.rgb), c.regio) << std::hex << c.rgb;
     if (c.regio > 0) {
       EXPECT_EQ(KleurVanRegio(c.regio), c.rgb & 0xFFFFFF);
@@ -63,7 +63,8 @@ TEST(GlasInfoRegels, MapColoursChooseARegionAndTheCoastalStripFollows) {
 TEST_F(GlasRegels, TheHeightListIsTheTablesKeyHeightsOrWholeMetres) {
   EXPECT_EQ(MaximaleHoogtes(&cat.nen), (std::vector<int>{10, 20, 50}));
   TGlasNenTable leeg;
-  for (const TGlasNenTable* tabel : {static_cast<const TGlasNenTable*>(&leeg), static_cast<const TGlasNenTable*>(nullptr)}) {
+  for (const TGlasNenTable* tabel :
+       {static_cast<const TGlasNenTable*>(&leeg), static_cast<const TGlasNenTable*>(nullptr)}) {
     const std::vector<int> hoogtes = MaximaleHoogtes(tabel);
     ASSERT_EQ(hoogtes.size(), 100u);
     EXPECT_EQ(hoogtes.front(), 1);
@@ -116,11 +117,11 @@ TEST_F(GlasRegels, PaneCellsAreCheckedAndAnArticleIsProposedAboveTheThreshold) {
     const char* tekst;
     const char* melding;  // empty: accepted
   };
-  for (const Case& c : {Case{vgAantal, "-1", "-1 mag niet negatief zijn "}, Case{vgAantal, "0", ""},
-                        Case{vgAantal, "2", ""},
-                        Case{vgBreedte, "-5", "De Breedte moet groter dan 0 zijn"},
-                        Case{vgBreedte, "0", ""}, Case{vgHoogte, "-0,1", "De hoogte moet groter dan 0 zijn"},
-                        Case{vgHoogte, "0", ""}}) {
+  for (const Case& c :
+       {Case{vgAantal, "-1", "-1 mag niet negatief zijn "}, Case{vgAantal, "0", ""},
+        Case{vgAantal, "2", ""}, Case{vgBreedte, "-5", "De Breedte moet groter dan 0 zijn"},
+        Case{vgBreedte, "0", ""}, Case{vgHoogte, "-0,1", "De hoogte moet groter dan 0 zijn"},
+        Case{vgHoogte, "0", ""}}) {
     const std::string voor = stand.CelTekst(0, c.kolom);
     const std::string melding = stand.ZetCel(0, c.kolom, c.tekst);
     EXPECT_EQ(melding, c.melding) << c.tekst;
