@@ -48,6 +48,17 @@ class TInstellingenVenster {
   virtual int Execute(int page, const std::string& caption) = 0;
 };
 
+class TProject;
+
+// The results panels ("TResultatenOffOrdForm" and its kin): one project's
+// plan against its real cost. Embedded: shown without waiting, answers 1;
+// else the modal result.
+class TResultatenVenster {
+ public:
+  virtual ~TResultatenVenster() = default;
+  virtual int Execute(TProject& project, bool embedded) = 0;
+};
+
 // "TGlasInfoForm": the glass information of a full calculation (mode 1
 // leaves the height and the surroundings as they are); on "Sluit" the
 // information goes back into the calculation.

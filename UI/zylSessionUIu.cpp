@@ -24,6 +24,7 @@
 #include "classes/classIdU.h"
 #include "classes/klantU.h"
 #include "classes/projectU.h"
+#include "classes/resultatenU.h"
 #include "classes/systeemU.h"
 
 namespace {
@@ -169,20 +170,19 @@ int TZylSessionUI::ShowGlasInfo(TCalc& calc) {
 }
 
 const char* TZylSessionUI::ResultatenFormName(TProject& project) {
-  const int kind = project.IsRegiewerk() ? 3 : project.GetCalcSoort();
-  if (kind == 2) return "TresultatenPPEenheidForm";
-  if (project.HasMeerwerk())
-    return project.GetMwAangenomen() ? "TresultatenOffOrdAangenomenMwForm"
-                                     : "TResultatenOffOrdMeerwerkForm";
-  return kind == 3 ? "TResultatenOrdOrdForm" : "TResultatenOffOrdForm";
+  return ResultatenPaneelNaam(KiesResultatenPaneel(project, false));
 }
 
 void TZylSessionUI::ShowResultaten(TProject& project) {
   const char* name = ResultatenFormName(project);
-  // The accepted extra work's form is a class to ask for, not one to show.
-  if (std::string_view(name) == "TresultatenOffOrdAangenomenMwForm")
-    name = "TResultatenOffOrdMeerwerkForm";
-  RunRegisteredForm(name);
+  if (*name == 0) return;
+  std::unique_ptr<TZylBaseForm> form = CreateFormOfClass(FindFormClassByName(name), nullptr);
+  ZYL_ASSERT(form != nullptr, std::string("geen formulier geregistreerd als ") + name);
+  // A placeholder knows no project and only shows itself.
+  if (auto* venster = dynamic_cast<TResultatenVenster*>(form.get()))
+    venster->Execute(project, false);
+  else
+    form->ShowModal();
 }
 
 void TZylSessionUI::ShowProjectErrors(TErrorVisitor& visitor, TProject& project, int mode,

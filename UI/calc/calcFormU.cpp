@@ -179,14 +179,14 @@ TbaseCalcForm::TbaseCalcForm(QWidget* owner)
   grid_->OnIsEditable = [this](QObject*, int col, int row, bool& canEdit) {
     TCalcElt* element = RijElement(row);
     canEdit = element != nullptr && !GetReadOnly() && !(calc_ && calc_->IsLocked()) &&
-              Bewerkbaar(element, kolommen_.KolomVanGrid(col));
+              Bewerkbaar(element, KolomVanGrid(col));
   };
   grid_->OnCellValidate = [this](QObject*, int col, int row, const std::string& oud,
                                  std::string& nieuw,
                                  bool& geldig) { ValideerCel(col, row, oud, nieuw, geldig); };
   grid_->OnGetCellFormat = [this](QObject*, int col, int row, TGridDrawState state,
                                   TFormatOptions& format,
-                                  TEditorKind&) { Opmaak(col, row, state, format); };
+                                  TEditorKind& kind) { Opmaak(col, row, state, format, kind); };
   grid_->OnDblClick = [this](QObject*) { ExecuteCurrent(); };
   grid_->OnStartDrag = [this](QObject*) { gesleept_ = HuidigElement(); };
   grid_->OnEndDrag = [this](QObject*, QObject*, int, int) { gesleept_ = nullptr; };
@@ -334,19 +334,7 @@ void TbaseCalcForm::Initialise() {
   grid_->firstColMargin = fotosTonen_ ? 18 : 0;
   LoadSettings();
   LoadBounds();
-  const int breedte = std::max(grid_->width(), 600);
-  geenLayout_ = !LeesCalcLayout(*Memento(), breedte, kolommen_);
-  if (geenLayout_) {
-    // Whatever the answer, the columns start from the defaults.
-    AskYesNoLines("Herstellen kolommen",
-                  {"Met deze keuze herstelt u de breedtes van de kolommen.",
-                   "De kolommen worden weer ingesteld zoals bij",
-                   "de eerste installatie van het programma.", "Doorgaan Ja/Nee?"},
-                  mrOk);
-    kolommen_.ZetStandaard(breedte, 0);
-    geenLayout_ = false;
-  }
-  PasKolommenToe();
+  ZetKolommenOp(std::max(grid_->width(), 600));
   FillGrid(true);
   ToonHeaders();
   grid_->show();
@@ -366,6 +354,26 @@ void TbaseCalcForm::Initialise() {
     gSessionUI->Waarschuw(caption, regels, false, false, mrOk);
   }
   if (startObject_ != nullptr) Post([this] { SelectStartObject(); });
+}
+
+void TbaseCalcForm::ZetKolommenOp(int breedte) {
+  geenLayout_ = !LeesCalcLayout(*Memento(), breedte, kolommen_);
+  if (geenLayout_) {
+    // Whatever the answer, the columns start from the defaults.
+    AskYesNoLines("Herstellen kolommen",
+                  {"Met deze keuze herstelt u de breedtes van de kolommen.",
+                   "De kolommen worden weer ingesteld zoals bij",
+                   "de eerste installatie van het programma.", "Doorgaan Ja/Nee?"},
+                  mrOk);
+    kolommen_.ZetStandaard(breedte, 0);
+    geenLayout_ = false;
+  }
+  PasKolommenToe();
+}
+
+void TbaseCalcForm::StandaardKolommen(int breedte) {
+  kolommen_.ZetStandaard(breedte, 0);
+  PasKolommenToe();
 }
 
 void TbaseCalcForm::SelectStartObject() {
@@ -455,8 +463,7 @@ void TbaseCalcForm::HerstelKolommen() {
                      "de eerste installatie van het programma.", "Doorgaan Ja/Nee?"},
                     mrOk) != mrOk)
     return;
-  kolommen_.ZetStandaard(std::max(grid_->width(), 600), 0);
-  PasKolommenToe();
+  StandaardKolommen(std::max(grid_->width(), 600));
   FillGrid(true);
 }
 
@@ -508,7 +515,7 @@ void TbaseCalcForm::RefreshRow(int row) {
   TCalcElt* element = RijElement(row);
   if (element == nullptr) return;
   for (int col = 0; col < grid_->ColCount(); ++col)
-    grid_->SetCells(col, row, CelTekst(element, kolommen_.KolomVanGrid(col)));
+    grid_->SetCells(col, row, CelTekst(element, KolomVanGrid(col)));
 }
 
 void TbaseCalcForm::RefreshAllRows() {
@@ -553,7 +560,8 @@ void TbaseCalcForm::PostTotalen() {
   Post([this] { ShowTotals(); });
 }
 
-void TbaseCalcForm::Opmaak(int col, int row, unsigned state, TFormatOptions& format) {
+void TbaseCalcForm::Opmaak(int col, int row, unsigned state, TFormatOptions& format,
+                           TEditorKind& kind) {
   if (row == 0) {
     SetHeaderCellFormat(grid_, false, format);
     format.AlignmentVert = taTopJustify;
@@ -565,7 +573,15 @@ void TbaseCalcForm::Opmaak(int col, int row, unsigned state, TFormatOptions& for
     format.Font.Style = 0;
     return;
   }
-  const int kolom = kolommen_.KolomVanGrid(col);
+  CelOpmaak(element, KolomVanGrid(col), format, kind);
+  bool bewerkbaar = false;
+  if (grid_->OnIsEditable) grid_->OnIsEditable(grid_, col, row, bewerkbaar);
+  if ((state & gdSelected) != 0 && !bewerkbaar) format.Brush.Color = CalcReadOnlyKleur;
+}
+
+void TbaseCalcForm::CelOpmaak(TCalcElt* element, int kolom, TFormatOptions& format,
+                              TEditorKind& kind) {
+  (void)kind;
   const TCalcCelOpmaak opmaak = CalcCelOpmaak(element, kolom, false);
   format.Brush.Color = opmaak.Achtergrond;
   format.Font.Color = opmaak.Tekst;
@@ -573,9 +589,23 @@ void TbaseCalcForm::Opmaak(int col, int row, unsigned state, TFormatOptions& for
   format.AlignmentHorz = opmaak.Uitlijning == TCalcUitlijning::Links    ? taLeftJustify
                          : opmaak.Uitlijning == TCalcUitlijning::Midden ? taCenter
                                                                         : taRightJustify;
-  bool bewerkbaar = false;
-  if (grid_->OnIsEditable) grid_->OnIsEditable(grid_, col, row, bewerkbaar);
-  if ((state & gdSelected) != 0 && !bewerkbaar) format.Brush.Color = CalcReadOnlyKleur;
+}
+
+TCalcCelEdit TbaseCalcForm::ValideerEdit(TCalcElt* element, int kolom, const std::string& nieuw,
+                                         const std::string& oud) {
+  return ValideerCalcCel(element, kolom, nieuw, oud);
+}
+
+std::string TbaseCalcForm::CelHintTekst(TCalcElt* element, int kolom) const {
+  return CalcCelHint(element, kolom);
+}
+
+TFormClass TbaseCalcForm::InfoPanelKlasse(TCalcElt* element) const {
+  return InfoPanelClassVoor(element);
+}
+
+TCalcElt* TbaseCalcForm::KopieerNaar(TCalcElt* element, int opties, TCalcElt* doel) {
+  return KopieerElement(*calc_, element, opties, doel);
 }
 
 void TbaseCalcForm::ValideerCel(int col, int row, const std::string& oud, std::string& nieuw,
@@ -585,9 +615,9 @@ void TbaseCalcForm::ValideerCel(int col, int row, const std::string& oud, std::s
     geldig = false;
     return;
   }
-  const int kolom = kolommen_.KolomVanGrid(col);
+  const int kolom = KolomVanGrid(col);
   inValidatie_ = true;
-  const TCalcCelEdit edit = ValideerCalcCel(element, kolom, nieuw, oud);
+  const TCalcCelEdit edit = ValideerEdit(element, kolom, nieuw, oud);
   inValidatie_ = false;
   if (!edit.Melding.empty()) ShowMessageBeep(edit.Melding);
   geldig = edit.Geldig;
@@ -626,7 +656,7 @@ void TbaseCalcForm::SelecteerRijObject(TObject* object) {
 }
 
 void TbaseCalcForm::SelectInfoPanel() {
-  TFormClass cls = InfoPanelClassVoor(HuidigElement());
+  TFormClass cls = InfoPanelKlasse(HuidigElement());
   if (cls == nullptr) {
     delete infoPanel_;
     infoPanel_ = nullptr;
@@ -847,7 +877,7 @@ void TbaseCalcForm::Kopieer() {
   TCalcElt* kopie = nullptr;
   {
     TCalcWachtCursor wacht;
-    kopie = KopieerElement(*calc_, element, opties, doel);
+    kopie = KopieerNaar(element, opties, doel);
   }
   Opslaan();
   FillGrid(true);
@@ -896,7 +926,7 @@ void TbaseCalcForm::ExecuteCurrent() {
     return;
   }
   if (!Is<TProjectDeelRegel>(element)) return;
-  const int kolom = kolommen_.KolomVanGrid(grid_->Col());
+  const int kolom = KolomVanGrid(grid_->Col());
   if (kolom == ckAfmetingen) Meetstaat();
   if (kolom == ckSysteem) SystemenBewerkingen();
 }
@@ -972,18 +1002,16 @@ std::string TbaseCalcForm::CelHint(int col, int row, int& extraHoger) const {
   extraHoger = 0;
   TCalcElt* element = RijElement(row);
   if (element == nullptr || col < 0) return "";
-  const int kolom = kolommen_.KolomVanGrid(col);
   if (Is<TBaseCalc>(element)) extraHoger = 15;
-  return CalcCelHint(element, kolom);
+  return CelHintTekst(element, KolomVanGrid(col));
 }
 
 void TbaseCalcForm::ToonSysteemHint(int x, int y) {
   const TGridCoord cel = grid_->MouseCoord(x, y);
   bool opRegel = false;
   const std::string tekst =
-      cel.Y > 0
-          ? SysteemHint(RijElement(cel.Y), kolommen_.KolomVanGrid(cel.X), systeemCode_, opRegel)
-          : std::string();
+      cel.Y > 0 ? SysteemHint(RijElement(cel.Y), KolomVanGrid(cel.X), systeemCode_, opRegel)
+                : std::string();
   if (tekst.empty()) {
     myHint_->Verberg();
     return;
@@ -994,7 +1022,7 @@ void TbaseCalcForm::ToonSysteemHint(int x, int y) {
 }
 
 bool TbaseCalcForm::AllowEditorMenu(int col) const {
-  return kolommen_.KolomVanGrid(col) == ckOpmerking;
+  return KolomVanGrid(col) == ckOpmerking;
 }
 
 void TbaseCalcForm::BewaakEditor() {
@@ -1103,5 +1131,12 @@ TcalcForm::TcalcForm(QWidget* owner) : TbaseCalcForm(owner) {
 }
 
 TFormClass CalcFormClassVoorSoort(int soort) {
-  return soort == 0 ? TcalcForm::StaticFormClass() : nullptr;
+  if (soort == 0) return TcalcForm::StaticFormClass();
+  // The quick editors live in a later folder and register themselves.
+  const char* naam = soort == 1   ? "TsdCalcUrenForm"
+                     : soort == 2 ? "TsdCalcPrijsPerEenheidForm"
+                                  : nullptr;
+  TFormClass cls = naam != nullptr ? FindFormClassByName(naam) : nullptr;
+  return cls != nullptr && FormClassInheritsFrom(cls, TbaseCalcForm::StaticFormClass()) ? cls
+                                                                                        : nullptr;
 }

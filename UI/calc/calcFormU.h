@@ -24,7 +24,9 @@
 
 #include "UI/baseForms/baseFrm.h"
 #include "UI/calc/infoPanelsU.h"
+#include "classes/calcEditor/calcCellen.h"
 #include "classes/calcEditor/calcKolommen.h"
+#include "compon/SortGrid.h"
 
 class TSortGrid;
 class TGridHintform;
@@ -69,7 +71,7 @@ class TbaseCalcForm : public TZylBaseForm, public TCalcPanelHost {
   void NieuwProjectdeel();
   void NieuweProjectdeelRegel();
   // The chooser's callback.
-  void AddChosenBouwdelen(bool geannuleerd, const std::vector<int>& ids);
+  virtual void AddChosenBouwdelen(bool geannuleerd, const std::vector<int>& ids);
   // The glass wizard (the registered "TvulGlasInForm") for a building part
   // of the glass substrate in the current project part of a full
   // calculation; answers whether glazing lines were added.
@@ -112,6 +114,7 @@ class TbaseCalcForm : public TZylBaseForm, public TCalcPanelHost {
   const TCalcKolommen& Kolommen() const { return kolommen_; }
   int RefreshCount() const { return refreshCount_; }
   QMenuBar* Menu() const { return menu_; }
+  QMenu* BeeldMenu() const { return beeld_; }
   TMyHint* SysteemHintVenster() const { return myHint_; }
   // The cell hint over the grid cell and how far above the mouse it goes
   // (pixels added to the grid's offset).
@@ -137,6 +140,19 @@ class TbaseCalcForm : public TZylBaseForm, public TCalcPanelHost {
   virtual std::string CelTekst(TCalcElt* element, int kolom);
   virtual bool Bewerkbaar(TCalcElt* element, int kolom);
   virtual void NaGeldigeEdit(TCalcElt* element, int kolom) { (void)element, (void)kolom; }
+  // What an editor with fixed columns of its own replaces: the entry of a
+  // grid column, the columns' layout when the editor opens (from memory, or
+  // after the question) and their defaults, a cell's look and editor kind,
+  // the checked edit, the cell hint, the info panel's class and the copy.
+  virtual int KolomVanGrid(int col) const { return kolommen_.KolomVanGrid(col); }
+  virtual void ZetKolommenOp(int breedte);
+  virtual void StandaardKolommen(int breedte);
+  virtual void CelOpmaak(TCalcElt* element, int kolom, TFormatOptions& format, TEditorKind& kind);
+  virtual TCalcCelEdit ValideerEdit(TCalcElt* element, int kolom, const std::string& nieuw,
+                                    const std::string& oud);
+  virtual std::string CelHintTekst(TCalcElt* element, int kolom) const;
+  virtual TFormClass InfoPanelKlasse(TCalcElt* element) const;
+  virtual TCalcElt* KopieerNaar(TCalcElt* element, int opties, TCalcElt* doel);
 
  private:
   // The calculation of the session's current project, loaded.
@@ -159,7 +175,7 @@ class TbaseCalcForm : public TZylBaseForm, public TCalcPanelHost {
   void RowSelected();
   void SelectStartObject();
   void ValideerCel(int col, int row, const std::string& oud, std::string& nieuw, bool& geldig);
-  void Opmaak(int col, int row, unsigned state, struct TFormatOptions& format);
+  void Opmaak(int col, int row, unsigned state, TFormatOptions& format, TEditorKind& kind);
   void ToonHeaders();
   void Opslaan();
   void ToonMelding(const std::string& melding);
@@ -209,6 +225,6 @@ class TcalcForm : public TbaseCalcForm {
   explicit TcalcForm(QWidget* owner = nullptr);
 };
 
-// The editor class of a calculation kind: 0 TcalcForm; the quick
-// calculations' editors are later windows (nullptr), as is any other kind.
+// The editor class of a calculation kind: 0 TcalcForm; 1 and 2 the quick
+// editors registered by name (nullptr while none is); nullptr for any other.
 TFormClass CalcFormClassVoorSoort(int soort);

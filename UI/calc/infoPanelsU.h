@@ -82,6 +82,7 @@ class TcalcCompInfoForm : public TbasePrjCompInfoForm {
   QLabel* KortingKop() const { return lblKortingHeader_; }
   QLabel* KortingLabel() const { return lblKorting_; }
   QLabel* KortingTeken() const { return lblKortingSign_; }
+  QLabel* BouwplaatsKop() const { return lblBouwplaatsHeader_; }
   QLabel* BouwplaatsLabel() const { return lblBouwplaatsToeslag_; }
   QLabel* BasisToeslagenLabel() const { return lblBasisToeslagen_; }
   QLabel* TotaalLabel() const { return lblTot_; }

@@ -9,9 +9,11 @@
 #include "All/widgets/zylControls.h"
 #include "All/widgets/zylLayout.h"
 #include "DataAccess/baseSessionUIu.h"
+#include "DataAccess/zylSessionCatalogusU.h"
 #include "UI/project/extraInfoProjectFormU.h"
 #include "UI/project/projectEditsU.h"
 #include "classes/adresOpKaartU.h"
+#include "classes/btwU.h"
 #include "classes/calcU.h"
 #include "classes/klantU.h"
 #include "classes/projectU.h"
@@ -224,6 +226,71 @@ bool TBaseprojectInfoForm::IsChanged() {
          project_->GetUurloon(1) != verkoopBijOpenen_ || ExtraChanged();
 }
 
+void TBaseprojectInfoForm::FillProjectVelden() {
+  TProject& p = *project_;
+  SetEditTextSilently(edProjectCode, p.GetCode());
+  SetEditTextSilently(edOmschrijving, p.GetOmschrijving());
+  SetEditTextSilently(edTelefoon, p.GetTelefoon());
+  SetEditTextSilently(edStraat, p.GetWerkStraat());
+  SetEditTextSilently(edPostcode, p.GetWerkPostcode());
+  SetEditTextSilently(edPlaats, p.GetWerkPlaats());
+  SetEditTextSilently(edLand, p.GetWerkLand());
+  SetEditTextSilently(edContactpersoon, p.GetContactpersoonNaam());
+  SetEditTextSilently(edContactTel, p.GetContactpersoonTel());
+  SetEditTextSilently(edContactEmail, p.GetContactpersoonEmail());
+  SetEditTextSilently(edInkoop, p.UurloonAsString(0));
+  SetEditTextSilently(edVerkoop, p.UurloonAsString(1));
+  const TDateTime start = p.GetStartDatum();
+  lblStartdatum->setText(IsValidDate(start) ? ToQString(DateToDMYText(start))
+                                            : QStringLiteral("Onbekend"));
+  if (dsAanbesteding != nullptr) dsAanbesteding->Setdate(p.GetAanbestedingDatum());
+  dsUitvoer->Setdate(p.GetUitvoerDatum());
+  std::string map;
+  try {
+    map = p.GetProjectMap(false);
+  } catch (const std::exception&) {
+    // A code that cannot name a folder has no folder to show.
+  }
+  lblMapVoorDocs->setText(ToQString(map));
+
+  cbBtw->clear();
+  int gekozen = -1;
+  if (auto* sessie = dynamic_cast<TZylSessionCatalogus*>(gSessionData)) {
+    for (int i = 0; i < sessie->BtwCount(); ++i) {
+      TBTW* btw = sessie->GetBtw(i);
+      AddComboItem(cbBtw, btw->GetPercentageTekst(), btw);
+      if (btw->GetPercentage() == p.GetBtwPerc()) gekozen = i;
+    }
+  }
+  cbBtw->setCurrentIndex(gekozen);
+  lblBtwWaarde->setText(ToQString(p.BtwPercAsString() + " %"));
+  const bool toonCombo = !readOnly_ || gekozen >= 0;
+  cbBtw->setVisible(toonCombo);
+  lblBtwWaarde->setVisible(!toonCombo);
+}
+
+void TBaseprojectInfoForm::StoreProjectVelden(bool lonen) {
+  TProject& p = *project_;
+  p.SetOmschrijving(FromQString(edOmschrijving->text()));
+  if (!p.IsRegiewerk() && dsAanbesteding != nullptr)
+    p.SetAanbestedingDatum(dsAanbesteding->Getdate());
+  p.SetTelefoon(FromQString(edTelefoon->text()));
+  p.SetWerkStraat(FromQString(edStraat->text()));
+  p.SetWerkPostcode(FromQString(edPostcode->text()));
+  p.SetWerkPlaats(FromQString(edPlaats->text()));
+  p.SetWerkLand(FromQString(edLand->text()));
+  p.SetContactpersoonNaam(FromQString(edContactpersoon->text()));
+  p.SetContactpersoonTel(FromQString(edContactTel->text()));
+  p.SetContactpersoonEmail(FromQString(edContactEmail->text()));
+  if (lonen) {
+    p.SetUurloonAsString(0, FromQString(edInkoop->text()));
+    p.SetUurloonAsString(1, FromQString(edVerkoop->text()));
+  }
+  p.SetUitvoerDatum(dsUitvoer->Getdate());
+  if (auto* btw = dynamic_cast<TBTW*>(ComboItemObject(cbBtw, cbBtw->currentIndex())))
+    p.SetBtwPerc(btw->GetPercentage());
+}
+
 void TBaseprojectInfoForm::EnableGroups() {
   for (QGroupBox* g : {gbProject, gbWerkadres, gbUurloon})
     g->setEnabled(!readOnly_);
@@ -252,11 +319,14 @@ void TBaseprojectInfoForm::resizeEvent(QResizeEvent* event) {
 }
 
 void TBaseprojectInfoForm::ArrangeButtons() {
-  if (btnAfbreken->isVisibleTo(this))
-    ArrangeWizardButtons(btnAfbreken, btnVorige->isVisibleTo(this) ? btnVorige : btnSluit,
-                         btnNext->isVisibleTo(this) ? btnNext : nullptr, true);
-  else
-    CenterControlsInParent({btnSluit->isVisibleTo(this) ? btnSluit : btnNext}, 10);
+  if (btnAfbreken->isVisibleTo(this) && btnNext->isVisibleTo(this)) {
+    ArrangeWizardButtons(btnAfbreken, btnVorige->isVisibleTo(this) ? btnVorige : btnSluit, btnNext,
+                         true);
+    return;
+  }
+  CenterControlsInParent({btnSluit->isVisibleTo(this) ? btnSluit : btnNext}, 10);
+  // The plain dialog that may be cancelled: "Afbreken" at the left.
+  if (btnAfbreken->isVisibleTo(this)) btnAfbreken->move(10, btnSluit->y());
 }
 
 void TBaseprojectInfoForm::SluitExecute() {

@@ -106,6 +106,11 @@ class TBaseprojectInfoForm : public TZylBaseForm,
   virtual bool ExtraChanged() { return false; }
   // Before the controls are filled (the descendant's preparations).
   virtual void Prepare() {}
+  // The fields every project information dialog shows: code, description,
+  // dates, document folder, work address with contact person, wages and
+  // VAT; and storing them back (the wages when asked).
+  void FillProjectVelden();
+  void StoreProjectVelden(bool lonen);
   void Initialise() override;
   bool event(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;

@@ -66,51 +66,13 @@ void TprojectInfoForm::Activate() {
 
 void TprojectInfoForm::FillControls() {
   TProject& p = *project_;
-  SetEditTextSilently(edProjectCode, p.GetCode());
-  SetEditTextSilently(edOmschrijving, p.GetOmschrijving());
-  SetEditTextSilently(edTelefoon, p.GetTelefoon());
-  SetEditTextSilently(edStraat, p.GetWerkStraat());
-  SetEditTextSilently(edPostcode, p.GetWerkPostcode());
-  SetEditTextSilently(edPlaats, p.GetWerkPlaats());
-  SetEditTextSilently(edLand, p.GetWerkLand());
-  SetEditTextSilently(edContactpersoon, p.GetContactpersoonNaam());
-  SetEditTextSilently(edContactTel, p.GetContactpersoonTel());
-  SetEditTextSilently(edContactEmail, p.GetContactpersoonEmail());
-  SetEditTextSilently(edInkoop, p.UurloonAsString(0));
-  SetEditTextSilently(edVerkoop, p.UurloonAsString(1));
+  FillProjectVelden();
   SetEditTextSilently(edExtraMarge,
                       edExtraMarge->isEnabled() ? MoneyToStrDec(true, 2, onthoudenMarge_) : "");
   if (TGlasPrijsCalculator* glas = p.GetGlasPrijsCalculator()) {
     SetEditTextSilently(edMinEnkel, glas->GetMinEenheidTekst(0));
     SetEditTextSilently(edMinDubbel, glas->GetMinEenheidTekst(1));
   }
-  const TDateTime start = p.GetStartDatum();
-  lblStartdatum->setText(IsValidDate(start) ? ToQString(DateToDMYText(start))
-                                            : QStringLiteral("Onbekend"));
-  if (dsAanbesteding != nullptr) dsAanbesteding->Setdate(p.GetAanbestedingDatum());
-  dsUitvoer->Setdate(p.GetUitvoerDatum());
-  std::string map;
-  try {
-    map = p.GetProjectMap(false);
-  } catch (const std::exception&) {
-    // A code that cannot name a folder has no folder to show.
-  }
-  lblMapVoorDocs->setText(ToQString(map));
-
-  cbBtw->clear();
-  int gekozen = -1;
-  if (TZylSessionCatalogus* sessie = InfoSessie()) {
-    for (int i = 0; i < sessie->BtwCount(); ++i) {
-      TBTW* btw = sessie->GetBtw(i);
-      AddComboItem(cbBtw, btw->GetPercentageTekst(), btw);
-      if (btw->GetPercentage() == p.GetBtwPerc()) gekozen = i;
-    }
-  }
-  cbBtw->setCurrentIndex(gekozen);
-  lblBtwWaarde->setText(ToQString(p.BtwPercAsString() + " %"));
-  const bool toonCombo = !readOnly_ || gekozen >= 0;
-  cbBtw->setVisible(toonCombo);
-  lblBtwWaarde->setVisible(!toonCombo);
 
   if (!profielenGevuld_) {
     profielenGevuld_ = true;
@@ -178,26 +140,10 @@ void TprojectInfoForm::StoreControls() {
   TProject& p = *project_;
   const bool regie = p.IsRegiewerk();
   p.SetCode(FromQString(edProjectCode->text()));
-  p.SetOmschrijving(FromQString(edOmschrijving->text()));
-  if (!regie && dsAanbesteding != nullptr) p.SetAanbestedingDatum(dsAanbesteding->Getdate());
-  p.SetTelefoon(FromQString(edTelefoon->text()));
-  p.SetWerkStraat(FromQString(edStraat->text()));
-  p.SetWerkPostcode(FromQString(edPostcode->text()));
-  p.SetWerkPlaats(FromQString(edPlaats->text()));
-  p.SetWerkLand(FromQString(edLand->text()));
-  p.SetContactpersoonNaam(FromQString(edContactpersoon->text()));
-  p.SetContactpersoonTel(FromQString(edContactTel->text()));
-  p.SetContactpersoonEmail(FromQString(edContactEmail->text()));
+  StoreProjectVelden(!regie);
   if (auto* profiel =
           dynamic_cast<Tprofiel*>(ComboItemObject(cbProfiel, cbProfiel->currentIndex())))
     p.SetProfiel(profiel);
-  if (!regie) {
-    p.SetUurloonAsString(0, FromQString(edInkoop->text()));
-    p.SetUurloonAsString(1, FromQString(edVerkoop->text()));
-  }
-  p.SetUitvoerDatum(dsUitvoer->Getdate());
-  if (auto* btw = dynamic_cast<TBTW*>(ComboItemObject(cbBtw, cbBtw->currentIndex())))
-    p.SetBtwPerc(btw->GetPercentage());
   if (TGlasPrijsCalculator* glas = p.GetGlasPrijsCalculator()) {
     glas->SetMinEenheidTekst(0, TrimText(FromQString(edMinEnkel->text())));
     glas->SetMinEenheidTekst(1, TrimText(FromQString(edMinDubbel->text())));

@@ -12,6 +12,7 @@
 
 #include "UI/calc/calcFormU.h"
 #include "UI/calc/calcFotoU.h"
+#include "UI/calc/calcGridEdit.h"
 #include "UI/calc/kortingFormU.h"
 #include "UI/calc/myHintU.h"
 #include "UI/calc/toeslagFormsU.h"
@@ -30,22 +31,8 @@
 
 namespace {
 
-// What the grid does when an edited cell is left.
 bool BewerkCel(TbaseCalcForm& form, int kolom, TObject* element, const std::string& tekst) {
-  TSortGrid* grid = form.Grid();
-  const int row = form.RijVan(element);
-  const int col = form.Kolommen().GridKolom(kolom);
-  EXPECT_GT(row, 0);
-  EXPECT_GE(col, 0);
-  bool bewerkbaar = false;
-  grid->OnIsEditable(grid, col, row, bewerkbaar);
-  if (!bewerkbaar) return false;
-  std::string nieuw = tekst;
-  bool geldig = true;
-  const std::string oud = grid->Cells(col, row);
-  grid->OnCellValidate(grid, col, row, oud, nieuw, geldig);
-  grid->SetCells(col, row, geldig ? nieuw : oud);
-  return geldig;
+  return BewerkGridCel(form, form.Kolommen().GridKolom(kolom), element, tekst);
 }
 
 void Verwerk() {

@@ -69,6 +69,14 @@ TEST_F(ProjectInfo, ShowsTheProjectAndStoresTheEditsOnOk) {
   });
   const std::vector<TMoney> prijzen = InfoArtikelPrijzen(*calc);
   EXPECT_EQ(form.Execute("Info", *project, false, false, 0), 1);
+  // The plain dialog that may be cancelled: "Afbreken" beside "Sluit".
+  TprojectInfoForm afbreekbaar;
+  runner.Then([&](QDialog&) {
+    EXPECT_TRUE(afbreekbaar.btnAfbreken->isVisible());
+    EXPECT_LT(afbreekbaar.btnAfbreken->x(), afbreekbaar.btnSluit->x());
+    afbreekbaar.btnAfbreken->click();
+  });
+  EXPECT_EQ(afbreekbaar.Execute("Info", *project, false, true, 0), 2);
   EXPECT_EQ(project->GetOmschrijving(), "Nieuwe omschrijving");
   EXPECT_EQ(project->GetWerkPlaats(), "Ede");
   EXPECT_EQ(InfoArtikelPrijzen(*calc), prijzen);

@@ -1,0 +1,356 @@
+// The quick calculation editors driven from the main window of a started
+// demo installation, as the painter drives them: lines added and typed in,
+// the material percentage and the wages changed, a price line without unit
+// put to the user on closing, and both calculations read back.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QMenuBar>
+#include <QtTest/QTest>
+
+#include "All/zylMoney.h"
+#include "UI/calc/calcGridEdit.h"
+#include "UI/calc/calcRegistratieU.h"
+#include "UI/formRegistryU.h"
+#include "UI/main/core/mainSessionFixture.h"
+#include "UI/main/mainFormU.h"
+#include "UI/main/mainGridsU.h"
+#include "UI/quick/quickRegistratieU.h"
+#include "UI/quick/sdInfoPanelsU.h"
+#include "UI/quick/sdProjectInfoFormU.h"
+#include "UI/quick/sigarendoosCalcFormU.h"
+#include "UI/uiTestSupport.h"
+#include "UI/whatToCopyFormU.h"
+#include "classes/sdCalcU.h"
+#include "compon/SortGrid.h"
+#include "demoProject.h"
+
+namespace {
+
+bool SdBewerkCel(TbaseSigarendoosCalcForm& form, int col, TObject* element,
+                 const std::string& tekst) {
+  return BewerkGridCel(form, col, element, tekst);
+}
+
+// A grab of the editor with the calculation row's panel, when asked for.
+void SdFoto(TbaseCalcForm& form, const char* variabele) {
+  const char* pad = std::getenv(variabele);
+  if (pad == nullptr) return;
+  form.SelecteerRijObject(form.Calc());
+  form.resize(1280, 720);
+  for (int i = 0; i < 5; ++i)
+    QApplication::processEvents();
+  form.grab().save(QString::fromUtf8(pad));
+}
+
+void SdVerwerk() {
+  for (int i = 0; i < 5; ++i)
+    QApplication::processEvents();
+}
+
+std::string SdTekst(QLabel* label) {
+  return label->text().toStdString();
+}
+
+}  // namespace
+
+class QuickForms : public TMainSessionTest {
+ protected:
+  QuickForms() {
+    TestApp();
+    RegisterCalcForms();
+    RegisterQuickForms();
+  }
+  // A stored quick demo project of the session, made the current one.
+  TProject* SnelProject(int soort) {
+    TProject* project = MaakSnelDemoProject(ZylSession(), soort).release();
+    ZylSession().AddProject(project);
+    project->update();
+    ZylSession().SetHuidigProject(project);
+    return project;
+  }
+  // The main window's "Open" on the project.
+  void OpenVanuitHoofdscherm(TProject* project) {
+    TMainForm form(ZylSession());
+    form.Prepare();
+    form.Initialise();
+    TSortGrid* grid = form.Grid(form.CurrentTab());
+    for (int row = 1; row < MainGridView::RowCount(grid); ++row)
+      if (MainGridView::RowObject(grid, row) == project) MainGridView::SetRow(grid, row);
+    form.UpdateActies();
+    ASSERT_TRUE(form.Actie("OpenOfferteAct")->isEnabled());
+    form.Actie("OpenOfferteAct")->trigger();
+  }
+  // The stored total excluding VAT of the project as the database has it.
+  std::string OpgeslagenTotaal(int id) {
+    auto terug = std::make_unique<TEmptyProject>();
+    terug->SetID(id);
+    terug->load();
+    terug->GetCalc()->load();
+    return terug->GetCalc()->TotaalExclBtwAsString(VerkoopPrijs);
+  }
+  std::vector<std::string> Meldingen() { return ui->CallsOf("ShowMessage"); }
+  TScriptedRunner runner;
+};
+
+TEST_F(QuickForms, HoursProjectLinesMaterialAndWagesThenReopened) {
+  TProject* project = SnelProject(1);
+  auto* calc = static_cast<TSdUrenCalc*>(project->GetCalc());
+  TCalcElt* nieuw = nullptr;
+  runner.Then([&](QDialog& dialog) {
+    auto* form = dynamic_cast<TsdCalcUrenForm*>(&dialog);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->windowTitle().toStdString(), "Overzicht calulatie (Uren ingeven)");
+    TSortGrid* grid = form->Grid();
+    EXPECT_EQ(grid->ColCount(), 9);
+    EXPECT_EQ(grid->Cells(8, 0), "tot. kosten");
+    EXPECT_EQ(grid->RowCount(), calc->ElementCount() + 1);
+    EXPECT_EQ(grid->Row(), 3);  // the first main part, after the surcharge row
+    EXPECT_EQ(form->HuidigElement(), calc->GetHoofdProjectdeel(0));
+    // "Beeld" has only "Herstel kolommen"; the archive menu is copied.
+    EXPECT_EQ(form->BeeldMenu()->actions().size(), 1);
+    // The calculation row's panel: material, no discount or site factors.
+    form->SelecteerRijObject(calc);
+    auto* panel = dynamic_cast<TsdUrenWerkmatPrjCompInfoForm*>(form->InfoPanel());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->KortingKop()->isVisibleTo(panel));
+    EXPECT_FALSE(panel->BouwplaatsKop()->isVisibleTo(panel));
+    EXPECT_TRUE(panel->MateriaalKop()->isVisibleTo(panel));
+    EXPECT_EQ(SdTekst(panel->MatKostenLabel()), MoneyToStr(calc->GetMatKosten(VerkoopPrijs)));
+    EXPECT_EQ(SdTekst(panel->TotaalLabel()),
+              MoneyToStr(calc->TBaseCalc::GetExtraBedrag(VerkoopPrijs)));
+
+    // A new line in the first part, typed in; a bad hours text refused.
+    TBaseProjectDeel* deel = calc->GetHoofdProjectdeel(0)->GetProjectdeel(0);
+    form->SelecteerRijObject(deel);
+    form->AddChosenBouwdelen(false, {204});
+    nieuw = deel->GetRegelElt(0);
+    ASSERT_TRUE(Is<TsdUrenRegel>(nieuw));
+    EXPECT_EQ(form->HuidigElement(), nieuw);
+    EXPECT_TRUE(SdBewerkCel(*form, skuUren, nieuw, "2"));
+    EXPECT_TRUE(SdBewerkCel(*form, skuMinuten, nieuw, "30"));
+    EXPECT_FALSE(SdBewerkCel(*form, skuUren, nieuw, "2,5"));
+    EXPECT_TRUE(SdBewerkCel(*form, skuOpmerking, nieuw, "achterkant"));
+    EXPECT_TRUE(SdBewerkCel(*form, skuAantal, nieuw, "3"));
+    EXPECT_TRUE(SdBewerkCel(*form, skuBewerking, nieuw, "Lakken"));
+    EXPECT_EQ(static_cast<TsdUrenRegel*>(nieuw)->GetMinuten(), 150);
+    EXPECT_EQ(nieuw->GetAantal(), 3);
+    SdVerwerk();
+    EXPECT_EQ(grid->Cells(skuLoonkosten, form->RijVan(nieuw)),
+              nieuw->ArbeidsKostenTotaalAsString(VerkoopPrijs, DoorberekendeToeslagen));
+
+    // The material percentage: -5 refused, then 20.
+    form->SelecteerRijObject(calc);
+    panel = dynamic_cast<TsdUrenWerkmatPrjCompInfoForm*>(form->InfoPanel());
+    ASSERT_NE(panel, nullptr);
+    panel->MateriaalKnop()->click();
+    SdVerwerk();
+    EXPECT_EQ(project->GetPercMatKosten(), StrToMoney("20"));
+    EXPECT_EQ(SdTekst(panel->MatKostenLabel()), MoneyToStr(calc->GetMatKosten(VerkoopPrijs)));
+
+    // The wages in the quick project information.
+    TsdProjectInfoForm info(form);
+    info.Execute("Informatie over project", *project, false, false, 0);
+    EXPECT_EQ(project->GetUurloon(1), StrToMoney("50"));
+    form->RefreshAllRows();
+    form->ShowTotals();
+    EXPECT_EQ(SdTekst(form->TotExclBtwLabel()), calc->TotaalExclBtwAsString(VerkoopPrijs));
+    EXPECT_EQ(grid->Cells(skuTotaal, 1), calc->TotaalExclBtwAsString(VerkoopPrijs));
+    SdFoto(*form, "ZYL_QUICK_SHOT_UREN");
+    form->Sluiten();
+  });
+  runner.Then([&](QDialog& dialog) {
+    auto& perc = static_cast<TpercMatKostenForm&>(dialog);
+    EXPECT_EQ(perc.windowTitle().toStdString(), "Percentage voor de materiaalkosten");
+    EXPECT_EQ(perc.PercentageEdit()->text().toStdString(),
+              MoneyToStrDec(false, 2, StrToMoney("12,5")));
+    perc.PercentageEdit()->setText("-5");
+    perc.actOkExecute();
+    EXPECT_TRUE(perc.isVisible());
+    perc.PercentageEdit()->setText("20");
+    perc.actOkExecute();
+  });
+  runner.Then([&](QDialog& dialog) {
+    auto& info = static_cast<TsdProjectInfoForm&>(dialog);
+    EXPECT_TRUE(info.edVerkoop->isVisibleTo(&info));
+    info.edVerkoop->setText("vijftig");
+    info.SluitExecute();
+    EXPECT_TRUE(info.isVisible());
+    info.edVerkoop->setText("50");
+    info.SluitExecute();
+  });
+  OpenVanuitHoofdscherm(project);
+  EXPECT_TRUE(runner.Done());
+  const std::vector<std::string> meldingen = Meldingen();
+  ASSERT_EQ(meldingen.size(), 3u);
+  EXPECT_EQ(meldingen[0], "'2,5' is not a valid integer value");
+  EXPECT_EQ(meldingen[1], "percentage moet groter dan 0 zijn");
+
+  // Stored: the database's calculation has the same totals, and the editor
+  // shows them again.
+  const std::string totaal = calc->TotaalExclBtwAsString(VerkoopPrijs);
+  EXPECT_EQ(OpgeslagenTotaal(project->GetID()), totaal);
+  runner.Then([&](QDialog& dialog) {
+    auto& form = static_cast<TsdCalcUrenForm&>(dialog);
+    EXPECT_EQ(SdTekst(form.TotExclBtwLabel()), totaal);
+    EXPECT_EQ(form.Grid()->Cells(skuUren, form.RijVan(nieuw)), "2");
+    form.Sluiten();
+  });
+  OpenVanuitHoofdscherm(project);
+  EXPECT_TRUE(runner.Done());
+}
+
+TEST_F(QuickForms, PriceProjectLinesAndALineWithoutUnitOnClosing) {
+  TProject* project = SnelProject(2);
+  TBaseCalc* calc = project->GetCalc();
+  TBaseProjectDeel* deel = calc->GetHoofdProjectdeel(1)->GetProjectdeel(0);
+  const std::string eenheid2 = ZylSession().GetEenheidById(2)->GetName();
+  runner.Then([&](QDialog& dialog) {
+    auto* form = dynamic_cast<TsdCalcPrijsPerEenheidForm*>(&dialog);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->Grid()->Cells(5, 0), "prijs per eenheid");
+    // The material warning on the first activation.
+    const std::vector<std::string> waarschuwingen = ui->CallsOf("ShowCondWarning");
+    ASSERT_EQ(waarschuwingen.size(), 1u);
+    EXPECT_EQ(waarschuwingen[0].rfind("Materiaalkosten|De prijs per meter", 0), 0u);
+    // The panel of the calculation row: discount, no site factors.
+    form->SelecteerRijObject(calc);
+    auto* panel = dynamic_cast<TsdWerkmatPrjCompInfoForm*>(form->InfoPanel());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(dynamic_cast<TsdUrenWerkmatPrjCompInfoForm*>(panel), nullptr);
+    EXPECT_TRUE(panel->KortingKop()->isVisibleTo(panel));
+    EXPECT_FALSE(panel->BouwplaatsKop()->isVisibleTo(panel));
+    // Its total leaves out the site-factor surcharge the calculation does
+    // not charge (the demo project has site factors).
+    EXPECT_NE(calc->BouwplaatsToeslag(VerkoopPrijs), 0);
+    EXPECT_EQ(SdTekst(panel->TotaalLabel()),
+              MoneyToStr(calc->ToeslagBedrag(VerkoopPrijs) - calc->GetKorting()));
+
+    // Two new lines: one gets a size, a unit from the list and a price.
+    form->SelecteerRijObject(deel);
+    form->AddChosenBouwdelen(false, {204, 203});
+    TCalcElt* eerste = deel->GetRegelElt(0);
+    TCalcElt* tweede = deel->GetRegelElt(1);
+    ASSERT_TRUE(Is<TsdPrijsPerEenhRegel>(eerste));
+    EXPECT_TRUE(SdBewerkCel(*form, skpAfmeting, eerste, "4,5"));
+    int gekozen = 0;
+    const std::vector<std::string> keuzes = form->EenheidKeuzes(form->RijVan(eerste), gekozen);
+    EXPECT_EQ(keuzes.size(), 3u);
+    EXPECT_EQ(gekozen, -1);
+    form->KiesEenheid(form->RijVan(eerste), eenheid2);
+    form->EenheidKeuzes(form->RijVan(eerste), gekozen);
+    EXPECT_EQ(gekozen, 1);
+    EXPECT_EQ(form->Grid()->Cells(skpEenheid, form->RijVan(eerste)), eenheid2);
+    EXPECT_TRUE(SdBewerkCel(*form, skpPrijsPerEenheid, eerste, "10"));
+    EXPECT_FALSE(SdBewerkCel(*form, skpEenheid, tweede, "emmer"));
+    EXPECT_EQ(form->Grid()->Cells(skpEenheid, form->RijVan(tweede)), "");
+    SdVerwerk();
+    EXPECT_EQ(form->Grid()->Cells(skpPrijs, form->RijVan(eerste)),
+              eerste->TotaalKostenAsString(VerkoopPrijs, BedragToeslagen));
+    EXPECT_EQ(SdTekst(form->TotExclBtwLabel()), calc->TotaalExclBtwAsString(VerkoopPrijs));
+
+    SdFoto(*form, "ZYL_QUICK_SHOT_PPE");
+    // Closing: the line without unit is put to the user. Nee keeps the
+    // editor open with the line; Ja removes it and closes.
+    ui->calls.clear();
+    form->Sluiten();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(deel->RegelCount(), 3);
+    const std::vector<std::string> vragen = ui->CallsOf("Waarschuw");
+    ASSERT_EQ(vragen.size(), 1u);
+    EXPECT_EQ(vragen[0],
+              "Fouten in regels|" +
+                  FoutenInRegelsTekst(tweede->GetName(), "Geen eenheid (m/m2/stuks) ingevuld") +
+                  "|True|False|7");
+    ui->answers["Waarschuw"] = mrOk;
+    form->Sluiten();
+    ui->answers.erase("Waarschuw");
+  });
+  OpenVanuitHoofdscherm(project);
+  EXPECT_TRUE(runner.Done());
+  ASSERT_EQ(deel->RegelCount(), 2);
+  const std::string totaal = calc->TotaalExclBtwAsString(VerkoopPrijs);
+  EXPECT_EQ(OpgeslagenTotaal(project->GetID()), totaal);
+  runner.Then([&](QDialog& dialog) {
+    auto& form = static_cast<TsdCalcPrijsPerEenheidForm&>(dialog);
+    EXPECT_EQ(SdTekst(form.TotExclBtwLabel()), totaal);
+    form.Sluiten();
+  });
+  OpenVanuitHoofdscherm(project);
+  EXPECT_TRUE(runner.Done());
+}
+
+TEST_F(QuickForms, ProjectInformationOfAPricePerUnitProjectHasNoWages) {
+  TProject* project = SnelProject(2);
+  const TMoney loon = project->GetUurloon(1);
+  runner.Then([&](QDialog& dialog) {
+    auto& info = static_cast<TsdProjectInfoForm&>(dialog);
+    EXPECT_FALSE(info.ToontUurloon());
+    EXPECT_FALSE(info.edVerkoop->isVisibleTo(&info));
+    EXPECT_FALSE(info.edInkoop->isVisibleTo(&info));
+    EXPECT_FALSE(info.lblWaarschuwing->isVisibleTo(&info));
+    EXPECT_FALSE(info.cbProfiel->isVisibleTo(&info));
+    EXPECT_FALSE(info.gbGlas->isVisibleTo(&info));
+    EXPECT_EQ(info.edStraat->text().toStdString(), project->GetWerkStraat());
+    info.edOmschrijving->setText("Trappenhuis");
+    info.edVerkoop->setText("onzin");  // hidden: neither checked nor stored
+    info.SluitExecute();
+  });
+  // Through the session's dialog service, as the editor's "..." opens it.
+  TZylBaseForm* gevonden = nullptr;
+  std::unique_ptr<TZylBaseForm> form =
+      CreateFormOfClass(FindFormClassByName("TsdProjectInfoForm"), nullptr);
+  gevonden = form.get();
+  auto* intf = dynamic_cast<TProjectInfoFormIntf*>(gevonden);
+  ASSERT_NE(intf, nullptr);
+  EXPECT_EQ(form->GetClassID(), 1077);
+  EXPECT_TRUE(IsOkOrYes(intf->ExecuteInfo("Informatie over project", *project, false, false, 0)));
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(project->GetOmschrijving(), "Trappenhuis");
+  EXPECT_EQ(project->GetUurloon(1), loon);
+}
+
+TEST_F(QuickForms, ACalculationNeverStoredIsStoredWhenItsEditorOpens) {
+  // The editors of the three kinds, as a locator asks for them.
+  EXPECT_EQ(CalcFormClassVoorSoort(1), TsdCalcUrenForm::StaticFormClass());
+  EXPECT_EQ(CalcFormClassVoorSoort(2), TsdCalcPrijsPerEenheidForm::StaticFormClass());
+  EXPECT_EQ(CalcFormClassVoorSoort(3), nullptr);
+  TProject* project = NieuwProject("P-SNEL", 0, "Jansen");
+  project->SetCalcSoort(1);
+  ASSERT_EQ(project->GetCalc()->GetID(), -1);
+  runner.Then([&](QDialog& dialog) {
+    auto& form = static_cast<TsdCalcUrenForm&>(dialog);
+    EXPECT_NE(form.Calc()->GetID(), -1);
+    EXPECT_EQ(form.Grid()->Cells(skuNaam, 1), "Hele calculatie");
+    EXPECT_EQ(form.Grid()->Row(), 1);  // fewer than three rows
+    form.Sluiten();
+  });
+  OpenVanuitHoofdscherm(project);
+  EXPECT_TRUE(runner.Done());
+}
+
+TEST_F(QuickForms, CopyingAMainPartGivesQuickPartsWithoutLines) {
+  TProject* project = SnelProject(1);
+  TBaseCalc* calc = project->GetCalc();
+  runner.Then([&](QDialog& dialog) {
+    auto& form = static_cast<TsdCalcUrenForm&>(dialog);
+    form.SelecteerRijObject(calc->GetHoofdProjectdeel(0));
+    form.Kopieer();
+    ASSERT_EQ(calc->HoofdProjectdeelCount(), 3);
+    THoofdProjectdeel* kopie = calc->GetHoofdProjectdeel(2);
+    EXPECT_EQ(form.HuidigElement(), kopie);
+    ASSERT_EQ(kopie->ProjectdeelCount(), 1);
+    EXPECT_TRUE(Is<TSdProjectDeel>(kopie->GetProjectdeel(0)));
+    EXPECT_EQ(kopie->GetProjectdeel(0)->RegelCount(), 0);
+    EXPECT_EQ(form.Grid()->RowCount(), calc->ElementCount() + 1);
+    form.Sluiten();
+  });
+  runner.Then([](QDialog& dialog) {
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Wat kopiëren?");
+    for (QCheckBox* box : dialog.findChildren<QCheckBox*>())
+      box->setChecked(box->text() == "Projectdeel");
+    static_cast<TwhatToCopyForm&>(dialog).ActOkExecute();
+  });
+  OpenVanuitHoofdscherm(project);
+  EXPECT_TRUE(runner.Done());
+}
