@@ -144,7 +144,9 @@ int TKiesGlasForm::Execute(const std::string& caption, bool enkelglas, TGlasCalc
   }
   Vul();
   SelecteerRuit(artikel);
-  return ShowModal();
+  const int result = ShowModal();
+  SaveSettings();
+  return result;
 }
 
 int TKiesGlasForm::ExecuteVoorRuit(const std::string& caption, TconcrRuit& ruit,

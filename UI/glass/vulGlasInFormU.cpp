@@ -228,7 +228,9 @@ int TvulGlasInForm::Execute(const std::string& caption, TProjectDeelRegel& regel
   stand_->NieuweRuit(-1);
   VulGrid();
   SelecteerRuit(0);
-  return ShowModal();
+  const int result = ShowModal();
+  SaveSettings();
+  return result;
 }
 
 void TvulGlasInForm::SaveSettings() {
