@@ -12,6 +12,7 @@
 #include "DataAccess/dbValues.h"
 #include "DataAccess/kluisData.h"
 #include "DataAccess/zylSessionCatalogusU.h"
+#include "classes/Glas/glasNenTableU.h"
 #include "classes/Glas/glasPrijsCalculatorU.h"
 #include "classes/artikelU.h"
 #include "classes/bewerkingU.h"
@@ -546,7 +547,14 @@ void TKluisData::LoadCalc(TBaseCalc& calc) {
     return;
   }
   const bool needsSaving = calc.NeedsSaving();
-  if (auto* full = dynamic_cast<TCalc*>(&calc)) full->SetExtraArtMarge(rij.M("extraArtMargePerc"));
+  if (auto* full = dynamic_cast<TCalc*>(&calc)) {
+    full->SetExtraArtMarge(rij.M("extraArtMargePerc"));
+    TGlasLocatie locatie;
+    locatie.hoogte = rij.I("glashoogte");
+    locatie.regio = rij.I("glasRegioNr");
+    locatie.bebouwd = rij.B("glasbebouwd");
+    full->SetGlasLocatie(locatie);
+  }
   calc.SetBeschrijving(rij.S("opmerking"));
   ReadBouwplaatsFactoren(rij, calc);
   calc.SetNeedsSaving(needsSaving);
@@ -580,6 +588,20 @@ void TKluisData::UpdateWerkmateriaal(TBaseCalc& calc) {
   });
 }
 
+namespace {
+
+// The glass information in the calculation row's glass columns; the
+// validity column says whether the glass wizard may use it.
+void VoegGlasInfoToe(const TCalc& calc, std::vector<std::string>& names,
+                     std::vector<TDbValue>& values) {
+  const TGlasLocatie& locatie = calc.GetGlasLocatie();
+  const bool geldig = locatie.hoogte >= 1 && locatie.regio >= 1 && locatie.regio <= 3;
+  names.insert(names.end(), {"glasInfoIsValid", "glasRegioNr", "glashoogte", "glasbebouwd"});
+  values.insert(values.end(), {geldig, locatie.regio, locatie.hoogte, locatie.bebouwd});
+}
+
+}  // namespace
+
 void TKluisData::UpdateCalc(TBaseCalc& calc) {
   ZYL_ASSERT(calc.GetID() != -1, "UpdateCalc zonder id");
   UpdateWerkmateriaal(calc);
@@ -588,6 +610,7 @@ void TKluisData::UpdateCalc(TBaseCalc& calc) {
   if (auto* full = dynamic_cast<TCalc*>(&calc)) {
     names.push_back("extraArtMargePerc");
     values.push_back(TDbMoney{full->GetExtraArtMarge()});
+    VoegGlasInfoToe(*full, names, values);
   }
   UpdateRecord(kZyl2, kCalcTabel, calc.GetID(), names, values);
 }
@@ -599,6 +622,7 @@ void TKluisData::SaveNewWerkmateriaal(TBaseCalc& calc) {
   if (auto* full = dynamic_cast<TCalc*>(&calc)) {
     names.push_back("extraArtMargePerc");
     values.push_back(TDbMoney{full->GetExtraArtMarge()});
+    VoegGlasInfoToe(*full, names, values);
   }
   int id = -1;
   InsertRecord(kZyl2, kCalcTabel, names, values, id);

@@ -7,6 +7,7 @@
 #include "DataAccess/baseSessionUIu.h"
 #include "DataAccess/catalogusLoaderU.h"
 #include "DataAccess/kluisData.h"
+#include "classes/Glas/ruitU.h"
 #include "classes/dutchCollation.h"
 #include "classes/progressInfoU.h"
 
@@ -191,6 +192,15 @@ void TZylSessionCatalogus::GetBouwdelenVanOndergrond(const Tondergrond* ondergro
 }
 
 // ---- Articles and prices ----
+
+void TZylSessionCatalogus::GetGlasRuiten(TRuitList& list) {
+  if (!glasInfoGelezen_) {
+    glasInfoGelezen_ = true;
+    if (auto* data = dynamic_cast<TKluisData*>(gZylData)) data->LoadAllGlasInfo(0, 100, {});
+  }
+  for (TArtikel* artikel : artikelen_)
+    if (auto* ruit = dynamic_cast<TRuit*>(artikel)) list.Add(ruit);
+}
 
 TArtikel* TZylSessionCatalogus::GetArtikelById(int id) {
   if (id < 0) return nullptr;

@@ -111,6 +111,9 @@ class TZylSessionCatalogus : public TBaseSessionData {
   TSessionToeslagenHandler& GebruikerToeslagen() { return *gebruikerToeslagen_; }
   TUnitHandler* GetUnitHandler() override { return unitHandler_.get(); }
   TGlasNenTable* GetGlasNenTable() override { return nenTable_.get(); }
+  // Every article that is a glass pane, in catalogue order; the panes' glass
+  // information (their build-up) is read on the first request.
+  void GetGlasRuiten(TRuitList& list) override;
   TprofielHandler* GetProfielHandler() override { return profielen_.get(); }
 
   // ---- Loading articles and prices (through the data layer) ----
@@ -257,6 +260,7 @@ class TZylSessionCatalogus : public TBaseSessionData {
   TProducentListO producenten_;
   TVerpakkingSoortListO verpakkingSoorten_;
   TIsolatieKlasseListO isolatieKlassen_;
+  bool glasInfoGelezen_ = false;
   ThoutzwaarteListO houtzwaartes_;
   TFormuleListO formules_;
   TBouwdeelListO bouwdelen_;

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+class TCalc;
+class TconcrRuitList;
+class TProjectDeelRegel;
 class TProjectList;
 
 // "TchoseOldPrjsForm": the candidates with the minimum age; the chosen
@@ -66,4 +69,22 @@ class TBriefVenster {
  public:
   virtual ~TBriefVenster() = default;
   virtual int ExecuteBrief(TBrief& brief, TIDObject* object) = 0;
+};
+
+// "TGlasInfoForm": the glass information of a full calculation (mode 1
+// leaves the height and the surroundings as they are); on "Sluit" the
+// information goes back into the calculation.
+class TGlasInfoVenster {
+ public:
+  virtual ~TGlasInfoVenster() = default;
+  virtual int Execute(TCalc& calc, int mode) = 0;
+};
+
+// "TvulGlasInForm": the glass wizard for a line of a glass building part;
+// fills the empty pane list with the chosen panes (on 1 or 6).
+class TGlasWizardVenster {
+ public:
+  virtual ~TGlasWizardVenster() = default;
+  virtual int Execute(const std::string& caption, TProjectDeelRegel& regel,
+                      TconcrRuitList& ruiten) = 0;
 };

@@ -160,9 +160,12 @@ void TZylSessionUI::FreeKiesBewerkingForm() {
 }
 
 int TZylSessionUI::ShowGlasInfo(TCalc& calc) {
-  (void)calc;
-  // Nothing is edited here, so the calculation is not marked changed.
-  RunRegisteredForm("TGlasInfoForm");
+  std::unique_ptr<TZylBaseForm> form =
+      CreateFormOfClass(FindFormClassByName("TGlasInfoForm"), nullptr);
+  ZYL_ASSERT(form != nullptr, "geen formulier geregistreerd als TGlasInfoForm");
+  if (auto* venster = dynamic_cast<TGlasInfoVenster*>(form.get())) return venster->Execute(calc, 0);
+  // The placeholder edits nothing, so the calculation is not marked changed.
+  form->ShowModal();
   return mrCancel;
 }
 

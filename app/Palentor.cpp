@@ -6,11 +6,13 @@
 #include "UI/archive/archiefRegistratieU.h"
 #include "UI/calc/calcRegistratieU.h"
 #include "UI/edit/editRegistratieU.h"
+#include "UI/glass/glassRegistratieU.h"
 #include "UI/kies/kiesRegistratieU.h"
 #include "UI/regel/regelRegistratieU.h"
 #include "UI/main/mainFormU.h"
 #include "UI/main/mainRegistratieU.h"
 #include "UI/normboek/normboekRegistratieU.h"
+#include "UI/master/masterRegistratieU.h"
 #include "UI/printpreview/printPreviewRegistratieU.h"
 #include "UI/project/projectRegistratieU.h"
 #include "UI/quick/quickRegistratieU.h"
@@ -45,6 +47,8 @@ int main(int argc, char** argv) {
   RegisterQuickForms();
   RegisterVerbruikForms();
   RegisterRegelForms();
+  RegisterMasterForms();
+  RegisterGlassForms();
 #ifdef PALENTOR_MAKER
   // Only the maker's own build can empty the tables for distribution.
   TMainForm::SetResetRunner(&RunResetVoorVerspreiding);

@@ -613,6 +613,18 @@ TGlasCalculator* TCalc::GetGlasCalculator() {
   return glasCalculator_.get();
 }
 
+const TGlasLocatie& TCalc::GetGlasLocatie() const {
+  return glasCalculator_->GetLocatie();
+}
+
+void TCalc::SetGlasLocatie(const TGlasLocatie& locatie) {
+  const TGlasLocatie& oud = glasCalculator_->GetLocatie();
+  if (oud.hoogte == locatie.hoogte && oud.regio == locatie.regio && oud.bebouwd == locatie.bebouwd)
+    return;
+  glasCalculator_->SetLocatie(locatie);
+  SetNeedsSaving(true);
+}
+
 bool TCalc::HasHoofdProjectdeelMetAantal() {
   for (int i = 0; i < HoofdProjectdeelCount(); ++i)
     if (GetHoofdProjectdeel(i)->GetAantal() > 0) return true;

@@ -16,6 +16,7 @@
 
 class TXmlWriter;
 class TGlasCalculator;
+struct TGlasLocatie;
 class TProjectNormHandler;
 class TProjectPrijzenStandardPrijzen;
 
@@ -222,6 +223,10 @@ class TCalc : public TBaseCalc, public TArtikelMarge {
   // One decimal, a trailing zero stripped.
   std::string ExtraArtMargeAsString() const;
   TGlasCalculator* GetGlasCalculator();
+  // The glass information stored with the calculation row, read and set
+  // without binding the calculator; a change marks needs-saving.
+  const TGlasLocatie& GetGlasLocatie() const;
+  void SetGlasLocatie(const TGlasLocatie& locatie);
   // Re-prices every concrete article with the extra margin (an undo step per
   // article while the session's undo factory records).
   void ApplyExtraArtMarge();

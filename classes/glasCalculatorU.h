@@ -2,7 +2,7 @@
 // panes, filters them by glass properties and judges them against the NEN
 // wind-pressure table for the project's wind region, surroundings and
 // building height. The location is set by the glass-information dialog and
-// kept in memory with the calculation; it starts unknown (-1).
+// stored with the calculation row; it starts unknown (-1).
 #pragma once
 
 #include <string>
@@ -28,6 +28,7 @@ class TGlasCalculator : public TObject {
   // ---- Location ----
 
   const TGlasLocatie& GetLocatie() const { return locatie_; }
+  void SetLocatie(const TGlasLocatie& locatie) { locatie_ = locatie; }
   int GetHoogte() const { return locatie_.hoogte; }
   void SetHoogte(int hoogte) { locatie_.hoogte = hoogte; }
   int GetWindGebied() const { return locatie_.regio; }

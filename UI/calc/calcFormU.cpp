@@ -35,8 +35,11 @@
 #include "UI/chosePrjDeelFormU.h"
 #include "UI/formRegistryU.h"
 #include "UI/main/prjMenuInitU.h"
+#include "UI/sessionFormInterfacesU.h"
 #include "UI/whatToCopyFormU.h"
+#include "classes/Glas/ruitU.h"
 #include "classes/bewerkingenToevoeger.h"
+#include "classes/bouwdeelU.h"
 #include "classes/briefU.h"
 #include "classes/btwU.h"
 #include "classes/calcEditor/calcBoom.h"
@@ -45,6 +48,8 @@
 #include "classes/calcU.h"
 #include "classes/copyDataU.h"
 #include "classes/errorVisitorU.h"
+#include "classes/glasCalculatorU.h"
+#include "classes/projectdeelU.h"
 #include "classes/systeemU.h"
 #include "classes/toeslagU.h"
 #include "classes/zylSettingsU.h"
@@ -791,18 +796,73 @@ void TbaseCalcForm::NieuweProjectdeelRegel() {
   }
 }
 
+namespace {
+
+// The substrate whose building parts are glazed through the glass wizard.
+constexpr int kGlasOndergrondId = 8;
+
+bool IsGlasBouwdeel(int id) {
+  TBouwdeel* bouwdeel = SessionData().GetBouwdeelById(id);
+  return bouwdeel != nullptr && bouwdeel->GetOndergrond() != nullptr &&
+         bouwdeel->GetOndergrond()->GetID() == kGlasOndergrondId;
+}
+
+}  // namespace
+
 void TbaseCalcForm::AddChosenBouwdelen(bool geannuleerd, const std::vector<int>& ids) {
   if (geannuleerd || GetReadOnly()) return;
   CommitGridEdit();
-  TCalcElt* eerste = VoegRegelsToe(*calc_, HuidigElement(), ids);
+  // Glass parts get no line of their own: the full calculation glazes them
+  // through the wizard, the quick ones leave them out.
+  std::vector<int> gewoon;
+  std::vector<int> glas;
+  for (int id : ids)
+    (IsGlasBouwdeel(id) ? glas : gewoon).push_back(id);
+  TCalcElt* eerste = VoegRegelsToe(*calc_, HuidigElement(), gewoon);
+  bool glasRegels = false;
+  for (auto it = glas.rbegin(); it != glas.rend(); ++it)
+    glasRegels = AddGlasRegels(*it) || glasRegels;
   FillGrid(true);
   if (eerste != nullptr) {
     SelecteerRijObject(eerste);
     grid_->SetCol(0);
     grid_->setFocus();
-    Opslaan();
   }
+  if (eerste != nullptr || glasRegels) Opslaan();
   PostRefresh();
+}
+
+bool TbaseCalcForm::AddGlasRegels(int bouwdeelId) {
+  auto* full = dynamic_cast<TCalc*>(calc_);
+  TCalcElt* huidig = HuidigElement();
+  auto* deel = huidig ? dynamic_cast<Tprojectdeel*>(huidig->GetProjectdeel()) : nullptr;
+  const TFormClass wizardKlasse = FindFormClassByName("TvulGlasInForm");
+  if (full == nullptr || deel == nullptr || wizardKlasse == nullptr) return false;
+  QApplication::processEvents();
+  auto* regel = static_cast<TProjectDeelRegel*>(calc_->CreateRegel());
+  regel->SetBouwdeel(SessionData().GetBouwdeelById(bouwdeelId));
+  deel->AddRegel(regel, -1, false);
+  bool toegevoegd = false;
+  if (full->GetGlasCalculator()->ControleerGegevens() == mrOk) {
+    std::unique_ptr<TZylBaseForm> form = CreateFormOfClass(wizardKlasse, this);
+    auto* wizard = dynamic_cast<TGlasWizardVenster*>(form.get());
+    TconcrRuitListO ruiten;
+    if (wizard != nullptr &&
+        IsOkOrYes(wizard->Execute(
+            Format("Glas kiezen m.b.v. de glaswizard voor projectdeel: %s", deel->GetName()),
+            *regel, ruiten))) {
+      TconcrBewerkingListO bewerkingen;
+      TconcrBewerkingListO losse;
+      regel->CopyBewerkingen(bewerkingen, true);
+      regel->CopyLosseBewerkingen(losse, true);
+      const int voor = deel->RegelCount();
+      deel->MaakZetRegels(bewerkingen, losse, ruiten);
+      toegevoegd = deel->RegelCount() > voor;
+    }
+  }
+  deel->RemoveRegel(regel, false);
+  activateWindow();
+  return toegevoegd;
 }
 
 void TbaseCalcForm::VulStandaardHuis() {

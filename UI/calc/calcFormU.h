@@ -82,6 +82,10 @@ class TbaseCalcForm : public TZylBaseForm, public TCalcPanelHost {
   void NieuweProjectdeelRegel();
   // The chooser's callback.
   virtual void AddChosenBouwdelen(bool geannuleerd, const std::vector<int>& ids);
+  // The glass wizard (the registered "TvulGlasInForm") for a building part
+  // of the glass substrate in the current project part of a full
+  // calculation; answers whether glazing lines were added.
+  bool AddGlasRegels(int bouwdeelId);
   void VulStandaardHuis();
   void Kopieer();
   void Verwijder();

@@ -311,6 +311,14 @@ void TGlasBlad::SetPlaatDikte(int i, std::string_view text) {
     platen_.Get(i)->SetDikte(static_cast<uint8_t>(dikte));
 }
 
+void TGlasBlad::SetAantalPlaten(int n, uint8_t dikte) {
+  ZYL_ASSERT(n >= 1, "een glasblad heeft minstens een plaat");
+  while (platen_.Count() > n)
+    platen_.DeleteLast();
+  while (platen_.Count() < n)
+    AddPlaat(dikte);
+}
+
 TGlasPlaat* TGlasBlad::AddPlaat(uint8_t dikte) {
   return platen_.Add(new TGlasPlaat(this, dikte));
 }

@@ -93,6 +93,9 @@ class TGlasBlad : public TRuitElement {
   // 0 <= i <= count; i == count appends. The text is a whole number 0..255.
   void SetPlaatDikte(int i, std::string_view text);
   TGlasPlaat* AddPlaat(uint8_t dikte);
+  // n >= 1 plates: new ones of the given thickness appended, surplus ones
+  // removed from the end.
+  void SetAantalPlaten(int n, uint8_t dikte);
   TGlasPlaat* GetPlaat(int i) const { return platen_.Get(i); }
   int GetAantalPlaten() const { return platen_.Count(); }
   int TotaleDikte() const;

@@ -1,6 +1,8 @@
 // The wind-pressure table and its look-ups.
 #include "classes/Glas/glasNenTableU.h"
 
+#include <algorithm>
+
 #include "All/zylText.h"
 #include "DataAccess/ZylData.h"
 
@@ -39,6 +41,15 @@ void TGlasNenTable::SorteerSleutels() {
   sleutels_.Sort([](TregioBebouwd* a, TregioBebouwd* b) {
     return (a->GetHoogte() > b->GetHoogte()) - (a->GetHoogte() < b->GetHoogte());
   });
+}
+
+std::vector<int> TGlasNenTable::SleutelHoogtes() const {
+  std::vector<int> hoogtes;
+  for (TregioBebouwd* sleutel : sleutels_)
+    hoogtes.push_back(sleutel->GetHoogte());
+  std::sort(hoogtes.begin(), hoogtes.end());
+  hoogtes.erase(std::unique(hoogtes.begin(), hoogtes.end()), hoogtes.end());
+  return hoogtes;
 }
 
 TGlasNenRow* TGlasNenTable::GetRij(int id) const {

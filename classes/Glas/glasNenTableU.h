@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "All/Intlist.h"
 #include "All/floatList.h"
@@ -80,6 +81,8 @@ class TGlasNenTable : public TObject {
   bool AddRegioBebouwd(std::unique_ptr<TregioBebouwd> sleutel, int rijId);
   // By height, lowest first.
   void SorteerSleutels();
+  // The distinct heights of the keys, lowest first.
+  std::vector<int> SleutelHoogtes() const;
   TGlasNenRow* GetRij(int id) const;
   TNENRuit* GetNENRuit(int i) const { return static_cast<TNENRuit*>(kolommen_.Get(i)); }
   int AantalNENRuiten() const { return kolommen_.Count(); }

@@ -1,0 +1,57 @@
+// The glass forms on the demo project: the demo's insulating glass (141) is
+// put on the glass substrate and measured by area, the glass forms are
+// registered, and a session
+// user interface runs the real glass-information window as the program's
+// does, recording everything else.
+#pragma once
+
+#include <QApplication>
+#include <QtTest/QTest>
+
+#include "DataAccess/baseSessionUIu.h"
+#include "UI/formRegistryU.h"
+#include "UI/glass/GlasInfoFormU.h"
+#include "UI/glass/glassRegistratieU.h"
+#include "UI/uiTestSupport.h"
+#include "calcDemoFixture.h"
+#include "classes/bouwdeelU.h"
+#include "classes/catalogusSoortenU.h"
+#include "recordingSessionUI.h"
+
+class TGlasSessieUI : public TRecordingSessionUI {
+ public:
+  int ShowGlasInfo(TCalc& calc) override {
+    calls.push_back("ShowGlasInfo");
+    auto form = CreateFormOfClass(FindFormClassByName("TGlasInfoForm"), nullptr);
+    auto* venster = dynamic_cast<TGlasInfoVenster*>(form.get());
+    return venster ? venster->Execute(calc, 0) : mrCancel;
+  }
+};
+
+class TGlasDemoTest : public TCalcDemoTest {
+ protected:
+  TGlasDemoTest() : glasOndergrond(8, true) {
+    TestApp();
+    RegisterGlassForms();
+    glasOndergrond.SetName("Glas");
+    isolatieglas = catalogus.GetBouwdeelById(141);
+    oudeOndergrond = isolatieglas->GetOndergrond();
+    isolatieglas->SetOndergrond(&glasOndergrond);
+    // The demo has no norms for glass, so no formula measures a pane: the
+    // area formula stands in.
+    if (isolatieglas->FormuleCount() == 0) isolatieglas->AddFormule(catalogus.GetFormuleById(3));
+    full = dynamic_cast<TCalc*>(calc);
+  }
+  ~TGlasDemoTest() override { isolatieglas->SetOndergrond(oudeOndergrond); }
+  static void VerwerkGlas() {
+    for (int i = 0; i < 5; ++i)
+      QApplication::processEvents();
+  }
+
+  TGlasSessieUI glasUi;
+  TScriptedRunner runner;
+  Tondergrond glasOndergrond;
+  TBouwdeel* isolatieglas = nullptr;
+  Tondergrond* oudeOndergrond = nullptr;
+  TCalc* full = nullptr;
+};
