@@ -31,6 +31,7 @@
 #include "classes/producentU.h"
 #include "classes/profielU.h"
 #include "classes/systeemU.h"
+#include "classes/visitorU.h"
 #include "common/tempFolder.h"
 #include "fakes/FakeSession.h"
 
@@ -470,6 +471,14 @@ class TTestMargeCalc : public TBaseCalc, public TArtikelMarge {
     return owning ? TCalcEltListO::StaticClass() : TCalcEltList::StaticClass();
   }
   TMoney GetExtraArtMarge() const override { return marge; }
+  // Its lines hang directly under it: a visitor meets them as elements, not
+  // as main parts.
+  void Accept(TVisitor& visitor) override {
+    if (!AcceptChildren(visitor)) return;
+    for (int i = 0; i < ChildCount(0); ++i)
+      GetChild(0, i)->Accept(visitor);
+    visitor.VisitComponent(this);
+  }
 };
 
 // The catalogue; it installs the fakes as the program's globals for its life.
