@@ -11,7 +11,7 @@
 #include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/ZylhufuRichEdit.h"
 #include "UI/edit/kiesMacroFormU.h"
-#include "UI/edit/opmaakDialogenU.h"
+#include "UI/printpreview/opmaakDialogenU.h"
 #include "UI/printpreview/core/emailSenderU.h"
 #include "UI/printpreview/core/previewBestandU.h"
 #include "classes/zylSettingsU.h"
@@ -54,9 +54,6 @@ TOpenRTFForm::TOpenRTFForm(QWidget* owner) : TPrintPreviewBaseForm(owner) {
     knop->SetAction(Actie(naam));
     knop->resize(100, 26);
   }
-  for (QMenu* menu : Menu()->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly))
-    if (menu->title() == QStringLiteral("Format"))
-      VoegOpmaakDialogenToe(menu, this, [this] { return Editor(); });
   SetAskOnClose(true);
   LayoutBottomPanel();
 }

@@ -18,9 +18,9 @@
 #include "UI/baseForms/contextPopUp.h"
 #include "UI/baseForms/iconsU.h"
 #include "UI/edit/kiesMacroFormU.h"
-#include "UI/edit/liniaalU.h"
+#include "UI/printpreview/liniaalU.h"
 #include "UI/edit/mergeVeldenU.h"
-#include "UI/edit/opmaakDialogenU.h"
+#include "UI/printpreview/opmaakDialogenU.h"
 #include "classes/briefU.h"
 #include "compon/zylButtons.h"
 #include "documents/ZylhufuRich.h"
@@ -54,7 +54,7 @@ TEditMacroBase2Form::TEditMacroBase2Form(QWidget* owner)
       lblPrintPreview_(new QLabel(QStringLiteral("Totaal ontwerp"), this)),
       lblRegel_(new QLabel(QStringLiteral("Ontwerp regel die steeds herhaald wordt"), this)),
       RegelRT_(new QTextEdit(this)),
-      rulerTotal_(new TLiniaal(Editor(), this)),
+      rulerTotal_(Liniaal()),
       rulerLine_(new TLiniaal(RegelRT_, this)),
       gbInstellingen_(new QGroupBox(this)),
       edMenu_(new QLineEdit(gbInstellingen_)),
@@ -170,10 +170,6 @@ TEditMacroBase2Form::TEditMacroBase2Form(QWidget* owner)
       menu->addAction(Actie("actVerwijderMacro"));
     } else if (titel == QStringLiteral("Invoegen")) {
       menu->addAction(Actie("actKiesMacro"));
-    } else if (titel == QStringLiteral("Format")) {
-      VoegOpmaakDialogenToe(
-          menu, this, [this] { return target_ != nullptr ? target_.data() : Editor(); },
-          [this] { CopyPageLayout(); });
     }
   }
   auto* toolBar = findChild<QToolBar*>(QStringLiteral("WPToolBar1"));

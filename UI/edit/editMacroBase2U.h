@@ -63,6 +63,9 @@ class TEditMacroBase2Form : public TPrintPreviewBaseForm {
   void SetShowPercent(bool on);
   // After "Pagina opmaak": the other design takes the focused one's page.
   void CopyPageLayout();
+  // The format dialogs work on the editor last used.
+  QTextEdit* OpmaakEditor() override { return target_ != nullptr ? target_.data() : Editor(); }
+  void AfterPageLayout() override { CopyPageLayout(); }
   bool ShowPercent() const { return showPercent_; }
 
   // ---- Parts ----

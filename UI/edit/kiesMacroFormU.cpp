@@ -14,6 +14,7 @@
 #include "All/zylText.h"
 #include "DataAccess/baseSessionUIu.h"
 #include "DataAccess/zylSessionU.h"
+#include "classes/memento/memento.h"
 #include "classes/zylSettingsU.h"
 #include "compon/zylButtons.h"
 
@@ -93,6 +94,16 @@ void TKiesMacroForm::Show(const TMacroList& list, TKiesCallback callback) {
     grMacros_->setItem(r, 1, new QTableWidgetItem(ToQString(macros_[r]->GetMacroCode())));
   }
   grMacros_->resizeColumnToContents(0);
+  // The size and column widths the user left it with.
+  if (!gemeten_) {
+    gemeten_ = true;
+    LoadSettings();
+    LoadBounds();
+    TMemento* m = Memento();
+    if (m != nullptr && m->IntListCount() > 0 && m->IntList(0)->Count() == grMacros_->columnCount())
+      for (int c = 0; c < grMacros_->columnCount(); ++c)
+        if (m->IntList(0)->Get(c) > 0) grMacros_->setColumnWidth(c, m->IntList(0)->Get(c));
+  }
   if (!macros_.empty()) grMacros_->setCurrentCell(0, 0);
   show();
   raise();
@@ -107,6 +118,19 @@ int TKiesMacroForm::RowOf(const std::string& code) const {
   for (size_t r = 0; r < macros_.size(); ++r)
     if (macros_[r]->GetMacroCode() == code) return static_cast<int>(r);
   return -1;
+}
+
+void TKiesMacroForm::hideEvent(QHideEvent* event) {
+  if (gemeten_) {
+    SaveBounds();
+    if (TMemento* m = Memento()) {
+      TIntList breedtes;
+      for (int c = 0; c < grMacros_->columnCount(); ++c)
+        breedtes.Add(grMacros_->columnWidth(c));
+      SetMementoIntList(*m, 0, breedtes);
+    }
+  }
+  TZylBaseForm::hideEvent(event);
 }
 
 void TKiesMacroForm::Kies() {

@@ -36,8 +36,11 @@ class TKiesMacroForm : public TZylBaseForm {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // Remembers the size and the column widths.
+  void hideEvent(QHideEvent* event) override;
 
  private:
+  bool gemeten_ = false;
   QTableWidget* grMacros_;
   TZylButtonBase* btnKies_;
   TZylButtonBase* btnSluit_;

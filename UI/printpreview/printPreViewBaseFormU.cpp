@@ -1,3 +1,5 @@
+#include "UI/printpreview/liniaalU.h"
+#include "UI/printpreview/opmaakDialogenU.h"
 #include "UI/printpreview/printPreViewBaseFormU.h"
 
 #include <QBuffer>
@@ -85,6 +87,7 @@ TPrintPreviewBaseForm::TPrintPreviewBaseForm(QWidget* owner)
       menu_(new QMenuBar(this)),
       WPToolBar1_(new QToolBar(this)),
       printPreviewRT_(new QTextEdit(this)),
+      liniaal_(new TLiniaal(printPreviewRT_, this)),
       WPRichText1_(new QTextEdit(this)),
       editorStatus_(new QStatusBar(this)),
       statusPanel_(new QLabel(editorStatus_)),
@@ -163,7 +166,11 @@ TPrintPreviewBaseForm::TPrintPreviewBaseForm(QWidget* owner)
   layout->setSpacing(0);
   layout->addWidget(WPToolBar1_);
   auto* midden = new QHBoxLayout;
-  midden->addWidget(printPreviewRT_, 1);
+  auto* editorKolom = new QVBoxLayout;
+  editorKolom->setSpacing(0);
+  editorKolom->addWidget(liniaal_);
+  editorKolom->addWidget(printPreviewRT_, 1);
+  midden->addLayout(editorKolom, 1);
   midden->addWidget(gbBottomPanel_, 0, Qt::AlignBottom);
   gbBottomPanel_->setFixedWidth(130);
   layout->addLayout(midden, 1);
@@ -248,6 +255,8 @@ void TPrintPreviewBaseForm::BuildMenus() {
   QMenu* format = menu_->addMenu(QStringLiteral("Format"));
   AddToMenu(format, Actie("showViewOptions"));
   item(format, "Font", "Font...", [this] { ChooseFont(); });
+  VoegOpmaakDialogenToe(
+      format, this, [this] { return OpmaakEditor(); }, [this] { AfterPageLayout(); });
   QMenu* inspringen = format->addMenu(QStringLiteral("Inspringen"));
   const char* stijlen[] = {"Niet inspringen", "Inspringen stijl 1", "Inspringen stijl 2"};
   for (int tag = 0; tag < 3; ++tag)

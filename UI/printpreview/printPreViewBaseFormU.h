@@ -29,6 +29,7 @@
 #include "documents/rtfTablePainter.h"
 #include "documents/tablePainter.h"
 
+class TLiniaal;
 class TBrief;
 class TContextPopUp;
 class TZylButtonBase;
@@ -128,6 +129,11 @@ class TPrintPreviewBaseForm : public TZylBaseForm {
 
   // ---- Parts ----
   QTextEdit* Editor() const { return printPreviewRT_; }
+  // The ruler above the editor (a window that lays the editor out itself
+  // takes it along).
+  TLiniaal* Liniaal() const { return liniaal_; }
+  // The editor the format dialogs work on.
+  virtual QTextEdit* OpmaakEditor() { return Editor(); }
   QTextDocument* Document() const { return printPreviewRT_->document(); }
   QTextEdit* SecondEditor() const { return WPRichText1_; }
   // The file the document was loaded from or saved to; empty when none.
@@ -176,6 +182,7 @@ class TPrintPreviewBaseForm : public TZylBaseForm {
   QMenuBar* menu_;
   QToolBar* WPToolBar1_;
   QTextEdit* printPreviewRT_;
+  TLiniaal* liniaal_;
   QTextEdit* WPRichText1_;
   QStatusBar* editorStatus_;
   QLabel* statusPanel_;

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "All/invoerU.h"
+#include "All/widgets/zylComponents.h"
 #include "All/widgets/zylControls.h"
 #include "All/zylStream.h"
 #include "DataAccess/baseSessionUIu.h"
@@ -15,6 +16,7 @@
 #include "UI/baseForms/ZoekFormU.h"
 #include "UI/formRegistryU.h"
 #include "UI/relaties/ExtraInfoFormU.h"
+#include "UI/relaties/relatieVormU.h"
 #include "UI/relaties/editFactuurAdresFormU.h"
 #include "UI/main/menuInitU.h"
 #include "UI/project/projectEditsU.h"
@@ -409,26 +411,14 @@ void TbaseKlantenForm::EditFactuurAdres() {
 void TbaseKlantenForm::ToonExtraInfoExecute() {
   TKlant* k = CurrentKlant();
   if (k == nullptr) return;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  TMemoryStream stream;
-  k->SaveMemoToStream(stream);
-  stream.SetPosition(0);
   TExtraInfoKlantForm dialog(this);
-  QApplication::restoreOverrideCursor();
-  const int result = dialog.Execute(Format("Extra info van klant %s", k->GetName()), stream);
-  if (result != 2) {
-    stream.SetPosition(0);
-    k->LoadMemoFromStream(stream);
-    k->SetNeedsSaving(true);
-    k->update();
-  }
+  if (BewerkExtraInfo(dialog, *k, Format("Extra info van klant %s", k->GetName()))) k->update();
 }
 
 void TbaseKlantenForm::actStartGoogleMapsExecute() {
   TKlant* k = CurrentKlant();
   if (k == nullptr) return;
-  const std::string melding = ShowAddressOnMap(k->GetVoorvoegsel(), k->GetName(), k->GetAdres());
-  if (!melding.empty()) ShowMessageBeep(melding);
+  ToonAdresOpKaart(k->GetVoorvoegsel(), k->GetName(), k->GetAdres());
 }
 
 bool TbaseKlantenForm::GetModified() {
@@ -477,43 +467,22 @@ void TbaseKlantenForm::SpreadButtons(int offset) {
 }
 
 void TbaseKlantenForm::ArrangeControls() {
-  const int top = menu->sizeHint().height() + toolbar->sizeHint().height();
-  menu->setGeometry(0, 0, width(), menu->sizeHint().height());
-  toolbar->setGeometry(0, menu->sizeHint().height(), width(), toolbar->sizeHint().height());
   const int paneel = 330;
-  const int zoekHoogte = 36;
-  const int gridBreedte = std::max(200, width() - paneel - 16);
-  grKlanten->setGeometry(4, top + 4, gridBreedte, height() - top - zoekHoogte - 12);
-  ZoekPanel->setGeometry(4, height() - zoekHoogte - 4, gridBreedte, zoekHoogte);
-  zoek->setGeometry(0, 0, ZoekPanel->width(), ZoekPanel->height());
+  const QPoint kolom = LegRelatieVensterNeer(this, menu, toolbar, grKlanten, ZoekPanel, zoek, paneel);
   gbKlant->adjustSize();
-  gbKlant->setGeometry(gridBreedte + 10, top + 4, paneel, gbKlant->sizeHint().height());
+  gbKlant->setGeometry(kolom.x(), kolom.y(), paneel, gbKlant->sizeHint().height());
   const int knoppenTop = gbKlant->geometry().bottom() + 8;
-  knoppenPanel->setGeometry(gridBreedte + 10, knoppenTop, paneel,
+  knoppenPanel->setGeometry(kolom.x(), knoppenTop, paneel,
                             std::max(120, height() - knoppenTop - 8));
   ArrangeButtons();
-}
-
-void TbaseKlantenForm::FocusNext(QWidget* from, bool backward) {
-  const int n = static_cast<int>(editControls_.size());
-  const auto it = std::find(editControls_.begin(), editControls_.end(), from);
-  if (it == editControls_.end()) return;
-  const int i = static_cast<int>(it - editControls_.begin());
-  for (int stap = 1; stap <= n; ++stap) {
-    const int j = ((backward ? i - stap : i + stap) % n + n) % n;
-    QWidget* next = editControls_[static_cast<size_t>(j)];
-    if (next->isEnabled() && next->isVisibleTo(this)) {
-      next->setFocus();
-      return;
-    }
-  }
 }
 
 bool TbaseKlantenForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-      FocusNext(static_cast<QWidget*>(watched), (key->modifiers() & Qt::ShiftModifier) != 0);
+      FocusNextEditControl(gbKlant, static_cast<QWidget*>(watched),
+                           (key->modifiers() & Qt::ShiftModifier) == 0);
       return true;
     }
   }

@@ -96,7 +96,6 @@ class TbaseKlantenForm : public TZylBaseForm {
   virtual void UpdateActions();
 
  private:
-  void FocusNext(QWidget* from, bool backward);
   void EditChanged(QLineEdit* edit);
   void SetRowCells(int row, const TKlant* klant);
 

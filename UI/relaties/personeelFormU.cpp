@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "All/invoerU.h"
+#include "All/widgets/zylComponents.h"
 #include "All/widgets/zylControls.h"
 #include "All/zylStream.h"
 #include "All/zylText.h"
@@ -21,6 +22,7 @@
 #include "UI/main/menuInitU.h"
 #include "UI/project/projectEditsU.h"
 #include "UI/relaties/ExtraInfoFormU.h"
+#include "UI/relaties/relatieVormU.h"
 #include "classes/adresOpKaartU.h"
 #include "classes/briefU.h"
 #include "classes/namedLiSearcher.h"
@@ -479,16 +481,9 @@ void TpersoneelForm::VerwijderLegePersoneelsleden() {
 void TpersoneelForm::PersoneelInfoExecute() {
   Tpersoneel* p = CurrentPersoneel();
   if (p == nullptr) return;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  TMemoryStream stream;
-  p->SaveMemoToStream(stream);
   TExtraInfoPersoneelForm dialog(this);
-  QApplication::restoreOverrideCursor();
-  if (dialog.Execute(Format("Extra info van personeelslid %s", p->GetName()), stream) == 2) return;
-  stream.SetPosition(0);
-  p->LoadMemoFromStream(stream);
-  p->SetNeedsSaving(true);
-  p->update();
+  if (BewerkExtraInfo(dialog, *p, Format("Extra info van personeelslid %s", p->GetName())))
+    p->update();
 }
 
 void TpersoneelForm::OverzichtGewerktExecute() {
@@ -520,8 +515,7 @@ void TpersoneelForm::PrintPersoneelsledenExecute() {
 void TpersoneelForm::actStartGoogleMapsExecute() {
   Tpersoneel* p = CurrentPersoneel();
   if (p == nullptr) return;
-  const std::string melding = ShowAddressOnMap(p->GetVoorvoegsel(), p->GetName(), p->GetAdres());
-  if (!melding.empty()) ShowMessageBeep(melding);
+  ToonAdresOpKaart(p->GetVoorvoegsel(), p->GetName(), p->GetAdres());
 }
 
 std::vector<std::string> TpersoneelForm::SluitMeldingen() {
@@ -560,35 +554,14 @@ void TpersoneelForm::done(int result) {
 }
 
 void TpersoneelForm::ArrangeControls() {
-  const int top = menu->sizeHint().height() + toolbar->sizeHint().height();
-  menu->setGeometry(0, 0, width(), menu->sizeHint().height());
-  toolbar->setGeometry(0, menu->sizeHint().height(), width(), toolbar->sizeHint().height());
   const int paneel = 420;
-  const int zoekHoogte = 36;
-  const int gridBreedte = std::max(200, width() - paneel - 16);
-  grPersoneel->setGeometry(4, top + 4, gridBreedte, height() - top - zoekHoogte - 12);
-  Zoekpanel->setGeometry(4, height() - zoekHoogte - 4, gridBreedte, zoekHoogte);
-  zoek->setGeometry(0, 0, Zoekpanel->width(), Zoekpanel->height());
-  gbPersoneelslid->setGeometry(gridBreedte + 10, top + 4, paneel,
-                               gbPersoneelslid->sizeHint().height());
+  const QPoint kolom =
+      LegRelatieVensterNeer(this, menu, toolbar, grPersoneel, Zoekpanel, zoek, paneel);
+  gbPersoneelslid->setGeometry(kolom.x(), kolom.y(), paneel, gbPersoneelslid->sizeHint().height());
   const int y = gbPersoneelslid->geometry().bottom() + 6;
-  gbPersoonsgegevens->setGeometry(gridBreedte + 10, y, paneel,
+  gbPersoonsgegevens->setGeometry(kolom.x(), y, paneel,
                                   gbPersoonsgegevens->sizeHint().height());
   btnSluiten->move(width() - btnSluiten->width() - 12, height() - btnSluiten->height() - 8);
-}
-
-void TpersoneelForm::FocusNext(QWidget* from, bool backward) {
-  const auto it = std::find(invoer_.begin(), invoer_.end(), from);
-  if (it == invoer_.end()) return;
-  const int n = static_cast<int>(invoer_.size());
-  const int i = static_cast<int>(it - invoer_.begin());
-  for (int stap = 1; stap <= n; ++stap) {
-    QWidget* w = invoer_[static_cast<size_t>(((backward ? i - stap : i + stap) % n + n) % n)];
-    if (w->isEnabled() && w->isVisibleTo(this)) {
-      w->setFocus();
-      return;
-    }
-  }
 }
 
 bool TpersoneelForm::eventFilter(QObject* watched, QEvent* event) {
@@ -601,7 +574,8 @@ bool TpersoneelForm::eventFilter(QObject* watched, QEvent* event) {
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
       if (event->type() == QEvent::KeyRelease) {
         StoreEdits();
-        FocusNext(static_cast<QWidget*>(watched), (key->modifiers() & Qt::ShiftModifier) != 0);
+        FocusNextEditControl(gbPersoonsgegevens, static_cast<QWidget*>(watched),
+                             (key->modifiers() & Qt::ShiftModifier) == 0);
       }
       return true;
     }

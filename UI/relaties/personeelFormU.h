@@ -88,7 +88,6 @@ class TpersoneelForm : public TZylBaseForm {
   void VerwijderLegePersoneelsleden();
   void CheckSofi();
   void UpdateActions();
-  void FocusNext(QWidget* from, bool backward);
   void SetRowCells(int row, const Tpersoneel* p);
 
   std::unique_ptr<TBaseMenuInit> docMenu_;

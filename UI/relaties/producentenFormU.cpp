@@ -9,6 +9,7 @@
 
 #include "All/invoerU.h"
 #include "All/log.h"
+#include "All/widgets/zylComponents.h"
 #include "All/widgets/zylControls.h"
 #include "All/zylStream.h"
 #include "DataAccess/baseSessionUIu.h"
@@ -20,6 +21,7 @@
 #include "UI/baseForms/formProgressInfoU.h"
 #include "UI/project/projectEditsU.h"
 #include "UI/relaties/ExtraInfoFormU.h"
+#include "UI/relaties/relatieVormU.h"
 #include "UI/relaties/contactPersoonFormU.h"
 #include "UI/relaties/prodArtikelenFormU.h"
 #include "classes/adresOpKaartU.h"
@@ -412,19 +414,15 @@ void TProducentenForm::ToonContactPersoonInfoExecute() {
 void TProducentenForm::ExtraInfoExecute() {
   Tproducent* p = CurrentCopy();
   if (p == nullptr) return;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  TMemoryStream stream;
-  p->SaveMemoToStream(stream);
   TExtraInfoProducentForm dialog(this);
-  QApplication::restoreOverrideCursor();
-  if (dialog.Execute(Format("Extra info van fabrikant %s", p->GetName()), stream) == 2) return;
-  stream.SetPosition(0);
-  p->LoadMemoFromStream(stream);
-  p->SetNeedsSaving(true);
+  if (!BewerkExtraInfo(dialog, *p, Format("Extra info van fabrikant %s", p->GetName()))) return;
+  // The stored supplier takes the memo at once; the other fields wait for the save.
   if (p->GetID() != -1)
     if (Tproducent* origineel = Session()->GetProducentById(p->GetID())) {
-      stream.SetPosition(0);
-      origineel->LoadMemoFromStream(stream);
+      TMemoryStream memo;
+      p->SaveMemoToStream(memo);
+      memo.SetPosition(0);
+      origineel->LoadMemoFromStream(memo);
       origineel->SetNeedsSaving(true);
       origineel->update();
     }
@@ -438,8 +436,7 @@ void TProducentenForm::actStartGoogleMapsExecute() {
   adres.postcode = FromQString(edPostcode->text());
   adres.plaats = FromQString(edPlaats->text());
   adres.land = FromQString(edLand->text());
-  const std::string melding = ShowAddressOnMap("", p->GetName(), adres);
-  if (!melding.empty()) ShowMessageBeep(melding);
+  ToonAdresOpKaart("", p->GetName(), adres);
 }
 
 void TProducentenForm::Bewaar() {
@@ -498,18 +495,12 @@ void TProducentenForm::done(int result) {
 }
 
 void TProducentenForm::ArrangeControls() {
-  const int top = menu->sizeHint().height() + toolbar->sizeHint().height();
-  menu->setGeometry(0, 0, width(), menu->sizeHint().height());
-  toolbar->setGeometry(0, menu->sizeHint().height(), width(), toolbar->sizeHint().height());
   const int paneel = 360;
-  const int zoekHoogte = 36;
-  const int gridBreedte = std::max(200, width() - paneel - 16);
-  grFabrikanten->setGeometry(4, top + 4, gridBreedte, height() - top - zoekHoogte - 12);
-  ZoekPanel->setGeometry(4, height() - zoekHoogte - 4, gridBreedte, zoekHoogte);
-  zoek->setGeometry(0, 0, ZoekPanel->width(), ZoekPanel->height());
-  gbFabrikant->setGeometry(gridBreedte + 10, top + 4, paneel, gbFabrikant->sizeHint().height());
+  const QPoint kolom =
+      LegRelatieVensterNeer(this, menu, toolbar, grFabrikanten, ZoekPanel, zoek, paneel);
+  gbFabrikant->setGeometry(kolom.x(), kolom.y(), paneel, gbFabrikant->sizeHint().height());
   const int knoppenTop = gbFabrikant->geometry().bottom() + 8;
-  knoppenPanel->setGeometry(gridBreedte + 10, knoppenTop, paneel,
+  knoppenPanel->setGeometry(kolom.x(), knoppenTop, paneel,
                             std::max(120, height() - knoppenTop - 8));
   // The buttons spread over their panel, the closing pair at the bottom.
   const int offset = kiesModus_ ? 10 : 20;
@@ -525,20 +516,12 @@ void TProducentenForm::ArrangeControls() {
   btnCancel->move(offset + btnSluit->width() + 10, knoppenPanel->height() - 40);
 }
 
-void TProducentenForm::FocusNext(QWidget* from, bool backward) {
-  const auto it = std::find(edits_.begin(), edits_.end(), from);
-  if (it == edits_.end()) return;
-  const int n = static_cast<int>(edits_.size());
-  const int i = static_cast<int>(it - edits_.begin());
-  edits_[static_cast<size_t>(((backward ? i - 1 : i + 1) % n + n) % n)]->setFocus();
-}
-
 bool TProducentenForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     const bool shift = (key->modifiers() & Qt::ShiftModifier) != 0;
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-      FocusNext(static_cast<QWidget*>(watched), shift);
+      FocusNextEditControl(gbFabrikant, static_cast<QWidget*>(watched), !shift);
       return true;
     }
     // The contact person is edited in its own dialog.

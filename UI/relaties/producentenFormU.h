@@ -80,7 +80,6 @@ class TProducentenForm : public TZylBaseForm {
   void StoreEdits(QLineEdit* bron);
   void UpdateActions();
   void Bewaar();
-  void FocusNext(QWidget* from, bool backward);
 
   TProducentListO kopieen_;
   std::unique_ptr<TProgressInfo> progress_;

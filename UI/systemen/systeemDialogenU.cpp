@@ -13,7 +13,7 @@
 #include "DataAccess/zylSessionCatalogusU.h"
 #include "UI/baseForms/ZylhufuRichEdit.h"
 #include "UI/baseForms/contextPopUp.h"
-#include "UI/edit/opmaakDialogenU.h"
+#include "UI/printpreview/opmaakDialogenU.h"
 #include "classes/systeemU.h"
 #include "documents/rtfReader.h"
 #include "documents/rtfWriter.h"

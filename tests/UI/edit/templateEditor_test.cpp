@@ -13,7 +13,7 @@
 #include "UI/edit/editMacroFormsU.h"
 #include "UI/edit/editRegistratieU.h"
 #include "UI/edit/kiesMacroFormU.h"
-#include "UI/edit/liniaalU.h"
+#include "UI/printpreview/liniaalU.h"
 #include "UI/edit/mergeVeldenU.h"
 #include "previewFixture.h"
 

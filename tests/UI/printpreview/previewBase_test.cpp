@@ -11,6 +11,7 @@
 #include <QtTest/QTest>
 
 #include "UI/printpreview/core/emailSenderU.h"
+#include "UI/printpreview/liniaalU.h"
 #include "UI/printpreview/sendEmailFormsU.h"
 #include "UI/baseForms/ZylhufuRichEdit.h"
 #include "documents/rtfReader.h"
@@ -303,3 +304,14 @@ TEST_F(ProjectMail, APreviewThatMayNotShowShowsNothing) {
 }
 
 }  // namespace
+
+TEST_F(PreviewBase, ThePreviewHasTheRulerAndTheFormatDialogs) {
+  ASSERT_NE(form.Liniaal(), nullptr);
+  EXPECT_EQ(form.Liniaal()->parentWidget(), &form);
+  for (const char* naam : {"Alinea", "Tabs", "Opsomming", "Randen", "PaginaOpmaak", "Symbool", "Tabel"})
+    EXPECT_NE(form.Menu()->findChild<QAction*>(QString::fromUtf8(naam)), nullptr) << naam;
+  // The paragraph dialog works on the preview's own text.
+  runner.Then([](QDialog& d) { d.reject(); });
+  form.Menu()->findChild<QAction*>(QStringLiteral("Alinea"))->trigger();
+  EXPECT_EQ(runner.Runs(), 1);
+}

@@ -1,4 +1,4 @@
-#include "UI/edit/opmaakDialogenU.h"
+#include "UI/printpreview/opmaakDialogenU.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,7 +18,7 @@
 #include "All/zylFormat.h"
 #include "DataAccess/baseSessionUIu.h"
 #include "UI/baseForms/modalRunner.h"
-#include "UI/edit/core/maatTekstU.h"
+#include "UI/printpreview/core/maatTekstU.h"
 #include "documents/rtfDocument.h"
 
 namespace {

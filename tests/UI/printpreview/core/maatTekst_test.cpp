@@ -1,4 +1,4 @@
-#include "UI/edit/core/maatTekstU.h"
+#include "UI/printpreview/core/maatTekstU.h"
 
 #include <gtest/gtest.h>
 

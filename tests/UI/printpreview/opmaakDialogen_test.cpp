@@ -1,7 +1,7 @@
 // The editor's format dialogs, answered as a user would: what each writes
 // into the document, in the measures the RTF layer keeps, and that a
 // cancelled or mistyped dialog changes nothing.
-#include "UI/edit/opmaakDialogenU.h"
+#include "UI/printpreview/opmaakDialogenU.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "UI/edit/liniaalU.h"
+#include "UI/printpreview/liniaalU.h"
 
 #include <QPainter>
 #include <QPolygon>
 #include <QScrollBar>
 #include <QTextBlock>
 
-#include "UI/edit/core/maatTekstU.h"
+#include "UI/printpreview/core/maatTekstU.h"
 #include "documents/rtfDocument.h"
 
 TLiniaal::TLiniaal(QTextEdit* editor, QWidget* parent) : QWidget(parent), editor_(editor) {
