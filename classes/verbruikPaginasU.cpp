@@ -65,6 +65,10 @@ bool TVerbruikLayout::IsBewerkbaar(int col) const {
   return col >= 0 && col < static_cast<int>(kolommen.size()) && kolommen[col].bewerkbaar;
 }
 
+TSortStyle TVerbruikLayout::Sortering(int col) const {
+  return col >= 0 && col < static_cast<int>(kolommen.size()) ? kolommen[col].sortering : ssNormal;
+}
+
 const TVerbruikLayout& ArtikelLayout(bool regie) {
   static const TVerbruikLayout regieLayout{38,
                                            {{"artikel", true, L, ssNormal},

@@ -30,6 +30,8 @@ struct TVerbruikLayout {
   int datumKolom;
   int eenheidKolom;  // -1 without one
   bool IsBewerkbaar(int col) const;
+  // The column's sort style; ssNormal outside the layout.
+  TSortStyle Sortering(int col) const;
 };
 
 // The time-and-material layout (the handler's switch) or the normal one. The

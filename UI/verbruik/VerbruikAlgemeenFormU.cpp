@@ -40,24 +40,15 @@ TVerbruikAlgemeen* TVerbruikAlgemeenForm::RowBooking(int row) const {
 }
 
 TSortStyle TVerbruikAlgemeenForm::GetSortStyleRegie(int col) {
-  const TVerbruikLayout& layout = AlgemeenLayout(true);
-  return col >= 0 && col < static_cast<int>(layout.kolommen.size()) ? layout.kolommen[col].sortering
-                                                                    : ssNormal;
+  return AlgemeenLayout(true).Sortering(col);
 }
 
 TSortStyle TVerbruikAlgemeenForm::GetSortStyle(int col) {
-  const TVerbruikLayout& layout = AlgemeenLayout(false);
-  return col >= 0 && col < static_cast<int>(layout.kolommen.size()) ? layout.kolommen[col].sortering
-                                                                    : ssNormal;
+  return AlgemeenLayout(false).Sortering(col);
 }
 
 void TVerbruikAlgemeenForm::SetupColumns() {
-  const TVerbruikLayout& layout = AlgemeenLayout(IsRegie());
-  SetTag(grVerbruik, layout.tag);
-  TXStringList koppen;
-  for (const TVerbruikKolom& k : layout.kolommen)
-    koppen.Add(k.kop);
-  SetGridHeadersFromList(grVerbruik, koppen);
+  SetupColumnsOf(AlgemeenLayout(IsRegie()));
 }
 
 TFloatList TVerbruikAlgemeenForm::getDefaultColWidths() {
@@ -74,14 +65,8 @@ void TVerbruikAlgemeenForm::ShowRow(int row) {
 }
 
 void TVerbruikAlgemeenForm::Fill() {
-  grVerbruik->SaveState();
-  std::vector<TBaseVerbruik*> boekingen;
-  if (Handler() != nullptr)
-    for (int i = 0; i < Handler()->AantalVerbruikAlgemeen(); ++i)
-      boekingen.push_back(Handler()->GetVerbruikAlgemeen(i));
-  FillRows(boekingen);
-  grVerbruik->Resort();
-  grVerbruik->RestoreState();
+  TBaseVerbruikHandler* h = Handler();
+  FillBookings(h != nullptr ? h->AantalVerbruikAlgemeen() : 0, [h](int i) { return h->GetVerbruikAlgemeen(i); });
 }
 
 TBaseVerbruik* TVerbruikAlgemeenForm::CreateVerbruik() {

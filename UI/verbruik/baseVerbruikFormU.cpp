@@ -8,6 +8,7 @@
 #include "DataAccess/baseSessionUIu.h"
 #include "UI/verbruik/verbruikFormU.h"
 #include "classes/orders.h"
+#include "classes/verbruikPaginasU.h"
 #include "classes/verbruikU.h"
 #include "compon/SortGrid.h"
 #include "compon/setup.h"
@@ -85,6 +86,25 @@ TverbruikForm* TbaseVerbruikForm::Owner() const {
   for (QWidget* w = parentWidget(); w != nullptr; w = w->parentWidget())
     if (auto* form = dynamic_cast<TverbruikForm*>(w)) return form;
   return nullptr;
+}
+
+void TbaseVerbruikForm::FillBookings(int count,
+                                     const std::function<TBaseVerbruik*(int)>& booking) {
+  grVerbruik->SaveState();
+  std::vector<TBaseVerbruik*> boekingen;
+  for (int i = 0; i < count; ++i)
+    boekingen.push_back(booking(i));
+  FillRows(boekingen);
+  grVerbruik->Resort();
+  grVerbruik->RestoreState();
+}
+
+void TbaseVerbruikForm::SetupColumnsOf(const TVerbruikLayout& layout) {
+  SetTag(grVerbruik, layout.tag);
+  TXStringList koppen;
+  for (const TVerbruikKolom& k : layout.kolommen)
+    koppen.Add(k.kop);
+  SetGridHeadersFromList(grVerbruik, koppen);
 }
 
 void TbaseVerbruikForm::FillRows(const std::vector<TBaseVerbruik*>& bookings) {

@@ -8,10 +8,13 @@
 
 #include <vector>
 
+#include <functional>
+
 #include "All/floatList.h"
 #include "UI/baseForms/baseFrm.h"
 #include "classes/sortGridData.h"
 
+struct TVerbruikLayout;
 class TBaseVerbruik;
 class TBaseVerbruikHandler;
 class TSortGrid;
@@ -58,6 +61,11 @@ class TbaseVerbruikForm : public TZylBaseForm {
   TBaseVerbruik* SelectedVerbruik() const;
   // Clears the grid and shows one row per booking of the list.
   void FillRows(const std::vector<TBaseVerbruik*>& bookings);
+  // The page's bookings (count, then each) as its rows, sorted again, the
+  // grid's selection and position kept.
+  void FillBookings(int count, const std::function<TBaseVerbruik*(int)>& booking);
+  // The layout's remembered-columns tag and headers on the grid.
+  void SetupColumnsOf(const TVerbruikLayout& layout);
   // Selects the booking's row; false when it has none.
   bool SelectVerbruik(const TBaseVerbruik* booking);
   // The copy of the selected booking, on no invoice, added and selected.

@@ -81,24 +81,15 @@ TVerbruikArtikel* TVerbruikArtikelForm::RowBooking(int row) const {
 }
 
 TSortStyle TVerbruikArtikelForm::GetSortStyleRegie(int col) {
-  const TVerbruikLayout& layout = ArtikelLayout(true);
-  return col >= 0 && col < static_cast<int>(layout.kolommen.size()) ? layout.kolommen[col].sortering
-                                                                    : ssNormal;
+  return ArtikelLayout(true).Sortering(col);
 }
 
 TSortStyle TVerbruikArtikelForm::GetSortStyle(int col) {
-  const TVerbruikLayout& layout = ArtikelLayout(false);
-  return col >= 0 && col < static_cast<int>(layout.kolommen.size()) ? layout.kolommen[col].sortering
-                                                                    : ssNormal;
+  return ArtikelLayout(false).Sortering(col);
 }
 
 void TVerbruikArtikelForm::SetupColumns() {
-  const TVerbruikLayout& layout = ArtikelLayout(IsRegie());
-  SetTag(grVerbruik, layout.tag);
-  TXStringList koppen;
-  for (const TVerbruikKolom& k : layout.kolommen)
-    koppen.Add(k.kop);
-  SetGridHeadersFromList(grVerbruik, koppen);
+  SetupColumnsOf(ArtikelLayout(IsRegie()));
 }
 
 int TVerbruikArtikelForm::GetDateColumn() {
@@ -119,14 +110,8 @@ void TVerbruikArtikelForm::ShowRow(int row) {
 }
 
 void TVerbruikArtikelForm::Fill() {
-  grVerbruik->SaveState();
-  std::vector<TBaseVerbruik*> boekingen;
-  if (Handler() != nullptr)
-    for (int i = 0; i < Handler()->AantalVerbruikArtikel(); ++i)
-      boekingen.push_back(Handler()->GetVerbruikArtikel(i));
-  FillRows(boekingen);
-  grVerbruik->Resort();
-  grVerbruik->RestoreState();
+  TBaseVerbruikHandler* h = Handler();
+  FillBookings(h != nullptr ? h->AantalVerbruikArtikel() : 0, [h](int i) { return h->GetVerbruikArtikel(i); });
 }
 
 TBaseVerbruik* TVerbruikArtikelForm::CreateVerbruik() {

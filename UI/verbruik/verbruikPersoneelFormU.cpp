@@ -389,14 +389,9 @@ void TVerbruikPersoneelForm::ShowRow(int row) {
 }
 
 void TVerbruikPersoneelForm::Fill() {
-  grVerbruik->SaveState();
-  std::vector<TBaseVerbruik*> boekingen;
-  if (Handler() != nullptr)
-    for (int i = 0; i < Handler()->AantalVerbruikPersoneel(); ++i)
-      boekingen.push_back(Handler()->GetVerbruikPersoneel(i));
-  FillRows(boekingen);
-  grVerbruik->Resort();
-  grVerbruik->RestoreState();
+  TBaseVerbruikHandler* h = Handler();
+  FillBookings(h != nullptr ? h->AantalVerbruikPersoneel() : 0,
+               [h](int i) { return h->GetVerbruikPersoneel(i); });
 }
 
 TBaseVerbruik* TVerbruikPersoneelForm::CreateVerbruik() {
