@@ -84,7 +84,7 @@ struct TKiesGlasFilter {
   float oppervlakte = 0;
   bool opDikte = true;
 };
-// The calculator's panes that pass the filter, in the order of the Part's
+// The calculator's panes that pass the filter, in the order the chooser applies its
 // filters; sorted by thickness when asked.
 void KiesGlasLijst(const TGlasCalculator& calculator, const TKiesGlasFilter& filter,
                    TRuitList& list);
