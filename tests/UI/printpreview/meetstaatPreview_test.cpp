@@ -141,7 +141,7 @@ TEST_F(Meetstaat, HeadingsRowsTotalsAndFactorLines) {
       EXPECT_NE((it + 3)->Tekst().rfind("Per ", 0), 0u);
     }
   }
-  EXPECT_EQ(factorRegels, 2);  // the two lines of part 2.2
+  EXPECT_EQ(factorRegels, 2);  // the two measured lines of the second main part's second part
 }
 
 TEST_F(Meetstaat, SummaryGroupsPerBuildingPartAndSkipsThoseWithoutMeasures) {
