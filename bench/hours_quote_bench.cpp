@@ -13,6 +13,7 @@
 
 #include "DataAccess/macroHandlerU.h"
 #include "bench/demoBank.h"
+#include "bench/letterBenchSupport.h"
 #include "classes/klantU.h"
 #include "documents/ZylhufuRich.h"
 #include "documents/macroMerge.h"
@@ -27,31 +28,14 @@ void SchilderUrenOfferte(QTextCursor& at, const TCharAttr& marker, TBaseCalc& ca
 
 namespace {
 
-std::string UrenBrief(const char* naam) {
-  std::ifstream in(std::filesystem::path(ZYL_SOURCE_DIR) / "resources/demo/brieven" / naam,
-                   std::ios::binary);
-  std::stringstream data;
-  data << in.rdbuf();
-  return data.str();
-}
-
 void BM_UrenOfferte500RegelsNaarPdf(benchmark::State& state) {
-  static int argc = 1;
-  static char name[] = "hours_quote_bench";
-  static char* argv[] = {name, nullptr};
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static QGuiApplication app(argc, argv);
+  benchsupport::StartOffscreenApp();
   benchsupport::TProjectBank bank;
   // 5 main parts × 10 parts × 10 lines.
   std::unique_ptr<TProject> project = MaakDemoProject(*bank.catalogus, 5, 10, 10);
-  TKlant lic;
-  lic.SetName("Schildersbedrijf De Kwast");
-  TMacroSessie sessie;
-  sessie.licentieHouder = [&] { return &lic; };
-  sessie.zylSoftware = [&] { return &lic; };
-  TMacrohandler handler(sessie);
-  handler.RegisterAll();
-  const std::string deel0 = UrenBrief("offerte-uren.rtf");
+  benchsupport::TDemoMacros macros;
+  TMacrohandler& handler = *macros.handler;
+  const std::string deel0 = benchsupport::DemoBrief("offerte-uren.rtf");
   int paginas = 0;
   for (auto _ : state) {
     TMacroBronGuard bronnen(handler);

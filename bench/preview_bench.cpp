@@ -14,6 +14,7 @@
 
 #include "DataAccess/macroHandlerU.h"
 #include "bench/demoBank.h"
+#include "bench/letterBenchSupport.h"
 #include "classes/klantU.h"
 #include "documents/ZylhufuRich.h"
 #include "documents/macroMerge.h"
@@ -23,31 +24,14 @@
 
 namespace {
 
-std::string DemoBrief(const char* naam) {
-  std::ifstream in(std::filesystem::path(ZYL_SOURCE_DIR) / "resources/demo/brieven" / naam,
-                   std::ios::binary);
-  std::stringstream data;
-  data << in.rdbuf();
-  return data.str();
-}
-
 void BM_DemoOfferteInVoorbeeldEnPdf(benchmark::State& state) {
-  static int argc = 1;
-  static char name[] = "preview_bench";
-  static char* argv[] = {name, nullptr};
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static QGuiApplication app(argc, argv);
+  benchsupport::StartOffscreenApp();
   benchsupport::TProjectBank bank;
   std::unique_ptr<TProject> project = MaakDemoProject(*bank.catalogus, 2, 2, 2);
-  TKlant lic;
-  lic.SetName("Schildersbedrijf De Kwast");
-  TMacroSessie sessie;
-  sessie.licentieHouder = [&] { return &lic; };
-  sessie.zylSoftware = [&] { return &lic; };
-  TMacrohandler handler(sessie);
-  handler.RegisterAll();
-  const std::string deel0 = DemoBrief("offerte.rtf");
-  const std::string deel1 = DemoBrief("voorwaarden.rtf");
+  benchsupport::TDemoMacros macros;
+  TMacrohandler& handler = *macros.handler;
+  const std::string deel0 = benchsupport::DemoBrief("offerte.rtf");
+  const std::string deel1 = benchsupport::DemoBrief("voorwaarden.rtf");
   QTextDocument doc;
   QTextDocument tweede;
   for (auto _ : state) {

@@ -15,6 +15,7 @@
 
 #include "DataAccess/macroHandlerU.h"
 #include "bench/demoBank.h"
+#include "bench/letterBenchSupport.h"
 #include "classes/artikelU.h"
 #include "classes/klantU.h"
 #include "classes/orders.h"
@@ -35,21 +36,6 @@ void SchilderProjectVerbruik(QTextCursor& at, const TCharAttr& marker, TProject&
 
 namespace {
 
-std::string BenchBrief(const char* naam) {
-  std::ifstream in(std::filesystem::path(ZYL_SOURCE_DIR) / "resources/demo/brieven" / naam,
-                   std::ios::binary);
-  std::stringstream data;
-  data << in.rdbuf();
-  return data.str();
-}
-
-void BenchApp() {
-  static int argc = 1;
-  static char name[] = "printpreview_bench";
-  static char* argv[] = {name, nullptr};
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static QGuiApplication app(argc, argv);
-}
 
 // Fills the letter for the project, paints at the marker of the class and
 // renders the PDF; answers its size.
@@ -78,25 +64,12 @@ qint64 VulEnPdf(TMacrohandler& handler, TProject& project, const std::string& br
   return pdf.size();
 }
 
-struct TBenchMacros {
-  TKlant lic;
-  TMacroSessie sessie;
-  std::unique_ptr<TMacrohandler> handler;
-  TBenchMacros() {
-    lic.SetName("Schildersbedrijf De Kwast");
-    sessie.licentieHouder = [this] { return &lic; };
-    sessie.zylSoftware = [this] { return &lic; };
-    handler = std::make_unique<TMacrohandler>(sessie);
-    handler->RegisterAll();
-  }
-};
-
 void BM_MeetstaatVan500Regels(benchmark::State& state) {
-  BenchApp();
+  benchsupport::StartOffscreenApp();
   benchsupport::TProjectBank bank;
   std::unique_ptr<TProject> project = MaakDemoProject(*bank.catalogus, 5, 10, 10);
-  TBenchMacros macros;
-  const std::string brief = BenchBrief("meetstaat.rtf");
+  benchsupport::TDemoMacros macros;
+  const std::string brief = benchsupport::DemoBrief("meetstaat.rtf");
   for (auto _ : state) {
     const qint64 grootte =
         VulEnPdf(*macros.handler, *project, brief, TMeetStaatmacro::StaticClass(),
@@ -109,7 +82,7 @@ void BM_MeetstaatVan500Regels(benchmark::State& state) {
 BENCHMARK(BM_MeetstaatVan500Regels)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_VerbruikPerWeekVan10000Boekingen(benchmark::State& state) {
-  BenchApp();
+  benchsupport::StartOffscreenApp();
   benchsupport::TProjectBank bank;
   std::unique_ptr<TProject> project = MaakDemoProject(*bank.catalogus, 1, 1, 1);
   std::vector<std::unique_ptr<Tpersoneel>> personeel;
@@ -148,8 +121,8 @@ void BM_VerbruikPerWeekVan10000Boekingen(benchmark::State& state) {
     order->AddVerbruik(v, false);
   }
   order->EndUpdate();
-  TBenchMacros macros;
-  const std::string brief = BenchBrief("verbruik.rtf");
+  benchsupport::TDemoMacros macros;
+  const std::string brief = benchsupport::DemoBrief("verbruik.rtf");
   for (auto _ : state) {
     const qint64 grootte =
         VulEnPdf(*macros.handler, *project, brief, TPrjVerbruikRegels::StaticClass(),

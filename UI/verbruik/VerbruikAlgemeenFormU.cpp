@@ -39,16 +39,8 @@ TVerbruikAlgemeen* TVerbruikAlgemeenForm::RowBooking(int row) const {
   return dynamic_cast<TVerbruikAlgemeen*>(RowVerbruik(row));
 }
 
-TSortStyle TVerbruikAlgemeenForm::GetSortStyleRegie(int col) {
-  return AlgemeenLayout(true).Sortering(col);
-}
-
-TSortStyle TVerbruikAlgemeenForm::GetSortStyle(int col) {
-  return AlgemeenLayout(false).Sortering(col);
-}
-
-void TVerbruikAlgemeenForm::SetupColumns() {
-  SetupColumnsOf(AlgemeenLayout(IsRegie()));
+const TVerbruikLayout* TVerbruikAlgemeenForm::PageLayout(bool regie) const {
+  return &AlgemeenLayout(regie);
 }
 
 TFloatList TVerbruikAlgemeenForm::getDefaultColWidths() {

@@ -13,9 +13,7 @@ class TVerbruikAlgemeenForm : public TbaseVerbruikForm {
  public:
   explicit TVerbruikAlgemeenForm(QWidget* owner = nullptr);
 
-  TSortStyle GetSortStyleRegie(int col) override;
-  TSortStyle GetSortStyle(int col) override;
-  void SetupColumns() override;
+  const TVerbruikLayout* PageLayout(bool regie) const override;
   void ShowRow(int row) override;
   TBaseVerbruik* CreateVerbruik() override;
   int GetDateColumn() override { return 1; }

@@ -99,6 +99,20 @@ void TbaseVerbruikForm::FillBookings(int count,
   grVerbruik->RestoreState();
 }
 
+TSortStyle TbaseVerbruikForm::GetSortStyleRegie(int col) {
+  const TVerbruikLayout* layout = PageLayout(true);
+  return layout != nullptr ? layout->Sortering(col) : ssNormal;
+}
+
+TSortStyle TbaseVerbruikForm::GetSortStyle(int col) {
+  const TVerbruikLayout* layout = PageLayout(false);
+  return layout != nullptr ? layout->Sortering(col) : ssNormal;
+}
+
+void TbaseVerbruikForm::SetupColumns() {
+  if (const TVerbruikLayout* layout = PageLayout(IsRegie())) SetupColumnsOf(*layout);
+}
+
 void TbaseVerbruikForm::SetupColumnsOf(const TVerbruikLayout& layout) {
   SetTag(grVerbruik, layout.tag);
   TXStringList koppen;

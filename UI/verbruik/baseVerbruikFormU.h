@@ -26,10 +26,16 @@ class TbaseVerbruikForm : public TZylBaseForm {
   explicit TbaseVerbruikForm(QWidget* owner = nullptr);
 
   // ---- What each page answers ----
-  virtual TSortStyle GetSortStyleRegie(int col) = 0;
-  virtual TSortStyle GetSortStyle(int col) = 0;
+  // A page described by a layout (time and material, or not) answers it;
+  // the sort styles and columns below then follow from it.
+  virtual const TVerbruikLayout* PageLayout(bool regie) const {
+    (void)regie;
+    return nullptr;
+  }
+  virtual TSortStyle GetSortStyleRegie(int col);
+  virtual TSortStyle GetSortStyle(int col);
   // The grid's Tag (its remembered layout) and header texts.
-  virtual void SetupColumns() = 0;
+  virtual void SetupColumns();
   virtual void ShowRow(int row) = 0;
   // A new booking of the page's kind, not yet added; nullptr when none can
   // be made.

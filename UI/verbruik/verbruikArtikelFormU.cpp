@@ -80,16 +80,8 @@ TVerbruikArtikel* TVerbruikArtikelForm::RowBooking(int row) const {
   return dynamic_cast<TVerbruikArtikel*>(RowVerbruik(row));
 }
 
-TSortStyle TVerbruikArtikelForm::GetSortStyleRegie(int col) {
-  return ArtikelLayout(true).Sortering(col);
-}
-
-TSortStyle TVerbruikArtikelForm::GetSortStyle(int col) {
-  return ArtikelLayout(false).Sortering(col);
-}
-
-void TVerbruikArtikelForm::SetupColumns() {
-  SetupColumnsOf(ArtikelLayout(IsRegie()));
+const TVerbruikLayout* TVerbruikArtikelForm::PageLayout(bool regie) const {
+  return &ArtikelLayout(regie);
 }
 
 int TVerbruikArtikelForm::GetDateColumn() {

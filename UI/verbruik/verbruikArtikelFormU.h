@@ -14,9 +14,7 @@ class TVerbruikArtikelForm : public TbaseVerbruikForm {
  public:
   explicit TVerbruikArtikelForm(QWidget* owner = nullptr);
 
-  TSortStyle GetSortStyleRegie(int col) override;
-  TSortStyle GetSortStyle(int col) override;
-  void SetupColumns() override;
+  const TVerbruikLayout* PageLayout(bool regie) const override;
   void ShowRow(int row) override;
   TBaseVerbruik* CreateVerbruik() override;
   int GetDateColumn() override;
