@@ -128,9 +128,9 @@ TEST_F(NormBookForm, TheConsumptionViewShowsGeenAndCannotEditIt) {
           form.BeschrijfCel();
           gevonden = true;
         }
-    if (gevonden) {
-      EXPECT_FALSE(form.actWijzigNorm->isEnabled());
-    }
+    // The forbidden glazing norms of the demo book have no consumption.
+    EXPECT_TRUE(gevonden);
+    EXPECT_FALSE(form.actWijzigNorm->isEnabled());
     form.Sluiten->trigger();
   });
   form.Execute();
