@@ -6,8 +6,10 @@
 #include "UI/archive/archiefRegistratieU.h"
 #include "UI/calc/calcRegistratieU.h"
 #include "UI/edit/editRegistratieU.h"
+#include "UI/factuur/factuurRegistratieU.h"
 #include "UI/glass/glassRegistratieU.h"
 #include "UI/kies/kiesRegistratieU.h"
+#include "UI/management/managementRegistratieU.h"
 #include "UI/regel/regelRegistratieU.h"
 #include "UI/main/mainFormU.h"
 #include "UI/main/mainRegistratieU.h"
@@ -22,6 +24,7 @@
 #include "UI/systemen/systemenRegistratieU.h"
 #include "UI/verbruik/verbruikRegistratieU.h"
 #include "UI/wizard/wizardRegistratieU.h"
+#include "UI/weekstaat/weekstaatRegistratieU.h"
 #ifdef PALENTOR_MAKER
 #include "UI/main/maker/resetVoorVerspreidingFormU.h"
 #endif
@@ -49,6 +52,9 @@ int main(int argc, char** argv) {
   RegisterRegelForms();
   RegisterMasterForms();
   RegisterGlassForms();
+  RegisterFactuurForms();
+  RegisterWeekstaatForms();
+  RegisterManagementForms();
 #ifdef PALENTOR_MAKER
   // Only the maker's own build can empty the tables for distribution.
   TMainForm::SetResetRunner(&RunResetVoorVerspreiding);

@@ -1,0 +1,5 @@
+#include "UI/factuur/factuurRegistratieU.h"
+
+#include "UI/formRegistryU.h"
+
+void RegisterFactuurNummeringForms() {}

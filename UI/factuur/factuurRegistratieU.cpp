@@ -1,0 +1,6 @@
+#include "UI/factuur/factuurRegistratieU.h"
+
+void RegisterFactuurForms() {
+  RegisterFactuurNummeringForms();
+  RegisterFactuurEditorForms();
+}

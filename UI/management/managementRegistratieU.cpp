@@ -1,0 +1,5 @@
+#include "UI/management/managementRegistratieU.h"
+
+#include "UI/formRegistryU.h"
+
+void RegisterManagementForms() {}

@@ -1,0 +1,5 @@
+#include "UI/weekstaat/weekstaatRegistratieU.h"
+
+#include "UI/formRegistryU.h"
+
+void RegisterWeekstaatForms() {}
