@@ -52,7 +52,8 @@ class DemoBrieven : public TDemoCatalogusTest {
   DemoBrieven() {
     DocTestApp();
     RegisterBriefKlassen();
-    for (int id : {6097, 6006, 6001, 6008, 2001, 2020, 2037, 2012, 2013, 2015, 2016, 2017, 2018})
+    for (int id : {6097, 6006, 6001, 6008, 6002, 6003, 6004, 6009, 2001, 2020, 2037, 2012,
+                   2013, 2015, 2016, 2017, 2018, 2009, 2028, 2010, 2011, 2025, 2021})
       ui.formClasses[id] = DemoFormulier();
     lic.SetName("Schildersbedrijf De Kwast");
     lic.SetStraat("Verfstraat 1");
