@@ -13,6 +13,7 @@
 #include <QTextTable>
 
 #include "All/zylDates.h"
+#include "All/zylValidate.h"
 #include "UI/baseForms/baseKiesIdObjectenFormU.h"
 #include "UI/printpreview/core/emailSenderU.h"
 #include "UI/printpreview/core/werkbonOpbouwU.h"
@@ -75,9 +76,9 @@ std::vector<TGelezenTabel> WerkbonTabellenUitRtf(const QTextDocument& doc) {
         t.cellen.back().push_back(k.selectedText().toStdString());
       }
     }
-    t.kopVet = table->cellAt(0, 0).firstCursorPosition().block().charFormat().fontWeight() >=
-                   QFont::DemiBold ||
-               table->cellAt(0, 0).begin().fragment().charFormat().fontWeight() >= QFont::DemiBold;
+    const QTextBlock kop = table->cellAt(0, 0).firstCursorPosition().block();
+    t.kopVet =
+        !kop.begin().atEnd() && kop.begin().fragment().charFormat().fontWeight() >= QFont::DemiBold;
     tabellen.push_back(t);
   }
   return tabellen;
@@ -155,7 +156,7 @@ class WorkOrder : public TPreviewTest {
       runner.Then([this, &form](QDialog&) {
         tabellen = WerkbonTabellenUitRtf(*form.Document());
         alineas = WerkbonAlineas(*form.Document());
-        form.PrepareEmail((home / "werkbon.pdf").string());
+        form.PrepareEmail(home + "/werkbon.pdf");
         for (const auto& rij : form.EmailSender()->ChosenRows())
           ontvangers.push_back(rij->naam);
         form.SetModified(false);
