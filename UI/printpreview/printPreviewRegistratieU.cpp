@@ -7,6 +7,7 @@
 #include "UI/printpreview/printPrevOffArtikelenU.h"
 #include "UI/printpreview/printPrevOfferteUrenFormU.h"
 #include "UI/printpreview/printPrevVerbruikFormU.h"
+#include "UI/printpreview/printPreviewKlantenU.h"
 #include "UI/printpreview/sendEmailFormsU.h"
 
 void RegisterPrintPreviewForms() {
@@ -24,6 +25,8 @@ void RegisterPrintPreviewForms() {
         TPrintPrevProjVerbruikGBMaandForm::StaticFormClass(),
         TKiesVerbruikMeerwerkForm::StaticFormClass(),
         TprintPrevOffArtikelenForm::StaticFormClass()})
+    RegisterFormClass(cls);
+  for (TFormClass cls : {TPrintPreviewKlantenForm::StaticFormClass()})
     RegisterFormClass(cls);
   InstallEmailDialogs();
 }
