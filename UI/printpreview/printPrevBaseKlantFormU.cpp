@@ -4,6 +4,7 @@
 #include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/ZylhufuRichEdit.h"
 #include "UI/printpreview/KiesKlantenFormU.h"
+#include "UI/printpreview/briefMapU.h"
 #include "classes/briefU.h"
 
 TPrintPrevBaseKlantForm::TPrintPrevBaseKlantForm(QWidget* owner) : TPrintPreviewForm(owner) {
@@ -55,9 +56,7 @@ void TPrintPrevBaseKlantForm::Fill() {
 }
 
 std::string TPrintPrevBaseKlantForm::DocumentFolder() {
-  if (Brief() == nullptr) return "";
-  auto* sessie = dynamic_cast<TZylSession*>(gSessionData);
-  return Brief()->GetDocumentFolder(sessie != nullptr ? sessie->GetOverzichtenDir() : "");
+  return BriefDocumentFolder(Brief());
 }
 
 void TPrintPrevBaseKlantForm::done(int result) {
