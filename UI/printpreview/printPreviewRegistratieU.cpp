@@ -9,6 +9,7 @@
 #include "UI/printpreview/printPrevOfferteUrenFormU.h"
 #include "UI/printpreview/printPrevVerbruikFormU.h"
 #include "UI/printpreview/printPrevWerkbonUitgebreidFormU.h"
+#include "UI/printpreview/printPreviewKlantenU.h"
 #include "UI/printpreview/sendEmailFormsU.h"
 
 void RegisterPrintPreviewForms() {
@@ -26,6 +27,8 @@ void RegisterPrintPreviewForms() {
         TPrintPrevProjVerbruikGBMaandForm::StaticFormClass(),
         TKiesVerbruikMeerwerkForm::StaticFormClass(),
         TprintPrevOffArtikelenForm::StaticFormClass()})
+    RegisterFormClass(cls);
+  for (TFormClass cls : {TPrintPreviewKlantenForm::StaticFormClass()})
     RegisterFormClass(cls);
   // The crew's documents.
   for (TFormClass cls :
