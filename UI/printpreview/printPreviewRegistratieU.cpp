@@ -9,6 +9,7 @@
 #include "UI/printpreview/printPrevOfferteUrenFormU.h"
 #include "UI/printpreview/printPrevVerbruikFormU.h"
 #include "UI/printpreview/printPrevWerkbonUitgebreidFormU.h"
+#include "UI/printpreview/printPrevWinterschilderFormU.h"
 #include "UI/printpreview/printPreviewKlantenU.h"
 #include "UI/printpreview/sendEmailFormsU.h"
 
@@ -36,7 +37,8 @@ void RegisterPrintPreviewForms() {
         TprintPrevOpleveringBonForm::StaticFormClass(),
         TprintPrevWerkbonUitgebreidForm::StaticFormClass(),
         TaskUrenPercentageForm::StaticFormClass(),
-        TprintPrevOpleveringBonRegiewerkForm::StaticFormClass()})
+        TprintPrevOpleveringBonRegiewerkForm::StaticFormClass(),
+        TprintPrevWinterschilderForm::StaticFormClass()})
     RegisterFormClass(cls);
   InstallEmailDialogs();
 }
