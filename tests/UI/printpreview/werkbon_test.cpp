@@ -156,8 +156,8 @@ class WorkOrder : public TPreviewTest {
       runner.Then([this, &form](QDialog&) {
         tabellen = WerkbonTabellenUitRtf(*form.Document());
         alineas = WerkbonAlineas(*form.Document());
-        form.PrepareEmail(home + "/werkbon.pdf");
-        for (const auto& rij : form.EmailSender()->ChosenRows())
+        form.PrepareEmail(home / "werkbon.pdf");
+        for (const auto& rij : form.EmailSender()->ShownRows())
           ontvangers.push_back(rij->naam);
         form.SetModified(false);
         form.Actie("actSluit")->trigger();

@@ -7,6 +7,8 @@
 
 #include <QTextBlock>
 
+#include "UI/baseForms/progressFormU.h"
+
 #include "DataAccess/sessieMacrosU.h"
 #include "UI/printpreview/KiesKlantenFormU.h"
 #include "UI/printpreview/printPrevWinterschilderFormU.h"
@@ -99,8 +101,11 @@ TEST_F(WinterLetters, EveryChosenCustomerGetsALetterOnItsOwnPage) {
     SCOPED_TRACE(namen[i]);
     EXPECT_THAT(paginas[i], HasSubstr(std::string(namen[i]) + "straat 1"));
     EXPECT_THAT(paginas[i], HasSubstr("schilderen in de winter"));
-    for (int j = 0; j < 3; ++j)
-      if (j != i) EXPECT_EQ(paginas[i].find(std::string(namen[j]) + "straat"), std::string::npos);
+    for (int j = 0; j < 3; ++j) {
+      if (j != i) {
+        EXPECT_EQ(paginas[i].find(std::string(namen[j]) + "straat"), std::string::npos);
+      }
+    }
   }
 }
 
