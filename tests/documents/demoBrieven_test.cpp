@@ -135,8 +135,8 @@ TEST_F(DemoBrieven, EveryDemoLetterIsFilledForTheDemoProjectAndPrinted) {
         EXPECT_THAT(text, HasSubstr("Verfstraat 1"));
         EXPECT_THAT(text, HasSubstr(DateToDMYText(Today())));
       }
-      // The customer list, the staff list and the time sheets are about no
-      // project.
+      // The customer list, the staff list, the time sheets and the winter
+      // letter are about no project.
       if (deel == 0 && Is<TProjectBrief>(brief)) {
         EXPECT_THAT(text, HasSubstr(project->GetCode()));
         EXPECT_THAT(text, HasSubstr(project->GetOmschrijving()));
@@ -171,8 +171,10 @@ TEST_F(DemoBrieven, EveryDemoLetterIsFilledForTheDemoProjectAndPrinted) {
   }
   // The quotation and the hours quote (two parts each), the invoice, the two
   // measurement statements, the three consumption prints and the quotation's
-  // articles; the customer list, the staff list and the three time sheets.
-  EXPECT_EQ(gedrukt, 16);
+  // articles; the customer list, the staff list and the three time sheets;
+  // both work orders, the extra/less-work order, both delivery notes and the
+  // winter letter.
+  EXPECT_EQ(gedrukt, 22);
   // The preview's sources went back to the handler's own.
   EXPECT_EQ(macros->FindMacro("klNaam")->GetBron(), macros->GetKlant());
 }
