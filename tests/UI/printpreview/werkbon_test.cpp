@@ -34,6 +34,7 @@ namespace {
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
@@ -273,6 +274,35 @@ TEST_F(WorkOrder, MissingMarkerOrMacroLeavesThatTableOut) {
     EXPECT_THAT(Meldingen(),
                 ElementsAre("Kan personeelregels-markering niet uit macro's herleiden"));
   }
+}
+
+TEST_F(WorkOrder, SiteNotesArePlainProjectPreviewsOfTheDemoTemplates) {
+  for (int id : {2009, 2010, 2011, 2021, 2025, 2028, 1097}) {
+    SCOPED_TRACE(id);
+    EXPECT_FALSE(IsPlaceholderFormClass(FindFormClass(id)));
+  }
+  // No staff are asked: the preview is the only dialog.
+  for (int id : {2010, 2011, 2025}) {
+    SCOPED_TRACE(id);
+    TBrief* demo = ZylSession().Brieven().FindBriefById(id);
+    ASSERT_NE(demo, nullptr);
+    std::unique_ptr<TZylBaseForm> form = CreateFormOfClass(FindFormClass(id), nullptr);
+    auto* venster = dynamic_cast<TBriefVenster*>(form.get());
+    ASSERT_NE(venster, nullptr);
+    std::string tekst;
+    runner.Then([&](QDialog&) {
+      auto& voorbeeld = dynamic_cast<TprintPrevBasePrjForm&>(*form);
+      tekst = voorbeeld.Document()->toPlainText().toStdString();
+      voorbeeld.SetModified(false);
+      voorbeeld.Actie("actSluit")->trigger();
+    });
+    EXPECT_EQ(venster->ExecuteBrief(*demo, project.get()), mrOk);
+    EXPECT_TRUE(runner.Done());
+    EXPECT_THAT(tekst, HasSubstr(project->GetCode()));
+    EXPECT_THAT(tekst, HasSubstr("Akkoord opdrachtgever"));
+    EXPECT_EQ(tekst.find("MERGEFIELD"), std::string::npos);
+  }
+  EXPECT_THAT(Meldingen(), IsEmpty());
 }
 
 // ---- The extended work order ----
