@@ -3,16 +3,14 @@
 #include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/ZylhufuRichEdit.h"
 #include "UI/printpreview/alineaSchrijverU.h"
-#include "UI/printpreview/briefMapU.h"
 #include "UI/printpreview/core/personeelLijstU.h"
 #include "classes/briefU.h"
-#include "documents/macroMerge.h"
 #include "documents/mailMerge.h"
 
 // ---- TprintPrevBasePersoneelForm ----
 
 TprintPrevBasePersoneelForm::TprintPrevBasePersoneelForm(QWidget* owner)
-    : TPrintPreviewForm(owner), personeelRegelRT_(new QTextEdit(this)) {
+    : TPrintPrevLosBriefForm(owner), personeelRegelRT_(new QTextEdit(this)) {
   personeelRegelRT_->setObjectName(QStringLiteral("PersoneelRegelRT"));
   personeelRegelRT_->hide();
 }
@@ -38,39 +36,26 @@ int TprintPrevBasePersoneelForm::ExecuteBrief(TBrief& brief, TIDObject* object) 
 }
 
 void TprintPrevBasePersoneelForm::PrepareMacros() {
-  TPrintPreviewForm::PrepareMacros();
+  TPrintPrevLosBriefForm::PrepareMacros();
   Handler().GetPersMacros(Macros());
 }
 
 void TprintPrevBasePersoneelForm::Fill() {
-  QTextEdit* editor = Editor();
-  editor->setUpdatesEnabled(false);
-  struct TUpdates {
-    QTextEdit* editor;
-    ~TUpdates() { editor->setUpdatesEnabled(true); }
-  } updates{editor};
   ZYL_ASSERT(Brief() != nullptr, "een personeelsdocument zonder brief");
-  editor->clear();
-  personeelRegelRT_->clear();
-  ResultaatRegels()->clear();
-  const std::vector<std::string> delen = Brief()->CopyTeksten();
-  SetRtfTextQuiet(editor, delen.empty() ? std::string() : delen[0]);
-  if (delen.size() > 1) {
-    SetRtfTextQuiet(personeelRegelRT_, delen[1]);
-    const TMacroList& macros = Macros();
-    MergeFields(*personeelRegelRT_->document(), [&macros](const QString& code) {
-      return TMergeValue::Text(TMacrohandler::GetMacroTextIn(macros, code.toStdString()));
-    });
-  }
-  MergeFields(*Document(), [this](const QString& code) { return MailMergeGetText(code); });
-  PaintAtMarkers();
-  AfterFill();
-  ShowFilledDocument();
-  SetModified(true);
-}
-
-std::string TprintPrevBasePersoneelForm::DocumentFolder() {
-  return BriefDocumentFolder(Brief());
+  VulBrief(
+      [this] {
+        Editor()->clear();
+        personeelRegelRT_->clear();
+        const std::vector<std::string> delen = Brief()->CopyTeksten();
+        SetRtfTextQuiet(Editor(), delen.empty() ? std::string() : delen[0]);
+        if (delen.size() < 2) return;
+        SetRtfTextQuiet(personeelRegelRT_, delen[1]);
+        const TMacroList& macros = Macros();
+        MergeFields(*personeelRegelRT_->document(), [&macros](const QString& code) {
+          return TMergeValue::Text(TMacrohandler::GetMacroTextIn(macros, code.toStdString()));
+        });
+      },
+      true);
 }
 
 // ---- TprintPrevPersoneelForm ----

@@ -9,12 +9,12 @@
 #include <QTextEdit>
 #include <string>
 
-#include "UI/printpreview/printPreViewFormU.h"
+#include "UI/printpreview/printPrevLosBriefFormU.h"
 #include "UI/sessionFormInterfacesU.h"
 #include "classes/personeelU.h"
 
-class TprintPrevBasePersoneelForm : public TPrintPreviewForm, public TBriefVenster {
-  ZYL_FORM(TprintPrevBasePersoneelForm, TPrintPreviewForm, -1)
+class TprintPrevBasePersoneelForm : public TPrintPrevLosBriefForm, public TBriefVenster {
+  ZYL_FORM(TprintPrevBasePersoneelForm, TPrintPrevLosBriefForm, -1)
  public:
   explicit TprintPrevBasePersoneelForm(QWidget* owner = nullptr);
 
@@ -26,7 +26,6 @@ class TprintPrevBasePersoneelForm : public TPrintPreviewForm, public TBriefVenst
   void PrepareMacros() override;
   // The letter's parts into the document (merged) and the second editor.
   void Fill() override;
-  std::string DocumentFolder() override;
 
   QTextEdit* PersoneelRegelRT() const { return personeelRegelRT_; }
   TPersoneelList& Personeel() { return personeel_; }

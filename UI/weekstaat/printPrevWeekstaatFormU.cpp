@@ -2,14 +2,12 @@
 
 #include "All/dateRangeU.h"
 #include "DataAccess/macroHandlerU.h"
-#include "UI/printpreview/briefMapU.h"
 #include "UI/printpreview/printPrevVerbruikFormU.h"
 #include "classes/gewerktU.h"
 #include "compon/zylButtons.h"
-#include "documents/mailMerge.h"
 
 TprintPrevBaseWeekstaatForm::TprintPrevBaseWeekstaatForm(QWidget* owner)
-    : TPrintPreviewForm(owner), btnVorige_(new TZylBitButton(BottomPanel())) {
+    : TPrintPrevLosBriefForm(owner), btnVorige_(new TZylBitButton(BottomPanel())) {
   btnVorige_->setObjectName(QStringLiteral("btnVorige"));
   btnVorige_->SetAction(AddActie("actVorige", "Vorige", [this] { VorigeExecute(); }));
   btnVorige_->resize(100, 26);
@@ -52,23 +50,7 @@ void TprintPrevBaseWeekstaatForm::PrepareMacros() {
 }
 
 void TprintPrevBaseWeekstaatForm::Fill() {
-  QTextEdit* editor = Editor();
-  editor->setUpdatesEnabled(false);
-  struct TUpdates {
-    QTextEdit* editor;
-    ~TUpdates() { editor->setUpdatesEnabled(true); }
-  } updates{editor};
-  ResultaatRegels()->clear();
-  LoadTemplate();
-  MergeFields(*Document(), [this](const QString& code) { return MailMergeGetText(code); });
-  PaintAtMarkers();
-  AfterFill();
-  ShowFilledDocument();
-  SetModified(true);
-}
-
-std::string TprintPrevBaseWeekstaatForm::DocumentFolder() {
-  return BriefDocumentFolder(Brief());
+  VulBrief([this] { LoadTemplate(); }, true);
 }
 
 void TprintPrevBaseWeekstaatForm::PaintAtMarkers() {
@@ -95,7 +77,7 @@ void TprintPrevBaseWeekstaatForm::done(int result) {
   // "Sluit" finishes the wizard unless "Vorige" closed the form.
   const bool volgende = result == mrOk && !state_.BackPressed;
   if (volgende) state_.NextPressed = true;
-  TPrintPreviewForm::done(result);
+  TPrintPrevLosBriefForm::done(result);
   if (volgende && isVisible()) state_.NextPressed = false;
 }
 

@@ -9,15 +9,15 @@
 #include <string>
 
 #include "UI/baseForms/wizardU.h"
-#include "UI/printpreview/printPreViewFormU.h"
+#include "UI/printpreview/printPrevLosBriefFormU.h"
 #include "UI/weekstaat/core/weekstaatOpbouwU.h"
 
 class TDateRange;
 class TGewerktList;
 class TZylBitButton;
 
-class TprintPrevBaseWeekstaatForm : public TPrintPreviewForm, public TWizardStepForm {
-  ZYL_FORM(TprintPrevBaseWeekstaatForm, TPrintPreviewForm, -1)
+class TprintPrevBaseWeekstaatForm : public TPrintPrevLosBriefForm, public TWizardStepForm {
+  ZYL_FORM(TprintPrevBaseWeekstaatForm, TPrintPrevLosBriefForm, -1)
  public:
   explicit TprintPrevBaseWeekstaatForm(QWidget* owner = nullptr);
   ~TprintPrevBaseWeekstaatForm() override;
@@ -35,7 +35,6 @@ class TprintPrevBaseWeekstaatForm : public TPrintPreviewForm, public TWizardStep
   void PrepareMacros() override;
   // The one-part template, merged, with the hours tables at its marker.
   void Fill() override;
-  std::string DocumentFolder() override;
   TDateRange* GetPeriode() const { return periode_; }
   TZylBitButton* VorigeButton() const { return btnVorige_; }
   void VorigeExecute();
