@@ -74,8 +74,9 @@ void TprintPrevBaseWeekstaatForm::VorigeExecute() {
 }
 
 void TprintPrevBaseWeekstaatForm::done(int result) {
-  // "Sluit" finishes the wizard unless "Vorige" closed the form.
-  const bool volgende = result == mrOk && !state_.BackPressed;
+  // "Sluit" (or the window's own close) finishes the wizard unless "Vorige"
+  // closed the form: else the wizard would show the same report again.
+  const bool volgende = result != mrCancel && !state_.BackPressed;
   if (volgende) state_.NextPressed = true;
   TPrintPrevLosBriefForm::done(result);
   if (volgende && isVisible()) state_.NextPressed = false;
