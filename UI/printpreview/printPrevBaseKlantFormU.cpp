@@ -4,10 +4,9 @@
 #include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/ZylhufuRichEdit.h"
 #include "UI/printpreview/KiesKlantenFormU.h"
-#include "UI/printpreview/briefMapU.h"
 #include "classes/briefU.h"
 
-TPrintPrevBaseKlantForm::TPrintPrevBaseKlantForm(QWidget* owner) : TPrintPreviewForm(owner) {
+TPrintPrevBaseKlantForm::TPrintPrevBaseKlantForm(QWidget* owner) : TPrintPrevLosBriefForm(owner) {
   setWindowTitle(QStringLiteral("Overzicht van alle klanten"));
   BewerkbaarLabel()->setVisible(true);
 }
@@ -43,7 +42,6 @@ void TPrintPrevBaseKlantForm::PrepareMacros() {
 void TPrintPrevBaseKlantForm::LaadKlantSjabloon() {
   ZYL_ASSERT(Brief() != nullptr, "een klantenoverzicht zonder brief");
   Editor()->clear();
-  ResultaatRegels()->clear();
   LoadTemplate();
 }
 
@@ -51,16 +49,13 @@ void TPrintPrevBaseKlantForm::Fill() {
   QTextEdit* editor = Editor();
   editor->setUpdatesEnabled(false);
   LaadKlantSjabloon();
+  ResultaatRegels()->clear();
   ShowFilledDocument();
   editor->setUpdatesEnabled(true);
 }
 
-std::string TPrintPrevBaseKlantForm::DocumentFolder() {
-  return BriefDocumentFolder(Brief());
-}
-
 void TPrintPrevBaseKlantForm::done(int result) {
-  TPrintPreviewForm::done(result);
+  TPrintPrevLosBriefForm::done(result);
   // A later document shows no counter until a report sets one again.
   if (!isVisible() && SessionMacroHandler() != nullptr) Handler().SetTeller(nullptr);
 }

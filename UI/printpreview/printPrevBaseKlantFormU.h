@@ -7,12 +7,12 @@
 
 #include <string>
 
-#include "UI/printpreview/printPreViewFormU.h"
+#include "UI/printpreview/printPrevLosBriefFormU.h"
 #include "UI/sessionFormInterfacesU.h"
 #include "classes/klantU.h"
 
-class TPrintPrevBaseKlantForm : public TPrintPreviewForm, public TBriefVenster {
-  ZYL_FORM(TPrintPrevBaseKlantForm, TPrintPreviewForm, -1)
+class TPrintPrevBaseKlantForm : public TPrintPrevLosBriefForm, public TBriefVenster {
+  ZYL_FORM(TPrintPrevBaseKlantForm, TPrintPrevLosBriefForm, -1)
  public:
   explicit TPrintPrevBaseKlantForm(QWidget* owner = nullptr);
 
@@ -28,13 +28,12 @@ class TPrintPrevBaseKlantForm : public TPrintPreviewForm, public TBriefVenster {
   void PrepareMacros() override;
   // Part 0 of the letter into the cleared document, without a merge.
   void Fill() override;
-  std::string DocumentFolder() override;
 
   TKlantList& Klanten() { return klanten_; }
   void done(int result) override;
 
  protected:
-  // The letter's first part into the document; the result lines cleared.
+  // The letter's first part into the cleared document.
   void LaadKlantSjabloon();
 
  private:

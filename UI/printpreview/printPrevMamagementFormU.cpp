@@ -1,10 +1,7 @@
 #include "UI/printpreview/printPrevMamagementFormU.h"
 
-#include "DataAccess/zylSessionU.h"
-#include "UI/printpreview/briefMapU.h"
-#include "classes/briefU.h"
-
-TprintPrevManagementForm::TprintPrevManagementForm(QWidget* owner) : TPrintPreviewForm(owner) {}
+TprintPrevManagementForm::TprintPrevManagementForm(QWidget* owner)
+    : TPrintPrevLosBriefForm(owner) {}
 
 void TprintPrevManagementForm::PrepareMacros() {
   TMacrohandler& handler = Handler();
@@ -12,10 +9,6 @@ void TprintPrevManagementForm::PrepareMacros() {
   handler.GetAlgemeneMacros(Macros());
   if (TBaseMacro* tabel = handler.FindMacroByClass(TManagementMacro::StaticClass()))
     Macros().Add(tabel);
-}
-
-std::string TprintPrevManagementForm::DocumentFolder() {
-  return BriefDocumentFolder(Brief());
 }
 
 void TprintPrevManagementForm::PaintManagementTable(const TCharAttr& marker) {

@@ -6,16 +6,15 @@
 
 #include <string>
 
-#include "UI/printpreview/printPreViewFormU.h"
+#include "UI/printpreview/printPrevLosBriefFormU.h"
 
-class TprintPrevManagementForm : public TPrintPreviewForm {
-  ZYL_FORM(TprintPrevManagementForm, TPrintPreviewForm, -1)
+class TprintPrevManagementForm : public TPrintPrevLosBriefForm {
+  ZYL_FORM(TprintPrevManagementForm, TPrintPrevLosBriefForm, -1)
  public:
   explicit TprintPrevManagementForm(QWidget* owner = nullptr);
 
   // The general macros, then the session's management table macro.
   void PrepareMacros() override;
-  std::string DocumentFolder() override;
   // Paints the table at a management marker; nothing here.
   virtual void PaintManagementTable(const TCharAttr& marker);
 

@@ -4,8 +4,6 @@
 
 #include "DataAccess/zylSessionU.h"
 #include "classes/briefU.h"
-#include "documents/macroMerge.h"
-#include "documents/mailMerge.h"
 
 namespace {
 
@@ -61,20 +59,13 @@ int TPrintPreviewKlantenForm::PaintKlanten(TKlant* klant, TBrief* brief) {
 }
 
 void TPrintPreviewKlantenForm::Fill() {
-  QTextEdit* editor = Editor();
-  editor->setUpdatesEnabled(false);
-  struct TUpdates {
-    QTextEdit* editor;
-    ~TUpdates() { editor->setUpdatesEnabled(true); }
-  } updates{editor};
-  LaadKlantSjabloon();
-  Handler().ResetKlantSource();
-  MergeFields(*Document(), [this](const QString& code) { return MailMergeGetText(code); });
-  PaintAtMarkers();
-  AfterFill();
-  ShowFilledDocument();
-  editor->moveCursor(QTextCursor::Start);
-  SetModified(false);
+  VulBrief(
+      [this] {
+        LaadKlantSjabloon();
+        Handler().ResetKlantSource();
+      },
+      false);
+  Editor()->moveCursor(QTextCursor::Start);
 }
 
 void TPrintPreviewKlantenForm::PaintAtMarkers() {

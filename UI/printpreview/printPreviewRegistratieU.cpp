@@ -3,6 +3,7 @@
 #include "UI/formRegistryU.h"
 #include "UI/printpreview/printPreViewFormU.h"
 #include "UI/printpreview/printPrevBaseOfferteFormU.h"
+#include "UI/printpreview/printPrevBasePersoneelFormU.h"
 #include "UI/printpreview/printPrevBaseWerkbonFormU.h"
 #include "UI/printpreview/printPrevMeetStaatFormU.h"
 #include "UI/printpreview/printPrevOffArtikelenU.h"
@@ -29,7 +30,8 @@ void RegisterPrintPreviewForms() {
         TKiesVerbruikMeerwerkForm::StaticFormClass(),
         TprintPrevOffArtikelenForm::StaticFormClass()})
     RegisterFormClass(cls);
-  for (TFormClass cls : {TPrintPreviewKlantenForm::StaticFormClass()})
+  for (TFormClass cls :
+       {TPrintPreviewKlantenForm::StaticFormClass(), TprintPrevPersoneelForm::StaticFormClass()})
     RegisterFormClass(cls);
   // The crew's documents.
   for (TFormClass cls :
