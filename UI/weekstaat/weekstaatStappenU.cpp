@@ -95,6 +95,15 @@ void TkiesTijdVakWizardForm::CreateChoices() {
     knop->setChecked(soort == 1);
     keuzes_.push_back(knop);
   }
+  // Without "per week" among them the first is checked: a step left without
+  // a choice would otherwise go on with a kind it did not offer.
+  if (!keuzes_.empty() && GeenKeuze()) keuzes_.front()->setChecked(true);
+}
+
+bool TkiesTijdVakWizardForm::GeenKeuze() const {
+  for (QRadioButton* k : keuzes_)
+    if (k->isChecked()) return false;
+  return true;
 }
 
 void TkiesTijdVakWizardForm::LoadSettings() {

@@ -45,7 +45,8 @@ class TkiesTijdVakWizardForm : public TZylBaseDialogForm, public TWizardStepForm
   // The allowed kinds as bits (1 none, 2 week, 4 month); answers the step
   // result, the chosen kind in kind.
   int Execute(uint8_t toegestaan, int& soort);
-  // Once per form: the allowed kinds in order, "per week" checked.
+  // Once per form: the allowed kinds in order, "per week" (else the first)
+  // checked.
   void CreateChoices();
   void LoadSettings() override;
   void SaveSettings() override;
@@ -61,6 +62,8 @@ class TkiesTijdVakWizardForm : public TZylBaseDialogForm, public TWizardStepForm
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // No button is checked.
+  bool GeenKeuze() const;
   TStepState state_;
   uint8_t toegestaan_ = 0;
   std::vector<QRadioButton*> keuzes_;

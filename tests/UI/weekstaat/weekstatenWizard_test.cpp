@@ -77,8 +77,19 @@ TEST_F(WeekstatenWizard, WeekStatementsAroundNewYearToPdf) {
   Uren(piet, 60, EncodeDate(2025, 12, 31));  // week 1 of 2026
   Uren(piet, 45, EncodeDate(2025, 12, 23));  // week 52 of 2025
 
-  // First a period without hours: refused, the step comes again.
-  KiesPeriode(EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 31));
+  // The years of the booked hours; a past year has 53 weeks.
+  runner.Then([](QDialog& d) {
+    auto& stap = dynamic_cast<TDatumRangeWizardForm&>(d);
+    ASSERT_EQ(stap.cbJaren->count(), 2);
+    EXPECT_EQ(stap.cbJaren->itemText(0).toStdString(), "2025");
+    stap.cbJaren->setCurrentIndex(0);
+    EXPECT_EQ(stap.cbmWeekNrs->count(), 53);
+    // First a period without hours: refused, the step comes again.
+    stap.rbData->setChecked(true);
+    SetDateSilently(stap.dtpStart, EncodeDate(2024, 3, 1));
+    SetDateSilently(stap.dtpEnd, EncodeDate(2024, 3, 31));
+    stap.actNextExecute();
+  });
   KiesPeriode(EncodeDate(2025, 12, 22), EncodeDate(2026, 1, 4));
   runner.Then([](QDialog& d) {
     auto& stap = dynamic_cast<TKiesPersoneelWizardForm&>(d);
