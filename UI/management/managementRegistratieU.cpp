@@ -1,5 +1,11 @@
 #include "UI/management/managementRegistratieU.h"
 
 #include "UI/formRegistryU.h"
+#include "UI/management/prjOverzUrenTeDoenFormU.h"
+#include "UI/management/projectenSelectieInfoFormU.h"
 
-void RegisterManagementForms() {}
+void RegisterManagementForms() {
+  for (TFormClass cls :
+       {TprjOverzUrenTeDoenForm::StaticFormClass(), TprojectenSelectieInfoForm::StaticFormClass()})
+    RegisterFormClass(cls);
+}
