@@ -2,10 +2,13 @@
 
 #include "UI/formRegistryU.h"
 #include "UI/management/prjOverzUrenTeDoenFormU.h"
+#include "UI/management/projectResultatenFormU.h"
 #include "UI/management/projectenSelectieInfoFormU.h"
 
 void RegisterManagementForms() {
   for (TFormClass cls :
-       {TprjOverzUrenTeDoenForm::StaticFormClass(), TprojectenSelectieInfoForm::StaticFormClass()})
+       {TprjOverzUrenTeDoenForm::StaticFormClass(), TprojectenSelectieInfoForm::StaticFormClass(),
+        TProjectResultatenForm::StaticFormClass(),
+        TProjectResultatenGroupByKlantForm::StaticFormClass()})
     RegisterFormClass(cls);
 }
