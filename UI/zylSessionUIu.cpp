@@ -187,8 +187,13 @@ void TZylSessionUI::ShowResultaten(TProject& project) {
 
 void TZylSessionUI::ShowProjectErrors(TErrorVisitor& visitor, TProject& project, int mode,
                                       int scope) {
-  (void)visitor, (void)project, (void)mode, (void)scope;
-  RunRegisteredForm("TprojectPartErrorForm");
+  std::unique_ptr<TZylBaseForm> form =
+      CreateFormOfClass(FindFormClassByName("TprojectPartErrorForm"), nullptr);
+  ZYL_ASSERT(form != nullptr, "geen formulier geregistreerd als TprojectPartErrorForm");
+  if (auto* fouten = dynamic_cast<TProjectFoutenVenster*>(form.get()))
+    fouten->ExecuteFouten(visitor, project, mode, scope);
+  else
+    form->ShowModal();
 }
 
 int TZylSessionUI::AskStartFactuurNummer(int& nummer) {

@@ -2,6 +2,7 @@
 
 #include "UI/formRegistryU.h"
 #include "UI/management/prjOverzUrenTeDoenFormU.h"
+#include "UI/management/projectPartErrorFormU.h"
 #include "UI/management/projectResultatenFormU.h"
 #include "UI/management/projectenSelectieInfoFormU.h"
 
@@ -9,6 +10,7 @@ void RegisterManagementForms() {
   for (TFormClass cls :
        {TprjOverzUrenTeDoenForm::StaticFormClass(), TprojectenSelectieInfoForm::StaticFormClass(),
         TProjectResultatenForm::StaticFormClass(),
-        TProjectResultatenGroupByKlantForm::StaticFormClass()})
+        TProjectResultatenGroupByKlantForm::StaticFormClass(),
+        TprojectPartErrorForm::StaticFormClass(), TCalcIgnoreErrorsForm::StaticFormClass()})
     RegisterFormClass(cls);
 }
