@@ -10,6 +10,7 @@
 #include "UI/management/managementRegistratieU.h"
 #include "UI/management/projectPartErrorFormU.h"
 #include "UI/uiTestSupport.h"
+#include "UI/zylSessionUIu.h"
 #include "classes/calcU.h"
 #include "classes/projectdeelU.h"
 #include "recordingSessionUI.h"
@@ -137,6 +138,27 @@ TEST_F(ProjectErrorFormTest, UncheckingAKindHidesItsErrorsNowAndInLaterChecks) {
   project->GetCalc()->Accept(visitor);
   EXPECT_EQ(visitor.AantalNietGefilterd(), 0);
   EXPECT_GT(visitor.ErrorCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The project locator opens the project's information under "Project
+// <code>" and answers whether it was confirmed; the invoice locator knows no
+// spot.
+TEST_F(ProjectErrorFormTest, ProjectAndInvoiceLocators) {
+  TZylSessionUI sessieUI;
+  for (int antwoord : {mrOk, mrCancel}) {
+    runner.Then([&](QDialog& dialog) {
+      EXPECT_EQ(dialog.windowTitle().toStdString(), "Project F1");
+      dynamic_cast<TZylBaseForm&>(dialog).SetModalResult(antwoord);
+    });
+    std::unique_ptr<TObject> locator = sessieUI.CreateProjectSearcher(*project);
+    EXPECT_EQ(dynamic_cast<TBaseUISearcher&>(*locator).goToSpot(), antwoord == mrOk);
+  }
+  std::unique_ptr<TObject> factuur = sessieUI.CreateFactuurSearcher();
+  EXPECT_FALSE(dynamic_cast<TBaseUISearcher&>(*factuur).goToSpot());
 }
 
 }  // namespace
