@@ -1,0 +1,133 @@
+#include "UI/master/core/artikelPrijsRegelsU.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "All/zylFormat.h"
+#include "All/zylText.h"
+#include "All/zylValidate.h"
+#include "DataAccess/zylUndoU.h"
+#include "classes/artikelU.h"
+#include "classes/prijsU.h"
+
+namespace {
+
+constexpr TMoney kHonderdProcent = 100 * MoneyScale;
+constexpr TMoney kLaagstePercentage = -1000 * MoneyScale;
+constexpr TMoney kHoogstePercentage = 10000 * MoneyScale;
+
+// Runs the change on every price inside one undo group; the group is closed
+// and recording switched off whatever happens.
+template <class F>
+bool WijzigInGroep(const TArtikelList& artikelen, TMoney percentage, TSessionUndoFactory& undo,
+                   F wijzig) {
+  if (percentage == 0) return false;
+  undo.SetEnabled(true);
+  undo.BeginGroup();
+  try {
+    for (TArtikel* artikel : artikelen) {
+      TArtikelPrijs* prijs = artikel->GetPrijs();
+      if (prijs == nullptr) continue;
+      undo.PrijsChanged(prijs);
+      wijzig(*prijs);
+    }
+  } catch (...) {
+    undo.EndGroup();
+    undo.SetEnabled(false);
+    throw;
+  }
+  undo.EndGroup();
+  undo.SetEnabled(false);
+  return true;
+}
+
+}  // namespace
+
+TMoney VerhoogdeInkoop(TMoney inkoop, TMoney percentage) {
+  const __int128 factor = static_cast<__int128>(kHonderdProcent) + percentage;
+  const __int128 nieuw =
+      DivHalfEven(static_cast<__int128>(inkoop) * factor, static_cast<__int128>(kHonderdProcent));
+  return nieuw <= 0 ? 0 : static_cast<TMoney>(nieuw);
+}
+
+bool VerhoogInkoopprijzen(const TArtikelList& artikelen, TMoney percentage,
+                          TSessionUndoFactory& undo, TDateTime nu) {
+  return WijzigInGroep(artikelen, percentage, undo, [&](TArtikelPrijs& prijs) {
+    prijs.SetPrijs(PrijsInkoop, VerhoogdeInkoop(prijs.GetInkoop(), percentage));
+    prijs.SetPrijsDatum(nu);
+  });
+}
+
+bool ZetMarge(const TArtikelList& artikelen, TMoney percentage, TSessionUndoFactory& undo,
+              TDateTime nu) {
+  return WijzigInGroep(artikelen, percentage, undo, [&](TArtikelPrijs& prijs) {
+    prijs.SetPercVerkoop(percentage);
+    prijs.SetPrijsDatum(nu);
+  });
+}
+
+TMoney BegrensPercentage(TMoney percentage) {
+  return std::clamp(percentage, kLaagstePercentage, kHoogstePercentage);
+}
+
+std::string PercentageVraagTekst(TMoney percentage) {
+  return DecimalenTekst(BegrensPercentage(percentage), 0, 2);
+}
+
+std::string PercentageFout(std::string_view tekst) {
+  const std::string fout = CheckFloatText(tekst);
+  return fout.empty() ? std::string() : "Het percentage is niet geldig: " + fout;
+}
+
+TMoney PercentageVanTekst(std::string_view tekst) {
+  const std::string t = TrimText(tekst);
+  return IsMoneyText(t) ? StrToMoney(t) : 0;
+}
+
+std::string ControleerVerpakking(std::string_view grootte, bool heeftEenheid, bool heeftSoort) {
+  const std::string fout = CheckFloatText(grootte);
+  if (!fout.empty()) return "Fout bij de grootte van de verpakking: " + fout;
+  if (VerpakkingGrootte(grootte) <= 0) return "De verpakking mag niet grootte 0 of minder hebben";
+  if (!heeftEenheid) return "Er is geen eenheid geselecteerd";
+  if (!heeftSoort) return "Er is geen soort verpakking geselecteerd";
+  return "";
+}
+
+double VerpakkingGrootte(std::string_view grootte) {
+  std::string t = TrimText(grootte);
+  std::replace(t.begin(), t.end(), DecimalSeparatorChar(), '.');
+  double waarde = 0;
+  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), waarde);
+  return ec == std::errc() && end == t.data() + t.size() ? waarde : 0;
+}
+
+int ArtikelHistorie(const TArtikel& artikel) {
+  const TArtikelPrijs* prijs = artikel.GetPrijs();
+  const bool artikelGewijzigd = artikel.IsChangedProgramItem();
+  const bool prijsGewijzigd = prijs != nullptr && prijs->IsChangedProgramItem();
+  if (artikelGewijzigd || prijsGewijzigd) return 2;
+  const bool prijsOngewijzigd = prijs == nullptr || prijs->IsProgramItem();
+  return artikel.IsProgramItem() && prijsOngewijzigd ? 0 : 1;
+}
+
+std::string ArtikelHistorieTekst(int historie) {
+  switch (historie) {
+    case 0:
+      return "ongegewijzigd";
+    case 2:
+      return "door gebruiker gewijzigd";
+    default:
+      return "door gebruiker gemaakt";
+  }
+}
+
+std::string ArtikelHistorieHint(int historie) {
+  switch (historie) {
+    case 0:
+      return "Bij installatie al aanwezig in Palentor. Daarna niet meer gewijzigd";
+    case 2:
+      return "Bij installatie al aanwezig in Palentor. Daarna door de gebruiker gewijzigd";
+    default:
+      return "Door de gebruiker toegevoegd.";
+  }
+}
