@@ -241,43 +241,41 @@ TEST_F(ArtikelenVenster, NewArticleCopyAndPricesRaisedRestoredAndRaisedAgain) {
 }
 
 TEST_F(ArtikelenVenster, RowColoursAndTheLegendFollowAllArticles) {
-  // A group with three program articles that may go.
   TArtikelGroep* groep = nullptr;
-  for (TArtikelGroep* g : ZylSession().ArtikelGroepen()) {
-    int kunnenWeg = 0;
-    for (int i = 0; i < g->AantalArtikelen(); ++i) {
-      std::string msg;
-      kunnenWeg += g->GetArtikel(i)->IsProgramItem() && g->GetArtikel(i)->CanDelete(msg) ? 1 : 0;
-    }
-    if (kunnenWeg >= 3 && g->GetHoofdArtikelGroep()->GetID() != 9 && groep == nullptr) groep = g;
-  }
+  for (TArtikelGroep* g : ZylSession().ArtikelGroepen())
+    if (groep == nullptr && g->GetHoofdArtikelGroep()->GetID() != 9 && g->AantalArtikelen() > 0 &&
+        g->GetArtikel(0)->IsProgramItem())
+      groep = g;
   ASSERT_NE(groep, nullptr);
+  Tproducent* producent = AndereProducent();
+  ASSERT_NE(producent, nullptr);
   TArtikelenForm form;
+  // A new article of the window, made complete.
+  auto nieuwArtikel = [&](const char* naam) {
+    form.actNieuwArtikel->trigger();
+    TArtikel* a = form.SelectedArtikel();
+    a->SetName(naam);
+    a->SetProducent(producent);
+    if (a->HeeftKenmerk(kmGlans)) a->SetGlans(ZylSession().GetGlans(0));
+    if (a->HeeftKenmerk(kmHoutzwaarte)) a->SetHoutzwaarte(ZylSession().GetHoutzwaarte(0));
+    a->update();
+    form.Editor()->LoadArtikel();
+    return a;
+  };
   runner.Then([&](QDialog&) {
-    // A program article changed in price turns grey; a deleted one hides
-    // and is shown in yellow only with "Alle artikelen".
-    form.ArtikelGevonden(groep->GetArtikel(0));
+    // The program article changed in price turns grey, a new one is white
+    // and a hidden one is shown in yellow only with "Alle artikelen".
+    TArtikel* gewijzigd = groep->GetArtikel(0);
+    form.ArtikelGevonden(gewijzigd);
     ASSERT_EQ(form.SelectedGroep(), groep);
-    ASSERT_GT(form.lbArtikelen->count(), 2);
-    TArtikel* gewijzigd = nullptr;
-    TArtikel* weg = nullptr;
-    for (int i = 0; i < form.lbArtikelen->count(); ++i) {
-      auto* a = dynamic_cast<TArtikel*>(ItemObject(form.lbArtikelen->item(i)));
-      std::string msg;
-      if (a->IsProgramItem() && gewijzigd == nullptr) {
-        gewijzigd = a;
-      } else if (a->IsProgramItem() && weg == nullptr && a->CanDelete(msg)) {
-        weg = a;
-      }
-    }
-    ASSERT_NE(gewijzigd, nullptr);
-    ASSERT_NE(weg, nullptr);
+    TArtikel* eigen = nieuwArtikel("Eigen verf");
+    TArtikel* weg = nieuwArtikel("Weg verf");
+    form.ArtikelGevonden(gewijzigd);
     EXPECT_FALSE(form.lblOnzichtbaar->isVisible());
     gewijzigd->GetPrijs()->SetPercVerkoop(gewijzigd->GetPrijs()->GetPercVerkoop() + 10000);
     gewijzigd->update();
-    KiesInLijst(form.lbArtikelen, TArtikelenForm::ArtikelTekst(*weg));
-    ui->answers["Waarschuw"] = mrOk;
-    form.actVerwijderArtikel->trigger();
+    weg->Hide();
+    weg->update();
     form.cbAllArtikelen->setChecked(true);
     EXPECT_TRUE(form.lblOnzichtbaar->isVisible());
     auto kleurVan = [&](TArtikel* a) {
@@ -287,18 +285,22 @@ TEST_F(ArtikelenVenster, RowColoursAndTheLegendFollowAllArticles) {
       return QColor();
     };
     EXPECT_EQ(kleurVan(gewijzigd), QColor(0xE0, 0xE0, 0xE0));
+    EXPECT_EQ(kleurVan(eigen), QColor(0xFF, 0xFF, 0xFF));
     EXPECT_EQ(kleurVan(weg), QColor(0xFF, 0xFF, 0x00));
     form.resize(1100, 700);
-    form.lbArtikelen->setCurrentRow(-1);
+    // The editor shows the own article; the other two rows keep their colour.
+    KiesInLijst(form.lbArtikelen, "Eigen verf");
+    ASSERT_EQ(form.Editor()->GetArtikel(), eigen);
     QApplication::processEvents();
     const QImage beeld = form.lbArtikelen->grab().toImage();
     for (int i = 0; i < form.lbArtikelen->count(); ++i) {
       auto* a = dynamic_cast<TArtikel*>(ItemObject(form.lbArtikelen->item(i)));
-      if (a != gewijzigd && a != weg) continue;
+      if (a == eigen) continue;
       const QRect r = form.lbArtikelen->visualItemRect(form.lbArtikelen->item(i));
-      const QPoint p = form.lbArtikelen->viewport()->mapTo(form.lbArtikelen, r.center());
-      EXPECT_EQ(beeld.pixelColor(r.right() - 4, p.y()),
-                a == weg ? QColor(0xFF, 0xFF, 0x00) : QColor(0xE0, 0xE0, 0xE0));
+      const QPoint p = form.lbArtikelen->viewport()->mapTo(form.lbArtikelen,
+                                                           QPoint(r.right() - 4, r.center().y()));
+      EXPECT_EQ(beeld.pixelColor(p), form.lbArtikelen->item(i)->background().color())
+          << a->GetName();
     }
     if (const char* shot = std::getenv("ZYL_ARTIKELEN_SHOT")) form.grab().save(QString::fromUtf8(shot));
     form.Afsluiten->trigger();
@@ -314,7 +316,6 @@ TEST_F(ArtikelenVenster, PriceGridUndoesBulkChangesOnCancelAndKeepsCellEdits) {
       lijst.Add(a);
   ASSERT_EQ(lijst.Count(), 2);
   const TMoney eerste = lijst.Get(0)->GetPrijs()->GetInkoop();
-  const TMoney tweede = lijst.Get(1)->GetPrijs()->GetInkoop();
   const int tweedeId = lijst.Get(1)->GetID();
   auto vraag = [](const char* tekst) {
     return [tekst](QDialog& d) {
@@ -356,7 +357,6 @@ TEST_F(ArtikelenVenster, PriceGridUndoesBulkChangesOnCancelAndKeepsCellEdits) {
   EXPECT_EQ(vragen[0].rfind("Gewijzigde artikelprijzen|U heeft prijzen gewijzigd.", 0), 0u);
   EXPECT_EQ(lijst.Get(0)->GetPrijs()->GetInkoop(), eerste);
   EXPECT_EQ(lijst.Get(1)->GetPrijs()->GetInkoop(), 75000);
-  (void)tweede;
   ZylSession().update();
   Create().Initialize();
   EXPECT_EQ(ZylSession().GetArtikelById(tweedeId)->GetPrijs()->GetInkoop(), 75000);
