@@ -100,7 +100,7 @@ void BM_PrijsverhogingMetUndoEnOpslaan(benchmark::State& state) {
     undo.Clear();
   }
 }
-BENCHMARK(BM_PrijsverhogingMetUndoEnOpslaan)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PrijsverhogingMetUndoEnOpslaan)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

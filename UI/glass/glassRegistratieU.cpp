@@ -11,7 +11,6 @@ void RegisterGlassForms() {
   for (TFormClass cls : {TGlasInfoForm::StaticFormClass(), TvulGlasInForm::StaticFormClass(),
                          TKiesGlasForm::StaticFormClass(), TruitForm::StaticFormClass()})
     RegisterFormClass(cls);
-  RegisterGlasArtikelEditor([](QWidget* owner) -> TBaseArtikelForm* {
-    return new TglasArtikelForm(owner);
-  });
+  RegisterGlasArtikelEditor(
+      [](QWidget* owner) -> TBaseArtikelForm* { return new TglasArtikelForm(owner); });
 }

@@ -44,9 +44,8 @@ TArtikelPrijzenForm::TArtikelPrijzenForm(QWidget* owner)
               PrijsRijArtikel(grArtikelen, row) != nullptr;
   };
   grArtikelen->OnCellValidate = [this](QObject*, int col, int row, const std::string&,
-                                       std::string& text, bool& valid) {
-    valid = ValideerCel(col, row, text);
-  };
+                                       std::string& text,
+                                       bool& valid) { valid = ValideerCel(col, row, text); };
   grArtikelen->OnGetSortStyle = [](QObject*, int col, TSortStyle& style) {
     style = col == kolInkoop || col == kolMarge || col == kolVerkoop ? ssNumeric : ssNormal;
   };
@@ -61,16 +60,16 @@ TArtikelPrijzenForm::TArtikelPrijzenForm(QWidget* owner)
   grArtikelen->OnRowSelected = [this](QObject*) { UpdateActions(); };
 
   TActionList* a = BaseActions();
-  WijzigInkoopprijzen = a->AddAction("WijzigInkoopprijzen", "Inkoop", -1,
-                                     [this] { WijzigInkoopprijzenExecute(); });
+  WijzigInkoopprijzen =
+      a->AddAction("WijzigInkoopprijzen", "Inkoop", -1, [this] { WijzigInkoopprijzenExecute(); });
   WijzigInkoopprijzen->setToolTip(
       QStringLiteral("Verhoog de inkoopprijzen van alle artikelen met een vast percentage"));
   actWijzigMarge = a->AddAction("actWijzigMarge", "Marge", -1, [this] { actWijzigMargeExecute(); });
   actWijzigMarge->setToolTip(QStringLiteral("Wijzig marge tussen inkoop- en verkoopprijzen"));
   VerwijderArtikelUitSelectie = a->AddAction("VerwijderArtikelUitSelectie", "Uit selectie", -1,
                                              [this] { VerwijderArtikelUitSelectieExecute(); });
-  VerwijderArtikelUitSelectie->setToolTip(QStringLiteral(
-      "Verwijder artikel uit selectie (het artikel zelf wordt niet(!) gewist"));
+  VerwijderArtikelUitSelectie->setToolTip(
+      QStringLiteral("Verwijder artikel uit selectie (het artikel zelf wordt niet(!) gewist"));
   actUndo = a->AddAction("actUndo", "Herstel", -1, [this] { actUndoExecute(); });
   actUndo->setToolTip(QStringLiteral("Herstel de prijzen"));
   Prev = a->AddAction("Prev", "<< Vorige", -1, [this] {
@@ -90,8 +89,9 @@ TArtikelPrijzenForm::TArtikelPrijzenForm(QWidget* owner)
   auto* inkoopKnop = new QAction(QStringLiteral("Inkoopprijzen"), this);
   inkoopKnop->setToolTip(WijzigInkoopprijzen->toolTip());
   QObject::connect(inkoopKnop, &QAction::triggered, WijzigInkoopprijzen, &QAction::trigger);
-  QObject::connect(WijzigInkoopprijzen, &QAction::changed, inkoopKnop,
-                   [inkoopKnop, this] { inkoopKnop->setEnabled(WijzigInkoopprijzen->isEnabled()); });
+  QObject::connect(WijzigInkoopprijzen, &QAction::changed, inkoopKnop, [inkoopKnop, this] {
+    inkoopKnop->setEnabled(WijzigInkoopprijzen->isEnabled());
+  });
   toolbar->addAction(inkoopKnop);
   for (QAction* x : {actWijzigMarge, VerwijderArtikelUitSelectie, actUndo})
     toolbar->addAction(x);
@@ -190,8 +190,9 @@ void TArtikelPrijzenForm::UpdateActions() {
   const bool lijst = artikelen_ != nullptr && artikelen_->Count() > 0;
   WijzigInkoopprijzen->setEnabled(!busy_ && lijst);
   actWijzigMarge->setEnabled(!busy_ && lijst);
-  VerwijderArtikelUitSelectie->setEnabled(
-      !busy_ && grArtikelen->Row() > 0 && PrijsRijArtikel(grArtikelen, grArtikelen->Row()) != nullptr);
+  VerwijderArtikelUitSelectie->setEnabled(!busy_ && grArtikelen->Row() > 0 &&
+                                          PrijsRijArtikel(grArtikelen, grArtikelen->Row()) !=
+                                              nullptr);
   actUndo->setEnabled(Undo().GroupCount() > 0);
 }
 

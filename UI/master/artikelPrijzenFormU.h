@@ -13,9 +13,9 @@
 #include <QToolBar>
 #include <string>
 
+#include "DataAccess/zylUndoU.h"
 #include "UI/baseForms/baseFrm.h"
 #include "UI/baseForms/wizardU.h"
-#include "DataAccess/zylUndoU.h"
 #include "classes/artikelU.h"
 
 class TSortGrid;

@@ -47,9 +47,9 @@ QLabel* LegendaVlak(QWidget* parent, TZylColor kleur) {
   vlak->setFixedSize(24, 14);
   vlak->setAutoFillBackground(true);
   QPalette p = vlak->palette();
-  p.setColor(QPalette::Window, QColor(static_cast<int>((kleur >> 16) & 0xFF),
-                                      static_cast<int>((kleur >> 8) & 0xFF),
-                                      static_cast<int>(kleur & 0xFF)));
+  p.setColor(QPalette::Window,
+             QColor(static_cast<int>((kleur >> 16) & 0xFF), static_cast<int>((kleur >> 8) & 0xFF),
+                    static_cast<int>(kleur & 0xFF)));
   vlak->setPalette(p);
   vlak->setFrameShape(QFrame::Box);
   return vlak;
@@ -105,7 +105,8 @@ TArtikelenForm::TArtikelenForm(QWidget* owner)
   ZoekPanel->setFixedHeight(51);
 
   TActionList* a = BaseActions();
-  actNieuwArtikel = a->AddAction("actNieuwArtikel", "Nieuw", -1, [this] { actNieuwArtikelExecute(); });
+  actNieuwArtikel =
+      a->AddAction("actNieuwArtikel", "Nieuw", -1, [this] { actNieuwArtikelExecute(); });
   actNieuwArtikel->setToolTip(QStringLiteral("Nieuw artikel"));
   actVerwijderArtikel = a->AddAction("actVerwijderArtikel", "Verwijder", -1,
                                      [this] { actVerwijderArtikelExecute(); });
@@ -113,7 +114,8 @@ TArtikelenForm::TArtikelenForm(QWidget* owner)
   actKopieerArtikel =
       a->AddAction("actKopieerArtikel", "Kopiëer", -1, [this] { actKopieerArtikelExecute(); });
   actKopieerArtikel->setToolTip(QStringLiteral("Kopiëer artikel"));
-  WijzigPrijzen = a->AddAction("WijzigPrijzen", "Wijzig prijzen", -1, [this] { WijzigPrijzenExecute(); });
+  WijzigPrijzen =
+      a->AddAction("WijzigPrijzen", "Wijzig prijzen", -1, [this] { WijzigPrijzenExecute(); });
   actReset = a->AddAction("actReset", "Herstel", -1, [this] { actResetExecute(); });
   actReset->setToolTip(QStringLiteral(
       "Zet de waarden van het artikel naar de situatie toen  u het programma in gebruik nam"));
@@ -140,7 +142,8 @@ TArtikelenForm::TArtikelenForm(QWidget* owner)
                      "gemaakte gewiste artikelen)."));
   auto* knoppen = new QGridLayout(gbArtikel);
   int k = 0;
-  for (QAction* x : {actNieuwArtikel, actVerwijderArtikel, actKopieerArtikel, WijzigPrijzen, actReset}) {
+  for (QAction* x :
+       {actNieuwArtikel, actVerwijderArtikel, actKopieerArtikel, WijzigPrijzen, actReset}) {
     auto* knop = new TZylBitButton(gbArtikel);
     knop->SetAction(x);
     knop->setMinimumSize(100, 28);
@@ -162,8 +165,8 @@ TArtikelenForm::TArtikelenForm(QWidget* owner)
   const QString gewijzigdHint = QStringLiteral(
       "Een artikel dat in een project gebruikt wordt of door Palentor geïnstalleerd is en dat u "
       "daarna gewijzigd heeft");
-  const QString ongewijzigdHint =
-      QStringLiteral("Een artikel dat Palentor geïnstalleerd heeft en dat door u nooit is gewijzigd.");
+  const QString ongewijzigdHint = QStringLiteral(
+      "Een artikel dat Palentor geïnstalleerd heeft en dat door u nooit is gewijzigd.");
   lblOnzichtbaar->setToolTip(onzichtbaarHint);
   shpOnzichtbaar->setToolTip(onzichtbaarHint);
   lblGewijzigd->setToolTip(gewijzigdHint);
@@ -216,8 +219,6 @@ TArtikelenForm::TArtikelenForm(QWidget* owner)
     if (!vullen_) ArtikelGekozen(row);
   });
   QObject::connect(cbAllArtikelen, &QCheckBox::toggled, this, [this] { cbAllArtikelenClick(); });
-  zoek->Setup([this](TNamedIDlist& lijst) { ZoekLijst(lijst); },
-              [this](TNamedIdObject* object) { ArtikelGevonden(object); });
   ToonLegenda();
   resize(1000, 640);
 }
@@ -271,8 +272,7 @@ void TArtikelenForm::Prepare() {
     FillGroepen(SelectedHoofdgroep());
     UpdateEditor();
   }
-  zoek->Setup([this](TNamedIDlist& lijst) { ZoekLijst(lijst); },
-              [this](TNamedIdObject* object) { ArtikelGevonden(object); });
+  KoppelZoeker();
   UpdateActions();
 }
 
@@ -544,8 +544,9 @@ void TArtikelenForm::actNieuwArtikelExecute() {
   artikel->SetName("(Nieuw)");
   artikel->SetOrigin(IsInvoerModus() ? OriginProgramma : OriginGebruiker);
   std::unique_ptr<TArtikelPrijs> prijs = artikel->NieuwePrijs();
-  if (TArtikel* eerste = lbArtikelen->count() > 0 ? dynamic_cast<TArtikel*>(ItemObject(lbArtikelen->item(0)))
-                                                  : nullptr) {
+  if (TArtikel* eerste = lbArtikelen->count() > 0
+                             ? dynamic_cast<TArtikel*>(ItemObject(lbArtikelen->item(0)))
+                             : nullptr) {
     artikel->SetWatergedragen(eerste->GetWatergedragen());
     artikel->SetOplosmiddelvrij(eerste->GetOplosmiddelvrij());
   }
@@ -560,7 +561,8 @@ void TArtikelenForm::actNieuwArtikelExecute() {
 
 void TArtikelenForm::actKopieerArtikelExecute() {
   if (IsInvoerModus()) {
-    ShowMessageBeep("Je kunt geen artikelen kopieren in de invoerversie. Artikelen gaat met xls-en");
+    ShowMessageBeep(
+        "Je kunt geen artikelen kopieren in de invoerversie. Artikelen gaat met xls-en");
     return;
   }
   if (!CurrentArtikelValid()) return;
@@ -675,8 +677,7 @@ void TArtikelenForm::cbAllArtikelenClick() {
   if (editor_ != nullptr && editor_->GetArtikel() != nullptr) editor_->FillProducenten();
   FillArtikelen(SelectedGroep(), SelectedArtikel());
   ToonLegenda();
-  zoek->Setup([this](TNamedIDlist& lijst) { ZoekLijst(lijst); },
-              [this](TNamedIdObject* object) { ArtikelGevonden(object); });
+  KoppelZoeker();
   if (TrimText(FromQString(zoek->edSearch->text())).empty()) {
     zoek->edSearch->clear();
     zoek->SetState(2);
@@ -686,6 +687,11 @@ void TArtikelenForm::cbAllArtikelenClick() {
 }
 
 // ---- Search ----
+
+void TArtikelenForm::KoppelZoeker() {
+  zoek->Setup([this](TNamedIDlist& lijst) { ZoekLijst(lijst); },
+              [this](TNamedIdObject* object) { ArtikelGevonden(object); });
+}
 
 void TArtikelenForm::ZoekLijst(TNamedIDlist& lijst) {
   const bool alle = cbAllArtikelen->isChecked();

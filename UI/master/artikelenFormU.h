@@ -102,6 +102,8 @@ class TArtikelenForm : public TZylBaseForm {
   void Afmelden();
   void NaamGewijzigd(TArtikel* artikel);
   void ToonLegenda();
+  // Gives the search bar its provider (the list is built anew).
+  void KoppelZoeker();
   void Onthoud();
   bool IsZichtbaarInLijst(const TArtikel& artikel) const;
 

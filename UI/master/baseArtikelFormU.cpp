@@ -110,8 +110,8 @@ void TBaseArtikelForm::FillProducenten() {
     // A hidden article keeps away from the standard supplier unless it is
     // its own.
     const Tproducent* eigen = artikel_->GetProducent();
-    const bool zonderStandaard = !artikel_->IsVisible() &&
-                                 (eigen == nullptr || eigen->GetID() != StandaardProducentId);
+    const bool zonderStandaard =
+        !artikel_->IsVisible() && (eigen == nullptr || eigen->GetID() != StandaardProducentId);
     for (Tproducent* p : producenten) {
       if (zonderStandaard && p->GetID() == StandaardProducentId) continue;
       AddComboItem(cbProducenten, p->GetName(), p);
@@ -135,8 +135,8 @@ void TBaseArtikelForm::LoadArtikel() {
   const TArtikelPrijs* prijs = artikel_->GetPrijs();
   lblPrijsdatum->setText(prijs ? ToQString(DateToDMYText(prijs->GetPrijsDatum())) : QString());
   const TUnit* toon = artikel_->GetToonEenheid();
-  lblPrijsEenheid->setText(
-      toon ? ToQString("per " + LowerFirst(toon->GetWeergaveNaam(false))) : QString());
+  lblPrijsEenheid->setText(toon ? ToQString("per " + LowerFirst(toon->GetWeergaveNaam(false)))
+                                : QString());
   const bool kleur = artikel_->HeeftKenmerk(kmKleur);
   edKleur->setEnabled(kleur);
   lblKleur->setEnabled(kleur);
@@ -161,7 +161,8 @@ void TBaseArtikelForm::LoadArtikel() {
 
 void TBaseArtikelForm::SaveArtikel() {
   if (artikel_ == nullptr) return;
-  auto* producent = dynamic_cast<Tproducent*>(ComboItemObject(cbProducenten, cbProducenten->currentIndex()));
+  auto* producent =
+      dynamic_cast<Tproducent*>(ComboItemObject(cbProducenten, cbProducenten->currentIndex()));
   if (producent != nullptr) artikel_->SetProducent(producent);
   if (memoOmschrijving->document()->isModified()) {
     artikel_->SetOmschrijving(FromQString(memoOmschrijving->toPlainText()));
@@ -197,9 +198,12 @@ bool TBaseArtikelForm::SaveVoor(QWidget* control) {
     opslaan_ = false;
     ShowMessageBeep(e.what());
     if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-      if (edit == edInkoop) SetEditTextSilently(edit, geladenInkoop_);
-      else if (edit == edPercVerkoop) SetEditTextSilently(edit, geladenPerc_);
-      else edit->undo();
+      if (edit == edInkoop)
+        SetEditTextSilently(edit, geladenInkoop_);
+      else if (edit == edPercVerkoop)
+        SetEditTextSilently(edit, geladenPerc_);
+      else
+        edit->undo();
     }
     control->setFocus();
     return false;

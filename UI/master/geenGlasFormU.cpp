@@ -28,8 +28,8 @@ TGeenGlasForm::TGeenGlasForm(QWidget* owner)
   AddRij("", cbWaterbasis);
   AddRij("", cbOplosmiddelvrij);
   lblVerpakking_ = AddRij("Verpakking", lblVerpakkingInfo, btnVerpakking);
-  invoer_ = {edNaam,        cbProducenten, cbGlanzen, edInkoop, edPercVerkoop,
-             cbHoutZwaarte, edKleur,       memoOmschrijving};
+  invoer_ = {edNaam,        cbProducenten, cbGlanzen, edInkoop,
+             edPercVerkoop, cbHoutZwaarte, edKleur,   memoOmschrijving};
   cbGlanzen->installEventFilter(this);
   cbHoutZwaarte->installEventFilter(this);
   for (QComboBox* combo : {cbGlanzen, cbHoutZwaarte})
@@ -49,8 +49,7 @@ void TGeenGlasForm::LoadArtikel() {
   TArtikel* artikel = GetArtikel();
   auto* sessie = dynamic_cast<TZylSessionCatalogus*>(gSessionData);
   if (artikel != nullptr && sessie != nullptr) {
-    const QSignalBlocker b1(cbGlanzen), b2(cbHoutZwaarte), b3(cbWaterbasis),
-        b4(cbOplosmiddelvrij);
+    const QSignalBlocker b1(cbGlanzen), b2(cbHoutZwaarte), b3(cbWaterbasis), b4(cbOplosmiddelvrij);
     const bool glans = artikel->HeeftKenmerk(kmGlans);
     cbGlanzen->clear();
     if (glans)
@@ -101,8 +100,7 @@ void TGeenGlasForm::SaveArtikel() {
   if (artikel->HeeftKenmerk(kmHoutzwaarte))
     artikel->SetHoutzwaarte(
         dynamic_cast<Thoutzwaarte*>(ComboItemObject(cbHoutZwaarte, cbHoutZwaarte->currentIndex())));
-  if (artikel->HeeftKenmerk(kmWatergedragen))
-    artikel->SetWatergedragen(cbWaterbasis->isChecked());
+  if (artikel->HeeftKenmerk(kmWatergedragen)) artikel->SetWatergedragen(cbWaterbasis->isChecked());
   if (artikel->HeeftKenmerk(kmOplosmiddelvrij))
     artikel->SetOplosmiddelvrij(cbOplosmiddelvrij->isChecked());
   if (artikel->HeeftKenmerk(kmGlans))

@@ -3,8 +3,8 @@
 #include "UI/formRegistryU.h"
 #include "UI/master/artikelPrijzenFormU.h"
 #include "UI/master/artikelenFormU.h"
-#include "UI/master/vraagPercentageFormsU.h"
 #include "UI/master/verpakkingInfoFormU.h"
+#include "UI/master/vraagPercentageFormsU.h"
 
 void RegisterMasterForms() {
   for (TFormClass cls :

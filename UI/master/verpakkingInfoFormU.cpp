@@ -114,7 +114,8 @@ void TVerpakkingInfoForm::LoadSettings() {
   if (m->IntListCount() > 0 && m->IntList(0)->Count() == 2) {
     const int eenheid = m->IntList(0)->Get(0), soort = m->IntList(0)->Get(1);
     for (int i = 0; i < cbEenheden->count(); ++i)
-      if (auto* u = dynamic_cast<TUnit*>(ComboItemObject(cbEenheden, i)); u && u->GetID() == eenheid)
+      if (auto* u = dynamic_cast<TUnit*>(ComboItemObject(cbEenheden, i));
+          u && u->GetID() == eenheid)
         cbEenheden->setCurrentIndex(i);
     for (int i = 1; i < lbVerpakkingen->count(); ++i)
       if (auto* s = dynamic_cast<TVerpakkingSoort*>(ItemObject(lbVerpakkingen->item(i)));
@@ -128,7 +129,8 @@ void TVerpakkingInfoForm::SaveSettings() {
   if (m == nullptr) return;
   SaveBounds();
   if (!EchteSoort() || !Controleer().empty()) return;
-  SetMementoFloatList(*m, 1, TFloatList{static_cast<float>(VerpakkingGrootte(FromQString(edSize->text())))});
+  SetMementoFloatList(
+      *m, 1, TFloatList{static_cast<float>(VerpakkingGrootte(FromQString(edSize->text())))});
   auto* u = dynamic_cast<TUnit*>(ComboItemObject(cbEenheden, cbEenheden->currentIndex()));
   auto* s = dynamic_cast<TVerpakkingSoort*>(ItemObject(lbVerpakkingen->currentItem()));
   SetMementoIntArray(*m, 0, {u != nullptr ? u->GetID() : -1, s != nullptr ? s->GetID() : -1});

@@ -189,26 +189,26 @@ void TWijzigPrijzenwizard::Next() {
 int TWijzigPrijzenwizard::RunHoofdgroepen() {
   auto* stap = StapVan<TkiesHoofdGroepenArtikelNavForm>(CurrentForm());
   const int r = stap->ExecuteStep(
-      StepCaption() + " Kies de hoofdartikelgroep waarvoor u de prijs wilt wijzigen", &hoofdgroepen_,
-      &keuzeHoofdgroepen_, &keuzeHoofdgroepen_);
+      StepCaption() + " Kies de hoofdartikelgroep waarvoor u de prijs wilt wijzigen",
+      &hoofdgroepen_, &keuzeHoofdgroepen_, &keuzeHoofdgroepen_);
   NeemGekozen(hoofdgroepen_, keuzeHoofdgroepen_, gekozenHoofdgroepen_);
   return r;
 }
 
 int TWijzigPrijzenwizard::RunProducenten() {
   auto* stap = StapVan<TKiesProducentenNavForm>(CurrentForm());
-  const int r = stap->ExecuteStep(
-      StepCaption() + ". Kies de producenten waarop u nog verder wilt filteren", &producenten_,
-      &keuzeProducenten_, &keuzeProducenten_);
+  const int r =
+      stap->ExecuteStep(StepCaption() + ". Kies de producenten waarop u nog verder wilt filteren",
+                        &producenten_, &keuzeProducenten_, &keuzeProducenten_);
   NeemGekozen(producenten_, keuzeProducenten_, gekozenProducenten_);
   return r;
 }
 
 int TWijzigPrijzenwizard::RunArtikelen() {
   auto* stap = StapVan<TKiesArtikelen2ColsForm>(CurrentForm());
-  const int r = stap->ExecuteStep(
-      StepCaption() + ". Kies de artikelen waarvan u de prijs wilt wijzigen", &artikelen_,
-      &keuzeArtikelen_, &keuzeArtikelen_);
+  const int r =
+      stap->ExecuteStep(StepCaption() + ". Kies de artikelen waarvan u de prijs wilt wijzigen",
+                        &artikelen_, &keuzeArtikelen_, &keuzeArtikelen_);
   NeemGekozen(artikelen_, keuzeArtikelen_, gekozenArtikelen_);
   return r;
 }

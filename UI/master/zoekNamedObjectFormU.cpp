@@ -36,8 +36,8 @@ void TzoekNamedObjectForm::ToonKnop() {
       Zoek->setEnabled(true);
       break;
     case 1:
-      Zoek->setText(ToQString(Format("Volgende (%d/%d)", s ? s->CurrentIndex() + 1 : 0,
-                                     s ? s->HitCount() : 0)));
+      Zoek->setText(ToQString(
+          Format("Volgende (%d/%d)", s ? s->CurrentIndex() + 1 : 0, s ? s->HitCount() : 0)));
       Zoek->setEnabled(true);
       break;
     default:

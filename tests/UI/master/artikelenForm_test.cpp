@@ -64,6 +64,14 @@ class ArtikelenVenster : public TSessionInstallTest {
           f.lbLeft->item(i)->setSelected(true);
     f.btnRightClick();
   }
+  // The percentage question answers the given text.
+  static TScriptedRunner::TStep vraag(const char* tekst) {
+    return [tekst](QDialog& d) {
+      auto& f = dynamic_cast<TbaseVraagPercentageForm&>(d);
+      f.edPerc->setText(QString::fromUtf8(tekst));
+      f.OkAction()->trigger();
+    };
+  }
   TArtikel* ZoekArtikel(const std::string& naam) {
     for (TArtikel* a : ZylSession().Artikelen())
       if (a->GetName() == naam) return a;
@@ -83,14 +91,6 @@ TEST_F(ArtikelenVenster, NewArticleCopyAndPricesRaisedRestoredAndRaisedAgain) {
   const std::string hoofdNaam = hoofd->GetName();
   const int producentId = producent->GetID();
 
-  // The percentage question answers the given text.
-  auto vraag = [](const char* tekst) {
-    return [tekst](QDialog& d) {
-      auto& f = dynamic_cast<TbaseVraagPercentageForm&>(d);
-      f.edPerc->setText(QString::fromUtf8(tekst));
-      f.OkAction()->trigger();
-    };
-  };
   std::function<void(QDialog&)> kies;
   kies = [&](QDialog& d) {
     if (auto* lev = dynamic_cast<TKiesProducentenNavForm*>(&d)) {
@@ -183,8 +183,7 @@ TEST_F(ArtikelenVenster, NewArticleCopyAndPricesRaisedRestoredAndRaisedAgain) {
       v.edSize->setText(QStringLiteral("0"));
       v.OkAction()->trigger();
       EXPECT_TRUE(v.isVisible());
-      EXPECT_EQ(Meldingen().back(),
-                "De verpakking mag niet grootte 0 of minder hebben");
+      EXPECT_EQ(Meldingen().back(), "De verpakking mag niet grootte 0 of minder hebben");
       v.edSize->setText(QStringLiteral("2,5"));
       if (v.cbEenheden->currentIndex() < 0) v.cbEenheden->setCurrentIndex(0);
       v.OkAction()->trigger();
@@ -302,7 +301,8 @@ TEST_F(ArtikelenVenster, RowColoursAndTheLegendFollowAllArticles) {
       EXPECT_EQ(beeld.pixelColor(p), form.lbArtikelen->item(i)->background().color())
           << a->GetName();
     }
-    if (const char* shot = std::getenv("ZYL_ARTIKELEN_SHOT")) form.grab().save(QString::fromUtf8(shot));
+    if (const char* shot = std::getenv("ZYL_ARTIKELEN_SHOT"))
+      form.grab().save(QString::fromUtf8(shot));
     form.Afsluiten->trigger();
   });
   form.Execute();
@@ -317,13 +317,6 @@ TEST_F(ArtikelenVenster, PriceGridUndoesBulkChangesOnCancelAndKeepsCellEdits) {
   ASSERT_EQ(lijst.Count(), 2);
   const TMoney eerste = lijst.Get(0)->GetPrijs()->GetInkoop();
   const int tweedeId = lijst.Get(1)->GetID();
-  auto vraag = [](const char* tekst) {
-    return [tekst](QDialog& d) {
-      auto& f = dynamic_cast<TbaseVraagPercentageForm&>(d);
-      f.edPerc->setText(QString::fromUtf8(tekst));
-      f.OkAction()->trigger();
-    };
-  };
   TArtikelPrijzenForm form;
   runner.Then([&](QDialog&) {
     // Two raises, then "Herstel" twice: back where it started.
@@ -331,7 +324,8 @@ TEST_F(ArtikelenVenster, PriceGridUndoesBulkChangesOnCancelAndKeepsCellEdits) {
     form.WijzigInkoopprijzen->trigger();
     runner.Then(vraag("20"));
     form.WijzigInkoopprijzen->trigger();
-    EXPECT_EQ(lijst.Get(0)->GetPrijs()->GetInkoop(), VerhoogdeInkoop(VerhoogdeInkoop(eerste, 100000), 200000));
+    EXPECT_EQ(lijst.Get(0)->GetPrijs()->GetInkoop(),
+              VerhoogdeInkoop(VerhoogdeInkoop(eerste, 100000), 200000));
     form.actUndo->trigger();
     form.actUndo->trigger();
     EXPECT_EQ(lijst.Get(0)->GetPrijs()->GetInkoop(), eerste);

@@ -44,14 +44,13 @@ TEST(PrijsVerhoging, RaisesRoundToFourDecimalsAndNeverGoBelowZero) {
   struct Case {
     TMoney inkoop, perc, uit;
   };
-  for (const Case& c : {Case{123400, -100000, 111060},  // 12.34 - 10 % = 11.106
-                        Case{123400, -1500000, 0},      // -150 %: clamped
-                        Case{123400, -1000000, 0},      // -100 % exactly
-                        Case{123400, 0, 123400},
-                        Case{10000, 33333, 10333},      // 1 + 3.3333 %: 1.033333 → 1.0333
-                        Case{5, 100000, 6},             // 0.0005 + 10 %: half to even
-                        Case{0, 250000, 0},
-                        Case{900000000000000LL, 1000000, 1800000000000000LL}}) {
+  for (const Case& c :
+       {Case{123400, -100000, 111060},                       // 12.34 - 10 % = 11.106
+        Case{123400, -1500000, 0},                           // -150 %: clamped
+        Case{123400, -1000000, 0},                           // -100 % exactly
+        Case{123400, 0, 123400}, Case{10000, 33333, 10333},  // 1 + 3.3333 %: 1.033333 → 1.0333
+        Case{5, 100000, 6},                                  // 0.0005 + 10 %: half to even
+        Case{0, 250000, 0}, Case{900000000000000LL, 1000000, 1800000000000000LL}}) {
     EXPECT_EQ(VerhoogdeInkoop(c.inkoop, c.perc), c.uit) << c.inkoop << " " << c.perc;
   }
 }
