@@ -303,6 +303,15 @@ TEST_F(ArtikelenVenster, RowColoursAndTheLegendFollowAllArticles) {
     }
     if (const char* shot = std::getenv("ZYL_ARTIKELEN_SHOT"))
       form.grab().save(QString::fromUtf8(shot));
+    // "Herstel" puts the changed article back as installed: white again.
+    KiesInLijst(form.lbArtikelen, gewijzigd->GetName());
+    ASSERT_TRUE(form.actReset->isEnabled());
+    const TMoney installed = gewijzigd->GetPrijs()->GetPercVerkoop() - 10000;
+    form.actReset->trigger();
+    EXPECT_EQ(gewijzigd->GetPrijs()->GetPercVerkoop(), installed);
+    EXPECT_FALSE(form.actReset->isEnabled());
+    form.lbArtikelen->setCurrentRow(1);
+    EXPECT_EQ(kleurVan(gewijzigd), QColor(0xFF, 0xFF, 0xFF));
     form.Afsluiten->trigger();
   });
   form.Execute();
@@ -375,4 +384,34 @@ TEST_F(ArtikelenVenster, PercentageQuestionRefusesBadTextAndClampsTheRememberedV
     weer.CancelAction()->trigger();
   });
   EXPECT_EQ(weer.Vraag(p), mrCancel);
+}
+
+TEST_F(ArtikelenVenster, TheSupplierStepIsSkippedForASingleSupplier) {
+  THoofdArtikelGroep* enkel = nullptr;
+  for (THoofdArtikelGroep* h : ZylSession().HoofdArtikelGroepen()) {
+    THoofdArtikelGroepList een;
+    een.Add(h);
+    TNamedIDlist producenten;
+    een.GetProducenten(true, producenten);
+    if (h->GetID() != 9 && producenten.Count() == 1 && enkel == nullptr) enkel = h;
+  }
+  if (enkel == nullptr) GTEST_SKIP() << "every main group has several suppliers";
+  TWijzigPrijzenwizard wizard;
+  runner.Then([&](QDialog& d) {
+    auto& stap = dynamic_cast<TkiesHoofdGroepenArtikelNavForm&>(d);
+    EXPECT_FALSE(stap.btnPrev->isVisible());
+    KiesRechts(stap, {enkel->GetName()});
+    stap.Next->trigger();
+  });
+  runner.Then([&](QDialog& d) {
+    auto* artikelen = dynamic_cast<TKiesArtikelen2ColsForm*>(&d);
+    ASSERT_NE(artikelen, nullptr);
+    EXPECT_EQ(d.windowTitle().toStdString(),
+              "Stap 2. Kies de artikelen waarvan u de prijs wilt wijzigen");
+    EXPECT_GT(artikelen->lbLeft->count(), 0);
+    artikelen->AfbrekenExecute();
+  });
+  EXPECT_EQ(wizard.Execute(), 2);
+  EXPECT_EQ(wizard.AangebodenProducenten().Count(), 1);
+  EXPECT_TRUE(runner.Done());
 }
