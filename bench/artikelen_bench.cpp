@@ -1,21 +1,21 @@
-// The article window and the price raise with 10,000 articles added to the
-// demo catalogue (spread over its groups, each with a price, stored): the
-// window's lists filled and a search walked through every hit (each hit
-// selects its groups and shows the article in the editor), aim under 1 s;
-// and a raise of every price in one undo group followed by storing every
-// article, aim under 3 s.
+// The article window's data work and the price raise with 10,000 articles
+// added to the demo catalogue (spread over its groups, each with a price,
+// stored). The window: every main group's groups listed with the first
+// group's articles and their texts and row colours, then a search that
+// matches every article walked through all its hits, each hit refilling
+// its group's list when the group changes and giving the editor's texts;
+// aim under 1 s (the widgets themselves stay out: bench/ stands below the
+// forms). The raise: every price raised in one undo group of the session's
+// undo factory, then every article stored; aim under 3 s.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <memory>
 
 #include "DataAccess/zylUndoU.h"
-#include "UI/master/artikelenFormU.h"
-#include "UI/master/core/artikelPrijsRegelsU.h"
-#include "UI/master/zoekNamedObjectFormU.h"
 #include "bench/demoBank.h"
+#include "classes/artikelPrijsRegelsU.h"
 #include "classes/catalogusSoortenU.h"
-#include "classes/prijsU.h"
+#include "classes/namedLiSearcher.h"
 #include "classes/producentU.h"
 
 namespace {
@@ -23,15 +23,6 @@ namespace {
 using benchsupport::TProjectBank;
 
 constexpr int kArtikelen = 10000;
-
-QApplication& BenchApp() {
-  static int argc = 1;
-  static char naam[] = "artikelen_bench";
-  static char* argv[] = {naam, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
-}
 
 struct TArtikelenBank {
   TProjectBank bank;
@@ -52,6 +43,7 @@ struct TArtikelenBank {
       artikel->SetName("Bankverf " + std::to_string(100000 + i));
       artikel->SetOrigin(OriginGebruiker);
       artikel->SetProducent(producent);
+      artikel->SetOmschrijving("Dekkende verf nummer " + std::to_string(i));
       if (artikel->HeeftKenmerk(kmGlans) && s.GlansCount() > 0) artikel->SetGlans(s.GetGlans(0));
       if (artikel->HeeftKenmerk(kmHoutzwaarte) && s.HoutzwaarteCount() > 0)
         artikel->SetHoutzwaarte(s.GetHoutzwaarte(0));
@@ -72,19 +64,51 @@ TArtikelenBank& Bank() {
   return bank;
 }
 
+// The texts the window shows for a group's list.
+size_t LijstTeksten(const TArtikelGroep& groep) {
+  TArtikelList lijst;
+  GroepArtikelen(groep, false, lijst);
+  size_t n = 0;
+  for (TArtikel* artikel : lijst)
+    n += ArtikelLijstTekst(*artikel).size() + (artikel->GetRowColour() & 1);
+  return n;
+}
+
+// The editor's texts of an article.
+size_t EditorTeksten(TArtikel& artikel) {
+  const TArtikelPrijs* prijs = artikel.GetPrijs();
+  return MoneyToStr2(prijs->GetVerpakkingPrijs(PrijsInkoop)).size() +
+         DecimalenTekst(prijs->GetPercVerkoop(), 0, 2).size() +
+         MoneyToStr2(prijs->GetVerpakkingPrijs(PrijsVerkoop)).size() +
+         ArtikelHistorieTekst(ArtikelHistorie(artikel)).size() + artikel.GetOmschrijving().size();
+}
+
 void BM_ArtikelenVensterZoekAlleTreffers(benchmark::State& state) {
-  BenchApp();
   TArtikelenBank& bank = Bank();
+  TZylSessionCatalogus& s = *bank.bank.catalogus;
   int treffers = 0;
   for (auto _ : state) {
-    TArtikelenForm form;
-    form.Prepare();
-    form.zoek->edSearch->setText(QStringLiteral("Bankverf"));
-    form.zoek->ZoekExecute();
-    treffers = form.zoek->NamedSearcher()->HitCount();
-    for (int i = 1; i < treffers; ++i)
-      form.zoek->ZoekExecute();
-    benchmark::DoNotOptimize(form.SelectedArtikel());
+    size_t n = 0;
+    for (THoofdArtikelGroep* hoofd : s.HoofdArtikelGroepen()) {
+      TArtikelGroepList groepen;
+      GesorteerdeGroepen(hoofd, groepen);
+      if (groepen.Count() > 0) n += LijstTeksten(*groepen.Get(0));
+    }
+    TartikelSearcher zoeker;
+    zoeker.Setup(
+        [&](TNamedIDlist& lijst) { ArtikelZoekLijst(s.HoofdArtikelGroepen(), false, lijst); }, {});
+    zoeker.SetSearchText("Bankverf");
+    treffers = zoeker.HitCount();
+    const TArtikelGroep* getoond = nullptr;
+    for (int i = 0; i < treffers; ++i) {
+      auto* artikel = static_cast<TArtikel*>(i == 0 ? zoeker.CurrentItem() : zoeker.NextItem());
+      if (artikel->GetArtikelGroep() != getoond) {
+        getoond = artikel->GetArtikelGroep();
+        n += LijstTeksten(*getoond);
+      }
+      n += EditorTeksten(*artikel);
+    }
+    benchmark::DoNotOptimize(n);
   }
   if (treffers != bank.artikelen.Count()) state.SkipWithError("niet elk artikel gevonden");
 }

@@ -18,6 +18,7 @@
 #include "UI/master/geenGlasFormU.h"
 #include "UI/master/wijzigPrijzenWizardU.h"
 #include "UI/master/zoekNamedObjectFormU.h"
+#include "classes/artikelPrijsRegelsU.h"
 #include "classes/Glas/ruitU.h"
 #include "classes/artikelU.h"
 #include "classes/memento/memento.h"
@@ -347,14 +348,7 @@ THoofdArtikelGroep* TArtikelenForm::SelectedHoofdgroep() const {
 }
 
 std::string TArtikelenForm::ArtikelTekst(const TArtikel& artikel) {
-  std::string tekst = NaamInLijst(artikel);
-  if (artikel.IsUserItem()) tekst += "XXX";
-  return tekst;
-}
-
-bool TArtikelenForm::IsZichtbaarInLijst(const TArtikel& artikel) const {
-  if (artikel.IsVisible()) return true;
-  return cbAllArtikelen->isChecked() && !artikel.IsProgramItem();
+  return ArtikelLijstTekst(artikel);
 }
 
 void TArtikelenForm::SelectObject(QListWidget* list, const void* object) {
@@ -380,8 +374,7 @@ void TArtikelenForm::FillGroepen(THoofdArtikelGroep* hoofdgroep) {
   lbArtikelGroepen->clear();
   if (hoofdgroep != nullptr) {
     TArtikelGroepList groepen;
-    GroepenVanHoofdgroep(hoofdgroep, groepen);
-    groepen.SortByName();
+    GesorteerdeGroepen(hoofdgroep, groepen);
     for (TArtikelGroep* groep : groepen) {
       auto* item = new QListWidgetItem(ToQString(NaamInLijst(*groep)), lbArtikelGroepen);
       SetItemObject(item, groep);
@@ -397,14 +390,13 @@ void TArtikelenForm::FillArtikelen(TArtikelGroep* groep, TArtikel* select) {
   vullen_ = true;
   TArtikel* vorige = select != nullptr ? select : SelectedArtikel();
   lbArtikelen->clear();
-  if (groep != nullptr)
-    for (int i = 0; i < groep->AantalArtikelen(); ++i) {
-      TArtikel* artikel = groep->GetArtikel(i);
-      if (!IsZichtbaarInLijst(*artikel)) continue;
-      auto* item = new QListWidgetItem(ToQString(ArtikelTekst(*artikel)), lbArtikelen);
-      SetItemObject(item, artikel);
-      item->setBackground(ArtikelRijKleur(artikel->GetRowColour()));
-    }
+  TArtikelList artikelen;
+  if (groep != nullptr) GroepArtikelen(*groep, cbAllArtikelen->isChecked(), artikelen);
+  for (TArtikel* artikel : artikelen) {
+    auto* item = new QListWidgetItem(ToQString(ArtikelTekst(*artikel)), lbArtikelen);
+    SetItemObject(item, artikel);
+    item->setBackground(ArtikelRijKleur(artikel->GetRowColour()));
+  }
   // Pane names are long: the two glass groups scroll sideways.
   lbArtikelen->setHorizontalScrollBarPolicy(IsGlasGroep(groep) ? Qt::ScrollBarAsNeeded
                                                                : Qt::ScrollBarAlwaysOff);
@@ -694,19 +686,7 @@ void TArtikelenForm::KoppelZoeker() {
 }
 
 void TArtikelenForm::ZoekLijst(TNamedIDlist& lijst) {
-  const bool alle = cbAllArtikelen->isChecked();
-  for (THoofdArtikelGroep* hoofd : Session().HoofdArtikelGroepen()) {
-    TArtikelGroepList groepen;
-    GroepenVanHoofdgroep(hoofd, groepen);
-    groepen.SortByName();
-    for (TArtikelGroep* groep : groepen) {
-      TArtikelList artikelen;
-      groep->GetArtikelen(artikelen, !alle);
-      artikelen.SortByName();
-      for (TArtikel* artikel : artikelen)
-        lijst.Add(artikel);
-    }
-  }
+  ArtikelZoekLijst(Session().HoofdArtikelGroepen(), cbAllArtikelen->isChecked(), lijst);
 }
 
 void TArtikelenForm::ArtikelGevonden(TNamedIdObject* object) {

@@ -105,7 +105,6 @@ class TArtikelenForm : public TZylBaseForm {
   // Gives the search bar its provider (the list is built anew).
   void KoppelZoeker();
   void Onthoud();
-  bool IsZichtbaarInLijst(const TArtikel& artikel) const;
 
   TBaseArtikelForm* editor_ = nullptr;
   THoofdArtikelGroep* curHoofdgroep_ = nullptr;

@@ -8,7 +8,7 @@
 #include "All/zylText.h"
 #include "DataAccess/baseSessionUIu.h"
 #include "DataAccess/zylSessionCatalogusU.h"
-#include "UI/master/core/artikelPrijsRegelsU.h"
+#include "classes/artikelPrijsRegelsU.h"
 #include "classes/artikelU.h"
 #include "classes/memento/memento.h"
 

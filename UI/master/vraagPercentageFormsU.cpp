@@ -7,7 +7,7 @@
 
 #include "All/widgets/zylControls.h"
 #include "DataAccess/baseSessionUIu.h"
-#include "UI/master/core/artikelPrijsRegelsU.h"
+#include "classes/artikelPrijsRegelsU.h"
 #include "classes/memento/memento.h"
 
 TbaseVraagPercentageForm::TbaseVraagPercentageForm(QWidget* owner)

@@ -17,7 +17,7 @@
 
 #include "DataAccess/sessionInstallFixture.h"
 #include "UI/master/artikelPrijzenFormU.h"
-#include "UI/master/core/artikelPrijsRegelsU.h"
+#include "classes/artikelPrijsRegelsU.h"
 #include "UI/master/geenGlasFormU.h"
 #include "UI/master/verpakkingInfoFormU.h"
 #include "UI/master/vraagPercentageFormsU.h"

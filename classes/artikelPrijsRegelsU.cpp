@@ -1,12 +1,12 @@
-#include "UI/master/core/artikelPrijsRegelsU.h"
+#include "classes/artikelPrijsRegelsU.h"
 
 #include <algorithm>
 #include <charconv>
 
+#include "All/invoerU.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
 #include "All/zylValidate.h"
-#include "DataAccess/zylUndoU.h"
 #include "classes/artikelU.h"
 #include "classes/prijsU.h"
 
@@ -16,31 +16,6 @@ constexpr TMoney kHonderdProcent = 100 * MoneyScale;
 constexpr TMoney kLaagstePercentage = -1000 * MoneyScale;
 constexpr TMoney kHoogstePercentage = 10000 * MoneyScale;
 
-// Runs the change on every price inside one undo group; the group is closed
-// and recording switched off whatever happens.
-template <class F>
-bool WijzigInGroep(const TArtikelList& artikelen, TMoney percentage, TSessionUndoFactory& undo,
-                   F wijzig) {
-  if (percentage == 0) return false;
-  undo.SetEnabled(true);
-  undo.BeginGroup();
-  try {
-    for (TArtikel* artikel : artikelen) {
-      TArtikelPrijs* prijs = artikel->GetPrijs();
-      if (prijs == nullptr) continue;
-      undo.PrijsChanged(prijs);
-      wijzig(*prijs);
-    }
-  } catch (...) {
-    undo.EndGroup();
-    undo.SetEnabled(false);
-    throw;
-  }
-  undo.EndGroup();
-  undo.SetEnabled(false);
-  return true;
-}
-
 }  // namespace
 
 TMoney VerhoogdeInkoop(TMoney inkoop, TMoney percentage) {
@@ -48,22 +23,6 @@ TMoney VerhoogdeInkoop(TMoney inkoop, TMoney percentage) {
   const __int128 nieuw =
       DivHalfEven(static_cast<__int128>(inkoop) * factor, static_cast<__int128>(kHonderdProcent));
   return nieuw <= 0 ? 0 : static_cast<TMoney>(nieuw);
-}
-
-bool VerhoogInkoopprijzen(const TArtikelList& artikelen, TMoney percentage,
-                          TSessionUndoFactory& undo, TDateTime nu) {
-  return WijzigInGroep(artikelen, percentage, undo, [&](TArtikelPrijs& prijs) {
-    prijs.SetPrijs(PrijsInkoop, VerhoogdeInkoop(prijs.GetInkoop(), percentage));
-    prijs.SetPrijsDatum(nu);
-  });
-}
-
-bool ZetMarge(const TArtikelList& artikelen, TMoney percentage, TSessionUndoFactory& undo,
-              TDateTime nu) {
-  return WijzigInGroep(artikelen, percentage, undo, [&](TArtikelPrijs& prijs) {
-    prijs.SetPercVerkoop(percentage);
-    prijs.SetPrijsDatum(nu);
-  });
 }
 
 TMoney BegrensPercentage(TMoney percentage) {
@@ -129,5 +88,42 @@ std::string ArtikelHistorieHint(int historie) {
       return "Bij installatie al aanwezig in Palentor. Daarna door de gebruiker gewijzigd";
     default:
       return "Door de gebruiker toegevoegd.";
+  }
+}
+
+bool ArtikelInLijst(const TArtikel& artikel, bool alleArtikelen) {
+  if (artikel.IsVisible()) return true;
+  return alleArtikelen && !artikel.IsProgramItem();
+}
+
+std::string ArtikelLijstTekst(const TArtikel& artikel) {
+  std::string tekst = artikel.GetName();
+  if (IsInvoerModus()) tekst += " " + std::to_string(artikel.GetID());
+  if (artikel.IsUserItem()) tekst += "XXX";
+  return tekst;
+}
+
+void GroepArtikelen(const TArtikelGroep& groep, bool alleArtikelen, TArtikelList& lijst) {
+  for (int i = 0; i < groep.AantalArtikelen(); ++i)
+    if (ArtikelInLijst(*groep.GetArtikel(i), alleArtikelen)) lijst.Add(groep.GetArtikel(i));
+}
+
+void GesorteerdeGroepen(const THoofdArtikelGroep* hoofdgroep, TArtikelGroepList& lijst) {
+  GroepenVanHoofdgroep(hoofdgroep, lijst);
+  lijst.SortByName();
+}
+
+void ArtikelZoekLijst(const THoofdArtikelGroepList& hoofdgroepen, bool alleArtikelen,
+                      TNamedIDlist& lijst) {
+  for (THoofdArtikelGroep* hoofd : hoofdgroepen) {
+    TArtikelGroepList groepen;
+    GesorteerdeGroepen(hoofd, groepen);
+    for (TArtikelGroep* groep : groepen) {
+      TArtikelList artikelen;
+      groep->GetArtikelen(artikelen, !alleArtikelen);
+      artikelen.SortByName();
+      for (TArtikel* artikel : artikelen)
+        lijst.Add(artikel);
+    }
   }
 }

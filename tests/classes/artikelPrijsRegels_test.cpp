@@ -1,18 +1,56 @@
 // The price rules on loose articles: the raise and its clamping, the margin,
 // both in one undo group that takes them back; the percentage question's
 // remembered value and check; the packaging checks; the history line.
-#include "UI/master/core/artikelPrijsRegelsU.h"
+#include "classes/artikelPrijsRegelsU.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
+#include <tuple>
 #include <vector>
 
-#include "DataAccess/zylUndoU.h"
 #include "classes/artikelU.h"
 #include "classes/prijsU.h"
 
 namespace {
+
+// Keeps each price as it was before a change, group by group, and puts the
+// newest group back on UndoLast; PrijsChanged raises at the chosen call.
+class TPrijsUndoStandIn {
+ public:
+  void SetEnabled(bool on) { recording = on; }
+  void BeginGroup() { open_.clear(); }
+  void PrijsChanged(TArtikelPrijs* prijs) {
+    if (werpBij-- == 0) throw std::runtime_error("kapot");
+    open_.push_back({prijs, prijs->GetInkoop(), prijs->GetPercVerkoop(), prijs->GetPrijsDatum(),
+                     prijs->NeedsSaving()});
+  }
+  void EndGroup() { groepen_.push_back(std::move(open_)); }
+  void UndoLast() {
+    for (auto it = groepen_.back().rbegin(); it != groepen_.back().rend(); ++it) {
+      it->prijs->SetPrijs(PrijsInkoop, it->inkoop);
+      it->prijs->SetPercVerkoop(it->perc);
+      it->prijs->SetPrijsDatum(it->datum);
+      it->prijs->SetNeedsSaving(it->needsSaving);
+    }
+    groepen_.pop_back();
+  }
+  int GroupCount() const { return static_cast<int>(groepen_.size()); }
+  bool IsEmpty() const { return groepen_.empty(); }
+  bool recording = false;
+  int werpBij = -1;
+
+ private:
+  struct TOud {
+    TArtikelPrijs* prijs;
+    TMoney inkoop, perc;
+    TDateTime datum;
+    bool needsSaving;
+  };
+  std::vector<TOud> open_;
+  std::vector<std::vector<TOud>> groepen_;
+};
 
 // Articles with a price each, outside any session.
 class PrijsRegels : public ::testing::Test {
@@ -31,7 +69,7 @@ class PrijsRegels : public ::testing::Test {
     return artikelen_.back().get();
   }
   TArtikelList lijst;
-  TSessionUndoFactory undo;
+  TPrijsUndoStandIn undo;
 
  private:
   std::vector<std::unique_ptr<TArtikelPrijs>> prijzen_;
@@ -68,7 +106,7 @@ TEST_F(PrijsRegels, TwoRaisesAndAMarginAreTakenBackGroupByGroup) {
   EXPECT_EQ(b->GetPrijs()->GetPrijsDatum(), 12.0);
   EXPECT_TRUE(a->GetPrijs()->NeedsSaving());
   EXPECT_EQ(undo.GroupCount(), 3);
-  EXPECT_FALSE(undo.IsRecording());
+  EXPECT_FALSE(undo.recording);
 
   undo.UndoLast();
   EXPECT_EQ(b->GetPrijs()->GetPercVerkoop(), 0);
@@ -81,6 +119,17 @@ TEST_F(PrijsRegels, TwoRaisesAndAMarginAreTakenBackGroupByGroup) {
   EXPECT_EQ(a->GetPrijs()->GetPrijsDatum(), 1.0);
   EXPECT_FALSE(a->GetPrijs()->NeedsSaving());
   EXPECT_TRUE(undo.IsEmpty());
+}
+
+TEST_F(PrijsRegels, AFailingRecordStillClosesTheGroup) {
+  MetPrijs(123400, 0);
+  MetPrijs(50000, 0);
+  undo.werpBij = 1;
+  EXPECT_THROW(VerhoogInkoopprijzen(lijst, 100000, undo, 10.0), std::runtime_error);
+  EXPECT_FALSE(undo.recording);
+  EXPECT_EQ(undo.GroupCount(), 1);
+  undo.UndoLast();
+  EXPECT_EQ(lijst.Get(0)->GetPrijs()->GetInkoop(), 123400);
 }
 
 TEST_F(PrijsRegels, ZeroPercentChangesNothingAndRecordsNoGroup) {
@@ -143,4 +192,26 @@ TEST_F(PrijsRegels, HistoryFollowsArticleAndPrice) {
   eigen->GetPrijs()->SetOrigin(OriginGebruiker);
   EXPECT_EQ(ArtikelHistorie(*eigen), 1);
   EXPECT_EQ(ArtikelHistorieHint(1), "Door de gebruiker toegevoegd.");
+}
+
+TEST_F(PrijsRegels, AGroupListsVisibleArticlesAndWithAllTheHiddenOnesOfTheUser) {
+  struct Case {
+    uint8_t origin;
+    int progId;
+    bool visible, metAlle, zonder;
+    const char* tekst;
+  };
+  for (const Case& c : {Case{OriginProgramma, -1, true, true, true, "Verf"},
+                        Case{OriginProgramma, -1, false, false, false, "Verf"},
+                        Case{OriginGebruiker, 7, false, true, false, "Verf"},
+                        Case{OriginGebruiker, -1, false, true, false, "VerfXXX"},
+                        Case{OriginGebruiker, -1, true, true, true, "VerfXXX"}}) {
+    TArtikel a(1, c.visible);
+    a.SetName("Verf");
+    a.SetOrigin(c.origin);
+    a.SetOrigId(c.progId);
+    EXPECT_EQ(ArtikelInLijst(a, true), c.metAlle) << int(c.origin) << c.progId << c.visible;
+    EXPECT_EQ(ArtikelInLijst(a, false), c.zonder) << int(c.origin) << c.progId << c.visible;
+    EXPECT_EQ(ArtikelLijstTekst(a), c.tekst);
+  }
 }
