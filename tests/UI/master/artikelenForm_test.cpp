@@ -194,7 +194,16 @@ TEST_F(ArtikelenVenster, NewArticleCopyAndPricesRaisedRestoredAndRaisedAgain) {
     EXPECT_NE(editor->lblVerpakkingInfo->text().toStdString(), "Onbekend");
     // The price is per package now; the stored unit price did not change.
     EXPECT_EQ(nieuw->GetPrijs()->GetInkoop(), 123400);
-    nieuw->VerwijderVerpakking();
+    // "Onbekend" takes the packaging away again.
+    runner.Then([](QDialog& d) {
+      auto& v = dynamic_cast<TVerpakkingInfoForm&>(d);
+      EXPECT_EQ(v.edSize->text().toStdString(), "2,5");
+      v.lbVerpakkingen->setCurrentRow(0);
+      v.OkAction()->trigger();
+    });
+    editor->actEditVerpakking->trigger();
+    EXPECT_EQ(nieuw->GetVerpakking(), nullptr);
+    EXPECT_EQ(editor->lblVerpakkingInfo->text().toStdString(), "Onbekend");
     nieuw->update();
 
     // The copy: its own price, a user item, selected.
