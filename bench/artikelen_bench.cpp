@@ -6,7 +6,8 @@
 // its group's list when the group changes and giving the editor's texts;
 // aim under 1 s (the widgets themselves stay out: bench/ stands below the
 // forms). The raise: every price raised in one undo group of the session's
-// undo factory, then every article stored; aim under 3 s.
+// undo factory, then every article stored in one update batch; aim under
+// 3 s.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -119,8 +120,11 @@ void BM_PrijsverhogingMetUndoEnOpslaan(benchmark::State& state) {
   TSessionUndoFactory undo;
   for (auto _ : state) {
     VerhoogInkoopprijzen(bank.artikelen, 50000, undo, Now());
+    // As the price grid stores its articles when it closes.
+    TUpdateBatch batch(ZylData());
     for (TArtikel* artikel : bank.artikelen)
       artikel->update();
+    batch.Schrijf();
     undo.Clear();
   }
 }

@@ -8,6 +8,7 @@
 
 #include "All/widgets/zylControls.h"
 #include "All/zylValidate.h"
+#include "DataAccess/ZylData.h"
 #include "DataAccess/baseSessionUIu.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/master/vraagPercentageFormsU.h"
@@ -266,10 +267,13 @@ void TArtikelPrijzenForm::SlaAllesOp() {
   pnlVoortgang->show();
   const int n = artikelen_->Count();
   try {
+    // The rows are held back and written together: one open per table.
+    TUpdateBatch batch(ZylData());
     for (int i = 0; i < n; ++i) {
       artikelen_->Get(i)->update();
       pbVoortgang->setValue(static_cast<int>(std::lround(i * 100.0 / n)));
     }
+    batch.Schrijf();
   } catch (...) {
     pnlVoortgang->hide();
     QApplication::restoreOverrideCursor();
