@@ -264,26 +264,30 @@ TEST_F(SystemenForm, ProgramSystemsAreProtectedAndUserOperationsMoveAndGo) {
       EXPECT_EQ(
           dynamic_cast<TBewerking*>(ItemObject(kiezer->lbBewerkingen->item(i)))->GetOndergrond(),
           kopie->GetOndergrond());
-    // One the copy does not have yet, so no doubles are asked about.
-    int vrij = -1;
-    for (int i = 0; i < kiezer->lbBewerkingen->count() && vrij < 0; ++i)
+    // Two the copy does not have yet, so no doubles are asked about: they land
+    // in the chooser's order, as "Kies" adds them.
+    std::vector<int> vrij;
+    for (int i = 0; i < kiezer->lbBewerkingen->count() && vrij.size() < 2; ++i)
       if (!kopie->ContainsBewerking(
               dynamic_cast<TBewerking*>(ItemObject(kiezer->lbBewerkingen->item(i)))))
-        vrij = i;
-    ASSERT_GE(vrij, 0);
-    b0 = dynamic_cast<TBewerking*>(ItemObject(kiezer->lbBewerkingen->item(vrij)));
+        vrij.push_back(i);
+    ASSERT_EQ(vrij.size(), 2u);
+    b0 = dynamic_cast<TBewerking*>(ItemObject(kiezer->lbBewerkingen->item(vrij[0])));
+    TBewerking* b0b = dynamic_cast<TBewerking*>(ItemObject(kiezer->lbBewerkingen->item(vrij[1])));
     kiezer->lbBewerkingen->clearSelection();
-    kiezer->lbBewerkingen->item(vrij)->setSelected(true);
+    kiezer->lbBewerkingen->item(vrij[0])->setSelected(true);
+    kiezer->lbBewerkingen->item(vrij[1])->setSelected(true);
     const int voorDrop = kopie->SysteemBewerkingCount();
     form.DropOpLijst(kiezer->lbBewerkingen, -1);
-    EXPECT_EQ(kopie->SysteemBewerkingCount(), voorDrop + 1);
+    ASSERT_EQ(kopie->SysteemBewerkingCount(), voorDrop + 2);
+    EXPECT_EQ(kopie->GetSysteemBewerking(voorDrop)->GetBewerking(), b0);
+    EXPECT_EQ(kopie->GetSysteemBewerking(voorDrop + 1)->GetBewerking(), b0b);
     kiezer->lbBewerkingen->clearSelection();
     kiezer->lbBewerkingen->item(1)->setSelected(true);
     kiezer->btnKies->click();
     VerwerkSys();
-    EXPECT_EQ(kopie->SysteemBewerkingCount(), voorDrop + 2);
-    EXPECT_EQ(kopie->GetSysteemBewerking(voorDrop)->GetBewerking(), b0);
-    EXPECT_EQ(kopie->GetSysteemBewerking(voorDrop + 1)->GetBewerking(), b1);
+    EXPECT_EQ(kopie->SysteemBewerkingCount(), voorDrop + 3);
+    EXPECT_EQ(kopie->GetSysteemBewerking(voorDrop + 2)->GetBewerking(), b1);
     EXPECT_TRUE(form.BewerkingKiezer() == nullptr || !form.BewerkingKiezer()->isVisible());
 
     // The user system is removed after Ja.
