@@ -3,7 +3,11 @@
 // is stored when it closes.
 #include <gtest/gtest.h>
 
+#include <QFileDialog>
+#include <QImage>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QTemporaryDir>
 #include <QtTest/QTest>
 
 #include "All/widgets/zylControls.h"
@@ -305,6 +309,11 @@ TEST_F(SystemenForm, ProgramSystemsAreProtectedAndUserOperationsMoveAndGo) {
 
 TEST_F(SystemenForm, TheEditDialogWarnsOfAnExistingCodeAndTakesTheLongText) {
   ZoekSystemen();
+  QTemporaryDir map;
+  const QString plaatjeBestand = map.filePath(QStringLiteral("verf.png"));
+  QImage beeld(8, 8, QImage::Format_RGB32);
+  beeld.fill(Qt::red);
+  ASSERT_TRUE(beeld.save(plaatjeBestand));
   auto* eigen = new TSysteem();
   eigen->SetCode("N77");
   eigen->SetName("Eigen");
@@ -324,6 +333,20 @@ TEST_F(SystemenForm, TheEditDialogWarnsOfAnExistingCodeAndTakesTheLongText) {
     EXPECT_EQ(edit.windowTitle().toStdString(), "Bewerken van systeem N78");
     edit.edOmschrijving->setText("Eigen systeem");
     edit.reLangtekst->setPlainText("Twee lagen lak");
+    // A picture through "Invoegen", chosen in the file dialog, goes into the long text.
+    QAction* plaatje = nullptr;
+    for (QAction* m : edit.menu->actions())
+      if (m->text() == "Invoegen" && m->menu() != nullptr)
+        for (QAction* a : m->menu()->actions())
+          if (a->text() == "Plaatje van bestand") plaatje = a;
+    ASSERT_NE(plaatje, nullptr);
+    runner.Then([&](QDialog& bestand) {
+      auto& kiezer = dynamic_cast<QFileDialog&>(bestand);
+      // Typed as the user would: the whole path in the name field.
+      kiezer.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(plaatjeBestand);
+      bestand.accept();  // the file dialog's own check runs
+    });
+    plaatje->trigger();
     edit.OkButton()->click();
   });
   TeditSysteemForm edit;
@@ -332,6 +355,7 @@ TEST_F(SystemenForm, TheEditDialogWarnsOfAnExistingCodeAndTakesTheLongText) {
   EXPECT_EQ(eigen->GetName(), "Eigen systeem");
   EXPECT_NE(eigen->GetLangtekst().find("Twee lagen lak"), std::string::npos);
   EXPECT_EQ(eigen->GetLangtekst().rfind("{\\rtf", 0), 0u);
+  EXPECT_NE(eigen->GetLangtekst().find("\\pict"), std::string::npos);
 
   runner.Then([&](QDialog& d) {
     auto& edit2 = dynamic_cast<TeditSysteemForm&>(d);
