@@ -4,10 +4,12 @@
 #include "UI/glass/GlasInfoFormU.h"
 #include "UI/glass/kiesGlasFormU.h"
 #include "UI/glass/ruitFormU.h"
+#include "UI/glass/verdeelRuitenFormU.h"
 #include "UI/glass/vulGlasInFormU.h"
 
 void RegisterGlassForms() {
   for (TFormClass cls : {TGlasInfoForm::StaticFormClass(), TvulGlasInForm::StaticFormClass(),
-                         TKiesGlasForm::StaticFormClass(), TruitForm::StaticFormClass()})
+                         TKiesGlasForm::StaticFormClass(), TruitForm::StaticFormClass(),
+                         TverdeelRuitenForm::StaticFormClass()})
     RegisterFormClass(cls);
 }
