@@ -186,7 +186,7 @@ TEST_F(SessionLifeTest, AFirstStartReportsEveryStepInOrderAndCreatesTheSettingsA
                           "data/Palentor/backup"})
     EXPECT_TRUE(fs::is_directory(home / dir)) << dir;
   // The catalogue the loaders have: the demo's lists.
-  EXPECT_EQ(s.OndergrondCount(), 3);
+  EXPECT_EQ(s.OndergrondCount(), 4);
   EXPECT_EQ(s.Producenten().Count(), 1);
   EXPECT_EQ(s.GetZylSoftware().GetName(), "Palentor");
   EXPECT_EQ(s.GetHelpNetUrl(), "");
