@@ -2,6 +2,8 @@
 
 #include "UI/formRegistryU.h"
 #include "UI/printpreview/printPreViewFormU.h"
+#include "UI/printpreview/printPrevBaseFactuurFormNewU.h"
+#include "UI/printpreview/printPrevBaseFactuurFormU.h"
 #include "UI/printpreview/printPrevBaseOfferteFormU.h"
 #include "UI/printpreview/printPrevMeetStaatFormU.h"
 #include "UI/printpreview/printPrevOffArtikelenU.h"
@@ -24,6 +26,19 @@ void RegisterPrintPreviewForms() {
         TPrintPrevProjVerbruikGBMaandForm::StaticFormClass(),
         TKiesVerbruikMeerwerkForm::StaticFormClass(),
         TprintPrevOffArtikelenForm::StaticFormClass()})
+    RegisterFormClass(cls);
+  // The invoice documents.
+  for (TFormClass cls :
+       {TPrintPrevBaseFactuurFormNew::StaticFormClass(),
+        TprintPrevHoofdFactuurForm::StaticFormClass(), TprintPrevDeelFactuurForm::StaticFormClass(),
+        TprintPrevOngedeeldeFactuurForm::StaticFormClass(),
+        TPrintPrevMeerwerkFactuurForm::StaticFormClass(),
+        TprintPrevBaseFactRegieForm::StaticFormClass(),
+        TPrintPrevFactRegieWerkForm::StaticFormClass(),
+        TprintPrevFactRegieWerkUitgebreidForm::StaticFormClass(),
+        TkiesSoortenVerbruikForm::StaticFormClass(), TprintPrevBaseFactuurForm::StaticFormClass(),
+        TPrintPrevBaseOfferteFactuurForm::StaticFormClass(),
+        TEditFactuurNummeringForm::StaticFormClass()})
     RegisterFormClass(cls);
   InstallEmailDialogs();
 }
