@@ -8,6 +8,7 @@
 #include "UI/printpreview/printPrevMeetStaatFormU.h"
 #include "UI/printpreview/printPrevOffArtikelenU.h"
 #include "UI/printpreview/printPrevOfferteUrenFormU.h"
+#include "UI/printpreview/printPrevProjectDocumentenU.h"
 #include "UI/printpreview/printPrevVerbruikFormU.h"
 #include "UI/printpreview/sendEmailFormsU.h"
 
@@ -39,6 +40,14 @@ void RegisterPrintPreviewForms() {
         TkiesSoortenVerbruikForm::StaticFormClass(), TprintPrevBaseFactuurForm::StaticFormClass(),
         TPrintPrevBaseOfferteFactuurForm::StaticFormClass(),
         TEditFactuurNummeringForm::StaticFormClass()})
+    RegisterFormClass(cls);
+  // The reminder, the hours, remarks and list prints.
+  for (TFormClass cls :
+       {TprintPrevAanmaningForm::StaticFormClass(), TprintPrevProjUrenExternForm::StaticFormClass(),
+        TprintPrevProjUrenWeekExternForm::StaticFormClass(),
+        TprintPrevProjUrenMaandExternForm::StaticFormClass(),
+        TprintPrevProjectOpmerkingenForm::StaticFormClass(),
+        TprintPrevFacturenOverzichtForm::StaticFormClass(), TPrintPrevProjForm::StaticFormClass()})
     RegisterFormClass(cls);
   InstallEmailDialogs();
 }

@@ -68,7 +68,8 @@ class BriefHandlerTest : public TBusinessRecordsTest {
     RegisterBriefKlassen();
     for (int id : {6097, 6006, 6001, 6008})
       ui.formClasses[id] = BriefViewer();
-    for (int id : {2001, 2020, 2037, 2012, 2013, 2015, 2016, 2017, 2018})
+    for (int id : {2001, 2020, 2037, 2012, 2013, 2015, 2016, 2017, 2018, 2038, 2039, 2040, 2003,
+                   2027, 2005, 2041, 2042, 2043, 2044})
       ui.formClasses[id] = BriefViewer();
   }
   // Letters of a handler that is not loaded from a database.
@@ -85,7 +86,7 @@ TEST_F(BriefHandlerTest, TheHandlerStartsWithTheBuiltInInvoiceLetterAndReadsOnly
   Open();
   TBriefHandler handler;
   handler.load();
-  ASSERT_EQ(handler.Count(), 10);  // the built-in letter and the demo's nine
+  ASSERT_EQ(handler.Count(), 21);  // the built-in letter and the demo's twenty
   TBrief* ingebouwd = handler.Get(0);
   EXPECT_EQ(ingebouwd->ClassType(), TFactuurBrief::StaticClass());
   EXPECT_EQ(ingebouwd->GetID(), kIngebouwdeFactuurBriefId);

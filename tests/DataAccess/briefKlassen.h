@@ -19,7 +19,8 @@ inline void RegisterDemoBrieven(TRecordingSessionUI& ui) {
   RegisterBriefKlassen();
   for (int id : {6097, 6006, 6001, 6008})
     ui.formClasses[id] = EditorForm();
-  for (int id : {2001, 2020, 2037, 2012, 2013, 2015, 2016, 2017, 2018})
+  for (int id : {2001, 2020, 2037, 2012, 2013, 2015, 2016, 2017, 2018, 2038, 2039, 2040, 2003, 2027,
+                 2005, 2041, 2042, 2043, 2044})
     ui.formClasses[id] = ViewerForm();
   ui.answers["GetEditorClassId"] = 6097;
   ui.answers["GetViewerClassId"] = 2001;

@@ -52,7 +52,8 @@ class DemoBrieven : public TDemoCatalogusTest {
   DemoBrieven() {
     DocTestApp();
     RegisterBriefKlassen();
-    for (int id : {6097, 6006, 6001, 6008, 2001, 2020, 2037, 2012, 2013, 2015, 2016, 2017, 2018})
+    for (int id : {6097, 6006, 6001, 6008, 2001, 2020, 2037, 2012, 2013, 2015, 2016, 2017,
+                   2018, 2038, 2039, 2040, 2003, 2027, 2005, 2041, 2042, 2043, 2044})
       ui.formClasses[id] = DemoFormulier();
     lic.SetName("Schildersbedrijf De Kwast");
     lic.SetStraat("Verfstraat 1");
@@ -131,6 +132,8 @@ TEST_F(DemoBrieven, EveryDemoLetterIsFilledForTheDemoProjectAndPrinted) {
         EXPECT_THAT(text, Not(HasSubstr(spoor))) << spoor;
       if (deel == 0) {
         EXPECT_THAT(text, HasSubstr("Verfstraat 1"));
+      }
+      if (deel == 0 && Is<TProjectBrief>(brief)) {
         EXPECT_THAT(text, HasSubstr(project->GetCode()));
         EXPECT_THAT(text, HasSubstr(project->GetOmschrijving()));
         EXPECT_THAT(text, HasSubstr(DateToDMYText(Today())));
@@ -143,10 +146,14 @@ TEST_F(DemoBrieven, EveryDemoLetterIsFilledForTheDemoProjectAndPrinted) {
       }
       if (Is<TFactuurBrief>(brief)) {
         EXPECT_THAT(text, HasSubstr(factuur->GetCode()));
+        EXPECT_THAT(text, HasSubstr("NL91BANK0123456789"));
+      }
+      // A time-and-material invoice's amounts are its painted summary.
+      if (Is<TFactuurBrief>(brief) && !Is<TRegieFactuurBrief>(brief) &&
+          !Is<TRegieFactuurUitgebreidBrief>(brief)) {
         EXPECT_THAT(text, HasSubstr(factuur->GetBedragTekst(1, 1)));
         EXPECT_THAT(text, HasSubstr(factuur->GetBedragTekstDuizendtallen(0, 0)));
         EXPECT_THAT(text, HasSubstr("BTW (21 %)"));
-        EXPECT_THAT(text, HasSubstr("NL91BANK0123456789"));
         EXPECT_THAT(text, HasSubstr("€"));
       }
 
@@ -165,15 +172,19 @@ TEST_F(DemoBrieven, EveryDemoLetterIsFilledForTheDemoProjectAndPrinted) {
   }
   // The quotation and the hours quote (two parts each), the invoice, the two
   // measurement statements, the three consumption prints and the quotation's
-  // articles.
-  EXPECT_EQ(gedrukt, 11);
+  // articles; the part, single and extra-work invoices, the two
+  // time-and-material invoices, the reminder, the three hours lists, the
+  // remarks and the invoices overview.
+  EXPECT_EQ(gedrukt, 22);
   // The preview's sources went back to the handler's own.
   EXPECT_EQ(macros->FindMacro("klNaam")->GetBron(), macros->GetKlant());
 }
 
 TEST_F(DemoBrieven, EveryDemoLetterIsStableFromItsSecondRound) {
-  for (const char* naam : {"offerte.rtf", "voorwaarden.rtf", "factuur.rtf", "offerte-uren.rtf",
-                           "meetstaat.rtf", "verbruik.rtf", "offerteArtikelen.rtf"}) {
+  for (const char* naam :
+       {"offerte.rtf", "voorwaarden.rtf", "factuur.rtf", "offerte-uren.rtf", "meetstaat.rtf",
+        "verbruik.rtf", "offerteArtikelen.rtf", "factuur-meerwerk.rtf", "factuur-regie.rtf",
+        "aanmaning.rtf", "uren-extern.rtf", "opmerkingen.rtf", "facturen-overzicht.rtf"}) {
     SCOPED_TRACE(naam);
     std::ifstream in(std::filesystem::path(DemoFolder()) / "brieven" / naam, std::ios::binary);
     std::ostringstream bron;

@@ -25,6 +25,7 @@ struct TVerbruikCel {
   std::string tekst;
   bool vet = false;
   bool onderstreept = false;
+  bool cursief = false;
   TCelUitlijning uitlijning = TCelUitlijning::Kolom;
   int grootteExtra = 0;  // points added to the table's size
 };
