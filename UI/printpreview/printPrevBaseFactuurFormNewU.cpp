@@ -84,8 +84,9 @@ int TPrintPrevBaseFactuurFormNew::ExecuteFactuur(TBrief* brief, TFactuur* factuu
 
 void TPrintPrevBaseFactuurFormNew::PrepareMacros() {
   TMacrohandler& handler = Handler();
-  handler.SetFactuurSource([this]() -> TObject* { return factuur_; });
   TprintPrevBasePrjForm::PrepareMacros();
+  // After the project's: that source reaches the invoice macros too.
+  handler.SetFactuurSource([this]() -> TObject* { return factuur_; });
   Macros().Clear();
   handler.GetAlgemeneMacros(Macros());
   handler.GetProjectMacros(Macros());

@@ -147,18 +147,13 @@ void TprintPrevFacturenOverzichtForm::PaintAtMarkers() {
 
 // ---- A list of projects ----
 
-namespace {
-
-// A text row of table RTFTekst: the user's first, else the program's.
-std::string RtfTekstRij(int id) {
+std::string TPrintPrevProjForm::RtfTekst(int id) {
   std::vector<std::string> delen(1);
   TKluisData* data = gZylSession != nullptr ? gZylSession->Data() : nullptr;
   if (data == nullptr) return "";
   if (!data->LoadRtfTekst(id, kZyl2, delen)) data->LoadRtfTekst(id, kZyl1, delen);
   return delen[0];
 }
-
-}  // namespace
 
 TPrintPrevProjForm::TPrintPrevProjForm(QWidget* owner)
     : TPrintPreviewForm(owner), projectRegelRT_(new QTextEdit(this)) {
@@ -191,8 +186,8 @@ void TPrintPrevProjForm::Fill() {
   index_ = 0;
   projectRegelRT_->clear();
   lijst_ = std::make_unique<TFacturenOverzichtBrief>();
-  lijst_->SetTeksten({RtfTekstRij(kProjectLijstTekst), ""});
-  SetRtfTextQuiet(*projectRegelRT_->document(), RtfTekstRij(kProjectRegelTekst));
+  lijst_->SetTeksten({RtfTekst(kProjectLijstTekst), ""});
+  SetRtfTextQuiet(*projectRegelRT_->document(), RtfTekst(kProjectRegelTekst));
   SetBrief(lijst_.get());
   TPrintPreviewForm::Fill();
 }

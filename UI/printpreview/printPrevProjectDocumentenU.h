@@ -132,6 +132,10 @@ class TPrintPrevProjForm : public TPrintPreviewForm, public TProjectenLijstPrint
   TMergeValue MailMergeGetText(const QString& code) override;
   QTextEdit* ProjectRegel() const { return projectRegelRT_; }
 
+ protected:
+  // A text row of table RTFTekst: the user's, else the program's.
+  virtual std::string RtfTekst(int id);
+
  private:
   TProjectList* projecten_ = nullptr;  // not owned
   int index_ = 0;

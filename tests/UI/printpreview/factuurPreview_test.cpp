@@ -29,26 +29,28 @@ using ::testing::Not;
 
 class FactuurVoorbeeld : public TPreviewTest {
  protected:
-  FactuurVoorbeeld() {
-    ui->answers["AskStartFactuurNummer"] = mrOk;
-    project->SetBtwPerc(21 * MoneyScale);
+  FactuurVoorbeeld() { project->SetBtwPerc(21 * MoneyScale); }
+  // A stored number of its own, as the invoice editors give it.
+  TFactuur* Nieuw(TFactuur* f) {
+    f->SetPrefix("F");
+    f->SetCodeInt(++nummer);
+    project->GetFactuurHandler()->AddFactuur(f, false);
+    return f;
   }
-  TBrief* FactuurBrief(int klasseId) {
-    return ZylSession().Brieven().FindBriefByClassId(klasseId);
-  }
+  TBrief* FactuurBrief(int klasseId) { return ZylSession().Brieven().FindBriefByClassId(klasseId); }
   std::string PdfTekst(const std::string& pdf) {
     return PopplerTool("pdftotext", {"-layout", QString::fromStdString(pdf), "-"});
   }
+  int nummer = 2025040;
 };
 
 TEST_F(FactuurVoorbeeld, PercentageInvoiceAsPdfWithItsOverview) {
   TFactuurHandler* h = project->GetFactuurHandler();
   h->SetStandaardSoort(1, false);
-  TFactuur* eerste = h->NieuweFactuur(TFactuur::StaticClass());
-  ASSERT_NE(eerste, nullptr);
+  TFactuur* eerste = Nieuw(new TFactuur());
   eerste->SetPercentage(40, true);
   eerste->SetOmschrijving("Eerste termijn schilderwerk");
-  TFactuur* tweede = h->NieuweFactuur(TFactuur::StaticClass());
+  TFactuur* tweede = Nieuw(new TFactuur());
   tweede->SetPercentage(60, true);
   TBrief* brief = FactuurBrief(3054);
   ASSERT_NE(brief, nullptr);
@@ -97,6 +99,8 @@ class RegieVoorbeeld : public FactuurVoorbeeld {
  protected:
   RegieVoorbeeld() {
     project->SetRegiewerk(true);
+    project->SetKorting(15 * MoneyScale);
+    project->SetRedenKorting("vaste klant");
     lid.SetName("Verhoeven");
     lid.SetUurloonVerkoop(40 * MoneyScale);
     auto* uren = new TVerbruikPersoneel();
@@ -111,8 +115,8 @@ class RegieVoorbeeld : public FactuurVoorbeeld {
     kosten->SetAantal(1);
     kosten->SetDatum(EncodeDate(2025, 6, 2));
     project->GetOrder()->AddVerbruik(kosten, false);
-    factuur = project->GetFactuurHandler()->NieuweFactuur(TRegiewerkFactuur::StaticClass());
-    project->GetFactuurHandler()->HerberekenBedragen();
+    factuur = Nieuw(new TRegiewerkFactuur());
+    static_cast<TRegiewerkFactuur*>(factuur)->KoppelOngefactureerd(false);
   }
   Tpersoneel lid{903, true};
   TFactuur* factuur = nullptr;
@@ -151,13 +155,16 @@ TEST_F(RegieVoorbeeld, ChosenKindsItemisedAndTheSummaryWithVat) {
   EXPECT_THAT(tekst, HasSubstr("Totaal loonkosten:"));
   EXPECT_THAT(tekst, Not(HasSubstr("Hoogwerker")));
   EXPECT_THAT(tekst, Not(HasSubstr("Totaal algemene kosten:")));
-  // 2:30 at 40.00 is 100.00; with 80.00 costs 180.00, 21 % is 37.80.
+  // 2:30 at 40.00 is 100.00; with 80.00 costs 180.00; the demo's discount
+  // of 15.00 leaves 165.00, and 21 % of that is 34.65.
   EXPECT_THAT(tekst, HasSubstr("Loon"));
   EXPECT_THAT(tekst, HasSubstr("180,00"));
+  EXPECT_THAT(tekst, HasSubstr("- 15,00"));
+  EXPECT_THAT(tekst, HasSubstr("Totaal inclusief korting"));
   EXPECT_THAT(tekst, HasSubstr("BTW (21 %)"));
-  EXPECT_THAT(tekst, HasSubstr("37,80"));
+  EXPECT_THAT(tekst, HasSubstr("34,65"));
   EXPECT_THAT(tekst, HasSubstr("Totaal incl. BTW"));
-  EXPECT_THAT(tekst, HasSubstr("217,80"));
+  EXPECT_THAT(tekst, HasSubstr("199,65"));
 
   // Asked again, the boxes are as they were left.
   TkiesSoortenVerbruikForm again;
@@ -176,7 +183,8 @@ TEST_F(RegieVoorbeeld, CancelledChooserShowsNoPreviewAndEverythingAsksNothing) {
   ASSERT_NE(brief, nullptr);
   {
     TPrintPrevFactRegieWerkForm form;
-    runner.Then([](QDialog& d) { dynamic_cast<TkiesSoortenVerbruikForm&>(d).CancelAction()->trigger(); });
+    runner.Then(
+        [](QDialog& d) { dynamic_cast<TkiesSoortenVerbruikForm&>(d).CancelAction()->trigger(); });
     EXPECT_EQ(form.ExecuteFactuur(brief, factuur), mrCancel);
     ASSERT_TRUE(runner.Done());
   }
@@ -195,9 +203,8 @@ TEST_F(RegieVoorbeeld, CancelledChooserShowsNoPreviewAndEverythingAsksNothing) {
 }
 
 TEST_F(FactuurVoorbeeld, ReminderWarnsWhenItsTemplateLacksTheNumber) {
-  TFactuurHandler* h = project->GetFactuurHandler();
-  TFactuur* f = h->NieuweFactuur(TFactuur::StaticClass());
-  ASSERT_NE(f, nullptr);
+  TFactuur* f = Nieuw(new TFactuur());
+  f->SetPercentage(100, true);
   TBrief* brief = FactuurBrief(3036);
   ASSERT_NE(brief, nullptr);
   auto waarschuwingen = [this] {
@@ -212,7 +219,8 @@ TEST_F(FactuurVoorbeeld, ReminderWarnsWhenItsTemplateLacksTheNumber) {
     int waarschuwingen;
   };
   const std::string metNummer = brief->GetTekst(0);
-  for (const TGeval& g : {TGeval{"the demo's template", true, 0}, TGeval{"an older template", false, 1}}) {
+  for (const TGeval& g :
+       {TGeval{"the demo's template", true, 0}, TGeval{"an older template", false, 1}}) {
     SCOPED_TRACE(g.naam);
     std::string tekst = metNummer;
     if (!g.metNummer) {
@@ -225,8 +233,9 @@ TEST_F(FactuurVoorbeeld, ReminderWarnsWhenItsTemplateLacksTheNumber) {
     TprintPrevAanmaningForm form;
     runner.Then([&](QDialog&) {
       EXPECT_EQ(form.HeeftFactuurNummerVeld(), g.metNummer);
-      if (g.metNummer)
+      if (g.metNummer) {
         EXPECT_TRUE(form.Document()->toPlainText().contains(QString::fromStdString(f->GetCode())));
+      }
       form.SetModified(false);
       form.Actie("actSluit")->trigger();
     });
