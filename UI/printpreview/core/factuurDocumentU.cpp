@@ -17,13 +17,6 @@ namespace {
 
 constexpr int kVerkoop = 1;
 
-std::vector<TMoney> FactuurKolommen(std::initializer_list<int> delen) {
-  std::vector<TMoney> procenten;
-  for (int p : delen)
-    procenten.push_back(static_cast<TMoney>(p) * MoneyScale);
-  return procenten;
-}
-
 // A rest invoice stores a marker instead of a percentage, and the extra-work
 // invoice has none: print the share the amount is of the price, or nothing.
 std::string FactuurPercentage(TFactuur& factuur) {
@@ -46,11 +39,11 @@ TVerbruikTabel BouwFacturenOverzicht(TFactuurHandler& handler) {
   TVerbruikTabel t;
   if (perPercentage) {
     t.koppen = {"Factuurnr.", "omschrijving", "verstuurd", "perc.", "bedrag", "bedrag incl."};
-    t.procenten = FactuurKolommen({20, 32, 12, 12, 12, 12});
+    t.procenten = KolomProcenten({20, 32, 12, 12, 12, 12});
     t.geldKolommen = {3, 4, 5};
   } else {
     t.koppen = {"Factuurnr.", "omschrijving", "verstuurd", "bedrag", "bedrag incl."};
-    t.procenten = FactuurKolommen({20, 35, 15, 15, 15});
+    t.procenten = KolomProcenten({20, 35, 15, 15, 15});
     t.geldKolommen = {3, 4};
   }
   const int kolommen = static_cast<int>(t.koppen.size());
@@ -82,16 +75,6 @@ TVerbruikTabel BouwFacturenOverzicht(TFactuurHandler& handler) {
   return t;
 }
 
-TVerbruikTabel BouwTotaalRegel(const std::string& label, TMoney bedrag) {
-  TVerbruikTabel t;
-  t.procenten = FactuurKolommen({90, 10});
-  t.geldKolommen = {1};
-  t.Rij({label, MoneyToStr(bedrag)});
-  t.Cel(0, 0).uitlijning = TCelUitlijning::Rechts;
-  t.Rij({});
-  return t;
-}
-
 // ---- Time and material ----
 
 TMoney TRegieCijfers::TotaalNaKorting() const {
@@ -115,7 +98,7 @@ TRegieCijfers BerekenRegieCijfers(TBaseVerbruikHandler& boekingen, TProject& pro
 
 TVerbruikTabel BouwRegieSamenvatting(const TRegieCijfers& c) {
   TVerbruikTabel t;
-  t.procenten = FactuurKolommen({80, 20});
+  t.procenten = KolomProcenten({80, 20});
   t.geldKolommen = {1};
   t.Rij({"Loon", MoneyToStr(c.loon)});
   t.Rij({"Materiaal", MoneyToStr(c.materiaal)});
@@ -157,7 +140,7 @@ void RegieUren(TVerbruikForFactuur& boekingen, TFactuur* factuur, TVerbruikTabel
   dagen.Sorteer();
   TVerbruikTabel t;
   t.koppen = {"Datum", "omschrijving", "uren", "uurloon", "kosten"};
-  t.procenten = FactuurKolommen({14, 50, 12, 12, 12});
+  t.procenten = KolomProcenten({14, 50, 12, 12, 12});
   t.geldKolommen = {2, 3, 4};
   TMoney totaal = 0;
   const Tpersoneel* vorige = nullptr;
@@ -180,7 +163,7 @@ void RegieUren(TVerbruikForFactuur& boekingen, TFactuur* factuur, TVerbruikTabel
   }
   t.LaatsteCel().onderstreept = true;
   uit.push_back(std::move(t));
-  uit.push_back(BouwTotaalRegel("Totaal loonkosten:", totaal));
+  uit.push_back(BouwTotaalRegel("Totaal loonkosten:", totaal, 90));
 }
 
 void RegieArtikelen(TVerbruikForFactuur& boekingen, TFactuur* factuur, TVerbruikTabellen& uit) {
@@ -190,7 +173,7 @@ void RegieArtikelen(TVerbruikForFactuur& boekingen, TFactuur* factuur, TVerbruik
   TVerbruikTabel t;
   t.koppen = {"Artikel", "omschrijving", "kleurnr.", "verbruik",
               "eenheid", "kosten/eenh",  "kosten"};
-  t.procenten = FactuurKolommen({24, 18, 16, 10, 10, 10, 12});
+  t.procenten = KolomProcenten({24, 18, 16, 10, 10, 10, 12});
   t.geldKolommen = {3, 5, 6};
   TMoney totaal = 0;
   for (TVerbruikArtikel* v : artikelen) {
@@ -204,7 +187,7 @@ void RegieArtikelen(TVerbruikForFactuur& boekingen, TFactuur* factuur, TVerbruik
   }
   t.LaatsteCel().onderstreept = true;
   uit.push_back(std::move(t));
-  uit.push_back(BouwTotaalRegel("Totaal materiaalkosten:", totaal));
+  uit.push_back(BouwTotaalRegel("Totaal materiaalkosten:", totaal, 90));
 }
 
 void RegieAlgemeen(TVerbruikForFactuur& boekingen, TFactuur* factuur, TVerbruikTabellen& uit) {
@@ -212,7 +195,7 @@ void RegieAlgemeen(TVerbruikForFactuur& boekingen, TFactuur* factuur, TVerbruikT
   boekingen.GetVerbruikAlgemeenLijst(algemeen);
   TVerbruikTabel t;
   t.koppen = {"Omschrijving", "kosten"};
-  t.procenten = FactuurKolommen({88, 12});
+  t.procenten = KolomProcenten({88, 12});
   t.geldKolommen = {1};
   TMoney totaal = 0;
   for (TBaseVerbruik* v : algemeen) {
@@ -224,7 +207,7 @@ void RegieAlgemeen(TVerbruikForFactuur& boekingen, TFactuur* factuur, TVerbruikT
   if (t.rijen.empty()) return;
   t.LaatsteCel().onderstreept = true;
   uit.push_back(std::move(t));
-  uit.push_back(BouwTotaalRegel("Totaal algemene kosten:", totaal));
+  uit.push_back(BouwTotaalRegel("Totaal algemene kosten:", totaal, 90));
 }
 
 }  // namespace

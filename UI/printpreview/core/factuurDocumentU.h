@@ -20,9 +20,6 @@ class TVerbruikForFactuur;
 // and the project's price under them.
 TVerbruikTabel BouwFacturenOverzicht(TFactuurHandler& handler);
 
-// A right-aligned label and its amount on a line of their own.
-TVerbruikTabel BouwTotaalRegel(const std::string& label, TMoney bedrag);
-
 // The figures of a time-and-material invoice's summary, every one rounded to
 // cents as printed.
 struct TRegieCijfers {

@@ -6,6 +6,7 @@
 // Thread-safety: GUI thread only (reads the project's bookings).
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,12 @@ struct TVerbruikTabel {
   TVerbruikCel& LaatsteCel();
 };
 using TVerbruikTabellen = std::vector<TVerbruikTabel>;
+
+// Column shares in percent, with four implied decimals.
+std::vector<TMoney> KolomProcenten(std::initializer_list<double> delen);
+// A right-aligned label and its amount on a line of their own, then an
+// empty line; the label takes the share given of the width.
+TVerbruikTabel BouwTotaalRegel(const std::string& label, TMoney bedrag, int labelProcent);
 
 // The totals the week and month prints end with.
 struct TVerbruikTotalen {
