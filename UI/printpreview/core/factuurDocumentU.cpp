@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kVerkoop = 1;
+constexpr int kFactuurVerkoop = 1;
 
 // A rest invoice stores a marker instead of a percentage, and the extra-work
 // invoice has none: print the share the amount is of the price, or nothing.
@@ -87,9 +87,9 @@ TMoney TRegieCijfers::Btw() const {
 
 TRegieCijfers BerekenRegieCijfers(TBaseVerbruikHandler& boekingen, TProject& project) {
   TRegieCijfers c;
-  c.loon = RoundMoneyToCents(boekingen.GetTotaalPersoneel(kVerkoop));
-  c.materiaal = RoundMoneyToCents(boekingen.GetTotaalArtikel(kVerkoop));
-  c.algemeen = RoundMoneyToCents(boekingen.GetTotaalAlgemeen(kVerkoop));
+  c.loon = RoundMoneyToCents(boekingen.GetTotaalPersoneel(kFactuurVerkoop));
+  c.materiaal = RoundMoneyToCents(boekingen.GetTotaalArtikel(kFactuurVerkoop));
+  c.algemeen = RoundMoneyToCents(boekingen.GetTotaalAlgemeen(kFactuurVerkoop));
   c.korting = project.GetKorting();
   c.kortingReden = project.GetRedenKorting();
   c.btwPercentage = project.GetBtwPerc();
@@ -156,10 +156,10 @@ void RegieUren(TVerbruikForFactuur& boekingen, TFactuur* factuur, TVerbruikTabel
       vorige = lid;
       eerste = false;
     }
-    const TMoney kosten = RoundMoneyToCents(dag->GetKosten(kVerkoop));
+    const TMoney kosten = RoundMoneyToCents(dag->GetKosten(kFactuurVerkoop));
     totaal += kosten;
     t.Rij({dag->GetDatumTekst(), dag->GetOmschrijving(), dag->GetUrenTekst(),
-           dag->GetUurloonTekst(kVerkoop), MoneyToStr(kosten)});
+           dag->GetUurloonTekst(kFactuurVerkoop), MoneyToStr(kosten)});
   }
   t.LaatsteCel().onderstreept = true;
   uit.push_back(std::move(t));
@@ -177,13 +177,13 @@ void RegieArtikelen(TVerbruikForFactuur& boekingen, TFactuur* factuur, TVerbruik
   t.geldKolommen = {3, 5, 6};
   TMoney totaal = 0;
   for (TVerbruikArtikel* v : artikelen) {
-    const TMoney kosten = RoundMoneyToCents(v->GetTotaleKosten(kVerkoop));
+    const TMoney kosten = RoundMoneyToCents(v->GetTotaleKosten(kFactuurVerkoop));
     totaal += kosten;
     t.Rij({v->GetArtikel() != nullptr ? v->GetArtikel()->GetName() : "", v->GetOmschrijving(),
            v->GetKleurNr(),
            MoneyToStrDec(false, 2, RoundHalfUp(GetVerpakkingVerbruik(v) * MoneyScale)),
            EersteLetterKlein(GetToonEenheidNaam(v, false)),
-           MoneyToStr(GetVerpakkingPrijs(v, kVerkoop)), MoneyToStr(kosten)});
+           MoneyToStr(GetVerpakkingPrijs(v, kFactuurVerkoop)), MoneyToStr(kosten)});
   }
   t.LaatsteCel().onderstreept = true;
   uit.push_back(std::move(t));
@@ -200,7 +200,7 @@ void RegieAlgemeen(TVerbruikForFactuur& boekingen, TFactuur* factuur, TVerbruikT
   TMoney totaal = 0;
   for (TBaseVerbruik* v : algemeen) {
     if (v->GetFactuur() != factuur) continue;
-    const TMoney kosten = RoundMoneyToCents(v->GetTotaleKosten(kVerkoop));
+    const TMoney kosten = RoundMoneyToCents(v->GetTotaleKosten(kFactuurVerkoop));
     totaal += kosten;
     t.Rij({v->GetOmschrijving(), MoneyToStr(kosten)});
   }
