@@ -12,26 +12,12 @@
 
 #include "UI/printpreview/core/projectPrintsU.h"
 #include "UI/printpreview/printPreViewFormU.h"
+#include "UI/sessionFormInterfacesU.h"
 
 class TFactuur;
 class TFactuurList;
 class TProjectList;
 class TfactuurNummerCreater;
-
-// A print of a list of invoices, reached through the registry by the window
-// that shows the list.
-class TFacturenLijstPrinter {
- public:
-  virtual ~TFacturenLijstPrinter() = default;
-  virtual int ExecuteFacturen(TFactuurList& facturen) = 0;
-};
-
-// A print of a list of projects, reached through the registry.
-class TProjectenLijstPrinter {
- public:
-  virtual ~TProjectenLijstPrinter() = default;
-  virtual int ExecuteProjecten(TProjectList& projecten) = 0;
-};
 
 // The reminder: a letter for an invoice, warning when its template lacks
 // the invoice's number.

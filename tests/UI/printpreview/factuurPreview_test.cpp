@@ -14,6 +14,7 @@
 #include "UI/printpreview/printPrevBaseFactuurFormNewU.h"
 #include "UI/printpreview/printPrevBaseFactuurFormU.h"
 #include "UI/printpreview/printPrevProjectDocumentenU.h"
+#include "UI/zylSessionUIu.h"
 #include "classes/factuurHandlerU.h"
 #include "classes/factuurU.h"
 #include "classes/orders.h"
@@ -91,6 +92,30 @@ TEST_F(FactuurVoorbeeld, PercentageInvoiceAsPdfWithItsOverview) {
   EXPECT_THAT(tekst, HasSubstr("40,0%"));
   EXPECT_THAT(tekst, HasSubstr("Totaal:"));
   EXPECT_THAT(tekst, HasSubstr(project->ProjectPrijsAsString(false)));
+}
+
+TEST_F(FactuurVoorbeeld, TheLetterOpensItsPreviewForTheInvoiceThroughTheShell) {
+  TFactuur* f = Nieuw(new TFactuur());
+  f->SetPercentage(100, true);
+  TBrief* brief = FactuurBrief(3056);
+  ASSERT_NE(brief, nullptr);
+  brief->SetViewerForm(FindFormClass(2039));
+  TZylSessionUI shell;
+  struct TTerug {
+    TBaseSessionUI* vorige;
+    ~TTerug() { gSessionUI = vorige; }
+  } terug{gSessionUI};
+  gSessionUI = &shell;
+  runner.Then([&](QDialog& d) {
+    auto* form = dynamic_cast<TprintPrevOngedeeldeFactuurForm*>(&d);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->GetFactuur(), f);
+    form->SetModified(false);
+    form->Actie("actSluit")->trigger();
+  });
+  brief->Show(f);
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(brief->GetToonObject(), nullptr);
 }
 
 // A time-and-material project with hours, an article and a cost, all on
