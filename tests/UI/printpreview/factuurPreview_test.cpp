@@ -106,6 +106,11 @@ TEST_F(FactuurVoorbeeld, TheLetterOpensItsPreviewForTheInvoiceThroughTheShell) {
     ~TTerug() { gSessionUI = vorige; }
   } terug{gSessionUI};
   gSessionUI = &shell;
+  // The demo project's checks find errors first; their list is closed.
+  runner.Then([](QDialog& d) {
+    EXPECT_EQ(dynamic_cast<TPrintPrevBaseFactuurFormNew*>(&d), nullptr);
+    d.reject();
+  });
   runner.Then([&](QDialog& d) {
     auto* form = dynamic_cast<TprintPrevOngedeeldeFactuurForm*>(&d);
     ASSERT_NE(form, nullptr);
