@@ -138,7 +138,10 @@ class TprintPrevBasePrjForm : public TPrintPreviewForm, public TBriefVenster {
  protected:
   // Invoices show VAT without asking.
   void SetBtwTonen(bool value) { btwTonen_ = value; }
-  // A preview that mails through a sender of its own kind.
+  // Asked after the first fill: false ends Execute with cancel before the
+  // preview shows (a question asked while filling was cancelled).
+  virtual bool MayShowAfterFill() { return true; }
+  // The mail sender a preview made for its own recipients.
   void SetEmailSender(std::unique_ptr<TProjectEmailSenderOneFile> sender);
 
  private:

@@ -39,11 +39,11 @@ TVerbruikTabel BouwFacturenOverzicht(TFactuurHandler& handler) {
   TVerbruikTabel t;
   if (perPercentage) {
     t.koppen = {"Factuurnr.", "omschrijving", "verstuurd", "perc.", "bedrag", "bedrag incl."};
-    t.procenten = KolomProcenten({20, 32, 12, 12, 12, 12});
+    t.procenten = Procenten({20, 32, 12, 12, 12, 12});
     t.geldKolommen = {3, 4, 5};
   } else {
     t.koppen = {"Factuurnr.", "omschrijving", "verstuurd", "bedrag", "bedrag incl."};
-    t.procenten = KolomProcenten({20, 35, 15, 15, 15});
+    t.procenten = Procenten({20, 35, 15, 15, 15});
     t.geldKolommen = {3, 4};
   }
   const int kolommen = static_cast<int>(t.koppen.size());
@@ -98,7 +98,7 @@ TRegieCijfers BerekenRegieCijfers(TBaseVerbruikHandler& boekingen, TProject& pro
 
 TVerbruikTabel BouwRegieSamenvatting(const TRegieCijfers& c) {
   TVerbruikTabel t;
-  t.procenten = KolomProcenten({80, 20});
+  t.procenten = Procenten({80, 20});
   t.geldKolommen = {1};
   t.Rij({"Loon", MoneyToStr(c.loon)});
   t.Rij({"Materiaal", MoneyToStr(c.materiaal)});
@@ -140,7 +140,7 @@ void RegieUren(TVerbruikForFactuur& boekingen, TFactuur* factuur, TVerbruikTabel
   dagen.Sorteer();
   TVerbruikTabel t;
   t.koppen = {"Datum", "omschrijving", "uren", "uurloon", "kosten"};
-  t.procenten = KolomProcenten({14, 50, 12, 12, 12});
+  t.procenten = Procenten({14, 50, 12, 12, 12});
   t.geldKolommen = {2, 3, 4};
   TMoney totaal = 0;
   const Tpersoneel* vorige = nullptr;
@@ -173,7 +173,7 @@ void RegieArtikelen(TVerbruikForFactuur& boekingen, TFactuur* factuur, TVerbruik
   TVerbruikTabel t;
   t.koppen = {"Artikel", "omschrijving", "kleurnr.", "verbruik",
               "eenheid", "kosten/eenh",  "kosten"};
-  t.procenten = KolomProcenten({24, 18, 16, 10, 10, 10, 12});
+  t.procenten = Procenten({24, 18, 16, 10, 10, 10, 12});
   t.geldKolommen = {3, 5, 6};
   TMoney totaal = 0;
   for (TVerbruikArtikel* v : artikelen) {
@@ -195,7 +195,7 @@ void RegieAlgemeen(TVerbruikForFactuur& boekingen, TFactuur* factuur, TVerbruikT
   boekingen.GetVerbruikAlgemeenLijst(algemeen);
   TVerbruikTabel t;
   t.koppen = {"Omschrijving", "kosten"};
-  t.procenten = KolomProcenten({88, 12});
+  t.procenten = Procenten({88, 12});
   t.geldKolommen = {1};
   TMoney totaal = 0;
   for (TBaseVerbruik* v : algemeen) {

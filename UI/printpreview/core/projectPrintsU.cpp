@@ -33,7 +33,7 @@ TVerbruikTabel BouwUrenExtern(TProject& project, TUrenPeriode periode) {
               : periode == TUrenPeriode::Week ? "jaar-weeknr."
                                               : "jaar-maand",
               "uren"};
-  t.procenten = KolomProcenten({60, 15, 10, 15});
+  t.procenten = Procenten({60, 15, 10, 15});
   t.rechts = {3};
   TUren totaal = 0;
   switch (periode) {
@@ -85,7 +85,7 @@ namespace {
 
 TVerbruikTabel LegeRegel() {
   TVerbruikTabel t;
-  t.procenten = KolomProcenten({100});
+  t.procenten = Procenten({100});
   t.Rij({""});
   return t;
 }
@@ -96,17 +96,17 @@ TVerbruikTabel OpmerkingTabel(const TOpmerking& o) {
   int kleiner = 0;
   switch (o.niveau) {
     case TOpmerkingNiveau::Hoofdprojectdeel:
-      t.procenten = KolomProcenten({2, 48, 50});
+      t.procenten = Procenten({2, 48, 50});
       break;
     case TOpmerkingNiveau::Projectdeel:
-      t.procenten = KolomProcenten({4, 46, 50});
+      t.procenten = Procenten({4, 46, 50});
       break;
     case TOpmerkingNiveau::Regel:
-      t.procenten = KolomProcenten({6, 44, 50});
+      t.procenten = Procenten({6, 44, 50});
       kleiner = -2;
       break;
     case TOpmerkingNiveau::Toeslag:
-      t.procenten = KolomProcenten({6, 44, 50});
+      t.procenten = Procenten({6, 44, 50});
       kleiner = -2;
       naam = "Toeslag: " + SingleQuoted(naam);
       break;
@@ -169,7 +169,7 @@ TVerbruikTabel BouwFacturenLijst(TFactuurList& facturen) {
   TVerbruikTabel t;
   t.koppen = {"Factuurnr.", "Verstuurd",           "Projectcode",         "Start project",
               "Klant",      "Projectomschrijving", "Factuuromschrijving", "Bedrag"};
-  t.procenten = KolomProcenten({10, 8, 8, 22, 20, 18, 8, 6});
+  t.procenten = Procenten({10, 8, 8, 22, 20, 18, 8, 6});
   t.gecentreerd = {2, 6};
   t.rechts = {7};
   t.geldKolommen = {7};

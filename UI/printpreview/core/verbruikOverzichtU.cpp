@@ -14,16 +14,9 @@
 #include "classes/verpakkingObjWrapper.h"
 #include "classes/yearMonthWeek.h"
 
-std::vector<TMoney> KolomProcenten(std::initializer_list<double> delen) {
-  std::vector<TMoney> procenten;
-  for (double p : delen)
-    procenten.push_back(static_cast<TMoney>(p * MoneyScale + 0.5));
-  return procenten;
-}
-
 TVerbruikTabel BouwTotaalRegel(const std::string& label, TMoney bedrag, int labelProcent) {
   TVerbruikTabel t;
-  t.procenten = KolomProcenten({static_cast<double>(labelProcent), 100.0 - labelProcent});
+  t.procenten = Procenten({static_cast<double>(labelProcent), 100.0 - labelProcent});
   t.geldKolommen = {1};
   t.Rij({label, MoneyToStr(bedrag)});
   t.Cel(0, 0).uitlijning = TCelUitlijning::Rechts;
@@ -34,6 +27,10 @@ TVerbruikTabel BouwTotaalRegel(const std::string& label, TMoney bedrag, int labe
 namespace {
 
 constexpr int kInkoop = 0;
+
+TMoney Procent(double p) {
+  return static_cast<TMoney>(p * MoneyScale + 0.5);
+}
 
 // Every amount is added as it is printed: rounded to cents.
 TMoney Cent(TMoney bedrag) {
@@ -64,7 +61,7 @@ std::vector<std::string> ArtikelTeksten(TVerbruikArtikel& v) {
 
 TVerbruikTabel TitelTabel(const std::string& titel) {
   TVerbruikTabel t;
-  t.procenten = KolomProcenten({100});
+  t.procenten = Procenten({100});
   t.lettertype = "Arial";
   t.grootte = 12;
   t.vet = true;
@@ -76,7 +73,7 @@ TVerbruikTabel TitelTabel(const std::string& titel) {
 // "Verbruik uren", "Verbruik materiaal" or "Verbruik algemeen".
 TVerbruikTabel SectieTitel(const std::string& soort) {
   TVerbruikTabel t;
-  t.procenten = KolomProcenten({100});
+  t.procenten = Procenten({100});
   t.vet = true;
   t.Rij({"Verbruik " + soort});
   t.Rij({""});
@@ -85,7 +82,7 @@ TVerbruikTabel SectieTitel(const std::string& soort) {
 
 TVerbruikTabel TotalenBlok(const TVerbruikTotalen& tot) {
   TVerbruikTabel t;
-  t.procenten = KolomProcenten({70, 30});
+  t.procenten = Procenten({70, 30});
   t.geldKolommen = {1};
   t.breedteDeler = 3;
   t.Rij({""});
@@ -121,7 +118,7 @@ void LijstUren(const std::vector<TBaseVerbruikHandler*>& handlers, TVerbruikTabe
   dagen.Sorteer();
   uit.push_back(SectieTitel("uren"));
   TVerbruikTabel t;
-  t.procenten = KolomProcenten({65, 10, 10, 15});
+  t.procenten = Procenten({65, 10, 10, 15});
   t.koppen = {"Datum", "uren", "uurloon", "kosten"};
   t.geldKolommen = {2, 3};
   const Tpersoneel* vorige = nullptr;
@@ -157,7 +154,7 @@ void LijstArtikelen(const std::vector<TBaseVerbruikHandler*>& handlers, TVerbrui
   if (!artikelen.IsEmpty()) {
     uit.push_back(SectieTitel("materiaal"));
     TVerbruikTabel t;
-    t.procenten = KolomProcenten({35, 20, 10, 10, 10, 15});
+    t.procenten = Procenten({35, 20, 10, 10, 10, 15});
     t.koppen = {"Artikel", "kleurnr.", "verbruik", "eenheid", "kosten/eenh", "kosten"};
     t.geldKolommen = {2, 4, 5};
     t.gecentreerd = {3};
@@ -180,7 +177,7 @@ void LijstAlgemeen(const std::vector<TBaseVerbruikHandler*>& handlers, TVerbruik
   if (algemeen.IsEmpty()) return;
   uit.push_back(SectieTitel("algemeen"));
   TVerbruikTabel t;
-  t.procenten = KolomProcenten({85, 15});
+  t.procenten = Procenten({85, 15});
   t.koppen = {"Omschrijving", "kosten"};
   t.geldKolommen = {1};
   for (TBaseVerbruik* v : algemeen) {
@@ -220,10 +217,10 @@ void PeriodeUren(TUrenLijst& uren, const TPeriode& p, bool week, TVerbruikTabell
   TVerbruikTabel t;
   t.geldKolommen = {2, 3};
   if (week) {
-    t.procenten = KolomProcenten({75, 7, 9, 9});
+    t.procenten = Procenten({75, 7, 9, 9});
     t.koppen = {"Naam", "uren", "uurloon", "kosten"};
   } else {
-    t.procenten = KolomProcenten({70, 10, 10, 10});
+    t.procenten = Procenten({70, 10, 10, 10});
     t.koppen = {"Naam", "uren", "uurloon", "kosten"};
   }
   int64_t somUren = 0;
@@ -255,8 +252,7 @@ void PeriodeUren(TUrenLijst& uren, const TPeriode& p, bool week, TVerbruikTabell
 void PeriodeArtikelen(TVerbruikArtikelListO& artikelen, const TPeriode& p, bool week,
                       TVerbruikTabellen& uit, TVerbruikTotalen& tot) {
   TVerbruikTabel t;
-  t.procenten =
-      week ? KolomProcenten({38, 20, 10, 10, 12, 10}) : KolomProcenten({35, 25, 10, 10, 10, 10});
+  t.procenten = week ? Procenten({38, 20, 10, 10, 12, 10}) : Procenten({35, 25, 10, 10, 10, 10});
   t.koppen = {"Artikel", week ? "kleurnr." : "kleurnr", "verbruik", "eenheid", "kosten/eenh",
               "kosten"};
   t.geldKolommen = {2, 4, 5};
@@ -283,7 +279,7 @@ void PeriodeArtikelen(TVerbruikArtikelListO& artikelen, const TPeriode& p, bool 
 void PeriodeAlgemeen(TBaseVerbruikList& algemeen, const TPeriode& p, bool week,
                      TVerbruikTabellen& uit, TVerbruikTotalen& tot) {
   TVerbruikTabel t;
-  t.procenten = KolomProcenten({90, 10});
+  t.procenten = Procenten({90, 10});
   t.koppen = {week ? "Naam" : "Omschrijving", "kosten"};
   t.geldKolommen = {1};
   TMoney som = 0;
@@ -322,6 +318,13 @@ void VoegPeriodenToe(const TLijst& lijst, std::vector<TPeriode>& perioden) {
 }
 
 }  // namespace
+
+std::vector<TMoney> Procenten(std::initializer_list<double> delen) {
+  std::vector<TMoney> procenten;
+  for (double p : delen)
+    procenten.push_back(Procent(p));
+  return procenten;
+}
 
 int TVerbruikTabel::Rij(const std::vector<std::string>& teksten) {
   TVerbruikRij rij;
@@ -383,7 +386,7 @@ TVerbruikTabellen BouwVerbruikLijst(const std::vector<TBaseVerbruikHandler*>& ha
   LijstArtikelen(handlers, uit, materiaal);
   LijstAlgemeen(handlers, uit, algemeen);
   TVerbruikTabel t;
-  t.procenten = KolomProcenten({90, 10});
+  t.procenten = Procenten({90, 10});
   t.rechts = {0};
   t.geldKolommen = {1};
   t.Rij({"Totale kosten excl. BTW", MoneyToStr(uren + materiaal + algemeen)});
@@ -415,7 +418,7 @@ TVerbruikTabellen BouwVerbruikPerWeek(const std::vector<TBaseVerbruikHandler*>& 
     TVerbruikTabel kop;
     // The week number in its larger bold type needs more than a tenth of the
     // width, or the painter cuts it off.
-    kop.procenten = KolomProcenten({20, 80});
+    kop.procenten = Procenten({20, 80});
     const int rij = kop.Rij({Format("Week %d ", p.nummer), "(" + std::to_string(p.jaar) + ")"});
     kop.Cel(rij, 0).vet = true;
     kop.Cel(rij, 0).grootteExtra = 2;
@@ -447,7 +450,7 @@ TVerbruikTabellen BouwVerbruikPerMaand(const std::vector<TBaseVerbruikHandler*>&
   TVerbruikTotalen tot;
   for (const TPeriode& p : l.perioden) {
     TVerbruikTabel kop;
-    kop.procenten = KolomProcenten({100});
+    kop.procenten = Procenten({100});
     const int rij = kop.Rij({Format("%s %d", CapitalizeFirst(MonthName(p.nummer)), p.jaar)});
     kop.Cel(rij, 0).vet = true;
     kop.Cel(rij, 0).grootteExtra = 2;

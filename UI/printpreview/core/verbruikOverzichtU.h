@@ -51,8 +51,8 @@ struct TVerbruikTabel {
 };
 using TVerbruikTabellen = std::vector<TVerbruikTabel>;
 
-// Column shares in percent, with four implied decimals.
-std::vector<TMoney> KolomProcenten(std::initializer_list<double> delen);
+// Column shares in per cent as the painter takes them (four implied decimals).
+std::vector<TMoney> Procenten(std::initializer_list<double> delen);
 // A right-aligned label and its amount on a line of their own, then an
 // empty line; the label takes the share given of the width.
 TVerbruikTabel BouwTotaalRegel(const std::string& label, TMoney bedrag, int labelProcent);
