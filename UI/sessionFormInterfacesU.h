@@ -12,6 +12,7 @@
 class TCalc;
 class TconcrRuitList;
 class TProjectDeelRegel;
+class TFactuurList;
 class TProjectList;
 
 // "TchoseOldPrjsForm": the candidates with the minimum age; the chosen
@@ -97,4 +98,19 @@ class TGlasWizardVenster {
   virtual ~TGlasWizardVenster() = default;
   virtual int Execute(const std::string& caption, TProjectDeelRegel& regel,
                       TconcrRuitList& ruiten) = 0;
+};
+
+// "TprintPrevFacturenOverzichtForm": prints a list of invoices with the
+// session's invoices-overview letter; the modal result.
+class TFacturenLijstPrinter {
+ public:
+  virtual ~TFacturenLijstPrinter() = default;
+  virtual int ExecuteFacturen(TFactuurList& facturen) = 0;
+};
+
+// "TPrintPrevProjForm" (1006): prints a list of projects, a line each.
+class TProjectenLijstPrinter {
+ public:
+  virtual ~TProjectenLijstPrinter() = default;
+  virtual int ExecuteProjecten(TProjectList& projecten) = 0;
 };

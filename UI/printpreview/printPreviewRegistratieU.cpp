@@ -2,12 +2,15 @@
 
 #include "UI/formRegistryU.h"
 #include "UI/printpreview/printPreViewFormU.h"
+#include "UI/printpreview/printPrevBaseFactuurFormNewU.h"
+#include "UI/printpreview/printPrevBaseFactuurFormU.h"
 #include "UI/printpreview/printPrevBaseOfferteFormU.h"
 #include "UI/printpreview/printPrevBasePersoneelFormU.h"
 #include "UI/printpreview/printPrevBaseWerkbonFormU.h"
 #include "UI/printpreview/printPrevMeetStaatFormU.h"
 #include "UI/printpreview/printPrevOffArtikelenU.h"
 #include "UI/printpreview/printPrevOfferteUrenFormU.h"
+#include "UI/printpreview/printPrevProjectDocumentenU.h"
 #include "UI/printpreview/printPrevVerbruikFormU.h"
 #include "UI/printpreview/printPrevWerkbonUitgebreidFormU.h"
 #include "UI/printpreview/printPrevWinterschilderFormU.h"
@@ -29,6 +32,27 @@ void RegisterPrintPreviewForms() {
         TPrintPrevProjVerbruikGBMaandForm::StaticFormClass(),
         TKiesVerbruikMeerwerkForm::StaticFormClass(),
         TprintPrevOffArtikelenForm::StaticFormClass()})
+    RegisterFormClass(cls);
+  // The invoice documents.
+  for (TFormClass cls :
+       {TPrintPrevBaseFactuurFormNew::StaticFormClass(),
+        TprintPrevHoofdFactuurForm::StaticFormClass(), TprintPrevDeelFactuurForm::StaticFormClass(),
+        TprintPrevOngedeeldeFactuurForm::StaticFormClass(),
+        TPrintPrevMeerwerkFactuurForm::StaticFormClass(),
+        TprintPrevBaseFactRegieForm::StaticFormClass(),
+        TPrintPrevFactRegieWerkForm::StaticFormClass(),
+        TprintPrevFactRegieWerkUitgebreidForm::StaticFormClass(),
+        TkiesSoortenVerbruikForm::StaticFormClass(), TprintPrevBaseFactuurForm::StaticFormClass(),
+        TPrintPrevBaseOfferteFactuurForm::StaticFormClass(),
+        TEditFactuurNummeringForm::StaticFormClass()})
+    RegisterFormClass(cls);
+  // The reminder, the hours, remarks and list prints.
+  for (TFormClass cls :
+       {TprintPrevAanmaningForm::StaticFormClass(), TprintPrevProjUrenExternForm::StaticFormClass(),
+        TprintPrevProjUrenWeekExternForm::StaticFormClass(),
+        TprintPrevProjUrenMaandExternForm::StaticFormClass(),
+        TprintPrevProjectOpmerkingenForm::StaticFormClass(),
+        TprintPrevFacturenOverzichtForm::StaticFormClass(), TPrintPrevProjForm::StaticFormClass()})
     RegisterFormClass(cls);
   for (TFormClass cls :
        {TPrintPreviewKlantenForm::StaticFormClass(), TprintPrevPersoneelForm::StaticFormClass()})
