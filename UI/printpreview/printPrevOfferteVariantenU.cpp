@@ -7,8 +7,8 @@
 #include "All/zylFormat.h"
 #include "All/zylMoney.h"
 #include "All/zylText.h"
-#include "UI/printpreview/core/alineaModelU.h"
 #include "DataAccess/macroHandlerU.h"
+#include "UI/printpreview/core/alineaModelU.h"
 #include "classes/bewerkingU.h"
 #include "classes/bouwdeelU.h"
 #include "classes/calcU.h"
@@ -170,7 +170,7 @@ void TprintPrevOfferteSystemenForm::PaintHoofdProjectdeel(THoofdProjectdeel* hoo
 }
 
 void TprintPrevOfferteSystemenForm::PaintProjectdeel(THoofdProjectdeel* hoofd,
-                                                    TBaseProjectDeel* deel) {
+                                                     TBaseProjectDeel* deel) {
   WriteParagraph(QString());
   TRtfTablePainter* p = NewTablePainter();
   ApplyMarkerFont(*p);
@@ -189,7 +189,7 @@ void TprintPrevOfferteSystemenForm::PaintProjectdeel(THoofdProjectdeel* hoofd,
 }
 
 void TprintPrevOfferteSystemenForm::PaintRegel(THoofdProjectdeel* hoofd, TBaseProjectDeel* deel,
-                                              TProjectDeelRegel* regel) {
+                                               TProjectDeelRegel* regel) {
   if (regel->HasNoBewerkingen() && regel->HasNoConcrBouwdelen()) return;
   TRtfTablePainter* p = NewTablePainter();
   ApplyMarkerFont(*p);
@@ -245,10 +245,10 @@ void TprintPrevOfferteSystemenForm::PaintBewerkingen(TProjectDeelRegel* regel) {
     TconcrBewerking* b = regel->GetBewerking(i);
     if (std::find(getoond.begin(), getoond.end(), b) != getoond.end()) continue;
     const QTextCursor at = Editor()->textCursor();
-    p->AddRow({FitTextBeforeAmount(at, VarQ(OfferteBewerkingNaam(b)), 3700, VarQ(aantal))
-                   .toStdString(),
-               maten.omtrek, maten.oppervlak, VarLoon(b, prijsSoort_), VarMateriaal(b, prijsSoort_),
-               ArbeidsPlusMateriaalAsString(*b, prijsSoort_, GeenToeslagen)});
+    p->AddRow(
+        {FitTextBeforeAmount(at, VarQ(OfferteBewerkingNaam(b)), 3700, VarQ(aantal)).toStdString(),
+         maten.omtrek, maten.oppervlak, VarLoon(b, prijsSoort_), VarMateriaal(b, prijsSoort_),
+         ArbeidsPlusMateriaalAsString(*b, prijsSoort_, GeenToeslagen)});
     rijen = true;
   }
   if (rijen) {
@@ -280,8 +280,8 @@ void TprintPrevOfferteSystemenForm::PaintBewerkingen(TProjectDeelRegel* regel) {
 }
 
 void TprintPrevOfferteSystemenForm::PaintAantalRijen(THoofdProjectdeel* hoofd,
-                                                    TBaseProjectDeel* deel,
-                                                    TProjectDeelRegel* regel) {
+                                                     TBaseProjectDeel* deel,
+                                                     TProjectDeelRegel* regel) {
   TRtfTablePainter* p = NewTablePainter();
   ApplyMarkerFont(*p);
   p->FitToPage();
@@ -398,11 +398,11 @@ void TprintPrevOfferteTotaalForm::PaintBewerking(TconcrBewerking* b) {
     materiaal = MoneyToStr(a->GetMatKosten(kSoort));
   }
   const std::string naam = FitText(at, VarQ(OfferteBewerkingNaam(b)), 3200).toStdString();
-  WriteParagraph(VarQ(MetTabs({naam, MinutesToHMText(b->BerekenTijd()), VarLoon(b, kSoort), artikel,
-                               verbruik, materiaal,
-                               ArbeidsPlusMateriaalAsString(*b, kSoort, GeenToeslagen)})),
-                 false, false, 0, {3200, 3900, 4400, 7000, 8200, 9000},
-                 {kVarRechts, kVarDecimaal, kVarLinks, kVarDecimaal, kVarDecimaal, kVarDecimaal});
+  WriteParagraph(
+      VarQ(MetTabs({naam, MinutesToHMText(b->BerekenTijd()), VarLoon(b, kSoort), artikel, verbruik,
+                    materiaal, ArbeidsPlusMateriaalAsString(*b, kSoort, GeenToeslagen)})),
+      false, false, 0, {3200, 3900, 4400, 7000, 8200, 9000},
+      {kVarRechts, kVarDecimaal, kVarLinks, kVarDecimaal, kVarDecimaal, kVarDecimaal});
 }
 
 // ---- Simple ----
@@ -450,7 +450,8 @@ void TprintPrevOfferteSimpleForm::PaintProjectdeel(TBaseProjectDeel* deel) {
 
 void TprintPrevOfferteSimpleForm::PaintRegel(TProjectDeelRegel* regel) {
   if (regel->IsOnvolledig()) return;
-  const std::string bouwdeel = regel->GetBouwdeel() != nullptr ? regel->GetBouwdeel()->GetName() : "";
+  const std::string bouwdeel =
+      regel->GetBouwdeel() != nullptr ? regel->GetBouwdeel()->GetName() : "";
   WriteParagraph(VarQ("Bouwdeel:\t" + bouwdeel), false, false, 0, {2100, 3950},
                  {kVarLinks, kVarLinks});
   WriteParagraph(QStringLiteral("Bewerkingen\tm\tm2\tloon\tmateriaal\ttotaal"), false, true, 0,
@@ -473,16 +474,15 @@ void TprintPrevOfferteSimpleForm::PaintRegel(TProjectDeelRegel* regel) {
 }
 
 void TprintPrevOfferteSimpleForm::PaintBewerking(TconcrBewerking* b, const std::string& omtrek,
-                                                const std::string& oppervlak) {
+                                                 const std::string& oppervlak) {
   const QTextCursor at = Editor()->textCursor();
   const std::string naam =
       FitTextBeforeAmount(at, VarQ(OfferteBewerkingNaam(b)), 3700, VarQ(omtrek)).toStdString();
-  WriteParagraph(VarQ(MetTabs({naam, omtrek, oppervlak, VarLoon(b, prijsSoort_),
-                               VarMateriaal(b, prijsSoort_),
-                               ArbeidsPlusMateriaalAsString(*b, prijsSoort_, GeenToeslagen)})),
-                 false, false, 0, {3700, 4460, 5410, 6610, 7810, 9210},
-                 {kVarDecimaal, kVarDecimaal, kVarDecimaal, kVarDecimaal, kVarDecimaal,
-                  kVarDecimaal});
+  WriteParagraph(
+      VarQ(MetTabs({naam, omtrek, oppervlak, VarLoon(b, prijsSoort_), VarMateriaal(b, prijsSoort_),
+                    ArbeidsPlusMateriaalAsString(*b, prijsSoort_, GeenToeslagen)})),
+      false, false, 0, {3700, 4460, 5410, 6610, 7810, 9210},
+      {kVarDecimaal, kVarDecimaal, kVarDecimaal, kVarDecimaal, kVarDecimaal, kVarDecimaal});
 }
 
 // ---- Offer and acceptance letters ----

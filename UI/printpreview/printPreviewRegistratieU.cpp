@@ -5,7 +5,9 @@
 #include "UI/printpreview/printPrevBaseOfferteFormU.h"
 #include "UI/printpreview/printPrevMeetStaatFormU.h"
 #include "UI/printpreview/printPrevOffArtikelenU.h"
+#include "UI/printpreview/printPrevOffertePrijzenU.h"
 #include "UI/printpreview/printPrevOfferteUrenFormU.h"
+#include "UI/printpreview/printPrevOfferteVariantenU.h"
 #include "UI/printpreview/printPrevVerbruikFormU.h"
 #include "UI/printpreview/sendEmailFormsU.h"
 
@@ -24,6 +26,18 @@ void RegisterPrintPreviewForms() {
         TPrintPrevProjVerbruikGBMaandForm::StaticFormClass(),
         TKiesVerbruikMeerwerkForm::StaticFormClass(),
         TprintPrevOffArtikelenForm::StaticFormClass()})
+    RegisterFormClass(cls);
+  // The quote variants and the price quotes, under their placeholders' ids.
+  for (TFormClass cls :
+       {TprintPrevOfferteSystemenForm::StaticFormClass(),
+        TprintPrevOfferteTotaalForm::StaticFormClass(),
+        TprintPrevOfferteSimpleForm::StaticFormClass(),
+        TprintPrevOfferteAanbiedingForm::StaticFormClass(),
+        TprintPrevOfferteAkkoordForm::StaticFormClass(),
+        TprintPrevPrijsPerPrjdeelForm::StaticFormClass(),
+        TprintPrevPrijsPerEenheidForm::StaticFormClass(), TprintPrevPrijsForm::StaticFormClass(),
+        TprintPrevSdUrenOfferteForm::StaticFormClass(),
+        TprintPrevSdPrijsPerEenhOfferteForm::StaticFormClass()})
     RegisterFormClass(cls);
   InstallEmailDialogs();
 }
