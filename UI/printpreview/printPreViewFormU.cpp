@@ -238,7 +238,8 @@ int TprintPrevBasePrjForm::Execute(TPrjComp* project, TBrief* brief) {
 int TprintPrevBasePrjForm::ExecuteBrief(TBrief& brief, TIDObject* object) {
   auto* project = dynamic_cast<TPrjComp*>(object);
   if (project == nullptr)
-    if (auto* sessie = dynamic_cast<TZylSession*>(gSessionData)) project = sessie->GetHuidigProject();
+    if (auto* sessie = dynamic_cast<TZylSession*>(gSessionData))
+      project = sessie->GetHuidigProject();
   if (project == nullptr) {
     ShowMessageBeep("Er is geen project gekozen om de brief voor te maken");
     return mrCancel;

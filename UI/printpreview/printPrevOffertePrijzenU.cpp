@@ -33,10 +33,6 @@ QString PrijsQ(const std::string& text) {
   return QString::fromStdString(text);
 }
 
-std::string PrijsBouwdeelNaam(TBaseProjectdeelRegel* regel) {
-  return regel->GetBouwdeel() != nullptr ? regel->GetBouwdeel()->GetName() : std::string();
-}
-
 // The line's dimension totals: "12,50 m2/3 st." (a count without trailing
 // zeros, the others with two decimals).
 std::string MatenPerEenheid(TProjectDeelRegel* regel) {
@@ -402,8 +398,8 @@ void TprintPrevSdUrenOfferteForm::PaintQuoteLines() {
                 {8, 30, 20, 20, 11, 11}, {4, 5}, [](TSdProjectdeelRegel* r) {
                   return std::vector<std::string>{
                       r->AantalAsString(),
-                      PrijsBouwdeelNaam(r),
                       r->GetName(),
+                      r->GetBeschrijving(),
                       r->GetBewerking(),
                       MinutesToHMText(r->GetTijd(DoorberekendeToeslagen)),
                       MoneyToStr(r->GetArbeidsKosten(kPrijsVerkoop, DoorberekendeToeslagen))};
@@ -430,8 +426,8 @@ void TprintPrevSdPrijsPerEenhOfferteForm::PaintQuoteLines() {
                   auto* p = dynamic_cast<TsdPrijsPerEenhRegel*>(r);
                   return std::vector<std::string>{
                       r->AantalAsString(),
-                      PrijsBouwdeelNaam(r),
                       r->GetName(),
+                      r->GetBeschrijving(),
                       r->GetBewerking(),
                       p != nullptr ? p->AfmetingAsString() + " " + p->EenheidAsString() : "",
                       p != nullptr ? p->PrijsPerEenheidAsString(kPrijsVerkoop) : "",

@@ -392,7 +392,7 @@ void TprintPrevOfferteTotaalForm::PaintBewerking(TconcrBewerking* b) {
   std::string artikel, verbruik, materiaal;
   const QTextCursor at = Editor()->textCursor();
   if (TConcrArtikel* a = b->GetConcrArtikel()) {
-    const std::string getal = a->VerbruikTekst();
+    const std::string getal = GetVerpakkingVerbruikTekst(a);
     verbruik = getal + " " + GetToonEenheidNaam(a, false);
     artikel = FitTextBeforeAmount(at, VarQ(a->GetName()), 2600, VarQ(getal)).toStdString();
     materiaal = MoneyToStr(a->GetMatKosten(kSoort));
