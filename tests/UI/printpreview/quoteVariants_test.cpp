@@ -226,8 +226,7 @@ TEST_F(QuoteVariants, ParagraphsOfTheItemisedQuotes) {
        [] { return std::make_unique<TprintPrevPrijsPerEenheidForm>(); },
        {{"Kozijn 1. Systeem " + code + ". Bewerkingen met verschillende afmetingen"},
         {"Bewerking\tafm.\tprijs\tprijs/eenh.", 0, 1, {4900, 5800, 6900}},
-        {MetTabs(
-             {Naam(b0), Omtrek() + " m", Totaal(b0), MoneyToStr(b0->PrijsPerEenheid(1)) + "/m"}),
+        {MetTabs({Naam(b0), afm0 + " m", Totaal(b0), MoneyToStr(b0->PrijsPerEenheid(1)) + "/m"}),
          0,
          0,
          {5000, 6050, 7100}},
