@@ -246,19 +246,33 @@ void TZylSessionUI::FreeUpdateForm() {
   updateDialog_.reset();
 }
 
-int TZylSessionUI::executeBrief(TIDObject& brief, int n) {
-  (void)n;
+namespace {
+// The letter's preview, filled for the object (nullptr: the session's
+// current project) and shown.
+int RunLetterPreview(TIDObject& brief, TIDObject* object) {
   std::unique_ptr<TZylBaseForm> form = CreateFormOfClass(LetterForm(brief, true), nullptr);
   ZYL_ASSERT(form != nullptr, "Onbekende brief in executeBrief");
-  // A real preview fills the letter for the session's current project.
   auto* venster = dynamic_cast<TBriefVenster*>(form.get());
   auto* letter = dynamic_cast<TBrief*>(&brief);
-  if (venster != nullptr && letter != nullptr) return venster->ExecuteBrief(*letter, nullptr);
+  if (venster != nullptr && letter != nullptr) return venster->ExecuteBrief(*letter, object);
   return form->ShowModal();
+}
+}  // namespace
+
+int TZylSessionUI::executeBrief(TIDObject& brief, int n) {
+  (void)n;
+  return RunLetterPreview(brief, nullptr);
 }
 
 int TZylSessionUI::executeFactuurBrief(TIDObject& brief, int n) {
-  return executeBrief(brief, n);
+  (void)n;
+  // The invoice preview fills the letter for the invoice the letter shows.
+  auto* letter = dynamic_cast<TBrief*>(&brief);
+  return RunLetterPreview(brief, letter != nullptr ? letter->GetToonObject() : nullptr);
+}
+
+void TZylSessionUI::ToonBrief(TIDObject& brief, TPrjComp& component) {
+  if (auto* letter = dynamic_cast<TBrief*>(&brief)) letter->Show(&component);
 }
 
 int TZylSessionUI::KiesOudeProjecten(TProjectList& kandidaten, int n) {

@@ -258,6 +258,10 @@ void TprintPrevBasePrjForm::PrepareEmail(const std::string& file) {
   sender_ = std::make_unique<TProjectEmailSenderOneFile>(project_, naam);
 }
 
+void TprintPrevBasePrjForm::SetEmailSender(std::unique_ptr<TProjectEmailSenderOneFile> sender) {
+  sender_ = std::move(sender);
+}
+
 void TprintPrevBasePrjForm::SendEmail() {
   std::string file = DocumentFile().empty() ? DocumentFileName() : DocumentFile();
   struct TMailing {

@@ -135,6 +135,12 @@ class TprintPrevBasePrjForm : public TPrintPreviewForm, public TBriefVenster {
 
   void done(int result) override;
 
+ protected:
+  // Invoices show VAT without asking.
+  void SetBtwTonen(bool value) { btwTonen_ = value; }
+  // A preview that mails through a sender of its own kind.
+  void SetEmailSender(std::unique_ptr<TProjectEmailSenderOneFile> sender);
+
  private:
   TPrjComp* project_ = nullptr;
   bool mailing_ = false;

@@ -2,6 +2,8 @@
 
 #include "UI/formRegistryU.h"
 #include "UI/printpreview/printPreViewFormU.h"
+#include "UI/printpreview/printPrevBaseFactuurFormNewU.h"
+#include "UI/printpreview/printPrevBaseFactuurFormU.h"
 #include "UI/printpreview/printPrevBaseOfferteFormU.h"
 #include "UI/printpreview/printPrevMeetStaatFormU.h"
 #include "UI/printpreview/printPrevOffArtikelenU.h"
@@ -26,6 +28,19 @@ void RegisterPrintPreviewForms() {
         TPrintPrevProjVerbruikGBMaandForm::StaticFormClass(),
         TKiesVerbruikMeerwerkForm::StaticFormClass(),
         TprintPrevOffArtikelenForm::StaticFormClass()})
+    RegisterFormClass(cls);
+  // The invoice documents.
+  for (TFormClass cls :
+       {TPrintPrevBaseFactuurFormNew::StaticFormClass(),
+        TprintPrevHoofdFactuurForm::StaticFormClass(), TprintPrevDeelFactuurForm::StaticFormClass(),
+        TprintPrevOngedeeldeFactuurForm::StaticFormClass(),
+        TPrintPrevMeerwerkFactuurForm::StaticFormClass(),
+        TprintPrevBaseFactRegieForm::StaticFormClass(),
+        TPrintPrevFactRegieWerkForm::StaticFormClass(),
+        TprintPrevFactRegieWerkUitgebreidForm::StaticFormClass(),
+        TkiesSoortenVerbruikForm::StaticFormClass(), TprintPrevBaseFactuurForm::StaticFormClass(),
+        TPrintPrevBaseOfferteFactuurForm::StaticFormClass(),
+        TEditFactuurNummeringForm::StaticFormClass()})
     RegisterFormClass(cls);
   // The quote variants and the price quotes, under their placeholders' ids.
   for (TFormClass cls :
