@@ -1,6 +1,7 @@
 #include "UI/printpreview/printPreviewRegistratieU.h"
 
 #include "UI/formRegistryU.h"
+#include "UI/printpreview/PrintPrevOfferteFactuurFormU.h"
 #include "UI/printpreview/printPreViewFormU.h"
 #include "UI/printpreview/printPrevBaseFactuurFormNewU.h"
 #include "UI/printpreview/printPrevBaseFactuurFormU.h"
@@ -52,7 +53,8 @@ void RegisterPrintPreviewForms() {
         TprintPrevPrijsPerPrjdeelForm::StaticFormClass(),
         TprintPrevPrijsPerEenheidForm::StaticFormClass(), TprintPrevPrijsForm::StaticFormClass(),
         TprintPrevSdUrenOfferteForm::StaticFormClass(),
-        TprintPrevSdPrijsPerEenhOfferteForm::StaticFormClass()})
+        TprintPrevSdPrijsPerEenhOfferteForm::StaticFormClass(),
+        TPrintPrevOfferteFactuurForm::StaticFormClass()})
     RegisterFormClass(cls);
   InstallEmailDialogs();
 }

@@ -20,7 +20,7 @@ inline void RegisterDemoBrieven(TRecordingSessionUI& ui) {
   for (int id : {6097, 6006, 6001, 6008})
     ui.formClasses[id] = EditorForm();
   for (int id : {2001, 2020, 2037, 2012, 2013, 2015, 2016, 2017, 2018, 2000, 2002, 2019, 2032, 2026,
-                 2029, 2030, 2022, 2023})
+                 2029, 2030, 2022, 2023, 2004})
     ui.formClasses[id] = ViewerForm();
   ui.answers["GetEditorClassId"] = 6097;
   ui.answers["GetViewerClassId"] = 2001;

@@ -15,6 +15,7 @@
 #include "All/zylMoney.h"
 #include "All/zylText.h"
 #include "DataAccess/macroHandlerU.h"
+#include "UI/printpreview/PrintPrevOfferteFactuurFormU.h"
 #include "UI/printpreview/core/alineaModelU.h"
 #include "UI/printpreview/printPrevOffertePrijzenU.h"
 #include "UI/printpreview/printPrevOfferteVariantenU.h"
@@ -423,6 +424,38 @@ TEST_F(QuoteVariants, TheDemoSystemsQuoteAsPdf) {
     EXPECT_THAT(tekst, HasSubstr(stuk));
   for (const char* spoor : {"MERGEFIELD", "Offerteregels"})
     EXPECT_THAT(tekst, Not(HasSubstr(spoor))) << spoor;
+}
+
+TEST_F(QuoteVariants, TheQuoteInvoicesThreeLines) {
+  // The demo's letter: its invoice lines stand at the project-remarks field.
+  TBrief* factuur = ZylSession().Brieven().FindBriefById(2004);
+  ASSERT_NE(factuur, nullptr);
+  struct Case {
+    TMoney perc;
+    const char* btw;
+  } cases[] = {{21 * MoneyScale, "BTW (21 %)"}, {0, "BTW (verlegd)"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.btw);
+    project->SetBtwPerc(c.perc);
+    TPrintPrevOfferteFactuurForm form;
+    std::vector<TVariantAlinea> alineas;
+    runner.Then([&](QDialog&) {
+      alineas = VariantAlineas(*form.Document());
+      form.SetModified(false);
+      form.Actie("actSluit")->trigger();
+    });
+    form.Execute(project.get(), factuur);
+    Verwacht(
+        alineas,
+        {{"Volgens offerte\t" + MoneyToStr(calc->GetTotaalExclBtw(1)), 0, 0, {6900}},
+         {std::string("\t") + c.btw + "\t" + MoneyToStr(calc->GetBtwBedrag(1)), 0, 1, {5900, 6900}},
+         {"Totaal:\t" + WithCurrencySymbol(MoneyToStr(calc->GetTotaalInclBtw(1))), 0, 1, {6900}}});
+    const TVariantAlinea* totaal =
+        Met(alineas, "Totaal:\t" + WithCurrencySymbol(MoneyToStr(calc->GetTotaalInclBtw(1))));
+    ASSERT_NE(totaal, nullptr);
+    EXPECT_EQ(totaal->grootte, 10);
+    EXPECT_THAT(Teksten(alineas), Not(Contains(HasSubstr("#++**#"))));
+  }
 }
 
 }  // namespace
