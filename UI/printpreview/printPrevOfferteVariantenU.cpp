@@ -42,6 +42,7 @@ std::string ProjectOmschrijving(TBaseCalc* calc) {
 
 // The line's perimeter and area as printed; empty when absent or zero.
 struct TRegelMaten {
+  std::string aantal;
   std::string omtrek;
   std::string oppervlak;
   bool heeftOmtrek = false;
@@ -53,8 +54,7 @@ TRegelMaten RegelMaten(TProjectDeelRegel* regel) {
   float aantal = 0;
   int64_t omtrek = 0, oppervlak = 0;
   regel->GetAfmetingen(aantal, omtrek, oppervlak, m.heeftOppervlak, m.heeftOmtrek);
-  std::string aantalTekst;
-  regel->AfmetingenAsStrings(aantalTekst, m.omtrek, m.oppervlak);
+  regel->AfmetingenAsStrings(m.aantal, m.omtrek, m.oppervlak);
   EmptyIfZeroText(m.omtrek);
   EmptyIfZeroText(m.oppervlak);
   return m;
@@ -130,8 +130,9 @@ void TprintPrevOfferteSystemenForm::PaintQuoteLines() {
       PaintHoofdProjectdeel(calc->GetHoofdProjectdeel(i));
   if (calc->HasToeslagOpCalc()) {
     TRtfTablePainter* t = NewTablePainter();
+    // The header spans the totals table's three columns.
+    t->SetHeaders({"Toeslagen voor het hele project", "", ""});
     SetupTotalsTable();
-    t->SetHeaders({"Toeslagen voor het hele project"});
     t->SetHasHeader(true);
     t->GetHeaderCell(0)->IncludeFontStyle(fsBold);
     TCalcWrapper wrapper(calc);
@@ -239,16 +240,14 @@ void TprintPrevOfferteSystemenForm::PaintBewerkingen(TProjectDeelRegel* regel) {
                MoneyToStr(loon + materiaal)});
     rijen = true;
   }
-  std::string aantal, omtrekTekst, oppervlakTekst;
-  regel->AfmetingenAsStrings(aantal, omtrekTekst, oppervlakTekst);
   for (int i = 0; i < regel->BewerkingCount(); ++i) {
     TconcrBewerking* b = regel->GetBewerking(i);
     if (std::find(getoond.begin(), getoond.end(), b) != getoond.end()) continue;
     const QTextCursor at = Editor()->textCursor();
-    p->AddRow(
-        {FitTextBeforeAmount(at, VarQ(OfferteBewerkingNaam(b)), 3700, VarQ(aantal)).toStdString(),
-         maten.omtrek, maten.oppervlak, VarLoon(b, prijsSoort_), VarMateriaal(b, prijsSoort_),
-         ArbeidsPlusMateriaalAsString(*b, prijsSoort_, GeenToeslagen)});
+    p->AddRow({FitTextBeforeAmount(at, VarQ(OfferteBewerkingNaam(b)), 3700, VarQ(maten.aantal))
+                   .toStdString(),
+               maten.omtrek, maten.oppervlak, VarLoon(b, prijsSoort_), VarMateriaal(b, prijsSoort_),
+               ArbeidsPlusMateriaalAsString(*b, prijsSoort_, GeenToeslagen)});
     rijen = true;
   }
   if (rijen) {
@@ -459,7 +458,7 @@ void TprintPrevOfferteSimpleForm::PaintRegel(TProjectDeelRegel* regel) {
                  {kVarLinks, kVarLinks, kVarLinks, kVarLinks, kVarLinks, kVarLinks});
   const TRegelMaten maten = RegelMaten(regel);
   for (int i = 0; i < regel->BewerkingCount(); ++i)
-    PaintBewerking(regel->GetBewerking(i), maten.omtrek, maten.oppervlak);
+    PaintBewerking(regel->GetBewerking(i), maten.aantal, maten.omtrek, maten.oppervlak);
   if (regel->HasLosseBewerkingen()) {
     WriteParagraph(QString());
     WriteParagraph(
@@ -467,17 +466,18 @@ void TprintPrevOfferteSimpleForm::PaintRegel(TProjectDeelRegel* regel) {
     for (int i = 0; i < regel->LosseBewerkingCount(); ++i) {
       TconcrBewerking* b = regel->GetLosseBewerking(i);
       const TEigenMaten eigen = EigenMaten(b);
-      PaintBewerking(b, eigen.omtrek, eigen.oppervlak);
+      PaintBewerking(b, eigen.aantal, eigen.omtrek, eigen.oppervlak);
     }
   }
   WriteParagraph(QString());
 }
 
-void TprintPrevOfferteSimpleForm::PaintBewerking(TconcrBewerking* b, const std::string& omtrek,
+void TprintPrevOfferteSimpleForm::PaintBewerking(TconcrBewerking* b, const std::string& aantal,
+                                                 const std::string& omtrek,
                                                  const std::string& oppervlak) {
   const QTextCursor at = Editor()->textCursor();
   const std::string naam =
-      FitTextBeforeAmount(at, VarQ(OfferteBewerkingNaam(b)), 3700, VarQ(omtrek)).toStdString();
+      FitTextBeforeAmount(at, VarQ(OfferteBewerkingNaam(b)), 3700, VarQ(aantal)).toStdString();
   WriteParagraph(
       VarQ(MetTabs({naam, omtrek, oppervlak, VarLoon(b, prijsSoort_), VarMateriaal(b, prijsSoort_),
                     ArbeidsPlusMateriaalAsString(*b, prijsSoort_, GeenToeslagen)})),

@@ -63,9 +63,10 @@ class TprintPrevOfferteSimpleForm : public TprintPrevBaseOfferteForm {
   void PaintHoofdProjectdeel(THoofdProjectdeel* hoofd);
   void PaintProjectdeel(TBaseProjectDeel* deel);
   void PaintRegel(TProjectDeelRegel* regel);
-  // Name | perimeter | area | labour | material | total.
-  void PaintBewerking(TconcrBewerking* bewerking, const std::string& omtrek,
-                      const std::string& oppervlak);
+  // Name (fitted before the quantity) | perimeter | area | labour |
+  // material | total.
+  void PaintBewerking(TconcrBewerking* bewerking, const std::string& aantal,
+                      const std::string& omtrek, const std::string& oppervlak);
   // Always sales prices.
   int prijsSoort_ = 1;
 };

@@ -192,7 +192,10 @@ TEST_F(QuoteVariants, ParagraphsOfTheItemisedQuotes) {
         {"Bouwdeel: Kozijn 1", 1},
         {"Bewerkingen\tm\tm2\tloon\tmateriaal\ttotaal", -1, 1},
         {rij0, 0, 0},
-        {"Bewerkingen\taantal\tm\tm2\tloon\tmateriaal\ttotaal", -1, 1}}},
+        {"Bewerkingen\taantal\tm\tm2\tloon\tmateriaal\ttotaal", -1, 1},
+        // The demo's fixed amount on the whole project.
+        {"Toeslagen voor het hele project", 1},
+        {"vast bedrag\t125,00"}}},
       {"totals",
        [] { return std::make_unique<TprintPrevOfferteTotaalForm>(); },
        {{"Kozijn 1\t" + Omtrek() + " m", 1, 0, {4000, 5000, 7000, 8000}},
