@@ -1,6 +1,6 @@
+#include "UI/printpreview/printPreViewBaseFormU.h"
 #include "UI/printpreview/liniaalU.h"
 #include "UI/printpreview/opmaakDialogenU.h"
-#include "UI/printpreview/printPreViewBaseFormU.h"
 
 #include <QBuffer>
 #include <QFileDialog>

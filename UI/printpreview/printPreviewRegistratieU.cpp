@@ -1,6 +1,7 @@
 #include "UI/printpreview/printPreviewRegistratieU.h"
 
 #include "UI/formRegistryU.h"
+#include "UI/printpreview/PrintPrevOfferteFactuurFormU.h"
 #include "UI/printpreview/printPreViewFormU.h"
 #include "UI/printpreview/printPrevBaseFactuurFormNewU.h"
 #include "UI/printpreview/printPrevBaseFactuurFormU.h"
@@ -9,8 +10,10 @@
 #include "UI/printpreview/printPrevBaseWerkbonFormU.h"
 #include "UI/printpreview/printPrevMeetStaatFormU.h"
 #include "UI/printpreview/printPrevOffArtikelenU.h"
+#include "UI/printpreview/printPrevOffertePrijzenU.h"
 #include "UI/printpreview/printPrevOfferteUrenFormU.h"
 #include "UI/printpreview/printPrevProjectDocumentenU.h"
+#include "UI/printpreview/printPrevOfferteVariantenU.h"
 #include "UI/printpreview/printPrevVerbruikFormU.h"
 #include "UI/printpreview/printPrevWerkbonUitgebreidFormU.h"
 #include "UI/printpreview/printPrevWinterschilderFormU.h"
@@ -65,6 +68,19 @@ void RegisterPrintPreviewForms() {
         TaskUrenPercentageForm::StaticFormClass(),
         TprintPrevOpleveringBonRegiewerkForm::StaticFormClass(),
         TprintPrevWinterschilderForm::StaticFormClass()})
+    RegisterFormClass(cls);
+  // The quote variants and the price quotes, under their placeholders' ids.
+  for (TFormClass cls :
+       {TprintPrevOfferteSystemenForm::StaticFormClass(),
+        TprintPrevOfferteTotaalForm::StaticFormClass(),
+        TprintPrevOfferteSimpleForm::StaticFormClass(),
+        TprintPrevOfferteAanbiedingForm::StaticFormClass(),
+        TprintPrevOfferteAkkoordForm::StaticFormClass(),
+        TprintPrevPrijsPerPrjdeelForm::StaticFormClass(),
+        TprintPrevPrijsPerEenheidForm::StaticFormClass(), TprintPrevPrijsForm::StaticFormClass(),
+        TprintPrevSdUrenOfferteForm::StaticFormClass(),
+        TprintPrevSdPrijsPerEenhOfferteForm::StaticFormClass(),
+        TPrintPrevOfferteFactuurForm::StaticFormClass()})
     RegisterFormClass(cls);
   InstallEmailDialogs();
 }
