@@ -45,7 +45,8 @@ std::vector<std::string> VrijeNummerTeksten(const TFactuurList& facturen,
   TFactuurList metPrefix;
   facturen.GetFacturenMetPrefix(prefix, metPrefix);
   std::vector<std::string> teksten;
-  for (TFactuurInterval* gat : *metPrefix.GetVrijeNummers())
+  const std::unique_ptr<TFactuurIntervalListO> gaten = metPrefix.GetVrijeNummers();
+  for (TFactuurInterval* gat : *gaten)
     teksten.push_back(gat->GetTekst());
   return teksten;
 }

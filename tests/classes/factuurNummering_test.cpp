@@ -171,8 +171,8 @@ TEST(FactuurOverzichtRegels, FilterCaptionPrefixAndGaps) {
 }
 
 // The data layer's overview of 2024: project 5 with two invoices and the open
-// project P1 (id 7) as stored, with its old invoice 1.
-void LaadOverzicht2024(int jaar, TProjectList& projecten) {
+// project as stored, with its old invoice 1.
+void LaadOverzicht2024(int jaar, TProjectList& projecten, int openId) {
   if (jaar != 2024) return;
   auto maak = [&](int id, std::vector<std::pair<int, bool>> nummers) {
     auto* p = new TEmptyProject();
@@ -189,12 +189,12 @@ void LaadOverzicht2024(int jaar, TProjectList& projecten) {
     projecten.Add(p);
   };
   maak(5, {{10, true}, {9, false}});
-  maak(7, {{1, false}});
+  maak(openId, {{1, false}});
 }
 
 TEST(FactuurOverzichtRegels, TheOpenProjectShowsItsEditsAndAYearWithoutInvoicesIsEmpty) {
   TUitvoering u;
-  u.project->SetID(7);
+  ASSERT_NE(u.project->GetID(), -1);
   TFactuurHandler* h = u.project->GetFactuurHandler();
   for (int jaar : {2024, 2023}) {
     auto* f = new TFactuur();
@@ -203,7 +203,9 @@ TEST(FactuurOverzichtRegels, TheOpenProjectShowsItsEditsAndAYearWithoutInvoicesI
     f->SetCodeInt(jaar == 2024 ? 11 : 3);  // numbered, not saved
     h->AddFactuur(f, true);
   }
-  TFactuurJaarOverzicht overzicht(LaadOverzicht2024);
+  TFactuurJaarOverzicht overzicht([&](int jaar, TProjectList& projecten) {
+    LaadOverzicht2024(jaar, projecten, u.project->GetID());
+  });
   overzicht.Laad(2024, h);
   auto codes = [&](const TFactuurList& lijst) {
     std::vector<int> nummers;
