@@ -80,9 +80,8 @@ void TFactuurJaarOverzicht::Filter(int soort) {
 }
 
 void TFactuurJaarOverzicht::SorteerOpCode() {
-  gefilterd_.Sort([](TFactuur* a, TFactuur* b) {
-    return VergelijkFactuurCodes(a->GetCode(), b->GetCode());
-  });
+  gefilterd_.Sort(
+      [](TFactuur* a, TFactuur* b) { return VergelijkFactuurCodes(a->GetCode(), b->GetCode()); });
 }
 
 bool TFactuurJaarOverzicht::IsVanHuidigProject(const TFactuur* factuur) const {

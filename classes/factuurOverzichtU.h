@@ -31,7 +31,8 @@ std::string FactuurOverzichtTitel(int soort);
 std::string MeestGebruiktePrefix(const std::vector<std::pair<std::string, int>>& tellingen);
 // The texts of the free numbers among the invoices of the prefix (without
 // regard to case), in number order.
-std::vector<std::string> VrijeNummerTeksten(const TFactuurList& facturen, const std::string& prefix);
+std::vector<std::string> VrijeNummerTeksten(const TFactuurList& facturen,
+                                            const std::string& prefix);
 
 class TFactuurJaarOverzicht {
  public:

@@ -138,8 +138,7 @@ void TeditFactuurNummerForm::actOverzichtAlleFacturenExecute() {
   // is not checked yet, so the invoice gets its own back afterwards: a Cancel
   // here must not leave an unchecked code on it.
   int getypt = 0;
-  if (TryStrToInt(FromQString(edFctCodeInt_->text()), getypt) && getypt >= 0)
-    f.SetCodeInt(getypt);
+  if (TryStrToInt(FromQString(edFctCodeInt_->text()), getypt) && getypt >= 0) f.SetCodeInt(getypt);
   if (GekozenJaar() > 0) f.SetJaar(GekozenJaar());
   f.SetPrefix(FromQString(lblPrefix_->text()));
   std::unique_ptr<TZylBaseForm> form =

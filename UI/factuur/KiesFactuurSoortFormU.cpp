@@ -42,8 +42,8 @@ int TKiesFactuurSoortForm::Execute(bool& regiewerk, bool& deelfactuur) {
       if (m.BoolList(0)->Get(i)) knoppen[i]->setChecked(true);
   }
   const int result = ShowModal();
-  SetMementoBoolArray(m, 0, {rbRegiewerk_->isChecked(), rbOfferte_->isChecked(),
-                             rbDeelfactuur_->isChecked()});
+  SetMementoBoolArray(
+      m, 0, {rbRegiewerk_->isChecked(), rbOfferte_->isChecked(), rbDeelfactuur_->isChecked()});
   regiewerk = rbRegiewerk_->isChecked();
   deelfactuur = rbDeelfactuur_->isChecked();
   return result;

@@ -33,10 +33,9 @@ constexpr int kKolommen = 8;
 
 ToverzichtFacturenForm::ToverzichtFacturenForm(QWidget* owner)
     : TZylBaseForm(owner),
-      overzicht_(std::make_unique<TFactuurJaarOverzicht>(
-          [](int jaar, TProjectList& projecten) {
-            ZylSession().Data()->LoadFactuurOverzicht(jaar, projecten);
-          })),
+      overzicht_(std::make_unique<TFactuurJaarOverzicht>([](int jaar, TProjectList& projecten) {
+        ZylSession().Data()->LoadFactuurOverzicht(jaar, projecten);
+      })),
       grid_(new TSortGrid(this)),
       zoek_(nullptr),
       rbNotSend_(new QRadioButton(QStringLiteral("Niet verzonden"), this)),
@@ -90,13 +89,12 @@ ToverzichtFacturenForm::ToverzichtFacturenForm(QWidget* owner)
     grid_->Canvas().Painter->drawImage(rect.left() + (rect.width() - image.width()) / 2,
                                        rect.top() + (rect.height() - image.height()) / 2, image);
   };
-  grid_->SetOnGetHint(
-      [this](QObject*, int, int, int, int row, int&, int&, TGridHintform* hint) {
-        TFactuur* factuur = row >= 1 ? RijFactuur(row) : nullptr;
-        if (factuur == nullptr) return false;
-        hint->SetCaption(factuur->GetVerstuurdTekst());
-        return true;
-      });
+  grid_->SetOnGetHint([this](QObject*, int, int, int, int row, int&, int&, TGridHintform* hint) {
+    TFactuur* factuur = row >= 1 ? RijFactuur(row) : nullptr;
+    if (factuur == nullptr) return false;
+    hint->SetCaption(factuur->GetVerstuurdTekst());
+    return true;
+  });
 
   auto* layout = new QVBoxLayout(this);
   auto* boven = new QHBoxLayout;

@@ -125,12 +125,12 @@ TEST(FactuurOverzichtRegels, CodesOrderByYearThenNumberOtherwiseAsText) {
     int teken;
   };
   const Case cases[] = {
-      {"F2024-0009", "F2024-0010", -1},     // not as text: 9 before 10
-      {"F2023-0100", "F2024-0001", -1},     // the year first
-      {"F2024-000010", "F2024-0010", 0},    // the padding does not count
-      {"G2024-0001", "F2024-0002", -1},     // nor the prefix
-      {"abc", "abd", -1},                   // no codes: as text
-      {"F2024-0002", "F2024-abc", -1},      // one is no code: as text
+      {"F2024-0009", "F2024-0010", -1},   // not as text: 9 before 10
+      {"F2023-0100", "F2024-0001", -1},   // the year first
+      {"F2024-000010", "F2024-0010", 0},  // the padding does not count
+      {"G2024-0001", "F2024-0002", -1},   // nor the prefix
+      {"abc", "abd", -1},                 // no codes: as text
+      {"F2024-0002", "F2024-abc", -1},    // one is no code: as text
       {"zz", "F2024-0001", 1},
   };
   for (const Case& c : cases) {
