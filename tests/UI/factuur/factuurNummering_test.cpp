@@ -163,13 +163,21 @@ TEST_F(FactuurNummeringTest, TheNumberEditorRefusesAtEveryOkAndKeepsTheYear) {
       "De code moet positief zijn"};
   EXPECT_EQ(Meldingen(), verwacht);
 
-  // An invoice of an older year keeps its year; Cancel changes nothing.
+  // An invoice of an older year keeps its year. The overview shows the
+  // number typed; Cancel afterwards leaves the invoice as it was.
   f.SetJaar(jaar - 9);
   runner.Then([&](QDialog& dialog) {
     auto& form = dynamic_cast<TeditFactuurNummerForm&>(dialog);
     EXPECT_EQ(form.cbYear()->currentText().toInt(), jaar - 9);
     Typ(form.edFctCodeInt(), "0013");
+    form.btnOverzicht()->click();
     QTest::mouseClick(form.CancelButton(), Qt::LeftButton);
+  });
+  runner.Then([&](QDialog& dialog) {
+    auto& overzicht = dynamic_cast<ToverzichtFacturenForm&>(dialog);
+    EXPECT_EQ(overzicht.cbYears()->currentText().toInt(), jaar - 9);
+    EXPECT_EQ(overzicht.grFacturen()->Cells(0, 1), f.CodeMet(jaar - 9, 13));
+    overzicht.close();
   });
   EXPECT_EQ(form.Execute(f, gewijzigd), mrCancel);
   EXPECT_FALSE(gewijzigd);
