@@ -5,7 +5,7 @@
 #include "classes/factuurHandlerU.h"
 
 namespace {
-int TekenVan(int verschil) {
+int FactuurCodeTeken(int verschil) {
   return (verschil > 0) - (verschil < 0);
 }
 }  // namespace
@@ -14,9 +14,9 @@ int VergelijkFactuurCodes(std::string_view a, std::string_view b) {
   std::string prefixA, prefixB;
   int jaarA = 0, nummerA = 0, jaarB = 0, nummerB = 0;
   if (!LeesFactuurCode(a, prefixA, jaarA, nummerA) || !LeesFactuurCode(b, prefixB, jaarB, nummerB))
-    return TekenVan(CompareTextCallback(a, b));
-  if (jaarA != jaarB) return TekenVan(jaarA - jaarB);
-  return TekenVan(nummerA - nummerB);
+    return FactuurCodeTeken(CompareTextCallback(a, b));
+  if (jaarA != jaarB) return FactuurCodeTeken(jaarA - jaarB);
+  return FactuurCodeTeken(nummerA - nummerB);
 }
 
 bool FactuurPastInFilter(int soort, const TFactuur& factuur) {

@@ -28,7 +28,7 @@ namespace {
 constexpr int kOverzichtGridTag = 63;
 // The rows of the project being edited (RGB 204, 255, 204).
 constexpr TZylColor kHuidigProjectKleur = ZylRGB(204, 255, 204);
-constexpr int kKolommen = 8;
+constexpr int kOverzichtKolommen = 8;
 }  // namespace
 
 ToverzichtFacturenForm::ToverzichtFacturenForm(QWidget* owner)
@@ -57,7 +57,7 @@ ToverzichtFacturenForm::ToverzichtFacturenForm(QWidget* owner)
   grid_->setObjectName(QStringLiteral("grFacturen"));
   grid_->setProperty("tag", kOverzichtGridTag);
   grid_->SetOptions(grid_->Options() | goRowSelect);
-  grid_->SetColCount(kKolommen);
+  grid_->SetColCount(kOverzichtKolommen);
   grid_->SetRowCount(2);
 
   // The code column orders by year and number, codes that do not read as
@@ -197,13 +197,13 @@ TFactuur* ToverzichtFacturenForm::RijFactuur(int row) const {
 }
 
 void ToverzichtFacturenForm::VulGrid() {
-  static const char* const koppen[kKolommen] = {
+  static const char* const koppen[kOverzichtKolommen] = {
       "factuurcode", "verstuurd",           "projectcode",         "verstuurdatum",
       "klant",       "projectomschrijving", "factuuromschrijving", "bedrag"};
   const TFactuurList& facturen = overzicht_->Gefilterd();
   grid_->BeginUpdate();
   grid_->SetRowCount(std::max(2, facturen.Count() + 1));
-  for (int c = 0; c < kKolommen; ++c)
+  for (int c = 0; c < kOverzichtKolommen; ++c)
     grid_->SetCells(c, 0, koppen[c]);
   if (!Initialised()) LoadGridColumns(grid_, {9, 7, 8, 8, 17, 25, 17, 8}, true);
   for (int r = 1; r < grid_->RowCount(); ++r) {
