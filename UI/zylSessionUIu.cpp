@@ -231,14 +231,25 @@ std::unique_ptr<TObject> TZylSessionUI::CreateFactuurSearcher() {
   return std::make_unique<TFactuurUISearcher>();
 }
 
+namespace {
+// The first-number dialog registered under the name; its placeholder answers
+// that nothing was chosen.
+int AskStartNummer(const char* name, int oudNummer, int& nummer) {
+  std::unique_ptr<TZylBaseForm> form = CreateFormOfClass(FindFormClassByName(name), nullptr);
+  ZYL_ASSERT(form != nullptr, std::string("geen formulier geregistreerd als ") + name);
+  if (auto* venster = dynamic_cast<TStartFactuurNummerVenster*>(form.get()))
+    return venster->ExecuteStart(oudNummer, nummer);
+  form->ShowModal();
+  return mrCancel;
+}
+}  // namespace
+
 int TZylSessionUI::AskStartFactuurNummer(int& nummer) {
-  (void)nummer;
-  return RunChooser("TStartFactuurNumbering", "Start factuurnummering");
+  return AskStartNummer("TStartFactuurNumbering", 0, nummer);
 }
 
 int TZylSessionUI::AskStartFactuurNummerOudeStijl(int oudNummer, int& nummer) {
-  (void)oudNummer, (void)nummer;
-  return RunChooser("TStartFactuurNumberingWithOldStyleForm");
+  return AskStartNummer("TStartFactuurNumberingWithOldStyleForm", oudNummer, nummer);
 }
 
 namespace {
