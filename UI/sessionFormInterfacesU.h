@@ -88,3 +88,32 @@ class TGlasWizardVenster {
   virtual int Execute(const std::string& caption, TProjectDeelRegel& regel,
                       TconcrRuitList& ruiten) = 0;
 };
+
+class TFactuur;
+
+// The invoice editors ("TdeelFacturenForm", "TRegieWerkFactuurForm"): the
+// project's invoices, the invoice to select (nullptr: none), read-only or
+// not; saved on OK, put back as they were on Cancel. The modal result.
+class TFacturenVenster {
+ public:
+  virtual ~TFacturenVenster() = default;
+  virtual int Execute(TProject& project, TFactuur* selecteer, bool readOnly) = 0;
+};
+
+class TFactuurHandler;
+
+// "TeditFactuurNummerForm": the year and number of one invoice; `changed`
+// tells whether its code text differs afterwards. The modal result.
+class TFactuurNummerVenster {
+ public:
+  virtual ~TFactuurNummerVenster() = default;
+  virtual int Execute(TFactuur& factuur, bool& changed) = 0;
+};
+
+// "ToverzichtFacturenForm": every invoice of the year, those of the open
+// editor's project taken from its handler (so unsaved edits show).
+class TFacturenOverzichtVenster {
+ public:
+  virtual ~TFacturenOverzichtVenster() = default;
+  virtual int Execute(int jaar, TFactuurHandler& handler) = 0;
+};
