@@ -1,8 +1,5 @@
 #include "classes/factuurEditorRegelsU.h"
 
-#include <cstdlib>
-#include <memory>
-
 #include "All/zylFormat.h"
 #include "All/zylMoney.h"
 #include "All/zylText.h"
@@ -131,9 +128,9 @@ std::vector<std::string> FoutenVraagRegels(const std::vector<std::string>& foute
 
 TCodeLengteOnderzoek OnderzoekCodeLengtes(TFactuurHandler& handler, int lengte) {
   TCodeLengteOnderzoek onderzoek;
-  std::unique_ptr<TFactuurList> afwijkend = handler.GetFacturenMetAndereCodeLengte();
-  for (int i = afwijkend->Count() - 1; i >= 0; --i) {
-    TFactuur* factuur = afwijkend->Get(i);
+  for (int i = handler.AantalFacturen(0) - 1; i >= 0; --i) {
+    TFactuur* factuur = handler.GetFactuur(i);
+    if (factuur->GetCodeLengte() == lengte) continue;
     std::string melding;
     factuur->ControleerCodeLengte(lengte, melding);
     if (melding.empty())

@@ -58,6 +58,8 @@ void TRegieWerkFactuurForm::SetupColumns() {
 
 void TRegieWerkFactuurForm::Initialise() {
   TbaseFacturenForm::Initialise();
+  // Opened without a project (by name only) it shows nothing.
+  if (handler_ == nullptr) return;
   LoadSettings();
   SetupColumns();
   VulGrid();

@@ -325,6 +325,15 @@ bool TbaseFacturenForm::ControleerCodeLengtes() {
 
 void TbaseFacturenForm::Initialise() {
   TZylBaseForm::Initialise();
+  // Opened by name read-only (the archive): the session's current project.
+  auto* sessie = dynamic_cast<TZylSession*>(gSessionData);
+  if (project_ == nullptr && GetReadOnly() && sessie != nullptr &&
+      sessie->GetHuidigProject() != nullptr) {
+    project_ = sessie->GetHuidigProject();
+    handler_ = project_->GetFactuurHandler();
+    project_->LoadDeep();
+    ShowProjectInfo();
+  }
   if (GetReadOnly()) {
     for (QAction* a : {actNewFactuur, actDeleteFactuur, actCancel})
       a->setVisible(false);

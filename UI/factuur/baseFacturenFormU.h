@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,7 +112,7 @@ class TbaseFacturenForm : public TZylBaseForm, public TFacturenVenster {
   void WisAlles();
   void ToonOverzicht();
   // The grid's remembered widths under its Tag; default widths in per cent.
-  void LaadKolommen(const std::vector<double>& procenten);
+  void LaadKolommen(std::initializer_list<float> procenten);
 
   TSortGrid* grFacturen;
   TProject* project_ = nullptr;         // not owned

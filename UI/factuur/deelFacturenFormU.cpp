@@ -103,6 +103,8 @@ void TdeelFacturenForm::ZetGridTag() {
 
 void TdeelFacturenForm::Initialise() {
   TbaseFacturenForm::Initialise();
+  // Opened without a project (by name only) it shows nothing.
+  if (handler_ == nullptr) return;
   LoadSettings();
   ZetGridTag();
   SetupColumns();

@@ -94,7 +94,9 @@ TEST_F(EditorRegelsTest, ErrorsAreCollectedInOrderWithTheirTexts) {
   TFactuur* a = Nieuw(30);
   TFactuur* b = Nieuw(30);
   TFactuur* c = Nieuw(0);
+  a->SetOmschrijving("eerste");
   b->SetOmschrijving("  ");
+  c->SetOmschrijving("derde");
   h->update();
   u.store.Rij(ander->GetID(), "F", a->GetJaar(), a->GetCodeInt());
 
@@ -145,6 +147,7 @@ TEST_F(EditorRegelsTest, CodeLengthQuestionSetsApartWhatCannotChange) {
   TFactuur* c = Nieuw(40);
   a->SetVerstuurd(true);
   b->SetCodeInt(5);
+  b->SetOmschrijving("tweede");
   c->SetCodeInt(123);
   EXPECT_TRUE(OnderzoekCodeLengtes(*h, 6).vraag.empty());  // all have the session's length
 
