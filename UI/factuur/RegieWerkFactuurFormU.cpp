@@ -1,11 +1,11 @@
 #include "UI/factuur/RegieWerkFactuurFormU.h"
 
-#include <QApplication>
 #include <QBoxLayout>
 #include <QGridLayout>
-#include <QStyleHints>
+#include <algorithm>
 
 #include "All/boolList.h"
+#include "All/widgets/zylComponents.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
 #include "DataAccess/baseSessionUIu.h"
@@ -18,6 +18,7 @@
 #include "classes/memento/memento.h"
 #include "classes/orders.h"
 #include "classes/projectU.h"
+#include "classes/verbruikU.h"
 #include "compon/SortGrid.h"
 
 TRegieWerkFactuurForm::TRegieWerkFactuurForm(QWidget* owner)
@@ -38,13 +39,6 @@ TRegieWerkFactuurForm::TRegieWerkFactuurForm(QWidget* owner)
   KnopVoor(actShowVerbruikVerdeling, grpAlleFacturen)
       ->setObjectName(QStringLiteral("btnVerdeelVerbruik"));
   SetTag(grFacturen, 69);
-  // Long hints stay readable while the window is open.
-  oudeHintPauze_ = QApplication::styleHints()->toolTipWakeUpDelay();
-  QApplication::styleHints()->setToolTipWakeUpDelay(10);
-}
-
-TRegieWerkFactuurForm::~TRegieWerkFactuurForm() {
-  QApplication::styleHints()->setToolTipWakeUpDelay(oudeHintPauze_);
 }
 
 std::vector<int> TRegieWerkFactuurForm::GetZichtbareKolommen() const {
@@ -181,8 +175,10 @@ TKiesBriefRegiewerkFactuurForm::TKiesBriefRegiewerkFactuurForm(QWidget* owner)
 }
 
 int TKiesBriefRegiewerkFactuurForm::Execute(TIdList& brieven, int& index) {
-  if (brieven.Count() > 0) rbFirst->setText(QString::fromStdString(brieven.Get(0)->GetName()));
-  if (brieven.Count() > 1) rbSecond->setText(QString::fromStdString(brieven.Get(1)->GetName()));
+  QRadioButton* knoppen[] = {rbFirst, rbSecond};
+  for (int i = 0; i < std::min(2, brieven.Count()); ++i)
+    if (auto* brief = dynamic_cast<TBrief*>(brieven.Get(i)))
+      knoppen[i]->setText(QString::fromStdString(brief->GetName()));
   LoadSettings();
   const int result = ShowModal();
   SaveSettings();

@@ -17,7 +17,6 @@ class TRegieWerkFactuurForm : public TbaseFacturenForm {
   ZYL_FORM(TRegieWerkFactuurForm, TbaseFacturenForm, 1125)
  public:
   explicit TRegieWerkFactuurForm(QWidget* owner = nullptr);
-  ~TRegieWerkFactuurForm() override;
 
   std::vector<int> GetZichtbareKolommen() const override;
   void SetupColumns() override;
@@ -39,8 +38,6 @@ class TRegieWerkFactuurForm : public TbaseFacturenForm {
 
  private:
   void ToonOngefactureerd();
-  int oudeHintPauze_ = 0;
-  int oudeHintDuur_ = 0;
 };
 
 // "Kies factuur": which of the first two letters of the list prints.

@@ -355,10 +355,8 @@ void TbaseFacturenForm::SaveSettings() {
   if (kolommenGeladen_) SaveGridColumns(grFacturen);
 }
 
-void TbaseFacturenForm::LaadKolommen(const std::vector<double>& procenten) {
-  TFloatList widths;
-  for (double p : procenten)
-    widths.Add(p);
+void TbaseFacturenForm::LaadKolommen(std::initializer_list<float> procenten) {
+  const TFloatList widths(procenten);
   if (!LoadGridColumnsList(grFacturen, &widths, false))
     LoadGridColumnsList(grFacturen, &widths, true);
   kolommenGeladen_ = true;

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <algorithm>
 
 #include "All/boolList.h"
 #include "All/widgets/zylComponents.h"
@@ -18,6 +19,7 @@
 #include "classes/memento/memento.h"
 #include "classes/projectU.h"
 #include "compon/SortGrid.h"
+#include "compon/setup.h"
 
 namespace {
 // The grid Tags of the two layouts.
@@ -222,7 +224,6 @@ void TdeelFacturenForm::UpdateMeerwerkKnop() {
   const bool zichtbaar = !GetReadOnly() && handler_ != nullptr && handler_->GetAutoBedrag() != 1 &&
                          !cbMeerwerkVerwerken->isChecked() && project_ != nullptr &&
                          project_->HasMeerwerk() && !handler_->HeeftMeerwerkFactuur();
-  meerwerkKnopZichtbaar_ = zichtbaar;
   actNewMeerwerkFactuur->setEnabled(zichtbaar);
   actNewMeerwerkFactuur->setVisible(zichtbaar);
 }
@@ -344,7 +345,7 @@ void TdeelFacturenForm::MeerwerkVerwerkenGeklikt() {
 void TdeelFacturenForm::VerdeelBedragGeklikt() {
   std::string melding;
   if (cbVerdeelFactuurBedrag->isChecked()) {
-    if (handler_->HeeftFacturen() && handler_->GetAutoBedrag() != 1 && Initialised()) {
+    if (handler_->HeeftFacturen() && handler_->GetAutoBedrag() != 1) {
       WarningDlgLines(
           "Er zijn al facturen",
           {"Er zijn al facturen.", "U kunt alleen alle facturen automatisch aan laten maken."});

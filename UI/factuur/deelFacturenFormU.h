@@ -48,5 +48,4 @@ class TdeelFacturenForm : public TbaseFacturenForm {
   void UpdateMeerwerkKnop();
   void ZetGridTag();
   void VulNaKeuze();
-  bool meerwerkKnopZichtbaar_ = false;
 };

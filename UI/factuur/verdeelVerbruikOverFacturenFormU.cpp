@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <algorithm>
 
 #include "All/widgets/zylComponents.h"
 #include "All/zylFormat.h"
@@ -19,6 +20,8 @@
 #include "classes/verbruikU.h"
 #include "compon/SortGrid.h"
 #include "compon/setup.h"
+#include "compon/zylButtons.h"
+#include "compon/zylGraphics.h"
 
 namespace {
 

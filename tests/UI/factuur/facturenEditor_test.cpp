@@ -154,6 +154,8 @@ TEST_F(FacturenEditorTest, PercentageInvoicesSentOneUntouchedSavedAndReopened) {
   h->WisFacturen();
   const std::vector<FactuurStand> opgeslagen = Stand(*h);
   ASSERT_EQ(opgeslagen.size(), 3u);
+  eerste.id = opgeslagen[0].id;
+  EXPECT_NE(eerste.id, -1);
   EXPECT_EQ(opgeslagen[0], eerste);
   Open(*project, [&](QDialog& d) {
     auto& form = dynamic_cast<TdeelFacturenForm&>(d);
@@ -214,6 +216,8 @@ TEST_F(FacturenEditorTest, ANumberSavedElsewhereMeanwhileIsRefusedAtOk) {
   h->update();
   const std::vector<FactuurStand> voor = Stand(*h);
   const int gekozen = a->GetCodeInt() + 40;
+  // One invoice while in execution is reported; closing goes on.
+  ui->answers["Waarschuw"] = mrYes;
 
   int result = Open(*project, [&](QDialog& d) {
     auto& form = dynamic_cast<TdeelFacturenForm&>(d);
@@ -223,10 +227,15 @@ TEST_F(FacturenEditorTest, ANumberSavedElsewhereMeanwhileIsRefusedAtOk) {
     // Another program stores an invoice with that number.
     TProject* ander = NieuwProject("ANDER", 1);
     ander->update();
-    TFactuur& g = NieuweFactuur(*ander, f->GetPrefix(), gekozen);
-    g.SetVerstuurd(true);
+    auto* g = new TFactuur();
+    g->SetPrefix(f->GetPrefix());
+    g->SetJaar(f->GetJaar());
+    g->SetCodeInt(gekozen);
+    g->SetOmschrijving("elders");
+    g->SetVerstuurd(true);
+    ander->GetFactuurHandler()->VoegFactuurToe(g, true);
     ander->GetFactuurHandler()->update();
-    ASSERT_NE(g.GetID(), -1);
+    ASSERT_NE(g->GetID(), -1);
 
     form.Sluiten();
     EXPECT_TRUE(form.isVisible());
