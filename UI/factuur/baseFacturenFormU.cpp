@@ -135,6 +135,8 @@ TbaseFacturenForm::TbaseFacturenForm(QWidget* owner)
   auto* klantKnop = new QPushButton(QStringLiteral("..."), TopPanel);
   QObject::connect(klantKnop, &QPushButton::clicked, actShowKlantInfo, &QAction::trigger);
   kop->addWidget(klantKnop, 3, 6);
+  for (int kolom : {1, 3, 5}) kop->setColumnMinimumWidth(kolom, 90);
+  for (int kolom : {0, 2, 4}) kop->setColumnMinimumWidth(kolom, 150);
   for (QLabel* bedrag : {lblFactuurCnt, lblTotFctBedrag, lblBtw, lblGefactTotaalExcl, lblGefactBTW,
                          lblGefactIncl, lblNogTeFact})
     bedrag->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -152,6 +154,8 @@ TbaseFacturenForm::TbaseFacturenForm(QWidget* owner)
   KnopVoor(actCancel, grpBottom);
   KnopVoor(actSluit, grpBottom);
 
+  for (QGroupBox* groep : {grpFactuur, grpAlleFacturen, grpBottom})
+    groep->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   auto* rechts = new QVBoxLayout;
   rechts->addWidget(grpFactuur);
   rechts->addWidget(grpAlleFacturen);
@@ -341,6 +345,13 @@ void TbaseFacturenForm::Initialise() {
   }
   if (QScreen* scherm = QApplication::primaryScreen())
     setMaximumWidth(scherm->availableGeometry().width() * 8 / 10);
+  // The widths are shares of the grid's width as the shown window has it.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (handler_ != nullptr) SetupColumns();
+      },
+      Qt::QueuedConnection);
   QMetaObject::invokeMethod(
       this,
       [this] {

@@ -391,7 +391,10 @@ TEST_F(FacturenEditorTest, TotalsRowColourAndScreenshot) {
     EXPECT_EQ(kleur(3), FacturenTotaalKleur);
     EXPECT_EQ(FacturenTotaalKleur, 0x00B4DCu);
     if (const char* shot = std::getenv("ZYL_FACTUUR_SHOT")) {
-      form.resize(1100, 520);
+      form.setMaximumWidth(QWIDGETSIZE_MAX);
+      form.resize(1180, 560);
+      QApplication::processEvents();
+      form.SetupColumns();
       QApplication::processEvents();
       form.grab().save(QString::fromUtf8(shot));
     }
