@@ -17,6 +17,7 @@
 #include "classes/factuurHandlerU.h"
 #include "classes/factuurU.h"
 #include "classes/memento/memento.h"
+#include "classes/orders.h"
 #include "classes/projectU.h"
 #include "compon/SortGrid.h"
 #include "compon/setup.h"
@@ -63,6 +64,23 @@ TdeelFacturenForm::TdeelFacturenForm(QWidget* owner)
     kop->addWidget(lblMeerwerkAangenomen, 1, 9);
     kop->addWidget(new QLabel(QStringLiteral("Subtotaal"), TopPanel), 2, 7);
     kop->addWidget(lblSubTotaal, 2, 8);
+  }
+  pnlVerbruik = new QGroupBox(QStringLiteral("Verbruik"), TopPanel);
+  pnlMeerwerk = new QGroupBox(QStringLiteral("Meerwerk"), TopPanel);
+  pnlVerbruik->setObjectName(QStringLiteral("pnlVerbruik"));
+  pnlMeerwerk->setObjectName(QStringLiteral("pnlMeerwerk"));
+  const char* const soorten[] = {"Uren", "Materiaal", "Algemeen", "Totaal"};
+  for (QGroupBox* paneel : {pnlVerbruik, pnlMeerwerk}) {
+    auto* rijen = new QGridLayout(paneel);
+    QLabel** bedragen = paneel == pnlVerbruik ? verbruikBedragen : meerwerkBedragen;
+    for (int i = 0; i < 4; ++i) {
+      rijen->addWidget(new QLabel(QString::fromLatin1(soorten[i]), paneel), i, 0);
+      bedragen[i] = new QLabel(paneel);
+      bedragen[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      rijen->addWidget(bedragen[i], i, 1);
+    }
+    if (auto* kop = qobject_cast<QGridLayout*>(TopPanel->layout()))
+      kop->addWidget(paneel, 0, paneel == pnlVerbruik ? 10 : 11, 5, 1);
   }
 
   actNewMeerwerkFactuur = new QAction(QStringLiteral("Nieuw meerwerk"), this);
@@ -168,6 +186,15 @@ void TdeelFacturenForm::ShowProjectInfo() {
       MoneyToStr(aangenomen ? project_->GetMwAangenomenBedrag() : project_->GetMeerwerkBedrag(1))));
   lblMeerwerkAangenomen->setVisible(aangenomen);
   lblSubTotaal->setText(QString::fromStdString(project_->ProjectPrijsAsString(true)));
+  auto toon = [](QLabel** bedragen, TBaseVerbruikHandler* handler) {
+    const TMoney waarden[] = {
+        handler ? handler->GetTotaalPersoneel(1) : 0, handler ? handler->GetTotaalArtikel(1) : 0,
+        handler ? handler->GetTotaalAlgemeen(1) : 0, handler ? handler->GetTotaalKosten(1) : 0};
+    for (int i = 0; i < 4; ++i)
+      bedragen[i]->setText(QString::fromStdString(MoneyToStr(waarden[i])));
+  };
+  toon(verbruikBedragen, project_->GetOrder());
+  toon(meerwerkBedragen, project_->HasMeerwerk() ? project_->GetMeerWerk() : nullptr);
 }
 
 std::vector<std::string> TdeelFacturenForm::CollectErrors() {

@@ -35,6 +35,10 @@ class TdeelFacturenForm : public TbaseFacturenForm {
   QWidget* pnlControl;
   QCheckBox *cbMeerwerkVerwerken, *cbProcenten, *cbAutoOms, *cbVerdeelFactuurBedrag;
   QLabel *lblOfferteBedrag, *lblMeerwerk, *lblMeerwerkAangenomen, *lblSubTotaal;
+  // "Uren", "Materiaal", "Algemeen", "Totaal" at sales price.
+  QGroupBox *pnlVerbruik, *pnlMeerwerk;
+  QLabel* verbruikBedragen[4];
+  QLabel* meerwerkBedragen[4];
   QAction* actNewMeerwerkFactuur;
 
  protected:
