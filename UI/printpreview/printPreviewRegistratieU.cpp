@@ -3,10 +3,12 @@
 #include "UI/formRegistryU.h"
 #include "UI/printpreview/printPreViewFormU.h"
 #include "UI/printpreview/printPrevBaseOfferteFormU.h"
+#include "UI/printpreview/printPrevBasePersoneelFormU.h"
 #include "UI/printpreview/printPrevMeetStaatFormU.h"
 #include "UI/printpreview/printPrevOffArtikelenU.h"
 #include "UI/printpreview/printPrevOfferteUrenFormU.h"
 #include "UI/printpreview/printPrevVerbruikFormU.h"
+#include "UI/printpreview/printPreviewKlantenU.h"
 #include "UI/printpreview/sendEmailFormsU.h"
 
 void RegisterPrintPreviewForms() {
@@ -24,6 +26,9 @@ void RegisterPrintPreviewForms() {
         TPrintPrevProjVerbruikGBMaandForm::StaticFormClass(),
         TKiesVerbruikMeerwerkForm::StaticFormClass(),
         TprintPrevOffArtikelenForm::StaticFormClass()})
+    RegisterFormClass(cls);
+  for (TFormClass cls :
+       {TPrintPreviewKlantenForm::StaticFormClass(), TprintPrevPersoneelForm::StaticFormClass()})
     RegisterFormClass(cls);
   InstallEmailDialogs();
 }

@@ -52,7 +52,8 @@ class DemoBrieven : public TDemoCatalogusTest {
   DemoBrieven() {
     DocTestApp();
     RegisterBriefKlassen();
-    for (int id : {6097, 6006, 6001, 6008, 2001, 2020, 2037, 2012, 2013, 2015, 2016, 2017, 2018})
+    for (int id : {6097, 6006, 6001, 6008, 6009, 6010, 2001, 2020, 2037, 2012,
+                   2013, 2015, 2016, 2017, 2018, 2014, 2024, 2006, 2007, 2008})
       ui.formClasses[id] = DemoFormulier();
     lic.SetName("Schildersbedrijf De Kwast");
     lic.SetStraat("Verfstraat 1");
@@ -131,9 +132,13 @@ TEST_F(DemoBrieven, EveryDemoLetterIsFilledForTheDemoProjectAndPrinted) {
         EXPECT_THAT(text, Not(HasSubstr(spoor))) << spoor;
       if (deel == 0) {
         EXPECT_THAT(text, HasSubstr("Verfstraat 1"));
+        EXPECT_THAT(text, HasSubstr(DateToDMYText(Today())));
+      }
+      // The customer list, the staff list and the time sheets are about no
+      // project.
+      if (deel == 0 && Is<TProjectBrief>(brief)) {
         EXPECT_THAT(text, HasSubstr(project->GetCode()));
         EXPECT_THAT(text, HasSubstr(project->GetOmschrijving()));
-        EXPECT_THAT(text, HasSubstr(DateToDMYText(Today())));
       }
       if (Is<TOfferteBrief>(brief) && deel == 0) {
         EXPECT_THAT(text, HasSubstr("de Bakker"));
@@ -165,15 +170,16 @@ TEST_F(DemoBrieven, EveryDemoLetterIsFilledForTheDemoProjectAndPrinted) {
   }
   // The quotation and the hours quote (two parts each), the invoice, the two
   // measurement statements, the three consumption prints and the quotation's
-  // articles.
-  EXPECT_EQ(gedrukt, 11);
+  // articles; the customer list, the staff list and the three time sheets.
+  EXPECT_EQ(gedrukt, 16);
   // The preview's sources went back to the handler's own.
   EXPECT_EQ(macros->FindMacro("klNaam")->GetBron(), macros->GetKlant());
 }
 
 TEST_F(DemoBrieven, EveryDemoLetterIsStableFromItsSecondRound) {
-  for (const char* naam : {"offerte.rtf", "voorwaarden.rtf", "factuur.rtf", "offerte-uren.rtf",
-                           "meetstaat.rtf", "verbruik.rtf", "offerteArtikelen.rtf"}) {
+  for (const char* naam :
+       {"offerte.rtf", "voorwaarden.rtf", "factuur.rtf", "offerte-uren.rtf", "meetstaat.rtf",
+        "verbruik.rtf", "offerteArtikelen.rtf", "klanten.rtf", "personeel.rtf", "weekstaat.rtf"}) {
     SCOPED_TRACE(naam);
     std::ifstream in(std::filesystem::path(DemoFolder()) / "brieven" / naam, std::ios::binary);
     std::ostringstream bron;

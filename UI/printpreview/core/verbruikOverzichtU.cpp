@@ -22,13 +22,6 @@ TMoney Procent(double p) {
   return static_cast<TMoney>(p * MoneyScale + 0.5);
 }
 
-std::vector<TMoney> Procenten(std::initializer_list<double> delen) {
-  std::vector<TMoney> procenten;
-  for (double p : delen)
-    procenten.push_back(Procent(p));
-  return procenten;
-}
-
 // Every amount is added as it is printed: rounded to cents.
 TMoney Cent(TMoney bedrag) {
   return RoundMoneyToCents(bedrag);
@@ -325,6 +318,13 @@ void VoegPeriodenToe(const TLijst& lijst, std::vector<TPeriode>& perioden) {
 }
 
 }  // namespace
+
+std::vector<TMoney> Procenten(std::initializer_list<double> delen) {
+  std::vector<TMoney> procenten;
+  for (double p : delen)
+    procenten.push_back(Procent(p));
+  return procenten;
+}
 
 int TVerbruikTabel::Rij(const std::vector<std::string>& teksten) {
   TVerbruikRij rij;

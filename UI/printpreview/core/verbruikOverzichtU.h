@@ -6,6 +6,7 @@
 // Thread-safety: GUI thread only (reads the project's bookings).
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,9 @@ struct TVerbruikTabel {
   TVerbruikCel& LaatsteCel();
 };
 using TVerbruikTabellen = std::vector<TVerbruikTabel>;
+
+// Column shares in per cent as the painter takes them (four implied decimals).
+std::vector<TMoney> Procenten(std::initializer_list<double> delen);
 
 // The totals the week and month prints end with.
 struct TVerbruikTotalen {
