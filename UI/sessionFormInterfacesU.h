@@ -49,6 +49,16 @@ class TInstellingenVenster {
 };
 
 class TProject;
+class TErrorVisitor;
+
+// "TprojectPartErrorForm": the errors a project check collected (mode 0
+// information only, 1 with "Afbreken"; scope CheckCalculatie and/or
+// CheckVerbruik). Answers the modal result.
+class TProjectFoutenVenster {
+ public:
+  virtual ~TProjectFoutenVenster() = default;
+  virtual int ExecuteFouten(TErrorVisitor& visitor, TProject& project, int mode, int scope) = 0;
+};
 
 // The results panels ("TResultatenOffOrdForm" and its kin): one project's
 // plan against its real cost. Embedded: shown without waiting, answers 1;

@@ -187,8 +187,48 @@ void TZylSessionUI::ShowResultaten(TProject& project) {
 
 void TZylSessionUI::ShowProjectErrors(TErrorVisitor& visitor, TProject& project, int mode,
                                       int scope) {
-  (void)visitor, (void)project, (void)mode, (void)scope;
-  RunRegisteredForm("TprojectPartErrorForm");
+  std::unique_ptr<TZylBaseForm> form =
+      CreateFormOfClass(FindFormClassByName("TprojectPartErrorForm"), nullptr);
+  ZYL_ASSERT(form != nullptr, "geen formulier geregistreerd als TprojectPartErrorForm");
+  if (auto* fouten = dynamic_cast<TProjectFoutenVenster*>(form.get()))
+    fouten->ExecuteFouten(visitor, project, mode, scope);
+  else
+    form->ShowModal();
+}
+
+namespace {
+
+class TProjectUISearcher : public TBaseUISearcher {
+ public:
+  explicit TProjectUISearcher(TProject* project) : project_(project) {}
+  bool goToSpot() override {
+    if (project_ == nullptr) return true;
+    const std::string caption = Format("Project %s", project_->GetCode());
+    std::unique_ptr<TZylBaseForm> form =
+        CreateFormOfClass(FindFormClassByName("TprojectInfoForm"), nullptr);
+    if (auto* info = dynamic_cast<TProjectInfoFormIntf*>(form.get()))
+      return IsOkOrYes(info->ExecuteInfo(caption, *project_, false, true, 0));
+    form->setWindowTitle(ToQString(caption));
+    return IsOkOrYes(form->ShowModal());
+  }
+
+ private:
+  TProject* project_;
+};
+
+class TFactuurUISearcher : public TBaseUISearcher {
+ public:
+  bool goToSpot() override { return false; }
+};
+
+}  // namespace
+
+std::unique_ptr<TObject> TZylSessionUI::CreateProjectSearcher(TProject& project) {
+  return std::make_unique<TProjectUISearcher>(&project);
+}
+
+std::unique_ptr<TObject> TZylSessionUI::CreateFactuurSearcher() {
+  return std::make_unique<TFactuurUISearcher>();
 }
 
 int TZylSessionUI::AskStartFactuurNummer(int& nummer) {

@@ -122,6 +122,10 @@ class TZylSessionUI : public TBaseSessionUI {
   int ShowGlasInfo(TCalc& calc) override;
   void ShowResultaten(TProject& project) override;
   void ShowProjectErrors(TErrorVisitor& visitor, TProject& project, int mode, int scope) override;
+  // The project's full information dialog under "Project <code>"; the
+  // invoice locator knows no spot and answers false.
+  std::unique_ptr<TObject> CreateProjectSearcher(TProject& project) override;
+  std::unique_ptr<TObject> CreateFactuurSearcher() override;
   int AskStartFactuurNummer(int& nummer) override;
   int AskStartFactuurNummerOudeStijl(int oudNummer, int& nummer) override;
   int GetViewerClassId(TIDObject& brief, int n) override;

@@ -2,6 +2,7 @@
 
 #include "UI/formRegistryU.h"
 #include "UI/glass/GlasInfoFormU.h"
+#include "UI/glass/glasArtikelFormU.h"
 #include "UI/glass/kiesGlasFormU.h"
 #include "UI/glass/ruitFormU.h"
 #include "UI/glass/vulGlasInFormU.h"
@@ -10,4 +11,6 @@ void RegisterGlassForms() {
   for (TFormClass cls : {TGlasInfoForm::StaticFormClass(), TvulGlasInForm::StaticFormClass(),
                          TKiesGlasForm::StaticFormClass(), TruitForm::StaticFormClass()})
     RegisterFormClass(cls);
+  RegisterGlasArtikelEditor(
+      [](QWidget* owner) -> TBaseArtikelForm* { return new TglasArtikelForm(owner); });
 }

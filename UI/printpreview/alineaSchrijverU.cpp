@@ -27,6 +27,7 @@ QTextCharFormat AlineaLettertype(const TAlinea& alinea, const TCharAttr& marker)
   } else if (alinea.grootteExtra != 0) {
     format.setFontPointSize(format.fontPointSize() + alinea.grootteExtra);
   }
+  if (alinea.grootte > 0) format.setFontPointSize(alinea.grootte);
   return format;
 }
 
@@ -45,6 +46,11 @@ void SchrijfAlineas(QTextCursor& at, const TCharAttr& marker, const TAlineaModel
     }
     // The marker's own paragraph keeps its stops when the model sets none.
     if (!eerste || !alinea.tabs.empty()) SetParagraphTabs(at, posities, soorten);
+    if (alinea.paginaVoor) {
+      QTextBlockFormat pagina;
+      pagina.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+      at.mergeBlockFormat(pagina);
+    }
     const QTextCharFormat basis = AlineaLettertype(alinea, marker);
     at.setCharFormat(basis);
     for (const TAlineaStuk& stuk : alinea.stukken) {

@@ -232,13 +232,15 @@ int TprintPrevBasePrjForm::Execute(TPrjComp* project, TBrief* brief) {
     throw;
   }
   QApplication::restoreOverrideCursor();
+  if (!MayShowAfterFill()) return mrCancel;
   return ShowModal();
 }
 
 int TprintPrevBasePrjForm::ExecuteBrief(TBrief& brief, TIDObject* object) {
   auto* project = dynamic_cast<TPrjComp*>(object);
   if (project == nullptr)
-    if (auto* sessie = dynamic_cast<TZylSession*>(gSessionData)) project = sessie->GetHuidigProject();
+    if (auto* sessie = dynamic_cast<TZylSession*>(gSessionData))
+      project = sessie->GetHuidigProject();
   if (project == nullptr) {
     ShowMessageBeep("Er is geen project gekozen om de brief voor te maken");
     return mrCancel;
@@ -255,6 +257,10 @@ void TprintPrevBasePrjForm::PrepareEmail(const std::string& file) {
   const std::string naam = fs::path(file).filename().string();
   if (sender_ != nullptr && sender_->FirstFile() == naam) return;
   sender_ = std::make_unique<TProjectEmailSenderOneFile>(project_, naam);
+}
+
+void TprintPrevBasePrjForm::SetEmailSender(std::unique_ptr<TProjectEmailSenderOneFile> sender) {
+  sender_ = std::move(sender);
 }
 
 void TprintPrevBasePrjForm::SendEmail() {

@@ -135,6 +135,13 @@ class TprintPrevBasePrjForm : public TPrintPreviewForm, public TBriefVenster {
 
   void done(int result) override;
 
+ protected:
+  // Asked after the first fill: false ends Execute with cancel before the
+  // preview shows (a question asked while filling was cancelled).
+  virtual bool MayShowAfterFill() { return true; }
+  // The mail sender a preview made for its own recipients.
+  void SetEmailSender(std::unique_ptr<TProjectEmailSenderOneFile> sender);
+
  private:
   TPrjComp* project_ = nullptr;
   bool mailing_ = false;

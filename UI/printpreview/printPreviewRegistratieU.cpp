@@ -4,10 +4,13 @@
 #include "UI/printpreview/printPreViewFormU.h"
 #include "UI/printpreview/printPrevBaseOfferteFormU.h"
 #include "UI/printpreview/printPrevBasePersoneelFormU.h"
+#include "UI/printpreview/printPrevBaseWerkbonFormU.h"
 #include "UI/printpreview/printPrevMeetStaatFormU.h"
 #include "UI/printpreview/printPrevOffArtikelenU.h"
 #include "UI/printpreview/printPrevOfferteUrenFormU.h"
 #include "UI/printpreview/printPrevVerbruikFormU.h"
+#include "UI/printpreview/printPrevWerkbonUitgebreidFormU.h"
+#include "UI/printpreview/printPrevWinterschilderFormU.h"
 #include "UI/printpreview/printPreviewKlantenU.h"
 #include "UI/printpreview/sendEmailFormsU.h"
 
@@ -29,6 +32,15 @@ void RegisterPrintPreviewForms() {
     RegisterFormClass(cls);
   for (TFormClass cls :
        {TPrintPreviewKlantenForm::StaticFormClass(), TprintPrevPersoneelForm::StaticFormClass()})
+    RegisterFormClass(cls);
+  // The crew's documents.
+  for (TFormClass cls :
+       {TprintPrevWerkbonForm::StaticFormClass(), TprintPrevMeerMinderWerkForm::StaticFormClass(),
+        TprintPrevOpleveringBonForm::StaticFormClass(),
+        TprintPrevWerkbonUitgebreidForm::StaticFormClass(),
+        TaskUrenPercentageForm::StaticFormClass(),
+        TprintPrevOpleveringBonRegiewerkForm::StaticFormClass(),
+        TprintPrevWinterschilderForm::StaticFormClass()})
     RegisterFormClass(cls);
   InstallEmailDialogs();
 }

@@ -52,8 +52,9 @@ class DemoBrieven : public TDemoCatalogusTest {
   DemoBrieven() {
     DocTestApp();
     RegisterBriefKlassen();
-    for (int id : {6097, 6006, 6001, 6008, 6009, 6010, 2001, 2020, 2037, 2012,
-                   2013, 2015, 2016, 2017, 2018, 2014, 2024, 2006, 2007, 2008})
+    for (int id :
+         {6097, 6006, 6001, 6008, 6002, 6003, 6004, 6009, 6010, 2001, 2020, 2037, 2012, 2013, 2015,
+          2016, 2017, 2018, 2014, 2024, 2006, 2007, 2008, 2009, 2028, 2010, 2011, 2025, 2021})
       ui.formClasses[id] = DemoFormulier();
     lic.SetName("Schildersbedrijf De Kwast");
     lic.SetStraat("Verfstraat 1");
@@ -134,8 +135,8 @@ TEST_F(DemoBrieven, EveryDemoLetterIsFilledForTheDemoProjectAndPrinted) {
         EXPECT_THAT(text, HasSubstr("Verfstraat 1"));
         EXPECT_THAT(text, HasSubstr(DateToDMYText(Today())));
       }
-      // The customer list, the staff list and the time sheets are about no
-      // project.
+      // The customer list, the staff list, the time sheets and the winter
+      // letter are about no project.
       if (deel == 0 && Is<TProjectBrief>(brief)) {
         EXPECT_THAT(text, HasSubstr(project->GetCode()));
         EXPECT_THAT(text, HasSubstr(project->GetOmschrijving()));
@@ -170,8 +171,10 @@ TEST_F(DemoBrieven, EveryDemoLetterIsFilledForTheDemoProjectAndPrinted) {
   }
   // The quotation and the hours quote (two parts each), the invoice, the two
   // measurement statements, the three consumption prints and the quotation's
-  // articles; the customer list, the staff list and the three time sheets.
-  EXPECT_EQ(gedrukt, 16);
+  // articles; the customer list, the staff list and the three time sheets;
+  // both work orders, the extra/less-work order, both delivery notes and the
+  // winter letter.
+  EXPECT_EQ(gedrukt, 22);
   // The preview's sources went back to the handler's own.
   EXPECT_EQ(macros->FindMacro("klNaam")->GetBron(), macros->GetKlant());
 }

@@ -28,8 +28,10 @@ struct TAlinea {
   // In the marker's font name, size and colours (not its bold or italic);
   // otherwise the document's default font.
   bool markerLettertype = false;
-  int grootteExtra = 0;  // points added to the marker's size
-  bool rand = false;     // a thin black border round the paragraph
+  int grootteExtra = 0;     // points added to the marker's size
+  int grootte = 0;          // points, in place of the size otherwise taken (0: none)
+  bool paginaVoor = false;  // starts a new page
+  bool rand = false;        // a thin black border round the paragraph
   std::vector<TAlineaTab> tabs;
   std::vector<TAlineaStuk> stukken;
 

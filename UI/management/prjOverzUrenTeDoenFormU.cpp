@@ -1,0 +1,281 @@
+#include "UI/management/prjOverzUrenTeDoenFormU.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "All/Intlist.h"
+#include "All/zylDates.h"
+#include "All/zylText.h"
+#include "DataAccess/baseSessionUIu.h"
+#include "UI/formRegistryU.h"
+#include "UI/management/projectenSelectieInfoFormU.h"
+#include "classes/klantU.h"
+#include "compon/SortGrid.h"
+#include "compon/setup.h"
+
+namespace {
+
+constexpr int kUrenGridTag = 52;
+constexpr int kUrenKolommen = 7;
+constexpr int kUrenPreviewClassId = 2033;
+
+QLabel* UrenTotaalLabel(const char* naam, QWidget* parent) {
+  auto* label = new QLabel(QStringLiteral("0:00"), parent);
+  label->setObjectName(QString::fromLatin1(naam));
+  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  label->setAutoFillBackground(true);
+  QPalette p = label->palette();
+  p.setColor(QPalette::Window, Qt::white);
+  label->setPalette(p);
+  return label;
+}
+
+// The hourglass for as long as the object lives.
+struct TUrenWachtCursor {
+  TUrenWachtCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~TUrenWachtCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+TprjOverzUrenTeDoenForm::TprjOverzUrenTeDoenForm(QWidget* owner)
+    : TZylBaseForm(owner),
+      grid_(new TSortGrid(this)),
+      selectieInfo_(new TprojectenSelectieInfoForm(this)) {
+  setWindowTitle(QStringLiteral("Open staande uren"));
+  grid_->setObjectName(QStringLiteral("grProjecten"));
+  grid_->setProperty("tag", kUrenGridTag);
+  grid_->SetOptions(grid_->Options() | goRowSelect);
+  grid_->OnIsEditable = [](QObject*, int, int, bool& canEdit) { canEdit = false; };
+  grid_->SortOptions().SetCompareMethod(
+      [](const std::string& a, const std::string& b) { return CompareNumberOrText(a, b); });
+  grid_->OnGetSortStyle = [](QObject*, int col, TSortStyle& style) {
+    style = col >= 4 ? ssCustom : ssAutomatic;
+  };
+  grid_->OnGetCellFormat = [this](QObject*, int col, int row, TGridDrawState, TFormatOptions& f,
+                                  TEditorKind&) {
+    if (row == 0) {
+      SetHeaderCellFormat(grid_, false, f);
+      return;
+    }
+    f.AlignmentHorz = col == 3 ? taCenter : col >= 4 ? taRightJustify : taLeftJustify;
+  };
+
+  auto* rechts = new QWidget(this);
+  auto* rechtsLayout = new QVBoxLayout(rechts);
+  auto* uren = new QGroupBox(QStringLiteral("Uren"), rechts);
+  auto* urenLayout = new QGridLayout(uren);
+  lblGecalculeerd_ = UrenTotaalLabel("lblGecalculeerd", uren);
+  lblGewerkt_ = UrenTotaalLabel("lblGewerkt", uren);
+  lblNogTeWerken_ = UrenTotaalLabel("lblNogTeWerken", uren);
+  urenLayout->addWidget(new QLabel(QStringLiteral("Gecalculeerd"), uren), 0, 0);
+  urenLayout->addWidget(lblGecalculeerd_, 0, 1);
+  urenLayout->addWidget(new QLabel(QStringLiteral("Gewerkt"), uren), 1, 0);
+  urenLayout->addWidget(lblGewerkt_, 1, 1);
+  urenLayout->addWidget(new QLabel(QStringLiteral("Resterend"), uren), 2, 0);
+  urenLayout->addWidget(lblNogTeWerken_, 2, 1);
+  rechtsLayout->addWidget(uren);
+  btnCancel_ = new QPushButton(QStringLiteral("Afbreken"), rechts);
+  btnSelectieInfo_ = new QPushButton(QStringLiteral("SelectieInfo"), rechts);
+  btnSelectieInfo_->setToolTip(
+      QStringLiteral("Toon waarom projecten wel of niet meetellen voor het urenoverzicht"));
+  rechtsLayout->addWidget(btnCancel_);
+  rechtsLayout->addWidget(btnSelectieInfo_);
+  rechtsLayout->addStretch();
+  btnPrint_ = new QPushButton(QStringLiteral("Print"), rechts);
+  auto* btnSluiten = new QPushButton(QStringLiteral("Sluiten"), rechts);
+  rechtsLayout->addWidget(btnPrint_);
+  rechtsLayout->addWidget(btnSluiten);
+  auto* layout = new QHBoxLayout(this);
+  layout->addWidget(grid_, 1);
+  layout->addWidget(rechts);
+  connect(btnCancel_, &QPushButton::clicked, this, [this] { Afbreken(); });
+  connect(btnSelectieInfo_, &QPushButton::clicked, this, [this] { selectieInfo_->Execute(); });
+  connect(btnPrint_, &QPushButton::clicked, this, [this] { Print(); });
+  connect(btnSluiten, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
+  resize(900, 500);
+  // Opened by name as well as through Execute: the settings come with it.
+  LoadSettings();
+  LoadBounds();
+  layout->activate();
+  InitKolommen();
+  UpdateActies();
+}
+
+TprjOverzUrenTeDoenForm::~TprjOverzUrenTeDoenForm() {
+  // The rows point at the walker's records: let go of them first.
+  grid_->ClearRows();
+}
+
+int TprjOverzUrenTeDoenForm::Execute() {
+  return ShowModal();
+}
+
+void TprjOverzUrenTeDoenForm::SaveSettings() {
+  if (Memento() == nullptr) return;
+  SaveBounds();
+  SaveGridColumns(grid_);
+}
+
+void TprjOverzUrenTeDoenForm::InitKolommen() {
+  grid_->SetColCount(kUrenKolommen);
+  grid_->ClearRows();
+  grid_->SetRowCount(2);
+  grid_->SetRowHeights(0, 32);
+  const std::string koppen[] = {"code",
+                                "omschrijving",
+                                "klant",
+                                "uitvoerdatum",
+                                JoinLines({"uren", Parenthesized("gecalculeerd")}),
+                                JoinLines({"uren", Parenthesized("gewerkt")}),
+                                JoinLines({"uren", Parenthesized("resterend")})};
+  for (int col = 0; col < kUrenKolommen; ++col)
+    grid_->SetCells(col, 0, koppen[col]);
+  TFloatList breedtes;
+  for (float b : {10.f, 30.f, 20.f, 10.f, 10.f, 10.f, 10.f})
+    breedtes.Add(b);
+  if (!LoadGridColumnsList(grid_, &breedtes, false)) LoadGridColumnsList(grid_, &breedtes, true);
+}
+
+void TprjOverzUrenTeDoenForm::UpdateActies() {
+  btnCancel_->setEnabled(walker_ != nullptr && walker_->IsBusy());
+  btnSelectieInfo_->setEnabled(!busy_);
+  btnPrint_->setEnabled(walker_ != nullptr && !walker_->IsBusy());
+}
+
+void TprjOverzUrenTeDoenForm::Initialise() {
+  if (busy_) return;
+  busy_ = true;
+  UpdateActies();
+  {
+    TUrenWachtCursor wacht;
+    QCoreApplication::processEvents();
+    grid_->setFocus();
+    grid_->ClearRows();
+    grid_->SetRowCount(2);
+    totalen_ = TUrenTeDoenTotalen();
+    ToonTotalen();
+    walker_ = std::make_unique<TUrenTeGaanWalker>();
+    walker_->OnProjectComputed = [this](TBaseProjectWalker& w) { ProjectBerekend(w); };
+    walker_->OnProgress = [this](const std::string& text, int perc) {
+      return ToonVoortgang(text, perc);
+    };
+    walker_->OnReason = [this](TBaseProjectWalker& w) { ProjectNietGeteld(w); };
+    walker_->OnDone = [this](TBaseProjectWalker&) { WalkKlaar(); };
+    walker_->OnAborted = [this](TBaseProjectWalker&) { WalkAfgebroken(); };
+    walker_->OnProcessMessages = [] { QCoreApplication::processEvents(); };
+    selectieInfo_->Clear();
+    try {
+      walker_->Run();
+    } catch (...) {
+      busy_ = false;
+      UpdateActies();
+      throw;
+    }
+  }
+  busy_ = false;
+  grid_->SortOptions().CanSort = true;
+  UpdateActies();
+  if (uitgesteldResultaat_ >= 0) SetModalResult(uitgesteldResultaat_);
+}
+
+void TprjOverzUrenTeDoenForm::ProjectBerekend(TBaseProjectWalker& walker) {
+  TProject* project = walker.CurrentProject();
+  ZYL_ASSERT(project != nullptr, "urenoverzicht: geen huidig project");
+  TBaseProjectOverzicht* record = walker.OverviewOf(project);
+  ZYL_ASSERT(record != nullptr, "urenoverzicht: geen record voor het project");
+  if (grid_->GetRowObject(grid_->RowCount() - 1) != nullptr)
+    grid_->SetRowCount(grid_->RowCount() + 1);
+  const int row = grid_->RowCount() - 1;
+  grid_->SetRowObject(row, record);
+  VulRij(row);
+  totalen_.TelOp(static_cast<TProjectOpenStaandeUrenOverzicht&>(*record));
+  ToonTotalen();
+}
+
+void TprjOverzUrenTeDoenForm::VulRij(int row) {
+  auto* record = static_cast<TProjectOpenStaandeUrenOverzicht*>(grid_->GetRowObject(row));
+  TProject& project = *record->GetProject();
+  grid_->SetCells(0, row, project.GetCode());
+  grid_->SetCells(1, row, project.GetOmschrijving());
+  grid_->SetCells(2, row, project.GetKlant() ? project.GetKlant()->GetVolledigeNaam() : "");
+  grid_->SetCells(3, row, DateToDMYText(project.GetUitvoerDatum()));
+  grid_->SetCells(4, row, record->GecalculeerdText());
+  grid_->SetCells(5, row, record->GewerktText());
+  grid_->SetCells(6, row, record->ResterendText());
+}
+
+void TprjOverzUrenTeDoenForm::ToonTotalen() {
+  lblGecalculeerd_->setText(QString::fromStdString(HoursToHMText(totalen_.gecalculeerd)));
+  lblGewerkt_->setText(QString::fromStdString(HoursToHMText(totalen_.gewerkt)));
+  lblNogTeWerken_->setText(QString::fromStdString(HoursToHMText(totalen_.Resterend())));
+}
+
+bool TprjOverzUrenTeDoenForm::ToonVoortgang(const std::string& text, int percentage) {
+  if (ProgressForm() == nullptr) ShowProgress("Open staande uren", 60);
+  StepProgress(text, static_cast<float>(percentage));
+  UpdateActies();
+  return true;
+}
+
+void TprjOverzUrenTeDoenForm::WalkKlaar() {
+  CloseProgress();
+  if (grid_->GetRowObject(1) != nullptr) grid_->Resort();
+  grid_->setFocus();
+  grid_->SetRow(1);
+}
+
+void TprjOverzUrenTeDoenForm::WalkAfgebroken() {
+  // The walker frees its records right after this: no row may keep them.
+  grid_->ClearRows();
+  grid_->SetRowCount(2);
+  totalen_ = TUrenTeDoenTotalen();
+  ToonTotalen();
+}
+
+void TprjOverzUrenTeDoenForm::ProjectNietGeteld(TBaseProjectWalker& walker) {
+  TProject* project = walker.CurrentProject();
+  if (project != nullptr && project->GetProjectState() == 1)
+    selectieInfo_->AddProject(*project, walker.Reason());
+}
+
+void TprjOverzUrenTeDoenForm::Afbreken() {
+  if (walker_ != nullptr && walker_->IsBusy()) walker_->Abort();
+  UpdateActies();
+}
+
+void TprjOverzUrenTeDoenForm::Print() {
+  if (walker_ == nullptr || walker_->IsBusy()) return;
+  // The preview of the hours still to do; its letter and table follow
+  // with the management preview.
+  TFormClass cls = FindFormClass(kUrenPreviewClassId);
+  if (cls == nullptr) return;
+  std::unique_ptr<TZylBaseForm> preview = CreateFormOfClass(cls, this);
+  if (preview != nullptr) preview->ShowModal();
+}
+
+void TprjOverzUrenTeDoenForm::done(int result) {
+  // Closing while the walker runs: abort it and close once it returned, so
+  // that no callback reaches a freed window.
+  if (busy_) {
+    uitgesteldResultaat_ = result;
+    if (walker_ != nullptr) walker_->Abort();
+    return;
+  }
+  SaveSettings();
+  TZylBaseForm::done(result);
+}
+
+void TprjOverzUrenTeDoenForm::closeEvent(QCloseEvent* event) {
+  if (busy_) {
+    event->ignore();
+    uitgesteldResultaat_ = mrCancel;
+    if (walker_ != nullptr) walker_->Abort();
+    return;
+  }
+  TZylBaseForm::closeEvent(event);
+}

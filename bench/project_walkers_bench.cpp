@@ -1,0 +1,119 @@
+// The management walks without a window, on the demo catalogue in fresh
+// databases: the results walk over 2,000 finished projects (1,000 open in the
+// session, 1,000 archived and read from the database by the walk, a tenth of
+// each without stored totals so that they are computed from their
+// calculation and work order and stored), and the hours walk over 500
+// projects in execution. Aims: under 5 s and under 1 s.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "bench/demoBank.h"
+#include "classes/orders.h"
+#include "classes/personeelU.h"
+#include "classes/prjResultatenWalkerU.h"
+#include "classes/projectWalkerU.h"
+#include "classes/verbruikU.h"
+
+namespace {
+
+constexpr int kResultaatProjecten = 2000;
+constexpr int kUrenProjecten = 500;
+
+// The bench's session with the walk's open projects.
+class TWalkSessie final : public TZylSessionCatalogus {
+ public:
+  std::string NewCodeFor(const TIDObject&) override { return "code"; }
+  std::string GetDocumentenDir() override { return documenten; }
+  int OpenProjectCount() override { return static_cast<int>(open.size()); }
+  TProject* GetOpenProject(int i) override { return open[static_cast<size_t>(i)].get(); }
+  std::string documenten;
+  std::vector<std::unique_ptr<TProject>> open;
+};
+
+struct TWalkBank {
+  benchsupport::TProjectBank bank;
+  TWalkSessie sessie;
+  Tpersoneel schilder{1, true};
+
+  TWalkBank() {
+    sessie.documenten = bank.folder.Dir();
+    gSessionData = &sessie;
+    sessie.SetStandaardLengteEenheidId(2);
+    LoadCatalogusLijsten(*bank.data, sessie);
+    if (sessie.Profielen().FindById(1) == nullptr) {
+      auto standaard = std::make_unique<Tprofiel>(1, true);
+      standaard->SetName("Standaard");
+      standaard->SetNeedsSaving(false);
+      sessie.Profielen().AddProfiel(std::move(standaard));
+    }
+    schilder.SetName("Schilder");
+    schilder.SetUurloonInkoop(Eur(30));
+    schilder.SetUurloonVerkoop(Eur(45));
+  }
+  ~TWalkBank() { gSessionData = bank.catalogus.get(); }
+
+  static TMoney Eur(double v) { return static_cast<TMoney>(v * MoneyScale + 0.5); }
+
+  // A demo project with a small calculation and a day of hours booked.
+  std::unique_ptr<TProject> Project(int i, int state, bool archief, bool berekend) {
+    std::unique_ptr<TProject> p = MaakDemoProject(sessie, 1, 1, 2);
+    p->SetCode("W" + std::to_string(i));
+    p->SetStartDatum(EncodeDate(2026, 1, 1) + i % 300);
+    p->SetUitvoerDatum(EncodeDate(2026, 2, 1) + i % 200);
+    p->SetProjectState(static_cast<uint8_t>(state));
+    p->SetInArchief(archief);
+    auto* uren = new TVerbruikPersoneel();
+    uren->SetPersoneel(&schilder);
+    uren->SetTijd(60 * (1 + i % 8));
+    uren->SetDatum(EncodeDate(2026, 3, 2));
+    p->GetOrder()->AddVerbruik(uren, false);
+    p->update();
+    if (!berekend) {
+      p->SetCalcBedrag(1, NietBerekend);
+      p->SetVerbruikBedrag(0, NietBerekend);
+      p->update();
+    }
+    return p;
+  }
+};
+
+void BM_ResultatenWalk2000(benchmark::State& state) {
+  TWalkBank w;
+  for (int i = 0; i < kResultaatProjecten; ++i) {
+    const bool archief = i % 2 == 1;
+    std::unique_ptr<TProject> p = w.Project(i, 2, archief, i % 10 != 0);
+    if (!archief) w.sessie.open.push_back(std::move(p));
+  }
+  int geteld = 0;
+  for (auto _ : state) {
+    TPrjResultatenWalker walker;
+    walker.Periode().SetRange(EncodeDate(2025, 1, 1), EncodeDate(2027, 12, 31));
+    walker.OnProjectComputed = [&](TBaseProjectWalker&) { ++geteld; };
+    geteld = 0;
+    walker.Run();
+    benchmark::DoNotOptimize(walker.Totalen().Get(1));
+  }
+  if (geteld != kResultaatProjecten) state.SkipWithError("niet elk project geteld");
+}
+BENCHMARK(BM_ResultatenWalk2000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_UrenWalk500(benchmark::State& state) {
+  TWalkBank w;
+  for (int i = 0; i < kUrenProjecten; ++i)
+    w.sessie.open.push_back(w.Project(i, 1, false, true));
+  int geteld = 0;
+  for (auto _ : state) {
+    TUrenTeGaanWalker walker;
+    geteld = 0;
+    walker.OnProjectComputed = [&](TBaseProjectWalker&) { ++geteld; };
+    walker.Run();
+  }
+  if (geteld != kUrenProjecten) state.SkipWithError("niet elk project geteld");
+}
+BENCHMARK(BM_UrenWalk500)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();

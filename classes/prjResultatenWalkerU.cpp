@@ -1,0 +1,184 @@
+// The results walker, its records and totals.
+#include "classes/prjResultatenWalkerU.h"
+
+#include <cmath>
+
+#include "classes/calcU.h"
+#include "classes/klantU.h"
+#include "classes/orders.h"
+
+namespace {
+
+constexpr const char* kResultOnbekend = "?";
+constexpr const char* kResultNogGeenVerbruik =
+    "Het verbruik is nog niet ingevuld. De resultaten zijn nog niet bekend.";
+constexpr const char* kResultNogBezig =
+    "U werkt misschien nog aan dit project. De resultaten zijn nog niet bekend";
+constexpr const char* kResultHoogPerc = "Onwaarschijnlijk hoog winstpercentage";
+constexpr const char* kResultLaagPerc = "Onwaarschijnlijk laag winstpercentage";
+constexpr const char* kResultOnberekenbaar = "Onberekenbaar percentage";
+
+std::string ResultWinstPercText(TMoney inkomsten, TMoney kostprijs) {
+  double perc = 0;
+  if (!PercentageDifference(perc, kostprijs, inkomsten)) return kResultOnbekend;
+  return PercentageText(true, static_cast<TMoney>(std::llround(perc * MoneyScale)));
+}
+
+// A stored amount the project has not computed yet (-1000.00, within the
+// money tolerance).
+bool ResultNietBerekend(TMoney amount) {
+  return MoneyEqual(amount, NietBerekend);
+}
+
+TBaseVerbruikHandler& ResultOrderOf(TProject& project) {
+  if (project.GetOrder() == nullptr) project.CreateOrder();
+  return *project.GetOrder();
+}
+
+}  // namespace
+
+std::string TPrjResultOverzicht::WinstPercText() const {
+  return ResultWinstPercText(Inkomsten, Kostprijs);
+}
+
+void TResultPerKlantOverzicht::Add(const TPrjResultOverzicht& record) {
+  projecten_.Add(record.GetProject());
+  Kostprijs += record.Kostprijs;
+  Inkomsten += record.Inkomsten;
+}
+
+std::string TResultPerKlantOverzicht::WinstPercText() const {
+  return ResultWinstPercText(Inkomsten, Kostprijs);
+}
+
+TResultPerKlantOverzicht* TresultPerKlantOverzichtList::FindKlant(const TKlant* klant) const {
+  if (klant == nullptr) return nullptr;
+  for (TResultPerKlantOverzicht* record : *this)
+    if (record->GetKlant() != nullptr && record->GetKlant()->GetID() == klant->GetID())
+      return record;
+  return nullptr;
+}
+
+TResultPerKlantOverzicht* TresultPerKlantOverzichtList::AddResult(const TPrjResultOverzicht& record,
+                                                                  bool& isNew) {
+  TKlant* klant = record.GetProject()->GetKlant();
+  ZYL_ASSERT(klant != nullptr, "resultaat van een project zonder klant");
+  TResultPerKlantOverzicht* perKlant = FindKlant(klant);
+  isNew = perKlant == nullptr;
+  if (isNew) perKlant = Add(new TResultPerKlantOverzicht(klant));
+  perKlant->Add(record);
+  return perKlant;
+}
+
+void TTotResultaten::Add(int index, TMoney amount) {
+  ZYL_ASSERT(index == 0 || index == 1, "totaal buiten 0..1");
+  bedrag_[index] += amount;
+}
+
+TMoney TTotResultaten::Get(int index) const {
+  ZYL_ASSERT(index == 0 || index == 1, "totaal buiten 0..1");
+  return bedrag_[index];
+}
+
+bool TTotResultaten::ProfitPercentText(TMoney& percentage, std::string& warning) const {
+  percentage = 0;
+  warning.clear();
+  if (bedrag_[0] <= 0) {
+    warning = kResultOnberekenbaar;
+    return false;
+  }
+  percentage = static_cast<TMoney>(
+      DivHalfEven(static_cast<__int128>(Winst()) * 100 * MoneyScale, bedrag_[0]));
+  if (percentage > 200 * MoneyScale)
+    warning = kResultHoogPerc;
+  else if (percentage < -200 * MoneyScale)
+    warning = kResultLaagPerc;
+  return true;
+}
+
+std::string TTotResultaten::PercentText() const {
+  TMoney percentage = 0;
+  std::string warning;
+  ProfitPercentText(percentage, warning);
+  if (!warning.empty()) return kResultOnbekend;
+  return MoneyToStr2(percentage) + "%";
+}
+
+void TPrjResultatenWalker::CollectProjects() {
+  TAllProjectWalker::CollectProjects();
+  FilterOpPeriode();
+}
+
+void TPrjResultatenWalker::ForgetResults() {
+  // The customer records point into the projects the abort frees, and the
+  // totals would no longer match any row.
+  laatsteKlant_ = nullptr;
+  perKlant_.Clear();
+  totalen_.Clear();
+}
+
+void TPrjResultatenWalker::FilterOpPeriode() {
+  // Both days belong to the period, as everywhere a period is chosen.
+  TBaseProjectOverzichtListO& list = OverzichtList();
+  for (int i = list.Count() - 1; i >= 0; --i)
+    if (!periode_.Contains(list.Get(i)->GetProject()->GetStartDatum())) list.Delete(i);
+}
+
+bool TPrjResultatenWalker::AcceptProject(TProject& project) {
+  ClearReason();
+  if (project.GetProjectState() == 0) {
+    SetReason(kResultNogGeenVerbruik);
+    return false;
+  }
+  if (project.GetProjectState() == 1 && !project.IsInArchief()) {
+    SetReason(kResultNogBezig);
+    return false;
+  }
+  return true;
+}
+
+void TPrjResultatenWalker::ComputeProject(TProject& project) {
+  auto* record = static_cast<TPrjResultOverzicht*>(OverviewOf(&project));
+  ZYL_ASSERT(record != nullptr, "resultatenoverzicht zonder record voor het project");
+  TMoney inkomsten = 0;
+  TMoney kostprijs = 0;
+  if (project.IsRegiewerk()) {
+    if (ResultNietBerekend(project.GetVerbruikBedragMoney(1)) ||
+        ResultNietBerekend(project.GetVerbruikBedragMoney(0))) {
+      TBaseVerbruikHandler& order = ResultOrderOf(project);
+      inkomsten = order.GetTotaalNaKorting(1);
+      kostprijs = order.GetTotaalNaKorting(0);
+      // Stored with the project, so the next walk reads them back instead of
+      // computing them again.
+      order.StoreTotalsInProject();
+      project.update();
+    } else {
+      inkomsten = project.GetVerbruikBedragMoney(1);
+      kostprijs = project.GetVerbruikBedragMoney(0);
+    }
+  } else if (ResultNietBerekend(project.GetCalcBedragMoney(1)) ||
+             ResultNietBerekend(project.GetOpgeslagenMeerwerkBedrag(1))) {
+    TBaseCalc* calc = project.GetCalcOf();
+    TBaseVerbruikHandler* meerwerk = project.GetMeerWerk();
+    inkomsten = (calc == nullptr ? 0 : calc->GetTotaalExclBtw(1)) + meerwerk->GetTotaalNaKorting(1);
+    if (calc != nullptr) calc->StoreTotalsInProject();
+    meerwerk->StoreTotalsInProject();
+    kostprijs = ResultOrderOf(project).GetTotaalNaKorting(0) + meerwerk->GetTotaalNaKorting(0);
+    project.update();
+  } else {
+    inkomsten = project.GetCalcBedragMoney(1) + (project.GetMwAangenomen()
+                                                     ? project.GetMwAangenomenBedrag()
+                                                     : project.GetOpgeslagenMeerwerkBedrag(1));
+    kostprijs = ResultNietBerekend(project.GetVerbruikBedragMoney(0))
+                    ? ResultOrderOf(project).GetTotaalNaKorting(0)
+                    : project.GetVerbruikBedragMoney(0);
+  }
+  record->Inkomsten = RoundMoneyToCents(inkomsten);
+  record->Kostprijs = RoundMoneyToCents(kostprijs);
+  totalen_.Add(0, record->Kostprijs);
+  totalen_.Add(1, record->Inkomsten);
+  bool isNew = false;
+  laatsteKlant_ = perKlant_.AddResult(*record, isNew);
+  if (isNew && OnNieuweKlant) OnNieuweKlant(*this);
+  if (OnProjectComputed) OnProjectComputed(*this);
+}
