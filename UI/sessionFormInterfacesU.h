@@ -119,6 +119,15 @@ class TFactuur;
 class TFactuurHandler;
 class TFactuurList;
 
+// The invoice editors ("TdeelFacturenForm", "TRegieWerkFactuurForm"): the
+// project's invoices, the invoice to select (nullptr: none), read-only or
+// not; saved on OK, put back as they were on Cancel. The modal result.
+class TFacturenVenster {
+ public:
+  virtual ~TFacturenVenster() = default;
+  virtual int Execute(TProject& project, TFactuur* selecteer, bool readOnly) = 0;
+};
+
 // "TStartFactuurNumbering" and "TStartFactuurNumberingWithOldStyleForm": the
 // first number of a new invoice series, shown in nummer; on 1 or 6 the
 // number typed comes back in it. The older-series form shows hoogsteOud
