@@ -561,6 +561,9 @@ void TProject::CheckProject(int mode, TCheckResultaat& result) {
 
 void TProject::CheckParts(int scope, int mode, TCheckResultaat& result) {
   result = TCheckResultaat();
+  // Only the calculation and the consumption have checks; a letter that also
+  // asks for the invoices (its third flag) gets those two.
+  scope &= CheckCalculatie | CheckVerbruik;
   TErrorVisitor visitor(scope);
   if (scope & CheckCalculatie)
     if (TBaseCalc* calc = GetCalcOf()) calc->Accept(visitor);

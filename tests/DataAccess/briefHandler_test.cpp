@@ -9,6 +9,7 @@
 #include "classes/briefU.h"
 #include "classes/classIdU.h"
 #include "classes/factuurU.h"
+#include "common/demoBriefIds.h"
 
 namespace {
 
@@ -66,11 +67,9 @@ class BriefHandlerTest : public TBusinessRecordsTest {
  protected:
   BriefHandlerTest() {
     RegisterBriefKlassen();
-    for (int id : {6097, 6006, 6001, 6008, 6009, 6010, 6002, 6003, 6004})
+    for (int id : kDemoBriefEditors)
       ui.formClasses[id] = BriefViewer();
-    for (int id :
-         {2001, 2020, 2037, 2012, 2013, 2015, 2016, 2017, 2018, 2014, 2024, 2006, 2007, 2008, 2009,
-          2028, 2010, 2011, 2025, 2021, 2038, 2039, 2040, 2003, 2027, 2005, 2041, 2042, 2043, 2044})
+    for (int id : kDemoBriefViewers)
       ui.formClasses[id] = BriefViewer();
   }
   // Letters of a handler that is not loaded from a database.

@@ -138,6 +138,11 @@ TEST_F(ControleTest, CheckProjectShowsWhatRemains) {
   u.cat.ui.shown.clear();
   u.project->CheckParts(CheckVerbruik, 7, result);
   EXPECT_EQ(result.aantalFouten, 2);
+  // A letter that also asks for the invoices is checked on the consumption.
+  u.cat.ui.shown.clear();
+  u.project->CheckParts(CheckVerbruik | 4, 7, result);
+  EXPECT_EQ(result.aantalFouten, 2);
+  EXPECT_EQ(u.cat.ui.shown, (std::vector<std::string>{"ShowProjectErrors 7 2", "FreeForms"}));
   u.cat.session.keyedFlags[1502] = 1;
   u.project->SetProjectState(0);
   u.project->CheckProject(7, result);  // a quotation: the calculation only

@@ -16,6 +16,7 @@
 #include "classes/calcU.h"
 #include "classes/factuurHandlerU.h"
 #include "classes/factuurU.h"
+#include "common/demoBriefIds.h"
 #include "docTestApp.h"
 #include "documents/ZylhufuRich.h"
 #include "documents/macroMerge.h"
@@ -52,10 +53,9 @@ class DemoBrieven : public TDemoCatalogusTest {
   DemoBrieven() {
     DocTestApp();
     RegisterBriefKlassen();
-    for (int id : {6097, 6006, 6001, 6008, 6002, 6003, 6004, 6009, 6010, 2001, 2020, 2037, 2012,
-                   2013, 2015, 2016, 2017, 2018, 2014, 2024, 2006, 2007, 2008, 2009, 2028, 2010,
-                   2011, 2025, 2021, 2038, 2039, 2040, 2003, 2027, 2005, 2041, 2042, 2043, 2044,
-                   2000, 2002, 2019, 2032, 2026, 2029, 2030, 2022, 2023, 2004})
+    for (int id : kDemoBriefEditors)
+      ui.formClasses[id] = DemoFormulier();
+    for (int id : kDemoBriefViewers)
       ui.formClasses[id] = DemoFormulier();
     lic.SetName("Schildersbedrijf De Kwast");
     lic.SetStraat("Verfstraat 1");
@@ -148,13 +148,18 @@ TEST_F(DemoBrieven, EveryDemoLetterIsFilledForTheDemoProjectAndPrinted) {
         EXPECT_THAT(text, HasSubstr("Totaal excl. BTW"));
         EXPECT_THAT(text, HasSubstr(MoneyToStr(totaal)));
       }
+      // The invoice on the basis of the quote (preview 2004, the row's id)
+      // gets its running number and its lines from its own preview.
+      const bool eigenVoorbeeld = brief->GetID() == 2004;
       if (Is<TFactuurBrief>(brief)) {
-        EXPECT_THAT(text, HasSubstr(factuur->GetCode()));
+        if (!eigenVoorbeeld) {
+          EXPECT_THAT(text, HasSubstr(factuur->GetCode()));
+        }
         EXPECT_THAT(text, HasSubstr("NL91BANK0123456789"));
       }
       // A time-and-material invoice's amounts are its painted summary.
       if (Is<TFactuurBrief>(brief) && !Is<TRegieFactuurBrief>(brief) &&
-          !Is<TRegieFactuurUitgebreidBrief>(brief)) {
+          !Is<TRegieFactuurUitgebreidBrief>(brief) && !eigenVoorbeeld) {
         EXPECT_THAT(text, HasSubstr(factuur->GetBedragTekst(1, 1)));
         EXPECT_THAT(text, HasSubstr(factuur->GetBedragTekstDuizendtallen(0, 0)));
         EXPECT_THAT(text, HasSubstr("BTW (21 %)"));
@@ -181,7 +186,7 @@ TEST_F(DemoBrieven, EveryDemoLetterIsFilledForTheDemoProjectAndPrinted) {
   // winter letter; the part, single and extra-work invoices, the two
   // time-and-material invoices, the reminder, the three hours lists, the
   // remarks and the invoices overview.
-  EXPECT_EQ(gedrukt, 33);
+  EXPECT_EQ(gedrukt, 52);
   // The preview's sources went back to the handler's own.
   EXPECT_EQ(macros->FindMacro("klNaam")->GetBron(), macros->GetKlant());
 }
