@@ -233,6 +233,7 @@ TbaseCalcForm::TbaseCalcForm(QWidget* owner)
   grid_->SetDragMode(dmAutomatic);
   grid_->SetOnGetHint(
       [this](QObject*, int, int, int col, int row, int&, int& dy, TGridHintform* hint) {
+        if (hintsUit_) return false;
         int hoger = 0;
         const std::string tekst = CelHint(col, row, hoger);
         if (tekst.empty()) return false;
@@ -613,7 +614,12 @@ void TbaseCalcForm::Opmaak(int col, int row, unsigned state, TFormatOptions& for
   CelOpmaak(element, KolomVanGrid(col), format, kind);
   bool bewerkbaar = false;
   if (grid_->OnIsEditable) grid_->OnIsEditable(grid_, col, row, bewerkbaar);
-  if ((state & gdSelected) != 0 && !bewerkbaar) format.Brush.Color = CalcReadOnlyKleur;
+  if ((state & gdSelected) != 0) {
+    if (GeselecteerdWit())
+      format.Brush.Color = clWhiteColor;
+    else if (!bewerkbaar)
+      format.Brush.Color = CalcReadOnlyKleur;
+  }
 }
 
 void TbaseCalcForm::CelOpmaak(TCalcElt* element, int kolom, TFormatOptions& format,
@@ -843,6 +849,13 @@ bool TbaseCalcForm::AddGlasRegels(int bouwdeelId) {
   regel->SetBouwdeel(SessionData().GetBouwdeelById(bouwdeelId));
   deel->AddRegel(regel, -1, false);
   bool toegevoegd = false;
+  // No cell hints over the wizard while it runs.
+  hintsUit_ = true;
+  struct THintsTerug {
+    bool& uit;
+    ~THintsTerug() { uit = false; }
+  } terug{hintsUit_};
+  myHint_->Verberg();
   if (full->GetGlasCalculator()->ControleerGegevens() == mrOk) {
     std::unique_ptr<TZylBaseForm> form = CreateFormOfClass(wizardKlasse, this);
     auto* wizard = dynamic_cast<TGlasWizardVenster*>(form.get());

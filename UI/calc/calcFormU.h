@@ -168,6 +168,15 @@ class TbaseCalcForm : public TZylBaseForm, public TCalcPanelHost {
   virtual TCalcCelEdit ValideerEdit(TCalcElt* element, int kolom, const std::string& nieuw,
                                     const std::string& oud);
   virtual std::string CelHintTekst(TCalcElt* element, int kolom) const;
+  // The selected cells: white, or (the full calculation) the read-only
+  // colour on a cell that cannot be edited.
+  virtual bool GeselecteerdWit() const { return false; }
+
+ public:
+  // Whether cell hints are held back (while the glass wizard runs over it).
+  bool HintsUit() const { return hintsUit_; }
+
+ protected:
   virtual TFormClass InfoPanelKlasse(TCalcElt* element) const;
   virtual TCalcElt* KopieerNaar(TCalcElt* element, int opties, TCalcElt* doel);
 
@@ -236,6 +245,7 @@ class TbaseCalcForm : public TZylBaseForm, public TCalcPanelHost {
   bool fotosTonen_ = false;
   QMenu* bestand_ = nullptr;
   std::unique_ptr<TPrjMenuInit> prjMenu_;
+  bool hintsUit_ = false;
   QObject* bewaakteEditor_ = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "UI/calc/infoPanelsU.h"
 
+#include <QFrame>
 #include <QGridLayout>
 
 #include "All/widgets/zylControls.h"
@@ -168,8 +169,13 @@ TcalcCompInfoForm::TcalcCompInfoForm(QWidget* owner)
   grid->addWidget(sbBouwplaats_, 1, 3);
   grid->addWidget(CalcLabel("Basistoeslagen", this), 2, 0);
   grid->addWidget(lblBasisToeslagen_, 2, 1);
-  grid->addWidget(CalcLabel("Totaal", this), 3, 0);
-  grid->addWidget(lblTot_, 3, 1);
+  auto* lijn = new QFrame(this);
+  lijn->setObjectName(QStringLiteral("totaalLijn"));
+  lijn->setFrameShape(QFrame::HLine);
+  lijn->setFrameShadow(QFrame::Sunken);
+  grid->addWidget(lijn, 3, 0, 1, 4);
+  grid->addWidget(CalcLabel("Totaal", this), 4, 0);
+  grid->addWidget(lblTot_, 4, 1);
   for (QPushButton* b : {sbKorting_, sbBouwplaats_})
     b->setFixedWidth(28);
   inhoud_->addLayout(grid);

@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <vector>
 
 #include "All/widgets/zylControls.h"
 #include "All/zylMoney.h"
@@ -48,15 +49,23 @@ TsdUrenWerkmatPrjCompInfoForm::TsdUrenWerkmatPrjCompInfoForm(QWidget* owner)
   sbMateriaal_->setFixedWidth(28);
   sbMateriaal_->setToolTip(QStringLiteral("Percentage voor de materiaalkosten"));
   // Right below "Basistoeslagen" (row 2 of the calculation panel's grid):
-  // "Totaal" moves down a row.
+  // the line and "Totaal" move down a row.
   auto* grid = qobject_cast<QGridLayout*>(inhoud_->itemAt(0)->layout());
   ZYL_ASSERT(grid != nullptr, "TsdUrenWerkmatPrjCompInfoForm: geen rooster in het paneel");
-  for (int col = 0; col < grid->columnCount(); ++col)
-    if (QLayoutItem* item = grid->itemAtPosition(3, col); item && item->widget()) {
-      QWidget* w = item->widget();
-      grid->removeWidget(w);
-      grid->addWidget(w, 4, col);
-    }
+  struct TCel {
+    QLayoutItem* item;
+    int rij, kolom, rijen, kolommen;
+  };
+  std::vector<TCel> omlaag;
+  for (int i = grid->count() - 1; i >= 0; --i) {
+    TCel cel{nullptr, 0, 0, 0, 0};
+    grid->getItemPosition(i, &cel.rij, &cel.kolom, &cel.rijen, &cel.kolommen);
+    if (cel.rij < 3) continue;
+    cel.item = grid->takeAt(i);
+    omlaag.push_back(cel);
+  }
+  for (const TCel& cel : omlaag)
+    grid->addItem(cel.item, cel.rij + 1, cel.kolom, cel.rijen, cel.kolommen);
   grid->addWidget(lblMateriaalHeader_, 3, 0);
   grid->addWidget(lblMatKosten_, 3, 1);
   grid->addWidget(sbMateriaal_, 3, 3);

@@ -32,6 +32,7 @@ class TbaseSigarendoosCalcForm : public TbaseCalcForm {
   TCalcCelEdit ValideerEdit(TCalcElt* element, int kolom, const std::string& nieuw,
                             const std::string& oud) override;
   std::string CelHintTekst(TCalcElt* element, int kolom) const override;
+  bool GeselecteerdWit() const override { return true; }
   TFormClass InfoPanelKlasse(TCalcElt* element) const override;
   TCalcElt* KopieerNaar(TCalcElt* element, int opties, TCalcElt* doel) override;
 

@@ -56,10 +56,13 @@ void BewaarSchermafdruk(QWidget& form, const char* naam) {
 TEST_F(TGlasDemoTest, APainterGlazesALineThroughTheWizardAndTheInformationStays) {
   TBaseProjectDeel* deel = Deel(0, 0);
   const int regelsVoor = deel->RegelCount();
+  TcalcForm* calcVenster = nullptr;
   runner.Then([&](QDialog& dialog) {
     auto& calcForm = static_cast<TcalcForm&>(dialog);
+    calcVenster = &calcForm;
     calcForm.SelecteerRijObject(deel);
     calcForm.AddChosenBouwdelen(false, {141});
+    EXPECT_FALSE(calcForm.HintsUit());  // back once the wizard is done
     // One glazing line for the one article of both panes.
     ASSERT_EQ(deel->RegelCount(), regelsVoor + 1);
     auto* zet = dynamic_cast<TProjectDeelRegel*>(deel->GetRegelElt(deel->RegelCount() - 1));
@@ -85,6 +88,9 @@ TEST_F(TGlasDemoTest, APainterGlazesALineThroughTheWizardAndTheInformationStays)
   // Two panes, each with an article from the chooser.
   runner.Then([&](QDialog& dialog) {
     auto& wizard = static_cast<TvulGlasInForm&>(dialog);
+    // The editor below shows no cell hints over the wizard.
+    ASSERT_NE(calcVenster, nullptr);
+    EXPECT_TRUE(calcVenster->HintsUit());
     EXPECT_EQ(wizard.windowTitle().toStdString(),
               "Glas kiezen m.b.v. de glaswizard voor projectdeel: " + deel->GetName());
     EXPECT_EQ(wizard.ProjectEdit()->text().toStdString(), project->GetOmschrijving());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QFrame>
 #include <QMenuBar>
 #include <QtTest/QTest>
 
@@ -119,6 +120,18 @@ TEST_F(QuickForms, HoursProjectLinesMaterialAndWagesThenReopened) {
     EXPECT_EQ(SdTekst(panel->MatKostenLabel()), MoneyToStr(calc->GetMatKosten(VerkoopPrijs)));
     EXPECT_EQ(SdTekst(panel->TotaalLabel()),
               MoneyToStr(calc->TBaseCalc::GetExtraBedrag(VerkoopPrijs)));
+    // "Materiaal" right below "Basistoeslagen", then the line, then "Totaal".
+    auto* lijn = panel->findChild<QFrame*>(QStringLiteral("totaalLijn"));
+    ASSERT_NE(lijn, nullptr);
+    EXPECT_LT(panel->MateriaalKop()->geometry().top(), lijn->geometry().top());
+    EXPECT_LT(lijn->geometry().top(), panel->TotaalLabel()->geometry().top());
+    // A selected cell is white, editable or not.
+    for (int col : {0, 8}) {
+      TFormatOptions format;
+      TEditorKind kind = ekPlain;
+      grid->OnGetCellFormat(grid, col, grid->Row(), gdSelected, format, kind);
+      EXPECT_EQ(format.Brush.Color, clWhiteColor) << col;
+    }
 
     // A new line in the first part, typed in; a bad hours text refused.
     TBaseProjectDeel* deel = calc->GetHoofdProjectdeel(0)->GetProjectdeel(0);
