@@ -9,6 +9,7 @@
 #include "All/zylText.h"
 #include "DataAccess/baseSessionUIu.h"
 #include "DataAccess/zylSessionCatalogusU.h"
+#include "UI/baseForms/contextPopUp.h"
 #include "UI/relaties/producentenFormU.h"
 #include "classes/artikelPrijsRegelsU.h"
 #include "classes/artikelU.h"
@@ -45,6 +46,7 @@ TBaseArtikelForm::TBaseArtikelForm(QWidget* owner)
   edPercVerkoop->setObjectName(QStringLiteral("edPercVerkoop"));
   edKleur->setObjectName(QStringLiteral("edKleur"));
   memoOmschrijving->setObjectName(QStringLiteral("memoOmschrijving"));
+  (new TContextPopUp(this))->Attach(memoOmschrijving, nullptr);
   edInkoop->setAlignment(Qt::AlignRight);
   edPercVerkoop->setAlignment(Qt::AlignRight);
   pbProducent->setFixedWidth(28);
