@@ -13,6 +13,7 @@
 #include "DataAccess/baseSessionUIu.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/formRegistryU.h"
+#include "UI/management/managementAfdrukkenU.h"
 #include "UI/management/tijdvakFormU.h"
 #include "classes/classIdU.h"
 #include "classes/klantU.h"
@@ -169,12 +170,11 @@ void TBaseResultatenForm::WalkKlaarBasis() {
 
 void TBaseResultatenForm::Print() {
   if (walker_ == nullptr || IsBusy() || !walker_->IsDone()) return;
-  // The results preview with its letter follows with the management
-  // previews; until then the registered preview is shown as it is.
-  TFormClass cls = FindFormClass(PreviewClassId());
-  if (cls == nullptr) return;
-  std::unique_ptr<TZylBaseForm> preview = CreateFormOfClass(cls, this);
-  if (preview != nullptr) preview->ShowModal();
+  TDateRange periode;
+  tijdvak_->GetPeriode(periode);
+  PrintResultaten(
+      PreviewClassId(), this, periode, grid_->ColCount(), grid_->RowCount(),
+      [this](int col, int row) { return grid_->Cells(col, row); }, walker_->Totalen());
 }
 
 void TBaseResultatenForm::done(int result) {

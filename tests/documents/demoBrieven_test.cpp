@@ -52,9 +52,9 @@ class DemoBrieven : public TDemoCatalogusTest {
   DemoBrieven() {
     DocTestApp();
     RegisterBriefKlassen();
-    for (int id :
-         {6097, 6006, 6001, 6008, 6002, 6003, 6004, 6009, 6010, 2001, 2020, 2037, 2012, 2013, 2015,
-          2016, 2017, 2018, 2014, 2024, 2006, 2007, 2008, 2009, 2028, 2010, 2011, 2025, 2021})
+    for (int id : {6097, 6006, 6001, 6008, 6002, 6003, 6004, 6009, 6010, 2001, 2020,
+                   2037, 2012, 2013, 2015, 2016, 2017, 2018, 2014, 2024, 2006, 2007,
+                   2008, 2009, 2028, 2010, 2011, 2025, 2021, 2033, 2035, 2036})
       ui.formClasses[id] = DemoFormulier();
     lic.SetName("Schildersbedrijf De Kwast");
     lic.SetStraat("Verfstraat 1");
@@ -173,8 +173,8 @@ TEST_F(DemoBrieven, EveryDemoLetterIsFilledForTheDemoProjectAndPrinted) {
   // measurement statements, the three consumption prints and the quotation's
   // articles; the customer list, the staff list and the three time sheets;
   // both work orders, the extra/less-work order, both delivery notes and the
-  // winter letter.
-  EXPECT_EQ(gedrukt, 22);
+  // winter letter; the hours still to do and both results lists.
+  EXPECT_EQ(gedrukt, 25);
   // The preview's sources went back to the handler's own.
   EXPECT_EQ(macros->FindMacro("klNaam")->GetBron(), macros->GetKlant());
 }
@@ -182,7 +182,8 @@ TEST_F(DemoBrieven, EveryDemoLetterIsFilledForTheDemoProjectAndPrinted) {
 TEST_F(DemoBrieven, EveryDemoLetterIsStableFromItsSecondRound) {
   for (const char* naam :
        {"offerte.rtf", "voorwaarden.rtf", "factuur.rtf", "offerte-uren.rtf", "meetstaat.rtf",
-        "verbruik.rtf", "offerteArtikelen.rtf", "klanten.rtf", "personeel.rtf", "weekstaat.rtf"}) {
+        "verbruik.rtf", "offerteArtikelen.rtf", "klanten.rtf", "personeel.rtf", "weekstaat.rtf",
+        "urenTeDoen.rtf", "resultaten.rtf", "resultaten-klant.rtf"}) {
     SCOPED_TRACE(naam);
     std::ifstream in(std::filesystem::path(DemoFolder()) / "brieven" / naam, std::ios::binary);
     std::ostringstream bron;
