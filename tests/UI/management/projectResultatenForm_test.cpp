@@ -154,6 +154,30 @@ TEST_F(ResultatenFormTest, PrintPaintsPeriodRowsAndTotalsAtTheMarker) {
   }
 }
 
+// The chosen period comes back when the window opens again; a window
+// without a remembered period starts at the current year.
+TEST_F(ResultatenFormTest, ThePeriodIsRememberedPerWindow) {
+  Open("TProjectResultatenForm", [](TBaseResultatenForm&) {});
+  auto periodeBijOpenen = [this](const char* naam) {
+    TDateRange periode;
+    runner.Then([&](QDialog& dialog) {
+      auto& form = dynamic_cast<TBaseResultatenForm&>(dialog);
+      form.Tijdvak()->GetPeriode(periode);
+      form.SetModalResult(mrOk);
+    });
+    ExecuteFormByName(naam, nullptr);
+    return periode;
+  };
+  const TDateRange terug = periodeBijOpenen("TProjectResultatenForm");
+  EXPECT_EQ(terug.GetBegindatum(), EncodeDate(2031, 1, 1));
+  EXPECT_EQ(terug.GetEinddatum(), EncodeDate(2031, 12, 31));
+  TDateRange jaar;
+  jaar.SetCurrentYear();
+  const TDateRange anders = periodeBijOpenen("TProjectResultatenGroupByKlantForm");
+  EXPECT_EQ(anders.GetBegindatum(), jaar.GetBegindatum());
+  EXPECT_EQ(anders.GetEinddatum(), jaar.GetEinddatum());
+}
+
 // An abort seen before a project frees the walker's records: both windows
 // let go of their rows at once, the per-project one of its totals too.
 TEST_F(ResultatenFormTest, AbortBeforeAProjectEmptiesBothWindows) {
