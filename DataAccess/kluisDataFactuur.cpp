@@ -240,6 +240,7 @@ void TKluisData::LoadFactuurOverzicht(int jaar, TProjectList& projects) {
     }
     auto* f = new TFactuur(q.FieldByName("fctId").AsInteger(), true);
     f->SetVerstuurd(q.FieldByName("verstuurd").AsBoolean());
+    f->SetVerstuurdDatum(LeesDatumTijd(q.FieldByName("verstuurdDatum").AsString()));
     f->SetBedrag(StoredToMoney(q.FieldByName("bedrag").AsFloat()), true);
     f->SetCodeInt(q.FieldByName("codeInt").AsInteger());
     f->SetJaar(FactuurJaarVanOpslag(q.FieldByName("fctYear").AsInteger()));

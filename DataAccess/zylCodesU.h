@@ -141,6 +141,8 @@ class TCodeHandler : public TObject {
   void GetPrefix(TClass cls, std::string& prefix) const;
   int GetCounter(TClass cls);
   void SaveFactuurCounter();
+  // Where the counters are stored (the running invoice number too).
+  TCodeStore& Store() const { return store_; }
 
  private:
   TCodeStore& store_;

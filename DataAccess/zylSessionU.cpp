@@ -21,6 +21,7 @@
 #include "DataAccess/zylSessionArchiefU.h"
 #include "DataAccess/zylSessionCodeStoreU.h"
 #include "classes/artikelU.h"
+#include "classes/factuurU.h"
 #include "classes/toeslagU.h"
 #include "platform/folders.h"
 #include "platform/process.h"
@@ -898,6 +899,10 @@ TCodeHandler& TZylSession::CodeHandler() {
                        : std::make_unique<TCodeHandler>(*store, Settings());
   }
   return *codeHandler_;
+}
+
+int TZylSession::GetOudFactuurNummer() {
+  return CodeHandler().GetCounter(TFactuur::StaticClass());
 }
 
 std::string TZylSession::NewCodeFor(const TIDObject& obj) {

@@ -228,6 +228,8 @@ class TZylSession : public TZylSessionCatalogus {
   // services name another store.
   TCodeHandler& CodeHandler();
   std::string NewCodeFor(const TIDObject& obj) override;
+  // The stored number of the older single-series invoice numbering.
+  int GetOudFactuurNummer() override;
   TCondWarnings& CondWarnings() { return condWarnings_; }
   bool GetCondWarningText(int n, std::vector<std::string>& lines, std::string& caption) override;
   TObserver& KlantObserver() { return *klantObserver_; }

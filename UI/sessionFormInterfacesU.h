@@ -12,6 +12,7 @@
 class TCalc;
 class TconcrRuitList;
 class TProjectDeelRegel;
+class TFactuurList;
 class TProjectList;
 
 // "TchoseOldPrjsForm": the candidates with the minimum age; the chosen
@@ -97,4 +98,67 @@ class TGlasWizardVenster {
   virtual ~TGlasWizardVenster() = default;
   virtual int Execute(const std::string& caption, TProjectDeelRegel& regel,
                       TconcrRuitList& ruiten) = 0;
+};
+
+// "TprintPrevFacturenOverzichtForm": prints a list of invoices with the
+// session's invoices-overview letter; the modal result.
+class TFacturenLijstPrinter {
+ public:
+  virtual ~TFacturenLijstPrinter() = default;
+  virtual int ExecuteFacturen(TFactuurList& facturen) = 0;
+};
+
+// "TPrintPrevProjForm" (1006): prints a list of projects, a line each.
+class TProjectenLijstPrinter {
+ public:
+  virtual ~TProjectenLijstPrinter() = default;
+  virtual int ExecuteProjecten(TProjectList& projecten) = 0;
+};
+
+class TFactuur;
+class TFactuurHandler;
+class TFactuurList;
+
+// The invoice editors ("TdeelFacturenForm", "TRegieWerkFactuurForm"): the
+// project's invoices, the invoice to select (nullptr: none), read-only or
+// not; saved on OK, put back as they were on Cancel. The modal result.
+class TFacturenVenster {
+ public:
+  virtual ~TFacturenVenster() = default;
+  virtual int Execute(TProject& project, TFactuur* selecteer, bool readOnly) = 0;
+};
+
+// "TStartFactuurNumbering" and "TStartFactuurNumberingWithOldStyleForm": the
+// first number of a new invoice series, shown in nummer; on 1 or 6 the
+// number typed comes back in it. The older-series form shows hoogsteOud
+// (above 0) and proposes the next; the plain form ignores it.
+class TStartFactuurNummerVenster {
+ public:
+  virtual ~TStartFactuurNummerVenster() = default;
+  virtual int ExecuteStart(int hoogsteOud, int& nummer) = 0;
+};
+
+// "TeditFactuurNummerForm": edits the year and number of an unsent invoice;
+// gewijzigd tells whether its code changed (only on 1 or 6).
+class TFactuurNummerVenster {
+ public:
+  virtual ~TFactuurNummerVenster() = default;
+  virtual int Execute(TFactuur& factuur, bool& gewijzigd) = 0;
+};
+
+// "ToverzichtFacturenForm": the invoices of a year across every project,
+// those of the handler's project taken from the handler itself.
+class TFacturenOverzichtVenster {
+ public:
+  virtual ~TFacturenOverzichtVenster() = default;
+  virtual int Execute(int jaar, TFactuurHandler& handler) = 0;
+};
+
+// "TKiesFactuurSoortForm": before an invoice of a quoted project is made:
+// on 1 or 6 whether it is based on time and material, or a partial invoice
+// (neither: on the quote).
+class TFactuurSoortKiezer {
+ public:
+  virtual ~TFactuurSoortKiezer() = default;
+  virtual int Execute(bool& regiewerk, bool& deelfactuur) = 0;
 };

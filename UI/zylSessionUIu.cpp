@@ -231,14 +231,25 @@ std::unique_ptr<TObject> TZylSessionUI::CreateFactuurSearcher() {
   return std::make_unique<TFactuurUISearcher>();
 }
 
+namespace {
+// The first-number dialog registered under the name; its placeholder answers
+// that nothing was chosen.
+int AskStartNummer(const char* name, int oudNummer, int& nummer) {
+  std::unique_ptr<TZylBaseForm> form = CreateFormOfClass(FindFormClassByName(name), nullptr);
+  ZYL_ASSERT(form != nullptr, std::string("geen formulier geregistreerd als ") + name);
+  if (auto* venster = dynamic_cast<TStartFactuurNummerVenster*>(form.get()))
+    return venster->ExecuteStart(oudNummer, nummer);
+  form->ShowModal();
+  return mrCancel;
+}
+}  // namespace
+
 int TZylSessionUI::AskStartFactuurNummer(int& nummer) {
-  (void)nummer;
-  return RunChooser("TStartFactuurNumbering", "Start factuurnummering");
+  return AskStartNummer("TStartFactuurNumbering", 0, nummer);
 }
 
 int TZylSessionUI::AskStartFactuurNummerOudeStijl(int oudNummer, int& nummer) {
-  (void)oudNummer, (void)nummer;
-  return RunChooser("TStartFactuurNumberingWithOldStyleForm");
+  return AskStartNummer("TStartFactuurNumberingWithOldStyleForm", oudNummer, nummer);
 }
 
 namespace {
@@ -286,19 +297,33 @@ void TZylSessionUI::FreeUpdateForm() {
   updateDialog_.reset();
 }
 
-int TZylSessionUI::executeBrief(TIDObject& brief, int n) {
-  (void)n;
+namespace {
+// The letter's preview, filled for the object (nullptr: the session's
+// current project) and shown.
+int RunLetterPreview(TIDObject& brief, TIDObject* object) {
   std::unique_ptr<TZylBaseForm> form = CreateFormOfClass(LetterForm(brief, true), nullptr);
   ZYL_ASSERT(form != nullptr, "Onbekende brief in executeBrief");
-  // A real preview fills the letter for the session's current project.
   auto* venster = dynamic_cast<TBriefVenster*>(form.get());
   auto* letter = dynamic_cast<TBrief*>(&brief);
-  if (venster != nullptr && letter != nullptr) return venster->ExecuteBrief(*letter, nullptr);
+  if (venster != nullptr && letter != nullptr) return venster->ExecuteBrief(*letter, object);
   return form->ShowModal();
+}
+}  // namespace
+
+int TZylSessionUI::executeBrief(TIDObject& brief, int n) {
+  (void)n;
+  return RunLetterPreview(brief, nullptr);
 }
 
 int TZylSessionUI::executeFactuurBrief(TIDObject& brief, int n) {
-  return executeBrief(brief, n);
+  (void)n;
+  // The invoice preview fills the letter for the invoice the letter shows.
+  auto* letter = dynamic_cast<TBrief*>(&brief);
+  return RunLetterPreview(brief, letter != nullptr ? letter->GetToonObject() : nullptr);
+}
+
+void TZylSessionUI::ToonBrief(TIDObject& brief, TPrjComp& component) {
+  if (auto* letter = dynamic_cast<TBrief*>(&brief)) letter->Show(&component);
 }
 
 int TZylSessionUI::KiesOudeProjecten(TProjectList& kandidaten, int n) {

@@ -132,6 +132,8 @@ class TZylSessionUI : public TBaseSessionUI {
   int GetEditorClassId(TIDObject& brief, int n) override;
   int executeBrief(TIDObject& brief, int n) override;
   int executeFactuurBrief(TIDObject& brief, int n) override;
+  // Shows the letter for the component (an invoice letter for its invoice).
+  void ToonBrief(TIDObject& brief, TPrjComp& component) override;
   int KiesOudeProjecten(TProjectList& kandidaten, int n) override;
   TProjectList* GetGekozenOudeProjecten() override;
   void FreeOudeProjectenForm() override;

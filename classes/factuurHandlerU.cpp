@@ -160,6 +160,16 @@ void TFactuurHandler::update() {
   SaveAllChildGroups();
   TPrjComp::update();
   SetLoaded(loaded);
+  WisVerwijderdeDocumenten();
+}
+
+void TFactuurHandler::WisVerwijderdeDocumenten() {
+  // A file that cannot be deleted does not stop the save.
+  for (const std::string& pad : teWissenDocumenten_) {
+    std::error_code error;
+    std::filesystem::remove(pad, error);
+  }
+  teWissenDocumenten_.clear();
 }
 
 void TFactuurHandler::Assign(const TIDObject* other) {
@@ -414,9 +424,9 @@ bool TFactuurHandler::Verwijder(TFactuur* factuur, bool queueDelete, bool ask, b
       ShowMessageFmtBeep("Het bestand %s ligt niet in de map van het project en wordt niet gewist",
                          SingleQuoted(factuur->GetBestandNaamOpgeslagen()));
     } else if (document) {
-      // A file that cannot be deleted does not stop the removal.
-      std::error_code error;
-      std::filesystem::remove(factuur->GetDocumentPad(), error);
+      // Deleted by the next save: until then Cancel can bring the invoice
+      // back with its document.
+      teWissenDocumenten_.push_back(factuur->GetDocumentPad());
     }
     factuur->OntkoppelVerbruik();
     RemoveChild(0, factuur, queueDelete);
@@ -457,6 +467,7 @@ void TFactuurHandler::WisAlleFacturenInDatabase() {
   ZylData().DeleteFacturenVanProject(*project);
   for (int i = list->Count() - 1; i >= 0; --i)
     Verwijder(list->Get(i), false, false, false);
+  WisVerwijderdeDocumenten();
 }
 
 void TFactuurHandler::RemoveAllFacturen() {

@@ -115,8 +115,9 @@ class TFactuurHandler : public TPrjComp {
   // A plain add, for the loaders.
   void AddFactuur(TFactuur* factuur, bool queueInsert);
   // With `ask` the user confirms the removal of the invoice's document. The
-  // document is deleted only when its stored name lies in the project folder;
-  // another name is refused with a message (the invoice still goes).
+  // document is deleted by the next save (update), and only when its stored
+  // name lies in the project folder; another name is refused with a message
+  // (the invoice still goes).
   bool VerwijderFactuur(TFactuur* factuur, bool queueDelete, bool ask);
   virtual void WisFacturen();
   void WisAlleFacturen();
@@ -197,9 +198,12 @@ class TFactuurHandler : public TPrjComp {
   // Takes the invoice out; with bijwerken the descriptions and amounts of
   // the others follow.
   bool Verwijder(TFactuur* factuur, bool queueDelete, bool ask, bool bijwerken);
+  void WisVerwijderdeDocumenten();
 
   std::unique_ptr<TfactuurCodeHandler> codeHandler_;
   TTuples koppelingen_;
+  // The documents of removed invoices, deleted when the removal is saved.
+  std::vector<std::string> teWissenDocumenten_;
   bool meerwerkAparteFactuur_ = false;
   int standaardSoort_ = 0;
   int autoOmschrijving_ = 0;

@@ -610,24 +610,28 @@ std::string TFactuurInterval::GetTekst() const {
 
 // ---- Free routines ----
 
-std::unique_ptr<TFactuur> ParseFactuurCode(TClass cls, const std::string& text) {
+bool LeesFactuurCode(std::string_view text, std::string& prefix, int& jaar, int& nummer) {
   std::string before, after;
-  if (!SplitOnce("-", text, before, after)) return nullptr;
+  if (!SplitOnce("-", text, before, after)) return false;
   // A code's number and year are never negative and the year has four
   // digits at most.
-  int nummer = 0;
-  if (!TryStrToInt(after, nummer) || nummer < 0) return nullptr;
+  if (!TryStrToInt(after, nummer) || nummer < 0) return false;
   const std::string head = TrimText(before);
-  if (head.empty()) return nullptr;
+  if (head.empty()) return false;
   size_t digit = 0;
   while (digit < head.size() && !IsDigitChar(head[digit]))
     ++digit;
-  if (digit == 0) return nullptr;
-  std::string prefix = head.substr(0, digit);
+  if (digit == 0) return false;
+  prefix = head.substr(0, digit);
   for (char& c : prefix)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  int jaar = 0;
-  if (!TryStrToInt(TrimText(head.substr(digit)), jaar) || jaar < 0 || jaar > 9999) return nullptr;
+  return TryStrToInt(TrimText(head.substr(digit)), jaar) && jaar >= 0 && jaar <= 9999;
+}
+
+std::unique_ptr<TFactuur> ParseFactuurCode(TClass cls, const std::string& text) {
+  std::string prefix;
+  int jaar = 0, nummer = 0;
+  if (!LeesFactuurCode(text, prefix, jaar, nummer)) return nullptr;
   ZYL_ASSERT(cls != nullptr && cls->InheritsFrom(TFactuur::StaticClass()),
              "ParseFactuurCode zonder factuurclass");
   std::unique_ptr<TFactuur> factuur(static_cast<TFactuur*>(NewIdObject(cls, -1, true)));

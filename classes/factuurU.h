@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -300,6 +301,9 @@ class TFactuurInterval : public TObject {
 };
 ZYL_DECLARE_LISTS(TFactuurInterval)
 
+// The parts of a typed code (prefix upper-cased); false for a text that is
+// no invoice code. Sorting by code reads each cell through it.
+bool LeesFactuurCode(std::string_view text, std::string& prefix, int& jaar, int& nummer);
 // A new invoice of the class from a typed code, or none for a text that is no
 // invoice code.
 std::unique_ptr<TFactuur> ParseFactuurCode(TClass cls, const std::string& text);

@@ -156,6 +156,13 @@ TFactuurHandler* TProject::GetFactuurHandler() {
   return factuurHandler_.get();
 }
 
+std::unique_ptr<TFactuurHandler> TProject::SetFactuurHandler(
+    std::unique_ptr<TFactuurHandler> handler) {
+  if (handler != nullptr) handler->SetOwner(this);
+  std::swap(handler, factuurHandler_);
+  return handler;
+}
+
 // ---- Setters ----
 
 void TProject::SetProjectState(uint8_t state) {

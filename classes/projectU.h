@@ -93,6 +93,9 @@ class TProject : public TProjectPart {
   TFactuurHandler* GetFactuurHandler();
   // The invoice handler when it was made; none otherwise.
   TFactuurHandler* FindFactuurHandler() const { return factuurHandler_.get(); }
+  // Puts another invoice handler in place (the invoice editor's Cancel puts
+  // back the copy it took); answers the one it replaces.
+  std::unique_ptr<TFactuurHandler> SetFactuurHandler(std::unique_ptr<TFactuurHandler> handler);
   TKlant* GetKlant() const { return klant_.get(); }
   TGlasPrijsCalculator* GetGlasPrijsCalculator() const { return glasPrijsCalculator_.get(); }
   // None without a data layer to store photos.

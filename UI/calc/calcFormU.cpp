@@ -1215,38 +1215,10 @@ void TbaseCalcForm::NaamToetsUit(int& key, Qt::KeyboardModifiers shift) {
 // ---- Menus of the project ----
 
 void TbaseCalcForm::BouwProjectMenus() {
-  TProject* project = calc_ ? calc_->GetProject() : nullptr;
-  auto* sessie = dynamic_cast<TZylSession*>(gSessionData);
-  if (project != nullptr && sessie != nullptr && sessie->Data() != nullptr && !prjMenu_) {
-    std::vector<TBrief*> brieven;
-    TBriefHandler& handler = sessie->Brieven();
-    for (int i = 0; i < handler.Count(); ++i)
-      if (Is<TProjectBrief>(handler.Get(i))) brieven.push_back(handler.Get(i));
-    prjMenu_ = std::make_unique<TPrjMenuInit>(BriefSoortVan, IsInvoerModus());
-    prjMenu_->BuildMenu(bestand_, 0, brieven);
-    prjMenu_->SetProject(project);
-  }
-  // The main window's "Archiefbestanden", its items running the main
-  // window's own actions.
-  for (QWidget* venster : QApplication::topLevelWidgets()) {
-    auto* hoofd = dynamic_cast<TZylBaseForm*>(venster);
-    if (hoofd == nullptr || hoofd == this || !hoofd->IsMainForm()) continue;
-    for (QMenu* bron : hoofd->findChildren<QMenu*>()) {
-      if (bron->title() != QStringLiteral("Archiefbestanden")) continue;
-      QMenu* kopie = menu_->addMenu(bron->title());
-      for (QAction* item : bron->actions()) {
-        if (item->isSeparator()) {
-          kopie->addSeparator();
-          continue;
-        }
-        QAction* a = kopie->addAction(item->icon(), item->text());
-        a->setToolTip(item->toolTip());
-        a->setEnabled(item->isEnabled());
-        QObject::connect(a, &QAction::triggered, item, &QAction::trigger);
-      }
-      return;
-    }
-  }
+  if (!prjMenu_)
+    prjMenu_ = MaakProjectDocumentMenu(bestand_, calc_ ? calc_->GetProject() : nullptr,
+                                       IsInvoerModus());
+  KopieerArchiefMenu(this, menu_);
 }
 
 // ---- TcalcForm ----

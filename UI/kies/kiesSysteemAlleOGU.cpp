@@ -24,7 +24,7 @@ TkiesSysteemAlleOndergrondenForm::TkiesSysteemAlleOndergrondenForm(QWidget* owne
       lblUitleg(new QLabel(this)),
       grSystemen(new TSortGrid(this)),
       btnInfo(KiesFormKnop(this, BaseActions(), "ExtraInfo", "",
-                           [this] { ToonSysteemInfo(this, GetGekozen()); })),
+                           [this] { ToonSysteemInfo(this, GetGekozen(), grSystemen); })),
       btnSluit(nullptr),
       pnlZoek_(new QWidget(this)) {
   setWindowTitle(QStringLiteral("Kies systeem"));
@@ -52,13 +52,14 @@ TkiesSysteemAlleOndergrondenForm::TkiesSysteemAlleOndergrondenForm(QWidget* owne
   };
   grSystemen->OnDblClick = [this](QObject*) {
     MeldKeuze();
-    ToonSysteemInfo(this, GetGekozen());
+    ToonSysteemInfo(this, GetGekozen(), grSystemen);
   };
   grSystemen->OnRowSelected = [this](QObject*) { MeldKeuze(); };
   grSystemen->viewport()->installEventFilter(this);
   grSystemen->OnKeyUp = [this](QObject*, int&, Qt::KeyboardModifiers) { MeldKeuze(); };
   QObject::connect(cbOndergrond, qOverload<int>(&QComboBox::activated), this, [this](int index) {
     KiesOndergrond(dynamic_cast<Tondergrond*>(ComboItemObject(cbOndergrond, index)));
+    GeefGridFocus(grSystemen);
   });
   SetMinTrackSize(300, 300);
   resize(300, 460);
@@ -102,6 +103,7 @@ void TkiesSysteemAlleOndergrondenForm::Execute(Tondergrond* ondergrond, TBijKeuz
   Vul();
   MeldKeuze();
   show();
+  GeefGridFocus(grSystemen);
   QMetaObject::invokeMethod(
       this, [this] { CentreerSluit(); }, Qt::QueuedConnection);
 }

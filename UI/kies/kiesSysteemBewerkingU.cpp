@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QResizeEvent>
 
 #include "All/widgets/zylComponents.h"
@@ -49,7 +50,7 @@ TZylColor& GebruikersItemKleur() {
   return kleur;
 }
 
-void ToonSysteemInfo(QWidget* owner, TSysteem* systeem) {
+void ToonSysteemInfo(QWidget* owner, TSysteem* systeem, QWidget* grid) {
   if (systeem == nullptr) return;
   std::unique_ptr<TZylBaseForm> form =
       CreateFormOfClass(FindFormClassByName("TeditSysteemForm"), owner);
@@ -57,6 +58,17 @@ void ToonSysteemInfo(QWidget* owner, TSysteem* systeem) {
     info->ExecuteEditSysteem(*systeem, true);
   else
     ShowMessageBeep("Het scherm met de gegevens van het systeem is nog niet beschikbaar");
+  GeefGridFocus(grid);
+}
+
+void GeefGridFocus(QWidget* grid) {
+  QPointer<QWidget> doel = grid;
+  QMetaObject::invokeMethod(
+      grid,
+      [doel] {
+        if (doel != nullptr && doel->isVisible() && doel->isEnabled()) doel->setFocus();
+      },
+      Qt::QueuedConnection);
 }
 
 std::vector<TSysteem*> SystemenVoorKeuze(Tondergrond* ondergrond) {
@@ -99,7 +111,7 @@ TKiesSysteemForm::TKiesSysteemForm(QWidget* owner)
       btnAfbreken(KiesFormKnop(this, BaseActions(), "Afbreken", "Afbreken",
                                [this] { SetModalResult(mrCancel); })),
       btnInfo(KiesFormKnop(this, BaseActions(), "ExtraInfo", "Info",
-                           [this] { ToonSysteemInfo(this, GetGekozen()); })),
+                           [this] { ToonSysteemInfo(this, GetGekozen(), grSystemen); })),
       pnlZoek_(new QWidget(this)),
       zoek_(new TzoekForm(this, pnlZoek_, nullptr, TNamedListSearcher::StaticClass())) {
   setWindowTitle(QStringLiteral("Kies systeem"));

@@ -34,8 +34,12 @@ class IEditSysteemVenster {
   virtual ~IEditSysteemVenster() = default;
   virtual int ExecuteEditSysteem(TSysteem& systeem, bool readOnly) = 0;
 };
-// Opens the registered edit-system dialog read-only for the system.
-void ToonSysteemInfo(QWidget* owner, TSysteem* systeem);
+// Opens the registered edit-system dialog read-only for the system; the
+// chooser's grid gets the focus back afterwards.
+void ToonSysteemInfo(QWidget* owner, TSysteem* systeem, QWidget* grid);
+// Gives the grid the focus once pending events are done, when it can take
+// it then (shown and enabled): a chooser's combo or dialog has had it.
+void GeefGridFocus(QWidget* grid);
 
 // A chooser's button for a new action of the list, 100 by 30.
 TZylBitButton* KiesFormKnop(QWidget* parent, TActionList* actions, const char* name,

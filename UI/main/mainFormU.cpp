@@ -31,6 +31,7 @@
 #include "UI/main/prjMenuInitU.h"
 #include "UI/main/updateHistoryFormU.h"
 #include "UI/printpreview/core/emailSenderU.h"
+#include "UI/sessionFormInterfacesU.h"
 #include "UI/splashFormU.h"
 #include "classes/briefU.h"
 #include "classes/factuurHandlerU.h"
@@ -291,8 +292,15 @@ void TMainForm::MaakActies() {
     TProject* project = GeselecteerdProject();
     if (project == nullptr) return;
     const bool apart = project->GetMeerwerkAparteFactuur();
-    const int result = ExecuteFormByName(
-        project->IsRegiewerk() ? "TRegieWerkFactuurForm" : "TdeelFacturenForm", this);
+    std::unique_ptr<TZylBaseForm> form = CreateFormOfClass(
+        FindFormClassByName(project->IsRegiewerk() ? "TRegieWerkFactuurForm" : "TdeelFacturenForm"),
+        this);
+    // Editable only for a project in execution.
+    auto* editor = dynamic_cast<TFacturenVenster*>(form.get());
+    const int result = editor != nullptr ? editor->Execute(*project, GeselecteerdeFactuur(),
+                                                           project->GetProjectState() != 1)
+                                         : form->ShowModal();
+    form.reset();
     VulGrid(CurrentTab());
     if (IsOkOrYes(result)) {
       if (TzoekForm* zoek = zoekForms_[CurrentTab()]) zoek->SearchOrReset(false);

@@ -62,6 +62,10 @@ const QImage& MainGridVerstuurdPlaatje(int index) {
 
 namespace MainGridView {
 
+const QImage& VerstuurdPlaatje(bool verstuurd) {
+  return MainGridVerstuurdPlaatje(verstuurd ? 0 : 1);
+}
+
 TSortGrid* NewGrid(QWidget* parent, int tab, TMainGridEvents events) {
   auto* grid = new TSortGrid(parent);
   static const char* const names[] = {"grOfferteProjecten", "grOrderProjecten",

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class QImage;
 class QWidget;
 class TObject;
 class TSortGrid;
@@ -29,6 +30,10 @@ struct TMainGridEvents {
 };
 
 namespace MainGridView {
+
+// The pictures of a sent and an unsent invoice, 16 by 16; other invoice
+// lists show them too.
+const QImage& VerstuurdPlaatje(bool verstuurd);
 
 TSortGrid* NewGrid(QWidget* parent, int tab, TMainGridEvents events);
 QWidget* AsWidget(TSortGrid* grid);

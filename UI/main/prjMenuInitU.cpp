@@ -1,8 +1,11 @@
 #include "UI/main/prjMenuInitU.h"
 
+#include <QApplication>
 #include <QInputDialog>
 
 #include "DataAccess/baseSessionUIu.h"
+#include "DataAccess/zylSessionU.h"
+#include "UI/baseForms/baseFrm.h"
 #include "UI/baseForms/modalRunner.h"
 #include "classes/briefU.h"
 #include "classes/errorVisitorU.h"
@@ -142,4 +145,40 @@ void TPrjMenuInit::StartFactuur(TFactuur& factuur) {
     eigen->Show(&factuur);
   }
   if (NaBrief) NaBrief();
+}
+
+std::unique_ptr<TPrjMenuInit> MaakProjectDocumentMenu(QMenu* eerste, TProject* project,
+                                                      bool invoerModus) {
+  auto* sessie = dynamic_cast<TZylSession*>(gSessionData);
+  if (project == nullptr || sessie == nullptr || sessie->Data() == nullptr) return nullptr;
+  std::vector<TBrief*> brieven;
+  TBriefHandler& handler = sessie->Brieven();
+  for (int i = 0; i < handler.Count(); ++i)
+    if (Is<TProjectBrief>(handler.Get(i))) brieven.push_back(handler.Get(i));
+  auto menu = std::make_unique<TPrjMenuInit>(BriefSoortVan, invoerModus);
+  menu->BuildMenu(eerste, 0, brieven);
+  menu->SetProject(project);
+  return menu;
+}
+
+void KopieerArchiefMenu(const QWidget* venster, QMenuBar* menu) {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    auto* hoofd = dynamic_cast<TZylBaseForm*>(w);
+    if (hoofd == nullptr || hoofd == venster || !hoofd->IsMainForm()) continue;
+    for (QMenu* bron : hoofd->findChildren<QMenu*>()) {
+      if (bron->title() != QStringLiteral("Archiefbestanden")) continue;
+      QMenu* kopie = menu->addMenu(bron->title());
+      for (QAction* item : bron->actions()) {
+        if (item->isSeparator()) {
+          kopie->addSeparator();
+          continue;
+        }
+        QAction* a = kopie->addAction(item->icon(), item->text());
+        a->setToolTip(item->toolTip());
+        a->setEnabled(item->isEnabled());
+        QObject::connect(a, &QAction::triggered, item, &QAction::trigger);
+      }
+      return;
+    }
+  }
 }

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "UI/main/core/prjMenuModelU.h"
@@ -62,3 +64,13 @@ class TPrjMenuInit {
   std::map<TMenuEntry*, QAction*> items_;
   TBrief* gekozen_ = nullptr;
 };
+
+// The project's document menu of a project window, built into its first menu
+// from the session's project letters; none without a running session (the
+// stand-in data of the tests has no letters).
+std::unique_ptr<TPrjMenuInit> MaakProjectDocumentMenu(QMenu* eerste, TProject* project,
+                                                      bool invoerModus);
+// A copy of the main window's "Archiefbestanden" menu appended to the menu
+// bar, its items running the main window's own actions; nothing when there
+// is no main window (or it has no such menu).
+void KopieerArchiefMenu(const QWidget* venster, QMenuBar* menu);

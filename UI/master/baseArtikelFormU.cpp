@@ -1,6 +1,7 @@
 #include "UI/master/baseArtikelFormU.h"
 
-#include <QGridLayout>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QSignalBlocker>
 
 #include "All/widgets/zylControls.h"
@@ -8,40 +9,84 @@
 #include "All/zylText.h"
 #include "DataAccess/baseSessionUIu.h"
 #include "DataAccess/zylSessionCatalogusU.h"
+#include "UI/relaties/producentenFormU.h"
+#include "classes/artikelPrijsRegelsU.h"
 #include "classes/artikelU.h"
 #include "classes/prijsU.h"
 #include "classes/producentU.h"
 
+namespace {
+
+TZylSessionCatalogus* ArtikelEditorSessie() {
+  return dynamic_cast<TZylSessionCatalogus*>(gSessionData);
+}
+
+}  // namespace
+
 TBaseArtikelForm::TBaseArtikelForm(QWidget* owner)
     : QWidget(owner),
-      edNaam_(new QLineEdit(this)),
-      cbProducenten_(new QComboBox(this)),
-      edInkoop_(new QLineEdit(this)),
-      edPercVerkoop_(new QLineEdit(this)),
-      lblVerkoop_(new QLabel(this)),
-      edKleur_(new QLineEdit(this)),
-      memoOmschrijving_(new QTextEdit(this)) {
-  edNaam_->setObjectName(QStringLiteral("edNaam"));
-  cbProducenten_->setObjectName(QStringLiteral("cbProducenten"));
-  auto* grid = new QGridLayout(this);
-  int r = 0;
-  auto rij = [&](const char* tekst, QWidget* control) {
-    grid->addWidget(new QLabel(QString::fromUtf8(tekst), this), r, 0);
-    grid->addWidget(control, r++, 1);
-  };
-  rij("Naam", edNaam_);
-  rij("Fabrikant", cbProducenten_);
-  rij("Brutoprijs leverancier", edInkoop_);
-  rij("%", edPercVerkoop_);
-  rij("Verkoop", lblVerkoop_);
-  rij("Kleur", edKleur_);
-  rij("Omschrijving", memoOmschrijving_);
-  grid->setColumnStretch(1, 1);
-  grid->setRowStretch(r - 1, 1);
-  invoer_ = {edNaam_, cbProducenten_, edInkoop_, edPercVerkoop_, edKleur_, memoOmschrijving_};
+      edNaam(new QLineEdit(this)),
+      cbProducenten(new QComboBox(this)),
+      EditProducent(new QAction(QStringLiteral("..."), this)),
+      pbProducent(new QPushButton(QStringLiteral("..."), this)),
+      edInkoop(new QLineEdit(this)),
+      lblPrijsEenheid(new QLabel(this)),
+      edPercVerkoop(new QLineEdit(this)),
+      lblVerkoop(new QLabel(this)),
+      lblPrijsdatum(new QLabel(this)),
+      lblKleur(nullptr),
+      edKleur(new QLineEdit(this)),
+      lblHistory(new QLabel(this)),
+      memoOmschrijving(new QTextEdit(this)),
+      grid_(new QGridLayout(this)) {
+  edNaam->setObjectName(QStringLiteral("edNaam"));
+  cbProducenten->setObjectName(QStringLiteral("cbProducenten"));
+  edInkoop->setObjectName(QStringLiteral("edInkoop"));
+  edPercVerkoop->setObjectName(QStringLiteral("edPercVerkoop"));
+  edKleur->setObjectName(QStringLiteral("edKleur"));
+  memoOmschrijving->setObjectName(QStringLiteral("memoOmschrijving"));
+  edInkoop->setAlignment(Qt::AlignRight);
+  edPercVerkoop->setAlignment(Qt::AlignRight);
+  pbProducent->setFixedWidth(28);
+  AddRij("Naam", edNaam);
+  AddRij("Fabrikant", cbProducenten, pbProducent);
+  AddRij("Brutoprijs leverancier", edInkoop, lblPrijsEenheid);
+  AddRij("%", edPercVerkoop);
+  AddRij("Verkoop", lblVerkoop);
+  AddRij("Prijsdatum", lblPrijsdatum);
+  lblKleur = AddRij("Kleur", edKleur);
+  AddRij("Historie", lblHistory);
+  AddRij("Omschrijving", memoOmschrijving);
+  grid_->setColumnStretch(1, 1);
+  invoer_ = {edNaam, cbProducenten, edInkoop, edPercVerkoop, edKleur, memoOmschrijving};
+
+  QObject::connect(EditProducent, &QAction::triggered, this, [this] { EditProducentExecute(); });
+  QObject::connect(pbProducent, &QPushButton::clicked, EditProducent, &QAction::trigger);
+  QObject::connect(cbProducenten, &QComboBox::currentIndexChanged, this, [this](int index) {
+    EditProducent->setEnabled(index >= 0);
+    pbProducent->setEnabled(index >= 0);
+    if (!laden_) SaveVoor(cbProducenten);
+  });
+  QObject::connect(memoOmschrijving, &QTextEdit::textChanged, this, [this] {
+    if (!laden_) SaveVoor(memoOmschrijving);
+  });
+  for (QWidget* w : {static_cast<QWidget*>(edNaam), static_cast<QWidget*>(cbProducenten),
+                     static_cast<QWidget*>(edInkoop), static_cast<QWidget*>(edPercVerkoop),
+                     static_cast<QWidget*>(edKleur), static_cast<QWidget*>(memoOmschrijving)})
+    w->installEventFilter(this);
 }
 
 TBaseArtikelForm::~TBaseArtikelForm() = default;
+
+QLabel* TBaseArtikelForm::AddRij(const char* tekst, QWidget* control, QWidget* naast) {
+  auto* label = new QLabel(QString::fromUtf8(tekst), this);
+  grid_->addWidget(label, rij_, 0);
+  grid_->addWidget(control, rij_, 1);
+  if (naast != nullptr) grid_->addWidget(naast, rij_, 2);
+  if (control == memoOmschrijving) grid_->setRowStretch(rij_, 1);
+  ++rij_;
+  return label;
+}
 
 void TBaseArtikelForm::ShowArtikel(TArtikel* artikel, TLeveranciersLijst leveranciers,
                                    TWijziging gewijzigd) {
@@ -54,33 +99,205 @@ void TBaseArtikelForm::ShowArtikel(TArtikel* artikel, TLeveranciersLijst leveran
   show();
 }
 
+void TBaseArtikelForm::FillProducenten() {
+  const QSignalBlocker blok(cbProducenten);
+  cbProducenten->clear();
+  TZylSessionCatalogus* sessie = ArtikelEditorSessie();
+  if (sessie != nullptr && artikel_ != nullptr) {
+    TProducentList producenten;
+    sessie->GetProducenten(producenten, leveranciers_ && leveranciers_());
+    producenten.SortByName();
+    // A hidden article keeps away from the standard supplier unless it is
+    // its own.
+    const Tproducent* eigen = artikel_->GetProducent();
+    const bool zonderStandaard =
+        !artikel_->IsVisible() && (eigen == nullptr || eigen->GetID() != StandaardProducentId);
+    for (Tproducent* p : producenten) {
+      if (zonderStandaard && p->GetID() == StandaardProducentId) continue;
+      AddComboItem(cbProducenten, p->GetName(), p);
+    }
+  }
+  cbProducenten->setCurrentIndex(-1);
+  for (int i = 0; i < cbProducenten->count(); ++i)
+    if (artikel_ != nullptr && ComboItemObject(cbProducenten, i) == artikel_->GetProducent())
+      cbProducenten->setCurrentIndex(i);
+  EditProducent->setEnabled(cbProducenten->currentIndex() >= 0);
+  pbProducent->setEnabled(cbProducenten->currentIndex() >= 0);
+}
+
 void TBaseArtikelForm::LoadArtikel() {
   if (artikel_ == nullptr) {
     SessionBeep();
     return;
   }
-  {
-    const QSignalBlocker blok(cbProducenten_);
-    cbProducenten_->clear();
-    if (auto* sessie = dynamic_cast<TZylSessionCatalogus*>(gSessionData)) {
-      TProducentList producenten;
-      sessie->GetProducenten(producenten, leveranciers_ && leveranciers_());
-      producenten.SortByName();
-      for (Tproducent* p : producenten)
-        AddComboItem(cbProducenten_, p->GetName(), p);
-    }
-    cbProducenten_->setCurrentIndex(-1);
-    for (int i = 0; i < cbProducenten_->count(); ++i)
-      if (ComboItemObject(cbProducenten_, i) == artikel_->GetProducent())
-        cbProducenten_->setCurrentIndex(i);
-  }
-  edNaam_->setText(ToQString(artikel_->GetName()));
-  edKleur_->setText(ToQString(artikel_->GetKleur()));
-  const bool kleur = artikel_->HeeftKenmerk(0);
-  edKleur_->setEnabled(kleur);
+  laden_ = true;
+  FillProducenten();
   const TArtikelPrijs* prijs = artikel_->GetPrijs();
-  edInkoop_->setText(prijs ? ToQString(MoneyToStr2(prijs->GetPrijs(PrijsInkoop))) : QString());
-  lblVerkoop_->setText(prijs ? ToQString(MoneyToStr2(prijs->GetPrijs(PrijsVerkoop))) : QString());
-  memoOmschrijving_->setPlainText(ToQString(artikel_->GetOmschrijving()));
+  lblPrijsdatum->setText(prijs ? ToQString(DateToDMYText(prijs->GetPrijsDatum())) : QString());
+  const TUnit* toon = artikel_->GetToonEenheid();
+  lblPrijsEenheid->setText(toon ? ToQString("per " + LowerFirst(toon->GetWeergaveNaam(false)))
+                                : QString());
+  const bool kleur = artikel_->HeeftKenmerk(kmKleur);
+  edKleur->setEnabled(kleur);
+  lblKleur->setEnabled(kleur);
+  geladenInkoop_ = prijs ? MoneyToStr2(prijs->GetVerpakkingPrijs(PrijsInkoop)) : std::string();
+  geladenPerc_ = prijs ? DecimalenTekst(prijs->GetPercVerkoop(), 0, 2) : std::string();
+  SetEditTextSilently(edInkoop, geladenInkoop_);
+  SetEditTextSilently(edPercVerkoop, geladenPerc_);
+  SetEditTextSilently(edKleur, artikel_->GetKleur());
+  SetEditTextSilently(edNaam, artikel_->GetName());
+  for (QLineEdit* e : {edInkoop, edPercVerkoop, edKleur, edNaam})
+    e->setModified(false);
+  memoOmschrijving->setPlainText(ToQString(artikel_->GetOmschrijving()));
+  memoOmschrijving->document()->setModified(false);
+  lblVerkoop->setText(prijs ? ToQString(MoneyToStr2(prijs->GetVerpakkingPrijs(PrijsVerkoop)))
+                            : QString());
+  const int historie = ArtikelHistorie(*artikel_);
+  lblHistory->setText(ToQString(ArtikelHistorieTekst(historie)));
+  lblHistory->setToolTip(ToQString(ArtikelHistorieHint(historie)));
+  laden_ = false;
   AfterLoadArtikel();
+}
+
+void TBaseArtikelForm::SaveArtikel() {
+  if (artikel_ == nullptr) return;
+  auto* producent =
+      dynamic_cast<Tproducent*>(ComboItemObject(cbProducenten, cbProducenten->currentIndex()));
+  if (producent != nullptr) artikel_->SetProducent(producent);
+  if (memoOmschrijving->document()->isModified()) {
+    artikel_->SetOmschrijving(FromQString(memoOmschrijving->toPlainText()));
+    memoOmschrijving->document()->setModified(false);
+  }
+  artikel_->SetName(FromQString(edNaam->text()));
+  TArtikelPrijs* prijs = artikel_->GetPrijs();
+  if (prijs != nullptr && FromQString(edPercVerkoop->text()) != geladenPerc_) {
+    const std::string perc = TrimText(FromQString(edPercVerkoop->text()));
+    const std::string fout = CheckMoneyText(perc);
+    if (!fout.empty()) throw Exception(fout);
+    prijs->SetPercVerkoop(StrToMoney(perc));
+    geladenPerc_ = FromQString(edPercVerkoop->text());
+  }
+  if (prijs != nullptr && FromQString(edInkoop->text()) != geladenInkoop_) {
+    const std::string inkoop = TrimText(FromQString(edInkoop->text()));
+    const std::string fout = CheckMoneyText(inkoop);
+    if (!fout.empty()) throw Exception(fout);
+    const TMoney bedrag = StrToMoney(inkoop);
+    if (bedrag < 0) throw Exception("De prijs mag niet negatief zijn");
+    prijs->SetVerpakkingPrijs(PrijsInkoop, bedrag);
+    geladenInkoop_ = FromQString(edInkoop->text());
+  }
+  if (artikel_->HeeftKenmerk(kmKleur)) artikel_->SetKleur(FromQString(edKleur->text()));
+}
+
+bool TBaseArtikelForm::SaveVoor(QWidget* control) {
+  if (opslaan_ || destroying_) return true;
+  opslaan_ = true;
+  try {
+    SaveArtikel();
+  } catch (const std::exception& e) {
+    opslaan_ = false;
+    ShowMessageBeep(e.what());
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+      if (edit == edInkoop)
+        SetEditTextSilently(edit, geladenInkoop_);
+      else if (edit == edPercVerkoop)
+        SetEditTextSilently(edit, geladenPerc_);
+      else
+        edit->undo();
+    }
+    control->setFocus();
+    return false;
+  }
+  opslaan_ = false;
+  return true;
+}
+
+void TBaseArtikelForm::VerlaatEdit(QLineEdit* edit) {
+  if (artikel_ == nullptr || destroying_) return;
+  const bool prijsEdit = edit == edInkoop || edit == edPercVerkoop;
+  const bool gewijzigd = prijsEdit && edit->isModified();
+  if (!SaveVoor(edit)) return;
+  if (edit == edNaam && edNaam->isModified()) {
+    edNaam->setModified(false);
+    if (gewijzigd_) gewijzigd_(artikel_);
+  }
+  if (gewijzigd) {
+    // A price edit is stored at once and dated now.
+    if (TArtikelPrijs* prijs = artikel_->GetPrijs()) prijs->SetPrijsDatum(Now());
+    artikel_->update();
+    LoadArtikel();
+  }
+}
+
+bool TBaseArtikelForm::eventFilter(QObject* watched, QEvent* event) {
+  auto* w = qobject_cast<QWidget*>(watched);
+  if (event->type() == QEvent::FocusOut) {
+    if (auto* edit = qobject_cast<QLineEdit*>(watched); edit != nullptr && edit != edKleur)
+      VerlaatEdit(edit);
+    else if (watched == edKleur)
+      SaveVoor(edKleur);
+  } else if (event->type() == QEvent::FocusIn && watched == cbProducenten) {
+    SaveVoor(cbProducenten);
+  } else if (event->type() == QEvent::KeyPress && w != nullptr) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+        watched != memoOmschrijving) {
+      FocusNext(w, (key->modifiers() & Qt::ShiftModifier) != 0);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TBaseArtikelForm::FocusNext(QWidget* from, bool backwards) {
+  const auto it = std::find(invoer_.begin(), invoer_.end(), from);
+  if (it == invoer_.end() || invoer_.empty()) return;
+  const int n = static_cast<int>(invoer_.size());
+  int i = static_cast<int>(it - invoer_.begin());
+  for (int stap = 0; stap < n; ++stap) {
+    i = (i + (backwards ? n - 1 : 1)) % n;
+    if (invoer_[static_cast<size_t>(i)]->isEnabled()) {
+      invoer_[static_cast<size_t>(i)]->setFocus();
+      return;
+    }
+  }
+}
+
+void TBaseArtikelForm::EditProducentExecute() {
+  if (artikel_ == nullptr) return;
+  TProducentenForm form(this);
+  const int result = form.Execute(nullptr, true);
+  if (result != mrOk && result != mrYes) return;
+  if (Tproducent* gekozen = form.SelectedSessionProducent()) artikel_->SetProducent(gekozen);
+  FillProducenten();
+}
+
+bool TBaseArtikelForm::SelecteerInOmschrijving(const std::string& tekst) {
+  if (tekst.empty()) return false;
+  const QString inhoud = memoOmschrijving->toPlainText();
+  const QString gezocht = ToQString(tekst);
+  const qsizetype positie = inhoud.indexOf(gezocht, 0, Qt::CaseInsensitive);
+  if (positie < 0) return false;
+  QTextCursor cursor = memoOmschrijving->textCursor();
+  cursor.setPosition(static_cast<int>(positie));
+  cursor.setPosition(static_cast<int>(positie + gezocht.size()), QTextCursor::KeepAnchor);
+  memoOmschrijving->setTextCursor(cursor);
+  return true;
+}
+
+namespace {
+
+TArtikelEditorFactory& GlasEditorFabriek() {
+  static TArtikelEditorFactory fabriek = nullptr;
+  return fabriek;
+}
+
+}  // namespace
+
+void RegisterGlasArtikelEditor(TArtikelEditorFactory factory) {
+  GlasEditorFabriek() = factory;
+}
+
+TBaseArtikelForm* CreateGlasArtikelEditor(QWidget* owner) {
+  return GlasEditorFabriek() != nullptr ? GlasEditorFabriek()(owner) : nullptr;
 }

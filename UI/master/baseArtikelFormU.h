@@ -1,16 +1,21 @@
 // The editor base of the article window: the embedded panel that shows one
-// article (name, supplier, purchase price and sales percentage, colour,
-// description). This is the part the glass article form builds on; the
-// article window with its saving rules completes it.
+// article (name, supplier, purchase price and sales percentage, price date,
+// colour, history, description) and writes the edits back into it. Leaving
+// an edit saves; a price edit also stores the article and dates its price.
+// The glass article form and the editor of every other article build on it.
 // Thread-safety: GUI thread only.
 #pragma once
 
+#include <QAction>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTextEdit>
 #include <QWidget>
 #include <functional>
+#include <string>
 #include <vector>
 
 class TArtikel;
@@ -25,34 +30,79 @@ class TBaseArtikelForm : public QWidget {
   explicit TBaseArtikelForm(QWidget* owner = nullptr);
   ~TBaseArtikelForm() override;
 
-  // The article must be given; a different article is loaded and shown.
-  void ShowArtikel(TArtikel* artikel, TLeveranciersLijst leveranciers, TWijziging gewijzigd);
-  TArtikel* GetArtikel() const { return artikel_; }
-
-  // Fills the controls from the article, then AfterLoadArtikel.
-  virtual void LoadArtikel();
   // The hook at the end of loading; empty here.
   virtual void AfterLoadArtikel() {}
+  // Enter navigation: the next (or previous) input of the Enter order.
+  virtual void FocusNext(QWidget* from, bool backwards);
+  // Fills the controls from the article, then AfterLoadArtikel.
+  virtual void LoadArtikel();
+  // Writes the controls into the article; raises Exception with the message
+  // of an invalid price. The price is taken over only when its text was
+  // edited, so the four decimals of a stored price survive a save.
+  virtual void SaveArtikel();
+  // The article must be given; a different article is loaded and shown.
+  virtual void ShowArtikel(TArtikel* artikel, TLeveranciersLijst leveranciers,
+                           TWijziging gewijzigd);
 
-  QLineEdit* NaamEdit() const { return edNaam_; }
-  QComboBox* ProducentenCombo() const { return cbProducenten_; }
-  QLineEdit* KleurEdit() const { return edKleur_; }
-  QLabel* VerkoopLabel() const { return lblVerkoop_; }
-  QTextEdit* OmschrijvingMemo() const { return memoOmschrijving_; }
+  TArtikel* GetArtikel() const { return artikel_; }
+  // The window frees its editor; an editor being destroyed stores nothing.
+  void SetDestroying() { destroying_ = true; }
+  // Selects the first occurrence of the text in the description (case
+  // ignored); false when there is none.
+  bool SelecteerInOmschrijving(const std::string& tekst);
+  // The supplier combo again (the offer of hidden suppliers may change).
+  void FillProducenten();
+
+  QLineEdit* NaamEdit() const { return edNaam; }
+  QComboBox* ProducentenCombo() const { return cbProducenten; }
+  QLineEdit* KleurEdit() const { return edKleur; }
+  QLabel* VerkoopLabel() const { return lblVerkoop; }
+  QTextEdit* OmschrijvingMemo() const { return memoOmschrijving; }
+
+  QLineEdit* edNaam;
+  QComboBox* cbProducenten;
+  QAction* EditProducent;
+  QPushButton* pbProducent;
+  QLineEdit* edInkoop;
+  QLabel* lblPrijsEenheid;
+  QLineEdit* edPercVerkoop;
+  QLabel* lblVerkoop;
+  QLabel* lblPrijsdatum;
+  QLabel* lblKleur;
+  QLineEdit* edKleur;
+  QLabel* lblHistory;
+  QTextEdit* memoOmschrijving;
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  // A row of the editor's grid: the label and the control beside it.
+  QLabel* AddRij(const char* tekst, QWidget* control, QWidget* naast = nullptr);
+  // Runs SaveArtikel for an event of the control: on an error the message
+  // is shown, the control gets the focus back and an edit its old text.
+  bool SaveVoor(QWidget* control);
+  void EditProducentExecute();
+
   // The input controls in the order Enter walks them.
   std::vector<QWidget*> invoer_;
+  QGridLayout* grid_;
+  int rij_ = 0;
 
  private:
+  void VerlaatEdit(QLineEdit* edit);
+
   TArtikel* artikel_ = nullptr;
   TLeveranciersLijst leveranciers_;
   TWijziging gewijzigd_;
-  QLineEdit* edNaam_;
-  QComboBox* cbProducenten_;
-  QLineEdit* edInkoop_;
-  QLineEdit* edPercVerkoop_;
-  QLabel* lblVerkoop_;
-  QLineEdit* edKleur_;
-  QTextEdit* memoOmschrijving_;
+  bool laden_ = false;
+  bool destroying_ = false;
+  bool opslaan_ = false;
+  // The texts as loaded, to put back after a refused edit.
+  std::string geladenInkoop_, geladenPerc_;
 };
+
+// The editor of glass panes lives with the glass forms, which come after
+// this folder: they register how to make it at start-up.
+using TArtikelEditorFactory = TBaseArtikelForm* (*)(QWidget* owner);
+void RegisterGlasArtikelEditor(TArtikelEditorFactory factory);
+// A new glass-pane editor; nullptr while none is registered.
+TBaseArtikelForm* CreateGlasArtikelEditor(QWidget* owner);

@@ -1,6 +1,15 @@
 #include "UI/master/masterRegistratieU.h"
 
+#include "UI/formRegistryU.h"
+#include "UI/master/artikelPrijzenFormU.h"
+#include "UI/master/artikelenFormU.h"
+#include "UI/master/verpakkingInfoFormU.h"
+#include "UI/master/vraagPercentageFormsU.h"
+
 void RegisterMasterForms() {
-  // Nothing to register yet: the article editors are embedded, not opened
-  // through the registry.
+  for (TFormClass cls :
+       {TArtikelenForm::StaticFormClass(), TArtikelPrijzenForm::StaticFormClass(),
+        TVerpakkingInfoForm::StaticFormClass(), TvraagInkoopPercentageForm::StaticFormClass(),
+        TvraagVerkoopPercentageForm::StaticFormClass()})
+    RegisterFormClass(cls);
 }

@@ -1,6 +1,6 @@
-// Registers the master-data forms. The article window itself comes with the
-// master-data forms; so far this folder holds only its editor base, which
-// is embedded and has no class id of its own.
+// Registers the master-data forms of this folder: the article window, its
+// packaging dialog and the price grid with its percentage questions. The
+// article editors are embedded, not opened through the registry.
 #pragma once
 
 void RegisterMasterForms();

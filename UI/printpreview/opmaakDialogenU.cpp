@@ -4,9 +4,15 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTextBlock>
@@ -17,8 +23,10 @@
 #include "All/widgets/zylControls.h"
 #include "All/zylFormat.h"
 #include "DataAccess/baseSessionUIu.h"
+#include "UI/baseForms/ZylhufuRichEdit.h"
 #include "UI/baseForms/modalRunner.h"
 #include "UI/printpreview/core/maatTekstU.h"
+#include "documents/pdfRender.h"
 #include "documents/rtfDocument.h"
 
 namespace {
@@ -291,6 +299,71 @@ bool RandenDialoog(QWidget* owner, QTextEdit* editor) {
                                       : QTextFrameFormat::BorderStyle_None);
   tabel->setFormat(f);
   return true;
+}
+
+QString ChooseSaveFile(QWidget* owner, const QString& folder, const QString& name,
+                       const QString& filter) {
+  QFileDialog dialog(owner);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilter(filter);
+  dialog.setDefaultSuffix(QStringLiteral("rtf"));
+  if (!folder.isEmpty() && QFileInfo(folder).isDir()) dialog.setDirectory(folder);
+  dialog.selectFile(name);
+  if (RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().front();
+}
+
+QString ChooseOpenFile(QWidget* owner, const QString& folder, const QString& filter) {
+  QFileDialog dialog(owner);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setNameFilter(filter);
+  if (!folder.isEmpty() && QFileInfo(folder).isDir()) dialog.setDirectory(folder);
+  if (RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().front();
+}
+
+bool LettertypeDialoog(QWidget* owner, QTextEdit* editor) {
+  QFontDialog dialog(editor->currentFont(), owner);
+  dialog.setOption(QFontDialog::DontUseNativeDialog);
+  if (RunModal(dialog) != QDialog::Accepted) return false;
+  QTextCharFormat f;
+  f.setFont(dialog.selectedFont(), QTextCharFormat::FontPropertiesSpecifiedOnly);
+  editor->mergeCurrentCharFormat(f);
+  return true;
+}
+
+void PlaatjeVanBestand(QWidget* owner, QTextEdit* editor, const QString& folder) {
+  const QString file = ChooseOpenFile(
+      owner, folder,
+      QStringLiteral("Grafisch bestand (*.bmp *.BMP *.jpg *.JPG *.jpeg *.png *.PNG)"));
+  if (file.isEmpty()) return;
+  const std::string melding = InsertPictureFile(editor, file);
+  if (!melding.empty()) ShowMessageBeep(melding);
+}
+
+void PrintDocument(QWidget* owner, const QTextDocument& doc) {
+  QPrinter printer(QPrinter::HighResolution);
+  QPrintDialog dialog(&printer, owner);
+  if (RunModal(dialog) != QDialog::Accepted) return;
+  TPdfOptions options;
+  options.onPage = PageNumberFooter();
+  RenderDocument(doc, printer, options);
+}
+
+void PrintDocumentPreview(QWidget* owner, const QTextDocument& doc) {
+  QPrinter printer(QPrinter::HighResolution);
+  QPrintPreviewDialog dialog(&printer, owner);
+  dialog.setWindowTitle(QStringLiteral("Print-Preview"));
+  QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&doc](QPrinter* p) {
+    TPdfOptions options;
+    options.onPage = PageNumberFooter();
+    RenderDocument(doc, *p, options);
+  });
+  RunModal(dialog);
 }
 
 void VoegOpmaakDialogenToe(QMenu* menu, QWidget* owner, std::function<QTextEdit*()> editor,

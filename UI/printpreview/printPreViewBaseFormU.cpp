@@ -1,6 +1,6 @@
+#include "UI/printpreview/printPreViewBaseFormU.h"
 #include "UI/printpreview/liniaalU.h"
 #include "UI/printpreview/opmaakDialogenU.h"
-#include "UI/printpreview/printPreViewBaseFormU.h"
 
 #include <QBuffer>
 #include <QFileDialog>
@@ -49,38 +49,12 @@ constexpr double kCmPerInch = 2.54;
 
 // Pictures the editor takes: what the RTF layer keeps (PNG, JPEG) and BMP,
 // which goes in as PNG.
-const char* const kPictureFilter = "Grafisch bestand (*.bmp *.BMP *.jpg *.JPG *.jpeg *.png *.PNG)";
 
 bool SessionFlag(size_t offset, bool absent) {
   return gZylSession != nullptr ? gZylSession->Settings().GetFlag(offset) : absent;
 }
 
 }  // namespace
-
-QString ChooseSaveFile(QWidget* owner, const QString& folder, const QString& name,
-                       const QString& filter) {
-  QFileDialog dialog(owner);
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilter(filter);
-  dialog.setDefaultSuffix(QStringLiteral("rtf"));
-  if (!folder.isEmpty() && QFileInfo(folder).isDir()) dialog.setDirectory(folder);
-  dialog.selectFile(name);
-  if (RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().front();
-}
-
-QString ChooseOpenFile(QWidget* owner, const QString& folder, const QString& filter) {
-  QFileDialog dialog(owner);
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setNameFilter(filter);
-  if (!folder.isEmpty() && QFileInfo(folder).isDir()) dialog.setDirectory(folder);
-  if (RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().front();
-}
 
 TPrintPreviewBaseForm::TPrintPreviewBaseForm(QWidget* owner)
     : TZylBaseForm(owner),
@@ -598,20 +572,11 @@ void TPrintPreviewBaseForm::InsertPageBreak() {
 }
 
 void TPrintPreviewBaseForm::InsertPicture() {
-  const QString file =
-      ChooseOpenFile(this, ToQString(DocumentFolder()), QString::fromUtf8(kPictureFilter));
-  if (file.isEmpty()) return;
-  const std::string melding = InsertPictureFile(printPreviewRT_, file);
-  if (!melding.empty()) ShowMessageBeep(melding);
+  PlaatjeVanBestand(this, printPreviewRT_, ToQString(DocumentFolder()));
 }
 
 void TPrintPreviewBaseForm::ChooseFont() {
-  QFontDialog dialog(printPreviewRT_->currentFont(), this);
-  dialog.setOption(QFontDialog::DontUseNativeDialog);
-  if (RunModal(dialog) != QDialog::Accepted) return;
-  QTextCharFormat f;
-  f.setFont(dialog.selectedFont(), QTextCharFormat::FontPropertiesSpecifiedOnly);
-  printPreviewRT_->mergeCurrentCharFormat(f);
+  LettertypeDialoog(this, printPreviewRT_);
 }
 
 // ---- Tables ----
@@ -685,22 +650,9 @@ std::string TPrintPreviewBaseForm::ExportPdfBeside(const std::string& documentFi
 }
 
 void TPrintPreviewBaseForm::Print() {
-  QPrinter printer(QPrinter::HighResolution);
-  QPrintDialog dialog(&printer, this);
-  if (RunModal(dialog) != QDialog::Accepted) return;
-  TPdfOptions options;
-  options.onPage = PageNumberFooter();
-  RenderDocument(*Document(), printer, options);
+  PrintDocument(this, *Document());
 }
 
 void TPrintPreviewBaseForm::PrintPreview() {
-  QPrinter printer(QPrinter::HighResolution);
-  QPrintPreviewDialog dialog(&printer, this);
-  dialog.setWindowTitle(QStringLiteral("Print-Preview"));
-  QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) {
-    TPdfOptions options;
-    options.onPage = PageNumberFooter();
-    RenderDocument(*Document(), *p, options);
-  });
-  RunModal(dialog);
+  PrintDocumentPreview(this, *Document());
 }

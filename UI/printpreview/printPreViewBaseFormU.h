@@ -24,6 +24,7 @@
 
 #include "DataAccess/macroHandlerU.h"
 #include "UI/baseForms/baseFrm.h"
+#include "UI/printpreview/opmaakDialogenU.h"
 #include "documents/mailMerge.h"
 #include "documents/pdfRender.h"
 #include "documents/rtfTablePainter.h"
@@ -201,8 +202,3 @@ class TPrintPreviewBaseForm : public TZylBaseForm {
   bool closing_ = false;
 };
 
-// The preview's save and open dialogs run through the modal runner; a test
-// answers them like any other form.
-QString ChooseSaveFile(QWidget* owner, const QString& folder, const QString& name,
-                       const QString& filter);
-QString ChooseOpenFile(QWidget* owner, const QString& folder, const QString& filter);

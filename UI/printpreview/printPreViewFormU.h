@@ -136,6 +136,8 @@ class TprintPrevBasePrjForm : public TPrintPreviewForm, public TBriefVenster {
   void done(int result) override;
 
  protected:
+  // Invoices show VAT without asking.
+  void SetBtwTonen(bool value) { btwTonen_ = value; }
   // Asked after the first fill: false ends Execute with cancel before the
   // preview shows (a question asked while filling was cancelled).
   virtual bool MayShowAfterFill() { return true; }

@@ -125,6 +125,7 @@ uint8_t PainterUitlijning(TCelUitlijning u) {
 void VormCel(TCell* cel, const TVerbruikCel& bron, int grootte) {
   if (bron.vet) cel->IncludeFontStyle(fsBold);
   if (bron.onderstreept) cel->IncludeFontStyle(fsUnderline);
+  if (bron.cursief) cel->IncludeFontStyle(fsItalic);
   if (bron.uitlijning != TCelUitlijning::Kolom)
     cel->SetAlignment(PainterUitlijning(bron.uitlijning));
   if (bron.grootteExtra != 0) cel->SetFontSize(grootte + bron.grootteExtra);

@@ -1,13 +1,19 @@
 #include "UI/printpreview/printPreviewRegistratieU.h"
 
 #include "UI/formRegistryU.h"
+#include "UI/printpreview/PrintPrevOfferteFactuurFormU.h"
 #include "UI/printpreview/printPreViewFormU.h"
+#include "UI/printpreview/printPrevBaseFactuurFormNewU.h"
+#include "UI/printpreview/printPrevBaseFactuurFormU.h"
 #include "UI/printpreview/printPrevBaseOfferteFormU.h"
 #include "UI/printpreview/printPrevBasePersoneelFormU.h"
 #include "UI/printpreview/printPrevBaseWerkbonFormU.h"
 #include "UI/printpreview/printPrevMeetStaatFormU.h"
 #include "UI/printpreview/printPrevOffArtikelenU.h"
+#include "UI/printpreview/printPrevOffertePrijzenU.h"
 #include "UI/printpreview/printPrevOfferteUrenFormU.h"
+#include "UI/printpreview/printPrevProjectDocumentenU.h"
+#include "UI/printpreview/printPrevOfferteVariantenU.h"
 #include "UI/printpreview/printPrevVerbruikFormU.h"
 #include "UI/printpreview/printPrevWerkbonUitgebreidFormU.h"
 #include "UI/printpreview/printPrevWinterschilderFormU.h"
@@ -30,6 +36,27 @@ void RegisterPrintPreviewForms() {
         TKiesVerbruikMeerwerkForm::StaticFormClass(),
         TprintPrevOffArtikelenForm::StaticFormClass()})
     RegisterFormClass(cls);
+  // The invoice documents.
+  for (TFormClass cls :
+       {TPrintPrevBaseFactuurFormNew::StaticFormClass(),
+        TprintPrevHoofdFactuurForm::StaticFormClass(), TprintPrevDeelFactuurForm::StaticFormClass(),
+        TprintPrevOngedeeldeFactuurForm::StaticFormClass(),
+        TPrintPrevMeerwerkFactuurForm::StaticFormClass(),
+        TprintPrevBaseFactRegieForm::StaticFormClass(),
+        TPrintPrevFactRegieWerkForm::StaticFormClass(),
+        TprintPrevFactRegieWerkUitgebreidForm::StaticFormClass(),
+        TkiesSoortenVerbruikForm::StaticFormClass(), TprintPrevBaseFactuurForm::StaticFormClass(),
+        TPrintPrevBaseOfferteFactuurForm::StaticFormClass(),
+        TEditFactuurNummeringForm::StaticFormClass()})
+    RegisterFormClass(cls);
+  // The reminder, the hours, remarks and list prints.
+  for (TFormClass cls :
+       {TprintPrevAanmaningForm::StaticFormClass(), TprintPrevProjUrenExternForm::StaticFormClass(),
+        TprintPrevProjUrenWeekExternForm::StaticFormClass(),
+        TprintPrevProjUrenMaandExternForm::StaticFormClass(),
+        TprintPrevProjectOpmerkingenForm::StaticFormClass(),
+        TprintPrevFacturenOverzichtForm::StaticFormClass(), TPrintPrevProjForm::StaticFormClass()})
+    RegisterFormClass(cls);
   for (TFormClass cls :
        {TPrintPreviewKlantenForm::StaticFormClass(), TprintPrevPersoneelForm::StaticFormClass()})
     RegisterFormClass(cls);
@@ -41,6 +68,19 @@ void RegisterPrintPreviewForms() {
         TaskUrenPercentageForm::StaticFormClass(),
         TprintPrevOpleveringBonRegiewerkForm::StaticFormClass(),
         TprintPrevWinterschilderForm::StaticFormClass()})
+    RegisterFormClass(cls);
+  // The quote variants and the price quotes, under their placeholders' ids.
+  for (TFormClass cls :
+       {TprintPrevOfferteSystemenForm::StaticFormClass(),
+        TprintPrevOfferteTotaalForm::StaticFormClass(),
+        TprintPrevOfferteSimpleForm::StaticFormClass(),
+        TprintPrevOfferteAanbiedingForm::StaticFormClass(),
+        TprintPrevOfferteAkkoordForm::StaticFormClass(),
+        TprintPrevPrijsPerPrjdeelForm::StaticFormClass(),
+        TprintPrevPrijsPerEenheidForm::StaticFormClass(), TprintPrevPrijsForm::StaticFormClass(),
+        TprintPrevSdUrenOfferteForm::StaticFormClass(),
+        TprintPrevSdPrijsPerEenhOfferteForm::StaticFormClass(),
+        TPrintPrevOfferteFactuurForm::StaticFormClass()})
     RegisterFormClass(cls);
   InstallEmailDialogs();
 }

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "All/widgets/zylComponents.h"
 #include "All/widgets/zylControls.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
@@ -33,10 +34,10 @@ TEmailRowPanel::TEmailRowPanel(TEmailAdresRow& row, QWidget* parent)
       naam_(new QLabel(ToQString(row.naam), this)),
       adres_(new QLineEdit(ToQString(row.adres), this)),
       soort_(new QLabel(row.soort.empty() ? QString() : ToQString("(" + row.soort + ")"), this)) {
-  box_->setProperty("Tag", 1);
-  naam_->setProperty("Tag", 2);
-  adres_->setProperty("Tag", 3);
-  soort_->setProperty("Tag", 4);
+  SetTag(box_, 1);
+  SetTag(naam_, 2);
+  SetTag(adres_, 3);
+  SetTag(soort_, 4);
   setAutoFillBackground(true);
   setFixedHeight(26);
   QObject::connect(box_, &QCheckBox::toggled, this, [this](bool on) {

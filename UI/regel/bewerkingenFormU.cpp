@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "All/invoerU.h"
+#include "All/widgets/zylComponents.h"
 #include "All/widgets/zylControls.h"
 #include "All/widgets/zylLists.h"
 #include "All/zylText.h"
@@ -19,6 +21,7 @@
 #include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/trashFormU.h"
 #include "UI/formRegistryU.h"
+#include "UI/main/prjMenuInitU.h"
 #include "UI/regel/regelVormU.h"
 #include "UI/zylSessionUIu.h"
 #include "classes/artikelU.h"
@@ -40,6 +43,8 @@
 #include "classes/verpakkingObjWrapper.h"
 #include "classes/verpakkingU.h"
 #include "compon/SortGrid.h"
+#include "compon/gridHintFormU.h"
+#include "compon/setup.h"
 
 namespace {
 
@@ -216,7 +221,9 @@ TBewerkingenSystemenForm::TBewerkingenSystemenForm(QWidget* owner)
 
   // Menus and tool bar.
   auto* menu = new QMenuBar(this);
-  menu->addMenu(QStringLiteral("Bewerk"))->addAction(sluit);
+  menuBalk_ = menu;
+  bewerkMenu_ = menu->addMenu(QStringLiteral("Bewerk"));
+  bewerkMenu_->addAction(sluit);
   QMenu* bewerking = menu->addMenu(QStringLiteral("Bewerking"));
   for (const char* naam :
        {"VoegBewerkingenToe", "VoegSysteemToe", "VerwijderBewerking", "verwijderAlleBewerkingen"})
@@ -325,7 +332,7 @@ TBewerkingenSystemenForm::TBewerkingenSystemenForm(QWidget* owner)
     lblPerKop[p] = new QLabel(gbTotalen);
     for (int k = 0; k < 3; ++k) {
       auto* kop = new QLabel(QString::fromUtf8(per[p][k]), gbTotalen);
-      kop->setProperty("Tag", (p + 1) * (k == 0 ? 1 : k == 1 ? 11 : 111));
+      SetTag(kop, (p + 1) * (k == 0 ? 1 : k == 1 ? 11 : 111));
       lblPer[p][k] = new QLabel(gbTotalen);
       lblPer[p][k]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
       lblPer[p][k]->setProperty("kop", QVariant::fromValue(static_cast<QObject*>(kop)));
@@ -386,13 +393,22 @@ TBewerkingenSystemenForm::TBewerkingenSystemenForm(QWidget* owner)
                              {"naam", "afmetingen", "normverbruik", "eenheden", "verbruik", "prijs",
                               "eenheid", "kosten"}}}) {
     k.grid->setObjectName(QString::fromUtf8(k.naam));
-    k.grid->setProperty("Tag", k.tag);
+    SetTag(k.grid, k.tag);
     k.grid->SetColCount(static_cast<int>(k.koppen.size()));
     k.grid->SetRowCount(2);
     k.grid->SetOptions(k.grid->Options() | goEditing | goColSizing);
     for (size_t c = 0; c < k.koppen.size(); ++c)
       k.grid->SetCells(static_cast<int>(c), 0, k.koppen[c]);
   }
+  grArtikelen->SetOnGetHint(
+      [this](QObject*, int, int, int col, int row, int& dx, int& dy, TGridHintform* hint) {
+        const std::string tekst = ArtikelHint(col, row);
+        if (tekst.empty()) return false;
+        hint->SetCaption(tekst);
+        dx = 0;
+        dy = -2;
+        return true;
+      });
   grBewerkingen->OnIsEditable = [this](QObject*, int col, int row, bool& canEdit) {
     canEdit = !GetReadOnly() && !Vergrendeld() && row > 0 && col == kolNorm &&
               grBewerkingen->GetRowObject(row) != nullptr;
@@ -543,11 +559,17 @@ int TBewerkingenSystemenForm::Execute(bool readOnly, bool alsDialoog, TProjectDe
   LoadBounds();
   const int result = ShowModal();
   SaveBounds();
+  for (TSortGrid* grid : {grArtikelen, grBewerkingen, grLosseBewerkingen})
+    SaveGridColumns(grid);
   return result;
 }
 
 void TBewerkingenSystemenForm::Initialise() {
   TZylBaseForm::Initialise();
+  if (!prjMenu_) {
+    prjMenu_ = MaakProjectDocumentMenu(bewerkMenu_, project_, IsInvoerModus());
+    KopieerArchiefMenu(this, menuBalk_);
+  }
   VulBewerkingen();
   VulLosseBewerkingen();
   VulArtikelen();
@@ -569,7 +591,13 @@ void TBewerkingenSystemenForm::Initialise() {
   }
   cbProfiel->setEnabled(!Vergrendeld());
   UpdateActions();
-  Post([this] { HerverdeelHoogte(); });
+  // The remembered widths are shares of each grid's width: applied once the
+  // window has its size.
+  Post([this] {
+    for (TSortGrid* grid : {grArtikelen, grBewerkingen, grLosseBewerkingen})
+      LoadGridColumnsList(grid, nullptr, false);
+    HerverdeelHoogte();
+  });
   if (gSessionUI != nullptr) gSessionUI->ShowCondWarning(this, "Afronden van minuten", {}, 13);
 }
 
@@ -688,6 +716,12 @@ void TBewerkingenSystemenForm::VulLosseBewerkingen() {
       [this](int i) { return regel_->GetLosseBewerking(i); },
       [this](int r, TconcrBewerking* o) { VulBewerkingRij(grLosseBewerkingen, r, o); });
   bijSelectie_ = false;
+}
+
+std::string TBewerkingenSystemenForm::ArtikelHint(int col, int row) const {
+  auto* a = dynamic_cast<TConcrArtikel*>(grArtikelen->GetRowObject(row));
+  if (col != artEenheid || row < 1 || a == nullptr || !a->HeeftVerpakking()) return "";
+  return a->GetVerpakking()->GetOmschrijving(false);
 }
 
 void TBewerkingenSystemenForm::VulArtikelRij(int row, TConcrArtikel* a) {
@@ -851,7 +885,13 @@ void TBewerkingenSystemenForm::VoegBewerkingenToe() {
   toevoeger_ = NieuweToevoeger();
   toevoeger_->KiesBewerkingen();
   toevoeger_.reset();
-  Post([this] { HerverdeelHoogte(); });
+  // The remembered widths are shares of each grid's width: applied once the
+  // window has its size.
+  Post([this] {
+    for (TSortGrid* grid : {grArtikelen, grBewerkingen, grLosseBewerkingen})
+      LoadGridColumnsList(grid, nullptr, false);
+    HerverdeelHoogte();
+  });
 }
 
 void TBewerkingenSystemenForm::VoegSysteemToe() {
@@ -861,7 +901,13 @@ void TBewerkingenSystemenForm::VoegSysteemToe() {
   toevoeger_ = NieuweToevoeger();
   toevoeger_->PasSysteemToe(nullptr);
   toevoeger_.reset();
-  Post([this] { HerverdeelHoogte(); });
+  // The remembered widths are shares of each grid's width: applied once the
+  // window has its size.
+  Post([this] {
+    for (TSortGrid* grid : {grArtikelen, grBewerkingen, grLosseBewerkingen})
+      LoadGridColumnsList(grid, nullptr, false);
+    HerverdeelHoogte();
+  });
 }
 
 namespace {
@@ -893,7 +939,13 @@ void TBewerkingenSystemenForm::VerwijderBewerking() {
   ToonAfmetingen();
   ToonRegelInfo();
   UpdateActions();
-  Post([this] { HerverdeelHoogte(); });
+  // The remembered widths are shares of each grid's width: applied once the
+  // window has its size.
+  Post([this] {
+    for (TSortGrid* grid : {grArtikelen, grBewerkingen, grLosseBewerkingen})
+      LoadGridColumnsList(grid, nullptr, false);
+    HerverdeelHoogte();
+  });
 }
 
 void TBewerkingenSystemenForm::VerwijderLosseBewerking() {
@@ -905,7 +957,13 @@ void TBewerkingenSystemenForm::VerwijderLosseBewerking() {
   VulArtikelen();
   ToonAfmetingen();
   UpdateActions();
-  Post([this] { HerverdeelHoogte(); });
+  // The remembered widths are shares of each grid's width: applied once the
+  // window has its size.
+  Post([this] {
+    for (TSortGrid* grid : {grArtikelen, grBewerkingen, grLosseBewerkingen})
+      LoadGridColumnsList(grid, nullptr, false);
+    HerverdeelHoogte();
+  });
 }
 
 void TBewerkingenSystemenForm::VerwijderAlleBewerkingen() {
@@ -917,7 +975,13 @@ void TBewerkingenSystemenForm::VerwijderAlleBewerkingen() {
     regel_->RemoveLosseBewerking(regel_->GetLosseBewerking(i), true);
   VernieuwAlles();
   ToonRegelInfo();
-  Post([this] { HerverdeelHoogte(); });
+  // The remembered widths are shares of each grid's width: applied once the
+  // window has its size.
+  Post([this] {
+    for (TSortGrid* grid : {grArtikelen, grBewerkingen, grLosseBewerkingen})
+      LoadGridColumnsList(grid, nullptr, false);
+    HerverdeelHoogte();
+  });
 }
 
 void TBewerkingenSystemenForm::VerwijderArtikel() {

@@ -14,6 +14,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <memory>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "classes/calcEditor/andereBewerkingen.h"
 #include "classes/calcEditor/regelVensters.h"
 
+class TPrjMenuInit;
 class TSortGrid;
 class TTrashForm;
 class TProject;
@@ -100,6 +103,9 @@ class TBewerkingenSystemenForm : public TZylBaseForm,
   TconcrBewerking* HuidigeLosseBewerking() const;
   TConcrArtikel* HuidigArtikel() const;
   QAction* Actie(const std::string& naam) const;
+  // The hint of the article grid's cell: the packaging over an article's
+  // "eenheid"; empty elsewhere.
+  std::string ArtikelHint(int col, int row) const;
   // The colour of a grid's norm cell, for tests and the grab.
   TZylColor NormCelKleur(TSortGrid* grid, int row) const;
 
@@ -138,6 +144,9 @@ class TBewerkingenSystemenForm : public TZylBaseForm,
 
   bool alsDialoog_ = false;
   std::unique_ptr<TBewerkingenToevoeger> toevoeger_;
+  QMenuBar* menuBalk_ = nullptr;
+  QMenu* bewerkMenu_ = nullptr;
+  std::unique_ptr<TPrjMenuInit> prjMenu_;
   TProjectDeelRegel* regel_ = nullptr;
   TProject* project_ = nullptr;
   TconcrBewerking* gesleept_ = nullptr;

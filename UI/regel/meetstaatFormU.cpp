@@ -5,14 +5,20 @@
 #include <QHBoxLayout>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
+#include "All/invoerU.h"
+#include "All/widgets/zylComponents.h"
 #include "All/widgets/zylControls.h"
 #include "All/zylText.h"
 #include "DataAccess/baseSessionDataU.h"
 #include "DataAccess/baseSessionUIu.h"
 #include "UI/baseForms/trashFormU.h"
+#include "UI/main/prjMenuInitU.h"
 #include "UI/regel/regelVormU.h"
 #include "classes/bouwdeelU.h"
 #include "classes/calcEditor/meetregels.h"
@@ -26,6 +32,7 @@
 #include "classes/projectdeelU.h"
 #include "classes/totAfmeting.h"
 #include "compon/SortGrid.h"
+#include "compon/setup.h"
 
 namespace {
 
@@ -123,7 +130,9 @@ TOfferteRegelForm::TOfferteRegelForm(QWidget* owner)
   actie("actVorigBouwdeelSoort", "Vorige", "", [this] { Vorige(); });
 
   auto* menu = new QMenuBar(this);
+  menuBalk_ = menu;
   QMenu* bestand = menu->addMenu(QStringLiteral("Bestand"));
+  bestandMenu_ = bestand;
   bestand->addAction(sluit);
   QMenu* bouwdeel = menu->addMenu(QStringLiteral("Bouwdeel"));
   auto* toolbar = new QToolBar(this);
@@ -198,7 +207,7 @@ TOfferteRegelForm::TOfferteRegelForm(QWidget* owner)
   alles->addLayout(romp, 1);
 
   grBouwdelen->setObjectName(QStringLiteral("grBouwdelen"));
-  grBouwdelen->setProperty("Tag", 100);
+  SetTag(grBouwdelen, 100);
   grBouwdelen->SetColCount(MeetstaatKolommen);
   grBouwdelen->SetHeadersVAlignment(taTopJustify);
   grBouwdelen->SetOptions(grBouwdelen->Options() | goEditing | goAlwaysShowEditor | goColSizing);
@@ -264,11 +273,20 @@ int TOfferteRegelForm::Execute(TProjectDeelRegel& regel, bool readOnly, TconcrBo
   regel_ = &regel;
   bezocht_ = &bezocht;
   bezocht.Add(&regel);
-  return ShowModal();
+  const int result = ShowModal();
+  if (kolommenGeladen_) SaveGridColumns(grBouwdelen);
+  return result;
 }
+
+TOfferteRegelForm::~TOfferteRegelForm() = default;
 
 void TOfferteRegelForm::Initialise() {
   TZylBaseForm::Initialise();
+  if (!prjMenu_) {
+    prjMenu_ = MaakProjectDocumentMenu(bestandMenu_, regel_->GetProject(), IsInvoerModus());
+    KopieerArchiefMenu(this, menuBalk_);
+  }
+  ZetKopHoogte();
   LoadRegel(false);
   if (startDeel_ != nullptr) {
     const int row = regel_->IndexOfChild(0, startDeel_) + 1;
@@ -303,6 +321,20 @@ void TOfferteRegelForm::ZetKoppen() {
                                                  "afmetingen"};
   for (int c = 0; c < MeetstaatKolommen; ++c)
     grBouwdelen->SetCells(c, 0, koppen[c]);
+  if (!kolommenGeladen_) {
+    LoadGridColumnsList(grBouwdelen, nullptr, false);
+    kolommenGeladen_ = true;
+  }
+}
+
+void TOfferteRegelForm::ZetKopHoogte() {
+  const int hoogte = static_cast<int>(std::lround(grBouwdelen->height() * 0.065));
+  grBouwdelen->SetRowHeights(0, std::max(grBouwdelen->DefaultRowHeight(), hoogte));
+}
+
+void TOfferteRegelForm::resizeEvent(QResizeEvent* event) {
+  TZylBaseForm::resizeEvent(event);
+  ZetKopHoogte();
 }
 
 void TOfferteRegelForm::LoadRegel(bool naarEinde) {

@@ -9,11 +9,15 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <memory>
 #include <vector>
 
 #include "UI/baseForms/baseFrm.h"
 #include "classes/calcEditor/regelVensters.h"
 
+class TPrjMenuInit;
 class TSortGrid;
 class TTrashForm;
 class TProjectDeelRegel;
@@ -24,6 +28,7 @@ class TOfferteRegelForm : public TZylBaseForm, public TMeetstaatVenster {
   ZYL_FORM(TOfferteRegelForm, TZylBaseForm, -1)
  public:
   explicit TOfferteRegelForm(QWidget* owner = nullptr);
+  ~TOfferteRegelForm() override;
   bool FillsWorkArea() override { return false; }
   int Execute(TProjectDeelRegel& regel, bool readOnly, TconcrBouwdeel* startDeel,
               TClass startAfmeting, TIdList& bezocht);
@@ -75,9 +80,12 @@ class TOfferteRegelForm : public TZylBaseForm, public TMeetstaatVenster {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void ZetKoppen();
+  // The header row takes 6.5 % of the grid's height (never less than a row).
+  void ZetKopHoogte();
   void ValideerCel(int col, int row, const std::string& oud, std::string& nieuw, bool& geldig);
   // The check before a row is added; on a refusal the cursor goes to the
   // missing dimension of the row.
@@ -90,5 +98,9 @@ class TOfferteRegelForm : public TZylBaseForm, public TMeetstaatVenster {
   TClass startAfmeting_ = nullptr;
   TconcrBouwdeel* gesleept_ = nullptr;
   TTrashForm* trash_ = nullptr;
+  QMenuBar* menuBalk_ = nullptr;
+  QMenu* bestandMenu_ = nullptr;
+  std::unique_ptr<TPrjMenuInit> prjMenu_;
+  bool kolommenGeladen_ = false;
   std::vector<QAction*> acties_;
 };

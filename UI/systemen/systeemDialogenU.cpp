@@ -213,6 +213,12 @@ TeditSysteemForm::TeditSysteemForm(QWidget* owner)
   QObject::connect(edCode, &QLineEdit::textChanged, this, [this] { CodeGewijzigd(); });
 
   QMenu* bestand = menu->addMenu(QStringLiteral("Bestand"));
+  bestand->addAction(QStringLiteral("Print"), this,
+                     [this] { PrintDocument(this, *reLangtekst->document()); })
+      ->setShortcut(QKeySequence::Print);
+  bestand->addAction(QStringLiteral("Printvoorbeeld op scherm"), this,
+                     [this] { PrintDocumentPreview(this, *reLangtekst->document()); });
+  bestand->addSeparator();
   QAction* sluiten =
       bestand->addAction(QStringLiteral("Sluiten"), this, [this] { actOkExecute(); });
   sluiten->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
@@ -223,7 +229,16 @@ TeditSysteemForm::TeditSysteemForm(QWidget* owner)
   bewerken->addAction(QStringLiteral("Alles selecteren"), reLangtekst, &QTextEdit::selectAll);
   bewerken->addAction(QStringLiteral("Plakken"), reLangtekst, &QTextEdit::paste);
   bewerkMenus_.push_back(bewerken);
+  QMenu* invoegen = menu->addMenu(QStringLiteral("Invoegen"));
+  invoegen->addAction(QStringLiteral("Symbool..."), this,
+                      [this] { SymboolDialoog(this, reLangtekst); });
+  invoegen->addAction(QStringLiteral("Plaatje van bestand"), this,
+                      [this] { PlaatjeVanBestand(this, reLangtekst, QString()); });
+  invoegen->addAction(QStringLiteral("Tabel"), this, [this] { TabelDialoog(this, reLangtekst); });
+  bewerkMenus_.push_back(invoegen);
   QMenu* format = menu->addMenu(QStringLiteral("Format"));
+  format->addAction(QStringLiteral("Font..."), this,
+                    [this] { LettertypeDialoog(this, reLangtekst); });
   VoegOpmaakDialogenToe(format, this, [this] { return reLangtekst; });
   bewerkMenus_.push_back(format);
   (new TContextPopUp(this))->Attach(reLangtekst, nullptr);

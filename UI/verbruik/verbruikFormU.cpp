@@ -332,16 +332,7 @@ void TverbruikForm::Initialise() {
   TZylBaseForm::Initialise();
   Prepare();
   SetMenuImages(findChild<QMenuBar*>());
-  auto* sessie = dynamic_cast<TZylSession*>(gSessionData);
-  if (sessie != nullptr && sessie->Data() != nullptr && !menuInit_ && Project() != nullptr) {
-    std::vector<TBrief*> brieven;
-    TBriefHandler& handler = sessie->Brieven();
-    for (int i = 0; i < handler.Count(); ++i)
-      if (Is<TProjectBrief>(handler.Get(i))) brieven.push_back(handler.Get(i));
-    menuInit_ = std::make_unique<TPrjMenuInit>(BriefSoortVan, IsInvoerModus());
-    menuInit_->BuildMenu(bestandMenu, 0, brieven);
-    menuInit_->SetProject(Project());
-  }
+  if (!menuInit_) menuInit_ = MaakProjectDocumentMenu(bestandMenu, Project(), IsInvoerModus());
 }
 
 void TverbruikForm::done(int result) {

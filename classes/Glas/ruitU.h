@@ -178,3 +178,19 @@ class TconcrRuitListO : public TconcrRuitList {
   // Empties the list and adds a copy of every item of the other.
   void AssignList(const TconcrRuitList& other) override;
 };
+
+// A pane line of a project part, over which chosen panes could be spread;
+// it has no operations of its own.
+class TConcrRuitPrjDlRgl : public TIDObject {
+  ZYL_CLASS(TConcrRuitPrjDlRgl, TIDObject)
+ public:
+  TConcrRuitPrjDlRgl() = default;
+};
+class TConcrRuitPrjDlRglList : public TTypedListOf<TConcrRuitPrjDlRgl, TIdList> {
+  ZYL_CLASS(TConcrRuitPrjDlRglList, TIdList)
+};
+class TConcrRuitPrjDlRglListO : public TConcrRuitPrjDlRglList {
+  ZYL_CLASS(TConcrRuitPrjDlRglListO, TConcrRuitPrjDlRglList)
+ public:
+  TConcrRuitPrjDlRglListO() { SetOwnsItem(true); }
+};

@@ -68,8 +68,9 @@ class BriefHandlerTest : public TBusinessRecordsTest {
     RegisterBriefKlassen();
     for (int id : {6097, 6006, 6001, 6008, 6009, 6010, 6002, 6003, 6004})
       ui.formClasses[id] = BriefViewer();
-    for (int id : {2001, 2020, 2037, 2012, 2013, 2015, 2016, 2017, 2018, 2014, 2024, 2006,
-                   2007, 2008, 2009, 2028, 2010, 2011, 2025, 2021, 2033, 2035, 2036})
+    for (int id :
+         {2001, 2020, 2037, 2012, 2013, 2015, 2016, 2017, 2018, 2014, 2024, 2006, 2007, 2008, 2009,
+          2028, 2010, 2011, 2025, 2021, 2038, 2039, 2040, 2003, 2027, 2005, 2041, 2042, 2043, 2044})
       ui.formClasses[id] = BriefViewer();
   }
   // Letters of a handler that is not loaded from a database.
@@ -86,7 +87,7 @@ TEST_F(BriefHandlerTest, TheHandlerStartsWithTheBuiltInInvoiceLetterAndReadsOnly
   Open();
   TBriefHandler handler;
   handler.load();
-  ASSERT_EQ(handler.Count(), 24);  // the built-in letter and the demo's twenty-three
+  ASSERT_EQ(handler.Count(), 45);  // the built-in letter and the demo's forty-four
   TBrief* ingebouwd = handler.Get(0);
   EXPECT_EQ(ingebouwd->ClassType(), TFactuurBrief::StaticClass());
   EXPECT_EQ(ingebouwd->GetID(), kIngebouwdeFactuurBriefId);

@@ -21,10 +21,10 @@ TEST_F(CatalogusLoaderTest, TheDemoCatalogueLoadsEveryListWithoutAMessage) {
   EXPECT_EQ(catalogus.GetStandaardLengteEenheid(), catalogus.GetEenheidById(2));
   ASSERT_EQ(catalogus.Producenten().Count(), 1);
   EXPECT_EQ(catalogus.GetProducentById(1)->GetPlaats(), "Verfstad");
-  EXPECT_EQ(catalogus.OndergrondCount(), 3);
+  EXPECT_EQ(catalogus.OndergrondCount(), 4);
   EXPECT_EQ(catalogus.GetOndergrondById(2)->GetName(), "Steen");
   EXPECT_EQ(catalogus.GetBewerkingSoortById(3)->GetName(), "Aflakken");
-  EXPECT_EQ(catalogus.BewerkingCount(), 6);
+  EXPECT_EQ(catalogus.BewerkingCount(), 8);
   TBewerking* aflakken = catalogus.GetBewerkingById(103);
   ASSERT_NE(aflakken, nullptr);
   EXPECT_EQ(aflakken->GetBewerkingSubtype(), catalogus.GetBewerkingSubtypeById(2));

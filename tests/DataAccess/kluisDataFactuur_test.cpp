@@ -195,7 +195,10 @@ TEST_F(FactuurTest, TheYearOverviewGivesLightProjectsWithTheirInvoicesOfThatYear
   d.SaveNewFactuur(NieuweFactuur(p1, TFactuur::StaticClass(), "A", 2024, 1));
   d.SaveNewFactuur(NieuweFactuur(p1, TmeerWerkFactuur::StaticClass(), "A", 2024, 2));
   d.SaveNewFactuur(NieuweFactuur(p2, TFactuur::StaticClass(), "A", 2023, 3));
-  d.SaveNewFactuur(NieuweFactuur(p3, TFactuur::StaticClass(), "b", 2024, 4));
+  TFactuur& verstuurd = NieuweFactuur(p3, TFactuur::StaticClass(), "b", 2024, 4);
+  verstuurd.SetVerstuurd(true);
+  verstuurd.SetVerstuurdDatum(EncodeDate(2024, 3, 5));
+  d.SaveNewFactuur(verstuurd);
 
   TProjectListO overzicht;
   d.LoadFactuurOverzicht(2024, overzicht);
@@ -211,6 +214,8 @@ TEST_F(FactuurTest, TheYearOverviewGivesLightProjectsWithTheirInvoicesOfThatYear
   TProject* e3 = overzicht.Get(1);
   EXPECT_EQ(e3->GetID(), p3.GetID());
   EXPECT_EQ(e3->GetFactuurHandler()->GetFactuur(0)->GetPrefix(), "B");
+  // The overview shows when it was sent.
+  EXPECT_EQ(e3->GetFactuurHandler()->GetFactuur(0)->GetVerstuurdDatum(), EncodeDate(2024, 3, 5));
 }
 
 TEST_F(FactuurTest, NumbersAreReservedPerSeriesUntilTheirRowIsStored) {

@@ -127,6 +127,7 @@ TEST_F(NormenDataTest, TheDemoProfilesNormsAndSurchargesLoadWithoutAMessage) {
   EXPECT_EQ(boek.NormCount(catalogus.GetOndergrondById(1)), 9);
   EXPECT_EQ(boek.NormCount(catalogus.GetOndergrondById(2)), 2);
   EXPECT_EQ(boek.NormCount(catalogus.GetOndergrondById(3)), 2);
+  EXPECT_EQ(boek.NormCount(catalogus.GetOndergrondById(8)), 3);
   auto* lak = dynamic_cast<TNorm*>(
       boek.FindNormVoorArtikelGroep(catalogus.GetBouwdeelById(202), catalogus.GetBewerkingById(103),
                                     catalogus.GetArtikelGroepById(122)));

@@ -395,6 +395,9 @@ TEST_F(HandlerTest, RemovingAnInvoiceWithItsDocument) {
 
   u.cat.ui.answer = mrOk;
   EXPECT_TRUE(h->VerwijderFactuur(a, true, true));
+  // The document goes with the save, so a cancelled editor still has it.
+  EXPECT_TRUE(std::filesystem::exists(pad));
+  h->update();
   EXPECT_FALSE(std::filesystem::exists(pad));
   EXPECT_EQ(h->AantalFacturen(0), 1);
   EXPECT_FALSE(h->VerwijderFactuur(a, true, true));  // no longer the handler's

@@ -52,9 +52,10 @@ class DemoBrieven : public TDemoCatalogusTest {
   DemoBrieven() {
     DocTestApp();
     RegisterBriefKlassen();
-    for (int id : {6097, 6006, 6001, 6008, 6002, 6003, 6004, 6009, 6010, 2001, 2020,
-                   2037, 2012, 2013, 2015, 2016, 2017, 2018, 2014, 2024, 2006, 2007,
-                   2008, 2009, 2028, 2010, 2011, 2025, 2021, 2033, 2035, 2036})
+    for (int id : {6097, 6006, 6001, 6008, 6002, 6003, 6004, 6009, 6010, 2001, 2020, 2037, 2012,
+                   2013, 2015, 2016, 2017, 2018, 2014, 2024, 2006, 2007, 2008, 2009, 2028, 2010,
+                   2011, 2025, 2021, 2038, 2039, 2040, 2003, 2027, 2005, 2041, 2042, 2043, 2044,
+                   2000, 2002, 2019, 2032, 2026, 2029, 2030, 2022, 2023, 2004, 2033, 2035, 2036})
       ui.formClasses[id] = DemoFormulier();
     lic.SetName("Schildersbedrijf De Kwast");
     lic.SetStraat("Verfstraat 1");
@@ -149,10 +150,14 @@ TEST_F(DemoBrieven, EveryDemoLetterIsFilledForTheDemoProjectAndPrinted) {
       }
       if (Is<TFactuurBrief>(brief)) {
         EXPECT_THAT(text, HasSubstr(factuur->GetCode()));
+        EXPECT_THAT(text, HasSubstr("NL91BANK0123456789"));
+      }
+      // A time-and-material invoice's amounts are its painted summary.
+      if (Is<TFactuurBrief>(brief) && !Is<TRegieFactuurBrief>(brief) &&
+          !Is<TRegieFactuurUitgebreidBrief>(brief)) {
         EXPECT_THAT(text, HasSubstr(factuur->GetBedragTekst(1, 1)));
         EXPECT_THAT(text, HasSubstr(factuur->GetBedragTekstDuizendtallen(0, 0)));
         EXPECT_THAT(text, HasSubstr("BTW (21 %)"));
-        EXPECT_THAT(text, HasSubstr("NL91BANK0123456789"));
         EXPECT_THAT(text, HasSubstr("€"));
       }
 
@@ -173,8 +178,11 @@ TEST_F(DemoBrieven, EveryDemoLetterIsFilledForTheDemoProjectAndPrinted) {
   // measurement statements, the three consumption prints and the quotation's
   // articles; the customer list, the staff list and the three time sheets;
   // both work orders, the extra/less-work order, both delivery notes and the
-  // winter letter; the hours still to do and both results lists.
-  EXPECT_EQ(gedrukt, 25);
+  // winter letter; the part, single and extra-work invoices, the two
+  // time-and-material invoices, the reminder, the three hours lists, the
+  // remarks and the invoices overview; the hours still to do and both
+  // results lists.
+  EXPECT_EQ(gedrukt, 36);
   // The preview's sources went back to the handler's own.
   EXPECT_EQ(macros->FindMacro("klNaam")->GetBron(), macros->GetKlant());
 }
@@ -183,7 +191,9 @@ TEST_F(DemoBrieven, EveryDemoLetterIsStableFromItsSecondRound) {
   for (const char* naam :
        {"offerte.rtf", "voorwaarden.rtf", "factuur.rtf", "offerte-uren.rtf", "meetstaat.rtf",
         "verbruik.rtf", "offerteArtikelen.rtf", "klanten.rtf", "personeel.rtf", "weekstaat.rtf",
-        "urenTeDoen.rtf", "resultaten.rtf", "resultaten-klant.rtf"}) {
+        "factuur-meerwerk.rtf", "factuur-regie.rtf", "aanmaning.rtf", "uren-extern.rtf",
+        "opmerkingen.rtf", "facturen-overzicht.rtf", "urenTeDoen.rtf", "resultaten.rtf",
+        "resultaten-klant.rtf"}) {
     SCOPED_TRACE(naam);
     std::ifstream in(std::filesystem::path(DemoFolder()) / "brieven" / naam, std::ios::binary);
     std::ostringstream bron;

@@ -14,6 +14,16 @@
 #include "classes/verpakkingObjWrapper.h"
 #include "classes/yearMonthWeek.h"
 
+TVerbruikTabel BouwTotaalRegel(const std::string& label, TMoney bedrag, int labelProcent) {
+  TVerbruikTabel t;
+  t.procenten = Procenten({static_cast<double>(labelProcent), 100.0 - labelProcent});
+  t.geldKolommen = {1};
+  t.Rij({label, MoneyToStr(bedrag)});
+  t.Cel(0, 0).uitlijning = TCelUitlijning::Rechts;
+  t.Rij({""});
+  return t;
+}
+
 namespace {
 
 constexpr int kInkoop = 0;
@@ -66,16 +76,6 @@ TVerbruikTabel SectieTitel(const std::string& soort) {
   t.procenten = Procenten({100});
   t.vet = true;
   t.Rij({"Verbruik " + soort});
-  t.Rij({""});
-  return t;
-}
-
-TVerbruikTabel BedragRegel(const std::string& label, TMoney bedrag) {
-  TVerbruikTabel t;
-  t.procenten = Procenten({85, 15});
-  t.geldKolommen = {1};
-  t.Rij({label, MoneyToStr(bedrag)});
-  t.Cel(0, 0).uitlijning = TCelUitlijning::Rechts;
   t.Rij({""});
   return t;
 }
@@ -143,7 +143,7 @@ void LijstUren(const std::vector<TBaseVerbruikHandler*>& handlers, TVerbruikTabe
   }
   t.LaatsteCel().onderstreept = true;
   uit.push_back(std::move(t));
-  uit.push_back(BedragRegel("Uren:", totaal));
+  uit.push_back(BouwTotaalRegel("Uren:", totaal, 85));
 }
 
 void LijstArtikelen(const std::vector<TBaseVerbruikHandler*>& handlers, TVerbruikTabellen& uit,
@@ -166,7 +166,7 @@ void LijstArtikelen(const std::vector<TBaseVerbruikHandler*>& handlers, TVerbrui
     uit.push_back(std::move(t));
   }
   // The material total prints also without articles.
-  uit.push_back(BedragRegel("Materiaal:", totaal));
+  uit.push_back(BouwTotaalRegel("Materiaal:", totaal, 85));
 }
 
 void LijstAlgemeen(const std::vector<TBaseVerbruikHandler*>& handlers, TVerbruikTabellen& uit,
@@ -187,7 +187,7 @@ void LijstAlgemeen(const std::vector<TBaseVerbruikHandler*>& handlers, TVerbruik
   }
   t.LaatsteCel().onderstreept = true;
   uit.push_back(std::move(t));
-  uit.push_back(BedragRegel("Algemeen:", totaal));
+  uit.push_back(BouwTotaalRegel("Algemeen:", totaal, 85));
 }
 
 // ---- Per period ----

@@ -26,6 +26,7 @@ struct TVerbruikCel {
   std::string tekst;
   bool vet = false;
   bool onderstreept = false;
+  bool cursief = false;
   TCelUitlijning uitlijning = TCelUitlijning::Kolom;
   int grootteExtra = 0;  // points added to the table's size
 };
@@ -52,6 +53,9 @@ using TVerbruikTabellen = std::vector<TVerbruikTabel>;
 
 // Column shares in per cent as the painter takes them (four implied decimals).
 std::vector<TMoney> Procenten(std::initializer_list<double> delen);
+// A right-aligned label and its amount on a line of their own, then an
+// empty line; the label takes the share given of the width.
+TVerbruikTabel BouwTotaalRegel(const std::string& label, TMoney bedrag, int labelProcent);
 
 // The totals the week and month prints end with.
 struct TVerbruikTotalen {

@@ -91,9 +91,9 @@ std::string TPrikbord::HintTekst() const {
 
 TSysteemBewerkingen TPrikbord::DropLijst(TSysteem& doel) const {
   TSysteemBewerkingen lijst;
-  for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+  for (const auto& item : items_) {
     auto kopie = std::unique_ptr<TSysteemBewerking>(
-        static_cast<TSysteemBewerking*>((*it)->Clone().release()));
+        static_cast<TSysteemBewerking*>(item->Clone().release()));
     kopie->SetOwnerUnchecked(&doel);
     lijst.push_back(std::move(kopie));
   }
@@ -105,23 +105,19 @@ TSysteemBewerkingen TPrikbord::DropLijst(TSysteem& doel) const {
 TDropUitkomst VoegDropToe(TSysteem& doel, TSysteemBewerkingen dropLijst,
                           const TVraagDubbelen& vraag, std::string& rapport) {
   // Doubles of the system's own operations wait for the user's word.
-  TSysteemBewerkingen apart;
-  for (int i = static_cast<int>(dropLijst.size()) - 1; i >= 0; --i) {
-    auto& b = dropLijst[static_cast<size_t>(i)];
-    if (!doel.ContainsBewerking(b->GetBewerking())) continue;
-    apart.push_back(std::move(b));
-    dropLijst.erase(dropLijst.begin() + i);
-  }
+  TSysteemBewerkingen apart, rest;
+  for (auto& b : dropLijst)
+    (doel.ContainsBewerking(b->GetBewerking()) ? apart : rest).push_back(std::move(b));
   if (!apart.empty()) {
     std::vector<std::string> namen;
     for (const auto& b : apart)
       namen.push_back(b->GetBewerking()->GetName());
     std::vector<bool> vinkjes(apart.size(), true);
     if (!vraag(namen, vinkjes)) return TDropUitkomst::Afgebroken;
-    for (int i = static_cast<int>(apart.size()) - 1; i >= 0; --i)
-      if (vinkjes[static_cast<size_t>(i)])
-        dropLijst.push_back(std::move(apart[static_cast<size_t>(i)]));
+    for (size_t i = 0; i < apart.size(); ++i)
+      if (vinkjes[i]) rest.push_back(std::move(apart[i]));
   }
+  dropLijst = std::move(rest);
 
   bool verkeerd = false;
   for (const auto& b : dropLijst) {
@@ -135,8 +131,9 @@ TDropUitkomst VoegDropToe(TSysteem& doel, TSysteemBewerkingen dropLijst,
                      doel.GetOndergrond() != nullptr ? doel.GetOndergrond()->GetName() : "");
   }
   if (verkeerd) return TDropUitkomst::VerkeerdeOndergrond;
-  for (auto it = dropLijst.rbegin(); it != dropLijst.rend(); ++it)
-    doel.AddSysteemBewerking(it->release(), true);
+  // In the order of the list they came from, as "Kies" in the chooser adds them.
+  for (auto& b : dropLijst)
+    doel.AddSysteemBewerking(b.release(), true);
   return TDropUitkomst::Toegevoegd;
 }
 

@@ -59,8 +59,8 @@ class TPrikbord {
   void VergeetSysteem(const TSysteem* systeem);
   // The operations' names, one a line.
   std::string HintTekst() const;
-  // A copy of every entry, from the last to the first, each owned by the
-  // system (the pinboard keeps its own, so it can be pasted again).
+  // A copy of every entry, in the pinboard's order, each owned by the system
+  // (the pinboard keeps its own, so it can be pasted again).
   TSysteemBewerkingen DropLijst(TSysteem& doel) const;
 
  private:
@@ -77,7 +77,8 @@ enum class TDropUitkomst { Toegevoegd, Afgebroken, VerkeerdeOndergrond };
 // Puts the drop list into the system: doubles of the system's operations are
 // asked about (cancel drops everything), then every entry's operation must
 // have the system's substrate, else nothing is added and the report names
-// the last mismatch. Entries not added are freed.
+// the last mismatch. Entries are added in the list's order, the ticked
+// doubles after the rest. Entries not added are freed.
 TDropUitkomst VoegDropToe(TSysteem& doel, TSysteemBewerkingen dropLijst,
                           const TVraagDubbelen& vraag, std::string& rapport);
 

@@ -1,8 +1,7 @@
-// The glass forms on the demo project: the demo's insulating glass (141) is
-// put on the glass substrate and measured by area, the glass forms are
-// registered, and a session
-// user interface runs the real glass-information window as the program's
-// does, recording everything else.
+// The glass forms on the demo project, whose insulating glass (141) lies on
+// the glass substrate and is measured by area: the glass forms are
+// registered, and a session user interface runs the real glass-information
+// window as the program's does, recording everything else.
 #pragma once
 
 #include <QApplication>
@@ -30,19 +29,12 @@ class TGlasSessieUI : public TRecordingSessionUI {
 
 class TGlasDemoTest : public TCalcDemoTest {
  protected:
-  TGlasDemoTest() : glasOndergrond(8, true) {
+  TGlasDemoTest() {
     TestApp();
     RegisterGlassForms();
-    glasOndergrond.SetName("Glas");
     isolatieglas = catalogus.GetBouwdeelById(141);
-    oudeOndergrond = isolatieglas->GetOndergrond();
-    isolatieglas->SetOndergrond(&glasOndergrond);
-    // The demo has no norms for glass, so no formula measures a pane: the
-    // area formula stands in.
-    if (isolatieglas->FormuleCount() == 0) isolatieglas->AddFormule(catalogus.GetFormuleById(3));
     full = dynamic_cast<TCalc*>(calc);
   }
-  ~TGlasDemoTest() override { isolatieglas->SetOndergrond(oudeOndergrond); }
   static void VerwerkGlas() {
     for (int i = 0; i < 5; ++i)
       QApplication::processEvents();
@@ -50,8 +42,6 @@ class TGlasDemoTest : public TCalcDemoTest {
 
   TGlasSessieUI glasUi;
   TScriptedRunner runner;
-  Tondergrond glasOndergrond;
   TBouwdeel* isolatieglas = nullptr;
-  Tondergrond* oudeOndergrond = nullptr;
   TCalc* full = nullptr;
 };

@@ -87,6 +87,12 @@ TEST_F(KiesSysteemAlleOG, AClickOnTheSystemCellAppliesTheChosenSystem) {
     for (int i = 0; i < kiezer->cbOndergrond->count(); ++i)
       EXPECT_NE(kiezer->cbOndergrond->itemText(i).toStdString(), "Glas");
     EXPECT_EQ(kiezer->cbOndergrond->itemText(0).toStdString(), "Alle");
+    // The grid has the focus, and gets it back after a substrate is chosen.
+    EXPECT_TRUE(kiezer->grSystemen->hasFocus());
+    kiezer->cbOndergrond->setFocus();
+    emit kiezer->cbOndergrond->activated(kiezer->cbOndergrond->currentIndex());
+    VerwerkAlleOG();
+    EXPECT_TRUE(kiezer->grSystemen->hasFocus());
 
     // The chooser tells the editor its current system.
     int rij = -1;

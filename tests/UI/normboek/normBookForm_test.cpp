@@ -118,6 +118,7 @@ TEST_F(NormBookForm, ATimeNormIsChangedAndPutBack) {
 TEST_F(NormBookForm, TheConsumptionViewShowsGeenAndCannotEditIt) {
   TnormBookForm form;
   runner.Then([&](QDialog&) {
+    form.Ondergronden()->SelectByTag(8);  // glass
     form.rbVerbruik->click();
     EXPECT_EQ(form.Weergave(), nwVerbruik);
     bool gevonden = false;
@@ -128,7 +129,7 @@ TEST_F(NormBookForm, TheConsumptionViewShowsGeenAndCannotEditIt) {
           form.BeschrijfCel();
           gevonden = true;
         }
-    // The forbidden glazing norms of the demo book have no consumption.
+    // Sealing double glazing takes no consumption in the demo book.
     EXPECT_TRUE(gevonden);
     EXPECT_FALSE(form.actWijzigNorm->isEnabled());
     form.Sluiten->trigger();

@@ -10,10 +10,10 @@
 #include <QTextBlock>
 #include <QtTest/QTest>
 
+#include "UI/baseForms/ZylhufuRichEdit.h"
 #include "UI/printpreview/core/emailSenderU.h"
 #include "UI/printpreview/liniaalU.h"
 #include "UI/printpreview/sendEmailFormsU.h"
-#include "UI/baseForms/ZylhufuRichEdit.h"
 #include "documents/rtfReader.h"
 #include "documents/rtfWriter.h"
 #include "previewFixture.h"
@@ -51,9 +51,9 @@ TEST_F(PreviewBase, WhereADocumentIsSaved) {
   const std::string map = home / "docs/nieuw";
   struct Case {
     const char* naam;
-    std::string folder;       // the document folder
+    std::string folder;        // the document folder
     std::string eigenBestand;  // the document's file before saving
-    std::string kiest;        // the dialog's answer: "" none, "-" cancel, else a path
+    std::string kiest;         // the dialog's answer: "" none, "-" cancel, else a path
     bool opgeslagen;
     std::string bestand;  // where it is afterwards
   } cases[] = {
@@ -64,8 +64,8 @@ TEST_F(PreviewBase, WhereADocumentIsSaved) {
       {"the dialog cancelled: not saved", map, "", "-", false, ""},
       {"no document folder: saved where the user chooses", "", "", home / "gekozen.rtf", true,
        home / "gekozen.rtf"},
-      {"a folder that cannot be made: the reason, not saved", home / "bestand.txt/map", "",
-       "-none", false, ""},
+      {"a folder that cannot be made: the reason, not saved", home / "bestand.txt/map", "", "-none",
+       false, ""},
   };
   std::ofstream(home / "bestand.txt") << "x";
   for (const Case& c : cases) {
@@ -111,14 +111,13 @@ TEST_F(PreviewBase, WhereADocumentIsSaved) {
 }
 
 TEST_F(PreviewBase, TheCloseQuestion) {
-  const std::string vraag =
-      "Gewijzigde gegevens|Wilt u eerst de gegevens opslaan J/N|True|False|6";
+  const std::string vraag = "Gewijzigde gegevens|Wilt u eerst de gegevens opslaan J/N|True|False|6";
   form.SetDocumentFile(home / "brief.rtf");
   struct Case {
     const char* naam;
-    bool vragen;     // the ask-on-close flag
-    bool wijzigen;   // a change since the last save
-    int antwoord;    // -1: no question expected
+    bool vragen;    // the ask-on-close flag
+    bool wijzigen;  // a change since the last save
+    int antwoord;   // -1: no question expected
     bool kanSluiten;
     bool opgeslagen;
   } cases[] = {
@@ -266,10 +265,9 @@ TEST_F(ProjectMail, AnAddressThatCannotBeMailedCannotBeTickedAndTheChosenFileGoe
     form.Actie("actSluit")->trigger();
   });
   EXPECT_TRUE(runner.Done());
-  EXPECT_THAT(MailCalls(), ElementsAre(ElementsAre("--utf8", "--subject",
-                                                   "Betreft: " + project->GetOmschrijving(),
-                                                   "--attach", ander,
-                                                   "mailto:jansen@voorbeeld.nl")));
+  EXPECT_THAT(MailCalls(), ElementsAre(ElementsAre(
+                               "--utf8", "--subject", "Betreft: " + project->GetOmschrijving(),
+                               "--attach", ander, "mailto:jansen@voorbeeld.nl")));
 }
 
 TEST_F(ProjectMail, OntwerpenOpensTheLettersEditorAndFillsAgainOnOk) {
@@ -308,7 +306,8 @@ TEST_F(ProjectMail, APreviewThatMayNotShowShowsNothing) {
 TEST_F(PreviewBase, ThePreviewHasTheRulerAndTheFormatDialogs) {
   ASSERT_NE(form.Liniaal(), nullptr);
   EXPECT_EQ(form.Liniaal()->parentWidget(), &form);
-  for (const char* naam : {"Alinea", "Tabs", "Opsomming", "Randen", "PaginaOpmaak", "Symbool", "Tabel"})
+  for (const char* naam :
+       {"Alinea", "Tabs", "Opsomming", "Randen", "PaginaOpmaak", "Symbool", "Tabel"})
     EXPECT_NE(form.Menu()->findChild<QAction*>(QString::fromUtf8(naam)), nullptr) << naam;
   // The paragraph dialog works on the preview's own text.
   runner.Then([](QDialog& d) { d.reject(); });

@@ -10,9 +10,9 @@
 #include <QImage>
 #include <QtTest/QTest>
 
-#include "documents/docTestApp.h"
 #include "UI/printpreview/core/emailSenderU.h"
 #include "UI/printpreview/sendEmailFormsU.h"
+#include "documents/docTestApp.h"
 #include "previewFixture.h"
 
 namespace {
@@ -101,11 +101,10 @@ TEST_F(ProjectPreview, TheQuotationIsFilledSavedAskedForAndMailedAsPdf) {
     AnswerMailDialog(false, {"bakker@voorbeeld.nl", "jansen@voorbeeld.nl"});
     form.Actie("actEmail")->trigger();
     const std::string onderwerp = "Betreft: " + project->GetOmschrijving();
-    EXPECT_THAT(MailCalls(),
-                ElementsAre(ElementsAre("--utf8", "--subject", onderwerp, "--attach", pdf,
-                                        "mailto:bakker@voorbeeld.nl"),
-                            ElementsAre("--utf8", "--subject", onderwerp, "--attach", pdf,
-                                        "mailto:jansen@voorbeeld.nl")));
+    EXPECT_THAT(MailCalls(), ElementsAre(ElementsAre("--utf8", "--subject", onderwerp, "--attach",
+                                                     pdf, "mailto:bakker@voorbeeld.nl"),
+                                         ElementsAre("--utf8", "--subject", onderwerp, "--attach",
+                                                     pdf, "mailto:jansen@voorbeeld.nl")));
     fs::remove(record);
     AnswerMailDialog(true, {"bakker@voorbeeld.nl", "jansen@voorbeeld.nl"});
     form.Actie("actEmail")->trigger();

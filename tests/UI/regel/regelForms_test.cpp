@@ -252,6 +252,45 @@ TEST_F(RegelForms, TheOperationsWindowShowsNormColoursAndTheReadOnlyColour) {
   });
 }
 
+// Column widths set by the painter come back the next time either window
+// opens, as shares of the grid's width (the window may open in another
+// size); the measurement grid's header row takes 6.5 % of its height.
+TEST_F(RegelForms, BothWindowsRememberTheirColumnWidths) {
+  TProjectDeelRegel* regel = Regel(0, 0, 0);
+  auto aandeel = [](TSortGrid* grid, int col) {
+    return static_cast<double>(grid->ColWidths(col)) / grid->width();
+  };
+  double artikelNaam = 0, losAantal = 0, meetOmschrijving = 0;
+  InCalc(regel, "SystemenBewerkingen", [&](QDialog& dialog) {
+    auto& form = static_cast<TBewerkingenSystemenForm&>(dialog);
+    form.grArtikelen->SetColWidths(0, 211);
+    form.grLosseBewerkingen->SetColWidths(1, 97);
+    artikelNaam = aandeel(form.grArtikelen, 0);
+    losAantal = aandeel(form.grLosseBewerkingen, 1);
+    form.SetModalResult(mrOk);
+  });
+  InCalc(regel, "Meetstaat", [&](QDialog& dialog) {
+    auto& form = static_cast<TOfferteRegelForm&>(dialog);
+    TSortGrid* grid = form.Grid();
+    EXPECT_EQ(grid->RowHeights(0), std::max(grid->DefaultRowHeight(),
+                                            static_cast<int>(std::lround(grid->height() * 0.065))));
+    grid->SetColWidths(0, 187);
+    meetOmschrijving = aandeel(grid, 0);
+    form.SetModalResult(mrOk);
+  });
+  InCalc(regel, "SystemenBewerkingen", [&](QDialog& dialog) {
+    auto& form = static_cast<TBewerkingenSystemenForm&>(dialog);
+    EXPECT_NEAR(aandeel(form.grArtikelen, 0), artikelNaam, 0.01);
+    EXPECT_NEAR(aandeel(form.grLosseBewerkingen, 1), losAantal, 0.01);
+    form.SetModalResult(mrOk);
+  });
+  InCalc(regel, "Meetstaat", [&](QDialog& dialog) {
+    auto& form = static_cast<TOfferteRegelForm&>(dialog);
+    EXPECT_NEAR(aandeel(form.Grid(), 0), meetOmschrijving, 0.01);
+    form.SetModalResult(mrOk);
+  });
+}
+
 TEST_F(RegelForms, InReadOnlyModeNothingIsEditable) {
   TProjectDeelRegel* regel = Regel(0, 0, 0);
   runner.Then([&](QDialog& dialog) {
@@ -350,6 +389,9 @@ TEST_F(RegelForms, ANormTimeGoesToTheTickedLikeOperationsAndAPackagePriceAsThePr
     for (int r = 1; r < form.grArtikelen->RowCount(); ++r)
       if (form.grArtikelen->GetRowObject(r) == artikel) row = r;
     ASSERT_GT(row, 0);
+    // The packaging shows over "eenheid" only.
+    EXPECT_EQ(form.ArtikelHint(6, row), verpakking.GetOmschrijving(false));
+    EXPECT_EQ(form.ArtikelHint(5, row), "");
     EXPECT_TRUE(RegelCel(form.grArtikelen, 5, row, "50"));
     RegelVerwerk();
     EXPECT_EQ(artikel->GetPrijs(PrijsVerkoop), TMoney{200000});

@@ -3,7 +3,11 @@
 // is stored when it closes.
 #include <gtest/gtest.h>
 
+#include <QFileDialog>
+#include <QImage>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QTemporaryDir>
 #include <QtTest/QTest>
 
 #include "All/widgets/zylControls.h"
@@ -264,26 +268,30 @@ TEST_F(SystemenForm, ProgramSystemsAreProtectedAndUserOperationsMoveAndGo) {
       EXPECT_EQ(
           dynamic_cast<TBewerking*>(ItemObject(kiezer->lbBewerkingen->item(i)))->GetOndergrond(),
           kopie->GetOndergrond());
-    // One the copy does not have yet, so no doubles are asked about.
-    int vrij = -1;
-    for (int i = 0; i < kiezer->lbBewerkingen->count() && vrij < 0; ++i)
+    // Two the copy does not have yet, so no doubles are asked about: they land
+    // in the chooser's order, as "Kies" adds them.
+    std::vector<int> vrij;
+    for (int i = 0; i < kiezer->lbBewerkingen->count() && vrij.size() < 2; ++i)
       if (!kopie->ContainsBewerking(
               dynamic_cast<TBewerking*>(ItemObject(kiezer->lbBewerkingen->item(i)))))
-        vrij = i;
-    ASSERT_GE(vrij, 0);
-    b0 = dynamic_cast<TBewerking*>(ItemObject(kiezer->lbBewerkingen->item(vrij)));
+        vrij.push_back(i);
+    ASSERT_EQ(vrij.size(), 2u);
+    b0 = dynamic_cast<TBewerking*>(ItemObject(kiezer->lbBewerkingen->item(vrij[0])));
+    TBewerking* b0b = dynamic_cast<TBewerking*>(ItemObject(kiezer->lbBewerkingen->item(vrij[1])));
     kiezer->lbBewerkingen->clearSelection();
-    kiezer->lbBewerkingen->item(vrij)->setSelected(true);
+    kiezer->lbBewerkingen->item(vrij[0])->setSelected(true);
+    kiezer->lbBewerkingen->item(vrij[1])->setSelected(true);
     const int voorDrop = kopie->SysteemBewerkingCount();
     form.DropOpLijst(kiezer->lbBewerkingen, -1);
-    EXPECT_EQ(kopie->SysteemBewerkingCount(), voorDrop + 1);
+    ASSERT_EQ(kopie->SysteemBewerkingCount(), voorDrop + 2);
+    EXPECT_EQ(kopie->GetSysteemBewerking(voorDrop)->GetBewerking(), b0);
+    EXPECT_EQ(kopie->GetSysteemBewerking(voorDrop + 1)->GetBewerking(), b0b);
     kiezer->lbBewerkingen->clearSelection();
     kiezer->lbBewerkingen->item(1)->setSelected(true);
     kiezer->btnKies->click();
     VerwerkSys();
-    EXPECT_EQ(kopie->SysteemBewerkingCount(), voorDrop + 2);
-    EXPECT_EQ(kopie->GetSysteemBewerking(voorDrop)->GetBewerking(), b0);
-    EXPECT_EQ(kopie->GetSysteemBewerking(voorDrop + 1)->GetBewerking(), b1);
+    EXPECT_EQ(kopie->SysteemBewerkingCount(), voorDrop + 3);
+    EXPECT_EQ(kopie->GetSysteemBewerking(voorDrop + 2)->GetBewerking(), b1);
     EXPECT_TRUE(form.BewerkingKiezer() == nullptr || !form.BewerkingKiezer()->isVisible());
 
     // The user system is removed after Ja.
@@ -301,6 +309,11 @@ TEST_F(SystemenForm, ProgramSystemsAreProtectedAndUserOperationsMoveAndGo) {
 
 TEST_F(SystemenForm, TheEditDialogWarnsOfAnExistingCodeAndTakesTheLongText) {
   ZoekSystemen();
+  QTemporaryDir map;
+  const QString plaatjeBestand = map.filePath(QStringLiteral("verf.png"));
+  QImage beeld(8, 8, QImage::Format_RGB32);
+  beeld.fill(Qt::red);
+  ASSERT_TRUE(beeld.save(plaatjeBestand));
   auto* eigen = new TSysteem();
   eigen->SetCode("N77");
   eigen->SetName("Eigen");
@@ -320,6 +333,20 @@ TEST_F(SystemenForm, TheEditDialogWarnsOfAnExistingCodeAndTakesTheLongText) {
     EXPECT_EQ(edit.windowTitle().toStdString(), "Bewerken van systeem N78");
     edit.edOmschrijving->setText("Eigen systeem");
     edit.reLangtekst->setPlainText("Twee lagen lak");
+    // A picture through "Invoegen", chosen in the file dialog, goes into the long text.
+    QAction* plaatje = nullptr;
+    for (QAction* m : edit.menu->actions())
+      if (m->text() == "Invoegen" && m->menu() != nullptr)
+        for (QAction* a : m->menu()->actions())
+          if (a->text() == "Plaatje van bestand") plaatje = a;
+    ASSERT_NE(plaatje, nullptr);
+    runner.Then([&](QDialog& bestand) {
+      auto& kiezer = dynamic_cast<QFileDialog&>(bestand);
+      // Typed as the user would: the whole path in the name field.
+      kiezer.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(plaatjeBestand);
+      bestand.accept();  // the file dialog's own check runs
+    });
+    plaatje->trigger();
     edit.OkButton()->click();
   });
   TeditSysteemForm edit;
@@ -328,6 +355,7 @@ TEST_F(SystemenForm, TheEditDialogWarnsOfAnExistingCodeAndTakesTheLongText) {
   EXPECT_EQ(eigen->GetName(), "Eigen systeem");
   EXPECT_NE(eigen->GetLangtekst().find("Twee lagen lak"), std::string::npos);
   EXPECT_EQ(eigen->GetLangtekst().rfind("{\\rtf", 0), 0u);
+  EXPECT_NE(eigen->GetLangtekst().find("\\pict"), std::string::npos);
 
   runner.Then([&](QDialog& d) {
     auto& edit2 = dynamic_cast<TeditSysteemForm&>(d);

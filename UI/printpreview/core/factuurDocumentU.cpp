@@ -1,0 +1,222 @@
+#include "UI/printpreview/core/factuurDocumentU.h"
+
+#include <cctype>
+
+#include "All/zylDates.h"
+#include "classes/artikelU.h"
+#include "classes/factuurHandlerU.h"
+#include "classes/factuurU.h"
+#include "classes/gewerktU.h"
+#include "classes/orders.h"
+#include "classes/personeelU.h"
+#include "classes/projectU.h"
+#include "classes/verbruikU.h"
+#include "classes/verpakkingObjWrapper.h"
+
+namespace {
+
+constexpr int kFactuurVerkoop = 1;
+
+// A rest invoice stores a marker instead of a percentage, and the extra-work
+// invoice has none: print the share the amount is of the price, or nothing.
+std::string FactuurPercentage(TFactuur& factuur) {
+  if (Is<TmeerWerkFactuur>(&factuur)) return "";
+  const int percentage =
+      factuur.IsGeenRest() ? factuur.GetPercentage() : factuur.BerekenPercentage();
+  return PercentageText(true, static_cast<TMoney>(percentage) * MoneyScale);
+}
+
+std::string EersteLetterKlein(std::string tekst) {
+  if (!tekst.empty())
+    tekst[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(tekst[0])));
+  return tekst;
+}
+
+}  // namespace
+
+TVerbruikTabel BouwFacturenOverzicht(TFactuurHandler& handler) {
+  const bool perPercentage = handler.GetStandaardSoort() == 1;
+  TVerbruikTabel t;
+  if (perPercentage) {
+    t.koppen = {"Factuurnr.", "omschrijving", "verstuurd", "perc.", "bedrag", "bedrag incl."};
+    t.procenten = Procenten({20, 32, 12, 12, 12, 12});
+    t.geldKolommen = {3, 4, 5};
+  } else {
+    t.koppen = {"Factuurnr.", "omschrijving", "verstuurd", "bedrag", "bedrag incl."};
+    t.procenten = Procenten({20, 35, 15, 15, 15});
+    t.geldKolommen = {3, 4};
+  }
+  const int kolommen = static_cast<int>(t.koppen.size());
+  const int n = handler.AantalFacturen(0);
+  for (int i = 0; i < n; ++i) {
+    TFactuur& f = *handler.GetFactuur(i);
+    std::vector<std::string> rij = {f.GetCode(), f.GetName(),
+                                    f.IsVerstuurd() ? DateToDMYText(f.GetVerstuurdDatum()) : ""};
+    if (perPercentage) rij.push_back(FactuurPercentage(f));
+    rij.push_back(f.GetBedragTekst(0, 1));
+    rij.push_back(f.GetBedragTekst(0, 0));
+    t.Rij(rij);
+  }
+  if (n > 0) {
+    const int laatste = static_cast<int>(t.rijen.size()) - 1;
+    t.Cel(laatste, kolommen - 2).onderstreept = true;
+    t.Cel(laatste, kolommen - 1).onderstreept = true;
+  }
+  t.Rij({});
+  std::vector<std::string> totaal(static_cast<size_t>(kolommen));
+  TProject* project = handler.GetProject();
+  totaal[static_cast<size_t>(kolommen - 3)] = "Totaal:";
+  if (project != nullptr) {
+    totaal[static_cast<size_t>(kolommen - 2)] = project->ProjectPrijsAsString(true);
+    totaal[static_cast<size_t>(kolommen - 1)] = project->ProjectPrijsAsString(false);
+  }
+  const int rij = t.Rij(totaal);
+  t.Cel(rij, kolommen - 3).uitlijning = TCelUitlijning::Rechts;
+  return t;
+}
+
+// ---- Time and material ----
+
+TMoney TRegieCijfers::TotaalNaKorting() const {
+  return Totaal() - RoundMoneyToCents(korting);
+}
+
+TMoney TRegieCijfers::Btw() const {
+  return btwPercentage == 0 ? 0 : RoundMoneyToCents(CalcBTW(TotaalNaKorting(), btwPercentage));
+}
+
+TRegieCijfers BerekenRegieCijfers(TBaseVerbruikHandler& boekingen, TProject& project) {
+  TRegieCijfers c;
+  c.loon = RoundMoneyToCents(boekingen.GetTotaalPersoneel(kFactuurVerkoop));
+  c.materiaal = RoundMoneyToCents(boekingen.GetTotaalArtikel(kFactuurVerkoop));
+  c.algemeen = RoundMoneyToCents(boekingen.GetTotaalAlgemeen(kFactuurVerkoop));
+  c.korting = project.GetKorting();
+  c.kortingReden = project.GetRedenKorting();
+  c.btwPercentage = project.GetBtwPerc();
+  return c;
+}
+
+TVerbruikTabel BouwRegieSamenvatting(const TRegieCijfers& c) {
+  TVerbruikTabel t;
+  t.procenten = Procenten({80, 20});
+  t.geldKolommen = {1};
+  t.Rij({"Loon", MoneyToStr(c.loon)});
+  t.Rij({"Materiaal", MoneyToStr(c.materiaal)});
+  t.Rij({"Algemeen", MoneyToStr(c.algemeen)});
+  t.LaatsteCel().onderstreept = true;
+  t.Rij({"Totaal", MoneyToStr(c.Totaal())});
+  // A negative discount rounds the total up: it is printed and added too,
+  // or the printed total would not be what the customer pays.
+  const TMoney korting = RoundMoneyToCents(c.korting);
+  if (korting != 0) {
+    const bool afronding = korting < 0;
+    const std::string label =
+        !c.kortingReden.empty() ? c.kortingReden : (afronding ? "Afronding" : "Korting");
+    t.Rij({label,
+           std::string(afronding ? "+" : "-") + " " + MoneyToStr(afronding ? -korting : korting)});
+    t.LaatsteCel().onderstreept = true;
+    t.Rij({"Totaal inclusief korting", MoneyToStr(c.TotaalNaKorting())});
+  }
+  if (c.btwPercentage == 0) {
+    t.Rij({"Totaal (BTW verlegd) ", MoneyToStr(c.TotaalNaKorting())});
+  } else {
+    t.Rij({BTWText(c.btwPercentage), MoneyToStr(c.Btw())});
+    t.LaatsteCel().onderstreept = true;
+    t.Rij({"Totaal incl. BTW", MoneyToStrThousands(c.TotaalInclBtw())});
+  }
+  return t;
+}
+
+namespace {
+
+TVerbruikFilter OpFactuur(TFactuur* factuur) {
+  return [factuur](TBaseVerbruik* v) { return v->GetFactuur() == factuur; };
+}
+
+void RegieUren(TVerbruikForFactuur& boekingen, TFactuur* factuur, TVerbruikTabellen& uit) {
+  TGewerktDagOmsListO dagen;
+  boekingen.VulGewerktPerDagOms(dagen, OpFactuur(factuur));
+  if (dagen.IsEmpty()) return;
+  dagen.Sorteer();
+  TVerbruikTabel t;
+  t.koppen = {"Datum", "omschrijving", "uren", "uurloon", "kosten"};
+  t.procenten = Procenten({14, 50, 12, 12, 12});
+  t.geldKolommen = {2, 3, 4};
+  TMoney totaal = 0;
+  const Tpersoneel* vorige = nullptr;
+  bool eerste = true;
+  for (TGewerktDagOms* dag : dagen) {
+    const Tpersoneel* lid = dag->GetPersoneel();
+    if (eerste || lid != vorige) {
+      t.Rij({});
+      std::string naam = lid != nullptr ? lid->GetVolledigeNaam() : "";
+      if (lid != nullptr && !lid->GetSofinummer().empty())
+        naam += " (sofi: " + lid->GetSofinummer() + ")";
+      t.Rij({naam});
+      vorige = lid;
+      eerste = false;
+    }
+    const TMoney kosten = RoundMoneyToCents(dag->GetKosten(kFactuurVerkoop));
+    totaal += kosten;
+    t.Rij({dag->GetDatumTekst(), dag->GetOmschrijving(), dag->GetUrenTekst(),
+           dag->GetUurloonTekst(kFactuurVerkoop), MoneyToStr(kosten)});
+  }
+  t.LaatsteCel().onderstreept = true;
+  uit.push_back(std::move(t));
+  uit.push_back(BouwTotaalRegel("Totaal loonkosten:", totaal, 90));
+}
+
+void RegieArtikelen(TVerbruikForFactuur& boekingen, TFactuur* factuur, TVerbruikTabellen& uit) {
+  TVerbruikArtikelListO artikelen;
+  boekingen.VulArtikelVerbruik(artikelen, OpFactuur(factuur));
+  if (artikelen.IsEmpty()) return;
+  TVerbruikTabel t;
+  t.koppen = {"Artikel", "omschrijving", "kleurnr.", "verbruik",
+              "eenheid", "kosten/eenh",  "kosten"};
+  t.procenten = Procenten({24, 18, 16, 10, 10, 10, 12});
+  t.geldKolommen = {3, 5, 6};
+  TMoney totaal = 0;
+  for (TVerbruikArtikel* v : artikelen) {
+    const TMoney kosten = RoundMoneyToCents(v->GetTotaleKosten(kFactuurVerkoop));
+    totaal += kosten;
+    t.Rij({v->GetArtikel() != nullptr ? v->GetArtikel()->GetName() : "", v->GetOmschrijving(),
+           v->GetKleurNr(),
+           MoneyToStrDec(false, 2, RoundHalfUp(GetVerpakkingVerbruik(v) * MoneyScale)),
+           EersteLetterKlein(GetToonEenheidNaam(v, false)),
+           MoneyToStr(GetVerpakkingPrijs(v, kFactuurVerkoop)), MoneyToStr(kosten)});
+  }
+  t.LaatsteCel().onderstreept = true;
+  uit.push_back(std::move(t));
+  uit.push_back(BouwTotaalRegel("Totaal materiaalkosten:", totaal, 90));
+}
+
+void RegieAlgemeen(TVerbruikForFactuur& boekingen, TFactuur* factuur, TVerbruikTabellen& uit) {
+  TBaseVerbruikList algemeen;
+  boekingen.GetVerbruikAlgemeenLijst(algemeen);
+  TVerbruikTabel t;
+  t.koppen = {"Omschrijving", "kosten"};
+  t.procenten = Procenten({88, 12});
+  t.geldKolommen = {1};
+  TMoney totaal = 0;
+  for (TBaseVerbruik* v : algemeen) {
+    if (v->GetFactuur() != factuur) continue;
+    const TMoney kosten = RoundMoneyToCents(v->GetTotaleKosten(kFactuurVerkoop));
+    totaal += kosten;
+    t.Rij({v->GetOmschrijving(), MoneyToStr(kosten)});
+  }
+  if (t.rijen.empty()) return;
+  t.LaatsteCel().onderstreept = true;
+  uit.push_back(std::move(t));
+  uit.push_back(BouwTotaalRegel("Totaal algemene kosten:", totaal, 90));
+}
+
+}  // namespace
+
+TVerbruikTabellen BouwRegieDetails(TVerbruikForFactuur& boekingen, TFactuur* factuur,
+                                   const TRegieSoorten& soorten) {
+  TVerbruikTabellen uit;
+  if (soorten.personeel) RegieUren(boekingen, factuur, uit);
+  if (soorten.artikelen) RegieArtikelen(boekingen, factuur, uit);
+  if (soorten.algemeen) RegieAlgemeen(boekingen, factuur, uit);
+  return uit;
+}

@@ -1,0 +1,133 @@
+#include "UI/printpreview/printPrevBaseFactuurFormU.h"
+
+#include <QLabel>
+#include <QTextEdit>
+#include <QVBoxLayout>
+#include <limits>
+
+#include "DataAccess/macroHandlerU.h"
+#include "DataAccess/sessieMacrosU.h"
+#include "DataAccess/zylCodesU.h"
+#include "DataAccess/zylSessionU.h"
+#include "UI/printpreview/printPrevBaseFactuurFormNewU.h"
+#include "compon/zylButtons.h"
+
+std::unique_ptr<TfactuurNummerCreater> NieuweFactuurNummerCreater() {
+  return std::make_unique<TfactuurNummerCreater>(ZylSession().CodeHandler().Store());
+}
+
+TprintPrevBaseFactuurForm::TprintPrevBaseFactuurForm(QWidget* owner)
+    : TprintPrevBasePrjForm(owner) {
+  QAction* nummering =
+      AddActie("factuurnummering", "Factuurnummering", [this] { Factuurnummering(); });
+  nummering->setToolTip(QStringLiteral("Wijzig de doorlopende nummering"));
+  QAction* afbreken = AddActie("Afbreken", "Afbreken", [this] {
+    afgebroken_ = true;
+    reject();
+  });
+  auto* knop = new TZylBitButton(BottomPanel());
+  knop->setObjectName(QStringLiteral("btnFactuurNummering"));
+  knop->SetAction(nummering);
+  knop->resize(120, 26);
+  btnFactuurNummering_ = knop;
+  auto* stop = new TZylBitButton(BottomPanel());
+  stop->setObjectName(QStringLiteral("btnAfbreken"));
+  stop->SetAction(afbreken);
+  stop->resize(100, 26);
+  btnAfbreken_ = stop;
+  LayoutBottomPanel();
+}
+
+TprintPrevBaseFactuurForm::~TprintPrevBaseFactuurForm() = default;
+
+int TprintPrevBaseFactuurForm::Execute(TPrjComp* project, TBrief* brief) {
+  nummer_ = NieuweFactuurNummerCreater();
+  nummer_->SetInvoice(project);
+  return TprintPrevBasePrjForm::Execute(project, brief);
+}
+
+void TprintPrevBaseFactuurForm::PrepareMacros() {
+  TprintPrevBasePrjForm::PrepareMacros();
+  TMacrohandler& handler = Handler();
+  handler.SetFactuurBedragSource([] { return true; }, nullptr);
+  if (TRegiewerkFactuurMacro* regie = handler.FindRegiewerkFactuurMacro()) Macros().Add(regie);
+  RemoveMacrosOfClasses({TwerkbonMacro::StaticClass(), TWerkbonPersoneelRegelsMacro::StaticClass(),
+                         TWerkbonArtikelRegelsMacro::StaticClass(),
+                         TPrjVerbruikRegels::StaticClass(), TKlantRegelsMacro::StaticClass()});
+  VerwijderDubbeleMacros(Macros());
+  TfactuurNummerCreater* nummer = nummer_.get();
+  for (TBaseMacro* m : Macros())
+    if (m->InheritsFrom(TFactuurNummerMacro::StaticClass()))
+      m->SetBron([nummer]() -> TObject* { return nummer; });
+}
+
+void TprintPrevBaseFactuurForm::PaintAtMarkers() {
+  ReplaceMacroMarker(TRegiewerkFactuurMacro::StaticClass(), [this] { PaintRegieAtMarker(); });
+  ReplaceMacroMarker(TFactuurMacro::StaticClass(), [this] { PaintInvoiceAtMarker(); });
+}
+
+void TprintPrevBaseFactuurForm::Factuurnummering() {
+  TEditFactuurNummeringForm vraag(this);
+  if (!IsOkOrYes(vraag.Execute())) return;
+  if (nummer_ != nullptr) nummer_->Reset();
+  VernieuwNummer();
+}
+
+void TprintPrevBaseFactuurForm::VernieuwNummer() {
+  struct TVlag {
+    bool& vlag;
+    ~TVlag() { vlag = false; }
+  } vlag{vernieuwen_ = true};
+  // The number stands in the merged text: the letter is filled again.
+  Fill();
+}
+
+void TprintPrevBaseFactuurForm::done(int result) {
+  // The handler's running-number macro reads this form's creator no longer.
+  if (SessionMacroHandler() != nullptr)
+    if (TFactuurNummerMacro* m = Handler().FindFactuurNummerMacro()) m->SetBron(nullptr);
+  TprintPrevBasePrjForm::done(result);
+}
+
+void TPrintPrevBaseOfferteFactuurForm::PrepareMacros() {
+  TprintPrevBaseFactuurForm::PrepareMacros();
+  VerwijderDubbeleMacros(Macros());
+}
+
+// ---- TEditFactuurNummeringForm ----
+
+TEditFactuurNummeringForm::TEditFactuurNummeringForm(QWidget* owner)
+    : TZylbaseDialogCancelOkForm(owner), seFactuurNummer_(new QSpinBox(TopPanel())) {
+  setWindowTitle(QStringLiteral("Wijzig factuurnummering"));
+  OkAction()->setText(QStringLiteral("Sluiten"));
+  seFactuurNummer_->setObjectName(QStringLiteral("seFactuurNummer"));
+  seFactuurNummer_->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+  auto* layout = new QVBoxLayout(TopPanel());
+  layout->addWidget(
+      new QLabel(QStringLiteral("Nummer van de laatst uitgebrachte factuur:"), TopPanel()));
+  layout->addWidget(seFactuurNummer_);
+  auto* let = new QTextEdit(TopPanel());
+  let->setObjectName(QStringLiteral("reLetOp"));
+  let->setReadOnly(true);
+  let->setPlainText(QString::fromUtf8(
+      "Let op:\n"
+      "1. Verhogen van dit factuurnummer kan een gat in de factuurnummering veroorzaken "
+      "(problemen fiscus).\n"
+      "2. Verlagen van dit factuurnummer kan ervoor zorgen dat twee facturen hetzelfde "
+      "factuurnummer krijgen."));
+  layout->addWidget(let);
+  SetDesign(420, 220, 41);
+}
+
+int TEditFactuurNummeringForm::Execute() {
+  LoadSettings();
+  std::unique_ptr<TfactuurNummerCreater> nummer = NieuweFactuurNummerCreater();
+  seFactuurNummer_->setValue(nummer->GetNummer() - 1);
+  const int result = ShowModal();
+  if (IsOkOrYes(result)) {
+    nummer->SetNummer(seFactuurNummer_->value());
+    nummer->update();
+  }
+  SaveSettings();
+  return result;
+}

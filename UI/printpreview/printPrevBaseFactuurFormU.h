@@ -1,0 +1,70 @@
+// The older invoice layout: a project letter with the running invoice number
+// of the whole installation (the number after the last one issued), which
+// "Factuurnummering" changes and the document then shows anew; the base of
+// the quote invoice; and the dialog that sets the running number.
+// Thread-safety: GUI thread only.
+#pragma once
+
+#include <QSpinBox>
+#include <memory>
+
+#include "UI/baseForms/baseDialogFormU.h"
+#include "UI/printpreview/printPreViewFormU.h"
+
+class TfactuurNummerCreater;
+
+class TprintPrevBaseFactuurForm : public TprintPrevBasePrjForm {
+  ZYL_FORM(TprintPrevBaseFactuurForm, TprintPrevBasePrjForm, -1)
+ public:
+  explicit TprintPrevBaseFactuurForm(QWidget* owner = nullptr);
+  ~TprintPrevBaseFactuurForm() override;
+
+  // Loads the running number for the project, then the project preview.
+  int Execute(TPrjComp* project, TBrief* brief) override;
+  void PrepareMacros() override;
+  // The number dialog; on OK the document shows the number anew.
+  void Factuurnummering();
+  // Fills the document again with the number as it is stored now.
+  void VernieuwNummer();
+  TfactuurNummerCreater* NummerCreater() const { return nummer_.get(); }
+  bool Afgebroken() const { return afgebroken_; }
+  bool Vernieuwen() const { return vernieuwen_; }
+  void done(int result) override;
+
+ protected:
+  void PaintAtMarkers() override;
+  virtual void PaintRegieAtMarker() {}
+  // The quote invoice paints its invoice here.
+  virtual void PaintInvoiceAtMarker() {}
+
+ private:
+  std::unique_ptr<TfactuurNummerCreater> nummer_;
+  TZylButtonBase* btnAfbreken_ = nullptr;
+  TZylButtonBase* btnFactuurNummering_ = nullptr;
+  bool vernieuwen_ = false;
+  bool afgebroken_ = false;
+};
+
+// The base of the quote invoice.
+class TPrintPrevBaseOfferteFactuurForm : public TprintPrevBaseFactuurForm {
+  ZYL_FORM(TPrintPrevBaseOfferteFactuurForm, TprintPrevBaseFactuurForm, -1)
+ public:
+  using TprintPrevBaseFactuurForm::TprintPrevBaseFactuurForm;
+  void PrepareMacros() override;
+};
+
+// "Wijzig factuurnummering": the number of the last invoice issued; on
+// "Sluiten" the next invoice gets the number after it.
+class TEditFactuurNummeringForm : public TZylbaseDialogCancelOkForm {
+  ZYL_FORM(TEditFactuurNummeringForm, TZylbaseDialogCancelOkForm, 6000)
+ public:
+  explicit TEditFactuurNummeringForm(QWidget* owner = nullptr);
+  int Execute();
+  QSpinBox* Nummer() const { return seFactuurNummer_; }
+
+ private:
+  QSpinBox* seFactuurNummer_;
+};
+
+// The stored running number through the session's code store.
+std::unique_ptr<TfactuurNummerCreater> NieuweFactuurNummerCreater();

@@ -1,0 +1,80 @@
+// The invoice-numbering checks.
+#include "classes/factuurNummeringU.h"
+
+#include <algorithm>
+
+#include "All/zylFormat.h"
+#include "All/zylMoney.h"
+#include "All/zylText.h"
+#include "All/zylValidate.h"
+#include "classes/factuurHandlerU.h"
+#include "classes/factuurU.h"
+
+namespace FactuurNummering {
+
+namespace {
+constexpr const char* kNegatief = "De factuurnummering mag geen negatief getal zijn";
+constexpr const char* kDoorElkaar =
+    "De oude factuurnummering en de nieuwe kunnen door elkaar lopen.\r\n"
+    "Kies een beginnend factuurnummer groter dan %d";
+constexpr const char* kTeKort =
+    "De laatste code moet %d posities lang zijn.\r\nS.v.p. voor aanvullen met nullen.";
+constexpr const char* kTeLang = "De laatste code mag niet langer dan %d posities zijn";
+}  // namespace
+
+std::string ControleerStartNummer(std::string_view tekst, int hoogsteOud, int& nummer) {
+  std::string melding = CheckIntText(tekst);
+  if (!melding.empty()) return melding;
+  int waarde = 0;
+  TryStrToInt(tekst, waarde);
+  if (waarde < 0) return kNegatief;
+  if (hoogsteOud > 0 && waarde <= hoogsteOud) return Format(kDoorElkaar, hoogsteOud);
+  nummer = waarde;
+  return "";
+}
+
+int StartNummerOndergrens(int hoogsteOud) {
+  return std::max(0, hoogsteOud);
+}
+
+std::string ControleerNummer(TFactuur& factuur, int jaar, std::string_view tekst, int& nummer) {
+  std::string melding = CheckNonNegativeIntText(tekst);
+  if (!melding.empty()) return melding;
+  int waarde = 0;
+  TryStrToInt(tekst, waarde);
+  TFactuurHandler* handler = factuur.GetHandler();
+  ZYL_ASSERT(handler != nullptr, "factuurnummer bewerken zonder factuurhandler");
+  handler->GetCodeHandler()->ControleerCode(factuur, jaar, waarde, melding);
+  if (!melding.empty()) return melding;
+  // The digits as typed: "0012" is four positions, "12" two.
+  const int lengte = static_cast<int>(TrimText(tekst).size());
+  if (lengte < factuur.GetCodeLengte()) return Format(kTeKort, factuur.GetCodeLengte());
+  if (lengte > factuur.GetCodeLengte()) return Format(kTeLang, factuur.GetCodeLengte());
+  nummer = waarde;
+  return "";
+}
+
+std::vector<int> OverzichtJaren(int huidigJaar) {
+  std::vector<int> jaren;
+  for (int jaar = huidigJaar + 1; jaar >= huidigJaar - 5; --jaar)
+    jaren.push_back(jaar);
+  return jaren;
+}
+
+std::vector<int> JarenVoorNummer(int huidigJaar, int eigenJaar) {
+  std::vector<int> jaren = OverzichtJaren(huidigJaar);
+  if (std::find(jaren.begin(), jaren.end(), eigenJaar) == jaren.end()) {
+    jaren.push_back(eigenJaar);
+    std::sort(jaren.rbegin(), jaren.rend());
+  }
+  return jaren;
+}
+
+std::string NummerEditorTitel(int modus) {
+  std::string titel = "Bewerk factuurnummer";
+  if (modus == 0) titel += " (doorlopende factuurnummers)";
+  if (modus == 1) titel += " (ieder jaar opnieuw beginnen met factuurnummers)";
+  return titel;
+}
+
+}  // namespace FactuurNummering

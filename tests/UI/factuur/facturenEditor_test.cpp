@@ -1,0 +1,516 @@
+// The invoice editors on a started demo installation, opened by name as the
+// main window opens them: percentage invoices with automatic amounts, the
+// first sent and untouched by option changes, OK and reopening from the
+// database; Cancel after deleting everything; a number taken by another
+// program meanwhile refused at OK; the number-length question at opening;
+// time-and-material invoices taking the unbilled bookings, moves in the
+// distribution dialog undone by its Cancel and the editor's Cancel putting
+// back invoices and links. With ZYL_FACTUUR_SHOT set, the editor with its
+// totals row is saved to that file.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "UI/factuur/RegieWerkFactuurFormU.h"
+#include "UI/factuur/deelFacturenFormU.h"
+#include "UI/factuur/factuurRegistratieU.h"
+#include "UI/factuur/verdeelVerbruikOverFacturenFormU.h"
+#include "UI/formRegistryU.h"
+#include "UI/main/core/mainSessionFixture.h"
+#include "UI/uiTestSupport.h"
+#include "classes/orders.h"
+#include "classes/toeslagU.h"
+#include "classes/verbruikU.h"
+#include "compon/SortGrid.h"
+#include "demoProject.h"
+
+namespace {
+
+class FacturenEditorTest : public TMainSessionTest {
+ protected:
+  FacturenEditorTest() {
+    TestApp();
+    RegisterFactuurForms();
+    // The first number of the prefix: the proposal (1) is taken.
+    ui->answers["AskStartFactuurNummer"] = mrOk;
+  }
+
+  TProject* DemoProject(bool regie = false) {
+    auto demo = MaakDemoProject(ZylSession());
+    demo->SetProjectState(1);
+    demo->SetRegiewerk(regie);
+    demo->update();
+    TProject* project = demo.release();
+    ZylSession().AddProject(project);
+    project->GetFactuurHandler()->SetGeladen();
+    return project;
+  }
+
+  // Opens the editor as the main window does and plays the steps on it.
+  int Open(TProject& project, TScriptedRunner::TStep step, bool readOnly = false) {
+    if (step) runner.Then(std::move(step));
+    std::unique_ptr<TZylBaseForm> form = CreateFormOfClass(
+        FindFormClassByName(project.IsRegiewerk() ? "TRegieWerkFactuurForm" : "TdeelFacturenForm"),
+        nullptr);
+    auto* venster = dynamic_cast<TFacturenVenster*>(form.get());
+    EXPECT_NE(venster, nullptr);
+    return venster ? venster->Execute(project, nullptr, readOnly) : mrCancel;
+  }
+
+  struct FactuurStand {
+    int id;
+    std::string code, naam;
+    TMoney bedrag, btw;
+    int percentage;
+    bool verstuurd;
+    bool operator==(const FactuurStand&) const = default;
+  };
+  static std::vector<FactuurStand> Stand(TFactuurHandler& h) {
+    std::vector<FactuurStand> stand;
+    for (int i = 0; i < h.AantalFacturen(0); ++i) {
+      TFactuur* f = h.GetFactuur(i);
+      stand.push_back({f->GetID(), f->GetCode(), f->GetName(), f->GetBedrag(0, 1),
+                       f->GetBtwBedrag(0), f->GetPercentage(), f->IsVerstuurd()});
+    }
+    return stand;
+  }
+  static std::vector<std::string> Rij(TSortGrid* grid, int row) {
+    std::vector<std::string> cellen;
+    for (int c = 0; c < grid->ColCount(); ++c)
+      cellen.push_back(grid->Cell(c, row));
+    return cellen;
+  }
+  std::vector<std::string> Meldingen() const { return ui->CallsOf("ShowMessage"); }
+
+  TScriptedRunner runner;
+};
+
+TEST_F(FacturenEditorTest, PercentageInvoicesSentOneUntouchedSavedAndReopened) {
+  TProject* project = DemoProject();
+  ASSERT_GT(project->GetProjectPrijs(0, true), 0);
+  TFactuurHandler* h = project->GetFactuurHandler();
+  FactuurStand eerste{};
+  std::vector<std::vector<std::string>> rijen;
+  const int result = Open(*project, [&](QDialog& d) {
+    auto& form = dynamic_cast<TdeelFacturenForm&>(d);
+    QApplication::processEvents();
+    // First use: extra work in the last invoice, automatic amounts and
+    // descriptions, by amounts.
+    EXPECT_TRUE(form.cbMeerwerkVerwerken->isChecked());
+    EXPECT_TRUE(form.cbVerdeelFactuurBedrag->isChecked());
+    EXPECT_TRUE(form.cbAutoOms->isChecked());
+    EXPECT_FALSE(form.cbProcenten->isChecked());
+    EXPECT_EQ(form.Grid()->ColCount(), 7);
+    form.cbProcenten->setChecked(true);
+    form.ProcentenGeklikt();
+    EXPECT_EQ(form.Grid()->ColCount(), 8);
+    EXPECT_EQ(form.Grid()->Cell(3, 0), "Percentage");
+    for (int i = 0; i < 3; ++i)
+      form.actNewFactuur->trigger();
+    ASSERT_EQ(h->AantalFacturen(0), 3);
+    EXPECT_EQ(ui->CallsOf("AskStartFactuurNummer").size(), 1u);
+    EXPECT_EQ(h->GetTotaalPercentage(), 100);
+    EXPECT_TRUE(MoneyEqual(h->GetTotaalGefactureerd(0), project->GetProjectPrijs(0, true)));
+    EXPECT_EQ(form.Grid()->RowCount(), 5);
+    EXPECT_EQ(form.Grid()->Cell(0, 4), "Totalen");
+    EXPECT_EQ(form.lblFactuurCnt->text(), "3");
+
+    // The first is sent; the header counts it.
+    TFactuur* f1 = h->GetFactuur(0);
+    form.ZetVerstuurd(*f1, true);
+    EXPECT_TRUE(f1->IsVerstuurd());
+    EXPECT_EQ(form.lblGefactTotaalExcl->text().toStdString(), MoneyToStr(f1->GetBedrag(0, 1)));
+    eerste = Stand(*h)[0];
+    // Options switched: to amounts and back refused, descriptions manual and
+    // automatic again; the sent one stays as it was.
+    form.cbProcenten->setChecked(false);
+    form.ProcentenGeklikt();
+    form.cbProcenten->setChecked(true);
+    form.ProcentenGeklikt();
+    EXPECT_FALSE(form.cbProcenten->isChecked());
+    EXPECT_EQ(ui->CallsOf("ShowMessage").back(),
+              "U heeft al een factuur verzonden, die niet met procenten werkt.\r\nU kunt "
+              "daarom niet alsnog met procenten gaan werken.");
+    form.cbAutoOms->setChecked(false);
+    form.AutoOmsGeklikt();
+    form.cbAutoOms->setChecked(true);
+    form.AutoOmsGeklikt();
+    EXPECT_EQ(Stand(*h)[0], eerste);
+    EXPECT_TRUE(MoneyEqual(h->GetTotaalGefactureerd(0), project->GetProjectPrijs(0, true)));
+    for (int r = 0; r < 5; ++r)
+      rijen.push_back(Rij(form.Grid(), r));
+    form.Sluiten();
+  });
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(result, mrOk);
+  ASSERT_EQ(h->AantalFacturen(0), 3);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_NE(h->GetFactuur(i)->GetID(), -1);
+
+  // Read again from the database: the same invoices, rows and options.
+  h->WisFacturen();
+  const std::vector<FactuurStand> opgeslagen = Stand(*h);
+  ASSERT_EQ(opgeslagen.size(), 3u);
+  eerste.id = opgeslagen[0].id;
+  EXPECT_NE(eerste.id, -1);
+  EXPECT_EQ(opgeslagen[0], eerste);
+  Open(*project, [&](QDialog& d) {
+    auto& form = dynamic_cast<TdeelFacturenForm&>(d);
+    QApplication::processEvents();
+    EXPECT_FALSE(form.cbProcenten->isChecked());
+    for (int r = 0; r < 5; ++r)
+      EXPECT_EQ(Rij(form.Grid(), r), rijen[static_cast<size_t>(r)]);
+    form.Sluiten();
+  });
+  EXPECT_TRUE(runner.Done());
+}
+
+TEST_F(FacturenEditorTest, CancelAfterDeletingEverythingPutsBackInvoicesAndDocument) {
+  TProject* project = DemoProject();
+  TFactuurHandler* h = project->GetFactuurHandler();
+  h->SetStandaardSoort(1, false);
+  TFactuur* a = h->NieuweFactuur(TFactuur::StaticClass());
+  a->SetPercentage(60, true);
+  TFactuur* b = h->NieuweFactuur(TFactuur::StaticClass());
+  b->SetPercentage(40, true);
+  a->SetVerstuurd(true);
+  a->SetBestandnaam(a->GetBestandnaam());
+  h->update();
+  const std::string pad = a->GetDocumentPad();
+  ASSERT_FALSE(pad.empty());
+  std::filesystem::create_directories(std::filesystem::path(pad).parent_path());
+  std::ofstream(pad) << "{\\rtf1}";
+  const std::vector<FactuurStand> voor = Stand(*h);
+
+  ui->answers["Waarschuw"] = mrYes;
+  const int result = Open(*project, [&](QDialog& d) {
+    auto& form = dynamic_cast<TdeelFacturenForm&>(d);
+    QApplication::processEvents();
+    form.actClear->trigger();
+    EXPECT_EQ(form.Handler()->AantalFacturen(0), 0);
+    EXPECT_EQ(form.Grid()->RowCount(), 2);
+    EXPECT_TRUE(std::filesystem::exists(pad));
+    form.Afbreken();
+  });
+  EXPECT_EQ(result, mrCancel);
+  const std::vector<std::string> vragen = ui->CallsOf("Waarschuw");
+  ASSERT_FALSE(vragen.empty());
+  EXPECT_EQ(vragen[0].rfind("Wissen alle facturen|U heeft verzonden facturen\r\nWeet u zeker", 0),
+            0u);
+  EXPECT_NE(project->GetFactuurHandler(), h);  // the copy is back
+  EXPECT_EQ(Stand(*project->GetFactuurHandler()), voor);
+  EXPECT_TRUE(std::filesystem::exists(pad));
+  project->GetFactuurHandler()->WisFacturen();
+  EXPECT_EQ(Stand(*project->GetFactuurHandler()), voor);  // and stored as before
+}
+
+TEST_F(FacturenEditorTest, ANumberSavedElsewhereMeanwhileIsRefusedAtOk) {
+  TProject* project = DemoProject();
+  TFactuurHandler* h = project->GetFactuurHandler();
+  h->SetStandaardSoort(1, false);
+  TFactuur* a = h->NieuweFactuur(TFactuur::StaticClass());
+  a->SetPercentage(100, true);
+  h->update();
+  const std::vector<FactuurStand> voor = Stand(*h);
+  const int gekozen = a->GetCodeInt() + 40;
+  // One invoice while in execution is reported; closing goes on.
+  ui->answers["Waarschuw"] = mrYes;
+
+  int result = Open(*project, [&](QDialog& d) {
+    auto& form = dynamic_cast<TdeelFacturenForm&>(d);
+    QApplication::processEvents();
+    TFactuur* f = form.Handler()->GetFactuur(0);
+    f->SetCodeInt(gekozen);  // as the number editor puts it
+    // Another program stores an invoice with that number.
+    TProject* ander = NieuwProject("ANDER", 1);
+    ander->update();
+    auto* g = new TFactuur();
+    g->SetPrefix(f->GetPrefix());
+    g->SetJaar(f->GetJaar());
+    g->SetCodeInt(gekozen);
+    g->SetOmschrijving("elders");
+    g->SetVerstuurd(true);
+    ander->GetFactuurHandler()->VoegFactuurToe(g, true);
+    ander->GetFactuurHandler()->update();
+    ASSERT_NE(g->GetID(), -1);
+
+    form.Sluiten();
+    EXPECT_TRUE(form.isVisible());
+    ASSERT_FALSE(Meldingen().empty());
+    EXPECT_EQ(Meldingen().back(), "Factuur met code " + f->GetCode() + " is al uitgegeven");
+    form.Afbreken();
+  });
+  EXPECT_EQ(result, mrCancel);
+  h = project->GetFactuurHandler();
+  h->WisFacturen();
+  EXPECT_EQ(Stand(*h), voor);
+}
+
+TEST_F(FacturenEditorTest, NumberLengthQuestionAtOpening) {
+  TProject* project = DemoProject();
+  TFactuurHandler* h = project->GetFactuurHandler();
+  TFactuur& kort = NieuweFactuur(*project, "F", 12);
+  kort.SetCodeLengte(4);
+  TFactuur& verstuurd = NieuweFactuur(*project, "F", 13, true);
+  verstuurd.SetCodeLengte(4);
+  const int lengte = ZylSession().GetFactuurNummerLengte();
+  ASSERT_NE(lengte, 4);
+
+  ui->answers["Waarschuw"] = mrCancel;
+  EXPECT_EQ(Open(*project, nullptr), mrCancel);  // not shown
+  EXPECT_EQ(runner.Runs(), 0);
+  EXPECT_EQ(kort.GetCodeLengte(), 4);
+  const std::vector<std::string> vragen = ui->CallsOf("Waarschuw");
+  ASSERT_EQ(vragen.size(), 1u);
+  EXPECT_NE(vragen[0].find(Format("De volgende facturen hebben niet nummerlengte %d", lengte)),
+            std::string::npos);
+  EXPECT_NE(vragen[0].find(kort.GetCode() + ", " + kort.GetName()), std::string::npos);
+  EXPECT_EQ(vragen[0].find(verstuurd.GetCode() + ", "), std::string::npos);
+  // The sent one cannot change: told apart.
+  ASSERT_FALSE(Meldingen().empty());
+  EXPECT_NE(Meldingen().back().find("al verstuurd"), std::string::npos);
+
+  ui->answers["Waarschuw"] = mrYes;
+  Open(*project, [](QDialog& d) { dynamic_cast<TbaseFacturenForm&>(d).Afbreken(); });
+  // Cancel puts back the copy taken after the adjustment.
+  EXPECT_NE(project->GetFactuurHandler(), h);
+  TFactuurHandler* terug = project->GetFactuurHandler();
+  EXPECT_EQ(terug->GetFactuur(0)->GetCodeLengte(), lengte);
+  EXPECT_EQ(terug->GetFactuur(1)->GetCodeLengte(), 4);
+}
+
+// Types a cell as the grid does when it is left: editability, validation,
+// then the checked or the old text.
+bool TypFactuurCel(TbaseFacturenForm& form, TFactuur* f, int kolom, const std::string& tekst) {
+  TSortGrid* grid = form.Grid();
+  const int row = grid->IndexOfRowObject(f), col = form.GetGridKolom(kolom);
+  bool bewerkbaar = false;
+  grid->OnIsEditable(grid, col, row, bewerkbaar);
+  if (!bewerkbaar) return false;
+  std::string nieuw = tekst;
+  bool geldig = true;
+  const std::string oud = grid->Cell(col, row);
+  grid->OnCellValidate(grid, col, row, oud, nieuw, geldig);
+  grid->SetCells(col, row, geldig ? nieuw : oud);
+  return geldig;
+}
+
+TEST_F(FacturenEditorTest, TypedPercentagesAndAmountsAreChecked) {
+  TProject* project = DemoProject();
+  ASSERT_TRUE(project->HasMeerwerk());
+  const TMoney meerwerk = project->GetMeerwerkBedrag(1);
+  ASSERT_GT(meerwerk, 0);
+  Open(*project, [&](QDialog& d) {
+    auto& form = dynamic_cast<TdeelFacturenForm&>(d);
+    QApplication::processEvents();
+    TFactuurHandler* h = form.Handler();
+    form.cbVerdeelFactuurBedrag->setChecked(false);
+    form.VerdeelBedragGeklikt();
+    form.cbAutoOms->setChecked(false);
+    form.AutoOmsGeklikt();
+    form.cbProcenten->setChecked(true);
+    form.ProcentenGeklikt();
+    form.actNewFactuur->trigger();
+    form.actNewFactuur->trigger();
+    TFactuur* a = h->GetFactuur(0);
+    TFactuur* b = h->GetFactuur(1);
+    ASSERT_TRUE(b->HeeftMeerwerk());
+
+    // Whole, not negative percentages; the amount in cents of the price
+    // without extra work.
+    EXPECT_FALSE(TypFactuurCel(form, a, fkTotaal, "10"));  // not in percentage mode
+    EXPECT_FALSE(TypFactuurCel(form, a, fkPercentage, "-5"));
+    EXPECT_EQ(Meldingen().back(), "percentage moet groter dan 0 zijn");
+    EXPECT_FALSE(TypFactuurCel(form, a, fkPercentage, "12,5"));
+    EXPECT_TRUE(TypFactuurCel(form, a, fkPercentage, "33"));
+    EXPECT_EQ(a->GetPercentage(), 33);
+    EXPECT_EQ(a->GetBedrag(1, 1), MulDivToCents(project->GetProjectPrijs(1, true), 33, 100));
+    EXPECT_TRUE(TypFactuurCel(form, a, fkOmschrijving, "  Eerste termijn "));
+    EXPECT_EQ(a->GetName(), "Eerste termijn");
+
+    // By amounts: the last invoice must hold the extra work.
+    form.cbProcenten->setChecked(false);
+    form.ProcentenGeklikt();
+    const size_t voor = Meldingen().size();
+    EXPECT_FALSE(TypFactuurCel(form, b, fkTotaal, MoneyToStr(meerwerk - 10 * MoneyScale)));
+    ASSERT_EQ(Meldingen().size(), voor + 1);
+    EXPECT_EQ(Meldingen().back().rfind("Het meerwerk moet in de laatste factuur verwerkt "
+                                       "worden.\r\nHet nieuwe bedrag €",
+                                       0),
+              0u);
+    const TMoney bOud = b->GetBedrag(0, 1);
+    EXPECT_EQ(b->GetBedrag(0, 1), bOud);
+    EXPECT_TRUE(TypFactuurCel(form, b, fkTotaal, MoneyToStr(meerwerk + 50 * MoneyScale)));
+    EXPECT_EQ(b->GetBedrag(0, 1), meerwerk + 50 * MoneyScale);
+    EXPECT_EQ(form.Grid()->Cell(form.GetGridKolom(fkTotaal), 2), b->GetBedragTekst(0, 1));
+    // More than the project price: accepted with the warning.
+    EXPECT_TRUE(TypFactuurCel(form, a, fkTotaal, MoneyToStr(project->GetProjectPrijs(0, true))));
+    EXPECT_EQ(Meldingen().back().rfind("Waarschuwing!\r\nU heeft nu meer (€ ", 0), 0u);
+
+    // The extra work on its own invoice: a typed amount is checked, but the
+    // cell shows the stored amount again.
+    form.cbMeerwerkVerwerken->setChecked(false);
+    form.MeerwerkVerwerkenGeklikt();
+    ASSERT_TRUE(form.actNewMeerwerkFactuur->isEnabled());
+    form.actNewMeerwerkFactuur->trigger();
+    TFactuur* m = h->GetMeerwerkFactuur();
+    ASSERT_NE(m, nullptr);
+    EXPECT_FALSE(form.actNewMeerwerkFactuur->isEnabled());
+    const std::string getoond = m->GetBedragTekst(0, 1);
+    EXPECT_TRUE(TypFactuurCel(form, m, fkTotaal, MoneyToStr(meerwerk * 3)));
+    EXPECT_EQ(Meldingen().back().rfind("Het nieuwe meerwerk €", 0), 0u);
+    EXPECT_EQ(m->GetBedrag(0, 1), meerwerk);
+    EXPECT_EQ(form.Grid()->Cell(form.GetGridKolom(fkTotaal), form.Grid()->IndexOfRowObject(m)),
+              getoond);
+    form.Afbreken();
+  });
+  EXPECT_TRUE(runner.Done());
+}
+
+TEST_F(FacturenEditorTest, TotalsRowColourAndScreenshot) {
+  TProject* project = DemoProject();
+  TFactuurHandler* h = project->GetFactuurHandler();
+  h->SetStandaardSoort(1, false);
+  h->NieuweFactuur(TFactuur::StaticClass())->SetPercentage(30, true);
+  h->NieuweFactuur(TFactuur::StaticClass())->SetPercentage(70, true);
+  h->GetFactuur(0)->SetVerstuurd(true);
+  Open(*project, [&](QDialog& d) {
+    auto& form = dynamic_cast<TdeelFacturenForm&>(d);
+    QApplication::processEvents();
+    TSortGrid* grid = form.Grid();
+    auto kleur = [&](int row) {
+      TFormatOptions f;
+      TEditorKind kind = ekPlain;
+      grid->OnGetCellFormat(grid, 1, row, TGridDrawState{}, f, kind);
+      return f.Brush.Color;
+    };
+    EXPECT_EQ(kleur(1), clWhiteColor);
+    EXPECT_EQ(kleur(3), FacturenTotaalKleur);
+    EXPECT_EQ(FacturenTotaalKleur, 0x00B4DCu);
+    if (const char* shot = std::getenv("ZYL_FACTUUR_SHOT")) {
+      form.setMaximumWidth(QWIDGETSIZE_MAX);
+      form.resize(1180, 560);
+      QApplication::processEvents();
+      form.SetupColumns();
+      QApplication::processEvents();
+      form.grab().save(QString::fromUtf8(shot));
+    }
+    form.Afbreken();
+  });
+  EXPECT_TRUE(runner.Done());
+}
+
+// Time and material: a scaffold and a ladder booked on the work order.
+class RegieFacturenTest : public FacturenEditorTest {
+ protected:
+  RegieFacturenTest() {
+    project = DemoProject(true);
+    steiger = Boek("Steiger", 150);
+    ladder = Boek("Ladder", 25);
+    project->GetOrder()->update();
+  }
+  TVerbruikAlgemeen* Boek(const char* oms, int verkoop) {
+    auto* v = new TVerbruikAlgemeen();
+    v->SetOmschrijving(oms);
+    v->SetKostenPerEenheid(0, verkoop * MoneyScale / 2);
+    v->SetKostenPerEenheid(1, verkoop * MoneyScale);
+    v->SetDatum(Today());
+    project->GetOrder()->AddVerbruik(v, true);
+    return v;
+  }
+  TProject* project = nullptr;
+  TVerbruikAlgemeen* steiger = nullptr;
+  TVerbruikAlgemeen* ladder = nullptr;
+};
+
+TEST_F(RegieFacturenTest, NewInvoiceTakesUnbilledBookingsAndCancelPutsLinksBack) {
+  // One stored invoice carries the scaffold already.
+  TFactuurHandler* h = project->GetFactuurHandler();
+  auto* oud = static_cast<TRegiewerkFactuur*>(h->NieuweFactuur(TRegiewerkFactuur::StaticClass()));
+  oud->KoppelBoeking(steiger, true);
+  oud->SetOmschrijving("eerste");
+  h->update();
+  const std::vector<FactuurStand> voor = Stand(*h);
+
+  const int result = Open(*project, [&](QDialog& d) {
+    auto& form = dynamic_cast<TRegieWerkFactuurForm&>(d);
+    QApplication::processEvents();
+    EXPECT_TRUE(form.actShowVerbruikVerdeling->isEnabled());  // the ladder is unbilled
+    form.actNewFactuur->trigger();
+    ASSERT_EQ(form.Handler()->AantalFacturen(0), 2);
+    TFactuur* nieuw = form.Handler()->GetFactuur(1);
+    EXPECT_EQ(ladder->GetFactuur(), nieuw);
+    EXPECT_EQ(nieuw->GetName(), project->GetName());
+    EXPECT_EQ(nieuw->GetBedrag(0, 1), 25 * MoneyScale);
+    form.actNewFactuur->trigger();  // nothing left for a third
+    EXPECT_EQ(form.Handler()->GetFactuur(2)->GetBedrag(0, 1), 0);
+
+    // The distribution dialog: moves that are cancelled come back.
+    runner.Then([&](QDialog& dd) {
+      auto& verdeel = dynamic_cast<TverdeelVerbruikOverFacturenForm&>(dd);
+      EXPECT_EQ(verdeel.GekozenFactuur(), form.Handler()->GetFactuur(0));
+      EXPECT_EQ(verdeel.grFactuurVerbruik->GetRowObject(1), steiger);
+      verdeel.grFactuurVerbruik->MoveCurrent(0, 1, true, false);
+      verdeel.UitFactuur();
+      EXPECT_EQ(steiger->GetFactuur(), nullptr);
+      EXPECT_EQ(verdeel.grOrderVerbruik->GetRowObject(1), steiger);
+      verdeel.KiesFactuur(form.Handler()->GetFactuur(2));
+      verdeel.AllesNaarFactuur();
+      EXPECT_EQ(steiger->GetFactuur(), form.Handler()->GetFactuur(2));
+      verdeel.CancelAction()->trigger();
+    });
+    form.SelecteerFactuur(form.Handler()->GetFactuur(0), fkCode);
+    form.actShowVerbruikVerdeling->trigger();
+    EXPECT_EQ(steiger->GetFactuur(), form.Handler()->GetFactuur(0));
+    EXPECT_EQ(ladder->GetFactuur(), form.Handler()->GetFactuur(1));
+
+    // Moved with OK, then the editor is cancelled.
+    runner.Then([&](QDialog& dd) {
+      auto& verdeel = dynamic_cast<TverdeelVerbruikOverFacturenForm&>(dd);
+      verdeel.grFactuurVerbruik->MoveCurrent(0, 1, true, false);
+      verdeel.UitFactuur();
+      verdeel.OkAction()->trigger();
+    });
+    form.actShowVerbruikVerdeling->trigger();
+    EXPECT_EQ(steiger->GetFactuur(), nullptr);
+    form.Afbreken();
+  });
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(result, mrCancel);
+  TFactuurHandler* terug = project->GetFactuurHandler();
+  EXPECT_EQ(Stand(*terug), voor);
+  EXPECT_EQ(steiger->GetFactuur(), terug->GetFactuur(0));
+  EXPECT_EQ(ladder->GetFactuur(), nullptr);
+}
+
+TEST_F(RegieFacturenTest, SentInvoiceCannotReceiveBookings) {
+  TFactuurHandler* h = project->GetFactuurHandler();
+  auto* f = static_cast<TRegiewerkFactuur*>(h->NieuweFactuur(TRegiewerkFactuur::StaticClass()));
+  f->KoppelBoeking(steiger, true);
+  f->SetOmschrijving("verstuurd");
+  f->SetVerstuurd(true);
+  h->NieuweFactuur(TRegiewerkFactuur::StaticClass())->SetOmschrijving("tweede");
+  Open(*project, [&](QDialog& d) {
+    auto& form = dynamic_cast<TRegieWerkFactuurForm&>(d);
+    QApplication::processEvents();
+    runner.Then([&](QDialog& dd) {
+      auto& verdeel = dynamic_cast<TverdeelVerbruikOverFacturenForm&>(dd);
+      EXPECT_TRUE(verdeel.IsAlleenLezen());
+      verdeel.grOrderVerbruik->MoveCurrent(0, 1, true, false);
+      verdeel.NaarFactuur();
+      EXPECT_EQ(ladder->GetFactuur(), nullptr);
+      EXPECT_EQ(Meldingen().back(), "De gekozen factuur (" + f->GetCode() +
+                                        ") is al verzonden en kan dus niet meer bewerkt worden.");
+      verdeel.OkAction()->trigger();
+    });
+    form.SelecteerFactuur(f, fkCode);
+    form.actShowVerbruikVerdeling->trigger();
+    form.Afbreken();
+  });
+  EXPECT_TRUE(runner.Done());
+}
+
+}  // namespace
