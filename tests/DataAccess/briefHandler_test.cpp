@@ -70,7 +70,8 @@ class BriefHandlerTest : public TBusinessRecordsTest {
       ui.formClasses[id] = BriefViewer();
     for (int id :
          {2001, 2020, 2037, 2012, 2013, 2015, 2016, 2017, 2018, 2014, 2024, 2006, 2007, 2008, 2009,
-          2028, 2010, 2011, 2025, 2021, 2038, 2039, 2040, 2003, 2027, 2005, 2041, 2042, 2043, 2044})
+          2028, 2010, 2011, 2025, 2021, 2038, 2039, 2040, 2003, 2027, 2005, 2041, 2042, 2043, 2044,
+          2000, 2002, 2019, 2032, 2026, 2029, 2030, 2022, 2023, 2004, 2033, 2035, 2036})
       ui.formClasses[id] = BriefViewer();
   }
   // Letters of a handler that is not loaded from a database.
