@@ -1,6 +1,8 @@
 #include "UI/management/managementRegistratieU.h"
 
 #include "UI/formRegistryU.h"
+#include "UI/management/printPrevBaseResultatenFormU.h"
+#include "UI/management/printPrevOverzUrenTedoenFormU.h"
 #include "UI/management/prjOverzUrenTeDoenFormU.h"
 #include "UI/management/projectPartErrorFormU.h"
 #include "UI/management/projectResultatenFormU.h"
@@ -11,6 +13,9 @@ void RegisterManagementForms() {
        {TprjOverzUrenTeDoenForm::StaticFormClass(), TprojectenSelectieInfoForm::StaticFormClass(),
         TProjectResultatenForm::StaticFormClass(),
         TProjectResultatenGroupByKlantForm::StaticFormClass(),
-        TprojectPartErrorForm::StaticFormClass(), TCalcIgnoreErrorsForm::StaticFormClass()})
+        TprojectPartErrorForm::StaticFormClass(), TCalcIgnoreErrorsForm::StaticFormClass(),
+        TprintPrevOverzUrenTedoenForm::StaticFormClass(),
+        TprintPrevProjectenResultatenForm::StaticFormClass(),
+        TprintPrevProjectenResultatenGroupByKlantForm::StaticFormClass()})
     RegisterFormClass(cls);
 }

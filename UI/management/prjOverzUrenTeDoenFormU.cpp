@@ -12,6 +12,7 @@
 #include "All/zylText.h"
 #include "DataAccess/baseSessionUIu.h"
 #include "UI/formRegistryU.h"
+#include "UI/management/managementAfdrukkenU.h"
 #include "UI/management/projectenSelectieInfoFormU.h"
 #include "classes/klantU.h"
 #include "compon/SortGrid.h"
@@ -21,7 +22,6 @@ namespace {
 
 constexpr int kUrenGridTag = 52;
 constexpr int kUrenKolommen = 7;
-constexpr int kUrenPreviewClassId = 2033;
 
 QLabel* UrenTotaalLabel(const char* naam, QWidget* parent) {
   auto* label = new QLabel(QStringLiteral("0:00"), parent);
@@ -199,14 +199,9 @@ void TprjOverzUrenTeDoenForm::ProjectBerekend(TBaseProjectWalker& walker) {
 
 void TprjOverzUrenTeDoenForm::VulRij(int row) {
   auto* record = static_cast<TProjectOpenStaandeUrenOverzicht*>(grid_->GetRowObject(row));
-  TProject& project = *record->GetProject();
-  grid_->SetCells(0, row, project.GetCode());
-  grid_->SetCells(1, row, project.GetOmschrijving());
-  grid_->SetCells(2, row, project.GetKlant() ? project.GetKlant()->GetVolledigeNaam() : "");
-  grid_->SetCells(3, row, DateToDMYText(project.GetUitvoerDatum()));
-  grid_->SetCells(4, row, record->GecalculeerdText());
-  grid_->SetCells(5, row, record->GewerktText());
-  grid_->SetCells(6, row, record->ResterendText());
+  const std::vector<std::string> teksten = UrenTeDoenRijTeksten(*record);
+  for (int c = 0; c < static_cast<int>(teksten.size()); ++c)
+    grid_->SetCells(c, row, teksten[c]);
 }
 
 void TprjOverzUrenTeDoenForm::ToonTotalen() {
@@ -250,12 +245,15 @@ void TprjOverzUrenTeDoenForm::Afbreken() {
 
 void TprjOverzUrenTeDoenForm::Print() {
   if (walker_ == nullptr || walker_->IsBusy()) return;
-  // The preview of the hours still to do; its letter and table follow
-  // with the management preview.
-  TFormClass cls = FindFormClass(kUrenPreviewClassId);
-  if (cls == nullptr) return;
-  std::unique_ptr<TZylBaseForm> preview = CreateFormOfClass(cls, this);
-  if (preview != nullptr) preview->ShowModal();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  // The rows in the grid's order; the records stay the walker's.
+  TBaseProjectOverzichtList lijst;
+  for (int row = 1; row < grid_->RowCount(); ++row)
+    if (auto* record = dynamic_cast<TBaseProjectOverzicht*>(grid_->GetRowObject(row)))
+      lijst.Add(record);
+  PrintUrenTeDoen(this, lijst);
+  while (QApplication::overrideCursor() != nullptr)
+    QApplication::restoreOverrideCursor();
 }
 
 void TprjOverzUrenTeDoenForm::done(int result) {

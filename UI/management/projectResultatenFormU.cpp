@@ -13,6 +13,7 @@
 #include "DataAccess/baseSessionUIu.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/formRegistryU.h"
+#include "UI/management/managementAfdrukkenU.h"
 #include "UI/management/tijdvakFormU.h"
 #include "classes/classIdU.h"
 #include "classes/klantU.h"
@@ -88,11 +89,8 @@ TBaseResultatenForm::TBaseResultatenForm(QWidget* owner)
   connect(btnCancel_, &QPushButton::clicked, this, [this] { Afbreken(); });
   connect(btnPrint_, &QPushButton::clicked, this, [this] { Print(); });
   connect(btnClose, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
-  TDateRange jaar;
-  jaar.SetCurrentYear();
-  tijdvak_->SetPeriode(jaar);
-  tijdvak_->Execute(nullptr);
   resize(1000, 550);
+  tijdvak_->Execute(nullptr);
 }
 
 TBaseResultatenForm::~TBaseResultatenForm() = default;
@@ -169,12 +167,11 @@ void TBaseResultatenForm::WalkKlaarBasis() {
 
 void TBaseResultatenForm::Print() {
   if (walker_ == nullptr || IsBusy() || !walker_->IsDone()) return;
-  // The results preview with its letter follows with the management
-  // previews; until then the registered preview is shown as it is.
-  TFormClass cls = FindFormClass(PreviewClassId());
-  if (cls == nullptr) return;
-  std::unique_ptr<TZylBaseForm> preview = CreateFormOfClass(cls, this);
-  if (preview != nullptr) preview->ShowModal();
+  TDateRange periode;
+  tijdvak_->GetPeriode(periode);
+  PrintResultaten(
+      PreviewClassId(), this, periode, grid_->ColCount(), grid_->RowCount(),
+      [this](int col, int row) { return grid_->Cells(col, row); }, walker_->Totalen());
 }
 
 void TBaseResultatenForm::done(int result) {
@@ -184,7 +181,33 @@ void TBaseResultatenForm::done(int result) {
     walker_->Abort();
     return;
   }
+  SaveSettings();
   TZylBaseForm::done(result);
+}
+
+void TBaseResultatenForm::LoadSettings() {
+  TZylBaseForm::LoadSettings();
+  TMemento* m = Memento();
+  TDateRange periode;
+  if (m != nullptr && MementoFloatShapeIs(*m, {4, 2})) {
+    LoadBounds();
+    periode.SetRange(m->FloatList(1)->Get(0), m->FloatList(1)->Get(1));
+  } else {
+    periode.SetCurrentYear();
+  }
+  tijdvak_->SetPeriode(periode);
+}
+
+void TBaseResultatenForm::SaveSettings() {
+  TMemento* m = Memento();
+  if (m == nullptr) return;
+  SaveBounds();
+  TDateRange periode;
+  tijdvak_->GetPeriode(periode);
+  SetMementoFloatList(*m, 1,
+                      TFloatList{static_cast<float>(periode.GetBegindatum()),
+                                 static_cast<float>(periode.GetEinddatum())});
+  SaveGridColumns(grid_);
 }
 
 void TBaseResultatenForm::closeEvent(QCloseEvent* event) {
@@ -233,6 +256,9 @@ TProjectResultatenForm::TProjectResultatenForm(QWidget* owner) : TBaseResultaten
   };
   WisTotalen();
   InitKolommen();
+  // Opened by name as well as through Execute: the settings come with it,
+  // under this window's own class id.
+  LoadSettings();
 }
 
 void TProjectResultatenForm::InitKolommen() {
@@ -326,6 +352,9 @@ TProjectResultatenGroupByKlantForm::TProjectResultatenGroupByKlantForm(QWidget* 
     if (col >= 4) ResultaatRood(f, record->Winst() < 0);
   };
   InitKolommen();
+  // Opened by name as well as through Execute: the settings come with it,
+  // under this window's own class id.
+  LoadSettings();
 }
 
 void TProjectResultatenGroupByKlantForm::InitKolommen() {

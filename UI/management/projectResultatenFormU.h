@@ -45,6 +45,10 @@ class TBaseResultatenForm : public TZylBaseForm {
   void Initialise() override;
   void closeEvent(QCloseEvent* event) override;
   void done(int result) override;
+  // With the bounds, float list 1 holds the chosen period (start, end); a
+  // memento of another shape gives the current year.
+  void LoadSettings() override;
+  void SaveSettings() override;
 
   virtual void InitKolommen() = 0;
   virtual void ZetCallbacks(TPrjResultatenWalker& walker) = 0;

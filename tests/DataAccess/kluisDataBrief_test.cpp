@@ -51,7 +51,7 @@ TEST_F(BriefTest, ProgramTemplatesLoadTheirSettingsAndReadTheirPartsOnFirstUse) 
           {"menunaam", "Herinnering"},
           {"progID", "-1"}});
   auto handler = Laad();
-  ASSERT_EQ(handler->Count(), 42);  // the demo's forty-one, the last row added
+  ASSERT_EQ(handler->Count(), 45);  // the demo's forty-four, the last row added
   EXPECT_EQ(ui.CallsOf("ShowMessage"),
             std::vector<std::string>{"Kan idClass niet bepalen voor id: 9999"});
 
@@ -169,7 +169,7 @@ TEST_F(BriefTest, UserRowsNamingNoTemplateAndUserTemplatesWithoutOneAreRefused) 
           {"geldig", "True"},
           {"EditorClass", "-1"}});
   auto handler = Laad();
-  EXPECT_EQ(handler->Count(), 41);  // the demo's forty-one
+  EXPECT_EQ(handler->Count(), 44);  // the demo's forty-four
   EXPECT_EQ(ui.CallsOf("ShowMessage"),
             std::vector<std::string>{"kan gebruikersbrief met progId 77 niet vinden"});
 

@@ -185,8 +185,9 @@ TEST_F(DemoBrieven, EveryDemoLetterIsFilledForTheDemoProjectAndPrinted) {
   // both work orders, the extra/less-work order, both delivery notes and the
   // winter letter; the part, single and extra-work invoices, the two
   // time-and-material invoices, the reminder, the three hours lists, the
-  // remarks and the invoices overview.
-  EXPECT_EQ(gedrukt, 52);
+  // remarks and the invoices overview; the hours still to do and both
+  // results lists.
+  EXPECT_EQ(gedrukt, 55);
   // The preview's sources went back to the handler's own.
   EXPECT_EQ(macros->FindMacro("klNaam")->GetBron(), macros->GetKlant());
 }
@@ -196,7 +197,8 @@ TEST_F(DemoBrieven, EveryDemoLetterIsStableFromItsSecondRound) {
        {"offerte.rtf", "voorwaarden.rtf", "factuur.rtf", "offerte-uren.rtf", "meetstaat.rtf",
         "verbruik.rtf", "offerteArtikelen.rtf", "klanten.rtf", "personeel.rtf", "weekstaat.rtf",
         "factuur-meerwerk.rtf", "factuur-regie.rtf", "aanmaning.rtf", "uren-extern.rtf",
-        "opmerkingen.rtf", "facturen-overzicht.rtf"}) {
+        "opmerkingen.rtf", "facturen-overzicht.rtf", "urenTeDoen.rtf", "resultaten.rtf",
+        "resultaten-klant.rtf"}) {
     SCOPED_TRACE(naam);
     std::ifstream in(std::filesystem::path(DemoFolder()) / "brieven" / naam, std::ios::binary);
     std::ostringstream bron;

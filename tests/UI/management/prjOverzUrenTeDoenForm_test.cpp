@@ -3,7 +3,10 @@
 // execution land in the selection info; "Afbreken" during the walk empties
 // grid and totals at once; closing during the walk aborts it and closes once
 // the walker returned.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <QApplication>
 
 #include <QTimer>
 
@@ -16,8 +19,12 @@
 #include "classes/orders.h"
 #include "classes/verbruikU.h"
 #include "compon/SortGrid.h"
+#include "voorbeeldTekst.h"
 
 namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 class UrenTeDoenFormTest : public TMainSessionTest {
  protected:
@@ -90,6 +97,44 @@ TEST_F(UrenTeDoenFormTest, WalkFillsRowsTotalsAndSelectionInfo) {
     form.SetModalResult(mrOk);
   });
   EXPECT_EQ(result, mrOk);
+}
+
+// "Print" shows the management letter with the rows in the grid's order
+// at its marker, under the two-line header.
+TEST_F(UrenTeDoenFormTest, PrintPaintsTheRowsAtTheLettersMarker) {
+  Project("U2", 1, 30, EncodeDate(2026, 6, 1));
+  Project("U1", 1, 90, EncodeDate(2026, 5, 1));
+  std::string tekst;
+  std::string titel;
+  Open([&](QDialog& dialog) {
+    auto& form = dynamic_cast<TprjOverzUrenTeDoenForm&>(dialog);
+    runner.Then([&](QDialog& voorbeeld) {
+      tekst = VoorbeeldTekst(voorbeeld);
+      titel = voorbeeld.windowTitle().toStdString();
+      EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+      SluitVoorbeeld(voorbeeld);
+    });
+    form.PrintKnop()->click();
+    form.SetModalResult(mrOk);
+  });
+  EXPECT_EQ(titel, "Open staande uren");
+  EXPECT_THAT(tekst, HasSubstr("Open staande uren"));
+  EXPECT_THAT(tekst, Not(HasSubstr("$++++$")));
+  const size_t kop = tekst.find("uitvoer");
+  const size_t tweedeKop = tekst.find("(calc.)");
+  const size_t u1 = tekst.find("U1\t");
+  const size_t u2 = tekst.find("U2\t");
+  ASSERT_NE(kop, std::string::npos) << tekst;
+  ASSERT_NE(u1, std::string::npos) << tekst;
+  ASSERT_NE(u2, std::string::npos) << tekst;
+  EXPECT_LT(kop, tweedeKop);
+  EXPECT_LT(tweedeKop, u1);
+  EXPECT_LT(u1, u2);  // earliest execution day first, as in the grid
+  // Code, description, customer, execution day and the three hour texts.
+  const std::string rij = tekst.substr(u1, tekst.find('\n', u1) - u1);
+  EXPECT_THAT(rij, HasSubstr("Klant U1"));
+  EXPECT_THAT(rij, HasSubstr("01-05-2026"));
+  EXPECT_THAT(rij, HasSubstr("1:30"));
 }
 
 // Events are processed after each project and before the next. An abort

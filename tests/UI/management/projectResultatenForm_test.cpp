@@ -3,6 +3,7 @@
 // totals and the percentage with its warning as hint; the per-customer
 // window sums per customer; "Afbreken" before a project empties grid and
 // totals at once in both windows.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QTimer>
@@ -15,8 +16,12 @@
 #include "UI/uiTestSupport.h"
 #include "classes/klantU.h"
 #include "compon/SortGrid.h"
+#include "voorbeeldTekst.h"
 
 namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 class ResultatenFormTest : public TMainSessionTest {
  protected:
@@ -111,6 +116,66 @@ TEST_F(ResultatenFormTest, PerCustomerSums) {
     EXPECT_EQ(grid->Cells(5, r1), "50,0%");
     EXPECT_EQ(grid->Cells(1, 3 - r1), "1");
   });
+}
+
+// "Print" shows the results letter: the period line, the window's rows under
+// the print's headers and, per project, the totals row.
+TEST_F(ResultatenFormTest, PrintPaintsPeriodRowsAndTotalsAtTheMarker) {
+  Project("R1", 1, 3000, 1000);
+  Project("R2", 2, 100, 120);
+  struct Geval {
+    const char* venster;
+    std::vector<std::string> rijen;  // texts that follow one another
+  };
+  for (const Geval& g :
+       {Geval{"TProjectResultatenForm",
+              {"Projectcode", "offerte", "winstperc", "R1", "3000,00", "2000,00", "200,0%", "R2",
+               "-20,00", "3100,00", "1120,00", "1980,00", "176,79%"}},
+        Geval{"TProjectResultatenGroupByKlantForm",
+              {"klant", "projecten", "offerteprijzen", "kostprijzen", "Klant ", "Klant "}}}) {
+    std::string tekst;
+    Open(g.venster, [&](TBaseResultatenForm& form) {
+      runner.Then([&](QDialog& voorbeeld) {
+        tekst = VoorbeeldTekst(voorbeeld);
+        SluitVoorbeeld(voorbeeld);
+      });
+      form.PrintKnop()->click();
+    });
+    SCOPED_TRACE(g.venster);
+    EXPECT_THAT(tekst, Not(HasSubstr("&&X&&")));
+    size_t waar = tekst.find("Periode:");
+    ASSERT_NE(waar, std::string::npos) << tekst;
+    EXPECT_THAT(tekst, HasSubstr("van 01-01-2031 t/m 31-12-2031"));
+    for (const std::string& stuk : g.rijen) {
+      const size_t volgende = tekst.find(stuk, waar + 1);
+      ASSERT_NE(volgende, std::string::npos) << stuk << "\n" << tekst;
+      waar = volgende;
+    }
+  }
+}
+
+// The chosen period comes back when the window opens again; a window
+// without a remembered period starts at the current year.
+TEST_F(ResultatenFormTest, ThePeriodIsRememberedPerWindow) {
+  Open("TProjectResultatenForm", [](TBaseResultatenForm&) {});
+  auto periodeBijOpenen = [this](const char* naam) {
+    TDateRange periode;
+    runner.Then([&](QDialog& dialog) {
+      auto& form = dynamic_cast<TBaseResultatenForm&>(dialog);
+      form.Tijdvak()->GetPeriode(periode);
+      form.SetModalResult(mrOk);
+    });
+    ExecuteFormByName(naam, nullptr);
+    return periode;
+  };
+  const TDateRange terug = periodeBijOpenen("TProjectResultatenForm");
+  EXPECT_EQ(terug.GetBegindatum(), EncodeDate(2031, 1, 1));
+  EXPECT_EQ(terug.GetEinddatum(), EncodeDate(2031, 12, 31));
+  TDateRange jaar;
+  jaar.SetCurrentYear();
+  const TDateRange anders = periodeBijOpenen("TProjectResultatenGroupByKlantForm");
+  EXPECT_EQ(anders.GetBegindatum(), jaar.GetBegindatum());
+  EXPECT_EQ(anders.GetEinddatum(), jaar.GetEinddatum());
 }
 
 // An abort seen before a project frees the walker's records: both windows
