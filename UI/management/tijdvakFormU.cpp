@@ -6,20 +6,10 @@
 #include "All/widgets/dateRangeWidgets.h"
 #include "All/widgets/zylControls.h"
 
-namespace {
-QDateTimeEdit* TijdvakPicker(const char* naam, QWidget* parent) {
-  auto* picker = new QDateTimeEdit(parent);
-  picker->setObjectName(QString::fromLatin1(naam));
-  picker->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-  picker->setCalendarPopup(true);
-  return picker;
-}
-}  // namespace
-
 TTijdVakForm::TTijdVakForm(QWidget* parent)
     : QWidget(parent),
-      edStartDate_(TijdvakPicker("edStartDate", this)),
-      edEndDate_(TijdvakPicker("edEndDate", this)),
+      edStartDate_(NewDayPicker(this, "edStartDate")),
+      edEndDate_(NewDayPicker(this, "edEndDate")),
       btnThisYear_(new QPushButton(QStringLiteral("Dit jaar"), this)) {
   btnThisYear_->setObjectName(QStringLiteral("btnThisYear"));
   auto* layout = new QVBoxLayout(this);

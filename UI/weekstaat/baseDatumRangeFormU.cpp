@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "All/widgets/dateRangeWidgets.h"
 #include "All/widgets/zylControls.h"
 #include "DataAccess/baseSessionUIu.h"
 #include "DataAccess/kluisData.h"
@@ -15,14 +16,6 @@
 namespace {
 
 constexpr int kDatumOnderHoogte = 49;
-
-QDateTimeEdit* NieuweDatumKiezer(QWidget* parent, const char* naam) {
-  auto* picker = new QDateTimeEdit(parent);
-  picker->setObjectName(QString::fromLatin1(naam));
-  picker->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-  picker->setCalendarPopup(true);
-  return picker;
-}
 
 }  // namespace
 
@@ -38,9 +31,9 @@ TbaseDatumrangeForm::TbaseDatumrangeForm(QWidget* owner)
       cbmWeekNrs(new QComboBox(gbTijdvak)),
       cbJaren(new QComboBox(gbTijdvak)),
       lblStart(new QLabel(QStringLiteral("Startdatum"), gbTijdvak)),
-      dtpStart(NieuweDatumKiezer(gbTijdvak, "dtpStart")),
+      dtpStart(NewDayPicker(gbTijdvak, "dtpStart")),
       lblEnd(new QLabel(QStringLiteral("Einddatum"), gbTijdvak)),
-      dtpEnd(NieuweDatumKiezer(gbTijdvak, "dtpEnd")),
+      dtpEnd(NewDayPicker(gbTijdvak, "dtpEnd")),
       pnlBottom(new QWidget(this)) {
   setWindowTitle(QStringLiteral("Kies tijdvak"));
   rbWeekNrs->setObjectName(QStringLiteral("rbWeekNrs"));

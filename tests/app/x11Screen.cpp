@@ -10,6 +10,12 @@ Display* Dpy(void* display) {
   return static_cast<Display*>(display);
 }
 
+// The program under test opens and closes windows (its splash screen) while
+// the tree is walked; such a window's error answers nothing, as if absent.
+int NegeerXFout(Display*, XErrorEvent*) {
+  return 0;
+}
+
 Window FindWindowNamed(Display* display, Window parent, const std::string& title) {
   char* name = nullptr;
   if (XFetchName(display, parent, &name) != 0 && name != nullptr) {
@@ -49,10 +55,13 @@ std::string TX11Screen::Titles() {
   return titles;
 }
 
-TX11Screen::TX11Screen(const std::string& display) : display_(XOpenDisplay(display.c_str())) {}
+TX11Screen::TX11Screen(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
+  vorigeHandler_ = reinterpret_cast<void*>(XSetErrorHandler(NegeerXFout));
+}
 
 TX11Screen::~TX11Screen() {
   if (display_ != nullptr) XCloseDisplay(Dpy(display_));
+  XSetErrorHandler(reinterpret_cast<XErrorHandler>(vorigeHandler_));
 }
 
 unsigned long TX11Screen::FindWindow(const std::string& title) {

@@ -1,6 +1,8 @@
 // The test's side of an X server: finding a top-level window by its title,
 // photographing the screen and sending a window the close request a window
-// manager sends. Xlib's macros stay inside x11Screen.cpp.
+// manager sends. Xlib's macros stay inside x11Screen.cpp. While it is open,
+// an X error (a window that went away while the tree was walked) is ignored
+// instead of ending the test program.
 #pragma once
 
 #include <QImage>
@@ -25,4 +27,5 @@ class TX11Screen {
 
  private:
   void* display_;
+  void* vorigeHandler_ = nullptr;
 };
