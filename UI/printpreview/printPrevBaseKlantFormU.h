@@ -26,7 +26,7 @@ class TPrintPrevBaseKlantForm : public TPrintPrevLosBriefForm, public TBriefVens
   int ChooseKlanten();
 
   void PrepareMacros() override;
-  // Part 0 of the letter into the cleared document, without a merge.
+  // The letter's first text into the cleared document, without a merge.
   void Fill() override;
 
   TKlantList& Klanten() { return klanten_; }
