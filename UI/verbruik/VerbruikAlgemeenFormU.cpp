@@ -51,9 +51,7 @@ TFloatList TVerbruikAlgemeenForm::getDefaultColWidths() {
 void TVerbruikAlgemeenForm::ShowRow(int row) {
   TVerbruikAlgemeen* v = RowBooking(row);
   if (v == nullptr) return;
-  const std::vector<std::string> cellen = AlgemeenRij(*v, IsRegie());
-  for (size_t k = 0; k < cellen.size(); ++k)
-    grVerbruik->SetCells(static_cast<int>(k), row, cellen[k]);
+  ShowCells(row, AlgemeenRij(*v, IsRegie()));
 }
 
 void TVerbruikAlgemeenForm::Fill() {

@@ -88,6 +88,11 @@ TverbruikForm* TbaseVerbruikForm::Owner() const {
   return nullptr;
 }
 
+void TbaseVerbruikForm::ShowCells(int row, const std::vector<std::string>& cells) {
+  for (size_t k = 0; k < cells.size(); ++k)
+    grVerbruik->SetCells(static_cast<int>(k), row, cells[k]);
+}
+
 void TbaseVerbruikForm::FillBookings(int count,
                                      const std::function<TBaseVerbruik*(int)>& booking) {
   grVerbruik->SaveState();

@@ -6,6 +6,7 @@
 // Thread-safety: GUI thread only.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include <functional>
@@ -65,6 +66,8 @@ class TbaseVerbruikForm : public TZylBaseForm {
   TSortGrid* Grid() const { return grVerbruik; }
   TBaseVerbruik* RowVerbruik(int row) const;
   TBaseVerbruik* SelectedVerbruik() const;
+  // The row's cells from the first column on.
+  void ShowCells(int row, const std::vector<std::string>& cells);
   // Clears the grid and shows one row per booking of the list.
   void FillRows(const std::vector<TBaseVerbruik*>& bookings);
   // The page's bookings (count, then each) as its rows, sorted again, the

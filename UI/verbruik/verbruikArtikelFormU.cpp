@@ -96,9 +96,7 @@ TFloatList TVerbruikArtikelForm::getDefaultColWidths() {
 void TVerbruikArtikelForm::ShowRow(int row) {
   TVerbruikArtikel* v = RowBooking(row);
   if (v == nullptr) return;
-  const std::vector<std::string> cellen = ArtikelRij(*v, IsRegie());
-  for (size_t k = 0; k < cellen.size(); ++k)
-    grVerbruik->SetCells(static_cast<int>(k), row, cellen[k]);
+  ShowCells(row, ArtikelRij(*v, IsRegie()));
 }
 
 void TVerbruikArtikelForm::Fill() {

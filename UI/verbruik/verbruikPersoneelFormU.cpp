@@ -384,8 +384,7 @@ void TVerbruikPersoneelForm::ShowRow(int row) {
               v->GetMinutenTekst(),
               v->GetKostenPerEenheidTekst(0),
               v->GetTotaleKostenTekst(0)};
-  for (size_t k = 0; k < cellen.size(); ++k)
-    grVerbruik->SetCells(static_cast<int>(k), row, cellen[k]);
+  ShowCells(row, cellen);
 }
 
 void TVerbruikPersoneelForm::Fill() {

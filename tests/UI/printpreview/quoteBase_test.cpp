@@ -19,6 +19,7 @@
 #include "classes/systeemU.h"
 #include "classes/toeslagU.h"
 #include "documents/rtfDocument.h"
+#include "offerteAlineas.h"
 #include "previewFixture.h"
 
 namespace {
@@ -37,38 +38,6 @@ class TProefOfferte : public TprintPrevBaseOfferteForm {
 // A paragraph of the filled document: its text, whether its first and all
 // its visible text is bold, whether its last visible text is underlined,
 // its tab stops.
-struct TOfferteAlinea {
-  std::string tekst;
-  bool eersteVet = false;
-  bool vet = false;
-  bool onderstreept = false;
-  bool nieuwePagina = false;
-  std::vector<int> tabs;
-};
-
-std::vector<TOfferteAlinea> OfferteAlineas(QTextDocument& doc) {
-  std::vector<TOfferteAlinea> alineas;
-  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-    TOfferteAlinea a;
-    a.tekst = b.text().toStdString();
-    bool allesVet = true, iets = false;
-    for (auto it = b.begin(); !it.atEnd(); ++it) {
-      const QTextFragment f = it.fragment();
-      if (f.text().trimmed().isEmpty()) continue;
-      if (!iets) a.eersteVet = f.charFormat().fontWeight() >= QFont::DemiBold;
-      iets = true;
-      allesVet = allesVet && f.charFormat().fontWeight() >= QFont::DemiBold;
-      a.onderstreept = f.charFormat().fontUnderline();
-    }
-    a.vet = iets && allesVet;
-    a.nieuwePagina = (b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) != 0;
-    for (const TTabStop& t : twips::TabStops(b.blockFormat()))
-      a.tabs.push_back(t.position);
-    alineas.push_back(a);
-  }
-  return alineas;
-}
-
 class QuoteBase : public TPreviewTest {
  protected:
   QuoteBase() {

@@ -29,6 +29,7 @@
 #include "classes/verpakkingObjWrapper.h"
 #include "documents/docTestApp.h"
 #include "documents/rtfDocument.h"
+#include "offerteAlineas.h"
 #include "previewFixture.h"
 
 namespace {
@@ -37,36 +38,6 @@ using ::testing::Contains;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-struct TVariantAlinea {
-  std::string tekst;
-  bool vet = false;           // every visible run
-  bool onderstreept = false;  // the last visible run
-  double grootte = 0;         // of the first visible run
-  std::vector<int> tabs;
-};
-
-std::vector<TVariantAlinea> VariantAlineas(QTextDocument& doc) {
-  std::vector<TVariantAlinea> alineas;
-  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-    TVariantAlinea a;
-    a.tekst = b.text().toStdString();
-    bool alles = true, iets = false;
-    for (auto it = b.begin(); !it.atEnd(); ++it) {
-      const QTextFragment f = it.fragment();
-      if (f.text().trimmed().isEmpty()) continue;
-      if (!iets) a.grootte = f.charFormat().fontPointSize();
-      iets = true;
-      alles = alles && f.charFormat().fontWeight() >= QFont::DemiBold;
-      a.onderstreept = f.charFormat().fontUnderline();
-    }
-    a.vet = iets && alles;
-    for (const TTabStop& t : twips::TabStops(b.blockFormat()))
-      a.tabs.push_back(t.position);
-    alineas.push_back(a);
-  }
-  return alineas;
-}
 
 // An expected paragraph: its exact text and, where given, its styles and
 // tab stops.
@@ -94,10 +65,10 @@ class QuoteVariants : public TPreviewTest {
         static_cast<Tprojectdeel*>(calc->GetHoofdProjectdeel(0)->GetProjectdeel(0))->GetRegel(0);
   }
   // Runs the preview with the VAT answer; answers its paragraphs.
-  std::vector<TVariantAlinea> Toon(TprintPrevBaseOfferteForm& form, bool btw = false,
+  std::vector<TOfferteAlinea> Toon(TprintPrevBaseOfferteForm& form, bool btw = false,
                                    TProject* p = nullptr,
                                    const std::function<void()>& tussendoor = {}) {
-    std::vector<TVariantAlinea> alineas;
+    std::vector<TOfferteAlinea> alineas;
     runner.Then([btw](QDialog& d) {
       auto* box = d.findChild<QCheckBox*>(QStringLiteral("cbBTW"));
       ASSERT_NE(box, nullptr);
@@ -106,30 +77,30 @@ class QuoteVariants : public TPreviewTest {
     });
     runner.Then([&](QDialog&) {
       if (tussendoor) tussendoor();
-      alineas = VariantAlineas(*form.Document());
+      alineas = OfferteAlineas(*form.Document());
       form.SetModified(false);
       form.Actie("actSluit")->trigger();
     });
     form.Execute(p != nullptr ? p : project.get(), &letter);
     return alineas;
   }
-  static const TVariantAlinea* Met(const std::vector<TVariantAlinea>& alineas,
+  static const TOfferteAlinea* Met(const std::vector<TOfferteAlinea>& alineas,
                                    const std::string& tekst) {
-    for (const TVariantAlinea& a : alineas)
+    for (const TOfferteAlinea& a : alineas)
       if (a.tekst == tekst) return &a;
     return nullptr;
   }
-  static std::vector<std::string> Teksten(const std::vector<TVariantAlinea>& alineas) {
+  static std::vector<std::string> Teksten(const std::vector<TOfferteAlinea>& alineas) {
     std::vector<std::string> t;
-    for (const TVariantAlinea& a : alineas)
+    for (const TOfferteAlinea& a : alineas)
       t.push_back(a.tekst);
     return t;
   }
-  static void Verwacht(const std::vector<TVariantAlinea>& alineas,
+  static void Verwacht(const std::vector<TOfferteAlinea>& alineas,
                        const std::vector<TVerwachteAlinea>& verwacht) {
     for (const TVerwachteAlinea& v : verwacht) {
       SCOPED_TRACE(v.tekst);
-      const TVariantAlinea* a = Met(alineas, v.tekst);
+      const TOfferteAlinea* a = Met(alineas, v.tekst);
       ASSERT_NE(a, nullptr);
       if (v.vet >= 0) {
         EXPECT_EQ(a->vet, v.vet == 1);
@@ -260,8 +231,8 @@ TEST_F(QuoteVariants, ParagraphsOfTheItemisedQuotes) {
 
 TEST_F(QuoteVariants, TheSystemsQuotesRowPerSystem) {
   const std::string code = regel->FirstSysteem()->GetCode();
-  auto rijVan = [](const std::vector<TVariantAlinea>& alineas, const std::string& begin) {
-    for (const TVariantAlinea& a : alineas)
+  auto rijVan = [](const std::vector<TOfferteAlinea>& alineas, const std::string& begin) {
+    for (const TOfferteAlinea& a : alineas)
       if (a.tekst.rfind(begin, 0) == 0) return a.tekst;
     return std::string();
   };
@@ -360,10 +331,10 @@ TEST_F(QuoteVariants, QuickCalculationQuotes) {
     {
       auto form = c.maak();
       const auto alineas = Toon(*form, false, snel.get());
-      const TVariantAlinea* kop = Met(alineas, c.kop);
+      const TOfferteAlinea* kop = Met(alineas, c.kop);
       ASSERT_NE(kop, nullptr);
       EXPECT_TRUE(kop->onderstreept);
-      const TVariantAlinea* titel = Met(alineas, "Snel 1");
+      const TOfferteAlinea* titel = Met(alineas, "Snel 1");
       ASSERT_NE(titel, nullptr);
       EXPECT_TRUE(titel->vet);
       EXPECT_THAT(Teksten(alineas), Contains(HasSubstr(c.rij(deel->GetRegel(0)))));
@@ -441,9 +412,9 @@ TEST_F(QuoteVariants, TheQuoteInvoicesThreeLines) {
     SCOPED_TRACE(c.btw);
     project->SetBtwPerc(c.perc);
     TPrintPrevOfferteFactuurForm form;
-    std::vector<TVariantAlinea> alineas;
+    std::vector<TOfferteAlinea> alineas;
     runner.Then([&](QDialog&) {
-      alineas = VariantAlineas(*form.Document());
+      alineas = OfferteAlineas(*form.Document());
       form.SetModified(false);
       form.Actie("actSluit")->trigger();
     });
@@ -453,7 +424,7 @@ TEST_F(QuoteVariants, TheQuoteInvoicesThreeLines) {
         {{"Volgens offerte\t" + MoneyToStr(calc->GetTotaalExclBtw(1)), 0, 0, {6900}},
          {std::string("\t") + c.btw + "\t" + MoneyToStr(calc->GetBtwBedrag(1)), 0, 1, {5900, 6900}},
          {"Totaal:\t" + WithCurrencySymbol(MoneyToStr(calc->GetTotaalInclBtw(1))), 0, 1, {6900}}});
-    const TVariantAlinea* totaal =
+    const TOfferteAlinea* totaal =
         Met(alineas, "Totaal:\t" + WithCurrencySymbol(MoneyToStr(calc->GetTotaalInclBtw(1))));
     ASSERT_NE(totaal, nullptr);
     EXPECT_EQ(totaal->grootte, 10);
