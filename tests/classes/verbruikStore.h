@@ -382,6 +382,15 @@ class TUitvoering {
     project = NieuwProject(code, regie);
   }
 
+  // The project priced at 1000.00 excluding VAT without extra work: its
+  // invoice handler.
+  TFactuurHandler* Op1000ZonderMeerwerk() {
+    project->SetCalcBedrag(1, Eur(1000));
+    project->SetMeerwerkBedrag(0, true, 0);
+    project->SetMeerwerkBedrag(1, true, 0);
+    return project->GetFactuurHandler();
+  }
+
   // Jan (25.00 / 40.00) and Piet (20.00 / 35.00) work from 30 December 2024
   // (ISO week 1 of 2025) into January, and Piet once on 30 December 2025
   // (week 1 of 2026). White primer comes in tins of 2.5 litre (10.00 / 12.50

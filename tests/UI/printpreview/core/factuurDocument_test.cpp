@@ -141,10 +141,7 @@ class FacturenOverzichtTabel : public ::testing::Test {
   TFactuurHandler* h = nullptr;
 
   void SetUp() override {
-    u.project->SetCalcBedrag(1, Eur(1000));
-    u.project->SetMeerwerkBedrag(0, true, 0);
-    u.project->SetMeerwerkBedrag(1, true, 0);
-    h = u.project->GetFactuurHandler();
+    h = u.Op1000ZonderMeerwerk();
   }
 };
 
