@@ -404,3 +404,18 @@ int CompareAmountCells(const std::string& a, const std::string& b) {
   }
   return CompareTexts(a, b);
 }
+
+QAction* NamedAction(TZylBaseForm& form, std::vector<QAction*>& acties, const char* naam,
+                     const char* caption, const char* hint, std::function<void()> handler) {
+  QAction* a = form.BaseActions()->AddAction(naam, caption, -1, std::move(handler));
+  a->setObjectName(QString::fromUtf8(naam));
+  a->setToolTip(QString::fromUtf8(hint));
+  acties.push_back(a);
+  return a;
+}
+
+QAction* FindNamedAction(const std::vector<QAction*>& acties, const std::string& naam) {
+  for (QAction* a : acties)
+    if (FromQString(a->objectName()) == naam) return a;
+  return nullptr;
+}

@@ -11,9 +11,11 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QToolBar>
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "All/zylMoney.h"
 #include "classes/memento/memento.h"
@@ -182,6 +184,13 @@ class TZylBaseForm : public QDialog {
   QWidget* pnlHelpNet_;
   TZylImgButton* btnHelpNet_;
 };
+
+// A new action of the form's base list with its name and hint, kept in
+// acties (the form's own list, for finding it by name).
+QAction* NamedAction(TZylBaseForm& form, std::vector<QAction*>& acties, const char* naam,
+                     const char* caption, const char* hint, std::function<void()> handler);
+// The action of the name in the list; nullptr when none.
+QAction* FindNamedAction(const std::vector<QAction*>& acties, const std::string& naam);
 
 // The first pending-edit holder among the control and its parents.
 TPendingEditHolder* EnclosingSortGrid(QWidget* control);

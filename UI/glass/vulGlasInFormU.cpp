@@ -55,11 +55,7 @@ TvulGlasInForm::TvulGlasInForm(QWidget* owner)
   edProject_->setReadOnly(true);
   auto actie = [this](const char* naam, const char* caption, const char* hint,
                       std::function<void()> handler) {
-    QAction* a = BaseActions()->AddAction(naam, caption, -1, std::move(handler));
-    a->setObjectName(QString::fromUtf8(naam));
-    a->setToolTip(QString::fromUtf8(hint));
-    acties_.push_back(a);
-    return a;
+    return NamedAction(*this, acties_, naam, caption, hint, std::move(handler));
   };
   QAction* kies =
       actie("KiesRuit", "Kies ruit", "Kies een soort ruit (fabrikant, dikte) bij de huidige regel",
@@ -194,9 +190,7 @@ TvulGlasInForm::TvulGlasInForm(QWidget* owner)
 TvulGlasInForm::~TvulGlasInForm() = default;
 
 QAction* TvulGlasInForm::Actie(const std::string& naam) const {
-  for (QAction* a : acties_)
-    if (FromQString(a->objectName()) == naam) return a;
-  return nullptr;
+  return FindNamedAction(acties_, naam);
 }
 
 int TvulGlasInForm::Execute(const std::string& caption, TProjectDeelRegel& regel,

@@ -53,10 +53,7 @@ TprofielenForm::TprofielenForm(QWidget* owner)
   });
   auto actie = [this](const char* naam, const char* caption, const char* hint,
                       std::function<void()> handler) {
-    QAction* a = BaseActions()->AddAction(naam, caption, -1, std::move(handler));
-    a->setObjectName(QString::fromUtf8(naam));
-    a->setToolTip(QString::fromUtf8(hint));
-    acties_.push_back(a);
+    QAction* a = NamedAction(*this, acties_, naam, caption, hint, std::move(handler));
     auto* knop = new TZylBitButton(this);
     knop->setObjectName(QString::fromUtf8(naam));
     knop->SetAction(a);

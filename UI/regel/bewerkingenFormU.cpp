@@ -179,7 +179,7 @@ TBewerkingenSystemenForm::TBewerkingenSystemenForm(QWidget* owner)
   setWindowTitle(QStringLiteral("Bewerkingen/Systemen"));
   auto actie = [this](const char* naam, const char* caption, const char* hint,
                       std::function<void()> handler) {
-    return RegelActie(*this, acties_, naam, caption, hint, std::move(handler));
+    return NamedAction(*this, acties_, naam, caption, hint, std::move(handler));
   };
   actie("VoegBewerkingenToe", "Kies bewerking(en)", "", [this] { VoegBewerkingenToe(); });
   actie("VoegSysteemToe", "Kies systeem", "Kies een syteem en pas het daarna toe",
@@ -523,7 +523,7 @@ TBewerkingenSystemenForm::TBewerkingenSystemenForm(QWidget* owner)
 TBewerkingenSystemenForm::~TBewerkingenSystemenForm() = default;
 
 QAction* TBewerkingenSystemenForm::Actie(const std::string& naam) const {
-  return RegelZoekActie(acties_, naam);
+  return FindNamedAction(acties_, naam);
 }
 
 bool TBewerkingenSystemenForm::Vergrendeld() const {

@@ -100,7 +100,7 @@ TOfferteRegelForm::TOfferteRegelForm(QWidget* owner)
   setWindowTitle(QStringLiteral("Meetstaat"));
   auto actie = [this](const char* naam, const char* caption, const char* hint,
                       std::function<void()> handler) {
-    return RegelActie(*this, acties_, naam, caption, hint, std::move(handler));
+    return NamedAction(*this, acties_, naam, caption, hint, std::move(handler));
   };
   actie("NieuwConcrBouwdeel", "Nieuw", "Maak een nieuwe bouwdeel aan",
         [this] { NieuwConcrBouwdeel(); });
@@ -259,7 +259,7 @@ TOfferteRegelForm::TOfferteRegelForm(QWidget* owner)
 }
 
 QAction* TOfferteRegelForm::Actie(const std::string& naam) const {
-  return RegelZoekActie(acties_, naam);
+  return FindNamedAction(acties_, naam);
 }
 
 int TOfferteRegelForm::Execute(TProjectDeelRegel& regel, bool readOnly, TconcrBouwdeel* startDeel,

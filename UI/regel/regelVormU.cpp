@@ -6,21 +6,6 @@
 #include "All/widgets/zylControls.h"
 #include "UI/baseForms/baseFrm.h"
 
-QAction* RegelActie(TZylBaseForm& form, std::vector<QAction*>& acties, const char* naam,
-                    const char* caption, const char* hint, std::function<void()> handler) {
-  QAction* a = form.BaseActions()->AddAction(naam, caption, -1, std::move(handler));
-  a->setObjectName(QString::fromUtf8(naam));
-  a->setToolTip(QString::fromUtf8(hint));
-  acties.push_back(a);
-  return a;
-}
-
-QAction* RegelZoekActie(const std::vector<QAction*>& acties, const std::string& naam) {
-  for (QAction* a : acties)
-    if (FromQString(a->objectName()) == naam) return a;
-  return nullptr;
-}
-
 void RegelKnoppen(QWidget* parent, QVBoxLayout* in, const char* titel,
                   const std::vector<const char*>& namen, const std::vector<QAction*>& acties,
                   QSize grootte) {
@@ -29,7 +14,7 @@ void RegelKnoppen(QWidget* parent, QVBoxLayout* in, const char* titel,
   for (const char* naam : namen) {
     auto* knop = new TZylBitButton(box);
     knop->setObjectName(QString::fromUtf8(naam));
-    knop->SetAction(RegelZoekActie(acties, naam));
+    knop->SetAction(FindNamedAction(acties, naam));
     knop->setMinimumSize(grootte);
     l->addWidget(knop);
   }

@@ -1,5 +1,5 @@
-// What the two line windows build alike: named actions of a form, button
-// groups bound to them, groups of labelled values, and amounts without
+// What the two line windows build alike: button groups bound to named
+// actions, groups of labelled values, and amounts without
 // trailing zeros.
 // Thread-safety: GUI thread only.
 #pragma once
@@ -16,11 +16,6 @@
 
 class TZylBaseForm;
 
-// A new action of the form's base list, kept in acties under its name.
-QAction* RegelActie(TZylBaseForm& form, std::vector<QAction*>& acties, const char* naam,
-                    const char* caption, const char* hint, std::function<void()> handler);
-// The action of the name; nullptr when none.
-QAction* RegelZoekActie(const std::vector<QAction*>& acties, const std::string& naam);
 // A group of buttons, one per named action, added to the layout.
 void RegelKnoppen(QWidget* parent, QVBoxLayout* in, const char* titel,
                   const std::vector<const char*>& namen, const std::vector<QAction*>& acties,
