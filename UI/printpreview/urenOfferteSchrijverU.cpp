@@ -12,7 +12,6 @@
 namespace {
 
 constexpr int kUrenBouwdeelTab = 4300;
-constexpr int kUrenTijdTab = 8800;
 constexpr int kUrenBewerkingBreedte = 4500;
 constexpr int kMaxQuoteTabs = 6;
 

@@ -13,6 +13,9 @@
 #include "documents/ZylhufuRich.h"
 #include "documents/rtfDocument.h"
 
+// The hours quotes' right tab stop of the times (twips).
+inline constexpr int kUrenTijdTab = 8800;
+
 class TBaseCalc;
 class TCalcElt;
 class THoofdProjectdeel;

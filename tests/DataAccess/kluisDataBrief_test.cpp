@@ -169,7 +169,7 @@ TEST_F(BriefTest, UserRowsNamingNoTemplateAndUserTemplatesWithoutOneAreRefused) 
           {"geldig", "True"},
           {"EditorClass", "-1"}});
   auto handler = Laad();
-  EXPECT_EQ(handler->Count(), 44);  // the demo's forty-four
+  EXPECT_EQ(handler->Count(), 46);  // the demo's forty-six
   EXPECT_EQ(ui.CallsOf("ShowMessage"),
             std::vector<std::string>{"kan gebruikersbrief met progId 77 niet vinden"});
 

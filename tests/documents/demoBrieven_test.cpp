@@ -179,7 +179,7 @@ TEST_F(DemoBrieven, EveryDemoLetterIsFilledForTheDemoProjectAndPrinted) {
       EXPECT_GT(dark, 50);
     }
   }
-  // The quotation and the hours quote (two parts each), the invoice, the two
+  // The quotation and the three hours quotes (two parts each), the invoice, the two
   // measurement statements, the three consumption prints and the quotation's
   // articles; the customer list, the staff list and the three time sheets;
   // both work orders, the extra/less-work order, both delivery notes and the
@@ -187,7 +187,7 @@ TEST_F(DemoBrieven, EveryDemoLetterIsFilledForTheDemoProjectAndPrinted) {
   // time-and-material invoices, the reminder, the three hours lists, the
   // remarks and the invoices overview; the hours still to do and both
   // results lists.
-  EXPECT_EQ(gedrukt, 55);
+  EXPECT_EQ(gedrukt, 59);
   // The preview's sources went back to the handler's own.
   EXPECT_EQ(macros->FindMacro("klNaam")->GetBron(), macros->GetKlant());
 }

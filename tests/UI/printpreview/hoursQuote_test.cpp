@@ -1,9 +1,9 @@
-// The hours quote per line on the demo project: its paragraphs (headings,
-// the column header, a row per system used completely or per operation,
-// the underlined last time, the totals) with times equal to the model's
-// corrected by the percentage, the percentage typed (bad input refused,
-// the next preview remembers it) and a remembered value clamped; a part
-// without lines prints nothing.
+// The hours quotes on the demo project: per line (headings, the column
+// header, a row per system used completely or per operation, the underlined
+// last time, the totals), as one table of totals and per project part, with
+// times equal to the model's corrected by the percentage; the percentage
+// typed (bad input refused, the next preview remembers it) and a remembered
+// value clamped; a part without lines prints nothing.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -14,6 +14,8 @@
 #include "All/zylDates.h"
 #include "UI/printpreview/core/urenPercentageU.h"
 #include "UI/printpreview/printPrevOfferteUrenFormU.h"
+#include "UI/printpreview/printPrevOfferteUrenPerPrjdeelFormU.h"
+#include "UI/printpreview/printPrevOfferteUrenTotalenFormU.h"
 #include "UI/printpreview/urenPercFormU.h"
 #include "classes/bewerkingU.h"
 #include "classes/calcU.h"
@@ -76,10 +78,11 @@ class HoursQuote : public TPreviewTest {
   // Shows the hours quote; between showing and closing, tussendoor runs on
   // it. Answers the paragraphs as they were when it closed.
   // dialogen queues the steps of the dialogs it opens.
+  template <class TForm = TprintPrevOfferteUrenForm>
   std::vector<TUrenAlinea> Toon(
-      const std::function<void(TprintPrevOfferteUrenForm&)>& tussendoor = {},
+      const std::type_identity_t<std::function<void(TForm&)>>& tussendoor = {},
       const std::function<void()>& dialogen = {}) {
-    TprintPrevOfferteUrenForm form;
+    TForm form;
     std::vector<TUrenAlinea> alineas;
     runner.Then([&](QDialog&) {
       if (tussendoor) tussendoor(form);
@@ -279,6 +282,80 @@ TEST_F(HoursQuote, TheDemoHoursQuoteWithItsPercentageAsPdf) {
   if (const char* shots = std::getenv("ZYL_SHOTS_DIR"))
     std::filesystem::copy_file(png + ".png", std::string(shots) + "/hours-quote-35.png",
                                std::filesystem::copy_options::overwrite_existing);
+}
+
+// The index of the first paragraph holding every text, or -1.
+int Index(const std::vector<TUrenAlinea>& alineas, std::initializer_list<std::string> delen) {
+  for (size_t i = 0; i < alineas.size(); ++i) {
+    bool alle = true;
+    for (const std::string& deel : delen)
+      alle = alle && alineas[i].tekst.find(deel) != std::string::npos;
+    if (alle) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+TEST_F(HoursQuote, TheTotalsTableHasARowPerPartAndEndsInTheBoldGrandTotal) {
+  auto* leeg = new Tprojectdeel;
+  leeg->SetName("Leeg deel");
+  calc->GetHoofdProjectdeel(0)->AddProjectdeel(leeg, true);
+  const auto alineas = Toon<TprintPrevOfferteUrenTotalenForm>(
+      [](TprintPrevOfferteUrenTotalenForm& f) { f.SetPercentage(120); f.Fill(); });
+  const int kop = Index(alineas, {"HoofdProjectdeel", "projectdeel", "uren (uu:mm)"});
+  ASSERT_GE(kop, 0);
+  EXPECT_TRUE(alineas[kop].onderstreept);
+  // A part's time is corrected but not rounded; its main part's row is bold.
+  const std::string deelTijd = MinutesToHMText(CorrectedMinutes(deel->GetTijd(1), 120));
+  const int deelRij = Index(alineas, {deel->GetName(), deelTijd});
+  ASSERT_GT(deelRij, kop);
+  const int hoofdRij = Index(alineas, {"Hoofddeel 1"});
+  ASSERT_GT(hoofdRij, kop);
+  EXPECT_LT(hoofdRij, deelRij);
+  EXPECT_TRUE(alineas[hoofdRij].vet);
+  EXPECT_FALSE(alineas[deelRij].vet);
+  EXPECT_EQ(Index(alineas, {"Leeg deel"}), -1);
+  THoofdProjectdeel* h1 = calc->GetHoofdProjectdeel(0);
+  EXPECT_GT(Index(alineas, {"Totale tijd voor Hoofddeel 1:",
+                            MinutesToHMText(CorrectedMinutes(h1->GetTijd(1), 120))}),
+            deelRij);
+  // The grand total is the table's last row, after an empty one; the
+  // paragraph of the other hours quotes is not written.
+  const int totaal = Index(alineas, {"Totaal gecalculeerde uren",
+                                     RoundedCorrectedTime(calc->GetTijd(1), 120)});
+  ASSERT_GT(totaal, kop);
+  EXPECT_TRUE(alineas[totaal].vet);
+  EXPECT_EQ(QString::fromStdString(alineas[totaal - 1].tekst).trimmed(), QString());
+  EXPECT_EQ(alineas[totaal + 1].tekst, "Einde");
+  EXPECT_EQ(Index(alineas, {"Totale gecalculeerde uren"}), -1);
+}
+
+TEST_F(HoursQuote, PerProjectPartALineEachWithTheRoundedTime) {
+  auto* leeg = new Tprojectdeel;
+  leeg->SetName("Leeg deel");
+  calc->GetHoofdProjectdeel(0)->AddProjectdeel(leeg, true);
+  const auto alineas = Toon<TprintPrevOfferteUrenPerPrjdeelForm>(
+      [](TprintPrevOfferteUrenPerPrjdeelForm& f) { f.SetPercentage(120); f.Fill(); });
+  const TUrenAlinea* hoofd = Met(alineas, "Hoofddeel 1");
+  ASSERT_NE(hoofd, nullptr);
+  EXPECT_TRUE(hoofd->vet);
+  EXPECT_EQ(hoofd->grootte, 14);
+  const TUrenAlinea* rij =
+      Met(alineas, deel->GetName() + "\t" + RoundedCorrectedTime(deel->GetTijd(1), 120));
+  ASSERT_NE(rij, nullptr);
+  EXPECT_FALSE(rij->vet);
+  EXPECT_THAT(rij->tabs, ElementsAre(8800));
+  EXPECT_EQ(Index(alineas, {"Leeg deel"}), -1);
+  // No column header and no per-line rows.
+  EXPECT_EQ(Index(alineas, {"Systeem/bewerking"}), -1);
+  THoofdProjectdeel* h1 = calc->GetHoofdProjectdeel(0);
+  EXPECT_NE(Met(alineas, "Totale tijd voor Hoofddeel 1: " +
+                             RoundedCorrectedTime(h1->GetTijd(1), 120) + " u "),
+            nullptr);
+  const TUrenAlinea* totaal =
+      Met(alineas, "\tTotale gecalculeerde uren " + RoundedCorrectedTime(calc->GetTijd(1), 120));
+  ASSERT_NE(totaal, nullptr);
+  EXPECT_TRUE(totaal->vet);
+  EXPECT_THAT(totaal->tabs, ElementsAre(8800));
 }
 
 }  // namespace
