@@ -30,8 +30,7 @@ class TCalcEditorVenster {
 // The name the editor of a calculation kind is registered under (0 full, 1
 // quick by hours, 2 quick by price per unit); nullptr for any other kind.
 inline const char* CalcEditorNaam(int soort) {
-  static const char* const namen[] = {"TcalcForm", "TsdCalcUrenForm",
-                                      "TsdCalcPrijsPerEenheidForm"};
+  static const char* const namen[] = {"TcalcForm", "TsdCalcUrenForm", "TsdCalcPrijsPerEenheidForm"};
   return soort >= 0 && soort <= 2 ? namen[soort] : nullptr;
 }
 

@@ -58,9 +58,9 @@ class CalcLocators : public TMainSessionTest {
   // A stored demo project of the kind (0 full, 1 hours, 2 price per unit),
   // the session's current one.
   TProject* DemoProject(int soort) {
-    TProject* project = (soort == 0 ? MaakDemoProject(ZylSession())
-                                    : MaakSnelDemoProject(ZylSession(), soort))
-                            .release();
+    TProject* project =
+        (soort == 0 ? MaakDemoProject(ZylSession()) : MaakSnelDemoProject(ZylSession(), soort))
+            .release();
     ZylSession().AddProject(project);
     project->update();
     ZylSession().SetHuidigProject(project);
@@ -79,7 +79,8 @@ class CalcLocators : public TMainSessionTest {
 };
 
 TSdProjectdeelRegel* EersteRegel(TBaseCalc& calc) {
-  return static_cast<TSdProjectdeelRegel*>(calc.GetHoofdProjectdeel(0)->GetProjectdeel(0)->GetRegelElt(0));
+  return static_cast<TSdProjectdeelRegel*>(
+      calc.GetHoofdProjectdeel(0)->GetProjectdeel(0)->GetRegelElt(0));
 }
 
 }  // namespace
@@ -150,8 +151,7 @@ TEST_F(CalcLocators, ADoubleClickedErrorOpensItsEditorOnItsRowAndColumn) {
       auto& lijst = dynamic_cast<TprojectPartErrorForm&>(dialog);
       int index = -1;
       for (int i = 0; i < lijst.Lijst()->count(); ++i)
-        if (lijst.FoutVan(i)->GetElement() == element &&
-            lijst.FoutVan(i)->InheritsFrom(geval.fout))
+        if (lijst.FoutVan(i)->GetElement() == element && lijst.FoutVan(i)->InheritsFrom(geval.fout))
           index = i;
       ASSERT_GE(index, 0);
       const std::string tekst = lijst.Lijst()->item(index)->text().toStdString();
