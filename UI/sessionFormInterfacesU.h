@@ -15,6 +15,25 @@ class TProjectDeelRegel;
 class TFactuurList;
 class TProjectList;
 
+class TBaseCalc;
+class TObject;
+
+// The calculation editors ("TcalcForm", "TsdCalcUrenForm",
+// "TsdCalcPrijsPerEenheidForm") on the calculation, with the start object's
+// row current and, for a column of 0 or more, that grid column too.
+class TCalcEditorVenster {
+ public:
+  virtual ~TCalcEditorVenster() = default;
+  virtual int ExecuteOpPlek(TBaseCalc& calc, bool readOnly, TObject* start, int kolom) = 0;
+};
+
+// The name the editor of a calculation kind is registered under (0 full, 1
+// quick by hours, 2 quick by price per unit); nullptr for any other kind.
+inline const char* CalcEditorNaam(int soort) {
+  static const char* const namen[] = {"TcalcForm", "TsdCalcUrenForm", "TsdCalcPrijsPerEenheidForm"};
+  return soort >= 0 && soort <= 2 ? namen[soort] : nullptr;
+}
+
 // "TchoseOldPrjsForm": the candidates with the minimum age; the chosen
 // projects stay valid until the form is freed.
 class TOudeProjectenKiezer {

@@ -20,6 +20,7 @@
 #include "classes/bewerkingenToevoeger.h"
 #include "classes/bouwdeelU.h"
 #include "classes/briefU.h"
+#include "classes/calcU.h"
 #include "classes/catalogusSoortenU.h"
 #include "classes/classIdU.h"
 #include "classes/klantU.h"
@@ -198,6 +199,50 @@ void TZylSessionUI::ShowProjectErrors(TErrorVisitor& visitor, TProject& project,
 
 namespace {
 
+// Opens a calculation editor, not read-only, on the element's calculation
+// with the element's row current (and the column, when 0 or more): the editor
+// registered under the name, or the one of the calculation's kind. Answers
+// whether it closed with OK or Yes; without a calculation nothing opens.
+class TCalcEditorUISearcher : public TBaseUISearcher {
+ public:
+  TCalcEditorUISearcher(const char* editor, TPrjComp* element, int kolom)
+      : editor_(editor), element_(element), kolom_(kolom) {}
+  bool goToSpot() override {
+    TBaseCalc* calc = element_ != nullptr ? element_->GetCalc() : nullptr;
+    if (calc == nullptr) return false;
+    const char* naam = editor_ != nullptr ? editor_ : CalcEditorNaam(calc->GetCalcSoort());
+    if (naam == nullptr) return false;
+    std::unique_ptr<TZylBaseForm> form = CreateFormOfClass(FindFormClassByName(naam), nullptr);
+    ZYL_ASSERT(form != nullptr, std::string("geen formulier geregistreerd als ") + naam);
+    if (auto* editor = dynamic_cast<TCalcEditorVenster*>(form.get()))
+      return IsOkOrYes(editor->ExecuteOpPlek(*calc, false, element_, kolom_));
+    return IsOkOrYes(form->ShowModal());
+  }
+
+ private:
+  const char* editor_;
+  TPrjComp* element_;
+  int kolom_;
+};
+
+class TOverzichtCalcUISearcher : public TCalcEditorUISearcher {
+ public:
+  explicit TOverzichtCalcUISearcher(TPrjComp* element)
+      : TCalcEditorUISearcher(nullptr, element, -1) {}
+};
+
+class TSdUrenRegelUISearcher : public TCalcEditorUISearcher {
+ public:
+  TSdUrenRegelUISearcher(TPrjComp* regel, int kolom)
+      : TCalcEditorUISearcher(CalcEditorNaam(1), regel, kolom) {}
+};
+
+class TSdPrijsPerEenheidRegelUISearcher : public TCalcEditorUISearcher {
+ public:
+  TSdPrijsPerEenheidRegelUISearcher(TPrjComp* regel, int kolom)
+      : TCalcEditorUISearcher(CalcEditorNaam(2), regel, kolom) {}
+};
+
 class TProjectUISearcher : public TBaseUISearcher {
  public:
   explicit TProjectUISearcher(TProject* project) : project_(project) {}
@@ -222,6 +267,20 @@ class TFactuurUISearcher : public TBaseUISearcher {
 };
 
 }  // namespace
+
+std::unique_ptr<TObject> TZylSessionUI::CreateOverzichtCalcSearcher(TPrjComp* element, int kolom) {
+  (void)kolom;  // the overview keeps its column
+  return std::make_unique<TOverzichtCalcUISearcher>(element);
+}
+
+std::unique_ptr<TObject> TZylSessionUI::CreateSdUrenRegelSearcher(TPrjComp* regel, int kolom) {
+  return std::make_unique<TSdUrenRegelUISearcher>(regel, kolom);
+}
+
+std::unique_ptr<TObject> TZylSessionUI::CreateSdPrijsPerEenheidRegelSearcher(TPrjComp* regel,
+                                                                             int kolom) {
+  return std::make_unique<TSdPrijsPerEenheidRegelUISearcher>(regel, kolom);
+}
 
 std::unique_ptr<TObject> TZylSessionUI::CreateProjectSearcher(TProject& project) {
   return std::make_unique<TProjectUISearcher>(&project);

@@ -122,6 +122,13 @@ class TZylSessionUI : public TBaseSessionUI {
   int ShowGlasInfo(TCalc& calc) override;
   void ShowResultaten(TProject& project) override;
   void ShowProjectErrors(TErrorVisitor& visitor, TProject& project, int mode, int scope) override;
+  // The calculation editors on the element's row: the editor of its
+  // calculation's kind (the column left as it is), or a quick editor at the
+  // line's column. Without a calculation they answer false.
+  std::unique_ptr<TObject> CreateOverzichtCalcSearcher(TPrjComp* element, int kolom) override;
+  std::unique_ptr<TObject> CreateSdUrenRegelSearcher(TPrjComp* regel, int kolom) override;
+  std::unique_ptr<TObject> CreateSdPrijsPerEenheidRegelSearcher(TPrjComp* regel,
+                                                                int kolom) override;
   // The project's full information dialog under "Project <code>"; the
   // invoice locator knows no spot and answers false.
   std::unique_ptr<TObject> CreateProjectSearcher(TProject& project) override;

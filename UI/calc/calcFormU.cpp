@@ -1243,9 +1243,7 @@ TcalcForm::TcalcForm(QWidget* owner) : TbaseCalcForm(owner) {
 TFormClass CalcFormClassVoorSoort(int soort) {
   if (soort == 0) return TcalcForm::StaticFormClass();
   // The quick editors live in a later folder and register themselves.
-  const char* naam = soort == 1   ? "TsdCalcUrenForm"
-                     : soort == 2 ? "TsdCalcPrijsPerEenheidForm"
-                                  : nullptr;
+  const char* naam = CalcEditorNaam(soort);
   TFormClass cls = naam != nullptr ? FindFormClassByName(naam) : nullptr;
   return cls != nullptr && FormClassInheritsFrom(cls, TbaseCalcForm::StaticFormClass()) ? cls
                                                                                         : nullptr;

@@ -25,6 +25,7 @@
 
 #include "UI/baseForms/baseFrm.h"
 #include "UI/calc/infoPanelsU.h"
+#include "UI/sessionFormInterfacesU.h"
 #include "classes/calcEditor/calcCellen.h"
 #include "classes/calcEditor/calcKolommen.h"
 #include "compon/SortGrid.h"
@@ -40,7 +41,7 @@ class Tondergrond;
 class TBewerkingenToevoeger;
 class TCalcToevoegerEigenaar;
 
-class TbaseCalcForm : public TZylBaseForm, public TCalcPanelHost {
+class TbaseCalcForm : public TZylBaseForm, public TCalcPanelHost, public TCalcEditorVenster {
   ZYL_FORM(TbaseCalcForm, TZylBaseForm, -1)
  public:
   // The building-part chooser reports a choice (ids in list order) or its
@@ -64,6 +65,9 @@ class TbaseCalcForm : public TZylBaseForm, public TCalcPanelHost {
   // Edits the calculation of the session's current project (or the one
   // given, for a program without session); answers the modal result.
   int Execute(bool readOnly, TObject* startObject, int startColumn, TBaseCalc* calc = nullptr);
+  int ExecuteOpPlek(TBaseCalc& calc, bool readOnly, TObject* start, int kolom) override {
+    return Execute(readOnly, start, kolom, &calc);
+  }
 
   // ---- The grid ----
   void FillGrid(bool keepCell);
