@@ -502,6 +502,12 @@ TEST_F(RegieFacturenTest, BookingLocatorOpensTheDistributionOnTheBooking) {
     }
     // Moved with OK it stays on the invoice; Afbreken puts it back.
     EXPECT_EQ(zeil->GetFactuur(), g.bereikt ? h->GetFactuur(0) : nullptr);
+    if (g.bereikt) {
+      // The error list saves the project after OK: the link is stored.
+      EXPECT_TRUE(zeil->NeedsSaving());
+      project->update();
+      EXPECT_FALSE(zeil->NeedsSaving());
+    }
   }
 }
 
