@@ -181,3 +181,16 @@ class TFactuurSoortKiezer {
   virtual ~TFactuurSoortKiezer() = default;
   virtual int Execute(bool& regiewerk, bool& deelfactuur) = 0;
 };
+
+class TBaseVerbruik;
+
+// "TverdeelVerbruikOverFacturenForm" opened on one booking: when the booking
+// is on no invoice and its project has invoices, the distribution of the
+// bookings over the invoices opens on the project's first invoice with the
+// booking selected among those not yet invoiced; otherwise a message and
+// Cancel. The modal result.
+class TVerbruikVerdeelVenster {
+ public:
+  virtual ~TVerbruikVerdeelVenster() = default;
+  virtual int ExecuteForBoeking(TBaseVerbruik& boeking, bool readOnly) = 0;
+};

@@ -23,10 +23,12 @@
 #include "classes/calcU.h"
 #include "classes/catalogusSoortenU.h"
 #include "classes/classIdU.h"
+#include "classes/factuurHandlerU.h"
 #include "classes/klantU.h"
 #include "classes/projectU.h"
 #include "classes/resultatenU.h"
 #include "classes/systeemU.h"
+#include "classes/verbruikU.h"
 
 namespace {
 
@@ -288,6 +290,39 @@ std::unique_ptr<TObject> TZylSessionUI::CreateProjectSearcher(TProject& project)
 
 std::unique_ptr<TObject> TZylSessionUI::CreateFactuurSearcher() {
   return std::make_unique<TFactuurUISearcher>();
+}
+
+namespace {
+
+// A booking without invoice: refused while the project has at most one
+// invoice (an extra-work invoice counts), else the distribution dialog on it.
+class TFactuurVerbruikSearcher : public TBaseUISearcher {
+ public:
+  explicit TFactuurVerbruikSearcher(TBaseVerbruik* verbruik) : verbruik_(verbruik) {}
+  bool goToSpot() override {
+    if (verbruik_ == nullptr) return false;
+    TProject* project = verbruik_->GetProject();
+    if (project == nullptr || project->GetFactuurHandler()->AantalFacturen(0) <= 1) {
+      ShowMessageBeep("Er zijn nog geen facturen aangemaakt. Maak eerst facturen aan");
+      return false;
+    }
+    std::unique_ptr<TZylBaseForm> form =
+        CreateFormOfClass(FindFormClassByName("TverdeelVerbruikOverFacturenForm"), nullptr);
+    ZYL_ASSERT(form != nullptr,
+               "geen formulier geregistreerd als TverdeelVerbruikOverFacturenForm");
+    if (auto* verdeel = dynamic_cast<TVerbruikVerdeelVenster*>(form.get()))
+      return IsOkOrYes(verdeel->ExecuteForBoeking(*verbruik_, false));
+    return IsOkOrYes(form->ShowModal());
+  }
+
+ private:
+  TBaseVerbruik* verbruik_;
+};
+
+}  // namespace
+
+std::unique_ptr<TObject> TZylSessionUI::CreateFactuurVerbruikSearcher(TPrjComp* verbruik) {
+  return std::make_unique<TFactuurVerbruikSearcher>(dynamic_cast<TBaseVerbruik*>(verbruik));
 }
 
 namespace {

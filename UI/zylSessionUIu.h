@@ -133,6 +133,9 @@ class TZylSessionUI : public TBaseSessionUI {
   // invoice locator knows no spot and answers false.
   std::unique_ptr<TObject> CreateProjectSearcher(TProject& project) override;
   std::unique_ptr<TObject> CreateFactuurSearcher() override;
+  // A booking on no invoice: the distribution over the project's invoices,
+  // once the project has more than one.
+  std::unique_ptr<TObject> CreateFactuurVerbruikSearcher(TPrjComp* verbruik) override;
   int AskStartFactuurNummer(int& nummer) override;
   int AskStartFactuurNummerOudeStijl(int oudNummer, int& nummer) override;
   int GetViewerClassId(TIDObject& brief, int n) override;

@@ -108,7 +108,7 @@ void TRegieWerkFactuurForm::NieuweFactuur() {
       dynamic_cast<TRegiewerkFactuur*>(handler_->NieuweFactuur(TRegiewerkFactuur::StaticClass()));
   if (factuur == nullptr) return;
   factuur->KoppelOngefactureerd(true);
-  factuur->SetOmschrijving(project_->GetName());
+  factuur->SetOmschrijving(project_->GetOmschrijving());
   VulGrid();
   ShowProjectInfo();
   SelecteerFactuur(factuur, GetLogischeKolom(std::min(col, grFacturen->ColCount() - 1)));
@@ -164,14 +164,12 @@ TKiesBriefRegiewerkFactuurForm::TKiesBriefRegiewerkFactuurForm(QWidget* owner)
   rbFirst->setObjectName(QStringLiteral("rbFirst"));
   rbSecond->setObjectName(QStringLiteral("rbSecond"));
   rbFirst->setChecked(true);
-  auto* inhoud = new QVBoxLayout;
-  inhoud->addWidget(new QLabel(QStringLiteral("Welke soort factuur?"), this));
+  // Above the bottom panel with OK and Afbreken.
+  auto* inhoud = new QVBoxLayout(TopPanel());
+  inhoud->addWidget(new QLabel(QStringLiteral("Welke soort factuur?"), TopPanel()));
   inhoud->addWidget(rbFirst);
   inhoud->addWidget(rbSecond);
-  if (auto* hoofd = qobject_cast<QBoxLayout*>(layout()))
-    hoofd->insertLayout(0, inhoud);
-  else
-    setLayout(inhoud);
+  inhoud->addStretch(1);
 }
 
 int TKiesBriefRegiewerkFactuurForm::Execute(TIdList& brieven, int& index) {
@@ -189,7 +187,9 @@ int TKiesBriefRegiewerkFactuurForm::Execute(TIdList& brieven, int& index) {
 void TKiesBriefRegiewerkFactuurForm::LoadSettings() {
   TZylbaseDialogCancelOkForm::LoadSettings();
   TMemento* memento = Memento();
-  if (memento != nullptr && memento->BoolListCount() > 0 && memento->BoolList(0)->Count() > 0) {
+  if (memento == nullptr) return;
+  LoadBounds();
+  if (memento->BoolListCount() > 0 && memento->BoolList(0)->Count() > 0) {
     const bool eerste = memento->BoolList(0)->Get(0);
     rbFirst->setChecked(eerste);
     rbSecond->setChecked(!eerste);
@@ -198,6 +198,8 @@ void TKiesBriefRegiewerkFactuurForm::LoadSettings() {
 
 void TKiesBriefRegiewerkFactuurForm::SaveSettings() {
   TZylbaseDialogCancelOkForm::SaveSettings();
-  if (TMemento* memento = Memento())
-    SetMementoBoolList(*memento, 0, TBoolList{rbFirst->isChecked()});
+  TMemento* memento = Memento();
+  if (memento == nullptr) return;
+  SaveBounds();
+  SetMementoBoolList(*memento, 0, TBoolList{rbFirst->isChecked()});
 }

@@ -135,8 +135,10 @@ TbaseFacturenForm::TbaseFacturenForm(QWidget* owner)
   auto* klantKnop = new QPushButton(QStringLiteral("..."), TopPanel);
   QObject::connect(klantKnop, &QPushButton::clicked, actShowKlantInfo, &QAction::trigger);
   kop->addWidget(klantKnop, 3, 6);
-  for (int kolom : {1, 3, 5}) kop->setColumnMinimumWidth(kolom, 90);
-  for (int kolom : {0, 2, 4}) kop->setColumnMinimumWidth(kolom, 150);
+  for (int kolom : {1, 3, 5})
+    kop->setColumnMinimumWidth(kolom, 90);
+  for (int kolom : {0, 2, 4})
+    kop->setColumnMinimumWidth(kolom, 150);
   for (QLabel* bedrag : {lblFactuurCnt, lblTotFctBedrag, lblBtw, lblGefactTotaalExcl, lblGefactBTW,
                          lblGefactIncl, lblNogTeFact})
     bedrag->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -465,7 +467,7 @@ bool TbaseFacturenForm::SelecteerFactuur(TFactuur* factuur, int kolom) {
 void TbaseFacturenForm::ShowProjectInfo() {
   if (project_ == nullptr) return;
   lblPrjCode->setText(QString::fromStdString(project_->GetCode()));
-  lblPrjOmschrijving->setText(QString::fromStdString(project_->GetName()));
+  lblPrjOmschrijving->setText(QString::fromStdString(project_->GetOmschrijving()));
   TKlant* klant = project_->GetKlant();
   lblKlantCode->setText(klant ? QString::fromStdString(klant->GetCode()) : QString());
   lblKlantName->setText(klant ? QString::fromStdString(klant->GetVolledigeNaam()) : QString());

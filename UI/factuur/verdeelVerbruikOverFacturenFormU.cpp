@@ -7,14 +7,17 @@
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <algorithm>
+#include <cmath>
 
 #include "All/widgets/zylComponents.h"
+#include "All/widgets/zylLayout.h"
 #include "All/zylFormat.h"
 #include "All/zylMoney.h"
 #include "DataAccess/baseSessionUIu.h"
 #include "classes/factuurHandlerU.h"
 #include "classes/factuurU.h"
 #include "classes/klantU.h"
+#include "classes/memento/memento.h"
 #include "classes/orders.h"
 #include "classes/projectU.h"
 #include "classes/verbruikU.h"
@@ -45,7 +48,9 @@ TSortGrid* VerdeelGrid(QWidget* parent, const char* naam, int tag) {
   grid->SetColCount(5);
   grid->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing |
                    goRowSelect);
+  // The grids are not editable: their selection shows in the read-only colour.
   grid->SetSelColor(kVerdeelSelectieKleur);
+  grid->SetReadOnlyColor(kVerdeelSelectieKleur);
   grid->SetSelFontColor(clWhiteColor);
   const char* koppen[] = {"Omschrijving", "Datum", "Bedrag", "Factuur", "Soort verbruik"};
   for (int c = 0; c < 5; ++c)
@@ -68,8 +73,11 @@ TverdeelVerbruikOverFacturenForm::TverdeelVerbruikOverFacturenForm(QWidget* owne
       lblPrjOmschrijving(new QLabel(this)),
       lblFactuurBedrag(new QLabel(this)),
       lblKlantNaam(new QLabel(this)),
+      lblKlantAdres(new QLabel(this)),
+      lblKlantPlaats(new QLabel(this)),
       lblFctBedrag(new QLabel(this)),
-      lblFctVerstuurd(new QLabel(this)) {
+      lblFctVerstuurd(new QLabel(this)),
+      splitter(new QSplitter(Qt::Vertical, this)) {
   setWindowTitle(QStringLiteral("Verdeel verbruik over facturen"));
   cbFacturen->setObjectName(QStringLiteral("cbFacturen"));
   cbFacturen->setToolTip(QStringLiteral("Kies hier een factuur door er op te klikken"));
@@ -92,6 +100,22 @@ TverdeelVerbruikOverFacturenForm::TverdeelVerbruikOverFacturenForm(QWidget* owne
                       "Verplaats al het verbruik dat nog niet in een factuur zit, naar de "
                       "gesecteerde factuur",
                       [this] { AllesNaarFactuur(); });
+  actProjectInfo = actie("actProjectInfo", "", [this] {
+    bool changed = false;
+    if (handler_ != nullptr && handler_->GetProject() != nullptr && gSessionUI != nullptr)
+      gSessionUI->ShowProjectInfo(*handler_->GetProject(), true, false, this, changed);
+  });
+  actKlantInfo = actie("actKlantInfo", "", [this] {
+    TProject* project = handler_ != nullptr ? handler_->GetProject() : nullptr;
+    if (project != nullptr && project->GetKlant() != nullptr && gSessionUI != nullptr)
+      gSessionUI->ShowKlantGegevens(*project->GetKlant(), true, false, this);
+  });
+  auto infoKnop = [](QAction* a, QWidget* parent) {
+    auto* knop = new QPushButton(QStringLiteral("..."), parent);
+    knop->setObjectName(QStringLiteral("btn") + a->objectName().mid(3));
+    QObject::connect(knop, &QPushButton::clicked, a, &QAction::trigger);
+    return knop;
+  };
 
   auto* project = new QGroupBox(QStringLiteral("Project"), this);
   auto* pl = new QGridLayout(project);
@@ -101,10 +125,18 @@ TverdeelVerbruikOverFacturenForm::TverdeelVerbruikOverFacturenForm(QWidget* owne
   pl->addWidget(lblPrjOmschrijving, 1, 1);
   pl->addWidget(new QLabel(QStringLiteral("Factuurbedrag"), project), 2, 0);
   pl->addWidget(lblFactuurBedrag, 2, 1);
+  pl->addWidget(infoKnop(actProjectInfo, project), 1, 2);
   auto* klant = new QGroupBox(QStringLiteral("Klant"), this);
   auto* kl = new QGridLayout(klant);
   kl->addWidget(new QLabel(QStringLiteral("Klant"), klant), 0, 0);
   kl->addWidget(lblKlantNaam, 0, 1);
+  kl->addWidget(new QLabel(QStringLiteral("Adres"), klant), 1, 0);
+  kl->addWidget(lblKlantAdres, 1, 1);
+  kl->addWidget(new QLabel(QStringLiteral("Plaats"), klant), 2, 0);
+  kl->addWidget(lblKlantPlaats, 2, 1);
+  kl->addWidget(infoKnop(actKlantInfo, klant), 0, 2);
+  for (QGridLayout* g : {pl, kl})
+    g->setColumnStretch(1, 1);
   auto* kop = new QHBoxLayout;
   kop->addWidget(project);
   kop->addWidget(klant);
@@ -132,8 +164,21 @@ TverdeelVerbruikOverFacturenForm::TverdeelVerbruikOverFacturenForm(QWidget* owne
   balk->addWidget(lblFctBedrag);
   balk->addWidget(new QLabel(QStringLiteral("Verstuurd"), onder));
   balk->addWidget(lblFctVerstuurd);
-  for (QAction* a : {actToFct, actToVerbruik, ActAllToOrder, actAllToFct}) {
-    auto* knop = new QPushButton(a->text(), onder);
+  // Thick arrows: red down onto the invoice, green up off it; doubled for all.
+  const struct {
+    QAction* actie;
+    const char* pijl;
+    const char* kleur;
+  } knoppen[] = {{actToFct, "\u25BC", "#C00000"},
+                 {actToVerbruik, "\u25B2", "#008000"},
+                 {ActAllToOrder, "\u25B2\u25B2", "#008000"},
+                 {actAllToFct, "\u25BC\u25BC", "#C00000"}};
+  for (const auto& k : knoppen) {
+    QAction* a = k.actie;
+    auto* knop = new QPushButton(QString::fromUtf8(k.pijl), onder);
+    knop->setObjectName(QStringLiteral("btn") + a->objectName());
+    knop->setStyleSheet(
+        QStringLiteral("color: %1; font-weight: bold;").arg(QLatin1String(k.kleur)));
     knop->setToolTip(a->toolTip());
     QObject::connect(knop, &QPushButton::clicked, a, &QAction::trigger);
     QObject::connect(a, &QAction::changed, knop, [knop, a] { knop->setEnabled(a->isEnabled()); });
@@ -142,17 +187,14 @@ TverdeelVerbruikOverFacturenForm::TverdeelVerbruikOverFacturenForm(QWidget* owne
   ol->addLayout(balk);
   ol->addWidget(new QLabel(QStringLiteral("Verbruik in de geselecteerde factuur"), onder));
   ol->addWidget(grFactuurVerbruik, 1);
-  auto* splitter = new QSplitter(Qt::Vertical, this);
+  splitter->setObjectName(QStringLiteral("splitter"));
   splitter->addWidget(boven);
   splitter->addWidget(onder);
 
-  auto* inhoud = new QVBoxLayout;
+  // Above the bottom panel with OK and Afbreken.
+  auto* inhoud = new QVBoxLayout(TopPanel());
   inhoud->addLayout(kop);
   inhoud->addWidget(splitter, 1);
-  if (auto* hoofd = qobject_cast<QBoxLayout*>(layout()))
-    hoofd->insertLayout(0, inhoud, 1);
-  else
-    setLayout(inhoud);
 
   QObject::connect(cbFacturen, qOverload<int>(&QComboBox::currentIndexChanged), this,
                    [this](int) { Vul(); });
@@ -162,11 +204,26 @@ TverdeelVerbruikOverFacturenForm::TverdeelVerbruikOverFacturenForm(QWidget* owne
 }
 
 int TverdeelVerbruikOverFacturenForm::Execute(TRegiewerkFactuur& factuur, bool readOnly) {
+  return Open(factuur, nullptr, readOnly);
+}
+
+int TverdeelVerbruikOverFacturenForm::ExecuteForBoeking(TBaseVerbruik& boeking, bool readOnly) {
+  TProject* project = boeking.GetProject();
+  TFactuurHandler* handler = project != nullptr ? project->GetFactuurHandler() : nullptr;
+  if (boeking.GetFactuur() == nullptr && handler != nullptr && handler->HeeftFacturen())
+    return Open(*handler->GetFactuur(0), &boeking, readOnly);
+  ShowMessageBeep("Er zijn geen facturen om het verbruik over te verdelen");
+  return mrCancel;
+}
+
+int TverdeelVerbruikOverFacturenForm::Open(TFactuur& factuur, TBaseVerbruik* selecteer,
+                                           bool readOnly) {
   handler_ = factuur.GetHandler();
   ZYL_ASSERT(handler_ != nullptr, "verdelen zonder factuurhandler");
   TProject* project = handler_->GetProject();
   ZYL_ASSERT(project != nullptr, "verdelen zonder project");
   order_ = project->GetOrder();
+  selecteer_ = selecteer;
   gevraagdAlleenLezen_ = readOnly;
   oorspronkelijk_.Clear();
   {
@@ -176,10 +233,13 @@ int TverdeelVerbruikOverFacturenForm::Execute(TRegiewerkFactuur& factuur, bool r
   }
   LoadSettings();
   lblPrjCode->setText(QString::fromStdString(project->GetCode()));
-  lblPrjOmschrijving->setText(QString::fromStdString(project->GetName()));
+  lblPrjOmschrijving->setText(QString::fromStdString(project->GetOmschrijving()));
   lblFactuurBedrag->setText(QString::fromStdString(project->ProjectPrijsAsString(true)));
-  if (TKlant* klant = project->GetKlant())
+  if (TKlant* klant = project->GetKlant()) {
     lblKlantNaam->setText(QString::fromStdString(klant->GetVolledigeNaam()));
+    lblKlantAdres->setText(QString::fromStdString(klant->GetStraat()));
+    lblKlantPlaats->setText(QString::fromStdString(klant->GetPlaats()));
+  }
   {
     const QSignalBlocker blok(cbFacturen);
     cbFacturen->clear();
@@ -189,17 +249,19 @@ int TverdeelVerbruikOverFacturenForm::Execute(TRegiewerkFactuur& factuur, bool r
       if (f == &factuur) cbFacturen->setCurrentIndex(i);
     }
   }
-  for (TSortGrid* grid : {grOrderVerbruik, grFactuurVerbruik}) {
-    const TFloatList widths{40, 15, 15, 15, 15};
-    if (!LoadGridColumnsList(grid, &widths, false)) LoadGridColumnsList(grid, &widths, true);
-  }
   Vul();
+  if (selecteer_ != nullptr) {
+    grOrderVerbruik->SelectRowObject(selecteer_);
+    UpdateActies();
+  }
   const int result = ShowModal();
   if (!IsOkOrYes(result))
     for (TTuple* paar : oorspronkelijk_)
       static_cast<TBaseVerbruik*>(paar->First)->SetFactuur(static_cast<TFactuur*>(paar->Second));
-  SaveGridColumns(grOrderVerbruik);
-  SaveGridColumns(grFactuurVerbruik);
+  if (kolommenGeladen_) {
+    SaveGridColumns(grOrderVerbruik);
+    SaveGridColumns(grFactuurVerbruik);
+  }
   SaveSettings();
   return result;
 }
@@ -248,7 +310,7 @@ void TverdeelVerbruikOverFacturenForm::Vul() {
   order_->GetAlleVerbruik(alle);
   for (TBaseVerbruik* v : alle)
     if (v->GetFactuur() == nullptr) vrij.push_back(v);
-  if (auto* f = dynamic_cast<TRegiewerkFactuur*>(GekozenFactuur())) {
+  if (TRegiewerkFactuur* f = GekozenRegieFactuur()) {
     std::unique_ptr<TBaseVerbruikList> lijst = f->GetBoekingen(true);
     for (TBaseVerbruik* v : *lijst)
       op.push_back(v);
@@ -257,8 +319,9 @@ void TverdeelVerbruikOverFacturenForm::Vul() {
   VulGridMet(grFactuurVerbruik, op);
   ToonLabels();
   UpdateActies();
-  const bool alleenLezen = IsAlleenLezen();
-  CancelButton()->setVisible(!alleenLezen);
+  // Read-only: only OK, centred.
+  CancelButton()->setVisible(!IsAlleenLezen());
+  CenterControlsInParent({CancelButton(), OkButton()}, 10);
 }
 
 void TverdeelVerbruikOverFacturenForm::ToonLabels() {
@@ -285,8 +348,12 @@ void TverdeelVerbruikOverFacturenForm::UpdateActies() {
   ActAllToOrder->setEnabled(mag && factuur && Geselecteerd(grFactuurVerbruik) != nullptr);
 }
 
+TRegiewerkFactuur* TverdeelVerbruikOverFacturenForm::GekozenRegieFactuur() const {
+  return dynamic_cast<TRegiewerkFactuur*>(GekozenFactuur());
+}
+
 bool TverdeelVerbruikOverFacturenForm::MagVerplaatsen() {
-  TFactuur* f = GekozenFactuur();
+  TFactuur* f = GekozenRegieFactuur();
   if (f == nullptr || gevraagdAlleenLezen_) return false;
   if (!f->IsVerstuurd()) return true;
   WarningDlg("Factuur is al verzonden",
@@ -298,7 +365,7 @@ bool TverdeelVerbruikOverFacturenForm::MagVerplaatsen() {
 void TverdeelVerbruikOverFacturenForm::NaarFactuur() {
   TBaseVerbruik* v = Geselecteerd(grOrderVerbruik);
   if (v == nullptr || !MagVerplaatsen()) return;
-  static_cast<TRegiewerkFactuur*>(GekozenFactuur())->KoppelBoeking(v, true);
+  GekozenRegieFactuur()->KoppelBoeking(v, true);
   Vul();
   grFactuurVerbruik->SelectRowObject(v);
   UpdateActies();
@@ -307,7 +374,7 @@ void TverdeelVerbruikOverFacturenForm::NaarFactuur() {
 void TverdeelVerbruikOverFacturenForm::UitFactuur() {
   TBaseVerbruik* v = Geselecteerd(grFactuurVerbruik);
   if (v == nullptr || !MagVerplaatsen()) return;
-  static_cast<TRegiewerkFactuur*>(GekozenFactuur())->OntkoppelBoeking(v, true);
+  GekozenRegieFactuur()->OntkoppelBoeking(v, true);
   Vul();
   grOrderVerbruik->SelectRowObject(v);
   UpdateActies();
@@ -315,7 +382,7 @@ void TverdeelVerbruikOverFacturenForm::UitFactuur() {
 
 void TverdeelVerbruikOverFacturenForm::AllesUitFactuur() {
   if (!MagVerplaatsen()) return;
-  auto* f = static_cast<TRegiewerkFactuur*>(GekozenFactuur());
+  TRegiewerkFactuur* f = GekozenRegieFactuur();
   std::unique_ptr<TBaseVerbruikList> lijst = f->GetBoekingen(false);
   for (TBaseVerbruik* v : *lijst)
     f->OntkoppelBoeking(v, true);
@@ -324,6 +391,55 @@ void TverdeelVerbruikOverFacturenForm::AllesUitFactuur() {
 
 void TverdeelVerbruikOverFacturenForm::AllesNaarFactuur() {
   if (!MagVerplaatsen()) return;
-  static_cast<TRegiewerkFactuur*>(GekozenFactuur())->KoppelOngefactureerd(true);
+  GekozenRegieFactuur()->KoppelOngefactureerd(true);
   Vul();
+}
+
+// ---- Remembered settings ----
+
+void TverdeelVerbruikOverFacturenForm::LoadSettings() {
+  TZylbaseDialogCancelOkForm::LoadSettings();
+  TMemento* m = Memento();
+  if (m == nullptr) return;
+  LoadBounds();
+  if (m->FloatListCount() > 1 && m->FloatList(1)->Count() == 1)
+    splitterDeel_ = m->FloatList(1)->Get(0);
+}
+
+void TverdeelVerbruikOverFacturenForm::SaveSettings() {
+  TMemento* m = Memento();
+  if (m == nullptr) return;
+  SaveBounds();
+  SetMementoFloatList(*m, 1, TFloatList{SplitterDeel()});
+}
+
+void TverdeelVerbruikOverFacturenForm::Initialise() {
+  TZylbaseDialogCancelOkForm::Initialise();
+  // The grids' sizes are known once the form is on the screen: the column
+  // widths are shares of a grid's width.
+  if (splitterDeel_ > 0 && splitterDeel_ < 1) ZetSplitterDeel(splitterDeel_);
+  if (handler_ == nullptr) return;
+  // A remembered sort order may move the rows: the selected bookings stay.
+  for (TSortGrid* grid : {grOrderVerbruik, grFactuurVerbruik}) {
+    TObject* huidig = grid->GetCurrentRowObject();
+    const TFloatList widths{40, 15, 15, 15, 15};
+    if (!LoadGridColumnsList(grid, &widths, false)) LoadGridColumnsList(grid, &widths, true);
+    if (huidig != nullptr) grid->SelectRowObject(huidig);
+  }
+  kolommenGeladen_ = true;
+  UpdateActies();
+}
+
+float TverdeelVerbruikOverFacturenForm::SplitterDeel() const {
+  const int top = splitter->mapTo(this, splitter->handle(1)->pos()).y();
+  return static_cast<float>(top) / static_cast<float>(std::max(height(), 1));
+}
+
+void TverdeelVerbruikOverFacturenForm::ZetSplitterDeel(float deel) {
+  const QList<int> maten = splitter->sizes();
+  const int totaal = maten.value(0) + maten.value(1);
+  const int boven = std::clamp(static_cast<int>(std::lround(static_cast<double>(deel) * height())) -
+                                   splitter->mapTo(this, QPoint(0, 0)).y(),
+                               0, totaal);
+  splitter->setSizes({boven, totaal - boven});
 }

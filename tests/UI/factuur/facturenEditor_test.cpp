@@ -5,88 +5,35 @@
 // program meanwhile refused at OK; the number-length question at opening;
 // time-and-material invoices taking the unbilled bookings, moves in the
 // distribution dialog undone by its Cancel and the editor's Cancel putting
-// back invoices and links. With ZYL_FACTUUR_SHOT set, the editor with its
-// totals row is saved to that file.
+// back invoices and links; the distribution dialog opened on one booking
+// (also by the project error list's locator) and its remembered size and
+// splitter; the read-only editors' button groups. With ZYL_FACTUUR_SHOT set, the editor
+// with its totals row is saved to that file.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPushButton>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "UI/factuur/RegieWerkFactuurFormU.h"
 #include "UI/factuur/deelFacturenFormU.h"
-#include "UI/factuur/factuurRegistratieU.h"
 #include "UI/factuur/verdeelVerbruikOverFacturenFormU.h"
-#include "UI/formRegistryU.h"
-#include "UI/main/core/mainSessionFixture.h"
-#include "UI/uiTestSupport.h"
-#include "classes/orders.h"
+#include "UI/zylSessionUIu.h"
 #include "classes/toeslagU.h"
-#include "classes/verbruikU.h"
 #include "compon/SortGrid.h"
-#include "demoProject.h"
+#include "facturenFixture.h"
 
 namespace {
 
-class FacturenEditorTest : public TMainSessionTest {
- protected:
-  FacturenEditorTest() {
-    TestApp();
-    RegisterFactuurForms();
-    // The first number of the prefix: the proposal (1) is taken.
-    ui->answers["AskStartFactuurNummer"] = mrOk;
-  }
-
-  TProject* DemoProject(bool regie = false) {
-    auto demo = MaakDemoProject(ZylSession());
-    demo->SetProjectState(1);
-    demo->SetRegiewerk(regie);
-    demo->update();
-    TProject* project = demo.release();
-    ZylSession().AddProject(project);
-    project->GetFactuurHandler()->SetGeladen();
-    return project;
-  }
-
-  // Opens the editor as the main window does and plays the steps on it.
-  int Open(TProject& project, TScriptedRunner::TStep step, bool readOnly = false) {
-    if (step) runner.Then(std::move(step));
-    std::unique_ptr<TZylBaseForm> form = CreateFormOfClass(
-        FindFormClassByName(project.IsRegiewerk() ? "TRegieWerkFactuurForm" : "TdeelFacturenForm"),
-        nullptr);
-    auto* venster = dynamic_cast<TFacturenVenster*>(form.get());
-    EXPECT_NE(venster, nullptr);
-    return venster ? venster->Execute(project, nullptr, readOnly) : mrCancel;
-  }
-
-  struct FactuurStand {
-    int id;
-    std::string code, naam;
-    TMoney bedrag, btw;
-    int percentage;
-    bool verstuurd;
-    bool operator==(const FactuurStand&) const = default;
-  };
-  static std::vector<FactuurStand> Stand(TFactuurHandler& h) {
-    std::vector<FactuurStand> stand;
-    for (int i = 0; i < h.AantalFacturen(0); ++i) {
-      TFactuur* f = h.GetFactuur(i);
-      stand.push_back({f->GetID(), f->GetCode(), f->GetName(), f->GetBedrag(0, 1),
-                       f->GetBtwBedrag(0), f->GetPercentage(), f->IsVerstuurd()});
-    }
-    return stand;
-  }
-  static std::vector<std::string> Rij(TSortGrid* grid, int row) {
-    std::vector<std::string> cellen;
-    for (int c = 0; c < grid->ColCount(); ++c)
-      cellen.push_back(grid->Cell(c, row));
-    return cellen;
-  }
-  std::vector<std::string> Meldingen() const { return ui->CallsOf("ShowMessage"); }
-
-  TScriptedRunner runner;
-};
+// A grid row's cells.
+std::vector<std::string> Rij(TSortGrid* grid, int row) {
+  std::vector<std::string> cellen;
+  for (int c = 0; c < grid->ColCount(); ++c)
+    cellen.push_back(grid->Cell(c, row));
+  return cellen;
+}
 
 TEST_F(FacturenEditorTest, PercentageInvoicesSentOneUntouchedSavedAndReopened) {
   TProject* project = DemoProject();
@@ -403,29 +350,6 @@ TEST_F(FacturenEditorTest, TotalsRowColourAndScreenshot) {
   EXPECT_TRUE(runner.Done());
 }
 
-// Time and material: a scaffold and a ladder booked on the work order.
-class RegieFacturenTest : public FacturenEditorTest {
- protected:
-  RegieFacturenTest() {
-    project = DemoProject(true);
-    steiger = Boek("Steiger", 150);
-    ladder = Boek("Ladder", 25);
-    project->GetOrder()->update();
-  }
-  TVerbruikAlgemeen* Boek(const char* oms, int verkoop) {
-    auto* v = new TVerbruikAlgemeen();
-    v->SetOmschrijving(oms);
-    v->SetKostenPerEenheid(0, verkoop * MoneyScale / 2);
-    v->SetKostenPerEenheid(1, verkoop * MoneyScale);
-    v->SetDatum(Today());
-    project->GetOrder()->AddVerbruik(v, true);
-    return v;
-  }
-  TProject* project = nullptr;
-  TVerbruikAlgemeen* steiger = nullptr;
-  TVerbruikAlgemeen* ladder = nullptr;
-};
-
 TEST_F(RegieFacturenTest, NewInvoiceTakesUnbilledBookingsAndCancelPutsLinksBack) {
   // One stored invoice carries the scaffold already.
   TFactuurHandler* h = project->GetFactuurHandler();
@@ -443,7 +367,10 @@ TEST_F(RegieFacturenTest, NewInvoiceTakesUnbilledBookingsAndCancelPutsLinksBack)
     ASSERT_EQ(form.Handler()->AantalFacturen(0), 2);
     TFactuur* nieuw = form.Handler()->GetFactuur(1);
     EXPECT_EQ(ladder->GetFactuur(), nieuw);
-    EXPECT_EQ(nieuw->GetName(), project->GetName());
+    // Described as the project, so that closing finds no blank description.
+    ASSERT_FALSE(project->GetOmschrijving().empty());
+    EXPECT_EQ(nieuw->GetName(), project->GetOmschrijving());
+    EXPECT_EQ(form.lblPrjOmschrijving->text().toStdString(), project->GetOmschrijving());
     EXPECT_EQ(nieuw->GetBedrag(0, 1), 25 * MoneyScale);
     form.actNewFactuur->trigger();  // nothing left for a third
     EXPECT_EQ(form.Handler()->GetFactuur(2)->GetBedrag(0, 1), 0);
@@ -510,6 +437,187 @@ TEST_F(RegieFacturenTest, SentInvoiceCannotReceiveBookings) {
     form.actShowVerbruikVerdeling->trigger();
     form.Afbreken();
   });
+  EXPECT_TRUE(runner.Done());
+}
+
+// The project error list's locator for a booking without invoice: nothing
+// without a booking; refused while the project has at most one invoice;
+// else the distribution on the first invoice with the booking selected
+// above, reached when it closes with OK.
+TEST_F(RegieFacturenTest, BookingLocatorOpensTheDistributionOnTheBooking) {
+  TVerbruikAlgemeen* zeil = Boek("Zeil", 10);
+  TFactuurHandler* h = project->GetFactuurHandler();
+  const std::string nogGeen = "Er zijn nog geen facturen aangemaakt. Maak eerst facturen aan";
+  struct Geval {
+    const char* naam;
+    int facturen;
+    bool metBoeking;
+    int antwoord;  // the dialog's, 0: not shown
+    bool bereikt;
+    std::string melding;
+  };
+  const Geval gevallen[] = {
+      {"zonder boeking", 0, false, 0, false, ""},
+      {"geen factuur", 0, true, 0, false, nogGeen},
+      {"een factuur", 1, true, 0, false, nogGeen},
+      {"twee facturen, Ok", 2, true, mrOk, true, ""},
+      {"twee facturen, Afbreken", 2, true, mrCancel, false, ""},
+  };
+  TZylSessionUI sessieUI;
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    while (h->AantalFacturen(0) < g.facturen) {
+      auto* f = static_cast<TRegiewerkFactuur*>(h->NieuweFactuur(TRegiewerkFactuur::StaticClass()));
+      f->SetOmschrijving("termijn");
+      if (h->AantalFacturen(0) == 1) f->KoppelBoeking(steiger, false);
+    }
+    zeil->SetFactuur(nullptr);
+    const size_t meldingen = Meldingen().size();
+    if (g.antwoord != 0)
+      runner.Then([&](QDialog& d) {
+        auto& verdeel = dynamic_cast<TverdeelVerbruikOverFacturenForm&>(d);
+        EXPECT_EQ(verdeel.windowTitle().toStdString(), "Verdeel verbruik over facturen");
+        EXPECT_EQ(verdeel.GekozenFactuur(), h->GetFactuur(0));
+        EXPECT_FALSE(verdeel.IsAlleenLezen());
+        // The ladder stands before it among the unbilled.
+        EXPECT_EQ(verdeel.grOrderVerbruik->GetRowObject(1), ladder);
+        EXPECT_EQ(verdeel.grOrderVerbruik->GetCurrentRowObject(), zeil);
+        // Selected in the program's blue with white text.
+        const int rij = verdeel.grOrderVerbruik->Row();
+        EXPECT_EQ(verdeel.grOrderVerbruik->GetSelectedColor(0, rij), ZylRGB(49, 106, 197));
+        EXPECT_EQ(verdeel.grOrderVerbruik->GetSelectedFontColor(0, rij), clWhiteColor);
+        verdeel.NaarFactuur();
+        EXPECT_EQ(zeil->GetFactuur(), h->GetFactuur(0));
+        (g.antwoord == mrOk ? verdeel.OkAction() : verdeel.CancelAction())->trigger();
+      });
+    std::unique_ptr<TObject> locator =
+        sessieUI.CreateFactuurVerbruikSearcher(g.metBoeking ? zeil : nullptr);
+    EXPECT_EQ(dynamic_cast<TBaseUISearcher&>(*locator).goToSpot(), g.bereikt);
+    EXPECT_TRUE(runner.Done());
+    if (g.melding.empty()) {
+      EXPECT_EQ(Meldingen().size(), meldingen);
+    } else {
+      ASSERT_EQ(Meldingen().size(), meldingen + 1);
+      EXPECT_EQ(Meldingen().back(), g.melding);
+    }
+    // Moved with OK it stays on the invoice; Afbreken puts it back.
+    EXPECT_EQ(zeil->GetFactuur(), g.bereikt ? h->GetFactuur(0) : nullptr);
+    if (g.bereikt) {
+      // The error list saves the project after OK: the link is stored.
+      EXPECT_TRUE(zeil->NeedsSaving());
+      project->update();
+      EXPECT_FALSE(zeil->NeedsSaving());
+    }
+  }
+}
+
+// Opened on a booking that is already invoiced, or without invoices, the
+// distribution refuses; read-only it opens but moves nothing.
+TEST_F(RegieFacturenTest, DistributionOnABooking) {
+  TFactuurHandler* h = project->GetFactuurHandler();
+  const std::string geen = "Er zijn geen facturen om het verbruik over te verdelen";
+  TverdeelVerbruikOverFacturenForm leeg;
+  EXPECT_EQ(leeg.ExecuteForBoeking(*ladder, false), mrCancel);
+  ASSERT_FALSE(Meldingen().empty());
+  EXPECT_EQ(Meldingen().back(), geen);
+
+  auto* f = static_cast<TRegiewerkFactuur*>(h->NieuweFactuur(TRegiewerkFactuur::StaticClass()));
+  f->KoppelBoeking(steiger, false);
+  TverdeelVerbruikOverFacturenForm gefactureerd;
+  const size_t meldingen = Meldingen().size();
+  EXPECT_EQ(gefactureerd.ExecuteForBoeking(*steiger, false), mrCancel);
+  ASSERT_EQ(Meldingen().size(), meldingen + 1);
+  EXPECT_EQ(Meldingen().back(), geen);
+  EXPECT_EQ(runner.Runs(), 0);
+
+  runner.Then([&](QDialog& d) {
+    auto& verdeel = dynamic_cast<TverdeelVerbruikOverFacturenForm&>(d);
+    EXPECT_TRUE(verdeel.IsAlleenLezen());
+    EXPECT_EQ(verdeel.grOrderVerbruik->GetCurrentRowObject(), ladder);
+    EXPECT_FALSE(verdeel.actToFct->isEnabled());
+    EXPECT_FALSE(verdeel.CancelButton()->isVisibleTo(&verdeel));
+    verdeel.NaarFactuur();
+    verdeel.OkAction()->trigger();
+  });
+  TverdeelVerbruikOverFacturenForm alleenLezen;
+  EXPECT_EQ(alleenLezen.ExecuteForBoeking(*ladder, true), mrOk);
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(ladder->GetFactuur(), nullptr);
+}
+
+// The distribution dialog opens again at the size it was left and with the
+// grids meeting at the same share of its height.
+TEST_F(RegieFacturenTest, DistributionRemembersItsSizeAndSplitter) {
+  auto* f = static_cast<TRegiewerkFactuur*>(
+      project->GetFactuurHandler()->NieuweFactuur(TRegiewerkFactuur::StaticClass()));
+  float standaard = 0, gesleept = 0;
+  runner.Then([&](QDialog& d) {
+    auto& verdeel = dynamic_cast<TverdeelVerbruikOverFacturenForm&>(d);
+    QApplication::processEvents();
+    verdeel.resize(700, 520);
+    QApplication::processEvents();
+    standaard = verdeel.SplitterDeel();
+    // Dragged down to three quarters of the grids' room.
+    const QList<int> maten = verdeel.splitter->sizes();
+    const int samen = maten[0] + maten[1];
+    verdeel.splitter->setSizes({samen * 3 / 4, samen - samen * 3 / 4});
+    gesleept = verdeel.SplitterDeel();
+    verdeel.OkAction()->trigger();
+  });
+  runner.Then([&](QDialog& d) {
+    auto& verdeel = dynamic_cast<TverdeelVerbruikOverFacturenForm&>(d);
+    QApplication::processEvents();
+    EXPECT_EQ(verdeel.size(), QSize(700, 520));
+    EXPECT_NEAR(verdeel.SplitterDeel(), gesleept, 2.0 / 520);
+    verdeel.CancelAction()->trigger();
+  });
+  for (int keer = 0; keer < 2; ++keer) {
+    TverdeelVerbruikOverFacturenForm verdeel;
+    verdeel.Execute(*f, false);
+  }
+  EXPECT_TRUE(runner.Done());
+  EXPECT_GT(gesleept - standaard, 0.05f);
+}
+
+// Read-only, each editor keeps only the buttons the user may press, in
+// groups no higher than their last button and a margin.
+TEST_F(FacturenEditorTest, ReadOnlyEditorsKeepOnlyTheirButtons) {
+  struct Geval {
+    bool regie;
+    std::vector<std::string> factuur, alleFacturen, onder;
+  };
+  const Geval gevallen[] = {
+      {false, {"btnPrintFactuur"}, {}, {"btnSluit"}},
+      {true, {"btnPrintFactuur"}, {"btnVerdeelVerbruik"}, {"btnSluit"}},
+  };
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(g.regie ? "regiewerk" : "deelfacturen");
+    TProject* project = DemoProject(g.regie);
+    Open(
+        *project,
+        [&](QDialog& d) {
+          auto& form = dynamic_cast<TbaseFacturenForm&>(d);
+          QApplication::processEvents();
+          auto zichtbaar = [&](QGroupBox* groep) {
+            std::vector<std::string> namen;
+            int onderkant = 0;
+            for (auto* knop : groep->findChildren<QPushButton*>())
+              if (knop->isVisibleTo(&form)) {
+                namen.push_back(knop->objectName().toStdString());
+                onderkant = std::max(onderkant, knop->geometry().bottom());
+              }
+            if (groep->isVisibleTo(&form)) {
+              EXPECT_LE(groep->height(), onderkant + 30);
+            }
+            return groep->isVisibleTo(&form) ? namen : std::vector<std::string>{};
+          };
+          EXPECT_EQ(zichtbaar(form.grpFactuur), g.factuur);
+          EXPECT_EQ(zichtbaar(form.grpAlleFacturen), g.alleFacturen);
+          EXPECT_EQ(zichtbaar(form.grpBottom), g.onder);
+          form.Sluiten();
+        },
+        true);
+  }
   EXPECT_TRUE(runner.Done());
 }
 
