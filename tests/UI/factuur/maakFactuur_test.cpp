@@ -11,9 +11,7 @@
 
 #include "UI/factuur/KiesFactuurSoortFormU.h"
 #include "UI/factuur/factuurRegistratieU.h"
-#include "UI/main/core/mainSessionFixture.h"
-#include "UI/main/mainFormU.h"
-#include "UI/main/mainGridsU.h"
+#include "UI/main/mainFormFixture.h"
 #include "UI/printpreview/printPreViewBaseFormU.h"
 #include "UI/printpreview/printPreviewRegistratieU.h"
 #include "UI/uiTestSupport.h"
@@ -45,28 +43,12 @@ class TFactuurBriefRuns : public TRecordingSessionUI {
   }
 };
 
-class MaakFactuurTest : public TMainSessionTest {
+class MaakFactuurTest : public TMainFormTest {
  protected:
   MaakFactuurTest() {
-    TestApp();
     RegisterFactuurNummeringForms();
     RegisterPrintPreviewForms();
     RegisterDemoBrieven(brieven);
-  }
-  TMainForm& Form() {
-    if (!form_) {
-      form_ = std::make_unique<TMainForm>(ZylSession());
-      form_->ShiftHeld = [] { return false; };
-      form_->Prepare();
-      form_->Initialise();
-    }
-    return *form_;
-  }
-  void Selecteer(TObject* rij) {
-    TSortGrid* g = Form().Grid(Form().CurrentTab());
-    for (int row = 1; row < MainGridView::RowCount(g); ++row)
-      if (MainGridView::RowObject(g, row) == rij) MainGridView::SetRow(g, row);
-    Form().UpdateActies();
   }
   // The chooser answered with the button (nullptr: "Afbreken").
   void Kies(QRadioButton* (TKiesFactuurSoortForm::*knop)() const) {
@@ -84,7 +66,6 @@ class MaakFactuurTest : public TMainSessionTest {
 
   TFactuurBriefRuns brieven;
   TScriptedRunner runner;
-  std::unique_ptr<TMainForm> form_;
 };
 
 TEST_F(MaakFactuurTest, TheKindChosenForAQuotedProjectRunsItsLetter) {
