@@ -85,7 +85,7 @@ const std::vector<TBox> kBoxes[3] = {
       {"actNewRegiewerk", "actToonProjectInfo", "DeleteProject", "OpenOfferteReadOnly", "OpenTekst",
        "OpenVerbruikTabbladOrders", "actToonResultaten"}},
      {"Wijzig status", {"NaarFactuur", "NaarArchief", "orderToOfferte"}},
-     {"(Deel)facturen", {"actFacturen"}},
+     {"(Deel)facturen", {"actFacturen", "MaakFactuur"}},
      {"Meerwerk", {"actMeerwerk"}},
      {"", {"Afsluiten"}}},
     {{"Project",
@@ -310,6 +310,8 @@ void TMainForm::MaakActies() {
     project->SetLaatstGeopend(Now());
     SelecteerProject(project);
   });
+  Add("MaakFactuur", "Maak factuur", "", [this] { MaakFactuurExecute(); });
+  Add("PrintProjecten", "Print projecten", "", [this] { PrintProjectenExecute(); });
   Add("actToonResultaten", "Resultaten", "", [this] {
     if (TProject* project = GeselecteerdProject())
       if (gSessionUI != nullptr) gSessionUI->ShowResultaten(*project);
@@ -398,6 +400,7 @@ void TMainForm::MaakMenus() {
   projectMenu_ = menuBar_->addMenu("Project");
   projectMenu_->setObjectName("ProjectMenu");
   add(projectMenu_, "actToonProjectInfo");
+  add(projectMenu_, "PrintProjecten");
   projectMenu_->addSeparator();
   add(projectMenu_, "NaarOrders");
   add(projectMenu_, "NaarFactuur");
@@ -1060,6 +1063,63 @@ int TMainForm::OpenMeerwerk() {
     if (TMeerWerk* meerwerk = project->GetMeerWerk()) meerwerk->StoreTotalsInProject();
   NaProjectVenster(*project);
   return result;
+}
+
+void TMainForm::MaakFactuurExecute() {
+  TProject* project = GeselecteerdProject();
+  if (project == nullptr || session_.Data() == nullptr) return;
+  // The letters below run for the session's current project.
+  session_.SetHuidigProject(project);
+  bool regiewerk = project->IsRegiewerk();
+  bool deelfactuur = false;
+  // A time-and-material project is invoiced on its bookings without asking.
+  if (!regiewerk) {
+    std::unique_ptr<TZylBaseForm> form = MaakForm("TKiesFactuurSoortForm");
+    auto* kiezer = dynamic_cast<TFactuurSoortKiezer*>(form.get());
+    if (kiezer == nullptr) {
+      form->ShowModal();
+      return;
+    }
+    if (!IsOkOrYes(kiezer->Execute(regiewerk, deelfactuur))) return;
+  }
+  TBriefHandler& brieven = session_.Brieven();
+  if (deelfactuur) {
+    ToonProjectFactuurBrief(brieven.FindDeelFactuurBriefOLD());
+  } else if (regiewerk) {
+    // Its preview prints the bookings of one time-and-material invoice: the
+    // one selected in the list, and none when another row is selected.
+    TBrief* brief = brieven.FindBriefByClass(TRegieFactuurBrief::StaticClass());
+    auto* factuur = dynamic_cast<TRegiewerkFactuur*>(GeselecteerdeFactuur());
+    if (brief == nullptr || factuur == nullptr) {
+      SessionBeep();
+      return;
+    }
+    brief->Show(factuur);
+  } else {
+    ToonProjectFactuurBrief(brieven.FindOfferteFactuurBriefOld());
+  }
+  VernieuwAlles();
+}
+
+void TMainForm::ToonProjectFactuurBrief(TBrief* brief) {
+  // The older invoice letters print the whole project: run outside a Show,
+  // their preview takes the session's current project.
+  if (brief == nullptr || brief->GetViewerForm() == nullptr) {
+    SessionBeep();
+    return;
+  }
+  brief->Execute();
+}
+
+void TMainForm::PrintProjectenExecute() {
+  TProjectList projecten;
+  for (TObject* rij : MainGridView::Rows(grids_[CurrentTab()]))
+    if (auto* project = dynamic_cast<TProject*>(rij)) projecten.Add(project);
+  std::unique_ptr<TZylBaseForm> form = MaakForm("TPrintPrevProjForm");
+  if (auto* printer = dynamic_cast<TProjectenLijstPrinter*>(form.get()))
+    printer->ExecuteProjecten(projecten);
+  else
+    form->ShowModal();
 }
 
 void TMainForm::NieuwProject() {

@@ -110,6 +110,13 @@ class TMainForm : public TZylBaseForm {
   // its totals are stored and the project saved.
   int OpenVerbruik(bool readOnly);
   int OpenMeerwerk();
+  // "Maak factuur": for a quoted project the kind of invoice is asked first;
+  // then the invoice letter of that kind runs (the time-and-material one for
+  // the time-and-material invoice selected in the list).
+  void MaakFactuurExecute();
+  // "Print projecten": the list print of the current tab's projects, in the
+  // grid's order.
+  void PrintProjectenExecute();
   // The new-project wizard for the current tab's state.
   void NieuwProject();
   // The wizard's new project: current, saved, shown; conditional warning 16
@@ -177,6 +184,7 @@ class TMainForm : public TZylBaseForm {
   int OpenVoorProject(TProject& project, const char* name, const std::string& caption,
                       bool readOnly, const char* eigenschap = nullptr);
   void NaProjectVenster(TProject& project);
+  void ToonProjectFactuurBrief(TBrief* brief);
   void OpenRtf(const std::string& bestand, TProject* project);
   void MailDocumenten(TProject& project, const std::vector<std::string>& bestanden);
   void ToonUpdateHistorie();

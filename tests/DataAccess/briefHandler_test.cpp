@@ -92,12 +92,12 @@ TEST_F(BriefHandlerTest, TheHandlerStartsWithTheBuiltInInvoiceLetterAndReadsOnly
   EXPECT_EQ(ingebouwd->GetID(), kIngebouwdeFactuurBriefId);
   EXPECT_EQ(ingebouwd->GetMenuNaam(), "Factuur");
   EXPECT_FALSE(ingebouwd->IsBewerkbaar());
-  EXPECT_EQ(handler.FindBriefById(1)->ClassType(), TOfferteBrief::StaticClass());
+  EXPECT_EQ(handler.FindBriefById(2001)->ClassType(), TOfferteBrief::StaticClass());
   EXPECT_EQ(handler.FindBriefById(2)->ClassType(), THoofdFactuurBriefNew::StaticClass());
 
   // The name of a listed letter whose row was read without its settings
   // comes alone: no parts, nothing to save.
-  TBrief* offerte = handler.FindBriefById(1);
+  TBrief* offerte = handler.FindBriefById(2001);
   offerte->SetName("");
   offerte->SetNeedsSaving(false);
   EXPECT_EQ(offerte->GetMenuNaam(), "Offerte");

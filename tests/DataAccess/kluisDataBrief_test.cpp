@@ -43,19 +43,19 @@ TEST_F(BriefTest, ProgramTemplatesLoadTheirSettingsAndReadTheirPartsOnFirstUse) 
   AddRow(zyl1, "RTFTekst", {{"id", "3"}, {"volgnr", "3"}, {"class", "3054"}, {"geldig", "False"}});
   AddRow(zyl1, "RTFTekst", {{"id", "4"}, {"volgnr", "4"}, {"class", "9999"}, {"geldig", "True"}});
   AddRow(zyl1, "RTFTekst",
-         {{"id", "5"},
-          {"volgnr", "5"},
+         {{"id", "6"},
+          {"volgnr", "6"},
           {"class", "3054"},
           {"geldig", "True"},
           {"EditorClass", "-1"},
           {"menunaam", "Herinnering"},
           {"progID", "-1"}});
   auto handler = Laad();
-  ASSERT_EQ(handler->Count(), 45);  // the demo's forty-four, the last row added
+  ASSERT_EQ(handler->Count(), 47);  // the demo's forty-six, the last row added
   EXPECT_EQ(ui.CallsOf("ShowMessage"),
             std::vector<std::string>{"Kan idClass niet bepalen voor id: 9999"});
 
-  TBrief* offerte = handler->FindBriefById(1);
+  TBrief* offerte = handler->FindBriefById(2001);
   ASSERT_NE(offerte, nullptr);
   EXPECT_EQ(offerte->ClassType(), TOfferteBrief::StaticClass());
   EXPECT_EQ(offerte->GetOrigin(), OriginProgramma);
@@ -72,7 +72,7 @@ TEST_F(BriefTest, ProgramTemplatesLoadTheirSettingsAndReadTheirPartsOnFirstUse) 
   EXPECT_EQ(handler->FindBriefById(2)->GetTabFlags(), 4);
 
   // Without editor: id and program id only; the name comes when asked.
-  TBrief* herinnering = handler->FindBriefById(5);
+  TBrief* herinnering = handler->FindBriefById(6);
   ASSERT_NE(herinnering, nullptr);
   EXPECT_EQ(herinnering->GetEditorForm(), nullptr);
   EXPECT_EQ(herinnering->GetName(), "");
@@ -82,13 +82,13 @@ TEST_F(BriefTest, ProgramTemplatesLoadTheirSettingsAndReadTheirPartsOnFirstUse) 
 TEST_F(BriefTest, TwoSavesOfAProgramTemplateMakeOneUserRowThatReloads) {
   TKluisData& d = Open();
   auto handler = Laad();
-  TBrief* offerte = handler->FindBriefById(1);
+  TBrief* offerte = handler->FindBriefById(2001);
   offerte->SetTekst(1, "{\\rtf1 eigen voorwaarden}");
   offerte->SetName("Mijn offerte");
   d.UpdateBrief(*offerte);
   EXPECT_EQ(offerte->GetOrigin(), OriginGebruiker);
-  EXPECT_EQ(offerte->GetProgId(), 1);
-  EXPECT_EQ(offerte->GetID(), 1);
+  EXPECT_EQ(offerte->GetProgId(), 2001);
+  EXPECT_EQ(offerte->GetID(), 2001);
   const int userId = offerte->GetUserId();
   EXPECT_GE(userId, 0);
   offerte->SetNieuwePagina(true);
@@ -96,16 +96,16 @@ TEST_F(BriefTest, TwoSavesOfAProgramTemplateMakeOneUserRowThatReloads) {
   EXPECT_EQ(offerte->GetUserId(), userId);
   auto rows = GebruikersRijen();
   ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(rows[0]["progID"], "1");
+  EXPECT_EQ(rows[0]["progID"], "2001");
   EXPECT_EQ(rows[0]["menunaam"], "Mijn offerte");
   EXPECT_EQ(rows[0]["EditorClass"], "6097");
 
   auto again = Laad();
-  TBrief* kopie = again->FindBriefById(1);
+  TBrief* kopie = again->FindBriefById(2001);
   ASSERT_NE(kopie, nullptr);
   EXPECT_EQ(kopie->GetOrigin(), OriginGebruiker);
   EXPECT_EQ(kopie->GetUserId(), userId);
-  EXPECT_EQ(kopie->GetProgId(), 1);
+  EXPECT_EQ(kopie->GetProgId(), 2001);
   // Both parts from the user row: the untouched one came along.
   EXPECT_EQ(kopie->GetTekst(0), DemoRtf("offerte.rtf"));
   EXPECT_EQ(kopie->GetTekst(1), "{\\rtf1 eigen voorwaarden}");
@@ -115,11 +115,11 @@ TEST_F(BriefTest, TwoSavesOfAProgramTemplateMakeOneUserRowThatReloads) {
 TEST_F(BriefTest, TheResetRemovesEveryCopyAndReadsTheProgramVersion) {
   TKluisData& d = Open();
   auto handler = Laad();
-  TBrief* offerte = handler->FindBriefById(1);
+  TBrief* offerte = handler->FindBriefById(2001);
   offerte->SetTekst(0, "{\\rtf1 eigen}");
   d.UpdateBrief(*offerte);
   // A second copy naming the same template, as an older version left.
-  AddRow(zyl2, "rtfTekst", {{"id", "9"}, {"progID", "1"}, {"class", "3051"}});
+  AddRow(zyl2, "rtfTekst", {{"id", "9"}, {"progID", "2001"}, {"class", "3051"}});
   ASSERT_EQ(GebruikersRijen().size(), 2u);
 
   d.DeleteBriefKopie(*offerte);
@@ -137,7 +137,7 @@ TEST_F(BriefTest, TheResetRemovesEveryCopyAndReadsTheProgramVersion) {
 TEST_F(BriefTest, MergingMovesTheUserCopysTextsIntoTheProgramRowInTheDataEntryModeOnly) {
   TKluisData& d = Open();
   auto handler = Laad();
-  TBrief* offerte = handler->FindBriefById(1);
+  TBrief* offerte = handler->FindBriefById(2001);
   offerte->SetTekst(0, "{\\rtf1 eigen}");
   offerte->SetTekst(1, "{\\rtf1 eigen voorwaarden}");
   d.UpdateBrief(*offerte);
@@ -150,14 +150,14 @@ TEST_F(BriefTest, MergingMovesTheUserCopysTextsIntoTheProgramRowInTheDataEntryMo
   }
   EXPECT_TRUE(GebruikersRijen().empty());
   auto again = Laad();
-  TBrief* programma = again->FindBriefById(1);
+  TBrief* programma = again->FindBriefById(2001);
   ASSERT_NE(programma, nullptr);
   EXPECT_EQ(programma->GetOrigin(), OriginProgramma);
   EXPECT_EQ(programma->GetTekst(0), "{\\rtf1 eigen}");
   EXPECT_EQ(programma->GetTekst(1), "{\\rtf1 eigen voorwaarden}");
   // Nothing left to merge: nothing happens.
   Open().MergeTeksten(*offerte);
-  EXPECT_EQ(Laad()->FindBriefById(1)->GetTekst(0), "{\\rtf1 eigen}");
+  EXPECT_EQ(Laad()->FindBriefById(2001)->GetTekst(0), "{\\rtf1 eigen}");
 }
 
 TEST_F(BriefTest, UserRowsNamingNoTemplateAndUserTemplatesWithoutOneAreRefused) {

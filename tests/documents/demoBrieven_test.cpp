@@ -198,7 +198,7 @@ TEST_F(DemoBrieven, EveryDemoLetterIsStableFromItsSecondRound) {
         "verbruik.rtf", "offerteArtikelen.rtf", "klanten.rtf", "personeel.rtf", "weekstaat.rtf",
         "factuur-meerwerk.rtf", "factuur-regie.rtf", "aanmaning.rtf", "uren-extern.rtf",
         "opmerkingen.rtf", "facturen-overzicht.rtf", "urenTeDoen.rtf", "resultaten.rtf",
-        "resultaten-klant.rtf"}) {
+        "resultaten-klant.rtf", "projecten.rtf", "projectregel.rtf"}) {
     SCOPED_TRACE(naam);
     std::ifstream in(std::filesystem::path(DemoFolder()) / "brieven" / naam, std::ios::binary);
     std::ostringstream bron;

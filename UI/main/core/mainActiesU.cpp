@@ -53,6 +53,7 @@ const std::map<std::string, TRegel>& Regels() {
       {"fact2Order", [](const TToestand& t) { return HeeftProject(t) && !t.factuurRij; }},
       {"actMeerwerk", GeenRegie},
       {"actFacturen", HeeftProject},
+      {"MaakFactuur", HeeftProject},
       {"actToonResultaten", HeeftProject},
       {"actPrjOverzUrenTeDoenForm", [](const TToestand& t) { return t.sessieHeeftProjecten; }},
       {"Afsluiten", [](const TToestand& t) { return !t.updateLoopt; }},

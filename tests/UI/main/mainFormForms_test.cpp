@@ -11,12 +11,9 @@
 #include <QTabWidget>
 #include <fstream>
 
-#include "All/widgets/qtTestApp.h"
 #include "UI/baseForms/ZoekFormU.h"
 #include "UI/formRegistryU.h"
-#include "UI/main/core/mainSessionFixture.h"
-#include "UI/main/mainFormU.h"
-#include "UI/main/mainGridsU.h"
+#include "UI/main/mainFormFixture.h"
 #include "UI/printpreview/core/emailSenderU.h"
 #include "UI/uiTestSupport.h"
 #include "platform/mailClient.h"
@@ -44,24 +41,8 @@ class TMainStandIn {
   TFormClassInfo info_;
 };
 
-class MainFormFormsTest : public TMainSessionTest {
+class MainFormFormsTest : public TMainFormTest {
  protected:
-  MainFormFormsTest() { TestApp(); }
-  TMainForm& Form() {
-    if (!form_) {
-      form_ = std::make_unique<TMainForm>(ZylSession());
-      form_->ShiftHeld = [] { return false; };
-      form_->Prepare();
-      form_->Initialise();
-    }
-    return *form_;
-  }
-  void Selecteer(TObject* rij) {
-    TSortGrid* g = Form().Grid(Form().CurrentTab());
-    for (int row = 1; row < MainGridView::RowCount(g); ++row)
-      if (MainGridView::RowObject(g, row) == rij) MainGridView::SetRow(g, row);
-    Form().UpdateActies();
-  }
   std::vector<std::string> Warnings16() {
     std::vector<std::string> found;
     for (const std::string& c : ui->CallsOf("ShowCondWarning"))
@@ -70,7 +51,6 @@ class MainFormFormsTest : public TMainSessionTest {
   }
 
   TScriptedRunner runner;
-  std::unique_ptr<TMainForm> form_;
 };
 
 TEST_F(MainFormFormsTest, TheWizardsNewProjectIsShownAndOnlyANewQuotationOfItsOwnWarns) {

@@ -7,19 +7,15 @@
 #include <QApplication>
 #include <QTabWidget>
 
-#include "All/widgets/qtTestApp.h"
 #include "UI/formRegistryU.h"
-#include "UI/main/core/mainSessionFixture.h"
-#include "UI/main/mainFormU.h"
-#include "UI/main/mainGridsU.h"
+#include "UI/main/mainFormFixture.h"
 #include "UI/main/prjMenuInitU.h"
 
 namespace {
 
-class MainFormTest : public TMainSessionTest {
+class MainFormTest : public TMainFormTest {
  protected:
   MainFormTest() {
-    TestApp();
     // The letters name their previews and editors by the program's form
     // registry, as the program's own user interface answers them.
     for (int first : {2000, 6000})
@@ -27,17 +23,6 @@ class MainFormTest : public TMainSessionTest {
         if (TFormClass cls = FindFormClass(id)) ui->formClasses[id] = cls;
   }
 
-  // The window prepared and initialised as the start-up and its first
-  // activation do.
-  TMainForm& Form() {
-    if (!form_) {
-      form_ = std::make_unique<TMainForm>(ZylSession());
-      form_->ShiftHeld = [this] { return shift; };
-      form_->Prepare();
-      form_->Initialise();
-    }
-    return *form_;
-  }
   std::vector<std::string> Kolom(int tab, int col) {
     std::vector<std::string> v;
     TSortGrid* g = Form().Grid(tab);
@@ -45,16 +30,7 @@ class MainFormTest : public TMainSessionTest {
       v.push_back(MainGridView::Cell(g, col, row));
     return v;
   }
-  void Selecteer(TObject* rij) {
-    TSortGrid* g = Form().Grid(Form().CurrentTab());
-    for (int row = 1; row < MainGridView::RowCount(g); ++row)
-      if (MainGridView::RowObject(g, row) == rij) MainGridView::SetRow(g, row);
-    Form().UpdateActies();
-  }
   bool Enabled(const char* actie) { return Form().Actie(actie)->isEnabled(); }
-
-  bool shift = false;
-  std::unique_ptr<TMainForm> form_;
 };
 
 TEST_F(MainFormTest, TheTabsShowTheirProjectsWithTheirColumnsAndInvoicesUnderTheirProject) {

@@ -413,7 +413,7 @@ TEST_F(InstellingenFormTest, ChangedLetterTemplatesAreRestoredWhenTicked) {
   });
   EXPECT_EQ(Meldingen(), std::vector<std::string>{"Er zijn geen door u gewijzigde printontwerpen"});
   ui->calls.clear();
-  TBrief* offerte = S().Brieven().FindBriefById(1);
+  TBrief* offerte = S().Brieven().FindBriefById(2001);
   ASSERT_NE(offerte, nullptr);
   const std::string origineel = offerte->GetTekst(1);
   offerte->SetTekst(1, "{\\rtf1 eigen voorwaarden}");
@@ -438,7 +438,7 @@ TEST_F(InstellingenFormTest, ChangedLetterTemplatesAreRestoredWhenTicked) {
 }
 
 TEST_F(InstellingenFormTest, TheDataEntryModeOffersFirstUseAndTheCopyToTheProgramCatalogue) {
-  TBrief* offerte = S().Brieven().FindBriefById(1);
+  TBrief* offerte = S().Brieven().FindBriefById(2001);
   ASSERT_NE(offerte, nullptr);
   offerte->SetTekst(1, "{\\rtf1 nieuwe voorwaarden}");
   S().Data()->UpdateBrief(*offerte);
