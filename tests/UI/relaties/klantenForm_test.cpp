@@ -17,7 +17,7 @@
 #include "UI/relaties/ExtraInfoFormU.h"
 #include "UI/relaties/askExportKindFormU.h"
 #include "UI/relaties/editFactuurAdresFormU.h"
-#include "UI/uiTestSupport.h"
+#include "UI/stamgegevensStappen.h"
 #include "classes/klantU.h"
 #include "classes/projectU.h"
 #include "classes/zylSettingsU.h"
@@ -25,13 +25,6 @@
 #include "demoProject.h"
 
 namespace {
-
-template <class F>
-F& Als(QDialog& dialog) {
-  auto* f = dynamic_cast<F*>(&dialog);
-  EXPECT_NE(f, nullptr) << dialog.windowTitle().toStdString();
-  return *f;
-}
 
 class KlantenForm : public TSessionInstallTest {
  protected:
