@@ -11,6 +11,7 @@
 #include <QFocusEvent>
 #include <QImage>
 #include <QListWidget>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -172,11 +173,13 @@ inline TArtikel* ZoekArtikel(const std::string& naam) {
   return nullptr;
 }
 
-// The colour painted near the right end of the item's row.
+// The colour painted near the right end of the item's row (scrolled into
+// view).
 inline QColor RijKleurOpScherm(QListWidget* lijst, QListWidgetItem* item) {
+  lijst->scrollToItem(item);
   QApplication::processEvents();
   const QImage beeld = lijst->grab().toImage();
   const QRect r = lijst->visualItemRect(item);
-  return beeld.pixelColor(
-      lijst->viewport()->mapTo(lijst, QPoint(r.right() - 4, r.center().y())));
+  const int rechts = std::min(r.right(), lijst->viewport()->width() - 1) - 4;
+  return beeld.pixelColor(lijst->viewport()->mapTo(lijst, QPoint(rechts, r.center().y())));
 }

@@ -348,11 +348,11 @@ TEST_F(ArtikelenVenster, TheSupplierStepIsSkippedForASingleSupplier) {
 }
 
 TEST_F(ArtikelenVenster, DeletingTheLastArticleSelectsTheNewLastItem) {
-  THoofdArtikelGroep* hoofd = HoofdgroepMetVerpakking();
-  Tproducent* producent = AndereProducent();
-  ASSERT_NE(hoofd, nullptr);
-  ASSERT_NE(producent, nullptr);
-  ui->answers["Waarschuw"] = mrYes;
+  ASSERT_NE(HoofdgroepMetVerpakking(), nullptr);
+  ASSERT_NE(AndereProducent(), nullptr);
+  // By name: a session started again has objects of its own.
+  const std::string hoofd = HoofdgroepMetVerpakking()->GetName();
+  const std::string producent = AndereProducent()->GetName();
   struct TGeval {
     const char* naam;
     bool invoer;
@@ -362,16 +362,22 @@ TEST_F(ArtikelenVenster, DeletingTheLastArticleSelectsTheNewLastItem) {
                   {"data entry, wiped", true, false}};
   for (const TGeval& g : gevallen) {
     SCOPED_TRACE(g.naam);
+    // The program's catalogue opens for writing in a session started in
+    // the mode.
     std::optional<TInvoerModusAan> invoer;
-    if (g.invoer) invoer.emplace();
+    if (g.invoer) {
+      invoer.emplace();
+      Create().Initialize();
+    }
+    ui->answers["Waarschuw"] = mrYes;
     TArtikelenForm form;
     int id = -1;
     runner.Then([&](QDialog&) {
-      KiesInLijst(form.lbHoofdArtikelgroepen, hoofd->GetName());
+      KiesInLijst(form.lbHoofdArtikelgroepen, hoofd);
       form.actNieuwArtikel->trigger();
       TArtikel* laatste = form.SelectedArtikel();
       ASSERT_NE(laatste, nullptr);
-      VulArtikelIn(dynamic_cast<TGeenGlasForm&>(*form.Editor()), producent->GetName(), "Laatste");
+      VulArtikelIn(dynamic_cast<TGeenGlasForm&>(*form.Editor()), producent, "Laatste");
       id = laatste->GetID();
       const int n = form.lbArtikelen->count();
       ASSERT_GE(n, 2);
@@ -401,19 +407,22 @@ TEST_F(ArtikelenVenster, DeletingTheLastArticleSelectsTheNewLastItem) {
     } else {
       EXPECT_EQ(daarna, nullptr);
     }
+    // Only the deletion outside data-entry mode asks.
+    const auto vragen = ui->CallsOf("Waarschuw");
+    ASSERT_EQ(vragen.size(), g.invoer ? 0u : 1u);
+    if (!g.invoer) {
+      EXPECT_EQ(vragen[0].rfind("Verwijderen van een artikel|Weet u zeker dat u dit artikel wilt "
+                                "verwijderen J/N?",
+                                0),
+                0u);
+    }
   }
-  // Only the deletion outside data-entry mode asks.
-  const auto vragen = ui->CallsOf("Waarschuw");
-  ASSERT_EQ(vragen.size(), 1u);
-  EXPECT_EQ(vragen[0].rfind("Verwijderen van een artikel|Weet u zeker dat u dit artikel wilt "
-                            "verwijderen J/N?",
-                            0),
-            0u);
 }
 
 TEST_F(ArtikelenVenster, DataEntryModeShowsIdsMakesProgramArticlesAndRefusesCopies) {
   const std::string toegang = "sleutel-3871";
   TInvoerModusAan invoer(toegang);
+  Create().Initialize();
   THoofdArtikelGroep* hoofd = HoofdgroepMetVerpakking();
   ASSERT_NE(hoofd, nullptr);
   const int artikelen = ZylSession().Artikelen().Count();

@@ -20,7 +20,6 @@
 #include "UI/master/artikelenFormU.h"
 #include "UI/master/verpakkingInfoFormU.h"
 #include "UI/normboek/normBookFormU.h"
-#include "UI/printpreview/printPreviewKlantenU.h"
 #include "UI/printpreview/printPreviewRegistratieU.h"
 #include "UI/relaties/ExtraInfoFormU.h"
 #include "UI/relaties/askExportKindFormU.h"
@@ -28,7 +27,6 @@
 #include "UI/relaties/editFactuurAdresFormU.h"
 #include "UI/relaties/personeelFormU.h"
 #include "UI/relaties/producentenFormU.h"
-#include "UI/weekstaat/printPrevWeekstaatFormU.h"
 #include "UI/weekstaat/weekstaatRegistratieU.h"
 #include "UI/weekstaat/weekstaatStappenU.h"
 #include "UI/wizard/core/nieuwProjectModelU.h"
@@ -44,6 +42,7 @@
 #include "compon/SortGrid.h"
 #include "documents/docTestApp.h"
 #include "platform/process.h"
+#include "previewPdfStap.h"
 
 namespace {
 
@@ -72,13 +71,21 @@ class StamgegevensScenario : public TSessionInstallTest {
     RegisterPrintPreviewForms();
     RegisterWeekstaatForms();
     RegisterWizardForms();
-    Create().Initialize();
+    Start();
+  }
+
+  // A session whose letters show in the registered previews.
+  void Start() {
+    Create();
+    for (int id : kDemoBriefViewers)
+      if (TFormClass cls = FindFormClass(id)) ui->formClasses[id] = cls;
+    ZylSession().Initialize();
   }
 
   // Closed down and started again.
   void Herstart() {
     ZylSession().update();
-    Create().Initialize();
+    Start();
   }
 
   // Types the text into the window's focused edit and presses Enter.
@@ -169,7 +176,7 @@ void StamgegevensScenario::Klanten() {
   TKlant* klant = nullptr;
   runner.Then([&](QDialog&) {
     form.activateWindow();
-    QTest::qWaitForWindowActive(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     // Insert starts a new customer; the edits are filled in their order,
     // Enter moving on.
     QTest::keyClick(&form, Qt::Key_Insert);
@@ -232,11 +239,7 @@ void StamgegevensScenario::Klanten() {
         for (QAction* b : a->menu()->actions())
           if (b->text() == QStringLiteral("Overzicht klanten")) lijst = b;
     ASSERT_NE(lijst, nullptr);
-    runner.Then([&](QDialog& d) {
-      auto& preview = Als<TPrintPreviewKlantenForm>(d);
-      preview.ExportPdf(pdf);
-      preview.Actie("actSluit")->trigger();
-    });
+    runner.Then(PreviewAlsPdf("Overzicht klanten", pdf));
     lijst->trigger();
     form.Sluiten->trigger();
   });
@@ -275,7 +278,10 @@ void StamgegevensScenario::Klanten() {
   ASSERT_EQ(RunNieuwProjectWizard(runner, 1, {KiesKlant("Vries"), WerkAdres(), Info()}, &project),
             1);
   ASSERT_NE(project, nullptr);
+  // Stored as the main window stores a new project.
+  project->update();
   EXPECT_EQ(project->GetKlant()->GetID(), klantId);
+  EXPECT_EQ(project->GetOmschrijving(), "Buitenschilderwerk");
   projectId = project->GetID();
 }
 
@@ -344,10 +350,11 @@ void StamgegevensScenario::LeverancierEnArtikelen() {
     form.resize(1100, 700);
     for (int i = 0; i < form.lbArtikelen->count(); ++i) {
       QListWidgetItem* item = form.lbArtikelen->item(i);
-      if (ItemObject(item) == gewijzigdProgramma)
+      if (ItemObject(item) == gewijzigdProgramma) {
         EXPECT_EQ(RijKleurOpScherm(form.lbArtikelen, item), QColor(0xE0, 0xE0, 0xE0));
-      if (ItemObject(item) == kopie)
+      } else if (ItemObject(item) == kopie) {
         EXPECT_EQ(RijKleurOpScherm(form.lbArtikelen, item), QColor(Qt::white));
+      }
     }
 
     WijzigPrijzenStappen(runner, hoofdNaam, "Lakhuis", {"Lakhuis grondverf"},
@@ -410,9 +417,9 @@ void StamgegevensScenario::Normen() {
       teruggezetTijd = int(static_cast<TNorm*>(bewerkbaar[1])->GetTijd());
       for (const auto& [plek, waarde] : {std::pair{gewijzigd, "7"}, std::pair{teruggezet, "9"}}) {
         ASSERT_NE(KiesNorm(form, plek), nullptr);
-        runner.Then([waarde](QDialog& d) {
+        runner.Then([tekst = waarde](QDialog& d) {
           auto& f = Als<TbewerkNormForm>(d);
-          f.edValue->setText(QString::fromUtf8(waarde));
+          f.edValue->setText(QString::fromUtf8(tekst));
           f.actOk->trigger();
         });
         form.actWijzigNorm->trigger();
@@ -467,6 +474,7 @@ void StamgegevensScenario::Normen() {
 void StamgegevensScenario::PersoneelEnWeekstaten() {
   TProject* project = ZylSession().GetProjectById(projectId);
   ASSERT_NE(project, nullptr);
+  EXPECT_EQ(project->GetOmschrijving(), "Buitenschilderwerk");
   const std::string pdf = home / "weekstaten.pdf";
   TpersoneelForm form;
   runner.Then([&](QDialog&) {
@@ -494,12 +502,7 @@ void StamgegevensScenario::PersoneelEnWeekstaten() {
       EXPECT_EQ(stap.ChosenKind(), 1);
       BasisActie(stap, "actNext")->trigger();
     });
-    runner.Then([&](QDialog& d) {
-      auto& staat = Als<TprintPrevWeekstaatWeekForm>(d);
-      staat.ExportPdf(pdf);
-      staat.SetModified(false);
-      staat.Actie("actSluit")->trigger();
-    });
+    runner.Then(PreviewAlsPdf("Weekstaat", pdf));
     // The wizard's starter ends with the wizard.
     runner.Then([](QDialog&) {});
     form.OverzichtGewerkt->trigger();
@@ -535,6 +538,7 @@ TEST_F(StamgegevensScenario, APaintersAfternoonWithHisFiles) {
   ASSERT_NO_FATAL_FAILURE(LeverancierEnArtikelen());
   ASSERT_NO_FATAL_FAILURE(Normen());
   ASSERT_NO_FATAL_FAILURE(PersoneelEnWeekstaten());
+  EXPECT_TRUE(runner.Done());
 
   // The last close-down: the customer and the staff member as he left them.
   Herstart();

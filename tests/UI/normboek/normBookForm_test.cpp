@@ -146,7 +146,10 @@ TEST_F(NormBookForm, DataEntryModeShowsIdsAndTheFormulaOfTheTimeView) {
   for (bool aan : {false, true}) {
     SCOPED_TRACE(aan);
     std::optional<TInvoerModusAan> invoer;
-    if (aan) invoer.emplace(toegang);
+    if (aan) {
+      invoer.emplace(toegang);
+      Create().Initialize();
+    }
     TnormBookForm form;
     runner.Then([&](QDialog&) {
       auto* norm = dynamic_cast<TBaseNorm*>(form.grNormen->Objects(2, 1));

@@ -180,6 +180,7 @@ TEST_F(ProducentenForm, TheContactPersonIsEditedOnACloneAndKeptUnlessCancelled) 
 TEST_F(ProducentenForm, DataEntryModeShowsIdsAndMakesProgramSuppliers) {
   const std::string toegang = "sleutel-5120";
   TInvoerModusAan invoer(toegang);
+  Create().Initialize();
   const int kwastId = SessieProducent("Verfmakerij De Kwast")->GetID();
   TProducentenForm form;
   runner.Then([&](QDialog&) {
