@@ -23,7 +23,9 @@
 #include "UI/master/artikelPrijzenFormU.h"
 #include "UI/master/geenGlasFormU.h"
 #include "UI/master/vraagPercentageFormsU.h"
+#include "UI/master/verpakkingInfoFormU.h"
 #include "UI/master/wijzigPrijzenWizardU.h"
+#include "UI/relaties/ExtraInfoFormU.h"
 #include "UI/uiTestSupport.h"
 #include "UI/weekstaat/baseDatumRangeFormU.h"
 #include "classes/artikelU.h"
@@ -88,6 +90,29 @@ inline void VulArtikelIn(TGeenGlasForm& editor, const std::string& producent, co
   if (editor.cbGlanzen->isEnabled()) editor.cbGlanzen->setCurrentIndex(0);
   if (editor.cbHoutZwaarte->isEnabled()) editor.cbHoutZwaarte->setCurrentIndex(0);
   TypEnVerlaat(editor.edNaam, naam);
+}
+
+// The packaging dialog answered with a real kind (the first unless one is
+// chosen), the size and a unit, then "Ok".
+inline void KiesVerpakking(TVerpakkingInfoForm& v, const char* grootte) {
+  if (v.lbVerpakkingen->currentRow() < 1) v.lbVerpakkingen->setCurrentRow(1);
+  v.edSize->setText(QString::fromUtf8(grootte));
+  if (v.cbEenheden->currentIndex() < 0) v.cbEenheden->setCurrentIndex(0);
+  v.OkAction()->trigger();
+}
+
+// The extra-information editor with that title gets the text and the
+// picture of the file, then "Ok".
+inline TScriptedRunner::TStep ExtraInfoMetFiguur(const std::string& titel, const char* tekst,
+                                                 const std::string& plaatje) {
+  return [titel, tekst, plaatje](QDialog& d) {
+    auto& f = Als<TExtraInfoForm>(d);
+    EXPECT_EQ(f.windowTitle().toStdString(), titel);
+    f.wpExtraInfo->setPlainText(QString::fromUtf8(tekst));
+    f.KiesFiguur = [plaatje](QWidget*) { return QString::fromStdString(plaatje); };
+    f.VoegFiguurIn->trigger();
+    f.Sluit->trigger();
+  };
 }
 
 // "Wijzig prijzen" answered: the main group, the supplier when the step is

@@ -40,6 +40,14 @@ class ArtikelenVenster : public TSessionInstallTest {
     Create().Initialize();
   }
   std::vector<std::string> Meldingen() const { return ui->CallsOf("ShowMessage"); }
+  // The first two visible articles with a purchase price.
+  static void TweeGeprijsdeArtikelen(TArtikelList& lijst) {
+    for (TArtikel* a : ZylSession().Artikelen())
+      if (a->IsVisible() && a->GetPrijs() != nullptr && a->GetPrijs()->GetInkoop() > 0 &&
+          lijst.Count() < 2)
+        lijst.Add(a);
+    ASSERT_EQ(lijst.Count(), 2);
+  }
   TScriptedRunner runner;
 };
 
@@ -105,9 +113,7 @@ TEST_F(ArtikelenVenster, NewArticleCopyAndPricesRaisedRestoredAndRaisedAgain) {
       v.OkAction()->trigger();
       EXPECT_TRUE(v.isVisible());
       EXPECT_EQ(Meldingen().back(), "De verpakking mag niet grootte 0 of minder hebben");
-      v.edSize->setText(QStringLiteral("2,5"));
-      if (v.cbEenheden->currentIndex() < 0) v.cbEenheden->setCurrentIndex(0);
-      v.OkAction()->trigger();
+      KiesVerpakking(v, "2,5");
     });
     editor->actEditVerpakking->trigger();
     ASSERT_NE(nieuw->GetVerpakking(), nullptr);
@@ -250,11 +256,7 @@ TEST_F(ArtikelenVenster, RowColoursAndTheLegendFollowAllArticles) {
 
 TEST_F(ArtikelenVenster, PriceGridUndoesBulkChangesOnCancelAndKeepsCellEdits) {
   TArtikelList lijst;
-  for (TArtikel* a : ZylSession().Artikelen())
-    if (a->IsVisible() && a->GetPrijs() != nullptr && a->GetPrijs()->GetInkoop() > 0 &&
-        lijst.Count() < 2)
-      lijst.Add(a);
-  ASSERT_EQ(lijst.Count(), 2);
+  ASSERT_NO_FATAL_FAILURE(TweeGeprijsdeArtikelen(lijst));
   const TMoney eerste = lijst.Get(0)->GetPrijs()->GetInkoop();
   const int tweedeId = lijst.Get(1)->GetID();
   TArtikelPrijzenForm form;
@@ -472,11 +474,7 @@ TEST_F(ArtikelenVenster, DataEntryModeShowsIdsMakesProgramArticlesAndRefusesCopi
 
 TEST_F(ArtikelenVenster, AnArticleTakenOutOfTheSelectionKeepsItsRaisedPrice) {
   TArtikelList lijst;
-  for (TArtikel* a : ZylSession().Artikelen())
-    if (a->IsVisible() && a->GetPrijs() != nullptr && a->GetPrijs()->GetInkoop() > 0 &&
-        lijst.Count() < 2)
-      lijst.Add(a);
-  ASSERT_EQ(lijst.Count(), 2);
+  ASSERT_NO_FATAL_FAILURE(TweeGeprijsdeArtikelen(lijst));
   TArtikel* eruit = lijst.Get(1);
   const int eruitId = eruit->GetID();
   const TMoney verhoogd = VerhoogdeInkoop(eruit->GetPrijs()->GetInkoop(), 100000);

@@ -208,14 +208,7 @@ void StamgegevensScenario::Klanten() {
     EXPECT_TRUE(form.btnEditFctAdres->isVisibleTo(&form));
 
     // Extra information with a picture.
-    runner.Then([&](QDialog& d) {
-      auto& f = Als<TExtraInfoKlantForm>(d);
-      EXPECT_EQ(f.windowTitle().toStdString(), "Extra info van klant Vries");
-      f.wpExtraInfo->setPlainText(QStringLiteral("Hond in de tuin"));
-      f.KiesFiguur = [&](QWidget*) { return QString::fromStdString(plaatje); };
-      f.VoegFiguurIn->trigger();
-      f.Sluit->trigger();
-    });
+    runner.Then(ExtraInfoMetFiguur("Extra info van klant Vries", "Hond in de tuin", plaatje));
     form.ToonExtraInfo->trigger();
 
     // The map opens the home address, percent-encoded.
@@ -322,13 +315,7 @@ void StamgegevensScenario::LeverancierEnArtikelen() {
     ASSERT_NE(nieuw->GetProducent(), nullptr);
     EXPECT_EQ(nieuw->GetProducent()->GetName(), "Lakhuis");
     EXPECT_EQ(nieuw->GetPrijs()->GetInkoop(), 200000);
-    runner.Then([](QDialog& d) {
-      auto& v = Als<TVerpakkingInfoForm>(d);
-      v.lbVerpakkingen->setCurrentRow(1);
-      v.edSize->setText(QStringLiteral("2,5"));
-      if (v.cbEenheden->currentIndex() < 0) v.cbEenheden->setCurrentIndex(0);
-      v.OkAction()->trigger();
-    });
+    runner.Then([](QDialog& d) { KiesVerpakking(Als<TVerpakkingInfoForm>(d), "2,5"); });
     editor->actEditVerpakking->trigger();
     ASSERT_NE(nieuw->GetVerpakking(), nullptr);
     EXPECT_DOUBLE_EQ(nieuw->GetVerpakking()->GetGrootte(), 2.5);

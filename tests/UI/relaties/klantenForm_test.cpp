@@ -218,14 +218,7 @@ TEST_F(KlantenForm, ExtraInformationKeepsItsTextAndPicture) {
     form.ToonExtraInfo->trigger();
     form.Sluiten->trigger();
   });
-  runner.Then([&](QDialog& d) {
-    auto& f = Als<TExtraInfoKlantForm>(d);
-    EXPECT_EQ(f.windowTitle().toStdString(), "Extra info van klant Jansen");
-    f.wpExtraInfo->setPlainText(QStringLiteral("Sleutel bij de buren"));
-    f.KiesFiguur = [&](QWidget*) { return QString::fromStdString(plaatje); };
-    f.VoegFiguurIn->trigger();
-    f.Sluit->trigger();
-  });
+  runner.Then(ExtraInfoMetFiguur("Extra info van klant Jansen", "Sleutel bij de buren", plaatje));
   form.Execute("Klanten", k);
   const std::string memo = k->MemoAsString();
   EXPECT_NE(memo.find("Sleutel bij de buren"), std::string::npos);
