@@ -143,6 +143,7 @@ int TArtikelPrijzenForm::Execute(const std::string& caption, TArtikelList& artik
   Undo().Clear();
   QApplication::setOverrideCursor(Qt::WaitCursor);
   artikelen_ = &artikelen;
+  uitSelectie_.Clear();
   setWindowTitle(ToQString(caption));
   LoadSettings();
   LoadBounds();
@@ -154,6 +155,7 @@ int TArtikelPrijzenForm::Execute(const std::string& caption, TArtikelList& artik
   SaveBounds();
   Undo().Clear();
   artikelen_ = nullptr;
+  uitSelectie_.Clear();
   return result;
 }
 
@@ -256,6 +258,7 @@ void TArtikelPrijzenForm::VerwijderArtikelUitSelectieExecute() {
   TArtikel* artikel = PrijsRijArtikel(grArtikelen, grArtikelen->Row());
   if (busy_ || artikel == nullptr || artikelen_ == nullptr) return;
   artikelen_->Remove(artikel);
+  if (uitSelectie_.IndexOf(artikel) < 0) uitSelectie_.Add(artikel);
   FillGrid();
 }
 
@@ -273,6 +276,8 @@ void TArtikelPrijzenForm::SlaAllesOp() {
       artikelen_->Get(i)->update();
       pbVoortgang->setValue(static_cast<int>(std::lround(i * 100.0 / n)));
     }
+    for (TArtikel* artikel : uitSelectie_)
+      artikel->update();
     batch.Schrijf();
   } catch (...) {
     pnlVoortgang->hide();

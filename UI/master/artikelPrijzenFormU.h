@@ -62,6 +62,9 @@ class TArtikelPrijzenForm : public TZylBaseForm, public TWizardStepForm {
  private:
   void SlaAllesOp();
   TArtikelList* artikelen_ = nullptr;
+  // Taken out of the selection while the grid is open: their prices may
+  // have been changed already, so they are stored with the others.
+  TArtikelList uitSelectie_;
   TStepState state_;
   TSessionUndoFactory eigenUndo_;
   bool busy_ = false;

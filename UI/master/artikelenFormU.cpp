@@ -470,6 +470,10 @@ void TArtikelenForm::UpdateEditor() {
       try {
         editor_->SaveArtikel();
         getoond->update();
+        // A changed price or margin changes the row's colour.
+        for (int i = 0; i < lbArtikelen->count(); ++i)
+          if (ItemObject(lbArtikelen->item(i)) == getoond)
+            lbArtikelen->item(i)->setBackground(ArtikelRijKleur(getoond->GetRowColour()));
       } catch (const std::exception& e) {
         ShowMessageBeep(e.what());
       }

@@ -264,7 +264,7 @@ TEST_F(CatalogusLoaderTest, TheDataEntryModeWritesZyl1AndLoadsNoUserCopies) {
   art->FieldByName("NAAM").SetAsString("Kopie");
   art->Post();
   art->Close();
-  InvoerModusScope modus(folder.Path());
+  TInvoerModusAan modus;
   ASSERT_TRUE(IsInvoerModus());
   TKluisData& data = Open();
   LoadCatalogusLijsten(data, catalogus);

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "All/invoerModusAan.h"
 #include "All/invoerU.h"
 #include "DataAccess/kluisData.h"
 #include "DataAccess/zylDatabaseMaker.h"
@@ -40,22 +41,6 @@ inline std::string ErrorOf(const std::function<void()>& f) {
   }
   return std::string();
 }
-
-// The data-entry mode switched on by its marker file for one test.
-class InvoerModusScope {
- public:
-  explicit InvoerModusScope(const std::filesystem::path& dir) : dir_(dir) {
-    std::filesystem::create_directories(dir_ / "invoer");
-    std::ofstream(dir_ / "invoer" / "invoer.dat") << "toegang\n";
-    InitInvoerModus(dir_, "toegang");
-  }
-  ~InvoerModusScope() { InitInvoerModus(dir_, ""); }
-  InvoerModusScope(const InvoerModusScope&) = delete;
-  InvoerModusScope& operator=(const InvoerModusScope&) = delete;
-
- private:
-  std::filesystem::path dir_;
-};
 
 class TDataAccessTest : public ::testing::Test {
  protected:

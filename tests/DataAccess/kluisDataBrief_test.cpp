@@ -145,7 +145,7 @@ TEST_F(BriefTest, MergingMovesTheUserCopysTextsIntoTheProgramRowInTheDataEntryMo
   d.MergeTeksten(*offerte);
   ASSERT_EQ(GebruikersRijen().size(), 1u);
   {
-    InvoerModusScope invoer(folder.Path());
+    TInvoerModusAan invoer;
     Open().MergeTeksten(*offerte);
   }
   EXPECT_TRUE(GebruikersRijen().empty());

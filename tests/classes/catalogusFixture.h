@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "All/invoerModusAan.h"
 #include "All/invoerU.h"
 #include "classes/Glas/glasNenTableU.h"
 #include "classes/Glas/glasProfielU.h"
@@ -34,23 +35,6 @@
 #include "classes/visitorU.h"
 #include "common/tempFolder.h"
 #include "fakes/FakeSession.h"
-
-// The maker's data-entry mode, on for the life of the object.
-class TInvoerModusAan {
- public:
-  TInvoerModusAan() {
-    std::filesystem::create_directories(dir_ / "invoer");
-    std::ofstream(dir_ / "invoer" / "invoer.dat") << "toegang\n";
-    InitInvoerModus(dir_, "toegang");
-  }
-  ~TInvoerModusAan() { InitInvoerModus(dir_, ""); }
-  TInvoerModusAan(const TInvoerModusAan&) = delete;
-  TInvoerModusAan& operator=(const TInvoerModusAan&) = delete;
-
- private:
-  TTempFolder tmp_;
-  std::filesystem::path dir_{tmp_.Path()};
-};
 
 // A stored program norm of a substrate.
 struct TNormRij {

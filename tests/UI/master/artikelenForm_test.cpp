@@ -1,28 +1,32 @@
 // The article window on a started demo session: a new article refuses to be
 // left without its supplier, gets its supplier, price and packaging and is
 // copied; "Wijzig prijzen" raises, takes back and raises again, and after a
-// new start the database holds the final prices. The price grid alone: a
-// bulk change left with "Afbreken" is taken back on Ja, a single cell is
-// stored at once, two raises are undone one by one.
+// new start the database holds the final prices. Deleting the last article
+// selects the new last one, asked or, in data-entry mode, hidden or wiped;
+// data-entry mode shows ids, makes program articles and refuses copies.
+// The price grid alone: a bulk change left with "Afbreken" is taken back on
+// Ja, a single cell is stored at once, two raises are undone one by one, and
+// an article taken out of the selection keeps the price it was given.
 #include "UI/master/artikelenFormU.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QFocusEvent>
-#include <QImage>
 #include <cstdlib>
+#include <optional>
 
 #include "All/widgets/zylControls.h"
 
+#include "All/invoerModusAan.h"
 #include "DataAccess/sessionInstallFixture.h"
+#include "UI/master/artikelHideOrWipeFormU.h"
 #include "UI/master/artikelPrijzenFormU.h"
 #include "classes/artikelPrijsRegelsU.h"
 #include "UI/master/geenGlasFormU.h"
 #include "UI/master/verpakkingInfoFormU.h"
 #include "UI/master/vraagPercentageFormsU.h"
 #include "UI/master/wijzigPrijzenWizardU.h"
-#include "UI/uiTestSupport.h"
+#include "UI/stamgegevensStappen.h"
 #include "classes/prijsU.h"
 #include "classes/producentU.h"
 #include "compon/SortGrid.h"
@@ -36,46 +40,13 @@ class ArtikelenVenster : public TSessionInstallTest {
     Create().Initialize();
   }
   std::vector<std::string> Meldingen() const { return ui->CallsOf("ShowMessage"); }
-  static void Verlaat(QWidget* control) {
-    QFocusEvent weg(QEvent::FocusOut);
-    QApplication::sendEvent(control, &weg);
-  }
-  // A main group (not glass) that gives its articles a packaging, with a
-  // group of visible articles.
-  static THoofdArtikelGroep* HoofdgroepMetVerpakking() {
-    for (THoofdArtikelGroep* h : ZylSession().HoofdArtikelGroepen())
-      if (h->GetID() != 9 && h->HeeftKenmerk(kmVerpakking)) return h;
-    return nullptr;
-  }
-  static Tproducent* AndereProducent() {
-    for (Tproducent* p : ZylSession().Producenten())
-      if (p->IsVisible() && p->GetID() != StandaardProducentId) return p;
-    return nullptr;
-  }
-  static void KiesInLijst(QListWidget* lijst, const std::string& naam) {
-    for (int i = 0; i < lijst->count(); ++i)
-      if (lijst->item(i)->text().toStdString().rfind(naam, 0) == 0) lijst->setCurrentRow(i);
-  }
-  static void KiesRechts(TbaseKiesIDobjectenForm& f, const std::vector<std::string>& namen) {
-    f.lbLeft->clearSelection();
-    for (const std::string& naam : namen)
-      for (int i = 0; i < f.lbLeft->count(); ++i)
-        if (f.lbLeft->item(i)->text().toStdString().find(naam) != std::string::npos)
-          f.lbLeft->item(i)->setSelected(true);
-    f.btnRightClick();
-  }
-  // The percentage question answers the given text.
-  static TScriptedRunner::TStep vraag(const char* tekst) {
-    return [tekst](QDialog& d) {
-      auto& f = dynamic_cast<TbaseVraagPercentageForm&>(d);
-      f.edPerc->setText(QString::fromUtf8(tekst));
-      f.OkAction()->trigger();
-    };
-  }
-  TArtikel* ZoekArtikel(const std::string& naam) {
+  // The first two visible articles with a purchase price.
+  static void TweeGeprijsdeArtikelen(TArtikelList& lijst) {
     for (TArtikel* a : ZylSession().Artikelen())
-      if (a->GetName() == naam) return a;
-    return nullptr;
+      if (a->IsVisible() && a->GetPrijs() != nullptr && a->GetPrijs()->GetInkoop() > 0 &&
+          lijst.Count() < 2)
+        lijst.Add(a);
+    ASSERT_EQ(lijst.Count(), 2);
   }
   TScriptedRunner runner;
 };
@@ -90,35 +61,6 @@ TEST_F(ArtikelenVenster, NewArticleCopyAndPricesRaisedRestoredAndRaisedAgain) {
   TArtikelenForm form;
   const std::string hoofdNaam = hoofd->GetName();
   const int producentId = producent->GetID();
-
-  std::function<void(QDialog&)> kies;
-  kies = [&](QDialog& d) {
-    if (auto* lev = dynamic_cast<TKiesProducentenNavForm*>(&d)) {
-      KiesRechts(*lev, {producent->GetName()});
-      runner.Then(kies);
-      lev->Next->trigger();
-      return;
-    }
-    auto& art = dynamic_cast<TKiesArtikelen2ColsForm&>(d);
-    KiesRechts(art, {"Proefverf"});
-    EXPECT_EQ(art.lbRight->count(), 2);
-    runner.Then([&](QDialog& p) {
-      auto& prijzen = dynamic_cast<TArtikelPrijzenForm&>(p);
-      EXPECT_EQ(prijzen.grArtikelen->RowCount(), 3);
-      EXPECT_EQ(prijzen.grArtikelen->Cells(TArtikelPrijzenForm::kolInkoop, 1), "12,34");
-      runner.Then(vraag("10"));
-      prijzen.WijzigInkoopprijzen->trigger();
-      EXPECT_EQ(prijzen.grArtikelen->Cells(TArtikelPrijzenForm::kolInkoop, 1), "13,57");
-      EXPECT_TRUE(prijzen.actUndo->isEnabled());
-      prijzen.actUndo->trigger();
-      EXPECT_EQ(prijzen.grArtikelen->Cells(TArtikelPrijzenForm::kolInkoop, 2), "12,34");
-      EXPECT_FALSE(prijzen.actUndo->isEnabled());
-      runner.Then(vraag("-10"));
-      prijzen.WijzigInkoopprijzen->trigger();
-      prijzen.Next->trigger();
-    });
-    art.Next->trigger();
-  };
 
   runner.Then([&](QDialog&) {
     ASSERT_GT(form.lbHoofdArtikelgroepen->count(), 0);
@@ -146,28 +88,15 @@ TEST_F(ArtikelenVenster, NewArticleCopyAndPricesRaisedRestoredAndRaisedAgain) {
 
     auto* editor = dynamic_cast<TGeenGlasForm*>(form.Editor());
     ASSERT_NE(editor, nullptr);
-    for (int i = 0; i < editor->cbProducenten->count(); ++i)
-      if (editor->cbProducenten->itemText(i).toStdString() == producent->GetName())
-        editor->cbProducenten->setCurrentIndex(i);
+    VulArtikelIn(*editor, producent->GetName(), "Proefverf");
     EXPECT_EQ(nieuw->GetProducent(), producent);
-    if (editor->cbGlanzen->isEnabled()) editor->cbGlanzen->setCurrentIndex(0);
-    if (editor->cbHoutZwaarte->isEnabled()) editor->cbHoutZwaarte->setCurrentIndex(0);
-    editor->edNaam->setText(QStringLiteral("Proefverf"));
-    editor->edNaam->setModified(true);
-    Verlaat(editor->edNaam);
     EXPECT_EQ(form.lbArtikelen->currentItem()->text().toStdString(), "ProefverfXXX");
     // An invalid price is refused and put back.
-    editor->edInkoop->setText(QStringLiteral("12,3x"));
-    editor->edInkoop->setModified(true);
-    Verlaat(editor->edInkoop);
+    TypEnVerlaat(editor->edInkoop, "12,3x");
     EXPECT_EQ(editor->edInkoop->text().toStdString(), "0,00");
-    editor->edInkoop->setText(QStringLiteral("-1"));
-    editor->edInkoop->setModified(true);
-    Verlaat(editor->edInkoop);
+    TypEnVerlaat(editor->edInkoop, "-1");
     EXPECT_EQ(Meldingen().back(), "De prijs mag niet negatief zijn");
-    editor->edInkoop->setText(QStringLiteral("12,34"));
-    editor->edInkoop->setModified(true);
-    Verlaat(editor->edInkoop);
+    TypEnVerlaat(editor->edInkoop, "12,34");
     EXPECT_EQ(nieuw->GetPrijs()->GetInkoop(), 123400);
 
     // The packaging: a size of 0 keeps the dialog open.
@@ -184,9 +113,7 @@ TEST_F(ArtikelenVenster, NewArticleCopyAndPricesRaisedRestoredAndRaisedAgain) {
       v.OkAction()->trigger();
       EXPECT_TRUE(v.isVisible());
       EXPECT_EQ(Meldingen().back(), "De verpakking mag niet grootte 0 of minder hebben");
-      v.edSize->setText(QStringLiteral("2,5"));
-      if (v.cbEenheden->currentIndex() < 0) v.cbEenheden->setCurrentIndex(0);
-      v.OkAction()->trigger();
+      KiesVerpakking(v, "2,5");
     });
     editor->actEditVerpakking->trigger();
     ASSERT_NE(nieuw->GetVerpakking(), nullptr);
@@ -218,15 +145,20 @@ TEST_F(ArtikelenVenster, NewArticleCopyAndPricesRaisedRestoredAndRaisedAgain) {
     EXPECT_EQ(kopie->GetPrijs()->GetInkoop(), 123400);
     EXPECT_NE(kopie->GetID(), -1);
 
-    runner.Then([&](QDialog& d) {
-      auto& stap = dynamic_cast<TkiesHoofdGroepenArtikelNavForm&>(d);
-      for (int i = 0; i < stap.lbLeft->count(); ++i)
-        EXPECT_NE(stap.lbLeft->item(i)->text().toStdString(), "Glas");
-      EXPECT_FALSE(stap.Next->isEnabled());
-      KiesRechts(stap, {hoofdNaam});
-      EXPECT_TRUE(stap.Next->isEnabled());
-      runner.Then(kies);
-      stap.Next->trigger();
+    WijzigPrijzenStappen(runner, hoofdNaam, producent->GetName(), {"Proefverf"},
+                         [&](TArtikelPrijzenForm& prijzen) {
+      EXPECT_EQ(prijzen.grArtikelen->RowCount(), 3);
+      EXPECT_EQ(prijzen.grArtikelen->Cells(TArtikelPrijzenForm::kolInkoop, 1), "12,34");
+      runner.Then(PercentageAntwoord("10"));
+      prijzen.WijzigInkoopprijzen->trigger();
+      EXPECT_EQ(prijzen.grArtikelen->Cells(TArtikelPrijzenForm::kolInkoop, 1), "13,57");
+      EXPECT_TRUE(prijzen.actUndo->isEnabled());
+      prijzen.actUndo->trigger();
+      EXPECT_EQ(prijzen.grArtikelen->Cells(TArtikelPrijzenForm::kolInkoop, 2), "12,34");
+      EXPECT_FALSE(prijzen.actUndo->isEnabled());
+      runner.Then(PercentageAntwoord("-10"));
+      prijzen.WijzigInkoopprijzen->trigger();
+      prijzen.Next->trigger();
     });
     form.WijzigPrijzen->trigger();
     EXPECT_EQ(nieuw->GetPrijs()->GetInkoop(), 111060);
@@ -299,15 +231,11 @@ TEST_F(ArtikelenVenster, RowColoursAndTheLegendFollowAllArticles) {
     // The editor shows the own article; the other two rows keep their colour.
     KiesInLijst(form.lbArtikelen, "Eigen verf");
     ASSERT_EQ(form.Editor()->GetArtikel(), eigen);
-    QApplication::processEvents();
-    const QImage beeld = form.lbArtikelen->grab().toImage();
     for (int i = 0; i < form.lbArtikelen->count(); ++i) {
       auto* a = dynamic_cast<TArtikel*>(ItemObject(form.lbArtikelen->item(i)));
       if (a == eigen) continue;
-      const QRect r = form.lbArtikelen->visualItemRect(form.lbArtikelen->item(i));
-      const QPoint p = form.lbArtikelen->viewport()->mapTo(form.lbArtikelen,
-                                                           QPoint(r.right() - 4, r.center().y()));
-      EXPECT_EQ(beeld.pixelColor(p), form.lbArtikelen->item(i)->background().color())
+      EXPECT_EQ(RijKleurOpScherm(form.lbArtikelen, form.lbArtikelen->item(i)),
+                form.lbArtikelen->item(i)->background().color())
           << a->GetName();
     }
     if (const char* shot = std::getenv("ZYL_ARTIKELEN_SHOT"))
@@ -328,19 +256,15 @@ TEST_F(ArtikelenVenster, RowColoursAndTheLegendFollowAllArticles) {
 
 TEST_F(ArtikelenVenster, PriceGridUndoesBulkChangesOnCancelAndKeepsCellEdits) {
   TArtikelList lijst;
-  for (TArtikel* a : ZylSession().Artikelen())
-    if (a->IsVisible() && a->GetPrijs() != nullptr && a->GetPrijs()->GetInkoop() > 0 &&
-        lijst.Count() < 2)
-      lijst.Add(a);
-  ASSERT_EQ(lijst.Count(), 2);
+  ASSERT_NO_FATAL_FAILURE(TweeGeprijsdeArtikelen(lijst));
   const TMoney eerste = lijst.Get(0)->GetPrijs()->GetInkoop();
   const int tweedeId = lijst.Get(1)->GetID();
   TArtikelPrijzenForm form;
   runner.Then([&](QDialog&) {
     // Two raises, then "Herstel" twice: back where it started.
-    runner.Then(vraag("10"));
+    runner.Then(PercentageAntwoord("10"));
     form.WijzigInkoopprijzen->trigger();
-    runner.Then(vraag("20"));
+    runner.Then(PercentageAntwoord("20"));
     form.WijzigInkoopprijzen->trigger();
     EXPECT_EQ(lijst.Get(0)->GetPrijs()->GetInkoop(),
               VerhoogdeInkoop(VerhoogdeInkoop(eerste, 100000), 200000));
@@ -356,10 +280,10 @@ TEST_F(ArtikelenVenster, PriceGridUndoesBulkChangesOnCancelAndKeepsCellEdits) {
     EXPECT_TRUE(form.ValideerCel(TArtikelPrijzenForm::kolInkoop, 2, tekst));
     EXPECT_EQ(tekst, "7,50");
     // A margin of 0 records nothing; a raise does.
-    runner.Then(vraag("0"));
+    runner.Then(PercentageAntwoord("0"));
     form.actWijzigMarge->trigger();
     EXPECT_FALSE(form.actUndo->isEnabled());
-    runner.Then(vraag("10"));
+    runner.Then(PercentageAntwoord("10"));
     form.WijzigInkoopprijzen->trigger();
     form.actCancel->trigger();
   });
@@ -423,4 +347,154 @@ TEST_F(ArtikelenVenster, TheSupplierStepIsSkippedForASingleSupplier) {
   EXPECT_EQ(wizard.Execute(), 2);
   EXPECT_EQ(wizard.AangebodenProducenten().Count(), 1);
   EXPECT_TRUE(runner.Done());
+}
+
+TEST_F(ArtikelenVenster, DeletingTheLastArticleSelectsTheNewLastItem) {
+  ASSERT_NE(HoofdgroepMetVerpakking(), nullptr);
+  ASSERT_NE(AndereProducent(), nullptr);
+  // By name: a session started again has objects of its own.
+  const std::string hoofd = HoofdgroepMetVerpakking()->GetName();
+  const std::string producent = AndereProducent()->GetName();
+  struct TGeval {
+    const char* naam;
+    bool invoer;
+    bool verbergen;
+  } gevallen[] = {{"asked and confirmed", false, false},
+                  {"data entry, hidden", true, true},
+                  {"data entry, wiped", true, false}};
+  for (const TGeval& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    // The program's catalogue opens for writing in a session started in
+    // the mode.
+    std::optional<TInvoerModusAan> invoer;
+    if (g.invoer) {
+      invoer.emplace();
+      Create().Initialize();
+    }
+    ui->answers["Waarschuw"] = mrYes;
+    TArtikelenForm form;
+    int id = -1;
+    runner.Then([&](QDialog&) {
+      KiesInLijst(form.lbHoofdArtikelgroepen, hoofd);
+      form.actNieuwArtikel->trigger();
+      TArtikel* laatste = form.SelectedArtikel();
+      ASSERT_NE(laatste, nullptr);
+      VulArtikelIn(dynamic_cast<TGeenGlasForm&>(*form.Editor()), producent, "Laatste");
+      id = laatste->GetID();
+      const int n = form.lbArtikelen->count();
+      ASSERT_GE(n, 2);
+      ASSERT_EQ(form.lbArtikelen->currentRow(), n - 1);
+      auto* ervoor = dynamic_cast<TArtikel*>(ItemObject(form.lbArtikelen->item(n - 2)));
+      if (g.invoer)
+        runner.Then([&g](QDialog& d) {
+          auto& vraag = Als<TArtikelHideOrWipeForm>(d);
+          EXPECT_TRUE(vraag.rbHide->isChecked());
+          (g.verbergen ? vraag.rbHide : vraag.rbWipe)->setChecked(true);
+          vraag.OkAction()->trigger();
+        });
+      form.actVerwijderArtikel->trigger();
+      EXPECT_EQ(form.lbArtikelen->count(), n - 1);
+      EXPECT_EQ(form.lbArtikelen->currentRow(), n - 2);
+      EXPECT_EQ(form.SelectedArtikel(), ervoor);
+      ASSERT_NE(form.Editor(), nullptr);
+      EXPECT_EQ(form.Editor()->GetArtikel(), ervoor);
+      form.Afsluiten->trigger();
+    });
+    form.Execute();
+    ASSERT_TRUE(runner.Done());
+    TArtikel* daarna = ZylSession().GetArtikelById(id);
+    if (g.verbergen) {
+      ASSERT_NE(daarna, nullptr);
+      EXPECT_FALSE(daarna->IsVisible());
+    } else {
+      EXPECT_EQ(daarna, nullptr);
+    }
+    // Only the deletion outside data-entry mode asks.
+    const auto vragen = ui->CallsOf("Waarschuw");
+    ASSERT_EQ(vragen.size(), g.invoer ? 0u : 1u);
+    if (!g.invoer) {
+      EXPECT_EQ(vragen[0].rfind("Verwijderen van een artikel|Weet u zeker dat u dit artikel wilt "
+                                "verwijderen J/N?",
+                                0),
+                0u);
+    }
+  }
+}
+
+TEST_F(ArtikelenVenster, DataEntryModeShowsIdsMakesProgramArticlesAndRefusesCopies) {
+  const std::string toegang = "sleutel-3871";
+  TInvoerModusAan invoer(toegang);
+  Create().Initialize();
+  THoofdArtikelGroep* hoofd = HoofdgroepMetVerpakking();
+  ASSERT_NE(hoofd, nullptr);
+  const int artikelen = ZylSession().Artikelen().Count();
+  TArtikelenForm form;
+  runner.Then([&](QDialog&) {
+    KiesInLijst(form.lbHoofdArtikelgroepen, hoofd->GetName());
+    EXPECT_EQ(form.lbHoofdArtikelgroepen->currentItem()->text().toStdString(),
+              hoofd->GetName() + " " + std::to_string(hoofd->GetID()));
+    TArtikel* eerste = form.SelectedArtikel();
+    ASSERT_NE(eerste, nullptr);
+    ASSERT_TRUE(eerste->IsProgramItem());
+    EXPECT_EQ(form.lbArtikelen->currentItem()->text().toStdString(),
+              eerste->GetName() + " " + std::to_string(eerste->GetID()));
+    // Changed in place, an installed article is never put back here.
+    TypEnVerlaat(dynamic_cast<TGeenGlasForm&>(*form.Editor()).edPercVerkoop, "61");
+    EXPECT_FALSE(form.actReset->isEnabled());
+    form.actReset->trigger();
+    EXPECT_EQ(eerste->GetPrijs()->GetPercVerkoop(), 610000);
+
+    ASSERT_TRUE(form.actKopieerArtikel->isEnabled());
+    form.actKopieerArtikel->trigger();
+    EXPECT_EQ(form.SelectedArtikel(), eerste);
+    EXPECT_EQ(ZylSession().Artikelen().Count(), artikelen);
+
+    form.actNieuwArtikel->trigger();
+    TArtikel* nieuw = form.SelectedArtikel();
+    ASSERT_NE(nieuw, eerste);
+    EXPECT_TRUE(nieuw->IsProgramItem());
+    EXPECT_EQ(form.lbArtikelen->currentItem()->text().toStdString(),
+              "(Nieuw) " + std::to_string(nieuw->GetID()));
+    form.actVerwijderArtikel->trigger();
+    form.Afsluiten->trigger();
+  });
+  // The new article goes again: wiped.
+  runner.Then([](QDialog& d) {
+    auto& vraag = Als<TArtikelHideOrWipeForm>(d);
+    vraag.rbWipe->setChecked(true);
+    vraag.OkAction()->trigger();
+  });
+  form.Execute();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(Meldingen(), std::vector<std::string>{"Je kunt geen artikelen kopieren in de "
+                                                  "invoerversie. Artikelen gaat met xls-en"});
+  // The mode is a flag: its access text is never shown.
+  for (const std::string& c : ui->calls) EXPECT_EQ(c.find(toegang), std::string::npos) << c;
+}
+
+TEST_F(ArtikelenVenster, AnArticleTakenOutOfTheSelectionKeepsItsRaisedPrice) {
+  TArtikelList lijst;
+  ASSERT_NO_FATAL_FAILURE(TweeGeprijsdeArtikelen(lijst));
+  TArtikel* eruit = lijst.Get(1);
+  const int eruitId = eruit->GetID();
+  const TMoney verhoogd = VerhoogdeInkoop(eruit->GetPrijs()->GetInkoop(), 100000);
+  TArtikelPrijzenForm form;
+  runner.Then([&](QDialog&) {
+    runner.Then(PercentageAntwoord("10"));
+    form.WijzigInkoopprijzen->trigger();
+    form.grArtikelen->SetRow(2);
+    ASSERT_TRUE(form.VerwijderArtikelUitSelectie->isEnabled());
+    form.VerwijderArtikelUitSelectie->trigger();
+    EXPECT_EQ(form.grArtikelen->RowCount(), 2);
+    EXPECT_EQ(form.grArtikelen->Cells(TArtikelPrijzenForm::kolNaam, 1), lijst.Get(0)->GetName());
+    // Out of the selection, not out of the catalogue.
+    EXPECT_EQ(ZylSession().GetArtikelById(eruitId), eruit);
+    EXPECT_EQ(eruit->GetPrijs()->GetInkoop(), verhoogd);
+    form.Next->trigger();
+  });
+  form.Execute("Prijzen", lijst);
+  EXPECT_EQ(lijst.Count(), 1);
+  ZylSession().update();
+  Create().Initialize();
+  EXPECT_EQ(ZylSession().GetArtikelById(eruitId)->GetPrijs()->GetInkoop(), verhoogd);
 }

@@ -2,17 +2,21 @@
 // time view; an unchanged time makes no user norm, a changed one does and
 // "Herstel" puts it back; the edit dialog refuses what is no amount; the
 // consumption view shows "geen" for a norm without consumption. The changed
-// norm is still there after the session closed and started again.
+// norm is still there after the session closed and started again. In
+// data-entry mode the labels carry ids and the time view shows the formula.
 #include "UI/normboek/normBookFormU.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <cstdlib>
+#include <optional>
 
+#include "All/invoerModusAan.h"
 #include "DataAccess/sessionInstallFixture.h"
 #include "UI/kies/kiesBouwdeelFormsU.h"
 #include "UI/uiTestSupport.h"
+#include "classes/bewerkingU.h"
 #include "classes/normBoekU.h"
 #include "classes/normU.h"
 #include "compon/SortGrid.h"
@@ -135,4 +139,32 @@ TEST_F(NormBookForm, TheConsumptionViewShowsGeenAndCannotEditIt) {
     form.Sluiten->trigger();
   });
   form.Execute();
+}
+
+TEST_F(NormBookForm, DataEntryModeShowsIdsAndTheFormulaOfTheTimeView) {
+  const std::string toegang = "sleutel-9042";
+  for (bool aan : {false, true}) {
+    SCOPED_TRACE(aan);
+    std::optional<TInvoerModusAan> invoer;
+    if (aan) {
+      invoer.emplace(toegang);
+      Create().Initialize();
+    }
+    TnormBookForm form;
+    runner.Then([&](QDialog&) {
+      auto* norm = dynamic_cast<TBaseNorm*>(form.grNormen->Objects(2, 1));
+      ASSERT_NE(norm, nullptr);
+      const TNamedIdObject* bewerking = norm->GetBewerking();
+      EXPECT_EQ(form.lblBewerking->text().toStdString(),
+                aan ? bewerking->GetName() + " " + std::to_string(bewerking->GetID())
+                    : bewerking->GetName());
+      EXPECT_EQ(form.lblFormule->isVisibleTo(&form), aan);
+      form.rbArtikel->click();
+      EXPECT_FALSE(form.lblFormule->isVisibleTo(&form));
+      form.Sluiten->trigger();
+    });
+    form.Execute();
+  }
+  // The mode is a flag: its access text is never shown.
+  for (const std::string& c : ui->calls) EXPECT_EQ(c.find(toegang), std::string::npos) << c;
 }

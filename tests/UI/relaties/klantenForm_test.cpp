@@ -17,7 +17,7 @@
 #include "UI/relaties/ExtraInfoFormU.h"
 #include "UI/relaties/askExportKindFormU.h"
 #include "UI/relaties/editFactuurAdresFormU.h"
-#include "UI/uiTestSupport.h"
+#include "UI/stamgegevensStappen.h"
 #include "classes/klantU.h"
 #include "classes/projectU.h"
 #include "classes/zylSettingsU.h"
@@ -25,13 +25,6 @@
 #include "demoProject.h"
 
 namespace {
-
-template <class F>
-F& Als(QDialog& dialog) {
-  auto* f = dynamic_cast<F*>(&dialog);
-  EXPECT_NE(f, nullptr) << dialog.windowTitle().toStdString();
-  return *f;
-}
 
 class KlantenForm : public TSessionInstallTest {
  protected:
@@ -225,14 +218,7 @@ TEST_F(KlantenForm, ExtraInformationKeepsItsTextAndPicture) {
     form.ToonExtraInfo->trigger();
     form.Sluiten->trigger();
   });
-  runner.Then([&](QDialog& d) {
-    auto& f = Als<TExtraInfoKlantForm>(d);
-    EXPECT_EQ(f.windowTitle().toStdString(), "Extra info van klant Jansen");
-    f.wpExtraInfo->setPlainText(QStringLiteral("Sleutel bij de buren"));
-    f.KiesFiguur = [&](QWidget*) { return QString::fromStdString(plaatje); };
-    f.VoegFiguurIn->trigger();
-    f.Sluit->trigger();
-  });
+  runner.Then(ExtraInfoMetFiguur("Extra info van klant Jansen", "Sleutel bij de buren", plaatje));
   form.Execute("Klanten", k);
   const std::string memo = k->MemoAsString();
   EXPECT_NE(memo.find("Sleutel bij de buren"), std::string::npos);

@@ -1,11 +1,13 @@
 // The supplier window on a started demo session: new, copy and edits saved
 // as the user leaves, deletions held back until confirmed (and dropped by
-// "Afbreken"), the standard supplier refused, and what the held-back
-// deletion does with a supplier and its articles.
+// "Afbreken"), the standard supplier refused, what the held-back deletion
+// does with a supplier and its articles, and the data-entry mode's ids and
+// program suppliers.
 #include "UI/relaties/producentenFormU.h"
 
 #include <gtest/gtest.h>
 
+#include "All/invoerModusAan.h"
 #include "DataAccess/producentenUpdateU.h"
 #include "DataAccess/sessionInstallFixture.h"
 #include "All/log.h"
@@ -173,4 +175,28 @@ TEST_F(ProducentenForm, TheContactPersonIsEditedOnACloneAndKeptUnlessCancelled) 
   });
   form.Execute(nullptr, false);
   EXPECT_EQ(SessieProducent("Verfmakerij De Kwast")->GetContactPersoon()->GetName(), "Kwast");
+}
+
+TEST_F(ProducentenForm, DataEntryModeShowsIdsAndMakesProgramSuppliers) {
+  const std::string toegang = "sleutel-5120";
+  TInvoerModusAan invoer(toegang);
+  Create().Initialize();
+  const int kwastId = SessieProducent("Verfmakerij De Kwast")->GetID();
+  TProducentenForm form;
+  runner.Then([&](QDialog&) {
+    form.SelectCopy(Kopie(form, "Verfmakerij De Kwast"));
+    EXPECT_EQ(form.grFabrikanten->Cell(0, form.grFabrikanten->Row()),
+              "Verfmakerij De Kwast " + std::to_string(kwastId));
+    form.NieuwFabrikant->trigger();
+    form.edNaam->setText(QStringLiteral("Lakhuis"));
+    EXPECT_TRUE(form.CurrentCopy()->IsProgramItem());
+    form.Sluit->trigger();
+  });
+  form.Execute(nullptr, false);
+  Tproducent* lakhuis = SessieProducent("Lakhuis");
+  ASSERT_NE(lakhuis, nullptr);
+  EXPECT_NE(lakhuis->GetID(), -1);
+  EXPECT_TRUE(lakhuis->IsProgramItem());
+  // The mode is a flag: its access text is never shown.
+  for (const std::string& c : ui->calls) EXPECT_EQ(c.find(toegang), std::string::npos) << c;
 }

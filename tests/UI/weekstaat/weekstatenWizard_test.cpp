@@ -11,7 +11,7 @@
 #include "DataAccess/kluisData.h"
 #include "UI/main/core/mainSessionFixture.h"
 #include "UI/printpreview/printPreviewRegistratieU.h"
-#include "UI/uiTestSupport.h"
+#include "UI/stamgegevensStappen.h"
 #include "UI/weekstaat/baseDatumRangeFormU.h"
 #include "UI/weekstaat/printPrevWeekstaatFormU.h"
 #include "UI/weekstaat/weekstaatRegistratieU.h"
@@ -46,23 +46,9 @@ class WeekstatenWizard : public TMainSessionTest {
     return raw;
   }
   void Uren(Tpersoneel* lid, double minuten, TDateTime datum) {
-    auto* v = new TVerbruikPersoneel(-1, true);
-    v->SetPersoneel(lid);
-    v->SetTijd(minuten);
-    v->SetDatum(datum);
-    project->GetOrder()->AddVerbruik(v, false);
-    ZylSession().Data()->SaveNewVerbruik(*v);
+    BoekUren(*project, lid, minuten, datum);
   }
-  // Answers the period step with a date period and "Volgende".
-  void KiesPeriode(TDateTime van, TDateTime tot) {
-    runner.Then([van, tot](QDialog& d) {
-      auto& stap = dynamic_cast<TDatumRangeWizardForm&>(d);
-      stap.rbData->setChecked(true);
-      SetDateSilently(stap.dtpStart, van);
-      SetDateSilently(stap.dtpEnd, tot);
-      stap.actNextExecute();
-    });
-  }
+  void KiesPeriode(TDateTime van, TDateTime tot) { runner.Then(DatumPeriode(van, tot)); }
 
   TProject* project = nullptr;
   TScriptedRunner runner;
@@ -105,8 +91,7 @@ TEST_F(WeekstatenWizard, WeekStatementsAroundNewYearToPdf) {
     ASSERT_EQ(stap.Keuzes().size(), 3u);
     EXPECT_EQ(stap.Keuzes()[1]->text().toStdString(), "subtotaal per week");
     EXPECT_EQ(stap.ChosenKind(), 1);
-    for (QAction* a : stap.BaseActions()->Actions())
-      if (a->objectName() == "actNext") a->trigger();
+    BasisActie(stap, "actNext")->trigger();
   });
   const std::string pdf = home / "weekstaten.pdf";
   runner.Then([&](QDialog& d) {
@@ -156,13 +141,11 @@ TEST_F(WeekstatenWizard, OneMemberSkipsTheStaffStepAndBackLeadsToThePeriod) {
     auto& stap = dynamic_cast<TkiesTijdVakWizardForm&>(d);
     ASSERT_EQ(stap.Keuzes().size(), 1u);
     EXPECT_EQ(stap.Keuzes()[0]->text().toStdString(), "geen subtotalen");
-    for (QAction* a : stap.BaseActions()->Actions())
-      if (a->objectName() == "actPrev") a->trigger();
+    BasisActie(stap, "actPrev")->trigger();
   });
   runner.Then([](QDialog& d) {
     auto& stap = dynamic_cast<TDatumRangeWizardForm&>(d);
-    for (QAction* a : stap.BaseActions()->Actions())
-      if (a->objectName() == "actCancel") a->trigger();
+    BasisActie(stap, "actCancel")->trigger();
   });
   TWeekstatenwizard wizard;
   EXPECT_EQ(wizard.Execute(), 1);

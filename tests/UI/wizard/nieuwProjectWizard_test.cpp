@@ -14,7 +14,8 @@
 #include "UI/baseForms/condwizardFormU.h"
 #include "UI/formRegistryU.h"
 #include "UI/projectFormsU.h"
-#include "UI/uiTestSupport.h"
+#include "UI/stamgegevensStappen.h"
+#include "UI/wizard/nieuwProjectStappen.h"
 #include "UI/wizard/ChoseWerkMateriaalKindFormU.h"
 #include "UI/wizard/KiesProjectFormU.h"
 #include "UI/wizard/WantProjectCopyFormU.h"
@@ -29,24 +30,15 @@
 
 namespace {
 
-using TStap = TScriptedRunner::TStep;
-
-template <class F>
-F& WizardForm(QDialog& dialog) {
-  auto* f = dynamic_cast<F*>(&dialog);
-  EXPECT_NE(f, nullptr) << dialog.windowTitle().toStdString();
-  return *f;
-}
-
 // ---- The user's answers, one per step ----
 
 TStap Waarschuwing() {
-  return [](QDialog& d) { WizardForm<TcondWizardForm>(d).actNextExecute(); };
+  return [](QDialog& d) { Als<TcondWizardForm>(d).actNextExecute(); };
 }
 
 TStap NieuweKlant(const std::string& naam, std::vector<std::string>* titels = nullptr) {
   return [naam, titels](QDialog& d) {
-    auto& f = WizardForm<TNieuwOfKiesKlantForm>(d);
+    auto& f = Als<TNieuwOfKiesKlantForm>(d);
     if (titels) titels->push_back(f.windowTitle().toStdString());
     // An empty file starts a new customer at once.
     if (f.CurrentKlant() == nullptr || !f.CurrentKlant()->GetName().empty())
@@ -56,41 +48,9 @@ TStap NieuweKlant(const std::string& naam, std::vector<std::string>* titels = nu
   };
 }
 
-TStap KiesKlant(const std::string& naam) {
-  return [naam](QDialog& d) {
-    auto& f = WizardForm<TNieuwOfKiesKlantForm>(d);
-    TKlant* gevonden = nullptr;
-    for (TKlant* k : dynamic_cast<TZylSession&>(*gSessionData).Klanten())
-      if (k->GetName() == naam) gevonden = k;
-    ASSERT_NE(gevonden, nullptr) << naam;
-    f.SelectKlant(gevonden);
-    f.NextExecute();
-  };
-}
-
-TStap WerkAdres(std::vector<std::string>* titels = nullptr) {
-  return [titels](QDialog& d) {
-    auto& f = WizardForm<TwerkAdresForm>(d);
-    if (titels) titels->push_back(f.windowTitle().toStdString());
-    f.Edit(TwerkAdresForm::Straat)->setText("Kerkstraat 4");
-    f.Edit(TwerkAdresForm::Plaats)->setText("Utrecht");
-    f.Edit(TwerkAdresForm::Omschrijving)->setText("Buitenschilderwerk");
-    f.VolgendeExecute();
-  };
-}
-
-TStap Soort(int kind) {
-  return [kind](QDialog& d) {
-    auto& f = WizardForm<TChoseWerkmateriaalKindForm>(d);
-    QRadioButton* knoppen[3] = {f.rbFull, f.rbUren, f.rbPrijsPerEenheid};
-    knoppen[kind]->click();
-    f.VolgendeExecute();
-  };
-}
-
 TStap WilKopieren(bool wil) {
   return [wil](QDialog& d) {
-    auto& f = WizardForm<TwantProjectCopyForm>(d);
+    auto& f = Als<TwantProjectCopyForm>(d);
     (wil ? f.rbWantCopy : f.rbDontWantCopy)->setChecked(true);
     f.VolgendeExecute();
   };
@@ -98,7 +58,7 @@ TStap WilKopieren(bool wil) {
 
 TStap KiesBron(const std::string& omschrijving) {
   return [omschrijving](QDialog& d) {
-    auto& f = WizardForm<TKiesProjectForm>(d);
+    auto& f = Als<TKiesProjectForm>(d);
     TSortGrid* g = f.grProjecten;
     for (int r = 1; r < g->RowCount(); ++r)
       if (g->Cells(1, r) == omschrijving) g->SetRow(r);
@@ -110,7 +70,7 @@ TStap KiesBron(const std::string& omschrijving) {
 // The ticks as a set; the boxes are set as a user leaves them.
 TStap Wat(uint8_t wat) {
   return [wat](QDialog& d) {
-    auto& f = WizardForm<TwhatToCopyPrevNextForm>(d);
+    auto& f = Als<TwhatToCopyPrevNextForm>(d);
     for (QCheckBox* box : f.CheckBoxes())
       box->setChecked((wat & (1u << box->property("item").toInt())) != 0);
     f.VolgendeExecute();
@@ -119,21 +79,12 @@ TStap Wat(uint8_t wat) {
 
 TStap Prijzen(bool houden, std::vector<int>* getoond = nullptr) {
   return [houden, getoond](QDialog& d) {
-    auto& f = WizardForm<TchoseWhatToCopyPrijsItemsForm>(d);
+    auto& f = Als<TchoseWhatToCopyPrijsItemsForm>(d);
     for (const auto& rij : f.Rijen()) {
       if (getoond) getoond->push_back(rij.item);
       (houden ? rij.bron : rij.standaard)->setChecked(true);
     }
     f.VolgendeExecute();
-  };
-}
-
-// The information form while it is a placeholder: its "Ok" goes on.
-TStap Info(std::vector<std::string>* titels = nullptr) {
-  return [titels](QDialog& d) {
-    if (titels) titels->push_back(d.windowTitle().toStdString());
-    ASSERT_TRUE(IsPlaceholderFormClass(static_cast<TZylBaseForm&>(d).FormClass()));
-    static_cast<TPlaceholderForm&>(d).actOkExecute();
   };
 }
 
@@ -159,30 +110,9 @@ class NieuwProjectWizard : public TWizardSessieTest {
     RegisterWizardForms();
   }
 
-  // Runs the wizard as the main window does (by name, with the state as
-  // property) with the steps; answers its result and the new project.
   int Run(int state, const std::vector<TStap>& stappen, TProject** project = nullptr,
           bool* gekopieerd = nullptr) {
-    std::set<TProject*> bestaand;
-    for (int i = 0; i < ZylSession().ProjectCount(); ++i)
-      bestaand.insert(ZylSession().GetProject(i));
-    for (const TStap& s : stappen)
-      runner.Then(s);
-    // The starter's own run ends with the wizard's.
-    runner.Then([](QDialog&) {});
-    std::unique_ptr<TZylBaseForm> starter =
-        CreateFormOfClass(FindFormClassByName("TNieuwProjectwizard"), nullptr);
-    starter->setProperty(TNieuwProjectwizardStarter::StatusProperty, state);
-    const int result = starter->ShowModal();
-    EXPECT_TRUE(runner.Done());
-    if (project) {
-      *project = nullptr;
-      for (int i = 0; i < ZylSession().ProjectCount(); ++i)
-        if (!bestaand.count(ZylSession().GetProject(i))) *project = ZylSession().GetProject(i);
-    }
-    if (gekopieerd)
-      *gekopieerd = starter->property(TNieuwProjectwizardStarter::GekopieerdProperty).toBool();
-    return result;
+    return RunNieuwProjectWizard(runner, state, stappen, project, gekopieerd);
   }
 
   static int HoofddelenVan(TProject& p) {
@@ -401,7 +331,7 @@ TEST_F(NieuwProjectWizard, ACancelAtEachStepLeavesNoProjectAndOnlyTheChosenCusto
   }
   // The first step's "Vorige" ends the wizard like "Afbreken".
   TProject* p = nullptr;
-  EXPECT_EQ(Run(0, {[](QDialog& d) { WizardForm<TNieuwOfKiesKlantForm>(d).PrevExecute(); }}, &p),
+  EXPECT_EQ(Run(0, {[](QDialog& d) { Als<TNieuwOfKiesKlantForm>(d).PrevExecute(); }}, &p),
             2);
   EXPECT_EQ(p, nullptr);
   EXPECT_EQ(ZylSession().ProjectCount(), projecten);
@@ -442,7 +372,7 @@ class TProefInfoForm : public TZylBaseForm, public TWizardStepForm, public TProj
 
 TStap ProefInfo(bool volgende) {
   return [volgende](QDialog& d) {
-    auto& f = WizardForm<TProefInfoForm>(d);
+    auto& f = Als<TProefInfoForm>(d);
     (volgende ? f.state.NextPressed : f.state.BackPressed) = true;
     f.SetModalResult(1);
   };
