@@ -12,6 +12,7 @@
 #include "UI/printpreview/printPrevOffArtikelenU.h"
 #include "UI/printpreview/printPrevOffertePrijzenU.h"
 #include "UI/printpreview/printPrevOfferteUrenFormU.h"
+#include "UI/printpreview/printPrevOfferteUrenVariantenU.h"
 #include "UI/printpreview/printPrevProjectDocumentenU.h"
 #include "UI/printpreview/printPrevOfferteVariantenU.h"
 #include "UI/printpreview/printPrevVerbruikFormU.h"
@@ -25,7 +26,9 @@ void RegisterPrintPreviewForms() {
        {TPrintPreviewBaseForm::StaticFormClass(), TPrintPreviewForm::StaticFormClass(),
         TprintPrevBasePrjForm::StaticFormClass(), TprintPrevBaseOfferteForm::StaticFormClass(),
         TprintPrevBaseOfferteUrenForm::StaticFormClass(),
-        TprintPrevOfferteUrenForm::StaticFormClass(), TAskBTWForm::StaticFormClass(),
+        TprintPrevOfferteUrenForm::StaticFormClass(),
+        TprintPrevOfferteUrenTotalenForm::StaticFormClass(),
+        TprintPrevOfferteUrenPerPrjdeelForm::StaticFormClass(), TAskBTWForm::StaticFormClass(),
         TsendEmailOneFileForm::StaticFormClass(), TsendEmailMoreFilesForm::StaticFormClass()})
     RegisterFormClass(cls);
   for (TFormClass cls :

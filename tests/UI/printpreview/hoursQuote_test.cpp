@@ -3,7 +3,8 @@
 // the underlined last time, the totals) with times equal to the model's
 // corrected by the percentage, the percentage typed (bad input refused,
 // the next preview remembers it) and a remembered value clamped; a part
-// without lines prints nothing.
+// without lines prints nothing. The totals table and the hours per part
+// with their totals, corrected and rounded as the model's times.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "All/zylDates.h"
 #include "UI/printpreview/core/urenPercentageU.h"
 #include "UI/printpreview/printPrevOfferteUrenFormU.h"
+#include "UI/printpreview/printPrevOfferteUrenVariantenU.h"
 #include "UI/printpreview/urenPercFormU.h"
 #include "classes/bewerkingU.h"
 #include "classes/calcU.h"
@@ -76,10 +78,11 @@ class HoursQuote : public TPreviewTest {
   // Shows the hours quote; between showing and closing, tussendoor runs on
   // it. Answers the paragraphs as they were when it closed.
   // dialogen queues the steps of the dialogs it opens.
+  template <class Form = TprintPrevOfferteUrenForm>
   std::vector<TUrenAlinea> Toon(
-      const std::function<void(TprintPrevOfferteUrenForm&)>& tussendoor = {},
+      const std::type_identity_t<std::function<void(Form&)>>& tussendoor = {},
       const std::function<void()>& dialogen = {}) {
-    TprintPrevOfferteUrenForm form;
+    Form form;
     std::vector<TUrenAlinea> alineas;
     runner.Then([&](QDialog&) {
       if (tussendoor) tussendoor(form);
@@ -235,6 +238,60 @@ TEST_F(HoursQuote, APartWithoutLinesPrintsNothing) {
     teksten.push_back(a.tekst);
   EXPECT_THAT(teksten, Not(Contains(HasSubstr("Leeg deel"))));
   EXPECT_THAT(teksten, Contains(deel->GetName()));
+}
+
+std::vector<std::string> Teksten(const std::vector<TUrenAlinea>& alineas) {
+  std::vector<std::string> teksten;
+  for (const auto& a : alineas)
+    teksten.push_back(a.tekst);
+  return teksten;
+}
+
+TEST_F(HoursQuote, TheTotalsTableAndTheHoursPerPartWithTheModelsTimes) {
+  auto* leeg = new Tprojectdeel;
+  leeg->SetName("Leeg deel");
+  calc->GetHoofdProjectdeel(0)->AddProjectdeel(leeg, true);
+  THoofdProjectdeel* h1 = calc->GetHoofdProjectdeel(0);
+  const float perc = 120;
+  {
+    SCOPED_TRACE("totals table");
+    const auto alineas = Toon<TprintPrevOfferteUrenTotalenForm>(
+        [perc](TprintPrevOfferteUrenTotalenForm& f) { f.SetPercentage(perc), f.Fill(); });
+    const std::vector<std::string> teksten = Teksten(alineas);
+    EXPECT_THAT(teksten, Contains(HasSubstr("HoofdProjectdeel\tprojectdeel\turen (uu:mm)")));
+    EXPECT_THAT(teksten,
+                Contains(HasSubstr(deel->GetName() + "\t" + Tijd(deel->GetTijd(1), perc))));
+    EXPECT_THAT(teksten, Contains(HasSubstr("Totale tijd voor " + h1->GetName() + ":\t" +
+                                            Tijd(h1->GetTijd(1), perc))));
+    EXPECT_THAT(teksten, Not(Contains(HasSubstr("Leeg deel"))));
+    // The grand total is the table's last row, bold, after an empty one.
+    const std::string totaal =
+        "Totaal gecalculeerde uren\t" + RoundedCorrectedTime(calc->GetTijd(1), perc);
+    auto it = std::find_if(alineas.begin(), alineas.end(), [&](const TUrenAlinea& a) {
+      return a.tekst.find(totaal) != std::string::npos;
+    });
+    ASSERT_NE(it, alineas.end());
+    EXPECT_TRUE(it->vet);
+    EXPECT_EQ(std::prev(it)->tekst.find_first_not_of('\t'), std::string::npos);
+  }
+  {
+    SCOPED_TRACE("hours per part");
+    const auto alineas = Toon<TprintPrevOfferteUrenPerPrjdeelForm>(
+        [perc](TprintPrevOfferteUrenPerPrjdeelForm& f) { f.SetPercentage(perc), f.Fill(); });
+    const TUrenAlinea* rij =
+        Met(alineas, deel->GetName() + "\t" + RoundedCorrectedTime(deel->GetTijd(1), perc));
+    ASSERT_NE(rij, nullptr);
+    EXPECT_FALSE(rij->vet);
+    EXPECT_THAT(rij->tabs, ElementsAre(8800));
+    EXPECT_NE(Met(alineas, "Totale tijd voor " + h1->GetName() + ": " +
+                               RoundedCorrectedTime(h1->GetTijd(1), perc) + " u "),
+              nullptr);
+    const TUrenAlinea* totaal =
+        Met(alineas, "\tTotale gecalculeerde uren " + RoundedCorrectedTime(calc->GetTijd(1), perc));
+    ASSERT_NE(totaal, nullptr);
+    EXPECT_THAT(totaal->tabs, ElementsAre(8800));
+    EXPECT_THAT(Teksten(alineas), Not(Contains(HasSubstr("Leeg deel"))));
+  }
 }
 
 TEST_F(HoursQuote, TheDemoHoursQuoteWithItsPercentageAsPdf) {

@@ -9,8 +9,8 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QProcess>
 #include <QListWidget>
+#include <QProcess>
 #include <QSet>
 #include <QtTest/QTest>
 #include <algorithm>
@@ -21,32 +21,31 @@
 
 #include "All/widgets/dateRangeWidgets.h"
 #include "All/widgets/qtTestApp.h"
-#include "previewStep.h"
 #include "DataAccess/zylDatabaseMaker.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/baseFrm.h"
+#include "UI/baseForms/baseKiesIdObjectenFormU.h"
 #include "UI/baseForms/warnFormU.h"
-#include "UI/firstUseFormU.h"
-#include "UI/main/mainFormU.h"
-#include "UI/main/mainGridsU.h"
-#include "UI/main/prjMenuInitU.h"
-#include "UI/splashFormU.h"
 #include "UI/calc/calcFormU.h"
+#include "UI/factuur/StartFactuurNumberingU.h"
+#include "UI/factuur/deelFacturenFormU.h"
+#include "UI/firstUseFormU.h"
 #include "UI/kies/kiesBouwdeelFormsU.h"
 #include "UI/kies/kiesIDObjectFormU.h"
 #include "UI/kies/kiesSysteemBewerkingU.h"
-#include "UI/baseForms/baseKiesIdObjectenFormU.h"
-#include "UI/factuur/StartFactuurNumberingU.h"
-#include "UI/factuur/deelFacturenFormU.h"
+#include "UI/main/mainFormU.h"
+#include "UI/main/mainGridsU.h"
+#include "UI/main/prjMenuInitU.h"
+#include "UI/project/projectInfoFormU.h"
 #include "UI/regel/bewerkingenFormU.h"
 #include "UI/regel/meetstaatFormU.h"
-#include "UI/project/projectInfoFormU.h"
 #include "UI/relaties/klantenFormU.h"
 #include "UI/relaties/personeelFormU.h"
+#include "UI/splashFormU.h"
+#include "UI/uiTestSupport.h"
 #include "UI/verbruik/kiesArtikelForm3U.h"
 #include "UI/verbruik/verbruikFormU.h"
 #include "UI/verbruik/verbruikPersoneelFormU.h"
-#include "UI/uiTestSupport.h"
 #include "UI/wizard/ChoseWerkMateriaalKindFormU.h"
 #include "UI/wizard/werkadresformU.h"
 #include "app/palentorProgram.h"
@@ -56,12 +55,13 @@
 #include "classes/klantU.h"
 #include "classes/orders.h"
 #include "classes/personeelU.h"
+#include "classes/projectU.h"
 #include "classes/projectdeelU.h"
 #include "classes/verbruikU.h"
-#include "classes/projectU.h"
 #include "common/tempFolder.h"
 #include "compon/SortGrid.h"
 #include "documents/docTestApp.h"
+#include "previewStep.h"
 
 namespace fs = std::filesystem;
 
@@ -82,7 +82,6 @@ class TPainter : public TScriptedRunner {
     auto* zyl = dynamic_cast<TZylBaseForm*>(&form);
     met.push_back(std::string(zyl != nullptr ? zyl->FormClass()->Name : "QDialog") + " \"" +
                   form.windowTitle().toStdString() + "\"");
-    std::fprintf(stderr, "modal: %s\n", met.back().c_str());
     if (auto* splash = dynamic_cast<Tsplashform*>(&form)) {
       splash->setResult(0);
       splash->show();
@@ -108,7 +107,9 @@ class TPainter : public TScriptedRunner {
     if (Done()) {
       // A window the script does not know: the way went astray, and a
       // wizard would only ask again.
-      std::fprintf(stderr, "no answer for %s\n", met.back().c_str());
+      for (const std::string& window : met)
+        std::fprintf(stderr, "%s\n", window.c_str());
+      std::fprintf(stderr, "no answer for the last one\n");
       if (auto* question = dynamic_cast<TwarnForm*>(&form))
         std::fprintf(stderr, "%s\n", question->Viewer()->toPlainText().toStdString().c_str());
       std::abort();
@@ -276,9 +277,8 @@ TEST_F(PalentorEndToEnd, FromTheDemoCatalogueToAQuotationAWorkOrderBookingsAndAn
     email.EmailEdit()->setText("schilder@example.org");
     QTest::mouseClick(email.OkButton(), Qt::LeftButton);
   });
-  painter.Then([](QDialog& d) {
-    QTest::mouseClick(As<TFirstUseForm>(d).OkButton(), Qt::LeftButton);
-  });
+  painter.Then(
+      [](QDialog& d) { QTest::mouseClick(As<TFirstUseForm>(d).OkButton(), Qt::LeftButton); });
   TProject* project = nullptr;
   const int status = RunProgram([&](TMainForm& main) {
     EXPECT_EQ(main.windowTitle(), "Projectenoverzicht");
@@ -367,8 +367,8 @@ TEST_F(PalentorEndToEnd, FromTheDemoCatalogueToAQuotationAWorkOrderBookingsAndAn
       const int perMetre = unit.find("(mm)") != std::string::npos   ? 1000
                            : unit.find("(cm)") != std::string::npos ? 100
                                                                     : 1;
-      const std::map<int, int> values{{1, 1}, {2, 2 * perMetre}, {3, 1},
-                                      {4, 5 * perMetre / 2}, {5, 1}};
+      const std::map<int, int> values{
+          {1, 1}, {2, 2 * perMetre}, {3, 1}, {4, 5 * perMetre / 2}, {5, 1}};
       const int row = grid->RowCount() - 1;
       for (const auto& [col, value] : values) {
         bool editable = false;
@@ -417,8 +417,12 @@ TEST_F(PalentorEndToEnd, FromTheDemoCatalogueToAQuotationAWorkOrderBookingsAndAn
       const std::string text = ReadPdf(offertePdf);
       SCOPED_TRACE(text);
       for (const std::string& part :
-           {project->GetOmschrijving(), std::string("Verfhuis Jansen"),
-            MoneyToStr(calc->GetTotaalExclBtw(1))})
+           {"Betreft: offerte " + project->GetCode() + ", " + project->GetOmschrijving(),
+            std::string("Verfhuis Jansen"), regel->GetBouwdeel()->GetName(),
+            std::string("Totalen hele project"), std::string("Loonkosten"),
+            std::string("Materiaalkosten"), std::string("BTW (21 %)"), std::string("Totaal"),
+            MoneyToStr(calc->GetTotaalExclBtw(1)), MoneyToStr(calc->GetBtwBedrag(1)),
+            MoneyToStr(calc->GetTotaalInclBtw(1))})
         EXPECT_NE(text.find(part), std::string::npos) << part;
     }
 
@@ -465,11 +469,11 @@ TEST_F(PalentorEndToEnd, FromTheDemoCatalogueToAQuotationAWorkOrderBookingsAndAn
     {
       const std::string text = ReadPdf(werkbonPdf);
       SCOPED_TRACE(text);
-      for (const std::string& part : {project->GetOmschrijving(), std::string("Verfhuis Jansen"),
-                                      std::string("Gewerkte uren"), std::string("NAAM"),
-                                      std::string("Gebruikte artikelen"), std::string("AANTAL"),
-                                      std::string("EENHEID"), std::string("ARTIKEL"), crew[0],
-                                      crew[1]})
+      for (const std::string& part :
+           {project->GetOmschrijving(), std::string("Verfhuis Jansen"),
+            std::string("Gewerkte uren"), std::string("NAAM"), std::string("Gebruikte artikelen"),
+            std::string("AANTAL"), std::string("EENHEID"), std::string("ARTIKEL"), crew[0],
+            crew[1]})
         EXPECT_NE(text.find(part), std::string::npos) << part;
     }
 
@@ -506,6 +510,9 @@ TEST_F(PalentorEndToEnd, FromTheDemoCatalogueToAQuotationAWorkOrderBookingsAndAn
                                 ? Qt::Checked
                                 : Qt::Unchecked);
       }
+      // Today counts, whatever day of the week it is.
+      hours.Zaterdag()->setChecked(false);
+      hours.Zondag()->setChecked(false);
       hours.Calendar()->SelectRange(QDate::currentDate(), QDate::currentDate());
       hours.Uren()->setText("8");
       hours.Ok();
@@ -522,6 +529,16 @@ TEST_F(PalentorEndToEnd, FromTheDemoCatalogueToAQuotationAWorkOrderBookingsAndAn
     Trigger(main, "OpenVerbruikTabbladOrders");
     ASSERT_TRUE(painter.Done());
     ASSERT_EQ(order->AantalVerbruikPersoneel(), 2);
+    std::vector<Tpersoneel*> booked;
+    for (int i = 0; i < 2; ++i) {
+      TVerbruikPersoneel* booking = order->GetVerbruikPersoneel(i);
+      EXPECT_EQ(booking->GetTijd(), 8 * 60);
+      EXPECT_EQ(booking->GetDatum(), Today());
+      booked.push_back(booking->GetPersoneel());
+    }
+    std::sort(booked.begin(), booked.end());
+    std::sort(members.begin(), members.end());
+    EXPECT_EQ(booked, members);
     ASSERT_EQ(order->AantalVerbruikArtikel(), 1);
     EXPECT_DOUBLE_EQ(order->GetVerbruikArtikel(0)->GetAantal(), 4);
 
@@ -568,11 +585,17 @@ TEST_F(PalentorEndToEnd, FromTheDemoCatalogueToAQuotationAWorkOrderBookingsAndAn
     Trigger(main, "actFacturen");
     ASSERT_TRUE(painter.Done());
     {
+      // One invoice of the whole quotation: its amounts are the calculation's.
+      EXPECT_EQ(factuur->GetBedrag(0, 1), calc->GetTotaalExclBtw(1));
+      EXPECT_EQ(factuur->GetBtwBedrag(0), calc->GetBtwBedrag(1));
       const std::string text = ReadPdf(factuurPdf);
       SCOPED_TRACE(text);
       for (const std::string& part :
-           {factuur->GetCode(), project->GetOmschrijving(), std::string("Verfhuis Jansen"),
-            MoneyToStr(factuur->GetBedrag(0, 1)), factuur->GetBtwBedragTekst(0)})
+           {"Factuur " + factuur->GetCode(),
+            "Project: " + project->GetCode() + ", " + project->GetOmschrijving(),
+            std::string("Verfhuis Jansen"), std::string("Bedrag excl. BTW"),
+            std::string("BTW (21 %)"), std::string("Totaal"), MoneyToStr(factuur->GetBedrag(0, 1)),
+            factuur->GetBtwBedragTekst(0), MoneyToStr(calc->GetTotaalInclBtw(1))})
         EXPECT_NE(text.find(part), std::string::npos) << part;
     }
 
@@ -588,8 +611,9 @@ TEST_F(PalentorEndToEnd, FromTheDemoCatalogueToAQuotationAWorkOrderBookingsAndAn
     EXPECT_TRUE(main.IsClosed());
   });
   EXPECT_EQ(status, 0);
-  for (const std::string& m : painter.met)
-    std::fprintf(stderr, "%s\n", m.c_str());
+  if (HasFailure())
+    for (const std::string& window : painter.met)
+      std::fprintf(stderr, "%s\n", window.c_str());
 }
 
 }  // namespace
