@@ -87,6 +87,8 @@ class TPainter : public TScriptedRunner {
       splash->show();
       splash->RunStartup();
       QApplication::processEvents();
+      // The start-up's last message ends the form's run.
+      EXPECT_FALSE(splash->isVisible());
       if (splash->isVisible()) splash->done(splash->result());
       return splash->result();
     }
@@ -145,7 +147,6 @@ class PalentorEndToEnd : public ::testing::Test {
     TestApp();
     // As the install step: the program folder with the maker's data file,
     // the help folder, and both databases laid out with the demo catalogue.
-    inst = home.MakeDir("data/Palentor");
     bin = home.MakeDir("data/Palentor/bin");
     home.MakeDir("data/Palentor/help");
     fs::copy_file(SourceFile("resources/Palentor.zys"), bin + "/Palentor.zys");
@@ -192,7 +193,7 @@ class PalentorEndToEnd : public ::testing::Test {
   }
 
   TTempFolder home;
-  std::string inst, bin;
+  std::string bin;
   TPainter painter;
 
  private:
@@ -245,8 +246,6 @@ void Trigger(TMainForm& main, const char* name) {
 
 // A print-menu item of the selected row, which must be enabled.
 void Print(TMainForm& main, const std::vector<std::string>& path) {
-  main.PrjMenu().SetProject(main.GeselecteerdProject());
-  main.PrjMenu().SetRijObject(main.GeselecteerdObject());
   QAction* item = main.PrjMenu().Item(path);
   ASSERT_NE(item, nullptr) << path.back();
   ASSERT_TRUE(item->isEnabled()) << path.back();
@@ -404,6 +403,7 @@ TEST_F(PalentorEndToEnd, FromTheDemoCatalogueToAQuotationAWorkOrderBookingsAndAn
     EXPECT_GT(regel->ConcrBouwdeelCount(), 0);
     EXPECT_GT(regel->BewerkingCount(), 0);
     ASSERT_NE(regel->FirstSysteem(), nullptr);
+    EXPECT_EQ(painter.articlesAsked, regel->BewerkingCount());
     TBaseCalc* calc = project->GetCalc();
     ASSERT_GT(calc->GetTotaalExclBtw(1), 0);
 
