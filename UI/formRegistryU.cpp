@@ -260,3 +260,10 @@ int ExecuteFormByName(std::string_view name, QWidget* owner) {
 bool IsPlaceholderFormClass(TFormClass cls) {
   return cls != nullptr && cls->Parent == TPlaceholderForm::StaticFormClass();
 }
+
+std::vector<TFormClass> PlaceholderFormClasses() {
+  std::vector<TFormClass> classes;
+  for (const TFormClassInfo& info : PlaceholderInfos())
+    classes.push_back(&info);
+  return classes;
+}

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "UI/baseForms/baseDialogFormU.h"
 
@@ -38,6 +39,9 @@ int ExecuteFormByName(std::string_view name, QWidget* owner);
 
 // Whether the class is a placeholder for a form of a later version.
 bool IsPlaceholderFormClass(TFormClass cls);
+// Every placeholder this version has, whether or not a real form has
+// replaced it since.
+std::vector<TFormClass> PlaceholderFormClasses();
 
 // The placeholder dialog. Its class is the registered one, so it answers
 // the class id and name of the form it stands in for.

@@ -137,14 +137,12 @@ void TPrjMenuModel::Build(const std::vector<TBrief*>& brieven) {
 }
 
 void TPrjMenuModel::SetProject(TProject* project) {
-  if (project == project_) return;
   project_ = project;
   Evaluate(root_);
   root_.enabled = project_ != nullptr;
 }
 
 void TPrjMenuModel::SetRijObject(TObject* rij) {
-  if (rij == rij_) return;
   rij_ = rij;
   Evaluate(root_);
   root_.enabled = project_ != nullptr;

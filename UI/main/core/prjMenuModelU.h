@@ -72,7 +72,8 @@ class TPrjMenuModel {
   void Build(const std::vector<TBrief*>& brieven);
   TMenuEntry& Root() { return root_; }
 
-  // Both re-evaluate every entry when the value changed.
+  // Both re-evaluate every entry, also for the same project or row: its
+  // state or calculation kind may have changed since.
   void SetProject(TProject* project);
   void SetRijObject(TObject* rij);
   TProject* Project() const { return project_; }

@@ -152,6 +152,27 @@ TEST_F(PrjMenuTest, LettersAreEnabledByIdKindAndStateOfTheProject) {
   EXPECT_FALSE(m.IsBriefEnabled(altijd));
 }
 
+TEST_F(PrjMenuTest, TheSameProjectSelectedAgainAfterAStateChangeIsEvaluatedAgain) {
+  TBriefSoort bon;
+  bon.bon = true;
+  TBrief* werkbon = Brief(310, bon);
+  TProject* p = NieuwProject("P", 0);
+  TPrjMenuModel m = Model();
+  m.Build(Alle());
+  m.SetProject(p);
+  m.SetRijObject(p);
+  const TMenuEntry* entry = nullptr;
+  for (const auto& kind : m.Root().Kind("Bonnen")->kinderen)
+    if (kind->brief == werkbon) entry = kind.get();
+  ASSERT_NE(entry, nullptr);
+  EXPECT_FALSE(entry->enabled);
+  // Moved to execution and still the selected row: the work order is offered.
+  p->SetProjectState(1);
+  m.SetProject(p);
+  m.SetRijObject(p);
+  EXPECT_TRUE(entry->enabled);
+}
+
 TEST_F(PrjMenuTest, AnInvoiceRowEnablesItsOwnLetterTheBuiltInOneAndReminders) {
   TBrief* ingebouwd = Brief(kIngebouwdeFactuurBrief, Factuur());
   TBriefSoort aanmaning = Factuur();

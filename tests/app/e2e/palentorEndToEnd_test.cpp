@@ -1,0 +1,619 @@
+// A painter's way through Palentor, in process and offscreen, on a fresh
+// demo installation laid out as the install step lays it out: the program's
+// own start-up and main window, then a new project for a new customer, a full
+// calculation, the quotation as PDF, the project in execution, two staff
+// members on the work order as PDF, hours and articles booked, the project
+// delivered and its invoice as PDF. Every dialog is answered by the user's
+// script; each PDF is read back and its first page rendered.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QListWidget>
+#include <QProcess>
+#include <QSet>
+#include <QtTest/QTest>
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include "All/widgets/dateRangeWidgets.h"
+#include "All/widgets/qtTestApp.h"
+#include "DataAccess/zylDatabaseMaker.h"
+#include "DataAccess/zylSessionU.h"
+#include "UI/baseForms/baseFrm.h"
+#include "UI/baseForms/baseKiesIdObjectenFormU.h"
+#include "UI/baseForms/warnFormU.h"
+#include "UI/calc/calcFormU.h"
+#include "UI/factuur/StartFactuurNumberingU.h"
+#include "UI/factuur/deelFacturenFormU.h"
+#include "UI/firstUseFormU.h"
+#include "UI/kies/kiesBouwdeelFormsU.h"
+#include "UI/kies/kiesIDObjectFormU.h"
+#include "UI/kies/kiesSysteemBewerkingU.h"
+#include "UI/main/mainFormU.h"
+#include "UI/main/mainGridsU.h"
+#include "UI/main/prjMenuInitU.h"
+#include "UI/project/projectInfoFormU.h"
+#include "UI/regel/bewerkingenFormU.h"
+#include "UI/regel/meetstaatFormU.h"
+#include "UI/relaties/klantenFormU.h"
+#include "UI/relaties/personeelFormU.h"
+#include "UI/splashFormU.h"
+#include "UI/uiTestSupport.h"
+#include "UI/verbruik/kiesArtikelForm3U.h"
+#include "UI/verbruik/verbruikFormU.h"
+#include "UI/verbruik/verbruikPersoneelFormU.h"
+#include "UI/wizard/ChoseWerkMateriaalKindFormU.h"
+#include "UI/wizard/werkadresformU.h"
+#include "app/palentorProgram.h"
+#include "classes/calcU.h"
+#include "classes/factuurHandlerU.h"
+#include "classes/factuurU.h"
+#include "classes/klantU.h"
+#include "classes/orders.h"
+#include "classes/personeelU.h"
+#include "classes/projectU.h"
+#include "classes/projectdeelU.h"
+#include "classes/verbruikU.h"
+#include "common/tempFolder.h"
+#include "compon/SortGrid.h"
+#include "documents/docTestApp.h"
+#include "previewStep.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string SourceFile(const std::string& rel) {
+  const char* root = std::getenv("ZYL_TEST_SOURCE");
+  return (fs::path(root != nullptr ? root : ".") / rel).string();
+}
+
+// The scripted user. The start-up form runs its start-up when shown, as
+// the program's first activation of it does; every other form gets the
+// script's next step. Each form met is noted (class and caption) so that a
+// failure tells where the way went.
+class TPainter : public TScriptedRunner {
+ public:
+  int RunModal(QDialog& form) override {
+    auto* zyl = dynamic_cast<TZylBaseForm*>(&form);
+    met.push_back(std::string(zyl != nullptr ? zyl->FormClass()->Name : "QDialog") + " \"" +
+                  form.windowTitle().toStdString() + "\"");
+    if (auto* splash = dynamic_cast<Tsplashform*>(&form)) {
+      splash->setResult(0);
+      splash->show();
+      splash->RunStartup();
+      QApplication::processEvents();
+      // The start-up's last message ends the form's run.
+      EXPECT_FALSE(splash->isVisible());
+      if (splash->isVisible()) splash->done(splash->result());
+      return splash->result();
+    }
+    if (auto* article = dynamic_cast<TKiesArtikelForm2*>(&form)) {
+      // Each operation of a chosen system asks its article: the first one
+      // offered, every time.
+      ++articlesAsked;
+      article->setResult(0);
+      article->show();
+      QApplication::processEvents();
+      if (article->lbIDObjecten->count() > 0) article->lbIDObjecten->setCurrentRow(0);
+      article->btnKies->click();
+      QApplication::processEvents();
+      EXPECT_FALSE(article->isVisible()) << met.back();
+      if (article->isVisible()) form.done(0);
+      return article->result();
+    }
+    if (Done()) {
+      // A window the script does not know: the way went astray, and a
+      // wizard would only ask again.
+      for (const std::string& window : met)
+        std::fprintf(stderr, "%s\n", window.c_str());
+      std::fprintf(stderr, "no answer for the last one\n");
+      if (auto* question = dynamic_cast<TwarnForm*>(&form))
+        std::fprintf(stderr, "%s\n", question->Viewer()->toPlainText().toStdString().c_str());
+      std::abort();
+    }
+    return TScriptedRunner::RunModal(form);
+  }
+  std::vector<std::string> met;
+  int articlesAsked = 0;
+};
+
+// Waits for the condition while the events run; false when it did not come
+// within the time.
+bool WaitFor(const std::function<bool()>& condition, int ms = 10000) {
+  return QTest::qWaitFor(condition, ms);
+}
+
+template <class F>
+F& As(QDialog& dialog) {
+  auto* f = dynamic_cast<F*>(&dialog);
+  if (f == nullptr) {
+    ADD_FAILURE() << "expected another window than " << dialog.windowTitle().toStdString();
+    std::abort();
+  }
+  return *f;
+}
+
+class PalentorEndToEnd : public ::testing::Test {
+ protected:
+  PalentorEndToEnd()
+      : data_("XDG_DATA_HOME", home / "data"),
+        config_("XDG_CONFIG_HOME", home / "config"),
+        runtime_("XDG_RUNTIME_DIR", PrivateRuntime()) {
+    TestApp();
+    // As the install step: the program folder with the maker's data file,
+    // the help folder, and both databases laid out with the demo catalogue.
+    bin = home.MakeDir("data/Palentor/bin");
+    home.MakeDir("data/Palentor/help");
+    fs::copy_file(SourceFile("resources/Palentor.zys"), bin + "/Palentor.zys");
+    const std::string zyl1 = home.MakeDir("data/Palentor/data/zyl1");
+    const std::string zyl2 = home.MakeDir("data/Palentor/data/zyl2");
+    MakeDatabases(zyl1, zyl2);
+    LoadDemoCatalogue(zyl1, zyl2, SourceFile("resources/demo"));
+  }
+
+  std::string PrivateRuntime() {
+    const std::string dir = home.MakeDir("run");
+    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace);
+    return dir;
+  }
+
+  // Runs the program's main block with the scenario as its event loop.
+  int RunProgram(const std::function<void(TMainForm&)>& scenario) {
+    RegisterPalentorForms();
+    TProgramParts parts = PalentorProgramParts({});
+    parts.env.sessionOptions.programDir = bin;
+    parts.env.sessionOptions.updateCheckTimeoutMs = 200;
+    // The offscreen screen stands for a painter's screen of the least size.
+    parts.env.screenSize = [] { return QSize(kMinScreenWidth, kMinScreenHeight); };
+    QWidget* shown = nullptr;
+    auto prepare = parts.prepareMainForm;
+    parts.prepareMainForm = [&](QWidget& window) {
+      prepare(window);
+      shown = &window;
+    };
+    parts.runMessageLoop = [&] {
+      auto* form = dynamic_cast<TMainForm*>(shown);
+      if (form == nullptr) {
+        ADD_FAILURE() << "no main window";
+        return 1;
+      }
+      if (!WaitFor([form] { return form->Initialised(); })) {
+        ADD_FAILURE() << "the main window was never activated";
+        return 1;
+      }
+      scenario(*form);
+      return 0;
+    };
+    return ProgramMain(parts);
+  }
+
+  TTempFolder home;
+  std::string bin;
+  TPainter painter;
+
+ private:
+  ScopedEnv data_, config_, runtime_;
+};
+
+// ---- The painter's answers ----
+
+using TStep = TScriptedRunner::TStep;
+
+void Events() {
+  for (int i = 0; i < 5; ++i)
+    QApplication::processEvents();
+}
+
+// A question of the program answered "Ja" (or its one button), its caption
+// checked.
+TStep Ja(const std::string& caption) {
+  return [caption](QDialog& d) {
+    auto& question = As<TwarnForm>(d);
+    EXPECT_EQ(question.windowTitle().toStdString(), caption);
+    QTest::mouseClick(question.JaButton(), Qt::LeftButton);
+  };
+}
+
+// A warning that can be switched off, read and closed with "Ok".
+TStep Read(const std::string& caption) {
+  return [caption](QDialog& d) {
+    auto& warning = As<TcondWarnForm>(d);
+    EXPECT_EQ(warning.windowTitle().toStdString(), caption);
+    warning.OkButton()->click();
+  };
+}
+
+// The main window's row of the object on its current tab made current.
+void SelectRow(TMainForm& main, TObject* row) {
+  TSortGrid* grid = main.Grid(main.CurrentTab());
+  for (int r = 1; r < MainGridView::RowCount(grid); ++r)
+    if (MainGridView::RowObject(grid, r) == row) MainGridView::SetRow(grid, r);
+  main.UpdateActies();
+}
+
+// Triggers the main window's action, which must be enabled.
+void Trigger(TMainForm& main, const char* name) {
+  QAction* action = main.Actie(name);
+  ASSERT_NE(action, nullptr) << name;
+  ASSERT_TRUE(action->isEnabled()) << name;
+  action->trigger();
+}
+
+// A print-menu item of the selected row, which must be enabled.
+void Print(TMainForm& main, const std::vector<std::string>& path) {
+  QAction* item = main.PrjMenu().Item(path);
+  ASSERT_NE(item, nullptr) << path.back();
+  ASSERT_TRUE(item->isEnabled()) << path.back();
+  item->trigger();
+}
+
+// The text of the PDF, with its first page rendered and checked not blank.
+std::string ReadPdf(const std::string& pdf) {
+  EXPECT_TRUE(fs::exists(pdf)) << pdf;
+  const std::string png = pdf + "-page1";
+  PopplerTool("pdftoppm", {"-png", "-r", "40", "-f", "1", "-l", "1", "-singlefile",
+                           QString::fromStdString(pdf), QString::fromStdString(png)});
+  QImage page(QString::fromStdString(png + ".png"));
+  EXPECT_FALSE(page.isNull()) << pdf;
+  int dark = 0;
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x)
+      dark += qGray(page.pixel(x, y)) < 128;
+  EXPECT_GT(dark, 200) << pdf << ": the first page is blank";
+  return PopplerTool("pdftotext", {QString::fromStdString(pdf), "-"});
+}
+
+TEST_F(PalentorEndToEnd, FromTheDemoCatalogueToAQuotationAWorkOrderBookingsAndAnInvoice) {
+  // The first start: the painter's e-mail address asked, the first-use
+  // dialog confirmed.
+  painter.Then([](QDialog& d) {
+    auto& email = As<TaskEmailForm>(d);
+    email.EmailEdit()->setText("schilder@example.org");
+    QTest::mouseClick(email.OkButton(), Qt::LeftButton);
+  });
+  painter.Then(
+      [](QDialog& d) { QTest::mouseClick(As<TFirstUseForm>(d).OkButton(), Qt::LeftButton); });
+  TProject* project = nullptr;
+  const int status = RunProgram([&](TMainForm& main) {
+    EXPECT_EQ(main.windowTitle(), "Projectenoverzicht");
+    TZylSession& session = ZylSession();
+
+    // ---- A new project for a new customer ----
+    main.SetCurrentTab(0);
+    painter.Then([](QDialog& d) {
+      auto& f = As<TNieuwOfKiesKlantForm>(d);
+      if (f.CurrentKlant() == nullptr || !f.CurrentKlant()->GetName().empty())
+        f.klantToevoegen->trigger();
+      f.edNaam->setText("Verfhuis Jansen");
+      f.NextExecute();
+    });
+    painter.Then([](QDialog& d) {
+      auto& f = As<TwerkAdresForm>(d);
+      f.Edit(TwerkAdresForm::Straat)->setText("Kerkstraat 4");
+      f.Edit(TwerkAdresForm::Plaats)->setText("Utrecht");
+      f.Edit(TwerkAdresForm::Omschrijving)->setText("Buitenschilderwerk woonhuis");
+      f.VolgendeExecute();
+    });
+    painter.Then([](QDialog& d) {
+      auto& f = As<TChoseWerkmateriaalKindForm>(d);
+      f.rbFull->click();
+      f.VolgendeExecute();
+    });
+    painter.Then([](QDialog& d) { As<TprojectInfoForm>(d).btnNext->click(); });
+    // The wizard's starter ends with the wizard.
+    painter.Then([](QDialog&) {});
+    // The warning on a new quotation, read.
+    painter.Then(Read("Nieuw project"));
+    Trigger(main, "nieuweCalculatie");
+    project = main.GeselecteerdProject();
+    ASSERT_NE(project, nullptr);
+    ASSERT_EQ(project->GetOmschrijving(), "Buitenschilderwerk woonhuis");
+    ASSERT_EQ(project->GetKlant()->GetName(), "Verfhuis Jansen");
+    ASSERT_TRUE(painter.Done());
+
+    // ---- The calculation: a main part, a part, a line of a building part,
+    // its measurement and a system ----
+    TProjectDeelRegel* regel = nullptr;
+    // The first opening: no remembered columns.
+    painter.Then(Ja("Herstellen kolommen"));
+    painter.Then(Ja("Indeling van het project maken"));
+    painter.Then([&](QDialog& d) {
+      auto& calc = As<TcalcForm>(d);
+      Events();
+      calc.Actie("actNieuwHoofdprojectdeel")->trigger();
+      Events();
+      calc.Actie("NieuwProjectdeel")->trigger();
+      Events();
+      calc.Actie("NieuweProjectdeelRegel")->trigger();
+      Events();
+      auto* kiezer = calc.findChild<TKiesBouwdeelSoortCBForm*>();
+      ASSERT_NE(kiezer, nullptr);
+      ASSERT_GT(kiezer->lbIDObjecten->count(), 0);
+      kiezer->lbIDObjecten->clearSelection();
+      kiezer->lbIDObjecten->item(0)->setSelected(true);
+      kiezer->btnKies->click();
+      Events();
+      kiezer->btnAfbreken->click();
+      Events();
+      TBaseCalc* model = calc.Calc();
+      ASSERT_EQ(model->HoofdProjectdeelCount(), 1);
+      TBaseProjectDeel* deel = model->GetHoofdProjectdeel(0)->GetProjectdeel(0);
+      ASSERT_NE(deel, nullptr);
+      regel = dynamic_cast<TProjectDeelRegel*>(deel->GetRegelElt(0));
+      ASSERT_NE(regel, nullptr);
+      ASSERT_NE(regel->GetBouwdeel(), nullptr);
+      calc.SelecteerRijObject(regel);
+      calc.UpdateActions();
+      calc.Actie("Meetstaat")->trigger();
+      Events();
+      calc.SelecteerRijObject(regel);
+      calc.UpdateActions();
+      calc.Actie("SystemenBewerkingen")->trigger();
+      Events();
+      calc.Sluiten();
+    });
+    // The measurement: one piece of 2 by 2.5 metres, typed in the unit of
+    // the columns.
+    painter.Then([&](QDialog& d) {
+      auto& meetstaat = As<TOfferteRegelForm>(d);
+      TSortGrid* grid = meetstaat.Grid();
+      const std::string unit = grid->Cells(2, 0);
+      const int perMetre = unit.find("(mm)") != std::string::npos   ? 1000
+                           : unit.find("(cm)") != std::string::npos ? 100
+                                                                    : 1;
+      const std::map<int, int> values{
+          {1, 1}, {2, 2 * perMetre}, {3, 1}, {4, 5 * perMetre / 2}, {5, 1}};
+      const int row = grid->RowCount() - 1;
+      for (const auto& [col, value] : values) {
+        bool editable = false;
+        grid->OnIsEditable(grid, col, row, editable);
+        if (!editable) continue;
+        std::string text = std::to_string(value);
+        bool valid = true;
+        grid->OnCellValidate(grid, col, row, grid->Cells(col, row), text, valid);
+        EXPECT_TRUE(valid) << col;
+        grid->SetCells(col, row, text);
+      }
+      meetstaat.SetModalResult(mrOk);
+    });
+    // The operations: a system added, chosen in the system chooser.
+    painter.Then(Read("Afronden van minuten"));
+    painter.Then([&](QDialog& d) {
+      auto& bewerkingen = As<TBewerkingenSystemenForm>(d);
+      bewerkingen.VoegSysteemToe();
+      Events();
+      bewerkingen.SetModalResult(mrOk);
+    });
+    painter.Then([&](QDialog& d) {
+      auto& kies = As<TKiesSysteemForm>(d);
+      ASSERT_GT(kies.Grid()->RowCount(), 1);
+      kies.Grid()->SetRow(1);
+      kies.btnKies->click();
+    });
+    main.SetCurrentTab(0);
+    SelectRow(main, project);
+    Trigger(main, "OpenOfferteAct");
+    ASSERT_TRUE(painter.Done());
+    ASSERT_NE(regel, nullptr);
+    EXPECT_GT(regel->ConcrBouwdeelCount(), 0);
+    EXPECT_GT(regel->BewerkingCount(), 0);
+    ASSERT_NE(regel->FirstSysteem(), nullptr);
+    EXPECT_EQ(painter.articlesAsked, regel->BewerkingCount());
+    TBaseCalc* calc = project->GetCalc();
+    ASSERT_GT(calc->GetTotaalExclBtw(1), 0);
+
+    // ---- The quotation as PDF, with VAT ----
+    const std::string offertePdf = home / "offerte.pdf";
+    painter.Then(AnswerShowVat(true));
+    painter.Then(ExportPreviewAndClose(offertePdf));
+    Print(main, {"Calculatie", "Offertes", "Offerte"});
+    ASSERT_TRUE(painter.Done());
+    {
+      const std::string text = ReadPdf(offertePdf);
+      SCOPED_TRACE(text);
+      for (const std::string& part :
+           {"Betreft: offerte " + project->GetCode() + ", " + project->GetOmschrijving(),
+            std::string("Verfhuis Jansen"), regel->GetBouwdeel()->GetName(),
+            std::string("Totalen hele project"), std::string("Loonkosten"),
+            std::string("Materiaalkosten"), std::string("BTW (21 %)"), std::string("Totaal"),
+            MoneyToStr(calc->GetTotaalExclBtw(1)), MoneyToStr(calc->GetBtwBedrag(1)),
+            MoneyToStr(calc->GetTotaalInclBtw(1))})
+        EXPECT_NE(text.find(part), std::string::npos) << part;
+    }
+
+    // ---- In execution ----
+    Trigger(main, "NaarOrders");
+    ASSERT_TRUE(painter.Done());
+    ASSERT_EQ(project->GetProjectState(), 1);
+    ASSERT_EQ(main.CurrentTab(), 1);
+    ASSERT_EQ(main.GeselecteerdProject(), project);
+
+    // ---- Two staff members ----
+    const std::vector<std::string> crew{"Bas de Wit", "Eva Kwast"};
+    painter.Then([&](QDialog& d) {
+      auto& staff = As<TpersoneelForm>(d);
+      for (const std::string& name : crew) {
+        staff.NieuwPersoneel->trigger();
+        Events();
+        staff.edNaam->setText(QString::fromStdString(name));
+        staff.StoreEdits();
+      }
+      staff.Afsluiten->trigger();
+    });
+    Trigger(main, "ToonPersoneel");
+    ASSERT_TRUE(painter.Done());
+    std::vector<Tpersoneel*> members;
+    for (Tpersoneel* p : session.Personeel())
+      if (std::find(crew.begin(), crew.end(), p->GetName()) != crew.end()) members.push_back(p);
+    ASSERT_EQ(members.size(), 2u);
+
+    // ---- The work order for both, as PDF ----
+    const std::string werkbonPdf = home / "werkbon.pdf";
+    painter.Then([&](QDialog& d) {
+      auto& chooser = As<TKiesIDobjectenForm>(d);
+      for (int i = 0; i < chooser.lbLeft->count(); ++i)
+        chooser.lbLeft->item(i)->setSelected(
+            std::find(crew.begin(), crew.end(), chooser.lbLeft->item(i)->text().toStdString()) !=
+            crew.end());
+      chooser.btnRightClick();
+      chooser.SluitenExecute();
+    });
+    painter.Then(ExportPreviewAndClose(werkbonPdf));
+    Print(main, {"Bonnen", "Werkbon"});
+    ASSERT_TRUE(painter.Done());
+    {
+      const std::string text = ReadPdf(werkbonPdf);
+      SCOPED_TRACE(text);
+      for (const std::string& part :
+           {project->GetOmschrijving(), std::string("Verfhuis Jansen"),
+            std::string("Gewerkte uren"), std::string("NAAM"), std::string("Gebruikte artikelen"),
+            std::string("AANTAL"), std::string("EENHEID"), std::string("ARTIKEL"), crew[0],
+            crew[1]})
+        EXPECT_NE(text.find(part), std::string::npos) << part;
+    }
+
+    // ---- Hours and articles booked ----
+    TOrder* order = project->GetOrder();
+    painter.Then([&](QDialog& d) {
+      auto& verbruik = As<TverbruikForm>(d);
+      Events();
+      verbruik.KiesPagina(vpPersoneel);
+      verbruik.Actie("NieuwVerbruik")->trigger();
+      Events();
+      verbruik.KiesPagina(vpArtikelen);
+      verbruik.Actie("NieuwVerbruik")->trigger();
+      Events();
+      auto* page = verbruik.CurrentPage();
+      ASSERT_NE(page, nullptr);
+      TSortGrid* grid = page->Grid();
+      ASSERT_GT(grid->RowCount(), 1);
+      std::string text = "4";
+      bool valid = true;
+      grid->OnCellValidate(grid, 4, 1, grid->Cells(4, 1), text, valid);
+      EXPECT_TRUE(valid);
+      grid->SetCells(4, 1, text);
+      verbruik.Actie("Sluiten")->trigger();
+    });
+    // Both members, today, eight hours each.
+    painter.Then(Read("Meer dagen in één keer selectern"));
+    painter.Then([&](QDialog& d) {
+      auto& hours = As<TUurVerbruikMeerPersoneelForm>(d);
+      for (int i = 0; i < hours.PersoneelLijst()->count(); ++i) {
+        QListWidgetItem* item = hours.PersoneelLijst()->item(i);
+        item->setCheckState(std::find(crew.begin(), crew.end(), item->text().toStdString()) !=
+                                    crew.end()
+                                ? Qt::Checked
+                                : Qt::Unchecked);
+      }
+      // Today counts, whatever day of the week it is.
+      hours.Zaterdag()->setChecked(false);
+      hours.Zondag()->setChecked(false);
+      hours.Calendar()->SelectRange(QDate::currentDate(), QDate::currentDate());
+      hours.Uren()->setText("8");
+      hours.Ok();
+    });
+    // The first article offered.
+    painter.Then([&](QDialog& d) {
+      auto& articles = As<TKiesArtikelForm3>(d);
+      articles.rbAllemaal->click();
+      ASSERT_GT(articles.lbIDObjecten->count(), 0);
+      articles.lbIDObjecten->clearSelection();
+      articles.lbIDObjecten->item(0)->setSelected(true);
+      articles.btnKies->click();
+    });
+    Trigger(main, "OpenVerbruikTabbladOrders");
+    ASSERT_TRUE(painter.Done());
+    ASSERT_EQ(order->AantalVerbruikPersoneel(), 2);
+    std::vector<Tpersoneel*> booked;
+    for (int i = 0; i < 2; ++i) {
+      TVerbruikPersoneel* booking = order->GetVerbruikPersoneel(i);
+      EXPECT_EQ(booking->GetTijd(), 8 * 60);
+      EXPECT_EQ(booking->GetDatum(), Today());
+      booked.push_back(booking->GetPersoneel());
+    }
+    std::sort(booked.begin(), booked.end());
+    std::sort(members.begin(), members.end());
+    EXPECT_EQ(booked, members);
+    ASSERT_EQ(order->AantalVerbruikArtikel(), 1);
+    EXPECT_DOUBLE_EQ(order->GetVerbruikArtikel(0)->GetAantal(), 4);
+
+    // ---- The invoice, made in execution ----
+    painter.Then(Read("Facturen nummeren"));
+    painter.Then([&](QDialog& d) {
+      auto& invoices = As<TdeelFacturenForm>(d);
+      Events();
+      invoices.actNewFactuur->trigger();
+      Events();
+      invoices.Sluiten();
+    });
+    // The first invoice number: the one proposed.
+    painter.Then([](QDialog& d) { As<TStartFactuurNumbering>(d).OkButton()->click(); });
+    // One invoice while in execution is no partial invoice: closed anyway.
+    painter.Then(Ja("Fout bij facturen"));
+    Trigger(main, "actFacturen");
+    ASSERT_TRUE(painter.Done());
+    TFactuurHandler* facturen = project->GetFactuurHandler();
+    ASSERT_EQ(facturen->AantalFacturen(0), 1);
+    TFactuur* factuur = facturen->GetFactuur(0);
+
+    // ---- Delivered ----
+    SelectRow(main, project);
+    painter.Then(Ja("Project met niet verzonden facturen"));
+    Trigger(main, "NaarFactuur");
+    ASSERT_TRUE(painter.Done());
+    ASSERT_EQ(project->GetProjectState(), 2);
+    ASSERT_EQ(main.CurrentTab(), 2);
+
+    // ---- The invoice as PDF, printed from the project's invoices ----
+    const std::string factuurPdf = home / "factuur.pdf";
+    SelectRow(main, factuur);
+    ASSERT_EQ(main.GeselecteerdeFactuur(), factuur);
+    painter.Then(Read("Facturen nummeren"));
+    painter.Then([&](QDialog& d) {
+      auto& invoices = As<TdeelFacturenForm>(d);
+      Events();
+      invoices.actPrintFactuur->trigger();
+      Events();
+      invoices.Sluiten();
+    });
+    painter.Then(ExportPreviewAndClose(factuurPdf));
+    Trigger(main, "actFacturen");
+    ASSERT_TRUE(painter.Done());
+    {
+      // One invoice of the whole quotation: its amounts are the calculation's.
+      EXPECT_EQ(factuur->GetBedrag(0, 1), calc->GetTotaalExclBtw(1));
+      EXPECT_EQ(factuur->GetBtwBedrag(0), calc->GetBtwBedrag(1));
+      const std::string text = ReadPdf(factuurPdf);
+      SCOPED_TRACE(text);
+      for (const std::string& part :
+           {"Factuur " + factuur->GetCode(),
+            "Project: " + project->GetCode() + ", " + project->GetOmschrijving(),
+            std::string("Verfhuis Jansen"), std::string("Bedrag excl. BTW"),
+            std::string("BTW (21 %)"), std::string("Totaal"), MoneyToStr(factuur->GetBedrag(0, 1)),
+            factuur->GetBtwBedragTekst(0), MoneyToStr(calc->GetTotaalInclBtw(1))})
+        EXPECT_NE(text.find(part), std::string::npos) << part;
+    }
+
+    // ---- The main window's picture, and the close ----
+    const QImage shot = main.grab().toImage();
+    QSet<QRgb> colours;
+    for (int y = 0; y < shot.height() && colours.size() < 8; y += 5)
+      for (int x = 0; x < shot.width() && colours.size() < 8; x += 5)
+        colours.insert(shot.pixel(x, y));
+    EXPECT_GE(colours.size(), 8) << "the main window is blank";
+    EXPECT_TRUE(shot.save("palentor-e2e-main.png"));
+    Trigger(main, "Afsluiten");
+    EXPECT_TRUE(main.IsClosed());
+  });
+  EXPECT_EQ(status, 0);
+  if (HasFailure())
+    for (const std::string& window : painter.met)
+      std::fprintf(stderr, "%s\n", window.c_str());
+}
+
+}  // namespace
