@@ -93,7 +93,11 @@ TEST_F(BriefHandlerTest, TheHandlerStartsWithTheBuiltInInvoiceLetterAndReadsOnly
   EXPECT_EQ(ingebouwd->GetMenuNaam(), "Factuur");
   EXPECT_FALSE(ingebouwd->IsBewerkbaar());
   EXPECT_EQ(handler.FindBriefById(2001)->ClassType(), TOfferteBrief::StaticClass());
-  EXPECT_EQ(handler.FindBriefById(2)->ClassType(), THoofdFactuurBriefNew::StaticClass());
+  // The invoices look their letters up by id: the first of several, a
+  // further part and a single invoice.
+  EXPECT_EQ(handler.FindBriefById(340)->ClassType(), THoofdFactuurBriefNew::StaticClass());
+  EXPECT_EQ(handler.FindBriefById(341)->ClassType(), TDeelFactuurBriefNew::StaticClass());
+  EXPECT_EQ(handler.FindBriefById(342)->ClassType(), TOngedeeldeFactuurBriefNew::StaticClass());
 
   // The name of a listed letter whose row was read without its settings
   // comes alone: no parts, nothing to save.

@@ -69,7 +69,7 @@ TEST_F(BriefTest, ProgramTemplatesLoadTheirSettingsAndReadTheirPartsOnFirstUse) 
   EXPECT_FALSE(offerte->TekstenGeladen());
   EXPECT_EQ(offerte->GetTekst(0), DemoRtf("offerte.rtf"));
   EXPECT_EQ(offerte->GetTekst(1), DemoRtf("voorwaarden.rtf"));
-  EXPECT_EQ(handler->FindBriefById(2)->GetTabFlags(), 4);
+  EXPECT_EQ(handler->FindBriefById(340)->GetTabFlags(), 4);
 
   // Without editor: id and program id only; the name comes when asked.
   TBrief* herinnering = handler->FindBriefById(6);
@@ -109,7 +109,7 @@ TEST_F(BriefTest, TwoSavesOfAProgramTemplateMakeOneUserRowThatReloads) {
   // Both parts from the user row: the untouched one came along.
   EXPECT_EQ(kopie->GetTekst(0), DemoRtf("offerte.rtf"));
   EXPECT_EQ(kopie->GetTekst(1), "{\\rtf1 eigen voorwaarden}");
-  EXPECT_EQ(again->FindBriefById(2)->GetOrigin(), OriginProgramma);
+  EXPECT_EQ(again->FindBriefById(340)->GetOrigin(), OriginProgramma);
 }
 
 TEST_F(BriefTest, TheResetRemovesEveryCopyAndReadsTheProgramVersion) {
@@ -185,12 +185,12 @@ TEST_F(BriefTest, UserRowsNamingNoTemplateAndUserTemplatesWithoutOneAreRefused) 
                 "Fout met vastleggen een ontwerp. Wilt u dit bij ZylSoftware melden."});
 
   // Dropping a user copy makes the template the program's again.
-  TBrief* factuur = handler->FindBriefById(2);
+  TBrief* factuur = handler->FindBriefById(340);
   factuur->SetTekst(0, "{\\rtf1 eigen factuur}");
   d.UpdateBrief(*factuur);
   d.DeleteRtfTekst(*factuur);
   EXPECT_EQ(factuur->GetOrigin(), OriginProgramma);
-  EXPECT_EQ(factuur->GetID(), 2);
+  EXPECT_EQ(factuur->GetID(), 340);
   EXPECT_EQ(factuur->GetTekst(0), DemoRtf("factuur.rtf"));
   EXPECT_EQ(GebruikersRijen().size(), 1u);
 }
