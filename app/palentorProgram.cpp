@@ -8,6 +8,7 @@
 #include "UI/edit/editRegistratieU.h"
 #include "UI/factuur/factuurRegistratieU.h"
 #include "UI/glass/glassRegistratieU.h"
+#include "UI/kluisPasswordDialogU.h"
 #include "UI/kies/kiesRegistratieU.h"
 #include "UI/main/mainFormU.h"
 #include "UI/main/mainRegistratieU.h"
@@ -46,6 +47,8 @@ void RegisterPalentorForms() {
   RegisterFactuurForms();
   RegisterWeekstaatForms();
   RegisterManagementForms();
+  // A table whose password the session lacks asks through "Enter password".
+  InstallKluisPasswordDialog();
 }
 
 TProgramParts PalentorProgramParts(std::vector<std::string> params) {
