@@ -73,6 +73,8 @@ class FoutLocatorTest : public TMainSessionTest {
   }
   ~FoutLocatorTest() override { gSessionUI = vorigeUI; }
 
+ public:
+  // For the table of cases.
   TProjectDeelRegel* Regel(int n) {
     TBaseCalc* calc = project->GetCalc();
     return dynamic_cast<TProjectDeelRegel*>(calc->GetHoofdProjectdeel(n / 4)
@@ -98,6 +100,8 @@ class FoutLocatorTest : public TMainSessionTest {
   }
 
   TProject* project = nullptr;
+
+ protected:
   TLocatorSessieUI sessieUI;
   TBaseSessionUI* vorigeUI = nullptr;
   TScriptedRunner runner;
@@ -114,11 +118,18 @@ struct TLocatorGeval {
   bool opgeslagen;  // the error list saved the project
 };
 
+void PrintTo(const TLocatorGeval& geval, std::ostream* os) {
+  *os << geval.naam;
+}
+
 void DubbelKlik(QListWidget& lijst, int rij) {
   QListWidgetItem* item = lijst.item(rij);
   lijst.scrollToItem(item);
-  QTest::mouseDClick(lijst.viewport(), Qt::LeftButton, {},
-                     lijst.visualItemRect(item).center());
+  const QPoint plek = lijst.visualItemRect(item).center();
+  // The view takes a double click on the item it saw pressed.
+  QTest::mousePress(lijst.viewport(), Qt::LeftButton, {}, plek);
+  QTest::mouseRelease(lijst.viewport(), Qt::LeftButton, {}, plek);
+  QTest::mouseDClick(lijst.viewport(), Qt::LeftButton, {}, plek);
 }
 
 int RijVan(const TprojectPartErrorForm& form, TClass klasse, TObject* element) {
@@ -149,6 +160,11 @@ const TLocatorGeval kGevallen[] = {
        EXPECT_NE(form.HuidigDeel(), nullptr);
        EXPECT_EQ(form.Grid()->Col(), 0);
        EXPECT_EQ(form.windowTitle().toStdString(), "Meetstaat");
+       EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // the hourglass is off
+       TconcrBouwdeel* raam = form.HuidigDeel();
+       raam->SetName("raam");
+       raam->GetMeetstaat()->SetHoogte(MoneyScale);
+       raam->GetMeetstaat()->SetBreedte(MoneyScale);
        form.Actie("Sluit")->trigger();
      },
      true, true},
@@ -177,7 +193,7 @@ const TLocatorGeval kGevallen[] = {
      true, true},
     {"LosseBewerkingZonderLengte",
      [](FoutLocatorTest& t) -> TObject* {
-       TconcrBewerking* lengte = t.Regel(2)->GetLosseBewerking(1);
+       auto* lengte = dynamic_cast<TConcrBewEigenAfmeting*>(t.Regel(2)->GetLosseBewerking(1));
        lengte->SetEigenAfmeting(0);
        return lengte;
      },
@@ -191,6 +207,7 @@ const TLocatorGeval kGevallen[] = {
        EXPECT_EQ(form.grLosseBewerkingen->Row(), 2);
        EXPECT_EQ(form.grLosseBewerkingen->Col(), 0);
        EXPECT_TRUE(form.grLosseBewerkingen->hasFocus());
+       EXPECT_EQ(QApplication::overrideCursor(), nullptr);
        std::string nieuw = "2,5";
        bool geldig = true;
        form.ValideerLosseBewerking(2, 2, "0", nieuw, geldig);
@@ -200,6 +217,7 @@ const TLocatorGeval kGevallen[] = {
      true, false},
     {"VerbruikZonderOmschrijving",
      [](FoutLocatorTest& t) -> TObject* {
+       SessionData().SetKeyedFlag(TEmptyOmschrijvingVerbruikErrorFilter().ClassID(), 0);
        auto* kosten = new TVerbruikAlgemeen();
        kosten->SetTotaleKosten(0, 40 * MoneyScale);
        kosten->SetDatum(EncodeDate(2026, 12, 9));
@@ -277,7 +295,8 @@ INSTANTIATE_TEST_SUITE_P(Fouten, FoutLocatorGeval, ::testing::ValuesIn(kGevallen
 // stores the line, so the fix outlives the error list.
 TEST_F(FoutLocatorTest, OperationsLocatorStoresTheLineAndAnswersFalse) {
   TProjectDeelRegel* regel = Regel(3);
-  TconcrBewerking* lengte = regel->GetLosseBewerking(1);
+  auto* lengte = dynamic_cast<TConcrBewEigenAfmeting*>(regel->GetLosseBewerking(1));
+  ASSERT_NE(lengte, nullptr);
   runner.Then([&](QDialog& dialog) {
     auto& form = dynamic_cast<TBewerkingenSystemenForm&>(dialog);
     std::string nieuw = "6,25";
