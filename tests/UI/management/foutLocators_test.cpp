@@ -61,13 +61,8 @@ class FoutLocatorTest : public TMainSessionTest {
     RegisterRegelForms();
     RegisterCalcForms();
     RegisterVerbruikForms();
-    auto demo = MaakDemoProject(ZylSession());
-    demo->SetProjectState(1);
-    demo->update();
-    project = demo.release();
-    ZylSession().AddProject(project);
+    project = BewaarInSessie(MaakDemoProject(ZylSession()), 1);
     ZylSession().SetHuidigProject(project);
-    project->GetFactuurHandler()->SetGeladen();
     vorigeUI = gSessionUI;
     gSessionUI = &sessieUI;
   }
@@ -89,6 +84,13 @@ class FoutLocatorTest : public TMainSessionTest {
     ZylSession().Data()->SaveNewPersoneel(*p);
     ZylSession().AddPersoneel(p);
     return p;
+  }
+
+  // The booking added to the project's order, dated.
+  TBaseVerbruik* Boek(TBaseVerbruik* boeking) {
+    boeking->SetDatum(EncodeDate(2026, 12, 9));
+    project->GetOrder()->AddVerbruik(boeking, true);
+    return boeking;
   }
 
   // The project as stored.
@@ -140,8 +142,14 @@ int RijVan(const TprojectPartErrorForm& form, TClass klasse, TObject* element) {
   return -1;
 }
 
-TBaseVerbruik* Geselecteerd(QDialog& dialog) {
-  return dynamic_cast<TverbruikForm&>(dialog).CurrentPage()->SelectedVerbruik();
+// The consumption window on the booking's page, the booking selected and the
+// cursor in column 1.
+TverbruikForm& OpBoeking(QDialog& dialog, TObject* boeking, TVerbruikPagina pagina) {
+  auto& form = dynamic_cast<TverbruikForm&>(dialog);
+  EXPECT_EQ(form.CurrentPage(), form.Pagina(pagina));
+  EXPECT_EQ(form.CurrentPage()->SelectedVerbruik(), boeking);
+  EXPECT_EQ(form.CurrentPage()->Grid()->Col(), 1);
+  return form;
 }
 
 const TLocatorGeval kGevallen[] = {
@@ -220,16 +228,11 @@ const TLocatorGeval kGevallen[] = {
        SessionData().SetKeyedFlag(TEmptyOmschrijvingVerbruikErrorFilter().ClassID(), 0);
        auto* kosten = new TVerbruikAlgemeen();
        kosten->SetTotaleKosten(0, 40 * MoneyScale);
-       kosten->SetDatum(EncodeDate(2026, 12, 9));
-       t.project->GetOrder()->AddVerbruik(kosten, true);
-       return kosten;
+       return t.Boek(kosten);
      },
      TemptyVerbruikOmschrijving::StaticClass(),
      [](QDialog& dialog, TObject* element) {
-       auto& form = dynamic_cast<TverbruikForm&>(dialog);
-       EXPECT_EQ(form.CurrentPage(), form.Pagina(vpAlgemeen));
-       EXPECT_EQ(Geselecteerd(dialog), element);
-       EXPECT_EQ(form.CurrentPage()->Grid()->Col(), 1);
+       TverbruikForm& form = OpBoeking(dialog, element, vpAlgemeen);
        EXPECT_FALSE(form.GetReadOnly());
        EXPECT_TRUE(form.Projecten()->isEnabled());  // not fixed to the project
        dynamic_cast<TBaseVerbruik*>(element)->SetOmschrijving("steiger");
@@ -241,17 +244,11 @@ const TLocatorGeval kGevallen[] = {
        auto* uren = new TVerbruikPersoneel();
        uren->SetPersoneel(t.NieuwPersoneelslid());
        uren->SetOmschrijving("schuren");
-       uren->SetDatum(EncodeDate(2026, 12, 10));
-       t.project->GetOrder()->AddVerbruik(uren, true);
-       return uren;
+       return t.Boek(uren);
      },
      TverbruikPersoneelGeenUren::StaticClass(),
      [](QDialog& dialog, TObject* element) {
-       auto& form = dynamic_cast<TverbruikForm&>(dialog);
-       EXPECT_EQ(form.CurrentPage(), form.Pagina(vpPersoneel));
-       EXPECT_EQ(Geselecteerd(dialog), element);
-       EXPECT_EQ(form.CurrentPage()->Grid()->Col(), 1);
-       form.SetModalResult(mrCancel);
+       OpBoeking(dialog, element, vpPersoneel).SetModalResult(mrCancel);
      },
      false, false},
 };
