@@ -194,3 +194,30 @@ class TVerbruikVerdeelVenster {
   virtual ~TVerbruikVerdeelVenster() = default;
   virtual int ExecuteForBoeking(TBaseVerbruik& boeking, bool readOnly) = 0;
 };
+
+class TBaseCalc;
+class TToeslagenHandler;
+class TBaseVerbruikHandler;
+struct TClassInfo;
+
+// "TprjToeslagenForm": the calculation's surcharges in its handler under the
+// caption, with the target classes and kinds the calculation permits; the
+// modal result.
+class TToeslagenVenster {
+ public:
+  virtual ~TToeslagenVenster() = default;
+  virtual int ExecuteToeslagen(const std::string& caption, TBaseCalc& calc,
+                               TToeslagenHandler& handler,
+                               const std::vector<const TClassInfo*>& klassen,
+                               const std::vector<const TClassInfo*>& soorten, bool readOnly) = 0;
+};
+
+// "TverbruikForm": the bookings of the handler, with the booking to show
+// (nullptr: none) and the column for the cursor (-1: none); the modal
+// result. The form saves the handler when it closes.
+class TVerbruikVenster {
+ public:
+  virtual ~TVerbruikVenster() = default;
+  virtual int ExecuteVerbruik(TBaseVerbruikHandler& handler, bool readOnly, bool fixedProject,
+                              TBaseVerbruik* booking, int column) = 0;
+};

@@ -20,12 +20,15 @@
 #include "classes/bewerkingenToevoeger.h"
 #include "classes/bouwdeelU.h"
 #include "classes/briefU.h"
+#include "classes/calcEditor/regelVensters.h"
 #include "classes/calcU.h"
 #include "classes/catalogusSoortenU.h"
 #include "classes/classIdU.h"
 #include "classes/factuurHandlerU.h"
 #include "classes/klantU.h"
+#include "classes/orders.h"
 #include "classes/projectU.h"
+#include "classes/projectdeelU.h"
 #include "classes/resultatenU.h"
 #include "classes/systeemU.h"
 #include "classes/verbruikU.h"
@@ -664,4 +667,165 @@ std::unique_ptr<TBaseProgressInfo> TZylSessionUI::CreateEmbeddedProgressInfo(QWi
 
 std::unique_ptr<TBaseProgressInfo> TZylSessionUI::CreateProgressInfo() {
   return std::make_unique<TProgressInfo>();
+}
+
+// ---- Locators of measurement lines, operations, surcharges and bookings ----
+
+namespace {
+
+// The hourglass while a locator's window is made; off before the window
+// shows, also when making it fails.
+class TLocatorZandloper {
+ public:
+  TLocatorZandloper() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~TLocatorZandloper() { Uit(); }
+  TLocatorZandloper(const TLocatorZandloper&) = delete;
+  TLocatorZandloper& operator=(const TLocatorZandloper&) = delete;
+  void Uit() {
+    if (aan_) QApplication::restoreOverrideCursor();
+    aan_ = false;
+  }
+
+ private:
+  bool aan_ = true;
+};
+
+// A locator's window: the form registered under the name, with the
+// application as owner; the caller frees it before the locator answers.
+std::unique_ptr<TZylBaseForm> LocatorVenster(const char* name) {
+  std::unique_ptr<TZylBaseForm> form = CreateFormOfClass(FindFormClassByName(name), nullptr);
+  ZYL_ASSERT(form != nullptr, std::string("geen formulier geregistreerd als ") + name);
+  return form;
+}
+
+// The measurement lines of the line with the cursor on the measurement line
+// and the column of the dimension.
+class TOfferteRegelUISearcher : public TBaseUISearcher {
+ public:
+  TOfferteRegelUISearcher(TPrjComp* regel, TPrjComp* bouwdeel, TObject* afmeting)
+      : regel_(regel), bouwdeel_(bouwdeel), afmeting_(afmeting) {}
+  bool goToSpot() override {
+    auto* regel = dynamic_cast<TProjectDeelRegel*>(regel_);
+    ZYL_ASSERT(regel != nullptr, "Fout in TOfferteRegelUISearcher.goToSpot");
+    TLocatorZandloper zandloper;
+    std::unique_ptr<TZylBaseForm> form = LocatorVenster("TOfferteRegelForm");
+    zandloper.Uit();
+    TIdList bezocht;
+    if (auto* venster = dynamic_cast<TMeetstaatVenster*>(form.get()))
+      venster->ExecuteMeetstaat(*regel, false, dynamic_cast<TconcrBouwdeel*>(bouwdeel_),
+                                afmeting_ != nullptr ? afmeting_->ClassType() : nullptr, bezocht);
+    else
+      form->ShowModal();
+    form.reset();
+    regel->ResetAfmetingen();
+    return true;
+  }
+
+ private:
+  TPrjComp* regel_;
+  TPrjComp* bouwdeel_;
+  TObject* afmeting_;
+};
+
+// The operations of the line with the operation (and its dimension) to
+// focus; nothing without one. It answers false, so the line is stored here:
+// the window itself leaves edited values to whoever saves the project.
+class TBewerkingenSystemenUISearcher : public TBaseUISearcher {
+ public:
+  TBewerkingenSystemenUISearcher(TPrjComp* regel, TPrjComp* bewerking, TObject* afmeting)
+      : regel_(regel), bewerking_(bewerking), afmeting_(afmeting) {}
+  bool goToSpot() override {
+    if (bewerking_ == nullptr) return false;
+    TLocatorZandloper zandloper;
+    auto* regel = dynamic_cast<TProjectDeelRegel*>(regel_);
+    ZYL_ASSERT(regel != nullptr, "Fout in TConcrBewerkingUISearcher.goToSpot");
+    std::unique_ptr<TZylBaseForm> form = LocatorVenster("TBewerkingenSystemenForm");
+    zandloper.Uit();
+    if (auto* venster = dynamic_cast<TBewerkingenVenster*>(form.get())) {
+      venster->ExecuteBewerkingen(false, false, *regel, bewerking_, afmeting_);
+      form.reset();
+      regel->update();
+    } else {
+      form->ShowModal();
+    }
+    return false;
+  }
+
+ private:
+  TPrjComp* regel_;
+  TPrjComp* bewerking_;
+  TObject* afmeting_;
+};
+
+// The project's surcharges, editable.
+class TToeslagUISearcher : public TBaseUISearcher {
+ public:
+  TToeslagUISearcher(TCalc& calc, TObject& toeslag) : calc_(calc), toeslag_(toeslag) {}
+  bool goToSpot() override {
+    TProject* project = calc_.GetProject();
+    const std::string caption =
+        Format("Toeslagen voor project %s", project != nullptr ? project->GetOmschrijving() : "");
+    std::unique_ptr<TZylBaseForm> form = LocatorVenster("TprjToeslagenForm");
+    TToeslagenHandler* handler = calc_.GetToeslagenHandler();
+    auto* venster = dynamic_cast<TToeslagenVenster*>(form.get());
+    if (venster != nullptr && handler != nullptr) {
+      std::vector<TClass> klassen, soorten;
+      calc_.DoelClasses(klassen);
+      calc_.ToeslagKinds(soorten);
+      venster->ExecuteToeslagen(caption, calc_, *handler, klassen, soorten, false);
+    } else {
+      form->setWindowTitle(ToQString(caption));
+      form->ShowModal();
+    }
+    return true;
+  }
+
+ private:
+  TCalc& calc_;
+  TObject& toeslag_;  // not used to place the cursor
+};
+
+// The consumption form of the booking's order on that booking, column 1.
+class TverbruikUiSearcher : public TBaseUISearcher {
+ public:
+  explicit TverbruikUiSearcher(TBaseVerbruik* verbruik) : verbruik_(verbruik) {
+    ZYL_ASSERT(verbruik_ != nullptr, "TverbruikUiSearcher zonder verbruik");
+  }
+  bool goToSpot() override {
+    TBaseVerbruikHandler* handler = verbruik_->GetHandler();
+    ZYL_ASSERT(handler != nullptr, "TverbruikUiSearcher: verbruik zonder order");
+    std::unique_ptr<TZylBaseForm> form = LocatorVenster("TverbruikForm");
+    if (auto* venster = dynamic_cast<TVerbruikVenster*>(form.get()))
+      return IsOkOrYes(venster->ExecuteVerbruik(*handler, false, false, verbruik_, 1));
+    return IsOkOrYes(form->ShowModal());
+  }
+
+ private:
+  TBaseVerbruik* verbruik_;
+};
+
+}  // namespace
+
+std::unique_ptr<TObject> TZylSessionUI::CreateOfferteRegelSearcher(TPrjComp* regel,
+                                                                   TPrjComp* bouwdeel,
+                                                                   TObject* afmeting) {
+  return std::make_unique<TOfferteRegelUISearcher>(regel, bouwdeel, afmeting);
+}
+
+std::unique_ptr<TObject> TZylSessionUI::CreateBewerkingenSystemenSearcher(TPrjComp* regel,
+                                                                          TPrjComp* bewerking,
+                                                                          TObject* afmeting) {
+  return std::make_unique<TBewerkingenSystemenUISearcher>(regel, bewerking, afmeting);
+}
+
+std::unique_ptr<TObject> TZylSessionUI::CreateToeslagSearcher(TCalc& calc, TObject& toeslag) {
+  return std::make_unique<TToeslagUISearcher>(calc, toeslag);
+}
+
+std::unique_ptr<TObject> TZylSessionUI::CreateVerbruikSearcher(TPrjComp* verbruik) {
+  return std::make_unique<TverbruikUiSearcher>(dynamic_cast<TBaseVerbruik*>(verbruik));
+}
+
+std::unique_ptr<TObject> TZylSessionUI::CreateVerbruikRegelSearcher(TObject* regel) {
+  return std::make_unique<TverbruikUiSearcher>(dynamic_cast<TBaseVerbruik*>(regel));
 }

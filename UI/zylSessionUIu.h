@@ -142,6 +142,18 @@ class TZylSessionUI : public TBaseSessionUI {
   int GetEditorClassId(TIDObject& brief, int n) override;
   int executeBrief(TIDObject& brief, int n) override;
   int executeFactuurBrief(TIDObject& brief, int n) override;
+  // The measurement lines of a line (with the measurement line and the
+  // dimension to show, either may be none), the operations of a line on the
+  // operation to focus, a calculation's surcharges, and the consumption form
+  // on a booking (required), for either factory.
+  std::unique_ptr<TObject> CreateOfferteRegelSearcher(TPrjComp* regel, TPrjComp* bouwdeel,
+                                                      TObject* afmeting) override;
+  std::unique_ptr<TObject> CreateBewerkingenSystemenSearcher(TPrjComp* regel,
+                                                             TPrjComp* bewerking,
+                                                             TObject* afmeting) override;
+  std::unique_ptr<TObject> CreateToeslagSearcher(TCalc& calc, TObject& toeslag) override;
+  std::unique_ptr<TObject> CreateVerbruikSearcher(TPrjComp* verbruik) override;
+  std::unique_ptr<TObject> CreateVerbruikRegelSearcher(TObject* regel) override;
   // Shows the letter for the component (an invoice letter for its invoice).
   void ToonBrief(TIDObject& brief, TPrjComp& component) override;
   int KiesOudeProjecten(TProjectList& kandidaten, int n) override;

@@ -618,12 +618,17 @@ void TConcrBewEigenAfmeting::GetAfmetingInfo(double& waarde, TClass& resultClass
 
 TAfmeting* TConcrBewEigenAfmeting::GetEigenAfmeting() {
   if (!afmetingTotaal_) return eigenAfmeting_.get();
-  TObject* made = afmetingTotaal_->GetResultClass()->CreateInstance();
-  ZYL_ASSERT(made != nullptr, "geen afmeting voor het totaal");
-  std::unique_ptr<TAfmeting> nieuw(static_cast<TAfmeting*>(made));
-  nieuw->SetWaarde(afmetingTotaal_->GetWaarde());
-  nieuw->SetNeedsSaving(eigenAfmeting_ ? eigenAfmeting_->NeedsSaving() : false);
-  eigenAfmeting_ = std::move(nieuw);
+  const bool teBewaren = eigenAfmeting_ && eigenAfmeting_->NeedsSaving();
+  // Made again only when the result class changed, so that what a caller
+  // holds (an error, the operations window's start dimension) stays valid.
+  TClass cls = afmetingTotaal_->GetResultClass();
+  if (!eigenAfmeting_ || eigenAfmeting_->ClassType() != cls) {
+    TObject* made = cls->CreateInstance();
+    ZYL_ASSERT(made != nullptr, "geen afmeting voor het totaal");
+    eigenAfmeting_.reset(static_cast<TAfmeting*>(made));
+  }
+  eigenAfmeting_->SetWaarde(afmetingTotaal_->GetWaarde());
+  eigenAfmeting_->SetNeedsSaving(teBewaren);
   return eigenAfmeting_.get();
 }
 

@@ -239,7 +239,8 @@ class TConcrBewEigenAfmeting : public TconcrBewerking {
   // The own dimension is entered, not derived from the line: it survives.
   void ResetAfmetingCache() override;
   void GetAfmetingInfo(double& waarde, TClass& resultClass) override;
-  // Made again from the total, keeping the previous one's needs-saving flag.
+  // The total's value in an object of its result class (the same object
+  // while that class stays), keeping its needs-saving flag.
   TAfmeting* GetEigenAfmeting();
   TAfmeting* GetEigenAfmetingVanClass(TClass cls);
   void SetEigenAfmeting(int64_t waarde);

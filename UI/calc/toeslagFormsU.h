@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "UI/baseForms/baseDialogFormU.h"
+#include "UI/sessionFormInterfacesU.h"
 #include "classes/calcEditor/prjToeslagen.h"
 #include "classes/calcEditor/toeslagBewerken.h"
 
@@ -75,10 +76,15 @@ class TsessionToeslagenForm : public TToeslagenForm {
 
 // "Huidige toeslagen bij project": every surcharge of the calculation, with
 // its name, target and value editable in place.
-class TprjToeslagenForm : public TToeslagenForm {
+class TprjToeslagenForm : public TToeslagenForm, public TToeslagenVenster {
   ZYL_FORM(TprjToeslagenForm, TToeslagenForm, 1023)
  public:
   explicit TprjToeslagenForm(QWidget* owner = nullptr);
+  int ExecuteToeslagen(const std::string& caption, TBaseCalc& calc, TToeslagenHandler& handler,
+                       const std::vector<TClass>& klassen, const std::vector<TClass>& soorten,
+                       bool readOnly) override {
+    return Execute(caption, calc, handler, klassen, soorten, readOnly);
+  }
   // "Nieuw": a default surcharge chosen, copied and aimed.
   void NieuweToeslag();
   void VerwijderToeslag();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "UI/baseForms/baseFrm.h"
+#include "UI/sessionFormInterfacesU.h"
 #include "UI/verbruik/baseVerbruikFormU.h"
 
 class QAction;
@@ -38,11 +39,15 @@ using TVerbruikPaginaMaker = std::function<TbaseVerbruikForm*(QWidget* parent)>;
 // Registers the page of a slot; a later registration replaces it.
 void RegisterVerbruikPagina(TVerbruikPagina slot, TVerbruikPaginaMaker maker);
 
-class TverbruikForm : public TZylBaseForm {
+class TverbruikForm : public TZylBaseForm, public TVerbruikVenster {
   ZYL_FORM(TverbruikForm, TZylBaseForm, 1036)
  public:
   explicit TverbruikForm(QWidget* owner = nullptr);
   ~TverbruikForm() override;
+  int ExecuteVerbruik(TBaseVerbruikHandler& handler, bool readOnly, bool fixedProject,
+                      TBaseVerbruik* booking, int column) override {
+    return Execute(&handler, readOnly, fixedProject, booking, column);
+  }
 
   // ---- Virtual operations ----
   virtual void CreatePages();

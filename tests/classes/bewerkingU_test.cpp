@@ -187,6 +187,13 @@ TEST_F(Operations, AnOperationWithItsOwnDimension) {
   EXPECT_EQ(vlak->GetTotAfmeting()->GetWaarde(), 35000);
   vlak->SetEigenAfmeting(45000);
   EXPECT_FLOAT_EQ(vlak->BerekenTijd(), 45);
+  // The own dimension a caller holds stays valid and follows the value.
+  TAfmeting* gehouden = vlak->GetEigenAfmeting();
+  vlak->SetEigenAfmeting(55000);
+  EXPECT_EQ(vlak->GetEigenAfmeting(), gehouden);
+  EXPECT_EQ(gehouden->GetWaarde(), 55000);
+  vlak->SetEigenAfmetingNeedsSaving(false);
+  EXPECT_FALSE(vlak->GetEigenAfmeting()->NeedsSaving());
 
   auto* stuks = static_cast<TConcrBewEigenAfmeting*>(regel->AddBewerking(cat.schuren, 2));
   stuks->SetFormule(cat.fEigenAantal);

@@ -35,12 +35,7 @@ class VerbruikUrenTest : public TMainSessionTest {
   VerbruikUrenTest() {
     TestApp();
     RegisterVerbruikForms();
-    auto demo = MaakDemoProject(ZylSession());
-    demo->SetProjectState(1);
-    demo->update();
-    project = demo.release();
-    ZylSession().AddProject(project);
-    project->GetFactuurHandler()->SetGeladen();
+    project = BewaarInSessie(MaakDemoProject(ZylSession()), 1);
     for (const char* naam : {"Bas", "Eva"}) {
       auto* p = new Tpersoneel();
       p->SetName(naam);

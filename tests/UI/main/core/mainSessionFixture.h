@@ -38,6 +38,17 @@ class TMainSessionTest : public TSessionInstallTest {
     return project;
   }
 
+  // The project in the state, stored and opened in the session, with its
+  // invoices in memory (none).
+  TProject* BewaarInSessie(std::unique_ptr<TProject> nieuw, int state) {
+    nieuw->SetProjectState(uint8_t(state));
+    nieuw->update();
+    TProject* project = nieuw.release();
+    ZylSession().AddProject(project);
+    project->GetFactuurHandler()->SetGeladen();
+    return project;
+  }
+
   // An invoice added to the project's invoices.
   static TFactuur& NieuweFactuur(TProject& p, const std::string& prefix, int nummer,
                                  bool verstuurd = false, TClass cls = TFactuur::StaticClass()) {
