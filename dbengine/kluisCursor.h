@@ -385,6 +385,11 @@ class TDataCursor : public TIndexCursor {
   void LockRecord(int32_t n = 0);
   void UnlockRecord(int32_t n = 0);
   int32_t LockedRecord() const { return lockedRecord_; }
+  // Before a statement changes every visible record, inside its
+  // transaction: their locks taken ahead in runs of neighbouring records
+  // (TDataTable::LockRecordsAhead). Nothing unless bitmaps keep the
+  // visible set.
+  void LockVisibleRecords();
   // A copy of the current record (BLOBs opened anew in buffer); false
   // without a current record.
   bool CloneCurrentRecord(uint8_t* buffer);
