@@ -607,7 +607,9 @@ class TDataCursor : public TIndexCursor {
   void RepositionAfterChange(int32_t recordNumber, const uint8_t* record);
   // A record was added (delta 1), changed (0) or deleted (-1) through this
   // cursor: the visible set and the range bounds follow.
-  void NoteRecordChange(int32_t recordNumber, int delta, const uint8_t* record = nullptr);
+  // before: the record as it was, for a change of a record in place.
+  void NoteRecordChange(int32_t recordNumber, int delta, const uint8_t* record = nullptr,
+                        const uint8_t* before = nullptr);
   // Index order seen through the visible bitmap (filters active).
   bool Filtered() const { return bitmapsInUse_ && !physical_; }
   bool EntryVisible(const TPage& leaf, int32_t pos) const;
@@ -632,7 +634,10 @@ class TDataCursor : public TIndexCursor {
   bool BuildActiveBitmap();
   void BuildFilterBitmap(TFilter& filter);
   void CombineBitmaps();
-  void BitmapRecordChanged(int32_t recordNumber, const uint8_t* record);
+  // before: the record as it was when it changed in place; a change no
+  // filter and no range can see leaves every bitmap as it is.
+  void BitmapRecordChanged(int32_t recordNumber, const uint8_t* record,
+                           const uint8_t* before = nullptr);
   void BitmapRecordRemoved(int32_t recordNumber);
   // Tests the records of the bitmap's set bits one by one and clears the
   // bits of those that fail; false when a record could not be read.

@@ -716,7 +716,7 @@ void TDataCursor::ModifyRecord(uint8_t* buffer, const TModifyOptions& options) {
     UnlockRecord(n);
   }
   restore.Restore();
-  NoteRecordChange(n, 0, recordBuffer_.data());
+  NoteRecordChange(n, 0, recordBuffer_.data(), old.data());
   if (options.reposition) RepositionAfterChange(n, recordBuffer_.data());
   write.Done();
 }
