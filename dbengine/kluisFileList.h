@@ -105,6 +105,8 @@ class TMemoryFile : public TAbstractFile {
   bool IsMemory() const override { return true; }
 
  private:
+  // The range as one lock, or each of its bytes as a lock of its own.
+  bool AddLocks(uint64_t length, uint64_t offset, bool byBytes);
   struct TLockEntry {
     uint64_t start, end, length;  // end inclusive
   };

@@ -66,6 +66,14 @@ struct TOtherSession {
   TDataTable* table = nullptr;
 };
 
+// Whether the other session can lock record n (and lets it go again).
+bool OtherLocks(TOtherSession& other, int32_t n) {
+  if (EngineCode([&] { other.table->LockRecord(n); }) != 0) return false;
+  other.table->EndRead();
+  other.table->UnlockRecord(n);
+  return true;
+}
+
 TEST(KluisTable, ASecondProcessSeesTheChangeCounterMoveAndDropsItsCache) {
   TEngineFixture e;
   MakeOrders(e);
@@ -327,12 +335,6 @@ TEST(KluisTable, ACommitLetsGoOfHeldBackLocksAroundOneStillHeld) {
   TDataTable* t = e.Open("Orders");
   TOtherSession other(e.folder.Dir());
   other.session->SetLockRetryCount(0);
-  const auto otherLocks = [&other](int32_t n) {
-    if (EngineCode([&] { other.table->LockRecord(n); }) != 0) return false;
-    other.table->EndRead();
-    other.table->UnlockRecord(n);
-    return true;
-  };
   e.db->StartTransaction();
   for (int32_t n = 1; n <= 6; ++n)
     t->LockRecord(n);
@@ -340,11 +342,11 @@ TEST(KluisTable, ACommitLetsGoOfHeldBackLocksAroundOneStillHeld) {
     t->UnlockRecord(n);
   e.db->Commit({.end = false});
   for (const int32_t n : {1, 2, 3, 5, 6})
-    EXPECT_TRUE(otherLocks(n)) << n;
-  EXPECT_FALSE(otherLocks(4));
+    EXPECT_TRUE(OtherLocks(other, n)) << n;
+  EXPECT_FALSE(OtherLocks(other, 4));
   t->UnlockRecord(4);
   e.db->Commit({});
-  EXPECT_TRUE(otherLocks(4));
+  EXPECT_TRUE(OtherLocks(other, 4));
 }
 
 // A statement's records locked ahead: a run of neighbouring records takes
@@ -360,17 +362,11 @@ TEST(KluisTable, RecordsLockedAheadTakeRunsAndLeaveOneMeetingAnotherLock) {
   t = e.Open("Orders");
   TOtherSession other(e.folder.Dir());
   other.session->SetLockRetryCount(0);
-  const auto otherLocks = [&other](int32_t n) {
-    if (EngineCode([&] { other.table->LockRecord(n); }) != 0) return false;
-    other.table->EndRead();
-    other.table->UnlockRecord(n);
-    return true;
-  };
   // Which of the nine records the other session finds locked.
-  const auto locked = [&otherLocks] {
+  const auto locked = [&other] {
     std::string out;
     for (int32_t n = 1; n <= 9; ++n)
-      out += otherLocks(n) ? '.' : 'x';
+      out += OtherLocks(other, n) ? '.' : 'x';
     return out;
   };
   TRecordsBitmap* records = PopRecordsBitmap();
