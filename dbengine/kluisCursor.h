@@ -385,6 +385,11 @@ class TDataCursor : public TIndexCursor {
   void LockRecord(int32_t n = 0);
   void UnlockRecord(int32_t n = 0);
   int32_t LockedRecord() const { return lockedRecord_; }
+  // Before a statement changes every visible record, inside its
+  // transaction: their locks taken ahead in runs of neighbouring records
+  // (TDataTable::LockRecordsAhead). Nothing unless bitmaps keep the
+  // visible set.
+  void LockVisibleRecords();
   // A copy of the current record (BLOBs opened anew in buffer); false
   // without a current record.
   bool CloneCurrentRecord(uint8_t* buffer);
@@ -602,7 +607,9 @@ class TDataCursor : public TIndexCursor {
   void RepositionAfterChange(int32_t recordNumber, const uint8_t* record);
   // A record was added (delta 1), changed (0) or deleted (-1) through this
   // cursor: the visible set and the range bounds follow.
-  void NoteRecordChange(int32_t recordNumber, int delta, const uint8_t* record = nullptr);
+  // before: the record as it was, for a change of a record in place.
+  void NoteRecordChange(int32_t recordNumber, int delta, const uint8_t* record = nullptr,
+                        const uint8_t* before = nullptr);
   // Index order seen through the visible bitmap (filters active).
   bool Filtered() const { return bitmapsInUse_ && !physical_; }
   bool EntryVisible(const TPage& leaf, int32_t pos) const;
@@ -627,7 +634,10 @@ class TDataCursor : public TIndexCursor {
   bool BuildActiveBitmap();
   void BuildFilterBitmap(TFilter& filter);
   void CombineBitmaps();
-  void BitmapRecordChanged(int32_t recordNumber, const uint8_t* record);
+  // before: the record as it was when it changed in place; a change no
+  // filter and no range can see leaves every bitmap as it is.
+  void BitmapRecordChanged(int32_t recordNumber, const uint8_t* record,
+                           const uint8_t* before = nullptr);
   void BitmapRecordRemoved(int32_t recordNumber);
   // Tests the records of the bitmap's set bits one by one and clears the
   // bits of those that fail; false when a record could not be read.

@@ -407,6 +407,11 @@ void TDataCursor::LockRecord(int32_t n) {
   if (changed || CountersDiffer()) Resync();
 }
 
+void TDataCursor::LockVisibleRecords() {
+  if (!open_ || SkipChecks() || !bitmapsInUse_ || visible_->Size() == 0) return;
+  table_->LockRecordsAhead(*visible_);
+}
+
 bool TDataCursor::LockTableRecord(int32_t n) {
   // The table takes its shared read access for the lock and keeps it: this
   // cursor lets it go with its read bracket (or at once outside one), so a
@@ -711,7 +716,7 @@ void TDataCursor::ModifyRecord(uint8_t* buffer, const TModifyOptions& options) {
     UnlockRecord(n);
   }
   restore.Restore();
-  NoteRecordChange(n, 0, recordBuffer_.data());
+  NoteRecordChange(n, 0, recordBuffer_.data(), old.data());
   if (options.reposition) RepositionAfterChange(n, recordBuffer_.data());
   write.Done();
 }

@@ -390,8 +390,13 @@ void TDataCursor::CombineBitmaps() {
   visibleCount_ = visible_->CountBits();
 }
 
-void TDataCursor::BitmapRecordChanged(int32_t n, const uint8_t* record) {
+void TDataCursor::BitmapRecordChanged(int32_t n, const uint8_t* record, const uint8_t* before) {
   if (!bitmapsInUse_ || n < 1) return;
+  if (before != nullptr && n <= visible_->Size() && !(rangeActive_ && !physical_) &&
+      std::all_of(filters_.begin(), filters_.end(), [&](const std::unique_ptr<TFilter>& f) {
+        return !f->Active() || f->SameFor(before, record);
+      }))
+    return;
   const int32_t size = std::max(BitmapSize(), n);
   if (visible_->Size() == 0 || (rangeActive_ && !physical_ && activeIndex_ == kIndexText)) {
     // No bitmaps yet, or a range of words: built whole.

@@ -1080,11 +1080,12 @@ void TDataCursor::ResetRange() {
 // ---- repositioning after a change
 // ------------------------------------------------------------------------
 
-void TDataCursor::NoteRecordChange(int32_t recordNumber, int delta, const uint8_t* record) {
+void TDataCursor::NoteRecordChange(int32_t recordNumber, int delta, const uint8_t* record,
+                                   const uint8_t* before) {
   if (delta < 0)
     BitmapRecordRemoved(recordNumber);
   else if (record != nullptr)
-    BitmapRecordChanged(recordNumber, record);
+    BitmapRecordChanged(recordNumber, record, before);
   if (physical_) {
     rangeFirst_ = 1;
     rangeLast_ = visibleCount_;

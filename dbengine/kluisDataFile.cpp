@@ -598,6 +598,11 @@ bool TDataFile::UnlockRecordByte(int32_t n) {
   return LockRange(false, 1, RecordLockOffset(n));
 }
 
+bool TDataFile::LockRecordBytes(int32_t first, int32_t last) {
+  if (first < 1 || last < first || last > kMaxLockableRecord) return false;
+  return LockBytes(uint64_t(last - first) + 1, RecordLockOffset(last));
+}
+
 bool TDataFile::UnlockRecordBytes(int32_t first, int32_t last) {
   if (first < 1 || last < first || last > kMaxLockableRecord) return false;
   // Record bytes run downwards from the table byte.

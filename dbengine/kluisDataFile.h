@@ -216,6 +216,9 @@ class TDataFile : public TCachedFile<TDataFile, TRecord, 64> {
   // Lock bytes (single attempts, except the table byte which retries).
   bool LockRecordByte(int32_t n);
   bool UnlockRecordByte(int32_t n);
+  // The bytes of records first..last in one attempt, each then held as if
+  // locked alone; nothing when one of them is held.
+  bool LockRecordBytes(int32_t first, int32_t last);
   // The bytes of records first..last, each of them locked here.
   bool UnlockRecordBytes(int32_t first, int32_t last);
   bool UnlockAllRecordBytes();

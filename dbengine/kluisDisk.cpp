@@ -118,6 +118,9 @@ bool TDiskServices::Lock(TDiskHandle handle, uint64_t length, uint64_t offset) {
 bool TDiskServices::Unlock(TDiskHandle handle, uint64_t length, uint64_t offset) {
   return osfile::UnlockDiskRange(handle, length, offset);
 }
+bool TDiskServices::LockBytes(TDiskHandle handle, uint64_t length, uint64_t offset) {
+  return osfile::LockDiskBytes(handle, length, offset);
+}
 bool TDiskServices::UnlockSpan(TDiskHandle handle, uint64_t length, uint64_t offset) {
   return osfile::UnlockDiskSpan(handle, length, offset);
 }

@@ -36,6 +36,8 @@ class TDiskServices {
   virtual bool Flush(osfile::TDiskHandle handle);
   virtual bool Lock(osfile::TDiskHandle handle, uint64_t length, uint64_t offset);
   virtual bool Unlock(osfile::TDiskHandle handle, uint64_t length, uint64_t offset);
+  // Every byte of the span in one call, each held as if locked alone.
+  virtual bool LockBytes(osfile::TDiskHandle handle, uint64_t length, uint64_t offset);
   // Every range held through the handle inside the span, which they cover.
   virtual bool UnlockSpan(osfile::TDiskHandle handle, uint64_t length, uint64_t offset);
   virtual int32_t Attributes(const std::string& name);

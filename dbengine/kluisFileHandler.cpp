@@ -123,6 +123,10 @@ bool TFileHandler::LockRange(bool lock, uint64_t length, uint64_t offset) {
   return lock ? file_->LockRange(length, offset) : file_->UnlockRange(length, offset);
 }
 
+bool TFileHandler::LockBytes(uint64_t length, uint64_t offset) {
+  return file_ != nullptr && file_->LockBytes(length, offset);
+}
+
 bool TFileHandler::UnlockSpan(uint64_t length, uint64_t offset) {
   return file_ != nullptr && file_->UnlockSpan(length, offset);
 }

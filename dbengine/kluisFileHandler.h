@@ -44,6 +44,8 @@ class TFileHandler {
   int64_t GetFileSize();
   // Never waits; false on a conflict or without a file.
   bool LockRange(bool lock, uint64_t length, uint64_t offset);
+  // Every byte of the span at once, each held as if locked alone; never waits.
+  bool LockBytes(uint64_t length, uint64_t offset);
   // Every range held inside the span, which they cover exactly.
   bool UnlockSpan(uint64_t length, uint64_t offset);
   bool FileExists();

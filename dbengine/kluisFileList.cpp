@@ -148,14 +148,23 @@ int64_t TMemoryFile::Seek(uint32_t id, int origin, int64_t offset) {
   return pos;
 }
 
-bool TMemoryFile::LockRange(uint64_t length, uint64_t offset) {
+bool TMemoryFile::AddLocks(uint64_t length, uint64_t offset, bool byBytes) {
   std::lock_guard<std::recursive_mutex> g(guard_);
   if (length == 0) return false;
   const uint64_t end = offset + length - 1;
   for (const TLockEntry& e : locks_)
     if (offset <= e.end && e.start <= end) return false;
-  locks_.push_back({offset, end, length});
+  if (!byBytes) {
+    locks_.push_back({offset, end, length});
+    return true;
+  }
+  for (uint64_t at = offset; at <= end; ++at)
+    locks_.push_back({at, at, 1});
   return true;
+}
+
+bool TMemoryFile::LockRange(uint64_t length, uint64_t offset) {
+  return AddLocks(length, offset, false);
 }
 
 bool TMemoryFile::UnlockRange(uint64_t length, uint64_t offset) {
@@ -167,6 +176,10 @@ bool TMemoryFile::UnlockRange(uint64_t length, uint64_t offset) {
     }
   }
   return false;
+}
+
+bool TMemoryFile::LockBytes(uint64_t length, uint64_t offset) {
+  return AddLocks(length, offset, true);
 }
 
 bool TMemoryFile::UnlockSpan(uint64_t length, uint64_t offset) {
@@ -305,6 +318,11 @@ bool TPhysicalFile::LockRange(uint64_t length, uint64_t offset) {
 bool TPhysicalFile::UnlockRange(uint64_t length, uint64_t offset) {
   std::lock_guard<std::recursive_mutex> g(guard_);
   return handle_ != osfile::kInvalidHandle && DiskServices().Unlock(handle_, length, offset);
+}
+
+bool TPhysicalFile::LockBytes(uint64_t length, uint64_t offset) {
+  std::lock_guard<std::recursive_mutex> g(guard_);
+  return handle_ != osfile::kInvalidHandle && DiskServices().LockBytes(handle_, length, offset);
 }
 
 bool TPhysicalFile::UnlockSpan(uint64_t length, uint64_t offset) {

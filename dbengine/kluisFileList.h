@@ -51,6 +51,9 @@ class TAbstractFile {
   virtual int64_t Seek(uint32_t id, int origin, int64_t offset) = 0;
   virtual bool LockRange(uint64_t length, uint64_t offset) = 0;
   virtual bool UnlockRange(uint64_t length, uint64_t offset) = 0;
+  // Every byte of the span at once, each held as if locked alone (it may
+  // be unlocked alone or within a span); nothing when one of them is held.
+  virtual bool LockBytes(uint64_t length, uint64_t offset) = 0;
   // Every range held inside the span, which they must cover exactly;
   // nothing is released otherwise.
   virtual bool UnlockSpan(uint64_t length, uint64_t offset) = 0;
@@ -97,10 +100,13 @@ class TMemoryFile : public TAbstractFile {
   int64_t Seek(uint32_t id, int origin, int64_t offset) override;
   bool LockRange(uint64_t length, uint64_t offset) override;
   bool UnlockRange(uint64_t length, uint64_t offset) override;
+  bool LockBytes(uint64_t length, uint64_t offset) override;
   bool UnlockSpan(uint64_t length, uint64_t offset) override;
   bool IsMemory() const override { return true; }
 
  private:
+  // The range as one lock, or each of its bytes as a lock of its own.
+  bool AddLocks(uint64_t length, uint64_t offset, bool byBytes);
   struct TLockEntry {
     uint64_t start, end, length;  // end inclusive
   };
@@ -133,6 +139,7 @@ class TPhysicalFile : public TAbstractFile {
   int64_t Seek(uint32_t id, int origin, int64_t offset) override;
   bool LockRange(uint64_t length, uint64_t offset) override;
   bool UnlockRange(uint64_t length, uint64_t offset) override;
+  bool LockBytes(uint64_t length, uint64_t offset) override;
   bool UnlockSpan(uint64_t length, uint64_t offset) override;
   bool IsMemory() const override { return false; }
 

@@ -36,6 +36,7 @@ TFilter::TFilter(TDataCursor& cursor, const TFilterOptions& options, TExpToken* 
   options_.expression = nullptr;
   try {
     Plan(options_.allowCostDecisions, options_.estimateCosts);
+    NoteFieldsRead();
   } catch (...) {
     // The caller still holds the tree.
     PushRecordsBitmap(bitmap_);
@@ -59,6 +60,51 @@ void TFilter::ReplaceExpression(TExpToken* expression) {
   if (options_.ownsExpression) FreeExpTokenTree(expression_);
   expression_ = expression;
   Plan(false, false);
+  NoteFieldsRead();
+}
+
+void TFilter::NoteFieldsRead() {
+  read_.clear();
+  readKnown_ = false;
+  struct TWalk {
+    const TDataCursor& cursor;
+    std::vector<std::pair<int, int>>& read;
+    bool Node(const TExpToken* t) {
+      if (t == nullptr) return true;
+      switch (t->Kind) {
+        case ekColumn: {
+          TFieldDesc f;
+          if (!cursor.FieldByNumber(int16_t(t->FieldNumber), f) || f.Type() == kdtBlob ||
+              f.Computed())
+            return false;
+          read.emplace_back(f.Offset(), 1 + f.PhysicalSize());
+          break;
+        }
+        case ekConstant:
+        case ekUnaryOperator:
+        case ekBinaryOperator:
+        case ekCompareWithOptions:
+        case ekFunction:
+        case ekPredicate:
+          break;
+        default:
+          return false;
+      }
+      if (!Node(t->Left) || !Node(t->Right)) return false;
+      for (const TExpToken* a : t->Arguments)
+        if (!Node(a)) return false;
+      return true;
+    }
+  } walk{cursor_, read_};
+  readKnown_ = expression_ != nullptr && walk.Node(expression_);
+  if (!readKnown_) read_.clear();
+}
+
+bool TFilter::SameFor(const uint8_t* a, const uint8_t* b) const {
+  if (!readKnown_) return false;
+  for (const auto& [offset, count] : read_)
+    if (std::memcmp(a + offset, b + offset, size_t(count)) != 0) return false;
+  return true;
 }
 
 bool TFilter::CallCallback(const uint8_t* record, int32_t recordNumber) const {

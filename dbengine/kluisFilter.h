@@ -78,10 +78,16 @@ class TFilter {
   void RecordRemoved(int32_t recordNumber);
   // Whether the record passes the filter.
   bool Passes(const uint8_t* record, int32_t recordNumber);
+  // Whether two images of one record are alike to the filter: every field it
+  // reads has the same bytes in both. False when that cannot be told (a
+  // callback, a sub-select, a BLOB or computed field).
+  bool SameFor(const uint8_t* a, const uint8_t* b) const;
   bool CallCallback(const uint8_t* record, int32_t recordNumber) const;
 
  private:
   void Plan(bool costDecisions, bool estimateCosts);
+  // The bytes of the record (offset, count) the expression reads, for SameFor.
+  void NoteFieldsRead();
   // bitmap becomes the records of bitmap that satisfy node; false on a restart.
   bool EvaluateNode(const TExpToken* node, TRecordsBitmap& bitmap);
   bool EvaluateCondition(const TExpToken* node, TRecordsBitmap& bitmap);
@@ -92,4 +98,6 @@ class TFilter {
   TRecordsBitmap* bitmap_;
   bool active_ = false;
   int optimizeLevel_ = 0;
+  bool readKnown_ = false;
+  std::vector<std::pair<int, int>> read_;
 };

@@ -10,6 +10,7 @@
 #include "dbengine/kluisDisk.h"
 #include "dbengine/kluisError.h"
 #include "dbengine/kluisIndexCache.h"
+#include "dbengine/kluisLocks.h"
 #include "dbengine/kluisSession.h"
 #include "dbengine/kluisTableSwap.h"
 #include "dbengine/kluisUtils.h"
@@ -543,6 +544,36 @@ void TDataTable::UnlockRecord(int32_t n) {
   if (!IsRecordLockedHere(n)) Raise(KLUIS_UNLOCKFAILED);
   if (!dataFile_->UnlockRecordByte(n)) Raise(KLUIS_UNLOCKFAILED);
   ForgetRecordLock(n);
+}
+
+void TDataTable::LockRecordsAhead(const TRecordsBitmap& records) {
+  if (exclusive_ || readOnlyAttribute_ || !transactionLockHeld_) return;
+  ResizeBitmaps();
+  // Runs are cut so that a lock of another user costs the records of one run
+  // their lock in advance, not the whole statement's.
+  constexpr int32_t kLongestRun = 1024;
+  int32_t first = 0, last = 0;
+  const auto take = [&] {
+    if (first == 0) return;
+    if (dataFile_->LockRecordBytes(first, last))
+      for (int32_t n = first; n <= last; ++n) {
+        lockedHere_->SetBit(n);
+        heldBack_->SetBit(n);
+      }
+    first = 0;
+  };
+  int32_t position = 0, counter = 0;
+  const int32_t end = std::min(kMaxLockableRecord, lockedHere_->Size());
+  while (records.FindNext(position, 1, counter) && position <= end) {
+    if (lockedHere_->GetBit(position)) {
+      take();
+      continue;
+    }
+    if (first != 0 && (position != last + 1 || last - first + 1 >= kLongestRun)) take();
+    if (first == 0) first = position;
+    last = position;
+  }
+  take();
 }
 
 void TDataTable::ReleaseRecordLocks(bool onlyHeldBack) {

@@ -132,6 +132,12 @@ class TDataTable {
   bool LockRecord(int32_t recordNumber);
   void UnlockRecord(int32_t recordNumber);
   void ReleaseRecordLocks(bool onlyHeldBack);
+  // The records a statement will change, under the transaction lock: each
+  // run of neighbouring records not locked here yet takes its lock bytes in
+  // one attempt and holds them to the commit, as each record's own lock
+  // would. A run that meets another's lock is left to the records' own
+  // locks and their retries. Nothing outside the transaction lock.
+  void LockRecordsAhead(const TRecordsBitmap& records);
   bool ReadLockTable();
   void ReadUnlockTable();
   bool BeginRead();

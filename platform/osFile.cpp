@@ -427,7 +427,11 @@ bool FlushDiskFile(TDiskHandle handle) {
   return fdatasync(handle) == 0;
 }
 
-bool LockDiskRange(TDiskHandle handle, uint64_t length, uint64_t offset) {
+namespace {
+
+// One system call for the range; the process's table holds it as one range,
+// or byte by byte.
+bool LockHeldRange(TDiskHandle handle, uint64_t length, uint64_t offset, bool byBytes) {
   if (length == 0 || offset + length < offset || offset + length > uint64_t(INT64_MAX)) {
     errno = EINVAL;
     return false;
@@ -446,8 +450,24 @@ bool LockDiskRange(TDiskHandle handle, uint64_t length, uint64_t offset) {
     if (ranges.empty()) s.held.erase(info.key);
     return false;
   }
-  ranges.emplace(offset, THeldRange{handle, length});
+  if (!byBytes) {
+    ranges.emplace(offset, THeldRange{handle, length});
+    return true;
+  }
+  auto hint = ranges.lower_bound(offset + length);
+  for (uint64_t at = offset + length; at-- > offset;)
+    hint = ranges.emplace_hint(hint, at, THeldRange{handle, 1});
   return true;
+}
+
+}  // namespace
+
+bool LockDiskRange(TDiskHandle handle, uint64_t length, uint64_t offset) {
+  return LockHeldRange(handle, length, offset, false);
+}
+
+bool LockDiskBytes(TDiskHandle handle, uint64_t length, uint64_t offset) {
+  return LockHeldRange(handle, length, offset, true);
 }
 
 bool UnlockDiskRange(TDiskHandle handle, uint64_t length, uint64_t offset) {

@@ -100,6 +100,10 @@ bool FlushDiskFile(TDiskHandle handle);
 // Byte-range locks; never wait (see the top of this file).
 bool LockDiskRange(TDiskHandle handle, uint64_t length, uint64_t offset);
 bool UnlockDiskRange(TDiskHandle handle, uint64_t length, uint64_t offset);
+// Locks every byte of the span in one system call, each byte held as if it
+// had been locked alone (so it may be unlocked alone, or within any span);
+// fails, locking nothing, when any byte of it is held.
+bool LockDiskBytes(TDiskHandle handle, uint64_t length, uint64_t offset);
 // Lets go of every range held through the handle inside the span, in one
 // system call; they must cover it exactly, else nothing is released (ENOLCK).
 bool UnlockDiskSpan(TDiskHandle handle, uint64_t length, uint64_t offset);

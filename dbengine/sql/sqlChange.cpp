@@ -408,6 +408,13 @@ void TDataQuery::ExecuteInsertSelect() {
   });
 }
 
+void TDataQuery::LockChangedRecordsAhead(TSourceTable& target) {
+  if (SourceTables.size() != 1 || &target != DrivingTable || target.Seeking || HasRowCondition ||
+      HasPostFilter || !target.Joins.empty())
+    return;
+  target.Cursor->LockVisibleRecords();
+}
+
 void TDataQuery::ExecuteUpdate() {
   TSourceTable& target = *TargetSource();
   TDataCursor& cursor = *target.Cursor;
@@ -416,6 +423,7 @@ void TDataQuery::ExecuteUpdate() {
   RunChangeLoop(
       *this, target, cursor.GetRecordCount(), [&](TChangeProgress& progress, auto changed) {
         if (!FindFirstRow()) return;
+        LockChangedRecordsAhead(target);
         do {
           const int32_t at = cursor.GetCurrentRecordId();
           if (at != lastSeen) {
@@ -457,6 +465,7 @@ void TDataQuery::ExecuteDelete() {
   RunChangeLoop(
       *this, target, cursor.GetRecordCount(), [&](TChangeProgress& progress, auto changed) {
         bool more = FindFirstRow();
+        if (more) LockChangedRecordsAhead(target);
         while (more) {
           const int32_t at = cursor.GetCurrentRecordId();
           if (at != lastSeen) {

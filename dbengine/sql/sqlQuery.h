@@ -382,6 +382,9 @@ class TDataQuery : public TExprSubQuery {
   void ExecuteInsertSelect();
   void ExecuteUpdate();
   void ExecuteDelete();
+  // When every record the cursor shows is one the statement changes (one
+  // table, no condition tested row by row): their locks taken ahead.
+  void LockChangedRecordsAhead(TSourceTable& target);
   void PrepareChangeRows();
   void StoreValue(TDataCursor& cursor, const TUpdateField& column, const TUpdateValue& value,
                   TExpToken* v, uint8_t* record);

@@ -125,6 +125,13 @@ TEST(KluisFileList, MemoryLocksAreEmulatedForEveryHandle) {
   EXPECT_FALSE(a.LockRange(false, 5, 100)) << "an unlock needs the same start and length";
   EXPECT_TRUE(b.LockRange(false, 10, 100));
   EXPECT_TRUE(a.LockRange(true, 1, 105));
+  // Bytes locked at once are each a lock of their own.
+  EXPECT_FALSE(a.LockBytes(3, 108)) << "overlaps a held byte";
+  EXPECT_TRUE(a.LockBytes(3, 111));
+  EXPECT_TRUE(a.LockRange(false, 1, 112));
+  EXPECT_TRUE(a.UnlockSpan(2, 110));
+  EXPECT_TRUE(a.LockRange(false, 1, 113));
+  EXPECT_TRUE(a.LockRange(true, 1, 108)) << "nothing of the refused bytes was taken";
   a.Close();
   b.Close();
   a.DeleteFile();

@@ -323,9 +323,13 @@ TEST(KluisFilterTable, EveryFilterSelectsTheSameRecordsPlannedOrScanned) {
         case 1:
           ASSERT_TRUE(c.SetToRecNo(int32_t(h % uint32_t(c.GetRecordCount())) + 1));
           ASSERT_TRUE(c.GetCurrentRecord(r.data(), false));
-          {
+          if ((h >> 4) % 2 == 0) {
             const int32_t qty = int32_t(h % 700) - 100;
             c.PutField(fQty, r.data(), &qty);
+          } else {
+            // A field the filter does not read.
+            const int64_t big = int64_t(h);
+            c.PutField(fBig, r.data(), &big);
           }
           c.ModifyRecord(r.data());
           break;

@@ -14,6 +14,7 @@
 #include "dbengine/kluisBytes.h"
 #include "dbengine/kluisCursor.h"
 #include "dbengine/kluisLocks.h"
+#include "dbengine/sql/recordsBitmap.h"
 #include "dbengine/tableFixture.h"
 
 using namespace kluis;
@@ -64,6 +65,14 @@ struct TOtherSession {
   TDataDirectory* db;
   TDataTable* table = nullptr;
 };
+
+// Whether the other session can lock record n (and lets it go again).
+bool OtherLocks(TOtherSession& other, int32_t n) {
+  if (EngineCode([&] { other.table->LockRecord(n); }) != 0) return false;
+  other.table->EndRead();
+  other.table->UnlockRecord(n);
+  return true;
+}
 
 TEST(KluisTable, ASecondProcessSeesTheChangeCounterMoveAndDropsItsCache) {
   TEngineFixture e;
@@ -326,12 +335,6 @@ TEST(KluisTable, ACommitLetsGoOfHeldBackLocksAroundOneStillHeld) {
   TDataTable* t = e.Open("Orders");
   TOtherSession other(e.folder.Dir());
   other.session->SetLockRetryCount(0);
-  const auto otherLocks = [&other](int32_t n) {
-    if (EngineCode([&] { other.table->LockRecord(n); }) != 0) return false;
-    other.table->EndRead();
-    other.table->UnlockRecord(n);
-    return true;
-  };
   e.db->StartTransaction();
   for (int32_t n = 1; n <= 6; ++n)
     t->LockRecord(n);
@@ -339,11 +342,67 @@ TEST(KluisTable, ACommitLetsGoOfHeldBackLocksAroundOneStillHeld) {
     t->UnlockRecord(n);
   e.db->Commit({.end = false});
   for (const int32_t n : {1, 2, 3, 5, 6})
-    EXPECT_TRUE(otherLocks(n)) << n;
-  EXPECT_FALSE(otherLocks(4));
+    EXPECT_TRUE(OtherLocks(other, n)) << n;
+  EXPECT_FALSE(OtherLocks(other, 4));
   t->UnlockRecord(4);
   e.db->Commit({});
-  EXPECT_TRUE(otherLocks(4));
+  EXPECT_TRUE(OtherLocks(other, 4));
+}
+
+// A statement's records locked ahead: a run of neighbouring records takes
+// its bytes at once, a run meeting another user's lock is left whole to the
+// records' own locks, and every byte is its own lock afterwards.
+TEST(KluisTable, RecordsLockedAheadTakeRunsAndLeaveOneMeetingAnotherLock) {
+  TShortFileLocks shortLocks;
+  TEngineFixture e;
+  TDataTable* t = e.Create("Orders", MakeDefinition({MakeField("Value", kdtInteger)}));
+  for (int i = 1; i <= 9; ++i)
+    AppendRecord(t, Image(t, i * 10));
+  e.Close(t);
+  t = e.Open("Orders");
+  TOtherSession other(e.folder.Dir());
+  other.session->SetLockRetryCount(0);
+  // Which of the nine records the other session finds locked.
+  const auto locked = [&other] {
+    std::string out;
+    for (int32_t n = 1; n <= 9; ++n)
+      out += OtherLocks(other, n) ? '.' : 'x';
+    return out;
+  };
+  TRecordsBitmap* records = PopRecordsBitmap();
+  records->SetSize(9);
+  records->ClearAll();
+  for (const int32_t n : {1, 2, 3, 5, 6, 8})
+    records->SetBit(n);
+  t->LockRecordsAhead(*records);
+  EXPECT_EQ(locked(), ".........") << "nothing outside a transaction";
+
+  other.table->LockRecord(5);
+  other.table->EndRead();
+  e.db->StartTransaction();
+  t->LockRecordsAhead(*records);
+  other.table->UnlockRecord(5);
+  EXPECT_EQ(locked(), "xxx....x.");
+  // The record's own lock and unlock keep what was taken ahead.
+  t->LockRecord(2);
+  t->UnlockRecord(2);
+  t->LockRecord(6);
+  e.db->Commit({.end = false});
+  EXPECT_EQ(locked(), ".....x...") << "held back to the commit";
+  t->UnlockRecord(6);
+  e.db->Commit({});
+  EXPECT_EQ(locked(), ".........");
+
+  // Taken at once, the bytes are let go one by one or in any span.
+  TDataFile& file = t->DataFile();
+  ASSERT_TRUE(file.LockRecordBytes(2, 5));
+  EXPECT_FALSE(file.LockRecordBytes(5, 6)) << "one byte of it is held";
+  EXPECT_TRUE(file.LockRecordByte(6)) << "nothing of the refused span was taken";
+  EXPECT_TRUE(file.UnlockRecordByte(3));
+  EXPECT_TRUE(file.UnlockRecordBytes(4, 6));
+  EXPECT_FALSE(file.UnlockRecordBytes(2, 3)) << "3 was let go already";
+  EXPECT_TRUE(file.UnlockRecordByte(2));
+  PushRecordsBitmap(records);
 }
 
 TEST(KluisTable, AMissingIndexFileIsMadeAnewAndFlagged) {

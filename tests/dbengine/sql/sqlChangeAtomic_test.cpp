@@ -20,6 +20,7 @@
 #include "dbengine/kluisError.h"
 #include "dbengine/kluisLocks.h"
 #include "dbengine/kluisSession.h"
+#include "dbengine/kluisTable.h"
 #include "dbengine/sql/sqlStatement.h"
 #include "dbengine/sql/sqlTestDb.h"
 
@@ -294,6 +295,49 @@ TEST(SqlTransaction, OtherSessionsSeeNothingUntilCommit) {
 }  // namespace sqlchangeatomic_test
 
 namespace sqlchangeatomic_test {
+
+// A statement holds the locks of the records it changed, and no others, to
+// the commit; one that meets another user's lock fails and holds none.
+TEST(SqlTransaction, AStatementLocksTheRecordsItChangesAndNoOthers) {
+  TSqlTestDb t;
+  std::string sql = "CREATE TABLE T (a INTEGER, v INTEGER, PRIMARY KEY (a))";
+  for (int i = 1; i <= 10; ++i)
+    sql += ";INSERT INTO T VALUES (" + std::to_string(i) + ", 0)";
+  t.Query(sql);
+  t.session->SetLockRetryCount(0);
+  TDataSession otherSession;
+  otherSession.SetLockRetryCount(0);
+  TDataTable* other =
+      otherSession.OpenDatabase("", t.db->GetDirectory())->OpenTable("T", {});
+  // Which of the ten records the other session finds locked.
+  const auto locked = [other] {
+    std::string out;
+    for (int32_t n = 1; n <= 10; ++n) {
+      try {
+        other->LockRecord(n);
+        other->EndRead();
+        other->UnlockRecord(n);
+        out += '.';
+      } catch (const EKluisEngineError&) {
+        out += 'x';
+      }
+    }
+    return out;
+  };
+  t.Query("START TRANSACTION; UPDATE T SET v = 1 WHERE a > 4 AND a <> 7");
+  EXPECT_EQ(locked(), "....xx.xxx");
+  t.Query("DELETE FROM T WHERE a < 3");
+  EXPECT_EQ(locked(), "xx..xx.xxx");
+  t.Query("COMMIT");
+  EXPECT_EQ(locked(), "..........");
+
+  other->LockRecord(9);
+  other->EndRead();
+  EXPECT_EQ(t.ErrorCode("UPDATE T SET v = 2 WHERE a > 4"), KLUIS_RECLOCKFAILED);
+  other->UnlockRecord(9);
+  EXPECT_EQ(locked(), "..........");
+  EXPECT_EQ(t.Query("SELECT SUM(v) FROM T").rows.at(0).at(0), "5");
+}
 
 // A commit whose writes fail is an error, never a success.
 TEST(SqlTransaction, AFailingCommitRaises) {
