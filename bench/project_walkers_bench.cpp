@@ -66,16 +66,7 @@ struct TWalkBank {
     p->SetUitvoerDatum(EncodeDate(2026, 2, 1) + i % 200);
     p->SetProjectState(static_cast<uint8_t>(state));
     p->SetInArchief(archief);
-    auto* uren = new TVerbruikPersoneel();
-    uren->SetPersoneel(&schilder);
-    uren->SetTijd(60 * (1 + i % 8));
-    uren->SetDatum(EncodeDate(2026, 3, 2));
-    p->GetOrder()->AddVerbruik(uren, false);
-    p->update();
-    // As the program leaves a project it saved: every total stored.
-    p->StoreAllTotals();
-    p->UpdateMeerwerk();
-    p->update();
+    BoekEnSlaOp(*p, schilder, 60 * (1 + i % 8));
     if (!berekend) WisTotalen(*p);
     return p;
   }

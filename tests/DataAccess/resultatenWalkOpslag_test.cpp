@@ -9,10 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "classes/orders.h"
 #include "classes/personeelU.h"
 #include "classes/prjResultatenWalkerU.h"
-#include "classes/verbruikU.h"
 #include "demoCatalogusFixture.h"
 #include "demoProject.h"
 
@@ -24,15 +22,6 @@ class TLosseResultatenWalker : public TPrjResultatenWalker {
   void LeesVooruit() override {}
 };
 
-class TWalkSessie final : public TZylSessionCatalogus {
- public:
-  std::string NewCodeFor(const TIDObject&) override { return "code"; }
-  std::string GetDocumentenDir() override { return documenten; }
-  TUndoFactory* GetUndoFactory() override { return nullptr; }
-  int OpenProjectCount() override { return 0; }
-  std::string documenten;
-};
-
 struct TUitkomst {
   std::map<std::string, std::pair<TMoney, TMoney>> perProject;  // code: income, cost
   TMoney kostprijs = 0;
@@ -42,43 +31,24 @@ struct TUitkomst {
 
 class ResultatenWalkOpslag : public TDemoCatalogusTest {
  protected:
-  TWalkSessie sessie;
   Tpersoneel schilder{1, true};
   std::vector<int> zonderTotalen;
 
   ResultatenWalkOpslag() {
-    sessie.documenten = catalogus.documenten;
-    gSessionData = &sessie;
-    sessie.SetStandaardLengteEenheidId(2);
-    LoadCatalogusLijsten(*demoData, sessie);
-    auto standaard = std::make_unique<Tprofiel>(1, true);
-    standaard->SetName("Standaard");
-    standaard->SetOrigin(OriginGebruiker);
-    standaard->SetNeedsSaving(false);
-    sessie.Profielen().AddProfiel(std::move(standaard));
     schilder.SetName("Schilder");
     schilder.SetUurloonInkoop(30 * MoneyScale);
     schilder.SetUurloonVerkoop(45 * MoneyScale);
   }
-  ~ResultatenWalkOpslag() override { gSessionData = &catalogus; }
 
   // An archived, delivered project with hours booked; without stored totals
   // when berekend is false.
   void Project(int i, int delen, bool berekend) {
-    std::unique_ptr<TProject> p = MaakDemoProject(sessie, 1, delen, 1 + i % 2);
+    std::unique_ptr<TProject> p = MaakDemoProject(catalogus, 1, delen, 1 + i % 2);
     p->SetCode("R" + std::to_string(i));
     p->SetStartDatum(EncodeDate(2026, 3, 1) + i);
     p->SetProjectState(2);
     p->SetInArchief(true);
-    auto* uren = new TVerbruikPersoneel();
-    uren->SetPersoneel(&schilder);
-    uren->SetTijd(60 * (1 + i));
-    uren->SetDatum(EncodeDate(2026, 3, 2));
-    p->GetOrder()->AddVerbruik(uren, false);
-    p->update();
-    p->StoreAllTotals();
-    p->UpdateMeerwerk();
-    p->update();
+    BoekEnSlaOp(*p, schilder, 60 * (1 + i));
     if (!berekend) zonderTotalen.push_back(p->GetID());
   }
 
