@@ -1,6 +1,8 @@
 // Work profiles, program and user norms, surcharges, and the operations on
 // stored objects that the entity operations share (extra info, reset to the
 // program version, deleting by id).
+#include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -416,26 +418,25 @@ void TKluisData::LoadProjectToeslagen(TprojectToeslagenHandler& handler) {
 void TKluisData::LeesProjectToeslagenVooruit(const std::vector<int>& calcIds) {
   vooruitToeslagen_.clear();
   if (calcIds.empty()) return;
+  // Every calculation asked for gets its list, an empty one too: it then
+  // needs no statement of its own either.
   std::map<int, std::vector<TOfferteToeslagRij>> gelezen;
-  TKluisTable& ids = AcquirePooledMemTable();
-  try {
-    // Every calculation asked for gets its list, an empty one too: it then
-    // needs no statement of its own either.
-    for (int id : calcIds) {
-      if (id < 0 || !gelezen.try_emplace(id).second) continue;
-      ids.Append();
-      ids.FieldByName("memID").SetAsInteger(id);
-      ids.Post();
-    }
-    ForEachPooledRow(108, {SqlName(ids.TableName())}, kZyl2, [&](TKluisQuery& q) {
-      TOfferteToeslagRij rij = LeesOfferteToeslag(q);
-      gelezen[IntVan(q, "offerte")].push_back(std::move(rij));
-    });
-  } catch (...) {
-    ReleasePooledMemTable(ids);
-    throw;
+  std::vector<int> ids;
+  for (int id : calcIds)
+    if (id >= 0 && gelezen.try_emplace(id).second) ids.push_back(id);
+  // Each statement scans the table once, whatever the length of its list;
+  // a list of ids in the text is compared per row far more cheaply than a
+  // join with a memory table positions that table per row.
+  constexpr size_t kIdsPerStatement = 500;
+  for (size_t from = 0; from < ids.size(); from += kIdsPerStatement) {
+    const size_t to = std::min(ids.size(), from + kIdsPerStatement);
+    ForEachPooledRow(108, {TSqlIntList{{ids.begin() + static_cast<std::ptrdiff_t>(from),
+                                        ids.begin() + static_cast<std::ptrdiff_t>(to)}}},
+                     kZyl2, [&](TKluisQuery& q) {
+                       TOfferteToeslagRij rij = LeesOfferteToeslag(q);
+                       gelezen[IntVan(q, "offerte")].push_back(std::move(rij));
+                     });
   }
-  ReleasePooledMemTable(ids);
   vooruitToeslagen_ = std::move(gelezen);
 }
 

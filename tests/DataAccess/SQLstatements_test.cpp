@@ -137,7 +137,7 @@ TEST_F(StatementsTest, EveryStatementTheDataLayerRunsRunsOnTheSchema) {
       {105, kZyl2, {}},
       {106, kZyl2, {1}},
       {107, kZyl2, {1}},
-      {108, kZyl2, {SqlName(memName)}},
+      {108, kZyl2, {TSqlIntList{{1, 2}}}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE("statement " + std::to_string(c.n));
