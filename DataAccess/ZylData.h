@@ -267,6 +267,13 @@ class TZylData : public TObject {
   virtual void LoadProjectToeslagen(TprojectToeslagenHandler& /*handler*/) {
     Missing("LoadProjectToeslagen");
   }
+  // Reads the surcharge rows of these stored calculations with one
+  // statement; LoadProjectToeslagen then takes a calculation's rows from
+  // there, once, instead of running a statement of its own. Rows read
+  // earlier and not yet taken are dropped, as they are by
+  // VergeetVooruitGelezenToeslagen and by any write of a surcharge row.
+  virtual void LeesProjectToeslagenVooruit(const std::vector<int>& /*calcIds*/) {}
+  virtual void VergeetVooruitGelezenToeslagen() {}
   virtual void SaveNewOfferteToeslag(TToeslag& /*toeslag*/) { Missing("SaveNewOfferteToeslag"); }
   virtual void SaveNewGebruikerToeslag(TToeslag& /*toeslag*/) {
     Missing("SaveNewGebruikerToeslag");

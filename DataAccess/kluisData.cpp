@@ -269,10 +269,19 @@ bool TKluisData::IsPrimaryViolation(const std::exception& e) const {
          (engine->ErrorIndexName.empty() || engine->ErrorIndexName == "Primary");
 }
 
+TField& KluisVeld(TDataSet& ds, const std::string& name) {
+  // Field names differ in more than case, so an exact match is the field
+  // FieldByName would find.
+  TFields& fields = ds.Fields();
+  for (size_t i = 0; i < fields.Count(); ++i)
+    if (fields[i].FieldName() == name) return fields[i];
+  return ds.FieldByName(name);
+}
+
 void TKluisData::WriteFields(TDataSet& ds, const std::vector<std::string>& fieldNames,
                              const std::vector<TDbValue>& values) {
   for (size_t i = 0; i < fieldNames.size(); ++i) {
-    TField& f = ds.FieldByName(fieldNames[i]);
+    TField& f = KluisVeld(ds, fieldNames[i]);
     std::visit(
         [&](const auto& v) {
           using T = std::decay_t<decltype(v)>;

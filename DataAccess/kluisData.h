@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -79,6 +80,10 @@ using TProgressCallback = std::function<void(const std::string& text, int percen
 
 // Registers the model's persistent classes (kluisDataRegistry.cpp).
 void RegisterModelTables(TKluisData& data);
+
+// The dataset's field of that name, as FieldByName finds it; a name spelled
+// as the field is found without comparing every name case-insensitively.
+TField& KluisVeld(TDataSet& ds, const std::string& name);
 
 class TKluisData : public TZylData {
   ZYL_CLASS(TKluisData, TZylData)
@@ -170,7 +175,19 @@ class TKluisData : public TZylData {
 
   // A row whose class id names no surcharge kind is reported and skipped.
   void LoadGebruikerToeslagen(TSessionToeslagenHandler& handler) override;
+  // A calculation's surcharge row as LoadProjectToeslagen reads it.
+  struct TOfferteToeslagRij {
+    int id = -1;
+    int soort = 0;  // berekeningWijze, the class id of the kind
+    std::string naam;
+    bool doorberekenen = false;
+    double bedrag = 0;
+    int projectdeel = 0;
+    int projectdeelClass = 0;
+  };
   void LoadProjectToeslagen(TprojectToeslagenHandler& handler) override;
+  void LeesProjectToeslagenVooruit(const std::vector<int>& calcIds) override;
+  void VergeetVooruitGelezenToeslagen() override { vooruitToeslagen_.clear(); }
   void SaveNewOfferteToeslag(TToeslag& toeslag) override;
   void UpdateOfferteToeslag(TToeslag& toeslag) override;
   void SaveNewGebruikerToeslag(TToeslag& toeslag) override;
@@ -606,6 +623,8 @@ class TKluisData : public TZylData {
   std::function<int()> drawId_;
   // The line loader's id tables handed out (kluisDataProject.cpp).
   std::vector<std::unique_ptr<TMemIdTabel>> idTabellen_;
+  // The rows read ahead per calculation id (kluisDataNormen.cpp).
+  std::map<int, std::vector<TOfferteToeslagRij>> vooruitToeslagen_;
   // The catalogues whose tempIds an operation holds (kluisDataIdLists.cpp).
   bool tempIdsInGebruik_[2] = {false, false};
   friend class TTempIdsHouder;

@@ -1,7 +1,10 @@
 // Work profiles, program and user norms, surcharges, and the operations on
 // stored objects that the entity operations share (extra info, reset to the
 // program version, deleting by id).
+#include <algorithm>
+#include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "All/invoerU.h"
@@ -22,6 +25,7 @@
 #include "classes/systeemU.h"
 #include "classes/toeslagenHandlerU.h"
 #include "dbengine/dataset/queryDataSet.h"
+#include "dbengine/dataset/tableDataSet.h"
 
 namespace {
 
@@ -52,18 +56,24 @@ int IntVan(TKluisQuery& q, const char* field) {
 
 // A surcharge of the kind a stored class id names; none, with the message,
 // for an id that names no surcharge kind.
-std::unique_ptr<TToeslag> NieuweToeslag(TKluisQuery& q) {
-  const int classId = IntVan(q, "berekeningWijze");
+std::unique_ptr<TToeslag> NieuweToeslag(int classId, int id, const std::string& naam,
+                                        bool doorberekenen) {
   const TClass cls = FindIdClass(classId);
   if (cls == nullptr || !cls->InheritsFrom(TToeslag::StaticClass())) {
     ShowPlainMessage(Format("Onbekend soort toeslag. ClassID: %d", classId));
     return nullptr;
   }
-  std::unique_ptr<TToeslag> t(static_cast<TToeslag*>(NewIdObject(cls, IntVan(q, "id"), true)));
+  std::unique_ptr<TToeslag> t(static_cast<TToeslag*>(NewIdObject(cls, id, true)));
   t->SetOrigin(OriginGebruiker);
-  t->SetName(q.FieldByName("naam").AsString());
-  t->SetDoorberekenen(q.FieldByName("doorberekenen").AsBoolean());
+  t->SetName(naam);
+  t->SetDoorberekenen(doorberekenen);
   return t;
+}
+
+std::unique_ptr<TToeslag> NieuweToeslag(TKluisQuery& q) {
+  return NieuweToeslag(IntVan(q, "berekeningWijze"), IntVan(q, "id"),
+                       q.FieldByName("naam").AsString(),
+                       q.FieldByName("doorberekenen").AsBoolean());
 }
 
 std::vector<TDbValue> GebruikerToeslagWaarden(TToeslag& t) {
@@ -363,29 +373,75 @@ void TKluisData::LoadGebruikerToeslagen(TSessionToeslagenHandler& handler) {
   });
 }
 
+namespace {
+
+TKluisData::TOfferteToeslagRij LeesOfferteToeslag(TKluisQuery& q) {
+  TKluisData::TOfferteToeslagRij rij;
+  rij.id = IntVan(q, "id");
+  rij.soort = IntVan(q, "berekeningWijze");
+  rij.naam = q.FieldByName("naam").AsString();
+  rij.doorberekenen = q.FieldByName("doorberekenen").AsBoolean();
+  rij.bedrag = q.FieldByName("bedrag").AsFloat();
+  rij.projectdeel = IntVan(q, "projectdeel");
+  rij.projectdeelClass = IntVan(q, "projectdeelClass");
+  return rij;
+}
+
+}  // namespace
+
 void TKluisData::LoadProjectToeslagen(TprojectToeslagenHandler& handler) {
   TBaseCalc* calc = handler.GetCalcOf();
   ZYL_ASSERT(calc != nullptr, "LoadProjectToeslagen zonder offerte");
   ZYL_ASSERT(calc->GetID() >= 0, "LoadProjectToeslagen van een niet opgeslagen offerte");
-  WithPooledQuery(33, {calc->GetID()}, kZyl2, [&](TKluisQuery& q) {
-    q.Open();
-    for (q.First(); !q.Eof(); q.Next()) {
-      std::unique_ptr<TToeslag> t = NieuweToeslag(q);
-      if (!t) continue;
-      t->SetWaarde(StoredToMoney(q.FieldByName("bedrag").AsFloat()));
-      const int doelClass = IntVan(q, "projectdeelClass");
-      if (doelClass == 0) continue;
-      TCalcElt* doel = calc->FindElement(IntVan(q, "projectdeel"), doelClass);
-      if (doel == nullptr) continue;
-      t->SetDoel(doel);
-      TToeslag* added = t.release();
-      handler.AddToeslag(added, false);
-      added->SetNeedsSaving(false);
-    }
-  });
+  std::vector<TOfferteToeslagRij> rijen;
+  if (auto vooruit = vooruitToeslagen_.find(calc->GetID()); vooruit != vooruitToeslagen_.end()) {
+    rijen = std::move(vooruit->second);
+    vooruitToeslagen_.erase(vooruit);
+  } else {
+    ForEachPooledRow(33, {calc->GetID()}, kZyl2,
+                     [&](TKluisQuery& q) { rijen.push_back(LeesOfferteToeslag(q)); });
+  }
+  for (const TOfferteToeslagRij& rij : rijen) {
+    std::unique_ptr<TToeslag> t = NieuweToeslag(rij.soort, rij.id, rij.naam, rij.doorberekenen);
+    if (!t) continue;
+    t->SetWaarde(StoredToMoney(rij.bedrag));
+    if (rij.projectdeelClass == 0) continue;
+    TCalcElt* doel = calc->FindElement(rij.projectdeel, rij.projectdeelClass);
+    if (doel == nullptr) continue;
+    t->SetDoel(doel);
+    TToeslag* added = t.release();
+    handler.AddToeslag(added, false);
+    added->SetNeedsSaving(false);
+  }
+}
+
+void TKluisData::LeesProjectToeslagenVooruit(const std::vector<int>& calcIds) {
+  vooruitToeslagen_.clear();
+  if (calcIds.empty()) return;
+  // Every calculation asked for gets its list, an empty one too: it then
+  // needs no statement of its own either.
+  std::map<int, std::vector<TOfferteToeslagRij>> gelezen;
+  std::vector<int> ids;
+  for (int id : calcIds)
+    if (id >= 0 && gelezen.try_emplace(id).second) ids.push_back(id);
+  // Each statement scans the table once, whatever the length of its list;
+  // a list of ids in the text is compared per row far more cheaply than a
+  // join with a memory table positions that table per row.
+  constexpr size_t kIdsPerStatement = 500;
+  for (size_t from = 0; from < ids.size(); from += kIdsPerStatement) {
+    const size_t to = std::min(ids.size(), from + kIdsPerStatement);
+    ForEachPooledRow(108, {TSqlIntList{{ids.begin() + static_cast<std::ptrdiff_t>(from),
+                                        ids.begin() + static_cast<std::ptrdiff_t>(to)}}},
+                     kZyl2, [&](TKluisQuery& q) {
+                       TOfferteToeslagRij rij = LeesOfferteToeslag(q);
+                       gelezen[IntVan(q, "offerte")].push_back(std::move(rij));
+                     });
+  }
+  vooruitToeslagen_ = std::move(gelezen);
 }
 
 void TKluisData::SaveNewOfferteToeslag(TToeslag& t) {
+  vooruitToeslagen_.clear();
   ZYL_ASSERT(t.GetID() == -1, "SaveNewOfferteToeslag van een opgeslagen toeslag");
   ZYL_ASSERT(t.GetDoel() != nullptr, "SaveNewOfferteToeslag zonder projectdeel");
   int id = -1;
@@ -394,6 +450,7 @@ void TKluisData::SaveNewOfferteToeslag(TToeslag& t) {
 }
 
 void TKluisData::UpdateOfferteToeslag(TToeslag& t) {
+  vooruitToeslagen_.clear();
   ZYL_ASSERT(t.GetID() >= 0, "UpdateOfferteToeslag van een niet opgeslagen toeslag");
   ZYL_ASSERT(t.GetDoel() != nullptr, "UpdateOfferteToeslag zonder projectdeel");
   UpdateRecord(kZyl2, kOfferteToeslagTabel, t.GetID(), kOfferteToeslagKolommen,
@@ -415,6 +472,7 @@ void TKluisData::UpdateGebruikerToeslag(TToeslag& t) {
 }
 
 void TKluisData::DeleteOfferteToeslag(TToeslag& t) {
+  vooruitToeslagen_.clear();
   DeleteRecord(kOfferteToeslagTabel, kZyl2, t.GetID());
 }
 

@@ -5,6 +5,7 @@
 // All of them live in zyl2 and keep their stored ids.
 #include <cmath>
 #include <memory>
+#include <unordered_map>
 
 #include "All/zylFormat.h"
 #include "All/zylText.h"
@@ -76,7 +77,19 @@ class TKluisRij final : public TDataRij {
   }
   int GetInt(const std::string& column) override { return I(column); }
 
-  TField& F(const std::string& column) { return query_.FieldByName(column); }
+  // The fields stay while the query is open: each name is looked up once.
+  TField& F(const std::string& column) {
+    auto [it, nieuw] = velden_.try_emplace(column, nullptr);
+    if (nieuw) {
+      try {
+        it->second = &KluisVeld(query_, column);
+      } catch (...) {
+        velden_.erase(it);
+        throw;
+      }
+    }
+    return *it->second;
+  }
   int I(const std::string& column) { return F(column).AsInteger(); }
   bool B(const std::string& column) { return F(column).AsBoolean(); }
   double D(const std::string& column) { return F(column).AsFloat(); }
@@ -87,6 +100,7 @@ class TKluisRij final : public TDataRij {
   TKluisData& data_;
   TKluisQuery& query_;
   bool first_ = true;
+  std::unordered_map<std::string, TField*> velden_;
 };
 
 TKluisRij& AlsKluisRij(TDataRij& rij) {

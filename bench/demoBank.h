@@ -17,8 +17,11 @@
 #include "classes/profielU.h"
 #include "dbengine/dataset/sessions.h"
 
+class Tpersoneel;
+
 std::unique_ptr<TProject> MaakDemoProject(TZylSessionCatalogus& session, int hoofddelen,
                                           int delenPerHoofddeel, int regelsPerDeel);
+void BoekEnSlaOp(TProject& project, Tpersoneel& personeel, double minuten);
 
 namespace benchsupport {
 

@@ -4,6 +4,8 @@
 // each without stored totals so that they are computed from their
 // calculation and work order and stored), and the hours walk over 500
 // projects in execution. Aims: under 5 s and under 1 s.
+// The walk stores what it computed; before every iteration (not timed) that
+// tenth loses its totals again, so each iteration computes the same projects.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -64,30 +66,42 @@ struct TWalkBank {
     p->SetUitvoerDatum(EncodeDate(2026, 2, 1) + i % 200);
     p->SetProjectState(static_cast<uint8_t>(state));
     p->SetInArchief(archief);
-    auto* uren = new TVerbruikPersoneel();
-    uren->SetPersoneel(&schilder);
-    uren->SetTijd(60 * (1 + i % 8));
-    uren->SetDatum(EncodeDate(2026, 3, 2));
-    p->GetOrder()->AddVerbruik(uren, false);
-    p->update();
-    if (!berekend) {
-      p->SetCalcBedrag(1, NietBerekend);
-      p->SetVerbruikBedrag(0, NietBerekend);
-      p->update();
-    }
+    BoekEnSlaOp(*p, schilder, 60 * (1 + i % 8));
+    if (!berekend) WisTotalen(*p);
     return p;
+  }
+
+  // Takes away the totals the walk reads, so that it computes them; the row
+  // is written whole, also when this copy of the project still holds them.
+  static void WisTotalen(TProject& p) {
+    p.SetCalcBedrag(1, NietBerekend);
+    p.SetVerbruikBedrag(0, NietBerekend);
+    p.SetNeedsSaving(true);
+    p.update();
   }
 };
 
 void BM_ResultatenWalk2000(benchmark::State& state) {
   TWalkBank w;
+  // The projects without stored totals; the archived ones are kept here only
+  // to take their totals away again.
+  std::vector<TProject*> onberekend;
+  std::vector<std::unique_ptr<TProject>> archiefOnberekend;
   for (int i = 0; i < kResultaatProjecten; ++i) {
     const bool archief = i % 2 == 1;
-    std::unique_ptr<TProject> p = w.Project(i, 2, archief, i % 10 != 0);
-    if (!archief) w.sessie.open.push_back(std::move(p));
+    const bool berekend = i % 20 > 1;  // one open and one archived in twenty
+    std::unique_ptr<TProject> p = w.Project(i, 2, archief, berekend);
+    if (!berekend) onberekend.push_back(p.get());
+    if (!archief)
+      w.sessie.open.push_back(std::move(p));
+    else if (!berekend)
+      archiefOnberekend.push_back(std::move(p));
   }
   int geteld = 0;
   for (auto _ : state) {
+    state.PauseTiming();
+    for (TProject* p : onberekend) TWalkBank::WisTotalen(*p);
+    state.ResumeTiming();
     TPrjResultatenWalker walker;
     walker.Periode().SetRange(EncodeDate(2025, 1, 1), EncodeDate(2027, 12, 31));
     walker.OnProjectComputed = [&](TBaseProjectWalker&) { ++geteld; };

@@ -2,10 +2,14 @@
 #include "classes/prjResultatenWalkerU.h"
 
 #include <cmath>
+#include <vector>
 
+#include "DataAccess/ZylData.h"
+#include "DataAccess/baseSessionUIu.h"
 #include "classes/calcU.h"
 #include "classes/klantU.h"
 #include "classes/orders.h"
+#include "classes/toeslagenHandlerU.h"
 
 namespace {
 
@@ -28,6 +32,13 @@ std::string ResultWinstPercText(TMoney inkomsten, TMoney kostprijs) {
 // money tolerance).
 bool ResultNietBerekend(TMoney amount) {
   return MoneyEqual(amount, NietBerekend);
+}
+
+// A project whose income comes from its calculation and extra work
+// computed now, its stored totals missing.
+bool ResultBerekenUitCalc(const TProject& project) {
+  return !project.IsRegiewerk() && (ResultNietBerekend(project.GetCalcBedragMoney(1)) ||
+                                    ResultNietBerekend(project.GetOpgeslagenMeerwerkBedrag(1)));
 }
 
 TBaseVerbruikHandler& ResultOrderOf(TProject& project) {
@@ -109,6 +120,42 @@ void TPrjResultatenWalker::CollectProjects() {
   FilterOpPeriode();
 }
 
+void TPrjResultatenWalker::LeesVooruit() {
+  std::vector<int> calcIds;
+  for (TBaseProjectOverzicht* record : Overzichten()) {
+    TProject& project = *record->GetProject();
+    if (!ResultBerekenUitCalc(project)) continue;
+    TBaseCalc* calc = project.GetCalcOf();
+    if (calc == nullptr || calc->GetID() < 0) continue;
+    TToeslagenHandler* toeslagen = calc->GetToeslagenHandler();
+    if (toeslagen != nullptr && !toeslagen->IsGeladen()) calcIds.push_back(calc->GetID());
+  }
+  try {
+    ZylData().LeesProjectToeslagenVooruit(calcIds);
+  } catch (const Exception&) {
+    // Only a shortcut: each calculation then reads its own rows, and a
+    // failure there is reported with its project.
+    ZylData().VergeetVooruitGelezenToeslagen();
+  }
+}
+
+void TPrjResultatenWalker::WalkProjects() {
+  // The totals computed on the way are written together when the walk ends,
+  // through one open table, instead of one statement and flush per project.
+  TUpdateBatch batch(ZylData());
+  LeesVooruit();
+  struct TVergeet {
+    ~TVergeet() { ZylData().VergeetVooruitGelezenToeslagen(); }
+  } vergeet;
+  TAllProjectWalker::WalkProjects();
+  try {
+    batch.Schrijf();
+  } catch (const Exception& e) {
+    // Only stored totals are lost: the next walk computes them again.
+    ShowPlainMessage(e.Message());
+  }
+}
+
 void TPrjResultatenWalker::ForgetResults() {
   // The customer records point into the projects the abort frees, and the
   // totals would no longer match any row.
@@ -156,8 +203,7 @@ void TPrjResultatenWalker::ComputeProject(TProject& project) {
       inkomsten = project.GetVerbruikBedragMoney(1);
       kostprijs = project.GetVerbruikBedragMoney(0);
     }
-  } else if (ResultNietBerekend(project.GetCalcBedragMoney(1)) ||
-             ResultNietBerekend(project.GetOpgeslagenMeerwerkBedrag(1))) {
+  } else if (ResultBerekenUitCalc(project)) {
     TBaseCalc* calc = project.GetCalcOf();
     TBaseVerbruikHandler* meerwerk = project.GetMeerWerk();
     inkomsten = (calc == nullptr ? 0 : calc->GetTotaalExclBtw(1)) + meerwerk->GetTotaalNaKorting(1);

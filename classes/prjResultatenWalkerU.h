@@ -95,12 +95,17 @@ class TPrjResultatenWalker : public TAllProjectWalker {
 
  protected:
   void CollectProjects() override;
+  void WalkProjects() override;
   bool AcceptProject(TProject& project) override;
   void ComputeProject(TProject& project) override;
   std::unique_ptr<TBaseProjectOverzicht> NewOverzicht() const override {
     return std::make_unique<TPrjResultOverzicht>();
   }
   void ForgetResults() override;
+  // Reads ahead, set-wise, what computing the listed projects will read
+  // (their calculations' surcharges), so that each does not run its own
+  // statements; nothing when the data layer reads nothing ahead.
+  virtual void LeesVooruit();
 
  private:
   void FilterOpPeriode();

@@ -23,10 +23,10 @@ TEST(SQLstatements, ResourceBlocksLoseTheirCommentsAndTheRestAfterTheTilde) {
   ASSERT_NE(FindSQLStatement(list, 21), nullptr);
   EXPECT_EQ(FindSQLStatement(list, 21)->Text,
             "select * from projectdeelRegel\r\nwhere projectdeelID=%d\r\n");
-  for (int absent : {27, 50, 51, 108, 0})
+  for (int absent : {27, 50, 51, 109, 0})
     EXPECT_EQ(FindSQLStatement(list, absent), nullptr) << absent;
   EXPECT_EQ(SqlStatementsText().find('~'), std::string::npos);
-  EXPECT_EQ(list.Last()->Id, 107);
+  EXPECT_EQ(list.Last()->Id, 108);
 }
 
 TEST(SQLstatements, PlaceholdersTakeOnlyTheirKindOfArgument) {
@@ -137,6 +137,7 @@ TEST_F(StatementsTest, EveryStatementTheDataLayerRunsRunsOnTheSchema) {
       {105, kZyl2, {}},
       {106, kZyl2, {1}},
       {107, kZyl2, {1}},
+      {108, kZyl2, {TSqlIntList{{1, 2}}}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE("statement " + std::to_string(c.n));

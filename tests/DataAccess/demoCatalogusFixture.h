@@ -18,6 +18,8 @@ class TDemoSessie final : public TZylSessionCatalogus {
   std::string GetDocumentenDir() override { return documenten; }
   // Records no price undo steps (the article re-pricing asks for it).
   TUndoFactory* GetUndoFactory() override { return nullptr; }
+  // No project is open in the session (the management walks ask).
+  int OpenProjectCount() override { return 0; }
   std::string documenten;
 };
 

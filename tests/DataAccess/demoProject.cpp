@@ -12,13 +12,16 @@
 #include "classes/formuleU.h"
 #include "classes/klantU.h"
 #include "classes/meetstaatU.h"
+#include "classes/orders.h"
 #include "classes/normU.h"
+#include "classes/personeelU.h"
 #include "classes/prijsU.h"
 #include "classes/profielU.h"
 #include "classes/projectdeelU.h"
 #include "classes/sdCalcU.h"
 #include "classes/systeemU.h"
 #include "classes/toeslagU.h"
+#include "classes/verbruikU.h"
 
 namespace {
 
@@ -263,4 +266,16 @@ std::unique_ptr<TProject> MaakSnelDemoProject(TZylSessionCatalogus& session, int
   }
   Toeslag(*calc, new TToeslagVastBedrag, calc, 40);
   return project;
+}
+
+void BoekEnSlaOp(TProject& project, Tpersoneel& personeel, double minuten) {
+  auto* uren = new TVerbruikPersoneel();
+  uren->SetPersoneel(&personeel);
+  uren->SetTijd(minuten);
+  uren->SetDatum(EncodeDate(2026, 3, 2));
+  project.GetOrder()->AddVerbruik(uren, false);
+  project.update();
+  project.StoreAllTotals();
+  project.UpdateMeerwerk();
+  project.update();
 }

@@ -12,6 +12,7 @@
 #include "classes/projectU.h"
 
 class TZylSessionCatalogus;
+class Tpersoneel;
 
 // The demo's articles 301 (primer) and 302 (gloss) with their prices.
 void ZorgVoorDemoArtikelen(TZylSessionCatalogus& session);
@@ -21,6 +22,10 @@ void ZorgVoorDemoArtikelen(TZylSessionCatalogus& session);
 // itself: keep the signature.
 std::unique_ptr<TProject> MaakDemoProject(TZylSessionCatalogus& session, int hoofddelen = 2,
                                           int delenPerHoofddeel = 2, int regelsPerDeel = 2);
+// Books the minutes of the staff member on the project's work order and saves
+// the project with every total stored, as the program leaves a project.
+// The benchmark declares it itself: keep the signature.
+void BoekEnSlaOp(TProject& project, Tpersoneel& personeel, double minuten);
 // A new, unstored project with a quick calculation: kind 1 hours, 2 price per
 // unit; three lines in two parts.
 std::unique_ptr<TProject> MaakSnelDemoProject(TZylSessionCatalogus& session, int calcSoort);
