@@ -24,6 +24,7 @@
 #include "UI/formRegistryU.h"
 #include "UI/main/core/prjMenuModelU.h"
 #include "UI/main/prjMenuInitU.h"
+#include "UI/sessionFormInterfacesU.h"
 #include "classes/briefU.h"
 #include "classes/namedLiSearcher.h"
 #include "compon/SortGrid.h"
@@ -345,10 +346,8 @@ void TArchiefForm::ToonAlleenLezen(TProject& project, const char* formNaam, bool
 void TArchiefForm::OpenOfferte() {
   TProject* project = GeselecteerdProject();
   if (project == nullptr || project->IsRegiewerk()) return;
-  static const char* const editors[] = {"TcalcForm", "TsdCalcUrenForm",
-                                        "TsdCalcPrijsPerEenheidForm"};
-  const int soort = project->GetCalcSoort();
-  if (soort >= 0 && soort <= 2) ToonAlleenLezen(*project, editors[soort], true);
+  if (const char* editor = CalcEditorNaam(project->GetCalcSoort()))
+    ToonAlleenLezen(*project, editor, true);
 }
 
 void TArchiefForm::OpenOrder() {

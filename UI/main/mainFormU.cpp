@@ -1018,12 +1018,10 @@ int TMainForm::OpenOfferte(bool readOnly) {
     ShowMessageBeep("U kunt geen offerte openen bij regiewerk");
     return mrCancel;
   }
-  static const char* const editors[] = {"TcalcForm", "TsdCalcUrenForm",
-                                        "TsdCalcPrijsPerEenheidForm"};
-  const int kind = project->GetCalcSoort();
   // A calculation whose kind is not chosen yet has no editor.
+  const char* editor = CalcEditorNaam(project->GetCalcSoort());
   const int result =
-      kind >= 0 && kind <= 2 ? OpenVoorProject(*project, editors[kind], "", readOnly) : mrCancel;
+      editor != nullptr ? OpenVoorProject(*project, editor, "", readOnly) : mrCancel;
   // The totals the editor left, with the extra work's, go into the project.
   if (TBaseCalc* calc = project->GetCalcOf()) calc->StoreTotalsInProject();
   project->UpdateMeerwerk();
