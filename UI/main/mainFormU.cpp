@@ -545,7 +545,10 @@ void TMainForm::showEvent(QShowEvent* event) {
   // sized them they get their widths again (from the layout just stored).
   QTimer::singleShot(0, this, [this] {
     for (int tab = 0; tab < 3; ++tab)
-      if (gridSetup_[tab]) MainGridView::Setup(grids_[tab], tab, false);
+      if (gridSetup_[tab]) {
+        MainGridView::Setup(grids_[tab], tab, false);
+        kolomBreedte_[tab] = MainGridView::GridWidth(grids_[tab]);
+      }
   });
 }
 
@@ -706,6 +709,13 @@ void TMainForm::SetupGrid(int tab, bool reset) {
   if (gridSetup_[tab]) return;
   gridSetup_[tab] = true;
   MainGridView::Setup(grids_[tab], tab, reset);
+  kolomBreedte_[tab] = MainGridView::GridWidth(grids_[tab]);
+}
+
+void TMainForm::PasKolommenAan(int tab) {
+  if (!gridSetup_[tab]) return;
+  MainGridView::FitColumns(grids_[tab], kolomBreedte_[tab]);
+  kolomBreedte_[tab] = MainGridView::GridWidth(grids_[tab]);
 }
 
 void TMainForm::ToonProjectenMetFacturen(int tab, const std::vector<TProject*>& projecten) {
@@ -808,6 +818,8 @@ void TMainForm::RijGeselecteerd() {
 
 void TMainForm::TabGewijzigd() {
   const int tab = CurrentTab();
+  // A grid gets its size when its tab shows.
+  QTimer::singleShot(0, this, [this, tab] { PasKolommenAan(tab); });
   if (TzoekForm* zoek = zoekForms_[tab]) {
     zoek->StartSearch(grids_[tab], zoek->edSearch->text().toStdString(), 0x80FF80, clBlack, true);
     if (zoek->edSearch->isVisible()) zoek->edSearch->setFocus();

@@ -59,6 +59,8 @@ class TMainForm : public TZylBaseForm {
   void VernieuwRijen(int tab);
   void VernieuwAlles();
   void SetupGrid(int tab, bool reset);
+  // The tab's columns keep their shares of its grid's width now.
+  void PasKolommenAan(int tab);
   TObject* GeselecteerdObject() const;
   TProject* GeselecteerdProject() const;
   TFactuur* GeselecteerdeFactuur() const;
@@ -201,6 +203,9 @@ class TMainForm : public TZylBaseForm {
   QTabWidget* pcProjecten_ = nullptr;
   TSortGrid* grids_[3] = {};
   bool gridSetup_[3] = {};
+  // The grid width each tab's columns were laid out for: a tab's grid sized
+  // while hidden, or before the window changed size, is fitted when shown.
+  int kolomBreedte_[3] = {};
   bool widthsAfterShow_ = false;
   QMenuBar* menuBar_ = nullptr;
   QMenu* projectMenu_ = nullptr;

@@ -1,5 +1,7 @@
 #include "UI/main/mainGridsU.h"
 
+#include <cstdint>
+
 #include "UI/main/core/mainGridModelU.h"
 #include "compon/SortGrid.h"
 #include "compon/setup.h"
@@ -196,6 +198,17 @@ void SetRows(TSortGrid* grid, int tab, const std::vector<TObject*>& rows) {
 
 int ColWidth(TSortGrid* grid, int col) {
   return grid->ColWidths(col);
+}
+
+int GridWidth(TSortGrid* grid) {
+  return grid->GridWidth();
+}
+
+void FitColumns(TSortGrid* grid, int fromWidth) {
+  const int width = grid->GridWidth();
+  if (fromWidth <= 0 || width <= 0 || width == fromWidth) return;
+  for (int c = 0; c < grid->ColCount(); ++c)
+    grid->SetColWidth(c, int(int64_t(grid->ColWidths(c)) * width / fromWidth));
 }
 
 std::vector<TObject*> Rows(TSortGrid* grid) {

@@ -250,6 +250,28 @@ TEST_F(MainFormTest, TheDemoLettersAreEnabledPerIdKindAndSelectedRow) {
 
 namespace {
 
+TEST_F(MainFormTest, EveryTabsGridTakesItsColumnSharesOfItsWidthWhenShown) {
+  TMainForm& form = Form();
+  form.resize(1100, 700);
+  form.show();
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  form.resize(1300, 760);
+  for (int tab : {1, 2, 0}) {
+    form.SetCurrentTab(tab);
+    for (int i = 0; i < 3; ++i)
+      QCoreApplication::processEvents();
+    TSortGrid* g = form.Grid(tab);
+    const int breedte = MainGridView::GridWidth(g);
+    ASSERT_GT(breedte, 600) << tab;
+    // The default shares add up to the whole width.
+    int som = 0;
+    for (int c = 0; c < MainGridView::ColCount(g); ++c)
+      som += MainGridView::ColWidth(g, c);
+    EXPECT_NEAR(som, breedte, breedte / 20) << tab;
+  }
+}
+
 TEST_F(MainFormTest, TheActiveTabIsRememberedForTheNextWindow) {
   TMainForm& form = Form();
   form.SetCurrentTab(2);
