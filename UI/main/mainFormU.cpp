@@ -818,8 +818,13 @@ void TMainForm::RijGeselecteerd() {
 
 void TMainForm::TabGewijzigd() {
   const int tab = CurrentTab();
-  // A grid gets its size when its tab shows.
-  QTimer::singleShot(0, this, [this, tab] { PasKolommenAan(tab); });
+  // A visible grid scales its columns itself when it is resized; a hidden
+  // one does not. The tab left keeps the width its columns were made for,
+  // the tab shown gets its shares of the width it has now.
+  if (zichtbareTab_ >= 0 && zichtbareTab_ != tab && gridSetup_[zichtbareTab_])
+    kolomBreedte_[zichtbareTab_] = MainGridView::GridWidth(grids_[zichtbareTab_]);
+  zichtbareTab_ = tab;
+  PasKolommenAan(tab);
   if (TzoekForm* zoek = zoekForms_[tab]) {
     zoek->StartSearch(grids_[tab], zoek->edSearch->text().toStdString(), 0x80FF80, clBlack, true);
     if (zoek->edSearch->isVisible()) zoek->edSearch->setFocus();

@@ -203,9 +203,10 @@ class TMainForm : public TZylBaseForm {
   QTabWidget* pcProjecten_ = nullptr;
   TSortGrid* grids_[3] = {};
   bool gridSetup_[3] = {};
-  // The grid width each tab's columns were laid out for: a tab's grid sized
-  // while hidden, or before the window changed size, is fitted when shown.
+  // The grid width each tab's columns were laid out for: a grid laid out or
+  // resized while its tab was hidden is fitted when the tab shows.
   int kolomBreedte_[3] = {};
+  int zichtbareTab_ = -1;
   bool widthsAfterShow_ = false;
   QMenuBar* menuBar_ = nullptr;
   QMenu* projectMenu_ = nullptr;
