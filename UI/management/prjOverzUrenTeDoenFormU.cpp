@@ -14,6 +14,7 @@
 #include "UI/formRegistryU.h"
 #include "UI/management/managementAfdrukkenU.h"
 #include "UI/management/projectenSelectieInfoFormU.h"
+#include "UI/management/walkVensterU.h"
 #include "classes/klantU.h"
 #include "compon/SortGrid.h"
 #include "compon/setup.h"
@@ -180,7 +181,7 @@ void TprjOverzUrenTeDoenForm::Initialise() {
   busy_ = false;
   grid_->SortOptions().CanSort = true;
   UpdateActies();
-  if (uitgesteldResultaat_ >= 0) SetModalResult(uitgesteldResultaat_);
+  if (sluiting_.Uitgesteld() >= 0) SetModalResult(sluiting_.Uitgesteld());
 }
 
 void TprjOverzUrenTeDoenForm::ProjectBerekend(TBaseProjectWalker& walker) {
@@ -219,9 +220,7 @@ bool TprjOverzUrenTeDoenForm::ToonVoortgang(const std::string& text, int percent
 
 void TprjOverzUrenTeDoenForm::WalkKlaar() {
   CloseProgress();
-  if (grid_->GetRowObject(1) != nullptr) grid_->Resort();
-  grid_->setFocus();
-  grid_->SetRow(1);
+  ToonGridNaWalk(*grid_);
 }
 
 void TprjOverzUrenTeDoenForm::WalkAfgebroken() {
@@ -257,22 +256,14 @@ void TprjOverzUrenTeDoenForm::Print() {
 }
 
 void TprjOverzUrenTeDoenForm::done(int result) {
-  // Closing while the walker runs: abort it and close once it returned, so
-  // that no callback reaches a freed window.
-  if (busy_) {
-    uitgesteldResultaat_ = result;
-    if (walker_ != nullptr) walker_->Abort();
-    return;
-  }
+  if (sluiting_.Uitstellen(busy_, walker_.get(), result)) return;
   SaveSettings();
   TZylBaseForm::done(result);
 }
 
 void TprjOverzUrenTeDoenForm::closeEvent(QCloseEvent* event) {
-  if (busy_) {
+  if (sluiting_.Uitstellen(busy_, walker_.get(), mrCancel)) {
     event->ignore();
-    uitgesteldResultaat_ = mrCancel;
-    if (walker_ != nullptr) walker_->Abort();
     return;
   }
   TZylBaseForm::closeEvent(event);

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "UI/baseForms/baseFrm.h"
+#include "UI/management/walkVensterU.h"
 #include "classes/projectWalkerU.h"
 
 class TSortGrid;
@@ -67,5 +68,5 @@ class TprjOverzUrenTeDoenForm : public TZylBaseForm {
   TUrenTeDoenTotalen totalen_;
   bool busy_ = false;
   // A close asked for while the walker ran: done once it returned.
-  int uitgesteldResultaat_ = -1;
+  TWalkSluiting sluiting_;
 };

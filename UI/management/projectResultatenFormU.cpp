@@ -15,6 +15,7 @@
 #include "UI/formRegistryU.h"
 #include "UI/management/managementAfdrukkenU.h"
 #include "UI/management/tijdvakFormU.h"
+#include "UI/management/walkVensterU.h"
 #include "classes/classIdU.h"
 #include "classes/klantU.h"
 #include "compon/SortGrid.h"
@@ -151,7 +152,7 @@ void TBaseResultatenForm::Start() {
   }
   QApplication::restoreOverrideCursor();
   UpdateActies();
-  if (uitgesteldResultaat_ >= 0) SetModalResult(uitgesteldResultaat_);
+  if (sluiting_.Uitgesteld() >= 0) SetModalResult(sluiting_.Uitgesteld());
 }
 
 void TBaseResultatenForm::Afbreken() {
@@ -160,9 +161,7 @@ void TBaseResultatenForm::Afbreken() {
 
 void TBaseResultatenForm::WalkKlaarBasis() {
   CloseProgress();
-  if (grid_->GetRowObject(1) != nullptr) grid_->Resort();
-  grid_->setFocus();
-  grid_->SetRow(1);
+  ToonGridNaWalk(*grid_);
 }
 
 void TBaseResultatenForm::Print() {
@@ -175,12 +174,7 @@ void TBaseResultatenForm::Print() {
 }
 
 void TBaseResultatenForm::done(int result) {
-  // Closing while the walker runs: abort it and close once it returned.
-  if (IsBusy()) {
-    uitgesteldResultaat_ = result;
-    walker_->Abort();
-    return;
-  }
+  if (sluiting_.Uitstellen(IsBusy(), walker_.get(), result)) return;
   SaveSettings();
   TZylBaseForm::done(result);
 }
@@ -211,10 +205,8 @@ void TBaseResultatenForm::SaveSettings() {
 }
 
 void TBaseResultatenForm::closeEvent(QCloseEvent* event) {
-  if (IsBusy()) {
+  if (sluiting_.Uitstellen(IsBusy(), walker_.get(), mrCancel)) {
     event->ignore();
-    uitgesteldResultaat_ = mrCancel;
-    walker_->Abort();
     return;
   }
   TZylBaseForm::closeEvent(event);

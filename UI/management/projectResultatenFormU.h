@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "UI/baseForms/baseFrm.h"
+#include "UI/management/walkVensterU.h"
 #include "classes/prjResultatenWalkerU.h"
 
 class TSortGrid;
@@ -68,7 +69,7 @@ class TBaseResultatenForm : public TZylBaseForm {
   QPushButton* btnCancel_;
   QPushButton* btnPrint_;
   std::unique_ptr<TPrjResultatenWalker> walker_;
-  int uitgesteldResultaat_ = -1;
+  TWalkSluiting sluiting_;
 };
 
 class TProjectResultatenForm : public TBaseResultatenForm {
