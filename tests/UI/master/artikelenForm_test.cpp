@@ -328,7 +328,8 @@ TEST_F(ArtikelenVenster, TheSupplierStepIsSkippedForASingleSupplier) {
     een.GetProducenten(true, producenten);
     if (h->GetID() != 9 && producenten.Count() == 1 && enkel == nullptr) enkel = h;
   }
-  if (enkel == nullptr) GTEST_SKIP() << "every main group has several suppliers";
+  // The demo catalogue has such a group; without it the test would prove nothing.
+  ASSERT_NE(enkel, nullptr) << "every main group has several suppliers";
   TWijzigPrijzenwizard wizard;
   runner.Then([&](QDialog& d) {
     auto& stap = dynamic_cast<TkiesHoofdGroepenArtikelNavForm&>(d);
