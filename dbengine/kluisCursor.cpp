@@ -359,10 +359,14 @@ void TDataCursor::SetFieldDescs(const std::vector<TFieldDesc>& descs,
   recordBuffer_.assign(recordBufferSize_, 0);
 }
 
-void TDataCursor::GetFieldDesc(int position, TFieldDesc& desc) const {
+const TFieldDesc& TDataCursor::FieldDescAt(int position) const {
   if (position < 1 || position > static_cast<int>(fields_.size()))
     RaiseFieldError(KLUIS_OUTOFRANGE, std::to_string(position));
-  desc = fields_[size_t(position - 1)];
+  return fields_[size_t(position - 1)];
+}
+
+void TDataCursor::GetFieldDesc(int position, TFieldDesc& desc) const {
+  desc = FieldDescAt(position);
 }
 
 bool TDataCursor::FieldByNumber(int16_t number, TFieldDesc& desc) const {

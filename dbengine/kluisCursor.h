@@ -258,6 +258,8 @@ class TDataCursor : public TIndexCursor {
 
   // Field descriptors by position 1..count (9985 otherwise).
   void GetFieldDesc(int position, TFieldDesc& desc) const;
+  // The descriptor itself, without a copy (9985 like GetFieldDesc).
+  const TFieldDesc& FieldDescAt(int position) const;
   void GetFieldDescByNumber(int16_t number, TFieldDesc& desc) const;
   bool FindFieldDesc(const std::string& name, TFieldDesc& desc) const;
   // Field origin "table.field" and its database, set at open.

@@ -69,8 +69,7 @@ void TDataCursor::ClearRecord(uint8_t* buffer) const {
 }
 
 bool TDataCursor::GetField(int position, const uint8_t* record, void* value) const {
-  TFieldDesc f;
-  GetFieldDesc(position, f);
+  const TFieldDesc& f = FieldDescAt(position);
   if (f.IsAutoInc()) {
     if (value != nullptr) std::memcpy(value, record + kAutoIncOffset, 4);
     return false;
@@ -97,8 +96,7 @@ void TDataCursor::PutFieldByNumber(int16_t number, uint8_t* record, const void* 
 }
 
 void TDataCursor::PutField(int position, uint8_t* record, const void* value) {
-  TFieldDesc f;
-  GetFieldDesc(position, f);
+  const TFieldDesc& f = FieldDescAt(position);
   if (f.Computed() && !evaluating_) return;
   const size_t size = f.PhysicalSize();
   uint8_t* at = record + f.Offset();

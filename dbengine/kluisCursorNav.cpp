@@ -3,6 +3,7 @@
 // and prior, positioning by number, bookmark or another cursor, key search
 // with full, partial and nearest keys, and key ranges.
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "dbengine/kluisBytes.h"
@@ -995,7 +996,7 @@ bool TDataCursor::FindKey(const uint8_t* keyOrRecord, uint8_t* found, const TKey
   if (!open_ || physical_) return false;
   TCursorRead read(*this);
   const TKeyDesc& k = *key_;
-  std::vector<uint8_t> key(k.keySize, 0);
+  std::array<uint8_t, kMaxKeyBytes> key;
   if (search.fromRecord)
     BuildKey(keyOrRecord, key.data());
   else
@@ -1013,7 +1014,8 @@ bool TDataCursor::FindKey(const uint8_t* keyOrRecord, uint8_t* found, const TKey
   } else {
     const bool wasBof = bof_, wasEof = eof_;
     const int32_t wasRec = recNo_, wasSeq = seqNo_, wasPage = leafPage_, wasPos = leafPos_;
-    const std::vector<uint8_t> wasKey = curKey_;
+    std::array<uint8_t, kMaxKeyBytes> wasKey;
+    std::memcpy(wasKey.data(), curKey_.data(), k.keySize);
     hit = SeekNearest(key.data(), false);
     if (!hit && !search.nearest) {
       bof_ = wasBof;
@@ -1022,7 +1024,7 @@ bool TDataCursor::FindKey(const uint8_t* keyOrRecord, uint8_t* found, const TKey
       seqNo_ = wasSeq;
       leafPage_ = wasPage;
       leafPos_ = wasPos;
-      curKey_ = wasKey;
+      std::memcpy(curKey_.data(), wasKey.data(), k.keySize);
       read.Done();
       return false;
     }
