@@ -21,83 +21,97 @@ inline void PrefetchMemory(const void* p) {
   asm volatile("");
 }
 
-// Buffer by number: an open-addressing hash table of the buffers themselves
-// (each tells its number through Number()), linear probing, at most half
-// full. Its size follows the number of buffers, not the span of their
-// numbers: a cache of a few thousand records spread over a file of a million
-// takes a few thousand slots. A look-up is a multiplication and, mostly, one
-// slot read.
+// Buffer by number: an open-addressing hash table, linear probing, at most
+// half full. Each slot keeps the number beside the buffer, in an array of
+// its own, so that a search (and the shift after an erase) reads only that
+// dense array and touches no buffer: a miss costs no visit to memory the
+// cache has scattered. Its size follows the number of buffers, not the span
+// of their numbers: a cache of a few thousand records spread over a file of
+// a million takes a few thousand slots. Numbers are never INT32_MIN.
 template <class T>
 class TNumberIndex {
  public:
   T* Find(int32_t n) const {
-    if (slots_.empty()) return nullptr;
+    if (numbers_.empty()) return nullptr;
     for (size_t i = Home(n);; i = (i + 1) & mask_) {
-      T* b = slots_[i];
-      if (b == nullptr || b->Number() == n) return b;
+      if (numbers_[i] == n) return buffers_[i];
+      if (numbers_[i] == kEmpty) return nullptr;
     }
   }
   // Fetches the slot where n's search starts toward the processor's cache.
   void PrefetchSlot(int32_t n) const {
-    if (!slots_.empty()) PrefetchMemory(&slots_[Home(n)]);
+    if (numbers_.empty()) return;
+    const size_t i = Home(n);
+    PrefetchMemory(&numbers_[i]);
+    PrefetchMemory(&buffers_[i]);
   }
   // Puts b under its number, in place of a buffer cached under it.
   void Put(int32_t n, T* b) {
-    if ((count_ + 1) * 2 > slots_.size()) Resize(std::max<size_t>(kMinSlots, slots_.size() * 2));
+    if ((count_ + 1) * 2 > numbers_.size())
+      Resize(std::max<size_t>(kMinSlots, numbers_.size() * 2));
     size_t i = Home(n);
-    for (; slots_[i] != nullptr; i = (i + 1) & mask_) {
-      if (slots_[i]->Number() == n) {
-        slots_[i] = b;
+    for (; numbers_[i] != kEmpty; i = (i + 1) & mask_) {
+      if (numbers_[i] == n) {
+        buffers_[i] = b;
         return;
       }
     }
-    slots_[i] = b;
+    numbers_[i] = n;
+    buffers_[i] = b;
     ++count_;
   }
   void Erase(int32_t n) {
-    if (slots_.empty()) return;
+    if (numbers_.empty()) return;
     size_t i = Home(n);
-    for (; slots_[i] != nullptr && slots_[i]->Number() != n; i = (i + 1) & mask_) {
+    for (; numbers_[i] != kEmpty && numbers_[i] != n; i = (i + 1) & mask_) {
     }
-    if (slots_[i] == nullptr) return;
+    if (numbers_[i] == kEmpty) return;
     // Later buffers of the probe run move back into the gap, so no search
     // ever stops short of them.
-    for (size_t j = (i + 1) & mask_; slots_[j] != nullptr; j = (j + 1) & mask_) {
-      const size_t home = Home(slots_[j]->Number());
+    for (size_t j = (i + 1) & mask_; numbers_[j] != kEmpty; j = (j + 1) & mask_) {
+      const size_t home = Home(numbers_[j]);
       if (((j - home) & mask_) >= ((j - i) & mask_)) {
-        slots_[i] = slots_[j];
+        numbers_[i] = numbers_[j];
+        buffers_[i] = buffers_[j];
         i = j;
       }
     }
-    slots_[i] = nullptr;
+    numbers_[i] = kEmpty;
+    buffers_[i] = nullptr;
     --count_;
-    if (slots_.size() > kMinSlots && count_ * 8 < slots_.size()) Resize(slots_.size() / 2);
+    if (numbers_.size() > kMinSlots && count_ * 8 < numbers_.size()) Resize(numbers_.size() / 2);
   }
   void Clear() {
-    std::vector<T*>().swap(slots_);
+    std::vector<int32_t>().swap(numbers_);
+    std::vector<T*>().swap(buffers_);
     mask_ = 0;
     count_ = 0;
   }
 
  private:
   static constexpr size_t kMinSlots = 16;
+  static constexpr int32_t kEmpty = INT32_MIN;
   size_t Home(int32_t n) const {
     // Fibonacci hashing: consecutive numbers land far apart.
     return size_t((uint64_t(uint32_t(n)) * 0x9E3779B97F4A7C15ULL) >> 32) & mask_;
   }
   void Resize(size_t slots) {
-    std::vector<T*> old(slots, nullptr);
-    old.swap(slots_);
+    std::vector<int32_t> oldNumbers(slots, kEmpty);
+    std::vector<T*> oldBuffers(slots, nullptr);
+    oldNumbers.swap(numbers_);
+    oldBuffers.swap(buffers_);
     mask_ = slots - 1;
-    for (T* b : old) {
-      if (b == nullptr) continue;
-      size_t i = Home(b->Number());
-      while (slots_[i] != nullptr)
+    for (size_t k = 0; k < oldNumbers.size(); ++k) {
+      if (oldNumbers[k] == kEmpty) continue;
+      size_t i = Home(oldNumbers[k]);
+      while (numbers_[i] != kEmpty)
         i = (i + 1) & mask_;
-      slots_[i] = b;
+      numbers_[i] = oldNumbers[k];
+      buffers_[i] = oldBuffers[k];
     }
   }
-  std::vector<T*> slots_;  // a power of two of them, or none
+  std::vector<int32_t> numbers_;  // a power of two of them, or none; kEmpty in a free slot
+  std::vector<T*> buffers_;       // beside them
   size_t mask_ = 0;
   size_t count_ = 0;
 };
