@@ -12,6 +12,7 @@ constexpr int64_t kFilePageBytes = int64_t(TFilePage::kSize);
 
 TFilePageCache::~TFilePageCache() {
   TrimTo(0);
+  delete spare_;
 }
 
 size_t TFilePageCache::Capacity() const {
@@ -90,6 +91,26 @@ TFilePage* TFilePageCache::Take(TFilePageSet& set, int32_t number) {
     page = new TFilePage;
     ++pages_;
   }
+  return Enter(set, number, page);
+}
+
+// The spare page, its bytes just read as page number of the set, joins the
+// set; when the cache is full the least recently used page leaves it and
+// becomes the spare.
+TFilePage* TFilePageCache::TakeSpare(TFilePageSet& set, int32_t number) {
+  TFilePage* page = spare_;
+  spare_ = nullptr;
+  if (pages_ >= Capacity() && oldest_ != nullptr) {
+    spare_ = oldest_;
+    UnlinkRecency(spare_);
+    LeaveSet(spare_);
+  } else {
+    ++pages_;
+  }
+  return Enter(set, number, page);
+}
+
+TFilePage* TFilePageCache::Enter(TFilePageSet& set, int32_t number, TFilePage* page) {
   page->set = &set;
   page->number = number;
   page->valid = 0;
@@ -130,19 +151,7 @@ int64_t TFilePageCache::Read(TFilePageSet& set, TFileHandler& file, int64_t offs
       while (end < last && size_t(end - number + 1) < capacity &&
              set.byNumber.Find(end + 1) == nullptr)
         ++end;
-      const size_t runBytes = size_t(end - number + 1) * size_t(kFilePageBytes);
-      if (runBuffer_.size() < runBytes) runBuffer_.resize(runBytes);
-      const int64_t got = file.TFileHandler::ReadAt(int64_t(number) * kFilePageBytes,
-                                                    runBuffer_.data(), runBytes, true);
-      for (int32_t n = number; n <= end && got > int64_t(n - number) * kFilePageBytes; ++n) {
-        const size_t from = size_t(n - number) * size_t(kFilePageBytes);
-        const size_t valid = std::min<size_t>(size_t(got) - from, size_t(kFilePageBytes));
-        TFilePage* p = Take(set, n);
-        p->valid = uint32_t(valid);
-        std::memcpy(p->bytes, runBuffer_.data() + from, valid);
-        std::memset(p->bytes + valid, 0, size_t(kFilePageBytes) - valid);
-        if (n == number) page = p;
-      }
+      page = end == number ? ReadPage(set, file, number) : ReadRun(set, file, number, end);
       if (page == nullptr) break;  // the file ends before this page
     }
     if (page->valid <= in) break;
@@ -152,6 +161,41 @@ int64_t TFilePageCache::Read(TFilePageSet& set, TFileHandler& file, int64_t offs
     if (page->valid < size_t(kFilePageBytes)) break;  // the file ends in this page
   }
   return int64_t(done);
+}
+
+// One missing page, read straight into the spare page object, which joins
+// the cache only once the read has succeeded: a failure leaves the cache as
+// it was. Nullptr when the file ends before the page.
+TFilePage* TFilePageCache::ReadPage(TFilePageSet& set, TFileHandler& file, int32_t number) {
+  if (spare_ == nullptr) spare_ = new TFilePage;
+  const int64_t got = file.TFileHandler::ReadAt(int64_t(number) * kFilePageBytes, spare_->bytes,
+                                                size_t(kFilePageBytes), true);
+  if (got <= 0) return nullptr;
+  TFilePage* page = TakeSpare(set, number);
+  page->valid = uint32_t(std::min<int64_t>(got, kFilePageBytes));
+  std::memset(page->bytes + page->valid, 0, size_t(kFilePageBytes) - page->valid);
+  return page;
+}
+
+// Missing pages first..last in one read; the first of them, or nullptr when
+// the file ends before it.
+TFilePage* TFilePageCache::ReadRun(TFilePageSet& set, TFileHandler& file, int32_t first,
+                                   int32_t last) {
+  const size_t runBytes = size_t(last - first + 1) * size_t(kFilePageBytes);
+  if (runBuffer_.size() < runBytes) runBuffer_.resize(runBytes);
+  const int64_t got = file.TFileHandler::ReadAt(int64_t(first) * kFilePageBytes, runBuffer_.data(),
+                                                runBytes, true);
+  TFilePage* page = nullptr;
+  for (int32_t n = first; n <= last && got > int64_t(n - first) * kFilePageBytes; ++n) {
+    const size_t from = size_t(n - first) * size_t(kFilePageBytes);
+    const size_t valid = std::min<size_t>(size_t(got) - from, size_t(kFilePageBytes));
+    TFilePage* p = Take(set, n);
+    p->valid = uint32_t(valid);
+    std::memcpy(p->bytes, runBuffer_.data() + from, valid);
+    std::memset(p->bytes + valid, 0, size_t(kFilePageBytes) - valid);
+    if (n == first) page = p;
+  }
+  return page;
 }
 
 void TFilePageCache::Wrote(TFilePageSet& set, int64_t offset, const uint8_t* source, size_t count) {

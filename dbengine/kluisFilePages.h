@@ -96,6 +96,10 @@ class TFilePageCache {
 
  private:
   TFilePage* Take(TFilePageSet& set, int32_t number);
+  TFilePage* TakeSpare(TFilePageSet& set, int32_t number);
+  TFilePage* Enter(TFilePageSet& set, int32_t number, TFilePage* page);
+  TFilePage* ReadPage(TFilePageSet& set, TFileHandler& file, int32_t number);
+  TFilePage* ReadRun(TFilePageSet& set, TFileHandler& file, int32_t first, int32_t last);
   void Release(TFilePage* page);
   void LinkNewest(TFilePage* page);
   void UnlinkRecency(TFilePage* page);
@@ -111,6 +115,9 @@ class TFilePageCache {
   TFilePage* oldest_ = nullptr;
   size_t pages_ = 0;
   size_t held_ = 0;
+  // A page object beside the cached ones: a missing page is read into it,
+  // then it joins the cache (and the page it replaces becomes the spare).
+  TFilePage* spare_ = nullptr;
   std::vector<uint8_t> runBuffer_;
   std::vector<TFilePage*> heldList_;
 };

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -226,6 +228,31 @@ TEST(KluisFilePages, UnitsAreHeldOnlyInCachedPagesAndWrittenAsFarAsTheFileGoes) 
   for (int64_t at : {int64_t(100), int64_t(200), int64_t(9900)})
     std::copy(unit.begin(), unit.end(), f.bytes.begin() + at);
   EXPECT_EQ(onDisk(0, 10000), f.Expected(0, 10000)) << "each page whole, as the file had it";
+}
+
+// A read that fails leaves the cached pages as they were, and the page it
+// was reading is read whole the next time.
+TEST(KluisFilePages, AFailedReadLeavesTheCacheAsItWas) {
+  TPagedFile f;
+  EXPECT_EQ(f.Read(0, 10), f.Expected(0, 10));
+  EXPECT_EQ(f.Read(kPage, 10), f.Expected(kPage, 10));
+  struct TFailingReads : TFaultyDisk {
+    int64_t ReadAt(osfile::TDiskHandle, void* buffer, size_t count, int64_t) override {
+      ++reads;
+      std::memset(buffer, 0xEE, count);  // what a torn transfer may leave
+      errno = EIO;
+      return -1;
+    }
+  };
+  {
+    TFailingReads disk;
+    EXPECT_EQ(EngineCode([&] { f.Read(2 * kPage + 5, 10); }), KLUIS_READERR);
+    EXPECT_EQ(f.cache.PageCount(), 2u);
+    EXPECT_EQ(f.Read(0, 10), f.Expected(0, 10)) << "still cached: no read";
+    EXPECT_EQ(f.Read(kPage, 10), f.Expected(kPage, 10));
+    EXPECT_EQ(disk.reads, 1);
+  }
+  EXPECT_EQ(f.Read(2 * kPage, 100), f.Expected(2 * kPage, 100));
 }
 
 TEST(KluisFilePages, ABudgetOfNothingReadsTheFileItself) {
