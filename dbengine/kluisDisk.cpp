@@ -29,9 +29,9 @@ std::string FindEntryIgnoringCase(const std::string& folder, const std::string& 
   const std::string wanted = FoldCase(name);
   std::string best;
   while (dirent* e = readdir(dir)) {
-    std::string entry = e->d_name;
+    const std::string_view entry = e->d_name;
     if (entry == "." || entry == "..") continue;
-    if (FoldCase(entry) == wanted && (best.empty() || entry < best)) best = entry;
+    if (EqualsFolded(entry, wanted) && (best.empty() || entry < best)) best = entry;
   }
   closedir(dir);
   return best;
@@ -41,6 +41,18 @@ std::string FindEntryIgnoringCase(const std::string& folder, const std::string& 
 std::string ResolveDiskName(const std::string& name) {
   const std::string path = NormalizePathDelimiters(name);
   if (path.empty() || PathExists(path)) return path;
+  // A missing file of a folder that exists as written (the usual case: a
+  // file about to be made, a side file looked for) needs only that folder's
+  // entries; every part before it would be kept as written.
+  const size_t lastSlash = path.rfind('/');
+  if (lastSlash != std::string::npos && lastSlash > 0 && lastSlash + 1 < path.size()) {
+    const std::string folder = path.substr(0, lastSlash + 1);
+    const std::string part = path.substr(lastSlash + 1);
+    if (part != "." && part != ".." && PathExists(folder)) {
+      const std::string found = FindEntryIgnoringCase(folder, part);
+      return folder + (found.empty() ? part : found);
+    }
+  }
   std::string out;
   size_t pos = 0;
   if (path[0] == '/') {

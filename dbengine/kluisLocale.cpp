@@ -230,12 +230,6 @@ std::u32string Decode(std::string_view s) {
   return out;
 }
 
-bool IsAscii(std::string_view s) {
-  for (char c : s)
-    if (static_cast<uint8_t>(c) >= 0x80) return false;
-  return true;
-}
-
 int Sign(int v) {
   return v < 0 ? -1 : v > 0 ? 1 : 0;
 }
@@ -310,7 +304,7 @@ uint16_t SortIdOf(uint16_t languageId, const std::string& name) {
 namespace {
 // The locale's case mapping; language 0 maps plain ASCII by itself.
 std::string MapCase(uint16_t languageId, std::string_view text, bool upper) {
-  if (languageId == 0 && IsAscii(text)) {
+  if (languageId == 0 && kluis::IsAsciiText(text)) {
     std::string out(text);
     const char from = upper ? 'a' : 'A', to = upper ? 'A' : 'a';
     for (char& c : out)

@@ -90,7 +90,9 @@ void TDataTable::ConfigureFiles(bool exclusive) {
     file->SetInMemory(inMemory_);
     file->SetTemporary(temporary_);
   }
-  if (!journal_.Active() && !inMemory_) journal_.SetPathFor(FileNameFor(".DAT"));
+  // A temporary table is never journalled: its journal's name, which takes
+  // a look through the folder while the table is being made, is not needed.
+  if (!journal_.Active() && !inMemory_ && !temporary_) journal_.SetPathFor(FileNameFor(".DAT"));
   journal_.SetEnabled(!inMemory_ && !temporary_);
 }
 
@@ -101,7 +103,8 @@ void TDataTable::Open() {
   open_ = true;
   ConfigureFiles(exclusive_);
   try {
-    if (!inMemory_) RecoverTableSwap(database_->GetDirectory(), tableName_);
+    // A temporary table, made by this process for itself, is never swapped.
+    if (!inMemory_ && !temporary_) RecoverTableSwap(database_->GetDirectory(), tableName_);
     RecoverJournal();
     dataFile_->Open();
     try {

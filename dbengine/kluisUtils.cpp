@@ -59,13 +59,40 @@ std::string FoldName(std::string_view name) {
   return FoldCase(Trim(name));
 }
 
+bool IsAsciiText(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+namespace {
+char AsciiLower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+}  // namespace
+
 std::string FoldCase(std::string_view text) {
+  // Folding maps no ASCII character but A-Z, and those to a-z.
+  if (IsAsciiText(text)) {
+    std::string out(text);
+    for (char& c : out)
+      c = AsciiLower(c);
+    return out;
+  }
   icu::UnicodeString u = icu::UnicodeString::fromUTF8(
       icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
   u.foldCase();
   std::string out;
   u.toUTF8String(out);
   return out;
+}
+
+bool EqualsFolded(std::string_view text, std::string_view folded) {
+  if (!IsAsciiText(text)) return FoldCase(text) == folded;
+  if (text.size() != folded.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (AsciiLower(text[i]) != folded[i]) return false;
+  return true;
 }
 
 bool SameName(std::string_view a, std::string_view b) {

@@ -27,8 +27,12 @@ void GrowMem(int64_t size, int64_t granularity, std::vector<uint8_t>& buffer);
 std::string Trim(std::string_view s);
 std::string TrimLeft(std::string_view s);
 std::string TrimRight(std::string_view s);
+// No byte of the text is above 0x7F.
+bool IsAsciiText(std::string_view text);
 // Full Unicode case folding of a UTF-8 text.
 std::string FoldCase(std::string_view text);
+// FoldCase(text) == folded, without a copy when text is ASCII.
+bool EqualsFolded(std::string_view text, std::string_view folded);
 // Case-folded form of a trimmed name: two names are the same when these match.
 std::string FoldName(std::string_view name);
 bool SameName(std::string_view a, std::string_view b);

@@ -2,6 +2,7 @@
 #include "dbengine/sql/exprText.h"
 
 #include "dbengine/kluisLocale.h"
+#include "dbengine/kluisUtils.h"
 
 int ExprCompareText(uint16_t languageId, uint16_t sortId, std::string_view left,
                     bool caseInsensitive, int32_t length, std::string_view right) {
@@ -40,7 +41,17 @@ void GetLanguageCharMap(uint16_t languageId, uint16_t sortId, std::array<uint8_t
 }
 
 bool ExprSameName(std::string_view a, std::string_view b) {
-  return ExprCompareText(0, 0, a, true, 0, b) == 0;
+  // ASCII names, the usual ones, are compared in place as the comparison
+  // below would after upper-casing both: over a's length and its zero, b
+  // reading as zeros past its end.
+  if (!kluis::IsAsciiText(a) || !kluis::IsAsciiText(b)) return ExprCompareText(0, 0, a, true, 0, b) == 0;
+  const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
+  for (size_t i = 0; i <= a.size(); ++i) {
+    const char ca = i < a.size() ? upper(a[i]) : '\0';
+    const char cb = i < b.size() ? upper(b[i]) : '\0';
+    if (ca != cb) return false;
+  }
+  return true;
 }
 
 int32_t StrPosition(std::string_view search, std::string_view text) {

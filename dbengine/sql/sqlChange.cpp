@@ -296,7 +296,9 @@ void TDataQuery::StoreValue(TDataCursor& cursor, const TUpdateField& column,
     return;
   }
   const int32_t size = std::clamp(v->DataSize, 0, v->ReservedBytes());
-  std::vector<uint8_t> buffer(v->Value(), v->Value() + size);
+  // One buffer for every value of the statement: no allocation per row.
+  std::vector<uint8_t>& buffer = storeBuffer_;
+  buffer.assign(v->Value(), v->Value() + size);
   const bool differs = v->DataType != f.Type() ||
                        (f.Type() == kdtBcd && v->Scale != f.Decimals()) || v->DataType == kdtBlob;
   if (differs &&

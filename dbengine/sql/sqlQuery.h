@@ -448,6 +448,8 @@ class TDataQuery : public TExprSubQuery {
   void CopyBlob(TSourceTable& table, const TCopyColumn& column, uint8_t* record);
   void WriteResultBlob(const TFieldDesc& field, uint8_t* record, const void* data, uint32_t size);
   std::vector<TCopyColumn> copyPlan_;
+  // StoreValue's buffer, kept for the next value.
+  std::vector<uint8_t> storeBuffer_;
   std::unique_ptr<TDataCursor> ownedResult_;  // a canned result
 
   // sqlJoins.cpp

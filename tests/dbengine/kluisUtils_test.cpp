@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "common/tempFolder.h"
 #include "dbengine/kluisBytes.h"
+#include "dbengine/kluisDisk.h"
 #include "dbengine/kluisError.h"
 #include "dbengine/kluisScramble.h"
 #include "dbengine/kluisTypes.h"
 #include "dbengine/kluisWords.h"
+#include "dbengine/sql/exprText.h"
 #include "dbengine/sql/sqlLiterals.h"
 
 using namespace kluis;
@@ -49,6 +52,43 @@ TEST(KluisUtils, NamesAndPaths) {
   EXPECT_FALSE(HasPath("Orders"));
   EXPECT_TRUE(SameName(" RTFTekst", "rtftekst "));
   EXPECT_TRUE(SameName("\xC3\x84rger", "\xC3\xA4RGER"));
+}
+
+// The quick comparisons of ASCII names give what full folding gives.
+TEST(KluisUtils, NameComparisonsAgreeWithFullFolding) {
+  const std::pair<std::string, std::string> pairs[] = {
+      {"Artikel", "ARTIKEL"}, {"artikel", "Artikelen"}, {"Artikelen", "artikel"},
+      {"a_1", "A_1"},         {"a[1", "A{1"},           {"", ""},
+      {"", "x"},              {"x", ""},                {std::string("ab\0c", 4), "AB"},
+      {"Ärger", "äRGER"},     {"Straße", "STRASSE"},    {"\xE2\x84\xAA", "k"},
+  };
+  for (const auto& [a, b] : pairs) {
+    SCOPED_TRACE(a + " / " + b);
+    EXPECT_EQ(ExprSameName(a, b), ExprCompareText(0, 0, a, true, 0, b) == 0);
+    EXPECT_EQ(EqualsFolded(a, FoldCase(b)), FoldCase(a) == FoldCase(b));
+  }
+  EXPECT_EQ(FoldCase("MiXeD_1.Dat"), "mixed_1.dat");
+  EXPECT_EQ(FoldCase("ÄRGER"), "ärger");
+  // The Kelvin sign folds to an ASCII letter.
+  EXPECT_TRUE(EqualsFolded("\xE2\x84\xAA", "k"));
+}
+
+TEST(KluisUtils, DiskNamesResolveWithoutRegardToCase) {
+  TTempFolder tmp;
+  tmp.MakeDir("Data");
+  tmp.WriteFile("Data/ARTIKEL.DAT");
+  const std::string root = tmp.Dir();
+  const std::pair<std::string, std::string> cases[] = {
+      {"Data/ARTIKEL.DAT", "Data/ARTIKEL.DAT"},  // as it is
+      {"Data/artikel.dat", "Data/ARTIKEL.DAT"},  // the file's case
+      {"data/Artikel.Dat", "Data/ARTIKEL.DAT"},  // the folder's and the file's
+      {"Data/Nieuw.DAT", "Data/Nieuw.DAT"},      // a new file keeps its name
+      {"data/Nieuw.DAT", "Data/Nieuw.DAT"},      // in the folder as it is
+      {"Nergens/x.DAT", "Nergens/x.DAT"},        // no such folder
+      {"Data\\artikel.dat", "Data/ARTIKEL.DAT"},
+  };
+  for (const auto& [name, expected] : cases)
+    EXPECT_EQ(ResolveDiskName(root + name), root + expected) << name;
 }
 
 TEST(KluisUtils, GrowMemRoundsUpAndNeverShrinks) {
