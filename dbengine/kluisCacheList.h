@@ -230,6 +230,15 @@ class TCacheList {
       b = next;
     }
   }
+  // Calls visit(b) for every clean buffer.
+  template <class Visit>
+  void ForEachClean(Visit visit) const {
+    for (T* b = cleanFirst_; b != nullptr;) {
+      T* next = b->NextUsed;
+      visit(b);
+      b = next;
+    }
+  }
   // Empties the lists, handing every buffer to release.
   template <class Release>
   void Drop(Release release) {

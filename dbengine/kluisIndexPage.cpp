@@ -265,9 +265,11 @@ void TPage::NewVersion() {
 }
 
 void TPage::SetModified(bool modified) {
-  if (modified_ == modified) return;
+  if (modified_ == modified && !writeDue_) return;
+  const bool wasDirty = IsDirty();
   modified_ = modified;
-  if (List != nullptr) List->DirtyChanged(this);
+  writeDue_ = false;
+  if (List != nullptr && IsDirty() != wasDirty) List->DirtyChanged(this);
 }
 
 void TPage::Touch() {

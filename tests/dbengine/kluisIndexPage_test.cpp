@@ -500,6 +500,64 @@ TEST(KluisIndexPage, PagesStayModifiedUntilTheirWriteSucceeded) {
   EXPECT_EQ(check.entries.size(), 1000u);
 }
 
+// Making room writes nothing yet: the pages count as clean and are written
+// when they leave the cache (a failed write leaves the page still to be
+// written) or by the next flush, in use or not.
+TEST(KluisIndexPage, WritesPutOffToMakeRoomReachTheFile) {
+  TTreeFixture f(MakeSlotDesc(8, kcNone, true));
+  f.engine.session->FilePageMemory = 0;  // every write reaches the disk
+  f.engine.session->IndexBufferMemory = 2 * 8192;
+  f.cache->TrimCache();
+  TByteCursor& c = *f.cursor;
+  for (int i = 0; i < 3000; ++i) {
+    TKey k(8, 0);
+    EncodeInt32(i, k.data());
+    c.InsertKey(k.data(), i + 1);
+  }
+  auto cachedPages = [&] {
+    std::vector<TPage*> pages;
+    for (int32_t n = 1; n < f.table->IndexFile().GetNextPage(); ++n)
+      if (TPage* p = f.cache->FindCached(1, n)) pages.push_back(p);
+    return pages;
+  };
+  EXPECT_TRUE(f.cache->FlushPages(false, true));
+  for (TPage* p : cachedPages())
+    EXPECT_TRUE(p->WriteDue() && p->Modified());
+  // Splits took the list past its capacity; trimming writes what it lets go.
+  f.cache->TrimCache();
+  const std::vector<TPage*> cached = cachedPages();
+  ASSERT_EQ(cached.size(), 2u);
+  ASSERT_EQ(f.cache->Capacity(1), 2u);
+  // A page not cached takes the place of the older one, whose write fails.
+  int32_t other = 1;
+  while (f.cache->FindCached(1, other) != nullptr)
+    ++other;
+  TPage* got = nullptr;
+  {
+    TFaultyDisk disk;
+    disk.failWrites = true;
+    EXPECT_EQ(EngineCode([&] { f.cache->GetPage(&c, other, false, got); }), KLUIS_WRITEERR);
+  }
+  EXPECT_EQ(got, nullptr);
+  for (TPage* p : cached) {
+    EXPECT_EQ(f.cache->FindCached(1, p->PageNumber()), p);
+    EXPECT_TRUE(p->WriteDue());
+  }
+  // The newer one stays in use through the flush, which writes it anyway.
+  TPage* held = nullptr;
+  ASSERT_TRUE(f.cache->GetPage(&c, cached[1]->PageNumber(), false, held));
+  EXPECT_TRUE(f.cache->FlushPages(false));
+  for (TPage* p : cached)
+    EXPECT_FALSE(p->Modified());
+  f.cache->ReleasePage(held);
+  EXPECT_FALSE(f.cache->FlushPages(false));
+  f.table->IndexFile().WriteHeader(false);
+  f.cache->DiscardPages(false);
+  TTreeChecker check(c);
+  check.Check();
+  EXPECT_EQ(check.entries.size(), 3000u);
+}
+
 TEST(KluisIndexPage, LeafSearchesAndBitmapRuns) {
   TTreeFixture f(MakeSlotDesc(4, kcNone, true));
   TByteCursor& c = *f.cursor;
