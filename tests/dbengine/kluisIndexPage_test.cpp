@@ -148,6 +148,36 @@ TEST(KluisIndexPage, EntryEncodingsAsByteTables) {
   }
 }
 
+// Uncompressed entries of every size class the page copies in its own way:
+// keys, record numbers and counts land exactly, one entry after another.
+TEST(KluisIndexPage, UncompressedEntriesOfEverySizeStoreAndLoad) {
+  for (uint16_t keySize : {1, 2, 3, 4, 5, 8, 11, 12, 20, 24, 25, 28, 40}) {
+    for (uint8_t type : {kptRootLeaf, kptRootBranch}) {
+      SCOPED_TRACE(testing::Message() << "key size " << keySize << " type " << int(type));
+      TTreeFixture f(MakeSlotDesc(keySize, kcNone, true));
+      std::vector<std::pair<TKey, int32_t>> entries;
+      std::vector<int32_t> counts;
+      TKey area;
+      for (int i = 0; i < 5; ++i) {
+        TKey k(keySize);
+        for (size_t b = 0; b < k.size(); ++b)
+          k[b] = static_cast<uint8_t>(i * 50 + int(b) + 1);
+        const int32_t value = 0x01020300 + i, count = 0x0A0B0C00 + i;
+        entries.emplace_back(k, value);
+        counts.push_back(count);
+        area.insert(area.end(), k.begin(), k.end());
+        for (int32_t v : {value, count}) {
+          if (v == count && type != kptRootBranch) break;
+          for (int b = 0; b < 4; ++b)
+            area.push_back(static_cast<uint8_t>(uint32_t(v) >> (8 * b)));
+        }
+      }
+      CheckStored(f, type, entries, type == kptRootBranch ? counts : std::vector<int32_t>{},
+                  area);
+    }
+  }
+}
+
 TEST(KluisIndexPage, BranchWithoutCountsAndAffixLimits) {
   TTreeFixture f(MakeSlotDesc(2, kcNone, true, true));
   CheckStored(f, kptBranch, {{Bytes({1, 2}), 3}}, {9}, Bytes({1, 2, 3, 0, 0, 0}));
