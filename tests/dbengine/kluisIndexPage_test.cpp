@@ -508,6 +508,16 @@ TEST(KluisIndexPage, AFailedMergeLeavesTheIndexAsItWas) {
   f.cache->ReleasePage(root);
 }
 
+// The entries of the tree as the file has them, once its header is written
+// (its pages written before) and every cached page dropped.
+size_t EntriesReadBack(TTreeFixture& f) {
+  f.table->IndexFile().WriteHeader(false);
+  f.cache->DiscardPages(false);
+  TTreeChecker check(*f.cursor);
+  check.Check();
+  return check.entries.size();
+}
+
 TEST(KluisIndexPage, PagesStayModifiedUntilTheirWriteSucceeded) {
   TTreeFixture f(MakeSlotDesc(8, kcNone, true));
   TByteCursor& c = *f.cursor;
@@ -523,11 +533,7 @@ TEST(KluisIndexPage, PagesStayModifiedUntilTheirWriteSucceeded) {
   }
   EXPECT_TRUE(f.cache->FlushPages(false));
   EXPECT_FALSE(f.cache->FlushPages(false));
-  f.table->IndexFile().WriteHeader(false);
-  f.cache->DiscardPages(false);
-  TTreeChecker check(c);
-  check.Check();
-  EXPECT_EQ(check.entries.size(), 1000u);
+  EXPECT_EQ(EntriesReadBack(f), 1000u);
 }
 
 // Making room writes nothing yet: the pages count as clean and are written
@@ -581,11 +587,7 @@ TEST(KluisIndexPage, WritesPutOffToMakeRoomReachTheFile) {
     EXPECT_FALSE(p->Modified());
   f.cache->ReleasePage(held);
   EXPECT_FALSE(f.cache->FlushPages(false));
-  f.table->IndexFile().WriteHeader(false);
-  f.cache->DiscardPages(false);
-  TTreeChecker check(c);
-  check.Check();
-  EXPECT_EQ(check.entries.size(), 3000u);
+  EXPECT_EQ(EntriesReadBack(f), 3000u);
 }
 
 TEST(KluisIndexPage, LeafSearchesAndBitmapRuns) {
