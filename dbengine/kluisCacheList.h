@@ -235,14 +235,14 @@ class TCacheList {
       if (!b->InUse()) return b;
     return nullptr;
   }
-  // Calls visit(b) for every dirty buffer.
+  // Calls visit(b) for every dirty (or clean) buffer; visit may move it.
   template <class Visit>
   void ForEachDirty(Visit visit) const {
-    for (T* b = dirtyFirst_; b != nullptr;) {
-      T* next = b->NextUsed;
-      visit(b);
-      b = next;
-    }
+    ForEachFrom(dirtyFirst_, visit);
+  }
+  template <class Visit>
+  void ForEachClean(Visit visit) const {
+    ForEachFrom(cleanFirst_, visit);
   }
   // Empties the lists, handing every buffer to release.
   template <class Release>
@@ -394,6 +394,14 @@ class TCacheList {
   }
 
  private:
+  template <class Visit>
+  static void ForEachFrom(T* first, Visit& visit) {
+    for (T* b = first; b != nullptr;) {
+      T* next = b->NextUsed;
+      visit(b);
+      b = next;
+    }
+  }
   void PushFront(T* b, bool dirty) {
     T*& first = dirty ? dirtyFirst_ : cleanFirst_;
     b->PriorUsed = nullptr;

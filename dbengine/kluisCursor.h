@@ -822,6 +822,9 @@ class TDataCursor : public TIndexCursor {
   bool resyncPending_ = false;
   std::unique_ptr<TExprSource> exprSource_;  // the cursor as its filters' column supplier
   std::vector<uint8_t> recordBuffer_;
+  // The stored image of the record a modify or delete changes; kept between
+  // calls so a run of changes reads into the same memory.
+  std::vector<uint8_t> storedImage_;
 
   // Change detection and locks.
   int32_t dataCounter_ = 0, indexCounter_ = 0, blobCounter_ = 0;

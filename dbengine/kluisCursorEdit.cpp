@@ -648,9 +648,10 @@ void TDataCursor::ModifyRecord(uint8_t* buffer, const TModifyOptions& options) {
   CheckNotReadOnly();
   CheckRecord(buffer);
   const bool optimistic = database_->Session().LockProtocol() == lpOptimistic;
-  const std::vector<uint8_t> asRead = recordBuffer_;
+  std::vector<uint8_t> asRead;
+  if (optimistic && !exclusive_) asRead = recordBuffer_;
   TCursorWrite write(*this);
-  std::vector<uint8_t> old;
+  std::vector<uint8_t>& old = storedImage_;
   const int32_t n = ReadCurrentRecord(old);
   bool lockedHere = false;
   if (optimistic && !exclusive_) {
@@ -723,7 +724,7 @@ void TDataCursor::DeleteRecord(uint8_t* buffer, bool reposition) {
   if (!open_) RaiseError(KLUIS_NOCURRREC);
   CheckNotReadOnly();
   TCursorWrite write(*this);
-  std::vector<uint8_t> old;
+  std::vector<uint8_t>& old = storedImage_;
   const int32_t n = ReadCurrentRecord(old);
   bool lockedHere = false;
   if (!SkipChecks()) {

@@ -1122,7 +1122,7 @@ void TDataCursor::RepositionAfterChange(int32_t recordNumber, const uint8_t* rec
     bof_ = eof_ = false;
     return;
   }
-  std::vector<uint8_t> key(key_->keySize);
-  BuildKey(record, key.data());
-  SeekNearest(key.data(), false);
+  uint8_t key[kMaxKeyBytes];
+  BuildKey(record, key);
+  SeekNearest(key, false);
 }

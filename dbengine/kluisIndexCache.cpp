@@ -128,6 +128,7 @@ TPage* TIndexPageCache::Acquire(int slot, int32_t n) {
         FlushPages(IsTemporarySlot(slot), true))
       victim = s.FindVictim();
     if (victim != nullptr) {
+      WriteDue(victim);
       RemoveFromSlot(slot, victim);
       p = victim;
       p->Clear();
@@ -290,17 +291,81 @@ bool TIndexPageCache::SlotChosen(int slot, bool temporaryOnly) const {
   return IsTemporarySlot(slot) == temporaryOnly;
 }
 
+// Making room puts the writes off: every page a flush would write counts as
+// clean from now on, so the lists pick the victim they would pick after
+// writing them all, and a page is written when it leaves its list or at the
+// next flush. A page changed again before then is written once.
+bool TIndexPageCache::PutOffWrites(bool temporaryOnly) {
+  flushList_.clear();
+  for (int slot = 0; slot < kSlots; ++slot) {
+    if (!SlotChosen(slot, temporaryOnly)) continue;
+    SlotOf(slot).ForEachDirty([&](TPage* p) {
+      if (Writable(p)) flushList_.push_back(p);
+    });
+  }
+  if (flushList_.empty()) return false;
+  for (TPage* p : flushList_) {
+    SlotOf(p->IndexNumber()).Lift(p);
+    p->writeDue_ = true;
+    cleaned_[size_t(p->IndexNumber())].push_back(p);
+  }
+  RecleanSlots();
+  flushList_.clear();
+  return true;
+}
+
+void TIndexPageCache::RecleanSlots() {
+  for (int slot = 0; slot < kSlots; ++slot) {
+    if (cleaned_[size_t(slot)].empty()) continue;
+    SlotOf(slot).Reclean(cleaned_[size_t(slot)]);
+    cleaned_[size_t(slot)].clear();
+  }
+}
+
+// Packs pages of consecutive numbers and writes them at the first one's
+// place; written to make room, they wait in the session's page cache while
+// it holds them (a page changed again before the flush reaches the file once).
+void TIndexPageCache::WriteRun(TPage* const* pages, size_t count, bool temporary,
+                               bool toMakeRoom) {
+  const size_t bytes = count * kPage;
+  if (writeBuffer_.size() < bytes) writeBuffer_.resize(bytes);
+  for (size_t k = 0; k < count; ++k)
+    pages[k]->Store(writeBuffer_.data() + k * kPage);
+  const int64_t offset = int64_t(pages[0]->PageNumber()) * int64_t(kPage);
+  const bool hold = toMakeRoom && !temporary;
+  bool held = hold && file_.HoldAt(offset, writeBuffer_.data(), bytes);
+  if (!held && hold && file_.WriteHeldPages()) held = file_.HoldAt(offset, writeBuffer_.data(), bytes);
+  if (!held) FileFor(temporary).WriteAt(offset, writeBuffer_.data(), bytes);
+  table_.MarkWritten();
+}
+
+void TIndexPageCache::WriteDue(TPage* p) {
+  if (!p->WriteDue()) return;
+  try {
+    WriteRun(&p, 1, IsTemporarySlot(p->IndexNumber()), true);
+  } catch (...) {
+    // Packing cleared the flags; the page is still to be written.
+    p->modified_ = p->writeDue_ = true;
+    throw;
+  }
+}
+
 bool TIndexPageCache::FlushPages(bool temporaryOnly, bool toMakeRoom) {
   if (file_.GetIndexCount() > 32) return false;
+  if (toMakeRoom) return PutOffWrites(temporaryOnly);
   // A flush writes what room-making left held in the page cache too; the
   // index header, written after this, then never names a page the file lacks.
-  const bool heldWritten = !temporaryOnly && !toMakeRoom && file_.WriteHeldPages();
+  const bool heldWritten = !temporaryOnly && file_.WriteHeldPages();
   if (heldWritten) table_.MarkWritten();
   flushList_.clear();
   for (int slot = 0; slot < kSlots; ++slot) {
     if (!SlotChosen(slot, temporaryOnly)) continue;
     SlotOf(slot).ForEachDirty([&](TPage* p) {
       if (Writable(p)) flushList_.push_back(p);
+    });
+    // Pages whose write was put off were whole when it was: in use or not.
+    SlotOf(slot).ForEachClean([&](TPage* p) {
+      if (p->WriteDue()) flushList_.push_back(p);
     });
   }
   if (flushList_.empty()) return heldWritten;
@@ -313,31 +378,16 @@ bool TIndexPageCache::FlushPages(bool temporaryOnly, bool toMakeRoom) {
   auto putBack = [&] {
     for (TPage* p : flushList_)
       cleaned_[size_t(p->IndexNumber())].push_back(p);
-    for (int slot = 0; slot < kSlots; ++slot) {
-      if (cleaned_[size_t(slot)].empty()) continue;
-      SlotOf(slot).Reclean(cleaned_[size_t(slot)]);
-      cleaned_[size_t(slot)].clear();
-    }
+    RecleanSlots();
     flushList_.clear();
   };
-  TFileHandler& f = FileFor(temporaryOnly);
   for (size_t i = 0; i < flushList_.size();) {
     size_t j = i + 1;
     while (j < flushList_.size() &&
            flushList_[j]->PageNumber() == flushList_[j - 1]->PageNumber() + 1)
       ++j;
-    const size_t bytes = (j - i) * kPage;
-    if (writeBuffer_.size() < bytes) writeBuffer_.resize(bytes);
     try {
-      for (size_t k = i; k < j; ++k)
-        flushList_[k]->Store(writeBuffer_.data() + (k - i) * kPage);
-      const int64_t offset = int64_t(flushList_[i]->PageNumber()) * int64_t(kPage);
-      // Pages written to make room wait in the page cache (a page changed
-      // again before the flush reaches the file once), as many as it holds.
-      bool held = toMakeRoom && !temporaryOnly && file_.HoldAt(offset, writeBuffer_.data(), bytes);
-      if (!held && toMakeRoom && !temporaryOnly && file_.WriteHeldPages())
-        held = file_.HoldAt(offset, writeBuffer_.data(), bytes);
-      if (!held) f.WriteAt(offset, writeBuffer_.data(), bytes);
+      WriteRun(flushList_.data() + i, j - i, temporaryOnly, false);
     } catch (...) {
       // Packing cleared their flags; a run that did not reach the file is
       // still to be written.
@@ -346,7 +396,6 @@ bool TIndexPageCache::FlushPages(bool temporaryOnly, bool toMakeRoom) {
       putBack();
       throw;
     }
-    table_.MarkWritten();
     i = j;
   }
   putBack();
@@ -369,6 +418,7 @@ bool TIndexPageCache::EvictPage(int slot) {
   if (victim == nullptr && changeDepth_ == 0 && FlushPages(IsTemporarySlot(slot)))
     victim = s.FindVictim();
   if (victim == nullptr) return false;
+  WriteDue(victim);
   RemoveFromSlot(slot, victim);
   pool_.Push(victim);
   return true;

@@ -58,8 +58,10 @@ class TIndexPageCache {
 
   // Writes modified, unpinned pages of the chosen slots in runs; pages stay
   // modified until their write succeeded. True when something was written.
-  // toMakeRoom: pages of the index file may be held in the session's page
-  // cache instead (TTableFile::HoldAt); every other flush writes those too.
+  // toMakeRoom: nothing is written yet; the pages count as clean and are
+  // written when they leave their lists (held in the session's page cache,
+  // TTableFile::HoldAt) or by the next other flush, which writes the held
+  // pages too.
   bool FlushPages(bool temporaryOnly, bool toMakeRoom = false);
   void DiscardPages(bool temporaryOnly);
   void TrimCache();
@@ -112,6 +114,11 @@ class TIndexPageCache {
   void ReadPage(bool temporary, int32_t n, uint8_t* buffer);
   TPage* Acquire(int slot, int32_t n);
   bool EvictPage(int slot);
+  bool PutOffWrites(bool temporaryOnly);
+  void RecleanSlots();
+  void WriteRun(TPage* const* pages, size_t count, bool temporary, bool toMakeRoom);
+  // Writes a page whose write was put off, before it leaves its list.
+  void WriteDue(TPage* p);
   void RemoveFromSlot(int slot, TPage* p);
   // Pages a write may take during a tree change: not those the change holds.
   bool Writable(const TPage* p) const {

@@ -265,9 +265,11 @@ void TPage::NewVersion() {
 }
 
 void TPage::SetModified(bool modified) {
-  if (modified_ == modified) return;
+  if (modified_ == modified && !writeDue_) return;
+  const bool wasDirty = IsDirty();
   modified_ = modified;
-  if (List != nullptr) List->DirtyChanged(this);
+  writeDue_ = false;
+  if (List != nullptr && IsDirty() != wasDirty) List->DirtyChanged(this);
 }
 
 void TPage::Touch() {
@@ -616,6 +618,34 @@ inline void CopyEntryBytes(uint8_t* to, const uint8_t* from, size_t n) {
   }
   if (n & 1) *to = *from;
 }
+
+// Two copies of W bytes, the second ending where the entry ends, cover any
+// size from W to 2W exactly: the same few moves for every entry of a page.
+template <size_t W>
+inline void CopyEntriesOf(uint8_t* to, size_t toStep, const uint8_t* from, size_t fromStep,
+                          size_t count, size_t n) {
+  for (size_t i = 0; i < count; ++i, to += toStep, from += fromStep) {
+    uint8_t head[W], tail[W];
+    std::memcpy(head, from, W);
+    std::memcpy(tail, from + n - W, W);
+    std::memcpy(to, head, W);
+    std::memcpy(to + n - W, tail, W);
+  }
+}
+
+// count entries of n bytes each, fromStep apart, to toStep apart.
+inline void CopyEntries(uint8_t* to, size_t toStep, const uint8_t* from, size_t fromStep,
+                        size_t count, size_t n) {
+  if (n >= 16 && n <= 32)
+    CopyEntriesOf<16>(to, toStep, from, fromStep, count, n);
+  else if (n >= 8 && n < 16)
+    CopyEntriesOf<8>(to, toStep, from, fromStep, count, n);
+  else if (n >= 4 && n < 8)
+    CopyEntriesOf<4>(to, toStep, from, fromStep, count, n);
+  else
+    for (size_t i = 0; i < count; ++i, to += toStep, from += fromStep)
+      CopyEntryBytes(to, from, n);
+}
 }  // namespace
 
 void TPage::Store(uint8_t* buffer) {
@@ -636,9 +666,8 @@ void TPage::Store(uint8_t* buffer) {
     const size_t n = size_t(keySize_) + (IsBranch() && !countsOmitted_ ? 8 : 4);
     const size_t stride = size_t(Stride());
     if (size_t(keyCount_) * n > size_t(kAreaSize)) RaiseCorrupt();
-    const uint8_t* e = entries_.data();
-    for (int32_t pos = 1; pos <= keyCount_; ++pos, e += stride, at += n)
-      CopyEntryBytes(out + at, e, n);
+    CopyEntries(out, n, entries_.data(), stride, keyCount_, n);
+    at = size_t(keyCount_) * n;
   } else if (!free_ && keyCount_ > 0) {
     if (packedSize_ > kAreaSize) RaiseCorrupt();
     const int k = keySize_;
@@ -706,15 +735,16 @@ void TPage::Load(const uint8_t* image, bool asFree) {
     const size_t n = size_t(k) + (counts ? 8 : 4);
     const size_t stride = size_t(Stride());
     if (size_t(count) * n > size_t(kAreaSize)) RaiseCorrupt();
-    uint8_t* e = entries_.data();
-    int32_t counted = 0;
-    for (size_t at = 0, i = 0; i < count; ++i, e += stride, at += n) {
-      CopyEntryBytes(e, in + at, n);
-      if (!counts) continue;
+    CopyEntries(entries_.data(), stride, in, n, count, n);
+    if (counts) {
       // Subtree counts are key counts: none negative, and their sum a count too.
-      const int32_t c = GetI32(e, size_t(k) + 4);
-      if (c < 0 || c > INT32_MAX - counted) RaiseCorrupt();
-      counted += c;
+      const uint8_t* e = entries_.data();
+      int32_t counted = 0;
+      for (size_t i = 0; i < count; ++i, e += stride) {
+        const int32_t c = GetI32(e, size_t(k) + 4);
+        if (c < 0 || c > INT32_MAX - counted) RaiseCorrupt();
+        counted += c;
+      }
     }
     keyCount_ = count;
     packAll_ = true;

@@ -155,9 +155,11 @@ class TPage : public TCacheLinks<TPage> {
   uint8_t Compression() const { return compression_; }
   bool Modified() const { return modified_; }
   uint16_t Pins() const { return pins_; }
-  // As the cache's lists know it.
+  // As the cache's lists know it: a page whose write was put off counts as
+  // clean there (it may be the victim) though it is still to be written.
   int32_t Number() const { return pageNumber_; }
-  bool IsDirty() const { return modified_; }
+  bool IsDirty() const { return modified_ && !writeDue_; }
+  bool WriteDue() const { return writeDue_; }
   bool InUse() const { return pins_ > 0; }
   bool IsFree() const { return free_; }
   void SetFree(bool free);
@@ -273,8 +275,8 @@ class TPage : public TCacheLinks<TPage> {
   // Every change goes through here first, so that the cache can keep the
   // page's image as it was before the change it is recording.
   void Touch();
-  // The modified flag changes only here: the cache keeps modified pages on a
-  // list of their own.
+  // The modified flag changes only here (and ends a write put off): the
+  // cache keeps modified pages on a list of their own.
   void SetModified(bool modified);
   [[noreturn]] void RaiseCorrupt() const;
   bool Encrypted() const;
@@ -306,6 +308,10 @@ class TPage : public TCacheLinks<TPage> {
   uint64_t version_ = 0;
   void NewVersion();
   bool modified_ = false;
+  // Modified, and counted clean by the cache's lists since a flush to make
+  // room put its write off until the page leaves the cache or the next flush;
+  // any change makes it plainly modified again.
+  bool writeDue_ = false;
   uint16_t pins_ = 0;
   int32_t pageNumber_ = 0;
   uint16_t packedSize_ = 0;

@@ -148,6 +148,36 @@ TEST(KluisIndexPage, EntryEncodingsAsByteTables) {
   }
 }
 
+// Uncompressed entries of every size class the page copies in its own way:
+// keys, record numbers and counts land exactly, one entry after another.
+TEST(KluisIndexPage, UncompressedEntriesOfEverySizeStoreAndLoad) {
+  for (uint16_t keySize : {1, 2, 3, 4, 5, 8, 11, 12, 20, 24, 25, 28, 40}) {
+    for (uint8_t type : {kptRootLeaf, kptRootBranch}) {
+      SCOPED_TRACE(testing::Message() << "key size " << keySize << " type " << int(type));
+      TTreeFixture f(MakeSlotDesc(keySize, kcNone, true));
+      std::vector<std::pair<TKey, int32_t>> entries;
+      std::vector<int32_t> counts;
+      TKey area;
+      for (int i = 0; i < 5; ++i) {
+        TKey k(keySize);
+        for (size_t b = 0; b < k.size(); ++b)
+          k[b] = static_cast<uint8_t>(i * 50 + int(b) + 1);
+        const int32_t value = 0x01020300 + i, count = 0x0A0B0C00 + i;
+        entries.emplace_back(k, value);
+        counts.push_back(count);
+        area.insert(area.end(), k.begin(), k.end());
+        for (int32_t v : {value, count}) {
+          if (v == count && type != kptRootBranch) break;
+          for (int b = 0; b < 4; ++b)
+            area.push_back(static_cast<uint8_t>(uint32_t(v) >> (8 * b)));
+        }
+      }
+      CheckStored(f, type, entries, type == kptRootBranch ? counts : std::vector<int32_t>{},
+                  area);
+    }
+  }
+}
+
 TEST(KluisIndexPage, BranchWithoutCountsAndAffixLimits) {
   TTreeFixture f(MakeSlotDesc(2, kcNone, true, true));
   CheckStored(f, kptBranch, {{Bytes({1, 2}), 3}}, {9}, Bytes({1, 2, 3, 0, 0, 0}));
@@ -478,6 +508,16 @@ TEST(KluisIndexPage, AFailedMergeLeavesTheIndexAsItWas) {
   f.cache->ReleasePage(root);
 }
 
+// The entries of the tree as the file has them, once its header is written
+// (its pages written before) and every cached page dropped.
+size_t EntriesReadBack(TTreeFixture& f) {
+  f.table->IndexFile().WriteHeader(false);
+  f.cache->DiscardPages(false);
+  TTreeChecker check(*f.cursor);
+  check.Check();
+  return check.entries.size();
+}
+
 TEST(KluisIndexPage, PagesStayModifiedUntilTheirWriteSucceeded) {
   TTreeFixture f(MakeSlotDesc(8, kcNone, true));
   TByteCursor& c = *f.cursor;
@@ -493,11 +533,61 @@ TEST(KluisIndexPage, PagesStayModifiedUntilTheirWriteSucceeded) {
   }
   EXPECT_TRUE(f.cache->FlushPages(false));
   EXPECT_FALSE(f.cache->FlushPages(false));
-  f.table->IndexFile().WriteHeader(false);
-  f.cache->DiscardPages(false);
-  TTreeChecker check(c);
-  check.Check();
-  EXPECT_EQ(check.entries.size(), 1000u);
+  EXPECT_EQ(EntriesReadBack(f), 1000u);
+}
+
+// Making room writes nothing yet: the pages count as clean and are written
+// when they leave the cache (a failed write leaves the page still to be
+// written) or by the next flush, in use or not.
+TEST(KluisIndexPage, WritesPutOffToMakeRoomReachTheFile) {
+  TTreeFixture f(MakeSlotDesc(8, kcNone, true));
+  f.engine.session->FilePageMemory = 0;  // every write reaches the disk
+  f.engine.session->IndexBufferMemory = 2 * 8192;
+  f.cache->TrimCache();
+  TByteCursor& c = *f.cursor;
+  for (int i = 0; i < 3000; ++i) {
+    TKey k(8, 0);
+    EncodeInt32(i, k.data());
+    c.InsertKey(k.data(), i + 1);
+  }
+  auto cachedPages = [&] {
+    std::vector<TPage*> pages;
+    for (int32_t n = 1; n < f.table->IndexFile().GetNextPage(); ++n)
+      if (TPage* p = f.cache->FindCached(1, n)) pages.push_back(p);
+    return pages;
+  };
+  EXPECT_TRUE(f.cache->FlushPages(false, true));
+  for (TPage* p : cachedPages())
+    EXPECT_TRUE(p->WriteDue() && p->Modified());
+  // Splits took the list past its capacity; trimming writes what it lets go.
+  f.cache->TrimCache();
+  const std::vector<TPage*> cached = cachedPages();
+  ASSERT_EQ(cached.size(), 2u);
+  ASSERT_EQ(f.cache->Capacity(1), 2u);
+  // A page not cached takes the place of the older one, whose write fails.
+  int32_t other = 1;
+  while (f.cache->FindCached(1, other) != nullptr)
+    ++other;
+  TPage* got = nullptr;
+  {
+    TFaultyDisk disk;
+    disk.failWrites = true;
+    EXPECT_EQ(EngineCode([&] { f.cache->GetPage(&c, other, false, got); }), KLUIS_WRITEERR);
+  }
+  EXPECT_EQ(got, nullptr);
+  for (TPage* p : cached) {
+    EXPECT_EQ(f.cache->FindCached(1, p->PageNumber()), p);
+    EXPECT_TRUE(p->WriteDue());
+  }
+  // The newer one stays in use through the flush, which writes it anyway.
+  TPage* held = nullptr;
+  ASSERT_TRUE(f.cache->GetPage(&c, cached[1]->PageNumber(), false, held));
+  EXPECT_TRUE(f.cache->FlushPages(false));
+  for (TPage* p : cached)
+    EXPECT_FALSE(p->Modified());
+  f.cache->ReleasePage(held);
+  EXPECT_FALSE(f.cache->FlushPages(false));
+  EXPECT_EQ(EntriesReadBack(f), 3000u);
 }
 
 TEST(KluisIndexPage, LeafSearchesAndBitmapRuns) {
