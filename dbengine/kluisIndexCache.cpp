@@ -457,23 +457,23 @@ void TIndexPageCache::SavePage(TPage* page) {
     image = std::make_unique<TPage>(nullptr);
   }
   image->Assign(*page);
-  saved_.push_back({page, std::move(image), 0, 0, false, skImage, 0});
+  saved_.push_back({page, std::move(image), 0, 0, {}, skImage, 0});
   page->JournalStamp = journalOp_;
 }
 
 void TIndexPageCache::SaveCount(TPage* page, int32_t pos, int32_t count) {
   page->ChangeStamp = journalOp_;
-  saved_.push_back({page, nullptr, pos, count, page->Modified(), skCount, 0});
+  saved_.push_back({page, nullptr, pos, count, page->WriteState(), skCount, 0});
 }
 
 void TIndexPageCache::SaveInsert(TPage* page, int32_t pos) {
   page->ChangeStamp = journalOp_;
-  saved_.push_back({page, nullptr, pos, 0, page->Modified(), skInsert, 0});
+  saved_.push_back({page, nullptr, pos, 0, page->WriteState(), skInsert, 0});
 }
 
 void TIndexPageCache::SaveRemove(TPage* page, int32_t pos, const uint8_t* entry, size_t size) {
   page->ChangeStamp = journalOp_;
-  saved_.push_back({page, nullptr, pos, 0, page->Modified(), skRemove, removed_.size()});
+  saved_.push_back({page, nullptr, pos, 0, page->WriteState(), skRemove, removed_.size()});
   removed_.insert(removed_.end(), entry, entry + size);
 }
 
@@ -491,13 +491,13 @@ void TIndexPageCache::EndChange(bool commit) {
           it->page->Assign(*it->image);
           break;
         case skCount:
-          it->page->RestoreCount(it->pos, it->count, it->modified);
+          it->page->RestoreCount(it->pos, it->count, it->state);
           break;
         case skInsert:
-          it->page->UndoInsert(it->pos, it->modified);
+          it->page->UndoInsert(it->pos, it->state);
           break;
         case skRemove:
-          it->page->UndoRemove(it->pos, removed_.data() + it->entryAt, it->modified);
+          it->page->UndoRemove(it->pos, removed_.data() + it->entryAt, it->state);
           break;
       }
     }

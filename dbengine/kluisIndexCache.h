@@ -102,7 +102,7 @@ class TIndexPageCache {
     std::unique_ptr<TPage> image;
     int32_t pos = 0;
     int32_t count = 0;
-    bool modified = false;
+    TPage::TWriteState state;
     TSavedKind kind = skImage;
     size_t entryAt = 0;  // a removed entry's bytes in removed_
   };

@@ -264,11 +264,11 @@ void TPage::NewVersion() {
   if (cache_ != nullptr) version_ = ++cache_->versions_;
 }
 
-void TPage::SetModified(bool modified) {
-  if (modified_ == modified && !writeDue_) return;
+void TPage::SetWriteState(TWriteState state) {
+  if (modified_ == state.modified && writeDue_ == state.due) return;
   const bool wasDirty = IsDirty();
-  modified_ = modified;
-  writeDue_ = false;
+  modified_ = state.modified;
+  writeDue_ = state.modified && state.due;
   if (List != nullptr && IsDirty() != wasDirty) List->DirtyChanged(this);
 }
 
@@ -386,7 +386,7 @@ bool TPage::Journalled() const {
   return cache_ != nullptr && cache_->changeDepth_ > 0 && JournalStamp != cache_->journalOp_;
 }
 
-void TPage::UndoInsert(int32_t pos, bool modified) {
+void TPage::UndoInsert(int32_t pos, TWriteState state) {
   const size_t stride = size_t(Stride());
   uint8_t* at = entries_.data() + size_t(pos - 1) * stride;
   std::memmove(at, at + stride, size_t(keyCount_ - pos) * stride);
@@ -394,11 +394,11 @@ void TPage::UndoInsert(int32_t pos, bool modified) {
   std::memset(entries_.data() + size_t(keyCount_) * stride, 0, stride);
   packAll_ = true;
   ComputePacking();
-  SetModified(modified);
+  SetWriteState(state);
   NewVersion();
 }
 
-void TPage::UndoRemove(int32_t pos, const uint8_t* entry, bool modified) {
+void TPage::UndoRemove(int32_t pos, const uint8_t* entry, TWriteState state) {
   const size_t stride = size_t(Stride());
   ReserveEntries(keyCount_ + 1);
   uint8_t* at = entries_.data() + size_t(pos - 1) * stride;
@@ -407,13 +407,13 @@ void TPage::UndoRemove(int32_t pos, const uint8_t* entry, bool modified) {
   ++keyCount_;
   packAll_ = true;
   ComputePacking();
-  SetModified(modified);
+  SetWriteState(state);
   NewVersion();
 }
 
-void TPage::RestoreCount(int32_t pos, int32_t n, bool modified) {
+void TPage::RestoreCount(int32_t pos, int32_t n, TWriteState state) {
   PutI32(GetKey(pos), size_t(keySize_) + 4, n);
-  SetModified(modified);
+  SetWriteState(state);
   NewVersion();
 }
 
@@ -575,7 +575,7 @@ bool TPage::Assign(const TPage& o) {
   packAll_ = true;
   // Bytes after the entries are always zero: only the used ones move.
   const size_t oldUsed = UsedBytes();
-  SetModified(o.modified_);
+  SetWriteState(o.WriteState());
   pageNumber_ = o.pageNumber_;
   packedSize_ = o.packedSize_;
   keyCount_ = o.keyCount_;

@@ -160,6 +160,12 @@ class TPage : public TCacheLinks<TPage> {
   int32_t Number() const { return pageNumber_; }
   bool IsDirty() const { return modified_ && !writeDue_; }
   bool WriteDue() const { return writeDue_; }
+  // The modified flag with the put-off write, as the change journal keeps it.
+  struct TWriteState {
+    bool modified = false;
+    bool due = false;
+  };
+  TWriteState WriteState() const { return {modified_, writeDue_}; }
   bool InUse() const { return pins_ > 0; }
   bool IsFree() const { return free_; }
   void SetFree(bool free);
@@ -203,12 +209,14 @@ class TPage : public TCacheLinks<TPage> {
   void ComputePacking();
   void Clear();
   // Copies every attribute and the entries of another page object (not its
-  // pins or cache links); answers the other page's modified flag.
+  // pins or cache links) with its write state; answers the other page's
+  // modified flag.
   bool Assign(const TPage& other);
-  // Put back what the journal kept (no change of their own).
-  void RestoreCount(int32_t pos, int32_t n, bool modified);
-  void UndoInsert(int32_t pos, bool modified);
-  void UndoRemove(int32_t pos, const uint8_t* entry, bool modified);
+  // Put back what the journal kept (no change of their own), the write
+  // state as it was before the change.
+  void RestoreCount(int32_t pos, int32_t n, TWriteState state);
+  void UndoInsert(int32_t pos, TWriteState state);
+  void UndoRemove(int32_t pos, const uint8_t* entry, TWriteState state);
 
   void Pin() { ++pins_; }
   void Unpin() {
@@ -277,7 +285,8 @@ class TPage : public TCacheLinks<TPage> {
   void Touch();
   // The modified flag changes only here (and ends a write put off): the
   // cache keeps modified pages on a list of their own.
-  void SetModified(bool modified);
+  void SetModified(bool modified) { SetWriteState({modified, false}); }
+  void SetWriteState(TWriteState state);
   [[noreturn]] void RaiseCorrupt() const;
   bool Encrypted() const;
   size_t UsedBytes() const;

@@ -590,6 +590,43 @@ TEST(KluisIndexPage, WritesPutOffToMakeRoomReachTheFile) {
   EXPECT_EQ(EntriesReadBack(f), 3000u);
 }
 
+// A tree change that fails puts back each page's write state too: a page
+// whose write was put off is again clean for the lists and still to be
+// written, so the next victim is the one it would have been.
+TEST(KluisIndexPage, AFailedChangeKeepsWritesPutOff) {
+  TTreeFixture f(MakeSlotDesc(8, kcNone, true));
+  f.engine.session->FilePageMemory = 0;
+  f.engine.session->IndexBufferMemory = 256 * 8192;  // room for every page
+  f.cache->TrimCache();
+  TByteCursor& c = *f.cursor;
+  auto insert = [&](int from, int to) {
+    for (int i = from; i < to; ++i) {
+      TKey k(8, 0);
+      EncodeInt32(i, k.data());
+      c.InsertKey(k.data(), i + 1);
+    }
+  };
+  insert(0, 2000);
+  ASSERT_TRUE(f.cache->FlushPages(false, true));
+  std::vector<TPage*> due;
+  for (int32_t n = 1; n < f.table->IndexFile().GetNextPage(); ++n)
+    if (TPage* p = f.cache->FindCached(1, n)) due.push_back(p);
+  ASSERT_GT(due.size(), 2u);
+  f.cache->BeginChange();
+  insert(2000, 2600);  // splits, counts and entries: every kind of saved state
+  bool touched = false;
+  for (TPage* p : due)
+    touched = touched || !p->WriteDue();
+  EXPECT_TRUE(touched);
+  f.cache->EndChange(false);
+  for (TPage* p : due) {
+    EXPECT_EQ(f.cache->FindCached(1, p->PageNumber()), p);
+    EXPECT_TRUE(p->WriteDue() && p->Modified() && !p->IsDirty()) << p->PageNumber();
+  }
+  EXPECT_TRUE(f.cache->FlushPages(false));
+  EXPECT_EQ(EntriesReadBack(f), 2000u);
+}
+
 TEST(KluisIndexPage, LeafSearchesAndBitmapRuns) {
   TTreeFixture f(MakeSlotDesc(4, kcNone, true));
   TByteCursor& c = *f.cursor;
