@@ -196,18 +196,21 @@ struct TIntField {
 // image (33 bytes here) though a cached one takes kRecordEntryBytes with its
 // object, an index page by 8192 bytes, about what its object and unpacked
 // entries take (more for a compressed leaf); the page cache of the files
-// counts what its pages take. What is left is for the rest of the engine.
+// counts what its pages take. Most goes to the page cache: a record or index
+// page found there costs a copy, not a read, and it holds the files' bytes
+// at a quarter of what a cached record object takes per record. What is
+// left is for the rest of the engine.
 constexpr int64_t kRecordEntryBytes = 128;
 constexpr int64_t kRecordImageBytes = 33;
 void Give8MB(TDataSession& s) {
-  // 2 MB of records.
-  s.RecordBufferMemory = int32_t(k8MBBytes / 4 / kRecordEntryBytes * kRecordImageBytes);
+  // 0.5 MB of records (4,096 of them).
+  s.RecordBufferMemory = int32_t(k8MBBytes / 16 / kRecordEntryBytes * kRecordImageBytes);
   s.MaxRecordBuffers = 1 << 20;
-  // 2 MB of index pages: the key, the code, the group and the record IDs are
-  // four indexes, each with a cache of that size.
-  s.IndexBufferMemory = int32_t(k8MBBytes / 4 / 4);
-  // 3 MB of whole pages of the files.
-  s.FilePageMemory = int32_t(k8MBBytes / 8 * 3);
+  // 1 MB of index pages: the key, the code, the group and the record IDs are
+  // four indexes, each with a cache of that size (32 pages).
+  s.IndexBufferMemory = int32_t(k8MBBytes / 8 / 4);
+  // 5.5 MB of whole pages of the files.
+  s.FilePageMemory = int32_t(k8MBBytes / 16 * 11);
 }
 
 class TKluis {
