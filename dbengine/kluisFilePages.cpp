@@ -78,35 +78,34 @@ void TFilePageCache::TrimTo(size_t pages) {
     Release(oldest_);
 }
 
+// Room for one page more: when the cache is full the least recently used
+// page leaves every list and is handed back for reuse; otherwise nullptr, and
+// the count already includes the page to come.
+TFilePage* TFilePageCache::MakeRoom() {
+  if (pages_ < Capacity() || oldest_ == nullptr) {
+    ++pages_;
+    return nullptr;
+  }
+  TFilePage* page = oldest_;
+  UnlinkRecency(page);
+  LeaveSet(page);
+  return page;
+}
+
 // A page object for page number of the set, newest in the recency list; the
 // least recently used one is taken over when the cache is full. Its bytes are
 // the caller's to fill.
 TFilePage* TFilePageCache::Take(TFilePageSet& set, int32_t number) {
-  TFilePage* page;
-  if (pages_ >= Capacity() && oldest_ != nullptr) {
-    page = oldest_;
-    UnlinkRecency(page);
-    LeaveSet(page);
-  } else {
-    page = new TFilePage;
-    ++pages_;
-  }
+  TFilePage* page = MakeRoom();
+  if (page == nullptr) page = new TFilePage;
   return Enter(set, number, page);
 }
 
 // The spare page, its bytes just read as page number of the set, joins the
-// set; when the cache is full the least recently used page leaves it and
-// becomes the spare.
+// set; the page that makes room for it becomes the spare.
 TFilePage* TFilePageCache::TakeSpare(TFilePageSet& set, int32_t number) {
   TFilePage* page = spare_;
-  spare_ = nullptr;
-  if (pages_ >= Capacity() && oldest_ != nullptr) {
-    spare_ = oldest_;
-    UnlinkRecency(spare_);
-    LeaveSet(spare_);
-  } else {
-    ++pages_;
-  }
+  spare_ = MakeRoom();
   return Enter(set, number, page);
 }
 

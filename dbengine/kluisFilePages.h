@@ -95,6 +95,7 @@ class TFilePageCache {
   size_t Capacity() const;
 
  private:
+  TFilePage* MakeRoom();
   TFilePage* Take(TFilePageSet& set, int32_t number);
   TFilePage* TakeSpare(TFilePageSet& set, int32_t number);
   TFilePage* Enter(TFilePageSet& set, int32_t number, TFilePage* page);

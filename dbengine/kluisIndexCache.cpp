@@ -296,13 +296,7 @@ bool TIndexPageCache::SlotChosen(int slot, bool temporaryOnly) const {
 // writing them all, and a page is written when it leaves its list or at the
 // next flush. A page changed again before then is written once.
 bool TIndexPageCache::PutOffWrites(bool temporaryOnly) {
-  flushList_.clear();
-  for (int slot = 0; slot < kSlots; ++slot) {
-    if (!SlotChosen(slot, temporaryOnly)) continue;
-    SlotOf(slot).ForEachDirty([&](TPage* p) {
-      if (Writable(p)) flushList_.push_back(p);
-    });
-  }
+  CollectWritable(temporaryOnly, false);
   if (flushList_.empty()) return false;
   for (TPage* p : flushList_) {
     SlotOf(p->IndexNumber()).Lift(p);
@@ -312,6 +306,23 @@ bool TIndexPageCache::PutOffWrites(bool temporaryOnly) {
   RecleanSlots();
   flushList_.clear();
   return true;
+}
+
+// The modified pages of the chosen slots a write may take into flushList_,
+// and with due those whose write was put off: they were whole when it was,
+// so they are taken in use or not.
+void TIndexPageCache::CollectWritable(bool temporaryOnly, bool due) {
+  flushList_.clear();
+  for (int slot = 0; slot < kSlots; ++slot) {
+    if (!SlotChosen(slot, temporaryOnly)) continue;
+    SlotOf(slot).ForEachDirty([&](TPage* p) {
+      if (Writable(p)) flushList_.push_back(p);
+    });
+    if (!due) continue;
+    SlotOf(slot).ForEachClean([&](TPage* p) {
+      if (p->WriteDue()) flushList_.push_back(p);
+    });
+  }
 }
 
 void TIndexPageCache::RecleanSlots() {
@@ -345,7 +356,7 @@ void TIndexPageCache::WriteDue(TPage* p) {
     WriteRun(&p, 1, IsTemporarySlot(p->IndexNumber()), true);
   } catch (...) {
     // Packing cleared the flags; the page is still to be written.
-    p->modified_ = p->writeDue_ = true;
+    p->SetWriteState({true, true});
     throw;
   }
 }
@@ -357,17 +368,7 @@ bool TIndexPageCache::FlushPages(bool temporaryOnly, bool toMakeRoom) {
   // index header, written after this, then never names a page the file lacks.
   const bool heldWritten = !temporaryOnly && file_.WriteHeldPages();
   if (heldWritten) table_.MarkWritten();
-  flushList_.clear();
-  for (int slot = 0; slot < kSlots; ++slot) {
-    if (!SlotChosen(slot, temporaryOnly)) continue;
-    SlotOf(slot).ForEachDirty([&](TPage* p) {
-      if (Writable(p)) flushList_.push_back(p);
-    });
-    // Pages whose write was put off were whole when it was: in use or not.
-    SlotOf(slot).ForEachClean([&](TPage* p) {
-      if (p->WriteDue()) flushList_.push_back(p);
-    });
-  }
+  CollectWritable(temporaryOnly, true);
   if (flushList_.empty()) return heldWritten;
   // Out of their lists while they are written; back in, clean or not, at the
   // end, each clean one at its place in its slot's recency order.

@@ -115,6 +115,7 @@ class TIndexPageCache {
   TPage* Acquire(int slot, int32_t n);
   bool EvictPage(int slot);
   bool PutOffWrites(bool temporaryOnly);
+  void CollectWritable(bool temporaryOnly, bool due);
   void RecleanSlots();
   void WriteRun(TPage* const* pages, size_t count, bool temporary, bool toMakeRoom);
   // Writes a page whose write was put off, before it leaves its list.
