@@ -382,11 +382,29 @@ bool TIndexPageCache::FlushPages(bool temporaryOnly, bool toMakeRoom) {
     RecleanSlots();
     flushList_.clear();
   };
-  for (size_t i = 0; i < flushList_.size();) {
+  auto runEnd = [&](size_t i) {
     size_t j = i + 1;
     while (j < flushList_.size() &&
            flushList_[j]->PageNumber() == flushList_[j - 1]->PageNumber() + 1)
       ++j;
+    return j;
+  };
+  if (!temporaryOnly) {
+    // The journal takes the old bytes of every run first, in a few writes.
+    std::vector<TTableJournal::TRegion> runs;
+    for (size_t i = 0, j; i < flushList_.size(); i = j) {
+      j = runEnd(i);
+      runs.push_back({int64_t(flushList_[i]->PageNumber()) * int64_t(kPage), (j - i) * kPage});
+    }
+    try {
+      file_.AnnounceWrites(runs);
+    } catch (...) {
+      putBack();
+      throw;
+    }
+  }
+  for (size_t i = 0; i < flushList_.size();) {
+    const size_t j = runEnd(i);
     try {
       WriteRun(flushList_.data() + i, j - i, temporaryOnly, false);
     } catch (...) {

@@ -21,6 +21,8 @@ constexpr uint32_t kJournalVersion = 1;
 constexpr size_t kJournalHeaderSize = 48;
 constexpr size_t kJournalEntryHead = 21;  // file, offset, count, checksum
 constexpr int64_t kJournalPage = 4096;
+// Entries staged for one write of the journal, at most (a little over).
+constexpr size_t kStageLimit = size_t(1) << 20;
 
 std::atomic<bool> tableJournalsOn{true};
 
@@ -122,7 +124,8 @@ void TTableJournal::Append(const uint8_t* bytes, size_t count) {
   unsynced_ = true;
 }
 
-// Saves the pages of [from, to) not saved yet, one entry per run of them.
+// Stages entries for the pages of [from, to) not saved yet, one per run of
+// them; the buffer is written whenever it holds kStageLimit bytes.
 void TTableJournal::Save(int index, TFileHandler& file, int64_t from, int64_t to) {
   std::vector<bool>& saved = saved_[size_t(index)];
   const int64_t old = lengths_[size_t(index)];
@@ -137,21 +140,57 @@ void TTableJournal::Save(int index, TFileHandler& file, int64_t from, int64_t to
     const int64_t start = page * kJournalPage;
     const int64_t end = std::min((last + 1) * kJournalPage, old);
     const size_t want = size_t(end - start);
-    GrowMem(int64_t(kJournalEntryHead + want), kJournalPage, buffer_);
+    GrowMem(int64_t(staged_ + kJournalEntryHead + want), kJournalPage, buffer_);
+    uint8_t* entry = buffer_.data() + staged_;
     // Through the page cache: every write of the file passes it, so it holds
     // what the file holds.
-    const int64_t got = file.ReadAt(start, buffer_.data() + kJournalEntryHead, want, true);
-    buffer_[0] = uint8_t(index);
-    PutI64(buffer_.data(), 1, start);
-    PutU32(buffer_.data(), 9, uint32_t(got));
-    PutU64(buffer_.data(), 13,
-           JournalChecksum(buffer_.data() + kJournalEntryHead, size_t(got),
-                           JournalChecksum(buffer_.data(), 13)));
-    Append(buffer_.data(), kJournalEntryHead + size_t(got));
-    for (int64_t p = page; p <= last; ++p)
-      saved[size_t(p)] = true;
+    int64_t got = 0;
+    try {
+      got = file.ReadAt(start, entry + kJournalEntryHead, want, true);
+    } catch (...) {
+      DropStaged();
+      throw;
+    }
+    entry[0] = uint8_t(index);
+    PutI64(entry, 1, start);
+    PutU32(entry, 9, uint32_t(got));
+    PutU64(entry, 13,
+           JournalChecksum(entry + kJournalEntryHead, size_t(got), JournalChecksum(entry, 13)));
+    staged_ += kJournalEntryHead + size_t(got);
+    // Counted saved at once, so that a later region of the same batch does
+    // not stage them again; a failed write takes that back.
+    stagedPages_.push_back({index, page, last});
+    MarkStaged(true);
+    if (staged_ >= kStageLimit) WriteStaged();
     page = last + 1;
   }
+}
+
+void TTableJournal::MarkStaged(bool saved) {
+  const TStaged& s = stagedPages_.back();
+  for (int64_t p = s.first; p <= s.last; ++p)
+    saved_[size_t(s.index)][size_t(p)] = saved;
+}
+
+// Staged entries that will not reach the journal: their pages are saved by
+// their next write.
+void TTableJournal::DropStaged() {
+  for (; !stagedPages_.empty(); stagedPages_.pop_back())
+    MarkStaged(false);
+  staged_ = 0;
+}
+
+void TTableJournal::WriteStaged() {
+  if (staged_ > 0) {
+    try {
+      Append(buffer_.data(), staged_);
+    } catch (...) {
+      DropStaged();
+      throw;
+    }
+  }
+  staged_ = 0;
+  stagedPages_.clear();
 }
 
 // The file's index among the table's three when the journal covers this write
@@ -179,6 +218,19 @@ void TTableJournal::BeforeWrite(TFileHandler& file, int64_t offset, size_t count
   if (index < 0) return;
   const int64_t old = lengths_[size_t(index)];
   if (offset < old && count > 0) Save(index, file, offset, std::min(offset + int64_t(count), old));
+  WriteStaged();
+  SyncEntries();
+}
+
+void TTableJournal::BeforeWrites(TFileHandler& file, const std::vector<TRegion>& regions) {
+  if (regions.empty()) return;
+  const int index = Touch(file);
+  if (index < 0) return;
+  const int64_t old = lengths_[size_t(index)];
+  for (const TRegion& r : regions)
+    if (r.offset < old && r.count > 0)
+      Save(index, file, r.offset, std::min(r.offset + int64_t(r.count), old));
+  WriteStaged();
   SyncEntries();
 }
 
@@ -187,6 +239,7 @@ void TTableJournal::BeforeCut(TFileHandler& file, int64_t size) {
   if (index < 0) return;
   const int64_t old = lengths_[size_t(index)];
   if (size < old) Save(index, file, std::max<int64_t>(size, 0), old);
+  WriteStaged();
   SyncEntries();
 }
 

@@ -59,6 +59,14 @@ class TTableJournal {
 
   // Before count bytes of file change at offset / the file is cut to size.
   void BeforeWrite(TFileHandler& file, int64_t offset, size_t count);
+  // Before a flush writes these regions of file (in any order): their old
+  // bytes go to the journal together, in as few writes as their size allows,
+  // so the writes find them saved.
+  struct TRegion {
+    int64_t offset;
+    size_t count;
+  };
+  void BeforeWrites(TFileHandler& file, const std::vector<TRegion>& regions);
   void BeforeCut(TFileHandler& file, int64_t size);
   // A journal of this table's flush is open.
   bool Active() const { return handle_ != osfile::kInvalidHandle; }
@@ -86,7 +94,12 @@ class TTableJournal {
   void Begin();
   int Touch(TFileHandler& file);
   void SyncEntries();
+  // Entries are staged in buffer_ and appended by WriteStaged; their pages
+  // count as saved once they are in the file.
   void Save(int index, TFileHandler& file, int64_t from, int64_t to);
+  void WriteStaged();
+  void DropStaged();
+  void MarkStaged(bool saved);
   void Append(const uint8_t* bytes, size_t count);
   [[noreturn]] void Fail() const;
 
@@ -102,6 +115,12 @@ class TTableJournal {
   // Per file, whether each 4 KiB page below its old length is saved.
   std::array<std::vector<bool>, 3> saved_;
   std::vector<uint8_t> buffer_;
+  size_t staged_ = 0;  // bytes of entries waiting in buffer_
+  struct TStaged {
+    int index;
+    int64_t first, last;  // pages
+  };
+  std::vector<TStaged> stagedPages_;
 };
 
 namespace kluis {

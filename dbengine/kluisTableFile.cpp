@@ -43,6 +43,10 @@ void TTableFile::WriteAt(int64_t offset, const void* buffer, size_t count) {
     cache->Wrote(filePages_, offset, static_cast<const uint8_t*>(buffer), count);
 }
 
+void TTableFile::AnnounceWrites(const std::vector<TTableJournal::TRegion>& regions) {
+  table_->Journal().BeforeWrites(*this, regions);
+}
+
 bool TTableFile::HoldAt(int64_t offset, const void* buffer, size_t count) {
   TFilePageCache* cache = PageCache();
   constexpr size_t kPage = TFilePage::kSize;

@@ -13,6 +13,7 @@
 #include "dbengine/kluisBytes.h"
 #include "dbengine/kluisFileHandler.h"
 #include "dbengine/kluisFilePages.h"
+#include "dbengine/kluisJournal.h"
 
 class TDataTable;
 
@@ -32,6 +33,9 @@ class TTableFile : public TFileHandler {
   // pages it covers.
   void WriteAt(int64_t offset, const void* buffer, size_t count) override;
   void TruncateAt(int64_t size) override;
+  // A flush about to write these regions: the journal saves all their old
+  // bytes now, with fewer writes than one per region.
+  void AnnounceWrites(const std::vector<TTableJournal::TRegion>& regions);
   // Bytes written to make room during a change may wait in the page cache
   // (whole index pages; records and BLOB blocks in pages cached there):
   // their old bytes are journalled now, the file gets them from

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -258,6 +259,78 @@ TEST(KluisJournal, ATransactionStartedOverADeadWritersJournalRollsItBackFirst) {
   for (std::string& row : expected)
     if (row.rfind("Klant1001|", 0) == 0) row.replace(row.find("|10|"), 4, "|4242|");
   EXPECT_EQ(Rows(f, "T"), expected);
+  EXPECT_TRUE(Verify(f).sound);
+}
+
+// A flush that failed part-way through writing its journal is tried again by
+// the exclusive open that keeps the journal: the pages whose old bytes did
+// not reach the journal are saved by the second flush before it overwrites
+// them, so a crash just before that flush deletes the journal still leaves
+// the table as it was.
+TEST(KluisJournal, AFlushTriedAgainAfterAFailedJournalWriteSavesWhatTheFailureLost) {
+  TCursorFixture f;
+  f.Create("T", CustomerTable());
+  FillCustomers(f, "T", 300);
+  const auto before = FolderBytes(f.folder);
+  const std::vector<std::string> oldRows = Rows(f, "T");
+  const auto restore = [&] {
+    for (const auto& e : std::filesystem::directory_iterator(f.folder.Path()))
+      if (!before.contains(e.path().filename().string())) std::filesystem::remove(e.path());
+    for (const auto& [name, bytes] : before) {
+      std::ofstream out(std::filesystem::path(f.folder.Dir()) / name, std::ios::binary);
+      out << bytes;
+    }
+  };
+  // The first flush fails at its failStep-th changing disk call, the second
+  // dies at its crashStep-th (0: it goes through, and the exit code is 100 +
+  // its calls). 0: the first flush went through.
+  const auto writer = [&f](int failStep, int crashStep) {
+    return [&f, failStep, crashStep](TChildChannel&) {
+      TFaultyDisk disk;
+      TDataSession session;
+      TDataCursor c(session.OpenDatabase("", f.folder.Dir()));
+      c.SetTableName("T");
+      c.SetExclusive(true);
+      c.Open();
+      TRow r(c);
+      c.SetToBegin();
+      // Keys move in several pages of both indexes.
+      for (int k = 0; c.GetNextRecord(r.data()); ++k)
+        if (k % 30 == 0) {
+          r.SetText(2, "Z" + r.Text(2));
+          r.SetText(3, "Emmen");
+          c.ModifyRecord(r.data());
+        }
+      disk.failStep = failStep;
+      try {
+        c.FlushBuffers(true);
+        return 0;
+      } catch (const EKluisEngineError&) {
+      }
+      disk.failStep = 0;
+      disk.steps = 0;
+      disk.crashStep = crashStep > 0 ? crashStep : 1 << 30;  // counted
+      c.FlushBuffers(true);
+      return 100 + std::min(disk.steps, 150);
+    };
+  };
+  int failed = 0;
+  for (int failStep = 1; failStep < 200; ++failStep) {
+    SCOPED_TRACE("first flush fails at " + std::to_string(failStep));
+    const int code = TChildProcess(writer(failStep, 0)).Wait();
+    if (code == 0) break;
+    ASSERT_GE(code, 100);
+    ASSERT_LT(code, 250);
+    restore();
+    // A failure at the journal's deletion leaves the second flush nothing to do.
+    if (code - 100 < 2) continue;
+    ++failed;
+    // The second flush's last two calls delete the journal and sync the folder.
+    ASSERT_EQ(TChildProcess(writer(failStep, code - 100 - 1)).Wait(), TFaultyDisk::kCrashExit);
+    EXPECT_EQ(Rows(f, "T"), oldRows);
+    EXPECT_EQ(FolderDifference(before, FolderBytes(f.folder)), "");
+  }
+  EXPECT_GT(failed, 5);
   EXPECT_TRUE(Verify(f).sound);
 }
 
