@@ -447,7 +447,8 @@ bool TDataCursor::GetCurrentRecord(uint8_t* buffer, bool lock) {
     const bool pessimistic = database_->Session().LockProtocol() == lpPessimistic;
     if (pessimistic) LockRecord(recNo_);
     if (!exclusive_ && buffer != nullptr) {
-      std::vector<uint8_t> now;
+      // Into the buffer a modify or delete reads the stored record into anyway.
+      std::vector<uint8_t>& now = storedImage_;
       if (!ReadRecordImage(recNo_, now) || std::memcmp(now.data(), buffer, recordSize_) != 0) {
         if (pessimistic) UnlockRecord(recNo_);
         RaiseError(KLUIS_KEYORRECDELETED);
