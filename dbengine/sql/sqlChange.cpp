@@ -343,6 +343,7 @@ void TDataQuery::ExecuteChange() {
 }
 
 void TDataQuery::PrepareChangeRows() {
+  const TSourceReads reads(*this);
   ClearSourceFilters();
   PostFilterCondition.reset();
   HasPostFilter = false;

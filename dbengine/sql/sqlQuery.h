@@ -508,3 +508,20 @@ class TDataQuery : public TExprSubQuery {
   void AddPostFilterCondition(TExpToken* condition);
   TSourceTable* FindSourceTableOrRaise(const std::string& name) const;
 };
+
+// One change check per execution: each source table's read lock is taken when
+// the execution starts (reading the headers another writer may have changed)
+// and held until it ends, so the record and page reads in between need not ask
+// again. A writer elsewhere waits for the statement, as it does for any read.
+// A change statement holds it while it picks its rows (the filters it builds
+// read index pages), not while it writes.
+class TSourceReads {
+ public:
+  explicit TSourceReads(const TDataQuery& q);
+  ~TSourceReads();
+  TSourceReads(const TSourceReads&) = delete;
+  TSourceReads& operator=(const TSourceReads&) = delete;
+
+ private:
+  std::vector<TDataCursor*> held_;
+};

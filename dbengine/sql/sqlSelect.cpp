@@ -533,37 +533,24 @@ void TDataQuery::BuildResultRow(uint8_t* record) {
 
 // ---- execution ---------------------------------------------------------------------------------
 
-namespace {
-// One change check per execution: each source table's read lock is taken when
-// the execution starts (reading the headers another writer may have changed)
-// and held until it ends, so the record and page reads in between need not ask
-// again. A writer elsewhere waits for the statement, as it does for any read.
-class TSourceReads {
- public:
-  explicit TSourceReads(const TDataQuery& q) {
-    for (const auto& t : q.SourceTables) {
-      TDataCursor& c = *t->Cursor;
-      c.BeginRead();
-      held_.push_back(&c);
-      c.CheckForChanges();
-    }
+TSourceReads::TSourceReads(const TDataQuery& q) {
+  for (const auto& t : q.SourceTables) {
+    TDataCursor& c = *t->Cursor;
+    c.BeginRead();
+    held_.push_back(&c);
+    c.CheckForChanges();
   }
-  ~TSourceReads() {
-    for (auto it = held_.rbegin(); it != held_.rend(); ++it) {
-      try {
-        (*it)->EndRead();
-      } catch (const EKluisEngineError&) {
-        // The statement's own error, when there is one, is the one to report.
-      }
-    }
-  }
-  TSourceReads(const TSourceReads&) = delete;
-  TSourceReads& operator=(const TSourceReads&) = delete;
+}
 
- private:
-  std::vector<TDataCursor*> held_;
-};
-}  // namespace
+TSourceReads::~TSourceReads() {
+  for (auto it = held_.rbegin(); it != held_.rend(); ++it) {
+    try {
+      (*it)->EndRead();
+    } catch (const EKluisEngineError&) {
+      // The statement's own error, when there is one, is the one to report.
+    }
+  }
+}
 
 void TDataQuery::ExecuteSelect() {
   ClearSourceFilters();
