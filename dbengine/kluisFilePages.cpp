@@ -270,7 +270,7 @@ void TFilePageCache::SetHeld(TFilePage* page, bool held) {
 }
 
 bool TFilePageCache::CanHold(size_t pages) const {
-  return (held_ + pages) * 2 <= Capacity();
+  return (held_ + pages) * 3 <= Capacity() * 2;
 }
 
 void TFilePageCache::Hold(TFilePageSet& set, int64_t offset, const uint8_t* source, size_t count) {

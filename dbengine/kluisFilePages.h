@@ -11,7 +11,9 @@
 // (index pages written to make room during a change). A held page is the
 // newest version of its page, is never evicted and is written by its file
 // (WriteHeld) before the table's flush completes; a discard drops it with the
-// file's other pages. At most half the capacity is held.
+// file's other pages. At most two thirds of the capacity is held: a held
+// page is read like any other, and what stays held is written once however
+// often it changes meanwhile.
 #pragma once
 
 #include <cstddef>

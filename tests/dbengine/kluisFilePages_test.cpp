@@ -130,9 +130,13 @@ TEST(KluisFilePages, HeldPagesWaitForTheirWriteAndAreNeverEvicted) {
   f.bytes.resize(18000);
   f.Write(10000, Pattern(8000, 77));  // pages 0 to 4
   const std::vector<uint8_t> held = Pattern(size_t(2 * kPage), 50);
+  f.budget = int32_t(6 * TFilePageCache::kBytesPerPage);
+  EXPECT_TRUE(f.cache.CanHold(4));
+  EXPECT_FALSE(f.cache.CanHold(5)) << "at most two thirds of the capacity is held";
+  f.budget = int32_t(4 * TFilePageCache::kBytesPerPage);
   ASSERT_TRUE(f.cache.CanHold(2));
   f.cache.Hold(f.set, kPage, held.data(), held.size());
-  EXPECT_FALSE(f.cache.CanHold(1)) << "at most half the capacity is held";
+  EXPECT_FALSE(f.cache.CanHold(1)) << "two thirds of four pages are two";
   EXPECT_EQ(f.set.held, 2u);
 
   auto onDisk = [&](int64_t offset, size_t count) {
