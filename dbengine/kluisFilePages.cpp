@@ -61,10 +61,30 @@ static void LeaveSet(TFilePage* page) {
   page->set = nullptr;
 }
 
+// The held pages of a file are off the recency list: their links chain them
+// instead, so that a write of a file's held pages visits only them.
+static void LinkHeld(TFilePage* page) {
+  TFilePageSet& set = *page->set;
+  page->newer = nullptr;
+  page->older = set.firstHeld;
+  if (set.firstHeld != nullptr) set.firstHeld->newer = page;
+  set.firstHeld = page;
+}
+
+static void UnlinkHeld(TFilePage* page) {
+  if (page->newer != nullptr)
+    page->newer->older = page->older;
+  else
+    page->set->firstHeld = page->older;
+  if (page->older != nullptr) page->older->newer = page->newer;
+  page->newer = page->older = nullptr;
+}
+
 void TFilePageCache::Release(TFilePage* page) {
   if (page->held) {
     --held_;
     --page->set->held;
+    UnlinkHeld(page);
   } else {
     UnlinkRecency(page);
   }
@@ -258,10 +278,12 @@ void TFilePageCache::SetHeld(TFilePage* page, bool held) {
   if (page->held == held) return;
   if (held) {
     UnlinkRecency(page);
+    LinkHeld(page);
     page->held = true;
     ++held_;
     ++page->set->held;
   } else {
+    UnlinkHeld(page);
     page->held = false;
     --held_;
     --page->set->held;
@@ -270,7 +292,7 @@ void TFilePageCache::SetHeld(TFilePage* page, bool held) {
 }
 
 bool TFilePageCache::CanHold(size_t pages) const {
-  return (held_ + pages) * 2 <= Capacity();
+  return (held_ + pages) * 3 <= Capacity() * 2;
 }
 
 void TFilePageCache::Hold(TFilePageSet& set, int64_t offset, const uint8_t* source, size_t count) {
@@ -310,8 +332,8 @@ bool TFilePageCache::HoldBytes(TFilePageSet& set, int64_t offset, const uint8_t*
 
 std::vector<TFilePage*>& TFilePageCache::HeldPages(TFilePageSet& set) {
   heldList_.clear();
-  for (TFilePage* page = set.first; page != nullptr; page = page->nextInSet)
-    if (page->held) heldList_.push_back(page);
+  for (TFilePage* page = set.firstHeld; page != nullptr; page = page->older)
+    heldList_.push_back(page);
   std::sort(heldList_.begin(), heldList_.end(),
             [](const TFilePage* a, const TFilePage* b) { return a->number < b->number; });
   return heldList_;

@@ -11,7 +11,9 @@
 // (index pages written to make room during a change). A held page is the
 // newest version of its page, is never evicted and is written by its file
 // (WriteHeld) before the table's flush completes; a discard drops it with the
-// file's other pages. At most half the capacity is held.
+// file's other pages. At most two thirds of the capacity is held: a held
+// page is read like any other, and what stays held is written once however
+// often it changes meanwhile.
 #pragma once
 
 #include <cstddef>
@@ -32,7 +34,7 @@ struct TFilePage {
   int32_t Number() const { return number; }
   uint32_t valid = 0;          // bytes of the file in it; fewer than kSize only at its end
   bool held = false;           // newer than the file, off the recency list
-  TFilePage* newer = nullptr;  // the session's recency list
+  TFilePage* newer = nullptr;  // the session's recency list; held: its file's held pages
   TFilePage* older = nullptr;
   TFilePage* nextInSet = nullptr;  // the file's own pages
   TFilePage* priorInSet = nullptr;
@@ -45,6 +47,7 @@ struct TFilePageSet {
   TFilePage* first = nullptr;
   size_t count = 0;
   size_t held = 0;
+  TFilePage* firstHeld = nullptr;   // linked through newer and older
   TFilePageCache* cache = nullptr;  // the cache the pages belong to while there are any
 };
 

@@ -130,9 +130,13 @@ TEST(KluisFilePages, HeldPagesWaitForTheirWriteAndAreNeverEvicted) {
   f.bytes.resize(18000);
   f.Write(10000, Pattern(8000, 77));  // pages 0 to 4
   const std::vector<uint8_t> held = Pattern(size_t(2 * kPage), 50);
+  f.budget = int32_t(6 * TFilePageCache::kBytesPerPage);
+  EXPECT_TRUE(f.cache.CanHold(4));
+  EXPECT_FALSE(f.cache.CanHold(5)) << "at most two thirds of the capacity is held";
+  f.budget = int32_t(4 * TFilePageCache::kBytesPerPage);
   ASSERT_TRUE(f.cache.CanHold(2));
   f.cache.Hold(f.set, kPage, held.data(), held.size());
-  EXPECT_FALSE(f.cache.CanHold(1)) << "at most half the capacity is held";
+  EXPECT_FALSE(f.cache.CanHold(1)) << "two thirds of four pages are two";
   EXPECT_EQ(f.set.held, 2u);
 
   auto onDisk = [&](int64_t offset, size_t count) {
@@ -185,6 +189,18 @@ TEST(KluisFilePages, HeldPagesWaitForTheirWriteAndAreNeverEvicted) {
   f.file.WriteAt(2 * kPage + 8, whole.data(), 8);
   f.cache.Wrote(f.set, 2 * kPage + 8, whole.data(), 8);
   EXPECT_EQ(f.set.held, 1u);
+  // A cut takes held pages past the new end with it; the rest is written.
+  f.cache.Hold(f.set, 3 * kPage, whole.data(), whole.size());
+  f.file.TruncateAt(3 * kPage);
+  f.cache.Truncated(f.set, 3 * kPage);
+  EXPECT_EQ(f.set.held, 1u);
+  offsets.clear();
+  EXPECT_TRUE(f.cache.WriteHeld(f.set, [&](int64_t at, const uint8_t* bytes, size_t n) {
+    offsets.push_back(at);
+    f.file.WriteAt(at, bytes, n);
+  }));
+  EXPECT_EQ(offsets, std::vector<int64_t>{2 * kPage});
+  f.cache.Hold(f.set, kPage, held.data(), size_t(2 * kPage));
   f.cache.Drop(f.set);
   EXPECT_EQ(f.cache.HeldCount(), 0u) << "a discard drops held pages too";
   EXPECT_EQ(f.cache.PageCount(), 0u);
