@@ -182,6 +182,19 @@ int64_t TFilePageCache::Read(TFilePageSet& set, TFileHandler& file, int64_t offs
   return int64_t(done);
 }
 
+const uint8_t* TFilePageCache::WholePage(TFilePageSet& set, int32_t number) {
+  TrimTo(Capacity());
+  TFilePage* page = set.byNumber.Find(number);
+  if (page == nullptr || page->valid != TFilePage::kSize) return nullptr;
+  Touch(page);
+  return page->bytes;
+}
+
+const uint8_t* TFilePageCache::FindWholePage(const TFilePageSet& set, int32_t number) {
+  const TFilePage* page = set.byNumber.Find(number);
+  return page != nullptr && page->valid == TFilePage::kSize ? page->bytes : nullptr;
+}
+
 // One missing page, read straight into the spare page object, which joins
 // the cache only once the read has succeeded: a failure leaves the cache as
 // it was. Nullptr when the file ends before the page.

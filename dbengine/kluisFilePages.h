@@ -66,6 +66,13 @@ class TFilePageCache {
   // Missing pages are read through file (its positioned reads, short reads
   // allowed); a failed read raises and leaves the cache as it was.
   int64_t Read(TFilePageSet& set, TFileHandler& file, int64_t offset, uint8_t* dest, size_t count);
+  // The bytes of page number when the set has it whole (the file goes past
+  // its end), touched as a read of it would touch it; nullptr otherwise, and
+  // the cache as a read would leave it before fetching anything.
+  const uint8_t* WholePage(TFilePageSet& set, int32_t number);
+  // What such a page holds now, untouched; nullptr when it is no longer
+  // cached whole.
+  static const uint8_t* FindWholePage(const TFilePageSet& set, int32_t number);
   // Bytes just written to the file at offset: cached pages take them, and
   // pages the write covers whole are kept.
   void Wrote(TFilePageSet& set, int64_t offset, const uint8_t* source, size_t count);

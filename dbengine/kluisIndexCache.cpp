@@ -191,12 +191,21 @@ bool TIndexPageCache::GetPage(TIndexCursor* cursor, int32_t n, bool asFree, TPag
   }
   if (!table_.Session().StrictChangeDetection() && cursor != nullptr && cursor->CheckForChanges())
     return false;
-  // Read before a page object is taken, so a failed read leaves the cache as it was.
+  // Read before a page object is taken, so a failed read leaves the cache as
+  // it was. A page the session's page cache has whole is unpacked from there
+  // without a copy; should making room push it out first, it is read then.
+  const int64_t offset = int64_t(n) * int64_t(kPage);
+  const bool cached = !temporary && file_.CachedPageAt(offset) != nullptr;
   if (readBuffer_.size() < kPage) readBuffer_.resize(kPage);
-  ReadPage(temporary, n, readBuffer_.data());
+  if (!cached) ReadPage(temporary, n, readBuffer_.data());
   TPage* p = Acquire(slot, n);
   try {
-    p->Load(readBuffer_.data(), asFree);
+    const uint8_t* image = cached ? file_.PageStillAt(offset) : readBuffer_.data();
+    if (image == nullptr) {
+      ReadPage(temporary, n, readBuffer_.data());
+      image = readBuffer_.data();
+    }
+    p->Load(image, asFree);
   } catch (...) {
     RemoveFromSlot(slot, p);
     pool_.Push(p);

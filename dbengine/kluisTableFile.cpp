@@ -30,6 +30,17 @@ int64_t TTableFile::ReadAt(int64_t offset, void* buffer, size_t count, bool allo
   return n;
 }
 
+const uint8_t* TTableFile::CachedPageAt(int64_t offset) {
+  TFilePageCache* cache = PageCache();
+  if (cache == nullptr || !IsOpen()) return nullptr;
+  return cache->WholePage(filePages_, int32_t(offset / int64_t(TFilePage::kSize)));
+}
+
+const uint8_t* TTableFile::PageStillAt(int64_t offset) const {
+  if (filePages_.cache == nullptr) return nullptr;
+  return TFilePageCache::FindWholePage(filePages_, int32_t(offset / int64_t(TFilePage::kSize)));
+}
+
 void TTableFile::WriteAt(int64_t offset, const void* buffer, size_t count) {
   table_->Journal().BeforeWrite(*this, offset, count);
   try {

@@ -29,6 +29,11 @@ class TTableFile : public TFileHandler {
   // cache; headers are read from the file itself (TFileHandler::ReadAt), so
   // that another writer's change counter is seen.
   int64_t ReadAt(int64_t offset, void* buffer, size_t count, bool allowShort) override;
+  // The whole page at offset (a multiple of the page size) as the session's
+  // page cache has it, taken as a read of it would take it; nullptr when it
+  // is not cached whole. PageStillAt: what it holds now, untouched.
+  const uint8_t* CachedPageAt(int64_t offset);
+  const uint8_t* PageStillAt(int64_t offset) const;
   // Every write of the file passes here: the file first, then the cached
   // pages it covers.
   void WriteAt(int64_t offset, const void* buffer, size_t count) override;

@@ -107,6 +107,26 @@ TEST(KluisFilePages, ReadsAndWritesGoThroughWholePages) {
   EXPECT_EQ(f.set.count, 0u);
 }
 
+TEST(KluisFilePages, AWholeCachedPageIsHandedOutAsAReadWouldTakeIt) {
+  TPagedFile f;
+  TFaultyDisk disk;
+  EXPECT_EQ(f.cache.WholePage(f.set, 0), nullptr) << "not cached: nothing read";
+  EXPECT_EQ(disk.reads, 0);
+  EXPECT_EQ(f.cache.PageCount(), 0u);
+  f.Read(0, size_t(2 * kPage));
+  const uint8_t* first = f.cache.WholePage(f.set, 0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(std::vector<uint8_t>(first, first + kPage), f.Expected(0, size_t(kPage)));
+  // Taking page 0 made it the newest: page 1 makes room for the last page.
+  f.Read(2 * kPage, 10);
+  EXPECT_EQ(TFilePageCache::FindWholePage(f.set, 0), first);
+  EXPECT_EQ(TFilePageCache::FindWholePage(f.set, 1), nullptr);
+  // The page the file ends in is not whole.
+  EXPECT_EQ(f.cache.WholePage(f.set, 2), nullptr);
+  EXPECT_EQ(TFilePageCache::FindWholePage(f.set, 2), nullptr);
+  EXPECT_EQ(disk.reads, 2);
+}
+
 TEST(KluisFilePages, AFailedWriteForgetsThePagesItCovers) {
   TPagedFile f;
   EXPECT_EQ(f.Read(0, 10), f.Expected(0, 10));

@@ -590,6 +590,46 @@ TEST(KluisIndexPage, WritesPutOffToMakeRoomReachTheFile) {
   EXPECT_EQ(EntriesReadBack(f), 3000u);
 }
 
+// A page the session's page cache has whole is unpacked from there; when the
+// write that makes room for it pushes it out of that cache first, it is read
+// again rather than taken from where it was.
+TEST(KluisIndexPage, APageLeavingThePageCacheWhileRoomIsMadeIsReadAgain) {
+  TTreeFixture f(MakeSlotDesc(8, kcNone, true));
+  f.engine.session->FilePageMemory = int32_t(TFilePageCache::kBytesPerPage);  // one page
+  f.engine.session->IndexBufferMemory = 2 * 8192;
+  f.cache->TrimCache();
+  TByteCursor& c = *f.cursor;
+  for (int i = 0; i < 3000; ++i) {
+    TKey k(8, 0);
+    EncodeInt32(i, k.data());
+    c.InsertKey(k.data(), i + 1);
+  }
+  ASSERT_TRUE(f.cache->FlushPages(false, true));
+  f.cache->TrimCache();
+  int32_t other = 1;
+  while (f.cache->FindCached(1, other) != nullptr)
+    ++other;
+  TIndexFile& file = f.table->IndexFile();
+  std::vector<uint8_t> onDisk(size_t(TPage::kPageSize));
+  file.ReadAt(int64_t(other) * TPage::kPageSize, onDisk.data(), onDisk.size(), false);
+  ASSERT_NE(file.PageStillAt(int64_t(other) * TPage::kPageSize), nullptr);
+  TPage* got = nullptr;
+  {
+    TFaultyDisk disk;
+    ASSERT_TRUE(f.cache->GetPage(&c, other, false, got));
+    EXPECT_GE(disk.reads, 1) << "the victim's write took the only page of the page cache";
+  }
+  std::vector<uint8_t> stored(size_t(TPage::kPageSize));
+  TPage* copy = f.cache->NewPageObject();
+  copy->Assign(*got);
+  copy->Store(stored.data());
+  f.cache->DisposePageObject(copy);
+  EXPECT_EQ(stored, onDisk);
+  f.cache->ReleasePage(got);
+  EXPECT_TRUE(f.cache->FlushPages(false));
+  EXPECT_EQ(EntriesReadBack(f), 3000u);
+}
+
 // A tree change that fails puts back each page's write state too: a page
 // whose write was put off is again clean for the lists and still to be
 // written, so the next victim is the one it would have been.
