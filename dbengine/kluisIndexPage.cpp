@@ -561,7 +561,8 @@ void TPage::ComputePacking() {
 void TPage::Clear() {
   NewVersion();
   packAll_ = true;
-  std::fill(entries_.begin(), entries_.end(), 0);
+  // Bytes after the entries are always zero: only the used ones are cleared.
+  std::fill(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(UsedBytes()), 0);
   type_ = kptRootBranch;
   packedSize_ = 0;
   keyCount_ = 0;
@@ -726,9 +727,22 @@ void TPage::Load(const uint8_t* image, bool asFree) {
     std::memcpy(entries_.data(), in, size_t(kAreaSize));
     return;
   }
-  const int k = keySize_;
   if (!IsCompressedLeaf() && count > GetCapacity()) RaiseCorrupt();
   ReserveEntries(count);
+  try {
+    UnpackEntries(in, count);
+  } catch (...) {
+    // What a damaged image left in the entry area goes: the bytes after the
+    // entries are zero for whoever takes this object next.
+    std::fill(entries_.begin(),
+              entries_.begin() + static_cast<std::ptrdiff_t>(size_t(count) * size_t(Stride())), 0);
+    keyCount_ = 0;
+    throw;
+  }
+}
+
+void TPage::UnpackEntries(const uint8_t* in, uint16_t count) {
+  const int k = keySize_;
   if (!IsCompressedLeaf()) {
     // Every entry is its key and value, a branch's with its count: one copy.
     const bool counts = IsBranch() && !countsOmitted_;

@@ -289,6 +289,9 @@ class TPage : public TCacheLinks<TPage> {
   void SetWriteState(TWriteState state);
   [[noreturn]] void RaiseCorrupt() const;
   bool Encrypted() const;
+  // The count entries of a key page's image area, which Load has checked
+  // against the page's capacity and made room for.
+  void UnpackEntries(const uint8_t* in, uint16_t count);
   size_t UsedBytes() const;
   // A change is being journalled and this page's image is not saved in it.
   bool Journalled() const;

@@ -318,6 +318,11 @@ TEST(KluisIndexPage, DamagedPagesAndPageNumbersRaise8965) {
     TPage* q = g.cache->NewPageObject();
     q->Bind(1, 3, g.table->IndexFile().GetIndexDesc(1));
     EXPECT_EQ(EngineCode([&] { q->Load(image, false); }), KLUIS_INDEXCORRUPT);
+    // Nothing of the damaged image stays behind in the object for its next use.
+    q->Clear();
+    q->SetPageType(kptData);
+    const uint8_t* data = q->GetData();
+    EXPECT_TRUE(std::all_of(data, data + TPage::kAreaSize, [](uint8_t b) { return b == 0; }));
     g.cache->DisposePageObject(q);
   }
   // A search on an empty page is damage too.
