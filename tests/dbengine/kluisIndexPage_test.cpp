@@ -24,6 +24,15 @@ TKey Bytes(std::initializer_list<int> b) {
   return k;
 }
 
+// The 8-byte keys of from..to-1 in counting order, key i for record i + 1.
+void InsertCounting(TByteCursor& c, int from, int to) {
+  for (int i = from; i < to; ++i) {
+    TKey k(8, 0);
+    EncodeInt32(i, k.data());
+    c.InsertKey(k.data(), i + 1);
+  }
+}
+
 // Fills a page of slot 1 with the entries, stores it and checks that the
 // key area holds exactly area (the rest zero) and that it reads back.
 void CheckStored(TTreeFixture& f, uint8_t type, const std::vector<std::pair<TKey, int32_t>>& es,
@@ -526,11 +535,7 @@ size_t EntriesReadBack(TTreeFixture& f) {
 TEST(KluisIndexPage, PagesStayModifiedUntilTheirWriteSucceeded) {
   TTreeFixture f(MakeSlotDesc(8, kcNone, true));
   TByteCursor& c = *f.cursor;
-  for (int i = 0; i < 1000; ++i) {
-    TKey k(8, 0);
-    EncodeInt32(i, k.data());
-    c.InsertKey(k.data(), i + 1);
-  }
+  InsertCounting(c, 0, 1000);
   {
     TFaultyDisk disk;
     disk.failWrites = true;
@@ -550,11 +555,7 @@ TEST(KluisIndexPage, WritesPutOffToMakeRoomReachTheFile) {
   f.engine.session->IndexBufferMemory = 2 * 8192;
   f.cache->TrimCache();
   TByteCursor& c = *f.cursor;
-  for (int i = 0; i < 3000; ++i) {
-    TKey k(8, 0);
-    EncodeInt32(i, k.data());
-    c.InsertKey(k.data(), i + 1);
-  }
+  InsertCounting(c, 0, 3000);
   auto cachedPages = [&] {
     std::vector<TPage*> pages;
     for (int32_t n = 1; n < f.table->IndexFile().GetNextPage(); ++n)
@@ -604,11 +605,7 @@ TEST(KluisIndexPage, APageLeavingThePageCacheWhileRoomIsMadeIsReadAgain) {
   f.engine.session->IndexBufferMemory = 2 * 8192;
   f.cache->TrimCache();
   TByteCursor& c = *f.cursor;
-  for (int i = 0; i < 3000; ++i) {
-    TKey k(8, 0);
-    EncodeInt32(i, k.data());
-    c.InsertKey(k.data(), i + 1);
-  }
+  InsertCounting(c, 0, 3000);
   ASSERT_TRUE(f.cache->FlushPages(false, true));
   f.cache->TrimCache();
   int32_t other = 1;
@@ -644,13 +641,7 @@ TEST(KluisIndexPage, AFailedChangeKeepsWritesPutOff) {
   f.engine.session->IndexBufferMemory = 256 * 8192;  // room for every page
   f.cache->TrimCache();
   TByteCursor& c = *f.cursor;
-  auto insert = [&](int from, int to) {
-    for (int i = from; i < to; ++i) {
-      TKey k(8, 0);
-      EncodeInt32(i, k.data());
-      c.InsertKey(k.data(), i + 1);
-    }
-  };
+  auto insert = [&](int from, int to) { InsertCounting(c, from, to); };
   insert(0, 2000);
   ASSERT_TRUE(f.cache->FlushPages(false, true));
   std::vector<TPage*> due;
