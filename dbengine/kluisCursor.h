@@ -600,6 +600,9 @@ class TDataCursor : public TIndexCursor {
   bool SeekNearest(const uint8_t* key, bool keepState);
   // direction 0 reads the record alone (no read-ahead).
   bool LoadCurrentRecord(uint8_t* out, int direction);
+  // The live stored image of the current record becomes the cursor's record
+  // (computed fields filled in) and, when out is given, the caller's.
+  void TakeCurrentRecord(const uint8_t* image, uint8_t* out);
   // Record n's image from the scan's run, read when needed; null when the
   // record cache is to answer.
   const uint8_t* ScanImage(int32_t n);

@@ -453,6 +453,13 @@ bool TDataCursor::GetCurrentRecord(uint8_t* buffer, bool lock) {
         if (pessimistic) UnlockRecord(recNo_);
         RaiseError(KLUIS_KEYORRECDELETED);
       }
+      // The check just took this record from the record cache, where a load
+      // would find it again; scan reads load from their own run instead.
+      if (!scanReads_) {
+        TakeCurrentRecord(now.data(), buffer);
+        read.Done();
+        return true;
+      }
     }
   }
   if (!LoadCurrentRecord(buffer, 1)) return noRecord();

@@ -801,9 +801,7 @@ bool TDataCursor::LoadCurrentRecord(uint8_t* out, int direction) {
   if (scanReads_ && direction > 0 && physical_ && !bof_ && !eof_) {
     if (const uint8_t* image = ScanImage(recNo_)) {
       if (image[0] != 0) RaiseError(KLUIS_KEYORRECDELETED);
-      std::memcpy(recordBuffer_.data(), image, recordSize_);
-      if (hasComputed_) EvaluateComputedFields(recordBuffer_.data());
-      if (out != nullptr) std::memcpy(out, recordBuffer_.data(), recordBufferSize_);
+      TakeCurrentRecord(image, out);
       return true;
     }
   }
@@ -817,10 +815,15 @@ bool TDataCursor::LoadCurrentRecord(uint8_t* out, int direction) {
     // An index entry whose record is no longer live: another writer got
     // there between the index and the record.
     if (deleted) RaiseError(KLUIS_KEYORRECDELETED);
-    if (hasComputed_) EvaluateComputedFields(recordBuffer_.data());
-    if (out != nullptr) std::memcpy(out, recordBuffer_.data(), recordBufferSize_);
+    TakeCurrentRecord(recordBuffer_.data(), out);
     return true;
   }
+}
+
+void TDataCursor::TakeCurrentRecord(const uint8_t* image, uint8_t* out) {
+  if (image != recordBuffer_.data()) std::memcpy(recordBuffer_.data(), image, recordSize_);
+  if (hasComputed_) EvaluateComputedFields(recordBuffer_.data());
+  if (out != nullptr) std::memcpy(out, recordBuffer_.data(), recordBufferSize_);
 }
 
 bool TDataCursor::StepRecord(uint8_t* buffer, int direction) {

@@ -419,6 +419,39 @@ void EvaluatePredicate(const TExpToken* t, TExpToken* r, const TEvalContext& c) 
 
 }  // namespace
 
+namespace {
+
+// An operator's operand. A constant of the tree is read where it stands: its
+// evaluated copy would hold the same fields and value bytes, and the operators
+// only read their operands. Any other node is evaluated into a pool token.
+class TOperand {
+ public:
+  TOperand(const TExpToken* t, const TEvalContext& c) {
+    if (ReadsInPlace(t)) {
+      value_ = t;
+    } else {
+      owned_ = EvaluateNode(t, c);
+      value_ = owned_.get();
+    }
+  }
+  const TExpToken* get() const { return value_; }
+  const TExpToken* operator->() const { return value_; }
+
+ private:
+  // What EvaluateNode would make of it: no missing parameter, no children to
+  // drop, and a value buffer that already covers the size readers read.
+  static bool ReadsInPlace(const TExpToken* t) {
+    return t->Kind == ekConstant && !(t->IsParameter && t->DataType == kdtNone) &&
+           t->Left == nullptr && t->Right == nullptr && t->Arguments.empty() &&
+           t->ReservedBytes() >= std::max(t->DataSize, 8);
+  }
+
+  TExpTreePtr owned_;
+  const TExpToken* value_ = nullptr;
+};
+
+}  // namespace
+
 TExpTreePtr EvaluateNode(const TExpToken* t, const TEvalContext& c) {
   // Every operand is read through here, so this one test keeps the empty value
   // of a "?" that nothing was bound to from being read as a value.
@@ -434,32 +467,32 @@ TExpTreePtr EvaluateNode(const TExpToken* t, const TEvalContext& c) {
   r->ReserveValue(std::max(r->DataSize, 8));
   switch (t->Kind) {
     case ekUnaryOperator: {
-      TExpTreePtr o = EvaluateNode(t->Left, c);
+      const TOperand o(t->Left, c);
       EvaluateUnaryOperator(t->OpCode, o.get(), r.get());
       break;
     }
     case ekBinaryOperator:
       if (t->OpCode == eoAnd || t->OpCode == eoOr) {
-        TExpTreePtr right = EvaluateNode(t->Right, c);
+        const TOperand right(t->Right, c);
         bool decided = t->OpCode == eoAnd ? !Truth(right.get()) : Truth(right.get());
         if (decided) {
           r->IsNull = right->IsNull;
           r->PutU16(NormalizeWordBool(right->ValueU16()));
           break;
         }
-        TExpTreePtr left = EvaluateNode(t->Left, c);
+        const TOperand left(t->Left, c);
         EvaluateBinaryOperator(t->OpCode, left.get(), right.get(), c.sortId, c.languageId, r.get());
       } else {
-        TExpTreePtr left = EvaluateNode(t->Left, c);
-        TExpTreePtr right = EvaluateNode(t->Right, c);
+        const TOperand left(t->Left, c);
+        const TOperand right(t->Right, c);
         SetBinaryResultType(r.get(), left.get(), right.get());
         r->ReserveValue(std::max(r->DataSize, 8));
         EvaluateBinaryOperator(t->OpCode, left.get(), right.get(), c.sortId, c.languageId, r.get());
       }
       break;
     case ekCompareWithOptions: {
-      TExpTreePtr left = EvaluateNode(t->Left, c);
-      TExpTreePtr right = EvaluateNode(t->Right, c);
+      const TOperand left(t->Left, c);
+      const TOperand right(t->Right, c);
       if (IsText(left.get()))
         EvaluateCompareWithOptions(t->OpCode, t->CompareLength, t->CaseInsensitive, c.sortId,
                                    c.languageId, r.get(), right.get(), left.get());

@@ -11,7 +11,7 @@ TExpToken::TExpToken() {
   ReserveValue(kDefaultReserve - 5);
 }
 
-void TExpToken::ReserveValue(int32_t n) {
+void TExpToken::ResizeValue(int32_t n) {
   kluis::GrowMem(n, 256, value_);
 }
 

@@ -141,7 +141,10 @@ class TExpToken : public TExpTokenNode {
   TExpToken& operator=(const TExpToken&) = delete;
 
   // Value buffer in 256-byte steps; old bytes kept, new ones zeroed; n < 1 releases it.
-  void ReserveValue(int32_t n);
+  void ReserveValue(int32_t n) {
+    // The buffer only grows in whole steps, so a size it covers needs nothing.
+    if (n < 1 || n > ReservedBytes()) ResizeValue(n);
+  }
   void SetDataSize(int32_t n);
   // Back to the state of a new token; an enlarged buffer shrinks to 256 zeroed bytes.
   void Clear();
@@ -184,6 +187,8 @@ class TExpToken : public TExpTokenNode {
   int32_t ReservedBytes() const { return static_cast<int32_t>(value_.size()); }
 
  private:
+  void ResizeValue(int32_t n);
+
   std::vector<uint8_t> value_;  // its size is the reserve
 };
 
