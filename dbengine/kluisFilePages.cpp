@@ -182,17 +182,28 @@ int64_t TFilePageCache::Read(TFilePageSet& set, TFileHandler& file, int64_t offs
   return int64_t(done);
 }
 
+TFilePage* TFilePageCache::FindWhole(const TFilePageSet& set, int32_t number) {
+  TFilePage* page = set.byNumber.Find(number);
+  return page != nullptr && page->valid == TFilePage::kSize ? page : nullptr;
+}
+
 const uint8_t* TFilePageCache::WholePage(TFilePageSet& set, int32_t number) {
   TrimTo(Capacity());
-  TFilePage* page = set.byNumber.Find(number);
-  if (page == nullptr || page->valid != TFilePage::kSize) return nullptr;
+  TFilePage* page = FindWhole(set, number);
+  if (page == nullptr) return nullptr;
   Touch(page);
   return page->bytes;
 }
 
 const uint8_t* TFilePageCache::FindWholePage(const TFilePageSet& set, int32_t number) {
-  const TFilePage* page = set.byNumber.Find(number);
-  return page != nullptr && page->valid == TFilePage::kSize ? page->bytes : nullptr;
+  const TFilePage* page = FindWhole(set, number);
+  return page != nullptr ? page->bytes : nullptr;
+}
+
+// The page holds valid bytes of the file; the rest of it is zero.
+static void SetValid(TFilePage* page, size_t valid) {
+  page->valid = uint32_t(valid);
+  std::memset(page->bytes + valid, 0, TFilePage::kSize - valid);
 }
 
 // One missing page, read straight into the spare page object, which joins
@@ -204,8 +215,7 @@ TFilePage* TFilePageCache::ReadPage(TFilePageSet& set, TFileHandler& file, int32
                                                 size_t(kFilePageBytes), true);
   if (got <= 0) return nullptr;
   TFilePage* page = TakeSpare(set, number);
-  page->valid = uint32_t(std::min<int64_t>(got, kFilePageBytes));
-  std::memset(page->bytes + page->valid, 0, size_t(kFilePageBytes) - page->valid);
+  SetValid(page, size_t(std::min<int64_t>(got, kFilePageBytes)));
   return page;
 }
 
@@ -222,9 +232,8 @@ TFilePage* TFilePageCache::ReadRun(TFilePageSet& set, TFileHandler& file, int32_
     const size_t from = size_t(n - first) * size_t(kFilePageBytes);
     const size_t valid = std::min<size_t>(size_t(got) - from, size_t(kFilePageBytes));
     TFilePage* p = Take(set, n);
-    p->valid = uint32_t(valid);
     std::memcpy(p->bytes, runBuffer_.data() + from, valid);
-    std::memset(p->bytes + valid, 0, size_t(kFilePageBytes) - valid);
+    SetValid(p, valid);
     if (n == first) page = p;
   }
   return page;

@@ -105,6 +105,8 @@ class TFilePageCache {
   size_t Capacity() const;
 
  private:
+  // The set's page number when it holds the file's bytes for the whole page.
+  static TFilePage* FindWhole(const TFilePageSet& set, int32_t number);
   TFilePage* MakeRoom();
   TFilePage* Take(TFilePageSet& set, int32_t number);
   TFilePage* TakeSpare(TFilePageSet& set, int32_t number);

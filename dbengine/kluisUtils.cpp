@@ -65,12 +65,6 @@ bool IsAsciiText(std::string_view text) {
   return true;
 }
 
-namespace {
-char AsciiLower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-}  // namespace
-
 std::string FoldCase(std::string_view text) {
   // Folding maps no ASCII character but A-Z, and those to a-z.
   if (IsAsciiText(text)) {

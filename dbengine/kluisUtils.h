@@ -29,6 +29,10 @@ std::string TrimLeft(std::string_view s);
 std::string TrimRight(std::string_view s);
 // No byte of the text is above 0x7F.
 bool IsAsciiText(std::string_view text);
+// A-Z to a-z; every other byte as it is.
+inline char AsciiLower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 // Full Unicode case folding of a UTF-8 text.
 std::string FoldCase(std::string_view text);
 // FoldCase(text) == folded, without a copy when text is ASCII.

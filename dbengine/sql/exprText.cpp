@@ -42,13 +42,12 @@ void GetLanguageCharMap(uint16_t languageId, uint16_t sortId, std::array<uint8_t
 
 bool ExprSameName(std::string_view a, std::string_view b) {
   // ASCII names, the usual ones, are compared in place as the comparison
-  // below would after upper-casing both: over a's length and its zero, b
-  // reading as zeros past its end.
+  // below would after mapping the case of both: over a's length and its
+  // zero, b reading as zeros past its end.
   if (!kluis::IsAsciiText(a) || !kluis::IsAsciiText(b)) return ExprCompareText(0, 0, a, true, 0, b) == 0;
-  const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
   for (size_t i = 0; i <= a.size(); ++i) {
-    const char ca = i < a.size() ? upper(a[i]) : '\0';
-    const char cb = i < b.size() ? upper(b[i]) : '\0';
+    const char ca = i < a.size() ? kluis::AsciiLower(a[i]) : '\0';
+    const char cb = i < b.size() ? kluis::AsciiLower(b[i]) : '\0';
     if (ca != cb) return false;
   }
   return true;
