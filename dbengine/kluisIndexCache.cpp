@@ -114,8 +114,9 @@ void TIndexPageCache::Dispose(TPage* p) {
 }
 
 // A page object for page n of the slot, bound, cleared, cached and first in
-// the chain.
-TPage* TIndexPageCache::Acquire(int slot, int32_t n) {
+// the chain. One that is to be loaded at once keeps its old entries: the
+// load replaces them and clears only what the new image does not cover.
+TPage* TIndexPageCache::Acquire(int slot, int32_t n, bool toLoad) {
   TSlot& s = SlotOf(slot);
   if (s.Find(n) != nullptr) RaiseError(KLUIS_INDEXCORRUPT);
   TPage* p = nullptr;
@@ -131,7 +132,7 @@ TPage* TIndexPageCache::Acquire(int slot, int32_t n) {
       WriteDue(victim);
       RemoveFromSlot(slot, victim);
       p = victim;
-      p->Clear();
+      if (!toLoad) p->Clear();
       p->ResetPins();
       p->JournalStamp = 0;
       p->ChangeStamp = 0;
@@ -139,7 +140,7 @@ TPage* TIndexPageCache::Acquire(int slot, int32_t n) {
       s.capacity += kGrowth;
     }
   }
-  if (p == nullptr) p = pool_.Pop();
+  if (p == nullptr) p = pool_.Pop(!toLoad);
   p->Bind(slot, n, file_.GetIndexDesc(slot));
   s.Insert(p);
   s.LinkFirst(p);
@@ -198,7 +199,7 @@ bool TIndexPageCache::GetPage(TIndexCursor* cursor, int32_t n, bool asFree, TPag
   const bool cached = !temporary && file_.CachedPageAt(offset) != nullptr;
   if (readBuffer_.size() < kPage) readBuffer_.resize(kPage);
   if (!cached) ReadPage(temporary, n, readBuffer_.data());
-  TPage* p = Acquire(slot, n);
+  TPage* p = Acquire(slot, n, true);
   try {
     const uint8_t* image = cached ? file_.PageStillAt(offset) : readBuffer_.data();
     if (image == nullptr) {

@@ -112,7 +112,7 @@ class TIndexPageCache {
   void SetNextPageNumber(bool temporary, int32_t n);
   TFileHandler& FileFor(bool temporary);
   void ReadPage(bool temporary, int32_t n, uint8_t* buffer);
-  TPage* Acquire(int slot, int32_t n);
+  TPage* Acquire(int slot, int32_t n, bool toLoad = false);
   bool EvictPage(int slot);
   bool PutOffWrites(bool temporaryOnly);
   void CollectWritable(bool temporaryOnly, bool due);

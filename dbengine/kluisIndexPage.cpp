@@ -289,6 +289,54 @@ void TPage::Bind(int indexNumber, int32_t pageNumber, const TIndexDesc& desc) {
   compression_ =
       d[TIndexDesc::kCompression] <= kcFull ? d[TIndexDesc::kCompression] : uint8_t(kcNone);
   countsOmitted_ = indexNumber == TIndexPageCache::kTextSlot || d[TIndexDesc::kNoKeyCounts] != 0;
+  // An object bound to another index while it still holds entries (one about
+  // to be loaded) lets them go, so that its used bytes stay what it holds.
+  const uint16_t stride = static_cast<uint16_t>(StrideFor(type_));
+  if (stride != stride_) {
+    std::fill(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(UsedBytes()), 0);
+    keyCount_ = 0;
+    stride_ = stride;
+  }
+}
+
+int TPage::StrideFor(uint8_t type) const {
+  switch (type) {
+    case kptLeaf:
+    case kptRootLeaf:
+      return compression_ != kcNone ? keySize_ + 10 : keySize_ + 4;
+    case kptRootBranch:
+    case kptBranch:
+      return BranchEntrySize();
+    default:
+      return keySize_ + 10;
+  }
+}
+
+void TPage::ChangeType(uint8_t t) {
+  const size_t from = Stride();
+  const size_t to = size_t(StrideFor(t));
+  type_ = t;
+  if (to == from) return;
+  const size_t count = keyCount_;
+  const size_t oldUsed = std::min(count * from, entries_.size());
+  stride_ = static_cast<uint16_t>(to);
+  if (count == 0) return;
+  ReserveEntries(keyCount_);
+  // Each entry keeps its first bytes (key, value and what follows as far as
+  // both strides go); bytes it gains are zero.
+  uint8_t* e = entries_.data();
+  const size_t keep = std::min(from, to);
+  if (to > from) {
+    for (size_t i = count; i-- > 0;) {
+      std::memmove(e + i * to, e + i * from, keep);
+      std::memset(e + i * to + keep, 0, to - keep);
+    }
+  } else {
+    for (size_t i = 0; i < count; ++i)
+      std::memmove(e + i * to, e + i * from, keep);
+    std::fill(entries_.begin() + static_cast<std::ptrdiff_t>(count * to),
+              entries_.begin() + static_cast<std::ptrdiff_t>(oldUsed), 0);
+  }
 }
 
 void TPage::SetFree(bool free) {
@@ -333,7 +381,7 @@ void TPage::SetPageType(uint8_t t) {
   if (t == type_) return;
   Touch();
   packAll_ = true;
-  type_ = t;
+  ChangeType(t);
 }
 
 void TPage::SetPrevPage(int32_t n) {
@@ -368,7 +416,7 @@ void TPage::SetValue(int32_t pos, int32_t v) {
 
 int32_t TPage::GetSubtreeCount(int32_t pos) const {
   if (IsLeaf()) return 1;
-  if (keyCount_ == 0 || pos < 1 || pos > keyCount_) return 0;
+  if (!HasCounts() || keyCount_ == 0 || pos < 1 || pos > keyCount_) return 0;
   return GetI32(GetKey(pos), size_t(keySize_) + 4);
 }
 
@@ -423,6 +471,7 @@ size_t TPage::UsedBytes() const {
 }
 
 int32_t TPage::SumCounts(int32_t first, int32_t last) const {
+  if (!HasCounts()) return 0;
   int32_t sum = 0;
   for (int32_t i = first; i <= last; ++i)
     sum += GetI32(GetKey(i), size_t(keySize_) + 4);
@@ -457,7 +506,7 @@ void TPage::InsertKeyAt(const uint8_t* key, int32_t& pos) {
   ++keyCount_;
   ++pos;
   // The new entry is not in the total yet; it and the one after it repack.
-  at[keySize_ + 8] = kUnpacked;
+  if (IsCompressedLeaf()) at[keySize_ + 8] = kUnpacked;
   if (packTo_ >= packFrom_) {
     if (packFrom_ >= pos) ++packFrom_;
     if (packTo_ >= pos) ++packTo_;
@@ -564,6 +613,7 @@ void TPage::Clear() {
   // Bytes after the entries are always zero: only the used ones are cleared.
   std::fill(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(UsedBytes()), 0);
   type_ = kptRootBranch;
+  stride_ = static_cast<uint16_t>(StrideFor(type_));
   packedSize_ = 0;
   keyCount_ = 0;
   prevPage_ = nextPage_ = 0;
@@ -581,6 +631,7 @@ bool TPage::Assign(const TPage& o) {
   packedSize_ = o.packedSize_;
   keyCount_ = o.keyCount_;
   keySize_ = o.keySize_;
+  stride_ = o.stride_;
   indexNumber_ = o.indexNumber_;
   unique_ = o.unique_;
   countsOmitted_ = o.countsOmitted_;
@@ -620,33 +671,6 @@ inline void CopyEntryBytes(uint8_t* to, const uint8_t* from, size_t n) {
   if (n & 1) *to = *from;
 }
 
-// Two copies of W bytes, the second ending where the entry ends, cover any
-// size from W to 2W exactly: the same few moves for every entry of a page.
-template <size_t W>
-inline void CopyEntriesOf(uint8_t* to, size_t toStep, const uint8_t* from, size_t fromStep,
-                          size_t count, size_t n) {
-  for (size_t i = 0; i < count; ++i, to += toStep, from += fromStep) {
-    uint8_t head[W], tail[W];
-    std::memcpy(head, from, W);
-    std::memcpy(tail, from + n - W, W);
-    std::memcpy(to, head, W);
-    std::memcpy(to + n - W, tail, W);
-  }
-}
-
-// count entries of n bytes each, fromStep apart, to toStep apart.
-inline void CopyEntries(uint8_t* to, size_t toStep, const uint8_t* from, size_t fromStep,
-                        size_t count, size_t n) {
-  if (n >= 16 && n <= 32)
-    CopyEntriesOf<16>(to, toStep, from, fromStep, count, n);
-  else if (n >= 8 && n < 16)
-    CopyEntriesOf<8>(to, toStep, from, fromStep, count, n);
-  else if (n >= 4 && n < 8)
-    CopyEntriesOf<4>(to, toStep, from, fromStep, count, n);
-  else
-    for (size_t i = 0; i < count; ++i, to += toStep, from += fromStep)
-      CopyEntryBytes(to, from, n);
-}
 }  // namespace
 
 void TPage::Store(uint8_t* buffer) {
@@ -663,12 +687,10 @@ void TPage::Store(uint8_t* buffer) {
     std::memcpy(out, entries_.data(), size_t(kAreaSize));
     at = size_t(kAreaSize);
   } else if (!free_ && keyCount_ > 0 && !IsCompressedLeaf()) {
-    // Every entry is its key and value, a branch's with its count: one copy.
-    const size_t n = size_t(keySize_) + (IsBranch() && !countsOmitted_ ? 8 : 4);
-    const size_t stride = size_t(Stride());
-    if (size_t(keyCount_) * n > size_t(kAreaSize)) RaiseCorrupt();
-    CopyEntries(out, n, entries_.data(), stride, keyCount_, n);
-    at = size_t(keyCount_) * n;
+    // The entries are laid out as stored: one copy.
+    at = size_t(keyCount_) * size_t(Stride());
+    if (at > size_t(kAreaSize)) RaiseCorrupt();
+    std::memcpy(out, entries_.data(), at);
   } else if (!free_ && keyCount_ > 0) {
     if (packedSize_ > kAreaSize) RaiseCorrupt();
     const int k = keySize_;
@@ -706,28 +728,47 @@ void TPage::Load(const uint8_t* image, bool asFree) {
   }
   const size_t oldUsed = UsedBytes();
   NewVersion();
+  packAll_ = true;
   const uint8_t type = buffer[pType];
-  if (type > kptData) RaiseCorrupt();
   const uint16_t count = GetU16(buffer, pKeyCount);
   const int32_t prev = GetI32(buffer, pPrev), next = GetI32(buffer, pNext);
-  if (prev < 0 || next < 0) RaiseCorrupt();
+  if (type > kptData || prev < 0 || next < 0) {
+    Clear();
+    RaiseCorrupt();
+  }
   type_ = type;
+  stride_ = static_cast<uint16_t>(StrideFor(type));
   prevPage_ = prev;
   nextPage_ = next;
   packedSize_ = 0;
   free_ = false;
-  // Bytes after the entries are always zero: only the used ones are cleared.
-  std::fill(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(oldUsed), 0);
   keyCount_ = 0;
   SetModified(false);
-  if (asFree) return;
+  // Bytes after the entries are always zero: of the old ones only those the
+  // new image does not cover whole are cleared.
+  auto clearFrom = [&](size_t from) {
+    if (oldUsed > from)
+      std::fill(entries_.begin() + static_cast<std::ptrdiff_t>(from),
+                entries_.begin() + static_cast<std::ptrdiff_t>(oldUsed), 0);
+  };
+  if (asFree) {
+    clearFrom(0);
+    return;
+  }
   const uint8_t* in = buffer + pArea;
   if (type == kptData) {
     ReserveRaw();
     std::memcpy(entries_.data(), in, size_t(kAreaSize));
+    clearFrom(size_t(kAreaSize));
     return;
   }
-  if (!IsCompressedLeaf() && count > GetCapacity()) RaiseCorrupt();
+  if (!IsCompressedLeaf() && count > GetCapacity()) {
+    clearFrom(0);
+    RaiseCorrupt();
+  }
+  // An uncompressed page's entries are copied over the old bytes as they
+  // stand; a compressed leaf's are built on zeros.
+  clearFrom(IsCompressedLeaf() ? 0 : size_t(count) * size_t(Stride()));
   ReserveEntries(count);
   try {
     UnpackEntries(in, count);
@@ -744,13 +785,11 @@ void TPage::Load(const uint8_t* image, bool asFree) {
 void TPage::UnpackEntries(const uint8_t* in, uint16_t count) {
   const int k = keySize_;
   if (!IsCompressedLeaf()) {
-    // Every entry is its key and value, a branch's with its count: one copy.
-    const bool counts = IsBranch() && !countsOmitted_;
-    const size_t n = size_t(k) + (counts ? 8 : 4);
+    // The entries are laid out as stored: one copy.
     const size_t stride = size_t(Stride());
-    if (size_t(count) * n > size_t(kAreaSize)) RaiseCorrupt();
-    CopyEntries(entries_.data(), stride, in, n, count, n);
-    if (counts) {
+    if (size_t(count) * stride > size_t(kAreaSize)) RaiseCorrupt();
+    if (count > 0) std::memcpy(entries_.data(), in, size_t(count) * stride);
+    if (HasCounts()) {
       // Subtree counts are key counts: none negative, and their sum a count too.
       const uint8_t* e = entries_.data();
       int32_t counted = 0;
@@ -1032,6 +1071,9 @@ int32_t TPage::CountConsecutive(int32_t maxCount, bool forward, int32_t pos) con
 
 void TPage::MoveEntriesTo(TPage& to, int32_t from, int32_t count, bool toFront) {
   if (count <= 0) return;
+  // Pages of one level hold entries of one kind; a sibling of another kind
+  // is a damaged tree.
+  if (to.Stride() != Stride()) RaiseCorrupt();
   Touch();
   to.Touch();
   packAll_ = to.packAll_ = true;
@@ -1059,9 +1101,9 @@ void TPage::Split(TIndexCursor& cursor, TPage& n) {
   const bool branch = IsBranch();
   const int32_t count = keyCount_;
   const int32_t moved = count / 2;
+  n.SetPageType(branch ? kptBranch : kptLeaf);
   MoveEntriesTo(n, count - moved + 1, moved, false);
   SetPageType(branch ? kptBranch : kptLeaf);
-  n.SetPageType(branch ? kptBranch : kptLeaf);
   n.SetPrevPage(pageNumber_);
   n.SetNextPage(nextPage_);
   if (nextPage_ != 0) {
@@ -1286,7 +1328,7 @@ void TPage::DeleteEntry(TIndexCursor& cursor) {
 
 // ---- TPageStack ----------------------------------------------------------------------------
 
-TPage* TPageStack::Pop() {
+TPage* TPageStack::Pop(bool clear) {
   TPage* page;
   if (pool_.empty()) {
     page = new TPage(cache_);
@@ -1294,7 +1336,7 @@ TPage* TPageStack::Pop() {
     page = pool_.back().release();
     pool_.pop_back();
   }
-  page->Clear();
+  if (clear) page->Clear();
   page->ResetPins();
   page->NextUsed = page->PriorUsed = nullptr;
   page->List = nullptr;

@@ -28,8 +28,10 @@
 // For an index that is not unique the four trailing tie-break bytes are
 // always stored (never counted into s). Branch pages are never compressed.
 //
-// Unpacked entry in memory (stride K + 10): key(K), value(4), subtree
-// count(4), p(1), s(1).
+// Unpacked entries in memory: an uncompressed leaf's and a branch's are laid
+// out as stored (stride K + 4, or K + 8 for a branch with counts), so that a
+// load and a store are one copy each; a compressed leaf's entry (stride
+// K + 10) is key(K), value(4), four unused bytes, p(1), s(1).
 #pragma once
 
 #include <cstdint>
@@ -149,7 +151,8 @@ class TPage : public TCacheLinks<TPage> {
   int32_t PageNumber() const { return pageNumber_; }
   int IndexNumber() const { return indexNumber_; }
   uint16_t KeySize() const { return keySize_; }
-  int Stride() const { return keySize_ + 10; }
+  // Bytes per unpacked entry, set by the page's kind (see above).
+  int Stride() const { return stride_; }
   bool Unique() const { return unique_; }
   bool CountsOmitted() const { return countsOmitted_; }
   uint8_t Compression() const { return compression_; }
@@ -307,6 +310,10 @@ class TPage : public TCacheLinks<TPage> {
   // An entry's prefix byte while it is not yet in the packed total.
   static constexpr uint8_t kUnpacked = 255;
   int BranchEntrySize() const { return countsOmitted_ ? keySize_ + 4 : keySize_ + 8; }
+  bool HasCounts() const { return IsBranch() && !countsOmitted_; }
+  int StrideFor(uint8_t type) const;
+  // The page's kind becomes t: entries already there take the new stride.
+  void ChangeType(uint8_t t);
   void SearchLastBelow(TIndexCursor& cursor, const uint8_t* key, int32_t& pos, bool& exact,
                        bool allowZero) const;
   void SearchFirstAbove(TIndexCursor& cursor, const uint8_t* key, int32_t& pos, bool& exact) const;
@@ -332,6 +339,7 @@ class TPage : public TCacheLinks<TPage> {
   int32_t packFrom_ = INT32_MAX, packTo_ = -1;  // else the entries to repack
   uint16_t keyCount_ = 0;
   uint16_t keySize_ = 0;
+  uint16_t stride_ = 10;
   int indexNumber_ = 0;
   bool unique_ = false;
   bool countsOmitted_ = false;
@@ -348,8 +356,9 @@ class TPageStack {
  public:
   static constexpr size_t kCapacity = 4;
   explicit TPageStack(TIndexPageCache* cache) : cache_(cache) {}
-  // A cleared page object without pins, pooled or new.
-  TPage* Pop();
+  // A page object without pins, pooled or new; cleared unless it is about to
+  // be loaded (the load replaces what it held).
+  TPage* Pop(bool clear = true);
   // Keeps the object when fewer than 4 are pooled, else frees it; page
   // becomes nullptr either way.
   void Push(TPage*& page);

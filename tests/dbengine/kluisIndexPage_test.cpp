@@ -345,6 +345,115 @@ TEST(KluisIndexPage, DamagedPagesAndPageNumbersRaise8965) {
   f.cache->DisposePageObject(empty);
 }
 
+// One page object takes image after image, as the cache's victims do: each
+// stores back exactly as it came, nothing of a larger page before it left
+// behind, and a damaged image after a full one leaves a clean object.
+TEST(KluisIndexPage, AnObjectTakingImageAfterImageKeepsNothingOfTheOld) {
+  TTreeFixture f(MakeSlotDesc(4, kcNone, true));
+  auto image = [](uint8_t type, uint16_t count, int entrySize) {
+    std::vector<uint8_t> im(TPage::kPageSize, 0);
+    im[0] = type;
+    PutU16(im.data(), 1, count);
+    PutI32(im.data(), 3, 7);
+    PutI32(im.data(), 7, 9);
+    for (int i = 0; i < count; ++i) {
+      uint8_t* e = im.data() + TPage::pArea + i * entrySize;
+      for (int b = 0; b < entrySize; ++b)
+        e[b] = static_cast<uint8_t>((i * 7 + b) % 251 + 1);
+      if (entrySize == 12) PutI32(e, 8, 1);  // a branch's subtree count
+    }
+    return im;
+  };
+  const std::vector<uint8_t> fullBranch = image(kptBranch, 4083 / 12, 12),
+                             fullLeaf = image(kptLeaf, 4083 / 8, 8),
+                             smallLeaf = image(kptLeaf, 3, 8), smallBranch = image(kptBranch, 2, 12);
+  const std::vector<uint8_t> data = [&] {
+    std::vector<uint8_t> im = image(kptData, 0, 0);
+    std::memset(im.data() + TPage::pArea, 0x5A, TPage::kAreaSize);
+    return im;
+  }();
+  TPage* q = f.cache->NewPageObject();
+  q->Bind(1, 3, f.table->IndexFile().GetIndexDesc(1));
+  uint8_t stored[TPage::kPageSize];
+  for (const auto* im : {&fullBranch, &smallLeaf, &fullLeaf, &smallBranch, &data, &smallLeaf,
+                         &fullLeaf, &data, &fullBranch}) {
+    q->Load(im->data(), false);
+    q->Store(stored);
+    EXPECT_TRUE(std::equal(stored, stored + TPage::kPageSize, im->begin()));
+  }
+  q->Load(fullLeaf.data(), true);
+  q->Store(stored);
+  EXPECT_EQ(GetU16(stored, TPage::pKeyCount), 0);
+  EXPECT_TRUE(std::all_of(stored + TPage::pArea, stored + TPage::kPageSize,
+                          [](uint8_t b) { return b == 0; }));
+  auto expectCleanWhenCleared = [&] {
+    q->Clear();
+    q->SetPageType(kptData);
+    const uint8_t* area = q->GetData();
+    EXPECT_TRUE(std::all_of(area, area + TPage::kPageSize, [](uint8_t b) { return b == 0; }));
+    q->Bind(1, 3, f.table->IndexFile().GetIndexDesc(1));
+  };
+  std::vector<uint8_t> damaged = fullBranch, badType = smallLeaf;
+  PutI32(damaged.data(), TPage::pArea + 8, -1);
+  badType[0] = 9;
+  for (const auto* before : {&fullBranch, &fullLeaf, &data}) {
+    for (const auto* bad : {&damaged, &badType}) {
+      q->Load(before->data(), false);
+      EXPECT_EQ(EngineCode([&] { q->Load(bad->data(), false); }), KLUIS_INDEXCORRUPT);
+      expectCleanWhenCleared();
+    }
+  }
+  // A full page of longer keys, then the object is bound to this index again.
+  f.table->IndexFile().StoreIndexDesc(2, MakeSlotDesc(12, kcNone, true));
+  f.table->IndexFile().SetIndexCount(2);
+  q->Bind(2, 3, f.table->IndexFile().GetIndexDesc(2));
+  q->Load(image(kptLeaf, 4083 / 16, 16).data(), false);
+  q->Bind(1, 3, f.table->IndexFile().GetIndexDesc(1));
+  q->Load(smallLeaf.data(), false);
+  q->Store(stored);
+  EXPECT_TRUE(std::equal(stored, stored + TPage::kPageSize, smallLeaf.begin()));
+  expectCleanWhenCleared();
+  f.cache->DisposePageObject(q);
+}
+
+// A page that changes kind keeps its keys and record numbers; entries moved
+// between pages of different kinds (a damaged tree's siblings) raise 8965.
+TEST(KluisIndexPage, EntriesKeepTheirKeysAcrossAChangeOfKind) {
+  for (uint8_t compression : {kcNone, kcFull}) {
+    SCOPED_TRACE(int(compression));
+    TTreeFixture f(MakeSlotDesc(6, compression, true));
+    TPage* p = f.cache->NewPageObject();
+    p->Bind(1, 3, f.table->IndexFile().GetIndexDesc(1));
+    p->SetPageType(kptRootLeaf);
+    int32_t pos = 0;
+    for (int i = 0; i < 3; ++i) {
+      p->InsertKeyAt(Bytes({1, 2, 3, i, 0, 0}).data(), pos);
+      p->SetValue(pos, 100 + i);
+    }
+    p->SetPageType(kptRootBranch);
+    for (int i = 1; i <= 3; ++i)
+      p->SetSubtreeCount(i, 10 * i);
+    p->SetPageType(kptLeaf);
+    p->ComputePacking();
+    p->SetPageType(kptBranch);
+    for (int i = 1; i <= 3; ++i) {
+      EXPECT_EQ(TKey(p->GetKey(i), p->GetKey(i) + 6), Bytes({1, 2, 3, i - 1, 0, 0}));
+      EXPECT_EQ(p->GetValue(i), 99 + i);
+      EXPECT_EQ(p->GetSubtreeCount(i), compression == kcNone ? 0 : 10 * i);
+    }
+    TPage* leaf = f.cache->NewPageObject();
+    leaf->Bind(1, 4, f.table->IndexFile().GetIndexDesc(1));
+    leaf->SetPageType(kptLeaf);
+    pos = 0;
+    leaf->InsertKeyAt(Bytes({9, 9, 9, 9, 9, 9}).data(), pos);
+    EXPECT_EQ(EngineCode([&] { leaf->BalanceWithLeft(*p); }), KLUIS_INDEXCORRUPT);
+    EXPECT_EQ(leaf->KeyCount(), 1);
+    EXPECT_EQ(p->KeyCount(), 3);
+    f.cache->DisposePageObject(leaf);
+    f.cache->DisposePageObject(p);
+  }
+}
+
 // Keys with shared prefixes and zero tails, so that every compression has
 // something to drop; not-unique keys end in a distinct tie-break.
 TKey RandomKey(std::mt19937& rng, uint16_t keySize, bool unique, int32_t tieBreak) {
@@ -710,6 +819,65 @@ TEST(KluisIndexPage, LeafSearchesAndBitmapRuns) {
   EXPECT_EQ(pos, 3);
   EXPECT_EQ(keyNo, 3);
   f.cache->ReleasePage(p);
+}
+
+// Keys ordered as reversed bytes, which the page search compares itself too.
+class TReversedCursor : public TByteCursor {
+ public:
+  using TByteCursor::TByteCursor;
+  int CompareKeys(const uint8_t* a, const uint8_t* b, int length) const override {
+    return -TByteCursor::CompareKeys(a, b, length);
+  }
+  int ByteOrder() const override { return -1; }
+};
+
+// The page search against a sorted list, for every key size the search reads
+// in words of its own and the sizes around them, in both byte orders: keys
+// of a few byte values, so that they share prefixes and differ at every place.
+TEST(KluisIndexPage, PageSearchesFindWhatASortedListFinds) {
+  std::mt19937 rng(7);
+  const uint8_t alphabet[] = {0, 1, 0x7F, 0x80, 0xFF};
+  for (uint16_t keySize = 1; keySize <= 40; ++keySize) {
+    TTreeFixture f(MakeSlotDesc(keySize, kcNone, true));
+    TReversedCursor reversed(*f.cache, 1);
+    for (TByteCursor* c : {f.cursor.get(), static_cast<TByteCursor*>(&reversed)}) {
+      SCOPED_TRACE(testing::Message() << "key size " << keySize << " order " << c->ByteOrder());
+      auto randomKey = [&] {
+        TKey k(keySize);
+        for (uint8_t& b : k)
+          b = alphabet[rng() % 5];
+        return k;
+      };
+      auto before = [&](const TKey& a, const TKey& b) {
+        return c->CompareKeys(a.data(), b.data(), keySize) < 0;
+      };
+      std::vector<TKey> keys;
+      for (int i = 0; i < 60; ++i)
+        keys.push_back(randomKey());
+      std::sort(keys.begin(), keys.end(), before);
+      keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+      TPage* p = f.cache->NewPageObject();
+      p->Bind(1, 3, f.table->IndexFile().GetIndexDesc(1));
+      p->SetPageType(kptRootLeaf);
+      int32_t at = 0;
+      for (const TKey& k : keys)
+        p->InsertKeyAt(k.data(), at);
+      std::vector<TKey> queries = keys;
+      for (int i = 0; i < 100; ++i)
+        queries.push_back(randomKey());
+      for (const TKey& q : queries) {
+        const auto lower = std::lower_bound(keys.begin(), keys.end(), q, before);
+        const int32_t below = int32_t(lower - keys.begin());
+        const bool present = lower != keys.end() && *lower == q;
+        int32_t pos = -1;
+        p->FindInsertPosition(*c, q.data(), pos);
+        EXPECT_EQ(pos, present ? below + 1 : below);
+        EXPECT_EQ(p->FindKey(*c, q.data(), pos), present);
+        EXPECT_EQ(pos, present ? below + 1 : std::max(below, 1));
+      }
+      f.cache->DisposePageObject(p);
+    }
+  }
 }
 
 }  // namespace
