@@ -21,6 +21,14 @@ inline void PrefetchMemory(const void* p) {
   asm volatile("");
 }
 
+// Fetches bytes [p, p + size) toward the processor's cache, a line at a time.
+inline void PrefetchRange(const void* p, size_t size) {
+  const char* c = static_cast<const char*>(p);
+  for (size_t at = 0; at < size; at += 64)
+    __builtin_prefetch(c + at);
+  asm volatile("");
+}
+
 // Buffer by number: an open-addressing hash table, linear probing, at most
 // half full. Each slot keeps the number beside the buffer, in an array of
 // its own, so that a search (and the shift after an erase) reads only that

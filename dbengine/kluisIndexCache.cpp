@@ -196,7 +196,11 @@ bool TIndexPageCache::GetPage(TIndexCursor* cursor, int32_t n, bool asFree, TPag
   // it was. A page the session's page cache has whole is unpacked from there
   // without a copy; should making room push it out first, it is read then.
   const int64_t offset = int64_t(n) * int64_t(kPage);
-  const bool cached = !temporary && file_.CachedPageAt(offset) != nullptr;
+  const uint8_t* cachedImage = temporary ? nullptr : file_.CachedPageAt(offset);
+  const bool cached = cachedImage != nullptr;
+  // The image is fetched toward the processor while a page object is found
+  // for it: the copy into the object then waits less on memory.
+  if (cached) PrefetchRange(cachedImage, kPage);
   if (readBuffer_.size() < kPage) readBuffer_.resize(kPage);
   if (!cached) ReadPage(temporary, n, readBuffer_.data());
   TPage* p = Acquire(slot, n, true);
