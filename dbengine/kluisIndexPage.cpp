@@ -60,14 +60,15 @@ int TrailingZeros(const uint8_t* key, int last, int limit) {
 void TIndexCursor::PathDown() {
   if (path_.level >= TKeyPath::kMaxLevels) Pages().RaiseError(KLUIS_INDEXCORRUPT);
   ++path_.level;
+  path_.deepest = std::max(path_.deepest, path_.level);
 }
 
-void TIndexCursor::ClearPathPositions() {
-  std::fill(std::begin(path_.position), std::end(path_.position), 0);
-}
-
-void TIndexCursor::ClearPathParents() {
-  std::fill(std::begin(path_.parent), std::end(path_.parent), 0);
+void TIndexCursor::ClearPath() {
+  const int end = std::clamp(path_.deepest, 1, TKeyPath::kMaxLevels) + 1;
+  std::fill(path_.position, path_.position + end, 0);
+  std::fill(path_.parent, path_.parent + end, 0);
+  path_.level = 1;
+  path_.deepest = 1;
 }
 
 bool TIndexCursor::WalkPage(int32_t n, bool wantRoot, TPage*& page) {
@@ -86,9 +87,7 @@ bool TIndexCursor::WalkPage(int32_t n, bool wantRoot, TPage*& page) {
 bool TIndexCursor::DescendForChange(const uint8_t* key, int delta, TPage*& leaf) {
   TIndexPageCache& cache = Pages();
   leaf = nullptr;
-  ClearPathPositions();
-  ClearPathParents();
-  path_.level = 1;
+  ClearPath();
   const int32_t root = cache.RootPage(ActiveIndex());
   TPage* page = nullptr;
   if (!WalkPage(root, true, page)) return false;
@@ -133,9 +132,7 @@ bool TIndexCursor::InsertKey(const uint8_t* key, int32_t recordNumber, bool uniq
       page = cache.AllocPage(this);
       page->SetPageType(kptRootLeaf);
       cache.SetRootPage(slot, page->PageNumber());
-      ClearPathPositions();
-      ClearPathParents();
-      path_.level = 1;
+      ClearPath();
     } else {
       if (!DescendForChange(key, 1, page)) cache.RaiseError(KLUIS_INDEXCORRUPT);
       int32_t pos = 0;

@@ -34,6 +34,7 @@
 // K + 10) is key(K), value(4), four unused bytes, p(1), s(1).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -61,6 +62,9 @@ enum TKeyCompression : uint8_t { kcNone = 0, kcDupByte = 1, kcTrailByte = 2, kcF
 struct TKeyPath {
   static constexpr int kMaxLevels = 64;
   int level = 1;
+  // The deepest level set since the path was last cleared: the entries
+  // below it are all zero, so a clearing stops there.
+  int deepest = 1;
   int32_t position[kMaxLevels + 1] = {};
   int32_t parent[kMaxLevels + 1] = {};
 };
@@ -83,14 +87,17 @@ class TIndexCursor : public TDataCursorLink {
   int32_t GetPathParent() const { return path_.parent[path_.level]; }
   void SetPathParent(int32_t n) { path_.parent[path_.level] = n; }
   int PathLevel() const { return path_.level; }
-  void SetPathLevel(int level) { path_.level = level; }
+  void SetPathLevel(int level) {
+    path_.level = level;
+    path_.deepest = std::max(path_.deepest, level);
+  }
   // One level down; deeper than 64 levels is a damaged index (8965).
   void PathDown();
   void PathUp() {
     if (path_.level > 1) --path_.level;
   }
-  void ClearPathPositions();
-  void ClearPathParents();
+  // Every position and parent to zero, back at the root's level.
+  void ClearPath();
 
   // Key primitives of the active index. The descent keeps the key path and
   // adds (insert) or takes (delete) one from the subtree count of every
