@@ -427,6 +427,18 @@ bool FlushDiskFile(TDiskHandle handle) {
   return fdatasync(handle) == 0;
 }
 
+bool StampDiskFile(TDiskHandle handle, TDiskFileStamp& stamp) {
+  struct stat st;
+  if (fstat(handle, &st) != 0) return false;
+  constexpr int64_t kNano = 1000000000;
+  stamp.device = uint64_t(st.st_dev);
+  stamp.inode = uint64_t(st.st_ino);
+  stamp.size = int64_t(st.st_size);
+  stamp.modified = int64_t(st.st_mtim.tv_sec) * kNano + st.st_mtim.tv_nsec;
+  stamp.changed = int64_t(st.st_ctim.tv_sec) * kNano + st.st_ctim.tv_nsec;
+  return true;
+}
+
 namespace {
 
 // One system call for the range; the process's table holds it as one range,
