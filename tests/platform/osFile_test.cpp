@@ -241,6 +241,41 @@ TEST(OsFile, ASpanLetsGoOfTheRangesThatCoverItExactly) {
   CloseFileHandle(b);
 }
 
+// Bytes locked together are each a lock of their own: let go one by one,
+// within any span (also one that cuts through them), the rest stays held.
+TEST(OsFile, BytesLockedTogetherAreLetGoAsIfLockedAlone) {
+  TTempFolder tmp;
+  const std::string name = tmp / "T.DAT";
+  WriteFile(name, "x");
+  TDiskHandle a = OpenDiskFile(name, kSharedRW, false);
+  TDiskHandle b = OpenDiskFile(name, kSharedRW, false);
+  const uint64_t base = 0xFFFF0000ull;  // bytes base .. base + 9 locked through a
+  ASSERT_TRUE(LockDiskBytes(a, 8, base));
+  ASSERT_TRUE(LockDiskRange(a, 2, base + 8));
+  EXPECT_FALSE(LockDiskBytes(b, 2, base + 7)) << "a held byte inside";
+  EXPECT_FALSE(UnlockDiskRange(a, 2, base + 2)) << "two bytes are two locks";
+  EXPECT_FALSE(UnlockDiskRange(b, 1, base + 2)) << "another handle's";
+  EXPECT_TRUE(UnlockDiskRange(a, 1, base + 2));
+  EXPECT_FALSE(UnlockDiskRange(a, 1, base + 2));
+  EXPECT_FALSE(UnlockDiskSpan(a, 3, base + 1)) << "a byte not held inside";
+  EXPECT_FALSE(UnlockDiskSpan(a, 4, base + 5)) << "the range at 8 reaches out";
+  EXPECT_TRUE(UnlockDiskSpan(a, 2, base + 4)) << "through the middle of the bytes";
+  EXPECT_TRUE(UnlockDiskSpan(a, 4, base + 6)) << "the last bytes and the range";
+  // What is still held, seen from the other handle: bytes 0, 1 and 3.
+  std::string held;
+  for (uint64_t n = 0; n < 10; ++n) {
+    const bool free = LockDiskRange(b, 1, base + n);
+    held += free ? '.' : 'x';
+    if (free) UnlockDiskRange(b, 1, base + n);
+  }
+  EXPECT_EQ(held, "xx.x......");
+  EXPECT_TRUE(UnlockDiskSpan(a, 2, base));
+  EXPECT_TRUE(UnlockDiskRange(a, 1, base + 3));
+  EXPECT_TRUE(LockDiskRange(b, 10, base));
+  CloseFileHandle(a);
+  CloseFileHandle(b);
+}
+
 // A closed handle's number comes back for the next open, here one made
 // outside this layer: its locks must belong to the file now open under it,
 // with that open's access.
