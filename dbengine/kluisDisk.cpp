@@ -124,6 +124,9 @@ bool TDiskServices::Truncate(TDiskHandle handle) {
 bool TDiskServices::Flush(TDiskHandle handle) {
   return osfile::FlushDiskFile(handle);
 }
+bool TDiskServices::Stamp(TDiskHandle handle, osfile::TDiskFileStamp& stamp) {
+  return osfile::StampDiskFile(handle, stamp);
+}
 bool TDiskServices::Lock(TDiskHandle handle, uint64_t length, uint64_t offset) {
   return osfile::LockDiskRange(handle, length, offset);
 }

@@ -34,6 +34,7 @@ class TDiskServices {
                           int64_t offset);
   virtual bool Truncate(osfile::TDiskHandle handle);
   virtual bool Flush(osfile::TDiskHandle handle);
+  virtual bool Stamp(osfile::TDiskHandle handle, osfile::TDiskFileStamp& stamp);
   virtual bool Lock(osfile::TDiskHandle handle, uint64_t length, uint64_t offset);
   virtual bool Unlock(osfile::TDiskHandle handle, uint64_t length, uint64_t offset);
   // Every byte of the span in one call, each held as if locked alone.

@@ -49,6 +49,8 @@ class TFileHandler {
   // Every range held inside the span, which they cover exactly.
   bool UnlockSpan(uint64_t length, uint64_t offset);
   bool FileExists();
+  // The open file's identity, size and times; false without a disk file.
+  bool Stamp(osfile::TDiskFileStamp& stamp) { return file_ != nullptr && file_->Stamp(stamp); }
   void EnterFile();
   void LeaveFile();
   // The lock EnterFile takes; nullptr while no file is attached.

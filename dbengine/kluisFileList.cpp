@@ -304,6 +304,11 @@ bool TPhysicalFile::Flush() {
   return handle_ != osfile::kInvalidHandle && DiskServices().Flush(handle_);
 }
 
+bool TPhysicalFile::Stamp(osfile::TDiskFileStamp& stamp) {
+  std::lock_guard<std::recursive_mutex> g(guard_);
+  return handle_ != osfile::kInvalidHandle && DiskServices().Stamp(handle_, stamp);
+}
+
 int64_t TPhysicalFile::Seek(uint32_t, int origin, int64_t offset) {
   std::lock_guard<std::recursive_mutex> g(guard_);
   if (handle_ == osfile::kInvalidHandle) return 0;

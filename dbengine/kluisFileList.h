@@ -48,6 +48,9 @@ class TAbstractFile {
   virtual int64_t ReadAt(void* buffer, size_t count, int64_t offset) = 0;
   virtual int64_t WriteAt(const void* buffer, size_t count, int64_t offset) = 0;
   virtual bool Flush() = 0;
+  // The file's identity, size and times; false when there are none to ask
+  // (a memory file, no handle).
+  virtual bool Stamp(osfile::TDiskFileStamp& stamp) = 0;
   virtual int64_t Seek(uint32_t id, int origin, int64_t offset) = 0;
   virtual bool LockRange(uint64_t length, uint64_t offset) = 0;
   virtual bool UnlockRange(uint64_t length, uint64_t offset) = 0;
@@ -97,6 +100,7 @@ class TMemoryFile : public TAbstractFile {
   int64_t ReadAt(void* buffer, size_t count, int64_t offset) override;
   int64_t WriteAt(const void* buffer, size_t count, int64_t offset) override;
   bool Flush() override { return true; }
+  bool Stamp(osfile::TDiskFileStamp&) override { return false; }
   int64_t Seek(uint32_t id, int origin, int64_t offset) override;
   bool LockRange(uint64_t length, uint64_t offset) override;
   bool UnlockRange(uint64_t length, uint64_t offset) override;
@@ -136,6 +140,7 @@ class TPhysicalFile : public TAbstractFile {
   int64_t ReadAt(void* buffer, size_t count, int64_t offset) override;
   int64_t WriteAt(const void* buffer, size_t count, int64_t offset) override;
   bool Flush() override;
+  bool Stamp(osfile::TDiskFileStamp& stamp) override;
   int64_t Seek(uint32_t id, int origin, int64_t offset) override;
   bool LockRange(uint64_t length, uint64_t offset) override;
   bool UnlockRange(uint64_t length, uint64_t offset) override;

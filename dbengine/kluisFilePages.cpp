@@ -12,6 +12,7 @@ constexpr int64_t kFilePageBytes = int64_t(TFilePage::kSize);
 
 TFilePageCache::~TFilePageCache() {
   TrimTo(0);
+  kept_.clear();
   delete spare_;
 }
 
@@ -359,4 +360,49 @@ std::vector<TFilePage*>& TFilePageCache::HeldPages(TFilePageSet& set) {
   std::sort(heldList_.begin(), heldList_.end(),
             [](const TFilePage* a, const TFilePage* b) { return a->number < b->number; });
   return heldList_;
+}
+
+// ---- pages of closed files ---------------------------------------------------------------------
+
+static bool SameFile(const osfile::TDiskFileStamp& a, const osfile::TDiskFileStamp& b) {
+  return a.device == b.device && a.inode == b.inode;
+}
+
+template <class Match>
+std::unique_ptr<TFilePageSet> TFilePageCache::SweepKept(Match match, const TKeptFileState* state) {
+  std::unique_ptr<TFilePageSet> found;
+  for (size_t i = 0; i < kept_.size();) {
+    TKept& k = kept_[i];
+    if (k.set->count > 0 && match(k.state)) {
+      if (state != nullptr && k.state == *state)
+        found = std::move(k.set);
+      else
+        Drop(*k.set);
+    }
+    if (k.set != nullptr && k.set->count > 0) {
+      ++i;
+      continue;
+    }
+    // Taken, dropped, or emptied by the recency list: out of the list.
+    if (i + 1 < kept_.size()) k = std::move(kept_.back());
+    kept_.pop_back();
+  }
+  return found;
+}
+
+void TFilePageCache::Keep(std::unique_ptr<TFilePageSet> set, const TKeptFileState& state) {
+  ForgetKept(state.stamp);
+  if (set->count == 0 || set->held > 0) {
+    Drop(*set);
+    return;
+  }
+  kept_.push_back({state, std::move(set)});
+}
+
+std::unique_ptr<TFilePageSet> TFilePageCache::TakeKept(const TKeptFileState& state) {
+  return SweepKept([&](const TKeptFileState& k) { return SameFile(k.stamp, state.stamp); }, &state);
+}
+
+void TFilePageCache::ForgetKept(const osfile::TDiskFileStamp& stamp) {
+  SweepKept([&](const TKeptFileState& k) { return SameFile(k.stamp, stamp); }, nullptr);
 }

@@ -14,14 +14,23 @@
 // file's other pages. At most two thirds of the capacity is held: a held
 // page is read like any other, and what stays held is written once however
 // often it changes meanwhile.
+//
+// Kept pages: a table that closes in a sound state hands its files' pages to
+// the cache with what they were last known good for (the file, its size and
+// times, the table's change counters). The table's next open takes them back
+// only when all of that is the same again; otherwise they go before anything
+// of the file is read. Until then they age with the others.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "dbengine/kluisCacheList.h"
+#include "platform/osFile.h"
 
 class TFileHandler;
 class TFilePageCache;
@@ -49,6 +58,14 @@ struct TFilePageSet {
   size_t held = 0;
   TFilePage* firstHeld = nullptr;   // linked through newer and older
   TFilePageCache* cache = nullptr;  // the cache the pages belong to while there are any
+};
+
+// What the pages of a closed file were last known good for: the file as the
+// system describes it and the change counters its table had then.
+struct TKeptFileState {
+  osfile::TDiskFileStamp stamp;
+  std::array<int32_t, 3> counters{};
+  bool operator==(const TKeptFileState&) const = default;
 };
 
 class TFilePageCache {
@@ -100,6 +117,16 @@ class TFilePageCache {
   template <class Write>
   bool WriteHeld(TFilePageSet& set, Write write);
 
+  // A closed file's pages (none held), kept for its next open; pages kept
+  // before for the same file go.
+  void Keep(std::unique_ptr<TFilePageSet> set, const TKeptFileState& state);
+  // The pages kept for the file that now has state; nullptr when none were
+  // kept for it, and pages kept for another state of it go.
+  std::unique_ptr<TFilePageSet> TakeKept(const TKeptFileState& state);
+  // Pages kept for the file (device and inode) go: a new file has it.
+  void ForgetKept(const osfile::TDiskFileStamp& stamp);
+  bool HasKept() const { return !kept_.empty(); }
+
   size_t PageCount() const { return pages_; }
   size_t HeldCount() const { return held_; }
   size_t Capacity() const;
@@ -133,6 +160,15 @@ class TFilePageCache {
   TFilePage* spare_ = nullptr;
   std::vector<uint8_t> runBuffer_;
   std::vector<TFilePage*> heldList_;
+  struct TKept {
+    TKeptFileState state;
+    std::unique_ptr<TFilePageSet> set;
+  };
+  // Drops the pages of kept sets that match (and sets left empty), and
+  // answers the set kept for a match with state, taken out.
+  template <class Match>
+  std::unique_ptr<TFilePageSet> SweepKept(Match match, const TKeptFileState* state);
+  std::vector<TKept> kept_;
 };
 
 template <class Write>

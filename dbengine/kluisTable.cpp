@@ -118,11 +118,13 @@ void TDataTable::Open() {
       indexFile_->WriteHeader(true);
       indexFile_->Close();
       indexFile_->Open();
+      indexFile_->ForgetKeptPages();
     }
     if (HasBlobs() && !(repairOpen_ && !blobFile_->FileExists())) {
       blobFile_->SetBlockSize(dataFile_->GetBlobBlockSize());
       blobFile_->Open();
     }
+    TakeKeptPages();
     if (!repairOpen_ && !indexRecreated_) CheckIndexCounts();
   } catch (...) {
     Close(true);
@@ -165,6 +167,7 @@ void TDataTable::Close(bool closeFlag) {
   }
   readIndexSlot_ = readBlobSlot_ = tableReadIndexSlot_ = tableReadBlobSlot_ = 0;
   readLockHeld_ = tableReadLockHeld_ = writeLockHeld_ = transactionLockHeld_ = false;
+  if (!failure) KeepFilePages();
   // An exclusive table's flush that failed: the next open rolls it back.
   journal_.Abandon();
   indexFile_->Close();
@@ -205,6 +208,12 @@ void TDataTable::CreateFiles(const TTableDefinition& d) {
     }
     // The trio is complete on disk from the start, not only after a close.
     FlushBuffers({});
+    // Pages kept for files that had these files' inodes are not theirs.
+    if (!temporary_) {
+      dataFile_->ForgetKeptPages();
+      indexFile_->ForgetKeptPages();
+      if (blobFile_->IsOpen()) blobFile_->ForgetKeptPages();
+    }
     journal_.SetEnabled(!inMemory_ && !temporary_);
   } catch (...) {
     Close(true);
@@ -293,6 +302,46 @@ void TDataTable::RecoverJournal() {
     }
   }
   journal_.RollBack();
+}
+
+// ---- pages kept from one open to the next --------------------------------------------------
+//
+// A close in a sound state (nothing left unwritten, no journal in flight,
+// every header as on the disk) leaves the files' pages in the session's page
+// cache, known good for the files (device, inode, size, times) and the
+// table's three change counters. The next open takes them only when all of
+// that is the same; a shared open's first read lock then checks the counters
+// again, as it does for pages of a table that stayed open.
+
+// Files marked read-only take no read locks, so nothing would check again.
+bool TDataTable::KeepsFilePages() const {
+  return !inMemory_ && !temporary_ && !repairOpen_ && !indexRecreated_ &&
+         !dataFile_->ReadOnlyAttribute() && !indexFile_->ReadOnlyAttribute() &&
+         !(blobFile_->IsOpen() && blobFile_->ReadOnlyAttribute());
+}
+
+std::array<int32_t, 3> TDataTable::ChangeCounters() const {
+  return {dataFile_->GetChangeCount(), indexFile_->GetChangeCounter(),
+          blobFile_->IsOpen() ? blobFile_->GetChangeCount() : 0};
+}
+
+void TDataTable::KeepFilePages() {
+  if (!KeepsFilePages() || journal_.Active() || !dataFile_->IsOpen() || !indexFile_->IsOpen() ||
+      dataFile_->HeaderModified() || indexFile_->HeaderModified() ||
+      (blobFile_->IsOpen() && blobFile_->HeaderModified()))
+    return;
+  const std::array<int32_t, 3> counters = ChangeCounters();
+  dataFile_->KeepFilePages(counters);
+  indexFile_->KeepFilePages(counters);
+  if (blobFile_->IsOpen()) blobFile_->KeepFilePages(counters);
+}
+
+void TDataTable::TakeKeptPages() {
+  if (!KeepsFilePages() || !Session().FilePages().HasKept()) return;
+  const std::array<int32_t, 3> counters = ChangeCounters();
+  dataFile_->TakeKeptPages(counters);
+  indexFile_->TakeKeptPages(counters);
+  if (blobFile_->IsOpen()) blobFile_->TakeKeptPages(counters);
 }
 
 // A table whose index header counts other records than its trees hold would

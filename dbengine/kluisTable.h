@@ -7,6 +7,7 @@
 // sessions and processes meet it only through the lock bytes and counters.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -198,6 +199,12 @@ class TDataTable {
   bool RollBackHotJournal();
   void RollBackOwnJournal();
   void CheckIndexCounts();
+  // The files' pages in the session's cache outlive a sound close and serve
+  // the next open while the files and their counters are the same.
+  bool KeepsFilePages() const;
+  std::array<int32_t, 3> ChangeCounters() const;
+  void KeepFilePages();
+  void TakeKeptPages();
 
   TDataDirectory* database_;
   std::unique_ptr<TDataFile> dataFile_;

@@ -1,6 +1,7 @@
 // Header moves and the writer/reader locks shared by the files of a table.
 #include "dbengine/kluisTableFile.h"
 
+#include <utility>
 #include <vector>
 
 #include "dbengine/kluisError.h"
@@ -19,13 +20,40 @@ TFilePageCache* TTableFile::PageCache() const {
 }
 
 void TTableFile::DropFilePages() {
-  if (filePages_.cache != nullptr) filePages_.cache->Drop(filePages_);
+  if (filePages_->cache != nullptr) filePages_->cache->Drop(*filePages_);
+}
+
+void TTableFile::KeepFilePages(const std::array<int32_t, 3>& counters) {
+  TFilePageCache* cache = filePages_->cache;
+  if (cache == nullptr || filePages_->held > 0) return;
+  TKeptFileState state;
+  state.counters = counters;
+  if (!Stamp(state.stamp)) return;
+  cache->Keep(std::exchange(filePages_, std::make_unique<TFilePageSet>()), state);
+}
+
+void TTableFile::TakeKeptPages(const std::array<int32_t, 3>& counters) {
+  TFilePageCache* cache = PageCache();
+  if (cache == nullptr || !cache->HasKept()) return;
+  TKeptFileState state;
+  state.counters = counters;
+  if (!Stamp(state.stamp)) return;
+  if (std::unique_ptr<TFilePageSet> kept = cache->TakeKept(state)) {
+    DropFilePages();
+    filePages_ = std::move(kept);
+  }
+}
+
+void TTableFile::ForgetKeptPages() {
+  TFilePageCache* cache = PageCache();
+  osfile::TDiskFileStamp stamp;
+  if (cache != nullptr && cache->HasKept() && Stamp(stamp)) cache->ForgetKept(stamp);
 }
 
 int64_t TTableFile::ReadAt(int64_t offset, void* buffer, size_t count, bool allowShort) {
   TFilePageCache* cache = PageCache();
   if (cache == nullptr || !IsOpen()) return TFileHandler::ReadAt(offset, buffer, count, allowShort);
-  const int64_t n = cache->Read(filePages_, *this, offset, static_cast<uint8_t*>(buffer), count);
+  const int64_t n = cache->Read(*filePages_, *this, offset, static_cast<uint8_t*>(buffer), count);
   if (!allowShort && n != static_cast<int64_t>(count)) RaiseError(KLUIS_READERR);
   return n;
 }
@@ -33,12 +61,12 @@ int64_t TTableFile::ReadAt(int64_t offset, void* buffer, size_t count, bool allo
 const uint8_t* TTableFile::CachedPageAt(int64_t offset) {
   TFilePageCache* cache = PageCache();
   if (cache == nullptr || !IsOpen()) return nullptr;
-  return cache->WholePage(filePages_, int32_t(offset / int64_t(TFilePage::kSize)));
+  return cache->WholePage(*filePages_, int32_t(offset / int64_t(TFilePage::kSize)));
 }
 
 const uint8_t* TTableFile::PageStillAt(int64_t offset) const {
-  if (filePages_.cache == nullptr) return nullptr;
-  return TFilePageCache::FindWholePage(filePages_, int32_t(offset / int64_t(TFilePage::kSize)));
+  if (filePages_->cache == nullptr) return nullptr;
+  return TFilePageCache::FindWholePage(*filePages_, int32_t(offset / int64_t(TFilePage::kSize)));
 }
 
 void TTableFile::WriteAt(int64_t offset, const void* buffer, size_t count) {
@@ -47,11 +75,11 @@ void TTableFile::WriteAt(int64_t offset, const void* buffer, size_t count) {
     TFileHandler::WriteAt(offset, buffer, count);
   } catch (...) {
     // What reached the file is unknown: its pages are read again.
-    if (filePages_.cache != nullptr) filePages_.cache->Forget(filePages_, offset, count);
+    if (filePages_->cache != nullptr) filePages_->cache->Forget(*filePages_, offset, count);
     throw;
   }
   if (TFilePageCache* cache = PageCache())
-    cache->Wrote(filePages_, offset, static_cast<const uint8_t*>(buffer), count);
+    cache->Wrote(*filePages_, offset, static_cast<const uint8_t*>(buffer), count);
 }
 
 void TTableFile::AnnounceWrites(const std::vector<TTableJournal::TRegion>& regions) {
@@ -66,24 +94,24 @@ bool TTableFile::HoldAt(int64_t offset, const void* buffer, size_t count) {
   if (offset % int64_t(kPage) == 0 && count % kPage == 0) {
     if (!cache->CanHold(count / kPage)) return false;
     table_->Journal().BeforeWrite(*this, offset, count);
-    cache->Hold(filePages_, offset, bytes, count);
+    cache->Hold(*filePages_, offset, bytes, count);
   } else {
     // Units within pages: only into pages cached with the file's bytes
     // where they lie, as the pages are written whole. The journal reads the
     // old bytes through the pages, so it comes first; when they cannot be
     // held, the caller's write needs that entry anyway.
     table_->Journal().BeforeWrite(*this, offset, count);
-    if (!cache->HoldBytes(filePages_, offset, bytes, count)) return false;
+    if (!cache->HoldBytes(*filePages_, offset, bytes, count)) return false;
   }
   table_->MarkWritten();
   return true;
 }
 
 bool TTableFile::WriteHeldPages() {
-  if (filePages_.cache == nullptr) return false;
+  if (filePages_->cache == nullptr) return false;
   // Their old bytes were journalled when they were held, and the journal
   // lasts until the flush that writes them has completed.
-  return filePages_.cache->WriteHeld(filePages_,
+  return filePages_->cache->WriteHeld(*filePages_,
                                      [this](int64_t offset, const uint8_t* bytes, size_t count) {
                                        TFileHandler::WriteAt(offset, bytes, count);
                                      });
@@ -97,7 +125,7 @@ void TTableFile::TruncateAt(int64_t size) {
     DropFilePages();
     throw;
   }
-  if (filePages_.cache != nullptr) filePages_.cache->Truncated(filePages_, size);
+  if (filePages_->cache != nullptr) filePages_->cache->Truncated(*filePages_, size);
 }
 
 void TTableFile::CopyFromFile(const std::string& source, const TCopyProgress& progress, int step) {

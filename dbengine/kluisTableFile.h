@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "dbengine/kluisBytes.h"
@@ -49,12 +50,22 @@ class TTableFile : public TFileHandler {
   // itself.
   bool HoldAt(int64_t offset, const void* buffer, size_t count);
   bool WriteHeldPages();
-  size_t HeldFilePages() const { return filePages_.held; }
+  size_t HeldFilePages() const { return filePages_->held; }
   void CopyFromFile(const std::string& source, const TCopyProgress& progress = {},
                     int step = 1) override;
   // Forgets the file's cached pages: its own cache was dropped.
   void DropFilePages();
-  size_t CachedFilePages() const { return filePages_.count; }
+  size_t CachedFilePages() const { return filePages_->count; }
+  // At a sound close: the file's pages stay in the session's cache for its
+  // next open, known good for the table's change counters (none when the
+  // cache holds pages newer than the file).
+  void KeepFilePages(const std::array<int32_t, 3>& counters);
+  // At an open, before anything but the headers is read: the pages kept for
+  // this file, when it is the same file with the same size and times and
+  // the table has the same counters; pages kept for it otherwise go.
+  void TakeKeptPages(const std::array<int32_t, 3>& counters);
+  // A new file: pages kept for one that had its device and inode go.
+  void ForgetKeptPages();
 
   // The writer range and the reader slots, single attempts (the index and
   // BLOB files use them; the record file locks bytes of its own).
@@ -102,5 +113,5 @@ class TTableFile : public TFileHandler {
  private:
   // The session's page cache; nullptr for a file of the in-memory database.
   TFilePageCache* PageCache() const;
-  TFilePageSet filePages_;
+  std::unique_ptr<TFilePageSet> filePages_ = std::make_unique<TFilePageSet>();
 };

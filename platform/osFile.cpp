@@ -5,12 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <unordered_map>
@@ -42,6 +44,7 @@ constexpr uint16_t kUnknown = 11047;
 struct THeldRange {
   TDiskHandle handle;
   uint64_t length;
+  bool bytes = false;  // each byte a lock of its own, taken together
 };
 using TFileKey = std::pair<dev_t, ino_t>;
 // By offset. Held ranges never overlap, so a range meets a held one only if
@@ -66,6 +69,14 @@ struct TProcessState {
 TProcessState& State() {
   static TProcessState state;
   return state;
+}
+
+// The held range that holds the byte at offset, or end.
+THeldRanges::iterator HolderOf(THeldRanges& ranges, uint64_t offset) {
+  auto it = ranges.upper_bound(offset);
+  if (it == ranges.begin()) return ranges.end();
+  --it;
+  return it->first + it->second.length > offset ? it : ranges.end();
 }
 
 bool OverlapsHeld(const THeldRanges& ranges, uint64_t offset, uint64_t length) {
@@ -427,6 +438,18 @@ bool FlushDiskFile(TDiskHandle handle) {
   return fdatasync(handle) == 0;
 }
 
+bool StampDiskFile(TDiskHandle handle, TDiskFileStamp& stamp) {
+  struct stat st;
+  if (fstat(handle, &st) != 0) return false;
+  constexpr int64_t kNano = 1000000000;
+  stamp.device = uint64_t(st.st_dev);
+  stamp.inode = uint64_t(st.st_ino);
+  stamp.size = int64_t(st.st_size);
+  stamp.modified = int64_t(st.st_mtim.tv_sec) * kNano + st.st_mtim.tv_nsec;
+  stamp.changed = int64_t(st.st_ctim.tv_sec) * kNano + st.st_ctim.tv_nsec;
+  return true;
+}
+
 namespace {
 
 // One system call for the range; the process's table holds it as one range,
@@ -450,14 +473,20 @@ bool LockHeldRange(TDiskHandle handle, uint64_t length, uint64_t offset, bool by
     if (ranges.empty()) s.held.erase(info.key);
     return false;
   }
-  if (!byBytes) {
-    ranges.emplace(offset, THeldRange{handle, length});
-    return true;
-  }
-  auto hint = ranges.lower_bound(offset + length);
-  for (uint64_t at = offset + length; at-- > offset;)
-    hint = ranges.emplace_hint(hint, at, THeldRange{handle, 1});
+  ranges.emplace(offset, THeldRange{handle, length, byBytes});
   return true;
+}
+
+// Lets go of [from, to) of a run of bytes held one by one: what is left of
+// the run on either side stays held.
+void CutBytes(THeldRanges& ranges, THeldRanges::iterator run, uint64_t from, uint64_t to) {
+  const uint64_t end = run->first + run->second.length;
+  const TDiskHandle handle = run->second.handle;
+  if (run->first < from)
+    run->second.length = from - run->first;
+  else
+    run = ranges.erase(run);
+  if (to < end) ranges.emplace_hint(run, to, THeldRange{handle, end - to, true});
 }
 
 }  // namespace
@@ -478,10 +507,15 @@ bool UnlockDiskRange(TDiskHandle handle, uint64_t length, uint64_t offset) {
   auto it = s.held.find(info.key);
   if (it != s.held.end()) {
     auto& ranges = it->second;
-    const auto r = ranges.find(offset);
-    if (r != ranges.end() && r->second.handle == handle && r->second.length == length) {
+    const auto r = HolderOf(ranges, offset);
+    // A range as it was locked, or one byte of bytes locked together.
+    if (r != ranges.end() && r->second.handle == handle &&
+        (r->second.bytes ? length == 1 : r->first == offset && r->second.length == length)) {
       if (!SetOfdLock(handle, F_UNLCK, offset, length)) return false;
-      ranges.erase(r);
+      if (r->second.bytes)
+        CutBytes(ranges, r, offset, offset + 1);
+      else
+        ranges.erase(r);
       if (ranges.empty()) s.held.erase(it);
       return true;
     }
@@ -502,17 +536,30 @@ bool UnlockDiskSpan(TDiskHandle handle, uint64_t length, uint64_t offset) {
   auto it = s.held.find(info.key);
   if (it != s.held.end()) {
     auto& ranges = it->second;
-    const auto first = ranges.find(offset);
+    const uint64_t end = offset + length;
+    // Ranges one after the other from offset to end: each whole inside, or
+    // bytes locked together, of which the span takes those inside it.
+    const auto first = HolderOf(ranges, offset);
     auto r = first;
     uint64_t at = offset;
-    while (r != ranges.end() && r->first == at && r->second.handle == handle &&
-           at < offset + length) {
-      at += r->second.length;
+    while (r != ranges.end() && at < end && r->second.handle == handle) {
+      const uint64_t rangeEnd = r->first + r->second.length;
+      if (r->first > at || (!r->second.bytes && (r->first != at || rangeEnd > end))) break;
+      at = std::min(rangeEnd, end);
       ++r;
     }
-    if (first != ranges.end() && at == offset + length) {
+    if (first != ranges.end() && at == end) {
       if (!SetOfdLock(handle, F_UNLCK, offset, length)) return false;
-      ranges.erase(first, r);
+      const auto last = std::prev(r);
+      const uint64_t lastEnd = last->first + last->second.length;
+      const bool rightLeft = last->second.bytes && lastEnd > end;
+      auto from = first;
+      if (first->second.bytes && first->first < offset) {
+        first->second.length = offset - first->first;
+        ++from;
+      }
+      ranges.erase(from, r);
+      if (rightLeft) ranges.emplace_hint(r, end, THeldRange{handle, lastEnd - end, true});
       if (ranges.empty()) s.held.erase(it);
       return true;
     }

@@ -97,6 +97,20 @@ int64_t WriteDiskFileAt(TDiskHandle handle, const void* buffer, size_t count, in
 bool TruncateDiskFile(TDiskHandle handle);
 bool FlushDiskFile(TDiskHandle handle);
 
+// What tells one state of a file from another without reading it: the file
+// (device and inode), its size and its modification and status-change times
+// (nanoseconds).
+struct TDiskFileStamp {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  int64_t size = 0;
+  int64_t modified = 0;
+  int64_t changed = 0;
+  bool operator==(const TDiskFileStamp&) const = default;
+};
+// False when the system cannot tell (the handle is not open).
+bool StampDiskFile(TDiskHandle handle, TDiskFileStamp& stamp);
+
 // Byte-range locks; never wait (see the top of this file).
 bool LockDiskRange(TDiskHandle handle, uint64_t length, uint64_t offset);
 bool UnlockDiskRange(TDiskHandle handle, uint64_t length, uint64_t offset);

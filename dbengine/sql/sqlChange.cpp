@@ -274,8 +274,10 @@ void TDataQuery::CheckValueTypes() {
 
 void TDataQuery::StoreValue(TDataCursor& cursor, const TUpdateField& column,
                             const TUpdateValue& value, TExpToken* v, uint8_t* record) {
-  TFieldDesc f;
-  column.SourceTable->FieldByNumber(column.SourceFieldNumber, f);
+  // The target's descriptor where it stands: no copy of it per row.
+  static const TFieldDesc kNoField;
+  const TFieldDesc* field = column.SourceTable->FieldOfNumber(column.SourceFieldNumber);
+  const TFieldDesc& f = field != nullptr ? *field : kNoField;
   const int position = f.Position();
   const bool update = Kind == qkUpdate;
   if (f.Type() == kdtBlob) {

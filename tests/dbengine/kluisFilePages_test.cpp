@@ -6,8 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -395,6 +400,182 @@ TEST(KluisFilePages, RecordsWrittenToMakeRoomReachTheFileWithTheFlush) {
     ++count;
   }
   EXPECT_EQ(count, 400);
+}
+
+// ---- pages kept from a table's close to its next open --------------------------------------
+
+TEST(KluisFilePages, KeptPagesComeBackOnlyForTheSameFileState) {
+  TPagedFile f;
+  f.Read(0, 10);
+  ASSERT_EQ(f.cache.PageCount(), 1u);
+  auto keep = [&](const TKeptFileState& state) {
+    auto set = std::make_unique<TFilePageSet>();
+    f.cache.Read(*set, f.file, 0, f.bytes.data(), 10);
+    f.cache.Keep(std::move(set), state);
+  };
+  TKeptFileState state;
+  ASSERT_TRUE(f.file.Stamp(state.stamp));
+  state.counters = {4, 5, 0};
+  keep(state);
+  ASSERT_TRUE(f.cache.HasKept());
+  auto back = f.cache.TakeKept(state);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->count, 1u);
+  EXPECT_FALSE(f.cache.HasKept());
+  f.cache.Drop(*back);
+
+  // Another counter, size or time of the same file: the pages go.
+  TKeptFileState other = state;
+  other.counters[1] = 6;
+  TKeptFileState longer = state;
+  longer.stamp.size += 1;
+  TKeptFileState later = state;
+  later.stamp.modified += 1;
+  for (const TKeptFileState& now : {other, longer, later}) {
+    keep(state);
+    const size_t pages = f.cache.PageCount();
+    EXPECT_EQ(f.cache.TakeKept(now), nullptr);
+    EXPECT_EQ(f.cache.PageCount(), pages - 1);
+    EXPECT_FALSE(f.cache.HasKept());
+  }
+  // A new file with the same device and inode: they go as well.
+  keep(state);
+  f.cache.ForgetKept(state.stamp);
+  EXPECT_FALSE(f.cache.HasKept());
+  // Kept pages age with the others: once the recency list let them go, so
+  // does the list of kept files.
+  keep(state);
+  f.Read(kPage, 10);
+  f.Read(2 * kPage, 10);
+  EXPECT_EQ(f.cache.TakeKept(state), nullptr);
+  EXPECT_FALSE(f.cache.HasKept());
+}
+
+// A shared table of 200 records whose values are id * 10 + delta, read
+// whole by session A (two records in its record cache, the rest in pages).
+struct TKeptTable {
+  TKeptTable() {
+    a.fields = {MakeField("Id", kdtInteger), MakeField("Value", kdtInteger)};
+    a.indexes = {MakeIndex("", {1})};
+    Fill("Shared", 0);
+    f.session->RecordBufferMemory = 2 * 19;  // two records
+  }
+  void Fill(const std::string& name, int delta) {
+    f.Create(name, a);
+    TDataCursor& w = f.Open(name, true);
+    TRow r(w);
+    for (int id = 1; id <= 200; ++id) {
+      r.Init();
+      r.SetInt(1, id);
+      r.SetInt(2, id * 10 + delta);
+      w.AppendRecord(r.data());
+    }
+    f.CloseAll();
+  }
+  // Opens the table, sums its values and closes it again; disk reads the
+  // sum itself took are added to scanReads.
+  int64_t Sum(bool exclusive = false, const TFaultyDisk* disk = nullptr, int* scanReads = nullptr) {
+    TDataCursor& c = f.Open("Shared", exclusive);
+    const int before = disk != nullptr ? disk->reads : 0;
+    TRow row(c);
+    int64_t sum = 0;
+    c.SetToBegin();
+    while (c.GetNextRecord(row.data()))
+      sum += row.Int(2);
+    if (scanReads != nullptr) *scanReads += disk->reads - before;
+    f.CloseAll();
+    return sum;
+  }
+  std::string Path(const std::string& name, const char* extension) const {
+    return f.folder.Dir() + name + extension;
+  }
+  TCursorFixture f;
+  TTableCreateArgs a;
+  static constexpr int64_t kSum = 10 * 200 * 201 / 2;
+};
+
+// Another session's or process's change of one value, in place: the file
+// keeps its size, only its counters and times move.
+void ChangeValue(const std::string& folder, int id, int value) {
+  TDataSession other;
+  TDataCursor writer(other.OpenDatabase("", folder));
+  writer.SetTableName("Shared");
+  writer.Open();
+  TRow key(writer);
+  key.SetInt(1, id);
+  if (!writer.FindKey(key.data(), key.data())) throw std::runtime_error("no record");
+  key.SetInt(2, value);
+  writer.ModifyRecord(key.data());
+  writer.Close();
+}
+
+TEST(KluisFilePages, AClosedTablesPagesServeItsNextOpen) {
+  TKeptTable t;
+  TFaultyDisk disk;
+  int scanReads = 0;
+  EXPECT_EQ(t.Sum(true, &disk, &scanReads), TKeptTable::kSum);
+  EXPECT_GT(scanReads, 0);
+  scanReads = 0;
+  EXPECT_EQ(t.Sum(true, &disk, &scanReads), TKeptTable::kSum);
+  EXPECT_EQ(scanReads, 0) << "the records came from the pages kept at the close";
+  // A shared open takes them back too; its read locks check the counters.
+  TDataCursor& c = t.f.Open("Shared");
+  EXPECT_GT(c.Table()->DataFile().CachedFilePages(), 0u);
+  EXPECT_GT(c.Table()->IndexFile().CachedFilePages(), 0u);
+  t.f.CloseAll();
+  EXPECT_EQ(t.Sum(), TKeptTable::kSum);
+}
+
+TEST(KluisFilePages, AChangeBetweenCloseAndOpenDropsTheKeptPages) {
+  for (const bool otherProcess : {false, true}) {
+    SCOPED_TRACE(otherProcess ? "another process" : "another session");
+    TKeptTable t;
+    EXPECT_EQ(t.Sum(), TKeptTable::kSum);
+    if (otherProcess) {
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        try {
+          ChangeValue(t.f.folder.Dir(), 100, 4242);
+        } catch (...) {
+          _exit(1);
+        }
+        _exit(0);
+      }
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    } else {
+      ChangeValue(t.f.folder.Dir(), 100, 4242);
+    }
+    EXPECT_EQ(t.Sum(), TKeptTable::kSum - 1000 + 4242);
+  }
+}
+
+// The table's files replaced by those of another table made the same way,
+// so that counters and sizes agree and only the values differ.
+TEST(KluisFilePages, AFileReplacedUnderTheSameNameIsReadAgain) {
+  namespace fs = std::filesystem;
+  for (const bool inPlace : {false, true}) {
+    SCOPED_TRACE(inPlace ? "bytes copied over the file" : "another file renamed over it");
+    TKeptTable t;
+    t.Fill("Other", 1);
+    EXPECT_EQ(t.Sum(), TKeptTable::kSum);
+    for (const char* extension : {".DAT", ".IDX"}) {
+      const std::string from = t.Path("Other", extension), to = t.Path("Shared", extension);
+      ASSERT_EQ(fs::file_size(from), fs::file_size(to));
+      if (!inPlace) {
+        fs::rename(from, to);
+        continue;
+      }
+      const auto written = fs::last_write_time(to);
+      std::ifstream in(from, std::ios::binary);
+      std::ofstream(to, std::ios::binary | std::ios::in | std::ios::out) << in.rdbuf();
+      // As a later write's time would be, however coarse the file system's clock.
+      fs::last_write_time(to, written + std::chrono::seconds(1));
+    }
+    EXPECT_EQ(t.Sum(), TKeptTable::kSum + 200);
+  }
 }
 
 }  // namespace

@@ -24,6 +24,22 @@ void WriteFile(const std::string& name, const std::string& text) {
   std::ofstream(name, std::ios::binary) << text;
 }
 
+// A file of one byte and two shared opens of it, closed at the end.
+struct TTwoOpens {
+  TTwoOpens() {
+    WriteFile(name, "x");
+    a = OpenDiskFile(name, kSharedRW, false);
+    b = OpenDiskFile(name, kSharedRW, false);
+  }
+  ~TTwoOpens() {
+    CloseFileHandle(a);
+    CloseFileHandle(b);
+  }
+  TTempFolder tmp;
+  const std::string name = tmp / "T.DAT";
+  TDiskHandle a = kInvalidHandle, b = kInvalidHandle;
+};
+
 TEST(OsFile, ReadWriteSeekTruncateAndDates) {
   TTempFolder tmp;
   const std::string name = tmp / "T.DAT";
@@ -218,11 +234,8 @@ TEST(OsFile, RangesConflictBetweenHandlesAndThroughTheSameHandle) {
 }
 
 TEST(OsFile, ASpanLetsGoOfTheRangesThatCoverItExactly) {
-  TTempFolder tmp;
-  const std::string name = tmp / "T.DAT";
-  WriteFile(name, "x");
-  TDiskHandle a = OpenDiskFile(name, kSharedRW, false);
-  TDiskHandle b = OpenDiskFile(name, kSharedRW, false);
+  TTwoOpens f;
+  const TDiskHandle a = f.a, b = f.b;
   const uint64_t top = 0xFFFFFFFFull;
   ASSERT_TRUE(LockDiskRange(a, 1, top - 3));
   ASSERT_TRUE(LockDiskRange(a, 1, top - 4));
@@ -237,8 +250,36 @@ TEST(OsFile, ASpanLetsGoOfTheRangesThatCoverItExactly) {
   // Another description of the file sees the system's locks gone too.
   EXPECT_TRUE(LockDiskRange(b, 4, top - 6));
   EXPECT_TRUE(UnlockDiskSpan(b, 5, top - 7));
-  CloseFileHandle(a);
-  CloseFileHandle(b);
+}
+
+// Bytes locked together are each a lock of their own: let go one by one,
+// within any span (also one that cuts through them), the rest stays held.
+TEST(OsFile, BytesLockedTogetherAreLetGoAsIfLockedAlone) {
+  TTwoOpens f;
+  const TDiskHandle a = f.a, b = f.b;
+  const uint64_t base = 0xFFFF0000ull;  // bytes base .. base + 9 locked through a
+  ASSERT_TRUE(LockDiskBytes(a, 8, base));
+  ASSERT_TRUE(LockDiskRange(a, 2, base + 8));
+  EXPECT_FALSE(LockDiskBytes(b, 2, base + 7)) << "a held byte inside";
+  EXPECT_FALSE(UnlockDiskRange(a, 2, base + 2)) << "two bytes are two locks";
+  EXPECT_FALSE(UnlockDiskRange(b, 1, base + 2)) << "another handle's";
+  EXPECT_TRUE(UnlockDiskRange(a, 1, base + 2));
+  EXPECT_FALSE(UnlockDiskRange(a, 1, base + 2));
+  EXPECT_FALSE(UnlockDiskSpan(a, 3, base + 1)) << "a byte not held inside";
+  EXPECT_FALSE(UnlockDiskSpan(a, 4, base + 5)) << "the range at 8 reaches out";
+  EXPECT_TRUE(UnlockDiskSpan(a, 2, base + 4)) << "through the middle of the bytes";
+  EXPECT_TRUE(UnlockDiskSpan(a, 4, base + 6)) << "the last bytes and the range";
+  // What is still held, seen from the other handle: bytes 0, 1 and 3.
+  std::string held;
+  for (uint64_t n = 0; n < 10; ++n) {
+    const bool free = LockDiskRange(b, 1, base + n);
+    held += free ? '.' : 'x';
+    if (free) UnlockDiskRange(b, 1, base + n);
+  }
+  EXPECT_EQ(held, "xx.x......");
+  EXPECT_TRUE(UnlockDiskSpan(a, 2, base));
+  EXPECT_TRUE(UnlockDiskRange(a, 1, base + 3));
+  EXPECT_TRUE(LockDiskRange(b, 10, base));
 }
 
 // A closed handle's number comes back for the next open, here one made
