@@ -23,10 +23,14 @@ void TExpToken::SetDataSize(int32_t n) {
 }
 
 void TExpToken::Clear() {
-  // Copied, not moved, from a new node: the texts and the argument list keep
-  // their storage for the next use.
-  static const TExpTokenNode kNew;
-  static_cast<TExpTokenNode&>(*this) = kNew;
+  // The texts and the argument list are emptied, not freed: they keep their
+  // storage for the next use.
+  static constexpr TExpTokenFields kNew;
+  static_cast<TExpTokenFields&>(*this) = kNew;
+  Text.clear();
+  ColumnName.clear();
+  TableName.clear();
+  Arguments.clear();
   LeftOffset = RightOffset = WritePosition = ReadPosition = 0;
   if (ReservedBytes() == kDefaultReserve) {
     std::fill(value_.begin(), value_.end(), 0);
@@ -38,7 +42,11 @@ void TExpToken::Clear() {
 
 void TExpToken::Assign(const TExpToken& s) {
   if (&s == this) return;
-  static_cast<TExpTokenNode&>(*this) = s;
+  static_cast<TExpTokenFields&>(*this) = s;
+  Text = s.Text;
+  ColumnName = s.ColumnName;
+  TableName = s.TableName;
+  Arguments = s.Arguments;
   ReserveValue(s.ReservedBytes());
   std::copy(s.value_.begin(), s.value_.end(), value_.begin());
 }

@@ -48,6 +48,36 @@ TEST(ExpToken, AssignSharesChildrenAndCopiesTheWholeBuffer) {
   EXPECT_EQ(dst.Value()[599], 9);
 }
 
+TEST(ExpToken, AssignCopiesNamesAndFieldsAndClearEmptiesThemAll) {
+  TExpToken src, child, dst;
+  src.Text = "501 - Groep";
+  src.ColumnName = "Groep";
+  src.TableName = "Taken";
+  src.Arguments = {&child, nullptr};
+  src.Kind = ekColumn;
+  src.EstimatedCost = 7;
+  src.Scale = 2;
+  src.Right = &child;
+  dst.Assign(src);
+  EXPECT_EQ(dst.Text, "501 - Groep");
+  EXPECT_EQ(dst.ColumnName, "Groep");
+  EXPECT_EQ(dst.TableName, "Taken");
+  EXPECT_EQ(dst.Arguments, src.Arguments);
+  EXPECT_EQ(dst.Kind, ekColumn);
+  EXPECT_EQ(dst.EstimatedCost, 7);
+  EXPECT_EQ(dst.Scale, 2);
+  EXPECT_EQ(dst.Right, &child);
+  dst.Clear();
+  const TExpToken fresh;
+  EXPECT_TRUE(dst.Text.empty() && dst.ColumnName.empty() && dst.TableName.empty());
+  EXPECT_TRUE(dst.Arguments.empty());
+  EXPECT_EQ(dst.Kind, fresh.Kind);
+  EXPECT_EQ(dst.EstimatedCost, fresh.EstimatedCost);
+  EXPECT_EQ(dst.Scale, fresh.Scale);
+  EXPECT_EQ(dst.Right, nullptr);
+  src.Arguments.clear();
+}
+
 TEST(ExpToken, IsSameAs) {
   auto column = [](const char* table, const char* name) {
     auto t = std::make_unique<TExpToken>();
