@@ -10,7 +10,9 @@
 // ratio engine time / SQLite time is printed per workload.
 // The engine's statements open their tables shared, so SQLite runs in its
 // normal locking mode (journal in memory, synchronous off); both get an 8 MB
-// cache.
+// cache: SQLite its page cache, the engine each of its caches (records, the
+// index pages of each index, and the file pages, which alone outlive a
+// statement's table as SQLite's pages outlive its statement).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -146,6 +148,7 @@ class TKluisSql {
     session_.RecordBufferMemory = kCacheBytes;
     session_.MaxRecordBuffers = 1 << 20;
     session_.IndexBufferMemory = kCacheBytes;
+    session_.FilePageMemory = kCacheBytes;
     session_.SetPrivateDir(folder_.Dir());
     db_ = session_.OpenDatabase("", folder_.Dir());
     Create("Groep", {{"Id", kdtInteger, 0}, {"Naam", kdtString, 20}}, {});
