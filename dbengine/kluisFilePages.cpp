@@ -364,16 +364,15 @@ std::vector<TFilePage*>& TFilePageCache::HeldPages(TFilePageSet& set) {
 
 // ---- pages of closed files ---------------------------------------------------------------------
 
-static bool SameFile(const osfile::TDiskFileStamp& a, const osfile::TDiskFileStamp& b) {
-  return a.device == b.device && a.inode == b.inode;
-}
-
-template <class Match>
-std::unique_ptr<TFilePageSet> TFilePageCache::SweepKept(Match match, const TKeptFileState* state) {
+// Kept sets of the file go, the one kept for state (when given) is taken
+// out and answered; sets left empty by the recency list leave the list too.
+std::unique_ptr<TFilePageSet> TFilePageCache::SweepKept(const osfile::TDiskFileStamp& file,
+                                                        const TKeptFileState* state) {
   std::unique_ptr<TFilePageSet> found;
   for (size_t i = 0; i < kept_.size();) {
     TKept& k = kept_[i];
-    if (k.set->count > 0 && match(k.state)) {
+    if (k.set->count > 0 && k.state.stamp.device == file.device &&
+        k.state.stamp.inode == file.inode) {
       if (state != nullptr && k.state == *state)
         found = std::move(k.set);
       else
@@ -400,9 +399,9 @@ void TFilePageCache::Keep(std::unique_ptr<TFilePageSet> set, const TKeptFileStat
 }
 
 std::unique_ptr<TFilePageSet> TFilePageCache::TakeKept(const TKeptFileState& state) {
-  return SweepKept([&](const TKeptFileState& k) { return SameFile(k.stamp, state.stamp); }, &state);
+  return SweepKept(state.stamp, &state);
 }
 
 void TFilePageCache::ForgetKept(const osfile::TDiskFileStamp& stamp) {
-  SweepKept([&](const TKeptFileState& k) { return SameFile(k.stamp, stamp); }, nullptr);
+  SweepKept(stamp, nullptr);
 }

@@ -164,10 +164,8 @@ class TFilePageCache {
     TKeptFileState state;
     std::unique_ptr<TFilePageSet> set;
   };
-  // Drops the pages of kept sets that match (and sets left empty), and
-  // answers the set kept for a match with state, taken out.
-  template <class Match>
-  std::unique_ptr<TFilePageSet> SweepKept(Match match, const TKeptFileState* state);
+  std::unique_ptr<TFilePageSet> SweepKept(const osfile::TDiskFileStamp& file,
+                                          const TKeptFileState* state);
   std::vector<TKept> kept_;
 };
 

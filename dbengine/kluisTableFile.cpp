@@ -23,21 +23,22 @@ void TTableFile::DropFilePages() {
   if (filePages_->cache != nullptr) filePages_->cache->Drop(*filePages_);
 }
 
+bool TTableFile::KeptState(const std::array<int32_t, 3>& counters, TKeptFileState& state) {
+  state.counters = counters;
+  return Stamp(state.stamp);
+}
+
 void TTableFile::KeepFilePages(const std::array<int32_t, 3>& counters) {
   TFilePageCache* cache = filePages_->cache;
-  if (cache == nullptr || filePages_->held > 0) return;
   TKeptFileState state;
-  state.counters = counters;
-  if (!Stamp(state.stamp)) return;
+  if (cache == nullptr || filePages_->held > 0 || !KeptState(counters, state)) return;
   cache->Keep(std::exchange(filePages_, std::make_unique<TFilePageSet>()), state);
 }
 
 void TTableFile::TakeKeptPages(const std::array<int32_t, 3>& counters) {
   TFilePageCache* cache = PageCache();
-  if (cache == nullptr || !cache->HasKept()) return;
   TKeptFileState state;
-  state.counters = counters;
-  if (!Stamp(state.stamp)) return;
+  if (cache == nullptr || !cache->HasKept() || !KeptState(counters, state)) return;
   if (std::unique_ptr<TFilePageSet> kept = cache->TakeKept(state)) {
     DropFilePages();
     filePages_ = std::move(kept);

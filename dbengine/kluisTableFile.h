@@ -113,5 +113,8 @@ class TTableFile : public TFileHandler {
  private:
   // The session's page cache; nullptr for a file of the in-memory database.
   TFilePageCache* PageCache() const;
+  // The file as the system describes it now, with the table's counters;
+  // false when there is no disk file to ask.
+  bool KeptState(const std::array<int32_t, 3>& counters, TKeptFileState& state);
   std::unique_ptr<TFilePageSet> filePages_ = std::make_unique<TFilePageSet>();
 };

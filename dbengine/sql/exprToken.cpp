@@ -23,14 +23,10 @@ void TExpToken::SetDataSize(int32_t n) {
 }
 
 void TExpToken::Clear() {
-  // The texts and the argument list are emptied, not freed: they keep their
-  // storage for the next use.
-  static constexpr TExpTokenFields kNew;
-  static_cast<TExpTokenFields&>(*this) = kNew;
-  Text.clear();
-  ColumnName.clear();
-  TableName.clear();
-  Arguments.clear();
+  // Copied, not moved, from a new node: the texts and the argument list keep
+  // their storage for the next use.
+  static const TExpTokenNode kNew;
+  static_cast<TExpTokenNode&>(*this) = kNew;
   LeftOffset = RightOffset = WritePosition = ReadPosition = 0;
   if (ReservedBytes() == kDefaultReserve) {
     std::fill(value_.begin(), value_.end(), 0);
@@ -42,11 +38,7 @@ void TExpToken::Clear() {
 
 void TExpToken::Assign(const TExpToken& s) {
   if (&s == this) return;
-  static_cast<TExpTokenFields&>(*this) = s;
-  Text = s.Text;
-  ColumnName = s.ColumnName;
-  TableName = s.TableName;
-  Arguments = s.Arguments;
+  static_cast<TExpTokenNode&>(*this) = s;
   ReserveValue(s.ReservedBytes());
   std::copy(s.value_.begin(), s.value_.end(), value_.begin());
 }

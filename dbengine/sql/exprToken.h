@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 #include "dbengine/kluisBytes.h"
@@ -95,9 +94,10 @@ enum TExpOpCode : uint8_t {
 
 class TExpToken;
 
-// The plain fields of a node that Assign copies and Clear resets, with the
-// values of a new token: one block, copied and reset as a whole.
-struct TExpTokenFields {
+// The fields of a node that Assign copies and Clear resets, with the values of
+// a new token.
+struct TExpTokenNode {
+  std::string Text;
   uint8_t Kind = ekNone;
   uint8_t OpCode = eoNone;
   uint8_t OptimizeLevel = 0;
@@ -107,7 +107,9 @@ struct TExpTokenFields {
   int32_t EstimatedCost = -1;
   uint8_t JoinRole = 0;
   uint8_t JoinChecked = 0;
+  std::string ColumnName;
   uint16_t FieldNumber = 0;
+  std::string TableName;
   TExprSource* SourceTable = nullptr;
   TExprSubQuery* SubQuery = nullptr;
   bool IsNull = false;
@@ -124,22 +126,10 @@ struct TExpTokenFields {
   int32_t SavedSize = 0;
   uint8_t SavedScale = 0;
   TExpToken* Parent = nullptr;
-  TExpToken* Left = nullptr;   // owned
-  TExpToken* Right = nullptr;  // owned
-};
-
-// The fields of a node that Assign copies and Clear resets: the plain ones and
-// those with storage of their own (kept by Clear for the next use).
-struct TExpTokenNode : TExpTokenFields {
-  std::string Text;
-  std::string ColumnName;
-  std::string TableName;
+  TExpToken* Left = nullptr;          // owned
+  TExpToken* Right = nullptr;         // owned
   std::vector<TExpToken*> Arguments;  // owned; entries may be nil
 };
-static_assert(std::is_trivially_copyable_v<TExpTokenFields>);
-// Clear and Assign name the four fields with storage one by one.
-static_assert(sizeof(TExpTokenNode) ==
-              sizeof(TExpTokenFields) + 3 * sizeof(std::string) + sizeof(std::vector<TExpToken*>));
 
 class TExpToken : public TExpTokenNode {
  public:
