@@ -118,6 +118,8 @@ class TIndexPageCache {
   void CollectWritable(bool temporaryOnly, bool due);
   void RecleanSlots();
   void WriteRun(TPage* const* pages, size_t count, bool temporary, bool toMakeRoom);
+  size_t SpanEnd(size_t i) const;
+  void WriteSpan(TPage* const* pages, size_t count);
   // Writes a page whose write was put off, before it leaves its list.
   void WriteDue(TPage* p);
   void RemoveFromSlot(int slot, TPage* p);

@@ -72,6 +72,10 @@ const uint8_t* TTableFile::PageStillAt(int64_t offset) const {
 
 void TTableFile::WriteAt(int64_t offset, const void* buffer, size_t count) {
   table_->Journal().BeforeWrite(*this, offset, count);
+  WriteAnnounced(offset, buffer, count);
+}
+
+void TTableFile::WriteAnnounced(int64_t offset, const void* buffer, size_t count) {
   try {
     TFileHandler::WriteAt(offset, buffer, count);
   } catch (...) {

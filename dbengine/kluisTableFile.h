@@ -42,6 +42,9 @@ class TTableFile : public TFileHandler {
   // A flush about to write these regions: the journal saves all their old
   // bytes now, with fewer writes than one per region.
   void AnnounceWrites(const std::vector<TTableJournal::TRegion>& regions);
+  // A write whose changed bytes were announced: the journal holds their old
+  // bytes already, and the rest of it is what the file holds.
+  void WriteAnnounced(int64_t offset, const void* buffer, size_t count);
   // Bytes written to make room during a change may wait in the page cache
   // (whole index pages; records and BLOB blocks in pages cached there):
   // their old bytes are journalled now, the file gets them from

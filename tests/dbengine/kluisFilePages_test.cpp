@@ -402,6 +402,69 @@ TEST(KluisFilePages, RecordsWrittenToMakeRoomReachTheFileWithTheFlush) {
   EXPECT_EQ(count, 400);
 }
 
+// A flush writes index pages a few pages apart in one write, with the pages
+// between them as the file has them: from the page cache when it holds them,
+// read from the file when it does not. Either way the file ends up as the
+// changes make it, page for page.
+TEST(KluisFilePages, ScatteredIndexPagesAreWrittenWithThePagesBetweenThemUnchanged) {
+  auto run = [](int32_t filePageMemory) {
+    TCursorFixture f;
+    f.session->FilePageMemory = filePageMemory;
+    TTableCreateArgs a;
+    a.fields = {MakeField("Id", kdtInteger), MakeField("Grp", kdtInteger),
+                MakeField("Code", kdtString, 12)};
+    a.indexes = {MakeIndex("", {1}), MakeIndex("ByGrp", {2}, false), MakeIndex("ByCode", {3})};
+    f.Create("Spans", a);
+    TDataCursor& c = f.Open("Spans", true);
+    TRow r(c);
+    // Keys in a scrambled order, so that the pages of the three indexes lie
+    // mixed in the file.
+    for (int i = 1; i <= 6000; ++i) {
+      const int id = (i * 3571) % 6007;
+      r.Init();
+      r.SetInt(1, id);
+      r.SetInt(2, id % 97);
+      r.SetText(3, "C" + std::to_string(id * 7919 % 100003));
+      c.AppendRecord(r.data());
+    }
+    c.Table()->FlushBuffers({});
+    // A new group for every ninth record: pages of the group index change
+    // all over the file, those of the other indexes stay as they are.
+    for (int id = 9; id < 6007; id += 9) {
+      r.SetInt(1, id);
+      if (!c.FindKey(r.data(), r.data())) continue;
+      r.SetInt(2, 500 - id % 97);
+      c.ModifyRecord(r.data());
+    }
+    c.Table()->FlushBuffers({});
+    f.CloseAll();
+    std::ifstream in(f.folder.Dir() + "Spans.IDX", std::ios::binary);
+    std::vector<char> idx((std::istreambuf_iterator<char>(in)), {});
+
+    // The group index walks in order over every record, with the new groups.
+    TDataSession other;
+    TDataCursor check(other.OpenDatabase("", f.folder.Dir()));
+    check.SetTableName("Spans");
+    check.Open();
+    check.SetIndexName("ByGrp");
+    TRow row(check);
+    int count = 0, last = -1;
+    check.SetToBegin();
+    while (check.GetNextRecord(row.data())) {
+      const int id = row.Int(1), grp = row.Int(2);
+      EXPECT_EQ(grp, id % 9 == 0 ? 500 - id % 97 : id % 97) << id;
+      EXPECT_GE(grp, last);
+      last = grp;
+      ++count;
+    }
+    EXPECT_EQ(count, 6000);
+    return idx;
+  };
+  const std::vector<char> readBetween = run(0);
+  EXPECT_EQ(run(8 << 20), readBetween) << "the pages between came from the page cache";
+  EXPECT_EQ(run(int32_t(16 * TFilePageCache::kBytesPerPage)), readBetween) << "some of them";
+}
+
 // ---- pages kept from a table's close to its next open --------------------------------------
 
 TEST(KluisFilePages, KeptPagesComeBackOnlyForTheSameFileState) {
