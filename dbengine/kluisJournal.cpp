@@ -17,7 +17,9 @@ using namespace kluis;
 
 namespace {
 constexpr char kJournalMagic[8] = {'K', 'L', 'U', 'I', 'S', 'J', 'N', 'L'};
-constexpr uint32_t kJournalVersion = 1;
+// Version 2 sums the bytes in four lanes; version 1 journals, summed in one,
+// are still rolled back.
+constexpr uint32_t kJournalVersion = 2;
 constexpr size_t kJournalHeaderSize = 48;
 constexpr size_t kJournalEntryHead = 21;  // file, offset, count, checksum
 constexpr int64_t kJournalPage = 4096;
@@ -26,16 +28,51 @@ constexpr size_t kStageLimit = size_t(1) << 20;
 
 std::atomic<bool> tableJournalsOn{true};
 
+constexpr uint64_t kSumSeed = 0x6A09E667F3BCC909ull;
+
+constexpr uint64_t kSumMul = 0x9E3779B97F4A7C15ull;
+
+uint64_t SumWord(uint64_t h, uint64_t word) {
+  h = (h ^ word) * kSumMul;
+  return h ^ (h >> 29);
+}
+
 // A fast checksum: enough to tell a torn or never-written entry.
-uint64_t JournalChecksum(const uint8_t* p, size_t n, uint64_t h = 0x6A09E667F3BCC909ull) {
-  constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
-  for (; n >= 8; p += 8, n -= 8) {
-    h = (h ^ GetU64(p, 0)) * kMul;
-    h ^= h >> 29;
-  }
+uint64_t LaneSum(const uint8_t* p, size_t n, uint64_t h = kSumSeed) {
+  for (; n >= 8; p += 8, n -= 8)
+    h = SumWord(h, GetU64(p, 0));
   for (; n > 0; ++p, --n)
-    h = (h ^ *p) * kMul;
+    h = (h ^ *p) * kSumMul;
   return h ^ (h >> 32);
+}
+
+// Four lanes take every fourth word, so the processor sums them side by side
+// (one lane waits on its multiply for every word); the lanes and the bytes
+// after the last 32 are summed into the result in one lane.
+uint64_t FourLaneSum(const uint8_t* p, size_t n, uint64_t seed = kSumSeed) {
+  uint64_t a = seed, b = seed ^ 1, c = seed ^ 2, d = seed ^ 3;
+  for (; n >= 32; p += 32, n -= 32) {
+    a = SumWord(a, GetU64(p, 0));
+    b = SumWord(b, GetU64(p, 8));
+    c = SumWord(c, GetU64(p, 16));
+    d = SumWord(d, GetU64(p, 24));
+  }
+  uint8_t lanes[32];
+  PutU64(lanes, 0, a);
+  PutU64(lanes, 8, b);
+  PutU64(lanes, 16, c);
+  PutU64(lanes, 24, d);
+  return LaneSum(p, n, LaneSum(lanes, sizeof lanes, seed));
+}
+
+uint64_t JournalChecksum(uint32_t version, const uint8_t* p, size_t n, uint64_t seed = kSumSeed) {
+  return version == 1 ? LaneSum(p, n, seed) : FourLaneSum(p, n, seed);
+}
+
+// An entry's checksum covers its head (file, offset, count) and its bytes.
+uint64_t EntryChecksum(uint32_t version, const uint8_t* entry, size_t count) {
+  return JournalChecksum(version, entry + kJournalEntryHead, count,
+                         JournalChecksum(version, entry, 13));
 }
 }  // namespace
 
@@ -101,7 +138,7 @@ void TTableJournal::Begin() {
         false);
     touched_[size_t(i)] = false;
   }
-  PutU64(header, 40, JournalChecksum(header, 40));
+  PutU64(header, 40, JournalChecksum(kJournalVersion, header, 40));
   handle_ = disk.CreateSideFile(path_);
   if (handle_ == osfile::kInvalidHandle) Fail();
   bool ok = disk.WriteAt(handle_, header, kJournalHeaderSize, 0) == int64_t(kJournalHeaderSize);
@@ -140,8 +177,8 @@ void TTableJournal::Save(int index, TFileHandler& file, int64_t from, int64_t to
     const int64_t start = page * kJournalPage;
     const int64_t end = std::min((last + 1) * kJournalPage, old);
     const size_t want = size_t(end - start);
-    GrowMem(int64_t(staged_ + kJournalEntryHead + want), kJournalPage, buffer_);
-    uint8_t* entry = buffer_.data() + staged_;
+    Reserve(staged_ + kJournalEntryHead + want);
+    uint8_t* entry = buffer_.get() + staged_;
     // Through the page cache: every write of the file passes it, so it holds
     // what the file holds.
     int64_t got = 0;
@@ -154,8 +191,7 @@ void TTableJournal::Save(int index, TFileHandler& file, int64_t from, int64_t to
     entry[0] = uint8_t(index);
     PutI64(entry, 1, start);
     PutU32(entry, 9, uint32_t(got));
-    PutU64(entry, 13,
-           JournalChecksum(entry + kJournalEntryHead, size_t(got), JournalChecksum(entry, 13)));
+    PutU64(entry, 13, EntryChecksum(kJournalVersion, entry, size_t(got)));
     staged_ += kJournalEntryHead + size_t(got);
     // Counted saved at once, so that a later region of the same batch does
     // not stage them again; a failed write takes that back.
@@ -164,6 +200,15 @@ void TTableJournal::Save(int index, TFileHandler& file, int64_t from, int64_t to
     if (staged_ >= kStageLimit) WriteStaged();
     page = last + 1;
   }
+}
+
+void TTableJournal::Reserve(size_t bytes) {
+  if (bytes <= capacity_) return;
+  const size_t capacity = std::max({bytes, 2 * capacity_, size_t(kJournalPage) * 4});
+  std::unique_ptr<uint8_t[]> grown(new uint8_t[capacity]);
+  if (staged_ > 0) std::memcpy(grown.get(), buffer_.get(), staged_);
+  buffer_ = std::move(grown);
+  capacity_ = capacity;
 }
 
 void TTableJournal::MarkStaged(bool saved) {
@@ -183,7 +228,7 @@ void TTableJournal::DropStaged() {
 void TTableJournal::WriteStaged() {
   if (staged_ > 0) {
     try {
-      Append(buffer_.data(), staged_);
+      Append(buffer_.get(), staged_);
     } catch (...) {
       DropStaged();
       throw;
@@ -294,10 +339,10 @@ bool TTableJournal::RollBack() {
     disk.Close(h);
     if (got != int64_t(bytes.size())) Fail();
   }
-  const bool valid = bytes.size() >= kJournalHeaderSize &&
+  const uint32_t version = bytes.size() >= kJournalHeaderSize ? GetU32(bytes.data(), 8) : 0;
+  const bool valid = (version == 1 || version == kJournalVersion) &&
                      std::memcmp(bytes.data(), kJournalMagic, 8) == 0 &&
-                     GetU32(bytes.data(), 8) == kJournalVersion &&
-                     GetU64(bytes.data(), 40) == JournalChecksum(bytes.data(), 40);
+                     GetU64(bytes.data(), 40) == JournalChecksum(version, bytes.data(), 40);
   if (valid) {
     std::array<int64_t, 3> lengths;
     for (size_t i = 0; i < 3; ++i)
@@ -308,7 +353,7 @@ bool TTableJournal::RollBack() {
       const int64_t offset = GetI64(e, 1);
       const uint32_t count = GetU32(e, 9);
       if (index > 2 || offset < 0 || count > bytes.size() - at - kJournalEntryHead ||
-          GetU64(e, 13) != JournalChecksum(e + kJournalEntryHead, count, JournalChecksum(e, 13)))
+          GetU64(e, 13) != EntryChecksum(version, e, count))
         break;
       TFileHandler* f = FileAt(index);
       if (f->IsOpen()) f->TFileHandler::WriteAt(offset, e + kJournalEntryHead, count);

@@ -19,7 +19,8 @@
 // offset | size | meaning
 // -------+------+--------------------------------------------------------------
 //      0 |    8 | "KLUISJNL"
-//      8 |    4 | format version: 1
+//      8 |    4 | format version: 2 (version 1, read too, differs only in
+//        |      | its checksums)
 //     12 |    4 | 0
 //     16 |   24 | lengths of the record, index and BLOB files when the journal
 //        |      | began (8 bytes each; -1 for a file that was not open)
@@ -35,6 +36,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -97,6 +99,7 @@ class TTableJournal {
   // Entries are staged in buffer_ and appended by WriteStaged; their pages
   // count as saved once they are in the file.
   void Save(int index, TFileHandler& file, int64_t from, int64_t to);
+  void Reserve(size_t bytes);
   void WriteStaged();
   void DropStaged();
   void MarkStaged(bool saved);
@@ -114,7 +117,10 @@ class TTableJournal {
   std::array<bool, 3> touched_{};
   // Per file, whether each 4 KiB page below its old length is saved.
   std::array<std::vector<bool>, 3> saved_;
-  std::vector<uint8_t> buffer_;
+  // Grows by doubling and is never cleared: every byte staged is written
+  // first.
+  std::unique_ptr<uint8_t[]> buffer_;
+  size_t capacity_ = 0;
   size_t staged_ = 0;  // bytes of entries waiting in buffer_
   struct TStaged {
     int index;

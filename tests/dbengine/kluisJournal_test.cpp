@@ -88,6 +88,78 @@ TEST(KluisJournal, AFlushCutAtAnyDiskCallLeavesTheTableAsItWas) {
   }
 }
 
+// The first version of the journal summed its bytes in one lane; a dead
+// writer's journal of that version is rolled back as well.
+uint64_t FirstVersionSum(const uint8_t* p, size_t n, uint64_t h = 0x6A09E667F3BCC909ull) {
+  constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
+  for (; n >= 8; p += 8, n -= 8) {
+    uint64_t w = 0;
+    for (int i = 7; i >= 0; --i)
+      w = w << 8 | p[i];
+    h = (h ^ w) * kMul;
+    h ^= h >> 29;
+  }
+  for (; n > 0; ++p, --n)
+    h = (h ^ *p) * kMul;
+  return h ^ (h >> 32);
+}
+
+void PutLe(std::string& b, size_t at, uint64_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i)
+    b[at + size_t(i)] = char(uint8_t(v >> (8 * i)));
+}
+
+uint64_t GetLe(const std::string& b, size_t at, int bytes) {
+  uint64_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i)
+    v = v << 8 | uint8_t(b[at + size_t(i)]);
+  return v;
+}
+
+void RewriteAsFirstVersion(const std::string& path) {
+  std::string b = FileBytes(path);
+  ASSERT_GE(b.size(), 48u);
+  ASSERT_EQ(GetLe(b, 8, 4), 2u);
+  auto bytes = [&b](size_t at) { return reinterpret_cast<const uint8_t*>(b.data() + at); };
+  PutLe(b, 8, 1, 4);
+  PutLe(b, 40, FirstVersionSum(bytes(0), 40), 8);
+  for (size_t at = 48; at + 21 <= b.size();) {
+    const size_t count = size_t(GetLe(b, at + 9, 4));
+    if (count > b.size() - at - 21) break;
+    PutLe(b, at + 13, FirstVersionSum(bytes(at + 21), count, FirstVersionSum(bytes(at), 13)), 8);
+    at += 21 + count;
+  }
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << b;
+}
+
+TEST(KluisJournal, ADeadWritersJournalOfTheFirstVersionIsRolledBack) {
+  TCursorFixture f;
+  f.Create("T", CustomerTable());
+  FillCustomers(f, "T", 12);
+  const auto before = FolderBytes(f.folder);
+  const std::vector<std::string> oldRows = Rows(f, "T");
+  const std::string journal = (std::filesystem::path(f.folder.Dir()) / "T.JNL").string();
+  int rolledBack = 0;
+  for (int step = 1; step < 500; ++step) {
+    TChildProcess child([&](TChildChannel&) {
+      TFaultyDisk disk;
+      disk.crashStep = step;
+      TDataSession session;
+      ChangeOneCustomer(session.OpenDatabase("", f.folder.Dir()));
+      return 0;
+    });
+    const int code = child.Wait();
+    if (code == 0) break;
+    ASSERT_EQ(code, TFaultyDisk::kCrashExit) << "step " << step;
+    if (!HotJournal(journal)) continue;
+    RewriteAsFirstVersion(journal);
+    ++rolledBack;
+    EXPECT_EQ(Rows(f, "T"), oldRows) << "step " << step;
+    EXPECT_EQ(FolderDifference(before, FolderBytes(f.folder)), "") << "step " << step;
+  }
+  EXPECT_GT(rolledBack, 5);
+}
+
 // Logs the calls that make data durable, by file name.
 class TSyncLogDisk : public TDiskServices {
  public:
