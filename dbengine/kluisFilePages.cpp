@@ -201,6 +201,27 @@ const uint8_t* TFilePageCache::FindWholePage(const TFilePageSet& set, int32_t nu
   return page != nullptr ? page->bytes : nullptr;
 }
 
+void TFilePageCache::FillBetween(const TFilePageSet& set, TFileHandler& file,
+                                 const int32_t* numbers, size_t count, uint8_t* buffer) {
+  const int32_t first = numbers[0];
+  bool cached = true;
+  for (size_t k = 1; k < count && cached; ++k)
+    for (int32_t n = numbers[k - 1] + 1; n < numbers[k] && cached; ++n)
+      cached = FindWhole(set, n) != nullptr;
+  if (cached) {
+    for (size_t k = 1; k < count; ++k)
+      for (int32_t n = numbers[k - 1] + 1; n < numbers[k]; ++n)
+        std::memcpy(buffer + size_t(n - first) * TFilePage::kSize, FindWhole(set, n)->bytes,
+                    TFilePage::kSize);
+    return;
+  }
+  uint8_t* to = buffer + TFilePage::kSize;
+  const size_t want = size_t(numbers[count - 1] - first - 1) * TFilePage::kSize;
+  const int64_t got =
+      file.TFileHandler::ReadAt(int64_t(first + 1) * kFilePageBytes, to, want, true);
+  std::memset(to + got, 0, want - size_t(got));
+}
+
 // The page holds valid bytes of the file; the rest of it is zero.
 static void SetValid(TFilePage* page, size_t valid) {
   page->valid = uint32_t(valid);

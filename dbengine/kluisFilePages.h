@@ -109,13 +109,23 @@ class TFilePageCache {
   // cached with the file's bytes under them, and more may be held; false
   // (nothing changed) otherwise. The pages keep what they hold of the file.
   bool HoldBytes(TFilePageSet& set, int64_t offset, const uint8_t* source, size_t count);
-  // Writes the set's held pages in runs of consecutive pages, lowest first,
-  // through write(offset, bytes, count), each page as far as the file goes
-  // (a page the file ends in ends its run); a run written is no longer held. A
-  // write that raises leaves its run and the later ones held. True when
-  // something was written.
+  // Writes the set's held pages, lowest first, through write(offset, bytes,
+  // count), each page as far as the file goes (a page the file ends in ends
+  // its write). Held pages at most kSpanGapPages apart are written at once,
+  // up to kSpanPages pages, with the file's bytes of the pages between them
+  // (FillBetween): a system call costs more than the bytes it carries. Pages
+  // written are no longer held; a write that raises leaves its pages and the
+  // later ones held. True when something was written.
   template <class Write>
-  bool WriteHeld(TFilePageSet& set, Write write);
+  bool WriteHeld(TFilePageSet& set, TFileHandler& file, Write write);
+  static constexpr int32_t kSpanPages = 32;
+  static constexpr int32_t kSpanGapPages = 4;
+  // For one write of the pages numbers[0..count) (ascending) with those
+  // between them: the file's bytes of the pages between, into buffer (page
+  // numbers[0] at its start), from the set's whole pages when it has them
+  // all, else from one read of the file (zero past its end).
+  static void FillBetween(const TFilePageSet& set, TFileHandler& file, const int32_t* numbers,
+                          size_t count, uint8_t* buffer);
 
   // A closed file's pages (none held), kept for its next open; pages kept
   // before for the same file go.
@@ -148,7 +158,6 @@ class TFilePageCache {
   void SetHeld(TFilePage* page, bool held);
   std::vector<TFilePage*>& HeldPages(TFilePageSet& set);
 
-  static constexpr size_t kMaxHeldRun = 16;
 
   const int32_t& budget_;
   TFilePage* newest_ = nullptr;
@@ -159,6 +168,7 @@ class TFilePageCache {
   // then it joins the cache (and the page it replaces becomes the spare).
   TFilePage* spare_ = nullptr;
   std::vector<uint8_t> runBuffer_;
+  std::vector<int32_t> spanNumbers_;
   std::vector<TFilePage*> heldList_;
   struct TKept {
     TKeptFileState state;
@@ -170,25 +180,31 @@ class TFilePageCache {
 };
 
 template <class Write>
-bool TFilePageCache::WriteHeld(TFilePageSet& set, Write write) {
+bool TFilePageCache::WriteHeld(TFilePageSet& set, TFileHandler& file, Write write) {
   if (set.held == 0) return false;
   std::vector<TFilePage*>& pages = HeldPages(set);
   constexpr size_t kSize = TFilePage::kSize;
   for (size_t i = 0; i < pages.size();) {
-    // Runs of at most kMaxHeldRun pages: the copy that joins them stays small.
+    const int32_t first = pages[i]->number;
     size_t j = i + 1;
-    while (j < pages.size() && j - i < kMaxHeldRun && pages[j - 1]->valid == kSize &&
-           pages[j]->number == pages[j - 1]->number + 1)
+    while (j < pages.size() && pages[j - 1]->valid == kSize &&
+           pages[j]->number - first < kSpanPages &&
+           pages[j]->number - pages[j - 1]->number - 1 <= kSpanGapPages)
       ++j;
-    const size_t bytes = (j - i - 1) * kSize + pages[j - 1]->valid;
+    const size_t bytes = size_t(pages[j - 1]->number - first) * kSize + pages[j - 1]->valid;
     const uint8_t* from = pages[i]->bytes;
     if (j - i > 1) {
       if (runBuffer_.size() < bytes) runBuffer_.resize(bytes);
+      spanNumbers_.clear();
       for (size_t k = i; k < j; ++k)
-        std::memcpy(runBuffer_.data() + (k - i) * kSize, pages[k]->bytes, pages[k]->valid);
+        spanNumbers_.push_back(pages[k]->number);
+      FillBetween(set, file, spanNumbers_.data(), spanNumbers_.size(), runBuffer_.data());
+      for (size_t k = i; k < j; ++k)
+        std::memcpy(runBuffer_.data() + size_t(pages[k]->number - first) * kSize, pages[k]->bytes,
+                    pages[k]->valid);
       from = runBuffer_.data();
     }
-    write(int64_t(pages[i]->number) * int64_t(kSize), from, bytes);
+    write(int64_t(first) * int64_t(kSize), from, bytes);
     for (size_t k = i; k < j; ++k)
       SetHeld(pages[k], false);
     i = j;

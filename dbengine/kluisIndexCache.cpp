@@ -17,10 +17,7 @@ using namespace kluis;
 namespace {
 constexpr size_t kPage = size_t(TPage::kPageSize);
 constexpr int32_t kBytesPerBasePage = 8192;
-// A flush's write: at most kSpanPages pages, runs at most kSpanGapPages apart;
-// a buffer longer than kKeptWriteBuffer is let go after the flush.
-constexpr int32_t kSpanPages = 32;
-constexpr int32_t kSpanGapPages = 8;
+// A flush's write buffer longer than this is let go after the flush.
 constexpr size_t kKeptWriteBuffer = 4 * kPage;
 }  // namespace
 
@@ -445,50 +442,36 @@ bool TIndexPageCache::FlushPages(bool temporaryOnly, bool toMakeRoom) {
   return true;
 }
 
-// The end of the span that starts at flushList_[i]: runs of pages to write at
-// most kSpanGapPages apart, up to kSpanPages pages in all. A span is written
-// at once: a system call costs more than the bytes it carries.
+// The end of the span that starts at flushList_[i]: pages to write at most
+// kSpanGapPages apart, up to kSpanPages pages in all, written at once (see
+// TFilePageCache::WriteHeld).
 size_t TIndexPageCache::SpanEnd(size_t i) const {
   const int32_t first = flushList_[i]->PageNumber();
   size_t j = i + 1;
   for (; j < flushList_.size(); ++j) {
     const int32_t n = flushList_[j]->PageNumber();
-    if (n - first >= kSpanPages || n - flushList_[j - 1]->PageNumber() - 1 > kSpanGapPages) break;
+    if (n - first >= TFilePageCache::kSpanPages ||
+        n - flushList_[j - 1]->PageNumber() - 1 > TFilePageCache::kSpanGapPages)
+      break;
   }
   return j;
 }
 
 // Packs the pages of a span and writes them at the first one's place, with
-// the file's bytes of the pages between them: from the session's page cache
-// when it has them all, otherwise read in one go. The journal holds the old
-// bytes of the pages packed (FlushPages announced them); the others are
-// written as they are.
+// the file's bytes of the pages between them. The journal holds the old bytes
+// of the pages packed (FlushPages announced them); the others are written as
+// they are.
 void TIndexPageCache::WriteSpan(TPage* const* pages, size_t count) {
-  const int32_t first = pages[0]->PageNumber(), last = pages[count - 1]->PageNumber();
-  const size_t bytes = size_t(last - first + 1) * kPage;
+  const int32_t first = pages[0]->PageNumber();
+  const size_t bytes = size_t(pages[count - 1]->PageNumber() - first + 1) * kPage;
   if (writeBuffer_.size() < bytes) writeBuffer_.resize(bytes);
-  uint8_t* const buffer = writeBuffer_.data();
-  const int64_t at = int64_t(first) * int64_t(kPage);
-  if (size_t(last - first + 1) > count) {
-    bool cached = true;
-    for (size_t k = 1; k < count && cached; ++k)
-      for (int32_t n = pages[k - 1]->PageNumber() + 1; n < pages[k]->PageNumber() && cached; ++n)
-        cached = file_.PageStillAt(int64_t(n) * int64_t(kPage)) != nullptr;
-    if (cached) {
-      for (size_t k = 1; k < count; ++k)
-        for (int32_t n = pages[k - 1]->PageNumber() + 1; n < pages[k]->PageNumber(); ++n)
-          std::memcpy(buffer + size_t(n - first) * kPage,
-                      file_.PageStillAt(int64_t(n) * int64_t(kPage)), kPage);
-    } else {
-      // What lies past the file's end is no page of it yet: zero, as the
-      // file would read after the write.
-      const int64_t got = file_.TFileHandler::ReadAt(at, buffer, bytes, true);
-      std::memset(buffer + got, 0, bytes - size_t(got));
-    }
-  }
+  spanNumbers_.clear();
   for (size_t k = 0; k < count; ++k)
-    pages[k]->Store(buffer + size_t(pages[k]->PageNumber() - first) * kPage);
-  file_.WriteAnnounced(at, buffer, bytes);
+    spanNumbers_.push_back(pages[k]->PageNumber());
+  file_.FillBetween(spanNumbers_.data(), count, writeBuffer_.data());
+  for (size_t k = 0; k < count; ++k)
+    pages[k]->Store(writeBuffer_.data() + size_t(pages[k]->PageNumber() - first) * kPage);
+  file_.WriteAnnounced(int64_t(first) * int64_t(kPage), writeBuffer_.data(), bytes);
   table_.MarkWritten();
 }
 

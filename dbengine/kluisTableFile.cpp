@@ -87,6 +87,10 @@ void TTableFile::WriteAnnounced(int64_t offset, const void* buffer, size_t count
     cache->Wrote(*filePages_, offset, static_cast<const uint8_t*>(buffer), count);
 }
 
+void TTableFile::FillBetween(const int32_t* numbers, size_t count, uint8_t* buffer) {
+  TFilePageCache::FillBetween(*filePages_, *this, numbers, count, buffer);
+}
+
 void TTableFile::AnnounceWrites(const std::vector<TTableJournal::TRegion>& regions) {
   table_->Journal().BeforeWrites(*this, regions);
 }
@@ -116,7 +120,7 @@ bool TTableFile::WriteHeldPages() {
   if (filePages_->cache == nullptr) return false;
   // Their old bytes were journalled when they were held, and the journal
   // lasts until the flush that writes them has completed.
-  return filePages_->cache->WriteHeld(*filePages_,
+  return filePages_->cache->WriteHeld(*filePages_, *this,
                                      [this](int64_t offset, const uint8_t* bytes, size_t count) {
                                        TFileHandler::WriteAt(offset, bytes, count);
                                      });

@@ -42,6 +42,9 @@ class TTableFile : public TFileHandler {
   // A flush about to write these regions: the journal saves all their old
   // bytes now, with fewer writes than one per region.
   void AnnounceWrites(const std::vector<TTableJournal::TRegion>& regions);
+  // For one write of pages numbers[0..count) (ascending) with those between
+  // them: the file's bytes of the pages between (TFilePageCache::FillBetween).
+  void FillBetween(const int32_t* numbers, size_t count, uint8_t* buffer);
   // A write whose changed bytes were announced: the journal holds their old
   // bytes already, and the rest of it is what the file holds.
   void WriteAnnounced(int64_t offset, const void* buffer, size_t count);

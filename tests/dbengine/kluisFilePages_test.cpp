@@ -190,21 +190,21 @@ TEST(KluisFilePages, HeldPagesWaitForTheirWriteAndAreNeverEvicted) {
     TFaultyDisk disk;
     disk.failWrites = true;
     EXPECT_EQ(EngineCode([&] {
-                f.cache.WriteHeld(f.set, [&](int64_t at, const uint8_t* bytes, size_t n) {
+                f.cache.WriteHeld(f.set, f.file, [&](int64_t at, const uint8_t* bytes, size_t n) {
                   f.file.WriteAt(at, bytes, n);
                 });
               }),
               KLUIS_WRITEERR);
   }
   EXPECT_EQ(f.set.held, 2u) << "a run that failed stays held";
-  EXPECT_TRUE(f.cache.WriteHeld(f.set, [&](int64_t at, const uint8_t* bytes, size_t n) {
+  EXPECT_TRUE(f.cache.WriteHeld(f.set, f.file, [&](int64_t at, const uint8_t* bytes, size_t n) {
     offsets.push_back(at);
     f.file.WriteAt(at, bytes, n);
   }));
   EXPECT_EQ(offsets, std::vector<int64_t>{kPage}) << "one run of both pages";
   EXPECT_EQ(f.cache.HeldCount(), 0u);
   EXPECT_EQ(onDisk(kPage, size_t(2 * kPage)), held);
-  EXPECT_FALSE(f.cache.WriteHeld(f.set, [](int64_t, const uint8_t*, size_t) {}));
+  EXPECT_FALSE(f.cache.WriteHeld(f.set, f.file, [](int64_t, const uint8_t*, size_t) {}));
 
   // A write over a held page: whole, the page is clean; in part, it stays held.
   f.cache.Hold(f.set, kPage, held.data(), size_t(2 * kPage));
@@ -220,7 +220,7 @@ TEST(KluisFilePages, HeldPagesWaitForTheirWriteAndAreNeverEvicted) {
   f.cache.Truncated(f.set, 3 * kPage);
   EXPECT_EQ(f.set.held, 1u);
   offsets.clear();
-  EXPECT_TRUE(f.cache.WriteHeld(f.set, [&](int64_t at, const uint8_t* bytes, size_t n) {
+  EXPECT_TRUE(f.cache.WriteHeld(f.set, f.file, [&](int64_t at, const uint8_t* bytes, size_t n) {
     offsets.push_back(at);
     f.file.WriteAt(at, bytes, n);
   }));
@@ -232,7 +232,8 @@ TEST(KluisFilePages, HeldPagesWaitForTheirWriteAndAreNeverEvicted) {
 }
 
 // Records and blocks are held inside pages the cache has with the file's
-// bytes; the page the file ends in is written only as far as the file goes.
+// bytes; the page the file ends in is written only as far as the file goes,
+// and a page between two held ones is written with them, as the file has it.
 TEST(KluisFilePages, UnitsAreHeldOnlyInCachedPagesAndWrittenAsFarAsTheFileGoes) {
   TPagedFile f;
   f.budget = int32_t(8 * TFilePageCache::kBytesPerPage);
@@ -258,12 +259,12 @@ TEST(KluisFilePages, UnitsAreHeldOnlyInCachedPagesAndWrittenAsFarAsTheFileGoes) 
   EXPECT_EQ(f.Read(9900, 40), unit);
 
   std::vector<std::pair<int64_t, size_t>> writes;
-  EXPECT_TRUE(f.cache.WriteHeld(f.set, [&](int64_t at, const uint8_t* bytes, size_t n) {
+  EXPECT_TRUE(f.cache.WriteHeld(f.set, f.file, [&](int64_t at, const uint8_t* bytes, size_t n) {
     writes.emplace_back(at, n);
     f.file.WriteAt(at, bytes, n);
   }));
-  const std::vector<std::pair<int64_t, size_t>> expected{{0, size_t(kPage)},
-                                                         {2 * kPage, size_t(10000 - 2 * kPage)}};
+  // Pages 0 and 2 in one write, page 1 between them as the file has it.
+  const std::vector<std::pair<int64_t, size_t>> expected{{0, size_t(10000)}};
   EXPECT_EQ(writes, expected);
   EXPECT_EQ(f.file.GetFileSize(), 10000) << "the file keeps its length";
   for (int64_t at : {int64_t(100), int64_t(200), int64_t(9900)})
