@@ -310,44 +310,14 @@ class TCacheList {
   template <class OffsetOf, class Write, class Chosen>
   bool WriteDirty(int64_t size, int64_t readStart, int64_t readLength, OffsetOf offsetOf,
                   Write write, Chosen chosen) {
-    flushList_.clear();
-    const int64_t readEnd = readStart + readLength;
-    for (T* b = dirtyFirst_; b != nullptr; b = b->NextUsed) {
-      if (b->InUse() || !chosen(static_cast<const T*>(b))) continue;
-      const int64_t at = offsetOf(b->Number());
-      if (readLength > 0 && at < readEnd && at + size > readStart) continue;
-      flushList_.push_back(b);
-    }
-    if (flushList_.empty()) return false;
-    for (T* b : flushList_)
-      Lift(b);
-    std::sort(flushList_.begin(), flushList_.end(),
-              [](const T* a, const T* b) { return a->Number() < b->Number(); });
-    size_t i = 0;
-    try {
-      for (; i < flushList_.size();) {
-        size_t j = i + 1;
-        while (j < flushList_.size() && flushList_[j]->Number() == flushList_[j - 1]->Number() + 1)
-          ++j;
-        run_.assign(flushList_.begin() + static_cast<std::ptrdiff_t>(i),
-                    flushList_.begin() + static_cast<std::ptrdiff_t>(j));
-        write(run_);
-        i = j;
-      }
-    } catch (...) {
-      // The failed run and those after it did not reach the file.
-      for (size_t k = i; k < flushList_.size(); ++k) {
-        flushList_[k]->Dirty = true;
-        PutBackDirty(flushList_[k]);
-      }
-      flushList_.resize(i);
-      Reclean(flushList_);
-      flushList_.clear();
-      throw;
-    }
-    Reclean(flushList_);
-    flushList_.clear();
-    return true;
+    return WriteRuns(size, readStart, readLength, offsetOf, write, chosen, [] {}, false);
+  }
+  // write(run) may only stage a run; finish() then writes what was staged.
+  // When either raises, every run counts as unwritten and stays dirty.
+  template <class OffsetOf, class Write, class Chosen, class Finish>
+  bool WriteDirtyStaged(int64_t size, int64_t readStart, int64_t readLength, OffsetOf offsetOf,
+                        Write write, Chosen chosen, Finish finish) {
+    return WriteRuns(size, readStart, readLength, offsetOf, write, chosen, finish, true);
   }
 
   // A buffer for number n at the front of the used list (the caller puts it
@@ -402,6 +372,51 @@ class TCacheList {
   }
 
  private:
+  template <class OffsetOf, class Write, class Chosen, class Finish>
+  bool WriteRuns(int64_t size, int64_t readStart, int64_t readLength, OffsetOf offsetOf,
+                 Write write, Chosen chosen, Finish finish, bool staged) {
+    flushList_.clear();
+    const int64_t readEnd = readStart + readLength;
+    for (T* b = dirtyFirst_; b != nullptr; b = b->NextUsed) {
+      if (b->InUse() || !chosen(static_cast<const T*>(b))) continue;
+      const int64_t at = offsetOf(b->Number());
+      if (readLength > 0 && at < readEnd && at + size > readStart) continue;
+      flushList_.push_back(b);
+    }
+    if (flushList_.empty()) return false;
+    for (T* b : flushList_)
+      Lift(b);
+    std::sort(flushList_.begin(), flushList_.end(),
+              [](const T* a, const T* b) { return a->Number() < b->Number(); });
+    size_t i = 0;
+    try {
+      for (; i < flushList_.size();) {
+        size_t j = i + 1;
+        while (j < flushList_.size() && flushList_[j]->Number() == flushList_[j - 1]->Number() + 1)
+          ++j;
+        run_.assign(flushList_.begin() + static_cast<std::ptrdiff_t>(i),
+                    flushList_.begin() + static_cast<std::ptrdiff_t>(j));
+        write(run_);
+        i = j;
+      }
+      finish();
+    } catch (...) {
+      // The failed run and those after it did not reach the file; staged
+      // runs did not either.
+      if (staged) i = 0;
+      for (size_t k = i; k < flushList_.size(); ++k) {
+        flushList_[k]->Dirty = true;
+        PutBackDirty(flushList_[k]);
+      }
+      flushList_.resize(i);
+      Reclean(flushList_);
+      flushList_.clear();
+      throw;
+    }
+    Reclean(flushList_);
+    flushList_.clear();
+    return true;
+  }
   template <class Visit>
   static void ForEachFrom(T* first, Visit& visit) {
     for (T* b = first; b != nullptr;) {

@@ -108,7 +108,9 @@ class TCachedFile : public TTableFile {
     const bool heldWritten = !toMakeRoom && WriteHeldPages();
     if (heldWritten) MarkTableWritten();
     const uint32_t size = self().BufferBytes();
-    const bool wrote = cache_.WriteDirty(
+    // Runs not held are written in spans where they lie close.
+    TSpanWriter spans(*this);
+    const bool wrote = cache_.WriteDirtyStaged(
         size, readStart_, readLength_, [this](int32_t n) { return self().BufferOffset(n); },
         [&](const std::vector<T*>& run) {
           const size_t bytes = run.size() * size;
@@ -119,11 +121,11 @@ class TCachedFile : public TTableFile {
           bool held = toMakeRoom && HoldAt(offset, writeBuffer_.data(), bytes);
           if (!held && toMakeRoom && WriteHeldPages())
             held = HoldAt(offset, writeBuffer_.data(), bytes);
-          if (!held) WriteAt(offset, writeBuffer_.data(), bytes);
+          if (!held) spans.Add(offset, writeBuffer_.data(), bytes);
           MarkTableWritten();
           ++writeOps_;
         },
-        chosen);
+        chosen, [&] { spans.Finish(); });
     return wrote || heldWritten;
   }
 

@@ -202,24 +202,40 @@ const uint8_t* TFilePageCache::FindWholePage(const TFilePageSet& set, int32_t nu
 }
 
 void TFilePageCache::FillBetween(const TFilePageSet& set, TFileHandler& file,
-                                 const int32_t* numbers, size_t count, uint8_t* buffer) {
-  const int32_t first = numbers[0];
-  bool cached = true;
-  for (size_t k = 1; k < count && cached; ++k)
-    for (int32_t n = numbers[k - 1] + 1; n < numbers[k] && cached; ++n)
-      cached = FindWhole(set, n) != nullptr;
+                                 const TTableJournal::TRegion* own, size_t count,
+                                 uint8_t* buffer) {
+  const int64_t start = own[0].offset;
+  // Each stretch between two regions, from the page it starts in to the one
+  // it ends in.
+  auto eachGap = [&](auto visit) {
+    for (size_t k = 1; k < count; ++k) {
+      const int64_t from = own[k - 1].offset + int64_t(own[k - 1].count), to = own[k].offset;
+      if (to > from && !visit(from, to)) return false;
+    }
+    return true;
+  };
+  const bool cached = eachGap([&](int64_t from, int64_t to) {
+    for (int64_t page = from / kFilePageBytes; page * kFilePageBytes < to; ++page)
+      if (FindWhole(set, int32_t(page)) == nullptr) return false;
+    return true;
+  });
   if (cached) {
-    for (size_t k = 1; k < count; ++k)
-      for (int32_t n = numbers[k - 1] + 1; n < numbers[k]; ++n)
-        std::memcpy(buffer + size_t(n - first) * TFilePage::kSize, FindWhole(set, n)->bytes,
-                    TFilePage::kSize);
+    eachGap([&](int64_t from, int64_t to) {
+      for (int64_t at = from; at < to;) {
+        const int64_t page = at / kFilePageBytes, in = at % kFilePageBytes;
+        const int64_t n = std::min(kFilePageBytes - in, to - at);
+        std::memcpy(buffer + (at - start), FindWhole(set, int32_t(page))->bytes + in, size_t(n));
+        at += n;
+      }
+      return true;
+    });
     return;
   }
-  uint8_t* to = buffer + TFilePage::kSize;
-  const size_t want = size_t(numbers[count - 1] - first - 1) * TFilePage::kSize;
-  const int64_t got =
-      file.TFileHandler::ReadAt(int64_t(first + 1) * kFilePageBytes, to, want, true);
-  std::memset(to + got, 0, want - size_t(got));
+  const int64_t from = start + int64_t(own[0].count), to = own[count - 1].offset;
+  if (to <= from) return;
+  uint8_t* into = buffer + (from - start);
+  const int64_t got = file.TFileHandler::ReadAt(from, into, size_t(to - from), true);
+  std::memset(into + got, 0, size_t(to - from - got));
 }
 
 // The page holds valid bytes of the file; the rest of it is zero.

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "dbengine/kluisCacheList.h"
+#include "dbengine/kluisJournal.h"
 #include "platform/osFile.h"
 
 class TFileHandler;
@@ -120,12 +121,14 @@ class TFilePageCache {
   bool WriteHeld(TFilePageSet& set, TFileHandler& file, Write write);
   static constexpr int32_t kSpanPages = 32;
   static constexpr int32_t kSpanGapPages = 4;
-  // For one write of the pages numbers[0..count) (ascending) with those
-  // between them: the file's bytes of the pages between, into buffer (page
-  // numbers[0] at its start), from the set's whole pages when it has them
-  // all, else from one read of the file (zero past its end).
-  static void FillBetween(const TFilePageSet& set, TFileHandler& file, const int32_t* numbers,
-                          size_t count, uint8_t* buffer);
+  // For one write of regions own[0..count) (ascending, apart) with the bytes
+  // between them: the file's bytes between, into buffer (own[0]'s first byte
+  // at its start), from the set's whole pages when every page they touch is
+  // there, else from one read of the file (zero past its end), which also
+  // fills the places of the regions between the first and the last: the
+  // caller puts the regions' own bytes in after.
+  static void FillBetween(const TFilePageSet& set, TFileHandler& file,
+                          const TTableJournal::TRegion* own, size_t count, uint8_t* buffer);
 
   // A closed file's pages (none held), kept for its next open; pages kept
   // before for the same file go.
@@ -168,7 +171,7 @@ class TFilePageCache {
   // then it joins the cache (and the page it replaces becomes the spare).
   TFilePage* spare_ = nullptr;
   std::vector<uint8_t> runBuffer_;
-  std::vector<int32_t> spanNumbers_;
+  std::vector<TTableJournal::TRegion> spanRegions_;
   std::vector<TFilePage*> heldList_;
   struct TKept {
     TKeptFileState state;
@@ -195,10 +198,10 @@ bool TFilePageCache::WriteHeld(TFilePageSet& set, TFileHandler& file, Write writ
     const uint8_t* from = pages[i]->bytes;
     if (j - i > 1) {
       if (runBuffer_.size() < bytes) runBuffer_.resize(bytes);
-      spanNumbers_.clear();
+      spanRegions_.clear();
       for (size_t k = i; k < j; ++k)
-        spanNumbers_.push_back(pages[k]->number);
-      FillBetween(set, file, spanNumbers_.data(), spanNumbers_.size(), runBuffer_.data());
+        spanRegions_.push_back({int64_t(pages[k]->number) * int64_t(kSize), pages[k]->valid});
+      FillBetween(set, file, spanRegions_.data(), spanRegions_.size(), runBuffer_.data());
       for (size_t k = i; k < j; ++k)
         std::memcpy(runBuffer_.data() + size_t(pages[k]->number - first) * kSize, pages[k]->bytes,
                     pages[k]->valid);

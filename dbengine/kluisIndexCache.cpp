@@ -465,10 +465,10 @@ void TIndexPageCache::WriteSpan(TPage* const* pages, size_t count) {
   const int32_t first = pages[0]->PageNumber();
   const size_t bytes = size_t(pages[count - 1]->PageNumber() - first + 1) * kPage;
   if (writeBuffer_.size() < bytes) writeBuffer_.resize(bytes);
-  spanNumbers_.clear();
+  spanRegions_.clear();
   for (size_t k = 0; k < count; ++k)
-    spanNumbers_.push_back(pages[k]->PageNumber());
-  file_.FillBetween(spanNumbers_.data(), count, writeBuffer_.data());
+    spanRegions_.push_back({int64_t(pages[k]->PageNumber()) * int64_t(kPage), kPage});
+  file_.FillBetween(spanRegions_.data(), count, writeBuffer_.data());
   for (size_t k = 0; k < count; ++k)
     pages[k]->Store(writeBuffer_.data() + size_t(pages[k]->PageNumber() - first) * kPage);
   file_.WriteAnnounced(int64_t(first) * int64_t(kPage), writeBuffer_.data(), bytes);

@@ -14,6 +14,7 @@
 
 #include "dbengine/kluisCacheList.h"
 #include "dbengine/kluisIndexPage.h"
+#include "dbengine/kluisJournal.h"
 
 class TDataTable;
 class TFileHandler;
@@ -143,7 +144,7 @@ class TIndexPageCache {
   std::vector<TPage*> flushList_;
   std::array<std::vector<TPage*>, kSlots> cleaned_;  // per slot, after a flush
   std::vector<uint8_t> readBuffer_, writeBuffer_;
-  std::vector<int32_t> spanNumbers_;
+  std::vector<TTableJournal::TRegion> spanRegions_;
   std::unique_ptr<TFileHandler> tempFile_;
   int32_t tempNextPage_ = 1;
   uint64_t versions_ = 0;

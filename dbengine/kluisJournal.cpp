@@ -24,7 +24,7 @@ constexpr size_t kJournalHeaderSize = 48;
 constexpr size_t kJournalEntryHead = 21;  // file, offset, count, checksum
 constexpr int64_t kJournalPage = 4096;
 // Entries staged for one write of the journal, at most (a little over).
-constexpr size_t kStageLimit = size_t(1) << 20;
+constexpr size_t kStageLimit = size_t(256) << 10;
 
 std::atomic<bool> tableJournalsOn{true};
 

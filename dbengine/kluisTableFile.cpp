@@ -1,6 +1,7 @@
 // Header moves and the writer/reader locks shared by the files of a table.
 #include "dbengine/kluisTableFile.h"
 
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -87,8 +88,50 @@ void TTableFile::WriteAnnounced(int64_t offset, const void* buffer, size_t count
     cache->Wrote(*filePages_, offset, static_cast<const uint8_t*>(buffer), count);
 }
 
-void TTableFile::FillBetween(const int32_t* numbers, size_t count, uint8_t* buffer) {
-  TFilePageCache::FillBetween(*filePages_, *this, numbers, count, buffer);
+void TTableFile::FillBetween(const TTableJournal::TRegion* own, size_t count, uint8_t* buffer) {
+  TFilePageCache::FillBetween(*filePages_, *this, own, count, buffer);
+}
+
+void TTableFile::TSpanWriter::Add(int64_t offset, const uint8_t* bytes, size_t count) {
+  constexpr int64_t kSpanGap = int64_t(TFilePageCache::kSpanGapPages) * int64_t(TFilePage::kSize);
+  constexpr int64_t kSpan = int64_t(TFilePageCache::kSpanPages) * int64_t(TFilePage::kSize);
+  if (!regions_.empty() &&
+      (offset - end_ > kSpanGap || offset + int64_t(count) - regions_[0].offset > kSpan))
+    Finish();
+  staged_.insert(staged_.end(), bytes, bytes + count);
+  regions_.push_back({offset, count});
+  end_ = offset + int64_t(count);
+}
+
+void TTableFile::TSpanWriter::Finish() {
+  if (regions_.empty()) return;
+  // Taken now: a failure below leaves nothing of this span to write again.
+  const std::vector<TTableJournal::TRegion> regions = std::exchange(regions_, {});
+  const std::vector<uint8_t> staged = std::exchange(staged_, {});
+  const int64_t start = regions[0].offset;
+  if (regions.size() == 1) {
+    file_.WriteAt(start, staged.data(), regions[0].count);
+    return;
+  }
+  file_.AnnounceWrites(regions);
+  const size_t span = size_t(end_ - start);
+  if (span_.size() < span) span_.resize(span);
+  file_.FillBetween(regions.data(), regions.size(), span_.data());
+  const uint8_t* from = staged.data();
+  for (const TTableJournal::TRegion& r : regions) {
+    std::memcpy(span_.data() + (r.offset - start), from, r.count);
+    from += r.count;
+  }
+  try {
+    file_.TFileHandler::WriteAt(start, span_.data(), span);
+  } catch (...) {
+    if (file_.filePages_->cache != nullptr)
+      file_.filePages_->cache->Forget(*file_.filePages_, start, span);
+    throw;
+  }
+  if (TFilePageCache* cache = file_.PageCache())
+    for (const TTableJournal::TRegion& r : regions)
+      cache->Wrote(*file_.filePages_, r.offset, span_.data() + (r.offset - start), r.count);
 }
 
 void TTableFile::AnnounceWrites(const std::vector<TTableJournal::TRegion>& regions) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dbengine/kluisBytes.h"
 #include "dbengine/kluisFileHandler.h"
@@ -42,9 +43,28 @@ class TTableFile : public TFileHandler {
   // A flush about to write these regions: the journal saves all their old
   // bytes now, with fewer writes than one per region.
   void AnnounceWrites(const std::vector<TTableJournal::TRegion>& regions);
-  // For one write of pages numbers[0..count) (ascending) with those between
-  // them: the file's bytes of the pages between (TFilePageCache::FillBetween).
-  void FillBetween(const int32_t* numbers, size_t count, uint8_t* buffer);
+  // For one write of regions (ascending, apart) with the bytes between them:
+  // the file's bytes between (TFilePageCache::FillBetween).
+  void FillBetween(const TTableJournal::TRegion* own, size_t count, uint8_t* buffer);
+  // Writes of regions in ascending order gathered into spans, as held pages
+  // are (TFilePageCache::WriteHeld): Add copies a region's bytes and first
+  // writes the span so far when the region falls outside it; Finish writes
+  // the last. A span's regions are journalled together, then written with
+  // the file's bytes between them; the page cache sees each region written.
+  // What is not finished is not written.
+  class TSpanWriter {
+   public:
+    explicit TSpanWriter(TTableFile& file) : file_(file) {}
+    void Add(int64_t offset, const uint8_t* bytes, size_t count);
+    void Finish();
+
+   private:
+    TTableFile& file_;
+    std::vector<TTableJournal::TRegion> regions_;
+    std::vector<uint8_t> staged_;  // the regions' bytes, one after another
+    std::vector<uint8_t> span_;    // a span as it is written
+    int64_t end_ = 0;
+  };
   // A write whose changed bytes were announced: the journal holds their old
   // bytes already, and the rest of it is what the file holds.
   void WriteAnnounced(int64_t offset, const void* buffer, size_t count);

@@ -466,6 +466,60 @@ TEST(KluisFilePages, ScatteredIndexPagesAreWrittenWithThePagesBetweenThemUnchang
   EXPECT_EQ(run(int32_t(16 * TFilePageCache::kBytesPerPage)), readBetween) << "some of them";
 }
 
+// Records written together in one span with the file's bytes between them
+// reach the file as the records say; a span whose write fails leaves every
+// record of the write dirty, to be written at the next try.
+TEST(KluisFilePages, RecordsWrittenInSpansStayDirtyWhenTheWriteFails) {
+  for (const int32_t filePageMemory : {0, 1 << 20}) {
+    SCOPED_TRACE(filePageMemory);
+    TCursorFixture f;
+    f.session->FilePageMemory = filePageMemory;
+    TTableCreateArgs a;
+    a.fields = {MakeField("Id", kdtInteger), MakeField("Value", kdtInteger)};
+    a.indexes = {MakeIndex("", {1})};
+    f.Create("Spans", a);
+    TDataCursor& c = f.Open("Spans", true);
+    TRow r(c);
+    for (int id = 1; id <= 2000; ++id) {
+      r.Init();
+      r.SetInt(1, id);
+      r.SetInt(2, id);
+      c.AppendRecord(r.data());
+    }
+    c.Table()->FlushBuffers({});
+    for (int id = 7; id <= 2000; id += 13) {
+      r.SetInt(1, id);
+      ASSERT_TRUE(c.FindKey(r.data(), r.data()));
+      r.SetInt(2, -id);
+      c.ModifyRecord(r.data());
+    }
+    TDataFile& data = c.Table()->DataFile();
+    {
+      TFaultyDisk disk;
+      disk.failWrites = true;
+      EXPECT_EQ(EngineCode([&] { data.WriteDirtyRecords(); }), KLUIS_WRITEERR);
+    }
+    EXPECT_TRUE(data.WriteDirtyRecords()) << "still dirty: written at the next try";
+    EXPECT_FALSE(data.WriteDirtyRecords());
+    c.Table()->FlushBuffers({});
+    f.CloseAll();
+
+    TDataSession other;
+    TDataCursor check(other.OpenDatabase("", f.folder.Dir()));
+    check.SetTableName("Spans");
+    check.Open();
+    TRow row(check);
+    int count = 0;
+    check.SetToBegin();
+    while (check.GetNextRecord(row.data())) {
+      const int id = row.Int(1);
+      EXPECT_EQ(row.Int(2), id % 13 == 7 ? -id : id) << id;
+      ++count;
+    }
+    EXPECT_EQ(count, 2000);
+  }
+}
+
 // ---- pages kept from a table's close to its next open --------------------------------------
 
 TEST(KluisFilePages, KeptPagesComeBackOnlyForTheSameFileState) {
