@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,38 @@ struct TPagedFile {
   TFilePageCache cache{budget};
   TFilePageSet set;
 };
+
+// A table of Id (the key) and Value with ids 1 to rows and Value id * factor,
+// open exclusively.
+TDataCursor& IdValueTable(TCursorFixture& f, const std::string& name, int rows, int factor) {
+  TTableCreateArgs a;
+  a.fields = {MakeField("Id", kdtInteger), MakeField("Value", kdtInteger)};
+  a.indexes = {MakeIndex("", {1})};
+  f.Create(name, a);
+  TDataCursor& c = f.Open(name, true);
+  TRow r(c);
+  for (int id = 1; id <= rows; ++id) {
+    r.Init();
+    r.SetInt(1, id);
+    r.SetInt(2, id * factor);
+    c.AppendRecord(r.data());
+  }
+  return c;
+}
+
+// Id to Value of every record of the table, as another session reads them.
+std::map<int, int> IdValues(const TCursorFixture& f, const std::string& name) {
+  TDataSession other;
+  TDataCursor check(other.OpenDatabase("", f.folder.Dir()));
+  check.SetTableName(name);
+  check.Open();
+  TRow row(check);
+  std::map<int, int> values;
+  check.SetToBegin();
+  while (check.GetNextRecord(row.data()))
+    values[row.Int(1)] = row.Int(2);
+  return values;
+}
 
 TEST(KluisFilePages, ReadsAndWritesGoThroughWholePages) {
   TPagedFile f;
@@ -309,21 +342,8 @@ TEST(KluisFilePages, ABudgetOfNothingReadsTheFileItself) {
 // shows the change: the change check that drops A's records drops its pages.
 TEST(KluisFilePages, AnotherSessionsChangeIsSeenThroughThePages) {
   TCursorFixture f;
-  TTableCreateArgs a;
-  a.fields = {MakeField("Id", kdtInteger), MakeField("Value", kdtInteger)};
-  a.indexes = {MakeIndex("", {1})};
-  f.Create("Shared", a);
-  {
-    TDataCursor& w = f.Open("Shared", true);
-    TRow r(w);
-    for (int id = 1; id <= 200; ++id) {
-      r.Init();
-      r.SetInt(1, id);
-      r.SetInt(2, id * 10);
-      w.AppendRecord(r.data());
-    }
-    f.CloseAll();
-  }
+  IdValueTable(f, "Shared", 200, 10);
+  f.CloseAll();
   f.session->RecordBufferMemory = 2 * 19;  // two records
   TDataCursor& reader = f.Open("Shared");
   TRow row(reader);
@@ -354,19 +374,9 @@ TEST(KluisFilePages, AnotherSessionsChangeIsSeenThroughThePages) {
 // file gets them with the table's flush, every one, and its length stays.
 TEST(KluisFilePages, RecordsWrittenToMakeRoomReachTheFileWithTheFlush) {
   TCursorFixture f;
-  TTableCreateArgs a;
-  a.fields = {MakeField("Id", kdtInteger), MakeField("Value", kdtInteger)};
-  a.indexes = {MakeIndex("", {1})};
-  f.Create("Held", a);
   f.session->RecordBufferMemory = 8 * 19;  // eight records
-  TDataCursor& c = f.Open("Held", true);
+  TDataCursor& c = IdValueTable(f, "Held", 400, 10);
   TRow r(c);
-  for (int id = 1; id <= 400; ++id) {
-    r.Init();
-    r.SetInt(1, id);
-    r.SetInt(2, id * 10);
-    c.AppendRecord(r.data());
-  }
   c.Table()->FlushBuffers({});
   const std::string path = f.folder.Dir() + "Held.DAT";
   auto onDisk = [&] {
@@ -387,20 +397,10 @@ TEST(KluisFilePages, RecordsWrittenToMakeRoomReachTheFileWithTheFlush) {
   EXPECT_EQ(c.Table()->DataFile().HeldFilePages(), 0u);
   EXPECT_EQ(onDisk().size(), before.size());
   f.CloseAll();
-
-  TDataSession other;
-  TDataCursor check(other.OpenDatabase("", f.folder.Dir()));
-  check.SetTableName("Held");
-  check.Open();
-  TRow row(check);
-  int count = 0;
-  check.SetToBegin();
-  while (check.GetNextRecord(row.data())) {
-    const int id = row.Int(1);
-    EXPECT_EQ(row.Int(2), id * 10 + id % 2) << id;
-    ++count;
-  }
-  EXPECT_EQ(count, 400);
+  const std::map<int, int> values = IdValues(f, "Held");
+  EXPECT_EQ(values.size(), 400u);
+  for (const auto& [id, value] : values)
+    EXPECT_EQ(value, id * 10 + id % 2) << id;
 }
 
 // A flush writes index pages a few pages apart in one write, with the pages
@@ -474,18 +474,8 @@ TEST(KluisFilePages, RecordsWrittenInSpansStayDirtyWhenTheWriteFails) {
     SCOPED_TRACE(filePageMemory);
     TCursorFixture f;
     f.session->FilePageMemory = filePageMemory;
-    TTableCreateArgs a;
-    a.fields = {MakeField("Id", kdtInteger), MakeField("Value", kdtInteger)};
-    a.indexes = {MakeIndex("", {1})};
-    f.Create("Spans", a);
-    TDataCursor& c = f.Open("Spans", true);
+    TDataCursor& c = IdValueTable(f, "Spans", 2000, 1);
     TRow r(c);
-    for (int id = 1; id <= 2000; ++id) {
-      r.Init();
-      r.SetInt(1, id);
-      r.SetInt(2, id);
-      c.AppendRecord(r.data());
-    }
     c.Table()->FlushBuffers({});
     for (int id = 7; id <= 2000; id += 13) {
       r.SetInt(1, id);
@@ -503,20 +493,10 @@ TEST(KluisFilePages, RecordsWrittenInSpansStayDirtyWhenTheWriteFails) {
     EXPECT_FALSE(data.WriteDirtyRecords());
     c.Table()->FlushBuffers({});
     f.CloseAll();
-
-    TDataSession other;
-    TDataCursor check(other.OpenDatabase("", f.folder.Dir()));
-    check.SetTableName("Spans");
-    check.Open();
-    TRow row(check);
-    int count = 0;
-    check.SetToBegin();
-    while (check.GetNextRecord(row.data())) {
-      const int id = row.Int(1);
-      EXPECT_EQ(row.Int(2), id % 13 == 7 ? -id : id) << id;
-      ++count;
-    }
-    EXPECT_EQ(count, 2000);
+    const std::map<int, int> values = IdValues(f, "Spans");
+    EXPECT_EQ(values.size(), 2000u);
+    for (const auto& [id, value] : values)
+      EXPECT_EQ(value, id % 13 == 7 ? -id : id) << id;
   }
 }
 
