@@ -73,6 +73,9 @@ class TIndexPageCache {
   void BeginChange();
   void EndChange(bool commit);
   bool InChange() const { return changeDepth_ > 0; }
+  // The index file calls this before any change of its header image: the
+  // first one within a tree change keeps the image as it was.
+  void SaveHeader();
 
   // The temporary-index file, created in the session's folder for temporary
   // files at the first temporary index; closed and deleted with the indexes.
@@ -108,6 +111,8 @@ class TIndexPageCache {
   };
 
   TSlot& SlotOf(int s) { return slots_[size_t(s)]; }
+  // A slot's descriptor to read (the changing form journals the header).
+  const uint8_t* Desc(int slot) const;
   int32_t NextPageNumber(bool temporary) const;
   void SetNextPageNumber(bool temporary, int32_t n);
   TFileHandler& FileFor(bool temporary);
@@ -155,6 +160,7 @@ class TIndexPageCache {
   std::vector<std::unique_ptr<TPage>> spareImages_;
   std::vector<TPage*> appended_;
   std::array<uint8_t, 4096> savedHeader_{};
+  bool headerSaved_ = false;  // savedHeader_ holds the image of this change
   int32_t savedTempNext_ = 1;
 };
 
