@@ -37,6 +37,9 @@ class TIndexPageCache {
   // the cursor's change check found the table changed by another session.
   bool GetPage(TIndexCursor* cursor, int32_t n, bool asFree, TPage*& page);
   void ReleasePage(TPage* page);
+  // A cached page the caller has from a walk comes to the front of its
+  // slot's recency order, as fetching it again would bring it.
+  void MarkUsed(TPage* page) { SlotOf(page->IndexNumber()).MoveFirst(page); }
   // The cached page n of a slot, without reading, pinning or reordering;
   // nullptr when it is not cached.
   TPage* FindCached(int slot, int32_t n) const;

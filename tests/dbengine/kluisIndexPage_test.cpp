@@ -824,6 +824,33 @@ TEST(KluisIndexPage, AFailedChangeRestoresTheHeaderItWrote) {
   EXPECT_EQ(check.entries.size(), 50u);
 }
 
+// A replacement whose descent had its own upper pages pushed out of a cache
+// of one page (each taken over by the page below it) still lowers the right
+// counts: the pages are fetched again for that.
+TEST(KluisIndexPage, ReplacedKeysKeepTheirCountsInATinyCache) {
+  TTreeFixture f(MakeSlotDesc(8, kcNone, true));
+  TByteCursor& c = *f.cursor;
+  InsertCounting(c, 0, 3000);
+  f.Flush();
+  f.engine.session->IndexBufferMemory = 8192;
+  auto key = [](int i) {
+    TKey k(8, 0);
+    EncodeInt32(i, k.data());
+    return k;
+  };
+  for (int i = 0; i < 300; i += 3) {
+    // Every page clean and one left cached: the descent's fetches take them.
+    f.Flush();
+    f.cache->TrimCache();
+    ASSERT_TRUE(c.ReplaceKey(key(i).data(), key(5000 + i).data(), 9000 + i));
+  }
+  TTreeChecker check(c);
+  check.Check();
+  ASSERT_EQ(check.entries.size(), 3000u);
+  EXPECT_TRUE(c.KeyExists(key(5000).data(), 9000));
+  EXPECT_FALSE(c.KeyExists(key(0).data()));
+}
+
 TEST(KluisIndexPage, LeafSearchesAndBitmapRuns) {
   TTreeFixture f(MakeSlotDesc(4, kcNone, true));
   TByteCursor& c = *f.cursor;
