@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "dbengine/kluisBytes.h"
 #include "dbengine/kluisDirectory.h"
@@ -53,8 +54,12 @@ bool TIndexPageCache::Encrypted() const {
   return table_.IsEncrypted();
 }
 
+const uint8_t* TIndexPageCache::Desc(int slot) const {
+  return std::as_const(file_).DescImage(slot);
+}
+
 bool TIndexPageCache::IsTemporarySlot(int slot) const {
-  return slot >= 0 && slot <= 30 && file_.DescImage(slot)[TIndexDesc::kTemporary] != 0;
+  return slot >= 0 && slot <= 30 && Desc(slot)[TIndexDesc::kTemporary] != 0;
 }
 
 int32_t TIndexPageCache::NextPageNumber(bool temporary) const {
@@ -79,7 +84,7 @@ TFileHandler& TIndexPageCache::FileFor(bool temporary) {
 }
 
 int32_t TIndexPageCache::RootPage(int slot) const {
-  return GetI32(file_.DescImage(slot), TIndexDesc::kRootPage);
+  return GetI32(Desc(slot), TIndexDesc::kRootPage);
 }
 
 void TIndexPageCache::SetRootPage(int slot, int32_t n) {
@@ -89,7 +94,7 @@ void TIndexPageCache::SetRootPage(int slot, int32_t n) {
 }
 
 int32_t TIndexPageCache::DataRootPage(int slot) const {
-  return GetI32(file_.DescImage(slot), TIndexDesc::kDataPage);
+  return GetI32(Desc(slot), TIndexDesc::kDataPage);
 }
 
 void TIndexPageCache::SetDataRootPage(int slot, int32_t n) {
@@ -246,7 +251,7 @@ TPage* TIndexPageCache::AllocPage(TIndexCursor* cursor) {
   const int slot = cursor->ActiveIndex();
   const bool temporary = IsTemporarySlot(slot);
   const int32_t next = NextPageNumber(temporary);
-  const int32_t head = GetI32(file_.DescImage(slot), TIndexDesc::kFreePage);
+  const int32_t head = GetI32(Desc(slot), TIndexDesc::kFreePage);
   if (head < 0 || head >= next) RaiseError(KLUIS_INDEXCORRUPT);
   TPage* p = nullptr;
   if (!GetPage(cursor, head != 0 ? head : next, true, p)) RaiseError(KLUIS_INDEXCORRUPT);
@@ -269,7 +274,7 @@ TPage* TIndexPageCache::AllocPage(TIndexCursor* cursor) {
 void TIndexPageCache::FreePage(TIndexCursor* cursor, TPage* page) {
   (void)cursor;
   const int slot = page->IndexNumber();
-  const int32_t head = GetI32(file_.DescImage(slot), TIndexDesc::kFreePage);
+  const int32_t head = GetI32(Desc(slot), TIndexDesc::kFreePage);
   page->SetNextPage(head);
   page->SetFree(true);
   PutI32(file_.DescImage(slot), TIndexDesc::kFreePage, page->PageNumber());
@@ -516,8 +521,16 @@ void TIndexPageCache::BeginChange() {
   saved_.clear();
   removed_.clear();
   appended_.clear();
-  std::memcpy(savedHeader_.data(), file_.HeaderImage(), savedHeader_.size());
+  headerSaved_ = false;
   savedTempNext_ = tempNextPage_;
+}
+
+// Most changes leave the header alone: its 4 KB are copied only when a
+// change is about to write it, once per change.
+void TIndexPageCache::SaveHeader() {
+  if (changeDepth_ == 0 || headerSaved_) return;
+  std::memcpy(savedHeader_.data(), std::as_const(file_).HeaderImage(), savedHeader_.size());
+  headerSaved_ = true;
 }
 
 void TIndexPageCache::SavePage(TPage* page) {
@@ -554,7 +567,8 @@ void TIndexPageCache::EndChange(bool commit) {
   if (changeDepth_ == 0) return;
   if (--changeDepth_ > 0) return;
   if (!commit) {
-    std::memcpy(file_.HeaderImage(), savedHeader_.data(), savedHeader_.size());
+    // No change is open any more: taking the image journals nothing.
+    if (headerSaved_) std::memcpy(file_.HeaderImage(), savedHeader_.data(), savedHeader_.size());
     tempNextPage_ = savedTempNext_;
     // Newest first: each entry finds its page as it was right after the
     // change the entry kept.
@@ -584,6 +598,7 @@ void TIndexPageCache::EndChange(bool commit) {
   saved_.clear();
   removed_.clear();
   appended_.clear();
+  headerSaved_ = false;
   ++journalOp_;
 }
 

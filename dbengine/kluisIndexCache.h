@@ -38,6 +38,9 @@ class TIndexPageCache {
   // the cursor's change check found the table changed by another session.
   bool GetPage(TIndexCursor* cursor, int32_t n, bool asFree, TPage*& page);
   void ReleasePage(TPage* page);
+  // A cached page the caller has from a walk comes to the front of its
+  // slot's recency order, as fetching it again would bring it.
+  void MarkUsed(TPage* page) { SlotOf(page->IndexNumber()).MoveFirst(page); }
   // The cached page n of a slot, without reading, pinning or reordering;
   // nullptr when it is not cached.
   TPage* FindCached(int slot, int32_t n) const;
@@ -74,6 +77,9 @@ class TIndexPageCache {
   void BeginChange();
   void EndChange(bool commit);
   bool InChange() const { return changeDepth_ > 0; }
+  // The index file calls this before any change of its header image: the
+  // first one within a tree change keeps the image as it was.
+  void SaveHeader();
 
   // The temporary-index file, created in the session's folder for temporary
   // files at the first temporary index; closed and deleted with the indexes.
@@ -109,6 +115,8 @@ class TIndexPageCache {
   };
 
   TSlot& SlotOf(int s) { return slots_[size_t(s)]; }
+  // A slot's descriptor to read (the changing form journals the header).
+  const uint8_t* Desc(int slot) const;
   int32_t NextPageNumber(bool temporary) const;
   void SetNextPageNumber(bool temporary, int32_t n);
   TFileHandler& FileFor(bool temporary);
@@ -157,6 +165,7 @@ class TIndexPageCache {
   std::vector<std::unique_ptr<TPage>> spareImages_;
   std::vector<TPage*> appended_;
   std::array<uint8_t, 4096> savedHeader_{};
+  bool headerSaved_ = false;  // savedHeader_ holds the image of this change
   int32_t savedTempNext_ = 1;
 };
 

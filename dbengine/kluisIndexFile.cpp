@@ -56,6 +56,7 @@ void TIndexFile::Close() {
 void TIndexFile::CreateFile() {
   DropFilePages();
   TFileHandler::CreateFile();
+  BeforeHeaderChange();
   header_.fill(0);
   header_[hVersion] = kFormatVersion;
   PutI32(header_.data(), hNextPage, 1);
@@ -64,6 +65,7 @@ void TIndexFile::CreateFile() {
 }
 
 void TIndexFile::ReadHeader() {
+  BeforeHeaderChange();
   ReadHeaderImage(header_.data(), kPageSize, true);
   header_[hModified] = 0;
 }
@@ -80,16 +82,19 @@ bool TIndexFile::WriteHeader(bool force) {
     if (image[hIndexCount] > 0) --image[hIndexCount];
   }
   WriteHeaderImage(image.data(), kPageSize, hModified, true);
+  BeforeHeaderChange();
   PutI32(header_.data(), hChangeCount, GetI32(image.data(), hChangeCount));
   header_[hModified] = 0;
   return true;
 }
 
 void TIndexFile::TouchHeader() {
+  BeforeHeaderChange();
   TouchHeaderImage(header_.data(), hModified);
 }
 
 bool TIndexFile::RereadHeaderIfChanged() {
+  BeforeHeaderChange();
   return RereadHeader(header_, true, [this](const auto&) { ValidateHeader(); });
 }
 
@@ -100,6 +105,7 @@ int32_t TIndexFile::GetChangeCounter() const {
 void TIndexFile::EmptyIndexes() {
   DiscardPages(false);
   TruncateAt(static_cast<int64_t>(kPageSize));
+  BeforeHeaderChange();
   PutI32(header_.data(), hNextPage, 1);
   PutI32(header_.data(), hRecordCount, 0);
   for (int slot = 0; slot < kSlots; ++slot) {
@@ -122,16 +128,19 @@ int32_t TIndexFile::GetRecordCount() const {
 
 void TIndexFile::SetRecordCount(int32_t n) {
   if (n == GetRecordCount()) return;
+  BeforeHeaderChange();
   PutI32(header_.data(), hRecordCount, n);
   header_[hModified] = 1;
 }
 
 void TIndexFile::IncRecordCount() {
+  BeforeHeaderChange();
   PutI32(header_.data(), hRecordCount, GetRecordCount() + 1);
   header_[hModified] = 1;
 }
 
 void TIndexFile::DecRecordCount() {
+  BeforeHeaderChange();
   PutI32(header_.data(), hRecordCount, GetRecordCount() - 1);
   header_[hModified] = 1;
 }
@@ -142,6 +151,7 @@ bool TIndexFile::GetInternalPrimary() const {
 
 void TIndexFile::SetInternalPrimary(bool flag) {
   if (flag == GetInternalPrimary()) return;
+  BeforeHeaderChange();
   header_[hInternalPrimary] = flag ? 1 : 0;
   if (flag) StoreIndexDesc(0, TIndexDesc());
   header_[hModified] = 1;
@@ -153,12 +163,17 @@ uint8_t TIndexFile::GetIndexCount() const {
 
 void TIndexFile::SetIndexCount(uint8_t n) {
   if (n == GetIndexCount()) return;
+  BeforeHeaderChange();
   header_[hIndexCount] = n;
   header_[hModified] = 1;
 }
 
 int32_t TIndexFile::GetNextPage() const {
   return GetI32(header_.data(), hNextPage);
+}
+
+void TIndexFile::BeforeHeaderChange() {
+  if (pages_ != nullptr) pages_->SaveHeader();
 }
 
 TIndexDesc TIndexFile::GetIndexDesc(int slot) const {

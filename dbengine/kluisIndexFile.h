@@ -72,10 +72,21 @@ class TIndexFile : public TTableFile {
   // Stores a descriptor image as it is; the header is marked modified.
   void StoreIndexDesc(int slot, const TIndexDesc& desc);
   bool HeaderModified() const { return header_[hModified] != 0; }
-  void SetHeaderModified() { header_[hModified] = 1; }
-  uint8_t* HeaderImage() { return header_.data(); }
+  void SetHeaderModified() {
+    if (header_[hModified] == 1) return;
+    BeforeHeaderChange();
+    header_[hModified] = 1;
+  }
+  // The header image to change: a tree change in flight keeps the image as
+  // it was first (BeforeHeaderChange). Reads take the const forms.
+  uint8_t* HeaderImage() {
+    BeforeHeaderChange();
+    return header_.data();
+  }
+  const uint8_t* HeaderImage() const { return header_.data(); }
   // The descriptor bytes of a slot (0-32) in the header image.
   uint8_t* DescImage(int slot) {
+    BeforeHeaderChange();
     return header_.data() + hDescs + size_t(slot) * TIndexDesc::kSize;
   }
   const uint8_t* DescImage(int slot) const {
@@ -90,6 +101,9 @@ class TIndexFile : public TTableFile {
 
  private:
   void ValidateHeader();
+  // Every change of the header image comes here first, so that the page
+  // cache's change journal can keep the image as it was.
+  void BeforeHeaderChange();
   std::array<uint8_t, kPageSize> header_{};
   std::unique_ptr<TIndexPageCache> pages_;
 };

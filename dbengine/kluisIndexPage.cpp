@@ -72,7 +72,10 @@ void TIndexCursor::ClearPath() {
 }
 
 bool TIndexCursor::WalkPage(int32_t n, bool wantRoot, TPage*& page) {
-  TIndexPageCache& cache = Pages();
+  return WalkPage(Pages(), n, wantRoot, page);
+}
+
+bool TIndexCursor::WalkPage(TIndexPageCache& cache, int32_t n, bool wantRoot, TPage*& page) {
   if (!cache.GetPage(this, n, false, page)) return false;
   const uint8_t t = page->PageType();
   const bool rootType = t == kptRootBranch || t == kptRootLeaf;
@@ -90,8 +93,10 @@ bool TIndexCursor::DescendForChange(const uint8_t* key, int delta, TPage*& leaf)
   ClearPath();
   const int32_t root = cache.RootPage(ActiveIndex());
   TPage* page = nullptr;
-  if (!WalkPage(root, true, page)) return false;
-  while (page->IsBranch()) {
+  if (!WalkPage(cache, root, true, page)) return false;
+  for (;;) {
+    pathPages_[PathLevel()] = page;
+    if (!page->IsBranch()) break;
     int32_t pos = 0;
     try {
       page->FindKey(*this, key, pos);
@@ -103,7 +108,7 @@ bool TIndexCursor::DescendForChange(const uint8_t* key, int delta, TPage*& leaf)
       SetPathParent(parent);
       cache.ReleasePage(page);
       page = nullptr;
-      if (!WalkPage(child, false, page)) return false;
+      if (!WalkPage(cache, child, false, page)) return false;
     } catch (...) {
       cache.ReleasePage(page);
       throw;
@@ -116,7 +121,17 @@ bool TIndexCursor::DescendForChange(const uint8_t* key, int delta, TPage*& leaf)
 void TIndexCursor::AdjustPathCounts(int delta) {
   TIndexPageCache& cache = Pages();
   for (int l = 1; l < path_.level; ++l) {
-    TPage* p = NeedPage(*this, path_.parent[l + 1]);
+    const int32_t n = path_.parent[l + 1];
+    // The descent's object still holds its page unless a later fetch of the
+    // descent took it as a victim (it then holds that deeper page): fetched
+    // anew then, as the page may be gone from the cache.
+    TPage* p = pathPages_[l];
+    if (p->PageNumber() == n) {
+      cache.MarkUsed(p);
+      p->SetSubtreeCount(path_.position[l], p->GetSubtreeCount(path_.position[l]) + delta);
+      continue;
+    }
+    p = NeedPage(*this, n);
     p->SetSubtreeCount(path_.position[l], p->GetSubtreeCount(path_.position[l]) + delta);
     cache.ReleasePage(p);
   }

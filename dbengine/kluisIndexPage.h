@@ -128,15 +128,24 @@ class TIndexCursor : public TDataCursorLink {
   TKeyPath path_;
 
  private:
-  // Descends to the leaf for key, keeping the path; delta is added to the
-  // counts passed. The leaf is returned pinned; false on a restart.
+  // Descends to the leaf for key, keeping the path and the page objects it
+  // went through; delta is added to the counts passed. The leaf is returned
+  // pinned; false on a restart.
   bool DescendForChange(const uint8_t* key, int delta, TPage*& leaf);
   // Adds delta to the count of every branch entry on the path to the leaf.
+  // Only right after DescendForChange, before any other page is fetched: the
+  // pages come from the descent's objects as a fetch of each would find them.
   void AdjustPathCounts(int delta);
+  // As WalkPage, with the cache at hand.
+  bool WalkPage(TIndexPageCache& cache, int32_t n, bool wantRoot, TPage*& page);
   // Whether newKey can take the place of entry pos of an uncompressed leaf:
   // above the entry before it (or the first leaf's first) and below the one
   // after it (or the last leaf's last).
   bool FitsInPlace(const TPage& leaf, int32_t pos, const uint8_t* newKey) const;
+
+  // The page objects of the last descent by level. One that a later fetch
+  // of the descent took as its victim holds that later page instead.
+  TPage* pathPages_[TKeyPath::kMaxLevels + 1] = {};
 };
 
 class TPage : public TCacheLinks<TPage> {

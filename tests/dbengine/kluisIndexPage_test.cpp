@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <set>
+#include <utility>
 
 #include "dbengine/faultyDisk.h"
 #include "dbengine/indexTreeFixture.h"
@@ -770,6 +772,83 @@ TEST(KluisIndexPage, AFailedChangeKeepsWritesPutOff) {
   }
   EXPECT_TRUE(f.cache->FlushPages(false));
   EXPECT_EQ(EntriesReadBack(f), 2000u);
+}
+
+// A failed change puts the header image back as it was when the change
+// began, whichever writer changed it and however deep the change nested;
+// one that changed nothing of it leaves the last committed change's header.
+TEST(KluisIndexPage, AFailedChangeRestoresTheHeaderItWrote) {
+  TTreeFixture f(MakeSlotDesc(8, kcNone, true));
+  TByteCursor& c = *f.cursor;
+  TIndexFile& file = f.table->IndexFile();
+  InsertCounting(c, 0, 50);
+  f.Flush();
+  auto image = [&] {
+    const uint8_t* h = std::as_const(file).HeaderImage();
+    return std::vector<uint8_t>(h, h + 4096);
+  };
+  const std::vector<uint8_t> before = image();
+  const std::vector<std::function<void()>> writers = {
+      [&] { InsertCounting(c, 50, 2000); },  // splits: next page, root page
+      [&] { file.IncRecordCount(); },
+      [&] { file.SetHeaderModified(); },
+      [&] { f.cache->SetDataRootPage(1, 7); },
+      [&] {
+        TIndexDesc d = file.GetIndexDesc(1);
+        d.SetFreePage(3);
+        file.StoreIndexDesc(1, d);
+      },
+  };
+  for (size_t i = 0; i < writers.size(); ++i) {
+    SCOPED_TRACE(i);
+    f.cache->BeginChange();
+    f.cache->BeginChange();
+    f.cache->EndChange(true);
+    writers[i]();
+    EXPECT_NE(image(), before);
+    f.cache->EndChange(false);
+    EXPECT_EQ(image(), before);
+  }
+  // A committed change's header stays through a later change that fails
+  // without writing it.
+  f.cache->BeginChange();
+  file.IncRecordCount();
+  f.cache->EndChange(true);
+  const std::vector<uint8_t> committed = image();
+  f.cache->BeginChange();
+  InsertCounting(c, 50, 51);
+  f.cache->EndChange(false);
+  EXPECT_EQ(image(), committed);
+  TTreeChecker check(c);
+  check.Check();
+  EXPECT_EQ(check.entries.size(), 50u);
+}
+
+// A replacement whose descent had its own upper pages pushed out of a cache
+// of one page (each taken over by the page below it) still lowers the right
+// counts: the pages are fetched again for that.
+TEST(KluisIndexPage, ReplacedKeysKeepTheirCountsInATinyCache) {
+  TTreeFixture f(MakeSlotDesc(8, kcNone, true));
+  TByteCursor& c = *f.cursor;
+  InsertCounting(c, 0, 3000);
+  f.Flush();
+  f.engine.session->IndexBufferMemory = 8192;
+  auto key = [](int i) {
+    TKey k(8, 0);
+    EncodeInt32(i, k.data());
+    return k;
+  };
+  for (int i = 0; i < 300; i += 3) {
+    // Every page clean and one left cached: the descent's fetches take them.
+    f.Flush();
+    f.cache->TrimCache();
+    ASSERT_TRUE(c.ReplaceKey(key(i).data(), key(5000 + i).data(), 9000 + i));
+  }
+  TTreeChecker check(c);
+  check.Check();
+  ASSERT_EQ(check.entries.size(), 3000u);
+  EXPECT_TRUE(c.KeyExists(key(5000).data(), 9000));
+  EXPECT_FALSE(c.KeyExists(key(0).data()));
 }
 
 TEST(KluisIndexPage, LeafSearchesAndBitmapRuns) {
