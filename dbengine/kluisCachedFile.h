@@ -31,6 +31,8 @@ class TCachedFile : public TTableFile {
   uint32_t ReadOps() const { return readOps_; }
   uint32_t WriteOps() const { return writeOps_; }
   bool IsCached(int32_t n) const { return cache_.Find(n) != nullptr; }
+  // The buffer that came to the front of the cache last, if any.
+  const T* NewestBuffer() const { return cache_.Newest(); }
 
   // Evicts clean buffers down to the session's limit.
   void TrimCache() {
