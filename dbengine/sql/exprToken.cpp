@@ -43,6 +43,23 @@ void TExpToken::Assign(const TExpToken& s) {
   std::copy(s.value_.begin(), s.value_.end(), value_.begin());
 }
 
+void TExpToken::ClearAndAssign(const TExpToken& s) {
+  // Clear leaves the default reserve, zeroed; an enlarged buffer takes the
+  // long way.
+  if (&s == this || ReservedBytes() != kDefaultReserve) {
+    Clear();
+    Assign(s);
+    return;
+  }
+  static_cast<TExpTokenNode&>(*this) = s;
+  LeftOffset = RightOffset = WritePosition = ReadPosition = 0;
+  const size_t n = s.value_.size();
+  ReserveValue(s.ReservedBytes());
+  std::copy(s.value_.begin(), s.value_.end(), value_.begin());
+  std::fill(value_.begin() + static_cast<std::ptrdiff_t>(std::min(n, value_.size())), value_.end(),
+            0);
+}
+
 void TExpToken::SetArgument(size_t i, TExpToken* t) {
   if (i >= Arguments.size()) Arguments.resize(i + 1, nullptr);
   Arguments[i] = t;
@@ -90,6 +107,17 @@ TExpTokenStack& ExpTokenPool() {
 
 TExpToken* PopExpToken() {
   return ExpTokenPool().Pop();
+}
+
+TExpToken* PopExpTokenCopy(const TExpToken& source) {
+  TExpToken* t = ExpTokenPool().PopUnreset();
+  if (t == nullptr) {
+    t = new TExpToken();
+    t->Assign(source);
+  } else {
+    t->ClearAndAssign(source);
+  }
+  return t;
 }
 
 void PushExpToken(TExpToken*& t) {
