@@ -85,7 +85,10 @@ class TCachedFile : public TTableFile {
       buffer = b;
       return true;
     }
-    T* b = cache_.Lookup(n);
+    // A unit is often asked for again right away (read, then edited): the
+    // newest buffer is in the index under its number, so no search for it.
+    T* b = cache_.Newest();
+    if (b == nullptr || b->Number() != n) b = cache_.Lookup(n);
     if (b == nullptr) {
       if (!StrictChangeDetection() && cursor != nullptr && cursor->CheckForChanges()) return false;
       ReadBuffers(n, std::max(1, readCount(next)), direction);
