@@ -53,11 +53,10 @@ void TExpToken::ClearAndAssign(const TExpToken& s) {
   }
   static_cast<TExpTokenNode&>(*this) = s;
   LeftOffset = RightOffset = WritePosition = ReadPosition = 0;
-  const size_t n = s.value_.size();
+  // Reserves are whole steps of 256 or none, so the source's bytes cover
+  // this buffer (or it is released with the source's).
   ReserveValue(s.ReservedBytes());
   std::copy(s.value_.begin(), s.value_.end(), value_.begin());
-  std::fill(value_.begin() + static_cast<std::ptrdiff_t>(std::min(n, value_.size())), value_.end(),
-            0);
 }
 
 void TExpToken::SetArgument(size_t i, TExpToken* t) {
