@@ -494,9 +494,15 @@ template <class T, class Owner, size_t Capacity>
 class TBufferStack {
  public:
   static constexpr size_t kCapacity = Capacity;
-  // The last pooled buffer, reset, or a new one of owner.
+  // The last pooled buffer, reset, or a new one of owner (T::Make(owner)
+  // where T has it).
   T* Pop(Owner* owner) {
-    if (pool_.empty()) return std::make_unique<T>(owner).release();
+    if (pool_.empty()) {
+      if constexpr (requires { T::Make(owner); })
+        return T::Make(owner);
+      else
+        return std::make_unique<T>(owner).release();
+    }
     T* b = pool_.back().release();
     pool_.pop_back();
     b->Reset();

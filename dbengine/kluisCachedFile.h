@@ -31,6 +31,8 @@ class TCachedFile : public TTableFile {
   uint32_t ReadOps() const { return readOps_; }
   uint32_t WriteOps() const { return writeOps_; }
   bool IsCached(int32_t n) const { return cache_.Find(n) != nullptr; }
+  // The buffer that came to the front of the cache last, if any.
+  const T* NewestBuffer() const { return cache_.Newest(); }
 
   // Evicts clean buffers down to the session's limit.
   void TrimCache() {
@@ -83,7 +85,10 @@ class TCachedFile : public TTableFile {
       buffer = b;
       return true;
     }
-    T* b = cache_.Lookup(n);
+    // A unit is often asked for again right away (read, then edited): the
+    // newest buffer is in the index under its number, so no search for it.
+    T* b = cache_.Newest();
+    if (b == nullptr || b->Number() != n) b = cache_.Lookup(n);
     if (b == nullptr) {
       if (!StrictChangeDetection() && cursor != nullptr && cursor->CheckForChanges()) return false;
       ReadBuffers(n, std::max(1, readCount(next)), direction);

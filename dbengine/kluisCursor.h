@@ -335,6 +335,11 @@ class TDataCursor : public TIndexCursor {
   // False without a current record (Bof, Eof or both); with lock the record
   // is locked for editing.
   bool GetCurrentRecord(uint8_t* buffer, bool lock);
+  // Right after ModifyRecord of record n: what GetCurrentRecord(buffer,
+  // false) reads, taken from the cursor's copy of the stored record while
+  // the cursor stands on n and the record cache's newest entry is that
+  // record with those bytes (a load would find it there and change nothing).
+  bool GetModifiedRecord(int32_t n, uint8_t* buffer);
   // Reads up to count records forward into consecutive record buffers; the
   // number read.
   int32_t ReadRecordBlock(int32_t count, uint8_t* buffer);

@@ -467,6 +467,23 @@ bool TDataCursor::GetCurrentRecord(uint8_t* buffer, bool lock) {
   return true;
 }
 
+bool TDataCursor::GetModifiedRecord(int32_t n, uint8_t* buffer) {
+  if (!open_) RaiseError(KLUIS_NOCURRREC);
+  TCursorRead read(*this);
+  if (!bof_ && !eof_ && recNo_ == n) {
+    const TRecord* r = table_->DataFile().NewestBuffer();
+    if (r != nullptr && r->Number() == n && !r->GetDeleted() &&
+        std::memcmp(r->GetData(), recordBuffer_.data(), recordSize_) == 0) {
+      TakeCurrentRecord(recordBuffer_.data(), buffer);
+      read.Done();
+      return true;
+    }
+  }
+  const bool found = GetCurrentRecord(buffer, false);
+  read.Done();
+  return found;
+}
+
 void TDataCursor::CancelRecord() {
   if (!open_) return;
   if (database_->Session().LockProtocol() == lpOptimistic)

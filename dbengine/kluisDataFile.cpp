@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <new>
 
 #include "dbengine/kluisBytes.h"
 #include "dbengine/kluisCursorLink.h"
@@ -59,37 +60,46 @@ int32_t LayoutRecord(std::vector<TFieldDesc>& fields) {
 
 // ---- TRecord -----------------------------------------------------------------
 
-TRecord::TRecord(TDataFile* dataFile) : DataFile(dataFile) {
+TRecord::TRecord(TDataFile* dataFile, uint8_t* image, uint16_t room)
+    : DataFile(dataFile), data_(image), room_(room) {
+  std::memset(data_, 0, room_);
   SetSize(dataFile->GetRecordSize());
+}
+
+TRecord* TRecord::Make(TDataFile* dataFile) {
+  const uint16_t room = static_cast<uint16_t>(std::max<size_t>(dataFile->GetRecordSize(), 1));
+  void* block = ::operator new(sizeof(TRecord) + room);
+  return new (block) TRecord(dataFile, static_cast<uint8_t*>(block) + sizeof(TRecord), room);
 }
 
 void TRecord::SetSize(uint16_t n) {
   const size_t need = std::max<size_t>(n, 1);
   if (room_ < need) {
     auto grown = std::make_unique<uint8_t[]>(need);
-    if (room_ > 0) std::memcpy(grown.get(), data_.get(), room_);
-    data_ = std::move(grown);
+    if (room_ > 0) std::memcpy(grown.get(), data_, room_);
+    grown_ = std::move(grown);
+    data_ = grown_.get();
     room_ = static_cast<uint16_t>(need);
   }
   Size = n;
 }
 
 void TRecord::Clear(bool assignID) {
-  std::memset(data_.get(), 0, room_);
-  if (assignID) PutI32(data_.get(), 5, DataFile->NextRecordID());
-  PutI32(data_.get(), 1, RecordNumber);
+  std::memset(data_, 0, room_);
+  if (assignID) PutI32(data_, 5, DataFile->NextRecordID());
+  PutI32(data_, 1, RecordNumber);
   MarkClean();
 }
 
 void TRecord::Load(uint8_t* image) {
   if (DataFile->GetEncrypted()) UnscrambleBuffer(image, Size, kDataKey);
-  std::memcpy(data_.get(), image, Size);
-  if (data_[0] == 0) PutI32(data_.get(), 1, RecordNumber);
+  std::memcpy(data_, image, Size);
+  if (data_[0] == 0) PutI32(data_, 1, RecordNumber);
   MarkClean();
 }
 
 void TRecord::Store(uint8_t* image) {
-  std::memcpy(image, data_.get(), Size);
+  std::memcpy(image, data_, Size);
   if (DataFile->GetEncrypted()) ScrambleBuffer(image, Size, kDataKey);
   MarkClean();
 }
@@ -100,33 +110,32 @@ void TRecord::SetDeleted(bool deleted) {
 }
 
 int32_t TRecord::GetNextFree() const {
-  return GetDeleted() ? GetI32(data_.get(), 1) : 0;
+  return GetDeleted() ? GetI32(data_, 1) : 0;
 }
 
 void TRecord::SetNextFree(int32_t n) {
-  PutI32(data_.get(), 1, n);
+  PutI32(data_, 1, n);
   MarkDirty();
 }
 
 int32_t TRecord::GetRecordID() const {
-  return GetI32(data_.get(), 5);
+  return GetI32(data_, 5);
 }
 
 void TRecord::SetRecordID(int32_t v) {
-  PutI32(data_.get(), 5, v);
+  PutI32(data_, 5, v);
   MarkDirty();
 }
 
 void TRecord::SetRecordNumber(int32_t n) {
   if (n == RecordNumber) return;
   RecordNumber = n;
-  if (data_[0] == 0) PutI32(data_.get(), 1, n);
+  if (data_[0] == 0) PutI32(data_, 1, n);
 }
 
 void TRecord::SetData(const uint8_t* image) {
   if (Size > kRecordHeaderSize)
-    std::memcpy(data_.get() + kRecordHeaderSize, image + kRecordHeaderSize,
-                Size - kRecordHeaderSize);
+    std::memcpy(data_ + kRecordHeaderSize, image + kRecordHeaderSize, Size - kRecordHeaderSize);
   MarkDirty();
 }
 
@@ -137,11 +146,11 @@ void TRecord::Assign(const TRecord& other) {
   else
     MarkClean();
   RecordNumber = other.RecordNumber;
-  std::memcpy(data_.get(), other.data_.get(), std::min(Size, other.Size));
+  std::memcpy(data_, other.data_, std::min(Size, other.Size));
 }
 
 bool TRecord::SameAs(const uint8_t* image) const {
-  return std::memcmp(data_.get(), image, Size) == 0;
+  return std::memcmp(data_, image, Size) == 0;
 }
 
 void TRecord::Reset() {

@@ -65,7 +65,12 @@ class TRecordSorter;
 // One cached record.
 class TRecord : public TCachedBuffer<TRecord> {
  public:
-  explicit TRecord(TDataFile* dataFile);
+  // A record of the file's record size whose image lies right after the
+  // object, in one allocation.
+  static TRecord* Make(TDataFile* dataFile);
+  static void operator delete(void* p) { ::operator delete(p); }
+  TRecord(const TRecord&) = delete;
+  TRecord& operator=(const TRecord&) = delete;
 
   TDataFile* DataFile;
   int32_t RecordNumber = 0;
@@ -92,15 +97,19 @@ class TRecord : public TCachedBuffer<TRecord> {
   void SetData(const uint8_t* image);
   void Assign(const TRecord& other);
   bool SameAs(const uint8_t* image) const;
-  uint8_t* GetData() { return data_.get(); }
-  const uint8_t* GetData() const { return data_.get(); }
+  uint8_t* GetData() { return data_; }
+  const uint8_t* GetData() const { return data_; }
   // Ready for reuse from the pool: the file's record size, zero, unused.
   void Reset();
 
  private:
+  TRecord(TDataFile* dataFile, uint8_t* image, uint16_t room);
+
   // The image, no larger than the file's records need: a cached record
-  // should take little more than the budget counts for it.
-  std::unique_ptr<uint8_t[]> data_;
+  // should take little more than the budget counts for it. It lies after the
+  // object (Make) or in grown_.
+  uint8_t* data_ = nullptr;
+  std::unique_ptr<uint8_t[]> grown_;
   uint16_t room_ = 0;  // bytes of data_
 };
 

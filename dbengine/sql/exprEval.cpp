@@ -457,8 +457,7 @@ TExpTreePtr EvaluateNode(const TExpToken* t, const TEvalContext& c) {
   // of a "?" that nothing was bound to from being read as a value.
   if (t->Kind == ekConstant && t->IsParameter && t->DataType == kdtNone)
     RaiseSqlError("No value for parameter '" + t->Text + "'");
-  TExpTreePtr r(PopExpToken());
-  r->Assign(*t);
+  TExpTreePtr r(PopExpTokenCopy(*t));
   // The result never owns the evaluated tree's children.
   r->Left = r->Right = nullptr;
   r->Arguments.clear();

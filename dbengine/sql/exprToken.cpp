@@ -43,6 +43,22 @@ void TExpToken::Assign(const TExpToken& s) {
   std::copy(s.value_.begin(), s.value_.end(), value_.begin());
 }
 
+void TExpToken::ClearAndAssign(const TExpToken& s) {
+  // Clear leaves the default reserve, zeroed; an enlarged buffer takes the
+  // long way.
+  if (&s == this || ReservedBytes() != kDefaultReserve) {
+    Clear();
+    Assign(s);
+    return;
+  }
+  static_cast<TExpTokenNode&>(*this) = s;
+  LeftOffset = RightOffset = WritePosition = ReadPosition = 0;
+  // Reserves are whole steps of 256 or none, so the source's bytes cover
+  // this buffer (or it is released with the source's).
+  ReserveValue(s.ReservedBytes());
+  std::copy(s.value_.begin(), s.value_.end(), value_.begin());
+}
+
 void TExpToken::SetArgument(size_t i, TExpToken* t) {
   if (i >= Arguments.size()) Arguments.resize(i + 1, nullptr);
   Arguments[i] = t;
@@ -90,6 +106,17 @@ TExpTokenStack& ExpTokenPool() {
 
 TExpToken* PopExpToken() {
   return ExpTokenPool().Pop();
+}
+
+TExpToken* PopExpTokenCopy(const TExpToken& source) {
+  TExpToken* t = ExpTokenPool().PopUnreset();
+  if (t == nullptr) {
+    t = new TExpToken();
+    t->Assign(source);
+  } else {
+    t->ClearAndAssign(source);
+  }
+  return t;
 }
 
 void PushExpToken(TExpToken*& t) {

@@ -151,6 +151,9 @@ class TExpToken : public TExpTokenNode {
   // Copies every field of source (children and arguments by reference, not
   // copies) except the remote-layout fields.
   void Assign(const TExpToken& source);
+  // As Clear() and then Assign(source), without first clearing what the
+  // copy overwrites.
+  void ClearAndAssign(const TExpToken& source);
   TExpToken* GetArgument(size_t i) const { return i < Arguments.size() ? Arguments[i] : nullptr; }
   void SetArgument(size_t i, TExpToken* t);
   size_t ArgumentCount() const { return Arguments.size(); }
@@ -197,6 +200,8 @@ using TExpTokenStack = TIdlePool<TExpToken, 256, &TExpToken::Clear>;
 
 TExpTokenStack& ExpTokenPool();
 TExpToken* PopExpToken();
+// As PopExpToken() and then Assign(source).
+TExpToken* PopExpTokenCopy(const TExpToken& source);
 void PushExpToken(TExpToken*& t);
 
 // A function token UPPER(column): the filter optimiser serves it from a

@@ -23,8 +23,7 @@ void FreeExpTokenTree(TExpToken*& token) {
 
 TExpToken* CopyExpTokenTree(const TExpToken* token) {
   if (token == nullptr) return nullptr;
-  TExpTreePtr copy(PopExpToken());
-  copy->Assign(*token);
+  TExpTreePtr copy(PopExpTokenCopy(*token));
   // Detach the borrowed children first, so that a failure below frees only copies.
   copy->Left = copy->Right = nullptr;
   copy->Arguments.assign(token->Arguments.size(), nullptr);

@@ -26,6 +26,15 @@ class TIdlePool {
     (item->*Reset)();
     return item;
   }
+  // The last idle object as it was left, not reset, or nil when none is
+  // idle: for a taker that overwrites all that the reset would clear.
+  T* PopUnreset() {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (items_.empty()) return nullptr;
+    T* item = items_.back().release();
+    items_.pop_back();
+    return item;
+  }
   // Keeps the object when there is room, frees it otherwise; item becomes nil.
   void Push(T*& item) {
     if (item == nullptr) return;

@@ -453,7 +453,7 @@ void TDataQuery::ExecuteUpdate() {
             }
             throw;
           }
-          cursor.GetCurrentRecord(target.RecordBuffer.data(), false);
+          cursor.GetModifiedRecord(at, target.RecordBuffer.data());
           // A record a second joined row updates again counts once.
           if (at != lastUpdated) {
             lastUpdated = at;

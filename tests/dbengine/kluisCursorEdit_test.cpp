@@ -245,4 +245,57 @@ TEST(KluisCursorEdit, AModifyOfOtherFieldsWritesNoIndexPage) {
   EXPECT_TRUE(c.Table()->IndexFile().Pages().FlushPages(false));
 }
 
+TEST(KluisCursorEdit, AModifiedRecordReadsBackAsTheCurrentRecord) {
+  // After a modify the record is read back from the cursor's own copy only
+  // while nothing came between; either way it reads as GetCurrentRecord does.
+  TCursorFixture f;
+  f.Create("Checked", Checked());
+  TDataCursor& c = f.Open("Checked");
+  TDataCursor& other = f.Open("Checked");
+  TRow r(c), o(other), current(c);
+  for (int i = 1; i <= 5; ++i) {
+    r.Init();
+    r.SetInt(1, i);
+    c.AppendRecord(r.data());
+  }
+  struct TCase {
+    const char* what;
+    int id, newId;
+    std::function<void()> between;
+    int readsId;
+  };
+  TRow lo(c), hi(c);
+  lo.SetInt(1, 1);
+  hi.SetInt(1, 3);
+  const std::vector<TCase> cases = {
+      {"nothing between", 2, 2, [] {}, 2},
+      {"another cursor read another record", 3, 3,
+       [&] {
+         other.SetToEnd();
+         ASSERT_TRUE(other.GetPriorRecord(o.data()));
+       },
+       3},
+      // The cursor moves to the nearest record of the range, changed above.
+      {"the key left the range", 3, 9, [] {}, 2},
+  };
+  for (const TCase& t : cases) {
+    SCOPED_TRACE(t.what);
+    if (t.newId != t.id) c.SetRange(true, lo.data(), 1, hi.data(), 1);
+    r.SetInt(1, t.id);
+    ASSERT_TRUE(c.FindKey(r.data(), r.data(), {.fieldCount = 1}));
+    const int32_t n = c.GetCurrentRecordId();
+    ASSERT_TRUE(c.GetCurrentRecord(r.data(), true));
+    r.SetText(2, "changed");
+    r.SetInt(1, t.newId);
+    c.ModifyRecord(r.data());
+    t.between();
+    std::vector<uint8_t> back(c.RecordBufferSize(), 0xEE);
+    EXPECT_TRUE(c.GetModifiedRecord(n, back.data()));
+    ASSERT_TRUE(c.GetCurrentRecord(current.data(), false));
+    EXPECT_EQ(back, std::vector<uint8_t>(current.data(), current.data() + back.size()));
+    EXPECT_EQ(current.Int(1), t.readsId);
+    EXPECT_EQ(current.Text(2), "CHANGED");
+  }
+}
+
 }  // namespace

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <string>
+
 namespace {
 
 TEST(ExpToken, ArgumentSlotsGrowWithNilEntries) {
@@ -76,6 +80,49 @@ TEST(ExpToken, AssignCopiesNamesAndFieldsAndClearEmptiesThemAll) {
   EXPECT_EQ(dst.Scale, fresh.Scale);
   EXPECT_EQ(dst.Right, nullptr);
   src.Arguments.clear();
+}
+
+TEST(ExpToken, ClearAndAssignLeavesWhatClearThenAssignLeaves) {
+  // A used token keeps bytes, marks and a grown buffer; the copy must not
+  // let any of them show through.
+  auto used = [](int32_t size) {
+    auto t = std::make_unique<TExpToken>();
+    t->Text = "oud";
+    t->LeftOffset = t->WritePosition = 3;
+    t->SetDataSize(size);
+    std::fill(t->Value(), t->Value() + t->ReservedBytes(), uint8_t(0xAB));
+    return t;
+  };
+  auto source = [](int32_t size) {
+    auto t = std::make_unique<TExpToken>();
+    t->Text = "501 - Groep";
+    t->Kind = ekColumn;
+    t->DataType = kdtInteger;
+    if (size == 0) {
+      t->ReserveValue(0);  // no buffer at all
+      return t;
+    }
+    t->SetDataSize(size);
+    t->Value()[0] = 5;
+    t->Value()[size - 1] = 6;
+    return t;
+  };
+  for (int32_t usedSize : {4, 700})
+    for (int32_t sourceSize : {0, 4, 300}) {
+      SCOPED_TRACE(std::to_string(usedSize) + " " + std::to_string(sourceSize));
+      auto expected = used(usedSize), got = used(usedSize);
+      const auto s = source(sourceSize);
+      expected->Clear();
+      expected->Assign(*s);
+      got->ClearAndAssign(*s);
+      EXPECT_EQ(got->Text, expected->Text);
+      EXPECT_EQ(got->Kind, expected->Kind);
+      EXPECT_EQ(got->DataSize, expected->DataSize);
+      EXPECT_EQ(got->LeftOffset, 0);
+      EXPECT_EQ(got->WritePosition, 0);
+      ASSERT_EQ(got->ReservedBytes(), expected->ReservedBytes());
+      EXPECT_TRUE(std::equal(got->Value(), got->Value() + got->ReservedBytes(), expected->Value()));
+    }
 }
 
 TEST(ExpToken, IsSameAs) {
