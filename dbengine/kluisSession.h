@@ -48,7 +48,7 @@ class TDataSession {
   // Bytes of whole file pages the session keeps below those buffers (each
   // page counted with what it really takes); 0 reads and writes the files
   // directly.
-  int32_t FilePageMemory = 5 << 19;  // 2.5 MB
+  int32_t FilePageMemory = 9 << 18;  // 2.25 MB
   TFilePageCache& FilePages() { return *filePages_; }
 
   // The session is local: a remote session has no server to talk to in this
