@@ -121,6 +121,12 @@ class TFilePageCache {
   bool WriteHeld(TFilePageSet& set, TFileHandler& file, Write write);
   static constexpr int32_t kSpanPages = 32;
   static constexpr int32_t kSpanGapPages = 4;
+  // Whether bytes [offset, end) join a write that spans [start, before): at
+  // most kSpanGapPages pages after it, the whole within kSpanPages pages.
+  static bool JoinsSpan(int64_t start, int64_t before, int64_t offset, int64_t end) {
+    constexpr int64_t kPage = int64_t(TFilePage::kSize);
+    return offset - before <= kSpanGapPages * kPage && end - start <= kSpanPages * kPage;
+  }
   // For one write of regions own[0..count) (ascending, apart) with the bytes
   // between them: the file's bytes between, into buffer (own[0]'s first byte
   // at its start), from the set's whole pages when every page they touch is
@@ -189,10 +195,10 @@ bool TFilePageCache::WriteHeld(TFilePageSet& set, TFileHandler& file, Write writ
   constexpr size_t kSize = TFilePage::kSize;
   for (size_t i = 0; i < pages.size();) {
     const int32_t first = pages[i]->number;
+    auto at = [&](size_t k) { return int64_t(pages[k]->number) * int64_t(kSize); };
     size_t j = i + 1;
     while (j < pages.size() && pages[j - 1]->valid == kSize &&
-           pages[j]->number - first < kSpanPages &&
-           pages[j]->number - pages[j - 1]->number - 1 <= kSpanGapPages)
+           JoinsSpan(at(i), at(j - 1) + int64_t(kSize), at(j), at(j) + int64_t(kSize)))
       ++j;
     const size_t bytes = size_t(pages[j - 1]->number - first) * kSize + pages[j - 1]->valid;
     const uint8_t* from = pages[i]->bytes;
@@ -200,14 +206,14 @@ bool TFilePageCache::WriteHeld(TFilePageSet& set, TFileHandler& file, Write writ
       if (runBuffer_.size() < bytes) runBuffer_.resize(bytes);
       spanRegions_.clear();
       for (size_t k = i; k < j; ++k)
-        spanRegions_.push_back({int64_t(pages[k]->number) * int64_t(kSize), pages[k]->valid});
+        spanRegions_.push_back({at(k), pages[k]->valid});
       FillBetween(set, file, spanRegions_.data(), spanRegions_.size(), runBuffer_.data());
       for (size_t k = i; k < j; ++k)
         std::memcpy(runBuffer_.data() + size_t(pages[k]->number - first) * kSize, pages[k]->bytes,
                     pages[k]->valid);
       from = runBuffer_.data();
     }
-    write(int64_t(first) * int64_t(kSize), from, bytes);
+    write(at(i), from, bytes);
     for (size_t k = i; k < j; ++k)
       SetHeld(pages[k], false);
     i = j;

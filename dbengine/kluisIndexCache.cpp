@@ -451,14 +451,11 @@ bool TIndexPageCache::FlushPages(bool temporaryOnly, bool toMakeRoom) {
 // kSpanGapPages apart, up to kSpanPages pages in all, written at once (see
 // TFilePageCache::WriteHeld).
 size_t TIndexPageCache::SpanEnd(size_t i) const {
-  const int32_t first = flushList_[i]->PageNumber();
+  auto at = [this](size_t k) { return int64_t(flushList_[k]->PageNumber()) * int64_t(kPage); };
   size_t j = i + 1;
-  for (; j < flushList_.size(); ++j) {
-    const int32_t n = flushList_[j]->PageNumber();
-    if (n - first >= TFilePageCache::kSpanPages ||
-        n - flushList_[j - 1]->PageNumber() - 1 > TFilePageCache::kSpanGapPages)
-      break;
-  }
+  while (j < flushList_.size() &&
+         TFilePageCache::JoinsSpan(at(i), at(j - 1) + int64_t(kPage), at(j), at(j) + int64_t(kPage)))
+    ++j;
   return j;
 }
 

@@ -209,11 +209,7 @@ void TDataTable::CreateFiles(const TTableDefinition& d) {
     // The trio is complete on disk from the start, not only after a close.
     FlushBuffers({});
     // Pages kept for files that had these files' inodes are not theirs.
-    if (!temporary_) {
-      dataFile_->ForgetKeptPages();
-      indexFile_->ForgetKeptPages();
-      if (blobFile_->IsOpen()) blobFile_->ForgetKeptPages();
-    }
+    if (!temporary_) ForEachOpenFile([](TTableFile& f) { f.ForgetKeptPages(); });
     journal_.SetEnabled(!inMemory_ && !temporary_);
   } catch (...) {
     Close(true);
@@ -331,17 +327,13 @@ void TDataTable::KeepFilePages() {
       (blobFile_->IsOpen() && blobFile_->HeaderModified()))
     return;
   const std::array<int32_t, 3> counters = ChangeCounters();
-  dataFile_->KeepFilePages(counters);
-  indexFile_->KeepFilePages(counters);
-  if (blobFile_->IsOpen()) blobFile_->KeepFilePages(counters);
+  ForEachOpenFile([&](TTableFile& f) { f.KeepFilePages(counters); });
 }
 
 void TDataTable::TakeKeptPages() {
   if (!KeepsFilePages() || !Session().FilePages().HasKept()) return;
   const std::array<int32_t, 3> counters = ChangeCounters();
-  dataFile_->TakeKeptPages(counters);
-  indexFile_->TakeKeptPages(counters);
-  if (blobFile_->IsOpen()) blobFile_->TakeKeptPages(counters);
+  ForEachOpenFile([&](TTableFile& f) { f.TakeKeptPages(counters); });
 }
 
 // A table whose index header counts other records than its trees hold would

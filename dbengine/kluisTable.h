@@ -205,6 +205,13 @@ class TDataTable {
   std::array<int32_t, 3> ChangeCounters() const;
   void KeepFilePages();
   void TakeKeptPages();
+  // The record and index files, and the BLOB file when it is open.
+  template <class Visit>
+  void ForEachOpenFile(Visit visit) {
+    visit(*dataFile_);
+    visit(*indexFile_);
+    if (blobFile_->IsOpen()) visit(*blobFile_);
+  }
 
   TDataDirectory* database_;
   std::unique_ptr<TDataFile> dataFile_;

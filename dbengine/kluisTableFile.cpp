@@ -76,7 +76,7 @@ void TTableFile::WriteAt(int64_t offset, const void* buffer, size_t count) {
   WriteAnnounced(offset, buffer, count);
 }
 
-void TTableFile::WriteAnnounced(int64_t offset, const void* buffer, size_t count) {
+void TTableFile::WriteFile(int64_t offset, const void* buffer, size_t count) {
   try {
     TFileHandler::WriteAt(offset, buffer, count);
   } catch (...) {
@@ -84,6 +84,10 @@ void TTableFile::WriteAnnounced(int64_t offset, const void* buffer, size_t count
     if (filePages_->cache != nullptr) filePages_->cache->Forget(*filePages_, offset, count);
     throw;
   }
+}
+
+void TTableFile::WriteAnnounced(int64_t offset, const void* buffer, size_t count) {
+  WriteFile(offset, buffer, count);
   if (TFilePageCache* cache = PageCache())
     cache->Wrote(*filePages_, offset, static_cast<const uint8_t*>(buffer), count);
 }
@@ -93,10 +97,8 @@ void TTableFile::FillBetween(const TTableJournal::TRegion* own, size_t count, ui
 }
 
 void TTableFile::TSpanWriter::Add(int64_t offset, const uint8_t* bytes, size_t count) {
-  constexpr int64_t kSpanGap = int64_t(TFilePageCache::kSpanGapPages) * int64_t(TFilePage::kSize);
-  constexpr int64_t kSpan = int64_t(TFilePageCache::kSpanPages) * int64_t(TFilePage::kSize);
   if (!regions_.empty() &&
-      (offset - end_ > kSpanGap || offset + int64_t(count) - regions_[0].offset > kSpan))
+      !TFilePageCache::JoinsSpan(regions_[0].offset, end_, offset, offset + int64_t(count)))
     Finish();
   staged_.insert(staged_.end(), bytes, bytes + count);
   regions_.push_back({offset, count});
@@ -122,13 +124,7 @@ void TTableFile::TSpanWriter::Finish() {
     std::memcpy(span_.data() + (r.offset - start), from, r.count);
     from += r.count;
   }
-  try {
-    file_.TFileHandler::WriteAt(start, span_.data(), span);
-  } catch (...) {
-    if (file_.filePages_->cache != nullptr)
-      file_.filePages_->cache->Forget(*file_.filePages_, start, span);
-    throw;
-  }
+  file_.WriteFile(start, span_.data(), span);
   if (TFilePageCache* cache = file_.PageCache())
     for (const TTableJournal::TRegion& r : regions)
       cache->Wrote(*file_.filePages_, r.offset, span_.data() + (r.offset - start), r.count);

@@ -139,6 +139,9 @@ class TTableFile : public TFileHandler {
  private:
   // The session's page cache; nullptr for a file of the in-memory database.
   TFilePageCache* PageCache() const;
+  // The file itself, past the journal and the page cache; a failure forgets
+  // the cached pages the write covered.
+  void WriteFile(int64_t offset, const void* buffer, size_t count);
   // The file as the system describes it now, with the table's counters;
   // false when there is no disk file to ask.
   bool KeptState(const std::array<int32_t, 3>& counters, TKeptFileState& state);
