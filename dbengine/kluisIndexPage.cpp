@@ -905,24 +905,33 @@ int CompareKeyBytes(const uint8_t* a, const uint8_t* b, int n) {
 // unless allowZero).
 void TPage::SearchLastBelow(TIndexCursor& cursor, const uint8_t* key, int32_t& pos, bool& exact,
                             bool allowZero) const {
+  // The page's fields in locals: the compiler cannot keep them across a call
+  // of the cursor's comparison, and the byte comparison needs no call.
+  const uint8_t* entries = entries_.data();
+  const size_t stride = size_t(Stride());
+  const int keySize = keySize_;
   int32_t low = 1, high = keyCount_;
   exact = false;
-  const int order = cursor.ByteOrder();
-  while (high >= low) {
-    const int32_t mid = (low + high) / 2;
-    const int c = order != 0 ? order * CompareKeyBytes(GetKey(mid), key, keySize_)
-                             : cursor.CompareKeys(GetKey(mid), key, keySize_);
-    if (c < 0) {
-      low = mid + 1;
-    } else if (c > 0) {
-      high = mid - 1;
-    } else {
-      pos = mid;
-      exact = true;
-      return;
+  auto halve = [&](auto compare) {
+    while (high >= low) {
+      const int32_t mid = (low + high) / 2;
+      const int c = compare(entries + size_t(mid - 1) * stride);
+      if (c < 0) {
+        low = mid + 1;
+      } else if (c > 0) {
+        high = mid - 1;
+      } else {
+        pos = mid;
+        exact = true;
+        return;
+      }
     }
-  }
-  pos = high >= 1 ? high : (allowZero ? 0 : 1);
+  };
+  if (const int order = cursor.ByteOrder(); order != 0)
+    halve([&](const uint8_t* at) { return order * CompareKeyBytes(at, key, keySize); });
+  else
+    halve([&](const uint8_t* at) { return cursor.CompareKeys(at, key, keySize); });
+  if (!exact) pos = high >= 1 ? high : (allowZero ? 0 : 1);
 }
 
 // The first entry above the key (the last entry when there is none).
