@@ -62,6 +62,31 @@ struct TRecordSortRequest;
 struct TRecordSortResult;
 class TRecordSorter;
 
+// Blocks of cached records that a closed table's record cache gave up, kept
+// by the session for the next table whose records take blocks of the same
+// size (a statement opens its tables anew): its cache then takes them instead
+// of allocating one per record and freeing them all at the close. Blocks of
+// one size at a time, at most as many as the giving table's cache could hold;
+// a request for another size frees them. Which record is cached or evicted
+// does not depend on it.
+class TRecordBlocks {
+ public:
+  TRecordBlocks() = default;
+  ~TRecordBlocks() { Clear(); }
+  TRecordBlocks(const TRecordBlocks&) = delete;
+  TRecordBlocks& operator=(const TRecordBlocks&) = delete;
+  // A kept block of bytes, or nullptr.
+  void* Take(size_t bytes);
+  // Keeps the block while fewer than limit of its size are kept, else frees it.
+  void Give(void* block, size_t bytes, size_t limit);
+  void Clear();
+  size_t Count() const { return blocks_.size(); }
+
+ private:
+  size_t bytes_ = 0;
+  std::vector<void*> blocks_;
+};
+
 // One cached record.
 class TRecord : public TCachedBuffer<TRecord> {
  public:
@@ -69,6 +94,8 @@ class TRecord : public TCachedBuffer<TRecord> {
   // object, in one allocation.
   static TRecord* Make(TDataFile* dataFile);
   static void operator delete(void* p) { ::operator delete(p); }
+  // Ends the record and hands its block to blocks (the session's store).
+  static void GiveBlock(TRecord* r, TRecordBlocks& blocks, size_t limit);
   TRecord(const TRecord&) = delete;
   TRecord& operator=(const TRecord&) = delete;
 
@@ -264,6 +291,7 @@ class TDataFile : public TCachedFile<TDataFile, TRecord, 64> {
   int32_t NextNumber() const { return GetNextRecordNumber(); }
   void SetNextNumber(int32_t n);
   size_t CacheLimit() const;
+  TRecordBlocks& RecordBlocks() const;
   void ValidateHeader(int64_t fileSize);
   // The next record number and the free-chain head lie where a sound file has them.
   bool RecordCountersValid() const;
