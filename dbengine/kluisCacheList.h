@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // Fetches the memory at p toward the processor's cache. The empty asm keeps
@@ -272,10 +273,15 @@ class TCacheList {
   // Buffers made clean together (a flush) go back into the clean list in
   // one merge by stamp; each must be out of the lists (List nullptr).
   void Reclean(std::vector<T*>& cleaned) {
-    std::sort(cleaned.begin(), cleaned.end(),
-              [](const T* a, const T* b) { return a->UsedStamp > b->UsedStamp; });
+    // Sorted as (stamp, buffer) pairs: a comparison then reads no buffer.
+    byStamp_.clear();
+    byStamp_.reserve(cleaned.size());
+    for (T* b : cleaned)
+      byStamp_.push_back({b->UsedStamp, b});
+    std::sort(byStamp_.begin(), byStamp_.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
     T* at = cleanFirst_;
-    for (T* b : cleaned) {
+    for (const auto& [stamp, b] : byStamp_) {
       b->List = this;
       if (b->IsDirty()) {
         PushFront(b, true);
@@ -375,24 +381,33 @@ class TCacheList {
   template <class OffsetOf, class Write, class Chosen, class Finish>
   bool WriteRuns(int64_t size, int64_t readStart, int64_t readLength, OffsetOf offsetOf,
                  Write write, Chosen chosen, Finish finish, bool staged) {
-    flushList_.clear();
+    byNumber_.clear();
     const int64_t readEnd = readStart + readLength;
     for (T* b = dirtyFirst_; b != nullptr; b = b->NextUsed) {
       if (b->InUse() || !chosen(static_cast<const T*>(b))) continue;
-      const int64_t at = offsetOf(b->Number());
+      const int32_t n = b->Number();
+      const int64_t at = offsetOf(n);
       if (readLength > 0 && at < readEnd && at + size > readStart) continue;
+      byNumber_.push_back({n, b});
+    }
+    if (byNumber_.empty()) return false;
+    // In number order, sorted as (number, buffer) pairs so that a comparison
+    // reads no buffer; the dirty list often holds them in reverse.
+    const auto before = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (std::is_sorted(byNumber_.rbegin(), byNumber_.rend(), before))
+      std::reverse(byNumber_.begin(), byNumber_.end());
+    else
+      std::sort(byNumber_.begin(), byNumber_.end(), before);
+    flushList_.clear();
+    for (const auto& [n, b] : byNumber_) {
+      Lift(b);
       flushList_.push_back(b);
     }
-    if (flushList_.empty()) return false;
-    for (T* b : flushList_)
-      Lift(b);
-    std::sort(flushList_.begin(), flushList_.end(),
-              [](const T* a, const T* b) { return a->Number() < b->Number(); });
     size_t i = 0;
     try {
       for (; i < flushList_.size();) {
         size_t j = i + 1;
-        while (j < flushList_.size() && flushList_[j]->Number() == flushList_[j - 1]->Number() + 1)
+        while (j < flushList_.size() && byNumber_[j].first == byNumber_[j - 1].first + 1)
           ++j;
         run_.assign(flushList_.begin() + static_cast<std::ptrdiff_t>(i),
                     flushList_.begin() + static_cast<std::ptrdiff_t>(j));
@@ -486,6 +501,8 @@ class TCacheList {
   size_t count_ = 0;  // buffers in the index
   TNumberIndex<T> index_;
   std::vector<T*> flushList_, run_;
+  std::vector<std::pair<int32_t, T*>> byNumber_;
+  std::vector<std::pair<uint64_t, T*>> byStamp_;
 };
 
 // Pool of unused buffers of one file (at most Capacity kept); T has a
