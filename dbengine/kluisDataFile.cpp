@@ -106,8 +106,12 @@ void TRecordBlocks::Give(void* block, size_t bytes, size_t limit) {
     bytes_ = bytes;
   }
   if (blocks_.size() < limit) {
-    blocks_.push_back(block);
-    return;
+    // A close cannot fail for want of room to keep a block: it is freed.
+    try {
+      blocks_.push_back(block);
+      return;
+    } catch (const std::bad_alloc&) {
+    }
   }
   ::operator delete(block);
 }
