@@ -68,7 +68,7 @@ TRecord::TRecord(TDataFile* dataFile, uint8_t* image, uint16_t room)
 
 TRecord* TRecord::Make(TDataFile* dataFile) {
   const uint16_t room = static_cast<uint16_t>(std::max<size_t>(dataFile->GetRecordSize(), 1));
-  const size_t bytes = sizeof(TRecord) + room;
+  const size_t bytes = BlockBytes(room);
   void* block = dataFile->RecordBlocks().Take(bytes);
   if (block == nullptr) block = ::operator new(bytes);
   return new (block) TRecord(dataFile, static_cast<uint8_t*>(block) + sizeof(TRecord), room);
@@ -81,7 +81,7 @@ void TRecord::GiveBlock(TRecord* r, TRecordBlocks& blocks, size_t limit) {
     delete r;
     return;
   }
-  const size_t bytes = sizeof(TRecord) + r->room_;
+  const size_t bytes = BlockBytes(r->room_);
   r->~TRecord();
   blocks.Give(r, bytes, limit);
 }
@@ -312,9 +312,11 @@ bool TDataFile::RecordCountersValid() const {
 
 void TDataFile::Close() {
   // The cached records' blocks go to the session for the next open, as
-  // many as this cache could hold.
+  // many as this cache could hold and the record budget covers.
   TRecordBlocks& blocks = RecordBlocks();
-  const size_t limit = CacheLimit();
+  const int64_t budget = std::max<int64_t>(0, table_->Session().RecordBufferMemory);
+  const size_t limit = std::min<size_t>(
+      CacheLimit(), static_cast<size_t>(budget) / TRecord::BlockBytes(GetRecordSize()));
   cache_.Drop([&](TRecord*& r) {
     TRecord::GiveBlock(r, blocks, limit);
     r = nullptr;

@@ -45,6 +45,7 @@
 // the header never. Cached copies in memory are plain.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -66,9 +67,10 @@ class TRecordSorter;
 // by the session for the next table whose records take blocks of the same
 // size (a statement opens its tables anew): its cache then takes them instead
 // of allocating one per record and freeing them all at the close. Blocks of
-// one size at a time, at most as many as the giving table's cache could hold;
-// a request for another size frees them. Which record is cached or evicted
-// does not depend on it.
+// one size at a time, at most as many as the giving table's cache could hold
+// and no more bytes of them than the session's record budget; a request for
+// another size frees them. Which record is cached or evicted does not depend
+// on it.
 class TRecordBlocks {
  public:
   TRecordBlocks() = default;
@@ -93,6 +95,10 @@ class TRecord : public TCachedBuffer<TRecord> {
   // A record of the file's record size whose image lies right after the
   // object, in one allocation.
   static TRecord* Make(TDataFile* dataFile);
+  // The bytes of that allocation for records of recordSize bytes.
+  static size_t BlockBytes(uint16_t recordSize) {
+    return sizeof(TRecord) + std::max<size_t>(recordSize, 1);
+  }
   static void operator delete(void* p) { ::operator delete(p); }
   // Ends the record and hands its block to blocks (the session's store).
   static void GiveBlock(TRecord* r, TRecordBlocks& blocks, size_t limit);

@@ -256,8 +256,8 @@ TEST(KluisDataFile, TinyCacheEvictsCleanRecordsAndKeepsDirtyOnesInUse) {
   EXPECT_LE(f.CachedCount(), 3u);
 }
 
-// A closed table's cached records leave their blocks to the session, at most
-// as many as its cache holds by the budget; the next open of a table with
+// A closed table's cached records leave their blocks to the session, no more
+// bytes of them than the record budget; the next open of a table with
 // records of that size takes them and reads right, another size frees them.
 TEST(KluisDataFile, ClosedTablesLeaveTheirRecordBlocksToTheNextOpen) {
   TEngineFixture e;
@@ -267,7 +267,8 @@ TEST(KluisDataFile, ClosedTablesLeaveTheirRecordBlocksToTheNextOpen) {
     AppendRecord(t, Image(t, i * 10));
   t->FlushBuffers({.announceData = true});
   ASSERT_EQ(t->DataFile().CachedCount(), 40u);
-  e.session->RecordBufferMemory = 5 * 14;  // five records of 14 bytes
+  // Room for five blocks of 14-byte records (a cache of more records).
+  e.session->RecordBufferMemory = int32_t(5 * TRecord::BlockBytes(14));
   e.db->CloseTable(t, {});
   EXPECT_EQ(kept.Count(), 5u);
 
