@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // Fetches the memory at p toward the processor's cache. The empty asm keeps
@@ -272,19 +273,11 @@ class TCacheList {
   // Buffers made clean together (a flush) go back into the clean list in
   // one merge by stamp; each must be out of the lists (List nullptr).
   void Reclean(std::vector<T*>& cleaned) {
-    std::sort(cleaned.begin(), cleaned.end(),
-              [](const T* a, const T* b) { return a->UsedStamp > b->UsedStamp; });
-    T* at = cleanFirst_;
-    for (T* b : cleaned) {
-      b->List = this;
-      if (b->IsDirty()) {
-        PushFront(b, true);
-        continue;
-      }
-      while (at != nullptr && at->UsedStamp > b->UsedStamp)
-        at = at->NextUsed;
-      InsertBefore(b, at);
-    }
+    keyed_.clear();
+    keyed_.reserve(cleaned.size());
+    for (T* b : cleaned)
+      keyed_.push_back({0, b});
+    RecleanKeyed();
   }
   // Takes a buffer out of the lists for a while (a flush), leaving it cached.
   void Lift(T* b) {
@@ -375,27 +368,34 @@ class TCacheList {
   template <class OffsetOf, class Write, class Chosen, class Finish>
   bool WriteRuns(int64_t size, int64_t readStart, int64_t readLength, OffsetOf offsetOf,
                  Write write, Chosen chosen, Finish finish, bool staged) {
-    flushList_.clear();
+    keyed_.clear();
     const int64_t readEnd = readStart + readLength;
     for (T* b = dirtyFirst_; b != nullptr; b = b->NextUsed) {
       if (b->InUse() || !chosen(static_cast<const T*>(b))) continue;
-      const int64_t at = offsetOf(b->Number());
+      const int32_t n = b->Number();
+      const int64_t at = offsetOf(n);
       if (readLength > 0 && at < readEnd && at + size > readStart) continue;
-      flushList_.push_back(b);
+      keyed_.push_back({uint64_t(uint32_t(n)), b});
     }
-    if (flushList_.empty()) return false;
-    for (T* b : flushList_)
-      Lift(b);
-    std::sort(flushList_.begin(), flushList_.end(),
-              [](const T* a, const T* b) { return a->Number() < b->Number(); });
+    if (keyed_.empty()) return false;
+    // In number order, sorted as (number, buffer) pairs so that a comparison
+    // reads no buffer; the dirty list often holds them in reverse.
+    const auto before = [](const TKeyed& a, const TKeyed& b) { return a.first < b.first; };
+    if (std::is_sorted(keyed_.rbegin(), keyed_.rend(), before))
+      std::reverse(keyed_.begin(), keyed_.end());
+    else
+      std::sort(keyed_.begin(), keyed_.end(), before);
+    for (const TKeyed& k : keyed_)
+      Lift(k.second);
     size_t i = 0;
     try {
-      for (; i < flushList_.size();) {
+      for (; i < keyed_.size();) {
         size_t j = i + 1;
-        while (j < flushList_.size() && flushList_[j]->Number() == flushList_[j - 1]->Number() + 1)
+        while (j < keyed_.size() && keyed_[j].first == keyed_[j - 1].first + 1)
           ++j;
-        run_.assign(flushList_.begin() + static_cast<std::ptrdiff_t>(i),
-                    flushList_.begin() + static_cast<std::ptrdiff_t>(j));
+        run_.clear();
+        for (size_t k = i; k < j; ++k)
+          run_.push_back(keyed_[k].second);
         write(run_);
         i = j;
       }
@@ -404,18 +404,38 @@ class TCacheList {
       // The failed run and those after it did not reach the file; staged
       // runs did not either.
       if (staged) i = 0;
-      for (size_t k = i; k < flushList_.size(); ++k) {
-        flushList_[k]->Dirty = true;
-        PutBackDirty(flushList_[k]);
+      for (size_t k = i; k < keyed_.size(); ++k) {
+        keyed_[k].second->Dirty = true;
+        PutBackDirty(keyed_[k].second);
       }
-      flushList_.resize(i);
-      Reclean(flushList_);
-      flushList_.clear();
+      keyed_.resize(i);
+      RecleanKeyed();
+      keyed_.clear();
       throw;
     }
-    Reclean(flushList_);
-    flushList_.clear();
+    RecleanKeyed();
+    keyed_.clear();
     return true;
+  }
+  // Reclean of the buffers in keyed_ (their keys are overwritten): sorted
+  // by stamp as (stamp, buffer) pairs, so that a comparison reads no buffer.
+  void RecleanKeyed() {
+    for (TKeyed& k : keyed_)
+      k.first = k.second->UsedStamp;
+    std::sort(keyed_.begin(), keyed_.end(),
+              [](const TKeyed& a, const TKeyed& b) { return a.first > b.first; });
+    T* at = cleanFirst_;
+    for (const TKeyed& k : keyed_) {
+      T* b = k.second;
+      b->List = this;
+      if (b->IsDirty()) {
+        PushFront(b, true);
+        continue;
+      }
+      while (at != nullptr && at->UsedStamp > b->UsedStamp)
+        at = at->NextUsed;
+      InsertBefore(b, at);
+    }
   }
   template <class Visit>
   static void ForEachFrom(T* first, Visit& visit) {
@@ -485,7 +505,10 @@ class TCacheList {
   uint64_t clock_ = 0;
   size_t count_ = 0;  // buffers in the index
   TNumberIndex<T> index_;
-  std::vector<T*> flushList_, run_;
+  // A flush's buffers with their number or stamp beside them.
+  using TKeyed = std::pair<uint64_t, T*>;
+  std::vector<TKeyed> keyed_;
+  std::vector<T*> run_;
 };
 
 // Pool of unused buffers of one file (at most Capacity kept); T has a

@@ -68,8 +68,58 @@ TRecord::TRecord(TDataFile* dataFile, uint8_t* image, uint16_t room)
 
 TRecord* TRecord::Make(TDataFile* dataFile) {
   const uint16_t room = static_cast<uint16_t>(std::max<size_t>(dataFile->GetRecordSize(), 1));
-  void* block = ::operator new(sizeof(TRecord) + room);
+  const size_t bytes = BlockBytes(room);
+  void* block = dataFile->RecordBlocks().Take(bytes);
+  if (block == nullptr) block = ::operator new(bytes);
   return new (block) TRecord(dataFile, static_cast<uint8_t*>(block) + sizeof(TRecord), room);
+}
+
+void TRecord::GiveBlock(TRecord* r, TRecordBlocks& blocks, size_t limit) {
+  if (r == nullptr) return;
+  // A record whose image outgrew its block keeps nothing worth giving.
+  if (r->grown_ != nullptr) {
+    delete r;
+    return;
+  }
+  const size_t bytes = BlockBytes(r->room_);
+  r->~TRecord();
+  blocks.Give(r, bytes, limit);
+}
+
+// ---- TRecordBlocks -------------------------------------------------------------
+
+void* TRecordBlocks::Take(size_t bytes) {
+  if (blocks_.empty()) return nullptr;
+  if (bytes != bytes_) {
+    // Another table's size: what is kept would only add to the memory.
+    Clear();
+    return nullptr;
+  }
+  void* block = blocks_.back();
+  blocks_.pop_back();
+  return block;
+}
+
+void TRecordBlocks::Give(void* block, size_t bytes, size_t limit) {
+  if (bytes != bytes_) {
+    Clear();
+    bytes_ = bytes;
+  }
+  if (blocks_.size() < limit) {
+    // A close cannot fail for want of room to keep a block: it is freed.
+    try {
+      blocks_.push_back(block);
+      return;
+    } catch (const std::bad_alloc&) {
+    }
+  }
+  ::operator delete(block);
+}
+
+void TRecordBlocks::Clear() {
+  for (void* block : blocks_)
+    ::operator delete(block);
+  std::vector<void*>().swap(blocks_);
 }
 
 void TRecord::SetSize(uint16_t n) {
@@ -261,8 +311,20 @@ bool TDataFile::RecordCountersValid() const {
 }
 
 void TDataFile::Close() {
+  // The cached records' blocks go to the session for the next open, as
+  // many as this cache could hold and the record budget covers.
+  TRecordBlocks& blocks = RecordBlocks();
+  const int64_t budget = std::max<int64_t>(0, table_->Session().RecordBufferMemory);
+  const size_t limit = std::min<size_t>(
+      CacheLimit(), static_cast<size_t>(budget) / TRecord::BlockBytes(GetRecordSize()));
+  cache_.Drop([&](TRecord*& r) {
+    TRecord::GiveBlock(r, blocks, limit);
+    r = nullptr;
+  });
+  while (pool_.Count() > 0)
+    TRecord::GiveBlock(pool_.Pop(this), blocks, limit);
+  DropFilePages();
   fieldDescs_.clear();
-  DropRecords();
   TFileHandler::Close();
 }
 
@@ -571,6 +633,10 @@ void TDataFile::FreeRecord(TRecord* record) {
 }
 
 // ---- the record cache ---------------------------------------------------------
+
+TRecordBlocks& TDataFile::RecordBlocks() const {
+  return table_->Session().RecordBlocks();
+}
 
 size_t TDataFile::CacheLimit() const {
   const TDataSession& s = table_->Session();

@@ -45,6 +45,7 @@
 // the header never. Cached copies in memory are plain.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -62,13 +63,45 @@ struct TRecordSortRequest;
 struct TRecordSortResult;
 class TRecordSorter;
 
+// Blocks of cached records that a closed table's record cache gave up, kept
+// by the session for the next table whose records take blocks of the same
+// size (a statement opens its tables anew): its cache then takes them instead
+// of allocating one per record and freeing them all at the close. Blocks of
+// one size at a time, at most as many as the giving table's cache could hold
+// and no more bytes of them than the session's record budget; a request for
+// another size frees them. Which record is cached or evicted does not depend
+// on it.
+class TRecordBlocks {
+ public:
+  TRecordBlocks() = default;
+  ~TRecordBlocks() { Clear(); }
+  TRecordBlocks(const TRecordBlocks&) = delete;
+  TRecordBlocks& operator=(const TRecordBlocks&) = delete;
+  // A kept block of bytes, or nullptr.
+  void* Take(size_t bytes);
+  // Keeps the block while fewer than limit of its size are kept, else frees it.
+  void Give(void* block, size_t bytes, size_t limit);
+  void Clear();
+  size_t Count() const { return blocks_.size(); }
+
+ private:
+  size_t bytes_ = 0;
+  std::vector<void*> blocks_;
+};
+
 // One cached record.
 class TRecord : public TCachedBuffer<TRecord> {
  public:
   // A record of the file's record size whose image lies right after the
   // object, in one allocation.
   static TRecord* Make(TDataFile* dataFile);
+  // The bytes of that allocation for records of recordSize bytes.
+  static size_t BlockBytes(uint16_t recordSize) {
+    return sizeof(TRecord) + std::max<size_t>(recordSize, 1);
+  }
   static void operator delete(void* p) { ::operator delete(p); }
+  // Ends the record and hands its block to blocks (the session's store).
+  static void GiveBlock(TRecord* r, TRecordBlocks& blocks, size_t limit);
   TRecord(const TRecord&) = delete;
   TRecord& operator=(const TRecord&) = delete;
 
@@ -264,6 +297,7 @@ class TDataFile : public TCachedFile<TDataFile, TRecord, 64> {
   int32_t NextNumber() const { return GetNextRecordNumber(); }
   void SetNextNumber(int32_t n);
   size_t CacheLimit() const;
+  TRecordBlocks& RecordBlocks() const;
   void ValidateHeader(int64_t fileSize);
   // The next record number and the free-chain head lie where a sound file has them.
   bool RecordCountersValid() const;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "dbengine/kluisDataFile.h"
 #include "dbengine/kluisDirectory.h"
 #include "dbengine/kluisError.h"
 #include "dbengine/kluisFilePages.h"
@@ -16,7 +17,8 @@ TDataSession::TDataSession(bool tracking)
     : tracking_(tracking),
       startDirectory_(AddTrailingDelimiter(osfile::GetCurrentDir())),
       privateDirectory_(AddTrailingDelimiter(osfile::GetTempDir())),
-      filePages_(std::make_unique<TFilePageCache>(FilePageMemory)) {}
+      filePages_(std::make_unique<TFilePageCache>(FilePageMemory)),
+      recordBlocks_(std::make_unique<TRecordBlocks>()) {}
 
 TDataSession::~TDataSession() {
   databases_.clear();

@@ -12,6 +12,7 @@
 
 class TDataDirectory;
 class TFilePageCache;
+class TRecordBlocks;
 
 enum TLockProtocol : uint8_t { lpPessimistic = 0, lpOptimistic = 1 };
 
@@ -50,6 +51,8 @@ class TDataSession {
   // directly.
   int32_t FilePageMemory = 9 << 18;  // 2.25 MB
   TFilePageCache& FilePages() { return *filePages_; }
+  // Blocks of closed tables' cached records, for the next table's cache.
+  TRecordBlocks& RecordBlocks() { return *recordBlocks_; }
 
   // The session is local: a remote session has no server to talk to in this
   // system, so asking for one is refused with the remote-connection error.
@@ -92,6 +95,7 @@ class TDataSession {
   std::vector<std::string> passwords_;
   // Before the databases: their tables give their pages back as they close.
   std::unique_ptr<TFilePageCache> filePages_;
+  std::unique_ptr<TRecordBlocks> recordBlocks_;
   std::vector<std::unique_ptr<TDataDirectory>> databases_;
 };
 

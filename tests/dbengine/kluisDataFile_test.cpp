@@ -256,6 +256,36 @@ TEST(KluisDataFile, TinyCacheEvictsCleanRecordsAndKeepsDirtyOnesInUse) {
   EXPECT_LE(f.CachedCount(), 3u);
 }
 
+// A closed table's cached records leave their blocks to the session, no more
+// bytes of them than the record budget; the next open of a table with
+// records of that size takes them and reads right, another size frees them.
+TEST(KluisDataFile, ClosedTablesLeaveTheirRecordBlocksToTheNextOpen) {
+  TEngineFixture e;
+  TRecordBlocks& kept = e.session->RecordBlocks();
+  TDataTable* t = e.Create("Kept", MakeDefinition({MakeField("K", kdtInteger)}));
+  for (int i = 1; i <= 40; ++i)
+    AppendRecord(t, Image(t, i * 10));
+  t->FlushBuffers({.announceData = true});
+  ASSERT_EQ(t->DataFile().CachedCount(), 40u);
+  // Room for five blocks of 14-byte records (a cache of more records).
+  e.session->RecordBufferMemory = int32_t(5 * TRecord::BlockBytes(14));
+  e.db->CloseTable(t, {});
+  EXPECT_EQ(kept.Count(), 5u);
+
+  t = e.Open("Kept");
+  for (int i : {7, 33, 2})
+    EXPECT_EQ(GetI32(ReadRecord(t, i).data(), 9), i * 10);
+  EXPECT_LT(kept.Count(), 5u);
+  e.db->CloseTable(t, {});
+  EXPECT_EQ(kept.Count(), 5u);
+
+  TDataTable* other = e.Create("Other", MakeDefinition({MakeField("Naam", kdtString, 30)}));
+  AppendRecord(other, std::vector<uint8_t>(other->DataFile().GetRecordSize(), 0));
+  EXPECT_EQ(kept.Count(), 0u);
+  t = e.Open("Kept");
+  EXPECT_EQ(GetI32(ReadRecord(t, 40).data(), 9), 400);
+}
+
 TEST(KluisDataFile, EmptyCutsTheFileBackToItsDescriptors) {
   TEngineFixture e;
   TDataTable* t =
