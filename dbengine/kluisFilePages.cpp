@@ -94,6 +94,39 @@ void TFilePageCache::Release(TFilePage* page) {
   delete page;
 }
 
+// fresh takes old's place in old's set, in its number table and in the list
+// old is on (recency or held); old is left out of all of them.
+void TFilePageCache::Replace(TFilePage* old, TFilePage* fresh) {
+  TFilePageSet& set = *old->set;
+  fresh->set = &set;
+  fresh->number = old->number;
+  fresh->valid = old->valid;
+  fresh->held = old->held;
+  fresh->newer = old->newer;
+  fresh->older = old->older;
+  fresh->nextInSet = old->nextInSet;
+  fresh->priorInSet = old->priorInSet;
+  if (fresh->newer != nullptr)
+    fresh->newer->older = fresh;
+  else if (fresh->held)
+    set.firstHeld = fresh;
+  else
+    newest_ = fresh;
+  if (fresh->older != nullptr)
+    fresh->older->newer = fresh;
+  else if (!fresh->held)
+    oldest_ = fresh;
+  if (fresh->priorInSet != nullptr)
+    fresh->priorInSet->nextInSet = fresh;
+  else
+    set.first = fresh;
+  if (fresh->nextInSet != nullptr) fresh->nextInSet->priorInSet = fresh;
+  set.byNumber.Put(fresh->number, fresh);
+  old->set = nullptr;
+  old->held = false;
+  old->newer = old->older = old->nextInSet = old->priorInSet = nullptr;
+}
+
 void TFilePageCache::TrimTo(size_t pages) {
   while (pages_ > pages && oldest_ != nullptr)
     Release(oldest_);
@@ -364,6 +397,23 @@ void TFilePageCache::Hold(TFilePageSet& set, int64_t offset, const uint8_t* sour
     std::memcpy(page->bytes, source + done, size_t(kFilePageBytes));
     page->valid = uint32_t(kFilePageBytes);
   }
+}
+
+uint8_t* TFilePageCache::SpareBytes() {
+  if (spare_ == nullptr) spare_ = new TFilePage;
+  return spare_->bytes;
+}
+
+void TFilePageCache::HoldSpare(TFilePageSet& set, int32_t number) {
+  TFilePage* page = spare_;
+  if (TFilePage* old = set.byNumber.Find(number)) {
+    Replace(old, page);
+    spare_ = old;
+  } else {
+    page = TakeSpare(set, number);
+  }
+  page->valid = uint32_t(kFilePageBytes);
+  SetHeld(page, true);
 }
 
 bool TFilePageCache::HoldBytes(TFilePageSet& set, int64_t offset, const uint8_t* source,

@@ -106,6 +106,13 @@ class TFilePageCache {
   // Whole pages from offset (a multiple of the page size) for count bytes
   // take the bytes and are held until WriteHeld.
   void Hold(TFilePageSet& set, int64_t offset, const uint8_t* source, size_t count);
+  // A whole page filled in place: SpareBytes is a page object's bytes for
+  // the caller to fill (all kSize of them), HoldSpare makes that object page
+  // number of the set, held, in place of the one cached for it (which becomes
+  // the spare). Until then the cache is as it was: a fill that raises leaves
+  // nothing behind. Nothing else may use the cache between the two.
+  uint8_t* SpareBytes();
+  void HoldSpare(TFilePageSet& set, int32_t number);
   // Bytes anywhere in pages: held only where every page they fall in is
   // cached with the file's bytes under them, and more may be held; false
   // (nothing changed) otherwise. The pages keep what they hold of the file.
@@ -160,6 +167,7 @@ class TFilePageCache {
   TFilePage* ReadPage(TFilePageSet& set, TFileHandler& file, int32_t number);
   TFilePage* ReadRun(TFilePageSet& set, TFileHandler& file, int32_t first, int32_t last);
   void Release(TFilePage* page);
+  void Replace(TFilePage* old, TFilePage* fresh);
   void LinkNewest(TFilePage* page);
   void UnlinkRecency(TFilePage* page);
   void Touch(TFilePage* page);
