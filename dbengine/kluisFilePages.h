@@ -46,15 +46,14 @@ struct TFilePage {
   bool held = false;           // newer than the file, off the recency list
   TFilePage* newer = nullptr;  // the session's recency list; held: its file's held pages
   TFilePage* older = nullptr;
-  TFilePage* nextInSet = nullptr;  // the file's own pages
-  TFilePage* priorInSet = nullptr;
   uint8_t bytes[kSize];
 };
 
-// The cached pages of one file.
+// The cached pages of one file, found by number (a walk over them all goes
+// through the number table: a page joins and leaves without touching any
+// other page of the file).
 struct TFilePageSet {
   TNumberIndex<TFilePage> byNumber;
-  TFilePage* first = nullptr;
   size_t count = 0;
   size_t held = 0;
   TFilePage* firstHeld = nullptr;   // linked through newer and older
@@ -174,6 +173,8 @@ class TFilePageCache {
   void TrimTo(size_t pages);
   void SetHeld(TFilePage* page, bool held);
   std::vector<TFilePage*>& HeldPages(TFilePageSet& set);
+  // The set's pages, into pagesOfSet_ (for walks that release some).
+  std::vector<TFilePage*>& PagesOf(const TFilePageSet& set);
 
 
   const int32_t& budget_;
@@ -187,6 +188,7 @@ class TFilePageCache {
   std::vector<uint8_t> runBuffer_;
   std::vector<TTableJournal::TRegion> spanRegions_;
   std::vector<TFilePage*> heldList_;
+  std::vector<TFilePage*> pagesOfSet_;
   struct TKept {
     TKeptFileState state;
     std::unique_ptr<TFilePageSet> set;
