@@ -207,10 +207,11 @@ void Give8MB(TDataSession& s) {
   s.RecordBufferMemory = int32_t(k8MBBytes / 16 / kRecordEntryBytes * kRecordImageBytes);
   s.MaxRecordBuffers = 1 << 20;
   // 64 KB of index pages: the key, the code, the group and the record IDs
-  // are four indexes, each with a cache of that size (two pages). A page
-  // they let go is unpacked again from the page cache, which holds it in
-  // about half of what the index budget counts for it, so the memory serves
-  // more of the files there.
+  // are four indexes, each with a cache of 16 KB (two pages; the pages a
+  // tree change holds may take a list a few past that). A page they let go
+  // is unpacked again from the page cache, which holds it in about half of
+  // what the index budget counts for it, so the memory serves more of the
+  // files there.
   s.IndexBufferMemory = int32_t(k8MBBytes / 128 / 4);
   // 6.25 MB of whole pages of the files.
   s.FilePageMemory = int32_t(k8MBBytes / 32 * 25);
