@@ -363,8 +363,12 @@ void TIndexPageCache::WriteRun(TPage* const* pages, size_t count, bool temporary
   bool hold = toMakeRoom && !temporary;
   if (hold && count == 1) {
     // A single page is packed straight into the page cache.
+    // Held pages of all files share their room: when it is full, those of
+    // every file of the table are written, not only this file's (records
+    // held in their pages could take the room, this file's few pages going
+    // out one per page held).
     uint8_t* into = file_.PageToHold(offset);
-    if (into == nullptr && file_.WriteHeldPages()) into = file_.PageToHold(offset);
+    if (into == nullptr && table_.WriteHeldPages()) into = file_.PageToHold(offset);
     if (into != nullptr) {
       pages[0]->Store(into);
       file_.HoldFilledPage(offset);
