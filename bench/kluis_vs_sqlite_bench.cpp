@@ -206,11 +206,15 @@ void Give8MB(TDataSession& s) {
   // 0.5 MB of records (4,096 of them).
   s.RecordBufferMemory = int32_t(k8MBBytes / 16 / kRecordEntryBytes * kRecordImageBytes);
   s.MaxRecordBuffers = 1 << 20;
-  // 1 MB of index pages: the key, the code, the group and the record IDs are
-  // four indexes, each with a cache of that size (32 pages).
-  s.IndexBufferMemory = int32_t(k8MBBytes / 8 / 4);
-  // 5.5 MB of whole pages of the files.
-  s.FilePageMemory = int32_t(k8MBBytes / 16 * 11);
+  // 64 KB of index pages: the key, the code, the group and the record IDs
+  // are four indexes, each with a cache of 16 KB (two pages; the pages a
+  // tree change holds may take a list a few past that). A page they let go
+  // is unpacked again from the page cache, which holds it in about half of
+  // what the index budget counts for it, so the memory serves more of the
+  // files there.
+  s.IndexBufferMemory = int32_t(k8MBBytes / 128 / 4);
+  // 6.25 MB of whole pages of the files.
+  s.FilePageMemory = int32_t(k8MBBytes / 32 * 25);
 }
 
 class TKluis {

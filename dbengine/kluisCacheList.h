@@ -90,6 +90,13 @@ class TNumberIndex {
     --count_;
     if (numbers_.size() > kMinSlots && count_ * 8 < numbers_.size()) Resize(numbers_.size() / 2);
   }
+  // Visits every buffer, in no particular order; visit must not change the
+  // index.
+  template <class Visit>
+  void ForEach(Visit visit) const {
+    for (T* b : buffers_)
+      if (b != nullptr) visit(b);
+  }
   void Clear() {
     std::vector<int32_t>().swap(numbers_);
     std::vector<T*>().swap(buffers_);

@@ -52,12 +52,6 @@ void TFilePageCache::Touch(TFilePage* page) {
 static void LeaveSet(TFilePage* page) {
   TFilePageSet& set = *page->set;
   set.byNumber.Erase(page->number);
-  if (page->priorInSet != nullptr)
-    page->priorInSet->nextInSet = page->nextInSet;
-  else
-    set.first = page->nextInSet;
-  if (page->nextInSet != nullptr) page->nextInSet->priorInSet = page->priorInSet;
-  page->nextInSet = page->priorInSet = nullptr;
   if (--set.count == 0) set.cache = nullptr;
   page->set = nullptr;
 }
@@ -92,6 +86,32 @@ void TFilePageCache::Release(TFilePage* page) {
   LeaveSet(page);
   --pages_;
   delete page;
+}
+
+// fresh takes old's place in old's set, in its number table and in the list
+// old is on (recency or held); old is left out of all of them.
+void TFilePageCache::Replace(TFilePage* old, TFilePage* fresh) {
+  TFilePageSet& set = *old->set;
+  fresh->set = &set;
+  fresh->number = old->number;
+  fresh->valid = old->valid;
+  fresh->held = old->held;
+  fresh->newer = old->newer;
+  fresh->older = old->older;
+  if (fresh->newer != nullptr)
+    fresh->newer->older = fresh;
+  else if (fresh->held)
+    set.firstHeld = fresh;
+  else
+    newest_ = fresh;
+  if (fresh->older != nullptr)
+    fresh->older->newer = fresh;
+  else if (!fresh->held)
+    oldest_ = fresh;
+  set.byNumber.Put(fresh->number, fresh);
+  old->set = nullptr;
+  old->held = false;
+  old->newer = old->older = nullptr;
 }
 
 void TFilePageCache::TrimTo(size_t pages) {
@@ -135,10 +155,6 @@ TFilePage* TFilePageCache::Enter(TFilePageSet& set, int32_t number, TFilePage* p
   page->number = number;
   page->valid = 0;
   page->held = false;
-  page->priorInSet = nullptr;
-  page->nextInSet = set.first;
-  if (set.first != nullptr) set.first->priorInSet = page;
-  set.first = page;
   ++set.count;
   set.cache = this;
   set.byNumber.Put(number, page);
@@ -303,9 +319,14 @@ void TFilePageCache::Wrote(TFilePageSet& set, int64_t offset, const uint8_t* sou
   }
 }
 
+std::vector<TFilePage*>& TFilePageCache::PagesOf(const TFilePageSet& set) {
+  pagesOfSet_.clear();
+  set.byNumber.ForEach([this](TFilePage* page) { pagesOfSet_.push_back(page); });
+  return pagesOfSet_;
+}
+
 void TFilePageCache::Truncated(TFilePageSet& set, int64_t size) {
-  for (TFilePage* page = set.first; page != nullptr;) {
-    TFilePage* next = page->nextInSet;
+  for (TFilePage* page : PagesOf(set)) {
     const int64_t start = int64_t(page->number) * kFilePageBytes;
     if (start >= size) {
       Release(page);
@@ -313,23 +334,20 @@ void TFilePageCache::Truncated(TFilePageSet& set, int64_t size) {
       page->valid = uint32_t(size - start);
       std::memset(page->bytes + page->valid, 0, size_t(kFilePageBytes) - page->valid);
     }
-    page = next;
   }
 }
 
 void TFilePageCache::Forget(TFilePageSet& set, int64_t offset, size_t count) {
   const int64_t end = offset + int64_t(count);
-  for (TFilePage* page = set.first; page != nullptr;) {
-    TFilePage* next = page->nextInSet;
+  for (TFilePage* page : PagesOf(set)) {
     const int64_t start = int64_t(page->number) * kFilePageBytes;
     if (start < end && start + kFilePageBytes > offset && !page->held) Release(page);
-    page = next;
   }
 }
 
 void TFilePageCache::Drop(TFilePageSet& set) {
-  while (set.first != nullptr)
-    Release(set.first);
+  for (TFilePage* page : PagesOf(set))
+    Release(page);
 }
 
 // ---- held pages --------------------------------------------------------------------------------
@@ -364,6 +382,23 @@ void TFilePageCache::Hold(TFilePageSet& set, int64_t offset, const uint8_t* sour
     std::memcpy(page->bytes, source + done, size_t(kFilePageBytes));
     page->valid = uint32_t(kFilePageBytes);
   }
+}
+
+uint8_t* TFilePageCache::SpareBytes() {
+  if (spare_ == nullptr) spare_ = new TFilePage;
+  return spare_->bytes;
+}
+
+void TFilePageCache::HoldSpare(TFilePageSet& set, int32_t number) {
+  TFilePage* page = spare_;
+  if (TFilePage* old = set.byNumber.Find(number)) {
+    Replace(old, page);
+    spare_ = old;
+  } else {
+    page = TakeSpare(set, number);
+  }
+  page->valid = uint32_t(kFilePageBytes);
+  SetHeld(page, true);
 }
 
 bool TFilePageCache::HoldBytes(TFilePageSet& set, int64_t offset, const uint8_t* source,

@@ -46,15 +46,14 @@ struct TFilePage {
   bool held = false;           // newer than the file, off the recency list
   TFilePage* newer = nullptr;  // the session's recency list; held: its file's held pages
   TFilePage* older = nullptr;
-  TFilePage* nextInSet = nullptr;  // the file's own pages
-  TFilePage* priorInSet = nullptr;
   uint8_t bytes[kSize];
 };
 
-// The cached pages of one file.
+// The cached pages of one file, found by number (a walk over them all goes
+// through the number table: a page joins and leaves without touching any
+// other page of the file).
 struct TFilePageSet {
   TNumberIndex<TFilePage> byNumber;
-  TFilePage* first = nullptr;
   size_t count = 0;
   size_t held = 0;
   TFilePage* firstHeld = nullptr;   // linked through newer and older
@@ -106,6 +105,13 @@ class TFilePageCache {
   // Whole pages from offset (a multiple of the page size) for count bytes
   // take the bytes and are held until WriteHeld.
   void Hold(TFilePageSet& set, int64_t offset, const uint8_t* source, size_t count);
+  // A whole page filled in place: SpareBytes is a page object's bytes for
+  // the caller to fill (all kSize of them), HoldSpare makes that object page
+  // number of the set, held, in place of the one cached for it (which becomes
+  // the spare). Until then the cache is as it was: a fill that raises leaves
+  // nothing behind. Nothing else may use the cache between the two.
+  uint8_t* SpareBytes();
+  void HoldSpare(TFilePageSet& set, int32_t number);
   // Bytes anywhere in pages: held only where every page they fall in is
   // cached with the file's bytes under them, and more may be held; false
   // (nothing changed) otherwise. The pages keep what they hold of the file.
@@ -160,12 +166,15 @@ class TFilePageCache {
   TFilePage* ReadPage(TFilePageSet& set, TFileHandler& file, int32_t number);
   TFilePage* ReadRun(TFilePageSet& set, TFileHandler& file, int32_t first, int32_t last);
   void Release(TFilePage* page);
+  void Replace(TFilePage* old, TFilePage* fresh);
   void LinkNewest(TFilePage* page);
   void UnlinkRecency(TFilePage* page);
   void Touch(TFilePage* page);
   void TrimTo(size_t pages);
   void SetHeld(TFilePage* page, bool held);
   std::vector<TFilePage*>& HeldPages(TFilePageSet& set);
+  // The set's pages, into pagesOfSet_ (for walks that release some).
+  std::vector<TFilePage*>& PagesOf(const TFilePageSet& set);
 
 
   const int32_t& budget_;
@@ -179,6 +188,7 @@ class TFilePageCache {
   std::vector<uint8_t> runBuffer_;
   std::vector<TTableJournal::TRegion> spanRegions_;
   std::vector<TFilePage*> heldList_;
+  std::vector<TFilePage*> pagesOfSet_;
   struct TKept {
     TKeptFileState state;
     std::unique_ptr<TFilePageSet> set;

@@ -359,12 +359,28 @@ void TIndexPageCache::RecleanSlots() {
 // it holds them (a page changed again before the flush reaches the file once).
 void TIndexPageCache::WriteRun(TPage* const* pages, size_t count, bool temporary,
                                bool toMakeRoom) {
+  const int64_t offset = int64_t(pages[0]->PageNumber()) * int64_t(kPage);
+  bool hold = toMakeRoom && !temporary;
+  if (hold && count == 1) {
+    // A single page is packed straight into the page cache.
+    // Held pages of all files share their room: when it is full, those of
+    // every file of the table are written, not only this file's (records
+    // held in their pages could take the room, this file's few pages going
+    // out one per page held).
+    uint8_t* into = file_.PageToHold(offset);
+    if (into == nullptr && table_.WriteHeldPages()) into = file_.PageToHold(offset);
+    if (into != nullptr) {
+      pages[0]->Store(into);
+      file_.HoldFilledPage(offset);
+      table_.MarkWritten();
+      return;
+    }
+    hold = false;
+  }
   const size_t bytes = count * kPage;
   if (writeBuffer_.size() < bytes) writeBuffer_.resize(bytes);
   for (size_t k = 0; k < count; ++k)
     pages[k]->Store(writeBuffer_.data() + k * kPage);
-  const int64_t offset = int64_t(pages[0]->PageNumber()) * int64_t(kPage);
-  const bool hold = toMakeRoom && !temporary;
   bool held = hold && file_.HoldAt(offset, writeBuffer_.data(), bytes);
   if (!held && hold && file_.WriteHeldPages()) held = file_.HoldAt(offset, writeBuffer_.data(), bytes);
   if (!held) FileFor(temporary).WriteAt(offset, writeBuffer_.data(), bytes);

@@ -321,6 +321,12 @@ std::array<int32_t, 3> TDataTable::ChangeCounters() const {
           blobFile_->IsOpen() ? blobFile_->GetChangeCount() : 0};
 }
 
+bool TDataTable::WriteHeldPages() {
+  bool wrote = false;
+  ForEachOpenFile([&](TTableFile& f) { wrote = f.WriteHeldPages() || wrote; });
+  return wrote;
+}
+
 void TDataTable::KeepFilePages() {
   if (!KeepsFilePages() || journal_.Active() || !dataFile_->IsOpen() || !indexFile_->IsOpen() ||
       dataFile_->HeaderModified() || indexFile_->HeaderModified() ||

@@ -185,6 +185,9 @@ class TDataTable {
   // The last auto-increment value + 1; raises "table full" past the largest
   // 32-bit value instead of starting again at 1.
   int32_t NextAutoIncValue() { return dataFile_->NextRecordID(); }
+  // Writes what every open file of the table holds in the session's page
+  // cache (TTableFile::WriteHeldPages). True when something was written.
+  bool WriteHeldPages();
 
  private:
   void ResizeBitmaps();

@@ -155,6 +155,20 @@ bool TTableFile::HoldAt(int64_t offset, const void* buffer, size_t count) {
   return true;
 }
 
+uint8_t* TTableFile::PageToHold(int64_t offset) {
+  TFilePageCache* cache = PageCache();
+  if (cache == nullptr || !IsOpen() || !cache->CanHold(1)) return nullptr;
+  // The journal reads the old bytes through the cache, so it comes before the
+  // spare page is handed out.
+  table_->Journal().BeforeWrite(*this, offset, TFilePage::kSize);
+  return cache->SpareBytes();
+}
+
+void TTableFile::HoldFilledPage(int64_t offset) {
+  PageCache()->HoldSpare(*filePages_, int32_t(offset / int64_t(TFilePage::kSize)));
+  table_->MarkWritten();
+}
+
 bool TTableFile::WriteHeldPages() {
   if (filePages_->cache == nullptr) return false;
   // Their old bytes were journalled when they were held, and the journal

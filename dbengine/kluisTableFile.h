@@ -75,6 +75,13 @@ class TTableFile : public TFileHandler {
   // written. False when the cache cannot hold them: the caller writes them
   // itself.
   bool HoldAt(int64_t offset, const void* buffer, size_t count);
+  // One whole page held as HoldAt holds it, packed straight into the page
+  // cache: PageToHold journals the page's old bytes and answers the bytes to
+  // fill (nullptr, nothing done, when the cache cannot hold it);
+  // HoldFilledPage then holds them. A fill that raises leaves the cache as it
+  // was.
+  uint8_t* PageToHold(int64_t offset);
+  void HoldFilledPage(int64_t offset);
   bool WriteHeldPages();
   size_t HeldFilePages() const { return filePages_->held; }
   void CopyFromFile(const std::string& source, const TCopyProgress& progress = {},

@@ -264,6 +264,47 @@ TEST(KluisFilePages, HeldPagesWaitForTheirWriteAndAreNeverEvicted) {
   EXPECT_EQ(f.cache.PageCount(), 0u);
 }
 
+// A page packed in place: nothing changes until it is held, and then it takes
+// the place of the page cached for it, in its set and in the lists.
+TEST(KluisFilePages, APageFilledInPlaceIsHeldWhereTheCachedOneWas) {
+  TPagedFile f;
+  f.budget = int32_t(3 * TFilePageCache::kBytesPerPage);
+  f.Read(0, size_t(2 * kPage));
+  std::fill_n(f.cache.SpareBytes(), kPage, uint8_t(0xEE));  // a fill that raised
+  EXPECT_EQ(f.cache.HeldCount(), 0u);
+  EXPECT_EQ(f.Read(kPage, 10), f.Expected(kPage, 10));
+
+  auto holdPage = [&](int32_t number, const std::vector<uint8_t>& bytes) {
+    std::copy(bytes.begin(), bytes.end(), f.cache.SpareBytes());
+    f.cache.HoldSpare(f.set, number);
+  };
+  const std::vector<uint8_t> first = Pattern(size_t(kPage), 40), second = Pattern(size_t(kPage), 41);
+  holdPage(1, first);
+  EXPECT_EQ(f.Read(kPage, size_t(kPage)), first);
+  holdPage(1, second);
+  EXPECT_EQ(f.cache.PageCount(), 2u);
+  EXPECT_EQ(f.set.held, 1u);
+  // The other pages are recycled around it.
+  for (int round = 0; round < 3; ++round)
+    for (int64_t at : {int64_t(0), 2 * kPage})
+      EXPECT_EQ(f.Read(at, 10), f.Expected(at, 10));
+  EXPECT_EQ(f.cache.PageCount(), 3u);
+  EXPECT_EQ(f.Read(kPage, size_t(kPage)), second);
+  EXPECT_TRUE(f.cache.WriteHeld(f.set, f.file, [&](int64_t at, const uint8_t* bytes, size_t n) {
+    f.file.WriteAt(at, bytes, n);
+  }));
+  std::vector<uint8_t> onDisk(static_cast<size_t>(kPage));
+  f.file.ReadAt(kPage, onDisk.data(), onDisk.size(), false);
+  EXPECT_EQ(onDisk, second);
+
+  // A page not cached joins the cache held.
+  f.cache.Drop(f.set);
+  holdPage(0, first);
+  EXPECT_EQ(f.cache.PageCount(), 1u);
+  EXPECT_EQ(f.set.held, 1u);
+  EXPECT_EQ(f.Read(0, size_t(kPage)), first);
+}
+
 // Records and blocks are held inside pages the cache has with the file's
 // bytes; the page the file ends in is written only as far as the file goes,
 // and a page between two held ones is written with them, as the file has it.
