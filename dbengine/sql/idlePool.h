@@ -19,10 +19,9 @@ class TIdlePool {
 
   // The last idle object, reset, or a new one when none is idle.
   T* Pop() {
-    std::lock_guard<std::mutex> guard(lock_);
-    if (items_.empty()) return new T();
-    T* item = items_.back().release();
-    items_.pop_back();
+    T* item = PopUnreset();
+    if (item == nullptr) return new T();
+    // Outside the lock: the object is the taker's alone now.
     (item->*Reset)();
     return item;
   }

@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -175,6 +178,41 @@ TEST(ExpTokenStack, KeepsAtMost256AndClearsWhatItHandsOut) {
   for (auto*& p : many)
     pool.Push(p);
   EXPECT_EQ(pool.IdleCount(), 256u);
+}
+
+TEST(ExpTokenStack, HandsEachIdleTokenToOneThreadAtATime) {
+  // Each thread marks what it holds with its own number and checks the mark
+  // before giving the token back: a token handed out twice is overwritten
+  // by its other holder (and freed twice at the end).
+  TExpTokenStack pool;
+  std::vector<std::thread> threads;
+  std::vector<int> faults(4, 0);
+  for (int n = 0; n < 4; ++n) {
+    threads.emplace_back([&pool, &faults, n] {
+      for (int i = 0; i < 20000; ++i) {
+        TExpToken* a = pool.Pop();
+        TExpToken* b = pool.Pop();
+        a->FieldNumber = static_cast<uint16_t>(n + 1);
+        b->FieldNumber = static_cast<uint16_t>(n + 11);
+        std::this_thread::yield();
+        if (a == b || a->FieldNumber != n + 1 || b->FieldNumber != n + 11) ++faults[n];
+        pool.Push(b);
+        pool.Push(a);
+      }
+    });
+  }
+  for (auto& t : threads)
+    t.join();
+  EXPECT_EQ(faults, std::vector<int>(4, 0));
+  // At most two tokens a thread were ever out, each kept once.
+  const size_t count = pool.IdleCount();
+  std::set<TExpToken*> idle;
+  for (size_t i = 0; i < count; ++i)
+    idle.insert(pool.PopUnreset());
+  EXPECT_LE(count, 8u);
+  EXPECT_EQ(idle.size(), count);
+  for (TExpToken* t : idle)
+    delete t;
 }
 
 TEST(ExpToken, OptimiserShapeTests) {
