@@ -279,7 +279,7 @@ class TCacheList {
 
   // Buffers made clean together (a flush) go back into the clean list in
   // one merge by stamp; each must be out of the lists (List nullptr).
-  void Reclean(std::vector<T*>& cleaned) {
+  void Reclean(const std::vector<T*>& cleaned) {
     keyed_.clear();
     keyed_.reserve(cleaned.size());
     for (T* b : cleaned)

@@ -264,8 +264,7 @@ static void SetValid(TFilePage* page, size_t valid) {
 // the cache only once the read has succeeded: a failure leaves the cache as
 // it was. Nullptr when the file ends before the page.
 TFilePage* TFilePageCache::ReadPage(TFilePageSet& set, TFileHandler& file, int32_t number) {
-  if (spare_ == nullptr) spare_ = new TFilePage;
-  const int64_t got = file.TFileHandler::ReadAt(int64_t(number) * kFilePageBytes, spare_->bytes,
+  const int64_t got = file.TFileHandler::ReadAt(int64_t(number) * kFilePageBytes, SpareBytes(),
                                                 size_t(kFilePageBytes), true);
   if (got <= 0) return nullptr;
   TFilePage* page = TakeSpare(set, number);

@@ -354,43 +354,39 @@ void TIndexPageCache::RecleanSlots() {
   }
 }
 
-// Packs pages of consecutive numbers and writes them at the first one's
-// place; written to make room, they wait in the session's page cache while
-// it holds them (a page changed again before the flush reaches the file once).
-void TIndexPageCache::WriteRun(TPage* const* pages, size_t count, bool temporary,
-                               bool toMakeRoom) {
-  const int64_t offset = int64_t(pages[0]->PageNumber()) * int64_t(kPage);
-  bool hold = toMakeRoom && !temporary;
-  if (hold && count == 1) {
-    // A single page is packed straight into the page cache.
-    // Held pages of all files share their room: when it is full, those of
-    // every file of the table are written, not only this file's (records
-    // held in their pages could take the room, this file's few pages going
-    // out one per page held).
-    uint8_t* into = file_.PageToHold(offset);
-    if (into == nullptr && table_.WriteHeldPages()) into = file_.PageToHold(offset);
-    if (into != nullptr) {
-      pages[0]->Store(into);
-      file_.HoldFilledPage(offset);
-      table_.MarkWritten();
-      return;
-    }
-    hold = false;
-  }
+// Packs pages of consecutive numbers and writes them at the first one's place.
+void TIndexPageCache::WriteRun(TPage* const* pages, size_t count, bool temporary) {
   const size_t bytes = count * kPage;
   if (writeBuffer_.size() < bytes) writeBuffer_.resize(bytes);
   for (size_t k = 0; k < count; ++k)
     pages[k]->Store(writeBuffer_.data() + k * kPage);
-  bool held = hold && file_.HoldAt(offset, writeBuffer_.data(), bytes);
-  if (!held && hold && file_.WriteHeldPages()) held = file_.HoldAt(offset, writeBuffer_.data(), bytes);
-  if (!held) FileFor(temporary).WriteAt(offset, writeBuffer_.data(), bytes);
+  FileFor(temporary).WriteAt(int64_t(pages[0]->PageNumber()) * int64_t(kPage),
+                             writeBuffer_.data(), bytes);
   table_.MarkWritten();
+}
+
+// A page of the index file written to make room waits in the session's page
+// cache while it holds it (a page changed again before the flush reaches the
+// file once), packed straight into it. Held pages of all files share their
+// room: when it is full, those of every file of the table are written, not
+// only this file's (records held in their pages could take the room, this
+// file's few pages then going out one per page held). False when it cannot
+// wait there.
+bool TIndexPageCache::HoldPage(TPage* p) {
+  if (IsTemporarySlot(p->IndexNumber())) return false;
+  const int64_t offset = int64_t(p->PageNumber()) * int64_t(kPage);
+  uint8_t* into = file_.PageToHold(offset);
+  if (into == nullptr && table_.WriteHeldPages()) into = file_.PageToHold(offset);
+  if (into == nullptr) return false;
+  p->Store(into);
+  file_.HoldFilledPage(offset);
+  return true;
 }
 
 void TIndexPageCache::WriteDue(TPage* p) {
   if (!p->WriteDue()) return;
   try {
-    WriteRun(&p, 1, IsTemporarySlot(p->IndexNumber()), true);
+    if (!HoldPage(p)) WriteRun(&p, 1, IsTemporarySlot(p->IndexNumber()));
   } catch (...) {
     // Packing cleared the flags; the page is still to be written.
     p->SetWriteState({true, true});
@@ -444,7 +440,7 @@ bool TIndexPageCache::FlushPages(bool temporaryOnly, bool toMakeRoom) {
     const size_t j = temporaryOnly ? runEnd(i) : SpanEnd(i);
     try {
       if (temporaryOnly)
-        WriteRun(flushList_.data() + i, j - i, true, false);
+        WriteRun(flushList_.data() + i, j - i, true);
       else
         WriteSpan(flushList_.data() + i, j - i);
     } catch (...) {

@@ -126,7 +126,8 @@ class TIndexPageCache {
   bool PutOffWrites(bool temporaryOnly);
   void CollectWritable(bool temporaryOnly, bool due);
   void RecleanSlots();
-  void WriteRun(TPage* const* pages, size_t count, bool temporary, bool toMakeRoom);
+  void WriteRun(TPage* const* pages, size_t count, bool temporary);
+  bool HoldPage(TPage* p);
   size_t SpanEnd(size_t i) const;
   void WriteSpan(TPage* const* pages, size_t count);
   // Writes a page whose write was put off, before it leaves its list.
