@@ -191,20 +191,24 @@ struct TIntField {
   }
 };
 
-// 8 MB of real memory for the engine, shared by its three caches. The record
-// and index budgets are counted as the engine counts them: a record by its
-// image (33 bytes here) though a cached one takes kRecordEntryBytes with its
-// object, an index page by 8192 bytes, about what its object and unpacked
-// entries take (more for a compressed leaf); the page cache of the files
-// counts what its pages take. Most goes to the page cache: a record or index
-// page found there costs a copy, not a read, and it holds the files' bytes
-// at a quarter of what a cached record object takes per record. What is
-// left is for the rest of the engine.
+// 8 MB for the engine's three caches, as SQLite's cache_size gives 8 MB to
+// its page cache: on neither side does the figure cover the rest of the
+// engine (SQLite's journal kept in memory and its statements; the engine's
+// tables, cursors and journals), and each side's peak is printed beside its
+// time. The record and index budgets are counted as the engine counts them:
+// a record by its image (33 bytes here) though a cached one takes
+// kRecordEntryBytes with its object, an index page by 8192 bytes, about what
+// its object and unpacked entries take (more for a compressed leaf); the
+// page cache of the files counts what its pages take. Most goes to the page
+// cache: a record or index page found there costs a copy, not a read, and it
+// holds the files' bytes at a quarter of what a cached record object takes
+// per record.
 constexpr int64_t kRecordEntryBytes = 128;
 constexpr int64_t kRecordImageBytes = 33;
 void Give8MB(TDataSession& s) {
   // 0.5 MB of records (4,096 of them).
-  s.RecordBufferMemory = int32_t(k8MBBytes / 16 / kRecordEntryBytes * kRecordImageBytes);
+  const int64_t records = k8MBBytes / 16;
+  s.RecordBufferMemory = int32_t(records / kRecordEntryBytes * kRecordImageBytes);
   s.MaxRecordBuffers = 1 << 20;
   // 64 KB of index pages: the key, the code, the group and the record IDs
   // are four indexes, each with a cache of 16 KB (two pages; the pages a
@@ -212,9 +216,10 @@ void Give8MB(TDataSession& s) {
   // is unpacked again from the page cache, which holds it in about half of
   // what the index budget counts for it, so the memory serves more of the
   // files there.
-  s.IndexBufferMemory = int32_t(k8MBBytes / 128 / 4);
-  // 6.25 MB of whole pages of the files.
-  s.FilePageMemory = int32_t(k8MBBytes / 32 * 25);
+  const int64_t indexes = k8MBBytes / 128;
+  s.IndexBufferMemory = int32_t(indexes / 4);
+  // The rest, 7.44 MB, for whole pages of the files.
+  s.FilePageMemory = int32_t(k8MBBytes - records - indexes);
 }
 
 class TKluis {
