@@ -429,8 +429,17 @@ class TCacheList {
   void RecleanKeyed() {
     for (TKeyed& k : keyed_)
       k.first = k.second->UsedStamp;
-    std::sort(keyed_.begin(), keyed_.end(),
-              [](const TKeyed& a, const TKeyed& b) { return a.first > b.first; });
+    // Buffers used in the order of their numbers (a change along the
+    // records) come here oldest first: reversed, as a sort would leave them.
+    const auto oldestFirst = std::adjacent_find(keyed_.begin(), keyed_.end(),
+                                                [](const TKeyed& a, const TKeyed& b) {
+                                                  return a.first >= b.first;
+                                                }) == keyed_.end();
+    if (oldestFirst)
+      std::reverse(keyed_.begin(), keyed_.end());
+    else
+      std::sort(keyed_.begin(), keyed_.end(),
+                [](const TKeyed& a, const TKeyed& b) { return a.first > b.first; });
     T* at = cleanFirst_;
     for (const TKeyed& k : keyed_) {
       T* b = k.second;

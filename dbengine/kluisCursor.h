@@ -710,6 +710,10 @@ class TDataCursor : public TIndexCursor {
   void DeleteRecordKeys(const uint8_t* record);
   bool LockTableRecord(int32_t n);
   bool ReadRecordImage(int32_t n, std::vector<uint8_t>& image);
+  // The record cache's newest buffer is the current record n, live, with
+  // these bytes: a read of it would find it at the head of the cache and
+  // change neither the cache's order nor a counter.
+  bool NewestIsCurrent(int32_t n, const uint8_t* image) const;
   // Record n of the file, held until released.
   TRecord* HoldRecord(int32_t n);
   // The image of the current record and its number; 8709 without one, 8708

@@ -467,17 +467,20 @@ bool TDataCursor::GetCurrentRecord(uint8_t* buffer, bool lock) {
   return true;
 }
 
+bool TDataCursor::NewestIsCurrent(int32_t n, const uint8_t* image) const {
+  if (bof_ || eof_ || recNo_ != n) return false;
+  const TRecord* r = table_->DataFile().NewestBuffer();
+  return r != nullptr && r->Number() == n && !r->GetDeleted() &&
+         std::memcmp(r->GetData(), image, recordSize_) == 0;
+}
+
 bool TDataCursor::GetModifiedRecord(int32_t n, uint8_t* buffer) {
   if (!open_) RaiseError(KLUIS_NOCURRREC);
   TCursorRead read(*this);
-  if (!bof_ && !eof_ && recNo_ == n) {
-    const TRecord* r = table_->DataFile().NewestBuffer();
-    if (r != nullptr && r->Number() == n && !r->GetDeleted() &&
-        std::memcmp(r->GetData(), recordBuffer_.data(), recordSize_) == 0) {
-      TakeCurrentRecord(recordBuffer_.data(), buffer);
-      read.Done();
-      return true;
-    }
+  if (NewestIsCurrent(n, recordBuffer_.data())) {
+    TakeCurrentRecord(recordBuffer_.data(), buffer);
+    read.Done();
+    return true;
   }
   const bool found = GetCurrentRecord(buffer, false);
   read.Done();
@@ -676,8 +679,12 @@ void TDataCursor::ModifyRecord(uint8_t* buffer, const TModifyOptions& options) {
   std::vector<uint8_t> asRead;
   if (optimistic && !exclusive_) asRead = recordBuffer_;
   TCursorWrite write(*this);
+  // A check before the edit (GetCurrentRecord(..., true)) left the stored
+  // image here as a read would give it again.
   std::vector<uint8_t>& old = storedImage_;
-  const int32_t n = ReadCurrentRecord(old);
+  const bool checked =
+      old.size() == recordBufferSize_ && NewestIsCurrent(recNo_, old.data());
+  const int32_t n = checked ? recNo_ : ReadCurrentRecord(old);
   bool lockedHere = false;
   if (optimistic && !exclusive_) {
     if (modifyRefused_ || std::memcmp(old.data(), asRead.data(), recordSize_) != 0) {

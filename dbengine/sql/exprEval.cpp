@@ -424,16 +424,32 @@ namespace {
 // An operator's operand. A constant of the tree is read where it stands: its
 // evaluated copy would hold the same fields and value bytes, and the operators
 // only read their operands. Any other node is evaluated into a pool token.
+// With the context's scratch, the result goes into a token kept there.
 class TOperand {
  public:
   TOperand(const TExpToken* t, const TEvalContext& c) {
     if (ReadsInPlace(t)) {
       value_ = t;
+    } else if (c.scratch != nullptr) {
+      TExpToken* into = c.scratch->Take();
+      try {
+        EvaluateNodeInto(t, c, *into);
+      } catch (...) {
+        c.scratch->Give();
+        throw;
+      }
+      scratch_ = c.scratch;
+      value_ = into;
     } else {
       owned_ = EvaluateNode(t, c);
       value_ = owned_.get();
     }
   }
+  ~TOperand() {
+    if (scratch_ != nullptr) scratch_->Give();
+  }
+  TOperand(const TOperand&) = delete;
+  TOperand& operator=(const TOperand&) = delete;
   const TExpToken* get() const { return value_; }
   const TExpToken* operator->() const { return value_; }
 
@@ -447,27 +463,60 @@ class TOperand {
   }
 
   TExpTreePtr owned_;
+  TEvalScratch* scratch_ = nullptr;
   const TExpToken* value_ = nullptr;
 };
+
+// Every operand is read through here, so this one test keeps the empty value
+// of a "?" that nothing was bound to from being read as a value.
+void CheckBound(const TExpToken* t) {
+  if (t->Kind == ekConstant && t->IsParameter && t->DataType == kdtNone)
+    RaiseSqlError("No value for parameter '" + t->Text + "'");
+}
+
+// The result never owns the evaluated tree's children.
+void DetachChildren(TExpToken* r) {
+  r->Left = r->Right = nullptr;
+  r->Arguments.clear();
+}
+
+// t's value into r, a copy of t without its children.
+void EvaluateCopy(const TExpToken* t, const TEvalContext& c, TExpToken* r);
 
 }  // namespace
 
 TExpTreePtr EvaluateNode(const TExpToken* t, const TEvalContext& c) {
-  // Every operand is read through here, so this one test keeps the empty value
-  // of a "?" that nothing was bound to from being read as a value.
-  if (t->Kind == ekConstant && t->IsParameter && t->DataType == kdtNone)
-    RaiseSqlError("No value for parameter '" + t->Text + "'");
+  CheckBound(t);
   TExpTreePtr r(PopExpTokenCopy(*t));
-  // The result never owns the evaluated tree's children.
-  r->Left = r->Right = nullptr;
-  r->Arguments.clear();
+  DetachChildren(r.get());
+  EvaluateCopy(t, c, r.get());
+  return r;
+}
+
+void EvaluateNodeInto(const TExpToken* t, const TEvalContext& c, TExpToken& result) {
+  CheckBound(t);
+  // As a token taken from the pool unreset: the copy overwrites what it held.
+  // It borrows t's children until they are detached, even when the copy fails.
+  try {
+    result.ClearAndAssign(*t);
+  } catch (...) {
+    DetachChildren(&result);
+    throw;
+  }
+  DetachChildren(&result);
+  EvaluateCopy(t, c, &result);
+}
+
+namespace {
+
+void EvaluateCopy(const TExpToken* t, const TEvalContext& c, TExpToken* r) {
   // Readers copy and compare a result over its whole declared size, NULL or
   // not; a value of no size (the NULL literal) is still read as a zero word.
   r->ReserveValue(std::max(r->DataSize, 8));
   switch (t->Kind) {
     case ekUnaryOperator: {
       const TOperand o(t->Left, c);
-      EvaluateUnaryOperator(t->OpCode, o.get(), r.get());
+      EvaluateUnaryOperator(t->OpCode, o.get(), r);
       break;
     }
     case ekBinaryOperator:
@@ -480,13 +529,13 @@ TExpTreePtr EvaluateNode(const TExpToken* t, const TEvalContext& c) {
           break;
         }
         const TOperand left(t->Left, c);
-        EvaluateBinaryOperator(t->OpCode, left.get(), right.get(), c.sortId, c.languageId, r.get());
+        EvaluateBinaryOperator(t->OpCode, left.get(), right.get(), c.sortId, c.languageId, r);
       } else {
         const TOperand left(t->Left, c);
         const TOperand right(t->Right, c);
-        SetBinaryResultType(r.get(), left.get(), right.get());
+        SetBinaryResultType(r, left.get(), right.get());
         r->ReserveValue(std::max(r->DataSize, 8));
-        EvaluateBinaryOperator(t->OpCode, left.get(), right.get(), c.sortId, c.languageId, r.get());
+        EvaluateBinaryOperator(t->OpCode, left.get(), right.get(), c.sortId, c.languageId, r);
       }
       break;
     case ekCompareWithOptions: {
@@ -494,35 +543,35 @@ TExpTreePtr EvaluateNode(const TExpToken* t, const TEvalContext& c) {
       const TOperand right(t->Right, c);
       if (IsText(left.get()))
         EvaluateCompareWithOptions(t->OpCode, t->CompareLength, t->CaseInsensitive, c.sortId,
-                                   c.languageId, r.get(), right.get(), left.get());
+                                   c.languageId, r, right.get(), left.get());
       else
-        EvaluateBinaryOperator(t->OpCode, left.get(), right.get(), c.sortId, c.languageId, r.get());
+        EvaluateBinaryOperator(t->OpCode, left.get(), right.get(), c.sortId, c.languageId, r);
       break;
     }
     case ekColumn:
       if (c.columnValue) {
-        c.columnValue(c.callbackContext, c.row, r.get());
+        c.columnValue(c.callbackContext, c.row, r);
       } else if (!t->HasSavedType) {
         RaiseSqlError("Internal error: Column '" + t->ColumnName + "'" + " specified illegally");
       }
       break;
     case ekFunction:
       if (const TExprFunction* f = FunctionOfCode(t->OpCode))
-        f->Evaluate(t, r.get(), c);
+        f->Evaluate(t, r, c);
       else
-        SetNull(r.get());
+        SetNull(r);
       break;
     case ekPredicate:
-      EvaluatePredicate(t, r.get(), c);
+      EvaluatePredicate(t, r, c);
       break;
     default:
       break;
   }
   r->Kind = t->Kind == ekSubSelect ? ekColumn : ekConstant;
-  r->Left = r->Right = nullptr;
-  r->Arguments.clear();
-  return r;
+  DetachChildren(r);
 }
+
+}  // namespace
 
 TExpTreePtr EvaluateArgument(const TExpToken* t, size_t i, const TEvalContext& c) {
   const TExpToken* a = t->GetArgument(i);

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "dbengine/sql/exprToken.h"
 #include "dbengine/sql/exprTree.h"
@@ -21,6 +22,24 @@ TExpToken* EvaluateExpression(const TExpToken* token, void* rowObject, void* cal
 // The value of a whole-number, float or BCD token.
 long double NumericValue(const TExpToken* t);
 
+// Tokens kept from one row to the next for the operands an operator reads
+// and lets go before it returns, so that a caller evaluating the same trees
+// row after row takes none from the pool for them (nor its lock). Taken and
+// given back strictly in reverse order, as the operands of nested operators
+// are; one caller (thread) at a time.
+class TEvalScratch {
+ public:
+  TExpToken* Take() {
+    if (used_ == tokens_.size()) tokens_.emplace_back(PopExpToken());
+    return tokens_[used_++].get();
+  }
+  void Give() { --used_; }
+
+ private:
+  std::vector<TExpTreePtr> tokens_;
+  size_t used_ = 0;
+};
+
 // What the evaluator hands down the recursion, to the function table's
 // evaluators too (exprFunctions.h).
 struct TEvalContext {
@@ -29,10 +48,14 @@ struct TEvalContext {
   uint16_t sortId;
   uint16_t languageId;
   TColumnValueCallback columnValue;
+  TEvalScratch* scratch = nullptr;  // the operators' operands; nil: the pool
 };
 
 // One node's result for the context's row.
 TExpTreePtr EvaluateNode(const TExpToken* token, const TEvalContext& context);
+// The same into a token the caller keeps (whatever it held before), so that
+// a row loop takes no token from the pool per row.
+void EvaluateNodeInto(const TExpToken* token, const TEvalContext& context, TExpToken& result);
 // The result of token's argument i; a missing argument raises 11949.
 TExpTreePtr EvaluateArgument(const TExpToken* token, size_t i, const TEvalContext& context);
 

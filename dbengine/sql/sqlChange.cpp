@@ -424,6 +424,10 @@ void TDataQuery::ExecuteUpdate() {
   TSourceTable& target = *TargetSource();
   TDataCursor& cursor = *target.Cursor;
   std::vector<uint8_t> edit(target.RecordSize);
+  // One result token per value for every row.
+  std::vector<TExpTreePtr> values;
+  for (size_t i = 0; i < UpdateValues.size(); ++i)
+    values.emplace_back(PopExpToken());
   int32_t lastUpdated = 0, lastSeen = 0;
   RunChangeLoop(
       *this, target, cursor.GetRecordCount(), [&](TChangeProgress& progress, auto changed) {
@@ -441,8 +445,9 @@ void TDataQuery::ExecuteUpdate() {
           try {
             for (size_t i = 0; i < UpdateValues.size(); ++i) {
               // Every value sees the row as it was read.
-              TExpTreePtr v(EvaluateOnSources(UpdateValues[i]->Expression.get()));
-              StoreValue(cursor, *UpdateColumns[i], *UpdateValues[i], v.get(), edit.data());
+              TExpToken& v = *values[i];
+              EvaluateOnSourcesInto(UpdateValues[i]->Expression.get(), v);
+              StoreValue(cursor, *UpdateColumns[i], *UpdateValues[i], &v, edit.data());
             }
             cursor.ModifyRecord(edit.data());
           } catch (...) {

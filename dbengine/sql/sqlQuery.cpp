@@ -236,7 +236,13 @@ void TDataQuery::SourceColumnValue(void* context, void*, TExpToken* result) {
 }
 
 TExpToken* TDataQuery::EvaluateOnSources(const TExpToken* tree) {
-  return EvaluateExpression(tree, nullptr, this, SortId, LanguageId, SourceColumnValue);
+  const TEvalContext c{nullptr, this, SortId, LanguageId, SourceColumnValue, &evalScratch_};
+  return EvaluateNode(tree, c).release();
+}
+
+void TDataQuery::EvaluateOnSourcesInto(const TExpToken* tree, TExpToken& result) {
+  const TEvalContext c{nullptr, this, SortId, LanguageId, SourceColumnValue, &evalScratch_};
+  EvaluateNodeInto(tree, c, result);
 }
 
 TExpToken* TDataQuery::EvaluateConstant(const TExpToken* tree) {

@@ -16,6 +16,7 @@
 
 #include "dbengine/kluisRecordSort.h"
 #include "dbengine/kluisTypes.h"
+#include "dbengine/sql/exprEval.h"
 #include "dbengine/sql/exprHost.h"
 #include "dbengine/sql/exprTree.h"
 #include "dbengine/sql/sqlSource.h"
@@ -304,6 +305,8 @@ class TDataQuery : public TExprSubQuery {
   // The table a LASTAUTOINC or IDENT_CURRENT names, opened on first use.
   TSourceTable* AttachIdentityTable(const std::string& name);
   TExpToken* EvaluateOnSources(const TExpToken* tree);
+  // The same into a token the caller keeps from row to row.
+  void EvaluateOnSourcesInto(const TExpToken* tree, TExpToken& result);
   TExpToken* EvaluateConstant(const TExpToken* tree);
   // Evaluates a condition on the current joined row: true only for TRUE.
   bool TestOnSources(const TExpToken* condition);
@@ -450,6 +453,8 @@ class TDataQuery : public TExprSubQuery {
   std::vector<TCopyColumn> copyPlan_;
   // StoreValue's buffer, kept for the next value.
   std::vector<uint8_t> storeBuffer_;
+  // The operands of the row evaluations, kept from row to row.
+  TEvalScratch evalScratch_;
   std::unique_ptr<TDataCursor> ownedResult_;  // a canned result
 
   // sqlJoins.cpp

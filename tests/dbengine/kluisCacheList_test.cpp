@@ -230,6 +230,32 @@ TEST(KluisCacheList, RandomUseFindsTheVictimOfThePlainRule) {
   }
 }
 
+// Buffers changed along their numbers (an UPDATE walking the records), one
+// clean among them: once written, the least recently used goes first still.
+TEST(KluisCacheList, BuffersWrittenAfterAWalkKeepTheirRecency) {
+  TCacheList<TBuf> list;
+  std::vector<std::unique_ptr<TBuf>> bufs;
+  for (int32_t n : {1, 2, 3, 7, 4, 5, 6}) {
+    bufs.push_back(std::make_unique<TBuf>(n));
+    TBuf* b = bufs.back().get();
+    ASSERT_TRUE(list.Insert(b));
+    list.LinkFirst(b);
+    if (n != 7) b->MarkDirty();
+  }
+  EXPECT_TRUE(list.WriteDirty(
+      1, 0, 0, [](int32_t n) { return int64_t(n); },
+      [](const std::vector<TBuf*>& run) {
+        for (TBuf* b : run)
+          b->MarkClean();
+      }));
+  std::vector<int32_t> victims;
+  while (TBuf* v = list.FindVictim()) {
+    victims.push_back(v->Number());
+    v->AddUse();
+  }
+  EXPECT_EQ(victims, (std::vector<int32_t>{1, 2, 3, 7, 4, 5, 6}));
+}
+
 TEST(KluisCacheList, DirtyBuffersAreWrittenInRunsOfConsecutiveNumbers) {
   TCacheList<TBuf> list;
   std::vector<std::unique_ptr<TBuf>> bufs;

@@ -221,6 +221,32 @@ TEST(ExpressionEvaluation, EvaluationTable) {
     EXPECT_EQ(row.Eval(c.text), c.expected) << c.text;
 }
 
+// A row loop keeps its result token and its operands' tokens from row to row:
+// whatever a token held before (another type, a longer value, NULL, an error
+// half-way), each evaluation gives what a fresh pool token gives.
+TEST(ExpressionEvaluation, KeptTokensGiveWhatFreshTokensGive) {
+  TTestRow row;
+  exprtest::FillStandardRow(row);
+  TEvalScratch scratch;
+  TExpTreePtr kept(PopExpToken());
+  const TEvalContext c{nullptr, &row, 0, 0, &TTestRow::ColumnValue, &scratch};
+  const auto eval = [&](const char* text) {
+    std::string result;
+    const std::string error = exprtest::ErrorText([&] {
+      TExpTreePtr t(row.Typed(text, row.Settings(true, false),
+                              pfPredicates | pfAggregates | pfAllColumns));
+      EvaluateNodeInto(t.get(), c, *kept);
+      result = TTestRow::ValueShape(kept.get());
+    });
+    return error == "no error" ? result : "error: " + error;
+  };
+  for (int round = 0; round < 2; ++round)
+    for (size_t i = 0; i < std::size(kCases); ++i) {
+      const EvalCase& k = kCases[round == 0 ? i : std::size(kCases) - 1 - i];
+      EXPECT_EQ(eval(k.text), k.expected) << k.text;
+    }
+}
+
 TEST(ExpressionEvaluation, LocaleLanguagesCompareWithCase) {
   TTestRow row;
   exprtest::FillStandardRow(row);
