@@ -135,10 +135,10 @@ class TFilePageCache {
   }
   // For one write of regions own[0..count) (ascending, apart) with the bytes
   // between them: the file's bytes between, into buffer (own[0]'s first byte
-  // at its start), from the set's whole pages when every page they touch is
-  // there, else from one read of the file (zero past its end), which also
-  // fills the places of the regions between the first and the last: the
-  // caller puts the regions' own bytes in after.
+  // at its start). The pages between that the set lacks whole are read in
+  // one go, from the first of them to the last (zero past the file's end),
+  // which may also fill the places of regions in that stretch: the caller
+  // puts the regions' own bytes in after. The rest come from the set.
   static void FillBetween(const TFilePageSet& set, TFileHandler& file,
                           const TTableJournal::TRegion* own, size_t count, uint8_t* buffer);
 

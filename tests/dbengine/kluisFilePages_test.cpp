@@ -444,6 +444,32 @@ TEST(KluisFilePages, RecordsWrittenToMakeRoomReachTheFileWithTheFlush) {
     EXPECT_EQ(value, id * 10 + id % 2) << id;
 }
 
+// The bytes between regions written together: the pages the cache lacks
+// are read in one go, from the first of them to the last, and the cached
+// ones outside that stretch are copied. The file is changed behind the
+// cache's back here, so each byte shows where it came from.
+TEST(KluisFilePages, PagesBetweenComeFromOneReadOfTheMissingStretch) {
+  TPagedFile f;
+  f.budget = int32_t(16 * TFilePageCache::kBytesPerPage);
+  const std::vector<uint8_t> old = Pattern(size_t(12 * kPage), 5);
+  f.file.WriteAt(0, old.data(), old.size());
+  for (int64_t page : {0, 1, 2, 6})
+    f.cache.Read(f.set, f.file, page * kPage, std::vector<uint8_t>(10).data(), 10);
+  const std::vector<uint8_t> fresh = Pattern(size_t(12 * kPage), 99);
+  f.file.WriteAt(0, fresh.data(), fresh.size());
+
+  const TTableJournal::TRegion own[] = {{100, 100}, {4 * kPage + 50, 30}, {9 * kPage + 10, 20}};
+  std::vector<uint8_t> buffer(size_t(9 * kPage + 30 - 100), 0xEE);
+  TFaultyDisk disk;
+  TFilePageCache::FillBetween(f.set, f.file, own, 3, buffer.data());
+  EXPECT_EQ(disk.reads, 1);
+  for (int64_t at = 200; at < 9 * kPage + 10; ++at) {
+    if (at >= own[1].offset && at < own[1].offset + int64_t(own[1].count)) continue;
+    const uint8_t want = at < 3 * kPage ? old[size_t(at)] : fresh[size_t(at)];
+    ASSERT_EQ(buffer[size_t(at - 100)], want) << at;
+  }
+}
+
 // A flush writes index pages a few pages apart in one write, with the pages
 // between them as the file has them: from the page cache when it holds them,
 // read from the file when it does not. Either way the file ends up as the
