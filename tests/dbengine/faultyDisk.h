@@ -97,6 +97,15 @@ class TFaultyDisk : public TDiskServices {
     }
     return TDiskServices::WriteAt(h, buffer, count, offset);
   }
+  int64_t WritePartsAt(osfile::TDiskHandle h, const osfile::TDiskPart* parts, size_t count,
+                       int64_t offset) override {
+    ++writes;
+    if (failWrites || FailThisStep()) {
+      errno = ENOSPC;
+      return -1;
+    }
+    return TDiskServices::WritePartsAt(h, parts, count, offset);
+  }
   bool Lock(osfile::TDiskHandle h, uint64_t length, uint64_t offset) override {
     if (offset == countedLockOffset) ++countedLocks;
     return TDiskServices::Lock(h, length, offset);
