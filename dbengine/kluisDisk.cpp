@@ -118,6 +118,10 @@ int64_t TDiskServices::WriteAt(TDiskHandle handle, const void* buffer, size_t co
                                int64_t offset) {
   return osfile::WriteDiskFileAt(handle, buffer, count, offset);
 }
+int64_t TDiskServices::WritePartsAt(TDiskHandle handle, const osfile::TDiskPart* parts,
+                                    size_t count, int64_t offset) {
+  return osfile::WriteDiskFilePartsAt(handle, parts, count, offset);
+}
 bool TDiskServices::Truncate(TDiskHandle handle) {
   return osfile::TruncateDiskFile(handle);
 }

@@ -32,6 +32,9 @@ class TDiskServices {
   virtual int64_t ReadAt(osfile::TDiskHandle handle, void* buffer, size_t count, int64_t offset);
   virtual int64_t WriteAt(osfile::TDiskHandle handle, const void* buffer, size_t count,
                           int64_t offset);
+  // Several places' bytes one after another from offset, in one write.
+  virtual int64_t WritePartsAt(osfile::TDiskHandle handle, const osfile::TDiskPart* parts,
+                               size_t count, int64_t offset);
   virtual bool Truncate(osfile::TDiskHandle handle);
   virtual bool Flush(osfile::TDiskHandle handle);
   virtual bool Stamp(osfile::TDiskHandle handle, osfile::TDiskFileStamp& stamp);

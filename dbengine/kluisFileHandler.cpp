@@ -94,6 +94,14 @@ void TFileHandler::WriteAt(int64_t offset, const void* buffer, size_t count) {
     RaiseError(KLUIS_WRITEERR);
 }
 
+void TFileHandler::WritePartsAt(int64_t offset, const osfile::TDiskPart* parts, size_t count) {
+  if (file_ == nullptr) RaiseError(KLUIS_WRITEERR);
+  int64_t bytes = 0;
+  for (size_t k = 0; k < count; ++k)
+    bytes += int64_t(parts[k].count);
+  if (file_->WritePartsAt(parts, count, offset) != bytes) RaiseError(KLUIS_WRITEERR);
+}
+
 void TFileHandler::TruncateAt(int64_t size) {
   TFileAccess access(*this);
   Seek(0, size);

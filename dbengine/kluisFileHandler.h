@@ -36,6 +36,8 @@ class TFileHandler {
   // offset (fewer without allowShort raise 9217), and count bytes to it.
   virtual int64_t ReadAt(int64_t offset, void* buffer, size_t count, bool allowShort);
   virtual void WriteAt(int64_t offset, const void* buffer, size_t count);
+  // Several places' bytes one after another from offset, in one write.
+  void WritePartsAt(int64_t offset, const osfile::TDiskPart* parts, size_t count);
   // Ends the file at size (a write of 0 bytes there).
   virtual void TruncateAt(int64_t size);
 

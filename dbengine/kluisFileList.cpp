@@ -286,6 +286,16 @@ int64_t TPhysicalFile::Write(uint32_t, const void* buffer, size_t count) {
   return disk.Write(handle_, buffer, count);
 }
 
+int64_t TAbstractFile::WritePartsAt(const osfile::TDiskPart* parts, size_t count,
+                                    int64_t offset) {
+  std::vector<uint8_t> joined;
+  for (size_t k = 0; k < count; ++k) {
+    const auto* bytes = static_cast<const uint8_t*>(parts[k].bytes);
+    joined.insert(joined.end(), bytes, bytes + parts[k].count);
+  }
+  return WriteAt(joined.data(), joined.size(), offset);
+}
+
 int64_t TPhysicalFile::ReadAt(void* buffer, size_t count, int64_t offset) {
   std::lock_guard<std::recursive_mutex> g(guard_);
   if (handle_ == osfile::kInvalidHandle) return -1;
@@ -297,6 +307,13 @@ int64_t TPhysicalFile::WriteAt(const void* buffer, size_t count, int64_t offset)
   if (handle_ == osfile::kInvalidHandle) return -1;
   if (count == 0) return 0;
   return DiskServices().WriteAt(handle_, buffer, count, offset);
+}
+
+int64_t TPhysicalFile::WritePartsAt(const osfile::TDiskPart* parts, size_t count,
+                                    int64_t offset) {
+  std::lock_guard<std::recursive_mutex> g(guard_);
+  if (handle_ == osfile::kInvalidHandle) return -1;
+  return DiskServices().WritePartsAt(handle_, parts, count, offset);
 }
 
 bool TPhysicalFile::Flush() {

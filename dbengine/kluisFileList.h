@@ -47,6 +47,9 @@ class TAbstractFile {
   // kept together with the transfer.
   virtual int64_t ReadAt(void* buffer, size_t count, int64_t offset) = 0;
   virtual int64_t WriteAt(const void* buffer, size_t count, int64_t offset) = 0;
+  // Several places' bytes one after another from offset: bytes written, -1
+  // on failure. Joined and written at once unless the file does better.
+  virtual int64_t WritePartsAt(const osfile::TDiskPart* parts, size_t count, int64_t offset);
   virtual bool Flush() = 0;
   // The file's identity, size and times; false when there are none to ask
   // (a memory file, no handle).
@@ -139,6 +142,7 @@ class TPhysicalFile : public TAbstractFile {
   int64_t Write(uint32_t id, const void* buffer, size_t count) override;
   int64_t ReadAt(void* buffer, size_t count, int64_t offset) override;
   int64_t WriteAt(const void* buffer, size_t count, int64_t offset) override;
+  int64_t WritePartsAt(const osfile::TDiskPart* parts, size_t count, int64_t offset) override;
   bool Flush() override;
   bool Stamp(osfile::TDiskFileStamp& stamp) override;
   int64_t Seek(uint32_t id, int origin, int64_t offset) override;

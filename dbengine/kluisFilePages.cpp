@@ -226,32 +226,40 @@ void TFilePageCache::FillBetween(const TFilePageSet& set, TFileHandler& file,
   auto eachGap = [&](auto visit) {
     for (size_t k = 1; k < count; ++k) {
       const int64_t from = own[k - 1].offset + int64_t(own[k - 1].count), to = own[k].offset;
-      if (to > from && !visit(from, to)) return false;
+      if (to > from) visit(from, to);
     }
-    return true;
   };
-  const bool cached = eachGap([&](int64_t from, int64_t to) {
-    for (int64_t page = from / kFilePageBytes; page * kFilePageBytes < to; ++page)
-      if (FindWhole(set, int32_t(page)) == nullptr) return false;
-    return true;
+  // The pages between that the set lacks whole are read in one go, from the
+  // first of them to the last; the rest come from the set.
+  int64_t firstMissing = -1, lastMissing = -1;
+  eachGap([&](int64_t from, int64_t to) {
+    for (int64_t page = from / kFilePageBytes; page * kFilePageBytes < to; ++page) {
+      if (FindWhole(set, int32_t(page)) != nullptr) continue;
+      if (firstMissing < 0) firstMissing = page;
+      lastMissing = page;
+    }
   });
-  if (cached) {
-    eachGap([&](int64_t from, int64_t to) {
-      for (int64_t at = from; at < to;) {
-        const int64_t page = at / kFilePageBytes, in = at % kFilePageBytes;
-        const int64_t n = std::min(kFilePageBytes - in, to - at);
-        std::memcpy(buffer + (at - start), FindWhole(set, int32_t(page))->bytes + in, size_t(n));
-        at += n;
-      }
-      return true;
-    });
-    return;
+  int64_t readFrom = 0, readTo = 0;
+  if (firstMissing >= 0) {
+    readFrom = std::max(start + int64_t(own[0].count), firstMissing * kFilePageBytes);
+    readTo = std::min(own[count - 1].offset, (lastMissing + 1) * kFilePageBytes);
+    uint8_t* into = buffer + (readFrom - start);
+    const int64_t got = file.TFileHandler::ReadAt(readFrom, into, size_t(readTo - readFrom), true);
+    std::memset(into + got, 0, size_t(readTo - readFrom - got));
   }
-  const int64_t from = start + int64_t(own[0].count), to = own[count - 1].offset;
-  if (to <= from) return;
-  uint8_t* into = buffer + (from - start);
-  const int64_t got = file.TFileHandler::ReadAt(from, into, size_t(to - from), true);
-  std::memset(into + got, 0, size_t(to - from - got));
+  eachGap([&](int64_t from, int64_t to) {
+    for (int64_t at = from; at < to;) {
+      if (at >= readFrom && at < readTo) {
+        at = readTo;
+        continue;
+      }
+      const int64_t page = at / kFilePageBytes, in = at % kFilePageBytes;
+      int64_t n = std::min(kFilePageBytes - in, to - at);
+      if (at < readFrom) n = std::min(n, readFrom - at);
+      std::memcpy(buffer + (at - start), FindWhole(set, int32_t(page))->bytes + in, size_t(n));
+      at += n;
+    }
+  });
 }
 
 // The page holds valid bytes of the file; the rest of it is zero.

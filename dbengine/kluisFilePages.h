@@ -116,13 +116,15 @@ class TFilePageCache {
   // cached with the file's bytes under them, and more may be held; false
   // (nothing changed) otherwise. The pages keep what they hold of the file.
   bool HoldBytes(TFilePageSet& set, int64_t offset, const uint8_t* source, size_t count);
-  // Writes the set's held pages, lowest first, through write(offset, bytes,
-  // count), each page as far as the file goes (a page the file ends in ends
-  // its write). Held pages at most kSpanGapPages apart are written at once,
-  // up to kSpanPages pages, with the file's bytes of the pages between them
-  // (FillBetween): a system call costs more than the bytes it carries. Pages
-  // written are no longer held; a write that raises leaves its pages and the
-  // later ones held. True when something was written.
+  // Writes the set's held pages, lowest first, through write(offset, parts,
+  // count): the parts' bytes one after another from offset (the held pages
+  // themselves, not copies), each page as far as the file goes (a page the
+  // file ends in ends its write). Held pages at most kSpanGapPages apart are
+  // written at once, up to kSpanPages pages, with the file's bytes of the
+  // pages between them (FillBetween): a system call costs more than the
+  // bytes it carries. Pages written are no longer held; a write that raises
+  // leaves its pages and the later ones held. True when something was
+  // written.
   template <class Write>
   bool WriteHeld(TFilePageSet& set, TFileHandler& file, Write write);
   static constexpr int32_t kSpanPages = 32;
@@ -135,10 +137,10 @@ class TFilePageCache {
   }
   // For one write of regions own[0..count) (ascending, apart) with the bytes
   // between them: the file's bytes between, into buffer (own[0]'s first byte
-  // at its start), from the set's whole pages when every page they touch is
-  // there, else from one read of the file (zero past its end), which also
-  // fills the places of the regions between the first and the last: the
-  // caller puts the regions' own bytes in after.
+  // at its start). The pages between that the set lacks whole are read in
+  // one go, from the first of them to the last (zero past the file's end),
+  // which may also fill the places of regions in that stretch: the caller
+  // puts the regions' own bytes in after. The rest come from the set.
   static void FillBetween(const TFilePageSet& set, TFileHandler& file,
                           const TTableJournal::TRegion* own, size_t count, uint8_t* buffer);
 
@@ -187,6 +189,7 @@ class TFilePageCache {
   TFilePage* spare_ = nullptr;
   std::vector<uint8_t> runBuffer_;
   std::vector<TTableJournal::TRegion> spanRegions_;
+  std::vector<osfile::TDiskPart> parts_;
   std::vector<TFilePage*> heldList_;
   std::vector<TFilePage*> pagesOfSet_;
   struct TKept {
@@ -211,19 +214,25 @@ bool TFilePageCache::WriteHeld(TFilePageSet& set, TFileHandler& file, Write writ
            JoinsSpan(at(i), at(j - 1) + int64_t(kSize), at(j), at(j) + int64_t(kSize)))
       ++j;
     const size_t bytes = size_t(pages[j - 1]->number - first) * kSize + pages[j - 1]->valid;
-    const uint8_t* from = pages[i]->bytes;
+    // The pages between come from FillBetween, in their places of a buffer
+    // that spans the write; the held pages are written from where they are.
+    parts_.clear();
     if (j - i > 1) {
       if (runBuffer_.size() < bytes) runBuffer_.resize(bytes);
       spanRegions_.clear();
       for (size_t k = i; k < j; ++k)
         spanRegions_.push_back({at(k), pages[k]->valid});
       FillBetween(set, file, spanRegions_.data(), spanRegions_.size(), runBuffer_.data());
-      for (size_t k = i; k < j; ++k)
-        std::memcpy(runBuffer_.data() + size_t(pages[k]->number - first) * kSize, pages[k]->bytes,
-                    pages[k]->valid);
-      from = runBuffer_.data();
     }
-    write(at(i), from, bytes);
+    for (size_t k = i; k < j; ++k) {
+      if (k > i && pages[k]->number > pages[k - 1]->number + 1) {
+        const size_t gapFrom = size_t(pages[k - 1]->number + 1 - first) * kSize;
+        parts_.push_back(
+            {runBuffer_.data() + gapFrom, size_t(pages[k]->number - first) * kSize - gapFrom});
+      }
+      parts_.push_back({pages[k]->bytes, pages[k]->valid});
+    }
+    write(at(i), parts_.data(), parts_.size());
     for (size_t k = i; k < j; ++k)
       SetHeld(pages[k], false);
     i = j;

@@ -173,10 +173,10 @@ bool TTableFile::WriteHeldPages() {
   if (filePages_->cache == nullptr) return false;
   // Their old bytes were journalled when they were held, and the journal
   // lasts until the flush that writes them has completed.
-  return filePages_->cache->WriteHeld(*filePages_, *this,
-                                     [this](int64_t offset, const uint8_t* bytes, size_t count) {
-                                       TFileHandler::WriteAt(offset, bytes, count);
-                                     });
+  return filePages_->cache->WriteHeld(
+      *filePages_, *this, [this](int64_t offset, const osfile::TDiskPart* parts, size_t count) {
+        TFileHandler::WritePartsAt(offset, parts, count);
+      });
 }
 
 void TTableFile::TruncateAt(int64_t size) {

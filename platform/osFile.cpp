@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -427,6 +428,44 @@ int64_t WriteDiskFileAt(TDiskHandle handle, const void* buffer, size_t count, in
                      [=](const char* p, size_t n, size_t done) {
                        return ::pwrite(handle, p, n, static_cast<off_t>(offset + int64_t(done)));
                      });
+}
+
+int64_t WriteDiskFilePartsAt(TDiskHandle handle, const TDiskPart* parts, size_t count,
+                             int64_t offset) {
+  constexpr size_t kMaxParts = 64;
+  iovec io[kMaxParts];
+  int64_t done = 0;
+  size_t first = 0, skip = 0;  // the part to go on with, and its bytes written already
+  while (first < count) {
+    size_t n = 0, bytes = 0;
+    for (size_t k = first; k < count && n < kMaxParts; ++k, ++n) {
+      const size_t from = k == first ? skip : 0;
+      io[n].iov_base = const_cast<char*>(static_cast<const char*>(parts[k].bytes) + from);
+      io[n].iov_len = parts[k].count - from;
+      bytes += io[n].iov_len;
+    }
+    if (bytes == 0) {  // empty parts only
+      first += n;
+      skip = 0;
+      continue;
+    }
+    const ssize_t wrote = ::pwritev(handle, io, int(n), static_cast<off_t>(offset + done));
+    if (wrote < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (wrote == 0) break;
+    done += wrote;
+    // Past the parts written whole.
+    size_t left = size_t(wrote);
+    while (first < count && left >= parts[first].count - skip) {
+      left -= parts[first].count - skip;
+      skip = 0;
+      ++first;
+    }
+    skip += left;
+  }
+  return done;
 }
 
 bool TruncateDiskFile(TDiskHandle handle) {

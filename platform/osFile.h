@@ -93,6 +93,14 @@ int64_t WriteDiskFile(TDiskHandle handle, const void* buffer, size_t count);
 // The same at an offset (pread/pwrite), leaving the handle's position alone.
 int64_t ReadDiskFileAt(TDiskHandle handle, void* buffer, size_t count, int64_t offset);
 int64_t WriteDiskFileAt(TDiskHandle handle, const void* buffer, size_t count, int64_t offset);
+// Bytes from several places written one after another from offset, in one
+// call where the system takes them all (pwritev): bytes written, or -1.
+struct TDiskPart {
+  const void* bytes;
+  size_t count;
+};
+int64_t WriteDiskFilePartsAt(TDiskHandle handle, const TDiskPart* parts, size_t count,
+                             int64_t offset);
 // Ends the file at the current position.
 bool TruncateDiskFile(TDiskHandle handle);
 bool FlushDiskFile(TDiskHandle handle);

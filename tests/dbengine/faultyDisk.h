@@ -88,14 +88,20 @@ class TFaultyDisk : public TDiskServices {
     }
     return TDiskServices::ReadAt(h, buffer, count, offset);
   }
+  // A write counted, and whether it fails (the disk full).
+  bool WriteFails() {
+    ++writes;
+    if (!failWrites && !FailThisStep()) return false;
+    errno = ENOSPC;
+    return true;
+  }
   int64_t WriteAt(osfile::TDiskHandle h, const void* buffer, size_t count,
                   int64_t offset) override {
-    ++writes;
-    if (failWrites || FailThisStep()) {
-      errno = ENOSPC;
-      return -1;
-    }
-    return TDiskServices::WriteAt(h, buffer, count, offset);
+    return WriteFails() ? -1 : TDiskServices::WriteAt(h, buffer, count, offset);
+  }
+  int64_t WritePartsAt(osfile::TDiskHandle h, const osfile::TDiskPart* parts, size_t count,
+                       int64_t offset) override {
+    return WriteFails() ? -1 : TDiskServices::WritePartsAt(h, parts, count, offset);
   }
   bool Lock(osfile::TDiskHandle h, uint64_t length, uint64_t offset) override {
     if (offset == countedLockOffset) ++countedLocks;

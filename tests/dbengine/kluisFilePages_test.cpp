@@ -35,6 +35,13 @@ std::vector<uint8_t> Pattern(size_t n, uint8_t seed) {
   return bytes;
 }
 
+size_t PartBytes(const osfile::TDiskPart* parts, size_t count) {
+  size_t bytes = 0;
+  for (size_t k = 0; k < count; ++k)
+    bytes += parts[k].count;
+  return bytes;
+}
+
 // A file of 10,000 bytes and a cache of two pages over it.
 struct TPagedFile {
   TPagedFile() {
@@ -223,21 +230,21 @@ TEST(KluisFilePages, HeldPagesWaitForTheirWriteAndAreNeverEvicted) {
     TFaultyDisk disk;
     disk.failWrites = true;
     EXPECT_EQ(EngineCode([&] {
-                f.cache.WriteHeld(f.set, f.file, [&](int64_t at, const uint8_t* bytes, size_t n) {
-                  f.file.WriteAt(at, bytes, n);
+                f.cache.WriteHeld(f.set, f.file, [&](int64_t at, const osfile::TDiskPart* parts, size_t n) {
+                  f.file.WritePartsAt(at, parts, n);
                 });
               }),
               KLUIS_WRITEERR);
   }
   EXPECT_EQ(f.set.held, 2u) << "a run that failed stays held";
-  EXPECT_TRUE(f.cache.WriteHeld(f.set, f.file, [&](int64_t at, const uint8_t* bytes, size_t n) {
+  EXPECT_TRUE(f.cache.WriteHeld(f.set, f.file, [&](int64_t at, const osfile::TDiskPart* parts, size_t n) {
     offsets.push_back(at);
-    f.file.WriteAt(at, bytes, n);
+    f.file.WritePartsAt(at, parts, n);
   }));
   EXPECT_EQ(offsets, std::vector<int64_t>{kPage}) << "one run of both pages";
   EXPECT_EQ(f.cache.HeldCount(), 0u);
   EXPECT_EQ(onDisk(kPage, size_t(2 * kPage)), held);
-  EXPECT_FALSE(f.cache.WriteHeld(f.set, f.file, [](int64_t, const uint8_t*, size_t) {}));
+  EXPECT_FALSE(f.cache.WriteHeld(f.set, f.file, [](int64_t, const osfile::TDiskPart*, size_t) {}));
 
   // A write over a held page: whole, the page is clean; in part, it stays held.
   f.cache.Hold(f.set, kPage, held.data(), size_t(2 * kPage));
@@ -253,9 +260,9 @@ TEST(KluisFilePages, HeldPagesWaitForTheirWriteAndAreNeverEvicted) {
   f.cache.Truncated(f.set, 3 * kPage);
   EXPECT_EQ(f.set.held, 1u);
   offsets.clear();
-  EXPECT_TRUE(f.cache.WriteHeld(f.set, f.file, [&](int64_t at, const uint8_t* bytes, size_t n) {
+  EXPECT_TRUE(f.cache.WriteHeld(f.set, f.file, [&](int64_t at, const osfile::TDiskPart* parts, size_t n) {
     offsets.push_back(at);
-    f.file.WriteAt(at, bytes, n);
+    f.file.WritePartsAt(at, parts, n);
   }));
   EXPECT_EQ(offsets, std::vector<int64_t>{2 * kPage});
   f.cache.Hold(f.set, kPage, held.data(), size_t(2 * kPage));
@@ -290,8 +297,8 @@ TEST(KluisFilePages, APageFilledInPlaceIsHeldWhereTheCachedOneWas) {
       EXPECT_EQ(f.Read(at, 10), f.Expected(at, 10));
   EXPECT_EQ(f.cache.PageCount(), 3u);
   EXPECT_EQ(f.Read(kPage, size_t(kPage)), second);
-  EXPECT_TRUE(f.cache.WriteHeld(f.set, f.file, [&](int64_t at, const uint8_t* bytes, size_t n) {
-    f.file.WriteAt(at, bytes, n);
+  EXPECT_TRUE(f.cache.WriteHeld(f.set, f.file, [&](int64_t at, const osfile::TDiskPart* parts, size_t n) {
+    f.file.WritePartsAt(at, parts, n);
   }));
   std::vector<uint8_t> onDisk(static_cast<size_t>(kPage));
   f.file.ReadAt(kPage, onDisk.data(), onDisk.size(), false);
@@ -333,9 +340,9 @@ TEST(KluisFilePages, UnitsAreHeldOnlyInCachedPagesAndWrittenAsFarAsTheFileGoes) 
   EXPECT_EQ(f.Read(9900, 40), unit);
 
   std::vector<std::pair<int64_t, size_t>> writes;
-  EXPECT_TRUE(f.cache.WriteHeld(f.set, f.file, [&](int64_t at, const uint8_t* bytes, size_t n) {
-    writes.emplace_back(at, n);
-    f.file.WriteAt(at, bytes, n);
+  EXPECT_TRUE(f.cache.WriteHeld(f.set, f.file, [&](int64_t at, const osfile::TDiskPart* parts, size_t n) {
+    writes.emplace_back(at, PartBytes(parts, n));
+    f.file.WritePartsAt(at, parts, n);
   }));
   // Pages 0 and 2 in one write, page 1 between them as the file has it.
   const std::vector<std::pair<int64_t, size_t>> expected{{0, size_t(10000)}};
@@ -442,6 +449,32 @@ TEST(KluisFilePages, RecordsWrittenToMakeRoomReachTheFileWithTheFlush) {
   EXPECT_EQ(values.size(), 400u);
   for (const auto& [id, value] : values)
     EXPECT_EQ(value, id * 10 + id % 2) << id;
+}
+
+// The bytes between regions written together: the pages the cache lacks
+// are read in one go, from the first of them to the last, and the cached
+// ones outside that stretch are copied. The file is changed behind the
+// cache's back here, so each byte shows where it came from.
+TEST(KluisFilePages, PagesBetweenComeFromOneReadOfTheMissingStretch) {
+  TPagedFile f;
+  f.budget = int32_t(16 * TFilePageCache::kBytesPerPage);
+  const std::vector<uint8_t> old = Pattern(size_t(12 * kPage), 5);
+  f.file.WriteAt(0, old.data(), old.size());
+  for (int64_t page : {0, 1, 2, 6})
+    f.cache.Read(f.set, f.file, page * kPage, std::vector<uint8_t>(10).data(), 10);
+  const std::vector<uint8_t> fresh = Pattern(size_t(12 * kPage), 99);
+  f.file.WriteAt(0, fresh.data(), fresh.size());
+
+  const TTableJournal::TRegion own[] = {{100, 100}, {4 * kPage + 50, 30}, {9 * kPage + 10, 20}};
+  std::vector<uint8_t> buffer(size_t(9 * kPage + 30 - 100), 0xEE);
+  TFaultyDisk disk;
+  TFilePageCache::FillBetween(f.set, f.file, own, 3, buffer.data());
+  EXPECT_EQ(disk.reads, 1);
+  for (int64_t at = 200; at < 9 * kPage + 10; ++at) {
+    if (at >= own[1].offset && at < own[1].offset + int64_t(own[1].count)) continue;
+    const uint8_t want = at < 3 * kPage ? old[size_t(at)] : fresh[size_t(at)];
+    ASSERT_EQ(buffer[size_t(at - 100)], want) << at;
+  }
 }
 
 // A flush writes index pages a few pages apart in one write, with the pages

@@ -9,6 +9,8 @@
 
 #include <cerrno>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "common/childProcess.h"
 #include "common/tempFolder.h"
@@ -69,6 +71,35 @@ TEST(OsFile, ReadWriteSeekTruncateAndDates) {
   EXPECT_FALSE(FileExistsOnDisk(tmp / "missing"));
   EXPECT_EQ(GetDiskFileAttributes(tmp / "missing"), -1);
   EXPECT_EQ(GetDiskFileAttributes(tmp.Dir()) & kAttrDirectory, kAttrDirectory);
+}
+
+// Parts from many places land one after another, more of them than one
+// call takes, empty ones among them; a failed write answers -1.
+TEST(OsFile, PartsAreWrittenOneAfterAnotherAtTheirOffset) {
+  TTempFolder tmp;
+  TDiskHandle h = CreateDiskFile(tmp / "T.DAT", false);
+  ASSERT_NE(h, kInvalidHandle);
+  std::vector<std::string> texts;
+  for (int i = 0; i < 150; ++i)
+    texts.push_back(i % 7 == 3 ? std::string() : std::string(size_t(i % 5 + 1), char('a' + i % 26)));
+  std::vector<TDiskPart> parts;
+  std::string expected = "12";
+  for (const std::string& t : texts) {
+    parts.push_back({t.data(), t.size()});
+    expected += t;
+  }
+  EXPECT_EQ(WriteDiskFileAt(h, "12", 2, 0), 2);
+  EXPECT_EQ(WriteDiskFilePartsAt(h, parts.data(), parts.size(), 2), int64_t(expected.size() - 2));
+  std::string back(expected.size() + 8, '\0');
+  EXPECT_EQ(ReadDiskFileAt(h, back.data(), back.size(), 0), int64_t(expected.size()));
+  back.resize(expected.size());
+  EXPECT_EQ(back, expected);
+  EXPECT_EQ(WriteDiskFilePartsAt(h, parts.data(), 0, 0), 0);
+  EXPECT_TRUE(CloseFileHandle(h));
+  TDiskHandle readOnly = OpenDiskFile(tmp / "T.DAT", kAccessRead | kShareDenyNone, false);
+  ASSERT_NE(readOnly, kInvalidHandle);
+  EXPECT_EQ(WriteDiskFilePartsAt(readOnly, parts.data(), parts.size(), 0), -1);
+  EXPECT_TRUE(CloseFileHandle(readOnly));
 }
 
 TEST(OsFile, FailuresAnswerTheirValuesAndMapToEngineCodes) {
