@@ -22,10 +22,16 @@ inline void PrefetchMemory(const void* p) {
   asm volatile("");
 }
 
-// Fetches bytes [p, p + size) toward the processor's cache, a line at a time.
+// Fetches bytes [p, p + size) toward the processor's cache, a line at a time
+// (eight lines a step: the loop's own count and jump cost more than the
+// fetches).
 inline void PrefetchRange(const void* p, size_t size) {
   const char* c = static_cast<const char*>(p);
-  for (size_t at = 0; at < size; at += 64)
+  size_t at = 0;
+  for (; at + 8 * 64 <= size; at += 8 * 64)
+    for (size_t line = 0; line < 8 * 64; line += 64)
+      __builtin_prefetch(c + at + line);
+  for (; at < size; at += 64)
     __builtin_prefetch(c + at);
   asm volatile("");
 }

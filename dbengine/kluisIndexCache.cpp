@@ -335,7 +335,9 @@ bool TIndexPageCache::PutOffWrites(bool temporaryOnly) {
 void TIndexPageCache::CollectWritable(bool temporaryOnly, bool due) {
   flushList_.clear();
   for (int slot = 0; slot < kSlots; ++slot) {
-    if (!SlotChosen(slot, temporaryOnly)) continue;
+    // Most slots are unused: an empty one is passed without reading its
+    // descriptor.
+    if (SlotOf(slot).Count() == 0 || !SlotChosen(slot, temporaryOnly)) continue;
     SlotOf(slot).ForEachDirty([&](TPage* p) {
       if (Writable(p)) flushList_.push_back(p);
     });

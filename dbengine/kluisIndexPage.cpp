@@ -898,6 +898,55 @@ int CompareKeyBytes(const uint8_t* a, const uint8_t* b, int n) {
   return 0;
 }
 
+// The first keySize (4 to 16) bytes of keys as two numbers in memcmp's
+// order: the search key's are made once (from reads that stay inside it), an
+// entry's read in place (its stride covers the 8 or 16 bytes read, so no
+// read leaves the entries).
+class TKeyWords {
+ public:
+  TKeyWords(const uint8_t* key, int keySize) {
+    if (keySize <= 8) {
+      // Two reads of four bytes that overlap where the key is shorter than
+      // eight: the bytes they share are the same in both.
+      shortShift_ = unsigned(8 - keySize) * 8;
+      high_ = uint64_t(Word32(key)) << unsigned(keySize - 4) * 8 | Word32(key + keySize - 4);
+      return;
+    }
+    lowMask_ = ~uint64_t(0) << unsigned(16 - keySize) * 8;
+    high_ = Word(key);
+    low_ = Word(key + keySize - 8) << unsigned(16 - keySize) * 8;
+  }
+  // A key of 9 to 16 bytes.
+  int CompareWith(const uint8_t* entry) const {
+    const uint64_t high = Word(entry);
+    if (high != high_) return high < high_ ? -1 : 1;
+    const uint64_t low = Word(entry + 8) & lowMask_;
+    return low < low_ ? -1 : (low > low_ ? 1 : 0);
+  }
+  // A key of 4 to 8 bytes.
+  int CompareWithShort(const uint8_t* entry) const {
+    const uint64_t high = Word(entry) >> shortShift_;
+    return high < high_ ? -1 : (high > high_ ? 1 : 0);
+  }
+
+ private:
+  static uint64_t Word(const uint8_t* at) {
+    uint64_t w;
+    std::memcpy(&w, at, sizeof w);
+    if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap64(w);
+    return w;
+  }
+  static uint32_t Word32(const uint8_t* at) {
+    uint32_t w;
+    std::memcpy(&w, at, sizeof w);
+    if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap32(w);
+    return w;
+  }
+  unsigned shortShift_ = 0;
+  uint64_t lowMask_ = 0;
+  uint64_t high_ = 0, low_ = 0;
+};
+
 }  // namespace
 
 // Binary search: on an exact match pos is the entry and exact is set;
@@ -927,7 +976,16 @@ void TPage::SearchLastBelow(TIndexCursor& cursor, const uint8_t* key, int32_t& p
       }
     }
   };
-  if (const int order = cursor.ByteOrder(); order != 0)
+  const int order = cursor.ByteOrder();
+  // A key of 4 to 16 bytes compares as one or two big-endian words, the
+  // search key's taken once: a probe is a load or two and a comparison.
+  if (order != 0 && keySize >= 4 && keySize <= 8 && stride >= 8) {
+    const TKeyWords want(key, keySize);
+    halve([&](const uint8_t* at) { return order * want.CompareWithShort(at); });
+  } else if (order != 0 && keySize >= 9 && keySize <= 16 && stride >= 16) {
+    const TKeyWords want(key, keySize);
+    halve([&](const uint8_t* at) { return order * want.CompareWith(at); });
+  } else if (order != 0)
     halve([&](const uint8_t* at) { return order * CompareKeyBytes(at, key, keySize); });
   else
     halve([&](const uint8_t* at) { return cursor.CompareKeys(at, key, keySize); });

@@ -911,20 +911,37 @@ class TReversedCursor : public TByteCursor {
 };
 
 // The page search against a sorted list, for every key size the search reads
-// in words of its own and the sizes around them, in both byte orders: keys
-// of a few byte values, so that they share prefixes and differ at every place.
+// in words of its own and the sizes around them, in both byte orders, in a
+// leaf and in a branch (whose wider entries let more key sizes be read as
+// words): keys of a few byte values.
 TEST(KluisIndexPage, PageSearchesFindWhatASortedListFinds) {
   std::mt19937 rng(7);
   const uint8_t alphabet[] = {0, 1, 0x7F, 0x80, 0xFF};
   for (uint16_t keySize = 1; keySize <= 40; ++keySize) {
     TTreeFixture f(MakeSlotDesc(keySize, kcNone, true));
     TReversedCursor reversed(*f.cache, 1);
-    for (TByteCursor* c : {f.cursor.get(), static_cast<TByteCursor*>(&reversed)}) {
-      SCOPED_TRACE(testing::Message() << "key size " << keySize << " order " << c->ByteOrder());
+    TByteCursor* plain = f.cursor.get();
+    const std::pair<TByteCursor*, uint8_t> cases[] = {{plain, kptRootLeaf},
+                                                      {plain, kptRootBranch},
+                                                      {&reversed, kptRootLeaf},
+                                                      {&reversed, kptRootBranch}};
+    for (const auto& [c, type] : cases) {
+      SCOPED_TRACE(testing::Message() << "key size " << keySize << " order " << c->ByteOrder()
+                                      << " type " << int(type));
+      // Most keys differ from one key in one or two places only, so that
+      // keys meet their neighbours at every place, the last one too.
+      TKey base(keySize);
+      for (uint8_t& b : base)
+        b = alphabet[rng() % 5];
       auto randomKey = [&] {
-        TKey k(keySize);
-        for (uint8_t& b : k)
-          b = alphabet[rng() % 5];
+        TKey k = base;
+        if (rng() % 4 == 0) {
+          for (uint8_t& b : k)
+            b = alphabet[rng() % 5];
+        } else {
+          for (int changes = 1 + int(rng() % 2); changes > 0; --changes)
+            k[rng() % keySize] = alphabet[rng() % 5];
+        }
         return k;
       };
       auto before = [&](const TKey& a, const TKey& b) {
@@ -937,7 +954,7 @@ TEST(KluisIndexPage, PageSearchesFindWhatASortedListFinds) {
       keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
       TPage* p = f.cache->NewPageObject();
       p->Bind(1, 3, f.table->IndexFile().GetIndexDesc(1));
-      p->SetPageType(kptRootLeaf);
+      p->SetPageType(type);
       int32_t at = 0;
       for (const TKey& k : keys)
         p->InsertKeyAt(k.data(), at);
@@ -951,7 +968,7 @@ TEST(KluisIndexPage, PageSearchesFindWhatASortedListFinds) {
         int32_t pos = -1;
         p->FindInsertPosition(*c, q.data(), pos);
         EXPECT_EQ(pos, present ? below + 1 : below);
-        EXPECT_EQ(p->FindKey(*c, q.data(), pos), present);
+        EXPECT_EQ(p->FindKey(*c, q.data(), pos), present && type == kptRootLeaf);
         EXPECT_EQ(pos, present ? below + 1 : std::max(below, 1));
       }
       f.cache->DisposePageObject(p);
