@@ -899,9 +899,10 @@ int CompareKeyBytes(const uint8_t* a, const uint8_t* b, int n) {
 }
 
 // The first keySize (4 to 16) bytes of keys as two numbers in memcmp's
-// order: the search key's are made once (from reads that stay inside it), an
-// entry's read in place (its stride covers the 8 or 16 bytes read, so no
-// read leaves the entries).
+// order: the search key's are made once, an entry's read in place. Reads of
+// a key of 9 to 16 bytes stay inside it (the second word overlaps the first
+// where the key is shorter than 16); a shorter key's entry is read as eight
+// bytes, which its stride covers.
 class TKeyWords {
  public:
   TKeyWords(const uint8_t* key, int keySize) {
@@ -912,15 +913,16 @@ class TKeyWords {
       high_ = uint64_t(Word32(key)) << unsigned(keySize - 4) * 8 | Word32(key + keySize - 4);
       return;
     }
-    lowMask_ = ~uint64_t(0) << unsigned(16 - keySize) * 8;
+    lowAt_ = unsigned(keySize - 8);
+    lowShift_ = unsigned(16 - keySize) * 8;
     high_ = Word(key);
-    low_ = Word(key + keySize - 8) << unsigned(16 - keySize) * 8;
+    low_ = Word(key + lowAt_) << lowShift_;
   }
   // A key of 9 to 16 bytes.
   int CompareWith(const uint8_t* entry) const {
     const uint64_t high = Word(entry);
     if (high != high_) return high < high_ ? -1 : 1;
-    const uint64_t low = Word(entry + 8) & lowMask_;
+    const uint64_t low = Word(entry + lowAt_) << lowShift_;
     return low < low_ ? -1 : (low > low_ ? 1 : 0);
   }
   // A key of 4 to 8 bytes.
@@ -943,7 +945,7 @@ class TKeyWords {
     return w;
   }
   unsigned shortShift_ = 0;
-  uint64_t lowMask_ = 0;
+  unsigned lowAt_ = 0, lowShift_ = 0;
   uint64_t high_ = 0, low_ = 0;
 };
 
@@ -982,7 +984,7 @@ void TPage::SearchLastBelow(TIndexCursor& cursor, const uint8_t* key, int32_t& p
   if (order != 0 && keySize >= 4 && keySize <= 8 && stride >= 8) {
     const TKeyWords want(key, keySize);
     halve([&](const uint8_t* at) { return order * want.CompareWithShort(at); });
-  } else if (order != 0 && keySize >= 9 && keySize <= 16 && stride >= 16) {
+  } else if (order != 0 && keySize >= 9 && keySize <= 16) {
     const TKeyWords want(key, keySize);
     halve([&](const uint8_t* at) { return order * want.CompareWith(at); });
   } else if (order != 0)
