@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "dbengine/kluisFileHandler.h"
 
@@ -406,6 +407,19 @@ void TFilePageCache::HoldSpare(TFilePageSet& set, int32_t number) {
   }
   page->valid = uint32_t(kFilePageBytes);
   SetHeld(page, true);
+}
+
+uint8_t* TFilePageCache::PageToFill(TFilePageSet& set, int32_t number) {
+  filling_ = FindWhole(set, number);
+  return filling_ != nullptr ? filling_->bytes : SpareBytes();
+}
+
+void TFilePageCache::HoldFilled(TFilePageSet& set, int32_t number) {
+  TFilePage* page = std::exchange(filling_, nullptr);
+  if (page == nullptr)
+    HoldSpare(set, number);
+  else
+    SetHeld(page, true);
 }
 
 bool TFilePageCache::HoldBytes(TFilePageSet& set, int64_t offset, const uint8_t* source,

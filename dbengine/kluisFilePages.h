@@ -112,6 +112,12 @@ class TFilePageCache {
   // nothing behind. Nothing else may use the cache between the two.
   uint8_t* SpareBytes();
   void HoldSpare(TFilePageSet& set, int32_t number);
+  // The same for a fill that writes nothing unless it succeeds: the bytes of
+  // the page cached whole for number, filled where they are (no copy, no
+  // other page touched), or else the spare's; HoldFilled then holds what
+  // PageToFill handed out.
+  uint8_t* PageToFill(TFilePageSet& set, int32_t number);
+  void HoldFilled(TFilePageSet& set, int32_t number);
   // Bytes anywhere in pages: held only where every page they fall in is
   // cached with the file's bytes under them, and more may be held; false
   // (nothing changed) otherwise. The pages keep what they hold of the file.
@@ -187,6 +193,8 @@ class TFilePageCache {
   // A page object beside the cached ones: a missing page is read into it,
   // then it joins the cache (and the page it replaces becomes the spare).
   TFilePage* spare_ = nullptr;
+  // The cached page PageToFill handed out; nullptr: the spare.
+  TFilePage* filling_ = nullptr;
   std::vector<uint8_t> runBuffer_;
   std::vector<TTableJournal::TRegion> spanRegions_;
   std::vector<osfile::TDiskPart> parts_;

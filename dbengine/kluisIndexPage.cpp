@@ -687,6 +687,14 @@ inline void CopyEntryBytes(uint8_t* to, const uint8_t* from, size_t n) {
 
 void TPage::Store(uint8_t* buffer) {
   if (IsCompressedLeaf()) ComputePacking();
+  // What can fail is checked before a byte is written: a pack that raises
+  // leaves the buffer as it was, so it may be a cached image.
+  if (!free_ && keyCount_ > 0 && type_ != kptData) {
+    if (IsCompressedLeaf() ? packedSize_ > kAreaSize
+                           : size_t(keyCount_) * size_t(Stride()) > size_t(kAreaSize))
+      RaiseCorrupt();
+  }
+  if (type_ == kptData && !free_) ReserveRaw();
   buffer[pType] = type_;
   PutU16(buffer, pKeyCount, free_ ? 0 : keyCount_);
   PutI32(buffer, pPrev, prevPage_);
@@ -695,16 +703,13 @@ void TPage::Store(uint8_t* buffer) {
   uint8_t* out = buffer + pArea;
   size_t at = 0;
   if (type_ == kptData && !free_) {
-    ReserveRaw();
     std::memcpy(out, entries_.data(), size_t(kAreaSize));
     at = size_t(kAreaSize);
   } else if (!free_ && keyCount_ > 0 && !IsCompressedLeaf()) {
     // The entries are laid out as stored: one copy.
     at = size_t(keyCount_) * size_t(Stride());
-    if (at > size_t(kAreaSize)) RaiseCorrupt();
     std::memcpy(out, entries_.data(), at);
   } else if (!free_ && keyCount_ > 0) {
-    if (packedSize_ > kAreaSize) RaiseCorrupt();
     const int k = keySize_;
     for (int32_t pos = 1; pos <= keyCount_; ++pos) {
       const uint8_t* e = GetKey(pos);

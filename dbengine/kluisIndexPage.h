@@ -246,7 +246,8 @@ class TPage : public TCacheLinks<TPage> {
   // A damaged image (unknown type, more entries than fit, entries that run
   // past the key area) raises 8965 before anything is taken from it.
   void Load(const uint8_t* buffer, bool asFree);
-  // A compressed leaf that does not fit raises 8965.
+  // A page whose entries do not fit raises 8965, before a byte of buffer is
+  // written.
   void Store(uint8_t* buffer);
 
   // ---- searches (mid = (low + high) div 2; an empty page raises 8965) ----

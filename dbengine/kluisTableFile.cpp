@@ -161,11 +161,11 @@ uint8_t* TTableFile::PageToHold(int64_t offset) {
   // The journal reads the old bytes through the cache, so it comes before the
   // spare page is handed out.
   table_->Journal().BeforeWrite(*this, offset, TFilePage::kSize);
-  return cache->SpareBytes();
+  return cache->PageToFill(*filePages_, int32_t(offset / int64_t(TFilePage::kSize)));
 }
 
 void TTableFile::HoldFilledPage(int64_t offset) {
-  PageCache()->HoldSpare(*filePages_, int32_t(offset / int64_t(TFilePage::kSize)));
+  PageCache()->HoldFilled(*filePages_, int32_t(offset / int64_t(TFilePage::kSize)));
   table_->MarkWritten();
 }
 

@@ -77,9 +77,10 @@ class TTableFile : public TFileHandler {
   bool HoldAt(int64_t offset, const void* buffer, size_t count);
   // One whole page held as HoldAt holds it, packed straight into the page
   // cache: PageToHold journals the page's old bytes and answers the bytes to
-  // fill (nullptr, nothing done, when the cache cannot hold it);
-  // HoldFilledPage then holds them. A fill that raises leaves the cache as it
-  // was.
+  // fill (nullptr, nothing done, when the cache cannot hold it): the cached
+  // page's own bytes when the cache has it whole, else a spare page's;
+  // HoldFilledPage then holds them. A fill must write nothing unless it
+  // succeeds: one that raises then leaves the cache as it was.
   uint8_t* PageToHold(int64_t offset);
   void HoldFilledPage(int64_t offset);
   bool WriteHeldPages();

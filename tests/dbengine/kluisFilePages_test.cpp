@@ -310,6 +310,24 @@ TEST(KluisFilePages, APageFilledInPlaceIsHeldWhereTheCachedOneWas) {
   EXPECT_EQ(f.cache.PageCount(), 1u);
   EXPECT_EQ(f.set.held, 1u);
   EXPECT_EQ(f.Read(0, size_t(kPage)), first);
+
+  // A fill that writes nothing unless it succeeds gets the cached page's own
+  // bytes, or the spare's for a page not cached whole.
+  const uint8_t* cached = TFilePageCache::FindWholePage(f.set, 0);
+  EXPECT_EQ(f.cache.PageToFill(f.set, 0), cached);
+  std::copy(second.begin(), second.end(), f.cache.PageToFill(f.set, 0));
+  f.cache.HoldFilled(f.set, 0);
+  EXPECT_EQ(TFilePageCache::FindWholePage(f.set, 0), cached) << "held where it was";
+  EXPECT_EQ(f.Read(0, size_t(kPage)), second);
+  EXPECT_EQ(f.Read(kPage, size_t(kPage)), second) << "written above";
+  uint8_t* spare = f.cache.PageToFill(f.set, 2);
+  EXPECT_NE(spare, TFilePageCache::FindWholePage(f.set, 1));
+  std::copy(first.begin(), first.end(), spare);
+  f.cache.HoldFilled(f.set, 2);
+  EXPECT_EQ(f.cache.PageCount(), 3u);
+  EXPECT_EQ(f.set.held, 2u);
+  EXPECT_EQ(f.Read(2 * kPage, size_t(kPage)), first);
+  EXPECT_EQ(f.Read(0, size_t(kPage)), second);
 }
 
 // Records and blocks are held inside pages the cache has with the file's

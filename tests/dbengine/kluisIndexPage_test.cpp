@@ -418,6 +418,28 @@ TEST(KluisIndexPage, AnObjectTakingImageAfterImageKeepsNothingOfTheOld) {
   f.cache->DisposePageObject(q);
 }
 
+// A page whose entries no longer fit raises when it is packed, before a byte
+// of the buffer is written: the buffer may be the page cache's own image.
+TEST(KluisIndexPage, APackThatRaisesWritesNothing) {
+  for (uint8_t compression : {kcNone, kcFull}) {
+    SCOPED_TRACE(int(compression));
+    TTreeFixture f(MakeSlotDesc(4, compression, true));
+    TPage* p = f.cache->NewPageObject();
+    p->Bind(1, 3, f.table->IndexFile().GetIndexDesc(1));
+    p->SetPageType(kptLeaf);
+    for (int32_t i = 0, pos = 0; i < 2000 && !p->IsOverfull(); ++i) {
+      pos = i;
+      p->InsertKeyAt(Bytes({i >> 8 | 0x10, i & 0xFF, 0x77, 0x55}).data(), pos);
+      p->ComputePacking();
+    }
+    ASSERT_TRUE(p->IsOverfull());
+    std::vector<uint8_t> buffer(TPage::kPageSize, 0xAB);
+    EXPECT_EQ(EngineCode([&] { p->Store(buffer.data()); }), KLUIS_INDEXCORRUPT);
+    EXPECT_TRUE(std::all_of(buffer.begin(), buffer.end(), [](uint8_t b) { return b == 0xAB; }));
+    f.cache->DisposePageObject(p);
+  }
+}
+
 // A page that changes kind keeps its keys and record numbers; entries moved
 // between pages of different kinds (a damaged tree's siblings) raise 8965.
 TEST(KluisIndexPage, EntriesKeepTheirKeysAcrossAChangeOfKind) {
