@@ -533,6 +533,7 @@ void TIndexPageCache::BeginChange() {
   removed_.clear();
   appended_.clear();
   headerSaved_ = false;
+  headerBytes_.clear();
   savedTempNext_ = tempNextPage_;
 }
 
@@ -542,6 +543,21 @@ void TIndexPageCache::SaveHeader() {
   if (changeDepth_ == 0 || headerSaved_) return;
   std::memcpy(savedHeader_.data(), std::as_const(file_).HeaderImage(), savedHeader_.size());
   headerSaved_ = true;
+}
+
+void TIndexPageCache::SaveHeaderBytes(size_t offset, size_t count) {
+  if (changeDepth_ == 0 || headerSaved_) return;
+  // A change that keeps writing the header keeps it whole after a few.
+  constexpr size_t kMostKept = 8;
+  if (count > kHeaderBytes || offset + count > savedHeader_.size() ||
+      headerBytes_.size() >= kMostKept) {
+    SaveHeader();
+    return;
+  }
+  THeaderBytes& saved = headerBytes_.emplace_back();
+  saved.offset = uint16_t(offset);
+  saved.count = uint8_t(count);
+  std::memcpy(saved.bytes.data(), std::as_const(file_).HeaderImage() + offset, count);
 }
 
 void TIndexPageCache::SavePage(TPage* page) {
@@ -579,7 +595,12 @@ void TIndexPageCache::EndChange(bool commit) {
   if (--changeDepth_ > 0) return;
   if (!commit) {
     // No change is open any more: taking the image journals nothing.
-    if (headerSaved_) std::memcpy(file_.HeaderImage(), savedHeader_.data(), savedHeader_.size());
+    // The image as it was when it was kept, then the bytes kept before
+    // that, newest first.
+    uint8_t* header = file_.HeaderImage();
+    if (headerSaved_) std::memcpy(header, savedHeader_.data(), savedHeader_.size());
+    for (auto it = headerBytes_.rbegin(); it != headerBytes_.rend(); ++it)
+      std::memcpy(header + it->offset, it->bytes.data(), it->count);
     tempNextPage_ = savedTempNext_;
     // Newest first: each entry finds its page as it was right after the
     // change the entry kept.
@@ -610,6 +631,7 @@ void TIndexPageCache::EndChange(bool commit) {
   removed_.clear();
   appended_.clear();
   headerSaved_ = false;
+  headerBytes_.clear();
   ++journalOp_;
 }
 

@@ -80,6 +80,11 @@ class TIndexPageCache {
   // The index file calls this before any change of its header image: the
   // first one within a tree change keeps the image as it was.
   void SaveHeader();
+  // The same before a change of count bytes at offset only (at most
+  // kHeaderBytes): those bytes are kept instead of the whole image (a record
+  // added or deleted changes its count and flags, not the other 4 KB).
+  static constexpr size_t kHeaderBytes = 8;
+  void SaveHeaderBytes(size_t offset, size_t count);
 
   // The temporary-index file, created in the session's folder for temporary
   // files at the first temporary index; closed and deleted with the indexes.
@@ -167,6 +172,13 @@ class TIndexPageCache {
   std::vector<TPage*> appended_;
   std::array<uint8_t, 4096> savedHeader_{};
   bool headerSaved_ = false;  // savedHeader_ holds the image of this change
+  // Header bytes kept before the image was (if it was), oldest first.
+  struct THeaderBytes {
+    uint16_t offset;
+    uint8_t count;
+    std::array<uint8_t, kHeaderBytes> bytes;
+  };
+  std::vector<THeaderBytes> headerBytes_;
   int32_t savedTempNext_ = 1;
 };
 

@@ -128,19 +128,19 @@ int32_t TIndexFile::GetRecordCount() const {
 
 void TIndexFile::SetRecordCount(int32_t n) {
   if (n == GetRecordCount()) return;
-  BeforeHeaderChange();
+  BeforeHeaderChange(hRecordCount, hModified + 1 - hRecordCount);
   PutI32(header_.data(), hRecordCount, n);
   header_[hModified] = 1;
 }
 
 void TIndexFile::IncRecordCount() {
-  BeforeHeaderChange();
+  BeforeHeaderChange(hRecordCount, hModified + 1 - hRecordCount);
   PutI32(header_.data(), hRecordCount, GetRecordCount() + 1);
   header_[hModified] = 1;
 }
 
 void TIndexFile::DecRecordCount() {
-  BeforeHeaderChange();
+  BeforeHeaderChange(hRecordCount, hModified + 1 - hRecordCount);
   PutI32(header_.data(), hRecordCount, GetRecordCount() - 1);
   header_[hModified] = 1;
 }
@@ -174,6 +174,10 @@ int32_t TIndexFile::GetNextPage() const {
 
 void TIndexFile::BeforeHeaderChange() {
   if (pages_ != nullptr) pages_->SaveHeader();
+}
+
+void TIndexFile::BeforeHeaderChange(size_t offset, size_t count) {
+  if (pages_ != nullptr) pages_->SaveHeaderBytes(offset, count);
 }
 
 TIndexDesc TIndexFile::GetIndexDesc(int slot) const {

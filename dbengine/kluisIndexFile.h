@@ -74,7 +74,7 @@ class TIndexFile : public TTableFile {
   bool HeaderModified() const { return header_[hModified] != 0; }
   void SetHeaderModified() {
     if (header_[hModified] == 1) return;
-    BeforeHeaderChange();
+    BeforeHeaderChange(hModified, 1);
     header_[hModified] = 1;
   }
   // The header image to change: a tree change in flight keeps the image as
@@ -104,6 +104,8 @@ class TIndexFile : public TTableFile {
   // Every change of the header image comes here first, so that the page
   // cache's change journal can keep the image as it was.
   void BeforeHeaderChange();
+  // The same for a change of count bytes at offset only.
+  void BeforeHeaderChange(size_t offset, size_t count);
   std::array<uint8_t, kPageSize> header_{};
   std::unique_ptr<TIndexPageCache> pages_;
 };

@@ -814,6 +814,18 @@ TEST(KluisIndexPage, AFailedChangeRestoresTheHeaderItWrote) {
       [&] { InsertCounting(c, 50, 2000); },  // splits: next page, root page
       [&] { file.IncRecordCount(); },
       [&] { file.SetHeaderModified(); },
+      // Counts kept on their own, before and after the whole image is.
+      [&] {
+        file.IncRecordCount();
+        f.cache->SetDataRootPage(1, 7);
+        file.DecRecordCount();
+        file.DecRecordCount();
+      },
+      [&] {
+        for (int k = 0; k < 20; ++k)
+          file.DecRecordCount();
+        f.cache->SetDataRootPage(1, 7);
+      },
       [&] { f.cache->SetDataRootPage(1, 7); },
       [&] {
         TIndexDesc d = file.GetIndexDesc(1);
