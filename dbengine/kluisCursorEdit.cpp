@@ -551,12 +551,31 @@ void TDataCursor::InsertRecordKeys(const uint8_t* record, int32_t recordNumber) 
   });
 }
 
+namespace {
+// Whether two records hold the same bytes wherever a key of the index is
+// built from (each key field's null byte and stored bytes, the record ID of
+// an AUTOINC field or of the tie-break of an index that is not unique): the
+// two keys are then the same without being built.
+bool SameKeySource(const TKeyDesc& k, const uint8_t* a, const uint8_t* b) {
+  const auto sameId = [&] { return std::memcmp(a + kAutoIncOffset, b + kAutoIncOffset, 4) == 0; };
+  if (!k.unique && !sameId()) return false;
+  for (const TKeyDesc::TKeyField& kf : k.fields) {
+    const TFieldDesc& f = kf.field;
+    if (f.IsAutoInc() ? !sameId()
+                      : std::memcmp(a + f.Offset(), b + f.Offset(), size_t(f.PhysicalSize()) + 1) != 0)
+      return false;
+  }
+  return true;
+}
+}  // namespace
+
 bool TDataCursor::ReplaceRecordKeys(const uint8_t* newRecord, const uint8_t* oldRecord,
                                     int32_t recordNumber) {
   TIndexRestore restore(*this);
   uint8_t key[kKeyRoom], old[kKeyRoom];
   bool changed = false;
   ForEachKeyIndex([&] {
+    if (SameKeySource(*key_, newRecord, oldRecord)) return;
     BuildKey(newRecord, key);
     BuildKey(oldRecord, old);
     if (std::memcmp(key, old, key_->keySize) == 0) return;

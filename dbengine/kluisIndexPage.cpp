@@ -47,6 +47,41 @@ int CommonPrefix(const uint8_t* a, const uint8_t* b, int limit) {
   return n;
 }
 
+// One big-endian word of each key: -1, 0, 1 in memcmp's order.
+template <class TWord>
+int CompareWord(const uint8_t* a, const uint8_t* b) {
+  TWord x, y;
+  std::memcpy(&x, a, sizeof x);
+  std::memcpy(&y, b, sizeof y);
+  if (x == y) return 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    if constexpr (sizeof x == 8) {
+      x = __builtin_bswap64(x);
+      y = __builtin_bswap64(y);
+    } else {
+      x = __builtin_bswap32(x);
+      y = __builtin_bswap32(y);
+    }
+  }
+  return x < y ? -1 : 1;
+}
+
+// memcmp's order as -1, 0, 1, eight (then four) bytes a step: keys are
+// short, and a call per probe of a page search was a good part of every
+// insert and look-up.
+int CompareKeyBytes(const uint8_t* a, const uint8_t* b, int n) {
+  int at = 0;
+  for (; at + 8 <= n; at += 8)
+    if (const int c = CompareWord<uint64_t>(a + at, b + at)) return c;
+  if (at + 4 <= n) {
+    if (const int c = CompareWord<uint32_t>(a + at, b + at)) return c;
+    at += 4;
+  }
+  for (; at < n; ++at)
+    if (a[at] != b[at]) return a[at] < b[at] ? -1 : 1;
+  return 0;
+}
+
 int TrailingZeros(const uint8_t* key, int last, int limit) {
   int n = 0;
   while (n < limit && last - n >= 0 && key[last - n] == 0)
@@ -201,11 +236,14 @@ void TIndexCursor::DeleteKey(const uint8_t* key) {
 bool TIndexCursor::FitsInPlace(const TPage& leaf, int32_t pos, const uint8_t* newKey) const {
   if (leaf.Compression() != kcNone) return false;
   const int k = leaf.KeySize();
-  const bool aboveBefore =
-      pos > 1 ? CompareKeys(leaf.GetKey(pos - 1), newKey, k) < 0 : leaf.PrevPage() == 0;
+  // Keys that order as plain bytes are compared here, as the page search does.
+  const int order = ByteOrder();
+  const auto compare = [&](const uint8_t* entry) {
+    return order != 0 ? order * CompareKeyBytes(entry, newKey, k) : CompareKeys(entry, newKey, k);
+  };
+  const bool aboveBefore = pos > 1 ? compare(leaf.GetKey(pos - 1)) < 0 : leaf.PrevPage() == 0;
   if (!aboveBefore) return false;
-  return pos < leaf.KeyCount() ? CompareKeys(leaf.GetKey(pos + 1), newKey, k) > 0
-                               : leaf.NextPage() == 0;
+  return pos < leaf.KeyCount() ? compare(leaf.GetKey(pos + 1)) > 0 : leaf.NextPage() == 0;
 }
 
 bool TIndexCursor::ReplaceKey(const uint8_t* oldKey, const uint8_t* newKey, int32_t recordNumber,
@@ -867,41 +905,6 @@ void TPage::CheckNotEmpty() const {
 }
 
 namespace {
-
-// One big-endian word of each key: -1, 0, 1 in memcmp's order.
-template <class TWord>
-int CompareWord(const uint8_t* a, const uint8_t* b) {
-  TWord x, y;
-  std::memcpy(&x, a, sizeof x);
-  std::memcpy(&y, b, sizeof y);
-  if (x == y) return 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    if constexpr (sizeof x == 8) {
-      x = __builtin_bswap64(x);
-      y = __builtin_bswap64(y);
-    } else {
-      x = __builtin_bswap32(x);
-      y = __builtin_bswap32(y);
-    }
-  }
-  return x < y ? -1 : 1;
-}
-
-// memcmp's order as -1, 0, 1, eight (then four) bytes a step: keys are
-// short, and a call per probe of a page search was a good part of every
-// insert and look-up.
-int CompareKeyBytes(const uint8_t* a, const uint8_t* b, int n) {
-  int at = 0;
-  for (; at + 8 <= n; at += 8)
-    if (const int c = CompareWord<uint64_t>(a + at, b + at)) return c;
-  if (at + 4 <= n) {
-    if (const int c = CompareWord<uint32_t>(a + at, b + at)) return c;
-    at += 4;
-  }
-  for (; at < n; ++at)
-    if (a[at] != b[at]) return a[at] < b[at] ? -1 : 1;
-  return 0;
-}
 
 // The first keySize (4 to 16) bytes of keys as two numbers in memcmp's
 // order: the search key's are made once, an entry's read in place. Reads of

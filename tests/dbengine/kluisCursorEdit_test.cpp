@@ -245,6 +245,42 @@ TEST(KluisCursorEdit, AModifyOfOtherFieldsWritesNoIndexPage) {
   EXPECT_TRUE(c.Table()->IndexFile().Pages().FlushPages(false));
 }
 
+TEST(KluisCursorEdit, AModifyMovesTheKeysOfTheFieldsItChanges) {
+  // Qty 0 and NULL differ only in the null byte; a change of Id alone leaves
+  // the Qty key as it was.
+  TTableCreateArgs a;
+  a.fields = {MakeField("Id", kdtInteger), MakeField("Qty", kdtInteger)};
+  a.indexes = {MakeIndex("", {1}), MakeIndex("ByQty", {2}, false)};
+  TCursorFixture f;
+  f.Create("Stock", a);
+  TDataCursor& c = f.Open("Stock");
+  TRow r(c);
+  for (int i = 1; i <= 3; ++i) {
+    r.Init();
+    r.SetInt(1, i);
+    r.SetInt(2, 0);
+    c.AppendRecord(r.data());
+  }
+  auto modify = [&](int id, const std::function<void()>& change) {
+    c.SetIndexNumber(0);
+    r.SetInt(1, id);
+    ASSERT_TRUE(c.FindKey(r.data(), r.data(), {.fieldCount = 1}));
+    ASSERT_TRUE(c.GetCurrentRecord(r.data(), true));
+    change();
+    c.ModifyRecord(r.data());
+    c.SetIndexName("ByQty");
+  };
+  modify(2, [&] { r.SetNull(2); });
+  EXPECT_EQ(Ids(c), (std::vector<int>{2, 1, 3}));
+  modify(1, [&] { r.SetNull(2); });
+  modify(2, [&] { r.SetInt(2, 0); });
+  EXPECT_EQ(Ids(c), (std::vector<int>{1, 2, 3}));
+  modify(3, [&] { r.SetInt(1, 7); });
+  EXPECT_EQ(Ids(c), (std::vector<int>{1, 2, 7}));
+  c.SetIndexNumber(0);
+  EXPECT_EQ(Ids(c), (std::vector<int>{1, 2, 7}));
+}
+
 TEST(KluisCursorEdit, AModifiedRecordReadsBackAsTheCurrentRecord) {
   // After a modify the record is read back from the cursor's own copy only
   // while nothing came between; either way it reads as GetCurrentRecord does.

@@ -944,6 +944,47 @@ class TReversedCursor : public TByteCursor {
   int ByteOrder() const override { return -1; }
 };
 
+// A replace whose new key stays between the old one's neighbours takes its
+// entry and leaves the branch pages alone (their counts stay); one that moves
+// changes the counts above it. In both key orders, and through the cursor's
+// comparison.
+TEST(KluisIndexPage, AReplaceBetweenTheNeighboursTakesTheOldEntry) {
+  for (int order : {1, -1, 0}) {
+    SCOPED_TRACE(order);
+    TTreeFixture f(MakeSlotDesc(8, kcNone, true));
+    TReversedCursor reversed(*f.cache, 1);
+    TByteCursor& c = order < 0 ? reversed : *f.cursor;
+    c.askCompare = order == 0;
+    auto key = [](int i) {
+      TKey k(8, 0);
+      EncodeInt32(i, k.data());
+      return k;
+    };
+    for (int i = 0; i < 3000; ++i)
+      c.InsertKey(key(2 * i).data(), i + 1);
+    struct TCase {
+      int from, to;
+      bool inPlace;
+    };
+    for (const TCase& t : {TCase{1000, 1001, true}, TCase{2000, 1999, true},
+                           TCase{1002, 5001, false}, TCase{0, 7000, false}}) {
+      SCOPED_TRACE(t.from);
+      f.Flush();
+      ASSERT_TRUE(c.ReplaceKey(key(t.from).data(), key(t.to).data(), 9000 + t.from));
+      TPage* root = nullptr;
+      ASSERT_TRUE(f.cache->GetPage(&c, f.cache->RootPage(1), false, root));
+      EXPECT_EQ(root->Modified(), !t.inPlace);
+      f.cache->ReleasePage(root);
+      EXPECT_TRUE(c.KeyExists(key(t.to).data(), 9000 + t.from));
+      EXPECT_FALSE(c.KeyExists(key(t.from).data()));
+    }
+    if (order < 0) continue;  // the checker knows the plain order only
+    TTreeChecker check(c);
+    check.Check();
+    EXPECT_EQ(check.entries.size(), 3000u);
+  }
+}
+
 // The page search against a sorted list, for every key size the search reads
 // in words of its own and the sizes around them, in both byte orders, in a
 // leaf and in a branch (whose wider entries let more key sizes be read as
