@@ -238,7 +238,8 @@ class TCacheList {
     ++count_;
     return true;
   }
-  // A buffer numbered above every cached one.
+  // A buffer whose number the caller knows is not cached (numbered above
+  // every cached one, or just searched for in vain).
   void Append(T* b) {
     index_.Put(b->Number(), b);
     ++count_;

@@ -67,7 +67,7 @@ class TCachedFile : public TTableFile {
   // cursor's change check refreshed it: the caller starts again.
   template <class ReadCount>
   bool GetBuffer(TDataCursorLink* cursor, int32_t n, T*& buffer, int direction,
-                 ReadCount readCount) {
+                 const ReadCount& readCount) {
     buffer = nullptr;
     const int32_t next = self().NextNumber();
     if (n <= 0 || n > next) RaiseError(Derived::kDamageCode);
@@ -200,8 +200,10 @@ class TCachedFile : public TTableFile {
       if (b != nullptr) {
         if (!b->InUse() && !b->IsDirty()) b->Load(image);
       } else {
+        // Not cached, and making room only takes buffers out: no second
+        // search before it goes into the index.
         b = NewCacheEntry(number);
-        if (!cache_.Insert(b)) RaiseError(Derived::kDamageCode);
+        cache_.Append(b);
         b->Load(image);
       }
       if (number == n) {

@@ -602,54 +602,39 @@ void TDataTable::LockRecordsAhead(const TRecordsBitmap& records) {
   // Runs are cut so that a lock of another user costs the records of one run
   // their lock in advance, not the whole statement's.
   constexpr int32_t kLongestRun = 1024;
-  int32_t first = 0, last = 0;
-  const auto take = [&] {
-    if (first == 0) return;
-    if (dataFile_->LockRecordBytes(first, last))
-      for (int32_t n = first; n <= last; ++n) {
-        lockedHere_->SetBit(n);
-        heldBack_->SetBit(n);
-      }
-    first = 0;
-  };
   int32_t position = 0, counter = 0;
   const int32_t end = std::min(kMaxLockableRecord, lockedHere_->Size());
   while (records.FindNext(position, 1, counter) && position <= end) {
-    if (lockedHere_->GetBit(position)) {
-      take();
-      continue;
+    if (lockedHere_->GetBit(position)) continue;
+    // The run of neighbouring records from here, up to one locked here.
+    const int32_t cap =
+        static_cast<int32_t>(std::min<int64_t>(end, int64_t(position) + kLongestRun - 1));
+    const int32_t last =
+        std::min(records.RunEnd(position, cap, true), lockedHere_->RunEnd(position, cap, false));
+    if (dataFile_->LockRecordBytes(position, last)) {
+      lockedHere_->SetRange(position, last);
+      heldBack_->SetRange(position, last);
     }
-    if (first != 0 && (position != last + 1 || last - first + 1 >= kLongestRun)) take();
-    if (first == 0) first = position;
-    last = position;
+    position = last;
   }
-  take();
 }
 
 void TDataTable::ReleaseRecordLocks(bool onlyHeldBack) {
   ResizeBitmaps();
   bool ok = true;
   // A statement locks its records in runs: one unlock per run, not per record.
-  int32_t first = 0, last = 0;
-  const auto release = [&] {
-    if (first == 0) return;
-    if (!dataFile_->UnlockRecordBytes(first, last))
-      for (int32_t n = first; n <= last; ++n)
-        ok = dataFile_->UnlockRecordByte(n) && ok;
-    for (int32_t n = first; n <= last; ++n) {
-      lockedHere_->ClearBit(n);
-      heldBack_->ClearBit(n);
-    }
-    first = 0;
-  };
   int32_t position = 0, counter = 0;
   while (lockedHere_->FindNext(position, 1, counter)) {
     if (onlyHeldBack && !heldBack_->GetBit(position)) continue;
-    if (first != 0 && position != last + 1) release();
-    if (first == 0) first = position;
-    last = position;
+    int32_t last = lockedHere_->RunEnd(position, lockedHere_->Size(), true);
+    if (onlyHeldBack) last = heldBack_->RunEnd(position, last, true);
+    if (!dataFile_->UnlockRecordBytes(position, last))
+      for (int32_t n = position; n <= last; ++n)
+        ok = dataFile_->UnlockRecordByte(n) && ok;
+    lockedHere_->ClearRange(position, last);
+    heldBack_->ClearRange(position, last);
+    position = last;
   }
-  release();
   if (!ok) Raise(KLUIS_UNLOCKFAILED);
 }
 

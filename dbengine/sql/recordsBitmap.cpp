@@ -117,6 +117,44 @@ void TRecordsBitmap::ClearBit(int32_t r) {
   bits_[static_cast<size_t>((r - 1) >> 5)] &= ~(1u << ((r - 1) & 31));
 }
 
+void TRecordsBitmap::SetRange(int32_t first, int32_t last) {
+  ChangeRange(first, last, true);
+}
+
+void TRecordsBitmap::ClearRange(int32_t first, int32_t last) {
+  ChangeRange(first, last, false);
+}
+
+void TRecordsBitmap::ChangeRange(int32_t first, int32_t last, bool set) {
+  const int64_t end = std::min<int64_t>(last, CapacityBits());
+  for (int64_t c = std::max(first, 1); c <= end;) {
+    const size_t index = static_cast<size_t>((c - 1) >> 5);
+    const int shift = static_cast<int>((c - 1) & 31);
+    const int64_t wordLast = std::min<int64_t>(static_cast<int64_t>(index) * 32 + 32, end);
+    const int64_t n = wordLast - c + 1;
+    const uint32_t mask = (n >= 32 ? kAllOnes : (1u << n) - 1u) << shift;
+    if (set)
+      bits_[index] |= mask;
+    else
+      bits_[index] &= ~mask;
+    c = wordLast + 1;
+  }
+}
+
+int32_t TRecordsBitmap::RunEnd(int32_t r, int32_t limit, bool set) const {
+  const int32_t stop = std::min(limit, size_);
+  for (int64_t c = std::max(r, 1); c <= stop;) {
+    const int32_t index = static_cast<int32_t>((c - 1) >> 5);
+    // The bits that end the run, from record c on; the zeros shifted in
+    // stand for the next word, where the run may go on.
+    const uint32_t ends = (set ? ~Word(index) : Word(index)) >> ((c - 1) & 31);
+    if (ends != 0)
+      return static_cast<int32_t>(std::min<int64_t>(c + std::countr_zero(ends) - 1, stop));
+    c = static_cast<int64_t>(index) * 32 + 33;
+  }
+  return stop;
+}
+
 int32_t TRecordsBitmap::CountBits() const {
   return CountBitsBefore(size_ + 1);
 }

@@ -24,6 +24,13 @@ class TRecordsBitmap {
   bool GetBit(int32_t r) const;
   void SetBit(int32_t r);
   void ClearBit(int32_t r);
+  // Every bit of records first..last (within the words in use) set or cleared,
+  // a word at a time.
+  void SetRange(int32_t first, int32_t last);
+  void ClearRange(int32_t first, int32_t last);
+  // The last record of the run from r on whose bits all equal set (r's own
+  // among them), at most limit and the size.
+  int32_t RunEnd(int32_t r, int32_t limit, bool set) const;
 
   int32_t CountBits() const;
   int32_t CountBitsBefore(int32_t r) const;
@@ -50,6 +57,7 @@ class TRecordsBitmap {
 
  private:
   uint32_t Word(int32_t i) const { return bits_[static_cast<size_t>(i)]; }
+  void ChangeRange(int32_t first, int32_t last, bool set);
 
   std::vector<uint32_t> bits_;  // its size is the reserve
   int32_t size_ = 0;

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -135,6 +137,46 @@ TEST(RecordsBitmap, SearchesMatchARecordByRecordWalk) {
     for (int32_t r = 1; r <= size; ++r)
       n += b.GetBit(r);
     EXPECT_EQ(b.CountBits(), n);
+  }
+}
+
+// Runs and ranges cross word edges; a run stops at the limit, the size, or
+// the first bit that differs, and a range leaves every bit outside it alone.
+TEST(RecordsBitmap, RunsAndRangesMatchARecordByRecordWalk) {
+  std::mt19937 rng(29);
+  for (int round = 0; round < 300; ++round) {
+    const int32_t size = 1 + static_cast<int32_t>(rng() % 200);
+    TRecordsBitmap b;
+    b.SetSize(size);
+    std::vector<bool> ref(static_cast<size_t>(b.CapacityBits()) + 1, false);
+    const int gaps = 1 + static_cast<int>(rng() % 40);  // 1: mostly alternating, 40: long runs
+    bool on = rng() % 2 != 0;
+    for (int32_t r = 1; r <= b.CapacityBits(); ++r) {
+      if (rng() % gaps == 0) on = !on;
+      if (on) {
+        b.SetBit(r);
+        ref[static_cast<size_t>(r)] = true;
+      }
+    }
+    const int32_t r = 1 + static_cast<int32_t>(rng() % static_cast<uint32_t>(size));
+    const int32_t limit = r + static_cast<int32_t>(rng() % 100);
+    const bool set = ref[static_cast<size_t>(r)];
+    int32_t want = r;
+    while (want < std::min(limit, size) && ref[static_cast<size_t>(want) + 1] == set)
+      ++want;
+    EXPECT_EQ(b.RunEnd(r, limit, set), want) << "round " << round;
+
+    const int32_t first = static_cast<int32_t>(rng() % static_cast<uint32_t>(size + 2));
+    const int32_t last = first + static_cast<int32_t>(rng() % 90) - 5;
+    const bool setRange = rng() % 2 != 0;
+    if (setRange)
+      b.SetRange(first, last);
+    else
+      b.ClearRange(first, last);
+    for (int32_t k = std::max(first, 1); k <= std::min(last, b.CapacityBits()); ++k)
+      ref[static_cast<size_t>(k)] = setRange;
+    for (int32_t k = 1; k <= b.CapacityBits(); ++k)
+      ASSERT_EQ(b.GetBit(k), ref[static_cast<size_t>(k)]) << "round " << round << " bit " << k;
   }
 }
 
