@@ -235,14 +235,16 @@ void TDataQuery::SourceColumnValue(void* context, void*, TExpToken* result) {
   source->ReadColumn(result);
 }
 
+TEvalContext TDataQuery::SourcesContext() {
+  return {nullptr, this, SortId, LanguageId, SourceColumnValue, &evalScratch_};
+}
+
 TExpToken* TDataQuery::EvaluateOnSources(const TExpToken* tree) {
-  const TEvalContext c{nullptr, this, SortId, LanguageId, SourceColumnValue, &evalScratch_};
-  return EvaluateNode(tree, c).release();
+  return EvaluateNode(tree, SourcesContext()).release();
 }
 
 void TDataQuery::EvaluateOnSourcesInto(const TExpToken* tree, TExpToken& result) {
-  const TEvalContext c{nullptr, this, SortId, LanguageId, SourceColumnValue, &evalScratch_};
-  EvaluateNodeInto(tree, c, result);
+  EvaluateNodeInto(tree, SourcesContext(), result);
 }
 
 TExpToken* TDataQuery::EvaluateConstant(const TExpToken* tree) {

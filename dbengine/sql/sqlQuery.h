@@ -304,6 +304,8 @@ class TDataQuery : public TExprSubQuery {
   int32_t ResultLimit() const;
   // The table a LASTAUTOINC or IDENT_CURRENT names, opened on first use.
   TSourceTable* AttachIdentityTable(const std::string& name);
+  // The context of an evaluation on the current joined row.
+  TEvalContext SourcesContext();
   TExpToken* EvaluateOnSources(const TExpToken* tree);
   // The same into a token the caller keeps from row to row.
   void EvaluateOnSourcesInto(const TExpToken* tree, TExpToken& result);
