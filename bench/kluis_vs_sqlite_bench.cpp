@@ -12,14 +12,20 @@
 // through a shared open (SQLite in its normal locking mode there); a full scan
 // in key order; 100 range scans of 1 % each; deleting half the rows and
 // inserting them again. The write workloads end with each side's real write
-// of its buffers: SQLite's COMMIT, the engine's table flush (neither forces
-// the disk: SQLite runs with synchronous off and its journal in memory). Each
-// workload runs once untimed before it is timed.
+// of its buffers: SQLite's COMMIT, the engine's table flush. Both sides keep
+// a rollback journal on disk, as the engine always does (SQLite in its
+// default journal mode), and neither forces the disk (SQLite's synchronous
+// is off; the engine's flush does not sync). Each workload runs once untimed
+// before it is timed.
 //
 // The engine runs a second time with its rollback journals off
 // (TKluisNoJournal), and one more workload of its own shows their cost where
 // it is highest: 2,000 changes through a shared open, each flushed alone.
-// The last table printed is the engine's time with journals over without.
+// SQLite's write workloads run a second time with its journal in memory
+// (TSqliteMemoryJournal), which writes less and holds every page it changes
+// in memory until the commit, past its cache budget. The last two tables
+// printed are the engine's time with journals over without, and the ratio
+// against SQLite with its journal in memory.
 //
 // Printed at the end, per workload, size and budget: wall and CPU time of
 // both sides and their ratio (engine / SQLite), the peak of the bytes each
@@ -193,7 +199,7 @@ struct TIntField {
 
 // 8 MB for the engine's three caches, as SQLite's cache_size gives 8 MB to
 // its page cache: on neither side does the figure cover the rest of the
-// engine (SQLite's journal kept in memory and its statements; the engine's
+// engine (SQLite's statements, or its journal where it keeps that in memory; the engine's
 // tables, cursors and journals), and each side's peak is printed beside its
 // time. The record and index budgets are counted as the engine counts them:
 // a record by its image (33 bytes here) though a cached one takes
@@ -361,7 +367,8 @@ class TKluisNoJournal : public TKluis {
 
 class TSqlite {
  public:
-  explicit TSqlite(const TConfig& c) : work_(Work(c.rows)), config_(c) {
+  explicit TSqlite(const TConfig& c, const char* journalMode = "DELETE")
+      : work_(Work(c.rows)), config_(c), journalMode_(journalMode) {
     Connect(true);
     Exec("CREATE TABLE bench(id INT PRIMARY KEY, code TEXT NOT NULL, grp INTEGER)");
     Exec("CREATE UNIQUE INDEX bycode ON bench(code)");
@@ -438,7 +445,7 @@ class TSqlite {
   void Connect(bool exclusive) {
     if (sqlite3_open((folder_.Dir() + "bench.db").c_str(), &db_) != SQLITE_OK)
       throw std::runtime_error("sqlite open");
-    Exec("PRAGMA journal_mode=MEMORY");
+    Exec(std::string("PRAGMA journal_mode=") + journalMode_);
     Exec("PRAGMA synchronous=OFF");
     if (exclusive) Exec("PRAGMA locking_mode=EXCLUSIVE");
     if (config_.budget == k8MB) Exec("PRAGMA cache_size=-" + std::to_string(k8MBBytes / 1024));
@@ -470,6 +477,7 @@ class TSqlite {
 
   const TWorkload& work_;
   TConfig config_;
+  const char* journalMode_;
   TFolder folder_;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* insert_ = nullptr;
@@ -477,6 +485,12 @@ class TSqlite {
   sqlite3_stmt* scan_ = nullptr;
   sqlite3_stmt* range_ = nullptr;
   sqlite3_stmt* delete_ = nullptr;
+};
+
+// SQLite with its rollback journal in memory.
+class TSqliteMemoryJournal : public TSqlite {
+ public:
+  explicit TSqliteMemoryJournal(const TConfig& c) : TSqlite(c, "MEMORY") {}
 };
 
 // ---- the workloads ------------------------------------------------------------------------------
@@ -565,6 +579,8 @@ KLUIS_VS_SQLITE(SharedLookups);
 KLUIS_VS_SQLITE(KeyOrderScan);
 KLUIS_VS_SQLITE(RangeScans);
 KLUIS_VS_SQLITE(DeleteHalfReinsert);
+BENCHMARK_TEMPLATE(BulkInsert, TSqliteMemoryJournal)->Apply(Sizes);
+BENCHMARK_TEMPLATE(DeleteHalfReinsert, TSqliteMemoryJournal)->Apply(Sizes);
 BENCHMARK_TEMPLATE(SharedModifies, TKluis)->Apply(Sizes);
 BENCHMARK_TEMPLATE(SharedModifies, TKluisNoJournal)->Apply(Sizes);
 
@@ -597,22 +613,7 @@ class TRatioReporter : public benchmark::ConsoleReporter {
 
   void PrintComparison() const {
     auto text = [](double v, int decimals = 2) { return platform::FixedText(v, decimals); };
-    std::printf("\n%-19s %8s %7s | %10s %10s %6s | %10s %10s %6s | %8s %8s %6s\n", "workload",
-                "rows", "budget", "Kluis ms", "SQLite ms", "wall x", "Kluis cpu", "SQLite cpu",
-                "cpu x", "Kluis MB", "SQLite MB", "mem x");
-    for (const auto& [key, engines] : figures_) {
-      auto k = engines.find("TKluis"), s = engines.find("TSqlite");
-      if (k == engines.end() || s == engines.end() || s->second.wall <= 0) continue;
-      const TFigures& a = k->second;
-      const TFigures& b = s->second;
-      std::printf("%-19s %8ld %7s | %10s %10s %6s | %10s %10s %6s | %8s %8s %6s\n",
-                  std::get<0>(key).c_str(), std::get<1>(key),
-                  std::get<2>(key) == k8MB ? "8 MB" : "default", text(a.wall).c_str(),
-                  text(b.wall).c_str(), text(a.wall / b.wall).c_str(), text(a.cpu).c_str(),
-                  text(b.cpu).c_str(), text(b.cpu > 0 ? a.cpu / b.cpu : 0).c_str(),
-                  text(a.peakMB, 1).c_str(), text(b.peakMB, 1).c_str(),
-                  text(b.peakMB > 0 ? a.peakMB / b.peakMB : 0).c_str());
-    }
+    PrintPairs("TKluis", "TSqlite", "Kluis", "SQLite", "");
     std::printf("\n%-19s %7s | %14s %14s   (wall time at 1,000,000 / at 100,000 rows)\n",
                 "workload", "budget", "Kluis growth", "SQLite growth");
     for (const auto& [key, engines] : figures_) {
@@ -629,23 +630,36 @@ class TRatioReporter : public benchmark::ConsoleReporter {
                   std::get<2>(key) == k8MB ? "8 MB" : "default", growth("TKluis").c_str(),
                   growth("TSqlite").c_str());
     }
-    std::printf("\n%-19s %8s %7s | %10s %10s %6s | %10s %10s %6s   (rollback journals)\n",
-                "workload", "rows", "budget", "on ms", "off ms", "wall x", "on cpu", "off cpu",
-                "cpu x");
-    for (const auto& [key, engines] : figures_) {
-      auto on = engines.find("TKluis"), off = engines.find("TKluisNoJournal");
-      if (on == engines.end() || off == engines.end() || off->second.wall <= 0) continue;
-      const TFigures& a = on->second;
-      const TFigures& b = off->second;
-      std::printf("%-19s %8ld %7s | %10s %10s %6s | %10s %10s %6s\n", std::get<0>(key).c_str(),
-                  std::get<1>(key), std::get<2>(key) == k8MB ? "8 MB" : "default",
-                  text(a.wall).c_str(), text(b.wall).c_str(), text(a.wall / b.wall).c_str(),
-                  text(a.cpu).c_str(), text(b.cpu).c_str(),
-                  text(b.cpu > 0 ? a.cpu / b.cpu : 0).c_str());
-    }
+    PrintPairs("TKluis", "TKluisNoJournal", "on", "off", "(the engine's rollback journals)");
+    PrintPairs("TKluis", "TSqliteMemoryJournal", "Kluis", "SQLite",
+               "(SQLite with its journal in memory)");
   }
 
  private:
+  // Wall and CPU time and peak memory of engine a over engine b, where both
+  // ran; columns headed by the names given.
+  void PrintPairs(const char* a, const char* b, const std::string& aName,
+                  const std::string& bName, const char* title) const {
+    auto text = [](double v, int decimals = 2) { return platform::FixedText(v, decimals); };
+    std::printf("\n%-19s %8s %7s | %10s %10s %6s | %10s %10s %6s | %8s %9s %6s   %s\n",
+                "workload", "rows", "budget", (aName + " ms").c_str(), (bName + " ms").c_str(),
+                "wall x", (aName + " cpu").c_str(), (bName + " cpu").c_str(), "cpu x",
+                (aName + " MB").c_str(), (bName + " MB").c_str(), "mem x", title);
+    for (const auto& [key, engines] : figures_) {
+      auto x = engines.find(a), y = engines.find(b);
+      if (x == engines.end() || y == engines.end() || y->second.wall <= 0) continue;
+      const TFigures& p = x->second;
+      const TFigures& q = y->second;
+      std::printf("%-19s %8ld %7s | %10s %10s %6s | %10s %10s %6s | %8s %9s %6s\n",
+                  std::get<0>(key).c_str(), std::get<1>(key),
+                  std::get<2>(key) == k8MB ? "8 MB" : "default", text(p.wall).c_str(),
+                  text(q.wall).c_str(), text(p.wall / q.wall).c_str(), text(p.cpu).c_str(),
+                  text(q.cpu).c_str(), text(q.cpu > 0 ? p.cpu / q.cpu : 0).c_str(),
+                  text(p.peakMB, 1).c_str(), text(q.peakMB, 1).c_str(),
+                  text(q.peakMB > 0 ? p.peakMB / q.peakMB : 0).c_str());
+    }
+  }
+
   using TKey = std::tuple<std::string, long, int>;
   struct TFigures {
     double wall = 0, cpu = 0, peakMB = 0;
