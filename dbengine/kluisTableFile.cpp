@@ -1,6 +1,7 @@
 // Header moves and the writer/reader locks shared by the files of a table.
 #include "dbengine/kluisTableFile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -100,6 +101,9 @@ void TTableFile::TSpanWriter::Add(int64_t offset, const uint8_t* bytes, size_t c
   if (!regions_.empty() &&
       !TFilePageCache::JoinsSpan(regions_[0].offset, end_, offset, offset + int64_t(count)))
     Finish();
+  const size_t need = staged_.size() + count;
+  if (need > staged_.capacity())
+    staged_.reserve(need > kSpanBytes ? need : std::min(kSpanBytes, 2 * staged_.capacity() + count));
   staged_.insert(staged_.end(), bytes, bytes + count);
   regions_.push_back({offset, count});
   end_ = offset + int64_t(count);
@@ -107,9 +111,17 @@ void TTableFile::TSpanWriter::Add(int64_t offset, const uint8_t* bytes, size_t c
 
 void TTableFile::TSpanWriter::Finish() {
   if (regions_.empty()) return;
-  // Taken now: a failure below leaves nothing of this span to write again.
-  const std::vector<TTableJournal::TRegion> regions = std::exchange(regions_, {});
-  const std::vector<uint8_t> staged = std::exchange(staged_, {});
+  // Emptied however this ends: a failure below leaves nothing of this span
+  // to write again, and the buffers keep their room for the next one.
+  struct TEmptied {
+    TSpanWriter& writer;
+    ~TEmptied() {
+      writer.regions_.clear();
+      writer.staged_.clear();
+    }
+  } emptied{*this};
+  const std::vector<TTableJournal::TRegion>& regions = regions_;
+  const std::vector<uint8_t>& staged = staged_;
   const int64_t start = regions[0].offset;
   if (regions.size() == 1) {
     file_.WriteAt(start, staged.data(), regions[0].count);
@@ -117,17 +129,22 @@ void TTableFile::TSpanWriter::Finish() {
   }
   file_.AnnounceWrites(regions);
   const size_t span = size_t(end_ - start);
-  if (span_.size() < span) span_.resize(span);
-  file_.FillBetween(regions.data(), regions.size(), span_.data());
+  if (spanSize_ < span) {
+    span_.reset();  // its bytes are not needed: no moment with both buffers
+    span_ = std::make_unique_for_overwrite<uint8_t[]>(span);
+    spanSize_ = span;
+  }
+  uint8_t* const buffer = span_.get();
+  file_.FillBetween(regions.data(), regions.size(), buffer);
   const uint8_t* from = staged.data();
   for (const TTableJournal::TRegion& r : regions) {
-    std::memcpy(span_.data() + (r.offset - start), from, r.count);
+    std::memcpy(buffer + (r.offset - start), from, r.count);
     from += r.count;
   }
-  file_.WriteFile(start, span_.data(), span);
+  file_.WriteFile(start, buffer, span);
   if (TFilePageCache* cache = file_.PageCache())
     for (const TTableJournal::TRegion& r : regions)
-      cache->Wrote(*file_.filePages_, r.offset, span_.data() + (r.offset - start), r.count);
+      cache->Wrote(*file_.filePages_, r.offset, buffer + (r.offset - start), r.count);
 }
 
 void TTableFile::AnnounceWrites(const std::vector<TTableJournal::TRegion>& regions) {

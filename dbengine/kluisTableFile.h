@@ -59,10 +59,15 @@ class TTableFile : public TFileHandler {
     void Finish();
 
    private:
+    // The most a span of several regions covers; its regions' bytes are no
+    // more. The buffers grow to what a span needs and no further, so that a
+    // flush holds at most one span's bytes twice.
+    static constexpr size_t kSpanBytes = size_t(TFilePageCache::kSpanPages) * TFilePage::kSize;
     TTableFile& file_;
     std::vector<TTableJournal::TRegion> regions_;
     std::vector<uint8_t> staged_;  // the regions' bytes, one after another
-    std::vector<uint8_t> span_;    // a span as it is written
+    std::unique_ptr<uint8_t[]> span_;  // a span as it is written
+    size_t spanSize_ = 0;
     int64_t end_ = 0;
   };
   // A write whose changed bytes were announced: the journal holds their old
