@@ -620,7 +620,9 @@ void TDataTable::LockRecordsAhead(const TRecordsBitmap& records) {
 }
 
 void TDataTable::ReleaseRecordLocks(bool onlyHeldBack) {
-  ResizeBitmaps();
+  // No resize: a lock taken here grew the bitmaps over its record, all of
+  // them alike, and bits past their size are not set. A table that never
+  // locked a record (every exclusive open) closes without making them.
   bool ok = true;
   // A statement locks its records in runs: one unlock per run, not per record.
   int32_t position = 0, counter = 0;
