@@ -218,6 +218,16 @@ const uint8_t* TFilePageCache::FindWholePage(const TFilePageSet& set, int32_t nu
   return page != nullptr ? page->bytes : nullptr;
 }
 
+bool TFilePageCache::JoinsSpan(const TFilePageSet& set, int64_t start, int64_t before,
+                               int64_t offset, int64_t end) {
+  constexpr int64_t kPage = int64_t(TFilePage::kSize);
+  if (offset - before > kSpanGapPages * kPage || end - start > kSpanPages * kPage) return false;
+  if (offset <= before) return true;
+  for (int64_t n = before / kPage; n <= (offset - 1) / kPage; ++n)
+    if (FindWhole(set, int32_t(n)) == nullptr) return false;
+  return true;
+}
+
 void TFilePageCache::FillBetween(const TFilePageSet& set, TFileHandler& file,
                                  const TTableJournal::TRegion* own, size_t count,
                                  uint8_t* buffer) {

@@ -127,20 +127,22 @@ class TFilePageCache {
   // themselves, not copies), each page as far as the file goes (a page the
   // file ends in ends its write). Held pages at most kSpanGapPages apart are
   // written at once, up to kSpanPages pages, with the file's bytes of the
-  // pages between them (FillBetween): a system call costs more than the
-  // bytes it carries. Pages written are no longer held; a write that raises
+  // pages between them (FillBetween) when the set has those pages whole: a
+  // system call costs more than the bytes it carries, but not more than a
+  // read of the pages between and their bytes written again. Pages written
+  // are no longer held; a write that raises
   // leaves its pages and the later ones held. True when something was
   // written.
   template <class Write>
   bool WriteHeld(TFilePageSet& set, TFileHandler& file, Write write);
   static constexpr int32_t kSpanPages = 32;
   static constexpr int32_t kSpanGapPages = 4;
-  // Whether bytes [offset, end) join a write that spans [start, before): at
-  // most kSpanGapPages pages after it, the whole within kSpanPages pages.
-  static bool JoinsSpan(int64_t start, int64_t before, int64_t offset, int64_t end) {
-    constexpr int64_t kPage = int64_t(TFilePage::kSize);
-    return offset - before <= kSpanGapPages * kPage && end - start <= kSpanPages * kPage;
-  }
+  // Whether bytes [offset, end) of the set's file join a write that spans
+  // [start, before): at most kSpanGapPages pages after it, the whole within
+  // kSpanPages pages, and the bytes between in pages the set has whole, so
+  // that the write reads nothing for them.
+  static bool JoinsSpan(const TFilePageSet& set, int64_t start, int64_t before, int64_t offset,
+                        int64_t end);
   // For one write of regions own[0..count) (ascending, apart) with the bytes
   // between them: the file's bytes between, into buffer (own[0]'s first byte
   // at its start). The pages between that the set lacks whole are read in
@@ -219,7 +221,7 @@ bool TFilePageCache::WriteHeld(TFilePageSet& set, TFileHandler& file, Write writ
     auto at = [&](size_t k) { return int64_t(pages[k]->number) * int64_t(kSize); };
     size_t j = i + 1;
     while (j < pages.size() && pages[j - 1]->valid == kSize &&
-           JoinsSpan(at(i), at(j - 1) + int64_t(kSize), at(j), at(j) + int64_t(kSize)))
+           JoinsSpan(set, at(i), at(j - 1) + int64_t(kSize), at(j), at(j) + int64_t(kSize)))
       ++j;
     const size_t bytes = size_t(pages[j - 1]->number - first) * kSize + pages[j - 1]->valid;
     // The pages between come from FillBetween, in their places of a buffer

@@ -462,13 +462,13 @@ bool TIndexPageCache::FlushPages(bool temporaryOnly, bool toMakeRoom) {
 }
 
 // The end of the span that starts at flushList_[i]: pages to write at most
-// kSpanGapPages apart, up to kSpanPages pages in all, written at once (see
-// TFilePageCache::WriteHeld).
+// kSpanGapPages apart with the pages between cached, up to kSpanPages pages
+// in all, written at once (see TFilePageCache::WriteHeld).
 size_t TIndexPageCache::SpanEnd(size_t i) const {
   auto at = [this](size_t k) { return int64_t(flushList_[k]->PageNumber()) * int64_t(kPage); };
   size_t j = i + 1;
   while (j < flushList_.size() &&
-         TFilePageCache::JoinsSpan(at(i), at(j - 1) + int64_t(kPage), at(j), at(j) + int64_t(kPage)))
+         file_.JoinsSpan(at(i), at(j - 1) + int64_t(kPage), at(j), at(j) + int64_t(kPage)))
     ++j;
   return j;
 }

@@ -99,7 +99,7 @@ void TTableFile::FillBetween(const TTableJournal::TRegion* own, size_t count, ui
 
 void TTableFile::TSpanWriter::Add(int64_t offset, const uint8_t* bytes, size_t count) {
   if (!regions_.empty() &&
-      !TFilePageCache::JoinsSpan(regions_[0].offset, end_, offset, offset + int64_t(count)))
+      !file_.JoinsSpan(regions_[0].offset, end_, offset, offset + int64_t(count)))
     Finish();
   const size_t need = staged_.size() + count;
   if (need > staged_.capacity())

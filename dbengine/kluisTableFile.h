@@ -46,6 +46,11 @@ class TTableFile : public TFileHandler {
   // For one write of regions (ascending, apart) with the bytes between them:
   // the file's bytes between (TFilePageCache::FillBetween).
   void FillBetween(const TTableJournal::TRegion* own, size_t count, uint8_t* buffer);
+  // Whether bytes [offset, end) join a write of [start, before) of this file
+  // (TFilePageCache::JoinsSpan).
+  bool JoinsSpan(int64_t start, int64_t before, int64_t offset, int64_t end) const {
+    return TFilePageCache::JoinsSpan(*filePages_, start, before, offset, end);
+  }
   // Writes of regions in ascending order gathered into spans, as held pages
   // are (TFilePageCache::WriteHeld): Add copies a region's bytes and first
   // writes the span so far when the region falls outside it; Finish writes

@@ -358,17 +358,34 @@ TEST(KluisFilePages, UnitsAreHeldOnlyInCachedPagesAndWrittenAsFarAsTheFileGoes) 
   EXPECT_EQ(f.Read(9900, 40), unit);
 
   std::vector<std::pair<int64_t, size_t>> writes;
-  EXPECT_TRUE(f.cache.WriteHeld(f.set, f.file, [&](int64_t at, const osfile::TDiskPart* parts, size_t n) {
-    writes.emplace_back(at, PartBytes(parts, n));
-    f.file.WritePartsAt(at, parts, n);
-  }));
-  // Pages 0 and 2 in one write, page 1 between them as the file has it.
-  const std::vector<std::pair<int64_t, size_t>> expected{{0, size_t(10000)}};
-  EXPECT_EQ(writes, expected);
+  auto writeHeld = [&] {
+    writes.clear();
+    EXPECT_TRUE(f.cache.WriteHeld(f.set, f.file, [&](int64_t at, const osfile::TDiskPart* parts, size_t n) {
+      writes.emplace_back(at, PartBytes(parts, n));
+      f.file.WritePartsAt(at, parts, n);
+    }));
+  };
+  writeHeld();
+  // Page 1 is not cached: two writes, rather than a read of it to write it
+  // again between them.
+  using TWrites = std::vector<std::pair<int64_t, size_t>>;
+  EXPECT_EQ(writes, (TWrites{{0, size_t(kPage)}, {2 * kPage, size_t(10000 - 2 * kPage)}}));
   EXPECT_EQ(f.file.GetFileSize(), 10000) << "the file keeps its length";
   for (int64_t at : {int64_t(100), int64_t(200), int64_t(9900)})
     std::copy(unit.begin(), unit.end(), f.bytes.begin() + at);
   EXPECT_EQ(onDisk(0, 10000), f.Expected(0, 10000)) << "each page whole, as the file had it";
+
+  // With page 1 cached, pages 0 and 2 go in one write, page 1 between them
+  // as the cache has the file's bytes.
+  EXPECT_EQ(f.Read(kPage + 5, 10), f.Expected(kPage + 5, 10));
+  const std::vector<uint8_t> other = Pattern(40, 17);
+  ASSERT_TRUE(f.cache.HoldBytes(f.set, 300, other.data(), other.size()));
+  ASSERT_TRUE(f.cache.HoldBytes(f.set, 9800, other.data(), other.size()));
+  writeHeld();
+  EXPECT_EQ(writes, (TWrites{{0, size_t(10000)}}));
+  for (int64_t at : {int64_t(300), int64_t(9800)})
+    std::copy(other.begin(), other.end(), f.bytes.begin() + at);
+  EXPECT_EQ(onDisk(0, 10000), f.Expected(0, 10000));
 }
 
 // A read that fails leaves the cached pages as they were, and the page it
