@@ -197,18 +197,17 @@ struct TIntField {
   }
 };
 
-// 8 MB for the engine's three caches, as SQLite's cache_size gives 8 MB to
-// its page cache: on neither side does the figure cover the rest of the
-// engine (SQLite's statements, or its journal where it keeps that in memory; the engine's
-// tables, cursors and journals), and each side's peak is printed beside its
-// time. The record and index budgets are counted as the engine counts them:
-// a record by its image (33 bytes here) though a cached one takes
+// 8 MB for the engine's three caches, as SQLite's cache_size gives 8 MB to its
+// page cache: on neither side does the figure cover the rest of the engine
+// (SQLite's statements, and its journal where it keeps that in memory; the
+// engine's tables, cursors and journals), and each side's peak is printed
+// beside its time. The record and index budgets are counted as the engine
+// counts them: a record by its image (33 bytes here) though a cached one takes
 // kRecordEntryBytes with its object, an index page by 8192 bytes, about what
-// its object and unpacked entries take (more for a compressed leaf); the
-// page cache of the files counts what its pages take. Most goes to the page
-// cache: a record or index page found there costs a copy, not a read, and it
-// holds the files' bytes at a quarter of what a cached record object takes
-// per record.
+// its object and unpacked entries take (more for a compressed leaf); the page
+// cache of the files counts what its pages take. Most goes to the page cache: a
+// record or index page found there costs a copy, not a read, and it holds the
+// files' bytes at a quarter of what a cached record object takes per record.
 constexpr int64_t kRecordEntryBytes = 128;
 constexpr int64_t kRecordImageBytes = 33;
 void Give8MB(TDataSession& s) {
@@ -638,12 +637,12 @@ class TRatioReporter : public benchmark::ConsoleReporter {
  private:
   // Wall and CPU time and peak memory of engine a over engine b, where both
   // ran; columns headed by the names given.
-  void PrintPairs(const char* a, const char* b, const std::string& aName,
-                  const std::string& bName, const char* title) const {
+  void PrintPairs(const char* a, const char* b, const std::string& aName, const std::string& bName,
+                  const char* title) const {
     auto text = [](double v, int decimals = 2) { return platform::FixedText(v, decimals); };
-    std::printf("\n%-19s %8s %7s | %10s %10s %6s | %10s %10s %6s | %8s %9s %6s   %s\n",
-                "workload", "rows", "budget", (aName + " ms").c_str(), (bName + " ms").c_str(),
-                "wall x", (aName + " cpu").c_str(), (bName + " cpu").c_str(), "cpu x",
+    std::printf("\n%-19s %8s %7s | %10s %10s %6s | %10s %10s %6s | %8s %9s %6s   %s\n", "workload",
+                "rows", "budget", (aName + " ms").c_str(), (bName + " ms").c_str(), "wall x",
+                (aName + " cpu").c_str(), (bName + " cpu").c_str(), "cpu x",
                 (aName + " MB").c_str(), (bName + " MB").c_str(), "mem x", title);
     for (const auto& [key, engines] : figures_) {
       auto x = engines.find(a), y = engines.find(b);

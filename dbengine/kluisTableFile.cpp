@@ -101,9 +101,10 @@ void TTableFile::TSpanWriter::Add(int64_t offset, const uint8_t* bytes, size_t c
   if (!regions_.empty() &&
       !file_.JoinsSpan(regions_[0].offset, end_, offset, offset + int64_t(count)))
     Finish();
+  // Doubling, but not past one span unless a single region is larger.
   const size_t need = staged_.size() + count;
   if (need > staged_.capacity())
-    staged_.reserve(need > kSpanBytes ? need : std::min(kSpanBytes, 2 * staged_.capacity() + count));
+    staged_.reserve(std::max(need, std::min(kSpanBytes, 2 * staged_.capacity())));
   staged_.insert(staged_.end(), bytes, bytes + count);
   regions_.push_back({offset, count});
   end_ = offset + int64_t(count);

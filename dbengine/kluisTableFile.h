@@ -70,7 +70,7 @@ class TTableFile : public TFileHandler {
     static constexpr size_t kSpanBytes = size_t(TFilePageCache::kSpanPages) * TFilePage::kSize;
     TTableFile& file_;
     std::vector<TTableJournal::TRegion> regions_;
-    std::vector<uint8_t> staged_;  // the regions' bytes, one after another
+    std::vector<uint8_t> staged_;      // the regions' bytes, one after another
     std::unique_ptr<uint8_t[]> span_;  // a span as it is written
     size_t spanSize_ = 0;
     int64_t end_ = 0;
