@@ -124,7 +124,7 @@ class TCachedFile : public TTableFile {
             run[k]->Store(writeBuffer_.data() + k * size);
           const int64_t offset = self().BufferOffset(run.front()->Number());
           bool held = toMakeRoom && HoldAt(offset, writeBuffer_.data(), bytes);
-          if (!held && toMakeRoom && WriteHeldPages())
+          if (!held && toMakeRoom && WriteTableHeldPagesForRoom())
             held = HoldAt(offset, writeBuffer_.data(), bytes);
           if (!held) spans.Add(offset, writeBuffer_.data(), bytes);
           MarkTableWritten();

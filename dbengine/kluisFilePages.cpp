@@ -23,30 +23,38 @@ size_t TFilePageCache::Capacity() const {
 
 // ---- recency and membership ------------------------------------------------------------------
 
-void TFilePageCache::LinkNewest(TFilePage* page) {
-  page->older = newest_;
+void TFilePageCache::TPageList::LinkNewest(TFilePage* page) {
+  page->older = newest;
   page->newer = nullptr;
-  if (newest_ != nullptr) newest_->newer = page;
-  newest_ = page;
-  if (oldest_ == nullptr) oldest_ = page;
+  if (newest != nullptr) newest->newer = page;
+  newest = page;
+  if (oldest == nullptr) oldest = page;
 }
 
-void TFilePageCache::UnlinkRecency(TFilePage* page) {
+void TFilePageCache::TPageList::Unlink(TFilePage* page) {
   if (page->newer != nullptr)
     page->newer->older = page->older;
   else
-    newest_ = page->older;
+    newest = page->older;
   if (page->older != nullptr)
     page->older->newer = page->newer;
   else
-    oldest_ = page->newer;
+    oldest = page->newer;
   page->newer = page->older = nullptr;
 }
 
 void TFilePageCache::Touch(TFilePage* page) {
-  if (newest_ == page || page->held) return;
+  if (recency_.newest == page || page->held) return;
   UnlinkRecency(page);
   LinkNewest(page);
+}
+
+// A held page just held again: the newest of the held ones.
+void TFilePageCache::TouchHeld(TFilePage* page) {
+  page->heldAt = ++heldClock_;
+  if (heldPages_.newest == page) return;
+  heldPages_.Unlink(page);
+  heldPages_.LinkNewest(page);
 }
 
 // Out of its file's set and the recency list; the object stays.
@@ -57,30 +65,11 @@ static void LeaveSet(TFilePage* page) {
   page->set = nullptr;
 }
 
-// The held pages of a file are off the recency list: their links chain them
-// instead, so that a write of a file's held pages visits only them.
-static void LinkHeld(TFilePage* page) {
-  TFilePageSet& set = *page->set;
-  page->newer = nullptr;
-  page->older = set.firstHeld;
-  if (set.firstHeld != nullptr) set.firstHeld->newer = page;
-  set.firstHeld = page;
-}
-
-static void UnlinkHeld(TFilePage* page) {
-  if (page->newer != nullptr)
-    page->newer->older = page->older;
-  else
-    page->set->firstHeld = page->older;
-  if (page->older != nullptr) page->older->newer = page->newer;
-  page->newer = page->older = nullptr;
-}
-
 void TFilePageCache::Release(TFilePage* page) {
   if (page->held) {
     --held_;
     --page->set->held;
-    UnlinkHeld(page);
+    heldPages_.Unlink(page);
   } else {
     UnlinkRecency(page);
   }
@@ -97,18 +86,18 @@ void TFilePageCache::Replace(TFilePage* old, TFilePage* fresh) {
   fresh->number = old->number;
   fresh->valid = old->valid;
   fresh->held = old->held;
+  fresh->heldAt = old->heldAt;
   fresh->newer = old->newer;
   fresh->older = old->older;
+  TPageList& list = fresh->held ? heldPages_ : recency_;
   if (fresh->newer != nullptr)
     fresh->newer->older = fresh;
-  else if (fresh->held)
-    set.firstHeld = fresh;
   else
-    newest_ = fresh;
+    list.newest = fresh;
   if (fresh->older != nullptr)
     fresh->older->newer = fresh;
-  else if (!fresh->held)
-    oldest_ = fresh;
+  else
+    list.oldest = fresh;
   set.byNumber.Put(fresh->number, fresh);
   old->set = nullptr;
   old->held = false;
@@ -116,19 +105,19 @@ void TFilePageCache::Replace(TFilePage* old, TFilePage* fresh) {
 }
 
 void TFilePageCache::TrimTo(size_t pages) {
-  while (pages_ > pages && oldest_ != nullptr)
-    Release(oldest_);
+  while (pages_ > pages && recency_.oldest != nullptr)
+    Release(recency_.oldest);
 }
 
 // Room for one page more: when the cache is full the least recently used
 // page leaves every list and is handed back for reuse; otherwise nullptr, and
 // the count already includes the page to come.
 TFilePage* TFilePageCache::MakeRoom() {
-  if (pages_ < Capacity() || oldest_ == nullptr) {
+  if (pages_ < Capacity() || recency_.oldest == nullptr) {
     ++pages_;
     return nullptr;
   }
-  TFilePage* page = oldest_;
+  TFilePage* page = recency_.oldest;
   UnlinkRecency(page);
   LeaveSet(page);
   return page;
@@ -371,15 +360,19 @@ void TFilePageCache::Drop(TFilePageSet& set) {
 // ---- held pages --------------------------------------------------------------------------------
 
 void TFilePageCache::SetHeld(TFilePage* page, bool held) {
-  if (page->held == held) return;
+  if (page->held == held) {
+    if (held) TouchHeld(page);
+    return;
+  }
   if (held) {
     UnlinkRecency(page);
-    LinkHeld(page);
     page->held = true;
+    page->heldAt = ++heldClock_;
+    heldPages_.LinkNewest(page);
     ++held_;
     ++page->set->held;
   } else {
-    UnlinkHeld(page);
+    heldPages_.Unlink(page);
     page->held = false;
     --held_;
     --page->set->held;
@@ -456,13 +449,38 @@ bool TFilePageCache::HoldBytes(TFilePageSet& set, int64_t offset, const uint8_t*
   return true;
 }
 
-std::vector<TFilePage*>& TFilePageCache::HeldPages(TFilePageSet& set) {
-  heldList_.clear();
-  for (TFilePage* page = set.firstHeld; page != nullptr; page = page->older)
-    heldList_.push_back(page);
-  std::sort(heldList_.begin(), heldList_.end(),
+uint64_t TFilePageCache::HeldMark() const {
+  const size_t room = Capacity() * 2 / 3;
+  size_t n = std::max<size_t>(room / 4, 1);
+  if (held_ < n) return kAllHeld;
+  const TFilePage* page = heldPages_.oldest;
+  while (--n > 0)
+    page = page->newer;
+  return page->heldAt;
+}
+
+std::vector<TFilePage*>& TFilePageCache::HeldPages(const TFilePageSet& set, uint64_t upTo) {
+  heldToWrite_.clear();
+  for (TFilePage* page = heldPages_.oldest;
+       page != nullptr && page->heldAt <= upTo && heldToWrite_.size() < set.held;
+       page = page->newer)
+    if (page->set == &set) heldToWrite_.push_back(page);
+  // The held pages that a write of those due could take along lie at most a
+  // span's gap from one of them.
+  if (upTo != kAllHeld && heldToWrite_.size() < set.held) {
+    const size_t due = heldToWrite_.size();
+    for (size_t k = 0; k < due; ++k) {
+      const int32_t number = heldToWrite_[k]->number;
+      for (int32_t n = number - kSpanGapPages - 1; n <= number + kSpanGapPages + 1; ++n)
+        if (TFilePage* page = set.byNumber.Find(n);
+            page != nullptr && page->held && page->heldAt > upTo)
+          heldToWrite_.push_back(page);
+    }
+  }
+  std::sort(heldToWrite_.begin(), heldToWrite_.end(),
             [](const TFilePage* a, const TFilePage* b) { return a->number < b->number; });
-  return heldList_;
+  heldToWrite_.erase(std::unique(heldToWrite_.begin(), heldToWrite_.end()), heldToWrite_.end());
+  return heldToWrite_;
 }
 
 // ---- pages of closed files ---------------------------------------------------------------------

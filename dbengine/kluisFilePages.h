@@ -13,7 +13,10 @@
 // (WriteHeld) before the table's flush completes; a discard drops it with the
 // file's other pages. At most two thirds of the capacity is held: a held
 // page is read like any other, and what stays held is written once however
-// often it changes meanwhile.
+// often it changes meanwhile. Held pages keep their own recency (holding one
+// again makes it the newest), so that a table short of room writes only the
+// ones it has left alone longest and keeps the pages it is still changing
+// (the tails that every insert of a key in order comes back to).
 //
 // Kept pages: a table that closes in a sound state hands its files' pages to
 // the cache with what they were last known good for (the file, its size and
@@ -22,6 +25,7 @@
 // of the file is read. Until then they age with the others.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -44,7 +48,8 @@ struct TFilePage {
   int32_t Number() const { return number; }
   uint32_t valid = 0;          // bytes of the file in it; fewer than kSize only at its end
   bool held = false;           // newer than the file, off the recency list
-  TFilePage* newer = nullptr;  // the session's recency list; held: its file's held pages
+  uint64_t heldAt = 0;         // held: when it was last held (TFilePageCache::HeldMark)
+  TFilePage* newer = nullptr;  // the session's recency list, or its held pages
   TFilePage* older = nullptr;
   uint8_t bytes[kSize];
 };
@@ -56,7 +61,6 @@ struct TFilePageSet {
   TNumberIndex<TFilePage> byNumber;
   size_t count = 0;
   size_t held = 0;
-  TFilePage* firstHeld = nullptr;   // linked through newer and older
   TFilePageCache* cache = nullptr;  // the cache the pages belong to while there are any
 };
 
@@ -122,19 +126,26 @@ class TFilePageCache {
   // cached with the file's bytes under them, and more may be held; false
   // (nothing changed) otherwise. The pages keep what they hold of the file.
   bool HoldBytes(TFilePageSet& set, int64_t offset, const uint8_t* source, size_t count);
-  // Writes the set's held pages, lowest first, through write(offset, parts,
-  // count): the parts' bytes one after another from offset (the held pages
+  // Writes the set's held pages that were held last at upTo or before (all
+  // of them by default), lowest first, through write(offset, parts, count):
+  // the parts' bytes one after another from offset (the held pages
   // themselves, not copies), each page as far as the file goes (a page the
-  // file ends in ends its write). Held pages at most kSpanGapPages apart are
-  // written at once, up to kSpanPages pages, with the file's bytes of the
+  // file ends in ends its write). Held pages at most kSpanGapPages apart
+  // are written at once, up to kSpanPages pages, with the file's bytes of the
   // pages between them (FillBetween) when the set has those pages whole: a
   // system call costs more than the bytes it carries, but not more than a
-  // read of the pages between and their bytes written again. Pages written
-  // are no longer held; a write that raises
-  // leaves its pages and the later ones held. True when something was
-  // written.
+  // read of the pages between and their bytes written again. A write that
+  // one page due makes takes the held pages it joins along, due or not.
+  // Pages written are no longer held; a write that raises leaves its pages
+  // and the later ones held. True when something was written.
   template <class Write>
-  bool WriteHeld(TFilePageSet& set, TFileHandler& file, Write write);
+  bool WriteHeld(TFilePageSet& set, TFileHandler& file, Write write, uint64_t upTo = kAllHeld);
+  static constexpr uint64_t kAllHeld = UINT64_MAX;
+  // Where the held pages to write for room end: the mark of the last of the
+  // quarter of the held room left alone longest (kAllHeld when
+  // fewer are held). Writing that many at a time keeps the pages a change is
+  // still coming back to, and spares writing them again and again.
+  uint64_t HeldMark() const;
   static constexpr int32_t kSpanPages = 32;
   static constexpr int32_t kSpanGapPages = 4;
   // Whether bytes [offset, end) of the set's file join a write that spans
@@ -177,19 +188,30 @@ class TFilePageCache {
   TFilePage* ReadRun(TFilePageSet& set, TFileHandler& file, int32_t first, int32_t last);
   void Release(TFilePage* page);
   void Replace(TFilePage* old, TFilePage* fresh);
-  void LinkNewest(TFilePage* page);
-  void UnlinkRecency(TFilePage* page);
+  // The pages on the recency list or the held ones, newest first.
+  struct TPageList {
+    TFilePage* newest = nullptr;
+    TFilePage* oldest = nullptr;
+    void LinkNewest(TFilePage* page);
+    void Unlink(TFilePage* page);
+  };
+  void LinkNewest(TFilePage* page) { recency_.LinkNewest(page); }
+  void UnlinkRecency(TFilePage* page) { recency_.Unlink(page); }
+  void TouchHeld(TFilePage* page);
   void Touch(TFilePage* page);
   void TrimTo(size_t pages);
   void SetHeld(TFilePage* page, bool held);
-  std::vector<TFilePage*>& HeldPages(TFilePageSet& set);
+  // The set's held pages due for upTo, and the held ones near enough to join
+  // their writes, lowest first.
+  std::vector<TFilePage*>& HeldPages(const TFilePageSet& set, uint64_t upTo);
   // The set's pages, into pagesOfSet_ (for walks that release some).
   std::vector<TFilePage*>& PagesOf(const TFilePageSet& set);
 
 
   const int32_t& budget_;
-  TFilePage* newest_ = nullptr;
-  TFilePage* oldest_ = nullptr;
+  TPageList recency_;
+  TPageList heldPages_;
+  uint64_t heldClock_ = 0;
   size_t pages_ = 0;
   size_t held_ = 0;
   // A page object beside the cached ones: a missing page is read into it,
@@ -200,7 +222,7 @@ class TFilePageCache {
   std::vector<uint8_t> runBuffer_;
   std::vector<TTableJournal::TRegion> spanRegions_;
   std::vector<osfile::TDiskPart> parts_;
-  std::vector<TFilePage*> heldList_;
+  std::vector<TFilePage*> heldToWrite_;
   std::vector<TFilePage*> pagesOfSet_;
   struct TKept {
     TKeptFileState state;
@@ -212,10 +234,11 @@ class TFilePageCache {
 };
 
 template <class Write>
-bool TFilePageCache::WriteHeld(TFilePageSet& set, TFileHandler& file, Write write) {
+bool TFilePageCache::WriteHeld(TFilePageSet& set, TFileHandler& file, Write write, uint64_t upTo) {
   if (set.held == 0) return false;
-  std::vector<TFilePage*>& pages = HeldPages(set);
+  std::vector<TFilePage*>& pages = HeldPages(set, upTo);
   constexpr size_t kSize = TFilePage::kSize;
+  bool wrote = false;
   for (size_t i = 0; i < pages.size();) {
     const int32_t first = pages[i]->number;
     auto at = [&](size_t k) { return int64_t(pages[k]->number) * int64_t(kSize); };
@@ -223,6 +246,12 @@ bool TFilePageCache::WriteHeld(TFilePageSet& set, TFileHandler& file, Write writ
     while (j < pages.size() && pages[j - 1]->valid == kSize &&
            JoinsSpan(set, at(i), at(j - 1) + int64_t(kSize), at(j), at(j) + int64_t(kSize)))
       ++j;
+    // A write with one page due takes the others it joins for nothing.
+    if (std::none_of(pages.begin() + std::ptrdiff_t(i), pages.begin() + std::ptrdiff_t(j),
+                     [upTo](const TFilePage* p) { return p->heldAt <= upTo; })) {
+      i = j;
+      continue;
+    }
     const size_t bytes = size_t(pages[j - 1]->number - first) * kSize + pages[j - 1]->valid;
     // The pages between come from FillBetween, in their places of a buffer
     // that spans the write; the held pages are written from where they are.
@@ -245,8 +274,9 @@ bool TFilePageCache::WriteHeld(TFilePageSet& set, TFileHandler& file, Write writ
     write(at(i), parts_.data(), parts_.size());
     for (size_t k = i; k < j; ++k)
       SetHeld(pages[k], false);
+    wrote = true;
     i = j;
   }
   pages.clear();
-  return true;
+  return wrote;
 }

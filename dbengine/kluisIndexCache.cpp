@@ -370,15 +370,15 @@ void TIndexPageCache::WriteRun(TPage* const* pages, size_t count, bool temporary
 // A page of the index file written to make room waits in the session's page
 // cache while it holds it (a page changed again before the flush reaches the
 // file once), packed straight into it. Held pages of all files share their
-// room: when it is full, those of every file of the table are written, not
-// only this file's (records held in their pages could take the room, this
-// file's few pages then going out one per page held). False when it cannot
-// wait there.
+// room: when it is full, the table writes those of all its files that were
+// left alone longest, not only this file's (records held in their pages could
+// take the room, this file's few pages then going out one per page held).
+// False when it cannot wait there.
 bool TIndexPageCache::HoldPage(TPage* p) {
   if (IsTemporarySlot(p->IndexNumber())) return false;
   const int64_t offset = int64_t(p->PageNumber()) * int64_t(kPage);
   uint8_t* into = file_.PageToHold(offset);
-  if (into == nullptr && table_.WriteHeldPages()) into = file_.PageToHold(offset);
+  if (into == nullptr && table_.WriteHeldPages(true)) into = file_.PageToHold(offset);
   if (into == nullptr) return false;
   p->Store(into);
   file_.HoldFilledPage(offset);

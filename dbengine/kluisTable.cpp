@@ -321,9 +321,11 @@ std::array<int32_t, 3> TDataTable::ChangeCounters() const {
           blobFile_->IsOpen() ? blobFile_->GetChangeCount() : 0};
 }
 
-bool TDataTable::WriteHeldPages() {
+bool TDataTable::WriteHeldPages(bool forRoom) {
+  const uint64_t upTo = forRoom ? Session().FilePages().HeldMark() : TFilePageCache::kAllHeld;
   bool wrote = false;
-  ForEachOpenFile([&](TTableFile& f) { wrote = f.WriteHeldPages() || wrote; });
+  ForEachOpenFile([&](TTableFile& f) { wrote = f.WriteHeldPages(upTo) || wrote; });
+  if (!wrote && upTo != TFilePageCache::kAllHeld) return WriteHeldPages();
   return wrote;
 }
 

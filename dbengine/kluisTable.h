@@ -186,8 +186,10 @@ class TDataTable {
   // 32-bit value instead of starting again at 1.
   int32_t NextAutoIncValue() { return dataFile_->NextRecordID(); }
   // Writes what every open file of the table holds in the session's page
-  // cache (TTableFile::WriteHeldPages). True when something was written.
-  bool WriteHeldPages();
+  // cache (TTableFile::WriteHeldPages). For room, only the pages held
+  // longest ago (TFilePageCache::HeldMark), or all of the table's when
+  // none of those is its own. True when something was written.
+  bool WriteHeldPages(bool forRoom = false);
 
  private:
   void ResizeBitmaps();

@@ -187,14 +187,20 @@ void TTableFile::HoldFilledPage(int64_t offset) {
   table_->MarkWritten();
 }
 
-bool TTableFile::WriteHeldPages() {
+bool TTableFile::WriteHeldPages(uint64_t upTo) {
   if (filePages_->cache == nullptr) return false;
   // Their old bytes were journalled when they were held, and the journal
   // lasts until the flush that writes them has completed.
   return filePages_->cache->WriteHeld(
-      *filePages_, *this, [this](int64_t offset, const osfile::TDiskPart* parts, size_t count) {
+      *filePages_, *this,
+      [this](int64_t offset, const osfile::TDiskPart* parts, size_t count) {
         TFileHandler::WritePartsAt(offset, parts, count);
-      });
+      },
+      upTo);
+}
+
+bool TTableFile::WriteTableHeldPagesForRoom() {
+  return filePages_->cache != nullptr && table_->WriteHeldPages(true);
 }
 
 void TTableFile::TruncateAt(int64_t size) {

@@ -93,7 +93,12 @@ class TTableFile : public TFileHandler {
   // succeeds: one that raises then leaves the cache as it was.
   uint8_t* PageToHold(int64_t offset);
   void HoldFilledPage(int64_t offset);
-  bool WriteHeldPages();
+  // Writes the file's held pages, or those held last at upTo or before
+  // (TFilePageCache::HeldMark).
+  bool WriteHeldPages(uint64_t upTo = TFilePageCache::kAllHeld);
+  // For room: the held pages of all the table's files that were left alone
+  // longest (TDataTable::WriteHeldPages).
+  bool WriteTableHeldPagesForRoom();
   size_t HeldFilePages() const { return filePages_->held; }
   void CopyFromFile(const std::string& source, const TCopyProgress& progress = {},
                     int step = 1) override;

@@ -271,6 +271,46 @@ TEST(KluisFilePages, HeldPagesWaitForTheirWriteAndAreNeverEvicted) {
   EXPECT_EQ(f.cache.PageCount(), 0u);
 }
 
+// Room is made from the held pages left alone longest: the mark covers a
+// quarter of the held room, counted over every file's held pages, a page held
+// again counts as new (the change is still coming back to it) where a read
+// does not, and a page due takes along the held pages its write joins.
+TEST(KluisFilePages, RoomIsMadeFromTheHeldPagesLeftAloneLongest) {
+  TPagedFile f;
+  f.budget = int32_t(12 * TFilePageCache::kBytesPerPage);  // eight held, two at a time
+  TFilePageSet other;
+  const std::vector<uint8_t> page = Pattern(size_t(kPage), 60);
+  auto hold = [&](TFilePageSet& set, int32_t number) {
+    f.cache.Hold(set, number * kPage, page.data(), page.size());
+  };
+  hold(f.set, 0);
+  EXPECT_EQ(f.cache.HeldMark(), TFilePageCache::kAllHeld) << "fewer held than two";
+  hold(other, 0);
+  for (int32_t number : {10, 20, 30, 40, 31})
+    hold(f.set, number);
+  EXPECT_EQ(f.Read(20 * kPage, 10), std::vector<uint8_t>(page.begin(), page.begin() + 10));
+  hold(f.set, 10);
+  hold(f.set, 0);
+  // Oldest first: the other file's page, then pages 20, 30, 40, 31, 10 and 0.
+  std::vector<int64_t> offsets;
+  auto write = [&](int64_t at, const osfile::TDiskPart* parts, size_t n) {
+    offsets.push_back(at);
+    f.file.WritePartsAt(at, parts, n);
+  };
+  EXPECT_TRUE(f.cache.WriteHeld(f.set, f.file, write, f.cache.HeldMark()));
+  EXPECT_EQ(offsets, std::vector<int64_t>{20 * kPage});
+  EXPECT_EQ(other.held, 1u) << "another file's pages are its own to write";
+  f.cache.Drop(other);
+  EXPECT_TRUE(f.cache.WriteHeld(f.set, f.file, write, f.cache.HeldMark()));
+  EXPECT_EQ(offsets, (std::vector<int64_t>{20 * kPage, 30 * kPage, 40 * kPage}))
+      << "30 and 40 due, 31 along with 30";
+  EXPECT_EQ(f.set.held, 2u);
+  offsets.clear();
+  EXPECT_TRUE(f.cache.WriteHeld(f.set, f.file, write));
+  EXPECT_EQ(offsets, (std::vector<int64_t>{0, 10 * kPage}));
+  EXPECT_EQ(f.cache.HeldCount(), 0u);
+}
+
 // A page packed in place: nothing changes until it is held, and then it takes
 // the place of the page cached for it, in its set and in the lists.
 TEST(KluisFilePages, APageFilledInPlaceIsHeldWhereTheCachedOneWas) {
