@@ -381,7 +381,7 @@ void TFilePageCache::SetHeld(TFilePage* page, bool held) {
 }
 
 bool TFilePageCache::CanHold(size_t pages) const {
-  return (held_ + pages) * 3 <= Capacity() * 2;
+  return held_ + pages <= HeldRoom();
 }
 
 void TFilePageCache::Hold(TFilePageSet& set, int64_t offset, const uint8_t* source, size_t count) {
@@ -450,8 +450,7 @@ bool TFilePageCache::HoldBytes(TFilePageSet& set, int64_t offset, const uint8_t*
 }
 
 uint64_t TFilePageCache::HeldMark() const {
-  const size_t room = Capacity() * 2 / 3;
-  size_t n = std::max<size_t>(room / 4, 1);
+  size_t n = std::max<size_t>(HeldRoom() / 4, 1);
   if (held_ < n) return kAllHeld;
   const TFilePage* page = heldPages_.oldest;
   while (--n > 0)

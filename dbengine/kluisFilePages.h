@@ -142,9 +142,9 @@ class TFilePageCache {
   bool WriteHeld(TFilePageSet& set, TFileHandler& file, Write write, uint64_t upTo = kAllHeld);
   static constexpr uint64_t kAllHeld = UINT64_MAX;
   // Where the held pages to write for room end: the mark of the last of the
-  // quarter of the held room left alone longest (kAllHeld when
-  // fewer are held). Writing that many at a time keeps the pages a change is
-  // still coming back to, and spares writing them again and again.
+  // quarter of the held room left alone longest (kAllHeld when fewer are
+  // held). Writing that many at a time keeps the pages a change is still
+  // coming back to, and spares writing them again and again.
   uint64_t HeldMark() const;
   static constexpr int32_t kSpanPages = 32;
   static constexpr int32_t kSpanGapPages = 4;
@@ -176,6 +176,8 @@ class TFilePageCache {
   size_t PageCount() const { return pages_; }
   size_t HeldCount() const { return held_; }
   size_t Capacity() const;
+  // The pages that may be held: two thirds of the capacity.
+  size_t HeldRoom() const { return Capacity() * 2 / 3; }
 
  private:
   // The set's page number when it holds the file's bytes for the whole page.
