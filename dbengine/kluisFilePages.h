@@ -11,7 +11,7 @@
 // (index pages written to make room during a change). A held page is the
 // newest version of its page, is never evicted and is written by its file
 // (WriteHeld) before the table's flush completes; a discard drops it with the
-// file's other pages. At most two thirds of the capacity is held: a held
+// file's other pages. At most five sixths of the capacity is held: a held
 // page is read like any other, and what stays held is written once however
 // often it changes meanwhile. Held pages keep their own recency (holding one
 // again makes it the newest), so that a table short of room writes only the
@@ -176,8 +176,8 @@ class TFilePageCache {
   size_t PageCount() const { return pages_; }
   size_t HeldCount() const { return held_; }
   size_t Capacity() const;
-  // The pages that may be held: two thirds of the capacity.
-  size_t HeldRoom() const { return Capacity() * 2 / 3; }
+  // The pages that may be held: five sixths of the capacity.
+  size_t HeldRoom() const { return Capacity() * 5 / 6; }
 
  private:
   // The set's page number when it holds the file's bytes for the whole page.

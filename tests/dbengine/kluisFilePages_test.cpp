@@ -196,12 +196,15 @@ TEST(KluisFilePages, HeldPagesWaitForTheirWriteAndAreNeverEvicted) {
   f.Write(10000, Pattern(8000, 77));  // pages 0 to 4
   const std::vector<uint8_t> held = Pattern(size_t(2 * kPage), 50);
   f.budget = int32_t(6 * TFilePageCache::kBytesPerPage);
-  EXPECT_TRUE(f.cache.CanHold(4));
-  EXPECT_FALSE(f.cache.CanHold(5)) << "at most two thirds of the capacity is held";
+  EXPECT_TRUE(f.cache.CanHold(5));
+  EXPECT_FALSE(f.cache.CanHold(6)) << "at most five sixths of the capacity is held";
   f.budget = int32_t(4 * TFilePageCache::kBytesPerPage);
   ASSERT_TRUE(f.cache.CanHold(2));
   f.cache.Hold(f.set, kPage, held.data(), held.size());
-  EXPECT_FALSE(f.cache.CanHold(1)) << "two thirds of four pages are two";
+  EXPECT_TRUE(f.cache.CanHold(1));
+  f.budget = int32_t(3 * TFilePageCache::kBytesPerPage);
+  EXPECT_FALSE(f.cache.CanHold(1)) << "five sixths of three pages are two";
+  f.budget = int32_t(4 * TFilePageCache::kBytesPerPage);
   EXPECT_EQ(f.set.held, 2u);
 
   auto onDisk = [&](int64_t offset, size_t count) {
@@ -277,7 +280,7 @@ TEST(KluisFilePages, HeldPagesWaitForTheirWriteAndAreNeverEvicted) {
 // does not, and a page due takes along the held pages its write joins.
 TEST(KluisFilePages, RoomIsMadeFromTheHeldPagesLeftAloneLongest) {
   TPagedFile f;
-  f.budget = int32_t(12 * TFilePageCache::kBytesPerPage);  // eight held, two at a time
+  f.budget = int32_t(12 * TFilePageCache::kBytesPerPage);  // ten held, two at a time
   TFilePageSet other;
   const std::vector<uint8_t> page = Pattern(size_t(kPage), 60);
   auto hold = [&](TFilePageSet& set, int32_t number) {
