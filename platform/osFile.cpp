@@ -449,7 +449,11 @@ int64_t WriteDiskFilePartsAt(TDiskHandle handle, const TDiskPart* parts, size_t 
       skip = 0;
       continue;
     }
-    const ssize_t wrote = ::pwritev(handle, io, int(n), static_cast<off_t>(offset + done));
+    // One part is a plain positioned write: the system spares copying in a
+    // vector for it.
+    const off_t at = static_cast<off_t>(offset + done);
+    const ssize_t wrote = n == 1 ? ::pwrite(handle, io[0].iov_base, io[0].iov_len, at)
+                                 : ::pwritev(handle, io, int(n), at);
     if (wrote < 0) {
       if (errno == EINTR) continue;
       return -1;

@@ -74,7 +74,8 @@ TEST(OsFile, ReadWriteSeekTruncateAndDates) {
 }
 
 // Parts from many places land one after another, more of them than one
-// call takes, empty ones among them; a failed write answers -1.
+// call takes, empty ones among them, or a single one; a failed write
+// answers -1.
 TEST(OsFile, PartsAreWrittenOneAfterAnotherAtTheirOffset) {
   TTempFolder tmp;
   TDiskHandle h = CreateDiskFile(tmp / "T.DAT", false);
@@ -95,10 +96,18 @@ TEST(OsFile, PartsAreWrittenOneAfterAnotherAtTheirOffset) {
   back.resize(expected.size());
   EXPECT_EQ(back, expected);
   EXPECT_EQ(WriteDiskFilePartsAt(h, parts.data(), 0, 0), 0);
+  // One part alone, over bytes already there.
+  const TDiskPart one{"XYZ", 3};
+  EXPECT_EQ(WriteDiskFilePartsAt(h, &one, 1, 1), 3);
+  expected.replace(1, 3, "XYZ");
+  back.assign(expected.size(), '\0');
+  EXPECT_EQ(ReadDiskFileAt(h, back.data(), back.size(), 0), int64_t(expected.size()));
+  EXPECT_EQ(back, expected);
   EXPECT_TRUE(CloseFileHandle(h));
   TDiskHandle readOnly = OpenDiskFile(tmp / "T.DAT", kAccessRead | kShareDenyNone, false);
   ASSERT_NE(readOnly, kInvalidHandle);
   EXPECT_EQ(WriteDiskFilePartsAt(readOnly, parts.data(), parts.size(), 0), -1);
+  EXPECT_EQ(WriteDiskFilePartsAt(readOnly, &one, 1, 0), -1);
   EXPECT_TRUE(CloseFileHandle(readOnly));
 }
 
