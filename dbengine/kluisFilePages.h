@@ -8,15 +8,16 @@
 // least recently used page going first. Used by the session's thread only.
 //
 // Held pages: a table may leave pages in the cache instead of writing them
-// (index pages written to make room during a change). A held page is the
-// newest version of its page, is never evicted and is written by its file
-// (WriteHeld) before the table's flush completes; a discard drops it with the
-// file's other pages. At most five sixths of the capacity is held: a held
-// page is read like any other, and what stays held is written once however
-// often it changes meanwhile. Held pages keep their own recency (holding one
-// again makes it the newest), so that a table short of room writes only the
-// ones it has left alone longest and keeps the pages it is still changing
-// (the tails that every insert of a key in order comes back to).
+// (index pages, records and BLOB blocks written to make room during a
+// change). A held page is the newest version of its page, is never evicted
+// and is written by its file (WriteHeld) before the table's flush completes;
+// a discard drops it with the file's other pages. At most five sixths of the
+// capacity is held: a held page is read like any other, and what stays held
+// is written once however often it changes meanwhile. Held pages keep their
+// own recency (holding one again makes it the newest), so that a table short
+// of room writes only the ones it has left alone longest and keeps the pages
+// it is still changing (the tails that every insert of a key in order comes
+// back to).
 //
 // Kept pages: a table that closes in a sound state hands its files' pages to
 // the cache with what they were last known good for (the file, its size and
