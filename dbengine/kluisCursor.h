@@ -296,6 +296,7 @@ class TDataCursor : public TIndexCursor {
   void UpdateChangeState();
   bool CheckForChanges() override;
   int32_t ReadAheadCount(int32_t limit, int direction) override;
+  size_t RecordsAhead(int direction, int32_t* numbers, size_t count) override;
   void Refresh();
   // While on, reading forward in record order takes a record the record
   // cache does not hold from a run of records read straight from the file,
@@ -815,6 +816,12 @@ class TDataCursor : public TIndexCursor {
   int32_t leafPage_ = 0;
   int32_t leafPos_ = 0;
   uint64_t leafVersion_ = 0;
+  // The entries RecordsAhead told last: on which leaf (and its version),
+  // up to which position, in which direction.
+  int32_t aheadLeaf_ = 0;
+  uint64_t aheadVersion_ = 0;
+  int32_t aheadTo_ = 0;
+  int aheadStep_ = 0;
   bool rangeActive_ = false;
   std::vector<uint8_t> rangeLow_, rangeHigh_;
   int32_t rangeFirst_ = 0;

@@ -16,4 +16,9 @@ class TDataCursorLink {
   // order in the given direction (1 forward, -1 backward) and are physically
   // consecutive.
   virtual int32_t ReadAheadCount(int32_t limit, int direction) = 0;
+  // The record numbers of up to count entries that follow the current one
+  // in the cursor's order in direction and were not told the last time, into
+  // numbers; how many. None when the cursor walks no index, or when those it
+  // told last time still reach well ahead of it.
+  virtual size_t RecordsAhead(int direction, int32_t* numbers, size_t count) = 0;
 };

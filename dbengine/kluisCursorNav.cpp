@@ -866,6 +866,31 @@ int32_t TDataCursor::ReadAheadCount(int32_t limit, int direction) {
   return std::max(1, p->CountConsecutive(limit, direction >= 0, leafPos_));
 }
 
+size_t TDataCursor::RecordsAhead(int direction, int32_t* numbers, size_t count) {
+  if (!open_ || bof_ || eof_ || physical_ || direction == 0 || count == 0) return 0;
+  const TPage* p = Pages().FindCached(activeIndex_, leafPage_);
+  if (p == nullptr || !p->IsLeaf() || leafPos_ < 1 || leafPos_ > p->KeyCount()) return 0;
+  const int32_t step = direction > 0 ? 1 : -1;
+  const int32_t reach = int32_t(count);
+  int32_t from = leafPos_ + step;
+  if (aheadLeaf_ == leafPage_ && aheadVersion_ == p->Version() && aheadStep_ == step) {
+    const int32_t ahead = (aheadTo_ - leafPos_) * step;
+    if (ahead > reach / 2) return 0;
+    if (ahead > 0) from = aheadTo_ + step;
+  }
+  size_t n = 0;
+  int32_t i = from;
+  for (; i >= 1 && i <= p->KeyCount() && (i - leafPos_) * step <= reach; i += step) {
+    if (!InRange(p->GetKey(i), step)) break;
+    numbers[n++] = p->GetValue(i);
+  }
+  aheadLeaf_ = leafPage_;
+  aheadVersion_ = p->Version();
+  aheadTo_ = i - step;
+  aheadStep_ = step;
+  return n;
+}
+
 bool TDataCursor::SetToRecNo(int32_t n) {
   if (!open_) return false;
   TCursorRead read(*this);

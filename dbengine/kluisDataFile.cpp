@@ -652,9 +652,29 @@ bool TDataFile::GetRecord(TDataCursorLink* cursor, int32_t n, TRecord*& record, 
                           bool cursorOrder, bool readAhead) {
   return GetBuffer(cursor, n, record, direction, [&](int32_t next) {
     if (!readAhead) return 1;
-    if (cursorOrder && cursor != nullptr) return cursor->ReadAheadCount(readAheadCount_, direction);
+    if (cursorOrder && cursor != nullptr) {
+      ReadPagesAhead(cursor, n, direction);
+      return cursor->ReadAheadCount(readAheadCount_, direction);
+    }
     return std::min(readAheadCount_, next - n);
   });
+}
+
+// A walk in an index's order visits records that lie anywhere in the file:
+// the pages of the one it misses and of those just ahead of it that the page
+// cache lacks are read at once, where each would cost a read of its own.
+void TDataFile::ReadPagesAhead(TDataCursorLink* cursor, int32_t n, int direction) {
+  constexpr size_t kAhead = 64;
+  int32_t numbers[kAhead];
+  const size_t count = cursor->RecordsAhead(direction, numbers, kAhead);
+  if (count == 0) return;
+  const int32_t next = NextNumber();
+  int64_t offsets[kAhead + 1];
+  size_t places = 0;
+  offsets[places++] = BufferOffset(n);
+  for (size_t k = 0; k < count; ++k)
+    if (numbers[k] > 0 && numbers[k] < next) offsets[places++] = BufferOffset(numbers[k]);
+  TTableFile::ReadPagesAhead(offsets, places, BufferBytes());
 }
 
 void TDataFile::ReleaseRecord(TRecord* record) {

@@ -191,6 +191,7 @@ class TDataFile : public TCachedFile<TDataFile, TRecord, 64> {
   bool GetRecord(TDataCursorLink* cursor, int32_t n, TRecord*& record, int direction,
                  bool cursorOrder, bool readAhead);
   void ReleaseRecord(TRecord* record);
+  void ReadPagesAhead(TDataCursorLink* cursor, int32_t n, int direction);
   // A hint that record n will be read soon, in three steps as it draws
   // nearer: its place in the cache's number table, its cache entry, its
   // image are fetched toward the processor's cache. Changes nothing.

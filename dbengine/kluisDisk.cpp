@@ -114,6 +114,13 @@ int64_t TDiskServices::Write(TDiskHandle handle, const void* buffer, size_t coun
 int64_t TDiskServices::ReadAt(TDiskHandle handle, void* buffer, size_t count, int64_t offset) {
   return osfile::ReadDiskFileAt(handle, buffer, count, offset);
 }
+void TDiskServices::ReadScattered(TDiskHandle handle, osfile::TDiskRead* reads, size_t count) {
+  osfile::ReadDiskFileScattered(handle, reads, count);
+}
+void TDiskServices::ReadEachAt(TDiskHandle handle, osfile::TDiskRead* reads, size_t count) {
+  for (size_t k = 0; k < count; ++k)
+    reads[k].done = ReadAt(handle, reads[k].buffer, reads[k].count, reads[k].offset);
+}
 int64_t TDiskServices::WriteAt(TDiskHandle handle, const void* buffer, size_t count,
                                int64_t offset) {
   return osfile::WriteDiskFileAt(handle, buffer, count, offset);

@@ -32,6 +32,12 @@ class TDiskServices {
   virtual int64_t ReadAt(osfile::TDiskHandle handle, void* buffer, size_t count, int64_t offset);
   virtual int64_t WriteAt(osfile::TDiskHandle handle, const void* buffer, size_t count,
                           int64_t offset);
+  // Several places at once, in batches where the system takes them: each
+  // read's done is its bytes (fewer only where the file ends) or -1.
+  // Services that change what a read does answer through ReadEachAt.
+  virtual void ReadScattered(osfile::TDiskHandle handle, osfile::TDiskRead* reads, size_t count);
+  // The same through ReadAt, one place after another.
+  void ReadEachAt(osfile::TDiskHandle handle, osfile::TDiskRead* reads, size_t count);
   // Several places' bytes one after another from offset, in one write.
   virtual int64_t WritePartsAt(osfile::TDiskHandle handle, const osfile::TDiskPart* parts,
                                size_t count, int64_t offset);

@@ -102,6 +102,15 @@ void TFileHandler::WritePartsAt(int64_t offset, const osfile::TDiskPart* parts, 
   if (file_->WritePartsAt(parts, count, offset) != bytes) RaiseError(KLUIS_WRITEERR);
 }
 
+void TFileHandler::ReadScattered(osfile::TDiskRead* reads, size_t count) {
+  if (file_ != nullptr) {
+    file_->ReadScattered(reads, count);
+    return;
+  }
+  for (size_t k = 0; k < count; ++k)
+    reads[k].done = -1;
+}
+
 void TFileHandler::TruncateAt(int64_t size) {
   TFileAccess access(*this);
   Seek(0, size);

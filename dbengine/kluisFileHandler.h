@@ -38,6 +38,9 @@ class TFileHandler {
   virtual void WriteAt(int64_t offset, const void* buffer, size_t count);
   // Several places' bytes one after another from offset, in one write.
   void WritePartsAt(int64_t offset, const osfile::TDiskPart* parts, size_t count);
+  // Several places at once; raises nothing: each read's done tells (-1 for
+  // a failed one).
+  void ReadScattered(osfile::TDiskRead* reads, size_t count);
   // Ends the file at size (a write of 0 bytes there).
   virtual void TruncateAt(int64_t size);
 

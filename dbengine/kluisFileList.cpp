@@ -296,6 +296,11 @@ int64_t TAbstractFile::WritePartsAt(const osfile::TDiskPart* parts, size_t count
   return WriteAt(joined.data(), joined.size(), offset);
 }
 
+void TAbstractFile::ReadScattered(osfile::TDiskRead* reads, size_t count) {
+  for (size_t k = 0; k < count; ++k)
+    reads[k].done = ReadAt(reads[k].buffer, reads[k].count, reads[k].offset);
+}
+
 int64_t TPhysicalFile::ReadAt(void* buffer, size_t count, int64_t offset) {
   std::lock_guard<std::recursive_mutex> g(guard_);
   if (handle_ == osfile::kInvalidHandle) return -1;
@@ -314,6 +319,16 @@ int64_t TPhysicalFile::WritePartsAt(const osfile::TDiskPart* parts, size_t count
   std::lock_guard<std::recursive_mutex> g(guard_);
   if (handle_ == osfile::kInvalidHandle) return -1;
   return DiskServices().WritePartsAt(handle_, parts, count, offset);
+}
+
+void TPhysicalFile::ReadScattered(osfile::TDiskRead* reads, size_t count) {
+  std::lock_guard<std::recursive_mutex> g(guard_);
+  if (handle_ == osfile::kInvalidHandle) {
+    for (size_t k = 0; k < count; ++k)
+      reads[k].done = -1;
+    return;
+  }
+  DiskServices().ReadScattered(handle_, reads, count);
 }
 
 bool TPhysicalFile::Flush() {

@@ -50,6 +50,9 @@ class TAbstractFile {
   // Several places' bytes one after another from offset: bytes written, -1
   // on failure. Joined and written at once unless the file does better.
   virtual int64_t WritePartsAt(const osfile::TDiskPart* parts, size_t count, int64_t offset);
+  // Several places at once (osfile::ReadDiskFileScattered); one ReadAt each
+  // unless the file does better.
+  virtual void ReadScattered(osfile::TDiskRead* reads, size_t count);
   virtual bool Flush() = 0;
   // The file's identity, size and times; false when there are none to ask
   // (a memory file, no handle).
@@ -143,6 +146,7 @@ class TPhysicalFile : public TAbstractFile {
   int64_t ReadAt(void* buffer, size_t count, int64_t offset) override;
   int64_t WriteAt(const void* buffer, size_t count, int64_t offset) override;
   int64_t WritePartsAt(const osfile::TDiskPart* parts, size_t count, int64_t offset) override;
+  void ReadScattered(osfile::TDiskRead* reads, size_t count) override;
   bool Flush() override;
   bool Stamp(osfile::TDiskFileStamp& stamp) override;
   int64_t Seek(uint32_t id, int origin, int64_t offset) override;

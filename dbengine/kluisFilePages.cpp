@@ -300,6 +300,38 @@ TFilePage* TFilePageCache::ReadRun(TFilePageSet& set, TFileHandler& file, int32_
   return page;
 }
 
+void TFilePageCache::ReadAhead(TFilePageSet& set, TFileHandler& file, const int32_t* numbers,
+                               size_t count) {
+  const size_t most = std::min(Capacity() / 4, kAheadPages);
+  aheadPages_.clear();
+  aheadReads_.clear();
+  for (size_t k = 0; k < count && aheadPages_.size() < most; ++k) {
+    const int32_t number = numbers[k];
+    if (number < 0 || set.byNumber.Find(number) != nullptr ||
+        (!aheadPages_.empty() && aheadPages_.back()->number >= number))
+      continue;
+    // The objects of the pages that make room (clean ones, the least
+    // recently used) take the reads.
+    TFilePage* page = MakeRoom();
+    if (page == nullptr) page = new TFilePage;
+    page->number = number;
+    aheadPages_.push_back(page);
+    aheadReads_.push_back({page->bytes, TFilePage::kSize, int64_t(number) * kFilePageBytes, 0});
+  }
+  if (aheadPages_.empty()) return;
+  file.ReadScattered(aheadReads_.data(), aheadReads_.size());
+  for (size_t k = 0; k < aheadPages_.size(); ++k) {
+    TFilePage* page = aheadPages_[k];
+    const int64_t got = aheadReads_[k].done;
+    if (got <= 0) {
+      --pages_;
+      delete page;
+      continue;
+    }
+    SetValid(Enter(set, page->number, page), size_t(got));
+  }
+}
+
 void TFilePageCache::Wrote(TFilePageSet& set, int64_t offset, const uint8_t* source, size_t count) {
   if (count == 0 || offset < 0) return;
   const bool keepWhole = Capacity() > 0;

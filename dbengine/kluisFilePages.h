@@ -95,6 +95,14 @@ class TFilePageCache {
   // What such a page holds now, untouched; nullptr when it is no longer
   // cached whole.
   static const uint8_t* FindWholePage(const TFilePageSet& set, int32_t number);
+  // Pages numbers[0..count) (ascending) that the set lacks, read at once
+  // where the system takes a batch of reads, and cached as the newest pages:
+  // a walk that knows where it goes next spares a read for each of its
+  // places. At most a quarter of the capacity (and kAheadPages) at a time;
+  // a page that cannot be read (or lies past the file's end) is left out,
+  // and nothing raises.
+  void ReadAhead(TFilePageSet& set, TFileHandler& file, const int32_t* numbers, size_t count);
+  static constexpr size_t kAheadPages = 48;
   // Bytes just written to the file at offset: cached pages take them, and
   // pages the write covers whole are kept.
   void Wrote(TFilePageSet& set, int64_t offset, const uint8_t* source, size_t count);
@@ -227,6 +235,8 @@ class TFilePageCache {
   std::vector<osfile::TDiskPart> parts_;
   std::vector<TFilePage*> heldToWrite_;
   std::vector<TFilePage*> pagesOfSet_;
+  std::vector<TFilePage*> aheadPages_;
+  std::vector<osfile::TDiskRead> aheadReads_;
   struct TKept {
     TKeptFileState state;
     std::unique_ptr<TFilePageSet> set;

@@ -72,6 +72,22 @@ const uint8_t* TTableFile::PageStillAt(int64_t offset) const {
   return TFilePageCache::FindWholePage(*filePages_, int32_t(offset / int64_t(TFilePage::kSize)));
 }
 
+void TTableFile::ReadPagesAhead(const int64_t* offsets, size_t places, size_t count) {
+  TFilePageCache* cache = PageCache();
+  if (cache == nullptr || cache->Capacity() == 0 || !IsOpen() || count == 0) return;
+  constexpr int64_t kPage = int64_t(TFilePage::kSize);
+  aheadNumbers_.clear();
+  for (size_t k = 0; k < places; ++k) {
+    if (offsets[k] < 0) continue;
+    const int64_t first = offsets[k] / kPage, last = (offsets[k] + int64_t(count) - 1) / kPage;
+    for (int64_t n = first; n <= last && n <= INT32_MAX; ++n)
+      aheadNumbers_.push_back(int32_t(n));
+  }
+  std::sort(aheadNumbers_.begin(), aheadNumbers_.end());
+  aheadNumbers_.erase(std::unique(aheadNumbers_.begin(), aheadNumbers_.end()), aheadNumbers_.end());
+  cache->ReadAhead(*filePages_, *this, aheadNumbers_.data(), aheadNumbers_.size());
+}
+
 void TTableFile::WriteAt(int64_t offset, const void* buffer, size_t count) {
   table_->Journal().BeforeWrite(*this, offset, count);
   WriteAnnounced(offset, buffer, count);

@@ -36,6 +36,10 @@ class TTableFile : public TFileHandler {
   // is not cached whole. PageStillAt: what it holds now, untouched.
   const uint8_t* CachedPageAt(int64_t offset);
   const uint8_t* PageStillAt(int64_t offset) const;
+  // The pages of count bytes at each of offsets[0..places) that the page
+  // cache lacks, read at once (TFilePageCache::ReadAhead): places a walk is
+  // about to visit.
+  void ReadPagesAhead(const int64_t* offsets, size_t places, size_t count);
   // Every write of the file passes here: the file first, then the cached
   // pages it covers.
   void WriteAt(int64_t offset, const void* buffer, size_t count) override;
@@ -169,4 +173,5 @@ class TTableFile : public TFileHandler {
   // false when there is no disk file to ask.
   bool KeptState(const std::array<int32_t, 3>& counters, TKeptFileState& state);
   std::unique_ptr<TFilePageSet> filePages_ = std::make_unique<TFilePageSet>();
+  std::vector<int32_t> aheadNumbers_;
 };

@@ -2,11 +2,16 @@
 #include "platform/osFile.h"
 
 #include <fcntl.h>
+#include <linux/io_uring.h>
+#include <pthread.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -15,6 +20,7 @@
 #include <ctime>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <utility>
@@ -470,6 +476,185 @@ int64_t WriteDiskFilePartsAt(TDiskHandle handle, const TDiskPart* parts, size_t 
     skip += left;
   }
   return done;
+}
+
+namespace {
+
+// A submission and completion ring of the kernel's (io_uring) for this
+// thread's scattered reads: a batch of reads costs one system call instead
+// of one each. Set up on first use; where the system refuses it (an old
+// kernel, a sandbox that forbids it) the reads go one by one.
+class TReadRing {
+ public:
+  static constexpr unsigned kEntries = 64;
+
+  TReadRing() {
+    io_uring_params p{};
+    fd_ = int(::syscall(__NR_io_uring_setup, kEntries, &p));
+    if (fd_ < 0) return;
+    // One mapping for both rings (every kernel that reads by offset and
+    // length has it).
+    if ((p.features & IORING_FEAT_SINGLE_MMAP) == 0) {
+      Close();
+      return;
+    }
+    ringBytes_ = std::max<size_t>(p.sq_off.array + p.sq_entries * sizeof(unsigned),
+                                  p.cq_off.cqes + p.cq_entries * sizeof(io_uring_cqe));
+    sqeBytes_ = p.sq_entries * sizeof(io_uring_sqe);
+    ring_ = ::mmap(nullptr, ringBytes_, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, fd_,
+                   IORING_OFF_SQ_RING);
+    sqes_ = ::mmap(nullptr, sqeBytes_, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, fd_,
+                   IORING_OFF_SQES);
+    if (ring_ == MAP_FAILED || sqes_ == MAP_FAILED) {
+      Close();
+      return;
+    }
+    auto at = [this](uint32_t offset) {
+      return reinterpret_cast<unsigned*>(static_cast<char*>(ring_) + offset);
+    };
+    sqTail_ = at(p.sq_off.tail);
+    sqMask_ = *at(p.sq_off.ring_mask);
+    sqArray_ = at(p.sq_off.array);
+    cqHead_ = at(p.cq_off.head);
+    cqTail_ = at(p.cq_off.tail);
+    cqMask_ = *at(p.cq_off.ring_mask);
+    cqes_ = reinterpret_cast<io_uring_cqe*>(static_cast<char*>(ring_) + p.cq_off.cqes);
+  }
+  ~TReadRing() { Close(); }
+  TReadRing(const TReadRing&) = delete;
+  TReadRing& operator=(const TReadRing&) = delete;
+
+  bool Ready() const { return fd_ >= 0 && use_; }
+  void SetUse(bool use) { use_ = use; }
+
+  // At most kEntries reads, each read as far as one system read goes: done
+  // is its bytes or the negative error number. False when the batch could
+  // not be handed over (nothing of it was read).
+  bool Read(int handle, TDiskRead* reads, size_t count) {
+    unsigned tail = *sqTail_;
+    for (size_t k = 0; k < count; ++k, ++tail) {
+      const unsigned slot = tail & sqMask_;
+      io_uring_sqe& e = static_cast<io_uring_sqe*>(sqes_)[slot];
+      std::memset(&e, 0, sizeof e);
+      e.opcode = IORING_OP_READ;
+      e.fd = handle;
+      e.addr = reinterpret_cast<uint64_t>(reads[k].buffer);
+      e.len = uint32_t(std::min<size_t>(reads[k].count, INT32_MAX));
+      e.off = uint64_t(reads[k].offset);
+      e.user_data = k;
+      sqArray_[slot] = slot;
+    }
+    __atomic_store_n(sqTail_, tail, __ATOMIC_RELEASE);
+    // The kernel takes what it can of the batch at each call; a call that
+    // fails takes nothing. After a failure the ring only waits for what it
+    // took and is then given up, so no read of this batch stays queued.
+    size_t submitted = 0, completed = 0;
+    bool broken = false;
+    while (completed < (broken ? submitted : count)) {
+      const unsigned take = broken ? 0 : unsigned(count - submitted);
+      const long entered = ::syscall(__NR_io_uring_enter, fd_, take,
+                                     unsigned((broken ? submitted : count) - completed),
+                                     IORING_ENTER_GETEVENTS, nullptr, 0);
+      if (entered < 0) {
+        if (errno == EINTR) continue;
+        if (broken) break;
+        broken = true;
+      } else {
+        submitted += size_t(entered);
+      }
+      unsigned head = *cqHead_;
+      const unsigned ready = __atomic_load_n(cqTail_, __ATOMIC_ACQUIRE);
+      for (; head != ready; ++head) {
+        const io_uring_cqe& c = cqes_[head & cqMask_];
+        reads[c.user_data].done = c.res;
+        ++completed;
+      }
+      __atomic_store_n(cqHead_, head, __ATOMIC_RELEASE);
+    }
+    if (broken) Close();
+    return submitted > 0;
+  }
+
+  // Lets go of a ring a parent process made without touching it: the
+  // mappings and the handle go, the parent's ring is left as it is.
+  void Forsake() {
+    use_ = false;
+    Close();
+  }
+
+ private:
+  void Close() {
+    if (sqes_ != nullptr && sqes_ != MAP_FAILED) ::munmap(sqes_, sqeBytes_);
+    if (ring_ != nullptr && ring_ != MAP_FAILED) ::munmap(ring_, ringBytes_);
+    if (fd_ >= 0) ::close(fd_);
+    sqes_ = ring_ = nullptr;
+    fd_ = -1;
+  }
+
+  int fd_ = -1;
+  bool use_ = true;
+  void* ring_ = nullptr;
+  void* sqes_ = nullptr;
+  size_t ringBytes_ = 0, sqeBytes_ = 0;
+  unsigned* sqTail_ = nullptr;
+  unsigned sqMask_ = 0;
+  unsigned* sqArray_ = nullptr;
+  unsigned* cqHead_ = nullptr;
+  unsigned* cqTail_ = nullptr;
+  unsigned cqMask_ = 0;
+  io_uring_cqe* cqes_ = nullptr;
+};
+
+// A child process shares its parent's rings (the same kernel object behind
+// the same mappings): it must set up its own before it reads.
+std::atomic<unsigned> forks{0};
+
+void CountFork() {
+  forks.fetch_add(1, std::memory_order_relaxed);
+}
+
+TReadRing& ThreadReadRing() {
+  static const int registered = ::pthread_atfork(nullptr, nullptr, CountFork);
+  (void)registered;
+  thread_local std::unique_ptr<TReadRing> ring;
+  thread_local unsigned madeAt = 0;
+  const unsigned now = forks.load(std::memory_order_relaxed);
+  if (ring == nullptr || madeAt != now) {
+    if (ring != nullptr) ring->Forsake();
+    ring = std::make_unique<TReadRing>();
+    madeAt = now;
+  }
+  return *ring;
+}
+
+}  // namespace
+
+void ReadDiskFileScattered(TDiskHandle handle, TDiskRead* reads, size_t count) {
+  constexpr int64_t kUnread = INT64_MIN;
+  for (size_t k = 0; k < count; ++k)
+    reads[k].done = kUnread;
+  TReadRing& ring = ThreadReadRing();
+  for (size_t first = 0; ring.Ready() && first < count; first += TReadRing::kEntries)
+    ring.Read(handle, reads + first, std::min<size_t>(count - first, TReadRing::kEntries));
+  // What the batches left (a read cut short, a refused one, or no batches
+  // at all) is read one place at a time, which also gives a failure its
+  // answer.
+  for (size_t k = 0; k < count; ++k) {
+    TDiskRead& r = reads[k];
+    if (r.done >= 0 && (r.done == 0 || size_t(r.done) >= r.count)) continue;
+    const size_t done = r.done > 0 ? size_t(r.done) : 0;
+    const int64_t more = ReadDiskFileAt(handle, static_cast<char*>(r.buffer) + done, r.count - done,
+                                        r.offset + int64_t(done));
+    r.done = more < 0 ? -1 : int64_t(done) + more;
+  }
+}
+
+bool ReadBatchesInUse() {
+  return ThreadReadRing().Ready();
+}
+
+void UseReadBatches(bool use) {
+  ThreadReadRing().SetUse(use);
 }
 
 bool TruncateDiskFile(TDiskHandle handle) {

@@ -101,6 +101,22 @@ struct TDiskPart {
 };
 int64_t WriteDiskFilePartsAt(TDiskHandle handle, const TDiskPart* parts, size_t count,
                              int64_t offset);
+// Reads from several places of a file at once: each read's done becomes its
+// bytes read (fewer than count only where the file ends) or -1 when the
+// system call fails. Where the system takes a batch of reads in one call
+// (io_uring), they go in batches; otherwise one positioned read each.
+struct TDiskRead {
+  void* buffer;
+  size_t count;
+  int64_t offset;
+  int64_t done;
+};
+void ReadDiskFileScattered(TDiskHandle handle, TDiskRead* reads, size_t count);
+// Whether this thread's scattered reads go in batches; UseReadBatches(false)
+// makes them one read each from now on (a system that refuses the batches is
+// found out by itself).
+bool ReadBatchesInUse();
+void UseReadBatches(bool use);
 // Ends the file at the current position.
 bool TruncateDiskFile(TDiskHandle handle);
 bool FlushDiskFile(TDiskHandle handle);

@@ -80,6 +80,11 @@ class TFaultyDisk : public TDiskServices {
     }
     return TDiskServices::Write(h, buffer, count);
   }
+  // Reads from several places go through ReadAt one by one, so that each is
+  // counted and may fail.
+  void ReadScattered(osfile::TDiskHandle h, osfile::TDiskRead* reads, size_t count) override {
+    ReadEachAt(h, reads, count);
+  }
   int64_t ReadAt(osfile::TDiskHandle h, void* buffer, size_t count, int64_t offset) override {
     ++reads;
     if (shortReadBy > 0 && count > 0) {

@@ -44,6 +44,7 @@ class TByteCursor : public TIndexCursor {
   TIndexPageCache& Pages() override { return cache_; }
   bool CheckForChanges() override { return false; }
   int32_t ReadAheadCount(int32_t, int) override { return 0; }
+  size_t RecordsAhead(int, int32_t*, size_t) override { return 0; }
 
  private:
   TIndexPageCache& cache_;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "dbengine/cursorFixture.h"
 
@@ -402,6 +403,101 @@ TEST(KluisCursorNav, ScanReadsPastTheCacheSeeTheSameRecords) {
   const uint32_t reads = c.Table()->DataFile().ReadOps();
   EXPECT_EQ(scan(true), cached);
   EXPECT_EQ(c.Table()->DataFile().ReadOps(), reads);
+}
+
+// A walk in index order tells the records just ahead of it, each once: the
+// next ones in its direction within the leaf and the range, nothing while
+// those told last still reach well ahead, then the ones beyond them.
+TEST(KluisCursorNav, AWalkTellsTheRecordsAheadOfItOnce) {
+  TCursorFixture f;
+  f.Create("T", Named());
+  TDataCursor& c = f.Open("T", true);
+  TRow r(c);
+  for (int id = 40; id >= 1; --id) {  // record n holds id 41 - n
+    r.Init();
+    r.SetInt(1, id);
+    r.SetText(2, "n" + std::to_string(id));
+    c.AppendRecord(r.data());
+  }
+  int32_t numbers[8];
+  auto told = [&](int direction) {
+    return std::vector<int32_t>(numbers, numbers + c.RecordsAhead(direction, numbers, 8));
+  };
+  auto records = [](int fromId, int toId) {
+    std::vector<int32_t> out;
+    for (int id = fromId; fromId <= toId ? id <= toId : id >= toId; id += fromId <= toId ? 1 : -1)
+      out.push_back(41 - id);
+    return out;
+  };
+  c.SetToBegin();
+  ASSERT_TRUE(c.GetNextRecord(r.data()));
+  EXPECT_EQ(told(1), records(2, 9));
+  EXPECT_EQ(told(1), std::vector<int32_t>{}) << "told already";
+  for (int i = 0; i < 3; ++i)
+    ASSERT_TRUE(c.GetNextRecord(r.data()));
+  EXPECT_EQ(told(1), std::vector<int32_t>{}) << "on id 4: still five ahead";
+  ASSERT_TRUE(c.GetNextRecord(r.data()));
+  EXPECT_EQ(told(1), records(10, 13)) << "on id 5: beyond those told";
+  EXPECT_EQ(told(-1), records(4, 1));
+  TRow lo(c), hi(c);
+  lo.SetInt(1, 3);
+  hi.SetInt(1, 6);
+  c.SetRange(true, lo.data(), 1, hi.data(), 1);
+  c.SetToBegin();
+  ASSERT_TRUE(c.GetNextRecord(r.data()));
+  EXPECT_EQ(told(1), records(4, 6));
+}
+
+// A scan in the order of a key that runs against the records' order, with
+// the records' pages read ahead, sees every record as it stands: changed and
+// added ones still in the record cache, a deleted one gone.
+TEST(KluisCursorNav, AScanReadingPagesAheadSeesEveryRecordAsItStands) {
+  TCursorFixture f;
+  f.session->MaxRecordBuffers = 16;
+  f.session->FilePageMemory = int32_t(16 * TFilePageCache::kBytesPerPage);
+  TTableCreateArgs a;
+  a.fields = {MakeField("K", kdtInteger), MakeField("Pad", kdtString, 200)};
+  a.indexes = {MakeIndex("", {1})};
+  f.Create("S", a);
+  TDataCursor& c = f.Open("S", true);
+  TRow r(c);
+  std::map<int32_t, std::string> expected;
+  for (int i = 1; i <= 600; ++i) {
+    const int32_t key = (i * 7919) % 1000;
+    r.Init();
+    r.SetInt(1, key);
+    r.SetText(2, "v" + std::to_string(i));
+    c.AppendRecord(r.data(), false);
+    expected[key] = "v" + std::to_string(i);
+  }
+  c.FlushBuffers();
+  for (int32_t key : {7919 % 1000, (300 * 7919) % 1000}) {
+    r.SetInt(1, key);
+    ASSERT_TRUE(c.FindKey(r.data(), r.data()));
+    r.SetText(2, "changed");
+    c.ModifyRecord(r.data());
+    expected[key] = "changed";
+  }
+  r.SetInt(1, (450 * 7919) % 1000);
+  ASSERT_TRUE(c.FindKey(r.data(), r.data()));
+  c.DeleteRecord(r.data());
+  expected.erase((450 * 7919) % 1000);
+  r.Init();
+  r.SetInt(1, 5000);
+  r.SetText(2, "added");
+  c.AppendRecord(r.data(), false);
+  expected[5000] = "added";
+  for (bool forward : {true, false}) {
+    std::map<int32_t, std::string> seen;
+    if (forward)
+      c.SetToBegin();
+    else
+      c.SetToEnd();
+    while (forward ? c.GetNextRecord(r.data()) : c.GetPriorRecord(r.data()))
+      seen[r.Int(1)] = r.Text(2);
+    EXPECT_EQ(seen, expected) << (forward ? "forward" : "backward");
+  }
+  EXPECT_LE(f.session->FilePages().PageCount(), 16u);
 }
 
 }  // namespace

@@ -456,6 +456,55 @@ TEST(KluisFilePages, AFailedReadLeavesTheCacheAsItWas) {
   EXPECT_EQ(f.Read(2 * kPage, 100), f.Expected(2 * kPage, 100));
 }
 
+// Pages read ahead join the cache in one go: only those it lacks (a held
+// page keeps its newer bytes), as far as the file goes (the last page short,
+// one past the end left out), at most a quarter of the capacity at a time;
+// reads that fail leave their pages out and raise nothing.
+TEST(KluisFilePages, PagesReadAheadJoinTheCacheInOneGo) {
+  TPagedFile f;
+  f.budget = int32_t(12 * TFilePageCache::kBytesPerPage);
+  const std::vector<uint8_t> tail = Pattern(30000, 5);  // ten pages, the last 3,136 bytes
+  f.file.WriteAt(10000, tail.data(), tail.size());
+  f.bytes.insert(f.bytes.end(), tail.begin(), tail.end());
+  const std::vector<uint8_t> newer = Pattern(size_t(kPage), 9);
+  f.cache.Hold(f.set, kPage, newer.data(), newer.size());
+  EXPECT_EQ(f.Read(3 * kPage, 10), f.Expected(3 * kPage, 10));
+  {
+    TFaultyDisk disk;
+    const int32_t numbers[] = {1, 3, 5, 9, 12};
+    f.cache.ReadAhead(f.set, f.file, numbers, std::size(numbers));
+    EXPECT_EQ(disk.reads, 3) << "pages 5, 9 and 12";
+    EXPECT_EQ(f.cache.PageCount(), 4u);
+    EXPECT_EQ(f.Read(5 * kPage, 4096), f.Expected(5 * kPage, 4096));
+    EXPECT_EQ(f.Read(9 * kPage, 4096), f.Expected(9 * kPage, 4096));
+    EXPECT_EQ(f.Read(kPage, 4096), newer);
+    EXPECT_EQ(disk.reads, 3) << "all of them cached";
+    const int32_t more[] = {0, 2, 4, 6, 7, 8};
+    f.cache.ReadAhead(f.set, f.file, more, std::size(more));
+    EXPECT_EQ(disk.reads, 6) << "a quarter of twelve pages";
+    EXPECT_NE(TFilePageCache::FindWholePage(f.set, 4), nullptr);
+    EXPECT_EQ(TFilePageCache::FindWholePage(f.set, 6), nullptr);
+  }
+  struct TFailingReads : TFaultyDisk {
+    int64_t ReadAt(osfile::TDiskHandle, void* buffer, size_t count, int64_t) override {
+      ++reads;
+      std::memset(buffer, 0xEE, count);
+      errno = EIO;
+      return -1;
+    }
+  };
+  {
+    TFailingReads disk;
+    const int32_t numbers[] = {6, 7};
+    EXPECT_EQ(EngineCode([&] { f.cache.ReadAhead(f.set, f.file, numbers, 2); }), 0);
+    EXPECT_EQ(disk.reads, 2);
+    EXPECT_EQ(TFilePageCache::FindWholePage(f.set, 6), nullptr);
+    EXPECT_EQ(TFilePageCache::FindWholePage(f.set, 7), nullptr);
+  }
+  EXPECT_EQ(f.Read(6 * kPage, 4096), f.Expected(6 * kPage, 4096));
+  EXPECT_EQ(f.Read(kPage, 4096), newer) << "still held";
+}
+
 TEST(KluisFilePages, ABudgetOfNothingReadsTheFileItself) {
   TPagedFile f;
   f.budget = 0;

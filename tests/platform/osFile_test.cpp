@@ -5,8 +5,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <string>
@@ -109,6 +111,93 @@ TEST(OsFile, PartsAreWrittenOneAfterAnotherAtTheirOffset) {
   EXPECT_EQ(WriteDiskFilePartsAt(readOnly, parts.data(), parts.size(), 0), -1);
   EXPECT_EQ(WriteDiskFilePartsAt(readOnly, &one, 1, 0), -1);
   EXPECT_TRUE(CloseFileHandle(readOnly));
+}
+
+// Reads from many places at once, more than one batch takes, find each
+// place's bytes, in batches and one by one alike: a read across the file's
+// end comes back short, one past it and an empty one read nothing, and a
+// handle that is not open answers -1 for every place.
+TEST(OsFile, ScatteredReadsFindEachPlace) {
+  TTempFolder tmp;
+  TDiskHandle h = CreateDiskFile(tmp / "T.DAT", false);
+  ASSERT_NE(h, kInvalidHandle);
+  std::string bytes(300 * 1024 + 100, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i)
+    bytes[i] = char(i * 7 + i / 4096);
+  ASSERT_EQ(WriteDiskFileAt(h, bytes.data(), bytes.size(), 0), int64_t(bytes.size()));
+  const int64_t size = int64_t(bytes.size());
+  struct TPlace {
+    int64_t offset;
+    size_t count;
+  };
+  std::vector<TPlace> places;
+  for (int i = 0; i < 150; ++i)
+    places.push_back({int64_t(i * 7919 % 73) * 4096 + i % 3, size_t(4096 - i % 3 * 100)});
+  places.push_back({size - 50, 4096});
+  places.push_back({size + 4096, 4096});
+  places.push_back({12, 0});
+  for (bool batches : {true, false}) {
+    UseReadBatches(batches);
+    std::vector<std::string> out(places.size());
+    std::vector<TDiskRead> reads;
+    for (size_t k = 0; k < places.size(); ++k) {
+      out[k].assign(places[k].count, '\0');
+      reads.push_back({out[k].data(), places[k].count, places[k].offset, 99});
+    }
+    ReadDiskFileScattered(h, reads.data(), reads.size());
+    for (size_t k = 0; k < places.size(); ++k) {
+      const int64_t from = std::min(places[k].offset, size);
+      const int64_t n = std::min<int64_t>(int64_t(places[k].count), size - from);
+      ASSERT_EQ(reads[k].done, n) << k << (batches ? " batched" : " one by one");
+      EXPECT_EQ(out[k].substr(0, size_t(n)), bytes.substr(size_t(from), size_t(n))) << k;
+    }
+  }
+  UseReadBatches(true);
+  EXPECT_TRUE(CloseFileHandle(h));
+  char buffer[2][16];
+  TDiskRead refused[2] = {{buffer[0], 16, 0, 0}, {buffer[1], 16, 4096, 0}};
+  ReadDiskFileScattered(9999, refused, 2);
+  EXPECT_EQ(refused[0].done, -1);
+  EXPECT_EQ(refused[1].done, -1);
+}
+
+// A child process reads with a ring of its own, not its parent's: both read
+// right, the parent after the child as before it.
+TEST(OsFile, AChildProcessReadsScatteredPlacesOnItsOwn) {
+  TTempFolder tmp;
+  TDiskHandle h = CreateDiskFile(tmp / "T.DAT", false);
+  ASSERT_NE(h, kInvalidHandle);
+  std::string bytes(64 * 1024, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i)
+    bytes[i] = char(i / 4096 + i);
+  ASSERT_EQ(WriteDiskFileAt(h, bytes.data(), bytes.size(), 0), int64_t(bytes.size()));
+  auto readsRight = [&] {
+    std::vector<std::string> out(16, std::string(4096, '\0'));
+    std::vector<TDiskRead> reads;
+    for (size_t k = 0; k < out.size(); ++k)
+      reads.push_back({out[k].data(), 4096, int64_t((k * 5) % 16) * 4096, 0});
+    ReadDiskFileScattered(h, reads.data(), reads.size());
+    for (size_t k = 0; k < out.size(); ++k)
+      if (reads[k].done != 4096 || out[k] != bytes.substr(size_t(reads[k].offset), 4096))
+        return false;
+    return true;
+  };
+  ASSERT_TRUE(readsRight());
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    bool right = true;
+    for (int i = 0; i < 2000; ++i)
+      right = readsRight() && right;
+    _exit(right ? 0 : 1);
+  }
+  for (int i = 0; i < 2000; ++i)
+    EXPECT_TRUE(readsRight());
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(readsRight());
+  EXPECT_TRUE(CloseFileHandle(h));
 }
 
 TEST(OsFile, FailuresAnswerTheirValuesAndMapToEngineCodes) {
