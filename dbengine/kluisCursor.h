@@ -297,6 +297,7 @@ class TDataCursor : public TIndexCursor {
   bool CheckForChanges() override;
   int32_t ReadAheadCount(int32_t limit, int direction) override;
   size_t RecordsAhead(int direction, int32_t* numbers, size_t count) override;
+  bool OnWalk() const override;
   void Refresh();
   // While on, reading forward in record order takes a record the record
   // cache does not hold from a run of records read straight from the file,
@@ -822,6 +823,13 @@ class TDataCursor : public TIndexCursor {
   uint64_t aheadVersion_ = 0;
   int32_t aheadTo_ = 0;
   int aheadStep_ = 0;
+  // The walk of steps the cursor is on (StepRecord): how many steps, which
+  // way, the record the last one came to; stepping_ while a step loads its
+  // record.
+  int32_t walkSteps_ = 0;
+  int walkStep_ = 0;
+  int32_t walkRecNo_ = 0;
+  bool stepping_ = false;
   bool rangeActive_ = false;
   std::vector<uint8_t> rangeLow_, rangeHigh_;
   int32_t rangeFirst_ = 0;

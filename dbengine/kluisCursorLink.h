@@ -21,4 +21,7 @@ class TDataCursorLink {
   // numbers; how many. None when the cursor walks no index, or when those it
   // told last time still reach well ahead of it.
   virtual size_t RecordsAhead(int direction, int32_t* numbers, size_t count) = 0;
+  // Whether the record being read is one of a walk of steps (the second or
+  // a later one, the same way): only then are the records ahead read too.
+  virtual bool OnWalk() const = 0;
 };

@@ -829,11 +829,23 @@ void TDataCursor::TakeCurrentRecord(const uint8_t* image, uint8_t* out) {
 bool TDataCursor::StepRecord(uint8_t* buffer, int direction) {
   if (!open_) RaiseError(KLUIS_NOCURRREC);
   TCursorRead read(*this);
+  // A step from where the last one left the cursor, the same way, goes on
+  // with its walk; any other starts one.
+  const bool onWalk = walkSteps_ > 0 && direction == walkStep_ && recNo_ == walkRecNo_;
+  walkSteps_ = onWalk ? walkSteps_ + 1 : 1;
+  walkStep_ = direction;
+  struct TStepping {
+    bool& flag;
+    explicit TStepping(bool& f) : flag(f) { flag = true; }
+    ~TStepping() { flag = false; }
+  } stepping(stepping_);
   if (!MoveBy(direction) || !LoadCurrentRecord(buffer, direction)) {
+    walkSteps_ = 0;
     if (buffer != nullptr) std::memset(buffer, 0, recordBufferSize_);
     read.Done();
     return false;
   }
+  walkRecNo_ = recNo_;
   read.Done();
   return true;
 }
@@ -864,6 +876,12 @@ int32_t TDataCursor::ReadAheadCount(int32_t limit, int direction) {
   const TPage* p = Pages().FindCached(activeIndex_, leafPage_);
   if (p == nullptr || !p->IsLeaf() || leafPos_ < 1 || leafPos_ > p->KeyCount()) return 1;
   return std::max(1, p->CountConsecutive(limit, direction >= 0, leafPos_));
+}
+
+// Only a walk goes on to the records ahead: a record found by its key, or a
+// first step, is no sign of the ones after it being read.
+bool TDataCursor::OnWalk() const {
+  return stepping_ && walkSteps_ >= 2;
 }
 
 size_t TDataCursor::RecordsAhead(int direction, int32_t* numbers, size_t count) {

@@ -664,6 +664,7 @@ bool TDataFile::GetRecord(TDataCursorLink* cursor, int32_t n, TRecord*& record, 
 // the pages of the one it misses and of those just ahead of it that the page
 // cache lacks are read at once, where each would cost a read of its own.
 void TDataFile::ReadPagesAhead(TDataCursorLink* cursor, int32_t n, int direction) {
+  if (!cursor->OnWalk()) return;
   constexpr size_t kAhead = 64;
   int32_t numbers[kAhead];
   const size_t count = cursor->RecordsAhead(direction, numbers, kAhead);

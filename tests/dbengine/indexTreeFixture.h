@@ -45,6 +45,7 @@ class TByteCursor : public TIndexCursor {
   bool CheckForChanges() override { return false; }
   int32_t ReadAheadCount(int32_t, int) override { return 0; }
   size_t RecordsAhead(int, int32_t*, size_t) override { return 0; }
+  bool OnWalk() const override { return false; }
 
  private:
   TIndexPageCache& cache_;

@@ -448,6 +448,41 @@ TEST(KluisCursorNav, AWalkTellsTheRecordsAheadOfItOnce) {
   EXPECT_EQ(told(1), records(4, 6));
 }
 
+// Only a walk of steps reads the pages ahead: a record found by its key, or
+// the first step from it, reads its own page alone; the second step the
+// same way reads those of the records ahead too.
+TEST(KluisCursorNav, OnlyAWalkReadsThePagesAhead) {
+  TCursorFixture f;
+  f.session->MaxRecordBuffers = 8;
+  f.session->FilePageMemory = int32_t(64 * TFilePageCache::kBytesPerPage);
+  TTableCreateArgs a;
+  a.fields = {MakeField("K", kdtInteger), MakeField("Pad", kdtString, 200)};
+  a.indexes = {MakeIndex("", {1})};
+  f.Create("S", a);
+  TDataCursor& c = f.Open("S", true);
+  TRow r(c);
+  for (int i = 1; i <= 400; ++i) {  // the keys 1 to 400 all over the file
+    r.Init();
+    r.SetInt(1, i * 37 % 400 + 1);
+    c.AppendRecord(r.data(), false);
+  }
+  c.FlushBuffers();
+  TDataFile& data = c.Table()->DataFile();
+  auto fresh = [&] {
+    c.FlushBuffers();
+    data.DropRecords();
+  };
+  fresh();
+  r.SetInt(1, 200);
+  ASSERT_TRUE(c.FindKey(r.data(), r.data()));
+  EXPECT_LE(data.CachedFilePages(), 2u) << "found by its key";
+  ASSERT_TRUE(c.GetNextRecord(r.data()));
+  EXPECT_LE(data.CachedFilePages(), 3u) << "one step";
+  fresh();
+  ASSERT_TRUE(c.GetNextRecord(r.data()));
+  EXPECT_GT(data.CachedFilePages(), 6u) << "a walk";
+}
+
 // A scan in the order of a key that runs against the records' order, with
 // the records' pages read ahead, sees every record as it stands: changed and
 // added ones still in the record cache, a deleted one gone.
