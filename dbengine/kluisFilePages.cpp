@@ -302,7 +302,10 @@ TFilePage* TFilePageCache::ReadRun(TFilePageSet& set, TFileHandler& file, int32_
 
 void TFilePageCache::ReadAhead(TFilePageSet& set, TFileHandler& file, const int32_t* numbers,
                                size_t count) {
-  const size_t most = std::min(Capacity() / 4, kAheadPages);
+  // Held pages cannot make room: at most half of the rest is taken.
+  const size_t capacity = Capacity();
+  const size_t free = capacity > held_ ? capacity - held_ : 0;
+  const size_t most = std::min({capacity / 4, free / 2, kAheadPages});
   aheadPages_.clear();
   aheadReads_.clear();
   for (size_t k = 0; k < count && aheadPages_.size() < most; ++k) {

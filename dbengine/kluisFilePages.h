@@ -98,7 +98,8 @@ class TFilePageCache {
   // Pages numbers[0..count) (ascending) that the set lacks, read at once
   // where the system takes a batch of reads, and cached as the newest pages:
   // a walk that knows where it goes next spares a read for each of its
-  // places. At most a quarter of the capacity (and kAheadPages) at a time;
+  // places. At most a quarter of the capacity, half of what is not held and
+  // kAheadPages at a time;
   // a page that cannot be read (or lies past the file's end) is left out,
   // and nothing raises.
   void ReadAhead(TFilePageSet& set, TFileHandler& file, const int32_t* numbers, size_t count);

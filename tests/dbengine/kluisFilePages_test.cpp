@@ -505,6 +505,27 @@ TEST(KluisFilePages, PagesReadAheadJoinTheCacheInOneGo) {
   EXPECT_EQ(f.Read(kPage, 4096), newer) << "still held";
 }
 
+// Held pages cannot make room: reading ahead takes at most half of the rest,
+// and the cache stays within its capacity.
+TEST(KluisFilePages, ReadingAheadLeavesTheHeldPagesTheirRoom) {
+  TPagedFile f;
+  f.budget = int32_t(12 * TFilePageCache::kBytesPerPage);
+  const std::vector<uint8_t> tail = Pattern(size_t(24 * kPage) - 10000, 5);
+  f.file.WriteAt(10000, tail.data(), tail.size());
+  const std::vector<uint8_t> held = Pattern(size_t(8 * kPage), 9);
+  f.cache.Hold(f.set, 0, held.data(), held.size());
+  TFaultyDisk disk;
+  std::vector<int32_t> numbers;
+  for (int32_t n = 10; n < 20; ++n)
+    numbers.push_back(n);
+  f.cache.ReadAhead(f.set, f.file, numbers.data(), numbers.size());
+  EXPECT_EQ(disk.reads, 2) << "half of the four pages not held";
+  EXPECT_EQ(f.cache.PageCount(), 10u);
+  f.cache.ReadAhead(f.set, f.file, numbers.data() + 2, numbers.size() - 2);
+  EXPECT_EQ(disk.reads, 4);
+  EXPECT_EQ(f.cache.PageCount(), 12u) << "full, no further";
+}
+
 TEST(KluisFilePages, ABudgetOfNothingReadsTheFileItself) {
   TPagedFile f;
   f.budget = 0;
