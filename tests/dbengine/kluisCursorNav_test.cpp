@@ -448,18 +448,24 @@ TEST(KluisCursorNav, AWalkTellsTheRecordsAheadOfItOnce) {
   EXPECT_EQ(told(1), records(4, 6));
 }
 
+// Table S of a key K and 200 bytes more, open exclusively, in a session
+// whose record cache holds records and whose page cache holds pages.
+TDataCursor& PaddedTable(TCursorFixture& f, int32_t records, int32_t pages) {
+  f.session->MaxRecordBuffers = records;
+  f.session->FilePageMemory = int32_t(size_t(pages) * TFilePageCache::kBytesPerPage);
+  TTableCreateArgs a;
+  a.fields = {MakeField("K", kdtInteger), MakeField("Pad", kdtString, 200)};
+  a.indexes = {MakeIndex("", {1})};
+  f.Create("S", a);
+  return f.Open("S", true);
+}
+
 // Only a walk of steps reads the pages ahead: a record found by its key, or
 // the first step from it, reads its own page alone; the second step the
 // same way reads those of the records ahead too.
 TEST(KluisCursorNav, OnlyAWalkReadsThePagesAhead) {
   TCursorFixture f;
-  f.session->MaxRecordBuffers = 8;
-  f.session->FilePageMemory = int32_t(64 * TFilePageCache::kBytesPerPage);
-  TTableCreateArgs a;
-  a.fields = {MakeField("K", kdtInteger), MakeField("Pad", kdtString, 200)};
-  a.indexes = {MakeIndex("", {1})};
-  f.Create("S", a);
-  TDataCursor& c = f.Open("S", true);
+  TDataCursor& c = PaddedTable(f, 8, 64);
   TRow r(c);
   for (int i = 1; i <= 400; ++i) {  // the keys 1 to 400 all over the file
     r.Init();
@@ -488,13 +494,7 @@ TEST(KluisCursorNav, OnlyAWalkReadsThePagesAhead) {
 // added ones still in the record cache, a deleted one gone.
 TEST(KluisCursorNav, AScanReadingPagesAheadSeesEveryRecordAsItStands) {
   TCursorFixture f;
-  f.session->MaxRecordBuffers = 16;
-  f.session->FilePageMemory = int32_t(16 * TFilePageCache::kBytesPerPage);
-  TTableCreateArgs a;
-  a.fields = {MakeField("K", kdtInteger), MakeField("Pad", kdtString, 200)};
-  a.indexes = {MakeIndex("", {1})};
-  f.Create("S", a);
-  TDataCursor& c = f.Open("S", true);
+  TDataCursor& c = PaddedTable(f, 16, 16);
   TRow r(c);
   std::map<int32_t, std::string> expected;
   for (int i = 1; i <= 600; ++i) {
