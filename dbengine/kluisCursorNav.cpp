@@ -886,16 +886,17 @@ bool TDataCursor::OnWalk() const {
 
 size_t TDataCursor::RecordsAhead(int direction, int32_t* numbers, size_t count) {
   if (!open_ || bof_ || eof_ || physical_ || direction == 0 || count == 0) return 0;
-  const TPage* p = Pages().FindCached(activeIndex_, leafPage_);
-  if (p == nullptr || !p->IsLeaf() || leafPos_ < 1 || leafPos_ > p->KeyCount()) return 0;
   const int32_t step = direction > 0 ? 1 : -1;
   const int32_t reach = int32_t(count);
+  const bool sameWalk = aheadLeaf_ == leafPage_ && aheadStep_ == step;
+  const int32_t ahead = (aheadTo_ - leafPos_) * step;
+  // Those told last still reach well ahead (had the leaf changed meanwhile,
+  // a few pages are read one by one instead).
+  if (sameWalk && ahead > reach / 2) return 0;
+  const TPage* p = Pages().FindCached(activeIndex_, leafPage_);
+  if (p == nullptr || !p->IsLeaf() || leafPos_ < 1 || leafPos_ > p->KeyCount()) return 0;
   int32_t from = leafPos_ + step;
-  if (aheadLeaf_ == leafPage_ && aheadVersion_ == p->Version() && aheadStep_ == step) {
-    const int32_t ahead = (aheadTo_ - leafPos_) * step;
-    if (ahead > reach / 2) return 0;
-    if (ahead > 0) from = aheadTo_ + step;
-  }
+  if (sameWalk && aheadVersion_ == p->Version() && ahead > 0) from = aheadTo_ + step;
   size_t n = 0;
   int32_t i = from;
   for (; i >= 1 && i <= p->KeyCount() && (i - leafPos_) * step <= reach; i += step) {

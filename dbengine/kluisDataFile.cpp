@@ -663,8 +663,16 @@ bool TDataFile::GetRecord(TDataCursorLink* cursor, int32_t n, TRecord*& record, 
 // A walk in an index's order visits records that lie anywhere in the file:
 // the pages of the one it misses and of those just ahead of it that the page
 // cache lacks are read at once, where each would cost a read of its own.
+//
+// Where the pages are cached already (a page cache that holds the file), the
+// look-ups would be all the work: after a batch that found nothing to read
+// the next kAheadRest misses look no further ahead.
 void TDataFile::ReadPagesAhead(TDataCursorLink* cursor, int32_t n, int direction) {
   if (!cursor->OnWalk()) return;
+  if (aheadRest_ > 0) {
+    --aheadRest_;
+    return;
+  }
   constexpr size_t kAhead = 64;
   int32_t numbers[kAhead];
   const size_t count = cursor->RecordsAhead(direction, numbers, kAhead);
@@ -675,7 +683,7 @@ void TDataFile::ReadPagesAhead(TDataCursorLink* cursor, int32_t n, int direction
   offsets[places++] = BufferOffset(n);
   for (size_t k = 0; k < count; ++k)
     if (numbers[k] > 0 && numbers[k] < next) offsets[places++] = BufferOffset(numbers[k]);
-  TTableFile::ReadPagesAhead(offsets, places, BufferBytes());
+  if (TTableFile::ReadPagesAhead(offsets, places, BufferBytes()) == 0) aheadRest_ = kAheadRest;
 }
 
 void TDataFile::ReleaseRecord(TRecord* record) {

@@ -298,6 +298,9 @@ class TDataFile : public TCachedFile<TDataFile, TRecord, 64> {
   int32_t NextNumber() const { return GetNextRecordNumber(); }
   void SetNextNumber(int32_t n);
   size_t CacheLimit() const;
+  // Misses left that look no further ahead (ReadPagesAhead).
+  static constexpr int32_t kAheadRest = 64;
+  int32_t aheadRest_ = 0;
   TRecordBlocks& RecordBlocks() const;
   void ValidateHeader(int64_t fileSize);
   // The next record number and the free-chain head lie where a sound file has them.

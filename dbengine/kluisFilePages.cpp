@@ -300,8 +300,8 @@ TFilePage* TFilePageCache::ReadRun(TFilePageSet& set, TFileHandler& file, int32_
   return page;
 }
 
-void TFilePageCache::ReadAhead(TFilePageSet& set, TFileHandler& file, const int32_t* numbers,
-                               size_t count) {
+size_t TFilePageCache::ReadAhead(TFilePageSet& set, TFileHandler& file, const int32_t* numbers,
+                                 size_t count) {
   // Held pages cannot make room: at most half of the rest is taken.
   const size_t capacity = Capacity();
   const size_t free = capacity > held_ ? capacity - held_ : 0;
@@ -321,8 +321,9 @@ void TFilePageCache::ReadAhead(TFilePageSet& set, TFileHandler& file, const int3
     aheadPages_.push_back(page);
     aheadReads_.push_back({page->bytes, TFilePage::kSize, int64_t(number) * kFilePageBytes, 0});
   }
-  if (aheadPages_.empty()) return;
+  if (aheadPages_.empty()) return 0;
   file.ReadScattered(aheadReads_.data(), aheadReads_.size());
+  size_t read = 0;
   for (size_t k = 0; k < aheadPages_.size(); ++k) {
     TFilePage* page = aheadPages_[k];
     const int64_t got = aheadReads_[k].done;
@@ -332,7 +333,9 @@ void TFilePageCache::ReadAhead(TFilePageSet& set, TFileHandler& file, const int3
       continue;
     }
     SetValid(Enter(set, page->number, page), size_t(got));
+    ++read;
   }
+  return read;
 }
 
 void TFilePageCache::Wrote(TFilePageSet& set, int64_t offset, const uint8_t* source, size_t count) {

@@ -101,8 +101,8 @@ class TFilePageCache {
   // places. At most a quarter of the capacity, half of what is not held and
   // kAheadPages at a time;
   // a page that cannot be read (or lies past the file's end) is left out,
-  // and nothing raises.
-  void ReadAhead(TFilePageSet& set, TFileHandler& file, const int32_t* numbers, size_t count);
+  // and nothing raises. How many pages it read.
+  size_t ReadAhead(TFilePageSet& set, TFileHandler& file, const int32_t* numbers, size_t count);
   static constexpr size_t kAheadPages = 48;
   // Bytes just written to the file at offset: cached pages take them, and
   // pages the write covers whole are kept.

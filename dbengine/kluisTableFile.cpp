@@ -72,9 +72,9 @@ const uint8_t* TTableFile::PageStillAt(int64_t offset) const {
   return TFilePageCache::FindWholePage(*filePages_, int32_t(offset / int64_t(TFilePage::kSize)));
 }
 
-void TTableFile::ReadPagesAhead(const int64_t* offsets, size_t places, size_t count) {
+size_t TTableFile::ReadPagesAhead(const int64_t* offsets, size_t places, size_t count) {
   TFilePageCache* cache = PageCache();
-  if (cache == nullptr || cache->Capacity() == 0 || !IsOpen() || count == 0) return;
+  if (cache == nullptr || cache->Capacity() == 0 || !IsOpen() || count == 0) return 0;
   constexpr int64_t kPage = int64_t(TFilePage::kSize);
   aheadNumbers_.clear();
   for (size_t k = 0; k < places; ++k) {
@@ -85,7 +85,7 @@ void TTableFile::ReadPagesAhead(const int64_t* offsets, size_t places, size_t co
   }
   std::sort(aheadNumbers_.begin(), aheadNumbers_.end());
   aheadNumbers_.erase(std::unique(aheadNumbers_.begin(), aheadNumbers_.end()), aheadNumbers_.end());
-  cache->ReadAhead(*filePages_, *this, aheadNumbers_.data(), aheadNumbers_.size());
+  return cache->ReadAhead(*filePages_, *this, aheadNumbers_.data(), aheadNumbers_.size());
 }
 
 void TTableFile::WriteAt(int64_t offset, const void* buffer, size_t count) {

@@ -38,8 +38,8 @@ class TTableFile : public TFileHandler {
   const uint8_t* PageStillAt(int64_t offset) const;
   // The pages of count bytes at each of offsets[0..places) that the page
   // cache lacks, read at once (TFilePageCache::ReadAhead): places a walk is
-  // about to visit.
-  void ReadPagesAhead(const int64_t* offsets, size_t places, size_t count);
+  // about to visit. How many pages it read.
+  size_t ReadPagesAhead(const int64_t* offsets, size_t places, size_t count);
   // Every write of the file passes here: the file first, then the cached
   // pages it covers.
   void WriteAt(int64_t offset, const void* buffer, size_t count) override;
