@@ -118,8 +118,9 @@ void TDiskServices::ReadScattered(TDiskHandle handle, osfile::TDiskRead* reads, 
   osfile::ReadDiskFileScattered(handle, reads, count);
 }
 void TDiskServices::ReadEachAt(TDiskHandle handle, osfile::TDiskRead* reads, size_t count) {
-  for (size_t k = 0; k < count; ++k)
-    reads[k].done = ReadAt(handle, reads[k].buffer, reads[k].count, reads[k].offset);
+  osfile::ReadEachPlace(reads, count, [&](void* buffer, size_t n, int64_t offset) {
+    return ReadAt(handle, buffer, n, offset);
+  });
 }
 int64_t TDiskServices::WriteAt(TDiskHandle handle, const void* buffer, size_t count,
                                int64_t offset) {

@@ -103,12 +103,10 @@ void TFileHandler::WritePartsAt(int64_t offset, const osfile::TDiskPart* parts, 
 }
 
 void TFileHandler::ReadScattered(osfile::TDiskRead* reads, size_t count) {
-  if (file_ != nullptr) {
+  if (file_ != nullptr)
     file_->ReadScattered(reads, count);
-    return;
-  }
-  for (size_t k = 0; k < count; ++k)
-    reads[k].done = -1;
+  else
+    osfile::ReadEachPlace(reads, count, [](void*, size_t, int64_t) { return int64_t(-1); });
 }
 
 void TFileHandler::TruncateAt(int64_t size) {

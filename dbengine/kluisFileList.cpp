@@ -297,8 +297,9 @@ int64_t TAbstractFile::WritePartsAt(const osfile::TDiskPart* parts, size_t count
 }
 
 void TAbstractFile::ReadScattered(osfile::TDiskRead* reads, size_t count) {
-  for (size_t k = 0; k < count; ++k)
-    reads[k].done = ReadAt(reads[k].buffer, reads[k].count, reads[k].offset);
+  osfile::ReadEachPlace(reads, count, [this](void* buffer, size_t n, int64_t offset) {
+    return ReadAt(buffer, n, offset);
+  });
 }
 
 int64_t TPhysicalFile::ReadAt(void* buffer, size_t count, int64_t offset) {
@@ -323,12 +324,10 @@ int64_t TPhysicalFile::WritePartsAt(const osfile::TDiskPart* parts, size_t count
 
 void TPhysicalFile::ReadScattered(osfile::TDiskRead* reads, size_t count) {
   std::lock_guard<std::recursive_mutex> g(guard_);
-  if (handle_ == osfile::kInvalidHandle) {
-    for (size_t k = 0; k < count; ++k)
-      reads[k].done = -1;
-    return;
-  }
-  DiskServices().ReadScattered(handle_, reads, count);
+  if (handle_ == osfile::kInvalidHandle)
+    TAbstractFile::ReadScattered(reads, count);  // each answers -1, as ReadAt does
+  else
+    DiskServices().ReadScattered(handle_, reads, count);
 }
 
 bool TPhysicalFile::Flush() {

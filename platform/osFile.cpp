@@ -528,9 +528,9 @@ class TReadRing {
   void SetUse(bool use) { use_ = use; }
 
   // At most kEntries reads, each read as far as one system read goes: done
-  // is its bytes or the negative error number. False when the batch could
-  // not be handed over (nothing of it was read).
-  bool Read(int handle, TDiskRead* reads, size_t count) {
+  // is its bytes or the negative error number; untouched for a read the
+  // kernel did not take.
+  void Read(int handle, TDiskRead* reads, size_t count) {
     unsigned tail = *sqTail_;
     for (size_t k = 0; k < count; ++k, ++tail) {
       const unsigned slot = tail & sqMask_;
@@ -572,14 +572,6 @@ class TReadRing {
       __atomic_store_n(cqHead_, head, __ATOMIC_RELEASE);
     }
     if (broken) Close();
-    return submitted > 0;
-  }
-
-  // Lets go of a ring a parent process made without touching it: the
-  // mappings and the handle go, the parent's ring is left as it is.
-  void Forsake() {
-    use_ = false;
-    Close();
   }
 
  private:
@@ -606,7 +598,8 @@ class TReadRing {
 };
 
 // A child process shares its parent's rings (the same kernel object behind
-// the same mappings): it must set up its own before it reads.
+// the same mappings): it must set up its own before it reads. Letting go of
+// the inherited one unmaps and closes only the child's copies.
 std::atomic<unsigned> forks{0};
 
 void CountFork() {
@@ -620,7 +613,7 @@ TReadRing& ThreadReadRing() {
   thread_local unsigned madeAt = 0;
   const unsigned now = forks.load(std::memory_order_relaxed);
   if (ring == nullptr || madeAt != now) {
-    if (ring != nullptr) ring->Forsake();
+    ring.reset();
     ring = std::make_unique<TReadRing>();
     madeAt = now;
   }
@@ -647,10 +640,6 @@ void ReadDiskFileScattered(TDiskHandle handle, TDiskRead* reads, size_t count) {
                                         r.offset + int64_t(done));
     r.done = more < 0 ? -1 : int64_t(done) + more;
   }
-}
-
-bool ReadBatchesInUse() {
-  return ThreadReadRing().Ready();
 }
 
 void UseReadBatches(bool use) {

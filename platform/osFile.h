@@ -112,11 +112,16 @@ struct TDiskRead {
   int64_t done;
 };
 void ReadDiskFileScattered(TDiskHandle handle, TDiskRead* reads, size_t count);
-// Whether this thread's scattered reads go in batches; UseReadBatches(false)
-// makes them one read each from now on (a system that refuses the batches is
-// found out by itself).
-bool ReadBatchesInUse();
+// UseReadBatches(false) makes this thread's scattered reads one read each
+// from now on (a system that refuses the batches is found out by itself).
 void UseReadBatches(bool use);
+// Each place through read(buffer, count, offset), one after another: for
+// files and services that read one place at a time.
+template <class Read>
+void ReadEachPlace(TDiskRead* reads, size_t count, Read read) {
+  for (size_t k = 0; k < count; ++k)
+    reads[k].done = read(reads[k].buffer, reads[k].count, reads[k].offset);
+}
 // Ends the file at the current position.
 bool TruncateDiskFile(TDiskHandle handle);
 bool FlushDiskFile(TDiskHandle handle);
