@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "dbengine/kluisDisk.h"
 #include "dbengine/kluisError.h"
@@ -219,6 +220,7 @@ int32_t TPhysicalFile::CreateFile() {
   if (handle_ != osfile::kInvalidHandle) return Negative(KLUIS_OSEACCES);
   handle_ = disk.Create(name_, temporary);
   if (handle_ == osfile::kInvalidHandle) return Negative(disk.LastErrorCode());
+  end_ = -1;
   readOnly = false;
   readOnlyAttribute = false;
   return static_cast<int32_t>(AddHandle());
@@ -228,6 +230,7 @@ int32_t TPhysicalFile::OpenFile() {
   std::lock_guard<std::recursive_mutex> g(guard_);
   if (handle_ != osfile::kInvalidHandle) return static_cast<int32_t>(AddHandle());
   TDiskServices& disk = DiskServices();
+  end_ = -1;
   readOnlyAttribute = false;
   const int32_t attr = disk.Attributes(name_);
   if (attr == -1) return Negative(disk.LastErrorCode());
@@ -282,6 +285,7 @@ int64_t TPhysicalFile::Write(uint32_t, const void* buffer, size_t count) {
   std::lock_guard<std::recursive_mutex> g(guard_);
   if (handle_ == osfile::kInvalidHandle) return -1;
   TDiskServices& disk = DiskServices();
+  end_ = -1;  // the position written at is not followed here
   if (count == 0) return disk.Truncate(handle_) ? 0 : -1;
   return disk.Write(handle_, buffer, count);
 }
@@ -312,14 +316,70 @@ int64_t TPhysicalFile::WriteAt(const void* buffer, size_t count, int64_t offset)
   std::lock_guard<std::recursive_mutex> g(guard_);
   if (handle_ == osfile::kInvalidHandle) return -1;
   if (count == 0) return 0;
-  return DiskServices().WriteAt(handle_, buffer, count, offset);
+  const osfile::TDiskPart part{buffer, count};
+  return WriteParts(&part, 1, offset);
 }
 
 int64_t TPhysicalFile::WritePartsAt(const osfile::TDiskPart* parts, size_t count,
                                     int64_t offset) {
   std::lock_guard<std::recursive_mutex> g(guard_);
   if (handle_ == osfile::kInvalidHandle) return -1;
-  return DiskServices().WritePartsAt(handle_, parts, count, offset);
+  return WriteParts(parts, count, offset);
+}
+
+// The system keeps a file's bytes in memory in units as large as the write
+// that first brought them there (up to 128 KB and more), and each later
+// write of a page into a large unit costs more: a random 4 KB write into a
+// file grown in 128 KB writes took twice as long as into one grown a page at
+// a time. Units, blocks and index pages are written back one page at a time,
+// so the part of a write past the file's end goes out one page per call;
+// the rest as it comes. Only growth pays the extra calls, once per page.
+int64_t TPhysicalFile::WriteParts(const osfile::TDiskPart* parts, size_t count, int64_t offset) {
+  constexpr int64_t kSystemPage = 4096;
+  TDiskServices& disk = DiskServices();
+  const auto writeRun = [&](const osfile::TDiskPart* run, size_t n, int64_t at) {
+    return n == 1 ? disk.WriteAt(handle_, run[0].bytes, run[0].count, at)
+                  : disk.WritePartsAt(handle_, run, n, at);
+  };
+  int64_t total = 0;
+  for (size_t k = 0; k < count; ++k)
+    total += int64_t(parts[k].count);
+  if (end_ < 0) {
+    osfile::TDiskFileStamp stamp;
+    end_ = disk.Stamp(handle_, stamp) ? stamp.size : std::numeric_limits<int64_t>::max();
+  }
+  const int64_t fresh = end_ > std::numeric_limits<int64_t>::max() - kSystemPage
+                            ? end_
+                            : (end_ + kSystemPage - 1) / kSystemPage * kSystemPage;
+  if (total == 0 || offset + total <= fresh) {
+    const int64_t n = writeRun(parts, count, offset);
+    if (n > 0) end_ = std::max(end_, offset + n);
+    return n;
+  }
+  // Pieces: what lies before the fresh pages, then each fresh page.
+  int64_t done = 0;
+  size_t part = 0;
+  size_t into = 0;  // bytes of parts[part] already written
+  while (done < total) {
+    const int64_t at = offset + done;
+    const int64_t pieceEnd = at < fresh ? fresh : (at / kSystemPage + 1) * kSystemPage;
+    const int64_t want = std::min(total - done, pieceEnd - at);
+    pieceParts_.clear();
+    for (int64_t left = want; left > 0; ++part, into = 0) {
+      const size_t take = size_t(std::min<int64_t>(left, int64_t(parts[part].count - into)));
+      pieceParts_.push_back({static_cast<const uint8_t*>(parts[part].bytes) + into, take});
+      left -= int64_t(take);
+      if (into + take < parts[part].count) {
+        into += take;
+        break;
+      }
+    }
+    const int64_t n = writeRun(pieceParts_.data(), pieceParts_.size(), at);
+    if (n > 0) end_ = std::max(end_, at + n);
+    if (n != want) return done > 0 ? done + std::max<int64_t>(n, 0) : n;
+    done += want;
+  }
+  return done;
 }
 
 void TPhysicalFile::ReadScattered(osfile::TDiskRead* reads, size_t count) {

@@ -157,7 +157,13 @@ class TPhysicalFile : public TAbstractFile {
   bool IsMemory() const override { return false; }
 
  private:
+  int64_t WriteParts(const osfile::TDiskPart* parts, size_t count, int64_t offset);
+
   osfile::TDiskHandle handle_ = osfile::kInvalidHandle;
+  // Where the file ends as this object's writes left it; -1 when unknown
+  // (learned again at the next positioned write).
+  int64_t end_ = -1;
+  std::vector<osfile::TDiskPart> pieceParts_;
 };
 
 // Every file object of the process. Operations answer a handle id or 0 on

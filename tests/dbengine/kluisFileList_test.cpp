@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/tempFolder.h"
@@ -192,6 +194,81 @@ TEST(KluisFileList, ReadOnlyFilesAndFailingWrites) {
   EXPECT_EQ(EngineCode([&] { h.Read(nullptr, 0, false); }), 0);
   char buf[4];
   EXPECT_EQ(EngineCode([&] { h.Read(buf, 4, false); }), KLUIS_READERR);
+  h.Close();
+}
+
+// Each positioned write: where, and how many bytes.
+class TWriteLogDisk : public TFaultyDisk {
+ public:
+  std::vector<std::pair<int64_t, int64_t>> log;
+  int failAt = 0;  // the write with this number (from 1) fails
+  int64_t WriteAt(osfile::TDiskHandle h, const void* buffer, size_t count,
+                  int64_t offset) override {
+    return Note(offset, count) ? TFaultyDisk::WriteAt(h, buffer, count, offset) : -1;
+  }
+  int64_t WritePartsAt(osfile::TDiskHandle h, const osfile::TDiskPart* parts, size_t count,
+                       int64_t offset) override {
+    int64_t bytes = 0;
+    for (size_t k = 0; k < count; ++k)
+      bytes += int64_t(parts[k].count);
+    return Note(offset, size_t(bytes)) ? TFaultyDisk::WritePartsAt(h, parts, count, offset) : -1;
+  }
+
+ private:
+  bool Note(int64_t offset, size_t count) {
+    log.emplace_back(offset, int64_t(count));
+    return int(log.size()) != failAt;
+  }
+};
+
+std::string FileBytes(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Pages new to a file are written one per call (the system then keeps each
+// in a unit of its own, which later page writes find cheaper); writes within
+// the file as they come, and the bytes land as one write would put them.
+TEST(KluisFileList, WritesPastTheEndGoOutAPageAtATime) {
+  using TLog = std::vector<std::pair<int64_t, int64_t>>;
+  TTempFolder tmp;
+  const std::string name = tmp / "Groei.IDX";
+  MakeFile(name, 10);
+  TWriteLogDisk disk;
+  TFileHandler h;
+  h.SetFileName(name);
+  h.Open();
+  std::string expect = FileBytes(name);
+  const auto put = [&](int64_t at, const std::string& bytes) {
+    if (expect.size() < size_t(at) + bytes.size()) expect.resize(size_t(at) + bytes.size(), 0);
+    expect.replace(size_t(at), bytes.size(), bytes);
+  };
+  std::string run(3 * 4096, 0);
+  for (size_t i = 0; i < run.size(); ++i)
+    run[i] = char('a' + i % 23);
+  h.WriteAt(6, run.data(), run.size());
+  put(6, run);
+  EXPECT_EQ(disk.log, (TLog{{6, 4090}, {4096, 4096}, {8192, 4096}, {12288, 6}}));
+  disk.log.clear();
+  h.WriteAt(100, run.data(), 2 * 4096);  // within the file now
+  put(100, run.substr(0, 2 * 4096));
+  EXPECT_EQ(disk.log, (TLog{{100, 8192}}));
+  // Parts are cut where the pages end, one part spread over two pages.
+  disk.log.clear();
+  const std::string a(5000, 'x'), b(300, 'y'), c(4000, 'z');
+  const osfile::TDiskPart parts[] = {
+      {a.data(), a.size()}, {b.data(), b.size()}, {c.data(), c.size()}};
+  h.WritePartsAt(14000, parts, 3);
+  put(14000, a + b + c);
+  EXPECT_EQ(disk.log, (TLog{{14000, 2384}, {16384, 4096}, {20480, 2820}}));
+  h.Close();
+  EXPECT_EQ(FileBytes(name), expect);
+  // A piece that fails fails the write, which says so.
+  h.Open();
+  disk.log.clear();
+  disk.failAt = 2;
+  EXPECT_EQ(EngineCode([&] { h.WriteAt(19000, run.data(), run.size()); }), KLUIS_WRITEERR);
+  EXPECT_EQ(disk.log.size(), 2u);
   h.Close();
 }
 
