@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 
 #include "dbengine/kluisDisk.h"
 #include "dbengine/kluisError.h"
@@ -344,16 +343,12 @@ int64_t TPhysicalFile::WriteParts(const osfile::TDiskPart* parts, size_t count, 
   int64_t total = 0;
   for (size_t k = 0; k < count; ++k)
     total += int64_t(parts[k].count);
-  if (end_ < 0) {
-    osfile::TDiskFileStamp stamp;
-    end_ = disk.Stamp(handle_, stamp) ? stamp.size : std::numeric_limits<int64_t>::max();
-  }
-  const int64_t fresh = end_ > std::numeric_limits<int64_t>::max() - kSystemPage
-                            ? end_
-                            : (end_ + kSystemPage - 1) / kSystemPage * kSystemPage;
-  if (total == 0 || offset + total <= fresh) {
+  if (osfile::TDiskFileStamp stamp; end_ < 0 && disk.Stamp(handle_, stamp)) end_ = stamp.size;
+  // Where the pages the file has not had yet begin.
+  const int64_t fresh = (end_ + kSystemPage - 1) / kSystemPage * kSystemPage;
+  if (end_ < 0 || total == 0 || offset + total <= fresh) {
     const int64_t n = writeRun(parts, count, offset);
-    if (n > 0) end_ = std::max(end_, offset + n);
+    if (n > 0 && end_ >= 0) end_ = std::max(end_, offset + n);
     return n;
   }
   // Pieces: what lies before the fresh pages, then each fresh page.
