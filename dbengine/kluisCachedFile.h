@@ -123,8 +123,9 @@ class TCachedFile : public TTableFile {
           for (size_t k = 0; k < run.size(); ++k)
             run[k]->Store(writeBuffer_.data() + k * size);
           const int64_t offset = self().BufferOffset(run.front()->Number());
-          bool held = toMakeRoom && HoldAt(offset, writeBuffer_.data(), bytes);
-          if (!held && toMakeRoom && WriteTableHeldPagesForRoom())
+          bool noRoom = false;
+          bool held = toMakeRoom && HoldAt(offset, writeBuffer_.data(), bytes, &noRoom);
+          if (!held && noRoom && WriteTableHeldPagesForRoom())
             held = HoldAt(offset, writeBuffer_.data(), bytes);
           if (!held) spans.Add(offset, writeBuffer_.data(), bytes);
           MarkTableWritten();

@@ -163,6 +163,9 @@ int64_t TFilePageCache::Read(TFilePageSet& set, TFileHandler& file, int64_t offs
   if (capacity == 0 && set.held == 0) return file.TFileHandler::ReadAt(offset, dest, count, true);
   if (count == 0 || offset < 0) return 0;
   const int32_t last = int32_t((offset + int64_t(count) - 1) / kFilePageBytes);
+  // A run takes the places of the oldest pages not held: a longer one would
+  // hand its first page's place to a later page of its own.
+  const size_t runRoom = capacity > held_ ? capacity - held_ : 1;
   size_t done = 0;
   while (done < count) {
     const int64_t at = offset + int64_t(done);
@@ -174,7 +177,7 @@ int64_t TFilePageCache::Read(TFilePageSet& set, TFileHandler& file, int64_t offs
     } else {
       // The run of missing pages from here on, in one read.
       int32_t end = number;
-      while (end < last && size_t(end - number + 1) < capacity &&
+      while (end < last && size_t(end - number + 1) < runRoom &&
              set.byNumber.Find(end + 1) == nullptr)
         ++end;
       page = end == number ? ReadPage(set, file, number) : ReadRun(set, file, number, end);
@@ -463,19 +466,29 @@ void TFilePageCache::HoldFilled(TFilePageSet& set, int32_t number) {
     SetHeld(page, true);
 }
 
-bool TFilePageCache::HoldBytes(TFilePageSet& set, int64_t offset, const uint8_t* source,
-                               size_t count) {
-  if (count == 0 || offset < 0) return false;
+int64_t TFilePageCache::PagesToHold(const TFilePageSet& set, int64_t offset, size_t count) {
+  if (count == 0 || offset < 0) return -1;
   const int64_t end = offset + int64_t(count);
-  size_t fresh = 0;
+  int64_t fresh = 0;
   for (int64_t at = offset; at < end; at = (at / kFilePageBytes + 1) * kFilePageBytes) {
     const TFilePage* page = set.byNumber.Find(int32_t(at / kFilePageBytes));
     const int64_t start = int64_t(page != nullptr ? page->number : 0) * kFilePageBytes;
     if (page == nullptr || start + int64_t(page->valid) < std::min(end, start + kFilePageBytes))
-      return false;
+      return -1;
     if (!page->held) ++fresh;
   }
-  if (fresh > 0 && !CanHold(fresh)) return false;
+  return fresh;
+}
+
+bool TFilePageCache::CoversBytes(const TFilePageSet& set, int64_t offset, size_t count) {
+  return PagesToHold(set, offset, count) >= 0;
+}
+
+bool TFilePageCache::HoldBytes(TFilePageSet& set, int64_t offset, const uint8_t* source,
+                               size_t count) {
+  const int64_t fresh = PagesToHold(set, offset, count);
+  if (fresh < 0 || (fresh > 0 && !CanHold(size_t(fresh)))) return false;
+  const int64_t end = offset + int64_t(count);
   for (int64_t at = offset; at < end;) {
     TFilePage* page = set.byNumber.Find(int32_t(at / kFilePageBytes));
     const size_t in = size_t(at % kFilePageBytes);

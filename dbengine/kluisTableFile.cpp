@@ -168,13 +168,17 @@ void TTableFile::AnnounceWrites(const std::vector<TTableJournal::TRegion>& regio
   table_->Journal().BeforeWrites(*this, regions);
 }
 
-bool TTableFile::HoldAt(int64_t offset, const void* buffer, size_t count) {
+bool TTableFile::HoldAt(int64_t offset, const void* buffer, size_t count, bool* noRoom) {
   TFilePageCache* cache = PageCache();
   constexpr size_t kPage = TFilePage::kSize;
+  if (noRoom != nullptr) *noRoom = false;
   if (cache == nullptr || !IsOpen() || count == 0) return false;
   const auto* bytes = static_cast<const uint8_t*>(buffer);
   if (offset % int64_t(kPage) == 0 && count % kPage == 0) {
-    if (!cache->CanHold(count / kPage)) return false;
+    if (!cache->CanHold(count / kPage)) {
+      if (noRoom != nullptr) *noRoom = true;
+      return false;
+    }
     table_->Journal().BeforeWrite(*this, offset, count);
     cache->Hold(*filePages_, offset, bytes, count);
   } else {
@@ -183,7 +187,10 @@ bool TTableFile::HoldAt(int64_t offset, const void* buffer, size_t count) {
     // old bytes through the pages, so it comes first; when they cannot be
     // held, the caller's write needs that entry anyway.
     table_->Journal().BeforeWrite(*this, offset, count);
-    if (!cache->HoldBytes(*filePages_, offset, bytes, count)) return false;
+    if (!cache->HoldBytes(*filePages_, offset, bytes, count)) {
+      if (noRoom != nullptr) *noRoom = TFilePageCache::CoversBytes(*filePages_, offset, count);
+      return false;
+    }
   }
   table_->MarkWritten();
   return true;

@@ -87,8 +87,10 @@ class TTableFile : public TFileHandler {
   // their old bytes are journalled now, the file gets them from
   // WriteHeldPages, which every flush of the file calls before its header is
   // written. False when the cache cannot hold them: the caller writes them
-  // itself.
-  bool HoldAt(int64_t offset, const void* buffer, size_t count);
+  // itself. noRoom, when given, tells whether only the room the held pages
+  // take kept them out (writing some of those may let them in; nothing
+  // else does).
+  bool HoldAt(int64_t offset, const void* buffer, size_t count, bool* noRoom = nullptr);
   // One whole page held as HoldAt holds it, packed straight into the page
   // cache: PageToHold journals the page's old bytes and answers the bytes to
   // fill (nullptr, nothing done, when the cache cannot hold it): the cached

@@ -274,6 +274,22 @@ TEST(KluisFilePages, HeldPagesWaitForTheirWriteAndAreNeverEvicted) {
   EXPECT_EQ(f.cache.PageCount(), 0u);
 }
 
+// Missing pages are read in one run only as far as the pages not held have
+// room: a longer run would hand its first page's place to a later one.
+TEST(KluisFilePages, ARunOfMissingPagesFitsTheRoomNotHeld) {
+  TPagedFile f;
+  f.budget = int32_t(6 * TFilePageCache::kBytesPerPage);
+  f.bytes.resize(size_t(8 * kPage));
+  for (int64_t page = 3; page < 8; ++page)  // pages unlike each other
+    f.Write(page * kPage, Pattern(size_t(kPage), uint8_t(90 + page)));
+  const std::vector<uint8_t> held = Pattern(size_t(5 * kPage), 50);
+  f.cache.Hold(f.set, 0, held.data(), held.size());
+  f.cache.Forget(f.set, 5 * kPage, size_t(3 * kPage));
+  ASSERT_EQ(f.cache.PageCount(), 5u) << "one page of room left";
+  EXPECT_EQ(f.Read(5 * kPage, size_t(3 * kPage)), f.Expected(5 * kPage, size_t(3 * kPage)));
+  EXPECT_EQ(f.Read(6 * kPage + 7, 20), f.Expected(6 * kPage + 7, 20));
+}
+
 // Room is made from the held pages left alone longest: the mark covers a
 // quarter of the held room, counted over every file's held pages, a page held
 // again counts as new (the change is still coming back to it) where a read
@@ -597,6 +613,57 @@ TEST(KluisFilePages, RecordsWrittenToMakeRoomReachTheFileWithTheFlush) {
   EXPECT_EQ(values.size(), 400u);
   for (const auto& [id, value] : values)
     EXPECT_EQ(value, id * 10 + id % 2) << id;
+}
+
+// Records written to make room wait in their pages only where the page
+// cache has those pages; what kept one out tells its writer whether writing
+// held pages for room could let it in.
+TEST(KluisFilePages, ARecordThatCannotWaitSaysWhetherRoomWouldLetItIn) {
+  // A journal reads the old bytes through the pages: it would bring them in.
+  kluis::SetTableJournals(false);
+  struct TJournalsBack {
+    ~TJournalsBack() { kluis::SetTableJournals(true); }
+  } journalsBack;
+  TCursorFixture f;
+  f.session->FilePageMemory = int32_t(12 * TFilePageCache::kBytesPerPage);
+  TDataCursor& c = IdValueTable(f, "Far", 20000, 10);
+  c.Table()->FlushBuffers({});
+  TDataFile& data = c.Table()->DataFile();
+  const std::string path = f.folder.Dir() + "Far.DAT";
+  TRow r(c);
+  // Record id as the file has it (ids are record numbers here), its page
+  // read into the cache first when asked.
+  auto hold = [&](int id, bool readFirst, bool& noRoom) {
+    if (readFirst) {
+      r.SetInt(1, id);
+      EXPECT_TRUE(c.FindKey(r.data(), r.data()));
+    }
+    std::vector<char> image(data.GetRecordSize());
+    std::ifstream in(path, std::ios::binary);
+    in.seekg(data.RecordOffset(id));
+    in.read(image.data(), std::streamsize(image.size()));
+    return data.HoldAt(data.RecordOffset(id), image.data(), image.size(), &noRoom);
+  };
+  // Records far apart wait in their pages until the held pages fill their
+  // room (ten of twelve pages).
+  bool noRoom = false;
+  int id = 1;
+  while (hold(id, true, noRoom)) {
+    EXPECT_FALSE(noRoom);
+    id += 1000;
+    ASSERT_LT(id, 15000);
+  }
+  EXPECT_TRUE(noRoom) << id << ": the held pages fill their room";
+  EXPECT_GE(data.HeldFilePages(), 9u);
+  EXPECT_FALSE(hold(19000, false, noRoom)) << "its page is not cached";
+  EXPECT_FALSE(noRoom);
+  c.Table()->FlushBuffers({});
+  EXPECT_EQ(data.HeldFilePages(), 0u);
+  f.CloseAll();
+  const std::map<int, int> values = IdValues(f, "Far");
+  ASSERT_EQ(values.size(), 20000u);
+  for (int k : {1, 5001, 9001, 19000})
+    EXPECT_EQ(values.at(k), k * 10) << k;
 }
 
 // The bytes between regions written together: the pages the cache lacks
