@@ -95,11 +95,9 @@ void TFileHandler::WriteAt(int64_t offset, const void* buffer, size_t count) {
 }
 
 void TFileHandler::WritePartsAt(int64_t offset, const osfile::TDiskPart* parts, size_t count) {
-  if (file_ == nullptr) RaiseError(KLUIS_WRITEERR);
-  int64_t bytes = 0;
-  for (size_t k = 0; k < count; ++k)
-    bytes += int64_t(parts[k].count);
-  if (file_->WritePartsAt(parts, count, offset) != bytes) RaiseError(KLUIS_WRITEERR);
+  if (file_ == nullptr ||
+      file_->WritePartsAt(parts, count, offset) != osfile::PartsBytes(parts, count))
+    RaiseError(KLUIS_WRITEERR);
 }
 
 void TFileHandler::ReadScattered(osfile::TDiskRead* reads, size_t count) {

@@ -340,9 +340,7 @@ int64_t TPhysicalFile::WriteParts(const osfile::TDiskPart* parts, size_t count, 
     return n == 1 ? disk.WriteAt(handle_, run[0].bytes, run[0].count, at)
                   : disk.WritePartsAt(handle_, run, n, at);
   };
-  int64_t total = 0;
-  for (size_t k = 0; k < count; ++k)
-    total += int64_t(parts[k].count);
+  const int64_t total = osfile::PartsBytes(parts, count);
   if (osfile::TDiskFileStamp stamp; end_ < 0 && disk.Stamp(handle_, stamp)) end_ = stamp.size;
   // Where the pages the file has not had yet begin.
   const int64_t fresh = (end_ + kSystemPage - 1) / kSystemPage * kSystemPage;

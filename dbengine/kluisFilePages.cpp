@@ -466,29 +466,23 @@ void TFilePageCache::HoldFilled(TFilePageSet& set, int32_t number) {
     SetHeld(page, true);
 }
 
-int64_t TFilePageCache::PagesToHold(const TFilePageSet& set, int64_t offset, size_t count) {
-  if (count == 0 || offset < 0) return -1;
+bool TFilePageCache::HoldBytes(TFilePageSet& set, int64_t offset, const uint8_t* source,
+                               size_t count, bool* noRoom) {
+  if (noRoom != nullptr) *noRoom = false;
+  if (count == 0 || offset < 0) return false;
   const int64_t end = offset + int64_t(count);
-  int64_t fresh = 0;
+  size_t fresh = 0;
   for (int64_t at = offset; at < end; at = (at / kFilePageBytes + 1) * kFilePageBytes) {
     const TFilePage* page = set.byNumber.Find(int32_t(at / kFilePageBytes));
     const int64_t start = int64_t(page != nullptr ? page->number : 0) * kFilePageBytes;
     if (page == nullptr || start + int64_t(page->valid) < std::min(end, start + kFilePageBytes))
-      return -1;
+      return false;
     if (!page->held) ++fresh;
   }
-  return fresh;
-}
-
-bool TFilePageCache::CoversBytes(const TFilePageSet& set, int64_t offset, size_t count) {
-  return PagesToHold(set, offset, count) >= 0;
-}
-
-bool TFilePageCache::HoldBytes(TFilePageSet& set, int64_t offset, const uint8_t* source,
-                               size_t count) {
-  const int64_t fresh = PagesToHold(set, offset, count);
-  if (fresh < 0 || (fresh > 0 && !CanHold(size_t(fresh)))) return false;
-  const int64_t end = offset + int64_t(count);
+  if (fresh > 0 && !CanHold(fresh)) {
+    if (noRoom != nullptr) *noRoom = true;
+    return false;
+  }
   for (int64_t at = offset; at < end;) {
     TFilePage* page = set.byNumber.Find(int32_t(at / kFilePageBytes));
     const size_t in = size_t(at % kFilePageBytes);

@@ -135,10 +135,10 @@ class TFilePageCache {
   // Bytes anywhere in pages: held only where every page they fall in is
   // cached with the file's bytes under them, and more may be held; false
   // (nothing changed) otherwise. The pages keep what they hold of the file.
-  bool HoldBytes(TFilePageSet& set, int64_t offset, const uint8_t* source, size_t count);
-  // Whether every page the bytes fall in is cached with the file's bytes
-  // under them: then only room keeps HoldBytes from holding them.
-  static bool CoversBytes(const TFilePageSet& set, int64_t offset, size_t count);
+  // noRoom, when given, tells whether only room kept them out (every page
+  // they fall in cached so).
+  bool HoldBytes(TFilePageSet& set, int64_t offset, const uint8_t* source, size_t count,
+                 bool* noRoom = nullptr);
   // Writes the set's held pages that were held last at upTo or before (all
   // of them by default), lowest first, through write(offset, parts, count):
   // the parts' bytes one after another from offset (the held pages
@@ -193,10 +193,6 @@ class TFilePageCache {
   size_t HeldRoom() const { return Capacity() * 5 / 6; }
 
  private:
-  // How many of the pages bytes [offset, offset + count) fall in are not
-  // held, or -1 when one of them is not cached with the file's bytes under
-  // them.
-  static int64_t PagesToHold(const TFilePageSet& set, int64_t offset, size_t count);
   // The set's page number when it holds the file's bytes for the whole page.
   static TFilePage* FindWhole(const TFilePageSet& set, int32_t number);
   TFilePage* MakeRoom();

@@ -187,10 +187,7 @@ bool TTableFile::HoldAt(int64_t offset, const void* buffer, size_t count, bool* 
     // old bytes through the pages, so it comes first; when they cannot be
     // held, the caller's write needs that entry anyway.
     table_->Journal().BeforeWrite(*this, offset, count);
-    if (!cache->HoldBytes(*filePages_, offset, bytes, count)) {
-      if (noRoom != nullptr) *noRoom = TFilePageCache::CoversBytes(*filePages_, offset, count);
-      return false;
-    }
+    if (!cache->HoldBytes(*filePages_, offset, bytes, count, noRoom)) return false;
   }
   table_->MarkWritten();
   return true;

@@ -99,6 +99,13 @@ struct TDiskPart {
   const void* bytes;
   size_t count;
 };
+// The bytes of parts[0..count) together.
+inline int64_t PartsBytes(const TDiskPart* parts, size_t count) {
+  int64_t bytes = 0;
+  for (size_t k = 0; k < count; ++k)
+    bytes += int64_t(parts[k].count);
+  return bytes;
+}
 int64_t WriteDiskFilePartsAt(TDiskHandle handle, const TDiskPart* parts, size_t count,
                              int64_t offset);
 // Reads from several places of a file at once: each read's done becomes its

@@ -207,10 +207,9 @@ class TWriteLogDisk : public TFaultyDisk {
   }
   int64_t WritePartsAt(osfile::TDiskHandle h, const osfile::TDiskPart* parts, size_t count,
                        int64_t offset) override {
-    int64_t bytes = 0;
-    for (size_t k = 0; k < count; ++k)
-      bytes += int64_t(parts[k].count);
-    return Note(offset, size_t(bytes)) ? TFaultyDisk::WritePartsAt(h, parts, count, offset) : -1;
+    return Note(offset, size_t(osfile::PartsBytes(parts, count)))
+               ? TFaultyDisk::WritePartsAt(h, parts, count, offset)
+               : -1;
   }
 
  private:
@@ -219,11 +218,6 @@ class TWriteLogDisk : public TFaultyDisk {
     return int(log.size()) != failAt;
   }
 };
-
-std::string FileBytes(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // Pages new to a file are written one per call (the system then keeps each
 // in a unit of its own, which later page writes find cheaper); writes within
@@ -237,7 +231,7 @@ TEST(KluisFileList, WritesPastTheEndGoOutAPageAtATime) {
   TFileHandler h;
   h.SetFileName(name);
   h.Open();
-  std::string expect = FileBytes(name);
+  std::string expect = ReadWholeFile(name);
   const auto put = [&](int64_t at, const std::string& bytes) {
     if (expect.size() < size_t(at) + bytes.size()) expect.resize(size_t(at) + bytes.size(), 0);
     expect.replace(size_t(at), bytes.size(), bytes);
@@ -261,7 +255,7 @@ TEST(KluisFileList, WritesPastTheEndGoOutAPageAtATime) {
   put(14000, a + b + c);
   EXPECT_EQ(disk.log, (TLog{{14000, 2384}, {16384, 4096}, {20480, 2820}}));
   h.Close();
-  EXPECT_EQ(FileBytes(name), expect);
+  EXPECT_EQ(ReadWholeFile(name), expect);
   // A piece that fails fails the write, which says so.
   h.Open();
   disk.log.clear();

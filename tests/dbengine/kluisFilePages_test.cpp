@@ -35,13 +35,6 @@ std::vector<uint8_t> Pattern(size_t n, uint8_t seed) {
   return bytes;
 }
 
-size_t PartBytes(const osfile::TDiskPart* parts, size_t count) {
-  size_t bytes = 0;
-  for (size_t k = 0; k < count; ++k)
-    bytes += parts[k].count;
-  return bytes;
-}
-
 // A file of 10,000 bytes and a cache of two pages over it.
 struct TPagedFile {
   TPagedFile() {
@@ -419,10 +412,11 @@ TEST(KluisFilePages, UnitsAreHeldOnlyInCachedPagesAndWrittenAsFarAsTheFileGoes) 
   std::vector<std::pair<int64_t, size_t>> writes;
   auto writeHeld = [&] {
     writes.clear();
-    EXPECT_TRUE(f.cache.WriteHeld(f.set, f.file, [&](int64_t at, const osfile::TDiskPart* parts, size_t n) {
-      writes.emplace_back(at, PartBytes(parts, n));
-      f.file.WritePartsAt(at, parts, n);
-    }));
+    EXPECT_TRUE(
+        f.cache.WriteHeld(f.set, f.file, [&](int64_t at, const osfile::TDiskPart* parts, size_t n) {
+          writes.emplace_back(at, size_t(osfile::PartsBytes(parts, n)));
+          f.file.WritePartsAt(at, parts, n);
+        }));
   };
   writeHeld();
   // Page 1 is not cached: two writes, rather than a read of it to write it
