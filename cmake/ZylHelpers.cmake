@@ -38,14 +38,23 @@ function(zyl_test_dir name)
   add_executable(${name} ${tests})
   # Our own main (tests/common/testMain.cpp) starts each program as Qt starts
   # the real one, with the environment's locale in force.
+  # GoogleTest and GoogleMock are most of what a test file compiles, so they
+  # are precompiled, once for every test program: a precompiled header takes
+  # over 100 MB, and one per program filled the disk of a build machine. g++
+  # takes it only with the flags it was made with, so every test program is
+  # compiled with -fPIC, as Qt asks of the programs that use it (-Winvalid-pch,
+  # an error here, says so if the flags ever part).
   if(NOT TARGET zyl_test_main)
     add_library(zyl_test_main STATIC ${PROJECT_SOURCE_DIR}/tests/common/testMain.cpp)
     target_link_libraries(zyl_test_main PUBLIC GTest::gmock)
+    target_include_directories(zyl_test_main PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+    target_compile_options(zyl_test_main PRIVATE -fPIC)
+    target_precompile_headers(zyl_test_main PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock zyl_test_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
-  # GoogleTest and GoogleMock are most of what a test file compiles.
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  target_compile_options(${name} PRIVATE -fPIC)
+  target_precompile_headers(${name} REUSE_FROM zyl_test_main)
   if(ZYL_TEST_SHARDS GREATER 0)
     # A sanitized program takes most of a second to start, longer than most of
     # its tests: run it as a few shards of GoogleTest's own instead.
