@@ -38,16 +38,16 @@ function(zyl_test_dir name)
   add_executable(${name} ${tests})
   # Our own main (tests/common/testMain.cpp) starts each program as Qt starts
   # the real one, with the environment's locale in force.
+  #
   # GoogleTest and GoogleMock are most of what a test file compiles, so they
-  # are precompiled, once for every test program: a precompiled header takes
-  # over 100 MB, and one per program filled the disk of a build machine. g++
-  # takes it only with the flags it was made with, so every test program is
-  # compiled with -fPIC, as Qt asks of the programs that use it (-Winvalid-pch,
-  # an error here, says so if the flags ever part).
+  # are precompiled, once, with the main, for every test program: a
+  # precompiled header takes over 100 MB, and one per program filled the disk
+  # of a build machine. g++ takes it only with the flags it was made with, so
+  # every test program is compiled with -fPIC, as Qt asks of the programs
+  # that use it (-Winvalid-pch, an error here, says so if the flags ever part).
   if(NOT TARGET zyl_test_main)
     add_library(zyl_test_main STATIC ${PROJECT_SOURCE_DIR}/tests/common/testMain.cpp)
     target_link_libraries(zyl_test_main PUBLIC GTest::gmock)
-    target_include_directories(zyl_test_main PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
     target_compile_options(zyl_test_main PRIVATE -fPIC)
     target_precompile_headers(zyl_test_main PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
   endif()
