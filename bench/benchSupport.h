@@ -5,7 +5,9 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -32,6 +34,16 @@ class TFolder {
   TFolder(const TFolder&) = delete;
   TFolder& operator=(const TFolder&) = delete;
   std::string Dir() const { return path_ + "/"; }
+  // Has the system write what it holds of the folder's files to the disk, so
+  // that a timed run does not share the machine with the write-back of what
+  // came before it (which the system starts half a minute after a write, in
+  // the middle of a long run, on one side or the other).
+  void Settle() const {
+    const int fd = open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    syncfs(fd);
+    close(fd);
+  }
 
  private:
   std::string path_;
