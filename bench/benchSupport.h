@@ -34,20 +34,23 @@ class TFolder {
   TFolder(const TFolder&) = delete;
   TFolder& operator=(const TFolder&) = delete;
   std::string Dir() const { return path_ + "/"; }
-  // Has the system write what it holds of the folder's files to the disk, so
-  // that a timed run does not share the machine with the write-back of what
-  // came before it (which the system starts half a minute after a write, in
-  // the middle of a long run, on one side or the other).
-  void Settle() const {
-    const int fd = open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    syncfs(fd);
-    close(fd);
-  }
 
  private:
   std::string path_;
 };
+
+// Has the system write what it holds of the files on the disk of the
+// temporary folders (all of them: syncfs takes the whole file system), so
+// that a timed run does not share the machine with the write-back of what
+// came before it, which the system starts half a minute after a write, in the
+// middle of a long run, on one side or the other.
+inline void SettleTemporaryDisk() {
+  const std::string folder = std::filesystem::temp_directory_path().string();
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  syncfs(fd);
+  close(fd);
+}
 
 // Keeps the time of every run so the ratios can be printed at the end.
 class TRatioReporter : public benchmark::ConsoleReporter {

@@ -16,9 +16,9 @@
 // a rollback journal on disk, as the engine always does (SQLite in its
 // default journal mode), and neither forces the disk (SQLite's synchronous
 // is off; the engine's flush does not sync). Each workload runs once untimed
-// before it is timed, and the system writes the files to the disk between the
-// two, so that its write-back of the fill and the untimed run does not fall
-// in the timed one.
+// before it is timed; on a filled table the system writes the files to the
+// disk between the two, so that its write-back of the fill and the untimed
+// run does not fall in the timed one (a bulk insert starts from new files).
 //
 // The engine runs a second time with its rollback journals off
 // (TKluisNoJournal), and one more workload of its own shows their cost where
@@ -324,7 +324,6 @@ class TKluis {
     cursor_->ResetRange();
     return sum;
   }
-  const TFolder& Folder() const { return folder_; }
   void DeleteHalfAndReinsert() {
     const int32_t half = work_.rows / 2;
     for (int32_t i = 0; i < half; ++i) {
@@ -430,7 +429,6 @@ class TSqlite {
     }
     return sum;
   }
-  const TFolder& Folder() const { return folder_; }
   void DeleteHalfAndReinsert() {
     const int32_t half = work_.rows / 2;
     Exec("BEGIN");
@@ -528,7 +526,7 @@ void OnFilledTable(benchmark::State& state, bool exclusive, Run run) {
   db.InsertAll();
   if (!exclusive) db.Reopen(false);
   run(db);
-  db.Folder().Settle();
+  benchsupport::SettleTemporaryDisk();
   for (auto _ : state)
     run(db);
   peak.Report(state);
