@@ -23,11 +23,16 @@
 // The engine runs a second time with its rollback journals off
 // (TKluisNoJournal), and one more workload of its own shows their cost where
 // it is highest: 2,000 changes through a shared open, each flushed alone.
+// The engine deletes half and reinserts once more on a table without a
+// primary key (TKluisNoPrimary), whose new records go to the end of its record
+// file as SQLite's rows do, where a table with a primary key takes back the
+// places of its deleted records: the difference is what that reuse costs.
 // SQLite's write workloads run a second time with its journal in memory
 // (TSqliteMemoryJournal), which writes less and holds every page it changes
-// in memory until the commit, past its cache budget. The last two tables
-// printed are the engine's time with journals over without, and the ratio
-// against SQLite with its journal in memory.
+// in memory until the commit, past its cache budget. The last three tables
+// printed are the engine's time with journals over without, the ratio
+// against SQLite with its journal in memory, and the ratio of the table
+// without a primary key against SQLite.
 //
 // Printed at the end, per workload, size and budget: wall and CPU time of
 // both sides and their ratio (engine / SQLite), the peak of the bytes each
@@ -231,7 +236,9 @@ void Give8MB(TDataSession& s) {
 
 class TKluis {
  public:
-  explicit TKluis(const TConfig& c) : work_(Work(c.rows)) {
+  // Without a primary key the table's key is a unique index of its own.
+  explicit TKluis(const TConfig& c, bool primaryKey = true)
+      : work_(Work(c.rows)), keyIndex_(primaryKey ? "" : "ById") {
     if (c.budget == k8MB) Give8MB(session_);
     db_ = session_.OpenDatabase("", folder_.Dir());
     TTableCreateArgs a;
@@ -255,6 +262,12 @@ class TKluis {
     byGrp.SetKeyFieldNumber(0, 3);
     byGrp.Bytes()[TIndexDesc::kKeyFieldCount] = 1;
     a.indexes = {primary, byCode, byGrp};
+    if (!primaryKey) {
+      TIndexDesc byId = primary;
+      byId.SetName(keyIndex_);
+      byId.Bytes()[TIndexDesc::kUnique] = 1;
+      a.indexes = {TIndexDesc(), byId, byCode, byGrp};
+    }
     TDataCursor maker(db_);
     maker.SetTableName("Bench");
     maker.SetExclusive(true);
@@ -270,6 +283,7 @@ class TKluis {
     cursor_->SetTableName("Bench");
     cursor_->SetExclusive(exclusive);
     cursor_->Open();
+    if (!keyIndex_.empty()) cursor_->SetIndexName(keyIndex_);
     row_.assign(cursor_->RecordBufferSize(), 0);
     low_ = high_ = row_;
   }
@@ -349,6 +363,7 @@ class TKluis {
 
  private:
   const TWorkload& work_;
+  const std::string keyIndex_;
   TFolder folder_;
   TDataSession session_;
   TDataDirectory* db_;
@@ -362,6 +377,15 @@ class TKluisNoJournal : public TKluis {
  public:
   explicit TKluisNoJournal(const TConfig& c) : TKluis((kluis::SetTableJournals(false), c)) {}
   ~TKluisNoJournal() { kluis::SetTableJournals(true); }
+};
+
+// The engine's table without a primary key: a record inserted after deletes
+// goes to the end of the record file, as SQLite's new row goes to the end of
+// its table, where a table with a primary key takes back the places of its
+// deleted records, the last deleted first.
+class TKluisNoPrimary : public TKluis {
+ public:
+  explicit TKluisNoPrimary(const TConfig& c) : TKluis(c, false) {}
 };
 
 // ---- SQLite -------------------------------------------------------------------------------------
@@ -583,6 +607,7 @@ KLUIS_VS_SQLITE(RangeScans);
 KLUIS_VS_SQLITE(DeleteHalfReinsert);
 BENCHMARK_TEMPLATE(BulkInsert, TSqliteMemoryJournal)->Apply(Sizes);
 BENCHMARK_TEMPLATE(DeleteHalfReinsert, TSqliteMemoryJournal)->Apply(Sizes);
+BENCHMARK_TEMPLATE(DeleteHalfReinsert, TKluisNoPrimary)->Apply(Sizes);
 BENCHMARK_TEMPLATE(SharedModifies, TKluis)->Apply(Sizes);
 BENCHMARK_TEMPLATE(SharedModifies, TKluisNoJournal)->Apply(Sizes);
 
@@ -635,6 +660,8 @@ class TRatioReporter : public benchmark::ConsoleReporter {
     PrintPairs("TKluis", "TKluisNoJournal", "on", "off", "(the engine's rollback journals)");
     PrintPairs("TKluis", "TSqliteMemoryJournal", "Kluis", "SQLite",
                "(SQLite with its journal in memory)");
+    PrintPairs("TKluisNoPrimary", "TSqlite", "Kluis", "SQLite",
+               "(the engine's table without a primary key: new records at the end)");
   }
 
  private:
