@@ -47,9 +47,11 @@ class TFolder {
 inline void SettleTemporaryDisk() {
   const std::string folder = std::filesystem::temp_directory_path().string();
   const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  syncfs(fd);
-  close(fd);
+  const bool settled = fd >= 0 && syncfs(fd) == 0;
+  if (fd >= 0) close(fd);
+  // The runs still count, but their times may hold the write-back.
+  if (!settled)
+    std::fprintf(stderr, "the disk of %s was not settled before a timed run\n", folder.c_str());
 }
 
 // Keeps the time of every run so the ratios can be printed at the end.

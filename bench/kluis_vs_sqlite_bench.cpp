@@ -238,7 +238,7 @@ class TKluis {
  public:
   // Without a primary key the table's key is a unique index of its own.
   explicit TKluis(const TConfig& c, bool primaryKey = true)
-      : work_(Work(c.rows)), keyIndex_(primaryKey ? "" : "ById") {
+      : work_(Work(c.rows)), primaryKey_(primaryKey) {
     if (c.budget == k8MB) Give8MB(session_);
     db_ = session_.OpenDatabase("", folder_.Dir());
     TTableCreateArgs a;
@@ -264,7 +264,7 @@ class TKluis {
     a.indexes = {primary, byCode, byGrp};
     if (!primaryKey) {
       TIndexDesc byId = primary;
-      byId.SetName(keyIndex_);
+      byId.SetName(kKeyIndex);
       byId.Bytes()[TIndexDesc::kUnique] = 1;
       a.indexes = {TIndexDesc(), byId, byCode, byGrp};
     }
@@ -283,7 +283,7 @@ class TKluis {
     cursor_->SetTableName("Bench");
     cursor_->SetExclusive(exclusive);
     cursor_->Open();
-    if (!keyIndex_.empty()) cursor_->SetIndexName(keyIndex_);
+    if (!primaryKey_) cursor_->SetIndexName(kKeyIndex);
     row_.assign(cursor_->RecordBufferSize(), 0);
     low_ = high_ = row_;
   }
@@ -362,8 +362,9 @@ class TKluis {
   }
 
  private:
+  static constexpr const char* kKeyIndex = "ById";
   const TWorkload& work_;
-  const std::string keyIndex_;
+  const bool primaryKey_;
   TFolder folder_;
   TDataSession session_;
   TDataDirectory* db_;
