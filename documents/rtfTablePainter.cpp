@@ -181,6 +181,9 @@ void TRtfTablePainter::PaintRow(int row) {
     format.setFontFamilies({QString::fromStdString(cell->GetFontName())});
     format.setFontPointSize(cell->GetFontSize());
     SetParFontStyles(styles & fsBold, styles & fsUnderline, styles & fsItalic, format);
+    format.setProperty(tablecell::Column, col + 1);
+    format.setProperty(tablecell::Start, ColStart(col));
+    format.setProperty(tablecell::End, ColEnd(col));
     const bool leadingTab = tabs_[col]->enabled && NeedsTab(cell);
     const QString cellText = QString::fromStdString(cell->GetText());
     const QString text =
