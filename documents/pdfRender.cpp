@@ -73,6 +73,8 @@ std::unique_ptr<QTextDocument> PrintLayout(const QTextDocument& doc) {
   copy->setDefaultFont(doc.defaultFont());
   const TPageLayout page = PageLayoutOf(doc);
   SetPageLayout(*copy, page);
+  SettleDecimalTabs(*copy);
+  ReserveBorderSpace(*copy);
   copy->setPageSize(QSizeF(std::max(page.BodyWidth(), 1), std::max(page.BodyHeight(), 1)));
   FillPageFields(*copy);
   return copy;
@@ -112,6 +114,9 @@ int RenderDocument(const QTextDocument& doc, QPagedPaintDevice& device,
     context.clip = clip.adjusted(0, 0.5, 0, -0.5);
     context.palette.setColor(QPalette::Text, Qt::black);
     copy->documentLayout()->draw(&painter, context);
+    // A box stands its space outside the text, into the side margins.
+    painter.setClipRect(clip.adjusted(-kTwipsPerInch / 2, 0, kTwipsPerInch / 2, 0));
+    DrawParagraphBorders(painter, *copy, context.clip);
     painter.restore();
     if (options.onPage) {
       info.page = i + 1;
