@@ -251,10 +251,22 @@ class TChecker {
         int position = 0;
         for (int c = 0; c < n; ++c) {
           columns[c].header = row.segments[c].trimmed();
-          columns[c].painted = PaintedColumn(block, position + (c > 0 ? 1 : 0));
+          columns[c].painted = PaintedColumn(block, position);
           position += static_cast<int>(row.segments[c].size()) + 1;
           anchor[c] = c == 0 ? indent : left + stops[c - 1].position;
           if (c > 0) kind[c] = stops[c - 1].kind;
+        }
+        // Each header at its own stop: a header pushed past its stop by the
+        // one before it jumps to a stop that is not its own.
+        for (int c = 1; c < n; ++c) {
+          if (!row.present[c]) continue;
+          const double x = kind[c] == TTabKind::Left    ? row.lo[c]
+                           : kind[c] == TTabKind::Right ? row.hi[c]
+                                                        : (row.lo[c] + row.hi[c]) / 2;
+          if (kind[c] != TTabKind::Decimal && std::abs(x - anchor[c]) > kSlack)
+            Fault(line.page, "header '" + Str(columns[c].header) + "' stands " +
+                                 std::to_string(std::lround(x - anchor[c])) +
+                                 " twips from its tab stop (header '" + Str(Readable(text)) + "')");
         }
         for (int c = 1; c < n; ++c) {
           const double boundary = kind[c] == TTabKind::Left ? anchor[c]
@@ -288,7 +300,7 @@ class TChecker {
       int position = 0;
       for (int s = 0; s < row.segments.size(); ++s) {
         const QString segment = row.segments[s];
-        const int at = position + (s > 0 ? 1 : 0);
+        const int at = position;  // the segment's first character
         position += static_cast<int>(segment.size()) + 1;
         if (!row.present[s]) continue;
         if (s > static_cast<int>(stops.size())) {

@@ -96,7 +96,7 @@ TEST_F(PrintedPages, TheFaultsAReaderSeesAreFound) {
          // The description runs past the first stop: its length goes to the second.
          TabRegel(c, stops, "Een heel lange omschrijving van de wand\t12,50", Arial(10));
        },
-       "stands under 'm2', its column is 'm'"},
+       "'12,50' stands outside its column 'm'"},
       {"a header that wraps",
        [](QTextDocument& d) {
          QTextCursor c(&d);
@@ -137,6 +137,70 @@ TEST_F(PrintedPages, MoneyColumnsKeepTheirValuesWhenCellsAreEmpty) {
   painter.AddRow({"Kozijn", "3", "12,40", "", "88,15"});
   painter.AddRow({"Plint", "", "8,00", "", ""});
   painter.AddRow({"Totaal", "", "", "", "333,95"});
+  painter.Paint();
+  EXPECT_THAT(Faults(), IsEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// A heading with a thin box is printed with its lines, and the text after
+// it clear of them; the same paragraph without a border has none.
+TEST_F(PrintedPages, BorderedParagraphsArePrintedWithTheirLines) {
+  QTextCursor c(&doc);
+  c.insertText("Inleiding", Arial(10));
+  TabRegel(c, {{2100, TTabKind::Left, {}}}, "Bouwdeel:\tKozijn", Arial(10));
+  SetParagraphBorder(c, ThinBox());
+  TabRegel(c, {{3000, TTabKind::Left, {}}}, "Bewerkingen\tm", Arial(10, false, true));
+  TabRegel(c, {{3000, TTabKind::Left, {}}}, "Zonder\trand", Arial(10));
+  EXPECT_THAT(Faults(), IsEmpty());
+  EXPECT_THAT(UnruledParagraphs(doc, pdf, "Bouwdeel:"), IsEmpty());
+  EXPECT_THAT(UnruledParagraphs(doc, pdf, "Zonder"), Contains(HasSubstr("has no line")));
+}
+
+// A header row in narrow fixed columns is made smaller until every word
+// fits, the other rows keep their size.
+TEST_F(PrintedPages, AHeaderRowShrinksRatherThanBreakAWord) {
+  QTextCursor c(&doc);
+  QTextTableFormat tf;
+  tf.setCellPadding(twips::ToFormat(60));
+  tf.setBorder(1);
+  tf.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, twips::ToFormat(2000)),
+                                QTextLength(QTextLength::FixedLength, twips::ToFormat(1010)),
+                                QTextLength(QTextLength::FixedLength, twips::ToFormat(1010))});
+  QTextTable* t = c.insertTable(2, 3, tf);
+  const char* koppen[] = {"NAAM", "MAANDAG", "DONDERDAG"};
+  for (int i = 0; i < 3; ++i)
+    t->cellAt(0, i).firstCursorPosition().insertText(koppen[i], Arial(10, true));
+  t->cellAt(1, 0).firstCursorPosition().insertText("Pietersen", Arial(10));
+  const double size = FitHeaderRow(*t);
+  EXPECT_GT(size, 6);
+  EXPECT_LT(size, 10);
+  EXPECT_EQ(t->cellAt(0, 0).firstCursorPosition().charFormat().fontPointSize(), size);
+  EXPECT_EQ(t->cellAt(1, 0).lastCursorPosition().charFormat().fontPointSize(), 10);
+  EXPECT_THAT(Faults(), IsEmpty());
+  // Wide enough columns keep the size.
+  EXPECT_EQ(FitHeaderRow(*t), 0);
+}
+
+// A header's offset moves its own stop only.
+TEST_F(PrintedPages, AHeaderOffsetMovesThatHeaderOnly) {
+  TRtfTablePainter painter(&doc);
+  painter.Init({"Artikel", "eenheid", "kosten/eenh", "kosten"}, {false, false, true, true},
+               {55 * MoneyScale, 15 * MoneyScale, 15 * MoneyScale, 15 * MoneyScale});
+  painter.AddRow({"Grondverf", "blik", "12,40", "62,00"});
+  painter.BuildTabs(0);
+  const int before = painter.Tabs()[2]->position;
+  painter.SetHeaderOffset(2, 150);
+  painter.BuildTabs(0);
+  EXPECT_EQ(painter.Tabs()[2]->position, before + 150);
+  painter.BuildTabs(1);
+  const int value = painter.Tabs()[2]->position;
+  painter.SetHeaderOffset(2, 0);
+  painter.BuildTabs(1);
+  EXPECT_EQ(painter.Tabs()[2]->position, value);
+  painter.SetHeaderOffset(2, 150);
   painter.Paint();
   EXPECT_THAT(Faults(), IsEmpty());
 }
