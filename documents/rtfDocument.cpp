@@ -432,7 +432,8 @@ void ReserveBorderSpace(QTextDocument& doc) {
   doc.setModified(modified);
 }
 
-void DrawParagraphBorders(QPainter& painter, const QTextDocument& doc, const QRectF& clip) {
+void DrawParagraphBorders(QPainter& painter, const QTextDocument& doc, const QRectF& clip,
+                          const QRectF& bounds) {
   const double scale = ScreenScaleOf(doc) > 0 ? ScreenScaleOf(doc) : 1.0;
   QAbstractTextDocumentLayout* layout = doc.documentLayout();
   for (const auto& [first, last] : BorderGroups(doc)) {
@@ -449,9 +450,10 @@ void DrawParagraphBorders(QPainter& painter, const QTextDocument& doc, const QRe
     // The lines stand the border's space away from the text, outside it.
     const double space = border.space * scale;
     const double left = firstRect.left() + f.leftMargin();
-    const QRectF box(left - space, top - space,
-                     doc.textWidth() - f.rightMargin() - left + 2 * space,
-                     bottom - top + 2 * space);
+    QRectF box(left - space, top - space, doc.textWidth() - f.rightMargin() - left + 2 * space,
+               bottom - top + 2 * space);
+    const double half = border.width * scale / 2;
+    if (!bounds.isNull()) box = box.intersected(bounds.adjusted(half, half, -half, -half));
     if (!box.adjusted(-space, -space, space, space).intersects(clip)) continue;
     QPen pen(border.color, border.width * scale);
     pen.setCapStyle(Qt::SquareCap);

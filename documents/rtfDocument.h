@@ -171,8 +171,10 @@ void ReserveBorderSpace(QTextDocument& doc);
 // Draws the borders of the paragraphs of a laid-out document that meet the
 // clip, in the document's layout units (twips, or screen pixels for a
 // document laid out for the screen); the painter is at the document's
-// origin.
-void DrawParagraphBorders(QPainter& painter, const QTextDocument& doc, const QRectF& clip);
+// origin. Lines are kept inside the bounds when given (an editor shows the
+// text area only).
+void DrawParagraphBorders(QPainter& painter, const QTextDocument& doc, const QRectF& clip,
+                          const QRectF& bounds = {});
 
 // ---- Fields ----
 // A field is a run whose character format carries its kind (and, for a merge
