@@ -9,8 +9,6 @@
 // leaves the form out or SQLite is given the dialect's meaning; all of them
 // are listed here, and everything else must agree:
 // - '/' between whole numbers gives a FLOAT quotient: no '/' is generated.
-// - AVG of no rows is 0, not NULL: AVG only in grouped queries (no empty
-//   group).
 // - A UNION chain groups from its end (A UNION ALL B UNION C is A UNION ALL
 //   (B UNION C)): SQLite is given that grouping for a mixed chain.
 // - Join conditions are planned in the order written: one that joins two
@@ -364,8 +362,12 @@ class TGenerator {
     const std::string from = From(tables, joins);
     const bool qualify = tables.size() > 1;
     std::string items;
-    const int n = 1 + Pick(3);
-    for (int i = 0; i < n; ++i) {
+    int n = 1 + Pick(3);
+    if (Chance(8)) {
+      items = "*";
+      n = static_cast<int>(tables.size() * tables[0]->columns.size());
+    }
+    for (int i = 0; i < n && items != "*"; ++i) {
       const TTable& t = *tables[static_cast<size_t>(Pick(static_cast<int>(tables.size())))];
       const char type = "IIRT"[Pick(4)];
       items += (i ? ", " : "") + (type == 'T' || Chance(60) ? Name(t, ColumnOf(t, type), qualify)
@@ -373,7 +375,10 @@ class TGenerator {
     }
     std::string sql = std::string("SELECT ") + (Chance(25) ? "DISTINCT " : "") + items + " FROM " +
                       from + Where(tables, joins, 85);
-    if (Chance(30)) sql += " ORDER BY " + std::to_string(1 + Pick(n)) + (Chance(50) ? " DESC" : "");
+    if (Chance(30)) {
+      sql += " ORDER BY " + std::to_string(1 + Pick(n)) + (Chance(50) ? " DESC" : "");
+      if (n > 1 && Chance(40)) sql += ", " + std::to_string(1 + Pick(n));
+    }
     return sql;
   }
 
@@ -401,7 +406,7 @@ class TGenerator {
       } else if (type == 'T') {
         a = std::string(Chance(50) ? "MIN" : "MAX") + "(" + column + ")";
       } else {
-        a = std::string(kNumberAggregates[Pick(grouped ? 5 : 4)]) + "(" + column + ")";
+        a = std::string(kNumberAggregates[Pick(5)]) + "(" + column + ")";
       }
       aggregates.push_back(a);
       if (grouped && having.empty() && type != 'T' && a != "COUNT(*)" && Chance(30))
