@@ -154,8 +154,8 @@ bool IsTargetOf(const TDataQuery& q, const TSourceTable* table, uint8_t kind) {
 }
 
 [[noreturn]] void RaiseMultipleJoinTargets(const TSourceTable& target) {
-  RaiseSqlError("Internal join error - table correlation name \"" + target.CorrelationName +
-                "\"" + " is target of multiple " + "join conditions in WHERE or JOIN clause");
+  RaiseSqlError("Internal join error - table correlation name \"" + target.CorrelationName + "\"" +
+                " is target of multiple " + "join conditions in WHERE or JOIN clause");
 }
 
 // Whether joins with a condition lead from one table to the other.
@@ -191,7 +191,7 @@ void ConnectSourceTables(TDataQuery& q) {
   // of join levels may have put a joined table first).
   auto& list = q.SourceTables;
   const auto first = std::find_if(list.begin(), list.end(),
-                                   [&](const auto& s) { return !IsTargetOf(q, s.get(), 0); });
+                                  [&](const auto& s) { return !IsTargetOf(q, s.get(), 0); });
   if (first == list.end()) RaiseSqlError("Internal join optimization error");
   std::rotate(list.begin(), first, first + 1);
   for (size_t i = 0; i < list.size(); ++i)

@@ -98,7 +98,8 @@ class TSqlite {
       rows.push_back(RowText(values));
     }
     sqlite3_finalize(s);
-    if (step != SQLITE_DONE) throw std::runtime_error(std::string("SQLite: ") + sqlite3_errmsg(db_));
+    if (step != SQLITE_DONE)
+      throw std::runtime_error(std::string("SQLite: ") + sqlite3_errmsg(db_));
     std::sort(rows.begin(), rows.end());
     return rows;
   }
@@ -168,8 +169,8 @@ void Fill(std::mt19937& rng, const std::vector<TTable>& tables, TSqlTestDb& db, 
     // Indexes on some columns, so that plans through an index meet scans.
     if (t.name != "t4") {
       const std::string column = t.columns[t.name == "t2" ? 1 : 0].name;
-      const std::string index = "CREATE INDEX " + t.name + "_" + column + " ON " + t.name + " (" +
-                                column + ")";
+      const std::string index =
+          "CREATE INDEX " + t.name + "_" + column + " ON " + t.name + " (" + column + ")";
       db.Query(index);
       lite.Exec(index);
     }
@@ -370,8 +371,9 @@ class TGenerator {
     for (int i = 0; i < n && items != "*"; ++i) {
       const TTable& t = *tables[static_cast<size_t>(Pick(static_cast<int>(tables.size())))];
       const char type = "IIRT"[Pick(4)];
-      items += (i ? ", " : "") + (type == 'T' || Chance(60) ? Name(t, ColumnOf(t, type), qualify)
-                                                            : NumberExpression(tables, type, qualify));
+      items +=
+          (i ? ", " : "") + (type == 'T' || Chance(60) ? Name(t, ColumnOf(t, type), qualify)
+                                                       : NumberExpression(tables, type, qualify));
     }
     std::string sql = std::string("SELECT ") + (Chance(25) ? "DISTINCT " : "") + items + " FROM " +
                       from + Where(tables, joins, 85);
@@ -439,9 +441,9 @@ class TGenerator {
       const TTable& t = *RandomTables(1)[0];
       std::string items;
       for (char type : types)
-        items += (items.empty() ? "" : ", ") +
-                 (type != 'T' && Chance(30) ? NumberExpression({&t}, type, false)
-                                            : ColumnOf(t, type).name);
+        items += (items.empty() ? "" : ", ") + (type != 'T' && Chance(30)
+                                                    ? NumberExpression({&t}, type, false)
+                                                    : ColumnOf(t, type).name);
       selects.push_back("SELECT " + items + " FROM " + t.name + Where({&t}, "", 60));
     }
     std::vector<std::string> kinds;
@@ -454,7 +456,8 @@ class TGenerator {
     q.sqlite = q.engine;
     // The chain groups from its end: A x B y C is A x (B y C).
     if (members == 3 && kinds[0] != kinds[1])
-      q.sqlite = selects[0] + kinds[0] + "SELECT * FROM (" + selects[1] + kinds[1] + selects[2] + ")";
+      q.sqlite =
+          selects[0] + kinds[0] + "SELECT * FROM (" + selects[1] + kinds[1] + selects[2] + ")";
     return q;
   }
 };
@@ -470,7 +473,8 @@ std::string Shown(const TRows& rows) {
 TEST(SqlDifferential, GeneratedSelectsGiveSqlitesRows) {
   unsigned seed = kCiSeed;
   int queries = kCiQueries;
-  if (const char* s = std::getenv("ZYL_DIFFERENTIAL_SEED")) seed = static_cast<unsigned>(std::atol(s));
+  if (const char* s = std::getenv("ZYL_DIFFERENTIAL_SEED"))
+    seed = static_cast<unsigned>(std::atol(s));
   if (const char* n = std::getenv("ZYL_DIFFERENTIAL_QUERIES")) queries = std::atoi(n);
   std::mt19937 dataRng(seed);
   const std::vector<TTable> tables = Tables();

@@ -227,9 +227,9 @@ class TRestater {
 };
 
 bool IsClauseWord(const TSqlToken& t) {
-  static const char* const kWords[] = {
-      "FROM",  "WHERE", "GROUP", "HAVING", "ORDER",   "LIMIT", "UNION",   "EXCEPT",
-      "INTERSECT", "JOIN", "LEFT", "RIGHT", "INNER", "CROSS",  "NATURAL", "FULL", "USING", "ON"};
+  static const char* const kWords[] = {"FROM",  "WHERE",  "GROUP",     "HAVING", "ORDER", "LIMIT",
+                                       "UNION", "EXCEPT", "INTERSECT", "JOIN",   "LEFT",  "RIGHT",
+                                       "INNER", "CROSS",  "NATURAL",   "FULL",   "USING", "ON"};
   if (t.kind != TSqlToken::kName) return false;
   for (const char* w : kWords)
     if (t.upper == w) return true;
@@ -242,8 +242,7 @@ size_t TRestater::ClauseEnd(size_t i, size_t e) const {
     const TSqlToken& k = t_[i];
     if (k.kind == TSqlToken::kPunct && k.text == "(") ++depth;
     if (k.kind == TSqlToken::kPunct && k.text == ")" && --depth < 0) return i;
-    if (depth == 0 && (IsClauseWord(k) || (k.kind == TSqlToken::kPunct && k.text == ";")))
-      return i;
+    if (depth == 0 && (IsClauseWord(k) || (k.kind == TSqlToken::kPunct && k.text == ";"))) return i;
   }
   return e;
 }
@@ -667,8 +666,8 @@ std::string TRestater::Print(const TNode& n) const {
       return "(" + Print(l) + " " + n.text + " " + Print(r) + ")";
     }
     case TNode::kBetween:
-      return "(" + Print(*n.args[0]) + (n.negated ? " NOT" : "") + " BETWEEN " +
-             Print(*n.args[1]) + " AND " + Print(*n.args[2]) + ")";
+      return "(" + Print(*n.args[0]) + (n.negated ? " NOT" : "") + " BETWEEN " + Print(*n.args[1]) +
+             " AND " + Print(*n.args[2]) + ")";
     case TNode::kInList: {
       std::string s = "(" + Print(*n.args[0]) + (n.negated ? " NOT" : "") + " IN (";
       for (size_t i = 1; i < n.args.size(); ++i)
@@ -785,8 +784,7 @@ std::string TRestater::True(const TNode& n) const {
       return Print(n);
     case TNode::kLike: {
       const TNullTest t = Either(NullTest(*n.args[0]), NullTest(*n.args[1]));
-      const std::string like =
-          "(" + Print(*n.args[0]) + " LIKE " + Print(*n.args[1]) + ")";
+      const std::string like = "(" + Print(*n.args[0]) + " LIKE " + Print(*n.args[1]) + ")";
       return NotNullAnd(t, n.negated ? "(NOT " + like + ")" : like);
     }
     default:
@@ -831,8 +829,7 @@ std::string TRestater::False(const TNode& n) const {
     }
     case TNode::kLike: {
       const TNullTest t = Either(NullTest(*n.args[0]), NullTest(*n.args[1]));
-      const std::string like =
-          "(" + Print(*n.args[0]) + " LIKE " + Print(*n.args[1]) + ")";
+      const std::string like = "(" + Print(*n.args[0]) + " LIKE " + Print(*n.args[1]) + ")";
       return NotNullAnd(t, n.negated ? like : "(NOT " + like + ")");
     }
     default:

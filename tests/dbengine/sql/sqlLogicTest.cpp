@@ -6,14 +6,14 @@
 #include <unistd.h>
 #include <algorithm>
 #include <array>
-#include <map>
-#include <optional>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -84,7 +84,6 @@ struct TMd5 {
   }
 };
 
-
 std::string Upper(std::string s) {
   for (char& c : s)
     c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -103,11 +102,13 @@ bool Punct(const TTokens& t, size_t i, const char* text) {
 // Functions of the dialect (and its aggregates) as the files write them.
 bool DialectFunction(const std::string& upper) {
   static const std::set<std::string> kFunctions = {
-      "SUM",  "COUNT",  "AVG",     "MIN",      "MAX",    "RUNSUM",     "ABS",
-      "COALESCE", "UPPER", "LOWER", "SUBSTRING", "TRIM", "LENGTH", "CAST",
-      "EXTRACT", "POS", "OCCURS", "REPLACE", "ROUND", "IF", "IFNULL", "TEXTSEARCH",
-      "TEXTOCCURS", "LASTAUTOINC", "IDENT_CURRENT", "CURRENT_DATE", "CURRENT_TIME",
-      "CURRENT_TIMESTAMP"};
+      "SUM",           "COUNT",        "AVG",          "MIN",
+      "MAX",           "RUNSUM",       "ABS",          "COALESCE",
+      "UPPER",         "LOWER",        "SUBSTRING",    "TRIM",
+      "LENGTH",        "CAST",         "EXTRACT",      "POS",
+      "OCCURS",        "REPLACE",      "ROUND",        "IF",
+      "IFNULL",        "TEXTSEARCH",   "TEXTOCCURS",   "LASTAUTOINC",
+      "IDENT_CURRENT", "CURRENT_DATE", "CURRENT_TIME", "CURRENT_TIMESTAMP"};
   return kFunctions.count(upper) > 0;
 }
 
@@ -118,9 +119,10 @@ bool IsAggregate(const std::string& upper) {
 // Words before "(" that are no function call.
 bool OpensGroup(const std::string& upper) {
   static const std::set<std::string> kWords = {
-      "IN",   "VALUES", "AND",  "OR",   "NOT",   "ON",   "WHERE", "SELECT", "BETWEEN", "BY",
-      "HAVING", "ALL",  "DISTINCT", "AS", "THEN", "ELSE", "WHEN", "JOIN", "FROM", "EXISTS",
-      "UNION", "CASE", "END", "TABLE", "INTO", "KEY", "INDEX", "SET", "LIKE", "IS"};
+      "IN",      "VALUES", "AND",    "OR",     "NOT",      "ON",   "WHERE", "SELECT",
+      "BETWEEN", "BY",     "HAVING", "ALL",    "DISTINCT", "AS",   "THEN",  "ELSE",
+      "WHEN",    "JOIN",   "FROM",   "EXISTS", "UNION",    "CASE", "END",   "TABLE",
+      "INTO",    "KEY",    "INDEX",  "SET",    "LIKE",     "IS"};
   return kWords.count(upper) > 0;
 }
 
@@ -172,8 +174,9 @@ std::string OrderAndGroupReason(const TTokens& t) {
              !IsWord(t, end, "LIMIT") && !IsWord(t, end, "UNION") && !IsWord(t, end, "COLLATE"))
         ++end;
       const size_t n = end - k;
-      const bool plain = (n == 1 && (t[k].kind == TSqlToken::kNumber || t[k].kind == TSqlToken::kName)) ||
-                         (n == 3 && Punct(t, k + 1, "."));
+      const bool plain =
+          (n == 1 && (t[k].kind == TSqlToken::kNumber || t[k].kind == TSqlToken::kName)) ||
+          (n == 3 && Punct(t, k + 1, "."));
       if (!plain) return order ? "ORDER BY an expression" : "GROUP BY an expression";
       if (order && t[k].kind == TSqlToken::kName && !names.count(t[k + n - 1].upper))
         return "ORDER BY a column outside the select list";
@@ -281,18 +284,21 @@ std::string RefusedConstruct(const TTokens& t, const std::string& message) {
     if (k.upper == "IS" && !IsWord(t, i + 1, "NULL") &&
         !(IsWord(t, i + 1, "NOT") && IsWord(t, i + 2, "NULL")))
       return "IS between two values";
-    if (k.upper == "IN" && i + 1 < t.size() && t[i + 1].kind == TSqlToken::kName) return "IN a table";
+    if (k.upper == "IN" && i + 1 < t.size() && t[i + 1].kind == TSqlToken::kName)
+      return "IN a table";
     if (Punct(t, i + 1, "(") && !OpensGroup(k.upper) && !IsWord(t, i - 1, "TABLE") &&
         !IsWord(t, i - 1, "INTO") && !IsWord(t, i - 2, "ON")) {
       if (!DialectFunction(k.upper)) return "a function outside the dialect";
-      if (IsAggregate(k.upper) && IsWord(t, i + 2, "DISTINCT")) return "DISTINCT inside an aggregate";
+      if (IsAggregate(k.upper) && IsWord(t, i + 2, "DISTINCT"))
+        return "DISTINCT inside an aggregate";
       if (k.upper == "COUNT" && IsWord(t, i + 2, "DISTINCT")) return "DISTINCT inside an aggregate";
       if (k.upper == "CAST") {
         const size_t close = ClosingParenthesis(t, i + 1);
         for (size_t j = i + 2; j < close; ++j)
           if (IsWord(t, j, "AS") && j + 1 < close && !IsWord(t, j + 1, "INTEGER") &&
-              !IsWord(t, j + 1, "INT") && !IsWord(t, j + 1, "FLOAT") && !IsWord(t, j + 1, "VARCHAR") &&
-              !IsWord(t, j + 1, "CHAR") && !IsWord(t, j + 1, "DECIMAL") && !IsWord(t, j + 1, "NUMERIC"))
+              !IsWord(t, j + 1, "INT") && !IsWord(t, j + 1, "FLOAT") &&
+              !IsWord(t, j + 1, "VARCHAR") && !IsWord(t, j + 1, "CHAR") &&
+              !IsWord(t, j + 1, "DECIMAL") && !IsWord(t, j + 1, "NUMERIC"))
             return "CAST to a type outside the dialect";
       }
     }
@@ -685,7 +691,8 @@ TOutcome TRunner::RunQuery(const std::string& sql, const std::string& types,
   }
   if (columns != types.size()) {
     out.error = true;
-    out.message = "columns " + std::to_string(columns) + ", expected " + std::to_string(types.size());
+    out.message =
+        "columns " + std::to_string(columns) + ", expected " + std::to_string(types.size());
     return out;
   }
   if (sort == "rowsort" && columns > 0) {
@@ -746,7 +753,8 @@ bool TRunner::HoldsNull(const TTableDef& table, const std::string& column) {
 bool TRunner::ExplainRows(const TRecord& r, const TTokens& t, const std::string& types,
                           const std::string& sort) {
   const std::vector<const TTableDef*> read = TablesRead(t);
-  const auto columnOf = [&](const std::string& name) -> std::vector<std::pair<const TTableDef*, uint8_t>> {
+  const auto columnOf =
+      [&](const std::string& name) -> std::vector<std::pair<const TTableDef*, uint8_t>> {
     std::vector<std::pair<const TTableDef*, uint8_t>> out;
     for (const TTableDef* d : read)
       for (const TColumnDef& c : d->columns)
