@@ -1,7 +1,7 @@
 // The update dialog offscreen against a loopback server, and the update
-// history: the installer at its fixed name, the description as plain text,
-// the questions on closing, one message for two failed downloads, and
-// "Installeren" that runs nothing but opens the folder.
+// history: the installer at its fixed name and only with its SHA-256, the
+// description as plain text, the questions on closing, one message for two
+// failed downloads, and "Installeren" that runs nothing but opens the folder.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -19,6 +19,7 @@
 #include "UI/main/updateHistoryFormU.h"
 #include "common/tempFolder.h"
 #include "platform/process.h"
+#include "platform/sha256.h"
 
 namespace fs = std::filesystem;
 
@@ -43,6 +44,11 @@ class UpdateFormTest : public ::testing::Test {
   bool WachtOp(const std::function<bool()>& klaar) {
     return queue.WaitFor(klaar, std::chrono::seconds(10));
   }
+  static std::string Sha256Of(const std::string& data) {
+    platform::TSha256 hash;
+    hash.Add(data.data(), data.size());
+    return hash.HexDigest();
+  }
 
   TTempFolder dir;
   std::string updates;
@@ -54,10 +60,11 @@ class UpdateFormTest : public ::testing::Test {
 };
 
 TEST_F(UpdateFormTest, ACompleteDownloadIsKeptAtItsFixedNameAndInstallingOpensOnlyItsFolder) {
-  server.SetReply({200, std::string("Nieuw in deze versie\n\x1B[2J{\\rtf1 gewoon tekst}")});
+  const std::string body = "Nieuw in deze versie\n\x1B[2J{\\rtf1 gewoon tekst}";
+  server.SetReply({200, body});
   TcheckUpdateForm form(queue, updates, policy);
   EXPECT_FALSE(form.btnInstalleren->isEnabled());
-  form.Start(server.Url("/Palentor-setup.exe"), server.Url("/info.rtf"));
+  form.Start(server.Url("/Palentor-setup.exe"), server.Url("/info.rtf"), Sha256Of(body));
   EXPECT_FALSE(form.btnInstalleren->isEnabled()) << "not while downloading";
   ASSERT_TRUE(WachtOp([&] { return !form.DownloadBezig(); }));
   EXPECT_EQ(form.GetSetupFile(), updates + "Palentor-update");
@@ -85,7 +92,7 @@ TEST_F(UpdateFormTest, ACompleteDownloadIsKeptAtItsFixedNameAndInstallingOpensOn
 TEST_F(UpdateFormTest, InstallingStaysDisabledWhenTheFileIsGone) {
   server.SetReply({200, "x"});
   TcheckUpdateForm form(queue, updates, policy);
-  form.Start(server.Url("/a"), server.Url("/b"));
+  form.Start(server.Url("/a"), server.Url("/b"), Sha256Of("x"));
   ASSERT_TRUE(WachtOp([&] { return !form.DownloadBezig(); }));
   fs::remove(form.GetSetupFile());
   form.UpdateActies();
@@ -95,7 +102,7 @@ TEST_F(UpdateFormTest, InstallingStaysDisabledWhenTheFileIsGone) {
 TEST_F(UpdateFormTest, TwoFailedDownloadsGiveOneMessageAndResultTwo) {
   server.SetReply({404, "weg"});
   TcheckUpdateForm form(queue, updates, policy);
-  form.Start(server.Url("/a"), server.Url("/b"));
+  form.Start(server.Url("/a"), server.Url("/b"), Sha256Of("weg"));
   ASSERT_TRUE(WachtOp([&] { return !ui.CallsOf("ShowMessage").empty(); }));
   queue.WaitFor([] { return false; }, std::chrono::milliseconds(300));
   QApplication::processEvents();
@@ -113,7 +120,7 @@ TEST_F(UpdateFormTest, ClosingDuringTheDownloadAsksAndYesCancelsBoth) {
   traag.stall = true;
   server.SetReply(traag);
   TcheckUpdateForm form(queue, updates, policy);
-  form.Start(server.Url("/a"), server.Url("/b"));
+  form.Start(server.Url("/a"), server.Url("/b"), Sha256Of(traag.body));
   ui.answers["Waarschuw"] = mrNo;
   EXPECT_FALSE(form.close());
   EXPECT_TRUE(form.DownloadBezig());
@@ -124,6 +131,32 @@ TEST_F(UpdateFormTest, ClosingDuringTheDownloadAsksAndYesCancelsBoth) {
   EXPECT_FALSE(form.DownloadBezig());
   EXPECT_EQ(form.result(), 2);
   EXPECT_FALSE(fs::exists(form.GetSetupFile()));
+}
+
+// A new version without the digest the update check gave, or with another
+// one, is refused with one message; nothing stays to install.
+TEST_F(UpdateFormTest, AMissingOrWrongDigestEndsTheDialogWithOneMessageAndNoFile) {
+  server.SetReply({200, "nieuwe versie"});
+  for (const std::string& sha : {std::string(), Sha256Of("andere versie")}) {
+    SCOPED_TRACE(sha);
+    ui.calls.clear();
+    TcheckUpdateForm form(queue, updates, policy);
+    form.Start(server.Url("/setup"), server.Url("/info"), sha);
+    ASSERT_TRUE(WachtOp([&] { return !ui.CallsOf("ShowMessage").empty(); }));
+    queue.WaitFor([] { return false; }, std::chrono::milliseconds(300));
+    QApplication::processEvents();
+    ASSERT_EQ(ui.CallsOf("ShowMessage").size(), 1u);
+    const std::string fout =
+        "Er is een fout opgetreden tijdens het downloaden.\r\nFout: " +
+        (sha.empty() ? "Er is geen geldige SHA-256-controlesom voor " + server.Url("/setup") +
+                           " opgegeven; het bestand wordt niet gedownload"
+                     : "De SHA-256-controlesom van " + server.Url("/setup") +
+                           " klopt niet; het bestand is niet bewaard");
+    EXPECT_EQ(ui.CallsOf("ShowMessage")[0], fout);
+    EXPECT_EQ(form.result(), 2);
+    EXPECT_FALSE(fs::exists(form.GetSetupFile()));
+    EXPECT_FALSE(form.btnInstalleren->isEnabled());
+  }
 }
 
 TEST_F(UpdateFormTest, TheHistoryShowsAnyFileAsBoundedPlainTextWithinTheScreen) {
