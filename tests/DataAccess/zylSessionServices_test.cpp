@@ -24,10 +24,13 @@ class SessionServicesTest : public TSessionInstallTest {
     zys.insert(zys.find(key) + key.size(),
                withAddress ? " " + server.HostAndPath("/update.php") : std::string());
     home.WriteFile("inst/bin/Palentor.zys", zys);
-    TZylSettingsRecord settings;
-    settings.SetInt32(settingsoffset::UpdateCode, updateTime2Integer(moment));
     std::filesystem::create_directories(settingsDir);
-    SaveSettingsFile(SettingsFile(), settings, *CreateMementoHandler());
+    std::filesystem::remove(SettingsFile());
+    TZylSettingsRecord settings;
+    auto mementos = CreateMementoHandler();
+    LoadSettingsFile(SettingsFile(), settings, *mementos);  // a new installation's values
+    settings.SetInt32(settingsoffset::UpdateCode, updateTime2Integer(moment));
+    SaveSettingsFile(SettingsFile(), settings, *mementos);
 
     TZylSession& s = Create();
     TSessionServiceOptions options;
@@ -83,6 +86,7 @@ TEST_F(SessionServicesTest, TheCheckFollowsTheSettingAndOffersAFoundUpdateWhenTh
     offers[0]();
     EXPECT_EQ(ui->CallsOf("ShowUpdateForm"),
               std::vector<std::string>{"https://u.example/setup|https://u.example/info|" + sha});
+    EXPECT_EQ(ui->CallsOf("ShowMessage"), std::vector<std::string>{});
   }
 }
 
