@@ -17,8 +17,8 @@
 #include "UI/main/checkUpdateFormU.h"
 #include "UI/main/core/updateBestandenU.h"
 #include "UI/main/updateHistoryFormU.h"
+#include "common/openerMark.h"
 #include "common/tempFolder.h"
-#include "platform/process.h"
 #include "platform/sha256.h"
 
 namespace fs = std::filesystem;
@@ -31,15 +31,7 @@ class UpdateFormTest : public ::testing::Test {
     TestApp();
     policy.plainHttpHost = "127.0.0.1";
     updates = dir.MakeDir("updates") + "/";
-    // The folder "opened" by a program that only leaves a mark.
-    platform::OpenerSettings opener;
-    opener.program =
-        dir.WriteFile("opener.sh", "#!/bin/sh\necho \"$1\" > " + (dir / "geopend") + "\n");
-    fs::permissions(opener.program, fs::perms::owner_all);
-    previousOpener = platform::Opener();
-    platform::SetOpener(opener);
   }
-  ~UpdateFormTest() override { platform::SetOpener(previousOpener); }
 
   bool WachtOp(const std::function<bool()>& klaar) {
     return queue.WaitFor(klaar, std::chrono::seconds(10));
@@ -56,7 +48,8 @@ class UpdateFormTest : public ::testing::Test {
   TMainThreadQueue queue;
   TRecordingSessionUI ui;
   TLoopbackHttpServer server;
-  platform::OpenerSettings previousOpener;
+  // The folder "opened" by a program that only leaves a mark.
+  TOpenerMark opener{dir.Path()};
 };
 
 TEST_F(UpdateFormTest, ACompleteDownloadIsKeptAtItsFixedNameAndInstallingOpensOnlyItsFolder) {
@@ -83,10 +76,7 @@ TEST_F(UpdateFormTest, ACompleteDownloadIsKeptAtItsFixedNameAndInstallingOpensOn
   EXPECT_TRUE(form.InstallGekozen());
   EXPECT_EQ(form.result(), 1);
   EXPECT_TRUE(fs::is_regular_file(form.GetSetupFile())) << "the file stays";
-  std::ifstream geopend(dir / "geopend");
-  std::string regel;
-  std::getline(geopend, regel);
-  EXPECT_EQ(regel, updates);
+  EXPECT_EQ(opener.Opened(), updates);
 }
 
 TEST_F(UpdateFormTest, InstallingStaysDisabledWhenTheFileIsGone) {
