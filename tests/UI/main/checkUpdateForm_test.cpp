@@ -17,8 +17,8 @@
 #include "UI/main/checkUpdateFormU.h"
 #include "UI/main/core/updateBestandenU.h"
 #include "UI/main/updateHistoryFormU.h"
-#include "common/openerMark.h"
 #include "common/tempFolder.h"
+#include "platform/openerMark.h"
 #include "platform/sha256.h"
 
 namespace fs = std::filesystem;

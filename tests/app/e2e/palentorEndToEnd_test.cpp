@@ -65,11 +65,11 @@
 #include "classes/projectdeelU.h"
 #include "classes/verbruikU.h"
 #include "classes/zylSettingsU.h"
-#include "common/openerMark.h"
 #include "common/tempFolder.h"
 #include "common/testHttpsServer.h"
 #include "compon/SortGrid.h"
 #include "documents/docTestApp.h"
+#include "platform/openerMark.h"
 #include "platform/sha256.h"
 #include "previewStep.h"
 
