@@ -337,23 +337,24 @@ std::string MakeBackup(const std::vector<TBackupTask>& tasks, const std::string&
 
 std::string RestoreFromZip(const std::string& archive, const std::string& programDir,
                            const std::vector<TdirKindInfo>& kinds, std::vector<std::string>& log) {
-  std::string error;
-  log.push_back("Terug zetten van progDir");
   auto isDataFile = [](const std::string& name) {
     return std::any_of(ProgramDataFiles().begin(), ProgramDataFiles().end(),
                        [&](const std::string& file) { return MatchesNoCase(file, name); });
   };
-  if (!zipArchive::UnzipPartSafe(archive, "progDir", false, isDataFile,
-                                 StripTrailingBackslash(programDir), error))
-    return error;
+  // All parts in one unpack: the archive is checked whole and everything is
+  // staged before the first file is replaced, so a refused or damaged
+  // archive leaves the program folder and every kind's folder as they were.
+  std::vector<zipArchive::UnzipPart> parts;
+  log.push_back("Terug zetten van progDir");
+  parts.push_back({"progDir", false, isDataFile, StripTrailingBackslash(programDir)});
   for (const TdirKindInfo& kind : kinds) {
     const std::string key = DirKindKey(kind.kind);
     log.push_back("Terug zetten van " + key + "/");
-    if (!zipArchive::UnzipPartSafe(archive, key, kind.recurse, {},
-                                   StripTrailingBackslash(kind.folder), error))
-      return error;
+    parts.push_back({key, kind.recurse, {}, StripTrailingBackslash(kind.folder)});
   }
-  return {};
+  std::string error;
+  zipArchive::UnzipParts(archive, parts, error);
+  return error;
 }
 
 std::vector<TdirKindInfo> RestorableKinds(const TDirArray& dirs) {

@@ -115,9 +115,11 @@ struct TdirKindInfo {
 std::vector<TdirKindInfo> RestorableKinds(const TDirArray& dirs);
 
 // Puts the archive back: the program folder's data files (nothing else of
-// "progDir"), then each kind's part into its folder (its subfolders when
-// the kind recurses). Entries that would reach outside their folder refuse
-// the archive. Answers the error text, empty on success.
+// "progDir") and each kind's part into its folder (its subfolders when the
+// kind recurses), all or nothing: an archive with an entry that would reach
+// outside its folder, a link, a damaged or truncated entry or more than the
+// disk holds changes none of the folders. Answers the error text, empty on
+// success.
 std::string RestoreFromZip(const std::string& archive, const std::string& programDir,
                            const std::vector<TdirKindInfo>& kinds, std::vector<std::string>& log);
 
