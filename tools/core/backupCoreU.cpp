@@ -117,8 +117,10 @@ TBackupSettings ReadBackupIni(const std::string& fileName, std::vector<std::stri
 
 std::string WriteBackupIni(const std::string& installFolder, const std::string& fileName,
                            const std::string& backupFolder, const TBackupSettings& settings) {
+  // An installation without a directory table has every folder on its
+  // default: the backup folder's first change makes the table.
   std::string error;
-  tools::SetDirKindDir(installFolder, dkBackup, backupFolder, error);
+  tools::SetDirKindDir(installFolder, dkBackup, backupFolder, error, true);
   if (!error.empty()) return error;
   try {
     TIniFile ini(fileName);

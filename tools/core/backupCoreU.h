@@ -25,8 +25,9 @@ struct TBackupSettings {
 // line "Kan bestand %s niet vinden". A strategy outside 0..3 reads as 0.
 TBackupSettings ReadBackupIni(const std::string& fileName, std::vector<std::string>& log);
 
-// Points the directory table's backup kind at folder, then (only when that
-// succeeded) writes the four settings; the file is created when missing.
+// Points the directory table's backup kind at folder (a missing table is
+// made when the folder is not the default), then (only when that succeeded)
+// writes the four settings; the file is created when missing.
 // Answers the error text, empty on success.
 std::string WriteBackupIni(const std::string& installFolder, const std::string& fileName,
                            const std::string& backupFolder, const TBackupSettings& settings);
