@@ -477,6 +477,15 @@ bool Verify(const std::string& archive, const std::map<std::string, EntryInfo>& 
   return ok;
 }
 
+// The archive opened for reading; nil, with error telling a missing file
+// from a damaged one, when it cannot be.
+unzFile OpenForReading(const std::string& archive, std::string& error) {
+  unzFile unz = unzOpen64(archive.c_str());
+  if (unz == nullptr)
+    error = Format(::access(archive.c_str(), F_OK) == 0 ? kDamaged : kCannotRead, archive);
+  return unz;
+}
+
 std::string FolderOf(const std::string& path) {
   auto slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
@@ -549,11 +558,8 @@ class TTempArchive {
 }  // namespace
 
 bool CheckArchive(const std::string& archive, const std::string& password, std::string& error) {
-  unzFile unz = unzOpen64(archive.c_str());
-  if (unz == nullptr) {
-    error = Format(::access(archive.c_str(), F_OK) == 0 ? kDamaged : kCannotRead, archive);
-    return false;
-  }
+  unzFile unz = OpenForReading(archive, error);
+  if (unz == nullptr) return false;
   std::vector<char> buffer(kBufferSize);
   int r = unzGoToFirstFile(unz);
   for (; r == UNZ_OK; r = unzGoToNextFile(unz)) {
@@ -605,11 +611,8 @@ bool CollectTree(const std::string& root, const std::string& skipTopLevel,
 }
 
 bool List(const std::string& archive, std::vector<EntryInfo>& entries, std::string& error) {
-  unzFile unz = unzOpen64(archive.c_str());
-  if (unz == nullptr) {
-    error = Format(::access(archive.c_str(), F_OK) == 0 ? kDamaged : kCannotRead, archive);
-    return false;
-  }
+  unzFile unz = OpenForReading(archive, error);
+  if (unz == nullptr) return false;
   int r = unzGoToFirstFile(unz);
   for (; r == UNZ_OK; r = unzGoToNextFile(unz)) {
     char name[1024];
@@ -782,11 +785,8 @@ struct TCentralEntry {
 // this reader knows, no name twice, no name that is a file and a folder.
 bool ReadCentral(const std::string& archive, std::vector<TCentralEntry>& entries,
                  std::string& error) {
-  unzFile unz = unzOpen64(archive.c_str());
-  if (unz == nullptr) {
-    error = Format(::access(archive.c_str(), F_OK) == 0 ? kDamaged : kCannotRead, archive);
-    return false;
-  }
+  unzFile unz = OpenForReading(archive, error);
+  if (unz == nullptr) return false;
   int r = unzGoToFirstFile(unz);
   for (; r == UNZ_OK; r = unzGoToNextFile(unz)) {
     unz_file_info64 info{};
