@@ -118,11 +118,12 @@ TEST(BackupSettings, ReadDefaultsAndRangeThenWriteThroughTheDirectoryTable) {
   tmp.MakeDir("inst/bin");
   const std::string target = tmp.MakeDir("backups");
   const std::string ini = tmp.MakeDir("config") + "/zylBackup.ini";
-  // Without a directory table nothing is written.
-  EXPECT_EQ(backup::WriteBackupIni(install, ini, target, {true, 30, 10, 3}),
-            "Kan bestand " + install + "/bin/zylDirs.ini niet vinden");
+  // A folder the table refuses: nothing is written.
+  EXPECT_EQ(backup::WriteBackupIni(install, ini, tmp / "weg", {true, 30, 10, 3}),
+            tmp / "weg" + " bestaat niet");
   EXPECT_FALSE(fs::exists(ini));
-  tmp.WriteFile("inst/bin/zylDirs.ini", "[dirs]\n");
+  // Without a directory table (every folder on its default) the first other
+  // backup folder starts one.
   EXPECT_EQ(backup::WriteBackupIni(install, ini, target, {true, 30, 10, 3}), "");
   EXPECT_EQ(ReadWholeFile(install + "/bin/zylDirs.ini"), "[dirs]\nbackup=" + target + "\n");
   backup::TBackupSettings back = backup::ReadBackupIni(ini, log);
