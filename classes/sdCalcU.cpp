@@ -238,6 +238,8 @@ std::unique_ptr<TIDObject> TSdProjectdeelRegel::Clone() const {
   regel->SetName(GetName());
   regel->SetOrigin(GetOrigin());
   regel->Assign(this);
+  // A copy is counted as often as the original, as a full calculation's line.
+  regel->SetAantal(GetAantal());
   regel->SetNeedsSaving(NeedsSaving());
   if (gSessionData != nullptr)
     if (TCopyData* copyData = gSessionData->GetCopyData())

@@ -12,6 +12,7 @@
 #include "All/zylMoney.h"
 #include "UI/calc/calcGridEdit.h"
 #include "UI/calc/calcRegistratieU.h"
+#include "UI/chosePrjDeelFormU.h"
 #include "UI/formRegistryU.h"
 #include "UI/main/core/mainSessionFixture.h"
 #include "UI/main/mainFormU.h"
@@ -366,4 +367,38 @@ TEST_F(QuickForms, CopyingAMainPartGivesQuickPartsWithoutLines) {
   });
   OpenVanuitHoofdscherm(project);
   EXPECT_TRUE(runner.Done());
+}
+
+// A line copied into another part keeps its count, so its costs too.
+TEST_F(QuickForms, ACopiedLineKeepsItsCount) {
+  TProject* project = SnelProject(1);
+  TBaseCalc* calc = project->GetCalc();
+  TBaseProjectDeel* naar = calc->GetHoofdProjectdeel(1)->GetProjectdeel(0);
+  TMoney kosten = 0;
+  runner.Then([&](QDialog& dialog) {
+    auto& form = static_cast<TsdCalcUrenForm&>(dialog);
+    TCalcElt* regel = calc->GetHoofdProjectdeel(0)->GetProjectdeel(0)->GetRegelElt(1);
+    ASSERT_TRUE(SdBewerkCel(form, skuAantal, regel, "4"));
+    kosten = regel->GetArbeidsKosten(VerkoopPrijs, GeenToeslagen);
+    form.SelecteerRijObject(regel);
+    ASSERT_TRUE(form.Actie("Copy")->isEnabled());
+    form.Actie("Copy")->trigger();
+    form.Sluiten();
+  });
+  runner.Then([&](QDialog& dialog) {
+    auto& kies = static_cast<TChosePrjdeelForm&>(dialog);
+    for (int i = 0; i < kies.lbPrjdelen->count(); ++i)
+      if (kies.lbPrjdelen->item(i)->text().contains(QStringLiteral("Binnen 2"))) {
+        const QRect vak = kies.lbPrjdelen->visualItemRect(kies.lbPrjdelen->item(i));
+        QTest::mouseClick(kies.lbPrjdelen->viewport(), Qt::LeftButton, {}, vak.center());
+      }
+    ASSERT_EQ(kies.GetGekozen(), naar);
+    QTest::mouseClick(kies.btnOk, Qt::LeftButton);
+  });
+  OpenVanuitHoofdscherm(project);
+  EXPECT_TRUE(runner.Done());
+  ASSERT_EQ(naar->RegelCount(), 2);
+  TCalcElt* kopie = naar->GetRegelElt(1);
+  EXPECT_EQ(kopie->GetAantal(), 4);
+  EXPECT_EQ(kopie->GetArbeidsKosten(VerkoopPrijs, GeenToeslagen), kosten);
 }
