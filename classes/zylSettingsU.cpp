@@ -221,6 +221,8 @@ void TZylSettingsRecord::SetDistributionDefaults(TDateTime now) {
   SetFlag(so::RtfRegeleinden, false);
   SetFlag(so::RtfPaginanummers, true);
   SetFlag(so::EersteGebruik, true);
+  // Left as filled, photos would be stored at JPEG quality 1.
+  SetByte(so::FotoKwaliteit, 80);
   // The error-filter table is left uninitialised here (Reset cleared it and
   // its flag stays 1 from the fill): mark it uninitialised so the repair
   // enters the program's filters.

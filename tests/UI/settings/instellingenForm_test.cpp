@@ -471,6 +471,17 @@ TEST_F(InstellingenFormTest, TheOldProjectsButtonEditsTheCopysBlock) {
   EXPECT_EQ(ui->CallsOf("EditOudeProjectenSettings").size(), 1u);
 }
 
+// A new installation's photos are stored at a quality the slider offers as
+// good, not at the record's fill.
+TEST_F(InstellingenFormTest, ANewInstallationKeepsPhotosAtQuality80) {
+  Open(0, [](TInstellingenForm& form) {
+    EXPECT_EQ(form.FotoKwaliteitSchuif()->value(), 80);
+    EXPECT_EQ(form.FotoKwaliteitLabel()->text().toStdString(), "80 %");
+    QTest::mouseClick(form.OkButton(), Qt::LeftButton);
+  });
+  EXPECT_EQ(R().GetByte(so::FotoKwaliteit), 80);
+}
+
 TEST_F(InstellingenFormTest, OpenedThroughTheRegistryItWritesBackOnOk) {
   R().SetFlag(so::WebKaart, false);
   runner.Then([](QDialog& d) {
