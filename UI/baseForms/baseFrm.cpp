@@ -252,7 +252,10 @@ std::string TZylBaseForm::ReadOnlySuffix() {
 }
 
 void TZylBaseForm::AddReadOnlySuffix() {
-  if (GetReadOnly()) setWindowTitle(windowTitle() + ToQString(ReadOnlySuffix()));
+  // Setting the flag already added it; a form that adds it after its caption
+  // must not get it twice.
+  const QString suffix = ToQString(ReadOnlySuffix());
+  if (GetReadOnly() && !windowTitle().endsWith(suffix)) setWindowTitle(windowTitle() + suffix);
 }
 
 void TZylBaseForm::UpdateReadOnlyCaption() {

@@ -79,6 +79,12 @@ TsessionToeslagenForm::TsessionToeslagenForm(QWidget* owner) : TToeslagenForm(ow
   grid_->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRowSelect);
   grid_->SetSelColor(0xFF0000);
   grid_->SetSelFontColor(0xFFFFFF);
+  // Nothing here is editable: the current row keeps the highlight colour
+  // rather than the read-only yellow under its white text.
+  grid_->OnGetSelectedColors = [](QObject*, int, int, bool, TZylColor& kleur, TZylColor& tekst) {
+    kleur = clHighlight;
+    tekst = clWhiteColor;
+  };
   auto* knoppen = new QHBoxLayout;
   auto* btnVerwijder = new QPushButton(QStringLiteral("Verwijder"), this);
   auto* btnNieuw = new QPushButton(QStringLiteral("Nieuw"), this);

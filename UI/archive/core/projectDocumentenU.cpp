@@ -8,17 +8,11 @@
 
 #include "All/FileTreeCreater.h"
 #include "All/zylText.h"
+#include "UI/main/core/mainActiesU.h"
 
 namespace ProjectDocumenten {
 
-namespace {
-
-bool IsRtfNaam(const std::string& naam) {
-  const auto punt = naam.rfind('.');
-  return punt != std::string::npos && LowerCaseText(naam.substr(punt + 1)) == "rtf";
-}
-
-}  // namespace
+using MainActies::IsRtfNaam;
 
 std::vector<TDocument> RtfDocumenten(const std::string& map) {
   std::vector<TDocument> documenten;

@@ -31,6 +31,10 @@ bool IsEnabled(const std::string& actie, const TToestand& toestand);
 // zip), and how many.
 bool HeeftDocumenten(TProject& project);
 int AantalDocumenten(TProject& project);
+// A rich-text document's name (".rtf" in any letter case), and whether the
+// project's folder holds one directly: what the documents dialog lists.
+bool IsRtfNaam(const std::string& naam);
+bool HeeftRtfDocumenten(TProject& project);
 
 // A question: caption, lines and the default answer.
 struct TVraag {

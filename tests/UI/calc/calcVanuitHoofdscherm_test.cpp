@@ -83,3 +83,27 @@ TEST_F(CalcVanuitHoofdscherm, OpenedByNameReadOnlyItSaysSoAndChangesNothing) {
   form->ShowModal();
   EXPECT_TRUE(runner.Done());
 }
+
+// A calculation in execution opens read-only from the main window with the
+// suffix once in its title.
+TEST_F(CalcVanuitHoofdscherm, ReadOnlyFromTheMainWindowTheTitleSaysSoOnce) {
+  TProject* project = NieuwProject("P-UITV", 1, "Jansen");
+  project->update();
+  TMainForm form(ZylSession());
+  form.Prepare();
+  form.Initialise();
+  form.SetCurrentTab(1);
+  TSortGrid* grid = form.Grid(form.CurrentTab());
+  for (int row = 1; row < MainGridView::RowCount(grid); ++row)
+    if (MainGridView::RowObject(grid, row) == project) MainGridView::SetRow(grid, row);
+  form.UpdateActies();
+  std::string titel;
+  runner.Then([&](QDialog& dialog) {
+    titel = dialog.windowTitle().toStdString();
+    static_cast<TcalcForm&>(dialog).Sluiten();
+  });
+  ASSERT_TRUE(form.Actie("OpenOfferteReadOnly")->isEnabled());
+  form.Actie("OpenOfferteReadOnly")->trigger();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(titel, "Overzicht calculatie (alleen lezen)");
+}

@@ -160,3 +160,30 @@ TEST_F(PrjToeslagenForm, ReadOnlyChangesNothing) {
   EXPECT_EQ(vast->GetDoel(), calc);
   EXPECT_EQ(ui.CallsOf("ShowMessage"), std::vector<std::string>{"Alleen lezen!"});
 }
+
+// "Kies een toeslagsoort": the row clicked is drawn in the highlight colour
+// under its white text, not in the read-only yellow.
+TEST_F(PrjToeslagenForm, TheChosenSurchargeKindsRowIsReadable) {
+  auto* standaard = new TToeslagVastBedrag(-1, true);
+  standaard->SetName("Steiger");
+  catalogus.GebruikerToeslagen().AddToeslag(standaard, false);
+  runner.Then([&](QDialog& dialog) {
+    auto& kies = static_cast<TsessionToeslagenForm&>(dialog);
+    TSortGrid* grid = kies.Grid();
+    const int rij = grid->IndexOfRowObject(standaard);
+    ASSERT_GT(rij, 0);
+    const QRect cel = grid->CellRect(1, rij);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cel.center());
+    ASSERT_EQ(grid->Row(), rij);
+    QApplication::processEvents();
+    const QImage beeld = grid->viewport()->grab().toImage();
+    const QColor achter = beeld.pixelColor(cel.right() - 3, cel.top() + 2);
+    EXPECT_EQ(achter, QApplication::palette().color(QPalette::Highlight));
+    EXPECT_EQ(grid->GetSelectedFontColor(1, rij), clWhiteColor);
+    kies.Kies();
+  });
+  TsessionToeslagenForm kies;
+  kies.Execute("Kies een toeslagsoort uit de onderstaande lijst", *calc,
+               catalogus.GebruikerToeslagen(), false);
+  EXPECT_TRUE(runner.Done());
+}

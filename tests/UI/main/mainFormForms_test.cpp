@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <filesystem>
 #include <fstream>
 
 #include "UI/baseForms/ZoekFormU.h"
@@ -162,6 +163,23 @@ TEST_F(MainFormFormsTest, TheDocumentsFormGetsTheProjectsFolderAndItsChoiceIsCar
   EXPECT_NE(args.find("--attach\n" + brief), std::string::npos) << args;
   EXPECT_TRUE(runner.Done());
   EXPECT_TRUE(ui->CallsOf("ShowMessage").empty());
+}
+
+// "Documenten" lists the project's rich-text documents: photos alone leave it
+// disabled.
+TEST_F(MainFormFormsTest, DocumentsAreEnabledByADocumentNotByPhotos) {
+  TProject* q = NieuwProject("Q2", 0, "Bakker");
+  std::string map = q->GetProjectMap(true);
+  if (map.back() != '/') map += '/';
+  std::filesystem::create_directories(map + "fotos");
+  std::ofstream(map + "fotos/gevel.jpg") << "jpeg";
+  std::ofstream(map + "notitie.txt") << "tekst";
+  Form();
+  Selecteer(q);
+  EXPECT_FALSE(Form().Actie("OpenTekst")->isEnabled());
+  std::ofstream(map + "Offerte.RTF") << "{\\rtf1 a}";
+  Selecteer(q);
+  EXPECT_TRUE(Form().Actie("OpenTekst")->isEnabled());
 }
 
 TEST_F(MainFormFormsTest, TheCalculationOpensReadOnlyOutsideTheFirstTabAndNeverForTimeAndMaterial) {
