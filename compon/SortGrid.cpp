@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyleOptionButton>
@@ -20,6 +21,7 @@
 
 #include "All/widgets/pngResource.h"
 #include "All/widgets/zylControls.h"
+#include "All/zylValidate.h"
 #include "DataAccess/baseSessionUIu.h"
 #include "compon/XListBox.h"
 #include "compon/gridHintFormU.h"
@@ -45,6 +47,8 @@ Qt::Alignment HorizontalFlag(TAlignment a) {
 }
 
 constexpr int kButtonWidth = 16;
+
+const char* const kGeenDatum = "%s is geen geldige datum";
 
 }  // namespace
 
@@ -87,6 +91,16 @@ void TXDateTimePicker::keyPressEvent(QKeyEvent* event) {
     default:
       QDateEdit::keyPressEvent(event);
   }
+}
+
+QValidator::State TXDateTimePicker::validate(QString& input, int& pos) const {
+  TDateTime datum = EmptyDate;
+  std::string melding;
+  const std::string tekst = FromQString(input);
+  static const QRegularExpression kVolledig(QStringLiteral("^\\d\\d-\\d\\d-\\d{4}$"));
+  if (kVolledig.match(input).hasMatch() && !CheckDMYText(tekst, datum, melding))
+    return QValidator::Intermediate;
+  return QDateEdit::validate(input, pos);
 }
 
 void TXDateTimePicker::focusOutEvent(QFocusEvent* event) {
@@ -1086,6 +1100,13 @@ bool TSortGrid::ShowDatePicker(int col, int row) {
 void TSortGrid::CloseDatePicker(bool store) {
   if (!datePicker_->isVisible()) return;
   const int col = datePicker_->CellCol, row = datePicker_->CellRow;
+  // A typed text that is no date (31-02-2026) is refused with a message: the
+  // picker would otherwise silently keep or move to another day.
+  const std::string getypt = FromQString(datePicker_->text());
+  TDateTime gelezen = EmptyDate;
+  std::string melding;
+  const bool geweigerd = store && datePicker_->Accept && !CheckDMYText(getypt, gelezen, melding);
+  if (geweigerd) store = false;
   if (store && datePicker_->Accept && row >= 1 && row < RowCount() && col >= 0 &&
       col < ColCount()) {
     const QDate day = datePicker_->date();
@@ -1099,6 +1120,7 @@ void TSortGrid::CloseDatePicker(bool store) {
   datePicker_->CellCol = datePicker_->CellRow = -1;
   datePicker_->hide();
   ClosePopup();
+  if (geweigerd) ShowMessageFmtBeep(kGeenDatum, SingleQuoted(getypt));
 }
 
 void TSortGrid::ShowCellList(int col, int row) {

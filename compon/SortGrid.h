@@ -75,6 +75,9 @@ class TXDateTimePicker : public QDateEdit {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  // A whole date typed that the calendar lacks (31-02-2026) stays as typed,
+  // so that closing can refuse it, rather than being moved to a real day.
+  QValidator::State validate(QString& input, int& pos) const override;
   // Its drag start drags the grid; drags over it are drags over the grid.
   bool eventFilter(QObject* watched, QEvent* event) override;
   bool event(QEvent* event) override;

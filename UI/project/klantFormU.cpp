@@ -108,6 +108,21 @@ TklantForm::TklantForm(QWidget* owner)
   edMobiel = rij(klant, gbKlant, "Mobiel", "edMobiel");
   edEmail = rij(klant, gbKlant, "Email", "edEmail");
   edBTWnr = rij(klant, gbKlant, "BTW-nummer", "edBTWnr");
+  // Phones and the e-mail address are checked where they are typed.
+  const auto controleer = [this](QLineEdit* e, TTekstCheck check,
+                                 std::function<std::string(const TKlant&)> waarde) {
+    ControleerBijVerlaten(
+        e, std::move(check),
+        [this, waarde] {
+          return project_ && project_->GetKlant() ? waarde(Klant()) : std::string();
+        },
+        [] {});
+  };
+  controleer(edTelefoon, CheckTelefoonVeld, [](const TKlant& k) { return k.GetTelefoon(); });
+  controleer(edTelefoon2, CheckTelefoonVeld, [](const TKlant& k) { return k.GetTelefoon2(); });
+  controleer(edFax, CheckTelefoonVeld, [](const TKlant& k) { return k.GetFax(); });
+  controleer(edMobiel, CheckTelefoonVeld, [](const TKlant& k) { return k.GetMobiel(); });
+  controleer(edEmail, CheckEmailVeld, [](const TKlant& k) { return k.GetEmail(); });
   cbFactuur = new QCheckBox(QStringLiteral("Faktuuradres is huisadres"), gbKlant);
   klant->addWidget(cbFactuur, r++, 1);
 
@@ -265,11 +280,11 @@ void TklantForm::CopyControls(TKlant& k) {
   k.SetPostcode(tekst(edPostcode));
   k.SetPlaats(tekst(edPlaats));
   k.SetLand(tekst(edLand));
-  k.SetTelefoon(tekst(edTelefoon));
-  k.SetTelefoon2(tekst(edTelefoon2));
-  k.SetFax(tekst(edFax));
-  k.SetMobiel(tekst(edMobiel));
-  k.SetEmail(tekst(edEmail));
+  k.SetTelefoon(GecontroleerdeTekst(edTelefoon, k.GetTelefoon()));
+  k.SetTelefoon2(GecontroleerdeTekst(edTelefoon2, k.GetTelefoon2()));
+  k.SetFax(GecontroleerdeTekst(edFax, k.GetFax()));
+  k.SetMobiel(GecontroleerdeTekst(edMobiel, k.GetMobiel()));
+  k.SetEmail(GecontroleerdeTekst(edEmail, k.GetEmail()));
   k.SetBtwNr(tekst(edBTWnr));
   k.SetFktAdresIsAdres(cbFactuur->isChecked());
   // A hidden invoice address is not in use: what it keeps stays as it was.

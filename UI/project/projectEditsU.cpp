@@ -1,6 +1,9 @@
 #include "UI/project/projectEditsU.h"
 
 #include "All/widgets/zylControls.h"
+#include "All/zylText.h"
+#include "All/zylValidate.h"
+#include "DataAccess/baseSessionUIu.h"
 #include "DataAccess/zylSessionCatalogusU.h"
 
 QLineEdit* MaakProjectEdit(QWidget* parent, const char* name) {
@@ -28,4 +31,54 @@ void HoofdlettersVolgensInstelling(QLineEdit* edit, size_t offset) {
   const int pos = edit->cursorPosition();
   edit->setText(hoog);
   edit->setCursorPosition(pos);
+}
+
+namespace {
+
+// The check an edit carries, a child of the edit, for ControleerEdit.
+class TEditCheck : public QObject {
+ public:
+  TEditCheck(QLineEdit* edit, TTekstCheck c) : QObject(edit), check(std::move(c)) {}
+  TTekstCheck check;
+};
+
+const TEditCheck* CheckVan(const QLineEdit* edit) {
+  for (QObject* kind : edit->children())
+    if (auto* c = dynamic_cast<TEditCheck*>(kind)) return c;
+  return nullptr;
+}
+
+}  // namespace
+
+void ControleerBijVerlaten(QLineEdit* edit, TTekstCheck check, std::function<std::string()> stored,
+                           std::function<void()> store) {
+  new TEditCheck(edit, check);
+  QObject::connect(edit, &QLineEdit::editingFinished, edit, [edit, check, stored, store] {
+    if (!edit->isEnabled() || edit->isReadOnly()) return;
+    const std::string melding = check(FromQString(edit->text()));
+    if (melding.empty()) {
+      store();
+      return;
+    }
+    SetEditTextSilently(edit, stored());
+    ShowMessageBeep(melding);
+  });
+}
+
+std::string ControleerEdit(const QLineEdit* edit) {
+  const TEditCheck* c = CheckVan(edit);
+  if (c == nullptr || !edit->isEnabled()) return "";
+  return c->check(FromQString(edit->text()));
+}
+
+std::string GecontroleerdeTekst(const QLineEdit* edit, const std::string& stored) {
+  return ControleerEdit(edit).empty() ? FromQString(edit->text()) : stored;
+}
+
+std::string CheckTelefoonVeld(const std::string& tekst) {
+  return IsBlank(tekst) ? std::string() : CheckTelefoonNummer(tekst);
+}
+
+std::string CheckEmailVeld(const std::string& tekst) {
+  return IsBlank(tekst) ? std::string() : CheckEmailAdres(tekst);
 }

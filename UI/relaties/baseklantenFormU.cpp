@@ -15,11 +15,11 @@
 #include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/ZoekFormU.h"
 #include "UI/formRegistryU.h"
-#include "UI/relaties/ExtraInfoFormU.h"
-#include "UI/relaties/relatieVormU.h"
-#include "UI/relaties/editFactuurAdresFormU.h"
 #include "UI/main/menuInitU.h"
 #include "UI/project/projectEditsU.h"
+#include "UI/relaties/ExtraInfoFormU.h"
+#include "UI/relaties/editFactuurAdresFormU.h"
+#include "UI/relaties/relatieVormU.h"
 #include "classes/adresOpKaartU.h"
 #include "classes/briefU.h"
 #include "classes/klantU.h"
@@ -90,6 +90,19 @@ TbaseKlantenForm::TbaseKlantenForm(QWidget* owner)
   edPostcodePostbus = rij("Postc. postbus", "edPostcodePostbus");
   edEmail = rij("Email", "edEmail");
   edBTWNr = rij("BTWNummer", "edBTWNr");
+  // Phones and the e-mail address are checked where they are typed.
+  const auto controleer = [this](QLineEdit* e, TTekstCheck check,
+                                 std::function<std::string(const TKlant&)> waarde) {
+    ControleerBijVerlaten(
+        e, std::move(check),
+        [this, waarde] { return CurrentKlant() ? waarde(*CurrentKlant()) : std::string(); },
+        [this, e] { EditChanged(e); });
+  };
+  controleer(edTelefoon, CheckTelefoonVeld, [](const TKlant& k) { return k.GetTelefoon(); });
+  controleer(edTelefoon2, CheckTelefoonVeld, [](const TKlant& k) { return k.GetTelefoon2(); });
+  controleer(edFax, CheckTelefoonVeld, [](const TKlant& k) { return k.GetFax(); });
+  controleer(edMobiel, CheckTelefoonVeld, [](const TKlant& k) { return k.GetMobiel(); });
+  controleer(edEmail, CheckEmailVeld, [](const TKlant& k) { return k.GetEmail(); });
   cbFactAdres = new QCheckBox(QStringLiteral("Factuuradres is huisadres"), gbKlant);
   cbFactAdres->setObjectName(QStringLiteral("cbFactAdres"));
   cbFactAdres->installEventFilter(this);
@@ -293,11 +306,11 @@ void TbaseKlantenForm::StoreEdits() {
   k->SetPlaats(tekst(edPlaats));
   k->SetLand(tekst(edLand));
   k->SetCode(tekst(edCode));
-  k->SetTelefoon(tekst(edTelefoon));
-  k->SetTelefoon2(tekst(edTelefoon2));
-  k->SetMobiel(tekst(edMobiel));
-  k->SetFax(tekst(edFax));
-  k->SetEmail(tekst(edEmail));
+  k->SetTelefoon(GecontroleerdeTekst(edTelefoon, k->GetTelefoon()));
+  k->SetTelefoon2(GecontroleerdeTekst(edTelefoon2, k->GetTelefoon2()));
+  k->SetMobiel(GecontroleerdeTekst(edMobiel, k->GetMobiel()));
+  k->SetFax(GecontroleerdeTekst(edFax, k->GetFax()));
+  k->SetEmail(GecontroleerdeTekst(edEmail, k->GetEmail()));
   k->SetBtwNr(tekst(edBTWNr));
   k->SetFktAdresIsAdres(cbFactAdres->isChecked());
 }

@@ -37,6 +37,20 @@ TContactPersoonForm::TContactPersoonForm(QWidget* owner)
   edFax = rij("Fax", "edFax");
   edEmail = rij("E-mail", "edEmail");
   edPostbus = rij("Postbus", "edPostbus");
+  // Phones and the e-mail address are checked where they are typed.
+  const auto controleer = [this](QLineEdit* e, TTekstCheck check,
+                                 std::function<std::string(const TContactPersoon&)> waarde) {
+    ControleerBijVerlaten(
+        e, std::move(check),
+        [this, waarde] { return persoon_ ? waarde(*persoon_) : std::string(); }, [] {});
+  };
+  controleer(edTelefoon, CheckTelefoonVeld,
+             [](const TContactPersoon& p) { return p.GetTelefoon(); });
+  controleer(edTelefoon2, CheckTelefoonVeld,
+             [](const TContactPersoon& p) { return p.GetTelefoon2(); });
+  controleer(edMobiel, CheckTelefoonVeld, [](const TContactPersoon& p) { return p.GetMobiel(); });
+  controleer(edFax, CheckTelefoonVeld, [](const TContactPersoon& p) { return p.GetFax(); });
+  controleer(edEmail, CheckEmailVeld, [](const TContactPersoon& p) { return p.GetEmail(); });
   TActionList* a = BaseActions();
   Sluit = a->AddAction("Sluit", "Sluit", -1, [this] { SetModalResult(1); });
   Afbreken = a->AddAction("Afbreken", "Afbreken", -1, [this] { SetModalResult(2); });
@@ -94,11 +108,11 @@ void TContactPersoonForm::StoreEdits() {
   persoon_->SetStraat(tekst(edStraat));
   persoon_->SetPostcode(tekst(edPostcode));
   persoon_->SetPlaats(tekst(edPlaats));
-  persoon_->SetTelefoon(tekst(edTelefoon));
-  persoon_->SetTelefoon2(tekst(edTelefoon2));
-  persoon_->SetMobiel(tekst(edMobiel));
-  persoon_->SetFax(tekst(edFax));
-  persoon_->SetEmail(tekst(edEmail));
+  persoon_->SetTelefoon(GecontroleerdeTekst(edTelefoon, persoon_->GetTelefoon()));
+  persoon_->SetTelefoon2(GecontroleerdeTekst(edTelefoon2, persoon_->GetTelefoon2()));
+  persoon_->SetMobiel(GecontroleerdeTekst(edMobiel, persoon_->GetMobiel()));
+  persoon_->SetFax(GecontroleerdeTekst(edFax, persoon_->GetFax()));
+  persoon_->SetEmail(GecontroleerdeTekst(edEmail, persoon_->GetEmail()));
   persoon_->SetPostbus(tekst(edPostbus));
 }
 

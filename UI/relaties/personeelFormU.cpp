@@ -199,6 +199,59 @@ TpersoneelForm::TpersoneelForm(QWidget* owner)
   for (QLineEdit* e : {edNaam, edVoorvoegsel, edStraat, edTelefoon, edMobiel})
     SetOnChange(e, [this](QObject*) { StoreEdits(); });
   SetOnChange(edSofi, [this](QObject*) { CheckSofi(); });
+  // Rates and working time are checked when the user leaves them.
+  const auto opslaan = [this] { StoreEdits(); };
+  invoerMetCheck_ = {edWerktijdPerWeekUren,
+                     edWerktijdPerWeekMinuten,
+                     edInkoop,
+                     edVerkoop,
+                     edTelefoon,
+                     edTelefoon2,
+                     edFax,
+                     edMobiel,
+                     edEmail};
+  const auto controleer = [this, opslaan](QLineEdit* e, TTekstCheck check,
+                                          std::function<std::string(const Tpersoneel&)> waarde) {
+    ControleerBijVerlaten(
+        e, std::move(check),
+        [this, waarde] { return CurrentPersoneel() ? waarde(*CurrentPersoneel()) : std::string(); },
+        opslaan);
+  };
+  controleer(edTelefoon, CheckTelefoonVeld, [](const Tpersoneel& p) { return p.GetTelefoon(); });
+  controleer(edTelefoon2, CheckTelefoonVeld, [](const Tpersoneel& p) { return p.GetTelefoon2(); });
+  controleer(edFax, CheckTelefoonVeld, [](const Tpersoneel& p) { return p.GetFax(); });
+  controleer(edMobiel, CheckTelefoonVeld, [](const Tpersoneel& p) { return p.GetMobiel(); });
+  controleer(edEmail, CheckEmailVeld, [](const Tpersoneel& p) { return p.GetEmail(); });
+  ControleerBijVerlaten(
+      edInkoop, [](const std::string& t) { return CheckMoneyText(t); },
+      [this] { return CurrentPersoneel() ? CurrentPersoneel()->GetUurloonInkoopTekst() : ""; },
+      opslaan);
+  ControleerBijVerlaten(
+      edVerkoop, [](const std::string& t) { return CheckMoneyText(t); },
+      [this] { return CurrentPersoneel() ? CurrentPersoneel()->GetUurloonVerkoopTekst() : ""; },
+      opslaan);
+  ControleerBijVerlaten(
+      edWerktijdPerWeekUren,
+      [](const std::string& t) {
+        std::string melding;
+        CheckHoursText(t, melding);
+        return melding;
+      },
+      [this] {
+        return CurrentPersoneel() ? CurrentPersoneel()->GetWerkurenPerWeekUrenTekst() : "";
+      },
+      opslaan);
+  ControleerBijVerlaten(
+      edWerktijdPerWeekMinuten,
+      [](const std::string& t) {
+        std::string melding;
+        CheckMinutesText(t, melding);
+        return melding;
+      },
+      [this] {
+        return CurrentPersoneel() ? CurrentPersoneel()->GetWerkurenPerWeekMinutenTekst() : "";
+      },
+      opslaan);
   SetOnChange(edPostcode, [this](QObject*) {
     HoofdlettersVolgensInstelling(edPostcode, settingsoffset::PostcodeHoofdletters);
   });
@@ -359,11 +412,11 @@ void TpersoneelForm::StoreEdits() {
   p->SetPostcode(tekst(edPostcode));
   p->SetPlaats(tekst(edPlaats));
   p->SetLand(tekst(edLand));
-  p->SetTelefoon(tekst(edTelefoon));
-  p->SetTelefoon2(tekst(edTelefoon2));
-  p->SetMobiel(tekst(edMobiel));
-  p->SetFax(tekst(edFax));
-  p->SetEmail(tekst(edEmail));
+  p->SetTelefoon(GecontroleerdeTekst(edTelefoon, p->GetTelefoon()));
+  p->SetTelefoon2(GecontroleerdeTekst(edTelefoon2, p->GetTelefoon2()));
+  p->SetMobiel(GecontroleerdeTekst(edMobiel, p->GetMobiel()));
+  p->SetFax(GecontroleerdeTekst(edFax, p->GetFax()));
+  p->SetEmail(GecontroleerdeTekst(edEmail, p->GetEmail()));
   p->SetInDienst(inDienstDTPicker->isVisible() || !inDienstLbl->isVisible()
                      ? DagVan(FromQDateTime(inDienstDTPicker->dateTime()))
                      : EmptyDate);
@@ -525,26 +578,35 @@ std::vector<std::string> TpersoneelForm::SluitMeldingen() {
   const auto voegToe = [&](const std::string& regel) {
     if (!IsBlank(regel)) regels.push_back(regel);
   };
+  regels = InvoerMeldingen();
   std::string melding;
-  if (CurrentPersoneel() != nullptr &&
-      !CheckHoursMinutesTexts(FromQString(edWerktijdPerWeekUren->text()),
-                              FromQString(edWerktijdPerWeekMinuten->text()), melding))
-    voegToe(melding);
-  if (CurrentPersoneel() != nullptr) voegToe(CheckMoneyText(FromQString(edInkoop->text())));
   for (Tpersoneel* p : sessie->Personeel())
     if (!p->Controleer(melding)) voegToe(melding);
   return regels;
 }
 
+std::vector<std::string> TpersoneelForm::InvoerMeldingen() const {
+  std::vector<std::string> regels;
+  if (CurrentPersoneel() == nullptr) return regels;
+  for (const QLineEdit* e : invoerMetCheck_)
+    if (std::string melding = ControleerEdit(e); !melding.empty()) regels.push_back(melding);
+  return regels;
+}
+
 void TpersoneelForm::done(int result) {
-  VerwijderLegePersoneelsleden();
-  FillGrid();
-  const std::vector<std::string> regels = SluitMeldingen();
+  // The edits first: refilling the grid shows the stored staff member again,
+  // which would drop what was typed and not yet stored.
+  std::vector<std::string> regels = InvoerMeldingen();
+  if (regels.empty()) {
+    StoreEdits();
+    VerwijderLegePersoneelsleden();
+    FillGrid();
+    regels = SluitMeldingen();
+  }
   if (!regels.empty()) {
     ShowMessageBeep(JoinLines(regels));
     return;
   }
-  StoreEdits();
   SaveSettings();
   SaveGridColumns(grPersoneel);
   if (TZylSession* sessie = Session())

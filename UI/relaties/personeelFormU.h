@@ -50,6 +50,8 @@ class TpersoneelForm : public TZylBaseForm {
   void StoreEdits();
   // The close check's lines; empty when the window may close.
   std::vector<std::string> SluitMeldingen();
+  // The messages of the checked edits for what they hold now.
+  std::vector<std::string> InvoerMeldingen() const;
 
   void Initialise() override;
   void ArrangeControls() override;
@@ -93,6 +95,7 @@ class TpersoneelForm : public TZylBaseForm {
   std::unique_ptr<TBaseMenuInit> docMenu_;
   std::unique_ptr<TBaseMenuInit> briefMenu_;
   std::vector<QWidget*> invoer_;
+  std::vector<QLineEdit*> invoerMetCheck_;
   std::string sofiFout_;
   Tpersoneel* voorSortering_ = nullptr;
   bool vult_ = false;

@@ -21,9 +21,9 @@
 #include "UI/baseForms/formProgressInfoU.h"
 #include "UI/project/projectEditsU.h"
 #include "UI/relaties/ExtraInfoFormU.h"
-#include "UI/relaties/relatieVormU.h"
 #include "UI/relaties/contactPersoonFormU.h"
 #include "UI/relaties/prodArtikelenFormU.h"
+#include "UI/relaties/relatieVormU.h"
 #include "classes/adresOpKaartU.h"
 #include "classes/artikelU.h"
 #include "classes/namedLiSearcher.h"
@@ -105,6 +105,18 @@ TProducentenForm::TProducentenForm(QWidget* owner)
   for (QLineEdit* e : edits_)
     if (e != edContactPersoon) SetOnChange(e, [this, e](QObject*) { StoreEdits(e); });
   edContactPersoon->setReadOnly(true);
+  // Phones and the e-mail address are checked where they are typed.
+  const auto controleer = [this](QLineEdit* e, TTekstCheck check,
+                                 std::function<std::string(const Tproducent&)> waarde) {
+    ControleerBijVerlaten(
+        e, std::move(check),
+        [this, waarde] { return CurrentCopy() ? waarde(*CurrentCopy()) : std::string(); },
+        [this, e] { StoreEdits(e); });
+  };
+  controleer(edTelefoon, CheckTelefoonVeld, [](const Tproducent& p) { return p.GetTelefoon(); });
+  controleer(edTelefoon2, CheckTelefoonVeld, [](const Tproducent& p) { return p.GetTelefoon2(); });
+  controleer(edFax, CheckTelefoonVeld, [](const Tproducent& p) { return p.GetFax(); });
+  controleer(edEmail, CheckEmailVeld, [](const Tproducent& p) { return p.GetEmail(); });
 
   TActionList* a = BaseActions();
   NieuwFabrikant = a->AddAction("NieuwFabrikant", "Nieuw", -1, [this] { NieuwFabrikantExecute(); });
@@ -279,10 +291,10 @@ void TProducentenForm::StoreEdits(QLineEdit* bron) {
   p->SetPostcode(tekst(edPostcode));
   p->SetLand(tekst(edLand));
   p->SetPlaats(tekst(edPlaats));
-  p->SetTelefoon(tekst(edTelefoon));
-  p->SetTelefoon2(tekst(edTelefoon2));
-  p->SetFax(tekst(edFax));
-  p->SetEmail(tekst(edEmail));
+  p->SetTelefoon(GecontroleerdeTekst(edTelefoon, p->GetTelefoon()));
+  p->SetTelefoon2(GecontroleerdeTekst(edTelefoon2, p->GetTelefoon2()));
+  p->SetFax(GecontroleerdeTekst(edFax, p->GetFax()));
+  p->SetEmail(GecontroleerdeTekst(edEmail, p->GetEmail()));
   if (bron == edNaam) {
     vult_ = true;
     grFabrikanten->SetCells(0, grFabrikanten->Row(), RijTekst(*p));
@@ -364,7 +376,8 @@ void TProducentenForm::VerwijderFabrikantExecute() {
   if (kopie->IsStandaardProducent()) {
     ShowMessageBeep(JoinLines(
         {"U kunt de standaardfabrikant niet wissen.", "",
-         "Wissen van de standaard fabrikant zou ook alle artikelen van de standaard fabrikant wissen.",
+         "Wissen van de standaard fabrikant zou ook alle artikelen van de standaard fabrikant "
+         "wissen.",
          "Hierdoor zouden artikelgroepen (afbijtmiddelen, dekverven...) leeg kunnen worden.",
          "Als u dan een bewerking zou kiezen die artikelen gebruikt uit die lege groep, kunnen er "
          "geen artikelen meer gekozen worden."}));

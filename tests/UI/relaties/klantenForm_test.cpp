@@ -291,3 +291,56 @@ TEST_F(KlantenForm, TheWizardStepDropsAnEmptyNewCustomerOnAfbrekenAndRefusesItOn
   ASSERT_EQ(Meldingen().size(), 1u);
   EXPECT_EQ(Meldingen()[0].rfind("Naam van de klant mag niet leeg zijn (Klantcode:", 0), 0u);
 }
+
+// Phones and the e-mail address are checked where they are typed, by the
+// rule the new-project wizard uses: a refused text comes back with the
+// message and leaves the stored value; a good one is kept over a new start.
+TEST_F(KlantenForm, PhonesAndEmailAreCheckedWhereTyped) {
+  TKlant* jansen = BewaardeKlant("Jansen");
+  const int id = jansen->GetID();
+  TKlantenForm form;
+  runner.Then([&](QDialog&) {
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    auto typ = [&](QLineEdit* edit, const char* tekst) {
+      edit->setFocus();
+      QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(edit, QString::fromUtf8(tekst));
+      QTest::keyClick(edit, Qt::Key_Tab);
+    };
+    const struct {
+      QLineEdit* edit;
+      const char* fout;
+      const char* melding;
+      const char* goed;
+    } velden[] = {
+        {form.edTelefoon, "abc-def", "a is geen geldig karakter", "030-1234567"},
+        {form.edTelefoon2, "12", "10 karakters", "06 12345678"},
+        {form.edFax, "030/123", "/ is geen geldig karakter", ""},
+        {form.edMobiel, "+31 6 1234 567x", "x is geen geldig karakter", "+31 6 1234 5678"},
+        {form.edEmail, "piet@@voorbeeld", "Het emailadres moet precies één @ bevatten",
+         "piet@voorbeeld.nl"},
+    };
+    for (const auto& v : velden) {
+      const size_t voor = Meldingen().size();
+      typ(v.edit, v.fout);
+      ASSERT_EQ(Meldingen().size(), voor + 1) << v.fout;
+      EXPECT_NE(Meldingen().back().find(v.melding), std::string::npos) << Meldingen().back();
+      EXPECT_EQ(Tekst(v.edit), "") << v.fout;
+      typ(v.edit, v.goed);
+      EXPECT_EQ(Meldingen().size(), voor + 1) << v.goed;
+      EXPECT_EQ(Tekst(v.edit), v.goed);
+    }
+    EXPECT_EQ(jansen->GetEmail(), "piet@voorbeeld.nl");
+    QTest::keyClick(&form, Qt::Key_W, Qt::ControlModifier);
+  });
+  form.Execute("Klanten", jansen);
+  EXPECT_FALSE(form.isVisible());
+  Create().Initialize();
+  TKlant* terug = ZylSession().GetKlantById(id);
+  ASSERT_NE(terug, nullptr);
+  EXPECT_EQ(terug->GetTelefoon(), "030-1234567");
+  EXPECT_EQ(terug->GetTelefoon2(), "06 12345678");
+  EXPECT_EQ(terug->GetMobiel(), "+31 6 1234 5678");
+  EXPECT_EQ(terug->GetEmail(), "piet@voorbeeld.nl");
+}

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "All/zylMoney.h"
 #include "DataAccess/sessionInstallFixture.h"
 #include "UI/uiTestSupport.h"
 #include "classes/personeelU.h"
@@ -98,4 +99,57 @@ TEST_F(PersoneelForm, ServiceDatesWorkingTimeAndTheCloseCheck) {
   Create().Initialize();
   ASSERT_EQ(ZylSession().Personeel().Count(), 1);
   EXPECT_EQ(ZylSession().Personeel().Get(0)->GetWerkurenPerWeek(), 385000);
+}
+
+// Rates and working time typed and left with Tab are kept over a close and a
+// new start; a text the field refuses is refused with a message, also when
+// the window is closed straight from it.
+TEST_F(PersoneelForm, TypedRatesAndWorkingTimeAreKeptAndBadOnesRefused) {
+  Tpersoneel* bos = Personeelslid("Bos");
+  const TMoney inkoop = bos->GetUurloonInkoop();
+  const int64_t werktijd = bos->GetWerkurenPerWeek();
+  TpersoneelForm form;
+  auto typ = [&](QLineEdit* edit, const char* tekst) {
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, QString::fromUtf8(tekst));
+    QTest::keyClick(edit, Qt::Key_Tab);
+  };
+  runner.Then([&](QDialog&) {
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_EQ(form.CurrentPersoneel(), bos);
+    typ(form.edVerkoop, "41");
+    EXPECT_NE(form.focusWidget(), form.edVerkoop);
+    typ(form.edTelefoon, "030-1234567");
+    // Refused where typed: the message, and the field shows the stored value.
+    for (auto [edit, tekst] :
+         {std::pair{form.edInkoop, "abc"}, std::pair{form.edWerktijdPerWeekUren, "-5"},
+          std::pair{form.edWerktijdPerWeekMinuten, "75"}}) {
+      const size_t voor = Meldingen().size();
+      const QString was = edit->text();
+      typ(edit, tekst);
+      EXPECT_EQ(Meldingen().size(), voor + 1) << tekst;
+      EXPECT_EQ(edit->text(), was) << tekst;
+    }
+    // Typed and closed without leaving the field: the close is refused.
+    form.edInkoop->setFocus();
+    QTest::keyClick(form.edInkoop, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(form.edInkoop, QStringLiteral("abc"));
+    const size_t voor = Meldingen().size();
+    QTest::keyClick(form.edInkoop, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(Meldingen().size(), voor + 1);
+    typ(form.edInkoop, "37,50");
+    QTest::mouseClick(form.btnSluiten, Qt::LeftButton);
+  });
+  form.Execute();
+  EXPECT_NE(inkoop, StrToMoney("37,50"));
+  Create().Initialize();
+  ASSERT_EQ(ZylSession().Personeel().Count(), 1);
+  const Tpersoneel* terug = ZylSession().Personeel().Get(0);
+  EXPECT_EQ(terug->GetUurloonVerkoop(), StrToMoney("41"));
+  EXPECT_EQ(terug->GetUurloonInkoop(), StrToMoney("37,50"));
+  EXPECT_EQ(terug->GetTelefoon(), "030-1234567");
+  EXPECT_EQ(terug->GetWerkurenPerWeek(), werktijd);
 }

@@ -215,3 +215,55 @@ TEST_F(VerbruikPaginaTest, GeneralCostWithTheAutomaticProfit) {
 }
 
 }  // namespace
+
+// A booking's date typed as a day the month does not have is refused with a
+// message; the booking keeps its date.
+TEST_F(VerbruikPaginaTest, ATypedDayTheMonthLacksIsRefusedWithAMessage) {
+  TOfferteVerbruikForm form;
+  TOrder* order = project->GetOrder();
+  runner.Then([&](QDialog&) {
+    auto* page = dynamic_cast<TVerbruikArtikelForm*>(form.CurrentPage());
+    ASSERT_NE(page, nullptr);
+    TSortGrid* grid = page->Grid();
+    form.NieuwVerbruik();
+    const int rij = RijVan(grid, primer);
+    ASSERT_GT(rij, 0);
+    const TDateTime datum = page->RowBooking(rij)->GetDatum();
+    const std::string cel = grid->Cells(2, rij);
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    grid->setFocus();
+    grid->FocusCell(2, rij, true);
+    QTest::keyClick(grid, Qt::Key_Return);
+    TXDateTimePicker* picker = grid->DatePicker();
+    ASSERT_TRUE(picker->isVisible());
+    picker->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(picker, QStringLiteral("31022026"));
+    EXPECT_EQ(picker->text(), "31-02-2026");
+    const size_t voor = ui.CallsOf("ShowMessage").size();
+    QTest::keyClick(picker, Qt::Key_Return);
+    const std::vector<std::string> meldingen = ui.CallsOf("ShowMessage");
+    ASSERT_EQ(meldingen.size(), voor + 1);
+    EXPECT_EQ(meldingen.back(), "'31-02-2026' is geen geldige datum");
+    EXPECT_EQ(page->RowBooking(rij)->GetDatum(), datum);
+    EXPECT_EQ(grid->Cells(2, rij), cel);
+    // A real day is taken.
+    QTest::keyClick(grid, Qt::Key_Left);
+    grid->FocusCell(2, rij, true);
+    QTest::keyClick(grid, Qt::Key_Return);
+    ASSERT_TRUE(picker->isVisible());
+    picker->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(picker, QStringLiteral("28022026"));
+    QTest::keyClick(picker, Qt::Key_Return);
+    EXPECT_EQ(ui.CallsOf("ShowMessage").size(), voor + 1);
+    EXPECT_EQ(grid->Cells(2, rij), "28-02-2026");
+    form.Sluiten();
+  });
+  runner.Then([&](QDialog& dialog) {
+    auto& kies = dynamic_cast<TKiesArtikelForm3&>(dialog);
+    kies.lbIDObjecten->selectAll();
+    kies.btnKies->click();
+  });
+  form.Execute(order, false, false, nullptr, -1);
+  EXPECT_TRUE(runner.Done());
+}
