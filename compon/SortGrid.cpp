@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "All/widgets/pngResource.h"
 #include "All/widgets/zylControls.h"
@@ -672,7 +673,12 @@ bool TSortGrid::SelectCell(int col, int row) {
     selection_.Clear();
     selection_.Select(row, true);
     selection_.SetAnchor(left);
-    if (OnRowSelected) OnRowSelected(this);
+    // The handlers read the current row: a move is told once it is made
+    // (CurrentCellChanged), whatever made it.
+    if (moving)
+      rijGekozen_ = true;
+    else if (OnRowSelected)
+      OnRowSelected(this);
   }
   InvalidateRow(left);
   InvalidateRow(row);
@@ -681,6 +687,7 @@ bool TSortGrid::SelectCell(int col, int row) {
 
 void TSortGrid::CurrentCellChanged() {
   RememberCell();
+  if (std::exchange(rijGekozen_, false) && OnRowSelected) OnRowSelected(this);
 }
 
 void TSortGrid::CellSetFromCode(int col, int row) {

@@ -308,6 +308,7 @@ class TSortGrid : public TMyStringGrid, public TRememberedGrid, public TPendingE
   int keptRow_ = 1;
   bool navigation_ = true;
   bool keepSelection_ = false;
+  bool rijGekozen_ = false;  // a move asked to be told once it is made
   bool validating_ = false;
   bool refusalShown_ = false;  // once per key or click
   bool enterValidated_ = false;

@@ -465,3 +465,26 @@ TEST_F(CalcForm, HintsPhotosProjectInfoMenusAndTheNameLimit) {
   // The grid's own layout is kept beside the form's.
   EXPECT_GT(GridLayoutMemento(4)->IntListCount() + GridLayoutMemento(4)->FloatListCount(), 0);
 }
+
+// A click on a part makes it the editor's element: its buttons and its
+// surcharge panel follow, as they do for the arrow keys.
+TEST_F(CalcForm, AClickedPartIsTheElementTheButtonsAndPanelFollow) {
+  runner.Then([&](QDialog& dialog) {
+    auto& form = static_cast<TcalcForm&>(dialog);
+    TSortGrid* grid = form.Grid();
+    form.SelecteerRijObject(calc);
+    ASSERT_FALSE(form.Actie("Copy")->isEnabled());
+    TBaseProjectDeel* deel = Deel(1, 0);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->CellRect(1, form.RijVan(deel)).center());
+    EXPECT_EQ(form.HuidigElement(), deel);
+    for (const char* actie : {"NieuwProjectdeel", "Copy", "Verwijder"})
+      EXPECT_TRUE(form.Actie(actie)->isEnabled()) << actie;
+    ASSERT_NE(form.InfoPanel(), nullptr);
+    EXPECT_EQ(form.InfoPanel()->Element(), deel);
+    form.Sluiten();
+  });
+  TcalcForm form;
+  form.Execute(false, nullptr, -1, calc);
+  EXPECT_TRUE(runner.Done());
+}

@@ -344,3 +344,33 @@ TEST_F(KlantenForm, PhonesAndEmailAreCheckedWhereTyped) {
   EXPECT_EQ(terug->GetMobiel(), "+31 6 1234 5678");
   EXPECT_EQ(terug->GetEmail(), "piet@voorbeeld.nl");
 }
+
+// A click on a row shows that customer, and the pane then edits it.
+TEST_F(KlantenForm, AClickedRowIsTheCustomerThePaneShowsAndEdits) {
+  TKlant* aalbers = BewaardeKlant("Aalbers");
+  TKlant* bakker = BewaardeKlant("Bakker");
+  TKlantenForm form;
+  runner.Then([&](QDialog&) {
+    TSortGrid* grid = form.grKlanten;
+    ASSERT_EQ(form.CurrentKlant(), aalbers);
+    const int rij = grid->IndexOfRowObject(bakker);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(2, rij).center());
+    EXPECT_EQ(form.CurrentKlant(), bakker);
+    EXPECT_EQ(Tekst(form.edNaam), "Bakker");
+    form.edStraat->setFocus();
+    QTest::keyClick(form.edStraat, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(form.edStraat, QStringLiteral("Molenweg 3"));
+    EXPECT_EQ(bakker->GetStraat(), "Molenweg 3");
+    EXPECT_EQ(aalbers->GetStraat(), "Dorpsstraat 1");
+    // Back by the keyboard and by a click: the pane follows both.
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Up);
+    EXPECT_EQ(Tekst(form.edNaam), "Aalbers");
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->CellRect(2, grid->IndexOfRowObject(bakker)).center());
+    EXPECT_EQ(Tekst(form.edStraat), "Molenweg 3");
+    form.Sluiten->trigger();
+  });
+  form.Execute("Klanten", nullptr);
+  EXPECT_TRUE(runner.Done());
+}

@@ -153,3 +153,25 @@ TEST_F(PersoneelForm, TypedRatesAndWorkingTimeAreKeptAndBadOnesRefused) {
   EXPECT_EQ(terug->GetTelefoon(), "030-1234567");
   EXPECT_EQ(terug->GetWerkurenPerWeek(), werktijd);
 }
+
+// A click on a row shows that staff member, and the pane then edits it.
+TEST_F(PersoneelForm, AClickedRowIsTheStaffMemberThePaneShowsAndEdits) {
+  Tpersoneel* bos = Personeelslid("Bos");
+  Tpersoneel* visser = Personeelslid("Visser");
+  TpersoneelForm form;
+  runner.Then([&](QDialog&) {
+    TSortGrid* grid = form.grPersoneel;
+    const int rij = grid->IndexOfRowObject(visser);
+    ASSERT_NE(form.CurrentPersoneel(), visser);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(1, rij).center());
+    EXPECT_EQ(form.CurrentPersoneel(), visser);
+    EXPECT_EQ(form.edNaam->text(), "Visser");
+    form.edStraat->setFocus();
+    QTest::keyClicks(form.edStraat, QStringLiteral("Kade 1"));
+    EXPECT_EQ(visser->GetStraat(), "Kade 1");
+    EXPECT_EQ(bos->GetStraat(), "");
+    form.Afsluiten->trigger();
+  });
+  form.Execute();
+  EXPECT_TRUE(runner.Done());
+}
