@@ -525,6 +525,10 @@ bool TSortGrid::ValidateRememberedCell() {
     return false;
   }
   validating_ = true;
+  // A value the handler refuses puts the old one back and keeps the cursor
+  // in the cell: the move that asked (Enter, Tab, a click) does not happen,
+  // so the next value typed lands where the refused one was.
+  bool refusedByHandler = false;
   try {
     if (OnCellValidate) {
       std::string newText = text;
@@ -537,6 +541,7 @@ bool TSortGrid::ValidateRememberedCell() {
       } else {
         modified_ = rememberedModified_;
         SetCells(c.X, c.Y, rememberedText_);
+        refusedByHandler = true;
       }
     }
   } catch (...) {
@@ -547,7 +552,7 @@ bool TSortGrid::ValidateRememberedCell() {
   RememberCell();
   if (InplaceEditor() && InplaceEditor()->isVisible() && c == TGridCoord{Col(), Row()})
     InplaceEditor()->SetLoadedText(ToQString(Cells(c.X, c.Y)));
-  return true;
+  return !refusedByHandler;
 }
 
 void TSortGrid::CommitEdit() {

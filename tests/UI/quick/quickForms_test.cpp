@@ -402,3 +402,36 @@ TEST_F(QuickForms, ACopiedLineKeepsItsCount) {
   EXPECT_EQ(kopie->GetAantal(), 4);
   EXPECT_EQ(kopie->GetArbeidsKosten(VerkoopPrijs, GeenToeslagen), kosten);
 }
+
+// A refused hours value keeps the cursor in its cell: the next value typed
+// and entered lands there, not in the minutes.
+TEST_F(QuickForms, ARefusedCellKeepsTheCursorForTheNextValue) {
+  TProject* project = SnelProject(1);
+  TBaseCalc* calc = project->GetCalc();
+  runner.Then([&](QDialog& dialog) {
+    auto& form = static_cast<TsdCalcUrenForm&>(dialog);
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    auto* regel =
+        static_cast<TsdUrenRegel*>(calc->GetHoofdProjectdeel(0)->GetProjectdeel(0)->GetRegelElt(0));
+    const int minuten = regel->GetMinutenDeel();
+    TSortGrid* grid = form.Grid();
+    form.SelecteerRijObject(regel);
+    grid->setFocus();
+    grid->FocusCell(skuUren, form.RijVan(regel), true);
+    const size_t voor = Meldingen().size();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("abc"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    SdVerwerk();
+    EXPECT_EQ(Meldingen().size(), voor + 1);
+    EXPECT_EQ(grid->Col(), skuUren);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    SdVerwerk();
+    EXPECT_EQ(regel->GetUrenDeel(), 2);
+    EXPECT_EQ(regel->GetMinutenDeel(), minuten);
+    form.Sluiten();
+  });
+  OpenVanuitHoofdscherm(project);
+  EXPECT_TRUE(runner.Done());
+}
