@@ -1,8 +1,8 @@
 // Editing in place: the editor over the current cell writes every keystroke
 // back, Escape restores the text it was loaded with, a typed cell refuses a
 // text that does not convert (the editor stays, with the typed edit's
-// message), OnCellValidate may refuse or change a text, Enter moves on to
-// the next editable cell.
+// message), OnCellValidate may refuse (the cursor stays) or change a text,
+// Enter moves on to the next editable cell.
 #include <gtest/gtest.h>
 
 #include "gridTestSupport.h"
@@ -75,7 +75,8 @@ TEST_F(EditingTest, ATypedCellRefusesTextThatDoesNotConvert) {
   Key(Qt::Key_Return);  // OnCellValidate refuses: the old text comes back
   EXPECT_EQ(validated, std::vector<std::string>{"7>0"});
   EXPECT_EQ(grid->Cells(1, 2), "7");
-  EXPECT_EQ(grid->Row(), 3);  // and Enter moves on
+  EXPECT_EQ(grid->Row(), 2);  // and the cursor stays for the next value
+  EXPECT_EQ(grid->Col(), 1);
 
   grid->SetRow(2);
   grid->SetCol(1);
