@@ -329,6 +329,18 @@ bool TIndexPageCache::PutOffWrites(bool temporaryOnly) {
   return true;
 }
 
+bool TIndexPageCache::HasWrites() const {
+  for (int slot = 0; slot < kSlots; ++slot) {
+    const TSlot& s = slots_[size_t(slot)];
+    if (s.Count() == 0 || IsTemporarySlot(slot)) continue;
+    if (s.HasDirty()) return true;
+    bool due = false;
+    s.ForEachClean([&](const TPage* p) { due = due || p->WriteDue(); });
+    if (due) return true;
+  }
+  return false;
+}
+
 // The modified pages of the chosen slots a write may take into flushList_,
 // and with due those whose write was put off: they were whole when it was,
 // so they are taken in use or not.

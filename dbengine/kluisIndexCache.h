@@ -67,6 +67,8 @@ class TIndexPageCache {
   // TTableFile::HoldAt) or by the next other flush, which writes the held
   // pages too.
   bool FlushPages(bool temporaryOnly, bool toMakeRoom = false);
+  // Some page of an index (not a temporary one) is still to be written.
+  bool HasWrites() const;
   void DiscardPages(bool temporaryOnly);
   void TrimCache();
 

@@ -23,9 +23,9 @@ class TFaultyDisk : public TDiskServices {
   uint64_t countedLockOffset = 0;  // lock attempts at this offset are counted
   int countedLocks = 0;
   // Every call that changes a file or a folder (create, write, cut, flush,
-  // rename, delete, folder sync) is a step, counted from 1 while failStep or
-  // crashStep is set: step failStep fails; at step crashStep the process ends
-  // at once (exit code kCrashExit) before the step, as a crash would.
+  // rename, delete, folder sync; a journal's create and delete too) is a step, counted from 1 while
+  // failStep or crashStep is set: step failStep fails; at step crashStep the process ends at once
+  // (exit code kCrashExit) before the step, as a crash would.
   static constexpr int kCrashExit = 77;
   int failStep = 0;
   int crashStep = 0;
@@ -55,6 +55,13 @@ class TFaultyDisk : public TDiskServices {
   bool Flush(osfile::TDiskHandle h) override { return !FailThisStep() && TDiskServices::Flush(h); }
   bool SyncFolder(const std::string& folder) override {
     return !FailThisStep() && TDiskServices::SyncFolder(folder);
+  }
+  osfile::TDiskHandle CreateSideFile(const std::string& name) override {
+    if (FailThisStep()) return osfile::kInvalidHandle;
+    return TDiskServices::CreateSideFile(name);
+  }
+  bool DeleteSideFile(const std::string& name) override {
+    return !FailThisStep() && TDiskServices::DeleteSideFile(name);
   }
 
   osfile::TDiskHandle Open(const std::string& name, uint8_t mode, bool temporary) override {
