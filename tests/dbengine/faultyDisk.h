@@ -5,6 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "dbengine/kluisDisk.h"
 
@@ -130,5 +134,63 @@ class TFaultyDisk : public TDiskServices {
     int32_t a = TDiskServices::Attributes(name);
     if (readOnlyAttribute && a != -1) a |= osfile::kAttrReadOnly;
     return a;
+  }
+};
+
+// Disk services for tests that log the calls that change or make durable a
+// file (by its file name; a super journal's as "super") and folder syncs.
+// Installed for the lifetime of the object.
+class TSyncLogDisk : public TDiskServices {
+ public:
+  TSyncLogDisk() { SetDiskServices(this); }
+  ~TSyncLogDisk() override { SetDiskServices(nullptr); }
+  std::vector<std::string> log;
+  std::map<osfile::TDiskHandle, std::string> names;
+
+  static std::string Short(const std::string& name) {
+    const std::filesystem::path path(name);
+    return path.extension() == ".SJN" ? "super" : path.filename().string();
+  }
+  // The first entry from on that reads what; log.size() when none does.
+  size_t First(const std::string& what, size_t from = 0) const {
+    for (size_t i = from; i < log.size(); ++i)
+      if (log[i] == what) return i;
+    return log.size();
+  }
+  osfile::TDiskHandle Open(const std::string& name, uint8_t mode, bool temporary) override {
+    const osfile::TDiskHandle h = TDiskServices::Open(name, mode, temporary);
+    names[h] = Short(name);
+    return h;
+  }
+  osfile::TDiskHandle CreateSideFile(const std::string& name) override {
+    const osfile::TDiskHandle h = TDiskServices::CreateSideFile(name);
+    names[h] = Short(name);
+    log.push_back("create " + names[h]);
+    return h;
+  }
+  int64_t WriteAt(osfile::TDiskHandle h, const void* b, size_t n, int64_t at) override {
+    log.push_back("write " + names[h]);
+    return TDiskServices::WriteAt(h, b, n, at);
+  }
+  int64_t WritePartsAt(osfile::TDiskHandle h, const osfile::TDiskPart* parts, size_t count,
+                       int64_t offset) override {
+    log.push_back("write " + names[h]);
+    return TDiskServices::WritePartsAt(h, parts, count, offset);
+  }
+  bool Flush(osfile::TDiskHandle h) override {
+    log.push_back("sync " + names[h]);
+    return TDiskServices::Flush(h);
+  }
+  bool DeleteSideFile(const std::string& name) override {
+    log.push_back("delete " + Short(name));
+    return TDiskServices::DeleteSideFile(name);
+  }
+  bool Truncate(osfile::TDiskHandle h) override {
+    log.push_back("cut " + names[h]);
+    return TDiskServices::Truncate(h);
+  }
+  bool SyncFolder(const std::string& folder) override {
+    log.push_back("sync folder");
+    return TDiskServices::SyncFolder(folder);
   }
 };

@@ -256,6 +256,38 @@ TEST_F(KluisSuperJournal, ALivingCommitterIsWaitedForNotRolledBack) {
   }
 }
 
+// With the forced flush a power loss keeps the rule too: the super journal
+// and its folder entry reach the device before any region of either table is
+// overwritten, every file written before it is deleted, and its deletion
+// before any table journal is ended.
+TEST_F(KluisSuperJournal, WithTheForcedFlushTheCommitReachesTheDeviceInOrder) {
+  TSyncLogDisk disk;
+  {
+    TDataSession session;
+    session.SetForceBufferFlush(true);
+    ChangeInOneTransaction(session.OpenDatabase("", f.folder.Dir()), {"T", "U"});
+  }
+  const std::vector<std::string>& log = disk.log;
+  const size_t written = disk.First("write super");
+  const size_t deleted = disk.First("delete super");
+  ASSERT_LT(deleted, log.size());
+  const size_t synced = disk.First("sync super", written);
+  EXPECT_LT(synced, disk.First("sync folder", synced));
+  size_t firstTableWrite = log.size(), lastTableSync = 0;
+  for (size_t i = 0; i < log.size(); ++i) {
+    const bool tableFile =
+        log[i].find(".JNL") == std::string::npos &&
+        (log[i].find(" T.") != std::string::npos || log[i].find(" U.") != std::string::npos);
+    if (tableFile && log[i].starts_with("write ")) firstTableWrite = std::min(firstTableWrite, i);
+    if (tableFile && log[i].starts_with("sync ")) lastTableSync = i;
+  }
+  EXPECT_LT(disk.First("sync folder", synced), firstTableWrite);
+  EXPECT_LT(lastTableSync, deleted);
+  const size_t deletionSynced = disk.First("sync folder", deleted);
+  EXPECT_LT(deletionSynced,
+            std::min(disk.First("cut T.JNL", deleted), disk.First("cut U.JNL", deleted)));
+}
+
 // Logs the side files made.
 class TSideFileLog : public TDiskServices {
  public:
