@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/removeTree.h"
+#include "platform/wholeFileLock.h"
 
 namespace platform {
 
@@ -20,16 +21,6 @@ namespace {
 
 constexpr const char* kOwnerFile = ".owner";
 constexpr size_t kRandomPart = 6;  // mkdtemp's XXXXXX
-
-flock WholeFileLock(short type) {
-  flock fl{};
-  fl.l_type = type;
-  fl.l_whence = SEEK_SET;
-  fl.l_start = 0;
-  fl.l_len = 0;
-  fl.l_pid = 0;  // required for OFD locks
-  return fl;
-}
 
 bool TryLock(int fd) {
   flock fl = WholeFileLock(F_WRLCK);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/childProcess.h"
+#include "dbengine/kluisSession.h"
 
 inline int CrashKills() {
   const char* v = std::getenv("KLUIS_CRASH_KILLS");
@@ -24,6 +25,15 @@ inline uint64_t CrashSeed() {
   const char* v = std::getenv("KLUIS_CRASH_SEED");
   if (v != nullptr && *v != 0) return std::strtoull(v, nullptr, 10);
   return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+// A writer's caches so small that records, blocks and index pages are
+// written for room in the middle of its work.
+inline void UseSmallCaches(TDataSession& session) {
+  session.RecordBufferMemory = 600;
+  session.BlobBufferMemory = 640;
+  session.IndexBufferMemory = 8192;
+  session.FilePageMemory = 64 << 10;
 }
 
 inline void CrashSendLine(TChildChannel& ch, const std::string& line) {

@@ -6,11 +6,15 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "common/childProcess.h"
 #include "dbengine/kluisDisk.h"
+#include "dbengine/kluisError.h"
+#include "dbengine/kluisSession.h"
 
 class TFaultyDisk : public TDiskServices {
  public:
@@ -194,3 +198,32 @@ class TSyncLogDisk : public TDiskServices {
     return TDiskServices::SyncFolder(folder);
   }
 };
+
+// Runs change on a fresh session of the folder with the disk cut at its
+// step-th changing call: in a child process that dies there (crash), or here
+// with that call failing; the forced flush on in even steps. 0 when the
+// change went through, else the crash's exit code or 1 for a failure.
+inline int RunCutAtStep(int step, bool crash, const std::string& folder,
+                        const std::function<void(TDataDirectory*)>& change) {
+  const auto run = [&](TFaultyDisk& disk, bool dies) {
+    (dies ? disk.crashStep : disk.failStep) = step;
+    TDataSession session;
+    session.SetForceBufferFlush(step % 2 == 0);
+    change(session.OpenDatabase("", folder));
+  };
+  if (crash) {
+    TChildProcess child([&](TChildChannel&) {
+      TFaultyDisk disk;
+      run(disk, true);
+      return 0;
+    });
+    return child.Wait();
+  }
+  TFaultyDisk disk;
+  try {
+    run(disk, false);
+  } catch (const EKluisEngineError&) {
+    return 1;
+  }
+  return 0;
+}

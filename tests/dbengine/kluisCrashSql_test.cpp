@@ -241,11 +241,7 @@ int SqlWriterBody(TChildChannel& ch, const std::string& dir, uint64_t seed, int 
   TFaultyDisk disk;
   disk.crashStep = crashStep;
   TDataSession session;
-  // Small caches: records, blocks and index pages are written for room.
-  session.RecordBufferMemory = 600;
-  session.BlobBufferMemory = 640;
-  session.IndexBufferMemory = 8192;
-  session.FilePageMemory = 64 << 10;
+  UseSmallCaches(session);
   session.SetForceBufferFlush(rng() % 2 == 0);
   TDataDirectory* db = session.OpenDatabase("", dir);
   for (int t = 1; t < 1000; ++t) {

@@ -100,11 +100,7 @@ int CrashWriterBody(TChildChannel& ch, const std::string& dir, bool exclusive, u
   TFaultyDisk disk;
   disk.crashStep = crashStep;
   TDataSession session;
-  // Small caches: records, blocks and index pages are written mid-session.
-  session.RecordBufferMemory = 600;
-  session.BlobBufferMemory = 640;
-  session.IndexBufferMemory = 8192;
-  session.FilePageMemory = 64 << 10;
+  UseSmallCaches(session);
   TDataDirectory* db = session.OpenDatabase("", dir);
   int serial = 0;
   for (int group = 0; group < 50; ++group) {

@@ -49,28 +49,8 @@ TEST(KluisJournal, AFlushCutAtAnyDiskCallLeavesTheTableAsItWas) {
     const std::vector<std::string> oldRows = Rows(f, "T");
     int cut = 0;
     for (int step = 1; step < 500; ++step) {
-      int code = 0;
-      if (crash) {
-        TChildProcess child([&](TChildChannel&) {
-          TFaultyDisk disk;
-          disk.crashStep = step;
-          TDataSession session;
-          session.SetForceBufferFlush(step % 2 == 0);
-          ChangeOneCustomer(session.OpenDatabase("", f.folder.Dir()));
-          return 0;
-        });
-        code = child.Wait();
-        ASSERT_TRUE(code == 0 || code == TFaultyDisk::kCrashExit) << "step " << step;
-      } else {
-        TFaultyDisk disk;
-        disk.failStep = step;
-        TDataSession session;
-        try {
-          ChangeOneCustomer(session.OpenDatabase("", f.folder.Dir()));
-        } catch (const EKluisEngineError&) {
-          code = 1;
-        }
-      }
+      const int code = RunCutAtStep(step, crash, f.folder.Dir(), ChangeOneCustomer);
+      ASSERT_TRUE(code == 0 || code == (crash ? TFaultyDisk::kCrashExit : 1)) << "step " << step;
       if (code == 0) break;
       ++cut;
       // Nothing of the change may show: the files are byte for byte as

@@ -99,29 +99,10 @@ TEST_F(KluisSuperJournal, ACommitCutAtAnyDiskCallLeavesBothTablesAsBeforeOrBothA
     for (int step = 1; step < 2000; ++step) {
       SCOPED_TRACE("step " + std::to_string(step));
       WriteFolder(f.folder, before);
-      int code = 0;
-      if (crash) {
-        TChildProcess child([&](TChildChannel&) {
-          TFaultyDisk disk;
-          disk.crashStep = step;
-          TDataSession session;
-          session.SetForceBufferFlush(step % 2 == 0);
-          ChangeInOneTransaction(session.OpenDatabase("", f.folder.Dir()), {"T", "U"});
-          return 0;
-        });
-        code = child.Wait();
-        ASSERT_TRUE(code == 0 || code == TFaultyDisk::kCrashExit);
-      } else {
-        TFaultyDisk disk;
-        disk.failStep = step;
-        TDataSession session;
-        session.SetForceBufferFlush(step % 2 == 0);
-        try {
-          ChangeInOneTransaction(session.OpenDatabase("", f.folder.Dir()), {"T", "U"});
-        } catch (const EKluisEngineError&) {
-          code = 1;
-        }
-      }
+      const int code = RunCutAtStep(step, crash, f.folder.Dir(), [](TDataDirectory* db) {
+        ChangeInOneTransaction(db, {"T", "U"});
+      });
+      ASSERT_TRUE(code == 0 || code == (crash ? TFaultyDisk::kCrashExit : 1));
       if (code == 0) break;
       const bool leftJournal = HotJournal(In("T.JNL")) || HotJournal(In("U.JNL"));
       const std::vector<std::vector<std::string>> rows = {Rows(f, "T"), Rows(f, "U")};
