@@ -25,7 +25,8 @@
 //     16 |   24 | lengths of the record, index and BLOB files when the journal
 //        |      | began (8 bytes each; -1 for a file that was not open)
 //     40 |    8 | checksum of bytes 0-39
-//     48 |  ... | entries: file (1 byte: 0 record, 1 index, 2 BLOB), offset
+//     48 |  ... | entries: file (1 byte: 0 record, 1 index, 2 BLOB; 3 the
+//        |      | name of a super journal, below), offset
 //        |      | (8), count (4), checksum of these 13 bytes and the old bytes
 //        |      | (8), then the count old bytes
 // An entry that is cut short or whose checksum fails ends the journal: its

@@ -1,10 +1,13 @@
 // TSuperJournal: the file that makes a transaction's commit over several
-// tables one step. A commit that writes more than one table first writes a
-// super journal in the database folder naming the journal of every table of
-// the transaction; each table journal begun while it exists records its name
-// (an entry of kluisJournal.h) before any region of that table is
-// overwritten. Deleting the super journal, once every table's flush is
-// complete, is the commit point; the table journals are ended after it.
+// tables one step. Before a commit that writes more than one table writes
+// any of them, it writes a super journal in the database folder naming the
+// journal of every table of the transaction; each table journal records its
+// name (an entry of kluisJournal.h) before any region of that table is
+// overwritten. The first changed table's journal names it just before it is
+// written, so that a dead committer never leaves one that no journal names
+// (until it exists that journal is stale and holds no region). Deleting the
+// super journal, once every table's flush is complete, is the commit point;
+// the table journals are ended after it.
 //
 // Recovery: a table journal that names a super journal is hot only while
 // that file exists and lists it; its table is rolled back, and with it every
