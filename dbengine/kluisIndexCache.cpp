@@ -319,6 +319,7 @@ bool TIndexPageCache::SlotChosen(int slot, bool temporaryOnly) const {
 bool TIndexPageCache::PutOffWrites(bool temporaryOnly) {
   CollectWritable(temporaryOnly, false);
   if (flushList_.empty()) return false;
+  if (!temporaryOnly) writesPutOff_ = true;
   for (TPage* p : flushList_) {
     SlotOf(p->IndexNumber()).Lift(p);
     p->writeDue_ = true;
@@ -330,13 +331,10 @@ bool TIndexPageCache::PutOffWrites(bool temporaryOnly) {
 }
 
 bool TIndexPageCache::HasWrites() const {
+  if (writesPutOff_) return true;
   for (int slot = 0; slot < kSlots; ++slot) {
     const TSlot& s = slots_[size_t(slot)];
-    if (s.Count() == 0 || IsTemporarySlot(slot)) continue;
-    if (s.HasDirty()) return true;
-    bool due = false;
-    s.ForEachClean([&](const TPage* p) { due = due || p->WriteDue(); });
-    if (due) return true;
+    if (s.Count() != 0 && !IsTemporarySlot(slot) && s.HasDirty()) return true;
   }
   return false;
 }
@@ -374,8 +372,8 @@ void TIndexPageCache::WriteRun(TPage* const* pages, size_t count, bool temporary
   if (writeBuffer_.size() < bytes) writeBuffer_.resize(bytes);
   for (size_t k = 0; k < count; ++k)
     pages[k]->Store(writeBuffer_.data() + k * kPage);
-  FileFor(temporary).WriteAt(int64_t(pages[0]->PageNumber()) * int64_t(kPage),
-                             writeBuffer_.data(), bytes);
+  FileFor(temporary).WriteAt(int64_t(pages[0]->PageNumber()) * int64_t(kPage), writeBuffer_.data(),
+                             bytes);
   table_.MarkWritten();
 }
 
@@ -404,6 +402,7 @@ void TIndexPageCache::WriteDue(TPage* p) {
   } catch (...) {
     // Packing cleared the flags; the page is still to be written.
     p->SetWriteState({true, true});
+    if (!IsTemporarySlot(p->IndexNumber())) writesPutOff_ = true;
     throw;
   }
 }
@@ -416,7 +415,10 @@ bool TIndexPageCache::FlushPages(bool temporaryOnly, bool toMakeRoom) {
   const bool heldWritten = !temporaryOnly && file_.WriteHeldPages();
   if (heldWritten) table_.MarkWritten();
   CollectWritable(temporaryOnly, true);
-  if (flushList_.empty()) return heldWritten;
+  if (flushList_.empty()) {
+    if (!temporaryOnly) writesPutOff_ = false;
+    return heldWritten;
+  }
   // Out of their lists while they are written; back in, clean or not, at the
   // end, each clean one at its place in its slot's recency order.
   for (TPage* p : flushList_)
@@ -468,6 +470,8 @@ bool TIndexPageCache::FlushPages(bool temporaryOnly, bool toMakeRoom) {
     i = j;
   }
   putBack();
+  // Every page whose write was put off has been written.
+  if (!temporaryOnly) writesPutOff_ = false;
   // A long span's buffer is not kept between flushes.
   if (writeBuffer_.size() > kKeptWriteBuffer) writeBuffer_ = {};
   return true;
@@ -510,7 +514,10 @@ void TIndexPageCache::DiscardPages(bool temporaryOnly) {
     SlotOf(slot).Drop([this](TPage* p) { Dispose(p); });
   }
   // The file's cached pages may be as old as the pages dropped.
-  if (!temporaryOnly) file_.DropFilePages();
+  if (!temporaryOnly) {
+    file_.DropFilePages();
+    writesPutOff_ = false;
+  }
 }
 
 bool TIndexPageCache::EvictPage(int slot) {

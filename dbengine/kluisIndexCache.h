@@ -182,6 +182,9 @@ class TIndexPageCache {
   };
   std::vector<THeaderBytes> headerBytes_;
   int32_t savedTempNext_ = 1;
+  // Some page of an index of the file may have its write put off (set by
+  // room-making, cleared by a flush that wrote every such page).
+  bool writesPutOff_ = false;
 };
 
 // Holds one page pinned: the page is let go when another takes its place and
