@@ -291,22 +291,22 @@ void TDataDirectory::Commit(const TCommitOptions& options) {
 
 void TDataDirectory::BeginSuperJournal(const std::vector<TDataTable*>& order,
                                        std::unique_ptr<TSuperJournal>& super) {
-  std::vector<TDataTable*> journalled;
   TDataTable* first = nullptr;  // a changed table whose journal is not open yet
   int changed = 0;
-  for (TDataTable* t : order) {
-    if (!t->Journalled()) continue;
-    journalled.push_back(t);
-    if (changed < 2 && t->HasChangesToCommit()) {
-      ++changed;
-      if (first == nullptr && !t->Journal().Active()) first = t;
-    }
+  for (auto t = order.begin(); t != order.end() && changed < 2; ++t) {
+    if (!(*t)->Journalled() || !(*t)->HasChangesToCommit()) continue;
+    ++changed;
+    if (first == nullptr && !(*t)->Journal().Active()) first = *t;
   }
   // One table's flush is atomic by its own journal.
   if (changed < 2) return;
+  std::vector<TDataTable*> journalled;
   std::vector<std::string> journals;
-  for (TDataTable* t : journalled)
+  for (TDataTable* t : order) {
+    if (!t->Journalled()) continue;
+    journalled.push_back(t);
     journals.push_back(t->Journal().Path());
+  }
   // Known to the commit before anything is written, so that a failure from
   // here on puts every table back.
   super = std::make_unique<TSuperJournal>(ExtractFileDir(journals.front()), GetDatabaseName());

@@ -332,11 +332,12 @@ bool TIndexPageCache::PutOffWrites(bool temporaryOnly) {
 
 bool TIndexPageCache::HasWrites() const {
   if (writesPutOff_) return true;
-  for (int slot = 0; slot < kSlots; ++slot) {
-    const TSlot& s = slots_[size_t(slot)];
-    if (s.Count() != 0 && !IsTemporarySlot(slot) && s.HasDirty()) return true;
-  }
-  return false;
+  // The slots of the file's indexes and the two system slots: the others
+  // hold no pages.
+  const int last = std::min<int>(file_.GetIndexCount(), kDeletedSlot - 1);
+  for (int slot = 0; slot <= last; ++slot)
+    if (slots_[size_t(slot)].HasDirty() && !IsTemporarySlot(slot)) return true;
+  return slots_[kDeletedSlot].HasDirty() || slots_[kTextSlot].HasDirty();
 }
 
 // The modified pages of the chosen slots a write may take into flushList_,
