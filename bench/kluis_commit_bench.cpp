@@ -2,8 +2,9 @@
 // tables it changed and how many the database has open: the program keeps
 // many tables open while a transaction changes one or two. Each run is one
 // transaction that changes ten records of each table it changes (a key that
-// an index keeps and a plain field), then commits or rolls back; tables are
-// opened shared, as the program opens them, without the forced flush.
+// an index keeps and a plain field) through an UPDATE, then commits or rolls
+// back; tables are opened shared, as the program opens them, without the
+// forced flush.
 // Workloads: one table changed with only it open, and with 20 open; two of 20
 // changed (the commit that writes a super journal); a rollback of one of 20.
 #include <benchmark/benchmark.h>
@@ -14,11 +15,10 @@
 #include <vector>
 
 #include "bench/benchSupport.h"
-#include "dbengine/kluisBytes.h"
 #include "dbengine/kluisCursor.h"
 #include "dbengine/kluisDirectory.h"
 #include "dbengine/kluisSession.h"
-#include "tests/dbengine/tableDefs.h"
+#include "dbengine/sql/sqlStatement.h"
 
 namespace {
 
@@ -33,26 +33,14 @@ class TDatabase {
     db_ = session_.OpenDatabase("", folder_.Dir());
     for (int t = 0; t < tables; ++t) {
       const std::string name = "T" + std::to_string(t);
-      TDataCursor c(db_);
-      c.SetTableName(name);
-      c.SetExclusive(true);
-      TTableCreateArgs args;
-      args.fields = {MakeField("Nr", kdtInteger), MakeField("Code", kdtString, 12),
-                     MakeField("Bedrag", kdtInteger)};
-      args.indexes = {MakeIndex("", {1}), MakeIndex("ByCode", {2})};
-      c.CreateTable(args);
-      c.Open();
-      std::vector<uint8_t> r(c.RecordBufferSize());
-      for (int n = 1; n <= kRows; ++n) {
-        c.InitRecord(r.data());
-        uint8_t v[4];
-        kluis::PutI32(v, 0, n);
-        c.PutField(1, r.data(), v);
-        c.PutField(2, r.data(), ("C" + std::to_string(n)).c_str());
-        c.PutField(3, r.data(), v);
-        c.AppendRecord(r.data());
-      }
-      c.Close();
+      Run("CREATE TABLE " + name +
+          " (Nr INTEGER, Code CHAR(12), Bedrag INTEGER, PRIMARY KEY (Nr))");
+      Run("CREATE UNIQUE INDEX ByCode ON " + name + " (Code)");
+      Run("START TRANSACTION");
+      for (int n = 1; n <= kRows; ++n)
+        Run("INSERT INTO " + name + " VALUES (" + std::to_string(n) + ", 'C" + std::to_string(n) +
+            "', " + std::to_string(n) + ")");
+      Run("COMMIT");
     }
     // Open as the program keeps them, their pages read once.
     for (int t = 0; t < tables; ++t) {
@@ -70,20 +58,12 @@ class TDatabase {
   // tables; committed or rolled back.
   void Transaction(int changed, bool commit) {
     ++round_;
+    const std::string round = std::to_string(round_);
     db_->StartTransaction();
-    for (int t = 0; t < changed; ++t) {
-      TDataCursor& c = *cursors_[size_t(t)];
-      std::vector<uint8_t> r(c.RecordBufferSize());
-      c.SetToBegin();
-      for (int k = 0; k < kChanged && c.GetNextRecord(r.data()); ++k) {
-        uint8_t v[4];
-        kluis::PutI32(v, 0, round_);
-        c.PutField(3, r.data(), v);
-        c.PutField(2, r.data(),
-                   ("C" + std::to_string(k + 1) + "_" + std::to_string(round_)).c_str());
-        c.ModifyRecord(r.data());
-      }
-    }
+    for (int t = 0; t < changed; ++t)
+      Run("UPDATE T" + std::to_string(t) + " SET Bedrag = " + round +
+          ", Code = 'C' || CAST(Nr AS CHAR(5)) || '_" + round +
+          "' WHERE Nr <= " + std::to_string(kChanged));
     if (commit)
       db_->Commit({});
     else
@@ -91,6 +71,12 @@ class TDatabase {
   }
 
  private:
+  void Run(const std::string& sql) {
+    TQueryStatement s(db_);
+    s.Prepare(sql);
+    s.Execute();
+  }
+
   benchsupport::TFolder folder_;
   TDataSession session_;
   TDataDirectory* db_;

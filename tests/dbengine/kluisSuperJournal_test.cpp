@@ -4,7 +4,9 @@
 // rolled back; and a commit that changed one table writes no super journal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,7 +20,7 @@ using namespace maint;
 
 // Two customer tables, T and U, of 12 rows each.
 class KluisSuperJournal : public testing::Test {
- protected:
+ public:
   void SetUp() override {
     for (const char* table : {"T", "U"}) {
       f.Create(table, CustomerTable());
@@ -130,34 +132,105 @@ TEST_F(KluisSuperJournal, ACommitCutAtAnyDiskCallLeavesBothTablesAsBeforeOrBothA
   }
 }
 
+// The files of one table, by name.
+std::map<std::string, std::string> FilesOf(const std::string& table,
+                                           const std::map<std::string, std::string>& files) {
+  std::map<std::string, std::string> mine;
+  for (const auto& [name, bytes] : files)
+    if (name.starts_with(table + ".")) mine[name] = bytes;
+  return mine;
+}
+
+// A writer of T and U that dies at the given step of its commit.
+int DieAtStep(const TTempFolder& folder, int step) {
+  TChildProcess child([&](TChildChannel&) {
+    TFaultyDisk disk;
+    disk.crashStep = step;
+    TDataSession session;
+    ChangeInOneTransaction(session.OpenDatabase("", folder.Dir()), {"T", "U"});
+    return 0;
+  });
+  return child.Wait();
+}
+
+// The first step of the commit at which a dying writer leaves both journals
+// hot and the super journal behind; 0 when there is none.
+int StepWithBothJournalsHot(KluisSuperJournal& s) {
+  for (int step = 1; step < 2000; ++step) {
+    WriteFolder(s.f.folder, s.before);
+    if (DieAtStep(s.f.folder, step) != TFaultyDisk::kCrashExit) return 0;
+    if (HotJournal(s.In("T.JNL")) && HotJournal(s.In("U.JNL")) && s.SuperJournals().size() == 1)
+      return step;
+  }
+  return 0;
+}
+
 // A reader that opens only T after the writer died with both journals hot
 // rolls back U as well, and the super journal goes.
 TEST_F(KluisSuperJournal, ATableNoOneAskedForIsRolledBackWithTheTransaction) {
-  int step = 1;
-  for (; step < 2000; ++step) {
-    WriteFolder(f.folder, before);
-    TChildProcess child([&](TChildChannel&) {
-      TFaultyDisk disk;
-      disk.crashStep = step;
-      TDataSession session;
-      ChangeInOneTransaction(session.OpenDatabase("", f.folder.Dir()), {"T", "U"});
-      return 0;
-    });
-    ASSERT_EQ(child.Wait(), TFaultyDisk::kCrashExit) << "step " << step;
-    if (HotJournal(In("T.JNL")) && HotJournal(In("U.JNL")) && SuperJournals().size() == 1) break;
-  }
-  ASSERT_LT(step, 2000);
-  const auto u = [](const std::map<std::string, std::string>& files) {
-    std::map<std::string, std::string> mine;
-    for (const auto& [name, bytes] : files)
-      if (name.starts_with("U.")) mine[name] = bytes;
-    return mine;
-  };
-  ASSERT_NE(FolderDifference(u(before), u(FolderBytes(f.folder))), "");
+  ASSERT_GT(StepWithBothJournalsHot(*this), 0);
+  ASSERT_NE(FolderDifference(FilesOf("U", before), FilesOf("U", FolderBytes(f.folder))), "");
   EXPECT_EQ(Rows(f, "T"), oldRows[0]);
   EXPECT_FALSE(HotJournal(In("U.JNL")));
   EXPECT_EQ(SuperJournals(), std::vector<std::string>());
-  EXPECT_EQ(FolderDifference(u(before), u(FolderBytes(f.folder))), "");
+  EXPECT_EQ(FolderDifference(FilesOf("U", before), FilesOf("U", FolderBytes(f.folder))), "");
+}
+
+// A process that had both tables open before the writer died meets the dead
+// transaction when it next looks for changes in U or writes it (under U's
+// read or write lock), and rolls back T with it.
+TEST_F(KluisSuperJournal, AnOpenTablesReadOrWriteLockRollsBackTheWholeTransaction) {
+  const int step = StepWithBothJournalsHot(*this);
+  ASSERT_GT(step, 0);
+  for (const bool write : {false, true}) {
+    SCOPED_TRACE(write ? "write" : "read");
+    WriteFolder(f.folder, before);
+    TDataSession session;
+    TDataDirectory* db = session.OpenDatabase("", f.folder.Dir());
+    TDataCursor t(db), u(db);
+    t.SetTableName("T");
+    u.SetTableName("U");
+    t.Open();
+    u.Open();
+    TRow tRow(t), uRow(u);
+    t.SetToBegin();
+    u.SetToBegin();
+    ASSERT_TRUE(t.GetNextRecord(tRow.data()) && u.GetNextRecord(uRow.data()));
+    ASSERT_EQ(DieAtStep(f.folder, step), TFaultyDisk::kCrashExit);
+    ASSERT_TRUE(HotJournal(In("T.JNL")) && HotJournal(In("U.JNL")));
+    ASSERT_EQ(SuperJournals().size(), 1u);
+
+    // The write goes straight to the write lock, without a read first.
+    if (write) {
+      uRow.SetInt(5, 4242);
+      u.ModifyRecord(uRow.data());
+    } else {
+      // As a dataset looks for other writers' changes before it reads: the
+      // tables are put back as this process last saw them.
+      EXPECT_FALSE(u.CheckForChanges());
+      u.SetToBegin();
+      ASSERT_TRUE(u.GetNextRecord(uRow.data()));
+    }
+    EXPECT_FALSE(HotJournal(In("T.JNL")));
+    EXPECT_EQ(SuperJournals(), std::vector<std::string>());
+    EXPECT_EQ(FolderDifference(FilesOf("T", before), FilesOf("T", FolderBytes(f.folder))), "");
+    if (!write) {
+      EXPECT_EQ(FolderDifference(FilesOf("U", before), FilesOf("U", FolderBytes(f.folder))), "");
+    }
+    u.Close();
+    t.Close();
+    EXPECT_EQ(Rows(f, "T"), oldRows[0]);
+    const std::vector<std::string> uRows = Rows(f, "U");
+    EXPECT_EQ(uRows.size(), oldRows[1].size());
+    if (write) {
+      EXPECT_EQ(std::count_if(
+                    uRows.begin(), uRows.end(),
+                    [](const std::string& row) { return row.find("|4242|") != std::string::npos; }),
+                1);
+    } else {
+      EXPECT_EQ(uRows, oldRows[1]);
+    }
+  }
 }
 
 // Disk services that stop the process at one call of the commit (the first
