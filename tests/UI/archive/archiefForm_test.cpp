@@ -71,7 +71,7 @@ TEST_F(ArchiefFormTest, TheFormsReplaceTheirPlaceholders) {
   EXPECT_EQ(ClassIdToFormClass(1148), TreactivateForm::StaticFormClass());
   EXPECT_EQ(FindFormClassByName("TFileOpenForm")->ClassId, 1147);
   EXPECT_EQ(FindFormClassByName("TFotoForm")->ClassId, 1146);
-  EXPECT_FALSE(IsPlaceholderFormClass(FindFormClassByName("TArchiefForm")));
+  EXPECT_NE(FindFormClassByName("TArchiefForm"), nullptr);
 }
 
 TEST_F(ArchiefFormTest, AnEmptyArchiveShowsOneEmptyRowAndNoProjectAction) {

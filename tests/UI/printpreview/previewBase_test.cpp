@@ -14,6 +14,7 @@
 #include "UI/printpreview/core/emailSenderU.h"
 #include "UI/printpreview/liniaalU.h"
 #include "UI/printpreview/sendEmailFormsU.h"
+#include "UI/standInForm.h"
 #include "documents/rtfReader.h"
 #include "documents/rtfWriter.h"
 #include "previewFixture.h"
@@ -274,9 +275,11 @@ TEST_F(ProjectMail, OntwerpenOpensTheLettersEditorAndFillsAgainOnOk) {
   Toon([&](QDialog&) {
     QTest::keyClicks(form.Editor(), "weg");
     ASSERT_TRUE(form.Document()->toPlainText().contains("weg"));
+    // The letter's editor, which this test does not link, by a stand-in
+    // under the letter's class id.
+    RegisterStandInForm("TeditMacroOfferteForm", 6097);
     runner.Then([](QDialog& d) {
-      // The editor of a later version stands in under the letter's class id.
-      auto* editor = dynamic_cast<TPlaceholderForm*>(&d);
+      auto* editor = dynamic_cast<TStandInForm*>(&d);
       ASSERT_NE(editor, nullptr);
       EXPECT_EQ(editor->FormClass()->ClassId, 6097);
       editor->OkAction()->trigger();

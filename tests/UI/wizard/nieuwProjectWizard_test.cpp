@@ -99,7 +99,7 @@ TStap Afbreken() {
     else if (auto* cond = dynamic_cast<TcondWizardForm*>(&d))
       cond->actAfbrekenExecute();
     else
-      static_cast<TPlaceholderForm&>(d).actCancelExecute();
+      static_cast<TStandInForm&>(d).actCancelExecute();
   };
 }
 
