@@ -333,6 +333,9 @@ int TKluisData::ReserveerOnderNummering(const TFactuurHandler& houder, const std
     int hoogste = stored.found ? stored.nummer : 0;
     for (const TFactuurReservering& r : reserveringen_)
       if (r.prefix == p && r.jaar == jaar) hoogste = std::max(hoogste, r.nummer);
+    // The older invoice letter's running number counts as issued in every
+    // series: a number it printed is not given again.
+    hoogste = std::max(hoogste, GetFactuurNummer());
     nummer = hoogste + 1;
   }
   reserveringen_.push_back({&houder, p, jaar, nummer});
