@@ -22,8 +22,18 @@
 
 namespace {
 
+TKluisWriteFault& WriteFault() {
+  static TKluisWriteFault fault;
+  return fault;
+}
+
+void CheckWriteFault(const std::string& tableName) {
+  if (WriteFault()) WriteFault()(tableName);
+}
+
 // The failures the writers report with their table: the program's own and
-// the engine's. Assertions and anything else pass unchanged.
+// the engine's, with the engine's error code kept. Assertions and anything
+// else pass unchanged.
 template <class F>
 void WithTableMessage(const std::string& suffix, F&& f) {
   try {
@@ -31,9 +41,9 @@ void WithTableMessage(const std::string& suffix, F&& f) {
   } catch (const EZylAssertion&) {
     throw;
   } catch (const Exception& e) {
-    throw EZylException(std::string(e.what()) + suffix);
+    throw EZylException(std::string(e.what()) + suffix, e.Code());
   } catch (const EDatabaseError& e) {
-    throw EZylException(std::string(e.what()) + suffix);
+    throw EZylException(std::string(e.what()) + suffix, e.Code());
   }
 }
 
@@ -67,6 +77,12 @@ std::string WithSlash(const std::string& folder) {
 }
 
 }  // namespace
+
+TKluisWriteFault SetKluisWriteFault(TKluisWriteFault fault) {
+  TKluisWriteFault previous = std::move(WriteFault());
+  WriteFault() = std::move(fault);
+  return previous;
+}
 
 // ---- creation and opening ------------------------------------------------------
 
@@ -312,6 +328,7 @@ void TKluisData::WithAppendedRow(int catalogue, const std::string& tableName,
   TKluisTable& t = Table(catalogue);
   try {
     WithTableMessage(suffix, [&] {
+      CheckWriteFault(tableName);
       t.Close();
       t.SetTableName(tableName);
       t.Open();
@@ -396,6 +413,7 @@ void TKluisData::UpdateRecord(int catalogue, const std::string& tableName, int i
   }
   WithTableMessage(
       Format(" Kan record met id: %d niet bijwerken in tabel: %s", id, tableName), [&] {
+        CheckWriteFault(tableName);
         TKluisQuery& q = GetPooledQuery(19, {SqlName(tableName), id}, catalogue);
         try {
           q.Open();
@@ -420,6 +438,7 @@ void TKluisData::UpdateRecords(int catalogue, const std::string& tableName,
   TKluisTable& t = Table(catalogue);
   try {
     WithTableMessage(Format(" Kan tabel: %s niet openen", tableName), [&] {
+      CheckWriteFault(tableName);
       t.Close();
       t.SetTableName(tableName);
       t.Open();
@@ -468,6 +487,7 @@ void TKluisData::EndUpdateBatch() {
 int TKluisData::DeleteRecord(const std::string& tableName, int catalogue, int id) {
   int deleted = 0;
   WithTableMessage(Format(" Kan geen record verwijderen uit tabel: %s", tableName), [&] {
+    CheckWriteFault(tableName);
     TKluisQuery& q = GetPooledQuery(20, {SqlName(tableName), id}, catalogue);
     try {
       q.ExecSQL();

@@ -78,6 +78,13 @@ struct TKluisDataOptions {
 // Progress of the maintenance runs: a text and a percentage.
 using TProgressCallback = std::function<void(const std::string& text, int percent)>;
 
+// Test seam: called with the table's name before each write of the generic
+// writers (insert, update, delete); what it raises fails that write as the
+// engine's own failure would, with the data layer's message. Empty in the
+// program. Answers the one it replaces.
+using TKluisWriteFault = std::function<void(const std::string& tableName)>;
+TKluisWriteFault SetKluisWriteFault(TKluisWriteFault fault);
+
 // Registers the model's persistent classes (kluisDataRegistry.cpp).
 void RegisterModelTables(TKluisData& data);
 

@@ -14,6 +14,7 @@
 #include "classes/classIdU.h"
 #include "classes/memento/memento.h"
 #include "classes/projectdeelU.h"
+#include "compon/guardedU.h"
 #include "compon/zylGraphics.h"
 
 namespace {
@@ -77,9 +78,9 @@ TChosePrjdeelForm::TChosePrjdeelForm(QWidget* owner)
   lbPrjdelen->setUniformItemSizes(true);
   lbPrjdelen->setItemDelegate(new TPrjdeelItemDelegate(lbPrjdelen));
   lbPrjdelen->installEventFilter(this);
-  QObject::connect(lbPrjdelen, &QListWidget::itemClicked, this,
+  Guarded::connect(lbPrjdelen, &QListWidget::itemClicked, this,
                    [this](QListWidgetItem* item) { KlikOp(lbPrjdelen->row(item)); });
-  QObject::connect(lbPrjdelen, &QListWidget::itemDoubleClicked, this, [this] { actOkExecute(); });
+  Guarded::connect(lbPrjdelen, &QListWidget::itemDoubleClicked, this, [this] { actOkExecute(); });
   btnOk->SetAction(BaseActions()->AddAction("actOk", "Ok", 64, [this] { actOkExecute(); }));
   btnCancel->SetAction(
       BaseActions()->AddAction("actCancel", "Afbreken", 10, [this] { actCancelExecute(); }));

@@ -4,6 +4,7 @@
 #include "All/widgets/zylControls.h"
 #include "All/widgets/zylLayout.h"
 #include "UI/wizard/core/kopieKeuzeU.h"
+#include "compon/guardedU.h"
 
 TbaseWhatToCopyForm::TbaseWhatToCopyForm(QWidget* owner)
     : TZylBaseDialogForm(owner),
@@ -51,7 +52,7 @@ int TbaseWhatToCopyForm::Execute(const std::string& caption, const std::string& 
     box->show();
     // A click, not every change: setting the boxes from the rule must not
     // run the rule again.
-    QObject::connect(box, &QCheckBox::clicked, this, [this, box] { CheckBoxClick(box); });
+    Guarded::connect(box, &QCheckBox::clicked, this, [this, box] { CheckBoxClick(box); });
     boxes_.push_back(box);
   }
   if (!boxes_.empty()) {

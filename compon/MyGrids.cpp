@@ -17,6 +17,7 @@
 
 #include "All/widgets/zylControls.h"
 #include "compon/EditType.h"
+#include "compon/guardedU.h"
 
 QFont TCellFont::Qt() const {
   QFont f = Font;
@@ -152,7 +153,7 @@ TInplaceEdit::TInplaceEdit(TMyCustomGrid* grid)
   setFocusPolicy(Qt::ClickFocus);
   setAutoFillBackground(true);
   hide();
-  QObject::connect(this, &QLineEdit::textEdited, this, [this] { grid_->UpdateText(); });
+  Guarded::connect(this, &QLineEdit::textEdited, this, [this] { grid_->UpdateText(); });
 }
 
 void TInplaceEdit::UpdateContents() {
@@ -453,7 +454,7 @@ TMyCustomGrid::TMyCustomGrid(QWidget* parent)
   viewport()->setMouseTracking(true);
   setAcceptDrops(true);
   viewport()->setAcceptDrops(true);
-  QObject::connect(header_, &QHeaderView::sectionResized, this, [this](int col, int, int size) {
+  Guarded::connect(header_, &QHeaderView::sectionResized, this, [this](int col, int, int size) {
     if (applyingWidths_ || col >= static_cast<int>(colWidths_.size())) return;
     colWidths_[col] = size;
     if (editor_ && editor_->isVisible()) editor_->UpdateLoc(CellRect(Col(), Row()));

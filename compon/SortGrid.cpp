@@ -23,6 +23,7 @@
 #include "DataAccess/baseSessionUIu.h"
 #include "compon/XListBox.h"
 #include "compon/gridHintFormU.h"
+#include "compon/guardedU.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ TXDateTimePicker::TXDateTimePicker(TSortGrid* grid)
   setMinimumDate(QDate(100, 1, 1));
   hide();
   // Choosing a day in the calendar closes the picker up.
-  QObject::connect(calendarWidget(), &QCalendarWidget::clicked, this, [this](QDate day) {
+  Guarded::connect(calendarWidget(), &QCalendarWidget::clicked, this, [this](QDate day) {
     setDate(day);
     QTimer::singleShot(0, this, [this] { grid_->CloseDatePicker(true); });
   });

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "All/widgets/zylControls.h"
+#include "compon/guardedU.h"
 #include "compon/zylGraphics.h"
 
 namespace {
@@ -24,7 +25,7 @@ TDateSelector::TDateSelector(QWidget* parent)
   label_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   label_->setTextFormat(Qt::PlainText);
   button_->installEventFilter(this);
-  QObject::connect(button_, &QAbstractButton::clicked, this, [this] { ButtonClick(); });
+  Guarded::connect(button_, &QAbstractButton::clicked, this, [this] { ButtonClick(); });
   resize(150, 23);
   Setdate(EmptyDate);
 }

@@ -9,6 +9,7 @@
 #include "All/widgets/zylLayout.h"
 #include "All/widgets/zylLists.h"
 #include "UI/baseForms/zylDialogUtilsU.h"
+#include "compon/guardedU.h"
 
 namespace {
 
@@ -63,11 +64,11 @@ TbaseKiesIDobjectenForm::TbaseKiesIDobjectenForm(QWidget* owner)
   btnCancel->SetAction(
       BaseActions()->AddAction("Afbreken", "Afbreken", 65, [this] { AfbrekenExecute(); }));
   btnCancel->resize(105, 32);
-  QObject::connect(btnRight, &QAbstractButton::clicked, this, [this] { btnRightClick(); });
-  QObject::connect(btnLeft, &QAbstractButton::clicked, this, [this] { btnLeftClick(); });
-  QObject::connect(btnAllRight, &QAbstractButton::clicked, this, [this] { btnAllRightClick(); });
-  QObject::connect(btnAllLeft, &QAbstractButton::clicked, this, [this] { btnAllLeftClick(); });
-  QObject::connect(lbLeft, &QListWidget::itemDoubleClicked, this, [this] { lbLeftDblClick(); });
+  Guarded::connect(btnRight, &QAbstractButton::clicked, this, [this] { btnRightClick(); });
+  Guarded::connect(btnLeft, &QAbstractButton::clicked, this, [this] { btnLeftClick(); });
+  Guarded::connect(btnAllRight, &QAbstractButton::clicked, this, [this] { btnAllRightClick(); });
+  Guarded::connect(btnAllLeft, &QAbstractButton::clicked, this, [this] { btnAllLeftClick(); });
+  Guarded::connect(lbLeft, &QListWidget::itemDoubleClicked, this, [this] { lbLeftDblClick(); });
   for (QListWidget* box : {lbLeft, lbRight})
     box->viewport()->installEventFilter(this);
   lbLeft->setFocus();
@@ -276,7 +277,7 @@ TKiesIDobjectenForm::TKiesIDobjectenForm(QWidget* owner)
   btnOk->setObjectName(QStringLiteral("btnOk"));
   btnOk->setText(QStringLiteral("OK"));
   btnOk->resize(89, 32);
-  QObject::connect(btnOk, &QAbstractButton::clicked, this, [this] { SluitenExecute(); });
+  Guarded::connect(btnOk, &QAbstractButton::clicked, this, [this] { SluitenExecute(); });
   ArrangeControls();
 }
 

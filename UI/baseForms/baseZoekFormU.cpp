@@ -5,6 +5,7 @@
 
 #include "All/widgets/zylControls.h"
 #include "All/widgets/zylLayout.h"
+#include "compon/guardedU.h"
 
 TbaseZoekForm::TbaseZoekForm(QWidget* owner, QWidget* parentPanel, TFoundCallback found,
                              TClass searcherClass)
@@ -23,7 +24,7 @@ TbaseZoekForm::TbaseZoekForm(QWidget* owner, QWidget* parentPanel, TFoundCallbac
   resize(parentPanel ? std::max(parentPanel->width() - 10, 200) : 300, 51);
   Zoek->setToolTip(ToQString(ZoekHint));
   SetActionImageIndex(Zoek, 73);
-  QObject::connect(Zoek, &QAction::triggered, this, [this] { ZoekExecute(); });
+  Guarded::connect(Zoek, &QAction::triggered, this, [this] { ZoekExecute(); });
   ZoekBtn->SetAction(Zoek);
   ZoekBtn->setToolTip(ToQString(ZoekHint));
   SetOnChange(edSearch, [this](QObject*) { edSearchChange(); });

@@ -55,6 +55,7 @@
 #include "classes/zylSettingsU.h"
 #include "compon/SortGrid.h"
 #include "compon/gridHintFormU.h"
+#include "compon/guardedU.h"
 #include "compon/setup.h"
 
 namespace {
@@ -167,8 +168,8 @@ TbaseCalcForm::TbaseCalcForm(QWidget* owner)
     QAction* actie = Actie(naam);
     knop->setText(actie->text());
     knop->setToolTip(actie->toolTip());
-    QObject::connect(knop, &QAbstractButton::clicked, actie, &QAction::trigger);
-    QObject::connect(actie, &QAction::changed, knop,
+    Guarded::connect(knop, &QAbstractButton::clicked, actie, &QAction::trigger);
+    Guarded::connect(actie, &QAction::changed, knop,
                      [knop, actie] { knop->setEnabled(actie->isEnabled()); });
     bewerkenLayout->addWidget(knop);
   }
@@ -188,7 +189,7 @@ TbaseCalcForm::TbaseCalcForm(QWidget* owner)
   zijLayout->addWidget(totaal);
   zijLayout->addStretch();
   auto* btnSluit = new QPushButton(QStringLiteral("Sluit"), zij);
-  QObject::connect(btnSluit, &QAbstractButton::clicked, Actie("Sluiten"), &QAction::trigger);
+  Guarded::connect(btnSluit, &QAbstractButton::clicked, Actie("Sluiten"), &QAction::trigger);
   zijLayout->addWidget(btnSluit);
 
   auto* midden = new QHBoxLayout;
@@ -203,9 +204,9 @@ TbaseCalcForm::TbaseCalcForm(QWidget* owner)
   layout->addWidget(balk);
   layout->addLayout(top);
   layout->addLayout(midden, 1);
-  QObject::connect(sbKlant, &QAbstractButton::clicked, Actie("ToonKlantGegevens"),
+  Guarded::connect(sbKlant, &QAbstractButton::clicked, Actie("ToonKlantGegevens"),
                    &QAction::trigger);
-  QObject::connect(sbProject, &QAbstractButton::clicked, Actie("ToonProjectInfo"),
+  Guarded::connect(sbProject, &QAbstractButton::clicked, Actie("ToonProjectInfo"),
                    &QAction::trigger);
 
   // The grid's events.
@@ -320,7 +321,7 @@ void TbaseCalcForm::BouwMenu() {
   for (int i = 0; i < CalcKolomCount; ++i) {
     QAction* a = beeld_->addAction(ToQString(KolomMenuTekst(CalcKolomDefinities()[i].Kop)));
     a->setCheckable(true);
-    QObject::connect(a, &QAction::triggered, this,
+    Guarded::connect(a, &QAction::triggered, this,
                      [this, i](bool aan) { ZetKolomZichtbaar(i, aan); });
     kolomActies_.push_back(a);
   }

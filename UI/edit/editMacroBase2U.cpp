@@ -18,10 +18,11 @@
 #include "UI/baseForms/contextPopUp.h"
 #include "UI/baseForms/iconsU.h"
 #include "UI/edit/kiesMacroFormU.h"
-#include "UI/printpreview/liniaalU.h"
 #include "UI/edit/mergeVeldenU.h"
+#include "UI/printpreview/liniaalU.h"
 #include "UI/printpreview/opmaakDialogenU.h"
 #include "classes/briefU.h"
+#include "compon/guardedU.h"
 #include "compon/zylButtons.h"
 #include "documents/ZylhufuRich.h"
 #include "documents/rtfDocument.h"
@@ -127,15 +128,15 @@ TEditMacroBase2Form::TEditMacroBase2Form(QWidget* owner)
   top->insertWidget(1, gbInstellingen_);
   gbInstellingen_->setVisible(IsInvoerModus());
 
-  QObject::connect(edMenu_, &QLineEdit::textChanged, this, [this] { MenuChanged(); });
-  QObject::connect(edDefaultbestandNaam_, &QLineEdit::textChanged, this, [this](const QString& t) {
+  Guarded::connect(edMenu_, &QLineEdit::textChanged, this, [this] { MenuChanged(); });
+  Guarded::connect(edDefaultbestandNaam_, &QLineEdit::textChanged, this, [this](const QString& t) {
     bestandNaam_ = FromQString(t);
     TZylBaseForm::SetModified(true);
   });
-  QObject::connect(cbPageBreak_, &QCheckBox::clicked, this, [this] { PageBreakClicked(); });
-  QObject::connect(rbVraag_, &QRadioButton::clicked, this, [this] { ForAllClicked(); });
-  QObject::connect(rbGeen_, &QRadioButton::clicked, this, [this] { ForAllClicked(); });
-  QObject::connect(cbMacroProcent_, &QCheckBox::toggled, this,
+  Guarded::connect(cbPageBreak_, &QCheckBox::clicked, this, [this] { PageBreakClicked(); });
+  Guarded::connect(rbVraag_, &QRadioButton::clicked, this, [this] { ForAllClicked(); });
+  Guarded::connect(rbGeen_, &QRadioButton::clicked, this, [this] { ForAllClicked(); });
+  Guarded::connect(cbMacroProcent_, &QCheckBox::toggled, this,
                    [this](bool on) { SetShowPercent(on); });
 
   // Actions and menus.
@@ -162,7 +163,7 @@ TEditMacroBase2Form::TEditMacroBase2Form(QWidget* owner)
     if (titel == QStringLiteral("Bestand")) {
       QAction* herstel = menu->addAction(QStringLiteral("Herstellen default"));
       herstel->setObjectName(QStringLiteral("HerstellenDefault"));
-      QObject::connect(herstel, &QAction::triggered, this, [this] { HerstelDefault(); });
+      Guarded::connect(herstel, &QAction::triggered, this, [this] { HerstelDefault(); });
     } else if (titel == QStringLiteral("Bewerken")) {
       menu->addSeparator();
       menu->addAction(Actie("WisAlles"));
@@ -179,7 +180,7 @@ TEditMacroBase2Form::TEditMacroBase2Form(QWidget* owner)
     toolBar->addAction(Actie("actVerwijderMacro"));
   }
 
-  QObject::connect(Editor(), &QTextEdit::cursorPositionChanged, this, [this] {
+  Guarded::connect(Editor(), &QTextEdit::cursorPositionChanged, this, [this] {
     Actie("actVerwijderMacro")
         ->setEnabled(MergeVeldBijCursor(*Document(), Editor()->textCursor().position()).Geldig());
   });

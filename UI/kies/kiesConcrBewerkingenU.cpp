@@ -18,6 +18,7 @@
 #include "classes/prjDeelWrapper.h"
 #include "classes/projectdeelU.h"
 #include "compon/SortGrid.h"
+#include "compon/guardedU.h"
 #include "compon/setup.h"
 
 namespace {
@@ -280,7 +281,7 @@ TKiesConcrBewerkingenNewArtForm::TKiesConcrBewerkingenNewArtForm(QWidget* owner)
   btnHelp->setObjectName(QStringLiteral("btnHelp"));
   btnHelp->setText(QStringLiteral("?"));
   btnHelp->setGeometry(600, 64, 24, 24);
-  QObject::connect(btnHelp, &QAbstractButton::clicked, this, [] {
+  Guarded::connect(btnHelp, &QAbstractButton::clicked, this, [] {
     if (auto* session = dynamic_cast<TZylSession*>(gSessionData)) session->ShowHelp(5);
   });
   onderLabels_ = 200;

@@ -10,6 +10,7 @@
 #include "DataAccess/zylSessionCatalogusU.h"
 #include "UI/baseForms/mementoBoundsU.h"
 #include "compon/SortGrid.h"
+#include "compon/guardedU.h"
 #include "compon/setup.h"
 
 namespace {
@@ -57,7 +58,7 @@ TkiesSysteemAlleOndergrondenForm::TkiesSysteemAlleOndergrondenForm(QWidget* owne
   grSystemen->OnRowSelected = [this](QObject*) { MeldKeuze(); };
   grSystemen->viewport()->installEventFilter(this);
   grSystemen->OnKeyUp = [this](QObject*, int&, Qt::KeyboardModifiers) { MeldKeuze(); };
-  QObject::connect(cbOndergrond, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+  Guarded::connect(cbOndergrond, qOverload<int>(&QComboBox::activated), this, [this](int index) {
     KiesOndergrond(dynamic_cast<Tondergrond*>(ComboItemObject(cbOndergrond, index)));
     GeefGridFocus(grSystemen);
   });

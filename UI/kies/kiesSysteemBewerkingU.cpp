@@ -17,6 +17,7 @@
 #include "classes/bewerkingU.h"
 #include "classes/namedLiSearcher.h"
 #include "compon/SortGrid.h"
+#include "compon/guardedU.h"
 #include "compon/setup.h"
 
 namespace {
@@ -117,7 +118,7 @@ TKiesSysteemForm::TKiesSysteemForm(QWidget* owner)
   setWindowTitle(QStringLiteral("Kies systeem"));
   zoek_->move(0, 0);
   zoek_->show();
-  QObject::connect(qApp, &QApplication::focusChanged, this,
+  Guarded::connect(qApp, &QApplication::focusChanged, this,
                    [this](QWidget*, QWidget* nu) { FocusVeranderd(nu); });
   grSystemen->setObjectName(QStringLiteral("grSystemen"));
   SetTag(grSystemen, 22);
@@ -232,8 +233,8 @@ TKiesBewerkingForm::TKiesBewerkingForm(QWidget* owner)
   lbBewerkingen->setObjectName(QStringLiteral("lbBewerkingen"));
   lbBewerkingen->setSelectionMode(QAbstractItemView::ExtendedSelection);
   lbBewerkingen->setDragEnabled(true);
-  QObject::connect(lbBewerkingen, &QListWidget::itemDoubleClicked, this, [this] { Besluit(1); });
-  QObject::connect(lbBewerkingen, &QListWidget::itemSelectionChanged, this,
+  Guarded::connect(lbBewerkingen, &QListWidget::itemDoubleClicked, this, [this] { Besluit(1); });
+  Guarded::connect(lbBewerkingen, &QListWidget::itemSelectionChanged, this,
                    [this] { btnKies->setEnabled(!lbBewerkingen->selectedItems().isEmpty()); });
   lbBewerkingen->installEventFilter(this);
   resize(380, 460);

@@ -26,6 +26,7 @@
 #include "UI/baseForms/ZylhufuRichEdit.h"
 #include "UI/baseForms/modalRunner.h"
 #include "UI/printpreview/core/maatTekstU.h"
+#include "compon/guardedU.h"
 #include "documents/pdfRender.h"
 #include "documents/rtfDocument.h"
 
@@ -45,8 +46,8 @@ struct TOpmaakDialoog {
         ->setObjectName(QStringLiteral("btnOk"));
     knoppen->addButton(QStringLiteral("Afbreken"), QDialogButtonBox::RejectRole)
         ->setObjectName(QStringLiteral("btnAfbreken"));
-    QObject::connect(knoppen, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(knoppen, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    Guarded::connect(knoppen, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    Guarded::connect(knoppen, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(knoppen);
   }
   QLineEdit* Veld(const char* naam, const char* label, const QString& waarde) {
@@ -244,7 +245,7 @@ bool SymboolDialoog(QWidget* owner, QTextEdit* editor) {
     auto* knop = new QPushButton(teken, &dialog);
     knop->setObjectName(QStringLiteral("symbool") + QString::number(i));
     knop->setFixedSize(28, 28);
-    QObject::connect(knop, &QPushButton::clicked, &dialog, [&dialog, &gekozen, teken] {
+    Guarded::connect(knop, &QPushButton::clicked, &dialog, [&dialog, &gekozen, teken] {
       gekozen = teken;
       dialog.accept();
     });
@@ -358,7 +359,7 @@ void PrintDocumentPreview(QWidget* owner, const QTextDocument& doc) {
   QPrinter printer(QPrinter::HighResolution);
   QPrintPreviewDialog dialog(&printer, owner);
   dialog.setWindowTitle(QStringLiteral("Print-Preview"));
-  QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&doc](QPrinter* p) {
+  Guarded::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&doc](QPrinter* p) {
     TPdfOptions options;
     options.onPage = PageNumberFooter();
     RenderDocument(doc, *p, options);
@@ -372,7 +373,7 @@ void VoegOpmaakDialogenToe(QMenu* menu, QWidget* owner, std::function<QTextEdit*
                   std::function<void()> daarna = {}) {
     QAction* a = menu->addAction(QString::fromUtf8(titel));
     a->setObjectName(QString::fromLatin1(naam));
-    QObject::connect(a, &QAction::triggered, owner, [owner, editor, dialoog, daarna] {
+    Guarded::connect(a, &QAction::triggered, owner, [owner, editor, dialoog, daarna] {
       QTextEdit* e = editor();
       if (e == nullptr || e->isReadOnly()) return;
       if (dialoog(owner, e) && daarna) daarna();

@@ -34,6 +34,7 @@
 #include "UI/printpreview/core/previewBestandU.h"
 #include "classes/briefU.h"
 #include "classes/zylSettingsU.h"
+#include "compon/guardedU.h"
 #include "compon/zylButtons.h"
 #include "documents/ZylhufuRich.h"
 #include "documents/macroMerge.h"
@@ -116,12 +117,12 @@ TPrintPreviewBaseForm::TPrintPreviewBaseForm(QWidget* owner)
                       std::function<bool(const QTextCharFormat&)> is) {
     QAction* a = WPToolBar1_->addAction(QString::fromUtf8(caption));
     a->setCheckable(true);
-    QObject::connect(a, &QAction::triggered, this, [this, zet](bool on) {
+    Guarded::connect(a, &QAction::triggered, this, [this, zet](bool on) {
       QTextCharFormat f;
       zet(f, on);
       printPreviewRT_->mergeCurrentCharFormat(f);
     });
-    QObject::connect(printPreviewRT_, &QTextEdit::currentCharFormatChanged, a,
+    Guarded::connect(printPreviewRT_, &QTextEdit::currentCharFormatChanged, a,
                      [a, is](const QTextCharFormat& f) { a->setChecked(is(f)); });
   };
   stijl(
@@ -152,7 +153,7 @@ TPrintPreviewBaseForm::TPrintPreviewBaseForm(QWidget* owner)
 
   popup_->Attach(printPreviewRT_, dmIcons().wpToolsIcons);
   ApplyViewSettings();
-  QObject::connect(printPreviewRT_, &QTextEdit::cursorPositionChanged, this,
+  Guarded::connect(printPreviewRT_, &QTextEdit::cursorPositionChanged, this,
                    [this] { ShowStatus(); });
   LayoutBottomPanel();
 }
@@ -180,7 +181,7 @@ void TPrintPreviewBaseForm::BuildMenus() {
                      std::function<void()> handler) {
     QAction* a = menu->addAction(QString::fromUtf8(caption));
     a->setObjectName(QString::fromUtf8(name));
-    if (handler) QObject::connect(a, &QAction::triggered, this, std::move(handler));
+    if (handler) Guarded::connect(a, &QAction::triggered, this, std::move(handler));
     return a;
   };
   mnuBestand_ = menu_->addMenu(QStringLiteral("Bestand"));

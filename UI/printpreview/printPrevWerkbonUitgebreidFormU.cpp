@@ -9,6 +9,7 @@
 #include "classes/calcU.h"
 #include "classes/memento/memento.h"
 #include "classes/prjComp.h"
+#include "compon/guardedU.h"
 
 // ---- TaskUrenPercentageForm ----
 
@@ -22,7 +23,7 @@ TaskUrenPercentageForm::TaskUrenPercentageForm(QWidget* owner)
   edPerc_->setObjectName(QStringLiteral("edPerc"));
   edPerc_->setAlignment(Qt::AlignRight);
   edPerc_->resize(80, edPerc_->sizeHint().height());
-  QObject::connect(edPerc_, &QLineEdit::returnPressed, OkAction(), &QAction::trigger);
+  Guarded::connect(edPerc_, &QLineEdit::returnPressed, OkAction(), &QAction::trigger);
   SetDesign(360, 110, 46);
 }
 

@@ -29,6 +29,7 @@
 #include "classes/personeelU.h"
 #include "classes/zylSettingsU.h"
 #include "compon/SortGrid.h"
+#include "compon/guardedU.h"
 #include "compon/setup.h"
 
 namespace {
@@ -183,7 +184,7 @@ TpersoneelForm::TpersoneelForm(QWidget* owner)
     knop = new TZylBitButton(gbPersoonsgegevens);
     knop->setText(QStringLiteral("..."));
     knop->setFixedWidth(28);
-    QObject::connect(knop, &QAbstractButton::clicked, this, [this, in] { WisselDienst(in); });
+    Guarded::connect(knop, &QAbstractButton::clicked, this, [this, in] { WisselDienst(in); });
     SetOnChange(picker, [this](QObject*) { StoreEdits(); });
     g->addWidget(picker, r, 2);
     g->addWidget(label, r, 3);

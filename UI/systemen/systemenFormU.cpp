@@ -23,6 +23,7 @@
 #include "classes/systeemU.h"
 #include "compon/SortGrid.h"
 #include "compon/controlDrag.h"
+#include "compon/guardedU.h"
 #include "compon/setup.h"
 
 namespace {
@@ -151,7 +152,7 @@ TsystemenForm::TsystemenForm(QWidget* owner)
     knop->setObjectName(QString::fromUtf8(naam));
     knop->setText(QStringLiteral("?"));
     knop->resize(22, 22);
-    QObject::connect(knop, &QAbstractButton::clicked, this, [context] {
+    Guarded::connect(knop, &QAbstractButton::clicked, this, [context] {
       if (auto* session = dynamic_cast<TZylSession*>(gSessionData)) session->ShowHelp(context);
     });
     return knop;
@@ -161,7 +162,7 @@ TsystemenForm::TsystemenForm(QWidget* owner)
   helpPrikbord->setObjectName(QStringLiteral("btnHelpPrikbord"));
   helpPrikbord->setText(QStringLiteral("?"));
   helpPrikbord->resize(22, 22);
-  QObject::connect(helpPrikbord, &QAbstractButton::clicked, this, [] {
+  Guarded::connect(helpPrikbord, &QAbstractButton::clicked, this, [] {
     if (auto* session = dynamic_cast<TZylSession*>(gSessionData)) session->ShowHelp(37);
   });
   helpPrikbord->move(200, 0);

@@ -13,6 +13,7 @@
 #include "DataAccess/baseSessionUIu.h"
 #include "UI/baseForms/zylDialogUtilsU.h"
 #include "classes/projectU.h"
+#include "compon/guardedU.h"
 
 namespace {
 
@@ -158,7 +159,7 @@ void TResultatenForm::Build() {
     QMenu* bestand = menu->addMenu("Bestand");
     QAction* sluit = bestand->addAction("Sluit");
     sluit->setShortcut(QKeySequence("Ctrl+W"));
-    QObject::connect(sluit, &QAction::triggered, this, [this] { SetModalResult(mrOk); });
+    Guarded::connect(sluit, &QAction::triggered, this, [this] { SetModalResult(mrOk); });
     layout->setMenuBar(menu);
   }
   topPanel_ = new QLabel(windowTitle(), this);
@@ -198,7 +199,7 @@ void TResultatenForm::Build() {
   auto* bl = new QHBoxLayout(buttonPanel_);
   auto* sluit = new QPushButton("Sluit", buttonPanel_);
   sluit->setObjectName("btnSluit");
-  QObject::connect(sluit, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
+  Guarded::connect(sluit, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
   bl->addStretch();
   bl->addWidget(sluit);
   bl->addStretch();
