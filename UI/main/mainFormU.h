@@ -138,6 +138,14 @@ class TMainForm : public TZylBaseForm {
   bool CloseQuery();
   // Asks CloseQuery and closes; answers whether the window closed.
   bool CloseMainForm();
+  // The program ends without its user (the desktop session ends, SIGTERM):
+  // the open windows are cancelled, then this window closes without a
+  // question, a database check, the old-projects check or a backup; the
+  // session's close-down saves everything. Answers at once; the end follows
+  // from the event loop.
+  void EndUnattended();
+  // The same when no window can run any more (the event loop has ended).
+  void EndNow();
   // Called once when the window has closed and the session closed down.
   void SetOnClosed(std::function<void()> handler) { onClosed_ = std::move(handler); }
   bool IsClosed() const { return closed_; }
@@ -229,4 +237,6 @@ class TMainForm : public TZylBaseForm {
   bool closed_ = false;
   bool controleLoopt_ = false;
   bool sluitenGevraagd_ = false;
+  bool onbeheerd_ = false;
+  int eindPogingen_ = 0;
 };
