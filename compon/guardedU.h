@@ -93,10 +93,9 @@ auto Wrap(F f, std::index_sequence<I...>) {
 }
 
 template <class Signal, class F>
-auto GuardFunctor(F&& f) {
+auto GuardFunctor(F f) {
   using Args = typename Arguments<Signal>::type;
-  using D = std::decay_t<F>;
-  return Wrap<D, Args>(D(std::forward<F>(f)), std::make_index_sequence<Arity<D, Args>()>());
+  return Wrap<F, Args>(std::move(f), std::make_index_sequence<Arity<F, Args>()>());
 }
 
 // A receiver's member function as a functor with the member's own arguments.
@@ -114,27 +113,30 @@ namespace Guarded {
 
 // QObject::connect(sender, signal, context, functor or member, type), the
 // handler under the guard. A member function is called on the context.
+//
+// The handler is taken by value, not by forwarding reference: g++ 12 at -O1
+// lost track of a caller's local that a handler captured by reference and
+// took it as unchanged after the signal (tests/compon/guarded_test.cpp).
 template <class S, class Signal, class C, class Slot>
-QMetaObject::Connection connect(const S* sender, Signal signal, C* context, Slot&& slot,
+QMetaObject::Connection connect(const S* sender, Signal signal, C* context, Slot slot,
                                 Qt::ConnectionType type = Qt::AutoConnection) {
-  using D = std::decay_t<Slot>;
-  if constexpr (std::is_member_function_pointer_v<D>) {
-    using Args = typename guarded_detail::Arguments<D>::type;
+  if constexpr (std::is_member_function_pointer_v<Slot>) {
+    using Args = typename guarded_detail::Arguments<Slot>::type;
     auto call = guarded_detail::MemberCall(context, slot,
                                            std::make_index_sequence<std::tuple_size_v<Args>>());
     return QObject::connect(sender, signal, context,
                             guarded_detail::GuardFunctor<Signal>(std::move(call)), type);
   } else {
     return QObject::connect(sender, signal, context,
-                            guarded_detail::GuardFunctor<Signal>(std::forward<Slot>(slot)), type);
+                            guarded_detail::GuardFunctor<Signal>(std::move(slot)), type);
   }
 }
 
 // QObject::connect(sender, signal, functor): the handler under the guard.
 template <class S, class Signal, class Slot>
-QMetaObject::Connection connect(const S* sender, Signal signal, Slot&& slot) {
+QMetaObject::Connection connect(const S* sender, Signal signal, Slot slot) {
   return QObject::connect(sender, signal,
-                          guarded_detail::GuardFunctor<Signal>(std::forward<Slot>(slot)));
+                          guarded_detail::GuardFunctor<Signal>(std::move(slot)));
 }
 
 }  // namespace Guarded
