@@ -160,7 +160,6 @@ class TProgramTest : public ::testing::Test {
     RegisterPalentorForms();
     TProgramParts parts = PalentorProgramParts({});
     parts.env.sessionOptions.programDir = bin;
-    parts.env.sessionOptions.updateCheckTimeoutMs = 200;
     // The offscreen screen stands for a painter's screen of the least size.
     parts.env.screenSize = [] { return QSize(kMinScreenWidth, kMinScreenHeight); };
     QWidget* shown = nullptr;
