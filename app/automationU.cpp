@@ -253,6 +253,13 @@ class TAutomation : public QObject {
         Fail(QStringLiteral("no keys: ") + f.value(2));
         return false;
       }
+      // Keys go to the window in front, as a user's do: the window's
+      // shortcuts answer only there (a server without a window manager does
+      // not give a window back its focus when a dialog closes).
+      if (QApplication::activeWindow() != w->window()) {
+        w->window()->activateWindow();
+        return false;
+      }
       QPointer<QWidget> target(w);
       const QKeyCombination key = keys[0];
       Act([target, key] {

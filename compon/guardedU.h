@@ -135,8 +135,7 @@ QMetaObject::Connection connect(const S* sender, Signal signal, C* context, Slot
 // QObject::connect(sender, signal, functor): the handler under the guard.
 template <class S, class Signal, class Slot>
 QMetaObject::Connection connect(const S* sender, Signal signal, Slot slot) {
-  return QObject::connect(sender, signal,
-                          guarded_detail::GuardFunctor<Signal>(std::move(slot)));
+  return QObject::connect(sender, signal, guarded_detail::GuardFunctor<Signal>(std::move(slot)));
 }
 
 }  // namespace Guarded

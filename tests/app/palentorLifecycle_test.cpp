@@ -3,11 +3,11 @@
 // played through its own windows by its test-only scripted walk (see
 // app/automationU.h). Its first run answers the first-use questions and
 // changes a setting, a norm, a column's width and a notice; it is left by
-// its menu, the next by the window's close request, the next by SIGTERM;
-// each run finds what the one before changed, both on disk and in its
-// windows, and no first-use question. Another run is killed in the middle
-// of editing a project: the databases are sound without repair and what
-// was saved before is there.
+// its menu, the next by the window's close request, the next by SIGTERM, the
+// last by Ctrl+W; each run finds what the one before changed, both on disk
+// and in its windows, and no first-use question. Another run is killed in the
+// middle of editing a project: the databases are sound without repair and
+// what was saved before is there.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -28,6 +28,7 @@
 #include "DataAccess/kluisData.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/xvfbServer.h"
+#include "app/installedProgram.h"
 #include "app/tableCheck.h"
 #include "app/x11Screen.h"
 #include "classes/memento/memento.h"
@@ -60,12 +61,8 @@ class PalentorLifecycle : public ::testing::Test {
   }
 
   void SetUp() override {
-    QProcess install;
-    install.setProcessEnvironment(env_);
-    install.setProcessChannelMode(QProcess::MergedChannels);
-    install.start(ZYL_INSTALL_SCRIPT, {ZYL_BUILD_DIR});
-    ASSERT_TRUE(install.waitForFinished(120000));
-    ASSERT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
+    InstallProgram(env_);
+    if (HasFatalFailure()) return;
     ASSERT_EQ(server_.Start(), "");
     env_.insert("DISPLAY", server_.Name());
     env_.insert("QT_QPA_PLATFORM", "xcb");
@@ -185,24 +182,7 @@ class PalentorLifecycle : public ::testing::Test {
   }
 
   // The first use done and the company's details given, as after a first run.
-  void FirstUseDone() {
-    fs::create_directories(config_ + "/Palentor");
-    TZylSettingsRecord settings;
-    settings.SetDistributionDefaults(Now());
-    settings.Repair(Now());
-    settings.SetFlag(settingsoffset::EersteGebruik, false);
-    settings.SetInt32(settingsoffset::BackupCode, backupTime2Integer(btHandmatig));
-    TConcrmementoHandler mementos;
-    SaveSettingsFile(settingsFile, settings, mementos);
-    TBaseSessionUI silent;
-    TLicentieHouder holder(&silent, config_ + "/Palentor/userData.ini");
-    holder.SetName("Schildersbedrijf Proef");
-    holder.SetStraat("Kwaststraat 1");
-    holder.SetPostcode("1234 AB");
-    holder.SetPlaats("Verfdorp");
-    holder.SetEmail("proef@example.org");
-    holder.update();
-  }
+  void FirstUseDone() { WriteFirstUseDone(config_ + "/Palentor"); }
 
   TTempFolder home;
   std::string inst, settingsFile;
@@ -315,14 +295,17 @@ TEST_F(PalentorLifecycle, EachWayOutKeepsWhatTheUserChanged) {
   EXPECT_EQ(StoredSettings().GetDate(settingsoffset::LaatsteBackup), laatsteBackup);
   EXPECT_FALSE(StoredSettings().GetFlag(settingsoffset::EersteGebruik));
 
-  // ---- And again: SIGTERM kept the column's new width ----
+  // ---- And again: SIGTERM kept the column's new width; left by Ctrl+W ----
   const std::string narrow = std::to_string(smaller);
   Start({Line({"window", "Projectenoverzicht"}),
          Line({"expect-unseen", "Initialiseren voor eerste keer gebruiken"}),
          Line({"expect-colwidth", "grOfferteProjecten", "1", narrow.c_str()}),
-         Line({"menu", "Project", "Sluit programma"})});
-  ExpectCleanEnd("Sluit programma");
+         Line({"menu", "Extra", "Instellingen"}), Line({"window", "Instellingen"}),
+         Line({"type", "edLoonVerkoop", "49,00"}), Line({"click", "btnOk"}),
+         Line({"window", "Projectenoverzicht"}), Line({"key", ".", "Ctrl+W"})});
+  ExpectCleanEnd("Ctrl+W");
   AfterTheBackup(true);
+  EXPECT_EQ(StoredSettings().GetStandaardUurloon(1), 490000);
   for (const char* db : {"/data/zyl1", "/data/zyl2"})
     EXPECT_EQ(UnsoundTables(inst + db), std::vector<std::string>{}) << db;
 }

@@ -85,6 +85,7 @@ TEST_F(PalentorEndToEnd, FromTheDemoCatalogueToAQuotationAWorkOrderBookingsAndAn
   // dialog confirmed.
   FirstStart(painter);
   TProject* project = nullptr;
+  std::string code;
   const int status = RunProgram([&](TMainForm& main) {
     EXPECT_EQ(main.windowTitle(), "Projectenoverzicht");
     TZylSession& session = ZylSession();
@@ -92,6 +93,7 @@ TEST_F(PalentorEndToEnd, FromTheDemoCatalogueToAQuotationAWorkOrderBookingsAndAn
     // ---- A new project for a new customer ----
     project = NewProject(main, painter, "Verfhuis Jansen", "Buitenschilderwerk woonhuis");
     ASSERT_NE(project, nullptr);
+    code = project->GetCode();
     ASSERT_EQ(project->GetKlant()->GetName(), "Verfhuis Jansen");
 
     // ---- The calculation: a main part, a part, a line of a building part,
@@ -100,41 +102,14 @@ TEST_F(PalentorEndToEnd, FromTheDemoCatalogueToAQuotationAWorkOrderBookingsAndAn
     // The first opening: no remembered columns.
     painter.Then(Ja("Herstellen kolommen"));
     painter.Then(Ja("Indeling van het project maken"));
-    painter.Then([&](QDialog& d) {
-      auto& calc = As<TcalcForm>(d);
-      Events();
-      calc.Actie("actNieuwHoofdprojectdeel")->trigger();
-      Events();
-      calc.Actie("NieuwProjectdeel")->trigger();
-      Events();
-      calc.Actie("NieuweProjectdeelRegel")->trigger();
-      Events();
-      auto* kiezer = calc.findChild<TKiesBouwdeelSoortCBForm*>();
-      ASSERT_NE(kiezer, nullptr);
-      ASSERT_GT(kiezer->lbIDObjecten->count(), 0);
-      kiezer->lbIDObjecten->clearSelection();
-      kiezer->lbIDObjecten->item(0)->setSelected(true);
-      kiezer->btnKies->click();
-      Events();
-      kiezer->btnAfbreken->click();
-      Events();
-      TBaseCalc* model = calc.Calc();
-      ASSERT_EQ(model->HoofdProjectdeelCount(), 1);
-      TBaseProjectDeel* deel = model->GetHoofdProjectdeel(0)->GetProjectdeel(0);
-      ASSERT_NE(deel, nullptr);
-      regel = dynamic_cast<TProjectDeelRegel*>(deel->GetRegelElt(0));
-      ASSERT_NE(regel, nullptr);
-      ASSERT_NE(regel->GetBouwdeel(), nullptr);
-      calc.SelecteerRijObject(regel);
-      calc.UpdateActions();
+    painter.Then(NieuweRegel(regel, [&regel](TcalcForm& calc) {
       calc.Actie("Meetstaat")->trigger();
       Events();
       calc.SelecteerRijObject(regel);
       calc.UpdateActions();
       calc.Actie("SystemenBewerkingen")->trigger();
       Events();
-      calc.Sluiten();
-    });
+    }));
     // The measurement: one piece of 2 by 2.5 metres, typed in the unit of
     // the columns.
     painter.Then([&](QDialog& d) {
@@ -392,6 +367,21 @@ TEST_F(PalentorEndToEnd, FromTheDemoCatalogueToAQuotationAWorkOrderBookingsAndAn
   if (HasFailure())
     for (const std::string& window : painter.met)
       std::fprintf(stderr, "%s\n", window.c_str());
+
+  // On disk after the exit: the first use done, so the next start asks
+  // nothing (the painter has no answers left), and the delivered project
+  // with its invoice in the databases.
+  ASSERT_TRUE(painter.Done());
+  EXPECT_EQ(RunProgram([&](TMainForm& main) {
+              TProject* stored = ZylSession().FindProjectByCode(code);
+              ASSERT_NE(stored, nullptr) << code;
+              stored->load();
+              EXPECT_EQ(stored->GetProjectState(), 2);
+              EXPECT_EQ(stored->GetOmschrijving(), "Buitenschilderwerk woonhuis");
+              EXPECT_EQ(stored->GetFactuurHandler()->AantalFacturen(0), 1);
+              Trigger(main, "Afsluiten");
+            }),
+            0);
 }
 
 // ---- The update check as the program runs it ----

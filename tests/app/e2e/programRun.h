@@ -23,6 +23,7 @@
 #include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/baseFrm.h"
 #include "UI/baseForms/warnFormU.h"
+#include "UI/calc/calcFormU.h"
 #include "UI/firstUseFormU.h"
 #include "UI/kies/kiesBouwdeelFormsU.h"
 #include "UI/main/mainFormU.h"
@@ -35,8 +36,10 @@
 #include "UI/wizard/ChoseWerkMateriaalKindFormU.h"
 #include "UI/wizard/werkadresformU.h"
 #include "app/palentorProgram.h"
+#include "classes/calcU.h"
 #include "classes/klantU.h"
 #include "classes/projectU.h"
+#include "classes/projectdeelU.h"
 #include "common/tempFolder.h"
 #include "compon/SortGrid.h"
 #include "documents/docTestApp.h"
@@ -308,4 +311,39 @@ inline TProject* NewProject(TMainForm& main, TPainter& painter, const std::strin
     EXPECT_EQ(project->GetOmschrijving(), omschrijving);
   }
   return project;
+}
+
+// The calculation's first opening: a main part, a part and a line of the
+// first building part offered; then the rest of the step on the line.
+inline TStep NieuweRegel(TProjectDeelRegel*& regel, std::function<void(TcalcForm&)> daarna) {
+  return [&regel, daarna](QDialog& d) {
+    auto& calc = As<TcalcForm>(d);
+    Events();
+    calc.Actie("actNieuwHoofdprojectdeel")->trigger();
+    Events();
+    calc.Actie("NieuwProjectdeel")->trigger();
+    Events();
+    calc.Actie("NieuweProjectdeelRegel")->trigger();
+    Events();
+    auto* kiezer = calc.findChild<TKiesBouwdeelSoortCBForm*>();
+    ASSERT_NE(kiezer, nullptr);
+    ASSERT_GT(kiezer->lbIDObjecten->count(), 0);
+    kiezer->lbIDObjecten->clearSelection();
+    kiezer->lbIDObjecten->item(0)->setSelected(true);
+    kiezer->btnKies->click();
+    Events();
+    kiezer->btnAfbreken->click();
+    Events();
+    TBaseCalc* model = calc.Calc();
+    ASSERT_EQ(model->HoofdProjectdeelCount(), 1);
+    TBaseProjectDeel* deel = model->GetHoofdProjectdeel(0)->GetProjectdeel(0);
+    ASSERT_NE(deel, nullptr);
+    regel = dynamic_cast<TProjectDeelRegel*>(deel->GetRegelElt(0));
+    ASSERT_NE(regel, nullptr);
+    ASSERT_NE(regel->GetBouwdeel(), nullptr);
+    calc.SelecteerRijObject(regel);
+    calc.UpdateActions();
+    daarna(calc);
+    calc.Sluiten();
+  };
 }

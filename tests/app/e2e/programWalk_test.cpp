@@ -36,7 +36,10 @@
 
 namespace {
 
-class ProgramWalk : public TProgramTest {};
+class ProgramWalk : public TProgramTest {
+ protected:
+  void MeasurementMendedFromTheErrorList(bool inDeCalculatie);
+};
 
 // Keys as the user types them, each to the control that has the focus.
 void Typ(const QString& text) {
@@ -52,38 +55,6 @@ void Toets(Qt::Key key) {
 void KlikCel(TSortGrid* grid, int col, int row) {
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(col, row).center());
   Events();
-}
-
-// The calculation's first opening: a main part, a part and a line of the
-// first building part offered; then the rest of the step on the line.
-TStep NieuweRegel(TProjectDeelRegel*& regel, std::function<void(TcalcForm&)> daarna) {
-  return [&regel, daarna](QDialog& d) {
-    auto& calc = As<TcalcForm>(d);
-    Events();
-    calc.Actie("actNieuwHoofdprojectdeel")->trigger();
-    Events();
-    calc.Actie("NieuwProjectdeel")->trigger();
-    Events();
-    calc.Actie("NieuweProjectdeelRegel")->trigger();
-    Events();
-    auto* kiezer = calc.findChild<TKiesBouwdeelSoortCBForm*>();
-    ASSERT_NE(kiezer, nullptr);
-    ASSERT_GT(kiezer->lbIDObjecten->count(), 0);
-    kiezer->lbIDObjecten->clearSelection();
-    kiezer->lbIDObjecten->item(0)->setSelected(true);
-    kiezer->btnKies->click();
-    Events();
-    kiezer->btnAfbreken->click();
-    Events();
-    TBaseProjectDeel* deel = calc.Calc()->GetHoofdProjectdeel(0)->GetProjectdeel(0);
-    ASSERT_NE(deel, nullptr);
-    regel = dynamic_cast<TProjectDeelRegel*>(deel->GetRegelElt(0));
-    ASSERT_NE(regel, nullptr);
-    calc.SelecteerRijObject(regel);
-    calc.UpdateActions();
-    daarna(calc);
-    calc.Sluiten();
-  };
 }
 
 // The measurement typed as the user does: 400 by 260 in the columns'
@@ -216,7 +187,41 @@ QAction* MenuItem(QWidget& window, const QString& menuTitle, const QString& item
   return nullptr;
 }
 
-TEST_F(ProgramWalk, AMeasurementMendedFromTheErrorListIsStoredOnce) {
+// The project check's error list, met when the quotation is printed: a
+// double click on its first error opens the measurement, where the empty row
+// is deleted; both windows closed.
+void MendFromTheErrorList(TPainter& painter, std::vector<std::string>& fouten) {
+  painter.Then([&fouten](QDialog& d) {
+    auto& lijst = As<TprojectPartErrorForm>(d);
+    Events();
+    ASSERT_GT(lijst.Lijst()->count(), 0);
+    for (int i = 0; i < lijst.Lijst()->count(); ++i)
+      fouten.push_back(lijst.Lijst()->item(i)->text().toStdString());
+    QListWidget* l = lijst.Lijst();
+    const QPoint op = l->visualItemRect(l->item(0)).center();
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, op);
+    QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, op);
+    Events();
+    if (lijst.isVisible()) lijst.CancelAction()->trigger();
+  });
+  painter.Then([](QDialog& d) {
+    auto& meetstaat = As<TOfferteRegelForm>(d);
+    Events();
+    TSortGrid* grid = meetstaat.Grid();
+    ASSERT_EQ(grid->RowCount(), 3);
+    KlikCel(grid, 0, 2);
+    meetstaat.Actie("VerwijderConcrBouwdeel")->trigger();
+    Events();
+    EXPECT_EQ(meetstaat.Regel()->ConcrBouwdeelCount(), 1);
+    meetstaat.Actie("Sluit")->trigger();
+  });
+}
+
+// The quotation printed from the calculation's own menu while it is open, or
+// from the main window's print menu once it is closed; either way the mend
+// from the error list leaves one row of 400 by 260, in the calculation, in
+// the letter and on disk.
+void ProgramWalk::MeasurementMendedFromTheErrorList(bool inDeCalculatie) {
   FirstStart(painter);
   std::string code;
   RunProgram([&](TMainForm& main) {
@@ -225,48 +230,37 @@ TEST_F(ProgramWalk, AMeasurementMendedFromTheErrorListIsStoredOnce) {
     code = project->GetCode();
     TProjectDeelRegel* regel = nullptr;
     std::vector<std::string> fouten;
-    // In the calculation: measured with the empty row Return adds, then the
-    // quotation printed from its own menu.
+    const std::string eerste = home / "offerte-met-fout.pdf";
+    // Measured with the empty row Return adds.
     RegelMetSysteem(painter, regel, true, [&](TcalcForm& calc) {
       ASSERT_EQ(regel->ConcrBouwdeelCount(), 2);
+      if (!inDeCalculatie) return;
       QAction* offerte = MenuItem(calc, "Offertes", "Offerte");
       ASSERT_NE(offerte, nullptr);
       offerte->trigger();
       Events();
     });
-    // The check finds the empty row; a double click on its error opens the
-    // measurement, where the empty row is deleted; both windows closed.
-    painter.Then([&](QDialog& d) {
-      auto& lijst = As<TprojectPartErrorForm>(d);
-      Events();
-      ASSERT_GT(lijst.Lijst()->count(), 0);
-      for (int i = 0; i < lijst.Lijst()->count(); ++i)
-        fouten.push_back(lijst.Lijst()->item(i)->text().toStdString());
-      QListWidget* l = lijst.Lijst();
-      const QPoint op = l->visualItemRect(l->item(0)).center();
-      QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, op);
-      QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, op);
-      Events();
-      if (lijst.isVisible()) lijst.CancelAction()->trigger();
-    });
-    painter.Then([&](QDialog& d) {
-      auto& meetstaat = As<TOfferteRegelForm>(d);
-      Events();
-      TSortGrid* grid = meetstaat.Grid();
-      ASSERT_EQ(grid->RowCount(), 3);
-      KlikCel(grid, 0, 2);
-      meetstaat.Actie("VerwijderConcrBouwdeel")->trigger();
-      Events();
-      EXPECT_EQ(meetstaat.Regel()->ConcrBouwdeelCount(), 1);
-      meetstaat.Actie("Sluit")->trigger();
-    });
-    // The quotation goes on once the list is closed.
-    const std::string eerste = home / "offerte-uit-calculatie.pdf";
-    painter.Then(AnswerShowVat(true));
-    painter.Then(ExportPreviewAndClose(eerste));
+    if (inDeCalculatie) {
+      MendFromTheErrorList(painter, fouten);
+      // The quotation goes on once the list is closed.
+      painter.Then(AnswerShowVat(true));
+      painter.Then(ExportPreviewAndClose(eerste));
+    }
     Trigger(main, "OpenOfferteAct");
     ASSERT_TRUE(painter.Done()) << (fouten.empty() ? "" : fouten.front());
+    if (!inDeCalculatie) {
+      MendFromTheErrorList(painter, fouten);
+      painter.Then(AnswerShowVat(true));
+      painter.Then(ExportPreviewAndClose(eerste));
+      SelectRow(main, project);
+      Print(main, {"Calculatie", "Offertes", "Offerte"});
+      ASSERT_TRUE(painter.Done()) << (fouten.empty() ? "" : fouten.front());
+    }
+    EXPECT_FALSE(fouten.empty());
     EXPECT_EQ(ReadPdf(eerste).find("20,80"), std::string::npos);
+    // The calculation as the main window holds it.
+    regel = dynamic_cast<TProjectDeelRegel*>(
+        project->GetCalc()->GetHoofdProjectdeel(0)->GetProjectdeel(0)->GetRegelElt(0));
     ASSERT_NE(regel, nullptr);
     EXPECT_EQ(regel->ConcrBouwdeelCount(), 1);
     EXPECT_EQ(Oppervlakte(*regel), 104000);
@@ -297,6 +291,14 @@ TEST_F(ProgramWalk, AMeasurementMendedFromTheErrorListIsStoredOnce) {
     EXPECT_EQ(Oppervlakte(*regel), 104000);
     Trigger(main, "Afsluiten");
   });
+}
+
+TEST_F(ProgramWalk, AMeasurementMendedFromTheErrorListIsStoredOnce) {
+  MeasurementMendedFromTheErrorList(true);
+}
+
+TEST_F(ProgramWalk, AMeasurementMendedFromTheErrorListAtTheMainWindowIsStoredOnce) {
+  MeasurementMendedFromTheErrorList(false);
 }
 
 TEST_F(ProgramWalk, TheRoundingNoticeShowsItsTextAndStaysAwayOnceTickedOff) {
