@@ -26,7 +26,8 @@ class TStandInForm : public TZylbaseDialogCancelOkForm {
 
 namespace stand_in_detail {
 
-constexpr std::size_t kPool = 16;
+// Room for the demo letters' editors and viewers besides the windows.
+constexpr std::size_t kPool = 80;
 
 inline std::array<TFormClassInfo, kPool>& Pool() {
   static std::array<TFormClassInfo, kPool> pool{};
