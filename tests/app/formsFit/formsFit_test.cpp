@@ -1,0 +1,380 @@
+// Every registered window shows its texts whole: the program started as
+// Palentor starts (a fresh demo installation, the first-use questions
+// answered) on a 1600 x 1000 screen, three projects of every calculation kind
+// with lines, bookings and an invoice, and then every form of the registry
+// opened as its callers open it (with the project, line, letter or invoice
+// its interface asks for), at the desktop's font and at 125 %. A window fails
+// for any label, button, check box, tab, group title or grid header whose
+// text does not fit, a grid value that is cut, a widget that sticks out of
+// its parent or overlaps a sibling (see layoutFaults.h).
+//
+// With ZYL_FORM_SHOTS=<folder> each window met is also saved there as a PNG
+// (scripts/form-shots runs this under Xvfb for a person to look through).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QScreen>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "All/widgets/qtTestApp.h"
+#include "All/zylDates.h"
+#include "DataAccess/zylDatabaseMaker.h"
+#include "DataAccess/zylSessionU.h"
+#include "UI/baseForms/baseFrm.h"
+#include "UI/baseForms/modalRunner.h"
+#include "UI/baseForms/warnFormU.h"
+#include "UI/firstUseFormU.h"
+#include "UI/formRegistryU.h"
+#include "UI/main/mainFormU.h"
+#include "UI/printpreview/printPrevBaseFactuurFormNewU.h"
+#include "UI/printpreview/printPrevBaseKlantFormU.h"
+#include "UI/printpreview/printPrevBasePersoneelFormU.h"
+#include "UI/printpreview/printPreViewBaseFormU.h"
+#include "UI/projectFormsU.h"
+#include "UI/sessionFormInterfacesU.h"
+#include "UI/splashFormU.h"
+#include "app/palentorProgram.h"
+#include "classes/calcEditor/regelVensters.h"
+#include "classes/calcU.h"
+#include "classes/factuurHandlerU.h"
+#include "classes/factuurU.h"
+#include "classes/klantU.h"
+#include "classes/personeelU.h"
+#include "classes/projectU.h"
+#include "classes/projectdeelU.h"
+#include "common/tempFolder.h"
+#include "demoProject.h"
+#include "layoutFaults.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string SourceFile(const std::string& rel) {
+  const char* root = std::getenv("ZYL_TEST_SOURCE");
+  return (fs::path(root != nullptr ? root : ".") / rel).string();
+}
+
+void Events() {
+  for (int i = 0; i < 6; ++i)
+    QApplication::processEvents();
+}
+
+// Plays a user who looks at every window the program shows modally and
+// closes it: the start-up's questions are answered so the program starts, a
+// question on the way into a window is answered "Ja" so the window comes,
+// anything else is cancelled.
+class TInspector : public TModalRunner {
+ public:
+  TInspector() : previous_(SetModalRunner(this)) {
+    if (const char* dir = std::getenv("ZYL_FORM_SHOTS")) shots_ = dir;
+  }
+  ~TInspector() override { SetModalRunner(previous_); }
+
+  int RunModal(QDialog& form) override {
+    form.setResult(0);
+    if (auto* splash = dynamic_cast<Tsplashform*>(&form)) {
+      splash->show();
+      splash->RunStartup();
+      Events();
+      if (splash->isVisible()) splash->done(splash->result());
+      return splash->result();
+    }
+    form.show();
+    Events();
+    Inspect(form);
+    if (!form.isVisible()) return form.result();
+    if (auto* email = dynamic_cast<TaskEmailForm*>(&form)) {
+      email->EmailEdit()->setText(QStringLiteral("schilder@example.org"));
+      email->OkButton()->click();
+    } else if (auto* firstUse = dynamic_cast<TFirstUseForm*>(&form)) {
+      firstUse->OkButton()->click();
+    } else if (auto* question = dynamic_cast<TwarnForm*>(&form);
+               question != nullptr && ++answered_ < 20 && question->JaButton()->isVisible()) {
+      question->JaButton()->click();
+    }
+    Events();
+    if (form.isVisible()) form.done(2);
+    Events();
+    if (form.isVisible()) form.QDialog::done(2);
+    return form.result();
+  }
+
+  // The faults of the window, once per window class and caption.
+  void Inspect(QWidget& window, const std::string& part = "") {
+    const std::string name = WindowName(window) + part;
+    if (!seen_.insert(name).second) return;
+    for (const std::string& fault : LayoutFaults(window))
+      faults.push_back(name + ": " + fault);
+    if (!shots_.empty()) {
+      std::string file = name;
+      for (char& c : file)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      window.grab().save(QDir(QString::fromStdString(shots_))
+                             .filePath(QString::fromStdString(prefix + file + ".png")));
+    }
+  }
+
+  void StartOpening() { answered_ = 0; }
+
+  static std::string WindowName(const QWidget& window) {
+    std::string cls = "QDialog";
+    if (auto* form = dynamic_cast<const TZylBaseForm*>(&window))
+      cls = form->FormClass()->Name;
+    else
+      cls = window.metaObject()->className();
+    return cls + " \"" + window.windowTitle().toStdString() + "\"";
+  }
+
+  std::vector<std::string> faults;
+  std::string prefix;
+
+ private:
+  TModalRunner* previous_;
+  std::string shots_;
+  std::set<std::string> seen_;
+  int answered_ = 0;
+};
+
+// The data the forms are opened on.
+struct TDemo {
+  TProject* volledig = nullptr;
+  TProject* uren = nullptr;
+  TProject* prijs = nullptr;
+  Tpersoneel* personeel = nullptr;
+};
+
+TProject* Bewaar(std::unique_ptr<TProject> nieuw, int state) {
+  nieuw->SetProjectState(static_cast<uint8_t>(state));
+  nieuw->update();
+  TProject* project = nieuw.release();
+  ZylSession().AddProject(project);
+  project->GetFactuurHandler()->SetGeladen();
+  return project;
+}
+
+TDemo MaakDemo() {
+  TZylSession& session = ZylSession();
+  TDemo demo;
+  demo.volledig = Bewaar(MaakDemoProject(session, 2, 2, 3), 1);
+  demo.uren = Bewaar(MaakSnelDemoProject(session, 1), 0);
+  demo.prijs = Bewaar(MaakSnelDemoProject(session, 2), 2);
+  if (session.Personeel().Count() > 0) {
+    demo.personeel = session.Personeel().Get(0);
+    BoekEnSlaOp(*demo.volledig, *demo.personeel, 95);
+  }
+  // Forms opened by name work on the current project.
+  session.SetHuidigProject(demo.volledig);
+  return demo;
+}
+
+// The project's first invoice, made when a window took them away.
+TFactuur& Factuur(TProject& project) {
+  TFactuurList facturen;
+  project.GetFactuurHandler()->GetFacturen(0, true, facturen);
+  if (facturen.Count() > 0) return *facturen.Get(0);
+  auto* factuur = static_cast<TFactuur*>(NewIdObject(TFactuur::StaticClass(), -1, true));
+  factuur->SetPrefix("F");
+  factuur->SetJaar(CurrentYear());
+  factuur->SetCodeInt(1);
+  factuur->SetName("factuur 1");
+  project.GetFactuurHandler()->AddFactuur(factuur, false);
+  return *factuur;
+}
+
+TProjectDeelRegel* EersteRegel(TProject& project) {
+  auto* calc = dynamic_cast<TCalc*>(project.GetCalc());
+  if (calc == nullptr || calc->HoofdProjectdeelCount() == 0) return nullptr;
+  auto* deel = dynamic_cast<Tprojectdeel*>(calc->GetHoofdProjectdeel(0)->GetProjectdeel(0));
+  return deel != nullptr && deel->RegelCount() > 0 ? deel->GetRegel(0) : nullptr;
+}
+
+// The letter the form edits as its template editor; nullptr when none.
+TBrief* EditorBrief(const TZylBaseForm& form) {
+  TBriefHandler& brieven = ZylSession().Brieven();
+  for (int i = 0; i < brieven.Count(); ++i)
+    if (brieven.Get(i)->GetEditorForm() == form.FormClass()) return brieven.Get(i);
+  return nullptr;
+}
+
+// Opens the form as its callers do, through the interface it answers to;
+// a form without one is shown as it is.
+void Open(TZylBaseForm& form, TDemo& demo) {
+  TProject& project = *demo.volledig;
+  TProjectDeelRegel* regel = EersteRegel(project);
+  if (auto* v = dynamic_cast<TCalcEditorVenster*>(&form)) {
+    TProject* p = demo.volledig;
+    if (std::string(form.FormClass()->Name) == CalcEditorNaam(1)) p = demo.uren;
+    if (std::string(form.FormClass()->Name) == CalcEditorNaam(2)) p = demo.prijs;
+    v->ExecuteOpPlek(*p->GetCalc(), false, nullptr, -1);
+  } else if (auto* v = dynamic_cast<TMeetstaatVenster*>(&form); v && regel) {
+    TIdList bezocht;
+    v->ExecuteMeetstaat(*regel, false, nullptr, nullptr, bezocht);
+  } else if (auto* v = dynamic_cast<TBewerkingenVenster*>(&form); v && regel) {
+    v->ExecuteBewerkingen(false, true, *regel, nullptr, nullptr);
+  } else if (auto* v = dynamic_cast<TProjectInfoFormIntf*>(&form)) {
+    v->ExecuteInfo("Informatie over project", project, false, true, 0);
+  } else if (auto* v = dynamic_cast<TKlantFormIntf*>(&form)) {
+    v->ExecuteKlant("klantgegevens", &project, 0, false);
+  } else if (auto* v = dynamic_cast<TResultatenVenster*>(&form)) {
+    // The results of a calculation by price per unit are of such a project.
+    const bool perEenheid = QString(form.FormClass()->Name).contains("PPEenheid", Qt::CaseInsensitive);
+    v->Execute(perEenheid ? *demo.prijs : project, false);
+  } else if (auto* v = dynamic_cast<TInstellingenVenster*>(&form)) {
+    v->Execute(-1, "");
+  } else if (auto* v = dynamic_cast<TWaarschuwingZonderKeuze*>(&form)) {
+    v->Execute("Waarschuwing", {"Er is niets gekozen."});
+  } else if (auto* v = dynamic_cast<TFacturenVenster*>(&form)) {
+    v->Execute(project, &Factuur(project), false);
+  } else if (auto* v = dynamic_cast<TFactuurNummerVenster*>(&form)) {
+    bool gewijzigd = false;
+    v->Execute(Factuur(project), gewijzigd);
+  } else if (auto* v = dynamic_cast<TStartFactuurNummerVenster*>(&form)) {
+    int nummer = 1;
+    v->ExecuteStart(0, nummer);
+  } else if (auto* v = dynamic_cast<TFacturenOverzichtVenster*>(&form)) {
+    v->Execute(CurrentYear(), *project.GetFactuurHandler());
+  } else if (auto* v = dynamic_cast<TFactuurSoortKiezer*>(&form)) {
+    bool regie = false, deel = false;
+    v->Execute(regie, deel);
+  } else if (auto* v = dynamic_cast<TGlasInfoVenster*>(&form)) {
+    v->Execute(*static_cast<TCalc*>(project.GetCalc()), 0);
+  } else if (auto* v = dynamic_cast<TPrintPreviewBaseForm*>(&form); v && EditorBrief(form)) {
+    TMacroList macros;
+    v->ExecuteOnLetter(*EditorBrief(form), macros);
+  } else if (auto* v = dynamic_cast<TBriefVenster*>(&form)) {
+    TBrief* brief = ZylSession().Brieven().FindBriefByViewer(form.FormClass());
+    if (brief == nullptr) return (void)form.ShowModal();
+    TIDObject* object = &project;
+    if (dynamic_cast<TPrintPrevBaseKlantForm*>(&form)) object = project.GetKlant();
+    if (dynamic_cast<TprintPrevBasePersoneelForm*>(&form)) object = demo.personeel;
+    if (dynamic_cast<TPrintPrevBaseFactuurFormNew*>(&form)) object = &Factuur(project);
+    v->ExecuteBrief(*brief, object);
+  } else {
+    // As a caller that knows no more of the form than its name.
+    form.LoadSettings();
+    form.ShowModal();
+  }
+}
+
+class FormsFit : public ::testing::TestWithParam<int> {
+ protected:
+  FormsFit()
+      : data_("XDG_DATA_HOME", home / "data"),
+        config_("XDG_CONFIG_HOME", home / "config"),
+        runtime_("XDG_RUNTIME_DIR", PrivateRuntime()) {
+    // A painter's screen, when the test runs offscreen.
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform == nullptr || std::string(platform) == "offscreen") {
+      const std::string config = home / "screen.json";
+      std::ofstream(config) << R"({"screens": [{"name": "scherm", "x": 0, "y": 0,)"
+                            << R"( "width": 1600, "height": 1000, "logicalDpi": 96}]})";
+      ::setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).c_str(), 1);
+    }
+    TestApp();
+    bin = home.MakeDir("data/Palentor/bin");
+    home.MakeDir("data/Palentor/help");
+    fs::copy_file(SourceFile("resources/Palentor.zys"), bin + "/Palentor.zys");
+    const std::string zyl1 = home.MakeDir("data/Palentor/data/zyl1");
+    const std::string zyl2 = home.MakeDir("data/Palentor/data/zyl2");
+    MakeDatabases(zyl1, zyl2);
+    LoadDemoCatalogue(zyl1, zyl2, SourceFile("resources/demo"));
+  }
+
+  std::string PrivateRuntime() {
+    const std::string dir = home.MakeDir("run");
+    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace);
+    return dir;
+  }
+
+  // Runs the program's main block with the walk as its event loop.
+  void RunProgram(const std::function<void(TMainForm&)>& walk) {
+    RegisterPalentorForms();
+    TProgramParts parts = PalentorProgramParts({});
+    parts.env.sessionOptions.programDir = bin;
+    parts.env.sessionOptions.updateCheckTimeoutMs = 200;
+    QWidget* shown = nullptr;
+    auto prepare = parts.prepareMainForm;
+    parts.prepareMainForm = [&](QWidget& window) {
+      prepare(window);
+      shown = &window;
+    };
+    parts.runMessageLoop = [&] {
+      auto* main = dynamic_cast<TMainForm*>(shown);
+      if (main == nullptr) {
+        ADD_FAILURE() << "no main window";
+        return 1;
+      }
+      if (!QTest::qWaitFor([main] { return main->Initialised(); }, 10000)) {
+        ADD_FAILURE() << "the main window was never activated";
+        return 1;
+      }
+      walk(*main);
+      return 0;
+    };
+    ProgramMain(parts);
+  }
+
+  TTempFolder home;
+  std::string bin;
+
+ private:
+  ScopedEnv data_, config_, runtime_;
+};
+
+TEST_P(FormsFit, EveryRegisteredFormShowsItsTextsWhole) {
+  QFont font = QApplication::font();
+  const QFont desktop = font;
+  font.setPointSizeF(font.pointSizeF() * GetParam() / 100);
+  QApplication::setFont(font);
+  TInspector inspector;
+  inspector.prefix = std::to_string(GetParam()) + "_";
+  std::vector<std::string> opened, notOpened;
+  RunProgram([&](TMainForm& main) {
+    TDemo demo = MaakDemo();
+    main.VernieuwAlles();
+    for (int tab = 0; tab < 3; ++tab) {
+      main.SetCurrentTab(tab);
+      Events();
+      inspector.Inspect(main, " tab " + std::to_string(tab));
+    }
+    for (TFormClass cls : RegisteredFormClasses()) {
+      if (cls->Create == nullptr || FormClassInheritsFrom(cls, TMainForm::StaticFormClass()))
+        continue;
+      opened.push_back(cls->Name);
+      inspector.StartOpening();
+      try {
+        std::unique_ptr<TZylBaseForm> form = CreateFormOfClass(cls, &main);
+        if (form == nullptr) continue;
+        Open(*form, demo);
+        Events();
+        if (form->isVisible()) {
+          inspector.Inspect(*form);
+          form->hide();
+        }
+      } catch (const std::exception& e) {
+        notOpened.push_back(std::string(cls->Name) + ": " + e.what());
+      }
+    }
+  });
+  QApplication::setFont(desktop);
+  EXPECT_GT(opened.size(), 100u);
+  for (const std::string& n : notOpened)
+    std::printf("not opened: %s\n", n.c_str());
+  std::string all;
+  for (const std::string& fault : inspector.faults)
+    all += fault + "\n";
+  EXPECT_EQ(inspector.faults.size(), 0u) << all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, FormsFit, ::testing::Values(100, 125),
+                         [](const auto& info) { return "Font" + std::to_string(info.param); });
+
+}  // namespace
