@@ -7,8 +7,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTimer>
 #include <QWindowStateChangeEvent>
+#include <algorithm>
 #include <cmath>
 
 #include "All/widgets/zylControls.h"
@@ -25,6 +27,7 @@
 #include "UI/baseForms/zylDialogUtilsU.h"
 #include "compon/AlignEdit.h"
 #include "compon/EditType.h"
+#include "compon/wholeColumnsU.h"
 
 namespace {
 
@@ -97,11 +100,51 @@ bool TZylBaseForm::event(QEvent* e) {
 void TZylBaseForm::setVisible(bool visible) {
   // Maximised by design, unless the form keeps its own size; decided when it
   // is first shown, when the descendant's answer is known.
-  if (visible && !shownBefore_) {
+  const bool first = visible && !shownBefore_;
+  if (first) {
     shownBefore_ = true;
-    if (FillsWorkArea()) setWindowState(windowState() | Qt::WindowMaximized);
+    if (FillsWorkArea() && isWindow()) setWindowState(windowState() | Qt::WindowMaximized);
+    FitToFont();
   }
   QDialog::setVisible(visible);
+  // Controls that the form's own resize handling places are where they
+  // belong only now.
+  if (first && isWindow()) KeepContentWhole();
+}
+
+void TZylBaseForm::FitToFont() {
+  // Qt's tables keep the grids' rule for their columns.
+  for (QTableWidget* table : findChildren<QTableWidget*>())
+    KeepColumnsWhole(*table);
+  const TFontScale scale = FontScaleOf(font());
+  designScale_ = scale;
+  if (!scale.IsOne()) {
+    ScaleDesign(*this, scale);
+    DesignScaled(scale);
+    if (isWindow() && !boundsRemembered_ && !(windowState() & Qt::WindowMaximized))
+      resize(scale.X(width()), scale.Y(height()));
+  }
+  MakeRoomForTexts(*this);
+  if (isWindow()) KeepContentWhole();
+}
+
+void TZylBaseForm::KeepContentWhole() {
+  const QSize least = minimumSizeHint();
+  if (!least.isValid()) return;
+  const QRect area = GetWorkArea();
+  const QSize floor = minimumSize().expandedTo(least.boundedTo(area.size()));
+  // The content's least size wins over a most size the design gave.
+  setMaximumSize(maximumSize().expandedTo(floor));
+  setMinimumSize(floor);
+  const QSize want =
+      (FillsWorkArea() ? least : sizeHint().expandedTo(least)).boundedTo(area.size());
+  if (isMaximized() || (width() >= want.width() && height() >= want.height())) return;
+  resize(size().expandedTo(want));
+  // Grown, it stays on the work area.
+  QRect bounds = frameGeometry();
+  if (bounds.right() > area.right()) bounds.moveRight(area.right());
+  if (bounds.bottom() > area.bottom()) bounds.moveBottom(area.bottom());
+  move(std::max(bounds.left(), area.left()), std::max(bounds.top(), area.top()));
 }
 
 void TZylBaseForm::Activated() {

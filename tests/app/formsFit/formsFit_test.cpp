@@ -17,7 +17,6 @@
 #include <QScreen>
 #include <QTimer>
 #include <QtTest/QTest>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -25,6 +24,8 @@
 
 #include "All/widgets/qtTestApp.h"
 #include "All/zylDates.h"
+#include "DataAccess/macroHandlerU.h"
+#include "DataAccess/sessieMacrosU.h"
 #include "DataAccess/zylDatabaseMaker.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/baseFrm.h"
@@ -33,20 +34,24 @@
 #include "UI/firstUseFormU.h"
 #include "UI/formRegistryU.h"
 #include "UI/main/mainFormU.h"
+#include "UI/printpreview/printPreViewBaseFormU.h"
 #include "UI/printpreview/printPrevBaseFactuurFormNewU.h"
 #include "UI/printpreview/printPrevBaseKlantFormU.h"
 #include "UI/printpreview/printPrevBasePersoneelFormU.h"
-#include "UI/printpreview/printPreViewBaseFormU.h"
+#include "UI/printpreview/printPrevProjectDocumentenU.h"
 #include "UI/projectFormsU.h"
 #include "UI/sessionFormInterfacesU.h"
 #include "UI/splashFormU.h"
+#include "UI/whatToCopyFormU.h"
 #include "app/palentorProgram.h"
 #include "classes/calcEditor/regelVensters.h"
 #include "classes/calcU.h"
 #include "classes/factuurHandlerU.h"
 #include "classes/factuurU.h"
 #include "classes/klantU.h"
+#include "classes/orders.h"
 #include "classes/personeelU.h"
+#include "classes/profielU.h"
 #include "classes/projectU.h"
 #include "classes/projectdeelU.h"
 #include "common/tempFolder.h"
@@ -175,12 +180,14 @@ TDemo MaakDemo() {
   return demo;
 }
 
-// The project's first invoice, made when a window took them away.
-TFactuur& Factuur(TProject& project) {
+// The project's first invoice of the class (a time-and-material invoice or
+// any), made when there is none (or a window took them away).
+TFactuur& Factuur(TProject& project, TClass cls = TFactuur::StaticClass()) {
   TFactuurList facturen;
   project.GetFactuurHandler()->GetFacturen(0, true, facturen);
-  if (facturen.Count() > 0) return *facturen.Get(0);
-  auto* factuur = static_cast<TFactuur*>(NewIdObject(TFactuur::StaticClass(), -1, true));
+  for (int i = 0; i < facturen.Count(); ++i)
+    if (facturen.Get(i)->InheritsFrom(cls)) return *facturen.Get(i);
+  auto* factuur = static_cast<TFactuur*>(NewIdObject(cls, -1, true));
   factuur->SetPrefix("F");
   factuur->SetJaar(CurrentYear());
   factuur->SetCodeInt(1);
@@ -201,6 +208,9 @@ TBrief* EditorBrief(const TZylBaseForm& form) {
   TBriefHandler& brieven = ZylSession().Brieven();
   for (int i = 0; i < brieven.Count(); ++i)
     if (brieven.Get(i)->GetEditorForm() == form.FormClass()) return brieven.Get(i);
+  // An editor of letters the demo does not hold shows another letter.
+  for (int i = 0; i < brieven.Count(); ++i)
+    if (brieven.Get(i)->GetEditorForm() != nullptr) return brieven.Get(i);
   return nullptr;
 }
 
@@ -225,7 +235,8 @@ void Open(TZylBaseForm& form, TDemo& demo) {
     v->ExecuteKlant("klantgegevens", &project, 0, false);
   } else if (auto* v = dynamic_cast<TResultatenVenster*>(&form)) {
     // The results of a calculation by price per unit are of such a project.
-    const bool perEenheid = QString(form.FormClass()->Name).contains("PPEenheid", Qt::CaseInsensitive);
+    const bool perEenheid =
+        QString(form.FormClass()->Name).contains("PPEenheid", Qt::CaseInsensitive);
     v->Execute(perEenheid ? *demo.prijs : project, false);
   } else if (auto* v = dynamic_cast<TInstellingenVenster*>(&form)) {
     v->Execute(-1, "");
@@ -244,10 +255,50 @@ void Open(TZylBaseForm& form, TDemo& demo) {
   } else if (auto* v = dynamic_cast<TFactuurSoortKiezer*>(&form)) {
     bool regie = false, deel = false;
     v->Execute(regie, deel);
+  } else if (auto* v = dynamic_cast<TOudeProjectenInstellingenEditor*>(&form)) {
+    uint8_t block[32] = {};
+    v->Execute(block);
+  } else if (auto* v = dynamic_cast<TOudeProjectenKiezer*>(&form)) {
+    TProjectList kandidaten;
+    kandidaten.Add(demo.uren);
+    kandidaten.Add(demo.prijs);
+    v->Execute(kandidaten, 30);
+  } else if (auto* v = dynamic_cast<TKiesPrjsForKlantFormIntf*>(&form)) {
+    TProjectList kandidaten, gekozen;
+    kandidaten.Add(demo.uren);
+    kandidaten.Add(demo.prijs);
+    v->ExecuteKies(*project.GetKlant(), kandidaten, gekozen);
+  } else if (auto* v = dynamic_cast<TVerbruikVenster*>(&form)) {
+    v->ExecuteVerbruik(*project.GetOrder(), false, true, nullptr, -1);
+  } else if (auto* v = dynamic_cast<TProjectenLijstPrinter*>(&form)) {
+    TProjectList projecten;
+    projecten.Add(demo.volledig);
+    projecten.Add(demo.uren);
+    v->ExecuteProjecten(projecten);
+  } else if (auto* v = dynamic_cast<TFacturenLijstPrinter*>(&form)) {
+    TFactuurList facturen;
+    facturen.Add(&Factuur(project));
+    v->ExecuteFacturen(facturen);
+  } else if (auto* v = dynamic_cast<TProfielenVenster*>(&form)) {
+    TprofielHandler& profielen = ZylSession().Profielen();
+    v->ToonProfielen(profielen,
+                     profielen.AantalProfielen() > 0 ? profielen.GetProfiel(0) : nullptr);
+  } else if (auto* v = dynamic_cast<TProfielKiezer*>(&form)) {
+    TprofielHandler& profielen = ZylSession().Profielen();
+    Tprofiel* gekozen = nullptr;
+    v->KiesProfiel("Kies profiel", profielen,
+                   profielen.AantalProfielen() > 0 ? profielen.GetProfiel(0) : nullptr, gekozen);
+  } else if (auto* v = dynamic_cast<TbaseWhatToCopyForm*>(&form)) {
+    uint8_t gekozen = 0;
+    v->Execute("Wat kopiëren?", "Wat wilt u kopiëren?", 0x0F, gekozen);
   } else if (auto* v = dynamic_cast<TGlasInfoVenster*>(&form)) {
     v->Execute(*static_cast<TCalc*>(project.GetCalc()), 0);
   } else if (auto* v = dynamic_cast<TPrintPreviewBaseForm*>(&form); v && EditorBrief(form)) {
+    // The macros a preview hands its template editor: the session's.
     TMacroList macros;
+    if (TMacrohandler* handler = SessionMacroHandler())
+      for (int i = 0; i < handler->MacroCount(); ++i)
+        macros.Add(handler->GetMacro(i));
     v->ExecuteOnLetter(*EditorBrief(form), macros);
   } else if (auto* v = dynamic_cast<TBriefVenster*>(&form)) {
     TBrief* brief = ZylSession().Brieven().FindBriefByViewer(form.FormClass());
@@ -255,7 +306,11 @@ void Open(TZylBaseForm& form, TDemo& demo) {
     TIDObject* object = &project;
     if (dynamic_cast<TPrintPrevBaseKlantForm*>(&form)) object = project.GetKlant();
     if (dynamic_cast<TprintPrevBasePersoneelForm*>(&form)) object = demo.personeel;
-    if (dynamic_cast<TPrintPrevBaseFactuurFormNew*>(&form)) object = &Factuur(project);
+    if (dynamic_cast<TPrintPrevBaseFactuurFormNew*>(&form) ||
+        dynamic_cast<TprintPrevAanmaningForm*>(&form))
+      object = &Factuur(project, QString(form.FormClass()->Name).contains("RegieWerk")
+                                     ? TRegiewerkFactuur::StaticClass()
+                                     : TFactuur::StaticClass());
     v->ExecuteBrief(*brief, object);
   } else {
     // As a caller that knows no more of the form than its name.
@@ -366,8 +421,7 @@ TEST_P(FormsFit, EveryRegisteredFormShowsItsTextsWhole) {
   });
   QApplication::setFont(desktop);
   EXPECT_GT(opened.size(), 100u);
-  for (const std::string& n : notOpened)
-    std::printf("not opened: %s\n", n.c_str());
+  EXPECT_EQ(notOpened, std::vector<std::string>{});
   std::string all;
   for (const std::string& fault : inspector.faults)
     all += fault + "\n";

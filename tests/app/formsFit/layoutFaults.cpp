@@ -2,6 +2,7 @@
 // needs measured in the font the widget paints it with.
 #include "layoutFaults.h"
 
+#include <cxxabi.h>
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
@@ -17,7 +18,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollArea>
+#include <QSizeGrip>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -26,9 +29,7 @@
 #include <QTableWidget>
 #include <QToolBar>
 #include <QToolButton>
-#include <QRegularExpression>
 #include <algorithm>
-#include <cxxabi.h>
 #include <cstdlib>
 #include <typeinfo>
 
@@ -53,12 +54,13 @@ class TChecker {
     for (size_t i = 0; i < shown.size(); ++i) {
       QWidget* w = shown[i];
       if (contained && !parent.rect().contains(w->geometry()))
-        Fault(*w, "lies outside its parent " + Name(parent) + ": " + Rect(w->geometry()) +
-                      " in " + Rect(parent.rect()));
+        Fault(*w, "lies outside its parent " + Name(parent) + ": " + Rect(w->geometry()) + " in " +
+                      Rect(parent.rect()));
       for (size_t j = i + 1; j < shown.size(); ++j) {
+        // A size grip sits in its window's corner over whatever is there.
+        if (qobject_cast<QSizeGrip*>(w) || qobject_cast<QSizeGrip*>(shown[j])) continue;
         const QRect both = w->geometry() & shown[j]->geometry();
-        if (!both.isEmpty())
-          Fault(*w, "overlaps " + Name(*shown[j]) + " by " + Rect(both));
+        if (!both.isEmpty()) Fault(*w, "overlaps " + Name(*shown[j]) + " by " + Rect(both));
       }
       Widget(*w);
     }
@@ -99,8 +101,7 @@ class TChecker {
     const QSize need = label.minimumSizeHint();
     if (label.wordWrap()) {
       const int height = label.heightForWidth(label.width());
-      if (height > label.height() + 1)
-        Fault(label, Needs(label.width(), height, label.size()));
+      if (height > label.height() + 1) Fault(label, Needs(label.width(), height, label.size()));
       if (need.width() > label.width() + 1) Fault(label, NeedsWidth(need.width(), label.width()));
       return;
     }
@@ -128,11 +129,13 @@ class TChecker {
   void PaintedButton(TZylButtonBase& button) {
     const TImageList* images = button.HasImage() ? ActionImages(button.Action()) : nullptr;
     if (dynamic_cast<TZylImgButton*>(&button)) {
-      if (images != nullptr && (images->Width() > button.width() || images->Height() > button.height()))
+      if (images != nullptr &&
+          (images->Width() > button.width() || images->Height() > button.height()))
         Fault(button, "image " + Needs(images->Width(), images->Height(), button.size()));
       return;
     }
-    if (!dynamic_cast<TZylBitButton*>(&button) && !dynamic_cast<TZylGraphicButton*>(&button)) return;
+    if (!dynamic_cast<TZylBitButton*>(&button) && !dynamic_cast<TZylGraphicButton*>(&button))
+      return;
     const QFontMetrics fm(button.font());
     const int text = button.text().trimmed().isEmpty()
                          ? 0
@@ -224,8 +227,8 @@ class TChecker {
         if (col == 0 && format.AlignmentHorz == taLeftJustify) need += grid.firstColMargin;
         if (need > width) {
           Fault(grid, "cell " + std::to_string(col) + "," + std::to_string(row) + " \"" +
-                          text.toStdString() + "\" under \"" + Oneline(grid.Cells(col, 0)) +
-                          "\" " + NeedsWidth(need, width));
+                          text.toStdString() + "\" under \"" + Oneline(grid.Cells(col, 0)) + "\" " +
+                          NeedsWidth(need, width));
           break;  // one cut value per column says it
         }
       }
@@ -240,9 +243,11 @@ class TChecker {
       const int width = table.columnWidth(col);
       if (const QTableWidgetItem* item = table.horizontalHeaderItem(col);
           item != nullptr && header->isVisible()) {
-        const int need = QFontMetrics(header->font()).horizontalAdvance(item->text()) + 2 * margin;
+        int need = 0;
+        for (const QString& line : item->text().split('\n'))
+          need = std::max(need, QFontMetrics(header->font()).horizontalAdvance(line) + 2 * margin);
         if (need > width)
-          Fault(table, "header \"" + item->text().toStdString() + "\" " + NeedsWidth(need, width));
+          Fault(table, "header \"" + Oneline(item->text()) + "\" " + NeedsWidth(need, width));
       }
       for (int row = 0; row < table.rowCount(); ++row) {
         const QTableWidgetItem* item = table.item(row, col);
@@ -263,7 +268,9 @@ class TChecker {
     one.replace('\n', ' ');
     return one.toStdString();
   }
-  static std::string Oneline(const std::string& text) { return Oneline(QString::fromStdString(text)); }
+  static std::string Oneline(const std::string& text) {
+    return Oneline(QString::fromStdString(text));
+  }
 
   static std::string Name(const QWidget& w) {
     // The program's own classes, not the Qt class they derive from.
@@ -297,7 +304,9 @@ class TChecker {
            std::to_string(has.width()) + "x" + std::to_string(has.height());
   }
 
-  void Fault(const QWidget& w, const std::string& what) { faults_.push_back(Name(w) + ": " + what); }
+  void Fault(const QWidget& w, const std::string& what) {
+    faults_.push_back(Name(w) + ": " + what);
+  }
 
   std::vector<std::string>& faults_;
 };
