@@ -1537,18 +1537,17 @@ void TMyCustomGrid::resizeEvent(QResizeEvent* event) {
       ColWidthsChanged();
     }
     std::fill(shares_.begin(), shares_.end(), -1);
-    lastWidth_ = newWidth;
-  }
-  if (ScaleCols && isVisible() && lastWidth_ > 10 && newWidth != lastWidth_) {
+  } else if (ScaleCols && lastWidth_ > 10 && newWidth != lastWidth_) {
+    // Also a resize that waited while the grid was hidden (a tab not
+    // shown): the columns keep their shares of the width.
     for (int c = 0; c < ColCount(); ++c)
       colWidths_[c] = std::max(10, MulDiv(colWidths_[c], newWidth, lastWidth_));
     for (int c = 0; c < ColCount(); ++c)
       ApplyWidth(c);
     ColWidthsChanged();
   }
-  if (isVisible()) lastWidth_ = newWidth;
+  lastWidth_ = newWidth;
   QTableView::resizeEvent(event);
-  if (!isVisible()) lastWidth_ = newWidth;
   if (editor_ && editor_->isVisible()) editor_->UpdateLoc(CellRect(Col(), Row()));
   ContentChanged();
 }

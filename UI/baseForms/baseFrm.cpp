@@ -136,8 +136,10 @@ void TZylBaseForm::KeepContentWhole() {
   // The content's least size wins over a most size the design gave.
   setMaximumSize(maximumSize().expandedTo(floor));
   setMinimumSize(floor);
-  const QSize want =
-      (FillsWorkArea() ? least : sizeHint().expandedTo(least)).boundedTo(area.size());
+  // A window at the design's size takes its size hint; a size the user
+  // chose (remembered bounds) only needs to hold the content.
+  const bool ownSize = FillsWorkArea() || boundsRemembered_;
+  const QSize want = (ownSize ? least : sizeHint().expandedTo(least)).boundedTo(area.size());
   if (isMaximized() || (width() >= want.width() && height() >= want.height())) return;
   resize(size().expandedTo(want));
   // Grown, it stays on the work area.

@@ -125,9 +125,10 @@ class TZylBaseForm : public QDialog {
   void SaveBounds();
   void FitToContents();
   // The window at least as large as its content needs (its layout's minimum
-  // size hint; a window that keeps its own size: its size hint), within the
-  // work area; the user cannot make it smaller than the least. Runs when the
-  // form is first shown, and after remembered bounds are applied.
+  // size hint; a window that keeps its own size, at the design's size: its
+  // size hint), within the work area; the user cannot make it smaller than
+  // the least. Runs when the form is first shown, and after remembered
+  // bounds are applied.
   void KeepContentWhole();
   // Remembered bounds were applied: the size is the user's, not the design's.
   void SetBoundsRemembered() { boundsRemembered_ = true; }

@@ -428,6 +428,16 @@ TEST_P(FormsFit, EveryRegisteredFormShowsItsTextsWhole) {
   EXPECT_EQ(inspector.faults.size(), 0u) << all;
 }
 
+TEST_F(FormsFit, TheStartUpGivesQtsOwnWindowsDutch) {
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  TInspector inspector;
+  RunProgram([](TMainForm&) {
+    EXPECT_EQ(QLocale().language(), QLocale::Dutch);
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Save As"), QStringLiteral("Opslaan als"));
+    EXPECT_EQ(QLocale().monthName(12), QStringLiteral("december"));
+  });
+}
+
 INSTANTIATE_TEST_SUITE_P(Fonts, FormsFit, ::testing::Values(100, 125),
                          [](const auto& info) { return "Font" + std::to_string(info.param); });
 
