@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QTableWidget>
 #include <QTimer>
 #include <QWindowStateChangeEvent>
@@ -105,6 +106,15 @@ void TZylBaseForm::setVisible(bool visible) {
     shownBefore_ = true;
     if (FillsWorkArea() && isWindow()) setWindowState(windowState() | Qt::WindowMaximized);
     FitToFont();
+    if (isWindow() && !(windowState() & Qt::WindowMaximized)) {
+      // The form's own resize handling places its controls now, so that the
+      // window has the size they need before it is mapped: a window
+      // manager may still answer a resize of a window just mapped with the
+      // size it was mapped at.
+      QResizeEvent placed(size(), size());
+      QCoreApplication::sendEvent(this, &placed);
+      KeepContentWhole();
+    }
   }
   QDialog::setVisible(visible);
   // Controls that the form's own resize handling places are where they

@@ -566,6 +566,16 @@ void TpersoneelForm::ArrangeControls() {
   btnSluiten->move(width() - btnSluiten->width() - 12, height() - btnSluiten->height() - 8);
 }
 
+QSize TpersoneelForm::minimumSizeHint() const {
+  const int top = menu->sizeHint().height() + toolbar->sizeHint().height() + 4;
+  const QSize lid = gbPersoneelslid->sizeHint().expandedTo(gbPersoneelslid->minimumSizeHint());
+  const QSize gegevens =
+      gbPersoonsgegevens->sizeHint().expandedTo(gbPersoonsgegevens->minimumSizeHint());
+  const int paneel = std::max({420, lid.width(), gegevens.width()});
+  return {200 + 26 + paneel,
+          top + lid.height() + 6 + gegevens.height() + btnSluiten->height() + 16};
+}
+
 bool TpersoneelForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == shErrorSofi && event->type() == QEvent::MouseButtonPress) {
     if (!sofiFout_.empty()) ShowMessageBeep(sofiFout_);

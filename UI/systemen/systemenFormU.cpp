@@ -208,6 +208,8 @@ void TsystemenForm::Voorbereid() {
   SchikVoorKolommen(*this);
   LoadGridColumns(grSystemen, {15, 25, 60}, true);
   VulGrid(true);
+  // One of the two pictures from the first paint on, not from activation.
+  ToonPrikbord();
 }
 
 void TsystemenForm::showEvent(QShowEvent* event) {

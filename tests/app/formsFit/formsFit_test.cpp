@@ -72,6 +72,17 @@ void Events() {
     QApplication::processEvents();
 }
 
+// The window as a person sees it: activated (a form finishes its set-up on
+// its first activation) and placed by the window manager.
+void Settle(QWidget& window) {
+  Events();
+  if (auto* form = dynamic_cast<TZylBaseForm*>(&window))
+    (void)QTest::qWaitFor([form] { return form->Initialised() || !form->isVisible(); }, 2000);
+  Events();
+  QTest::qWait(20);
+  Events();
+}
+
 // Plays a user who looks at every window the program shows modally and
 // closes it: the start-up's questions are answered so the program starts, a
 // question on the way into a window is answered "Ja" so the window comes,
@@ -93,7 +104,7 @@ class TInspector : public TModalRunner {
       return splash->result();
     }
     form.show();
-    Events();
+    Settle(form);
     Inspect(form);
     if (!form.isVisible()) return form.result();
     if (auto* email = dynamic_cast<TaskEmailForm*>(&form)) {
@@ -394,7 +405,9 @@ TEST_P(FormsFit, EveryRegisteredFormShowsItsTextsWhole) {
   std::vector<std::string> opened, notOpened;
   RunProgram([&](TMainForm& main) {
     TDemo demo = MaakDemo();
-    main.VernieuwAlles();
+    // The running project's invoice shows under it in the overview.
+    Factuur(*demo.volledig);
+    main.LaadProjecten();
     for (int tab = 0; tab < 3; ++tab) {
       main.SetCurrentTab(tab);
       Events();
@@ -411,6 +424,7 @@ TEST_P(FormsFit, EveryRegisteredFormShowsItsTextsWhole) {
         Open(*form, demo);
         Events();
         if (form->isVisible()) {
+          Settle(*form);
           inspector.Inspect(*form);
           form->hide();
         }
