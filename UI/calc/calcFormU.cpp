@@ -375,10 +375,12 @@ void TbaseCalcForm::Initialise() {
   grid_->firstColMargin = fotosTonen_ ? 18 : 0;
   LoadSettings();
   LoadBounds();
+  // The columns are shares of the width the grid is shown with.
+  grid_->show();
+  if (layout() != nullptr) layout()->activate();
   ZetKolommenOp(std::max(grid_->width(), 600));
   FillGrid(true);
   ToonHeaders();
-  grid_->show();
   if (grid_->RowCount() > 1) grid_->MoveCurrent(0, 1, true, true);
   RowSelected();
   ShowTotals();
