@@ -43,6 +43,7 @@
 #include "UI/sessionFormInterfacesU.h"
 #include "UI/splashFormU.h"
 #include "UI/whatToCopyFormU.h"
+#include "app/freshInstall.h"
 #include "app/palentorProgram.h"
 #include "classes/calcEditor/regelVensters.h"
 #include "classes/calcU.h"
@@ -61,11 +62,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string SourceFile(const std::string& rel) {
-  const char* root = std::getenv("ZYL_TEST_SOURCE");
-  return (fs::path(root != nullptr ? root : ".") / rel).string();
-}
 
 void Events() {
   for (int i = 0; i < 6; ++i)
@@ -332,11 +328,12 @@ void Open(TZylBaseForm& form, TDemo& demo) {
 
 class FormsFit : public ::testing::TestWithParam<int> {
  protected:
-  FormsFit()
-      : data_("XDG_DATA_HOME", home / "data"),
-        config_("XDG_CONFIG_HOME", home / "config"),
-        runtime_("XDG_RUNTIME_DIR", PrivateRuntime()) {
-    // A painter's screen, when the test runs offscreen.
+  // Runs the program's main block with the walk as its event loop.
+  void RunProgram(const std::function<void(TMainForm&)>& walk) { install_.RunProgram(walk); }
+
+ private:
+  // A painter's screen, when the test runs offscreen.
+  static void PainterScreen(TTempFolder& home) {
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     if (platform == nullptr || std::string(platform) == "offscreen") {
       const std::string config = home / "screen.json";
@@ -344,55 +341,9 @@ class FormsFit : public ::testing::TestWithParam<int> {
                             << R"( "width": 1600, "height": 1000, "logicalDpi": 96}]})";
       ::setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).c_str(), 1);
     }
-    TestApp();
-    bin = home.MakeDir("data/Palentor/bin");
-    home.MakeDir("data/Palentor/help");
-    fs::copy_file(SourceFile("resources/Palentor.zys"), bin + "/Palentor.zys");
-    const std::string zyl1 = home.MakeDir("data/Palentor/data/zyl1");
-    const std::string zyl2 = home.MakeDir("data/Palentor/data/zyl2");
-    MakeDatabases(zyl1, zyl2);
-    LoadDemoCatalogue(zyl1, zyl2, SourceFile("resources/demo"));
   }
 
-  std::string PrivateRuntime() {
-    const std::string dir = home.MakeDir("run");
-    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace);
-    return dir;
-  }
-
-  // Runs the program's main block with the walk as its event loop.
-  void RunProgram(const std::function<void(TMainForm&)>& walk) {
-    RegisterPalentorForms();
-    TProgramParts parts = PalentorProgramParts({});
-    parts.env.sessionOptions.programDir = bin;
-    parts.env.sessionOptions.updateCheckTimeoutMs = 200;
-    QWidget* shown = nullptr;
-    auto prepare = parts.prepareMainForm;
-    parts.prepareMainForm = [&](QWidget& window) {
-      prepare(window);
-      shown = &window;
-    };
-    parts.runMessageLoop = [&] {
-      auto* main = dynamic_cast<TMainForm*>(shown);
-      if (main == nullptr) {
-        ADD_FAILURE() << "no main window";
-        return 1;
-      }
-      if (!QTest::qWaitFor([main] { return main->Initialised(); }, 10000)) {
-        ADD_FAILURE() << "the main window was never activated";
-        return 1;
-      }
-      walk(*main);
-      return 0;
-    };
-    ProgramMain(parts);
-  }
-
-  TTempFolder home;
-  std::string bin;
-
- private:
-  ScopedEnv data_, config_, runtime_;
+  TFreshInstall install_{PainterScreen};
 };
 
 TEST_P(FormsFit, EveryRegisteredFormShowsItsTextsWhole) {
