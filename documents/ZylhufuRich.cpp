@@ -98,6 +98,64 @@ void SetParagraphTabs(QTextCursor& cursor, const std::vector<int>& positions,
   cursor.setBlockFormat(format);
 }
 
+void SetParagraphBorder(QTextCursor& cursor, const TParaBorder& border) {
+  QTextBlockFormat format = cursor.blockFormat();
+  SetParagraphBorder(format, border);
+  cursor.setBlockFormat(format);
+}
+
+double FitHeaderRow(QTextTable& table) {
+  const QTextTableFormat tf = table.format();
+  const QList<QTextLength> widths = tf.columnWidthConstraints();
+  // Padding and border on both sides of a cell's text.
+  const double frame = 2 * twips::FromFormat(tf.cellPadding() + tf.border());
+  struct TWord {
+    QTextCharFormat format;
+    QString text;
+    double room;
+  };
+  std::vector<TWord> words;
+  double size = 0;
+  for (int c = 0; c < table.columns() && c < widths.size(); ++c) {
+    if (widths[c].type() != QTextLength::FixedLength) continue;
+    const double room = twips::FromFormat(widths[c].rawValue()) - frame;
+    const QTextTableCell cell = table.cellAt(0, c);
+    for (QTextBlock b = cell.firstCursorPosition().block();
+         b.isValid() && b.position() <= cell.lastCursorPosition().position(); b = b.next())
+      for (auto it = b.begin(); !it.atEnd(); ++it) {
+        const QTextCharFormat f = it.fragment().charFormat();
+        for (const QString& w : it.fragment().text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+          words.push_back({f, w, room});
+        size = std::max(size, f.fontPointSize());
+      }
+  }
+  if (words.empty() || size <= 0) return 0;
+  auto fits = [&](double points) {
+    for (const TWord& w : words) {
+      QFont font = w.format.font();
+      font.setPointSizeF(points);
+      if (TextWidthTwips(MakeFont(font.family(), points, font.bold(), font.italic()), w.text) >
+          w.room)
+        return false;
+    }
+    return true;
+  };
+  double points = size;
+  while (points > 6 && !fits(points))
+    points -= 0.5;
+  if (points == size) return 0;
+  for (int c = 0; c < table.columns(); ++c) {
+    const QTextTableCell cell = table.cellAt(0, c);
+    QTextCursor all = cell.firstCursorPosition();
+    all.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    QTextCharFormat smaller;
+    smaller.setFontPointSize(points);
+    all.mergeCharFormat(smaller);
+    all.mergeBlockCharFormat(smaller);
+  }
+  return points;
+}
+
 std::vector<std::string> SaveDocumentsToStreams(const std::vector<const QTextDocument*>& docs) {
   std::vector<std::string> streams;
   for (const QTextDocument* doc : docs)

@@ -10,6 +10,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,15 @@ void StartNewParagraph(QTextCursor& cursor);
 // the program's decimal separator. The counts must agree.
 void SetParagraphTabs(QTextCursor& cursor, const std::vector<int>& positions,
                       const std::vector<TTabKind>& kinds);
+
+// The border of the cursor's paragraph (sides 0: none).
+void SetParagraphBorder(QTextCursor& cursor, const TParaBorder& border);
+
+// The header row (row 0) of a table with fixed column widths in one size in
+// which every word of every header cell fits its cell: a header word is
+// never broken over two lines. The size only goes down, half a point at a
+// time, to 6 points at the least. Answers the size (0: nothing changed).
+double FitHeaderRow(QTextTable& table);
 
 // Every document as RTF, in order.
 std::vector<std::string> SaveDocumentsToStreams(const std::vector<const QTextDocument*>& docs);

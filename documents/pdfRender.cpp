@@ -67,17 +67,25 @@ void FillPageFields(QTextDocument& doc) {
   }
 }
 
-int RenderDocument(const QTextDocument& doc, QPagedPaintDevice& device,
-                   const TPdfOptions& options) {
+std::unique_ptr<QTextDocument> PrintLayout(const QTextDocument& doc) {
   std::unique_ptr<QTextDocument> copy(doc.clone());
   PrepareDocument(*copy);
   copy->setDefaultFont(doc.defaultFont());
   const TPageLayout page = PageLayoutOf(doc);
   SetPageLayout(*copy, page);
+  SettleDecimalTabs(*copy);
+  ReserveBorderSpace(*copy);
+  copy->setPageSize(QSizeF(std::max(page.BodyWidth(), 1), std::max(page.BodyHeight(), 1)));
+  FillPageFields(*copy);
+  return copy;
+}
+
+int RenderDocument(const QTextDocument& doc, QPagedPaintDevice& device,
+                   const TPdfOptions& options) {
+  std::unique_ptr<QTextDocument> copy = PrintLayout(doc);
+  const TPageLayout page = PageLayoutOf(doc);
   const double bodyWidth = std::max(page.BodyWidth(), 1);
   const double bodyHeight = std::max(page.BodyHeight(), 1);
-  copy->setPageSize(QSizeF(bodyWidth, bodyHeight));
-  FillPageFields(*copy);
   const int pageCount = std::max(copy->pageCount(), 1);
 
   const QPageSize size(QSizeF(page.paperWidth / 20.0, page.paperHeight / 20.0), QPageSize::Point);
@@ -106,6 +114,9 @@ int RenderDocument(const QTextDocument& doc, QPagedPaintDevice& device,
     context.clip = clip.adjusted(0, 0.5, 0, -0.5);
     context.palette.setColor(QPalette::Text, Qt::black);
     copy->documentLayout()->draw(&painter, context);
+    // A box stands its space outside the text, into the side margins.
+    painter.setClipRect(clip.adjusted(-kTwipsPerInch / 2, 0, kTwipsPerInch / 2, 0));
+    DrawParagraphBorders(painter, *copy, context.clip);
     painter.restore();
     if (options.onPage) {
       info.page = i + 1;

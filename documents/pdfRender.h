@@ -11,6 +11,7 @@
 #include <QString>
 #include <QTextDocument>
 #include <functional>
+#include <memory>
 
 // What a page hook gets, in twips from the page's top-left corner; the
 // painter draws in twips too.
@@ -26,6 +27,12 @@ struct TPdfOptions {
   TPdfPageHook onPage;  // drawn after the page's text
   QString title;
 };
+
+// The document as it is printed: a copy laid out in twips and paginated at
+// its body size, page fields filled. Line positions of the copy are twips
+// from the top of the first page's body; page n (from 0) starts at
+// n x body height.
+std::unique_ptr<QTextDocument> PrintLayout(const QTextDocument& doc);
 
 // Renders the document on a paged device (a PDF writer or a printer): the
 // device takes the document's paper and orientation; the document itself is

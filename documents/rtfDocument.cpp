@@ -8,7 +8,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -59,14 +61,25 @@ int Round(double v) {
 
 }  // namespace
 
+const TMetricTwin kMetricTwins[9] = {
+    {"Arial", "Liberation Sans"},
+    {"Helvetica", "Liberation Sans"},
+    {"Arial Narrow", "Liberation Sans Narrow"},
+    {"Times New Roman", "Liberation Serif"},
+    {"Times", "Liberation Serif"},
+    {"Courier New", "Liberation Mono"},
+    {"Courier", "Liberation Mono"},
+    {"Calibri", "Carlito"},
+    {"Cambria", "Caladea"},
+};
+
 QPaintDevice* TwipsDevice() {
   static QImage* device = [] {
     auto* image = new QImage(1, 1, QImage::Format_ARGB32);
     image->setDotsPerMeterX(kDotsPerMeter1440);
     image->setDotsPerMeterY(kDotsPerMeter1440);
-    // "arial" in templates is printed with the metric-compatible Liberation
-    // Sans, so a letter keeps its line breaks wherever it is laid out.
-    QFont::insertSubstitution("Arial", "Liberation Sans");
+    for (const TMetricTwin& font : kMetricTwins)
+      QFont::insertSubstitution(QString::fromLatin1(font.family), QString::fromLatin1(font.twin));
     return image;
   }();
   return device;
@@ -140,6 +153,7 @@ void PrepareDocument(QTextDocument& doc) {
 
 void LayOutForScreen(QTextDocument& doc, QPaintDevice* screen) {
   PrepareDocument(doc);
+  SettleDecimalTabs(doc);
   const double dpi = screen != nullptr ? screen->logicalDpiX() : 96.0;
   const double scale = dpi / kTwipsPerInch;
   ScaleLayoutUnits(doc, scale);
@@ -150,6 +164,40 @@ void LayOutForScreen(QTextDocument& doc, QPaintDevice* screen) {
   f.setProperty(kScreenScale, scale);
   doc.rootFrame()->setFrameFormat(f);
   SetPageLayout(doc, PageLayoutOf(doc));
+}
+
+bool SettleDecimalTabs(QTextBlockFormat& f, const QString& text) {
+  // A soft line break starts the stops again: such paragraphs are left.
+  if (!f.hasProperty(QTextFormat::TabPositions) || text.contains(QChar::LineSeparator))
+    return false;
+  QList<QTextOption::Tab> tabs = f.tabPositions();
+  const QStringList segments = text.split(QLatin1Char('\t'));
+  bool changed = false;
+  // The text after the n-th tab stands at the n-th stop.
+  for (qsizetype s = 1; s < segments.size() && s - 1 < tabs.size(); ++s) {
+    QTextOption::Tab& tab = tabs[s - 1];
+    if (tab.type != QTextOption::DelimiterTab || segments[s].contains(tab.delimiter)) continue;
+    tab.type = QTextOption::RightTab;
+    tab.delimiter = QChar();
+    changed = true;
+  }
+  if (changed) f.setTabPositions(tabs);
+  return changed;
+}
+
+void SettleDecimalTabs(QTextDocument& doc) {
+  const bool modified = doc.isModified();
+  const bool undo = doc.isUndoRedoEnabled();
+  doc.setUndoRedoEnabled(false);
+  QTextCursor cursor(&doc);
+  for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+    QTextBlockFormat f = block.blockFormat();
+    if (!SettleDecimalTabs(f, block.text())) continue;
+    cursor.setPosition(block.position());
+    cursor.setBlockFormat(f);
+  }
+  doc.setUndoRedoEnabled(undo);
+  doc.setModified(modified);
 }
 
 double ScreenScale(const QTextDocument& doc) {
@@ -297,6 +345,127 @@ void SetTabStops(QTextBlockFormat& f, const std::vector<TTabStop>& stops) {
 }
 
 }  // namespace twips
+
+// ---- Paragraph borders ----
+
+namespace {
+enum : int {
+  kBorderSides = QTextFormat::UserProperty + 40,
+  kBorderWidth,
+  kBorderSpace,
+  kBorderColor,
+};
+}  // namespace
+
+TParaBorder ParagraphBorder(const QTextBlockFormat& f) {
+  TParaBorder border;
+  border.sides = f.intProperty(kBorderSides) & kBorderBox;
+  if (border.sides == 0) return {0};
+  border.width = f.intProperty(kBorderWidth);
+  border.space = f.intProperty(kBorderSpace);
+  border.color = f.colorProperty(kBorderColor);
+  return border;
+}
+
+void SetParagraphBorder(QTextBlockFormat& f, const TParaBorder& border) {
+  if ((border.sides & kBorderBox) == 0) {
+    for (int p : {kBorderSides, kBorderWidth, kBorderSpace, kBorderColor})
+      f.clearProperty(p);
+    return;
+  }
+  f.setProperty(kBorderSides, border.sides & kBorderBox);
+  f.setProperty(kBorderWidth, std::clamp(border.width, 1, 255));
+  f.setProperty(kBorderSpace, std::clamp(border.space, 0, 600));
+  f.setProperty(kBorderColor, border.color.isValid() ? border.color : QColor(Qt::black));
+}
+
+namespace {
+
+// Paragraphs that share a border are one box: runs of consecutive
+// paragraphs outside tables with the same border and left indent.
+std::vector<std::pair<QTextBlock, QTextBlock>> BorderGroups(const QTextDocument& doc) {
+  std::vector<std::pair<QTextBlock, QTextBlock>> groups;
+  QTextBlock block = doc.begin();
+  while (block.isValid()) {
+    const TParaBorder border = ParagraphBorder(block.blockFormat());
+    if (border.sides == 0 || QTextCursor(block).currentTable() != nullptr) {
+      block = block.next();
+      continue;
+    }
+    QTextBlock last = block;
+    for (QTextBlock next = block.next();
+         next.isValid() && ParagraphBorder(next.blockFormat()) == border &&
+         twips::LeftIndent(next.blockFormat()) == twips::LeftIndent(block.blockFormat()) &&
+         QTextCursor(next).currentTable() == nullptr;
+         next = next.next())
+      last = next;
+    groups.emplace_back(block, last);
+    block = last.next();
+  }
+  return groups;
+}
+
+}  // namespace
+
+void ReserveBorderSpace(QTextDocument& doc) {
+  const bool modified = doc.isModified();
+  const bool undo = doc.isUndoRedoEnabled();
+  doc.setUndoRedoEnabled(false);
+  QTextCursor cursor(&doc);
+  for (const auto& [first, last] : BorderGroups(doc)) {
+    const TParaBorder border = ParagraphBorder(first.blockFormat());
+    const int room = border.space + border.width;
+    if (border.sides & kBorderTop) {
+      QTextBlockFormat f = first.blockFormat();
+      twips::SetSpaceBefore(f, twips::SpaceBefore(f) + room);
+      cursor.setPosition(first.position());
+      cursor.setBlockFormat(f);
+    }
+    if (border.sides & kBorderBottom) {
+      QTextBlockFormat f = last.blockFormat();
+      twips::SetSpaceAfter(f, twips::SpaceAfter(f) + room);
+      cursor.setPosition(last.position());
+      cursor.setBlockFormat(f);
+    }
+  }
+  doc.setUndoRedoEnabled(undo);
+  doc.setModified(modified);
+}
+
+void DrawParagraphBorders(QPainter& painter, const QTextDocument& doc, const QRectF& clip,
+                          const QRectF& bounds) {
+  const double scale = ScreenScaleOf(doc) > 0 ? ScreenScaleOf(doc) : 1.0;
+  QAbstractTextDocumentLayout* layout = doc.documentLayout();
+  for (const auto& [first, last] : BorderGroups(doc)) {
+    if (first.layout() == nullptr || first.layout()->lineCount() == 0 || last.layout() == nullptr ||
+        last.layout()->lineCount() == 0)
+      continue;
+    const TParaBorder border = ParagraphBorder(first.blockFormat());
+    const QTextBlockFormat f = first.blockFormat();
+    const QRectF firstRect = layout->blockBoundingRect(first);
+    const double top = firstRect.top() + first.layout()->lineAt(0).y();
+    const QRectF lastRect = layout->blockBoundingRect(last);
+    const QTextLine lastLine = last.layout()->lineAt(last.layout()->lineCount() - 1);
+    const double bottom = lastRect.top() + lastLine.y() + lastLine.height();
+    // The lines stand the border's space away from the text, outside it.
+    const double space = border.space * scale;
+    const double left = firstRect.left() + f.leftMargin();
+    QRectF box(left - space, top - space, doc.textWidth() - f.rightMargin() - left + 2 * space,
+               bottom - top + 2 * space);
+    const double half = border.width * scale / 2;
+    if (!bounds.isNull()) box = box.intersected(bounds.adjusted(half, half, -half, -half));
+    if (!box.adjusted(-space, -space, space, space).intersects(clip)) continue;
+    QPen pen(border.color, border.width * scale);
+    pen.setCapStyle(Qt::SquareCap);
+    painter.save();
+    painter.setPen(pen);
+    if (border.sides & kBorderTop) painter.drawLine(box.topLeft(), box.topRight());
+    if (border.sides & kBorderBottom) painter.drawLine(box.bottomLeft(), box.bottomRight());
+    if (border.sides & kBorderLeft) painter.drawLine(box.topLeft(), box.bottomLeft());
+    if (border.sides & kBorderRight) painter.drawLine(box.topRight(), box.bottomRight());
+    painter.restore();
+  }
+}
 
 // ---- Fields ----
 

@@ -15,8 +15,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QPainter>
 #include <QString>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
@@ -37,6 +39,14 @@ constexpr int kMaxMeasureTwips = 22 * kTwipsPerInch;
 QPaintDevice* TwipsDevice();
 QFontMetricsF TwipsMetrics(const QFont& font);
 double TextWidthTwips(const QFont& font, const QString& text);
+// The families documents name, printed with free fonts of the same metrics
+// (fonts-liberation, fonts-crosextra-carlito, fonts-crosextra-caladea), so a
+// text breaks and lines up where its template was laid out.
+struct TMetricTwin {
+  const char* family;
+  const char* twin;
+};
+extern const TMetricTwin kMetricTwins[9];
 // A font by family, size (points) and styles, for measuring and writing.
 QFont MakeFont(const QString& family, double pointSize, bool bold, bool italic,
                bool underline = false);
@@ -117,6 +127,54 @@ void SetTabStops(QTextBlockFormat& f, const std::vector<TTabStop>& stops);
 double ToFormat(int twipsValue);
 int FromFormat(double formatValue);
 }  // namespace twips
+
+// Qt places the text after a decimal tab by the first decimal separator it
+// finds after the tab, past any further tabs: an empty cell, or a whole
+// number, before a cell with a separator pulls that cell's text onto its own
+// stop. A decimal stop whose own text (up to the next tab) has no separator
+// aligns as a right stop there, as word processors align it, so it becomes
+// one. Answers whether the format changed.
+bool SettleDecimalTabs(QTextBlockFormat& f, const QString& text);
+// The same for every paragraph, as a load: no undo steps, the modified flag
+// as it was. The layouts that print or show a document call it.
+void SettleDecimalTabs(QTextDocument& doc);
+
+// ---- Paragraph borders ----
+// A line along sides of a paragraph, kept in its block format. Consecutive
+// paragraphs with the same border share one box, as in word processors.
+enum TBorderSide : int {
+  kBorderTop = 1,
+  kBorderLeft = 2,
+  kBorderBottom = 4,
+  kBorderRight = 8,
+  kBorderBox = 15,
+};
+struct TParaBorder {
+  int sides = 0;   // TBorderSide bits; 0: none
+  int width = 15;  // twips
+  int space = 40;  // twips between the text and the line
+  QColor color = Qt::black;
+  bool operator==(const TParaBorder&) const = default;
+};
+// The thin black box of a heading.
+inline TParaBorder ThinBox() {
+  return {kBorderBox, 15, 40, Qt::black};
+}
+TParaBorder ParagraphBorder(const QTextBlockFormat& f);
+// Sides 0 takes the border away.
+void SetParagraphBorder(QTextBlockFormat& f, const TParaBorder& border);
+// Makes room for the lines before the document is laid out for print: each
+// bordered run of paragraphs gets the border's space and width added to the
+// space before its first and after its last paragraph, so the lines fall
+// between the paragraphs and not across their text. As a load.
+void ReserveBorderSpace(QTextDocument& doc);
+// Draws the borders of the paragraphs of a laid-out document that meet the
+// clip, in the document's layout units (twips, or screen pixels for a
+// document laid out for the screen); the painter is at the document's
+// origin. Lines are kept inside the bounds when given (an editor shows the
+// text area only).
+void DrawParagraphBorders(QPainter& painter, const QTextDocument& doc, const QRectF& clip,
+                          const QRectF& bounds = {});
 
 // ---- Fields ----
 // A field is a run whose character format carries its kind (and, for a merge

@@ -100,6 +100,10 @@ struct TParaState {
   TTabKind pendingTab = TTabKind::Left;
   bool pageBreakBefore = false;
   bool inTable = false;
+  int borderSides = 0;
+  int borderWidth = 15;
+  int borderSpace = 0;
+  int borderColor = 0;
 };
 
 struct TState {
@@ -185,7 +189,7 @@ enum class TKw {
   // paragraphs
   Pard, Ql, Qr, Qc, Qj, Li, Ri, Fi, Sb, Sa, Sl, SlMult, Tx, Tqr, Tqc, Tqdec, Tb, PageBB, InTbl,
   Par, Sect, Page, Line, Tab, Cell, Row, NestCell, NestRow, TRowD, CellX, TrGaph, ClBrdr, BrdrW,
-  BrdrNone,
+  BrdrNone, Brdr, BrdrCf, BrSp,
   // special characters
   Emdash, Endash, LQuote, RQuote, LDblQuote, RDblQuote, Bullet,
   // pictures
@@ -226,7 +230,9 @@ const std::unordered_map<std::string_view, TKw>& Keywords() {
       {"nestcell", TKw::NestCell}, {"nestrow", TKw::NestRow}, {"trowd", TKw::TRowD},
       {"cellx", TKw::CellX}, {"trgaph", TKw::TrGaph}, {"clbrdrt", TKw::ClBrdr},
       {"clbrdrl", TKw::ClBrdr}, {"clbrdrb", TKw::ClBrdr}, {"clbrdrr", TKw::ClBrdr},
-      {"brdrw", TKw::BrdrW}, {"brdrnone", TKw::BrdrNone},
+      {"brdrw", TKw::BrdrW}, {"brdrnone", TKw::BrdrNone}, {"brdrt", TKw::Brdr},
+      {"brdrl", TKw::Brdr}, {"brdrb", TKw::Brdr}, {"brdrr", TKw::Brdr}, {"box", TKw::Brdr},
+      {"brdrcf", TKw::BrdrCf}, {"brsp", TKw::BrSp},
       {"emdash", TKw::Emdash}, {"endash", TKw::Endash}, {"lquote", TKw::LQuote},
       {"rquote", TKw::RQuote}, {"ldblquote", TKw::LDblQuote}, {"rdblquote", TKw::RDblQuote},
       {"bullet", TKw::Bullet},
@@ -321,6 +327,7 @@ class TRtfParser {
   TRtfCell pendingCell_;
   TRowDef rowDef_;
   bool cellBorder_ = false;
+  int paraBorderSide_ = 0;  // the paragraph's side that border words describe
 };
 
 void TRtfParser::Parse() {
@@ -606,6 +613,7 @@ void TRtfParser::HandleWord(std::string_view word, bool hasParam, int param) {
       break;
     case TKw::Pard: {
       para = TParaState{};
+      paraBorderSide_ = 0;
       break;
     }
     case TKw::Ql:
@@ -712,11 +720,31 @@ void TRtfParser::HandleWord(std::string_view word, bool hasParam, int param) {
       break;
     case TKw::ClBrdr:
       cellBorder_ = true;
+      paraBorderSide_ = 0;
+      break;
+    case TKw::Brdr:
+      cellBorder_ = false;
+      paraBorderSide_ = word == "brdrt"   ? kBorderTop
+                        : word == "brdrl" ? kBorderLeft
+                        : word == "brdrb" ? kBorderBottom
+                        : word == "brdrr" ? kBorderRight
+                                          : kBorderBox;
+      para.borderSides |= paraBorderSide_;
       break;
     case TKw::BrdrW:
-      if (cellBorder_) rowDef_.border = std::max(rowDef_.border, ClampParam(param, 0, 255));
+      if (cellBorder_)
+        rowDef_.border = std::max(rowDef_.border, ClampParam(param, 0, 255));
+      else if (paraBorderSide_ != 0)
+        para.borderWidth = ClampParam(param, 1, 255);
+      break;
+    case TKw::BrdrCf:
+      if (!cellBorder_ && paraBorderSide_ != 0) para.borderColor = ClampParam(param, 0, 255);
+      break;
+    case TKw::BrSp:
+      if (!cellBorder_ && paraBorderSide_ != 0) para.borderSpace = ClampParam(param, 0, 600);
       break;
     case TKw::BrdrNone:
+      if (!cellBorder_ && paraBorderSide_ != 0) para.borderSides &= ~paraBorderSide_;
       cellBorder_ = false;
       break;
     case TKw::Emdash:
@@ -1158,6 +1186,13 @@ QTextBlockFormat TRtfParser::BlockFormat(const TParaState& p, bool breakAfter) c
   if (p.sa != 0) twips::SetSpaceAfter(f, p.sa);
   if (p.sl != 0) twips::SetLineSpacing(f, p.sl, p.slMultiple);
   if (!p.tabs.empty()) twips::SetTabStops(f, p.tabs);
+  if (p.borderSides != 0) {
+    TParaBorder border{p.borderSides, p.borderWidth, p.borderSpace, QColor(Qt::black)};
+    if (p.borderColor > 0 && p.borderColor < static_cast<int>(colors_.size()) &&
+        colors_[p.borderColor])
+      border.color = *colors_[p.borderColor];
+    SetParagraphBorder(f, border);
+  }
   QTextFormat::PageBreakFlags breaks = QTextFormat::PageBreak_Auto;
   if (p.pageBreakBefore) breaks |= QTextFormat::PageBreak_AlwaysBefore;
   if (breakAfter) breaks |= QTextFormat::PageBreak_AlwaysAfter;

@@ -56,14 +56,14 @@ int TRtfTablePainter::TabPosOfCell(const TCell* cell) const {
   if (cell->GetIsGeld())
     return ColEnd(col) -
            static_cast<int>(std::lround(TextWidthTwips(CellFont(cell), QStringLiteral(".00")))) -
-           50;
+           50 + cell->GetTabOffset();
   switch (cell->GetAlignment()) {
     case taLeftJustify:
-      return ColStart(col) + 10;
+      return ColStart(col) + 10 + cell->GetTabOffset();
     case taRightJustify:
-      return ColEnd(col) - (col == LastCol() ? 25 : 10);
+      return ColEnd(col) - (col == LastCol() ? 25 : 10) + cell->GetTabOffset();
     case taCenter:
-      return (ColStart(col) + ColEnd(col)) / 2;
+      return (ColStart(col) + ColEnd(col)) / 2 + cell->GetTabOffset();
     default:
       return 0;
   }
@@ -181,6 +181,9 @@ void TRtfTablePainter::PaintRow(int row) {
     format.setFontFamilies({QString::fromStdString(cell->GetFontName())});
     format.setFontPointSize(cell->GetFontSize());
     SetParFontStyles(styles & fsBold, styles & fsUnderline, styles & fsItalic, format);
+    format.setProperty(tablecell::Column, col + 1);
+    format.setProperty(tablecell::Start, ColStart(col));
+    format.setProperty(tablecell::End, ColEnd(col));
     const bool leadingTab = tabs_[col]->enabled && NeedsTab(cell);
     const QString cellText = QString::fromStdString(cell->GetText());
     const QString text =

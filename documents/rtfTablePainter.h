@@ -12,6 +12,15 @@
 #include "documents/rtfDocument.h"
 #include "documents/tablePainter.h"
 
+// What the text of a painted cell carries besides its looks: its column
+// (from 1) and the column's extent in twips from the text area's left edge,
+// so that a reader of the document knows which column a text belongs to.
+namespace tablecell {
+constexpr int Column = QTextFormat::UserProperty + 50;
+constexpr int Start = QTextFormat::UserProperty + 51;
+constexpr int End = QTextFormat::UserProperty + 52;
+}  // namespace tablecell
+
 // The tab stop of one cell of the row being written.
 class TTabInfo : public TObject {
   ZYL_CLASS(TTabInfo, TObject)

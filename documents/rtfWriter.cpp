@@ -106,6 +106,8 @@ void TRtfWriter::Collect() {
   FontIndex(FontTableName(doc_.defaultFont().family()));
   ColorIndex(Qt::black);
   for (QTextBlock block = doc_.begin(); block.isValid(); block = block.next()) {
+    if (const TParaBorder border = ParagraphBorder(block.blockFormat()); border.sides != 0)
+      ColorIndex(border.color);
     Remember(block.charFormat());
     for (auto it = block.begin(); !it.atEnd(); ++it)
       if (it.fragment().isValid()) Remember(it.fragment().charFormat());
@@ -257,6 +259,23 @@ void TRtfWriter::WriteParaProps(const QTextBlockFormat& f, bool inTable) {
         break;
     }
     Word("\\tx", std::max(stop.position, 0));
+  }
+  if (const TParaBorder border = ParagraphBorder(f); border.sides != 0 && !inTable) {
+    auto side = [&](const char* word) {
+      Word(word);
+      Word("\\brdrs");
+      Word("\\brdrw", border.width);
+      Word("\\brsp", border.space);
+      Word("\\brdrcf", ColorIndex(border.color));
+    };
+    if (border.sides == kBorderBox) {
+      side("\\box");
+    } else {
+      if (border.sides & kBorderTop) side("\\brdrt");
+      if (border.sides & kBorderLeft) side("\\brdrl");
+      if (border.sides & kBorderBottom) side("\\brdrb");
+      if (border.sides & kBorderRight) side("\\brdrr");
+    }
   }
   Word(" ");
 }

@@ -300,6 +300,10 @@ TCell* TTablePainter::GetHeaderCell(int index) const {
   return rows_.Get(0)->Get(index);
 }
 
+void TTablePainter::SetHeaderOffset(int index, int twips) {
+  if (TCell* header = GetHeaderCell(index)) header->SetTabOffset(twips);
+}
+
 TCell* TTablePainter::LastCell() const {
   if (ColCount() == 0 || RowCount() == 0) return nullptr;
   return rows_.Get(LastRow())->Get(LastCol());

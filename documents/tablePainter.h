@@ -121,11 +121,16 @@ class TCell : public TFormatInfo {
   void SetWidthShare(float share) { widthShare_ = share; }
   TCol* GetCol() const { return col_; }
   int GetColIndex() const;
+  // Twips the cell's tab stop moves right (negative: left) of where its
+  // column and alignment put it.
+  int GetTabOffset() const { return tabOffset_; }
+  void SetTabOffset(int twips) { tabOffset_ = twips; }
 
  private:
   std::string text_;
   float widthShare_ = 0;  // percent of the total width; 0 throughout
   TCol* col_ = nullptr;
+  int tabOffset_ = 0;
 };
 
 // A cell of row 0, created as such: it asks the painter.
@@ -212,6 +217,9 @@ class TTablePainter : public TFormatInfo {
   void SetHeaders(const std::vector<std::string>& texts);
   void SetHeaderTexts(const TXStringList& texts);
   void SetHeaderText(int index, const std::string& text) { SetCellText(index, 0, text); }
+  // Moves the tab stop of header cell i by a number of twips (negative:
+  // left), so a header can stand clear of its neighbour.
+  void SetHeaderOffset(int index, int twips);
   bool HasHeader() const { return hasHeader_; }
   void SetHasHeader(bool on);
   void FormatHeader();

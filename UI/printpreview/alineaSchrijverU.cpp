@@ -46,6 +46,7 @@ void SchrijfAlineas(QTextCursor& at, const TCharAttr& marker, const TAlineaModel
     }
     // The marker's own paragraph keeps its stops when the model sets none.
     if (!eerste || !alinea.tabs.empty()) SetParagraphTabs(at, posities, soorten);
+    SetParagraphBorder(at, alinea.rand ? ThinBox() : TParaBorder{});
     if (alinea.paginaVoor) {
       QTextBlockFormat pagina;
       pagina.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);

@@ -7,6 +7,8 @@
 #include <QFontDialog>
 #include <QHBoxLayout>
 #include <QImageReader>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -55,13 +57,30 @@ bool SessionFlag(size_t offset, bool absent) {
   return gZylSession != nullptr ? gZylSession->Settings().GetFlag(offset) : absent;
 }
 
+// The preview's editor: the document's paragraph borders drawn over what
+// Qt draws of it, as they print.
+class TVoorbeeldEditor : public QTextEdit {
+ public:
+  using QTextEdit::QTextEdit;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QTextEdit::paintEvent(event);
+    QPainter painter(viewport());
+    const QPointF scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    painter.translate(-scroll);
+    DrawParagraphBorders(painter, *document(), QRectF(event->rect()).translated(scroll),
+                         QRectF(QPointF(0, 0), document()->size()));
+  }
+};
+
 }  // namespace
 
 TPrintPreviewBaseForm::TPrintPreviewBaseForm(QWidget* owner)
     : TZylBaseForm(owner),
       menu_(new QMenuBar(this)),
       WPToolBar1_(new QToolBar(this)),
-      printPreviewRT_(new QTextEdit(this)),
+      printPreviewRT_(new TVoorbeeldEditor(this)),
       liniaal_(new TLiniaal(printPreviewRT_, this)),
       WPRichText1_(new QTextEdit(this)),
       editorStatus_(new QStatusBar(this)),

@@ -126,6 +126,8 @@ void TprintPrevBaseWerkbonForm::SchrijfTabel(const TWerkbonTabel& tabel, bool ma
       cel.setBlockCharFormat(f);
       if (!tekst.empty()) cel.insertText(QString::fromStdString(tekst), f);
     }
+  // The day names in a narrow column: smaller rather than broken.
+  FitHeaderRow(*table);
   at.endEditBlock();
   QTextCursor na = table->lastCursorPosition();
   na.movePosition(QTextCursor::NextBlock);

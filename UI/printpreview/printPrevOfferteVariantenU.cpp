@@ -453,6 +453,8 @@ void TprintPrevOfferteSimpleForm::PaintRegel(TProjectDeelRegel* regel) {
       regel->GetBouwdeel() != nullptr ? regel->GetBouwdeel()->GetName() : "";
   WriteParagraph(VarQ("Bouwdeel:\t" + bouwdeel), false, false, 0, {2100, 3950},
                  {kVarLinks, kVarLinks});
+  QTextCursor kop = Editor()->textCursor();
+  SetParagraphBorder(kop, ThinBox());
   WriteParagraph(QStringLiteral("Bewerkingen\tm\tm2\tloon\tmateriaal\ttotaal"), false, true, 0,
                  {3600, 4400, 5210, 6110, 7610, 9010},
                  {kVarLinks, kVarLinks, kVarLinks, kVarLinks, kVarLinks, kVarLinks});

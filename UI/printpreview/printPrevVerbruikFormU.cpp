@@ -1,6 +1,7 @@
 #include "UI/printpreview/printPrevVerbruikFormU.h"
 
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "All/zylFormat.h"
 #include "DataAccess/macroHandlerU.h"
@@ -159,6 +160,9 @@ void SchilderVerbruikTabellen(QTextCursor& at, const TCharAttr& marker,
       p->SetHasHeader(false);
     }
     p->SetColPercentages(t.procenten);
+    for (size_t c = 0; c < t.kopVerschuiving.size() && !t.koppen.empty(); ++c)
+      p->SetHeaderOffset(static_cast<int>(c), static_cast<int>(std::lround(t.kopVerschuiving[c] *
+                                                                           p->TotalWidth() / 100)));
     for (int c : t.gecentreerd)
       p->GetCol(c)->SetAlignment(taCenter);
     for (int c : t.rechts)

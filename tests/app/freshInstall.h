@@ -50,7 +50,6 @@ class TFreshInstall {
     RegisterPalentorForms();
     TProgramParts parts = PalentorProgramParts({});
     parts.env.sessionOptions.programDir = bin;
-    parts.env.sessionOptions.updateCheckTimeoutMs = 200;
     if (adjust) adjust(parts);
     QWidget* shown = nullptr;
     auto prepare = parts.prepareMainForm;

@@ -54,6 +54,9 @@ inline std::string BlockText(const QTextDocument& doc, const QTextBlock& block) 
     s += " tab" + std::to_string(static_cast<int>(t.kind)) + "@" + std::to_string(t.position);
     if (t.kind == TTabKind::Decimal) s += "'" + Str(QString(t.delimiter)) + "'";
   }
+  if (const TParaBorder b = ParagraphBorder(f); b.sides != 0)
+    s += " border" + std::to_string(b.sides) + " w" + std::to_string(b.width) + " sp" +
+         std::to_string(b.space) + " " + Str(b.color.name());
   s += " mark{" + CharText(doc, block.charFormat()) + "}\n";
   // Runs: adjacent fragments of one format are one run.
   QString text;

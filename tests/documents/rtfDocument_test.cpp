@@ -27,6 +27,42 @@ TEST_F(DocumentUnits, ArialIsLiberationSans) {
   EXPECT_NEAR(TextWidthTwips(font, "M"), 0.833 * 240, 1);
 }
 
+TEST_F(DocumentUnits, TemplateFontsPrintWithTheirMetricTwins) {
+  const std::pair<const char*, const char*> twins[] = {{"Arial", "Liberation Sans"},
+                                                       {"Times New Roman", "Liberation Serif"},
+                                                       {"Courier New", "Liberation Mono"},
+                                                       {"Calibri", "Carlito"},
+                                                       {"Cambria", "Caladea"}};
+  for (const auto& [family, twin] : twins)
+    EXPECT_EQ(QFontInfo(MakeFont(family, 11, false, false)).family().toStdString(), twin) << family;
+}
+
+// A decimal stop whose own text has no separator becomes a right stop; the
+// text after the n-th tab belongs to the n-th stop.
+TEST_F(DocumentUnits, DecimalStopsWithoutASeparatorAlignRight) {
+  const QChar komma(',');
+  const TTabStop d1{3000, TTabKind::Decimal, komma}, d2{4000, TTabKind::Decimal, komma},
+      l1{3000, TTabKind::Left, {}};
+  const TTabStop r1{3000, TTabKind::Right, {}}, r2{4000, TTabKind::Right, {}};
+  struct Case {
+    const char* text;
+    std::vector<TTabStop> stops, settled;
+  } cases[] = {
+      {"muur\t\t11,31", {d1, d2}, {r1, d2}},
+      {"muur\t3\t11,31", {d1, d2}, {r1, d2}},
+      {"muur\t8,00\t", {d1, d2}, {d1, r2}},
+      {"muur\t8,00\t11,31", {d1, d2}, {d1, d2}},
+      {"muur\ttekst\t11,31", {l1, d2}, {l1, d2}},
+      {"muur\t\u2028\t11,31", {d1, d2}, {d1, d2}},  // a soft line break: left alone
+  };
+  for (const Case& c : cases) {
+    QTextBlockFormat f;
+    twips::SetTabStops(f, c.stops);
+    SettleDecimalTabs(f, QString::fromUtf8(c.text));
+    EXPECT_EQ(twips::TabStops(f), c.settled) << c.text;
+  }
+}
+
 TEST_F(DocumentUnits, LayoutPositionsAreTwips) {
   QTextDocument doc;
   PrepareDocument(doc);

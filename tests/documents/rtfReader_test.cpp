@@ -250,6 +250,27 @@ const TSoundCase kSoundCases[] = {
        EXPECT_EQ(runs[1].format.fontPointSize(), 12);
        EXPECT_EQ(runs[1].text.toStdString(), " min\xEF\xBF\xBF"s + '\0' + "x");
      }},
+    {"ParagraphBordersAsWordProcessorsWriteThem",
+     [] {
+       return Rtf(
+           "{\\colortbl;\\red0\\green0\\blue255;}"
+           "\\pard\\brdrt\\brdrs\\brdrw10\\brsp20\\brdrcf1\\brdrb\\brdrs kader\\par "
+           "\\pard\\box\\brdrs\\brdrnone doos zonder\\par "
+           "\\trowd\\clbrdrt\\brdrs\\brdrw10\\cellx2000\\pard\\intbl cel\\cell\\row"
+           "\\pard na");
+     },
+     [](const QTextDocument& d) {
+       QTextBlock b = d.begin();
+       const TParaBorder kader = ParagraphBorder(b.blockFormat());
+       EXPECT_EQ(kader.sides, kBorderTop | kBorderBottom);
+       EXPECT_EQ(kader.width, 10);
+       EXPECT_EQ(kader.space, 20);
+       EXPECT_EQ(kader.color, QColor(Qt::blue));
+       EXPECT_EQ(ParagraphBorder(b.next().blockFormat()).sides, 0);
+       // A cell's border is the table's, not its paragraph's.
+       for (b = b.next().next(); b.isValid(); b = b.next())
+         EXPECT_EQ(ParagraphBorder(b.blockFormat()).sides, 0) << b.text().toStdString();
+     }},
     {"NegativeBinaryIsIgnored", [] { return Rtf("a\\bin-5 b"); },
      [](const QTextDocument& d) { EXPECT_EQ(AllText(d), "ab"); }},
     {"RowsWithTooFewAndTooManyCells",

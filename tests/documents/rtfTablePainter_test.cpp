@@ -210,9 +210,15 @@ TEST_F(RtfTablePainter, PaintsOneParagraphPerRowWithItsStops) {
     ADD_FAILURE() << "no run " << text.toStdString();
     return QTextCharFormat();
   };
-  EXPECT_TRUE(runWith("Omschrijving\tAantal\tBedrag").fontUnderline());
-  EXPECT_GE(runWith("Omschrijving\tAantal\tBedrag").fontWeight(), QFont::Bold);
-  EXPECT_FALSE(runWith("Totaal\t").fontUnderline());
+  // Each cell is a run of its own: its text carries its column.
+  EXPECT_TRUE(runWith("Omschrijving").fontUnderline());
+  EXPECT_GE(runWith("Omschrijving").fontWeight(), QFont::Bold);
+  EXPECT_TRUE(runWith("\tAantal").fontUnderline());
+  EXPECT_EQ(runWith("\tAantal").intProperty(tablecell::Column), 2);
+  EXPECT_EQ(runWith("\tAantal").intProperty(tablecell::Start), p.ColStart(1));
+  EXPECT_EQ(runWith("\tAantal").intProperty(tablecell::End), p.ColEnd(1));
+  EXPECT_FALSE(runWith("Totaal").fontUnderline());
+  EXPECT_FALSE(runWith("\t").fontUnderline());
   EXPECT_TRUE(runWith("99,95").fontUnderline());
   EXPECT_EQ(runWith("99,95").fontPointSize(), 11);
 }

@@ -222,6 +222,22 @@ const TRoundTripCase kCases[] = {
        SetPageLayout(doc, layout);
        c.insertText("letter", Arial());
      }},
+    {"ParagraphBorders",
+     [](QTextDocument&, QTextCursor& c) {
+       // A box shared by two paragraphs, a red rule under one, none after.
+       QTextBlockFormat box;
+       SetParagraphBorder(box, ThinBox());
+       c.setBlockFormat(box);
+       c.insertText("Bouwdeel:\tKozijn", Arial());
+       c.insertBlock(box, Arial());
+       c.insertText("tweede regel in het kader", Arial());
+       QTextBlockFormat rule;
+       SetParagraphBorder(rule, {kBorderBottom, 30, 0, QColor(Qt::red)});
+       c.insertBlock(rule, Arial());
+       c.insertText("onderstreept met een lijn", Arial());
+       c.insertBlock(QTextBlockFormat(), Arial());
+       c.insertText("zonder rand", Arial());
+     }},
     {"EmptyDocument", [](QTextDocument&, QTextCursor&) {}},
 };
 

@@ -219,9 +219,11 @@ void PeriodeUren(TUrenLijst& uren, const TPeriode& p, bool week, TVerbruikTabell
   if (week) {
     t.procenten = Procenten({75, 7, 9, 9});
     t.koppen = {"Naam", "uren", "uurloon", "kosten"};
+    t.kopVerschuiving = {0, -2, 0, 0};
   } else {
     t.procenten = Procenten({70, 10, 10, 10});
     t.koppen = {"Naam", "uren", "uurloon", "kosten"};
+    t.kopVerschuiving = {0, -3, 1.7, 0};
   }
   int64_t somUren = 0;
   TMoney somKosten = 0;
@@ -255,6 +257,7 @@ void PeriodeArtikelen(TVerbruikArtikelListO& artikelen, const TPeriode& p, bool 
   t.procenten = week ? Procenten({38, 20, 10, 10, 12, 10}) : Procenten({35, 25, 10, 10, 10, 10});
   t.koppen = {"Artikel", week ? "kleurnr." : "kleurnr", "verbruik", "eenheid", "kosten/eenh",
               "kosten"};
+  t.kopVerschuiving = {0, 0, 0, 0, week ? 1 : 1.6, 0};
   t.geldKolommen = {2, 4, 5};
   t.gecentreerd = {3};
   TMoney som = 0;

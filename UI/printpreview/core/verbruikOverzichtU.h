@@ -35,6 +35,9 @@ using TVerbruikRij = std::vector<TVerbruikCel>;
 struct TVerbruikTabel {
   std::vector<TMoney> procenten;    // column shares, four implied decimals
   std::vector<std::string> koppen;  // the header row; none when empty
+  // Per header: how far its text moves right (negative: left), in per cent
+  // of the table's width; none when empty.
+  std::vector<double> kopVerschuiving;
   std::vector<int> geldKolommen;
   std::vector<int> gecentreerd;
   std::vector<int> rechts;

@@ -6,7 +6,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QClipboard>
+#include <QImage>
 #include <QTextBlock>
 #include <QtTest/QTest>
 
@@ -14,6 +16,7 @@
 #include "UI/printpreview/core/emailSenderU.h"
 #include "UI/printpreview/liniaalU.h"
 #include "UI/printpreview/sendEmailFormsU.h"
+#include "documents/rtfDocument.h"
 #include "documents/rtfReader.h"
 #include "documents/rtfWriter.h"
 #include "previewFixture.h"
@@ -331,3 +334,35 @@ TEST_F(PreviewBase, ThePreviewHasTheRulerAndTheFormatDialogs) {
   form.Menu()->findChild<QAction*>(QStringLiteral("Alinea"))->trigger();
   EXPECT_EQ(runner.Runs(), 1);
 }
+
+namespace {
+
+// The editor shows a paragraph's border as it prints: a dark line along the
+// bordered heading, none along the plain paragraph under it.
+TEST_F(PreviewBase, TheEditorShowsParagraphBorders) {
+  SetRtfTextQuiet(form.Editor(),
+                  "{\\rtf1\\ansi\\pard\\box\\brdrs\\brdrw15\\brsp40 Bouwdeel:\\tab Kozijn\\par"
+                  "\\pard\\par\\pard Zonder rand\\par}");
+  LayOutForScreen(*form.Document(), form.Editor()->viewport());
+  form.resize(900, 700);
+  form.show();
+  QApplication::processEvents();
+  const QImage beeld = form.Editor()->viewport()->grab().toImage();
+  auto lijnBoven = [&](const QTextBlock& blok) {
+    const QRectF r = form.Document()->documentLayout()->blockBoundingRect(blok);
+    for (int y = std::max(0, int(r.top()) - 8); y <= int(r.top()); ++y) {
+      int donker = 0;
+      for (int x = int(r.left()) + 2; x < int(r.left()) + 100; ++x)
+        if (qGray(beeld.pixel(x, y)) < 128) ++donker;
+      if (donker > 90) return true;
+    }
+    return false;
+  };
+  const QTextBlock kop = form.Document()->begin();
+  EXPECT_TRUE(lijnBoven(kop));
+  EXPECT_FALSE(lijnBoven(kop.next().next()));
+  form.SetModified(false);
+  form.hide();
+}
+
+}  // namespace

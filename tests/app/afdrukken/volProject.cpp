@@ -1,0 +1,167 @@
+#include "volProject.h"
+
+#include "All/zylDates.h"
+#include "All/zylMoney.h"
+#include "DataAccess/zylSessionU.h"
+#include "classes/artikelU.h"
+#include "classes/bewerkingU.h"
+#include "classes/bouwdeelU.h"
+#include "classes/calcU.h"
+#include "classes/concrArtikelU.h"
+#include "classes/factuurHandlerU.h"
+#include "classes/factuurU.h"
+#include "classes/klantU.h"
+#include "classes/meetstaatU.h"
+#include "classes/orders.h"
+#include "classes/personeelU.h"
+#include "classes/projectdeelU.h"
+#include "classes/verbruikU.h"
+#include "demoProject.h"
+
+namespace {
+
+TMoney Eur(double euros) {
+  return static_cast<TMoney>(euros * MoneyScale + 0.5);
+}
+
+// A line on the building part measured height x width, with the operations
+// on the area formula; the first with the article.
+void Regel(TZylSession& s, Tprojectdeel& deel, int bouwdeel, const std::string& naam, double hoogte,
+           double breedte, std::initializer_list<int> bewerkingen, int artikel) {
+  auto* regel = new TProjectDeelRegel;
+  regel->SetBouwdeel(s.GetBouwdeelById(bouwdeel));
+  regel->SetName(naam);
+  regel->SetAantal(1);
+  deel.AddRegel(regel, -1, true);
+  auto* gemeten = new TconcrBouwdeel(regel, regel->GetBouwdeel());
+  regel->AddConcrBouwdeel(gemeten, true);
+  gemeten->SetName(naam);
+  gemeten->GetMeetstaat()->SetHoogte(Eur(hoogte));
+  gemeten->GetMeetstaat()->SetBreedte(Eur(breedte));
+  gemeten->GetMeetstaat()->SetAantal(1);
+  bool eerste = true;
+  for (int id : bewerkingen) {
+    auto* op = new TconcrBewerking(regel, s.GetBewerkingById(id));
+    regel->AddBewerking(op, true);
+    op->SetFormule(s.GetFormuleById(3));
+    op->SetNormTijd(Eur(4.5));
+    if (eerste && artikel > 0) {
+      auto* a = new TConcrArtikel(s.GetArtikelById(artikel), op);
+      op->SetConcrArtikel(a);
+      a->SetNormVerbruik(0.12);
+    }
+    eerste = false;
+  }
+}
+
+void Uren(TBaseVerbruikHandler& h, Tpersoneel& wie, double minuten, TDateTime datum) {
+  auto* v = new TVerbruikPersoneel();
+  v->SetPersoneel(&wie);
+  v->SetTijd(minuten);
+  v->SetDatum(datum);
+  h.AddVerbruik(v, false);
+}
+
+void Artikel(TBaseVerbruikHandler& h, TArtikel* artikel, double aantal, TDateTime datum) {
+  auto* v = new TVerbruikArtikel();
+  v->SetArtikel(artikel);
+  v->SetAantal(aantal);
+  v->SetKleurNr("RAL 9010");
+  v->SetKostenPerEenheid(0, Eur(12.40));
+  v->SetDatum(datum);
+  h.AddVerbruik(v, false);
+}
+
+void Algemeen(TBaseVerbruikHandler& h, const std::string& wat, double euros, TDateTime datum) {
+  auto* v = new TVerbruikAlgemeen();
+  v->SetOmschrijving(wat);
+  v->SetAantal(1);
+  v->SetKostenPerEenheid(0, Eur(euros));
+  v->SetDatum(datum);
+  h.AddVerbruik(v, false);
+}
+
+TFactuur* Factuur(TProject& p, TFactuur* f, int nummer, int procent) {
+  f->SetPrefix("F");
+  f->SetJaar(2026);
+  f->SetCodeInt(nummer);
+  f->SetName("Schilderwerk termijn " + std::to_string(nummer));
+  f->SetOmschrijving("Schilderwerk woning DEMO");
+  p.GetFactuurHandler()->AddFactuur(f, false);
+  if (procent > 0) f->SetPercentage(procent, true);
+  return f;
+}
+
+}  // namespace
+
+TVolProject MaakVolProject(TZylSession& s) {
+  TVolProject vol;
+  vol.project = MaakDemoProject(s, 2, 2, 3);
+  TProject& p = *vol.project;
+  auto* calc = static_cast<TCalc*>(p.GetCalc());
+  auto* binnen = new THoofdProjectdeel;
+  binnen->SetName("Binnenwerk");
+  binnen->SetAantal(1);
+  calc->AddHoofdProjectdeel(binnen, true);
+  auto* kamer = new Tprojectdeel;
+  kamer->SetName("Woonkamer");
+  kamer->SetAantal(1);
+  binnen->AddProjectdeel(kamer, true);
+  Regel(s, *kamer, 204, "Wand noord", 2.6, 4.35, {104}, 0);
+  Regel(s, *kamer, 204, "Wand zuid", 2.6, 3.9, {104}, 0);
+  Regel(s, *kamer, 201, "Deur gang", 2.11, 0.83, {101, 102, 103}, 301);
+  Regel(s, *kamer, 205, "Plafond", 4.35, 3.9, {104}, 0);
+  p.SetProjectState(1);
+
+  Tpersoneel* jan = nullptr;
+  for (Tpersoneel* lid : s.Personeel())
+    if (jan == nullptr) jan = lid;
+  auto* piet = new Tpersoneel(9101, true);
+  piet->SetName("Pietersen");
+  piet->SetUurloonInkoop(Eur(24.5));
+  piet->SetSofinummer("123456782");
+  s.Personeel().Add(piet);
+  if (jan == nullptr) jan = piet;
+  TBaseVerbruikHandler& order = *p.GetOrder();
+  TBaseVerbruikHandler& meer = *p.GetMeerWerk();
+  const TDateTime dagen[] = {EncodeDate(2026, 3, 2), EncodeDate(2026, 3, 11),
+                             EncodeDate(2026, 4, 7)};
+  for (TDateTime d : dagen) {
+    Uren(order, *jan, 450, d);
+    Uren(order, *piet, 390, d + 1);
+    Artikel(order, s.GetArtikelById(301), 2.5, d);
+    Artikel(order, s.GetArtikelById(302), 1, d + 1);
+    Algemeen(order, "Steiger huur", 185.5, d + 2);
+  }
+  Uren(meer, *piet, 240, EncodeDate(2026, 3, 12));
+  Artikel(meer, s.GetArtikelById(302), 0.75, EncodeDate(2026, 3, 12));
+  p.StoreAllTotals();
+
+  // The customers of the customer list and the winter letters.
+  const char* klanten[][3] = {
+      {"de", "Bakker", "Verfstad"},
+      {"", "Aannemersbedrijf Van der Steen-Hogendoorn", "Wijk bij Duurstede"},
+      {"van", "Dijk", "Zwolle"}};
+  int code = 1;
+  for (const auto& k : klanten) {
+    auto* klant = new TKlant(-1, true);
+    klant->SetVoorvoegsel(k[0]);
+    klant->SetName(k[1]);
+    klant->SetCode("K" + std::to_string(code++));
+    klant->SetStraat("Kerkweg 12");
+    klant->SetPostcode("1234 AB");
+    klant->SetPlaats(k[2]);
+    klant->SetTelefoon("010-5550123");
+    klant->SetMobiel("06-12345678");
+    klant->SetEmail("klant@voorbeeld.invalid");
+    s.Klanten().Add(klant);
+  }
+
+  vol.factuur = Factuur(p, new TFactuur(), 2026001, 40);
+  vol.regie = Factuur(p, new TRegiewerkFactuur(), 2026002, 0);
+  vol.meerwerk = Factuur(p, new TmeerWerkFactuur(), 2026003, 0);
+  vol.facturen = {vol.factuur, vol.regie, vol.meerwerk};
+  vol.snelUren = MaakSnelDemoProject(s, 1);
+  vol.snelPrijs = MaakSnelDemoProject(s, 2);
+  return vol;
+}

@@ -1,0 +1,29 @@
+// A project with every kind of line the documents print, its bookings and
+// its invoices, on the demo catalogue of a started session.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "classes/projectU.h"
+
+class TFactuur;
+class TZylSession;
+
+struct TVolProject {
+  std::unique_ptr<TProject> project;
+  std::unique_ptr<TProject> snelUren;   // quick calculation by hours
+  std::unique_ptr<TProject> snelPrijs;  // quick calculation by price per unit
+  TFactuur* factuur = nullptr;          // a partial invoice of the project
+  TFactuur* regie = nullptr;            // time and material
+  TFactuur* meerwerk = nullptr;         // extra work only
+  std::vector<TFactuur*> facturen;
+};
+
+// The demo project made larger (three lines per part: several pages), with
+// a main part inside whose walls are measured in m2 only and whose doors in
+// m2 with hours and articles; the kozijn lines are measured in m only and
+// carry counted and measured loose operations, the demo's surcharges and
+// discount. Hours, articles and general costs are booked in three weeks of
+// two months on the work order and the extra work.
+TVolProject MaakVolProject(TZylSession& session);

@@ -1,0 +1,46 @@
+// Printed pages checked as a person reads them: the word boxes that
+// poppler's pdftotext finds on each page of a document's PDF, set against
+// the document's own layout (its margins, the tab stops of its table rows,
+// its table headers). Each fault is a sentence that names the page and the
+// words.
+#pragma once
+
+#include <QString>
+#include <QTextDocument>
+#include <string>
+#include <vector>
+
+// A word as printed, in twips from the page's top-left corner.
+struct TPrintedWord {
+  QString text;
+  double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+  double CentreX() const { return (xMin + xMax) / 2; }
+  double CentreY() const { return (yMin + yMax) / 2; }
+};
+
+struct TPrintedPage {
+  double width = 0, height = 0;  // twips
+  std::vector<TPrintedWord> words;
+};
+
+// Every page of the PDF with its words (pdftotext -bbox-layout).
+std::vector<TPrintedPage> PrintedPages(const std::string& pdf);
+
+// What a reader of the PDF of the document would stumble over:
+// - a word that crosses the text area's right or bottom margin (the page
+//   number in the bottom margin excepted);
+// - two words whose boxes overlap;
+// - in a table of tab-stop rows under a header row: a header or a value
+//   that is not printed on its row as the document lays it out (words
+//   merged, moved to another line, a row broken over lines), or a value
+//   that stands nearer another header's column than its own (its column
+//   is the one its own tab stop lies in);
+// - a word of a table's header row split over two lines.
+std::vector<std::string> PageFaults(const QTextDocument& doc, const std::string& pdf);
+
+// The paragraphs whose text starts with the text that are printed without a
+// line above and below them (a box or a rule along the paragraph), one
+// sentence each; empty when every such paragraph has its lines. Fails the
+// test when no paragraph starts with the text.
+std::vector<std::string> UnruledParagraphs(const QTextDocument& doc, const std::string& pdf,
+                                           const QString& start);
