@@ -2,6 +2,7 @@
 #include "UI/formRegistryU.h"
 
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 #include <map>
 #include <utility>
@@ -242,6 +243,13 @@ TFormClass FindFormClassByName(std::string_view name) {
   TFormRegistry& r = Registry();
   auto it = r.byName.find(name);
   return it == r.byName.end() ? nullptr : it->second;
+}
+
+std::vector<TFormClass> RegisteredFormClasses() {
+  std::vector<TFormClass> classes;
+  for (const auto& [name, cls] : Registry().byName)
+    if (std::find(classes.begin(), classes.end(), cls) == classes.end()) classes.push_back(cls);
+  return classes;
 }
 
 std::unique_ptr<TZylBaseForm> CreateFormOfClass(TFormClass cls, QWidget* owner) {
