@@ -208,6 +208,8 @@ void TFirstUseForm::LengteChanged() {
 TaskEmailForm::TaskEmailForm(QWidget* owner)
     : TZylbaseDialogCancelOkForm(owner), edEmail_(new QLineEdit(topPanel_)) {
   setWindowTitle(QStringLiteral("Emailadres?"));
+  // Return in the address confirms it.
+  OkButton()->SetDefault(true);
   edEmail_->setObjectName(QStringLiteral("edEmail"));
   auto* layout = new QVBoxLayout(topPanel_);
   layout->addWidget(new QLabel(QStringLiteral("Uw email adres:"), topPanel_));

@@ -1,6 +1,7 @@
 // The form registry.
 #include "UI/formRegistryU.h"
 
+#include <algorithm>
 #include <map>
 
 #include "All/zylFormat.h"
@@ -61,6 +62,13 @@ TFormClass FindFormClassByName(std::string_view name) {
   TFormRegistry& r = Registry();
   auto it = r.byName.find(name);
   return it == r.byName.end() ? nullptr : it->second;
+}
+
+std::vector<TFormClass> RegisteredFormClasses() {
+  std::vector<TFormClass> classes;
+  for (const auto& [name, cls] : Registry().byName)
+    if (std::find(classes.begin(), classes.end(), cls) == classes.end()) classes.push_back(cls);
+  return classes;
 }
 
 std::unique_ptr<TZylBaseForm> CreateFormOfClass(TFormClass cls, QWidget* owner) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "UI/baseForms/baseFrm.h"
 
@@ -24,6 +25,8 @@ TFormClass ClassIdToFormClass(int classId);
 TFormClass FindFormClass(int classId);
 // The form class registered under the name ("TklantForm"); nullptr when none.
 TFormClass FindFormClassByName(std::string_view name);
+// Every form class registered, by name (a class under two names once).
+std::vector<TFormClass> RegisteredFormClasses();
 
 // A new form of the class; nullptr for a class without a factory. The
 // caller owns it (unless the owner frees it first).

@@ -14,6 +14,7 @@
 #include "All/zylShell.h"
 #include "DataAccess/baseSessionUIu.h"
 #include "UI/baseForms/iconsU.h"
+#include "UI/baseForms/qtDutchU.h"
 #include "UI/baseForms/warnFormU.h"
 #include "UI/firstUseFormU.h"
 #include "UI/zylSessionUIu.h"
@@ -329,6 +330,7 @@ void Tsplashform::ShowAbout() {
 // ---- The main block ----
 
 int ProgramMain(TProgramParts& parts) {
+  UseDutchForQt();
   if (FileMappingExists(kBackupToolBlock)) {
     TZylSessionUI ui;
     ui.ShowMessage(

@@ -258,6 +258,7 @@ class TCacheList {
       if (!b->InUse()) return b;
     return nullptr;
   }
+  bool HasDirty() const { return dirtyFirst_ != nullptr; }
   // Calls visit(b) for every dirty (or clean) buffer; visit may move it.
   template <class Visit>
   void ForEachDirty(Visit visit) const {

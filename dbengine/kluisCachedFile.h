@@ -33,6 +33,8 @@ class TCachedFile : public TTableFile {
   bool IsCached(int32_t n) const { return cache_.Find(n) != nullptr; }
   // The buffer that came to the front of the cache last, if any.
   const T* NewestBuffer() const { return cache_.Newest(); }
+  // Some buffer holds a change the file has not got yet.
+  bool HasDirtyBuffers() const { return cache_.HasDirty(); }
 
   // Evicts clean buffers down to the session's limit.
   void TrimCache() {

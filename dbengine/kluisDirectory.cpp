@@ -11,6 +11,7 @@
 #include "dbengine/kluisError.h"
 #include "dbengine/kluisFileList.h"
 #include "dbengine/kluisSession.h"
+#include "dbengine/kluisSuperJournal.h"
 #include "dbengine/kluisUtils.h"
 
 using namespace kluis;
@@ -253,20 +254,30 @@ void TDataDirectory::StartTransaction() {
   inTransaction_ = true;
 }
 
+// A transaction that changed more than one table commits through a super
+// journal (kluisSuperJournal.h): written before the first table's flush,
+// named by every table journal begun while it exists, and deleted once all
+// the flushes are complete; that deletion is the commit point. A failure
+// before it puts back every table; one after it is reported with the
+// transaction committed.
 void TDataDirectory::Commit(const TCommitOptions& options) {
   std::exception_ptr failure;
-  try {
-    for (auto it = tables_.rbegin(); it != tables_.rend(); ++it)
-      (*it)->CommitWriteLock();
-    for (auto it = tables_.rbegin(); it != tables_.rend(); ++it)
-      (*it)->CommitBuffers(options);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  // Every table ends its commit, also after a failed step.
   std::vector<TDataTable*> order;
   for (auto it = tables_.rbegin(); it != tables_.rend(); ++it)
     order.push_back(it->get());
+  std::unique_ptr<TSuperJournal> super;
+  try {
+    for (TDataTable* t : order)
+      t->CommitWriteLock();
+    BeginSuperJournal(order, super);
+    for (TDataTable* t : order)
+      t->CommitBuffers(options);
+    if (super) super->Remove(session_->ForceBufferFlush() || options.flush);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (super) EndSuperJournal(order, *super);
+  // Every table ends its commit, also after a failed step.
   for (TDataTable* t : order) {
     try {
       t->EndCommit(options.end);
@@ -278,6 +289,65 @@ void TDataDirectory::Commit(const TCommitOptions& options) {
   // An interim commit keeps the transaction open.
   if (options.end) inTransaction_ = false;
   if (failure) std::rethrow_exception(failure);
+}
+
+void TDataDirectory::BeginSuperJournal(const std::vector<TDataTable*>& order,
+                                       std::unique_ptr<TSuperJournal>& super) {
+  TDataTable* first = nullptr;  // a changed table whose journal is not open yet
+  int changed = 0;
+  for (auto t = order.begin(); t != order.end() && changed < 2; ++t) {
+    if (!(*t)->Journalled() || !(*t)->HasChangesToCommit()) continue;
+    ++changed;
+    if (first == nullptr && !(*t)->Journal().Active()) first = *t;
+  }
+  // One table's flush is atomic by its own journal.
+  if (changed < 2) return;
+  std::vector<TDataTable*> journalled;
+  std::vector<std::string> journals;
+  for (TDataTable* t : order) {
+    if (!t->Journalled()) continue;
+    journalled.push_back(t);
+    journals.push_back(t->Journal().Path());
+  }
+  // Known to the commit before anything is written, so that a failure from
+  // here on puts every table back.
+  super = std::make_unique<TSuperJournal>(ExtractFileDir(journals.front()), GetDatabaseName());
+  // A journal names it before it exists, so that none is ever left that no
+  // journal names: until it is written, that journal is stale and holds no
+  // region.
+  if (first != nullptr) first->Journal().SetSuperJournal(super->Path(), true);
+  super->Write(journals, session_->ForceBufferFlush());
+  for (TDataTable* t : journalled)
+    if (t != first) t->Journal().SetSuperJournal(super->Path());
+}
+
+void TDataDirectory::EndSuperJournal(const std::vector<TDataTable*>& order, TSuperJournal& super) {
+  for (TDataTable* t : order) {
+    if (!t->Journalled()) continue;
+    try {
+      if (super.Gone())
+        t->Journal().EndKept();
+      else
+        t->AbandonCommit();
+    } catch (const EKluisEngineError&) {
+      // A journal that could not be put back stays hot with the super journal.
+    }
+    t->Journal().SetSuperJournal(std::string());
+  }
+  // This process is the committer: no lock to ask.
+  if (!super.Gone() && SuperJournalUnnamed(super.Path(), super.Journals()))
+    DeleteSuperJournal(super.Path());
+}
+
+void TDataDirectory::RemoveDeadSuperJournals() {
+  if (inMemory_) return;
+  for (const std::string& superJournal : SuperJournalsIn(directory_)) {
+    try {
+      TDataTable::RemoveUnnamedSuperJournal(this, superJournal);
+    } catch (const EKluisEngineError&) {
+      // It stays for a later open.
+    }
+  }
 }
 
 void TDataDirectory::Rollback() {

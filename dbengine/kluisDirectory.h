@@ -14,6 +14,7 @@
 #include "dbengine/kluisTable.h"
 
 class TDataSession;
+class TSuperJournal;
 
 // How a cursor opens a table.
 struct TTableOpenOptions {
@@ -93,6 +94,10 @@ class TDataDirectory {
   void Rollback();
 
   TDataTable* FindTable(const std::string& name, bool inMemory) const;
+  // Super journals of dead commits that no journal names are removed (see
+  // TDataTable::RemoveUnnamedSuperJournal); the session does it when it
+  // opens the database.
+  void RemoveDeadSuperJournals();
   size_t OpenTableCount() const { return tables_.size(); }
 
  private:
@@ -104,6 +109,13 @@ class TDataDirectory {
   std::exception_ptr CloseTableCatching(TDataTable* table, const TTableCloseOptions& options);
   void RenameOrBackup(const std::string& name, bool inMemory, const std::string& newName,
                       bool backup);
+  // A commit's super journal when more than one of its tables has changes
+  // to write, written and named in their journals; none otherwise.
+  void BeginSuperJournal(const std::vector<TDataTable*>& order,
+                         std::unique_ptr<TSuperJournal>& super);
+  // After the commit point the kept journals end; before it (a failure)
+  // every table is put back and the super journal goes.
+  void EndSuperJournal(const std::vector<TDataTable*>& order, TSuperJournal& super);
 
   TDataSession* session_;
   std::string directory_;

@@ -177,6 +177,19 @@ int64_t TDiskServices::SideFileSize(const std::string& exactName) {
   struct stat st;
   return lstat(exactName.c_str(), &st) == 0 ? int64_t(st.st_size) : -1;
 }
+std::vector<std::string> TDiskServices::SideFilesIn(const std::string& folder,
+                                                    const std::string& suffix) {
+  std::vector<std::string> found;
+  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return found;
+  while (dirent* e = readdir(dir)) {
+    const std::string_view entry = e->d_name;
+    if (entry.size() > suffix.size() && entry.ends_with(suffix))
+      found.push_back(folder + std::string(entry));
+  }
+  closedir(dir);
+  return found;
+}
 uint16_t TDiskServices::LastErrorCode() {
   return osfile::MapLastOSError();
 }

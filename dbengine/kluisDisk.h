@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/osFile.h"
 
@@ -60,6 +61,10 @@ class TDiskServices {
   virtual bool SideFileExists(const std::string& exactName);
   // Its size in bytes; -1 when there is none.
   virtual int64_t SideFileSize(const std::string& exactName);
+  // The paths of the side files of a folder (ending in its delimiter, or
+  // empty for the current one) whose names end in suffix, exactly.
+  virtual std::vector<std::string> SideFilesIn(const std::string& folder,
+                                               const std::string& suffix);
   // The engine code of the last failure of these services.
   virtual uint16_t LastErrorCode();
   // True when the last failure was another open's or lock's claim.

@@ -303,6 +303,9 @@ bool TBlobFile::RepairChain(TDataCursorLink* cursor,
     }
     head->SetStamp(stamp);
   }
+  // A chain's blocks point back at the one before them, the first at none.
+  const std::string backText = "Invalid intra-block pointer in BLOB file for physical record # ";
+  if (head->PriorBlock != 0) report(backText);
   if (!verifyOnly) head->SetPrev(0);
   const int32_t total = head->TotalSize;
   if (total < 1) {
@@ -342,13 +345,33 @@ bool TBlobFile::RepairChain(TDataCursorLink* cursor,
       }
       b->SetStamp(stamp);
     }
+    // An empty last block holds nothing of the BLOB: the chain ends before it.
+    if (b->NextBlock == 0 && b->UsedBytes < 1) {
+      ReleaseBlock(b);
+      cut("Invalid block size in BLOB file for physical record # ");
+      break;
+    }
+    if (b->PriorBlock != current->BlockNumber) report(backText);
     if (!verifyOnly) b->SetPrev(current->BlockNumber);
+    // Only the first block holds the total size.
+    if (b->TotalSize != 0) {
+      report("BLOB size mismatch in BLOB file for physical record # ");
+      if (!verifyOnly) b->SetTotalSize(0);
+    }
     sum += current->UsedBytes;
     if (current != head) ReleaseBlock(current);
     current = b;
     chain.insert(next);
   }
-  const int64_t length = sum + current->UsedBytes;
+  // The last block holds the rest: at least a byte, at most its data area.
+  if (current->UsedBytes < 1 || current->UsedBytes > area) {
+    report("Invalid block size in BLOB file for physical record # ");
+    if (!verifyOnly && current->UsedBytes > area) {
+      current->UsedBytes = uint16_t(area);
+      current->MarkDirty();
+    }
+  }
+  const int64_t length = sum + std::min<int64_t>(current->UsedBytes, area);
   if (length != total) {
     report("BLOB size mismatch in BLOB file for physical record # ");
     if (!verifyOnly) {

@@ -319,6 +319,7 @@ bool TIndexPageCache::SlotChosen(int slot, bool temporaryOnly) const {
 bool TIndexPageCache::PutOffWrites(bool temporaryOnly) {
   CollectWritable(temporaryOnly, false);
   if (flushList_.empty()) return false;
+  if (!temporaryOnly) writesPutOff_ = true;
   for (TPage* p : flushList_) {
     SlotOf(p->IndexNumber()).Lift(p);
     p->writeDue_ = true;
@@ -327,6 +328,16 @@ bool TIndexPageCache::PutOffWrites(bool temporaryOnly) {
   RecleanSlots();
   flushList_.clear();
   return true;
+}
+
+bool TIndexPageCache::HasWrites() const {
+  if (writesPutOff_) return true;
+  // The slots of the file's indexes and the two system slots: the others
+  // hold no pages.
+  const int last = std::min<int>(file_.GetIndexCount(), kDeletedSlot - 1);
+  for (int slot = 0; slot <= last; ++slot)
+    if (slots_[size_t(slot)].HasDirty() && !IsTemporarySlot(slot)) return true;
+  return slots_[kDeletedSlot].HasDirty() || slots_[kTextSlot].HasDirty();
 }
 
 // The modified pages of the chosen slots a write may take into flushList_,
@@ -362,8 +373,8 @@ void TIndexPageCache::WriteRun(TPage* const* pages, size_t count, bool temporary
   if (writeBuffer_.size() < bytes) writeBuffer_.resize(bytes);
   for (size_t k = 0; k < count; ++k)
     pages[k]->Store(writeBuffer_.data() + k * kPage);
-  FileFor(temporary).WriteAt(int64_t(pages[0]->PageNumber()) * int64_t(kPage),
-                             writeBuffer_.data(), bytes);
+  FileFor(temporary).WriteAt(int64_t(pages[0]->PageNumber()) * int64_t(kPage), writeBuffer_.data(),
+                             bytes);
   table_.MarkWritten();
 }
 
@@ -392,6 +403,7 @@ void TIndexPageCache::WriteDue(TPage* p) {
   } catch (...) {
     // Packing cleared the flags; the page is still to be written.
     p->SetWriteState({true, true});
+    if (!IsTemporarySlot(p->IndexNumber())) writesPutOff_ = true;
     throw;
   }
 }
@@ -404,7 +416,10 @@ bool TIndexPageCache::FlushPages(bool temporaryOnly, bool toMakeRoom) {
   const bool heldWritten = !temporaryOnly && file_.WriteHeldPages();
   if (heldWritten) table_.MarkWritten();
   CollectWritable(temporaryOnly, true);
-  if (flushList_.empty()) return heldWritten;
+  if (flushList_.empty()) {
+    if (!temporaryOnly) writesPutOff_ = false;
+    return heldWritten;
+  }
   // Out of their lists while they are written; back in, clean or not, at the
   // end, each clean one at its place in its slot's recency order.
   for (TPage* p : flushList_)
@@ -456,6 +471,8 @@ bool TIndexPageCache::FlushPages(bool temporaryOnly, bool toMakeRoom) {
     i = j;
   }
   putBack();
+  // Every page whose write was put off has been written.
+  if (!temporaryOnly) writesPutOff_ = false;
   // A long span's buffer is not kept between flushes.
   if (writeBuffer_.size() > kKeptWriteBuffer) writeBuffer_ = {};
   return true;
@@ -498,7 +515,10 @@ void TIndexPageCache::DiscardPages(bool temporaryOnly) {
     SlotOf(slot).Drop([this](TPage* p) { Dispose(p); });
   }
   // The file's cached pages may be as old as the pages dropped.
-  if (!temporaryOnly) file_.DropFilePages();
+  if (!temporaryOnly) {
+    file_.DropFilePages();
+    writesPutOff_ = false;
+  }
 }
 
 bool TIndexPageCache::EvictPage(int slot) {

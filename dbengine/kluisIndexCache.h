@@ -67,6 +67,8 @@ class TIndexPageCache {
   // TTableFile::HoldAt) or by the next other flush, which writes the held
   // pages too.
   bool FlushPages(bool temporaryOnly, bool toMakeRoom = false);
+  // Some page of an index (not a temporary one) is still to be written.
+  bool HasWrites() const;
   void DiscardPages(bool temporaryOnly);
   void TrimCache();
 
@@ -180,6 +182,9 @@ class TIndexPageCache {
   };
   std::vector<THeaderBytes> headerBytes_;
   int32_t savedTempNext_ = 1;
+  // Some page of an index of the file may have its write put off (set by
+  // room-making, cleared by a flush that wrote every such page).
+  bool writesPutOff_ = false;
 };
 
 // Holds one page pinned: the page is let go when another takes its place and

@@ -10,6 +10,7 @@
 #include "dbengine/kluisDisk.h"
 #include "dbengine/kluisError.h"
 #include "dbengine/kluisSession.h"
+#include "dbengine/kluisSuperJournal.h"
 #include "dbengine/kluisTable.h"
 #include "dbengine/kluisUtils.h"
 
@@ -74,7 +75,77 @@ uint64_t EntryChecksum(uint32_t version, const uint8_t* entry, size_t count) {
   return JournalChecksum(version, entry + kJournalEntryHead, count,
                          JournalChecksum(version, entry, 13));
 }
+
+// The entry that names a commit's super journal: "file" 3.
+constexpr uint8_t kSuperJournalEntry = 3;
+
+// A journal as read from the disk: the lengths its header gives and its
+// entries up to the first that is cut short or whose checksum fails; valid
+// false for a damaged header.
+struct TJournalImage {
+  bool valid = false;
+  std::array<int64_t, 3> lengths{};
+  struct TEntry {
+    int index;
+    int64_t offset;
+    const uint8_t* bytes;
+    uint32_t count;
+  };
+  std::vector<TEntry> entries;
+  std::string superJournal;  // as the entry records it
+};
+
+TJournalImage ParseJournal(const std::vector<uint8_t>& bytes) {
+  TJournalImage image;
+  const uint32_t version = bytes.size() >= kJournalHeaderSize ? GetU32(bytes.data(), 8) : 0;
+  image.valid = (version == 1 || version == kJournalVersion) &&
+                std::memcmp(bytes.data(), kJournalMagic, 8) == 0 &&
+                GetU64(bytes.data(), 40) == JournalChecksum(version, bytes.data(), 40);
+  if (!image.valid) return image;
+  for (size_t i = 0; i < 3; ++i)
+    image.lengths[i] = GetI64(bytes.data(), 16 + 8 * i);
+  for (size_t at = kJournalHeaderSize; at + kJournalEntryHead <= bytes.size();) {
+    const uint8_t* e = bytes.data() + at;
+    const int index = e[0];
+    const int64_t offset = GetI64(e, 1);
+    const uint32_t count = GetU32(e, 9);
+    if (index > kSuperJournalEntry || offset < 0 || count > bytes.size() - at - kJournalEntryHead ||
+        GetU64(e, 13) != EntryChecksum(version, e, count))
+      break;
+    if (index == kSuperJournalEntry)
+      image.superJournal.assign(reinterpret_cast<const char*>(e + kJournalEntryHead), count);
+    else
+      image.entries.push_back({index, offset, e + kJournalEntryHead, count});
+    at += kJournalEntryHead + count;
+  }
+  return image;
+}
+
+// The whole file; false when it cannot be read.
+bool ReadJournalFile(const std::string& path, std::vector<uint8_t>& bytes) {
+  TDiskServices& disk = DiskServices();
+  const osfile::TDiskHandle h =
+      disk.Open(path, osfile::kAccessRead | osfile::kShareDenyNone, false);
+  if (h == osfile::kInvalidHandle) return false;
+  const int64_t size = disk.Seek(h, 2, 0);
+  bytes.resize(size_t(std::max<int64_t>(size, 0)));
+  const int64_t got = size > 0 ? disk.ReadAt(h, bytes.data(), bytes.size(), 0) : 0;
+  disk.Close(h);
+  return got == int64_t(bytes.size());
+}
 }  // namespace
+
+uint64_t kluis::JournalSum(const uint8_t* p, size_t n, uint64_t seed) {
+  return FourLaneSum(p, n, seed);
+}
+
+std::string kluis::SuperJournalNamedBy(const std::string& journal) {
+  std::vector<uint8_t> bytes;
+  if (DiskServices().SideFileSize(journal) <= 0 || !ReadJournalFile(journal, bytes))
+    return std::string();
+  const std::string named = ParseJournal(bytes).superJournal;
+  return named.empty() ? named : PathBeside(journal, named);
+}
 
 namespace kluis {
 void SetTableJournals(bool on) {
@@ -95,6 +166,10 @@ std::string kluis::JournalNameFor(const std::string& dataFileName) {
   const size_t dot = resolved.rfind('.');
   const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
   return (hasExtension ? resolved.substr(0, dot) : resolved) + ".JNL";
+}
+
+bool TTableJournal::Enabled() const {
+  return enabled_ && !path_.empty() && TableJournalsOn();
 }
 
 void TTableJournal::SetPathFor(const std::string& dataFileName) {
@@ -139,9 +214,17 @@ void TTableJournal::Begin() {
     touched_[size_t(i)] = false;
   }
   PutU64(header, 40, JournalChecksum(kJournalVersion, header, 40));
+  // The header and, in a commit over several tables, the super journal's
+  // entry go in one write.
+  Reserve(kJournalHeaderSize);
+  std::memcpy(buffer_.get(), header, kJournalHeaderSize);
+  staged_ = kJournalHeaderSize;
+  if (!superJournal_.empty()) StageSuperJournalEntry();
+  const size_t first = staged_;
+  staged_ = 0;
   handle_ = disk.CreateSideFile(path_);
   if (handle_ == osfile::kInvalidHandle) Fail();
-  bool ok = disk.WriteAt(handle_, header, kJournalHeaderSize, 0) == int64_t(kJournalHeaderSize);
+  bool ok = disk.WriteAt(handle_, buffer_.get(), first, 0) == int64_t(first);
   // The journal must be found after a power loss before any region it
   // saves is overwritten.
   if (ok && forced_) ok = disk.Flush(handle_) && disk.SyncFolder(ExtractFileDir(path_));
@@ -151,8 +234,35 @@ void TTableJournal::Begin() {
     disk.DeleteSideFile(path_);
     Fail();
   }
-  end_ = int64_t(kJournalHeaderSize);
+  end_ = int64_t(first);
   unsynced_ = false;
+}
+
+void TTableJournal::StageSuperJournalEntry() {
+  const std::string name = NameBeside(path_, superJournal_);
+  Reserve(staged_ + kJournalEntryHead + name.size());
+  uint8_t* entry = buffer_.get() + staged_;
+  entry[0] = kSuperJournalEntry;
+  PutI64(entry, 1, 0);
+  PutU32(entry, 9, uint32_t(name.size()));
+  std::memcpy(entry + kJournalEntryHead, name.data(), name.size());
+  PutU64(entry, 13, EntryChecksum(kJournalVersion, entry, name.size()));
+  staged_ += kJournalEntryHead + name.size();
+}
+
+void TTableJournal::SetSuperJournal(const std::string& path, bool beginNow) {
+  superJournal_ = path;
+  if (path.empty() || !Enabled()) return;
+  if (!Active()) {
+    if (beginNow) Begin();
+    return;
+  }
+  // Begun before: the entry follows what it saved so far, before the next
+  // region is saved.
+  WriteStaged();
+  StageSuperJournalEntry();
+  WriteStaged();
+  SyncEntries();
 }
 
 void TTableJournal::Append(const uint8_t* bytes, size_t count) {
@@ -241,7 +351,7 @@ void TTableJournal::WriteStaged() {
 // The file's index among the table's three when the journal covers this write
 // (starting the journal if need be); -1 when it does not.
 int TTableJournal::Touch(TFileHandler& file) {
-  if (!enabled_ || path_.empty() || !TableJournalsOn()) return -1;
+  if (!Enabled()) return -1;
   const int index = FileIndex(file);
   if (index < 0) return -1;
   if (!Active()) Begin();
@@ -290,11 +400,30 @@ void TTableJournal::BeforeCut(TFileHandler& file, int64_t size) {
 
 void TTableJournal::Commit(bool force) {
   if (!Active()) return;
-  TDiskServices& disk = DiskServices();
   const bool sync = forced_ || force;
   if (sync)
     for (int i = 0; i < 3; ++i)
       if (touched_[size_t(i)] && FileAt(i)->IsOpen()) FileAt(i)->Flush();
+  // One table of several: the journal lasts until the super journal is gone.
+  if (!superJournal_.empty()) {
+    keptSync_ = sync;
+    return;
+  }
+  End(sync);
+}
+
+void TTableJournal::EndKept() {
+  if (!Active()) return;
+  try {
+    End(keptSync_);
+  } catch (const EKluisEngineError&) {
+    // Stale without its super journal: the next writer or reader deletes it.
+    Abandon();
+  }
+}
+
+void TTableJournal::End(bool sync) {
+  TDiskServices& disk = DiskServices();
   if (table_.IsExclusive()) {
     disk.Close(handle_);
     handle_ = osfile::kInvalidHandle;
@@ -324,46 +453,31 @@ bool TTableJournal::FilePresent() const {
   return !path_.empty() && DiskServices().SideFileExists(path_);
 }
 
-bool TTableJournal::RollBack() {
+bool TTableJournal::RollBack(std::string* superJournal) {
   if (!OnDisk()) return false;
   Abandon();
   TDiskServices& disk = DiskServices();
   std::vector<uint8_t> bytes;
-  {
-    const osfile::TDiskHandle h =
-        disk.Open(path_, osfile::kAccessRead | osfile::kShareDenyNone, false);
-    if (h == osfile::kInvalidHandle) Fail();
-    const int64_t size = disk.Seek(h, 2, 0);
-    bytes.resize(size_t(std::max<int64_t>(size, 0)));
-    const int64_t got = size > 0 ? disk.ReadAt(h, bytes.data(), bytes.size(), 0) : 0;
-    disk.Close(h);
-    if (got != int64_t(bytes.size())) Fail();
+  if (!ReadJournalFile(path_, bytes)) Fail();
+  const TJournalImage image = ParseJournal(bytes);
+  bool putBack = image.valid;
+  if (putBack && !image.superJournal.empty()) {
+    // One table of a transaction over several: put back only while the
+    // super journal says the transaction did not commit.
+    const std::string super = PathBeside(path_, image.superJournal);
+    putBack = SuperJournalStateFor(super, path_) == TSuperJournalState::kListed;
+    if (putBack && superJournal != nullptr) *superJournal = super;
   }
-  const uint32_t version = bytes.size() >= kJournalHeaderSize ? GetU32(bytes.data(), 8) : 0;
-  const bool valid = (version == 1 || version == kJournalVersion) &&
-                     std::memcmp(bytes.data(), kJournalMagic, 8) == 0 &&
-                     GetU64(bytes.data(), 40) == JournalChecksum(version, bytes.data(), 40);
-  if (valid) {
-    std::array<int64_t, 3> lengths;
-    for (size_t i = 0; i < 3; ++i)
-      lengths[i] = GetI64(bytes.data(), 16 + 8 * i);
-    for (size_t at = kJournalHeaderSize; at + kJournalEntryHead <= bytes.size();) {
-      const uint8_t* e = bytes.data() + at;
-      const int index = e[0];
-      const int64_t offset = GetI64(e, 1);
-      const uint32_t count = GetU32(e, 9);
-      if (index > 2 || offset < 0 || count > bytes.size() - at - kJournalEntryHead ||
-          GetU64(e, 13) != EntryChecksum(version, e, count))
-        break;
-      TFileHandler* f = FileAt(index);
-      if (f->IsOpen()) f->TFileHandler::WriteAt(offset, e + kJournalEntryHead, count);
-      at += kJournalEntryHead + count;
+  if (putBack) {
+    for (const TJournalImage::TEntry& e : image.entries) {
+      TFileHandler* f = FileAt(e.index);
+      if (f->IsOpen()) f->TFileHandler::WriteAt(e.offset, e.bytes, e.count);
     }
     for (int i = 0; i < 3; ++i) {
       TFileHandler* f = FileAt(i);
       if (!f->IsOpen()) continue;
-      if (lengths[size_t(i)] >= 0 && f->GetFileSize() > lengths[size_t(i)])
-        f->TFileHandler::TruncateAt(lengths[size_t(i)]);
+      const int64_t length = image.lengths[size_t(i)];
+      if (length >= 0 && f->GetFileSize() > length) f->TFileHandler::TruncateAt(length);
       f->Flush();
     }
   }

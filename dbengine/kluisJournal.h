@@ -25,11 +25,19 @@
 //     16 |   24 | lengths of the record, index and BLOB files when the journal
 //        |      | began (8 bytes each; -1 for a file that was not open)
 //     40 |    8 | checksum of bytes 0-39
-//     48 |  ... | entries: file (1 byte: 0 record, 1 index, 2 BLOB), offset
+//     48 |  ... | entries: file (1 byte: 0 record, 1 index, 2 BLOB; 3 the
+//        |      | name of a super journal, below), offset
 //        |      | (8), count (4), checksum of these 13 bytes and the old bytes
 //        |      | (8), then the count old bytes
 // An entry that is cut short or whose checksum fails ends the journal: its
 // region was never overwritten.
+//
+// A table of a commit over several tables (kluisSuperJournal.h) records the
+// super journal's name in an entry of its own, the first after the header
+// unless the journal had begun before: file 3, offset 0, count the name's
+// length, the checksum as for any entry, then the name (the file name when
+// the super journal lies beside the journal, else its path). Such a journal
+// is hot only while its super journal exists and lists it.
 //
 // Used by the table's session under the table's locks.
 #pragma once
@@ -58,6 +66,8 @@ class TTableJournal {
   // Writes of the table's files are journalled only while enabled (a disk
   // table that is neither new nor temporary).
   void SetEnabled(bool on) { enabled_ = on; }
+  // Whether writes of the table's files are journalled now.
+  bool Enabled() const;
 
   // Before count bytes of file change at offset / the file is cut to size.
   void BeforeWrite(TFileHandler& file, int64_t offset, size_t count);
@@ -73,8 +83,17 @@ class TTableJournal {
   // A journal of this table's flush is open.
   bool Active() const { return handle_ != osfile::kInvalidHandle; }
   // The flush is complete: the files written are synced when forced, and
-  // the journal is emptied (a shared open's) or deleted.
+  // the journal is emptied (a shared open's) or deleted; in a commit over
+  // several tables it is kept until EndKept.
   void Commit(bool force);
+  // A commit over several tables: the super journal's path, which the
+  // journal records before any further region is saved (at once when it is
+  // open already or beginNow is set, else as it begins); empty ends that.
+  void SetSuperJournal(const std::string& path, bool beginNow = false);
+  // The super journal is gone: a journal kept by Commit is emptied or
+  // deleted. A failure leaves a stale journal, which is no journal: nothing
+  // is raised, the journal is closed.
+  void EndKept();
   // A journal with bytes in it lies beside the table (one of this table's
   // own while Active, else a hot one).
   bool OnDisk() const;
@@ -84,8 +103,11 @@ class TTableJournal {
   // it; the caller holds the write lock or the exclusive open, and the three
   // handlers have their files open where they exist. Their cached pages are
   // dropped. False when there was no journal. A damaged journal header means
-  // no region was overwritten yet: the journal is only deleted.
-  bool RollBack();
+  // no region was overwritten yet, and a journal whose super journal is gone
+  // belongs to a committed transaction: either is only deleted. A journal
+  // put back for a super journal that still exists gives its path in
+  // superJournal, so that the transaction's other tables follow.
+  bool RollBack(std::string* superJournal = nullptr);
   // Closes this table's own open journal without deleting it (a failure or a
   // close: it is rolled back from the disk).
   void Abandon();
@@ -104,6 +126,9 @@ class TTableJournal {
   void DropStaged();
   void MarkStaged(bool saved);
   void Append(const uint8_t* bytes, size_t count);
+  // The super journal's entry, staged after what buffer_ holds.
+  void StageSuperJournalEntry();
+  void End(bool sync);
   [[noreturn]] void Fail() const;
 
   TDataTable& table_;
@@ -111,8 +136,10 @@ class TTableJournal {
   bool enabled_ = false;
   osfile::TDiskHandle handle_ = osfile::kInvalidHandle;
   int64_t end_ = 0;
-  bool forced_ = false;    // the session's forced flush, when the journal began
-  bool unsynced_ = false;  // entries not yet on the device
+  bool forced_ = false;       // the session's forced flush, when the journal began
+  bool unsynced_ = false;     // entries not yet on the device
+  std::string superJournal_;  // a commit over several tables: its super journal
+  bool keptSync_ = false;     // a kept journal's end is synced
   std::array<int64_t, 3> lengths_{};
   std::array<bool, 3> touched_{};
   // Per file, whether each 4 KiB page below its old length is saved.
@@ -133,4 +160,9 @@ namespace kluis {
 // (SetTableJournals, TableJournalsOn: kluisSession.h.)
 // The journal's name beside a record file (its name resolved on the disk).
 std::string JournalNameFor(const std::string& dataFileName);
+// The super journal a journal on disk names (its path); empty when it names
+// none, is empty or cannot be read.
+std::string SuperJournalNamedBy(const std::string& journal);
+// The journal's checksum of n bytes (the current version's), from seed.
+uint64_t JournalSum(const uint8_t* p, size_t n, uint64_t seed);
 }  // namespace kluis

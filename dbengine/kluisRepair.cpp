@@ -5,6 +5,7 @@
 // collides in the rebuild is copied whole into a recovery table beside the
 // table before it leaves the table, so no record is dropped unseen.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -19,6 +20,8 @@
 #include "dbengine/kluisMaintenance.h"
 #include "dbengine/kluisTable.h"
 #include "dbengine/kluisUtils.h"
+#include "dbengine/sql/fieldBcd.h"
+#include "dbengine/sql/sqlLiterals.h"
 
 using namespace kluis;
 
@@ -54,6 +57,11 @@ class TTableRepair {
 
   void CheckHeaders();
   void CheckRecord(int32_t n);
+  // A field that a key or the text index is made of.
+  bool KeyField(const TFieldDesc& f) const;
+  // Every field's null byte and, with a value, the value as its type allows;
+  // the repair makes a bad one NULL (or mends it where no value is lost).
+  void CheckFieldValues(int32_t n, std::vector<uint8_t>& image, bool& changed);
   // True when a memo the text index covers was found damaged: its words
   // cannot be checked, and the repair changes them.
   bool CheckBlobFields(int32_t n, std::vector<uint8_t>& image, bool live, bool& changed);
@@ -185,6 +193,83 @@ void TTableRepair::CheckRecordKeys(int32_t n, const std::vector<uint8_t>& image,
   if (!c_.KeyExists(key.data(), n)) indexesValid_ = false;
 }
 
+namespace {
+bool AllZero(const uint8_t* p, size_t n) {
+  return std::all_of(p, p + n, [](uint8_t b) { return b == 0; });
+}
+
+// A stored value of a type whose bytes have rules (with its null byte 1).
+bool ValidValue(const TFieldDesc& f, const uint8_t* v, size_t size) {
+  switch (f.Type()) {
+    case kdtString:
+      // Not empty (that is NULL), and ended within the field.
+      return size > 0 && v[0] != 0 && std::memchr(v, 0, size) != nullptr;
+    case kdtDate: {
+      const int32_t day = GetI32(v, 0);
+      return day >= 1 && day <= sqldate::kMaxDayNumber;
+    }
+    case kdtBoolean:
+      return GetU16(v, 0) <= 1;
+    case kdtTime: {
+      const int32_t ms = GetI32(v, 0);
+      return ms >= 0 && ms < sqldate::kMsPerDay;
+    }
+    case kdtTimeStamp: {
+      const double ms = GetF64(v, 0);
+      return std::isfinite(ms) && ms >= double(sqldate::kMsPerDay) &&
+             ms < (double(sqldate::kMaxDayNumber) + 1) * sqldate::kMsPerDay;
+    }
+    case kdtBcd: {
+      int64_t amount;
+      return FieldBcdToCurr(v, amount);
+    }
+    default:
+      return true;
+  }
+}
+}  // namespace
+
+bool TTableRepair::KeyField(const TFieldDesc& f) const {
+  if (c_.IsTextIndexField(f.FieldNumber())) return true;
+  return std::any_of(c_.keys_.begin(), c_.keys_.end(), [&](const TKeyDesc& k) {
+    return std::any_of(k.fields.begin(), k.fields.end(), [&](const TKeyDesc::TKeyField& kf) {
+      return kf.field.FieldNumber() == f.FieldNumber();
+    });
+  });
+}
+
+void TTableRepair::CheckFieldValues(int32_t n, std::vector<uint8_t>& image, bool& changed) {
+  for (const TFieldDesc& f : c_.fields_) {
+    if (f.IsAutoInc() || f.Computed()) continue;
+    uint8_t* at = image.data() + f.Offset();
+    const size_t size = f.PhysicalSize();
+    uint8_t* v = at + 1;
+    const bool blob = f.Type() == kdtBlob;
+    // A NULL's bytes are zero; a NULL BLOB's block number (its stamp may stay).
+    const bool valid = at[0] > 1    ? false
+                       : blob       ? true
+                       : at[0] == 0 ? AllZero(v, size)
+                                    : ValidValue(f, v, size);
+    if (valid) continue;
+    Finding("Invalid value in field " + f.Name() + " for physical record # " + std::to_string(n));
+    if (verify_) continue;
+    changed = true;
+    // Keys and words are built again from a mended value.
+    if (KeyField(f)) indexesValid_ = false;
+    if (blob) {
+      at[0] = GetI32(v, 0) != 0 ? 1 : 0;
+      continue;
+    }
+    if (at[0] > 1) at[0] = AllZero(v, size) ? 0 : 1;
+    if (at[0] == 1 && f.Type() == kdtString && size > 0) v[size - 1] = 0;
+    if (at[0] == 1 && f.Type() == kdtBoolean && GetU16(v, 0) > 1) PutU16(v, 0, 1);
+    if (at[0] == 0 || !ValidValue(f, v, size)) {
+      at[0] = 0;
+      std::memset(v, 0, size);
+    }
+  }
+}
+
 bool TTableRepair::CheckBlobFields(int32_t n, std::vector<uint8_t>& image, bool live,
                                    bool& changed) {
   bool textFault = false;
@@ -199,7 +284,7 @@ bool TTableRepair::CheckBlobFields(int32_t n, std::vector<uint8_t>& image, bool 
     // reference lies inside the file.
     const bool bad = !live    ? !isNull && first != 0
                      : isNull ? first != 0
-                              : first < 0 || first > blocks_;
+                              : first < 1 || first > blocks_;
     const bool text = live && c_.IsTextIndexField(f.FieldNumber());
     if (bad) {
       Finding(offsetText + std::to_string(n));
@@ -227,8 +312,17 @@ bool TTableRepair::CheckBlobFields(int32_t n, std::vector<uint8_t>& image, bool 
 
 void TTableRepair::CheckRecord(int32_t n) {
   std::vector<uint8_t> image = ReadImage(n);
-  const bool live = image[0] == 0;
   bool changed = false;
+  // The deleted flag is 0 or 1; the engine takes any other value as 1.
+  if (image[0] > 1) {
+    Finding("Invalid deleted flag for physical record # " + std::to_string(n));
+    if (!verify_) {
+      image[0] = 1;
+      changed = true;
+    }
+  }
+  const bool live = image[0] == 0;
+  if (live) CheckFieldValues(n, image, changed);
   int32_t id = GetI32(image.data(), 5);
   const std::string idText = "Logical record ID for physical record # " + std::to_string(n);
   auto newId = [&] {
@@ -332,19 +426,32 @@ bool TTableRepair::IndexPagesSound() {
     slots.push_back(slot);
   slots.push_back(kIndexDeleted);
   slots.push_back(kIndexText);
+  const int first = file.GetInternalPrimary() ? 1 : 0;
   for (int slot : slots) {
     c_.UseIndexNumber(slot);
-    std::vector<int32_t> todo;
-    if (pages.RootPage(slot) != 0) todo.push_back(pages.RootPage(slot));
+    // Pages to visit, each with the count its parent gives it (-1: none).
+    std::vector<std::pair<int32_t, int32_t>> todo;
+    if (pages.RootPage(slot) != 0) todo.push_back({pages.RootPage(slot), -1});
+    const bool counted = !c_.key_->countsOmitted;
+    int64_t keys = 0;
     while (!todo.empty()) {
-      const int32_t n = todo.back();
+      const auto [n, count] = todo.back();
       todo.pop_back();
       if (!mark(n)) return false;
       TPage* p = fetch(n, false);
+      // A tree that keeps counts gives each subtree the keys its leaves hold.
+      if (counted && count >= 0 && p->GetTotalCount() != count) return false;
       if (p->IsBranch())
         for (int32_t i = 1; i <= p->KeyCount(); ++i)
-          todo.push_back(p->GetValue(i));
+          todo.push_back({p->GetValue(i), counted ? p->GetSubtreeCount(i) : -1});
+      else
+        keys += p->KeyCount();
     }
+    // A key for every live record in each index the record pass checked, and
+    // for every record in the record-ID index: no more.
+    const bool checked = slot >= first && slot <= file.GetIndexCount() && !c_.key_->fields.empty();
+    if (checked && keys != live_) return false;
+    if (slot == kIndexDeleted && keys != records_) return false;
     for (int32_t n = pages.DataRootPage(slot); n != 0;) {
       if (!mark(n)) return false;
       n = fetch(n, false)->NextPage();

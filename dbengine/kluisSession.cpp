@@ -78,6 +78,7 @@ TDataDirectory* TDataSession::OpenDatabase(const std::string& name, const std::s
   }
   databases_.push_back(std::make_unique<TDataDirectory>(this, key, inMemory));
   databases_.back()->AddUser();
+  databases_.back()->RemoveDeadSuperJournals();
   return databases_.back().get();
 }
 

@@ -2,6 +2,7 @@
 // detection, buffer flushing and the table's part of a transaction.
 #include "dbengine/kluisTable.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "dbengine/kluisIndexCache.h"
 #include "dbengine/kluisLocks.h"
 #include "dbengine/kluisSession.h"
+#include "dbengine/kluisSuperJournal.h"
 #include "dbengine/kluisTableSwap.h"
 #include "dbengine/kluisUtils.h"
 #include "dbengine/sql/recordsBitmap.h"
@@ -265,8 +267,7 @@ void TDataTable::RestoreIndexBackup(const TIndexRestoreOptions& options) {
 
 // ---- journals ----------------------------------------------------------------------------
 
-void TDataTable::RecoverJournal() {
-  if (inMemory_ || temporary_ || !journal_.OnDisk()) return;
+bool TDataTable::UnderRawWriteLock(bool wait, const std::function<void()>& action) {
   // The handles only: headers a dead writer left half-written are read once
   // the journal has put them back.
   TFileHandler* files[] = {dataFile_.get(), indexFile_.get(), blobFile_.get()};
@@ -283,21 +284,119 @@ void TDataTable::RecoverJournal() {
         f->TFileHandler::Close();
     }
   } release{*this};
-  for (TFileHandler* f : files)
-    if (f->FileExists()) f->TFileHandler::Open();
+  try {
+    for (TFileHandler* f : files)
+      if (f->FileExists()) f->TFileHandler::Open();
+  } catch (const EKluisEngineError&) {
+    if (wait) throw;
+    return false;
+  }
   if (!exclusive_) {
-    if (!dataFile_->LockTableByte()) Raise(KLUIS_LOCKTIMEOUT);
+    const auto got = [&](bool locked) {
+      if (!locked && wait) Raise(KLUIS_LOCKTIMEOUT);
+      return locked;
+    };
+    if (!got(wait ? dataFile_->LockTableByte() : dataFile_->LockRange(true, 1, kTableByteOffset)))
+      return false;
     release.byte = true;
-    if (indexFile_->IsOpen()) {
-      if (!indexFile_->WriteLock()) Raise(KLUIS_LOCKTIMEOUT);
-      release.index = true;
-    }
-    if (blobFile_->IsOpen()) {
-      if (!blobFile_->WriteLock()) Raise(KLUIS_LOCKTIMEOUT);
-      release.blob = true;
+    for (TTableFile* f :
+         {static_cast<TTableFile*>(indexFile_.get()), static_cast<TTableFile*>(blobFile_.get())}) {
+      if (!f->IsOpen()) continue;
+      if (!got(wait ? f->WriteLock() : f->LockRange(true, kWriterLength, kWriterOffset)))
+        return false;
+      (f == indexFile_.get() ? release.index : release.blob) = true;
     }
   }
-  journal_.RollBack();
+  action();
+  return true;
+}
+
+bool TDataTable::RecoverJournal(bool wait) {
+  if (inMemory_ || temporary_ || !journal_.OnDisk()) return false;
+  std::string superJournal;
+  const bool done = UnderRawWriteLock(wait, [&] { journal_.RollBack(&superJournal); });
+  if (wait && !superJournal.empty()) RollBackTransaction(superJournal);
+  return done;
+}
+
+// ---- transactions over several tables ------------------------------------------------
+//
+// kluisSuperJournal.h tells the commit and the recovery.
+
+bool TDataTable::BindToJournal(const std::string& journal) {
+  const std::string name = ExtractFileName(journal);
+  if (!name.ends_with(".JNL")) return false;
+  SetTableName(name.substr(0, name.size() - 4));
+  ConfigureFiles(false);
+  return journal_.Path() == journal;
+}
+
+bool TDataTable::RollBackOtherTable(const std::string& journal) {
+  TDataTable other(database_);
+  if (!other.BindToJournal(journal)) return false;
+  try {
+    return other.RecoverJournal(false);
+  } catch (const EKluisEngineError&) {
+    // Left hot: the table's own open rolls it back.
+    return false;
+  }
+}
+
+void TDataTable::RollBackTransaction(const std::string& superJournal) {
+  std::vector<std::string> journals;
+  // One that cannot be read was never written whole: only the journal that
+  // named it before it was written can name it.
+  if (!ReadSuperJournal(superJournal, journals)) {
+    DeleteSuperJournal(superJournal);
+    return;
+  }
+  for (const std::string& j : journals)
+    if (j != journal_.Path() && SuperJournalNamedBy(j) == superJournal) RollBackOtherTable(j);
+  if (SuperJournalUnnamed(superJournal, journals)) DeleteSuperJournal(superJournal);
+}
+
+bool TDataTable::RemoveUnnamedSuperJournal(TDataDirectory* database,
+                                           const std::string& superJournal) {
+  std::vector<std::string> journals;
+  if (!ReadSuperJournal(superJournal, journals)) return false;
+  for (const std::string& j : journals) {
+    TDataTable table(database);
+    if (!table.BindToJournal(j) || !table.dataFile_->FileExists()) continue;
+    bool removed = false;
+    try {
+      table.UnderRawWriteLock(false, [&] {
+        if (!SuperJournalUnnamed(superJournal, journals)) return;
+        DeleteSuperJournal(superJournal);
+        removed = true;
+      });
+    } catch (const EKluisEngineError&) {
+    }
+    return removed;
+  }
+  return false;
+}
+
+bool TDataTable::Journalled() const {
+  return transactionMode_ && !readOnly_ && !inMemory_ && !temporary_ && journal_.Enabled();
+}
+
+bool TDataTable::HasChangesToCommit() {
+  // What FlushBuffers writes: dirty units, pages held for room, headers and
+  // descriptors marked changed, index pages to write; and a journal begun.
+  if (journal_.Active()) return true;
+  bool changes = false;
+  ForEachOpenFile([&](TTableFile& f) { changes = changes || f.HeldFilePages() > 0; });
+  return changes || dataFile_->HasDirtyBuffers() || dataFile_->HeaderModified() ||
+         dataFile_->DescsChanged() ||
+         (indexFile_->IsOpen() &&
+          (indexFile_->HeaderModified() || indexFile_->Pages().HasWrites())) ||
+         (UsesBlobFile() && (blobFile_->HasDirtyBuffers() || blobFile_->HeaderModified()));
+}
+
+void TDataTable::AbandonCommit() {
+  if (journal_.Active()) RollBackOwnJournal();
+  DiscardBuffers({.trim = true, .rereadHeaders = true});
+  indexFile_->DiscardPages(false);
 }
 
 // ---- pages kept from one open to the next --------------------------------------------------
@@ -398,8 +497,10 @@ void TDataTable::CheckIndexCounts() {
 
 bool TDataTable::RollBackHotJournal() {
   if (journal_.Active() || !journal_.OnDisk()) return false;
-  journal_.RollBack();
+  std::string superJournal;
+  journal_.RollBack(&superJournal);
   DiscardBuffers({});
+  if (!superJournal.empty()) RollBackTransaction(superJournal);
   return true;
 }
 

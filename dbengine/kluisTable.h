@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -170,6 +171,19 @@ class TDataTable {
   void CommitWriteLock();
   void CommitBuffers(const TCommitOptions& options);
   void EndCommit(bool end);
+  // A commit over several tables (TDataDirectory::Commit). Journalled: the
+  // table's writes in this transaction are journalled. HasChangesToCommit:
+  // the commit's flush has something to write. AbandonCommit, after a
+  // failure before the commit point: what the flush wrote is put back, and
+  // every buffer of the transaction dropped, also those it did not reach.
+  bool Journalled() const;
+  bool HasChangesToCommit();
+  void AbandonCommit();
+  // A super journal that no journal names (its committer died before any
+  // named it, or its tables were rolled back): deleted once the write lock
+  // of a table of the database that it lists can be taken at once, as a
+  // living committer holds them all. False when it stays.
+  static bool RemoveUnnamedSuperJournal(TDataDirectory* database, const std::string& superJournal);
   bool InTransaction() const { return transactionMode_; }
   bool WrittenSinceOpen() const { return written_; }
   void MarkWritten() { written_ = true; }
@@ -200,9 +214,27 @@ class TDataTable {
   void ReleaseReadSlots(uint16_t& indexSlot, uint16_t& blobSlot);
   // Journals: a dead writer's rolled back before the files are read at
   // open, under the write lock; this process's own after a failed flush.
-  void RecoverJournal();
+  // RecoverJournal waits for the locks as an open does; without wait (a
+  // table of a dead transaction that no one asked for) it tries them once
+  // and answers false when they are taken, or when the files cannot be had.
+  bool RecoverJournal(bool wait = true);
   bool RollBackHotJournal();
   void RollBackOwnJournal();
+  // A dead transaction over several tables whose journal here was put back:
+  // its other tables follow, and its super journal goes once no journal
+  // names it.
+  void RollBackTransaction(const std::string& superJournal);
+  // Another table of this database, by its journal's path, through handles
+  // of its own: its journal rolled back when its locks can be had at once.
+  bool RollBackOtherTable(const std::string& journal);
+  // A table object of this database that is not open: named after a
+  // journal's path, false when no table of this database has that journal.
+  bool BindToJournal(const std::string& journal);
+  // The files opened through the handlers (nothing read), the write lock
+  // taken (waiting as an open does, or one attempt each) and action run
+  // under it; false, nothing run, when without wait a lock is taken or a
+  // file cannot be opened.
+  bool UnderRawWriteLock(bool wait, const std::function<void()>& action);
   void CheckIndexCounts();
   // The files' pages in the session's cache outlive a sound close and serve
   // the next open while the files and their counters are the same.

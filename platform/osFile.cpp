@@ -28,6 +28,7 @@
 
 #include "platform/folders.h"
 #include "platform/osInfo.h"
+#include "platform/ownedTempDir.h"
 
 namespace osfile {
 
@@ -226,15 +227,16 @@ std::string GetCurrentDir() {
 std::string GetTempDir() {
   static const std::string dir = [] {
     std::string root = platform::TempDir();
-    if (root.back() != '/') root += '/';
-    std::string templ = root + "kluis-" + std::to_string(getuid()) + "-XXXXXX";
-    std::vector<char> buf(templ.begin(), templ.end());
-    buf.push_back('\0');
-    if (mkdtemp(buf.data()) == nullptr) return std::string();
-    std::string made(buf.data());
-    // An empty folder is removed at exit; one that still holds files is kept.
+    while (root.size() > 1 && root.back() == '/')
+      root.pop_back();
+    // Held while the process lives; those of dead processes go first.
+    const std::string made =
+        platform::MakeOwnedTempDir(root, "kluis-" + std::to_string(getuid()) + "-");
+    if (made.empty()) return std::string();
+    // An empty folder is removed at exit; one that still holds files is kept
+    // for the next start to remove.
     static std::string toRemove = made;
-    std::atexit([] { rmdir(toRemove.c_str()); });
+    std::atexit([] { platform::RemoveOwnedTempDir(toRemove); });
     return made + "/";
   }();
   return dir;

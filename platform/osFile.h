@@ -52,8 +52,9 @@ constexpr uint64_t kShareLockOffset = uint64_t(1) << 32;
 // Directories and names.
 std::string GetCurrentDir();
 // A folder of this user's own for temporary files: made once per process with
-// mkdtemp (mode 0700) in platform::TempDir(), ending in '/'; empty when it
-// cannot be made.
+// mkdtemp (mode 0700) in platform::TempDir() and held by the process
+// (platform/ownedTempDir.h: those of dead processes are removed first),
+// ending in '/'; empty when it cannot be made.
 std::string GetTempDir();
 std::string GetMachineName();
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "platform/folders.h"
+#include "platform/wholeFileLock.h"
 
 namespace platform {
 namespace {
@@ -17,16 +18,6 @@ bool IsPlainName(const std::string& name) {
     if (!ok) return false;
   }
   return true;
-}
-
-flock WholeFile(short type) {
-  flock fl{};
-  fl.l_type = type;
-  fl.l_whence = SEEK_SET;
-  fl.l_start = 0;
-  fl.l_len = 0;
-  fl.l_pid = 0;  // required for OFD locks
-  return fl;
 }
 
 }  // namespace
@@ -43,7 +34,7 @@ SingleInstanceBlock::SingleInstanceBlock(const std::string& name) {
   if (path.empty()) return;
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return;
-  flock fl = WholeFile(F_WRLCK);
+  flock fl = WholeFileLock(F_WRLCK);
   if (::fcntl(fd, F_OFD_SETLK, &fl) != 0) {
     ::close(fd);
     return;
@@ -67,7 +58,7 @@ bool SingleInstanceHeld(const std::string& name) {
   if (path.empty()) return false;
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return false;
-  flock fl = WholeFile(F_WRLCK);
+  flock fl = WholeFileLock(F_WRLCK);
   bool held = ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
   ::close(fd);
   return held;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTimer>
+#include <algorithm>
 
 #include "All/widgets/zylControls.h"
 #include "All/widgets/zylLayout.h"
@@ -262,8 +263,12 @@ void TbaseKiesIDobjectenForm::ArrangeControls() {
   lblRight->setGeometry(lbRight->x(), listTop - 20, lbRight->width(), 18);
   const std::pair<TZylGraphicButton*, int> arrows[] = {
       {btnRight, 10}, {btnAllRight, 18}, {btnLeft, 40}, {btnAllLeft, 48}};
-  for (auto [b, percent] : arrows)
+  // The arrows fit between the lists.
+  const int gap = lbRight->x() - (lbLeft->x() + lbLeft->width());
+  for (auto [b, percent] : arrows) {
+    b->resize(std::max(b->minimumSizeHint().width(), gap - 8), b->height());
     b->move((W - b->width()) / 2, H * percent / 100);
+  }
   CenterButtonsVertically(pnlButtons);
 }
 

@@ -158,7 +158,9 @@ TbaseCalcForm::TbaseCalcForm(QWidget* owner)
   QPalette zijPal = zij->palette();
   zijPal.setColor(QPalette::Window, ToQColor(14215660));
   zij->setPalette(zijPal);
-  zij->setFixedWidth(220);
+  // The design's width, or what its captions need.
+  zij->setMinimumWidth(220);
+  zij->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
   auto* zijLayout = new QVBoxLayout(zij);
   auto* bewerken = new QGroupBox(QStringLiteral("Bewerken"), zij);
   auto* bewerkenLayout = new QVBoxLayout(bewerken);
@@ -337,6 +339,7 @@ int TbaseCalcForm::Execute(bool readOnly, TObject* startObject, int startColumn,
   startObject_ = Is<TIDObject>(startObject) ? startObject : nullptr;
   startKolom_ = startColumn;
   gesleept_ = nullptr;
+  setWindowState(windowState() | Qt::WindowMaximized);
   SetReadOnly(readOnly);
   AddReadOnlySuffix();
   calc_ = calc;
@@ -373,10 +376,12 @@ void TbaseCalcForm::Initialise() {
   grid_->firstColMargin = fotosTonen_ ? 18 : 0;
   LoadSettings();
   LoadBounds();
+  // The columns are shares of the width the grid is shown with.
+  grid_->show();
+  if (layout() != nullptr) layout()->activate();
   ZetKolommenOp(std::max(grid_->width(), 600));
   FillGrid(true);
   ToonHeaders();
-  grid_->show();
   if (grid_->RowCount() > 1) grid_->MoveCurrent(0, 1, true, true);
   RowSelected();
   ShowTotals();

@@ -29,6 +29,17 @@
 
 namespace {
 
+// The box layout under top (top itself included) that holds the widget or
+// the layout as a direct item; nullptr when none.
+template <class T>
+QBoxLayout* LayoutHolding(QBoxLayout& top, T* item) {
+  if (top.indexOf(item) >= 0) return &top;
+  for (int i = 0; i < top.count(); ++i)
+    if (auto* child = qobject_cast<QBoxLayout*>(top.itemAt(i)->layout()))
+      if (QBoxLayout* found = LayoutHolding(*child, item)) return found;
+  return nullptr;
+}
+
 QWidget* MetLabel(QWidget* parent, QLabel* label, TLiniaal* ruler, QTextEdit* editor) {
   auto* panel = new QWidget(parent);
   auto* layout = new QVBoxLayout(panel);
@@ -73,15 +84,15 @@ TEditMacroBase2Form::TEditMacroBase2Form(QWidget* owner)
   PrepareDocument(*RegelRT_->document());
   LayOutEditor(RegelRT_);
 
-  // The total design and the line design share the editor's place.
+  // The total design and the line design share the place of the editor's
+  // column (the ruler over the editor).
   auto* top = static_cast<QBoxLayout*>(layout());
-  for (int i = 0; i < top->count(); ++i)
-    if (auto* midden = qobject_cast<QBoxLayout*>(top->itemAt(i)->layout())) {
-      const int plaats = midden->indexOf(Editor());
-      if (plaats < 0) continue;
-      midden->removeWidget(Editor());
+  if (QBoxLayout* kolom = LayoutHolding(*top, Editor()); kolom != nullptr)
+    if (QBoxLayout* midden = LayoutHolding(*top, kolom); midden != nullptr) {
+      const int plaats = midden->indexOf(kolom);
+      midden->takeAt(plaats);
+      delete kolom;
       midden->insertWidget(plaats, splitter_, 1);
-      break;
     }
   totalPanel_ = MetLabel(splitter_, lblPrintPreview_, rulerTotal_, Editor());
   BottomPanel_ = MetLabel(splitter_, lblRegel_, rulerLine_, RegelRT_);

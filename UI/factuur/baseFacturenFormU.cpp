@@ -136,6 +136,9 @@ TbaseFacturenForm::TbaseFacturenForm(QWidget* owner)
   auto* klantKnop = new QPushButton(QStringLiteral("..."), TopPanel);
   Guarded::connect(klantKnop, &QPushButton::clicked, actShowKlantInfo, &QAction::trigger);
   kop->addWidget(klantKnop, 3, 6);
+  // The small property buttons of the program, not the toolkit's wide ones.
+  for (QPushButton* knop : {prjKnop, klantKnop})
+    knop->setFixedWidth(28);
   for (int kolom : {1, 3, 5})
     kop->setColumnMinimumWidth(kolom, 90);
   for (int kolom : {0, 2, 4})

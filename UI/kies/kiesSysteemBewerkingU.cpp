@@ -327,7 +327,11 @@ bool TKiesBewerkingForm::event(QEvent* event) {
 
 void TKiesBewerkingForm::resizeEvent(QResizeEvent* event) {
   TZylBaseForm::resizeEvent(event);
-  lblOndergrond->setGeometry(92, 8, width() - 100, 22);
+  // The substrate right of its caption, whatever width the caption takes.
+  int links = 92;
+  if (auto* kop = findChild<QLabel*>(QStringLiteral("lblOndergrondKop")))
+    links = std::max(links, kop->x() + kop->width() + 4);
+  lblOndergrond->setGeometry(links, 8, width() - links - 8, 22);
   lbBewerkingen->setGeometry(8, 36, width() - 16, height() - 36 - 52);
   PlaatsKiesKnoppen(*this, btnKies, btnAfbreken, 10);
 }

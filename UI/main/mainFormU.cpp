@@ -548,10 +548,7 @@ void TMainForm::showEvent(QShowEvent* event) {
   // sized them they get their widths again (from the layout just stored).
   QTimer::singleShot(0, this, [this] {
     for (int tab = 0; tab < 3; ++tab)
-      if (gridSetup_[tab]) {
-        MainGridView::Setup(grids_[tab], tab, false);
-        kolomBreedte_[tab] = MainGridView::GridWidth(grids_[tab]);
-      }
+      if (gridSetup_[tab]) MainGridView::Setup(grids_[tab], tab, false);
   });
 }
 
@@ -712,13 +709,6 @@ void TMainForm::SetupGrid(int tab, bool reset) {
   if (gridSetup_[tab]) return;
   gridSetup_[tab] = true;
   MainGridView::Setup(grids_[tab], tab, reset);
-  kolomBreedte_[tab] = MainGridView::GridWidth(grids_[tab]);
-}
-
-void TMainForm::PasKolommenAan(int tab) {
-  if (!gridSetup_[tab]) return;
-  MainGridView::FitColumns(grids_[tab], kolomBreedte_[tab]);
-  kolomBreedte_[tab] = MainGridView::GridWidth(grids_[tab]);
 }
 
 void TMainForm::ToonProjectenMetFacturen(int tab, const std::vector<TProject*>& projecten) {
@@ -820,14 +810,9 @@ void TMainForm::RijGeselecteerd() {
 }
 
 void TMainForm::TabGewijzigd() {
+  // A tab's grid keeps its columns' shares of its width itself, also of
+  // the width it got while hidden.
   const int tab = CurrentTab();
-  // A visible grid scales its columns itself when it is resized; a hidden
-  // one does not. The tab left keeps the width its columns were made for,
-  // the tab shown gets its shares of the width it has now.
-  if (zichtbareTab_ >= 0 && zichtbareTab_ != tab && gridSetup_[zichtbareTab_])
-    kolomBreedte_[zichtbareTab_] = MainGridView::GridWidth(grids_[zichtbareTab_]);
-  zichtbareTab_ = tab;
-  PasKolommenAan(tab);
   if (TzoekForm* zoek = zoekForms_[tab]) {
     zoek->StartSearch(grids_[tab], zoek->edSearch->text().toStdString(), 0x80FF80, clBlack, true);
     if (zoek->edSearch->isVisible()) zoek->edSearch->setFocus();

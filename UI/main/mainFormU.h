@@ -60,7 +60,6 @@ class TMainForm : public TZylBaseForm {
   void VernieuwAlles();
   void SetupGrid(int tab, bool reset);
   // The tab's columns keep their shares of its grid's width now.
-  void PasKolommenAan(int tab);
   TObject* GeselecteerdObject() const;
   TProject* GeselecteerdProject() const;
   TFactuur* GeselecteerdeFactuur() const;
@@ -213,8 +212,6 @@ class TMainForm : public TZylBaseForm {
   bool gridSetup_[3] = {};
   // The grid width each tab's columns were laid out for: a grid laid out or
   // resized while its tab was hidden is fitted when the tab shows.
-  int kolomBreedte_[3] = {};
-  int zichtbareTab_ = -1;
   bool widthsAfterShow_ = false;
   QMenuBar* menuBar_ = nullptr;
   QMenu* projectMenu_ = nullptr;

@@ -83,8 +83,13 @@ TprojectPartErrorForm::TprojectPartErrorForm(QWidget* owner)
   Guarded::connect(btnIgnoreError_, &QPushButton::clicked, this, [this] { TeNegerenFouten(); });
   SetDesign(560, 360, 41);
   btnIgnoreError_->adjustSize();
-  btnIgnoreError_->move(CancelButton()->x() - 20 - btnIgnoreError_->width(), CancelButton()->y());
   setWindowTitle(QStringLiteral("Fouten in het project"));
+}
+
+void TprojectPartErrorForm::resizeEvent(QResizeEvent* event) {
+  TZylbaseDialogCancelOkForm::resizeEvent(event);
+  btnIgnoreError_->move(std::max(0, CancelButton()->x() - 20 - btnIgnoreError_->width()),
+                        CancelButton()->y());
 }
 
 TprojectPartErrorForm::~TprojectPartErrorForm() = default;

@@ -29,6 +29,7 @@
 #include "compon/guardedU.h"
 #include "documents/pdfRender.h"
 #include "documents/rtfDocument.h"
+#include "platform/folders.h"
 
 namespace {
 
@@ -302,6 +303,18 @@ bool RandenDialoog(QWidget* owner, QTextEdit* editor) {
   return true;
 }
 
+namespace {
+
+// The folder a file dialog opens in: the given one, or without it (or when
+// it does not exist yet) the user's documents folder, never the program's
+// working folder.
+QString StartFolder(const QString& folder) {
+  if (!folder.isEmpty() && QFileInfo(folder).isDir()) return folder;
+  return QString::fromStdString(platform::UserDir("DOCUMENTS"));
+}
+
+}  // namespace
+
 QString ChooseSaveFile(QWidget* owner, const QString& folder, const QString& name,
                        const QString& filter) {
   QFileDialog dialog(owner);
@@ -310,7 +323,7 @@ QString ChooseSaveFile(QWidget* owner, const QString& folder, const QString& nam
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilter(filter);
   dialog.setDefaultSuffix(QStringLiteral("rtf"));
-  if (!folder.isEmpty() && QFileInfo(folder).isDir()) dialog.setDirectory(folder);
+  dialog.setDirectory(StartFolder(folder));
   dialog.selectFile(name);
   if (RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().front();
@@ -322,7 +335,7 @@ QString ChooseOpenFile(QWidget* owner, const QString& folder, const QString& fil
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setNameFilter(filter);
-  if (!folder.isEmpty() && QFileInfo(folder).isDir()) dialog.setDirectory(folder);
+  dialog.setDirectory(StartFolder(folder));
   if (RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().front();
 }

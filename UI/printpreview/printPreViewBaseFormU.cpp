@@ -16,6 +16,7 @@
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -452,8 +453,17 @@ void TPrintPreviewBaseForm::LayoutBottomPanel() {
   for (QWidget* w : gbBottomPanel_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
     if (!w->isHidden()) zichtbaar.push_back(w);
   const int n = static_cast<int>(zichtbaar.size());
+  // Each control as large as its caption needs, the panel as wide as the
+  // widest.
+  int breedste = 0, hoogste = 26;
+  for (QWidget* w : zichtbaar) {
+    w->resize(w->size().expandedTo(w->minimumSizeHint()));
+    breedste = std::max(breedste, w->width());
+    hoogste = std::max(hoogste, w->height());
+  }
+  if (breedste + 10 > gbBottomPanel_->width()) gbBottomPanel_->setFixedWidth(breedste + 10);
   // A preview's own buttons (Mail) get room of their own.
-  gbBottomPanel_->setFixedHeight(std::max(ontwerp ? 96 : 60, 4 + n * 32));
+  gbBottomPanel_->setFixedHeight(std::max(ontwerp ? 96 : 60, 4 + n * (hoogste + 6)));
   if (n == 0) return;
   const int ruimte = (gbBottomPanel_->height() - 4) / n;
   for (int i = 0; i < n; ++i) {

@@ -66,11 +66,14 @@ void TaskUrenPercentageForm::actOkExecute() {
 
 void TaskUrenPercentageForm::resizeEvent(QResizeEvent* event) {
   TZylbaseDialogCancelOkForm::resizeEvent(event);
+  // The design's pixels, in the font the window is shown in.
+  const TFontScale& s = DesignScale();
   const int w = TopPanel()->width();
-  lblVraag_->setGeometry(10, 8, w - 20, 36);
-  edPerc_->move((w - edPerc_->width()) / 2, 48);
+  lblVraag_->setGeometry(s.X(10), s.Y(8), w - s.X(20), s.Y(36));
+  edPerc_->move((w - edPerc_->width()) / 2, s.Y(48));
   lblProcent_->adjustSize();
-  lblProcent_->move(edPerc_->x() + edPerc_->width() + 6, 48 + (edPerc_->height() - 16) / 2);
+  lblProcent_->move(edPerc_->x() + edPerc_->width() + 6,
+                    edPerc_->y() + (edPerc_->height() - lblProcent_->height()) / 2);
 }
 
 // ---- TprintPrevWerkbonUitgebreidForm ----

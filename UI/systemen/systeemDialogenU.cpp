@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
@@ -107,10 +108,10 @@ TNieuwSysteemForm::TNieuwSysteemForm(QWidget* owner)
   edCode->setGeometry(195, 10, 150, 24);
   auto* groep = new QGroupBox(QStringLiteral("Nieuwbouw/Oudbouw"), TopPanel());
   groep->setGeometry(160, 40, 185, 60);
-  rbNieuwbouw->setParent(groep);
-  rbOudbouw->setParent(groep);
-  rbNieuwbouw->setGeometry(10, 20, 90, 24);
-  rbOudbouw->setGeometry(100, 20, 80, 24);
+  // Side by side, each as wide as its caption.
+  auto* keuzes = new QHBoxLayout(groep);
+  keuzes->addWidget(rbNieuwbouw);
+  keuzes->addWidget(rbOudbouw);
   rbNieuwbouw->setChecked(true);
   label("Systeemomschrijving", 110);
   edOmschrijving->setObjectName(QStringLiteral("edOmschrijving"));

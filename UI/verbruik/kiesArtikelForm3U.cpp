@@ -251,6 +251,7 @@ void TKiesArtikelForm3::UpdateLastChosenAction() {
 void TKiesArtikelForm3::resizeEvent(QResizeEvent* event) {
   pnlTop->setGeometry(0, 0, width(), pnlTop->height());
   gbArtikelen->setGeometry(8, 4, width() - 16, gbArtikelen->height());
-  gbFilteren->setGeometry(8, 60, width() - 16, gbFilteren->height());
+  gbFilteren->setGeometry(8, std::max(60, gbArtikelen->y() + gbArtikelen->height() + 4),
+                          width() - 16, gbFilteren->height());
   TKiesIDObjectForm::resizeEvent(event);
 }

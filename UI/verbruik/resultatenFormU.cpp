@@ -178,8 +178,11 @@ void TResultatenForm::Build() {
   }
   int rij = 1;
   for (const TResultatenRij& r : opmaak.rijen) {
-    grid->addWidget(new QLabel(QString::fromUtf8(r.caption), mainPanel_), rij, 0);
-    if (std::string(r.caption) == "Korting")
+    // The discount's "-" shares the caption's cell, at its right.
+    const bool korting = std::string(r.caption) == "Korting";
+    grid->addWidget(new QLabel(QString::fromUtf8(r.caption), mainPanel_), rij, 0,
+                    korting ? Qt::AlignLeft | Qt::AlignVCenter : Qt::Alignment());
+    if (korting)
       grid->addWidget(new QLabel("-", mainPanel_), rij, 0, Qt::AlignRight | Qt::AlignVCenter);
     for (size_t k = 0; k < r.cellen.size(); ++k) {
       const std::string cel = r.cellen[k];

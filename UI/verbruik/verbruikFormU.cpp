@@ -217,6 +217,8 @@ TverbruikForm::TverbruikForm(QWidget* owner) : TZylBaseForm(owner) {
   resLayout->addWidget(top);
   gbResultaten = new QGroupBox(pnlResultaten);
   gbResultaten->setObjectName("gbResultaten");
+  // The results follow the group's size as the layout gives it.
+  gbResultaten->installEventFilter(this);
   resLayout->addWidget(gbResultaten, 1);
   pnlResultaten->hide();
   pnlResultaten->setFixedHeight(0);
@@ -751,6 +753,7 @@ void TverbruikForm::resizeEvent(QResizeEvent* event) {
 }
 
 bool TverbruikForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == gbResultaten && event->type() == QEvent::Resize) LayOutResultaten();
   if (watched == imgUpDown && event->type() == QEvent::MouseButtonRelease) {
     SetPanelState(panelState_ == 1 ? 2 : 1);
     return true;

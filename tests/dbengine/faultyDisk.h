@@ -5,8 +5,16 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
 
+#include "common/childProcess.h"
 #include "dbengine/kluisDisk.h"
+#include "dbengine/kluisError.h"
+#include "dbengine/kluisSession.h"
 
 class TFaultyDisk : public TDiskServices {
  public:
@@ -23,9 +31,9 @@ class TFaultyDisk : public TDiskServices {
   uint64_t countedLockOffset = 0;  // lock attempts at this offset are counted
   int countedLocks = 0;
   // Every call that changes a file or a folder (create, write, cut, flush,
-  // rename, delete, folder sync) is a step, counted from 1 while failStep or
-  // crashStep is set: step failStep fails; at step crashStep the process ends
-  // at once (exit code kCrashExit) before the step, as a crash would.
+  // rename, delete, folder sync; a journal's create and delete too) is a step, counted from 1 while
+  // failStep or crashStep is set: step failStep fails; at step crashStep the process ends at once
+  // (exit code kCrashExit) before the step, as a crash would.
   static constexpr int kCrashExit = 77;
   int failStep = 0;
   int crashStep = 0;
@@ -55,6 +63,13 @@ class TFaultyDisk : public TDiskServices {
   bool Flush(osfile::TDiskHandle h) override { return !FailThisStep() && TDiskServices::Flush(h); }
   bool SyncFolder(const std::string& folder) override {
     return !FailThisStep() && TDiskServices::SyncFolder(folder);
+  }
+  osfile::TDiskHandle CreateSideFile(const std::string& name) override {
+    if (FailThisStep()) return osfile::kInvalidHandle;
+    return TDiskServices::CreateSideFile(name);
+  }
+  bool DeleteSideFile(const std::string& name) override {
+    return !FailThisStep() && TDiskServices::DeleteSideFile(name);
   }
 
   osfile::TDiskHandle Open(const std::string& name, uint8_t mode, bool temporary) override {
@@ -125,3 +140,90 @@ class TFaultyDisk : public TDiskServices {
     return a;
   }
 };
+
+// Disk services for tests that log the calls that change or make durable a
+// file (by its file name; a super journal's as "super") and folder syncs.
+// Installed for the lifetime of the object.
+class TSyncLogDisk : public TDiskServices {
+ public:
+  TSyncLogDisk() { SetDiskServices(this); }
+  ~TSyncLogDisk() override { SetDiskServices(nullptr); }
+  std::vector<std::string> log;
+  std::map<osfile::TDiskHandle, std::string> names;
+
+  static std::string Short(const std::string& name) {
+    const std::filesystem::path path(name);
+    return path.extension() == ".SJN" ? "super" : path.filename().string();
+  }
+  // The first entry from on that reads what; log.size() when none does.
+  size_t First(const std::string& what, size_t from = 0) const {
+    for (size_t i = from; i < log.size(); ++i)
+      if (log[i] == what) return i;
+    return log.size();
+  }
+  osfile::TDiskHandle Open(const std::string& name, uint8_t mode, bool temporary) override {
+    const osfile::TDiskHandle h = TDiskServices::Open(name, mode, temporary);
+    names[h] = Short(name);
+    return h;
+  }
+  osfile::TDiskHandle CreateSideFile(const std::string& name) override {
+    const osfile::TDiskHandle h = TDiskServices::CreateSideFile(name);
+    names[h] = Short(name);
+    log.push_back("create " + names[h]);
+    return h;
+  }
+  int64_t WriteAt(osfile::TDiskHandle h, const void* b, size_t n, int64_t at) override {
+    log.push_back("write " + names[h]);
+    return TDiskServices::WriteAt(h, b, n, at);
+  }
+  int64_t WritePartsAt(osfile::TDiskHandle h, const osfile::TDiskPart* parts, size_t count,
+                       int64_t offset) override {
+    log.push_back("write " + names[h]);
+    return TDiskServices::WritePartsAt(h, parts, count, offset);
+  }
+  bool Flush(osfile::TDiskHandle h) override {
+    log.push_back("sync " + names[h]);
+    return TDiskServices::Flush(h);
+  }
+  bool DeleteSideFile(const std::string& name) override {
+    log.push_back("delete " + Short(name));
+    return TDiskServices::DeleteSideFile(name);
+  }
+  bool Truncate(osfile::TDiskHandle h) override {
+    log.push_back("cut " + names[h]);
+    return TDiskServices::Truncate(h);
+  }
+  bool SyncFolder(const std::string& folder) override {
+    log.push_back("sync folder");
+    return TDiskServices::SyncFolder(folder);
+  }
+};
+
+// Runs change on a fresh session of the folder with the disk cut at its
+// step-th changing call: in a child process that dies there (crash), or here
+// with that call failing; the forced flush on in even steps. 0 when the
+// change went through, else the crash's exit code or 1 for a failure.
+inline int RunCutAtStep(int step, bool crash, const std::string& folder,
+                        const std::function<void(TDataDirectory*)>& change) {
+  const auto run = [&](TFaultyDisk& disk, bool dies) {
+    (dies ? disk.crashStep : disk.failStep) = step;
+    TDataSession session;
+    session.SetForceBufferFlush(step % 2 == 0);
+    change(session.OpenDatabase("", folder));
+  };
+  if (crash) {
+    TChildProcess child([&](TChildChannel&) {
+      TFaultyDisk disk;
+      run(disk, true);
+      return 0;
+    });
+    return child.Wait();
+  }
+  TFaultyDisk disk;
+  try {
+    run(disk, false);
+  } catch (const EKluisEngineError&) {
+    return 1;
+  }
+  return 0;
+}

@@ -21,25 +21,13 @@
 #include <string>
 #include <vector>
 
-#include "common/childProcess.h"
+#include "dbengine/crashHarness.h"
 #include "dbengine/faultyDisk.h"
 #include "dbengine/maintenanceFixture.h"
 
 namespace {
 
 using namespace maint;
-
-int CrashKills() {
-  const char* v = std::getenv("KLUIS_CRASH_KILLS");
-  const int n = v != nullptr ? std::atoi(v) : 0;
-  return n > 0 ? n : 50;
-}
-
-uint64_t CrashSeed() {
-  const char* v = std::getenv("KLUIS_CRASH_SEED");
-  if (v != nullptr && *v != 0) return std::strtoull(v, nullptr, 10);
-  return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-}
 
 // Rows the writer never touches start with "V"; its own with "K".
 constexpr int kCrashFixedRows = 30;
@@ -94,32 +82,6 @@ std::vector<std::string> CrashTableRows(TCursorFixture& f, const std::string& in
   return rows;
 }
 
-// What the table has that was not expected (+) and what it lacks (-),
-// each row cut to its name.
-std::string CrashDifference(const std::vector<std::string>& got,
-                            const std::vector<std::string>& expected) {
-  std::string out;
-  std::vector<std::string> extra, missing;
-  std::set_difference(got.begin(), got.end(), expected.begin(), expected.end(),
-                      std::back_inserter(extra));
-  std::set_difference(expected.begin(), expected.end(), got.begin(), got.end(),
-                      std::back_inserter(missing));
-  for (const std::string& r : extra) {
-    out += " +" + r + "(" + std::to_string(r.size()) + ")";
-    for (unsigned char ch : r)
-      if (ch < 32 || ch > 126) out += "[" + std::to_string(ch) + "]";
-  }
-  for (const std::string& r : missing)
-    out += " -" + r + "(" + std::to_string(r.size()) + ")";
-  return out;
-}
-
-void CrashSendLine(TChildChannel& ch, const std::string& line) {
-  for (char c : line)
-    ch.Send(c);
-  ch.Send('\n');
-}
-
 std::string CrashMemo(std::mt19937_64& rng) {
   // From empty-ish to several BLOB blocks (46 bytes of data each).
   std::string memo = "memo";
@@ -138,11 +100,7 @@ int CrashWriterBody(TChildChannel& ch, const std::string& dir, bool exclusive, u
   TFaultyDisk disk;
   disk.crashStep = crashStep;
   TDataSession session;
-  // Small caches: records, blocks and index pages are written mid-session.
-  session.RecordBufferMemory = 600;
-  session.BlobBufferMemory = 640;
-  session.IndexBufferMemory = 8192;
-  session.FilePageMemory = 64 << 10;
+  UseSmallCaches(session);
   TDataDirectory* db = session.OpenDatabase("", dir);
   int serial = 0;
   for (int group = 0; group < 50; ++group) {

@@ -49,28 +49,8 @@ TEST(KluisJournal, AFlushCutAtAnyDiskCallLeavesTheTableAsItWas) {
     const std::vector<std::string> oldRows = Rows(f, "T");
     int cut = 0;
     for (int step = 1; step < 500; ++step) {
-      int code = 0;
-      if (crash) {
-        TChildProcess child([&](TChildChannel&) {
-          TFaultyDisk disk;
-          disk.crashStep = step;
-          TDataSession session;
-          session.SetForceBufferFlush(step % 2 == 0);
-          ChangeOneCustomer(session.OpenDatabase("", f.folder.Dir()));
-          return 0;
-        });
-        code = child.Wait();
-        ASSERT_TRUE(code == 0 || code == TFaultyDisk::kCrashExit) << "step " << step;
-      } else {
-        TFaultyDisk disk;
-        disk.failStep = step;
-        TDataSession session;
-        try {
-          ChangeOneCustomer(session.OpenDatabase("", f.folder.Dir()));
-        } catch (const EKluisEngineError&) {
-          code = 1;
-        }
-      }
+      const int code = RunCutAtStep(step, crash, f.folder.Dir(), ChangeOneCustomer);
+      ASSERT_TRUE(code == 0 || code == (crash ? TFaultyDisk::kCrashExit : 1)) << "step " << step;
       if (code == 0) break;
       ++cut;
       // Nothing of the change may show: the files are byte for byte as
@@ -160,57 +140,6 @@ TEST(KluisJournal, ADeadWritersJournalOfTheFirstVersionIsRolledBack) {
   EXPECT_GT(rolledBack, 5);
 }
 
-// Logs the calls that make data durable, by file name.
-class TSyncLogDisk : public TDiskServices {
- public:
-  TSyncLogDisk() { SetDiskServices(this); }
-  ~TSyncLogDisk() override { SetDiskServices(nullptr); }
-  std::vector<std::string> log;
-  std::map<osfile::TDiskHandle, std::string> names;
-
-  static std::string Short(const std::string& name) {
-    return std::filesystem::path(name).filename().string();
-  }
-  osfile::TDiskHandle Open(const std::string& name, uint8_t mode, bool temporary) override {
-    const osfile::TDiskHandle h = TDiskServices::Open(name, mode, temporary);
-    names[h] = Short(name);
-    return h;
-  }
-  osfile::TDiskHandle CreateSideFile(const std::string& name) override {
-    const osfile::TDiskHandle h = TDiskServices::CreateSideFile(name);
-    names[h] = Short(name);
-    log.push_back("create " + names[h]);
-    return h;
-  }
-  int64_t WriteAt(osfile::TDiskHandle h, const void* b, size_t n, int64_t at) override {
-    log.push_back("write " + names[h]);
-    return TDiskServices::WriteAt(h, b, n, at);
-  }
-  bool Flush(osfile::TDiskHandle h) override {
-    log.push_back("sync " + names[h]);
-    return TDiskServices::Flush(h);
-  }
-  bool DeleteSideFile(const std::string& name) override {
-    log.push_back("delete " + Short(name));
-    return TDiskServices::DeleteSideFile(name);
-  }
-  bool Truncate(osfile::TDiskHandle h) override {
-    log.push_back("cut " + names[h]);
-    return TDiskServices::Truncate(h);
-  }
-  bool SyncFolder(const std::string& folder) override {
-    log.push_back("sync folder");
-    return TDiskServices::SyncFolder(folder);
-  }
-};
-
-size_t JournalLogFirst(const std::vector<std::string>& log, const std::string& what,
-                       size_t from = 0) {
-  for (size_t i = from; i < log.size(); ++i)
-    if (log[i] == what) return i;
-  return log.size();
-}
-
 TEST(KluisJournal, WithTheForcedFlushTheJournalAndTheFilesReachTheDeviceInOrder) {
   TCursorFixture f;
   f.Create("T", CustomerTable());
@@ -222,18 +151,17 @@ TEST(KluisJournal, WithTheForcedFlushTheJournalAndTheFilesReachTheDeviceInOrder)
     ChangeOneCustomer(session.OpenDatabase("", f.folder.Dir()));
   }
   const std::vector<std::string>& log = disk.log;
-  const size_t created = JournalLogFirst(log, "create T.JNL");
+  const size_t created = disk.First("create T.JNL");
   // A shared open's journal is emptied, not deleted.
-  const size_t emptied = JournalLogFirst(log, "cut T.JNL", created);
+  const size_t emptied = disk.First("cut T.JNL", created);
   ASSERT_LT(emptied, log.size());
-  EXPECT_EQ(JournalLogFirst(log, "delete T.JNL"), log.size());
+  EXPECT_EQ(disk.First("delete T.JNL"), log.size());
   // The journal and its folder entry are on the device before any file of
   // the table changes, and each saved region before it is overwritten.
   const size_t firstTableWrite =
-      std::min({JournalLogFirst(log, "write T.DAT"), JournalLogFirst(log, "write T.IDX"),
-                JournalLogFirst(log, "write T.BLB")});
-  EXPECT_LT(JournalLogFirst(log, "sync T.JNL", created), firstTableWrite);
-  EXPECT_LT(JournalLogFirst(log, "sync folder", created), firstTableWrite);
+      std::min({disk.First("write T.DAT"), disk.First("write T.IDX"), disk.First("write T.BLB")});
+  EXPECT_LT(disk.First("sync T.JNL", created), firstTableWrite);
+  EXPECT_LT(disk.First("sync folder", created), firstTableWrite);
   bool unsynced = false;
   for (size_t i = created + 1; i < emptied; ++i) {
     if (log[i] == "write T.JNL") unsynced = true;
@@ -249,10 +177,10 @@ TEST(KluisJournal, WithTheForcedFlushTheJournalAndTheFilesReachTheDeviceInOrder)
     for (size_t i = created; i < emptied; ++i)
       if (log[i] == std::string("write ") + file) lastWrite = i;
     ASSERT_GT(lastWrite, 0u) << file;
-    const size_t synced = JournalLogFirst(log, std::string("sync ") + file, lastWrite);
+    const size_t synced = disk.First(std::string("sync ") + file, lastWrite);
     EXPECT_LT(synced, emptied) << file;
   }
-  EXPECT_LT(JournalLogFirst(log, "sync T.JNL", emptied), log.size());
+  EXPECT_LT(disk.First("sync T.JNL", emptied), log.size());
 }
 
 TEST(KluisJournal, AnIndexHeaderCountThatDisagreesWithTheIndexesIsRefusedUntilRepaired) {

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "dbengine/faultyDisk.h"
 #include "dbengine/kluisIndexFile.h"
 #include "dbengine/maintenanceFixture.h"
+#include "dbengine/sql/fieldBcd.h"
 
 using namespace kluis;
 using namespace maint;
@@ -241,6 +243,60 @@ TEST_F(KluisRepairRecords, StrayBytesAtTheEndOfEitherFileAreCutOff) {
   EXPECT_EQ(Rows(f, "T"), rows);
 }
 
+// The rules of a chain beyond its links: each block points back at the one
+// before it, only the first holds the total, the last holds at least a byte
+// and at most a data area. The memo's words cannot be trusted either.
+TEST_F(KluisRepairRecords, AChainsBackLinksTotalsAndLastBlockAreChecked) {
+  const int32_t n = LongMemoRecord();
+  ASSERT_GT(n, 0);
+  const std::string record = " for physical record # " + std::to_string(n);
+  const int32_t first = FirstBlock(n);
+  const int32_t second = FileI32(Blb(), Block(first) + 4);
+  int32_t last = second;
+  while (FileI32(Blb(), Block(last) + 4) != 0)
+    last = FileI32(Blb(), Block(last) + 4);
+  const std::vector<uint8_t> tooMany = {60, 0};  // used bytes above the 46 of a block
+  struct TCase {
+    const char* what;
+    size_t at;
+    std::vector<uint8_t> bytes;
+    TLines found;
+  } cases[] = {
+      {"first block's back link",
+       Block(first),
+       I32(7),
+       {"Invalid intra-block pointer in BLOB file"}},
+      {"second block's back link",
+       Block(second),
+       I32(first + 1),
+       {"Invalid intra-block pointer in BLOB file"}},
+      {"a total in the second block",
+       Block(second) + 14,
+       I32(5),
+       {"BLOB size mismatch in BLOB file"}},
+      {"last block over its area",
+       Block(last) + 8,
+       tooMany,
+       {"Invalid block size in BLOB file", "BLOB size mismatch in BLOB file"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto sound = FolderBytes(f.folder);
+    Patch(Blb(), c.at, c.bytes);
+    TLines verify, repair;
+    for (const std::string& line : c.found) {
+      verify.push_back(line + record);
+      repair.push_back(line + record + ", error fixed");
+    }
+    verify.push_back(kInvalid);
+    repair.push_back(std::string(kInvalid) + ", starting to fix indexes");
+    repair.push_back("Invalid indexes fixed");
+    Expect(verify, repair);
+    EXPECT_EQ(Rows(f, "T").size(), rows.size());
+    WriteFolder(f.folder, sound);
+  }
+}
+
 TEST_F(KluisRepairRecords, AChainRunningBackIntoItselfIsCut) {
   const int32_t n = LongMemoRecord();
   ASSERT_GT(n, 0);
@@ -329,6 +385,20 @@ TEST_F(KluisRepairRecords, IndexFaultsRebuildTheIndexes) {
          f.CloseAll();
        }},
       {"the record count", [&] { Patch(Idx(), TIndexFile::hRecordCount, I32(11)); }},
+      // Every record's keys are there, and one more: the count tells.
+      {"a key too many",
+       [&] {
+         TDataCursor& c = f.Open("T", true);
+         TRow r(c);
+         c.SetToBegin();
+         c.GetNextRecord(r.data());
+         r.SetText(3, "Xanten");
+         c.UseIndexNumber(2);
+         std::vector<uint8_t> key(kMaxKeyBytes);
+         c.BuildKey(r.data(), key.data());
+         c.InsertKey(key.data(), 1);
+         f.CloseAll();
+       }},
       {"a text word missing",
        [&] {
          TDataCursor& c = f.Open("T", true);
@@ -537,6 +607,106 @@ TEST_F(KluisRepairRecords, DamagedTextIndexSettingsAreReplacedByTheDefaults) {
          {"Invalid or corrupt text indexing parameters in index, error fixed",
           std::string(kInvalid) + ", starting to fix indexes", "Invalid indexes fixed"});
   EXPECT_EQ(Rows(f, "T"), rows);
+}
+
+}  // namespace
+
+namespace {
+
+// Field values outside what their type allows, in a table of every type with
+// such rules: verify names the field and the record, and the repair makes the
+// value NULL, or mends it where no value is lost (a string ended, a boolean
+// made true, a stray null byte set by the bytes it guards).
+TEST_F(KluisRepair, FieldValuesOutsideTheirTypesRulesAreFoundAndMended) {
+  TTableCreateArgs args;
+  args.fields = {MakeField("D", kdtDate),         MakeField("B", kdtBoolean),
+                 MakeField("TM", kdtTime),        MakeField("TS", kdtTimeStamp),
+                 MakeField("N", kdtBcd, 0, 0, 2), MakeField("S", kdtString, 5),
+                 MakeField("I", kdtInteger)};
+  f.Create("V", args);
+  std::vector<size_t> offsets;
+  {
+    TDataCursor& c = f.Open("V", true);
+    TRow r(c);
+    r.Init();
+    uint8_t v[34] = {};
+    const auto put = [&](int position) { c.PutField(position, r.data(), v); };
+    kluis::PutI32(v, 0, 739000);  // 2024
+    put(1);
+    kluis::PutU16(v, 0, 1);
+    put(2);
+    kluis::PutI32(v, 0, 3600000);
+    put(3);
+    kluis::PutF64(v, 0, 739000.0 * 86400000 + 3600000);
+    put(4);
+    CurrToFieldBcd(2, v, 123450000);
+    put(5);
+    r.SetText(6, "abc");
+    r.SetInt(7, 42);
+    c.AppendRecord(r.data());
+    for (int p = 1; p <= 7; ++p) {
+      TFieldDesc d;
+      c.GetFieldDesc(p, d);
+      offsets.push_back(127 + 7 * 768 + size_t(d.Offset()));
+    }
+    f.CloseAll();
+  }
+  const std::string dat = f.folder / "V.DAT";
+  const auto f64 = [](double x) {
+    std::vector<uint8_t> b(8);
+    kluis::PutF64(b.data(), 0, x);
+    return b;
+  };
+  const auto with = [](uint8_t nullByte, std::vector<uint8_t> bytes) {
+    bytes.insert(bytes.begin(), nullByte);
+    return bytes;
+  };
+  struct TCase {
+    const char* what;
+    int field;
+    std::vector<uint8_t> bytes;  // from the null byte on
+    const char* after;           // the field's value after the repair, "NULL" for none
+  } cases[] = {
+      {"a date before the first day", 1, with(1, I32(0)), "NULL"},
+      {"a date after the last day", 1, with(1, I32(3652060)), "NULL"},
+      {"a boolean of 2", 2, with(1, {2, 0}), "1"},
+      {"a time of a whole day", 3, with(1, I32(86400000)), "NULL"},
+      {"a time stamp that is no number", 4, with(1, f64(std::nan(""))), "NULL"},
+      {"a time stamp before the first day", 4, with(1, f64(0)), "NULL"},
+      {"decimals beyond the digits", 5, {1, 3, 9}, "NULL"},
+      {"a digit that is none", 5, {1, 32, 2, 0xAA}, "NULL"},
+      {"a string that does not end", 6, {1, 'a', 'b', 'c', 'd', 'e', 'f'}, "abcde"},
+      {"an empty string that is not NULL", 6, {1, 0}, "NULL"},
+      {"NULL with bytes", 7, with(0, I32(7)), "NULL"},
+      {"a null byte of 2", 7, with(2, I32(42)), "42"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto sound = FolderBytes(f.folder);
+    Patch(dat, offsets[size_t(c.field - 1)], c.bytes);
+    TFieldDesc d;
+    {
+      TDataCursor& v = f.Open("V", true);
+      v.GetFieldDesc(c.field, d);
+      f.CloseAll();
+    }
+    const std::string line = "Invalid value in field " + d.Name() + " for physical record # 1";
+    const TRepairRun verify = Verify(f, "V");
+    EXPECT_FALSE(verify.sound);
+    EXPECT_EQ(verify.lines, TLines{line});
+    const TRepairRun repair = Repair(f, "V");
+    EXPECT_EQ(repair.lines, TLines{line + ", error fixed"});
+    EXPECT_TRUE(Verify(f, "V").sound);
+    TDataCursor& v = f.Open("V", true);
+    TRow r(v);
+    v.SetToBegin();
+    ASSERT_TRUE(v.GetNextRecord(r.data()));
+    std::string value = "NULL";
+    if (!r.IsNull(c.field)) value = c.field == 6 ? r.Text(6) : std::to_string(r.Int(c.field));
+    f.CloseAll();
+    EXPECT_EQ(value, c.after);
+    WriteFolder(f.folder, sound);
+  }
 }
 
 }  // namespace

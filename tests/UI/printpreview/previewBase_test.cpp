@@ -114,6 +114,23 @@ TEST_F(PreviewBase, WhereADocumentIsSaved) {
   EXPECT_THAT(terug.toPlainText().toStdString(), HasSubstr("Tweede regel\n x x x x x"));
 }
 
+TEST_F(PreviewBase, SaveAsWithoutAFolderOfItsOwnStartsInTheUsersDocuments) {
+  const std::string documenten = home.MakeDir("Documenten");
+  fs::create_directories(home / "config");
+  std::ofstream(home / "config/user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"" << documenten << "\"\n";
+  form.map = "";
+  QString begin;
+  runner.Then([&begin](QDialog& d) {
+    auto* dialog = dynamic_cast<QFileDialog*>(&d);
+    ASSERT_NE(dialog, nullptr);
+    begin = dialog->directory().absolutePath();
+    d.reject();
+  });
+  form.Actie("actSaveAs")->trigger();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(begin.toStdString(), documenten);
+}
+
 TEST_F(PreviewBase, TheCloseQuestion) {
   const std::string vraag = "Gewijzigde gegevens|Wilt u eerst de gegevens opslaan J/N|True|False|6";
   form.SetDocumentFile(home / "brief.rtf");

@@ -53,6 +53,7 @@
 #include "UI/verbruik/verbruikPersoneelFormU.h"
 #include "UI/wizard/ChoseWerkMateriaalKindFormU.h"
 #include "UI/wizard/werkadresformU.h"
+#include "app/freshInstall.h"
 #include "app/palentorProgram.h"
 #include "classes/calcU.h"
 #include "classes/factuurHandlerU.h"

@@ -35,6 +35,7 @@
 #include "UI/uiTestSupport.h"
 #include "UI/wizard/ChoseWerkMateriaalKindFormU.h"
 #include "UI/wizard/werkadresformU.h"
+#include "app/freshInstall.h"
 #include "app/palentorProgram.h"
 #include "classes/calcU.h"
 #include "classes/klantU.h"
@@ -43,11 +44,6 @@
 #include "common/tempFolder.h"
 #include "compon/SortGrid.h"
 #include "documents/docTestApp.h"
-
-inline std::string SourceFile(const std::string& rel) {
-  const char* root = std::getenv("ZYL_TEST_SOURCE");
-  return (std::filesystem::path(root != nullptr ? root : ".") / rel).string();
-}
 
 // The scripted user. The start-up form runs its start-up when shown, as
 // the program's first activation of it does; every other form gets the
@@ -131,68 +127,28 @@ F& As(QDialog& dialog) {
 
 class TProgramTest : public ::testing::Test {
  protected:
-  TProgramTest()
-      : data_("XDG_DATA_HOME", home / "data"),
-        config_("XDG_CONFIG_HOME", home / "config"),
-        runtime_("XDG_RUNTIME_DIR", PrivateRuntime()) {
-    TestApp();
-    // As the install step: the program folder with the maker's data file,
-    // the help folder, and both databases laid out with the demo catalogue.
-    bin = home.MakeDir("data/Palentor/bin");
+  TProgramTest() {
     // A backup tool that backs up nothing: the close-down starts it when
     // the backup moment has come.
     const std::string backup = home.WriteFile("data/Palentor/bin/ZylBackup", "#!/bin/sh\nexit 0\n");
     std::filesystem::permissions(backup, std::filesystem::perms::owner_all);
-    home.MakeDir("data/Palentor/help");
-    std::filesystem::copy_file(SourceFile("resources/Palentor.zys"), bin + "/Palentor.zys");
-    const std::string zyl1 = home.MakeDir("data/Palentor/data/zyl1");
-    const std::string zyl2 = home.MakeDir("data/Palentor/data/zyl2");
-    MakeDatabases(zyl1, zyl2);
-    LoadDemoCatalogue(zyl1, zyl2, SourceFile("resources/demo"));
   }
 
-  std::string PrivateRuntime() {
-    const std::string dir = home.MakeDir("run");
-    std::filesystem::permissions(dir, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::replace);
-    return dir;
-  }
-
-  // Runs the program's main block with the scenario as its event loop.
+  // Runs the program's main block with the scenario as its event loop; the
+  // offscreen screen stands for a painter's screen of the least size.
   int RunProgram(const std::function<void(TMainForm&)>& scenario) {
-    RegisterPalentorForms();
-    TProgramParts parts = PalentorProgramParts({});
-    parts.env.sessionOptions.programDir = bin;
-    // The offscreen screen stands for a painter's screen of the least size.
-    parts.env.screenSize = [] { return QSize(kMinScreenWidth, kMinScreenHeight); };
-    QWidget* shown = nullptr;
-    auto prepare = parts.prepareMainForm;
-    parts.prepareMainForm = [&](QWidget& window) {
-      prepare(window);
-      shown = &window;
-    };
-    parts.runMessageLoop = [&] {
-      auto* form = dynamic_cast<TMainForm*>(shown);
-      if (form == nullptr) {
-        ADD_FAILURE() << "no main window";
-        return 1;
-      }
-      if (!WaitFor([form] { return form->Initialised(); })) {
-        ADD_FAILURE() << "the main window was never activated";
-        return 1;
-      }
-      scenario(*form);
-      return 0;
-    };
-    return ProgramMain(parts);
+    return install_.RunProgram(scenario, [](TProgramParts& parts) {
+      parts.env.screenSize = [] { return QSize(kMinScreenWidth, kMinScreenHeight); };
+    });
   }
-
-  TTempFolder home;
-  std::string bin;
-  TPainter painter;
 
  private:
-  ScopedEnv data_, config_, runtime_;
+  TFreshInstall install_;
+
+ protected:
+  TTempFolder& home = install_.home;
+  std::string& bin = install_.bin;
+  TPainter painter;
 };
 
 // ---- The painter's answers ----
