@@ -80,6 +80,13 @@ TKluisProjectOpslag::TKluisProjectOpslag(TKluisSession& session, const std::stri
     if (auto* named = dynamic_cast<TNamedIdObject*>(object))
       staat.memoGewijzigd = named->IsMemoChanged();
     staat_.emplace(object, staat);
+    auto* component = dynamic_cast<TPrjComp*>(object);
+    for (int g = 0; component != nullptr && g < component->ChildGroupCount(); ++g) {
+      TChildGroup* groep = component->GetChildGroup(g);
+      TPrjCompList* nieuw = groep != nullptr ? groep->NewQueue() : nullptr;
+      if (nieuw == nullptr || nieuw->Count() == 0) continue;
+      nieuweKinderen_.emplace_back(groep, std::vector<TPrjComp*>(nieuw->begin(), nieuw->end()));
+    }
   }
   database_ = &session_.OpenDatabase(folder_, nullptr);
   try {
@@ -158,6 +165,14 @@ std::vector<TGewisteRij> TKluisProjectOpslag::Rollback() {
     if (staat.id == -1 && object->GetID() != -1) object->ResetNew();
     if (staat.teBewaren) object->SetNeedsSaving(true);
     if (staat.memoGewijzigd) static_cast<TNamedIdObject*>(object)->SetMemoChanged(true);
+  }
+  // A parent stores its new children from its queue, before it saves them
+  // (and their children) as its children.
+  for (auto& [groep, kinderen] : nieuweKinderen_) {
+    TPrjCompList* nieuw = groep->NewQueue();
+    nieuw->Clear();
+    for (TPrjComp* kind : kinderen)
+      if (groep->Children()->IndexOf(kind) >= 0) nieuw->Add(kind);
   }
   // Objects still waiting in a removed queue are deleted by the next save
   // itself.

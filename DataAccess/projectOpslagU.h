@@ -8,9 +8,12 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+class TChildGroup;
 class TIDObject;
+class TPrjComp;
 class TKluisDatabase;
 class TKluisSession;
 class TKluisTable;
@@ -60,5 +63,8 @@ class TKluisProjectOpslag {
   std::string folder_;
   std::map<std::string, std::unique_ptr<TKluisTable>> tabellen_;
   std::unordered_map<const TIDObject*, TStaat> staat_;
+  // The groups' queues of new children before the save: a save empties them
+  // as it stores the children, its rollback fills them again.
+  std::vector<std::pair<TChildGroup*, std::vector<TPrjComp*>>> nieuweKinderen_;
   std::vector<TGewisteRij> gewist_;
 };
