@@ -153,6 +153,59 @@ bool IsTargetOf(const TDataQuery& q, const TSourceTable* table, uint8_t kind) {
   return false;
 }
 
+[[noreturn]] void RaiseMultipleJoinTargets(const TSourceTable& target) {
+  RaiseSqlError("Internal join error - table correlation name \"" + target.CorrelationName + "\"" +
+                " is target of multiple " + "join conditions in WHERE or JOIN clause");
+}
+
+// Whether joins with a condition lead from one table to the other.
+bool JoinsLeadTo(const TSourceTable* from, const TSourceTable* to) {
+  if (from == to) return true;
+  for (const auto& j : from->Joins)
+    if (j->Kind != jkPlain && JoinsLeadTo(j->Target, to)) return true;
+  return false;
+}
+
+// The nested loops reach every source table exactly once from the driving
+// table. When they do not (a table reached by no join, or a plain join into a
+// table that a condition joins already), the plain joins are laid again: one
+// chain, in source table order, through every table that no condition joins
+// to another, so each table reached through conditions follows its own.
+void ConnectSourceTables(TDataQuery& q) {
+  std::vector<const TSourceTable*> seen;
+  bool tree = true;
+  const auto walk = [&](const auto& self, const TSourceTable* t) -> void {
+    if (std::find(seen.begin(), seen.end(), t) != seen.end()) {
+      tree = false;
+      return;
+    }
+    seen.push_back(t);
+    for (const auto& j : t->Joins)
+      self(self, j->Target);
+  };
+  if (q.DrivingTable != nullptr) walk(walk, q.DrivingTable);
+  if (tree && seen.size() == q.SourceTables.size()) return;
+  for (const auto& s : q.SourceTables)
+    std::erase_if(s->Joins, [](const auto& j) { return j->Kind == jkPlain; });
+  // The driving table is the first that no condition joins to another (a tie
+  // of join levels may have put a joined table first).
+  auto& list = q.SourceTables;
+  const auto first = std::find_if(list.begin(), list.end(),
+                                  [&](const auto& s) { return !IsTargetOf(q, s.get(), 0); });
+  if (first == list.end()) RaiseSqlError("Internal join optimization error");
+  std::rotate(list.begin(), first, first + 1);
+  for (size_t i = 0; i < list.size(); ++i)
+    list[i]->JoinLevel = static_cast<uint16_t>(i + 1);
+  q.DrivingTable = list.front().get();
+  TSourceTable* previous = nullptr;
+  for (const auto& s : list) {
+    if (IsTargetOf(q, s.get(), 0)) continue;
+    if (previous != nullptr)
+      previous->Joins.push_back(std::make_unique<TTableJoin>(previous, s.get(), nullptr, jkPlain));
+    previous = s.get();
+  }
+}
+
 TSourceTable* InnerJoinSource(const TDataQuery& q, const TSourceTable* table) {
   for (const auto& s : q.SourceTables)
     for (const auto& j : s->Joins)
@@ -247,36 +300,40 @@ struct TAnalyzer {
     uint8_t role = t->JoinRole;
     if (role == 0) role = jkInner;
     if (role == jkRightOuter) role = jkLeftOuter;
+    // The orientation first; the level that moves (below its source's) after.
     bool swap = false;
+    TSourceTable* lowered = nullptr;
     if (l->HasJoinTo(r)) {
-      if (l->JoinLevel > r->JoinLevel) {
-        r->JoinLevel = static_cast<uint16_t>(l->JoinLevel + 1);
-        r->SetJoinLevels();
-      }
+      if (l->JoinLevel > r->JoinLevel) lowered = r;
     } else if (r->HasJoinTo(l)) {
       swap = true;
-      if (r->JoinLevel > l->JoinLevel) {
-        l->JoinLevel = static_cast<uint16_t>(r->JoinLevel + 1);
-        l->SetJoinLevels();
-      }
+      if (r->JoinLevel > l->JoinLevel) lowered = l;
     } else if (l->JoinLevel > r->JoinLevel) {
       if (role == jkInner && IsTargetOf(q, l, 0)) {
-        r->JoinLevel = static_cast<uint16_t>(l->JoinLevel + 1);
-        r->SetJoinLevels();
+        lowered = r;
       } else {
         swap = true;
       }
     } else if (IsTargetOf(q, r, 0) && role == jkInner && !IsTargetOf(q, l, 0)) {
       swap = true;
-      l->JoinLevel = static_cast<uint16_t>(r->JoinLevel + 1);
-      l->SetJoinLevels();
+      lowered = l;
     }
-    TSourceTable* source = l;
-    TSourceTable* target = r;
-    if (swap) {
-      Swap(t);
-      std::swap(source, target);
+    TSourceTable* source = swap ? r : l;
+    TSourceTable* target = swap ? l : r;
+    // A join whose target's joins already lead back to its source would close
+    // a ring that the nested loops never leave: an inner comparison is tested
+    // on each joined row instead; an outer one has no such place.
+    if (!source->HasJoinTo(target) && JoinsLeadTo(target, source)) {
+      if (role != jkInner) RaiseMultipleJoinTargets(*target);
+      Move(slot);
+      return true;
     }
+    if (lowered != nullptr) {
+      TSourceTable* above = lowered == r ? l : r;
+      lowered->JoinLevel = static_cast<uint16_t>(above->JoinLevel + 1);
+      lowered->SetJoinLevels();
+    }
+    if (swap) Swap(t);
     slot = nullptr;
     source->AddJoin(role, t, target);
     return true;
@@ -314,10 +371,7 @@ void TDataQuery::CheckJoins() {
         for (const auto& k : o->Joins)
           if (k.get() != &j && k->Target == j.Target && k->Kind != jkPlain) elsewhere = true;
       if (elsewhere) {
-        if (j.Kind != jkPlain)
-          RaiseSqlError("Internal join error - table correlation name \"" +
-                        j.Target->CorrelationName + "\"" + " is target of multiple " +
-                        "join conditions in WHERE or JOIN clause");
+        if (j.Kind != jkPlain) RaiseMultipleJoinTargets(*j.Target);
         s->Joins.erase(s->Joins.begin() + static_cast<std::ptrdiff_t>(i));
         continue;
       }
@@ -325,6 +379,7 @@ void TDataQuery::CheckJoins() {
         s->Joins.erase(s->Joins.begin() + static_cast<std::ptrdiff_t>(i));
     }
   }
+  ConnectSourceTables(*this);
 }
 
 void TDataQuery::CheckConditions() {
@@ -519,6 +574,9 @@ void TDataQuery::ReorderJoins() {
   for (size_t i = 0; i < SourceTables.size(); ++i)
     SourceTables[i]->JoinLevel = static_cast<uint16_t>(i + 1);
   DrivingTable = SourceTables.front().get();
+  // A chain whose first table a plain join reached is now reached from its
+  // other end.
+  ConnectSourceTables(*this);
 }
 
 bool TDataQuery::FindFirstRow() {

@@ -1,6 +1,7 @@
 // The peer suite: every file of the SQL logic test in sqllogictest/; no record
-// that this dialect covers may fail. The figures of each file (and the reasons
-// for its skips) are printed with the test. A test run takes the first
+// may fail (a record is skipped only for the dialect, sqlLogicTest.h). The
+// figures of each file (and the reasons for its skips) are printed with the
+// test. A test run takes the first
 // kBoundedQueries query records of each file (the index files have queried
 // every one of their tables long before that); ZYL_SQLLOGICTEST_ALL=1 runs the
 // files whole.
@@ -14,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "common/tempFolder.h"
+#include "dbengine/sql/sqlLogicRewrite.h"
 #include "dbengine/sql/sqlLogicTest.h"
 
 namespace sqllogicsuite_test {
@@ -54,7 +57,7 @@ TEST_P(SqlLogicSuite, NoCoveredRecordFails) {
   EXPECT_GT(r.passed, 0);
   // The index files hold only what the dialect has: nothing of them is skipped.
   if (GetParam().rfind("index_", 0) == 0) {
-    EXPECT_EQ(r.skipped, 0);
+    EXPECT_EQ(r.Skipped(), 0);
   }
 }
 
@@ -67,6 +70,159 @@ std::string TestName(const testing::TestParamInfo<std::string>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SqlLogicSuite, testing::ValuesIn(SuiteFiles()), TestName);
+
+// The runner's own rules on a small file: every record meant for this engine
+// runs, statements that the file expects to fail and DROPs of tables it does
+// not know included; a skip is either a construct the engine refuses or a
+// difference that the dialect's rule explains exactly; a guarded halt is
+// another engine's. The line numbers are those of the records below.
+TEST(SqlLogicRunner, RunsEveryRecordAndSkipsOnlyForTheDialect) {
+  const char* const file = R"(statement ok
+CREATE TABLE t1(a INTEGER, b INTEGER, c TEXT)
+
+statement ok
+INSERT INTO t1 VALUES(1, 2, 'x')
+
+statement ok
+INSERT INTO t1 VALUES(NULL, 5, 'y')
+
+statement ok
+INSERT INTO t1 VALUES(3, 4, 'z')
+
+statement ok
+UPDATE t1 SET c = NULL WHERE a = 3
+
+query T rowsort
+SELECT c FROM t1
+----
+NULL
+x
+y
+
+statement error
+UPDATE t1 SET z = 'foo'
+
+statement error
+SELECT a FROM t1
+
+statement ok
+DROP TABLE nosuch
+
+query I rowsort
+SELECT CASE WHEN a > 1 THEN 1 ELSE 0 END FROM t1
+----
+0
+0
+1
+
+query I rowsort
+SELECT b FROM t1 WHERE a NOT BETWEEN 2 AND 5
+----
+2
+
+query I rowsort
+SELECT b FROM t1 WHERE a NOT BETWEEN 2 AND 5
+----
+4
+
+query R rowsort
+SELECT b / 2 FROM t1 WHERE b = 5
+----
+2.000
+
+query R rowsort
+SELECT b / 2 FROM t1 WHERE b = 5
+----
+3.000
+
+skipif sqlite
+halt
+
+onlyif sqlite
+query I nosort
+SELECT 1
+----
+1
+
+query I nosort
+SELECT COUNT(*) FROM t1
+----
+3
+
+halt
+
+query I nosort
+SELECT 1 FROM t1
+----
+2
+)";
+  TTempFolder folder;
+  TLogicTestOptions options;
+  options.failureLimit = 100;
+  options.listSkips = true;
+  const TLogicTestReport r = RunLogicTestFile(folder.WriteFile("runner.test", file), options);
+  std::vector<std::string> failed;
+  for (const std::string& f : r.failures)
+    failed.push_back(f.substr(0, f.find(':')));
+  EXPECT_EQ(failed, (std::vector<std::string>{"line 26", "line 29", "line 44", "line 54"}));
+  EXPECT_EQ(r.skips, (std::vector<std::string>{
+                         "line 32: outside the dialect: CASE",
+                         "line 39: three-valued NULL logic: conditions on NULL",
+                         "line 49: outside the dialect: '/' between whole numbers gives a FLOAT",
+                     }));
+  EXPECT_EQ(r.run, 15);
+  EXPECT_EQ(r.passed, 8);
+  EXPECT_EQ(r.otherEngines, 1);
+  EXPECT_TRUE(r.halted);
+}
+
+// The restatements the runner checks a difference with: three-valued logic
+// keeps a row only where a condition is true, so NOT, NOT BETWEEN and IN lists
+// holding NULL turn on whether each value is NULL (and without NULL the rows
+// whose columns there are NULL go); a whole-number division keeps its whole
+// part and stays NULL for NULL.
+TEST(SqlLogicRunner, RestatesQueriesForTheDialect) {
+  TRestateOptions nullLogic;
+  nullLogic.threeValued = true;
+  nullLogic.mayBeNull = [](const std::string&, const std::string& c) { return c != "k"; };
+  TRestateOptions nullLogicWithout = nullLogic;
+  nullLogicWithout.withoutNull = true;
+  TRestateOptions division;
+  division.wholeDivision = true;
+  division.wholeNumber = [](const std::string&, const std::string& c) { return c != "f"; };
+  const struct {
+    const char* sql;
+    const TRestateOptions& options;
+    const char* restated;  // nullptr: no restatement
+  } cases[] = {
+      {"SELECT a FROM t WHERE NOT (a > 1)", nullLogic,
+       "SELECT a FROM t WHERE ((NOT (a IS NULL)) AND (NOT (a > 1)))"},
+      {"SELECT a FROM t WHERE k NOT BETWEEN 1 AND b", nullLogic,
+       "SELECT a FROM t WHERE ((NOT (k >= 1)) OR ((NOT (b IS NULL)) AND (NOT (k <= b))))"},
+      {"SELECT a FROM t WHERE k NOT BETWEEN 1 AND b", nullLogicWithout,
+       "SELECT a FROM t WHERE ((NOT (b IS NULL)) AND ((NOT (k >= 1)) OR ((NOT (b IS NULL)) AND "
+       "(NOT (k <= b)))))"},
+      {"SELECT a FROM t WHERE k NOT IN (1, NULL)", nullLogic, "SELECT a FROM t WHERE (1 = 0)"},
+      {"SELECT a FROM t WHERE k IN (1, NULL) OR a IS NULL", nullLogic,
+       "SELECT a FROM t WHERE ((k = 1) OR (a IS NULL))"},
+      {"SELECT a FROM t WHERE coalesce(a, k) <> 0", nullLogic,
+       "SELECT a FROM t WHERE (COALESCE(a, k) <> 0)"},
+      {"SELECT a FROM t WHERE k NOT IN (SELECT b FROM u)", nullLogic, nullptr},
+      {"SELECT a / 2, f / 2, NULL / a FROM t", division,
+       "SELECT CAST((a / 2) AS INTEGER), (f / 2), CAST(NULL AS INTEGER) FROM t"},
+      {"SELECT a FROM t WHERE a IN (SELECT b / 2 FROM u) ORDER BY 1", division,
+       "SELECT a FROM t WHERE (a IN (SELECT CAST((b / 2) AS INTEGER) FROM u)) ORDER BY 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sql);
+    const std::optional<std::string> restated = RestateQuery(c.sql, c.options);
+    if (c.restated == nullptr) {
+      EXPECT_FALSE(restated.has_value());
+    } else {
+      EXPECT_EQ(restated.value_or("(none)"), c.restated);
+    }
+  }
+}
 
 TEST(SqlLogicRunner, Md5OfValues) {
   EXPECT_EQ(Md5Hex(""), "d41d8cd98f00b204e9800998ecf8427e");

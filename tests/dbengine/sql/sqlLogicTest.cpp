@@ -1,5 +1,6 @@
-// The SQL logic test runner: records read from the file, statements and
-// queries run through the SQL engine, results compared.
+// The SQL logic test runner: records read from the file, run through the SQL
+// engine, results compared, and every difference either explained by a rule of
+// the dialect or counted as a failure.
 #include "dbengine/sql/sqlLogicTest.h"
 
 #include <unistd.h>
@@ -11,12 +12,15 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
 #include "dbengine/kluisBytes.h"
 #include "dbengine/kluisError.h"
 #include "dbengine/sql/sqlLiterals.h"
+#include "dbengine/sql/sqlLogicRewrite.h"
 #include "dbengine/sql/sqlStatement.h"
 #include "dbengine/sql/sqlTestDb.h"
 #include "platform/numberText.h"
@@ -80,448 +84,230 @@ struct TMd5 {
   }
 };
 
-// ---- tokens
-// --------------------------------------------------------------------------------------
-
-struct TToken {
-  enum TKind { kName, kNumber, kString, kPunct } kind;
-  std::string text;   // as written (a string without its quotes, undoubled)
-  std::string upper;  // names upper-cased
-};
-
-std::vector<TToken> Tokenize(const std::string& sql) {
-  std::vector<TToken> out;
-  size_t i = 0;
-  while (i < sql.size()) {
-    const unsigned char c = static_cast<unsigned char>(sql[i]);
-    if (std::isspace(c)) {
-      ++i;
-    } else if (std::isalpha(c) || c == '_') {
-      size_t j = i;
-      while (j < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[j])) || sql[j] == '_'))
-        ++j;
-      std::string t = sql.substr(i, j - i), u = t;
-      for (char& ch : u)
-        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-      out.push_back({TToken::kName, t, u});
-      i = j;
-    } else if (std::isdigit(c) || (c == '.' && i + 1 < sql.size() && std::isdigit(sql[i + 1]))) {
-      size_t j = i;
-      while (j < sql.size() && (std::isdigit(static_cast<unsigned char>(sql[j])) || sql[j] == '.' ||
-                                sql[j] == 'e' || sql[j] == 'E'))
-        ++j;
-      out.push_back({TToken::kNumber, sql.substr(i, j - i), sql.substr(i, j - i)});
-      i = j;
-    } else if (c == '\'') {
-      std::string s;
-      size_t j = i + 1;
-      for (; j < sql.size(); ++j) {
-        if (sql[j] == '\'') {
-          if (j + 1 < sql.size() && sql[j + 1] == '\'') {
-            s += '\'';
-            ++j;
-            continue;
-          }
-          break;
-        }
-        s += sql[j];
-      }
-      out.push_back({TToken::kString, s, s});
-      i = j + 1;
-    } else {
-      std::string p(1, sql[i]);
-      // Two-character operators read as one.
-      if (i + 1 < sql.size()) {
-        const std::string two = sql.substr(i, 2);
-        if (two == "<=" || two == ">=" || two == "<>" || two == "!=" || two == "||" || two == "==")
-          p = two;
-      }
-      out.push_back({TToken::kPunct, p, p});
-      i += p.size();
-    }
-  }
-  return out;
-}
-
-bool Is(const std::vector<TToken>& t, size_t i, const char* upper) {
-  return i < t.size() && t[i].kind != TToken::kString && t[i].upper == upper;
-}
-
 std::string Upper(std::string s) {
   for (char& c : s)
     c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
 }
 
-// ---- the database the file builds
-// -----------------------------------------------------------------
+// ---- reasons a record is outside the dialect
+// ------------------------------------------------------------
 
-struct TColumnDef {
-  std::string name;
-  uint8_t type;
-};
+using TTokens = std::vector<TSqlToken>;
 
-struct TTableDef {
-  std::string name;
-  std::vector<TColumnDef> columns;
-};
-
-// Each query makes and drops a result table: a memory file system keeps that
-// cheap where there is one.
-std::string RunFolder() {
-  std::error_code ec;
-  const std::filesystem::path shm("/dev/shm");
-  if (std::filesystem::is_directory(shm, ec) && access(shm.c_str(), W_OK) == 0) return shm.string();
-  return std::filesystem::temp_directory_path().string();
+bool Punct(const TTokens& t, size_t i, const char* text) {
+  return i < t.size() && t[i].kind == TSqlToken::kPunct && t[i].text == text;
 }
 
-class TRunner {
- public:
-  TRunner(const std::string& path, const TLogicTestOptions& options)
-      : options_(options), db_(RunFolder()) {
-    report_.file = path;
-  }
-
-  TLogicTestReport Run(std::istream& in);
-
- private:
-  struct TRecord {
-    std::vector<std::string> conditions;  // skipif/onlyif lines
-    std::string head;
-    std::vector<std::string> sql;
-    std::vector<std::string> expected;
-    int line = 0;
-  };
-
-  bool Applies(const TRecord& r) const;
-  void Skip(const std::string& reason) {
-    ++report_.skipped;
-    ++report_.skipReasons[reason];
-  }
-  void Fail(const TRecord& r, const std::string& why) {
-    ++report_.failed;
-    if (report_.failures.size() < options_.failureLimit)
-      report_.failures.push_back("line " + std::to_string(r.line) + ": " + why + "\n  " +
-                                 JoinSql(r).substr(0, 300));
-  }
-  static std::string JoinSql(const TRecord& r) {
-    std::string s;
-    for (const std::string& l : r.sql)
-      s += (s.empty() ? "" : " ") + l;
-    return s;
-  }
-
-  void Statement(const TRecord& r);
-  void Query(const TRecord& r);
-  // A statement that builds or changes the tables; false when it is skipped.
-  bool Setup(const std::string& sql, std::string& skipReason);
-  void CreateTable(const std::vector<TToken>& t);
-  void CreateIndex(const std::vector<TToken>& t, const std::string& sql);
-  TTableDef* Table(const std::string& name);
-  std::string SkipReason(const std::string& sql);
-  bool TouchesStale(const std::vector<TToken>& t) const;
-
-  TLogicTestOptions options_;
-  TLogicTestReport report_;
-  TSqlTestDb db_;
-  std::vector<TTableDef> tables_;
-  std::set<std::string> stale_;  // tables a skipped statement would have changed
-  size_t hashThreshold_ = 0;
-};
-
-TTableDef* TRunner::Table(const std::string& name) {
-  for (TTableDef& t : tables_)
-    if (Upper(t.name) == Upper(name)) return &t;
-  return nullptr;
-}
-
-bool TRunner::Applies(const TRecord& r) const {
-  for (const std::string& c : r.conditions) {
-    std::istringstream s(c);
-    std::string word, engine;
-    s >> word >> engine;
-    if (word == "skipif" && engine == kEngineName) return false;
-    if (word == "onlyif" && engine != kEngineName) return false;
-  }
-  return true;
-}
-
-// pk INTEGER PRIMARY KEY becomes the column and a table-level PRIMARY KEY
-// (pk); TEXT a VARCHAR(250); FLOAT and INTEGER stay. Run as SQL.
-void TRunner::CreateTable(const std::vector<TToken>& t) {
-  TTableDef def;
-  def.name = t.at(2).text;
-  std::string columns, key;
-  size_t i = 4;  // after "("
-  while (i < t.size() && t[i].text != ")") {
-    TColumnDef c{t[i].text, kdtInteger};
-    std::string sql = t[i].text;
-    const std::string type = i + 1 < t.size() ? t[i + 1].upper : "";
-    i += 2;
-    if (type == "TEXT") {
-      c.type = kdtString;
-      sql += " VARCHAR(250)";
-    } else if (type == "VARCHAR" || type == "CHAR") {
-      c.type = kdtString;
-      sql += " VARCHAR(" + t.at(i + 1).text + ")";
-      i += 3;
-    } else if (type == "FLOAT" || type == "REAL" || type == "DOUBLE") {
-      c.type = kdtFloat;
-      sql += " FLOAT";
-    } else {
-      sql += " INTEGER";
-    }
-    while (i < t.size() && t[i].text != "," && t[i].text != ")") {
-      if (Is(t, i, "PRIMARY") && Is(t, i + 1, "KEY")) key = ", PRIMARY KEY (" + c.name + ")";
-      ++i;
-    }
-    if (i < t.size() && t[i].text == ",") ++i;
-    columns += (columns.empty() ? "" : ", ") + sql;
-    def.columns.push_back(c);
-  }
-  db_.Query("CREATE TABLE " + def.name + " (" + columns + key + ")");
-  tables_.push_back(def);
-  stale_.erase(Upper(def.name));
-}
-
-void TRunner::CreateIndex(const std::vector<TToken>& t, const std::string& sql) {
-  // The dialect orders a whole index, not each column: those go through the
-  // cursor.
-  bool columnOrder = false;
-  for (size_t k = 0; k < t.size(); ++k)
-    columnOrder = columnOrder || Is(t, k, "ASC") || Is(t, k, "DESC");
-  if (!columnOrder) {
-    db_.Query(sql);
-    return;
-  }
-  size_t i = 1;
-  TSqlIndex index;
-  if (Is(t, i, "UNIQUE")) {
-    index.unique = true;
-    ++i;
-  }
-  index.name = t.at(i + 1).text;
-  TTableDef* table = Table(t.at(i + 3).text);
-  if (table == nullptr) throw std::runtime_error("no table " + t.at(i + 3).text);
-  for (i += 5; i < t.size() && t[i].text != ")"; ++i) {
-    if (t[i].kind != TToken::kName) continue;
-    if (Is(t, i, "ASC") || Is(t, i, "DESC")) continue;
-    for (size_t c = 0; c < table->columns.size(); ++c)
-      if (Upper(table->columns[c].name) == t[i].upper)
-        index.fields.push_back(static_cast<int16_t>(c + 1));
-    index.descending.push_back(Is(t, i + 1, "DESC"));
-  }
-  db_.AddIndex(table->name, index);
-}
-
-bool TRunner::Setup(const std::string& sql, std::string& skipReason) {
-  const std::vector<TToken> t = Tokenize(sql);
-  if (Is(t, 0, "CREATE") && Is(t, 1, "TABLE")) {
-    CreateTable(t);
-    return true;
-  }
-  if (Is(t, 0, "CREATE") && (Is(t, 1, "INDEX") || (Is(t, 1, "UNIQUE") && Is(t, 2, "INDEX")))) {
-    CreateIndex(t, sql);
-    return true;
-  }
-  // INSERT, UPDATE and DELETE run as SQL; a table changed by a statement
-  // skipped before is not what the file expects any more.
-  const bool insert = Is(t, 0, "INSERT") && Is(t, 1, "INTO");
-  const bool remove = Is(t, 0, "DELETE") && Is(t, 1, "FROM");
-  const bool update = Is(t, 0, "UPDATE");
-  if (insert || remove || update) {
-    const std::string& table = t.at(update ? 1 : 2).upper;
-    // The skip rules read queries: an INSERT's SELECT, an UPDATE's values
-    // and condition as one.
-    std::string query = sql;
-    const size_t select = Upper(sql).find("SELECT");
-    const size_t set = Upper(sql).find(" SET ");
-    if (insert) query = select == std::string::npos ? std::string() : sql.substr(select);
-    if (update && set != std::string::npos) {
-      const size_t where = Upper(sql).find(" WHERE ");
-      query =
-          "SELECT " +
-          sql.substr(set + 5, where == std::string::npos ? std::string::npos : where - set - 5) +
-          " FROM " + t.at(1).text +
-          (where == std::string::npos ? std::string() : sql.substr(where));
-    }
-    const std::string reason = query.empty() ? std::string() : SkipReason(query);
-    if (!reason.empty() || stale_.count(table) || TouchesStale(t)) {
-      skipReason = reason.empty() ? "table changed by a skipped statement" : reason;
-      stale_.insert(table);
-      return false;
-    }
-    db_.Query(sql);
-    return true;
-  }
-  if (Is(t, 0, "DROP") && Is(t, 1, "TABLE")) {
-    const size_t at = Is(t, 2, "IF") ? 4 : 2;
-    if (Table(t.at(at).text) != nullptr) {
-      db_.Query(sql);
-      std::erase_if(tables_, [&](const TTableDef& d) { return Upper(d.name) == t[at].upper; });
-    }
-    stale_.erase(t[at].upper);
-    return true;
-  }
-  skipReason = "statement outside the setup forms (" + (t.empty() ? "" : t[0].upper) + ")";
-  // Whatever table it names may now differ from what the file expects.
-  for (size_t i = 0; i + 1 < t.size(); ++i)
-    if (Is(t, i, "TABLE") || Is(t, i, "UPDATE") || Is(t, i, "INTO") || Is(t, i, "FROM"))
-      stale_.insert(t[i + 1].upper);
-  return false;
-}
-
-bool TRunner::TouchesStale(const std::vector<TToken>& t) const {
-  for (const TToken& k : t)
-    if (k.kind == TToken::kName && stale_.count(k.upper)) return true;
-  return false;
-}
-
-// ---- skip rules
-// -------------------------------------------------------------------------------------
-
-std::string TRunner::SkipReason(const std::string& sql) {
-  const std::vector<TToken> t = Tokenize(sql);
+// Functions of the dialect (and its aggregates) as the files write them.
+bool DialectFunction(const std::string& upper) {
   static const std::set<std::string> kFunctions = {
-      "SUM",    "COUNT",   "AVG",       "MIN",  "MAX",    "RUNSUM",     "ABS",       "COALESCE",
-      "UPPER",  "LOWER",   "SUBSTRING", "TRIM", "LENGTH", "CAST",       "EXTRACT",   "POS",
-      "OCCURS", "REPLACE", "ROUND",     "IF",   "IFNULL", "TEXTSEARCH", "TEXTOCCURS"};
-  static const std::set<std::string> kAggregates = {"SUM", "COUNT", "AVG", "MIN", "MAX"};
-  bool from = false;
-  int depth = 0;
-  for (size_t i = 0; i < t.size(); ++i) {
-    const TToken& k = t[i];
-    if (k.kind == TToken::kPunct) {
-      if (k.text == "(") ++depth;
-      if (k.text == ")") --depth;
-      if (k.text == "/") {
-        // FLOAT on both sides divides alike; whole numbers divide otherwise.
-        const auto isFloat = [&](size_t j) {
-          if (j >= t.size()) return false;
-          if (t[j].kind == TToken::kNumber) return t[j].text.find('.') != std::string::npos;
-          if (t[j].kind != TToken::kName) return false;
-          for (const TTableDef& d : tables_)
-            for (const TColumnDef& c : d.columns)
-              if (Upper(c.name) == t[j].upper) return c.type == kdtFloat;
-          return false;
-        };
-        size_t right = i + 1;
-        while (right < t.size() && (t[right].text == "-" || t[right].text == "+"))
-          ++right;
-        if (i == 0 || !isFloat(i - 1) || !isFloat(right))
-          return "'/' between integers gives FLOAT here";
-      }
-      if (k.text == "%") return "'%' operator";
-      if (k.text == "!=" || k.text == "==") return "'" + k.text + "' operator";
-      if ((k.text == "=" || k.text == "<" || k.text == ">" || k.text == "<=" || k.text == ">=" ||
-           k.text == "<>") &&
-          (Is(t, i + 1, "NULL") || (i > 0 && Is(t, i - 1, "NULL"))))
-        return "comparison with NULL";
-      if (k.text == "(" && Is(t, i + 1, "SELECT") && !Is(t, i - 1, "IN") &&
-          !(i >= 2 && Is(t, i - 1, "IN")))
-        return (i == 0 || t[i - 1].kind == TToken::kName) && i > 0 && Is(t, i - 1, "FROM")
-                   ? "sub-select in FROM"
-                   : "scalar sub-select";
-      if (k.text == "(" && i + 1 < t.size() && t[i + 1].text == ")" && Is(t, i - 1, "IN"))
-        return "IN with an empty list";
-      continue;
-    }
-    if (k.kind != TToken::kName) continue;
-    if (k.upper == "FROM" && depth == 0) from = true;
-    if (k.upper == "CASE") return "CASE";
-    if (k.upper == "EXISTS") return "EXISTS";
-    if (k.upper == "LIMIT" || k.upper == "OFFSET") return "LIMIT";
-    if (k.upper == "CROSS" || k.upper == "NATURAL" || k.upper == "USING")
-      return "join form outside the dialect";
-    if (k.upper == "INDEXED") return "INDEXED BY / NOT INDEXED";
-    if (k.upper == "IS" && !Is(t, i + 1, "NULL") && !(Is(t, i + 1, "NOT") && Is(t, i + 2, "NULL")))
-      return "IS between values";
-    if (k.upper == "IN" && i + 1 < t.size() && t[i + 1].kind == TToken::kName) return "IN a table";
-    if (i + 1 < t.size() && t[i + 1].text == "(" && !Is(t, i, "IN") && !Is(t, i, "VALUES") &&
-        !Is(t, i, "AND") && !Is(t, i, "OR") && !Is(t, i, "NOT") && !Is(t, i, "ON") &&
-        !Is(t, i, "WHERE") && !Is(t, i, "SELECT") && !Is(t, i, "BETWEEN") && !Is(t, i, "BY") &&
-        !Is(t, i, "HAVING") && !Is(t, i, "ALL") && !Is(t, i, "DISTINCT") && !Is(t, i, "AS") &&
-        !Is(t, i, "THEN") && !Is(t, i, "ELSE") && !Is(t, i, "WHEN") && !Is(t, i, "JOIN")) {
-      if (!kFunctions.count(k.upper)) return "function outside the dialect";
-      if (kAggregates.count(k.upper) && Is(t, i + 2, "DISTINCT"))
-        return "DISTINCT inside an aggregate";
-      if (k.upper == "CAST") {
-        int d = 0;
-        for (size_t j = i + 1; j < t.size(); ++j) {
-          if (t[j].text == "(") ++d;
-          if (t[j].text == ")" && --d == 0) break;
-          if (d == 1 && Is(t, j, "AS") && j + 1 < t.size() &&
-              !(t[j + 1].upper == "INTEGER" || t[j + 1].upper == "FLOAT" ||
-                t[j + 1].upper == "VARCHAR" || t[j + 1].upper == "CHAR" ||
-                t[j + 1].upper == "DECIMAL"))
-            return "CAST to a type outside the dialect";
-        }
-      }
-    }
-  }
-  if (!from) return "SELECT without FROM";
-  // Select-list items: an aggregate inside an expression, and what ORDER BY
-  // and GROUP BY may name.
-  size_t i = 1;
-  if (Is(t, i, "ALL") || Is(t, i, "DISTINCT")) ++i;
-  std::vector<std::vector<TToken>> items(1);
-  for (depth = 0; i < t.size(); ++i) {
-    if (depth == 0 && Is(t, i, "FROM")) break;
-    if (t[i].text == "(") ++depth;
-    if (t[i].text == ")") --depth;
-    if (depth == 0 && t[i].text == ",") {
+      "SUM",           "COUNT",        "AVG",          "MIN",
+      "MAX",           "RUNSUM",       "ABS",          "COALESCE",
+      "UPPER",         "LOWER",        "SUBSTRING",    "TRIM",
+      "LENGTH",        "CAST",         "EXTRACT",      "POS",
+      "OCCURS",        "REPLACE",      "ROUND",        "IF",
+      "IFNULL",        "TEXTSEARCH",   "TEXTOCCURS",   "LASTAUTOINC",
+      "IDENT_CURRENT", "CURRENT_DATE", "CURRENT_TIME", "CURRENT_TIMESTAMP"};
+  return kFunctions.count(upper) > 0;
+}
+
+bool IsAggregate(const std::string& upper) {
+  return upper == "SUM" || upper == "COUNT" || upper == "AVG" || upper == "MIN" || upper == "MAX";
+}
+
+// Words before "(" that are no function call.
+bool OpensGroup(const std::string& upper) {
+  static const std::set<std::string> kWords = {
+      "IN",      "VALUES", "AND",    "OR",     "NOT",      "ON",   "WHERE", "SELECT",
+      "BETWEEN", "BY",     "HAVING", "ALL",    "DISTINCT", "AS",   "THEN",  "ELSE",
+      "WHEN",    "JOIN",   "FROM",   "EXISTS", "UNION",    "CASE", "END",   "TABLE",
+      "INTO",    "KEY",    "INDEX",  "SET",    "LIKE",     "IS"};
+  return kWords.count(upper) > 0;
+}
+
+// The select-list items of the SELECT whose first item starts at i (depth 0).
+std::vector<TTokens> SelectItems(const TTokens& t, size_t i) {
+  std::vector<TTokens> items(1);
+  for (int depth = 0; i < t.size(); ++i) {
+    if (depth == 0 && (IsWord(t, i, "FROM") || IsWord(t, i, "UNION"))) break;
+    if (Punct(t, i, "(")) ++depth;
+    if (Punct(t, i, ")") && --depth < 0) break;
+    if (depth == 0 && Punct(t, i, ",")) {
       items.emplace_back();
       continue;
     }
     items.back().push_back(t[i]);
   }
+  return items;
+}
+
+// What a top-level SELECT's ORDER BY and GROUP BY items are, and whether
+// they name result columns.
+std::string OrderAndGroupReason(const TTokens& t) {
+  size_t first = 1;
+  if (IsWord(t, first, "ALL") || IsWord(t, first, "DISTINCT")) ++first;
   std::set<std::string> names;
-  for (std::vector<TToken> item : items) {
+  for (TTokens item : SelectItems(t, first)) {
     if (item.size() >= 2 && item[item.size() - 2].upper == "AS") {
       names.insert(item.back().upper);
       item.resize(item.size() - 2);
-    } else if (item.size() >= 2 && item.back().kind == TToken::kName &&
-               item[item.size() - 2].kind == TToken::kName) {
+    } else if (item.size() >= 2 && item.back().kind == TSqlToken::kName &&
+               item[item.size() - 2].kind == TSqlToken::kName) {
       names.insert(item.back().upper);
       item.pop_back();
     }
     if (item.size() == 1) names.insert(item[0].upper);
     if (item.size() == 3 && item[1].text == ".") names.insert(item[2].upper);
-    bool aggregate = false;
-    for (size_t j = 0; j + 1 < item.size(); ++j)
-      if (kAggregates.count(item[j].upper) && item[j + 1].text == "(") aggregate = true;
-    const bool lone = !item.empty() && kAggregates.count(item[0].upper) &&
-                      item.back().text == ")" && item.size() >= 3 && item[1].text == "(";
-    if (aggregate && lone) {
-      int d = 0;
-      for (size_t j = 1; j < item.size(); ++j) {
-        if (item[j].text == "(") ++d;
-        if (item[j].text == ")" && --d == 0 && j + 1 != item.size())
-          return "aggregate inside an expression";
-      }
-    }
-    if (aggregate && !lone) return "aggregate inside an expression";
   }
+  int depth = 0;
   for (size_t j = 0; j + 1 < t.size(); ++j) {
-    if (!(Is(t, j, "ORDER") || Is(t, j, "GROUP")) || !Is(t, j + 1, "BY")) continue;
-    const bool order = Is(t, j, "ORDER");
+    if (Punct(t, j, "(")) ++depth;
+    if (Punct(t, j, ")")) --depth;
+    if (depth != 0 || !(IsWord(t, j, "ORDER") || IsWord(t, j, "GROUP")) || !IsWord(t, j + 1, "BY"))
+      continue;
+    const bool order = IsWord(t, j, "ORDER");
     for (size_t k = j + 2; k < t.size();) {
       size_t end = k;
-      while (end < t.size() && t[end].text != "," && !Is(t, end, "ASC") && !Is(t, end, "DESC") &&
-             !Is(t, end, "HAVING") && !Is(t, end, "ORDER") && !Is(t, end, "LIMIT") &&
-             !Is(t, end, "UNION"))
+      while (end < t.size() && !Punct(t, end, ",") && !IsWord(t, end, "ASC") &&
+             !IsWord(t, end, "DESC") && !IsWord(t, end, "HAVING") && !IsWord(t, end, "ORDER") &&
+             !IsWord(t, end, "LIMIT") && !IsWord(t, end, "UNION") && !IsWord(t, end, "COLLATE"))
         ++end;
       const size_t n = end - k;
-      const bool plain = (n == 1 && (t[k].kind == TToken::kNumber || t[k].kind == TToken::kName)) ||
-                         (n == 3 && t[k + 1].text == ".");
+      const bool plain =
+          (n == 1 && (t[k].kind == TSqlToken::kNumber || t[k].kind == TSqlToken::kName)) ||
+          (n == 3 && Punct(t, k + 1, "."));
       if (!plain) return order ? "ORDER BY an expression" : "GROUP BY an expression";
-      if (order && t[k].kind == TToken::kName && !names.count(t[k + n - 1].upper))
+      if (order && t[k].kind == TSqlToken::kName && !names.count(t[k + n - 1].upper))
         return "ORDER BY a column outside the select list";
-      while (end < t.size() && (Is(t, end, "ASC") || Is(t, end, "DESC")))
+      while (end < t.size() && (IsWord(t, end, "ASC") || IsWord(t, end, "DESC")))
         ++end;
-      if (end >= t.size() || t[end].text != ",") break;
+      if (end >= t.size() || !Punct(t, end, ",")) break;
       k = end + 1;
     }
+  }
+  return std::string();
+}
+
+// An aggregate inside an expression of a select list, or an aggregate
+// spelled with ALL.
+std::string AggregateReason(const TTokens& t) {
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (!IsWord(t, i, "SELECT")) continue;
+    size_t first = i + 1;
+    if (IsWord(t, first, "ALL") || IsWord(t, first, "DISTINCT")) ++first;
+    for (const TTokens& item : SelectItems(t, first)) {
+      for (size_t j = 0; j + 1 < item.size(); ++j) {
+        if (!IsAggregate(item[j].upper) || item[j + 1].text != "(") continue;
+        if (j + 2 < item.size() && item[j + 2].upper == "ALL") return "ALL inside an aggregate";
+        int d = 0;
+        size_t close = j + 1;
+        for (; close < item.size(); ++close) {
+          if (item[close].text == "(") ++d;
+          if (item[close].text == ")" && --d == 0) break;
+        }
+        size_t rest = close + 1;
+        if (rest < item.size() && item[rest].upper == "AS") rest = item.size();
+        if (rest + 1 == item.size() && item[rest].kind == TSqlToken::kName) rest = item.size();
+        if (j != 0 || rest != item.size()) return "an aggregate inside an expression";
+      }
+    }
+  }
+  return std::string();
+}
+
+// Whether the token at i stands in a FROM list: the nearest clause word
+// before it at its own depth is FROM.
+bool InFromList(const TTokens& t, size_t i) {
+  int depth = 0;
+  while (i-- > 0) {
+    if (Punct(t, i, ")")) ++depth;
+    if (Punct(t, i, "(") && --depth < 0) return false;
+    if (depth != 0 || t[i].kind != TSqlToken::kName) continue;
+    if (t[i].upper == "FROM") return true;
+    if (t[i].upper == "SELECT" || t[i].upper == "WHERE" || t[i].upper == "ON" ||
+        t[i].upper == "HAVING" || t[i].upper == "BY")
+      return false;
+  }
+  return false;
+}
+
+// The construct that makes the engine refuse a record, or "" when its text
+// holds none (the refusal is then a failure).
+std::string RefusedConstruct(const TTokens& t, const std::string& message) {
+  if (message.find("is target of multiple join conditions") != std::string::npos)
+    return "join conditions that make a table the target of two joins";
+  if (message.find("aggregate function must contain a numeric") != std::string::npos)
+    return "SUM or AVG of a text";
+  for (size_t i = 0; i + 2 < t.size(); ++i)
+    if (IsWord(t, i, "DROP") && IsWord(t, i + 1, "INDEX") && !Punct(t, i + 3, "."))
+      return "DROP INDEX without its table";
+  bool from = false;
+  int depth = 0;
+  for (size_t i = 0; i < t.size(); ++i) {
+    const TSqlToken& k = t[i];
+    if (k.kind == TSqlToken::kPunct) {
+      if (k.text == "(") ++depth;
+      if (k.text == ")") --depth;
+      if (k.text == "%") return "'%' operator";
+      if (((k.text == "<" || k.text == ">") && Punct(t, i + 1, k.text.c_str())) || k.text == "&" ||
+          k.text == "|" || k.text == "~")
+        return "bit operators";
+      if (k.text == "!=" || k.text == "==") return "'" + k.text + "' operator";
+      if ((k.text == "+" || k.text == "-") && i + 1 < t.size() &&
+          (Punct(t, i + 1, "+") || Punct(t, i + 1, "-")))
+        return "two signs in a row";
+      if (k.text == "(" && IsWord(t, i + 1, "SELECT") && !IsWord(t, i - 1, "IN"))
+        return InFromList(t, i) ? "a sub-select in FROM" : "a sub-select as a value";
+      if (k.text == "(" && Punct(t, i + 1, ")") && IsWord(t, i - 1, "IN"))
+        return "IN with an empty list";
+      if ((k.text == "=" || k.text == "<" || k.text == ">" || k.text == "<=" || k.text == ">=" ||
+           k.text == "<>") &&
+          i > 0 && IsWord(t, i - 1, "NULL"))
+        return "NULL as the left operand";
+      continue;
+    }
+    if (k.kind != TSqlToken::kName) continue;
+    if (k.upper == "FROM" && depth == 0) from = true;
+    if (k.upper == "CASE") return "CASE";
+    if (k.upper == "EXISTS") return "EXISTS";
+    if (k.upper == "LIMIT" || k.upper == "OFFSET") return "LIMIT";
+    if (k.upper == "INTERSECT" || k.upper == "EXCEPT") return "INTERSECT and EXCEPT";
+    if (k.upper == "CROSS" || k.upper == "NATURAL" || k.upper == "USING")
+      return "CROSS JOIN, NATURAL JOIN and USING";
+    if (k.upper == "INDEXED") return "INDEXED BY and NOT INDEXED";
+    if (k.upper == "COLLATE") return "COLLATE";
+    if (k.upper == "NOT" && IsWord(t, i + 1, "NOT")) return "two NOTs in a row";
+    if (k.upper == "ISNULL" || k.upper == "NOTNULL" ||
+        (k.upper == "NOT" && IsWord(t, i + 1, "NULL") && !IsWord(t, i - 1, "IS")))
+      return "ISNULL, NOTNULL and NOT NULL after a value";
+    if (k.upper == "IS" && !IsWord(t, i + 1, "NULL") &&
+        !(IsWord(t, i + 1, "NOT") && IsWord(t, i + 2, "NULL")))
+      return "IS between two values";
+    if (k.upper == "IN" && i + 1 < t.size() && t[i + 1].kind == TSqlToken::kName)
+      return "IN a table";
+    if (Punct(t, i + 1, "(") && !OpensGroup(k.upper) && !IsWord(t, i - 1, "TABLE") &&
+        !IsWord(t, i - 1, "INTO") && !IsWord(t, i - 2, "ON")) {
+      if (!DialectFunction(k.upper)) return "a function outside the dialect";
+      if (IsAggregate(k.upper) && IsWord(t, i + 2, "DISTINCT"))
+        return "DISTINCT inside an aggregate";
+      if (k.upper == "COUNT" && IsWord(t, i + 2, "DISTINCT")) return "DISTINCT inside an aggregate";
+      if (k.upper == "CAST") {
+        const size_t close = ClosingParenthesis(t, i + 1);
+        for (size_t j = i + 2; j < close; ++j)
+          if (IsWord(t, j, "AS") && j + 1 < close && !IsWord(t, j + 1, "INTEGER") &&
+              !IsWord(t, j + 1, "INT") && !IsWord(t, j + 1, "FLOAT") &&
+              !IsWord(t, j + 1, "VARCHAR") && !IsWord(t, j + 1, "CHAR") &&
+              !IsWord(t, j + 1, "DECIMAL") && !IsWord(t, j + 1, "NUMERIC"))
+            return "CAST to a type outside the dialect";
+      }
+    }
+  }
+  if (IsWord(t, 0, "SELECT") && !from) return "SELECT without FROM";
+  if (IsWord(t, 0, "SELECT")) {
+    std::string reason = AggregateReason(t);
+    if (reason.empty()) reason = OrderAndGroupReason(t);
+    if (!reason.empty()) return reason;
   }
   return std::string();
 }
@@ -574,63 +360,317 @@ std::string FormatValue(TDataCursor& cursor, int position, uint8_t* record, char
   return out;
 }
 
+// ---- the database the file builds
+// -----------------------------------------------------------------
+
+struct TColumnDef {
+  std::string name;
+  uint8_t type;
+};
+
+struct TTableDef {
+  std::string name;
+  std::vector<TColumnDef> columns;
+};
+
+// Each query makes and drops a result table: a memory file system keeps that
+// cheap where there is one.
+std::string RunFolder() {
+  std::error_code ec;
+  const std::filesystem::path shm("/dev/shm");
+  if (std::filesystem::is_directory(shm, ec) && access(shm.c_str(), W_OK) == 0) return shm.string();
+  return std::filesystem::temp_directory_path().string();
+}
+
+// What a query gave: its values in the file's form, or the engine's error.
+struct TOutcome {
+  bool error = false;
+  uint16_t code = 0;
+  std::string message;
+  std::vector<std::string> values;
+};
+
+class TRunner {
+ public:
+  TRunner(const std::string& path, const TLogicTestOptions& options)
+      : options_(options), db_(RunFolder()) {
+    report_.file = path;
+  }
+
+  TLogicTestReport Run(std::istream& in);
+
+ private:
+  struct TRecord {
+    std::vector<std::string> conditions;  // skipif/onlyif lines
+    std::string head;
+    std::vector<std::string> sql;
+    std::vector<std::string> expected;
+    int line = 0;
+  };
+
+  bool Applies(const TRecord& r) const;
+  bool HaltsHere(const TRecord& r) const;
+  void SkipDialect(const std::string& reason) {
+    ++report_.skippedDialect;
+    ++report_.dialectReasons[reason];
+    ListSkip("outside the dialect: " + reason);
+  }
+  void SkipNullLogic(const std::string& reason) {
+    ++report_.skippedNullLogic;
+    ++report_.nullLogicReasons[reason];
+    ListSkip("three-valued NULL logic: " + reason);
+  }
+  void ListSkip(const std::string& what) {
+    if (options_.listSkips) report_.skips.push_back("line " + std::to_string(line_) + ": " + what);
+  }
+  void Fail(const TRecord& r, const std::string& why) {
+    ++report_.failed;
+    if (report_.failures.size() < options_.failureLimit)
+      report_.failures.push_back("line " + std::to_string(r.line) + ": " + why + "\n  " +
+                                 JoinSql(r).substr(0, 300));
+  }
+  static std::string JoinSql(const TRecord& r) {
+    std::string s;
+    for (const std::string& l : r.sql)
+      s += (s.empty() ? "" : " ") + l;
+    return s;
+  }
+
+  void Statement(const TRecord& r);
+  void Query(const TRecord& r);
+  // Runs a statement as the file means it (table definitions mapped).
+  void Execute(const std::string& sql, const TTokens& t);
+  void CreateTable(const TTokens& t);
+  void CreateIndex(const TTokens& t, const std::string& sql);
+  TTableDef* Table(const std::string& name);
+  TOutcome RunQuery(const std::string& sql, const std::string& types,
+                    const std::string& sort) const;
+  bool Matches(const std::vector<std::string>& values, const TRecord& r, std::string& got) const;
+  // Why a query's rows differ from the file's, shown by a restated query
+  // giving the file's rows; false when no rule explains it.
+  bool ExplainRows(const TRecord& r, const TTokens& t, const std::string& types,
+                   const std::string& sort);
+  std::vector<const TTableDef*> TablesRead(const TTokens& t);
+  bool HoldsNull(const TTableDef& table, const std::string& column);
+  bool TouchesStale(const TTokens& t) const;
+  void MarkChanged(const TTokens& t, bool stale);
+
+  TLogicTestOptions options_;
+  TLogicTestReport report_;
+  TSqlTestDb db_;
+  std::vector<TTableDef> tables_;
+  std::set<std::string> stale_;  // tables a statement outside the dialect would have changed
+  std::map<std::string, bool> holdsNull_;  // "TABLE.COLUMN" -> a row holds NULL there
+  size_t hashThreshold_ = 0;
+  int line_ = 0;  // of the record being run
+};
+
+TTableDef* TRunner::Table(const std::string& name) {
+  for (TTableDef& t : tables_)
+    if (Upper(t.name) == Upper(name)) return &t;
+  return nullptr;
+}
+
+bool TRunner::Applies(const TRecord& r) const {
+  for (const std::string& c : r.conditions) {
+    std::istringstream s(c);
+    std::string word, engine;
+    s >> word >> engine;
+    if (word == "skipif" && engine == kEngineName) return false;
+    if (word == "onlyif" && engine != kEngineName) return false;
+  }
+  return true;
+}
+
+// A halt guarded by skipif or onlyif is meant for the engines it names: it
+// stops this engine only when it names this engine with onlyif.
+bool TRunner::HaltsHere(const TRecord& r) const {
+  if (r.conditions.empty()) return true;
+  for (const std::string& c : r.conditions) {
+    std::istringstream s(c);
+    std::string word, engine;
+    s >> word >> engine;
+    if (word == "onlyif" && engine == kEngineName) return true;
+  }
+  return false;
+}
+
+// pk INTEGER PRIMARY KEY becomes the column and a table-level PRIMARY KEY
+// (pk); TEXT a VARCHAR(250); FLOAT and INTEGER stay; a UNIQUE column gets a
+// unique index. Run as SQL.
+void TRunner::CreateTable(const TTokens& t) {
+  TTableDef def;
+  def.name = t.at(2).text;
+  std::string columns, key;
+  std::vector<std::string> unique;
+  size_t i = 4;  // after "("
+  while (i < t.size() && t[i].text != ")") {
+    if (IsWord(t, i, "UNIQUE") || IsWord(t, i, "PRIMARY") || IsWord(t, i, "CONSTRAINT"))
+      throw std::runtime_error("table constraint outside the mapping");
+    TColumnDef c{t[i].text, kdtInteger};
+    std::string sql = t[i].text;
+    const std::string type = i + 1 < t.size() ? t[i + 1].upper : "";
+    i += 2;
+    if (type == "TEXT") {
+      c.type = kdtString;
+      sql += " VARCHAR(250)";
+    } else if (type == "VARCHAR" || type == "CHAR") {
+      c.type = kdtString;
+      sql += " VARCHAR(" + t.at(i + 1).text + ")";
+      i += 3;
+    } else if (type == "FLOAT" || type == "REAL" || type == "DOUBLE") {
+      c.type = kdtFloat;
+      sql += " FLOAT";
+    } else if (type == "INTEGER" || type == "INT") {
+      sql += " INTEGER";
+    } else {
+      throw std::runtime_error("column type outside the mapping: " + type);
+    }
+    while (i < t.size() && t[i].text != "," && t[i].text != ")") {
+      if (IsWord(t, i, "PRIMARY") && IsWord(t, i + 1, "KEY")) {
+        key = ", PRIMARY KEY (" + c.name + ")";
+        i += 2;
+      } else if (IsWord(t, i, "UNIQUE")) {
+        unique.push_back(c.name);
+        ++i;
+      } else if (IsWord(t, i, "NOT") && IsWord(t, i + 1, "NULL")) {
+        sql += " NOT NULL";
+        i += 2;
+      } else {
+        throw std::runtime_error("column option outside the mapping: " + t[i].text);
+      }
+    }
+    if (i < t.size() && t[i].text == ",") ++i;
+    columns += (columns.empty() ? "" : ", ") + sql;
+    def.columns.push_back(c);
+  }
+  db_.Query("CREATE TABLE " + def.name + " (" + columns + key + ")");
+  for (const std::string& column : unique)
+    db_.Query("CREATE UNIQUE INDEX " + def.name + "_" + column + "_unique ON " + def.name + " (" +
+              column + ")");
+  tables_.push_back(def);
+  stale_.erase(Upper(def.name));
+}
+
+void TRunner::CreateIndex(const TTokens& t, const std::string& sql) {
+  // The dialect orders a whole index, not each column: those go through the
+  // cursor.
+  bool columnOrder = false;
+  for (size_t k = 0; k < t.size(); ++k)
+    columnOrder = columnOrder || IsWord(t, k, "ASC") || IsWord(t, k, "DESC");
+  if (!columnOrder) {
+    db_.Query(sql);
+    return;
+  }
+  size_t i = 1;
+  TSqlIndex index;
+  if (IsWord(t, i, "UNIQUE")) {
+    index.unique = true;
+    ++i;
+  }
+  index.name = t.at(i + 1).text;
+  TTableDef* table = Table(t.at(i + 3).text);
+  if (table == nullptr) throw std::runtime_error("no table " + t.at(i + 3).text);
+  for (i += 5; i < t.size() && t[i].text != ")"; ++i) {
+    if (t[i].kind != TSqlToken::kName) continue;
+    if (IsWord(t, i, "ASC") || IsWord(t, i, "DESC")) continue;
+    for (size_t c = 0; c < table->columns.size(); ++c)
+      if (Upper(table->columns[c].name) == t[i].upper)
+        index.fields.push_back(static_cast<int16_t>(c + 1));
+    index.descending.push_back(IsWord(t, i + 1, "DESC"));
+  }
+  db_.AddIndex(table->name, index);
+}
+
+void TRunner::Execute(const std::string& sql, const TTokens& t) {
+  if (IsWord(t, 0, "CREATE") && IsWord(t, 1, "TABLE")) {
+    CreateTable(t);
+    return;
+  }
+  if (IsWord(t, 0, "CREATE") &&
+      (IsWord(t, 1, "INDEX") || (IsWord(t, 1, "UNIQUE") && IsWord(t, 2, "INDEX")))) {
+    CreateIndex(t, sql);
+    return;
+  }
+  db_.Query(sql);
+  if (IsWord(t, 0, "DROP") && IsWord(t, 1, "TABLE")) {
+    const size_t at = IsWord(t, 2, "IF") ? 4 : 2;
+    if (at < t.size())
+      std::erase_if(tables_, [&](const TTableDef& d) { return Upper(d.name) == t[at].upper; });
+  }
+}
+
+// The tables a statement names after TABLE, UPDATE, INTO or FROM: those it may
+// change. Their NULL knowledge goes; with stale, they no longer hold what the
+// file expects.
+void TRunner::MarkChanged(const TTokens& t, bool stale) {
+  holdsNull_.clear();
+  if (!stale) return;
+  for (size_t i = 0; i + 1 < t.size(); ++i)
+    if (IsWord(t, i, "TABLE") || IsWord(t, i, "UPDATE") || IsWord(t, i, "INTO") ||
+        IsWord(t, i, "FROM"))
+      stale_.insert(t[i + 1].upper);
+}
+
+bool TRunner::TouchesStale(const TTokens& t) const {
+  for (const TSqlToken& k : t)
+    if (k.kind == TSqlToken::kName && stale_.count(k.upper)) return true;
+  return false;
+}
+
 void TRunner::Statement(const TRecord& r) {
   const std::string sql = JoinSql(r);
   const bool expectError = r.head.find("error") != std::string::npos;
-  const std::vector<TToken> t = Tokenize(sql);
-  if (Is(t, 0, "SELECT")) {
-    const std::string reason = SkipReason(sql);
-    if (!reason.empty()) {
-      Skip(reason);
-      return;
+  const TTokens t = TokenizeSql(sql);
+  ++report_.run;
+  std::string error;
+  uint16_t code = 0;
+  try {
+    Execute(sql, t);
+  } catch (const EKluisEngineError& e) {
+    code = e.ErrorCode;
+    error = std::to_string(e.ErrorCode) + " " + e.ErrorText;
+  } catch (const std::exception& e) {
+    // A definition the runner cannot map: a statement expected to fail runs
+    // as written; any other is the runner's fault, never the file's.
+    if (expectError) {
+      const uint16_t written = db_.ErrorCode(sql);
+      if (written != 0) {
+        ++report_.passed;
+        return;
+      }
     }
-    const uint16_t code = db_.ErrorCode(sql);
-    if ((code != 0) == expectError)
-      ++report_.passed;
-    else
-      Fail(r, expectError ? "no error" : "error " + db_.Error(sql));
+    Fail(r, std::string("runner: ") + e.what());
+    MarkChanged(t, true);
     return;
   }
   if (expectError) {
-    // A statement the file expects to fail must fail here too.
-    if (!SkipReason(sql).empty() || TouchesStale(t)) {
-      Skip("expected error of a statement outside the dialect");
-      return;
-    }
-    if (db_.ErrorCode(sql) != 0) {
-      ++report_.passed;
-    } else {
+    if (error.empty()) {
       Fail(r, "no error");
-    }
-    return;
-  }
-  std::string reason;
-  try {
-    if (Setup(sql, reason)) {
+      MarkChanged(t, false);
+    } else {
       ++report_.passed;
-      return;
     }
-  } catch (const std::exception& e) {
-    Fail(r, std::string("setup failed: ") + e.what());
     return;
   }
-  Skip(reason);
+  if (error.empty()) {
+    ++report_.passed;
+    MarkChanged(t, false);
+    return;
+  }
+  const std::string reason = code == KLUIS_SQLPARSE ? RefusedConstruct(t, error) : std::string();
+  if (reason.empty()) {
+    Fail(r, "error " + error);
+  } else {
+    SkipDialect(reason);
+  }
+  // What the statement would have changed differs from what the file expects.
+  MarkChanged(t, true);
 }
 
-void TRunner::Query(const TRecord& r) {
-  ++report_.queries;
-  const std::string sql = JoinSql(r);
-  std::istringstream head(r.head);
-  std::string word, types, sort;
-  head >> word >> types >> sort;
-  std::string reason = SkipReason(sql);
-  if (reason.empty() && TouchesStale(Tokenize(sql)))
-    reason = "table changed by a skipped statement";
-  if (!reason.empty()) {
-    Skip(reason);
-    return;
-  }
-  std::vector<std::string> values;
+TOutcome TRunner::RunQuery(const std::string& sql, const std::string& types,
+                           const std::string& sort) const {
+  TOutcome out;
   size_t columns = 0;
   try {
     TQueryStatement s(db_.db);
@@ -641,51 +681,172 @@ void TRunner::Query(const TRecord& r) {
     cursor->SetToBegin();
     while (cursor->GetNextRecord(record.data()))
       for (size_t c = 0; c < columns; ++c)
-        values.push_back(FormatValue(*cursor, static_cast<int>(c + 1), record.data(),
-                                     c < types.size() ? types[c] : 'T'));
+        out.values.push_back(FormatValue(*cursor, static_cast<int>(c + 1), record.data(),
+                                         c < types.size() ? types[c] : 'T'));
   } catch (const EKluisEngineError& e) {
-    Fail(r, "error " + std::to_string(e.ErrorCode) + " " + e.ErrorText);
-    return;
-  } catch (const std::exception& e) {
-    Fail(r, std::string("exception ") + e.what());
-    return;
+    out.error = true;
+    out.code = e.ErrorCode;
+    out.message = std::to_string(e.ErrorCode) + " " + e.ErrorText;
+    return out;
   }
   if (columns != types.size()) {
-    Fail(r, "columns " + std::to_string(columns) + ", expected " + std::to_string(types.size()));
-    return;
+    out.error = true;
+    out.message =
+        "columns " + std::to_string(columns) + ", expected " + std::to_string(types.size());
+    return out;
   }
   if (sort == "rowsort" && columns > 0) {
     std::vector<std::vector<std::string>> rows;
-    for (size_t i = 0; i < values.size(); i += columns)
-      rows.emplace_back(values.begin() + static_cast<std::ptrdiff_t>(i),
-                        values.begin() + static_cast<std::ptrdiff_t>(i + columns));
+    for (size_t i = 0; i < out.values.size(); i += columns)
+      rows.emplace_back(out.values.begin() + static_cast<std::ptrdiff_t>(i),
+                        out.values.begin() + static_cast<std::ptrdiff_t>(i + columns));
     std::sort(rows.begin(), rows.end());
-    values.clear();
+    out.values.clear();
     for (const auto& row : rows)
-      values.insert(values.end(), row.begin(), row.end());
+      out.values.insert(out.values.end(), row.begin(), row.end());
   } else if (sort == "valuesort") {
-    std::sort(values.begin(), values.end());
+    std::sort(out.values.begin(), out.values.end());
   }
+  return out;
+}
+
+bool TRunner::Matches(const std::vector<std::string>& values, const TRecord& r,
+                      std::string& got) const {
   const bool hashed =
       r.expected.size() == 1 && r.expected[0].find(" values hashing to ") != std::string::npos;
-  std::string got;
   if (hashed || (hashThreshold_ > 0 && values.size() > hashThreshold_)) {
     std::string all;
     for (const std::string& v : values)
       all += v + "\n";
     got = std::to_string(values.size()) + " values hashing to " + Md5Hex(all);
-    if (r.expected.size() == 1 && r.expected[0] == got) {
-      ++report_.passed;
-      return;
+    return r.expected.size() == 1 && r.expected[0] == got;
+  }
+  for (size_t i = 0; i < values.size() && i < 8; ++i)
+    got += values[i] + " ";
+  return values == r.expected;
+}
+
+std::vector<const TTableDef*> TRunner::TablesRead(const TTokens& t) {
+  std::vector<const TTableDef*> out;
+  for (const TSqlToken& k : t)
+    if (k.kind == TSqlToken::kName)
+      if (const TTableDef* d = Table(k.text))
+        if (std::find(out.begin(), out.end(), d) == out.end()) out.push_back(d);
+  return out;
+}
+
+bool TRunner::HoldsNull(const TTableDef& table, const std::string& column) {
+  const std::string key = Upper(table.name) + "." + Upper(column);
+  const auto found = holdsNull_.find(key);
+  if (found != holdsNull_.end()) return found->second;
+  bool holds = true;  // when the engine cannot say, assume it may
+  try {
+    const TSqlResult r =
+        db_.Query("SELECT COUNT(*) FROM " + table.name + " WHERE " + column + " IS NULL");
+    holds = r.rows.empty() || r.rows[0].empty() || r.rows[0][0] != "0";
+  } catch (const EKluisEngineError&) {
+  }
+  holdsNull_[key] = holds;
+  return holds;
+}
+
+bool TRunner::ExplainRows(const TRecord& r, const TTokens& t, const std::string& types,
+                          const std::string& sort) {
+  const std::vector<const TTableDef*> read = TablesRead(t);
+  const auto columnOf =
+      [&](const std::string& name) -> std::vector<std::pair<const TTableDef*, uint8_t>> {
+    std::vector<std::pair<const TTableDef*, uint8_t>> out;
+    for (const TTableDef* d : read)
+      for (const TColumnDef& c : d->columns)
+        if (Upper(c.name) == Upper(name)) out.emplace_back(d, c.type);
+    return out;
+  };
+  bool division = false, nullish = false;
+  for (const TSqlToken& k : t) {
+    if (k.kind == TSqlToken::kPunct && k.text == "/") division = true;
+    if (k.kind == TSqlToken::kName && k.upper == "NULL") nullish = true;
+    if (k.kind == TSqlToken::kName && !nullish)
+      for (const auto& [table, type] : columnOf(k.text))
+        nullish = nullish || HoldsNull(*table, k.text);
+  }
+  TRestateOptions restate;
+  restate.mayBeNull = [&](const std::string&, const std::string& column) {
+    for (const auto& [table, type] : columnOf(column))
+      if (HoldsNull(*table, column)) return true;
+    return false;
+  };
+  restate.wholeNumber = [&](const std::string&, const std::string& column) {
+    const auto found = columnOf(column);
+    return !found.empty() && found.front().second == kdtInteger;
+  };
+  const std::string sql = JoinSql(r);
+  struct TTry {
+    bool division, nullLogic;
+  };
+  for (const TTry& attempt : {TTry{true, false}, TTry{false, true}, TTry{true, true}}) {
+    if ((attempt.division && !division) || (attempt.nullLogic && !nullish)) continue;
+    restate.wholeDivision = attempt.division;
+    restate.threeValued = attempt.nullLogic;
+    const std::optional<std::string> restated = RestateQuery(sql, restate);
+    if (!restated) continue;
+    const TOutcome o = RunQuery(*restated, types, sort);
+    std::string got;
+    if (o.error || !Matches(o.values, r, got)) continue;
+    if (attempt.nullLogic) {
+      // Where no column of a condition is NULL the two logics agree: there
+      // the record as written must give the rows of its restatement, or its
+      // rows differ for another reason.
+      TRestateOptions without = restate;
+      without.withoutNull = true;
+      const std::optional<std::string> restatedWithout = RestateQuery(sql, without);
+      without.threeValued = false;
+      const std::optional<std::string> writtenWithout = RestateQuery(sql, without);
+      if (!restatedWithout || !writtenWithout) return false;
+      const TOutcome a = RunQuery(*restatedWithout, types, sort);
+      const TOutcome b = RunQuery(*writtenWithout, types, sort);
+      if (a.error || b.error || a.values != b.values) return false;
+      SkipNullLogic(attempt.division ? "conditions on NULL (and '/' between whole numbers)"
+                                     : "conditions on NULL");
+    } else {
+      SkipDialect("'/' between whole numbers gives a FLOAT");
     }
-  } else if (values == r.expected) {
+    return true;
+  }
+  return false;
+}
+
+void TRunner::Query(const TRecord& r) {
+  ++report_.queries;
+  ++report_.run;
+  const std::string sql = JoinSql(r);
+  const TTokens t = TokenizeSql(sql);
+  std::istringstream head(r.head);
+  std::string word, types, sort;
+  head >> word >> types >> sort;
+  const TOutcome o = RunQuery(sql, types, sort);
+  if (o.error) {
+    const std::string reason =
+        o.code == KLUIS_SQLPARSE ? RefusedConstruct(t, o.message) : std::string();
+    if (!reason.empty()) {
+      SkipDialect(reason);
+    } else if (TouchesStale(t)) {
+      SkipDialect("a table that a statement outside the dialect left otherwise");
+    } else {
+      Fail(r, "error " + o.message);
+    }
+    return;
+  }
+  std::string got;
+  if (Matches(o.values, r, got)) {
     ++report_.passed;
     return;
   }
-  std::string shown;
-  for (size_t i = 0; i < values.size() && i < 8; ++i)
-    shown += values[i] + " ";
-  Fail(r, "got " + (got.empty() ? shown : got));
+  if (ExplainRows(r, t, types, sort)) return;
+  if (TouchesStale(t)) {
+    SkipDialect("a table that a statement outside the dialect left otherwise");
+    return;
+  }
+  Fail(r, "got " + got);
 }
 
 TLogicTestReport TRunner::Run(std::istream& in) {
@@ -719,16 +880,17 @@ TLogicTestReport TRunner::Run(std::istream& in) {
       ++i;
     }
     const bool applies = Applies(r);
+    line_ = r.line;
     if (r.head.rfind("hash-threshold", 0) == 0) {
       hashThreshold_ = static_cast<size_t>(std::stoul(r.head.substr(15)));
     } else if (r.head == "halt") {
-      if (applies) {
+      if (HaltsHere(r)) {
         report_.halted = true;
         break;
       }
     } else if (r.head.rfind("statement", 0) == 0) {
       if (!applies)
-        Skip("onlyif/skipif for another engine");
+        ++report_.otherEngines;
       else
         Statement(r);
     } else if (r.head.rfind("query", 0) == 0) {
@@ -738,7 +900,7 @@ TLogicTestReport TRunner::Run(std::istream& in) {
       }
       if (!applies) {
         ++report_.queries;
-        Skip("onlyif/skipif for another engine");
+        ++report_.otherEngines;
       } else {
         Query(r);
       }
@@ -785,12 +947,19 @@ TLogicTestReport RunLogicTestFile(const std::string& path, const TLogicTestOptio
 }
 
 std::string FormatLogicTestReport(const TLogicTestReport& r) {
-  std::string out = r.file + ": passed " + std::to_string(r.passed) + ", failed " +
-                    std::to_string(r.failed) + ", skipped " + std::to_string(r.skipped) +
-                    (r.halted ? " (halted)" : "") +
+  std::string out = r.file + ": run " + std::to_string(r.run) + ", passed " +
+                    std::to_string(r.passed) + ", failed " + std::to_string(r.failed) +
+                    ", skipped " + std::to_string(r.Skipped()) + " (outside the dialect " +
+                    std::to_string(r.skippedDialect) + ", three-valued NULL logic " +
+                    std::to_string(r.skippedNullLogic) + "), for other engines " +
+                    std::to_string(r.otherEngines) + (r.halted ? " (halted)" : "") +
                     (r.cut ? " (first " + std::to_string(r.queries) + " queries)" : "") + "\n";
-  for (const auto& [reason, n] : r.skipReasons)
-    out += "  skipped " + std::to_string(n) + ": " + reason + "\n";
+  for (const auto& [reason, n] : r.dialectReasons)
+    out += "  outside the dialect " + std::to_string(n) + ": " + reason + "\n";
+  for (const auto& [reason, n] : r.nullLogicReasons)
+    out += "  three-valued NULL logic " + std::to_string(n) + ": " + reason + "\n";
+  for (const std::string& s : r.skips)
+    out += "  skipped " + s + "\n";
   for (const std::string& f : r.failures)
     out += "  FAILED " + f + "\n";
   return out;

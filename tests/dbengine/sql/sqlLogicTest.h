@@ -1,12 +1,21 @@
 // The runner of the SQL logic test format: statement and query records, result
 // types, rowsort and valuesort, hash-threshold with the MD5 of the values, and
-// skipif/onlyif with this engine as a database of its own ("kluis"). Records
-// whose SQL lies outside this dialect are skipped by rules on their text, each
-// skip counted under its reason; a record that passes the rules and fails
-// counts as failed. Table definitions (mapped to the dialect), inserts,
-// index creation, UPDATE, DELETE and DROP run as SQL; an index that orders
-// its columns one by one, which the dialect cannot say, is made through the
-// cursor.
+// skipif/onlyif with this engine as a database of its own ("kluis"). Every
+// record meant for this engine is run. Table definitions are mapped to the
+// dialect; an index that orders its columns one by one, which the dialect
+// cannot say, is made through the cursor; everything else runs as written.
+//
+// A record that does not give what the file expects is skipped only for one
+// of two kinds of reason, each named and counted: the dialect lacks or refuses
+// a construct of it (the engine refuses the record and its text holds that
+// construct, or the dialect's rule for it gives other rows, which the runner
+// shows by running the record restated for that rule and getting the file's
+// rows; or it reads a table that a statement skipped so left otherwise), or
+// its rows follow three-valued NULL logic, which the dialect does not have
+// (only where it compares with NULL or reads a column holding NULL; the
+// restated record gives the file's rows, and on the rows whose columns in
+// its conditions hold no NULL the record as written gives the same rows as
+// its restatement). Anything else is a failure.
 #pragma once
 
 #include <map>
@@ -16,18 +25,25 @@
 struct TLogicTestOptions {
   int maxQueries = -1;      // stop after this many query records (-1: all)
   size_t failureLimit = 5;  // failures whose first lines are kept
+  bool listSkips = false;   // keep every skipped record's line and reason
 };
 
 struct TLogicTestReport {
   std::string file;
+  int run = 0;  // records run: passed + failed + skipped
   int passed = 0;
   int failed = 0;
-  int skipped = 0;
-  std::map<std::string, int> skipReasons;
+  int skippedDialect = 0;    // a construct outside the dialect, or its rule
+  int skippedNullLogic = 0;  // rows of three-valued NULL logic
+  int otherEngines = 0;      // records for another engine only (onlyif/skipif)
+  std::map<std::string, int> dialectReasons;
+  std::map<std::string, int> nullLogicReasons;
   std::vector<std::string> failures;  // the first few, with their first lines
+  std::vector<std::string> skips;     // with listSkips: "line N: kind: reason"
   bool halted = false;
   bool cut = false;  // stopped at maxQueries
-  int queries = 0;   // query records met (run or skipped)
+  int queries = 0;   // query records met
+  int Skipped() const { return skippedDialect + skippedNullLogic; }
 };
 
 TLogicTestReport RunLogicTestFile(const std::string& path, const TLogicTestOptions& options = {});

@@ -347,6 +347,75 @@ TEST(SqlSelect, WrongStatementsNameTheirFault) {
   }
 }
 
+// Joins planned from the WHERE conditions reach every table once, whatever the
+// FROM order: a chain whose first table no condition joins to the driving
+// table, a chain reversed to start at its smallest table, a ring of
+// conditions. Where the planning rules make one table the target of two joins
+// the statement is refused, in that FROM order only; a UNION chain groups
+// from its end.
+TEST(SqlSelect, JoinPlansReachEveryTableOnce) {
+  TSqlTestDb t;
+  const auto table = [&](const char* name, std::vector<const char*> columns,
+                         std::vector<TSqlRow> rows) {
+    std::vector<TSqlColumn> defs;
+    for (const char* c : columns)
+      defs.push_back({c, c[0] == 'x' ? kdtString : kdtInteger, 30});
+    t.CreateTable(name, defs);
+    t.Insert(name, rows);
+  };
+  table("j7", {"e7", "x7"}, {{"1", "p"}});
+  table("j6", {"d6", "x6"}, {{"5", "r"}});
+  table("j3", {"a3", "d3"}, {});
+  table("i3", {"a3", "d3"}, {{"7", "8"}});
+  t.AddIndex("i3", {"ByA3", {1}});
+  table("k3", {"a3", "d3"}, {{"879", "184"}});
+  table("k5", {"c5"}, {{"734"}});
+  table("k7", {"e7"}, {{"184"}});
+  table("k9", {"a9"}, {{"879"}});
+  table("r1", {"a", "b"}, {{"1", "2"}, {"1", "3"}});
+  table("r2", {"b", "c"}, {{"2", "4"}, {"3", "5"}});
+  table("r3", {"c", "a"}, {{"4", "1"}, {"5", "2"}});
+  for (int i = 1; i <= 4; ++i)
+    table(("s" + std::to_string(i)).c_str(),
+          {("a" + std::to_string(i)).c_str(), ("b" + std::to_string(i)).c_str()},
+          {{std::to_string(i), std::to_string(i + 1)}});
+  table("u", {"x"}, {{"1"}, {"1"}, {"2"}});
+  const char* const refused =
+      "Internal join error - table correlation name \"s3\" is target of multiple join "
+      "conditions in WHERE or JOIN clause";
+  const struct {
+    const char* sql;
+    std::vector<std::string> rows;  // sorted
+    const char* error = nullptr;
+  } cases[] = {
+      {"SELECT x6, x7, d3 FROM j7, j6, j3 WHERE d6 = a3", {}},
+      {"SELECT x6, x7, d3 FROM j7, j6, i3 WHERE a3 = 9 AND d6 = a3", {}},
+      {"SELECT x6, x7, d3 FROM j7, j6, i3 WHERE d6 + 2 = a3", {"r|p|8"}},
+      {"SELECT COUNT(*) FROM k5, k9, k7, k3 WHERE 734=c5 AND e7=d3 AND a9 IN (830,879) AND a3=a9",
+       {"1"}},
+      {"SELECT r1.a, r2.c FROM r1, r2, r3 WHERE r1.b = r2.b AND r2.c = r3.c AND r3.a = r1.a",
+       {"1|4"}},
+      {"SELECT r1.a, r2.c FROM r3, r1, r2 WHERE r3.a = r1.a AND r1.b = r2.b AND r2.c = r3.c",
+       {"1|4"}},
+      {"SELECT a1, a4 FROM s1, s2, s3, s4 WHERE b1=a2 AND b3=a4 AND b2=a3", {"1|4"}},
+      {"SELECT a1, a4 FROM s4, s1, s3, s2 WHERE b1=a2 AND b3=a4 AND b2=a3", {}, refused},
+      {"SELECT x FROM u UNION ALL SELECT x FROM u UNION SELECT x FROM u",
+       {"1", "1", "1", "2", "2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sql);
+    if (c.error != nullptr) {
+      EXPECT_EQ(t.Error(c.sql), c.error);
+      continue;
+    }
+    try {
+      EXPECT_EQ(Rows(t.Query(c.sql), true), c.rows);
+    } catch (const EKluisEngineError& e) {
+      ADD_FAILURE() << e.ErrorCode << " " << e.ErrorText;
+    }
+  }
+}
+
 // A join target read through its index per driving row gives the rows of
 // the join filter in the same order: record order, not the order of the
 // index's keys, and no deleted record.

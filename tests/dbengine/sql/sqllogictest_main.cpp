@@ -1,6 +1,7 @@
 // sqllogictest FILE...: runs files of the SQL logic test format against the
-// engine and prints, per file, the records passed, failed and skipped with the
-// reasons for skipping and the first failures.
+// engine and prints, per file, the records run, passed, failed and skipped by
+// kind with the reasons for skipping and the first failures; --skips lists
+// every skipped record.
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -11,7 +12,7 @@
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
   if (argc < 2) {
-    std::fprintf(stderr, "usage: sqllogictest [--failures N] FILE...\n");
+    std::fprintf(stderr, "usage: sqllogictest [--failures N] [--skips] FILE...\n");
     return 2;
   }
   TLogicTestOptions options;
@@ -19,6 +20,10 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--failures") == 0 && i + 1 < argc) {
       options.failureLimit = static_cast<size_t>(std::stoul(argv[++i]));
+      continue;
+    }
+    if (std::strcmp(argv[i], "--skips") == 0) {
+      options.listSkips = true;
       continue;
     }
     const TLogicTestReport r = RunLogicTestFile(argv[i], options);

@@ -1,0 +1,39 @@
+// Reads the SQL of the logic test files (the standard SQL they are written in)
+// far enough to restate a query in this engine's dialect where the two give
+// other rows by rule: a '/' between whole numbers made a whole-number
+// division, and conditions made to keep only the rows that three-valued NULL
+// logic keeps. The runner uses a restated query only to check why a record's
+// rows differ from the file's; it never counts one as passed.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct TSqlToken {
+  enum TKind { kName, kNumber, kString, kPunct } kind;
+  std::string text;   // as written (a string without its quotes, undoubled)
+  std::string upper;  // names upper-cased
+};
+
+std::vector<TSqlToken> TokenizeSql(const std::string& sql);
+// The token at i is the (unquoted) word or symbol given in upper case.
+bool IsWord(const std::vector<TSqlToken>& t, size_t i, const char* upper);
+// The index of the ")" that closes the "(" at open (t.size() when none).
+size_t ClosingParenthesis(const std::vector<TSqlToken>& t, size_t open);
+
+struct TRestateOptions {
+  bool wholeDivision = false;  // '/' of two whole numbers keeps the whole part
+  bool threeValued = false;    // WHERE, ON and HAVING keep the rows that are true
+  bool withoutNull = false;    // WHERE, ON and HAVING also keep only rows whose
+                               // columns there may be NULL and are not
+  // Whether a column (its qualifier as written, possibly empty, and its name)
+  // may hold NULL, and whether it holds whole numbers.
+  std::function<bool(const std::string&, const std::string&)> mayBeNull;
+  std::function<bool(const std::string&, const std::string&)> wholeNumber;
+};
+
+// The query restated; nullopt when a part of it cannot be read or has no
+// restatement.
+std::optional<std::string> RestateQuery(const std::string& sql, const TRestateOptions& options);
