@@ -148,18 +148,26 @@ void TKluisData::MetFactuurNummering(const std::function<void()>& work) {
     }
   }
   ++nummeringDiepte_;
+  // A project save commits the rows it writes at its end: until then no
+  // other program may take a number they hold.
+  if (opslag_ != nullptr && !nummeringInOpslag_) {
+    ++nummeringDiepte_;
+    nummeringInOpslag_ = true;
+  }
   struct TLaatLos {
     TKluisData& data;
-    ~TLaatLos() {
-      if (--data.nummeringDiepte_ != 0) return;
-      try {
-        data.nummeringTabel_->Close();  // closing unlocks, also when a step of it fails
-      } catch (const std::exception& e) {
-        ShowPlainMessage(e.what());
-      }
-    }
+    ~TLaatLos() { data.LaatNummeringLos(); }
   } laatLos{*this};
   work();
+}
+
+void TKluisData::LaatNummeringLos() {
+  if (--nummeringDiepte_ != 0) return;
+  try {
+    nummeringTabel_->Close();  // closing unlocks, also when a step of it fails
+  } catch (const std::exception& e) {
+    ShowPlainMessage(e.what());
+  }
 }
 
 void TKluisData::SaveNewFactuur(TFactuur& f) {
