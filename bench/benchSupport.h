@@ -125,12 +125,13 @@ inline int RunWithRatios(int argc, char** argv) {
 }
 
 // The arguments with the flags that run the benchmarks repeated and
-// interleaved added where the command line does not set them: 7 repetitions
-// of each, in random order across all of them, so both sides of a comparison
-// meet the same moments of the machine; the medians then stand for them.
+// interleaved added where the command line does not set them: the given
+// repetitions of each, in random order across all of them, so both sides of
+// a comparison meet the same moments of the machine; the medians then stand
+// for them.
 class TInterleavedArgs {
  public:
-  TInterleavedArgs(int argc, char** argv) {
+  TInterleavedArgs(int argc, char** argv, int defaultRepetitions = 7) {
     bool repetitions = false, interleaving = false;
     for (int i = 0; i < argc; ++i) {
       const std::string a = argv[i];
@@ -138,7 +139,8 @@ class TInterleavedArgs {
       interleaving = interleaving || a.rfind("--benchmark_enable_random_interleaving", 0) == 0;
       texts_.push_back(a);
     }
-    if (!repetitions) texts_.push_back("--benchmark_repetitions=7");
+    if (!repetitions)
+      texts_.push_back("--benchmark_repetitions=" + std::to_string(defaultRepetitions));
     if (!interleaving) texts_.push_back("--benchmark_enable_random_interleaving=true");
     for (std::string& t : texts_)
       pointers_.push_back(t.data());
