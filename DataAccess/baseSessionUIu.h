@@ -228,8 +228,11 @@ class TBaseSessionUI : public TObject {
   }
 
   // ---- The update dialog: shown, asked, freed ----
-  virtual int ShowUpdateForm(const std::string& updateAdres, const std::string& infoAdres) {
-    (void)updateAdres, (void)infoAdres;
+  // The installer's address, its description's and the SHA-256 the
+  // installer must have.
+  virtual int ShowUpdateForm(const std::string& updateAdres, const std::string& infoAdres,
+                             const std::string& sha256) {
+    (void)updateAdres, (void)infoAdres, (void)sha256;
     return mrOk;
   }
   virtual bool UpdateDownloadOk() { return true; }

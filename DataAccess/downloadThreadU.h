@@ -1,39 +1,31 @@
 // Downloads over HTTPS on a worker thread: one GET into memory or into a new
-// file, with a connect time-out, a read time-out, an immediate cancel and
-// callbacks that run on the main thread through the session's result queue.
+// file whose SHA-256 must match, with the platform's time-outs and immediate
+// cancel, and callbacks that run on the main thread through the session's
+// result queue.
 // Thread-safety: create, set up, start, cancel and destroy on the main thread;
 // every callback runs there too (when the queue is drained). Destroying a
 // thread cancels and waits for it; results still queued then are dropped.
 #pragma once
 
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
+
+#include "platform/httpClient.h"
+#include "platform/sha256.h"
 
 class TMainThreadQueue;
 
-// How a download may reach its server. The program uses the defaults: HTTPS
-// only, with the peer's certificate and host name always verified against
-// the system's trust store.
-struct TDownloadPolicy {
-  // Plain http is accepted to exactly this host and no other (tests run a
-  // loopback server); empty in the program.
-  std::string plainHttpHost;
-  // Extra trust anchors in PEM (a test's own CA); empty: the system's.
-  std::string caFile;
-  int connectTimeoutMs = 10000;
-  int readTimeoutMs = 15000;
-};
-
-// Whether the policy lets a request go to address; else why not.
-bool AddressAllowed(const std::string& address, const TDownloadPolicy& policy, std::string& why);
-// The host of a web address; empty when it has none.
-std::string HostOfAddress(const std::string& address);
+// How a download may reach its server: the platform's HTTPS policy. The
+// program uses ProgramHttpPolicy: HTTPS only, the peer's certificate and host
+// name always verified against the system's trust store.
+using TDownloadPolicy = platform::THttpPolicy;
+using platform::AddressAllowed;
+using platform::HostOfAddress;
 
 class TDownloadThread {
  public:
@@ -58,7 +50,7 @@ class TDownloadThread {
   void Cancel();
 
   const std::string& Address() const { return address_; }
-  bool Cancelled() const { return cancelled_; }
+  bool Cancelled() const { return transfer_.Cancelled(); }
   // The size the reply announced (-1 while unknown) and received × 100 / size.
   int64_t TotalSize() const { return totalSize_; }
   int Percent() const { return percent_; }
@@ -78,26 +70,20 @@ class TDownloadThread {
  private:
   void Execute();
   bool Transfer(std::string& error);
+  bool Received(std::string_view data, int64_t announced, std::string& error);
   void Post(std::function<void()> task);
-  static size_t OnData(char* data, size_t size, size_t count, void* self);
-  static size_t OnHeader(char* data, size_t size, size_t count, void* self);
 
   TMainThreadQueue& queue_;
-  TDownloadPolicy policy_;
+  platform::THttpTransfer transfer_;
   std::string address_;
   TThreadEvent progress_, done_;
   TErrorEvent error_;
   std::thread thread_;
-  std::atomic<bool> cancelled_{false};
   std::atomic<int64_t> totalSize_{-1};
   std::atomic<int> percent_{0};
   std::atomic<int> status_{0};
   int64_t received_ = 0;
   bool begun_ = false;
-  std::string writeError_;
-  std::chrono::steady_clock::time_point lastActivity_;
-  std::mutex multiMutex_;
-  void* multi_ = nullptr;  // the transfer's multi handle, for Cancel's wake-up
   // Main-thread flag shared with queued callbacks: false once the thread is gone.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
@@ -123,13 +109,18 @@ class TMemoryDownloadThread : public TDownloadThread {
   std::string data_;
 };
 
-// Downloads into a new file: written under a temporary name in the file's
-// folder and renamed over fileName when complete, so an existing file (or a
-// link of that name) is replaced, never written through; removed on failure.
+// Downloads into a new file whose SHA-256 must be the one given: written
+// under a temporary name in the file's folder and renamed over fileName only
+// when complete and matching, so an existing file (or a link of that name) is
+// replaced, never written through; removed on failure. Without a valid
+// digest nothing is requested.
 class TFileDownloadThread : public TDownloadThread {
  public:
-  TFileDownloadThread(TMainThreadQueue& queue, TDownloadPolicy policy, std::string fileName)
-      : TDownloadThread(queue, std::move(policy)), fileName_(std::move(fileName)) {}
+  TFileDownloadThread(TMainThreadQueue& queue, TDownloadPolicy policy, std::string fileName,
+                      std::string sha256)
+      : TDownloadThread(queue, std::move(policy)),
+        fileName_(std::move(fileName)),
+        sha256_(std::move(sha256)) {}
   ~TFileDownloadThread() override;
   const std::string& FileName() const { return fileName_; }
 
@@ -141,6 +132,8 @@ class TFileDownloadThread : public TDownloadThread {
 
  private:
   std::string fileName_;
+  std::string sha256_;
+  platform::TSha256 hash_;
   std::string temp_;
   int fd_ = -1;
 };

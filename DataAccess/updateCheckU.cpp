@@ -1,15 +1,14 @@
-// The update check: the request, the reply's reading and the Linux ending
-// (the information page instead of an installer).
+// The update check: the request, the reply's reading and the update dialog.
 #include "DataAccess/updateCheckU.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 
 #include "All/JSONu.h"
 #include "All/versionU.h"
 #include "All/zylFormat.h"
-#include "All/zylShell.h"
 #include "All/zylText.h"
 #include "DataAccess/baseSessionUIu.h"
 #include "DataAccess/mainThreadQueueU.h"
@@ -31,10 +30,6 @@ constexpr const char* kGelijkeVersieVraag =
     "Ook downloaden als huidige versie gelijk is aan de versie op de server: ";
 constexpr const char* kUpgradenVraag =
     "De huidige versie is %s. \r\nWil je de huidige versie upgraden naar %s?";
-constexpr const char* kNieuweVersieTitel = "Nieuwe versie";
-constexpr const char* kNieuweVersieVraag =
-    "Er is een nieuwe versie van Palentor beschikbaar.\r\n"
-    "Wilt u de pagina met informatie over de nieuwe versie openen?";
 
 constexpr int kMaxMessageShowTime = 10000;
 
@@ -51,10 +46,6 @@ std::string TestPageAddress(const std::string& updateUrl, const std::string& ver
 }
 
 }  // namespace
-
-std::string TUpdateContext::OpenWebPage(const std::string& address) {
-  return OpenUrl(address);
-}
 
 std::string HttpEncode(const std::string& text) {
   static const std::string kept = "!$'()*-._@";
@@ -208,6 +199,10 @@ void TupdateHandler::HandleAnswer(const std::string& reply) {
   parser.GetString("updateUrl", error, updateUrl_);
   error.clear();
   parser.GetString("updateInfoUrl", error, updateInfoUrl_);
+  // The digest the downloaded file must have; without it the dialog
+  // refuses the download.
+  error.clear();
+  parser.GetString("updateSha256", error, updateSha256_);
 }
 
 void TupdateHandler::HandleError(const std::string& message) {
@@ -226,7 +221,7 @@ void TupdateHandler::Finished() {
 
 void TupdateHandler::Download(std::string& fileName) {
   fileName.clear();
-  int answer = gSessionUI->ShowUpdateForm(updateUrl_, updateInfoUrl_);
+  int answer = gSessionUI->ShowUpdateForm(updateUrl_, updateInfoUrl_, updateSha256_);
   if (IsOkOrYes(answer) && gSessionUI->UpdateDownloadOk())
     fileName = gSessionUI->GetUpdateSetupFile();
   gSessionUI->FreeUpdateForm();
@@ -235,10 +230,11 @@ void TupdateHandler::Download(std::string& fileName) {
 void TupdateHandler::Install(TInstallUpdateInfo& info) {
   info = {};
   if (!needsUpdate_) return;
-  if (!IsOkOrYes(AskYesNo(kNieuweVersieTitel, kNieuweVersieVraag, mrOk))) return;
-  std::string why;
-  TDownloadPolicy httpsOnly;
-  // An information page that is missing or not https is not opened.
-  if (updateInfoUrl_.empty() || !AddressAllowed(updateInfoUrl_, httpsOnly, why)) return;
-  info.error = context_.OpenWebPage(updateInfoUrl_);
+  std::string fileName;
+  Download(fileName);
+  // The dialog has kept the file and, on "Installeren", opened its folder;
+  // the user installs it from there. It is never started from here.
+  std::error_code ec;
+  if (!fileName.empty() && !std::filesystem::is_regular_file(fileName, ec))
+    info.error = "Kan " + SingleQuoted(fileName) + " niet vinden";
 }

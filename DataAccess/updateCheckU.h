@@ -1,6 +1,8 @@
 // The update check: asks the maker's server over HTTPS whether a newer
-// version exists, shows its message, and tells the user when there is one.
-// Nothing is installed: on Linux the user is sent to the information page.
+// version exists, shows its message, and when there is one opens the update
+// dialog, which downloads the new version over HTTPS, checks it against the
+// SHA-256 the reply gave and keeps it in the update folder. Nothing
+// downloaded is ever run.
 // Not thread-safe: create, start and free on the main thread; the request
 // runs on a download thread whose results arrive through the result queue.
 #pragma once
@@ -31,13 +33,10 @@ class TUpdateContext {
   virtual void SetLastUpdateCheck(TDateTime when) = 0;
   // The password dialog with its prompt; true on OK or yes with the text typed.
   virtual bool AskPassword(const std::string& prompt, std::string& typed) = 0;
-  // Opens a web page in the desktop's browser; the empty text or why not.
-  virtual std::string OpenWebPage(const std::string& address);
 };
 
 struct TInstallUpdateInfo {
   std::string error;
-  bool installerStarted = false;  // never on Linux
 };
 
 class TupdateHandler {
@@ -45,7 +44,7 @@ class TupdateHandler {
   using TEndCallback = std::function<void(TupdateHandler&)>;
 
   TupdateHandler(TUpdateContext& context, TMainThreadQueue& queue, std::string testPassword,
-                 TDownloadPolicy policy = {});
+                 TDownloadPolicy policy = platform::ProgramHttpPolicy());
   ~TupdateHandler();
   TupdateHandler(const TupdateHandler&) = delete;
   TupdateHandler& operator=(const TupdateHandler&) = delete;
@@ -66,13 +65,17 @@ class TupdateHandler {
 
   // Runs the update dialog; the downloaded file's name or empty.
   void Download(std::string& fileName);
-  // Tells the user that a new version exists and offers its information page.
+  // When the reply asked for an update: the update dialog, after which the
+  // downloaded file stays in the update folder; an error text when it is
+  // not there.
   void Install(TInstallUpdateInfo& info);
 
   bool NeedsUpdate() const { return needsUpdate_; }
   int AnswerCode() const { return answerCode_; }
   const std::string& UpdateAddress() const { return updateUrl_; }
   const std::string& InformationAddress() const { return updateInfoUrl_; }
+  // The SHA-256 of the new version as the reply gave it (updateSha256).
+  const std::string& UpdateSha256() const { return updateSha256_; }
   bool EqualVersionNotWanted() const { return equalVersionNotWanted_; }
 
  private:
@@ -87,7 +90,7 @@ class TupdateHandler {
   bool needsUpdate_ = false;
   std::unique_ptr<TMemoryDownloadThread> thread_;
   std::unique_ptr<TMemoryDownloadThread> endedThread_;
-  std::string updateUrl_, updateInfoUrl_;
+  std::string updateUrl_, updateInfoUrl_, updateSha256_;
   TEndCallback endCallback_;
 };
 

@@ -7,6 +7,7 @@
 #include "All/VVersionInfo.h"
 #include "All/log.h"
 #include "DataAccess/archiefU.h"
+#include "DataAccess/baseSessionUIu.h"
 #include "DataAccess/mainThreadQueueU.h"
 #include "DataAccess/oudeProjectenU.h"
 #include "DataAccess/updateCheckU.h"
@@ -35,31 +36,47 @@ class SessionUpdateCheck : public TSessionUpdateCheck {
                      const TSessionServiceOptions& options)
       : session_(session),
         context_(session),
-        handler_(context_, queue, options.testWachtwoord, options.downloadPolicy) {}
+        handler_(context_, queue, options.testWachtwoord, options.downloadPolicy),
+        whenFree_(options.whenFree) {}
 
   bool Start() override {
+    // Without an update address (the maker data's UPDATE_URL) the service is off.
+    if (context_.UpdateUrl().empty()) return false;
     TUpdateTime moment{};
     TDateTime lastCheck = EmptyDate;
     session_.Settings().GetUpdateSchedule(moment, lastCheck);
     if (!TupdateHandler::IsCheckDue(moment, lastCheck)) return false;
     handler_.Start(
-        true, true, [this](TupdateHandler&) { done_ = true; }, false);
+        true, true, [this](TupdateHandler&) { Ended(); }, false);
     return true;
-  }
-  bool Done() override { return done_; }
-  bool UpdateNeeded() override { return handler_.NeedsUpdate(); }
-  std::string Install(bool& installerStarted) override {
-    TInstallUpdateInfo info;
-    handler_.Install(info);
-    installerStarted = info.installerStarted;
-    return info.error;
   }
 
  private:
+  // The reply has been handled (main thread). A found update is offered
+  // when the user is free: never in the middle of the start-up.
+  void Ended() {
+    if (!handler_.NeedsUpdate()) return;
+    if (!whenFree_) {
+      Offer();
+      return;
+    }
+    std::weak_ptr<bool> alive = alive_;
+    whenFree_([this, alive] {
+      if (alive.lock()) Offer();
+    });
+  }
+  void Offer() {
+    TInstallUpdateInfo info;
+    handler_.Install(info);
+    if (!info.error.empty()) ShowMessageBeep(info.error);
+  }
+
   TZylSession& session_;
   SessionUpdateContext context_;
   TupdateHandler handler_;
-  bool done_ = false;
+  std::function<void(std::function<void()>)> whenFree_;
+  // Gone with the check, so an offer still waiting does nothing.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 class SessionArchiefCompressie : public TSessionArchiefCompressie {

@@ -19,7 +19,7 @@ struct TSessionServiceOptions {
   // The test-mode password setting (empty: no test mode).
   std::string testWachtwoord;
   // The program's download policy: https only, verified.
-  TDownloadPolicy downloadPolicy;
+  TDownloadPolicy downloadPolicy = platform::ProgramHttpPolicy();
   // The delivered and time-and-material projects, and moving projects to the
   // archive in one operation; empty: the session's and the data layer's.
   std::function<void(TProjectList&)> opgeleverdeProjecten;
@@ -27,8 +27,12 @@ struct TSessionServiceOptions {
   // The progress receiver of the folder packing (the user interface's, in
   // the active form); empty: one without a window.
   std::function<std::unique_ptr<TBaseProgressInfo>()> newProgress;
+  // Runs the offer of a found update once the user is free for it (the
+  // start-up over and no dialog open); empty: at once.
+  std::function<void(std::function<void()> offer)> whenFree;
 };
 
 // Sets the session's update check (its results go to the session's
-// main-thread queue), folder packing and old-projects check.
+// main-thread queue; a found update is offered through the update dialog),
+// folder packing and old-projects check.
 void InstallSessionServices(TZylSession& session, TSessionServiceOptions options = {});

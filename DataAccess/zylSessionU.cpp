@@ -391,7 +391,7 @@ void TZylSession::Initialize() {
   ReportProgress("initialiseren van macro's", 1);
   RegisterSessionMacros(*this);
   if (services_.newUpdateCheck) updateCheck_ = services_.newUpdateCheck();
-  updateCheckDone_ = updateCheck_ == nullptr || !updateCheck_->Start();
+  if (updateCheck_ != nullptr && !updateCheck_->Start()) updateCheck_.reset();
   artikelObserver_.Register(
       this, [this](TArtikel& artikel) { DeleteArtikelCallback(artikel); }, nullptr);
   ApplyDecimalSeparator();
@@ -419,9 +419,7 @@ void TZylSession::Initialize() {
     }
   }
   RunCommandLineTasks();
-  WaitForUpdateCheck();
-  RunUpdateInstallation();
-  updateCheck_.reset();
+  // The update check is not awaited: it offers its update when it ends.
 }
 
 void TZylSession::LoadCatalogue() {
@@ -560,29 +558,6 @@ void TZylSession::LoadProjecten() {
 
 void TZylSession::DeleteArtikelCallback(TArtikel& artikel) {
   if (TArtikelPrijs* prijs = artikel.GetPrijs()) undoFactory_.Forget(prijs);
-}
-
-void TZylSession::WaitForUpdateCheck() {
-  if (updateCheck_ == nullptr) return;
-  // Only results posted to this thread run meanwhile, and only until the
-  // time-out: a check that hangs never holds the start-up.
-  updateCheckDone_ =
-      updateCheckDone_ || queue_.WaitFor([this] { return updateCheck_->Done(); },
-                                         std::chrono::milliseconds(options_.updateCheckTimeoutMs));
-}
-
-void TZylSession::RunUpdateInstallation() {
-  if (updateCheck_ == nullptr || !updateCheckDone_ || !updateCheck_->UpdateNeeded()) return;
-  bool installerStarted = false;
-  const std::string error = updateCheck_->Install(installerStarted);
-  if (!error.empty()) ShowMessageBeep(error);
-  if (!installerStarted) return;
-  try {
-    SaveSettings();
-  } catch (const std::exception& e) {
-    ShowPlainMessageFmt("Kan instellingen niet opslaan. Foutmelding: %s", e.what());
-  }
-  SetStopping();
 }
 
 // ---- Command-line tasks ----

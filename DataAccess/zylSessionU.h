@@ -32,20 +32,14 @@ class TBaseSessionUI;
 class TProjectFotoHandler;
 
 // The start-up update check (a download beside the loading). The session
-// makes one per Initialize and frees it at the end.
+// makes one in Initialize and keeps it while it lives; the start-up never
+// waits for it: the check offers a found update itself once it has ended.
 class TSessionUpdateCheck {
  public:
   virtual ~TSessionUpdateCheck() = default;
   // Starts the check when it is due and answers true; false when none is
-  // due, and the check counts as done.
+  // due.
   virtual bool Start() = 0;
-  // Whether the check has ended; its end reaches the main thread as a
-  // posted result.
-  virtual bool Done() = 0;
-  virtual bool UpdateNeeded() = 0;
-  // Runs the installation; the error text (empty when none) and whether
-  // the installer was started.
-  virtual std::string Install(bool& installerStarted) = 0;
 };
 
 // Packing the document folders of archived projects, at most maximum per
@@ -75,8 +69,6 @@ struct TZylSessionOptions {
   TKluisDataOptions data;
   // The code creators' clock; empty: the real one.
   TCodeClock clock;
-  // How long Initialize waits at most for the update check to end.
-  int updateCheckTimeoutMs = 30000;
 };
 
 // The services of later issues and of the platform the session calls.
@@ -267,8 +259,6 @@ class TZylSession : public TZylSessionCatalogus {
   // The session's part when an article removes itself: the undo of its
   // price goes, since the removal may free the price.
   void DeleteArtikelCallback(TArtikel& artikel);
-  void WaitForUpdateCheck();
-  void RunUpdateInstallation();
   void StartBackup(TDateTime previousBackup);
   void CloseData();
 
@@ -281,8 +271,9 @@ class TZylSession : public TZylSessionCatalogus {
   bool dirsLoaded_ = false;
   std::unique_ptr<TZylSoftware> zylSoftware_;
   std::unique_ptr<TLicentieHouder> licentieHouder_;
-  std::unique_ptr<TSessionUpdateCheck> updateCheck_;
   TMainThreadQueue queue_;
+  // After the queue: its worker is joined before the queue goes.
+  std::unique_ptr<TSessionUpdateCheck> updateCheck_;
   std::unique_ptr<TCodeStore> ownCodeStore_;
   std::unique_ptr<TCodeHandler> codeHandler_;
   TCondWarnings condWarnings_;
@@ -298,7 +289,6 @@ class TZylSession : public TZylSessionCatalogus {
   TSessionProgressCallback progressCallback_;
   TSessionStatusCallback statusCallback_;
   bool stopping_ = false;
-  bool updateCheckDone_ = false;
   bool initializeRan_ = false;
   bool initialising_ = false;
   bool settingsLoaded_ = false;

@@ -380,10 +380,11 @@ void TZylSessionUI::SetUpdateDialogFactory(TUpdateDialogFactory factory) {
   UpdateDialogFactory() = std::move(factory);
 }
 
-int TZylSessionUI::ShowUpdateForm(const std::string& updateAdres, const std::string& infoAdres) {
+int TZylSessionUI::ShowUpdateForm(const std::string& updateAdres, const std::string& infoAdres,
+                                  const std::string& sha256) {
   if (!updateDialog_ && UpdateDialogFactory()) updateDialog_ = UpdateDialogFactory()();
   if (!updateDialog_) return mrCancel;
-  return updateDialog_->Execute(updateAdres, infoAdres);
+  return updateDialog_->Execute(updateAdres, infoAdres, sha256);
 }
 
 std::string TZylSessionUI::GetUpdateSetupFile() {

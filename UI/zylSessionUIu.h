@@ -69,9 +69,10 @@ class IKiesConcrKeuze {
 class TUpdateDialog {
  public:
   virtual ~TUpdateDialog() = default;
-  // Downloads both addresses; 1 closed with "Sluiten" or "Installeren", 2
-  // cancelled or failed.
-  virtual int Execute(const std::string& installerAdres, const std::string& infoAdres) = 0;
+  // Downloads both addresses, the installer checked against its SHA-256; 1
+  // closed with "Sluiten" or "Installeren", 2 cancelled or failed.
+  virtual int Execute(const std::string& installerAdres, const std::string& infoAdres,
+                      const std::string& sha256) = 0;
   // The full path of the downloaded installer.
   virtual std::string GetSetupFile() = 0;
 };
@@ -103,7 +104,8 @@ class TZylSessionUI : public TBaseSessionUI {
   // (answered as cancelled).
   static void SetUpdateDialogFactory(TUpdateDialogFactory factory);
   // One dialog, made on first use and kept until FreeUpdateForm.
-  int ShowUpdateForm(const std::string& updateAdres, const std::string& infoAdres) override;
+  int ShowUpdateForm(const std::string& updateAdres, const std::string& infoAdres,
+                     const std::string& sha256) override;
   std::string GetUpdateSetupFile() override;
   void FreeUpdateForm() override;
   TUpdateDialog* UpdateDialog() const { return updateDialog_.get(); }

@@ -12,6 +12,7 @@
 #include "UI/kies/kiesRegistratieU.h"
 #include "UI/main/mainFormU.h"
 #include "UI/main/mainRegistratieU.h"
+#include "UI/main/mainSessionServicesU.h"
 #include "UI/management/managementRegistratieU.h"
 #include "UI/master/masterRegistratieU.h"
 #include "UI/normboek/normboekRegistratieU.h"
@@ -54,6 +55,7 @@ void RegisterPalentorForms() {
 TProgramParts PalentorProgramParts(std::vector<std::string> params) {
   TProgramParts parts;
   parts.env.sessionOptions.params = std::move(params);
+  parts.env.configureSession = [](TZylSession& session) { InstallProgramSessionServices(session); };
   parts.createMainForm = [] {
     auto form = std::make_unique<TMainForm>(ZylSession());
     form->SetOnClosed([] { QApplication::quit(); });

@@ -73,10 +73,11 @@ std::string TcheckUpdateForm::GetSetupFile() const {
   return UpdateBestandNaam(updateDir_);
 }
 
-void TcheckUpdateForm::Start(const std::string& installerAdres, const std::string& infoAdres) {
+void TcheckUpdateForm::Start(const std::string& installerAdres, const std::string& infoAdres,
+                             const std::string& sha256) {
   std::error_code ec;
   std::filesystem::create_directories(updateDir_, ec);
-  installer_ = std::make_unique<TFileDownloadThread>(queue_, policy_, GetSetupFile());
+  installer_ = std::make_unique<TFileDownloadThread>(queue_, policy_, GetSetupFile(), sha256);
   installer_->Setup(
       installerAdres, [this](TDownloadThread& t) { pbDownloadUpdate->setValue(t.Percent()); },
       [this](const std::string& m) { Fout(m); },
@@ -102,8 +103,9 @@ void TcheckUpdateForm::Start(const std::string& installerAdres, const std::strin
   UpdateActies();
 }
 
-int TcheckUpdateForm::Execute(const std::string& installerAdres, const std::string& infoAdres) {
-  Start(installerAdres, infoAdres);
+int TcheckUpdateForm::Execute(const std::string& installerAdres, const std::string& infoAdres,
+                              const std::string& sha256) {
+  Start(installerAdres, infoAdres, sha256);
   return ShowModal();
 }
 

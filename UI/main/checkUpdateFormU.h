@@ -1,7 +1,9 @@
 // The update dialog ("Updates downloaden"): downloads the new version and its
-// description side by side with their progress, shows the description as
-// plain text, and on "Installeren" keeps the downloaded file and opens its
-// folder with the desktop's opener. Nothing downloaded is ever run.
+// description side by side over HTTPS with their progress, keeps the new
+// version only when its SHA-256 is the one the update check's reply gave,
+// shows the description as plain text, and on "Installeren" keeps the
+// downloaded file and opens its folder with the desktop's opener. Nothing
+// downloaded is ever run.
 // Thread-safety: GUI thread only; the downloads report through the
 // session's result queue.
 #pragma once
@@ -24,16 +26,19 @@ class TcheckUpdateForm : public TZylBaseForm {
   ZYL_FORM(TcheckUpdateForm, TZylBaseForm, -1)
  public:
   // The installer goes to a fixed name in updateDir (ending in "/").
-  TcheckUpdateForm(TMainThreadQueue& queue, std::string updateDir, TDownloadPolicy policy = {},
+  TcheckUpdateForm(TMainThreadQueue& queue, std::string updateDir,
+                   TDownloadPolicy policy = platform::ProgramHttpPolicy(),
                    QWidget* owner = nullptr);
   ~TcheckUpdateForm() override;
   bool FillsWorkArea() override { return false; }
 
   // 1 after "Sluiten" or "Installeren", 2 after "Afbreken" or a download
-  // error.
-  int Execute(const std::string& installerAdres, const std::string& infoAdres);
+  // error (a missing or wrong SHA-256 is one).
+  int Execute(const std::string& installerAdres, const std::string& infoAdres,
+              const std::string& sha256);
   // Starts both downloads without running the dialog (Execute does both).
-  void Start(const std::string& installerAdres, const std::string& infoAdres);
+  void Start(const std::string& installerAdres, const std::string& infoAdres,
+             const std::string& sha256);
   std::string GetSetupFile() const;
   bool InstallGekozen() const { return install_; }
   bool DownloadBezig() const { return installer_ != nullptr || info_ != nullptr; }

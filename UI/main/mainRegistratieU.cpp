@@ -13,8 +13,9 @@ class TSessionUpdateDialog : public TUpdateDialog {
  public:
   explicit TSessionUpdateDialog(TZylSession& session)
       : form_(session.MainThreadQueue(), session.GetDir(dkUpdates)) {}
-  int Execute(const std::string& installerAdres, const std::string& infoAdres) override {
-    return form_.Execute(installerAdres, infoAdres);
+  int Execute(const std::string& installerAdres, const std::string& infoAdres,
+              const std::string& sha256) override {
+    return form_.Execute(installerAdres, infoAdres, sha256);
   }
   std::string GetSetupFile() override { return form_.GetSetupFile(); }
 

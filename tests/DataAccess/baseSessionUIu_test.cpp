@@ -47,7 +47,7 @@ TEST(BaseSessionUI, TheOthersGiveTheAnswersOfABuildWithoutWindows) {
   EXPECT_EQ(ui.KiesOudeProjecten(projects, 0), mrCancel);
   EXPECT_EQ(ui.GetGekozenOudeProjecten(), nullptr);
   EXPECT_EQ(ui.GetKiesBewerkingResult(), mrOk);
-  EXPECT_EQ(ui.ShowUpdateForm("a", "b"), mrOk);
+  EXPECT_EQ(ui.ShowUpdateForm("a", "b", "c"), mrOk);
   EXPECT_TRUE(ui.UpdateDownloadOk());
   EXPECT_EQ(ui.GetUpdateSetupFile(), "");
   EXPECT_EQ(ui.GetViewerClassId(project, 0), -1);

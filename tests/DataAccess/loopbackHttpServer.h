@@ -17,20 +17,7 @@
 #include <thread>
 #include <vector>
 
-// A listening socket on 127.0.0.1 at a port the system picks (answered in
-// port); the test servers share it.
-inline int ListenOnLoopback(int& port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  ::listen(fd, 8);
-  socklen_t len = sizeof addr;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  port = ntohs(addr.sin_port);
-  return fd;
-}
+#include "common/loopbackListen.h"
 
 class TLoopbackHttpServer {
  public:

@@ -38,7 +38,6 @@ class OudeProjectenSessie : public TSessionInstallTest {
     RegisterDemoBrieven(*ui);  // the start-up loads the letters
     TZylSessionOptions options;
     options.programDir = bin;
-    options.updateCheckTimeoutMs = 200;
     TZylSession& s = CreateSession(true, std::move(ui), std::move(options));
     s.Initialize();
     return s;

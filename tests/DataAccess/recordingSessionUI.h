@@ -163,8 +163,9 @@ class TRecordingSessionUI : public TBaseSessionUI {
     return Record("CreateProgressInfo"), nullptr;
   }
   int ShowGlasInfo(TCalc&) override { return Answer("ShowGlasInfo", mrOk); }
-  int ShowUpdateForm(const std::string& updateAdres, const std::string& infoAdres) override {
-    return Answer("ShowUpdateForm|" + updateAdres + "|" + infoAdres, mrOk);
+  int ShowUpdateForm(const std::string& updateAdres, const std::string& infoAdres,
+                     const std::string& sha256) override {
+    return Answer("ShowUpdateForm|" + updateAdres + "|" + infoAdres + "|" + sha256, mrOk);
   }
   bool UpdateDownloadOk() override { return Answer("UpdateDownloadOk", 1) != 0; }
   std::string GetUpdateSetupFile() override { return Record("GetUpdateSetupFile"), setupFile; }

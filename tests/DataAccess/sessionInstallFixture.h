@@ -65,7 +65,6 @@ class TSessionInstallTest : public ::testing::Test {
     options.programDir = bin;
     options.params = std::move(params);
     options.clock = std::move(clock);
-    options.updateCheckTimeoutMs = 200;
     return CreateSession(true, std::move(recording), std::move(options));
   }
 

@@ -1,6 +1,7 @@
 // The update check against a loopback server: the request, every kind of
-// reply and HTTP error as the user sees it, the due rules, and the download
-// threads' progress, cancel and stall.
+// reply and HTTP error as the user sees it, the due rules, the update dialog
+// it opens, and the download threads' progress, cancel, stall and the
+// SHA-256 a downloaded file must have.
 #include "DataAccess/updateCheckU.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +11,8 @@
 #include "DataAccess/mainThreadQueueU.h"
 #include "DataAccess/recordingSessionUI.h"
 #include "common/tempFolder.h"
+#include "common/testHttpsServer.h"
 #include "loopbackHttpServer.h"
-#include "loopbackTlsServer.h"
 
 namespace {
 
@@ -28,14 +29,10 @@ class UpdateContext : public TUpdateContext {
     typed = password;
     return true;
   }
-  std::string OpenWebPage(const std::string& address) override {
-    opened.push_back(address);
-    return "";
-  }
   std::string url;
   std::string password;
   TDateTime lastCheck = EmptyDate;
-  std::vector<std::string> prompts, opened;
+  std::vector<std::string> prompts;
 };
 
 // The test's policy: plain http to the loopback server only, short waits.
@@ -231,9 +228,10 @@ TEST_F(UpdateCheckTest, TheProgramsHandlerRefusesPlainHttp) {
 // refused; handing the handler its CA (as a test may) is the only way in.
 TEST_F(UpdateCheckTest, HttpsVerifiesTheServersCertificate) {
   TTempFolder tmp;
-  TLoopbackTlsServer tls(tmp / "ca.pem",
-                         R"({"needsUpdate":true,"updateInfoUrl":"https://x.example/i"})");
-  context.url = tls.Url();
+  TTestHttpsServer tls(tmp / "ca.pem");
+  tls.SetReply("/update.php",
+               {200, R"({"needsUpdate":true,"updateInfoUrl":"https://x.example/i"})"});
+  context.url = tls.Url("/update.php");
   TDownloadPolicy policy;
   policy.readTimeoutMs = 5000;
   TupdateHandler refused(context, queue, "", policy);
@@ -242,14 +240,14 @@ TEST_F(UpdateCheckTest, HttpsVerifiesTheServersCertificate) {
   EXPECT_NE(ui.CallsOf("ShowMessage")[0].find("Fout bij het zoeken naar een update"),
             std::string::npos);
   EXPECT_FALSE(refused.NeedsUpdate());
-  EXPECT_EQ(tls.Requests(), 0);
+  EXPECT_EQ(tls.Requests().size(), 0u);
 
   policy.caFile = tmp / "ca.pem";
   TupdateHandler trusted(context, queue, "", policy);
   RunCheck(trusted);
   EXPECT_EQ(ui.CallsOf("ShowMessage").size(), 1u);
   EXPECT_TRUE(trusted.NeedsUpdate());
-  EXPECT_EQ(tls.Requests(), 1);
+  EXPECT_EQ(tls.Requests().size(), 1u);
 }
 
 TEST(UpdateCheckDue, ByMomentAndLastCheck) {
@@ -275,35 +273,49 @@ TEST(UpdateCheckDue, ByMomentAndLastCheck) {
         << c.moment << " " << now - c.last;
 }
 
-TEST_F(UpdateCheckTest, InstallOffersTheInformationPageOnly) {
+// A reply that asks for an update opens the update dialog with its two
+// addresses and the digest; a file the dialog names must be there after it.
+TEST_F(UpdateCheckTest, InstallRunsTheUpdateDialogWithTheRepliesAddressesAndDigest) {
+  const std::string sha(64, 'a');
+  const std::string update = R"({"needsUpdate":true,"updateUrl":"https://x.example/s",)"
+                             R"("updateInfoUrl":"https://x.example/i")";
   struct Case {
-    const char* info;
-    int answer;
-    bool opened;
+    std::string reply;
+    std::string dialog;  // the dialog's call; empty: none
+    bool fileThere;
+    std::string error;
   } cases[] = {
-      {"https://x.example/info", mrOk, true},
-      {"https://x.example/info", mrNo, false},
-      {"http://x.example/info", mrOk, false},
-      {"", mrOk, false},
+      {R"({"needsUpdate":false})", "", true, ""},
+      {update + R"(,"updateSha256":")" + sha + "\"}",
+       "https://x.example/s|https://x.example/i|" + sha, true, ""},
+      {update + "}", "https://x.example/s|https://x.example/i|", false, "Kan '"},
   };
+  TTempFolder tmp;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.info);
-    server.SetReply(
-        {200, std::string(R"({"needsUpdate":true,"updateInfoUrl":")") + c.info + "\"}"});
-    context.opened.clear();
+    SCOPED_TRACE(c.reply);
+    server.SetReply({200, c.reply});
+    ui.calls.clear();
+    ui.setupFile = c.fileThere ? tmp.WriteFile("Palentor-update", "x") : tmp / "weg";
     TupdateHandler handler(context, queue, "", LoopbackPolicy());
     RunCheck(handler);
-    ui.answers["Waarschuw"] = c.answer;
     TInstallUpdateInfo info;
     handler.Install(info);
-    EXPECT_EQ(context.opened.size(), c.opened ? 1u : 0u);
-    EXPECT_FALSE(info.installerStarted);
-    EXPECT_EQ(info.error, "");
+    const std::vector<std::string> shown = ui.CallsOf("ShowUpdateForm");
+    EXPECT_EQ(shown,
+              c.dialog.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.dialog});
+    EXPECT_EQ(info.error.substr(0, c.error.size()), c.error);
+    EXPECT_EQ(info.error.empty(), c.error.empty());
+    EXPECT_EQ(ui.CallsOf("FreeUpdateForm").size(), shown.size());
   }
 }
 
 class DownloadThreadTest : public UpdateCheckTest {
  protected:
+  static std::string Sha256Of(const std::string& data) {
+    platform::TSha256 hash;
+    hash.Add(data.data(), data.size());
+    return hash.HexDigest();
+  }
   TTempFolder tmp;
 };
 
@@ -313,7 +325,7 @@ TEST_F(DownloadThreadTest, FileDownloadReportsRisingPercentAndReplacesNoLinkTarg
   std::string target = tmp / "setup.bin";
   std::string other = tmp.WriteFile("ander.txt", "blijft");
   std::filesystem::create_symlink(other, target);  // replaced as a link, not written through
-  TFileDownloadThread thread(queue, LoopbackPolicy(), target);
+  TFileDownloadThread thread(queue, LoopbackPolicy(), target, Sha256Of(body));
   std::vector<int> percents;
   bool done = false, ended = false, begun = false;
   thread.onWorkBegin = [&](TDownloadThread& t) { begun = t.TotalSize() == 40000; };
@@ -340,7 +352,7 @@ TEST_F(DownloadThreadTest, FileDownloadReportsRisingPercentAndReplacesNoLinkTarg
 TEST_F(DownloadThreadTest, CancelStopsAtOnceWithoutError) {
   server.SetReply({200, std::string(1000, 'x'), 1, 0, true});
   std::string target = tmp / "setup.bin";
-  TFileDownloadThread thread(queue, LoopbackPolicy(), target);
+  TFileDownloadThread thread(queue, LoopbackPolicy(), target, std::string(64, '0'));
   bool begun = false, ended = false;
   thread.onWorkBegin = [&](TDownloadThread&) { begun = true; };
   thread.onTerminate = [&] { ended = true; };
@@ -370,6 +382,57 @@ TEST_F(DownloadThreadTest, StallEndsInTheErrorCallback) {
   thread.Start();
   ASSERT_TRUE(queue.WaitFor([&] { return ended; }, 10s));
   EXPECT_EQ(error, "Geen antwoord van de server binnen 1 seconden");
+}
+
+// The file is kept only when its SHA-256 is the one announced (in either
+// case); a wrong one leaves nothing behind, and without a valid one nothing
+// is even asked. Over HTTPS, with the test's own certificate authority.
+TEST_F(DownloadThreadTest, AFileIsKeptOnlyWithTheSha256ItWasAnnouncedWith) {
+  TTestHttpsServer tls(tmp / "ca.pem");
+  tls.SetReply("/setup", {200, "abc"});
+  TDownloadPolicy policy;
+  policy.caFile = tmp / "ca.pem";
+  const std::string address = tls.Url("/setup");
+  // The SHA-256 of "abc" (FIPS 180-2's example), as a server may write it.
+  const std::string abc = "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD";
+  const std::string none = "Er is geen geldige SHA-256-controlesom voor " + address +
+                           " opgegeven; het bestand wordt niet gedownload";
+  struct Case {
+    std::string sha, error;
+    bool requested;
+  } cases[] = {
+      {abc, "", true},
+      {Sha256Of("abd"),
+       "De SHA-256-controlesom van " + address + " klopt niet; het bestand is niet bewaard", true},
+      {"", none, false},
+      {abc.substr(1) + "G", none, false},
+  };
+  const std::string target = tmp / "Palentor-update";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sha);
+    std::filesystem::remove(target);
+    const size_t asked = tls.Requests().size();
+    TFileDownloadThread thread(queue, policy, target, c.sha);
+    std::string error;
+    bool done = false, ended = false;
+    thread.onTerminate = [&] { ended = true; };
+    thread.Setup(
+        address, nullptr, [&](const std::string& e) { error = e; },
+        [&](TDownloadThread&) { done = true; });
+    thread.Start();
+    ASSERT_TRUE(queue.WaitFor([&] { return ended; }, 10s));
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(done, c.error.empty());
+    EXPECT_EQ(std::filesystem::exists(target), c.error.empty());
+    if (c.error.empty()) {
+      EXPECT_EQ(ReadWholeFile(target), "abc");
+    }
+    // No temporary file stays beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tmp.Path()),
+                            std::filesystem::directory_iterator()),
+              c.error.empty() ? 2 : 1);
+    EXPECT_EQ(tls.Requests().size(), asked + (c.requested ? 1 : 0));
+  }
 }
 
 }  // namespace

@@ -325,41 +325,20 @@ TEST_F(SessionLifeTest, DamagedInputFilesGiveTheirMessagesAndNoCrash) {
 
 namespace {
 
-// An update check whose download ends on a worker thread after a while and
-// posts its end to the session's queue; or never ends.
+// An update check that logs its start and its end of life; its download
+// never ends.
 class TFakeUpdateCheck : public TSessionUpdateCheck {
  public:
-  TFakeUpdateCheck(TMainThreadQueue& queue, bool ends, bool needed, std::vector<std::string>& log)
-      : queue_(queue), ends_(ends), needed_(needed), log_(log) {}
-  ~TFakeUpdateCheck() override {
-    if (worker_.joinable()) worker_.join();
-  }
+  TFakeUpdateCheck(bool due, std::vector<std::string>& log) : due_(due), log_(log) {}
+  ~TFakeUpdateCheck() override { log_.push_back("freed"); }
   bool Start() override {
     log_.push_back("Start");
-    if (ends_)
-      worker_ = std::thread([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        queue_.Post([this] {
-          log_.push_back("end on main thread");
-          done_ = true;
-        });
-      });
-    return true;
-  }
-  bool Done() override { return done_; }
-  bool UpdateNeeded() override { return needed_; }
-  std::string Install(bool& installerStarted) override {
-    log_.push_back("Install");
-    installerStarted = true;
-    return "";
+    return due_;
   }
 
  private:
-  TMainThreadQueue& queue_;
-  bool ends_, needed_;
+  bool due_;
   std::vector<std::string>& log_;
-  bool done_ = false;
-  std::thread worker_;
 };
 
 class TOrderCompressie : public TSessionArchiefCompressie {
@@ -385,27 +364,23 @@ class TOrderOudeProjecten : public TSessionOudeProjectenCheck {
   std::vector<std::string>& log_;
 };
 
-TEST_F(SessionLifeTest, TheStartUpWaitsForTheUpdateCheckOnItsQueueAndInstallsWhenNeeded) {
-  std::vector<std::string> log;
-  TZylSession& s = Create();
-  s.Services().newUpdateCheck = [&] {
-    return std::make_unique<TFakeUpdateCheck>(s.MainThreadQueue(), true, true, log);
-  };
-  Start(s);
-  EXPECT_EQ(log, (std::vector<std::string>{"Start", "end on main thread", "Install"}));
-  // The installer runs: the settings are saved and the program stops.
-  EXPECT_TRUE(s.IsStopping());
-  EXPECT_TRUE(fs::exists(SettingsFile()));
-
-  // A check that never ends holds the start-up only until the time-out.
-  log.clear();
-  TZylSession& hanging = Create();
-  hanging.Services().newUpdateCheck = [&] {
-    return std::make_unique<TFakeUpdateCheck>(hanging.MainThreadQueue(), false, true, log);
-  };
-  Start(hanging);
-  EXPECT_EQ(log, std::vector<std::string>{"Start"});
-  EXPECT_FALSE(hanging.IsStopping());
+// The start-up never waits for a check it started: the check lives on with
+// the session; one that was not due goes at once.
+TEST_F(SessionLifeTest, TheStartUpNeverWaitsForTheUpdateCheckWhichLivesWithTheSession) {
+  for (bool due : {true, false}) {
+    SCOPED_TRACE(due);
+    std::vector<std::string> log;
+    TZylSession& s = Create();
+    s.Services().newUpdateCheck = [&] { return std::make_unique<TFakeUpdateCheck>(due, log); };
+    Start(s);
+    EXPECT_TRUE(s.InitializeRan());
+    EXPECT_FALSE(s.IsStopping());
+    const std::vector<std::string> expected =
+        due ? std::vector<std::string>{"Start"} : std::vector<std::string>{"Start", "freed"};
+    EXPECT_EQ(log, expected);
+    FreeSession();
+    EXPECT_EQ(log.back(), "freed");
+  }
 }
 
 TEST_F(SessionLifeTest, TheCloseDownPacksThenChecksOldProjectsAndNeitherWhenStopping) {

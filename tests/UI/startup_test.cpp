@@ -56,7 +56,6 @@ class StartupTest : public TSessionInstallTest {
     env.programPath = [this] { return programPath; };
     env.onNetworkFileSystem = [this](const std::string& path) { return path == networkPath; };
     env.sessionOptions.programDir = bin;
-    env.sessionOptions.updateCheckTimeoutMs = 200;
   }
 
   std::string PrivateRuntime() {

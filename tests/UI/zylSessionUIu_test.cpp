@@ -139,8 +139,9 @@ class TLoggedUpdateDialog : public TUpdateDialog {
  public:
   explicit TLoggedUpdateDialog(TUpdateDialogLog& log) : log_(log) { ++log_.made; }
   ~TLoggedUpdateDialog() override { ++log_.freed; }
-  int Execute(const std::string& installer, const std::string& info) override {
-    log_.runs.push_back(installer + " " + info);
+  int Execute(const std::string& installer, const std::string& info,
+              const std::string& sha256) override {
+    log_.runs.push_back(installer + " " + info + " " + sha256);
     return mrOk;
   }
   std::string GetSetupFile() override { return "/updates/Palentor-update"; }
@@ -154,26 +155,26 @@ class TLoggedUpdateDialog : public TUpdateDialog {
 TEST_F(SessionUITest, TheUpdateDialogComesFromTheProgramsFactoryOncePerRunAndIsFreedAfter) {
   // No dialog handed in: nothing is downloaded.
   TZylSessionUI::SetUpdateDialogFactory(nullptr);
-  EXPECT_EQ(ui.ShowUpdateForm("http://a/setup", "http://a/info"), mrCancel);
+  EXPECT_EQ(ui.ShowUpdateForm("http://a/setup", "http://a/info", "aaa"), mrCancel);
   EXPECT_EQ(ui.GetUpdateSetupFile(), "");
   ui.FreeUpdateForm();
 
   TUpdateDialogLog log;
   TZylSessionUI::SetUpdateDialogFactory(
       [&log] { return std::make_unique<TLoggedUpdateDialog>(log); });
-  EXPECT_EQ(ui.ShowUpdateForm("http://a/setup", "http://a/info"), mrOk);
+  EXPECT_EQ(ui.ShowUpdateForm("http://a/setup", "http://a/info", "aaa"), mrOk);
   EXPECT_TRUE(ui.UpdateDownloadOk());
   EXPECT_EQ(ui.GetUpdateSetupFile(), "/updates/Palentor-update");
-  EXPECT_EQ(ui.ShowUpdateForm("http://b/setup", "http://b/info"), mrOk);
+  EXPECT_EQ(ui.ShowUpdateForm("http://b/setup", "http://b/info", "bbb"), mrOk);
   EXPECT_EQ(log.made, 1);
   ui.FreeUpdateForm();
   EXPECT_EQ(log.freed, 1);
   EXPECT_EQ(ui.GetUpdateSetupFile(), "");
-  ui.ShowUpdateForm("http://c/setup", "http://c/info");
+  ui.ShowUpdateForm("http://c/setup", "http://c/info", "ccc");
   ui.FreeUpdateForm();
   EXPECT_EQ(log.made, 2);
-  EXPECT_EQ(log.runs, (std::vector<std::string>{"http://a/setup http://a/info",
-                                                "http://b/setup http://b/info",
-                                                "http://c/setup http://c/info"}));
+  EXPECT_EQ(log.runs, (std::vector<std::string>{"http://a/setup http://a/info aaa",
+                                                "http://b/setup http://b/info bbb",
+                                                "http://c/setup http://c/info ccc"}));
   TZylSessionUI::SetUpdateDialogFactory(nullptr);
 }

@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QVBoxLayout>
 
 #include <filesystem>
@@ -23,23 +24,21 @@
 #include "All/VVersionInfo.h"
 #include "All/widgets/zylControls.h"
 #include "All/zipArchiveU.h"
+#include "All/zylShell.h"
 #include "All/zylText.h"
 #include "DataAccess/kluisData.h"
 #include "UI/baseForms/modalRunner.h"
 #include "compon/zylButtons.h"
 #include "platform/folders.h"
-#include "platform/iniFile.h"
 #include "platform/osInfo.h"
 #include "platform/removeTree.h"
 #include "tools/common/toolWidgetsU.h"
-#include "tools/core/makerDataU.h"
 #include "tools/core/verzendCoreU.h"
+#include "tools/core/verzenderU.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-const char* const kDefaultPassword = "root(256)=16";
 
 bool SameText(const std::string& a, const std::string& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -170,11 +169,17 @@ TForm1::TForm1(const std::string& programDir, QWidget* parent)
   memo_ = new QPlainTextEdit(this);
   progress_ = new QLabel(this);
   progress_->setTextFormat(Qt::PlainText);
+  progressBar_ = new QProgressBar(this);
+  progressBar_->setRange(0, 100);
+  progressBar_->setValue(0);
   auto* start = tools::NewButton(this, "Start", 90);
   auto* sluit = tools::NewButton(this, "Sluit", 90);
+  auto* progressPanel = new QVBoxLayout;
+  progressPanel->addWidget(progress_);
+  progressPanel->addWidget(progressBar_);
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(start);
-  bottom->addWidget(progress_, 1);
+  bottom->addLayout(progressPanel, 1);
   bottom->addWidget(sluit);
 
   auto* right = new QVBoxLayout;
@@ -254,12 +259,7 @@ bool TForm1::CheckSetup() {
     return false;
   }
   privateFolder_ = pattern;
-  try {
-    TIniFile settings(dirs_[dkUserSettings] + "zylVerzend.ini");
-    password_ = settings.ReadString("verzend", "wachtwoord", kDefaultPassword);
-  } catch (const std::exception&) {
-    password_ = kDefaultPassword;
-  }
+  password_ = verzend::ArchivePassword(dirs_[dkUserSettings] + "zylVerzend.ini");
   encrypted_->setVisible(!password_.empty());
   return true;
 }
@@ -400,7 +400,7 @@ std::string TForm1::Start() {
     return {};
   }
   busy_ = true;
-  progress_->setText(QStringLiteral("Opslaan foutomschrijving"));
+  ShowProgress("Opslaan foutomschrijving", 0);
   const std::string descriptionFile = PrivateFile("foutOmschrijving", ".txt");
   {
     std::ofstream out(descriptionFile, std::ios::binary | std::ios::trunc);
@@ -436,7 +436,7 @@ std::string TForm1::Start() {
   }
   sources.push_back({descriptionFile, "foutomschrijving.txt"});
 
-  progress_->setText(QStringLiteral("Comprimeren van te versturen bestanden"));
+  ShowProgress("Comprimeren van te versturen bestanden", 0);
   const std::string folder = DirWithBackslash(platform::DataHome()) + "Palentor/probleemmeldingen";
   fs::create_directories(folder);
   const verzend::TUserInfo user = verzend::ReadUserInfo(dirs_[dkUserInfo] + "userData.ini");
@@ -446,28 +446,64 @@ std::string TForm1::Start() {
   options.password = password_;
   std::string error;
   if (!zipArchive::WriteFilesVerified(sources, archive, options, error, [&](size_t i) {
-        progress_->setText(ToQString("Comprimeren: " + sources[i].path));
-        QApplication::processEvents();
+        // Packing is the first fifth of the work.
+        ShowProgress("Comprimeren: " + sources[i].path, int(i * 20 / sources.size()));
         return true;
       })) {
     Message(error);
     busy_ = false;
-    progress_->clear();
+    ShowProgress("", 0);
     return {};
   }
-  const std::string support = tools::MakerDataValue(dirs_[dkZylSoftware] + "Palentor.zys", "EMAIL");
-  const platform::TMailResult result = platform::SendMail(
-      verzend::ReportMail(support, platform::ProgramVersion(), user, now(), description, archive));
-  if (result != platform::TMailResult::Ok)
-    Message("Het e-mailprogramma kon de probleemmelding niet aanmaken. Stuur het bestand " +
-            archive + " zelf naar " + (support.empty() ? std::string("de helpdesk") : support) +
-            ".");
+  // Delivered, the archive has done its work; otherwise it stays for the
+  // user to send another way.
+  if (Send(archive, descriptionFile, user)) {
+    std::error_code ec;
+    fs::remove(archive, ec);
+  }
   busy_ = false;
-  progress_->clear();
+  ShowProgress("", 0);
   return archive;
 }
 
+void TForm1::ShowProgress(const std::string& text, int percent) {
+  progress_->setText(ToQString(text));
+  progressBar_->setValue(percent);
+  QApplication::processEvents();
+}
+
+bool TForm1::Send(const std::string& archive, const std::string& descriptionFile,
+                  const verzend::TUserInfo& user) {
+  const std::string kept = "De probleemmelding is bewaard in " + archive + ".";
+  std::string error;
+  const std::string address = verzend::ReportAddress(dirs_[dkZylSoftware] + "Palentor.zys", error);
+  if (address.empty()) {
+    Message(error + "\n" + kept);
+    return false;
+  }
+  const std::string userData = dirs_[dkUserInfo] + "userData.ini";
+  if (!user.found) Message("Kan " + userData + " niet vinden");
+  verzend::TVerzender verzender;
+  const std::string answer = verzender.Send(
+      address, verzend::ReportFields(FileVersionText(programDir_ + "Palentor"), user, now()),
+      archive, descriptionFile,
+      // The upload is the other four fifths.
+      [this](const std::string& text, int percent) { ShowProgress(text, 20 + percent * 80 / 100); },
+      [] { QApplication::processEvents(); });
+  if (!answer.empty()) {
+    Message(answer + "\n" + kept);
+    return false;
+  }
+  Message(verzend::kVerzonden);
+  return true;
+}
+
 void TForm1::closeEvent(QCloseEvent* event) {
+  // Not while the report is packed or sent: its files are still in use.
+  if (busy_) {
+    event->ignore();
+    return;
+  }
   std::error_code ec;
   for (const std::string& file : temporary_)
     fs::remove(file, ec);

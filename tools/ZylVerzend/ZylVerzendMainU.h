@@ -1,7 +1,8 @@
 // ZylVerzend's window: the user describes a problem, chooses the data files
 // that go along (by directory kind, single files, screenshots from the
-// clipboard, large tables), and "Start" packs them into one archive that is
-// handed to the user's own mail program.
+// clipboard, large tables), and "Start" packs them into one archive and
+// sends it with the description to the maker's problem-report service over
+// HTTPS, with its progress; an archive that could not be sent is kept.
 // Thread-safety: GUI thread only.
 #pragma once
 
@@ -13,9 +14,11 @@
 
 #include "All/dirKindU.h"
 #include "All/zylDates.h"
+#include "tools/core/verzendCoreU.h"
 
 class QCheckBox;
 class QLabel;
+class QProgressBar;
 class QListWidget;
 class QPlainTextEdit;
 class TZylBitButton;
@@ -64,8 +67,10 @@ class TForm1 : public QWidget {
   QPlainTextEdit* Description() const { return memo_; }
   QLabel* SizeLabel() const { return sizeLabel_; }
   QCheckBox* StaffNumbersBox() const { return staffNumbers_; }
+  QProgressBar* ProgressBar() const { return progressBar_; }
 
-  // "Start": answers the archive made, empty when nothing was handed over.
+  // "Start": answers the archive made, empty when none was made; it is kept
+  // (and named in the message) unless the service took the report.
   std::string Start();
 
   // The file to add; an open dialog unless a test puts its own.
@@ -80,6 +85,11 @@ class TForm1 : public QWidget {
  private:
   void ShowList();
   void Message(const std::string& text);
+  void ShowProgress(const std::string& text, int percent);
+  // Sends the archive and the description; false (after the message) when
+  // they did not go.
+  bool Send(const std::string& archive, const std::string& descriptionFile,
+            const verzend::TUserInfo& user);
   std::string PrivateFile(const std::string& stem, const std::string& extension);
 
   std::string programDir_, installFolder_, privateFolder_;
@@ -96,4 +106,5 @@ class TForm1 : public QWidget {
   QLabel* sizeLabel_;
   QPlainTextEdit* memo_;
   QLabel* progress_;
+  QProgressBar* progressBar_;
 };

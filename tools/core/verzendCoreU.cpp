@@ -1,5 +1,5 @@
-// ZylVerzend's offered kinds, large tables, archive names, user details and
-// the report's mail.
+// ZylVerzend's offered kinds, large tables, archive names, archive password
+// and user details.
 #include "tools/core/verzendCoreU.h"
 
 #include <dirent.h>
@@ -182,6 +182,16 @@ std::string CopyStaffWithoutBsn(const std::string& zyl2Folder, const std::string
   return {};
 }
 
+std::string ArchivePassword(const std::string& settingsFile) {
+  std::error_code ec;
+  if (!fs::is_regular_file(settingsFile, ec)) return kStandaardArchiefWachtwoord;
+  try {
+    return TIniFile(settingsFile).ReadString("verzend", "wachtwoord", kStandaardArchiefWachtwoord);
+  } catch (const std::exception&) {
+    return kStandaardArchiefWachtwoord;
+  }
+}
+
 bool DescriptionMissing(const std::string& text) {
   std::string trimmed = text;
   while (!trimmed.empty() && (trimmed.back() == '\n' || trimmed.back() == '\r'))
@@ -189,29 +199,24 @@ bool DescriptionMissing(const std::string& text) {
   return trimmed == kDescriptionHint || IsBlank(text);
 }
 
-platform::TMailMessage ReportMail(const std::string& supportAddress, const std::string& version,
-                                  const TUserInfo& user, TDateTime now,
-                                  const std::string& description, const std::string& archive) {
-  platform::TMailMessage mail;
-  mail.subject = "Probleemmelding Palentor";
+std::vector<platform::THttpFormPart> ReportFields(const std::string& version, const TUserInfo& user,
+                                                  TDateTime now) {
   int hour, minute, second, msec;
   DecodeTime(now, hour, minute, second, msec);
-  mail.body = "Datum: " + DateToDMYText(now) + " " + TwoDigits(hour) + ":" + TwoDigits(minute) +
-              "\nVersie: " + version + "\n";
+  std::vector<platform::THttpFormPart> fields = {
+      {"datum", DateToDMYText(now) + " " + TwoDigits(hour) + ":" + TwoDigits(minute)},
+      {"versie", version},
+  };
   if (user.found) {
     auto orElse = [](const std::string& value, const char* fallback) {
       return value.empty() ? std::string(fallback) : value;
     };
-    mail.body += "Klantnaam: " + orElse(user.naam, "Onbekende naam") +
-                 "\nPostcode: " + orElse(user.postcode, "Onbekende postcode") +
-                 "\nPlaats: " + orElse(user.plaats, "Onbekende plaats") +
-                 "\nE-mail: " + orElse(user.email, "Onbekend emailadres") + "\n";
+    fields.push_back({"klantnaam", orElse(user.naam, "Onbekende naam")});
+    fields.push_back({"postcode", orElse(user.postcode, "Onbekende postcode")});
+    fields.push_back({"plaats", orElse(user.plaats, "Onbekende plaats")});
+    fields.push_back({"email", orElse(user.email, "Onbekend emailadres")});
   }
-  mail.body += "\nOmschrijving:\n" + description;
-  if (platform::IsMailAddress(supportAddress))
-    mail.recipients.push_back({supportAddress, "", platform::TMailRecipientKind::To});
-  mail.attachments.push_back(archive);
-  return mail;
+  return fields;
 }
 
 }  // namespace verzend

@@ -1,7 +1,6 @@
 // ZylVerzend apart from its window: which files of which directory kinds a
-// problem report offers, the large tables, the report archive's name, the
-// user's details, and the mail that hands the report to the user's own
-// mail program. Nothing leaves the machine by itself.
+// problem report offers, the large tables, the report archive's name and
+// its password, and the user's details. The upload is verzenderU's.
 // Thread-safety: free functions on their arguments.
 #pragma once
 
@@ -10,7 +9,7 @@
 
 #include "All/dirKindU.h"
 #include "All/zylDates.h"
-#include "platform/mailClient.h"
+#include "platform/httpClient.h"
 
 namespace verzend {
 
@@ -69,18 +68,22 @@ TUserInfo ReadUserInfo(const std::string& userDataIni);
 std::string CopyStaffWithoutBsn(const std::string& zyl2Folder, const std::string& target,
                                 const std::string& tablePassword);
 
+// The form fields a report carries, in order: "datum" (dd-mm-yyyy hh:mm),
+// "versie", and when the user's details were found "klantnaam", "postcode",
+// "plaats", "email" (an empty one as "Onbekende naam" and the like).
+std::vector<platform::THttpFormPart> ReportFields(const std::string& version, const TUserInfo& user,
+                                                  TDateTime now);
+
+// The report archive's password: the setting "wachtwoord" of section
+// "verzend" in zylVerzend.ini (settingsFile); the delivered value when the
+// file or the key is missing; empty: the archive is not encrypted.
+inline constexpr const char* kStandaardArchiefWachtwoord = "root(256)=16";
+std::string ArchivePassword(const std::string& settingsFile);
+
 // The hint the description starts with.
 inline constexpr const char* kDescriptionHint = "Tik hier de foutomschrijving in";
 // The description is missing when blank or still the hint (line breaks at
 // its end left out).
 bool DescriptionMissing(const std::string& text);
-
-// The report's mail: to the maker's address (the EMAIL key of Palentor.zys)
-// when it is a plain address, the fields a report carries (date, version,
-// the user's details) and the description in the body, the archive
-// attached.
-platform::TMailMessage ReportMail(const std::string& supportAddress, const std::string& version,
-                                  const TUserInfo& user, TDateTime now,
-                                  const std::string& description, const std::string& archive);
 
 }  // namespace verzend

@@ -1,7 +1,7 @@
 // The update dialog offscreen against a loopback server, and the update
-// history: the installer at its fixed name, the description as plain text,
-// the questions on closing, one message for two failed downloads, and
-// "Installeren" that runs nothing but opens the folder.
+// history: the installer at its fixed name and only with its SHA-256, the
+// description as plain text, the questions on closing, one message for two
+// failed downloads, and "Installeren" that runs nothing but opens the folder.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -18,7 +18,8 @@
 #include "UI/main/core/updateBestandenU.h"
 #include "UI/main/updateHistoryFormU.h"
 #include "common/tempFolder.h"
-#include "platform/process.h"
+#include "platform/openerMark.h"
+#include "platform/sha256.h"
 
 namespace fs = std::filesystem;
 
@@ -30,18 +31,15 @@ class UpdateFormTest : public ::testing::Test {
     TestApp();
     policy.plainHttpHost = "127.0.0.1";
     updates = dir.MakeDir("updates") + "/";
-    // The folder "opened" by a program that only leaves a mark.
-    platform::OpenerSettings opener;
-    opener.program =
-        dir.WriteFile("opener.sh", "#!/bin/sh\necho \"$1\" > " + (dir / "geopend") + "\n");
-    fs::permissions(opener.program, fs::perms::owner_all);
-    previousOpener = platform::Opener();
-    platform::SetOpener(opener);
   }
-  ~UpdateFormTest() override { platform::SetOpener(previousOpener); }
 
   bool WachtOp(const std::function<bool()>& klaar) {
     return queue.WaitFor(klaar, std::chrono::seconds(10));
+  }
+  static std::string Sha256Of(const std::string& data) {
+    platform::TSha256 hash;
+    hash.Add(data.data(), data.size());
+    return hash.HexDigest();
   }
 
   TTempFolder dir;
@@ -50,14 +48,16 @@ class UpdateFormTest : public ::testing::Test {
   TMainThreadQueue queue;
   TRecordingSessionUI ui;
   TLoopbackHttpServer server;
-  platform::OpenerSettings previousOpener;
+  // The folder "opened" by a program that only leaves a mark.
+  TOpenerMark opener{dir.Path()};
 };
 
 TEST_F(UpdateFormTest, ACompleteDownloadIsKeptAtItsFixedNameAndInstallingOpensOnlyItsFolder) {
-  server.SetReply({200, std::string("Nieuw in deze versie\n\x1B[2J{\\rtf1 gewoon tekst}")});
+  const std::string body = "Nieuw in deze versie\n\x1B[2J{\\rtf1 gewoon tekst}";
+  server.SetReply({200, body});
   TcheckUpdateForm form(queue, updates, policy);
   EXPECT_FALSE(form.btnInstalleren->isEnabled());
-  form.Start(server.Url("/Palentor-setup.exe"), server.Url("/info.rtf"));
+  form.Start(server.Url("/Palentor-setup.exe"), server.Url("/info.rtf"), Sha256Of(body));
   EXPECT_FALSE(form.btnInstalleren->isEnabled()) << "not while downloading";
   ASSERT_TRUE(WachtOp([&] { return !form.DownloadBezig(); }));
   EXPECT_EQ(form.GetSetupFile(), updates + "Palentor-update");
@@ -76,16 +76,13 @@ TEST_F(UpdateFormTest, ACompleteDownloadIsKeptAtItsFixedNameAndInstallingOpensOn
   EXPECT_TRUE(form.InstallGekozen());
   EXPECT_EQ(form.result(), 1);
   EXPECT_TRUE(fs::is_regular_file(form.GetSetupFile())) << "the file stays";
-  std::ifstream geopend(dir / "geopend");
-  std::string regel;
-  std::getline(geopend, regel);
-  EXPECT_EQ(regel, updates);
+  EXPECT_EQ(opener.Opened(), updates);
 }
 
 TEST_F(UpdateFormTest, InstallingStaysDisabledWhenTheFileIsGone) {
   server.SetReply({200, "x"});
   TcheckUpdateForm form(queue, updates, policy);
-  form.Start(server.Url("/a"), server.Url("/b"));
+  form.Start(server.Url("/a"), server.Url("/b"), Sha256Of("x"));
   ASSERT_TRUE(WachtOp([&] { return !form.DownloadBezig(); }));
   fs::remove(form.GetSetupFile());
   form.UpdateActies();
@@ -95,7 +92,7 @@ TEST_F(UpdateFormTest, InstallingStaysDisabledWhenTheFileIsGone) {
 TEST_F(UpdateFormTest, TwoFailedDownloadsGiveOneMessageAndResultTwo) {
   server.SetReply({404, "weg"});
   TcheckUpdateForm form(queue, updates, policy);
-  form.Start(server.Url("/a"), server.Url("/b"));
+  form.Start(server.Url("/a"), server.Url("/b"), Sha256Of("weg"));
   ASSERT_TRUE(WachtOp([&] { return !ui.CallsOf("ShowMessage").empty(); }));
   queue.WaitFor([] { return false; }, std::chrono::milliseconds(300));
   QApplication::processEvents();
@@ -113,7 +110,7 @@ TEST_F(UpdateFormTest, ClosingDuringTheDownloadAsksAndYesCancelsBoth) {
   traag.stall = true;
   server.SetReply(traag);
   TcheckUpdateForm form(queue, updates, policy);
-  form.Start(server.Url("/a"), server.Url("/b"));
+  form.Start(server.Url("/a"), server.Url("/b"), Sha256Of(traag.body));
   ui.answers["Waarschuw"] = mrNo;
   EXPECT_FALSE(form.close());
   EXPECT_TRUE(form.DownloadBezig());
@@ -124,6 +121,32 @@ TEST_F(UpdateFormTest, ClosingDuringTheDownloadAsksAndYesCancelsBoth) {
   EXPECT_FALSE(form.DownloadBezig());
   EXPECT_EQ(form.result(), 2);
   EXPECT_FALSE(fs::exists(form.GetSetupFile()));
+}
+
+// A new version without the digest the update check gave, or with another
+// one, is refused with one message; nothing stays to install.
+TEST_F(UpdateFormTest, AMissingOrWrongDigestEndsTheDialogWithOneMessageAndNoFile) {
+  server.SetReply({200, "nieuwe versie"});
+  for (const std::string& sha : {std::string(), Sha256Of("andere versie")}) {
+    SCOPED_TRACE(sha);
+    ui.calls.clear();
+    TcheckUpdateForm form(queue, updates, policy);
+    form.Start(server.Url("/setup"), server.Url("/info"), sha);
+    ASSERT_TRUE(WachtOp([&] { return !ui.CallsOf("ShowMessage").empty(); }));
+    queue.WaitFor([] { return false; }, std::chrono::milliseconds(300));
+    QApplication::processEvents();
+    ASSERT_EQ(ui.CallsOf("ShowMessage").size(), 1u);
+    const std::string fout =
+        "Er is een fout opgetreden tijdens het downloaden.\r\nFout: " +
+        (sha.empty() ? "Er is geen geldige SHA-256-controlesom voor " + server.Url("/setup") +
+                           " opgegeven; het bestand wordt niet gedownload"
+                     : "De SHA-256-controlesom van " + server.Url("/setup") +
+                           " klopt niet; het bestand is niet bewaard");
+    EXPECT_EQ(ui.CallsOf("ShowMessage")[0], fout);
+    EXPECT_EQ(form.result(), 2);
+    EXPECT_FALSE(fs::exists(form.GetSetupFile()));
+    EXPECT_FALSE(form.btnInstalleren->isEnabled());
+  }
 }
 
 TEST_F(UpdateFormTest, TheHistoryShowsAnyFileAsBoundedPlainTextWithinTheScreen) {

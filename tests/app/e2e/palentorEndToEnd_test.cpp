@@ -4,7 +4,9 @@
 // calculation, the quotation as PDF, the project in execution, two staff
 // members on the work order as PDF, hours and articles booked, the project
 // delivered and its invoice as PDF. Every dialog is answered by the user's
-// script; each PDF is read back and its first page rendered.
+// script; each PDF is read back and its first page rendered. And the update
+// check as the program runs it, against an HTTPS update server of the
+// test's own: at every start, and by hand from the menu.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,7 +17,9 @@
 #include <QtTest/QTest>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 
@@ -33,6 +37,7 @@
 #include "UI/kies/kiesBouwdeelFormsU.h"
 #include "UI/kies/kiesIDObjectFormU.h"
 #include "UI/kies/kiesSysteemBewerkingU.h"
+#include "UI/main/checkUpdateFormU.h"
 #include "UI/main/mainFormU.h"
 #include "UI/main/mainGridsU.h"
 #include "UI/main/prjMenuInitU.h"
@@ -53,14 +58,19 @@
 #include "classes/factuurHandlerU.h"
 #include "classes/factuurU.h"
 #include "classes/klantU.h"
+#include "classes/memento/memento.h"
 #include "classes/orders.h"
 #include "classes/personeelU.h"
 #include "classes/projectU.h"
 #include "classes/projectdeelU.h"
 #include "classes/verbruikU.h"
+#include "classes/zylSettingsU.h"
 #include "common/tempFolder.h"
+#include "common/testHttpsServer.h"
 #include "compon/SortGrid.h"
 #include "documents/docTestApp.h"
+#include "platform/openerMark.h"
+#include "platform/sha256.h"
 #include "previewStep.h"
 
 namespace fs = std::filesystem;
@@ -167,7 +177,6 @@ class PalentorEndToEnd : public ::testing::Test {
     RegisterPalentorForms();
     TProgramParts parts = PalentorProgramParts({});
     parts.env.sessionOptions.programDir = bin;
-    parts.env.sessionOptions.updateCheckTimeoutMs = 200;
     // The offscreen screen stands for a painter's screen of the least size.
     parts.env.screenSize = [] { return QSize(kMinScreenWidth, kMinScreenHeight); };
     QWidget* shown = nullptr;
@@ -614,6 +623,132 @@ TEST_F(PalentorEndToEnd, FromTheDemoCatalogueToAQuotationAWorkOrderBookingsAndAn
   if (HasFailure())
     for (const std::string& window : painter.met)
       std::fprintf(stderr, "%s\n", window.c_str());
+}
+
+// ---- The update check as the program runs it ----
+
+// The user of the update tests: gives an e-mail address when asked,
+// confirms the first use, and in the update dialog waits for the download
+// and chooses "Installeren". Any other window is a failure.
+class TUpdateUser : public TModalRunner {
+ public:
+  TUpdateUser() { previous_ = SetModalRunner(this); }
+  ~TUpdateUser() override { SetModalRunner(previous_); }
+
+  int RunModal(QDialog& form) override {
+    if (dynamic_cast<Tsplashform*>(&form) != nullptr) return previous_->RunModal(form);
+    form.setResult(0);
+    form.show();
+    QApplication::processEvents();
+    if (auto* email = dynamic_cast<TaskEmailForm*>(&form)) {
+      email->EmailEdit()->setText("schilder@example.org");
+      email->OkButton()->click();
+    } else if (auto* firstUse = dynamic_cast<TFirstUseForm*>(&form)) {
+      firstUse->OkButton()->click();
+    } else if (auto* update = dynamic_cast<TcheckUpdateForm*>(&form)) {
+      ++updateDialogs;
+      EXPECT_TRUE(WaitFor([update] { return !update->DownloadBezig(); }));
+      update->btnInstalleren->click();
+    } else {
+      ADD_FAILURE() << "unexpected window " << form.windowTitle().toStdString();
+      form.done(0);
+    }
+    QApplication::processEvents();
+    if (form.isVisible()) form.done(0);
+    return form.result();
+  }
+
+  int updateDialogs = 0;
+
+ private:
+  TModalRunner* previous_ = nullptr;
+};
+
+// The maker's update service on an HTTPS server of the test's own, whose
+// certificate authority the program trusts for this test only; the update
+// moment the settings hold; the desktop's opener a recorder.
+class TUpdateService {
+ public:
+  TUpdateService(const TTempFolder& home, const std::string& bin, TUpdateTime moment)
+      : server_(home / "ca.pem"), opener_(home.Path()) {
+    std::string zys = ReadWholeFile(SourceFile("resources/Palentor.zys"));
+    const std::string key = "UPDATE_URL =";
+    zys.insert(zys.find(key) + key.size(), " " + server_.HostAndPath("/update.php"));
+    std::ofstream(bin + "/Palentor.zys", std::ios::binary) << zys;
+    platform::TSha256 sha;
+    sha.Add(kInstaller, std::strlen(kInstaller));
+    server_.SetReply("/update.php",
+                     {200, R"({"needsUpdate":true,"updateUrl":")" + server_.Url("/Palentor-setup") +
+                               R"(","updateInfoUrl":")" + server_.Url("/info.txt") +
+                               R"(","updateSha256":")" + sha.HexDigest() + "\"}"});
+    server_.SetReply("/Palentor-setup", {200, kInstaller});
+    server_.SetReply("/info.txt", {200, "Wat er nieuw is"});
+    platform::THttpPolicy policy;
+    policy.caFile = home / "ca.pem";
+    platform::SetProgramHttpPolicy(policy);
+    // The settings a former run left: the moment chosen, the first use done.
+    const std::string file = home.MakeDir("config/Palentor") + "/Palentor.dat";
+    TZylSettingsRecord settings;
+    auto mementos = CreateMementoHandler();
+    LoadSettingsFile(file, settings, *mementos);  // a new installation's values
+    settings.SetInt32(settingsoffset::UpdateCode, updateTime2Integer(moment));
+    settings.SetFlag(settingsoffset::EersteGebruik, false);
+    SaveSettingsFile(file, settings, *mementos);
+  }
+  ~TUpdateService() { platform::SetProgramHttpPolicy({}); }
+
+  // The paths asked, without their queries: the check first, then both
+  // downloads (side by side, so in name order).
+  std::vector<std::string> Asked() const {
+    std::vector<std::string> paths;
+    for (const auto& r : server_.Requests()) {
+      const size_t start = r.line.find(' ') + 1;
+      paths.push_back(r.line.substr(start, r.line.find_first_of("? ", start) - start));
+    }
+    if (paths.size() > 1) std::sort(paths.begin() + 1, paths.end());
+    return paths;
+  }
+  // After "Installeren": the new version kept in the update folder, which
+  // was opened; nothing was run.
+  void ExpectKeptAndFolderOpened() const {
+    const std::string updates = ZylSession().GetDir(dkUpdates);
+    EXPECT_EQ(ReadWholeFile(updates + "Palentor-update"), kInstaller);
+    EXPECT_EQ(opener_.Opened(), updates);
+  }
+
+ private:
+  static constexpr const char* kInstaller = "nieuwe versie van Palentor";
+  TTestHttpsServer server_;
+  TOpenerMark opener_;
+};
+
+TEST_F(PalentorEndToEnd,
+       AtEveryStartTheUpdateCheckRunsBesideTheStartUpAndItsDialogOpensAtTheMainWindow) {
+  TUpdateService service(home, bin, utBijElkGebruik);
+  TUpdateUser user;
+  const int status = RunProgram([&](TMainForm&) {
+    ASSERT_TRUE(WaitFor([&] { return user.updateDialogs > 0; }));
+    EXPECT_EQ(service.Asked(),
+              (std::vector<std::string>{"/update.php", "/Palentor-setup", "/info.txt"}));
+    service.ExpectKeptAndFolderOpened();
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(user.updateDialogs, 1);
+}
+
+TEST_F(PalentorEndToEnd, ByHandNoUpdateCheckRunsUntilTheMenusWhoseDialogOpensToo) {
+  TUpdateService service(home, bin, utHandmatig);
+  TUpdateUser user;
+  const int status = RunProgram([&](TMainForm& main) {
+    QTest::qWait(500);
+    EXPECT_EQ(service.Asked(), std::vector<std::string>{});
+    Trigger(main, "actCheckUpdates");
+    ASSERT_TRUE(WaitFor([&] { return user.updateDialogs > 0; }));
+    service.ExpectKeptAndFolderOpened();
+    EXPECT_TRUE(WaitFor([&] { return !main.UpdateLoopt(); }));
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(user.updateDialogs, 1);
 }
 
 }  // namespace

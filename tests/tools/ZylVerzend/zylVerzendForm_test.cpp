@@ -1,12 +1,13 @@
 // ZylVerzend's window offscreen on a temporary installation: the offered
-// files, the description check, and "Start" handing an archive (the staff
-// table without social-security numbers) to a recorder standing for
-// xdg-email.
+// files, the description check, and "Start" sending the archive (the staff
+// table without social-security numbers) to an HTTPS service of the test's
+// own, or keeping it when it cannot go.
 #include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 
 #include <filesystem>
 
@@ -16,11 +17,11 @@
 #include "DataAccess/zylDatabaseMaker.h"
 #include "UI/baseForms/modalRunner.h"
 #include "common/tempFolder.h"
+#include "common/testHttpsServer.h"
 #include "dbengine/dataset/queryDataSet.h"
 #include "dbengine/dataset/sessions.h"
-#include "platform/mailClient.h"
-#include "platform/osInfo.h"
 #include "tools/ZylVerzend/ZylVerzendMainU.h"
+#include "tools/core/verzenderU.h"
 
 namespace fs = std::filesystem;
 
@@ -61,31 +62,45 @@ class ZylVerzendTest : public ::testing::Test {
   TTempFolder tmp;
   ScopedEnv config{"XDG_CONFIG_HOME", tmp / "config"};
   ScopedEnv data{"XDG_DATA_HOME", tmp / "data"};
-  ScopedEnv record{"ZYL_RECORD_FILE", tmp / "mail.txt"};
   std::string bin = tmp.MakeDir("Palentor/bin");
   std::string zyl2 = tmp / "data/Palentor/data/zyl2";
+  std::string reports = tmp / "data/Palentor/probleemmeldingen";
+  // The maker's service, reached as the program reaches it: the test's CA is
+  // the program's only extra trust.
+  TTestHttpsServer server{tmp / "ca.pem"};
   VerzendRunner runner;
   void SetUp() override {
     TestApp();
     SetModalRunner(&runner);
-    platform::SetMailClient({ZYL_TEST_CHILD, 5000});
+    platform::THttpPolicy policy;
+    policy.caFile = tmp / "ca.pem";
+    platform::SetProgramHttpPolicy(policy);
     tmp.WriteFile("Palentor/bin/Palentor", "program");
     tmp.MakeDir("Palentor/help");
-    tmp.WriteFile("Palentor/bin/Palentor.zys", "EMAIL=helpdesk@maker.nl\n");
+    tmp.WriteFile("Palentor/bin/Palentor.zys",
+                  "PROBLEEM_MELDEN_URL = " + server.HostAndPath("/melding.php") + "\n");
     tmp.WriteFile("config/Palentor/userData.ini", "[licentie]\nnaam=J. de Vries\n");
     tmp.WriteFile("config/Palentor/Palentor.dat", "settings");
     fs::create_directories(zyl2);
     MakeDatabases(tmp.MakeDir("Palentor/data/zyl1"), zyl2);
     RunSql(zyl2, "INSERT INTO personeel (id, naam, sofinummer) VALUES (1, 'Jan', '123456782')");
+    server.SetReply("/melding.php", {200, R"({"errorMsg":""})"});
   }
   void TearDown() override {
     SetModalRunner(nullptr);
-    platform::SetMailClient({});
+    platform::SetProgramHttpPolicy({});
   }
   bool Listed(const TForm1& form, const std::string& path) {
     for (const auto& e : form.Files())
       if (e.path == path) return true;
     return false;
+  }
+  // The archive the service received last, written to a file.
+  std::string Received() {
+    for (const auto& part : server.Requests().back().Parts())
+      if (part.name == "data") return tmp.WriteFile("ontvangen.zip", part.content);
+    ADD_FAILURE() << "no archive received";
+    return {};
   }
 };
 
@@ -116,27 +131,37 @@ TEST_F(ZylVerzendTest, TheKindsTickedAtStartOfferTheirFilesAndIndexesFollowTheBo
             std::string::npos);
 }
 
-TEST_F(ZylVerzendTest, StartWantsADescriptionThenMailsTheArchiveWithoutSocialSecurityNumbers) {
+TEST_F(ZylVerzendTest, StartWantsADescriptionThenSendsTheArchiveWithoutSocialSecurityNumbers) {
   tmp.WriteFile("config/Palentor/zylVerzend.ini", "[verzend]\nwachtwoord=\n");  // no password
   TForm1 form(bin);
+  form.now = [] { return EncodeDate(2026, 12, 13) + 0.5; };
   ASSERT_TRUE(form.CheckSetup());
   form.FirstActivation();
   EXPECT_EQ(form.Start(), "");
   EXPECT_EQ(runner.texts, std::vector<std::string>{"Er moet een foutomschrijving zijn"});
-  EXPECT_FALSE(fs::exists(tmp / "mail.txt"));
+  EXPECT_TRUE(server.Requests().empty());
 
+  runner.texts.clear();
+  int highest = 0;
+  QObject::connect(form.ProgressBar(), &QProgressBar::valueChanged,
+                   [&](int value) { highest = std::max(highest, value); });
   form.Description()->setPlainText(QStringLiteral("Het totaal klopt niet"));
   const std::string archive = form.Start();
-  ASSERT_FALSE(archive.empty());
-  EXPECT_EQ(fs::path(archive).parent_path(), tmp / "data/Palentor/probleemmeldingen");
-  EXPECT_EQ(fs::path(archive).filename().string().rfind("zylData_J__de__", 0), 0u);
-  const std::string mail = ReadWholeFile(tmp / "mail.txt");
-  EXPECT_NE(mail.find("--attach\n" + archive + "\n"), std::string::npos);
-  EXPECT_NE(mail.find("mailto:helpdesk@maker.nl"), std::string::npos);
+  EXPECT_EQ(archive, reports + "/zylData_J__de__1312.zip");
+  EXPECT_EQ(runner.texts, std::vector<std::string>{verzend::kVerzonden});
+  EXPECT_FALSE(fs::exists(archive)) << "delivered, it is not kept";
+  EXPECT_EQ(highest, 100);
+  ASSERT_EQ(server.Requests().size(), 1u);
+  std::string fields;
+  for (const auto& part : server.Requests()[0].Parts())
+    fields += part.name + (part.fileName.empty() ? "=" + part.content : "") + ";";
+  EXPECT_EQ(fields,
+            "datum=13-12-2026 12:00;versie=;klantnaam=J. de Vries;postcode=Onbekende postcode;"
+            "plaats=Onbekende plaats;email=Onbekend emailadres;data;foutomschrijving;");
 
   const std::string out = tmp.MakeDir("uit");
   std::string error;
-  ASSERT_TRUE(zipArchive::UnzipSafe(archive, out, error)) << error;
+  ASSERT_TRUE(zipArchive::UnzipSafe(Received(), out, error)) << error;
   EXPECT_EQ(ReadWholeFile(out + "/foutomschrijving.txt"), "Het totaal klopt niet");
   EXPECT_EQ(RunSql(out + "/zyl2", "SELECT sofinummer FROM personeel", "sofinummer"), ";");
   EXPECT_EQ(RunSql(zyl2, "SELECT sofinummer FROM personeel", "sofinummer"), "123456782;");
@@ -148,42 +173,48 @@ TEST_F(ZylVerzendTest, ByDefaultTheArchiveIsEncryptedAndTheTickedBoxSendsTheNumb
   form.FirstActivation();
   form.StaffNumbersBox()->setChecked(true);
   form.Description()->setPlainText(QStringLiteral("Probleem"));
-  const std::string archive = form.Start();
-  ASSERT_FALSE(archive.empty());
+  ASSERT_FALSE(form.Start().empty());
+  const std::string archive = Received();
   std::string error;
   EXPECT_TRUE(zipArchive::CheckArchive(archive, "root(256)=16", error)) << error;
   EXPECT_FALSE(zipArchive::UnzipSafe(archive, tmp.MakeDir("uit"), error));
 }
 
-TEST_F(ZylVerzendTest, TheMailProgramGetsTheWholeReportAndWithoutOneAMessageNamesTheArchive) {
+// A report that cannot go stays where the message says; the next one of the
+// day gets a name of its own.
+TEST_F(ZylVerzendTest, AReportThatCannotGoIsKeptAndNamed) {
   tmp.WriteFile("config/Palentor/zylVerzend.ini", "[verzend]\nwachtwoord=\n");
   TForm1 form(bin);
   form.now = [] { return EncodeDate(2026, 12, 13) + 0.5; };
   ASSERT_TRUE(form.CheckSetup());
   form.FirstActivation();
   form.Description()->setPlainText(QStringLiteral("Het totaal klopt niet"));
-  const std::string archive = form.Start();
-  ASSERT_FALSE(archive.empty());
-  EXPECT_EQ(archive, tmp / "data/Palentor/probleemmeldingen/zylData_J__de__1312.zip");
-  EXPECT_EQ(ReadWholeFile(tmp / "mail.txt"),
-            "--utf8\n--subject\nProbleemmelding Palentor\n--body\nDatum: 13-12-2026 12:00\n"
-            "Versie: " +
-                platform::ProgramVersion() +
-                "\nKlantnaam: J. de Vries\nPostcode: Onbekende postcode\nPlaats: Onbekende "
-                "plaats\nE-mail: Onbekend emailadres\n\nOmschrijving:\nHet totaal klopt niet\n"
-                "--attach\n" +
-                archive + "\nmailto:helpdesk@maker.nl\n");
-  EXPECT_TRUE(runner.texts.empty());
-
-  // Without a mail program the archive is kept, counted on, and named.
-  platform::SetMailClient({tmp / "geen-xdg-email", 1000});
-  const std::string second = form.Start();
-  EXPECT_EQ(second, tmp / "data/Palentor/probleemmeldingen/zylData_J__de__1312_02.zip");
-  EXPECT_TRUE(fs::is_regular_file(second));
-  EXPECT_EQ(runner.texts, std::vector<std::string>{
-                              "Het e-mailprogramma kon de probleemmelding niet aanmaken. Stuur "
-                              "het bestand " +
-                              second + " zelf naar helpdesk@maker.nl."});
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    std::string message;
+  } cases[] = {
+      {"the service refuses",
+       [&] {
+         server.SetReply("/melding.php", {200, R"({"errorMsg":"Te groot"})"});
+       },
+       "Te groot"},
+      {"no service address", [&] { tmp.WriteFile("Palentor/bin/Palentor.zys", "EMAIL=\n"); },
+       "Kan de waarde van 'probleem_melden_url' niet vinden in 'Palentor.zys'"},
+  };
+  std::vector<std::string> kept;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    runner.texts.clear();
+    c.arrange();
+    const std::string archive = form.Start();
+    EXPECT_TRUE(fs::is_regular_file(archive));
+    EXPECT_EQ(runner.texts, std::vector<std::string>{
+                                c.message + "\nDe probleemmelding is bewaard in " + archive + "."});
+    kept.push_back(archive);
+  }
+  EXPECT_EQ(kept, (std::vector<std::string>{reports + "/zylData_J__de__1312.zip",
+                                            reports + "/zylData_J__de__1312_02.zip"}));
 }
 
 }  // namespace

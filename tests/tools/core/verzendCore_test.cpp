@@ -1,5 +1,6 @@
 // ZylVerzend's logic: the files each kind offers, large tables, the
-// archive's name, the description check and the report's mail.
+// archive's name and password, the description check and the report's
+// fields.
 #include "tools/core/verzendCoreU.h"
 
 #include <gtest/gtest.h>
@@ -57,27 +58,38 @@ TEST(VerzendArchive, NamePartAndTheNextFreeName) {
   EXPECT_EQ(verzend::ArchiveName(tmp.Path(), "Schilder", day), tmp / "zylData_Schild_0703_02.zip");
 }
 
-TEST(VerzendReport, DescriptionAndMail) {
+TEST(VerzendReport, DescriptionFieldsAndArchivePassword) {
   EXPECT_TRUE(verzend::DescriptionMissing(""));
   EXPECT_TRUE(verzend::DescriptionMissing(" \n\n "));
   EXPECT_TRUE(verzend::DescriptionMissing(std::string(verzend::kDescriptionHint) + "\r\n"));
   EXPECT_FALSE(verzend::DescriptionMissing("Het totaal klopt niet"));
 
   TTempFolder tmp;
+  const TDateTime now = EncodeDate(2026, 12, 13) + 0.5;
+  auto texts = [](const std::vector<platform::THttpFormPart>& fields) {
+    std::string all;
+    for (const platform::THttpFormPart& f : fields)
+      all += f.name + "=" + f.value + ";";
+    return all;
+  };
+  // Without the user's details only the date and the version go.
   EXPECT_FALSE(verzend::ReadUserInfo(tmp / "userData.ini").found);
+  EXPECT_EQ(texts(verzend::ReportFields("1.0.0.0", {}, now)),
+            "datum=13-12-2026 12:00;versie=1.0.0.0;");
   tmp.WriteFile("userData.ini", "[Licentie]\nNaam=Schilder 100% B.V.\nEmail=info@schilder.nl\n");
-  verzend::TUserInfo user = verzend::ReadUserInfo(tmp / "userData.ini");
+  const verzend::TUserInfo user = verzend::ReadUserInfo(tmp / "userData.ini");
   ASSERT_TRUE(user.found);
-  platform::TMailMessage mail =
-      verzend::ReportMail("steun@maker.nl", "1.0.0.0", user, EncodeDate(2026, 12, 13) + 0.5,
-                          "Het totaal klopt niet", "/tmp/a.zip");
-  EXPECT_EQ(mail.body,
-            "Datum: 13-12-2026 12:00\nVersie: 1.0.0.0\nKlantnaam: Schilder 100% B.V.\n"
-            "Postcode: Onbekende postcode\nPlaats: Onbekende plaats\nE-mail: info@schilder.nl\n"
-            "\nOmschrijving:\nHet totaal klopt niet");
-  ASSERT_EQ(mail.recipients.size(), 1u);
-  EXPECT_EQ(mail.attachments, std::vector<std::string>{"/tmp/a.zip"});
-  EXPECT_TRUE(verzend::ReportMail("geen adres", "", {}, 0, "x", "/a.zip").recipients.empty());
+  EXPECT_EQ(texts(verzend::ReportFields("1.0.0.0", user, now)),
+            "datum=13-12-2026 12:00;versie=1.0.0.0;klantnaam=Schilder 100% B.V.;"
+            "postcode=Onbekende postcode;plaats=Onbekende plaats;email=info@schilder.nl;");
+
+  // The archive's password is a setting; the delivered value by default.
+  const std::string settings = tmp / "zylVerzend.ini";
+  EXPECT_EQ(verzend::ArchivePassword(settings), "root(256)=16");
+  tmp.WriteFile("zylVerzend.ini", "[verzend]\nwachtwoord=eigen geheim\n");
+  EXPECT_EQ(verzend::ArchivePassword(settings), "eigen geheim");
+  tmp.WriteFile("zylVerzend.ini", "[verzend]\nwachtwoord=\n");
+  EXPECT_EQ(verzend::ArchivePassword(settings), "");
 }
 
 }  // namespace

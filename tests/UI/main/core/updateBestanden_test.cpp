@@ -10,6 +10,7 @@
 #include "DataAccess/mainThreadQueueU.h"
 #include "UI/main/core/updateBestandenU.h"
 #include "common/tempFolder.h"
+#include "platform/sha256.h"
 
 namespace fs = std::filesystem;
 
@@ -24,6 +25,13 @@ class TDoelTest : public TFileDownloadThread {
   using TFileDownloadThread::TFileDownloadThread;
   using TFileDownloadThread::WriteTarget;
 };
+
+// The SHA-256 a download is given: the one of text.
+std::string Sha256Of(const std::string& text) {
+  platform::TSha256 hash;
+  hash.Add(text.data(), text.size());
+  return hash.HexDigest();
+}
 
 std::string Lees(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
@@ -40,7 +48,7 @@ TEST(UpdateBestanden, TheInstallerHasAFixedNameAndReplacesALinkWithoutFollowingI
 
   TMainThreadQueue queue;
   {
-    TDoelTest t(queue, {}, file);
+    TDoelTest t(queue, {}, file, Sha256Of("nieuw"));
     std::string error;
     ASSERT_TRUE(t.OpenTarget(error)) << error;
     ASSERT_TRUE(t.WriteTarget("nieuw", 5, error));
@@ -56,7 +64,7 @@ TEST(UpdateBestanden, AnAbandonedDownloadRemovesOnlyWhatItWrote) {
   const std::string file = UpdateBestandNaam(dir.MakeDir("u") + "/");
   TMainThreadQueue queue;
   {
-    TDoelTest t(queue, {}, file);
+    TDoelTest t(queue, {}, file, Sha256Of("half"));
     std::string error;
     ASSERT_TRUE(t.OpenTarget(error));
     ASSERT_TRUE(t.WriteTarget("half", 4, error));
@@ -64,7 +72,7 @@ TEST(UpdateBestanden, AnAbandonedDownloadRemovesOnlyWhatItWrote) {
     EXPECT_FALSE(fs::exists(file));
   }
   // A folder that cannot be written to: the open fails with the file named.
-  TDoelTest t(queue, {}, dir / "ontbreekt/Palentor-update");
+  TDoelTest t(queue, {}, dir / "ontbreekt/Palentor-update", Sha256Of(""));
   std::string error;
   EXPECT_FALSE(t.OpenTarget(error));
   EXPECT_NE(error.find("ontbreekt/Palentor-update"), std::string::npos) << error;

@@ -1,0 +1,69 @@
+#include "UI/main/mainSessionServicesU.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <functional>
+
+#include "DataAccess/baseSessionUIu.h"
+#include "DataAccess/zylSessionServicesU.h"
+#include "DataAccess/zylSessionU.h"
+#include "UI/main/mainFormU.h"
+#include "classes/progressInfoU.h"
+
+namespace {
+
+// Runs the work posted to the session's queue. A task that raises leaves the
+// rest queued; a new drain is asked for them before the error goes on.
+void DrainQueue(TZylSession* session) {
+  // The session may have gone between the post and this call.
+  if (gZylSession != session) return;
+  TMainThreadQueue& queue = session->MainThreadQueue();
+  try {
+    queue.Drain();
+  } catch (...) {
+    if (!queue.Empty())
+      QMetaObject::invokeMethod(
+          qApp, [session] { DrainQueue(session); }, Qt::QueuedConnection);
+    throw;
+  }
+}
+
+// Whether the user is at the main window: it has been set up and no dialog
+// is open.
+bool AtMainWindow() {
+  if (QApplication::activeModalWidget() != nullptr) return false;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    const auto* main = dynamic_cast<const TMainForm*>(window);
+    if (main != nullptr && main->isVisible() && main->Initialised()) return true;
+  }
+  return false;
+}
+
+// Runs offer at the first moment the user is at the main window.
+void WhenAtMainWindow(std::function<void()> offer) {
+  auto* timer = new QTimer(qApp);
+  timer->setInterval(200);
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, offer = std::move(offer)] {
+    if (!AtMainWindow()) return;
+    timer->stop();
+    // The offer runs a dialog; it must not depend on the timer's lifetime.
+    const std::function<void()> run = offer;
+    timer->deleteLater();
+    run();
+  });
+  timer->start();
+}
+
+}  // namespace
+
+void InstallProgramSessionServices(TZylSession& session) {
+  TZylSession* self = &session;
+  session.MainThreadQueue().SetWakeHook([self] {
+    QMetaObject::invokeMethod(
+        qApp, [self] { DrainQueue(self); }, Qt::QueuedConnection);
+  });
+  TSessionServiceOptions options;
+  options.newProgress = [self] { return self->UI().CreateProgressInfo(); };
+  options.whenFree = WhenAtMainWindow;
+  InstallSessionServices(session, std::move(options));
+}
