@@ -685,6 +685,9 @@ class TDataCursor : public TIndexCursor {
   // The key ranges of the active index holding the condition's records
   // (their union; the negated forms' records lie outside them).
   bool BuildConditionRanges(const TFilterCondition& condition, std::vector<TKeyRange>& ranges);
+  // Two conditions (of an AND) on the leading field of one index, each one
+  // range of it: the range of the keys in both, the index the active one.
+  bool ConditionPairRange(const TExpToken* a, const TExpToken* b, TKeyRange& range);
   // Sets the bit of each record whose key lies in the range; false on a restart.
   bool MarkKeyRange(const TKeyRange& range, TRecordsBitmap& bitmap);
   // Calls take(record number) for each key in the range; false on a restart.
