@@ -587,27 +587,6 @@ bool TDataQuery::FindNextRow() {
   return DrivingTable->FindNext();
 }
 
-namespace {
-
-bool IsWholeNumberType(uint8_t type) {
-  return type == kdtSmallInt || type == kdtWord || type == kdtInteger || type == kdtLargeInt;
-}
-
-int64_t WholeNumberAt(uint8_t type, const uint8_t* v) {
-  switch (type) {
-    case kdtSmallInt:
-      return kluis::GetI16(v, 0);
-    case kdtWord:
-      return kluis::GetU16(v, 0);
-    case kdtLargeInt:
-      return kluis::GetI64(v, 0);
-    default:
-      return kluis::GetI32(v, 0);
-  }
-}
-
-}  // namespace
-
 void TDataQuery::TQuickCondition::Compile(const TExpToken* condition) {
   comparisons.clear();
   struct TWalk {

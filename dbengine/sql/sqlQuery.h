@@ -459,6 +459,18 @@ class TDataQuery : public TExprSubQuery {
   TEvalScratch evalScratch_;
   std::unique_ptr<TDataCursor> ownedResult_;  // a canned result
 
+  // The sub-select's values for IN, gathered once per execution (sqlQuery.cpp):
+  // where the outer value and the result column are whole numbers of one type
+  // and the statement changes none of the tables the sub-select reads, the
+  // result is the same for every outer row, and a value matches a row exactly
+  // when it equals the column. Otherwise each test filters the result.
+  enum TMatchSetState : uint8_t { msUnknown, msBuilt, msUnusable };
+  TMatchSetState matchSetState_ = msUnknown;
+  std::vector<int64_t> matchValues_;  // ascending, without NULLs
+  void ForgetMatchSet();
+  bool MatchSetAllowed(const TExpToken* operand, const TExpToken* column) const;
+  void BuildMatchSet(const TExpToken* column);
+
   // sqlJoins.cpp
   void AddDefaultJoins();
   void AnalyzeWhere();

@@ -554,6 +554,7 @@ TSourceReads::~TSourceReads() {
 
 void TDataQuery::ExecuteSelect() {
   ClearSourceFilters();
+  ForgetMatchSet();
   PostFilterCondition.reset();
   HasPostFilter = false;
   CheckConditions();

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "dbengine/kluisBytes.h"
 #include "dbengine/kluisCursor.h"
 #include "dbengine/kluisDataFile.h"
 #include "dbengine/kluisDirectory.h"
@@ -67,6 +68,23 @@ void ReadRecordField(TDataCursor& cursor, const TFieldDesc& f, uint8_t* record, 
       r->SetDataSize(f.PhysicalSize());
       std::memcpy(r->Value(), at + 1, f.PhysicalSize());
       break;
+  }
+}
+
+bool IsWholeNumberType(uint8_t type) {
+  return type == kdtSmallInt || type == kdtWord || type == kdtInteger || type == kdtLargeInt;
+}
+
+int64_t WholeNumberAt(uint8_t type, const uint8_t* v) {
+  switch (type) {
+    case kdtSmallInt:
+      return GetI16(v, 0);
+    case kdtWord:
+      return GetU16(v, 0);
+    case kdtLargeInt:
+      return GetI64(v, 0);
+    default:
+      return GetI32(v, 0);
   }
 }
 
