@@ -303,6 +303,7 @@ bool TDataQuery::ResolveSubSelectColumn(TExpToken* token) {
 void TDataQuery::ForgetMatchSet() {
   matchSetState_ = msUnknown;
   matchValues_.clear();
+  matchHasNull_ = false;
 }
 
 namespace {
@@ -325,9 +326,10 @@ bool TDataQuery::MatchSetAllowed(const TExpToken* operand, const TExpToken* colu
   if (!CursorField(*ResultCursor, column->FieldNumber, f) || f.Type() != column->DataType ||
       f.Computed())
     return false;
-  // The rows a change statement reaches may change the result on the way.
+  // The rows a change statement reaches may change the result on the way,
+  // and a live result tests its rows again as they change.
   const TDataQuery& main = *Statement->MainQuery;
-  if (main.Kind == qkSelect) return true;
+  if (main.Kind == qkSelect) return !main.LiveResult;
   if (main.Kind != qkUpdate && main.Kind != qkDelete) return false;
   for (const auto& mine : SourceTables)
     for (const auto& theirs : main.SourceTables)
@@ -350,6 +352,8 @@ void TDataQuery::BuildMatchSet(const TExpToken* column) {
         matchValues_.push_back(kluis::GetI32(record.data(), kluis::kAutoIncOffset));
       else if (at[0] != 0)
         matchValues_.push_back(WholeNumberAt(f.Type(), at + 1));
+      else
+        matchHasNull_ = true;
     }
     cursor.SetToBegin();
     read.Done();
@@ -359,20 +363,31 @@ void TDataQuery::BuildMatchSet(const TExpToken* column) {
   matchSetState_ = msBuilt;
 }
 
-bool TDataQuery::HasMatchingRow(TExpToken* comparison) {
-  if (ResultCursor == nullptr || comparison == nullptr || comparison->Right == nullptr)
-    return false;
-  const TExpToken* operand = comparison->Left;
+bool TDataQuery::MatchSetReady(const TExpToken* operand, const TExpToken* column) {
+  if (ResultCursor == nullptr) return false;
   if (matchSetState_ == msUnknown) {
-    if (MatchSetAllowed(operand, comparison->Right)) {
-      BuildMatchSet(comparison->Right);
+    if (MatchSetAllowed(operand, column)) {
+      BuildMatchSet(column);
     } else {
       matchSetState_ = msUnusable;
     }
   }
+  return matchSetState_ == msBuilt && operand->DataType == column->DataType;
+}
+
+const std::vector<int64_t>* TDataQuery::InValues(const TExpToken* operand,
+                                                 const TExpToken* column) {
+  // A NULL operand matches what the filter says a NULL matches, which the
+  // values alone cannot tell where the result holds NULLs.
+  return MatchSetReady(operand, column) && !matchHasNull_ ? &matchValues_ : nullptr;
+}
+
+bool TDataQuery::HasMatchingRow(TExpToken* comparison) {
+  if (ResultCursor == nullptr || comparison == nullptr || comparison->Right == nullptr)
+    return false;
+  const TExpToken* operand = comparison->Left;
   // A NULL is no number: the filter says what it matches.
-  if (matchSetState_ == msBuilt && !operand->IsNull &&
-      operand->DataType == comparison->Right->DataType)
+  if (MatchSetReady(operand, comparison->Right) && !operand->IsNull)
     return std::binary_search(matchValues_.begin(), matchValues_.end(),
                               WholeNumberAt(operand->DataType, operand->Value()));
   // (result column) = (outer value) as a filter of the result: an index of a
