@@ -117,6 +117,8 @@ class TRecord : public TCachedBuffer<TRecord> {
     RecordNumber = n;
     Clear(false);
   }
+  // Numbered as record n for a Load that follows (it overwrites the image).
+  void Renumber(int32_t n) { RecordNumber = n; }
   void Load(uint8_t* image);
   void Store(uint8_t* image);
   bool GetDeleted() const { return data_[0] != 0; }
