@@ -349,6 +349,10 @@ class TDataCursor : public TIndexCursor {
   // In record order: stands on record n and reads it into buffer when it is
   // visible; false (the position kept) when it is not.
   bool GetRecordAt(int32_t n, uint8_t* buffer);
+  // A hint that the records (ascending, at most 64 count) are read next by
+  // GetRecordAt: the file pages the caches lack are read at once. Changes
+  // nothing else.
+  void ReadRecordsAhead(const int32_t* numbers, size_t count);
   int32_t GetRecNo();
   int32_t GetSeqNo() { return GetRecNo() + (physical_ || Filtered() ? 0 : rangeFirst_ - 1); }
   int32_t GetCurrentRecordId() const { return (bof_ || eof_) ? 0 : recNo_; }

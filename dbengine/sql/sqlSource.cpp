@@ -3,6 +3,7 @@
 #include "dbengine/sql/sqlSource.h"
 
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -459,7 +460,12 @@ void TSourceTable::Next() {
     AtEnd = !Cursor->GetNextRecord(RecordBuffer.data());
     return;
   }
+  constexpr size_t kAhead = 64;
   while (SeekNext < SeekRecords.size()) {
+    // The records sought lie apart: the pages of the next ones in one read.
+    if (SeekNext % kAhead == 0)
+      Cursor->ReadRecordsAhead(SeekRecords.data() + SeekNext,
+                               std::min(kAhead, SeekRecords.size() - SeekNext));
     if (Cursor->GetRecordAt(SeekRecords[SeekNext++], RecordBuffer.data())) {
       AtEnd = false;
       return;
