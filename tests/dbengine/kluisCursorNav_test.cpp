@@ -405,6 +405,51 @@ TEST(KluisCursorNav, ScanReadsPastTheCacheSeeTheSameRecords) {
   EXPECT_EQ(c.Table()->DataFile().ReadOps(), reads);
 }
 
+// A scan past the caches of a file larger than the page cache reads its runs
+// from the file itself, unless the page cache holds pages newer than the
+// file (changes waiting for a flush): every change is seen either way.
+TEST(KluisCursorNav, AScanOfAFileLargerThanThePageCacheSeesEveryChange) {
+  TCursorFixture f;
+  f.session->MaxRecordBuffers = 8;
+  f.session->FilePageMemory = int32_t(4 * TFilePageCache::kBytesPerPage);
+  TTableCreateArgs a;
+  a.fields = {MakeField("K", kdtInteger), MakeField("Pad", kdtString, 200)};
+  f.Create("S", a);
+  TDataCursor& c = f.Open("S", true);
+  TRow r(c);
+  for (int i = 1; i <= 300; ++i) {
+    r.Init();
+    r.SetInt(1, i);
+    c.AppendRecord(r.data(), false);
+  }
+  c.FlushBuffers();
+  auto scan = [&] {
+    std::vector<int32_t> keys;
+    c.BeginRead();
+    c.SetScanReads(true);
+    c.SetToBegin();
+    while (c.GetNextRecord(r.data()))
+      keys.push_back(r.Int(1));
+    c.SetScanReads(false);
+    c.EndRead();
+    return keys;
+  };
+  // More changes than the record cache holds: some wait in the page cache.
+  std::vector<int32_t> expected;
+  for (int n = 1; n <= 300; ++n)
+    expected.push_back(n % 10 == 0 ? -n : n);
+  for (int n = 10; n <= 300; n += 10) {
+    ASSERT_TRUE(c.SetToRecNo(n));
+    ASSERT_TRUE(c.GetCurrentRecord(r.data(), false));
+    r.SetInt(1, -n);
+    c.ModifyRecord(r.data());
+  }
+  EXPECT_EQ(scan(), expected);
+  c.FlushBuffers();
+  c.Table()->DataFile().WriteHeldPages();
+  EXPECT_EQ(scan(), expected);
+}
+
 // A walk in index order tells the records just ahead of it, each once: the
 // next ones in its direction within the leaf and the range, nothing while
 // those told last still reach well ahead, then the ones beyond them.
