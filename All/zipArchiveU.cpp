@@ -9,6 +9,7 @@
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -23,6 +24,7 @@
 #include <set>
 
 #include "All/zylFormat.h"
+#include "platform/removeTree.h"
 
 namespace zipArchive {
 namespace {
@@ -475,6 +477,15 @@ bool Verify(const std::string& archive, const std::map<std::string, EntryInfo>& 
   return ok;
 }
 
+// The archive opened for reading; nil, with error telling a missing file
+// from a damaged one, when it cannot be.
+unzFile OpenForReading(const std::string& archive, std::string& error) {
+  unzFile unz = unzOpen64(archive.c_str());
+  if (unz == nullptr)
+    error = Format(::access(archive.c_str(), F_OK) == 0 ? kDamaged : kCannotRead, archive);
+  return unz;
+}
+
 std::string FolderOf(const std::string& path) {
   auto slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
@@ -547,11 +558,8 @@ class TTempArchive {
 }  // namespace
 
 bool CheckArchive(const std::string& archive, const std::string& password, std::string& error) {
-  unzFile unz = unzOpen64(archive.c_str());
-  if (unz == nullptr) {
-    error = Format(::access(archive.c_str(), F_OK) == 0 ? kDamaged : kCannotRead, archive);
-    return false;
-  }
+  unzFile unz = OpenForReading(archive, error);
+  if (unz == nullptr) return false;
   std::vector<char> buffer(kBufferSize);
   int r = unzGoToFirstFile(unz);
   for (; r == UNZ_OK; r = unzGoToNextFile(unz)) {
@@ -603,11 +611,8 @@ bool CollectTree(const std::string& root, const std::string& skipTopLevel,
 }
 
 bool List(const std::string& archive, std::vector<EntryInfo>& entries, std::string& error) {
-  unzFile unz = unzOpen64(archive.c_str());
-  if (unz == nullptr) {
-    error = Format(::access(archive.c_str(), F_OK) == 0 ? kDamaged : kCannotRead, archive);
-    return false;
-  }
+  unzFile unz = OpenForReading(archive, error);
+  if (unz == nullptr) return false;
   int r = unzGoToFirstFile(unz);
   for (; r == UNZ_OK; r = unzGoToNextFile(unz)) {
     char name[1024];
@@ -757,51 +762,498 @@ std::size_t RemoveZipped(const std::string& root, const std::vector<TreeEntry>& 
 
 namespace {
 
-// Unpacks the entries that `target` maps to a name below destination (empty:
-// left out); every name is checked before anything is written.
-bool UnzipMapped(const std::string& archive, const std::string& destination,
-                 const std::function<std::string(const std::string&)>& target, std::string& error) {
-  std::vector<EntryInfo> entries;
-  if (!List(archive, entries, error)) return false;
-  for (const EntryInfo& entry : entries) {
-    if (!IsSafeEntryName(entry.name)) {
-      error = Format(kUnsafeName, archive, entry.name);
+// The unpacking's messages beside the unit's own.
+constexpr const char* kLinkEntry =
+    "Het zipbestand %s bevat een koppeling of een bijzonder bestand: %s";
+constexpr const char* kEncryptedEntry = "Het zipbestand %s bevat een versleuteld bestand: %s";
+constexpr const char* kDoubleEntry = "Het zipbestand %s bevat %s twee keer";
+constexpr const char* kFileAndFolder = "Het zipbestand %s bevat %s als bestand en als map";
+constexpr const char* kTooLarge = "Het zipbestand %s past uitgepakt niet in de vrije ruimte van %s";
+constexpr const char* kFolderInTheWay = "Op de plaats van %s staat een map";
+
+// One entry of the central directory, the archive's own account of what it
+// holds: every unpacked file must match it.
+struct TCentralEntry {
+  std::string name;  // as stored
+  std::string path;  // its components joined by "/"
+  bool folder = false;
+  std::uint64_t size = 0;
+};
+
+// Reads the central directory and checks every entry before anything is
+// written: a safe name, no link or special file, no encryption, a method
+// this reader knows, no name twice, no name that is a file and a folder.
+bool ReadCentral(const std::string& archive, std::vector<TCentralEntry>& entries,
+                 std::string& error) {
+  unzFile unz = OpenForReading(archive, error);
+  if (unz == nullptr) return false;
+  int r = unzGoToFirstFile(unz);
+  for (; r == UNZ_OK; r = unzGoToNextFile(unz)) {
+    unz_file_info64 info{};
+    if (unzGetCurrentFileInfo64(unz, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) break;
+    std::string name(info.size_filename, '\0');
+    if (unzGetCurrentFileInfo64(unz, &info, name.data(), static_cast<uLong>(name.size()), nullptr,
+                                0, nullptr, 0) != UNZ_OK)
+      break;
+    // Unix and macOS makers keep the file type in the high half of the
+    // external attributes; a link unpacked as a file or followed is refused.
+    const unsigned host = static_cast<unsigned>(info.version >> 8);
+    const unsigned type = static_cast<unsigned>(info.external_fa >> 16) & S_IFMT;
+    const char* refusal = nullptr;
+    if (!IsSafeEntryName(name))
+      refusal = kUnsafeName;
+    else if ((host == 3 || host == 19) && type != 0 && type != S_IFREG && type != S_IFDIR)
+      refusal = kLinkEntry;
+    else if ((info.flag & 1) != 0)
+      refusal = kEncryptedEntry;
+    if (refusal != nullptr) {
+      error = Format(refusal, archive, name);
+      unzClose(unz);
+      return false;
+    }
+    if (info.compression_method != 0 && info.compression_method != Z_DEFLATED) break;
+    TCentralEntry entry;
+    entry.name = name;
+    entry.folder =
+        name.back() == '/' || name.back() == '\\' || ((host == 3 || host == 19) && type == S_IFDIR);
+    for (const std::string& part : SplitName(name))
+      entry.path += (entry.path.empty() ? "" : "/") + part;
+    entry.size = info.uncompressed_size;
+    entries.push_back(std::move(entry));
+  }
+  unzClose(unz);
+  if (r != UNZ_END_OF_LIST_OF_FILE) {
+    error = Format(kDamaged, archive);
+    return false;
+  }
+  return true;
+}
+
+// The folders above path ("a/b/c" gives "a" and "a/b").
+std::vector<std::string> FoldersAbove(const std::string& path) {
+  std::vector<std::string> folders;
+  for (std::size_t slash = path.find('/'); slash != std::string::npos;
+       slash = path.find('/', slash + 1))
+    folders.push_back(path.substr(0, slash));
+  return folders;
+}
+
+// A name that is a file and also a folder (of an entry or above one), or a
+// file named twice: what would make unpacking depend on the order.
+bool CheckFilesAndFolders(const std::vector<std::pair<std::string, bool>>& paths,
+                          std::string& clash, bool& twice) {
+  std::set<std::string> files, folders;
+  for (const auto& [path, folder] : paths) {
+    for (const std::string& above : FoldersAbove(path))
+      folders.insert(above);
+    if (folder) {
+      folders.insert(path);
+    } else if (!files.insert(path).second) {
+      clash = path;
+      twice = true;
       return false;
     }
   }
-  Fd rootFd = OpenRoot(destination);
-  if (!rootFd.ok()) {
-    error = Format(kCannotWrite, destination);
+  for (const std::string& file : files) {
+    if (folders.count(file)) {
+      clash = file;
+      twice = false;
+      return false;
+    }
+  }
+  return true;
+}
+
+// One destination of an unpack: its folder, what goes there, and the staging
+// folder beside it on the same file system.
+struct TDestination {
+  std::string path;
+  Fd fd;
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::map<std::string, std::size_t> files;  // path below it -> entry
+  std::set<std::string> folders;
+  std::string stagingPath;
+  Fd staging;
+};
+
+// A file put in place, and what it replaced, so that a failure further on
+// can put everything back.
+struct TPlaced {
+  std::size_t destination;
+  std::string path;
+  std::string old;  // name in the staging folder of the file it replaced; empty: none
+};
+
+std::string LastPart(const std::string& path) {
+  return path.substr(path.find_last_of('/') + 1);
+}
+
+// The folder above path below root (root itself for a top-level name),
+// opened without following a link; missing folders are made and noted.
+Fd OpenParent(int rootFd, const std::string& path, std::vector<std::string>* created) {
+  Fd current(::fcntl(rootFd, F_DUPFD_CLOEXEC, 0));
+  for (const std::string& above : FoldersAbove(path)) {
+    if (!current.ok()) break;
+    const std::string part = LastPart(above);
+    int next =
+        ::openat(current.get(), part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (next < 0 && errno == ENOENT && created != nullptr &&
+        ::mkdirat(current.get(), part.c_str(), 0777) == 0) {
+      created->push_back(above);
+      next = ::openat(current.get(), part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    }
+    current.reset(next);
+  }
+  return current;
+}
+
+// What is at path below root now, a link not followed: 0 when nothing is.
+mode_t TypeBelow(int rootFd, const std::string& path) {
+  Fd parent = OpenParent(rootFd, path, nullptr);
+  struct stat st {};
+  if (!parent.ok() ||
+      ::fstatat(parent.get(), LastPart(path).c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    return 0;
+  return st.st_mode & S_IFMT;
+}
+
+// The folders on the way to each path must be folders (or not there yet),
+// never a link or a file; a file may replace a file or a link, never a folder.
+bool CheckOnDisk(const TDestination& d, std::string& error) {
+  auto wayIsClear = [&](const std::string& path) {
+    for (const std::string& above : FoldersAbove(path)) {
+      const mode_t type = TypeBelow(d.fd.get(), above);
+      if (type == 0) return true;
+      if (type != S_IFDIR) {
+        error = Format(kThroughLink, d.path + "/" + above);
+        return false;
+      }
+    }
+    return true;
+  };
+  for (const std::string& folder : d.folders) {
+    if (!wayIsClear(folder)) return false;
+    const mode_t type = TypeBelow(d.fd.get(), folder);
+    if (type != 0 && type != S_IFDIR) {
+      error = Format(kThroughLink, d.path + "/" + folder);
+      return false;
+    }
+  }
+  for (const auto& [path, entry] : d.files) {
+    if (!wayIsClear(path)) return false;
+    if (TypeBelow(d.fd.get(), path) == S_IFDIR) {
+      error = Format(kFolderInTheWay, d.path + "/" + path);
+      return false;
+    }
+  }
+  return true;
+}
+
+constexpr const char* kStagingSuffix = ".uitpakken-XXXXXX";
+
+// Removes the staging folders that an unpack into the same destination left
+// when it was killed: what they hold is in the archive again, or was
+// replaced by what is in place now.
+void RemoveStaleStaging(const std::string& folder, const std::string& prefix) {
+  std::vector<std::string> stale;
+  if (DIR* dir = ::opendir(folder.c_str())) {
+    const std::size_t length = prefix.size() + std::strlen(kStagingSuffix);
+    while (dirent* e = ::readdir(dir)) {
+      const std::string name = e->d_name;
+      struct stat st {};
+      if (name.size() == length && name.compare(0, prefix.size(), prefix) == 0 &&
+          name.compare(prefix.size(), 11, std::string(kStagingSuffix, 11)) == 0 &&
+          ::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+          S_ISDIR(st.st_mode))
+        stale.push_back(folder + "/" + name);
+    }
+    ::closedir(dir);
+  }
+  for (const std::string& path : stale) {
+    std::error_code ec;
+    platform::RemoveTree(path, ec);
+  }
+}
+
+// A staging folder beside the destination (mode 0700), on its file system
+// so that files move into place by rename; inside it when the folder beside
+// cannot be made there.
+bool MakeStaging(TDestination& d, std::string& error) {
+  const std::string parent = FolderOf(d.path);
+  const std::string besidePrefix = "." + LastPart(d.path);
+  RemoveStaleStaging(parent, besidePrefix);
+  RemoveStaleStaging(d.path, "");
+  std::vector<std::string> candidates = {parent + "/" + besidePrefix + kStagingSuffix,
+                                         d.path + "/" + kStagingSuffix};
+  if (parent == d.path) candidates.erase(candidates.begin());  // the root folder
+  for (std::string& pattern : candidates) {
+    if (::mkdtemp(pattern.data()) == nullptr) continue;
+    Fd fd(::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st {};
+    if (fd.ok() && ::fstat(fd.get(), &st) == 0 && st.st_dev == d.device) {
+      d.stagingPath = pattern;
+      d.staging = std::move(fd);
+      return true;
+    }
+    fd.reset();
+    ::rmdir(pattern.c_str());
+  }
+  error = Format(kCannotWrite, d.path);
+  return false;
+}
+
+// Removes the staging folder and what is left in it (files only: the
+// unpacked files not placed and the files they replaced).
+void RemoveStaging(TDestination& d) {
+  if (!d.staging.ok()) return;
+  int listFd = ::fcntl(d.staging.get(), F_DUPFD_CLOEXEC, 0);
+  if (DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr) {
+    std::vector<std::string> names;
+    while (dirent* e = ::readdir(dir))
+      if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+        names.push_back(e->d_name);
+    ::closedir(dir);
+    for (const std::string& name : names)
+      ::unlinkat(d.staging.get(), name.c_str(), 0);
+  } else if (listFd >= 0) {
+    ::close(listFd);
+  }
+  d.staging.reset();
+  ::rmdir(d.stagingPath.c_str());
+}
+
+bool WriteAll(int fd, const char* data, std::size_t count) {
+  while (count > 0) {
+    ssize_t n = ::write(fd, data, count);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    count -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Unpacks the current entry into a new file of the staging folder and
+// checks it against the central directory: its size and its CRC.
+bool Stage(unzFile unz, const TCentralEntry& entry, int stagingFd, const std::string& name,
+           const std::string& archive, std::vector<char>& buffer, std::string& error) {
+  Fd out(::openat(stagingFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                  0666));
+  if (!out.ok()) {
+    error = Format(kCannotWrite, entry.name);
     return false;
   }
-  // A name through a link is refused before anything is written.
-  for (const EntryInfo& entry : entries) {
-    const std::string mapped = target(entry.name);
-    if (mapped.empty()) continue;
-    std::vector<std::string> parts = SplitName(mapped);
-    if (parts.empty()) continue;
-    bool folder = mapped.back() == '/' || mapped.back() == '\\';
-    std::size_t depth = folder ? parts.size() : parts.size() - 1;
-    Fd current(::fcntl(rootFd.get(), F_DUPFD_CLOEXEC, 0));
-    for (std::size_t i = 0; i < depth; ++i) {
-      struct stat st {};
-      if (::fstatat(current.get(), parts[i].c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) break;
-      if (!S_ISDIR(st.st_mode)) {
-        error = Format(kThroughLink, entry.name);
-        return false;
-      }
-      current.reset(::openat(current.get(), parts[i].c_str(),
-                             O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-      if (!current.ok()) break;
+  if (unzOpenCurrentFile(unz) != UNZ_OK) {
+    error = Format(kDamaged, archive);
+    return false;
+  }
+  std::uint64_t size = 0;
+  bool ok = true;
+  for (;;) {
+    int n = unzReadCurrentFile(unz, buffer.data(), static_cast<unsigned>(buffer.size()));
+    if (n < 0) {
+      error = Format(kCrcError, archive, entry.name);
+      ok = false;
     }
-    if (!folder) {
+    if (n <= 0) break;
+    size += static_cast<std::uint64_t>(n);
+    if (!WriteAll(out.get(), buffer.data(), static_cast<std::size_t>(n))) {
+      error = Format(kCannotWrite, entry.name);
+      ok = false;
+      break;
+    }
+  }
+  const int closed = unzCloseCurrentFile(unz);
+  if (ok && (closed != UNZ_OK || size != entry.size)) {
+    error = Format(kCrcError, archive, entry.name);
+    ok = false;
+  }
+  if (ok && ::fsync(out.get()) != 0) {
+    error = Format(kCannotWrite, entry.name);
+    ok = false;
+  }
+  return ok;
+}
+
+// Puts back what placing did, last first: each replaced file returns to its
+// name, each new file goes, and the folders that were made go when empty.
+void Undo(std::vector<TDestination>& destinations, const std::vector<TPlaced>& placed,
+          const std::vector<std::pair<std::size_t, std::string>>& createdFolders) {
+  for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
+    TDestination& d = destinations[it->destination];
+    Fd parent = OpenParent(d.fd.get(), it->path, nullptr);
+    if (!parent.ok()) continue;
+    const std::string name = LastPart(it->path);
+    if (!it->old.empty())
+      ::renameat(d.staging.get(), it->old.c_str(), parent.get(), name.c_str());
+    else
+      ::unlinkat(parent.get(), name.c_str(), 0);
+  }
+  for (auto it = createdFolders.rbegin(); it != createdFolders.rend(); ++it) {
+    TDestination& d = destinations[it->first];
+    Fd parent = OpenParent(d.fd.get(), it->second, nullptr);
+    if (parent.ok()) ::unlinkat(parent.get(), LastPart(it->second).c_str(), AT_REMOVEDIR);
+  }
+}
+
+// Moves every staged file into place, keeping what each replaces in the
+// staging folder; on the first failure everything placed goes back.
+bool Place(std::vector<TDestination>& destinations,
+           const std::vector<std::vector<std::string>>& stagedNames, std::string& error) {
+  std::vector<TPlaced> placed;
+  std::vector<std::pair<std::size_t, std::string>> createdFolders;
+  std::size_t oldCount = 0;
+  bool ok = true;
+  for (std::size_t i = 0; ok && i < destinations.size(); ++i) {
+    TDestination& d = destinations[i];
+    auto noteCreated = [&](std::vector<std::string>& created) {
+      for (std::string& folder : created)
+        createdFolders.emplace_back(i, std::move(folder));
+      created.clear();
+    };
+    std::vector<std::string> created;
+    for (const std::string& folder : d.folders) {
+      Fd parent = OpenParent(d.fd.get(), folder, &created);
+      const std::string name = LastPart(folder);
+      if (parent.ok() && ::mkdirat(parent.get(), name.c_str(), 0777) == 0)
+        created.push_back(folder);
       struct stat st {};
-      if (current.ok() &&
-          ::fstatat(current.get(), parts.back().c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-          S_ISDIR(st.st_mode)) {
-        error = Format(kThroughLink, entry.name);
-        return false;
+      noteCreated(created);
+      if (!parent.ok() || ::fstatat(parent.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+          !S_ISDIR(st.st_mode)) {
+        error = Format(kThroughLink, d.path + "/" + folder);
+        ok = false;
+        break;
       }
+    }
+    std::size_t k = 0;
+    for (auto it = d.files.begin(); ok && it != d.files.end(); ++it, ++k) {
+      const std::string& path = it->first;
+      Fd parent = OpenParent(d.fd.get(), path, &created);
+      noteCreated(created);
+      const std::string name = LastPart(path);
+      TPlaced step{i, path, {}};
+      struct stat st {};
+      if (parent.ok() && ::fstatat(parent.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        step.old = "oud-" + std::to_string(oldCount++);
+        if (S_ISDIR(st.st_mode) ||
+            ::renameat(parent.get(), name.c_str(), d.staging.get(), step.old.c_str()) != 0) {
+          error = Format(S_ISDIR(st.st_mode) ? kFolderInTheWay : kCannotWrite, d.path + "/" + path);
+          ok = false;
+          break;
+        }
+      }
+      if (!parent.ok() ||
+          ::renameat(d.staging.get(), stagedNames[i][k].c_str(), parent.get(), name.c_str()) != 0) {
+        if (!step.old.empty())
+          ::renameat(d.staging.get(), step.old.c_str(), parent.get(), name.c_str());
+        error = Format(kCannotWrite, d.path + "/" + path);
+        ok = false;
+        break;
+      }
+      placed.push_back(std::move(step));
+    }
+  }
+  if (!ok) Undo(destinations, placed, createdFolders);
+  return ok;
+}
+
+}  // namespace
+
+bool UnzipParts(const std::string& archive, const std::vector<UnzipPart>& parts,
+                std::string& error) {
+  // 1. The archive's own account, checked whole.
+  std::vector<TCentralEntry> entries;
+  if (!ReadCentral(archive, entries, error)) return false;
+  std::vector<std::pair<std::string, bool>> paths;
+  for (const TCentralEntry& entry : entries)
+    paths.emplace_back(entry.path, entry.folder);
+  std::string clash;
+  bool twice = false;
+  if (!CheckFilesAndFolders(paths, clash, twice)) {
+    error = Format(twice ? kDoubleEntry : kFileAndFolder, archive, clash);
+    return false;
+  }
+
+  // 2. What goes where; two parts into one folder count as one destination,
+  // a later part's file winning over an earlier one's of the same name.
+  std::vector<TDestination> destinations;
+  for (const UnzipPart& part : parts) {
+    Fd fd = OpenRoot(part.destination);
+    struct stat st {};
+    if (!fd.ok() || ::fstat(fd.get(), &st) != 0) {
+      error = Format(kCannotWrite, part.destination);
+      return false;
+    }
+    auto same = std::find_if(destinations.begin(), destinations.end(), [&](const TDestination& d) {
+      return d.device == st.st_dev && d.inode == st.st_ino;
+    });
+    if (same == destinations.end()) {
+      TDestination d;
+      d.path = part.destination;
+      while (d.path.size() > 1 && d.path.back() == '/')
+        d.path.pop_back();
+      d.fd = std::move(fd);
+      d.device = st.st_dev;
+      d.inode = st.st_ino;
+      destinations.push_back(std::move(d));
+      same = destinations.end() - 1;
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      const TCentralEntry& entry = entries[i];
+      std::string path = entry.path;
+      if (!part.prefix.empty()) {
+        if (path.compare(0, part.prefix.size() + 1, part.prefix + "/") != 0) continue;
+        path.erase(0, part.prefix.size() + 1);
+        if (!part.recurse && path.find('/') != std::string::npos) continue;
+      }
+      if (part.accept && !part.accept(path + (entry.folder ? "/" : ""))) continue;
+      if (entry.folder)
+        same->folders.insert(path);
+      else
+        same->files[path] = i;
+    }
+  }
+  std::map<dev_t, std::uint64_t> needed;
+  for (TDestination& d : destinations) {
+    paths.clear();
+    for (const std::string& folder : d.folders)
+      paths.emplace_back(folder, true);
+    for (const auto& [path, entry] : d.files)
+      paths.emplace_back(path, false);
+    if (!CheckFilesAndFolders(paths, clash, twice)) {
+      error = Format(kFileAndFolder, archive, clash);
+      return false;
+    }
+    if (!CheckOnDisk(d, error)) return false;
+    std::uint64_t& sum = needed[d.device];
+    for (const auto& [path, entry] : d.files)
+      sum = entries[entry].size > UINT64_MAX - sum ? UINT64_MAX : sum + entries[entry].size;
+    struct statvfs fs {};
+    if (sum > 0 && ::fstatvfs(d.fd.get(), &fs) == 0 &&
+        sum / std::max<std::uint64_t>(fs.f_frsize, 1) >= fs.f_bavail) {
+      error = Format(kTooLarge, archive, d.path);
+      return false;
+    }
+  }
+
+  // 3. Every file unpacked into the staging folders and checked; only then
+  // 4. put in place.
+  struct TCleanUp {
+    std::vector<TDestination>& destinations;
+    ~TCleanUp() {
+      for (TDestination& d : destinations)
+        RemoveStaging(d);
+    }
+  } cleanUp{destinations};
+  std::vector<std::vector<std::string>> stagedNames(destinations.size());
+  std::map<std::size_t, std::vector<std::pair<std::size_t, std::string>>> wanted;  // entry -> where
+  for (std::size_t i = 0; i < destinations.size(); ++i) {
+    if (!MakeStaging(destinations[i], error)) return false;
+    for (const auto& [path, entry] : destinations[i].files) {
+      stagedNames[i].push_back(std::to_string(stagedNames[i].size()));
+      wanted[entry].emplace_back(i, stagedNames[i].back());
     }
   }
   unzFile unz = unzOpen64(archive.c_str());
@@ -811,92 +1263,33 @@ bool UnzipMapped(const std::string& archive, const std::string& destination,
   }
   std::vector<char> buffer(kBufferSize);
   bool ok = true;
-  for (int r = unzGoToFirstFile(unz); ok && r == UNZ_OK; r = unzGoToNextFile(unz)) {
-    char name[1024];
-    unz_file_info64 info{};
-    if (unzGetCurrentFileInfo64(unz, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) {
-      error = Format(kDamaged, archive);
-      ok = false;
-      break;
-    }
-    std::string entryName = target(name);
-    if (entryName.empty()) continue;
-    std::vector<std::string> parts = SplitName(entryName);
-    if (parts.empty()) continue;
-    bool folder = entryName.back() == '/' || entryName.back() == '\\';
-    Fd dir = OpenFolderBelow(rootFd.get(), parts, folder ? parts.size() : parts.size() - 1, true);
-    if (!dir.ok()) {
-      error = Format(kThroughLink, entryName);
-      ok = false;
-      break;
-    }
-    if (folder) continue;
-    std::string temp = "." + parts.back() + ".unzip";
-    constexpr int kCreate = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-    Fd out(::openat(dir.get(), temp.c_str(), kCreate, 0666));
-    // What an unpack that was killed left behind: removed (a link itself,
-    // never what it points to; a folder stays and fails), then made anew.
-    if (!out.ok() && errno == EEXIST && ::unlinkat(dir.get(), temp.c_str(), 0) == 0)
-      out.reset(::openat(dir.get(), temp.c_str(), kCreate, 0666));
-    if (!out.ok() || unzOpenCurrentFile(unz) != UNZ_OK) {
-      error = Format(out.ok() ? kDamaged : kCannotWrite, out.ok() ? archive : entryName);
-      if (out.ok()) ::unlinkat(dir.get(), temp.c_str(), 0);
-      ok = false;
-      break;
-    }
-    for (;;) {
-      int n = unzReadCurrentFile(unz, buffer.data(), static_cast<unsigned>(buffer.size()));
-      if (n < 0) {
-        error = Format(kCrcError, archive, entryName);
-        ok = false;
-      }
-      if (n <= 0) break;
-      if (::write(out.get(), buffer.data(), static_cast<std::size_t>(n)) != n) {
-        error = Format(kCannotWrite, entryName);
-        ok = false;
-        break;
-      }
-    }
-    int closed = unzCloseCurrentFile(unz);
-    if (ok && closed == UNZ_CRCERROR) {
-      error = Format(kCrcError, archive, entryName);
-      ok = false;
-    }
-    out.reset();
-    if (!ok || ::renameat(dir.get(), temp.c_str(), dir.get(), parts.back().c_str()) != 0) {
-      if (ok) error = Format(kCannotWrite, entryName);
-      ::unlinkat(dir.get(), temp.c_str(), 0);
-      ok = false;
+  std::size_t index = 0;
+  for (int r = unzGoToFirstFile(unz); ok && r == UNZ_OK; r = unzGoToNextFile(unz), ++index) {
+    auto it = wanted.find(index);
+    if (it == wanted.end()) continue;
+    for (const auto& [destination, name] : it->second) {
+      ok = index < entries.size() &&
+           Stage(unz, entries[index], destinations[destination].staging.get(), name, archive,
+                 buffer, error);
+      if (!ok) break;
     }
   }
   unzClose(unz);
-  return ok;
+  if (ok && wanted.lower_bound(index) != wanted.end()) {  // the archive changed meanwhile
+    error = Format(kDamaged, archive);
+    ok = false;
+  }
+  return ok && Place(destinations, stagedNames, error);
 }
 
-}  // namespace
-
 bool UnzipSafe(const std::string& archive, const std::string& destination, std::string& error) {
-  return UnzipMapped(
-      archive, destination, [](const std::string& name) { return name; }, error);
+  return UnzipParts(archive, {{"", true, {}, destination}}, error);
 }
 
 bool UnzipPartSafe(const std::string& archive, const std::string& prefix, bool recurse,
                    const std::function<bool(const std::string&)>& accept,
                    const std::string& destination, std::string& error) {
-  return UnzipMapped(
-      archive, destination,
-      [&](const std::string& name) -> std::string {
-        std::vector<std::string> parts = SplitName(name);
-        if (parts.size() < 2 || parts[0] != prefix) return {};
-        if (!recurse && parts.size() > 2) return {};
-        std::string rest;
-        for (std::size_t k = 1; k < parts.size(); ++k)
-          rest += (k > 1 ? "/" : "") + parts[k];
-        if (name.back() == '/' || name.back() == '\\') rest += '/';
-        if (accept && !accept(rest)) return {};
-        return rest;
-      },
-      error);
+  return UnzipParts(archive, {{prefix, recurse, accept, destination}}, error);
 }
 
 }  // namespace zipArchive

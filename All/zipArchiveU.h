@@ -87,19 +87,36 @@ bool List(const std::string& archive, std::vector<EntryInfo>& entries, std::stri
 std::size_t RemoveZipped(const std::string& root, const std::vector<TreeEntry>& entries,
                          const std::vector<std::string>& keep);
 
-// Unpacks every entry of archive below destination. All names are checked
-// first: an absolute name, a drive, a ".." component or a name through a
-// symbolic link refuses the archive before anything is written. Files are
-// written under a temporary name and renamed into place, so a file of the
-// same name is replaced, never written through. Each entry's CRC is checked.
-// Answers false with error on the first failure.
+// One part of an archive and the folder it is unpacked into.
+struct UnzipPart {
+  // The top folder of the part's entries ("prefix/..." or "prefix\\..."),
+  // stripped from their names; empty: every entry, as it is named.
+  std::string prefix;
+  bool recurse = true;  // also the entries in subfolders of the part
+  // Takes an entry by its stripped name (folders end in "/"); empty: all.
+  std::function<bool(const std::string&)> accept;
+  std::string destination;  // an existing folder
+};
+
+// Unpacks the parts of archive, all or nothing. Before anything is written
+// the whole central directory is checked: every name relative (no drive, no
+// ".." component), no link or special file, no encrypted entry, no name
+// twice, no name that is both a file and a folder; then what goes into each
+// destination: no folder on the way that is a link or a file, no folder where
+// a file goes, room for it all on the disk. Every file is then unpacked into
+// a staging folder beside its destination (on the same file system) and
+// checked against the central directory's size and CRC; only when all are
+// there do they move into place by rename, each replacing a file or link of
+// its name (never writing through it). A failure while moving puts back what
+// was moved. So a refused or failed unpack leaves every destination as it
+// was. Answers false with error, naming the archive and the entry or path.
+bool UnzipParts(const std::string& archive, const std::vector<UnzipPart>& parts,
+                std::string& error);
+
+// UnzipParts with one part: the whole archive below destination.
 bool UnzipSafe(const std::string& archive, const std::string& destination, std::string& error);
 
-// Unpacks the part of archive below the top folder `prefix` (its entries
-// "prefix/..." or "prefix\\..."), the prefix stripped, below destination: only
-// the part's own files unless recurse, and only those `accept` takes (by
-// their stripped name; empty: all). The checks of UnzipSafe apply to every
-// entry of the archive.
+// UnzipParts with one part: below `prefix`, the prefix stripped.
 bool UnzipPartSafe(const std::string& archive, const std::string& prefix, bool recurse,
                    const std::function<bool(const std::string&)>& accept,
                    const std::string& destination, std::string& error);

@@ -424,7 +424,11 @@ void TKluisData::UpdateRecords(int catalogue, const std::string& tableName,
       t.SetTableName(tableName);
       t.Open();
     });
-    for (const auto& [id, rij] : rijen) {
+    // Plain names, not structured bindings: the lambda below captures them,
+    // which clang before 16 refuses.
+    for (const auto& idEnRij : rijen) {
+      const int id = idEnRij.first;
+      const TDbRij& rij = idEnRij.second;
       ZYL_ASSERT(id != -1, "UpdateRecord: geen id");
       ZYL_ASSERT(rij.names.size() == rij.values.size(),
                  "UpdateRecord: evenveel veldnamen als waarden verwacht");

@@ -25,6 +25,7 @@
 #include "DataAccess/zylSchema.h"
 #include "dbengine/dataset/sessions.h"
 #include "dbengine/dataset/tableDataSet.h"
+#include "platform/replaceFile.h"
 
 namespace fs = std::filesystem;
 
@@ -284,11 +285,16 @@ void CreateCatalogueTables(const std::string& folder, int catalogue) {
 }
 
 void WriteDbVersionFile(const std::string& zyl2Folder) {
+  // Made beside the tables and renamed into place, as they are made: never
+  // written through a link planted under its name.
   const std::string path = (fs::path(zyl2Folder) / "dbVersion.dat").string();
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << kDbVersion;
-  out.close();
-  if (!out) throw EZylException("Kan " + path + " niet schrijven");
+  try {
+    platform::TReplacingFile out(path);
+    out.Write(std::to_string(kDbVersion));
+    out.Commit();
+  } catch (const platform::EFileWriteError&) {
+    throw EZylException("Kan " + path + " niet schrijven");
+  }
 }
 
 void MakeDatabases(const std::string& zyl1Folder, const std::string& zyl2Folder) {

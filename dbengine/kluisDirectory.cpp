@@ -63,6 +63,16 @@ void TDataDirectory::RaiseFor(const std::string& table, uint16_t code) const {
   RaiseTableError(code, table, GetDatabaseName());
 }
 
+void TDataDirectory::RaiseFor(const std::string& table, const EKluisEngineError& e) const {
+  // A remark (what to do about a damaged table, which file was refused)
+  // stays with the error.
+  TEngineErrorContext context;
+  context.database = GetDatabaseName();
+  context.table = table;
+  context.text = e.ErrorText;
+  RaiseEngineError(e.ErrorCode, context);
+}
+
 TDataTable* TDataDirectory::OpenTable(const std::string& rawName,
                                       const TTableOpenOptions& options) {
   const std::string name = RemoveExtension(Trim(rawName), ".DAT");
@@ -90,15 +100,7 @@ TDataTable* TDataDirectory::OpenTable(const std::string& rawName,
       if (fresh) tables_.push_back(std::move(fresh));
     }
   } catch (const EKluisEngineError& e) {
-    // A remark (what to do about a damaged table) stays with the error.
-    if (!e.ErrorText.empty()) {
-      TEngineErrorContext context;
-      context.database = GetDatabaseName();
-      context.table = rawName;
-      context.text = e.ErrorText;
-      RaiseEngineError(e.ErrorCode, context);
-    }
-    RaiseFor(rawName, e.ErrorCode);
+    RaiseFor(rawName, e);
   }
   if (options.sqlSource == options.sqlResult) t->AddVisibleUser();
   return t;
@@ -123,7 +125,7 @@ TDataTable* TDataDirectory::CreateTable(const std::string& rawName,
     t->CreateFiles(definition);
   } catch (const EKluisEngineError& e) {
     if (!fresh) FreeTable(t);
-    RaiseFor(rawName, e.ErrorCode);
+    RaiseFor(rawName, e);
   }
   if (fresh) tables_.push_back(std::move(fresh));
   return t;

@@ -98,6 +98,8 @@ class TDataDirectory {
  private:
   void FreeTable(TDataTable* table);
   [[noreturn]] void RaiseFor(const std::string& table, uint16_t code) const;
+  // The error again for the table as named by the caller, its remark kept.
+  [[noreturn]] void RaiseFor(const std::string& table, const EKluisEngineError& e) const;
   // CloseTable with its failure handed back instead of raised.
   std::exception_ptr CloseTableCatching(TDataTable* table, const TTableCloseOptions& options);
   void RenameOrBackup(const std::string& name, bool inMemory, const std::string& newName,

@@ -79,6 +79,11 @@ std::string ResolveDiskName(const std::string& name) {
   return out;
 }
 
+bool IsSymbolicLink(const std::string& name) {
+  struct stat st;
+  return lstat(ResolveDiskName(name).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 }  // namespace kluis
 
 TDiskHandle TDiskServices::Open(const std::string& name, uint8_t mode, bool temporary) {

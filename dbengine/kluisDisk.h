@@ -78,4 +78,7 @@ namespace kluis {
 // matches it without regard to case (the first in byte order when several do).
 // Parts that match nothing stay as written, so a new file gets the name given.
 std::string ResolveDiskName(const std::string& name);
+// True when the name (resolved as above) is a symbolic link: a table file
+// that the disk services refuse to open or create through.
+bool IsSymbolicLink(const std::string& name);
 }  // namespace kluis

@@ -1,6 +1,7 @@
 // Table file handlers over the open-file list.
 #include "dbengine/kluisFileHandler.h"
 
+#include "dbengine/kluisDisk.h"
 #include "dbengine/kluisError.h"
 
 TFileHandler::~TFileHandler() {
@@ -8,7 +9,16 @@ TFileHandler::~TFileHandler() {
 }
 
 void TFileHandler::RaiseError(uint16_t code) const {
-  RaiseTableError(code, ErrorTableName(), ErrorDatabaseName());
+  TEngineErrorContext context;
+  context.table = ErrorTableName();
+  context.database = ErrorDatabaseName();
+  // The disk services refuse a table file that is a link: the remark says
+  // which file, since the table's name alone does not.
+  if (code == KLUIS_OSEACCES && !inMemory_ && kluis::IsSymbolicLink(fileName_))
+    context.text = "The file '" + fileName_ +
+                   "' is a symbolic link; the engine neither opens nor creates its files "
+                   "through a link";
+  RaiseEngineError(code, context);
 }
 
 void TFileHandler::Open() {

@@ -1,9 +1,11 @@
-// One input of the statement fuzzer: a whole SQL text prepared and run against
+// One input of the statement fuzzers: a whole SQL text prepared and run against
 // a small fixed database (two tables, an index, a memo), with a row limit so a
 // runaway join stays small. An input that may change data or structure gets a
-// fresh database afterwards, so every input meets the same one. The engine's own errors are
-// answers; anything else escaping is a fault. Shared by the libFuzzer target and the regression
-// test that replays its corpus.
+// fresh database afterwards, so every input meets the same one. The engine's
+// own errors are answers; anything else escaping is a fault, and for the
+// execution fuzzer so is a table that no longer verifies after the script.
+// Shared by the libFuzzer targets and the regression tests that replay their
+// corpora.
 #pragma once
 
 #include <stdlib.h>
@@ -131,15 +133,11 @@ inline TFuzzDatabase& Fixture() {
   return *slot;
 }
 
-// The whole input is the SQL text; one integer parameter value is offered.
-inline void RunStatementInput(std::string_view data) {
+// Runs the whole input as a script on the fixture (one integer parameter
+// value is offered); true when it may have changed data or structure. The
+// engine's own errors are answers.
+inline bool RunScript(std::string_view data) {
   bool readOnly = false;
-  struct TFresh {
-    bool& readOnly;
-    ~TFresh() {
-      if (!readOnly) FixtureSlot().reset();
-    }
-  } fresh{readOnly};
   try {
     TQueryStatement s(Fixture().Database());
     s.SetMaxRowCount(50);
@@ -158,6 +156,55 @@ inline void RunStatementInput(std::string_view data) {
   } catch (const EKluisEngineError&) {
   } catch (const EKluisConvertError&) {
   }
+  return !readOnly;
+}
+
+// A fresh fixture for the next input after one that may have changed it,
+// also when something escaped it.
+class TFreshAfter {
+ public:
+  ~TFreshAfter() {
+    if (changed) FixtureSlot().reset();
+  }
+  bool changed = true;
+};
+
+// One input of the statement fuzzer: the script run.
+inline void RunStatementInput(std::string_view data) {
+  TFreshAfter fresh;
+  fresh.changed = RunScript(data);
+}
+
+// One input of the execution fuzzer: the script run, then, when it may have
+// changed the database, a transaction it left open rolled back and each of
+// the fixture's tables that is still there verified: its records, indexes
+// and BLOBs must agree, whatever the statements did to them. Answers the
+// table that does not verify, empty when all do.
+inline std::string RunCheckedInput(std::string_view data) {
+  TFreshAfter fresh;
+  fresh.changed = RunScript(data);
+  if (!fresh.changed) return {};
+  TDataDirectory* db = Fixture().Database();
+  try {
+    if (db->InTransaction()) db->Rollback();
+  } catch (const EKluisEngineError&) {
+    return "ROLLBACK of the open transaction failed";
+  }
+  for (const char* name : {"T", "U"}) {
+    if (!db->TableExists(name, false)) continue;  // dropped or renamed
+    TDataCursor c(db);
+    c.SetTableName(name);
+    c.SetExclusive(true);
+    try {
+      if (!c.RepairTable({.verifyOnly = true}))
+        return std::string("table ") + name + " does not verify";
+    } catch (const EKluisEngineError& e) {
+      // Encrypted by the statements: the password is theirs to know.
+      if (e.ErrorCode == KLUIS_NOTSUFFTABLERIGHTS || e.ErrorCode == KLUIS_INVALIDPASSWORD) continue;
+      return std::string("table ") + name + ": " + e.what();
+    }
+  }
+  return {};
 }
 
 }  // namespace sqlfuzz

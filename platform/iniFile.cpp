@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <unordered_set>
 
 #include "platform/osFile.h"
 #include "platform/removeTree.h"
@@ -89,12 +90,23 @@ bool ParseWhole(std::string_view text, bool allowPlus, T& value) {
   return !text.empty() && ec == std::errc() && end == text.data() + text.size();
 }
 
-// Names as first written, each once without regard to case.
-void AddNameOnce(std::vector<std::string>& names, const std::string& name) {
-  for (const std::string& n : names)
-    if (SameName(n, name)) return;
-  names.push_back(name);
-}
+// Names as first written, each once without regard to case; the names seen
+// are kept folded in a hash set, so a file of many sections or keys is read
+// in one pass.
+class TNamesOnce {
+ public:
+  void Add(const std::string& name) {
+    std::string folded(Trim(name));
+    for (char& c : folded)
+      c = LowerAscii(c);
+    if (seen_.insert(std::move(folded)).second) names_.push_back(name);
+  }
+  std::vector<std::string> Take() { return std::move(names_); }
+
+ private:
+  std::unordered_set<std::string> seen_;
+  std::vector<std::string> names_;
+};
 
 }  // namespace
 
@@ -203,23 +215,23 @@ bool TIniFile::ValueExists(std::string_view section, std::string_view key) const
 }
 
 std::vector<std::string> TIniFile::ReadSections() const {
-  std::vector<std::string> names;
+  TNamesOnce names;
   for (const Line& line : lines_)
-    if (line.kind == LineKind::Section) AddNameOnce(names, line.name);
-  return names;
+    if (line.kind == LineKind::Section) names.Add(line.name);
+  return names.Take();
 }
 
 std::vector<std::string> TIniFile::ReadSection(std::string_view section) const {
-  std::vector<std::string> keys;
+  TNamesOnce keys;
   bool inSection = false;
   for (const Line& line : lines_) {
     if (line.kind == LineKind::Section) {
       inSection = SameName(line.name, section);
     } else if (inSection && line.kind == LineKind::Entry) {
-      AddNameOnce(keys, line.name);
+      keys.Add(line.name);
     }
   }
-  return keys;
+  return keys.Take();
 }
 
 void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {

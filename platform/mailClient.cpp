@@ -2,13 +2,20 @@
 // argument vector, and xdg-email's exit codes mapped to our results.
 #include "platform/mailClient.h"
 
+#include <dirent.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <climits>
+#include <ctime>
+#include <filesystem>
 #include <mutex>
 
+#include "platform/folders.h"
 #include "platform/process.h"
+#include "platform/removeTree.h"
 
 namespace platform {
 namespace {
@@ -63,6 +70,70 @@ std::string PercentEncode(const std::string& text) {
 bool IsRegularFile(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Characters a path handed to xdg-email may hold. For some mail programs it
+// decodes the path into a command line of the form attachment='path', where a
+// quote or a comma starts a field of its own and a backslash an escape, so a
+// document named a',bcc='x@y.nl'.pdf would add a recipient. Bytes of UTF-8
+// sequences pass: they decode to themselves.
+bool IsPlainPathChar(unsigned char c) {
+  if (IsAsciiAlnum(c) || c >= 0x80) return true;
+  for (char s : std::string_view("/._-+@() "))
+    if (c == static_cast<unsigned char>(s)) return true;
+  return false;
+}
+
+bool IsPlainPath(const std::string& path) {
+  for (unsigned char c : path)
+    if (!IsPlainPathChar(c)) return false;
+  return !path.empty();
+}
+
+// The path as xdg-email sees it: with every link resolved.
+std::string Resolved(const std::string& path) {
+  char buffer[PATH_MAX];
+  return ::realpath(path.c_str(), buffer) != nullptr ? std::string(buffer) : std::string();
+}
+
+const char kCopyPrefix[] = "palentor-mail-";
+
+// Copies of an earlier day are gone: the mail program has long read them.
+void RemoveOldCopies(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  std::vector<std::string> old;
+  const std::time_t dayAgo = std::time(nullptr) - 24 * 60 * 60;
+  while (dirent* e = ::readdir(dir)) {
+    const std::string name = e->d_name;
+    struct stat st {};
+    if (name.rfind(kCopyPrefix, 0) == 0 && ::lstat((folder + "/" + name).c_str(), &st) == 0 &&
+        S_ISDIR(st.st_mode) && st.st_mtime < dayAgo)
+      old.push_back(folder + "/" + name);
+  }
+  ::closedir(dir);
+  for (const std::string& path : old) {
+    std::error_code ec;
+    RemoveTree(path, ec);
+  }
+}
+
+// A copy of the attachment under a plain name in a folder of its own that
+// only this user reaches; empty when none can be made.
+std::string PlainCopy(const std::string& attachment) {
+  const std::string folder = PrivateRuntimeDir();
+  if (folder.empty()) return {};
+  RemoveOldCopies(folder);
+  std::string own = folder + "/" + kCopyPrefix + "XXXXXX";
+  if (::mkdtemp(own.data()) == nullptr) return {};
+  std::string copy = own + "/" + PlainAttachmentName(attachment);
+  std::error_code ec;
+  if (!IsPlainPath(Resolved(own)) ||
+      !std::filesystem::copy_file(attachment, copy, std::filesystem::copy_options::none, ec)) {
+    RemoveTree(own, ec);
+    return {};
+  }
+  return copy;
 }
 
 TMailResult ResultOfExit(int status) {
@@ -147,6 +218,14 @@ std::string MailtoAddress(const std::vector<TMailRecipient>& recipients) {
   return uri;
 }
 
+std::string PlainAttachmentName(const std::string& path) {
+  std::string name = path.substr(path.find_last_of('/') + 1);
+  for (char& c : name)
+    if (!IsPlainPathChar(static_cast<unsigned char>(c)) || c == '/') c = '_';
+  if (name.empty() || name == "." || name == "..") name = "bijlage";
+  return name;
+}
+
 std::vector<std::string> MailArguments(const TMailMessage& message) {
   std::vector<std::string> args{"--utf8"};
   if (!message.subject.empty()) args.insert(args.end(), {"--subject", message.subject});
@@ -164,9 +243,15 @@ TMailResult SendMail(const TMailMessage& message) {
   for (const std::string& file : message.attachments)
     if (file.empty() || file[0] != '/' || !IsRegularFile(file))
       return TMailResult::AttachmentNotFound;
+  TMailMessage handed = message;
+  for (std::string& file : handed.attachments) {
+    if (IsPlainPath(Resolved(file))) continue;
+    file = PlainCopy(file);
+    if (file.empty()) return TMailResult::Failed;
+  }
   MailClientSettings settings = MailClient();
   VerdictRun run =
-      StartAndAwaitVerdict(settings.program, MailArguments(message), settings.verdictMs);
+      StartAndAwaitVerdict(settings.program, MailArguments(handed), settings.verdictMs);
   if (run.startErrno != 0)
     return run.startErrno == ENOENT ? TMailResult::NoMailProgram : TMailResult::Failed;
   return run.ended ? ResultOfExit(run.status) : TMailResult::Ok;

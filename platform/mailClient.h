@@ -1,7 +1,8 @@
 // Handing a message to the user's own mail program (the desktop's
 // `xdg-email`), which shows it for the user to send. Recipients travel only
 // inside one validated, percent-encoded "mailto:" address; subject, body and
-// attachments as arguments of their own, so no text can become an option.
+// attachments as arguments of their own, so no text can become an option;
+// attachments only under plain names (see SendMail).
 // Thread-safety: SendMail may be called from any thread; the settings are
 // read under a lock.
 #pragma once
@@ -53,10 +54,17 @@ bool IsMailAddress(const std::string& address);
 // The addresses must pass IsMailAddress.
 std::string MailtoAddress(const std::vector<TMailRecipient>& recipients);
 
+// The attachment's file name with every character that xdg-email could pass
+// on as syntax (quotes, commas, backslashes, ...) replaced by "_".
+std::string PlainAttachmentName(const std::string& path);
+
 // The argument vector for xdg-email (without the program).
 std::vector<std::string> MailArguments(const TMailMessage& message);
 
-// Checks the message and hands it to the mail program.
+// Checks the message and hands it to the mail program. An attachment whose
+// path (its links resolved) holds more than plain characters goes as a copy
+// under PlainAttachmentName in a folder of its own below the private runtime
+// folder, where copies of an earlier day are removed.
 TMailResult SendMail(const TMailMessage& message);
 
 }  // namespace platform

@@ -287,7 +287,9 @@ TDiskHandle OpenDiskFile(const std::string& name, uint8_t mode, bool temporary) 
       flags |= O_RDWR;
       break;
   }
-  TDiskHandle fd = open(name.c_str(), flags);
+  // The engine's files are its own: one that is a symbolic link was planted,
+  // and is refused (ELOOP) rather than followed.
+  TDiskHandle fd = open(name.c_str(), flags | O_NOFOLLOW);
   if (fd < 0) return kInvalidHandle;
   if (!IsRegularHandle(fd) || !TakeShareLock(fd, (mode & 0xF0) != kShareDenyNone)) {
     CloseKeepingErrno(fd);
@@ -302,13 +304,13 @@ TDiskHandle OpenDiskFile(const std::string& name, uint8_t mode, bool temporary) 
 }
 
 TDiskHandle CreateDiskFile(const std::string& name, bool temporary) {
-  int flags = O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY;
-  mode_t perms = 0640;
-  if (temporary) {
-    flags |= O_EXCL | O_NOFOLLOW;
-    perms = 0600;
-  }
-  TDiskHandle fd = open(name.c_str(), flags, perms);
+  // Never through a symbolic link: a new file is made with O_EXCL, which
+  // follows no link, not even one that points nowhere; a file that is there
+  // already (left by a table of that name) is opened with O_NOFOLLOW and
+  // emptied below. A link under the name fails either way (EEXIST, then ELOOP).
+  const int common = O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
+  TDiskHandle fd = open(name.c_str(), common | O_CREAT | O_EXCL, temporary ? 0600 : 0640);
+  if (fd < 0 && errno == EEXIST && !temporary) fd = open(name.c_str(), common);
   if (fd < 0) return kInvalidHandle;
   // Emptied only once no other open holds the file.
   if (!IsRegularHandle(fd) || !TakeShareLock(fd, true) || ftruncate(fd, 0) != 0) {
@@ -811,7 +813,7 @@ uint16_t MapOSError(int error) {
     case EROFS:
     case EAGAIN:  // sharing violation or a held lock
     case EISDIR:
-    case ELOOP:  // a temporary name that is a symbolic link
+    case ELOOP:  // a table file that is a symbolic link
     case ETXTBSY:
       return kAccessDenied;
     case EBADF:

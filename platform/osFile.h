@@ -66,12 +66,15 @@ int32_t GetFileDate(const std::string& name);
 // True when the name is an existing regular file.
 bool FileExistsOnDisk(const std::string& name);
 
-// Opening and creating. Both answer kInvalidHandle on failure.
+// Opening and creating. Both answer kInvalidHandle on failure, and neither
+// goes through a symbolic link as the file's own name: such a name fails with
+// ELOOP (mapped to access denied).
 TDiskHandle OpenDiskFile(const std::string& name, uint8_t mode, bool temporary);
-// Creates the file anew and empty, for reading and writing, not shared. A
-// temporary file is made with O_EXCL|O_NOFOLLOW and mode 0600 (it must not
-// exist yet); another file with mode 0640. Fails while another open of an
-// existing file of that name holds it.
+// Creates the file anew and empty, for reading and writing, not shared: with
+// O_EXCL|O_NOFOLLOW, mode 0600 for a temporary file (it must not exist yet),
+// 0640 for another; another file that exists already is opened without
+// following a link and emptied. Fails while another open of an existing file
+// of that name holds it.
 TDiskHandle CreateDiskFile(const std::string& name, bool temporary);
 // Closes the handle and drops its locks; a file opened temporary is deleted.
 bool CloseFileHandle(TDiskHandle handle);

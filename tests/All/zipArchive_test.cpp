@@ -109,18 +109,31 @@ TEST_F(ZipArchiveTest, LinksInTheTreeChangeNothingOutside) {
 TEST_F(ZipArchiveTest, HostileArchivesAreRefusedBeforeAnythingIsWritten) {
   std::string outside = tmp.MakeDir("buiten");
   fs::create_directory_symlink(outside, root + "/link");
-  struct Case {
-    const char* name;
-  } cases[] = {{"../slip.txt"}, {"a/../../slip.txt"}, {"a\\..\\..\\slip.txt"}, {"/tmp/slip.txt"},
-               {"\\slip.txt"},  {"C:/slip.txt"},      {"link/slip.txt"},       {"link/sub/x.txt"}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  const std::vector<std::vector<TRawZipEntry>> cases = {
+      {{"../slip.txt", "kwaad"}},
+      {{"a/../../slip.txt", "kwaad"}},
+      {{"a\\..\\..\\slip.txt", "kwaad"}},
+      {{"/tmp/slip.txt", "kwaad"}},
+      {{"\\slip.txt", "kwaad"}},
+      {{"C:/slip.txt", "kwaad"}},
+      {{"link/slip.txt", "kwaad"}},
+      {{"link/sub/x.txt", "kwaad"}},
+      // A link entry, with or without a file under it, is neither made nor
+      // followed nor left behind as a file.
+      {{"lnk", outside, 0120777}},
+      {{"lnk", outside, 0120777}, {"lnk/slip.txt", "kwaad"}},
+      {{"fifo", "", 010644}},
+  };
+  for (const std::vector<TRawZipEntry>& bad : cases) {
+    SCOPED_TRACE(bad.front().name);
     std::string archive = tmp / "hostile.zip";
-    WriteRawZip(archive, {{"eerst.txt", "x"}, {c.name, "kwaad"}});
+    std::vector<TRawZipEntry> entries = {{"eerst.txt", "x"}};
+    entries.insert(entries.end(), bad.begin(), bad.end());
+    WriteRawZip(archive, entries);
     std::string error;
     EXPECT_FALSE(zipArchive::UnzipSafe(archive, root, error));
     EXPECT_FALSE(error.empty());
-    EXPECT_FALSE(fs::exists(root + "/eerst.txt"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 1);
     EXPECT_TRUE(fs::is_empty(outside));
     EXPECT_TRUE(fs::exists(archive));
   }

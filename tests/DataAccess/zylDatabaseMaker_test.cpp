@@ -95,6 +95,20 @@ TEST_F(DatabaseMakerTest, AFolderWithTablesIsRefusedAndKeptAsItWas) {
   EXPECT_EQ(FileBytes(zyl2 + "/dbVersion.dat"), before);
 }
 
+// A link planted under the version file's name is replaced, not written
+// through (the table files refuse theirs: the engine's tests).
+TEST_F(DatabaseMakerTest, ALinkPlantedUnderTheVersionFileIsNotWrittenThrough) {
+  const std::string victim = folder / "victim";
+  std::ofstream(victim) << "keep";
+  const std::string fresh = folder / "vers";
+  std::filesystem::create_directories(fresh);
+  std::filesystem::create_symlink(victim, fresh + "/dbVersion.dat");
+  WriteDbVersionFile(fresh);
+  EXPECT_FALSE(std::filesystem::is_symlink(fresh + "/dbVersion.dat"));
+  EXPECT_EQ(FileBytes(fresh + "/dbVersion.dat"), "4");
+  EXPECT_EQ(FileBytes(victim), "keep");
+}
+
 TEST_F(DatabaseMakerTest, TheToolLaysOutBothAsTheInstallationCallsIt) {
   const std::string a = folder / "inst/data/zyl1", b = folder / "user/zyl2";
   ASSERT_EQ(RunSchemaTool(a + " " + b + " --demo " + DemoFolder()), 0);

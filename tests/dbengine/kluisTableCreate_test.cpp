@@ -3,6 +3,7 @@
 // keys, deleting an index, emptying, renaming and deleting a table.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -156,6 +157,47 @@ TEST(KluisTableCreate, DefinitionsAreCompletedAndExistingTablesKept) {
   plain.indexes = {TIndexDesc()};
   f.Create("Plain", plain);
   EXPECT_TRUE(f.Open("Plain").HasNoPrimaryKey());
+}
+
+// A link planted under a table file's name is neither written through nor
+// read through: creating or opening the table fails with access denied, the
+// remark naming the file, and what the link points at stays as it was.
+TEST(KluisTableCreate, APlantedLinkIsNeitherCreatedNorOpenedThrough) {
+  TCursorFixture f;
+  TTempFolder outside;
+  const std::string victim = outside.WriteFile("victim", "keep");
+  f.Create("T7", Simple());
+  std::filesystem::copy_file(f.folder / "T7.IDX", outside / "T7.IDX");
+  struct Case {
+    const char* file;    // the link, in the database folder
+    std::string target;  // what it points at
+    bool create;         // create the table, else open it
+  } cases[] = {
+      {"T3.IDX", victim, true},
+      {"T4.IDX", outside / "new.IDX", true},  // points nowhere yet
+      {"T6.DAT", outside / "new.DAT", true},
+      {"T7.IDX", outside / "T7.IDX", false},
+  };
+  std::filesystem::remove(f.folder / "T7.IDX");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::filesystem::create_symlink(c.target, f.folder / c.file);
+    const std::string table = std::string(c.file).substr(0, 2);
+    try {
+      if (c.create)
+        f.Create(table, Simple());
+      else
+        f.Open(table);
+      ADD_FAILURE() << "no error";
+    } catch (const EKluisEngineError& e) {
+      EXPECT_EQ(e.ErrorCode, KLUIS_OSEACCES);
+      EXPECT_NE(e.ErrorText.find(f.folder / c.file), std::string::npos) << e.ErrorText;
+    }
+    f.CloseAll();
+  }
+  EXPECT_EQ(ReadWholeFile(victim), "keep");
+  EXPECT_FALSE(std::filesystem::exists(outside / "new.IDX"));
+  EXPECT_FALSE(std::filesystem::exists(outside / "new.DAT"));
 }
 
 // A cursor's descriptors carry the field's position in memory; a table made

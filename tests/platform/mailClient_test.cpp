@@ -1,9 +1,15 @@
 // The mail hand-off: the address check, the mailto: address and the argument
-// vector, with the test child standing for xdg-email.
+// vector, with the test child standing for xdg-email; and the real xdg-email
+// handing a hostile attachment name to a mail program it builds a command
+// line for.
 #include "platform/mailClient.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "common/tempFolder.h"
 
@@ -117,6 +123,59 @@ TEST_F(MailClientTest, ExitCodesOfTheMailProgramMapToResults) {
 
   platform::SetMailClient({tmp / "no-xdg-email", 1000});
   EXPECT_EQ(platform::SendMail({}), TMailResult::NoMailProgram);
+}
+
+// xdg-email builds "-compose to='...',attachment='path'" for this kind of
+// mail program from the decoded path: a document whose name closes the quote
+// would add a field of its own. The program is handed a plain copy instead.
+TEST(MailAttachments, AHostileFileNameReachesTheMailProgramAsAPlainCopy) {
+  if (!std::filesystem::exists("/usr/bin/xdg-email")) GTEST_SKIP() << "xdg-email missing";
+  TTempFolder tmp;
+  const std::string mailer = tmp.WriteFile(
+      "bin/thunderbird", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + tmp / "compose.txt" + "\"\n");
+  ::chmod(mailer.c_str(), 0755);
+  tmp.WriteFile("data/applications/testmail.desktop",
+                "[Desktop Entry]\nType=Application\nName=Mail\nExec=" + mailer +
+                    " %u\nMimeType=x-scheme-handler/mailto;\n");
+  tmp.WriteFile("config/mimeapps.list",
+                "[Default Applications]\nx-scheme-handler/mailto=testmail.desktop\n");
+  const std::string runtime = tmp.MakeDir("run");
+  ::chmod(runtime.c_str(), 0700);
+  ScopedEnv config("XDG_CONFIG_HOME", tmp / "config");
+  ScopedEnv data("XDG_DATA_HOME", tmp / "data");
+  ScopedEnv dataDirs("XDG_DATA_DIRS", tmp / "data");
+  ScopedEnv run("XDG_RUNTIME_DIR", runtime);
+  ScopedEnv desktop("XDG_CURRENT_DESKTOP", std::nullopt);
+  ScopedEnv session("DESKTOP_SESSION", std::nullopt);
+  ScopedEnv kde("KDE_FULL_SESSION", std::nullopt);
+  ScopedEnv gnome("GNOME_DESKTOP_SESSION_ID", std::nullopt);
+  ScopedEnv mailerVar("MAILER", std::nullopt);
+  platform::SetMailClient({"/usr/bin/xdg-email", 10000});
+
+  TMailMessage m;
+  m.subject = "Offerte";
+  m.recipients = {{"klant@voorbeeld.nl", "", TMailRecipientKind::To}};
+  m.attachments = {tmp.WriteFile("docs/a',bcc='evil@example.com',subject='x.pdf", "%PDF-1.4")};
+  const TMailResult result = platform::SendMail(m);
+  platform::SetMailClient({});
+  ASSERT_EQ(result, TMailResult::Ok);
+  std::string compose;
+  for (int waited = 0; waited < 10000 && compose.find('\n', 10) == std::string::npos;
+       waited += 20) {
+    ::usleep(20000);
+    compose = ReadWholeFile(tmp / "compose.txt");
+  }
+  ASSERT_EQ(compose.rfind("-compose\n", 0), 0u) << compose;
+  EXPECT_EQ(compose.find("bcc="), std::string::npos) << compose;
+  const std::string field = "attachment='";
+  const size_t at = compose.find(field);
+  ASSERT_NE(at, std::string::npos) << compose;
+  const std::string path =
+      compose.substr(at + field.size(), compose.find('\'', at + field.size()) - at - field.size());
+  EXPECT_EQ(path.rfind(runtime + "/palentor-mail-", 0), 0u) << path;
+  EXPECT_EQ(std::filesystem::path(path).filename(), "a__bcc__evil@example.com__subject__x.pdf");
+  EXPECT_EQ(ReadWholeFile(path), "%PDF-1.4");
+  EXPECT_EQ(ReadWholeFile(m.attachments[0]), "%PDF-1.4");
 }
 
 }  // namespace

@@ -117,8 +117,10 @@ TBackupSettings ReadBackupIni(const std::string& fileName, std::vector<std::stri
 
 std::string WriteBackupIni(const std::string& installFolder, const std::string& fileName,
                            const std::string& backupFolder, const TBackupSettings& settings) {
+  // An installation without a directory table has every folder on its
+  // default: the backup folder's first change makes the table.
   std::string error;
-  tools::SetDirKindDir(installFolder, dkBackup, backupFolder, error);
+  tools::SetDirKindDir(installFolder, dkBackup, backupFolder, error, true);
   if (!error.empty()) return error;
   try {
     TIniFile ini(fileName);
@@ -337,23 +339,24 @@ std::string MakeBackup(const std::vector<TBackupTask>& tasks, const std::string&
 
 std::string RestoreFromZip(const std::string& archive, const std::string& programDir,
                            const std::vector<TdirKindInfo>& kinds, std::vector<std::string>& log) {
-  std::string error;
-  log.push_back("Terug zetten van progDir");
   auto isDataFile = [](const std::string& name) {
     return std::any_of(ProgramDataFiles().begin(), ProgramDataFiles().end(),
                        [&](const std::string& file) { return MatchesNoCase(file, name); });
   };
-  if (!zipArchive::UnzipPartSafe(archive, "progDir", false, isDataFile,
-                                 StripTrailingBackslash(programDir), error))
-    return error;
+  // All parts in one unpack: the archive is checked whole and everything is
+  // staged before the first file is replaced, so a refused or damaged
+  // archive leaves the program folder and every kind's folder as they were.
+  std::vector<zipArchive::UnzipPart> parts;
+  log.push_back("Terug zetten van progDir");
+  parts.push_back({"progDir", false, isDataFile, StripTrailingBackslash(programDir)});
   for (const TdirKindInfo& kind : kinds) {
     const std::string key = DirKindKey(kind.kind);
     log.push_back("Terug zetten van " + key + "/");
-    if (!zipArchive::UnzipPartSafe(archive, key, kind.recurse, {},
-                                   StripTrailingBackslash(kind.folder), error))
-      return error;
+    parts.push_back({key, kind.recurse, {}, StripTrailingBackslash(kind.folder)});
   }
-  return {};
+  std::string error;
+  zipArchive::UnzipParts(archive, parts, error);
+  return error;
 }
 
 std::vector<TdirKindInfo> RestorableKinds(const TDirArray& dirs) {

@@ -25,8 +25,9 @@ struct TBackupSettings {
 // line "Kan bestand %s niet vinden". A strategy outside 0..3 reads as 0.
 TBackupSettings ReadBackupIni(const std::string& fileName, std::vector<std::string>& log);
 
-// Points the directory table's backup kind at folder, then (only when that
-// succeeded) writes the four settings; the file is created when missing.
+// Points the directory table's backup kind at folder (a missing table is
+// made when the folder is not the default), then (only when that succeeded)
+// writes the four settings; the file is created when missing.
 // Answers the error text, empty on success.
 std::string WriteBackupIni(const std::string& installFolder, const std::string& fileName,
                            const std::string& backupFolder, const TBackupSettings& settings);
@@ -115,9 +116,11 @@ struct TdirKindInfo {
 std::vector<TdirKindInfo> RestorableKinds(const TDirArray& dirs);
 
 // Puts the archive back: the program folder's data files (nothing else of
-// "progDir"), then each kind's part into its folder (its subfolders when
-// the kind recurses). Entries that would reach outside their folder refuse
-// the archive. Answers the error text, empty on success.
+// "progDir") and each kind's part into its folder (its subfolders when the
+// kind recurses), all or nothing: an archive with an entry that would reach
+// outside its folder, a link, a damaged or truncated entry or more than the
+// disk holds changes none of the folders. Answers the error text, empty on
+// success.
 std::string RestoreFromZip(const std::string& archive, const std::string& programDir,
                            const std::vector<TdirKindInfo>& kinds, std::vector<std::string>& log);
 

@@ -25,9 +25,14 @@ struct TTable {
   bool crlf = false;
 };
 
-std::optional<TTable> LoadTable(const std::string& installFolder, std::string& error) {
+// A missing table is an error, unless missingIsEmpty (see SetDirKindDir).
+std::optional<TTable> LoadTable(const std::string& installFolder, std::string& error,
+                                bool missingIsEmpty = false) {
   error.clear();
   const std::string name = DirsIniFileName(installFolder);
+  std::error_code ec;
+  if (missingIsEmpty && !std::filesystem::exists(std::filesystem::symlink_status(name, ec)))
+    return TTable{};
   if (!std::filesystem::is_regular_file(name)) {
     error = "Kan bestand " + name + " niet vinden";
     return std::nullopt;
@@ -107,8 +112,9 @@ void FindDirKindLine(const TLines& lines, int kind, int& index, bool& commentedO
   }
 }
 
-void CommentOutDirKindLine(const std::string& installFolder, int kind, std::string& error) {
-  std::optional<TTable> table = LoadTable(installFolder, error);
+void CommentOutDirKindLine(const std::string& installFolder, int kind, std::string& error,
+                           bool tableOptional) {
+  std::optional<TTable> table = LoadTable(installFolder, error, tableOptional);
   if (!table) return;
   int index;
   bool commentedOut;
@@ -119,8 +125,8 @@ void CommentOutDirKindLine(const std::string& installFolder, int kind, std::stri
 }
 
 void WriteDirKindLine(const std::string& installFolder, int kind, const std::string& folder,
-                      std::string& error) {
-  std::optional<TTable> table = LoadTable(installFolder, error);
+                      std::string& error, bool tableOptional) {
+  std::optional<TTable> table = LoadTable(installFolder, error, tableOptional);
   if (!table) return;
   const std::string line = DirKindKey(kind) + "=" + folder;
   int index;
@@ -142,7 +148,7 @@ void WriteDirKindLine(const std::string& installFolder, int kind, const std::str
 }
 
 void SetDirKindDir(const std::string& installFolder, int kind, const std::string& folder,
-                   std::string& error) {
+                   std::string& error, bool tableOptional) {
   error.clear();
   if (!IsAbsolutePath(folder)) {
     error = folder + " moet een absolute directory zijn";
@@ -155,9 +161,9 @@ void SetDirKindDir(const std::string& installFolder, int kind, const std::string
   TDirArray defaults;
   DefaultDirs(installFolder, defaults);
   if (SameDir(folder, defaults[static_cast<size_t>(kind)]))
-    CommentOutDirKindLine(installFolder, kind, error);
+    CommentOutDirKindLine(installFolder, kind, error, tableOptional);
   else
-    WriteDirKindLine(installFolder, kind, folder, error);
+    WriteDirKindLine(installFolder, kind, folder, error, tableOptional);
 }
 
 bool SameDir(const std::string& a, const std::string& b) {

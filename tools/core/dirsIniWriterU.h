@@ -28,18 +28,22 @@ void FindDirKindLine(const TLines& lines, int kind, int& index, bool& commentedO
 
 // Puts ";" before the kind's line (a line already commented out, or no line
 // at all, leaves the file as it is).
-void CommentOutDirKindLine(const std::string& installFolder, int kind, std::string& error);
+void CommentOutDirKindLine(const std::string& installFolder, int kind, std::string& error,
+                           bool tableOptional = false);
 // Makes the kind's line key=folder; a table without the kind's line gets it
 // below "[dirs]" (the section is added when missing). No other line changes.
 void WriteDirKindLine(const std::string& installFolder, int kind, const std::string& folder,
-                      std::string& error);
+                      std::string& error, bool tableOptional = false);
 
 // Points the kind at folder: "%s moet een absolute directory zijn" for a
 // relative folder, "%s bestaat niet" for a missing one, else the kind's line
 // is commented out when folder is its default and written otherwise. On any
-// error the table is unchanged.
+// error the table is unchanged. A missing table is "Kan bestand %s niet
+// vinden", unless tableOptional: then a kind put on its default needs
+// nothing, and another folder starts a new table with its line (every other
+// kind keeps its default, as without a table).
 void SetDirKindDir(const std::string& installFolder, int kind, const std::string& folder,
-                   std::string& error);
+                   std::string& error, bool tableOptional = false);
 
 // The two folders are the same, each with a trailing separator ("\" reads
 // as "/"). Exact: Linux tells letter case apart.

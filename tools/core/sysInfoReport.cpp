@@ -57,7 +57,7 @@ std::vector<std::string> ReportLines(const TSysFacts& facts) {
       " ",
       DashLine(),
       "Geïnstalleerd in directory: ",
-      facts.programPath,
+      std::filesystem::path(facts.programPath).parent_path().string(),
       DashLine(),
       DashLine(),
       "OS-versie:",

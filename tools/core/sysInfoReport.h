@@ -29,7 +29,8 @@ std::string DashLine();  // 51 "-"
 // The text before the first "//" (all of it when there is none).
 std::string StripComment(const std::string& text);
 
-// The report, one entry a line of the window's memo.
+// The report, one entry a line of the window's memo; it names the folder the
+// program is installed in.
 std::vector<std::string> ReportLines(const TSysFacts& facts);
 
 // The maker's support address: the EMAIL key of the maker data file (key

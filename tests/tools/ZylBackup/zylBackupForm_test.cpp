@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -19,6 +20,7 @@
 #include "UI/baseForms/modalRunner.h"
 #include "common/tempFolder.h"
 #include "compon/zylButtons.h"
+#include "platform/iniFile.h"
 #include "platform/singleInstance.h"
 #include "tools/ZylBackup/ZylBackupFormU.h"
 #include "tools/ZylBackup/dirKindToDirFormU.h"
@@ -141,6 +143,60 @@ TEST_F(ZylBackupTest, FirstUseShowsTheNoticeAndSettingsWithDeletingOffAreSaved) 
   EXPECT_EQ(ReadWholeFile(bin + "/zylDirs.ini"), "[dirs]\nbackup=" + target + "\n");
   EXPECT_EQ(form.Settings().strategy, 2);
   EXPECT_FALSE(form.Settings().deleteOld);
+}
+
+// A fresh installation has neither settings file: the directory table is
+// optional (every kind has its default) and zylBackup.ini comes with the
+// first settings. OK in the settings dialog writes both, no error shows, and
+// the first click on "Backup" makes an archive.
+TEST_F(ZylBackupTest, OnAFreshInstallationTheFirstSettingsAreSavedAndTheFirstBackupIsMade) {
+  fs::remove(tmp / "config/Palentor/zylBackup.ini");
+  ASSERT_FALSE(fs::exists(bin + "/zylDirs.ini"));
+  runner.handler = [&](QDialog& dialog) {
+    if (dynamic_cast<Tsetupform*>(&dialog) == nullptr) return int(QMessageBox::Ok);
+    auto* setup = static_cast<Tsetupform*>(&dialog);
+    setup->DeleteBox()->setChecked(true);
+    setup->ByCount()->setChecked(true);
+    for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
+      if (button->text() == "Ok") button->click();
+    return dialog.result();
+  };
+  {
+    TmainForm form(bin, false);
+    form.today = [] { return EncodeDate(2026, 12, 13); };
+    form.show();
+    QApplication::processEvents();  // the first activation, queued by the show
+    ASSERT_EQ(runner.shown.size(), 2u);
+    EXPECT_EQ(runner.shown[0].rfind("ZylBackup is nieuw!", 0), 0u);
+    EXPECT_EQ(runner.shown[1], "Instellingen");
+    form.BackupButton()->click();
+    EXPECT_EQ(runner.shown.size(), 2u) << runner.shown.back();
+    EXPECT_TRUE(fs::exists(Backups() + "/ZylBackup_13-12-2026_01.zip"));
+    EXPECT_EQ(form.LogLines().back(), "Klaar!");
+  }
+  const TIniFile settings(tmp / "config/Palentor/zylBackup.ini");
+  EXPECT_TRUE(settings.ReadBool("backup", "verwijder oude backups", false));
+  EXPECT_EQ(settings.ReadInteger("backup", "Strategie", 0), 3);
+  // The default backup folder needs no line of its own.
+  EXPECT_FALSE(fs::exists(bin + "/zylDirs.ini"));
+
+  // The next start asks nothing; another folder goes into a new table.
+  runner.shown.clear();
+  const std::string elders = tmp.MakeDir("elders");
+  runner.handler = [&](QDialog& dialog) {
+    if (auto* setup = dynamic_cast<Tsetupform*>(&dialog)) {
+      setup->FolderEdit()->setText(QString::fromStdString(elders));
+      return int(QDialog::Accepted);
+    }
+    return int(QMessageBox::Ok);
+  };
+  TmainForm again(bin, false);
+  again.FirstActivation();
+  EXPECT_TRUE(runner.shown.empty());
+  EXPECT_EQ(again.Settings().strategy, 3);
+  again.ShowSettings();
+  EXPECT_EQ(runner.shown, std::vector<std::string>{"Instellingen"});
+  EXPECT_EQ(ReadWholeFile(bin + "/zylDirs.ini"), "[dirs]\nbackup=" + elders + "\n");
 }
 
 TEST_F(ZylBackupTest, RestoreOnlyAfterYesAndTheTargetsReportedDoneOnlyWhenDone) {

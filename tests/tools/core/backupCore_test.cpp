@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "All/zipArchiveU.h"
 #include "common/childProcess.h"
@@ -117,11 +118,12 @@ TEST(BackupSettings, ReadDefaultsAndRangeThenWriteThroughTheDirectoryTable) {
   tmp.MakeDir("inst/bin");
   const std::string target = tmp.MakeDir("backups");
   const std::string ini = tmp.MakeDir("config") + "/zylBackup.ini";
-  // Without a directory table nothing is written.
-  EXPECT_EQ(backup::WriteBackupIni(install, ini, target, {true, 30, 10, 3}),
-            "Kan bestand " + install + "/bin/zylDirs.ini niet vinden");
+  // A folder the table refuses: nothing is written.
+  EXPECT_EQ(backup::WriteBackupIni(install, ini, tmp / "weg", {true, 30, 10, 3}),
+            tmp / "weg" + " bestaat niet");
   EXPECT_FALSE(fs::exists(ini));
-  tmp.WriteFile("inst/bin/zylDirs.ini", "[dirs]\n");
+  // Without a directory table (every folder on its default) the first other
+  // backup folder starts one.
   EXPECT_EQ(backup::WriteBackupIni(install, ini, target, {true, 30, 10, 3}), "");
   EXPECT_EQ(ReadWholeFile(install + "/bin/zylDirs.ini"), "[dirs]\nbackup=" + target + "\n");
   backup::TBackupSettings back = backup::ReadBackupIni(ini, log);
@@ -274,42 +276,86 @@ TEST_F(BackupRunTest, AFailedOrCancelledRunLeavesNoArchive) {
   EXPECT_TRUE(fs::is_empty(backups));
 }
 
-TEST_F(BackupRunTest, AHostileArchiveRestoresNothing) {
-  struct Case {
-    std::vector<std::pair<std::string, std::string>> entries;
-  } cases[] = {
-      {{{"zyl2/a.dat", "a"}, {"zyl2/../../uit.txt", "x"}}},
-      {{{"zyl2/a.dat", "a"}, {"/tmp/uit.txt", "x"}}},
-      {{{"zyl2/a.dat", "a"}, {"C:\\uit.txt", "x"}}},
-  };
-  std::vector<backup::TdirKindInfo> kinds = backup::RestorableKinds(dirs);
-  for (auto& kind : kinds)
-    kind.folder = tmp.MakeDir("terug/" + std::to_string(kind.kind)) + "/";
-  for (const Case& c : cases) {
-    WriteRawZip(tmp / "h.zip", c.entries);
-    std::vector<std::string> log;
-    EXPECT_NE(backup::RestoreFromZip(tmp / "h.zip", tmp / "bin", kinds, log), "");
-    EXPECT_FALSE(fs::exists(tmp / "terug/5/a.dat"));
+// Every file and folder below root with its type and contents (a link by
+// its target), to compare a tree before and after.
+std::map<std::string, std::string> Snapshot(const std::string& root) {
+  std::map<std::string, std::string> tree;
+  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
+       ++it) {
+    const std::string name = fs::relative(it->path(), root).string();
+    if (it->is_symlink())
+      tree[name] = "link " + fs::read_symlink(it->path()).string();
+    else if (it->is_directory())
+      tree[name] = "folder";
+    else
+      tree[name] = ReadWholeFile(it->path().string());
   }
-  // A link in the target refuses the part that would pass through it.
-  fs::create_symlink(tmp.MakeDir("elders"), tmp / "terug/6/P1");
-  WriteRawZip(tmp / "l.zip", {{"projectDocs/P1/x.rtf", "x"}});
-  std::vector<std::string> log;
-  EXPECT_NE(backup::RestoreFromZip(tmp / "l.zip", tmp / "bin", kinds, log), "");
-  EXPECT_TRUE(fs::is_empty(tmp / "elders"));
+  return tree;
+}
 
-  // An entry marked as a Unix link becomes no link, and nothing is written
-  // through it.
-  std::string linked = RawZip({{"projectDocs/P2", tmp / "elders"}, {"projectDocs/P2/y.rtf", "y"}});
-  const size_t central = linked.find("PK\x01\x02");
-  ASSERT_NE(central, std::string::npos);
-  linked[central + 5] = 3;            // made on Unix
-  linked[central + 40] = char(0xff);  // external attributes: lrwxrwxrwx
-  linked[central + 41] = char(0xa1);
-  std::ofstream(tmp / "s.zip", std::ios::binary) << linked;
-  backup::RestoreFromZip(tmp / "s.zip", tmp / "bin", kinds, log);
-  EXPECT_FALSE(fs::is_symlink(tmp / "terug/6/P2"));
+// An archive that is refused, however far in its fault lies, changes none of
+// the restore's folders: the program folder's data files and the table come
+// before the fault in every archive, and stay as they were.
+TEST_F(BackupRunTest, ARefusedArchiveLeavesEveryFolderAsItWas) {
+  const std::vector<TRawZipEntry> good = {{"progDir/zylDirs.ini", "[dirs]\nzyl2=/elders\n"},
+                                          {"progDir/palentor.dat", "oude instellingen"},
+                                          {"zyl2/ARTIKEL.DAT", "oude tabel"},
+                                          {"projectDocs/P1/offerte.rtf", "oude offerte"}};
+  const std::string complete = RawZip(good);
+  struct Case {
+    const char* what;
+    std::vector<TRawZipEntry> bad;  // after the good entries
+    std::string archive;            // when not made of the entries
+  } cases[] = {
+      {"traversal", {{"projectDocs/../../uit.txt", "x"}}, {}},
+      {"absolute name", {{"/tmp/uit.txt", "x"}}, {}},
+      {"drive", {{"C:\\uit.txt", "x"}}, {}},
+      {"link, then a file under it",
+       {{"projectDocs/lnk", tmp / "elders", 0120777}, {"projectDocs/lnk/x.rtf", "x"}},
+       {}},
+      {"file, then a file under it", {{"projectDocs/P2", "x"}, {"projectDocs/P2/y.rtf", "y"}}, {}},
+      {"a name twice", {{"zyl2/ARTIKEL.DAT", "nog een"}}, {}},
+      {"truncated", {}, complete.substr(0, complete.size() - 30)},
+      {"more than the disk holds", {{"projectDocs/groot.bin", "x", 0, uint64_t(1) << 50}}, {}},
+      {"shorter than its header says", {{"projectDocs/kort.rtf", "abc", 0, 4}}, {}},
+      {"longer than its header says", {{"projectDocs/lang.rtf", "abcdef", 0, 3}}, {}},
+      {"a damaged last entry", {}, {}},
+  };
+  tmp.MakeDir("elders");
+  tmp.WriteFile("bin/zylDirs.ini", "[dirs]\n");
+  std::vector<backup::TdirKindInfo> kinds = backup::RestorableKinds(dirs);
+  const std::map<std::string, std::string> before = Snapshot(tmp.Path());
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<TRawZipEntry> entries = good;
+    entries.insert(entries.end(), c.bad.begin(), c.bad.end());
+    std::string archive = c.archive.empty() ? RawZip(entries) : c.archive;
+    if (std::string(c.what) == "a damaged last entry") archive[archive.find("oude offerte")] = 'X';
+    std::ofstream(tmp / "h.zip", std::ios::binary) << archive;
+    std::vector<std::string> log;
+    EXPECT_NE(backup::RestoreFromZip(tmp / "h.zip", programDir, kinds, log), "");
+    fs::remove(tmp / "h.zip");
+    EXPECT_EQ(Snapshot(tmp.Path()), before);
+  }
+  // The good entries alone are restored.
+  std::ofstream(tmp / "h.zip", std::ios::binary) << complete;
+  std::vector<std::string> log;
+  EXPECT_EQ(backup::RestoreFromZip(tmp / "h.zip", programDir, kinds, log), "");
+  EXPECT_EQ(ReadWholeFile(tmp / "bin/zylDirs.ini"), "[dirs]\nzyl2=/elders\n");
+  EXPECT_EQ(ReadWholeFile(tmp / "k5/ARTIKEL.DAT"), "oude tabel");
+  EXPECT_EQ(ReadWholeFile(tmp / "k6/P1/offerte.rtf"), "oude offerte");
+}
+
+TEST_F(BackupRunTest, LinksInTheTargetAndProgramsOfTheProgramFolderAreLeftAlone) {
+  std::vector<backup::TdirKindInfo> kinds = backup::RestorableKinds(dirs);
+  // A link in the target refuses the part that would pass through it.
+  fs::remove_all(tmp / "k6/P1");
+  fs::create_symlink(tmp.MakeDir("elders"), tmp / "k6/P1");
+  WriteRawZip(tmp / "l.zip", {{"zyl2/ARTIKEL.DAT", "nieuw"}, {"projectDocs/P1/x.rtf", "x"}});
+  std::vector<std::string> log;
+  EXPECT_NE(backup::RestoreFromZip(tmp / "l.zip", programDir, kinds, log), "");
   EXPECT_TRUE(fs::is_empty(tmp / "elders"));
+  EXPECT_EQ(ReadWholeFile(tmp / "k5/ARTIKEL.DAT"), std::string(3000, 'a'));
 
   // Programs in the program folder's part stay as they are; its data file
   // comes back.
@@ -317,7 +363,7 @@ TEST_F(BackupRunTest, AHostileArchiveRestoresNothing) {
   WriteRawZip(tmp / "p.zip", {{"progDir/Palentor", "vreemd"},
                               {"progDir/ZylBackup", "vreemd"},
                               {"progDir/PALENTOR.DAT", "dat"}});
-  EXPECT_EQ(backup::RestoreFromZip(tmp / "p.zip", tmp / "bin", kinds, log), "");
+  EXPECT_EQ(backup::RestoreFromZip(tmp / "p.zip", programDir, kinds, log), "");
   EXPECT_EQ(ReadWholeFile(tmp / "bin/Palentor"), "program");
   EXPECT_EQ(ReadWholeFile(tmp / "bin/ZylBackup"), "tool");
   EXPECT_EQ(ReadWholeFile(tmp / "bin/PALENTOR.DAT"), "dat");
@@ -429,14 +475,29 @@ TEST_F(BackupRunTest, ARestoreKilledMidwayLeavesEveryTargetWholeAndTheNextOneWor
   for (const Target& t : targets)
     tmp.WriteFile(fs::relative(t.path, tmp.Path()).string(), t.before);
 
-  // Killed as soon as the large file is being written (or wherever it is
-  // when that was missed): each target is its old or its new whole.
+  // Killed as soon as the large file is being unpacked into the staging
+  // folder beside its target (or wherever the restore is when that was
+  // missed): each target is its old or its new whole.
   TChildProcess child([&](TChildChannel&) {
     std::vector<std::string> childLog;
     return backup::RestoreFromZip(archive, bin, kinds, childLog).empty() ? 0 : 1;
   });
-  const std::string writing = docs + "/.groot.dat.unzip";
-  for (int i = 0; i < 200000 && !fs::exists(writing); ++i)
+  auto stagingFolders = [&] {
+    std::vector<fs::path> found;
+    std::error_code ec;
+    for (fs::directory_iterator it(tmp / "terug", ec), end; !ec && it != end; it.increment(ec))
+      if (it->path().filename().string().find(".uitpakken-") != std::string::npos)
+        found.push_back(it->path());
+    return found;
+  };
+  auto bigFileStaged = [&] {
+    std::error_code ec;
+    for (const fs::path& folder : stagingFolders())
+      for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (fs::file_size(it->path(), ec) >= (1u << 20) && !ec) return true;
+    return false;
+  };
+  for (int i = 0; i < 200000 && !bigFileStaged(); ++i)
     ::usleep(50);
   child.Kill();
   child.Wait();
@@ -445,13 +506,12 @@ TEST_F(BackupRunTest, ARestoreKilledMidwayLeavesEveryTargetWholeAndTheNextOneWor
     EXPECT_TRUE(now == t.before || now == t.after) << t.path << ": " << now.size() << " bytes";
   }
 
-  // A restore killed once more leaves its temporary file behind; the next
-  // restore writes over it.
-  tmp.WriteFile("terug/6/P1/.offerte.rtf.unzip", "half");
+  // What the killed restore left beside its targets goes with the next one.
   log.clear();
   EXPECT_EQ(backup::RestoreFromZip(archive, bin, kinds, log), "");
   for (const Target& t : targets)
     EXPECT_TRUE(ReadWholeFile(t.path) == t.after) << t.path;
+  EXPECT_TRUE(stagingFolders().empty());
   EXPECT_TRUE(HiddenFilesIn(docs).empty());
 }
 

@@ -15,11 +15,11 @@ TEST(SysInfoReport, LinesNameSystemFileSystemAndScreenWidthFirst) {
       sysinfo::ReportLines(SampleFacts()),
       (std::vector<std::string>{
           "Gegevens van uw computer verzameld door ZylSysteemInfo: ", " ", dash,
-          "Geïnstalleerd in directory: ", "/home/jan/.local/share/Palentor/bin/ZylSysInfo", dash,
-          dash, "OS-versie:", "Systeem: Debian GNU/Linux 12 (bookworm)",
-          "Kernel: Linux 6.1.0-18-amd64", "Bestandssysteem van de installatie: ext2/ext3/ext4",
-          "Vrije ruimte: 12,3 GB", dash, "Instellingen grafische kaart:", "Resolutie: 1024 x 768",
-          "Aantal bits kleuren: 24", dash}));
+          "Geïnstalleerd in directory: ", "/home/jan/.local/share/Palentor/bin", dash, dash,
+          "OS-versie:", "Systeem: Debian GNU/Linux 12 (bookworm)", "Kernel: Linux 6.1.0-18-amd64",
+          "Bestandssysteem van de installatie: ext2/ext3/ext4", "Vrije ruimte: 12,3 GB", dash,
+          "Instellingen grafische kaart:", "Resolutie: 1024 x 768", "Aantal bits kleuren: 24",
+          dash}));
   sysinfo::TSysFacts unknown = SampleFacts();
   unknown.fileSystem.clear();
   std::vector<std::string> lines = sysinfo::ReportLines(unknown);
