@@ -21,3 +21,10 @@ void ZylAssertFailed(const char* condition, const std::string& message, const ch
   throw EZylAssertion(message.empty() ? std::string("Assertion failed: ") + condition : message,
                       file, line);
 }
+
+std::string ErrorMessageText(const std::exception& e) {
+  std::string text = e.what();
+  if (const auto* zyl = dynamic_cast<const EZylError*>(&e); zyl != nullptr && zyl->Code() != 0)
+    text += "\nFoutcode: " + std::to_string(zyl->Code());
+  return text;
+}

@@ -3,9 +3,10 @@
 // assertion that reports programming errors without ending the program.
 #pragma once
 
-#include <stdexcept>
 #include <string>
 #include <type_traits>
+
+#include "platform/zylError.h"
 
 class TObject;
 
@@ -64,10 +65,11 @@ bool Is(const TObject* obj) {
   return obj != nullptr && obj->InheritsFrom(T::StaticClass());
 }
 
-// The class library's plain exception: a message, nothing more.
-class Exception : public std::runtime_error {
+// The class library's plain exception: a message (and the code of an
+// engine error it passes on, 0 when none).
+class Exception : public EZylError {
  public:
-  explicit Exception(const std::string& message) : std::runtime_error(message) {}
+  explicit Exception(const std::string& message, int code = 0) : EZylError(message, code) {}
   std::string Message() const { return what(); }
 };
 
@@ -83,6 +85,10 @@ class EStreamError : public Exception {
 class EConvertError : public Exception {
   using Exception::Exception;
 };
+
+// An error as the user is shown it: its message and, on a line of its own,
+// "Foutcode: %d" when it carries a code (the engine's).
+std::string ErrorMessageText(const std::exception& e);
 
 // Base of the program's own exceptions; messages are Dutch.
 class EZylException : public Exception {

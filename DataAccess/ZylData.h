@@ -140,6 +140,14 @@ class TZylData : public TObject {
   // Inserts the project row (the project gets its new id).
   virtual void SaveNewProject(TProject& /*project*/) { Missing("SaveNewProject"); }
   virtual void UpdateProject(TProject& /*project*/) { Missing("UpdateProject"); }
+  // A project's save between Begin and End is one transaction: End with
+  // gelukt commits it, without (a failure) rolls it back, so that the stored
+  // project stays as it was, and gives the project's objects back what the
+  // failed save took from them (new objects unstored, changes unsaved), so
+  // that the next save writes it all. Pairs nest; the outermost End acts. A
+  // data layer without transactions writes at once.
+  virtual void BeginProjectOpslag(TProject& /*project*/) {}
+  virtual void EndProjectOpslag(TProject& /*project*/, bool /*gelukt*/) {}
   // Writes the project's customer copy fields.
   virtual void UpdateProjectKlant(TProject& /*project*/) { Missing("UpdateProjectKlant"); }
   virtual void DeleteProject(TProject& /*project*/) { Missing("DeleteProject"); }
@@ -703,6 +711,34 @@ inline TZylData& ZylData() {
   ZYL_ASSERT(gZylData != nullptr, "de datalaag is niet aangemaakt");
   return *gZylData;
 }
+
+// One project save: Klaar commits it; leaving the scope otherwise (a
+// failure) rolls it back, and the failure that ends the scope is the one
+// reported.
+class TProjectOpslag {
+ public:
+  TProjectOpslag(TZylData& data, TProject& project) : data_(&data), project_(project) {
+    data.BeginProjectOpslag(project);
+  }
+  ~TProjectOpslag() {
+    if (data_ == nullptr) return;
+    try {
+      data_->EndProjectOpslag(project_, false);
+    } catch (...) {  // the failure that ends the scope is the one to report
+    }
+  }
+  void Klaar() {
+    TZylData* data = data_;
+    data_ = nullptr;
+    data->EndProjectOpslag(project_, true);
+  }
+  TProjectOpslag(const TProjectOpslag&) = delete;
+  TProjectOpslag& operator=(const TProjectOpslag&) = delete;
+
+ private:
+  TZylData* data_;
+  TProject& project_;
+};
 
 // Holds the data layer's updates back for one scope; Schrijf writes them.
 // Leaving the scope otherwise (a failure) still writes what was held back,

@@ -22,8 +22,18 @@
 
 namespace {
 
+TKluisWriteFault& WriteFault() {
+  static TKluisWriteFault fault;
+  return fault;
+}
+
+void CheckWriteFault(const std::string& tableName) {
+  if (WriteFault()) WriteFault()(tableName);
+}
+
 // The failures the writers report with their table: the program's own and
-// the engine's. Assertions and anything else pass unchanged.
+// the engine's, with the engine's error code kept. Assertions and anything
+// else pass unchanged.
 template <class F>
 void WithTableMessage(const std::string& suffix, F&& f) {
   try {
@@ -31,9 +41,9 @@ void WithTableMessage(const std::string& suffix, F&& f) {
   } catch (const EZylAssertion&) {
     throw;
   } catch (const Exception& e) {
-    throw EZylException(std::string(e.what()) + suffix);
+    throw EZylException(std::string(e.what()) + suffix, e.Code());
   } catch (const EDatabaseError& e) {
-    throw EZylException(std::string(e.what()) + suffix);
+    throw EZylException(std::string(e.what()) + suffix, e.Code());
   }
 }
 
@@ -67,6 +77,12 @@ std::string WithSlash(const std::string& folder) {
 }
 
 }  // namespace
+
+TKluisWriteFault SetKluisWriteFault(TKluisWriteFault fault) {
+  TKluisWriteFault previous = std::move(WriteFault());
+  WriteFault() = std::move(fault);
+  return previous;
+}
 
 // ---- creation and opening ------------------------------------------------------
 
@@ -309,9 +325,22 @@ void TKluisData::WriteFields(TDataSet& ds, const std::vector<std::string>& field
 void TKluisData::WithAppendedRow(int catalogue, const std::string& tableName,
                                  const std::string& suffix,
                                  const std::function<void(TKluisTable&)>& write) {
+  if (TKluisTable* open = OpslagTabel(catalogue, tableName)) {
+    WithTableMessage(suffix, [&] {
+      open->Append();
+      try {
+        write(*open);
+      } catch (...) {
+        open->Cancel();
+        throw;
+      }
+    });
+    return;
+  }
   TKluisTable& t = Table(catalogue);
   try {
     WithTableMessage(suffix, [&] {
+      CheckWriteFault(tableName);
       t.Close();
       t.SetTableName(tableName);
       t.Open();
@@ -354,6 +383,7 @@ bool TKluisData::InsertRecord(int catalogue, const std::string& tableName,
                       t.FieldByName("versie").SetAsInteger(dbVersion_);
                     });
                   });
+  RijGeschreven(tableName, TRijSchrijving::invoegen, id);
   return true;
 }
 
@@ -370,6 +400,7 @@ bool TKluisData::InsertRecordWithId(int catalogue, const std::string& tableName,
                     t.Post();
                     id = t.FieldByName("id").AsInteger();
                   });
+  RijGeschreven(tableName, TRijSchrijving::invoegen, id);
   return true;
 }
 
@@ -381,6 +412,7 @@ int TKluisData::NewRecordId(const std::string& tableName, int catalogue) {
                     t.FieldByName("versie").SetAsInteger(dbVersion_);
                     id = PostWithDrawnId(t, nullptr);
                   });
+  RijGeschreven(tableName, TRijSchrijving::invoegen, id);
   return id;
 }
 
@@ -390,27 +422,23 @@ void TKluisData::UpdateRecord(int catalogue, const std::string& tableName, int i
   ZYL_ASSERT(id != -1, "UpdateRecord: geen id");
   ZYL_ASSERT(fieldNames.size() == values.size(),
              "UpdateRecord: evenveel veldnamen als waarden verwacht");
-  if (batchDiepte_ > 0) {
+  // A project save writes through its open table at once: as cheap as a
+  // batch, and its rollback knows what was written.
+  if (batchDiepte_ > 0 && OpslagTabel(catalogue, tableName) == nullptr) {
     uitgesteld_.push_back({catalogue, tableName, id, {fieldNames, values}});
     return;
   }
   WithTableMessage(
       Format(" Kan record met id: %d niet bijwerken in tabel: %s", id, tableName), [&] {
-        TKluisQuery& q = GetPooledQuery(19, {SqlName(tableName), id}, catalogue);
-        try {
-          q.Open();
-          if (q.IsEmpty())
-            throw EZylException(
-                Format("Kan record met id: %d niet vinden in tabel: %s", id, tableName));
-          q.Edit();
-          WriteFields(q, fieldNames, values);
-          q.FieldByName("versie").SetAsInteger(dbVersion_);
-          q.Post();
-        } catch (...) {
-          ReleasePooledQuery(q);
-          throw;
-        }
-        ReleasePooledQuery(q);
+        CheckWriteFault(tableName);
+        const bool found =
+            BewerkRij(catalogue, tableName, id, 19, {SqlName(tableName), id}, [&](TDataSet& ds) {
+              WriteFields(ds, fieldNames, values);
+              ds.FieldByName("versie").SetAsInteger(dbVersion_);
+            });
+        if (!found)
+          throw EZylException(
+              Format("Kan record met id: %d niet vinden in tabel: %s", id, tableName));
       });
 }
 
@@ -420,6 +448,7 @@ void TKluisData::UpdateRecords(int catalogue, const std::string& tableName,
   TKluisTable& t = Table(catalogue);
   try {
     WithTableMessage(Format(" Kan tabel: %s niet openen", tableName), [&] {
+      CheckWriteFault(tableName);
       t.Close();
       t.SetTableName(tableName);
       t.Open();
@@ -442,6 +471,7 @@ void TKluisData::UpdateRecords(int catalogue, const std::string& tableName,
             t.FieldByName("versie").SetAsInteger(dbVersion_);
             t.Post();
           });
+      RijGeschreven(tableName, TRijSchrijving::bijwerken, id);
     }
   } catch (...) {
     t.Close();
@@ -472,6 +502,17 @@ void TKluisData::EndUpdateBatch() {
 int TKluisData::DeleteRecord(const std::string& tableName, int catalogue, int id) {
   int deleted = 0;
   WithTableMessage(Format(" Kan geen record verwijderen uit tabel: %s", tableName), [&] {
+    CheckWriteFault(tableName);
+    if (TKluisTable* t = OpslagTabel(catalogue, tableName)) {
+      if (t->Locate("ID", TFieldValue(int64_t{id}))) {
+        t->Delete();
+        deleted = 1;
+      }
+      if (deleted == 0)
+        throw EZylException(
+            Format("Kan record met id: %d niet wissen uit tabel %s", id, tableName));
+      return;
+    }
     TKluisQuery& q = GetPooledQuery(20, {SqlName(tableName), id}, catalogue);
     try {
       q.ExecSQL();
@@ -485,14 +526,31 @@ int TKluisData::DeleteRecord(const std::string& tableName, int catalogue, int id
     }
     ReleasePooledQuery(q);
   });
+  Gewist(catalogue, tableName, id);
   return deleted;
+}
+
+void TKluisData::Gewist(int catalogue, const std::string& tableName, int id) {
+  if (opslag_ != nullptr && catalogue == kZyl2) opslag_->Gewist(tableName, id);
+  RijGeschreven(tableName, TRijSchrijving::wissen, id);
 }
 
 void TKluisData::DeleteById(int id, const std::string& tableName, int catalogue,
                             const std::string& errorMessage) {
   currentCatalogue_ = catalogue;
   int deleted = 0;
-  if (PrepareStatement(20, {SqlName(tableName), id}, catalogue)) {
+  if (TKluisTable* t = OpslagTabel(catalogue, tableName)) {
+    try {
+      if (t->Locate("ID", TFieldValue(int64_t{id}))) {
+        t->Delete();
+        deleted = 1;
+      }
+    } catch (const EZylAssertion&) {
+      throw;
+    } catch (const std::exception&) {
+      deleted = 0;
+    }
+  } else if (PrepareStatement(20, {SqlName(tableName), id}, catalogue)) {
     TKluisQuery& q = Query(catalogue);
     try {
       q.ExecSQL();
@@ -505,6 +563,7 @@ void TKluisData::DeleteById(int id, const std::string& tableName, int catalogue,
     q.Close();
   }
   if (deleted == 0) throw EZylException(Format(errorMessage, id));
+  Gewist(catalogue, tableName, id);
 }
 
 // ---- BLOB fields ----------------------------------------------------------------------

@@ -22,12 +22,15 @@
 #include "All/zylStream.h"
 #include "DataAccess/SQLstatements.h"
 #include "DataAccess/ZylData.h"
+#include "DataAccess/projectOpslagU.h"
+#include "DataAccess/vooruitGelezenU.h"
 #include "DataAccess/zylSchema.h"
 
 class TDataSet;
 class TField;
 class TKluisQuery;
 class TKluisTable;
+class TKluisSession;
 class TKluisData;
 class TQueryPool;
 class TMemTablePool;
@@ -64,6 +67,9 @@ struct TDbRij {
   std::vector<TDbValue> values;
 };
 
+// What a writer did to a row of a table (a test's seam, see TKluisDataOptions).
+enum class TRijSchrijving { invoegen, bijwerken, wissen };
+
 struct TKluisDataOptions {
   std::string tablePassword = kStandaardTabelWachtwoord;
   // The engine session of the data layer; empty: the engine's default one.
@@ -73,10 +79,20 @@ struct TKluisDataOptions {
   std::function<int()> drawId;
   // How often a new row's id is drawn again after it met an existing id.
   int maxIdDraws = 100;
+  // Told of every row a writer inserted, changed or deleted (its table as the
+  // writer named it, its id; -1 for a row a statement deleted).
+  std::function<void(const std::string& tabel, TRijSchrijving soort, int id)> rijGeschreven;
 };
 
 // Progress of the maintenance runs: a text and a percentage.
 using TProgressCallback = std::function<void(const std::string& text, int percent)>;
+
+// Test seam: called with the table's name before each write of the generic
+// writers (insert, update, delete); what it raises fails that write as the
+// engine's own failure would, with the data layer's message. Empty in the
+// program. Answers the one it replaces.
+using TKluisWriteFault = std::function<void(const std::string& tableName)>;
+TKluisWriteFault SetKluisWriteFault(TKluisWriteFault fault);
 
 // Registers the model's persistent classes (kluisDataRegistry.cpp).
 void RegisterModelTables(TKluisData& data);
@@ -226,6 +242,14 @@ class TKluisData : public TZylData {
   void LoadProject(TProject& project) override;
   void SaveNewProject(TProject& project) override;
   void UpdateProject(TProject& project) override;
+  // The save of a project (kluisDataOpslag.cpp): one transaction of zyl2,
+  // which a failure rolls back. Meanwhile the writers keep every table they
+  // write open for all its rows, find a row by its id through the primary
+  // index, and leave a row alone when an update changes none of its fields.
+  // A save deletes again first the rows a rolled-back save had deleted.
+  void BeginProjectOpslag(TProject& project) override;
+  void EndProjectOpslag(TProject& project, bool gelukt) override;
+  bool InProjectOpslag() const { return opslag_ != nullptr; }
   void UpdateProjectKlant(TProject& project) override;
   // A missing row raises "Kan project met ID: %d niet wissen".
   void DeleteProject(TProject& project) override;
@@ -599,6 +623,49 @@ class TKluisData : public TZylData {
   int DrawId();
   bool IsPrimaryViolation(const std::exception& e) const;
 
+  // The session the data layer's datasets use.
+  TKluisSession& EngineSession();
+  // The table a project save writes through (zyl2 only); nullptr outside one.
+  TKluisTable* OpslagTabel(int catalogue, const std::string& tableName);
+  // The row with that id of the table in edit state, given to edit and
+  // posted: in a project save through the save's table (an edit that
+  // changes nothing is cancelled), else through pooled statement n with
+  // args, which selects that row. False when there is no such row.
+  bool BewerkRij(int catalogue, const std::string& tableName, int id, int n, const TSqlArgs& args,
+                 const std::function<void(TDataSet&)>& edit);
+  // Posts a row in edit state, or cancels it when no field differs from its
+  // value when the edit began; whether it was posted.
+  static bool PostAlsGewijzigd(TDataSet& ds);
+  void RijGeschreven(const std::string& tabel, TRijSchrijving soort, int id);
+  // A row deleted by id: a project save notes it for its rollback.
+  void Gewist(int catalogue, const std::string& tableName, int id);
+  void HerhaalWissingen();
+  // Drops the rows read ahead when the table is one below a calculation
+  // (any table when empty).
+  void VergeetVooruitGelezenRijen(const std::string& tabel);
+  // Reads what lies below the calculation's main parts ahead, one statement
+  // per table: the loaders of its parts, lines, their building parts,
+  // operations and articles take their rows from there, once each, instead
+  // of running a statement per part or line.
+  void LeesBoomVooruit(TBaseCalc& calc, const std::vector<int>& hoofddelen);
+  void LeesVooruit(TGelezenTabel& tabel, const std::string& naam, const std::string& kolom,
+                   const std::vector<int>& ouders);
+  // The parent's rows read ahead when they are there, else statement n.
+  std::unique_ptr<TDataRij> RijenVan(TGelezenTabel TBoomVooruit::*tabel, int ouder, int soort,
+                                     int n, const TSqlArgs& args);
+  bool AlleVooruitGelezen(TGelezenTabel TBoomVooruit::*tabel, const std::vector<int>& ouders,
+                          int soort) const;
+  TGelezenRijen NeemVooruitGelezen(TGelezenTabel TBoomVooruit::*tabel,
+                                   const std::vector<int>& ouders, int soort);
+  std::unique_ptr<TBoomVooruit> vooruit_;
+
+  std::unique_ptr<TKluisProjectOpslag> opslag_;
+  int opslagDiepte_ = 0;
+  // Rows a rolled-back save had deleted, for the next save.
+  std::vector<TGewisteRij> teHerhalen_;
+  // The numbering of invoices held by a project save until it commits.
+  bool nummeringInOpslag_ = false;
+
   struct TUitgesteldeRij {
     int catalogue;
     std::string tableName;
@@ -640,6 +707,7 @@ class TKluisData : public TZylData {
   // the write lock of the factuurNummer table, which the work only reads.
   // Nested calls share the outer lock.
   void MetFactuurNummering(const std::function<void()>& work);
+  void LaatNummeringLos();
   int ReserveerOnderNummering(const TFactuurHandler& houder, const std::string& prefix, int jaar,
                               int gewenst);
   std::unique_ptr<TKluisTable> nummeringTabel_;

@@ -148,18 +148,26 @@ void TKluisData::MetFactuurNummering(const std::function<void()>& work) {
     }
   }
   ++nummeringDiepte_;
+  // A project save commits the rows it writes at its end: until then no
+  // other program may take a number they hold.
+  if (opslag_ != nullptr && !nummeringInOpslag_) {
+    ++nummeringDiepte_;
+    nummeringInOpslag_ = true;
+  }
   struct TLaatLos {
     TKluisData& data;
-    ~TLaatLos() {
-      if (--data.nummeringDiepte_ != 0) return;
-      try {
-        data.nummeringTabel_->Close();  // closing unlocks, also when a step of it fails
-      } catch (const std::exception& e) {
-        ShowPlainMessage(e.what());
-      }
-    }
+    ~TLaatLos() { data.LaatNummeringLos(); }
   } laatLos{*this};
   work();
+}
+
+void TKluisData::LaatNummeringLos() {
+  if (--nummeringDiepte_ != 0) return;
+  try {
+    nummeringTabel_->Close();  // closing unlocks, also when a step of it fails
+  } catch (const std::exception& e) {
+    ShowPlainMessage(e.what());
+  }
 }
 
 void TKluisData::SaveNewFactuur(TFactuur& f) {
@@ -333,6 +341,9 @@ int TKluisData::ReserveerOnderNummering(const TFactuurHandler& houder, const std
     int hoogste = stored.found ? stored.nummer : 0;
     for (const TFactuurReservering& r : reserveringen_)
       if (r.prefix == p && r.jaar == jaar) hoogste = std::max(hoogste, r.nummer);
+    // The older invoice letter's running number counts as issued in every
+    // series: a number it printed is not given again.
+    hoogste = std::max(hoogste, GetFactuurNummer());
     nummer = hoogste + 1;
   }
   reserveringen_.push_back({&houder, p, jaar, nummer});

@@ -3,15 +3,19 @@
 // factors, main parts, parts, lines, measured building parts, operations,
 // loose operations, calculation articles and the quick-calculation lines.
 // All of them live in zyl2 and keep their stored ids.
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "All/zylFormat.h"
 #include "All/zylText.h"
 #include "DataAccess/baseSessionUIu.h"
 #include "DataAccess/dbValues.h"
 #include "DataAccess/kluisData.h"
+#include "DataAccess/vooruitGelezenU.h"
 #include "DataAccess/zylSessionCatalogusU.h"
 #include "classes/Glas/glasNenTableU.h"
 #include "classes/Glas/glasPrijsCalculatorU.h"
@@ -56,33 +60,56 @@ TZylSessionCatalogus* ProjectSessieLijsten() {
   return gSessionData != nullptr ? dynamic_cast<TZylSessionCatalogus*>(gSessionData) : nullptr;
 }
 
-// A row of a query as the line loader reads it; the pooled query goes back
-// when the row reader is dropped.
+// A row of a query as the loaders read it, the pooled query going back when
+// the row reader is dropped; or a row of the rows read ahead.
 class TKluisRij final : public TDataRij {
  public:
-  TKluisRij(TKluisData& data, TKluisQuery& query) : data_(data), query_(query) {}
-  ~TKluisRij() override { data_.ReleasePooledQuery(query_); }
+  TKluisRij(TKluisData& data, TKluisQuery& query) : data_(&data), query_(&query) {}
+  explicit TKluisRij(TGelezenRijen rijen) : rijen_(std::move(rijen)) {}
+  ~TKluisRij() override {
+    if (query_ != nullptr) data_->ReleasePooledQuery(*query_);
+  }
   TKluisRij(const TKluisRij&) = delete;
   TKluisRij& operator=(const TKluisRij&) = delete;
 
   bool Next() override {
+    if (query_ == nullptr) {
+      if (!first_) ++at_;
+      first_ = false;
+      return at_ < rijen_.size();
+    }
     if (first_) {
       first_ = false;
-      query_.Open();
-      query_.First();
+      query_->Open();
+      query_->First();
     } else {
-      query_.Next();
+      query_->Next();
     }
-    return !query_.Eof();
+    return !query_->Eof();
   }
   int GetInt(const std::string& column) override { return I(column); }
 
+  int I(const std::string& column) {
+    return query_ ? F(column).AsInteger() : Gelezen().I(Positie(column));
+  }
+  bool B(const std::string& column) {
+    return query_ ? F(column).AsBoolean() : Gelezen().B(Positie(column));
+  }
+  double D(const std::string& column) {
+    return query_ ? F(column).AsFloat() : Gelezen().D(Positie(column));
+  }
+  std::string S(const std::string& column) {
+    return query_ ? F(column).AsString() : Gelezen().S(Positie(column));
+  }
+  TMoney M(const std::string& column) { return StoredToMoney(D(column)); }
+
+ private:
   // The fields stay while the query is open: each name is looked up once.
   TField& F(const std::string& column) {
     auto [it, nieuw] = velden_.try_emplace(column, nullptr);
     if (nieuw) {
       try {
-        it->second = &KluisVeld(query_, column);
+        it->second = &KluisVeld(*query_, column);
       } catch (...) {
         velden_.erase(it);
         throw;
@@ -90,17 +117,34 @@ class TKluisRij final : public TDataRij {
     }
     return *it->second;
   }
-  int I(const std::string& column) { return F(column).AsInteger(); }
-  bool B(const std::string& column) { return F(column).AsBoolean(); }
-  double D(const std::string& column) { return F(column).AsFloat(); }
-  std::string S(const std::string& column) { return F(column).AsString(); }
-  TMoney M(const std::string& column) { return StoredToMoney(F(column).AsFloat()); }
+  const TGelezenRij& Gelezen() const { return *rijen_.at(at_); }
+  // The rows read ahead may come from more than one table (of one kind).
+  size_t Positie(const std::string& column) {
+    const TGelezenKolommen* kolommen = &Gelezen().Kolommen();
+    if (kolommen != kolommen_) {
+      kolommen_ = kolommen;
+      posities_.clear();
+    }
+    auto [it, nieuw] = posities_.try_emplace(column, 0);
+    if (nieuw) {
+      try {
+        it->second = kolommen->Positie(column);
+      } catch (...) {
+        posities_.erase(it);
+        throw;
+      }
+    }
+    return it->second;
+  }
 
- private:
-  TKluisData& data_;
-  TKluisQuery& query_;
+  TKluisData* data_ = nullptr;
+  TKluisQuery* query_ = nullptr;
   bool first_ = true;
   std::unordered_map<std::string, TField*> velden_;
+  TGelezenRijen rijen_;
+  size_t at_ = 0;
+  const TGelezenKolommen* kolommen_ = nullptr;
+  std::unordered_map<std::string, size_t> posities_;
 };
 
 TKluisRij& AlsKluisRij(TDataRij& rij) {
@@ -109,19 +153,27 @@ TKluisRij& AlsKluisRij(TDataRij& rij) {
   return *kluis;
 }
 
-// A pooled memory table of ids for the line loader's joins.
+// A pooled memory table of ids for the line loader's joins. The ids go into
+// the table only when a statement joins it: rows read ahead need none.
 class TKluisIdTabel final : public TMemIdTabel {
  public:
   explicit TKluisIdTabel(TKluisTable& table) : table_(table) {}
-  void AddId(int id) override {
-    table_.Append();
-    table_.FieldByName("memID").SetAsInteger(id);
-    table_.Post();
-  }
+  void AddId(int id) override { ids_.push_back(id); }
+  const std::vector<int>& Ids() const { return ids_; }
   TKluisTable& Table() const { return table_; }
+  TKluisTable& GevuldeTable() {
+    for (; gevuld_ < ids_.size(); ++gevuld_) {
+      table_.Append();
+      table_.FieldByName("memID").SetAsInteger(ids_[gevuld_]);
+      table_.Post();
+    }
+    return table_;
+  }
 
  private:
   TKluisTable& table_;
+  std::vector<int> ids_;
+  size_t gevuld_ = 0;
 };
 
 int OwnerId(const TIDObject& obj) {
@@ -588,18 +640,14 @@ void TKluisData::LoadWerkmateriaal(TBaseCalc& calc) {
 
 void TKluisData::UpdateWerkmateriaal(TBaseCalc& calc) {
   ZYL_ASSERT(calc.GetID() != -1, "UpdateWerkmateriaal zonder id");
-  WithPooledQuery(32, {calc.GetID()}, kZyl2, [&](TKluisQuery& q) {
-    q.Open();
-    if (q.IsEmpty()) {
-      DebugMessage(
-          Format("Kan offerte met ID: %d niet vinden in updateBouwplaatsFactoren", calc.GetID()));
-    } else {
-      q.Edit();
-      for (int i = 0; i < BouwplaatsFactorCount; ++i)
-        q.FieldByName(BouwplaatsFactorVeld(i)).SetAsInteger(calc.GetBouwplaatsFactor(i));
-      q.Post();
-    }
-  });
+  const bool found =
+      BewerkRij(kZyl2, kCalcTabel, calc.GetID(), 32, {calc.GetID()}, [&](TDataSet& ds) {
+        for (int i = 0; i < BouwplaatsFactorCount; ++i)
+          ds.FieldByName(BouwplaatsFactorVeld(i)).SetAsInteger(calc.GetBouwplaatsFactor(i));
+      });
+  if (!found)
+    DebugMessage(
+        Format("Kan offerte met ID: %d niet vinden in updateBouwplaatsFactoren", calc.GetID()));
 }
 
 namespace {
@@ -651,6 +699,7 @@ void TKluisData::DeleteWerkmateriaal(TBaseCalc& calc) {
 // ---- Main parts and project parts -------------------------------------------------------
 
 void TKluisData::LoadHoofdProjectdelen(TBaseCalc& calc, TPrjCompList& list) {
+  std::vector<int> gelezen;
   TKluisRij rij(*this, GetPooledQuery(15, {calc.GetID()}, kZyl2));
   while (rij.Next()) {
     auto deel = std::make_unique<THoofdProjectdeel>(rij.I("ID"), true);
@@ -661,8 +710,10 @@ void TKluisData::LoadHoofdProjectdelen(TBaseCalc& calc, TPrjCompList& list) {
     deel->SetAantal(rij.I("aantal"));
     deel->SetOrder(rij.I("volgNr"));
     deel->SetNeedsSaving(false);
+    gelezen.push_back(deel->GetID());
     list.Add(deel.release());
   }
+  LeesBoomVooruit(calc, gelezen);
 }
 
 namespace {
@@ -702,7 +753,9 @@ void TKluisData::DeleteHoofdProjectdeel(THoofdProjectdeel& d) {
 void TKluisData::LoadProjectdelenVanKlasse(THoofdProjectdeel& hoofddeel, TClass cls,
                                            TPrjCompList& list) {
   ZYL_ASSERT(hoofddeel.GetID() != -1, "projectdelen van een niet opgeslagen hoofdprojectdeel");
-  TKluisRij rij(*this, GetPooledQuery(59, {hoofddeel.GetID()}, kZyl2));
+  std::unique_ptr<TDataRij> rijen =
+      RijenVan(&TBoomVooruit::delen, hoofddeel.GetID(), 0, 59, {hoofddeel.GetID()});
+  TKluisRij& rij = AlsKluisRij(*rijen);
   while (rij.Next()) {
     std::unique_ptr<TBaseProjectDeel> deel(
         static_cast<TBaseProjectDeel*>(NewIdObject(cls, -1, true)));
@@ -763,7 +816,8 @@ void RegelWaarden(TProjectDeelRegel& r, std::vector<std::string>& names,
 
 void TKluisData::LoadProjectdeelRegels(TBaseProjectDeel& d, TPrjCompList& list) {
   ZYL_ASSERT(d.GetID() != -1, "regels van een niet opgeslagen projectdeel");
-  TKluisRij rij(*this, GetPooledQuery(21, {d.GetID()}, kZyl2));
+  std::unique_ptr<TDataRij> rijen = RijenVan(&TBoomVooruit::regels, d.GetID(), 0, 21, {d.GetID()});
+  TKluisRij& rij = AlsKluisRij(*rijen);
   while (rij.Next()) {
     auto regel = std::make_unique<TProjectDeelRegel>(rij.I("id"), true);
     regel->SetOwner(&d);
@@ -865,9 +919,10 @@ void TKluisData::ReadConcrBouwdeel(TDataRij& dataRij, TProjectDeelRegel& regel,
 
 void TKluisData::LoadConcrBouwdelen(TProjectDeelRegel& regel, TPrjCompList& list) {
   ZYL_ASSERT(regel.GetID() != -1, "bouwdelen van een niet opgeslagen regel");
-  TKluisRij rij(*this, GetPooledQuery(16, {regel.GetID()}, kZyl2));
-  while (rij.Next())
-    ReadConcrBouwdeel(rij, regel, list);
+  std::unique_ptr<TDataRij> rij =
+      RijenVan(&TBoomVooruit::bouwdelen, regel.GetID(), 0, 16, {regel.GetID()});
+  while (rij->Next())
+    ReadConcrBouwdeel(*rij, regel, list);
 }
 
 void TKluisData::SaveNewConcrBouwdeel(TconcrBouwdeel& b) {
@@ -893,14 +948,9 @@ void TKluisData::UpdateConcrBouwdeel(TconcrBouwdeel& b) {
   std::vector<TDbValue> values;
   ConcrBouwdeelWaarden(b, names, values);
   // Order and line stay as stored.
-  WithPooledQuery(19, {SqlName(kBouwdeelTabel), b.GetID()}, kZyl2, [&](TKluisQuery& q) {
-    q.Open();
-    if (q.IsEmpty())
-      throw EZylException(Format("Kan concreet bouwdeel met id: %d niet bijwerken", b.GetID()));
-    q.Edit();
-    WriteFields(q, names, values);
-    q.Post();
-  });
+  if (!BewerkRij(kZyl2, kBouwdeelTabel, b.GetID(), 19, {SqlName(kBouwdeelTabel), b.GetID()},
+                 [&](TDataSet& ds) { WriteFields(ds, names, values); }))
+    throw EZylException(Format("Kan concreet bouwdeel met id: %d niet bijwerken", b.GetID()));
 }
 
 void TKluisData::DeleteConcrBouwdelenVanRegel(TProjectDeelRegel& regel) {
@@ -993,11 +1043,12 @@ bool TKluisData::ReadConcrBewerking(TDataRij& dataRij, TconcrBewerking& b) {
 
 void TKluisData::LoadConcrBewerkingen(TProjectDeelRegel& regel) {
   ZYL_ASSERT(regel.GetID() != -1, "bewerkingen van een niet opgeslagen regel");
-  TKluisRij rij(*this, GetPooledQuery(29, {regel.GetID()}, kZyl2));
-  while (rij.Next()) {
+  std::unique_ptr<TDataRij> rij =
+      RijenVan(&TBoomVooruit::bewerkingen, regel.GetID(), 0, 29, {regel.GetID()});
+  while (rij->Next()) {
     auto b = std::make_unique<TconcrBewerking>();
     b->SetOwner(&regel);
-    if (!ReadConcrBewerking(rij, *b)) continue;
+    if (!ReadConcrBewerking(*rij, *b)) continue;
     b->SetOrigin(OriginGebruiker);
     b->SetNeedsSaving(false);
     regel.AddBewerking(b.release(), false);
@@ -1074,11 +1125,12 @@ void TKluisData::ReadLosseBewerking(TDataRij& dataRij, TConcrBewEigenAfmeting& b
 
 void TKluisData::LoadLosseBewerkingen(TProjectDeelRegel& regel) {
   ZYL_ASSERT(regel.GetID() != -1, "losse bewerkingen van een niet opgeslagen regel");
-  TKluisRij rij(*this, GetPooledQuery(40, {regel.GetID()}, kZyl2));
-  while (rij.Next()) {
+  std::unique_ptr<TDataRij> rij =
+      RijenVan(&TBoomVooruit::losse, regel.GetID(), 0, 40, {regel.GetID()});
+  while (rij->Next()) {
     auto b = std::make_unique<TConcrBewEigenAfmeting>();
     b->SetOwner(&regel);
-    ReadLosseBewerking(rij, *b);
+    ReadLosseBewerking(*rij, *b);
     b->SetOrigin(OriginGebruiker);
     b->SetNeedsSaving(false);
     regel.AddLosseBewerking(b.release(), false);
@@ -1172,9 +1224,10 @@ void TKluisData::ReadConcrArtikel(TDataRij& dataRij, TconcrBewerking& b) {
 
 void TKluisData::LoadConcrArtikelen(TconcrBewerking& b) {
   ZYL_ASSERT(b.GetID() != -1, "artikelen van een niet opgeslagen bewerking");
-  TKluisRij rij(*this, GetPooledQuery(30, {b.GetID(), b.ClassID()}, kZyl2));
-  while (rij.Next())
-    ReadConcrArtikel(rij, b);
+  std::unique_ptr<TDataRij> rij =
+      RijenVan(&TBoomVooruit::artikelen, b.GetID(), b.ClassID(), 30, {b.GetID(), b.ClassID()});
+  while (rij->Next())
+    ReadConcrArtikel(*rij, b);
 }
 
 void TKluisData::LoadConcrArtikelenVoorBewerkingen(TPrjCompList& bewerkingen) {
@@ -1267,15 +1320,152 @@ void TKluisData::ReleaseMemTable(TMemIdTabel* tabel) {
 
 std::unique_ptr<TDataRij> TKluisData::OpenRegelKinderen(const std::string& tabel,
                                                         TMemIdTabel& ids) {
-  const std::string memTabel = static_cast<TKluisIdTabel&>(ids).Table().TableName();
+  auto& idTabel = static_cast<TKluisIdTabel&>(ids);
+  const std::string naam = LowerCaseText(tabel);
+  TGelezenTabel TBoomVooruit::*vooruit =
+      naam == "prjdeelrglbouwdeel"           ? &TBoomVooruit::bouwdelen
+      : naam == "prjdeelrglbewerkingen"      ? &TBoomVooruit::bewerkingen
+      : naam == "prjdeelrgllossebewerkingen" ? &TBoomVooruit::losse
+                                             : nullptr;
+  if (vooruit != nullptr && AlleVooruitGelezen(vooruit, idTabel.Ids(), 0)) {
+    // As the statement gives them: in the order of volgnr, rows of equal
+    // volgnr in the order stored.
+    TGelezenRijen rijen = NeemVooruitGelezen(vooruit, idTabel.Ids(), 0);
+    if (!rijen.empty()) {
+      const size_t volgnr = rijen.front()->Kolommen().Positie("volgnr");
+      std::stable_sort(rijen.begin(), rijen.end(), [volgnr](const auto& a, const auto& b) {
+        return a->I(volgnr) < b->I(volgnr);
+      });
+    }
+    return std::make_unique<TKluisRij>(std::move(rijen));
+  }
   return std::make_unique<TKluisRij>(
-      *this, GetPooledQuery(60, {SqlName(tabel), SqlName(memTabel)}, kZyl2));
+      *this,
+      GetPooledQuery(60, {SqlName(tabel), SqlName(idTabel.GevuldeTable().TableName())}, kZyl2));
 }
 
 std::unique_ptr<TDataRij> TKluisData::OpenConcrArtikelen(TMemIdTabel& ids, int bewerkingClassId) {
-  const std::string memTabel = static_cast<TKluisIdTabel&>(ids).Table().TableName();
+  auto& idTabel = static_cast<TKluisIdTabel&>(ids);
+  if (AlleVooruitGelezen(&TBoomVooruit::artikelen, idTabel.Ids(), bewerkingClassId))
+    return std::make_unique<TKluisRij>(
+        NeemVooruitGelezen(&TBoomVooruit::artikelen, idTabel.Ids(), bewerkingClassId));
   return std::make_unique<TKluisRij>(
-      *this, GetPooledQuery(61, {SqlName(memTabel), bewerkingClassId}, kZyl2));
+      *this,
+      GetPooledQuery(61, {SqlName(idTabel.GevuldeTable().TableName()), bewerkingClassId}, kZyl2));
+}
+
+// ---- Reading ahead ----------------------------------------------------------------------
+
+namespace {
+
+// The tables below a calculation: a write to any of them drops what was
+// read ahead.
+bool IsBoomTabel(const std::string& tabel) {
+  static const char* const kBoom[] = {"hoofdprojectdeel",           "projectdeel",
+                                      "projectdeelregel",           "sdprojectdeelregel",
+                                      "prjdeelrglbouwdeel",         "prjdeelrglbewerkingen",
+                                      "prjdeelrgllossebewerkingen", "concrartikel"};
+  const std::string naam = LowerCaseText(TrimText(tabel));
+  return std::find(std::begin(kBoom), std::end(kBoom), naam) != std::end(kBoom);
+}
+
+}  // namespace
+
+void TKluisData::VergeetVooruitGelezenRijen(const std::string& tabel) {
+  if (vooruit_ != nullptr && (tabel.empty() || IsBoomTabel(tabel))) vooruit_.reset();
+}
+
+std::unique_ptr<TDataRij> TKluisData::RijenVan(TGelezenTabel TBoomVooruit::*tabel, int ouder,
+                                               int soort, int n, const TSqlArgs& args) {
+  if (vooruit_ != nullptr && ((*vooruit_).*tabel).Dekt(ouder, soort))
+    return std::make_unique<TKluisRij>(((*vooruit_).*tabel).Neem(ouder, soort));
+  return std::make_unique<TKluisRij>(*this, GetPooledQuery(n, args, kZyl2));
+}
+
+bool TKluisData::AlleVooruitGelezen(TGelezenTabel TBoomVooruit::*tabel,
+                                    const std::vector<int>& ouders, int soort) const {
+  if (vooruit_ == nullptr) return false;
+  const TGelezenTabel& t = (*vooruit_).*tabel;
+  std::unordered_set<int> gezien;
+  for (int ouder : ouders)
+    if (gezien.insert(ouder).second && !t.Dekt(ouder, soort)) return false;
+  return true;
+}
+
+TGelezenRijen TKluisData::NeemVooruitGelezen(TGelezenTabel TBoomVooruit::*tabel,
+                                             const std::vector<int>& ouders, int soort) {
+  TGelezenTabel& t = (*vooruit_).*tabel;
+  TGelezenRijen alle;
+  std::unordered_set<int> gezien;
+  for (int ouder : ouders) {
+    if (!gezien.insert(ouder).second) continue;
+    TGelezenRijen rijen = t.Neem(ouder, soort);
+    std::move(rijen.begin(), rijen.end(), std::back_inserter(alle));
+  }
+  return alle;
+}
+
+void TKluisData::LeesVooruit(TGelezenTabel& tabel, const std::string& naam,
+                             const std::string& kolom, const std::vector<int>& ouders) {
+  tabel.Dek(ouders);
+  if (ouders.empty()) return;
+  // The parents' rows through the index on their column, a key range per
+  // parent; without one, or when the table holds few more rows than the
+  // parents, one pass over the table is cheaper than placing the index on
+  // every parent (the rows of other parents are passed over).
+  TKluisTable t;
+  t.SetSessionName(options_.sessionName);
+  t.SetDatabaseName(folders_[kZyl2]);
+  t.SetTableName(naam);
+  t.SetReadOnly(true);
+  t.Open();
+  try {
+    t.UpdateIndexDefs();
+    bool metIndex = false;
+    for (size_t i = 0; i < t.IndexDefs().Count(); ++i)
+      if (LowerCaseText(t.IndexDefs().Items(i).Fields) == LowerCaseText(kolom)) metIndex = true;
+    if (metIndex && t.RecordCount() > 8 * static_cast<int64_t>(ouders.size())) {
+      t.SetIndexFieldNames(kolom);
+      std::vector<int> volgorde(ouders);
+      std::sort(volgorde.begin(), volgorde.end());
+      volgorde.erase(std::unique(volgorde.begin(), volgorde.end()), volgorde.end());
+      for (int ouder : volgorde) {
+        t.SetRange({TFieldValue(int64_t{ouder})}, {TFieldValue(int64_t{ouder})});
+        for (t.First(); !t.Eof(); t.Next())
+          tabel.Voeg(t);
+      }
+    } else {
+      for (t.First(); !t.Eof(); t.Next())
+        tabel.Voeg(t);
+    }
+  } catch (...) {
+    t.Close();
+    throw;
+  }
+  t.Close();
+}
+
+void TKluisData::LeesBoomVooruit(TBaseCalc& calc, const std::vector<int>& hoofddelen) {
+  vooruit_.reset();
+  if (hoofddelen.empty()) return;
+  auto vooruit = std::make_unique<TBoomVooruit>();
+  LeesVooruit(vooruit->delen, "projectdeel", "hoofdProjectdeel", hoofddelen);
+  if (calc.IsSigarendoos()) {
+    LeesVooruit(vooruit->sdRegels, "sdProjectdeelRegel", "projectdeelID", vooruit->delen.Ids());
+  } else {
+    LeesVooruit(vooruit->regels, "projectdeelRegel", "projectdeelID", vooruit->delen.Ids());
+    const std::vector<int>& regels = vooruit->regels.Ids();
+    LeesVooruit(vooruit->bouwdelen, "prjDeelRglBouwdeel", "projectDeelRegelID", regels);
+    LeesVooruit(vooruit->bewerkingen, "prjDeelRglBewerkingen", "projectdeelRegelID", regels);
+    LeesVooruit(vooruit->losse, "prjDeelRglLosseBewerkingen", "projectdeelRegelID", regels);
+    // Both kinds of operation: their rows tell them apart by class.
+    std::vector<int> bewerkingen = vooruit->bewerkingen.Ids();
+    std::unordered_set<int> gezien(bewerkingen.begin(), bewerkingen.end());
+    for (int id : vooruit->losse.Ids())
+      if (gezien.insert(id).second) bewerkingen.push_back(id);
+    LeesVooruit(vooruit->artikelen, "concrArtikel", "concrBewerking", bewerkingen);
+  }
+  vooruit_ = std::move(vooruit);
 }
 
 // ---- Quick-calculation lines ------------------------------------------------------------
@@ -1285,7 +1475,9 @@ void TKluisData::LoadSdProjectdeelRegels(TBaseProjectDeel& d, TPrjCompList& list
   TProject* project = d.GetProjectOf();
   const int soort = project != nullptr ? project->GetCalcSoort() : -1;
   ZYL_ASSERT(soort == 1 || soort == 2, "sigarendoosregels buiten een snelle calculatie");
-  TKluisRij rij(*this, GetPooledQuery(64, {d.GetID()}, kZyl2));
+  std::unique_ptr<TDataRij> rijen =
+      RijenVan(&TBoomVooruit::sdRegels, d.GetID(), 0, 64, {d.GetID()});
+  TKluisRij& rij = AlsKluisRij(*rijen);
   while (rij.Next()) {
     const int id = rij.I("id");
     std::unique_ptr<TSdProjectdeelRegel> regel;

@@ -1,5 +1,6 @@
 // Customers, staff and the company logo: rows of the user catalogue only.
 #include "All/zylFormat.h"
+#include "All/zylText.h"
 #include "DataAccess/dbValues.h"
 #include "DataAccess/kluisData.h"
 #include "classes/btwU.h"
@@ -149,6 +150,15 @@ int TKluisData::ExecPooled(int n, const TSqlArgs& args, int catalogue) {
     q.ExecSQL();
     changed = q.RowsAffected();
   });
+  // The statement names its table only in its text: every row read ahead
+  // may be changed.
+  VergeetVooruitGelezenRijen(std::string());
+  const std::string text = LowerCaseText(TrimText(GetStatementText(n)));
+  const TRijSchrijving soort = text.rfind("delete", 0) == 0   ? TRijSchrijving::wissen
+                               : text.rfind("insert", 0) == 0 ? TRijSchrijving::invoegen
+                                                              : TRijSchrijving::bijwerken;
+  for (int i = 0; i < changed; ++i)
+    RijGeschreven("commando " + std::to_string(n), soort, -1);
   return changed;
 }
 

@@ -113,6 +113,7 @@ TFactuurCodeCreater::TFactuurCodeCreater(TCodeStore& store, TCodeClock clock)
 
 void TFactuurCodeCreater::Load() {
   counter_ = store_.GetFactuurNummer();
+  loadedCounter_ = counter_;
   loaded_ = true;
 }
 
@@ -121,7 +122,7 @@ std::string TFactuurCodeCreater::NewCode() {
 }
 
 void TFactuurCodeCreater::Save() {
-  if (loaded_) store_.UpdateFactuurNummer(counter_);
+  if (loaded_ && counter_ != loadedCounter_) store_.UpdateFactuurNummer(counter_);
 }
 
 // ---- TCodeHandler ----

@@ -122,8 +122,13 @@ class TFactuurCodeCreater : public TBaseCodeCreater {
   std::string GetLetter() const override { return ""; }
   void Load() override;
   std::string NewCode() override;
-  // Writes the counter as the stored invoice number, once loaded.
+  // Writes the counter as the stored invoice number when a code moved it
+  // since it was read. A counter only read stays unwritten: writing it back
+  // would undo a number issued or set meanwhile (and so give it twice).
   void Save() override;
+
+ private:
+  int loadedCounter_ = 0;
 };
 
 class TCodeHandler : public TObject {

@@ -330,7 +330,16 @@ TBTW* TZylSessionCatalogus::GetStandaardBtw() {
     ShowMessageBeep("Er zijn geen btwWaardes vul ze eerst in bij instellingen");
     return nullptr;
   }
+  // In the order of their percentages the first value is 0 % when there is
+  // one: reverse charge, which would leave the VAT off every invoice of a new
+  // project. The first value that charges VAT is taken instead; 0 % only when
+  // there is nothing else.
   TBTW* first = btw_.Get(0);
+  for (TBTW* b : btw_)
+    if (b->GetPercentage() > 0) {
+      first = b;
+      break;
+    }
   settings_.SetInt32(settingsoffset::StandaardBtwId, first->GetID());
   ShowMessageBeep("Kan de goed btw-waarde niet vinden. Het programma neemt: " +
                   first->GetPercentageTekst());

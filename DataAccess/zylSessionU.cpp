@@ -435,6 +435,7 @@ void TZylSession::LoadCatalogue() {
         break;
       case 3:
         data.LoadIsolatieKlassen(IsolatieKlassen());
+        IsolatieKlassen().SortByName();
         break;
       case 4:
         data.LoadGlasNenTabel(*GetGlasNenTable());
@@ -455,6 +456,7 @@ void TZylSession::LoadCatalogue() {
         break;
       case 9:
         data.LoadKlanten(Klanten());
+        Klanten().SortByName();
         break;
       case 10:
         LoadOndergronden(data, *this);
@@ -532,6 +534,7 @@ void TZylSession::LoadCatalogue() {
         break;
       case 29:
         data.LoadPersoneel(Personeel());
+        Personeel().SortByName();
         ReportProgress(kLoadSteps[i].text, kLoadSteps[i].percent);
         break;
       default:
@@ -638,6 +641,10 @@ bool TZylSession::IsBackupDue(TBackupTime moment, TDateTime lastBackup, TDateTim
 }
 
 void TZylSession::update() {
+  // Whatever way the program ends, its close-down runs once: the tables are
+  // closed by it.
+  if (closedDown_) return;
+  closedDown_ = true;
   bool backupDue = false;
   TDateTime previousBackup = 0;
   if (!IsStopping()) {
@@ -652,7 +659,9 @@ void TZylSession::update() {
       }
     }
     Settings().SetDate(settingsoffset::LaatsteCompressie, Now());
-    if (services_.oudeProjecten) services_.oudeProjecten->Run();
+    if (services_.oudeProjecten)
+      CloseDownPart("Kan oude projecten niet naar het archief verplaatsen. Foutmelding: %s",
+                    [this] { services_.oudeProjecten->Run(); });
     // The backup is started after everything is saved and closed; its time
     // goes into the settings saved below.
     if (initializeRan_ && settingsLoaded_ && !initialising_) {
@@ -662,23 +671,35 @@ void TZylSession::update() {
       if (backupDue) Settings().SetDate(settingsoffset::LaatsteBackup, Now());
     }
   }
-  if (initializeRan_ && settingsLoaded_) {
-    try {
-      SaveSettings();
-    } catch (const std::exception& e) {
-      ShowPlainMessageFmt("Kan instellingen niet opslaan. Foutmelding: %s", e.what());
-    }
-  }
-  if (data_ != nullptr) {
-    SaveKlanten();
-    GebruikerToeslagen().update();
-    GetNormBoek()->update();
-    for (TArtikel* artikel : Artikelen())
-      if (artikel->NeedsSaving()) artikel->update();
-    if (codeHandler_ != nullptr) codeHandler_->SaveFactuurCounter();
+  if (initializeRan_ && settingsLoaded_)
+    CloseDownPart("Kan instellingen niet opslaan. Foutmelding: %s", [this] { SaveSettings(); });
+  // Each part is saved on its own: one that fails (a table locked by another
+  // seat) is reported and the others are still saved. A loading that never
+  // finished leaves lists that are not the user's to save.
+  if (data_ != nullptr && initializeRan_ && !initialising_) {
+    CloseDownPart("Kan de klanten niet opslaan. Foutmelding: %s", [this] { SaveKlanten(); });
+    CloseDownPart("Kan de toeslagen niet opslaan. Foutmelding: %s",
+                  [this] { GebruikerToeslagen().update(); });
+    CloseDownPart("Kan het normenboek niet opslaan. Foutmelding: %s",
+                  [this] { GetNormBoek()->update(); });
+    CloseDownPart("Kan de artikelen niet opslaan. Foutmelding: %s", [this] {
+      for (TArtikel* artikel : Artikelen())
+        if (artikel->NeedsSaving()) artikel->update();
+    });
+    if (codeHandler_ != nullptr)
+      CloseDownPart("Kan de factuurteller niet opslaan. Foutmelding: %s",
+                    [this] { codeHandler_->SaveFactuurCounter(); });
   }
   CloseData();
   if (backupDue) StartBackup(previousBackup);
+}
+
+void TZylSession::CloseDownPart(std::string_view message, const std::function<void()>& part) {
+  try {
+    part();
+  } catch (const std::exception& e) {
+    ShowPlainMessageFmt(message, ErrorMessageText(e));
+  }
 }
 
 void TZylSession::StartBackup(TDateTime previousBackup) {
@@ -877,7 +898,8 @@ TCodeHandler& TZylSession::CodeHandler() {
 }
 
 int TZylSession::GetOudFactuurNummer() {
-  return CodeHandler().GetCounter(TFactuur::StaticClass());
+  // Read anew: the older invoice preview may have issued a number since.
+  return CodeHandler().Store().GetFactuurNummer();
 }
 
 std::string TZylSession::NewCodeFor(const TIDObject& obj) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "All/dirKindU.h"
@@ -119,9 +120,11 @@ class TZylSession : public TZylSessionCatalogus {
   void RunTask(int n);
   void UpdateAllProjectTotals();
   void RecomputeProjectTotals(TProject& project);
-  // The close-down: packing, the old-projects check, every save, the data
-  // layer closed, then the backup when due.
+  // The close-down, once (a second call does nothing): packing, the
+  // old-projects check, every save, the data layer closed, then the backup
+  // when due. A part that fails is reported and the others still run.
   void update();
+  bool ClosedDown() const { return closedDown_; }
   void SetStopping() { stopping_ = true; }
   bool IsStopping() const { return stopping_; }
   bool IsInitialising() const { return initialising_; }
@@ -261,6 +264,9 @@ class TZylSession : public TZylSessionCatalogus {
   void DeleteArtikelCallback(TArtikel& artikel);
   void StartBackup(TDateTime previousBackup);
   void CloseData();
+  // One part of the close-down; its failure is shown with the message
+  // (formatted with the error's text) and the close-down goes on.
+  void CloseDownPart(std::string_view message, const std::function<void()>& part);
 
   bool main_;
   std::unique_ptr<TBaseSessionUI> ui_;
@@ -293,6 +299,7 @@ class TZylSession : public TZylSessionCatalogus {
   bool initialising_ = false;
   bool settingsLoaded_ = false;
   bool settingsCreated_ = false;
+  bool closedDown_ = false;
 };
 
 // The program's session; nullptr before CreateSession and after FreeSession.

@@ -14,6 +14,7 @@
 #include "classes/classIdU.h"
 #include "classes/memento/memento.h"
 #include "classes/projectdeelU.h"
+#include "compon/guardedU.h"
 #include "compon/zylGraphics.h"
 
 namespace {
@@ -60,6 +61,7 @@ TChosePrjdeelForm::TChosePrjdeelForm(QWidget* owner)
   static const char* const koppen[3] = {"Hoofdprojectdeel", "Projectdeel", "Bouwdeelsoort"};
   auto* van = new QLabel(QStringLiteral("Van:"), pnlVan_);
   van->move(8, 4);
+  van->adjustSize();
   for (int i = 0; i < 3; ++i) {
     lblKop[i] = new QLabel(QString::fromUtf8(koppen[i]), pnlVan_);
     lblWaarde[i] = new QLabel(pnlVan_);
@@ -69,6 +71,7 @@ TChosePrjdeelForm::TChosePrjdeelForm(QWidget* owner)
   }
   auto* naar = new QLabel(QStringLiteral("Naar:"), pnlNaar_);
   naar->move(8, 4);
+  naar->adjustSize();
   wpTargetHelp = new QLabel(pnlNaar_);
   wpTargetHelp->setTextFormat(Qt::PlainText);
   wpTargetHelp->setWordWrap(true);
@@ -77,9 +80,9 @@ TChosePrjdeelForm::TChosePrjdeelForm(QWidget* owner)
   lbPrjdelen->setUniformItemSizes(true);
   lbPrjdelen->setItemDelegate(new TPrjdeelItemDelegate(lbPrjdelen));
   lbPrjdelen->installEventFilter(this);
-  QObject::connect(lbPrjdelen, &QListWidget::itemClicked, this,
+  Guarded::connect(lbPrjdelen, &QListWidget::itemClicked, this,
                    [this](QListWidgetItem* item) { KlikOp(lbPrjdelen->row(item)); });
-  QObject::connect(lbPrjdelen, &QListWidget::itemDoubleClicked, this, [this] { actOkExecute(); });
+  Guarded::connect(lbPrjdelen, &QListWidget::itemDoubleClicked, this, [this] { actOkExecute(); });
   btnOk->SetAction(BaseActions()->AddAction("actOk", "Ok", 64, [this] { actOkExecute(); }));
   btnCancel->SetAction(
       BaseActions()->AddAction("actCancel", "Afbreken", 10, [this] { actCancelExecute(); }));
@@ -198,14 +201,16 @@ void TChosePrjdeelForm::resizeEvent(QResizeEvent* event) {
   TZylBaseDialogForm::resizeEvent(event);
   const int w = TopPanel()->width();
   const int h = TopPanel()->height();
-  pnlVan_->setGeometry(0, 0, w, 90);
-  pnlNaar_->setGeometry(0, 90, w, h - 90);
+  // Design pixels, in the font's scale.
+  const TFontScale& s = DesignScale();
+  pnlVan_->setGeometry(0, 0, w, s.Y(90));
+  pnlNaar_->setGeometry(0, s.Y(90), w, h - s.Y(90));
   const int kolom = (w - 16) / 3;
   for (int i = 0; i < 3; ++i) {
-    lblKop[i]->setGeometry(8 + i * kolom, 28, kolom - 4, 20);
-    lblWaarde[i]->setGeometry(8 + i * kolom, 52, kolom - 4, 20);
+    lblKop[i]->setGeometry(8 + i * kolom, s.Y(28), kolom - 4, s.Y(20));
+    lblWaarde[i]->setGeometry(8 + i * kolom, s.Y(52), kolom - 4, s.Y(20));
   }
-  wpTargetHelp->setGeometry(8, 26, w - 16, 72);
-  lbPrjdelen->setGeometry(8, 102, w - 16, std::max(40, pnlNaar_->height() - 110));
+  wpTargetHelp->setGeometry(8, s.Y(26), w - 16, s.Y(72));
+  lbPrjdelen->setGeometry(8, s.Y(102), w - 16, std::max(40, pnlNaar_->height() - s.Y(110)));
   CenterControlsInParent({btnOk, btnCancel}, 20);
 }

@@ -13,6 +13,7 @@
 #include "All/zylValidate.h"
 #include "DataAccess/baseSessionUIu.h"
 #include "DataAccess/zylSessionCatalogusU.h"
+#include "compon/guardedU.h"
 
 namespace {
 
@@ -107,11 +108,12 @@ TFirstUseForm::TFirstUseForm(QWidget* owner)
 
   // Leaving a wage edit stores it at once (or says why it cannot).
   for (QLineEdit* edit : {edUurloonInkoop_, edUurloonVerkoop_})
-    connect(edit, &QLineEdit::editingFinished, this, [this] {
+    Guarded::connect(edit, &QLineEdit::editingFinished, this, [this] {
       if (session_ != nullptr && isVisible()) Apply();
     });
-  connect(cbDecimaal_, &QComboBox::currentIndexChanged, this, [this] { DecimaalChanged(); });
-  connect(cbLengte_, &QComboBox::currentIndexChanged, this, [this] { LengteChanged(); });
+  Guarded::connect(cbDecimaal_, &QComboBox::currentIndexChanged, this,
+                   [this] { DecimaalChanged(); });
+  Guarded::connect(cbLengte_, &QComboBox::currentIndexChanged, this, [this] { LengteChanged(); });
   btnOk_->setFocus();
 }
 
@@ -206,6 +208,8 @@ void TFirstUseForm::LengteChanged() {
 TaskEmailForm::TaskEmailForm(QWidget* owner)
     : TZylbaseDialogCancelOkForm(owner), edEmail_(new QLineEdit(topPanel_)) {
   setWindowTitle(QStringLiteral("Emailadres?"));
+  // Return in the address confirms it.
+  OkButton()->SetDefault(true);
   edEmail_->setObjectName(QStringLiteral("edEmail"));
   auto* layout = new QVBoxLayout(topPanel_);
   layout->addWidget(new QLabel(QStringLiteral("Uw email adres:"), topPanel_));

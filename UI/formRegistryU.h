@@ -1,20 +1,16 @@
 // The registry that turns a form class id (what a letter stores for its
 // preview and editor, what remembered settings and help numbers name) back
-// into a form class, and finds the program's forms by class name. Forms this
-// version does not have yet are registered as placeholders: a small dialog
-// with the form's class id and caption, saying which window a later version
-// brings, with "Ok" and "Afbreken". A real form registered under the same id
-// or name replaces its placeholder.
+// into a form class, and finds the program's forms by class name. Each
+// folder of forms registers its own at start-up.
 // Thread-safety: GUI thread only (registration belongs to the start-up).
 #pragma once
 
-#include <QLabel>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "UI/baseForms/baseDialogFormU.h"
+#include "UI/baseForms/baseFrm.h"
 
 // Registers a form class by its class id (unless -1) and by its name; a
 // later registration of the same id or name replaces the earlier one.
@@ -29,6 +25,8 @@ TFormClass ClassIdToFormClass(int classId);
 TFormClass FindFormClass(int classId);
 // The form class registered under the name ("TklantForm"); nullptr when none.
 TFormClass FindFormClassByName(std::string_view name);
+// Every form class registered, by name (a class under two names once).
+std::vector<TFormClass> RegisteredFormClasses();
 
 // A new form of the class; nullptr for a class without a factory. The
 // caller owns it (unless the owner frees it first).
@@ -36,24 +34,3 @@ std::unique_ptr<TZylBaseForm> CreateFormOfClass(TFormClass cls, QWidget* owner);
 // Creates the named form, runs it modally, frees it and answers its modal
 // result; a name nothing is registered under is a programming error.
 int ExecuteFormByName(std::string_view name, QWidget* owner);
-
-// Whether the class is a placeholder for a form of a later version.
-bool IsPlaceholderFormClass(TFormClass cls);
-// Every placeholder this version has, whether or not a real form has
-// replaced it since.
-std::vector<TFormClass> PlaceholderFormClasses();
-
-// The placeholder dialog. Its class is the registered one, so it answers
-// the class id and name of the form it stands in for.
-class TPlaceholderForm : public TZylbaseDialogCancelOkForm {
- public:
-  // The common parent of every placeholder's class (no factory, no id).
-  static TFormClass StaticFormClass();
-  TPlaceholderForm(TFormClass standsFor, const char* caption, QWidget* owner);
-  TFormClass FormClass() const override { return standsFor_; }
-  QLabel* Explanation() const { return explanation_; }
-
- private:
-  TFormClass standsFor_;
-  QLabel* explanation_;
-};

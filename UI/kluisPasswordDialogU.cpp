@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "compon/guardedU.h"
+
 using Texts = TKluisPasswordDialogTexts;
 
 TKluisPasswordDialog::TKluisPasswordDialog(TKluisSession& session, QWidget* parent)
@@ -53,7 +55,7 @@ TKluisPasswordDialog::TKluisPasswordDialog(TKluisSession& session, QWidget* pare
   setTabOrder(removeAll_, ok_);
   setTabOrder(ok_, cancel_);
 
-  connect(edit_, &QLineEdit::textChanged, this, [this](const QString& tekst) {
+  Guarded::connect(edit_, &QLineEdit::textChanged, this, [this](const QString& tekst) {
     model_.SetEditText(tekst.toStdString());
     Toon();
   });
@@ -64,16 +66,17 @@ TKluisPasswordDialog::TKluisPasswordDialog(TKluisSession& session, QWidget* pare
     edit_->setFocus();
     Toon();
   };
-  connect(add_, &QPushButton::clicked, this, [handel] { handel(&TKluisPasswordDialogModel::Add); });
-  connect(remove_, &QPushButton::clicked, this,
-          [handel] { handel(&TKluisPasswordDialogModel::Remove); });
-  connect(removeAll_, &QPushButton::clicked, this,
-          [handel] { handel(&TKluisPasswordDialogModel::RemoveAll); });
-  connect(ok_, &QPushButton::clicked, this, [this] {
+  Guarded::connect(add_, &QPushButton::clicked, this,
+                   [handel] { handel(&TKluisPasswordDialogModel::Add); });
+  Guarded::connect(remove_, &QPushButton::clicked, this,
+                   [handel] { handel(&TKluisPasswordDialogModel::Remove); });
+  Guarded::connect(removeAll_, &QPushButton::clicked, this,
+                   [handel] { handel(&TKluisPasswordDialogModel::RemoveAll); });
+  Guarded::connect(ok_, &QPushButton::clicked, this, [this] {
     model_.OK();
     accept();
   });
-  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+  Guarded::connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
   Toon();
   edit_->setFocus();
 }

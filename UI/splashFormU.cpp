@@ -14,10 +14,12 @@
 #include "All/zylShell.h"
 #include "DataAccess/baseSessionUIu.h"
 #include "UI/baseForms/iconsU.h"
+#include "UI/baseForms/qtDutchU.h"
 #include "UI/baseForms/warnFormU.h"
 #include "UI/firstUseFormU.h"
 #include "UI/zylSessionUIu.h"
 #include "classes/zylSettingsU.h"
+#include "compon/guardedU.h"
 #include "platform/osInfo.h"
 #include "platform/singleInstance.h"
 
@@ -328,6 +330,7 @@ void Tsplashform::ShowAbout() {
 // ---- The main block ----
 
 int ProgramMain(TProgramParts& parts) {
+  UseDutchForQt();
   if (FileMappingExists(kBackupToolBlock)) {
     TZylSessionUI ui;
     ui.ShowMessage(
@@ -343,6 +346,9 @@ int ProgramMain(TProgramParts& parts) {
     started = !splash.StartupFailed() && !splash.TerminateRequested();
   }
   if (!started) {
+    // What the start-up gave (the settings, the first-use answers) is kept;
+    // nothing else runs on the way out.
+    CloseDownSession();
     FreeSession();
     return 1;
   }
@@ -350,8 +356,28 @@ int ProgramMain(TProgramParts& parts) {
   // has started.
   std::unique_ptr<QWidget> mainForm = parts.createMainForm ? parts.createMainForm() : nullptr;
   if (mainForm && parts.prepareMainForm) parts.prepareMainForm(*mainForm);
-  const int status = parts.runMessageLoop ? parts.runMessageLoop() : QApplication::exec();
+  int status = 1;
+  for (;;) {
+    // An error that escaped every guard is reported; the loop goes on while
+    // the main window is there to go on with.
+    try {
+      status = parts.runMessageLoop ? parts.runMessageLoop() : QApplication::exec();
+      break;
+    } catch (...) {
+      ReportCurrentError();
+      if (mainForm == nullptr || !mainForm->isVisible()) break;
+    }
+  }
+  // The window's own close-down ran the session's; a loop that ended another
+  // way leaves it to be run here.
+  CloseDownSession();
   mainForm.reset();
   FreeSession();
   return status;
+}
+
+void CloseDownSession() {
+  if (gZylSession == nullptr || gZylSession->ClosedDown()) return;
+  gZylSession->SetStopping();
+  RunGuarded([] { gZylSession->update(); });
 }

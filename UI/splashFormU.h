@@ -117,8 +117,15 @@ struct TProgramParts {
 
 // The program's main block. The backup tool running, a failed or stopped
 // start-up answer 1 after the session (and with it the tables) is closed;
-// otherwise the message loop's status.
+// otherwise the message loop's status. The session's close-down runs once
+// whichever way the run ends.
 int ProgramMain(TProgramParts& parts);
+
+// The session's close-down when nothing ran it yet (a start-up that stopped,
+// a message loop that ended without the main window's close): stopping, so
+// only the saves run, without questions. Nothing when it ran or there is no
+// session.
+void CloseDownSession();
 
 // The legal notice shown in the start-up form and the about box.
 std::string_view LegalNoticeText();

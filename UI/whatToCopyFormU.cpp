@@ -4,6 +4,7 @@
 #include "All/widgets/zylControls.h"
 #include "All/widgets/zylLayout.h"
 #include "UI/wizard/core/kopieKeuzeU.h"
+#include "compon/guardedU.h"
 
 TbaseWhatToCopyForm::TbaseWhatToCopyForm(QWidget* owner)
     : TZylBaseDialogForm(owner),
@@ -38,8 +39,9 @@ int TbaseWhatToCopyForm::Execute(const std::string& caption, const std::string& 
   LoadBounds();
   qDeleteAll(boxes_);
   boxes_.clear();
-  pnlCheckBoxes->setGeometry(0, 0, TopPanel()->width(), TopPanel()->height());
-  lblProject->raise();
+  // The boxes below the prompt.
+  const int boxesTop = ControlBottom(lblProject) + 6;
+  pnlCheckBoxes->setGeometry(0, boxesTop, TopPanel()->width(), TopPanel()->height() - boxesTop);
   for (int item = 0; item < WatKopierenItemCount; ++item) {
     items_[static_cast<size_t>(item)] = true;
     if ((aangeboden & (1u << item)) == 0) continue;
@@ -47,15 +49,15 @@ int TbaseWhatToCopyForm::Execute(const std::string& caption, const std::string& 
     box->setProperty("item", item);
     box->setChecked(true);
     box->resize(200, box->sizeHint().height());
-    box->move(20, (box->height() + 10) * static_cast<int>(boxes_.size()) + 40);
+    box->move(20, (box->height() + 10) * static_cast<int>(boxes_.size()) + 40 - boxesTop);
     box->show();
     // A click, not every change: setting the boxes from the rule must not
     // run the rule again.
-    QObject::connect(box, &QCheckBox::clicked, this, [this, box] { CheckBoxClick(box); });
+    Guarded::connect(box, &QCheckBox::clicked, this, [this, box] { CheckBoxClick(box); });
     boxes_.push_back(box);
   }
   if (!boxes_.empty()) {
-    const int onderkant = ControlBottom(boxes_.back()) + TopPanel()->y();
+    const int onderkant = ControlBottom(boxes_.back()) + boxesTop + TopPanel()->y();
     resize(width(), onderkant + BottomPanel()->height() + 20);
     pnlCheckBoxes->resize(TopPanel()->width(), ControlBottom(boxes_.back()) + 10);
   }

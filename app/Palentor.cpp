@@ -1,15 +1,18 @@
 // Palentor: the start-up form, then the main window on the session's
 // projects until it closes.
-#include <QApplication>
-
 #include "app/palentorProgram.h"
+#include "compon/guardedU.h"
+#ifdef PALENTOR_AUTOMATION
+#include "app/automationU.h"
+#endif
 #ifdef PALENTOR_MAKER
 #include "UI/main/mainFormU.h"
 #include "UI/main/maker/resetVoorVerspreidingFormU.h"
 #endif
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  // Its event handling is guarded: an error never reaches Qt's event loop.
+  TGuardedApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Palentor"));
   QApplication::setDesktopFileName(QStringLiteral("nl.palentor.Palentor"));
   // The main window's close-down ends the program, not the last window.
@@ -18,6 +21,9 @@ int main(int argc, char** argv) {
 #ifdef PALENTOR_MAKER
   // Only the maker's own build can empty the tables for distribution.
   TMainForm::SetResetRunner(&RunResetVoorVerspreiding);
+#endif
+#ifdef PALENTOR_AUTOMATION
+  StartAutomation();
 #endif
   TProgramParts parts = PalentorProgramParts(std::vector<std::string>(argv + 1, argv + argc));
   return ProgramMain(parts);

@@ -8,11 +8,12 @@
 #include "UI/edit/editRegistratieU.h"
 #include "UI/factuur/factuurRegistratieU.h"
 #include "UI/glass/glassRegistratieU.h"
-#include "UI/kluisPasswordDialogU.h"
 #include "UI/kies/kiesRegistratieU.h"
+#include "UI/kluisPasswordDialogU.h"
 #include "UI/main/mainFormU.h"
 #include "UI/main/mainRegistratieU.h"
 #include "UI/main/mainSessionServicesU.h"
+#include "UI/main/programExitU.h"
 #include "UI/management/managementRegistratieU.h"
 #include "UI/master/masterRegistratieU.h"
 #include "UI/normboek/normboekRegistratieU.h"
@@ -64,6 +65,9 @@ TProgramParts PalentorProgramParts(std::vector<std::string> params) {
   parts.prepareMainForm = [](QWidget& window) {
     auto& form = static_cast<TMainForm&>(window);
     form.Prepare();
+    // The desktop session's end and SIGTERM end the run as the window's
+    // close does.
+    new TProgramExit(form);
     form.show();
   };
   return parts;

@@ -13,6 +13,7 @@
 #include "DataAccess/zylDatabaseMaker.h"
 #include "DataAccess/zylSessionCatalogusU.h"
 #include "bench/benchSupport.h"
+#include "classes/btwU.h"
 #include "classes/calcU.h"
 #include "classes/profielU.h"
 #include "dbengine/dataset/sessions.h"
@@ -24,6 +25,16 @@ std::unique_ptr<TProject> MaakDemoProject(TZylSessionCatalogus& session, int hoo
 void BoekEnSlaOp(TProject& project, Tpersoneel& personeel, double minuten);
 
 namespace benchsupport {
+
+// The default VAT value of a new installation (21 %), which the program's
+// start-up chooses and a new project takes.
+inline void KiesStandaardBtw(TZylSessionCatalogus& session) {
+  for (int i = 0; i < session.BtwCount(); ++i)
+    if (session.GetBtw(i)->GetPercentage() == 21 * MoneyScale) {
+      session.SetStandaardBtw(session.GetBtw(i));
+      return;
+    }
+}
 
 class TBenchSessie final : public TZylSessionCatalogus {
  public:
@@ -61,6 +72,7 @@ struct TProjectBank {
     gSessionData = catalogus.get();
     catalogus->SetStandaardLengteEenheidId(2);
     LoadCatalogusLijsten(*data, *catalogus);
+    KiesStandaardBtw(*catalogus);
     if (catalogus->Profielen().FindById(1) == nullptr) {
       auto standaard = std::make_unique<Tprofiel>(1, true);
       standaard->SetName("Standaard");

@@ -1,18 +1,28 @@
-// The engine's SQL against SQLite on the same data, in one run: 500 groups,
-// 100,000 articles and 1,000,000 bookings made from a fixed seed, and
-// prepared statements with parameters: a two-table join with a selective
-// WHERE, a three-table join, GROUP BY with SUM, AVG and COUNT, ORDER BY on a
-// column without an index (a result larger than the buffers) and the same
-// with TOP; and two changes, each a statement in a transaction of its own: an
-// UPDATE of a tenth of the articles (their group, which an index keeps) and a
-// DELETE of a tenth of the bookings (put back between runs, untimed). Every
-// statement's result is checked equal on both engines before the runs; the
-// ratio engine time / SQLite time is printed per workload.
-// The engine's statements open their tables shared, so SQLite runs in its
-// normal locking mode (journal in memory, synchronous off); both get an 8 MB
-// cache: SQLite its page cache, the engine each of its caches (records, the
-// index pages of each index, and the file pages, which alone outlive a
-// statement's table as SQLite's pages outlive its statement).
+// The engine's SQL against SQLite on the same data, in one run: 1,000
+// groups, 100,000 articles (an index on their group) and 1,000,000 bookings
+// made from a fixed seed, and prepared statements with parameters: joins of
+// articles and groups (every row, and filtered on a column without an index),
+// a range of 1,000 keys, a range of the group index (about 1,000 rows), IN
+// with a sub-select that does not depend on the outer row (about 10,000 and
+// about 1,000 rows), GROUP BY with SUM and COUNT and ORDER BY on a column
+// without an index, over the articles; over the bookings a two-table join with
+// a selective WHERE, a three-table join, GROUP BY with SUM, AVG and COUNT,
+// ORDER BY on a column without an index (a result larger than the buffers) and
+// the same with TOP; and two changes, each a statement in a transaction of its
+// own: an UPDATE of a tenth of the articles (their group, which an index
+// keeps; run again untimed to put it back) and a DELETE of a tenth of the
+// bookings (put back between runs, untimed). Every statement's result is
+// checked equal on both engines before the runs; the ratio engine time /
+// SQLite time is printed per workload and budget.
+// Budgets: each side's defaults, and 8 MB for each side: SQLite's cache_size,
+// the engine's three caches together (records, index pages, file pages). Both
+// keep their rollback journal on disk (SQLite in its default journal mode) and
+// neither forces the disk (SQLite's synchronous is off; the engine does not
+// sync). The engine's statements open their tables shared, so SQLite runs in
+// its normal locking mode.
+// The runs of both sides are interleaved (in random order) and repeated, 7
+// times unless --benchmark_repetitions says otherwise; the medians are
+// compared, and the load average is printed with them.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -39,14 +49,19 @@ namespace {
 
 using benchsupport::TFolder;
 
-constexpr int kGroups = 500;
+constexpr int kGroups = 1000;
 constexpr int kArticles = 100000;
 constexpr int kBookings = 1000000;
-constexpr int32_t kCacheBytes = 8 << 20;
+constexpr int kKinds = 10;  // a group's kind (Soort), 0..9
+
+constexpr int kDefaultBudget = 0, k8MB = 1;
+constexpr int64_t k8MBBytes = 8 << 20;
 
 // The rows, the same for both engines.
 struct TData {
+  std::vector<int32_t> groupKind;       // by group id - 1
   std::vector<int32_t> articleGroup;    // by article id - 1
+  std::vector<int32_t> articlePrice;    // cents
   std::vector<int32_t> bookingArticle;  // by booking id - 1
   std::vector<int32_t> bookingCount;
   std::vector<int32_t> bookingAmount;  // cents
@@ -59,6 +74,10 @@ struct TData {
       bookingCount.push_back(static_cast<int32_t>(rng() % 20) + 1);
       bookingAmount.push_back(static_cast<int32_t>(rng() % 1000000));
     }
+    for (int i = 0; i < kGroups; ++i)
+      groupKind.push_back(static_cast<int32_t>(rng() % kKinds));
+    for (int i = 0; i < kArticles; ++i)
+      articlePrice.push_back(static_cast<int32_t>(rng() % 10000));
   }
   static std::string GroupName(int id) { return "Groep " + std::to_string(id); }
   static std::string ArticleCode(int id) { return "A" + std::to_string(1000000 + id); }
@@ -110,6 +129,44 @@ const TWorkload kOrderByTop{
     true,
     true};
 
+const TWorkload kFullJoin{"SELECT a.Code, g.Naam FROM Artikel a JOIN Groep g ON a.Groep = g.Id",
+                          "SELECT a.Code, g.Naam FROM Artikel a JOIN Groep g ON a.Groep = g.Id",
+                          {},
+                          false};
+const TWorkload kJoinFiltered{
+    "SELECT a.Code, g.Naam FROM Artikel a JOIN Groep g ON a.Groep = g.Id WHERE a.Prijs < ?",
+    "SELECT a.Code, g.Naam FROM Artikel a JOIN Groep g ON a.Groep = g.Id WHERE a.Prijs < ?",
+    {1000},
+    false};
+const TWorkload kKeyRange{"SELECT Id, Groep, Code FROM Artikel WHERE Id >= ? AND Id < ?",
+                          "SELECT Id, Groep, Code FROM Artikel WHERE Id >= ? AND Id < ?",
+                          {40000, 41000},
+                          false};
+const TWorkload kIndexRange{"SELECT Id, Groep, Code FROM Artikel WHERE Groep >= ? AND Groep < ?",
+                            "SELECT Id, Groep, Code FROM Artikel WHERE Groep >= ? AND Groep < ?",
+                            {500, 510},
+                            false};
+const TWorkload kInSubSelect{
+    "SELECT Id, Code FROM Artikel WHERE Groep IN (SELECT Id FROM Groep WHERE Soort = ?)",
+    "SELECT Id, Code FROM Artikel WHERE Groep IN (SELECT Id FROM Groep WHERE Soort = ?)",
+    {3},
+    false};
+const TWorkload kInSubSelectSmall{
+    "SELECT Id, Code FROM Artikel WHERE Groep IN "
+    "(SELECT Id FROM Groep WHERE Soort = ? AND Id <= ?)",
+    "SELECT Id, Code FROM Artikel WHERE Groep IN "
+    "(SELECT Id FROM Groep WHERE Soort = ? AND Id <= ?)",
+    {3, 100},
+    false};
+const TWorkload kGroupByArticles{"SELECT Groep, SUM(Prijs), COUNT(*) FROM Artikel GROUP BY Groep",
+                                 "SELECT Groep, SUM(Prijs), COUNT(*) FROM Artikel GROUP BY Groep",
+                                 {},
+                                 false};
+const TWorkload kOrderByPrice{"SELECT Prijs, Id FROM Artikel ORDER BY Prijs",
+                              "SELECT Prijs, Id FROM Artikel ORDER BY Prijs",
+                              {},
+                              true};
+
 // What a result comes to: the rows, a sum over them that does not depend on
 // their order and, for ordered results, one over the first column that does.
 struct TDigest {
@@ -142,18 +199,58 @@ struct TIntBytes {
   }
 };
 
+// 8 MB for the engine's three caches together, as SQLite's cache_size gives
+// 8 MB to its page cache. The record budget is per table and counts a record
+// by its image (about 35 bytes here) though a cached one takes about
+// kRecordEntryBytes with its object; the index budget is per index (five of
+// them) and counts a page by 8192 bytes; the page cache of the files counts
+// what its pages take and serves a record or index page that the other two
+// let go at the cost of a copy, so most goes there.
+constexpr int64_t kRecordEntryBytes = 128;
+constexpr int64_t kRecordImageBytes = 35;
+constexpr int64_t kTables = 3, kIndexes = 5;
+void Give8MB(TDataSession& s) {
+  const int64_t records = k8MBBytes / 8;  // 1 MB of cached records
+  s.RecordBufferMemory =
+      static_cast<int32_t>(records / kTables / kRecordEntryBytes * kRecordImageBytes);
+  s.MaxRecordBuffers = 1 << 20;
+  const int64_t indexes = k8MBBytes / 16;  // 512 KB of index pages
+  s.IndexBufferMemory = static_cast<int32_t>(indexes / kIndexes);
+  s.FilePageMemory = static_cast<int32_t>(k8MBBytes - records - indexes);
+}
+
 class TKluisSql {
  public:
-  TKluisSql() {
-    session_.RecordBufferMemory = kCacheBytes;
-    session_.MaxRecordBuffers = 1 << 20;
-    session_.IndexBufferMemory = kCacheBytes;
-    session_.FilePageMemory = kCacheBytes;
+  explicit TKluisSql(int budget) {
+    if (budget == k8MB) Give8MB(session_);
     session_.SetPrivateDir(folder_.Dir());
     db_ = session_.OpenDatabase("", folder_.Dir());
-    Create("Groep", {{"Id", kdtInteger, 0}, {"Naam", kdtString, 20}}, {});
-    Create("Artikel", {{"Id", kdtInteger, 0}, {"Groep", kdtInteger, 0}, {"Code", kdtString, 12}},
+    Create("Groep", {{"Id", kdtInteger, 0}, {"Naam", kdtString, 20}, {"Soort", kdtInteger, 0}}, {});
+    Create("Artikel",
+           {{"Id", kdtInteger, 0},
+            {"Groep", kdtInteger, 0},
+            {"Code", kdtString, 12},
+            {"Prijs", kdtInteger, 0}},
            {2});
+    const TData& d = Data();
+    Fill("Groep", kGroups, [&](TDataCursor& c, uint8_t* r, int i) {
+      c.PutField(1, r, TIntBytes(i).b);
+      c.PutField(2, r, TData::GroupName(i).c_str());
+      c.PutField(3, r, TIntBytes(d.groupKind[size_t(i - 1)]).b);
+    });
+    Fill("Artikel", kArticles, [&](TDataCursor& c, uint8_t* r, int i) {
+      c.PutField(1, r, TIntBytes(i).b);
+      c.PutField(2, r, TIntBytes(d.articleGroup[size_t(i - 1)]).b);
+      c.PutField(3, r, TData::ArticleCode(i).c_str());
+      c.PutField(4, r, TIntBytes(d.articlePrice[size_t(i - 1)]).b);
+    });
+  }
+
+  // The bookings, made when a workload first reads them (a run of the other
+  // workloads starts sooner without them).
+  void NeedBookings() {
+    if (bookings_) return;
+    bookings_ = true;
     Create("Boeking",
            {{"Id", kdtInteger, 0},
             {"Artikel", kdtInteger, 0},
@@ -161,15 +258,6 @@ class TKluisSql {
             {"Bedrag", kdtInteger, 0}},
            {2});
     const TData& d = Data();
-    Fill("Groep", kGroups, [&](TDataCursor& c, uint8_t* r, int i) {
-      c.PutField(1, r, TIntBytes(i).b);
-      c.PutField(2, r, TData::GroupName(i).c_str());
-    });
-    Fill("Artikel", kArticles, [&](TDataCursor& c, uint8_t* r, int i) {
-      c.PutField(1, r, TIntBytes(i).b);
-      c.PutField(2, r, TIntBytes(d.articleGroup[size_t(i - 1)]).b);
-      c.PutField(3, r, TData::ArticleCode(i).c_str());
-    });
     Fill("Boeking", kBookings, [&](TDataCursor& c, uint8_t* r, int i) {
       c.PutField(1, r, TIntBytes(i).b);
       c.PutField(2, r, TIntBytes(d.bookingArticle[size_t(i - 1)]).b);
@@ -298,36 +386,49 @@ class TKluisSql {
   TFolder folder_;
   TDataSession session_;
   TDataDirectory* db_;
+  bool bookings_ = false;
 };
 
 // ---- SQLite ------------------------------------------------------------------------------------
 
 class TSqliteSql {
  public:
-  TSqliteSql() {
+  explicit TSqliteSql(int budget) {
     if (sqlite3_open((folder_.Dir() + "bench.db").c_str(), &db_) != SQLITE_OK)
       throw std::runtime_error("sqlite open");
-    Exec("PRAGMA journal_mode=MEMORY");
+    Exec("PRAGMA journal_mode=DELETE");
     Exec("PRAGMA synchronous=OFF");
-    Exec("PRAGMA cache_size=-" + std::to_string(kCacheBytes / 1024));
-    Exec("CREATE TABLE Groep(Id INTEGER PRIMARY KEY, Naam TEXT)");
-    Exec("CREATE TABLE Artikel(Id INTEGER PRIMARY KEY, Groep INTEGER, Code TEXT)");
+    if (budget == k8MB) Exec("PRAGMA cache_size=-" + std::to_string(k8MBBytes / 1024));
+    Exec("CREATE TABLE Groep(Id INTEGER PRIMARY KEY, Naam TEXT, Soort INTEGER)");
+    Exec("CREATE TABLE Artikel(Id INTEGER PRIMARY KEY, Groep INTEGER, Code TEXT, Prijs INTEGER)");
     Exec("CREATE INDEX ByGroep ON Artikel(Groep)");
+    const TData& d = Data();
+    Exec("BEGIN");
+    Insert("INSERT INTO Groep VALUES(?, ?, ?)", kGroups, [&](sqlite3_stmt* s, int i) {
+      sqlite3_bind_int(s, 1, i);
+      sqlite3_bind_text(s, 2, TData::GroupName(i).c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_int(s, 3, d.groupKind[size_t(i - 1)]);
+    });
+    Insert("INSERT INTO Artikel VALUES(?, ?, ?, ?)", kArticles, [&](sqlite3_stmt* s, int i) {
+      sqlite3_bind_int(s, 1, i);
+      sqlite3_bind_int(s, 2, d.articleGroup[size_t(i - 1)]);
+      sqlite3_bind_text(s, 3, TData::ArticleCode(i).c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_int(s, 4, d.articlePrice[size_t(i - 1)]);
+    });
+    Exec("COMMIT");
+    Exec("ANALYZE");
+  }
+  ~TSqliteSql() { sqlite3_close(db_); }
+
+  void NeedBookings() {
+    if (bookings_) return;
+    bookings_ = true;
     Exec(
         "CREATE TABLE Boeking(Id INTEGER PRIMARY KEY, Artikel INTEGER, Aantal INTEGER, "
         "Bedrag INTEGER)");
     Exec("CREATE INDEX ByArtikel ON Boeking(Artikel)");
     const TData& d = Data();
     Exec("BEGIN");
-    Insert("INSERT INTO Groep VALUES(?, ?)", kGroups, [&](sqlite3_stmt* s, int i) {
-      sqlite3_bind_int(s, 1, i);
-      sqlite3_bind_text(s, 2, TData::GroupName(i).c_str(), -1, SQLITE_TRANSIENT);
-    });
-    Insert("INSERT INTO Artikel VALUES(?, ?, ?)", kArticles, [&](sqlite3_stmt* s, int i) {
-      sqlite3_bind_int(s, 1, i);
-      sqlite3_bind_int(s, 2, d.articleGroup[size_t(i - 1)]);
-      sqlite3_bind_text(s, 3, TData::ArticleCode(i).c_str(), -1, SQLITE_TRANSIENT);
-    });
     Insert("INSERT INTO Boeking VALUES(?, ?, ?, ?)", kBookings, [&](sqlite3_stmt* s, int i) {
       sqlite3_bind_int(s, 1, i);
       sqlite3_bind_int(s, 2, d.bookingArticle[size_t(i - 1)]);
@@ -337,7 +438,6 @@ class TSqliteSql {
     Exec("COMMIT");
     Exec("ANALYZE");
   }
-  ~TSqliteSql() { sqlite3_close(db_); }
 
   class TPrepared {
    public:
@@ -406,21 +506,35 @@ class TSqliteSql {
 
   TFolder folder_;
   sqlite3* db_ = nullptr;
+  bool bookings_ = false;
 };
 
-TKluisSql& Kluis() {
-  static TKluisSql db;
-  return db;
+// Each side's database at each budget, made on first use.
+TKluisSql& Kluis(int budget) {
+  static std::unique_ptr<TKluisSql> db[2];
+  if (db[budget] == nullptr) db[budget] = std::make_unique<TKluisSql>(budget);
+  return *db[budget];
 }
-TSqliteSql& Sqlite() {
-  static TSqliteSql db;
-  return db;
+TSqliteSql& Sqlite(int budget) {
+  static std::unique_ptr<TSqliteSql> db[2];
+  if (db[budget] == nullptr) db[budget] = std::make_unique<TSqliteSql>(budget);
+  return *db[budget];
 }
 
-// Both engines' rows of a workload, compared once before its runs.
-void CheckEqual(const TWorkload& w) {
-  TKluisSql::TPrepared k(Kluis().Database(), w);
-  TSqliteSql::TPrepared s(Sqlite().Database(), w);
+int BudgetOf(const benchmark::State& state) {
+  return static_cast<int>(state.range(0));
+}
+
+// Both engines' rows of a workload, compared once per budget before its runs.
+void CheckEqual(const TWorkload& w, int budget) {
+  static std::set<std::pair<const TWorkload*, int>> checked;
+  if (!checked.insert({&w, budget}).second) return;
+  if (std::strstr(w.kluis, "Boeking") != nullptr) {
+    Kluis(budget).NeedBookings();
+    Sqlite(budget).NeedBookings();
+  }
+  TKluisSql::TPrepared k(Kluis(budget).Database(), w);
+  TSqliteSql::TPrepared s(Sqlite(budget).Database(), w);
   const TDigest a = k.Run(true), b = s.Run(true);
   if (a.rows != b.rows || (!w.limited && a.unordered != b.unordered) ||
       (w.ordered && a.ordered != b.ordered)) {
@@ -432,41 +546,40 @@ void CheckEqual(const TWorkload& w) {
 
 template <class TEngine>
 void Run(benchmark::State& state, const TWorkload& w) {
-  static std::set<const TWorkload*> checked;
-  if (checked.insert(&w).second) CheckEqual(w);
+  const int budget = BudgetOf(state);
+  CheckEqual(w, budget);
   int64_t rows = 0;
   if constexpr (std::is_same_v<TEngine, TKluisSql>) {
-    TKluisSql::TPrepared p(Kluis().Database(), w);
+    TKluisSql::TPrepared p(Kluis(budget).Database(), w);
     for (auto _ : state)
       rows += p.Run(false).rows;
   } else {
-    TSqliteSql::TPrepared p(Sqlite().Database(), w);
+    TSqliteSql::TPrepared p(Sqlite(budget).Database(), w);
     for (auto _ : state)
       rows += p.Run(false).rows;
   }
   state.SetItemsProcessed(rows);
+  state.counters["rows"] = double(rows) / double(std::max<int64_t>(1, state.iterations()));
 }
 
-template <class TEngine>
-void Join2(benchmark::State& state) {
-  Run<TEngine>(state, kJoin2);
-}
-template <class TEngine>
-void Join3(benchmark::State& state) {
-  Run<TEngine>(state, kJoin3);
-}
-template <class TEngine>
-void GroupBySums(benchmark::State& state) {
-  Run<TEngine>(state, kGroupBy);
-}
-template <class TEngine>
-void OrderByNoIndex(benchmark::State& state) {
-  Run<TEngine>(state, kOrderBy);
-}
-template <class TEngine>
-void OrderByTop(benchmark::State& state) {
-  Run<TEngine>(state, kOrderByTop);
-}
+#define SQL_WORKLOAD(name, workload)   \
+  template <class TEngine>             \
+  void name(benchmark::State& state) { \
+    Run<TEngine>(state, workload);     \
+  }
+SQL_WORKLOAD(FullJoin, kFullJoin)
+SQL_WORKLOAD(JoinFiltered, kJoinFiltered)
+SQL_WORKLOAD(KeyRange, kKeyRange)
+SQL_WORKLOAD(IndexRange, kIndexRange)
+SQL_WORKLOAD(InSubSelect, kInSubSelect)
+SQL_WORKLOAD(InSubSelectSmall, kInSubSelectSmall)
+SQL_WORKLOAD(GroupByArticles, kGroupByArticles)
+SQL_WORKLOAD(OrderByPrice, kOrderByPrice)
+SQL_WORKLOAD(Join2, kJoin2)
+SQL_WORKLOAD(Join3, kJoin3)
+SQL_WORKLOAD(GroupBySums, kGroupBy)
+SQL_WORKLOAD(OrderByNoIndex, kOrderBy)
+SQL_WORKLOAD(OrderByTop, kOrderByTop)
 
 // ---- changes -----------------------------------------------------------------------------------
 
@@ -480,8 +593,10 @@ struct TChange {
   const char* prepare;  // once, before the first run
 };
 
-// The group flips to 501 - group: two runs give the data back.
-const TChange kUpdateTenth{"UPDATE Artikel SET Groep = 501 - Groep WHERE Id > 90000", "",
+// The group flips to 1001 - group, and back by the same statement (untimed):
+// the other workloads find the groups as they were.
+const TChange kUpdateTenth{"UPDATE Artikel SET Groep = 1001 - Groep WHERE Id > 90000",
+                           "UPDATE Artikel SET Groep = 1001 - Groep WHERE Id > 90000",
                            "SELECT SUM(Groep) FROM Artikel", ""};
 const TChange kDeleteTenth{"DELETE FROM Boeking WHERE Id > 900000",
                            "INSERT INTO Boeking SELECT * FROM Bewaard",
@@ -521,17 +636,24 @@ std::string FirstValue(TSqliteSql& q, const char* sql) {
 }
 
 template <class TEngine>
-TEngine& Engine() {
+TEngine& Engine(int budget) {
   if constexpr (std::is_same_v<TEngine, TKluisSql>)
-    return Kluis();
+    return Kluis(budget);
   else
-    return Sqlite();
+    return Sqlite(budget);
 }
 
-// The rows a change takes, checked equal on both engines before its runs.
-void CheckChange(const TChange& c) {
-  TKluisSql& k = Kluis();
-  TSqliteSql& q = Sqlite();
+// The rows a change takes, checked equal on both engines once per budget
+// before its runs, whichever engine runs it first.
+void CheckChange(const TChange& c, int budget) {
+  static std::set<std::pair<const TChange*, int>> checked;
+  if (!checked.insert({&c, budget}).second) return;
+  TKluisSql& k = Kluis(budget);
+  TSqliteSql& q = Sqlite(budget);
+  if (std::strstr(c.sql, "Boeking") != nullptr) {
+    k.NeedBookings();
+    q.NeedBookings();
+  }
   if (*c.prepare != '\0') {
     k.Exec(c.prepare);
     q.Exec(c.prepare);
@@ -553,16 +675,11 @@ void CheckChange(const TChange& c) {
   }
 }
 
-// Once per change, whichever engine runs it first.
-void CheckChangeOnce(const TChange& c) {
-  static std::set<const TChange*> checked;
-  if (checked.insert(&c).second) CheckChange(c);
-}
-
 template <class TEngine>
 void RunChange(benchmark::State& state, const TChange& c) {
-  CheckChangeOnce(c);
-  TEngine& e = Engine<TEngine>();
+  const int budget = BudgetOf(state);
+  CheckChange(c, budget);
+  TEngine& e = Engine<TEngine>(budget);
   int64_t rows = 0;
   for (auto _ : state) {
     rows += e.Exec(c.sql);
@@ -584,23 +701,32 @@ void DeleteTenth(benchmark::State& state) {
   RunChange<TEngine>(state, kDeleteTenth);
 }
 
-BENCHMARK_TEMPLATE(Join2, TKluisSql)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(Join2, TSqliteSql)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(Join3, TKluisSql)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(Join3, TSqliteSql)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(GroupBySums, TKluisSql)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(GroupBySums, TSqliteSql)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(OrderByNoIndex, TKluisSql)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(OrderByNoIndex, TSqliteSql)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(OrderByTop, TKluisSql)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(OrderByTop, TSqliteSql)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(UpdateTenth, TKluisSql)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(UpdateTenth, TSqliteSql)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(DeleteTenth, TKluisSql)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(DeleteTenth, TSqliteSql)->Unit(benchmark::kMillisecond);
+void Budgets(benchmark::internal::Benchmark* b) {
+  b->Arg(kDefaultBudget)->Arg(k8MB)->ArgName("budget")->Unit(benchmark::kMillisecond);
+}
+
+#define KLUIS_VS_SQLITE(workload)                          \
+  BENCHMARK_TEMPLATE(workload, TKluisSql)->Apply(Budgets); \
+  BENCHMARK_TEMPLATE(workload, TSqliteSql)->Apply(Budgets)
+
+KLUIS_VS_SQLITE(FullJoin);
+KLUIS_VS_SQLITE(JoinFiltered);
+KLUIS_VS_SQLITE(KeyRange);
+KLUIS_VS_SQLITE(IndexRange);
+KLUIS_VS_SQLITE(InSubSelect);
+KLUIS_VS_SQLITE(InSubSelectSmall);
+KLUIS_VS_SQLITE(GroupByArticles);
+KLUIS_VS_SQLITE(OrderByPrice);
+KLUIS_VS_SQLITE(Join2);
+KLUIS_VS_SQLITE(Join3);
+KLUIS_VS_SQLITE(GroupBySums);
+KLUIS_VS_SQLITE(OrderByNoIndex);
+KLUIS_VS_SQLITE(OrderByTop);
+KLUIS_VS_SQLITE(UpdateTenth);
+KLUIS_VS_SQLITE(DeleteTenth);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return benchsupport::RunWithRatios(argc, argv);
+  return benchsupport::RunInterleavedWithRatios(argc, argv);
 }

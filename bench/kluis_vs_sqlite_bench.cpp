@@ -34,6 +34,16 @@
 // against SQLite with its journal in memory, and the ratio of the table
 // without a primary key against SQLite.
 //
+// SQLite runs once more with its usual integer key (TSqliteIntegerKey): the
+// key declared INTEGER PRIMARY KEY is the row's own number, so the rows lie
+// in key order in the table's tree and a look-up by key or a walk in key
+// order reads them there, with no index beside them. Its ratios are printed
+// beside those of the layout above.
+//
+// The runs are repeated (3 times unless --benchmark_repetitions says
+// otherwise) and interleaved in random order, and the medians are compared;
+// the load average is printed at the start and the end.
+//
 // Printed at the end, per workload, size and budget: wall and CPU time of
 // both sides and their ratio (engine / SQLite), the peak of the bytes each
 // side had allocated (every allocation of the process is counted; a
@@ -393,10 +403,11 @@ class TKluisNoPrimary : public TKluis {
 
 class TSqlite {
  public:
-  explicit TSqlite(const TConfig& c, const char* journalMode = "DELETE")
+  explicit TSqlite(const TConfig& c, const char* journalMode = "DELETE", bool integerKey = false)
       : work_(Work(c.rows)), config_(c), journalMode_(journalMode) {
     Connect(true);
-    Exec("CREATE TABLE bench(id INT PRIMARY KEY, code TEXT NOT NULL, grp INTEGER)");
+    Exec(std::string("CREATE TABLE bench(id ") + (integerKey ? "INTEGER" : "INT") +
+         " PRIMARY KEY, code TEXT NOT NULL, grp INTEGER)");
     Exec("CREATE UNIQUE INDEX bycode ON bench(code)");
     Exec("CREATE INDEX bygrp ON bench(grp)");
     Prepare();
@@ -519,6 +530,12 @@ class TSqliteMemoryJournal : public TSqlite {
   explicit TSqliteMemoryJournal(const TConfig& c) : TSqlite(c, "MEMORY") {}
 };
 
+// SQLite with the key as the rows' own number, the rows in key order.
+class TSqliteIntegerKey : public TSqlite {
+ public:
+  explicit TSqliteIntegerKey(const TConfig& c) : TSqlite(c, "DELETE", true) {}
+};
+
 // ---- the workloads ------------------------------------------------------------------------------
 
 template <class TDb>
@@ -598,7 +615,8 @@ void Sizes(benchmark::internal::Benchmark* b) {
 #define KLUIS_VS_SQLITE(workload)                              \
   BENCHMARK_TEMPLATE(workload, TKluis)->Apply(Sizes);          \
   BENCHMARK_TEMPLATE(workload, TKluisNoJournal)->Apply(Sizes); \
-  BENCHMARK_TEMPLATE(workload, TSqlite)->Apply(Sizes)
+  BENCHMARK_TEMPLATE(workload, TSqlite)->Apply(Sizes);         \
+  BENCHMARK_TEMPLATE(workload, TSqliteIntegerKey)->Apply(Sizes)
 
 KLUIS_VS_SQLITE(BulkInsert);
 KLUIS_VS_SQLITE(PointLookups);
@@ -658,6 +676,8 @@ class TRatioReporter : public benchmark::ConsoleReporter {
                   std::get<2>(key) == k8MB ? "8 MB" : "default", growth("TKluis").c_str(),
                   growth("TSqlite").c_str());
     }
+    PrintPairs("TKluis", "TSqliteIntegerKey", "Kluis", "SQLite",
+               "(SQLite with its integer key: rows in key order)");
     PrintPairs("TKluis", "TKluisNoJournal", "on", "off", "(the engine's rollback journals)");
     PrintPairs("TKluis", "TSqliteMemoryJournal", "Kluis", "SQLite",
                "(SQLite with its journal in memory)");
@@ -700,7 +720,9 @@ class TRatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  benchsupport::TInterleavedArgs args(argc, argv, 3);
+  const double load = benchsupport::LoadAverage();
+  benchmark::Initialize(&args.Count(), args.Values());
   // The rows and orders of both sizes exist before any workload watches its
   // peak, so neither side is charged for them.
   Work(100000);
@@ -708,6 +730,9 @@ int main(int argc, char** argv) {
   TRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintComparison();
+  std::printf("load average (1 min): %s at the start, %s at the end\n",
+              platform::FixedText(load, 2).c_str(),
+              platform::FixedText(benchsupport::LoadAverage(), 2).c_str());
   benchmark::Shutdown();
   return 0;
 }

@@ -1,12 +1,15 @@
 // Storing a generated project of 2,000 lines (four main parts of ten parts of
 // fifty lines, each line with a measured building part, three operations,
 // two loose operations and their articles) on the demo catalogue, and reading
-// it back to its totals in a new data layer and session, as a restart would.
+// it back to its totals in a new data layer and session, as a restart would;
+// and saving it again after one line changed. Aim, on two cores: the save
+// within 0.5 s, the reload within 0.3 s.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include "bench/demoBank.h"
+#include "classes/projectdeelU.h"
 
 namespace {
 
@@ -26,6 +29,24 @@ void BM_ProjectOpslaan2000Regels(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ProjectOpslaan2000Regels)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ProjectEenRegelOpslaan2000Regels(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    TProjectBank bank;
+    std::unique_ptr<TProject> project = MaakDemoProject(*bank.catalogus, 4, 10, 50);
+    project->update();
+    auto* deel =
+        static_cast<Tprojectdeel*>(project->GetCalc()->GetHoofdProjectdeel(2)->GetProjectdeel(5));
+    deel->GetRegel(25)->SetBeschrijving("gewijzigd");
+    state.ResumeTiming();
+    project->update();
+    state.PauseTiming();
+    project.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ProjectEenRegelOpslaan2000Regels)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ProjectLaden2000Regels(benchmark::State& state) {
   for (auto _ : state) {

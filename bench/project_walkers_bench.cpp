@@ -44,6 +44,7 @@ struct TWalkBank {
     gSessionData = &sessie;
     sessie.SetStandaardLengteEenheidId(2);
     LoadCatalogusLijsten(*bank.data, sessie);
+    benchsupport::KiesStandaardBtw(sessie);
     if (sessie.Profielen().FindById(1) == nullptr) {
       auto standaard = std::make_unique<Tprofiel>(1, true);
       standaard->SetName("Standaard");

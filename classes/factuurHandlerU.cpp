@@ -512,9 +512,10 @@ int TFactuurHandler::GetNummeringModus() {
 
 bool TFactuurHandler::VraagEersteNummer(int oudNummer, int& nummer) {
   ZYL_ASSERT(gSessionUI != nullptr, "geen gebruikersinterface om een vraag te stellen");
-  const int answer = GetNummeringModus() == 0 && oudNummer != 0
-                         ? gSessionUI->AskStartFactuurNummerOudeStijl(oudNummer, nummer)
-                         : gSessionUI->AskStartFactuurNummer(nummer);
+  // After numbers the older invoice letter issued the series starts above
+  // them, whether or not it restarts each year: no number is given twice.
+  const int answer = oudNummer != 0 ? gSessionUI->AskStartFactuurNummerOudeStijl(oudNummer, nummer)
+                                    : gSessionUI->AskStartFactuurNummer(nummer);
   return IsOkOrYes(answer);
 }
 

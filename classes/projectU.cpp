@@ -762,6 +762,9 @@ void TProject::savenew() {
 }
 
 void TProject::update() {
+  // One transaction: a save that fails half-way leaves the stored project as
+  // it was, and the project ready to be saved again.
+  TProjectOpslag opslag(ZylData(), *this);
   if (GetID() == -1) {
     savenew();
     if (!regiewerk_) SaveCalc();
@@ -769,23 +772,22 @@ void TProject::update() {
     // was inserted: write them now, not at some later save.
     if (NeedsSaving()) ZylData().UpdateProject(*this);
     SaveMemo();
-    if (klant_ != nullptr) klant_->SetNeedsSaving(false);
-    TProjectPart::update();
-    return;
-  }
-  if (factuurHandler_ != nullptr) factuurHandler_->update();
-  SaveMemo();
-  if (projectstate_ == 1 || projectstate_ == 2) {
-    if (NeedsSaving()) ZylData().UpdateProject(*this);
-    GetMeerWerk()->update();
   } else {
-    // The calculation writes only what changed; its totals may change the
-    // project's stored totals, so the row follows it.
-    if (!regiewerk_) SaveCalc();
-    if (NeedsSaving()) ZylData().UpdateProject(*this);
+    if (factuurHandler_ != nullptr) factuurHandler_->update();
+    SaveMemo();
+    if (projectstate_ == 1 || projectstate_ == 2) {
+      if (NeedsSaving()) ZylData().UpdateProject(*this);
+      GetMeerWerk()->update();
+    } else {
+      // The calculation writes only what changed; its totals may change the
+      // project's stored totals, so the row follows it.
+      if (!regiewerk_) SaveCalc();
+      if (NeedsSaving()) ZylData().UpdateProject(*this);
+    }
   }
   if (klant_ != nullptr) klant_->SetNeedsSaving(false);
   TProjectPart::update();
+  opslag.Klaar();
 }
 
 void TProject::Remove() {

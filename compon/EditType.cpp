@@ -18,6 +18,7 @@
 #include "All/zylMoney.h"
 #include "All/zylText.h"
 #include "DataAccess/baseSessionUIu.h"
+#include "compon/guardedU.h"
 
 namespace {
 
@@ -213,7 +214,7 @@ TCustomEditButton::TCustomEditButton(QWidget* parent)
   button_->setCursor(Qt::ArrowCursor);
   button_->setFocusPolicy(Qt::NoFocus);
   button_->hide();
-  QObject::connect(button_, &QToolButton::clicked, this, [this] { ButtonClick(); });
+  Guarded::connect(button_, &QToolButton::clicked, this, [this] { ButtonClick(); });
   resize(width(), 21);
 }
 
@@ -334,7 +335,7 @@ void TCustomEditButton::resizeEvent(QResizeEvent* event) {
 
 TEditTyped::TEditTyped(QWidget* parent) : TCustomEditButton(parent) {
   // The string kinds keep every text, typed, pasted or set, in their case.
-  QObject::connect(this, &QLineEdit::textChanged, this, [this](const QString& t) {
+  Guarded::connect(this, &QLineEdit::textChanged, this, [this](const QString& t) {
     if (typeValue_ != teStringUpper && typeValue_ != teStringLower) return;
     const QString cased = typeValue_ == teStringUpper ? t.toUpper() : t.toLower();
     if (cased == t) return;

@@ -14,9 +14,11 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <cmath>
 
 #include "All/widgets/zylControls.h"
 #include "compon/EditType.h"
+#include "compon/guardedU.h"
 
 QFont TCellFont::Qt() const {
   QFont f = Font;
@@ -152,7 +154,7 @@ TInplaceEdit::TInplaceEdit(TMyCustomGrid* grid)
   setFocusPolicy(Qt::ClickFocus);
   setAutoFillBackground(true);
   hide();
-  QObject::connect(this, &QLineEdit::textEdited, this, [this] { grid_->UpdateText(); });
+  Guarded::connect(this, &QLineEdit::textEdited, this, [this] { grid_->UpdateText(); });
 }
 
 void TInplaceEdit::UpdateContents() {
@@ -430,6 +432,8 @@ TMyCustomGrid::TMyCustomGrid(QWidget* parent)
   shownCols_ = 5;
   shownRows_ = 5;
   colWidths_.assign(5, defaultColWidth_);
+  shares_.assign(5, -1);
+  userSized_.assign(5, false);
   rowHeights_.assign(5, 0);
   model_ = new TGridTableModel(this);
   header_ = new TGridHeader(this);
@@ -453,9 +457,10 @@ TMyCustomGrid::TMyCustomGrid(QWidget* parent)
   viewport()->setMouseTracking(true);
   setAcceptDrops(true);
   viewport()->setAcceptDrops(true);
-  QObject::connect(header_, &QHeaderView::sectionResized, this, [this](int col, int, int size) {
+  Guarded::connect(header_, &QHeaderView::sectionResized, this, [this](int col, int, int size) {
     if (applyingWidths_ || col >= static_cast<int>(colWidths_.size())) return;
     colWidths_[col] = size;
+    userSized_[col] = true;
     if (editor_ && editor_->isVisible()) editor_->UpdateLoc(CellRect(Col(), Row()));
     ColWidthsChanged();
   });
@@ -512,6 +517,7 @@ void TMyCustomGrid::ChangeSize(int oldColCount, int oldRowCount) {
   SetCurrentIndexQuietly();
   InvalidateGrid();
   SizeChanged(oldColCount, oldRowCount);
+  ContentChanged();
 }
 
 void TMyCustomGrid::SizeChanged(int oldColCount, int oldRowCount) {
@@ -525,6 +531,8 @@ void TMyCustomGrid::SetColCount(int count) {
   const int oldCols = ColCount(), oldRows = RowCount();
   data_->SetColCount(count);
   colWidths_.resize(count, defaultColWidth_);
+  shares_.resize(count, -1);
+  userSized_.resize(count, false);
   if (fixedCols_ >= count) fixedCols_ = count - 1;
   if (options_ & goRowSelect) anchor_.X = count - 1;
   ChangeSize(oldCols, oldRows);
@@ -549,6 +557,10 @@ void TMyCustomGrid::SetFixedCols(int count) {
 void TMyCustomGrid::SetDefaultColWidth(int width) {
   defaultColWidth_ = width;
   std::fill(colWidths_.begin(), colWidths_.end(), width);
+  std::fill(shares_.begin(), shares_.end(), -1);
+  std::fill(userSized_.begin(), userSized_.end(), false);
+  if (!widthSettled_) laidOutFor_ = this->width();
+  ContentChanged();
   for (int c = 0; c < ColCount(); ++c)
     ApplyWidth(c);
 }
@@ -568,11 +580,53 @@ int TMyCustomGrid::ColWidths(int col) const {
 
 void TMyCustomGrid::SetColWidths(int col, int width) {
   if (col < 0 || col >= ColCount()) throw EInvalidGridOperation("Grid index out of range");
+  shares_[col] = -1;
+  userSized_[col] = false;
+  if (!widthSettled_) laidOutFor_ = this->width();
+  ContentChanged();
   if (colWidths_[col] == width) return;
   colWidths_[col] = width;
   ApplyWidth(col);
   if (editor_ && editor_->isVisible()) editor_->UpdateLoc(CellRect(Col(), Row()));
   ColWidthsChanged();
+}
+
+void TMyCustomGrid::SetColShare(int col, double share) {
+  if (col < 0 || col >= ColCount()) throw EInvalidGridOperation("Grid index out of range");
+  SetColWidths(col, static_cast<int>(std::lround(share * width())));
+  if (!widthSettled_) shares_[col] = share;
+}
+
+void TMyCustomGrid::ContentChanged() {
+  if (fitQueued_) return;
+  fitQueued_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        fitQueued_ = false;
+        FitToContent();
+      },
+      Qt::QueuedConnection);
+}
+
+void TMyCustomGrid::FitToContent() {
+  // Laid out once the grid has its width; while updating the cells are not
+  // what will be shown.
+  if (!widthSettled_ || updating_) return;
+  bool changed = false;
+  for (int c = 0; c < ColCount(); ++c) {
+    if (colWidths_[c] <= 0 || userSized_[c] || header_->isSectionHidden(c)) continue;
+    const int need = ContentWidth(c);
+    if (need <= colWidths_[c]) continue;
+    colWidths_[c] = need;
+    ApplyWidth(c);
+    changed = true;
+  }
+  if (changed) {
+    if (editor_ && editor_->isVisible()) editor_->UpdateLoc(CellRect(Col(), Row()));
+    ColWidthsChanged();
+  }
+  if (const int height = HeaderContentHeight(); height > RowHeights(0)) SetRowHeights(0, height);
 }
 
 int TMyCustomGrid::RowHeights(int row) const {
@@ -826,10 +880,14 @@ void TMyCustomGrid::MoveRowCells(int from, int to) {
 void TMyCustomGrid::MoveColumnCells(int from, int to) {
   if (from == to) return;
   data_->MoveColumn(from, to);
-  std::vector<int>& w = colWidths_;
-  const int width = w[from];
-  w.erase(w.begin() + from);
-  w.insert(w.begin() + to, width);
+  auto move = [from, to](auto& v) {
+    const auto kept = v[from];
+    v.erase(v.begin() + from);
+    v.insert(v.begin() + to, kept);
+  };
+  move(colWidths_);
+  move(shares_);
+  move(userSized_);
   for (int c = 0; c < ColCount(); ++c)
     ApplyWidth(c);
   ColumnMoved(from, to);
@@ -1465,17 +1523,39 @@ void TMyCustomGrid::DoExit() {
 
 void TMyCustomGrid::resizeEvent(QResizeEvent* event) {
   const int newWidth = event->size().width();
-  if (ScaleCols && isVisible() && lastWidth_ > 10 && newWidth != lastWidth_) {
+  if (!widthSettled_) {
+    // The first resize delivered is the width the grid is shown with: the
+    // widths set before relate to an earlier width (or shares of it).
+    widthSettled_ = true;
+    if (ScaleCols && laidOutFor_ > 10 && newWidth != laidOutFor_) {
+      for (int c = 0; c < ColCount(); ++c) {
+        if (shares_[c] >= 0)
+          colWidths_[c] = static_cast<int>(std::lround(shares_[c] * newWidth));
+        else if (colWidths_[c] > 0)
+          colWidths_[c] = MulDiv(colWidths_[c], newWidth, laidOutFor_);
+        ApplyWidth(c);
+      }
+      ColWidthsChanged();
+    }
+    std::fill(shares_.begin(), shares_.end(), -1);
+  } else if (ScaleCols && lastWidth_ > 10 && newWidth != lastWidth_) {
+    // Also a resize that waited while the grid was hidden (a tab not
+    // shown): the columns keep their shares of the width.
     for (int c = 0; c < ColCount(); ++c)
       colWidths_[c] = std::max(10, MulDiv(colWidths_[c], newWidth, lastWidth_));
     for (int c = 0; c < ColCount(); ++c)
       ApplyWidth(c);
     ColWidthsChanged();
   }
-  if (isVisible()) lastWidth_ = newWidth;
+  lastWidth_ = newWidth;
   QTableView::resizeEvent(event);
-  if (!isVisible()) lastWidth_ = newWidth;
   if (editor_ && editor_->isVisible()) editor_->UpdateLoc(CellRect(Col(), Row()));
+  ContentChanged();
+}
+
+void TMyCustomGrid::changeEvent(QEvent* event) {
+  QTableView::changeEvent(event);
+  if (event->type() == QEvent::FontChange) ContentChanged();
 }
 
 void TMyCustomGrid::scrollContentsBy(int dx, int dy) {
@@ -1536,6 +1616,7 @@ void TMyStringGrid::SetCells(int col, int row, const std::string& text) {
   if (Data().Cell(col, row) == text) return;
   Data().SetCell(col, row, text);
   InvalidateCell(col, row);
+  ContentChanged();
   if (row == 0) emit model()->headerDataChanged(Qt::Horizontal, col, col);
   if (writingFromEditor()) return;
   CellSetFromCode(col, row);

@@ -214,6 +214,9 @@ class TMyCustomGrid : public QTableView {
   // -1 is a hidden column.
   int ColWidths(int col) const;
   void SetColWidths(int col, int width);
+  // The column's width as a share of the grid's width. Set before the grid
+  // has its shown width, the share is kept and laid out on that width.
+  void SetColShare(int col, double share);
   int RowHeights(int row) const;
   void SetRowHeights(int row, int height);
   int GridWidth() const;
@@ -366,7 +369,23 @@ class TMyCustomGrid : public QTableView {
   void InvalidateGrid();
   void RepaintNow();
 
+  // Shown texts are never cut: every shown column the user has not sized
+  // himself becomes at least as wide as its content (ContentWidth), and the
+  // header row as high as its wrapped captions (HeaderContentHeight). Runs
+  // once the events of a change are done; callable at once.
+  void FitToContent();
+
  protected:
+  // What a column's texts need across and what the header row needs down,
+  // margins included; 0 for nothing. The sort grid measures its cells.
+  virtual int ContentWidth(int col) {
+    (void)col;
+    return 0;
+  }
+  virtual int HeaderContentHeight() { return 0; }
+  // A change of the cells, counts or widths: the content is fitted after it.
+  void ContentChanged();
+
   // ---- Hooks the descendants refine ----
   virtual void SizeChanged(int oldColCount, int oldRowCount);
   virtual void ColWidthsChanged() {}
@@ -433,6 +452,7 @@ class TMyCustomGrid : public QTableView {
   bool focusNextPrevChild(bool next) override;
   void leaveEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
   void updateGeometries() override;
   bool viewportEvent(QEvent* event) override;
@@ -485,6 +505,14 @@ class TMyCustomGrid : public QTableView {
   int writingFromEditor_ = 0;
   TGridCanvas canvas_;
   int lastWidth_ = 0;
+  // Until the grid is shown its width is not yet the layout's: the widths
+  // set meanwhile relate to laidOutFor_ (exactly to the shares given) and
+  // are laid out again on the first width the grid is shown with.
+  bool widthSettled_ = false;
+  int laidOutFor_ = 0;
+  std::vector<double> shares_;   // per column; below 0: none
+  std::vector<bool> userSized_;  // the user dragged the column's edge
+  bool fitQueued_ = false;
   bool focusWithin_ = false;
   TDragMode dragMode_ = dmManual;
   bool dragging_ = false;

@@ -26,6 +26,7 @@
 #include "DataAccess/baseSessionUIu.h"
 #include "compon/XListBox.h"
 #include "compon/gridHintFormU.h"
+#include "compon/guardedU.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ TXDateTimePicker::TXDateTimePicker(TSortGrid* grid)
   setMinimumDate(QDate(100, 1, 1));
   hide();
   // Choosing a day in the calendar closes the picker up.
-  QObject::connect(calendarWidget(), &QCalendarWidget::clicked, this, [this](QDate day) {
+  Guarded::connect(calendarWidget(), &QCalendarWidget::clicked, this, [this](QDate day) {
     setDate(day);
     QTimer::singleShot(0, this, [this] { grid_->CloseDatePicker(true); });
   });
@@ -693,6 +694,54 @@ bool TSortGrid::SelectCell(int col, int row) {
 void TSortGrid::CurrentCellChanged() {
   RememberCell();
   if (std::exchange(rijGekozen_, false) && OnRowSelected) OnRowSelected(this);
+}
+
+int TSortGrid::ContentWidth(int col) {
+  TFormatOptions format;
+  TEditorKind kind;
+  int need = 0;
+  const QString caption = ToQString(Cells(col, 0));
+  if (!caption.trimmed().isEmpty()) {
+    GetCellFormat(col, 0, format, kind);
+    const QFontMetrics fm(format.Font.Qt());
+    const int arrow = col == SortOptions().SortCol && SortOptions().CanSort ? 18 : 0;
+    // The caption wraps at its spaces; a word never breaks.
+    for (const QString& word :
+         caption.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+      need = std::max(need, fm.horizontalAdvance(word) + 4 + arrow);
+  }
+  if (HideRows) return need;
+  for (int row = 1; row < RowCount(); ++row) {
+    const std::string& text = Cells(col, row);
+    if (text.empty()) continue;
+    GetCellFormat(col, row, format, kind);
+    if (format.HideText || kind == ekCheckBox) continue;
+    int width = QFontMetrics(format.Font.Qt()).horizontalAdvance(ToQString(text)) + 4;
+    if (col == 0 && format.AlignmentHorz == taLeftJustify) width += firstColMargin;
+    need = std::max(need, width);
+  }
+  return need;
+}
+
+int TSortGrid::HeaderContentHeight() {
+  int need = 0;
+  for (int col = 0; col < ColCount(); ++col) {
+    const QString caption = ToQString(Cells(col, 0));
+    const int width = ColWidths(col);
+    if (caption.trimmed().isEmpty() || width <= 0 || horizontalHeader()->isSectionHidden(col))
+      continue;
+    TFormatOptions format;
+    TEditorKind kind;
+    GetCellFormat(col, 0, format, kind);
+    int room = width - 4;
+    if (col == SortOptions().SortCol && SortOptions().CanSort) room -= 18;
+    const QFontMetrics fm(format.Font.Qt());
+    need = std::max(
+        need, fm.boundingRect(QRect(0, 0, std::max(room, 1), 100000), Qt::TextWordWrap, caption)
+                      .height() +
+                  4);
+  }
+  return need;
 }
 
 void TSortGrid::CellSetFromCode(int col, int row) {
@@ -1405,6 +1454,8 @@ void TSortGrid::Resort() {
 
 void TSortGrid::SortByColumn(int col) {
   TSortOptions& o = SortOptions();
+  // The sort column's header makes room for the arrow.
+  if (col != o.SortCol) ContentChanged();
   if (onCustomSort) {
     o.SortCol = col;
     if (onCustomSort(this, col, o.SortDirection)) {

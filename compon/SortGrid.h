@@ -231,6 +231,7 @@ class TSortGrid : public TMyStringGrid, public TRememberedGrid, public TPendingE
   int GridWidth() const override { return TMyCustomGrid::GridWidth(); }
   int ColWidth(int col) const override { return ColWidths(col); }
   void SetColWidth(int col, int width) override { SetColWidths(col, width); }
+  void SetColShare(int col, double share) override { TMyCustomGrid::SetColShare(col, share); }
   int SortColumn() const override { return SortOptions().SortCol; }
   void SetSortColumn(int col) override { SortOptions().SortCol = col; }
   int SortDirection() const override { return SortOptions().SortDirection; }
@@ -276,6 +277,11 @@ class TSortGrid : public TMyStringGrid, public TRememberedGrid, public TPendingE
   void CurrentCellChanged() override;
   void UserActionStarted() override { refusalShown_ = false; }
   void CellSetFromCode(int col, int row) override;
+  // Measured in each cell's format: the widest value and header word with
+  // the margins they are painted with (the sort arrow's room in the sort
+  // column), and the tallest wrapped header caption.
+  int ContentWidth(int col) override;
+  int HeaderContentHeight() override;
   void DragEnded() override { dragStart_ = {-1, -1}; }
 
  private:

@@ -5,6 +5,7 @@
 #include <QRegularExpressionValidator>
 #include <QTimer>
 
+#include "compon/guardedU.h"
 #include "compon/zylGraphics.h"
 
 namespace {
@@ -31,7 +32,7 @@ QLineEdit* TBtwNummerEditor::MakeField() {
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field));
   field->setTextMargins(kTextMargin, 0, kTextMargin, 0);
   field->installEventFilter(this);
-  QObject::connect(field, &QLineEdit::textChanged, this, [this] {
+  Guarded::connect(field, &QLineEdit::textChanged, this, [this] {
     if (onChange) onChange(this);
   });
   return field;

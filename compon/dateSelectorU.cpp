@@ -3,9 +3,11 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <algorithm>
 #include <cmath>
 
 #include "All/widgets/zylControls.h"
+#include "compon/guardedU.h"
 #include "compon/zylGraphics.h"
 
 namespace {
@@ -24,7 +26,7 @@ TDateSelector::TDateSelector(QWidget* parent)
   label_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   label_->setTextFormat(Qt::PlainText);
   button_->installEventFilter(this);
-  QObject::connect(button_, &QAbstractButton::clicked, this, [this] { ButtonClick(); });
+  Guarded::connect(button_, &QAbstractButton::clicked, this, [this] { ButtonClick(); });
   resize(150, 23);
   Setdate(EmptyDate);
 }
@@ -54,13 +56,32 @@ void TDateSelector::SetFocus() {
 }
 
 void TDateSelector::ArrangeControls() {
-  const int w = MulDiv(width(), dateWidthPerc_, 100);
+  const int w = std::min(MulDiv(width(), dateWidthPerc_, 100), width() - ButtonWidth() - 2);
   picker_->setGeometry(0, 0, w, height());
   label_->setGeometry(3, 0, w - 4, height());
   button_->setText(hasDate_ ? kResetDatum : kKiesDatum);
   // The button keeps to the right edge.
-  button_->setGeometry(width() - 90, 0, 90, height());
+  const int buttonWidth = ButtonWidth();
+  button_->setGeometry(width() - buttonWidth, 0, buttonWidth, height());
   button_->show();
+}
+
+int TDateSelector::ButtonWidth() const {
+  const QFontMetrics fm(button_->font());
+  int text = 0;
+  for (const char* caption : {kKiesDatum, kResetDatum})
+    text = std::max(text, fm.size(Qt::TextShowMnemonic, QString::fromUtf8(caption)).width());
+  return std::max(90, text + 8);
+}
+
+QSize TDateSelector::minimumSizeHint() const {
+  const QSize picker = picker_->minimumSizeHint();
+  const int height = std::max(picker.height(), button_->minimumSizeHint().height());
+  return {picker.width() + 2 + ButtonWidth(), height};
+}
+
+QSize TDateSelector::sizeHint() const {
+  return minimumSizeHint().expandedTo(QSize(150, 23));
 }
 
 void TDateSelector::ButtonClick() {

@@ -29,6 +29,11 @@ class TDateSelector : public QWidget {
   // The button when it can take the focus, else the selector.
   void SetFocus();
 
+  // The picker and the button side by side, the button wide enough for
+  // either caption.
+  QSize minimumSizeHint() const override;
+  QSize sizeHint() const override;
+
   QDateTimeEdit* Picker() const { return picker_; }
   TZylBitButton* Button() const { return button_; }
   QLabel* NoDateLabel() const { return label_; }
@@ -40,6 +45,8 @@ class TDateSelector : public QWidget {
  private:
   void ArrangeControls();
   void ButtonClick();
+  // The design's 90 pixels, or what the wider caption needs.
+  int ButtonWidth() const;
 
   QDateTimeEdit* picker_;
   TZylBitButton* button_;

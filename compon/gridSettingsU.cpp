@@ -55,8 +55,12 @@ bool RestoreGridSettings(TRememberedGrid& grid, TMemento& memento,
     answer = MementoFloatShapeIs(memento, {grid.ColCount()});
     const TFloatList& stored = *memento.FloatList(0);
     if ((GridWidthsValid(grid, stored) || !defaults) && stored.Count() == grid.ColCount()) {
-      for (int c = 0; c < grid.ColCount(); ++c)
-        grid.SetColWidth(c, std::min(RoundToInt(stored[c] * width), width - 10));
+      for (int c = 0; c < grid.ColCount(); ++c) {
+        if (width > 10 && stored[c] > 0)
+          grid.SetColShare(c, std::min<double>(stored[c], (width - 10.0) / width));
+        else
+          grid.SetColWidth(c, std::min(RoundToInt(stored[c] * width), width - 10));
+      }
       restored = true;
     }
   }
@@ -64,7 +68,7 @@ bool RestoreGridSettings(TRememberedGrid& grid, TMemento& memento,
     if (static_cast<int>(defaults->size()) == grid.ColCount()) {
       TFloatList fractions;
       for (int c = 0; c < grid.ColCount(); ++c) {
-        grid.SetColWidth(c, RoundToInt((*defaults)[c] * width / 100.0));
+        grid.SetColShare(c, (*defaults)[c] / 100.0);
         fractions.Add((*defaults)[c] / 100);
       }
       SetMementoFloatList(memento, 0, fractions);

@@ -4,6 +4,7 @@
 // Thread-safety: GUI thread only.
 #pragma once
 
+#include <cmath>
 #include <vector>
 
 #include "All/floatList.h"
@@ -24,6 +25,11 @@ class TRememberedGrid {
   virtual int GridWidth() const = 0;
   virtual int ColWidth(int col) const = 0;
   virtual void SetColWidth(int col, int width) = 0;
+  // The width as a share of the grid's width; the grid may keep the share
+  // until it is shown with its width.
+  virtual void SetColShare(int col, double share) {
+    SetColWidth(col, static_cast<int>(std::lrint(share * GridWidth())));
+  }
   virtual int SortColumn() const = 0;
   virtual void SetSortColumn(int col) = 0;
   // 0 ascending, 1 descending.

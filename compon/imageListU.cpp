@@ -3,6 +3,7 @@
 
 #include "All/widgets/zylControls.h"
 #include "All/zylBase.h"
+#include "compon/guardedU.h"
 
 namespace {
 const char* const kImageIndex = "imageIndex";
@@ -44,7 +45,7 @@ QAction* TActionList::AddAction(const std::string& name, const std::string& capt
   auto* action = new QAction(ToQString(caption), this);
   action->setObjectName(ToQString(name));
   SetActionImageIndex(action, imageIndex);
-  if (handler) QObject::connect(action, &QAction::triggered, this, [handler] { handler(); });
+  if (handler) Guarded::connect(action, &QAction::triggered, this, [handler] { handler(); });
   return action;
 }
 

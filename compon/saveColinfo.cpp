@@ -4,6 +4,7 @@
 #include "All/widgets/zylControls.h"
 #include "All/zylBase.h"
 #include "compon/SortGrid.h"
+#include "compon/guardedU.h"
 
 TSaveColInfo::TSaveColInfo(QMenu* parentItem, bool checked, const std::string& caption, int width,
                            int index, TChangeCallback callback)
@@ -14,7 +15,7 @@ TSaveColInfo::TSaveColInfo(QMenu* parentItem, bool checked, const std::string& c
   menuItem_->setChecked(checked);
   setParent(menuItem_);
   // Only the user's click (triggered) runs the callback; setChecked does not.
-  QObject::connect(menuItem_, &QAction::triggered, this, [this](bool) {
+  Guarded::connect(menuItem_, &QAction::triggered, this, [this](bool) {
     if (List) List->Renumber();
     if (callback_) callback_(this);
   });

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QPainter>
+#include <algorithm>
 
 #include "All/widgets/zylControls.h"
 #include "compon/imageListU.h"
@@ -58,6 +59,24 @@ class TDialogKeyFilter : public QObject {
 TZylButtonBase::TZylButtonBase(QWidget* parent) : QAbstractButton(parent) {
   setAttribute(Qt::WA_Hover);
   resize(75, 32);
+}
+
+QSize TZylButtonBase::minimumSizeHint() const {
+  const QFontMetrics fm(font());
+  const QString caption = text();
+  const int textWidth =
+      caption.trimmed().isEmpty() ? 0 : fm.size(Qt::TextShowMnemonic, caption).width();
+  int width = textWidth + 8, height = fm.height() + 8;
+  if (HasImage()) {
+    const TImageList* images = ActionImages(action_);
+    width = textWidth > 0 ? 36 + textWidth + 4 : images->Width() + 12;
+    height = std::max(height, images->Height() + 4);
+  }
+  return {width, height};
+}
+
+QSize TZylButtonBase::sizeHint() const {
+  return minimumSizeHint().expandedTo(QSize(75, 32));
 }
 
 void TZylButtonBase::SetAction(QAction* action) {
@@ -358,6 +377,12 @@ void TPropButton::mouseReleaseEvent(QMouseEvent* event) {
 TZylImgButton::TZylImgButton(QWidget* parent) : TZylButtonBase(parent) {
   setFocusPolicy(Qt::NoFocus);
   resize(48, 48);
+}
+
+QSize TZylImgButton::minimumSizeHint() const {
+  if (!HasImage()) return {48, 48};
+  const TImageList* images = ActionImages(Action());
+  return {images->Width(), images->Height()};
 }
 
 void TZylImgButton::paintEvent(QPaintEvent*) {

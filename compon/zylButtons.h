@@ -23,6 +23,13 @@ class TZylButtonBase : public QAbstractButton {
   QAction* Action() const { return action_; }
   bool HasImage() const;
 
+  // The room the face needs for the caption and the image: the caption is
+  // drawn between the 4-pixel frames, or from 36 pixels when an image stands
+  // at 6; the image is centred in the height.
+  QSize minimumSizeHint() const override;
+  // At least the design's 75 x 32.
+  QSize sizeHint() const override;
+
   bool MouseOver() const { return mouseOver_; }
   // Pressed while the mouse is down on the button (and over it).
   bool Pressed() const { return isDown() || otherButtonDown_; }
@@ -96,6 +103,8 @@ class TZylGraphicButton : public TZylButtonBase {
 class TPropButton : public TZylButtonBase {
  public:
   explicit TPropButton(QWidget* parent = nullptr);
+  QSize minimumSizeHint() const override { return {18, 18}; }
+  QSize sizeHint() const override { return {18, 18}; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -105,6 +114,9 @@ class TPropButton : public TZylButtonBase {
 class TZylImgButton : public TZylButtonBase {
  public:
   explicit TZylImgButton(QWidget* parent = nullptr);
+  // The image's size.
+  QSize minimumSizeHint() const override;
+  QSize sizeHint() const override { return minimumSizeHint(); }
   bool AutoSizeToImage() const { return autoSize_; }
   void SetAutoSizeToImage(bool value) { autoSize_ = value; }
 

@@ -62,6 +62,8 @@ class TBlock : public TCachedBuffer<TBlock> {
     Clear();
     BlockNumber = n;
   }
+  // Numbered as block n for a Load that follows.
+  void Renumber(int32_t n) { BlockNumber = n; }
   void SetTotalSize(int32_t v);
   void SetStamp(int32_t v);
   void SetPrev(int32_t v);

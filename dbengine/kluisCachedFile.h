@@ -21,7 +21,8 @@
 //   (one past the last unit), SetNextNumber(n), size_t CacheLimit().
 // T (TRecord, TBlock) derives from TCachedBuffer<T> and gives Number(),
 // Load(image) and Store(image) (unscrambled on the way), Renew(n) (cleared,
-// renumbered) and Reset() for the pool.
+// renumbered), Renumber(n) (renumbered for a Load that overwrites it all) and
+// Reset() for the pool.
 template <class Derived, class T, size_t PoolCapacity>
 class TCachedFile : public TTableFile {
  public:
@@ -155,23 +156,31 @@ class TCachedFile : public TTableFile {
   const Derived& self() const { return static_cast<const Derived&>(*this); }
 
   // A cache entry for unit n, at the front of the used list (not yet in the
-  // number index).
-  T* NewCacheEntry(int32_t n) {
+  // number index); cleared unless an image is loaded into it next.
+  T* NewCacheEntry(int32_t n, bool loadFollows = false) {
     bool damaged;
+    const auto renew = [loadFollows](T* b, int32_t number) {
+      if (loadFollows)
+        b->Renumber(number);
+      else
+        b->Renew(number);
+    };
     T* b = cache_.Take(
         n, Derived::kCacheGrowth, MayWriteDirty(), [this] { return WriteDirtyBuffers(true); },
-        [this](int32_t number) {
+        [this, &renew](int32_t number) {
           T* fresh = pool_.Pop(&self());
-          fresh->Renew(number);
+          renew(fresh, number);
           return fresh;
         },
-        [](T* victim, int32_t number) { victim->Renew(number); }, damaged);
+        renew, damaged);
     if (damaged) RaiseError(Derived::kDamageCode);
     return b;
   }
 
   // Reads count units from n on (direction >= 0) or up to n (direction < 0)
-  // in one transfer; cached buffers not in use and clean take the fresh image.
+  // in one transfer. A unit already cached keeps its buffer as it is: the
+  // change check before the read dropped every buffer a writer elsewhere
+  // could have made old, so the image read is the one it holds.
   void ReadBuffers(int32_t n, int32_t count, int direction) {
     const int32_t first = direction >= 0 ? n : std::max(1, n - count + 1);
     const int32_t last = std::min(direction >= 0 ? n + count - 1 : n, self().NextNumber() - 1);
@@ -200,12 +209,10 @@ class TCachedFile : public TTableFile {
       const int32_t number = first + i;
       uint8_t* image = readBuffer_.data() + size_t(i) * size;
       T* b = cache_.Find(number);
-      if (b != nullptr) {
-        if (!b->InUse() && !b->IsDirty()) b->Load(image);
-      } else {
+      if (b == nullptr) {
         // Not cached, and making room only takes buffers out: no second
         // search before it goes into the index.
-        b = NewCacheEntry(number);
+        b = NewCacheEntry(number, true);
         cache_.Append(b);
         b->Load(image);
       }

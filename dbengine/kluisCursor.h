@@ -349,6 +349,10 @@ class TDataCursor : public TIndexCursor {
   // In record order: stands on record n and reads it into buffer when it is
   // visible; false (the position kept) when it is not.
   bool GetRecordAt(int32_t n, uint8_t* buffer);
+  // A hint that the records (ascending, at most 64 count) are read next by
+  // GetRecordAt: the file pages the caches lack are read at once. Changes
+  // nothing else.
+  void ReadRecordsAhead(const int32_t* numbers, size_t count);
   int32_t GetRecNo();
   int32_t GetSeqNo() { return GetRecNo() + (physical_ || Filtered() ? 0 : rangeFirst_ - 1); }
   int32_t GetCurrentRecordId() const { return (bof_ || eof_) ? 0 : recNo_; }
@@ -685,6 +689,9 @@ class TDataCursor : public TIndexCursor {
   // The key ranges of the active index holding the condition's records
   // (their union; the negated forms' records lie outside them).
   bool BuildConditionRanges(const TFilterCondition& condition, std::vector<TKeyRange>& ranges);
+  // Two conditions (of an AND) on the leading field of one index, each one
+  // range of it: the range of the keys in both, the index the active one.
+  bool ConditionPairRange(const TExpToken* a, const TExpToken* b, TKeyRange& range);
   // Sets the bit of each record whose key lies in the range; false on a restart.
   bool MarkKeyRange(const TKeyRange& range, TRecordsBitmap& bitmap);
   // Calls take(record number) for each key in the range; false on a restart.

@@ -787,8 +787,8 @@ const uint8_t* TDataCursor::ScanImage(int32_t n) {
       static_cast<int32_t>(std::max<size_t>(1, kScanRunBytes / size)), physical - n + 1);
   scanImages_.resize(size_t(count) * size);
   scanWriteOps_ = file.WriteOps();
-  const int64_t got =
-      file.ReadAt(file.RecordOffset(n), scanImages_.data(), scanImages_.size(), true);
+  const int64_t got = file.ReadScanRun(file.RecordOffset(n), scanImages_.data(),
+                                       scanImages_.size(), file.RecordOffset(physical + 1));
   scanFirst_ = n;
   scanCount_ = static_cast<int32_t>(got / int64_t(size));
   if (file.GetEncrypted())
@@ -975,6 +975,13 @@ bool TDataCursor::GetRecordAt(int32_t n, uint8_t* buffer) {
   const bool loaded = LoadCurrentRecord(buffer, 0);
   read.Done();
   return loaded;
+}
+
+void TDataCursor::ReadRecordsAhead(const int32_t* numbers, size_t count) {
+  if (!open_ || !physical_ || count < 2) return;
+  TCursorRead read(*this);
+  table_->DataFile().ReadRecordPages(numbers, count);
+  read.Done();
 }
 
 uint16_t TDataCursor::GetBookmarkSize() const {

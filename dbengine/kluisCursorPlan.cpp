@@ -494,6 +494,28 @@ bool TDataCursor::BuildConditionRanges(const TFilterCondition& c, std::vector<TK
   return true;
 }
 
+bool TDataCursor::ConditionPairRange(const TExpToken* a, const TExpToken* b, TKeyRange& range) {
+  TFilterCondition ca, cb;
+  std::vector<TKeyRange> ra, rb;
+  const auto oneRange = [&](const TExpToken* node, TFilterCondition& c,
+                            std::vector<TKeyRange>& ranges) {
+    return ConditionIndex(node, c) && c.kind != TFilterCondition::fcTextSearch && !c.negated &&
+           BuildConditionRanges(c, ranges) && ranges.size() == 1;
+  };
+  if (!oneRange(a, ca, ra)) return false;
+  const int index = activeIndex_;
+  if (!oneRange(b, cb, rb) || activeIndex_ != index) return false;
+  TKeyRange& x = ra.front();
+  TKeyRange& y = rb.front();
+  const int size = key_->keySize;
+  range.low = CompareKeys(x.low.data(), y.low.data(), size) >= 0 ? x.low : y.low;
+  range.high = CompareKeys(x.high.data(), y.high.data(), size) <= 0 ? x.high : y.high;
+  range.test = [tx = std::move(x.test), ty = std::move(y.test)](const uint8_t* key) {
+    return (!tx || tx(key)) && (!ty || ty(key));
+  };
+  return true;
+}
+
 bool TDataCursor::MarkTextSearch(const TFilterCondition& c, TRecordsBitmap& bitmap) {
   EnsureTextIndexParams();
   const std::vector<TTextWord> words = SplitText(c.words, true);

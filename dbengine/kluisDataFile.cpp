@@ -673,17 +673,23 @@ void TDataFile::ReadPagesAhead(TDataCursorLink* cursor, int32_t n, int direction
     --aheadRest_;
     return;
   }
-  constexpr size_t kAhead = 64;
-  int32_t numbers[kAhead];
-  const size_t count = cursor->RecordsAhead(direction, numbers, kAhead);
+  constexpr size_t kAhead = 63;
+  int32_t numbers[kAhead + 1];
+  numbers[0] = n;
+  const size_t count = cursor->RecordsAhead(direction, numbers + 1, kAhead);
   if (count == 0) return;
+  if (ReadRecordPages(numbers, count + 1) == 0) aheadRest_ = kAheadRest;
+}
+
+size_t TDataFile::ReadRecordPages(const int32_t* numbers, size_t count) {
+  constexpr size_t kMost = 64;
   const int32_t next = NextNumber();
-  int64_t offsets[kAhead + 1];
+  int64_t offsets[kMost];
   size_t places = 0;
-  offsets[places++] = BufferOffset(n);
-  for (size_t k = 0; k < count; ++k)
-    if (numbers[k] > 0 && numbers[k] < next) offsets[places++] = BufferOffset(numbers[k]);
-  if (TTableFile::ReadPagesAhead(offsets, places, BufferBytes()) == 0) aheadRest_ = kAheadRest;
+  for (size_t k = 0; k < count && places < kMost; ++k)
+    if (numbers[k] > 0 && numbers[k] < next && !IsCached(numbers[k]))
+      offsets[places++] = BufferOffset(numbers[k]);
+  return places == 0 ? 0 : TTableFile::ReadPagesAhead(offsets, places, BufferBytes());
 }
 
 void TDataFile::ReleaseRecord(TRecord* record) {

@@ -117,6 +117,8 @@ class TRecord : public TCachedBuffer<TRecord> {
     RecordNumber = n;
     Clear(false);
   }
+  // Numbered as record n for a Load that follows (it overwrites the image).
+  void Renumber(int32_t n) { RecordNumber = n; }
   void Load(uint8_t* image);
   void Store(uint8_t* image);
   bool GetDeleted() const { return data_[0] != 0; }
@@ -192,6 +194,10 @@ class TDataFile : public TCachedFile<TDataFile, TRecord, 64> {
                  bool cursorOrder, bool readAhead);
   void ReleaseRecord(TRecord* record);
   void ReadPagesAhead(TDataCursorLink* cursor, int32_t n, int direction);
+  // The file pages of the records (at most the first 64 of them) that
+  // neither the record cache nor the page cache holds, read at once; how
+  // many pages were read.
+  size_t ReadRecordPages(const int32_t* numbers, size_t count);
   // A hint that record n will be read soon, in three steps as it draws
   // nearer: its place in the cache's number table, its cache entry, its
   // image are fetched toward the processor's cache. Changes nothing.

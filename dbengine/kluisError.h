@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/zylError.h"
+
 // Codes are category * 256 + number.
 constexpr uint16_t KLUIS_NONE = 0;
 constexpr uint16_t KLUIS_BOF = 8705;
@@ -122,11 +124,11 @@ struct TEngineErrorContext {
 };
 
 // The engine's part of the class library's dataset errors: component misuse
-// with a fixed English text. The engine stands apart from the program's own
-// exception roots, so it brings its own base.
-class EDatabaseError : public std::runtime_error {
+// with a fixed English text. Under the platform layer's error root, which the
+// program's own errors share, so one catch serves both.
+class EDatabaseError : public EZylError {
  public:
-  explicit EDatabaseError(const std::string& message) : std::runtime_error(message) {}
+  explicit EDatabaseError(const std::string& message) : EZylError(message) {}
   std::string Message() const { return what(); }
 };
 
@@ -138,6 +140,7 @@ class EKluisEngineError : public EDatabaseError {
   explicit EKluisEngineError(uint16_t code);
   EKluisEngineError(uint16_t code, const TEngineErrorContext& context, int32_t osError,
                     int32_t socketError);
+  int Code() const override { return ErrorCode; }
 
   uint16_t ErrorCode;
   int32_t OSErrorCode;

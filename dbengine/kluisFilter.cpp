@@ -146,8 +146,20 @@ bool TFilter::EvaluateNode(const TExpToken* node, TRecordsBitmap& bitmap) {
     bitmap.AndWith(*passed);
     return true;
   }
-  if (node->Kind == ekBinaryOperator && node->OpCode == eoAnd)
+  if (node->Kind == ekBinaryOperator && node->OpCode == eoAnd) {
+    // Two ranges of one index (a low and a high bound): the keys between
+    // them, not those of each bound to the end of the index.
+    if (node->Left->OptimizeLevel > 0 && node->Right->OptimizeLevel > 0) {
+      TIndexRestore restore(cursor_);
+      TKeyRange range;
+      if (cursor_.ConditionPairRange(node->Left, node->Right, range)) {
+        std::vector<TKeyRange> ranges;
+        ranges.push_back(std::move(range));
+        return MarkRanges(ranges, false, bitmap);
+      }
+    }
     return EvaluateNode(node->Left, bitmap) && EvaluateNode(node->Right, bitmap);
+  }
   if (node->Kind == ekBinaryOperator && node->OpCode == eoOr) {
     TPooledBitmap left(bitmap), right(bitmap);
     left->Assign(bitmap);
@@ -169,14 +181,20 @@ bool TFilter::EvaluateCondition(const TExpToken* node, TRecordsBitmap& bitmap) {
       (condition.kind != TFilterCondition::fcTextSearch &&
        !cursor_.BuildConditionRanges(condition, ranges)))
     return cursor_.ScanFilterRecords(bitmap, node, nullptr);
-  TPooledBitmap found(bitmap);
   if (condition.kind == TFilterCondition::fcTextSearch) {
+    TPooledBitmap found(bitmap);
     found->Assign(bitmap);
     if (!cursor_.MarkTextSearch(condition, *found)) return false;
     if (condition.negated) found->Invert();
     bitmap.AndWith(*found);
     return true;
   }
+  return MarkRanges(ranges, condition.negated, bitmap);
+}
+
+bool TFilter::MarkRanges(const std::vector<TKeyRange>& ranges, bool negated,
+                         TRecordsBitmap& bitmap) {
+  TPooledBitmap found(bitmap);
   found->ClearAll();
   // A range holding most of the table is marked by the keys outside it.
   bool complement = false;
@@ -190,7 +208,7 @@ bool TFilter::EvaluateCondition(const TExpToken* node, TRecordsBitmap& bitmap) {
     for (const TKeyRange& range : ranges)
       if (!cursor_.MarkKeyRange(range, *found)) return false;
   }
-  if (complement != condition.negated) found->Invert();
+  if (complement != negated) found->Invert();
   bitmap.AndWith(*found);
   return true;
 }

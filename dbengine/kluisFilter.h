@@ -91,6 +91,9 @@ class TFilter {
   // bitmap becomes the records of bitmap that satisfy node; false on a restart.
   bool EvaluateNode(const TExpToken* node, TRecordsBitmap& bitmap);
   bool EvaluateCondition(const TExpToken* node, TRecordsBitmap& bitmap);
+  // bitmap keeps its records whose keys of the active index lie in the
+  // ranges (outside them when negated); false on a restart.
+  bool MarkRanges(const std::vector<TKeyRange>& ranges, bool negated, TRecordsBitmap& bitmap);
 
   TDataCursor& cursor_;
   TFilterOptions options_;

@@ -61,6 +61,14 @@ int64_t TTableFile::ReadAt(int64_t offset, void* buffer, size_t count, bool allo
   return n;
 }
 
+int64_t TTableFile::ReadScanRun(int64_t offset, void* buffer, size_t count, int64_t fileBytes) {
+  TFilePageCache* cache = PageCache();
+  if (cache != nullptr && IsOpen() && filePages_->held == 0 &&
+      fileBytes > int64_t(cache->Capacity() * TFilePage::kSize))
+    return TFileHandler::ReadAt(offset, buffer, count, true);
+  return ReadAt(offset, buffer, count, true);
+}
+
 const uint8_t* TTableFile::CachedPageAt(int64_t offset) {
   TFilePageCache* cache = PageCache();
   if (cache == nullptr || !IsOpen()) return nullptr;

@@ -31,6 +31,11 @@ class TTableFile : public TFileHandler {
   // cache; headers are read from the file itself (TFileHandler::ReadAt), so
   // that another writer's change counter is seen.
   int64_t ReadAt(int64_t offset, void* buffer, size_t count, bool allowShort) override;
+  // A run of a one-pass scan (short at the file's end): past the page cache
+  // when the fileBytes scanned would not fit in it, so that the pass does
+  // not push out the pages look-ups come back to, and the cache holds no
+  // page newer than the file.
+  int64_t ReadScanRun(int64_t offset, void* buffer, size_t count, int64_t fileBytes);
   // The whole page at offset (a multiple of the page size) as the session's
   // page cache has it, taken as a read of it would take it; nullptr when it
   // is not cached whole. PageStillAt: what it holds now, untouched.

@@ -16,15 +16,16 @@
 #pragma once
 
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/zylError.h"
+
 // The file cannot be read or written, or a name or value cannot be stored in it.
-class EIniFileError : public std::runtime_error {
+class EIniFileError : public EZylError {
  public:
-  using std::runtime_error::runtime_error;
+  using EZylError::EZylError;
 };
 
 class TIniFile {

@@ -3,16 +3,17 @@
 // failed or abandoned write leaves nothing behind.
 #pragma once
 
-#include <stdexcept>
 #include <string>
+
+#include "platform/zylError.h"
 
 namespace platform {
 
 // A file that cannot be made, written or put in place; the message names the
 // file and the system's reason.
-class EFileWriteError : public std::runtime_error {
+class EFileWriteError : public EZylError {
  public:
-  using std::runtime_error::runtime_error;
+  using EZylError::EZylError;
 };
 
 class TReplacingFile {

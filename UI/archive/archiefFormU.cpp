@@ -28,6 +28,7 @@
 #include "classes/briefU.h"
 #include "classes/namedLiSearcher.h"
 #include "compon/SortGrid.h"
+#include "compon/guardedU.h"
 #include "compon/setup.h"
 
 namespace {
@@ -194,7 +195,7 @@ QAction* TArchiefForm::Add(const std::string& naam, const std::string& caption,
   auto* action = new QAction(ToQString(caption), this);
   action->setObjectName(ToQString(naam));
   if (!hint.empty()) action->setToolTip(ToQString(hint));
-  QObject::connect(action, &QAction::triggered, this, [this, handler] {
+  Guarded::connect(action, &QAction::triggered, this, [this, handler] {
     handler();
     if (isVisible()) UpdateActies();
   });

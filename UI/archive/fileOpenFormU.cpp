@@ -12,6 +12,7 @@
 #include "All/zylText.h"
 #include "DataAccess/baseSessionUIu.h"
 #include "compon/SortGrid.h"
+#include "compon/guardedU.h"
 
 using ProjectDocumenten::TFilesOpenResult;
 
@@ -71,7 +72,7 @@ TFileOpenForm::TFileOpenForm(QWidget* owner)
   pnlKeuze_->installEventFilter(this);
   layout->addWidget(pnlKeuze_);
   for (QRadioButton* rb : {rbNormal_, rbInWord_, rbMails_})
-    QObject::connect(rb, &QRadioButton::toggled, this, [this](bool on) {
+    Guarded::connect(rb, &QRadioButton::toggled, this, [this](bool on) {
       if (on) ActieGewijzigd();
     });
   SetDesign(520, 320, 41);

@@ -21,6 +21,7 @@
 #include "UI/baseForms/modalRunner.h"
 #include "classes/calcElt.h"
 #include "classes/projectU.h"
+#include "compon/guardedU.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ QAction* TFotoForm::Add(const std::string& naam, const std::string& caption,
                         std::function<void()> handler) {
   auto* action = new QAction(ToQString(caption), this);
   action->setObjectName(ToQString(naam));
-  QObject::connect(action, &QAction::triggered, this, [this, handler] {
+  Guarded::connect(action, &QAction::triggered, this, [this, handler] {
     handler();
     UpdateActies();
   });

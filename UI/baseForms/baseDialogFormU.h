@@ -16,10 +16,22 @@ class TZylBaseDialogForm : public TZylBaseForm {
   QWidget* TopPanel() const { return topPanel_; }
   QWidget* BottomPanel() const { return bottomPanel_; }
 
+  // The top panel's content over the bottom panel's (a form with a layout
+  // of its own answers its layout's).
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
  protected:
   // Client area and bottom-panel height of the design.
   void SetDesign(int width, int height, int bottomHeight);
   void resizeEvent(QResizeEvent* event) override;
+  void DesignScaled(const TFontScale& scale) override;
+  // The width the bottom panel's buttons need; 0 for a plain bottom panel.
+  virtual int BottomPanelWidth() const;
+  // The menu bar (when the dialog has one) over the top panel over the
+  // bottom panel.
+  void PlacePanels();
+  int MenuHeight() const;
   QWidget* topPanel_;
   QWidget* bottomPanel_;
   int bottomHeight_ = 41;
@@ -44,6 +56,7 @@ class TZylbaseDialogCancelOkForm : public TZylBaseDialogForm {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  int BottomPanelWidth() const override;
 
  private:
   bool cancelled_ = false;

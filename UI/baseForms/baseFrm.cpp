@@ -7,8 +7,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QTableWidget>
 #include <QTimer>
 #include <QWindowStateChangeEvent>
+#include <algorithm>
 #include <cmath>
 
 #include "All/widgets/zylControls.h"
@@ -25,6 +28,7 @@
 #include "UI/baseForms/zylDialogUtilsU.h"
 #include "compon/AlignEdit.h"
 #include "compon/EditType.h"
+#include "compon/wholeColumnsU.h"
 
 namespace {
 
@@ -97,11 +101,62 @@ bool TZylBaseForm::event(QEvent* e) {
 void TZylBaseForm::setVisible(bool visible) {
   // Maximised by design, unless the form keeps its own size; decided when it
   // is first shown, when the descendant's answer is known.
-  if (visible && !shownBefore_) {
+  const bool first = visible && !shownBefore_;
+  if (first) {
     shownBefore_ = true;
-    if (FillsWorkArea()) setWindowState(windowState() | Qt::WindowMaximized);
+    if (FillsWorkArea() && isWindow()) setWindowState(windowState() | Qt::WindowMaximized);
+    FitToFont();
+    if (isWindow() && !(windowState() & Qt::WindowMaximized)) {
+      // The form's own resize handling places its controls now, so that the
+      // window has the size they need before it is mapped: a window
+      // manager may still answer a resize of a window just mapped with the
+      // size it was mapped at.
+      QResizeEvent placed(size(), size());
+      QCoreApplication::sendEvent(this, &placed);
+      KeepContentWhole();
+    }
   }
   QDialog::setVisible(visible);
+  // Controls that the form's own resize handling places are where they
+  // belong only now.
+  if (first && isWindow()) KeepContentWhole();
+}
+
+void TZylBaseForm::FitToFont() {
+  // Qt's tables keep the grids' rule for their columns.
+  for (QTableWidget* table : findChildren<QTableWidget*>())
+    KeepColumnsWhole(*table);
+  const TFontScale scale = FontScaleOf(font());
+  designScale_ = scale;
+  if (!scale.IsOne()) {
+    ScaleDesign(*this, scale);
+    DesignScaled(scale);
+    if (isWindow() && !boundsRemembered_ && !(windowState() & Qt::WindowMaximized))
+      resize(scale.X(width()), scale.Y(height()));
+  }
+  MakeRoomForTexts(*this);
+  if (isWindow()) KeepContentWhole();
+}
+
+void TZylBaseForm::KeepContentWhole() {
+  const QSize least = minimumSizeHint();
+  if (!least.isValid()) return;
+  const QRect area = GetWorkArea();
+  const QSize floor = minimumSize().expandedTo(least.boundedTo(area.size()));
+  // The content's least size wins over a most size the design gave.
+  setMaximumSize(maximumSize().expandedTo(floor));
+  setMinimumSize(floor);
+  // A window at the design's size takes its size hint; a size the user
+  // chose (remembered bounds) only needs to hold the content.
+  const bool ownSize = FillsWorkArea() || boundsRemembered_;
+  const QSize want = (ownSize ? least : sizeHint().expandedTo(least)).boundedTo(area.size());
+  if (isMaximized() || (width() >= want.width() && height() >= want.height())) return;
+  resize(size().expandedTo(want));
+  // Grown, it stays on the work area.
+  QRect bounds = frameGeometry();
+  if (bounds.right() > area.right()) bounds.moveRight(area.right());
+  if (bounds.bottom() > area.bottom()) bounds.moveBottom(area.bottom());
+  move(std::max(bounds.left(), area.left()), std::max(bounds.top(), area.top()));
 }
 
 void TZylBaseForm::Activated() {

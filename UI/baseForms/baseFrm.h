@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "All/zylMoney.h"
+#include "UI/baseForms/formScaleU.h"
 #include "classes/memento/memento.h"
 #include "compon/gridSettingsU.h"
 #include "compon/imageListU.h"
@@ -123,6 +124,17 @@ class TZylBaseForm : public QDialog {
   void LoadBounds();
   void SaveBounds();
   void FitToContents();
+  // The window at least as large as its content needs (its layout's minimum
+  // size hint; a window that keeps its own size, at the design's size: its
+  // size hint), within the work area; the user cannot make it smaller than
+  // the least. Runs when the form is first shown, and after remembered
+  // bounds are applied.
+  void KeepContentWhole();
+  // Remembered bounds were applied: the size is the user's, not the design's.
+  void SetBoundsRemembered() { boundsRemembered_ = true; }
+  // The scale the design's pixels were shown at (see formScaleU.h), for
+  // forms that place controls by hand when they are resized.
+  const TFontScale& DesignScale() const { return designScale_; }
   // Stores the pending cell edit of the grid that holds the focus.
   void CommitGridEdit();
   static std::string ReadOnlySuffix();
@@ -162,6 +174,10 @@ class TZylBaseForm : public QDialog {
   TZylImgButton* HelpNetButton() const { return btnHelpNet_; }
 
  protected:
+  // The design's pixels were scaled to the font (once, before the form is
+  // first shown); descendants scale the pixel values they keep themselves.
+  virtual void DesignScaled(const TFontScale& scale) { (void)scale; }
+
   bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -170,6 +186,8 @@ class TZylBaseForm : public QDialog {
  private:
   void Activated();
   void FirstActivate();
+  // The design scaled to the form's font, then the content kept whole.
+  void FitToFont();
 
   int minTrackWidth_ = -1;
   int minTrackHeight_ = -1;
@@ -179,6 +197,8 @@ class TZylBaseForm : public QDialog {
   TMemento* memento_ = nullptr;
   bool readOnly_ = false;
   bool shownBefore_ = false;
+  bool boundsRemembered_ = false;
+  TFontScale designScale_;
   TActionList* baseActions_;
   TActionList* actionList2_;
   QWidget* pnlHelpNet_;

@@ -4,11 +4,13 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTimer>
+#include <algorithm>
 
 #include "All/widgets/zylControls.h"
 #include "All/widgets/zylLayout.h"
 #include "All/widgets/zylLists.h"
 #include "UI/baseForms/zylDialogUtilsU.h"
+#include "compon/guardedU.h"
 
 namespace {
 
@@ -63,11 +65,11 @@ TbaseKiesIDobjectenForm::TbaseKiesIDobjectenForm(QWidget* owner)
   btnCancel->SetAction(
       BaseActions()->AddAction("Afbreken", "Afbreken", 65, [this] { AfbrekenExecute(); }));
   btnCancel->resize(105, 32);
-  QObject::connect(btnRight, &QAbstractButton::clicked, this, [this] { btnRightClick(); });
-  QObject::connect(btnLeft, &QAbstractButton::clicked, this, [this] { btnLeftClick(); });
-  QObject::connect(btnAllRight, &QAbstractButton::clicked, this, [this] { btnAllRightClick(); });
-  QObject::connect(btnAllLeft, &QAbstractButton::clicked, this, [this] { btnAllLeftClick(); });
-  QObject::connect(lbLeft, &QListWidget::itemDoubleClicked, this, [this] { lbLeftDblClick(); });
+  Guarded::connect(btnRight, &QAbstractButton::clicked, this, [this] { btnRightClick(); });
+  Guarded::connect(btnLeft, &QAbstractButton::clicked, this, [this] { btnLeftClick(); });
+  Guarded::connect(btnAllRight, &QAbstractButton::clicked, this, [this] { btnAllRightClick(); });
+  Guarded::connect(btnAllLeft, &QAbstractButton::clicked, this, [this] { btnAllLeftClick(); });
+  Guarded::connect(lbLeft, &QListWidget::itemDoubleClicked, this, [this] { lbLeftDblClick(); });
   for (QListWidget* box : {lbLeft, lbRight})
     box->viewport()->installEventFilter(this);
   lbLeft->setFocus();
@@ -261,8 +263,12 @@ void TbaseKiesIDobjectenForm::ArrangeControls() {
   lblRight->setGeometry(lbRight->x(), listTop - 20, lbRight->width(), 18);
   const std::pair<TZylGraphicButton*, int> arrows[] = {
       {btnRight, 10}, {btnAllRight, 18}, {btnLeft, 40}, {btnAllLeft, 48}};
-  for (auto [b, percent] : arrows)
+  // The arrows fit between the lists.
+  const int gap = lbRight->x() - (lbLeft->x() + lbLeft->width());
+  for (auto [b, percent] : arrows) {
+    b->resize(std::max(b->minimumSizeHint().width(), gap - 8), b->height());
     b->move((W - b->width()) / 2, H * percent / 100);
+  }
   CenterButtonsVertically(pnlButtons);
 }
 
@@ -276,7 +282,7 @@ TKiesIDobjectenForm::TKiesIDobjectenForm(QWidget* owner)
   btnOk->setObjectName(QStringLiteral("btnOk"));
   btnOk->setText(QStringLiteral("OK"));
   btnOk->resize(89, 32);
-  QObject::connect(btnOk, &QAbstractButton::clicked, this, [this] { SluitenExecute(); });
+  Guarded::connect(btnOk, &QAbstractButton::clicked, this, [this] { SluitenExecute(); });
   ArrangeControls();
 }
 

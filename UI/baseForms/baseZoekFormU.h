@@ -42,9 +42,17 @@ class TbaseZoekForm : public TZylBaseForm {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  // The panel that holds the bar: the bar keeps within its height.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   TFoundCallback found_;
   int state_ = 0;
 
  private:
+  // The bar reaches from its top to its panel's bottom, whatever height it
+  // is given: its controls are centred in the panel's strip, never below it.
+  void KeepInPanel();
+
   std::unique_ptr<TObject> searcher_;
+  QWidget* panel_ = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "All/widgets/zylLayout.h"
 #include "All/zylText.h"
 #include "DataAccess/baseSessionDataU.h"
+#include "compon/guardedU.h"
 
 TcondWizardForm::TcondWizardForm(QWidget* owner)
     : TZylBaseForm(owner),
@@ -34,7 +35,7 @@ TcondWizardForm::TcondWizardForm(QWidget* owner)
       BaseActions()->AddAction("actNext", "Volgende", 60, [this] { actNextExecute(); }));
   for (TZylBitButton* b : {btnCancel, btnPrev, btnNext})
     b->resize(105, 32);
-  QObject::connect(this, &QDialog::finished, this, [this] { FormClose(); });
+  Guarded::connect(this, &QDialog::finished, this, [this] { FormClose(); });
   resize(481, 190);
 }
 

@@ -4,6 +4,7 @@
 #include <QIcon>
 
 #include "All/zylBase.h"
+#include "compon/guardedU.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ TContextPopUp::TContextPopUp(QWidget* owner) : QMenu(owner), actions_(new TActio
   cut_ = made[1];
   paste_ = made[2];
   selectAll_ = made[3];
-  QObject::connect(this, &QMenu::aboutToShow, this, [this] { UpdateActions(); });
+  Guarded::connect(this, &QMenu::aboutToShow, this, [this] { UpdateActions(); });
 }
 
 TContextPopUp::~TContextPopUp() {
@@ -58,7 +59,7 @@ void TContextPopUp::Attach(QTextEdit* richText, TImageList* images) {
   richText->setProperty(kHasPopup, true);
   richText_ = richText;
   richText->setContextMenuPolicy(Qt::CustomContextMenu);
-  QObject::connect(richText, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
+  Guarded::connect(richText, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
     if (richText_) popup(richText_->viewport()->mapToGlobal(at));
   });
   actions_->SetImages(images);

@@ -3,6 +3,8 @@
 
 #include <QCloseEvent>
 
+#include "compon/guardedU.h"
+
 TFadeForm::TFadeForm(QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       panel2_(new QWidget(this)),
@@ -17,9 +19,9 @@ TFadeForm::TFadeForm(QWidget* owner)
   lblMsg_->OnClick = [this] { lblMsgClick(); };
   btnClose_->setText(QStringLiteral("X"));
   btnClose_->setToolTip(QStringLiteral("Sluiten"));
-  QObject::connect(btnClose_, &QToolButton::clicked, this, [this] { actSluitExecute(); });
+  Guarded::connect(btnClose_, &QToolButton::clicked, this, [this] { actSluitExecute(); });
   timer_->setInterval(10);
-  QObject::connect(timer_, &QTimer::timeout, this, [this] { TimerTimer(); });
+  Guarded::connect(timer_, &QTimer::timeout, this, [this] { TimerTimer(); });
   QPalette pal = panel2_->palette();
   pal.setColor(QPalette::Window, ToQColor(clZylForm));
   panel2_->setPalette(pal);

@@ -46,6 +46,7 @@ void ApplyScaledBounds(const TFloatList* list, TZylBaseForm* form, QSize screen)
   ZYL_ASSERT(list != nullptr, "ApplyScaledBounds zonder lijst");
   ZYL_ASSERT(form != nullptr, "ApplyScaledBounds zonder form");
   if (list->Count() < 4 || form->isMaximized()) return;
+  form->SetBoundsRemembered();
   const int sw = screen.width(), sh = screen.height();
   auto scaled = [](float v, int extent) {
     return MulDiv(static_cast<int>(std::lrint(v)), extent, 1024);
@@ -68,6 +69,9 @@ void ApplyScaledBounds(const TFloatList* list, TZylBaseForm* form, QSize screen)
       form->resize(std::max(form->MinTrackWidth(), 50), form->height());
     if (form->height() < form->MinTrackHeight())
       form->resize(form->width(), std::max(form->MinTrackHeight(), 50));
+    // Bounds remembered when the window was smaller than its content needs
+    // (another font, an older version) grow to it.
+    form->KeepContentWhole();
   } catch (const Exception&) {
     // the form keeps the bounds it reached
   }

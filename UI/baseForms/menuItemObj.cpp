@@ -2,6 +2,7 @@
 #include "UI/baseForms/menuItemObj.h"
 
 #include "All/widgets/zylControls.h"
+#include "compon/guardedU.h"
 
 void TMenuItemObj::Setup(const std::string& caption, TObject* obj,
                          std::function<void(TMenuItemObj&)> onClick) {
@@ -11,7 +12,7 @@ void TMenuItemObj::Setup(const std::string& caption, TObject* obj,
   fObj = obj;
   onClick_ = std::move(onClick);
   if (!connected_) {
-    QObject::connect(this, &QAction::triggered, this, [this] {
+    Guarded::connect(this, &QAction::triggered, this, [this] {
       if (onClick_) onClick_(*this);
     });
     connected_ = true;

@@ -41,16 +41,22 @@ TTrashForm::TTrashForm(QWidget* owner)
     : TZylBaseForm(owner), imgClosed(new QLabel(this)), imgOpen(new QLabel(this)) {
   setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
   setWindowState(Qt::WindowNoState);
-  resize(132, 73);
   for (QLabel* img : {imgClosed, imgOpen}) {
-    img->setGeometry(rect());
     img->setScaledContents(true);
     img->setAttribute(Qt::WA_TransparentForMouseEvents);
   }
-  imgClosed->setPixmap(WasteBinPicture(false, size()));
-  imgOpen->setPixmap(WasteBinPicture(true, size()));
+  resize(132, 73);
   imgOpen->hide();
   setAcceptDrops(true);
+}
+
+void TTrashForm::resizeEvent(QResizeEvent* event) {
+  TZylBaseForm::resizeEvent(event);
+  imgClosed->setGeometry(rect());
+  imgOpen->setGeometry(rect());
+  if (size().isEmpty()) return;
+  imgClosed->setPixmap(WasteBinPicture(false, size()));
+  imgOpen->setPixmap(WasteBinPicture(true, size()));
 }
 
 void TTrashForm::SetDropHandlers(TDragOver dragOver, TDragDrop dragDrop) {

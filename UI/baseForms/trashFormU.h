@@ -33,6 +33,8 @@ class TTrashForm : public TZylBaseForm {
   void dragLeaveEvent(QDragLeaveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  // The bin fills the window, whatever size its place gives it.
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   TDragOver dragOver_;

@@ -4,12 +4,13 @@
 #include <QVBoxLayout>
 
 #include "All/Intlist.h"
+#include "All/widgets/zylControls.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
-#include "All/widgets/zylControls.h"
 #include "classes/bouwdeelU.h"
 #include "classes/memento/memento.h"
 #include "classes/systeemU.h"
+#include "compon/guardedU.h"
 
 // ---- Invalid operations ----
 
@@ -27,8 +28,8 @@ TOngeldigeBewerkingenForm::TOngeldigeBewerkingenForm(QWidget* owner)
   auto* layout = new QVBoxLayout(TopPanel());
   layout->addWidget(lblUitleg_);
   layout->addWidget(lbBewerkingen_, 1);
-  connect(btnJa_, &QPushButton::clicked, this, [this] { SetModalResult(1); });
-  connect(btnNee_, &QPushButton::clicked, this, [this] { SetModalResult(2); });
+  Guarded::connect(btnJa_, &QPushButton::clicked, this, [this] { SetModalResult(1); });
+  Guarded::connect(btnNee_, &QPushButton::clicked, this, [this] { SetModalResult(2); });
   SetDesign(420, 320, 41);
 }
 
@@ -95,7 +96,7 @@ TAskBewerkingenCopyForm::TAskBewerkingenCopyForm(QWidget* owner)
   layout->addWidget(rbVoegToe_);
   layout->addStretch();
   for (QRadioButton* rb : {rbOverschrijf_, rbVoegToe_})
-    connect(rb, &QRadioButton::toggled, this, [this] { KeuzeGewijzigd(); });
+    Guarded::connect(rb, &QRadioButton::toggled, this, [this] { KeuzeGewijzigd(); });
   SetDesign(380, 90, 41);
 }
 

@@ -55,6 +55,7 @@
 #include "classes/zylSettingsU.h"
 #include "compon/SortGrid.h"
 #include "compon/gridHintFormU.h"
+#include "compon/guardedU.h"
 #include "compon/setup.h"
 
 namespace {
@@ -157,7 +158,9 @@ TbaseCalcForm::TbaseCalcForm(QWidget* owner)
   QPalette zijPal = zij->palette();
   zijPal.setColor(QPalette::Window, ToQColor(14215660));
   zij->setPalette(zijPal);
-  zij->setFixedWidth(220);
+  // The design's width, or what its captions need.
+  zij->setMinimumWidth(220);
+  zij->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
   auto* zijLayout = new QVBoxLayout(zij);
   auto* bewerken = new QGroupBox(QStringLiteral("Bewerken"), zij);
   auto* bewerkenLayout = new QVBoxLayout(bewerken);
@@ -167,8 +170,8 @@ TbaseCalcForm::TbaseCalcForm(QWidget* owner)
     QAction* actie = Actie(naam);
     knop->setText(actie->text());
     knop->setToolTip(actie->toolTip());
-    QObject::connect(knop, &QAbstractButton::clicked, actie, &QAction::trigger);
-    QObject::connect(actie, &QAction::changed, knop,
+    Guarded::connect(knop, &QAbstractButton::clicked, actie, &QAction::trigger);
+    Guarded::connect(actie, &QAction::changed, knop,
                      [knop, actie] { knop->setEnabled(actie->isEnabled()); });
     bewerkenLayout->addWidget(knop);
   }
@@ -188,7 +191,7 @@ TbaseCalcForm::TbaseCalcForm(QWidget* owner)
   zijLayout->addWidget(totaal);
   zijLayout->addStretch();
   auto* btnSluit = new QPushButton(QStringLiteral("Sluit"), zij);
-  QObject::connect(btnSluit, &QAbstractButton::clicked, Actie("Sluiten"), &QAction::trigger);
+  Guarded::connect(btnSluit, &QAbstractButton::clicked, Actie("Sluiten"), &QAction::trigger);
   zijLayout->addWidget(btnSluit);
 
   auto* midden = new QHBoxLayout;
@@ -203,9 +206,9 @@ TbaseCalcForm::TbaseCalcForm(QWidget* owner)
   layout->addWidget(balk);
   layout->addLayout(top);
   layout->addLayout(midden, 1);
-  QObject::connect(sbKlant, &QAbstractButton::clicked, Actie("ToonKlantGegevens"),
+  Guarded::connect(sbKlant, &QAbstractButton::clicked, Actie("ToonKlantGegevens"),
                    &QAction::trigger);
-  QObject::connect(sbProject, &QAbstractButton::clicked, Actie("ToonProjectInfo"),
+  Guarded::connect(sbProject, &QAbstractButton::clicked, Actie("ToonProjectInfo"),
                    &QAction::trigger);
 
   // The grid's events.
@@ -320,7 +323,7 @@ void TbaseCalcForm::BouwMenu() {
   for (int i = 0; i < CalcKolomCount; ++i) {
     QAction* a = beeld_->addAction(ToQString(KolomMenuTekst(CalcKolomDefinities()[i].Kop)));
     a->setCheckable(true);
-    QObject::connect(a, &QAction::triggered, this,
+    Guarded::connect(a, &QAction::triggered, this,
                      [this, i](bool aan) { ZetKolomZichtbaar(i, aan); });
     kolomActies_.push_back(a);
   }
@@ -336,6 +339,7 @@ int TbaseCalcForm::Execute(bool readOnly, TObject* startObject, int startColumn,
   startObject_ = Is<TIDObject>(startObject) ? startObject : nullptr;
   startKolom_ = startColumn;
   gesleept_ = nullptr;
+  setWindowState(windowState() | Qt::WindowMaximized);
   SetReadOnly(readOnly);
   AddReadOnlySuffix();
   calc_ = calc;
@@ -372,10 +376,12 @@ void TbaseCalcForm::Initialise() {
   grid_->firstColMargin = fotosTonen_ ? 18 : 0;
   LoadSettings();
   LoadBounds();
+  // The columns are shares of the width the grid is shown with.
+  grid_->show();
+  if (layout() != nullptr) layout()->activate();
   ZetKolommenOp(std::max(grid_->width(), 600));
   FillGrid(true);
   ToonHeaders();
-  grid_->show();
   if (grid_->RowCount() > 1) grid_->MoveCurrent(0, 1, true, true);
   RowSelected();
   ShowTotals();

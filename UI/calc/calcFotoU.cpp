@@ -44,7 +44,7 @@ const QImage& CalcFotoIcoon(bool heeftFotos) {
 bool ToonFotosVan(TCalcElt* element, QWidget* owner) {
   TFormClass cls = FindFormClassByName("TFotoForm");
   if (cls == nullptr) cls = FindFormClass(1146);
-  if (cls == nullptr || IsPlaceholderFormClass(cls)) return false;
+  if (cls == nullptr) return false;
   std::unique_ptr<TZylBaseForm> form = CreateFormOfClass(cls, owner);
   if (form == nullptr) return false;
   // The photo window takes its element from this property when it is run

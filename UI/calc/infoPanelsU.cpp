@@ -12,6 +12,7 @@
 #include "classes/calcEditor/calcCellen.h"
 #include "classes/calcU.h"
 #include "classes/toeslagU.h"
+#include "compon/guardedU.h"
 
 namespace {
 
@@ -43,8 +44,8 @@ TbasePrjCompInfoForm::TbasePrjCompInfoForm(QWidget* owner)
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(panel5_);
-  QObject::connect(btnNew_, &QAbstractButton::clicked, this, [this] { NewToeslag(); });
-  QObject::connect(btnEdit_, &QAbstractButton::clicked, this, [this] { EditToeslag(); });
+  Guarded::connect(btnNew_, &QAbstractButton::clicked, this, [this] { NewToeslag(); });
+  Guarded::connect(btnEdit_, &QAbstractButton::clicked, this, [this] { EditToeslag(); });
 }
 
 void TbasePrjCompInfoForm::Init(bool readOnly, TVervangen vervangen, TGewijzigd gewijzigd) {
@@ -180,8 +181,8 @@ TcalcCompInfoForm::TcalcCompInfoForm(QWidget* owner)
     b->setFixedWidth(28);
   inhoud_->addLayout(grid);
   KleurLabel(lblTot_, 0xD0D0D0);
-  QObject::connect(sbKorting_, &QAbstractButton::clicked, this, [this] { EditKorting(); });
-  QObject::connect(sbBouwplaats_, &QAbstractButton::clicked, this,
+  Guarded::connect(sbKorting_, &QAbstractButton::clicked, this, [this] { EditKorting(); });
+  Guarded::connect(sbBouwplaats_, &QAbstractButton::clicked, this,
                    [this] { EditBouwplaatsFactoren(); });
 }
 

@@ -13,6 +13,7 @@
 #include "DataAccess/baseSessionUIu.h"
 #include "UI/calc/calcLabelU.h"
 #include "classes/memento/memento.h"
+#include "compon/guardedU.h"
 
 // ---- TredenKortingForm ----
 
@@ -83,9 +84,9 @@ TkortingForm::TkortingForm(QWidget* owner)
   for (QWidget* w : {static_cast<QWidget*>(edTotaal_), static_cast<QWidget*>(edKorting_),
                      static_cast<QWidget*>(cbKorting_), static_cast<QWidget*>(cbToonBtw_)})
     w->installEventFilter(this);
-  QObject::connect(cbKorting_, &QComboBox::currentIndexChanged, this, [this] { SoortGewijzigd(); });
-  QObject::connect(cbToonBtw_, &QCheckBox::toggled, this, [this] { ToonBtwGewijzigd(); });
-  QObject::connect(pbReden_, &QAbstractButton::clicked, this, [this] { KiesReden(); });
+  Guarded::connect(cbKorting_, &QComboBox::currentIndexChanged, this, [this] { SoortGewijzigd(); });
+  Guarded::connect(cbToonBtw_, &QCheckBox::toggled, this, [this] { ToonBtwGewijzigd(); });
+  Guarded::connect(pbReden_, &QAbstractButton::clicked, this, [this] { KiesReden(); });
 }
 
 int TkortingForm::Execute(int mode, TMoney& korting, std::string& reden, double btwPerc,
@@ -247,7 +248,7 @@ TBouwPlaatsFactorenForm::TBouwPlaatsFactorenForm(QWidget* owner)
     grid->addWidget(waarde, i, 4);
     schuiven_.push_back(schuif);
     waardeLabels_.push_back(waarde);
-    QObject::connect(schuif, &QSlider::valueChanged, this, [this, i](int v) {
+    Guarded::connect(schuif, &QSlider::valueChanged, this, [this, i](int v) {
       if (laden_) return;
       gewijzigd_ = true;
       waarden_[i] = v;
@@ -275,10 +276,10 @@ TBouwPlaatsFactorenForm::TBouwPlaatsFactorenForm(QWidget* owner)
   btnStandaard_->setShortcut(QKeySequence(QStringLiteral("Ctrl+D")));
   btnOk_->setShortcut(QKeySequence(QStringLiteral("Ctrl+W")));
   btnOk_->setToolTip(QStringLiteral("Sluiten en opslaan"));
-  QObject::connect(btnAfbreken, &QAbstractButton::clicked, this,
+  Guarded::connect(btnAfbreken, &QAbstractButton::clicked, this,
                    [this] { SetModalResult(mrCancel); });
-  QObject::connect(btnOk_, &QAbstractButton::clicked, this, [this] { SetModalResult(mrOk); });
-  QObject::connect(btnStandaard_, &QAbstractButton::clicked, this, [this] {
+  Guarded::connect(btnOk_, &QAbstractButton::clicked, this, [this] { SetModalResult(mrOk); });
+  Guarded::connect(btnStandaard_, &QAbstractButton::clicked, this, [this] {
     TBouwplaatsFactoren standaard{};
     FillDefaultFactors(standaard);
     for (int i = 0; i < BouwplaatsFactorCount; ++i)

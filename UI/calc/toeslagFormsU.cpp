@@ -18,6 +18,7 @@
 #include "classes/toeslagU.h"
 #include "classes/toeslagenHandlerU.h"
 #include "compon/SortGrid.h"
+#include "compon/guardedU.h"
 #include "compon/setup.h"
 
 int AskForDelete(const std::string& text) {
@@ -98,10 +99,10 @@ TsessionToeslagenForm::TsessionToeslagenForm(QWidget* owner) : TToeslagenForm(ow
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(grid_);
   layout->addLayout(knoppen);
-  QObject::connect(btnKies, &QAbstractButton::clicked, this, [this] { Kies(); });
-  QObject::connect(btnSluiten, &QAbstractButton::clicked, this,
+  Guarded::connect(btnKies, &QAbstractButton::clicked, this, [this] { Kies(); });
+  Guarded::connect(btnSluiten, &QAbstractButton::clicked, this,
                    [this] { SetModalResult(mrCancel); });
-  QObject::connect(btnVerwijder, &QAbstractButton::clicked, this, [this] {
+  Guarded::connect(btnVerwijder, &QAbstractButton::clicked, this, [this] {
     TToeslag* t = GetGeselecteerd();
     if (t == nullptr || GetReadOnly() || handler_ == nullptr) return;
     handler_->RemoveToeslag(t, true);
@@ -109,7 +110,7 @@ TsessionToeslagenForm::TsessionToeslagenForm(QWidget* owner) : TToeslagenForm(ow
     VulToeslagen();
     grid_->setFocus();
   });
-  QObject::connect(btnNieuw, &QAbstractButton::clicked, this, [this] { Nieuw(); });
+  Guarded::connect(btnNieuw, &QAbstractButton::clicked, this, [this] { Nieuw(); });
   grid_->OnDblClick = [this](QObject*) { Kies(); };
   resize(520, 360);
 }
@@ -190,8 +191,8 @@ TprjToeslagenForm::TprjToeslagenForm(QWidget* owner) : TToeslagenForm(owner, 25)
   for (const char* naam : {"NieuweToeslag", "VerwijderToeslag", "Sluiten"}) {
     auto* knop = new QPushButton(Actie(naam)->text(), this);
     QAction* a = Actie(naam);
-    QObject::connect(knop, &QAbstractButton::clicked, a, &QAction::trigger);
-    QObject::connect(a, &QAction::changed, knop, [knop, a] { knop->setEnabled(a->isEnabled()); });
+    Guarded::connect(knop, &QAbstractButton::clicked, a, &QAction::trigger);
+    Guarded::connect(a, &QAction::changed, knop, [knop, a] { knop->setEnabled(a->isEnabled()); });
     if (std::string(naam) == "Sluiten") knoppen->addStretch();
     knoppen->addWidget(knop);
   }
@@ -484,7 +485,7 @@ TnewSessionToeslagForm::TnewSessionToeslagForm(QWidget* owner)
     auto* knop = new QRadioButton(ToQString(NieuweToeslagSoortLabel(soort)), TopPanel());
     std::unique_ptr<TObject> voorbeeld(soort->CreateInstance());
     knop->setProperty("classId", static_cast<TToeslag*>(voorbeeld.get())->ClassID());
-    QObject::connect(knop, &QRadioButton::clicked, this, [this] { SoortGeklikt(); });
+    Guarded::connect(knop, &QRadioButton::clicked, this, [this] { SoortGeklikt(); });
     layout->addWidget(knop);
     knoppen_.push_back(knop);
   }
@@ -579,7 +580,7 @@ TbaseToeslagForm::TbaseToeslagForm(QWidget* owner)
   uren->addStretch();
   layout->addWidget(pnlUren_);
   edNaam_->installEventFilter(this);
-  QObject::connect(cbDoorberekenen_, &QCheckBox::clicked, this, [this](bool aan) {
+  Guarded::connect(cbDoorberekenen_, &QCheckBox::clicked, this, [this](bool aan) {
     bewerking_->ZetDoorberekenen(aan);
     Ververs();
   });
@@ -603,8 +604,8 @@ void TbaseToeslagForm::Bouw() {
     grid->addWidget(rij.knop, i, 1);
     grid->addWidget(rij.waarde, i, 2);
     grid->addWidget(rij.uitleg, i, 3);
-    QObject::connect(rij.knop, &QRadioButton::clicked, this, [this, i] { KiesSoort(i); });
-    QObject::connect(rij.waarde, &QLineEdit::textEdited, this, [this](const QString& tekst) {
+    Guarded::connect(rij.knop, &QRadioButton::clicked, this, [this, i] { KiesSoort(i); });
+    Guarded::connect(rij.waarde, &QLineEdit::textEdited, this, [this](const QString& tekst) {
       bewerking_->ZetWaardeTekst(FromQString(tekst), false);
     });
     rijen_.push_back(rij);

@@ -11,10 +11,11 @@
 #include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/ZylhufuRichEdit.h"
 #include "UI/edit/kiesMacroFormU.h"
-#include "UI/printpreview/opmaakDialogenU.h"
 #include "UI/printpreview/core/emailSenderU.h"
 #include "UI/printpreview/core/previewBestandU.h"
+#include "UI/printpreview/opmaakDialogenU.h"
 #include "classes/zylSettingsU.h"
+#include "compon/guardedU.h"
 #include "compon/zylButtons.h"
 #include "documents/rtfReader.h"
 
@@ -27,7 +28,7 @@ const char* const kRtfFilter = "meestaten, overzichten .... (*.rtf)";
 // The action's own handler is replaced by the window's.
 void HerbindActie(QAction* action, QObject* context, std::function<void()> handler) {
   QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
-  QObject::connect(action, &QAction::triggered, context, std::move(handler));
+  Guarded::connect(action, &QAction::triggered, context, std::move(handler));
 }
 
 }  // namespace

@@ -18,15 +18,27 @@
 #include "UI/baseForms/contextPopUp.h"
 #include "UI/baseForms/iconsU.h"
 #include "UI/edit/kiesMacroFormU.h"
-#include "UI/printpreview/liniaalU.h"
 #include "UI/edit/mergeVeldenU.h"
+#include "UI/printpreview/liniaalU.h"
 #include "UI/printpreview/opmaakDialogenU.h"
 #include "classes/briefU.h"
+#include "compon/guardedU.h"
 #include "compon/zylButtons.h"
 #include "documents/ZylhufuRich.h"
 #include "documents/rtfDocument.h"
 
 namespace {
+
+// The box layout under top (top itself included) that holds the widget or
+// the layout as a direct item; nullptr when none.
+template <class T>
+QBoxLayout* LayoutHolding(QBoxLayout& top, T* item) {
+  if (top.indexOf(item) >= 0) return &top;
+  for (int i = 0; i < top.count(); ++i)
+    if (auto* child = qobject_cast<QBoxLayout*>(top.itemAt(i)->layout()))
+      if (QBoxLayout* found = LayoutHolding(*child, item)) return found;
+  return nullptr;
+}
 
 QWidget* MetLabel(QWidget* parent, QLabel* label, TLiniaal* ruler, QTextEdit* editor) {
   auto* panel = new QWidget(parent);
@@ -72,15 +84,15 @@ TEditMacroBase2Form::TEditMacroBase2Form(QWidget* owner)
   PrepareDocument(*RegelRT_->document());
   LayOutEditor(RegelRT_);
 
-  // The total design and the line design share the editor's place.
+  // The total design and the line design share the place of the editor's
+  // column (the ruler over the editor).
   auto* top = static_cast<QBoxLayout*>(layout());
-  for (int i = 0; i < top->count(); ++i)
-    if (auto* midden = qobject_cast<QBoxLayout*>(top->itemAt(i)->layout())) {
-      const int plaats = midden->indexOf(Editor());
-      if (plaats < 0) continue;
-      midden->removeWidget(Editor());
+  if (QBoxLayout* kolom = LayoutHolding(*top, Editor()); kolom != nullptr)
+    if (QBoxLayout* midden = LayoutHolding(*top, kolom); midden != nullptr) {
+      const int plaats = midden->indexOf(kolom);
+      midden->takeAt(plaats);
+      delete kolom;
       midden->insertWidget(plaats, splitter_, 1);
-      break;
     }
   totalPanel_ = MetLabel(splitter_, lblPrintPreview_, rulerTotal_, Editor());
   BottomPanel_ = MetLabel(splitter_, lblRegel_, rulerLine_, RegelRT_);
@@ -127,15 +139,15 @@ TEditMacroBase2Form::TEditMacroBase2Form(QWidget* owner)
   top->insertWidget(1, gbInstellingen_);
   gbInstellingen_->setVisible(IsInvoerModus());
 
-  QObject::connect(edMenu_, &QLineEdit::textChanged, this, [this] { MenuChanged(); });
-  QObject::connect(edDefaultbestandNaam_, &QLineEdit::textChanged, this, [this](const QString& t) {
+  Guarded::connect(edMenu_, &QLineEdit::textChanged, this, [this] { MenuChanged(); });
+  Guarded::connect(edDefaultbestandNaam_, &QLineEdit::textChanged, this, [this](const QString& t) {
     bestandNaam_ = FromQString(t);
     TZylBaseForm::SetModified(true);
   });
-  QObject::connect(cbPageBreak_, &QCheckBox::clicked, this, [this] { PageBreakClicked(); });
-  QObject::connect(rbVraag_, &QRadioButton::clicked, this, [this] { ForAllClicked(); });
-  QObject::connect(rbGeen_, &QRadioButton::clicked, this, [this] { ForAllClicked(); });
-  QObject::connect(cbMacroProcent_, &QCheckBox::toggled, this,
+  Guarded::connect(cbPageBreak_, &QCheckBox::clicked, this, [this] { PageBreakClicked(); });
+  Guarded::connect(rbVraag_, &QRadioButton::clicked, this, [this] { ForAllClicked(); });
+  Guarded::connect(rbGeen_, &QRadioButton::clicked, this, [this] { ForAllClicked(); });
+  Guarded::connect(cbMacroProcent_, &QCheckBox::toggled, this,
                    [this](bool on) { SetShowPercent(on); });
 
   // Actions and menus.
@@ -162,7 +174,7 @@ TEditMacroBase2Form::TEditMacroBase2Form(QWidget* owner)
     if (titel == QStringLiteral("Bestand")) {
       QAction* herstel = menu->addAction(QStringLiteral("Herstellen default"));
       herstel->setObjectName(QStringLiteral("HerstellenDefault"));
-      QObject::connect(herstel, &QAction::triggered, this, [this] { HerstelDefault(); });
+      Guarded::connect(herstel, &QAction::triggered, this, [this] { HerstelDefault(); });
     } else if (titel == QStringLiteral("Bewerken")) {
       menu->addSeparator();
       menu->addAction(Actie("WisAlles"));
@@ -179,7 +191,7 @@ TEditMacroBase2Form::TEditMacroBase2Form(QWidget* owner)
     toolBar->addAction(Actie("actVerwijderMacro"));
   }
 
-  QObject::connect(Editor(), &QTextEdit::cursorPositionChanged, this, [this] {
+  Guarded::connect(Editor(), &QTextEdit::cursorPositionChanged, this, [this] {
     Actie("actVerwijderMacro")
         ->setEnabled(MergeVeldBijCursor(*Document(), Editor()->textCursor().position()).Geldig());
   });

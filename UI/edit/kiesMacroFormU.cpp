@@ -16,6 +16,7 @@
 #include "DataAccess/zylSessionU.h"
 #include "classes/memento/memento.h"
 #include "classes/zylSettingsU.h"
+#include "compon/guardedU.h"
 #include "compon/zylButtons.h"
 
 namespace {
@@ -65,15 +66,15 @@ TKiesMacroForm::TKiesMacroForm(QWidget* owner)
   grMacros_->setDragDropMode(QAbstractItemView::DragOnly);
   grMacros_->setStyleSheet(
       QStringLiteral("QTableWidget::item:selected { background: #000080; color: white; }"));
-  QObject::connect(grMacros_, &QTableWidget::cellDoubleClicked, this, [this] { Kies(); });
+  Guarded::connect(grMacros_, &QTableWidget::cellDoubleClicked, this, [this] { Kies(); });
   btnKies_->setObjectName(QStringLiteral("btnKies"));
   btnKies_->setText(QStringLiteral("Kies"));
   btnSluit_->setObjectName(QStringLiteral("btnSluit"));
   btnSluit_->setText(QStringLiteral("Sluit"));
   btnKies_->resize(90, 26);
   btnSluit_->resize(90, 26);
-  QObject::connect(btnKies_, &QAbstractButton::clicked, this, [this] { Kies(); });
-  QObject::connect(btnSluit_, &QAbstractButton::clicked, this, [this] { close(); });
+  Guarded::connect(btnKies_, &QAbstractButton::clicked, this, [this] { Kies(); });
+  Guarded::connect(btnSluit_, &QAbstractButton::clicked, this, [this] { close(); });
   resize(420, 480);
 }
 
@@ -191,8 +192,8 @@ TshowViewOptionsForm::TshowViewOptionsForm(QWidget* owner) : TZylBaseForm(owner)
   auto* afbreken = new TZylBitButton(this);
   afbreken->setText(QStringLiteral("Afbreken"));
   afbreken->setObjectName(QStringLiteral("btnAfbreken"));
-  QObject::connect(ok, &QAbstractButton::clicked, this, [this] { SetModalResult(mrOk); });
-  QObject::connect(afbreken, &QAbstractButton::clicked, this, [this] { SetModalResult(mrCancel); });
+  Guarded::connect(ok, &QAbstractButton::clicked, this, [this] { SetModalResult(mrOk); });
+  Guarded::connect(afbreken, &QAbstractButton::clicked, this, [this] { SetModalResult(mrCancel); });
   knoppen->addStretch();
   knoppen->addWidget(ok);
   knoppen->addWidget(afbreken);

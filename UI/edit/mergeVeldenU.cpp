@@ -3,6 +3,7 @@
 #include <QTextBlock>
 #include <vector>
 
+#include "compon/guardedU.h"
 #include "documents/rtfDocument.h"
 
 TVeldBereik MergeVeldOp(const QTextDocument& doc, int position) {
@@ -86,7 +87,7 @@ void ToonMergeVelden(QTextDocument& doc, bool metProcent) {
 }
 
 void HoudVeldenDicht(QTextEdit* editor) {
-  QObject::connect(editor, &QTextEdit::currentCharFormatChanged, editor,
+  Guarded::connect(editor, &QTextEdit::currentCharFormatChanged, editor,
                    [editor](const QTextCharFormat& format) {
                      if (FieldKindOf(format) == TDocFieldKind::None) return;
                      QTextCharFormat gewoon = format;

@@ -15,6 +15,7 @@
 #include "classes/factuurNummeringU.h"
 #include "classes/factuurU.h"
 #include "compon/AlignEdit.h"
+#include "compon/guardedU.h"
 
 TeditFactuurNummerForm::TeditFactuurNummerForm(QWidget* owner)
     : TZylbaseDialogCancelOkForm(owner),
@@ -42,9 +43,9 @@ TeditFactuurNummerForm::TeditFactuurNummerForm(QWidget* owner)
   layout->addWidget(edFctCodeInt_);
   layout->addWidget(spin_);
   layout->addWidget(btnOverzicht_);
-  QObject::connect(edFctCodeInt_, &QLineEdit::textEdited, this,
+  Guarded::connect(edFctCodeInt_, &QLineEdit::textEdited, this,
                    [this](const QString& tekst) { NummerGetypt(tekst); });
-  QObject::connect(btnOverzicht_, &QPushButton::clicked, this,
+  Guarded::connect(btnOverzicht_, &QPushButton::clicked, this,
                    [this] { actOverzichtAlleFacturenExecute(); });
   OkButton()->SetDefault(true);
   SetDesign(420, 90, 46);

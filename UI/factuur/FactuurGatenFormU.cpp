@@ -7,6 +7,7 @@
 #include "All/widgets/zylLayout.h"
 #include "All/zylFormat.h"
 #include "DataAccess/baseSessionUIu.h"
+#include "compon/guardedU.h"
 
 TfactuurGatenForm::TfactuurGatenForm(QWidget* owner)
     : TZylBaseDialogForm(owner),
@@ -19,7 +20,7 @@ TfactuurGatenForm::TfactuurGatenForm(QWidget* owner)
   auto* layout = new QVBoxLayout(TopPanel());
   layout->addWidget(lbFactuurGaten_);
   SetDesign(420, 300, 46);
-  QObject::connect(btnOk_, &QAbstractButton::clicked, this, [this] { SetModalResult(mrOk); });
+  Guarded::connect(btnOk_, &QAbstractButton::clicked, this, [this] { SetModalResult(mrOk); });
 }
 
 int TfactuurGatenForm::Execute(int jaar, const std::vector<std::string>& gaten) {

@@ -20,6 +20,7 @@
 #include "classes/projectU.h"
 #include "classes/verbruikU.h"
 #include "compon/SortGrid.h"
+#include "compon/guardedU.h"
 
 TRegieWerkFactuurForm::TRegieWerkFactuurForm(QWidget* owner)
     : TbaseFacturenForm(owner), lblFactuurBedrag(new QLabel(TopPanel)) {
@@ -34,7 +35,7 @@ TRegieWerkFactuurForm::TRegieWerkFactuurForm(QWidget* owner)
   actShowVerbruikVerdeling->setToolTip(
       QStringLiteral("Op elke factuur komt verbruik (uren, artikelen..) te staan.\nMet dit scherm "
                      "bepaal je welk verbruik er op welke factuur\nkomt te staan."));
-  QObject::connect(actShowVerbruikVerdeling, &QAction::triggered, this,
+  Guarded::connect(actShowVerbruikVerdeling, &QAction::triggered, this,
                    [this] { VerdeelVerbruik(); });
   KnopVoor(actShowVerbruikVerdeling, grpAlleFacturen)
       ->setObjectName(QStringLiteral("btnVerdeelVerbruik"));

@@ -23,6 +23,7 @@
 #include "classes/klantU.h"
 #include "classes/projectU.h"
 #include "compon/SortGrid.h"
+#include "compon/guardedU.h"
 #include "compon/setup.h"
 
 namespace {
@@ -72,7 +73,7 @@ TbaseFacturenForm::TbaseFacturenForm(QWidget* owner)
     auto* a = new QAction(QString::fromUtf8(tekst), this);
     a->setObjectName(QString::fromLatin1(naam));
     if (hint[0] != '\0') a->setToolTip(QString::fromUtf8(hint));
-    QObject::connect(a, &QAction::triggered, this, slot);
+    Guarded::connect(a, &QAction::triggered, this, slot);
     return a;
   };
   actNewFactuur = actie("actNewFactuur", "Nieuw", "Voeg een factuur toe", [this] {
@@ -126,15 +127,18 @@ TbaseFacturenForm::TbaseFacturenForm(QWidget* owner)
   kop->addWidget(lblPrjOmschrijving, 1, 5);
   auto* prjKnop = new QPushButton(QStringLiteral("..."), TopPanel);
   prjKnop->setToolTip(actShowProjectInfo->toolTip());
-  QObject::connect(prjKnop, &QPushButton::clicked, actShowProjectInfo, &QAction::trigger);
+  Guarded::connect(prjKnop, &QPushButton::clicked, actShowProjectInfo, &QAction::trigger);
   kop->addWidget(prjKnop, 1, 6);
   kop->addWidget(tekst("Klantcode"), 2, 4);
   kop->addWidget(lblKlantCode, 2, 5);
   kop->addWidget(tekst("Naam"), 3, 4);
   kop->addWidget(lblKlantName, 3, 5);
   auto* klantKnop = new QPushButton(QStringLiteral("..."), TopPanel);
-  QObject::connect(klantKnop, &QPushButton::clicked, actShowKlantInfo, &QAction::trigger);
+  Guarded::connect(klantKnop, &QPushButton::clicked, actShowKlantInfo, &QAction::trigger);
   kop->addWidget(klantKnop, 3, 6);
+  // The small property buttons of the program, not the toolkit's wide ones.
+  for (QPushButton* knop : {prjKnop, klantKnop})
+    knop->setFixedWidth(28);
   for (int kolom : {1, 3, 5})
     kop->setColumnMinimumWidth(kolom, 90);
   for (int kolom : {0, 2, 4})
@@ -261,8 +265,8 @@ QWidget* TbaseFacturenForm::KnopVoor(QAction* action, QGroupBox* group) {
   auto* knop = new QPushButton(action->text(), group);
   knop->setObjectName(QStringLiteral("btn") + action->objectName().mid(3));
   knop->setToolTip(action->toolTip());
-  QObject::connect(knop, &QPushButton::clicked, action, &QAction::trigger);
-  QObject::connect(action, &QAction::changed, knop, [knop, action] {
+  Guarded::connect(knop, &QPushButton::clicked, action, &QAction::trigger);
+  Guarded::connect(action, &QAction::changed, knop, [knop, action] {
     knop->setEnabled(action->isEnabled());
     knop->setVisible(action->isVisible());
   });

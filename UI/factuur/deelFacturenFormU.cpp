@@ -20,6 +20,7 @@
 #include "classes/orders.h"
 #include "classes/projectU.h"
 #include "compon/SortGrid.h"
+#include "compon/guardedU.h"
 #include "compon/setup.h"
 
 namespace {
@@ -85,15 +86,15 @@ TdeelFacturenForm::TdeelFacturenForm(QWidget* owner)
 
   actNewMeerwerkFactuur = new QAction(QStringLiteral("Nieuw meerwerk"), this);
   actNewMeerwerkFactuur->setObjectName(QStringLiteral("actNewMeerwerkFactuur"));
-  QObject::connect(actNewMeerwerkFactuur, &QAction::triggered, this,
+  Guarded::connect(actNewMeerwerkFactuur, &QAction::triggered, this,
                    [this] { NieuweMeerwerkFactuur(); });
   KnopVoor(actNewMeerwerkFactuur, grpFactuur);
 
-  QObject::connect(cbMeerwerkVerwerken, &QCheckBox::clicked, this,
+  Guarded::connect(cbMeerwerkVerwerken, &QCheckBox::clicked, this,
                    [this] { MeerwerkVerwerkenGeklikt(); });
-  QObject::connect(cbProcenten, &QCheckBox::clicked, this, [this] { ProcentenGeklikt(); });
-  QObject::connect(cbAutoOms, &QCheckBox::clicked, this, [this] { AutoOmsGeklikt(); });
-  QObject::connect(cbVerdeelFactuurBedrag, &QCheckBox::clicked, this,
+  Guarded::connect(cbProcenten, &QCheckBox::clicked, this, [this] { ProcentenGeklikt(); });
+  Guarded::connect(cbAutoOms, &QCheckBox::clicked, this, [this] { AutoOmsGeklikt(); });
+  Guarded::connect(cbVerdeelFactuurBedrag, &QCheckBox::clicked, this,
                    [this] { VerdeelBedragGeklikt(); });
 }
 

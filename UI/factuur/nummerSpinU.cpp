@@ -3,6 +3,8 @@
 
 #include <QVBoxLayout>
 
+#include "compon/guardedU.h"
+
 TNummerSpin::TNummerSpin(QWidget* parent)
     : QWidget(parent), up_(new QToolButton(this)), down_(new QToolButton(this)) {
   up_->setArrowType(Qt::UpArrow);
@@ -17,10 +19,10 @@ TNummerSpin::TNummerSpin(QWidget* parent)
     b->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(b);
   }
-  connect(up_, &QToolButton::clicked, this, [this] {
+  Guarded::connect(up_, &QToolButton::clicked, this, [this] {
     if (OnOmhoog) OnOmhoog();
   });
-  connect(down_, &QToolButton::clicked, this, [this] {
+  Guarded::connect(down_, &QToolButton::clicked, this, [this] {
     if (OnOmlaag) OnOmlaag();
   });
 }

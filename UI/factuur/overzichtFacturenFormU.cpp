@@ -22,6 +22,7 @@
 #include "classes/namedLiSearcher.h"
 #include "compon/SortGrid.h"
 #include "compon/gridHintFormU.h"
+#include "compon/guardedU.h"
 #include "compon/setup.h"
 
 namespace {
@@ -100,7 +101,7 @@ ToverzichtFacturenForm::ToverzichtFacturenForm(QWidget* owner)
   auto* boven = new QHBoxLayout;
   for (QRadioButton* rb : {rbNotSend_, rbSend_, rbAll_}) {
     boven->addWidget(rb);
-    QObject::connect(rb, &QRadioButton::toggled, this, [this](bool aan) {
+    Guarded::connect(rb, &QRadioButton::toggled, this, [this](bool aan) {
       if (!aan || handler_ == nullptr) return;
       FilterEnVul();
       if (geactiveerd_) grid_->setFocus();
@@ -128,14 +129,14 @@ ToverzichtFacturenForm::ToverzichtFacturenForm(QWidget* owner)
   }
   layout->addWidget(onder);
   layout->addLayout(legenda);
-  QObject::connect(cbYears_, &QComboBox::activated, this, [this] {
+  Guarded::connect(cbYears_, &QComboBox::activated, this, [this] {
     LaadFacturen();
     grid_->setFocus();
   });
-  QObject::connect(btnPrint_, &QPushButton::clicked, this, [this] { ActPrintExecute(); });
-  QObject::connect(btnGaten_, &QPushButton::clicked, this,
+  Guarded::connect(btnPrint_, &QPushButton::clicked, this, [this] { ActPrintExecute(); });
+  Guarded::connect(btnGaten_, &QPushButton::clicked, this,
                    [this] { actGatenFactuurNummeringExecute(); });
-  QObject::connect(btnSluiten_, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
+  Guarded::connect(btnSluiten_, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
   resize(900, 500);
 }
 

@@ -22,6 +22,7 @@
 #include "classes/projectU.h"
 #include "classes/verbruikU.h"
 #include "compon/SortGrid.h"
+#include "compon/guardedU.h"
 #include "compon/setup.h"
 #include "compon/zylButtons.h"
 #include "compon/zylGraphics.h"
@@ -87,7 +88,7 @@ TverdeelVerbruikOverFacturenForm::TverdeelVerbruikOverFacturenForm(QWidget* owne
     auto* a = new QAction(QString::fromLatin1(naam), this);
     a->setObjectName(QString::fromLatin1(naam));
     a->setToolTip(QString::fromUtf8(hint));
-    QObject::connect(a, &QAction::triggered, this, slot);
+    Guarded::connect(a, &QAction::triggered, this, slot);
     return a;
   };
   actToFct = actie("actToFct", "Voeg boven geselecteerd verbruik toe aan de onderstaande factuur",
@@ -113,7 +114,7 @@ TverdeelVerbruikOverFacturenForm::TverdeelVerbruikOverFacturenForm(QWidget* owne
   auto infoKnop = [](QAction* a, QWidget* parent) {
     auto* knop = new QPushButton(QStringLiteral("..."), parent);
     knop->setObjectName(QStringLiteral("btn") + a->objectName().mid(3));
-    QObject::connect(knop, &QPushButton::clicked, a, &QAction::trigger);
+    Guarded::connect(knop, &QPushButton::clicked, a, &QAction::trigger);
     return knop;
   };
 
@@ -180,8 +181,8 @@ TverdeelVerbruikOverFacturenForm::TverdeelVerbruikOverFacturenForm(QWidget* owne
     knop->setStyleSheet(
         QStringLiteral("color: %1; font-weight: bold;").arg(QLatin1String(k.kleur)));
     knop->setToolTip(a->toolTip());
-    QObject::connect(knop, &QPushButton::clicked, a, &QAction::trigger);
-    QObject::connect(a, &QAction::changed, knop, [knop, a] { knop->setEnabled(a->isEnabled()); });
+    Guarded::connect(knop, &QPushButton::clicked, a, &QAction::trigger);
+    Guarded::connect(a, &QAction::changed, knop, [knop, a] { knop->setEnabled(a->isEnabled()); });
     balk->addWidget(knop);
   }
   ol->addLayout(balk);
@@ -196,7 +197,7 @@ TverdeelVerbruikOverFacturenForm::TverdeelVerbruikOverFacturenForm(QWidget* owne
   inhoud->addLayout(kop);
   inhoud->addWidget(splitter, 1);
 
-  QObject::connect(cbFacturen, qOverload<int>(&QComboBox::currentIndexChanged), this,
+  Guarded::connect(cbFacturen, qOverload<int>(&QComboBox::currentIndexChanged), this,
                    [this](int) { Vul(); });
   grOrderVerbruik->OnRowSelected = [this](QObject*) { UpdateActies(); };
   grFactuurVerbruik->OnRowSelected = [this](QObject*) { UpdateActies(); };

@@ -17,6 +17,7 @@
 #include "DataAccess/zylSessionU.h"
 #include "classes/calcU.h"
 #include "classes/glasCalculatorU.h"
+#include "compon/guardedU.h"
 
 std::string_view WindGebiedenKaartPng();
 
@@ -79,7 +80,7 @@ TGlasInfoForm::TGlasInfoForm(QWidget* owner)
   btnHelp_->setFixedWidth(28);
   btnInfo_->setFixedWidth(28);
   btnHelp_->setToolTip(QStringLiteral("Informatie over de regio's en de NEN-norm"));
-  QObject::connect(btnHelp_, &QAbstractButton::clicked, helpNen, &QAction::trigger);
+  Guarded::connect(btnHelp_, &QAbstractButton::clicked, helpNen, &QAction::trigger);
   kleurvlak_->setObjectName(QStringLiteral("Kleurvlak"));
   kleurvlak_->setFixedSize(40, 20);
   kleurvlak_->setAutoFillBackground(true);
@@ -115,15 +116,15 @@ TGlasInfoForm::TGlasInfoForm(QWidget* owner)
   for (int hoogte :
        MaximaleHoogtes(gSessionData != nullptr ? gSessionData->GetGlasNenTable() : nullptr))
     cbHoogte_->addItem(QString::number(hoogte), hoogte);
-  QObject::connect(cbHoogte_, qOverload<int>(&QComboBox::currentIndexChanged), this,
+  Guarded::connect(cbHoogte_, qOverload<int>(&QComboBox::currentIndexChanged), this,
                    [this](int index) {
                      if (index >= 0) stand_.locatie.hoogte = cbHoogte_->itemData(index).toInt();
                    });
-  QObject::connect(rbBebouwd_, &QRadioButton::toggled, this,
+  Guarded::connect(rbBebouwd_, &QRadioButton::toggled, this,
                    [this](bool aan) { stand_.locatie.bebouwd = aan; });
-  QObject::connect(cbKuststrook_, &QCheckBox::toggled, this,
+  Guarded::connect(cbKuststrook_, &QCheckBox::toggled, this,
                    [this](bool aan) { stand_.kuststrook = aan; });
-  QObject::connect(btnInfo_, &QAbstractButton::clicked, this, [this] { ToonInfo(); });
+  Guarded::connect(btnInfo_, &QAbstractButton::clicked, this, [this] { ToonInfo(); });
   kaart_->OnKlik = [this](uint32_t rgb) { KaartGeklikt(rgb); };
   SetDesign(620, 420, 41);
 }

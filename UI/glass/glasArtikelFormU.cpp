@@ -7,6 +7,7 @@
 #include "DataAccess/zylSessionCatalogusU.h"
 #include "UI/glass/ruitFormU.h"
 #include "classes/Glas/ruitU.h"
+#include "compon/guardedU.h"
 
 TglasArtikelForm::TglasArtikelForm(QWidget* owner)
     : TBaseArtikelForm(owner),
@@ -24,7 +25,7 @@ TglasArtikelForm::TglasArtikelForm(QWidget* owner)
   lblMelding_->setPalette(palet);
   lblMelding_->hide();
   addAction(actBewerkCodering_);
-  QObject::connect(actBewerkCodering_, &QAction::triggered, this, [this] { BewerkCodering(); });
+  Guarded::connect(actBewerkCodering_, &QAction::triggered, this, [this] { BewerkCodering(); });
 }
 
 void TglasArtikelForm::LoadArtikel() {

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "All/widgets/zylControls.h"
+#include "compon/guardedU.h"
 
 TGlasEditor::TGlasEditor(QWidget* owner)
     : QWidget(owner),
@@ -46,10 +47,10 @@ TGlasEditor::TGlasEditor(QWidget* owner)
   alles->addLayout(midden, 1);
   alles->addLayout(onder);
 
-  QObject::connect(btnOk, &QPushButton::clicked, this, [this] {
+  Guarded::connect(btnOk, &QPushButton::clicked, this, [this] {
     if (OnOk) OnOk();
   });
-  QObject::connect(btnAfbreken, &QPushButton::clicked, this, [this] {
+  Guarded::connect(btnAfbreken, &QPushButton::clicked, this, [this] {
     if (OnAfbreken) OnAfbreken();
   });
 }

@@ -20,6 +20,7 @@
 #include "classes/prijsU.h"
 #include "classes/producentU.h"
 #include "compon/SortGrid.h"
+#include "compon/guardedU.h"
 #include "compon/setup.h"
 
 namespace {
@@ -100,10 +101,10 @@ TKiesGlasForm::TKiesGlasForm(QWidget* owner)
     Vul();
     SelecteerRuit(gekozen);
   };
-  QObject::connect(cbFilterFabrikant_, &QCheckBox::toggled, this, opnieuw);
-  QObject::connect(cbFabrikant_, qOverload<int>(&QComboBox::currentIndexChanged), this, opnieuw);
-  QObject::connect(rbVolgensNEN_, &QRadioButton::toggled, this, opnieuw);
-  QObject::connect(rbDikte_, &QRadioButton::toggled, this, opnieuw);
+  Guarded::connect(cbFilterFabrikant_, &QCheckBox::toggled, this, opnieuw);
+  Guarded::connect(cbFabrikant_, qOverload<int>(&QComboBox::currentIndexChanged), this, opnieuw);
+  Guarded::connect(rbVolgensNEN_, &QRadioButton::toggled, this, opnieuw);
+  Guarded::connect(rbDikte_, &QRadioButton::toggled, this, opnieuw);
   SetDesign(760, 480, 41);
 }
 

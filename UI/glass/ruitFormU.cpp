@@ -18,6 +18,7 @@
 #include "classes/Glas/ruitU.h"
 #include "classes/Glas/spouwVullingU.h"
 #include "classes/artikelU.h"
+#include "compon/guardedU.h"
 
 namespace {
 
@@ -150,7 +151,7 @@ TglasForm::TglasForm(QWidget* parent)
   rij->addWidget(cbFolies_);
   rij->addWidget(cbGehard_);
   rij->addStretch();
-  QObject::connect(cbLagen_, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+  Guarded::connect(cbLagen_, qOverload<int>(&QComboBox::activated), this, [this](int index) {
     if (blad_ == nullptr) return;
     const int dikte = blad_->GetPlaat(blad_->GetAantalPlaten() - 1)->GetDikte();
     blad_->SetAantalPlaten(cbLagen_->itemData(index).toInt(),
@@ -159,12 +160,12 @@ TglasForm::TglasForm(QWidget* parent)
     if (opnieuw_) opnieuw_();
     if (code_) code_();
   });
-  QObject::connect(cbFolies_, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+  Guarded::connect(cbFolies_, qOverload<int>(&QComboBox::activated), this, [this](int index) {
     if (blad_ == nullptr) return;
     blad_->SetFolies(cbFolies_->itemData(index).toInt());
     if (code_) code_();
   });
-  QObject::connect(cbGehard_, &QCheckBox::clicked, this, [this](bool aan) {
+  Guarded::connect(cbGehard_, &QCheckBox::clicked, this, [this](bool aan) {
     if (blad_ == nullptr) return;
     blad_->SetGlasSoort(aan ? GlasSoortFT : GlasSoortGeen);
     if (code_) code_();
@@ -213,8 +214,8 @@ TruitForm::TruitForm(QWidget* owner)
   auto* knop = new QPushButton(QStringLiteral("Sluiten"), BottomPanel());
   knop->setObjectName(QStringLiteral("btnSluiten"));
   knop->move(10, 5);
-  QObject::connect(knop, &QAbstractButton::clicked, sluiten, &QAction::trigger);
-  QObject::connect(cbVulling_, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+  Guarded::connect(knop, &QAbstractButton::clicked, sluiten, &QAction::trigger);
+  Guarded::connect(cbVulling_, qOverload<int>(&QComboBox::activated), this, [this](int index) {
     if (ruit_ == nullptr || ruit_->GetSpouw(0) == nullptr) return;
     ruit_->GetSpouw(0)->SetVulling(static_cast<uint8_t>(cbVulling_->itemData(index).toInt()));
     ToonCode();
@@ -304,7 +305,7 @@ void TruitForm::BouwDoorsnede() {
       auto* label = new QLabel(ToQString(std::to_string(blad->GetPlaat(l)->GetDikte()) + " mm"));
       QSpinBox* upDown =
           RuitUpDown(doorsnede_, kLaagMinMM, kLaagMaxMM, blad->GetPlaat(l)->GetDikte());
-      QObject::connect(
+      Guarded::connect(
           upDown, qOverload<int>(&QSpinBox::valueChanged), this, [this, laag, label](int mm) {
             laag->Blad()->GetPlaat(laag->Laag())->SetDikte(static_cast<uint8_t>(BegrensLaag(mm)));
             label->setText(ToQString(std::to_string(BegrensLaag(mm)) + " mm"));
@@ -321,7 +322,7 @@ void TruitForm::BouwDoorsnede() {
     auto* panel = new TSpouwPanel(spouw, doorsnede_);
     auto* label = new QLabel(ToQString(spouw->GetDikteTekst()));
     QSpinBox* upDown = RuitUpDown(doorsnede_, kSpouwMinMM, kSpouwMaxMM, spouw->GetDikte());
-    QObject::connect(upDown, qOverload<int>(&QSpinBox::valueChanged), this, [this, spouw](int mm) {
+    Guarded::connect(upDown, qOverload<int>(&QSpinBox::valueChanged), this, [this, spouw](int mm) {
       spouw->SetDikte(BegrensSpouw(mm));
       ToonCode();
       // The cavity's panel changes width: the cross-section is built anew,

@@ -22,6 +22,7 @@
 #include "classes/projectdeelU.h"
 #include "compon/SortGrid.h"
 #include "compon/gridHintFormU.h"
+#include "compon/guardedU.h"
 #include "compon/setup.h"
 
 namespace {
@@ -80,12 +81,12 @@ TvulGlasInForm::TvulGlasInForm(QWidget* owner)
 
   auto* klantKnop = new QPushButton(QStringLiteral("..."), TopPanel());
   auto* projectKnop = new QPushButton(QStringLiteral("..."), TopPanel());
-  QObject::connect(klantKnop, &QAbstractButton::clicked, this, [this] {
+  Guarded::connect(klantKnop, &QAbstractButton::clicked, this, [this] {
     if (project_ == nullptr || project_->GetKlant() == nullptr || gSessionUI == nullptr) return;
     gSessionUI->ShowKlantGegevens(*project_->GetKlant(), project_->IsCalcLocked(), false, this);
     edKlant_->setText(ToQString(project_->GetKlant()->GetVolledigeNaam()));
   });
-  QObject::connect(projectKnop, &QAbstractButton::clicked, this, [this] {
+  Guarded::connect(projectKnop, &QAbstractButton::clicked, this, [this] {
     if (project_ == nullptr || gSessionUI == nullptr) return;
     bool gewijzigd = false;
     gSessionUI->ShowProjectInfo(*project_, project_->IsCalcLocked(), false, this, gewijzigd);

@@ -8,6 +8,7 @@
 #include "All/zylText.h"
 #include "DataAccess/zylSessionCatalogusU.h"
 #include "UI/kies/core/profielKeuzeU.h"
+#include "compon/guardedU.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ void TKiesOndergrondForm::Execute(bool metAlle, std::function<void()> callback) 
   auto voeg = [this](const std::string& tekst, int tag) {
     auto* radio = new QRadioButton(ToQString(tekst), this);
     radio->setProperty("tag", tag);
-    QObject::connect(radio, &QRadioButton::clicked, this, [this, tag] { Choose(tag); });
+    Guarded::connect(radio, &QRadioButton::clicked, this, [this, tag] { Choose(tag); });
     radios_.push_back(radio);
     return radio;
   };
@@ -88,7 +89,7 @@ TkiesBouwdeelSoortForm::TkiesBouwdeelSoortForm(QWidget* owner)
   btnKies->setText(QStringLiteral("Kies"));
   lbIDObjecten->installEventFilter(this);
   QObject::disconnect(lbIDObjecten, &QListWidget::itemDoubleClicked, this, nullptr);
-  QObject::connect(lbIDObjecten, &QListWidget::itemDoubleClicked, this, [this] { KiesExecute(); });
+  Guarded::connect(lbIDObjecten, &QListWidget::itemDoubleClicked, this, [this] { KiesExecute(); });
   resize(560, 480);
 }
 
@@ -241,7 +242,7 @@ TeditProfielForm::TeditProfielForm(QWidget* owner)
       edOmschrijving(new QLineEdit(TopPanel())) {
   edMenu->setObjectName(QStringLiteral("edMenu"));
   edOmschrijving->setObjectName(QStringLiteral("edOmschrijving"));
-  QObject::connect(edMenu, &QLineEdit::returnPressed, this, [this] { actOkExecute(); });
+  Guarded::connect(edMenu, &QLineEdit::returnPressed, this, [this] { actOkExecute(); });
   SetDesign(420, 110, 41);
 }
 

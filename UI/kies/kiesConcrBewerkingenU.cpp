@@ -18,6 +18,7 @@
 #include "classes/prjDeelWrapper.h"
 #include "classes/projectdeelU.h"
 #include "compon/SortGrid.h"
+#include "compon/guardedU.h"
 #include "compon/setup.h"
 
 namespace {
@@ -149,16 +150,24 @@ int TBaseKiesConcrBewerkingenForm::Voer(TPrjCompList& aangeboden, TPrjCompList& 
 
 void TBaseKiesConcrBewerkingenForm::resizeEvent(QResizeEvent* event) {
   TZylBaseForm::resizeEvent(event);
-  reUitleg->setGeometry(8, 8, width() - 16, 50);
-  int y = 64;
-  for (auto [kop, waarde] :
-       {std::pair{lblBewerkingKop, lblBewerking}, std::pair{lblBouwdeelKop, lblBouwdeel},
-        std::pair{lblNieuwKop, lblNieuw}}) {
-    kop->setGeometry(8, y, 170, 20);
-    waarde->setGeometry(180, y, width() - 190, 20);
-    y += 22;
+  // Design pixels, in the font's scale.
+  const TFontScale& s = DesignScale();
+  reUitleg->setGeometry(8, 8, width() - 16, s.Y(50));
+  int y = s.Y(64);
+  // The values end before anything placed at their right (the help button).
+  const int rechts = waardenRechts_ > 0 ? s.X(waardenRechts_) : width() - 10;
+  const std::pair<QLabel*, QLabel*> rijen[] = {
+      {lblBewerkingKop, lblBewerking}, {lblBouwdeelKop, lblBouwdeel}, {lblNieuwKop, lblNieuw}};
+  int kopBreedte = s.X(170);
+  for (auto [kop, waarde] : rijen)
+    kopBreedte = std::max(kopBreedte, kop->minimumSizeHint().width());
+  for (auto [kop, waarde] : rijen) {
+    kop->setGeometry(8, y, kopBreedte, s.Y(20));
+    waarde->setGeometry(kopBreedte + 10, y, rechts - kopBreedte - 10, s.Y(20));
+    y += s.Y(22);
   }
-  grBewerkingen->setGeometry(8, onderLabels_, width() - 16, height() - onderLabels_ - 50);
+  const int onder = s.Y(onderLabels_);
+  grBewerkingen->setGeometry(8, onder, width() - 16, height() - onder - 50);
   btnOk->move(0, height() - 42);
   btnAfbreken->move(0, height() - 42);
   CenterRowHorizontally({btnOk, btnAfbreken}, 10);
@@ -280,7 +289,8 @@ TKiesConcrBewerkingenNewArtForm::TKiesConcrBewerkingenNewArtForm(QWidget* owner)
   btnHelp->setObjectName(QStringLiteral("btnHelp"));
   btnHelp->setText(QStringLiteral("?"));
   btnHelp->setGeometry(600, 64, 24, 24);
-  QObject::connect(btnHelp, &QAbstractButton::clicked, this, [] {
+  waardenRechts_ = 596;
+  Guarded::connect(btnHelp, &QAbstractButton::clicked, this, [] {
     if (auto* session = dynamic_cast<TZylSession*>(gSessionData)) session->ShowHelp(5);
   });
   onderLabels_ = 200;

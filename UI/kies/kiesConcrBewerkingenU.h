@@ -47,6 +47,8 @@ class TBaseKiesConcrBewerkingenForm : public TZylBaseForm {
   // The labels of the top panel below the explanation, for the descendants
   // that add some.
   int onderLabels_ = 130;
+  // The right edge of the value labels (0: the form's, less a margin).
+  int waardenRechts_ = 0;
 
  private:
   TPrjCompList* gekozen_ = nullptr;

@@ -12,6 +12,7 @@
 #include "UI/kies/core/kiesKeuzeU.h"
 #include "classes/producentU.h"
 #include "classes/profielU.h"
+#include "compon/guardedU.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ TKiesIDObjectForm::TKiesIDObjectForm(QWidget* owner)
                                [this] { AfbrekenExecute(); })) {
   lbIDObjecten->setObjectName(QStringLiteral("lbIDObjecten"));
   lbIDObjecten->setSelectionMode(QAbstractItemView::SingleSelection);
-  QObject::connect(lbIDObjecten, &QListWidget::itemDoubleClicked, this, [this] { OkExecute(); });
+  Guarded::connect(lbIDObjecten, &QListWidget::itemDoubleClicked, this, [this] { OkExecute(); });
   resize(400, 450);
   pnlBottom->setGeometry(0, height() - 45, width(), 45);
   CenterButtonsVertically(pnlBottom);
@@ -209,10 +210,10 @@ TKiesArtikelForm2::TKiesArtikelForm2(QWidget* owner)
   cbFilterProducent->setGeometry(8, 34, 150, 24);
   cmbProducent->setGeometry(162, 34, 200, 24);
   lbIDObjecten->move(8, 68);
-  QObject::connect(cbFilterProducent, &QCheckBox::clicked, this, [this] { ApplyFilter(); });
-  QObject::connect(cmbProducent, qOverload<int>(&QComboBox::activated), this,
+  Guarded::connect(cbFilterProducent, &QCheckBox::clicked, this, [this] { ApplyFilter(); });
+  Guarded::connect(cmbProducent, qOverload<int>(&QComboBox::activated), this,
                    [this] { ProducentChosen(); });
-  QObject::connect(lbIDObjecten, &QListWidget::itemSelectionChanged, this,
+  Guarded::connect(lbIDObjecten, &QListWidget::itemSelectionChanged, this,
                    [this] { UpdateOmschrijvingAction(); });
   CenterButtonsVertically(pnlBottom);
   CenterButtons();

@@ -11,6 +11,7 @@
 #include "UI/kies/kiesSysteemAlleOGU.h"
 #include "UI/kies/kiesSysteemBewerkingU.h"
 #include "UI/kies/profielenFormU.h"
+#include "compon/guardedU.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ QWidget* OpenSysteemKiezerNaastCalc(TbaseCalcForm& calcForm, Tondergrond* onderg
   kiezer->setWindowFlag(Qt::Window);
   kiezer->setAttribute(Qt::WA_DeleteOnClose);
   // Out of sight while the program is not the active one.
-  QObject::connect(qApp, &QGuiApplication::applicationStateChanged, kiezer,
+  Guarded::connect(qApp, &QGuiApplication::applicationStateChanged, kiezer,
                    [kiezer](Qt::ApplicationState staat) {
                      if (staat == Qt::ApplicationActive) {
                        if (kiezer->property("verborgenBijInactief").toBool()) kiezer->show();

@@ -10,6 +10,7 @@
 #include "DataAccess/zylSessionCatalogusU.h"
 #include "UI/baseForms/mementoBoundsU.h"
 #include "compon/SortGrid.h"
+#include "compon/guardedU.h"
 #include "compon/setup.h"
 
 namespace {
@@ -32,8 +33,8 @@ TkiesSysteemAlleOndergrondenForm::TkiesSysteemAlleOndergrondenForm(QWidget* owne
   btnSluit->setToolTip(QStringLiteral("Sluit"));
   btnInfo->setText(QStringLiteral("i"));
   btnInfo->resize(30, 30);
-  auto* lblOndergrond = new QLabel(QStringLiteral("Ondergrond"), this);
-  lblOndergrond->setGeometry(8, 8, 80, 24);
+  lblOndergrond_ = new QLabel(QStringLiteral("Ondergrond"), this);
+  lblOndergrond_->setGeometry(8, 8, 80, 24);
   cbOndergrond->setObjectName(QStringLiteral("cbOndergrond"));
   lblUitleg->setObjectName(QStringLiteral("lblUitleg"));
   lblUitleg->setWordWrap(true);
@@ -57,7 +58,7 @@ TkiesSysteemAlleOndergrondenForm::TkiesSysteemAlleOndergrondenForm(QWidget* owne
   grSystemen->OnRowSelected = [this](QObject*) { MeldKeuze(); };
   grSystemen->viewport()->installEventFilter(this);
   grSystemen->OnKeyUp = [this](QObject*, int&, Qt::KeyboardModifiers) { MeldKeuze(); };
-  QObject::connect(cbOndergrond, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+  Guarded::connect(cbOndergrond, qOverload<int>(&QComboBox::activated), this, [this](int index) {
     KiesOndergrond(dynamic_cast<Tondergrond*>(ComboItemObject(cbOndergrond, index)));
     GeefGridFocus(grSystemen);
   });
@@ -165,9 +166,13 @@ void TkiesSysteemAlleOndergrondenForm::CentreerSluit() {
 
 void TkiesSysteemAlleOndergrondenForm::resizeEvent(QResizeEvent* event) {
   TZylBaseForm::resizeEvent(event);
-  cbOndergrond->setGeometry(90, 8, width() - 98, 24);
-  lblUitleg->setGeometry(8, 36, width() - 16, 40);
-  grSystemen->setGeometry(8, 80, width() - 16, height() - 80 - 50);
+  // The explanation as high as its lines need, the list under it.
+  const int links = std::max(90, lblOndergrond_->x() + lblOndergrond_->width() + 2);
+  cbOndergrond->setGeometry(links, 8, width() - links - 8,
+                            std::max(24, cbOndergrond->sizeHint().height()));
+  const int uitleg = std::max(40, lblUitleg->heightForWidth(width() - 16));
+  lblUitleg->setGeometry(8, 36, width() - 16, uitleg);
+  grSystemen->setGeometry(8, 40 + uitleg, width() - 16, height() - 40 - uitleg - 50);
   btnInfo->move(8, height() - 40);
   pnlZoek_->setGeometry(46, height() - 46, width() - 54, 42);
   CentreerSluit();

@@ -47,4 +47,5 @@ class TkiesSysteemAlleOndergrondenForm : public TZylBaseForm {
   TBijKeuze bijKeuze_;
   TBijSluiten bijSluiten_;
   QWidget* pnlZoek_;
+  QLabel* lblOndergrond_;
 };

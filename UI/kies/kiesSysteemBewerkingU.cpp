@@ -17,6 +17,7 @@
 #include "classes/bewerkingU.h"
 #include "classes/namedLiSearcher.h"
 #include "compon/SortGrid.h"
+#include "compon/guardedU.h"
 #include "compon/setup.h"
 
 namespace {
@@ -117,7 +118,7 @@ TKiesSysteemForm::TKiesSysteemForm(QWidget* owner)
   setWindowTitle(QStringLiteral("Kies systeem"));
   zoek_->move(0, 0);
   zoek_->show();
-  QObject::connect(qApp, &QApplication::focusChanged, this,
+  Guarded::connect(qApp, &QApplication::focusChanged, this,
                    [this](QWidget*, QWidget* nu) { FocusVeranderd(nu); });
   grSystemen->setObjectName(QStringLiteral("grSystemen"));
   SetTag(grSystemen, 22);
@@ -232,8 +233,8 @@ TKiesBewerkingForm::TKiesBewerkingForm(QWidget* owner)
   lbBewerkingen->setObjectName(QStringLiteral("lbBewerkingen"));
   lbBewerkingen->setSelectionMode(QAbstractItemView::ExtendedSelection);
   lbBewerkingen->setDragEnabled(true);
-  QObject::connect(lbBewerkingen, &QListWidget::itemDoubleClicked, this, [this] { Besluit(1); });
-  QObject::connect(lbBewerkingen, &QListWidget::itemSelectionChanged, this,
+  Guarded::connect(lbBewerkingen, &QListWidget::itemDoubleClicked, this, [this] { Besluit(1); });
+  Guarded::connect(lbBewerkingen, &QListWidget::itemSelectionChanged, this,
                    [this] { btnKies->setEnabled(!lbBewerkingen->selectedItems().isEmpty()); });
   lbBewerkingen->installEventFilter(this);
   resize(380, 460);
@@ -326,7 +327,11 @@ bool TKiesBewerkingForm::event(QEvent* event) {
 
 void TKiesBewerkingForm::resizeEvent(QResizeEvent* event) {
   TZylBaseForm::resizeEvent(event);
-  lblOndergrond->setGeometry(92, 8, width() - 100, 22);
+  // The substrate right of its caption, whatever width the caption takes.
+  int links = 92;
+  if (auto* kop = findChild<QLabel*>(QStringLiteral("lblOndergrondKop")))
+    links = std::max(links, kop->x() + kop->width() + 4);
+  lblOndergrond->setGeometry(links, 8, width() - links - 8, 22);
   lbBewerkingen->setGeometry(8, 36, width() - 16, height() - 36 - 52);
   PlaatsKiesKnoppen(*this, btnKies, btnAfbreken, 10);
 }

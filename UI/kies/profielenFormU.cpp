@@ -17,6 +17,7 @@
 #include "classes/bewerkingU.h"
 #include "classes/normBoekU.h"
 #include "compon/SortGrid.h"
+#include "compon/guardedU.h"
 #include "compon/setup.h"
 
 namespace {
@@ -45,10 +46,10 @@ TprofielenForm::TprofielenForm(QWidget* owner)
     b->setToolTip(QStringLiteral("Bewerk de naam of de beschrijving van het profiel"));
     b->resize(90, 24);
   }
-  QObject::connect(EditMenuName, &QAbstractButton::clicked, this, [this] { BewerkProfiel(true); });
-  QObject::connect(EditOmschrijving, &QAbstractButton::clicked, this,
+  Guarded::connect(EditMenuName, &QAbstractButton::clicked, this, [this] { BewerkProfiel(true); });
+  Guarded::connect(EditOmschrijving, &QAbstractButton::clicked, this,
                    [this] { BewerkProfiel(false); });
-  QObject::connect(cbProfielen, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+  Guarded::connect(cbProfielen, qOverload<int>(&QComboBox::activated), this, [this](int index) {
     KiesProfiel(dynamic_cast<Tprofiel*>(ComboItemObject(cbProfielen, index)), true);
   });
   auto actie = [this](const char* naam, const char* caption, const char* hint,

@@ -10,6 +10,7 @@
 #include "All/zylFormat.h"
 #include "DataAccess/baseSessionUIu.h"
 #include "UI/main/core/updateBestandenU.h"
+#include "compon/guardedU.h"
 #include "platform/process.h"
 
 TcheckUpdateForm::TcheckUpdateForm(TMainThreadQueue& queue, std::string updateDir,
@@ -54,16 +55,16 @@ TcheckUpdateForm::TcheckUpdateForm(TMainThreadQueue& queue, std::string updateDi
   btnSluiten = button("Sluiten", "actSluiten");
   btnAfbreken = button("Afbreken", "ActCancel");
   layout->addLayout(buttons);
-  QObject::connect(btnSluiten, &QPushButton::clicked, this, [this] {
+  Guarded::connect(btnSluiten, &QPushButton::clicked, this, [this] {
     setResult(1);
     close();
   });
-  QObject::connect(btnAfbreken, &QPushButton::clicked, this, [this] {
+  Guarded::connect(btnAfbreken, &QPushButton::clicked, this, [this] {
     setResult(2);
     close();
   });
-  QObject::connect(btnInstalleren, &QPushButton::clicked, this, [this] { Installeer(); });
-  QObject::connect(btnPrint, &QPushButton::clicked, this, [this] { Print(); });
+  Guarded::connect(btnInstalleren, &QPushButton::clicked, this, [this] { Installeer(); });
+  Guarded::connect(btnPrint, &QPushButton::clicked, this, [this] { Print(); });
   UpdateActies();
 }
 

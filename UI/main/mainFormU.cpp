@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMenuBar>
@@ -12,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 
@@ -41,6 +43,7 @@
 #include "classes/namedLiSearcher.h"
 #include "classes/orders.h"
 #include "classes/projectU.h"
+#include "compon/guardedU.h"
 #include "compon/imageListU.h"
 #include "compon/zylButtons.h"
 #include "compon/zylGraphics.h"
@@ -175,7 +178,7 @@ TMainForm::TMainForm(TZylSession& session, QWidget* owner)
   MaakTabs();
   MaakForumKnop();
   layout->addWidget(pcProjecten_, 1);
-  QObject::connect(qApp, &QGuiApplication::applicationStateChanged, this,
+  Guarded::connect(qApp, &QGuiApplication::applicationStateChanged, this,
                    [this](Qt::ApplicationState state) {
                      if (state == Qt::ApplicationActive) HerstelActiefVenster();
                    });
@@ -184,7 +187,7 @@ TMainForm::TMainForm(TZylSession& session, QWidget* owner)
   reset->setObjectName("btnReset");
   reset->setText("Reset voor verspreiding");
   reset->setVisible(false);
-  QObject::connect(reset, &QToolButton::clicked, this, [this] {
+  Guarded::connect(reset, &QToolButton::clicked, this, [this] {
     if (ResetRunner()) ResetRunner()(this);
   });
   btnReset_ = reset;
@@ -221,7 +224,7 @@ QAction* TMainForm::Add(const std::string& name, const std::string& caption,
   action->setObjectName(QString::fromStdString(name));
   if (!hint.empty()) action->setToolTip(QString::fromStdString(hint));
   if (!shortcut.isEmpty()) action->setShortcut(shortcut);
-  QObject::connect(action, &QAction::triggered, this, [this, handler] {
+  Guarded::connect(action, &QAction::triggered, this, [this, handler] {
     if (handler) handler();
     UpdateActies();
   });
@@ -500,7 +503,7 @@ void TMainForm::MaakTabs() {
     layout->addLayout(panel);
     pcProjecten_->addTab(sheet, QString::fromStdString(MainGrid::TabCaptions()[size_t(tab)]));
   }
-  QObject::connect(pcProjecten_, &QTabWidget::currentChanged, this, [this] {
+  Guarded::connect(pcProjecten_, &QTabWidget::currentChanged, this, [this] {
     KleurTabs();
     TabGewijzigd();
   });
@@ -545,10 +548,7 @@ void TMainForm::showEvent(QShowEvent* event) {
   // sized them they get their widths again (from the layout just stored).
   QTimer::singleShot(0, this, [this] {
     for (int tab = 0; tab < 3; ++tab)
-      if (gridSetup_[tab]) {
-        MainGridView::Setup(grids_[tab], tab, false);
-        kolomBreedte_[tab] = MainGridView::GridWidth(grids_[tab]);
-      }
+      if (gridSetup_[tab]) MainGridView::Setup(grids_[tab], tab, false);
   });
 }
 
@@ -599,7 +599,7 @@ void TMainForm::VoegInternetHelpToe() {
   const std::string adres = "http://" + site + "/helpindex.html";
   auto* item = new QAction("Help via het internet", extraMenu_);
   item->setObjectName("actHelpInternet");
-  QObject::connect(item, &QAction::triggered, this, [adres] {
+  Guarded::connect(item, &QAction::triggered, this, [adres] {
     const std::string fout = OpenUrl(adres);
     if (!fout.empty())
       ShowMessageFmtBeep("Het is niet gelukt om de browser met %s te starten. Foutmelding: %s",
@@ -709,13 +709,6 @@ void TMainForm::SetupGrid(int tab, bool reset) {
   if (gridSetup_[tab]) return;
   gridSetup_[tab] = true;
   MainGridView::Setup(grids_[tab], tab, reset);
-  kolomBreedte_[tab] = MainGridView::GridWidth(grids_[tab]);
-}
-
-void TMainForm::PasKolommenAan(int tab) {
-  if (!gridSetup_[tab]) return;
-  MainGridView::FitColumns(grids_[tab], kolomBreedte_[tab]);
-  kolomBreedte_[tab] = MainGridView::GridWidth(grids_[tab]);
 }
 
 void TMainForm::ToonProjectenMetFacturen(int tab, const std::vector<TProject*>& projecten) {
@@ -817,14 +810,9 @@ void TMainForm::RijGeselecteerd() {
 }
 
 void TMainForm::TabGewijzigd() {
+  // A tab's grid keeps its columns' shares of its width itself, also of
+  // the width it got while hidden.
   const int tab = CurrentTab();
-  // A visible grid scales its columns itself when it is resized; a hidden
-  // one does not. The tab left keeps the width its columns were made for,
-  // the tab shown gets its shares of the width it has now.
-  if (zichtbareTab_ >= 0 && zichtbareTab_ != tab && gridSetup_[zichtbareTab_])
-    kolomBreedte_[zichtbareTab_] = MainGridView::GridWidth(grids_[zichtbareTab_]);
-  zichtbareTab_ = tab;
-  PasKolommenAan(tab);
   if (TzoekForm* zoek = zoekForms_[tab]) {
     zoek->StartSearch(grids_[tab], zoek->edSearch->text().toStdString(), 0x80FF80, clBlack, true);
     if (zoek->edSearch->isVisible()) zoek->edSearch->setFocus();
@@ -1296,7 +1284,7 @@ void TMainForm::VernieuwRecentMenu() {
     if (project->GetKlant() != nullptr)
       item->setToolTip(QString::fromStdString(project->GetKlant()->GetName()));
     const int id = project->GetID();
-    QObject::connect(item, &QAction::triggered, this,
+    Guarded::connect(item, &QAction::triggered, this,
                      [this, id] { KiesRecent(session_.GetProjectById(id)); });
     projectMenu_->insertAction(derde, item);
   }
@@ -1350,7 +1338,10 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     event->accept();
     return;
   }
-  if (!CloseQuery()) {
+  // Unattended, the window closes also while an update check runs.
+  bool mag = false;
+  RunGuarded([&] { mag = CloseQuery(); });
+  if (!mag && !onbeheerd_) {
     event->ignore();
     return;
   }
@@ -1361,9 +1352,51 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 
 void TMainForm::CloseDown() {
   closed_ = true;
-  for (int tab = 0; tab < MainGrid::TabCount; ++tab)
-    if (gSessionData != nullptr) MainGridView::SaveLayout(grids_[tab]);
-  SaveSettings();
-  if (IsControleDue(session_, false)) ControleerDatabaseNu(true, false);
+  // Each step on its own: one that fails is reported and the session's
+  // close-down still saves everything.
+  RunGuarded([this] {
+    for (int tab = 0; tab < MainGrid::TabCount; ++tab)
+      if (gSessionData != nullptr) MainGridView::SaveLayout(grids_[tab]);
+  });
+  RunGuarded([this] { SaveSettings(); });
+  if (!onbeheerd_)
+    RunGuarded([this] {
+      if (IsControleDue(session_, false)) ControleerDatabaseNu(true, false);
+    });
+  RunGuarded([this] { session_.update(); });
   if (onClosed_) onClosed_();
+}
+
+void TMainForm::EndUnattended() {
+  if (closed_) return;
+  onbeheerd_ = true;
+  session_.SetStopping();
+  // A window in front (a modal one, an open menu) is cancelled first; its
+  // caller goes on, and this is asked again once it has.
+  QWidget* voor = QApplication::activePopupWidget();
+  if (voor == nullptr) voor = QApplication::activeModalWidget();
+  if (voor != nullptr && voor != this) {
+    if (++eindPogingen_ > 200) {
+      // Windows that will not go: what is in memory is saved all the same,
+      // and the process ends here.
+      CloseDown();
+      std::_Exit(0);
+    }
+    if (auto* dialoog = qobject_cast<QDialog*>(voor))
+      dialoog->reject();
+    else
+      voor->close();
+    QTimer::singleShot(25, this, [this] { EndUnattended(); });
+    return;
+  }
+  if (!close() && !closed_) QTimer::singleShot(100, this, [this] { EndUnattended(); });
+}
+
+void TMainForm::EndNow() {
+  if (closed_) return;
+  onbeheerd_ = true;
+  session_.SetStopping();
+  controleLoopt_ = false;
+  close();
+  if (!closed_) CloseDown();
 }

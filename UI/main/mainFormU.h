@@ -60,7 +60,6 @@ class TMainForm : public TZylBaseForm {
   void VernieuwAlles();
   void SetupGrid(int tab, bool reset);
   // The tab's columns keep their shares of its grid's width now.
-  void PasKolommenAan(int tab);
   TObject* GeselecteerdObject() const;
   TProject* GeselecteerdProject() const;
   TFactuur* GeselecteerdeFactuur() const;
@@ -138,6 +137,14 @@ class TMainForm : public TZylBaseForm {
   bool CloseQuery();
   // Asks CloseQuery and closes; answers whether the window closed.
   bool CloseMainForm();
+  // The program ends without its user (the desktop session ends, SIGTERM):
+  // the open windows are cancelled, then this window closes without a
+  // question, a database check, the old-projects check or a backup; the
+  // session's close-down saves everything. Answers at once; the end follows
+  // from the event loop.
+  void EndUnattended();
+  // The same when no window can run any more (the event loop has ended).
+  void EndNow();
   // Called once when the window has closed and the session closed down.
   void SetOnClosed(std::function<void()> handler) { onClosed_ = std::move(handler); }
   bool IsClosed() const { return closed_; }
@@ -205,8 +212,6 @@ class TMainForm : public TZylBaseForm {
   bool gridSetup_[3] = {};
   // The grid width each tab's columns were laid out for: a grid laid out or
   // resized while its tab was hidden is fitted when the tab shows.
-  int kolomBreedte_[3] = {};
-  int zichtbareTab_ = -1;
   bool widthsAfterShow_ = false;
   QMenuBar* menuBar_ = nullptr;
   QMenu* projectMenu_ = nullptr;
@@ -229,4 +234,6 @@ class TMainForm : public TZylBaseForm {
   bool closed_ = false;
   bool controleLoopt_ = false;
   bool sluitenGevraagd_ = false;
+  bool onbeheerd_ = false;
+  int eindPogingen_ = 0;
 };

@@ -204,13 +204,6 @@ int GridWidth(TSortGrid* grid) {
   return grid->GridWidth();
 }
 
-void FitColumns(TSortGrid* grid, int fromWidth) {
-  const int width = grid->GridWidth();
-  if (fromWidth <= 0 || width <= 0 || width == fromWidth) return;
-  for (int c = 0; c < grid->ColCount(); ++c)
-    grid->SetColWidth(c, int(int64_t(grid->ColWidths(c)) * width / fromWidth));
-}
-
 std::vector<TObject*> Rows(TSortGrid* grid) {
   std::vector<TObject*> rows;
   for (int row = 1; row < grid->RowCount(); ++row)

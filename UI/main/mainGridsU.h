@@ -54,9 +54,6 @@ int ColCount(TSortGrid* grid);
 int ColWidth(TSortGrid* grid, int col);
 // The width column shares are taken of.
 int GridWidth(TSortGrid* grid);
-// Columns laid out for a grid of fromWidth keep their shares of the grid's
-// width now.
-void FitColumns(TSortGrid* grid, int fromWidth);
 TObject* RowObject(TSortGrid* grid, int row);
 std::string Cell(TSortGrid* grid, int col, int row);
 // Sorts as a click on the column's header does.

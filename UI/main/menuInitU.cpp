@@ -9,6 +9,7 @@
 #include "UI/main/core/prjMenuModelU.h"
 #include "UI/sessionFormInterfacesU.h"
 #include "classes/briefU.h"
+#include "compon/guardedU.h"
 
 int RunBriefPreview(TBrief& brief, TIDObject* object, QWidget* owner) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -59,7 +60,7 @@ void TBaseMenuInit::KiesBrief(TBrief* brief) {
 QAction* TBaseMenuInit::AddBrief(QMenu* menu, TBrief* brief) {
   QAction* item = menu->addAction(QString::fromStdString(BriefMenuCaption(*brief, invoerModus_)));
   item->setEnabled(true);
-  QObject::connect(item, &QAction::triggered, [this, brief] { KiesBrief(brief); });
+  Guarded::connect(item, &QAction::triggered, [this, brief] { KiesBrief(brief); });
   return item;
 }
 

@@ -11,6 +11,7 @@
 #include "classes/errorVisitorU.h"
 #include "classes/factuurU.h"
 #include "classes/projectU.h"
+#include "compon/guardedU.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ void TPrjMenuInit::Mirror(TMenuEntry& entry, QMenu* menu) {
       Mirror(*e, sub);
     } else {
       QAction* item = menu->addAction(QString::fromStdString(e->caption));
-      QObject::connect(item, &QAction::triggered, [this, e] { KiesBrief(*e); });
+      Guarded::connect(item, &QAction::triggered, [this, e] { KiesBrief(*e); });
       items_[e] = item;
     }
   }
@@ -176,7 +177,7 @@ void KopieerArchiefMenu(const QWidget* venster, QMenuBar* menu) {
         QAction* a = kopie->addAction(item->icon(), item->text());
         a->setToolTip(item->toolTip());
         a->setEnabled(item->isEnabled());
-        QObject::connect(a, &QAction::triggered, item, &QAction::trigger);
+        Guarded::connect(a, &QAction::triggered, item, &QAction::trigger);
       }
       return;
     }

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "UI/main/core/updateBestandenU.h"
+#include "compon/guardedU.h"
 
 TupdateHistoryForm::TupdateHistoryForm(QWidget* owner) : TZylBaseForm(owner) {
   setWindowTitle("Updates");
@@ -18,7 +19,7 @@ TupdateHistoryForm::TupdateHistoryForm(QWidget* owner) : TZylBaseForm(owner) {
   auto* buttons = new QHBoxLayout();
   auto* ok = new QPushButton("Ok", this);
   ok->setObjectName("btnOk");
-  QObject::connect(ok, &QPushButton::clicked, this, [this] { SetModalResult(1); });
+  Guarded::connect(ok, &QPushButton::clicked, this, [this] { SetModalResult(1); });
   buttons->addStretch(1);
   buttons->addWidget(ok);
   buttons->addStretch(1);

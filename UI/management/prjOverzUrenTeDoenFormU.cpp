@@ -17,6 +17,7 @@
 #include "UI/management/walkVensterU.h"
 #include "classes/klantU.h"
 #include "compon/SortGrid.h"
+#include "compon/guardedU.h"
 #include "compon/setup.h"
 
 namespace {
@@ -94,10 +95,11 @@ TprjOverzUrenTeDoenForm::TprjOverzUrenTeDoenForm(QWidget* owner)
   auto* layout = new QHBoxLayout(this);
   layout->addWidget(grid_, 1);
   layout->addWidget(rechts);
-  connect(btnCancel_, &QPushButton::clicked, this, [this] { Afbreken(); });
-  connect(btnSelectieInfo_, &QPushButton::clicked, this, [this] { selectieInfo_->Execute(); });
-  connect(btnPrint_, &QPushButton::clicked, this, [this] { Print(); });
-  connect(btnSluiten, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
+  Guarded::connect(btnCancel_, &QPushButton::clicked, this, [this] { Afbreken(); });
+  Guarded::connect(btnSelectieInfo_, &QPushButton::clicked, this,
+                   [this] { selectieInfo_->Execute(); });
+  Guarded::connect(btnPrint_, &QPushButton::clicked, this, [this] { Print(); });
+  Guarded::connect(btnSluiten, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
   resize(900, 500);
   // Opened by name as well as through Execute: the settings come with it.
   LoadSettings();

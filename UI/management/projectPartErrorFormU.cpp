@@ -14,6 +14,7 @@
 #include "classes/klantU.h"
 #include "classes/orders.h"
 #include "classes/projectU.h"
+#include "compon/guardedU.h"
 
 namespace {
 
@@ -78,12 +79,17 @@ TprojectPartErrorForm::TprojectPartErrorForm(QWidget* owner)
   selectie.setColor(QPalette::HighlightedText, Qt::white);
   lbErrors_->setPalette(selectie);
   lbErrors_->installEventFilter(this);
-  connect(lbErrors_, &QListWidget::itemDoubleClicked, this, [this] { GaNaarFout(); });
-  connect(btnIgnoreError_, &QPushButton::clicked, this, [this] { TeNegerenFouten(); });
+  Guarded::connect(lbErrors_, &QListWidget::itemDoubleClicked, this, [this] { GaNaarFout(); });
+  Guarded::connect(btnIgnoreError_, &QPushButton::clicked, this, [this] { TeNegerenFouten(); });
   SetDesign(560, 360, 41);
   btnIgnoreError_->adjustSize();
-  btnIgnoreError_->move(CancelButton()->x() - 20 - btnIgnoreError_->width(), CancelButton()->y());
   setWindowTitle(QStringLiteral("Fouten in het project"));
+}
+
+void TprojectPartErrorForm::resizeEvent(QResizeEvent* event) {
+  TZylbaseDialogCancelOkForm::resizeEvent(event);
+  btnIgnoreError_->move(std::max(0, CancelButton()->x() - 20 - btnIgnoreError_->width()),
+                        CancelButton()->y());
 }
 
 TprojectPartErrorForm::~TprojectPartErrorForm() = default;
@@ -188,7 +194,7 @@ TCalcIgnoreErrorsForm::TCalcIgnoreErrorsForm(QWidget* owner)
   lbFilters_->setObjectName(QStringLiteral("lbFilters"));
   auto* layout = new QVBoxLayout(TopPanel());
   layout->addWidget(lbFilters_);
-  connect(lbFilters_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+  Guarded::connect(lbFilters_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
     const int i = lbFilters_->row(item);
     if (i >= 0 && i < werkKopie_.Count())
       werkKopie_.Get(i)->SetActief(item->checkState() != Qt::Checked);

@@ -33,6 +33,8 @@ class TprojectPartErrorForm : public TZylbaseDialogCancelOkForm, public TProject
  protected:
   void Initialise() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // "Waarop controleren?" keeps left of the Cancel button as it moves.
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   TErrorVisitor* visitor_ = nullptr;

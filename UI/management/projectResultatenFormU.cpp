@@ -19,6 +19,7 @@
 #include "classes/classIdU.h"
 #include "classes/klantU.h"
 #include "compon/SortGrid.h"
+#include "compon/guardedU.h"
 #include "compon/setup.h"
 #include "compon/zylGraphics.h"
 
@@ -86,10 +87,10 @@ TBaseResultatenForm::TBaseResultatenForm(QWidget* owner)
   kolom->addWidget(btnPrint_);
   kolom->addWidget(btnClose);
   layout->addLayout(kolom);
-  connect(btnStart_, &QPushButton::clicked, this, [this] { Start(); });
-  connect(btnCancel_, &QPushButton::clicked, this, [this] { Afbreken(); });
-  connect(btnPrint_, &QPushButton::clicked, this, [this] { Print(); });
-  connect(btnClose, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
+  Guarded::connect(btnStart_, &QPushButton::clicked, this, [this] { Start(); });
+  Guarded::connect(btnCancel_, &QPushButton::clicked, this, [this] { Afbreken(); });
+  Guarded::connect(btnPrint_, &QPushButton::clicked, this, [this] { Print(); });
+  Guarded::connect(btnClose, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
   resize(1000, 550);
   tijdvak_->Execute(nullptr);
 }

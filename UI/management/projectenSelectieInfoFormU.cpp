@@ -9,6 +9,7 @@
 #include "classes/klantU.h"
 #include "classes/projectU.h"
 #include "compon/SortGrid.h"
+#include "compon/guardedU.h"
 #include "compon/setup.h"
 
 namespace {
@@ -36,7 +37,7 @@ TprojectenSelectieInfoForm::TprojectenSelectieInfoForm(QWidget* owner)
   auto* knoppen = new QHBoxLayout(BottomPanel());
   auto* btnSluit = new QPushButton(QStringLiteral("Sluiten"), BottomPanel());
   btnSluit->setObjectName(QStringLiteral("btnSluit"));
-  connect(btnSluit, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
+  Guarded::connect(btnSluit, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
   knoppen->addStretch();
   knoppen->addWidget(btnSluit);
   knoppen->addStretch();

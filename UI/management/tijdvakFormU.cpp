@@ -5,6 +5,7 @@
 
 #include "All/widgets/dateRangeWidgets.h"
 #include "All/widgets/zylControls.h"
+#include "compon/guardedU.h"
 
 TTijdVakForm::TTijdVakForm(QWidget* parent)
     : QWidget(parent),
@@ -16,9 +17,9 @@ TTijdVakForm::TTijdVakForm(QWidget* parent)
   layout->addWidget(edStartDate_, 0, Qt::AlignHCenter);
   layout->addWidget(edEndDate_, 0, Qt::AlignHCenter);
   layout->addWidget(btnThisYear_, 0, Qt::AlignHCenter);
-  connect(edStartDate_, &QDateTimeEdit::dateChanged, this, [this] { StartGewijzigd(); });
-  connect(edEndDate_, &QDateTimeEdit::dateChanged, this, [this] { EindGewijzigd(); });
-  connect(btnThisYear_, &QPushButton::clicked, this, [this] { DitJaar(); });
+  Guarded::connect(edStartDate_, &QDateTimeEdit::dateChanged, this, [this] { StartGewijzigd(); });
+  Guarded::connect(edEndDate_, &QDateTimeEdit::dateChanged, this, [this] { EindGewijzigd(); });
+  Guarded::connect(btnThisYear_, &QPushButton::clicked, this, [this] { DitJaar(); });
 }
 
 void TTijdVakForm::Execute(std::function<void()> onChange) {

@@ -16,6 +16,7 @@
 #include "classes/prijsU.h"
 #include "classes/producentU.h"
 #include "compon/SortGrid.h"
+#include "compon/guardedU.h"
 #include "compon/setup.h"
 
 namespace {
@@ -89,8 +90,8 @@ TArtikelPrijzenForm::TArtikelPrijzenForm(QWidget* owner)
 
   auto* inkoopKnop = new QAction(QStringLiteral("Inkoopprijzen"), this);
   inkoopKnop->setToolTip(WijzigInkoopprijzen->toolTip());
-  QObject::connect(inkoopKnop, &QAction::triggered, WijzigInkoopprijzen, &QAction::trigger);
-  QObject::connect(WijzigInkoopprijzen, &QAction::changed, inkoopKnop, [inkoopKnop, this] {
+  Guarded::connect(inkoopKnop, &QAction::triggered, WijzigInkoopprijzen, &QAction::trigger);
+  Guarded::connect(WijzigInkoopprijzen, &QAction::changed, inkoopKnop, [inkoopKnop, this] {
     inkoopKnop->setEnabled(WijzigInkoopprijzen->isEnabled());
   });
   toolbar->addAction(inkoopKnop);

@@ -18,11 +18,12 @@
 #include "UI/master/geenGlasFormU.h"
 #include "UI/master/wijzigPrijzenWizardU.h"
 #include "UI/master/zoekNamedObjectFormU.h"
-#include "classes/artikelPrijsRegelsU.h"
 #include "classes/Glas/ruitU.h"
+#include "classes/artikelPrijsRegelsU.h"
 #include "classes/artikelU.h"
 #include "classes/memento/memento.h"
 #include "classes/prijsU.h"
+#include "compon/guardedU.h"
 
 namespace {
 
@@ -210,16 +211,16 @@ TArtikelenForm::TArtikelenForm(QWidget* owner)
   addAction(SlaOpArtikelGroep);
   addAction(Afsluiten);
 
-  QObject::connect(lbHoofdArtikelgroepen, &QListWidget::currentRowChanged, this, [this](int row) {
+  Guarded::connect(lbHoofdArtikelgroepen, &QListWidget::currentRowChanged, this, [this](int row) {
     if (!vullen_) HoofdgroepGekozen(row);
   });
-  QObject::connect(lbArtikelGroepen, &QListWidget::currentRowChanged, this, [this](int row) {
+  Guarded::connect(lbArtikelGroepen, &QListWidget::currentRowChanged, this, [this](int row) {
     if (!vullen_) GroepGekozen(row);
   });
-  QObject::connect(lbArtikelen, &QListWidget::currentRowChanged, this, [this](int row) {
+  Guarded::connect(lbArtikelen, &QListWidget::currentRowChanged, this, [this](int row) {
     if (!vullen_) ArtikelGekozen(row);
   });
-  QObject::connect(cbAllArtikelen, &QCheckBox::toggled, this, [this] { cbAllArtikelenClick(); });
+  Guarded::connect(cbAllArtikelen, &QCheckBox::toggled, this, [this] { cbAllArtikelenClick(); });
   ToonLegenda();
   resize(1000, 640);
 }

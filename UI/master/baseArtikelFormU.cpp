@@ -15,6 +15,7 @@
 #include "classes/artikelU.h"
 #include "classes/prijsU.h"
 #include "classes/producentU.h"
+#include "compon/guardedU.h"
 
 namespace {
 
@@ -62,14 +63,14 @@ TBaseArtikelForm::TBaseArtikelForm(QWidget* owner)
   grid_->setColumnStretch(1, 1);
   invoer_ = {edNaam, cbProducenten, edInkoop, edPercVerkoop, edKleur, memoOmschrijving};
 
-  QObject::connect(EditProducent, &QAction::triggered, this, [this] { EditProducentExecute(); });
-  QObject::connect(pbProducent, &QPushButton::clicked, EditProducent, &QAction::trigger);
-  QObject::connect(cbProducenten, &QComboBox::currentIndexChanged, this, [this](int index) {
+  Guarded::connect(EditProducent, &QAction::triggered, this, [this] { EditProducentExecute(); });
+  Guarded::connect(pbProducent, &QPushButton::clicked, EditProducent, &QAction::trigger);
+  Guarded::connect(cbProducenten, &QComboBox::currentIndexChanged, this, [this](int index) {
     EditProducent->setEnabled(index >= 0);
     pbProducent->setEnabled(index >= 0);
     if (!laden_) SaveVoor(cbProducenten);
   });
-  QObject::connect(memoOmschrijving, &QTextEdit::textChanged, this, [this] {
+  Guarded::connect(memoOmschrijving, &QTextEdit::textChanged, this, [this] {
     if (!laden_) SaveVoor(memoOmschrijving);
   });
   for (QWidget* w : {static_cast<QWidget*>(edNaam), static_cast<QWidget*>(cbProducenten),

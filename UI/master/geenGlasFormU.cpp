@@ -8,6 +8,7 @@
 #include "UI/master/verpakkingInfoFormU.h"
 #include "classes/artikelU.h"
 #include "classes/catalogusSoortenU.h"
+#include "compon/guardedU.h"
 
 TGeenGlasForm::TGeenGlasForm(QWidget* owner)
     : TBaseArtikelForm(owner),
@@ -33,16 +34,16 @@ TGeenGlasForm::TGeenGlasForm(QWidget* owner)
   cbGlanzen->installEventFilter(this);
   cbHoutZwaarte->installEventFilter(this);
   for (QComboBox* combo : {cbGlanzen, cbHoutZwaarte})
-    QObject::connect(combo, &QComboBox::currentIndexChanged, this, [this, combo] {
+    Guarded::connect(combo, &QComboBox::currentIndexChanged, this, [this, combo] {
       if (GetArtikel() != nullptr && combo->isEnabled()) SaveVoor(combo);
     });
   for (QCheckBox* box : {cbWaterbasis, cbOplosmiddelvrij})
-    QObject::connect(box, &QCheckBox::toggled, this, [this, box] {
+    Guarded::connect(box, &QCheckBox::toggled, this, [this, box] {
       if (GetArtikel() != nullptr) SaveVoor(box);
     });
-  QObject::connect(actEditVerpakking, &QAction::triggered, this,
+  Guarded::connect(actEditVerpakking, &QAction::triggered, this,
                    [this] { actEditVerpakkingExecute(); });
-  QObject::connect(btnVerpakking, &QPushButton::clicked, actEditVerpakking, &QAction::trigger);
+  Guarded::connect(btnVerpakking, &QPushButton::clicked, actEditVerpakking, &QAction::trigger);
 }
 
 void TGeenGlasForm::LoadArtikel() {

@@ -11,6 +11,7 @@
 #include "classes/artikelPrijsRegelsU.h"
 #include "classes/artikelU.h"
 #include "classes/memento/memento.h"
+#include "compon/guardedU.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ TVerpakkingInfoForm::TVerpakkingInfoForm(QWidget* owner)
   rij->addWidget(edSize);
   rij->addWidget(cbEenheden, 1);
   kolom->addLayout(rij);
-  QObject::connect(lbVerpakkingen, &QListWidget::currentRowChanged, this,
+  Guarded::connect(lbVerpakkingen, &QListWidget::currentRowChanged, this,
                    [this](int index) { KiesSoort(index); });
   SetDesign(360, 320, 41);
 }

@@ -147,6 +147,7 @@ TnormBookForm::TnormBookForm(QWidget* owner)
       pnlInfo(new QWidget(this)),
       menu(new QMenuBar(this)) {
   setWindowTitle(QStringLiteral("Normenboek"));
+  grNormen->setObjectName(QStringLiteral("grNormen"));
   grNormen->SortOptions().CanSort = false;
   grNormen->OnRowSelected = [this](QObject*) { BeschrijfCel(); };
   grNormen->OnSelectCell = [this](QObject*, int, int, bool&) {

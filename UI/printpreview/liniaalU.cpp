@@ -6,14 +6,15 @@
 #include <QTextBlock>
 
 #include "UI/printpreview/core/maatTekstU.h"
+#include "compon/guardedU.h"
 #include "documents/rtfDocument.h"
 
 TLiniaal::TLiniaal(QTextEdit* editor, QWidget* parent) : QWidget(parent), editor_(editor) {
   setFixedHeight(22);
   auto refresh = [this] { update(); };
-  QObject::connect(editor, &QTextEdit::cursorPositionChanged, this, refresh);
-  QObject::connect(editor->document(), &QTextDocument::contentsChanged, this, refresh);
-  QObject::connect(editor->horizontalScrollBar(), &QScrollBar::valueChanged, this, refresh);
+  Guarded::connect(editor, &QTextEdit::cursorPositionChanged, this, refresh);
+  Guarded::connect(editor->document(), &QTextDocument::contentsChanged, this, refresh);
+  Guarded::connect(editor->horizontalScrollBar(), &QScrollBar::valueChanged, this, refresh);
 }
 
 TLiniaal::TMarks TLiniaal::Marks() const {

@@ -26,8 +26,10 @@
 #include "UI/baseForms/ZylhufuRichEdit.h"
 #include "UI/baseForms/modalRunner.h"
 #include "UI/printpreview/core/maatTekstU.h"
+#include "compon/guardedU.h"
 #include "documents/pdfRender.h"
 #include "documents/rtfDocument.h"
+#include "platform/folders.h"
 
 namespace {
 
@@ -45,8 +47,8 @@ struct TOpmaakDialoog {
         ->setObjectName(QStringLiteral("btnOk"));
     knoppen->addButton(QStringLiteral("Afbreken"), QDialogButtonBox::RejectRole)
         ->setObjectName(QStringLiteral("btnAfbreken"));
-    QObject::connect(knoppen, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(knoppen, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    Guarded::connect(knoppen, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    Guarded::connect(knoppen, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(knoppen);
   }
   QLineEdit* Veld(const char* naam, const char* label, const QString& waarde) {
@@ -244,7 +246,7 @@ bool SymboolDialoog(QWidget* owner, QTextEdit* editor) {
     auto* knop = new QPushButton(teken, &dialog);
     knop->setObjectName(QStringLiteral("symbool") + QString::number(i));
     knop->setFixedSize(28, 28);
-    QObject::connect(knop, &QPushButton::clicked, &dialog, [&dialog, &gekozen, teken] {
+    Guarded::connect(knop, &QPushButton::clicked, &dialog, [&dialog, &gekozen, teken] {
       gekozen = teken;
       dialog.accept();
     });
@@ -301,6 +303,18 @@ bool RandenDialoog(QWidget* owner, QTextEdit* editor) {
   return true;
 }
 
+namespace {
+
+// The folder a file dialog opens in: the given one, or without it (or when
+// it does not exist yet) the user's documents folder, never the program's
+// working folder.
+QString StartFolder(const QString& folder) {
+  if (!folder.isEmpty() && QFileInfo(folder).isDir()) return folder;
+  return QString::fromStdString(platform::UserDir("DOCUMENTS"));
+}
+
+}  // namespace
+
 QString ChooseSaveFile(QWidget* owner, const QString& folder, const QString& name,
                        const QString& filter) {
   QFileDialog dialog(owner);
@@ -309,7 +323,7 @@ QString ChooseSaveFile(QWidget* owner, const QString& folder, const QString& nam
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilter(filter);
   dialog.setDefaultSuffix(QStringLiteral("rtf"));
-  if (!folder.isEmpty() && QFileInfo(folder).isDir()) dialog.setDirectory(folder);
+  dialog.setDirectory(StartFolder(folder));
   dialog.selectFile(name);
   if (RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().front();
@@ -321,7 +335,7 @@ QString ChooseOpenFile(QWidget* owner, const QString& folder, const QString& fil
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setNameFilter(filter);
-  if (!folder.isEmpty() && QFileInfo(folder).isDir()) dialog.setDirectory(folder);
+  dialog.setDirectory(StartFolder(folder));
   if (RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().front();
 }
@@ -358,7 +372,7 @@ void PrintDocumentPreview(QWidget* owner, const QTextDocument& doc) {
   QPrinter printer(QPrinter::HighResolution);
   QPrintPreviewDialog dialog(&printer, owner);
   dialog.setWindowTitle(QStringLiteral("Print-Preview"));
-  QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&doc](QPrinter* p) {
+  Guarded::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&doc](QPrinter* p) {
     TPdfOptions options;
     options.onPage = PageNumberFooter();
     RenderDocument(doc, *p, options);
@@ -372,7 +386,7 @@ void VoegOpmaakDialogenToe(QMenu* menu, QWidget* owner, std::function<QTextEdit*
                   std::function<void()> daarna = {}) {
     QAction* a = menu->addAction(QString::fromUtf8(titel));
     a->setObjectName(QString::fromLatin1(naam));
-    QObject::connect(a, &QAction::triggered, owner, [owner, editor, dialoog, daarna] {
+    Guarded::connect(a, &QAction::triggered, owner, [owner, editor, dialoog, daarna] {
       QTextEdit* e = editor();
       if (e == nullptr || e->isReadOnly()) return;
       if (dialoog(owner, e) && daarna) daarna();

@@ -16,6 +16,7 @@
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -36,6 +37,7 @@
 #include "UI/printpreview/core/previewBestandU.h"
 #include "classes/briefU.h"
 #include "classes/zylSettingsU.h"
+#include "compon/guardedU.h"
 #include "compon/zylButtons.h"
 #include "documents/ZylhufuRich.h"
 #include "documents/macroMerge.h"
@@ -135,12 +137,12 @@ TPrintPreviewBaseForm::TPrintPreviewBaseForm(QWidget* owner)
                       std::function<bool(const QTextCharFormat&)> is) {
     QAction* a = WPToolBar1_->addAction(QString::fromUtf8(caption));
     a->setCheckable(true);
-    QObject::connect(a, &QAction::triggered, this, [this, zet](bool on) {
+    Guarded::connect(a, &QAction::triggered, this, [this, zet](bool on) {
       QTextCharFormat f;
       zet(f, on);
       printPreviewRT_->mergeCurrentCharFormat(f);
     });
-    QObject::connect(printPreviewRT_, &QTextEdit::currentCharFormatChanged, a,
+    Guarded::connect(printPreviewRT_, &QTextEdit::currentCharFormatChanged, a,
                      [a, is](const QTextCharFormat& f) { a->setChecked(is(f)); });
   };
   stijl(
@@ -171,7 +173,7 @@ TPrintPreviewBaseForm::TPrintPreviewBaseForm(QWidget* owner)
 
   popup_->Attach(printPreviewRT_, dmIcons().wpToolsIcons);
   ApplyViewSettings();
-  QObject::connect(printPreviewRT_, &QTextEdit::cursorPositionChanged, this,
+  Guarded::connect(printPreviewRT_, &QTextEdit::cursorPositionChanged, this,
                    [this] { ShowStatus(); });
   LayoutBottomPanel();
 }
@@ -199,7 +201,7 @@ void TPrintPreviewBaseForm::BuildMenus() {
                      std::function<void()> handler) {
     QAction* a = menu->addAction(QString::fromUtf8(caption));
     a->setObjectName(QString::fromUtf8(name));
-    if (handler) QObject::connect(a, &QAction::triggered, this, std::move(handler));
+    if (handler) Guarded::connect(a, &QAction::triggered, this, std::move(handler));
     return a;
   };
   mnuBestand_ = menu_->addMenu(QStringLiteral("Bestand"));
@@ -451,8 +453,17 @@ void TPrintPreviewBaseForm::LayoutBottomPanel() {
   for (QWidget* w : gbBottomPanel_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
     if (!w->isHidden()) zichtbaar.push_back(w);
   const int n = static_cast<int>(zichtbaar.size());
+  // Each control as large as its caption needs, the panel as wide as the
+  // widest.
+  int breedste = 0, hoogste = 26;
+  for (QWidget* w : zichtbaar) {
+    w->resize(w->size().expandedTo(w->minimumSizeHint()));
+    breedste = std::max(breedste, w->width());
+    hoogste = std::max(hoogste, w->height());
+  }
+  if (breedste + 10 > gbBottomPanel_->width()) gbBottomPanel_->setFixedWidth(breedste + 10);
   // A preview's own buttons (Mail) get room of their own.
-  gbBottomPanel_->setFixedHeight(std::max(ontwerp ? 96 : 60, 4 + n * 32));
+  gbBottomPanel_->setFixedHeight(std::max(ontwerp ? 96 : 60, 4 + n * (hoogste + 6)));
   if (n == 0) return;
   const int ruimte = (gbBottomPanel_->height() - 4) / n;
   for (int i = 0; i < n; ++i) {

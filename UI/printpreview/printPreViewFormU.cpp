@@ -27,6 +27,7 @@
 #include "classes/prjComp.h"
 #include "classes/projectU.h"
 #include "classes/verbruikU.h"
+#include "compon/guardedU.h"
 #include "compon/zylButtons.h"
 #include "documents/ZylhufuRich.h"
 #include "documents/macroMerge.h"
@@ -50,12 +51,12 @@ TPrintPreviewForm::TPrintPreviewForm(QWidget* owner)
   lblBewerkbaar_->setObjectName(QStringLiteral("lblBewerkbaar"));
   cbBewerkbaar_->setVisible(IsInvoerModus());
   lblBewerkbaar_->setVisible(IsInvoerModus());
-  QObject::connect(cbBewerkbaar_, &QCheckBox::toggled, this, [this](bool on) {
+  Guarded::connect(cbBewerkbaar_, &QCheckBox::toggled, this, [this](bool on) {
     if (Brief() != nullptr) Brief()->SetBewerkbaar(on);
   });
   QAction* ontwerpen = BestandMenu()->addAction(QStringLiteral("Ontwerpen"));
   ontwerpen->setObjectName(QStringLiteral("Ontwerpen1"));
-  QObject::connect(ontwerpen, &QAction::triggered, this, [this] { EditTemplate(); });
+  Guarded::connect(ontwerpen, &QAction::triggered, this, [this] { EditTemplate(); });
   QAction* reselect = AddActie("actReselect", "Wijzig selectie", [this] { Reselect(); });
   reselect->setToolTip(QStringLiteral("Wijzig de selectie"));
 }

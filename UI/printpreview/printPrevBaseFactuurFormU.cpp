@@ -5,6 +5,9 @@
 #include <QVBoxLayout>
 #include <limits>
 
+#include "All/zylDates.h"
+#include "All/zylText.h"
+#include "DataAccess/kluisData.h"
 #include "DataAccess/macroHandlerU.h"
 #include "DataAccess/sessieMacrosU.h"
 #include "DataAccess/zylCodesU.h"
@@ -13,7 +16,21 @@
 #include "compon/zylButtons.h"
 
 std::unique_ptr<TfactuurNummerCreater> NieuweFactuurNummerCreater() {
-  return std::make_unique<TfactuurNummerCreater>(ZylSession().CodeHandler().Store());
+  TZylSession& session = ZylSession();
+  auto nummer = std::make_unique<TfactuurNummerCreater>(session.CodeHandler().Store());
+  // The invoices of the newer numbering continue this number: one of them
+  // may have taken the number after the last one issued here, which is then
+  // not given again.
+  if (TKluisData* data = session.Data()) {
+    const std::string prefix = UpperCaseText(session.GetFactuurPrefix());
+    const TKluisData::TFactuurCodeZoek laatste =
+        session.GetFactuurNummeringPerJaar() == 1
+            ? data->FindLaatsteFactuurCodeInJaar(prefix, CurrentYear())
+            : data->FindLaatsteFactuurCode(prefix);
+    if (laatste.found && laatste.nummer >= nummer->GetNummer())
+      nummer->SetNummer(laatste.nummer + 1);
+  }
+  return nummer;
 }
 
 TprintPrevBaseFactuurForm::TprintPrevBaseFactuurForm(QWidget* owner)
@@ -86,6 +103,13 @@ void TprintPrevBaseFactuurForm::done(int result) {
   // The handler's running-number macro reads this form's creator no longer.
   if (SessionMacroHandler() != nullptr)
     if (TFactuurNummerMacro* m = Handler().FindFactuurNummerMacro()) m->SetBron(nullptr);
+  // The invoice with its number has been made unless the user broke it off:
+  // its number is the last one issued from now on, so no invoice gets it
+  // again. ("Factuurnummering" sets it back when the invoice was not sent.)
+  if (!afgebroken_ && nummer_ != nullptr && !nummerUitgegeven_) {
+    nummerUitgegeven_ = true;
+    nummer_->update();
+  }
   TprintPrevBasePrjForm::done(result);
 }
 

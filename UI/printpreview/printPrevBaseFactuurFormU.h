@@ -1,7 +1,9 @@
 // The older invoice layout: a project letter with the running invoice number
-// of the whole installation (the number after the last one issued), which
-// "Factuurnummering" changes and the document then shows anew; the base of
-// the quote invoice; and the dialog that sets the running number.
+// of the whole installation (the number after the last one issued, in this
+// series or the newer numbering's), which "Factuurnummering" changes and the
+// document then shows anew, and which is issued when the preview closes
+// other than by "Afbreken"; the base of the quote invoice; and the dialog
+// that sets the running number.
 // Thread-safety: GUI thread only.
 #pragma once
 
@@ -43,6 +45,7 @@ class TprintPrevBaseFactuurForm : public TprintPrevBasePrjForm {
   TZylButtonBase* btnFactuurNummering_ = nullptr;
   bool vernieuwen_ = false;
   bool afgebroken_ = false;
+  bool nummerUitgegeven_ = false;
 };
 
 // The base of the quote invoice.

@@ -9,6 +9,7 @@
 #include "classes/calcU.h"
 #include "classes/memento/memento.h"
 #include "classes/prjComp.h"
+#include "compon/guardedU.h"
 
 // ---- TaskUrenPercentageForm ----
 
@@ -22,7 +23,7 @@ TaskUrenPercentageForm::TaskUrenPercentageForm(QWidget* owner)
   edPerc_->setObjectName(QStringLiteral("edPerc"));
   edPerc_->setAlignment(Qt::AlignRight);
   edPerc_->resize(80, edPerc_->sizeHint().height());
-  QObject::connect(edPerc_, &QLineEdit::returnPressed, OkAction(), &QAction::trigger);
+  Guarded::connect(edPerc_, &QLineEdit::returnPressed, OkAction(), &QAction::trigger);
   SetDesign(360, 110, 46);
 }
 
@@ -65,11 +66,14 @@ void TaskUrenPercentageForm::actOkExecute() {
 
 void TaskUrenPercentageForm::resizeEvent(QResizeEvent* event) {
   TZylbaseDialogCancelOkForm::resizeEvent(event);
+  // The design's pixels, in the font the window is shown in.
+  const TFontScale& s = DesignScale();
   const int w = TopPanel()->width();
-  lblVraag_->setGeometry(10, 8, w - 20, 36);
-  edPerc_->move((w - edPerc_->width()) / 2, 48);
+  lblVraag_->setGeometry(s.X(10), s.Y(8), w - s.X(20), s.Y(36));
+  edPerc_->move((w - edPerc_->width()) / 2, s.Y(48));
   lblProcent_->adjustSize();
-  lblProcent_->move(edPerc_->x() + edPerc_->width() + 6, 48 + (edPerc_->height() - 16) / 2);
+  lblProcent_->move(edPerc_->x() + edPerc_->width() + 6,
+                    edPerc_->y() + (edPerc_->height() - lblProcent_->height()) / 2);
 }
 
 // ---- TprintPrevWerkbonUitgebreidForm ----

@@ -16,6 +16,7 @@
 #include "UI/printpreview/printPreViewBaseFormU.h"
 #include "classes/memento/memento.h"
 #include "classes/personeelU.h"
+#include "compon/guardedU.h"
 
 namespace fs = std::filesystem;
 
@@ -40,11 +41,11 @@ TEmailRowPanel::TEmailRowPanel(TEmailAdresRow& row, QWidget* parent)
   SetTag(soort_, 4);
   setAutoFillBackground(true);
   setFixedHeight(26);
-  QObject::connect(box_, &QCheckBox::toggled, this, [this](bool on) {
+  Guarded::connect(box_, &QCheckBox::toggled, this, [this](bool on) {
     row_.gekozen = on;
     Kleur();
   });
-  QObject::connect(adres_, &QLineEdit::textChanged, this, [this] { AdresGewijzigd(); });
+  Guarded::connect(adres_, &QLineEdit::textChanged, this, [this] { AdresGewijzigd(); });
   box_->setChecked(row.gekozen);
   AdresGewijzigd();
 }
@@ -129,7 +130,7 @@ TbaseSendEmailForm::TbaseSendEmailForm(QWidget* owner)
   layout->addWidget(cbPersoneel_);
   layout->addWidget(cbOneMail_);
   SetDesign(560, 320, 41);
-  QObject::connect(cbPersoneel_, &QCheckBox::toggled, this, [this](bool on) {
+  Guarded::connect(cbPersoneel_, &QCheckBox::toggled, this, [this](bool on) {
     if (sender_ == nullptr) return;
     sender_->ShowStaffRows(on);
     BuildRows();
@@ -184,7 +185,7 @@ TsendEmailOneFileForm::TsendEmailOneFileForm(QWidget* owner)
   regel->addWidget(lblFileNames_, 1);
   regel->addWidget(btnEditFileName_);
   static_cast<QVBoxLayout*>(FilePanel()->layout())->addLayout(regel);
-  QObject::connect(btnEditFileName_, &QAbstractButton::clicked, this, [this] { ChooseFile(); });
+  Guarded::connect(btnEditFileName_, &QAbstractButton::clicked, this, [this] { ChooseFile(); });
 }
 
 std::string TsendEmailOneFileForm::ShownFile() const {

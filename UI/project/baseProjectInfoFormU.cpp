@@ -17,6 +17,7 @@
 #include "classes/calcU.h"
 #include "classes/klantU.h"
 #include "classes/projectU.h"
+#include "compon/guardedU.h"
 
 namespace {
 
@@ -150,14 +151,14 @@ TBaseprojectInfoForm::TBaseprojectInfoForm(QWidget* owner)
     b->resize(105, 32);
   actKaart = BaseActions()->AddAction("actStartGoogleMaps", "Google maps", -1,
                                       [this] { actStartGoogleMapsExecute(); });
-  QObject::connect(btnKaart, &QPushButton::clicked, actKaart, &QAction::trigger);
+  Guarded::connect(btnKaart, &QPushButton::clicked, actKaart, &QAction::trigger);
   QMenu* bestand = menu->addMenu(QStringLiteral("Bestand"));
   bestand->addAction(actAfbreken);
   bestand->addAction(actSluit);
-  QObject::connect(btnExtraInfo, &QPushButton::clicked, this, [this] { btnExtraInfoClick(); });
-  QObject::connect(btnGlasInfo, &QPushButton::clicked, this, [this] { ToonGlasInfoExecute(); });
+  Guarded::connect(btnExtraInfo, &QPushButton::clicked, this, [this] { btnExtraInfoClick(); });
+  Guarded::connect(btnGlasInfo, &QPushButton::clicked, this, [this] { ToonGlasInfoExecute(); });
   for (QLineEdit* e : {edStraat, edPostcode, edPlaats, edLand})
-    QObject::connect(e, &QLineEdit::textChanged, this, [this] { actStartGoogleMapsUpdate(); });
+    Guarded::connect(e, &QLineEdit::textChanged, this, [this] { actStartGoogleMapsUpdate(); });
 
   auto* layout = new QVBoxLayout(this);
   layout->setMenuBar(menu);

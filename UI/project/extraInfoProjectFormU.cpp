@@ -10,6 +10,7 @@
 #include "DataAccess/baseSessionUIu.h"
 #include "UI/baseForms/ZylhufuRichEdit.h"
 #include "classes/IDObject.h"
+#include "compon/guardedU.h"
 #include "documents/rtfWriter.h"
 
 TextraInfoProjectForm::TextraInfoProjectForm(QWidget* owner)
@@ -21,7 +22,7 @@ TextraInfoProjectForm::TextraInfoProjectForm(QWidget* owner)
   layout->setContentsMargins(4, 4, 4, 4);
   layout->addWidget(editor_);
   btnWisAlles_->move(8, 8);
-  QObject::connect(btnWisAlles_, &QPushButton::clicked, editor_, &QTextEdit::clear);
+  Guarded::connect(btnWisAlles_, &QPushButton::clicked, editor_, &QTextEdit::clear);
   SetDesign(560, 380, 46);
 }
 

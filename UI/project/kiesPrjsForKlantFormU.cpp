@@ -9,6 +9,7 @@
 #include "All/widgets/zylControls.h"
 #include "All/widgets/zylLayout.h"
 #include "classes/klantU.h"
+#include "compon/guardedU.h"
 
 TkiesPrjsForKlantForm::TkiesPrjsForKlantForm(QWidget* owner)
     : TZylBaseForm(owner), lblKlant(new QLabel(this)), grProjecten(new QTableWidget(this)) {
@@ -79,7 +80,7 @@ TkiesPrjsForKlantForm::TkiesPrjsForKlantForm(QWidget* owner)
   layout->addLayout(knoppen);
   resize(640, 420);
 
-  QObject::connect(grProjecten, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+  Guarded::connect(grProjecten, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
     if (filling_ || item->column() != 0 || gekozen_ == nullptr) return;
     auto* project = dynamic_cast<TProject*>(kandidaten_->Get(item->row()));
     const bool aan = item->checkState() == Qt::Checked;

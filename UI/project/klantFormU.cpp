@@ -19,6 +19,7 @@
 #include "classes/adresOpKaartU.h"
 #include "classes/klantU.h"
 #include "classes/projectU.h"
+#include "compon/guardedU.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ class TKiesKlantUitBestandForm : public TZylbaseDialogCancelOkForm {
     setWindowTitle(QStringLiteral("Kies of maak een nieuwe klant uit klantenbestand"));
     auto* layout = new QVBoxLayout(TopPanel());
     layout->addWidget(lijst_);
-    QObject::connect(lijst_, &QListWidget::itemDoubleClicked, this, [this] { SetModalResult(1); });
+    Guarded::connect(lijst_, &QListWidget::itemDoubleClicked, this, [this] { SetModalResult(1); });
     SetDesign(360, 300, 46);
   }
   TKlant* Kies(TKlant* huidig) {
@@ -182,15 +183,16 @@ TklantForm::TklantForm(QWidget* owner)
 
   for (QLineEdit* e : edits_)
     e->installEventFilter(this);
-  QObject::connect(cbFactuur, &QCheckBox::clicked, this, [this] { cbFactuurClick(); });
+  Guarded::connect(cbFactuur, &QCheckBox::clicked, this, [this] { cbFactuurClick(); });
   for (QLineEdit* e : {edPostcode, edPostcodePostbus, edFktPostcode, edFktPostcodePostbus})
-    QObject::connect(e, &QLineEdit::textEdited, this,
-                     [e] { HoofdlettersVolgensInstelling(e, settingsoffset::PostcodeHoofdletters); });
+    Guarded::connect(e, &QLineEdit::textEdited, this, [e] {
+      HoofdlettersVolgensInstelling(e, settingsoffset::PostcodeHoofdletters);
+    });
   for (QLineEdit* e : {edPlaats, edFktPlaats})
-    QObject::connect(e, &QLineEdit::textEdited, this,
+    Guarded::connect(e, &QLineEdit::textEdited, this,
                      [e] { HoofdlettersVolgensInstelling(e, settingsoffset::PlaatsHoofdletters); });
   for (QLineEdit* e : {edStraat, edPostcode, edPlaats, edLand})
-    QObject::connect(e, &QLineEdit::textChanged, this, [this] { UpdateActions(); });
+    Guarded::connect(e, &QLineEdit::textChanged, this, [this] { UpdateActions(); });
 }
 
 TklantForm::~TklantForm() = default;

@@ -13,6 +13,7 @@
 #include "classes/calcEditor/calcCellen.h"
 #include "classes/projectU.h"
 #include "classes/sdCalcU.h"
+#include "compon/guardedU.h"
 
 // ---- TsdWerkmatPrjCompInfoForm ----
 
@@ -69,7 +70,7 @@ TsdUrenWerkmatPrjCompInfoForm::TsdUrenWerkmatPrjCompInfoForm(QWidget* owner)
   grid->addWidget(lblMateriaalHeader_, 3, 0);
   grid->addWidget(lblMatKosten_, 3, 1);
   grid->addWidget(sbMateriaal_, 3, 3);
-  QObject::connect(sbMateriaal_, &QAbstractButton::clicked, this, [this] { EditMatKosten(); });
+  Guarded::connect(sbMateriaal_, &QAbstractButton::clicked, this, [this] { EditMatKosten(); });
 }
 
 void TsdUrenWerkmatPrjCompInfoForm::Refresh() {

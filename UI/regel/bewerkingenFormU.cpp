@@ -44,6 +44,7 @@
 #include "classes/verpakkingU.h"
 #include "compon/SortGrid.h"
 #include "compon/gridHintFormU.h"
+#include "compon/guardedU.h"
 #include "compon/setup.h"
 
 namespace {
@@ -272,7 +273,7 @@ TBewerkingenSystemenForm::TBewerkingenSystemenForm(QWidget* owner)
     QAction* zicht = beeld->addAction(box->title());
     zicht->setCheckable(true);
     zicht->setChecked(true);
-    QObject::connect(zicht, &QAction::toggled, this, [box, boven, beeld](bool aan) {
+    Guarded::connect(zicht, &QAction::toggled, this, [box, boven, beeld](bool aan) {
       box->setVisible(aan);
       bool iets = false;
       for (QAction* a : beeld->actions())
@@ -295,7 +296,7 @@ TBewerkingenSystemenForm::TBewerkingenSystemenForm(QWidget* owner)
       pnlLosseBewerkingen));
   auto* help = new QPushButton(QStringLiteral("?"), pnlLosseBewerkingen);
   help->setMaximumWidth(24);
-  QObject::connect(help, &QPushButton::clicked, this, [] {
+  Guarded::connect(help, &QPushButton::clicked, this, [] {
     if (auto* sessie = dynamic_cast<TZylSession*>(gSessionData)) sessie->ShowHelp(170);
   });
   losKop->addWidget(help);
@@ -598,7 +599,8 @@ void TBewerkingenSystemenForm::Initialise() {
       LoadGridColumnsList(grid, nullptr, false);
     HerverdeelHoogte();
   });
-  if (gSessionUI != nullptr) gSessionUI->ShowCondWarning(this, "Afronden van minuten", {}, 13);
+  // Its caption and text from the warning table, and only while it is on.
+  if (gZylSession != nullptr) gZylSession->CondWarnings().ShowCondWarning(13, this);
 }
 
 void TBewerkingenSystemenForm::ToevoegerMelding(TToevoegerMelding melding,

@@ -32,6 +32,7 @@
 #include "classes/projectdeelU.h"
 #include "classes/totAfmeting.h"
 #include "compon/SortGrid.h"
+#include "compon/guardedU.h"
 #include "compon/setup.h"
 
 namespace {
@@ -153,11 +154,11 @@ TOfferteRegelForm::TOfferteRegelForm(QWidget* owner)
   auto* btnProject = new QPushButton(QStringLiteral("..."), this);
   btnProject->setToolTip(QStringLiteral("Toon project gegevens"));
   btnProject->setMaximumWidth(28);
-  QObject::connect(btnProject, &QPushButton::clicked, Actie("ProjectGegevens"), &QAction::trigger);
+  Guarded::connect(btnProject, &QPushButton::clicked, Actie("ProjectGegevens"), &QAction::trigger);
   auto* btnKlant = new QPushButton(QStringLiteral("..."), this);
   btnKlant->setToolTip(QStringLiteral("Toon klantgegevens"));
   btnKlant->setMaximumWidth(28);
-  QObject::connect(btnKlant, &QPushButton::clicked, Actie("Klantgegevens"), &QAction::trigger);
+  Guarded::connect(btnKlant, &QPushButton::clicked, Actie("Klantgegevens"), &QAction::trigger);
   QGroupBox* projectGroep =
       groep("Project", {{"Project:", lblOmschrijving}, {"Opdrachtgever:", lblKlantnaam}});
   static_cast<QVBoxLayout*>(projectGroep->layout())->itemAt(0)->layout()->addWidget(btnProject);

@@ -6,6 +6,7 @@
 
 #include "All/widgets/zylControls.h"
 #include "classes/memento/memento.h"
+#include "compon/guardedU.h"
 
 TAskExportKindForm::TAskExportKindForm(QWidget* owner)
     : TZylBaseDialogForm(owner),
@@ -24,7 +25,7 @@ TAskExportKindForm::TAskExportKindForm(QWidget* owner)
   layout->addWidget(rbExcel);
   layout->addWidget(RbDbase);
   for (QRadioButton* rb : {rbExcel, RbDbase})
-    QObject::connect(rb, &QRadioButton::toggled, this,
+    Guarded::connect(rb, &QRadioButton::toggled, this,
                      [this] { actOk->setEnabled(rbExcel->isChecked() || RbDbase->isChecked()); });
   actOk->setEnabled(false);
   SetDesign(240, 110, 46);

@@ -480,7 +480,8 @@ void TbaseKlantenForm::SpreadButtons(int offset) {
 }
 
 void TbaseKlantenForm::ArrangeControls() {
-  const int paneel = 330;
+  // The design's width, or what the customer's fields need.
+  const int paneel = std::max(330, gbKlant->minimumSizeHint().width());
   const QPoint kolom = LegRelatieVensterNeer(this, menu, toolbar, grKlanten, ZoekPanel, zoek, paneel);
   gbKlant->adjustSize();
   gbKlant->setGeometry(kolom.x(), kolom.y(), paneel, gbKlant->sizeHint().height());
@@ -488,6 +489,12 @@ void TbaseKlantenForm::ArrangeControls() {
   knoppenPanel->setGeometry(kolom.x(), knoppenTop, paneel,
                             std::max(120, height() - knoppenTop - 8));
   ArrangeButtons();
+}
+
+QSize TbaseKlantenForm::minimumSizeHint() const {
+  const int top = menu->sizeHint().height() + toolbar->sizeHint().height() + 4;
+  const QSize velden = gbKlant->sizeHint().expandedTo(gbKlant->minimumSizeHint());
+  return {200 + 26 + std::max(330, velden.width()), top + velden.height() + 8 + 160};
 }
 
 bool TbaseKlantenForm::eventFilter(QObject* watched, QEvent* event) {

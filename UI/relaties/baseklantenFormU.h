@@ -72,6 +72,9 @@ class TbaseKlantenForm : public TZylBaseForm {
   bool GetModified() override;
   void Initialise() override;
   void ArrangeControls() override;
+  // The grid beside the customer's fields, with room under them for the
+  // buttons.
+  QSize minimumSizeHint() const override;
 
  protected:
   // The panels follow the window.

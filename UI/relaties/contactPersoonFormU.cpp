@@ -12,6 +12,7 @@
 #include "All/zylFormat.h"
 #include "UI/project/projectEditsU.h"
 #include "classes/producentU.h"
+#include "compon/guardedU.h"
 
 TContactPersoonForm::TContactPersoonForm(QWidget* owner)
     : TZylBaseForm(owner), menu(new QMenuBar(this)) {
@@ -63,7 +64,7 @@ TContactPersoonForm::TContactPersoonForm(QWidget* owner)
   bestand->addAction(Wis);
   bestand->addAction(Afbreken);
   QAction* opslaan = bestand->addAction(QStringLiteral("Opslaan"));
-  QObject::connect(opslaan, &QAction::triggered, Sluit, &QAction::trigger);
+  Guarded::connect(opslaan, &QAction::triggered, Sluit, &QAction::trigger);
   auto* knoppen = new QWidget(this);
   auto* rijKnoppen = new QHBoxLayout(knoppen);
   for (QAction* x : {Wis, Afbreken, Sluit}) {

@@ -10,6 +10,7 @@
 #include "DataAccess/baseSessionUIu.h"
 #include "UI/project/projectEditsU.h"
 #include "classes/zylSettingsU.h"
+#include "compon/guardedU.h"
 
 namespace {
 
@@ -53,12 +54,13 @@ TeditFactuurAdresForm::TeditFactuurAdresForm(QWidget* owner) : TZylbaseDialogCan
   edLand = rij("Land", "edLand");
   edPostcodePostbus = rij("Postcode postbus", "edPostcodePostbus");
   for (QLineEdit* e : {edNaam, edStraat, edPlaats, edLand})
-    QObject::connect(e, &QLineEdit::textEdited, this, [e] { EersteHoofdletter(e); });
-  QObject::connect(edPostcode, &QLineEdit::textEdited, this, [this] { AltijdHoofdletters(edPostcode); });
-  QObject::connect(edPostcodePostbus, &QLineEdit::textEdited, this, [this] {
+    Guarded::connect(e, &QLineEdit::textEdited, this, [e] { EersteHoofdletter(e); });
+  Guarded::connect(edPostcode, &QLineEdit::textEdited, this,
+                   [this] { AltijdHoofdletters(edPostcode); });
+  Guarded::connect(edPostcodePostbus, &QLineEdit::textEdited, this, [this] {
     HoofdlettersVolgensInstelling(edPostcodePostbus, settingsoffset::PostcodeHoofdletters);
   });
-  QObject::connect(edPlaats, &QLineEdit::textEdited, this, [this] {
+  Guarded::connect(edPlaats, &QLineEdit::textEdited, this, [this] {
     HoofdlettersVolgensInstelling(edPlaats, settingsoffset::PlaatsHoofdletters);
   });
   SetDesign(380, 260, 46);

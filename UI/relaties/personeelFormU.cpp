@@ -29,6 +29,7 @@
 #include "classes/personeelU.h"
 #include "classes/zylSettingsU.h"
 #include "compon/SortGrid.h"
+#include "compon/guardedU.h"
 #include "compon/setup.h"
 
 namespace {
@@ -183,7 +184,7 @@ TpersoneelForm::TpersoneelForm(QWidget* owner)
     knop = new TZylBitButton(gbPersoonsgegevens);
     knop->setText(QStringLiteral("..."));
     knop->setFixedWidth(28);
-    QObject::connect(knop, &QAbstractButton::clicked, this, [this, in] { WisselDienst(in); });
+    Guarded::connect(knop, &QAbstractButton::clicked, this, [this, in] { WisselDienst(in); });
     SetOnChange(picker, [this](QObject*) { StoreEdits(); });
     g->addWidget(picker, r, 2);
     g->addWidget(label, r, 3);
@@ -616,7 +617,9 @@ void TpersoneelForm::done(int result) {
 }
 
 void TpersoneelForm::ArrangeControls() {
-  const int paneel = 420;
+  // The design's width, or what the fields need.
+  const int paneel = std::max({420, gbPersoneelslid->minimumSizeHint().width(),
+                               gbPersoonsgegevens->minimumSizeHint().width()});
   const QPoint kolom =
       LegRelatieVensterNeer(this, menu, toolbar, grPersoneel, Zoekpanel, zoek, paneel);
   gbPersoneelslid->setGeometry(kolom.x(), kolom.y(), paneel, gbPersoneelslid->sizeHint().height());
@@ -624,6 +627,16 @@ void TpersoneelForm::ArrangeControls() {
   gbPersoonsgegevens->setGeometry(kolom.x(), y, paneel,
                                   gbPersoonsgegevens->sizeHint().height());
   btnSluiten->move(width() - btnSluiten->width() - 12, height() - btnSluiten->height() - 8);
+}
+
+QSize TpersoneelForm::minimumSizeHint() const {
+  const int top = menu->sizeHint().height() + toolbar->sizeHint().height() + 4;
+  const QSize lid = gbPersoneelslid->sizeHint().expandedTo(gbPersoneelslid->minimumSizeHint());
+  const QSize gegevens =
+      gbPersoonsgegevens->sizeHint().expandedTo(gbPersoonsgegevens->minimumSizeHint());
+  const int paneel = std::max({420, lid.width(), gegevens.width()});
+  return {200 + 26 + paneel,
+          top + lid.height() + 6 + gegevens.height() + btnSluiten->height() + 16};
 }
 
 bool TpersoneelForm::eventFilter(QObject* watched, QEvent* event) {

@@ -55,6 +55,9 @@ class TpersoneelForm : public TZylBaseForm {
 
   void Initialise() override;
   void ArrangeControls() override;
+  // The grid beside the two groups of fields, with room under them for the
+  // close button.
+  QSize minimumSizeHint() const override;
   bool GetModified() override;
 
   TSortGrid* grPersoneel;

@@ -8,6 +8,7 @@
 #include "All/widgets/zylLayout.h"
 #include "DataAccess/baseSessionUIu.h"
 #include "UI/settings/settingsControlsU.h"
+#include "compon/guardedU.h"
 
 using namespace OudeProjecten;
 
@@ -45,17 +46,17 @@ TEditSettingsRemoveOldPrjsForm::TEditSettingsRemoveOldPrjsForm(QWidget* owner)
   grid->addWidget(SettingsLabel("dagen controleren op oude projecten", TopPanel()), 2, 3);
   grid->addWidget(uitleg, 3, 0, 1, 4);
   SetDesign(560, 230, 46);
-  QObject::connect(cbVerplaatsen_, &QCheckBox::clicked, this, [this] { cbVerplaatsenClick(); });
-  QObject::connect(spinDays_, &QSpinBox::valueChanged, this,
+  Guarded::connect(cbVerplaatsen_, &QCheckBox::clicked, this, [this] { cbVerplaatsenClick(); });
+  Guarded::connect(spinDays_, &QSpinBox::valueChanged, this,
                    [this](int v) { lblDays_->setText(QString::number(v)); });
-  QObject::connect(spinInterval_, &QSpinBox::valueChanged, this,
+  Guarded::connect(spinInterval_, &QSpinBox::valueChanged, this,
                    [this](int v) { lblInterval_->setText(QString::number(v)); });
-  QObject::connect(btnStandaard_, &QAbstractButton::clicked, this, [this] {
+  Guarded::connect(btnStandaard_, &QAbstractButton::clicked, this, [this] {
     werk_ = TOldPrjsInFacturenHandler::GetDefaults();
     Toon();
   });
-  QObject::connect(btnOk_, &QAbstractButton::clicked, this, [this] { SetModalResult(mrOk); });
-  QObject::connect(btnAfbreken_, &QAbstractButton::clicked, this,
+  Guarded::connect(btnOk_, &QAbstractButton::clicked, this, [this] { SetModalResult(mrOk); });
+  Guarded::connect(btnAfbreken_, &QAbstractButton::clicked, this,
                    [this] { SetModalResult(mrCancel); });
 }
 

@@ -12,6 +12,7 @@
 #include "DataAccess/baseSessionUIu.h"
 #include "UI/settings/settingsControlsU.h"
 #include "classes/projectU.h"
+#include "compon/guardedU.h"
 
 using namespace OudeProjecten;
 
@@ -38,17 +39,17 @@ TchoseOldPrjsForm::TchoseOldPrjsForm(QWidget* owner)
   layout->addWidget(lblKop_);
   layout->addWidget(grProjecten_);
   SetDesign(760, 420, 46);
-  QObject::connect(grProjecten_, &QTableWidget::itemChanged, this,
+  Guarded::connect(grProjecten_, &QTableWidget::itemChanged, this,
                    [this](QTableWidgetItem* item) { grProjectenSetChecked(item); });
-  QObject::connect(grProjecten_, &QTableWidget::cellDoubleClicked, this,
+  Guarded::connect(grProjecten_, &QTableWidget::cellDoubleClicked, this,
                    [this](int row, int) { grProjectenDblClick(row); });
-  QObject::connect(
+  Guarded::connect(
       grProjecten_->horizontalHeader(), &QHeaderView::sectionClicked, this,
       [this](int kolom) { Sorteer(kolom, kolom == sorteerKolom_ ? !oplopend_ : true); });
-  QObject::connect(btnOntvink_, &QAbstractButton::clicked, this,
+  Guarded::connect(btnOntvink_, &QAbstractButton::clicked, this,
                    [this] { actDeselectAllExecute(); });
-  QObject::connect(btnOk_, &QAbstractButton::clicked, this, [this] { SetModalResult(mrOk); });
-  QObject::connect(btnAfbreken_, &QAbstractButton::clicked, this,
+  Guarded::connect(btnOk_, &QAbstractButton::clicked, this, [this] { SetModalResult(mrOk); });
+  Guarded::connect(btnAfbreken_, &QAbstractButton::clicked, this,
                    [this] { SetModalResult(mrCancel); });
 }
 

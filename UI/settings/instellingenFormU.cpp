@@ -30,6 +30,7 @@
 #include "classes/btwU.h"
 #include "classes/eenheidU.h"
 #include "compon/AlignEdit.h"
+#include "compon/guardedU.h"
 #include "compon/zylGroupBox.h"
 
 namespace so = settingsoffset;
@@ -146,7 +147,7 @@ TInstellingenForm::TInstellingenForm(QWidget* owner)
   layout->setMenuBar(menu_);
   layout->addWidget(pages_);
   SetDesign(kPaginaCount * (150 + 3) + 4, 560, 46);
-  QObject::connect(pages_, &QTabWidget::currentChanged, this,
+  Guarded::connect(pages_, &QTabWidget::currentChanged, this,
                    [this](int pagina) { PaginaGewisseld(pagina); });
   vraagLogoBestand = [this] {
     return FromQString(QFileDialog::getOpenFileName(
@@ -212,10 +213,10 @@ void TInstellingenForm::BouwPrijzen(QWidget* page) {
     grid->addWidget(SettingsLabel("In deze versie nog geen glas", page), r++, 2, 1, 2);
   }
   grid->setRowStretch(r, 1);
-  QObject::connect(sbNew_, &QAbstractButton::clicked, this, [this] { sbNewClick(); });
-  QObject::connect(btnVerwijder_, &QAbstractButton::clicked, this, [this] { verwijderenClick(); });
-  QObject::connect(cbBTW_, &QComboBox::currentIndexChanged, this, [this] { cbBTWChange(); });
-  QObject::connect(edMatKosten_, &QLineEdit::editingFinished, this,
+  Guarded::connect(sbNew_, &QAbstractButton::clicked, this, [this] { sbNewClick(); });
+  Guarded::connect(btnVerwijder_, &QAbstractButton::clicked, this, [this] { verwijderenClick(); });
+  Guarded::connect(cbBTW_, &QComboBox::currentIndexChanged, this, [this] { cbBTWChange(); });
+  Guarded::connect(edMatKosten_, &QLineEdit::editingFinished, this,
                    [this] { edMatKostenPercExit(); });
 }
 
@@ -242,7 +243,7 @@ void TInstellingenForm::BouwDatabasebeheer(QWidget* page) {
   for (int i = 0; i < 3; ++i) {
     rbKlant_[size_t(i)] = new QRadioButton(QString::fromUtf8(klantTeksten[i]), klantGroep);
     klantLayout->addWidget(rbKlant_[size_t(i)]);
-    QObject::connect(rbKlant_[size_t(i)], &QRadioButton::clicked, this,
+    Guarded::connect(rbKlant_[size_t(i)], &QRadioButton::clicked, this,
                      [this, i] { kopie_.SetByte(so::KlantBijLaatsteProject, uint8_t(i)); });
   }
   btnOldPrjs_ = SettingsButton("Oude projecten in archief", page, "btnOldPrjs");
@@ -260,16 +261,16 @@ void TInstellingenForm::BouwDatabasebeheer(QWidget* page) {
   grid->addWidget(btnOldPrjs_, r++, 0);
   grid->addWidget(btnResetFirstUse_, r++, 0);
   grid->setRowStretch(r, 1);
-  QObject::connect(cbBeepOnError_, &QCheckBox::clicked, this,
+  Guarded::connect(cbBeepOnError_, &QCheckBox::clicked, this,
                    [this](bool on) { kopie_.SetFlag(so::Beep, on); });
-  QObject::connect(cbOpschonen_, &QComboBox::currentIndexChanged, this, [this](int i) {
+  Guarded::connect(cbOpschonen_, &QComboBox::currentIndexChanged, this, [this](int i) {
     if (i >= 0 && i < int(kOpschoonItems.size()))
       kopie_.SetByte(so::OpschoonInterval,
                      uint8_t(OpschoonkindToCode(kOpschoonItems[size_t(i)].kind)));
   });
-  QObject::connect(btnOldPrjs_, &QAbstractButton::clicked, this,
+  Guarded::connect(btnOldPrjs_, &QAbstractButton::clicked, this,
                    [this] { actOldPrjsInArchiefExecute(); });
-  QObject::connect(btnResetFirstUse_, &QAbstractButton::clicked, this,
+  Guarded::connect(btnResetFirstUse_, &QAbstractButton::clicked, this,
                    [this] { kopie_.SetFlag(so::EersteGebruik, true); });
 }
 
@@ -307,15 +308,15 @@ void TInstellingenForm::BouwOverzichten(QWidget* page) {
   grid->addWidget(lbBrieven_, r++, 0, 1, 3);
   grid->addWidget(btnHerstel_, r, 0);
   grid->addWidget(btnKopieerZyl1_, r++, 1);
-  QObject::connect(actKiesLogo_, &QAction::triggered, this, [this] { KiesLogoExecute(); });
-  QObject::connect(actResetLogo_, &QAction::triggered, this, [this] { ResetLogoExecute(); });
-  QObject::connect(btnKies, &QAbstractButton::clicked, actKiesLogo_, &QAction::trigger);
-  QObject::connect(btnGeen, &QAbstractButton::clicked, actResetLogo_, &QAction::trigger);
-  QObject::connect(actResetLogo_, &QAction::changed, btnGeen,
+  Guarded::connect(actKiesLogo_, &QAction::triggered, this, [this] { KiesLogoExecute(); });
+  Guarded::connect(actResetLogo_, &QAction::triggered, this, [this] { ResetLogoExecute(); });
+  Guarded::connect(btnKies, &QAbstractButton::clicked, actKiesLogo_, &QAction::trigger);
+  Guarded::connect(btnGeen, &QAbstractButton::clicked, actResetLogo_, &QAction::trigger);
+  Guarded::connect(actResetLogo_, &QAction::changed, btnGeen,
                    [this, btnGeen] { btnGeen->setEnabled(actResetLogo_->isEnabled()); });
-  QObject::connect(btnHerstel_, &QAbstractButton::clicked, this,
+  Guarded::connect(btnHerstel_, &QAbstractButton::clicked, this,
                    [this] { HerstelbrievenExecute(); });
-  QObject::connect(btnKopieerZyl1_, &QAbstractButton::clicked, this,
+  Guarded::connect(btnKopieerZyl1_, &QAbstractButton::clicked, this,
                    [this] { KopieerNaarZyl1Execute(); });
 }
 
@@ -340,7 +341,7 @@ void TInstellingenForm::BouwInvoer(QWidget* page) {
     rbPrjCode_[size_t(i)] = new QRadioButton(QString::fromUtf8(codeTeksten[i]), codeGroep);
     codeLayout->addWidget(rbPrjCode_[size_t(i)]);
     // The buttons carry 0 and 1 as their tags.
-    QObject::connect(rbPrjCode_[size_t(i)], &QRadioButton::clicked, this,
+    Guarded::connect(rbPrjCode_[size_t(i)], &QRadioButton::clicked, this,
                      [this, i] { kopie_.SetInt32(so::ProjectCodePerJaar, i); });
   }
   edFctPrefix_ = SettingsEdit(page, "edFctPrefix", false);
@@ -383,20 +384,20 @@ void TInstellingenForm::BouwInvoer(QWidget* page) {
   grid->addWidget(nummering, r, 0, 1, 2);
   grid->addWidget(helpButtons_[3], r++, 2);
   grid->setRowStretch(r, 1);
-  QObject::connect(cbLengte_, &QComboBox::currentIndexChanged, this, [this] { cbLengteChange(); });
-  QObject::connect(cbDecimaal_, &QComboBox::currentIndexChanged, this,
+  Guarded::connect(cbLengte_, &QComboBox::currentIndexChanged, this, [this] { cbLengteChange(); });
+  Guarded::connect(cbDecimaal_, &QComboBox::currentIndexChanged, this,
                    [this] { cbDecimaalChange(); });
-  QObject::connect(cbUpperPostcodes_, &QCheckBox::clicked, this,
+  Guarded::connect(cbUpperPostcodes_, &QCheckBox::clicked, this,
                    [this](bool on) { kopie_.SetFlag(so::PostcodeHoofdletters, on); });
-  QObject::connect(cbUpperPlaatsen_, &QCheckBox::clicked, this,
+  Guarded::connect(cbUpperPlaatsen_, &QCheckBox::clicked, this,
                    [this](bool on) { kopie_.SetFlag(so::PlaatsHoofdletters, on); });
-  QObject::connect(helpButtons_[0], &QAbstractButton::clicked, this,
+  Guarded::connect(helpButtons_[0], &QAbstractButton::clicked, this,
                    [this] { session_.ShowHelp(2); });
-  QObject::connect(helpButtons_[1], &QAbstractButton::clicked, this,
+  Guarded::connect(helpButtons_[1], &QAbstractButton::clicked, this,
                    [] { ShowPlainMessage(JoinLines(HelpStartcode())); });
-  QObject::connect(helpButtons_[2], &QAbstractButton::clicked, this,
+  Guarded::connect(helpButtons_[2], &QAbstractButton::clicked, this,
                    [] { ShowPlainMessage(JoinLines(HelpLengte())); });
-  QObject::connect(helpButtons_[3], &QAbstractButton::clicked, this,
+  Guarded::connect(helpButtons_[3], &QAbstractButton::clicked, this,
                    [] { ShowPlainMessage(JoinLines(HelpNummering())); });
 }
 
@@ -406,7 +407,7 @@ void TInstellingenForm::BouwMeldingen(QWidget* page) {
   lbErrorFilters_ = new QListWidget(page);
   lbErrorFilters_->setObjectName(QStringLiteral("lbErrorFilters"));
   layout->addWidget(lbErrorFilters_);
-  QObject::connect(lbErrorFilters_, &QListWidget::itemChanged, this,
+  Guarded::connect(lbErrorFilters_, &QListWidget::itemChanged, this,
                    [this](QListWidgetItem* item) { lbErrorFiltersClick(item); });
 }
 
@@ -430,11 +431,11 @@ void TInstellingenForm::BouwBeeld(QWidget* page) {
   grid->addWidget(lblFotoQuality_, r++, 4);
   grid->addWidget(cbUseGoogleMaps_, r++, 0, 1, 4);
   grid->setRowStretch(r, 1);
-  QObject::connect(cbShowFotosCalc_, &QCheckBox::clicked, this,
+  Guarded::connect(cbShowFotosCalc_, &QCheckBox::clicked, this,
                    [this](bool on) { kopie_.SetFlag(so::FotosInCalculatie, on); });
-  QObject::connect(cbUseGoogleMaps_, &QCheckBox::clicked, this,
+  Guarded::connect(cbUseGoogleMaps_, &QCheckBox::clicked, this,
                    [this](bool on) { kopie_.SetFlag(so::WebKaart, on); });
-  QObject::connect(tbFotoQuality_, &QSlider::valueChanged, this, [this](int positie) {
+  Guarded::connect(tbFotoQuality_, &QSlider::valueChanged, this, [this](int positie) {
     ToonFotoKwaliteit(positie);
     kopie_.SetByte(so::FotoKwaliteit, uint8_t(positie));
   });
@@ -453,10 +454,10 @@ void TInstellingenForm::BouwMenu() {
   const std::pair<const char*, int> onderwerpen[] = {
       {"Logo", 160}, {"BTW", 170}, {"Codes", 150}, {"Eenheid", 140}};
   for (const auto& [tekst, context] : onderwerpen)
-    QObject::connect(help->addAction(QString::fromUtf8(tekst)), &QAction::triggered, this,
+    Guarded::connect(help->addAction(QString::fromUtf8(tekst)), &QAction::triggered, this,
                      [this, context = context] { session_.ShowHelp(context); });
-  QObject::connect(actHerstel_, &QAction::triggered, this, [this] { HerstelbrievenExecute(); });
-  QObject::connect(actResetCondWarns_, &QAction::triggered, this,
+  Guarded::connect(actHerstel_, &QAction::triggered, this, [this] { HerstelbrievenExecute(); });
+  Guarded::connect(actResetCondWarns_, &QAction::triggered, this,
                    [this] { ResetCondWarnsExecute(); });
 }
 

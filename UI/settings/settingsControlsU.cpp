@@ -1,5 +1,7 @@
 #include "UI/settings/settingsControlsU.h"
 
+#include <algorithm>
+
 #include "All/widgets/zylControls.h"
 
 QLabel* SettingsLabel(const std::string& text, QWidget* parent) {
@@ -14,6 +16,6 @@ QPushButton* SettingsButton(const std::string& caption, QWidget* parent, const c
   auto* button = new QPushButton(ToQString(caption), parent);
   button->setObjectName(QString::fromLatin1(name));
   button->setAutoDefault(false);
-  if (width > 0) button->resize(width, 32);
+  if (width > 0) button->resize(std::max(width, button->sizeHint().width()), 32);
   return button;
 }

@@ -7,6 +7,7 @@
 #include "All/widgets/zylControls.h"
 #include "All/widgets/zylLayout.h"
 #include "DataAccess/baseSessionUIu.h"
+#include "compon/guardedU.h"
 
 TwarnNoChoiceForm::TwarnNoChoiceForm(QWidget* owner)
     : TZylBaseDialogForm(owner),
@@ -22,7 +23,7 @@ TwarnNoChoiceForm::TwarnNoChoiceForm(QWidget* owner)
   auto* layout = new QVBoxLayout(TopPanel());
   layout->addWidget(wpMelding_);
   SetDesign(440, 200, 46);
-  QObject::connect(btnOk_, &QAbstractButton::clicked, this, [this] { SetModalResult(mrOk); });
+  Guarded::connect(btnOk_, &QAbstractButton::clicked, this, [this] { SetModalResult(mrOk); });
 }
 
 int TwarnNoChoiceForm::Execute(const std::string& caption, const std::vector<std::string>& lines) {

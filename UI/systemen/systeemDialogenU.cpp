@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
@@ -15,6 +16,7 @@
 #include "UI/baseForms/contextPopUp.h"
 #include "UI/printpreview/opmaakDialogenU.h"
 #include "classes/systeemU.h"
+#include "compon/guardedU.h"
 #include "documents/rtfReader.h"
 #include "documents/rtfWriter.h"
 
@@ -106,10 +108,10 @@ TNieuwSysteemForm::TNieuwSysteemForm(QWidget* owner)
   edCode->setGeometry(195, 10, 150, 24);
   auto* groep = new QGroupBox(QStringLiteral("Nieuwbouw/Oudbouw"), TopPanel());
   groep->setGeometry(160, 40, 185, 60);
-  rbNieuwbouw->setParent(groep);
-  rbOudbouw->setParent(groep);
-  rbNieuwbouw->setGeometry(10, 20, 90, 24);
-  rbOudbouw->setGeometry(100, 20, 80, 24);
+  // Side by side, each as wide as its caption.
+  auto* keuzes = new QHBoxLayout(groep);
+  keuzes->addWidget(rbNieuwbouw);
+  keuzes->addWidget(rbOudbouw);
   rbNieuwbouw->setChecked(true);
   label("Systeemomschrijving", 110);
   edOmschrijving->setObjectName(QStringLiteral("edOmschrijving"));
@@ -118,9 +120,9 @@ TNieuwSysteemForm::TNieuwSysteemForm(QWidget* owner)
   lbOndergrond->setObjectName(QStringLiteral("lbOndergrond"));
   lbOndergrond->setGeometry(160, 142, 260, 150);
   for (QRadioButton* rb : {rbNieuwbouw, rbOudbouw})
-    QObject::connect(rb, &QRadioButton::toggled, this, [this] { PasPrefixToe(); });
+    Guarded::connect(rb, &QRadioButton::toggled, this, [this] { PasPrefixToe(); });
   for (QLineEdit* e : {edNieuwBouw, edCode})
-    QObject::connect(e, &QLineEdit::textChanged, this, [this] { SchoonCodeOp(edCode); });
+    Guarded::connect(e, &QLineEdit::textChanged, this, [this] { SchoonCodeOp(edCode); });
   SetDesign(440, 300, 41);
 }
 
@@ -210,7 +212,7 @@ TeditSysteemForm::TeditSysteemForm(QWidget* owner)
   pnlWaarschuwing->hide();
   reLangtekst->setObjectName(QStringLiteral("reLangtekst"));
   reLangtekst->setGeometry(10, 90, 510, 280);
-  QObject::connect(edCode, &QLineEdit::textChanged, this, [this] { CodeGewijzigd(); });
+  Guarded::connect(edCode, &QLineEdit::textChanged, this, [this] { CodeGewijzigd(); });
 
   QMenu* bestand = menu->addMenu(QStringLiteral("Bestand"));
   bestand->addAction(QStringLiteral("Print"), this,
@@ -321,7 +323,7 @@ TkopieerSysteemForm::TkopieerSysteemForm(QWidget* owner)
   layout->addWidget(cbLangtekst);
   QAction* sluit = new QAction(this);
   sluit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
-  QObject::connect(sluit, &QAction::triggered, this, [this] { actOkExecute(); });
+  Guarded::connect(sluit, &QAction::triggered, this, [this] { actOkExecute(); });
   addAction(sluit);
   SetDesign(420, 160, 41);
 }

@@ -6,6 +6,8 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QToolBar>
+#include <algorithm>
+#include <vector>
 
 #include "All/invoerU.h"
 #include "All/widgets/zylComponents.h"
@@ -23,6 +25,7 @@
 #include "classes/systeemU.h"
 #include "compon/SortGrid.h"
 #include "compon/controlDrag.h"
+#include "compon/guardedU.h"
 #include "compon/setup.h"
 
 namespace {
@@ -151,7 +154,7 @@ TsystemenForm::TsystemenForm(QWidget* owner)
     knop->setObjectName(QString::fromUtf8(naam));
     knop->setText(QStringLiteral("?"));
     knop->resize(22, 22);
-    QObject::connect(knop, &QAbstractButton::clicked, this, [context] {
+    Guarded::connect(knop, &QAbstractButton::clicked, this, [context] {
       if (auto* session = dynamic_cast<TZylSession*>(gSessionData)) session->ShowHelp(context);
     });
     return knop;
@@ -161,7 +164,7 @@ TsystemenForm::TsystemenForm(QWidget* owner)
   helpPrikbord->setObjectName(QStringLiteral("btnHelpPrikbord"));
   helpPrikbord->setText(QStringLiteral("?"));
   helpPrikbord->resize(22, 22);
-  QObject::connect(helpPrikbord, &QAbstractButton::clicked, this, [] {
+  Guarded::connect(helpPrikbord, &QAbstractButton::clicked, this, [] {
     if (auto* session = dynamic_cast<TZylSession*>(gSessionData)) session->ShowHelp(37);
   });
   helpPrikbord->move(200, 0);
@@ -206,6 +209,8 @@ void TsystemenForm::Voorbereid() {
   SchikVoorKolommen(*this);
   LoadGridColumns(grSystemen, {15, 25, 60}, true);
   VulGrid(true);
+  // One of the two pictures from the first paint on, not from activation.
+  ToonPrikbord();
 }
 
 void TsystemenForm::showEvent(QShowEvent* event) {
@@ -675,16 +680,29 @@ void TsystemenForm::resizeEvent(QResizeEvent* event) {
   }
   y += 32;
   x = links;
-  const int breed = std::max(60, (rechts - 12) / 4);
-  for (const char* naam : {"NieuwSysteem", "KopierSysteem", "WisSysteem", "ExtraInfo"}) {
-    if (auto* knop = findChild<TZylBitButton*>(naam)) knop->setGeometry(x, y, breed, 26);
+  const TFontScale& s = DesignScale();
+  std::vector<TZylBitButton*> systeemKnoppen;
+  int nodig = 0;
+  for (const char* naam : {"NieuwSysteem", "KopierSysteem", "WisSysteem", "ExtraInfo"})
+    if (auto* knop = findChild<TZylBitButton*>(naam)) {
+      systeemKnoppen.push_back(knop);
+      nodig = std::max(nodig, knop->minimumSizeHint().width());
+    }
+  const int perRij = std::max(60, (rechts - 12) / 4) >= nodig ? 4 : 2;
+  const int breed = std::max(60, (rechts - 4 * (perRij - 1)) / perRij);
+  for (size_t i = 0; i < systeemKnoppen.size(); ++i) {
+    if (i > 0 && i % static_cast<size_t>(perRij) == 0) {
+      x = links;
+      y += s.Y(30);
+    }
+    systeemKnoppen[i]->setGeometry(x, y, breed, s.Y(26));
     x += breed + 4;
   }
-  y += 34;
-  pnlPrikbord_->setGeometry(links, y, rechts, 80);
-  prullenbak->setGeometry(0, 0, 132, 73);
-  imgPrikbordLeeg->setGeometry(170, 24, 48, 40);
-  imgPrikbordVol->setGeometry(170, 24, 48, 40);
+  y += s.Y(34);
+  pnlPrikbord_->setGeometry(links, y, rechts, s.Y(80));
+  prullenbak->setGeometry(0, 0, s.X(132), s.Y(73));
+  imgPrikbordLeeg->setGeometry(s.X(170), s.Y(24), s.X(48), s.Y(40));
+  imgPrikbordVol->setGeometry(s.X(170), s.Y(24), s.X(48), s.Y(40));
   if (auto* sluit = findChild<TZylBitButton*>("Afsluiten"))
     sluit->setGeometry(links + (rechts - 100) / 2, height() - 40, 100, 30);
 }

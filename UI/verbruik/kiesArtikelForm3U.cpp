@@ -13,6 +13,7 @@
 #include "classes/laatstGekozenU.h"
 #include "classes/orders.h"
 #include "classes/producentU.h"
+#include "compon/guardedU.h"
 
 namespace {
 
@@ -73,13 +74,13 @@ TKiesArtikelForm3::TKiesArtikelForm3(QWidget* owner)
   lbIDObjecten->move(8, 180);
 
   for (QRadioButton* rb : {rbJustInOfferte, rbAllemaal, rbLaatstGekozen})
-    QObject::connect(rb, &QRadioButton::clicked, this, [this, rb] { BronClicked(rb); });
+    Guarded::connect(rb, &QRadioButton::clicked, this, [this, rb] { BronClicked(rb); });
   for (QCheckBox* cb : {cbFilterHfdArtGroep, cbFilterProducent})
-    QObject::connect(cb, &QCheckBox::clicked, this, [this] { FilterBoxClicked(); });
+    Guarded::connect(cb, &QCheckBox::clicked, this, [this] { FilterBoxClicked(); });
   for (QComboBox* cmb : {cmbHfdArtGroepen, cmbProducenten})
-    QObject::connect(cmb, qOverload<int>(&QComboBox::activated), this, [this] { ClearItems(); });
-  QObject::connect(edZoek, &QLineEdit::textChanged, this, [this] { ClearItems(); });
-  QObject::connect(edZoek, &QLineEdit::returnPressed, this, [this] { ClearItems(); });
+    Guarded::connect(cmb, qOverload<int>(&QComboBox::activated), this, [this] { ClearItems(); });
+  Guarded::connect(edZoek, &QLineEdit::textChanged, this, [this] { ClearItems(); });
+  Guarded::connect(edZoek, &QLineEdit::returnPressed, this, [this] { ClearItems(); });
   edZoek->installEventFilter(this);
   CenterButtonsVertically(pnlBottom);
   CenterButtons();
@@ -250,6 +251,7 @@ void TKiesArtikelForm3::UpdateLastChosenAction() {
 void TKiesArtikelForm3::resizeEvent(QResizeEvent* event) {
   pnlTop->setGeometry(0, 0, width(), pnlTop->height());
   gbArtikelen->setGeometry(8, 4, width() - 16, gbArtikelen->height());
-  gbFilteren->setGeometry(8, 60, width() - 16, gbFilteren->height());
+  gbFilteren->setGeometry(8, std::max(60, gbArtikelen->y() + gbArtikelen->height() + 4),
+                          width() - 16, gbFilteren->height());
   TKiesIDObjectForm::resizeEvent(event);
 }

@@ -14,6 +14,7 @@
 #include "DataAccess/baseSessionUIu.h"
 #include "classes/projectU.h"
 #include "classes/verbruikPaginasU.h"
+#include "compon/guardedU.h"
 
 namespace {
 
@@ -66,17 +67,17 @@ TmeerwerkVerbruikForm::TmeerwerkVerbruikForm(QWidget* owner)
   if (QBoxLayout* layout = MeerwerkPaginaLayout(*this, pages))
     layout->insertWidget(layout->indexOf(pages), pnlMwAangenomen);
 
-  QObject::connect(cbMwAangenomen, qOverload<int>(&QComboBox::activated), this,
+  Guarded::connect(cbMwAangenomen, qOverload<int>(&QComboBox::activated), this,
                    [this](int index) { AangenomenGekozen(index); });
-  QObject::connect(edMwAangenomenBedrag, &QLineEdit::textChanged, this,
+  Guarded::connect(edMwAangenomenBedrag, &QLineEdit::textChanged, this,
                    [this] { BedragGewijzigd(); });
   // The typed line goes to the project at once, as the amount does: showing
   // the fields again (folding the panel) would otherwise put back the old
   // line over what was typed.
-  QObject::connect(edMwAangenomenRegel, &QLineEdit::textEdited, this, [this](const QString& tekst) {
+  Guarded::connect(edMwAangenomenRegel, &QLineEdit::textEdited, this, [this](const QString& tekst) {
     if (TProject* project = Project()) project->SetMwAangenomenRgl(FromQString(tekst));
   });
-  QObject::connect(edMwAangenomenBedrag, &QLineEdit::returnPressed, this, [this] {
+  Guarded::connect(edMwAangenomenBedrag, &QLineEdit::returnPressed, this, [this] {
     if (TProject* project = Project()) {
       edMwAangenomenBedrag->setText(QString::fromStdString(project->MwAangenomenBedragAsString()));
       edMwAangenomenBedrag->selectAll();

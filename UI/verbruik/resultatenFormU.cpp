@@ -13,6 +13,7 @@
 #include "DataAccess/baseSessionUIu.h"
 #include "UI/baseForms/zylDialogUtilsU.h"
 #include "classes/projectU.h"
+#include "compon/guardedU.h"
 
 namespace {
 
@@ -158,7 +159,7 @@ void TResultatenForm::Build() {
     QMenu* bestand = menu->addMenu("Bestand");
     QAction* sluit = bestand->addAction("Sluit");
     sluit->setShortcut(QKeySequence("Ctrl+W"));
-    QObject::connect(sluit, &QAction::triggered, this, [this] { SetModalResult(mrOk); });
+    Guarded::connect(sluit, &QAction::triggered, this, [this] { SetModalResult(mrOk); });
     layout->setMenuBar(menu);
   }
   topPanel_ = new QLabel(windowTitle(), this);
@@ -177,8 +178,11 @@ void TResultatenForm::Build() {
   }
   int rij = 1;
   for (const TResultatenRij& r : opmaak.rijen) {
-    grid->addWidget(new QLabel(QString::fromUtf8(r.caption), mainPanel_), rij, 0);
-    if (std::string(r.caption) == "Korting")
+    // The discount's "-" shares the caption's cell, at its right.
+    const bool korting = std::string(r.caption) == "Korting";
+    grid->addWidget(new QLabel(QString::fromUtf8(r.caption), mainPanel_), rij, 0,
+                    korting ? Qt::AlignLeft | Qt::AlignVCenter : Qt::Alignment());
+    if (korting)
       grid->addWidget(new QLabel("-", mainPanel_), rij, 0, Qt::AlignRight | Qt::AlignVCenter);
     for (size_t k = 0; k < r.cellen.size(); ++k) {
       const std::string cel = r.cellen[k];
@@ -198,7 +202,7 @@ void TResultatenForm::Build() {
   auto* bl = new QHBoxLayout(buttonPanel_);
   auto* sluit = new QPushButton("Sluit", buttonPanel_);
   sluit->setObjectName("btnSluit");
-  QObject::connect(sluit, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
+  Guarded::connect(sluit, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
   bl->addStretch();
   bl->addWidget(sluit);
   bl->addStretch();

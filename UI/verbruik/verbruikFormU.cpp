@@ -35,6 +35,7 @@
 #include "classes/verbruikRegelsU.h"
 #include "classes/verbruikU.h"
 #include "compon/SortGrid.h"
+#include "compon/guardedU.h"
 
 namespace {
 
@@ -124,8 +125,8 @@ TverbruikForm::TverbruikForm(QWidget* owner) : TZylBaseForm(owner) {
   auto knop = [this](QWidget* parent, const char* naam) {
     auto* b = new QPushButton(Actie(naam)->text(), parent);
     QAction* a = Actie(naam);
-    QObject::connect(b, &QPushButton::clicked, a, &QAction::trigger);
-    QObject::connect(a, &QAction::changed, b, [b, a] { b->setEnabled(a->isEnabled()); });
+    Guarded::connect(b, &QPushButton::clicked, a, &QAction::trigger);
+    Guarded::connect(a, &QAction::changed, b, [b, a] { b->setEnabled(a->isEnabled()); });
     return b;
   };
   hl->addWidget(knop(header, "ToonKlant"));
@@ -148,7 +149,7 @@ TverbruikForm::TverbruikForm(QWidget* owner) : TZylBaseForm(owner) {
   rbArtikelen->setChecked(true);
   for (QRadioButton* rb : {rbPersoneel, rbArtikelen, rbAlgemeen}) {
     vl->addWidget(rb);
-    QObject::connect(rb, &QRadioButton::clicked, this, [this] { PaginaGekozen(); });
+    Guarded::connect(rb, &QRadioButton::clicked, this, [this] { PaginaGekozen(); });
   }
   rl->addWidget(gbVerbruik);
   gbWinstPercentage = new QGroupBox("Winstpercentage", rechts);
@@ -172,7 +173,7 @@ TverbruikForm::TverbruikForm(QWidget* owner) : TZylBaseForm(owner) {
   rl->addWidget(gbWinstPercentage);
   rl->addStretch();
   rl->addWidget(knop(rechts, "Sluiten"));
-  QObject::connect(cbAutoWinstPerc, &QCheckBox::toggled, this, [this](bool on) {
+  Guarded::connect(cbAutoWinstPerc, &QCheckBox::toggled, this, [this](bool on) {
     if (on) {
       const std::string melding = CheckMoneyText(edWinstPerc->text().toStdString());
       if (!melding.empty()) {
@@ -183,7 +184,7 @@ TverbruikForm::TverbruikForm(QWidget* owner) : TZylBaseForm(owner) {
     edWinstPerc->setEnabled(on);
     Actie("actHerberekenWinstPerc")->setEnabled(on);
   });
-  QObject::connect(edWinstPerc, &QLineEdit::editingFinished, this, [this] {
+  Guarded::connect(edWinstPerc, &QLineEdit::editingFinished, this, [this] {
     const std::string melding = CheckMoneyText(edWinstPerc->text().toStdString());
     if (!melding.empty()) {
       ShowMessageBeep(melding);
@@ -216,12 +217,14 @@ TverbruikForm::TverbruikForm(QWidget* owner) : TZylBaseForm(owner) {
   resLayout->addWidget(top);
   gbResultaten = new QGroupBox(pnlResultaten);
   gbResultaten->setObjectName("gbResultaten");
+  // The results follow the group's size as the layout gives it.
+  gbResultaten->installEventFilter(this);
   resLayout->addWidget(gbResultaten, 1);
   pnlResultaten->hide();
   pnlResultaten->setFixedHeight(0);
   resultatenTimer = new QTimer(this);
   resultatenTimer->setInterval(20);
-  QObject::connect(resultatenTimer, &QTimer::timeout, this, [this] {
+  Guarded::connect(resultatenTimer, &QTimer::timeout, this, [this] {
     if (!PanelTick()) resultatenTimer->stop();
   });
 
@@ -237,7 +240,7 @@ TverbruikForm::TverbruikForm(QWidget* owner) : TZylBaseForm(owner) {
   layout->addWidget(toolbar);
   layout->addLayout(midden, 1);
 
-  QObject::connect(cbProjecten, &QComboBox::currentIndexChanged, this,
+  Guarded::connect(cbProjecten, &QComboBox::currentIndexChanged, this,
                    [this](int index) { ProjectGekozen(index); });
   CreatePages();
   qApp->installEventFilter(this);
@@ -750,6 +753,7 @@ void TverbruikForm::resizeEvent(QResizeEvent* event) {
 }
 
 bool TverbruikForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == gbResultaten && event->type() == QEvent::Resize) LayOutResultaten();
   if (watched == imgUpDown && event->type() == QEvent::MouseButtonRelease) {
     SetPanelState(panelState_ == 1 ? 2 : 1);
     return true;

@@ -25,6 +25,7 @@
 #include "classes/verbruikRegelsU.h"
 #include "classes/verbruikU.h"
 #include "compon/SortGrid.h"
+#include "compon/guardedU.h"
 
 namespace {
 
@@ -101,14 +102,14 @@ TUurVerbruikMeerPersoneelForm::TUurVerbruikMeerPersoneelForm(QWidget* owner)
   knoppen->addStretch();
   knoppen->addWidget(ok);
   knoppen->addWidget(afbreken);
-  QObject::connect(ok, &QPushButton::clicked, this, [this] { Ok(); });
-  QObject::connect(afbreken, &QPushButton::clicked, this, [this] { Afbreken(); });
-  QObject::connect(calendar, &QCalendarWidget::clicked, this, [this] { ToonWeeknummers(); });
-  QObject::connect(calendar, &QCalendarWidget::selectionChanged, this,
+  Guarded::connect(ok, &QPushButton::clicked, this, [this] { Ok(); });
+  Guarded::connect(afbreken, &QPushButton::clicked, this, [this] { Afbreken(); });
+  Guarded::connect(calendar, &QCalendarWidget::clicked, this, [this] { ToonWeeknummers(); });
+  Guarded::connect(calendar, &QCalendarWidget::selectionChanged, this,
                    [this] { ToonWeeknummers(); });
-  QObject::connect(edUren, &QLineEdit::editingFinished, this, [this] { CheckTijd(); });
-  QObject::connect(edMinuten, &QLineEdit::editingFinished, this, [this] { CheckTijd(); });
-  QObject::connect(edMinuten, &QLineEdit::returnPressed, ok, [ok] { ok->setFocus(); });
+  Guarded::connect(edUren, &QLineEdit::editingFinished, this, [this] { CheckTijd(); });
+  Guarded::connect(edMinuten, &QLineEdit::editingFinished, this, [this] { CheckTijd(); });
+  Guarded::connect(edMinuten, &QLineEdit::returnPressed, ok, [ok] { ok->setFocus(); });
   SetDesign(560, 330, 41);
 }
 

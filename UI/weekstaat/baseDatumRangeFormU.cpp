@@ -11,6 +11,7 @@
 #include "DataAccess/kluisData.h"
 #include "DataAccess/zylSessionU.h"
 #include "classes/memento/memento.h"
+#include "compon/guardedU.h"
 #include "compon/zylButtons.h"
 
 namespace {
@@ -69,12 +70,12 @@ TbaseDatumrangeForm::TbaseDatumrangeForm(QWidget* owner)
   layout->addWidget(pnlBottom);
   resize(360, 330);
 
-  QObject::connect(rbWeekNrs, &QRadioButton::toggled, this, [this] { UpdateControls(); });
-  QObject::connect(cbmWeekNrs, &QComboBox::activated, this, [this] { cbmWeekNrsClick(); });
-  QObject::connect(cbmWeekNrs, &QComboBox::currentIndexChanged, this, [this] {
+  Guarded::connect(rbWeekNrs, &QRadioButton::toggled, this, [this] { UpdateControls(); });
+  Guarded::connect(cbmWeekNrs, &QComboBox::activated, this, [this] { cbmWeekNrsClick(); });
+  Guarded::connect(cbmWeekNrs, &QComboBox::currentIndexChanged, this, [this] {
     if (!cbmWeekNrs->signalsBlocked()) UpdateControls();
   });
-  QObject::connect(cbJaren, &QComboBox::currentIndexChanged, this, [this] {
+  Guarded::connect(cbJaren, &QComboBox::currentIndexChanged, this, [this] {
     FillWeeks();
     UpdateControls();
   });

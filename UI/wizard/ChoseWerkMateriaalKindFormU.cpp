@@ -6,6 +6,7 @@
 
 #include "All/widgets/zylControls.h"
 #include "All/widgets/zylLayout.h"
+#include "compon/guardedU.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ TChoseWerkmateriaalKindForm::TChoseWerkmateriaalKindForm(QWidget* owner)
   for (size_t i = 0; i < knoppen_.size(); ++i) {
     // Each button stands alone: Kies decides which one is ticked.
     knoppen_[i]->setAutoExclusive(false);
-    QObject::connect(knoppen_[i], &QRadioButton::clicked, this,
+    Guarded::connect(knoppen_[i], &QRadioButton::clicked, this,
                      [this, i] { Kies(static_cast<int>(i)); });
     uitleg_[i] = new QLabel(QString::fromUtf8(kUitleg[i]), Client());
     uitleg_[i]->setTextFormat(Qt::RichText);

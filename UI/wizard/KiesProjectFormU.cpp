@@ -71,8 +71,9 @@ void TKiesProjectForm::ArrangeControls() {
   const int half = width() / 2;
   zoek_->setGeometry(10, (Onderpaneel()->height() - zoek_->height()) / 2, half - 20,
                      zoek_->height());
-  const int rij = 3 * 105 + 2 * 3;
-  int x = half + std::max(0, (half - rij) / 2);
+  const int rij = btnAfbreken->width() + btnVorige->width() + btnVolgende->width() + 2 * 3;
+  // Never past the right edge.
+  int x = std::min(half + std::max(0, (half - rij) / 2), width() - rij);
   for (TZylBitButton* b : {btnAfbreken, btnVorige, btnVolgende}) {
     b->move(x, (Onderpaneel()->height() - b->height()) / 2);
     x += b->width() + 3;

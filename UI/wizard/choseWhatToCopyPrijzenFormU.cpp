@@ -10,6 +10,7 @@
 #include "All/zylMoney.h"
 #include "DataAccess/baseSessionDataU.h"
 #include "classes/projectU.h"
+#include "compon/guardedU.h"
 #include "compon/zylGraphics.h"
 
 namespace {
@@ -128,7 +129,7 @@ void TchoseWhatToCopyPrijsItemsForm::BouwRijen(TProject& bron, TVerschilSoorten 
     (((items & VerschilBit(item)) != 0) ? rij.bron : rij.standaard)->setChecked(true);
     if (HeeftUitleg(item)) {
       rij.uitleg = new QPushButton(QStringLiteral("?"), rij.paneel);
-      QObject::connect(rij.uitleg, &QPushButton::clicked, this, [this, item] { ToonUitleg(item); });
+      Guarded::connect(rij.uitleg, &QPushButton::clicked, this, [this, item] { ToonUitleg(item); });
       rij.uitleg->setProperty("tag", 30);
     }
     rij.paneel->show();

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSignalBlocker>
+#include <algorithm>
 
 #include "All/widgets/zylControls.h"
 #include "All/zylText.h"
@@ -109,10 +110,16 @@ bool TwerkAdresForm::eventFilter(QObject* watched, QEvent* event) {
 
 void TwerkAdresForm::ArrangeControls() {
   TNieuwProjectStapForm::ArrangeControls();
+  // Design pixels in the font's scale; the captions as wide as the widest.
+  const TFontScale& s = DesignScale();
+  int kop = s.X(150);
+  for (QLabel* label : labels_)
+    kop = std::max(kop, label->minimumSizeHint().width());
   for (int i = 0; i < VeldCount; ++i) {
-    const int top = 16 + 28 * i;
-    labels_[static_cast<size_t>(i)]->setGeometry(12, top + 3, 150, 20);
-    edits_[static_cast<size_t>(i)]->setGeometry(170, top, Client()->width() - 186, 24);
+    const int top = s.Y(16 + 28 * i);
+    labels_[static_cast<size_t>(i)]->setGeometry(12, top + s.Y(3), kop, s.Y(20));
+    edits_[static_cast<size_t>(i)]->setGeometry(kop + 20, top, Client()->width() - kop - 36,
+                                                s.Y(24));
   }
   // The four buttons as one row, 5 apart; "Afbreken" 20 further left.
   const int breedte = 4 * 105 + 3 * 5;

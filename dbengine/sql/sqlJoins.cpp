@@ -467,11 +467,81 @@ void TDataQuery::AddPostFilterCondition(TExpToken* condition) {
   HasPostFilter = true;
 }
 
+namespace {
+
+// A constant of a whole-number type.
+TExpToken* WholeNumberConstant(uint8_t type, int64_t v) {
+  TExpToken* t = PopExpToken();
+  t->Kind = ekConstant;
+  t->Text = std::to_string(v);
+  t->DataType = type;
+  switch (type) {
+    case kdtSmallInt:
+      t->SetDataSize(2);
+      t->PutI16(int16_t(v));
+      break;
+    case kdtWord:
+      t->SetDataSize(2);
+      t->PutU16(uint16_t(v));
+      break;
+    case kdtLargeInt:
+      t->SetDataSize(8);
+      t->PutI64(v);
+      break;
+    default:
+      t->SetDataSize(4);
+      t->PutI32(int32_t(v));
+      break;
+  }
+  return t;
+}
+
+}  // namespace
+
+void TDataQuery::ExpandInSelects(TExpToken* t, TDataCursor& cursor) {
+  if (t == nullptr) return;
+  if (t->Kind != ekPredicate || t->OpCode != eoInSelect) {
+    ExpandInSelects(t->Left, cursor);
+    ExpandInSelects(t->Right, cursor);
+    for (TExpToken* a : t->Arguments)
+      ExpandInSelects(a, cursor);
+    return;
+  }
+  TExpToken* operand = t->GetArgument(0);
+  TExpToken* sub = t->GetArgument(1);
+  auto* query = sub != nullptr ? dynamic_cast<TDataQuery*>(sub->SubQuery) : nullptr;
+  if (t->ArgumentCount() != 2 || operand == nullptr || operand->Kind != ekColumn ||
+      query == nullptr)
+    return;
+  const std::vector<int64_t>* values = query->InValues(operand, sub);
+  if (values == nullptr || values->empty()) return;
+  t->Arguments.resize(1);
+  for (int64_t v : *values) {
+    TExpToken* c = WholeNumberConstant(sub->DataType, v);
+    c->Parent = t;
+    t->Arguments.push_back(c);
+  }
+  t->OpCode = eoIn;
+  // Without an index the set tests a row faster than the list would.
+  if (cursor.PlanFilterNode(t, false, false) != 0) {
+    FreeExpTokenTree(sub);
+    return;
+  }
+  for (size_t i = 1; i < t->Arguments.size(); ++i)
+    FreeExpTokenTree(t->Arguments[i]);
+  t->Arguments.resize(1);
+  t->Arguments.push_back(sub);
+  t->OpCode = eoInSelect;
+}
+
 void TDataQuery::PushDownCondition(int pass, bool bothPasses, const TExpToken* condition,
                                    TSourceTable* table) {
   const bool filterAlways = LiveResult || CountStarOnly || condition->JoinChecked != 0;
   const auto prepared = [&] {
-    return PrepareFilterTree(condition, this, SourceColumnValue, true, false, SortId, LanguageId);
+    TExpToken* tree =
+        PrepareFilterTree(condition, this, SourceColumnValue, true, false, SortId, LanguageId);
+    ExpandInSelects(tree, *table->Cursor);
+    return tree;
   };
   const auto addFilter = [&](TExpToken* expression) {
     TDataCursor& cursor = *table->Cursor;
@@ -586,27 +656,6 @@ bool TDataQuery::FindFirstRow() {
 bool TDataQuery::FindNextRow() {
   return DrivingTable->FindNext();
 }
-
-namespace {
-
-bool IsWholeNumberType(uint8_t type) {
-  return type == kdtSmallInt || type == kdtWord || type == kdtInteger || type == kdtLargeInt;
-}
-
-int64_t WholeNumberAt(uint8_t type, const uint8_t* v) {
-  switch (type) {
-    case kdtSmallInt:
-      return kluis::GetI16(v, 0);
-    case kdtWord:
-      return kluis::GetU16(v, 0);
-    case kdtLargeInt:
-      return kluis::GetI64(v, 0);
-    default:
-      return kluis::GetI32(v, 0);
-  }
-}
-
-}  // namespace
 
 void TDataQuery::TQuickCondition::Compile(const TExpToken* condition) {
   comparisons.clear();

@@ -3,9 +3,12 @@
 // and the query as the sub-select of IN.
 #include "dbengine/sql/sqlQuery.h"
 
+#include <algorithm>
 #include <chrono>
 
+#include "dbengine/kluisBytes.h"
 #include "dbengine/kluisCursor.h"
+#include "dbengine/kluisCursorGuards.h"
 #include "dbengine/kluisDirectory.h"
 #include "dbengine/kluisError.h"
 #include "dbengine/kluisSession.h"
@@ -129,6 +132,7 @@ void TDataQuery::FreeResultCursor() {
   }
   ResultCursor = nullptr;
   ResultFilter = nullptr;
+  ForgetMatchSet();
   if (ResultDatabase != nullptr) {
     ResultDatabase->Session().CloseDatabase(ResultDatabase);
     ResultDatabase = nullptr;
@@ -296,9 +300,96 @@ bool TDataQuery::ResolveSubSelectColumn(TExpToken* token) {
   return true;
 }
 
+void TDataQuery::ForgetMatchSet() {
+  matchSetState_ = msUnknown;
+  matchValues_.clear();
+  matchHasNull_ = false;
+}
+
+namespace {
+// The cursor's field of the number, as a filter on it reads the field.
+bool CursorField(TDataCursor& cursor, uint16_t number, TFieldDesc& f) {
+  for (int p = 1; p <= cursor.GetFieldCount(); ++p) {
+    cursor.GetFieldDesc(p, f);
+    if (f.FieldNumber() == int16_t(number)) return true;
+  }
+  return false;
+}
+}  // namespace
+
+bool TDataQuery::MatchSetAllowed(const TExpToken* operand, const TExpToken* column) const {
+  // A filter of an earlier test narrows the result.
+  if (ResultFilter != nullptr || !IsWholeNumberType(column->DataType) ||
+      operand->DataType != column->DataType)
+    return false;
+  TFieldDesc f;
+  if (!CursorField(*ResultCursor, column->FieldNumber, f) || f.Type() != column->DataType ||
+      f.Computed())
+    return false;
+  // The rows a change statement reaches may change the result on the way,
+  // and a live result tests its rows again as they change.
+  const TDataQuery& main = *Statement->MainQuery;
+  if (main.Kind == qkSelect) return !main.LiveResult;
+  if (main.Kind != qkUpdate && main.Kind != qkDelete) return false;
+  for (const auto& mine : SourceTables)
+    for (const auto& theirs : main.SourceTables)
+      if (ExprSameName(mine->TableName, theirs->TableName)) return false;
+  return true;
+}
+
+void TDataQuery::BuildMatchSet(const TExpToken* column) {
+  TDataCursor& cursor = *ResultCursor;
+  TFieldDesc f;
+  CursorField(cursor, column->FieldNumber, f);
+  std::vector<uint8_t> record(cursor.RecordBufferSize());
+  {
+    TCursorRead read(cursor);
+    cursor.SetToBegin();
+    while (cursor.GetNextRecord(record.data())) {
+      // As a filter reads it: an AUTOINC field is never NULL.
+      const uint8_t* at = record.data() + f.Offset();
+      if (f.IsAutoInc())
+        matchValues_.push_back(kluis::GetI32(record.data(), kluis::kAutoIncOffset));
+      else if (at[0] != 0)
+        matchValues_.push_back(WholeNumberAt(f.Type(), at + 1));
+      else
+        matchHasNull_ = true;
+    }
+    cursor.SetToBegin();
+    read.Done();
+  }
+  std::sort(matchValues_.begin(), matchValues_.end());
+  matchValues_.erase(std::unique(matchValues_.begin(), matchValues_.end()), matchValues_.end());
+  matchSetState_ = msBuilt;
+}
+
+bool TDataQuery::MatchSetReady(const TExpToken* operand, const TExpToken* column) {
+  if (ResultCursor == nullptr) return false;
+  if (matchSetState_ == msUnknown) {
+    if (MatchSetAllowed(operand, column)) {
+      BuildMatchSet(column);
+    } else {
+      matchSetState_ = msUnusable;
+    }
+  }
+  return matchSetState_ == msBuilt && operand->DataType == column->DataType;
+}
+
+const std::vector<int64_t>* TDataQuery::InValues(const TExpToken* operand,
+                                                 const TExpToken* column) {
+  // A NULL operand matches what the filter says a NULL matches, which the
+  // values alone cannot tell where the result holds NULLs.
+  return MatchSetReady(operand, column) && !matchHasNull_ ? &matchValues_ : nullptr;
+}
+
 bool TDataQuery::HasMatchingRow(TExpToken* comparison) {
   if (ResultCursor == nullptr || comparison == nullptr || comparison->Right == nullptr)
     return false;
+  const TExpToken* operand = comparison->Left;
+  // A NULL is no number: the filter says what it matches.
+  if (MatchSetReady(operand, comparison->Right) && !operand->IsNull)
+    return std::binary_search(matchValues_.begin(), matchValues_.end(),
+                              WholeNumberAt(operand->DataType, operand->Value()));
   // (result column) = (outer value) as a filter of the result: an index of a
   // live result answers it.
   TExpTreePtr test(PopExpToken());

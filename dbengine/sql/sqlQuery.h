@@ -289,6 +289,10 @@ class TDataQuery : public TExprSubQuery {
   int ResultColumnCount() override;
   bool ResolveSubSelectColumn(TExpToken* token) override;
   bool HasMatchingRow(TExpToken* comparison) override;
+  // The distinct values of the result column, ascending, when they answer
+  // "operand IN (this query)" for every outer row of this execution as a
+  // list of constants would; nullptr otherwise.
+  const std::vector<int64_t>* InValues(const TExpToken* operand, const TExpToken* column);
 
   // ---- shared by the units of the SQL engine ----
   TSourceTable* FindSourceTable(const std::string& correlationName) const;
@@ -459,6 +463,21 @@ class TDataQuery : public TExprSubQuery {
   TEvalScratch evalScratch_;
   std::unique_ptr<TDataCursor> ownedResult_;  // a canned result
 
+  // The sub-select's values for IN, gathered once per execution (sqlQuery.cpp):
+  // where the outer value and the result column are whole numbers of one type
+  // and the statement changes none of the tables the sub-select reads, the
+  // result is the same for every outer row, and a value matches a row exactly
+  // when it equals the column. Otherwise each test filters the result.
+  enum TMatchSetState : uint8_t { msUnknown, msBuilt, msUnusable };
+  TMatchSetState matchSetState_ = msUnknown;
+  std::vector<int64_t> matchValues_;  // ascending, without NULLs
+  bool matchHasNull_ = false;         // the result column holds a NULL
+  void ForgetMatchSet();
+  bool MatchSetAllowed(const TExpToken* operand, const TExpToken* column) const;
+  void BuildMatchSet(const TExpToken* column);
+  // True when the set answers IN for the operand (built on the first call).
+  bool MatchSetReady(const TExpToken* operand, const TExpToken* column);
+
   // sqlJoins.cpp
   void AddDefaultJoins();
   void AnalyzeWhere();
@@ -509,6 +528,10 @@ class TDataQuery : public TExprSubQuery {
   // Conditions: the join and filter machinery of sqlJoins.cpp.
   std::vector<TFilter*> PushDownFilters;
   uint8_t ConditionTables(const TExpToken* token, std::string& table);
+  // Each "column IN (sub-select)" of a source's condition whose sub-select
+  // gives its values (InValues) as the list of those values, where an index
+  // of the source then answers it.
+  void ExpandInSelects(TExpToken* condition, TDataCursor& cursor);
   void PushDownCondition(int pass, bool bothPasses, const TExpToken* condition,
                          TSourceTable* table);
   void AddRowCondition(TExpToken* node);

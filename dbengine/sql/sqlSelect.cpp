@@ -554,6 +554,7 @@ TSourceReads::~TSourceReads() {
 
 void TDataQuery::ExecuteSelect() {
   ClearSourceFilters();
+  ForgetMatchSet();
   PostFilterCondition.reset();
   HasPostFilter = false;
   CheckConditions();
@@ -577,6 +578,8 @@ void TDataQuery::ExecuteSelect() {
     unlock.q = this;
   }
   if (ResultCursor->FilterCount() > 0) ResultCursor->DropFilter();
+  const bool scanResult = ResultCursor == ownedResult_.get() && TargetTableName.empty();
+  if (scanResult) ResultCursor->SetScanReads(false);
   ResultCursor->EmptyTable();
   if (HasCondition) OptimizeWhere(1, true);
   if (MultiTable && ShouldReorderJoins()) ReorderJoins();
@@ -588,6 +591,10 @@ void TDataQuery::ExecuteSelect() {
   }
   ResultCursor->Refresh();
   ResultCursor->SetToBegin();
+  // The statement's own temporary table, which no other cursor writes: the
+  // caller reading it forward takes the records the cache does not hold from
+  // runs read straight from the file, as a scan of a source does.
+  if (scanResult) ResultCursor->SetScanReads(true);
   RowsAffected = ResultCursor->GetRecordCount();
   Executed = true;
 }

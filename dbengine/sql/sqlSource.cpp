@@ -3,9 +3,11 @@
 #include "dbengine/sql/sqlSource.h"
 
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
+#include "dbengine/kluisBytes.h"
 #include "dbengine/kluisCursor.h"
 #include "dbengine/kluisDataFile.h"
 #include "dbengine/kluisDirectory.h"
@@ -67,6 +69,23 @@ void ReadRecordField(TDataCursor& cursor, const TFieldDesc& f, uint8_t* record, 
       r->SetDataSize(f.PhysicalSize());
       std::memcpy(r->Value(), at + 1, f.PhysicalSize());
       break;
+  }
+}
+
+bool IsWholeNumberType(uint8_t type) {
+  return type == kdtSmallInt || type == kdtWord || type == kdtInteger || type == kdtLargeInt;
+}
+
+int64_t WholeNumberAt(uint8_t type, const uint8_t* v) {
+  switch (type) {
+    case kdtSmallInt:
+      return GetI16(v, 0);
+    case kdtWord:
+      return GetU16(v, 0);
+    case kdtLargeInt:
+      return GetI64(v, 0);
+    default:
+      return GetI32(v, 0);
   }
 }
 
@@ -441,7 +460,12 @@ void TSourceTable::Next() {
     AtEnd = !Cursor->GetNextRecord(RecordBuffer.data());
     return;
   }
+  constexpr size_t kAhead = 64;
   while (SeekNext < SeekRecords.size()) {
+    // The records sought lie apart: the pages of the next ones in one read.
+    if (SeekNext % kAhead == 0)
+      Cursor->ReadRecordsAhead(SeekRecords.data() + SeekNext,
+                               std::min(kAhead, SeekRecords.size() - SeekNext));
     if (Cursor->GetRecordAt(SeekRecords[SeekNext++], RecordBuffer.data())) {
       AtEnd = false;
       return;

@@ -40,6 +40,11 @@ TTableLocation LocateTable(TDataDirectory& statementDatabase, const std::string&
 void ReadRecordField(TDataCursor& cursor, const TFieldDesc& field, uint8_t* record,
                      TExpToken* result);
 
+// The whole-number types (SMALLINT, WORD, INTEGER, LARGEINT) and a value of
+// one of them read from its bytes.
+bool IsWholeNumberType(uint8_t type);
+int64_t WholeNumberAt(uint8_t type, const uint8_t* value);
+
 // The whole BLOB of a record's field (by position), opened with the options
 // and freed again, also after an error.
 std::string ReadRecordBlob(TDataCursor& cursor, int position, uint8_t* record,

@@ -3,6 +3,7 @@
 // lies in the test's folder, and the user's standard work profile.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,9 @@ class TDemoCatalogusTest : public TDataAccessTest {
     TKluisDataOptions options;
     options.sessionName = session->SessionName();
     options.drawId = [this] { return next++; };
+    options.rijGeschreven = [this](const std::string& tabel, TRijSchrijving soort, int id) {
+      if (rijGeschreven) rijGeschreven(tabel, soort, id);
+    };
     demoData = std::make_unique<TKluisData>(options);
     gZylData = demoData.get();
     std::string error;
@@ -52,6 +56,8 @@ class TDemoCatalogusTest : public TDataAccessTest {
 
   TDemoSessie catalogus;
   std::unique_ptr<TKluisData> demoData;
+  // Told of every row the data layer writes, when set.
+  std::function<void(const std::string&, TRijSchrijving, int)> rijGeschreven;
 
  private:
   TBaseSessionData* oldSession_;

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include "All/xmlU.h"
+#include "All/zylText.h"
 #include "DataAccess/catalogusLoaderU.h"
 #include "DataAccess/kluisData.h"
 #include "DataAccess/projectFotoU.h"
@@ -543,4 +544,169 @@ TEST_F(ProjectRows, UpdatesHeldBackInABatchAreStoredAsOneByOneAtItsEnd) {
               std::string::npos)
         << e.what();
   }
+}
+
+namespace {
+
+// The rows a save wrote: "table kind id", the table in lower case.
+struct TGeschreven {
+  std::vector<std::string> rijen;
+  int faalBij = -1;  // the write that fails, counting from 0; -1 none
+  void operator()(const std::string& tabel, TRijSchrijving soort, int id) {
+    if (faalBij >= 0 && static_cast<int>(rijen.size()) == faalBij)
+      throw EZylException("schijf vol");
+    static const char* const kSoort[] = {"invoegen", "bijwerken", "wissen"};
+    rijen.push_back(LowerCaseText(tabel) + " " + kSoort[static_cast<int>(soort)] + " " +
+                    std::to_string(id));
+  }
+};
+
+Tprojectdeel* DemoDeel(TProject& p, int hoofddeel, int deel) {
+  return static_cast<Tprojectdeel*>(
+      p.GetCalc()->GetHoofdProjectdeel(hoofddeel)->GetProjectdeel(deel));
+}
+
+}  // namespace
+
+TEST_F(ProjectRows, ASaveWritesOnlyWhatChanged) {
+  std::unique_ptr<TProject> project = MaakDemoProject(catalogus, 2, 2, 3);
+  project->update();
+  auto geschreven = std::make_shared<TGeschreven>();
+  rijGeschreven = [geschreven](const std::string& t, TRijSchrijving s, int id) {
+    (*geschreven)(t, s, id);
+  };
+
+  project->update();
+  EXPECT_EQ(geschreven->rijen, std::vector<std::string>{});
+
+  // A line's description and one of its operations' names: their two rows.
+  TProjectDeelRegel* regel = DemoDeel(*project, 1, 0)->GetRegel(2);
+  regel->SetBeschrijving("alleen deze regel");
+  TconcrBewerking* bewerking = regel->GetBewerking(0);
+  bewerking->SetName("geschuurd");
+  project->update();
+  std::vector<std::string> rijen = geschreven->rijen;
+  std::sort(rijen.begin(), rijen.end());
+  EXPECT_EQ(rijen, (std::vector<std::string>{
+                       "prjdeelrglbewerkingen bijwerken " + std::to_string(bewerking->GetID()),
+                       "projectdeelregel bijwerken " + std::to_string(regel->GetID())}));
+
+  // A change set back before the save leaves the row as it is.
+  geschreven->rijen.clear();
+  regel->SetBeschrijving("tussendoor");
+  regel->SetBeschrijving("alleen deze regel");
+  project->update();
+  EXPECT_EQ(geschreven->rijen, std::vector<std::string>{});
+  std::unique_ptr<TProject> terug = Herlaad(project->GetID());
+  TProjectDeelRegel* gelezen = DemoDeel(*terug, 1, 0)->GetRegel(2);
+  EXPECT_EQ(gelezen->GetBeschrijving() + "|" + gelezen->GetBewerking(0)->GetName(),
+            "alleen deze regel|geschuurd");
+}
+
+TEST_F(ProjectRows, ASaveThatFailsLeavesTheStoredProjectAndTheNextSaveWritesItAll) {
+  auto geschreven = std::make_shared<TGeschreven>();
+  rijGeschreven = [geschreven](const std::string& t, TRijSchrijving s, int id) {
+    (*geschreven)(t, s, id);
+  };
+  const std::map<std::string, int> leeg = Rijen();
+
+  // A new project failing half-way: no row of it stays.
+  std::unique_ptr<TProject> project = MaakDemoProject(catalogus, 2, 2, 2);
+  const TTotalen totalen = Totalen(*project);
+  geschreven->faalBij = 20;
+  EXPECT_THROW(project->update(), EZylException);
+  EXPECT_EQ(Rijen(), leeg);
+  EXPECT_EQ(project->GetID(), -1);
+  geschreven->faalBij = -1;
+  geschreven->rijen.clear();
+  project->update();
+  EXPECT_GT(geschreven->rijen.size(), 20u);
+  EXPECT_FALSE(project->NeedsSaving());
+  const std::map<std::string, int> opgeslagen = Rijen();
+  std::unique_ptr<TProject> terug = Herlaad(project->GetID());
+  EXPECT_EQ(Totalen(*terug), totalen);
+  EXPECT_EQ(Boom(*terug), Boom(*project));
+  terug.reset();
+
+  // A stored project read back, a line changed, a line deleted and an
+  // operation renamed, the save failing at each of its writes in turn: the
+  // stored project stays as it was, and the next save of the same objects
+  // writes it all.
+  std::vector<std::map<std::string, int>> weg;
+  for (int faalBij = 0;; ++faalBij) {
+    SCOPED_TRACE(faalBij);
+    std::unique_ptr<TProject> nieuw = MaakDemoProject(catalogus, 1, 2, 2);
+    nieuw->update();
+    const int id = nieuw->GetID();
+    nieuw.reset();
+    const std::string bewaard = Boom(*Herlaad(id));
+    std::unique_ptr<TProject> p = Herlaad(id);
+    const std::map<std::string, int> rijenVoor = Rijen();
+    Tprojectdeel* deel = DemoDeel(*p, 0, 1);
+    deel->GetRegel(0)->SetBeschrijving("gewijzigd");
+    deel->RemoveRegel(deel->GetRegel(1), true);
+    DemoDeel(*p, 0, 0)->GetRegel(1)->GetBewerking(1)->SetName("hernoemd");
+    geschreven->rijen.clear();
+    geschreven->faalBij = faalBij;
+    bool gefaald = false;
+    try {
+      p->update();
+    } catch (const EZylException& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("schijf vol", 0), 0u) << e.what();
+      gefaald = true;
+    }
+    geschreven->faalBij = -1;
+    if (gefaald) {
+      EXPECT_EQ(Rijen(), rijenVoor);
+      EXPECT_EQ(Boom(*Herlaad(id)), bewaard);
+      p->update();
+    }
+    std::unique_ptr<TProject> terug = Herlaad(id);
+    Tprojectdeel* gelezen = DemoDeel(*terug, 0, 1);
+    ASSERT_EQ(gelezen->RegelCount(), 1);
+    EXPECT_EQ(gelezen->GetRegel(0)->GetBeschrijving() + "|" +
+                  DemoDeel(*terug, 0, 0)->GetRegel(1)->GetBewerking(1)->GetName(),
+              "gewijzigd|hernoemd");
+    // The deleted line's rows are gone with it, every other row stays.
+    std::map<std::string, int> minder;
+    for (auto& [tabel, aantal] : rijenVoor)
+      minder[LowerCaseText(tabel)] += aantal;
+    for (auto& [tabel, aantal] : Rijen())
+      minder[LowerCaseText(tabel)] -= aantal;
+    std::erase_if(minder, [](const auto& t) { return t.second == 0; });
+    EXPECT_EQ(minder["projectdeelregel"], 1);
+    EXPECT_EQ(minder["prjdeelrglbouwdeel"], 1);
+    EXPECT_EQ(minder["prjdeelrglbewerkingen"], 3);
+    EXPECT_EQ(minder["prjdeelrgllossebewerkingen"], 2);
+    weg.push_back(minder);
+    if (!gefaald) break;
+  }
+  // Each save that failed and was done again left what a save that did not
+  // fail leaves.
+  for (const auto& minder : weg)
+    EXPECT_EQ(minder, weg.back());
+}
+
+// Read back, a project's rows are found among those of other projects (a
+// key range per part and line), and a project read among few rows equally.
+TEST_F(ProjectRows, ProjectsReadBackEqualAmongLargerAndSmallerOnes) {
+  std::vector<std::unique_ptr<TProject>> projecten;
+  projecten.push_back(MaakDemoProject(catalogus, 1, 1, 1));
+  projecten.push_back(MaakDemoProject(catalogus, 3, 4, 4));
+  projecten.push_back(MaakDemoProject(catalogus, 1, 2, 1));
+  projecten.push_back(MaakSnelDemoProject(catalogus, 2));
+  std::vector<std::pair<TTotalen, std::string>> opgeslagen;
+  // Each read back first while the tables hold little else.
+  for (auto& p : projecten) {
+    p->update();
+    opgeslagen.emplace_back(Totalen(*p), Boom(*Herlaad(p->GetID())));
+  }
+  ui.calls.clear();
+  for (size_t i = 0; i < projecten.size(); ++i) {
+    SCOPED_TRACE(i);
+    std::unique_ptr<TProject> terug = Herlaad(projecten[i]->GetID());
+    EXPECT_EQ(Boom(*terug), opgeslagen[i].second);
+    EXPECT_EQ(Totalen(*terug), opgeslagen[i].first);
+  }
+  EXPECT_EQ(ui.CallsOf("ShowMessage"), std::vector<std::string>{});
 }

@@ -128,7 +128,8 @@ TEST_F(RelatiesTest, StaffRoundTripsRatesHoursAndServiceDates) {
 TEST_F(RelatiesTest, TheLogoRowTakesTheGraphicItsCallerGives) {
   TKluisData& d = Open();
   const int id = 1;
-  AddRow(zyl2, "logo", {{"id", "1"}, {"classID", "-1"}});
+  // The demo installation's row of the company logo, without a picture.
+  ASSERT_EQ(RowCount(zyl2, "logo"), 1);
   const std::string bytes("\xFF\xD8\xFF\xE0 beeld", 10);
   struct Case {
     const std::string* graphic;
@@ -155,7 +156,7 @@ TEST_F(RelatiesTest, TheLogoRowTakesTheGraphicItsCallerGives) {
     DecodeStream(stored, decoded, c.compressed);
     EXPECT_EQ(decoded.DataString(), bytes) << c.classId;
   }
-  // A logo id without a row (a new installation has none) gets its row.
+  // A logo id without a row gets its row.
   EXPECT_EQ(ErrorOf([&] { d.SaveLogo(id + 1, kZyl2, &bytes, 1055, 1); }), "");
   auto rows = Rows(zyl2, "logo", {"id", "classID", "breedte"});
   ASSERT_EQ(rows.size(), 2u);

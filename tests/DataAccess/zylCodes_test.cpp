@@ -190,11 +190,17 @@ TEST(CodeCreaters, UnknownClassesAndTheInvoiceCounter) {
   f.handler->GetPrefix(TKlant::StaticClass(), prefix);
   EXPECT_EQ(prefix, "K240315");
 
-  // The invoice counter is written back only once it was read.
+  // The invoice counter is written back only once a code moved it: a
+  // counter only read leaves a number stored meanwhile alone.
   f.store.factuurNummer = 41;
   f.handler->SaveFactuurCounter();
   EXPECT_EQ(f.store.factuurWrites, 0);
   EXPECT_EQ(f.handler->GetCounter(TFactuur::StaticClass()), 41);
+  f.store.factuurNummer = 43;
+  f.handler->SaveFactuurCounter();
+  EXPECT_EQ(f.store.factuurWrites, 0);
+  EXPECT_EQ(f.store.factuurNummer, 43);
+  f.store.factuurNummer = 41;
   EXPECT_EQ(f.Next(TFactuur::StaticClass()), "24031542");
   f.handler->SaveFactuurCounter();
   EXPECT_EQ(f.store.factuurNummer, 42);

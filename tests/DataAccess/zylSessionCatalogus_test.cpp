@@ -182,6 +182,32 @@ TEST_F(SessionCatalogusTest, TheDefaultVatValueShowsItsMessagesOnce) {
   EXPECT_EQ(data.writes.back(), "DeleteBtw 71");
 }
 
+// A default that names no VAT value falls back to the first one that
+// charges VAT: reverse charge (0 %) only when it is the only value.
+TEST_F(SessionCatalogusTest, AFallbackDefaultVatValueIsNotReverseChargeWhileAnotherIsThere) {
+  auto* verlegd = new TBTW(-1, 0);
+  session.AddBtw(verlegd);
+  session.Settings().SetInt32(settingsoffset::StandaardBtwId, 12345);
+  EXPECT_EQ(session.GetStandaardBtw(), verlegd);
+  EXPECT_EQ(ui.CallsOf("ShowMessage"),
+            std::vector<std::string>{"Kan de goed btw-waarde niet vinden. Het programma neemt: " +
+                                     verlegd->GetPercentageTekst()});
+  ui.calls.clear();
+
+  auto* hoog = new TBTW(-1, 21 * MoneyScale);
+  auto* laag = new TBTW(-1, 9 * MoneyScale);
+  session.AddBtw(hoog);
+  session.AddBtw(laag);
+  ASSERT_EQ(session.GetBtw(0), verlegd);
+  session.Settings().SetInt32(settingsoffset::StandaardBtwId, 12345);
+  EXPECT_EQ(session.GetStandaardBtw(), laag);
+  EXPECT_EQ(session.GetBtwPercentage(), 9 * MoneyScale);
+  EXPECT_EQ(session.Settings().GetInt32(settingsoffset::StandaardBtwId), laag->GetID());
+  EXPECT_EQ(ui.CallsOf("ShowMessage"),
+            std::vector<std::string>{"Kan de goed btw-waarde niet vinden. Het programma neemt: " +
+                                     laag->GetPercentageTekst()});
+}
+
 TEST_F(SessionCatalogusTest, RemovingDeletesUserItemsAndKeepsProgramItemsHidden) {
   TArtikel* prog = NewArtikel(1234, "programma", OriginProgramma);
   TArtikel* eigen = NewArtikel(600017, "eigen", OriginGebruiker);

@@ -18,6 +18,7 @@
 #include "classes/zylSettingsU.h"
 #include "dbengine/dataset/queryDataSet.h"
 #include "dbengine/dataset/sessions.h"
+#include "dbengine/kluisError.h"
 #include "sessionInstallFixture.h"
 
 namespace fs = std::filesystem;
@@ -94,27 +95,41 @@ TEST_F(SessionLifeTest, TheStartUpLoadsWhatIsStoredAndListensForRemovedArticles)
     TKluisSession engine;
     engine.SetSessionName("sessieVulling");
     engine.AddPassword(kStandaardTabelWachtwoord);
-    for (const char* sql :
-         {"INSERT INTO klant (id, naam, code) VALUES (7, 'Bakker', 'K0007')",
-          "INSERT INTO personeel (id, naam) VALUES (3, 'Jan')",
-          "INSERT INTO project (id, code, archief, status, werkmatClassID) "
-          "VALUES (11, 'P-lopend', False, 10, -1)",
-          "INSERT INTO project (id, code, archief, status, werkmatClassID) "
-          "VALUES (12, 'P-archief', True, 10, -1)"}) {
+    // Stored out of order: the lists come sorted by name.
+    for (const char* sql : {"INSERT INTO klant (id, naam, code) VALUES (7, 'Zwart', 'K0007')",
+                            "INSERT INTO klant (id, naam, code) VALUES (8, 'aalders', 'K0008')",
+                            "INSERT INTO personeel (id, naam) VALUES (3, 'Jan')",
+                            "INSERT INTO personeel (id, naam) VALUES (4, 'Anna')",
+                            "INSERT INTO project (id, code, archief, status, werkmatClassID) "
+                            "VALUES (11, 'P-lopend', False, 10, -1)",
+                            "INSERT INTO project (id, code, archief, status, werkmatClassID) "
+                            "VALUES (12, 'P-archief', True, 10, -1)"}) {
       TKluisQuery q;
       q.SetSessionName("sessieVulling");
       q.SetDatabaseName(zyl2);
       q.SetSQL(sql);
       q.ExecSQL();
     }
+    TKluisQuery q;
+    q.SetSessionName("sessieVulling");
+    q.SetDatabaseName(zyl1);
+    q.SetSQL("INSERT INTO isolKlasse (id, naam, toon) VALUES (900, 'AAA-klasse', True)");
+    q.ExecSQL();
   }
   TZylSession& s = Create();
   s.LoadZylSoftware();
   Start(s);
   EXPECT_EQ(ui->CallsOf("ShowMessage"), std::vector<std::string>{});
-  ASSERT_EQ(s.Klanten().Count(), 1);
-  EXPECT_EQ(s.Klanten()[0]->GetName(), "Bakker");
-  ASSERT_EQ(s.Personeel().Count(), 1);
+  auto names = [](const auto& list) {
+    std::vector<std::string> result;
+    for (int i = 0; i < list.Count(); ++i)
+      result.push_back(list.Get(i)->GetName());
+    return result;
+  };
+  EXPECT_EQ(names(s.Klanten()), (std::vector<std::string>{"aalders", "Zwart"}));
+  EXPECT_EQ(names(s.Personeel()), (std::vector<std::string>{"Anna", "Jan"}));
+  ASSERT_GT(s.IsolatieKlassen().Count(), 1);
+  EXPECT_EQ(names(s.IsolatieKlassen()).front(), "AAA-klasse");
   // The projects not archived; the letters; the NEN table.
   ASSERT_EQ(s.ProjectCount(), 1);
   EXPECT_EQ(s.GetProject(0)->GetCode(), "P-lopend");
@@ -399,6 +414,10 @@ TEST_F(SessionLifeTest, TheCloseDownPacksThenChecksOldProjectsAndNeitherWhenStop
   EXPECT_EQ(
       log, (std::vector<std::string>{"Compress|" + documenten + "/|2|open|vrij", "OudeProjecten"}));
   EXPECT_GE(StoredSettings().GetDate(settingsoffset::LaatsteCompressie), Now() - 1);
+  // Whatever way out calls it again, it ran.
+  EXPECT_TRUE(s.ClosedDown());
+  s.update();
+  EXPECT_EQ(log.size(), 2u);
 
   log.clear();
   TZylSession& stopping = Create();
@@ -408,6 +427,39 @@ TEST_F(SessionLifeTest, TheCloseDownPacksThenChecksOldProjectsAndNeitherWhenStop
   stopping.SetStopping();
   stopping.update();
   EXPECT_TRUE(log.empty());
+}
+
+TEST_F(SessionLifeTest, APartOfTheCloseDownThatFailsIsReportedAndTheRestIsSaved) {
+  TZylSession& s = Create();
+  Start(s);
+  s.Settings().SetInt32(settingsoffset::BackupCode, backupTime2Integer(btHandmatig));
+  s.Settings().SetFactuurPrefix("Q");
+  auto klant = std::make_unique<TKlant>();
+  klant->SetName("Verfhuis Jansen");
+  s.AddKlant(std::move(klant));
+  TArtikel* artikel = s.GetArtikel(0);
+  const int artikelId = artikel->GetID();
+  artikel->SetOmschrijving("na de storing bewaard");
+  artikel->SetNeedsSaving(true);
+  // Another seat holds the customers' table.
+  const TKluisWriteFault previous = SetKluisWriteFault([](const std::string& table) {
+    if (table == "klant") RaiseTableError(KLUIS_LOCKED, table);
+  });
+  s.update();
+  SetKluisWriteFault(previous);
+  const std::vector<std::string> meldingen = ui->CallsOf("ShowMessage");
+  ASSERT_EQ(meldingen.size(), 1u);
+  EXPECT_EQ(meldingen[0].rfind("Kan de klanten niet opslaan. Foutmelding: ", 0), 0u)
+      << meldingen[0];
+  EXPECT_NE(meldingen[0].find("Foutcode: 10241"), std::string::npos) << meldingen[0];
+
+  TZylSession& again = Create();
+  Start(again);
+  EXPECT_EQ(again.Settings().GetFactuurPrefix(), "Q");
+  ASSERT_NE(again.GetArtikelById(artikelId), nullptr);
+  EXPECT_EQ(again.GetArtikelById(artikelId)->GetOmschrijving(), "na de storing bewaard");
+  for (TKlant* k : again.Klanten())
+    EXPECT_NE(k->GetName(), "Verfhuis Jansen");
 }
 
 TEST_F(SessionLifeTest, NewCustomerCodesContinueTheStoredOnesOfTheDay) {
@@ -421,12 +473,13 @@ TEST_F(SessionLifeTest, NewCustomerCodesContinueTheStoredOnesOfTheDay) {
   EXPECT_EQ(s.NewCodeFor(klant), "K24031508");
   EXPECT_EQ(s.NewCodeFor(klant), "K24031509");
 
-  // The invoice counter is the stored invoice number, and goes back there.
+  // The invoice counter is the stored invoice number; only read, it never
+  // undoes a number stored meanwhile.
   s.Data()->UpdateFactuurNummer(41);
   EXPECT_EQ(s.CodeHandler().GetCounter(TFactuur::StaticClass()), 41);
-  s.Data()->UpdateFactuurNummer(7);
+  s.Data()->UpdateFactuurNummer(42);
   s.CodeHandler().SaveFactuurCounter();
-  EXPECT_EQ(s.Data()->GetFactuurNummer(), 41);
+  EXPECT_EQ(s.Data()->GetFactuurNummer(), 42);
 }
 
 }  // namespace

@@ -115,6 +115,18 @@ TEST_F(FirstUseTest, EmailQuestionRefusesABadAddressButTakesABlankOne) {
   EXPECT_EQ(ui.GetAskEmailAdres(), "");
 }
 
+TEST_F(FirstUseTest, ReturnInTheEmailAddressConfirmsIt) {
+  TFirstUseUser user([&](QDialog& dialog) {
+    auto& form = static_cast<TaskEmailForm&>(dialog);
+    form.EmailEdit()->setFocus();
+    QTest::keyClicks(form.EmailEdit(), "kees@example.org");
+    QTest::keyClick(form.EmailEdit(), Qt::Key_Return);
+  });
+  EXPECT_EQ(ui.AskEmail(), mrOk);
+  EXPECT_EQ(ui.GetAskEmailAdres(), "kees@example.org");
+  ui.FreeAskEmailForm();
+}
+
 TEST_F(FirstUseTest, TickedConditionalWarningIsSwitchedOffForGood) {
   TFormsSession forms;
   for (const bool tick : {false, true}) {

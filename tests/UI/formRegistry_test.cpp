@@ -1,11 +1,12 @@
-// Form class ids both ways, the placeholders of later versions' forms, and
-// the session's user interface opening them.
+// Form class ids both ways, and the session's user interface opening the
+// registered forms (stand-ins here: this test links none of the windows).
 #include "UI/formRegistryU.h"
 
 #include <gtest/gtest.h>
 
 #include <QMessageBox>
 
+#include "UI/standInForm.h"
 #include "UI/uiTestSupport.h"
 #include "UI/zylSessionUIu.h"
 #include "classes/briefU.h"
@@ -23,26 +24,26 @@ class FormRegistryTest : public WidgetTest {
 };
 
 TEST_F(FormRegistryTest, EveryRegisteredIdLeadsToAFormAnsweringThatId) {
-  std::vector<int> ids{1004, 1015, 1017, 1025, 1049, 1071, 1084, 1133, 1147, 1148, 6097};
-  for (int id = 2000; id <= 2044; ++id)
-    ids.push_back(id);
-  for (int id = 6001; id <= 6011; ++id)
-    ids.push_back(id);
-  for (int id : ids) {
+  const std::pair<int, const char*> forms[] = {{1004, "TkopieerSysteemForm"},
+                                               {2043, "TprintPrevProjUrenMaandExternForm"},
+                                               {6007, "TeditMacroAanmaningForm"}};
+  for (const auto& [id, name] : forms)
+    RegisterStandInForm(name, id);
+  for (const auto& [id, name] : forms) {
     SCOPED_TRACE(id);
     TFormClass cls = ClassIdToFormClass(id);
     ASSERT_NE(cls, nullptr);
+    EXPECT_STREQ(cls->Name, name);
     EXPECT_EQ(FormClassID(cls), id);
-    EXPECT_EQ(FindFormClassByName(cls->Name), cls);
+    EXPECT_EQ(FindFormClassByName(name), cls);
     std::unique_ptr<TZylBaseForm> form = CreateFormOfClass(cls, nullptr);
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->GetClassID(), id);
     EXPECT_EQ(form->FormClass(), cls);
   }
-  EXPECT_STREQ(FindFormClass(2000)->Name, "TprintPrevOfferteSystemenForm");
-  EXPECT_STREQ(FindFormClass(2043)->Name, "TprintPrevProjUrenMaandExternForm");
-  EXPECT_STREQ(FindFormClass(6007)->Name, "TeditMacroAanmaningForm");
-  EXPECT_STREQ(FindFormClass(1004)->Name, "TkopieerSysteemForm");
+  // A name nothing is registered under has no form.
+  EXPECT_EQ(FindFormClassByName("TnietBestaandForm"), nullptr);
+  EXPECT_EQ(CreateFormOfClass(nullptr, nullptr), nullptr);
 }
 
 TEST_F(FormRegistryTest, NonVisualIdsComeFirstAndUnknownIdsAreReported) {
@@ -66,29 +67,25 @@ TEST_F(FormRegistryTest, NonVisualIdsComeFirstAndUnknownIdsAreReported) {
   EXPECT_TRUE(runner.Done());
 }
 
-TEST_F(FormRegistryTest, ARealFormReplacesItsPlaceholder) {
-  TFormClass placeholder = FindFormClass(1148);
-  ASSERT_TRUE(IsPlaceholderFormClass(placeholder));
-  static const TFormClassInfo real{
+TEST_F(FormRegistryTest, ALaterRegistrationReplacesTheEarlierOne) {
+  TFormClass earlier = RegisterStandInForm("TreactivateForm", 1148);
+  static const TFormClassInfo later{
       "TreactivateForm", TZylBaseForm::StaticFormClass(), 1148,
       [](QWidget* owner) -> TZylBaseForm* { return new TZylBaseForm(owner); }};
-  RegisterFormClass(&real);
-  EXPECT_EQ(FindFormClass(1148), &real);
-  EXPECT_EQ(FindFormClassByName("TreactivateForm"), &real);
-  EXPECT_FALSE(IsPlaceholderFormClass(&real));
-  RegisterFormClass(placeholder);
-  EXPECT_EQ(FindFormClass(1148), placeholder);
+  RegisterFormClass(&later);
+  EXPECT_EQ(FindFormClass(1148), &later);
+  EXPECT_EQ(FindFormClassByName("TreactivateForm"), &later);
+  RegisterFormClass(earlier);
+  EXPECT_EQ(FindFormClass(1148), earlier);
 }
 
-TEST_F(FormRegistryTest, PlaceholderNamesTheWindowToComeAndAChooserChoosesNothing) {
+TEST_F(FormRegistryTest, AChooserWhoseFormChoosesNothingAnswersCancel) {
+  RegisterStandInForm("TKiesSysteemForm");
+  RegisterStandInForm("TklantForm", 1025);
+  RegisterStandInForm("TchoseOldPrjsForm", 1133);
   runner.Then([](QDialog& dialog) {
-    auto& form = static_cast<TPlaceholderForm&>(dialog);
+    auto& form = static_cast<TStandInForm&>(dialog);
     EXPECT_EQ(form.windowTitle(), "Kies systeem");
-    const QString text = form.Explanation()->text();
-    EXPECT_TRUE(text.contains("TKiesSysteemForm"));
-    EXPECT_TRUE(text.contains("latere versie"));
-    EXPECT_EQ(form.OkButton()->text(), "Ok");
-    EXPECT_EQ(form.CancelButton()->text(), "Afbreken");
     QTest::mouseClick(form.OkButton(), Qt::LeftButton);
   });
   TObject element;
@@ -99,19 +96,21 @@ TEST_F(FormRegistryTest, PlaceholderNamesTheWindowToComeAndAChooserChoosesNothin
   runner.Then([](QDialog& form) {
     EXPECT_EQ(form.windowTitle(), "Klantgegevens van Jansen");
     EXPECT_EQ(static_cast<TZylBaseForm&>(form).GetClassID(), 1025);
-    static_cast<TPlaceholderForm&>(form).SetModalResult(mrOk);
+    static_cast<TStandInForm&>(form).SetModalResult(mrOk);
   });
   TKlant klant;
   klant.SetName("Jansen");
   EXPECT_EQ(ui.ShowKlantGegevens(klant, false, false, nullptr), mrOk);
 
-  runner.Then([](QDialog& form) { static_cast<TPlaceholderForm&>(form).SetModalResult(mrOk); });
+  runner.Then([](QDialog& form) { static_cast<TStandInForm&>(form).SetModalResult(mrOk); });
   EXPECT_EQ(ui.KiesOudeProjecten(*ui.GetGekozenOudeProjecten(), 30), mrCancel);
   EXPECT_EQ(ui.GetGekozenOudeProjecten()->Count(), 0);
   EXPECT_TRUE(runner.Done());
 }
 
 TEST_F(FormRegistryTest, ALettersPreviewIsFoundAgainThroughItsStoredId) {
+  RegisterStandInForm("TprintPrevProjUrenMaandExternForm", 2043);
+  RegisterStandInForm("TeditMacroAanmaningForm", 6007);
   TBrief brief;
   EXPECT_EQ(ui.GetViewerClassId(brief, 0), -1);
   brief.SetViewerForm(FindFormClassByName("TprintPrevProjUrenMaandExternForm"));
@@ -122,7 +121,7 @@ TEST_F(FormRegistryTest, ALettersPreviewIsFoundAgainThroughItsStoredId) {
   EXPECT_EQ(ClassIdToFormClass(stored), brief.GetViewerForm());
   runner.Then([](QDialog& form) {
     EXPECT_EQ(static_cast<TZylBaseForm&>(form).GetClassID(), 2043);
-    static_cast<TPlaceholderForm&>(form).SetModalResult(mrCancel);
+    static_cast<TStandInForm&>(form).SetModalResult(mrCancel);
   });
   EXPECT_EQ(ui.executeBrief(brief, 0), mrCancel);
   TBrief none;

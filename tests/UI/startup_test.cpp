@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QtTest/QTest>
+#include <string>
 
 #include "All/zylShell.h"
 #include "DataAccess/sessionInstallFixture.h"
@@ -12,7 +13,9 @@
 #include "UI/firstUseFormU.h"
 #include "UI/formsUser.h"
 #include "UI/splashFormU.h"
+#include "UI/standInForm.h"
 #include "UI/uiTestSupport.h"
+#include "common/demoBriefIds.h"
 #include "platform/singleInstance.h"
 
 namespace {
@@ -56,6 +59,12 @@ class StartupTest : public TSessionInstallTest {
     env.programPath = [this] { return programPath; };
     env.onNetworkFileSystem = [this](const std::string& path) { return path == networkPath; };
     env.sessionOptions.programDir = bin;
+    // The demo letters' editors and viewers, which the start-up's loading
+    // looks up and these tests do not link.
+    for (int id : kDemoBriefEditors)
+      RegisterStandInForm("TBriefEditor" + std::to_string(id), id);
+    for (int id : kDemoBriefViewers)
+      RegisterStandInForm("TBriefViewer" + std::to_string(id), id);
   }
 
   std::string PrivateRuntime() {

@@ -19,6 +19,7 @@
 #include "DataAccess/baseSessionUIu.h"
 #include "DataAccess/zylSessionNawU.h"
 #include "UI/xvfbServer.h"
+#include "app/installedProgram.h"
 #include "app/tableCheck.h"
 #include "app/x11Screen.h"
 #include "classes/memento/memento.h"
@@ -42,12 +43,8 @@ TEST(PalentorSmoke, StartsOnTheDemoShowsTheMainWindowAndClosesClean) {
   env.insert("XDG_DATA_HOME", QString::fromStdString(data));
   env.insert("XDG_CONFIG_HOME", QString::fromStdString(config));
   env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime));
-  QProcess install;
-  install.setProcessEnvironment(env);
-  install.setProcessChannelMode(QProcess::MergedChannels);
-  install.start(ZYL_INSTALL_SCRIPT, {ZYL_BUILD_DIR});
-  ASSERT_TRUE(install.waitForFinished(120000));
-  ASSERT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
+  InstallProgram(env);
+  if (HasFatalFailure()) return;
   const std::string inst = data + "/Palentor";
   // The menu entries and metadata as installed, full program paths and all.
   for (const QStringList& check :
@@ -66,23 +63,7 @@ TEST(PalentorSmoke, StartsOnTheDemoShowsTheMainWindowAndClosesClean) {
   }
 
   // The user has given an address, passed the first use and backs up by hand.
-  const std::string settingsDir = config + "/Palentor";
-  fs::create_directories(settingsDir);
-  TZylSettingsRecord settings;
-  settings.SetDistributionDefaults(Now());
-  settings.Repair(Now());
-  settings.SetFlag(settingsoffset::EersteGebruik, false);
-  settings.SetInt32(settingsoffset::BackupCode, backupTime2Integer(btHandmatig));
-  TConcrmementoHandler mementos;
-  SaveSettingsFile(settingsDir + "/Palentor.dat", settings, mementos);
-  TBaseSessionUI silent;
-  TLicentieHouder holder(&silent, settingsDir + "/userData.ini");
-  holder.SetName("Schildersbedrijf Proef");
-  holder.SetStraat("Kwaststraat 1");
-  holder.SetPostcode("1234 AB");
-  holder.SetPlaats("Verfdorp");
-  holder.SetEmail("proef@example.org");
-  holder.update();
+  WriteFirstUseDone(config + "/Palentor");
 
   TXvfbServer server;
   ASSERT_EQ(server.Start(), "");

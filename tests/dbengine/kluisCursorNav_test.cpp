@@ -354,14 +354,11 @@ TEST(KluisCursorNav, TransactionsCommitOrRollBack) {
 
 namespace {
 
-// A forward scan that reads past the record cache (a table larger than the
-// cache) sees what the cache path sees: changed records, deleted ones gone,
-// records added at the end.
-TEST(KluisCursorNav, ScanReadsPastTheCacheSeeTheSameRecords) {
-  TCursorFixture f;
-  f.session->MaxRecordBuffers = 16;
+// A table S without an index of records 1 to 300 (K = its number, padded
+// to padding characters), flushed.
+TDataCursor& ScanTable(TCursorFixture& f, uint8_t padding) {
   TTableCreateArgs a;
-  a.fields = {MakeField("K", kdtInteger), MakeField("Pad", kdtString, 40)};
+  a.fields = {MakeField("K", kdtInteger), MakeField("Pad", kdtString, padding)};
   f.Create("S", a);
   TDataCursor& c = f.Open("S", true);
   TRow r(c);
@@ -371,6 +368,32 @@ TEST(KluisCursorNav, ScanReadsPastTheCacheSeeTheSameRecords) {
     c.AppendRecord(r.data(), false);
   }
   c.FlushBuffers();
+  return c;
+}
+
+// The keys of a forward scan under the table's read, past the record cache
+// or not.
+std::vector<int32_t> ScanKeys(TDataCursor& c, bool past) {
+  TRow r(c);
+  std::vector<int32_t> keys;
+  c.BeginRead();
+  c.SetScanReads(past);
+  c.SetToBegin();
+  while (c.GetNextRecord(r.data()))
+    keys.push_back(r.Int(1));
+  c.SetScanReads(false);
+  c.EndRead();
+  return keys;
+}
+
+// A forward scan that reads past the record cache (a table larger than the
+// cache) sees what the cache path sees: changed records, deleted ones gone,
+// records added at the end.
+TEST(KluisCursorNav, ScanReadsPastTheCacheSeeTheSameRecords) {
+  TCursorFixture f;
+  f.session->MaxRecordBuffers = 16;
+  TDataCursor& c = ScanTable(f, 40);
+  TRow r(c);
   // Changes after the flush: some written, the last ones still in the cache.
   for (int n : {7, 150, 299}) {
     ASSERT_TRUE(c.SetToRecNo(n));
@@ -384,17 +407,7 @@ TEST(KluisCursorNav, ScanReadsPastTheCacheSeeTheSameRecords) {
   r.Init();
   r.SetInt(1, 1000);
   c.AppendRecord(r.data(), false);
-  auto scan = [&](bool past) {
-    std::vector<int32_t> keys;
-    c.BeginRead();
-    c.SetScanReads(past);
-    c.SetToBegin();
-    while (c.GetNextRecord(r.data()))
-      keys.push_back(r.Int(1));
-    c.SetScanReads(false);
-    c.EndRead();
-    return keys;
-  };
+  const auto scan = [&](bool past) { return ScanKeys(c, past); };
   const std::vector<int32_t> cached = scan(false);
   ASSERT_EQ(cached.size(), 300u);
   EXPECT_EQ(cached[6], -7);
@@ -403,6 +416,31 @@ TEST(KluisCursorNav, ScanReadsPastTheCacheSeeTheSameRecords) {
   const uint32_t reads = c.Table()->DataFile().ReadOps();
   EXPECT_EQ(scan(true), cached);
   EXPECT_EQ(c.Table()->DataFile().ReadOps(), reads);
+}
+
+// A scan past the caches of a file larger than the page cache reads its runs
+// from the file itself, unless the page cache holds pages newer than the
+// file (changes waiting for a flush): every change is seen either way.
+TEST(KluisCursorNav, AScanOfAFileLargerThanThePageCacheSeesEveryChange) {
+  TCursorFixture f;
+  f.session->MaxRecordBuffers = 8;
+  f.session->FilePageMemory = int32_t(4 * TFilePageCache::kBytesPerPage);
+  TDataCursor& c = ScanTable(f, 200);
+  TRow r(c);
+  // More changes than the record cache holds: some wait in the page cache.
+  std::vector<int32_t> expected;
+  for (int n = 1; n <= 300; ++n)
+    expected.push_back(n % 10 == 0 ? -n : n);
+  for (int n = 10; n <= 300; n += 10) {
+    ASSERT_TRUE(c.SetToRecNo(n));
+    ASSERT_TRUE(c.GetCurrentRecord(r.data(), false));
+    r.SetInt(1, -n);
+    c.ModifyRecord(r.data());
+  }
+  EXPECT_EQ(ScanKeys(c, true), expected);
+  c.FlushBuffers();
+  c.Table()->DataFile().WriteHeldPages();
+  EXPECT_EQ(ScanKeys(c, true), expected);
 }
 
 // A walk in index order tells the records just ahead of it, each once: the

@@ -5,6 +5,7 @@
 
 #include "DataAccess/zylSessionU.h"
 #include "UI/main/reset/resetVoorVerspreidingU.h"
+#include "compon/guardedU.h"
 
 TresetVoorVerspreidingForm::TresetVoorVerspreidingForm(TZylSession& session, QWidget* owner)
     : TZylBaseForm(owner), session_(session) {
@@ -21,9 +22,9 @@ TresetVoorVerspreidingForm::TresetVoorVerspreidingForm(TZylSession& session, QWi
   for (QPushButton* b : {Button1, Button2, btnSluit})
     buttons->addWidget(b);
   layout->addLayout(buttons);
-  QObject::connect(Button1, &QPushButton::clicked, this, [this] { Reset(); });
-  QObject::connect(Button2, &QPushButton::clicked, this, [this] { SetModalResult(2); });
-  QObject::connect(btnSluit, &QPushButton::clicked, this, [this] { SetModalResult(1); });
+  Guarded::connect(Button1, &QPushButton::clicked, this, [this] { Reset(); });
+  Guarded::connect(Button2, &QPushButton::clicked, this, [this] { SetModalResult(2); });
+  Guarded::connect(btnSluit, &QPushButton::clicked, this, [this] { SetModalResult(1); });
 }
 
 bool TresetVoorVerspreidingForm::Reset() {

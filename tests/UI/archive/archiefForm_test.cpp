@@ -18,6 +18,7 @@
 #include "UI/main/core/mainSessionFixture.h"
 #include "UI/main/mainFormU.h"
 #include "UI/main/mainGridsU.h"
+#include "UI/standInForm.h"
 #include "UI/uiTestSupport.h"
 #include "classes/profielU.h"
 #include "common/rawZip.h"
@@ -32,6 +33,9 @@ class ArchiefFormTest : public TMainSessionTest {
   ArchiefFormTest() {
     TestApp();
     RegisterArchiveForms();
+    // The windows the archive opens that this folder does not link.
+    for (const char* venster : {"TcalcForm", "TverbruikForm", "TdeelFacturenForm", "TOpenRTFForm"})
+      if (FindFormClassByName(venster) == nullptr) RegisterStandInForm(venster);
   }
   // A project moved to the archive; its id.
   int Archiveer(const std::string& code, int state, bool verstuurdeFactuur = false) {
@@ -71,7 +75,7 @@ TEST_F(ArchiefFormTest, TheFormsReplaceTheirPlaceholders) {
   EXPECT_EQ(ClassIdToFormClass(1148), TreactivateForm::StaticFormClass());
   EXPECT_EQ(FindFormClassByName("TFileOpenForm")->ClassId, 1147);
   EXPECT_EQ(FindFormClassByName("TFotoForm")->ClassId, 1146);
-  EXPECT_FALSE(IsPlaceholderFormClass(FindFormClassByName("TArchiefForm")));
+  EXPECT_NE(FindFormClassByName("TArchiefForm"), nullptr);
 }
 
 TEST_F(ArchiefFormTest, AnEmptyArchiveShowsOneEmptyRowAndNoProjectAction) {
@@ -204,8 +208,8 @@ TEST_F(ArchiefFormTest, CalculationOrderAndInvoicesOpenReadOnlyOnTheArchivedProj
   });
   for (const auto& g : gevallen)
     runner.Then([&](QDialog& dialog) {
-      // The later windows' placeholders stand in; they open read-only on
-      // the archived project as the session's current one.
+      // Stand-ins for the windows; they open read-only on the archived
+      // project as the session's current one.
       auto& venster = dynamic_cast<TZylBaseForm&>(dialog);
       EXPECT_EQ(venster.FormClass(), FindFormClassByName(g.venster));
       EXPECT_TRUE(venster.GetReadOnly());
@@ -290,7 +294,7 @@ TEST_F(ArchiefFormTest, ADocumentOfAPackedProjectIsUnpackedForTheDialogAndPacked
     static_cast<QDialog&>(kies).done(QDialog::Accepted);
   });
   runner.Then([&](QDialog& dialog) {
-    // The document window (its placeholder until it comes) opens read-only on the file.
+    // The document window (a stand-in here) opens read-only on the file.
     auto& venster = dynamic_cast<TZylBaseForm&>(dialog);
     EXPECT_EQ(venster.FormClass(), FindFormClassByName("TOpenRTFForm"));
     EXPECT_EQ(venster.property("bestand").toString().toStdString(), brief);

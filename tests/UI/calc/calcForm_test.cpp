@@ -63,6 +63,10 @@ TEST_F(CalcForm, TheGridShowsTheTreeInRowColoursAndTheModelsTotals) {
     EXPECT_EQ(grid->Cells(0, 1), "Hele calculatie");
     EXPECT_EQ(grid->ColCount(), 13);  // the remark is hidden at first
     EXPECT_EQ(grid->Cells(1, 0), "factor");
+    // The default columns are shares of the width the grid is shown with
+    // (or what their values need): none is wider than the grid itself.
+    for (int c = 0; c < grid->ColCount(); ++c)
+      EXPECT_LT(grid->ColWidths(c), grid->viewport()->width()) << grid->Cells(c, 0);
     EXPECT_EQ(form.TotExclBtwLabel()->text().toStdString(),
               calc->TotaalExclBtwAsString(VerkoopPrijs));
     EXPECT_EQ(form.TotInclBtwLabel()->text().toStdString(),

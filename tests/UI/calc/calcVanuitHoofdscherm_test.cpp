@@ -29,7 +29,7 @@ class CalcVanuitHoofdscherm : public TMainSessionTest {
 
 TEST_F(CalcVanuitHoofdscherm, ANewProjectsCalculationWarnsThenTakesTheStandardHouse) {
   EXPECT_EQ(ClassIdToFormClass(1026), TcalcForm::StaticFormClass());
-  EXPECT_FALSE(IsPlaceholderFormClass(FindFormClassByName("TcalcForm")));
+  EXPECT_NE(FindFormClassByName("TcalcForm"), nullptr);
   TProject* project = NieuwProject("P-NIEUW", 0, "Jansen");
   TMainForm form(ZylSession());
   form.Prepare();

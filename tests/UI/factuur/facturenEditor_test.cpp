@@ -567,8 +567,9 @@ TEST_F(RegieFacturenTest, DistributionRemembersItsSizeAndSplitter) {
   runner.Then([&](QDialog& d) {
     auto& verdeel = dynamic_cast<TverdeelVerbruikOverFacturenForm&>(d);
     QApplication::processEvents();
-    EXPECT_EQ(verdeel.size(), QSize(700, 520));
-    EXPECT_NEAR(verdeel.SplitterDeel(), gesleept, 2.0 / 520);
+    // The size it was left at, unless its content needs more.
+    EXPECT_EQ(verdeel.size(), QSize(700, 520).expandedTo(verdeel.minimumSize()));
+    EXPECT_NEAR(verdeel.SplitterDeel(), gesleept, 2.0 / verdeel.height());
     verdeel.CancelAction()->trigger();
   });
   for (int keer = 0; keer < 2; ++keer) {

@@ -238,7 +238,11 @@ TEST_F(MainFormFormsTest, EveryTabHasItsSearchBarAndTheTabsShareTheWidth) {
   const int breed = MainGridView::AsWidget(grid)->width();
   ASSERT_GT(breed, 300);
   EXPECT_NEAR(MainGridView::ColWidth(grid, 2), breed * 35 / 100, 3);
-  EXPECT_NEAR(MainGridView::ColWidth(grid, 0), breed * 9 / 100, 3);
+  // The code column takes its share, or what its caption needs beside the
+  // sort arrow when that is more.
+  EXPECT_GE(MainGridView::ColWidth(grid, 0), breed * 9 / 100 - 3);
+  EXPECT_GE(MainGridView::ColWidth(grid, 0),
+            MainGridView::AsWidget(grid)->fontMetrics().horizontalAdvance("Projectcode") + 18);
   // The search walks the tab's grid.
   form.SetCurrentTab(0);
   QTest::keyClicks(form.ZoekForm(0)->edSearch, "schuur");

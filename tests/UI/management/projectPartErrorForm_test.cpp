@@ -9,6 +9,7 @@
 #include "UI/main/core/mainSessionFixture.h"
 #include "UI/management/managementRegistratieU.h"
 #include "UI/management/projectPartErrorFormU.h"
+#include "UI/standInForm.h"
 #include "UI/uiTestSupport.h"
 #include "UI/zylSessionUIu.h"
 #include "classes/calcU.h"
@@ -148,6 +149,8 @@ namespace {
 // <code>" and answers whether it was confirmed; the invoice locator knows no
 // spot.
 TEST_F(ProjectErrorFormTest, ProjectAndInvoiceLocators) {
+  // The project's information window, which this folder does not link.
+  RegisterStandInForm("TprojectInfoForm", 1017);
   TZylSessionUI sessieUI;
   for (int antwoord : {mrOk, mrCancel}) {
     runner.Then([&](QDialog& dialog) {

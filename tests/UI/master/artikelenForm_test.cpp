@@ -21,12 +21,13 @@
 #include "DataAccess/sessionInstallFixture.h"
 #include "UI/master/artikelHideOrWipeFormU.h"
 #include "UI/master/artikelPrijzenFormU.h"
-#include "classes/artikelPrijsRegelsU.h"
 #include "UI/master/geenGlasFormU.h"
 #include "UI/master/verpakkingInfoFormU.h"
 #include "UI/master/vraagPercentageFormsU.h"
 #include "UI/master/wijzigPrijzenWizardU.h"
+#include "UI/programCloseDown.h"
 #include "UI/stamgegevensStappen.h"
+#include "classes/artikelPrijsRegelsU.h"
 #include "classes/prijsU.h"
 #include "classes/producentU.h"
 #include "compon/SortGrid.h"
@@ -169,7 +170,7 @@ TEST_F(ArtikelenVenster, NewArticleCopyAndPricesRaisedRestoredAndRaisedAgain) {
   EXPECT_TRUE(runner.Done());
 
   // Started again: both prices are in the database.
-  ZylSession().update();
+  CloseDownAsTheProgramDoes();
   Create().Initialize();
   for (const char* naam : {"Proefverf", "kopie van Proefverf"}) {
     TArtikel* a = ZoekArtikel(naam);
@@ -293,7 +294,7 @@ TEST_F(ArtikelenVenster, PriceGridUndoesBulkChangesOnCancelAndKeepsCellEdits) {
   EXPECT_EQ(vragen[0].rfind("Gewijzigde artikelprijzen|U heeft prijzen gewijzigd.", 0), 0u);
   EXPECT_EQ(lijst.Get(0)->GetPrijs()->GetInkoop(), eerste);
   EXPECT_EQ(lijst.Get(1)->GetPrijs()->GetInkoop(), 75000);
-  ZylSession().update();
+  CloseDownAsTheProgramDoes();
   Create().Initialize();
   EXPECT_EQ(ZylSession().GetArtikelById(tweedeId)->GetPrijs()->GetInkoop(), 75000);
 }
@@ -495,7 +496,7 @@ TEST_F(ArtikelenVenster, AnArticleTakenOutOfTheSelectionKeepsItsRaisedPrice) {
   });
   form.Execute("Prijzen", lijst);
   EXPECT_EQ(lijst.Count(), 1);
-  ZylSession().update();
+  CloseDownAsTheProgramDoes();
   Create().Initialize();
   EXPECT_EQ(ZylSession().GetArtikelById(eruitId)->GetPrijs()->GetInkoop(), verhoogd);
 }

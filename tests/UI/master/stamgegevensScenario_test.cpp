@@ -21,6 +21,7 @@
 #include "UI/master/verpakkingInfoFormU.h"
 #include "UI/normboek/normBookFormU.h"
 #include "UI/printpreview/printPreviewRegistratieU.h"
+#include "UI/programCloseDown.h"
 #include "UI/relaties/ExtraInfoFormU.h"
 #include "UI/relaties/askExportKindFormU.h"
 #include "UI/relaties/contactPersoonFormU.h"
@@ -84,7 +85,7 @@ class StamgegevensScenario : public TSessionInstallTest {
 
   // Closed down and started again.
   void Herstart() {
-    ZylSession().update();
+    CloseDownAsTheProgramDoes();
     Start();
   }
 

@@ -15,6 +15,7 @@
 #include "All/invoerModusAan.h"
 #include "DataAccess/sessionInstallFixture.h"
 #include "UI/kies/kiesBouwdeelFormsU.h"
+#include "UI/programCloseDown.h"
 #include "UI/uiTestSupport.h"
 #include "classes/bewerkingU.h"
 #include "classes/normBoekU.h"
@@ -105,7 +106,7 @@ TEST_F(NormBookForm, ATimeNormIsChangedAndPutBack) {
   const int bewerkingId = bewerking->GetID(), bouwdeelId = bouwdeel->GetID();
   const int artikelId = artikel != nullptr ? artikel->GetID() : -1;
   // Closed down and started again: the user norm is in the database.
-  ZylSession().update();
+  CloseDownAsTheProgramDoes();
   Create().Initialize();
   TnormBoek& boek = *ZylSession().GetNormBoek();
   TNamedIdObject* groep = nullptr;

@@ -31,7 +31,7 @@ class KlantenOverzicht : public TPreviewTest {
  protected:
   KlantenOverzicht() {
     lijst = ZylSession().Brieven().FindBriefById(2014);
-    if (lijst != nullptr) lijst->SetEditorForm(FindFormClass(6009));
+    if (lijst != nullptr) lijst->SetEditorForm(LetterEditor("TEditMacroKlantenForm", 6009));
   }
   TKlant* Klant(const std::string& voorvoegsel, const std::string& naam, const std::string& code,
                 const std::string& plaats) {
@@ -141,7 +141,7 @@ TEST_F(KlantenOverzicht, DesigningRepaintsTheTableAndTheCounterEndsWithTheReport
   ASSERT_EQ(macros.FindTellerMacro()->GetValue(), "7");
   TPrintPreviewKlantenForm form;
   runner.Then([&](QDialog&) {
-    // The letter's editor (a placeholder here) answers Ok: the letter is
+    // The letter's editor (a stand-in here) answers Ok: the letter is
     // filled again, with its table once.
     runner.Then([](QDialog& editor) {
       dynamic_cast<TZylbaseDialogCancelOkForm&>(editor).OkAction()->trigger();

@@ -16,6 +16,7 @@
 #include "UI/printpreview/core/emailSenderU.h"
 #include "UI/printpreview/liniaalU.h"
 #include "UI/printpreview/sendEmailFormsU.h"
+#include "UI/standInForm.h"
 #include "documents/rtfDocument.h"
 #include "documents/rtfReader.h"
 #include "documents/rtfWriter.h"
@@ -111,6 +112,23 @@ TEST_F(PreviewBase, WhereADocumentIsSaved) {
   inhoud << in.rdbuf();
   ReadRtf(terug, inhoud.str());
   EXPECT_THAT(terug.toPlainText().toStdString(), HasSubstr("Tweede regel\n x x x x x"));
+}
+
+TEST_F(PreviewBase, SaveAsWithoutAFolderOfItsOwnStartsInTheUsersDocuments) {
+  const std::string documenten = home.MakeDir("Documenten");
+  fs::create_directories(home / "config");
+  std::ofstream(home / "config/user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"" << documenten << "\"\n";
+  form.map = "";
+  QString begin;
+  runner.Then([&begin](QDialog& d) {
+    auto* dialog = dynamic_cast<QFileDialog*>(&d);
+    ASSERT_NE(dialog, nullptr);
+    begin = dialog->directory().absolutePath();
+    d.reject();
+  });
+  form.Actie("actSaveAs")->trigger();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(begin.toStdString(), documenten);
 }
 
 TEST_F(PreviewBase, TheCloseQuestion) {
@@ -277,9 +295,11 @@ TEST_F(ProjectMail, OntwerpenOpensTheLettersEditorAndFillsAgainOnOk) {
   Toon([&](QDialog&) {
     QTest::keyClicks(form.Editor(), "weg");
     ASSERT_TRUE(form.Document()->toPlainText().contains("weg"));
+    // The letter's editor, which this test does not link, by a stand-in
+    // under the letter's class id.
+    RegisterStandInForm("TeditMacroOfferteForm", 6097);
     runner.Then([](QDialog& d) {
-      // The editor of a later version stands in under the letter's class id.
-      auto* editor = dynamic_cast<TPlaceholderForm*>(&d);
+      auto* editor = dynamic_cast<TStandInForm*>(&d);
       ASSERT_NE(editor, nullptr);
       EXPECT_EQ(editor->FormClass()->ClassId, 6097);
       editor->OkAction()->trigger();

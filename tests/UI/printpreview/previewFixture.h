@@ -20,11 +20,19 @@
 #include "UI/main/core/mainSessionFixture.h"
 #include "UI/printpreview/printPreViewFormU.h"
 #include "UI/printpreview/printPreviewRegistratieU.h"
+#include "UI/standInForm.h"
 #include "UI/uiTestSupport.h"
 #include "classes/briefU.h"
 #include "classes/klantU.h"
 #include "demoProject.h"
 #include "platform/mailClient.h"
+
+// A letter's template editor: the registered one, or a stand-in under its
+// name and class id where the test does not link it.
+inline TFormClass LetterEditor(const std::string& name, int classId) {
+  TFormClass editor = FindFormClassByName(name);
+  return editor != nullptr ? editor : RegisterStandInForm(name, classId);
+}
 
 class TPreviewTest : public TMainSessionTest {
  protected:
@@ -40,8 +48,9 @@ class TPreviewTest : public TMainSessionTest {
     project->SetContactpersoonNaam("P. Jansen");
     project->SetContactpersoonEmail("jansen@voorbeeld.nl");
     brief = ZylSession().Brieven().FindBriefByClass(TOfferteBrief::StaticClass());
-    // The fixture's stand-in editor class is no form: the registry's is.
-    if (brief != nullptr) brief->SetEditorForm(FindFormClass(6097));
+    // The fixture's stand-in editor class is no form: the registry's is (a
+    // stand-in window, as these tests do not link the letters' editors).
+    if (brief != nullptr) brief->SetEditorForm(LetterEditor("TeditMacroOfferteForm", 6097));
     projectMap = documenten + "/" + project->GetCode();
     record = home / "mail-record.txt";
     StandIn("mail-ok.sh", 0);

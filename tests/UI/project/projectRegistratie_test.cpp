@@ -27,7 +27,7 @@ class ProjectRegistratie : public TCalcDemoTest {
   TScriptedRunner runner;
 };
 
-TEST_F(ProjectRegistratie, TheDialogsReplaceTheirPlaceholdersByIdAndName) {
+TEST_F(ProjectRegistratie, TheDialogsAreRegisteredByIdAndName) {
   struct {
     int id;
     const char* naam;
@@ -40,11 +40,9 @@ TEST_F(ProjectRegistratie, TheDialogsReplaceTheirPlaceholdersByIdAndName) {
     TFormClass cls = FindFormClass(g.id);
     ASSERT_NE(cls, nullptr) << g.id;
     EXPECT_STREQ(cls->Name, g.naam);
-    EXPECT_FALSE(IsPlaceholderFormClass(cls));
+    EXPECT_NE(cls->Create, nullptr);
     EXPECT_EQ(FindFormClassByName(g.naam), cls);
   }
-  // The quick calculation's information form stays a placeholder.
-  EXPECT_TRUE(IsPlaceholderFormClass(FindFormClassByName("TsdProjectInfoForm")));
 }
 
 TEST_F(ProjectRegistratie, TheSessionRunsTheRealDialogsWithTheProject) {

@@ -254,7 +254,8 @@ TEST_F(RegelForms, TheOperationsWindowShowsNormColoursAndTheReadOnlyColour) {
 
 // Column widths set by the painter come back the next time either window
 // opens, as shares of the grid's width (the window may open in another
-// size); the measurement grid's header row takes 6.5 % of its height.
+// size); the measurement grid's header row takes 6.5 % of its height, or
+// what its two-line captions need.
 TEST_F(RegelForms, BothWindowsRememberTheirColumnWidths) {
   TProjectDeelRegel* regel = Regel(0, 0, 0);
   auto aandeel = [](TSortGrid* grid, int col) {
@@ -272,8 +273,10 @@ TEST_F(RegelForms, BothWindowsRememberTheirColumnWidths) {
   InCalc(regel, "Meetstaat", [&](QDialog& dialog) {
     auto& form = static_cast<TOfferteRegelForm&>(dialog);
     TSortGrid* grid = form.Grid();
-    EXPECT_EQ(grid->RowHeights(0), std::max(grid->DefaultRowHeight(),
+    // At least that, and both lines of "breedte (cm)" and its kin.
+    EXPECT_GE(grid->RowHeights(0), std::max(grid->DefaultRowHeight(),
                                             static_cast<int>(std::lround(grid->height() * 0.065))));
+    EXPECT_GE(grid->RowHeights(0), 2 * grid->fontMetrics().height());
     grid->SetColWidths(0, 187);
     meetOmschrijving = aandeel(grid, 0);
     form.SetModalResult(mrOk);

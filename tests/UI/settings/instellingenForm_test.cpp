@@ -491,7 +491,7 @@ TEST_F(InstellingenFormTest, OpenedThroughTheRegistryItWritesBackOnOk) {
   });
   EXPECT_EQ(ExecuteFormByName("TInstellingenForm", nullptr), 1);
   EXPECT_TRUE(R().GetFlag(so::WebKaart));
-  EXPECT_FALSE(IsPlaceholderFormClass(FindFormClass(1049)));
+  EXPECT_NE(FindFormClass(1049), nullptr);
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ class VerbruikUrenTest : public TMainSessionTest {
 }  // namespace
 
 TEST_F(VerbruikUrenTest, TwoStaffOverAWeekendInvoicedKeptAndStored) {
-  ASSERT_FALSE(IsPlaceholderFormClass(FindFormClassByName("TverbruikForm")));
+  ASSERT_NE(FindFormClassByName("TverbruikForm"), nullptr);
   TFactuur& factuur = NieuweFactuur(*project, "F", 7);
   OpenVerbruik([&](QDialog& dialog) {
     auto& form = dynamic_cast<TverbruikForm&>(dialog);

@@ -13,6 +13,7 @@
 #include "UI/formRegistryU.h"
 #include "UI/relaties/klantenFormU.h"
 #include "UI/stamgegevensStappen.h"
+#include "UI/standInForm.h"
 #include "UI/wizard/ChoseWerkMateriaalKindFormU.h"
 #include "UI/wizard/nieuwProjectWizardU.h"
 #include "UI/wizard/werkadresformU.h"
@@ -53,12 +54,14 @@ inline TStap Soort(int kind) {
   };
 }
 
-// The information form while it is a placeholder: its "Ok" goes on.
+// The information form, which the wizard's tests have a stand-in for: its
+// "Ok" goes on.
 inline TStap Info(std::vector<std::string>* titels = nullptr) {
   return [titels](QDialog& d) {
     if (titels) titels->push_back(d.windowTitle().toStdString());
-    ASSERT_TRUE(IsPlaceholderFormClass(static_cast<TZylBaseForm&>(d).FormClass()));
-    static_cast<TPlaceholderForm&>(d).actOkExecute();
+    auto* info = dynamic_cast<TStandInForm*>(&d);
+    ASSERT_NE(info, nullptr) << d.windowTitle().toStdString();
+    info->actOkExecute();
   };
 }
 
@@ -67,6 +70,12 @@ inline TStap Info(std::vector<std::string>* titels = nullptr) {
 inline int RunNieuwProjectWizard(TScriptedRunner& runner, int state,
                                  const std::vector<TStap>& stappen, TProject** project = nullptr,
                                  bool* gekopieerd = nullptr) {
+  // The information forms of the project and quick-calculation parts, which
+  // the wizard's tests do not link.
+  if (FindFormClassByName("TprojectInfoForm") == nullptr)
+    RegisterStandInForm("TprojectInfoForm", 1017);
+  if (FindFormClassByName("TsdProjectInfoForm") == nullptr)
+    RegisterStandInForm("TsdProjectInfoForm");
   std::set<TProject*> bestaand;
   for (int i = 0; i < ZylSession().ProjectCount(); ++i)
     bestaand.insert(ZylSession().GetProject(i));

@@ -99,7 +99,7 @@ TStap Afbreken() {
     else if (auto* cond = dynamic_cast<TcondWizardForm*>(&d))
       cond->actAfbrekenExecute();
     else
-      static_cast<TPlaceholderForm&>(d).actCancelExecute();
+      static_cast<TStandInForm&>(d).actCancelExecute();
   };
 }
 
@@ -381,7 +381,8 @@ TStap ProefInfo(bool volgende) {
 }  // namespace
 
 TEST_F(NieuwProjectWizard, TheInformationFormRunsAsAStepOnTheNewProject) {
-  TFormClass placeholder = FindFormClassByName("TprojectInfoForm");
+  // The stand-in the other tests use comes back afterwards.
+  TFormClass standIn = RegisterStandInForm("TprojectInfoForm", 1017);
   RegisterFormClass(TProefInfoForm::StaticFormClass());
   ZylSession().SetCondWarningEnabled(NieuwProjectWaarschuwing, false);
   TProefInfoForm::gezien.clear();
@@ -392,7 +393,7 @@ TEST_F(NieuwProjectWizard, TheInformationFormRunsAsAStepOnTheNewProject) {
                  ProefInfo(true)},
                 &p),
             1);
-  RegisterFormClass(placeholder);
+  RegisterFormClass(standIn);
   ASSERT_NE(p, nullptr);
   ASSERT_EQ(TProefInfoForm::gezien.size(), 2u);
   for (const auto& oproep : TProefInfoForm::gezien) {

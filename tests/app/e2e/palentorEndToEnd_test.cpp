@@ -53,6 +53,7 @@
 #include "UI/verbruik/verbruikPersoneelFormU.h"
 #include "UI/wizard/ChoseWerkMateriaalKindFormU.h"
 #include "UI/wizard/werkadresformU.h"
+#include "app/freshInstall.h"
 #include "app/palentorProgram.h"
 #include "classes/calcU.h"
 #include "classes/factuurHandlerU.h"
@@ -72,258 +73,29 @@
 #include "platform/openerMark.h"
 #include "platform/sha256.h"
 #include "previewStep.h"
+#include "programRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string SourceFile(const std::string& rel) {
-  const char* root = std::getenv("ZYL_TEST_SOURCE");
-  return (fs::path(root != nullptr ? root : ".") / rel).string();
-}
-
-// The scripted user. The start-up form runs its start-up when shown, as
-// the program's first activation of it does; every other form gets the
-// script's next step. Each form met is noted (class and caption) so that a
-// failure tells where the way went.
-class TPainter : public TScriptedRunner {
- public:
-  int RunModal(QDialog& form) override {
-    auto* zyl = dynamic_cast<TZylBaseForm*>(&form);
-    met.push_back(std::string(zyl != nullptr ? zyl->FormClass()->Name : "QDialog") + " \"" +
-                  form.windowTitle().toStdString() + "\"");
-    if (auto* splash = dynamic_cast<Tsplashform*>(&form)) {
-      splash->setResult(0);
-      splash->show();
-      splash->RunStartup();
-      QApplication::processEvents();
-      // The start-up's last message ends the form's run.
-      EXPECT_FALSE(splash->isVisible());
-      if (splash->isVisible()) splash->done(splash->result());
-      return splash->result();
-    }
-    if (auto* article = dynamic_cast<TKiesArtikelForm2*>(&form)) {
-      // Each operation of a chosen system asks its article: the first one
-      // offered, every time.
-      ++articlesAsked;
-      article->setResult(0);
-      article->show();
-      QApplication::processEvents();
-      if (article->lbIDObjecten->count() > 0) article->lbIDObjecten->setCurrentRow(0);
-      article->btnKies->click();
-      QApplication::processEvents();
-      EXPECT_FALSE(article->isVisible()) << met.back();
-      if (article->isVisible()) form.done(0);
-      return article->result();
-    }
-    if (Done()) {
-      // A window the script does not know: the way went astray, and a
-      // wizard would only ask again.
-      for (const std::string& window : met)
-        std::fprintf(stderr, "%s\n", window.c_str());
-      std::fprintf(stderr, "no answer for the last one\n");
-      if (auto* question = dynamic_cast<TwarnForm*>(&form))
-        std::fprintf(stderr, "%s\n", question->Viewer()->toPlainText().toStdString().c_str());
-      std::abort();
-    }
-    return TScriptedRunner::RunModal(form);
-  }
-  std::vector<std::string> met;
-  int articlesAsked = 0;
-};
-
-// Waits for the condition while the events run; false when it did not come
-// within the time.
-bool WaitFor(const std::function<bool()>& condition, int ms = 10000) {
-  return QTest::qWaitFor(condition, ms);
-}
-
-template <class F>
-F& As(QDialog& dialog) {
-  auto* f = dynamic_cast<F*>(&dialog);
-  if (f == nullptr) {
-    ADD_FAILURE() << "expected another window than " << dialog.windowTitle().toStdString();
-    std::abort();
-  }
-  return *f;
-}
-
-class PalentorEndToEnd : public ::testing::Test {
- protected:
-  PalentorEndToEnd()
-      : data_("XDG_DATA_HOME", home / "data"),
-        config_("XDG_CONFIG_HOME", home / "config"),
-        runtime_("XDG_RUNTIME_DIR", PrivateRuntime()) {
-    TestApp();
-    // As the install step: the program folder with the maker's data file,
-    // the help folder, and both databases laid out with the demo catalogue.
-    bin = home.MakeDir("data/Palentor/bin");
-    home.MakeDir("data/Palentor/help");
-    fs::copy_file(SourceFile("resources/Palentor.zys"), bin + "/Palentor.zys");
-    const std::string zyl1 = home.MakeDir("data/Palentor/data/zyl1");
-    const std::string zyl2 = home.MakeDir("data/Palentor/data/zyl2");
-    MakeDatabases(zyl1, zyl2);
-    LoadDemoCatalogue(zyl1, zyl2, SourceFile("resources/demo"));
-  }
-
-  std::string PrivateRuntime() {
-    const std::string dir = home.MakeDir("run");
-    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace);
-    return dir;
-  }
-
-  // Runs the program's main block with the scenario as its event loop.
-  int RunProgram(const std::function<void(TMainForm&)>& scenario) {
-    RegisterPalentorForms();
-    TProgramParts parts = PalentorProgramParts({});
-    parts.env.sessionOptions.programDir = bin;
-    // The offscreen screen stands for a painter's screen of the least size.
-    parts.env.screenSize = [] { return QSize(kMinScreenWidth, kMinScreenHeight); };
-    QWidget* shown = nullptr;
-    auto prepare = parts.prepareMainForm;
-    parts.prepareMainForm = [&](QWidget& window) {
-      prepare(window);
-      shown = &window;
-    };
-    parts.runMessageLoop = [&] {
-      auto* form = dynamic_cast<TMainForm*>(shown);
-      if (form == nullptr) {
-        ADD_FAILURE() << "no main window";
-        return 1;
-      }
-      if (!WaitFor([form] { return form->Initialised(); })) {
-        ADD_FAILURE() << "the main window was never activated";
-        return 1;
-      }
-      scenario(*form);
-      return 0;
-    };
-    return ProgramMain(parts);
-  }
-
-  TTempFolder home;
-  std::string bin;
-  TPainter painter;
-
- private:
-  ScopedEnv data_, config_, runtime_;
-};
-
-// ---- The painter's answers ----
-
-using TStep = TScriptedRunner::TStep;
-
-void Events() {
-  for (int i = 0; i < 5; ++i)
-    QApplication::processEvents();
-}
-
-// A question of the program answered "Ja" (or its one button), its caption
-// checked.
-TStep Ja(const std::string& caption) {
-  return [caption](QDialog& d) {
-    auto& question = As<TwarnForm>(d);
-    EXPECT_EQ(question.windowTitle().toStdString(), caption);
-    QTest::mouseClick(question.JaButton(), Qt::LeftButton);
-  };
-}
-
-// A warning that can be switched off, read and closed with "Ok".
-TStep Read(const std::string& caption) {
-  return [caption](QDialog& d) {
-    auto& warning = As<TcondWarnForm>(d);
-    EXPECT_EQ(warning.windowTitle().toStdString(), caption);
-    warning.OkButton()->click();
-  };
-}
-
-// The main window's row of the object on its current tab made current.
-void SelectRow(TMainForm& main, TObject* row) {
-  TSortGrid* grid = main.Grid(main.CurrentTab());
-  for (int r = 1; r < MainGridView::RowCount(grid); ++r)
-    if (MainGridView::RowObject(grid, r) == row) MainGridView::SetRow(grid, r);
-  main.UpdateActies();
-}
-
-// Triggers the main window's action, which must be enabled.
-void Trigger(TMainForm& main, const char* name) {
-  QAction* action = main.Actie(name);
-  ASSERT_NE(action, nullptr) << name;
-  ASSERT_TRUE(action->isEnabled()) << name;
-  action->trigger();
-}
-
-// A print-menu item of the selected row, which must be enabled.
-void Print(TMainForm& main, const std::vector<std::string>& path) {
-  QAction* item = main.PrjMenu().Item(path);
-  ASSERT_NE(item, nullptr) << path.back();
-  ASSERT_TRUE(item->isEnabled()) << path.back();
-  item->trigger();
-}
-
-// The text of the PDF, with its first page rendered and checked not blank.
-std::string ReadPdf(const std::string& pdf) {
-  EXPECT_TRUE(fs::exists(pdf)) << pdf;
-  const std::string png = pdf + "-page1";
-  PopplerTool("pdftoppm", {"-png", "-r", "40", "-f", "1", "-l", "1", "-singlefile",
-                           QString::fromStdString(pdf), QString::fromStdString(png)});
-  QImage page(QString::fromStdString(png + ".png"));
-  EXPECT_FALSE(page.isNull()) << pdf;
-  int dark = 0;
-  for (int y = 0; y < page.height(); ++y)
-    for (int x = 0; x < page.width(); ++x)
-      dark += qGray(page.pixel(x, y)) < 128;
-  EXPECT_GT(dark, 200) << pdf << ": the first page is blank";
-  return PopplerTool("pdftotext", {QString::fromStdString(pdf), "-"});
-}
+class PalentorEndToEnd : public TProgramTest {};
 
 TEST_F(PalentorEndToEnd, FromTheDemoCatalogueToAQuotationAWorkOrderBookingsAndAnInvoice) {
   // The first start: the painter's e-mail address asked, the first-use
   // dialog confirmed.
-  painter.Then([](QDialog& d) {
-    auto& email = As<TaskEmailForm>(d);
-    email.EmailEdit()->setText("schilder@example.org");
-    QTest::mouseClick(email.OkButton(), Qt::LeftButton);
-  });
-  painter.Then(
-      [](QDialog& d) { QTest::mouseClick(As<TFirstUseForm>(d).OkButton(), Qt::LeftButton); });
+  FirstStart(painter);
   TProject* project = nullptr;
+  std::string code;
   const int status = RunProgram([&](TMainForm& main) {
     EXPECT_EQ(main.windowTitle(), "Projectenoverzicht");
     TZylSession& session = ZylSession();
 
     // ---- A new project for a new customer ----
-    main.SetCurrentTab(0);
-    painter.Then([](QDialog& d) {
-      auto& f = As<TNieuwOfKiesKlantForm>(d);
-      if (f.CurrentKlant() == nullptr || !f.CurrentKlant()->GetName().empty())
-        f.klantToevoegen->trigger();
-      f.edNaam->setText("Verfhuis Jansen");
-      f.NextExecute();
-    });
-    painter.Then([](QDialog& d) {
-      auto& f = As<TwerkAdresForm>(d);
-      f.Edit(TwerkAdresForm::Straat)->setText("Kerkstraat 4");
-      f.Edit(TwerkAdresForm::Plaats)->setText("Utrecht");
-      f.Edit(TwerkAdresForm::Omschrijving)->setText("Buitenschilderwerk woonhuis");
-      f.VolgendeExecute();
-    });
-    painter.Then([](QDialog& d) {
-      auto& f = As<TChoseWerkmateriaalKindForm>(d);
-      f.rbFull->click();
-      f.VolgendeExecute();
-    });
-    painter.Then([](QDialog& d) { As<TprojectInfoForm>(d).btnNext->click(); });
-    // The wizard's starter ends with the wizard.
-    painter.Then([](QDialog&) {});
-    // The warning on a new quotation, read.
-    painter.Then(Read("Nieuw project"));
-    Trigger(main, "nieuweCalculatie");
-    project = main.GeselecteerdProject();
+    project = NewProject(main, painter, "Verfhuis Jansen", "Buitenschilderwerk woonhuis");
     ASSERT_NE(project, nullptr);
-    ASSERT_EQ(project->GetOmschrijving(), "Buitenschilderwerk woonhuis");
+    code = project->GetCode();
     ASSERT_EQ(project->GetKlant()->GetName(), "Verfhuis Jansen");
-    ASSERT_TRUE(painter.Done());
 
     // ---- The calculation: a main part, a part, a line of a building part,
     // its measurement and a system ----
@@ -331,41 +103,14 @@ TEST_F(PalentorEndToEnd, FromTheDemoCatalogueToAQuotationAWorkOrderBookingsAndAn
     // The first opening: no remembered columns.
     painter.Then(Ja("Herstellen kolommen"));
     painter.Then(Ja("Indeling van het project maken"));
-    painter.Then([&](QDialog& d) {
-      auto& calc = As<TcalcForm>(d);
-      Events();
-      calc.Actie("actNieuwHoofdprojectdeel")->trigger();
-      Events();
-      calc.Actie("NieuwProjectdeel")->trigger();
-      Events();
-      calc.Actie("NieuweProjectdeelRegel")->trigger();
-      Events();
-      auto* kiezer = calc.findChild<TKiesBouwdeelSoortCBForm*>();
-      ASSERT_NE(kiezer, nullptr);
-      ASSERT_GT(kiezer->lbIDObjecten->count(), 0);
-      kiezer->lbIDObjecten->clearSelection();
-      kiezer->lbIDObjecten->item(0)->setSelected(true);
-      kiezer->btnKies->click();
-      Events();
-      kiezer->btnAfbreken->click();
-      Events();
-      TBaseCalc* model = calc.Calc();
-      ASSERT_EQ(model->HoofdProjectdeelCount(), 1);
-      TBaseProjectDeel* deel = model->GetHoofdProjectdeel(0)->GetProjectdeel(0);
-      ASSERT_NE(deel, nullptr);
-      regel = dynamic_cast<TProjectDeelRegel*>(deel->GetRegelElt(0));
-      ASSERT_NE(regel, nullptr);
-      ASSERT_NE(regel->GetBouwdeel(), nullptr);
-      calc.SelecteerRijObject(regel);
-      calc.UpdateActions();
+    painter.Then(NieuweRegel(regel, [&regel](TcalcForm& calc) {
       calc.Actie("Meetstaat")->trigger();
       Events();
       calc.SelecteerRijObject(regel);
       calc.UpdateActions();
       calc.Actie("SystemenBewerkingen")->trigger();
       Events();
-      calc.Sluiten();
-    });
+    }));
     // The measurement: one piece of 2 by 2.5 metres, typed in the unit of
     // the columns.
     painter.Then([&](QDialog& d) {
@@ -623,6 +368,21 @@ TEST_F(PalentorEndToEnd, FromTheDemoCatalogueToAQuotationAWorkOrderBookingsAndAn
   if (HasFailure())
     for (const std::string& window : painter.met)
       std::fprintf(stderr, "%s\n", window.c_str());
+
+  // On disk after the exit: the first use done, so the next start asks
+  // nothing (the painter has no answers left), and the delivered project
+  // with its invoice in the databases.
+  ASSERT_TRUE(painter.Done());
+  EXPECT_EQ(RunProgram([&](TMainForm& main) {
+              TProject* stored = ZylSession().FindProjectByCode(code);
+              ASSERT_NE(stored, nullptr) << code;
+              stored->load();
+              EXPECT_EQ(stored->GetProjectState(), 2);
+              EXPECT_EQ(stored->GetOmschrijving(), "Buitenschilderwerk woonhuis");
+              EXPECT_EQ(stored->GetFactuurHandler()->AantalFacturen(0), 1);
+              Trigger(main, "Afsluiten");
+            }),
+            0);
 }
 
 // ---- The update check as the program runs it ----

@@ -505,4 +505,39 @@ TEST(SqlSelect, WholeNumberConditionsPassTheRowsOfTheEvaluator) {
             (std::vector<std::string>{"1", "4"}));
 }
 
+// IN with a sub-select whose values are whole numbers of the operand's type
+// is answered from those values (as a list an index answers, or a set each
+// row looks up); with FLOAT values the sub-select's result is filtered for
+// each row. Both give the same rows in the same order: over an index and
+// without one, with NULLs on either side, empty, and NOT IN.
+TEST(SqlSelect, InSubSelectsGiveTheRowsOfTheResultFilter) {
+  TSqlTestDb t;
+  t.CreateTable("Post", {{"Nr", kdtInteger}, {"K", kdtInteger}, {"L", kdtInteger}},
+                {{"", {1}, {}, true}, {"ByK", {2}}});
+  t.Insert("Post", {{"1", "3", "3"},
+                    {"2", std::nullopt, std::nullopt},
+                    {"3", "1", "1"},
+                    {"4", "2", "2"},
+                    {"5", "3", "3"}});
+  t.CreateTable("Soort", {{"V", kdtInteger}, {"W", kdtInteger}});
+  t.Insert("Soort", {{"3", "1"}, {std::nullopt, "1"}, {"1", "2"}, {"3", "2"}});
+  const char* const subSelects[] = {"W = 2", "W = 1", "W > 0", "W > 5"};
+  for (const char* where : subSelects) {
+    for (const char* in : {"IN", "NOT IN"}) {
+      std::vector<std::vector<std::string>> answers;
+      for (const char* column : {"K", "L"})
+        for (const char* value : {"V", "V + 0.0"}) {
+          const std::string sql = std::string("SELECT Nr FROM Post WHERE ") + column + " " + in +
+                                  " (SELECT " + value + " FROM Soort WHERE " + where + ")";
+          SCOPED_TRACE(sql);
+          answers.push_back(Rows(t.Query(sql), false));
+          EXPECT_EQ(answers.back(), answers.front());
+        }
+    }
+  }
+  EXPECT_EQ(Rows(t.Query("SELECT Nr FROM Post WHERE K IN (SELECT V FROM Soort WHERE W = 2)"),
+                 false),
+            (std::vector<std::string>{"1", "3", "5"}));
+}
+
 }  // namespace sqlselect_test

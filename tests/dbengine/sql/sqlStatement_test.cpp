@@ -4,6 +4,7 @@
 // after a failure, and sorts through runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "dbengine/kluisCursor.h"
@@ -319,6 +320,59 @@ TEST(SqlStatement, AnotherSessionsChangeIsSeenByTheNextExecution) {
   }
   EXPECT_EQ(run(), (std::vector<std::string>{"Smit|10", "de Vries|11", "Smit|12"}));
   other.CloseDatabase(db);
+}
+
+// A result larger than the record cache is read forward past the cache; what
+// the caller changes in it, and the rows of the next execution, are what a
+// later read gives.
+TEST(SqlStatement, AResultLargerThanTheCacheReadsItsOwnLatestRows) {
+  TSqlTestDb t;
+  t.CreateTable("Getal", {{"Nr", kdtInteger}});
+  std::vector<TSqlRow> rows;
+  for (int i = 1; i <= 300; ++i)
+    rows.push_back({std::to_string(i)});
+  t.Insert("Getal", rows);
+  t.session->MaxRecordBuffers = 4;
+  const auto numbers = [](int from, int to) {
+    std::vector<std::string> out;
+    for (int i = from; i <= to; ++i)
+      out.push_back(std::to_string(i));
+    return out;
+  };
+  std::vector<TFieldDesc> d(1);
+  d[0].SetType(kdtInteger);
+  d[0].UpdateFieldSizes();
+  uint8_t above[5] = {1, 0, 0, 0, 0};
+  for (const char* sql : {"SELECT Nr FROM Getal WHERE Nr > ?",
+                          "SELECT Nr FROM Getal WHERE Nr > ? ORDER BY Nr DESC"}) {
+    SCOPED_TRACE(sql);
+    const bool descending = std::string(sql).find("DESC") != std::string::npos;
+    const auto expected = [&](int from) {
+      std::vector<std::string> out = numbers(from, 300);
+      if (descending) std::reverse(out.begin(), out.end());
+      return out;
+    };
+    TQueryStatement s(t.db);
+    s.Prepare(sql);
+    above[1] = 0;
+    TDataCursor& first = *s.Execute({1, d.data(), above});
+    EXPECT_EQ(Column(ReadResult(first)), expected(1));
+    // The first ten rows changed through the result (more than the cache
+    // holds), then all read again.
+    std::vector<uint8_t> record(first.RecordBufferSize());
+    std::vector<std::string> after = expected(1);
+    first.SetToBegin();
+    for (int i = 0; i < 10; ++i) {
+      ASSERT_TRUE(first.GetNextRecord(record.data()));
+      const int32_t changed = 1000 + i;
+      first.PutField(1, record.data(), &changed);
+      first.ModifyRecord(record.data());
+      after[size_t(i)] = std::to_string(changed);
+    }
+    EXPECT_EQ(Column(ReadResult(first)), after);
+    above[1] = 100;
+    EXPECT_EQ(Column(ReadResult(*s.Execute({1, d.data(), above}))), expected(101));
+  }
 }
 
 }  // namespace sqlstatement_test

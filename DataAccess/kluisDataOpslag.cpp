@@ -1,0 +1,126 @@
+// The data layer's side of a project save: its transaction, the tables the
+// writers keep open meanwhile, rows found by id, unchanged rows left alone,
+// and the deletes a rolled-back save owes the next one.
+#include "All/zylFormat.h"
+#include "DataAccess/kluisData.h"
+#include "dbengine/dataset/dataSet.h"
+#include "dbengine/dataset/fields.h"
+#include "dbengine/dataset/sessions.h"
+#include "dbengine/dataset/tableDataSet.h"
+
+TKluisSession& TKluisData::EngineSession() {
+  return options_.sessionName.empty() ? DefaultSession()
+                                      : Sessions().GetSession(options_.sessionName);
+}
+
+void TKluisData::BeginProjectOpslag(TProject& project) {
+  if (opslagDiepte_++ > 0) return;
+  try {
+    opslag_ = std::make_unique<TKluisProjectOpslag>(EngineSession(), folders_[kZyl2], project);
+    HerhaalWissingen();
+  } catch (...) {
+    opslag_.reset();
+    opslagDiepte_ = 0;
+    throw;
+  }
+}
+
+void TKluisData::EndProjectOpslag(TProject& /*project*/, bool gelukt) {
+  ZYL_ASSERT(opslagDiepte_ > 0, "EndProjectOpslag zonder BeginProjectOpslag");
+  if (--opslagDiepte_ > 0) return;
+  std::unique_ptr<TKluisProjectOpslag> opslag = std::move(opslag_);
+  // The numbering of invoices waited for the rows to be committed (or gone).
+  struct TNummeringLos {
+    TKluisData& data;
+    ~TNummeringLos() {
+      if (!data.nummeringInOpslag_) return;
+      data.nummeringInOpslag_ = false;
+      data.LaatNummeringLos();
+    }
+  } nummeringLos{*this};
+  auto rolTerug = [&] {
+    vooruitToeslagen_.clear();
+    std::vector<TGewisteRij> opnieuw = opslag->Rollback();
+    teHerhalen_.insert(teHerhalen_.end(), opnieuw.begin(), opnieuw.end());
+  };
+  if (!gelukt) {
+    rolTerug();
+    return;
+  }
+  try {
+    opslag->Commit();
+  } catch (...) {
+    try {
+      rolTerug();
+    } catch (const std::exception&) {  // the commit's failure is the one to report
+    }
+    throw;
+  }
+}
+
+void TKluisData::HerhaalWissingen() {
+  std::vector<TGewisteRij> rijen = std::move(teHerhalen_);
+  teHerhalen_.clear();
+  for (const TGewisteRij& rij : rijen) {
+    TKluisTable& t = opslag_->Tabel(rij.tabel);
+    if (t.Locate("ID", TFieldValue(int64_t{rij.id}))) {
+      t.Delete();
+      RijGeschreven(rij.tabel, TRijSchrijving::wissen, rij.id);
+    }
+    opslag_->Gewist(rij.tabel, rij.id);
+  }
+}
+
+TKluisTable* TKluisData::OpslagTabel(int catalogue, const std::string& tableName) {
+  if (opslag_ == nullptr || catalogue != kZyl2) return nullptr;
+  return &opslag_->Tabel(tableName);
+}
+
+bool TKluisData::PostAlsGewijzigd(TDataSet& ds) {
+  TFields& fields = ds.Fields();
+  for (size_t i = 0; i < fields.Count(); ++i) {
+    TField& f = fields[i];
+    if (f.IsBlob() ? f.Modified : f.AsVariant() != f.OldValue()) {
+      ds.Post();
+      return true;
+    }
+  }
+  ds.Cancel();
+  return false;
+}
+
+bool TKluisData::BewerkRij(int catalogue, const std::string& tableName, int id, int n,
+                           const TSqlArgs& args, const std::function<void(TDataSet&)>& edit) {
+  bool gevonden = false;
+  bool geschreven = false;
+  if (TKluisTable* t = OpslagTabel(catalogue, tableName)) {
+    gevonden = t->Locate("ID", TFieldValue(int64_t{id}));
+    if (gevonden) {
+      t->Edit();
+      try {
+        edit(*t);
+        geschreven = PostAlsGewijzigd(*t);
+      } catch (...) {
+        t->Cancel();
+        throw;
+      }
+    }
+  } else {
+    WithPooledQuery(n, args, catalogue, [&](TKluisQuery& q) {
+      q.Open();
+      if (q.IsEmpty()) return;
+      gevonden = true;
+      q.Edit();
+      edit(q);
+      q.Post();
+      geschreven = true;
+    });
+  }
+  if (geschreven) RijGeschreven(tableName, TRijSchrijving::bijwerken, id);
+  return gevonden;
+}
+
+void TKluisData::RijGeschreven(const std::string& tabel, TRijSchrijving soort, int id) {
+  VergeetVooruitGelezenRijen(tabel);
+  if (options_.rijGeschreven) options_.rijGeschreven(tabel, soort, id);
+}

@@ -1,0 +1,430 @@
+// A new user's walk through the program, in process: what the walk found
+// wrong, each driven through the real windows. An error of the data layer in
+// an action is shown with its code and the program goes on with the input
+// kept; a measurement mended from the project check's error list is stored
+// once; a printed invoice number is never given again; the notice on
+// rounding minutes shows its text and stays away once ticked off, also after
+// the program's own close-down and a new start.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QtTest/QTest>
+#include <cstdio>
+#include <string>
+
+#include "DataAccess/kluisData.h"
+#include "UI/calc/calcFormU.h"
+#include "UI/factuur/KiesFactuurSoortFormU.h"
+#include "UI/factuur/StartFactuurNumberingU.h"
+#include "UI/factuur/deelFacturenFormU.h"
+#include "UI/kies/kiesSysteemBewerkingU.h"
+#include "UI/management/projectPartErrorFormU.h"
+#include "UI/regel/bewerkingenFormU.h"
+#include "UI/regel/meetstaatFormU.h"
+#include "classes/bouwdeelU.h"
+#include "classes/calcU.h"
+#include "classes/factuurHandlerU.h"
+#include "classes/factuurU.h"
+#include "classes/meetstaatU.h"
+#include "classes/projectdeelU.h"
+#include "dbengine/kluisError.h"
+#include "previewStep.h"
+#include "programRun.h"
+
+namespace {
+
+class ProgramWalk : public TProgramTest {
+ protected:
+  void MeasurementMendedFromTheErrorList(bool inDeCalculatie);
+};
+
+// Keys as the user types them, each to the control that has the focus.
+void Typ(const QString& text) {
+  for (QChar c : text)
+    QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+}
+
+void Toets(Qt::Key key) {
+  QTest::keyClick(QApplication::focusWidget(), key);
+}
+
+// A click in the grid's cell.
+void KlikCel(TSortGrid* grid, int col, int row) {
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(col, row).center());
+  Events();
+}
+
+// The measurement typed as the user does: 400 by 260 in the columns'
+// centimetres, with Return in the last cell (which adds an empty row) when
+// asked, and "Sluit".
+TStep Meet400Bij260(bool legeRij) {
+  return [legeRij](QDialog& d) {
+    auto& meetstaat = As<TOfferteRegelForm>(d);
+    TSortGrid* grid = meetstaat.Grid();
+    Events();
+    ASSERT_NE(grid->Cells(2, 0).find("(cm)"), std::string::npos) << grid->Cells(2, 0);
+    for (const auto& [col, waarde] : {std::pair{2, "400"}, std::pair{4, "260"}}) {
+      KlikCel(grid, col, 1);
+      Typ(QString::fromLatin1(waarde));
+      Toets(Qt::Key_Return);
+      Events();
+    }
+    if (legeRij) {
+      int last = grid->ColCount() - 1;
+      for (bool editable = false; last > 0; --last) {
+        grid->OnIsEditable(grid, last, 1, editable);
+        if (editable) break;
+      }
+      KlikCel(grid, last, 1);
+      Toets(Qt::Key_Return);
+      Events();
+      EXPECT_EQ(meetstaat.Regel()->ConcrBouwdeelCount(), 2) << "Return added no empty row";
+    }
+    meetstaat.Actie("Sluit")->trigger();
+  };
+}
+
+// The calculation's first opening made into a priced line: a building part
+// measured 400 by 260 (and, when asked, the empty row Return adds), the
+// rounding notice read, the first system offered put on it.
+void RegelMetSysteem(TPainter& painter, TProjectDeelRegel*& regel, bool legeRij,
+                     std::function<void(TcalcForm&)> verder = {}) {
+  painter.Then(Ja("Herstellen kolommen"));
+  painter.Then(Ja("Indeling van het project maken"));
+  painter.Then(NieuweRegel(regel, [&regel, verder](TcalcForm& calc) {
+    calc.Actie("Meetstaat")->trigger();
+    Events();
+    calc.SelecteerRijObject(regel);
+    calc.UpdateActions();
+    calc.Actie("SystemenBewerkingen")->trigger();
+    Events();
+    if (verder) verder(calc);
+  }));
+  painter.Then(Meet400Bij260(legeRij));
+  painter.Then(Read("Afronden van minuten"));
+  painter.Then([](QDialog& d) {
+    auto& bewerkingen = As<TBewerkingenSystemenForm>(d);
+    bewerkingen.VoegSysteemToe();
+    Events();
+    bewerkingen.SetModalResult(mrOk);
+  });
+  painter.Then([](QDialog& d) {
+    auto& kies = As<TKiesSysteemForm>(d);
+    ASSERT_GT(kies.Grid()->RowCount(), 1);
+    kies.Grid()->SetRow(1);
+    kies.btnKies->click();
+  });
+}
+
+// The area of the line's measurements in m2 (four implied decimals).
+TMoney Oppervlakte(TProjectDeelRegel& regel) {
+  TMoney som = 0;
+  for (int i = 0; i < regel.ConcrBouwdeelCount(); ++i) {
+    bool heeftOmtrek = false, heeftOppervlakte = false;
+    TMoney oppervlakte = 0, omtrek = 0;
+    OmtrekEnOppervlakte(*regel.GetConcrBouwdeel(i), true, heeftOmtrek, oppervlakte, omtrek,
+                        heeftOppervlakte);
+    som += oppervlakte;
+  }
+  return som;
+}
+
+TEST_F(ProgramWalk, AFailureOfTheDataLayerInAnActionIsShownAndTheProgramGoesOn) {
+  FirstStart(painter);
+  std::string code;
+  RunProgram([&](TMainForm& main) {
+    TProject* project = NewProject(main, painter, "Bouwbedrijf Aalders", "Kozijnen");
+    ASSERT_NE(project, nullptr);
+    code = project->GetCode();
+    // Another seat holds the projects' table from now on.
+    TKluisWriteFault vorige = SetKluisWriteFault([](const std::string& tabel) {
+      if (tabel == "project") RaiseTableError(KLUIS_LOCKED, tabel);
+    });
+    painter.Then([](QDialog& d) {
+      auto& info = As<TprojectInfoForm>(d);
+      Events();
+      QTest::mouseClick(info.edOmschrijving, Qt::LeftButton);
+      QTest::keyClick(info.edOmschrijving, Qt::Key_End);
+      QTest::keyClicks(info.edOmschrijving, " en deuren");
+      QTest::mouseClick(info.btnSluit, Qt::LeftButton);
+    });
+    std::string melding;
+    painter.Then([&](QDialog& d) {
+      melding = static_cast<QMessageBox&>(d).text().toStdString();
+      d.done(QMessageBox::Ok);
+    });
+    Trigger(main, "actToonProjectInfo");
+    ASSERT_TRUE(painter.Done());
+    EXPECT_NE(melding.find("Kan record met id"), std::string::npos) << melding;
+    EXPECT_NE(melding.find("Foutcode: 10241"), std::string::npos) << melding;
+    // The program goes on with what was typed.
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_FALSE(main.IsClosed());
+    EXPECT_EQ(project->GetOmschrijving(), "Kozijnen en deuren");
+    EXPECT_EQ(main.GeselecteerdProject(), project);
+    // The seat lets go; the program's own close-down stores it.
+    SetKluisWriteFault(vorige);
+    Trigger(main, "Afsluiten");
+    EXPECT_TRUE(main.IsClosed());
+  });
+  RunProgram([&](TMainForm& main) {
+    TProject* project = ZylSession().FindProjectByCode(code);
+    ASSERT_NE(project, nullptr);
+    EXPECT_EQ(project->GetOmschrijving(), "Kozijnen en deuren");
+    Trigger(main, "Afsluiten");
+  });
+}
+
+// The item of the window's menus under the menu of that title.
+QAction* MenuItem(QWidget& window, const QString& menuTitle, const QString& item) {
+  for (QMenu* menu : window.findChildren<QMenu*>())
+    if (menu->title().remove(QLatin1Char('&')) == menuTitle)
+      for (QAction* a : menu->actions())
+        if (a->text().remove(QLatin1Char('&')) == item) return a;
+  return nullptr;
+}
+
+// The project check's error list, met when the quotation is printed: a
+// double click on its first error opens the measurement, where the empty row
+// is deleted; both windows closed.
+void MendFromTheErrorList(TPainter& painter, std::vector<std::string>& fouten) {
+  painter.Then([&fouten](QDialog& d) {
+    auto& lijst = As<TprojectPartErrorForm>(d);
+    Events();
+    ASSERT_GT(lijst.Lijst()->count(), 0);
+    for (int i = 0; i < lijst.Lijst()->count(); ++i)
+      fouten.push_back(lijst.Lijst()->item(i)->text().toStdString());
+    QListWidget* l = lijst.Lijst();
+    const QPoint op = l->visualItemRect(l->item(0)).center();
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, op);
+    QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, op);
+    Events();
+    if (lijst.isVisible()) lijst.CancelAction()->trigger();
+  });
+  painter.Then([](QDialog& d) {
+    auto& meetstaat = As<TOfferteRegelForm>(d);
+    Events();
+    TSortGrid* grid = meetstaat.Grid();
+    ASSERT_EQ(grid->RowCount(), 3);
+    KlikCel(grid, 0, 2);
+    meetstaat.Actie("VerwijderConcrBouwdeel")->trigger();
+    Events();
+    EXPECT_EQ(meetstaat.Regel()->ConcrBouwdeelCount(), 1);
+    meetstaat.Actie("Sluit")->trigger();
+  });
+}
+
+// The quotation printed from the calculation's own menu while it is open, or
+// from the main window's print menu once it is closed; either way the mend
+// from the error list leaves one row of 400 by 260, in the calculation, in
+// the letter and on disk.
+void ProgramWalk::MeasurementMendedFromTheErrorList(bool inDeCalculatie) {
+  FirstStart(painter);
+  std::string code;
+  RunProgram([&](TMainForm& main) {
+    TProject* project = NewProject(main, painter, "Verfhuis Jansen", "Voorgevel");
+    ASSERT_NE(project, nullptr);
+    code = project->GetCode();
+    TProjectDeelRegel* regel = nullptr;
+    std::vector<std::string> fouten;
+    const std::string eerste = home / "offerte-met-fout.pdf";
+    // Measured with the empty row Return adds.
+    RegelMetSysteem(painter, regel, true, [&](TcalcForm& calc) {
+      ASSERT_EQ(regel->ConcrBouwdeelCount(), 2);
+      if (!inDeCalculatie) return;
+      QAction* offerte = MenuItem(calc, "Offertes", "Offerte");
+      ASSERT_NE(offerte, nullptr);
+      offerte->trigger();
+      Events();
+    });
+    if (inDeCalculatie) {
+      MendFromTheErrorList(painter, fouten);
+      // The quotation goes on once the list is closed.
+      painter.Then(AnswerShowVat(true));
+      painter.Then(ExportPreviewAndClose(eerste));
+    }
+    Trigger(main, "OpenOfferteAct");
+    ASSERT_TRUE(painter.Done()) << (fouten.empty() ? "" : fouten.front());
+    if (!inDeCalculatie) {
+      MendFromTheErrorList(painter, fouten);
+      painter.Then(AnswerShowVat(true));
+      painter.Then(ExportPreviewAndClose(eerste));
+      SelectRow(main, project);
+      Print(main, {"Calculatie", "Offertes", "Offerte"});
+      ASSERT_TRUE(painter.Done()) << (fouten.empty() ? "" : fouten.front());
+    }
+    EXPECT_FALSE(fouten.empty());
+    EXPECT_EQ(ReadPdf(eerste).find("20,80"), std::string::npos);
+    // The calculation as the main window holds it.
+    regel = dynamic_cast<TProjectDeelRegel*>(
+        project->GetCalc()->GetHoofdProjectdeel(0)->GetProjectdeel(0)->GetRegelElt(0));
+    ASSERT_NE(regel, nullptr);
+    EXPECT_EQ(regel->ConcrBouwdeelCount(), 1);
+    EXPECT_EQ(Oppervlakte(*regel), 104000);
+    // The quotation now.
+    const std::string pdf = home / "offerte.pdf";
+    painter.Then(AnswerShowVat(true));
+    painter.Then(ExportPreviewAndClose(pdf));
+    SelectRow(main, project);
+    Print(main, {"Calculatie", "Offertes", "Offerte"});
+    ASSERT_TRUE(painter.Done());
+    const std::string offerte = ReadPdf(pdf);
+    EXPECT_EQ(offerte.find("20,80"), std::string::npos) << offerte;
+    EXPECT_NE(offerte.find(MoneyToStr(project->GetCalc()->GetTotaalInclBtw(1))), std::string::npos)
+        << offerte;
+    Trigger(main, "Afsluiten");
+  });
+  // What is stored: one row of 400 by 260.
+  RunProgram([&](TMainForm& main) {
+    TProject* project = ZylSession().FindProjectByCode(code);
+    ASSERT_NE(project, nullptr);
+    project->load();
+    TBaseCalc* calc = project->GetCalc();
+    ASSERT_NE(calc, nullptr);
+    auto* regel = dynamic_cast<TProjectDeelRegel*>(
+        calc->GetHoofdProjectdeel(0)->GetProjectdeel(0)->GetRegelElt(0));
+    ASSERT_NE(regel, nullptr);
+    EXPECT_EQ(regel->ConcrBouwdeelCount(), 1);
+    EXPECT_EQ(Oppervlakte(*regel), 104000);
+    Trigger(main, "Afsluiten");
+  });
+}
+
+TEST_F(ProgramWalk, AMeasurementMendedFromTheErrorListIsStoredOnce) {
+  MeasurementMendedFromTheErrorList(true);
+}
+
+TEST_F(ProgramWalk, AMeasurementMendedFromTheErrorListAtTheMainWindowIsStoredOnce) {
+  MeasurementMendedFromTheErrorList(false);
+}
+
+TEST_F(ProgramWalk, TheRoundingNoticeShowsItsTextAndStaysAwayOnceTickedOff) {
+  FirstStart(painter);
+  std::string melding;
+  // The line's operations twice: the notice comes the first time only.
+  auto bewerkingenTweemaal = [](TProjectDeelRegel*& regel) {
+    return [&regel](TcalcForm& calc) {
+      for (int keer = 0; keer < 2; ++keer) {
+        if (regel == nullptr)
+          regel = dynamic_cast<TProjectDeelRegel*>(
+              calc.Calc()->GetHoofdProjectdeel(0)->GetProjectdeel(0)->GetRegelElt(0));
+        calc.SelecteerRijObject(regel);
+        calc.UpdateActions();
+        calc.Actie("SystemenBewerkingen")->trigger();
+        Events();
+      }
+    };
+  };
+  auto bewerkingenOk = [](QDialog& d) { As<TBewerkingenSystemenForm>(d).SetModalResult(mrOk); };
+  RunProgram([&](TMainForm& main) {
+    NewProject(main, painter, "Verfhuis Jansen", "Achtergevel");
+    TProjectDeelRegel* regel = nullptr;
+    painter.Then(Ja("Herstellen kolommen"));
+    painter.Then(Ja("Indeling van het project maken"));
+    painter.Then(NieuweRegel(regel, [&](TcalcForm& calc) {
+      calc.Actie("Meetstaat")->trigger();
+      Events();
+      bewerkingenTweemaal(regel)(calc);
+    }));
+    painter.Then(Meet400Bij260(false));
+    painter.Then([&](QDialog& d) {
+      auto& notice = As<TcondWarnForm>(d);
+      EXPECT_EQ(notice.windowTitle().toStdString(), "Afronden van minuten");
+      melding = notice.Melding()->text().toStdString();
+      QTest::mouseClick(notice.WantNoWarning(), Qt::LeftButton);
+      notice.OkButton()->click();
+    });
+    painter.Then(bewerkingenOk);
+    painter.Then(bewerkingenOk);
+    Trigger(main, "OpenOfferteAct");
+    ASSERT_TRUE(painter.Done());
+    Trigger(main, "Afsluiten");
+  });
+  EXPECT_NE(melding.find("Alle minuten worden direct afgerond op hele minuten."), std::string::npos)
+      << melding;
+  // Started again: the notice stays away, and the calculation's columns
+  // were kept (no question to restore them).
+  RunProgram([&](TMainForm& main) {
+    TProjectDeelRegel* regel = nullptr;
+    painter.Then([&](QDialog& d) {
+      auto& calc = As<TcalcForm>(d);
+      Events();
+      bewerkingenTweemaal(regel)(calc);
+      calc.Sluiten();
+    });
+    painter.Then(bewerkingenOk);
+    painter.Then(bewerkingenOk);
+    main.SetCurrentTab(0);
+    SelectRow(main, ZylSession().GetProject(0));
+    Trigger(main, "OpenOfferteAct");
+    EXPECT_TRUE(painter.Done());
+    Trigger(main, "Afsluiten");
+  });
+}
+
+TEST_F(ProgramWalk, APrintedInvoiceNumberIsNeverGivenAgain) {
+  FirstStart(painter);
+  RunProgram([&](TMainForm& main) {
+    TProject* project = NewProject(main, painter, "Verfhuis Jansen", "Schuur");
+    ASSERT_NE(project, nullptr);
+    TProjectDeelRegel* regel = nullptr;
+    RegelMetSysteem(painter, regel, false);
+    Trigger(main, "OpenOfferteAct");
+    ASSERT_TRUE(painter.Done());
+    SelectRow(main, project);
+    Trigger(main, "NaarOrders");
+    ASSERT_EQ(project->GetProjectState(), 1);
+    SelectRow(main, project);
+
+    // "Maak factuur" on the quotation: the older invoice with its number.
+    const std::string pdf = home / "factuur-offerte.pdf";
+    auto opOfferte = [](QDialog& d) {
+      auto& soort = As<TKiesFactuurSoortForm>(d);
+      soort.rbOfferte()->click();
+      soort.OkButton()->click();
+    };
+    painter.Then(opOfferte);
+    painter.Then(ExportPreviewAndClose(pdf));
+    Trigger(main, "MaakFactuur");
+    ASSERT_TRUE(painter.Done());
+    EXPECT_NE(ReadPdf(pdf).find("Factuurnummer: 1"), std::string::npos);
+
+    // A new invoice in the project's invoices continues after it.
+    int voorgesteld = -1;
+    painter.Then(Read("Facturen nummeren"));
+    painter.Then([&](QDialog& d) {
+      auto& invoices = As<TdeelFacturenForm>(d);
+      Events();
+      invoices.actNewFactuur->trigger();
+      Events();
+      invoices.Sluiten();
+    });
+    painter.Then([&](QDialog& d) {
+      auto& start = As<TStartFactuurNumbering>(d);
+      voorgesteld = start.edFctNumber()->text().toInt();
+      start.OkButton()->click();
+    });
+    painter.Then(Ja("Fout bij facturen"));
+    Trigger(main, "actFacturen");
+    ASSERT_TRUE(painter.Done());
+    EXPECT_EQ(voorgesteld, 2);
+    TFactuurHandler* facturen = project->GetFactuurHandler();
+    ASSERT_EQ(facturen->AantalFacturen(0), 1);
+    EXPECT_EQ(facturen->GetFactuur(0)->GetCodeInt(), 2);
+
+    // The older invoice once more: after both.
+    SelectRow(main, project);
+    const std::string tweede = home / "factuur-offerte-2.pdf";
+    painter.Then(opOfferte);
+    painter.Then(ExportPreviewAndClose(tweede));
+    Trigger(main, "MaakFactuur");
+    ASSERT_TRUE(painter.Done());
+    EXPECT_NE(ReadPdf(tweede).find("Factuurnummer: 3"), std::string::npos);
+    Trigger(main, "Afsluiten");
+  });
+}
+
+}  // namespace

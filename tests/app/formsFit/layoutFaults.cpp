@@ -1,0 +1,320 @@
+// The checks of a shown window, widget by widget, with the room each text
+// needs measured in the font the widget paints it with.
+#include "layoutFaults.h"
+
+#include <cxxabi.h>
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QSizeGrip>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <algorithm>
+#include <cstdlib>
+#include <typeinfo>
+
+#include "compon/SortGrid.h"
+#include "compon/imageListU.h"
+#include "compon/skplabel.h"
+#include "compon/zylButtons.h"
+
+namespace {
+
+class TChecker {
+ public:
+  explicit TChecker(std::vector<std::string>& faults) : faults_(faults) {}
+
+  void Children(QWidget& parent, bool contained) {
+    std::vector<QWidget*> shown;
+    for (QObject* o : parent.children()) {
+      auto* w = qobject_cast<QWidget*>(o);
+      if (w == nullptr || w->isWindow() || !w->isVisible()) continue;
+      shown.push_back(w);
+    }
+    for (size_t i = 0; i < shown.size(); ++i) {
+      QWidget* w = shown[i];
+      if (contained && !parent.rect().contains(w->geometry()))
+        Fault(*w, "lies outside its parent " + Name(parent) + ": " + Rect(w->geometry()) + " in " +
+                      Rect(parent.rect()));
+      for (size_t j = i + 1; j < shown.size(); ++j) {
+        // A size grip sits in its window's corner over whatever is there.
+        if (qobject_cast<QSizeGrip*>(w) || qobject_cast<QSizeGrip*>(shown[j])) continue;
+        const QRect both = w->geometry() & shown[j]->geometry();
+        if (!both.isEmpty()) Fault(*w, "overlaps " + Name(*shown[j]) + " by " + Rect(both));
+      }
+      Widget(*w);
+    }
+  }
+
+ private:
+  void Widget(QWidget& w) {
+    if (auto* grid = dynamic_cast<TSortGrid*>(&w)) return Grid(*grid);
+    if (auto* table = qobject_cast<QTableWidget*>(&w)) return Table(*table);
+    if (auto* label = qobject_cast<QLabel*>(&w)) return Label(*label);
+    if (auto* label = dynamic_cast<TSKPLabel*>(&w)) return WrappedLabel(*label);
+    if (auto* button = dynamic_cast<TZylButtonBase*>(&w)) return PaintedButton(*button);
+    if (auto* button = qobject_cast<QAbstractButton*>(&w)) return Button(*button);
+    if (auto* tabs = qobject_cast<QTabBar*>(&w)) return Tabs(*tabs);
+    if (auto* scroll = qobject_cast<QScrollArea*>(&w)) {
+      // The content scrolls: only its own children must fit it.
+      if (scroll->widget() != nullptr && scroll->widget()->isVisible())
+        Children(*scroll->widget(), true);
+      return;
+    }
+    if (auto* box = qobject_cast<QGroupBox*>(&w)) GroupTitle(*box);
+    if (Opaque(w)) return;
+    Children(w, true);
+  }
+
+  // Qt's composite widgets lay out their own parts.
+  static bool Opaque(QWidget& w) {
+    return qobject_cast<QAbstractScrollArea*>(&w) || qobject_cast<QAbstractSpinBox*>(&w) ||
+           qobject_cast<QComboBox*>(&w) || qobject_cast<QLineEdit*>(&w) ||
+           qobject_cast<QToolBar*>(&w) || qobject_cast<QMenuBar*>(&w) ||
+           qobject_cast<QStatusBar*>(&w) || qobject_cast<QProgressBar*>(&w) ||
+           qobject_cast<QAbstractSlider*>(&w) || qobject_cast<QCalendarWidget*>(&w) ||
+           qobject_cast<QSplitterHandle*>(&w) || dynamic_cast<TChopLabel*>(&w);
+  }
+
+  void Label(QLabel& label) {
+    if (label.text().isEmpty() || !label.pixmap().isNull()) return;
+    const QSize need = label.minimumSizeHint();
+    if (label.wordWrap()) {
+      const int height = label.heightForWidth(label.width());
+      if (height > label.height() + 1) Fault(label, Needs(label.width(), height, label.size()));
+      if (need.width() > label.width() + 1) Fault(label, NeedsWidth(need.width(), label.width()));
+      return;
+    }
+    if (need.width() > label.width() + 1 || need.height() > label.height() + 1)
+      Fault(label, Needs(need.width(), need.height(), label.size()));
+  }
+
+  void WrappedLabel(TSKPLabel& label) {
+    const QStringList& lines = label.DisplayLines();
+    if (lines.isEmpty()) return;
+    const QFontMetrics fm(label.font());
+    for (const QString& line : lines)
+      if (fm.horizontalAdvance(line) > label.WrapWidth())
+        Fault(label, "line \"" + line.toStdString() + "\" " +
+                         NeedsWidth(fm.horizontalAdvance(line), label.WrapWidth()));
+    const int bottom = label.FirstLineTop() + static_cast<int>(lines.size()) * label.LineHeight();
+    if (bottom > label.height() + 1)
+      Fault(label, std::to_string(lines.size()) + " lines need " + std::to_string(bottom) +
+                       " px height, it has " + std::to_string(label.height()));
+  }
+
+  // The painted buttons draw their text centred right of the image (which
+  // stands 6 pixels from the left, the text from 36) or between 4-pixel
+  // frames, and the image centred in the height.
+  void PaintedButton(TZylButtonBase& button) {
+    const TImageList* images = button.HasImage() ? ActionImages(button.Action()) : nullptr;
+    if (dynamic_cast<TZylImgButton*>(&button)) {
+      if (images != nullptr &&
+          (images->Width() > button.width() || images->Height() > button.height()))
+        Fault(button, "image " + Needs(images->Width(), images->Height(), button.size()));
+      return;
+    }
+    if (!dynamic_cast<TZylBitButton*>(&button) && !dynamic_cast<TZylGraphicButton*>(&button))
+      return;
+    const QFontMetrics fm(button.font());
+    const int text = button.text().trimmed().isEmpty()
+                         ? 0
+                         : fm.size(Qt::TextShowMnemonic, button.text()).width();
+    int width = text + 8, height = fm.height() + 4;
+    if (images != nullptr) {
+      width = text > 0 ? 36 + text + 4 : images->Width() + 12;
+      height = std::max(height, images->Height());
+    }
+    if (width > button.width() || height > button.height())
+      Fault(button, Needs(width, height, button.size()));
+  }
+
+  void Button(QAbstractButton& button) {
+    if (button.text().isEmpty()) return;
+    const QFontMetrics fm(button.font());
+    if (qobject_cast<QCheckBox*>(&button) || qobject_cast<QRadioButton*>(&button)) {
+      const int width = button.sizeHint().width();
+      if (width > button.width() || fm.height() > button.height())
+        Fault(button, Needs(width, fm.height(), button.size()));
+      return;
+    }
+    // What the style adds to the text and the icon, without its least width.
+    const QStyle* style = button.style();
+    int width = fm.size(Qt::TextShowMnemonic, button.text()).width() +
+                style->pixelMetric(QStyle::PM_ButtonMargin) +
+                2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    if (!button.icon().isNull()) width += button.iconSize().width() + 4;
+    if (auto* tool = qobject_cast<QToolButton*>(&button)) width = tool->sizeHint().width();
+    if (width > button.width() || fm.height() > button.height())
+      Fault(button, Needs(width, fm.height(), button.size()));
+  }
+
+  void Tabs(QTabBar& tabs) {
+    const QFontMetrics fm(tabs.font());
+    const int space = tabs.style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, &tabs);
+    for (int i = 0; i < tabs.count(); ++i) {
+      if (!tabs.isTabVisible(i)) continue;
+      int width = fm.size(Qt::TextShowMnemonic, tabs.tabText(i)).width() + space;
+      if (!tabs.tabIcon(i).isNull()) width += tabs.iconSize().width() + 4;
+      const QRect at = tabs.tabRect(i);
+      if (width > at.width() || !tabs.rect().contains(at))
+        Fault(tabs, "tab \"" + tabs.tabText(i).toStdString() + "\" " +
+                        NeedsWidth(width, at.width()) +
+                        (tabs.rect().contains(at) ? "" : ", not wholly shown"));
+    }
+  }
+
+  void GroupTitle(QGroupBox& box) {
+    if (box.title().isEmpty()) return;
+    QFont font = box.font();
+    const int width = QFontMetrics(font).size(Qt::TextShowMnemonic, box.title()).width() + 16;
+    if (width > box.width()) Fault(box, "title " + NeedsWidth(width, box.width()));
+  }
+
+  // Each word of a header caption fits its column (else it is broken inside),
+  // and every line the caption wraps to fits the header's height.
+  void Grid(TSortGrid& grid) {
+    const QHeaderView* header = grid.horizontalHeader();
+    for (int col = 0; col < grid.ColCount(); ++col) {
+      const int width = grid.ColWidths(col);
+      if (width <= 0 || header->isSectionHidden(col)) continue;
+      TFormatOptions format;
+      TEditorKind kind;
+      const QString caption = QString::fromStdString(grid.Cells(col, 0));
+      if (!caption.trimmed().isEmpty() && header->isVisible()) {
+        grid.GetCellFormat(col, 0, format, kind);
+        const QFontMetrics fm(format.Font.Qt());
+        int room = width - 4;
+        if (col == grid.SortOptions().SortCol && grid.SortOptions().CanSort) room -= 18;
+        for (const QString& word : caption.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
+          if (fm.horizontalAdvance(word) > room)
+            Fault(grid, "header \"" + Oneline(caption) + "\": \"" + word.toStdString() + "\" " +
+                            NeedsWidth(fm.horizontalAdvance(word), room));
+        const int height =
+            fm.boundingRect(QRect(0, 0, std::max(room, 1), 10000), Qt::TextWordWrap, caption)
+                .height();
+        if (height > grid.RowHeights(0) - 4)
+          Fault(grid, "header \"" + Oneline(caption) + "\" needs " + std::to_string(height) +
+                          " px height, it has " + std::to_string(grid.RowHeights(0) - 4));
+      }
+      if (grid.HideRows) continue;
+      for (int row = 1; row < grid.RowCount(); ++row) {
+        const QString text = QString::fromStdString(grid.Cells(col, row));
+        if (text.isEmpty()) continue;
+        grid.GetCellFormat(col, row, format, kind);
+        if (format.HideText || kind == ekCheckBox) continue;
+        int need = QFontMetrics(format.Font.Qt()).horizontalAdvance(text) + 4;
+        if (col == 0 && format.AlignmentHorz == taLeftJustify) need += grid.firstColMargin;
+        if (need > width) {
+          Fault(grid, "cell " + std::to_string(col) + "," + std::to_string(row) + " \"" +
+                          text.toStdString() + "\" under \"" + Oneline(grid.Cells(col, 0)) + "\" " +
+                          NeedsWidth(need, width));
+          break;  // one cut value per column says it
+        }
+      }
+    }
+  }
+
+  void Table(QTableWidget& table) {
+    const QHeaderView* header = table.horizontalHeader();
+    const int margin = 2 * (table.style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+    for (int col = 0; col < table.columnCount(); ++col) {
+      if (table.isColumnHidden(col)) continue;
+      const int width = table.columnWidth(col);
+      if (const QTableWidgetItem* item = table.horizontalHeaderItem(col);
+          item != nullptr && header->isVisible()) {
+        int need = 0;
+        for (const QString& line : item->text().split('\n'))
+          need = std::max(need, QFontMetrics(header->font()).horizontalAdvance(line) + 2 * margin);
+        if (need > width)
+          Fault(table, "header \"" + Oneline(item->text()) + "\" " + NeedsWidth(need, width));
+      }
+      for (int row = 0; row < table.rowCount(); ++row) {
+        const QTableWidgetItem* item = table.item(row, col);
+        if (item == nullptr || item->text().isEmpty() || table.cellWidget(row, col) != nullptr)
+          continue;
+        const int need = QFontMetrics(item->font()).horizontalAdvance(item->text()) + margin;
+        if (need > width) {
+          Fault(table, "cell " + std::to_string(col) + "," + std::to_string(row) + " \"" +
+                           item->text().toStdString() + "\" " + NeedsWidth(need, width));
+          break;
+        }
+      }
+    }
+  }
+
+  static std::string Oneline(const QString& text) {
+    QString one = text;
+    one.replace('\n', ' ');
+    return one.toStdString();
+  }
+  static std::string Oneline(const std::string& text) {
+    return Oneline(QString::fromStdString(text));
+  }
+
+  static std::string Name(const QWidget& w) {
+    // The program's own classes, not the Qt class they derive from.
+    int status = 0;
+    char* own = abi::__cxa_demangle(typeid(w).name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && own != nullptr ? own : w.metaObject()->className();
+    std::free(own);
+    if (!w.objectName().isEmpty()) name += " " + w.objectName().toStdString();
+    QString text;
+    if (auto* label = qobject_cast<const QLabel*>(&w))
+      text = label->text();
+    else if (auto* button = qobject_cast<const QAbstractButton*>(&w))
+      text = button->text();
+    else if (auto* box = qobject_cast<const QGroupBox*>(&w))
+      text = box->title();
+    else if (auto* label = dynamic_cast<const TSKPLabel*>(&w))
+      text = label->Caption();
+    if (!text.isEmpty()) name += " \"" + Oneline(text.left(60)) + "\"";
+    return name;
+  }
+
+  static std::string Rect(const QRect& r) {
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) +
+           "x" + std::to_string(r.height());
+  }
+  static std::string NeedsWidth(int need, int has) {
+    return "needs " + std::to_string(need) + " px width, it has " + std::to_string(has);
+  }
+  static std::string Needs(int width, int height, QSize has) {
+    return "needs " + std::to_string(width) + "x" + std::to_string(height) + ", it has " +
+           std::to_string(has.width()) + "x" + std::to_string(has.height());
+  }
+
+  void Fault(const QWidget& w, const std::string& what) {
+    faults_.push_back(Name(w) + ": " + what);
+  }
+
+  std::vector<std::string>& faults_;
+};
+
+}  // namespace
+
+std::vector<std::string> LayoutFaults(QWidget& window) {
+  std::vector<std::string> faults;
+  TChecker(faults).Children(window, true);
+  return faults;
+}
