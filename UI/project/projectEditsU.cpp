@@ -3,6 +3,7 @@
 #include "All/widgets/zylControls.h"
 #include "All/zylText.h"
 #include "All/zylValidate.h"
+#include "compon/guardedU.h"
 #include "DataAccess/baseSessionUIu.h"
 #include "DataAccess/zylSessionCatalogusU.h"
 
@@ -53,7 +54,7 @@ const TEditCheck* CheckVan(const QLineEdit* edit) {
 void ControleerBijVerlaten(QLineEdit* edit, TTekstCheck check, std::function<std::string()> stored,
                            std::function<void()> store) {
   new TEditCheck(edit, check);
-  QObject::connect(edit, &QLineEdit::editingFinished, edit, [edit, check, stored, store] {
+  Guarded::connect(edit, &QLineEdit::editingFinished, edit, [edit, check, stored, store] {
     if (!edit->isEnabled() || edit->isReadOnly()) return;
     const std::string melding = check(FromQString(edit->text()));
     if (melding.empty()) {
