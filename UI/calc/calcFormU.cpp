@@ -780,10 +780,6 @@ void TbaseCalcForm::NieuwHoofdprojectdeel() {
   THoofdProjectdeel* nieuw = ::NieuwHoofdprojectdeel(*calc_, HuidigElement());
   FillGrid(false);
   SelecteerRijObject(nieuw);
-  // Its name is typed next, as for a new part: the button keeps no focus
-  // for Enter to make a second one.
-  grid_->SetCol(0);
-  grid_->setFocus();
   Opslaan();
   PostRefresh();
 }

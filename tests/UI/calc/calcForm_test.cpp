@@ -492,34 +492,3 @@ TEST_F(CalcForm, AClickedPartIsTheElementTheButtonsAndPanelFollow) {
   form.Execute(false, nullptr, -1, calc);
   EXPECT_TRUE(runner.Done());
 }
-
-// After "Nieuw hoofdprojectdeel" the keyboard types the new part's name:
-// Enter then makes no second part.
-TEST_F(CalcForm, ANewMainPartTakesTheTypedNameAndEnterMakesNoSecond) {
-  runner.Then([&](QDialog& dialog) {
-    auto& form = static_cast<TcalcForm&>(dialog);
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    QPushButton* knop = nullptr;
-    for (QPushButton* b : form.findChildren<QPushButton*>())
-      if (b->text() == "Nieuw hoofdprojectdeel") knop = b;
-    ASSERT_NE(knop, nullptr);
-    const int aantal = calc->HoofdProjectdeelCount();
-    knop->setFocus();
-    QTest::mouseClick(knop, Qt::LeftButton);
-    ASSERT_EQ(calc->HoofdProjectdeelCount(), aantal + 1);
-    auto* nieuw = dynamic_cast<THoofdProjectdeel*>(form.HuidigElement());
-    ASSERT_NE(nieuw, nullptr);
-    QWidget* focus = QApplication::focusWidget();
-    ASSERT_NE(focus, nullptr);
-    QTest::keyClicks(focus, QStringLiteral("Keuken"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    Verwerk();
-    EXPECT_EQ(calc->HoofdProjectdeelCount(), aantal + 1);
-    EXPECT_EQ(nieuw->GetName(), "Keuken");
-    form.Sluiten();
-  });
-  TcalcForm form;
-  form.Execute(false, nullptr, -1, calc);
-  EXPECT_TRUE(runner.Done());
-}
