@@ -33,24 +33,33 @@ double ScreenScaleOf(const QTextDocument& doc) {
   return doc.rootFrame()->frameFormat().doubleProperty(kScreenScale);
 }
 
-// The paragraph measures that Qt keeps in layout units, times the factor,
-// as a load: no undo steps, the modified flag as it was.
-void ScaleLayoutUnits(QTextDocument& doc, double factor) {
+// Changes each paragraph's block format where change says so, as a load: no
+// undo steps, the modified flag as it was.
+template <typename Change>
+void ChangeBlockFormats(QTextDocument& doc, Change change) {
   const bool modified = doc.isModified();
   const bool undo = doc.isUndoRedoEnabled();
   doc.setUndoRedoEnabled(false);
   QTextCursor cursor(&doc);
   for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
     QTextBlockFormat f = block.blockFormat();
-    if (f.leftMargin() == 0 && f.rightMargin() == 0 && f.textIndent() == 0) continue;
-    f.setLeftMargin(f.leftMargin() * factor);
-    f.setRightMargin(f.rightMargin() * factor);
-    f.setTextIndent(f.textIndent() * factor);
+    if (!change(f, block)) continue;
     cursor.setPosition(block.position());
     cursor.setBlockFormat(f);
   }
   doc.setUndoRedoEnabled(undo);
   doc.setModified(modified);
+}
+
+// The paragraph measures that Qt keeps in layout units, times the factor.
+void ScaleLayoutUnits(QTextDocument& doc, double factor) {
+  ChangeBlockFormats(doc, [factor](QTextBlockFormat& f, const QTextBlock&) {
+    if (f.leftMargin() == 0 && f.rightMargin() == 0 && f.textIndent() == 0) return false;
+    f.setLeftMargin(f.leftMargin() * factor);
+    f.setRightMargin(f.rightMargin() * factor);
+    f.setTextIndent(f.textIndent() * factor);
+    return true;
+  });
 }
 
 constexpr int kDotsPerMeter1440 = 56693;  // 1440 dpi, as QImage rounds it
@@ -186,18 +195,9 @@ bool SettleDecimalTabs(QTextBlockFormat& f, const QString& text) {
 }
 
 void SettleDecimalTabs(QTextDocument& doc) {
-  const bool modified = doc.isModified();
-  const bool undo = doc.isUndoRedoEnabled();
-  doc.setUndoRedoEnabled(false);
-  QTextCursor cursor(&doc);
-  for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-    QTextBlockFormat f = block.blockFormat();
-    if (!SettleDecimalTabs(f, block.text())) continue;
-    cursor.setPosition(block.position());
-    cursor.setBlockFormat(f);
-  }
-  doc.setUndoRedoEnabled(undo);
-  doc.setModified(modified);
+  ChangeBlockFormats(doc, [](QTextBlockFormat& f, const QTextBlock& block) {
+    return SettleDecimalTabs(f, block.text());
+  });
 }
 
 double ScreenScale(const QTextDocument& doc) {

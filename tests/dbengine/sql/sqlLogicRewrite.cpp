@@ -220,8 +220,7 @@ class TRestater {
   TNullTest NullTest(const TNode& n) const;
   // Whether a column the expression reads (outside sub-selects) is NULL.
   TNullTest AnyColumnNull(const TNode& n) const;
-  std::string True(const TNode& n) const;
-  std::string False(const TNode& n) const;
+  std::string Truth(const TNode& n, bool want) const;
   std::pair<std::string, std::string> Comparison(const TNode& l, const std::string& op,
                                                  const TNode& r) const;
 };
@@ -307,7 +306,7 @@ std::string TRestater::Condition(size_t b, size_t e) {
   size_t stop = b;
   TNodePtr c = Expression(b, e, stop);
   if (stop != e) throw TUnreadable();
-  const std::string condition = o_.threeValued ? True(*c) : Print(*c);
+  const std::string condition = o_.threeValued ? Truth(*c, true) : Print(*c);
   return o_.withoutNull ? NotNullAnd(AnyColumnNull(*c), condition) : condition;
 }
 
@@ -743,25 +742,30 @@ std::pair<std::string, std::string> TRestater::Comparison(const TNode& l, const 
   return {NotNullAnd(n, test), NotNullAnd(n, "(NOT " + test + ")")};
 }
 
-// Where the condition is true (True) or false (False) under three-valued
+// Where the condition is true (want) or false (!want) under three-valued
 // logic, as a condition of the dialect that is never unknown.
-std::string TRestater::True(const TNode& n) const {
+std::string TRestater::Truth(const TNode& n, bool want) const {
   switch (n.kind) {
     case TNode::kUnary:
       if (n.text != "NOT") break;
-      return False(*n.args[0]);
+      return Truth(*n.args[0], !want);
     case TNode::kBinary:
-      if (n.text == "AND") return And(True(*n.args[0]), True(*n.args[1]));
-      if (n.text == "OR") return Or(True(*n.args[0]), True(*n.args[1]));
+      if (n.text == "AND" || n.text == "OR") {
+        // Both sides must give the AND's truth; either side its falsity.
+        const std::string l = Truth(*n.args[0], want), r = Truth(*n.args[1], want);
+        return (n.text == "AND") == want ? And(l, r) : Or(l, r);
+      }
       if (n.text == "=" || n.text == "<>" || n.text == "<" || n.text == ">" || n.text == "<=" ||
-          n.text == ">=")
-        return Comparison(*n.args[0], n.text, *n.args[1]).first;
+          n.text == ">=") {
+        const auto c = Comparison(*n.args[0], n.text, *n.args[1]);
+        return want ? c.first : c.second;
+      }
       break;
     case TNode::kBetween: {
       // NOT BETWEEN is true where BETWEEN is false.
       const auto low = Comparison(*n.args[0], ">=", *n.args[1]);
       const auto high = Comparison(*n.args[0], "<=", *n.args[2]);
-      return n.negated ? Or(low.second, high.second) : And(low.first, high.first);
+      return want != n.negated ? And(low.first, high.first) : Or(low.second, high.second);
     }
     case TNode::kInList: {
       std::string any = kFalse, none = kTrue;
@@ -770,67 +774,22 @@ std::string TRestater::True(const TNode& n) const {
         any = Or(any, c.first);
         none = And(none, c.second);
       }
-      return n.negated ? none : any;
+      return want != n.negated ? any : none;
     }
     case TNode::kInSelect: {
+      // NOT IN is true (IN false) only where the value is none of the
+      // sub-select's and the sub-select holds no NULL: that is left unsaid.
+      if (want == n.negated) throw TUnreadable();
       const TNullTest v = NullTest(*n.args[0]);
-      const std::string in = "(" + Print(*n.args[0]) + " IN (" + n.text + "))";
-      if (!n.negated) return NotNullAnd(v, in);
-      // NOT IN is true only where the value is none of the sub-select's and
-      // the sub-select holds no NULL: that is left unsaid here.
-      throw TUnreadable();
-    }
-    case TNode::kIsNull:
-      return Print(n);
-    case TNode::kLike: {
-      const TNullTest t = Either(NullTest(*n.args[0]), NullTest(*n.args[1]));
-      const std::string like = "(" + Print(*n.args[0]) + " LIKE " + Print(*n.args[1]) + ")";
-      return NotNullAnd(t, n.negated ? "(NOT " + like + ")" : like);
-    }
-    default:
-      break;
-  }
-  throw TUnreadable();
-}
-
-std::string TRestater::False(const TNode& n) const {
-  switch (n.kind) {
-    case TNode::kUnary:
-      if (n.text != "NOT") break;
-      return True(*n.args[0]);
-    case TNode::kBinary:
-      if (n.text == "AND") return Or(False(*n.args[0]), False(*n.args[1]));
-      if (n.text == "OR") return And(False(*n.args[0]), False(*n.args[1]));
-      if (n.text == "=" || n.text == "<>" || n.text == "<" || n.text == ">" || n.text == "<=" ||
-          n.text == ">=")
-        return Comparison(*n.args[0], n.text, *n.args[1]).second;
-      break;
-    case TNode::kBetween: {
-      const auto low = Comparison(*n.args[0], ">=", *n.args[1]);
-      const auto high = Comparison(*n.args[0], "<=", *n.args[2]);
-      return n.negated ? And(low.first, high.first) : Or(low.second, high.second);
-    }
-    case TNode::kInList: {
-      std::string any = kFalse, none = kTrue;
-      for (size_t i = 1; i < n.args.size(); ++i) {
-        const auto c = Comparison(*n.args[0], "=", *n.args[i]);
-        any = Or(any, c.first);
-        none = And(none, c.second);
-      }
-      return n.negated ? any : none;
-    }
-    case TNode::kInSelect: {
-      const TNullTest v = NullTest(*n.args[0]);
-      if (!n.negated) throw TUnreadable();
       return NotNullAnd(v, "(" + Print(*n.args[0]) + " IN (" + n.text + "))");
     }
-    case TNode::kIsNull: {
+    case TNode::kIsNull:
+      if (want) return Print(n);
       return "(" + Print(*n.args[0]) + (n.negated ? " IS NULL)" : " IS NOT NULL)");
-    }
     case TNode::kLike: {
       const TNullTest t = Either(NullTest(*n.args[0]), NullTest(*n.args[1]));
       const std::string like = "(" + Print(*n.args[0]) + " LIKE " + Print(*n.args[1]) + ")";
-      return NotNullAnd(t, n.negated ? like : "(NOT " + like + ")");
+      return NotNullAnd(t, want != n.negated ? like : "(NOT " + like + ")");
     }
     default:
       break;
