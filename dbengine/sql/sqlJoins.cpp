@@ -14,6 +14,7 @@
 #include "dbengine/sql/sqlQuery.h"
 #include "dbengine/sql/sqlSource.h"
 #include "dbengine/sql/sqlStatement.h"
+#include "platform/scopeGuard.h"
 
 namespace {
 
@@ -345,13 +346,8 @@ struct TAnalyzer {
 void TDataQuery::AnalyzeWhere() {
   TExpToken* root = Condition.release();
   TAnalyzer analyzer{*this};
-  try {
-    analyzer.Analyze(root, false);
-  } catch (...) {
-    Condition.reset(root);
-    throw;
-  }
-  Condition.reset(root);
+  auto putBack = platform::OnExit([&] { Condition.reset(root); });
+  analyzer.Analyze(root, false);
 }
 
 void TDataQuery::SortSourceTables() {
