@@ -13,6 +13,7 @@
 #include "dbengine/kluisSession.h"
 #include "dbengine/kluisSuperJournal.h"
 #include "dbengine/kluisUtils.h"
+#include "platform/scopeGuard.h"
 
 using namespace kluis;
 
@@ -239,18 +240,16 @@ std::string TDataDirectory::MakeTempFileName(const std::string& directory,
 
 void TDataDirectory::StartTransaction() {
   if (inTransaction_) return;
-  try {
-    for (auto& t : tables_)
-      t->StartTransaction();
-  } catch (...) {
+  auto rollBack = platform::OnFailure([this] {
     for (auto& t : tables_) {
       try {
         t->Rollback();
       } catch (const EKluisEngineError&) {
       }
     }
-    throw;
-  }
+  });
+  for (auto& t : tables_)
+    t->StartTransaction();
   inTransaction_ = true;
 }
 
