@@ -135,7 +135,7 @@ bool TIndexCursor::DescendForChange(const uint8_t* key, int delta, TPage*& leaf)
     pathPages_[PathLevel()] = page;
     if (!page->IsBranch()) break;
     int32_t pos = 0;
-    page->FindKey(*this, key, pos);
+    page->FindKey(*this, key, pos, delta > 0);
     SetPathPosition(pos);
     if (delta != 0) page->SetSubtreeCount(pos, page->GetSubtreeCount(pos) + delta);
     const int32_t child = page->GetValue(pos);
@@ -952,7 +952,7 @@ class TKeyWords {
 // otherwise pos is the last entry below the key (0 when there is none, or 1
 // unless allowZero).
 void TPage::SearchLastBelow(TIndexCursor& cursor, const uint8_t* key, int32_t& pos, bool& exact,
-                            bool allowZero) const {
+                            bool allowZero, bool tailFirst) const {
   // The page's fields in locals: the compiler cannot keep them across a call
   // of the cursor's comparison, and the byte comparison needs no call.
   const uint8_t* entries = entries_.data();
@@ -961,6 +961,12 @@ void TPage::SearchLastBelow(TIndexCursor& cursor, const uint8_t* key, int32_t& p
   int32_t low = 1, high = keyCount_;
   exact = false;
   auto halve = [&](auto compare) {
+    // Every entry below the key when the last one is: the halving would end
+    // there too.
+    if (tailFirst && high >= low && compare(entries + size_t(high - 1) * stride) < 0) {
+      low = high + 1;
+      return;
+    }
     while (high >= low) {
       const int32_t mid = (low + high) / 2;
       const int c = compare(entries + size_t(mid - 1) * stride);
@@ -1003,17 +1009,17 @@ void TPage::SearchFirstAbove(TIndexCursor& cursor, const uint8_t* key, int32_t& 
   pos = std::min<int32_t>(below + 1, keyCount_);
 }
 
-bool TPage::FindKey(TIndexCursor& cursor, const uint8_t* key, int32_t& pos) const {
+bool TPage::FindKey(TIndexCursor& cursor, const uint8_t* key, int32_t& pos, bool tailFirst) const {
   CheckNotEmpty();
   bool exact;
-  SearchLastBelow(cursor, key, pos, exact, false);
+  SearchLastBelow(cursor, key, pos, exact, false, tailFirst);
   return exact && IsLeaf();
 }
 
 void TPage::FindInsertPosition(TIndexCursor& cursor, const uint8_t* key, int32_t& pos) const {
   CheckNotEmpty();
   bool exact;
-  SearchLastBelow(cursor, key, pos, exact, true);
+  SearchLastBelow(cursor, key, pos, exact, true, true);
 }
 
 void TPage::FindEntry(TIndexCursor& cursor, const uint8_t* key, int32_t& pos) const {

@@ -251,7 +251,10 @@ class TPage : public TCacheLinks<TPage> {
   void Store(uint8_t* buffer);
 
   // ---- searches (mid = (low + high) div 2; an empty page raises 8965) ----
-  bool FindKey(TIndexCursor& cursor, const uint8_t* key, int32_t& pos) const;
+  // tailFirst: the key is likely above every entry (keys added in order), so
+  // the last entry is tried before the halving.
+  bool FindKey(TIndexCursor& cursor, const uint8_t* key, int32_t& pos,
+               bool tailFirst = false) const;
   void FindInsertPosition(TIndexCursor& cursor, const uint8_t* key, int32_t& pos) const;
   void FindEntry(TIndexCursor& cursor, const uint8_t* key, int32_t& pos) const;
   bool FindKeyCounted(TIndexCursor& cursor, const uint8_t* key, bool nearest, int32_t& pos,
@@ -332,7 +335,7 @@ class TPage : public TCacheLinks<TPage> {
   // The page's kind becomes t: entries already there take the new stride.
   void ChangeType(uint8_t t);
   void SearchLastBelow(TIndexCursor& cursor, const uint8_t* key, int32_t& pos, bool& exact,
-                       bool allowZero) const;
+                       bool allowZero, bool tailFirst = false) const;
   void SearchFirstAbove(TIndexCursor& cursor, const uint8_t* key, int32_t& pos, bool& exact) const;
   void CheckNotEmpty() const;
   // Moves count entries from the front (or end) of this page to the end

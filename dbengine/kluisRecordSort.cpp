@@ -135,7 +135,6 @@ class TSortOutput {
         grouping_(static_cast<bool>(request.group)),
         previousKey_(keys.Size()) {
     capacity_ = std::max<size_t>(1, kWriteBufferBytes / recordSize_);
-    buffer_.resize(capacity_ * recordSize_);
   }
 
   // False once the limit is reached: nothing more is taken.
@@ -189,6 +188,11 @@ class TSortOutput {
 
   void Append(const uint8_t* record) {
     if (used_ == capacity_) Flush();
+    if (buffer_.size() < (used_ + 1) * recordSize_) {
+      // Grown in steps up to its capacity: a small result takes little.
+      const size_t room = std::min(capacity_, std::max<size_t>(64, used_ * 2));
+      buffer_.resize(room * recordSize_);
+    }
     uint8_t* at = buffer_.data() + used_ * recordSize_;
     std::memcpy(at, record, recordSize_);
     ++count_;
@@ -442,6 +446,11 @@ struct TRecordSorter::TState {
   TSortRuns runs;
   std::vector<uint8_t> image;
   int32_t added = 0;
+  // No key, no grouping and no DISTINCT: the order they come in is the order
+  // written, so records go straight to the output, unsorted and unheld.
+  std::unique_ptr<TSortOutput> inOrder;
+  std::vector<uint8_t> key;
+  bool full = false;  // the limit was reached
 };
 
 TRecordSorter::TRecordSorter(TDataFile& file, const TRecordSortRequest& request) {
@@ -450,6 +459,10 @@ TRecordSorter::TRecordSorter(TDataFile& file, const TRecordSortRequest& request)
   file.DropRecords();
   state_ = std::make_unique<TState>(file, request);
   state_->image.resize(file.GetRecordSize());
+  if (request.keyFields.empty() && !request.distinct && !request.group) {
+    state_->inOrder = std::make_unique<TSortOutput>(file, state_->request, state_->keys);
+    state_->key.resize(state_->keys.Size());
+  }
 }
 
 TRecordSorter::~TRecordSorter() = default;
@@ -470,14 +483,24 @@ void TRecordSorter::Add(const uint8_t* record) {
   s.image[0] = 0;
   PutI32(s.image.data(), 1, s.added);
   PutI32(s.image.data(), 5, s.added);
-  s.runs.Add(s.image.data());
+  if (s.inOrder == nullptr) {
+    s.runs.Add(s.image.data());
+  } else if (!s.full) {
+    s.keys.Build(s.image.data(), s.key.data());
+    s.full = !s.inOrder->Take(s.image.data(), s.key.data());
+  }
 }
 
 TRecordSortResult TRecordSorter::Finish() {
   TState& s = *state_;
-  TSortOutput output(s.file, s.request, s.keys);
-  s.runs.Write([&](uint8_t* record, const uint8_t* key) { return output.Take(record, key); });
-  const int32_t written = output.End();
+  int32_t written;
+  if (s.inOrder != nullptr) {
+    written = s.inOrder->End();
+  } else {
+    TSortOutput output(s.file, s.request, s.keys);
+    s.runs.Write([&](uint8_t* record, const uint8_t* key) { return output.Take(record, key); });
+    written = output.End();
+  }
   TRecordSorter::EndFile(s.file, written);
   TRecordSortResult result;
   result.runs = s.runs.Runs();

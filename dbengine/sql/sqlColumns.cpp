@@ -731,6 +731,12 @@ TRecordSortRequest TDataQuery::OrderByRequest() const {
 
 void TDataQuery::SortResult(const std::vector<std::pair<uint16_t, bool>>& keys, int32_t limit,
                             bool distinct, bool grouping, bool noCase) {
+  ResultCursor->SortRecords(ResultSortRequest(keys, limit, distinct, grouping, noCase));
+}
+
+TRecordSortRequest TDataQuery::ResultSortRequest(const std::vector<std::pair<uint16_t, bool>>& keys,
+                                                 int32_t limit, bool distinct, bool grouping,
+                                                 bool noCase) {
   TRecordSortRequest request = SortRequest(keys, noCase);
   request.limit = limit;
   request.distinct = distinct;
@@ -742,7 +748,7 @@ void TDataQuery::SortResult(const std::vector<std::pair<uint16_t, bool>>& keys, 
     if (HasAverage) request.finish = [this](uint8_t* group) { FinishGroupAverages(group); };
     if (HasHaving) request.keep = [this](uint8_t* group) { return TestHaving(group); };
   }
-  ResultCursor->SortRecords(request);
+  return request;
 }
 
 void TDataQuery::ApplyOrderBy() {

@@ -511,7 +511,14 @@ class TDataQuery : public TExprSubQuery {
   // An ORDER BY the rows can be sorted on their way into the result table;
   // the result's sorter for it, null when the result table cannot take one.
   bool SortOnFill() const;
+  // Whether the rows may go to the statement's own table in one fill.
+  bool FillInOrder() const;
   std::unique_ptr<TRecordSorter> StartSortedFill();
+  // What SortResult sorts by; the grouping calls back into this query.
+  TRecordSortRequest ResultSortRequest(const std::vector<std::pair<uint16_t, bool>>& keys,
+                                       int32_t limit, bool distinct, bool grouping, bool noCase);
+  // The sort of a result filled in arrival order: DISTINCT, then GROUP BY.
+  TRecordSortRequest FillSortRequest(int32_t limit);
   void SortResult(const std::vector<std::pair<uint16_t, bool>>& keys, int32_t limit, bool distinct,
                   bool grouping, bool noCase);
   void AccumulateGroupRow(bool startsGroup, const uint8_t* row, uint8_t* group);

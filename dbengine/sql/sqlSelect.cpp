@@ -670,33 +670,61 @@ void TDataQuery::ExecuteCannedSelect() {
     RowsAffected = ResultCursor->GetRecordCount();
     ResultCursor->SetToBegin();
     return;
-  } else if (loopLimit != 0) {
-    ForEachRow([&] {
-      BuildResultRow(record.data());
-      ResultCursor->AppendRecord(record.data(), false);
-      ++written;
-      return loopLimit < 0 || written < loopLimit;
-    });
-  }
-  const int32_t sortLimit = (!HasOrderBy || OrderSatisfied) && !unionHead ? ResultLimit() : -1;
-  if (Distinct) {
-    std::vector<std::pair<uint16_t, bool>> keys;
-    for (const auto& c : ResultColumns)
-      keys.emplace_back(c->FieldNumber, false);
-    SortResult(keys, sortLimit, true, false, false);
-  } else if (HasGroupBy && !AggregateOnly) {
-    std::vector<std::pair<uint16_t, bool>> keys;
-    for (const auto& g : GroupBy)
-      keys.emplace_back(g->ColumnNumber, false);
-    SortResult(keys, sortLimit, false, true, false);
+  } else {
+    const int32_t sortLimit = (!HasOrderBy || OrderSatisfied) && !unionHead ? ResultLimit() : -1;
+    const bool sorted = Distinct || (HasGroupBy && !AggregateOnly);
+    if (std::unique_ptr<TRecordSorter> fill =
+            loopLimit != 0 && FillInOrder() ? ResultCursor->BeginSortedFill(FillSortRequest(sortLimit))
+                                            : nullptr) {
+      // The statement's own empty table: the rows are written once, as they
+      // come or through the DISTINCT or GROUP BY sort, and their record-ID
+      // keys go in once the last one is there.
+      ForEachRow([&] {
+        BuildResultRow(record.data());
+        fill->Add(record.data());
+        ++written;
+        return loopLimit < 0 || written < loopLimit;
+      });
+      ResultCursor->EndSortedFill(*fill);
+    } else {
+      if (loopLimit != 0)
+        ForEachRow([&] {
+          BuildResultRow(record.data());
+          ResultCursor->AppendRecord(record.data(), false);
+          ++written;
+          return loopLimit < 0 || written < loopLimit;
+        });
+      if (sorted) ResultCursor->SortRecords(FillSortRequest(sortLimit));
+    }
   }
   if (!HasUnion && !IsUnionMember) ApplyOrderBy();
+}
+
+TRecordSortRequest TDataQuery::FillSortRequest(int32_t limit) {
+  std::vector<std::pair<uint16_t, bool>> keys;
+  if (Distinct) {
+    for (const auto& c : ResultColumns)
+      keys.emplace_back(c->FieldNumber, false);
+    return ResultSortRequest(keys, limit, true, false, false);
+  }
+  if (HasGroupBy && !AggregateOnly) {
+    for (const auto& g : GroupBy)
+      keys.emplace_back(g->ColumnNumber, false);
+    return ResultSortRequest(keys, limit, false, true, false);
+  }
+  return {};
 }
 
 bool TDataQuery::SortOnFill() const {
   // What ApplyOrderBy would sort, and no BLOB a written record must store.
   return Kind == qkSelect && HasOrderBy && !OrderSatisfied && !HasGroupBy && !Distinct &&
          !HasUnion && !IsUnionMember && !HasBlobColumns;
+}
+
+bool TDataQuery::FillInOrder() const {
+  // A row that stores a BLOB writes it through the cursor's append.
+  return Kind == qkSelect && !HasBlobColumns && ResultCursor == ownedResult_.get() &&
+         TargetTableName.empty();
 }
 
 std::unique_ptr<TRecordSorter> TDataQuery::StartSortedFill() {

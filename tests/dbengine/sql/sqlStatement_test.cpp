@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 #include "dbengine/sql/sqlQuery.h"
@@ -373,6 +374,51 @@ TEST(SqlStatement, AResultLargerThanTheCacheReadsItsOwnLatestRows) {
     above[1] = 100;
     EXPECT_EQ(Column(ReadResult(*s.Execute({1, d.data(), above}))), expected(101));
   }
+}
+
+// A result of more bytes than the statement writes at a time comes back
+// whole and in order, from either end, and a smaller one after it holds only
+// its own rows; TOP stops the rows past a piece already written.
+TEST(SqlStatement, AResultWrittenInPiecesReadsBackWholeAndInOrder) {
+  TSqlTestDb t;
+  t.CreateTable("Regel", {{"Nr", kdtInteger}, {"Tekst", kdtString, 250}});
+  std::vector<TSqlRow> rows;
+  const auto text = [](int i) { return "regel " + std::to_string(i) + std::string(200, 'x'); };
+  constexpr int kRows = 6000;  // about 1.5 MB of result records
+  for (int i = 1; i <= kRows; ++i)
+    rows.push_back({std::to_string(i), text(i)});
+  t.Insert("Regel", rows);
+  const auto expected = [&](int from, int to) {
+    std::vector<std::vector<std::string>> out;
+    for (int i = from; i <= to; ++i)
+      out.push_back({std::to_string(i), text(i)});
+    return out;
+  };
+  std::vector<TFieldDesc> d(1);
+  d[0].SetType(kdtInteger);
+  d[0].UpdateFieldSizes();
+  uint8_t above[5] = {1, 0, 0, 0, 0};
+  const auto from = [&](int n) {
+    std::memcpy(above + 1, &n, 4);
+    return TParamValues{1, d.data(), above};
+  };
+  TQueryStatement s(t.db);
+  s.Prepare("SELECT Nr, Tekst FROM Regel WHERE Nr > ?");
+  for (int after : {0, kRows - 3, 0}) {
+    SCOPED_TRACE(after);
+    TDataCursor& c = *s.Execute(from(after));
+    EXPECT_EQ(c.GetRecordCount(), kRows - after);
+    EXPECT_EQ(ReadResult(c).rows, expected(after + 1, kRows));
+    std::vector<uint8_t> record(c.RecordBufferSize());
+    c.SetToEnd();
+    ASSERT_TRUE(c.GetPriorRecord(record.data()));
+    int32_t last = 0;
+    c.GetField(1, record.data(), &last);
+    EXPECT_EQ(last, kRows);
+  }
+  EXPECT_EQ(t.Query("SELECT Nr, Tekst FROM Regel TOP 5000").rows, expected(1, 5000));
+  EXPECT_EQ(t.Query("SELECT DISTINCT Nr, Tekst FROM Regel WHERE Nr > 5990").rows,
+            expected(5991, kRows));
 }
 
 }  // namespace sqlstatement_test
