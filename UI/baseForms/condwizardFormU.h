@@ -14,11 +14,12 @@ class TcondWizardForm : public TZylBaseForm, public TWizardStepForm {
   explicit TcondWizardForm(QWidget* owner = nullptr);
   bool FillsWorkArea() override { return false; }
   TStepState* GetStepState() override { return &state_; }
+  bool IsWarningStep() const override { return true; }
 
   // Fills the step with warning n of the session and shows it modally.
   int Prepare(int warningNumber);
   // Whether the session wants warning n shown (true for an unknown one).
-  bool WantsShow() const;
+  bool WantsShow() const override;
   void actNextExecute();
   void actPrevExecute();
   void actAfbrekenExecute() { SetModalResult(2); }

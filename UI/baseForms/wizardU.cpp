@@ -3,7 +3,6 @@
 
 #include "All/widgets/zylLayout.h"
 #include "All/zylFormat.h"
-#include "UI/baseForms/condwizardFormU.h"
 
 void ClearStepState(TStepState& state) {
   state = TStepState{};
@@ -51,9 +50,18 @@ void Twizard::EnsureSetUp() {
   SetUp();
 }
 
+namespace {
+
+bool IsWarningStep(TZylBaseForm* form) {
+  auto* step = dynamic_cast<TWizardStepForm*>(form);
+  return step && step->IsWarningStep();
+}
+
+}  // namespace
+
 bool Twizard::IsSkippedForm(TZylBaseForm* form) {
-  auto* warning = dynamic_cast<TcondWizardForm*>(form);
-  return warning && !warning->WantsShow();
+  auto* step = dynamic_cast<TWizardStepForm*>(form);
+  return step && step->IsWarningStep() && !step->WantsShow();
 }
 
 void Twizard::Next() {
@@ -169,7 +177,7 @@ int Twizard::StepNumber() const {
   if (index_ == -1) return 0;
   int n = 0;
   for (int i = 0; i <= index_ && i < FormCount(); ++i)
-    if (Form(i) && !dynamic_cast<TcondWizardForm*>(Form(i))) ++n;
+    if (Form(i) && !IsWarningStep(Form(i))) ++n;
   return n;
 }
 

@@ -30,6 +30,10 @@ class TWizardStepForm {
  public:
   virtual ~TWizardStepForm() = default;
   virtual TStepState* GetStepState() = 0;
+  // A conditional warning is no numbered step, and is skipped when the
+  // session no longer wants it shown.
+  virtual bool IsWarningStep() const { return false; }
+  virtual bool WantsShow() const { return true; }
 };
 
 void ClearStepState(TStepState& state);

@@ -14,7 +14,7 @@
 #include "UI/factuur/FactuurGatenFormU.h"
 #include "UI/factuur/choseFactuurPrefixFormU.h"
 #include "UI/formRegistryU.h"
-#include "UI/main/mainGridsU.h"
+#include "UI/projectGrids/mainGridsU.h"
 #include "classes/factuurHandlerU.h"
 #include "classes/factuurNummeringU.h"
 #include "classes/klantU.h"

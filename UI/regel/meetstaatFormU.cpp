@@ -18,7 +18,7 @@
 #include "DataAccess/baseSessionDataU.h"
 #include "DataAccess/baseSessionUIu.h"
 #include "UI/baseForms/trashFormU.h"
-#include "UI/main/prjMenuInitU.h"
+#include "UI/brieven/prjMenuInitU.h"
 #include "UI/regel/regelVormU.h"
 #include "classes/bouwdeelU.h"
 #include "classes/calcEditor/meetregels.h"

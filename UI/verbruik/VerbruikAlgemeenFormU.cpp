@@ -74,7 +74,7 @@ bool TVerbruikAlgemeenForm::ValidateCell(int col, int row, const std::string& ol
   TVerbruikAlgemeen* v = RowBooking(row);
   if (v == nullptr) return true;
   std::optional<TMoney> winst;
-  if (TverbruikForm* owner = Owner(); owner != nullptr && owner->AutoWinstPercentage())
+  if (TVerbruikPaginaHouder* owner = Owner(); owner != nullptr && owner->AutoWinstPercentage())
     winst = owner->WinstPercentage();
   const TCelInvoer invoer = ZetAlgemeenCel(*v, IsRegie(), col, text, winst);
   ShowRow(row);

@@ -6,7 +6,6 @@
 #include "All/widgets/zylComponents.h"
 #include "All/zylFormat.h"
 #include "DataAccess/baseSessionUIu.h"
-#include "UI/verbruik/verbruikFormU.h"
 #include "classes/orders.h"
 #include "classes/verbruikPaginasU.h"
 #include "classes/verbruikU.h"
@@ -82,9 +81,9 @@ TBaseVerbruik* TbaseVerbruikForm::SelectedVerbruik() const {
   return RowVerbruik(grVerbruik->Row());
 }
 
-TverbruikForm* TbaseVerbruikForm::Owner() const {
+TVerbruikPaginaHouder* TbaseVerbruikForm::Owner() const {
   for (QWidget* w = parentWidget(); w != nullptr; w = w->parentWidget())
-    if (auto* form = dynamic_cast<TverbruikForm*>(w)) return form;
+    if (auto* form = dynamic_cast<TVerbruikPaginaHouder*>(w)) return form;
   return nullptr;
 }
 
@@ -159,7 +158,7 @@ void TbaseVerbruikForm::SetHandler(TBaseVerbruikHandler* handler) {
     columnsLoaded_ = true;
   }
   Fill();
-  if (TverbruikForm* owner = Owner()) {
+  if (TVerbruikPaginaHouder* owner = Owner()) {
     owner->ShowTotals();
     owner->ApplyWinstPercentageRule();
   }
@@ -182,7 +181,7 @@ TBaseVerbruik* TbaseVerbruikForm::NewVerbruik() {
   handler_->AddVerbruik(v, true);
   Fill();
   SelectVerbruik(v);
-  if (TverbruikForm* owner = Owner()) owner->ShowTotals();
+  if (TVerbruikPaginaHouder* owner = Owner()) owner->ShowTotals();
   return v;
 }
 
@@ -196,7 +195,7 @@ TBaseVerbruik* TbaseVerbruikForm::CopySelected() {
   kopie->SetFactuur(nullptr);
   handler_->AddVerbruik(kopie, true);
   Fill();
-  if (TverbruikForm* owner = Owner()) owner->ShowTotals();
+  if (TVerbruikPaginaHouder* owner = Owner()) owner->ShowTotals();
   SelectVerbruik(kopie);
   grVerbruik->SetCol(col);
   grVerbruik->setFocus();
@@ -222,14 +221,14 @@ bool TbaseVerbruikForm::DeleteSelected() {
   handler_->VerwijderVerbruik(v, true);
   Fill();
   grVerbruik->SetRow(std::max(1, std::min(row, grVerbruik->RowCount() - 1)));
-  if (TverbruikForm* owner = Owner()) owner->ShowTotals();
+  if (TVerbruikPaginaHouder* owner = Owner()) owner->ShowTotals();
   return true;
 }
 
 void TbaseVerbruikForm::Recompute() {
   if (handler_ == nullptr) return;
   handler_->StoreTotalsInProject();
-  if (TverbruikForm* owner = Owner()) {
+  if (TVerbruikPaginaHouder* owner = Owner()) {
     owner->RefreshResultaten();
     owner->ShowTotals();
   }

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "All/floatList.h"
+#include "All/zylMoney.h"
 #include "UI/baseForms/baseFrm.h"
 #include "classes/sortGridData.h"
 
@@ -19,7 +20,22 @@ struct TVerbruikLayout;
 class TBaseVerbruik;
 class TBaseVerbruikHandler;
 class TSortGrid;
-class TverbruikForm;
+
+// What a page asks of the window that holds it (the consumption form): the
+// totals and the results shown again after an edit, the profit-percentage
+// group's rule applied again for a new handler, and the percentage new
+// general costs take when it is set to apply.
+class TVerbruikPaginaHouder {
+ public:
+  virtual void ShowTotals() = 0;
+  virtual void RefreshResultaten() = 0;
+  virtual void ApplyWinstPercentageRule() = 0;
+  virtual bool AutoWinstPercentage() const = 0;
+  virtual TMoney WinstPercentage() const = 0;
+
+ protected:
+  ~TVerbruikPaginaHouder() = default;
+};
 
 class TbaseVerbruikForm : public TZylBaseForm {
   ZYL_FORM(TbaseVerbruikForm, TZylBaseForm, -1)
@@ -83,7 +99,7 @@ class TbaseVerbruikForm : public TZylBaseForm {
   // shown.
   void Recompute();
   // The consumption form that holds the page; nullptr outside one.
-  TverbruikForm* Owner() const;
+  TVerbruikPaginaHouder* Owner() const;
   // The handler's time-and-material switch; false without handler.
   bool IsRegie() const;
 

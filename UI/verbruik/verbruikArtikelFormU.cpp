@@ -127,7 +127,7 @@ TBaseVerbruik* TVerbruikArtikelForm::NewVerbruik() {
   Fill();
   SelectVerbruik(laatste);
   if (grVerbruik->isEnabled() && grVerbruik->isVisible()) grVerbruik->setFocus();
-  if (TverbruikForm* owner = Owner()) owner->ShowTotals();
+  if (TVerbruikPaginaHouder* owner = Owner()) owner->ShowTotals();
   return laatste;
 }
 

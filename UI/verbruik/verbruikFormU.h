@@ -39,7 +39,7 @@ using TVerbruikPaginaMaker = std::function<TbaseVerbruikForm*(QWidget* parent)>;
 // Registers the page of a slot; a later registration replaces it.
 void RegisterVerbruikPagina(TVerbruikPagina slot, TVerbruikPaginaMaker maker);
 
-class TverbruikForm : public TZylBaseForm, public TVerbruikVenster {
+class TverbruikForm : public TZylBaseForm, public TVerbruikVenster, public TVerbruikPaginaHouder {
   ZYL_FORM(TverbruikForm, TZylBaseForm, 1036)
  public:
   explicit TverbruikForm(QWidget* owner = nullptr);
@@ -59,7 +59,7 @@ class TverbruikForm : public TZylBaseForm, public TVerbruikVenster {
   virtual int Execute(TBaseVerbruikHandler* handler, bool readOnly, bool fixedProject,
                       TBaseVerbruik* booking, int column);
   // Makes sure the results view exists and shows its values.
-  virtual void ShowTotals();
+  void ShowTotals() override;
 
   bool FillsWorkArea() override { return false; }
   void LoadSettings() override;
@@ -69,13 +69,13 @@ class TverbruikForm : public TZylBaseForm, public TVerbruikVenster {
   // ---- For the pages ----
   // Makes the view again when the project now needs another panel, else
   // shows its values again.
-  void RefreshResultaten();
+  void RefreshResultaten() override;
   // The profit-percentage group is shown when the current page asks for it
   // and the extra work is not accepted for a fixed amount.
-  void ApplyWinstPercentageRule();
+  void ApplyWinstPercentageRule() override;
   // The percentage typed; 20.00 for a text that is no valid amount.
-  TMoney WinstPercentage() const;
-  bool AutoWinstPercentage() const;
+  TMoney WinstPercentage() const override;
+  bool AutoWinstPercentage() const override;
   TBaseVerbruikHandler* Handler() const { return handler_; }
   TProject* Project() const;
 

@@ -439,7 +439,7 @@ TBaseVerbruik* TVerbruikPersoneelForm::NewVerbruik() {
   Handler()->EndUpdate();
   Fill();
   SelectVerbruik(laatste);
-  if (TverbruikForm* owner = Owner()) owner->ShowTotals();
+  if (TVerbruikPaginaHouder* owner = Owner()) owner->ShowTotals();
   return laatste;
 }
 

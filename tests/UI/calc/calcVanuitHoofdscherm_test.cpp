@@ -9,7 +9,7 @@
 #include "UI/formRegistryU.h"
 #include "UI/main/core/mainSessionFixture.h"
 #include "UI/main/mainFormU.h"
-#include "UI/main/mainGridsU.h"
+#include "UI/projectGrids/mainGridsU.h"
 #include "UI/uiTestSupport.h"
 #include "classes/calcU.h"
 #include "compon/SortGrid.h"

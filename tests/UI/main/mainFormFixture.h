@@ -8,7 +8,7 @@
 #include "All/widgets/qtTestApp.h"
 #include "UI/main/core/mainSessionFixture.h"
 #include "UI/main/mainFormU.h"
-#include "UI/main/mainGridsU.h"
+#include "UI/projectGrids/mainGridsU.h"
 
 class TMainFormTest : public TMainSessionTest {
  protected:

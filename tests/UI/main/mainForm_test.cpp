@@ -7,9 +7,9 @@
 #include <QApplication>
 #include <QTabWidget>
 
+#include "UI/brieven/prjMenuInitU.h"
 #include "UI/formRegistryU.h"
 #include "UI/main/mainFormFixture.h"
-#include "UI/main/prjMenuInitU.h"
 
 namespace {
 

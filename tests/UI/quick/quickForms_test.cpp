@@ -16,7 +16,7 @@
 #include "UI/formRegistryU.h"
 #include "UI/main/core/mainSessionFixture.h"
 #include "UI/main/mainFormU.h"
-#include "UI/main/mainGridsU.h"
+#include "UI/projectGrids/mainGridsU.h"
 #include "UI/quick/quickRegistratieU.h"
 #include "UI/quick/sdInfoPanelsU.h"
 #include "UI/quick/sdProjectInfoFormU.h"

@@ -1,4 +1,4 @@
-#include "UI/main/menuInitU.h"
+#include "UI/brieven/menuInitU.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,4 +1,4 @@
-#include "UI/main/prjMenuInitU.h"
+#include "UI/brieven/prjMenuInitU.h"
 
 #include <QApplication>
 #include <QInputDialog>

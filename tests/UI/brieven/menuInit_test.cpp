@@ -9,8 +9,8 @@
 
 #include "All/widgets/qtTestApp.h"
 #include "DataAccess/recordingSessionUI.h"
+#include "UI/brieven/menuInitU.h"
 #include "UI/formRegistryU.h"
-#include "UI/main/menuInitU.h"
 #include "UI/uiTestSupport.h"
 #include "classes/briefU.h"
 #include "classes/klantU.h"

@@ -1,4 +1,4 @@
-#include "UI/main/mainGridsU.h"
+#include "UI/projectGrids/mainGridsU.h"
 
 #include <cstdint>
 
