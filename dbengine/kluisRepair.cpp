@@ -13,6 +13,8 @@
 #include "dbengine/kluisDataFile.h"
 #include "dbengine/kluisIndexCache.h"
 #include "dbengine/kluisIndexDefs.h"
+#include "dbengine/kluisIndexFile.h"
+#include "dbengine/kluisIndexPage.h"
 #include "dbengine/kluisMaintenance.h"
 #include "dbengine/kluisTable.h"
 #include "dbengine/kluisUtils.h"

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "dbengine/kluisFileList.h"
+#include "dbengine/kluisIndexPage.h"
 #include "dbengine/tableDefs.h"
 #include "kluis/kluisBytes.h"
 #include "kluis/kluisCursor.h"

@@ -10,6 +10,7 @@
 #include <random>
 
 #include "dbengine/cursorFixture.h"
+#include "dbengine/kluisIndexPage.h"
 
 namespace {
 

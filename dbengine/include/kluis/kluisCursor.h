@@ -21,10 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "dbengine/kluisIndexFile.h"
-#include "dbengine/kluisIndexPage.h"
-#include "dbengine/kluisLocale.h"
-#include "dbengine/kluisWords.h"
+#include "kluis/kluisIndexCursor.h"
 #include "kluis/kluisTypes.h"
 
 class TBlobBuffer;
@@ -37,6 +34,7 @@ class TRecordsBitmap;
 class TExpToken;
 class TExprSource;
 class TFilter;
+class TLanguageStringList;
 struct TFilterCondition;
 struct TKeyRange;
 struct TIndexRestoreOptions;
@@ -806,7 +804,7 @@ class TDataCursor : public TIndexCursor {
   bool evaluating_ = false;
   uint16_t languageId_ = 0;
   uint16_t sortId_ = 0;
-  TSortMap collation_{};
+  std::array<uint8_t, 256> collation_{};  // the locale's sort map (TSortMap)
 
   std::array<TKeyDesc, 33> keys_;
   TKeyDesc noKey_;
@@ -875,7 +873,7 @@ class TDataCursor : public TIndexCursor {
   int32_t nextBlobHandle_ = 0;
   bool textParamsLoaded_ = false;
   bool textParamsChanged_ = false;
-  TLanguageStringList stopWords_;
+  std::unique_ptr<TLanguageStringList> stopWords_;
   TCharSet spaceChars_;
   TCharSet includeChars_;
 
