@@ -24,6 +24,7 @@
 #include "kluis/kluisCursor.h"
 #include "kluis/kluisDirectory.h"
 #include "kluis/kluisError.h"
+#include "kluis/kluisTableMaintenance.h"
 
 using namespace kluis;
 

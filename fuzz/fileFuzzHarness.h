@@ -31,6 +31,7 @@
 #include "kluis/kluisDirectory.h"
 #include "kluis/kluisError.h"
 #include "kluis/kluisSession.h"
+#include "kluis/kluisTableMaintenance.h"
 
 namespace filefuzz {
 
@@ -302,7 +303,7 @@ TImages MakeTable(const TTableCreateArgs& args, int rows, Fill fill,
     c.SetTableName(kTable);
     c.SetInMemory(true);
     c.SetExclusive(true);
-    c.CreateTable(args);
+    TTableMaintenance(c).CreateTable(args);
     c.Open();
     std::vector<uint8_t> r(c.RecordBufferSize());
     for (int i = 1; i <= rows; ++i) {

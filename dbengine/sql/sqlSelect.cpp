@@ -23,6 +23,7 @@
 #include "kluis/kluisDirectory.h"
 #include "kluis/kluisError.h"
 #include "kluis/kluisSession.h"
+#include "kluis/kluisTableMaintenance.h"
 
 using namespace kluis;
 
@@ -428,7 +429,7 @@ void TDataQuery::CreateResultTable() {
   args.userMajorVersion = UserMajorVersion;
   args.userMinorVersion = UserMinorVersion;
   TDataCursor& cursor = *ResultCursor;
-  cursor.CreateTable(args);
+  TTableMaintenance(cursor).CreateTable(args);
   TDataSession& session = ResultDatabase->Session();
   const bool addPassword = Encrypted && !session.FindPassword(Password);
   if (addPassword) session.AddPassword(Password);
@@ -438,7 +439,7 @@ void TDataQuery::CreateResultTable() {
     if (addPassword) session.RemovePassword(Password);
     if (TargetTableName.empty()) {
       try {
-        cursor.DeleteTable();
+        TTableMaintenance(cursor).DeleteTable();
       } catch (const EKluisEngineError&) {
       }
     }
@@ -580,7 +581,7 @@ void TDataQuery::ExecuteSelect() {
   if (ResultCursor->FilterCount() > 0) ResultCursor->DropFilter();
   const bool scanResult = ResultCursor == ownedResult_.get() && TargetTableName.empty();
   if (scanResult) ResultCursor->SetScanReads(false);
-  ResultCursor->EmptyTable();
+  TTableMaintenance(*ResultCursor).EmptyTable();
   if (HasCondition) OptimizeWhere(1, true);
   if (MultiTable && ShouldReorderJoins()) ReorderJoins();
   if (HasCondition) OptimizeWhere(2, true);
