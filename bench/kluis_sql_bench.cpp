@@ -43,6 +43,7 @@
 #include "kluis/kluisDirectory.h"
 #include "kluis/kluisError.h"
 #include "kluis/kluisSession.h"
+#include "kluis/kluisTableMaintenance.h"
 #include "kluis/kluisTypes.h"
 
 namespace {
@@ -366,7 +367,7 @@ class TKluisSql {
     TDataCursor c(db_);
     c.SetTableName(name);
     c.SetExclusive(true);
-    c.CreateTable(a);
+    TTableMaintenance(c).CreateTable(a);
   }
   template <class Put>
   void Fill(const char* name, int rows, Put put) {

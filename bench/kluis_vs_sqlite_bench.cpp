@@ -70,6 +70,7 @@
 #include "kluis/kluisCursor.h"
 #include "kluis/kluisDirectory.h"
 #include "kluis/kluisSession.h"
+#include "kluis/kluisTableMaintenance.h"
 #include "kluis/kluisTypes.h"
 #include "platform/numberText.h"
 
@@ -282,7 +283,7 @@ class TKluis {
     TDataCursor maker(db_);
     maker.SetTableName("Bench");
     maker.SetExclusive(true);
-    maker.CreateTable(a);
+    TTableMaintenance(maker).CreateTable(a);
     Reopen(true);
   }
   ~TKluis() { cursor_.reset(); }

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <unordered_set>
 
-#include "dbengine/kluisCursorLink.h"
 #include "dbengine/kluisScramble.h"
 #include "dbengine/kluisTable.h"
 #include "dbengine/kluisUtils.h"
 #include "kluis/kluisBytes.h"
+#include "kluis/kluisCursorLink.h"
 #include "kluis/kluisError.h"
 #include "kluis/kluisSession.h"
 #include "platform/scopeGuard.h"

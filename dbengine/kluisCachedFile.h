@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "dbengine/kluisCacheList.h"
-#include "dbengine/kluisCursorLink.h"
 #include "dbengine/kluisTableFile.h"
 #include "dbengine/kluisUtils.h"
+#include "kluis/kluisCursorLink.h"
 #include "kluis/kluisError.h"
 
 // Derived (TDataFile, TBlobFile) gives, to this class as a friend:

@@ -14,6 +14,8 @@
 #include "dbengine/kluisFilter.h"
 #include "dbengine/kluisIndexCache.h"
 #include "dbengine/kluisIndexDefs.h"
+#include "dbengine/kluisIndexFile.h"
+#include "dbengine/kluisLocale.h"
 #include "dbengine/kluisScramble.h"
 #include "dbengine/kluisTable.h"
 #include "dbengine/kluisUtils.h"
@@ -33,7 +35,8 @@ TDataCursor::TDataCursor(TDataDirectory* database)
       visible_(PopRecordsBitmap()),
       rangeBitmap_(PopRecordsBitmap()),
       activeBitmap_(PopRecordsBitmap()),
-      exprSource_(MakeCursorExprSource(*this)) {
+      exprSource_(MakeCursorExprSource(*this)),
+      stopWords_(std::make_unique<TLanguageStringList>()) {
   database_->AddCursor(this);
   visible_->ClearAll();
 }
@@ -174,7 +177,7 @@ void TDataCursor::AfterOpen() {
   languageId_ = data.GetLanguageID();
   sortId_ = data.GetSortID();
   collation_ = GetSortMap(languageId_, sortId_);
-  stopWords_ = TLanguageStringList(languageId_, sortId_);
+  *stopWords_ = TLanguageStringList(languageId_, sortId_);
   LoadFieldDescs();
   StoreCounters();
   LoadKeyDescs();

@@ -14,6 +14,7 @@
 #include "dbengine/kluisDataFile.h"
 #include "dbengine/kluisIndexCache.h"
 #include "dbengine/kluisIndexDefs.h"
+#include "dbengine/kluisIndexFile.h"
 #include "dbengine/kluisTable.h"
 #include "dbengine/kluisUtils.h"
 #include "dbengine/sql/exprEval.h"

@@ -10,6 +10,8 @@
 #include "dbengine/kluisDataFile.h"
 #include "dbengine/kluisIndexCache.h"
 #include "dbengine/kluisIndexDefs.h"
+#include "dbengine/kluisIndexFile.h"
+#include "dbengine/kluisIndexPage.h"
 #include "dbengine/kluisIndexWalk.h"
 #include "dbengine/kluisKey.h"
 #include "dbengine/kluisLocale.h"

@@ -16,6 +16,7 @@
 #include "dbengine/kluisFilter.h"
 #include "dbengine/kluisIndexCache.h"
 #include "dbengine/kluisIndexDefs.h"
+#include "dbengine/kluisIndexPage.h"
 #include "dbengine/kluisIndexWalk.h"
 #include "dbengine/kluisKey.h"
 #include "dbengine/kluisLocale.h"

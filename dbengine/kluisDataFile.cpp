@@ -8,12 +8,12 @@
 #include <ctime>
 #include <new>
 
-#include "dbengine/kluisCursorLink.h"
 #include "dbengine/kluisLocks.h"
 #include "dbengine/kluisScramble.h"
 #include "dbengine/kluisTable.h"
 #include "dbengine/kluisUtils.h"
 #include "kluis/kluisBytes.h"
+#include "kluis/kluisCursorLink.h"
 #include "kluis/kluisError.h"
 #include "kluis/kluisSession.h"
 #include "platform/scopeGuard.h"

@@ -14,6 +14,7 @@
 #include "kluis/kluisDirectory.h"
 #include "kluis/kluisError.h"
 #include "kluis/kluisSession.h"
+#include "kluis/kluisTableMaintenance.h"
 #include "platform/scopeGuard.h"
 
 namespace kluis {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "kluis/kluisCursor.h"
+#include "kluis/kluisTableMaintenance.h"
 
 class TDataSession;
 

@@ -13,6 +13,8 @@
 #include "dbengine/kluisDataFile.h"
 #include "dbengine/kluisIndexCache.h"
 #include "dbengine/kluisIndexDefs.h"
+#include "dbengine/kluisIndexFile.h"
+#include "dbengine/kluisIndexPage.h"
 #include "dbengine/kluisMaintenance.h"
 #include "dbengine/kluisTable.h"
 #include "dbengine/kluisUtils.h"
@@ -22,6 +24,7 @@
 #include "kluis/kluisCursor.h"
 #include "kluis/kluisDirectory.h"
 #include "kluis/kluisError.h"
+#include "kluis/kluisTableMaintenance.h"
 #include "platform/scopeGuard.h"
 
 using namespace kluis;

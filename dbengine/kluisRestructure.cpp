@@ -17,6 +17,8 @@
 #include "dbengine/kluisFileList.h"
 #include "dbengine/kluisIndexCache.h"
 #include "dbengine/kluisIndexDefs.h"
+#include "dbengine/kluisIndexFile.h"
+#include "dbengine/kluisLocale.h"
 #include "dbengine/kluisMaintenance.h"
 #include "dbengine/kluisTable.h"
 #include "dbengine/kluisTableSwap.h"
@@ -27,6 +29,7 @@
 #include "kluis/kluisDirectory.h"
 #include "kluis/kluisError.h"
 #include "kluis/kluisSession.h"
+#include "kluis/kluisTableMaintenance.h"
 #include "platform/scopeGuard.h"
 
 using namespace kluis;

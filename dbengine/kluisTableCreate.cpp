@@ -10,10 +10,13 @@
 #include "dbengine/kluisDataFile.h"
 #include "dbengine/kluisIndexCache.h"
 #include "dbengine/kluisIndexDefs.h"
+#include "dbengine/kluisIndexFile.h"
+#include "dbengine/kluisIndexPage.h"
 #include "dbengine/kluisLocale.h"
 #include "dbengine/kluisRecordSort.h"
 #include "dbengine/kluisTable.h"
 #include "dbengine/kluisUtils.h"
+#include "dbengine/kluisWords.h"
 #include "dbengine/sql/exprConvert.h"
 #include "dbengine/sql/exprText.h"
 #include "kluis/kluisBytes.h"
@@ -21,6 +24,7 @@
 #include "kluis/kluisDirectory.h"
 #include "kluis/kluisError.h"
 #include "kluis/kluisSession.h"
+#include "kluis/kluisTableMaintenance.h"
 #include "platform/scopeGuard.h"
 
 using namespace kluis;

@@ -22,9 +22,13 @@
 #include "dbengine/kluisCursorGuards.h"
 #include "dbengine/kluisIndexCache.h"
 #include "dbengine/kluisIndexDefs.h"
+#include "dbengine/kluisIndexFile.h"
+#include "dbengine/kluisIndexPage.h"
 #include "dbengine/kluisKey.h"
+#include "dbengine/kluisLocale.h"
 #include "dbengine/kluisTable.h"
 #include "dbengine/kluisUtils.h"
+#include "dbengine/kluisWords.h"
 #include "dbengine/sql/exprText.h"
 #include "kluis/kluisBytes.h"
 #include "kluis/kluisCursor.h"
@@ -80,8 +84,8 @@ void TDataCursor::EnsureTextIndexParams() {
 }
 
 void TDataCursor::LoadTextIndexParams() {
-  stopWords_ = TLanguageStringList(languageId_, sortId_);
-  DefaultTextIndexParams(stopWords_, spaceChars_, includeChars_);
+  *stopWords_ = TLanguageStringList(languageId_, sortId_);
+  DefaultTextIndexParams(*stopWords_, spaceChars_, includeChars_);
   textParamsLoaded_ = true;
   if (!open_ || Pages().DataRootPage(kIndexText) == 0) return;
   TCursorRead read(*this);
@@ -124,7 +128,7 @@ void TDataCursor::LoadTextIndexParams() {
     if (GetI32(take(4), 0) != int32_t(kSetBytes)) pages.RaiseError(KLUIS_INDEXCORRUPT);
     set = GetSet(take(kSetBytes));
   }
-  stopWords_ = words;
+  *stopWords_ = words;
   spaceChars_ = sets[0];
   includeChars_ = sets[1];
   read.Done();
@@ -136,9 +140,9 @@ void TDataCursor::StoreTextIndexParams() {
   TIndexRestore use(*this, kIndexText);
   TIndexPageCache& pages = Pages();
   std::vector<std::vector<uint8_t>> items;
-  items.push_back(LengthItem(stopWords_.Count()));
-  for (size_t i = 0; i < stopWords_.Count(); ++i) {
-    const std::string word = Utf8Cut(stopWords_.Strings(i), kArea);
+  items.push_back(LengthItem(stopWords_->Count()));
+  for (size_t i = 0; i < stopWords_->Count(); ++i) {
+    const std::string word = Utf8Cut(stopWords_->Strings(i), kArea);
     items.push_back(LengthItem(word.size()));
     items.emplace_back(word.begin(), word.end());
   }
@@ -198,9 +202,9 @@ void TDataCursor::StoreTextIndexParams() {
 
 void TDataCursor::ReplaceTextIndexParams(const std::vector<std::string>& stopWords,
                                          const TCharSet& spaceChars, const TCharSet& includeChars) {
-  stopWords_ = TLanguageStringList(languageId_, sortId_);
+  *stopWords_ = TLanguageStringList(languageId_, sortId_);
   for (const std::string& w : stopWords)
-    stopWords_.Add(w);
+    stopWords_->Add(w);
   spaceChars_ = spaceChars;
   includeChars_ = includeChars;
   textParamsLoaded_ = true;
@@ -210,8 +214,8 @@ void TDataCursor::ReplaceTextIndexParams(const std::vector<std::string>& stopWor
 std::vector<std::string> TDataCursor::GetStopWords() {
   EnsureTextIndexParams();
   std::vector<std::string> out;
-  for (size_t i = 0; i < stopWords_.Count(); ++i)
-    out.push_back(stopWords_.Strings(i));
+  for (size_t i = 0; i < stopWords_->Count(); ++i)
+    out.push_back(stopWords_->Strings(i));
   return out;
 }
 
@@ -245,7 +249,7 @@ std::vector<TTextWord> TDataCursor::SplitTextWords(std::string_view text, bool a
 bool TDataCursor::IsStopWord(const std::string& word) {
   EnsureTextIndexParams();
   size_t index = 0;
-  return stopWords_.Find(word, index);
+  return stopWords_->Find(word, index);
 }
 
 void TDataCursor::BuildTextKey(int16_t field, const std::string& word, int32_t autoInc,

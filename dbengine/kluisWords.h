@@ -9,8 +9,7 @@
 #include <string_view>
 
 #include "dbengine/kluisLocale.h"
-
-using TCharSet = std::bitset<256>;
+#include "kluis/kluisTypes.h"
 
 namespace kluis {
 constexpr size_t kMaxWordBytes = 60;

@@ -24,12 +24,14 @@
 #include <vector>
 
 #include "dbengine/kluisFileList.h"
+#include "dbengine/kluisIndexPage.h"
 #include "dbengine/tableDefs.h"
 #include "kluis/kluisBytes.h"
 #include "kluis/kluisCursor.h"
 #include "kluis/kluisDirectory.h"
 #include "kluis/kluisError.h"
 #include "kluis/kluisSession.h"
+#include "kluis/kluisTableMaintenance.h"
 
 namespace filefuzz {
 
@@ -301,7 +303,7 @@ TImages MakeTable(const TTableCreateArgs& args, int rows, Fill fill,
     c.SetTableName(kTable);
     c.SetInMemory(true);
     c.SetExclusive(true);
-    c.CreateTable(args);
+    TTableMaintenance(c).CreateTable(args);
     c.Open();
     std::vector<uint8_t> r(c.RecordBufferSize());
     for (int i = 1; i <= rows; ++i) {

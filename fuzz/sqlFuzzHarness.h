@@ -23,6 +23,7 @@
 #include "kluis/kluisDirectory.h"
 #include "kluis/kluisError.h"
 #include "kluis/kluisSession.h"
+#include "kluis/kluisTableMaintenance.h"
 
 namespace sqlfuzz {
 
@@ -82,7 +83,7 @@ class TFuzzDatabase {
     TDataCursor c(db_);
     c.SetTableName(name);
     c.SetExclusive(true);
-    c.CreateTable(a);
+    TTableMaintenance(c).CreateTable(a);
   }
   void Fill() {
     const char* names[] = {"Smith", "jones", "Smith", "Åberg", "de Vries"};
@@ -196,7 +197,7 @@ inline std::string RunCheckedInput(std::string_view data) {
     c.SetTableName(name);
     c.SetExclusive(true);
     try {
-      if (!c.RepairTable({.verifyOnly = true}))
+      if (!TTableMaintenance(c).RepairTable({.verifyOnly = true}))
         return std::string("table ") + name + " does not verify";
     } catch (const EKluisEngineError& e) {
       // Encrypted by the statements: the password is theirs to know.

@@ -8,6 +8,7 @@
 #include "dbengine/kluisUtils.h"
 #include "kluis/kluisCursor.h"
 #include "kluis/kluisError.h"
+#include "kluis/kluisTableMaintenance.h"
 
 namespace {
 constexpr size_t kHiddenColumnDesc = 252;
@@ -148,27 +149,27 @@ void TKluisTable::CreateTable() {
   args.blobBlockSize = 512;
   args.userMajorVersion = 1;
   args.userMinorVersion = 0;
-  c.CreateTable(args);
+  TTableMaintenance(c).CreateTable(args);
 }
 
 void TKluisTable::DeleteTable() {
   CheckInactive();
   TDatabaseHold hold(*this, duTableOperation);
   std::unique_ptr<TDataCursor> c = NewTableCursor(false, true);
-  c->DeleteTable();
+  TTableMaintenance(*c).DeleteTable();
 }
 
 void TKluisTable::EmptyTable() {
   TDatabaseHold hold(*this, duTableOperation);
   if (Active()) {
     CheckBrowseMode();
-    Cursor()->EmptyTable();
+    TTableMaintenance(*Cursor()).EmptyTable();
     ClearBuffers();
     DataEvent(deDataSetChange);
     return;
   }
   std::unique_ptr<TDataCursor> c = NewTableCursor(true, true);
-  c->EmptyTable();
+  TTableMaintenance(*c).EmptyTable();
   c->Close();
 }
 
@@ -321,10 +322,10 @@ void TKluisTable::OptimizeTable(const std::string& indexName, bool suppressBacku
   TDatabaseHold hold(*this, duTableOperation);
   std::unique_ptr<TDataCursor> c = NewTableCursor(false, true);
   if (OnOptimizeProgress)
-    c->SetOptimizeProgressHandler([this](TDataCursor&, int percent) {
+    TTableMaintenance(*c).SetOptimizeProgressHandler([this](TDataCursor&, int percent) {
       OnOptimizeProgress(*this, static_cast<uint16_t>(percent));
     });
-  c->OptimizeTable(indexName, suppressBackups);
+  TTableMaintenance(*c).OptimizeTable(indexName, suppressBackups);
 }
 
 bool TKluisTable::RepairTable(bool forceIndexRebuild) {
@@ -332,13 +333,15 @@ bool TKluisTable::RepairTable(bool forceIndexRebuild) {
   TDatabaseHold hold(*this, duTableOperation);
   std::unique_ptr<TDataCursor> c = NewTableCursor(false, true);
   if (OnRepairProgress)
-    c->SetRepairProgressHandler([this](TDataCursor&, const std::string& step, int percent) {
-      OnRepairProgress(*this, step, static_cast<uint16_t>(percent));
-    });
+    TTableMaintenance(*c).SetRepairProgressHandler(
+        [this](TDataCursor&, const std::string& step, int percent) {
+          OnRepairProgress(*this, step, static_cast<uint16_t>(percent));
+        });
   if (OnRepairLog)
-    c->SetRepairLogHandler(
+    TTableMaintenance(*c).SetRepairLogHandler(
         [this](TDataCursor&, const std::string& line) { OnRepairLog(*this, line); });
-  return c->RepairTable({.verifyOnly = false, .forceIndexRebuild = forceIndexRebuild});
+  return TTableMaintenance(*c).RepairTable(
+      {.verifyOnly = false, .forceIndexRebuild = forceIndexRebuild});
 }
 
 void TKluisTable::AlterTable(uint16_t languageId, uint16_t sortId, uint16_t userMajorVersion,
@@ -384,16 +387,16 @@ void TKluisTable::AlterTable(uint16_t languageId, uint16_t sortId, uint16_t user
   args.lastAutoIncValue = lastAutoIncValue;
   args.suppressBackups = suppressBackups;
   if (OnRestructureProgress)
-    c->SetRestructureProgressHandler([this](TDataCursor&, int percent) {
+    TTableMaintenance(*c).SetRestructureProgressHandler([this](TDataCursor&, int percent) {
       OnRestructureProgress(*this, static_cast<uint16_t>(percent));
     });
   // Without OnDataLost the engine refuses to lose data (it keeps the table).
   if (OnDataLost)
-    c->SetDataLostHandler(
+    TTableMaintenance(*c).SetDataLostHandler(
         [this](TDataCursor&, int cause, bool& stopAsking, bool& go, const std::string& context) {
           OnDataLost(*this, static_cast<TDataLossCause>(cause), context, go, stopAsking);
         });
-  c->AlterTable(args);
+  TTableMaintenance(*c).AlterTable(args);
   restructureFieldDefs_.SetUpdated(false);
   restructureIndexDefs_.SetUpdated(false);
   indexDefs_.SetUpdated(false);

@@ -23,6 +23,7 @@
 #include "kluis/kluisDirectory.h"
 #include "kluis/kluisError.h"
 #include "kluis/kluisSession.h"
+#include "kluis/kluisTableMaintenance.h"
 #include "platform/scopeGuard.h"
 
 using namespace kluis;
@@ -429,13 +430,13 @@ void TDataQuery::CreateResultTable() {
   args.userMajorVersion = UserMajorVersion;
   args.userMinorVersion = UserMinorVersion;
   TDataCursor& cursor = *ResultCursor;
-  cursor.CreateTable(args);
+  TTableMaintenance(cursor).CreateTable(args);
   TDataSession& session = ResultDatabase->Session();
   const bool addPassword = Encrypted && !session.FindPassword(Password);
   if (addPassword) session.AddPassword(Password);
   auto dropResult = platform::OnFailure([&] {
     if (addPassword) session.RemovePassword(Password);
-    if (TargetTableName.empty()) cursor.DeleteTable();
+    if (TargetTableName.empty()) TTableMaintenance(cursor).DeleteTable();
   });
   cursor.Open();
   dropResult.Dismiss();
@@ -575,7 +576,7 @@ void TDataQuery::ExecuteSelect() {
   if (ResultCursor->FilterCount() > 0) ResultCursor->DropFilter();
   const bool scanResult = ResultCursor == ownedResult_.get() && TargetTableName.empty();
   if (scanResult) ResultCursor->SetScanReads(false);
-  ResultCursor->EmptyTable();
+  TTableMaintenance(*ResultCursor).EmptyTable();
   if (HasCondition) OptimizeWhere(1, true);
   if (MultiTable && ShouldReorderJoins()) ReorderJoins();
   if (HasCondition) OptimizeWhere(2, true);

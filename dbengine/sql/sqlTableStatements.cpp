@@ -13,6 +13,7 @@
 #include "kluis/kluisCursor.h"
 #include "kluis/kluisDirectory.h"
 #include "kluis/kluisError.h"
+#include "kluis/kluisTableMaintenance.h"
 
 namespace {
 
@@ -159,7 +160,7 @@ void TDataQuery::ExecuteCreateTable() {
   args.userMinorVersion = UserMinorVersion;
   args.userMajorVersion = UserMajorVersion;
   TCloseAfter close{cursor};
-  cursor.CreateTable(args);
+  TTableMaintenance(cursor).CreateTable(args);
 }
 
 void TDataQuery::ExecuteCreateIndex() {
@@ -174,13 +175,13 @@ void TDataQuery::ExecuteCreateIndex() {
         return f.FieldNumber();
       });
   if (IfNotExists && cursor.IndexExists(index.IndexName)) return;
-  cursor.AddSecondaryIndex(desc);
+  TTableMaintenance(cursor).AddSecondaryIndex(desc);
 }
 
 void TDataQuery::ExecuteDropTable() {
   TDataCursor& cursor = *ResultCursor;
   if (IfExists && !ResultDatabase->TableExists(cursor.TableName(), IntoMemory)) return;
-  cursor.DeleteTable();
+  TTableMaintenance(cursor).DeleteTable();
 }
 
 void TDataQuery::ExecuteDropIndex() {
@@ -189,11 +190,11 @@ void TDataQuery::ExecuteDropIndex() {
   cursor.Open();
   if (ExprSameName(IndexName, "PRIMARY")) {
     if (IfExists && cursor.HasNoPrimaryKey()) return;
-    cursor.DeleteIndex(std::string());
+    TTableMaintenance(cursor).DeleteIndex(std::string());
     return;
   }
   if (IfExists && !cursor.IndexExists(IndexName)) return;
-  cursor.DeleteIndex(IndexName);
+  TTableMaintenance(cursor).DeleteIndex(IndexName);
 }
 
 void TDataQuery::ExecuteAlterTable() {
@@ -288,13 +289,13 @@ void TDataQuery::ExecuteAlterTable() {
   // A dropped column's values go by the statement's own word; any other loss
   // (values a redefined column cannot hold, keys a new unique key refuses)
   // refuses the change and leaves the table as it was.
-  cursor.SetDataLostHandler(
+  TTableMaintenance(cursor).SetDataLostHandler(
       [](TDataCursor&, int cause, bool&, bool& go, const std::string&) { go = cause == 3; });
   struct TDropHandler {
     TDataCursor& c;
-    ~TDropHandler() { c.SetDataLostHandler(nullptr); }
+    ~TDropHandler() { TTableMaintenance(c).SetDataLostHandler(nullptr); }
   } drop{cursor};
-  cursor.AlterTable(alter);
+  TTableMaintenance(cursor).AlterTable(alter);
 }
 
 // ---- transactions ------------------------------------------------------------------------------

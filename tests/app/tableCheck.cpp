@@ -5,6 +5,7 @@
 #include "DataAccess/kluisData.h"
 #include "kluis/kluisCursor.h"
 #include "kluis/kluisSession.h"
+#include "kluis/kluisTableMaintenance.h"
 
 std::vector<std::string> UnsoundTables(const std::string& folder) {
   TDataSession session;
@@ -18,7 +19,8 @@ std::vector<std::string> UnsoundTables(const std::string& folder) {
     cursor.SetTableName(entry.path().stem().string());
     cursor.SetExclusive(true);
     cursor.SetReadOnly(true);
-    if (!cursor.RepairTable({.verifyOnly = true})) unsound.push_back(entry.path().string());
+    if (!TTableMaintenance(cursor).RepairTable({.verifyOnly = true}))
+      unsound.push_back(entry.path().string());
   }
   session.CloseDatabase(db);
   return unsound;

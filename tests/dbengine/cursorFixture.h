@@ -15,6 +15,7 @@
 #include "dbengine/tableFixture.h"
 #include "kluis/kluisBytes.h"
 #include "kluis/kluisCursor.h"
+#include "kluis/kluisTableMaintenance.h"
 
 // A database in a fresh folder and cursors on it.
 class TCursorFixture {
@@ -33,7 +34,7 @@ class TCursorFixture {
     TDataCursor c(db);
     c.SetTableName(name);
     c.SetExclusive(true);
-    c.CreateTable(args);
+    TTableMaintenance(c).CreateTable(args);
   }
   TDataCursor& Open(const std::string& name, bool exclusive = false) {
     cursors.push_back(std::make_unique<TDataCursor>(db));

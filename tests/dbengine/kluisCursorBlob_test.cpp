@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "dbengine/cursorFixture.h"
+#include "kluis/kluisTableMaintenance.h"
 
 namespace {
 

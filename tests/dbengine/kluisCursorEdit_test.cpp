@@ -8,6 +8,7 @@
 #include "dbengine/cursorFixture.h"
 #include "dbengine/kluisIndexCache.h"
 #include "dbengine/sql/sqlLiterals.h"
+#include "kluis/kluisTableMaintenance.h"
 
 namespace {
 

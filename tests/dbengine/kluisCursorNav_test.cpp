@@ -11,6 +11,7 @@
 #include <map>
 
 #include "dbengine/cursorFixture.h"
+#include "kluis/kluisTableMaintenance.h"
 
 namespace {
 

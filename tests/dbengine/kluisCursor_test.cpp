@@ -2,6 +2,7 @@
 // both ways, key search, modify and delete with their index upkeep, duplicate
 // keys, and everything found again after a reopen.
 #include "kluis/kluisCursor.h"
+#include "kluis/kluisTableMaintenance.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <random>
 
 #include "dbengine/cursorFixture.h"
+#include "dbengine/kluisIndexPage.h"
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include "dbengine/cursorFixture.h"
 #include "dbengine/faultyDisk.h"
 #include "dbengine/kluisFileHandler.h"
+#include "kluis/kluisTableMaintenance.h"
 
 namespace {
 

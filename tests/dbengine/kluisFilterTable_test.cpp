@@ -14,6 +14,7 @@
 #include "dbengine/filterFixture.h"
 #include "dbengine/sql/fieldBcd.h"
 #include "dbengine/sql/sqlLiterals.h"
+#include "kluis/kluisTableMaintenance.h"
 
 namespace {
 

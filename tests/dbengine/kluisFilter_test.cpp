@@ -13,6 +13,7 @@
 #include "dbengine/cursorFixture.h"
 #include "dbengine/filterFixture.h"
 #include "dbengine/sql/exprTree.h"
+#include "kluis/kluisTableMaintenance.h"
 
 namespace {
 
@@ -315,7 +316,7 @@ TEST(KluisFilter, VisibleSetFollowsRecordsChangedThroughTheCursor) {
   for (const char* index : {"ByQty", ""}) {
     SCOPED_TRACE(index);
     TDataCursor& c = f.Open("T", true);
-    c.EmptyTable();
+    TTableMaintenance(c).EmptyTable();
     Fill(c);
     c.SetIndexName(index);
     Active(c, "Qty >= 10");

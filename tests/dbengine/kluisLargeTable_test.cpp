@@ -15,6 +15,7 @@
 #include "dbengine/cursorFixture.h"
 #include "dbengine/kluisFilePages.h"
 #include "dbengine/kluisIndexCache.h"
+#include "kluis/kluisTableMaintenance.h"
 
 namespace {
 

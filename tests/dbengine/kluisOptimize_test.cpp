@@ -8,6 +8,7 @@
 
 #include "dbengine/faultyDisk.h"
 #include "dbengine/maintenanceFixture.h"
+#include "kluis/kluisTableMaintenance.h"
 
 using namespace kluis;
 using namespace maint;
@@ -37,8 +38,9 @@ void Optimize(TCursorFixture& f, const std::string& index, bool suppress,
   c.SetTableName("T");
   c.SetExclusive(true);
   if (progress != nullptr)
-    c.SetOptimizeProgressHandler([progress](TDataCursor&, int p) { progress->push_back(p); });
-  c.OptimizeTable(index, suppress);
+    TTableMaintenance(c).SetOptimizeProgressHandler(
+        [progress](TDataCursor&, int p) { progress->push_back(p); });
+  TTableMaintenance(c).OptimizeTable(index, suppress);
 }
 
 class KluisOptimize : public testing::Test {
@@ -106,7 +108,7 @@ TEST_F(KluisOptimize, ANullFieldWithADefaultGetsTheDefault) {
   TDataCursor c(f.db);
   c.SetTableName("D");
   c.SetExclusive(true);
-  c.OptimizeTable("", true);
+  TTableMaintenance(c).OptimizeTable("", true);
   TDataCursor& d = f.Open("D", true);
   TRow r(d);
   d.SetToBegin();
@@ -119,10 +121,11 @@ TEST_F(KluisOptimize, AnUnknownIndexOrAWrongCursorChangesNothing) {
   EXPECT_EQ(EngineCode([&] { Optimize(f, "IxNergens", false); }), KLUIS_INVALIDINDEXNAME);
   TDataCursor c(f.db);
   c.SetTableName("T");
-  EXPECT_EQ(EngineCode([&] { c.OptimizeTable("", false); }), KLUIS_NEEDEXCLACCESS);
+  EXPECT_EQ(EngineCode([&] { TTableMaintenance(c).OptimizeTable("", false); }),
+            KLUIS_NEEDEXCLACCESS);
   c.SetExclusive(true);
   c.SetReadOnly(true);
-  EXPECT_EQ(EngineCode([&] { c.OptimizeTable("", false); }), KLUIS_OSEACCES);
+  EXPECT_EQ(EngineCode([&] { TTableMaintenance(c).OptimizeTable("", false); }), KLUIS_OSEACCES);
   EXPECT_EQ(FolderDifference(before, FolderBytes(f.folder)), "");
 }
 

@@ -9,6 +9,7 @@
 
 #include "dbengine/cursorFixture.h"
 #include "dbengine/kluisRecordSort.h"
+#include "kluis/kluisTableMaintenance.h"
 
 namespace kluisrecordsort_test {
 

@@ -10,6 +10,7 @@
 #include "dbengine/kluisIndexFile.h"
 #include "dbengine/maintenanceFixture.h"
 #include "dbengine/sql/fieldBcd.h"
+#include "kluis/kluisTableMaintenance.h"
 
 using namespace kluis;
 using namespace maint;
@@ -529,7 +530,7 @@ TEST_F(KluisRepairRecords, ADeletedIndexGivesItsPagesBack) {
   FillCustomers(f, "U", 300);
   {
     TDataCursor& c = f.Open("U", true);
-    c.DeleteIndex("IxStad");
+    TTableMaintenance(c).DeleteIndex("IxStad");
     f.CloseAll();
   }
   EXPECT_TRUE(Verify(f, "U").sound);
@@ -537,7 +538,7 @@ TEST_F(KluisRepairRecords, ADeletedIndexGivesItsPagesBack) {
   const size_t size = FileBytes(idx).size();
   {
     TDataCursor& c = f.Open("U", true);
-    c.AddSecondaryIndex(MakeIndex("IxBedrag", {5}, false));
+    TTableMaintenance(c).AddSecondaryIndex(MakeIndex("IxBedrag", {5}, false));
     f.CloseAll();
   }
   EXPECT_TRUE(Verify(f, "U").sound);
@@ -589,8 +590,8 @@ TEST(KluisRepairTables, EncryptedTablesAreRepairedAlike) {
   c.SetTableName("T");
   c.SetExclusive(true);
   c.SetReadOnly(true);
-  EXPECT_TRUE(c.RepairTable({.verifyOnly = true}));
-  EXPECT_EQ(EngineCode([&] { c.RepairTable({}); }), KLUIS_OSEACCES);
+  EXPECT_TRUE(TTableMaintenance(c).RepairTable({.verifyOnly = true}));
+  EXPECT_EQ(EngineCode([&] { TTableMaintenance(c).RepairTable({}); }), KLUIS_OSEACCES);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "dbengine/faultyDisk.h"
 #include "dbengine/kluisMaintenance.h"
 #include "dbengine/maintenanceFixture.h"
+#include "kluis/kluisTableMaintenance.h"
 
 using namespace kluis;
 using namespace maint;
@@ -45,13 +46,13 @@ void Alter(TCursorFixture& f, const TTableAlterArgs& args, TAnswer answer = TAns
   c.SetTableName(table);
   c.SetExclusive(true);
   if (answer != TAnswer::none)
-    c.SetDataLostHandler([&, answer](TDataCursor&, int cause, bool& stopAsking, bool& go,
-                                     const std::string& context) {
+    TTableMaintenance(c).SetDataLostHandler([&, answer](TDataCursor&, int cause, bool& stopAsking,
+                                                        bool& go, const std::string& context) {
       losses.push_back({cause, context});
       go = answer != TAnswer::stop;
       stopAsking = answer == TAnswer::stopAsking;
     });
-  c.AlterTable(args);
+  TTableMaintenance(c).AlterTable(args);
 }
 
 // The field at a position of a structure, by its number.
@@ -251,13 +252,15 @@ TEST_F(KluisRestructure, DefinitionsAreCheckedBeforeAnythingChanges) {
   EXPECT_EQ(EngineCode([&] { Alter(f, a); }), KLUIS_INVALIDFIELDNAME);
   TDataCursor shared(f.db);
   shared.SetTableName("T");
-  EXPECT_EQ(EngineCode([&] { shared.AlterTable(StructureOf(f)); }), KLUIS_NEEDEXCLACCESS);
+  EXPECT_EQ(EngineCode([&] { TTableMaintenance(shared).AlterTable(StructureOf(f)); }),
+            KLUIS_NEEDEXCLACCESS);
   shared.SetExclusive(true);
   shared.SetReadOnly(true);
-  EXPECT_EQ(EngineCode([&] { shared.AlterTable(StructureOf(f)); }), KLUIS_OSEACCES);
+  EXPECT_EQ(EngineCode([&] { TTableMaintenance(shared).AlterTable(StructureOf(f)); }),
+            KLUIS_OSEACCES);
   shared.SetReadOnly(false);
   shared.Open();
-  EXPECT_EQ(EngineCode([&] { shared.AlterTable(a); }), KLUIS_TABLEOPEN);
+  EXPECT_EQ(EngineCode([&] { TTableMaintenance(shared).AlterTable(a); }), KLUIS_TABLEOPEN);
   shared.Close();
   EXPECT_EQ(FolderDifference(before, FolderBytes(f.folder)), "");
 }
@@ -448,8 +451,9 @@ TEST(KluisRestructureFailure, AfterACrashAtAnyStepTheNextOpenFindsOneWholeTable)
         TDataCursor c(db);
         c.SetTableName("T");
         c.SetExclusive(true);
-        c.SetDataLostHandler([](TDataCursor&, int, bool&, bool&, const std::string&) {});
-        c.AlterTable(a);
+        TTableMaintenance(c).SetDataLostHandler(
+            [](TDataCursor&, int, bool&, bool&, const std::string&) {});
+        TTableMaintenance(c).AlterTable(a);
         return 0;
       });
       const int code = child.Wait();
@@ -501,7 +505,7 @@ TEST(KluisRestructureMemory, InMemoryTablesAreRestructuredOptimizedAndRepairedIn
     if (open) c->Open();
     return c;
   };
-  cursor(false)->CreateTable(CustomerTable());
+  TTableMaintenance(*cursor(false)).CreateTable(CustomerTable());
   {
     auto c = cursor(true);
     TRow r(*c);
@@ -523,19 +527,20 @@ TEST(KluisRestructureMemory, InMemoryTablesAreRestructuredOptimizedAndRepairedIn
   a.definition.includeChars.reset();
   // A new trio: the old one goes, no backups in memory.
   Field(a, 2).SetDeclaredSize(30);
-  cursor(false)->AlterTable(a);
+  TTableMaintenance(*cursor(false)).AlterTable(a);
   EXPECT_EQ(count(), 12);
   // In place, records taken out.
   a.definition.indexes[2].Bytes()[TIndexDesc::kUnique] = 1;
   auto c = cursor(false);
   int told = 0;
-  c->SetDataLostHandler([&](TDataCursor&, int, bool&, bool&, const std::string&) { ++told; });
-  c->AlterTable(a);
+  TTableMaintenance(*c).SetDataLostHandler(
+      [&](TDataCursor&, int, bool&, bool&, const std::string&) { ++told; });
+  TTableMaintenance(*c).AlterTable(a);
   EXPECT_EQ(told, 8);
   EXPECT_EQ(count(), 4);
-  cursor(false)->OptimizeTable("IxStad", false);
+  TTableMaintenance(*cursor(false)).OptimizeTable("IxStad", false);
   EXPECT_EQ(count(), 4);
-  EXPECT_TRUE(cursor(false)->RepairTable({.verifyOnly = true}));
+  EXPECT_TRUE(TTableMaintenance(*cursor(false)).RepairTable({.verifyOnly = true}));
   EXPECT_EQ(FolderNames(f.folder), std::vector<std::string>{}) << "nothing on disk";
 }
 

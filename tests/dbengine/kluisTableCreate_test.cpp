@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "dbengine/cursorFixture.h"
+#include "kluis/kluisTableMaintenance.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ TEST(KluisTableCreate, EveryLimitOfADefinitionHasItsCode) {
     TDataCursor cursor(f.db);
     cursor.SetTableName("Limits");
     cursor.SetExclusive(true);
-    EXPECT_EQ(EngineCode([&] { cursor.CreateTable(a); }), c.code);
+    EXPECT_EQ(EngineCode([&] { TTableMaintenance(cursor).CreateTable(a); }), c.code);
     // Nothing was written: the definition is checked first.
     EXPECT_FALSE(f.db->TableExists("Limits", false));
   }
@@ -149,7 +150,7 @@ TEST(KluisTableCreate, DefinitionsAreCompletedAndExistingTablesKept) {
   again.SetTableName("made.dat");
   again.SetExclusive(true);
   EXPECT_EQ(again.TableName(), "made");
-  EXPECT_EQ(EngineCode([&] { again.CreateTable(Simple()); }), KLUIS_TABLEEXISTS);
+  EXPECT_EQ(EngineCode([&] { TTableMaintenance(again).CreateTable(Simple()); }), KLUIS_TABLEEXISTS);
   EXPECT_EQ(f.Open("Made").GetTableRecordCount(), 1);
   f.CloseAll();
   // An empty primary index, allowed: the table reads in record order.
@@ -242,7 +243,8 @@ TEST(KluisTableCreate, AUniqueIndexOverEqualKeysLeavesTheTableAsItWas) {
     c.AppendRecord(r.data());
   }
   const int32_t pagesBefore = c.Table()->IndexFile().GetNextPage();
-  EXPECT_EQ(EngineCode([&] { c.AddSecondaryIndex(MakeIndex("ByName", {2})); }), KLUIS_KEYVIOL);
+  EXPECT_EQ(EngineCode([&] { TTableMaintenance(c).AddSecondaryIndex(MakeIndex("ByName", {2})); }),
+            KLUIS_KEYVIOL);
   EXPECT_EQ(c.GetIndexCount(), 0);
   EXPECT_FALSE(c.IndexExists("ByName"));
   EXPECT_EQ(c.Table()->IndexFile().GetNextPage(), pagesBefore);
@@ -255,8 +257,9 @@ TEST(KluisTableCreate, AUniqueIndexOverEqualKeysLeavesTheTableAsItWas) {
   r.SetText(2, "name 250");
   c.ModifyRecord(r.data());
   std::vector<int> progress;
-  c.SetIndexProgressHandler([&](TDataCursor&, int percent) { progress.push_back(percent); });
-  c.AddSecondaryIndex(MakeIndex("ByName", {2}));
+  TTableMaintenance(c).SetIndexProgressHandler(
+      [&](TDataCursor&, int percent) { progress.push_back(percent); });
+  TTableMaintenance(c).AddSecondaryIndex(MakeIndex("ByName", {2}));
   EXPECT_EQ(progress.back(), 100);
   c.SetIndexName("ByName");
   EXPECT_EQ(c.GetRecordCount(), 300);
@@ -264,12 +267,13 @@ TEST(KluisTableCreate, AUniqueIndexOverEqualKeysLeavesTheTableAsItWas) {
   EXPECT_TRUE(c.FindKey(r.data(), r.data(), {.fieldCount = 2}));
   EXPECT_EQ(r.Int(1), 7);
   // Deleting it selects the primary index before the first record.
-  c.DeleteIndex("byname");
+  TTableMaintenance(c).DeleteIndex("byname");
   EXPECT_EQ(c.ActiveIndex(), 0);
   EXPECT_TRUE(c.Bof());
-  EXPECT_EQ(EngineCode([&] { c.DeleteIndex("ByName"); }), KLUIS_INVALIDINDEXNAME);
+  EXPECT_EQ(EngineCode([&] { TTableMaintenance(c).DeleteIndex("ByName"); }),
+            KLUIS_INVALIDINDEXNAME);
   // Emptying leaves no record and a working table.
-  c.EmptyTable();
+  TTableMaintenance(c).EmptyTable();
   EXPECT_EQ(c.GetRecordCount(), 0);
   EXPECT_EQ(c.GetTableRecordCount(), 0);
   TRow fresh(c);
@@ -301,7 +305,7 @@ TEST(KluisTableCreate, TheLargestKeyWithItsRecordIdIsUsable) {
     r.SetText(4, "c" + std::to_string(i));
     c.AppendRecord(r.data());
   }
-  c.AddSecondaryIndex(MakeIndex("Wider", {4, 3, 2}, false));
+  TTableMaintenance(c).AddSecondaryIndex(MakeIndex("Wider", {4, 3, 2}, false));
   c.SetIndexName("Wide");
   TRow r(c), found(c);
   c.SetToEnd();
@@ -327,16 +331,16 @@ TEST(KluisTableCreate, RenameAndDeleteWantAClosedTable) {
   f.Create("Old", Simple());
   TDataCursor c(f.db);
   c.SetTableName("Old");
-  c.RenameTable("New");
+  TTableMaintenance(c).RenameTable("New");
   EXPECT_FALSE(f.db->TableExists("Old", false));
   EXPECT_TRUE(f.db->TableExists("New", false));
   TDataCursor& open = f.Open("New");
   TDataCursor d(f.db);
   d.SetTableName("New");
-  EXPECT_NE(EngineCode([&] { d.DeleteTable(); }), 0);
+  EXPECT_NE(EngineCode([&] { TTableMaintenance(d).DeleteTable(); }), 0);
   EXPECT_EQ(EngineCode([&] { open.SetNaturalOrder(true); }), KLUIS_TABLEOPEN);
   f.CloseAll();
-  d.DeleteTable();
+  TTableMaintenance(d).DeleteTable();
   EXPECT_FALSE(f.db->TableExists("New", false));
 }
 

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "dbengine/cursorFixture.h"
+#include "kluis/kluisTableMaintenance.h"
 
 namespace {
 

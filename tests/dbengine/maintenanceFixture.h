@@ -15,6 +15,7 @@
 #include "dbengine/cursorFixture.h"
 #include "dbengine/faultyDisk.h"
 #include "kluis/kluisBytes.h"
+#include "kluis/kluisTableMaintenance.h"
 
 // Fields: 1 Id (AUTOINC, the primary key), 2 Naam CHAR(20) (unique index
 // IxNaam), 3 Stad CHAR(12) (index IxStad), 4 Memo (memo, text-indexed),
@@ -222,11 +223,13 @@ inline TRepairRun RunRepair(TCursorFixture& f, const std::string& table, TRepair
   c.SetExclusive(true);
   TRepairRun run;
   std::vector<std::string> all;
-  c.SetRepairLogHandler([&](TDataCursor&, const std::string& line) { all.push_back(line); });
-  c.SetRepairProgressHandler([&](TDataCursor&, const std::string& text, int percent) {
-    run.steps.push_back(text + " " + std::to_string(percent));
-  });
-  run.sound = c.RepairTable(options);
+  TTableMaintenance(c).SetRepairLogHandler(
+      [&](TDataCursor&, const std::string& line) { all.push_back(line); });
+  TTableMaintenance(c).SetRepairProgressHandler(
+      [&](TDataCursor&, const std::string& text, int percent) {
+        run.steps.push_back(text + " " + std::to_string(percent));
+      });
+  run.sound = TTableMaintenance(c).RepairTable(options);
   const std::string what = options.verifyOnly ? "Verification" : "Repair";
   const std::string stamp = "[0-9]{2}-[0-9]{2}-[0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}";
   EXPECT_GE(all.size(), 2u);

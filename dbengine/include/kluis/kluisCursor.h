@@ -6,11 +6,10 @@
 // kluisCursor.cpp; index navigation and key search in kluisCursorNav.cpp;
 // record editing in kluisCursorEdit.cpp; BLOB access in kluisCursorBlob.cpp;
 // text-index words in kluisTextIndex.cpp; table creation and table-level
-// operations in kluisTableCreate.cpp; filters and the record bitmaps of the
-// visible set in kluisCursorFilter.cpp; filter planning and index key ranges
-// in kluisCursorPlan.cpp; verify and repair in kluisRepair.cpp, optimize in
-// kluisOptimize.cpp and restructure in kluisRestructure.cpp.
-// A cursor is used by one thread at a time (its session's).
+// operations (TTableMaintenance calls them) in kluisTableCreate.cpp; filters and the record bitmaps
+// of the visible set in kluisCursorFilter.cpp; filter planning and index key ranges in
+// kluisCursorPlan.cpp; verify and repair in kluisRepair.cpp, optimize in kluisOptimize.cpp and
+// restructure in kluisRestructure.cpp. A cursor is used by one thread at a time (its session's).
 #pragma once
 
 #include <array>
@@ -21,10 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "dbengine/kluisIndexFile.h"
-#include "dbengine/kluisIndexPage.h"
-#include "dbengine/kluisLocale.h"
-#include "dbengine/kluisWords.h"
+#include "kluis/kluisIndexCursor.h"
 #include "kluis/kluisTypes.h"
 
 class TBlobBuffer;
@@ -37,6 +33,7 @@ class TRecordsBitmap;
 class TExpToken;
 class TExprSource;
 class TFilter;
+class TLanguageStringList;
 struct TFilterCondition;
 struct TKeyRange;
 struct TIndexRestoreOptions;
@@ -44,6 +41,9 @@ struct TRecordSortRequest;
 struct TRecordSortResult;
 class TRecordSorter;
 struct TTableDefinition;
+struct TTableCreateArgs;
+struct TTableAlterArgs;
+struct TRepairOptions;
 namespace kluis {
 enum TWalk : int;
 }
@@ -79,29 +79,6 @@ struct TKeyDesc {
   std::vector<TKeyField> fields;
 };
 
-// A table definition for TDataCursor::CreateTable.
-struct TTableCreateArgs {
-  uint16_t languageId = 0;
-  uint16_t sortId = 0;
-  uint16_t userMajorVersion = 0;
-  uint16_t userMinorVersion = 0;
-  bool encrypted = false;
-  std::string password;
-  std::string description;
-  uint32_t blobBlockSize = 512;
-  std::vector<TFieldDesc> fields;
-  // Slot 0 the primary index (no key fields for a table without one), then
-  // the secondary indexes.
-  std::vector<TIndexDesc> indexes;
-  TIndexDesc textIndex;  // key fields only; all zero for none
-  bool allowEmptyPrimary = true;
-  bool hasStopWords = false;  // stopWords replaces the default list
-  std::vector<std::string> stopWords;
-  TCharSet spaceChars;    // empty: the default set
-  TCharSet includeChars;  // empty: the default set
-  bool overwrite = false;
-};
-
 // How OpenBlob opens a BLOB.
 enum TBlobOpenMode : uint8_t { bomRead = 1, bomWrite = 2 };
 struct TBlobOpenOptions {
@@ -121,23 +98,6 @@ struct TKeySearch {
 struct TModifyOptions {
   bool unlock = true;  // the record lock goes after the change
   bool reposition = true;
-};
-
-// What RepairTable does.
-struct TRepairOptions {
-  bool verifyOnly = false;         // report only; nothing changes
-  bool forceIndexRebuild = false;  // the indexes are rebuilt even when they match
-};
-
-// A table's new structure for AlterTable: the definition as CreateTable takes
-// it, where each field's number names the field of the table whose values it
-// continues (a number the table does not use makes a new field) and the key
-// fields of the indexes name these numbers. Without stop words
-// (hasStopWords false) or character sets the text index keeps its settings.
-struct TTableAlterArgs {
-  TTableCreateArgs definition;
-  int32_t lastAutoIncValue = -1;  // -1 keeps the table's value
-  bool suppressBackups = false;   // the previous files are not kept as backups
 };
 
 // A callback filter's test: true when the record passes. It gets the
@@ -274,12 +234,6 @@ class TDataCursor : public TIndexCursor {
 
   // ---- handlers ----
   void SetPasswordHandler(TPasswordHandler h) { onPassword_ = std::move(h); }
-  void SetRepairProgressHandler(TStepProgressHandler h) { onRepairProgress_ = std::move(h); }
-  void SetRepairLogHandler(TLogHandler h) { onRepairLog_ = std::move(h); }
-  void SetOptimizeProgressHandler(TProgressHandler h) { onOptimizeProgress_ = std::move(h); }
-  void SetRestructureProgressHandler(TProgressHandler h) { onRestructureProgress_ = std::move(h); }
-  void SetIndexProgressHandler(TProgressHandler h) { onIndexProgress_ = std::move(h); }
-  void SetDataLostHandler(TDataLostHandler h) { onDataLost_ = std::move(h); }
   bool RequestPassword();
   // Asks the password handler until the session knows the password: at most
   // three times, and 10498 at once when an answer changed no password.
@@ -441,8 +395,6 @@ class TDataCursor : public TIndexCursor {
   bool IsTextIndexField(int16_t fieldNumber) const;
   void EnsureTextIndexParams();
   void LoadTextIndexParams();
-  void ReplaceTextIndexParams(const std::vector<std::string>& stopWords, const TCharSet& spaceChars,
-                              const TCharSet& includeChars);
   std::vector<std::string> GetStopWords();
   TCharSet GetSpaceChars();
   TCharSet GetIncludeChars();
@@ -514,17 +466,7 @@ class TDataCursor : public TIndexCursor {
   void FillKeyMinFrom(uint8_t* key, int from) const;
   void FillKeyMaxFrom(uint8_t* key, int from) const;
 
-  // ---- table operations ----
-  void CreateTable(const TTableCreateArgs& args);
-  void DeleteTable();
-  void RenameTable(const std::string& newName);
-  void BackupTable();
-  void EmptyTable();
-  // Builds the index over the table's records; a unique index over records
-  // with equal keys fails with 9729 and leaves the table as it was.
-  void AddSecondaryIndex(const TIndexDesc& desc);
-  void DeleteIndex(const std::string& name);
-  void DeleteIndexByNumber(int n);
+  // ---- records written in sorted order ----
   // Rewrites the records in the order of the request's key fields (the
   // table held exclusively, 10253 otherwise); false, and nothing done, for a
   // table with an index of its own.
@@ -534,34 +476,42 @@ class TDataCursor : public TIndexCursor {
   // Null, and nothing done, for a table with records or an index of its own.
   std::unique_ptr<TRecordSorter> BeginSortedFill(const TRecordSortRequest& request);
   void EndSortedFill(TRecordSorter& sorter);
-  static bool FieldDefsDiffer(const TFieldDesc& a, const TFieldDesc& b);
-  bool IndexDefsDiffer(const TIndexDesc& a, const TIndexDesc& b) const;
-  void RenumberFields();
-  void BackupIndexFile();
-  void RestoreIndexFile(const TIndexRestoreOptions& options);
-  void RebuildRecordIdIndex();
-
-  // ---- table maintenance ----
-  // Each needs a closed cursor (10031) set up exclusive (10253) and, but for
-  // verify, not read-only (11013); each opens and closes the table itself.
-  // Verify (verifyOnly) or repair: every finding is one line to the repair
-  // log; true when the table was sound.
-  bool RepairTable(const TRepairOptions& options = {});
-  // Rewrites the table in the order of the index (empty name: the primary
-  // index); the previous files stay as .DBK, .IBK, .BBK unless suppressed.
-  void OptimizeTable(const std::string& indexName, bool suppressBackups);
-  // Changes the table's structure with the least work that reaches it. Data
-  // that would be lost goes to the data-lost handler; when no handler takes
-  // the loss, 9733 and the table stays as it was.
-  void AlterTable(const TTableAlterArgs& args);
 
  private:
+  friend class TTableMaintenance;
   friend class TTableRepair;
   friend class TTableRebuild;
   friend class TTableRestructure;
   friend class TCursorRead;
   friend class TCursorWrite;
   friend class TFilter;
+  // The table maintenance (TTableMaintenance, kluisTableMaintenance.h).
+  void CreateTable(const TTableCreateArgs& args);
+  void DeleteTable();
+  void RenameTable(const std::string& newName);
+  void BackupTable();
+  void EmptyTable();
+  void AddSecondaryIndex(const TIndexDesc& desc);
+  void DeleteIndex(const std::string& name);
+  void DeleteIndexByNumber(int n);
+  static bool FieldDefsDiffer(const TFieldDesc& a, const TFieldDesc& b);
+  bool IndexDefsDiffer(const TIndexDesc& a, const TIndexDesc& b) const;
+  void RenumberFields();
+  void BackupIndexFile();
+  void RestoreIndexFile(const TIndexRestoreOptions& options);
+  void RebuildRecordIdIndex();
+  bool RepairTable(const TRepairOptions& options);
+  void OptimizeTable(const std::string& indexName, bool suppressBackups);
+  void AlterTable(const TTableAlterArgs& args);
+  void ReplaceTextIndexParams(const std::vector<std::string>& stopWords, const TCharSet& spaceChars,
+                              const TCharSet& includeChars);
+  void SetRepairProgressHandler(TStepProgressHandler h) { onRepairProgress_ = std::move(h); }
+  void SetRepairLogHandler(TLogHandler h) { onRepairLog_ = std::move(h); }
+  void SetOptimizeProgressHandler(TProgressHandler h) { onOptimizeProgress_ = std::move(h); }
+  void SetRestructureProgressHandler(TProgressHandler h) { onRestructureProgress_ = std::move(h); }
+  void SetIndexProgressHandler(TProgressHandler h) { onIndexProgress_ = std::move(h); }
+  void SetDataLostHandler(TDataLostHandler h) { onDataLost_ = std::move(h); }
+
   // The record-ID index and the counters after the records were sorted.
   void IndexSortedRecords(const TRecordSortResult& sorted);
   // kluisCursor.cpp
@@ -806,7 +756,7 @@ class TDataCursor : public TIndexCursor {
   bool evaluating_ = false;
   uint16_t languageId_ = 0;
   uint16_t sortId_ = 0;
-  TSortMap collation_{};
+  std::array<uint8_t, 256> collation_{};  // the locale's sort map (TSortMap)
 
   std::array<TKeyDesc, 33> keys_;
   TKeyDesc noKey_;
@@ -875,7 +825,7 @@ class TDataCursor : public TIndexCursor {
   int32_t nextBlobHandle_ = 0;
   bool textParamsLoaded_ = false;
   bool textParamsChanged_ = false;
-  TLanguageStringList stopWords_;
+  std::unique_ptr<TLanguageStringList> stopWords_;
   TCharSet spaceChars_;
   TCharSet includeChars_;
 

@@ -6,11 +6,16 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "kluis/kluisBytes.h"
+
+// A set of the character codes 0-255 (the text index's space and include
+// characters).
+using TCharSet = std::bitset<256>;
 
 // Physical type codes (descriptor byte 84, token DataType).
 enum TKluisDataType : uint8_t {

@@ -6,6 +6,7 @@
 #include "dbengine/dataset/passwordDialog.h"
 #include "kluis/kluisCursor.h"
 #include "kluis/kluisEngine.h"
+#include "kluis/kluisTableMaintenance.h"
 
 namespace {
 
@@ -189,7 +190,7 @@ void MakeSecretTable(TTempFolder& folder) {
   a.indexes.emplace_back();
   a.encrypted = true;
   a.password = "test-wachtwoord";
-  c.CreateTable(a);
+  TTableMaintenance(c).CreateTable(a);
 }
 
 TEST_F(SessionsTest, PasswordsAreAskedForABoundedNumberOfTimes) {

@@ -13,6 +13,7 @@
 #include "dbengine/sql/sqlTestDb.h"
 #include "kluis/kluisCursor.h"
 #include "kluis/kluisError.h"
+#include "kluis/kluisTableMaintenance.h"
 #include "platform/osFile.h"
 
 namespace sqlstatement_test {
@@ -156,7 +157,7 @@ TEST(SqlStatement, TableReferencesStayInTheDatabaseFolders) {
     f.SetName("X");
     f.SetType(kdtInteger);
     a.fields = {f};
-    c.CreateTable(a);
+    TTableMaintenance(c).CreateTable(a);
   }
   t.session->CloseDatabase(elsewhere);
   const std::string data = t.folder / "data";

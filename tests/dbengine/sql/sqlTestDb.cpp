@@ -11,6 +11,7 @@
 #include "dbengine/sql/sqlStatement.h"
 #include "kluis/kluisBytes.h"
 #include "kluis/kluisError.h"
+#include "kluis/kluisTableMaintenance.h"
 #include "platform/numberText.h"
 
 using namespace kluis;
@@ -88,7 +89,7 @@ void TSqlTestDb::CreateTable(const std::string& name, const std::vector<TSqlColu
   TDataCursor maker(db);
   maker.SetTableName(name);
   maker.SetExclusive(true);
-  maker.CreateTable(args);
+  TTableMaintenance(maker).CreateTable(args);
 }
 
 void TSqlTestDb::AddIndex(const std::string& table, const TSqlIndex& index) {
@@ -106,7 +107,7 @@ void TSqlTestDb::AddIndex(const std::string& table, const TSqlIndex& index) {
   d.Bytes()[TIndexDesc::kKeyFieldCount] = static_cast<uint8_t>(index.fields.size());
   d.Bytes()[TIndexDesc::kUnique] = index.unique ? 1 : 0;
   d.Bytes()[TIndexDesc::kCaseInsensitive] = index.caseInsensitive ? 1 : 0;
-  c.AddSecondaryIndex(d);
+  TTableMaintenance(c).AddSecondaryIndex(d);
 }
 
 void TSqlTestDb::Insert(const std::string& table, const std::vector<TSqlRow>& rows) {
@@ -125,7 +126,7 @@ void TSqlTestDb::Insert(const std::string& table, const std::vector<TSqlRow>& ro
 void TSqlTestDb::DropTable(const std::string& table) {
   TDataCursor c(db);
   c.SetTableName(table);
-  c.DeleteTable();
+  TTableMaintenance(c).DeleteTable();
 }
 
 bool TSqlTestDb::HasTable(const std::string& table) {
