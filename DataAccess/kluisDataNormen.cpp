@@ -13,6 +13,8 @@
 #include "DataAccess/catalogusLoaderU.h"
 #include "DataAccess/dbValues.h"
 #include "DataAccess/kluisData.h"
+#include "platform/scopeGuard.h"
+
 #include "DataAccess/normenLoaderU.h"
 #include "DataAccess/zylSessionCatalogusU.h"
 #include "classes/calcU.h"
@@ -160,13 +162,9 @@ void TKluisData::SaveExtraInfo(TNamedIdObject& obj) {
     if (f == nullptr)
       throw EZylException(Format("Kan het veld extrainfo in tabel %s niet vinden", table));
     q.Edit();
-    try {
-      SaveStreamToBlob(*f, info, false);
-      q.Post();
-    } catch (...) {
-      q.Cancel();
-      throw;
-    }
+    auto cancel = platform::OnFailure([&] { q.Cancel(); });
+    SaveStreamToBlob(*f, info, false);
+    q.Post();
   });
   if (!found)
     throw EZylException(
@@ -234,20 +232,15 @@ int TKluisData::NormCodeOfClass(TClass cls) {
 // ---- work profiles ----
 
 void TKluisData::LoadProfielen(TprofielHandler& handler) {
-  try {
-    ForEachPooledRow(11, {SqlName(kProfielTabel)}, kZyl2, [&](TKluisQuery& q) {
-      auto p = std::make_unique<Tprofiel>(IntVan(q, "id"), true);
-      p->SetOrigin(OriginGebruiker);
-      p->SetName(q.FieldByName("naam").AsString());
-      p->SetOmschrijving(q.FieldByName("omschrijving").AsString());
-      p->SetNeedsSaving(false);
-      handler.AddProfiel(std::move(p));
-    });
-  } catch (...) {
-    handler.SetNeedsSaving(false);
-    throw;
-  }
-  handler.SetNeedsSaving(false);
+  auto geladen = platform::OnExit([&] { handler.SetNeedsSaving(false); });
+  ForEachPooledRow(11, {SqlName(kProfielTabel)}, kZyl2, [&](TKluisQuery& q) {
+    auto p = std::make_unique<Tprofiel>(IntVan(q, "id"), true);
+    p->SetOrigin(OriginGebruiker);
+    p->SetName(q.FieldByName("naam").AsString());
+    p->SetOmschrijving(q.FieldByName("omschrijving").AsString());
+    p->SetNeedsSaving(false);
+    handler.AddProfiel(std::move(p));
+  });
 }
 
 void TKluisData::LoadProfielRegels(Tprofiel& profiel) {
@@ -430,8 +423,9 @@ void TKluisData::LeesProjectToeslagenVooruit(const std::vector<int>& calcIds) {
   constexpr size_t kIdsPerStatement = 500;
   for (size_t from = 0; from < ids.size(); from += kIdsPerStatement) {
     const size_t to = std::min(ids.size(), from + kIdsPerStatement);
-    ForEachPooledRow(108, {TSqlIntList{{ids.begin() + static_cast<std::ptrdiff_t>(from),
-                                        ids.begin() + static_cast<std::ptrdiff_t>(to)}}},
+    ForEachPooledRow(108,
+                     {TSqlIntList{{ids.begin() + static_cast<std::ptrdiff_t>(from),
+                                   ids.begin() + static_cast<std::ptrdiff_t>(to)}}},
                      kZyl2, [&](TKluisQuery& q) {
                        TOfferteToeslagRij rij = LeesOfferteToeslag(q);
                        gelezen[IntVan(q, "offerte")].push_back(std::move(rij));

@@ -15,6 +15,8 @@
 #include "DataAccess/baseSessionUIu.h"
 #include "DataAccess/dbValues.h"
 #include "DataAccess/kluisData.h"
+#include "platform/scopeGuard.h"
+
 #include "DataAccess/tableMapper.h"
 #include "DataAccess/vooruitGelezenU.h"
 #include "DataAccess/zylSessionCatalogusU.h"
@@ -109,12 +111,8 @@ class TKluisRij final : public TDataRij {
   TField& F(const std::string& column) {
     auto [it, nieuw] = velden_.try_emplace(column, nullptr);
     if (nieuw) {
-      try {
-        it->second = &KluisVeld(*query_, column);
-      } catch (...) {
-        velden_.erase(it);
-        throw;
-      }
+      auto vergeet = platform::OnFailure([&] { velden_.erase(it); });
+      it->second = &KluisVeld(*query_, column);
     }
     return *it->second;
   }
@@ -128,12 +126,8 @@ class TKluisRij final : public TDataRij {
     }
     auto [it, nieuw] = posities_.try_emplace(column, 0);
     if (nieuw) {
-      try {
-        it->second = kolommen->Positie(column);
-      } catch (...) {
-        posities_.erase(it);
-        throw;
-      }
+      auto vergeet = platform::OnFailure([&] { posities_.erase(it); });
+      it->second = kolommen->Positie(column);
     }
     return it->second;
   }
@@ -1477,7 +1471,8 @@ void TKluisData::LeesVooruit(TGelezenTabel& tabel, const std::string& naam,
   t.SetTableName(naam);
   t.SetReadOnly(true);
   t.Open();
-  try {
+  {
+    auto close = platform::OnExit([&] { t.Close(); });
     t.UpdateIndexDefs();
     bool metIndex = false;
     for (size_t i = 0; i < t.IndexDefs().Count(); ++i)
@@ -1496,11 +1491,7 @@ void TKluisData::LeesVooruit(TGelezenTabel& tabel, const std::string& naam,
       for (t.First(); !t.Eof(); t.Next())
         tabel.Voeg(t);
     }
-  } catch (...) {
-    t.Close();
-    throw;
   }
-  t.Close();
 }
 
 void TKluisData::LeesBoomVooruit(TBaseCalc& calc, const std::vector<int>& hoofddelen) {
