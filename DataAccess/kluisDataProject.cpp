@@ -1099,9 +1099,10 @@ void TKluisData::LoadConcrBewerkingen(TProjectDeelRegel& regel) {
 
 void TKluisData::SaveNewConcrBewerking(TconcrBewerking& b) {
   ZYL_ASSERT(OwnerId(b) != -1, "bewerking zonder opgeslagen regel");
-  const TDbRij rij = kBewerking.Rij(b, TKolomBij::invoegen);
   int id = -1;
-  InsertRecordWithId(kZyl2, kBewerking.Tabel(), rij.names, rij.values, id);
+  kBewerking.MetRij(b, TKolomBij::invoegen, [&](const auto& names, const auto& values) {
+    InsertRecordWithId(kZyl2, kBewerking.Tabel(), names, values, id);
+  });
   b.SetID(id);
 }
 

@@ -74,20 +74,33 @@ class TTableMapper {
 
   // The row of the object for an insert (every column) or an update.
   TDbRij Rij(T& obj, TKolomBij bij) const {
-    TDbRij rij{Namen(bij), {}};
-    rij.values.reserve(rij.names.size());
-    for (const TKolom<T>& k : kolommen_)
-      if (bij == TKolomBij::invoegen || k.bij == TKolomBij::altijd)
-        rij.values.push_back(k.waarde(obj));
-    if (extra_) {
-      const size_t vast = rij.names.size();
-      extra_(obj, bij, rij);
-      ZYL_ASSERT(rij.names.size() == rij.values.size(), "kolommen zonder waarde in " + Tabel());
-      for (size_t i = vast; i < rij.names.size(); ++i)
-        ZYL_ASSERT(IsMogelijkeExtra(rij.names[i]),
-                   "kolom " + rij.names[i] + " staat niet bij " + Tabel());
-    }
+    TDbRij rij;
+    MetRij(obj, bij, [&](const std::vector<std::string>& names, std::vector<TDbValue>& values) {
+      rij.names = names;
+      rij.values = std::move(values);
+    });
     return rij;
+  }
+
+  // Calls f(names, values) with the row of the object; the names of a
+  // mapper without extra columns are its own list, not a copy.
+  template <class F>
+  void MetRij(T& obj, TKolomBij bij, F&& f) const {
+    std::vector<TDbValue> values;
+    values.reserve(Namen(bij).size());
+    for (const TKolom<T>& k : kolommen_)
+      if (bij == TKolomBij::invoegen || k.bij == TKolomBij::altijd) values.push_back(k.waarde(obj));
+    if (!extra_) {
+      f(Namen(bij), values);
+      return;
+    }
+    TDbRij rij{Namen(bij), std::move(values)};
+    extra_(obj, bij, rij);
+    ZYL_ASSERT(rij.names.size() == rij.values.size(), "kolommen zonder waarde in " + Tabel());
+    for (size_t i = Namen(bij).size(); i < rij.names.size(); ++i)
+      ZYL_ASSERT(IsMogelijkeExtra(rij.names[i]),
+                 "kolom " + rij.names[i] + " staat niet bij " + Tabel());
+    f(rij.names, rij.values);
   }
 
   // The columns as the entries of a mapper of an object holding this one.
@@ -123,15 +136,17 @@ class TTableMapper {
 // An object's row inserted in the mapper's table; answers the new id.
 template <class T>
 int VoegRijIn(TKluisData& data, int catalogue, const TTableMapper<T>& mapper, T& obj) {
-  TDbRij rij = mapper.Rij(obj, TKolomBij::invoegen);
   int id = -1;
-  data.InsertRecord(catalogue, mapper.Tabel(), rij.names, rij.values, id);
+  mapper.MetRij(obj, TKolomBij::invoegen, [&](const auto& names, const auto& values) {
+    data.InsertRecord(catalogue, mapper.Tabel(), names, values, id);
+  });
   return id;
 }
 
 // The stored row with that id written from the object.
 template <class T>
 void WerkRijBij(TKluisData& data, int catalogue, const TTableMapper<T>& mapper, T& obj, int id) {
-  TDbRij rij = mapper.Rij(obj, TKolomBij::altijd);
-  data.UpdateRecord(catalogue, mapper.Tabel(), id, rij.names, rij.values);
+  mapper.MetRij(obj, TKolomBij::altijd, [&](const auto& names, const auto& values) {
+    data.UpdateRecord(catalogue, mapper.Tabel(), id, names, values);
+  });
 }
