@@ -188,18 +188,6 @@ void WerkBij(TKluisData& data, const TTableMapper<T>& mapper, U& obj) {
   WerkRijBij<T>(data, kZyl2, mapper, obj, obj.GetID());
 }
 
-// A column whose value the getter gives.
-template <class T, class F>
-TKolom<T> K(const char* naam, F get, TKolomBij bij = TKolomBij::altijd) {
-  return {naam, [get](T& obj) -> TDbValue { return get(obj); }, bij};
-}
-
-template <class T>
-std::vector<TKolom<T>> Samen(std::vector<TKolom<T>> a, const std::vector<TKolom<T>>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
 // ---- The project's customer copy ----
 
 struct TKlantKolom {
@@ -262,11 +250,11 @@ const TKlantKolom kKlantKolommen[] = {
 // name, so those edits were lost on the next start.
 std::vector<TKolom<TKlant>> KlantKolommen() {
   std::vector<TKolom<TKlant>> kolommen = {
-      K<TKlant>("klantID", [](TKlant& k) { return k.GetID(); })};
+      Kolom<TKlant>("klantID", [](TKlant& k) { return k.GetID(); })};
   for (const TKlantKolom& kolom : kKlantKolommen)
-    kolommen.push_back(K<TKlant>(kolom.name, kolom.get));
+    kolommen.push_back(Kolom<TKlant>(kolom.name, kolom.get));
   kolommen.push_back(
-      K<TKlant>("klFktAdresIsAdres", [](TKlant& k) { return k.GetFktAdresIsAdres(); }));
+      Kolom<TKlant>("klFktAdresIsAdres", [](TKlant& k) { return k.GetFktAdresIsAdres(); }));
   return kolommen;
 }
 
@@ -299,70 +287,76 @@ const TTableMapper<TProject> kProject(
     kProjectTabel,
     Samen<TProject>(
         {
-            K<TProject>("werkmatClassID", [](TProject& p) { return CalcClassIdVan(p); }),
-            K<TProject>("korting", [](TProject& p) { return TDbMoney{p.GetKorting()}; }),
-            K<TProject>("redenkorting", [](TProject& p) { return p.GetRedenKorting(); }),
-            K<TProject>("regiewerk", [](TProject& p) { return p.IsRegiewerk(); }),
-            K<TProject>("Archief", [](TProject& p) { return p.IsInArchief(); }),
-            K<TProject>("Omschrijving", [](TProject& p) { return p.GetOmschrijving(); }),
-            K<TProject>("code", [](TProject& p) { return p.GetCode(); }),
-            K<TProject>("profiel",
-                        [](TProject& p) { return TKluisData::GetIdOrNone(p.GetProfiel()); }),
-            K<TProject>("uurloonInkoop", [](TProject& p) { return TDbMoney{p.GetUurloon(0)}; }),
-            K<TProject>("uurloonVerkoop", [](TProject& p) { return TDbMoney{p.GetUurloon(1)}; }),
-            K<TProject>("laatstGeopend",
-                        [](TProject& p) { return DateTimeToYMDHMSText(p.GetLaatstGeopend()); }),
-            K<TProject>("percmatkosten",
-                        [](TProject& p) { return TDbMoney{p.GetPercMatKosten()}; }),
-            K<TProject>("offerteNummer", [](TProject& p) { return p.GetOfferteNummer(); }),
-            K<TProject>("calcBedrInk",
-                        [](TProject& p) { return TDbMoney{p.GetCalcBedragMoney(0)}; }),
-            K<TProject>("calcBedrVerk",
-                        [](TProject& p) { return TDbMoney{p.GetCalcBedragMoney(1)}; }),
-            K<TProject>("verbrBedrInk",
-                        [](TProject& p) { return TDbMoney{p.GetVerbruikBedragMoney(0)}; }),
-            K<TProject>("verbrBedrVerk",
-                        [](TProject& p) { return TDbMoney{p.GetVerbruikBedragMoney(1)}; }),
-            K<TProject>("meerwerkInk",
-                        [](TProject& p) { return TDbMoney{p.GetOpgeslagenMeerwerkBedrag(0)}; }),
-            K<TProject>("meerwerkVerk",
-                        [](TProject& p) { return TDbMoney{p.GetOpgeslagenMeerwerkBedrag(1)}; }),
-            K<TProject>("mwAangenomen", [](TProject& p) { return p.GetMwAangenomen(); }),
-            K<TProject>("mwAangenomenBedrag",
-                        [](TProject& p) { return TDbMoney{p.GetMwAangenomenBedrag()}; }),
-            K<TProject>("mwAangenomenRgl", [](TProject& p) { return p.GetMwAangenomenRgl(); }),
-            K<TProject>("meerwerkAparteFactuur",
-                        [](TProject& p) { return p.GetMeerwerkAparteFactuur(); }),
-            K<TProject>("btw", [](TProject& p) { return TDbMoney{p.GetBtwPerc()}; }),
-            K<TProject>("StartDatum", [](TProject& p) { return DateToYMDText(p.GetStartDatum()); }),
-            K<TProject>("aanbestedingDatum",
-                        [](TProject& p) { return DateToYMDText(p.GetAanbestedingDatum()); }),
-            K<TProject>("uitvoerdatum",
-                        [](TProject& p) { return DateToYMDText(p.GetUitvoerDatum()); }),
-            K<TProject>("Status", [](TProject& p) { return p.GetProjectState() + 10; }),
-            K<TProject>("toon", [](TProject& p) { return p.IsVisible(); }),
-            K<TProject>("ContactPersoon", [](TProject& p) { return p.GetContactpersoonNaam(); }),
-            K<TProject>("ContactPersoonTel", [](TProject& p) { return p.GetContactpersoonTel(); }),
-            K<TProject>("ContactPersoonEmail",
-                        [](TProject& p) { return p.GetContactpersoonEmail(); }),
-            K<TProject>("telefoon", [](TProject& p) { return p.GetTelefoon(); }),
-            K<TProject>("straat", [](TProject& p) { return p.GetWerkStraat(); }),
-            K<TProject>("postcode", [](TProject& p) { return p.GetWerkPostcode(); }),
-            K<TProject>("plaats", [](TProject& p) { return p.GetWerkPlaats(); }),
-            K<TProject>("land", [](TProject& p) { return p.GetWerkLand(); }),
-            K<TProject>("SGMinEenh",
-                        [](TProject& p) {
-                          return static_cast<double>(Glas(p) ? Glas(p)->GetMinEenheid(0) : 0.0f);
-                        }),
-            K<TProject>("NSGMinEenh",
-                        [](TProject& p) {
-                          return static_cast<double>(Glas(p) ? Glas(p)->GetMinEenheid(1) : 0.0f);
-                        }),
-            K<TProject>("WerkMateriaalID",
-                        [](TProject& p) {
-                          TBaseCalc* calc = p.IsRegiewerk() ? nullptr : p.GetCalcOf();
-                          return calc != nullptr ? calc->GetID() : -1;
-                        }),
+            Kolom<TProject>("werkmatClassID", [](TProject& p) { return CalcClassIdVan(p); }),
+            Kolom<TProject>("korting", [](TProject& p) { return TDbMoney{p.GetKorting()}; }),
+            Kolom<TProject>("redenkorting", [](TProject& p) { return p.GetRedenKorting(); }),
+            Kolom<TProject>("regiewerk", [](TProject& p) { return p.IsRegiewerk(); }),
+            Kolom<TProject>("Archief", [](TProject& p) { return p.IsInArchief(); }),
+            Kolom<TProject>("Omschrijving", [](TProject& p) { return p.GetOmschrijving(); }),
+            Kolom<TProject>("code", [](TProject& p) { return p.GetCode(); }),
+            Kolom<TProject>("profiel",
+                            [](TProject& p) { return TKluisData::GetIdOrNone(p.GetProfiel()); }),
+            Kolom<TProject>("uurloonInkoop", [](TProject& p) { return TDbMoney{p.GetUurloon(0)}; }),
+            Kolom<TProject>("uurloonVerkoop",
+                            [](TProject& p) { return TDbMoney{p.GetUurloon(1)}; }),
+            Kolom<TProject>("laatstGeopend",
+                            [](TProject& p) { return DateTimeToYMDHMSText(p.GetLaatstGeopend()); }),
+            Kolom<TProject>("percmatkosten",
+                            [](TProject& p) { return TDbMoney{p.GetPercMatKosten()}; }),
+            Kolom<TProject>("offerteNummer", [](TProject& p) { return p.GetOfferteNummer(); }),
+            Kolom<TProject>("calcBedrInk",
+                            [](TProject& p) { return TDbMoney{p.GetCalcBedragMoney(0)}; }),
+            Kolom<TProject>("calcBedrVerk",
+                            [](TProject& p) { return TDbMoney{p.GetCalcBedragMoney(1)}; }),
+            Kolom<TProject>("verbrBedrInk",
+                            [](TProject& p) { return TDbMoney{p.GetVerbruikBedragMoney(0)}; }),
+            Kolom<TProject>("verbrBedrVerk",
+                            [](TProject& p) { return TDbMoney{p.GetVerbruikBedragMoney(1)}; }),
+            Kolom<TProject>("meerwerkInk",
+                            [](TProject& p) { return TDbMoney{p.GetOpgeslagenMeerwerkBedrag(0)}; }),
+            Kolom<TProject>("meerwerkVerk",
+                            [](TProject& p) { return TDbMoney{p.GetOpgeslagenMeerwerkBedrag(1)}; }),
+            Kolom<TProject>("mwAangenomen", [](TProject& p) { return p.GetMwAangenomen(); }),
+            Kolom<TProject>("mwAangenomenBedrag",
+                            [](TProject& p) { return TDbMoney{p.GetMwAangenomenBedrag()}; }),
+            Kolom<TProject>("mwAangenomenRgl", [](TProject& p) { return p.GetMwAangenomenRgl(); }),
+            Kolom<TProject>("meerwerkAparteFactuur",
+                            [](TProject& p) { return p.GetMeerwerkAparteFactuur(); }),
+            Kolom<TProject>("btw", [](TProject& p) { return TDbMoney{p.GetBtwPerc()}; }),
+            Kolom<TProject>("StartDatum",
+                            [](TProject& p) { return DateToYMDText(p.GetStartDatum()); }),
+            Kolom<TProject>("aanbestedingDatum",
+                            [](TProject& p) { return DateToYMDText(p.GetAanbestedingDatum()); }),
+            Kolom<TProject>("uitvoerdatum",
+                            [](TProject& p) { return DateToYMDText(p.GetUitvoerDatum()); }),
+            Kolom<TProject>("Status", [](TProject& p) { return p.GetProjectState() + 10; }),
+            Kolom<TProject>("toon", [](TProject& p) { return p.IsVisible(); }),
+            Kolom<TProject>("ContactPersoon",
+                            [](TProject& p) { return p.GetContactpersoonNaam(); }),
+            Kolom<TProject>("ContactPersoonTel",
+                            [](TProject& p) { return p.GetContactpersoonTel(); }),
+            Kolom<TProject>("ContactPersoonEmail",
+                            [](TProject& p) { return p.GetContactpersoonEmail(); }),
+            Kolom<TProject>("telefoon", [](TProject& p) { return p.GetTelefoon(); }),
+            Kolom<TProject>("straat", [](TProject& p) { return p.GetWerkStraat(); }),
+            Kolom<TProject>("postcode", [](TProject& p) { return p.GetWerkPostcode(); }),
+            Kolom<TProject>("plaats", [](TProject& p) { return p.GetWerkPlaats(); }),
+            Kolom<TProject>("land", [](TProject& p) { return p.GetWerkLand(); }),
+            Kolom<TProject>("SGMinEenh",
+                            [](TProject& p) {
+                              return static_cast<double>(Glas(p) ? Glas(p)->GetMinEenheid(0)
+                                                                 : 0.0f);
+                            }),
+            Kolom<TProject>("NSGMinEenh",
+                            [](TProject& p) {
+                              return static_cast<double>(Glas(p) ? Glas(p)->GetMinEenheid(1)
+                                                                 : 0.0f);
+                            }),
+            Kolom<TProject>("WerkMateriaalID",
+                            [](TProject& p) {
+                              TBaseCalc* calc = p.IsRegiewerk() ? nullptr : p.GetCalcOf();
+                              return calc != nullptr ? calc->GetID() : -1;
+                            }),
         },
         kProjectKlant.Via<TProject>([](TProject& p) -> TKlant& { return *p.GetKlant(); })));
 
@@ -639,9 +633,9 @@ void TKluisData::UpdateWerkmateriaal(TBaseCalc& calc) {
 namespace {
 
 const std::vector<TKolom<TBaseCalc>> kCalcKolommen = {
-    K<TBaseCalc>(
+    Kolom<TBaseCalc>(
         "toon", [](TBaseCalc&) { return true; }, TKolomBij::invoegen),
-    K<TBaseCalc>("opmerking", [](TBaseCalc& c) { return c.GetBeschrijving(); }),
+    Kolom<TBaseCalc>("opmerking", [](TBaseCalc& c) { return c.GetBeschrijving(); }),
 };
 
 bool GlasInfoGeldig(const TGlasLocatie& l) {
@@ -656,27 +650,28 @@ const TTableMapper<TBaseCalc> kVolledigeCalc(
     kCalcTabel,
     Samen<TBaseCalc>(kCalcKolommen,
                      {
-                         K<TBaseCalc>("extraArtMargePerc",
-                                      [](TBaseCalc& c) {
-                                        return TDbMoney{static_cast<TCalc&>(c).GetExtraArtMarge()};
-                                      }),
-                         K<TBaseCalc>("glasInfoIsValid",
-                                      [](TBaseCalc& c) {
-                                        return GlasInfoGeldig(
-                                            static_cast<TCalc&>(c).GetGlasLocatie());
-                                      }),
-                         K<TBaseCalc>("glasRegioNr",
-                                      [](TBaseCalc& c) {
-                                        return static_cast<TCalc&>(c).GetGlasLocatie().regio;
-                                      }),
-                         K<TBaseCalc>("glashoogte",
-                                      [](TBaseCalc& c) {
-                                        return static_cast<TCalc&>(c).GetGlasLocatie().hoogte;
-                                      }),
-                         K<TBaseCalc>("glasbebouwd",
-                                      [](TBaseCalc& c) {
-                                        return static_cast<TCalc&>(c).GetGlasLocatie().bebouwd;
-                                      }),
+                         Kolom<TBaseCalc>("extraArtMargePerc",
+                                          [](TBaseCalc& c) {
+                                            return TDbMoney{
+                                                static_cast<TCalc&>(c).GetExtraArtMarge()};
+                                          }),
+                         Kolom<TBaseCalc>("glasInfoIsValid",
+                                          [](TBaseCalc& c) {
+                                            return GlasInfoGeldig(
+                                                static_cast<TCalc&>(c).GetGlasLocatie());
+                                          }),
+                         Kolom<TBaseCalc>("glasRegioNr",
+                                          [](TBaseCalc& c) {
+                                            return static_cast<TCalc&>(c).GetGlasLocatie().regio;
+                                          }),
+                         Kolom<TBaseCalc>("glashoogte",
+                                          [](TBaseCalc& c) {
+                                            return static_cast<TCalc&>(c).GetGlasLocatie().hoogte;
+                                          }),
+                         Kolom<TBaseCalc>("glasbebouwd",
+                                          [](TBaseCalc& c) {
+                                            return static_cast<TCalc&>(c).GetGlasLocatie().bebouwd;
+                                          }),
                      }));
 
 const TTableMapper<TBaseCalc>& CalcMapper(TBaseCalc& calc) {
@@ -726,22 +721,24 @@ namespace {
 const TTableMapper<THoofdProjectdeel> kHoofddeel(
     kHoofddeelTabel,
     {
-        K<THoofdProjectdeel>("beschrijving", [](THoofdProjectdeel& d) { return d.GetName(); }),
-        K<THoofdProjectdeel>("opmerking", [](THoofdProjectdeel& d) { return d.GetBeschrijving(); }),
-        K<THoofdProjectdeel>("offerte", [](THoofdProjectdeel& d) { return OwnerId(d); }),
-        K<THoofdProjectdeel>("volgnr", [](THoofdProjectdeel& d) { return d.GetOrderNr(); }),
-        K<THoofdProjectdeel>("aantal", [](THoofdProjectdeel& d) { return d.GetAantal(); }),
+        Kolom<THoofdProjectdeel>("beschrijving", [](THoofdProjectdeel& d) { return d.GetName(); }),
+        Kolom<THoofdProjectdeel>("opmerking",
+                                 [](THoofdProjectdeel& d) { return d.GetBeschrijving(); }),
+        Kolom<THoofdProjectdeel>("offerte", [](THoofdProjectdeel& d) { return OwnerId(d); }),
+        Kolom<THoofdProjectdeel>("volgnr", [](THoofdProjectdeel& d) { return d.GetOrderNr(); }),
+        Kolom<THoofdProjectdeel>("aantal", [](THoofdProjectdeel& d) { return d.GetAantal(); }),
     });
 
 const TTableMapper<TBaseProjectDeel> kProjectdeel(
     kProjectdeelTabel,
     {
-        K<TBaseProjectDeel>("beschrijving", [](TBaseProjectDeel& d) { return d.GetName(); }),
-        K<TBaseProjectDeel>("opmerking", [](TBaseProjectDeel& d) { return d.GetBeschrijving(); }),
-        K<TBaseProjectDeel>("hoofdProjectdeel", [](TBaseProjectDeel& d) { return OwnerId(d); }),
-        K<TBaseProjectDeel>("volgNr", [](TBaseProjectDeel& d) { return d.GetOrderNr(); }),
-        K<TBaseProjectDeel>("toon", [](TBaseProjectDeel& d) { return d.IsVisible(); }),
-        K<TBaseProjectDeel>("aantal", [](TBaseProjectDeel& d) { return d.GetAantal(); }),
+        Kolom<TBaseProjectDeel>("beschrijving", [](TBaseProjectDeel& d) { return d.GetName(); }),
+        Kolom<TBaseProjectDeel>("opmerking",
+                                [](TBaseProjectDeel& d) { return d.GetBeschrijving(); }),
+        Kolom<TBaseProjectDeel>("hoofdProjectdeel", [](TBaseProjectDeel& d) { return OwnerId(d); }),
+        Kolom<TBaseProjectDeel>("volgNr", [](TBaseProjectDeel& d) { return d.GetOrderNr(); }),
+        Kolom<TBaseProjectDeel>("toon", [](TBaseProjectDeel& d) { return d.IsVisible(); }),
+        Kolom<TBaseProjectDeel>("aantal", [](TBaseProjectDeel& d) { return d.GetAantal(); }),
     });
 
 void ControleerProjectdeel(TBaseProjectDeel& d) {
@@ -820,18 +817,18 @@ namespace {
 const TTableMapper<TProjectDeelRegel> kRegel(
     kRegelTabel,
     {
-        K<TProjectDeelRegel>("bouwdeelNaam", [](TProjectDeelRegel& r) { return r.GetName(); }),
-        K<TProjectDeelRegel>("beschrijving",
-                             [](TProjectDeelRegel& r) { return r.GetBeschrijving(); }),
-        K<TProjectDeelRegel>("projectdeelID", [](TProjectDeelRegel& r) { return OwnerId(r); }),
-        K<TProjectDeelRegel>("volgNr", [](TProjectDeelRegel& r) { return r.GetOrderNr(); }),
-        K<TProjectDeelRegel>("toon", [](TProjectDeelRegel& r) { return r.IsVisible(); }),
-        K<TProjectDeelRegel>("bouwdeelsoort",
-                             [](TProjectDeelRegel& r) {
-                               ZYL_ASSERT(r.GetBouwdeel() != nullptr, "regel zonder bouwdeel");
-                               return r.GetBouwdeel()->GetID();
-                             }),
-        K<TProjectDeelRegel>("aantal", [](TProjectDeelRegel& r) { return r.GetAantal(); }),
+        Kolom<TProjectDeelRegel>("bouwdeelNaam", [](TProjectDeelRegel& r) { return r.GetName(); }),
+        Kolom<TProjectDeelRegel>("beschrijving",
+                                 [](TProjectDeelRegel& r) { return r.GetBeschrijving(); }),
+        Kolom<TProjectDeelRegel>("projectdeelID", [](TProjectDeelRegel& r) { return OwnerId(r); }),
+        Kolom<TProjectDeelRegel>("volgNr", [](TProjectDeelRegel& r) { return r.GetOrderNr(); }),
+        Kolom<TProjectDeelRegel>("toon", [](TProjectDeelRegel& r) { return r.IsVisible(); }),
+        Kolom<TProjectDeelRegel>("bouwdeelsoort",
+                                 [](TProjectDeelRegel& r) {
+                                   ZYL_ASSERT(r.GetBouwdeel() != nullptr, "regel zonder bouwdeel");
+                                   return r.GetBouwdeel()->GetID();
+                                 }),
+        Kolom<TProjectDeelRegel>("aantal", [](TProjectDeelRegel& r) { return r.GetAantal(); }),
     });
 
 }  // namespace
@@ -914,19 +911,19 @@ void LeesAfmeting(TKluisRij& rij, TAfmeting& afmeting, const std::string& column
 const TTableMapper<TconcrBouwdeel> kConcrBouwdeel(
     kBouwdeelTabel,
     {
-        K<TconcrBouwdeel>(
+        Kolom<TconcrBouwdeel>(
             "projectDeelRegelID", [](TconcrBouwdeel& b) { return OwnerId(b); },
             TKolomBij::invoegen),
-        K<TconcrBouwdeel>("bouwdeelID",
-                          [](TconcrBouwdeel& b) {
-                            ZYL_ASSERT(b.GetBouwdeel() != nullptr,
-                                       "concreet bouwdeel zonder bouwdeel");
-                            return b.GetBouwdeel()->GetID();
-                          }),
-        K<TconcrBouwdeel>("omschrijving", [](TconcrBouwdeel& b) { return b.GetName(); }),
-        K<TconcrBouwdeel>(
+        Kolom<TconcrBouwdeel>("bouwdeelID",
+                              [](TconcrBouwdeel& b) {
+                                ZYL_ASSERT(b.GetBouwdeel() != nullptr,
+                                           "concreet bouwdeel zonder bouwdeel");
+                                return b.GetBouwdeel()->GetID();
+                              }),
+        Kolom<TconcrBouwdeel>("omschrijving", [](TconcrBouwdeel& b) { return b.GetName(); }),
+        Kolom<TconcrBouwdeel>(
             "volgnr", [](TconcrBouwdeel& b) { return b.GetOrderNr(); }, TKolomBij::invoegen),
-        K<TconcrBouwdeel>(
+        Kolom<TconcrBouwdeel>(
             "toon", [](TconcrBouwdeel& b) { return b.IsVisible(); }, TKolomBij::invoegen),
     },
     [](TconcrBouwdeel& b, TKolomBij, TDbRij& rij) {
@@ -1009,20 +1006,21 @@ double TotaalAfmetingen(TconcrBewerking& b) {
 
 // The columns both kinds of operation rows share (insert order).
 const std::vector<TKolom<TconcrBewerking>> kBewerkingKolommen = {
-    K<TconcrBewerking>("Omschrijving", [](TconcrBewerking& b) { return b.GetName(); }),
-    K<TconcrBewerking>("toon", [](TconcrBewerking& b) { return b.IsVisible(); }),
-    K<TconcrBewerking>("Volgnr", [](TconcrBewerking& b) { return b.GetOrderNr(); }),
-    K<TconcrBewerking>("projectdeelRegelID", [](TconcrBewerking& b) { return OwnerId(b); }),
-    K<TconcrBewerking>("normtijd", [](TconcrBewerking& b) { return TDbMoney{b.GetNormTijd()}; }),
-    K<TconcrBewerking>("normtijdbron",
-                       [](TconcrBewerking& b) { return NormTijdBronToCode(b.GetNormTijdBron()); }),
-    K<TconcrBewerking>(
+    Kolom<TconcrBewerking>("Omschrijving", [](TconcrBewerking& b) { return b.GetName(); }),
+    Kolom<TconcrBewerking>("toon", [](TconcrBewerking& b) { return b.IsVisible(); }),
+    Kolom<TconcrBewerking>("Volgnr", [](TconcrBewerking& b) { return b.GetOrderNr(); }),
+    Kolom<TconcrBewerking>("projectdeelRegelID", [](TconcrBewerking& b) { return OwnerId(b); }),
+    Kolom<TconcrBewerking>("normtijd",
+                           [](TconcrBewerking& b) { return TDbMoney{b.GetNormTijd()}; }),
+    Kolom<TconcrBewerking>(
+        "normtijdbron", [](TconcrBewerking& b) { return NormTijdBronToCode(b.GetNormTijdBron()); }),
+    Kolom<TconcrBewerking>(
         "bewerkingID",
         [](TconcrBewerking& b) { return TKluisData::GetIdOrNone(b.GetBewerking()); }),
-    K<TconcrBewerking>("formuleID",
-                       [](TconcrBewerking& b) { return TKluisData::GetIdOrNone(b.GetFormule()); }),
-    K<TconcrBewerking>("SysteemID",
-                       [](TconcrBewerking& b) { return TKluisData::GetIdOrNone(b.GetSysteem()); }),
+    Kolom<TconcrBewerking>(
+        "formuleID", [](TconcrBewerking& b) { return TKluisData::GetIdOrNone(b.GetFormule()); }),
+    Kolom<TconcrBewerking>(
+        "SysteemID", [](TconcrBewerking& b) { return TKluisData::GetIdOrNone(b.GetSysteem()); }),
 };
 
 const TTableMapper<TconcrBewerking> kBewerking(
@@ -1030,11 +1028,11 @@ const TTableMapper<TconcrBewerking> kBewerking(
     Samen<TconcrBewerking>(
         kBewerkingKolommen,
         {
-            K<TconcrBewerking>("normsoort",
-                               [](TconcrBewerking& b) {
-                                 return TKluisData::NormCodeOfClass(b.GetNormSoort());
-                               }),
-            K<TconcrBewerking>("totaalAfmetingen", TotaalAfmetingen, TKolomBij::invoegen),
+            Kolom<TconcrBewerking>("normsoort",
+                                   [](TconcrBewerking& b) {
+                                     return TKluisData::NormCodeOfClass(b.GetNormSoort());
+                                   }),
+            Kolom<TconcrBewerking>("totaalAfmetingen", TotaalAfmetingen, TKolomBij::invoegen),
         }));
 
 // The fields of both kinds of operation row up to the formula: answers false
@@ -1175,8 +1173,8 @@ namespace {
 const TTableMapper<TconcrBewerking> kLosse(
     kLosseTabel,
     Samen<TconcrBewerking>(kBewerkingKolommen,
-                           {K<TconcrBewerking>("totaalAfmetingen", TotaalAfmetingen,
-                                               TKolomBij::invoegen)}),
+                           {Kolom<TconcrBewerking>("totaalAfmetingen", TotaalAfmetingen,
+                                                   TKolomBij::invoegen)}),
     [](TconcrBewerking& b, TKolomBij, TDbRij& rij) {
       TAfmeting* eigen = static_cast<TConcrBewEigenAfmeting&>(b).GetEigenAfmeting();
       ZYL_ASSERT(eigen != nullptr, "losse bewerking zonder eigen afmeting");
@@ -1302,31 +1300,33 @@ void ControleerConcrArtikel(TConcrArtikel& a) {
 const TTableMapper<TConcrArtikel> kConcrArtikel(
     kConcrArtikelTabel,
     {
-        K<TConcrArtikel>("toon", [](TConcrArtikel& a) { return a.IsVisible(); }),
-        K<TConcrArtikel>("artikel",
-                         [](TConcrArtikel& a) {
-                           return a.GetArtikel() != nullptr ? a.GetArtikel()->GetID()
-                                                            : a.GetArtikelGroep()->GetID();
-                         }),
-        K<TConcrArtikel>("artikelgroep",
-                         [](TConcrArtikel& a) {
-                           return TKluisData::GetIdOrNone(a.GetArtikelGroep());
-                         }),
-        K<TConcrArtikel>("concrBewerking",
-                         [](TConcrArtikel& a) { return a.GetConcrBewerking()->GetID(); }),
-        K<TConcrArtikel>("concrBewerkingClass",
-                         [](TConcrArtikel& a) { return a.GetConcrBewerking()->ClassID(); }),
-        K<TConcrArtikel>("omschrijving", [](TConcrArtikel& a) { return a.GetName(); }),
-        K<TConcrArtikel>("normverbruikbron",
-                         [](TConcrArtikel& a) {
-                           return NormTijdBronToCode(a.GetNormVerbruikBron());
-                         }),
-        K<TConcrArtikel>("normverbruik", [](TConcrArtikel& a) { return a.GetNormVerbruik(); }),
-        K<TConcrArtikel>("normVerkPrijs",
-                         [](TConcrArtikel& a) { return TDbMoney{a.GetPrijs(PrijsVerkoop)}; }),
-        K<TConcrArtikel>("verpSoort", [](TConcrArtikel& a) { return VerpakkingVan(a).soortId; }),
-        K<TConcrArtikel>("verpEenh", [](TConcrArtikel& a) { return VerpakkingVan(a).eenheidId; }),
-        K<TConcrArtikel>("verpSize", [](TConcrArtikel& a) { return VerpakkingVan(a).size; }),
+        Kolom<TConcrArtikel>("toon", [](TConcrArtikel& a) { return a.IsVisible(); }),
+        Kolom<TConcrArtikel>("artikel",
+                             [](TConcrArtikel& a) {
+                               return a.GetArtikel() != nullptr ? a.GetArtikel()->GetID()
+                                                                : a.GetArtikelGroep()->GetID();
+                             }),
+        Kolom<TConcrArtikel>("artikelgroep",
+                             [](TConcrArtikel& a) {
+                               return TKluisData::GetIdOrNone(a.GetArtikelGroep());
+                             }),
+        Kolom<TConcrArtikel>("concrBewerking",
+                             [](TConcrArtikel& a) { return a.GetConcrBewerking()->GetID(); }),
+        Kolom<TConcrArtikel>("concrBewerkingClass",
+                             [](TConcrArtikel& a) { return a.GetConcrBewerking()->ClassID(); }),
+        Kolom<TConcrArtikel>("omschrijving", [](TConcrArtikel& a) { return a.GetName(); }),
+        Kolom<TConcrArtikel>("normverbruikbron",
+                             [](TConcrArtikel& a) {
+                               return NormTijdBronToCode(a.GetNormVerbruikBron());
+                             }),
+        Kolom<TConcrArtikel>("normverbruik", [](TConcrArtikel& a) { return a.GetNormVerbruik(); }),
+        Kolom<TConcrArtikel>("normVerkPrijs",
+                             [](TConcrArtikel& a) { return TDbMoney{a.GetPrijs(PrijsVerkoop)}; }),
+        Kolom<TConcrArtikel>("verpSoort",
+                             [](TConcrArtikel& a) { return VerpakkingVan(a).soortId; }),
+        Kolom<TConcrArtikel>("verpEenh",
+                             [](TConcrArtikel& a) { return VerpakkingVan(a).eenheidId; }),
+        Kolom<TConcrArtikel>("verpSize", [](TConcrArtikel& a) { return VerpakkingVan(a).size; }),
     });
 
 }  // namespace
@@ -1571,36 +1571,39 @@ TsdPrijsPerEenhRegel* PrijsRegel(TCalcElt& elt) {
 const TTableMapper<TCalcElt> kSdRegel(
     kSdRegelTabel,
     {
-        K<TCalcElt>("bouwdeelnaam", [](TCalcElt& r) { return SdRegel(r).GetName(); }),
-        K<TCalcElt>("beschrijving", [](TCalcElt& r) { return SdRegel(r).GetBeschrijving(); }),
-        K<TCalcElt>("projectdeelID", [](TCalcElt& r) { return OwnerId(r); }),
-        K<TCalcElt>("volgNr", [](TCalcElt& r) { return SdRegel(r).GetOrderNr(); }),
-        K<TCalcElt>("toon", [](TCalcElt& r) { return SdRegel(r).IsVisible(); }),
-        K<TCalcElt>("bouwdeelsoort",
-                    [](TCalcElt& r) { return TKluisData::GetIdOrNone(SdRegel(r).GetBouwdeel()); }),
-        K<TCalcElt>("bewerking", [](TCalcElt& r) { return SdRegel(r).GetBewerking(); }),
-        K<TCalcElt>("afmeting",
-                    [](TCalcElt& r) {
-                      TsdPrijsPerEenhRegel* p = PrijsRegel(r);
-                      return p != nullptr ? static_cast<double>(p->GetAfmeting()) : -1.0;
-                    }),
-        K<TCalcElt>("afmetingEenheid",
-                    [](TCalcElt& r) {
-                      TsdPrijsPerEenhRegel* p = PrijsRegel(r);
-                      return p != nullptr ? TKluisData::GetIdOrNone(p->GetAfmetingEenheid()) : -1;
-                    }),
-        K<TCalcElt>("prijsperEenheid",
-                    [](TCalcElt& r) {
-                      TsdPrijsPerEenhRegel* p = PrijsRegel(r);
-                      return p != nullptr ? MoneyToStored(p->GetPrijsPerEenheid(PrijsVerkoop))
-                                          : -1.0;
-                    }),
-        K<TCalcElt>("minuten",
-                    [](TCalcElt& r) {
-                      auto* uren = dynamic_cast<TsdUrenRegel*>(&r);
-                      return uren != nullptr ? uren->GetMinuten() : -1;
-                    }),
-        K<TCalcElt>("aantal", [](TCalcElt& r) { return SdRegel(r).GetAantal(); }),
+        Kolom<TCalcElt>("bouwdeelnaam", [](TCalcElt& r) { return SdRegel(r).GetName(); }),
+        Kolom<TCalcElt>("beschrijving", [](TCalcElt& r) { return SdRegel(r).GetBeschrijving(); }),
+        Kolom<TCalcElt>("projectdeelID", [](TCalcElt& r) { return OwnerId(r); }),
+        Kolom<TCalcElt>("volgNr", [](TCalcElt& r) { return SdRegel(r).GetOrderNr(); }),
+        Kolom<TCalcElt>("toon", [](TCalcElt& r) { return SdRegel(r).IsVisible(); }),
+        Kolom<TCalcElt>("bouwdeelsoort",
+                        [](TCalcElt& r) {
+                          return TKluisData::GetIdOrNone(SdRegel(r).GetBouwdeel());
+                        }),
+        Kolom<TCalcElt>("bewerking", [](TCalcElt& r) { return SdRegel(r).GetBewerking(); }),
+        Kolom<TCalcElt>("afmeting",
+                        [](TCalcElt& r) {
+                          TsdPrijsPerEenhRegel* p = PrijsRegel(r);
+                          return p != nullptr ? static_cast<double>(p->GetAfmeting()) : -1.0;
+                        }),
+        Kolom<TCalcElt>("afmetingEenheid",
+                        [](TCalcElt& r) {
+                          TsdPrijsPerEenhRegel* p = PrijsRegel(r);
+                          return p != nullptr ? TKluisData::GetIdOrNone(p->GetAfmetingEenheid())
+                                              : -1;
+                        }),
+        Kolom<TCalcElt>("prijsperEenheid",
+                        [](TCalcElt& r) {
+                          TsdPrijsPerEenhRegel* p = PrijsRegel(r);
+                          return p != nullptr ? MoneyToStored(p->GetPrijsPerEenheid(PrijsVerkoop))
+                                              : -1.0;
+                        }),
+        Kolom<TCalcElt>("minuten",
+                        [](TCalcElt& r) {
+                          auto* uren = dynamic_cast<TsdUrenRegel*>(&r);
+                          return uren != nullptr ? uren->GetMinuten() : -1;
+                        }),
+        Kolom<TCalcElt>("aantal", [](TCalcElt& r) { return SdRegel(r).GetAantal(); }),
     });
 
 }  // namespace

@@ -36,6 +36,19 @@ struct TKolom {
   TKolomBij bij = TKolomBij::altijd;
 };
 
+// A column whose value the getter gives.
+template <class T, class F>
+TKolom<T> Kolom(const char* naam, F get, TKolomBij bij = TKolomBij::altijd) {
+  return {naam, [get](T& obj) -> TDbValue { return get(obj); }, bij};
+}
+
+// The columns of a, then those of b.
+template <class T>
+std::vector<TKolom<T>> Samen(std::vector<TKolom<T>> a, const std::vector<TKolom<T>>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
 // A mapper's table and every column it may write, for the schema check.
 struct TMapperKolommen {
   std::string tabel;

@@ -29,9 +29,11 @@ TEST_F(TableMapperTest, EveryMappedColumnExistsInTheTablesTheProgramLaysOut) {
     for (const std::string& kolom : mapper->kolommen)
       EXPECT_EQ(velden.count(LowerCaseText(kolom)), 1u) << kolom;
   }
-  for (const char* tabel : {"project", "werkmateriaal", "hoofdprojectdeel", "projectdeel",
-                            "projectdeelregel", "prjdeelrglbouwdeel", "prjdeelrglbewerkingen",
-                            "prjdeelrgllossebewerkingen", "concrartikel", "sdprojectdeelregel"})
+  for (const char* tabel :
+       {"project", "werkmateriaal", "hoofdprojectdeel", "projectdeel", "projectdeelregel",
+        "prjdeelrglbouwdeel", "prjdeelrglbewerkingen", "prjdeelrgllossebewerkingen", "concrartikel",
+        "sdprojectdeelregel", "profiel", "profielregel", "norm", "offertetoeslag",
+        "gebruikertoeslag"})
     EXPECT_EQ(tabellen.count(tabel), 1u) << tabel;
 }
 
