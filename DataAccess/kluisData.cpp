@@ -1,5 +1,7 @@
 // The data layer's frame: creation, opening, statements, writers, ids, BLOBs.
 #include "DataAccess/kluisData.h"
+#include "DataAccess/pooledQuery.h"
+#include "platform/scopeGuard.h"
 
 #include <chrono>
 #include <filesystem>
@@ -328,30 +330,21 @@ void TKluisData::WithAppendedRow(int catalogue, const std::string& tableName,
   if (TKluisTable* open = OpslagTabel(catalogue, tableName)) {
     WithTableMessage(suffix, [&] {
       open->Append();
-      try {
-        write(*open);
-      } catch (...) {
-        open->Cancel();
-        throw;
-      }
+      auto cancel = platform::OnFailure([&] { open->Cancel(); });
+      write(*open);
     });
     return;
   }
   TKluisTable& t = Table(catalogue);
-  try {
-    WithTableMessage(suffix, [&] {
-      CheckWriteFault(tableName);
-      t.Close();
-      t.SetTableName(tableName);
-      t.Open();
-      t.Append();
-      write(t);
-    });
-  } catch (...) {
+  auto close = platform::OnExit([&] { t.Close(); });
+  WithTableMessage(suffix, [&] {
+    CheckWriteFault(tableName);
     t.Close();
-    throw;
-  }
-  t.Close();
+    t.SetTableName(tableName);
+    t.Open();
+    t.Append();
+    write(t);
+  });
 }
 
 int TKluisData::PostWithDrawnId(TKluisTable& t, const std::function<void()>& fill) {
@@ -446,38 +439,33 @@ void TKluisData::UpdateRecords(int catalogue, const std::string& tableName,
                                const std::vector<std::pair<int, TDbRij>>& rijen) {
   if (rijen.empty()) return;
   TKluisTable& t = Table(catalogue);
-  try {
-    WithTableMessage(Format(" Kan tabel: %s niet openen", tableName), [&] {
-      CheckWriteFault(tableName);
-      t.Close();
-      t.SetTableName(tableName);
-      t.Open();
-    });
-    // Plain names, not structured bindings: the lambda below captures them,
-    // which clang before 16 refuses.
-    for (const auto& idEnRij : rijen) {
-      const int id = idEnRij.first;
-      const TDbRij& rij = idEnRij.second;
-      ZYL_ASSERT(id != -1, "UpdateRecord: geen id");
-      ZYL_ASSERT(rij.names.size() == rij.values.size(),
-                 "UpdateRecord: evenveel veldnamen als waarden verwacht");
-      WithTableMessage(
-          Format(" Kan record met id: %d niet bijwerken in tabel: %s", id, tableName), [&] {
-            if (!t.Locate("ID", TFieldValue(int64_t{id})))
-              throw EZylException(
-                  Format("Kan record met id: %d niet vinden in tabel: %s", id, tableName));
-            t.Edit();
-            WriteFields(t, rij.names, rij.values);
-            t.FieldByName("versie").SetAsInteger(dbVersion_);
-            t.Post();
-          });
-      RijGeschreven(tableName, TRijSchrijving::bijwerken, id);
-    }
-  } catch (...) {
+  auto close = platform::OnExit([&] { t.Close(); });
+  WithTableMessage(Format(" Kan tabel: %s niet openen", tableName), [&] {
+    CheckWriteFault(tableName);
     t.Close();
-    throw;
+    t.SetTableName(tableName);
+    t.Open();
+  });
+  // Plain names, not structured bindings: the lambda below captures them,
+  // which clang before 16 refuses.
+  for (const auto& idEnRij : rijen) {
+    const int id = idEnRij.first;
+    const TDbRij& rij = idEnRij.second;
+    ZYL_ASSERT(id != -1, "UpdateRecord: geen id");
+    ZYL_ASSERT(rij.names.size() == rij.values.size(),
+               "UpdateRecord: evenveel veldnamen als waarden verwacht");
+    WithTableMessage(
+        Format(" Kan record met id: %d niet bijwerken in tabel: %s", id, tableName), [&] {
+          if (!t.Locate("ID", TFieldValue(int64_t{id})))
+            throw EZylException(
+                Format("Kan record met id: %d niet vinden in tabel: %s", id, tableName));
+          t.Edit();
+          WriteFields(t, rij.names, rij.values);
+          t.FieldByName("versie").SetAsInteger(dbVersion_);
+          t.Post();
+        });
+    RijGeschreven(tableName, TRijSchrijving::bijwerken, id);
   }
-  t.Close();
 }
 
 void TKluisData::EndUpdateBatch() {
@@ -513,18 +501,11 @@ int TKluisData::DeleteRecord(const std::string& tableName, int catalogue, int id
             Format("Kan record met id: %d niet wissen uit tabel %s", id, tableName));
       return;
     }
-    TKluisQuery& q = GetPooledQuery(20, {SqlName(tableName), id}, catalogue);
-    try {
-      q.ExecSQL();
-      deleted = q.RowsAffected();
-      if (deleted == 0)
-        throw EZylException(
-            Format("Kan record met id: %d niet wissen uit tabel %s", id, tableName));
-    } catch (...) {
-      ReleasePooledQuery(q);
-      throw;
-    }
-    ReleasePooledQuery(q);
+    TPooledQuery q(*this, 20, {SqlName(tableName), id}, catalogue);
+    q->ExecSQL();
+    deleted = q->RowsAffected();
+    if (deleted == 0)
+      throw EZylException(Format("Kan record met id: %d niet wissen uit tabel %s", id, tableName));
   });
   Gewist(catalogue, tableName, id);
   return deleted;
@@ -594,20 +575,15 @@ std::unique_ptr<TMemoryStream> TKluisData::LoadStreamFromBlob(TField& field, boo
 void TKluisData::LoadEenheden(TUnitList& list, TunitFactory& factory) {
   ZYL_ASSERT(PrepareStatement(11, {SqlName("Eenheid")}, kZyl1), "commando 11 niet voorbereid");
   TKluisQuery& q = Query(kZyl1);
-  try {
-    q.Open();
-    for (q.First(); !q.Eof(); q.Next()) {
-      TUnit* unit = factory.CreateUnit(
-          q.FieldByName("id").AsInteger(), q.FieldByName("toon").AsBoolean(),
-          static_cast<float>(q.FieldByName("omrekenFactor").AsFloat()),
-          q.FieldByName("dimensie").AsInteger(), q.FieldByName("naam").AsString());
-      if (unit == nullptr) continue;
-      unit->SetOrigin(OriginProgramma);
-      list.Add(unit);
-    }
-  } catch (...) {
-    q.Close();
-    throw;
+  auto close = platform::OnExit([&] { q.Close(); });
+  q.Open();
+  for (q.First(); !q.Eof(); q.Next()) {
+    TUnit* unit =
+        factory.CreateUnit(q.FieldByName("id").AsInteger(), q.FieldByName("toon").AsBoolean(),
+                           static_cast<float>(q.FieldByName("omrekenFactor").AsFloat()),
+                           q.FieldByName("dimensie").AsInteger(), q.FieldByName("naam").AsString());
+    if (unit == nullptr) continue;
+    unit->SetOrigin(OriginProgramma);
+    list.Add(unit);
   }
-  q.Close();
 }

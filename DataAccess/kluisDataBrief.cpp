@@ -5,6 +5,8 @@
 #include "All/zylFormat.h"
 #include "DataAccess/baseSessionUIu.h"
 #include "DataAccess/kluisData.h"
+#include "platform/scopeGuard.h"
+
 #include "classes/briefU.h"
 #include "classes/classIdU.h"
 #include "dbengine/dataset/queryDataSet.h"
@@ -235,20 +237,15 @@ void TKluisData::MergeTeksten(TBrief& brief) {
     if (user.IsEmpty()) return;
     if (!PrepareStatement(19, {SqlName(kBriefTabel), brief.GetID()}, kZyl1)) return;
     TKluisQuery& programma = Query(kZyl1);
-    try {
-      programma.Open();
-      if (!programma.IsEmpty() && programma.CanModify()) {
-        programma.Edit();
-        for (int i : {0, 1})  // the stored bytes as they are
-          programma.FieldByName(TekstVeld(i)).SetAsString(user.FieldByName(TekstVeld(i)).AsString());
-        programma.Post();
-        merged = true;
-      }
-    } catch (...) {
-      programma.Close();
-      throw;
+    auto close = platform::OnExit([&] { programma.Close(); });
+    programma.Open();
+    if (!programma.IsEmpty() && programma.CanModify()) {
+      programma.Edit();
+      for (int i : {0, 1})  // the stored bytes as they are
+        programma.FieldByName(TekstVeld(i)).SetAsString(user.FieldByName(TekstVeld(i)).AsString());
+      programma.Post();
+      merged = true;
     }
-    programma.Close();
   });
   if (merged) DeleteRecord(kBriefTabel, kZyl2, brief.GetUserId());
 }

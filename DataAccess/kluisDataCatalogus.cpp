@@ -8,6 +8,8 @@
 #include "DataAccess/catalogusLoaderU.h"
 #include "DataAccess/dbValues.h"
 #include "DataAccess/kluisData.h"
+#include "DataAccess/pooledQuery.h"
+
 #include "DataAccess/producentKolommen.h"
 #include "classes/Glas/ruitU.h"
 #include "classes/artikelU.h"
@@ -338,9 +340,9 @@ void TKluisData::DeleteArtikel(TArtikel& artikel, int catalogue) {
 
 void TKluisData::LoadArtikelOmschrijving(TArtikel& artikel) {
   ForEachPooledRow(63, {SqlName(kArtikelTabel), artikel.DbId()},
-             CatalogueOfOrigin(artikel.GetOrigin()), [&](TKluisQuery& q) {
-               artikel.SetOmschrijvingGeladen(q.FieldByName("omschrijving").AsString());
-             });
+                   CatalogueOfOrigin(artikel.GetOrigin()), [&](TKluisQuery& q) {
+                     artikel.SetOmschrijvingGeladen(q.FieldByName("omschrijving").AsString());
+                   });
 }
 
 namespace {
@@ -410,14 +412,7 @@ void TKluisData::SaveNewArtikelPrijs(TArtikelPrijs& prijs, bool keepId) {
     // catalogue written, so that the next load gives the same object id).
     int rowCatalogue = catalogue;
     const int keep = SplitObjectId(prijs.GetID(), rowCatalogue);
-    TKluisQuery& q = GetPooledQuery(95, {SqlName(kPrijsTabel), keep, id}, catalogue);
-    try {
-      q.ExecSQL();
-    } catch (...) {
-      ReleasePooledQuery(q);
-      throw;
-    }
-    ReleasePooledQuery(q);
+    TPooledQuery(*this, 95, {SqlName(kPrijsTabel), keep, id}, catalogue)->ExecSQL();
     id = keep;
   } else {
     prijs.SetID(ToObjectId(id, catalogue));

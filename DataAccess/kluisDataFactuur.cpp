@@ -9,6 +9,8 @@
 #include "DataAccess/baseSessionUIu.h"
 #include "DataAccess/dbValues.h"
 #include "DataAccess/kluisData.h"
+#include "platform/scopeGuard.h"
+
 #include "classes/classIdU.h"
 #include "classes/factuurHandlerU.h"
 #include "classes/factuurU.h"
@@ -95,7 +97,8 @@ void TKluisData::LoadFacturenVanProject(TFactuurHandler& handler) {
 
 void TKluisData::LoadFacturenVanProjecten(TProjectList& projects) {
   TKluisTable& ids = AcquirePooledMemTable();
-  try {
+  {
+    auto release = platform::OnExit([&] { ReleasePooledMemTable(ids); });
     std::set<int> added;
     for (TProject* p : projects) {
       TFactuurHandler* handler = p->GetFactuurHandler();
@@ -119,11 +122,7 @@ void TKluisData::LoadFacturenVanProjecten(TProjectList& projects) {
         p->GetFactuurHandler()->AddFactuur(f.release(), false);
       });
     }
-  } catch (...) {
-    ReleasePooledMemTable(ids);
-    throw;
   }
-  ReleasePooledMemTable(ids);
   for (TProject* p : projects) {
     p->GetFactuurHandler()->SetGeladen();
     p->GetFactuurHandler()->SorteerFacturen();
@@ -140,12 +139,8 @@ void TKluisData::MetFactuurNummering(const std::function<void()>& work) {
     t.SetDatabaseName(folders_[kZyl2]);
     t.SetTableName(kFactuurNummerTabel);
     t.Open();
-    try {
-      t.LockTable();
-    } catch (...) {
-      t.Close();
-      throw;
-    }
+    auto close = platform::OnFailure([&] { t.Close(); });
+    t.LockTable();
   }
   ++nummeringDiepte_;
   // A project save commits the rows it writes at its end: until then no

@@ -5,6 +5,8 @@
 #include "All/zylFormat.h"
 #include "All/zylText.h"
 #include "DataAccess/kluisData.h"
+#include "DataAccess/pooledQuery.h"
+
 #include "DataAccess/projectFotoU.h"
 #include "DataAccess/projectFotosU.h"
 #include "DataAccess/zylSessionArchiefU.h"
@@ -166,17 +168,9 @@ bool TKluisData::DeleteFoto(TFoto& foto) {
 }
 
 int TKluisData::DeleteFotosVanProject(TProject& project) {
-  TKluisQuery& q = GetPooledQuery(71, {project.GetID()}, kZyl2);
-  int rows = 0;
-  try {
-    q.ExecSQL();
-    rows = q.RowsAffected();
-  } catch (...) {
-    ReleasePooledQuery(q);
-    throw;
-  }
-  ReleasePooledQuery(q);
-  return rows;
+  TPooledQuery q(*this, 71, {project.GetID()}, kZyl2);
+  q->ExecSQL();
+  return q->RowsAffected();
 }
 
 bool TKluisData::ArchiefZipExists(const std::string& folder) {

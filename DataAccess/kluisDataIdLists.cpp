@@ -9,6 +9,9 @@
 #include "DataAccess/baseSessionDataU.h"
 #include "DataAccess/baseSessionUIu.h"
 #include "DataAccess/kluisData.h"
+#include "DataAccess/pooledQuery.h"
+#include "platform/scopeGuard.h"
+
 #include "classes/IDObject.h"
 #include "classes/artikelU.h"
 #include "classes/bewerkingU.h"
@@ -34,24 +37,20 @@ class TTempIdsHouder {
   TTempIdsHouder(TKluisData& data, int catalogue) : data_(data), catalogue_(catalogue) {
     ZYL_ASSERT(!data.tempIdsInGebruik_[catalogue], "tempIds is al in gebruik");
     data.tempIdsInGebruik_[catalogue] = true;
-    try {
-      TKluisTable& t = data.Table(catalogue);
-      t.Close();
-      t.SetTableName(kTempIdsTabel);
-      readOnly_ = t.ReadOnly();
-      t.SetReadOnly(false);
-      t.Open();
-      TKluisDatabase* db = t.Database();
-      ZYL_ASSERT(db != nullptr, "tempIds zonder database");
-      if (!db->InTransaction()) {
-        db->StartTransaction();
-        database_ = db;
-      }
-      Empty();
-    } catch (...) {
-      End(false);
-      throw;
+    auto end = platform::OnFailure([&] { End(false); });
+    TKluisTable& t = data.Table(catalogue);
+    t.Close();
+    t.SetTableName(kTempIdsTabel);
+    readOnly_ = t.ReadOnly();
+    t.SetReadOnly(false);
+    t.Open();
+    TKluisDatabase* db = t.Database();
+    ZYL_ASSERT(db != nullptr, "tempIds zonder database");
+    if (!db->InTransaction()) {
+      db->StartTransaction();
+      database_ = db;
     }
+    Empty();
   }
   ~TTempIdsHouder() {
     try {
@@ -86,22 +85,20 @@ class TTempIdsHouder {
     ended_ = true;
     TKluisTable& t = data_.Table(catalogue_);
     data_.tempIdsInGebruik_[catalogue_] = false;
-    try {
-      if (commit && t.Active()) Empty();
-      if (database_ != nullptr) {
-        if (commit)
-          database_->Commit();
-        else
-          database_->Rollback();
-      }
-    } catch (...) {
-      if (database_ != nullptr && database_->InTransaction()) database_->Rollback();
+    auto close = platform::OnExit([&] {
       t.Close();
       t.SetReadOnly(readOnly_);
-      throw;
+    });
+    auto rollback = platform::OnFailure([&] {
+      if (database_ != nullptr && database_->InTransaction()) database_->Rollback();
+    });
+    if (commit && t.Active()) Empty();
+    if (database_ != nullptr) {
+      if (commit)
+        database_->Commit();
+      else
+        database_->Rollback();
     }
-    t.Close();
-    t.SetReadOnly(readOnly_);
   }
 
   TKluisData& data_;
@@ -169,26 +166,20 @@ void TKluisData::RemoveProfielRegelsVanArtikelen(const TIdList& artikelen, TLogg
   try {
     TTempIdsHouder houder(*this, kZyl2);
     houder.Fill(StoredIds(artikelen));
-    TKluisQuery& q = GetPooledQuery(96, {}, kZyl2);
-    try {
-      q.Open();
-      for (q.First(); !q.Eof(); q.Next()) {
-        regels.Add(q.FieldByName("prId").AsInteger());
-        if (logger == nullptr) continue;
-        TBewerking* bewerking =
-            SessionData().GetBewerkingById(q.FieldByName("prBewerking").AsInteger());
-        TBouwdeel* bouwdeel =
-            SessionData().GetBouwdeelById(q.FieldByName("prBouwdeel").AsInteger());
-        logger->LogFmt("Wis in profiel %s het artikel met id %s voor bewerking %s op bouwdeel %s",
-                       SingleQuoted(q.FieldByName("prNaam").AsString()),
-                       std::to_string(q.FieldByName("prArtikel").AsInteger()), NaamVan(bewerking),
-                       NaamVan(bouwdeel));
-      }
-    } catch (...) {
-      ReleasePooledQuery(q);
-      throw;
+    TPooledQuery lease(*this, 96, {}, kZyl2);
+    TKluisQuery& q = *lease;
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next()) {
+      regels.Add(q.FieldByName("prId").AsInteger());
+      if (logger == nullptr) continue;
+      TBewerking* bewerking =
+          SessionData().GetBewerkingById(q.FieldByName("prBewerking").AsInteger());
+      TBouwdeel* bouwdeel = SessionData().GetBouwdeelById(q.FieldByName("prBouwdeel").AsInteger());
+      logger->LogFmt("Wis in profiel %s het artikel met id %s voor bewerking %s op bouwdeel %s",
+                     SingleQuoted(q.FieldByName("prNaam").AsString()),
+                     std::to_string(q.FieldByName("prArtikel").AsInteger()), NaamVan(bewerking),
+                     NaamVan(bouwdeel));
     }
-    ReleasePooledQuery(q);
   } catch (const EZylAssertion&) {
     throw;
   } catch (const std::exception& e) {

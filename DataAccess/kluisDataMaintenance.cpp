@@ -10,6 +10,8 @@
 #include "DataAccess/baseSessionUIu.h"
 #include "DataAccess/checkKluisU.h"
 #include "DataAccess/kluisData.h"
+#include "platform/scopeGuard.h"
+
 #include "dbengine/dataset/tableDataSet.h"
 
 namespace fs = std::filesystem;
@@ -36,15 +38,11 @@ void WithWritableTable(TKluisTable& t, const std::string& name, F&& f) {
   t.SetTableName(name);
   const bool readOnly = t.ReadOnly();
   t.SetReadOnly(false);
-  try {
-    f();
-  } catch (...) {
+  auto restore = platform::OnExit([&] {
     t.Close();
     t.SetReadOnly(readOnly);
-    throw;
-  }
-  t.Close();
-  t.SetReadOnly(readOnly);
+  });
+  f();
 }
 
 }  // namespace
@@ -91,26 +89,23 @@ void TKluisData::CheckAndRepairTables(int catalogue, int fromPercent, int toPerc
                                       const TProgressCallback& progress) {
   CheckCatalogue(catalogue);
   if (gSessionUI != nullptr) gSessionUI->BeginBusy();
-  try {
-    const int count = static_cast<int>(tableLists_[catalogue].size());
-    for (int i = 0; i < count; ++i) {
-      const std::string& name = tableLists_[catalogue][static_cast<size_t>(i)];
-      TKluisTable& t = Table(catalogue);
-      WithWritableTable(t, name, [&] {
-        if (progress)
-          progress(Format("Controleren/herstellen van tabel %s", name),
-                   fromPercent + i * (toPercent - fromPercent) / count);
-        WidenProjectdeelRegelFields(t, catalogue, options_.tablePassword);
-        RebuildPrjDeelRglBouwdeelIndexes(t, catalogue, options_.tablePassword);
-        t.RepairTable(true);
-        t.OptimizeTable("", true);
-      });
-    }
-  } catch (...) {
+  auto endBusy = platform::OnExit([] {
     if (gSessionUI != nullptr) gSessionUI->EndBusy();
-    throw;
+  });
+  const int count = static_cast<int>(tableLists_[catalogue].size());
+  for (int i = 0; i < count; ++i) {
+    const std::string& name = tableLists_[catalogue][static_cast<size_t>(i)];
+    TKluisTable& t = Table(catalogue);
+    WithWritableTable(t, name, [&] {
+      if (progress)
+        progress(Format("Controleren/herstellen van tabel %s", name),
+                 fromPercent + i * (toPercent - fromPercent) / count);
+      WidenProjectdeelRegelFields(t, catalogue, options_.tablePassword);
+      RebuildPrjDeelRglBouwdeelIndexes(t, catalogue, options_.tablePassword);
+      t.RepairTable(true);
+      t.OptimizeTable("", true);
+    });
   }
-  if (gSessionUI != nullptr) gSessionUI->EndBusy();
 }
 
 void TKluisData::RepairDatabase(bool showStatus) {
@@ -122,14 +117,11 @@ void TKluisData::RepairDatabase(bool showStatus) {
       gSessionUI->ShowStringFormStep(text, static_cast<float>(percent));
     };
   }
-  try {
-    CheckAndRepairTables(kZyl1, 0, 30, progress);
-    CheckAndRepairTables(kZyl2, 30, 100, progress);
-  } catch (...) {
+  auto freeForm = platform::OnExit([] {
     if (gSessionUI != nullptr) gSessionUI->FreeStringForm();
-    throw;
-  }
-  if (gSessionUI != nullptr) gSessionUI->FreeStringForm();
+  });
+  CheckAndRepairTables(kZyl1, 0, 30, progress);
+  CheckAndRepairTables(kZyl2, 30, 100, progress);
 }
 
 void TKluisData::EmptyTables(int catalogue, const std::vector<std::string>& names,

@@ -13,6 +13,9 @@
 #include "DataAccess/catalogusLoaderU.h"
 #include "DataAccess/dbValues.h"
 #include "DataAccess/kluisData.h"
+#include "DataAccess/tableMapper.h"
+#include "platform/scopeGuard.h"
+
 #include "DataAccess/normenLoaderU.h"
 #include "DataAccess/zylSessionCatalogusU.h"
 #include "classes/calcU.h"
@@ -76,22 +79,32 @@ std::unique_ptr<TToeslag> NieuweToeslag(TKluisQuery& q) {
                        q.FieldByName("doorberekenen").AsBoolean());
 }
 
-std::vector<TDbValue> GebruikerToeslagWaarden(TToeslag& t) {
-  return {t.GetName(), t.ClassID(), t.GetDoorberekenen()};
+const TTableMapper<TToeslag> kGebruikerToeslag(
+    kGebruikerToeslagTabel,
+    {
+        Kolom<TToeslag>("naam", [](TToeslag& t) { return t.GetName(); }),
+        Kolom<TToeslag>("berekeningWijze", [](TToeslag& t) { return t.ClassID(); }),
+        Kolom<TToeslag>("doorberekenen", [](TToeslag& t) { return t.GetDoorberekenen(); }),
+    });
+
+void ControleerOfferteToeslag(TToeslag& t) {
+  TBaseCalc* calc = t.GetCalc();
+  ZYL_ASSERT(calc != nullptr && calc->GetID() >= 0, "offertetoeslag zonder opgeslagen offerte");
 }
 
 // The columns of a calculation's surcharge. The model keeps no remark, so
 // the stored one is left as it is.
-std::vector<TDbValue> OfferteToeslagWaarden(TToeslag& t) {
-  TBaseCalc* calc = t.GetCalc();
-  ZYL_ASSERT(calc != nullptr && calc->GetID() >= 0, "offertetoeslag zonder opgeslagen offerte");
-  TCalcElt* doel = t.GetDoel();
-  return {calc->GetID(),        t.GetName(),   t.ClassID(),    TDbMoney{t.GetWaarde()},
-          t.GetDoorberekenen(), doel->GetID(), doel->ClassID()};
-}
-const std::vector<std::string> kOfferteToeslagKolommen = {
-    "offerte",       "naam",        "berekeningWijze", "bedrag",
-    "doorberekenen", "projectdeel", "projectdeelclass"};
+const TTableMapper<TToeslag> kOfferteToeslag(
+    kOfferteToeslagTabel,
+    {
+        Kolom<TToeslag>("offerte", [](TToeslag& t) { return t.GetCalc()->GetID(); }),
+        Kolom<TToeslag>("naam", [](TToeslag& t) { return t.GetName(); }),
+        Kolom<TToeslag>("berekeningWijze", [](TToeslag& t) { return t.ClassID(); }),
+        Kolom<TToeslag>("bedrag", [](TToeslag& t) { return TDbMoney{t.GetWaarde()}; }),
+        Kolom<TToeslag>("doorberekenen", [](TToeslag& t) { return t.GetDoorberekenen(); }),
+        Kolom<TToeslag>("projectdeel", [](TToeslag& t) { return t.GetDoel()->GetID(); }),
+        Kolom<TToeslag>("projectdeelclass", [](TToeslag& t) { return t.GetDoel()->ClassID(); }),
+    });
 
 // Stored time and consumption of a user norm: -1 where it equals its
 // program norm's.
@@ -99,28 +112,55 @@ double NormWaarde(bool gewijzigd, int64_t waarde) {
   return gewijzigd ? static_cast<double>(waarde) / 10000.0 : -1.0;
 }
 
-std::vector<TDbValue> UserNormWaarden(const TUserNorm& n) {
-  const TNamedIdObject* soort = n.GetArtikelSoort();
-  return {TKluisData::GetIdOrNone(n.GetBewerking()),
-          TKluisData::GetIdOrNone(n.GetBouwdeel()),
-          soort != nullptr ? IdClassToClassId(soort->ClassType()) : -1,
-          TKluisData::GetIdOrNone(soort),
-          TKluisData::GetIdOrNone(n.GetFormule()),
-          NormWaarde(n.IsNormTijdGewijzigd(), n.GetTijd()),
-          NormWaarde(n.IsVerbruikGewijzigd(), n.GetVerbruik())};
-}
-const std::vector<std::string> kUserNormKolommen = {
-    "bewerking", "bouwdeel", "artikelClass", "artikel", "formule", "tijd", "verbruik"};
+const TTableMapper<TUserNorm> kUserNorm(
+    kNormTabel,
+    {
+        Kolom<TUserNorm>("bewerking",
+                         [](TUserNorm& n) { return TKluisData::GetIdOrNone(n.GetBewerking()); }),
+        Kolom<TUserNorm>("bouwdeel",
+                         [](TUserNorm& n) { return TKluisData::GetIdOrNone(n.GetBouwdeel()); }),
+        Kolom<TUserNorm>("artikelClass",
+                         [](TUserNorm& n) {
+                           const TNamedIdObject* soort = n.GetArtikelSoort();
+                           return soort != nullptr ? IdClassToClassId(soort->ClassType()) : -1;
+                         }),
+        Kolom<TUserNorm>("artikel",
+                         [](TUserNorm& n) { return TKluisData::GetIdOrNone(n.GetArtikelSoort()); }),
+        Kolom<TUserNorm>("formule",
+                         [](TUserNorm& n) { return TKluisData::GetIdOrNone(n.GetFormule()); }),
+        Kolom<TUserNorm>(
+            "tijd", [](TUserNorm& n) { return NormWaarde(n.IsNormTijdGewijzigd(), n.GetTijd()); }),
+        Kolom<TUserNorm>("verbruik",
+                         [](TUserNorm& n) {
+                           return NormWaarde(n.IsVerbruikGewijzigd(), n.GetVerbruik());
+                         }),
+    });
 
-std::vector<TDbValue> ProfielRegelWaarden(const TProfielRegel& r) {
+void ControleerProfielRegel(TProfielRegel& r) {
   ZYL_ASSERT(r.GetProfiel() != nullptr && r.GetProfiel()->GetID() >= 0,
              "profielregel zonder opgeslagen profiel");
   ZYL_ASSERT(r.GetBouwdeel() != nullptr, "profielregel zonder bouwdeel");
-  return {TKluisData::GetIdOrNone(r.GetBewerking()), r.GetBouwdeel()->GetID(),
-          r.GetProfiel()->GetID(), TKluisData::GetIdOrNone(r.GetArtikel())};
 }
-const std::vector<std::string> kProfielRegelKolommen = {"bewerking", "bouwdeel", "profiel",
-                                                        "artikel"};
+
+const TTableMapper<TProfielRegel> kProfielRegel(
+    kProfielRegelTabel,
+    {
+        Kolom<TProfielRegel>("bewerking",
+                             [](TProfielRegel& r) {
+                               return TKluisData::GetIdOrNone(r.GetBewerking());
+                             }),
+        Kolom<TProfielRegel>("bouwdeel", [](TProfielRegel& r) { return r.GetBouwdeel()->GetID(); }),
+        Kolom<TProfielRegel>("profiel", [](TProfielRegel& r) { return r.GetProfiel()->GetID(); }),
+        Kolom<TProfielRegel>(
+            "artikel", [](TProfielRegel& r) { return TKluisData::GetIdOrNone(r.GetArtikel()); }),
+    });
+
+const TTableMapper<Tprofiel> kProfiel(
+    kProfielTabel,
+    {
+        Kolom<Tprofiel>("naam", [](Tprofiel& p) { return p.GetName(); }),
+        Kolom<Tprofiel>("omschrijving", [](Tprofiel& p) { return p.GetOmschrijving(); }),
+    });
 
 }  // namespace
 
@@ -160,13 +200,9 @@ void TKluisData::SaveExtraInfo(TNamedIdObject& obj) {
     if (f == nullptr)
       throw EZylException(Format("Kan het veld extrainfo in tabel %s niet vinden", table));
     q.Edit();
-    try {
-      SaveStreamToBlob(*f, info, false);
-      q.Post();
-    } catch (...) {
-      q.Cancel();
-      throw;
-    }
+    auto cancel = platform::OnFailure([&] { q.Cancel(); });
+    SaveStreamToBlob(*f, info, false);
+    q.Post();
   });
   if (!found)
     throw EZylException(
@@ -234,20 +270,15 @@ int TKluisData::NormCodeOfClass(TClass cls) {
 // ---- work profiles ----
 
 void TKluisData::LoadProfielen(TprofielHandler& handler) {
-  try {
-    ForEachPooledRow(11, {SqlName(kProfielTabel)}, kZyl2, [&](TKluisQuery& q) {
-      auto p = std::make_unique<Tprofiel>(IntVan(q, "id"), true);
-      p->SetOrigin(OriginGebruiker);
-      p->SetName(q.FieldByName("naam").AsString());
-      p->SetOmschrijving(q.FieldByName("omschrijving").AsString());
-      p->SetNeedsSaving(false);
-      handler.AddProfiel(std::move(p));
-    });
-  } catch (...) {
-    handler.SetNeedsSaving(false);
-    throw;
-  }
-  handler.SetNeedsSaving(false);
+  auto geladen = platform::OnExit([&] { handler.SetNeedsSaving(false); });
+  ForEachPooledRow(11, {SqlName(kProfielTabel)}, kZyl2, [&](TKluisQuery& q) {
+    auto p = std::make_unique<Tprofiel>(IntVan(q, "id"), true);
+    p->SetOrigin(OriginGebruiker);
+    p->SetName(q.FieldByName("naam").AsString());
+    p->SetOmschrijving(q.FieldByName("omschrijving").AsString());
+    p->SetNeedsSaving(false);
+    handler.AddProfiel(std::move(p));
+  });
 }
 
 void TKluisData::LoadProfielRegels(Tprofiel& profiel) {
@@ -263,16 +294,12 @@ void TKluisData::LoadProfielRegels(Tprofiel& profiel) {
 }
 
 void TKluisData::SaveNewProfiel(Tprofiel& profiel) {
-  int id = -1;
-  InsertRecord(kZyl2, kProfielTabel, {"naam", "omschrijving"},
-               {profiel.GetName(), profiel.GetOmschrijving()}, id);
-  profiel.SetID(id);
+  profiel.SetID(VoegRijIn(*this, kZyl2, kProfiel, profiel));
   profiel.SetOrigin(OriginGebruiker);
 }
 
 void TKluisData::UpdateProfiel(Tprofiel& profiel) {
-  UpdateRecord(kZyl2, kProfielTabel, profiel.GetID(), {"naam", "omschrijving"},
-               {profiel.GetName(), profiel.GetOmschrijving()});
+  WerkRijBij(*this, kZyl2, kProfiel, profiel, profiel.GetID());
 }
 
 void TKluisData::DeleteProfiel(Tprofiel& profiel) {
@@ -284,15 +311,14 @@ void TKluisData::DeleteProfiel(Tprofiel& profiel) {
 
 void TKluisData::SaveNewProfielRegel(TProfielRegel& regel) {
   ZYL_ASSERT(regel.GetID() == -1, "SaveNewProfielRegel van een opgeslagen regel");
-  int id = -1;
-  InsertRecord(kZyl2, kProfielRegelTabel, kProfielRegelKolommen, ProfielRegelWaarden(regel), id);
-  regel.SetID(id);
+  ControleerProfielRegel(regel);
+  regel.SetID(VoegRijIn(*this, kZyl2, kProfielRegel, regel));
 }
 
 void TKluisData::UpdateProfielRegel(TProfielRegel& regel) {
   ZYL_ASSERT(regel.GetID() >= 0, "UpdateProfielRegel van een niet opgeslagen regel");
-  UpdateRecord(kZyl2, kProfielRegelTabel, regel.GetID(), kProfielRegelKolommen,
-               ProfielRegelWaarden(regel));
+  ControleerProfielRegel(regel);
+  WerkRijBij(*this, kZyl2, kProfielRegel, regel, regel.GetID());
 }
 
 void TKluisData::DeleteProfielRegel(TProfielRegel& regel) {
@@ -348,16 +374,14 @@ void TKluisData::LoadUserNorms(TBaseNormList& list) {
 
 void TKluisData::SaveNewUserNorm(TUserNorm& norm) {
   ZYL_ASSERT(norm.GetID() == -1, "SaveNewUserNorm van een opgeslagen norm");
-  int id = -1;
-  InsertRecord(kZyl2, kNormTabel, kUserNormKolommen, UserNormWaarden(norm), id);
-  norm.SetID(id);
+  norm.SetID(VoegRijIn(*this, kZyl2, kUserNorm, norm));
   norm.SetOrigin(OriginGebruiker);
   norm.SetNeedsSaving(false);
 }
 
 void TKluisData::UpdateUserNorm(TUserNorm& norm) {
   ZYL_ASSERT(norm.GetID() >= 0, "UpdateUserNorm van een niet opgeslagen norm");
-  UpdateRecord(kZyl2, kNormTabel, norm.GetID(), kUserNormKolommen, UserNormWaarden(norm));
+  WerkRijBij(*this, kZyl2, kUserNorm, norm, norm.GetID());
   norm.SetNeedsSaving(false);
 }
 
@@ -430,8 +454,9 @@ void TKluisData::LeesProjectToeslagenVooruit(const std::vector<int>& calcIds) {
   constexpr size_t kIdsPerStatement = 500;
   for (size_t from = 0; from < ids.size(); from += kIdsPerStatement) {
     const size_t to = std::min(ids.size(), from + kIdsPerStatement);
-    ForEachPooledRow(108, {TSqlIntList{{ids.begin() + static_cast<std::ptrdiff_t>(from),
-                                        ids.begin() + static_cast<std::ptrdiff_t>(to)}}},
+    ForEachPooledRow(108,
+                     {TSqlIntList{{ids.begin() + static_cast<std::ptrdiff_t>(from),
+                                   ids.begin() + static_cast<std::ptrdiff_t>(to)}}},
                      kZyl2, [&](TKluisQuery& q) {
                        TOfferteToeslagRij rij = LeesOfferteToeslag(q);
                        gelezen[IntVan(q, "offerte")].push_back(std::move(rij));
@@ -444,31 +469,26 @@ void TKluisData::SaveNewOfferteToeslag(TToeslag& t) {
   vooruitToeslagen_.clear();
   ZYL_ASSERT(t.GetID() == -1, "SaveNewOfferteToeslag van een opgeslagen toeslag");
   ZYL_ASSERT(t.GetDoel() != nullptr, "SaveNewOfferteToeslag zonder projectdeel");
-  int id = -1;
-  InsertRecord(kZyl2, kOfferteToeslagTabel, kOfferteToeslagKolommen, OfferteToeslagWaarden(t), id);
-  t.SetID(id);
+  ControleerOfferteToeslag(t);
+  t.SetID(VoegRijIn(*this, kZyl2, kOfferteToeslag, t));
 }
 
 void TKluisData::UpdateOfferteToeslag(TToeslag& t) {
   vooruitToeslagen_.clear();
   ZYL_ASSERT(t.GetID() >= 0, "UpdateOfferteToeslag van een niet opgeslagen toeslag");
   ZYL_ASSERT(t.GetDoel() != nullptr, "UpdateOfferteToeslag zonder projectdeel");
-  UpdateRecord(kZyl2, kOfferteToeslagTabel, t.GetID(), kOfferteToeslagKolommen,
-               OfferteToeslagWaarden(t));
+  ControleerOfferteToeslag(t);
+  WerkRijBij(*this, kZyl2, kOfferteToeslag, t, t.GetID());
 }
 
 void TKluisData::SaveNewGebruikerToeslag(TToeslag& t) {
   ZYL_ASSERT(t.GetID() == -1, "SaveNewGebruikerToeslag van een opgeslagen toeslag");
-  int id = -1;
-  InsertRecord(kZyl2, kGebruikerToeslagTabel, {"naam", "berekeningWijze", "doorberekenen"},
-               GebruikerToeslagWaarden(t), id);
-  t.SetID(id);
+  t.SetID(VoegRijIn(*this, kZyl2, kGebruikerToeslag, t));
 }
 
 void TKluisData::UpdateGebruikerToeslag(TToeslag& t) {
   ZYL_ASSERT(t.GetID() >= 0, "UpdateGebruikerToeslag van een niet opgeslagen toeslag");
-  UpdateRecord(kZyl2, kGebruikerToeslagTabel, t.GetID(),
-               {"naam", "berekeningWijze", "doorberekenen"}, GebruikerToeslagWaarden(t));
+  WerkRijBij(*this, kZyl2, kGebruikerToeslag, t, t.GetID());
 }
 
 void TKluisData::DeleteOfferteToeslag(TToeslag& t) {

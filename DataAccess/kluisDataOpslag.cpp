@@ -3,6 +3,8 @@
 // and the deletes a rolled-back save owes the next one.
 #include "All/zylFormat.h"
 #include "DataAccess/kluisData.h"
+#include "platform/scopeGuard.h"
+
 #include "dbengine/dataset/dataSet.h"
 #include "dbengine/dataset/fields.h"
 #include "dbengine/dataset/sessions.h"
@@ -15,14 +17,12 @@ TKluisSession& TKluisData::EngineSession() {
 
 void TKluisData::BeginProjectOpslag(TProject& project) {
   if (opslagDiepte_++ > 0) return;
-  try {
-    opslag_ = std::make_unique<TKluisProjectOpslag>(EngineSession(), folders_[kZyl2], project);
-    HerhaalWissingen();
-  } catch (...) {
+  auto opgeven = platform::OnFailure([&] {
     opslag_.reset();
     opslagDiepte_ = 0;
-    throw;
-  }
+  });
+  opslag_ = std::make_unique<TKluisProjectOpslag>(EngineSession(), folders_[kZyl2], project);
+  HerhaalWissingen();
 }
 
 void TKluisData::EndProjectOpslag(TProject& /*project*/, bool gelukt) {
@@ -47,15 +47,9 @@ void TKluisData::EndProjectOpslag(TProject& /*project*/, bool gelukt) {
     rolTerug();
     return;
   }
-  try {
-    opslag->Commit();
-  } catch (...) {
-    try {
-      rolTerug();
-    } catch (const std::exception&) {  // the commit's failure is the one to report
-    }
-    throw;
-  }
+  // A failing rollback is swallowed: the commit's failure is the one to report.
+  auto terug = platform::OnFailure(rolTerug);
+  opslag->Commit();
 }
 
 void TKluisData::HerhaalWissingen() {
@@ -97,13 +91,9 @@ bool TKluisData::BewerkRij(int catalogue, const std::string& tableName, int id, 
     gevonden = t->Locate("ID", TFieldValue(int64_t{id}));
     if (gevonden) {
       t->Edit();
-      try {
-        edit(*t);
-        geschreven = PostAlsGewijzigd(*t);
-      } catch (...) {
-        t->Cancel();
-        throw;
-      }
+      auto cancel = platform::OnFailure([&] { t->Cancel(); });
+      edit(*t);
+      geschreven = PostAlsGewijzigd(*t);
     }
   } else {
     WithPooledQuery(n, args, catalogue, [&](TKluisQuery& q) {

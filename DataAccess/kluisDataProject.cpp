@@ -15,6 +15,9 @@
 #include "DataAccess/baseSessionUIu.h"
 #include "DataAccess/dbValues.h"
 #include "DataAccess/kluisData.h"
+#include "platform/scopeGuard.h"
+
+#include "DataAccess/tableMapper.h"
 #include "DataAccess/vooruitGelezenU.h"
 #include "DataAccess/zylSessionCatalogusU.h"
 #include "classes/Glas/glasNenTableU.h"
@@ -108,12 +111,8 @@ class TKluisRij final : public TDataRij {
   TField& F(const std::string& column) {
     auto [it, nieuw] = velden_.try_emplace(column, nullptr);
     if (nieuw) {
-      try {
-        it->second = &KluisVeld(*query_, column);
-      } catch (...) {
-        velden_.erase(it);
-        throw;
-      }
+      auto vergeet = platform::OnFailure([&] { velden_.erase(it); });
+      it->second = &KluisVeld(*query_, column);
     }
     return *it->second;
   }
@@ -127,12 +126,8 @@ class TKluisRij final : public TDataRij {
     }
     auto [it, nieuw] = posities_.try_emplace(column, 0);
     if (nieuw) {
-      try {
-        it->second = kolommen->Positie(column);
-      } catch (...) {
-        posities_.erase(it);
-        throw;
-      }
+      auto vergeet = platform::OnFailure([&] { posities_.erase(it); });
+      it->second = kolommen->Positie(column);
     }
     return it->second;
   }
@@ -181,24 +176,16 @@ int OwnerId(const TIDObject& obj) {
   return owner != nullptr ? owner->GetID() : -1;
 }
 
-// Inserts the object's row in zyl2 with the columns the filler gives and
-// gives the object its new id; or writes them on its stored row.
-template <class T, class Waarden>
-void VoegIn(TKluisData& data, const char* tabel, T& obj, Waarden waarden) {
-  std::vector<std::string> names;
-  std::vector<TDbValue> values;
-  waarden(obj, names, values);
-  int id = -1;
-  data.InsertRecord(kZyl2, tabel, names, values, id);
-  obj.SetID(id);
+// Inserts the object's row in zyl2 and gives the object its new id; or
+// writes it on its stored row.
+template <class T, class U>
+void VoegIn(TKluisData& data, const TTableMapper<T>& mapper, U& obj) {
+  obj.SetID(VoegRijIn<T>(data, kZyl2, mapper, obj));
 }
 
-template <class T, class Waarden>
-void WerkBij(TKluisData& data, const char* tabel, T& obj, Waarden waarden) {
-  std::vector<std::string> names;
-  std::vector<TDbValue> values;
-  waarden(obj, names, values);
-  data.UpdateRecord(kZyl2, tabel, obj.GetID(), names, values);
+template <class T, class U>
+void WerkBij(TKluisData& data, const TTableMapper<T>& mapper, U& obj) {
+  WerkRijBij<T>(data, kZyl2, mapper, obj, obj.GetID());
 }
 
 // ---- The project's customer copy ----
@@ -261,16 +248,17 @@ const TKlantKolom kKlantKolommen[] = {
 // The customer copy's columns, every one of them: once the insert left out
 // the e-mail, VAT number and invoice post box and the update the invoice
 // name, so those edits were lost on the next start.
-void KlantWaarden(const TKlant& k, std::vector<std::string>& names, std::vector<TDbValue>& values) {
-  names.push_back("klantID");
-  values.push_back(k.GetID());
-  for (const TKlantKolom& kolom : kKlantKolommen) {
-    names.push_back(kolom.name);
-    values.push_back(kolom.get(k));
-  }
-  names.push_back("klFktAdresIsAdres");
-  values.push_back(k.GetFktAdresIsAdres());
+std::vector<TKolom<TKlant>> KlantKolommen() {
+  std::vector<TKolom<TKlant>> kolommen = {
+      Kolom<TKlant>("klantID", [](TKlant& k) { return k.GetID(); })};
+  for (const TKlantKolom& kolom : kKlantKolommen)
+    kolommen.push_back(Kolom<TKlant>(kolom.name, kolom.get));
+  kolommen.push_back(
+      Kolom<TKlant>("klFktAdresIsAdres", [](TKlant& k) { return k.GetFktAdresIsAdres(); }));
+  return kolommen;
 }
+
+const TTableMapper<TKlant> kProjectKlant(kProjectTabel, KlantKolommen());
 
 void LeesKlant(TKluisRij& rij, TKlant& k) {
   k.SetID(rij.I("klantID"));
@@ -289,93 +277,88 @@ int CalcClassIdVan(TProject& p) {
   return calc != nullptr ? calc->ClassID() : -1;
 }
 
+TGlasPrijsCalculator* Glas(TProject& p) {
+  return p.GetGlasPrijsCalculator();
+}
+
 // Every column the project holds: the insert and the update write the same,
 // so no option or edit depends on which of them ran last.
-void ProjectWaarden(TProject& p, std::vector<std::string>& names, std::vector<TDbValue>& values) {
-  TBaseCalc* calc = p.IsRegiewerk() ? nullptr : p.GetCalcOf();
-  TGlasPrijsCalculator* glas = p.GetGlasPrijsCalculator();
-  names = {"werkmatClassID",
-           "korting",
-           "redenkorting",
-           "regiewerk",
-           "Archief",
-           "Omschrijving",
-           "code",
-           "profiel",
-           "uurloonInkoop",
-           "uurloonVerkoop",
-           "laatstGeopend",
-           "percmatkosten",
-           "offerteNummer",
-           "calcBedrInk",
-           "calcBedrVerk",
-           "verbrBedrInk",
-           "verbrBedrVerk",
-           "meerwerkInk",
-           "meerwerkVerk",
-           "mwAangenomen",
-           "mwAangenomenBedrag",
-           "mwAangenomenRgl",
-           "meerwerkAparteFactuur",
-           "btw",
-           "StartDatum",
-           "aanbestedingDatum",
-           "uitvoerdatum",
-           "Status",
-           "toon",
-           "ContactPersoon",
-           "ContactPersoonTel",
-           "ContactPersoonEmail",
-           "telefoon",
-           "straat",
-           "postcode",
-           "plaats",
-           "land",
-           "SGMinEenh",
-           "NSGMinEenh",
-           "WerkMateriaalID"};
-  values = {CalcClassIdVan(p),
-            TDbMoney{p.GetKorting()},
-            p.GetRedenKorting(),
-            p.IsRegiewerk(),
-            p.IsInArchief(),
-            p.GetOmschrijving(),
-            p.GetCode(),
-            TKluisData::GetIdOrNone(p.GetProfiel()),
-            TDbMoney{p.GetUurloon(0)},
-            TDbMoney{p.GetUurloon(1)},
-            DateTimeToYMDHMSText(p.GetLaatstGeopend()),
-            TDbMoney{p.GetPercMatKosten()},
-            p.GetOfferteNummer(),
-            TDbMoney{p.GetCalcBedragMoney(0)},
-            TDbMoney{p.GetCalcBedragMoney(1)},
-            TDbMoney{p.GetVerbruikBedragMoney(0)},
-            TDbMoney{p.GetVerbruikBedragMoney(1)},
-            TDbMoney{p.GetOpgeslagenMeerwerkBedrag(0)},
-            TDbMoney{p.GetOpgeslagenMeerwerkBedrag(1)},
-            p.GetMwAangenomen(),
-            TDbMoney{p.GetMwAangenomenBedrag()},
-            p.GetMwAangenomenRgl(),
-            p.GetMeerwerkAparteFactuur(),
-            TDbMoney{p.GetBtwPerc()},
-            DateToYMDText(p.GetStartDatum()),
-            DateToYMDText(p.GetAanbestedingDatum()),
-            DateToYMDText(p.GetUitvoerDatum()),
-            p.GetProjectState() + 10,
-            p.IsVisible(),
-            p.GetContactpersoonNaam(),
-            p.GetContactpersoonTel(),
-            p.GetContactpersoonEmail(),
-            p.GetTelefoon(),
-            p.GetWerkStraat(),
-            p.GetWerkPostcode(),
-            p.GetWerkPlaats(),
-            p.GetWerkLand(),
-            static_cast<double>(glas != nullptr ? glas->GetMinEenheid(0) : 0.0f),
-            static_cast<double>(glas != nullptr ? glas->GetMinEenheid(1) : 0.0f),
-            calc != nullptr ? calc->GetID() : -1};
-  KlantWaarden(*p.GetKlant(), names, values);
-}
+const TTableMapper<TProject> kProject(
+    kProjectTabel,
+    Samen<TProject>(
+        {
+            Kolom<TProject>("werkmatClassID", [](TProject& p) { return CalcClassIdVan(p); }),
+            Kolom<TProject>("korting", [](TProject& p) { return TDbMoney{p.GetKorting()}; }),
+            Kolom<TProject>("redenkorting", [](TProject& p) { return p.GetRedenKorting(); }),
+            Kolom<TProject>("regiewerk", [](TProject& p) { return p.IsRegiewerk(); }),
+            Kolom<TProject>("Archief", [](TProject& p) { return p.IsInArchief(); }),
+            Kolom<TProject>("Omschrijving", [](TProject& p) { return p.GetOmschrijving(); }),
+            Kolom<TProject>("code", [](TProject& p) { return p.GetCode(); }),
+            Kolom<TProject>("profiel",
+                            [](TProject& p) { return TKluisData::GetIdOrNone(p.GetProfiel()); }),
+            Kolom<TProject>("uurloonInkoop", [](TProject& p) { return TDbMoney{p.GetUurloon(0)}; }),
+            Kolom<TProject>("uurloonVerkoop",
+                            [](TProject& p) { return TDbMoney{p.GetUurloon(1)}; }),
+            Kolom<TProject>("laatstGeopend",
+                            [](TProject& p) { return DateTimeToYMDHMSText(p.GetLaatstGeopend()); }),
+            Kolom<TProject>("percmatkosten",
+                            [](TProject& p) { return TDbMoney{p.GetPercMatKosten()}; }),
+            Kolom<TProject>("offerteNummer", [](TProject& p) { return p.GetOfferteNummer(); }),
+            Kolom<TProject>("calcBedrInk",
+                            [](TProject& p) { return TDbMoney{p.GetCalcBedragMoney(0)}; }),
+            Kolom<TProject>("calcBedrVerk",
+                            [](TProject& p) { return TDbMoney{p.GetCalcBedragMoney(1)}; }),
+            Kolom<TProject>("verbrBedrInk",
+                            [](TProject& p) { return TDbMoney{p.GetVerbruikBedragMoney(0)}; }),
+            Kolom<TProject>("verbrBedrVerk",
+                            [](TProject& p) { return TDbMoney{p.GetVerbruikBedragMoney(1)}; }),
+            Kolom<TProject>("meerwerkInk",
+                            [](TProject& p) { return TDbMoney{p.GetOpgeslagenMeerwerkBedrag(0)}; }),
+            Kolom<TProject>("meerwerkVerk",
+                            [](TProject& p) { return TDbMoney{p.GetOpgeslagenMeerwerkBedrag(1)}; }),
+            Kolom<TProject>("mwAangenomen", [](TProject& p) { return p.GetMwAangenomen(); }),
+            Kolom<TProject>("mwAangenomenBedrag",
+                            [](TProject& p) { return TDbMoney{p.GetMwAangenomenBedrag()}; }),
+            Kolom<TProject>("mwAangenomenRgl", [](TProject& p) { return p.GetMwAangenomenRgl(); }),
+            Kolom<TProject>("meerwerkAparteFactuur",
+                            [](TProject& p) { return p.GetMeerwerkAparteFactuur(); }),
+            Kolom<TProject>("btw", [](TProject& p) { return TDbMoney{p.GetBtwPerc()}; }),
+            Kolom<TProject>("StartDatum",
+                            [](TProject& p) { return DateToYMDText(p.GetStartDatum()); }),
+            Kolom<TProject>("aanbestedingDatum",
+                            [](TProject& p) { return DateToYMDText(p.GetAanbestedingDatum()); }),
+            Kolom<TProject>("uitvoerdatum",
+                            [](TProject& p) { return DateToYMDText(p.GetUitvoerDatum()); }),
+            Kolom<TProject>("Status", [](TProject& p) { return p.GetProjectState() + 10; }),
+            Kolom<TProject>("toon", [](TProject& p) { return p.IsVisible(); }),
+            Kolom<TProject>("ContactPersoon",
+                            [](TProject& p) { return p.GetContactpersoonNaam(); }),
+            Kolom<TProject>("ContactPersoonTel",
+                            [](TProject& p) { return p.GetContactpersoonTel(); }),
+            Kolom<TProject>("ContactPersoonEmail",
+                            [](TProject& p) { return p.GetContactpersoonEmail(); }),
+            Kolom<TProject>("telefoon", [](TProject& p) { return p.GetTelefoon(); }),
+            Kolom<TProject>("straat", [](TProject& p) { return p.GetWerkStraat(); }),
+            Kolom<TProject>("postcode", [](TProject& p) { return p.GetWerkPostcode(); }),
+            Kolom<TProject>("plaats", [](TProject& p) { return p.GetWerkPlaats(); }),
+            Kolom<TProject>("land", [](TProject& p) { return p.GetWerkLand(); }),
+            Kolom<TProject>("SGMinEenh",
+                            [](TProject& p) {
+                              return static_cast<double>(Glas(p) ? Glas(p)->GetMinEenheid(0)
+                                                                 : 0.0f);
+                            }),
+            Kolom<TProject>("NSGMinEenh",
+                            [](TProject& p) {
+                              return static_cast<double>(Glas(p) ? Glas(p)->GetMinEenheid(1)
+                                                                 : 0.0f);
+                            }),
+            Kolom<TProject>("WerkMateriaalID",
+                            [](TProject& p) {
+                              TBaseCalc* calc = p.IsRegiewerk() ? nullptr : p.GetCalcOf();
+                              return calc != nullptr ? calc->GetID() : -1;
+                            }),
+        },
+        kProjectKlant.Via<TProject>([](TProject& p) -> TKlant& { return *p.GetKlant(); })));
 
 TDateTime LeesDatum(TKluisRij& rij, const char* column) {
   try {
@@ -547,23 +530,20 @@ void TKluisData::LoadProject(TProject& p) {
 void TKluisData::SaveNewProject(TProject& p) {
   ZYL_ASSERT(p.GetID() == -1, "SaveNewProject van een opgeslagen project");
   ZYL_ASSERT(p.GetKlant() != nullptr, "SaveNewProject zonder klant");
-  VoegIn(*this, kProjectTabel, p, ProjectWaarden);
+  VoegIn(*this, kProject, p);
 }
 
 void TKluisData::UpdateProject(TProject& p) {
   ZYL_ASSERT(p.GetID() != -1, "UpdateProject zonder id");
   ZYL_ASSERT(p.GetKlant() != nullptr, "UpdateProject zonder klant");
-  WerkBij(*this, kProjectTabel, p, ProjectWaarden);
+  WerkBij(*this, kProject, p);
 }
 
 void TKluisData::UpdateProjectKlant(TProject& p) {
   ZYL_ASSERT(p.GetID() != -1, "UpdateProjectKlant zonder project-id");
   ZYL_ASSERT(p.GetKlant() != nullptr && p.GetKlant()->GetID() != -1,
              "UpdateProjectKlant zonder opgeslagen klant");
-  std::vector<std::string> names;
-  std::vector<TDbValue> values;
-  KlantWaarden(*p.GetKlant(), names, values);
-  UpdateRecord(kZyl2, kProjectTabel, p.GetID(), names, values);
+  WerkRijBij(*this, kZyl2, kProjectKlant, *p.GetKlant(), p.GetID());
 }
 
 void TKluisData::DeleteProject(TProject& p) {
@@ -652,14 +632,50 @@ void TKluisData::UpdateWerkmateriaal(TBaseCalc& calc) {
 
 namespace {
 
-// The glass information in the calculation row's glass columns; the
-// validity column says whether the glass wizard may use it.
-void VoegGlasInfoToe(const TCalc& calc, std::vector<std::string>& names,
-                     std::vector<TDbValue>& values) {
-  const TGlasLocatie& locatie = calc.GetGlasLocatie();
-  const bool geldig = locatie.hoogte >= 1 && locatie.regio >= 1 && locatie.regio <= 3;
-  names.insert(names.end(), {"glasInfoIsValid", "glasRegioNr", "glashoogte", "glasbebouwd"});
-  values.insert(values.end(), {geldig, locatie.regio, locatie.hoogte, locatie.bebouwd});
+const std::vector<TKolom<TBaseCalc>> kCalcKolommen = {
+    Kolom<TBaseCalc>(
+        "toon", [](TBaseCalc&) { return true; }, TKolomBij::invoegen),
+    Kolom<TBaseCalc>("opmerking", [](TBaseCalc& c) { return c.GetBeschrijving(); }),
+};
+
+bool GlasInfoGeldig(const TGlasLocatie& l) {
+  return l.hoogte >= 1 && l.regio >= 1 && l.regio <= 3;
+}
+
+// The quick calculations' row; the full calculation adds its article margin
+// and the glass information in the glass columns, whose validity column says
+// whether the glass wizard may use it.
+const TTableMapper<TBaseCalc> kSnelleCalc(kCalcTabel, kCalcKolommen);
+const TTableMapper<TBaseCalc> kVolledigeCalc(
+    kCalcTabel,
+    Samen<TBaseCalc>(kCalcKolommen,
+                     {
+                         Kolom<TBaseCalc>("extraArtMargePerc",
+                                          [](TBaseCalc& c) {
+                                            return TDbMoney{
+                                                static_cast<TCalc&>(c).GetExtraArtMarge()};
+                                          }),
+                         Kolom<TBaseCalc>("glasInfoIsValid",
+                                          [](TBaseCalc& c) {
+                                            return GlasInfoGeldig(
+                                                static_cast<TCalc&>(c).GetGlasLocatie());
+                                          }),
+                         Kolom<TBaseCalc>("glasRegioNr",
+                                          [](TBaseCalc& c) {
+                                            return static_cast<TCalc&>(c).GetGlasLocatie().regio;
+                                          }),
+                         Kolom<TBaseCalc>("glashoogte",
+                                          [](TBaseCalc& c) {
+                                            return static_cast<TCalc&>(c).GetGlasLocatie().hoogte;
+                                          }),
+                         Kolom<TBaseCalc>("glasbebouwd",
+                                          [](TBaseCalc& c) {
+                                            return static_cast<TCalc&>(c).GetGlasLocatie().bebouwd;
+                                          }),
+                     }));
+
+const TTableMapper<TBaseCalc>& CalcMapper(TBaseCalc& calc) {
+  return dynamic_cast<TCalc*>(&calc) != nullptr ? kVolledigeCalc : kSnelleCalc;
 }
 
 }  // namespace
@@ -667,28 +683,12 @@ void VoegGlasInfoToe(const TCalc& calc, std::vector<std::string>& names,
 void TKluisData::UpdateCalc(TBaseCalc& calc) {
   ZYL_ASSERT(calc.GetID() != -1, "UpdateCalc zonder id");
   UpdateWerkmateriaal(calc);
-  std::vector<std::string> names = {"opmerking"};
-  std::vector<TDbValue> values = {calc.GetBeschrijving()};
-  if (auto* full = dynamic_cast<TCalc*>(&calc)) {
-    names.push_back("extraArtMargePerc");
-    values.push_back(TDbMoney{full->GetExtraArtMarge()});
-    VoegGlasInfoToe(*full, names, values);
-  }
-  UpdateRecord(kZyl2, kCalcTabel, calc.GetID(), names, values);
+  WerkBij(*this, CalcMapper(calc), calc);
 }
 
 void TKluisData::SaveNewWerkmateriaal(TBaseCalc& calc) {
   ZYL_ASSERT(calc.GetID() == -1, "SaveNewWerkmateriaal van een opgeslagen calculatie");
-  std::vector<std::string> names = {"toon", "opmerking"};
-  std::vector<TDbValue> values = {true, calc.GetBeschrijving()};
-  if (auto* full = dynamic_cast<TCalc*>(&calc)) {
-    names.push_back("extraArtMargePerc");
-    values.push_back(TDbMoney{full->GetExtraArtMarge()});
-    VoegGlasInfoToe(*full, names, values);
-  }
-  int id = -1;
-  InsertRecord(kZyl2, kCalcTabel, names, values, id);
-  calc.SetID(id);
+  VoegIn(*this, CalcMapper(calc), calc);
 }
 
 void TKluisData::DeleteWerkmateriaal(TBaseCalc& calc) {
@@ -718,36 +718,49 @@ void TKluisData::LoadHoofdProjectdelen(TBaseCalc& calc, TPrjCompList& list) {
 
 namespace {
 
-void HoofddeelWaarden(THoofdProjectdeel& d, std::vector<std::string>& names,
-                      std::vector<TDbValue>& values) {
-  names = {"beschrijving", "opmerking", "offerte", "volgnr", "aantal"};
-  values = {d.GetName(), d.GetBeschrijving(), OwnerId(d), d.GetOrderNr(), d.GetAantal()};
-}
+const TTableMapper<THoofdProjectdeel> kHoofddeel(
+    kHoofddeelTabel,
+    {
+        Kolom<THoofdProjectdeel>("beschrijving", [](THoofdProjectdeel& d) { return d.GetName(); }),
+        Kolom<THoofdProjectdeel>("opmerking",
+                                 [](THoofdProjectdeel& d) { return d.GetBeschrijving(); }),
+        Kolom<THoofdProjectdeel>("offerte", [](THoofdProjectdeel& d) { return OwnerId(d); }),
+        Kolom<THoofdProjectdeel>("volgnr", [](THoofdProjectdeel& d) { return d.GetOrderNr(); }),
+        Kolom<THoofdProjectdeel>("aantal", [](THoofdProjectdeel& d) { return d.GetAantal(); }),
+    });
 
-void ProjectdeelWaarden(TBaseProjectDeel& d, std::vector<std::string>& names,
-                        std::vector<TDbValue>& values) {
+const TTableMapper<TBaseProjectDeel> kProjectdeel(
+    kProjectdeelTabel,
+    {
+        Kolom<TBaseProjectDeel>("beschrijving", [](TBaseProjectDeel& d) { return d.GetName(); }),
+        Kolom<TBaseProjectDeel>("opmerking",
+                                [](TBaseProjectDeel& d) { return d.GetBeschrijving(); }),
+        Kolom<TBaseProjectDeel>("hoofdProjectdeel", [](TBaseProjectDeel& d) { return OwnerId(d); }),
+        Kolom<TBaseProjectDeel>("volgNr", [](TBaseProjectDeel& d) { return d.GetOrderNr(); }),
+        Kolom<TBaseProjectDeel>("toon", [](TBaseProjectDeel& d) { return d.IsVisible(); }),
+        Kolom<TBaseProjectDeel>("aantal", [](TBaseProjectDeel& d) { return d.GetAantal(); }),
+    });
+
+void ControleerProjectdeel(TBaseProjectDeel& d) {
   auto* hoofddeel = dynamic_cast<THoofdProjectdeel*>(d.GetOwner());
   ZYL_ASSERT(hoofddeel != nullptr && hoofddeel->GetID() != -1,
              "projectdeel zonder opgeslagen hoofdprojectdeel");
   ZYL_ASSERT(d.GetOrderNr() >= 0, "projectdeel met een negatief volgnummer");
-  names = {"beschrijving", "opmerking", "hoofdProjectdeel", "volgNr", "toon", "aantal"};
-  values = {d.GetName(),    d.GetBeschrijving(), hoofddeel->GetID(),
-            d.GetOrderNr(), d.IsVisible(),       d.GetAantal()};
 }
 
 }  // namespace
 
 void TKluisData::SaveNewHoofdProjectdeel(THoofdProjectdeel& d) {
-  VoegIn(*this, kHoofddeelTabel, d, HoofddeelWaarden);
+  VoegIn(*this, kHoofddeel, d);
 }
 
 void TKluisData::UpdateHoofdProjectdeel(THoofdProjectdeel& d) {
   ZYL_ASSERT(d.GetID() != -1, "UpdateHoofdProjectdeel zonder id");
-  WerkBij(*this, kHoofddeelTabel, d, HoofddeelWaarden);
+  WerkBij(*this, kHoofddeel, d);
 }
 
 void TKluisData::DeleteHoofdProjectdeel(THoofdProjectdeel& d) {
-  DeleteById(d.GetID(), "HoofdProjectdeel", kZyl2, "Kan hoofdprojectdeel met ID: %d niet wissen");
+  DeleteById(d.GetID(), kHoofddeel.Tabel(), kZyl2, "Kan hoofdprojectdeel met ID: %d niet wissen");
 }
 
 void TKluisData::LoadProjectdelenVanKlasse(THoofdProjectdeel& hoofddeel, TClass cls,
@@ -780,37 +793,43 @@ void TKluisData::LoadSdProjectdelen(THoofdProjectdeel& d, TPrjCompList& list) {
 }
 
 void TKluisData::SaveNewProjectdeel(TBaseProjectDeel& d) {
-  std::vector<std::string> names;
-  std::vector<TDbValue> values;
-  ProjectdeelWaarden(d, names, values);
-  int id = -1;
-  InsertRecord(kZyl2, kProjectdeelTabel, names, values, id);
+  ControleerProjectdeel(d);
+  const int id = VoegRijIn(*this, kZyl2, kProjectdeel, d);
   ZYL_ASSERT(id >= 0, "projectdeel zonder id na het opslaan");
   d.SetID(id);
 }
 
 void TKluisData::UpdateProjectdeel(TBaseProjectDeel& d) {
   ZYL_ASSERT(d.GetID() >= 0, "UpdateProjectdeel zonder id");
-  WerkBij(*this, kProjectdeelTabel, d, ProjectdeelWaarden);
+  ControleerProjectdeel(d);
+  WerkBij(*this, kProjectdeel, d);
 }
 
 void TKluisData::DeleteProjectdeel(TBaseProjectDeel& d) {
   ZYL_ASSERT(d.GetID() != -1, "DeleteProjectdeel zonder id");
-  DeleteRecord("Projectdeel", kZyl2, d.GetID());
+  DeleteRecord(kProjectdeel.Tabel(), kZyl2, d.GetID());
 }
 
 // ---- Lines of the full calculation ------------------------------------------------------
 
 namespace {
 
-void RegelWaarden(TProjectDeelRegel& r, std::vector<std::string>& names,
-                  std::vector<TDbValue>& values) {
-  ZYL_ASSERT(r.GetBouwdeel() != nullptr, "regel zonder bouwdeel");
-  names = {"bouwdeelNaam", "beschrijving",  "projectdeelID", "volgNr",
-           "toon",         "bouwdeelsoort", "aantal"};
-  values = {r.GetName(),   r.GetBeschrijving(),      OwnerId(r),   r.GetOrderNr(),
-            r.IsVisible(), r.GetBouwdeel()->GetID(), r.GetAantal()};
-}
+const TTableMapper<TProjectDeelRegel> kRegel(
+    kRegelTabel,
+    {
+        Kolom<TProjectDeelRegel>("bouwdeelNaam", [](TProjectDeelRegel& r) { return r.GetName(); }),
+        Kolom<TProjectDeelRegel>("beschrijving",
+                                 [](TProjectDeelRegel& r) { return r.GetBeschrijving(); }),
+        Kolom<TProjectDeelRegel>("projectdeelID", [](TProjectDeelRegel& r) { return OwnerId(r); }),
+        Kolom<TProjectDeelRegel>("volgNr", [](TProjectDeelRegel& r) { return r.GetOrderNr(); }),
+        Kolom<TProjectDeelRegel>("toon", [](TProjectDeelRegel& r) { return r.IsVisible(); }),
+        Kolom<TProjectDeelRegel>("bouwdeelsoort",
+                                 [](TProjectDeelRegel& r) {
+                                   ZYL_ASSERT(r.GetBouwdeel() != nullptr, "regel zonder bouwdeel");
+                                   return r.GetBouwdeel()->GetID();
+                                 }),
+        Kolom<TProjectDeelRegel>("aantal", [](TProjectDeelRegel& r) { return r.GetAantal(); }),
+    });
 
 }  // namespace
 
@@ -835,17 +854,17 @@ void TKluisData::LoadProjectdeelRegels(TBaseProjectDeel& d, TPrjCompList& list) 
 void TKluisData::SaveNewProjectdeelRegel(TProjectDeelRegel& r) {
   ZYL_ASSERT(r.GetID() == -1, "SaveNewProjectdeelRegel van een opgeslagen regel");
   ZYL_ASSERT(OwnerId(r) != -1, "regel zonder opgeslagen projectdeel");
-  VoegIn(*this, kRegelTabel, r, RegelWaarden);
+  VoegIn(*this, kRegel, r);
 }
 
 void TKluisData::UpdateProjectdeelRegel(TProjectDeelRegel& r) {
   ZYL_ASSERT(r.GetID() != -1, "UpdateProjectdeelRegel zonder id");
-  WerkBij(*this, kRegelTabel, r, RegelWaarden);
+  WerkBij(*this, kRegel, r);
 }
 
 void TKluisData::DeleteProjectdeelRegel(TProjectDeelRegel& r) {
   ZYL_ASSERT(r.GetID() != -1, "DeleteProjectdeelRegel zonder id");
-  DeleteRecord("ProjectdeelRegel", kZyl2, r.GetID());
+  DeleteRecord(kRegel.Tabel(), kZyl2, r.GetID());
 }
 
 // ---- Measured building parts ------------------------------------------------------------
@@ -886,16 +905,35 @@ void LeesAfmeting(TKluisRij& rij, TAfmeting& afmeting, const std::string& column
   afmeting.SetNeedsSaving(false);
 }
 
-void ConcrBouwdeelWaarden(TconcrBouwdeel& b, std::vector<std::string>& names,
-                          std::vector<TDbValue>& values) {
-  ZYL_ASSERT(b.GetBouwdeel() != nullptr, "concreet bouwdeel zonder bouwdeel");
-  names = {"bouwdeelID", "omschrijving"};
-  values = {b.GetBouwdeel()->GetID(), b.GetName()};
-  ForEachStoredAfmeting(*b.GetMeetstaat(), [&](TAfmeting& a, const std::string& column) {
-    names.push_back(column);
-    values.push_back(AfmetingWaarde(a));
-  });
-}
+// The measurement's stored dimensions follow the fixed columns, each in the
+// column named for its class; a new row also gets its line, order and
+// visibility, which an update leaves as stored.
+const TTableMapper<TconcrBouwdeel> kConcrBouwdeel(
+    kBouwdeelTabel,
+    {
+        Kolom<TconcrBouwdeel>(
+            "projectDeelRegelID", [](TconcrBouwdeel& b) { return OwnerId(b); },
+            TKolomBij::invoegen),
+        Kolom<TconcrBouwdeel>("bouwdeelID",
+                              [](TconcrBouwdeel& b) {
+                                ZYL_ASSERT(b.GetBouwdeel() != nullptr,
+                                           "concreet bouwdeel zonder bouwdeel");
+                                return b.GetBouwdeel()->GetID();
+                              }),
+        Kolom<TconcrBouwdeel>("omschrijving", [](TconcrBouwdeel& b) { return b.GetName(); }),
+        Kolom<TconcrBouwdeel>(
+            "volgnr", [](TconcrBouwdeel& b) { return b.GetOrderNr(); }, TKolomBij::invoegen),
+        Kolom<TconcrBouwdeel>(
+            "toon", [](TconcrBouwdeel& b) { return b.IsVisible(); }, TKolomBij::invoegen),
+    },
+    [](TconcrBouwdeel& b, TKolomBij, TDbRij& rij) {
+      ForEachStoredAfmeting(*b.GetMeetstaat(), [&](TAfmeting& a, const std::string& column) {
+        rij.names.push_back(column);
+        rij.values.push_back(AfmetingWaarde(a));
+      });
+    },
+    {"aantal", "Lengte", "Breedte", "Hoogte", "OntwikkeldeMaat", "ExtraLengte", "HoogteAantal",
+     "BreedteAantal", "ExtraLengteAantal"});
 
 }  // namespace
 
@@ -928,28 +966,15 @@ void TKluisData::LoadConcrBouwdelen(TProjectDeelRegel& regel, TPrjCompList& list
 void TKluisData::SaveNewConcrBouwdeel(TconcrBouwdeel& b) {
   ZYL_ASSERT(b.GetID() == -1, "SaveNewConcrBouwdeel van een opgeslagen bouwdeel");
   ZYL_ASSERT(OwnerId(b) != -1, "concreet bouwdeel zonder opgeslagen regel");
-  std::vector<std::string> names;
-  std::vector<TDbValue> values;
-  ConcrBouwdeelWaarden(b, names, values);
-  names.insert(names.begin(), "projectDeelRegelID");
-  values.insert(values.begin(), OwnerId(b));
-  names.push_back("volgnr");
-  values.push_back(b.GetOrderNr());
-  names.push_back("toon");
-  values.push_back(b.IsVisible());
-  int id = -1;
-  InsertRecord(kZyl2, kBouwdeelTabel, names, values, id);
-  b.SetID(id);
+  VoegIn(*this, kConcrBouwdeel, b);
 }
 
 void TKluisData::UpdateConcrBouwdeel(TconcrBouwdeel& b) {
   ZYL_ASSERT(b.GetID() != -1, "UpdateConcrBouwdeel zonder id");
-  std::vector<std::string> names;
-  std::vector<TDbValue> values;
-  ConcrBouwdeelWaarden(b, names, values);
+  const TDbRij rij = kConcrBouwdeel.Rij(b, TKolomBij::altijd);
   // Order and line stay as stored.
   if (!BewerkRij(kZyl2, kBouwdeelTabel, b.GetID(), 19, {SqlName(kBouwdeelTabel), b.GetID()},
-                 [&](TDataSet& ds) { WriteFields(ds, names, values); }))
+                 [&](TDataSet& ds) { WriteFields(ds, rij.names, rij.values); }))
     throw EZylException(Format("Kan concreet bouwdeel met id: %d niet bijwerken", b.GetID()));
 }
 
@@ -974,26 +999,41 @@ std::string TKluisData::LosseBewerkingAfmetingVeld(const TAfmeting& afmeting) {
 
 namespace {
 
-// The columns both kinds of operation rows share (insert order).
-void BewerkingWaarden(TconcrBewerking& b, std::vector<std::string>& names,
-                      std::vector<TDbValue>& values) {
-  names = {"Omschrijving", "toon",        "Volgnr",    "projectdeelRegelID", "normtijd",
-           "normtijdbron", "bewerkingID", "formuleID", "SysteemID"};
-  values = {b.GetName(),
-            b.IsVisible(),
-            b.GetOrderNr(),
-            OwnerId(b),
-            TDbMoney{b.GetNormTijd()},
-            NormTijdBronToCode(b.GetNormTijdBron()),
-            TKluisData::GetIdOrNone(b.GetBewerking()),
-            TKluisData::GetIdOrNone(b.GetFormule()),
-            TKluisData::GetIdOrNone(b.GetSysteem())};
-}
-
 double TotaalAfmetingen(TconcrBewerking& b) {
   TTotAfmeting* totaal = b.GetTotAfmeting();
   return totaal != nullptr ? static_cast<double>(totaal->GetWaarde()) / 10000.0 : 0.0;
 }
+
+// The columns both kinds of operation rows share (insert order).
+const std::vector<TKolom<TconcrBewerking>> kBewerkingKolommen = {
+    Kolom<TconcrBewerking>("Omschrijving", [](TconcrBewerking& b) { return b.GetName(); }),
+    Kolom<TconcrBewerking>("toon", [](TconcrBewerking& b) { return b.IsVisible(); }),
+    Kolom<TconcrBewerking>("Volgnr", [](TconcrBewerking& b) { return b.GetOrderNr(); }),
+    Kolom<TconcrBewerking>("projectdeelRegelID", [](TconcrBewerking& b) { return OwnerId(b); }),
+    Kolom<TconcrBewerking>("normtijd",
+                           [](TconcrBewerking& b) { return TDbMoney{b.GetNormTijd()}; }),
+    Kolom<TconcrBewerking>(
+        "normtijdbron", [](TconcrBewerking& b) { return NormTijdBronToCode(b.GetNormTijdBron()); }),
+    Kolom<TconcrBewerking>(
+        "bewerkingID",
+        [](TconcrBewerking& b) { return TKluisData::GetIdOrNone(b.GetBewerking()); }),
+    Kolom<TconcrBewerking>(
+        "formuleID", [](TconcrBewerking& b) { return TKluisData::GetIdOrNone(b.GetFormule()); }),
+    Kolom<TconcrBewerking>(
+        "SysteemID", [](TconcrBewerking& b) { return TKluisData::GetIdOrNone(b.GetSysteem()); }),
+};
+
+const TTableMapper<TconcrBewerking> kBewerking(
+    kBewerkingTabel,
+    Samen<TconcrBewerking>(
+        kBewerkingKolommen,
+        {
+            Kolom<TconcrBewerking>("normsoort",
+                                   [](TconcrBewerking& b) {
+                                     return TKluisData::NormCodeOfClass(b.GetNormSoort());
+                                   }),
+            Kolom<TconcrBewerking>("totaalAfmetingen", TotaalAfmetingen, TKolomBij::invoegen),
+        }));
 
 // The fields of both kinds of operation row up to the formula: answers false
 // (and the operation is dropped) when a stored formula is gone.
@@ -1057,32 +1097,22 @@ void TKluisData::LoadConcrBewerkingen(TProjectDeelRegel& regel) {
 
 void TKluisData::SaveNewConcrBewerking(TconcrBewerking& b) {
   ZYL_ASSERT(OwnerId(b) != -1, "bewerking zonder opgeslagen regel");
-  std::vector<std::string> names;
-  std::vector<TDbValue> values;
-  BewerkingWaarden(b, names, values);
-  names.push_back("normsoort");
-  values.push_back(TKluisData::NormCodeOfClass(b.GetNormSoort()));
-  names.push_back("totaalAfmetingen");
-  values.push_back(TotaalAfmetingen(b));
   int id = -1;
-  InsertRecordWithId(kZyl2, kBewerkingTabel, names, values, id);
+  kBewerking.MetRij(b, TKolomBij::invoegen, [&](const auto& names, const auto& values) {
+    InsertRecordWithId(kZyl2, kBewerking.Tabel(), names, values, id);
+  });
   b.SetID(id);
 }
 
 void TKluisData::UpdateConcrBewerking(TconcrBewerking& b) {
   ZYL_ASSERT(b.GetID() != -1, "UpdateConcrBewerking zonder id");
   ZYL_ASSERT(OwnerId(b) != -1, "bewerking zonder opgeslagen regel");
-  std::vector<std::string> names;
-  std::vector<TDbValue> values;
-  BewerkingWaarden(b, names, values);
-  names.push_back("normsoort");
-  values.push_back(TKluisData::NormCodeOfClass(b.GetNormSoort()));
-  UpdateRecord(kZyl2, kBewerkingTabel, b.GetID(), names, values);
+  WerkBij(*this, kBewerking, b);
 }
 
 void TKluisData::DeleteConcrBewerking(TconcrBewerking& b) {
   ZYL_ASSERT(b.GetID() != -1, "DeleteConcrBewerking zonder id");
-  DeleteById(b.GetID(), "prjdeelRglBewerkingen", kZyl2, "Kan bewerking met ID %d niet wissen.");
+  DeleteById(b.GetID(), kBewerking.Tabel(), kZyl2, "Kan bewerking met ID %d niet wissen.");
 }
 
 void TKluisData::ReadLosseBewerking(TDataRij& dataRij, TConcrBewEigenAfmeting& b) {
@@ -1139,42 +1169,44 @@ void TKluisData::LoadLosseBewerkingen(TProjectDeelRegel& regel) {
 
 namespace {
 
-void LosseWaarden(TConcrBewEigenAfmeting& b, std::vector<std::string>& names,
-                  std::vector<TDbValue>& values) {
+// The own dimension in the column of its kind, after the shared columns.
+const TTableMapper<TconcrBewerking> kLosse(
+    kLosseTabel,
+    Samen<TconcrBewerking>(kBewerkingKolommen,
+                           {Kolom<TconcrBewerking>("totaalAfmetingen", TotaalAfmetingen,
+                                                   TKolomBij::invoegen)}),
+    [](TconcrBewerking& b, TKolomBij, TDbRij& rij) {
+      TAfmeting* eigen = static_cast<TConcrBewEigenAfmeting&>(b).GetEigenAfmeting();
+      ZYL_ASSERT(eigen != nullptr, "losse bewerking zonder eigen afmeting");
+      const std::string veld = TKluisData::LosseBewerkingAfmetingVeld(*eigen);
+      rij.names.push_back(veld);
+      if (veld == "aantal")
+        rij.values.push_back(static_cast<int>(std::llround(eigen->GetWaarde() / 10000.0)));
+      else
+        rij.values.push_back(eigen->GetWaarde() / 10000.0);
+    },
+    {"aantal", "lengte"});
+
+void ControleerLosse(TConcrBewEigenAfmeting& b) {
   ZYL_ASSERT(OwnerId(b) != -1, "losse bewerking zonder opgeslagen regel");
   ZYL_ASSERT(b.GetFormule() != nullptr, "losse bewerking zonder formule");
-  BewerkingWaarden(b, names, values);
-  TAfmeting* eigen = b.GetEigenAfmeting();
-  ZYL_ASSERT(eigen != nullptr, "losse bewerking zonder eigen afmeting");
-  const std::string veld = TKluisData::LosseBewerkingAfmetingVeld(*eigen);
-  names.push_back(veld);
-  if (veld == "aantal")
-    values.push_back(static_cast<int>(std::llround(eigen->GetWaarde() / 10000.0)));
-  else
-    values.push_back(eigen->GetWaarde() / 10000.0);
 }
 
 }  // namespace
 
 void TKluisData::SaveNewLosseBewerking(TConcrBewEigenAfmeting& b) {
-  std::vector<std::string> names;
-  std::vector<TDbValue> values;
-  LosseWaarden(b, names, values);
-  names.push_back("totaalAfmetingen");
-  values.push_back(TotaalAfmetingen(b));
-  int id = -1;
-  InsertRecord(kZyl2, kLosseTabel, names, values, id);
-  b.SetID(id);
+  ControleerLosse(b);
+  VoegIn(*this, kLosse, b);
 }
 
 void TKluisData::UpdateLosseBewerking(TConcrBewEigenAfmeting& b) {
   ZYL_ASSERT(b.GetID() != -1, "UpdateLosseBewerking zonder id");
-  WerkBij(*this, kLosseTabel, b, LosseWaarden);
+  ControleerLosse(b);
+  WerkBij(*this, kLosse, b);
 }
 
 void TKluisData::DeleteLosseBewerking(TConcrBewEigenAfmeting& b) {
-  DeleteById(b.GetID(), "prjdeelRglLosseBewerkingen", kZyl2,
-             "Kan losse bewerking met ID %d niet wissen.");
+  DeleteById(b.GetID(), kLosse.Tabel(), kZyl2, "Kan losse bewerking met ID %d niet wissen.");
 }
 
 // ---- Calculation articles ---------------------------------------------------------------
@@ -1246,33 +1278,56 @@ void TKluisData::LoadConcrArtikelenVoorBewerkingen(TPrjCompList& bewerkingen) {
 
 namespace {
 
-void ConcrArtikelWaarden(TConcrArtikel& a, std::vector<std::string>& names,
-                         std::vector<TDbValue>& values) {
+struct TVerpakkingGegevens {
+  int soortId = -1;
+  int eenheidId = -1;
+  double size = -1;
+};
+
+TVerpakkingGegevens VerpakkingVan(TConcrArtikel& a) {
+  TVerpakkingGegevens v;
+  a.GetVerpakkingGegevens(v.soortId, v.eenheidId, v.size);
+  return v;
+}
+
+void ControleerConcrArtikel(TConcrArtikel& a) {
   TconcrBewerking* b = a.GetConcrBewerking();
   ZYL_ASSERT(b != nullptr && b->GetID() != -1, "artikel zonder opgeslagen bewerking");
   ZYL_ASSERT(a.GetArtikel() != nullptr || a.GetArtikelGroep() != nullptr,
              "artikel zonder artikel en artikelgroep");
-  int soortId = -1;
-  int eenheidId = -1;
-  double size = -1;
-  a.GetVerpakkingGegevens(soortId, eenheidId, size);
-  names = {
-      "toon",         "artikel",          "artikelgroep", "concrBewerking", "concrBewerkingClass",
-      "omschrijving", "normverbruikbron", "normverbruik", "normVerkPrijs",  "verpSoort",
-      "verpEenh",     "verpSize"};
-  values = {a.IsVisible(),
-            a.GetArtikel() != nullptr ? a.GetArtikel()->GetID() : a.GetArtikelGroep()->GetID(),
-            TKluisData::GetIdOrNone(a.GetArtikelGroep()),
-            b->GetID(),
-            b->ClassID(),
-            a.GetName(),
-            NormTijdBronToCode(a.GetNormVerbruikBron()),
-            a.GetNormVerbruik(),
-            TDbMoney{a.GetPrijs(PrijsVerkoop)},
-            soortId,
-            eenheidId,
-            size};
 }
+
+const TTableMapper<TConcrArtikel> kConcrArtikel(
+    kConcrArtikelTabel,
+    {
+        Kolom<TConcrArtikel>("toon", [](TConcrArtikel& a) { return a.IsVisible(); }),
+        Kolom<TConcrArtikel>("artikel",
+                             [](TConcrArtikel& a) {
+                               return a.GetArtikel() != nullptr ? a.GetArtikel()->GetID()
+                                                                : a.GetArtikelGroep()->GetID();
+                             }),
+        Kolom<TConcrArtikel>("artikelgroep",
+                             [](TConcrArtikel& a) {
+                               return TKluisData::GetIdOrNone(a.GetArtikelGroep());
+                             }),
+        Kolom<TConcrArtikel>("concrBewerking",
+                             [](TConcrArtikel& a) { return a.GetConcrBewerking()->GetID(); }),
+        Kolom<TConcrArtikel>("concrBewerkingClass",
+                             [](TConcrArtikel& a) { return a.GetConcrBewerking()->ClassID(); }),
+        Kolom<TConcrArtikel>("omschrijving", [](TConcrArtikel& a) { return a.GetName(); }),
+        Kolom<TConcrArtikel>("normverbruikbron",
+                             [](TConcrArtikel& a) {
+                               return NormTijdBronToCode(a.GetNormVerbruikBron());
+                             }),
+        Kolom<TConcrArtikel>("normverbruik", [](TConcrArtikel& a) { return a.GetNormVerbruik(); }),
+        Kolom<TConcrArtikel>("normVerkPrijs",
+                             [](TConcrArtikel& a) { return TDbMoney{a.GetPrijs(PrijsVerkoop)}; }),
+        Kolom<TConcrArtikel>("verpSoort",
+                             [](TConcrArtikel& a) { return VerpakkingVan(a).soortId; }),
+        Kolom<TConcrArtikel>("verpEenh",
+                             [](TConcrArtikel& a) { return VerpakkingVan(a).eenheidId; }),
+        Kolom<TConcrArtikel>("verpSize", [](TConcrArtikel& a) { return VerpakkingVan(a).size; }),
+    });
 
 }  // namespace
 
@@ -1282,22 +1337,20 @@ void TKluisData::SaveNewConcrArtikel(TConcrArtikel& a) {
     a.update();
     return;
   }
-  std::vector<std::string> names;
-  std::vector<TDbValue> values;
-  ConcrArtikelWaarden(a, names, values);
-  int id = -1;
-  InsertRecord(kZyl2, kConcrArtikelTabel, names, values, id);
+  ControleerConcrArtikel(a);
+  const int id = VoegRijIn(*this, kZyl2, kConcrArtikel, a);
   a.SetOrigin(OriginGebruiker);
   a.SetID(id);
 }
 
 void TKluisData::UpdateConcrArtikel(TConcrArtikel& a) {
   ZYL_ASSERT(a.GetID() != -1, "UpdateConcrArtikel zonder id");
-  WerkBij(*this, kConcrArtikelTabel, a, ConcrArtikelWaarden);
+  ControleerConcrArtikel(a);
+  WerkBij(*this, kConcrArtikel, a);
 }
 
 void TKluisData::DeleteConcrArtikel(TConcrArtikel& a) {
-  DeleteById(a.GetID(), kConcrArtikelTabel, kZyl2,
+  DeleteById(a.GetID(), kConcrArtikel.Tabel(), kZyl2,
              "Kan verbruik met id %d van artikel niet wissen");
 }
 
@@ -1419,7 +1472,8 @@ void TKluisData::LeesVooruit(TGelezenTabel& tabel, const std::string& naam,
   t.SetTableName(naam);
   t.SetReadOnly(true);
   t.Open();
-  try {
+  {
+    auto close = platform::OnExit([&] { t.Close(); });
     t.UpdateIndexDefs();
     bool metIndex = false;
     for (size_t i = 0; i < t.IndexDefs().Count(); ++i)
@@ -1438,11 +1492,7 @@ void TKluisData::LeesVooruit(TGelezenTabel& tabel, const std::string& naam,
       for (t.First(); !t.Eof(); t.Next())
         tabel.Voeg(t);
     }
-  } catch (...) {
-    t.Close();
-    throw;
   }
-  t.Close();
 }
 
 void TKluisData::LeesBoomVooruit(TBaseCalc& calc, const std::vector<int>& hoofddelen) {
@@ -1508,38 +1558,67 @@ void TKluisData::LoadSdProjectdeelRegels(TBaseProjectDeel& d, TPrjCompList& list
 
 namespace {
 
-void SdRegelWaarden(TCalcElt& elt, std::vector<std::string>& names, std::vector<TDbValue>& values) {
-  auto& r = dynamic_cast<TSdProjectdeelRegel&>(elt);
-  names = {"bouwdeelnaam",  "beschrijving", "projectdeelID", "volgNr",          "toon",
-           "bouwdeelsoort", "bewerking",    "afmeting",      "afmetingEenheid", "prijsperEenheid",
-           "minuten",       "aantal"};
-  values = {r.GetName(),     r.GetBeschrijving(), OwnerId(r),
-            r.GetOrderNr(),  r.IsVisible(),       TKluisData::GetIdOrNone(r.GetBouwdeel()),
-            r.GetBewerking()};
-  if (auto* uren = dynamic_cast<TsdUrenRegel*>(&r)) {
-    values.insert(values.end(), {-1.0, -1, -1.0, uren->GetMinuten()});
-  } else {
-    auto& prijs = dynamic_cast<TsdPrijsPerEenhRegel&>(r);
-    values.insert(values.end(), {static_cast<double>(prijs.GetAfmeting()),
-                                 TKluisData::GetIdOrNone(prijs.GetAfmetingEenheid()),
-                                 MoneyToStored(prijs.GetPrijsPerEenheid(PrijsVerkoop)), -1});
-  }
-  values.push_back(r.GetAantal());
+TSdProjectdeelRegel& SdRegel(TCalcElt& elt) {
+  return dynamic_cast<TSdProjectdeelRegel&>(elt);
 }
+
+// An hour line has no dimension, unit or price (-1), a price line no minutes.
+TsdPrijsPerEenhRegel* PrijsRegel(TCalcElt& elt) {
+  if (dynamic_cast<TsdUrenRegel*>(&elt) != nullptr) return nullptr;
+  return &dynamic_cast<TsdPrijsPerEenhRegel&>(elt);
+}
+
+const TTableMapper<TCalcElt> kSdRegel(
+    kSdRegelTabel,
+    {
+        Kolom<TCalcElt>("bouwdeelnaam", [](TCalcElt& r) { return SdRegel(r).GetName(); }),
+        Kolom<TCalcElt>("beschrijving", [](TCalcElt& r) { return SdRegel(r).GetBeschrijving(); }),
+        Kolom<TCalcElt>("projectdeelID", [](TCalcElt& r) { return OwnerId(r); }),
+        Kolom<TCalcElt>("volgNr", [](TCalcElt& r) { return SdRegel(r).GetOrderNr(); }),
+        Kolom<TCalcElt>("toon", [](TCalcElt& r) { return SdRegel(r).IsVisible(); }),
+        Kolom<TCalcElt>("bouwdeelsoort",
+                        [](TCalcElt& r) {
+                          return TKluisData::GetIdOrNone(SdRegel(r).GetBouwdeel());
+                        }),
+        Kolom<TCalcElt>("bewerking", [](TCalcElt& r) { return SdRegel(r).GetBewerking(); }),
+        Kolom<TCalcElt>("afmeting",
+                        [](TCalcElt& r) {
+                          TsdPrijsPerEenhRegel* p = PrijsRegel(r);
+                          return p != nullptr ? static_cast<double>(p->GetAfmeting()) : -1.0;
+                        }),
+        Kolom<TCalcElt>("afmetingEenheid",
+                        [](TCalcElt& r) {
+                          TsdPrijsPerEenhRegel* p = PrijsRegel(r);
+                          return p != nullptr ? TKluisData::GetIdOrNone(p->GetAfmetingEenheid())
+                                              : -1;
+                        }),
+        Kolom<TCalcElt>("prijsperEenheid",
+                        [](TCalcElt& r) {
+                          TsdPrijsPerEenhRegel* p = PrijsRegel(r);
+                          return p != nullptr ? MoneyToStored(p->GetPrijsPerEenheid(PrijsVerkoop))
+                                              : -1.0;
+                        }),
+        Kolom<TCalcElt>("minuten",
+                        [](TCalcElt& r) {
+                          auto* uren = dynamic_cast<TsdUrenRegel*>(&r);
+                          return uren != nullptr ? uren->GetMinuten() : -1;
+                        }),
+        Kolom<TCalcElt>("aantal", [](TCalcElt& r) { return SdRegel(r).GetAantal(); }),
+    });
 
 }  // namespace
 
 void TKluisData::SaveNewSdUrenRegel(TCalcElt& r) {
   ZYL_ASSERT(r.GetID() == -1, "SaveNewSdUrenRegel van een opgeslagen regel");
   ZYL_ASSERT(OwnerId(r) != -1, "regel zonder opgeslagen projectdeel");
-  VoegIn(*this, kSdRegelTabel, r, SdRegelWaarden);
+  VoegIn(*this, kSdRegel, r);
 }
 
 void TKluisData::UpdateSdUrenRegel(TCalcElt& r) {
   ZYL_ASSERT(r.GetID() != -1, "UpdateSdUrenRegel zonder id");
-  WerkBij(*this, kSdRegelTabel, r, SdRegelWaarden);
+  WerkBij(*this, kSdRegel, r);
 }
 
 void TKluisData::DeleteSdProjectdeelRegel(TCalcElt& r) {
-  DeleteRecord(kSdRegelTabel, kZyl2, r.GetID());
+  DeleteRecord(kSdRegel.Tabel(), kZyl2, r.GetID());
 }

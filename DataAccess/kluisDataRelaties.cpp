@@ -3,6 +3,8 @@
 #include "All/zylText.h"
 #include "DataAccess/dbValues.h"
 #include "DataAccess/kluisData.h"
+#include "DataAccess/pooledQuery.h"
+
 #include "classes/btwU.h"
 #include "classes/klantU.h"
 #include "classes/personeelU.h"
@@ -108,16 +110,8 @@ TDbRij PersoneelWaarden(const Tpersoneel& p) {
 
 void TKluisData::WithPooledQuery(int n, const TSqlArgs& args, int catalogue,
                                  const std::function<void(TKluisQuery&)>& use) {
-  TKluisQuery& q = GetPooledQuery(n, args, catalogue);
-  try {
-    use(q);
-  } catch (...) {
-    q.Close();
-    ReleasePooledQuery(q);
-    throw;
-  }
-  q.Close();
-  ReleasePooledQuery(q);
+  TPooledQuery q(*this, n, args, catalogue);
+  use(*q);
 }
 
 void TKluisData::ForEachPooledRow(int n, const TSqlArgs& args, int catalogue,

@@ -5,6 +5,8 @@
 #include "DataAccess/baseSessionUIu.h"
 #include "DataAccess/dbValues.h"
 #include "DataAccess/kluisData.h"
+#include "platform/scopeGuard.h"
+
 #include "classes/artikelU.h"
 #include "classes/factuurHandlerU.h"
 #include "classes/gewerktU.h"
@@ -122,22 +124,17 @@ void LaadVerbruik(TKluisData& data, TBaseVerbruikHandler& handler, F&& vul) {
   data.ForEachPooledRow(
       47, {SqlName(tabel), project->GetID(), SqlValue(soort)}, kZyl2, [&](TKluisQuery& q) {
         handler.BeginUpdate();
-        try {
-          auto* v = new T(q.FieldByName("id").AsInteger(), true);
-          std::unique_ptr<T> owned(v);
-          v->SetDatum(LeesDatum(q.FieldByName("datum").AsString()));
-          v->SetOmschrijving(q.FieldByName("omschrijving").AsString());
-          vul(q, *v);
-          const int factuurId = q.FieldByName("factuurId").AsInteger();
-          v->SetFactuur(factuurId >= 0 ? project->GetFactuurHandler()->FindFactuur(factuurId)
-                                       : nullptr);
-          handler.AddVerbruik(owned.release(), false);
-          v->SetNeedsSaving(false);
-        } catch (...) {
-          handler.EndUpdate();
-          throw;
-        }
-        handler.EndUpdate();
+        auto end = platform::OnExit([&] { handler.EndUpdate(); });
+        auto* v = new T(q.FieldByName("id").AsInteger(), true);
+        std::unique_ptr<T> owned(v);
+        v->SetDatum(LeesDatum(q.FieldByName("datum").AsString()));
+        v->SetOmschrijving(q.FieldByName("omschrijving").AsString());
+        vul(q, *v);
+        const int factuurId = q.FieldByName("factuurId").AsInteger();
+        v->SetFactuur(factuurId >= 0 ? project->GetFactuurHandler()->FindFactuur(factuurId)
+                                     : nullptr);
+        handler.AddVerbruik(owned.release(), false);
+        v->SetNeedsSaving(false);
       });
 }
 

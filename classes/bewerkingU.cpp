@@ -260,16 +260,25 @@ bool TconcrBewerking::HasEigenAfmeting() const {
   return formule->HasEigenAfmeting();
 }
 
-void TconcrBewerking::HaalNormGegevens() {
+TNorm* TconcrBewerking::NormUitNormBoek() {
   TBouwdeel* bouwdeel = GetBouwdeel();
-  if (bewerking_ == nullptr || bouwdeel == nullptr) return;
+  if (bewerking_ == nullptr || bouwdeel == nullptr) return nullptr;
   TConcrArtikel* artikel = GetConcrArtikel();
-  auto* norm = dynamic_cast<TNorm*>(
+  return dynamic_cast<TNorm*>(
       NormBoek().FindNorm(bouwdeel, bewerking_, artikel ? artikel->GetArtikel() : nullptr));
+}
+
+void TconcrBewerking::HaalNormGegevens() {
+  TNorm* norm = NormUitNormBoek();
   if (norm == nullptr) return;
   norm_->SetVerbruikEenheid(norm->GetVerbruikEenheid());
   norm_->SetFormule(norm->GetFormule());
-  norm_->SetNormSoort(norm->ClassType());
+  // Stored with the operation (a loose one stores none): a kind that
+  // differs from the stored one is a change the next save writes.
+  if (BewaartNormSoort())
+    SetNormSoort(norm->ClassType());
+  else
+    norm_->SetNormSoort(norm->ClassType());
 }
 
 TUnit* TconcrBewerking::GetVerbruikEenheid() {
@@ -557,6 +566,9 @@ void TconcrBewerking::LoadFromAssoc(const TAssocArr& arr, TObject* sessionData) 
 }
 
 void TconcrBewerking::savenew() {
+  // Stored with the kind its first calculation gives it, so that the
+  // calculation after the save finds nothing changed.
+  if (TNorm* norm = NormUitNormBoek()) norm_->SetNormSoort(norm->ClassType());
   ZylData().SaveNewConcrBewerking(*this);
   ZYL_ASSERT(GetID() != -1, "de bewerking heeft geen id gekregen");
   // Its article is the one it holds: there is nothing to read later.
@@ -586,7 +598,16 @@ void TconcrBewerking::Remove() {
 }
 
 void TconcrBewerking::RemoveDB() {
+  WisOngelezenArtikel();
   ZylData().DeleteConcrBewerking(*this);
+}
+
+void TconcrBewerking::WisOngelezenArtikel() {
+  if (artikelGeladen_ || GetID() == -1) return;
+  if (TConcrArtikel* artikel = GetConcrArtikel()) {
+    RemoveChild(0, artikel, true);
+    SaveChildGroup(0);
+  }
 }
 
 // ---- TConcrBewEigenAfmeting ----
@@ -717,6 +738,7 @@ void TConcrBewEigenAfmeting::update() {
 }
 
 void TConcrBewEigenAfmeting::RemoveDB() {
+  WisOngelezenArtikel();
   ZylData().DeleteLosseBewerking(*this);
 }
 

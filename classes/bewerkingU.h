@@ -210,6 +210,16 @@ class TconcrBewerking : public TCalcElt {
   void RemoveDB() override;
 
  protected:
+  // Whether its row holds the norm kind.
+  virtual bool BewaartNormSoort() const { return true; }
+  // The norm book's norm for the line's building part, the catalogue
+  // operation and the article; nullptr when none.
+  TNorm* NormUitNormBoek();
+  // The stored article of an operation being deleted that was never read
+  // back (the line reads only its operations' articles, not those of its
+  // loose operations): read now and deleted with it, so no row stays behind.
+  void WisOngelezenArtikel();
+
   std::unique_ptr<TTotAfmeting> afmetingTotaal_;
 
  private:
@@ -260,6 +270,9 @@ class TConcrBewEigenAfmeting : public TconcrBewerking {
   void savenew() override;
   void update() override;
   void RemoveDB() override;
+
+ protected:
+  bool BewaartNormSoort() const override { return false; }
 
  private:
   int eigenGetal_ = 0;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include <filesystem>
@@ -709,4 +710,74 @@ TEST_F(ProjectRows, ProjectsReadBackEqualAmongLargerAndSmallerOnes) {
     EXPECT_EQ(Totalen(*terug), opgeslagen[i].first);
   }
   EXPECT_EQ(ui.CallsOf("ShowMessage"), std::vector<std::string>{});
+}
+
+// A line deleted, and a loose operation deleted on its own, take their
+// article rows along, also when the articles were never read back.
+TEST_F(ProjectRows, DeletedLinesAndLooseOperationsLeaveNoArticleRow) {
+  std::unique_ptr<TProject> project = MaakDemoProject(catalogus, 1, 1, 3);
+  project->update();
+  const int id = project->GetID();
+  project.reset();
+  const int artikelen = RowCount(zyl2, "concrArtikel");
+
+  std::unique_ptr<TProject> terug = Herlaad(id);
+  Tprojectdeel* deel = DemoDeel(*terug, 0, 0);
+  // Each demo line holds two operations and one loose operation with an article.
+  deel->RemoveRegel(deel->GetRegel(1), true);
+  TProjectDeelRegel* eerste = deel->GetRegel(0);
+  eerste->RemoveLosseBewerking(eerste->GetLosseBewerking(1), true);
+  terug->update();
+  EXPECT_EQ(RowCount(zyl2, "concrArtikel"), artikelen - 4);
+
+  // Every article row left names an operation row of its kind.
+  std::map<int, std::set<int>> bewerkingen;
+  for (auto [klasse, tabel] :
+       {std::pair{4000, "prjDeelRglBewerkingen"}, std::pair{4001, "prjDeelRglLosseBewerkingen"}}) {
+    auto t = Table(zyl2, tabel);
+    t->Open();
+    for (t->First(); !t->Eof(); t->Next())
+      bewerkingen[klasse].insert(t->FieldByName("id").AsInteger());
+    t->Close();
+  }
+  auto t = Table(zyl2, "concrArtikel");
+  t->Open();
+  for (t->First(); !t->Eof(); t->Next())
+    EXPECT_EQ(bewerkingen[t->FieldByName("concrBewerkingClass").AsInteger()].count(
+                  t->FieldByName("concrBewerking").AsInteger()),
+              1u)
+        << "artikel " << t->FieldByName("id").AsInteger();
+  t->Close();
+}
+
+// The norm kind an operation takes from the norm book when it looks up its
+// consumption unit is a change: the next save stores it (here the stored
+// kinds are those of an older norm book).
+TEST_F(ProjectRows, ANormKindTakenFromTheNormBookIsStoredByTheNextSave) {
+  std::unique_ptr<TProject> project = MaakDemoProject(catalogus, 1, 1, 1);
+  project->update();
+  const int id = project->GetID();
+  TProjectDeelRegel* bewaard = DemoDeel(*project, 0, 0)->GetRegel(0);
+  for (int i = 0; i < bewaard->BewerkingCount(); ++i)
+    ZetVeld("prjDeelRglBewerkingen", bewaard->GetBewerking(i)->GetID(), "normsoort", 2);
+  project.reset();
+
+  std::unique_ptr<TProject> terug = Herlaad(id);
+  TProjectDeelRegel* regel = DemoDeel(*terug, 0, 0)->GetRegel(0);
+  std::vector<std::string> voor, na;
+  for (int i = 0; i < regel->BewerkingCount(); ++i) {
+    TconcrBewerking* b = regel->GetBewerking(i);
+    voor.push_back(NormSoortTekst(b->GetNormSoort()));
+    (void)b->GetVerbruikEenheid();
+    na.push_back(NormSoortTekst(b->GetNormSoort()));
+  }
+  ASSERT_NE(na, voor) << "de demo-normen geven geen andere normsoort";
+  terug->update();
+
+  std::unique_ptr<TProject> opnieuw = Herlaad(id);
+  TProjectDeelRegel* gelezen = DemoDeel(*opnieuw, 0, 0)->GetRegel(0);
+  std::vector<std::string> opgeslagen;
+  for (int i = 0; i < gelezen->BewerkingCount(); ++i)
+    opgeslagen.push_back(NormSoortTekst(gelezen->GetBewerking(i)->GetNormSoort()));
+  EXPECT_EQ(opgeslagen, na);
 }
