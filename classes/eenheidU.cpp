@@ -7,9 +7,9 @@
 #include "All/zylFormat.h"
 #include "All/zylText.h"
 #include "All/zylValidate.h"
-#include "DataAccess/ZylData.h"
-#include "DataAccess/baseSessionDataU.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/objectStore.h"
+#include "classes/ports/baseSessionDataU.h"
+#include "classes/ports/baseSessionUIu.h"
 
 // ---- Units ----
 
@@ -60,7 +60,7 @@ void TUnitHandler::load() {
     TUnitListO loaded;
     TunitFactory factory;
     try {
-      ZylData().LoadEenheden(loaded, factory);
+      ObjectStore().LoadEenheden(loaded, factory);
     } catch (...) {
       BuildConversionTable();
       throw;
