@@ -6,6 +6,7 @@
 
 #include "All/Intlist.h"
 #include "All/zylFormat.h"
+#include "platform/scopeGuard.h"
 
 TTypedList::~TTypedList() {
   if (ownsItem_)
@@ -136,13 +137,8 @@ TObject* TTypedList::Extract(int index) {
   // without freeing; restored whatever happens.
   const bool owns = ownsItem_;
   ownsItem_ = false;
-  try {
-    Delete(index);
-  } catch (...) {
-    ownsItem_ = owns;
-    throw;
-  }
-  ownsItem_ = owns;
+  auto restoreOwnership = platform::OnExit([&] { ownsItem_ = owns; });
+  Delete(index);
   return obj;
 }
 

@@ -21,6 +21,7 @@
 #include "classes/ports/baseSessionUIu.h"
 #include "classes/classIdU.h"
 #include "classes/dutchCollation.h"
+#include "platform/scopeGuard.h"
 
 // ---- TFieldComparer ----
 
@@ -219,12 +220,8 @@ std::string TIDObject::GetXMLTag() {
 void TIDObject::EnsureLoaded() {
   if (id_ == -1 || loaded_) return;
   loaded_ = true;
-  try {
-    load();
-  } catch (...) {
-    loaded_ = false;
-    throw;
-  }
+  auto notLoaded = platform::OnFailure([this] { loaded_ = false; });
+  load();
 }
 
 void TIDObject::savenew() {

@@ -9,6 +9,7 @@
 
 #include "All/zylBase.h"
 #include "All/zylText.h"
+#include "platform/scopeGuard.h"
 
 namespace {
 
@@ -563,13 +564,8 @@ void TZylParser::CollectVariables() {
   };
   variables_.clear();
   collected_ = true;
-  try {
-    Parse();
-  } catch (...) {
-    OnGetVar = std::move(saved);
-    throw;
-  }
-  OnGetVar = std::move(saved);
+  auto restoreGetVar = platform::OnExit([&] { OnGetVar = std::move(saved); });
+  Parse();
 }
 
 const std::string& TZylParser::GetVariable(int i) {

@@ -13,6 +13,7 @@
 #include "All/zylMoney.h"
 #include "classes/artikelU.h"
 #include "classes/prijsU.h"
+#include "platform/scopeGuard.h"
 
 // purchase × (1 + percentage / 100) rounded to four decimals, never below 0.
 TMoney VerhoogdeInkoop(TMoney inkoop, TMoney percentage);
@@ -27,19 +28,15 @@ bool WijzigPrijzenInGroep(const TArtikelList& artikelen, TMoney percentage, TUnd
   if (percentage == 0) return false;
   undo.SetEnabled(true);
   undo.BeginGroup();
-  try {
-    for (TArtikel* artikel : artikelen)
-      if (TArtikelPrijs* prijs = artikel->GetPrijs()) {
-        undo.PrijsChanged(prijs);
-        wijzig(*prijs);
-      }
-  } catch (...) {
+  auto endGroup = platform::OnExit([&] {
     undo.EndGroup();
     undo.SetEnabled(false);
-    throw;
-  }
-  undo.EndGroup();
-  undo.SetEnabled(false);
+  });
+  for (TArtikel* artikel : artikelen)
+    if (TArtikelPrijs* prijs = artikel->GetPrijs()) {
+      undo.PrijsChanged(prijs);
+      wijzig(*prijs);
+    }
   return true;
 }
 

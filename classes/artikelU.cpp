@@ -18,6 +18,7 @@
 #include "classes/normBoekU.h"
 #include "classes/prijsU.h"
 #include "classes/producentU.h"
+#include "platform/scopeGuard.h"
 
 namespace {
 
@@ -243,13 +244,8 @@ void TArtikel::LaadOmschrijving() {
   // An unstored article has no row to read from.
   if (GetID() == -1) return;
   const bool needsSaving = NeedsSaving();
-  try {
-    CatalogueStore().LoadArtikelOmschrijving(*this);
-  } catch (...) {
-    TPrjComp::SetNeedsSaving(needsSaving);
-    throw;
-  }
-  TPrjComp::SetNeedsSaving(needsSaving);
+  auto restoreNeedsSaving = platform::OnExit([&] { TPrjComp::SetNeedsSaving(needsSaving); });
+  CatalogueStore().LoadArtikelOmschrijving(*this);
 }
 
 bool TArtikel::HeeftKenmerk(int kenmerk) const {

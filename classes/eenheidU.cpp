@@ -10,6 +10,7 @@
 #include "classes/ports/objectStore.h"
 #include "classes/ports/baseSessionDataU.h"
 #include "classes/ports/baseSessionUIu.h"
+#include "platform/scopeGuard.h"
 
 // ---- Units ----
 
@@ -59,12 +60,9 @@ void TUnitHandler::load() {
     // list, which then owns it; a failing read frees what it had made.
     TUnitListO loaded;
     TunitFactory factory;
-    try {
-      ObjectStore().LoadEenheden(loaded, factory);
-    } catch (...) {
-      BuildConversionTable();
-      throw;
-    }
+    auto rebuildOnFailure = platform::OnFailure([this] { BuildConversionTable(); });
+    ObjectStore().LoadEenheden(loaded, factory);
+    rebuildOnFailure.Dismiss();
     while (loaded.NotEmpty()) {
       TUnit* unit = loaded.Extract(0);
       TUnitListO* target = nullptr;

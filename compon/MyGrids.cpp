@@ -19,6 +19,7 @@
 #include "All/widgets/zylControls.h"
 #include "compon/EditType.h"
 #include "compon/guardedU.h"
+#include "platform/scopeGuard.h"
 
 QFont TCellFont::Qt() const {
   QFont f = Font;
@@ -1016,13 +1017,8 @@ void TMyCustomGrid::InvalidateEditor() {
 void TMyCustomGrid::UpdateText() {
   if (!editor_ || editorCell_.X < 0) return;
   ++writingFromEditor_;
-  try {
-    SetEditText(editorCell_.X, editorCell_.Y, FromQString(editor_->text()));
-  } catch (...) {
-    --writingFromEditor_;
-    throw;
-  }
-  --writingFromEditor_;
+  auto doneWriting = platform::OnExit([this] { --writingFromEditor_; });
+  SetEditText(editorCell_.X, editorCell_.Y, FromQString(editor_->text()));
 }
 
 std::string TMyCustomGrid::GetEditText(int col, int row) {

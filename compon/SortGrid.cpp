@@ -27,6 +27,7 @@
 #include "compon/XListBox.h"
 #include "compon/gridHintFormU.h"
 #include "compon/guardedU.h"
+#include "platform/scopeGuard.h"
 
 namespace {
 
@@ -530,7 +531,8 @@ bool TSortGrid::ValidateRememberedCell() {
   // in the cell: the move that asked (Enter, Tab, a click) does not happen,
   // so the next value typed lands where the refused one was.
   bool refusedByHandler = false;
-  try {
+  {
+    auto notValidating = platform::OnExit([this] { validating_ = false; });
     if (OnCellValidate) {
       std::string newText = text;
       bool valid = true;
@@ -545,11 +547,7 @@ bool TSortGrid::ValidateRememberedCell() {
         refusedByHandler = true;
       }
     }
-  } catch (...) {
-    validating_ = false;
-    throw;
   }
-  validating_ = false;
   RememberCell();
   if (InplaceEditor() && InplaceEditor()->isVisible() && c == TGridCoord{Col(), Row()})
     InplaceEditor()->SetLoadedText(ToQString(Cells(c.X, c.Y)));
@@ -1469,16 +1467,12 @@ void TSortGrid::SortByColumn(int col) {
   BeginUpdate();
   int used = col;
   int kept = -1;
-  try {
-    if (OnStartSort) OnStartSort(this, used);
-    TSortStyleQuery query;
-    if (OnGetSortStyle)
-      query = [this](int c, TSortStyle& style) { OnGetSortStyle(this, c, style); };
-    kept = Data().SortRows(used, keptRow_, query);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
+  auto endOnFailure = platform::OnFailure([this] { EndUpdate(); });
+  if (OnStartSort) OnStartSort(this, used);
+  TSortStyleQuery query;
+  if (OnGetSortStyle) query = [this](int c, TSortStyle& style) { OnGetSortStyle(this, c, style); };
+  kept = Data().SortRows(used, keptRow_, query);
+  endOnFailure.Dismiss();
   if (kept > 0) {
     keepSelection_ = true;
     MoveCurrent(Col(), kept, true, false);

@@ -1,5 +1,6 @@
 // Control drags.
 #include "compon/controlDrag.h"
+#include "platform/scopeGuard.h"
 
 #include <QAbstractScrollArea>
 #include <QDrag>
@@ -52,13 +53,12 @@ QObject* RunControlDrag(QWidget* source) {
   QPointer<TControlDragData> data = new TControlDragData(source);
   drag->setMimeData(data);
   QObject* target = nullptr;
-  try {
-    target = Runner() ? Runner()(*drag) : QtDragLoop(*drag);
-  } catch (...) {
+  auto endOnFailure = platform::OnFailure([&] {
     state = {};
     if (drag) drag->deleteLater();
-    throw;
-  }
+  });
+  target = Runner() ? Runner()(*drag) : QtDragLoop(*drag);
+  endOnFailure.Dismiss();
   if (data && data->Taker()) {
     target = data->Taker();
   } else if (auto* w = qobject_cast<QWidget*>(target)) {

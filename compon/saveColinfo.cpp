@@ -5,6 +5,7 @@
 #include "All/zylBase.h"
 #include "compon/SortGrid.h"
 #include "compon/guardedU.h"
+#include "platform/scopeGuard.h"
 
 TSaveColInfo::TSaveColInfo(QMenu* parentItem, bool checked, const std::string& caption, int width,
                            int index, TChangeCallback callback)
@@ -71,17 +72,14 @@ void TSaveColInfoList::RefillGrid(TSortGrid* grid) {
   Renumber();
   grid->Clear();
   grid->BeginUpdate();
-  try {
+  {
+    auto endUpdate = platform::OnExit([&] { grid->EndUpdate(); });
     const int on = CountOn();
     ZYL_ASSERT(on >= 1, "saveColInfo: geen enkele kolom staat aan");
     grid->SetColCount(on);
     ZYL_ASSERT(grid->ColCount() == on, "saveColInfo: verkeerd aantal kolommen");
     for (TSaveColInfo* info : items_)
       if (info->GridCol >= 0) grid->SetCells(info->GridCol, 0, info->HeaderText);
-  } catch (...) {
-    grid->EndUpdate();
-    throw;
   }
-  grid->EndUpdate();
   ApplyWidths(grid);
 }

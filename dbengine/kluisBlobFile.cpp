@@ -13,6 +13,7 @@
 #include "kluis/kluisBytes.h"
 #include "kluis/kluisError.h"
 #include "kluis/kluisSession.h"
+#include "platform/scopeGuard.h"
 
 using namespace kluis;
 
@@ -141,17 +142,13 @@ void TBlobFile::Open() {
   if (IsOpen()) return;
   readAheadCount_ = 0;
   TFileHandler::Open();
-  try {
-    if (blockSize_ < 64 || blockSize_ > 65535) RaiseError(KLUIS_HEADERCORRUPT);
-    if (GetFileSize() < static_cast<int64_t>(kHeaderSize)) RaiseError(KLUIS_HEADERCORRUPT);
-    ReadHeader();
-    ValidateHeader();
-    readOps_ = writeOps_ = 0;
-    StartCache(kReadAheadBytes);
-  } catch (...) {
-    Close();
-    throw;
-  }
+  auto closeOnFailure = platform::OnFailure([this] { Close(); });
+  if (blockSize_ < 64 || blockSize_ > 65535) RaiseError(KLUIS_HEADERCORRUPT);
+  if (GetFileSize() < static_cast<int64_t>(kHeaderSize)) RaiseError(KLUIS_HEADERCORRUPT);
+  ReadHeader();
+  ValidateHeader();
+  readOps_ = writeOps_ = 0;
+  StartCache(kReadAheadBytes);
 }
 
 void TBlobFile::ValidateHeader() {

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/scopeGuard.h"
+
 // Fetches the memory at p toward the processor's cache. The empty asm keeps
 // the hint: GCC deems a function that only prefetches free of effects and
 // drops every call to it.
@@ -403,19 +405,11 @@ class TCacheList {
     for (const TKeyed& k : keyed_)
       Lift(k.second);
     size_t i = 0;
-    try {
-      for (; i < keyed_.size();) {
-        size_t j = i + 1;
-        while (j < keyed_.size() && keyed_[j].first == keyed_[j - 1].first + 1)
-          ++j;
-        run_.clear();
-        for (size_t k = i; k < j; ++k)
-          run_.push_back(keyed_[k].second);
-        write(run_);
-        i = j;
-      }
-      finish();
-    } catch (...) {
+    auto reclean = platform::OnExit([&] {
+      RecleanKeyed();
+      keyed_.clear();
+    });
+    auto putBack = platform::OnFailure([&] {
       // The failed run and those after it did not reach the file; staged
       // runs did not either.
       if (staged) i = 0;
@@ -424,12 +418,18 @@ class TCacheList {
         PutBackDirty(keyed_[k].second);
       }
       keyed_.resize(i);
-      RecleanKeyed();
-      keyed_.clear();
-      throw;
+    });
+    for (; i < keyed_.size();) {
+      size_t j = i + 1;
+      while (j < keyed_.size() && keyed_[j].first == keyed_[j - 1].first + 1)
+        ++j;
+      run_.clear();
+      for (size_t k = i; k < j; ++k)
+        run_.push_back(keyed_[k].second);
+      write(run_);
+      i = j;
     }
-    RecleanKeyed();
-    keyed_.clear();
+    finish();
     return true;
   }
   // Reclean of the buffers in keyed_ (their keys are overwritten): sorted

@@ -24,6 +24,7 @@
 #include "kluis/kluisDirectory.h"
 #include "kluis/kluisError.h"
 #include "kluis/kluisSession.h"
+#include "platform/scopeGuard.h"
 
 using namespace kluis;
 
@@ -139,16 +140,9 @@ void TDataCursor::Open() {
                                              .repair = repairing_});
   open_ = true;
   userReadOnly_ = readOnly_;
-  try {
-    AfterOpen();
-  } catch (...) {
-    try {
-      Close(false);
-    } catch (const EKluisEngineError&) {
-      // The open's own error is the one to report.
-    }
-    throw;
-  }
+  // A failed close is not reported: the open's own error is.
+  auto closeOnFailure = platform::OnFailure([this] { Close(false); });
+  AfterOpen();
 }
 
 void TDataCursor::AfterOpen() {

@@ -25,6 +25,7 @@
 #include "kluis/kluisDirectory.h"
 #include "kluis/kluisError.h"
 #include "kluis/kluisSession.h"
+#include "platform/scopeGuard.h"
 
 using namespace kluis;
 
@@ -737,17 +738,13 @@ void TDataCursor::ModifyRecord(uint8_t* buffer, const TModifyOptions& options) {
   buffer[0] = 0;
   TIndexPageCache& pages = Pages();
   pages.BeginChange();
-  bool indexChanged = false;
-  try {
-    indexChanged = ReplaceRecordKeys(buffer, old.data(), n);
-    if (keys_[kIndexText].present)
-      indexChanged = UpdateTextIndexWords(buffer, old.data()) || indexChanged;
-    if (table_->HasBlobs()) WriteRecordBlobs(buffer);
-    pages.EndChange(true);
-  } catch (...) {
-    pages.EndChange(false);
-    throw;
-  }
+  auto dropChange = platform::OnFailure([&] { pages.EndChange(false); });
+  bool indexChanged = ReplaceRecordKeys(buffer, old.data(), n);
+  if (keys_[kIndexText].present)
+    indexChanged = UpdateTextIndexWords(buffer, old.data()) || indexChanged;
+  if (table_->HasBlobs()) WriteRecordBlobs(buffer);
+  pages.EndChange(true);
+  dropChange.Dismiss();
   TRecord* rec = HoldRecord(n);
   rec->SetData(buffer);
   rec->SetRecordID(GetI32(buffer, 5));
@@ -794,31 +791,27 @@ void TDataCursor::DeleteRecord(uint8_t* buffer, bool reposition) {
   TIndexRestore restore(*this);
   TIndexPageCache& pages = Pages();
   pages.BeginChange();
-  try {
-    DeleteRecordKeys(old.data());
-    UseIndexNumber(kIndexDeleted);
-    uint8_t key[kDeletedKeySize], live[kDeletedKeySize];
-    const int32_t id = GetI32(old.data(), 5);
-    BuildRecordIdKey(false, id, live);
-    BuildRecordIdKey(true, id, key);
-    ReplaceKey(live, key, n);
-    table_->IndexFile().DecRecordCount();
-    if (table_->HasBlobs()) {
-      TruncateRecordBlobs(old.data());
-      if (keys_[kIndexText].present) RemoveTextIndexWords(old.data());
-      WriteRecordBlobs(old.data());
-    } else if (keys_[kIndexText].present) {
-      RemoveTextIndexWords(old.data());
-    }
-    pages.EndChange(true);
-  } catch (...) {
+  auto undoChange = platform::OnFailure([&] {
     pages.EndChange(false);
-    if (lockedHere) try {
-        UnlockRecord(n);
-      } catch (const EKluisEngineError&) {
-      }
-    throw;
+    if (lockedHere) UnlockRecord(n);
+  });
+  DeleteRecordKeys(old.data());
+  UseIndexNumber(kIndexDeleted);
+  uint8_t key[kDeletedKeySize], live[kDeletedKeySize];
+  const int32_t id = GetI32(old.data(), 5);
+  BuildRecordIdKey(false, id, live);
+  BuildRecordIdKey(true, id, key);
+  ReplaceKey(live, key, n);
+  table_->IndexFile().DecRecordCount();
+  if (table_->HasBlobs()) {
+    TruncateRecordBlobs(old.data());
+    if (keys_[kIndexText].present) RemoveTextIndexWords(old.data());
+    WriteRecordBlobs(old.data());
+  } else if (keys_[kIndexText].present) {
+    RemoveTextIndexWords(old.data());
   }
+  pages.EndChange(true);
+  undoChange.Dismiss();
   TDataFile& data = table_->DataFile();
   TRecord* rec = HoldRecord(n);
   if (table_->HasBlobs()) rec->SetData(old.data());

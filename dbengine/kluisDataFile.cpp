@@ -16,6 +16,7 @@
 #include "kluis/kluisBytes.h"
 #include "kluis/kluisError.h"
 #include "kluis/kluisSession.h"
+#include "platform/scopeGuard.h"
 
 using namespace kluis;
 
@@ -277,18 +278,14 @@ void TDataFile::Open() {
   readAheadCount_ = 0;
   fieldDescs_.clear();
   TFileHandler::Open();
-  try {
-    const int64_t size = GetFileSize();
-    if (size < static_cast<int64_t>(kHeaderSize)) RaiseError(KLUIS_HEADERCORRUPT);
-    ReadHeader();
-    ValidateHeader(size);
-    ReadFieldDescs();
-    readOps_ = writeOps_ = 0;
-    StartCache(kReadAheadBytes);
-  } catch (...) {
-    Close();
-    throw;
-  }
+  auto closeOnFailure = platform::OnFailure([this] { Close(); });
+  const int64_t size = GetFileSize();
+  if (size < static_cast<int64_t>(kHeaderSize)) RaiseError(KLUIS_HEADERCORRUPT);
+  ReadHeader();
+  ValidateHeader(size);
+  ReadFieldDescs();
+  readOps_ = writeOps_ = 0;
+  StartCache(kReadAheadBytes);
 }
 
 void TDataFile::ValidateHeader(int64_t fileSize) {

@@ -14,6 +14,7 @@
 #include "dbengine/kluisUtils.h"
 #include "kluis/kluisError.h"
 #include "kluis/kluisSession.h"
+#include "platform/scopeGuard.h"
 
 using namespace kluis;
 
@@ -240,18 +241,16 @@ std::string TDataDirectory::MakeTempFileName(const std::string& directory,
 
 void TDataDirectory::StartTransaction() {
   if (inTransaction_) return;
-  try {
-    for (auto& t : tables_)
-      t->StartTransaction();
-  } catch (...) {
+  auto rollBack = platform::OnFailure([this] {
     for (auto& t : tables_) {
       try {
         t->Rollback();
       } catch (const EKluisEngineError&) {
       }
     }
-    throw;
-  }
+  });
+  for (auto& t : tables_)
+    t->StartTransaction();
   inTransaction_ = true;
 }
 

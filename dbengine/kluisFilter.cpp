@@ -5,6 +5,7 @@
 #include "dbengine/kluisCursorGuards.h"
 #include "dbengine/sql/exprTree.h"
 #include "dbengine/sql/recordsBitmap.h"
+#include "platform/scopeGuard.h"
 
 namespace {
 
@@ -34,14 +35,10 @@ bool Empty(const TRecordsBitmap& b) {
 TFilter::TFilter(TDataCursor& cursor, const TFilterOptions& options, TExpToken* expression)
     : cursor_(cursor), options_(options), expression_(expression), bitmap_(PopRecordsBitmap()) {
   options_.expression = nullptr;
-  try {
-    Plan(options_.allowCostDecisions, options_.estimateCosts);
-    NoteFieldsRead();
-  } catch (...) {
-    // The caller still holds the tree.
-    PushRecordsBitmap(bitmap_);
-    throw;
-  }
+  // The caller still holds the tree.
+  auto giveBack = platform::OnFailure([this] { PushRecordsBitmap(bitmap_); });
+  Plan(options_.allowCostDecisions, options_.estimateCosts);
+  NoteFieldsRead();
 }
 
 TFilter::~TFilter() {

@@ -12,6 +12,7 @@
 #include "kluis/kluisDirectory.h"
 #include "kluis/kluisError.h"
 #include "kluis/kluisSession.h"
+#include "platform/scopeGuard.h"
 
 using namespace kluis;
 
@@ -211,18 +212,17 @@ bool TIndexPageCache::GetPage(TIndexCursor* cursor, int32_t n, bool asFree, TPag
   if (readBuffer_.size() < kPage) readBuffer_.resize(kPage);
   if (!cached) ReadPage(temporary, n, readBuffer_.data());
   TPage* p = Acquire(slot, n, true);
-  try {
-    const uint8_t* image = cached ? file_.PageStillAt(offset) : readBuffer_.data();
-    if (image == nullptr) {
-      ReadPage(temporary, n, readBuffer_.data());
-      image = readBuffer_.data();
-    }
-    p->Load(image, asFree);
-  } catch (...) {
+  auto giveBack = platform::OnFailure([&] {
     RemoveFromSlot(slot, p);
     pool_.Push(p);
-    throw;
+  });
+  const uint8_t* image = cached ? file_.PageStillAt(offset) : readBuffer_.data();
+  if (image == nullptr) {
+    ReadPage(temporary, n, readBuffer_.data());
+    image = readBuffer_.data();
   }
+  p->Load(image, asFree);
+  giveBack.Dismiss();
   p->Pin();
   page = p;
   return true;
@@ -398,14 +398,12 @@ bool TIndexPageCache::HoldPage(TPage* p) {
 
 void TIndexPageCache::WriteDue(TPage* p) {
   if (!p->WriteDue()) return;
-  try {
-    if (!HoldPage(p)) WriteRun(&p, 1, IsTemporarySlot(p->IndexNumber()));
-  } catch (...) {
+  auto stillDue = platform::OnFailure([&] {
     // Packing cleared the flags; the page is still to be written.
     p->SetWriteState({true, true});
     if (!IsTemporarySlot(p->IndexNumber())) writesPutOff_ = true;
-    throw;
-  }
+  });
+  if (!HoldPage(p)) WriteRun(&p, 1, IsTemporarySlot(p->IndexNumber()));
 }
 
 bool TIndexPageCache::FlushPages(bool temporaryOnly, bool toMakeRoom) {
@@ -432,6 +430,7 @@ bool TIndexPageCache::FlushPages(bool temporaryOnly, bool toMakeRoom) {
     RecleanSlots();
     flushList_.clear();
   };
+  auto putBackOnExit = platform::OnExit(putBack);
   auto runEnd = [&](size_t i) {
     size_t j = i + 1;
     while (j < flushList_.size() &&
@@ -446,31 +445,22 @@ bool TIndexPageCache::FlushPages(bool temporaryOnly, bool toMakeRoom) {
       j = runEnd(i);
       runs.push_back({int64_t(flushList_[i]->PageNumber()) * int64_t(kPage), (j - i) * kPage});
     }
-    try {
-      file_.AnnounceWrites(runs);
-    } catch (...) {
-      putBack();
-      throw;
-    }
+    file_.AnnounceWrites(runs);
   }
   for (size_t i = 0; i < flushList_.size();) {
     const size_t j = temporaryOnly ? runEnd(i) : SpanEnd(i);
-    try {
-      if (temporaryOnly)
-        WriteRun(flushList_.data() + i, j - i, true);
-      else
-        WriteSpan(flushList_.data() + i, j - i);
-    } catch (...) {
+    auto stillModified = platform::OnFailure([&] {
       // Packing cleared their flags; a run that did not reach the file is
       // still to be written.
       for (size_t k = i; k < j; ++k)
         flushList_[k]->SetModified(true);
-      putBack();
-      throw;
-    }
+    });
+    if (temporaryOnly)
+      WriteRun(flushList_.data() + i, j - i, true);
+    else
+      WriteSpan(flushList_.data() + i, j - i);
     i = j;
   }
-  putBack();
   // Every page whose write was put off has been written.
   if (!temporaryOnly) writesPutOff_ = false;
   // A long span's buffer is not kept between flushes.

@@ -9,6 +9,7 @@
 #include "dbengine/kluisScramble.h"
 #include "dbengine/kluisTable.h"
 #include "kluis/kluisError.h"
+#include "platform/scopeGuard.h"
 
 using namespace kluis;
 
@@ -22,14 +23,10 @@ TIndexFile::~TIndexFile() {
 void TIndexFile::Open() {
   if (IsOpen()) return;
   TFileHandler::Open();
-  try {
-    if (GetFileSize() < static_cast<int64_t>(kPageSize)) RaiseError(KLUIS_HEADERCORRUPT);
-    ReadHeader();
-    ValidateHeader();
-  } catch (...) {
-    Close();
-    throw;
-  }
+  auto closeOnFailure = platform::OnFailure([this] { Close(); });
+  if (GetFileSize() < static_cast<int64_t>(kPageSize)) RaiseError(KLUIS_HEADERCORRUPT);
+  ReadHeader();
+  ValidateHeader();
 }
 
 void TIndexFile::ValidateHeader() {

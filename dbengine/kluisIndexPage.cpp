@@ -12,6 +12,7 @@
 #include "dbengine/sql/recordsBitmap.h"
 #include "kluis/kluisBytes.h"
 #include "kluis/kluisError.h"
+#include "platform/scopeGuard.h"
 
 using namespace kluis;
 
@@ -129,25 +130,21 @@ bool TIndexCursor::DescendForChange(const uint8_t* key, int delta, TPage*& leaf)
   const int32_t root = cache.RootPage(ActiveIndex());
   TPage* page = nullptr;
   if (!WalkPage(cache, root, true, page)) return false;
+  auto release = platform::OnFailure([&] { cache.ReleasePage(page); });
   for (;;) {
     pathPages_[PathLevel()] = page;
     if (!page->IsBranch()) break;
     int32_t pos = 0;
-    try {
-      page->FindKey(*this, key, pos);
-      SetPathPosition(pos);
-      if (delta != 0) page->SetSubtreeCount(pos, page->GetSubtreeCount(pos) + delta);
-      const int32_t child = page->GetValue(pos);
-      const int32_t parent = page->PageNumber();
-      PathDown();
-      SetPathParent(parent);
-      cache.ReleasePage(page);
-      page = nullptr;
-      if (!WalkPage(cache, child, false, page)) return false;
-    } catch (...) {
-      cache.ReleasePage(page);
-      throw;
-    }
+    page->FindKey(*this, key, pos);
+    SetPathPosition(pos);
+    if (delta != 0) page->SetSubtreeCount(pos, page->GetSubtreeCount(pos) + delta);
+    const int32_t child = page->GetValue(pos);
+    const int32_t parent = page->PageNumber();
+    PathDown();
+    SetPathParent(parent);
+    cache.ReleasePage(page);
+    page = nullptr;
+    if (!WalkPage(cache, child, false, page)) return false;
   }
   leaf = page;
   return true;
@@ -176,37 +173,35 @@ bool TIndexCursor::InsertKey(const uint8_t* key, int32_t recordNumber, bool uniq
   TIndexPageCache& cache = Pages();
   cache.BeginChange();
   TPage* page = nullptr;
-  try {
-    const int slot = ActiveIndex();
-    if (cache.RootPage(slot) == 0) {
-      page = cache.AllocPage(this);
-      page->SetPageType(kptRootLeaf);
-      cache.SetRootPage(slot, page->PageNumber());
-      ClearPath();
-    } else {
-      if (!DescendForChange(key, 1, page)) cache.RaiseError(KLUIS_INDEXCORRUPT);
-      int32_t pos = 0;
-      page->FindInsertPosition(*this, key, pos);
-      // An equal key stands where the new one would go (FindInsertPosition
-      // stops on it); the counts the descent raised go back.
-      if (unique && pos >= 1 && CompareKeys(page->GetKey(pos), key, page->KeySize()) == 0) {
-        cache.ReleasePage(page);
-        page = nullptr;
-        AdjustPathCounts(-1);
-        cache.EndChange(true);
-        return false;
-      }
-      SetPathPosition(pos);
-    }
-    page->InsertEntry(*this, key, 1, recordNumber);
-    cache.ReleasePage(page);
-    page = nullptr;
-    cache.EndChange(true);
-  } catch (...) {
+  auto undoChange = platform::OnFailure([&] {
     cache.ReleasePage(page);
     cache.EndChange(false);
-    throw;
+  });
+  const int slot = ActiveIndex();
+  if (cache.RootPage(slot) == 0) {
+    page = cache.AllocPage(this);
+    page->SetPageType(kptRootLeaf);
+    cache.SetRootPage(slot, page->PageNumber());
+    ClearPath();
+  } else {
+    if (!DescendForChange(key, 1, page)) cache.RaiseError(KLUIS_INDEXCORRUPT);
+    int32_t pos = 0;
+    page->FindInsertPosition(*this, key, pos);
+    // An equal key stands where the new one would go (FindInsertPosition
+    // stops on it); the counts the descent raised go back.
+    if (unique && pos >= 1 && CompareKeys(page->GetKey(pos), key, page->KeySize()) == 0) {
+      cache.ReleasePage(page);
+      page = nullptr;
+      AdjustPathCounts(-1);
+      cache.EndChange(true);
+      return false;
+    }
+    SetPathPosition(pos);
   }
+  page->InsertEntry(*this, key, 1, recordNumber);
+  cache.ReleasePage(page);
+  page = nullptr;
+  cache.EndChange(true);
   return true;
 }
 
@@ -215,22 +210,20 @@ void TIndexCursor::DeleteKey(const uint8_t* key) {
   if (cache.RootPage(ActiveIndex()) == 0) cache.RaiseError(KLUIS_INDEXCORRUPT);
   cache.BeginChange();
   TPage* page = nullptr;
-  try {
-    if (!DescendForChange(key, -1, page)) cache.RaiseError(KLUIS_INDEXCORRUPT);
-    int32_t pos = 0;
-    page->FindEntry(*this, key, pos);
-    if (CompareKeys(page->GetKey(pos), key, page->KeySize()) != 0)
-      cache.RaiseError(KLUIS_INDEXCORRUPT);
-    SetPathPosition(pos);
-    page->DeleteEntry(*this);
-    cache.ReleasePage(page);
-    page = nullptr;
-    cache.EndChange(true);
-  } catch (...) {
+  auto undoChange = platform::OnFailure([&] {
     cache.ReleasePage(page);
     cache.EndChange(false);
-    throw;
-  }
+  });
+  if (!DescendForChange(key, -1, page)) cache.RaiseError(KLUIS_INDEXCORRUPT);
+  int32_t pos = 0;
+  page->FindEntry(*this, key, pos);
+  if (CompareKeys(page->GetKey(pos), key, page->KeySize()) != 0)
+    cache.RaiseError(KLUIS_INDEXCORRUPT);
+  SetPathPosition(pos);
+  page->DeleteEntry(*this);
+  cache.ReleasePage(page);
+  page = nullptr;
+  cache.EndChange(true);
 }
 
 bool TIndexCursor::FitsInPlace(const TPage& leaf, int32_t pos, const uint8_t* newKey) const {
@@ -251,41 +244,39 @@ bool TIndexCursor::ReplaceKey(const uint8_t* oldKey, const uint8_t* newKey, int3
   TIndexPageCache& cache = Pages();
   cache.BeginChange();
   TPage* page = nullptr;
-  try {
-    bool inserted = true;
-    bool found = false;
-    int32_t pos = 0;
-    if (cache.RootPage(ActiveIndex()) != 0) {
-      if (!DescendForChange(oldKey, 0, page)) cache.RaiseError(KLUIS_INDEXCORRUPT);
-      page->FindEntry(*this, oldKey, pos);
-      found = CompareKeys(page->GetKey(pos), oldKey, page->KeySize()) == 0;
-    }
-    if (!found && !oldMayBeAbsent) cache.RaiseError(KLUIS_INDEXCORRUPT);
-    SetPathPosition(pos);
-    if (found && FitsInPlace(*page, pos, newKey)) {
-      page->SetKey(pos, newKey);
-      page->SetValue(pos, recordNumber);
-      if (pos == 1) page->UpdateParentKey(*this, newKey);
-    } else {
-      if (found) {
-        AdjustPathCounts(-1);
-        page->DeleteEntry(*this);
-      }
-      cache.ReleasePage(page);
-      page = nullptr;
-      inserted = InsertKey(newKey, recordNumber, unique);
+  auto undoChange = platform::OnFailure([&] {
+    cache.ReleasePage(page);
+    cache.EndChange(false);
+  });
+  bool inserted = true;
+  bool found = false;
+  int32_t pos = 0;
+  if (cache.RootPage(ActiveIndex()) != 0) {
+    if (!DescendForChange(oldKey, 0, page)) cache.RaiseError(KLUIS_INDEXCORRUPT);
+    page->FindEntry(*this, oldKey, pos);
+    found = CompareKeys(page->GetKey(pos), oldKey, page->KeySize()) == 0;
+  }
+  if (!found && !oldMayBeAbsent) cache.RaiseError(KLUIS_INDEXCORRUPT);
+  SetPathPosition(pos);
+  if (found && FitsInPlace(*page, pos, newKey)) {
+    page->SetKey(pos, newKey);
+    page->SetValue(pos, recordNumber);
+    if (pos == 1) page->UpdateParentKey(*this, newKey);
+  } else {
+    if (found) {
+      AdjustPathCounts(-1);
+      page->DeleteEntry(*this);
     }
     cache.ReleasePage(page);
     page = nullptr;
-    // The old key is gone when the new one may not come in: undone here when
-    // this is the whole change, by the caller's failure otherwise.
-    cache.EndChange(inserted);
-    return inserted;
-  } catch (...) {
-    cache.ReleasePage(page);
-    cache.EndChange(false);
-    throw;
+    inserted = InsertKey(newKey, recordNumber, unique);
   }
+  cache.ReleasePage(page);
+  page = nullptr;
+  // The old key is gone when the new one may not come in: undone here when
+  // this is the whole change, by the caller's failure otherwise.
+  cache.EndChange(inserted);
+  return inserted;
 }
 
 bool TIndexCursor::KeyExists(const uint8_t* key, int32_t recordNumber) {
@@ -825,16 +816,14 @@ void TPage::Load(const uint8_t* image, bool asFree) {
   // stand; a compressed leaf's are built on zeros.
   clearFrom(IsCompressedLeaf() ? 0 : size_t(count) * size_t(Stride()));
   ReserveEntries(count);
-  try {
-    UnpackEntries(in, count);
-  } catch (...) {
+  auto clearOnFailure = platform::OnFailure([&] {
     // What a damaged image left in the entry area goes: the bytes after the
     // entries are zero for whoever takes this object next.
     std::fill(entries_.begin(),
               entries_.begin() + static_cast<std::ptrdiff_t>(size_t(count) * size_t(Stride())), 0);
     keyCount_ = 0;
-    throw;
-  }
+  });
+  UnpackEntries(in, count);
 }
 
 void TPage::UnpackEntries(const uint8_t* in, uint16_t count) {

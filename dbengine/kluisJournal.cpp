@@ -13,6 +13,7 @@
 #include "kluis/kluisBytes.h"
 #include "kluis/kluisError.h"
 #include "kluis/kluisSession.h"
+#include "platform/scopeGuard.h"
 
 using namespace kluis;
 
@@ -292,12 +293,9 @@ void TTableJournal::Save(int index, TFileHandler& file, int64_t from, int64_t to
     // Through the page cache: every write of the file passes it, so it holds
     // what the file holds.
     int64_t got = 0;
-    try {
-      got = file.ReadAt(start, entry + kJournalEntryHead, want, true);
-    } catch (...) {
-      DropStaged();
-      throw;
-    }
+    auto dropOnFailure = platform::OnFailure([this] { DropStaged(); });
+    got = file.ReadAt(start, entry + kJournalEntryHead, want, true);
+    dropOnFailure.Dismiss();
     entry[0] = uint8_t(index);
     PutI64(entry, 1, start);
     PutU32(entry, 9, uint32_t(got));
@@ -337,12 +335,8 @@ void TTableJournal::DropStaged() {
 
 void TTableJournal::WriteStaged() {
   if (staged_ > 0) {
-    try {
-      Append(buffer_.get(), staged_);
-    } catch (...) {
-      DropStaged();
-      throw;
-    }
+    auto dropOnFailure = platform::OnFailure([this] { DropStaged(); });
+    Append(buffer_.get(), staged_);
   }
   staged_ = 0;
   stagedPages_.clear();

@@ -14,6 +14,7 @@
 #include "kluis/kluisDirectory.h"
 #include "kluis/kluisError.h"
 #include "kluis/kluisSession.h"
+#include "platform/scopeGuard.h"
 
 namespace kluis {
 
@@ -145,14 +146,13 @@ void TTableRebuild::Commit(bool suppressBackups) {
       SyncTableFile(TrioFileName(dir, targetName_, m, false), name, dir);
   swap_->SetKeepBackups(!suppressBackups);
   source_.Close(false);
-  try {
-    swap_->Swap();
-  } catch (...) {
+  auto noteUndone = platform::OnFailure([this] {
     // Undone, the new trio goes with the mark (the destructor). Not undone:
     // both stay for the next open, which finishes the swap.
     if (!swap_->Active()) created_ = false;
-    throw;
-  }
+  });
+  swap_->Swap();
+  noteUndone.Dismiss();
   created_ = false;
   swap_->Finish();
 }

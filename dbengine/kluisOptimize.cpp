@@ -11,6 +11,7 @@
 #include "kluis/kluisDirectory.h"
 #include "kluis/kluisError.h"
 #include "kluis/kluisSession.h"
+#include "platform/scopeGuard.h"
 
 using namespace kluis;
 
@@ -25,7 +26,9 @@ void TDataCursor::OptimizeTable(const std::string& indexName, bool suppressBacku
     if (percent >= 0 && onProgress) onProgress(*this, percent);
   };
   Open();
-  try {
+  {
+    // A failed close is not reported: the failure that ended the run is.
+    auto closeOnFailure = platform::OnFailure([this] { Close(false); });
     SetIndexName(indexName);
     TTableRebuild rebuild(*this);
     TDataCursor& target = rebuild.Create(TTableRebuild::DefinitionOf(*this));
@@ -42,13 +45,6 @@ void TDataCursor::OptimizeTable(const std::string& indexName, bool suppressBacku
     }
     target.table_->DataFile().SetLastRecordID(table_->DataFile().GetLastRecordID());
     rebuild.Commit(suppressBackups);
-  } catch (...) {
-    try {
-      Close(false);
-    } catch (const EKluisEngineError&) {
-      // The failure that ended the run is the one to report.
-    }
-    throw;
   }
   report(steps.Finish());
 }

@@ -22,6 +22,7 @@
 #include "kluis/kluisCursor.h"
 #include "kluis/kluisDirectory.h"
 #include "kluis/kluisError.h"
+#include "platform/scopeGuard.h"
 
 using namespace kluis;
 
@@ -598,16 +599,13 @@ void TTableRepair::RebuildRecord(int32_t n) {
     TDataCursor::BuildRecordIdKey(false, id, key.data());
   }
   pages.BeginChange();
-  try {
-    c_.InsertRecordKeys(image.data(), n);
-    c_.UseIndexNumber(kIndexDeleted);
-    c_.InsertKey(key.data(), n);
-    if (c_.keys_[kIndexText].present) c_.AddRecordTextWords(image.data());
-    pages.EndChange(true);
-  } catch (...) {
-    pages.EndChange(false);
-    throw;
-  }
+  auto dropChange = platform::OnFailure([&] { pages.EndChange(false); });
+  c_.InsertRecordKeys(image.data(), n);
+  c_.UseIndexNumber(kIndexDeleted);
+  c_.InsertKey(key.data(), n);
+  if (c_.keys_[kIndexText].present) c_.AddRecordTextWords(image.data());
+  pages.EndChange(true);
+  dropChange.Dismiss();
   c_.FreeAllBlobs(false);
   ++live_;
 }
@@ -716,16 +714,9 @@ bool TDataCursor::RepairTable(const TRepairOptions& options) {
   if (!options.verifyOnly) CheckNotReadOnly();
   TTableRepair repair(*this, options);
   repairing_ = true;
-  try {
-    Open();
-  } catch (...) {
-    repairing_ = false;
-    throw;
-  }
-  bool result = false;
-  try {
-    result = repair.Run();
-  } catch (...) {
+  auto notRepairing = platform::OnFailure([this] { repairing_ = false; });
+  Open();
+  auto dropRun = platform::OnFailure([this] {
     // What the run changed in memory is dropped: the files stay as the
     // failure left them.
     try {
@@ -734,13 +725,11 @@ bool TDataCursor::RepairTable(const TRepairOptions& options) {
       table_->DataFile().ReadFieldDescs();
     } catch (const EKluisEngineError&) {
     }
-    try {
-      Close(false);
-    } catch (const EKluisEngineError&) {
-    }
-    repairing_ = false;
-    throw;
-  }
+    Close(false);
+  });
+  const bool result = repair.Run();
+  dropRun.Dismiss();
+  notRepairing.Dismiss();
   std::exception_ptr failure;
   try {
     Close(false);

@@ -27,6 +27,7 @@
 #include "kluis/kluisDirectory.h"
 #include "kluis/kluisError.h"
 #include "kluis/kluisSession.h"
+#include "platform/scopeGuard.h"
 
 using namespace kluis;
 
@@ -358,16 +359,14 @@ void TTableRestructure::Backup(TTrioMember member) {
   if (EngineFileList().FileExists(backup, c_.inMemory_))
     if (EngineFileList().DeleteFile(backup, c_.inMemory_) < 0)
       file.RaiseError(KLUIS_FILEDELETEFAIL);
-  try {
-    file.CopyToFile(backup);
-    if (!c_.inMemory_) {
-      SyncTableFile(backup, c_.tableName_, Directory());
-      mark_->Keep(member);
-    }
-  } catch (...) {
-    EngineFileList().DeleteFile(backup, c_.inMemory_);
-    throw;
+  auto deleteBackup =
+      platform::OnFailure([&] { EngineFileList().DeleteFile(backup, c_.inMemory_); });
+  file.CopyToFile(backup);
+  if (!c_.inMemory_) {
+    SyncTableFile(backup, c_.tableName_, Directory());
+    mark_->Keep(member);
   }
+  deleteBackup.Dismiss();
   kept_ |= member;
 }
 
@@ -409,7 +408,8 @@ void TTableRestructure::RemoveRecord(int32_t n, std::vector<uint8_t>& image,
   std::vector<uint8_t> key(kMaxKeyBytes), live(kDeletedKeySize);
   const bool text = c_.keys_[kIndexText].present && !marked[kIndexText];
   pages.BeginChange();
-  try {
+  {
+    auto dropChange = platform::OnFailure([&] { pages.EndChange(false); });
     // Only the indexes that were not rebuilt hold the record's keys yet.
     TIndexFile& file = Index();
     for (int slot = file.GetInternalPrimary() ? 1 : 0; slot <= file.GetIndexCount(); ++slot) {
@@ -432,9 +432,6 @@ void TTableRestructure::RemoveRecord(int32_t n, std::vector<uint8_t>& image,
       c_.RemoveTextIndexWords(image.data());
     }
     pages.EndChange(true);
-  } catch (...) {
-    pages.EndChange(false);
-    throw;
   }
   TRecord* r = c_.HoldRecord(n);
   if (c_.table_->HasBlobs()) r->SetData(image.data());
@@ -506,62 +503,7 @@ void TTableRestructure::InPlace(bool indexes) {
   // copy of the whole file).
   readHead(Data(), dataHead, Data().DataStart());
   if (!indexes) readHead(Index(), indexHead, TIndexFile::kPageSize);
-  try {
-    if (indexes) {
-      if (mark_ != nullptr) mark_->BeginInPlace(!a_.suppressBackups);
-      Backup(kTrioIndex);
-      TIndexFile& file = Index();
-      const int count = file.GetIndexCount();
-      const int newCount = static_cast<int>(def_.indexes.size()) - 1;
-      std::array<bool, 33> marked{};
-      for (int slot = 0; slot <= std::min(count, newCount); ++slot)
-        marked[size_t(slot)] =
-            c_.IndexDefsDiffer(file.GetIndexDesc(slot), def_.indexes[size_t(slot)]);
-      TIndexDesc text = file.GetIndexDesc(kIndexText);
-      text.SetKeySize(kTextKeySize);
-      marked[kIndexText] = textSettingsChange_ || c_.IndexDefsDiffer(text, def_.textIndex);
-      for (int slot = count; slot > newCount; --slot) {
-        c_.FreeIndexPages(slot);
-        c_.GiveBackIndexPages(slot);
-        DeleteIndex(file, file.Pages(), slot, true);
-      }
-      for (int slot = newCount; slot > count; --slot) {
-        SetIndexDesc(file, slot, def_.indexes[size_t(slot)]);
-        marked[size_t(slot)] = true;
-      }
-      for (int slot = 0; slot <= std::min(count, newCount); ++slot) {
-        if (!marked[size_t(slot)]) continue;
-        c_.FreeIndexPages(slot);
-        if (slot == 0) {
-          const bool none = def_.indexes[0].KeyFieldCount() == 0;
-          if (none) c_.GiveBackIndexPages(0);
-          file.SetInternalPrimary(none);
-          if (none) continue;
-        }
-        SetIndexDesc(file, slot, def_.indexes[size_t(slot)]);
-      }
-      if (marked[kIndexText]) {
-        c_.FreeIndexPages(kIndexText);
-        SetIndexDesc(file, kIndexText, def_.textIndex);
-      }
-      file.SetIndexCount(static_cast<uint8_t>(newCount));
-      c_.LoadKeyDescs();
-      if (marked[kIndexText]) {
-        c_.ReplaceTextIndexParams(stopWords_, space_, include_);
-        c_.StoreTextIndexParams();
-      }
-      if (std::any_of(marked.begin(), marked.end(), [](bool b) { return b; }) &&
-          Data().GetPhysicalRecordCount() > 0)
-        RebuildIndexes(marked);
-    }
-    StoreDescriptors();
-    table.FlushBuffers({.forceToDevice = true});
-    if (mark_ != nullptr && mark_->Active()) mark_->Finish();
-    if (c_.inMemory_ && a_.suppressBackups)
-      for (TTrioMember m : {kTrioIndex, kTrioBlob, kTrioData})
-        if (kept_ & m) EngineFileList().DeleteFile(FileName(m, true), true);
-    if (indexes) Report(progress_.Finish());
-  } catch (...) {
+  auto restoreOnFailure = platform::OnFailure([&] {
     // Nothing of the change reaches the files any more: the caches are
     // dropped and the headers read anew, then the files are put back.
     try {
@@ -589,8 +531,61 @@ void TTableRestructure::InPlace(bool indexes) {
     } catch (const EKluisEngineError&) {
       // The mark stays: the next open puts the copies back.
     }
-    throw;
+  });
+  if (indexes) {
+    if (mark_ != nullptr) mark_->BeginInPlace(!a_.suppressBackups);
+    Backup(kTrioIndex);
+    TIndexFile& file = Index();
+    const int count = file.GetIndexCount();
+    const int newCount = static_cast<int>(def_.indexes.size()) - 1;
+    std::array<bool, 33> marked{};
+    for (int slot = 0; slot <= std::min(count, newCount); ++slot)
+      marked[size_t(slot)] =
+          c_.IndexDefsDiffer(file.GetIndexDesc(slot), def_.indexes[size_t(slot)]);
+    TIndexDesc text = file.GetIndexDesc(kIndexText);
+    text.SetKeySize(kTextKeySize);
+    marked[kIndexText] = textSettingsChange_ || c_.IndexDefsDiffer(text, def_.textIndex);
+    for (int slot = count; slot > newCount; --slot) {
+      c_.FreeIndexPages(slot);
+      c_.GiveBackIndexPages(slot);
+      DeleteIndex(file, file.Pages(), slot, true);
+    }
+    for (int slot = newCount; slot > count; --slot) {
+      SetIndexDesc(file, slot, def_.indexes[size_t(slot)]);
+      marked[size_t(slot)] = true;
+    }
+    for (int slot = 0; slot <= std::min(count, newCount); ++slot) {
+      if (!marked[size_t(slot)]) continue;
+      c_.FreeIndexPages(slot);
+      if (slot == 0) {
+        const bool none = def_.indexes[0].KeyFieldCount() == 0;
+        if (none) c_.GiveBackIndexPages(0);
+        file.SetInternalPrimary(none);
+        if (none) continue;
+      }
+      SetIndexDesc(file, slot, def_.indexes[size_t(slot)]);
+    }
+    if (marked[kIndexText]) {
+      c_.FreeIndexPages(kIndexText);
+      SetIndexDesc(file, kIndexText, def_.textIndex);
+    }
+    file.SetIndexCount(static_cast<uint8_t>(newCount));
+    c_.LoadKeyDescs();
+    if (marked[kIndexText]) {
+      c_.ReplaceTextIndexParams(stopWords_, space_, include_);
+      c_.StoreTextIndexParams();
+    }
+    if (std::any_of(marked.begin(), marked.end(), [](bool b) { return b; }) &&
+        Data().GetPhysicalRecordCount() > 0)
+      RebuildIndexes(marked);
   }
+  StoreDescriptors();
+  table.FlushBuffers({.forceToDevice = true});
+  if (mark_ != nullptr && mark_->Active()) mark_->Finish();
+  if (c_.inMemory_ && a_.suppressBackups)
+    for (TTrioMember m : {kTrioIndex, kTrioBlob, kTrioData})
+      if (kept_ & m) EngineFileList().DeleteFile(FileName(m, true), true);
+  if (indexes) Report(progress_.Finish());
 }
 
 // ---- the run
@@ -599,20 +594,13 @@ void TTableRestructure::InPlace(bool indexes) {
 void TTableRestructure::Run() {
   Validate();
   c_.Open();
-  try {
-    ReadSettings();
-    if (RecordsChange())
-      Full();
-    else
-      InPlace(IndexesChange());
-  } catch (...) {
-    try {
-      c_.Close(false);
-    } catch (const EKluisEngineError&) {
-      // The failure that ended the run is the one to report.
-    }
-    throw;
-  }
+  // A failed close is not reported: the failure that ended the run is.
+  auto closeOnFailure = platform::OnFailure([this] { c_.Close(false); });
+  ReadSettings();
+  if (RecordsChange())
+    Full();
+  else
+    InPlace(IndexesChange());
   c_.Close(false);
 }
 

@@ -17,6 +17,7 @@
 #include "kluis/kluisDirectory.h"
 #include "kluis/kluisError.h"
 #include "kluis/kluisSession.h"
+#include "platform/scopeGuard.h"
 
 using namespace kluis;
 
@@ -104,34 +105,31 @@ void TDataTable::Open() {
   indexRecreated_ = false;
   open_ = true;
   ConfigureFiles(exclusive_);
+  auto closeOnFailure = platform::OnFailure([this] { Close(true); });
+  // A temporary table, made by this process for itself, is never swapped.
+  if (!inMemory_ && !temporary_) RecoverTableSwap(database_->GetDirectory(), tableName_);
+  RecoverJournal();
+  dataFile_->Open();
   try {
-    // A temporary table, made by this process for itself, is never swapped.
-    if (!inMemory_ && !temporary_) RecoverTableSwap(database_->GetDirectory(), tableName_);
-    RecoverJournal();
-    dataFile_->Open();
-    try {
-      indexFile_->Open();
-    } catch (const EKluisEngineError& e) {
-      if (e.ErrorCode != KLUIS_OSENOENT) throw;
-      // A missing index file is made anew, empty; the cursor rebuilds the
-      // indexes when it sees the flag.
-      indexRecreated_ = true;
-      indexFile_->CreateFile();
-      indexFile_->WriteHeader(true);
-      indexFile_->Close();
-      indexFile_->Open();
-      indexFile_->ForgetKeptPages();
-    }
-    if (HasBlobs() && !(repairOpen_ && !blobFile_->FileExists())) {
-      blobFile_->SetBlockSize(dataFile_->GetBlobBlockSize());
-      blobFile_->Open();
-    }
-    TakeKeptPages();
-    if (!repairOpen_ && !indexRecreated_) CheckIndexCounts();
-  } catch (...) {
-    Close(true);
-    throw;
+    indexFile_->Open();
+  } catch (const EKluisEngineError& e) {
+    if (e.ErrorCode != KLUIS_OSENOENT) throw;
+    // A missing index file is made anew, empty; the cursor rebuilds the
+    // indexes when it sees the flag.
+    indexRecreated_ = true;
+    indexFile_->CreateFile();
+    indexFile_->WriteHeader(true);
+    indexFile_->Close();
+    indexFile_->Open();
+    indexFile_->ForgetKeptPages();
   }
+  if (HasBlobs() && !(repairOpen_ && !blobFile_->FileExists())) {
+    blobFile_->SetBlockSize(dataFile_->GetBlobBlockSize());
+    blobFile_->Open();
+  }
+  TakeKeptPages();
+  if (!repairOpen_ && !indexRecreated_) CheckIndexCounts();
+  closeOnFailure.Dismiss();
   readOnlyAttribute_ = dataFile_->ReadOnlyAttribute() || indexFile_->ReadOnlyAttribute() ||
                        (blobFile_->IsOpen() && blobFile_->ReadOnlyAttribute());
   readOnly_ = readOnlyAttribute_ || dataFile_->ReadOnly() || indexFile_->ReadOnly() ||
@@ -189,34 +187,30 @@ void TDataTable::CreateFiles(const TTableDefinition& d) {
   // deleted must not touch them.
   journal_.SetEnabled(false);
   if (!inMemory_ && journal_.FilePresent()) DiskServices().DeleteSideFile(journal_.Path());
-  try {
-    dataFile_->CreateHeader(d.languageId, d.sortId, d.userMajorVersion, d.userMinorVersion,
-                            d.encrypted, d.fields, d.blobBlockSize, d.description, d.password);
-    indexFile_->CreateFile();
-    if (!d.indexes.empty()) {
-      indexFile_->StoreIndexDesc(0, d.indexes[0]);
-      if (d.indexes[0].KeyFieldCount() == 0) indexFile_->SetInternalPrimary(true);
-      for (size_t i = 1; i < d.indexes.size() && i <= TIndexFile::kMaxSecondary; ++i)
-        indexFile_->StoreIndexDesc(static_cast<int>(i), d.indexes[i]);
-      indexFile_->SetIndexCount(
-          static_cast<uint8_t>(std::min<size_t>(d.indexes.size() - 1, TIndexFile::kMaxSecondary)));
-    } else {
-      indexFile_->SetInternalPrimary(true);
-    }
-    indexFile_->StoreIndexDesc(32, d.textIndex);
-    if (HasBlobs()) {
-      blobFile_->SetBlockSize(d.blobBlockSize);
-      blobFile_->CreateFile();
-    }
-    // The trio is complete on disk from the start, not only after a close.
-    FlushBuffers({});
-    // Pages kept for files that had these files' inodes are not theirs.
-    if (!temporary_) ForEachOpenFile([](TTableFile& f) { f.ForgetKeptPages(); });
-    journal_.SetEnabled(!inMemory_ && !temporary_);
-  } catch (...) {
-    Close(true);
-    throw;
+  auto closeOnFailure = platform::OnFailure([this] { Close(true); });
+  dataFile_->CreateHeader(d.languageId, d.sortId, d.userMajorVersion, d.userMinorVersion,
+                          d.encrypted, d.fields, d.blobBlockSize, d.description, d.password);
+  indexFile_->CreateFile();
+  if (!d.indexes.empty()) {
+    indexFile_->StoreIndexDesc(0, d.indexes[0]);
+    if (d.indexes[0].KeyFieldCount() == 0) indexFile_->SetInternalPrimary(true);
+    for (size_t i = 1; i < d.indexes.size() && i <= TIndexFile::kMaxSecondary; ++i)
+      indexFile_->StoreIndexDesc(static_cast<int>(i), d.indexes[i]);
+    indexFile_->SetIndexCount(
+        static_cast<uint8_t>(std::min<size_t>(d.indexes.size() - 1, TIndexFile::kMaxSecondary)));
+  } else {
+    indexFile_->SetInternalPrimary(true);
   }
+  indexFile_->StoreIndexDesc(32, d.textIndex);
+  if (HasBlobs()) {
+    blobFile_->SetBlockSize(d.blobBlockSize);
+    blobFile_->CreateFile();
+  }
+  // The trio is complete on disk from the start, not only after a close.
+  FlushBuffers({});
+  // Pages kept for files that had these files' inodes are not theirs.
+  if (!temporary_) ForEachOpenFile([](TTableFile& f) { f.ForgetKeptPages(); });
+  journal_.SetEnabled(!inMemory_ && !temporary_);
 }
 
 void TDataTable::DeleteFiles() {
@@ -454,7 +448,10 @@ void TDataTable::CheckIndexCounts() {
     TakeReadSlots(indexSlot, blobSlot);
   }
   bool sound = true;
-  try {
+  {
+    auto releaseSlots = platform::OnExit([&] {
+      if (shared) ReleaseReadSlots(indexSlot, blobSlot);
+    });
     if (shared) CheckForChanges();
     const int32_t records = file.GetRecordCount();
     sound = records >= 0 && records <= dataFile_->GetPhysicalRecordCount();
@@ -481,11 +478,7 @@ void TDataTable::CheckIndexCounts() {
       page.Load(image, false);
       sound = page.IsRoot() && page.GetTotalCount() == records;
     }
-  } catch (...) {
-    if (shared) ReleaseReadSlots(indexSlot, blobSlot);
-    throw;
   }
-  if (shared) ReleaseReadSlots(indexSlot, blobSlot);
   if (!sound) {
     TEngineErrorContext context;
     context.database = GetDatabaseName();
@@ -612,16 +605,10 @@ bool TDataTable::WriteLockTable() {
     Raise(KLUIS_LOCKTIMEOUT);
   }
   writeLockHeld_ = true;
-  try {
-    RollBackHotJournal();
-  } catch (...) {
-    try {
-      WriteUnlockTable();
-    } catch (const EKluisEngineError&) {
-      // The roll-back's error is the one to report.
-    }
-    throw;
-  }
+  // A failed unlock is not reported: the roll-back's error is.
+  auto unlockOnFailure = platform::OnFailure([this] { WriteUnlockTable(); });
+  RollBackHotJournal();
+  unlockOnFailure.Dismiss();
   return transactionLockHeld_ ? false : CheckForChanges();
 }
 
@@ -851,14 +838,9 @@ void TDataTable::CommitWriteLock() {
 void TDataTable::CommitBuffers(const TCommitOptions& options) {
   if (!transactionMode_) return;
   transactionMode_ = false;
-  try {
-    FlushBuffers({.trim = options.end, .forceToDevice = options.flush});
-    indexFile_->FlushPages(false);
-  } catch (...) {
-    transactionMode_ = true;
-    throw;
-  }
-  transactionMode_ = true;
+  auto backInTransaction = platform::OnExit([this] { transactionMode_ = true; });
+  FlushBuffers({.trim = options.end, .forceToDevice = options.flush});
+  indexFile_->FlushPages(false);
 }
 
 void TDataTable::EndCommit(bool end) {
@@ -879,14 +861,11 @@ void TDataTable::EndCommit(bool end) {
     return;
   }
   // An interim commit: the held-back record locks go, the transaction stays.
-  transactionLockHeld_ = false;
-  try {
+  {
+    transactionLockHeld_ = false;
+    auto heldAgain = platform::OnExit([this] { transactionLockHeld_ = true; });
     ReleaseRecordLocks(true);
-  } catch (...) {
-    transactionLockHeld_ = true;
-    throw;
   }
-  transactionLockHeld_ = true;
   WriteUnlockTable();
 }
 

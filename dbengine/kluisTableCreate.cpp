@@ -21,6 +21,7 @@
 #include "kluis/kluisDirectory.h"
 #include "kluis/kluisError.h"
 #include "kluis/kluisSession.h"
+#include "platform/scopeGuard.h"
 
 using namespace kluis;
 
@@ -195,35 +196,29 @@ void TDataCursor::CreateTable(const TTableCreateArgs& args) {
       database_->CreateTable(tableName_, def, {.inMemory = inMemory_, .temporary = temporary_});
   open_ = true;
   userReadOnly_ = readOnly_;
-  try {
-    languageId_ = args.languageId;
-    sortId_ = args.sortId;
-    LoadFieldDescs();
-    StoreCounters();
-    LoadKeyDescs();
-    UseIndexNumber(kIndexNone);
-    const bool customParams = args.hasStopWords || args.spaceChars.any() || args.includeChars.any();
-    if (text.KeyFieldCount() > 0 || customParams) {
-      TLanguageStringList defaults(languageId_, sortId_);
-      TCharSet space, include;
-      DefaultTextIndexParams(defaults, space, include);
-      std::vector<std::string> stops;
-      if (args.hasStopWords) {
-        stops = args.stopWords;
-      } else {
-        for (size_t i = 0; i < defaults.Count(); ++i)
-          stops.push_back(defaults.Strings(i));
-      }
-      ReplaceTextIndexParams(stops, args.spaceChars.any() ? args.spaceChars : space,
-                             args.includeChars.any() ? args.includeChars : include);
+  auto closeOnFailure = platform::OnFailure([this] { Close(true); });
+  languageId_ = args.languageId;
+  sortId_ = args.sortId;
+  LoadFieldDescs();
+  StoreCounters();
+  LoadKeyDescs();
+  UseIndexNumber(kIndexNone);
+  const bool customParams = args.hasStopWords || args.spaceChars.any() || args.includeChars.any();
+  if (text.KeyFieldCount() > 0 || customParams) {
+    TLanguageStringList defaults(languageId_, sortId_);
+    TCharSet space, include;
+    DefaultTextIndexParams(defaults, space, include);
+    std::vector<std::string> stops;
+    if (args.hasStopWords) {
+      stops = args.stopWords;
+    } else {
+      for (size_t i = 0; i < defaults.Count(); ++i)
+        stops.push_back(defaults.Strings(i));
     }
-  } catch (...) {
-    try {
-      Close(true);
-    } catch (const EKluisEngineError&) {
-    }
-    throw;
+    ReplaceTextIndexParams(stops, args.spaceChars.any() ? args.spaceChars : space,
+                           args.includeChars.any() ? args.includeChars : include);
   }
+  closeOnFailure.Dismiss();
   Close(false);
 }
 
@@ -290,7 +285,12 @@ void TDataCursor::AddSecondaryIndex(const TIndexDesc& source) {
   // The whole build is one change: a unique index over equal keys fails with
   // 9729 and the table is left as it was.
   pages.BeginChange();
-  try {
+  {
+    auto undoIndex = platform::OnFailure([&] {
+      pages.EndChange(false);
+      LoadKeyDescs();
+      UseIndexNumber(keep);
+    });
     AddIndex(table_->IndexFile(), table_->DataFile(), pages, desc);
     LoadKeyDescs();
     const int slot = table_->IndexFile().GetIndexCount();
@@ -313,11 +313,6 @@ void TDataCursor::AddSecondaryIndex(const TIndexDesc& source) {
     }
     UseIndexNumber(keep);
     pages.EndChange(true);
-  } catch (...) {
-    pages.EndChange(false);
-    LoadKeyDescs();
-    UseIndexNumber(keep);
-    throw;
   }
   if (onIndexProgress_) onIndexProgress_(*this, 100);
   FlushBuffers();

@@ -12,6 +12,7 @@
 #include "dbengine/kluisTable.h"
 #include "kluis/kluisError.h"
 #include "kluis/kluisSession.h"
+#include "platform/scopeGuard.h"
 
 TTableFile::~TTableFile() {
   DropFilePages();
@@ -102,13 +103,11 @@ void TTableFile::WriteAt(int64_t offset, const void* buffer, size_t count) {
 }
 
 void TTableFile::WriteFile(int64_t offset, const void* buffer, size_t count) {
-  try {
-    TFileHandler::WriteAt(offset, buffer, count);
-  } catch (...) {
+  auto forgetPages = platform::OnFailure([&] {
     // What reached the file is unknown: its pages are read again.
     if (filePages_->cache != nullptr) filePages_->cache->Forget(*filePages_, offset, count);
-    throw;
-  }
+  });
+  TFileHandler::WriteAt(offset, buffer, count);
 }
 
 void TTableFile::WriteAnnounced(int64_t offset, const void* buffer, size_t count) {
@@ -233,12 +232,9 @@ bool TTableFile::WriteTableHeldPagesForRoom() {
 
 void TTableFile::TruncateAt(int64_t size) {
   table_->Journal().BeforeCut(*this, size);
-  try {
-    TFileHandler::TruncateAt(size);
-  } catch (...) {
-    DropFilePages();
-    throw;
-  }
+  auto dropPages = platform::OnFailure([this] { DropFilePages(); });
+  TFileHandler::TruncateAt(size);
+  dropPages.Dismiss();
   if (filePages_->cache != nullptr) filePages_->cache->Truncated(*filePages_, size);
 }
 

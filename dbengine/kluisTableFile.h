@@ -16,6 +16,7 @@
 #include "dbengine/kluisFilePages.h"
 #include "dbengine/kluisJournal.h"
 #include "kluis/kluisBytes.h"
+#include "platform/scopeGuard.h"
 
 class TDataTable;
 
@@ -159,12 +160,8 @@ class TTableFile : public TFileHandler {
     if (kluis::GetI32(fresh.data(), 0) == kluis::GetI32(image.data(), 0)) return false;
     const std::array<uint8_t, N> old = image;
     image = fresh;
-    try {
-      validate(old);
-    } catch (...) {
-      image = old;
-      throw;
-    }
+    auto putBack = platform::OnFailure([&] { image = old; });
+    validate(old);
     return true;
   }
 

@@ -24,6 +24,7 @@
 #include "dbengine/kluisDisk.h"
 #include "dbengine/kluisJournal.h"
 #include "kluis/kluisError.h"
+#include "platform/scopeGuard.h"
 
 namespace kluis {
 
@@ -248,13 +249,11 @@ void TTableSwap::BeginInPlace(bool keepBackups) {
 void TTableSwap::Keep(TTrioMember member) {
   const uint8_t before = kept_;
   kept_ |= member;
-  try {
-    WriteMark();
-  } catch (...) {
+  auto undoKeep = platform::OnFailure([&] {
     // Not recorded: the copy is not the way back (the caller deletes it).
     kept_ = before;
-    throw;
-  }
+  });
+  WriteMark();
 }
 
 void TTableSwap::Restore() {

@@ -29,6 +29,7 @@
 #include "kluis/kluisBytes.h"
 #include "kluis/kluisCursor.h"
 #include "kluis/kluisError.h"
+#include "platform/scopeGuard.h"
 
 using namespace kluis;
 
@@ -148,7 +149,11 @@ void TDataCursor::StoreTextIndexParams() {
   }
   pages.BeginChange();
   TPage* page = nullptr;
-  try {
+  {
+    auto undoChange = platform::OnFailure([&] {
+      pages.ReleasePage(page);
+      pages.EndChange(false);
+    });
     // The chain's pages are reused in order; more are taken when needed.
     int32_t first = pages.DataRootPage(kIndexText);
     auto next = [&](bool start) {
@@ -185,10 +190,6 @@ void TDataCursor::StoreTextIndexParams() {
     pages.ReleasePage(page);
     page = nullptr;
     pages.EndChange(true);
-  } catch (...) {
-    pages.ReleasePage(page);
-    pages.EndChange(false);
-    throw;
   }
   FlushBuffers();
   textParamsChanged_ = false;

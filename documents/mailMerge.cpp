@@ -9,6 +9,7 @@
 
 #include "documents/rtfDocument.h"
 #include "documents/rtfReader.h"
+#include "platform/scopeGuard.h"
 
 namespace {
 
@@ -56,41 +57,36 @@ int MergeFields(QTextDocument& doc, const TMergeResolver& resolve) {
   int filled = 0;
   QTextCursor edit(&doc);
   edit.beginEditBlock();
-  try {
-    for (auto it = fields.rbegin(); it != fields.rend(); ++it) {
-      const TMergeValue value = resolve(FieldCodeOf(it->format));
-      if (value.kind == TMergeValue::TKind::Unchanged) continue;
-      // Read before anything is removed: a rich text that fails leaves its field.
-      std::unique_ptr<QTextDocument> rich;
-      if (value.kind == TMergeValue::TKind::RichText) rich = ReadRichValue(value.text, doc);
-      QTextCursor c(&doc);
-      c.setPosition(it->position);
-      c.setPosition(it->position + it->length, QTextCursor::KeepAnchor);
-      c.removeSelectedText();
-      switch (value.kind) {
-        case TMergeValue::TKind::Text: {
-          QTextCharFormat format = it->format;
-          format.setProperty(fieldprop::Filled, true);
-          QString text = QString::fromStdString(value.text);
-          text.remove(QChar('\r'));
-          c.insertText(text, format);
-          break;
-        }
-        case TMergeValue::TKind::RichText:
-          c.insertFragment(QTextDocumentFragment(rich.get()));
-          break;
-        case TMergeValue::TKind::Picture:
-          InsertPicture(c, value.picture, value.widthTwips, value.heightTwips);
-          break;
-        case TMergeValue::TKind::Unchanged:
-          break;
+  auto endEdit = platform::OnExit([&] { edit.endEditBlock(); });
+  for (auto it = fields.rbegin(); it != fields.rend(); ++it) {
+    const TMergeValue value = resolve(FieldCodeOf(it->format));
+    if (value.kind == TMergeValue::TKind::Unchanged) continue;
+    // Read before anything is removed: a rich text that fails leaves its field.
+    std::unique_ptr<QTextDocument> rich;
+    if (value.kind == TMergeValue::TKind::RichText) rich = ReadRichValue(value.text, doc);
+    QTextCursor c(&doc);
+    c.setPosition(it->position);
+    c.setPosition(it->position + it->length, QTextCursor::KeepAnchor);
+    c.removeSelectedText();
+    switch (value.kind) {
+      case TMergeValue::TKind::Text: {
+        QTextCharFormat format = it->format;
+        format.setProperty(fieldprop::Filled, true);
+        QString text = QString::fromStdString(value.text);
+        text.remove(QChar('\r'));
+        c.insertText(text, format);
+        break;
       }
-      ++filled;
+      case TMergeValue::TKind::RichText:
+        c.insertFragment(QTextDocumentFragment(rich.get()));
+        break;
+      case TMergeValue::TKind::Picture:
+        InsertPicture(c, value.picture, value.widthTwips, value.heightTwips);
+        break;
+      case TMergeValue::TKind::Unchanged:
+        break;
     }
-  } catch (...) {
-    edit.endEditBlock();
-    throw;
+    ++filled;
   }
-  edit.endEditBlock();
   return filled;
 }

@@ -49,6 +49,7 @@
 #include "compon/zylGraphics.h"
 #include "compon/zylGroupBox.h"
 #include "platform/process.h"
+#include "platform/scopeGuard.h"
 #ifdef PALENTOR_MAKER
 #include "UI/main/maker/resetVoorVerspreidingFormU.h"
 #endif
@@ -1314,13 +1315,10 @@ bool TMainForm::CloseMainForm() {
 void TMainForm::ControleerDatabaseNu(bool toonStatus, bool dubbelen) {
   if (controleLoopt_) return;
   controleLoopt_ = true;
-  try {
+  {
+    auto controleKlaar = platform::OnExit([this] { controleLoopt_ = false; });
     ControleerDatabase(session_, toonStatus, dubbelen);
-  } catch (...) {
-    controleLoopt_ = false;
-    throw;
   }
-  controleLoopt_ = false;
   if (sluitenGevraagd_ && !closed_) {
     sluitenGevraagd_ = false;
     QMetaObject::invokeMethod(

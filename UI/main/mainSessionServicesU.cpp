@@ -9,6 +9,7 @@
 #include "DataAccess/zylSessionU.h"
 #include "UI/main/mainFormU.h"
 #include "classes/progressInfoU.h"
+#include "platform/scopeGuard.h"
 
 namespace {
 
@@ -18,14 +19,12 @@ void DrainQueue(TZylSession* session) {
   // The session may have gone between the post and this call.
   if (gZylSession != session) return;
   TMainThreadQueue& queue = session->MainThreadQueue();
-  try {
-    queue.Drain();
-  } catch (...) {
+  auto drainRest = platform::OnFailure([&] {
     if (!queue.Empty())
       QMetaObject::invokeMethod(
           qApp, [session] { DrainQueue(session); }, Qt::QueuedConnection);
-    throw;
-  }
+  });
+  queue.Drain();
 }
 
 // Whether the user is at the main window: it has been set up and no dialog

@@ -19,6 +19,7 @@
 #include "compon/SortGrid.h"
 #include "compon/guardedU.h"
 #include "compon/setup.h"
+#include "platform/scopeGuard.h"
 
 namespace {
 
@@ -172,13 +173,11 @@ void TprjOverzUrenTeDoenForm::Initialise() {
     walker_->OnAborted = [this](TBaseProjectWalker&) { WalkAfgebroken(); };
     walker_->OnProcessMessages = [] { QCoreApplication::processEvents(); };
     selectieInfo_->Clear();
-    try {
-      walker_->Run();
-    } catch (...) {
+    auto notBusy = platform::OnFailure([this] {
       busy_ = false;
       UpdateActies();
-      throw;
-    }
+    });
+    walker_->Run();
   }
   busy_ = false;
   grid_->SortOptions().CanSort = true;

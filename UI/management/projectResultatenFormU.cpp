@@ -22,6 +22,7 @@
 #include "compon/guardedU.h"
 #include "compon/setup.h"
 #include "compon/zylGraphics.h"
+#include "platform/scopeGuard.h"
 
 namespace {
 
@@ -144,15 +145,13 @@ void TBaseResultatenForm::Start() {
   walker_->OnProcessMessages = [] { QCoreApplication::processEvents(); };
   ZetCallbacks(*walker_);
   UpdateActies();
-  try {
+  {
+    auto klaar = platform::OnExit([this] {
+      QApplication::restoreOverrideCursor();
+      UpdateActies();
+    });
     walker_->Run();
-  } catch (...) {
-    QApplication::restoreOverrideCursor();
-    UpdateActies();
-    throw;
   }
-  QApplication::restoreOverrideCursor();
-  UpdateActies();
   if (sluiting_.Uitgesteld() >= 0) SetModalResult(sluiting_.Uitgesteld());
 }
 

@@ -18,6 +18,7 @@
 #include "compon/SortGrid.h"
 #include "compon/guardedU.h"
 #include "compon/setup.h"
+#include "platform/scopeGuard.h"
 
 namespace {
 
@@ -270,25 +271,20 @@ void TArtikelPrijzenForm::SlaAllesOp() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   pnlVoortgang->show();
   const int n = artikelen_->Count();
-  try {
-    // The rows are held back and written together: one open per table.
-    TUpdateBatch batch(ObjectStore());
-    for (int i = 0; i < n; ++i) {
-      artikelen_->Get(i)->update();
-      pbVoortgang->setValue(static_cast<int>(std::lround(i * 100.0 / n)));
-    }
-    for (TArtikel* artikel : uitSelectie_)
-      artikel->update();
-    batch.Schrijf();
-  } catch (...) {
+  auto klaar = platform::OnExit([this] {
     pnlVoortgang->hide();
     QApplication::restoreOverrideCursor();
     busy_ = false;
-    throw;
+  });
+  // The rows are held back and written together: one open per table.
+  TUpdateBatch batch(ObjectStore());
+  for (int i = 0; i < n; ++i) {
+    artikelen_->Get(i)->update();
+    pbVoortgang->setValue(static_cast<int>(std::lround(i * 100.0 / n)));
   }
-  pnlVoortgang->hide();
-  QApplication::restoreOverrideCursor();
-  busy_ = false;
+  for (TArtikel* artikel : uitSelectie_)
+    artikel->update();
+  batch.Schrijf();
 }
 
 void TArtikelPrijzenForm::done(int result) {

@@ -34,6 +34,7 @@
 #include "documents/rtfReader.h"
 #include "documents/rtfWriter.h"
 #include "documents/textFinder.h"
+#include "platform/scopeGuard.h"
 
 namespace fs = std::filesystem;
 
@@ -223,16 +224,13 @@ int TprintPrevBasePrjForm::Execute(TPrjComp* project, TBrief* brief) {
     }
   } bronnen;
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  try {
+  {
+    auto restoreCursor = platform::OnExit([] { QApplication::restoreOverrideCursor(); });
     PrepareMacros();
     if (IsInvoerModus()) OntwerpButton()->show();
     SetCaptionAndLayout(brief->GetMenuNaam());
     Fill();
-  } catch (...) {
-    QApplication::restoreOverrideCursor();
-    throw;
   }
-  QApplication::restoreOverrideCursor();
   if (!MayShowAfterFill()) return mrCancel;
   return ShowModal();
 }

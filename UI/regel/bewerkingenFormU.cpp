@@ -46,6 +46,7 @@
 #include "compon/gridHintFormU.h"
 #include "compon/guardedU.h"
 #include "compon/setup.h"
+#include "platform/scopeGuard.h"
 
 namespace {
 
@@ -1133,22 +1134,17 @@ void TBewerkingenSystemenForm::WijzigArtikel(int row) {
   auto* a = dynamic_cast<TConcrArtikel*>(grArtikelen->GetRowObject(row));
   if (a == nullptr || GetReadOnly() || Vergrendeld()) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  try {
-    TArtikel* vorige = a->GetArtikel();
-    toevoeger_ = NieuweToevoeger();
-    const int antwoord = toevoeger_->WijzigArtikel(a);
-    toevoeger_.reset();
-    if (antwoord == 1 || IsOkOrYes(antwoord)) {
-      a->update();
-      TAndereBewerkingenVensters keuze(this);
-      PasArtikelToeOpAndere(vorige, *a, keuze);
-    }
-  } catch (...) {
-    toevoeger_.reset();
-    QApplication::restoreOverrideCursor();
-    throw;
+  auto restoreCursor = platform::OnExit([] { QApplication::restoreOverrideCursor(); });
+  auto dropToevoeger = platform::OnFailure([this] { toevoeger_.reset(); });
+  TArtikel* vorige = a->GetArtikel();
+  toevoeger_ = NieuweToevoeger();
+  const int antwoord = toevoeger_->WijzigArtikel(a);
+  toevoeger_.reset();
+  if (antwoord == 1 || IsOkOrYes(antwoord)) {
+    a->update();
+    TAndereBewerkingenVensters keuze(this);
+    PasArtikelToeOpAndere(vorige, *a, keuze);
   }
-  QApplication::restoreOverrideCursor();
 }
 
 void TBewerkingenSystemenForm::closeEvent(QCloseEvent* event) {

@@ -19,6 +19,7 @@
 #include "UI/wizard/choseWhatToCopyPrijzenFormU.h"
 #include "UI/wizard/werkadresformU.h"
 #include "UI/wizard/whatToCopyPrevNextFormU.h"
+#include "platform/scopeGuard.h"
 
 namespace {
 
@@ -98,14 +99,12 @@ void TNieuwProjectwizard::SetUp() {
 
 int TNieuwProjectwizard::Execute(int state) {
   model_.Begin(state);
-  try {
-    Restart();
-    Run();
-  } catch (...) {
+  auto afbreken = platform::OnFailure([this] {
     // Nothing half made stays behind.
     model_.Afbreken();
-    throw;
-  }
+  });
+  Restart();
+  Run();
   return model_.GetProject() != nullptr ? 1 : 2;
 }
 

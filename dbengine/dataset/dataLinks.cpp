@@ -1,5 +1,6 @@
 // Data sources and links: the dataset's events passed on to the links.
 #include "dbengine/dataset/dataLinks.h"
+#include "platform/scopeGuard.h"
 
 #include <algorithm>
 
@@ -109,12 +110,8 @@ void TMasterDataLink::SetFieldNames(const std::string& names) {
 void TMasterDataLink::ActiveChanged() {
   fields_.clear();
   if (Active()) {
-    try {
-      fields_ = DataSet()->GetFieldList(fieldNames_);
-    } catch (...) {
-      fields_.clear();
-      throw;
-    }
+    auto clearFields = platform::OnFailure([&] { fields_.clear(); });
+    fields_ = DataSet()->GetFieldList(fieldNames_);
   }
   if (!detail_.Active() || detail_.Destroying()) return;
   if (Active() && !fields_.empty()) {

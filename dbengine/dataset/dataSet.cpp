@@ -7,6 +7,7 @@
 
 #include "dbengine/dataset/dataLinks.h"
 #include "kluis/kluisError.h"
+#include "platform/scopeGuard.h"
 
 namespace {
 bool EditState(TDataSetState s) {
@@ -41,13 +42,7 @@ void TDataSet::SetActive(bool on) {
   if (on == Active()) return;
   if (on) {
     Call(BeforeOpen, *this);
-    try {
-      OpenCursor();
-      AllocateBuffers();
-      ClearBuffers();
-      state_ = dsBrowse;
-      ReadFirstRecord();
-    } catch (...) {
+    auto closeOnFailure = platform::OnFailure([this] {
       state_ = dsInactive;
       try {
         CloseCursor();
@@ -55,8 +50,13 @@ void TDataSet::SetActive(bool on) {
         // The open's own error is the one to report.
       }
       FreeBuffers();
-      throw;
-    }
+    });
+    OpenCursor();
+    AllocateBuffers();
+    ClearBuffers();
+    state_ = dsBrowse;
+    ReadFirstRecord();
+    closeOnFailure.Dismiss();
     state_ = dsInactive;
     SetState(dsBrowse);
     Call(AfterOpen, *this);
@@ -141,18 +141,15 @@ void TDataSet::First() {
   CheckBrowseMode();
   DoBeforeScroll();
   ClearBuffers();
-  try {
+  {
+    auto atFirst = platform::OnExit([this] {
+      bof_ = true;
+      eof_ = recordCount_ == 0;
+      DataEvent(deDataSetChange);
+    });
     InternalFirst();
     recordCount_ = ReadInto(gmNext, true) ? 1 : 0;
-  } catch (...) {
-    bof_ = true;
-    eof_ = recordCount_ == 0;
-    DataEvent(deDataSetChange);
-    throw;
   }
-  bof_ = true;
-  eof_ = recordCount_ == 0;
-  DataEvent(deDataSetChange);
   DoAfterScroll();
 }
 
@@ -308,15 +305,14 @@ void TDataSet::InsertOrAppend(bool append) {
   recordCount_ = 1;
   InternalInsert();
   SetState(dsInsert);
-  try {
-    DoOnNewRecord();
-  } catch (...) {
+  auto cancelOnFailure = platform::OnFailure([this] {
     InternalCancel();
     FreeFieldBuffers();
     SetState(dsBrowse);
     Resync(false);
-    throw;
-  }
+  });
+  DoOnNewRecord();
+  cancelOnFailure.Dismiss();
   modified_ = false;
   DataEvent(deDataSetChange);
   Call(AfterInsert, *this);
@@ -500,14 +496,9 @@ void TDataSet::GetCalcFields(uint8_t* buffer) {
   if (calcFieldsSize_ == 0 && !OnCalcFields) return;
   const TTempState saved = SetTempState(dsCalcFields);
   calcBuffer_ = buffer;
-  try {
-    ClearCalcFields(buffer);
-    Call(OnCalcFields, *this);
-  } catch (...) {
-    RestoreState(saved);
-    throw;
-  }
-  RestoreState(saved);
+  auto restore = platform::OnExit([&] { RestoreState(saved); });
+  ClearCalcFields(buffer);
+  Call(OnCalcFields, *this);
 }
 
 void TDataSet::UpdateCalcFields() {
@@ -518,26 +509,14 @@ void TDataSet::UpdateCalcFields() {
 
 TFieldValue TDataSet::GetStateFieldValue(TDataSetState state, TField& field) {
   const TTempState saved = SetTempState(state);
-  TFieldValue v;
-  try {
-    v = field.AsVariant();
-  } catch (...) {
-    RestoreState(saved);
-    throw;
-  }
-  RestoreState(saved);
-  return v;
+  auto restore = platform::OnExit([&] { RestoreState(saved); });
+  return field.AsVariant();
 }
 
 void TDataSet::SetStateFieldValue(TDataSetState state, TField& field, const TFieldValue& value) {
   const TTempState saved = SetTempState(state);
-  try {
-    field.SetAsVariant(value);
-  } catch (...) {
-    RestoreState(saved);
-    throw;
-  }
-  RestoreState(saved);
+  auto restore = platform::OnExit([&] { RestoreState(saved); });
+  field.SetAsVariant(value);
 }
 
 // ---- block reading -----------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "kluis/kluisDirectory.h"
 #include "kluis/kluisError.h"
 #include "kluis/kluisSession.h"
+#include "platform/scopeGuard.h"
 
 TKluisDatabase::TKluisDatabase(TComponent* owner) : TComponent(owner) {
   auto* ownerSession = dynamic_cast<TKluisSession*>(owner);
@@ -107,12 +108,9 @@ void TKluisDatabase::BindSession(bool required) {
   TKluisSession* found =
       required ? &Sessions().GetSession(sessionName_) : Sessions().FindSession(sessionName_);
   if (found != nullptr && found != session_) SetSession(found);
-  try {
-    CheckDatabaseNameUnique(databaseName_);
-  } catch (...) {
-    databaseName_.clear();
-    throw;
-  }
+  auto clearName = platform::OnFailure([this] { databaseName_.clear(); });
+  CheckDatabaseNameUnique(databaseName_);
+  clearName.Dismiss();
   if (required && session_ != nullptr) session_->SetActive(true);
 }
 
@@ -148,13 +146,10 @@ void TKluisDatabase::Open() {
 void TKluisDatabase::Close() {
   if (handle_ == nullptr || closing_) return;
   closing_ = true;
-  try {
+  {
+    auto notClosing = platform::OnExit([this] { closing_ = false; });
     CloseDataSets();
-  } catch (...) {
-    closing_ = false;
-    throw;
   }
-  closing_ = false;
   if (sharedHandle_) {
     sharedHandle_ = false;
   } else if (session_ != nullptr && session_->DataSession() != nullptr) {

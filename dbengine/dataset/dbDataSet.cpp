@@ -5,6 +5,7 @@
 #include "dbengine/dataset/sessions.h"
 #include "dbengine/kluisUtils.h"
 #include "kluis/kluisError.h"
+#include "platform/scopeGuard.h"
 
 TKluisDBDataSet::TKluisDBDataSet(TComponent* owner) : TKluisDataSet(owner) {}
 
@@ -88,11 +89,6 @@ void TKluisDBDataSet::OpenCursor() {
 }
 
 void TKluisDBDataSet::CloseCursor() {
-  try {
-    TKluisDataSet::CloseCursor();
-  } catch (...) {
-    SetDatabaseUse(duCursor, false);
-    throw;
-  }
-  SetDatabaseUse(duCursor, false);
+  auto release = platform::OnExit([this] { SetDatabaseUse(duCursor, false); });
+  TKluisDataSet::CloseCursor();
 }

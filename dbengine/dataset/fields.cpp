@@ -14,6 +14,7 @@
 #include "dbengine/sql/sqlLiterals.h"
 #include "kluis/kluisBytes.h"
 #include "kluis/kluisError.h"
+#include "platform/scopeGuard.h"
 
 // ---- the type map -------------------------------------------------------------
 
@@ -556,15 +557,11 @@ void TField::Validate(const void* buffer) {
   if (!OnValidate) return;
   validating_ = buffer;
   validatingActive_ = true;
-  try {
-    OnValidate(*this);
-  } catch (...) {
+  auto doneValidating = platform::OnExit([this] {
     validatingActive_ = false;
     validating_ = nullptr;
-    throw;
-  }
-  validatingActive_ = false;
-  validating_ = nullptr;
+  });
+  OnValidate(*this);
 }
 
 bool TField::IsNull() const {

@@ -10,6 +10,7 @@
 #include "kluis/kluisBytes.h"
 #include "kluis/kluisCursor.h"
 #include "kluis/kluisError.h"
+#include "platform/scopeGuard.h"
 
 namespace {
 // Descriptor byte of a column the SQL engine added for itself (no field).
@@ -177,21 +178,20 @@ void TKluisDataSet::SwitchToIndex(const std::string& name) {
   keyFieldCount_ = 0;
   // Bookmarks belong to the index: the buffers are made anew at the size of
   // the new one.
-  try {
-    bookmarkSize_ = cursor_->GetBookmarkSize();
-    ComputeLayout();
-    oldValueBuffer_.assign(bufferSize_, 0);
-    AllocateBuffers();
-    ClearBuffers();
-  } catch (...) {
+  auto closeOnFailure = platform::OnFailure([this] {
     SetState(dsInactive);
     try {
       CloseCursor();
     } catch (const std::exception&) {
     }
     FreeBuffers();
-    throw;
-  }
+  });
+  bookmarkSize_ = cursor_->GetBookmarkSize();
+  ComputeLayout();
+  oldValueBuffer_.assign(bufferSize_, 0);
+  AllocateBuffers();
+  ClearBuffers();
+  closeOnFailure.Dismiss();
   GetIndexInfo();
 }
 

@@ -7,6 +7,7 @@
 #include "dbengine/sql/exprTree.h"
 #include "kluis/kluisCursor.h"
 #include "kluis/kluisError.h"
+#include "platform/scopeGuard.h"
 
 // ---- the filters ----------------------------------------------------------------
 
@@ -130,7 +131,10 @@ bool TKluisDataSet::FindRecord(bool restart, bool goForward) {
   const bool filtered = Filtered();
   if (!filtered) ActivateFilters();
   bool found = false;
-  try {
+  {
+    auto deactivate = platform::OnExit([&] {
+      if (!filtered) DeactivateFilters();
+    });
     if (goForward) {
       if (restart) cursor_->SetToBegin();
       found = cursor_->GetNextRecord(nullptr);
@@ -138,11 +142,7 @@ bool TKluisDataSet::FindRecord(bool restart, bool goForward) {
       if (restart) cursor_->SetToEnd();
       found = cursor_->GetPriorRecord(nullptr);
     }
-  } catch (...) {
-    if (!filtered) DeactivateFilters();
-    throw;
   }
-  if (!filtered) DeactivateFilters();
   if (found) {
     Resync(true, true);
     SetFound(true);
@@ -256,18 +256,8 @@ bool TKluisDataSet::LocateByFilter(const std::vector<TField*>& fields,
   o.ownsExpression = true;
   o.expression = BuildLocateFilter(fields, values, options);
   TFilter* filter = cursor_->SetFilter(nullptr, o);
-  bool found = false;
-  try {
-    cursor_->ActivateFilter(filter);
-    cursor_->SetToBegin();
-    found = cursor_->GetNextRecord(buffer);
-  } catch (...) {
-    try {
-      cursor_->DropFilter(filter);
-    } catch (const EKluisEngineError&) {
-    }
-    throw;
-  }
-  cursor_->DropFilter(filter);
-  return found;
+  auto dropFilter = platform::OnExit([&] { cursor_->DropFilter(filter); });
+  cursor_->ActivateFilter(filter);
+  cursor_->SetToBegin();
+  return cursor_->GetNextRecord(buffer);
 }

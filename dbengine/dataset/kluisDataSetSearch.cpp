@@ -10,6 +10,7 @@
 #include "kluis/kluisBytes.h"
 #include "kluis/kluisCursor.h"
 #include "kluis/kluisError.h"
+#include "platform/scopeGuard.h"
 
 // ---- key buffers --------------------------------------------------------------
 
@@ -78,18 +79,15 @@ bool TKluisDataSet::ResetKeyRange() {
 
 void TKluisDataSet::SetLinkRanges(const std::vector<TField*>& masterFields) {
   const TTempState saved = SetTempState(dsSetKey);
-  try {
+  {
+    auto restore = platform::OnExit([&] { RestoreState(saved); });
     keyBuffer_ = kiRangeStart;
     InitKeyBuffer(kiRangeStart);
     keyBuffers_[kiRangeStart][0] = 1;
     for (size_t i = 0; i < masterFields.size(); ++i)
       GetIndexField(static_cast<int>(i)).Assign(*masterFields[i]);
     kluis::PutI32(keyBuffers_[kiRangeStart].data(), 4, static_cast<int32_t>(masterFields.size()));
-  } catch (...) {
-    RestoreState(saved);
-    throw;
   }
-  RestoreState(saved);
   keyBuffers_[kiRangeEnd] = keyBuffers_[kiRangeStart];
 }
 
@@ -132,7 +130,8 @@ bool TKluisDataSet::LocateRecord(const std::string& keyFields,
   bool found = false;
   const TTempState saved = SetTempState(dsFilter);
   filterBuffer_ = buffer;
-  try {
+  {
+    auto restore = platform::OnExit([&] { RestoreState(saved); });
     search->ClearRecord(buffer);
     for (size_t i = 0; i < fields.size(); ++i)
       fields[i]->SetAsVariant(values[i]);
@@ -149,11 +148,7 @@ bool TKluisDataSet::LocateRecord(const std::string& keyFields,
     }
     found =
         search->FindKey(buffer, buffer, {.fieldCount = fieldCount, .partialLength = partialLength});
-  } catch (...) {
-    RestoreState(saved);
-    throw;
   }
-  RestoreState(saved);
   if (found && moveCursor && search != cursor_) cursor_->SetToCursor(*search);
   return found;
 }
@@ -177,13 +172,8 @@ std::vector<TFieldValue> TKluisDataSet::Lookup(const std::string& keyFields,
   GetCalcFields(TempBuffer());
   const TTempState saved = SetTempState(dsCalcFields);
   SetCalcBuffer(TempBuffer());
-  try {
-    for (TField* f : GetFieldList(resultFields))
-      result.push_back(f->AsVariant());
-  } catch (...) {
-    RestoreState(saved);
-    throw;
-  }
-  RestoreState(saved);
+  auto restore = platform::OnExit([&] { RestoreState(saved); });
+  for (TField* f : GetFieldList(resultFields))
+    result.push_back(f->AsVariant());
   return result;
 }

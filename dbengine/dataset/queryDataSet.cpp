@@ -12,6 +12,7 @@
 #include "kluis/kluisBytes.h"
 #include "kluis/kluisCursor.h"
 #include "kluis/kluisError.h"
+#include "platform/scopeGuard.h"
 
 namespace {
 // The largest value a parameter passes in place (a text of 250 bytes and its
@@ -158,12 +159,10 @@ void TKluisQuery::SetPrepared(bool on) {
   if (sqlText_.size() < 2) throw EDatabaseError("No SQL statement available");
   const bool held = HoldsDatabase();
   if (!held) SetDatabaseUse(duCursor, true);
-  try {
-    PrepareStatement();
-  } catch (...) {
+  auto releaseOnFailure = platform::OnFailure([&] {
     if (!held) SetDatabaseUse(duCursor, false);
-    throw;
-  }
+  });
+  PrepareStatement();
 }
 
 void TKluisQuery::PrepareStatement() {
@@ -182,26 +181,19 @@ void TKluisQuery::PrepareStatement() {
 void TKluisQuery::ExecSQL() {
   CheckInactive();
   SetDatabaseUse(duCursor, true);
-  try {
-    TDataCursor* cursor = PrepareAndExecute(false);
-    if (statement_ != nullptr && statement_->Kind == qkSelect) {
-      executing_ = true;
-      executedCursor_ = cursor;
-      try {
-        Open();
-      } catch (...) {
-        executing_ = false;
-        executedCursor_ = nullptr;
-        throw;
-      }
+  auto releaseOnFailure = platform::OnFailure([this] { SetDatabaseUse(duCursor, false); });
+  TDataCursor* cursor = PrepareAndExecute(false);
+  if (statement_ != nullptr && statement_->Kind == qkSelect) {
+    executing_ = true;
+    executedCursor_ = cursor;
+    auto executed = platform::OnExit([this] {
       executing_ = false;
       executedCursor_ = nullptr;
-      return;
-    }
-  } catch (...) {
-    SetDatabaseUse(duCursor, false);
-    throw;
+    });
+    Open();
+    return;
   }
+  releaseOnFailure.Dismiss();
   // Letting go of the database unprepares: the next run prepares anew.
   SetDatabaseUse(duCursor, false);
 }
@@ -325,15 +317,10 @@ TDataCursor* TKluisQuery::Execute() {
 
 void TKluisQuery::RefreshParams() {
   DisableControls();
-  try {
-    TDataSet* master = DataSource() != nullptr ? DataSource()->DataSet() : nullptr;
-    if (master != nullptr && master->Active() && master->State() != dsSetKey) {
-      Close();
-      Open();
-    }
-  } catch (...) {
-    EnableControls();
-    throw;
+  auto enableControls = platform::OnExit([this] { EnableControls(); });
+  TDataSet* master = DataSource() != nullptr ? DataSource()->DataSet() : nullptr;
+  if (master != nullptr && master->Active() && master->State() != dsSetKey) {
+    Close();
+    Open();
   }
-  EnableControls();
 }

@@ -10,6 +10,7 @@
 #include "kluis/kluisBytes.h"
 #include "kluis/kluisEngine.h"
 #include "kluis/kluisError.h"
+#include "platform/scopeGuard.h"
 
 // ---- the session list ---------------------------------------------------------
 
@@ -29,13 +30,8 @@ void TKluisSessionList::EnsureDefault() {
   std::lock_guard<std::recursive_mutex> guard(lock_);
   if (default_ != nullptr || makingDefault_) return;
   makingDefault_ = true;
-  try {
-    new TKluisSession(*this);  // registers itself; freed by FreeAll
-  } catch (...) {
-    makingDefault_ = false;
-    throw;
-  }
-  makingDefault_ = false;
+  auto notMaking = platform::OnExit([this] { makingDefault_ = false; });
+  new TKluisSession(*this);  // registers itself; freed by FreeAll
 }
 
 void TKluisSessionList::AddSession(TKluisSession* session) {
@@ -152,31 +148,27 @@ void TKluisSession::Start() {
   if (OnStartup) OnStartup(*this);
   if (sessionName_.empty()) throw EDatabaseError("Session name is missing.");
   if (!isDefault_) DefaultSession().SetActive(true);
-  try {
-    if (isDefault_) {
-      StartEngine();
-      dataSession_ = GetEngineSession();
-    } else {
-      dataSession_ = CreateDataSession();
-    }
-    TDataSession& s = *dataSession_;
-    if (!privateDir_.empty()) s.SetPrivateDir(kluis::Utf8Cut(privateDir_, 255));
-    s.SetStrictChangeDetection(strictChangeDetection_);
-    s.SetForceBufferFlush(forceBufferFlush_);
-    s.SetLockRetryCount(lockRetryCount_);
-    s.SetLockWaitTime(lockWaitTime_);
-    s.SetLockProtocol(lockProtocol_);
-    s.SetProgressSteps(progressSteps_);
-    s.RecordBufferMemory = RecordBufferMemory;
-    s.IndexBufferMemory = IndexBufferMemory;
-    s.MaxRecordBuffers = MaxRecordBuffers;
-    s.BlobBufferMemory = BlobBufferMemory;
-    s.MaxBlobBuffers = MaxBlobBuffers;
-    s.SetRemote(sessionType_ == stRemote);
-  } catch (...) {
-    Stop();
-    throw;
+  auto stopOnFailure = platform::OnFailure([this] { Stop(); });
+  if (isDefault_) {
+    StartEngine();
+    dataSession_ = GetEngineSession();
+  } else {
+    dataSession_ = CreateDataSession();
   }
+  TDataSession& s = *dataSession_;
+  if (!privateDir_.empty()) s.SetPrivateDir(kluis::Utf8Cut(privateDir_, 255));
+  s.SetStrictChangeDetection(strictChangeDetection_);
+  s.SetForceBufferFlush(forceBufferFlush_);
+  s.SetLockRetryCount(lockRetryCount_);
+  s.SetLockWaitTime(lockWaitTime_);
+  s.SetLockProtocol(lockProtocol_);
+  s.SetProgressSteps(progressSteps_);
+  s.RecordBufferMemory = RecordBufferMemory;
+  s.IndexBufferMemory = IndexBufferMemory;
+  s.MaxRecordBuffers = MaxRecordBuffers;
+  s.BlobBufferMemory = BlobBufferMemory;
+  s.MaxBlobBuffers = MaxBlobBuffers;
+  s.SetRemote(sessionType_ == stRemote);
 }
 
 void TKluisSession::Stop() {
@@ -209,16 +201,14 @@ void TKluisSession::LockSession() {
   std::recursive_mutex& engine = Sessions().EngineLock();
   engine.lock();
   lockDepth_ = 1;
-  try {
-    if (Active())
-      SetEngineSession(dataSession_);
-    else
-      SetActive(true);
-  } catch (...) {
+  auto unlockOnFailure = platform::OnFailure([&] {
     lockDepth_ = 0;
     engine.unlock();
-    throw;
-  }
+  });
+  if (Active())
+    SetEngineSession(dataSession_);
+  else
+    SetActive(true);
 }
 
 void TKluisSession::UnlockSession() {
@@ -298,13 +288,10 @@ void TKluisSession::SetName(const std::string& name) {
 
 void TKluisSession::MakeAutoSessionName() {
   autoNaming_ = true;
-  try {
+  {
+    auto notAutoNaming = platform::OnExit([this] { autoNaming_ = false; });
     SetSessionName(Name() + "_" + std::to_string(autoNumber_ + 1));
-  } catch (...) {
-    autoNaming_ = false;
-    throw;
   }
-  autoNaming_ = false;
   UpdateSessionNames();
 }
 
@@ -392,25 +379,18 @@ TKluisDatabase& TKluisSession::OpenDatabase(const std::string& name, TComponent*
   TSessionLock lock(*this);
   TKluisDatabase* db = FindDatabase(name, owner);
   bool created = false;
+  auto freeOnFailure = platform::OnFailure([&] {
+    if (created) FreeAndNil(db);
+  });
   if (db == nullptr) {
     db = &CreateOwned<TKluisDatabase>(*this);
     created = true;
     db->createdBySession_ = true;
-    try {
-      db->SetDatabaseName(name);
-      if (!kluis::SameName(name, "Memory")) db->SetDirectory(name);
-      db->SetKeepConnection(KeepConnections);
-    } catch (...) {
-      FreeAndNil(db);
-      throw;
-    }
+    db->SetDatabaseName(name);
+    if (!kluis::SameName(name, "Memory")) db->SetDirectory(name);
+    db->SetKeepConnection(KeepConnections);
   }
-  try {
-    db->Open();
-  } catch (...) {
-    if (created) FreeAndNil(db);
-    throw;
-  }
+  db->Open();
   ++db->useCount_;
   return *db;
 }

@@ -8,6 +8,7 @@
 #include "kluis/kluisCursor.h"
 #include "kluis/kluisDirectory.h"
 #include "kluis/kluisError.h"
+#include "platform/scopeGuard.h"
 
 namespace {
 constexpr size_t kHiddenColumnByte = 252;
@@ -301,19 +302,14 @@ void TKluisTable::CancelRange() {
 
 void TKluisTable::SetKeyFields(TKeyIndex index, const std::vector<TFieldValue>& values) {
   const TTempState saved = SetTempState(dsSetKey);
-  try {
-    SetKeyBufferIndex(index);
-    InitKeyBuffer(index);
-    for (size_t i = 0; i < values.size(); ++i)
-      GetIndexField(static_cast<int>(i)).SetAsVariant(values[i]);
-    uint8_t* key = KeyBuffer(index);
-    kluis::PutI32(key, 4, static_cast<int32_t>(values.size()));
-    key[0] = values.empty() ? 0 : 1;
-  } catch (...) {
-    RestoreState(saved);
-    throw;
-  }
-  RestoreState(saved);
+  auto restore = platform::OnExit([&] { RestoreState(saved); });
+  SetKeyBufferIndex(index);
+  InitKeyBuffer(index);
+  for (size_t i = 0; i < values.size(); ++i)
+    GetIndexField(static_cast<int>(i)).SetAsVariant(values[i]);
+  uint8_t* key = KeyBuffer(index);
+  kluis::PutI32(key, 4, static_cast<int32_t>(values.size()));
+  key[0] = values.empty() ? 0 : 1;
 }
 
 void TKluisTable::SetRange(const std::vector<TFieldValue>& startValues,

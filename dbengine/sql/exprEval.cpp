@@ -13,6 +13,7 @@
 #include "dbengine/sql/fieldBcd.h"
 #include "dbengine/sql/sqlLiterals.h"
 #include "kluis/kluisError.h"
+#include "platform/scopeGuard.h"
 
 using namespace exprtype;
 
@@ -432,12 +433,9 @@ class TOperand {
       value_ = t;
     } else if (c.scratch != nullptr) {
       TExpToken* into = c.scratch->Take();
-      try {
-        EvaluateNodeInto(t, c, *into);
-      } catch (...) {
-        c.scratch->Give();
-        throw;
-      }
+      auto giveBack = platform::OnFailure([&] { c.scratch->Give(); });
+      EvaluateNodeInto(t, c, *into);
+      giveBack.Dismiss();
       scratch_ = c.scratch;
       value_ = into;
     } else {
@@ -497,13 +495,10 @@ void EvaluateNodeInto(const TExpToken* t, const TEvalContext& c, TExpToken& resu
   CheckBound(t);
   // As a token taken from the pool unreset: the copy overwrites what it held.
   // It borrows t's children until they are detached, even when the copy fails.
-  try {
+  {
+    auto detach = platform::OnExit([&] { DetachChildren(&result); });
     result.ClearAndAssign(*t);
-  } catch (...) {
-    DetachChildren(&result);
-    throw;
   }
-  DetachChildren(&result);
   EvaluateCopy(t, c, &result);
 }
 

@@ -22,6 +22,7 @@
 #include "kluis/kluisCursor.h"
 #include "kluis/kluisDirectory.h"
 #include "kluis/kluisError.h"
+#include "platform/scopeGuard.h"
 
 namespace {
 
@@ -59,18 +60,13 @@ class TChangeTransaction {
   void Finish(int32_t count) {
     if (owns_) {
       owns_ = false;
-      try {
-        db_.Commit({.end = true, .flush = q_.CommitFlush});
-      } catch (...) {
+      auto rollBack = platform::OnFailure([this] {
         // A commit that fails has written part of the work at most: the
         // tables' journal brings them back to their last complete flush.
         q_.RowsAffected = committed_;
-        try {
-          if (db_.InTransaction()) db_.Rollback();
-        } catch (const EKluisEngineError&) {
-        }
-        throw;
-      }
+        if (db_.InTransaction()) db_.Rollback();
+      });
+      db_.Commit({.end = true, .flush = q_.CommitFlush});
     }
     q_.RowsAffected = count;
   }
@@ -121,14 +117,10 @@ void RunChangeLoop(TDataQuery& q, TSourceTable& target, int32_t total, Loop loop
   TChangeProgress progress(q, total);
   TChangeTransaction transaction(q, *target.Database, *target.Cursor);
   int32_t count = 0;
-  try {
-    loop(progress, [&] { transaction.Step(++count); });
-    progress.End();
-    transaction.Finish(count);
-  } catch (...) {
-    transaction.Failed(count);
-    throw;
-  }
+  auto failed = platform::OnFailure([&] { transaction.Failed(count); });
+  loop(progress, [&] { transaction.Step(++count); });
+  progress.End();
+  transaction.Finish(count);
 }
 
 }  // namespace
@@ -371,16 +363,13 @@ void TDataQuery::ExecuteInsertValues() {
   TDataCursor& cursor = *target.Cursor;
   std::vector<uint8_t> record(cursor.RecordBufferSize());
   cursor.InitRecord(record.data());
-  try {
-    for (size_t i = 0; i < UpdateValues.size(); ++i) {
-      TExpTreePtr v(EvaluateConstant(UpdateValues[i]->Expression.get()));
-      StoreValue(cursor, *UpdateColumns[i], *UpdateValues[i], v.get(), record.data());
-    }
-    cursor.AppendRecord(record.data());
-  } catch (...) {
-    DropEditBlobs(cursor);
-    throw;
+  auto dropEdit = platform::OnFailure([&] { DropEditBlobs(cursor); });
+  for (size_t i = 0; i < UpdateValues.size(); ++i) {
+    TExpTreePtr v(EvaluateConstant(UpdateValues[i]->Expression.get()));
+    StoreValue(cursor, *UpdateColumns[i], *UpdateValues[i], v.get(), record.data());
   }
+  cursor.AppendRecord(record.data());
+  dropEdit.Dismiss();
   RowsAffected = 1;
 }
 
@@ -398,16 +387,13 @@ void TDataQuery::ExecuteInsertSelect() {
     while (from.GetNextRecord(source.data())) {
       progress.Advance();
       cursor.InitRecord(record.data());
-      try {
-        for (size_t i = 0; i < fields.size(); ++i) {
-          ReadRecordField(from, fields[i], source.data(), v.get());
-          StoreValue(cursor, *UpdateColumns[i], *UpdateValues[i], v.get(), record.data());
-        }
-        cursor.AppendRecord(record.data());
-      } catch (...) {
-        DropEditBlobs(cursor);
-        throw;
+      auto dropEdit = platform::OnFailure([&] { DropEditBlobs(cursor); });
+      for (size_t i = 0; i < fields.size(); ++i) {
+        ReadRecordField(from, fields[i], source.data(), v.get());
+        StoreValue(cursor, *UpdateColumns[i], *UpdateValues[i], v.get(), record.data());
       }
+      cursor.AppendRecord(record.data());
+      dropEdit.Dismiss();
       changed();
     }
   });
@@ -442,22 +428,18 @@ void TDataQuery::ExecuteUpdate() {
           if (!RowAccepted()) continue;
           std::memcpy(edit.data(), target.RecordBuffer.data(), edit.size());
           cursor.GetCurrentRecord(edit.data(), true);
-          try {
-            for (size_t i = 0; i < UpdateValues.size(); ++i) {
-              // Every value sees the row as it was read.
-              TExpToken& v = *values[i];
-              EvaluateOnSourcesInto(UpdateValues[i]->Expression.get(), v);
-              StoreValue(cursor, *UpdateColumns[i], *UpdateValues[i], &v, edit.data());
-            }
-            cursor.ModifyRecord(edit.data());
-          } catch (...) {
+          auto dropEdit = platform::OnFailure([&] {
             DropEditBlobs(cursor);
-            try {
-              cursor.CancelRecord();
-            } catch (const EKluisEngineError&) {
-            }
-            throw;
+            cursor.CancelRecord();
+          });
+          for (size_t i = 0; i < UpdateValues.size(); ++i) {
+            // Every value sees the row as it was read.
+            TExpToken& v = *values[i];
+            EvaluateOnSourcesInto(UpdateValues[i]->Expression.get(), v);
+            StoreValue(cursor, *UpdateColumns[i], *UpdateValues[i], &v, edit.data());
           }
+          cursor.ModifyRecord(edit.data());
+          dropEdit.Dismiss();
           cursor.GetModifiedRecord(at, target.RecordBuffer.data());
           // A record a second joined row updates again counts once.
           if (at != lastUpdated) {

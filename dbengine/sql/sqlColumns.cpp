@@ -20,6 +20,7 @@
 #include "kluis/kluisBytes.h"
 #include "kluis/kluisCursor.h"
 #include "kluis/kluisError.h"
+#include "platform/scopeGuard.h"
 
 using namespace kluis;
 
@@ -552,13 +553,8 @@ void TDataQuery::BindHaving() {
     }
   } bind{*this};
   TExpToken* root = HavingCondition.release();
-  try {
-    bind.Walk(root);
-  } catch (...) {
-    HavingCondition.reset(root);
-    throw;
-  }
-  HavingCondition.reset(root);
+  auto putBack = platform::OnExit([&] { HavingCondition.reset(root); });
+  bind.Walk(root);
 }
 
 bool TDataQuery::TestHaving(uint8_t* group) {

@@ -14,6 +14,7 @@
 #include "kluis/kluisBytes.h"
 #include "kluis/kluisCursor.h"
 #include "kluis/kluisError.h"
+#include "platform/scopeGuard.h"
 
 namespace {
 
@@ -345,13 +346,8 @@ struct TAnalyzer {
 void TDataQuery::AnalyzeWhere() {
   TExpToken* root = Condition.release();
   TAnalyzer analyzer{*this};
-  try {
-    analyzer.Analyze(root, false);
-  } catch (...) {
-    Condition.reset(root);
-    throw;
-  }
-  Condition.reset(root);
+  auto putBack = platform::OnExit([&] { Condition.reset(root); });
+  analyzer.Analyze(root, false);
 }
 
 void TDataQuery::SortSourceTables() {

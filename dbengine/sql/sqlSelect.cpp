@@ -23,6 +23,7 @@
 #include "kluis/kluisDirectory.h"
 #include "kluis/kluisError.h"
 #include "kluis/kluisSession.h"
+#include "platform/scopeGuard.h"
 
 using namespace kluis;
 
@@ -432,18 +433,12 @@ void TDataQuery::CreateResultTable() {
   TDataSession& session = ResultDatabase->Session();
   const bool addPassword = Encrypted && !session.FindPassword(Password);
   if (addPassword) session.AddPassword(Password);
-  try {
-    cursor.Open();
-  } catch (...) {
+  auto dropResult = platform::OnFailure([&] {
     if (addPassword) session.RemovePassword(Password);
-    if (TargetTableName.empty()) {
-      try {
-        cursor.DeleteTable();
-      } catch (const EKluisEngineError&) {
-      }
-    }
-    throw;
-  }
+    if (TargetTableName.empty()) cursor.DeleteTable();
+  });
+  cursor.Open();
+  dropResult.Dismiss();
   if (addPassword) session.RemovePassword(Password);
   ResultDescs.clear();
   for (int p = 1; p <= cursor.GetFieldCount(); ++p) {

@@ -7,6 +7,7 @@
 #include "kluis/kluisDirectory.h"
 #include "kluis/kluisError.h"
 #include "kluis/kluisSession.h"
+#include "platform/scopeGuard.h"
 
 TQueryStatement::TQueryStatement(TDataDirectory* database) : Database(database), Parser(this) {
   NewMainQuery();
@@ -173,12 +174,9 @@ TDataCursor* TQueryStatement::Execute(const TParamValues& params) {
       RaiseSqlError("No value for parameter '?'");
     SetParams(params, static_cast<int>(used));
     used += Parameters.size();
-    try {
-      result = ExecuteQueries();
-    } catch (...) {
-      RowsAffected += rows;
-      throw;
-    }
+    auto tellRows = platform::OnFailure([&] { RowsAffected += rows; });
+    result = ExecuteQueries();
+    tellRows.Dismiss();
     if (Kind == qkStartTransaction) {
       checkpoint = rows;
     } else if (Kind == qkRollback) {
@@ -210,14 +208,13 @@ TDataCursor* TQueryStatement::ExecuteQueries() {
     time += q.ExecutionTime;
   }
   TDataCursor* result;
-  try {
-    result = MainQuery->Execute();
-  } catch (...) {
+  auto tellRows = platform::OnFailure([this] {
     // What a failed statement left is still to be told (the rows it
     // committed, or holds in an enclosing transaction).
     RowsAffected = MainQuery->Kind == qkSelect ? 0 : MainQuery->RowsAffected;
-    throw;
-  }
+  });
+  result = MainQuery->Execute();
+  tellRows.Dismiss();
   if (MainQuery->Kind == qkSelect && MainQuery->HasUnion && !MainQuery->IsUnionMember) {
     MainQuery->ExecuteUnion();
     MainQuery->ApplyOrderBy();

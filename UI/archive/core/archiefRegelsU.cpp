@@ -18,6 +18,7 @@
 #include "classes/classIdU.h"
 #include "classes/factuurHandlerU.h"
 #include "classes/projectU.h"
+#include "platform/scopeGuard.h"
 
 namespace ArchiefRegels {
 
@@ -151,12 +152,9 @@ std::vector<std::string> MaakWeerActief(TZylSession& session, TProject& project)
   // Saved before the session takes it: a project that cannot be stored as
   // active must not show among the open ones while its row says archived.
   project.SetInArchief(false);
-  try {
-    project.update();
-  } catch (...) {
-    project.SetInArchief(true);
-    throw;
-  }
+  auto backInArchive = platform::OnFailure([&] { project.SetInArchief(true); });
+  project.update();
+  backInArchive.Dismiss();
   session.AddProject(&project);
   std::vector<std::string> melding;
   const std::string map = EigenMap(project);
