@@ -2,4 +2,4 @@
 // interface, whose base makes plain ones.
 #pragma once
 
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"

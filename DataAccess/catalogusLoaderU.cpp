@@ -10,7 +10,7 @@
 #include "All/zylDates.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/dbValues.h"
 #include "DataAccess/kluisData.h"
 #include "DataAccess/producentKolommen.h"

@@ -9,7 +9,7 @@
 
 #include "All/invoerU.h"
 #include "All/zylFormat.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/codec.h"
 #include "DataAccess/dbValues.h"
 #include "DataAccess/memTablePool.h"
@@ -111,7 +111,7 @@ TKluisData::TKluisData(TKluisDataOptions options) : options_(std::move(options))
 }
 
 TKluisData::~TKluisData() {
-  if (gZylData == this) gZylData = nullptr;
+  if (gDataStores.objects == this) gDataStores = {};
   queryPool_.reset();
   for (int c : {kZyl1, kZyl2}) {
     queries_[c]->Close();
@@ -154,7 +154,7 @@ std::unique_ptr<TKluisData> OpenDatabase(const std::string& zyl1Folder,
     }
   }
   auto data = std::make_unique<TKluisData>(std::move(options));
-  gZylData = data.get();
+  gDataStores = StoresOf(*data);
   data->Open(zyl1Folder, zyl2Folder, errorText);
   return data;
 }

@@ -5,7 +5,7 @@
 // memory tables, the generic record writers with their id draws, the object
 // ids of both catalogues, BLOB fields, and the maintenance of the tables
 // (version, file check, check and repair, emptying). The model-facing
-// operations of TZylData build on it. Main thread only.
+// operations of the data layer's roles build on it. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -20,8 +20,8 @@
 #include "All/XStringList.h"
 #include "All/zylMoney.h"
 #include "All/zylStream.h"
+#include "classes/ports/allStores.h"
 #include "DataAccess/SQLstatements.h"
-#include "DataAccess/ZylData.h"
 #include "DataAccess/projectOpslagU.h"
 #include "DataAccess/vooruitGelezenU.h"
 #include "DataAccess/zylSchema.h"
@@ -41,6 +41,7 @@ class TBriefHandler;
 class TIsolatieKlasseList;
 class TKlantList;
 class TPersoneelList;
+class TAfmeting;
 struct TAdres;
 
 // The password the program gives its engine sessions for scrambled tables:
@@ -101,8 +102,23 @@ void RegisterModelTables(TKluisData& data);
 // as the field is found without comparing every name case-insensitively.
 TField& KluisVeld(TDataSet& ds, const std::string& name);
 
-class TKluisData : public TZylData {
-  ZYL_CLASS(TKluisData, TZylData)
+class TKluisData : public TObject,
+                   public TObjectStore,
+                   public TProjectStore,
+                   public TLineStore,
+                   public TSurchargeStore,
+                   public TCatalogueStore,
+                   public TNormStore,
+                   public TProfileStore,
+                   public TRelationStore,
+                   public TInvoiceStore,
+                   public TConsumptionStore,
+                   public TGlassStore,
+                   public TLetterStore,
+                   public TPhotoStore,
+                   public TMaintenanceStore,
+                   public TCodeNumberStore {
+  ZYL_CLASS(TKluisData, TObject)
  public:
   explicit TKluisData(TKluisDataOptions options = {});
   ~TKluisData() override;
@@ -502,6 +518,11 @@ class TKluisData : public TZylData {
   // price outside that mode writes one zyl2 row naming it in progID, and the
   // object, keeping its program id, stands for that row from then on.
   void LoadArtikel(TArtikel& artikel) override;
+  // The user's wood weights and glosses are not stored (kluisDataSoorten.cpp).
+  void SaveNewHoutzwaarte(Thoutzwaarte& houtzwaarte) override;
+  void UpdateHoutzwaarte(Thoutzwaarte& houtzwaarte) override;
+  void SaveNewGlans(TGlans& glans) override;
+  void UpdateGlans(TGlans& glans) override;
   void SaveNewArtikel(TArtikel& artikel) override;
   void UpdateArtikel(TArtikel& artikel) override;
   // All columns on the article's row in the catalogue; its price is stored.
@@ -716,7 +737,7 @@ class TKluisData : public TZylData {
 
 // Checks that both folders exist ("Kan %s niet vinden" in errorText for the
 // first missing one: then nothing is made), then makes the data layer, sets
-// gZylData and opens it. The caller (the session) owns the answer.
+// gDataStores to it and opens it. The caller (the session) owns the answer.
 std::unique_ptr<TKluisData> OpenDatabase(const std::string& zyl1Folder,
                                          const std::string& zyl2Folder, std::string& errorText,
                                          TKluisDataOptions options = {});

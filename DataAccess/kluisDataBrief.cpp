@@ -3,7 +3,7 @@
 // on first use.
 #include "All/invoerU.h"
 #include "All/zylFormat.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/kluisData.h"
 #include "platform/scopeGuard.h"
 

@@ -47,7 +47,7 @@ void TFoto::SetDoel(TCalcElt* doel) {
 void TProjectFotoHandlerKluis::load() {
   if (geladen_) return;
   geladen_ = true;
-  auto& data = dynamic_cast<TKluisData&>(ZylData());
+  auto& data = dynamic_cast<TKluisData&>(ObjectStore());
   TXStringList problemen;
   data.LoadFotos(*this, meldingen_, problemen);
 }
@@ -60,7 +60,7 @@ void TProjectFotoHandlerKluis::AddFoto(std::unique_ptr<TFoto> foto) {
 int TProjectFotoHandlerKluis::DeleteAllFotos() {
   const int deleted = project_.GetID() == -1
                           ? 0
-                          : dynamic_cast<TKluisData&>(ZylData()).DeleteFotosVanProject(project_);
+                          : dynamic_cast<TKluisData&>(ObjectStore()).DeleteFotosVanProject(project_);
   fotos_.clear();
   problemen_.clear();
   return deleted;
@@ -74,7 +74,7 @@ void TProjectFotoHandlerKluis::UnloadFotos() {
 }
 
 void TProjectFotoHandlerKluis::update() {
-  auto& data = dynamic_cast<TKluisData&>(ZylData());
+  auto& data = dynamic_cast<TKluisData&>(ObjectStore());
   for (auto& foto : fotos_) {
     if (foto->GetID() == -1)
       data.SaveNewFoto(*foto);

@@ -7,7 +7,7 @@
 #include "All/VVersionInfo.h"
 #include "All/zylFormat.h"
 #include "All/zylMoney.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/checkKluisU.h"
 #include "DataAccess/kluisData.h"
 #include "platform/scopeGuard.h"

@@ -9,7 +9,7 @@
 
 #include "All/invoerU.h"
 #include "All/zylFormat.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/catalogusLoaderU.h"
 #include "DataAccess/dbValues.h"
 #include "DataAccess/kluisData.h"

@@ -1,8 +1,8 @@
 // Consumption bookings of a project's work order and extra work, and the
 // queries over staff hours.
 #include "All/zylFormat.h"
-#include "DataAccess/baseSessionDataU.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionDataU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/dbValues.h"
 #include "DataAccess/kluisData.h"
 #include "platform/scopeGuard.h"

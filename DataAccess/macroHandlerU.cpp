@@ -5,7 +5,7 @@
 #include "All/zylFormat.h"
 #include "All/zylMoney.h"
 #include "All/zylText.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/dataThreadsU.h"
 #include "DataAccess/zylCodesU.h"
 #include "DataAccess/zylSessionNawU.h"

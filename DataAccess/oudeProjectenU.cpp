@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/kluisData.h"
 #include "DataAccess/zylSessionU.h"
 #include "classes/projectU.h"

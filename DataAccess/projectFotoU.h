@@ -9,7 +9,7 @@
 
 #include "All/XStringList.h"
 #include "All/zylDates.h"
-#include "DataAccess/ZylData.h"
+#include "classes/ports/photoStore.h"
 #include "classes/IDObject.h"
 
 class TCalcElt;

@@ -13,7 +13,7 @@
 
 #include "All/zylFormat.h"
 #include "All/zylText.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/kluisData.h"
 #include "DataAccess/zylSessionCatalogusU.h"
 #include "classes/calcU.h"
@@ -57,7 +57,7 @@ std::string StripSlash(std::string path) {
 }
 
 TKluisData& Data() {
-  return dynamic_cast<TKluisData&>(ZylData());
+  return dynamic_cast<TKluisData&>(ObjectStore());
 }
 
 // A failed delete is reported only when asked; a missing file is no failure.

@@ -10,7 +10,7 @@
 #include "All/versionU.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/mainThreadQueueU.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "DataAccess/ZylData.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/objectStore.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/bewerkingU.h"
 #include "classes/calcU.h"
 #include "classes/klantU.h"
@@ -88,7 +88,7 @@ void TObserver::PropagateConcrBewerking(TconcrBewerking& bewerking, int64_t nieu
   changed = true;
   // Over a large calculation a database write per operation is what the
   // user waits for: the batch writes them together at its end.
-  TUpdateBatch batch(ZylData());
+  TUpdateBatch batch(ObjectStore());
   for (int i = 0; i < gekozen.Count(); ++i) {
     auto* b = dynamic_cast<TconcrBewerking*>(gekozen.Get(i));
     if (b == nullptr) continue;

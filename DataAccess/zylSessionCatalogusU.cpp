@@ -3,8 +3,9 @@
 
 #include "All/invoerU.h"
 #include "All/zylText.h"
-#include "DataAccess/ZylData.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/catalogueStore.h"
+#include "classes/ports/relationStore.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/catalogusLoaderU.h"
 #include "DataAccess/kluisData.h"
 #include "classes/Glas/ruitU.h"
@@ -27,7 +28,7 @@ int CatalogueOf(const TIDObject& obj) {
 
 // The catalogue's loaders read through the program's one data layer.
 TKluisData& CatalogusData() {
-  auto* data = dynamic_cast<TKluisData*>(&ZylData());
+  auto* data = dynamic_cast<TKluisData*>(gDataStores.objects);
   ZYL_ASSERT(data != nullptr, "de datalaag leest geen catalogus");
   return *data;
 }
@@ -196,7 +197,7 @@ void TZylSessionCatalogus::GetBouwdelenVanOndergrond(const Tondergrond* ondergro
 void TZylSessionCatalogus::GetGlasRuiten(TRuitList& list) {
   if (!glasInfoGelezen_) {
     glasInfoGelezen_ = true;
-    if (auto* data = dynamic_cast<TKluisData*>(gZylData)) data->LoadAllGlasInfo(0, 100, {});
+    if (auto* data = dynamic_cast<TKluisData*>(gDataStores.objects)) data->LoadAllGlasInfo(0, 100, {});
   }
   for (TArtikel* artikel : artikelen_)
     if (auto* ruit = dynamic_cast<TRuit*>(artikel)) list.Add(ruit);
@@ -236,7 +237,7 @@ void TZylSessionCatalogus::AddArtikelPrijs(TArtikelPrijs* prijs) {
 void TZylSessionCatalogus::RemoveArtikelPrijs(TArtikelPrijs* prijs) {
   if (prijs == nullptr) return;
   if (prijs->GetOrigin() != OriginGebruiker && !IsInvoerModus()) return;
-  if (prijs->GetID() >= 0) ZylData().DeleteArtikelPrijs(*prijs, CatalogueOf(*prijs));
+  if (prijs->GetID() >= 0) CatalogueStore().DeleteArtikelPrijs(*prijs, CatalogueOf(*prijs));
   artikelPrijzen_.Remove(prijs);
   RebuildPrijsHash();
 }
@@ -285,7 +286,7 @@ void TZylSessionCatalogus::AddSysteem(TSysteem* systeem) {
 }
 
 void TZylSessionCatalogus::RemoveSysteem(TSysteem* systeem) {
-  if (systeem->GetID() >= 0) ZylData().DeleteSysteem(*systeem);
+  if (systeem->GetID() >= 0) CatalogueStore().DeleteSysteem(*systeem);
   systemen_.Remove(systeem);
 }
 
@@ -312,7 +313,7 @@ void TZylSessionCatalogus::DeletePersoneel(Tpersoneel* p) {
     ShowMessageFmtBeep("Kan personeel met id:  %d niet vinden", p != nullptr ? p->GetID() : -1);
     return;
   }
-  ZylData().DeletePersoneel(*p);
+  RelationStore().DeletePersoneel(*p);
   personeel_.Remove(p);
 }
 
@@ -358,7 +359,7 @@ void TZylSessionCatalogus::SetStandaardBtw(TBTW* btw) {
 
 void TZylSessionCatalogus::AddBtw(TBTW* btw) {
   if (btw_.IndexOf(btw) < 0) {
-    ZylData().SaveNewBtw(*btw);
+    RelationStore().SaveNewBtw(*btw);
     btw_.Add(btw);
   }
   btw_.Sort();
@@ -369,7 +370,7 @@ void TZylSessionCatalogus::DeleteBtw(TBTW* btw) {
     throw EZylException(
         Format("kan btw: %s niet wissen", btw != nullptr ? btw->GetPercentageTekst() : ""));
   if (btw->GetID() < 0) return;
-  ZylData().DeleteBtw(*btw);
+  RelationStore().DeleteBtw(*btw);
   btw_.Remove(btw);
 }
 
@@ -386,11 +387,11 @@ int TZylSessionCatalogus::DeleteArtikel(TArtikel* artikel, bool rebuild) {
   profielen_->VerwijderArtikelUitProfielen(artikel);
   int answer = 1;
   if (IsInvoerModus()) {
-    ZylData().DeleteArtikel(*artikel, 0);
-    if (artikel->GetOrigin() == OriginGebruiker) ZylData().DeleteArtikel(*artikel, 1);
+    CatalogueStore().DeleteArtikel(*artikel, 0);
+    if (artikel->GetOrigin() == OriginGebruiker) CatalogueStore().DeleteArtikel(*artikel, 1);
     RemoveArtikelFromSession(artikel);
   } else if (artikel->IsUserItem()) {
-    ZylData().DeleteArtikel(*artikel, 1);
+    CatalogueStore().DeleteArtikel(*artikel, 1);
     RemoveArtikelFromSession(artikel);
   } else {
     artikel->Hide();
@@ -409,7 +410,7 @@ void TZylSessionCatalogus::RemoveProducent(Tproducent& producent) {
   if (gSessionUI != nullptr) gSessionUI->BeginBusy();
   try {
     if (producent.IsUserItem()) {
-      ZylData().DeleteProducent(producent);
+      CatalogueStore().DeleteProducent(producent);
       producenten_.Remove(&producent);
     } else {
       producent.SetVisible(false);

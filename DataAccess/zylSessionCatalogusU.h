@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "DataAccess/baseSessionDataU.h"
+#include "classes/ports/baseSessionDataU.h"
 #include "classes/Glas/glasNenTableU.h"
 #include "classes/Glas/ruitU.h"
 #include "classes/artikelU.h"

@@ -8,7 +8,7 @@
 
 #include "All/zylFormat.h"
 #include "All/zylText.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "platform/iniFile.h"
 
 namespace fs = std::filesystem;

@@ -7,7 +7,7 @@
 #include "All/VVersionInfo.h"
 #include "All/log.h"
 #include "DataAccess/archiefU.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/mainThreadQueueU.h"
 #include "DataAccess/oudeProjectenU.h"
 #include "DataAccess/updateCheckU.h"

@@ -14,7 +14,7 @@
 #include "All/zylFormat.h"
 #include "All/zylShell.h"
 #include "All/zylText.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/catalogusLoaderU.h"
 #include "DataAccess/oudeProjectenU.h"
 #include "DataAccess/sessieMacrosU.h"
@@ -359,7 +359,7 @@ void TZylSession::CloseData() {
   // Workers read the tables through engine sessions of their own.
   dataThreads_.WaitAll();
   if (data_ == nullptr) return;
-  if (gZylData == data_.get()) gZylData = nullptr;
+  if (gDataStores.objects == data_.get()) gDataStores = {};
   data_.reset();
   if (services_.dataClosed) services_.dataClosed();
 }
@@ -778,7 +778,7 @@ void TZylSession::DeleteProject(TProject* project) {
   if (project->GetID() != -1 || archived) project->Remove();
   std::unique_ptr<TProjectFotoHandler> fotos = services_.newFotoHandler
                                                    ? services_.newFotoHandler(*project)
-                                                   : ZylData().NewProjectFotoHandler(*project);
+                                                   : PhotoStore().NewProjectFotoHandler(*project);
   if (fotos != nullptr) fotos->RemoveAll(true);
   // The handler listens to the project: it must go before the project does.
   fotos.reset();
@@ -827,7 +827,7 @@ std::string TZylSession::FindProjectVanKlant(const TKlant& klant) {
   for (TProject* p : projecten_)
     if (p->GetKlant() != nullptr && p->GetKlant()->GetID() == klant.GetID()) return p->GetCode();
   // Archived projects and those the session did not load.
-  return ZylData().FindProjectCodeVanKlant(klant.GetID());
+  return ProjectStore().FindProjectCodeVanKlant(klant.GetID());
 }
 
 void TZylSession::DeleteKlant(TKlant& klant) {

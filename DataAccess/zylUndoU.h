@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "DataAccess/baseSessionDataU.h"
+#include "classes/ports/baseSessionDataU.h"
 #include "classes/prijsVergelijkingU.h"
 
 class TArtikelPrijs;

@@ -2,7 +2,7 @@
 #include "DataAccess/zylWarningsU.h"
 
 #include "All/zylText.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/zylSettingsU.h"
 
 std::string CondWarningsText() {

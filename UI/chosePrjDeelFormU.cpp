@@ -8,7 +8,7 @@
 #include "All/widgets/zylControls.h"
 #include "All/widgets/zylLayout.h"
 #include "All/zylFormat.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "UI/wizard/core/kopieKeuzeU.h"
 #include "classes/catalogusSoortenU.h"
 #include "classes/classIdU.h"

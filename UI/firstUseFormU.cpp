@@ -11,7 +11,7 @@
 #include "All/zylMoney.h"
 #include "All/zylText.h"
 #include "All/zylValidate.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/zylSessionCatalogusU.h"
 #include "compon/guardedU.h"
 

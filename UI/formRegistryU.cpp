@@ -5,7 +5,7 @@
 #include <map>
 
 #include "All/zylFormat.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/classIdU.h"
 
 namespace {

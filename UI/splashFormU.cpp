@@ -12,7 +12,7 @@
 #include "All/widgets/zylControls.h"
 #include "All/zylFormat.h"
 #include "All/zylShell.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "UI/baseForms/iconsU.h"
 #include "UI/baseForms/qtDutchU.h"
 #include "UI/baseForms/warnFormU.h"

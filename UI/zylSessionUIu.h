@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 
 class THintform;
 class TshowStringForm;

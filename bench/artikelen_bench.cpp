@@ -121,7 +121,7 @@ void BM_PrijsverhogingMetUndoEnOpslaan(benchmark::State& state) {
   for (auto _ : state) {
     VerhoogInkoopprijzen(bank.artikelen, 50000, undo, Now());
     // As the price grid stores its articles when it closes.
-    TUpdateBatch batch(ZylData());
+    TUpdateBatch batch(ObjectStore());
     for (TArtikel* artikel : bank.artikelen)
       artikel->update();
     batch.Schrijf();

@@ -9,7 +9,7 @@
 #include <map>
 #include <memory>
 
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/zylObserversU.h"
 #include "bench/demoBank.h"
 #include "classes/artikelU.h"

@@ -83,7 +83,7 @@ struct TProjectBank {
   void Close() {
     gSessionData = nullptr;
     catalogus.reset();
-    gZylData = nullptr;
+    gDataStores = {};
     data.reset();
   }
 };

@@ -16,9 +16,9 @@
 #include "All/zylMoney.h"
 #include "All/zylStream.h"
 #include "All/zylText.h"
-#include "DataAccess/ZylData.h"
-#include "DataAccess/baseSessionDataU.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/objectStore.h"
+#include "classes/ports/baseSessionDataU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/classIdU.h"
 #include "classes/dutchCollation.h"
 #include "platform/scopeGuard.h"
@@ -129,7 +129,7 @@ int TIDObject::ClassID() {
 }
 
 std::string TIDObject::GetTableName() {
-  return ZylData().GetTableName(ClassType());
+  return ObjectStore().GetTableName(ClassType());
 }
 
 std::string TIDObject::NotInZyl1Text() {
@@ -291,7 +291,7 @@ bool TIDObject::CanDelete(std::string& msg) const {
 void TIDObject::ResetToProgramVersion() {
   ZYL_ASSERT(userid_ >= 0 && origin_ == OriginGebruiker,
              "ResetToProgramVersion: " + ClassName() + " is geen gebruikerskopie");
-  ZylData().ResetToProgramVersion(*this);
+  ObjectStore().ResetToProgramVersion(*this);
   needsSaving_ = false;
 }
 
@@ -385,7 +385,7 @@ void TNamedIdObject::LoadMemo() {
   memoLoaded_ = true;
   memoChanged_ = false;
   memo_ = std::make_unique<TMemoryStream>();
-  if (GetID() != -1) ZylData().LoadExtraInfo(*this);
+  if (GetID() != -1) ObjectStore().LoadExtraInfo(*this);
 }
 
 void TNamedIdObject::SaveMemoToStream(TStream& stream) {
@@ -408,7 +408,7 @@ void TNamedIdObject::SaveMemo() {
   ZYL_ASSERT(GetID() != -1, "SaveMemo van een niet opgeslagen " + ClassName());
   if (!memoChanged_) return;
   memoChanged_ = false;
-  ZylData().SaveExtraInfo(*this);
+  ObjectStore().SaveExtraInfo(*this);
 }
 
 std::string TNamedIdObject::MemoAsString() {

@@ -10,9 +10,10 @@
 #include "All/zylDates.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
-#include "DataAccess/ZylData.h"
-#include "DataAccess/baseSessionDataU.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/catalogueStore.h"
+#include "classes/ports/consumptionStore.h"
+#include "classes/ports/baseSessionDataU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/catalogusSoortenU.h"
 #include "classes/normBoekU.h"
 #include "classes/prijsU.h"
@@ -244,7 +245,7 @@ void TArtikel::LaadOmschrijving() {
   if (GetID() == -1) return;
   const bool needsSaving = NeedsSaving();
   auto restoreNeedsSaving = platform::OnExit([&] { TPrjComp::SetNeedsSaving(needsSaving); });
-  ZylData().LoadArtikelOmschrijving(*this);
+  CatalogueStore().LoadArtikelOmschrijving(*this);
 }
 
 bool TArtikel::HeeftKenmerk(int kenmerk) const {
@@ -333,7 +334,7 @@ bool TArtikel::Controleer(std::string& msg) const {
 
 bool TArtikel::IsOngebruikt() const {
   if (!IsUserItem()) return false;
-  return !ZylData().CountConcrArtikelen(*this) && !ZylData().CountVerbruikVanArtikel(*this);
+  return !CatalogueStore().CountConcrArtikelen(*this) && !ConsumptionStore().CountVerbruikVanArtikel(*this);
 }
 
 std::string TArtikel::GetPadTekst() const {
@@ -470,7 +471,7 @@ bool TArtikel::CompareFields(TIDObject* other, TFieldComparer& compare) {
 }
 
 void TArtikel::load() {
-  ZylData().LoadArtikel(*this);
+  CatalogueStore().LoadArtikel(*this);
   TPrjComp::load();
 }
 
@@ -478,7 +479,7 @@ void TArtikel::savenew() {
   ZYL_ASSERT(GetID() == -1, "TArtikel.savenew van een opgeslagen artikel");
   SetOrigId(-1);
   if (prijs_ != nullptr) prijs_->update();
-  ZylData().SaveNewArtikel(*this);
+  CatalogueStore().SaveNewArtikel(*this);
   TPrjComp::savenew();
 }
 
@@ -488,7 +489,7 @@ void TArtikel::update() {
     return;
   }
   if (prijs_ != nullptr) prijs_->update();
-  if (NeedsSaving()) ZylData().UpdateArtikel(*this);
+  if (NeedsSaving()) CatalogueStore().UpdateArtikel(*this);
   TPrjComp::update();
 }
 

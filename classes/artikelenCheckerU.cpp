@@ -4,7 +4,7 @@
 
 #include "All/zylFormat.h"
 #include "All/zylText.h"
-#include "DataAccess/baseSessionDataU.h"
+#include "classes/ports/baseSessionDataU.h"
 #include "classes/artikelU.h"
 #include "classes/bewerkingU.h"
 #include "classes/bouwdeelU.h"

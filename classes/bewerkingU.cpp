@@ -9,9 +9,10 @@
 #include "All/xmlU.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
-#include "DataAccess/ZylData.h"
-#include "DataAccess/baseSessionDataU.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/catalogueStore.h"
+#include "classes/ports/projectStore.h"
+#include "classes/ports/baseSessionDataU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/artikelU.h"
 #include "classes/bouwdeelU.h"
 #include "classes/calcAfmetingenU.h"
@@ -112,7 +113,7 @@ void TSysteemBewerking::LoadFromAssoc(const TAssocArr& arr, TObject* sessionData
 }
 
 void TSysteemBewerking::savenew() {
-  ZylData().SaveNewSysteemBewerking(*this);
+  CatalogueStore().SaveNewSysteemBewerking(*this);
   TPrjComp::savenew();
 }
 
@@ -122,13 +123,13 @@ void TSysteemBewerking::update() {
     return;
   }
   if (NeedsSaving()) {
-    ZylData().UpdateSysteemBewerking(*this);
+    CatalogueStore().UpdateSysteemBewerking(*this);
     TPrjComp::update();
   }
 }
 
 void TSysteemBewerking::RemoveDB() {
-  ZylData().DeleteSysteemBewerking(*this);
+  CatalogueStore().DeleteSysteemBewerking(*this);
 }
 
 bool TSysteemBewerkingList::RemoveBewerking(const TBewerking* bewerking) {
@@ -173,7 +174,7 @@ TConcrArtikel* TconcrBewerking::GetConcrArtikel() {
   if (GetID() != -1 && !artikelGeladen_) {
     artikelGeladen_ = true;
     const bool needsSaving = TCalcElt::NeedsSaving();
-    ZylData().LoadConcrArtikelen(*this);
+    ProjectStore().LoadConcrArtikelen(*this);
     SetNeedsSaving(needsSaving);
     for (int i = 0; i < ChildCount(0); ++i)
       GetChild(0, i)->SetNeedsSaving(false);
@@ -569,7 +570,7 @@ void TconcrBewerking::savenew() {
   // Stored with the kind its first calculation gives it, so that the
   // calculation after the save finds nothing changed.
   if (TNorm* norm = NormUitNormBoek()) norm_->SetNormSoort(norm->ClassType());
-  ZylData().SaveNewConcrBewerking(*this);
+  ProjectStore().SaveNewConcrBewerking(*this);
   ZYL_ASSERT(GetID() != -1, "de bewerking heeft geen id gekregen");
   // Its article is the one it holds: there is nothing to read later.
   artikelGeladen_ = true;
@@ -582,7 +583,7 @@ void TconcrBewerking::update() {
     savenew();
     return;
   }
-  if (NeedsSaving()) ZylData().UpdateConcrBewerking(*this);
+  if (NeedsSaving()) ProjectStore().UpdateConcrBewerking(*this);
   SaveChildGroup(0);
   TCalcElt::update();
 }
@@ -599,7 +600,7 @@ void TconcrBewerking::Remove() {
 
 void TconcrBewerking::RemoveDB() {
   WisOngelezenArtikel();
-  ZylData().DeleteConcrBewerking(*this);
+  ProjectStore().DeleteConcrBewerking(*this);
 }
 
 void TconcrBewerking::WisOngelezenArtikel() {
@@ -718,7 +719,7 @@ void TConcrBewEigenAfmeting::Assign(const TIDObject* other) {
 
 void TConcrBewEigenAfmeting::savenew() {
   ZYL_ASSERT(GetID() == -1, "TConcrBewEigenAfmeting.savenew van een opgeslagen bewerking");
-  ZylData().SaveNewLosseBewerking(*this);
+  ProjectStore().SaveNewLosseBewerking(*this);
   // As for the other operations: its article is the one it holds, and read
   // again it would be its second.
   SetArtikelGeladen(true);
@@ -731,7 +732,7 @@ void TConcrBewEigenAfmeting::update() {
     savenew();
     return;
   }
-  if (NeedsSaving()) ZylData().UpdateLosseBewerking(*this);
+  if (NeedsSaving()) ProjectStore().UpdateLosseBewerking(*this);
   SetNeedsSaving(false);
   SetEigenAfmetingNeedsSaving(false);
   SaveChildGroup(0);
@@ -739,7 +740,7 @@ void TConcrBewEigenAfmeting::update() {
 
 void TConcrBewEigenAfmeting::RemoveDB() {
   WisOngelezenArtikel();
-  ZylData().DeleteLosseBewerking(*this);
+  ProjectStore().DeleteLosseBewerking(*this);
 }
 
 // ---- TconcrBewerkingList ----

@@ -2,8 +2,8 @@
 
 #include "All/Intlist.h"
 #include "All/zylFormat.h"
-#include "DataAccess/baseSessionDataU.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionDataU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/artikelU.h"
 #include "classes/artikelenCheckerU.h"
 #include "classes/bouwdeelU.h"

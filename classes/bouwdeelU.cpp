@@ -8,9 +8,9 @@
 #include "All/xmlU.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
-#include "DataAccess/ZylData.h"
-#include "DataAccess/baseSessionDataU.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/projectStore.h"
+#include "classes/ports/baseSessionDataU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/bewerkingU.h"
 #include "classes/calcAfmetingenU.h"
 #include "classes/catalogusSoortenU.h"
@@ -280,7 +280,7 @@ void TconcrBouwdeel::GetXMLValues(std::vector<std::string>& values) {
 
 void TconcrBouwdeel::savenew() {
   ZYL_ASSERT(GetID() == -1, "TconcrBouwdeel.savenew van een opgeslagen bouwdeel");
-  ZylData().SaveNewConcrBouwdeel(*this);
+  ProjectStore().SaveNewConcrBouwdeel(*this);
   // The row holds the measurements too.
   meetstaat_->SetNeedsSaving(false);
   TCalcElt::savenew();
@@ -291,13 +291,13 @@ void TconcrBouwdeel::update() {
     savenew();
     return;
   }
-  if (NeedsSaving()) ZylData().UpdateConcrBouwdeel(*this);
+  if (NeedsSaving()) ProjectStore().UpdateConcrBouwdeel(*this);
   meetstaat_->SetNeedsSaving(false);
   TCalcElt::update();
 }
 
 void TconcrBouwdeel::RemoveDB() {
-  ZylData().DeleteConcrBouwdeel(dynamic_cast<TPrjComp*>(GetOwner()), *this);
+  ProjectStore().DeleteConcrBouwdeel(dynamic_cast<TPrjComp*>(GetOwner()), *this);
 }
 
 // ---- TConcrBouwdeelList ----

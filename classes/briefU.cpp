@@ -3,8 +3,8 @@
 #include <mutex>
 
 #include "All/zylText.h"
-#include "DataAccess/ZylData.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/letterStore.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/classIdU.h"
 #include "classes/factuurU.h"
 
@@ -42,7 +42,7 @@ int TBrief::ClassID() {
 std::string TBrief::GetMenuNaam() {
   if (GetName().empty() && GetID() >= 0) {
     const bool changed = NeedsSaving();
-    ZylData().LoadBriefMenuTekst(*this);
+    LetterStore().LoadBriefMenuTekst(*this);
     SetNeedsSaving(changed);
   }
   return GetName();
@@ -98,7 +98,7 @@ std::string TBrief::GetDocumentFolder(const std::string& overzichtenDir) const {
 
 const std::string& TBrief::GetTekst(int i) {
   ZYL_ASSERT(i >= 0 && i < GetPartCount(), "brief: deel buiten het aantal delen");
-  if (!tekstenGeladen_ && GetID() >= 0) ZylData().LoadBriefTekst(*this);
+  if (!tekstenGeladen_ && GetID() >= 0) LetterStore().LoadBriefTekst(*this);
   if (static_cast<int>(teksten_.size()) < GetPartCount()) teksten_.resize(GetPartCount());
   return teksten_[i];
 }
@@ -167,7 +167,7 @@ void TBrief::load() {
 }
 
 void TBrief::update() {
-  if (NeedsSaving()) ZylData().UpdateBrief(*this);
+  if (NeedsSaving()) LetterStore().UpdateBrief(*this);
 }
 
 int TBrief::Show(TIDObject* object) {
@@ -251,7 +251,7 @@ void TBriefHandler::load() {
   factuur->SetBewerkbaar(false);
   factuur->SetNeedsSaving(false);
   AddBrief(factuur);
-  ZylData().LoadGebruikersBrieven(*this);
+  LetterStore().LoadGebruikersBrieven(*this);
   TIDObject::load();
 }
 

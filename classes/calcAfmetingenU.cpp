@@ -5,7 +5,7 @@
 
 #include "All/zylFormat.h"
 #include "All/zylText.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/Parser.h"
 #include "classes/bouwdeelU.h"
 #include "classes/formuleU.h"

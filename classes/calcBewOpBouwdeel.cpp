@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "All/zylFormat.h"
-#include "DataAccess/baseSessionDataU.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionDataU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/artikelU.h"
 #include "classes/bewerkingU.h"
 #include "classes/bouwdeelU.h"

@@ -6,7 +6,8 @@
 #include "All/xmlU.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
-#include "DataAccess/ZylData.h"
+#include "classes/ports/lineStore.h"
+#include "classes/ports/projectStore.h"
 #include "classes/classIdU.h"
 #include "classes/glasCalculatorU.h"
 #include "classes/prijsVergelijkingU.h"
@@ -124,7 +125,7 @@ void TBaseCalc::CloseCalc(bool save) {
   // The main parts are read again on the next use.
   ClearChildGroup(0);
   mainPartsLoaded_ = false;
-  if (gZylData != nullptr) gZylData->RecreateMemTablePool();
+  if (gDataStores.lines != nullptr) gDataStores.lines->RecreateMemTablePool();
   SetOpened(false);
   SetLoaded(false);
   toeslagenHandler_->Unload();
@@ -189,13 +190,13 @@ void TBaseCalc::load() {
   TProject* project = GetProject();
   // An unstored calculation has no row; its project's row names another.
   if (GetID() != -1 && project != nullptr && project->GetID() != -1)
-    ZylData().LoadProjectWerkmateriaal(*project);
+    ProjectStore().LoadProjectWerkmateriaal(*project);
   TProjectPart::load();
 }
 
 void TBaseCalc::savenew() {
   ZYL_ASSERT(GetID() == -1, "savenew van een opgeslagen calculatie");
-  ZylData().SaveNewWerkmateriaal(*this);
+  ProjectStore().SaveNewWerkmateriaal(*this);
   ZYL_ASSERT(GetID() != -1, "calculatie heeft geen id na het opslaan");
   SaveBouwplaatsFactoren();
   SetOpened(true);
@@ -208,13 +209,13 @@ void TBaseCalc::update() {
   toeslagenHandler_->update();
   SaveBouwplaatsFactoren();
   SetOpened(true);
-  ZylData().UpdateCalc(*this);
+  ProjectStore().UpdateCalc(*this);
   TProjectPart::update();
   StoreTotalsInProject();
 }
 
 void TBaseCalc::RemoveDB() {
-  ZylData().DeleteWerkmateriaal(*this);
+  ProjectStore().DeleteWerkmateriaal(*this);
 }
 
 // ---- Main project parts ----
@@ -226,7 +227,7 @@ void TBaseCalc::LoadHoofdProjectdelen() {
   // Reading the tree opens the calculation, so that the project's next save
   // writes what is changed in it.
   if (!TProjectPart::IsOpened()) load();
-  ZylData().LoadHoofdProjectdelen(*this, *GetChildList(0));
+  ProjectStore().LoadHoofdProjectdelen(*this, *GetChildList(0));
   AdoptLoadedChildren(*this, 0);
 }
 
@@ -446,7 +447,7 @@ void TBaseCalc::LoadBouwplaatsFactoren() {
   if (factorsLoaded_ || GetID() == -1) return;
   factorsLoaded_ = true;
   factorsChanged_ = false;
-  ZylData().LoadWerkmateriaal(*this);
+  ProjectStore().LoadWerkmateriaal(*this);
 }
 
 void TBaseCalc::SaveBouwplaatsFactoren() {
@@ -454,7 +455,7 @@ void TBaseCalc::SaveBouwplaatsFactoren() {
   if (!factorsChanged_) return;
   factorsLoaded_ = true;
   factorsChanged_ = false;
-  ZylData().UpdateWerkmateriaal(*this);
+  ProjectStore().UpdateWerkmateriaal(*this);
 }
 
 void TBaseCalc::CopyBouwplaatsFactoren(TBaseCalc& other) {
@@ -564,7 +565,7 @@ TCalcElt* TCalc::FindDoel(TClass cls, int id, std::string& message) {
 void TCalc::load() {
   if (TProjectPart::IsOpened() || GetID() == -1) return;
   TBaseCalc::load();
-  ZylData().LoadCalc(*this);
+  ProjectStore().LoadCalc(*this);
   LoadBouwplaatsFactoren();
   LoadHoofdProjectdelen();
   for (int i = 0; i < HoofdProjectdeelCount(); ++i)

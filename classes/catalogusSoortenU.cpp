@@ -2,10 +2,10 @@
 // they write their rows through the data layer.
 #include "classes/catalogusSoortenU.h"
 
-#include "DataAccess/ZylData.h"
+#include "classes/ports/catalogueStore.h"
 
 void Thoutzwaarte::savenew() {
-  ZylData().SaveNewHoutzwaarte(*this);
+  CatalogueStore().SaveNewHoutzwaarte(*this);
   TNamedIdObject::savenew();
 }
 
@@ -15,13 +15,13 @@ void Thoutzwaarte::update() {
     savenew();
     return;
   }
-  if (NeedsSaving()) ZylData().UpdateHoutzwaarte(*this);
+  if (NeedsSaving()) CatalogueStore().UpdateHoutzwaarte(*this);
   TNamedIdObject::update();
 }
 
 void TGlans::savenew() {
   ZYL_ASSERT(GetID() == -1, "TGlans.savenew van een opgeslagen glans");
-  ZylData().SaveNewGlans(*this);
+  CatalogueStore().SaveNewGlans(*this);
   TNamedIdObject::savenew();
 }
 
@@ -30,6 +30,6 @@ void TGlans::update() {
     savenew();
     return;
   }
-  if (NeedsSaving()) ZylData().UpdateGlans(*this);
+  if (NeedsSaving()) CatalogueStore().UpdateGlans(*this);
   TNamedIdObject::update();
 }

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "All/zylFormat.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/calcU.h"
 #include "classes/factuurU.h"
 #include "classes/projectU.h"

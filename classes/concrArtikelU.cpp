@@ -8,9 +8,9 @@
 #include "All/zylFormat.h"
 #include "All/zylText.h"
 #include "All/zylValidate.h"
-#include "DataAccess/ZylData.h"
-#include "DataAccess/baseSessionDataU.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/projectStore.h"
+#include "classes/ports/baseSessionDataU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/artikelU.h"
 #include "classes/bewerkingU.h"
 #include "classes/calcU.h"
@@ -338,7 +338,7 @@ void TConcrArtikel::savenew() {
   if (bewerking->GetID() == -1)
     bewerking->savenew();
   else
-    ZylData().SaveNewConcrArtikel(*this);
+    ProjectStore().SaveNewConcrArtikel(*this);
   TCalcElt::savenew();
 }
 
@@ -347,7 +347,7 @@ void TConcrArtikel::update() {
     savenew();
     return;
   }
-  if (NeedsSaving()) ZylData().UpdateConcrArtikel(*this);
+  if (NeedsSaving()) ProjectStore().UpdateConcrArtikel(*this);
   TCalcElt::update();
 }
 
@@ -358,7 +358,7 @@ void TConcrArtikel::Remove() {
 }
 
 void TConcrArtikel::RemoveDB() {
-  if (GetID() != -1) ZylData().DeleteConcrArtikel(*this);
+  if (GetID() != -1) ProjectStore().DeleteConcrArtikel(*this);
 }
 
 void TConcrArtikelList::ControleerEnSorteer() {

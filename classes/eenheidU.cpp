@@ -7,9 +7,9 @@
 #include "All/zylFormat.h"
 #include "All/zylText.h"
 #include "All/zylValidate.h"
-#include "DataAccess/ZylData.h"
-#include "DataAccess/baseSessionDataU.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/objectStore.h"
+#include "classes/ports/baseSessionDataU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "platform/scopeGuard.h"
 
 // ---- Units ----
@@ -61,7 +61,7 @@ void TUnitHandler::load() {
     TUnitListO loaded;
     TunitFactory factory;
     auto rebuildOnFailure = platform::OnFailure([this] { BuildConversionTable(); });
-    ZylData().LoadEenheden(loaded, factory);
+    ObjectStore().LoadEenheden(loaded, factory);
     rebuildOnFailure.Dismiss();
     while (loaded.NotEmpty()) {
       TUnit* unit = loaded.Extract(0);

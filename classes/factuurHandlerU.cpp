@@ -8,9 +8,10 @@
 #include "All/Intlist.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
-#include "DataAccess/ZylData.h"
-#include "DataAccess/baseSessionDataU.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/invoiceStore.h"
+#include "classes/ports/projectStore.h"
+#include "classes/ports/baseSessionDataU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/copyDataU.h"
 #include "classes/factuurU.h"
 #include "classes/orders.h"
@@ -69,16 +70,16 @@ void TfactuurCodeHandler::VolgendNummer(TFactuur& factuur, int gewenst) {
         (serie == 0 || other->GetJaar() == jaar) && other->GetCodeInt() > hoogste)
       hoogste = other->GetCodeInt();
   }
-  int nummer = ZylData().ReserveerFactuurNummer(*handler_, factuur.GetPrefix(), serie, gewenst);
+  int nummer = InvoiceStore().ReserveerFactuurNummer(*handler_, factuur.GetPrefix(), serie, gewenst);
   if (nummer <= hoogste)
-    nummer = ZylData().ReserveerFactuurNummer(*handler_, factuur.GetPrefix(), serie, hoogste + 1);
+    nummer = InvoiceStore().ReserveerFactuurNummer(*handler_, factuur.GetPrefix(), serie, hoogste + 1);
   factuur.SetCodeInt(nummer);
 }
 
 void TfactuurCodeHandler::BevestigNummer(TFactuur& factuur) {
   // The code of a sent invoice is printed: it stays.
   if (factuur.IsVerstuurd()) return;
-  const int nummer = ZylData().ReserveerFactuurNummer(
+  const int nummer = InvoiceStore().ReserveerFactuurNummer(
       *handler_, factuur.GetPrefix(), SerieJaar(factuur.GetJaar()), factuur.GetCodeInt());
   if (nummer == factuur.GetCodeInt()) return;
   const std::string oud = factuur.GetCode();
@@ -101,9 +102,9 @@ void TfactuurCodeHandler::ControleerCode(TFactuur& factuur, int jaar, int nummer
   const bool perJaar = handler_->GetNummeringModus() == 1;
   std::unique_ptr<TFactuur> found;
   if (perJaar)
-    ZylData().FindFactuurInJaar(factuur.GetPrefix(), jaar, nummer, found);
+    InvoiceStore().FindFactuurInJaar(factuur.GetPrefix(), jaar, nummer, found);
   else
-    ZylData().FindFactuur(factuur.GetPrefix(), nummer, found);
+    InvoiceStore().FindFactuur(factuur.GetPrefix(), nummer, found);
   if (found == nullptr || (factuur.GetID() != -1 && found->GetID() == factuur.GetID())) return;
   if (perJaar || found->GetJaar() == jaar) {
     message = Format("Factuur met code %s is al uitgegeven", found->GetCode());
@@ -143,7 +144,7 @@ void TFactuurHandler::EnsureLoaded() {
   SetLoaded(true);
   // An unstored project has no stored invoices.
   TProject* project = GetProject();
-  if (project != nullptr && project->GetID() != -1) ZylData().LoadFacturenVanProject(*this);
+  if (project != nullptr && project->GetID() != -1) InvoiceStore().LoadFacturenVanProject(*this);
 }
 
 TFactuurList* TFactuurHandler::Facturen() {
@@ -339,7 +340,7 @@ TFactuur* TFactuurHandler::NieuweFactuur(TClass cls) {
   // says.
   int gewenst = 0;
   if (!HeeftPrefix(factuur->GetPrefix()) &&
-      !ZylData().CountFacturenMetPrefix(factuur->GetPrefix())) {
+      !InvoiceStore().CountFacturenMetPrefix(factuur->GetPrefix())) {
     int nummer = 1;
     if (!VraagEersteNummer(SessionData().GetOudFactuurNummer(), nummer)) return nullptr;
     gewenst = nummer;
@@ -464,7 +465,7 @@ void TFactuurHandler::WisAlleFacturenInDatabase() {
   ZYL_ASSERT(project != nullptr && project->GetID() != -1,
              "facturen wissen van een niet opgeslagen project");
   TFactuurList* list = Facturen();
-  ZylData().DeleteFacturenVanProject(*project);
+  InvoiceStore().DeleteFacturenVanProject(*project);
   for (int i = list->Count() - 1; i >= 0; --i)
     Verwijder(list->Get(i), false, false, false);
   WisVerwijderdeDocumenten();
@@ -524,14 +525,14 @@ void TFactuurHandler::ControleerNummersInAndereProjecten(std::vector<std::string
   if (project == nullptr) return;
   for (TFactuur* factuur : *Facturen()) {
     TIntList ids;
-    ZylData().LoadProjectenVanFactuurNummer(factuur->GetJaar(), factuur->GetCodeInt(), ids);
+    InvoiceStore().LoadProjectenVanFactuurNummer(factuur->GetJaar(), factuur->GetCodeInt(), ids);
     const int own = ids.IndexOf(project->GetID());
     if (own < 0) continue;
     ids.Delete(own);
     if (ids.Count() == 0) continue;
     TEmptyProject other;
     other.SetID(ids.Get(0));
-    ZylData().LoadProject(other);
+    ProjectStore().LoadProject(other);
     messages.push_back(Format("Het factuurnummer %s wordt al gebruikt in project met code %s",
                               factuur->GetCode(), other.GetCode()));
   }

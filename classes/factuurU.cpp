@@ -8,9 +8,9 @@
 #include "All/assocArrayU.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
-#include "DataAccess/ZylData.h"
-#include "DataAccess/baseSessionDataU.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/invoiceStore.h"
+#include "classes/ports/baseSessionDataU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/classIdU.h"
 #include "classes/copyDataU.h"
 #include "classes/factuurHandlerU.h"
@@ -75,7 +75,7 @@ void TFactuur::SetOrder(int order) {
 }
 
 void TFactuur::RemoveDB() {
-  ZylData().DeleteFactuur(*this);
+  InvoiceStore().DeleteFactuur(*this);
 }
 
 bool TFactuur::AcceptChildren(TVisitor& visitor) {
@@ -358,7 +358,7 @@ bool TFactuur::HeeftDocument() {
 void TFactuur::savenew() {
   ZYL_ASSERT(GetID() == -1, "savenew van een opgeslagen factuur");
   if (TFactuurHandler* handler = GetHandler()) handler->GetCodeHandler()->BevestigNummer(*this);
-  ZylData().SaveNewFactuur(*this);
+  InvoiceStore().SaveNewFactuur(*this);
   ZYL_ASSERT(GetID() != -1, "de factuur heeft na het opslaan geen id");
   TBaseFactuur::savenew();
 }
@@ -369,7 +369,7 @@ void TFactuur::update() {
     return;
   }
   if (!TBaseFactuur::NeedsSaving()) return;
-  if (!ZylData().UpdateFactuur(*this)) {
+  if (!InvoiceStore().UpdateFactuur(*this)) {
     ShowMessageFmtBeep("Kan factuur met id %d niet opslaan", GetID());
     return;
   }

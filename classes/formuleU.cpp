@@ -2,7 +2,7 @@
 #include "classes/formuleU.h"
 
 #include "All/zylText.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/Parser.h"
 
 TClass GetAfmetingClassVanVarNaam(const std::string& name) {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "All/zylText.h"
-#include "DataAccess/ZylData.h"
+#include "classes/ports/consumptionStore.h"
 #include "classes/personeelU.h"
 #include "classes/projectU.h"
 #include "classes/yearMonthWeek.h"
@@ -121,7 +121,7 @@ void TGewerktListO::LaadProjecten() {
   if (projectenGeladen_) return;
   projectenGeladen_ = true;
   projecten_ = std::make_unique<TProjectListO>();
-  ZylData().LoadUrenProjecten(*projecten_);
+  ConsumptionStore().LoadUrenProjecten(*projecten_);
 }
 
 TProject* TGewerktListO::GetProject(int id) {

@@ -1,8 +1,8 @@
 // The glass calculator: panes, filters and the NEN judgement.
 #include "classes/glasCalculatorU.h"
 
-#include "DataAccess/baseSessionDataU.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionDataU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/calcU.h"
 #include "classes/producentU.h"
 

@@ -3,8 +3,8 @@
 
 #include "All/assocArrayU.h"
 #include "All/zylText.h"
-#include "DataAccess/ZylData.h"
-#include "DataAccess/baseSessionDataU.h"
+#include "classes/ports/relationStore.h"
+#include "classes/ports/baseSessionDataU.h"
 
 std::unique_ptr<TKlant> TKlant::CreateNew() {
   auto klant = std::make_unique<TKlant>();
@@ -200,14 +200,14 @@ void TKlant::LoadFromAssoc(const TAssocArr& arr, TObject* sessionData) {
 // ---- Persistence ----
 
 void TKlant::load() {
-  ZylData().LoadKlant(*this);
+  RelationStore().LoadKlant(*this);
   TNawObject::load();
   ResetGewijzigd();
 }
 
 void TKlant::savenew() {
   ZYL_ASSERT(GetID() == -1, "TKlant.savenew van een opgeslagen klant");
-  ZylData().SaveNewKlant(*this);
+  RelationStore().SaveNewKlant(*this);
   TNawObject::savenew();
   ResetGewijzigd();
 }
@@ -222,14 +222,14 @@ void TKlant::update() {
     ResetGewijzigd();
   }
   if (NeedsSaving()) {
-    ZylData().UpdateKlant(*this);
+    RelationStore().UpdateKlant(*this);
     SaveMemo();
   }
   TNawObject::update();
 }
 
 void TKlant::RemoveDB() {
-  if (GetID() != -1) ZylData().DeleteKlant(*this);
+  if (GetID() != -1) RelationStore().DeleteKlant(*this);
 }
 
 void TKlant::Remove() {

@@ -4,8 +4,9 @@
 
 #include <cmath>
 
-#include "DataAccess/ZylData.h"
-#include "DataAccess/baseSessionDataU.h"
+#include "classes/ports/normStore.h"
+#include "classes/ports/objectStore.h"
+#include "classes/ports/baseSessionDataU.h"
 #include "classes/artikelU.h"
 #include "classes/bewerkingU.h"
 #include "classes/bouwdeelU.h"
@@ -47,7 +48,7 @@ class TSwitchOff {
 }  // namespace
 
 void TNormboekNormContainer::LoadOndergrondNormen(TondergrondNormListO& list) {
-  ZylData().LoadOndergrondNormen(*list.GetOndergrond(), list);
+  NormStore().LoadOndergrondNormen(*list.GetOndergrond(), list);
 }
 
 TnormBoek& NormBoek() {
@@ -68,7 +69,7 @@ void TnormBoek::EnsureUserNormsLoaded() {
   if (gebruikersnormenGeladen_) return;
   TSwitchOff off(*this);
   gebruikersnormenGeladen_ = true;
-  ZylData().LoadUserNorms(gebruikersnormen_);
+  NormStore().LoadUserNorms(gebruikersnormen_);
   for (TBaseNorm* norm : gebruikersnormen_) {
     ZYL_ASSERT(Is<TUserNorm>(norm), "een gelezen gebruikersnorm is een " + norm->ClassName());
     LinkUserNorm(static_cast<TUserNorm*>(norm));
@@ -319,7 +320,7 @@ void TnormBoek::Save() {
   if (!gebruikersnormenGeladen_) return;
   for (int i = verwijderdeNormen_.Count() - 1; i >= 0; --i) {
     TBaseNorm* norm = verwijderdeNormen_.Get(i);
-    if (norm->GetID() != -1) ZylData().DeleteObjectInZyl2(*norm);
+    if (norm->GetID() != -1) ObjectStore().DeleteObjectInZyl2(*norm);
   }
   verwijderdeNormen_.Clear();
   for (TBaseNorm* norm : nieuweNormen_)

@@ -5,8 +5,8 @@
 #include "All/zylFormat.h"
 #include "All/zylMoney.h"
 #include "All/zylText.h"
-#include "DataAccess/ZylData.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/normStore.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/artikelU.h"
 #include "classes/bewerkingU.h"
 #include "classes/bouwdeelU.h"
@@ -172,7 +172,7 @@ bool TUserNorm::IsVerbruikGewijzigd() const {
 
 void TUserNorm::savenew() {
   ZYL_ASSERT(GetID() == -1, "TUserNorm.savenew van een opgeslagen norm");
-  ZylData().SaveNewUserNorm(*this);
+  NormStore().SaveNewUserNorm(*this);
   TIDObject::savenew();
 }
 
@@ -181,7 +181,7 @@ void TUserNorm::update() {
     savenew();
     return;
   }
-  if (NeedsSaving()) ZylData().UpdateUserNorm(*this);
+  if (NeedsSaving()) NormStore().UpdateUserNorm(*this);
   SetNeedsSaving(false);
 }
 

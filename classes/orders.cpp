@@ -2,7 +2,7 @@
 // aggregations per period and article, and visits.
 #include "classes/orders.h"
 
-#include "DataAccess/ZylData.h"
+#include "classes/ports/consumptionStore.h"
 #include "classes/factuurHandlerU.h"
 #include "classes/factuurU.h"
 #include "classes/gewerktU.h"
@@ -36,9 +36,9 @@ void TBaseVerbruikHandler::load() {
   TProject* project = GetProject();
   if (IsOpened() || project == nullptr || project->GetID() == -1) return;
   SetOpened(true);
-  ZylData().LoadVerbruikPersoneel(*this);
-  ZylData().LoadVerbruikArtikelen(*this);
-  ZylData().LoadVerbruikAlgemeen(*this);
+  ConsumptionStore().LoadVerbruikPersoneel(*this);
+  ConsumptionStore().LoadVerbruikArtikelen(*this);
+  ConsumptionStore().LoadVerbruikAlgemeen(*this);
   TProjectPart::load();
   StoreTotalsInProject();
 }
@@ -65,7 +65,7 @@ void TBaseVerbruikHandler::update() {
 void TBaseVerbruikHandler::RemoveDB() {
   TProject* project = GetProject();
   if (project != nullptr && project->GetID() != -1)
-    ZylData().DeleteVerbruikVanHandler(*project, GetSoort());
+    ConsumptionStore().DeleteVerbruikVanHandler(*project, GetSoort());
   if (project != nullptr)
     if (TFactuurHandler* facturen = project->FindFactuurHandler()) facturen->VergeetBoekingen();
   for (int g = 0; g < ChildGroupCount(); ++g)

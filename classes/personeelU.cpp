@@ -6,8 +6,9 @@
 #include "All/assocArrayU.h"
 #include "All/zylText.h"
 #include "All/zylValidate.h"
-#include "DataAccess/ZylData.h"
-#include "DataAccess/baseSessionDataU.h"
+#include "classes/ports/consumptionStore.h"
+#include "classes/ports/relationStore.h"
+#include "classes/ports/baseSessionDataU.h"
 
 Tpersoneel::Tpersoneel(int id, bool visible) : TNawObject(id, visible) {
   SetOrigin(OriginGebruiker);
@@ -147,7 +148,7 @@ void Tpersoneel::LoadFromAssoc(const TAssocArr& arr, TObject* sessionData) {
 }
 
 void Tpersoneel::savenew() {
-  ZylData().SaveNewPersoneel(*this);
+  RelationStore().SaveNewPersoneel(*this);
   SaveMemo();
   TNawObject::savenew();
 }
@@ -158,7 +159,7 @@ void Tpersoneel::update() {
     return;
   }
   if (NeedsSaving()) {
-    ZylData().UpdatePersoneel(*this);
+    RelationStore().UpdatePersoneel(*this);
     SaveMemo();
   }
   TNawObject::update();
@@ -166,7 +167,7 @@ void Tpersoneel::update() {
 
 bool Tpersoneel::IsDeletable() const {
   if (GetID() == -1) return true;
-  return !ZylData().PersoneelHeeftUren(*this);
+  return !ConsumptionStore().PersoneelHeeftUren(*this);
 }
 
 bool Tpersoneel::CanDelete(std::string& message) const {

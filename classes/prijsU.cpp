@@ -6,7 +6,7 @@
 #include "All/zylFormat.h"
 #include "All/zylText.h"
 #include "All/zylValidate.h"
-#include "DataAccess/ZylData.h"
+#include "classes/ports/catalogueStore.h"
 #include "classes/artikelU.h"
 #include "classes/eenheidU.h"
 #include "classes/verpakkingObjWrapper.h"
@@ -124,12 +124,12 @@ void TArtikelPrijs::LoadFromAssoc(const TAssocArr& arr, TObject* sessionData) {
 }
 
 void TArtikelPrijs::load() {
-  ZylData().LoadArtikelPrijs(*this);
+  CatalogueStore().LoadArtikelPrijs(*this);
   TBaseprijs::load();
 }
 
 void TArtikelPrijs::savenew() {
-  ZylData().SaveNewArtikelPrijs(*this);
+  CatalogueStore().SaveNewArtikelPrijs(*this);
   TBaseprijs::savenew();
 }
 
@@ -138,7 +138,7 @@ void TArtikelPrijs::update() {
     savenew();
     return;
   }
-  if (NeedsSaving()) ZylData().UpdateArtikelPrijs(*this);
+  if (NeedsSaving()) CatalogueStore().UpdateArtikelPrijs(*this);
   TBaseprijs::update();
 }
 

@@ -7,7 +7,7 @@
 
 #include "All/zylFormat.h"
 #include "All/zylText.h"
-#include "DataAccess/baseSessionDataU.h"
+#include "classes/ports/baseSessionDataU.h"
 #include "classes/artikelU.h"
 #include "classes/btwU.h"
 #include "classes/calcU.h"

@@ -4,7 +4,7 @@
 #include "classes/prjComp.h"
 
 #include "All/zylFormat.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/calcU.h"
 #include "classes/orders.h"
 #include "classes/projectU.h"

@@ -4,8 +4,9 @@
 #include <cmath>
 #include <vector>
 
-#include "DataAccess/ZylData.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/objectStore.h"
+#include "classes/ports/surchargeStore.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/calcU.h"
 #include "classes/klantU.h"
 #include "classes/orders.h"
@@ -131,21 +132,21 @@ void TPrjResultatenWalker::LeesVooruit() {
     if (toeslagen != nullptr && !toeslagen->IsGeladen()) calcIds.push_back(calc->GetID());
   }
   try {
-    ZylData().LeesProjectToeslagenVooruit(calcIds);
+    SurchargeStore().LeesProjectToeslagenVooruit(calcIds);
   } catch (const Exception&) {
     // Only a shortcut: each calculation then reads its own rows, and a
     // failure there is reported with its project.
-    ZylData().VergeetVooruitGelezenToeslagen();
+    SurchargeStore().VergeetVooruitGelezenToeslagen();
   }
 }
 
 void TPrjResultatenWalker::WalkProjects() {
   // The totals computed on the way are written together when the walk ends,
   // through one open table, instead of one statement and flush per project.
-  TUpdateBatch batch(ZylData());
+  TUpdateBatch batch(ObjectStore());
   LeesVooruit();
   struct TVergeet {
-    ~TVergeet() { ZylData().VergeetVooruitGelezenToeslagen(); }
+    ~TVergeet() { SurchargeStore().VergeetVooruitGelezenToeslagen(); }
   } vergeet;
   TAllProjectWalker::WalkProjects();
   try {

@@ -3,8 +3,8 @@
 
 #include "All/assocArrayU.h"
 #include "All/zylText.h"
-#include "DataAccess/ZylData.h"
-#include "DataAccess/baseSessionDataU.h"
+#include "classes/ports/catalogueStore.h"
+#include "classes/ports/baseSessionDataU.h"
 #include "classes/artikelU.h"
 #include "classes/artikelenCheckerU.h"
 #include "classes/classIdU.h"
@@ -124,13 +124,13 @@ void Tproducent::LoadFromAssoc(const TAssocArr& arr, TObject* sessionData) {
 
 void Tproducent::load() {
   ZYL_ASSERT(GetID() != -1, "TProducent.load van een niet opgeslagen fabrikant");
-  if (!IsOpened()) ZylData().LoadProducent(*this);
+  if (!IsOpened()) CatalogueStore().LoadProducent(*this);
   TNawObject::load();
 }
 
 void Tproducent::savenew() {
   ZYL_ASSERT(GetID() == -1, "TProducent.savenew van een opgeslagen fabrikant");
-  ZylData().SaveNewProducent(*this);
+  CatalogueStore().SaveNewProducent(*this);
   SaveMemo();
   TNawObject::savenew();
   contactpersoon_->SetNeedsSaving(false);
@@ -142,7 +142,7 @@ void Tproducent::update() {
     return;
   }
   if (NeedsSaving()) {
-    ZylData().UpdateProducent(*this);
+    CatalogueStore().UpdateProducent(*this);
     SaveMemo();
   }
   TNawObject::update();

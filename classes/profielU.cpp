@@ -6,9 +6,11 @@
 
 #include "All/zylFormat.h"
 #include "All/zylText.h"
-#include "DataAccess/ZylData.h"
-#include "DataAccess/baseSessionDataU.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/glassStore.h"
+#include "classes/ports/profileStore.h"
+#include "classes/ports/projectStore.h"
+#include "classes/ports/baseSessionDataU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/Glas/glasProfielU.h"
 #include "classes/Glas/ruitU.h"
 #include "classes/artikelU.h"
@@ -37,7 +39,7 @@ void TProfielRegel::Assign(const TIDObject* other) {
 
 void TProfielRegel::savenew() {
   ZYL_ASSERT(GetID() == -1, "TProfielRegel.savenew van een opgeslagen regel");
-  ZylData().SaveNewProfielRegel(*this);
+  ProfileStore().SaveNewProfielRegel(*this);
   TIDObject::savenew();
 }
 
@@ -48,7 +50,7 @@ void TProfielRegel::update() {
     savenew();
     return;
   }
-  if (NeedsSaving()) ZylData().UpdateProfielRegel(*this);
+  if (NeedsSaving()) ProfileStore().UpdateProfielRegel(*this);
   TIDObject::update();
 }
 
@@ -76,7 +78,7 @@ void Tprofiel::SetOmschrijving(const std::string& text) {
 void Tprofiel::LaadRegels() {
   if (regelsGeladen_ || GetID() == -1) return;
   regelsGeladen_ = true;
-  ZylData().LoadProfielRegels(*this);
+  ProfileStore().LoadProfielRegels(*this);
   SetNeedsSaving(false);
 }
 
@@ -188,7 +190,7 @@ bool Tprofiel::CanDelete(std::string& message) const {
     }
   if (GetID() != -1) {
     TProjectListO archief;
-    ZylData().LoadArchiefProjectenVanProfiel(*const_cast<Tprofiel*>(this), archief);
+    ProjectStore().LoadArchiefProjectenVanProfiel(*const_cast<Tprofiel*>(this), archief);
     if (archief.NotEmpty()) {
       message = Format("Het project (%s) uit het archief gebruikt dit profiel nog",
                        SingleQuoted(archief.Get(0)->GetCode()));
@@ -199,12 +201,12 @@ bool Tprofiel::CanDelete(std::string& message) const {
 }
 
 void Tprofiel::SaveRegels() {
-  regels_.Bewaar([](TProfielRegel& regel) { ZylData().DeleteProfielRegel(regel); });
+  regels_.Bewaar([](TProfielRegel& regel) { ProfileStore().DeleteProfielRegel(regel); });
 }
 
 void Tprofiel::savenew() {
   regelsGeladen_ = true;
-  ZylData().SaveNewProfiel(*this);
+  ProfileStore().SaveNewProfiel(*this);
   TNamedIdObject::savenew();
   // The lines of a new profile are stored with it.
   SaveRegels();
@@ -217,7 +219,7 @@ void Tprofiel::update() {
     return;
   }
   // A changed row is written also when the lines were never read.
-  if (TNamedIdObject::NeedsSaving()) ZylData().UpdateProfiel(*this);
+  if (TNamedIdObject::NeedsSaving()) ProfileStore().UpdateProfiel(*this);
   if (regelsGeladen_) SaveRegels();
   glasprofiel_->update();
   TNamedIdObject::update();
@@ -239,7 +241,7 @@ Tprofiel* TprofielHandler::FindByName(const std::string& naam) const {
 }
 
 void TprofielHandler::Laad() {
-  ZylData().LoadProfielen(*this);
+  ProfileStore().LoadProfielen(*this);
   profielen_.SortByName();
   for (Tprofiel* profiel : profielen_)
     profiel->SetNeedsSaving(false);
@@ -335,8 +337,8 @@ void TprofielHandler::update() {
     if (profiel->GetID() == -1) continue;
     profiel->WisRegels();
     profiel->update();
-    ZylData().DeleteGlasProfielRegels(*profiel->GetGlasProfiel());
-    ZylData().DeleteProfiel(*profiel);
+    GlassStore().DeleteGlasProfielRegels(*profiel->GetGlasProfiel());
+    ProfileStore().DeleteProfiel(*profiel);
   }
   verwijderd_.Clear();
   TIDObject::update();

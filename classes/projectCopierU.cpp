@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <memory>
 
-#include "DataAccess/baseSessionDataU.h"
+#include "classes/ports/baseSessionDataU.h"
 #include "classes/artikelU.h"
 #include "classes/calcU.h"
 #include "classes/copyDataU.h"

@@ -12,9 +12,11 @@
 #include "All/zylFormat.h"
 #include "All/zylText.h"
 #include "All/zylValidate.h"
-#include "DataAccess/ZylData.h"
-#include "DataAccess/baseSessionDataU.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/objectStore.h"
+#include "classes/ports/photoStore.h"
+#include "classes/ports/projectStore.h"
+#include "classes/ports/baseSessionDataU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/Glas/glasPrijsCalculatorU.h"
 #include "classes/calcU.h"
 #include "classes/classIdU.h"
@@ -58,10 +60,9 @@ TProject::TProject(bool withDefaults) : TProjectPart(-1, true) {
   klant_->SetOwner(this);
   CreateOrder();
   glasPrijsCalculator_ = std::make_unique<TGlasPrijsCalculator>(this);
-  if (gZylData != nullptr) {
-    fotoHandler_ = gZylData->NewProjectFotoHandler(*this);
-    version_ = TprojectVersion::CreateWithNumber(gZylData->GetDbVersion());
-  }
+  if (gDataStores.photos != nullptr) fotoHandler_ = gDataStores.photos->NewProjectFotoHandler(*this);
+  if (gDataStores.objects != nullptr)
+    version_ = TprojectVersion::CreateWithNumber(gDataStores.objects->GetDbVersion());
   if (withDefaults) SetDefaults();
 }
 
@@ -309,7 +310,7 @@ void TProject::SetLaatstGeopend(TDateTime date) {
 }
 
 void TProject::StampLaatstGeopend() {
-  ZylData().SetLaatstGeopend(*this);
+  ProjectStore().SetLaatstGeopend(*this);
 }
 
 bool TProject::GetMeerwerkAparteFactuur() {
@@ -464,7 +465,7 @@ void TProject::AssignKlant(const TKlant& klant) {
 void TProject::SaveKlant() {
   ZYL_ASSERT(klant_ != nullptr && klant_->GetID() != -1, "SaveKlant zonder opgeslagen klant");
   if (!klant_->NeedsSaving()) return;
-  ZylData().UpdateProjectKlant(*this);
+  ProjectStore().UpdateProjectKlant(*this);
   klant_->SetNeedsSaving(false);
 }
 
@@ -499,7 +500,7 @@ void TProject::GetArchivedDocuments(TXStringList& list) {
   // A code that names no folder has no archive.
   if (!IsGeldigeMapCode(GetCode())) return;
   const std::string folder = GetProjectMap(false);
-  if (ZylData().ArchiefZipExists(folder)) ZylData().ListArchiefZip(folder, list);
+  if (PhotoStore().ArchiefZipExists(folder)) PhotoStore().ListArchiefZip(folder, list);
 }
 
 int TProject::ArchivedDocumentCount() {
@@ -733,7 +734,7 @@ bool TProject::NeedsSaving() const {
 void TProject::load() {
   if (!IsOpened()) {
     SetOpened(true);
-    if (GetID() != -1) ZylData().LoadProject(*this);
+    if (GetID() != -1) ProjectStore().LoadProject(*this);
   }
   TProjectPart::load();
 }
@@ -757,32 +758,32 @@ void TProject::savenew() {
     // First the calculation: the project row holds its id and class id.
     if (calc->GetID() == -1) calc->savenew();
   }
-  ZylData().SaveNewProject(*this);
+  ProjectStore().SaveNewProject(*this);
   TProjectPart::savenew();
 }
 
 void TProject::update() {
   // One transaction: a save that fails half-way leaves the stored project as
   // it was, and the project ready to be saved again.
-  TProjectOpslag opslag(ZylData(), *this);
+  TProjectOpslag opslag(ProjectStore(), *this);
   if (GetID() == -1) {
     savenew();
     if (!regiewerk_) SaveCalc();
     // Saving the calculation stored its totals in the project after the row
     // was inserted: write them now, not at some later save.
-    if (NeedsSaving()) ZylData().UpdateProject(*this);
+    if (NeedsSaving()) ProjectStore().UpdateProject(*this);
     SaveMemo();
   } else {
     if (factuurHandler_ != nullptr) factuurHandler_->update();
     SaveMemo();
     if (projectstate_ == 1 || projectstate_ == 2) {
-      if (NeedsSaving()) ZylData().UpdateProject(*this);
+      if (NeedsSaving()) ProjectStore().UpdateProject(*this);
       GetMeerWerk()->update();
     } else {
       // The calculation writes only what changed; its totals may change the
       // project's stored totals, so the row follows it.
       if (!regiewerk_) SaveCalc();
-      if (NeedsSaving()) ZylData().UpdateProject(*this);
+      if (NeedsSaving()) ProjectStore().UpdateProject(*this);
     }
   }
   if (klant_ != nullptr) klant_->SetNeedsSaving(false);
@@ -805,7 +806,7 @@ void TProject::Remove() {
 }
 
 void TProject::RemoveDB() {
-  ZylData().DeleteProject(*this);
+  ProjectStore().DeleteProject(*this);
 }
 
 void TProject::LoadDeep() {

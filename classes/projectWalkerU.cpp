@@ -7,9 +7,9 @@
 #include "All/zylDates.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
-#include "DataAccess/ZylData.h"
-#include "DataAccess/baseSessionDataU.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/projectStore.h"
+#include "classes/ports/baseSessionDataU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/calcU.h"
 #include "classes/klantU.h"
 #include "classes/orders.h"
@@ -117,7 +117,7 @@ void TBaseProjectWalker::AddOpenProjects() {
 
 void TBaseProjectWalker::AddAllProjects() {
   projecten_.Clear();
-  ZylData().LoadProjecten(projecten_, true);
+  ProjectStore().LoadProjecten(projecten_, true);
   for (int i = 0; i < projecten_.Count() && !aborted_; ++i)
     AddOverzicht(projecten_.Get(i));
 }

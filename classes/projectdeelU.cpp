@@ -9,9 +9,9 @@
 #include "All/zylDates.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
-#include "DataAccess/ZylData.h"
-#include "DataAccess/baseSessionDataU.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/projectStore.h"
+#include "classes/ports/baseSessionDataU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/Glas/ruitU.h"
 #include "classes/calcAfmetingenU.h"
 #include "classes/calcU.h"
@@ -103,9 +103,9 @@ void THoofdProjectdeel::load() {
     SetOpened(true);
     if (GetID() != -1) {
       if (IsQuickCalc(*this))
-        ZylData().LoadSdProjectdelen(*this, *GetChildList(0));
+        ProjectStore().LoadSdProjectdelen(*this, *GetChildList(0));
       else
-        ZylData().LoadProjectdelen(*this, *GetChildList(0));
+        ProjectStore().LoadProjectdelen(*this, *GetChildList(0));
       AdoptLoadedChildren(*this, 0);
     }
   }
@@ -114,7 +114,7 @@ void THoofdProjectdeel::load() {
 
 void THoofdProjectdeel::savenew() {
   ZYL_ASSERT(GetID() == -1, "savenew van een opgeslagen hoofdprojectdeel");
-  ZylData().SaveNewHoofdProjectdeel(*this);
+  ProjectStore().SaveNewHoofdProjectdeel(*this);
   // A part that was never stored holds all its children: read again they
   // would be there twice.
   SetOpened(true);
@@ -123,10 +123,10 @@ void THoofdProjectdeel::savenew() {
 
 void THoofdProjectdeel::update() {
   if (GetID() == -1) {
-    ZylData().SaveNewHoofdProjectdeel(*this);
+    ProjectStore().SaveNewHoofdProjectdeel(*this);
     SetOpened(true);
   } else if (NeedsSaving()) {
-    ZylData().UpdateHoofdProjectdeel(*this);
+    ProjectStore().UpdateHoofdProjectdeel(*this);
   }
   SaveChildGroup(0);
   TCalcElt::update();
@@ -140,7 +140,7 @@ void THoofdProjectdeel::Remove() {
 }
 
 void THoofdProjectdeel::RemoveDB() {
-  ZylData().DeleteHoofdProjectdeel(*this);
+  ProjectStore().DeleteHoofdProjectdeel(*this);
 }
 
 int THoofdProjectdeel::GetVoortgang() {
@@ -285,18 +285,18 @@ void TBaseProjectDeel::load() {
 }
 
 void TBaseProjectDeel::ReadRegels(TPrjCompList& list) {
-  ZylData().LoadProjectdeelRegels(*this, list);
+  ProjectStore().LoadProjectdeelRegels(*this, list);
 }
 
 void TBaseProjectDeel::savenew() {
-  ZylData().SaveNewProjectdeel(*this);
+  ProjectStore().SaveNewProjectdeel(*this);
   // Holds all its lines, as a new main part holds its parts.
   SetOpened(true);
   TCalcElt::savenew();
 }
 
 void TBaseProjectDeel::RemoveDB() {
-  ZylData().DeleteProjectdeel(*this);
+  ProjectStore().DeleteProjectdeel(*this);
 }
 
 void TBaseProjectDeel::CopyRegelsTo(TBaseProjectDeel* other) {
@@ -404,7 +404,7 @@ void Tprojectdeel::update() {
   if (GetID() == -1)
     savenew();
   else if (NeedsSaving())
-    ZylData().UpdateProjectdeel(*this);
+    ProjectStore().UpdateProjectdeel(*this);
   if (IsOpened() || HasNewChildren(0) || HasRemovedChildren(0)) SaveChildGroup(0);
   TBaseProjectDeel::update();
 }
@@ -673,7 +673,7 @@ void TProjectDeelRegel::LoadDeep() {
 }
 
 void TProjectDeelRegel::savenew() {
-  ZylData().SaveNewProjectdeelRegel(*this);
+  ProjectStore().SaveNewProjectdeelRegel(*this);
   // A line that was never stored holds all its children: nothing to read.
   for (bool& loaded : groupLoaded_)
     loaded = true;
@@ -685,7 +685,7 @@ void TProjectDeelRegel::update() {
     savenew();
   } else {
     ZYL_ASSERT(GetID() >= 1, "regel met een ongeldig id");
-    if (NeedsSaving()) ZylData().UpdateProjectdeelRegel(*this);
+    if (NeedsSaving()) ProjectStore().UpdateProjectdeelRegel(*this);
   }
   SaveChildGroup(0);
   if (groupLoaded_[1]) SaveChildGroup(1);
@@ -702,7 +702,7 @@ void TProjectDeelRegel::Remove() {
 }
 
 void TProjectDeelRegel::RemoveDB() {
-  ZylData().DeleteProjectdeelRegel(*this);
+  ProjectStore().DeleteProjectdeelRegel(*this);
 }
 
 void TProjectDeelRegel::EnsureGroupLoaded(int group) {
@@ -710,7 +710,7 @@ void TProjectDeelRegel::EnsureGroupLoaded(int group) {
   groupLoaded_[group] = true;
   // An unstored line has nothing stored to read; what it holds stays.
   if (GetID() == -1) return;
-  TZylData& data = ZylData();
+  TProjectStore& data = ProjectStore();
   if (group == 0) {
     ClearChildGroup(0);
     data.LoadConcrBouwdelen(*this, *GetChildList(0));
@@ -847,7 +847,7 @@ void TProjectDeelRegel::MoveConcrBouwdeel(int fromIndex, int toIndex) {
 }
 
 void TProjectDeelRegel::DeleteConcrBouwdelenDB() {
-  if (GetID() != -1) ZylData().DeleteConcrBouwdelenVanRegel(*this);
+  if (GetID() != -1) ProjectStore().DeleteConcrBouwdelenVanRegel(*this);
   ClearChildGroup(0);
   groupLoaded_[0] = true;
   ResetAfmetingen();
@@ -950,7 +950,7 @@ void TProjectDeelRegel::LoadConcrArtikelen() {
   TPrjCompList bewerkingen;
   ForEachBewerking([&](TconcrBewerking* op) { bewerkingen.Add(op); });
   if (GetID() != -1 && bewerkingen.NotEmpty())
-    ZylData().LoadConcrArtikelenVoorBewerkingen(bewerkingen);
+    ProjectStore().LoadConcrArtikelenVoorBewerkingen(bewerkingen);
 }
 
 namespace {

@@ -4,7 +4,7 @@
 #include <type_traits>
 
 #include "All/zylFormat.h"
-#include "DataAccess/ZylData.h"
+#include "classes/ports/lineStore.h"
 #include "classes/projectdeelU.h"
 
 namespace {
@@ -14,10 +14,10 @@ const char* const kRegelKolom = "projectdeelRegelID";
 // A pooled id table, given back whatever happens.
 class TIdTabelHouder {
  public:
-  TIdTabelHouder() : tabel_(ZylData().AcquireMemTable()) {
+  TIdTabelHouder() : tabel_(LineStore().AcquireMemTable()) {
     ZYL_ASSERT(tabel_ != nullptr, "geen tabel in het geheugen voor de regellader");
   }
-  ~TIdTabelHouder() { ZylData().ReleaseMemTable(tabel_); }
+  ~TIdTabelHouder() { LineStore().ReleaseMemTable(tabel_); }
   TIdTabelHouder(const TIdTabelHouder&) = delete;
   TIdTabelHouder& operator=(const TIdTabelHouder&) = delete;
   TMemIdTabel& operator*() const { return *tabel_; }
@@ -36,13 +36,13 @@ TProjectDeelRegel* Regel(const TPrjCompList& regels, TDataRij& rij) {
 // A new operation of the line read from the row: a user item, unchanged;
 // none when the data layer drops the row.
 template <class T, class R>
-T* Lees(TDataRij& rij, TProjectDeelRegel& regel, R (TZylData::*read)(TDataRij&, T&)) {
+T* Lees(TDataRij& rij, TProjectDeelRegel& regel, R (TLineStore::*read)(TDataRij&, T&)) {
   auto bewerking = std::make_unique<T>();
   bewerking->SetOwner(&regel);
   if constexpr (std::is_same_v<R, bool>) {
-    if (!(ZylData().*read)(rij, *bewerking)) return nullptr;
+    if (!(LineStore().*read)(rij, *bewerking)) return nullptr;
   } else {
-    (ZylData().*read)(rij, *bewerking);
+    (LineStore().*read)(rij, *bewerking);
   }
   bewerking->SetOrigin(OriginGebruiker);
   bewerking->SetNeedsSaving(false);
@@ -75,10 +75,10 @@ void TConcrProjectdeelRegelLoader::Load() {
 void TConcrProjectdeelRegelLoader::LaadBouwdelen(TMemIdTabel& ids) {
   for (TPrjComp* regel : regels_)
     static_cast<TProjectDeelRegel*>(regel)->SetGroepGeladen(0, true);
-  std::unique_ptr<TDataRij> rij = ZylData().OpenRegelKinderen("prjDeelRglBouwdeel", ids);
+  std::unique_ptr<TDataRij> rij = LineStore().OpenRegelKinderen("prjDeelRglBouwdeel", ids);
   while (rij->Next()) {
     TProjectDeelRegel* regel = Regel(regels_, *rij);
-    ZylData().ReadConcrBouwdeel(*rij, *regel, *regel->GetChildList(0));
+    LineStore().ReadConcrBouwdeel(*rij, *regel, *regel->GetChildList(0));
   }
   for (TPrjComp* comp : regels_) {
     auto* regel = static_cast<TProjectDeelRegel*>(comp);
@@ -94,19 +94,19 @@ void TConcrProjectdeelRegelLoader::LaadBouwdelen(TMemIdTabel& ids) {
 void TConcrProjectdeelRegelLoader::LaadBewerkingen(TMemIdTabel& ids, int groep) {
   for (TPrjComp* regel : regels_)
     static_cast<TProjectDeelRegel*>(regel)->SetGroepGeladen(groep, true);
-  std::unique_ptr<TDataRij> rij = ZylData().OpenRegelKinderen(
+  std::unique_ptr<TDataRij> rij = LineStore().OpenRegelKinderen(
       groep == 1 ? "prjDeelRglBewerkingen" : "prjDeelRglLosseBewerkingen", ids);
   while (rij->Next()) {
     TProjectDeelRegel* regel = Regel(regels_, *rij);
     if (groep == 1) {
-      auto* op = Lees<TconcrBewerking>(*rij, *regel, &TZylData::ReadConcrBewerking);
+      auto* op = Lees<TconcrBewerking>(*rij, *regel, &TLineStore::ReadConcrBewerking);
       if (op == nullptr) continue;
       (void)op->GetNormSoort();
       bewerkingen_.Add(op);
       regel->AddBewerking(op, false);
     } else {
       regel->AddLosseBewerking(
-          Lees<TConcrBewEigenAfmeting>(*rij, *regel, &TZylData::ReadLosseBewerking), false);
+          Lees<TConcrBewEigenAfmeting>(*rij, *regel, &TLineStore::ReadLosseBewerking), false);
     }
   }
   for (TPrjComp* regel : regels_)
@@ -119,13 +119,13 @@ void TConcrProjectdeelRegelLoader::LaadArtikelen() {
     (*ids).AddId(bewerking->GetID());
     bewerking->SetArtikelGeladen(true);
   }
-  std::unique_ptr<TDataRij> rij = ZylData().OpenConcrArtikelen(*ids, 4000);
+  std::unique_ptr<TDataRij> rij = LineStore().OpenConcrArtikelen(*ids, 4000);
   while (rij->Next()) {
     const int id = rij->GetInt("concrBewerking");
     auto* bewerking = static_cast<TconcrBewerking*>(bewerkingen_.FindByID(id));
     ZYL_ASSERT(bewerking != nullptr, Format("de regellader kent bewerking %d niet", id));
     const bool needsSaving = bewerking->NeedsSaving();
-    ZylData().ReadConcrArtikel(*rij, *bewerking);
+    LineStore().ReadConcrArtikel(*rij, *bewerking);
     if (!needsSaving) bewerking->SetNeedsSaving(false);
   }
 }

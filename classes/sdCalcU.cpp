@@ -7,8 +7,8 @@
 
 #include "All/zylDates.h"
 #include "All/zylFormat.h"
-#include "DataAccess/ZylData.h"
-#include "DataAccess/baseSessionDataU.h"
+#include "classes/ports/projectStore.h"
+#include "classes/ports/baseSessionDataU.h"
 #include "classes/copyDataU.h"
 #include "classes/eenheidU.h"
 #include "classes/prijsU.h"
@@ -200,15 +200,15 @@ TMoney TSdProjectDeel::GetTotaalKosten(int kind, TToeslagFilter filter) {
 }
 
 void TSdProjectDeel::ReadRegels(TPrjCompList& list) {
-  ZylData().LoadSdProjectdeelRegels(*this, list);
+  ProjectStore().LoadSdProjectdeelRegels(*this, list);
 }
 
 void TSdProjectDeel::update() {
   if (GetID() == -1) {
-    ZylData().SaveNewProjectdeel(*this);
+    ProjectStore().SaveNewProjectdeel(*this);
     SetOpened(true);
   } else if (NeedsSaving()) {
-    ZylData().UpdateProjectdeel(*this);
+    ProjectStore().UpdateProjectdeel(*this);
   }
   SaveChildGroup(0);
   RenumberChildGroup(0);
@@ -248,7 +248,7 @@ std::unique_ptr<TIDObject> TSdProjectdeelRegel::Clone() const {
 }
 
 void TSdProjectdeelRegel::savenew() {
-  ZylData().SaveNewSdUrenRegel(*this);
+  ProjectStore().SaveNewSdUrenRegel(*this);
   TBaseProjectdeelRegel::savenew();
 }
 
@@ -258,13 +258,13 @@ void TSdProjectdeelRegel::update() {
     return;
   }
   if (NeedsSaving()) {
-    ZylData().UpdateSdUrenRegel(*this);
+    ProjectStore().UpdateSdUrenRegel(*this);
     TBaseProjectdeelRegel::update();
   }
 }
 
 void TSdProjectdeelRegel::RemoveDB() {
-  ZylData().DeleteSdProjectdeelRegel(*this);
+  ProjectStore().DeleteSdProjectdeelRegel(*this);
 }
 
 // ---- TsdUrenRegel ----

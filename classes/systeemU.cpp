@@ -6,9 +6,9 @@
 #include "All/invoerU.h"
 #include "All/xmlU.h"
 #include "All/zylText.h"
-#include "DataAccess/ZylData.h"
-#include "DataAccess/baseSessionDataU.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/catalogueStore.h"
+#include "classes/ports/baseSessionDataU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/catalogusSoortenU.h"
 
 void TSysteem::SetCode(const std::string& code) {
@@ -52,7 +52,7 @@ void TSysteem::EnsureBewerkingenGeladen() {
   bewerkingenGeladen_ = true;
   if (GetID() == -1) return;
   ZYL_ASSERT(ChildCount(0) == 0, "de bewerkingen van systeem " + GetCode() + " zijn al gelezen");
-  ZylData().LoadSysteemBewerkingen(*this);
+  CatalogueStore().LoadSysteemBewerkingen(*this);
   for (int i = 0; i < ChildCount(0); ++i)
     GetChild(0, i)->SetNeedsSaving(false);
 }
@@ -105,7 +105,7 @@ void TSysteem::VerwijderSysteem() {
   RemoveAllBewerkingen(true);
   SetNeedsSaving(false);
   update();
-  ZylData().DeleteSysteem(*this);
+  CatalogueStore().DeleteSysteem(*this);
 }
 
 void TSysteem::SaveBewerkingen() {
@@ -205,7 +205,7 @@ bool TSysteem::CompareFields(TIDObject* other, TFieldComparer& compare) {
 
 void TSysteem::savenew() {
   ZYL_ASSERT(GetID() == -1, "TSysteem.savenew van een opgeslagen systeem");
-  ZylData().SaveNewSysteem(*this);
+  CatalogueStore().SaveNewSysteem(*this);
   SaveBewerkingen();
   TPrjComp::savenew();
 }
@@ -217,7 +217,7 @@ void TSysteem::update() {
   }
   if (IsInvoerModus()) {
     if (NeedsSaving()) {
-      ZylData().UpdateSysteem(*this);
+      CatalogueStore().UpdateSysteem(*this);
       TPrjComp::update();
     }
     SaveBewerkingen();
@@ -226,12 +226,12 @@ void TSysteem::update() {
   if (GetOrigin() == OriginProgramma) {
     // A program system's operations change only in the data-entry mode.
     if (NeedsSaving()) {
-      ZylData().UpdateSysteem(*this);
+      CatalogueStore().UpdateSysteem(*this);
       TPrjComp::update();
     }
     return;
   }
-  if (NeedsSaving()) ZylData().UpdateSysteem(*this);
+  if (NeedsSaving()) CatalogueStore().UpdateSysteem(*this);
   SaveBewerkingen();
   TPrjComp::update();
 }

@@ -8,8 +8,8 @@
 #include "All/zylDates.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
-#include "DataAccess/ZylData.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/surchargeStore.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/calcU.h"
 #include "classes/prjDeelWrapper.h"
 #include "classes/projectU.h"
@@ -156,9 +156,9 @@ bool TToeslag::AcceptChildren(TVisitor& visitor) {
 void TToeslag::RemoveDB() {
   if (GetID() == -1) return;
   if (GetProjectOf() != nullptr)
-    ZylData().DeleteOfferteToeslag(*this);
+    SurchargeStore().DeleteOfferteToeslag(*this);
   else
-    ZylData().DeleteGebruikerToeslag(*this);
+    SurchargeStore().DeleteGebruikerToeslag(*this);
 }
 
 TMoney TToeslag::GetTotaalKosten(int kind, TToeslagFilter) {
@@ -179,10 +179,10 @@ void TToeslag::savenew() {
   ZYL_ASSERT(GetID() == -1, "savenew van een opgeslagen toeslag");
   ZYL_ASSERT(GetOwner() != nullptr, "savenew van een toeslag zonder handler");
   if (IsProjectToeslag()) {
-    ZylData().SaveNewOfferteToeslag(*this);
+    SurchargeStore().SaveNewOfferteToeslag(*this);
     ZYL_ASSERT(GetID() != -1, "projecttoeslag heeft geen id na het opslaan");
   } else {
-    ZylData().SaveNewGebruikerToeslag(*this);
+    SurchargeStore().SaveNewGebruikerToeslag(*this);
   }
 }
 
@@ -194,9 +194,9 @@ void TToeslag::update() {
   }
   if (NeedsSaving()) {
     if (IsProjectToeslag())
-      ZylData().UpdateOfferteToeslag(*this);
+      SurchargeStore().UpdateOfferteToeslag(*this);
     else
-      ZylData().UpdateGebruikerToeslag(*this);
+      SurchargeStore().UpdateGebruikerToeslag(*this);
   }
   TCalcElt::update();
 }

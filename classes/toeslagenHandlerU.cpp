@@ -5,7 +5,7 @@
 
 #include "All/zylFormat.h"
 #include "All/zylText.h"
-#include "DataAccess/ZylData.h"
+#include "classes/ports/surchargeStore.h"
 #include "classes/calcU.h"
 #include "classes/classIdU.h"
 #include "classes/copyDataU.h"
@@ -215,7 +215,7 @@ void TprojectToeslagenHandler::LoadToeslagen() {
   SetGeladen(true);
   // An unstored calculation has no rows to read.
   TBaseCalc* calc = GetCalcOf();
-  if (calc != nullptr && calc->GetID() != -1) ZylData().LoadProjectToeslagen(*this);
+  if (calc != nullptr && calc->GetID() != -1) SurchargeStore().LoadProjectToeslagen(*this);
   SetNeedsSaving(false);
 }
 
@@ -253,7 +253,7 @@ TSessionToeslagenHandler::TSessionToeslagenHandler(TObject* session) {
 }
 
 void TSessionToeslagenHandler::LoadToeslagen() {
-  ZylData().LoadGebruikerToeslagen(*this);
+  SurchargeStore().LoadGebruikerToeslagen(*this);
 }
 
 void TSessionToeslagenHandler::ReplaceToeslag(TToeslag* old, std::unique_ptr<TToeslag> nieuw) {

@@ -7,9 +7,9 @@
 #include "All/assocArrayU.h"
 #include "All/zylText.h"
 #include "All/zylValidate.h"
-#include "DataAccess/ZylData.h"
-#include "DataAccess/baseSessionDataU.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/consumptionStore.h"
+#include "classes/ports/baseSessionDataU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/artikelU.h"
 #include "classes/factuurU.h"
 #include "classes/personeelU.h"
@@ -204,7 +204,7 @@ void TBaseVerbruik::savenew() {
   // A time-and-material invoice saves the bookings it links; this one may
   // have been inserted that way.
   if (GetID() != -1) return;
-  ZylData().SaveNewVerbruik(*this);
+  ConsumptionStore().SaveNewVerbruik(*this);
   TPrjComp::savenew();
 }
 
@@ -215,13 +215,13 @@ void TBaseVerbruik::update() {
   }
   if (NeedsSaving()) {
     SaveLinkedFactuur();
-    ZylData().UpdateVerbruik(*this);
+    ConsumptionStore().UpdateVerbruik(*this);
   }
   TPrjComp::update();
 }
 
 void TBaseVerbruik::RemoveDB() {
-  ZylData().DeleteVerbruik(*this);
+  ConsumptionStore().DeleteVerbruik(*this);
   SetNeedsSaving(false);
 }
 

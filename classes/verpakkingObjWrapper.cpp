@@ -5,7 +5,7 @@
 
 #include "All/zylText.h"
 #include "All/zylValidate.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/artikelU.h"
 #include "classes/concrArtikelU.h"
 #include "classes/prijsU.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "All/xmlU.h"
-#include "DataAccess/baseSessionDataU.h"
+#include "classes/ports/baseSessionDataU.h"
 #include "classes/verpakkingObjWrapper.h"
 
 TVerpakking::TVerpakking(TObject* eigenaar) : TUnit(-1, 1.0f, "", true), eigenaar_(eigenaar) {

@@ -10,7 +10,7 @@
 
 #include "All/zylFormat.h"
 #include "All/zylStream.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/memento/memento.h"
 #include "platform/replaceFile.h"
 

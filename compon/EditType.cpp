@@ -17,7 +17,7 @@
 #include "All/zylFormat.h"
 #include "All/zylMoney.h"
 #include "All/zylText.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "compon/guardedU.h"
 
 namespace {

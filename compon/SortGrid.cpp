@@ -23,7 +23,7 @@
 #include "All/widgets/pngResource.h"
 #include "All/widgets/zylControls.h"
 #include "All/zylValidate.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "compon/XListBox.h"
 #include "compon/gridHintFormU.h"
 #include "compon/guardedU.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 
 namespace {
 

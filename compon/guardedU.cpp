@@ -6,7 +6,7 @@
 
 #include "All/zylBase.h"
 #include "All/zylFormat.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "dbengine/dataset/dataSet.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "All/widgets/zylComponents.h"
-#include "DataAccess/baseSessionDataU.h"
+#include "classes/ports/baseSessionDataU.h"
 #include "compon/SortGrid.h"
 #include "compon/gridSettingsU.h"
 

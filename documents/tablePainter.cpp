@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "All/zylFormat.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 
 namespace {
 

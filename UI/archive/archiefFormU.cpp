@@ -16,7 +16,7 @@
 #include "All/invoerU.h"
 #include "All/widgets/zylControls.h"
 #include "All/zylText.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/archive/core/archiefRegelsU.h"
 #include "UI/baseForms/ZoekFormU.h"

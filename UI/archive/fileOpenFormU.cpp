@@ -10,7 +10,7 @@
 #include "All/Intlist.h"
 #include "All/widgets/zylControls.h"
 #include "All/zylText.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "compon/SortGrid.h"
 #include "compon/guardedU.h"
 

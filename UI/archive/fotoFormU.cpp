@@ -15,7 +15,7 @@
 #include "All/XStringList.h"
 #include "All/widgets/zylControls.h"
 #include "All/zylText.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/projectFotosU.h"
 #include "UI/archive/core/fotoBladerenU.h"
 #include "UI/baseForms/modalRunner.h"

@@ -7,7 +7,7 @@
 #include "All/widgets/zylControls.h"
 #include "All/widgets/zylLayout.h"
 #include "All/zylText.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 
 TzoekForm::TzoekForm(QWidget* owner, QWidget* parentPanel, TFoundCallback found,
                      TClass searcherClass)

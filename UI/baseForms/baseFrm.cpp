@@ -20,7 +20,7 @@
 #include "All/zylShell.h"
 #include "All/zylText.h"
 #include "All/zylValidate.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "UI/baseForms/iconsU.h"
 #include "UI/baseForms/mementoBoundsU.h"
 #include "UI/baseForms/modalRunner.h"

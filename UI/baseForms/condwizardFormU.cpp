@@ -4,7 +4,7 @@
 #include "All/widgets/zylControls.h"
 #include "All/widgets/zylLayout.h"
 #include "All/zylText.h"
-#include "DataAccess/baseSessionDataU.h"
+#include "classes/ports/baseSessionDataU.h"
 #include "compon/guardedU.h"
 
 TcondWizardForm::TcondWizardForm(QWidget* owner)

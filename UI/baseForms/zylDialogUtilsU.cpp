@@ -7,7 +7,7 @@
 #include "All/widgets/zylControls.h"
 #include "All/widgets/zylLists.h"
 #include "All/zylText.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "UI/baseForms/mementoBoundsU.h"
 #include "classes/verpakkingU.h"
 #include "compon/skplabel.h"

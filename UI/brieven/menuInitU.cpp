@@ -4,7 +4,7 @@
 #include <QFileDialog>
 
 #include "All/zylFormat.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "UI/formRegistryU.h"
 #include "UI/main/core/prjMenuModelU.h"
 #include "UI/sessionFormInterfacesU.h"

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QInputDialog>
 
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/baseFrm.h"
 #include "UI/baseForms/modalRunner.h"

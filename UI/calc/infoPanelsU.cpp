@@ -4,7 +4,7 @@
 #include <QGridLayout>
 
 #include "All/widgets/zylControls.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/zylSessionCatalogusU.h"
 #include "UI/calc/calcLabelU.h"
 #include "UI/calc/kortingFormU.h"

@@ -10,7 +10,7 @@
 #include "All/widgets/zylControls.h"
 #include "All/zylMoney.h"
 #include "All/zylText.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "UI/calc/calcLabelU.h"
 #include "classes/memento/memento.h"
 #include "compon/guardedU.h"

@@ -11,7 +11,7 @@
 #include "All/widgets/zylComponents.h"
 #include "All/widgets/zylControls.h"
 #include "All/zylText.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/zylSessionCatalogusU.h"
 #include "classes/calcEditor/calcCellen.h"
 #include "classes/calcU.h"

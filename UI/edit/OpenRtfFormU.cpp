@@ -7,7 +7,7 @@
 #include "All/dirKindU.h"
 #include "All/widgets/zylControls.h"
 #include "All/zylText.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/ZylhufuRichEdit.h"
 #include "UI/edit/kiesMacroFormU.h"

@@ -12,8 +12,8 @@
 #include "All/invoerU.h"
 #include "All/widgets/zylControls.h"
 #include "All/zylText.h"
-#include "DataAccess/ZylData.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/letterStore.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "UI/baseForms/ZylhufuRichEdit.h"
 #include "UI/baseForms/contextPopUp.h"
 #include "UI/baseForms/iconsU.h"
@@ -289,7 +289,7 @@ bool TEditMacroBase2Form::Save() {
 }
 
 void TEditMacroBase2Form::RestoreProgramDefault() {
-  ZylData().DeleteBriefKopie(*Brief());
+  LetterStore().DeleteBriefKopie(*Brief());
   Fill();
   SetModified(false);
 }

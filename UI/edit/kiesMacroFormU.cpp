@@ -12,7 +12,7 @@
 
 #include "All/widgets/zylControls.h"
 #include "All/zylText.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/zylSessionU.h"
 #include "classes/memento/memento.h"
 #include "classes/zylSettingsU.h"

@@ -8,7 +8,7 @@
 #include "All/widgets/zylComponents.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/factuur/verdeelVerbruikOverFacturenFormU.h"
 #include "classes/briefU.h"

@@ -6,7 +6,7 @@
 #include "All/widgets/zylControls.h"
 #include "All/zylMoney.h"
 #include "All/zylValidate.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "UI/factuur/nummerSpinU.h"
 #include "classes/factuurNummeringU.h"
 #include "compon/AlignEdit.h"

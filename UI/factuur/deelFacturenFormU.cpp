@@ -12,7 +12,7 @@
 #include "All/zylMoney.h"
 #include "All/zylText.h"
 #include "All/zylValidate.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/factuurEditorRegelsU.h"
 #include "classes/factuurHandlerU.h"
 #include "classes/factuurU.h"

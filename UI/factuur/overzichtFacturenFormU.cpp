@@ -7,7 +7,7 @@
 
 #include "All/widgets/zylControls.h"
 #include "All/zylDates.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/kluisData.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/ZoekFormU.h"

@@ -13,7 +13,7 @@
 #include "All/widgets/zylLayout.h"
 #include "All/zylFormat.h"
 #include "All/zylMoney.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/factuurHandlerU.h"
 #include "classes/factuurU.h"
 #include "classes/klantU.h"

@@ -13,7 +13,7 @@
 
 #include "All/widgets/zylControls.h"
 #include "All/zylText.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/zylSessionU.h"
 #include "classes/calcU.h"
 #include "classes/glasCalculatorU.h"

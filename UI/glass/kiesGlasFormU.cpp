@@ -14,7 +14,7 @@
 #include "All/zylFormat.h"
 #include "All/zylMoney.h"
 #include "All/zylText.h"
-#include "DataAccess/baseSessionDataU.h"
+#include "classes/ports/baseSessionDataU.h"
 #include "classes/eenheidU.h"
 #include "classes/glasCalculatorU.h"
 #include "classes/prijsU.h"

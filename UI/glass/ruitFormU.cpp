@@ -12,7 +12,7 @@
 #include "All/widgets/zylControls.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "UI/glass/core/glasRegelsU.h"
 #include "classes/Glas/glasGlobalsU.h"
 #include "classes/Glas/ruitU.h"

@@ -10,7 +10,7 @@
 #include "All/widgets/zylComponents.h"
 #include "All/widgets/zylControls.h"
 #include "All/zylText.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "UI/glass/kiesGlasFormU.h"
 #include "classes/Glas/ruitU.h"
 #include "classes/bouwdeelU.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "All/zylFormat.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "UI/main/core/updateBestandenU.h"
 #include "compon/guardedU.h"
 #include "platform/process.h"

@@ -21,7 +21,7 @@
 #include "All/invoerU.h"
 #include "All/zylFormat.h"
 #include "All/zylShell.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/updateCheckU.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/ZoekFormU.h"

@@ -4,7 +4,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/zylSessionServicesU.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/main/mainFormU.h"

@@ -10,7 +10,7 @@
 #include "All/Intlist.h"
 #include "All/zylDates.h"
 #include "All/zylText.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "UI/formRegistryU.h"
 #include "UI/management/managementAfdrukkenU.h"
 #include "UI/management/projectenSelectieInfoFormU.h"

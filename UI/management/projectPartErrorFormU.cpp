@@ -9,7 +9,7 @@
 
 #include "All/widgets/zylControls.h"
 #include "All/zylFormat.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/calcU.h"
 #include "classes/klantU.h"
 #include "classes/orders.h"

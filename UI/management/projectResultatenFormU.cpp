@@ -10,7 +10,7 @@
 #include "All/Intlist.h"
 #include "All/widgets/zylControls.h"
 #include "All/zylDates.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/formRegistryU.h"
 #include "UI/management/managementAfdrukkenU.h"

@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "All/Intlist.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/klantU.h"
 #include "classes/projectU.h"
 #include "compon/SortGrid.h"

@@ -8,8 +8,8 @@
 
 #include "All/widgets/zylControls.h"
 #include "All/zylValidate.h"
-#include "DataAccess/ZylData.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/objectStore.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/master/vraagPercentageFormsU.h"
 #include "classes/artikelPrijsRegelsU.h"
@@ -277,7 +277,7 @@ void TArtikelPrijzenForm::SlaAllesOp() {
     busy_ = false;
   });
   // The rows are held back and written together: one open per table.
-  TUpdateBatch batch(ZylData());
+  TUpdateBatch batch(ObjectStore());
   for (int i = 0; i < n; ++i) {
     artikelen_->Get(i)->update();
     pbVoortgang->setValue(static_cast<int>(std::lround(i * 100.0 / n)));

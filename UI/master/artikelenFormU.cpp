@@ -10,7 +10,7 @@
 
 #include "All/invoerU.h"
 #include "All/widgets/zylControls.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/catalogusLoaderU.h"
 #include "DataAccess/kluisData.h"
 #include "DataAccess/zylSessionU.h"
@@ -58,7 +58,7 @@ QLabel* LegendaVlak(QWidget* parent, TZylColor kleur) {
 }
 
 TKluisData* ArtikelenKluis() {
-  return dynamic_cast<TKluisData*>(&ZylData());
+  return dynamic_cast<TKluisData*>(gDataStores.objects);
 }
 
 }  // namespace

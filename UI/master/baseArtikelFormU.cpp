@@ -7,7 +7,7 @@
 #include "All/widgets/zylControls.h"
 #include "All/zylMoney.h"
 #include "All/zylText.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/zylSessionCatalogusU.h"
 #include "UI/baseForms/contextPopUp.h"
 #include "UI/relaties/producentenFormU.h"

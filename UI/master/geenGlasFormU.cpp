@@ -3,7 +3,7 @@
 #include <QSignalBlocker>
 
 #include "All/widgets/zylControls.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/zylSessionCatalogusU.h"
 #include "UI/master/verpakkingInfoFormU.h"
 #include "classes/artikelU.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "All/widgets/zylControls.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/artikelPrijsRegelsU.h"
 #include "classes/memento/memento.h"
 

@@ -4,7 +4,7 @@
 
 #include "All/widgets/zylControls.h"
 #include "All/widgets/zylLayout.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/zylSessionCatalogusU.h"
 #include "UI/master/artikelPrijzenFormU.h"
 #include "classes/producentU.h"

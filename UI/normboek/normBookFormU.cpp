@@ -11,7 +11,7 @@
 
 #include "All/invoerU.h"
 #include "All/widgets/zylControls.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/kies/kiesBouwdeelFormsU.h"
 #include "classes/bewerkingU.h"

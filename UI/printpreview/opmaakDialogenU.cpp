@@ -22,7 +22,7 @@
 
 #include "All/widgets/zylControls.h"
 #include "All/zylFormat.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "UI/baseForms/ZylhufuRichEdit.h"
 #include "UI/baseForms/modalRunner.h"
 #include "UI/printpreview/core/maatTekstU.h"

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "UI/baseForms/baseDialogFormU.h"
 #include "UI/printpreview/printPreViewBaseFormU.h"
 #include "UI/sessionFormInterfacesU.h"

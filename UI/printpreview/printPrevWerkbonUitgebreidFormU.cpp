@@ -2,7 +2,7 @@
 
 #include <QSignalBlocker>
 
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "UI/printpreview/alineaSchrijverU.h"
 #include "UI/printpreview/core/vraagPercentageU.h"
 #include "UI/printpreview/core/werkbonOpbouwU.h"

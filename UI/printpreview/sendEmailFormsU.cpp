@@ -11,7 +11,7 @@
 #include "All/widgets/zylControls.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/printpreview/printPreViewBaseFormU.h"
 #include "classes/memento/memento.h"

@@ -2,7 +2,7 @@
 
 #include <QSignalBlocker>
 
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "UI/printpreview/core/urenPercentageU.h"
 #include "compon/zylButtons.h"
 

@@ -8,7 +8,7 @@
 
 #include "All/widgets/zylControls.h"
 #include "All/widgets/zylLayout.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/zylSessionCatalogusU.h"
 #include "UI/project/extraInfoProjectFormU.h"
 #include "UI/project/projectEditsU.h"

@@ -7,7 +7,7 @@
 
 #include "All/widgets/zylControls.h"
 #include "All/zylStream.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "UI/baseForms/ZylhufuRichEdit.h"
 #include "classes/IDObject.h"
 #include "compon/guardedU.h"

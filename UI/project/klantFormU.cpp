@@ -10,7 +10,7 @@
 
 #include "All/widgets/zylControls.h"
 #include "All/widgets/zylLayout.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/zylObserversU.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/baseDialogFormU.h"

@@ -4,7 +4,7 @@
 #include "All/zylText.h"
 #include "All/zylValidate.h"
 #include "compon/guardedU.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/zylSessionCatalogusU.h"
 
 QLineEdit* MaakProjectEdit(QWidget* parent, const char* name) {

@@ -3,7 +3,7 @@
 
 #include "All/widgets/zylControls.h"
 #include "All/zylValidate.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/zylSessionCatalogusU.h"
 #include "UI/project/core/cmdChangeArtikelMargePerc.h"
 #include "UI/project/core/projectInfoInvoerU.h"

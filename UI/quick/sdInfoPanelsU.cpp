@@ -7,7 +7,7 @@
 
 #include "All/widgets/zylControls.h"
 #include "All/zylMoney.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "UI/calc/calcLabelU.h"
 #include "UI/quick/core/sigarendoosCellen.h"
 #include "classes/calcEditor/calcCellen.h"

@@ -1,7 +1,7 @@
 #include "UI/quick/sdProjectInfoFormU.h"
 
 #include "All/widgets/zylControls.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "UI/project/core/projectInfoInvoerU.h"
 #include "classes/projectU.h"
 

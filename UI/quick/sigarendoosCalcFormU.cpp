@@ -5,8 +5,8 @@
 
 #include "All/XStringList.h"
 #include "All/widgets/zylComponents.h"
-#include "DataAccess/baseSessionDataU.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionDataU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/quick/sdInfoPanelsU.h"
 #include "classes/bouwdeelU.h"

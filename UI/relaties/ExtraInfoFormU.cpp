@@ -7,7 +7,7 @@
 
 #include "All/widgets/zylControls.h"
 #include "All/zylStream.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "UI/baseForms/ZylhufuRichEdit.h"
 #include "UI/baseForms/contextPopUp.h"
 #include "documents/rtfWriter.h"

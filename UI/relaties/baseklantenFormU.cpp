@@ -11,7 +11,7 @@
 #include "All/widgets/zylComponents.h"
 #include "All/widgets/zylControls.h"
 #include "All/zylStream.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/ZoekFormU.h"
 #include "UI/brieven/menuInitU.h"

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "All/widgets/zylControls.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "UI/project/projectEditsU.h"
 #include "classes/zylSettingsU.h"
 #include "compon/guardedU.h"

@@ -6,7 +6,7 @@
 #include <QHBoxLayout>
 
 #include "All/widgets/zylControls.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/relaties/askExportKindFormU.h"
 #include "classes/klantExportU.h"

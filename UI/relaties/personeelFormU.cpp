@@ -15,7 +15,7 @@
 #include "All/zylStream.h"
 #include "All/zylText.h"
 #include "All/zylValidate.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/ZoekFormU.h"
 #include "UI/brieven/menuInitU.h"

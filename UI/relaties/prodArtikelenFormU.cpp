@@ -6,7 +6,7 @@
 #include "All/widgets/zylControls.h"
 #include "All/widgets/zylDialogs.h"
 #include "All/zylText.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/zylSessionCatalogusU.h"
 #include "classes/artikelU.h"
 #include "classes/artikelenCheckerU.h"

@@ -12,7 +12,7 @@
 #include "All/widgets/zylComponents.h"
 #include "All/widgets/zylControls.h"
 #include "All/zylStream.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/dubbelePrijzenU.h"
 #include "DataAccess/kluisData.h"
 #include "DataAccess/producentenUpdateU.h"
@@ -358,7 +358,7 @@ void TProducentenForm::VerwijderFabrikantExecute() {
   Tproducent* kopie = CurrentCopy();
   if (kopie == nullptr) return;
   TZylSessionCatalogus* sessie = Session();
-  if (auto* data = dynamic_cast<TKluisData*>(gZylData)) {
+  if (auto* data = dynamic_cast<TKluisData*>(gDataStores.objects)) {
     TKluisDubbelePrijzenData prijsData(*data);
     TDubbelePrijzen dubbel(*sessie, prijsData);
     if (dubbel.CountGroups() > 0) {

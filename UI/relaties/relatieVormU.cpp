@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "All/zylStream.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "UI/relaties/ExtraInfoFormU.h"
 #include "classes/IDObject.h"
 #include "classes/adresOpKaartU.h"

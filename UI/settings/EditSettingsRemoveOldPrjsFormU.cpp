@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "All/widgets/zylLayout.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "UI/settings/settingsControlsU.h"
 #include "compon/guardedU.h"
 

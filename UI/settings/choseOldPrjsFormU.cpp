@@ -9,7 +9,7 @@
 #include "All/widgets/zylControls.h"
 #include "All/widgets/zylLayout.h"
 #include "All/zylText.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "UI/settings/settingsControlsU.h"
 #include "classes/projectU.h"
 #include "compon/guardedU.h"

@@ -18,7 +18,7 @@
 #include "All/widgets/zylLayout.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/dataThreadsU.h"
 #include "DataAccess/kluisData.h"
 #include "DataAccess/macroHandlerU.h"

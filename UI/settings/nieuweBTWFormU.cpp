@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 #include "All/widgets/zylControls.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "UI/settings/core/instellingenRegelsU.h"
 #include "compon/AlignEdit.h"
 

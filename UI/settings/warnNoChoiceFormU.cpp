@@ -6,7 +6,7 @@
 
 #include "All/widgets/zylControls.h"
 #include "All/widgets/zylLayout.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "compon/guardedU.h"
 
 TwarnNoChoiceForm::TwarnNoChoiceForm(QWidget* owner)

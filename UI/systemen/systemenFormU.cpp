@@ -389,7 +389,7 @@ void TsystemenForm::WisSysteem() {
   if (!IsOkOrYes(AskYesNo("Wissen van een systeem",
                           Format("U wilt systeem %s wissen. Ok J/N?", s->GetCode()), mrNo)))
     return;
-  auto* kluis = dynamic_cast<TKluisData*>(&ZylData());
+  auto* kluis = dynamic_cast<TKluisData*>(gDataStores.objects);
   if (s->GetID() >= 0 && kluis != nullptr && kluis->SysteemInGebruik(*s)) {
     ShowMessageBeep("Dit systeem wordt in een project nog gebruikt");
     return;

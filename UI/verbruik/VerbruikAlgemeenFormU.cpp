@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "All/widgets/zylComponents.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "UI/verbruik/verbruikFormU.h"
 #include "classes/orders.h"
 #include "classes/verbruikPaginasU.h"

@@ -5,7 +5,7 @@
 
 #include "All/widgets/zylComponents.h"
 #include "All/zylFormat.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/orders.h"
 #include "classes/verbruikPaginasU.h"
 #include "classes/verbruikU.h"

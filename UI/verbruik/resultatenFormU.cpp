@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "All/widgets/zylDialogs.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "UI/baseForms/zylDialogUtilsU.h"
 #include "classes/projectU.h"
 #include "compon/guardedU.h"

@@ -1,7 +1,7 @@
 #include "UI/verbruik/verbruikArtikelFormU.h"
 
 #include "All/widgets/zylComponents.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "UI/verbruik/kiesArtikelForm3U.h"
 #include "UI/verbruik/verbruikFormU.h"
 #include "classes/orders.h"

@@ -20,7 +20,7 @@
 
 #include "All/invoerU.h"
 #include "All/zylFormat.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/brieven/prjMenuInitU.h"
 #include "UI/calc/kortingFormU.h"

@@ -7,7 +7,7 @@
 
 #include "All/widgets/dateRangeWidgets.h"
 #include "All/widgets/zylControls.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/kluisData.h"
 #include "DataAccess/zylSessionU.h"
 #include "classes/memento/memento.h"

@@ -1,7 +1,7 @@
 #include "UI/weekstaat/weekstaatStappenU.h"
 
 #include "All/widgets/zylControls.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "UI/weekstaat/core/datumRangeKeuzeU.h"
 #include "classes/memento/memento.h"
 #include "compon/zylButtons.h"

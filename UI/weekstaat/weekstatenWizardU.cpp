@@ -4,7 +4,7 @@
 #include <QTimer>
 
 #include "All/zylFormat.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/kluisData.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/formRegistryU.h"

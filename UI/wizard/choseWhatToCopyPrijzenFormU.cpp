@@ -8,7 +8,7 @@
 #include "All/widgets/zylControls.h"
 #include "All/zylFormat.h"
 #include "All/zylMoney.h"
-#include "DataAccess/baseSessionDataU.h"
+#include "classes/ports/baseSessionDataU.h"
 #include "classes/projectU.h"
 #include "compon/guardedU.h"
 #include "compon/zylGraphics.h"

@@ -7,7 +7,7 @@
 
 #include "All/widgets/zylControls.h"
 #include "All/zylFormat.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/condwizardFormU.h"
 #include "UI/formRegistryU.h"

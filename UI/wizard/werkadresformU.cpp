@@ -9,7 +9,7 @@
 #include "All/widgets/zylControls.h"
 #include "All/zylText.h"
 #include "All/zylValidate.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 
 namespace {
 const char* const kWerkAdresLabels[TwerkAdresForm::VeldCount] = {"Straat",

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "All/zylText.h"
-#include "DataAccess/ZylData.h"
+#include "classes/ports/glassStore.h"
 
 TGlasKeuze MaakGlasKeuze(const TGlasLocatie& locatie, bool dubbelglas, bool figuratief,
                          uint8_t glassoort, float oppervlakte) {
@@ -18,7 +18,7 @@ TGlasKeuze MaakGlasKeuze(const TGlasLocatie& locatie, bool dubbelglas, bool figu
 }
 
 void TGlasNenTable::Laad() {
-  ZylData().LoadGlasNenTabel(*this);
+  GlassStore().LoadGlasNenTabel(*this);
 }
 
 void TGlasNenTable::AddRij(std::unique_ptr<TGlasNenRow> rij) {

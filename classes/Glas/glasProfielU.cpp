@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "All/zylFormat.h"
-#include "DataAccess/ZylData.h"
-#include "DataAccess/baseSessionDataU.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/glassStore.h"
+#include "classes/ports/baseSessionDataU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/profielU.h"
 
 namespace {
@@ -50,7 +50,7 @@ void TGlasProfielregel::Assign(const TIDObject* other) {
 
 void TGlasProfielregel::savenew() {
   ZYL_ASSERT(GetID() == -1, "TGlasProfielregel.savenew van een opgeslagen regel");
-  ZylData().SaveNewGlasProfielRegel(*this);
+  GlassStore().SaveNewGlasProfielRegel(*this);
   TIDObject::savenew();
 }
 
@@ -60,7 +60,7 @@ void TGlasProfielregel::update() {
     return;
   }
   if (NeedsSaving()) {
-    ZylData().UpdateGlasProfielRegel(*this);
+    GlassStore().UpdateGlasProfielRegel(*this);
     SetNeedsSaving(false);
   }
   TIDObject::update();
@@ -80,7 +80,7 @@ bool TGlasProfiel::LaadRegels() {
   // An unstored work profile has no stored glass choices.
   if (profiel_->GetID() == -1) return true;
   std::vector<TGlasProfielRegelRij> rijen;
-  ZylData().LoadGlasProfielRegels(*this, rijen);
+  GlassStore().LoadGlasProfielRegels(*this, rijen);
   for (const TGlasProfielRegelRij& rij : rijen) {
     TGlasNenRow* winddruk = NenTabel() ? NenTabel()->GetRij(rij.winddrukId) : nullptr;
     if (winddruk == nullptr) {
@@ -187,6 +187,6 @@ void TGlasProfiel::Assign(const TIDObject* other) {
 }
 
 void TGlasProfiel::update() {
-  regels_.Bewaar([](TGlasProfielregel& regel) { ZylData().DeleteGlasProfielRegel(regel); });
+  regels_.Bewaar([](TGlasProfielregel& regel) { GlassStore().DeleteGlasProfielRegel(regel); });
   TNamedIdObject::update();
 }

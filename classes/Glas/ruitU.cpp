@@ -6,9 +6,9 @@
 #include "All/zylFormat.h"
 #include "All/zylMoney.h"
 #include "All/zylText.h"
-#include "DataAccess/ZylData.h"
-#include "DataAccess/baseSessionDataU.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/glassStore.h"
+#include "classes/ports/baseSessionDataU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/Glas/glasNenTableU.h"
 #include "classes/bouwdeelU.h"
 #include "classes/profielU.h"
@@ -153,13 +153,13 @@ void TRuit::Assign(const TIDObject* other) {
 
 void TRuit::load() {
   TArtikel::load();
-  ZylData().LoadGlasInfo(*this);
+  GlassStore().LoadGlasInfo(*this);
 }
 
 void TRuit::savenew() {
   TArtikel::savenew();
   ZYL_ASSERT(GetID() != -1, "TRuit.savenew: het artikel heeft geen id gekregen");
-  ZylData().SaveNewGlasInfo(*this);
+  GlassStore().SaveNewGlasInfo(*this);
 }
 
 void TRuit::update() {
@@ -170,7 +170,7 @@ void TRuit::update() {
   const bool needsSaving = NeedsSaving();
   // The article saves its price also when the pane itself is unchanged.
   TArtikel::update();
-  if (needsSaving) ZylData().UpdateGlasInfo(*this);
+  if (needsSaving) GlassStore().UpdateGlasInfo(*this);
 }
 
 void TRuit::Remove() {

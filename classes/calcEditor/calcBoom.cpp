@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "All/zylFormat.h"
-#include "DataAccess/baseSessionDataU.h"
+#include "classes/ports/baseSessionDataU.h"
 #include "classes/calcU.h"
 #include "classes/copyDataU.h"
 #include "classes/prjDeelWrapper.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "All/zylFormat.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/bouwdeelU.h"
 #include "classes/calcU.h"
 #include "classes/eenheidU.h"

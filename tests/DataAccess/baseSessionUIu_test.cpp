@@ -2,7 +2,7 @@
 // answers, and the operations a user interface must provide.
 #include <gtest/gtest.h>
 
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/projectU.h"
 
 namespace {

@@ -34,14 +34,14 @@ class TBusinessRecordsTest : public TDataAccessTest {
   ~TBusinessRecordsTest() override {
     projecten.clear();
     data.reset();
-    gZylData = nullptr;
+    gDataStores = {};
     gSessionData = oldSession_;
   }
 
   TKluisData& Open() {
     auto d = std::make_unique<TBusinessRecordsData>(Options(), extraInfo);
     records_ = d.get();
-    gZylData = d.get();
+    gDataStores = StoresOf(*d);
     std::string error;
     d->Open(zyl1, zyl2, error);
     EXPECT_EQ(error, "");

@@ -26,7 +26,7 @@ class TDemoSessie final : public TZylSessionCatalogus {
 
 class TDemoCatalogusTest : public TDataAccessTest {
  protected:
-  TDemoCatalogusTest() : TDataAccessTest(true), oldSession_(gSessionData), oldData_(gZylData) {
+  TDemoCatalogusTest() : TDataAccessTest(true), oldSession_(gSessionData), oldData_(gDataStores) {
     gSessionData = &catalogus;
     catalogus.documenten = folder / "documenten/";
     TKluisDataOptions options;
@@ -36,7 +36,7 @@ class TDemoCatalogusTest : public TDataAccessTest {
       if (rijGeschreven) rijGeschreven(tabel, soort, id);
     };
     demoData = std::make_unique<TKluisData>(options);
-    gZylData = demoData.get();
+    gDataStores = StoresOf(*demoData);
     std::string error;
     demoData->Open(zyl1, zyl2, error);
     EXPECT_EQ(error, "");
@@ -49,7 +49,7 @@ class TDemoCatalogusTest : public TDataAccessTest {
     catalogus.Profielen().AddProfiel(std::move(standaard));
   }
   ~TDemoCatalogusTest() override {
-    gZylData = oldData_;
+    gDataStores = oldData_;
     demoData.reset();
     gSessionData = oldSession_;
   }
@@ -61,5 +61,5 @@ class TDemoCatalogusTest : public TDataAccessTest {
 
  private:
   TBaseSessionData* oldSession_;
-  TZylData* oldData_;
+  TDataStores oldData_;
 };

@@ -7,7 +7,7 @@
 
 #include <stdexcept>
 
-#include "DataAccess/ZylData.h"
+#include "classes/fakes/StubStores.h"
 #include "classes/producentU.h"
 #include "recordingSessionUI.h"
 #include "testSessionCatalogus.h"
@@ -15,7 +15,7 @@
 namespace {
 
 // The writes of articles and prices the repair makes through the model.
-class TDubbelData : public TZylData {
+class TDubbelData : public TStubObjectStore, public TStubCatalogueStore {
  public:
   std::vector<std::string> writes;
   int nextPrijsId = 600900;
@@ -76,12 +76,12 @@ class TDubbelRepairData : public TDubbelePrijzenData {
 
 class DubbelePrijzenTest : public ::testing::Test {
  protected:
-  DubbelePrijzenTest() : oldData_(gZylData), oldSession_(gSessionData) {
-    gZylData = &data;
+  DubbelePrijzenTest() : oldData_(gDataStores), oldSession_(gSessionData) {
+    gDataStores = StoresOf(data);
     gSessionData = &session;
   }
   ~DubbelePrijzenTest() override {
-    gZylData = oldData_;
+    gDataStores = oldData_;
     gSessionData = oldSession_;
   }
   // An article in the session; prijsId names an existing price to share or
@@ -109,7 +109,7 @@ class DubbelePrijzenTest : public ::testing::Test {
   TDubbelRepairData repairData;
 
  private:
-  TZylData* oldData_;
+  TDataStores oldData_;
   TBaseSessionData* oldSession_;
 };
 

@@ -15,9 +15,9 @@ TEST_F(KluisDataTest, OpeningNeedsBothFoldersAndRunsOnce) {
   std::string error;
   EXPECT_EQ(OpenDatabase(folder / "weg", zyl2, error), nullptr);
   EXPECT_EQ(error, "Kan " + (folder / "weg") + " niet vinden");
-  EXPECT_EQ(gZylData, nullptr);
+  EXPECT_EQ(gDataStores, TDataStores{});
   TKluisData& d = Open();
-  EXPECT_EQ(gZylData, &d);
+  EXPECT_EQ(gDataStores, StoresOf(d));
   EXPECT_EQ(d.GetDatabaseDir(kZyl2), zyl2 + "/");
   EXPECT_EQ(d.GetDatabaseDir(2), "");
   EXPECT_EQ(d.DbVersion(), 4);
@@ -26,7 +26,7 @@ TEST_F(KluisDataTest, OpeningNeedsBothFoldersAndRunsOnce) {
   EXPECT_EQ(d.GetDatabaseDir(kZyl1), zyl1 + "/");
   EXPECT_EQ(session->Passwords(), std::vector<std::string>{kStandaardTabelWachtwoord});
   data.reset();
-  EXPECT_EQ(gZylData, nullptr);
+  EXPECT_EQ(gDataStores, TDataStores{});
 }
 
 TEST(KluisDataIds, BothCataloguesShareOneIdSpace) {

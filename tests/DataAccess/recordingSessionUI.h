@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "All/zylFormat.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 
 class TRecordingSessionUI : public TBaseSessionUI {
  public:

@@ -8,13 +8,15 @@
 #include <memory>
 
 #include "All/invoerU.h"
-#include "DataAccess/ZylData.h"
+#include "classes/fakes/StubStores.h"
 #include "recordingSessionUI.h"
 
 namespace {
 
 // The data layer's catalogue writes, recorded.
-class TCatalogusWritesData : public TZylData {
+class TCatalogusWritesData : public TStubObjectStore,
+                             public TStubCatalogueStore,
+                             public TStubRelationStore {
  public:
   std::vector<std::string> writes;
   int nextBtwId = 70;
@@ -51,12 +53,12 @@ class TCatalogusWritesData : public TZylData {
 
 class SessionCatalogusTest : public ::testing::Test {
  protected:
-  SessionCatalogusTest() : oldData_(gZylData), oldSession_(gSessionData) {
-    gZylData = &data;
+  SessionCatalogusTest() : oldData_(gDataStores), oldSession_(gSessionData) {
+    gDataStores = StoresOf(data);
     gSessionData = &session;
   }
   ~SessionCatalogusTest() override {
-    gZylData = oldData_;
+    gDataStores = oldData_;
     gSessionData = oldSession_;
   }
 
@@ -79,7 +81,7 @@ class SessionCatalogusTest : public ::testing::Test {
   TTestSessionCatalogus session;
 
  private:
-  TZylData* oldData_;
+  TDataStores oldData_;
   TBaseSessionData* oldSession_;
 };
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "All/widgets/qtTestApp.h"
-#include "DataAccess/baseSessionDataU.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionDataU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "UI/baseForms/modalRunner.h"
 #include "classes/memento/memento.h"
 #include "compon/recordingUI.h"

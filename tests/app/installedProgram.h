@@ -12,7 +12,7 @@
 
 #include "All/backupTime.h"
 #include "All/zylShell.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/zylSessionNawU.h"
 #include "classes/memento/memento.h"
 #include "classes/zylSettingsU.h"

@@ -23,7 +23,7 @@
 #include "All/backupTime.h"
 #include "All/widgets/qtTestApp.h"
 #include "All/zylShell.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/briefKlassen.h"
 #include "DataAccess/kluisData.h"
 #include "DataAccess/zylSessionU.h"

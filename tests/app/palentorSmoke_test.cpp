@@ -16,7 +16,7 @@
 #include "All/backupTime.h"
 #include "All/widgets/qtTestApp.h"
 #include "All/zylShell.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/zylSessionNawU.h"
 #include "UI/xvfbServer.h"
 #include "app/installedProgram.h"

@@ -404,10 +404,10 @@ TEST_F(IdObject, ReadsFromAnAssociationArray) {
   EXPECT_EQ(o.GetName(), "Latex");
   TNamedIdObject p;
   try {
-    p.LoadFromAssoc(arr, &fake.data);
+    p.LoadFromAssoc(arr, &o);  // not the session's look-ups
     ADD_FAILURE();
   } catch (const EZylAssertion& e) {
-    EXPECT_NE(std::string(e.what()).find("In class 'TNamedIdObject' is sd een 'TZylData' en "
+    EXPECT_NE(std::string(e.what()).find("In class 'TNamedIdObject' is sd een 'TNamedIdObject' en "
                                          "niet een BaseSessionData"),
               std::string::npos);
   }

@@ -134,7 +134,7 @@ class TToevoegerOwner : public TToevoegerEigenaar {
 class Toevoeger : public ::testing::Test {
  protected:
   TToevoegerCatalogus cat;
-  TProjectStore store;
+  TFakeProjectStore store;
   TToevoegerUI ui;
   TToevoegerOwner owner;
   std::unique_ptr<TProject> project;
@@ -144,7 +144,7 @@ class Toevoeger : public ::testing::Test {
   void SetUp() override {
     store.normRijen = cat.data.normRijen;
     store.systeemRijen = cat.data.systeemRijen;
-    gZylData = &store;
+    gDataStores = StoresOf(store);
     gSessionUI = &ui;
     project = std::make_unique<TProject>();
     project->SetCalcSoort(0);
@@ -161,7 +161,7 @@ class Toevoeger : public ::testing::Test {
   }
   void TearDown() override {
     project.reset();
-    gZylData = &cat.data;
+    gDataStores = StoresOf(cat.data);
     gSessionUI = &cat.ui;
   }
   // The names of the line's operations: group 1, then " / " and group 2.

@@ -58,7 +58,13 @@ struct TUserNormRij {
   double verbruik;
 };
 
-class TCatalogusData : public TFakeZylData {
+class TCatalogusData : public TFakeStores,
+                       public TStubCatalogueStore,
+                       public TStubNormStore,
+                       public TStubProfileStore,
+                       public TStubGlassStore,
+                       public TStubProjectStore,
+                       public TStubConsumptionStore {
  public:
   std::map<Tondergrond*, std::vector<TNormRij>> normRijen;
   std::vector<TUserNormRij> userNormRijen;
@@ -502,8 +508,8 @@ class TCatalogus {
   TVerpakkingSoort* blik;
   TSysteem *nieuw, *onderhoud;
 
-  TCatalogus() : oldData_(gZylData), oldSession_(gSessionData), oldUI_(gSessionUI) {
-    gZylData = &data;
+  TCatalogus() : oldData_(gDataStores), oldSession_(gSessionData), oldUI_(gSessionUI) {
+    gDataStores = StoresOf(data);
     gSessionData = &session;
     gSessionUI = &ui;
     session.unitHandler = &units;
@@ -558,7 +564,7 @@ class TCatalogus {
     ui.messages.clear();
   }
   ~TCatalogus() {
-    gZylData = oldData_;
+    gDataStores = oldData_;
     gSessionData = oldSession_;
     gSessionUI = oldUI_;
   }
@@ -657,7 +663,7 @@ class TCatalogus {
     return systeem;
   }
 
-  TZylData* oldData_;
+  TDataStores oldData_;
   TBaseSessionData* oldSession_;
   TBaseSessionUI* oldUI_;
 };

@@ -75,7 +75,7 @@ TEST_F(Glas, StoredCodesAreReadPaneByPaneAndARefusedOneStopsNothing) {
   c.SetName("C");
   cat.data.glasCodes = {{3001, "4-16Kr-4"}, {3002, "4x4"}, {3003, "33.2"}};
   for (TRuit* ruit : {&a, &b, &c})
-    EXPECT_NO_THROW(ZylData().LoadGlasInfo(*ruit));
+    EXPECT_NO_THROW(GlassStore().LoadGlasInfo(*ruit));
   EXPECT_EQ(a.GetCode(), "4-16Kr-4");
   EXPECT_EQ(b.GetCode(), "3");
   EXPECT_EQ(c.GetCode(), "3/3.2");

@@ -13,7 +13,7 @@ namespace {
 class Meetregels : public ::testing::Test {
  protected:
   TCatalogus cat;
-  TProjectStore store;
+  TFakeProjectStore store;
   std::unique_ptr<TProject> project;
   TCalc* calc = nullptr;
   std::vector<Tprojectdeel*> delen;
@@ -21,7 +21,7 @@ class Meetregels : public ::testing::Test {
   void SetUp() override {
     cat.StandaardNormen();
     store.normRijen = cat.data.normRijen;
-    gZylData = &store;
+    gDataStores = StoresOf(store);
     project = std::make_unique<TProject>();
     project->SetCalcSoort(0);
     calc = static_cast<TCalc*>(project->GetCalc());
@@ -34,7 +34,7 @@ class Meetregels : public ::testing::Test {
   }
   void TearDown() override {
     project.reset();
-    gZylData = &cat.data;
+    gDataStores = StoresOf(cat.data);
   }
   TProjectDeelRegel* Regel(int deel) {
     auto* regel = new TProjectDeelRegel;

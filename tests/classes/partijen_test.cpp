@@ -18,7 +18,7 @@
 namespace {
 
 // Stores parties as the data layer would and records every call.
-class TPartijData : public TCatalogusData {
+class TPartijData : public TCatalogusData, public TStubRelationStore {
  public:
   std::map<int, std::string> klantNamen;  // stored customer rows: id -> name
   std::set<int> personeelMetUren;
@@ -89,14 +89,14 @@ class TPartijSession : public TCatalogusSession {
 class Partijen : public ::testing::Test {
  protected:
   Partijen() {
-    gZylData = &data;
+    gDataStores = StoresOf(data);
     gSessionData = &session;
     session.unitHandler = &cat.units;
     session.groepen.Assign(cat.session.groepen);
     session.artikelen = &cat.artikelen;
   }
   ~Partijen() override {
-    gZylData = &cat.data;
+    gDataStores = StoresOf(cat.data);
     gSessionData = &cat.session;
   }
 

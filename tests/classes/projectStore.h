@@ -20,7 +20,7 @@
 #include "classes/sdCalcU.h"
 #include "classes/toeslagenHandlerU.h"
 
-class TProjectStore : public TCatalogusData {
+class TFakeProjectStore : public TCatalogusData, public TStubLineStore, public TStubSurchargeStore {
  public:
   struct Elt {
     int owner;

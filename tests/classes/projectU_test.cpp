@@ -31,7 +31,7 @@ namespace {
 class FullProject : public ::testing::Test {
  protected:
   TCatalogus cat;
-  TProjectStore store;
+  TFakeProjectStore store;
   std::unique_ptr<TProject> project;
   TCalc* calc = nullptr;
   THoofdProjectdeel *a = nullptr, *b = nullptr;
@@ -41,7 +41,7 @@ class FullProject : public ::testing::Test {
     cat.StandaardNormen();
     store.normRijen = cat.data.normRijen;
     store.systeemRijen = cat.data.systeemRijen;
-    gZylData = &store;
+    gDataStores = StoresOf(store);
     cat.session.standaardUurloon[0] = Eur(30);
     cat.session.standaardUurloon[1] = Eur(45);
     cat.session.btwPercentage = Eur(21);
@@ -63,7 +63,7 @@ class FullProject : public ::testing::Test {
   }
   void TearDown() override {
     project.reset();
-    gZylData = &cat.data;
+    gDataStores = StoresOf(cat.data);
   }
 
   THoofdProjectdeel* Hoofd(const std::string& naam) {

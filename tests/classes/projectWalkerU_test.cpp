@@ -51,7 +51,7 @@ class WalkerFixture : public ::testing::Test {
   std::vector<std::unique_ptr<TProject>> open;
   std::vector<std::string> log;
 
-  WalkerFixture() { gZylData = &store; }
+  WalkerFixture() { gDataStores = StoresOf(store); }
 
   TProject* Open(const std::string& code, int state, float calcMinuten, double gewerkt,
                  TDateTime uitvoer = EncodeDate(2026, 5, 1), int klantId = 1, bool regie = false) {

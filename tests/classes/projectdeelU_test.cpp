@@ -17,7 +17,7 @@ namespace {
 class Regels : public ::testing::Test {
  protected:
   TCatalogus cat;
-  TProjectStore store;
+  TFakeProjectStore store;
   std::unique_ptr<TProject> project;
   TCalc* calc = nullptr;
   THoofdProjectdeel* hoofd = nullptr;
@@ -27,7 +27,7 @@ class Regels : public ::testing::Test {
     cat.StandaardNormen();
     store.normRijen = cat.data.normRijen;
     store.systeemRijen = cat.data.systeemRijen;
-    gZylData = &store;
+    gDataStores = StoresOf(store);
     cat.session.standaardUurloon[1] = Eur(45);
     project = std::make_unique<TProject>();
     project->SetCalcSoort(0);
@@ -40,7 +40,7 @@ class Regels : public ::testing::Test {
   }
   void TearDown() override {
     project.reset();
-    gZylData = &cat.data;
+    gDataStores = StoresOf(cat.data);
   }
   TProjectDeelRegel* Regel() {
     auto* regel = new TProjectDeelRegel;

@@ -16,7 +16,7 @@ namespace {
 class Regellader : public ::testing::Test {
  protected:
   TGlasCatalogus cat;
-  TProjectStore store;
+  TFakeProjectStore store;
   std::unique_ptr<TProject> project;
   TCalc* calc = nullptr;
   Tprojectdeel* deel = nullptr;
@@ -24,13 +24,13 @@ class Regellader : public ::testing::Test {
   void SetUp() override {
     cat.StandaardNormen();
     store.normRijen = cat.data.normRijen;
-    gZylData = &store;
+    gDataStores = StoresOf(store);
     cat.session.standaardUurloon[1] = Eur(45);
     deel = NieuwVolledigProject(project, calc);
   }
   void TearDown() override {
     project.reset();
-    gZylData = &cat.data;
+    gDataStores = StoresOf(cat.data);
   }
   // A stored line of the part whose rows the store holds.
   TProjectDeelRegel* StoredRegel(int id) {

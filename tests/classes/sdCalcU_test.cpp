@@ -13,18 +13,18 @@ namespace {
 class QuickCalc : public ::testing::Test {
  protected:
   TCatalogus cat;
-  TProjectStore store;
+  TFakeProjectStore store;
   std::unique_ptr<TProject> project;
 
   void SetUp() override {
-    gZylData = &store;
+    gDataStores = StoresOf(store);
     cat.session.standaardUurloon[1] = Eur(40);
     cat.session.standaardPercMatKosten = Eur(15);
     project = std::make_unique<TProject>();
   }
   void TearDown() override {
     project.reset();
-    gZylData = &cat.data;
+    gDataStores = StoresOf(cat.data);
   }
   TSdBaseCalc* Calc(int kind) {
     project->SetCalcSoort(kind);

@@ -13,7 +13,7 @@
 namespace {
 
 // Records the surcharge rows written; a new row gets the next id.
-class TToeslagData : public TFakeZylData {
+class TToeslagData : public TFakeStores, public TStubSurchargeStore {
  public:
   int nextId = 500;
   void SaveNewOfferteToeslag(TToeslag& t) override {
@@ -68,14 +68,14 @@ struct Toeslagen : ::testing::Test {
   TTestLeaf* leaf = nullptr;
 
   Toeslagen() {
-    gZylData = &data;
+    gDataStores = StoresOf(data);
     project.SetUurloon(0, Eur(30));
     project.SetUurloon(1, Eur(45));
     calc.SetOwner(&project);
     calc.AddChild(0, main, true);
     main->AddChild(0, part, true);
   }
-  ~Toeslagen() override { gZylData = &fake.data; }
+  ~Toeslagen() override { gDataStores = StoresOf(fake.data); }
   void Leaf(float minutes, TMoney material) {
     leaf = new TTestLeaf(minutes, material);
     part->AddChild(0, leaf, true);

@@ -14,7 +14,7 @@ namespace {
 class Handlers : public ::testing::Test {
  protected:
   TCatalogus cat;
-  TProjectStore store;
+  TFakeProjectStore store;
   std::unique_ptr<TProject> project;
   TBaseCalc* calc = nullptr;
   THoofdProjectdeel* hoofd = nullptr;
@@ -22,7 +22,7 @@ class Handlers : public ::testing::Test {
   TProjectDeelRegel* regel = nullptr;
 
   void SetUp() override {
-    gZylData = &store;
+    gDataStores = StoresOf(store);
     project = std::make_unique<TProject>();
     project->SetCalcSoort(0);
     calc = project->GetCalc();
@@ -39,7 +39,7 @@ class Handlers : public ::testing::Test {
   }
   void TearDown() override {
     project.reset();
-    gZylData = &cat.data;
+    gDataStores = StoresOf(cat.data);
   }
   TToeslag* Add(TToeslag* t, TCalcElt* doel, const std::string& naam) {
     t->SetName(naam);

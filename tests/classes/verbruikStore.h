@@ -20,7 +20,7 @@
 #include "classes/verbruikU.h"
 #include "projectStore.h"
 
-class TVerbruikStore : public TProjectStore {
+class TVerbruikStore : public TFakeProjectStore, public TStubInvoiceStore {
  public:
   struct VerbruikRij {
     int classId = 0;
@@ -74,15 +74,15 @@ class TVerbruikStore : public TProjectStore {
   // ---- Projects read back by id ----
 
   void SaveNewProject(TProject& p) override {
-    TProjectStore::SaveNewProject(p);
+    TFakeProjectStore::SaveNewProject(p);
     projectCodes[p.GetID()] = p.GetCode();
   }
   void UpdateProject(TProject& p) override {
-    TProjectStore::UpdateProject(p);
+    TFakeProjectStore::UpdateProject(p);
     projectCodes[p.GetID()] = p.GetCode();
   }
   void LoadProject(TProject& p) override {
-    TProjectStore::LoadProject(p);
+    TFakeProjectStore::LoadProject(p);
     auto it = projectCodes.find(p.GetID());
     if (it != projectCodes.end()) p.SetCode(it->second);
   }
@@ -366,7 +366,7 @@ class TUitvoering {
   std::unique_ptr<TProject> project;
 
   explicit TUitvoering(const std::string& code = "P1", bool regie = false) {
-    gZylData = &store;
+    gDataStores = StoresOf(store);
     cat.session.standaardUurloon[0] = Eur(30);
     cat.session.standaardUurloon[1] = Eur(45);
     cat.session.btwPercentage = Eur(21);

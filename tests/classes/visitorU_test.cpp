@@ -41,7 +41,7 @@ class TLogVisitor : public TVisitor {
 };
 
 // Archives of project folders: one with two documents.
-class TArchiefData : public TFakeZylData {
+class TArchiefData : public TFakeStores {
  public:
   bool ArchiefZipExists(const std::string&) override { return true; }
   void ListArchiefZip(const std::string& folder, TXStringList& list) override {
@@ -62,7 +62,7 @@ struct Tree : ::testing::Test {
                     *r3 = new TProjectDeelRegel;
 
   Tree() {
-    gZylData = &archief;
+    gDataStores = StoresOf(archief);
     project = std::make_unique<TProject>();
     project->SetCode("P7");
     project->SetCalcSoort(0);
@@ -89,7 +89,7 @@ struct Tree : ::testing::Test {
   }
   ~Tree() override {
     project.reset();
-    gZylData = &fake.data;
+    gDataStores = StoresOf(fake.data);
   }
 };
 

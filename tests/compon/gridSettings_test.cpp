@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 
 namespace {
 

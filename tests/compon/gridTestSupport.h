@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "All/widgets/qtTestApp.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "compon/SortGrid.h"
 #include "recordingUI.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 
 class TRecordingUI : public TBaseSessionUI {
  public:

@@ -8,7 +8,7 @@
 
 #include "All/widgets/qtTestApp.h"
 #include "All/zylFormat.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "compon/AlignEdit.h"
 #include "compon/EditType.h"
 #include "compon/btwNummerEditorU.h"

@@ -2,7 +2,7 @@
 
 #include "All/opschonen.h"
 #include "All/zylFormat.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/zylSessionU.h"
 
 bool IsControleDue(TZylSession& session, bool bijStart, TDateTime nu) {

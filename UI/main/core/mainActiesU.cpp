@@ -8,7 +8,7 @@
 #include "All/zylDates.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/zylSessionArchiefU.h"
 #include "DataAccess/zylSessionU.h"
 #include "classes/factuurHandlerU.h"

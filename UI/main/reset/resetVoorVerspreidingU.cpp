@@ -7,7 +7,7 @@
 #include "All/zipArchiveU.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/zylSchema.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/main/core/databaseControleU.h"

@@ -5,7 +5,7 @@
 #include "All/zylFormat.h"
 #include "All/zylText.h"
 #include "All/zylValidate.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/klantU.h"
 #include "classes/personeelU.h"
 #include "classes/prjComp.h"

@@ -7,7 +7,7 @@
 #include "All/zylMoney.h"
 #include "All/zylText.h"
 #include "All/zylValidate.h"
-#include "DataAccess/baseSessionDataU.h"
+#include "classes/ports/baseSessionDataU.h"
 #include "DataAccess/zylSessionCatalogusU.h"
 #include "classes/calcEditor/calcBoom.h"
 #include "classes/calcU.h"

@@ -7,7 +7,7 @@
 #include "All/zylFormat.h"
 #include "All/zylText.h"
 #include "All/zylValidate.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/zylSessionCatalogusU.h"
 #include "classes/briefU.h"
 #include "classes/btwU.h"

@@ -5,7 +5,7 @@
 
 #include "All/invoerU.h"
 #include "All/zylText.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/zylSessionCatalogusU.h"
 #include "classes/systeemU.h"
 

@@ -154,7 +154,7 @@ void TNieuwProjectModel::BouwSamenvattingen() {
   lijstGebouwd_ = true;
   samenvattingen_.Clear();
   gekozen_ = nullptr;
-  ZylData().LoadProjectenNietGeopend(calcSoort_, samenvattingen_);
+  ProjectStore().LoadProjectenNietGeopend(calcSoort_, samenvattingen_);
   if (project_ != nullptr)
     for (int i = samenvattingen_.Count() - 1; i >= 0; --i)
       if (samenvattingen_.Get(i)->GetID() == project_->GetID()) samenvattingen_.Delete(i);

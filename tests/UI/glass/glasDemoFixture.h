@@ -7,7 +7,7 @@
 #include <QApplication>
 #include <QtTest/QTest>
 
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "UI/formRegistryU.h"
 #include "UI/glass/GlasInfoFormU.h"
 #include "UI/glass/glassRegistratieU.h"

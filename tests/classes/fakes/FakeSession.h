@@ -12,12 +12,12 @@
 #include "All/zylFormat.h"
 #include "All/zylMoney.h"
 #include "All/zylStream.h"
-#include "DataAccess/ZylData.h"
-#include "DataAccess/baseSessionDataU.h"
-#include "DataAccess/baseSessionUIu.h"
+#include "classes/ports/baseSessionDataU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/IDObject.h"
 #include "classes/eenheidU.h"
 #include "classes/prjComp.h"
+#include "StubStores.h"
 
 // An amount in euros as stored money (four implied decimals), halves away from
 // zero.
@@ -34,7 +34,8 @@ struct TUnitRow {
   float omrekenFactor;
 };
 
-class TFakeZylData : public TZylData {
+// Units, extra info, tables and the database version; no photos.
+class TFakeStores : public TStubObjectStore, public TStubPhotoStore {
  public:
   std::vector<std::string> calls;
   std::map<std::string, std::string> tables;  // class name -> table
@@ -224,25 +225,25 @@ class TFakeSessionUI : public TBaseSessionUI {
 // goes out of scope.
 class FakeSession {
  public:
-  FakeSession() : oldData_(gZylData), oldSession_(gSessionData), oldUI_(gSessionUI) {
-    gZylData = &data;
+  FakeSession() : oldData_(gDataStores), oldSession_(gSessionData), oldUI_(gSessionUI) {
+    gDataStores = StoresOf(data);
     gSessionData = &session;
     gSessionUI = &ui;
   }
   ~FakeSession() {
-    gZylData = oldData_;
+    gDataStores = oldData_;
     gSessionData = oldSession_;
     gSessionUI = oldUI_;
   }
   FakeSession(const FakeSession&) = delete;
   FakeSession& operator=(const FakeSession&) = delete;
 
-  TFakeZylData data;
+  TFakeStores data;
   TFakeSessionData session;
   TFakeSessionUI ui;
 
  private:
-  TZylData* oldData_;
+  TDataStores oldData_;
   TBaseSessionData* oldSession_;
   TBaseSessionUI* oldUI_;
 };

@@ -16,7 +16,7 @@
 #include "All/zylBase.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
-#include "DataAccess/baseSessionDataU.h"
+#include "classes/ports/baseSessionDataU.h"
 #include "classes/progressInfoU.h"
 
 class TProject;

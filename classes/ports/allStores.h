@@ -1,0 +1,56 @@
+// Every role of the data layer, and the roles an object plays: what the
+// start-up hands to gDataStores for the data layer, and a test for its fakes.
+#pragma once
+
+#include <type_traits>
+
+#include "classes/ports/catalogueStore.h"
+#include "classes/ports/codeNumberStore.h"
+#include "classes/ports/consumptionStore.h"
+#include "classes/ports/dataStores.h"
+#include "classes/ports/glassStore.h"
+#include "classes/ports/invoiceStore.h"
+#include "classes/ports/letterStore.h"
+#include "classes/ports/lineStore.h"
+#include "classes/ports/maintenanceStore.h"
+#include "classes/ports/normStore.h"
+#include "classes/ports/objectStore.h"
+#include "classes/ports/photoStore.h"
+#include "classes/ports/profileStore.h"
+#include "classes/ports/projectStore.h"
+#include "classes/ports/relationStore.h"
+#include "classes/ports/surchargeStore.h"
+
+namespace zyl_detail {
+template <class R, class T>
+R* RoleOf(T& data) {
+  if constexpr (std::is_base_of_v<R, T>) {
+    return &data;
+  } else {
+    return nullptr;
+  }
+}
+}  // namespace zyl_detail
+
+// Each role that `data` plays set to it, the others to nobody.
+template <class T>
+TDataStores StoresOf(T& data) {
+  using zyl_detail::RoleOf;
+  return TDataStores{
+      .objects = RoleOf<TObjectStore>(data),
+      .projects = RoleOf<TProjectStore>(data),
+      .lines = RoleOf<TLineStore>(data),
+      .surcharges = RoleOf<TSurchargeStore>(data),
+      .catalogue = RoleOf<TCatalogueStore>(data),
+      .norms = RoleOf<TNormStore>(data),
+      .profiles = RoleOf<TProfileStore>(data),
+      .relations = RoleOf<TRelationStore>(data),
+      .invoices = RoleOf<TInvoiceStore>(data),
+      .consumption = RoleOf<TConsumptionStore>(data),
+      .glass = RoleOf<TGlassStore>(data),
+      .letters = RoleOf<TLetterStore>(data),
+      .photos = RoleOf<TPhotoStore>(data),
+      .maintenance = RoleOf<TMaintenanceStore>(data),
+      .codeNumbers = RoleOf<TCodeNumberStore>(data),
+  };
+}

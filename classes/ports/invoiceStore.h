@@ -1,0 +1,58 @@
+// The data layer's side of invoices: a project's invoices, their rows, the
+// searches by number and the reservation of invoice numbers.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "classes/ports/dataStores.h"
+
+class TFactuur;
+class TFactuurHandler;
+class TIntList;
+class TProject;
+
+class TInvoiceStore {
+ public:
+  virtual ~TInvoiceStore() = default;
+
+  // The stored invoices of the handler's (stored) project, each of the class
+  // its row names, added to the handler (AddFactuur, not queued).
+  virtual void LoadFacturenVanProject(TFactuurHandler& handler) = 0;
+  // Inserts the invoice's row (storing its project first when needed); the
+  // invoice gets its new id and no longer needs saving. Its sequence number
+  // leaves the reservations (see ReserveerFactuurNummer).
+  virtual void SaveNewFactuur(TFactuur& factuur) = 0;
+  // Writes the stored row and clears needs-saving; false when the row is
+  // missing.
+  virtual bool UpdateFactuur(TFactuur& factuur) = 0;
+  // Deletes the invoice's row; whether a row was deleted.
+  virtual bool DeleteFactuur(TFactuur& factuur) = 0;
+  // Deletes the invoice rows of a stored project; the number deleted.
+  virtual int DeleteFacturenVanProject(TProject& project) = 0;
+  // Appends the project id of every stored invoice with the year and
+  // sequence number, whatever its prefix.
+  virtual void LoadProjectenVanFactuurNummer(int jaar, int nummer, TIntList& ids) = 0;
+  // Some stored invoice has the prefix (compared in upper case).
+  virtual bool CountFacturenMetPrefix(const std::string& prefix) = 0;
+  // A new invoice read from the first stored invoice with the prefix (upper
+  // case) and sequence number, in any year or in the year given; none when
+  // there is no such row.
+  virtual void FindFactuur(const std::string& prefix, int nummer,
+                           std::unique_ptr<TFactuur>& found) = 0;
+  virtual void FindFactuurInJaar(const std::string& prefix, int jaar, int nummer,
+                                 std::unique_ptr<TFactuur>& found) = 0;
+  // Reserves a sequence number for the handler's invoices in a series: the
+  // prefix (in upper case) and, when `jaar` is not 0, that year (0: one
+  // series over the years). Done at once, under the numbering lock that
+  // every running program takes (storing an invoice checks its number again
+  // under it), so that no two invoices of any project or program get the
+  // same number: `gewenst` when it is above 0 and neither a stored invoice nor
+  // another handler's reservation holds it; otherwise the number after the
+  // highest stored or reserved number of the series. A reservation lasts
+  // until an invoice row with that number is inserted.
+  virtual int ReserveerFactuurNummer(const TFactuurHandler& houder, const std::string& prefix,
+                                     int jaar, int gewenst) = 0;
+};
+
+inline TInvoiceStore& InvoiceStore() { return DataStore(gDataStores.invoices); }
