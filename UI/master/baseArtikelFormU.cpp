@@ -15,6 +15,7 @@
 #include "classes/artikelU.h"
 #include "classes/prijsU.h"
 #include "classes/producentU.h"
+#include "compon/AlignEdit.h"
 #include "compon/guardedU.h"
 
 namespace {
@@ -42,6 +43,7 @@ TBaseArtikelForm::TBaseArtikelForm(QWidget* owner)
       memoOmschrijving(new QTextEdit(this)),
       grid_(new QGridLayout(this)) {
   edNaam->setObjectName(QStringLiteral("edNaam"));
+  EenRegelInvoer(edNaam);
   cbProducenten->setObjectName(QStringLiteral("cbProducenten"));
   edInkoop->setObjectName(QStringLiteral("edInkoop"));
   edPercVerkoop->setObjectName(QStringLiteral("edPercVerkoop"));
