@@ -200,8 +200,9 @@ bool TBaseArtikelForm::SaveVoor(QWidget* control) {
   try {
     SaveArtikel();
   } catch (const std::exception& e) {
-    opslaan_ = false;
-    ShowMessageBeep(e.what());
+    // The refused text goes before the message is shown: the message box
+    // takes the activation, and the focus the window loses would save (and
+    // refuse) it once more.
     if (auto* edit = qobject_cast<QLineEdit*>(control)) {
       if (edit == edInkoop)
         SetEditTextSilently(edit, geladenInkoop_);
@@ -210,6 +211,8 @@ bool TBaseArtikelForm::SaveVoor(QWidget* control) {
       else
         edit->undo();
     }
+    ShowMessageBeep(e.what());
+    opslaan_ = false;
     control->setFocus();
     return false;
   }

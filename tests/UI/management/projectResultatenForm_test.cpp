@@ -121,10 +121,12 @@ TEST_F(ResultatenFormTest, PerCustomerSums) {
 }
 
 // Both windows open with every column at least as wide as its header text,
-// before and after "Start".
+// before and after "Start", also when opened again with the layout they
+// stored on closing.
 TEST_F(ResultatenFormTest, EveryColumnOpensAsWideAsItsHeader) {
   Project("R1", 1, 3000, 1000);
-  for (const char* naam : {"TProjectResultatenForm", "TProjectResultatenGroupByKlantForm"}) {
+  for (const char* naam : {"TProjectResultatenForm", "TProjectResultatenGroupByKlantForm",
+                           "TProjectResultatenForm", "TProjectResultatenGroupByKlantForm"}) {
     auto kolommenBreedGenoeg = [naam](TBaseResultatenForm& form) {
       QApplication::processEvents();
       TSortGrid* grid = form.Grid();

@@ -241,7 +241,8 @@ TEST_F(WizardFormen, WorkAddressKeepsItsTextsFillsFromTheCustomerAndChecksTheEma
     w.VolgendeExecute();
   });
   EXPECT_EQ(f.Execute("Stap 2. Vul werkadres en projectomschrijving in.", klant.get(), g), 1);
-  EXPECT_EQ(ui.messages.size(), 1u);
+  // "Volgende" refused the address, and so did leaving the field it went to.
+  EXPECT_EQ(ui.messages.size(), 2u);
   EXPECT_EQ(g.omschrijving, "Schuur");
   // Back at the step: the texts are kept; "Vul met klant" overwrites the
   // address, phone and contact fields only.

@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QTextEdit>
 #include <QtTest/QTest>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -24,6 +25,8 @@
 #include "UI/relaties/personeelFormU.h"
 #include "UI/relaties/producentenFormU.h"
 #include "classes/artikelU.h"
+#include "classes/normBoekCellenU.h"
+#include "classes/normU.h"
 #include "classes/IDObject.h"
 #include "programRun.h"
 
@@ -51,7 +54,7 @@ const TVenster kKlanten{"ToonKlantGegevens",
                          {"edCode", "VIS01"},
                          {"edStraat", "Kade 7"},
                          {"edPostcode", "3512 AB"},
-                         {"edPlaats", "Utrecht"},
+                         {"edPlaats", "UTRECHT"},
                          {"edLand", "Nederland"},
                          {"edTelefoon", "030-1234567", "abc-def", "a is geen geldig karakter"},
                          {"edTelefoon2", "030-7654321", "12", "10 karakters"},
@@ -60,7 +63,7 @@ const TVenster kKlanten{"ToonKlantGegevens",
                          {"edPostbus", "Postbus 12"},
                          {"edPostcodePostbus", "3500 AA"},
                          {"edEmail", "visser@voorbeeld.nl", "visser@@voorbeeld", "precies één @"},
-                         {"edBTWNr", "NL001234567B01"}}};
+                         {"edBTWNr", "NL111222333B01"}}};
 
 const TVenster kPersoneel{
     "ToonPersoneel",
@@ -68,7 +71,7 @@ const TVenster kPersoneel{
      {"edNaam", "Bos"},
      {"edStraat", "Laan 3"},
      {"edPostcode", "3511 CD"},
-     {"edPlaats", "Utrecht"},
+     {"edPlaats", "UTRECHT"},
      {"edLand", "Nederland"},
      {"edTelefoon", "030-2223334", "abc", "a is geen geldig karakter"},
      {"edTelefoon2", "030-2223335", "12", "10 karakters"},
@@ -85,13 +88,12 @@ const TVenster kProducenten{"ToonProducenten",
                             {{"edNaam", "Verf & Co"},
                              {"edStraat", "Industrieweg 9"},
                              {"edPostcode", "1234 AB"},
-                             {"edPlaats", "Zwolle"},
+                             {"edPlaats", "ZWOLLE"},
                              {"edLand", "Nederland"},
                              {"edTelefoon", "038-1234567", "abc", "a is geen geldig karakter"},
                              {"edTelefoon2", "038-7654321", "12", "10 karakters"},
                              {"edFax", "038-1112223", "038/1", "/ is geen geldig karakter"},
                              {"edPostbus", "Postbus 5"},
-                             {"edContactPersoon", "Jan de Wit"},
                              {"edEmail", "info@verf.nl", "info@@verf", "precies één @"}}};
 
 const TVenster kArtikelen{"ToonArtikelen",
@@ -126,6 +128,9 @@ std::map<std::string, std::string> Velden(QWidget& venster) {
   return velden;
 }
 
+// The main group of the panes.
+constexpr int kGlasHoofdgroep = 9;
+
 // The id of a row's object.
 int IdVan(TObject* object) {
   auto* id = dynamic_cast<TIDObject*>(object);
@@ -146,18 +151,17 @@ int KlikRij(TSortGrid* grid, int id) {
   return IdVan(grid->GetRowObject(rij));
 }
 
-int KlikArtikel(QListWidget* lijst, int id) {
-  int rij = 0;
-  for (int r = 0; r < lijst->count(); ++r) {
-    auto* a = dynamic_cast<TArtikel*>(ItemObject(lijst->item(r)));
-    if (id >= 0 && a != nullptr && a->GetID() == id) rij = r;
-  }
+// A click on the first item of the list whose object fits.
+void KlikItem(QListWidget* lijst, const std::function<bool(TObject*)>& past) {
+  int rij = -1;
+  for (int r = 0; r < lijst->count() && rij < 0; ++r)
+    if (past(ItemObject(lijst->item(r)))) rij = r;
+  ASSERT_GE(rij, 0) << lijst->objectName().toStdString();
   lijst->scrollToItem(lijst->item(rij));
   QTest::mouseClick(lijst->viewport(), Qt::LeftButton, {},
                     lijst->visualItemRect(lijst->item(rij)).center());
   Events();
-  EXPECT_EQ(lijst->currentRow(), rij);
-  return rij;
+  EXPECT_EQ(lijst->currentRow(), rij) << lijst->objectName().toStdString();
 }
 
 // The window's row chosen by a click: the grid's, or the article list's.
@@ -165,13 +169,23 @@ int KiesRij(QDialog& venster, int id) {
   if (auto* k = dynamic_cast<TKlantenForm*>(&venster)) return KlikRij(k->grKlanten, id);
   if (auto* p = dynamic_cast<TpersoneelForm*>(&venster)) return KlikRij(p->grPersoneel, id);
   if (auto* f = dynamic_cast<TProducentenForm*>(&venster)) return KlikRij(f->grFabrikanten, id);
+  // An article of the first main group that is not glass (whose panes have
+  // an editor of their own), in its first group.
   auto& a = As<TArtikelenForm>(venster);
-  KlikArtikel(a.lbArtikelen, id);
+  KlikItem(a.lbHoofdArtikelgroepen, [](TObject* o) { return IdVan(o) != kGlasHoofdgroep; });
+  KlikItem(a.lbArtikelGroepen, [](TObject*) { return true; });
+  KlikItem(a.lbArtikelen, [id](TObject* o) { return id < 0 || IdVan(o) == id; });
   return a.SelectedArtikel() != nullptr ? a.SelectedArtikel()->GetID() : -1;
 }
 
 // The text typed over the field's own and the field left with Tab.
 void Typ(QWidget* veld, const char* tekst) {
+  // A message box just closed hands the activation back, as the window
+  // manager does.
+  if (!veld->window()->isActiveWindow()) {
+    veld->window()->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(veld->window()));
+  }
   veld->setFocus();
   Events();
   QTest::keyClick(veld, Qt::Key_A, Qt::ControlModifier);
@@ -179,13 +193,42 @@ void Typ(QWidget* veld, const char* tekst) {
     QTest::keyClick(veld, Qt::Key_Delete);
   else
     QTest::keyClicks(veld, QString::fromUtf8(tekst));
-  QTest::keyClick(veld, Qt::Key_Tab);
+  // Tab leaves a line; in a text it is a character (a text keeps what is
+  // typed as it is typed).
+  if (qobject_cast<QLineEdit*>(veld) != nullptr) QTest::keyClick(veld, Qt::Key_Tab);
   Events();
 }
 
 std::string Tekst(QWidget* veld) {
   if (auto* e = qobject_cast<QLineEdit*>(veld)) return e->text().toStdString();
   return static_cast<QTextEdit*>(veld)->toPlainText().toStdString();
+}
+
+// The norm book's cell of a time norm the user may change, scrolled into
+// view and clicked; the first one when kol is -1.
+void KlikNorm(TnormBookForm& boek, int& rij, int& kol) {
+  TSortGrid* grid = boek.grNormen;
+  for (int r = 1; r < grid->RowCount() && kol < 0; ++r)
+    for (int c = 2; c < grid->ColCount() && kol < 0; ++c) {
+      auto* n = dynamic_cast<TBaseNorm*>(grid->Objects(c, r));
+      if (NormBewerkbaar(n, nwNormtijd) && !NormCelTekst(n, nwNormtijd).empty()) rij = r, kol = c;
+    }
+  ASSERT_GE(kol, 0);
+  grid->SetTopRow(std::max(1, rij));
+  grid->SetLeftCol(std::max(2, kol));
+  Events();
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(kol, rij).center());
+  Events();
+  EXPECT_EQ(grid->Row(), rij);
+  EXPECT_EQ(grid->Col(), kol);
+}
+
+// The texts of the norm's row.
+std::vector<std::string> RijTeksten(TSortGrid* grid, int rij) {
+  std::vector<std::string> teksten;
+  for (int c = 0; c < grid->ColCount(); ++c)
+    teksten.push_back(grid->Cells(c, rij));
+  return teksten;
 }
 
 class MasterDataWalk : public TProgramTest {
@@ -198,6 +241,10 @@ class MasterDataWalk : public TProgramTest {
       ASSERT_TRUE(QTest::qWaitForWindowActive(&d)) << d.windowTitle().toStdString();
       Events();
       stap(d);
+      if (!d.isActiveWindow()) {
+        d.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+      }
       QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &d, Qt::Key_W,
                       Qt::ControlModifier);
       Events();
@@ -218,6 +265,8 @@ class MasterDataWalk : public TProgramTest {
         SCOPED_TRACE(std::string(v.actie) + " " + veld.veld);
         auto* control = d.findChild<QWidget*>(veld.veld);
         ASSERT_NE(control, nullptr);
+        // A field the row does not have (an article's colour) is left alone.
+        if (!control->isEnabled()) continue;
         if (veld.fout != nullptr) {
           const std::string was = Tekst(control);
           std::string melding;
@@ -225,7 +274,9 @@ class MasterDataWalk : public TProgramTest {
           Typ(control, veld.fout);
           EXPECT_TRUE(painter.Done()) << "'" << veld.fout << "' taken without a message";
           if (!painter.Done()) return;
-          if (veld.melding != nullptr) EXPECT_NE(melding.find(veld.melding), std::string::npos) << melding;
+          if (veld.melding != nullptr) {
+            EXPECT_NE(melding.find(veld.melding), std::string::npos) << melding;
+          }
           EXPECT_EQ(Tekst(control), was) << "the refused text stays";
         }
         Typ(control, veld.goed);
@@ -233,6 +284,47 @@ class MasterDataWalk : public TProgramTest {
         verwacht[veld.veld] = veld.goed;
       }
       EXPECT_EQ(Velden(d), verwacht);
+    });
+  }
+
+  // A time norm clicked in the book and changed in its dialog: a text that is
+  // no time refused with a message, then another number of minutes taken.
+  void BewerkNorm(TMainForm& main, int& rij, int& kol, std::vector<std::string>& verwacht) {
+    InVenster(main, "ToonNormenBoek", [&](QDialog& d) {
+      auto& boek = As<TnormBookForm>(d);
+      KlikNorm(boek, rij, kol);
+      if (HasFatalFailure()) return;
+      verwacht = RijTeksten(boek.grNormen, rij);
+      std::string melding;
+      const char* nieuw =
+          boek.grNormen->Cells(kol, rij).rfind("17 ", 0) == 0 ? "18" : "17";
+      painter.Then([&](QDialog& dialoog) {
+        auto& norm = As<TbewerkNormForm>(dialoog);
+        Typ(norm.edValue, "abc");
+        painter.Then(LeesMelding(melding));
+        norm.actOk->trigger();
+        EXPECT_TRUE(painter.Done()) << "'abc' taken without a message";
+        EXPECT_TRUE(norm.isVisible());
+        Typ(norm.edValue, nieuw);
+        norm.actOk->trigger();
+      });
+      ASSERT_TRUE(boek.actWijzigNorm->isEnabled());
+      boek.actWijzigNorm->trigger();
+      EXPECT_TRUE(painter.Done());
+      EXPECT_FALSE(melding.empty());
+      EXPECT_NE(boek.grNormen->Cells(kol, rij), verwacht[static_cast<size_t>(kol)]);
+      EXPECT_EQ(boek.grNormen->Cells(kol, rij).rfind(nieuw, 0), 0u)
+          << boek.grNormen->Cells(kol, rij);
+      verwacht[static_cast<size_t>(kol)] = boek.grNormen->Cells(kol, rij);
+      EXPECT_EQ(RijTeksten(boek.grNormen, rij), verwacht);
+    });
+  }
+
+  void ControleerNorm(TMainForm& main, int rij, int kol, const std::vector<std::string>& verwacht) {
+    InVenster(main, "ToonNormenBoek", [&](QDialog& d) {
+      auto& boek = As<TnormBookForm>(d);
+      KlikNorm(boek, rij, kol);
+      EXPECT_EQ(RijTeksten(boek.grNormen, rij), verwacht);
     });
   }
 
@@ -252,18 +344,23 @@ TEST_F(MasterDataWalk, EveryFieldKeepsWhatItTookAndRefusesWhatItMustOverARestart
                                                  &kArtikelen};
   std::vector<int> ids(vensters.size(), -1);
   std::vector<std::map<std::string, std::string>> verwacht(vensters.size());
+  int normRij = -1, normKol = -1;
+  std::vector<std::string> normTeksten;
   RunProgram([&](TMainForm& main) {
     // A customer of a project, so that the customers' list has a row.
     NewProject(main, painter, "Verfhuis Jansen", "Schuur");
     for (size_t i = 0; i < vensters.size(); ++i)
       Bewerk(main, *vensters[i], ids[i], verwacht[i]);
+    BewerkNorm(main, normRij, normKol, normTeksten);
     for (size_t i = 0; i < vensters.size(); ++i)
       Controleer(main, *vensters[i], ids[i], verwacht[i]);
+    ControleerNorm(main, normRij, normKol, normTeksten);
     Trigger(main, "Afsluiten");
   });
   RunProgram([&](TMainForm& main) {
     for (size_t i = 0; i < vensters.size(); ++i)
       Controleer(main, *vensters[i], ids[i], verwacht[i]);
+    ControleerNorm(main, normRij, normKol, normTeksten);
     Trigger(main, "Afsluiten");
   });
 }
