@@ -4,7 +4,7 @@
 #include "All/zylBase.h"
 #include "DataAccess/zylSchema.h"
 #include "dbengine/dataset/tableDataSet.h"
-#include "dbengine/kluisCursor.h"
+#include "kluis/kluisCursor.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "dbengine/dataset/queryDataSet.h"
 #include "dbengine/dataset/sessions.h"
 #include "dbengine/dataset/tableDataSet.h"
-#include "dbengine/kluisError.h"
+#include "kluis/kluisError.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "All/zylBase.h"
 #include "All/zylText.h"
 #include "dbengine/dataset/dataSet.h"
-#include "dbengine/kluisError.h"
+#include "kluis/kluisError.h"
 
 namespace {
 

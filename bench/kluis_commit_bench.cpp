@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "bench/benchSupport.h"
-#include "dbengine/kluisCursor.h"
-#include "dbengine/kluisDirectory.h"
-#include "dbengine/kluisSession.h"
 #include "dbengine/sql/sqlStatement.h"
+#include "kluis/kluisCursor.h"
+#include "kluis/kluisDirectory.h"
+#include "kluis/kluisSession.h"
 
 namespace {
 

@@ -38,12 +38,12 @@
 #include <vector>
 
 #include "bench/benchSupport.h"
-#include "dbengine/kluisCursor.h"
-#include "dbengine/kluisDirectory.h"
-#include "dbengine/kluisError.h"
-#include "dbengine/kluisSession.h"
-#include "dbengine/kluisTypes.h"
 #include "dbengine/sql/sqlStatement.h"
+#include "kluis/kluisCursor.h"
+#include "kluis/kluisDirectory.h"
+#include "kluis/kluisError.h"
+#include "kluis/kluisSession.h"
+#include "kluis/kluisTypes.h"
 
 namespace {
 

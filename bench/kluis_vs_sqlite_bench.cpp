@@ -66,10 +66,11 @@
 #include <vector>
 
 #include "bench/benchSupport.h"
-#include "dbengine/kluisCursor.h"
-#include "dbengine/kluisDirectory.h"
-#include "dbengine/kluisSession.h"
-#include "dbengine/kluisTypes.h"
+#include "dbengine/kluisTable.h"
+#include "kluis/kluisCursor.h"
+#include "kluis/kluisDirectory.h"
+#include "kluis/kluisSession.h"
+#include "kluis/kluisTypes.h"
 #include "platform/numberText.h"
 
 // ---- counting every allocation of the process -------------------------------------------------

@@ -5,7 +5,7 @@
 #include <unordered_set>
 
 #include "dbengine/kluisBlobFile.h"
-#include "dbengine/kluisError.h"
+#include "kluis/kluisError.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <cstring>
 #include <unordered_set>
 
-#include "dbengine/kluisBytes.h"
 #include "dbengine/kluisCursorLink.h"
-#include "dbengine/kluisError.h"
 #include "dbengine/kluisScramble.h"
-#include "dbengine/kluisSession.h"
 #include "dbengine/kluisTable.h"
 #include "dbengine/kluisUtils.h"
+#include "kluis/kluisBytes.h"
+#include "kluis/kluisError.h"
+#include "kluis/kluisSession.h"
 
 using namespace kluis;
 

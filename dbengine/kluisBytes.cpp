@@ -1,5 +1,5 @@
 // UTF-8-safe cutting and the short strings of the engine's file layouts.
-#include "dbengine/kluisBytes.h"
+#include "kluis/kluisBytes.h"
 
 namespace kluis {
 

@@ -10,9 +10,9 @@
 
 #include "dbengine/kluisCacheList.h"
 #include "dbengine/kluisCursorLink.h"
-#include "dbengine/kluisError.h"
 #include "dbengine/kluisTableFile.h"
 #include "dbengine/kluisUtils.h"
+#include "kluis/kluisError.h"
 
 // Derived (TDataFile, TBlobFile) gives, to this class as a friend:
 //   kDamageCode (the error of a damaged cache or chain), kCacheGrowth (buffers

@@ -1,29 +1,29 @@
 // The cursor object: options, opening and closing, cloning, table
 // information read with or without opening, handlers, and the change
 // detection and table locks every cursor operation brackets itself with.
-#include "dbengine/kluisCursor.h"
+#include "kluis/kluisCursor.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "dbengine/kluisBlobBuffer.h"
 #include "dbengine/kluisBlobFile.h"
-#include "dbengine/kluisBytes.h"
 #include "dbengine/kluisCursorGuards.h"
 #include "dbengine/kluisDataFile.h"
-#include "dbengine/kluisDirectory.h"
-#include "dbengine/kluisError.h"
 #include "dbengine/kluisFileHandler.h"
 #include "dbengine/kluisFilter.h"
 #include "dbengine/kluisIndexCache.h"
 #include "dbengine/kluisIndexDefs.h"
 #include "dbengine/kluisScramble.h"
-#include "dbengine/kluisSession.h"
 #include "dbengine/kluisTable.h"
 #include "dbengine/kluisUtils.h"
 #include "dbengine/sql/exprHost.h"
 #include "dbengine/sql/exprTree.h"
 #include "dbengine/sql/recordsBitmap.h"
+#include "kluis/kluisBytes.h"
+#include "kluis/kluisDirectory.h"
+#include "kluis/kluisError.h"
+#include "kluis/kluisSession.h"
 
 using namespace kluis;
 

@@ -8,12 +8,12 @@
 
 #include "dbengine/kluisBlobBuffer.h"
 #include "dbengine/kluisBlobFile.h"
-#include "dbengine/kluisBytes.h"
-#include "dbengine/kluisCursor.h"
 #include "dbengine/kluisCursorGuards.h"
 #include "dbengine/kluisDataFile.h"
-#include "dbengine/kluisError.h"
 #include "dbengine/kluisTable.h"
+#include "kluis/kluisBytes.h"
+#include "kluis/kluisCursor.h"
+#include "kluis/kluisError.h"
 
 using namespace kluis;
 

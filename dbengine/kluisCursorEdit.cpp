@@ -10,21 +10,21 @@
 
 #include "dbengine/kluisBlobBuffer.h"
 #include "dbengine/kluisBlobFile.h"
-#include "dbengine/kluisBytes.h"
-#include "dbengine/kluisCursor.h"
 #include "dbengine/kluisCursorGuards.h"
 #include "dbengine/kluisDataFile.h"
-#include "dbengine/kluisDirectory.h"
-#include "dbengine/kluisError.h"
 #include "dbengine/kluisIndexCache.h"
 #include "dbengine/kluisIndexDefs.h"
-#include "dbengine/kluisSession.h"
 #include "dbengine/kluisTable.h"
 #include "dbengine/kluisUtils.h"
 #include "dbengine/sql/exprEval.h"
 #include "dbengine/sql/fieldBcd.h"
 #include "dbengine/sql/recordsBitmap.h"
 #include "dbengine/sql/sqlLiterals.h"
+#include "kluis/kluisBytes.h"
+#include "kluis/kluisCursor.h"
+#include "kluis/kluisDirectory.h"
+#include "kluis/kluisError.h"
+#include "kluis/kluisSession.h"
 
 using namespace kluis;
 

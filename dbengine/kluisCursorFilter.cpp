@@ -5,12 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "dbengine/kluisBytes.h"
-#include "dbengine/kluisCursor.h"
 #include "dbengine/kluisCursorGuards.h"
 #include "dbengine/kluisDataFile.h"
-#include "dbengine/kluisDirectory.h"
-#include "dbengine/kluisError.h"
 #include "dbengine/kluisFilter.h"
 #include "dbengine/kluisIndexCache.h"
 #include "dbengine/kluisIndexDefs.h"
@@ -22,6 +18,10 @@
 #include "dbengine/sql/exprTree.h"
 #include "dbengine/sql/exprTypes.h"
 #include "dbengine/sql/recordsBitmap.h"
+#include "kluis/kluisBytes.h"
+#include "kluis/kluisCursor.h"
+#include "kluis/kluisDirectory.h"
+#include "kluis/kluisError.h"
 
 using namespace kluis;
 

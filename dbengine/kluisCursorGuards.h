@@ -3,8 +3,8 @@
 // way out of a failed operation is dropped in favour of the operation's own).
 #pragma once
 
-#include "dbengine/kluisCursor.h"
-#include "dbengine/kluisError.h"
+#include "kluis/kluisCursor.h"
+#include "kluis/kluisError.h"
 
 class TCursorRead {
  public:

@@ -12,8 +12,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "dbengine/kluisBytes.h"
-#include "dbengine/kluisCursor.h"
 #include "dbengine/kluisCursorGuards.h"
 #include "dbengine/kluisFilter.h"
 #include "dbengine/kluisIndexCache.h"
@@ -25,6 +23,8 @@
 #include "dbengine/sql/exprEval.h"
 #include "dbengine/sql/exprText.h"
 #include "dbengine/sql/recordsBitmap.h"
+#include "kluis/kluisBytes.h"
+#include "kluis/kluisCursor.h"
 
 using namespace kluis;
 

@@ -54,7 +54,7 @@
 #include <vector>
 
 #include "dbengine/kluisCachedFile.h"
-#include "dbengine/kluisTypes.h"
+#include "kluis/kluisTypes.h"
 
 class TDataTable;
 class TDataFile;

@@ -1,6 +1,7 @@
 // Databases: the open tables of a directory, table files by name, temporary
 // names and the database-wide transaction.
-#include "dbengine/kluisDirectory.h"
+#include "kluis/kluisDirectory.h"
+#include "dbengine/kluisTable.h"
 
 #include <pthread.h>
 #include <sys/syscall.h>
@@ -8,11 +9,11 @@
 
 #include <algorithm>
 
-#include "dbengine/kluisError.h"
 #include "dbengine/kluisFileList.h"
-#include "dbengine/kluisSession.h"
 #include "dbengine/kluisSuperJournal.h"
 #include "dbengine/kluisUtils.h"
+#include "kluis/kluisError.h"
+#include "kluis/kluisSession.h"
 
 using namespace kluis;
 

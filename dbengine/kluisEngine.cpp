@@ -1,13 +1,13 @@
 // Engine start and stop, and the engine session in use.
-#include "dbengine/kluisEngine.h"
+#include "kluis/kluisEngine.h"
 
 #include <memory>
 #include <mutex>
 
-#include "dbengine/kluisError.h"
-#include "dbengine/kluisSession.h"
 #include "dbengine/sql/exprToken.h"
 #include "dbengine/sql/recordsBitmap.h"
+#include "kluis/kluisError.h"
+#include "kluis/kluisSession.h"
 
 namespace {
 // Guarded by a lock of its own: a start in one thread and a look-up in

@@ -1,11 +1,11 @@
 // The engine's error context, its message table and the raising routines.
-#include "dbengine/kluisError.h"
+#include "kluis/kluisError.h"
 
 #include <cerrno>
 #include <mutex>
 #include <string_view>
 
-#include "dbengine/kluisBytes.h"
+#include "kluis/kluisBytes.h"
 
 namespace {
 

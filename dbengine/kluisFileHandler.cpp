@@ -2,7 +2,7 @@
 #include "dbengine/kluisFileHandler.h"
 
 #include "dbengine/kluisDisk.h"
-#include "dbengine/kluisError.h"
+#include "kluis/kluisError.h"
 
 TFileHandler::~TFileHandler() {
   TFileHandler::Close();

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "dbengine/kluisDisk.h"
-#include "dbengine/kluisError.h"
 #include "dbengine/kluisUtils.h"
+#include "kluis/kluisError.h"
 
 namespace {
 int32_t Negative(uint16_t code) {

@@ -6,13 +6,13 @@
 #include <unordered_set>
 
 #include "dbengine/kluisBlobFile.h"
-#include "dbengine/kluisBytes.h"
 #include "dbengine/kluisDataFile.h"
-#include "dbengine/kluisError.h"
-#include "dbengine/kluisSession.h"
 #include "dbengine/kluisTable.h"
 #include "dbengine/kluisUtils.h"
 #include "dbengine/sql/exprConvert.h"
+#include "kluis/kluisBytes.h"
+#include "kluis/kluisError.h"
+#include "kluis/kluisSession.h"
 
 using namespace kluis;
 

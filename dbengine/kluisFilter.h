@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "dbengine/kluisCursor.h"
+#include "kluis/kluisCursor.h"
 
 class TExpToken;
 class TRecordsBitmap;

@@ -6,12 +6,12 @@
 #include <cstring>
 #include <utility>
 
-#include "dbengine/kluisBytes.h"
-#include "dbengine/kluisDirectory.h"
-#include "dbengine/kluisError.h"
 #include "dbengine/kluisIndexFile.h"
-#include "dbengine/kluisSession.h"
 #include "dbengine/kluisTable.h"
+#include "kluis/kluisBytes.h"
+#include "kluis/kluisDirectory.h"
+#include "kluis/kluisError.h"
+#include "kluis/kluisSession.h"
 
 using namespace kluis;
 

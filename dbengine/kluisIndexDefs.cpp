@@ -4,13 +4,13 @@
 
 #include <cstring>
 
-#include "dbengine/kluisBytes.h"
 #include "dbengine/kluisDataFile.h"
-#include "dbengine/kluisError.h"
 #include "dbengine/kluisIndexCache.h"
 #include "dbengine/kluisIndexPage.h"
 #include "dbengine/kluisLocale.h"
 #include "dbengine/kluisUtils.h"
+#include "kluis/kluisBytes.h"
+#include "kluis/kluisError.h"
 
 namespace kluis {
 

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "dbengine/kluisError.h"
 #include "dbengine/kluisIndexCache.h"
 #include "dbengine/kluisIndexDefs.h"
 #include "dbengine/kluisScramble.h"
 #include "dbengine/kluisTable.h"
+#include "kluis/kluisError.h"
 
 using namespace kluis;
 

@@ -26,9 +26,9 @@
 #include <memory>
 #include <string>
 
-#include "dbengine/kluisBytes.h"
 #include "dbengine/kluisTableFile.h"
-#include "dbengine/kluisTypes.h"
+#include "kluis/kluisBytes.h"
+#include "kluis/kluisTypes.h"
 
 class TDataTable;
 class TIndexPageCache;

@@ -6,12 +6,12 @@
 #include <bit>
 #include <cstring>
 
-#include "dbengine/kluisBytes.h"
-#include "dbengine/kluisError.h"
 #include "dbengine/kluisIndexCache.h"
 #include "dbengine/kluisIndexFile.h"
 #include "dbengine/kluisScramble.h"
 #include "dbengine/sql/recordsBitmap.h"
+#include "kluis/kluisBytes.h"
+#include "kluis/kluisError.h"
 
 using namespace kluis;
 

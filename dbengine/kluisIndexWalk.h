@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "dbengine/kluisBytes.h"
 #include "dbengine/kluisIndexCache.h"
+#include "kluis/kluisBytes.h"
 
 class TDataCursor;
 

@@ -6,13 +6,13 @@
 #include <atomic>
 #include <cstring>
 
-#include "dbengine/kluisBytes.h"
 #include "dbengine/kluisDisk.h"
-#include "dbengine/kluisError.h"
-#include "dbengine/kluisSession.h"
 #include "dbengine/kluisSuperJournal.h"
 #include "dbengine/kluisTable.h"
 #include "dbengine/kluisUtils.h"
+#include "kluis/kluisBytes.h"
+#include "kluis/kluisError.h"
+#include "kluis/kluisSession.h"
 
 using namespace kluis;
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "dbengine/kluisBytes.h"
 #include "dbengine/kluisLocale.h"
 #include "dbengine/sql/fieldBcd.h"
+#include "kluis/kluisBytes.h"
 
 namespace kluis {
 

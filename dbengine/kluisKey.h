@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "dbengine/kluisTypes.h"
+#include "kluis/kluisTypes.h"
 
 namespace kluis {
 

@@ -7,13 +7,13 @@
 #include <ctime>
 #include <vector>
 
-#include "dbengine/kluisBytes.h"
-#include "dbengine/kluisDirectory.h"
-#include "dbengine/kluisError.h"
-#include "dbengine/kluisSession.h"
 #include "dbengine/kluisTable.h"
 #include "dbengine/kluisTableSwap.h"
 #include "dbengine/kluisUtils.h"
+#include "kluis/kluisBytes.h"
+#include "kluis/kluisDirectory.h"
+#include "kluis/kluisError.h"
+#include "kluis/kluisSession.h"
 
 namespace kluis {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "dbengine/kluisCursor.h"
+#include "kluis/kluisCursor.h"
 
 class TDataSession;
 

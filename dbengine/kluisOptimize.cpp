@@ -4,13 +4,13 @@
 // come along.
 #include <vector>
 
-#include "dbengine/kluisCursor.h"
 #include "dbengine/kluisDataFile.h"
-#include "dbengine/kluisDirectory.h"
-#include "dbengine/kluisError.h"
 #include "dbengine/kluisMaintenance.h"
-#include "dbengine/kluisSession.h"
 #include "dbengine/kluisTable.h"
+#include "kluis/kluisCursor.h"
+#include "kluis/kluisDirectory.h"
+#include "kluis/kluisError.h"
+#include "kluis/kluisSession.h"
 
 using namespace kluis;
 

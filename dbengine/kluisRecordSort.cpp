@@ -9,16 +9,16 @@
 #include <queue>
 #include <string>
 
-#include "dbengine/kluisBytes.h"
 #include "dbengine/kluisDataFile.h"
-#include "dbengine/kluisDirectory.h"
-#include "dbengine/kluisError.h"
 #include "dbengine/kluisFileHandler.h"
 #include "dbengine/kluisKey.h"
 #include "dbengine/kluisLocale.h"
 #include "dbengine/kluisScramble.h"
-#include "dbengine/kluisSession.h"
 #include "dbengine/kluisTable.h"
+#include "kluis/kluisBytes.h"
+#include "kluis/kluisDirectory.h"
+#include "kluis/kluisError.h"
+#include "kluis/kluisSession.h"
 
 using namespace kluis;
 

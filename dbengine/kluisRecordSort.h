@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-#include "dbengine/kluisTypes.h"
+#include "kluis/kluisTypes.h"
 
 class TDataFile;
 

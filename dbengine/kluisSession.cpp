@@ -1,14 +1,14 @@
 // Engine sessions: settings, table passwords and the databases opened through
 // them.
-#include "dbengine/kluisSession.h"
+#include "kluis/kluisSession.h"
 
 #include <algorithm>
 
 #include "dbengine/kluisDataFile.h"
-#include "dbengine/kluisDirectory.h"
-#include "dbengine/kluisError.h"
 #include "dbengine/kluisFilePages.h"
 #include "dbengine/kluisUtils.h"
+#include "kluis/kluisDirectory.h"
+#include "kluis/kluisError.h"
 #include "platform/osFile.h"
 
 using namespace kluis;

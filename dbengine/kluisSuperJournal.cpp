@@ -8,12 +8,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "dbengine/kluisBytes.h"
 #include "dbengine/kluisDisk.h"
-#include "dbengine/kluisError.h"
 #include "dbengine/kluisJournal.h"
 #include "dbengine/kluisLocks.h"
 #include "dbengine/kluisUtils.h"
+#include "kluis/kluisBytes.h"
+#include "kluis/kluisError.h"
 
 using namespace kluis;
 

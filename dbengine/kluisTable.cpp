@@ -7,16 +7,16 @@
 #include <thread>
 #include <utility>
 
-#include "dbengine/kluisDirectory.h"
 #include "dbengine/kluisDisk.h"
-#include "dbengine/kluisError.h"
 #include "dbengine/kluisIndexCache.h"
 #include "dbengine/kluisLocks.h"
-#include "dbengine/kluisSession.h"
 #include "dbengine/kluisSuperJournal.h"
 #include "dbengine/kluisTableSwap.h"
 #include "dbengine/kluisUtils.h"
 #include "dbengine/sql/recordsBitmap.h"
+#include "kluis/kluisDirectory.h"
+#include "kluis/kluisError.h"
+#include "kluis/kluisSession.h"
 
 using namespace kluis;
 

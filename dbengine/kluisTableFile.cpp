@@ -6,12 +6,12 @@
 #include <utility>
 #include <vector>
 
-#include "dbengine/kluisError.h"
 #include "dbengine/kluisJournal.h"
 #include "dbengine/kluisLocks.h"
 #include "dbengine/kluisScramble.h"
-#include "dbengine/kluisSession.h"
 #include "dbengine/kluisTable.h"
+#include "kluis/kluisError.h"
+#include "kluis/kluisSession.h"
 
 TTableFile::~TTableFile() {
   DropFilePages();

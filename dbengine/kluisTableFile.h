@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "dbengine/kluisBytes.h"
 #include "dbengine/kluisFileHandler.h"
 #include "dbengine/kluisFilePages.h"
 #include "dbengine/kluisJournal.h"
+#include "kluis/kluisBytes.h"
 
 class TDataTable;
 

@@ -22,8 +22,8 @@
 #include <string_view>
 
 #include "dbengine/kluisDisk.h"
-#include "dbengine/kluisError.h"
 #include "dbengine/kluisJournal.h"
+#include "kluis/kluisError.h"
 
 namespace kluis {
 

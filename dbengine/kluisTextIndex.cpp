@@ -19,16 +19,16 @@
 #include <cstring>
 
 #include "dbengine/kluisBlobBuffer.h"
-#include "dbengine/kluisBytes.h"
-#include "dbengine/kluisCursor.h"
 #include "dbengine/kluisCursorGuards.h"
-#include "dbengine/kluisError.h"
 #include "dbengine/kluisIndexCache.h"
 #include "dbengine/kluisIndexDefs.h"
 #include "dbengine/kluisKey.h"
 #include "dbengine/kluisTable.h"
 #include "dbengine/kluisUtils.h"
 #include "dbengine/sql/exprText.h"
+#include "kluis/kluisBytes.h"
+#include "kluis/kluisCursor.h"
+#include "kluis/kluisError.h"
 
 using namespace kluis;
 

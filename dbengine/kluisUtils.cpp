@@ -8,12 +8,12 @@
 #include <cmath>
 #include <cstring>
 
-#include "dbengine/kluisBytes.h"
-#include "dbengine/kluisError.h"
 #include "dbengine/kluisFileList.h"
-#include "dbengine/kluisTypes.h"
 #include "dbengine/sql/exprText.h"
 #include "dbengine/sql/sqlLiterals.h"
+#include "kluis/kluisBytes.h"
+#include "kluis/kluisError.h"
+#include "kluis/kluisTypes.h"
 #include "platform/utf8.h"
 
 namespace kluis {

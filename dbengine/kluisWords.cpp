@@ -1,8 +1,8 @@
 // Text-index words, their defaults and character sets.
 #include "dbengine/kluisWords.h"
 
-#include "dbengine/kluisBytes.h"
 #include "dbengine/kluisUtils.h"
+#include "kluis/kluisBytes.h"
 
 namespace {
 const char* const kStopWords[] = {"A",   "AN",   "AND",  "BE",    "FOR",  "HOW", "IN",   "IS",

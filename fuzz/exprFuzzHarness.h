@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "dbengine/kluisError.h"
 #include "dbengine/sql/exprEval.h"
 #include "dbengine/sql/exprParser.h"
 #include "dbengine/sql/exprText.h"
@@ -16,6 +15,7 @@
 #include "dbengine/sql/exprTypes.h"
 #include "dbengine/sql/fieldBcd.h"
 #include "dbengine/sql/sqlLiterals.h"
+#include "kluis/kluisError.h"
 
 namespace exprfuzz {
 

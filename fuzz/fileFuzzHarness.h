@@ -23,13 +23,13 @@
 #include <utility>
 #include <vector>
 
-#include "dbengine/kluisBytes.h"
-#include "dbengine/kluisCursor.h"
-#include "dbengine/kluisDirectory.h"
-#include "dbengine/kluisError.h"
 #include "dbengine/kluisFileList.h"
-#include "dbengine/kluisSession.h"
 #include "dbengine/tableDefs.h"
+#include "kluis/kluisBytes.h"
+#include "kluis/kluisCursor.h"
+#include "kluis/kluisDirectory.h"
+#include "kluis/kluisError.h"
+#include "kluis/kluisSession.h"
 
 namespace filefuzz {
 

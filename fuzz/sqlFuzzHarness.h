@@ -15,14 +15,14 @@
 #include <string>
 #include <string_view>
 
-#include "dbengine/kluisBytes.h"
-#include "dbengine/kluisCursor.h"
-#include "dbengine/kluisDirectory.h"
-#include "dbengine/kluisError.h"
-#include "dbengine/kluisSession.h"
 #include "dbengine/sql/exprToken.h"
 #include "dbengine/sql/sqlLiterals.h"
 #include "dbengine/sql/sqlStatement.h"
+#include "kluis/kluisBytes.h"
+#include "kluis/kluisCursor.h"
+#include "kluis/kluisDirectory.h"
+#include "kluis/kluisError.h"
+#include "kluis/kluisSession.h"
 
 namespace sqlfuzz {
 

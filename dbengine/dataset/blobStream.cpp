@@ -2,8 +2,8 @@
 #include "dbengine/dataset/blobStream.h"
 
 #include "dbengine/dataset/kluisDataSet.h"
-#include "dbengine/kluisCursor.h"
-#include "dbengine/kluisError.h"
+#include "kluis/kluisCursor.h"
+#include "kluis/kluisError.h"
 
 namespace {
 TKluisDataSet& KluisDataSetOf(TField& field) {

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "dbengine/dataset/dataLinks.h"
-#include "dbengine/kluisError.h"
+#include "kluis/kluisError.h"
 
 namespace {
 bool EditState(TDataSetState s) {

@@ -5,11 +5,11 @@
 #include <algorithm>
 
 #include "dbengine/dataset/dbDataSet.h"
-#include "dbengine/kluisBytes.h"
-#include "dbengine/kluisDirectory.h"
-#include "dbengine/kluisError.h"
-#include "dbengine/kluisSession.h"
 #include "dbengine/kluisUtils.h"
+#include "kluis/kluisBytes.h"
+#include "kluis/kluisDirectory.h"
+#include "kluis/kluisError.h"
+#include "kluis/kluisSession.h"
 
 TKluisDatabase::TKluisDatabase(TComponent* owner) : TComponent(owner) {
   auto* ownerSession = dynamic_cast<TKluisSession*>(owner);

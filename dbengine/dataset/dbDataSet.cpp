@@ -3,8 +3,8 @@
 
 #include "dbengine/dataset/database.h"
 #include "dbengine/dataset/sessions.h"
-#include "dbengine/kluisError.h"
 #include "dbengine/kluisUtils.h"
+#include "kluis/kluisError.h"
 
 TKluisDBDataSet::TKluisDBDataSet(TComponent* owner) : TKluisDataSet(owner) {}
 

@@ -9,11 +9,11 @@
 
 #include "dbengine/dataset/dataSet.h"
 #include "dbengine/dataset/kluisStream.h"
-#include "dbengine/kluisBytes.h"
-#include "dbengine/kluisError.h"
 #include "dbengine/kluisUtils.h"
 #include "dbengine/sql/fieldBcd.h"
 #include "dbengine/sql/sqlLiterals.h"
+#include "kluis/kluisBytes.h"
+#include "kluis/kluisError.h"
 
 // ---- the type map -------------------------------------------------------------
 

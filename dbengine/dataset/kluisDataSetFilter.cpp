@@ -2,11 +2,11 @@
 // filters of the cursor, FindRecord through them, and the temporary filter
 // of a Locate or Lookup that no index serves.
 #include "dbengine/dataset/kluisDataSet.h"
-#include "dbengine/kluisCursor.h"
-#include "dbengine/kluisError.h"
 #include "dbengine/sql/exprText.h"
 #include "dbengine/sql/exprToken.h"
 #include "dbengine/sql/exprTree.h"
+#include "kluis/kluisCursor.h"
+#include "kluis/kluisError.h"
 
 // ---- the filters ----------------------------------------------------------------
 

@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "dbengine/dataset/kluisDataSet.h"
-#include "dbengine/kluisBytes.h"
-#include "dbengine/kluisCursor.h"
-#include "dbengine/kluisError.h"
+#include "kluis/kluisBytes.h"
+#include "kluis/kluisCursor.h"
+#include "kluis/kluisError.h"
 
 // ---- key buffers --------------------------------------------------------------
 

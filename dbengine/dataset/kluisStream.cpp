@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "dbengine/kluisError.h"
+#include "kluis/kluisError.h"
 
 int64_t TKluisStream::Size() {
   const int64_t here = Position();

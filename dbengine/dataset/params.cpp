@@ -3,9 +3,9 @@
 
 #include <climits>
 
-#include "dbengine/kluisError.h"
-#include "dbengine/kluisTypes.h"
 #include "dbengine/kluisUtils.h"
+#include "kluis/kluisError.h"
+#include "kluis/kluisTypes.h"
 
 void TParam::Set(TFieldType type, const TFieldValue& v) {
   DataType = type;

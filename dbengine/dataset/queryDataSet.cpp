@@ -7,11 +7,11 @@
 
 #include "dbengine/dataset/database.h"
 #include "dbengine/dataset/sessions.h"
-#include "dbengine/kluisBytes.h"
-#include "dbengine/kluisCursor.h"
-#include "dbengine/kluisError.h"
 #include "dbengine/sql/sqlQuery.h"
 #include "dbengine/sql/sqlStatement.h"
+#include "kluis/kluisBytes.h"
+#include "kluis/kluisCursor.h"
+#include "kluis/kluisError.h"
 
 namespace {
 // The largest value a parameter passes in place (a text of 250 bytes and its

@@ -6,10 +6,10 @@
 #include "dbengine/dataset/database.h"
 #include "dbengine/dataset/dbDataSet.h"
 #include "dbengine/dataset/passwordDialog.h"
-#include "dbengine/kluisBytes.h"
-#include "dbengine/kluisEngine.h"
-#include "dbengine/kluisError.h"
 #include "dbengine/kluisUtils.h"
+#include "kluis/kluisBytes.h"
+#include "kluis/kluisEngine.h"
+#include "kluis/kluisError.h"
 
 // ---- the session list ---------------------------------------------------------
 

@@ -17,7 +17,7 @@
 
 #include "dbengine/dataset/component.h"
 #include "dbengine/dataset/fields.h"
-#include "dbengine/kluisSession.h"
+#include "kluis/kluisSession.h"
 
 class TDataDirectory;
 class TDataSession;

@@ -4,10 +4,10 @@
 
 #include "dbengine/dataset/database.h"
 #include "dbengine/dataset/sessions.h"
-#include "dbengine/kluisCursor.h"
-#include "dbengine/kluisDirectory.h"
-#include "dbengine/kluisError.h"
 #include "dbengine/kluisUtils.h"
+#include "kluis/kluisCursor.h"
+#include "kluis/kluisDirectory.h"
+#include "kluis/kluisError.h"
 
 namespace {
 constexpr size_t kHiddenColumnByte = 252;

@@ -5,9 +5,9 @@
 #include "dbengine/dataset/database.h"
 #include "dbengine/dataset/sessions.h"
 #include "dbengine/dataset/tableDataSet.h"
-#include "dbengine/kluisCursor.h"
-#include "dbengine/kluisError.h"
 #include "dbengine/kluisUtils.h"
+#include "kluis/kluisCursor.h"
+#include "kluis/kluisError.h"
 
 namespace {
 constexpr size_t kHiddenColumnDesc = 252;

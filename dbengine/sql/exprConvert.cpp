@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "dbengine/kluisError.h"
 #include "dbengine/kluisUtils.h"
 #include "dbengine/sql/exprTypes.h"
 #include "dbengine/sql/fieldBcd.h"
 #include "dbengine/sql/sqlLiterals.h"
+#include "kluis/kluisError.h"
 #include "platform/utf8.h"
 
 using namespace exprtype;

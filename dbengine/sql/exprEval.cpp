@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "dbengine/kluisError.h"
 #include "dbengine/kluisUtils.h"
 #include "dbengine/sql/exprConvert.h"
 #include "dbengine/sql/exprFunctions.h"
@@ -13,6 +12,7 @@
 #include "dbengine/sql/exprTypes.h"
 #include "dbengine/sql/fieldBcd.h"
 #include "dbengine/sql/sqlLiterals.h"
+#include "kluis/kluisError.h"
 
 using namespace exprtype;
 

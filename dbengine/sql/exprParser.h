@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "dbengine/kluisError.h"
 #include "dbengine/sql/exprHost.h"
 #include "dbengine/sql/exprToken.h"
+#include "kluis/kluisError.h"
 
 enum TParseFlag : uint32_t {
   pfAggregates = 1,

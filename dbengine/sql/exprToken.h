@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "dbengine/kluisBytes.h"
-#include "dbengine/kluisTypes.h"
 #include "dbengine/sql/idlePool.h"
+#include "kluis/kluisBytes.h"
+#include "kluis/kluisTypes.h"
 
 class TExprSource;
 class TExprSubQuery;

@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
-#include "dbengine/kluisError.h"
 #include "dbengine/sql/exprFunctions.h"
 #include "dbengine/sql/exprText.h"
 #include "dbengine/sql/exprTree.h"
 #include "dbengine/sql/sqlLiterals.h"
+#include "kluis/kluisError.h"
 #include "platform/utf8.h"
 
 using namespace exprtype;

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "dbengine/kluisTypes.h"
+#include "kluis/kluisTypes.h"
 
 namespace fieldbcd {
 constexpr int kSize = kluis::kBcdSize;

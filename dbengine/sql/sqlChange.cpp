@@ -11,10 +11,6 @@
 #include <chrono>
 #include <cstring>
 
-#include "dbengine/kluisBytes.h"
-#include "dbengine/kluisCursor.h"
-#include "dbengine/kluisDirectory.h"
-#include "dbengine/kluisError.h"
 #include "dbengine/sql/exprConvert.h"
 #include "dbengine/sql/exprEval.h"
 #include "dbengine/sql/exprText.h"
@@ -22,6 +18,10 @@
 #include "dbengine/sql/sqlQuery.h"
 #include "dbengine/sql/sqlSource.h"
 #include "dbengine/sql/sqlStatement.h"
+#include "kluis/kluisBytes.h"
+#include "kluis/kluisCursor.h"
+#include "kluis/kluisDirectory.h"
+#include "kluis/kluisError.h"
 
 namespace {
 

@@ -7,9 +7,6 @@
 #include <cstring>
 #include <limits>
 
-#include "dbengine/kluisBytes.h"
-#include "dbengine/kluisCursor.h"
-#include "dbengine/kluisError.h"
 #include "dbengine/kluisLocale.h"
 #include "dbengine/kluisRecordSort.h"
 #include "dbengine/sql/exprEval.h"
@@ -20,6 +17,9 @@
 #include "dbengine/sql/sqlResultRecord.h"
 #include "dbengine/sql/sqlSource.h"
 #include "dbengine/sql/sqlStatement.h"
+#include "kluis/kluisBytes.h"
+#include "kluis/kluisCursor.h"
+#include "kluis/kluisError.h"
 
 using namespace kluis;
 

@@ -5,15 +5,15 @@
 // of an inner-join chain drives the nested loops.
 #include <algorithm>
 
-#include "dbengine/kluisBytes.h"
-#include "dbengine/kluisCursor.h"
-#include "dbengine/kluisError.h"
 #include "dbengine/sql/exprEval.h"
 #include "dbengine/sql/exprText.h"
 #include "dbengine/sql/exprTypes.h"
 #include "dbengine/sql/sqlQuery.h"
 #include "dbengine/sql/sqlSource.h"
 #include "dbengine/sql/sqlStatement.h"
+#include "kluis/kluisBytes.h"
+#include "kluis/kluisCursor.h"
+#include "kluis/kluisError.h"
 
 namespace {
 

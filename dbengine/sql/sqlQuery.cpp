@@ -6,16 +6,17 @@
 #include <algorithm>
 #include <chrono>
 
-#include "dbengine/kluisBytes.h"
-#include "dbengine/kluisCursor.h"
 #include "dbengine/kluisCursorGuards.h"
-#include "dbengine/kluisDirectory.h"
-#include "dbengine/kluisError.h"
-#include "dbengine/kluisSession.h"
+#include "dbengine/kluisTable.h"
 #include "dbengine/sql/exprEval.h"
 #include "dbengine/sql/exprText.h"
 #include "dbengine/sql/sqlSource.h"
 #include "dbengine/sql/sqlStatement.h"
+#include "kluis/kluisBytes.h"
+#include "kluis/kluisCursor.h"
+#include "kluis/kluisDirectory.h"
+#include "kluis/kluisError.h"
+#include "kluis/kluisSession.h"
 
 TDataQuery::TDataQuery(TQueryStatement* statement) : Statement(statement) {}
 

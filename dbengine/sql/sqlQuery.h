@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "dbengine/kluisRecordSort.h"
-#include "dbengine/kluisTypes.h"
 #include "dbengine/sql/exprEval.h"
 #include "dbengine/sql/exprHost.h"
 #include "dbengine/sql/exprTree.h"
 #include "dbengine/sql/sqlSource.h"
+#include "kluis/kluisTypes.h"
 
 class TDataCursor;
 class TDataDirectory;

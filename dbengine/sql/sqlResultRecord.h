@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "dbengine/kluisBytes.h"
-#include "dbengine/kluisTypes.h"
+#include "kluis/kluisBytes.h"
+#include "kluis/kluisTypes.h"
 
 namespace resultrecord {
 

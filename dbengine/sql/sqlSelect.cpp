@@ -7,12 +7,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "dbengine/kluisBytes.h"
-#include "dbengine/kluisCursor.h"
-#include "dbengine/kluisDirectory.h"
-#include "dbengine/kluisError.h"
 #include "dbengine/kluisRecordSort.h"
-#include "dbengine/kluisSession.h"
 #include "dbengine/kluisTable.h"
 #include "dbengine/kluisUtils.h"
 #include "dbengine/sql/exprEval.h"
@@ -23,6 +18,11 @@
 #include "dbengine/sql/sqlResultRecord.h"
 #include "dbengine/sql/sqlSource.h"
 #include "dbengine/sql/sqlStatement.h"
+#include "kluis/kluisBytes.h"
+#include "kluis/kluisCursor.h"
+#include "kluis/kluisDirectory.h"
+#include "kluis/kluisError.h"
+#include "kluis/kluisSession.h"
 
 using namespace kluis;
 

@@ -7,18 +7,18 @@
 #include <filesystem>
 #include <system_error>
 
-#include "dbengine/kluisBytes.h"
-#include "dbengine/kluisCursor.h"
 #include "dbengine/kluisDataFile.h"
-#include "dbengine/kluisDirectory.h"
-#include "dbengine/kluisError.h"
-#include "dbengine/kluisSession.h"
 #include "dbengine/kluisTable.h"
 #include "dbengine/kluisUtils.h"
 #include "dbengine/sql/exprEval.h"
 #include "dbengine/sql/exprText.h"
 #include "dbengine/sql/sqlQuery.h"
 #include "dbengine/sql/sqlStatement.h"
+#include "kluis/kluisBytes.h"
+#include "kluis/kluisCursor.h"
+#include "kluis/kluisDirectory.h"
+#include "kluis/kluisError.h"
+#include "kluis/kluisSession.h"
 
 using namespace kluis;
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "dbengine/kluisCursor.h"
-#include "dbengine/kluisTypes.h"
 #include "dbengine/sql/exprHost.h"
 #include "dbengine/sql/exprTree.h"
+#include "kluis/kluisCursor.h"
+#include "kluis/kluisTypes.h"
 
 class TDataCursor;
 class TDataDirectory;

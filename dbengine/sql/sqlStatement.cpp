@@ -3,10 +3,10 @@
 
 #include <cstring>
 
-#include "dbengine/kluisDirectory.h"
-#include "dbengine/kluisError.h"
-#include "dbengine/kluisSession.h"
 #include "dbengine/sql/sqlQuery.h"
+#include "kluis/kluisDirectory.h"
+#include "kluis/kluisError.h"
+#include "kluis/kluisSession.h"
 
 TQueryStatement::TQueryStatement(TDataDirectory* database) : Database(database), Parser(this) {
   NewMainQuery();

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "dbengine/kluisTypes.h"
 #include "dbengine/sql/exprHost.h"
 #include "dbengine/sql/exprParser.h"
+#include "kluis/kluisTypes.h"
 
 class TDataCursor;
 class TDataDirectory;

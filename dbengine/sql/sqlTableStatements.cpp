@@ -4,15 +4,15 @@
 // parsed columns and indexes into field and index descriptors.
 #include <algorithm>
 
-#include "dbengine/kluisCursor.h"
-#include "dbengine/kluisDirectory.h"
-#include "dbengine/kluisError.h"
 #include "dbengine/kluisMaintenance.h"
 #include "dbengine/kluisUtils.h"
 #include "dbengine/sql/exprText.h"
 #include "dbengine/sql/sqlQuery.h"
 #include "dbengine/sql/sqlSource.h"
 #include "dbengine/sql/sqlStatement.h"
+#include "kluis/kluisCursor.h"
+#include "kluis/kluisDirectory.h"
+#include "kluis/kluisError.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "classes/zylSettingsU.h"
 #include "dbengine/dataset/queryDataSet.h"
 #include "dbengine/dataset/sessions.h"
-#include "dbengine/kluisError.h"
+#include "kluis/kluisError.h"
 #include "sessionInstallFixture.h"
 
 namespace fs = std::filesystem;

@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "DataAccess/kluisData.h"
-#include "dbengine/kluisCursor.h"
-#include "dbengine/kluisSession.h"
+#include "kluis/kluisCursor.h"
+#include "kluis/kluisSession.h"
 
 std::vector<std::string> UnsoundTables(const std::string& folder) {
   TDataSession session;

@@ -18,7 +18,7 @@
 
 #include "All/widgets/qtTestApp.h"
 #include "All/zylBase.h"
-#include "dbengine/kluisError.h"
+#include "kluis/kluisError.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "common/childProcess.h"
-#include "dbengine/kluisSession.h"
+#include "kluis/kluisSession.h"
 
 inline int CrashKills() {
   const char* v = std::getenv("KLUIS_CRASH_KILLS");

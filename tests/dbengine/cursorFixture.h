@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "dbengine/kluisBytes.h"
-#include "dbengine/kluisCursor.h"
 #include "dbengine/kluisIndexDefs.h"
 #include "dbengine/kluisLocks.h"
 #include "dbengine/tableFixture.h"
+#include "kluis/kluisBytes.h"
+#include "kluis/kluisCursor.h"
 
 // A database in a fresh folder and cursors on it.
 class TCursorFixture {

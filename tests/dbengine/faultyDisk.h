@@ -13,8 +13,8 @@
 
 #include "common/childProcess.h"
 #include "dbengine/kluisDisk.h"
-#include "dbengine/kluisError.h"
-#include "dbengine/kluisSession.h"
+#include "kluis/kluisError.h"
+#include "kluis/kluisSession.h"
 
 class TFaultyDisk : public TDiskServices {
  public:

@@ -10,10 +10,10 @@
 #include <memory>
 #include <vector>
 
-#include "dbengine/kluisBytes.h"
 #include "dbengine/kluisIndexCache.h"
 #include "dbengine/kluisIndexFile.h"
 #include "dbengine/tableFixture.h"
+#include "kluis/kluisBytes.h"
 
 using TKey = std::vector<uint8_t>;
 

@@ -2,8 +2,8 @@
 // opened again: every byte reads back.
 #include <gtest/gtest.h>
 
-#include "dbengine/kluisBytes.h"
 #include "dbengine/tableFixture.h"
+#include "kluis/kluisBytes.h"
 
 using namespace kluis;
 

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "dbengine/kluisBytes.h"
 #include "dbengine/kluisScramble.h"
 #include "dbengine/tableFixture.h"
+#include "kluis/kluisBytes.h"
 
 using namespace kluis;
 

@@ -1,7 +1,7 @@
 // Cursors: creating a table with its indexes, inserting, walking every index
 // both ways, key search, modify and delete with their index upkeep, duplicate
 // keys, and everything found again after a reopen.
-#include "dbengine/kluisCursor.h"
+#include "kluis/kluisCursor.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "dbengine/kluisBytes.h"
 #include "dbengine/tableFixture.h"
+#include "kluis/kluisBytes.h"
 
 using namespace kluis;
 

@@ -1,5 +1,5 @@
 // The engine's error codes, message texts, error context and raising routines.
-#include "dbengine/kluisError.h"
+#include "kluis/kluisError.h"
 
 #include <gtest/gtest.h>
 

@@ -11,8 +11,8 @@
 
 #include "common/tempFolder.h"
 #include "dbengine/faultyDisk.h"
-#include "dbengine/kluisError.h"
 #include "dbengine/tableFixture.h"
+#include "kluis/kluisError.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "dbengine/kluisBytes.h"
 #include "dbengine/sql/fieldBcd.h"
+#include "kluis/kluisBytes.h"
 
 using namespace kluis;
 

@@ -1,6 +1,6 @@
 // Engine start and stop, sessions with their settings and passwords, and
 // databases with their open tables, names and transactions.
-#include "dbengine/kluisSession.h"
+#include "kluis/kluisSession.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,10 @@
 #include <thread>
 #include <vector>
 
-#include "dbengine/kluisDirectory.h"
-#include "dbengine/kluisEngine.h"
+#include "dbengine/kluisTable.h"
 #include "dbengine/tableFixture.h"
+#include "kluis/kluisDirectory.h"
+#include "kluis/kluisEngine.h"
 #include "platform/osFile.h"
 
 namespace {

@@ -11,11 +11,11 @@
 
 #include "common/childProcess.h"
 #include "dbengine/faultyDisk.h"
-#include "dbengine/kluisBytes.h"
-#include "dbengine/kluisCursor.h"
 #include "dbengine/kluisLocks.h"
 #include "dbengine/sql/recordsBitmap.h"
 #include "dbengine/tableFixture.h"
+#include "kluis/kluisBytes.h"
+#include "kluis/kluisCursor.h"
 
 using namespace kluis;
 

@@ -1,5 +1,5 @@
 // Storage sizes of the engine's data types and the field descriptor image.
-#include "dbengine/kluisTypes.h"
+#include "kluis/kluisTypes.h"
 
 #include <gtest/gtest.h>
 

@@ -5,14 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "common/tempFolder.h"
-#include "dbengine/kluisBytes.h"
 #include "dbengine/kluisDisk.h"
-#include "dbengine/kluisError.h"
 #include "dbengine/kluisScramble.h"
-#include "dbengine/kluisTypes.h"
 #include "dbengine/kluisWords.h"
 #include "dbengine/sql/exprText.h"
 #include "dbengine/sql/sqlLiterals.h"
+#include "kluis/kluisBytes.h"
+#include "kluis/kluisError.h"
+#include "kluis/kluisTypes.h"
 
 using namespace kluis;
 

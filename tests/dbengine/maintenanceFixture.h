@@ -14,7 +14,7 @@
 
 #include "dbengine/cursorFixture.h"
 #include "dbengine/faultyDisk.h"
-#include "dbengine/kluisBytes.h"
+#include "kluis/kluisBytes.h"
 
 // Fields: 1 Id (AUTOINC, the primary key), 2 Naam CHAR(20) (unique index
 // IxNaam), 3 Stad CHAR(12) (index IxStad), 4 Memo (memo, text-indexed),

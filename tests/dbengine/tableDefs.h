@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "dbengine/kluisTypes.h"
+#include "kluis/kluisTypes.h"
 
 inline TFieldDesc MakeField(const std::string& name, uint8_t type, uint8_t size = 0,
                             uint8_t subType = 0, uint8_t decimals = 0) {

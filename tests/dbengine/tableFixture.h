@@ -11,11 +11,11 @@
 
 #include "common/tempFolder.h"
 #include "dbengine/kluisDataFile.h"
-#include "dbengine/kluisDirectory.h"
-#include "dbengine/kluisError.h"
-#include "dbengine/kluisSession.h"
 #include "dbengine/kluisTable.h"
 #include "dbengine/tableDefs.h"
+#include "kluis/kluisDirectory.h"
+#include "kluis/kluisError.h"
+#include "kluis/kluisSession.h"
 
 // A definition with numbered, laid-out fields; a table without primary key
 // fields unless keyed is set (then slot 0 names field 1).

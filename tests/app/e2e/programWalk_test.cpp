@@ -30,7 +30,7 @@
 #include "classes/factuurU.h"
 #include "classes/meetstaatU.h"
 #include "classes/projectdeelU.h"
-#include "dbengine/kluisError.h"
+#include "kluis/kluisError.h"
 #include "previewStep.h"
 #include "programRun.h"
 

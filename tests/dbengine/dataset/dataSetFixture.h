@@ -16,8 +16,8 @@
 #include "dbengine/dataset/queryDataSet.h"
 #include "dbengine/dataset/sessions.h"
 #include "dbengine/dataset/tableDataSet.h"
-#include "dbengine/kluisError.h"
 #include "dbengine/kluisLocks.h"
+#include "kluis/kluisError.h"
 
 // The message of the EDatabaseError (or engine error) f raises; empty when none.
 inline std::string DataSetError(const std::function<void()>& f) {

@@ -5,7 +5,7 @@
 #include "dataSetFixture.h"
 #include "dbengine/dataset/dataLinks.h"
 #include "dbengine/dataset/queryDataSet.h"
-#include "dbengine/kluisTypes.h"
+#include "kluis/kluisTypes.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "dataSetFixture.h"
 #include "dbengine/dataset/passwordDialog.h"
-#include "dbengine/kluisCursor.h"
-#include "dbengine/kluisEngine.h"
+#include "kluis/kluisCursor.h"
+#include "kluis/kluisEngine.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "dataSetFixture.h"
-#include "dbengine/kluisCursor.h"
+#include "kluis/kluisCursor.h"
 
 namespace {
 

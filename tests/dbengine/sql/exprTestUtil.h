@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "dbengine/kluisError.h"
 #include "dbengine/sql/exprToken.h"
 #include "dbengine/sql/sqlLiterals.h"
+#include "kluis/kluisError.h"
 
 namespace exprtest {
 

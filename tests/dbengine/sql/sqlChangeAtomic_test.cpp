@@ -15,14 +15,14 @@
 #include <vector>
 
 #include "dbengine/faultyDisk.h"
-#include "dbengine/kluisCursor.h"
-#include "dbengine/kluisDirectory.h"
-#include "dbengine/kluisError.h"
 #include "dbengine/kluisLocks.h"
-#include "dbengine/kluisSession.h"
 #include "dbengine/kluisTable.h"
 #include "dbengine/sql/sqlStatement.h"
 #include "dbengine/sql/sqlTestDb.h"
+#include "kluis/kluisCursor.h"
+#include "kluis/kluisDirectory.h"
+#include "kluis/kluisError.h"
+#include "kluis/kluisSession.h"
 
 namespace sqlchangeatomic_test {
 

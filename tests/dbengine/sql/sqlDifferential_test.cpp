@@ -36,8 +36,8 @@
 #include <string>
 #include <vector>
 
-#include "dbengine/kluisError.h"
 #include "dbengine/sql/sqlTestDb.h"
+#include "kluis/kluisError.h"
 
 namespace sqldifferential_test {
 

@@ -17,12 +17,12 @@
 #include <set>
 #include <sstream>
 
-#include "dbengine/kluisBytes.h"
-#include "dbengine/kluisError.h"
 #include "dbengine/sql/sqlLiterals.h"
 #include "dbengine/sql/sqlLogicRewrite.h"
 #include "dbengine/sql/sqlStatement.h"
 #include "dbengine/sql/sqlTestDb.h"
+#include "kluis/kluisBytes.h"
+#include "kluis/kluisError.h"
 #include "platform/numberText.h"
 
 namespace {

@@ -2,10 +2,10 @@
 // tables are opened: only the parse runs).
 #include <gtest/gtest.h>
 
-#include "dbengine/kluisError.h"
 #include "dbengine/sql/sqlQuery.h"
 #include "dbengine/sql/sqlStatement.h"
 #include "dbengine/sql/sqlTestDb.h"
+#include "kluis/kluisError.h"
 
 namespace sqlparser_test {
 

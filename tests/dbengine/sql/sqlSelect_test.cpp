@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <utility>
 
-#include "dbengine/kluisCursor.h"
-#include "dbengine/kluisError.h"
 #include "dbengine/sql/sqlQuery.h"
 #include "dbengine/sql/sqlStatement.h"
 #include "dbengine/sql/sqlTestDb.h"
+#include "kluis/kluisCursor.h"
+#include "kluis/kluisError.h"
 
 namespace sqlselect_test {
 

@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "dbengine/kluisCursor.h"
-#include "dbengine/kluisError.h"
 #include "dbengine/sql/sqlQuery.h"
 #include "dbengine/sql/sqlStatement.h"
 #include "dbengine/sql/sqlTestDb.h"
+#include "kluis/kluisCursor.h"
+#include "kluis/kluisError.h"
 #include "platform/osFile.h"
 
 namespace sqlstatement_test {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "dbengine/kluisCursor.h"
-#include "dbengine/kluisError.h"
 #include "dbengine/sql/sqlQuery.h"
 #include "dbengine/sql/sqlStatement.h"
 #include "dbengine/sql/sqlTestDb.h"
+#include "kluis/kluisCursor.h"
+#include "kluis/kluisError.h"
 
 namespace sqltablestatements_test {
 // A table's structure as text: "name type size [options]" per field in order,

@@ -5,12 +5,12 @@
 #include <cstring>
 #include <filesystem>
 
-#include "dbengine/kluisBytes.h"
-#include "dbengine/kluisError.h"
 #include "dbengine/kluisLocks.h"
 #include "dbengine/sql/fieldBcd.h"
 #include "dbengine/sql/sqlLiterals.h"
 #include "dbengine/sql/sqlStatement.h"
+#include "kluis/kluisBytes.h"
+#include "kluis/kluisError.h"
 #include "platform/numberText.h"
 
 using namespace kluis;

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "common/tempFolder.h"
-#include "dbengine/kluisCursor.h"
-#include "dbengine/kluisDirectory.h"
-#include "dbengine/kluisSession.h"
-#include "dbengine/kluisTypes.h"
+#include "kluis/kluisCursor.h"
+#include "kluis/kluisDirectory.h"
+#include "kluis/kluisSession.h"
+#include "kluis/kluisTypes.h"
 
 class TQueryStatement;
 

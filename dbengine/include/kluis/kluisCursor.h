@@ -24,8 +24,8 @@
 #include "dbengine/kluisIndexFile.h"
 #include "dbengine/kluisIndexPage.h"
 #include "dbengine/kluisLocale.h"
-#include "dbengine/kluisTypes.h"
 #include "dbengine/kluisWords.h"
+#include "kluis/kluisTypes.h"
 
 class TBlobBuffer;
 class TDataDirectory;

@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "dbengine/kluisTable.h"
+#include "kluis/kluisError.h"
+#include "kluis/kluisTableDefs.h"
 
 class TDataSession;
+class TDataTable;
 class TSuperJournal;
 
 // How a cursor opens a table.

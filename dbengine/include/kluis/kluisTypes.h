@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "dbengine/kluisBytes.h"
+#include "kluis/kluisBytes.h"
 
 // Physical type codes (descriptor byte 84, token DataType).
 enum TKluisDataType : uint8_t {
