@@ -41,8 +41,7 @@ struct TVeld {
   const char* melding = nullptr;
 };
 
-// A window of the main window's menu: its action, the fields, and how its
-// rows are found and clicked.
+// A window of the main window's menu: its action and its fields.
 struct TVenster {
   const char* actie;
   std::vector<TVeld> velden;
@@ -189,10 +188,7 @@ void Typ(QWidget* veld, const char* tekst) {
   veld->setFocus();
   Events();
   QTest::keyClick(veld, Qt::Key_A, Qt::ControlModifier);
-  if (*tekst == '\0')
-    QTest::keyClick(veld, Qt::Key_Delete);
-  else
-    QTest::keyClicks(veld, QString::fromUtf8(tekst));
+  QTest::keyClicks(veld, QString::fromUtf8(tekst));
   // Tab leaves a line; in a text it is a character (a text keeps what is
   // typed as it is typed).
   if (qobject_cast<QLineEdit*>(veld) != nullptr) QTest::keyClick(veld, Qt::Key_Tab);
