@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+#include "compon/guardedU.h"
+
 QString UpperCaseTyped(const QString& text) {
   QString out = text;
   for (QChar& c : out) {
@@ -16,13 +18,41 @@ QString UpperCaseTyped(const QString& text) {
   return out;
 }
 
+namespace {
+
+QString EenRegel(QString text) {
+  text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+  text.replace(QChar('\r'), QChar(' '));
+  text.replace(QChar('\n'), QChar(' '));
+  return text;
+}
+
+void MaakEenRegel(QLineEdit* edit) {
+  const QString tekst = edit->text();
+  if (!tekst.contains(QChar('\r')) && !tekst.contains(QChar('\n'))) return;
+  const int cursor = edit->cursorPosition();
+  const QString voor = EenRegel(tekst.left(cursor));
+  edit->setText(voor + EenRegel(tekst.mid(cursor)));
+  edit->setCursorPosition(static_cast<int>(voor.size()));
+}
+
+}  // namespace
+
+void EenRegelInvoer(QLineEdit* edit) {
+  Guarded::connect(edit, &QLineEdit::textEdited, edit, [edit] { MaakEenRegel(edit); });
+}
+
 void PostFocusMove(QWidget* control, bool forward) {
   QApplication::postEvent(control,
                           new QKeyEvent(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab,
                                         forward ? Qt::NoModifier : Qt::ShiftModifier));
 }
 
-TXAlignEdit::TXAlignEdit(QWidget* parent) : QLineEdit(parent) {}
+TXAlignEdit::TXAlignEdit(QWidget* parent) : QLineEdit(parent) {
+  Guarded::connect(this, &QLineEdit::textEdited, this, [this] {
+    if (!multiLine_) MaakEenRegel(this);
+  });
+}
 
 void TXAlignEdit::SetMultiLine(bool value) {
   if (value == multiLine_) return;

@@ -50,6 +50,12 @@ class TXAlignEdit : public QLineEdit {
 // letters ç, ö, ü, þ, ý; any other character unchanged.
 QString UpperCaseTyped(const QString& text);
 
+// A one-line edit keeps its words apart when lines are pasted into it: each
+// line break (CR LF, CR or LF) that the user brings in, by the keyboard, the
+// menu or a drop, becomes one space. TXAlignEdit does it unless multi-line;
+// EenRegelInvoer gives a plain edit the same.
+void EenRegelInvoer(QLineEdit* edit);
+
 // Moves the focus from the control to the next (or previous) control of its
 // window's tab chain, after the current event.
 void PostFocusMove(QWidget* control, bool forward);

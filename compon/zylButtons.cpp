@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <algorithm>
+#include <vector>
 
 #include "All/widgets/zylControls.h"
 #include "compon/imageListU.h"
@@ -299,7 +300,11 @@ bool TZylBitButton::event(QEvent* event) {
 
 bool HandleDialogKey(QWidget* window, int key) {
   if (!window) return false;
-  const auto buttons = window->findChildren<TZylBitButton*>();
+  // The class has no meta-object of its own: findChildren<TZylBitButton*>
+  // would hand out every button of the window, the plain ones as well.
+  std::vector<TZylBitButton*> buttons;
+  for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+    if (auto* knop = dynamic_cast<TZylBitButton*>(b)) buttons.push_back(knop);
   if (key == Qt::Key_Return || key == Qt::Key_Enter) {
     if (auto* focused = dynamic_cast<TZylBitButton*>(QApplication::focusWidget());
         focused && focused->window() == window && focused->isEnabled()) {

@@ -780,6 +780,8 @@ void TbaseCalcForm::NieuwHoofdprojectdeel() {
   THoofdProjectdeel* nieuw = ::NieuwHoofdprojectdeel(*calc_, HuidigElement());
   FillGrid(false);
   SelecteerRijObject(nieuw);
+  // The button keeps no focus for Enter to make a second one.
+  TypNaamVanNieuwDeel();
   Opslaan();
   PostRefresh();
 }
@@ -791,10 +793,18 @@ void TbaseCalcForm::NieuwProjectdeel() {
   if (nieuw == nullptr) return;
   FillGrid(true);
   SelecteerRijObject(nieuw);
-  grid_->SetCol(0);
-  grid_->setFocus();
+  TypNaamVanNieuwDeel();
   PostRefresh();
   Opslaan();
+}
+
+void TbaseCalcForm::TypNaamVanNieuwDeel() {
+  grid_->SetCol(0);
+  grid_->setFocus();
+  TInplaceEdit* editor = grid_->InplaceEditor();
+  if (editor == nullptr || !editor->isVisible()) return;
+  editor->setFocus(Qt::OtherFocusReason);
+  editor->selectAll();
 }
 
 void TbaseCalcForm::NieuweProjectdeelRegel() {

@@ -208,6 +208,9 @@ class TbaseCalcForm : public TZylBaseForm, public TCalcPanelHost, public TCalcEd
   void Opmaak(int col, int row, unsigned state, TFormatOptions& format, TEditorKind& kind);
   void ToonHeaders();
   void Opslaan();
+  // The new part's name is typed next: its cell is edited with the whole
+  // default name selected, so the first key replaces it.
+  void TypNaamVanNieuwDeel();
   void ToonMelding(const std::string& melding);
   void Post(std::function<void()> call);
   void VoerRefreshUit();

@@ -17,6 +17,7 @@
 #include "classes/calcU.h"
 #include "classes/toeslagU.h"
 #include "classes/toeslagenHandlerU.h"
+#include "compon/AlignEdit.h"
 #include "compon/SortGrid.h"
 #include "compon/guardedU.h"
 #include "compon/setup.h"
@@ -480,6 +481,7 @@ TnewSessionToeslagForm::TnewSessionToeslagForm(QWidget* owner)
   auto* layout = new QVBoxLayout(TopPanel());
   layout->addWidget(new QLabel(QStringLiteral("Naam van de toeslag"), TopPanel()));
   layout->addWidget(edNaam_);
+  EenRegelInvoer(edNaam_);
   layout->addWidget(new QLabel(QStringLiteral("Berekeningswijze"), TopPanel()));
   for (TClass soort : NieuweToeslagSoorten()) {
     auto* knop = new QRadioButton(ToQString(NieuweToeslagSoortLabel(soort)), TopPanel());
@@ -580,6 +582,7 @@ TbaseToeslagForm::TbaseToeslagForm(QWidget* owner)
   uren->addStretch();
   layout->addWidget(pnlUren_);
   edNaam_->installEventFilter(this);
+  EenRegelInvoer(edNaam_);
   Guarded::connect(cbDoorberekenen_, &QCheckBox::clicked, this, [this](bool aan) {
     bewerking_->ZetDoorberekenen(aan);
     Ververs();

@@ -15,6 +15,7 @@
 #include "classes/artikelU.h"
 #include "classes/prijsU.h"
 #include "classes/producentU.h"
+#include "compon/AlignEdit.h"
 #include "compon/guardedU.h"
 
 namespace {
@@ -42,6 +43,7 @@ TBaseArtikelForm::TBaseArtikelForm(QWidget* owner)
       memoOmschrijving(new QTextEdit(this)),
       grid_(new QGridLayout(this)) {
   edNaam->setObjectName(QStringLiteral("edNaam"));
+  EenRegelInvoer(edNaam);
   cbProducenten->setObjectName(QStringLiteral("cbProducenten"));
   edInkoop->setObjectName(QStringLiteral("edInkoop"));
   edPercVerkoop->setObjectName(QStringLiteral("edPercVerkoop"));
@@ -198,8 +200,9 @@ bool TBaseArtikelForm::SaveVoor(QWidget* control) {
   try {
     SaveArtikel();
   } catch (const std::exception& e) {
-    opslaan_ = false;
-    ShowMessageBeep(e.what());
+    // The refused text goes before the message is shown: the message box
+    // takes the activation, and the focus the window loses would save (and
+    // refuse) it once more.
     if (auto* edit = qobject_cast<QLineEdit*>(control)) {
       if (edit == edInkoop)
         SetEditTextSilently(edit, geladenInkoop_);
@@ -208,6 +211,8 @@ bool TBaseArtikelForm::SaveVoor(QWidget* control) {
       else
         edit->undo();
     }
+    ShowMessageBeep(e.what());
+    opslaan_ = false;
     control->setFocus();
     return false;
   }

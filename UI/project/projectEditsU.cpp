@@ -3,6 +3,7 @@
 #include "All/widgets/zylControls.h"
 #include "All/zylText.h"
 #include "All/zylValidate.h"
+#include "compon/AlignEdit.h"
 #include "compon/guardedU.h"
 #include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/zylSessionCatalogusU.h"
@@ -11,6 +12,7 @@ QLineEdit* MaakProjectEdit(QWidget* parent, const char* name) {
   auto* edit = new QLineEdit(parent);
   edit->setObjectName(QString::fromUtf8(name));
   edit->setTextMargins(2, 0, 0, 0);
+  EenRegelInvoer(edit);
   return edit;
 }
 

@@ -8,7 +8,7 @@
 
 #include "All/widgets/zylControls.h"
 #include "All/zylText.h"
-#include "All/zylValidate.h"
+#include "UI/project/projectEditsU.h"
 #include "classes/ports/baseSessionUIu.h"
 
 namespace {
@@ -31,6 +31,13 @@ TwerkAdresForm::TwerkAdresForm(QWidget* owner) : TNieuwProjectStapForm(owner) {
     edit->installEventFilter(this);
     edits_[static_cast<size_t>(i)] = edit;
   }
+  // Phones and the e-mail address are checked where they are typed, by the
+  // rules of the other windows; a refused text gives back the last one taken.
+  for (TVeld v : {Telefoon, ContactTel, ContactEmail})
+    ControleerBijVerlaten(
+        edits_[v], v == ContactEmail ? CheckEmailVeld : CheckTelefoonVeld,
+        [this, v] { return aanvaard_[v]; },
+        [this, v] { aanvaard_[v] = FromQString(edits_[v]->text()); });
   btnVulMetKlant = new TZylBitButton(Onderpaneel());
   btnVulMetKlant->SetAction(
       BaseActions()->AddAction("vulMetKlant", "Vul met klant", -1, [this] { VulMetKlant(); }));
@@ -48,6 +55,7 @@ int TwerkAdresForm::Execute(const std::string& caption, const TKlant* klant,
     klant_ = klant;
     for (QLineEdit* e : edits_)
       e->clear();
+    aanvaard_ = {};
     LoadSettings();
     LoadBounds();
   }
@@ -74,6 +82,7 @@ void TwerkAdresForm::VulMetKlant() {
   auto zet = [this](TVeld v, const std::string& tekst) {
     const QSignalBlocker stil(edits_[v]);
     edits_[v]->setText(ToQString(tekst));
+    aanvaard_[v] = tekst;
   };
   zet(Telefoon, klant_->GetTelefoon());
   zet(Straat, klant_->GetStraat());
@@ -87,13 +96,14 @@ void TwerkAdresForm::VulMetKlant() {
 
 bool TwerkAdresForm::MagSluiten(bool volgende) {
   (void)volgende;
-  const std::string email = FromQString(edits_[ContactEmail]->text());
-  if (IsBlank(email)) return true;
-  const std::string melding = CheckEmailAdres(email);
-  if (melding.empty()) return true;
-  ShowMessageBeep(melding);
-  edits_[ContactEmail]->setFocus();
-  return false;
+  for (TVeld v : {Telefoon, ContactTel, ContactEmail}) {
+    const std::string melding = ControleerEdit(edits_[v]);
+    if (melding.empty()) continue;
+    ShowMessageBeep(melding);
+    edits_[v]->setFocus();
+    return false;
+  }
+  return true;
 }
 
 bool TwerkAdresForm::eventFilter(QObject* watched, QEvent* event) {

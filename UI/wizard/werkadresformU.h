@@ -6,6 +6,7 @@
 
 #include <QLineEdit>
 #include <array>
+#include <string>
 
 #include "UI/wizard/core/nieuwProjectModelU.h"
 #include "UI/wizard/stapFormU.h"
@@ -42,6 +43,8 @@ class TwerkAdresForm : public TNieuwProjectStapForm {
  private:
   std::array<QLineEdit*, VeldCount> edits_{};
   std::array<QLabel*, VeldCount> labels_{};
+  // The last text each checked edit took (a refused one gives it back).
+  std::array<std::string, VeldCount> aanvaard_{};
   const TKlant* klant_ = nullptr;
   bool eersteKeer_ = true;
 };

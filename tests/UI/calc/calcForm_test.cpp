@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QtTest/QTest>
 #include <filesystem>
+#include <functional>
 
 #include "UI/calc/calcFormU.h"
 #include "UI/calc/calcFotoU.h"
@@ -491,4 +493,112 @@ TEST_F(CalcForm, AClickedPartIsTheElementTheButtonsAndPanelFollow) {
   TcalcForm form;
   form.Execute(false, nullptr, -1, calc);
   EXPECT_TRUE(runner.Done());
+}
+
+// After "Nieuw hoofdprojectdeel" or "Nieuw projectdeel" the keyboard types
+// the new part's name over the default one: Enter then makes no second part.
+TEST_F(CalcForm, ANewMainPartTakesTheTypedNameAndEnterMakesNoSecond) {
+  runner.Then([&](QDialog& dialog) {
+    auto& form = static_cast<TcalcForm&>(dialog);
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const struct {
+      const char* knop;
+      std::function<int()> aantal;
+      const char* naam;
+    } gevallen[] = {
+        {"Nieuw hoofdprojectdeel", [&] { return calc->HoofdProjectdeelCount(); }, "Keuken"},
+        {"Nieuw projectdeel", [&] { return Hoofd(0)->ProjectdeelCount(); }, "Hal"},
+    };
+    for (const auto& geval : gevallen) {
+      SCOPED_TRACE(geval.knop);
+      form.SelecteerRijObject(Hoofd(0));
+      QPushButton* knop = nullptr;
+      for (QPushButton* b : form.findChildren<QPushButton*>())
+        if (b->text() == geval.knop) knop = b;
+      ASSERT_NE(knop, nullptr);
+      const int aantal = geval.aantal();
+      knop->setFocus();
+      QTest::mouseClick(knop, Qt::LeftButton);
+      ASSERT_EQ(geval.aantal(), aantal + 1);
+      TCalcElt* nieuw = form.HuidigElement();
+      ASSERT_NE(nieuw, nullptr);
+      // As the user types: the events in between run.
+      Verwerk();
+      for (QChar c : QString::fromUtf8(geval.naam))
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      Verwerk();
+      EXPECT_EQ(geval.aantal(), aantal + 1);
+      EXPECT_EQ(form.Grid()->Cells(0, form.RijVan(nieuw)), geval.naam);
+      EXPECT_EQ(nieuw->GetName(), geval.naam);
+    }
+    form.Sluiten();
+  });
+  TcalcForm form;
+  form.Execute(false, nullptr, -1, calc);
+  EXPECT_TRUE(runner.Done());
+}
+
+// Esc on a focused button of the editor, its panel's included, presses
+// nothing: no dialog opens and the editor stays open, as Esc does elsewhere
+// in the window.
+TEST_F(CalcForm, EscOnAFocusedButtonOpensNoDialog) {
+  runner.Then([&](QDialog& dialog) {
+    auto& form = static_cast<TcalcForm&>(dialog);
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    // A part, so that the tree buttons are enabled and the surcharge panel shows.
+    form.SelecteerRijObject(Deel(0, 0));
+    Verwerk();
+    const int runs = runner.Runs();
+    const size_t calls = ui.calls.size();
+    int knoppen = 0;
+    for (QAbstractButton* knop : form.findChildren<QAbstractButton*>()) {
+      if (!knop->isVisible() || !knop->isEnabled() || knop->focusPolicy() == Qt::NoFocus) continue;
+      knop->setFocus(Qt::TabFocusReason);
+      if (QApplication::focusWidget() != knop) continue;
+      ++knoppen;
+      QTest::keyClick(knop, Qt::Key_Escape);
+      Verwerk();
+      EXPECT_EQ(runner.Runs(), runs) << knop->text().toStdString() << " "
+                                     << knop->toolTip().toStdString();
+      EXPECT_EQ(ui.calls.size(), calls) << knop->text().toStdString() << " "
+                                        << knop->toolTip().toStdString();
+      EXPECT_TRUE(form.isVisible());
+    }
+    EXPECT_GT(knoppen, 5);
+    form.Sluiten();
+  });
+  TcalcForm form;
+  form.Execute(false, nullptr, -1, calc);
+  EXPECT_TRUE(runner.Done());
+}
+
+// Lines pasted into a name cell keep their words apart: each line break
+// becomes a space.
+TEST_F(CalcForm, APastedLineBreakInANameBecomesASpace) {
+  runner.Then([&](QDialog& dialog) {
+    auto& form = static_cast<TcalcForm&>(dialog);
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    TBaseProjectDeel* deel = Deel(0, 0);
+    TSortGrid* grid = form.Grid();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->CellRect(0, form.RijVan(deel)).center());
+    ASSERT_EQ(form.HuidigElement(), deel);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_EQ(editor, grid->InplaceEditor());
+    QApplication::clipboard()->setText(QStringLiteral("Keuken\r\nen\nhal"));
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Return);
+    Verwerk();
+    EXPECT_EQ(grid->Cells(0, form.RijVan(deel)), "Keuken en hal");
+    form.Sluiten();
+  });
+  TcalcForm form;
+  form.Execute(false, nullptr, -1, calc);
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(Deel(0, 0)->GetName(), "Keuken en hal");
 }

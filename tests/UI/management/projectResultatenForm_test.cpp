@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QTimer>
 
 #include "UI/formRegistryU.h"
@@ -116,6 +118,34 @@ TEST_F(ResultatenFormTest, PerCustomerSums) {
     EXPECT_EQ(grid->Cells(5, r1), "50,0%");
     EXPECT_EQ(grid->Cells(1, 3 - r1), "1");
   });
+}
+
+// Both windows open with every column at least as wide as its header text,
+// before and after "Start", also when opened again with the layout they
+// stored on closing.
+TEST_F(ResultatenFormTest, EveryColumnOpensAsWideAsItsHeader) {
+  Project("R1", 1, 3000, 1000);
+  for (const char* naam : {"TProjectResultatenForm", "TProjectResultatenGroupByKlantForm",
+                           "TProjectResultatenForm", "TProjectResultatenGroupByKlantForm"}) {
+    auto kolommenBreedGenoeg = [naam](TBaseResultatenForm& form) {
+      QApplication::processEvents();
+      TSortGrid* grid = form.Grid();
+      const QFontMetrics fm(grid->font());
+      for (int c = 0; c < grid->ColCount(); ++c) {
+        const QString kop = QString::fromStdString(grid->Cells(c, 0));
+        EXPECT_GE(grid->ColWidths(c), fm.horizontalAdvance(kop)) << naam << ": " << kop.toStdString();
+      }
+    };
+    runner.Then([&](QDialog& dialog) {
+      auto& form = dynamic_cast<TBaseResultatenForm&>(dialog);
+      kolommenBreedGenoeg(form);
+      form.Tijdvak()->SetPeriode(TDateRange(EncodeDate(2031, 1, 1), EncodeDate(2031, 12, 31)));
+      form.StartKnop()->click();
+      kolommenBreedGenoeg(form);
+      form.SetModalResult(mrOk);
+    });
+    EXPECT_EQ(ExecuteFormByName(naam, nullptr), mrOk);
+  }
 }
 
 // "Print" shows the results letter: the period line, the window's rows under

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <cstdlib>
 #include <filesystem>
@@ -372,5 +373,25 @@ TEST_F(KlantenForm, AClickedRowIsTheCustomerThePaneShowsAndEdits) {
     form.Sluiten->trigger();
   });
   form.Execute("Klanten", nullptr);
+  EXPECT_TRUE(runner.Done());
+}
+
+// Lines pasted into a one-line field keep their words apart: each line break
+// becomes a space, in the field and in the customer.
+TEST_F(KlantenForm, APastedLineBreakInANameBecomesASpace) {
+  TKlant* jansen = BewaardeKlant("Jansen");
+  TKlantenForm form;
+  runner.Then([&](QDialog&) {
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QApplication::clipboard()->setText(QStringLiteral("Jansen\r\nen zonen\nschilders"));
+    form.edNaam->setFocus();
+    QTest::keyClick(form.edNaam, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(form.edNaam, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Tekst(form.edNaam), "Jansen en zonen schilders");
+    EXPECT_EQ(jansen->GetName(), "Jansen en zonen schilders");
+    form.Sluiten->trigger();
+  });
+  form.Execute("Klanten", jansen);
   EXPECT_TRUE(runner.Done());
 }

@@ -241,7 +241,8 @@ TEST_F(WizardFormen, WorkAddressKeepsItsTextsFillsFromTheCustomerAndChecksTheEma
     w.VolgendeExecute();
   });
   EXPECT_EQ(f.Execute("Stap 2. Vul werkadres en projectomschrijving in.", klant.get(), g), 1);
-  EXPECT_EQ(ui.messages.size(), 1u);
+  // "Volgende" refused the address, and so did leaving the field it went to.
+  EXPECT_EQ(ui.messages.size(), 2u);
   EXPECT_EQ(g.omschrijving, "Schuur");
   // Back at the step: the texts are kept; "Vul met klant" overwrites the
   // address, phone and contact fields only.
@@ -260,6 +261,58 @@ TEST_F(WizardFormen, WorkAddressKeepsItsTextsFillsFromTheCustomerAndChecksTheEma
   EXPECT_EQ(g.contactTel, "0318-123456");
   EXPECT_EQ(g.contactEmail, "jansen@example.nl");
   EXPECT_EQ(g.omschrijving, "Schuur");
+}
+
+// The phones and the e-mail address are checked where they are typed, by the
+// rules of the customer and staff windows: a refused text gives the message
+// and the last text taken back; one typed but not left stops "Volgende".
+TEST_F(WizardFormen, WorkAddressChecksPhonesAndEmailWhereTyped) {
+  TwerkAdresForm f;
+  TWerkAdresGegevens g;
+  runner.Then([&](QDialog& d) {
+    auto& w = static_cast<TwerkAdresForm&>(d);
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto typ = [](QLineEdit* e, const char* tekst, bool verlaat = true) {
+      e->setFocus();
+      QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(e, QString::fromUtf8(tekst));
+      if (verlaat) QTest::keyClick(e, Qt::Key_Tab);
+    };
+    const struct {
+      TwerkAdresForm::TVeld veld;
+      const char* goed;
+      const char* fout;
+      const char* melding;
+    } velden[] = {
+        {TwerkAdresForm::Telefoon, "030-1234567", "abc-def", "a is geen geldig karakter"},
+        {TwerkAdresForm::ContactTel, "+31 6 1234 5678", "12", "10 karakters"},
+        {TwerkAdresForm::ContactEmail, "piet@voorbeeld.nl", "piet@@voorbeeld",
+         "precies één @"},
+    };
+    for (const auto& v : velden) {
+      QLineEdit* e = w.Edit(v.veld);
+      typ(e, v.goed);
+      const size_t voor = ui.messages.size();
+      typ(e, v.fout);
+      ASSERT_EQ(ui.messages.size(), voor + 1) << v.fout;
+      EXPECT_NE(ui.messages.back().find(v.melding), std::string::npos) << ui.messages.back();
+      EXPECT_EQ(e->text().toStdString(), v.goed);
+    }
+    QLineEdit* tel = w.Edit(TwerkAdresForm::Telefoon);
+    typ(tel, "030/123", false);
+    const size_t voor = ui.messages.size();
+    w.VolgendeExecute();
+    EXPECT_TRUE(w.isVisible());
+    ASSERT_EQ(ui.messages.size(), voor + 1);
+    EXPECT_NE(ui.messages.back().find("/ is geen geldig karakter"), std::string::npos);
+    typ(tel, "0318-123456", false);
+    w.VolgendeExecute();
+  });
+  EXPECT_EQ(f.Execute("Stap 2. Vul werkadres en projectomschrijving in.", nullptr, g), 1);
+  EXPECT_EQ(g.telefoon, "0318-123456");
+  EXPECT_EQ(g.contactTel, "+31 6 1234 5678");
+  EXPECT_EQ(g.contactEmail, "piet@voorbeeld.nl");
 }
 
 TEST_F(WizardFormen, ChooseProjectWithoutSummariesAndWantCopyRemembers) {
