@@ -109,8 +109,9 @@ class TKluisRij final : public TDataRij {
  private:
   // The fields stay while the query is open: each name is looked up once.
   TField& F(const std::string& column) {
-    auto [it, nieuw] = velden_.try_emplace(column, nullptr);
-    if (nieuw) {
+    const auto plaats = velden_.try_emplace(column, nullptr);
+    const auto it = plaats.first;
+    if (plaats.second) {
       auto vergeet = platform::OnFailure([&] { velden_.erase(it); });
       it->second = &KluisVeld(*query_, column);
     }
@@ -124,8 +125,9 @@ class TKluisRij final : public TDataRij {
       kolommen_ = kolommen;
       posities_.clear();
     }
-    auto [it, nieuw] = posities_.try_emplace(column, 0);
-    if (nieuw) {
+    const auto plaats = posities_.try_emplace(column, 0);
+    const auto it = plaats.first;
+    if (plaats.second) {
       auto vergeet = platform::OnFailure([&] { posities_.erase(it); });
       it->second = kolommen->Positie(column);
     }
