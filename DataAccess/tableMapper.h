@@ -126,8 +126,6 @@ class TTableMapper {
     return kolommen;
   }
 
-  const TMapperKolommen& Schema() const { return schema_; }
-
  private:
   const std::vector<std::string>& Namen(TKolomBij bij) const {
     return bij == TKolomBij::invoegen ? alle_ : bijwerken_;
