@@ -8,6 +8,7 @@
 
 #include "dbengine/kluisBlobBuffer.h"
 #include "dbengine/kluisBlobFile.h"
+#include "dbengine/kluisCursorAccess.h"
 #include "dbengine/kluisCursorGuards.h"
 #include "dbengine/kluisDataFile.h"
 #include "dbengine/kluisFileHandler.h"
@@ -256,12 +257,7 @@ void TDataCursor::Close(bool discard) {
   modifyRefused_ = false;
   ResetPosition();
   onPassword_ = nullptr;
-  onRepairProgress_ = nullptr;
-  onRepairLog_ = nullptr;
-  onOptimizeProgress_ = nullptr;
-  onRestructureProgress_ = nullptr;
-  onIndexProgress_ = nullptr;
-  onDataLost_ = nullptr;
+  maintenance_.reset();
   if (failure) std::rethrow_exception(failure);
 }
 
@@ -601,10 +597,6 @@ void TDataCursor::AskForPassword(const std::string& password) {
     const std::vector<std::string> before = session.Passwords();
     if (!RequestPassword() || session.Passwords() == before) RaiseError(KLUIS_NOTSUFFTABLERIGHTS);
   }
-}
-
-void TDataCursor::LogRepairMessage(const std::string& text) {
-  if (onRepairLog_) onRepairLog_(*this, text);
 }
 
 // ---- change detection and locks

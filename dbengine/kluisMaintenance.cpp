@@ -7,6 +7,7 @@
 #include <ctime>
 #include <vector>
 
+#include "dbengine/kluisCursorAccess.h"
 #include "dbengine/kluisTable.h"
 #include "dbengine/kluisTableSwap.h"
 #include "dbengine/kluisUtils.h"
@@ -91,46 +92,46 @@ void TTableRebuild::DropTarget() {
   // Its files go: nothing it holds needs writing first.
   if (target_ != nullptr && target_->IsOpen()) {
     try {
-      target_->table_->DiscardBuffers({.rereadHeaders = false});
-      target_->textParamsChanged_ = false;
+      target_->Table()->DiscardBuffers({.rereadHeaders = false});
+      TCursorAccess::SetTextParamsChanged(*target_, false);
       target_->Close(false);
     } catch (const EKluisEngineError&) {
       // Deleted below all the same.
     }
   }
   try {
-    source_.database_->DeleteTable(targetName_, source_.inMemory_);
+    source_.Database()->DeleteTable(targetName_, source_.InMemory());
   } catch (const EKluisEngineError&) {
     // What a failed delete leaves is a table of a temporary name.
   }
 }
 
 TDataCursor& TTableRebuild::Create(const TTableCreateArgs& args) {
-  TDataDirectory* db = source_.database_;
-  targetName_ = RemoveExtension(db->MakeTempTableName(source_.inMemory_), ".DAT");
+  TDataDirectory* db = source_.Database();
+  targetName_ = RemoveExtension(db->MakeTempTableName(source_.InMemory()), ".DAT");
   target_ = std::make_unique<TDataCursor>(db);
   target_->SetTableName(targetName_);
   target_->SetExclusive(true);
-  target_->SetInMemory(source_.inMemory_);
-  target_->onPassword_ = source_.onPassword_;
+  target_->SetInMemory(source_.InMemory());
+  target_->SetPasswordHandler(TCursorAccess::PasswordHandler(source_));
   TTableCreateArgs a = args;
   a.overwrite = false;
-  if (!source_.inMemory_) {
+  if (!source_.InMemory()) {
     // Named in the mark before it exists, so that a crash while it is built
     // leaves nothing behind after the next open.
-    swap_ = std::make_unique<TTableSwap>(db->GetDirectory(), source_.tableName_);
+    swap_ = std::make_unique<TTableSwap>(db->GetDirectory(), source_.TableName());
     swap_->BeginBuild(targetName_, true);
   }
   created_ = true;
-  target_->CreateTable(a);
+  TTableMaintenance(*target_).CreateTable(a);
   target_->Open();
   return *target_;
 }
 
 void TTableRebuild::Commit(bool suppressBackups) {
-  TDataDirectory* db = source_.database_;
-  const std::string name = source_.tableName_;
-  const bool inMemory = source_.inMemory_;
+  TDataDirectory* db = source_.Database();
+  const std::string name = source_.TableName();
+  const bool inMemory = source_.InMemory();
   target_->Close(false);
   if (inMemory) {
     // The in-memory database keeps no backups: the old table goes, the new
@@ -160,8 +161,8 @@ void TTableRebuild::Commit(bool suppressBackups) {
 
 TTableCreateArgs TTableRebuild::DefinitionOf(TDataCursor& table) {
   TTableCreateArgs args;
-  TDataFile& data = table.table_->DataFile();
-  TIndexFile& index = table.table_->IndexFile();
+  TDataFile& data = table.Table()->DataFile();
+  TIndexFile& index = table.Table()->IndexFile();
   args.languageId = data.GetLanguageID();
   args.sortId = data.GetSortID();
   args.userMajorVersion = data.GetUserMajorVersion();
@@ -170,7 +171,7 @@ TTableCreateArgs TTableRebuild::DefinitionOf(TDataCursor& table) {
   args.password = data.GetPassword();
   args.description = data.GetDescription();
   args.blobBlockSize = data.GetBlobBlockSize();
-  for (TFieldDesc f : table.fields_) {
+  for (TFieldDesc f : TCursorAccess::Fields(table)) {
     f.ClearReserved();
     args.fields.push_back(f);
   }
@@ -189,14 +190,15 @@ void TTableRebuild::CopyRecord(TDataCursor& from, uint8_t* image, TDataCursor& t
                                uint8_t* buffer) {
   to.InitRecord(buffer);
   std::vector<uint8_t> value;
-  for (size_t i = 0; i < from.fields_.size(); ++i) {
-    const TFieldDesc& f = from.fields_[i];
+  const std::vector<TFieldDesc>& fields = TCursorAccess::Fields(from);
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const TFieldDesc& f = fields[i];
     const int position = static_cast<int>(i + 1);
     if (f.Computed() || f.IsAutoInc() || image[size_t(f.Offset())] == 0) continue;
     if (f.Type() == kdtBlob) {
-      if (from.BlobValue(image, f) == 0) continue;
+      if (TCursorAccess::BlobValue(from, image, f) == 0) continue;
       std::string bytes;
-      from.CheckError(from.ReadWholeBlob(position, image, false, bomRead, bytes));
+      from.CheckError(TCursorAccess::ReadWholeBlob(from, position, image, bytes));
       to.OpenBlob(position, buffer, {.engineOwned = true, .mode = bomWrite});
       to.PutBlob(position, buffer, false, static_cast<uint32_t>(bytes.size()), bytes.data(), 0);
       continue;

@@ -1,5 +1,6 @@
-// What the table maintenance operations (verify and repair, optimize,
-// restructure) share: the progress step rule, the time stamp of log lines,
+// What the table maintenance operations (create, verify and repair,
+// optimize, restructure) share: the checks of a definition, comparing and
+// freeing indexes, the progress step rule, the time stamp of log lines,
 // copying one record with its BLOBs, and building a table's new trio beside
 // it and swapping it in. Used by one thread (the cursor's).
 #pragma once
@@ -12,10 +13,25 @@
 #include "kluis/kluisTableMaintenance.h"
 
 class TDataSession;
+struct TTableDefinition;
 
 namespace kluis {
 
 class TTableSwap;
+
+// Every check of a definition for the cursor's table, before any file is
+// touched; def receives the definition as the files will hold it.
+void PrepareTableDefinition(const TDataCursor& c, const TTableCreateArgs& args,
+                            TTableDefinition& def);
+// Whether two fields differ in anything the stored records depend on.
+bool FieldDefsDiffer(const TFieldDesc& a, const TFieldDesc& b);
+// Whether two index descriptors of the cursor's table differ in their keys.
+bool IndexDefsDiffer(const TDataCursor& c, const TIndexDesc& a, const TIndexDesc& b);
+// Frees every page of an index's tree (not its data pages).
+void FreeIndexPages(TDataCursor& c, int slot);
+// Moves the free pages of an index that goes away onto the free chain of
+// the record-ID index, so the file keeps using them.
+void GiveBackIndexPages(TDataCursor& c, int slot);
 
 // The time stamp of a log line in one fixed form, whatever the locale:
 // day-month-year and the 24-hour time ("31-12-2024 23:59:59").

@@ -4,6 +4,7 @@
 // come along.
 #include <vector>
 
+#include "dbengine/kluisCursorAccess.h"
 #include "dbengine/kluisDataFile.h"
 #include "dbengine/kluisMaintenance.h"
 #include "dbengine/kluisTable.h"
@@ -11,39 +12,41 @@
 #include "kluis/kluisDirectory.h"
 #include "kluis/kluisError.h"
 #include "kluis/kluisSession.h"
+#include "kluis/kluisTableMaintenance.h"
 #include "platform/scopeGuard.h"
 
 using namespace kluis;
 
-void TDataCursor::OptimizeTable(const std::string& indexName, bool suppressBackups) {
-  CheckClosed();
-  CheckExclusive();
-  CheckNotReadOnly();
+void TTableMaintenance::OptimizeTable(const std::string& indexName, bool suppressBackups) {
+  TDataCursor& c = cursor_;
+  c.CheckClosed();
+  c.CheckExclusive();
+  c.CheckNotReadOnly();
   // Closing the cursor lets go of its handlers; the run keeps its own.
-  const TProgressHandler onProgress = onOptimizeProgress_;
-  TProgressSteps steps(database_->Session());
+  const TProgressHandler onProgress = TCursorAccess::Handlers(c).optimizeProgress;
+  TProgressSteps steps(c.Database()->Session());
   auto report = [&](int percent) {
-    if (percent >= 0 && onProgress) onProgress(*this, percent);
+    if (percent >= 0 && onProgress) onProgress(c, percent);
   };
-  Open();
+  c.Open();
   {
     // A failed close is not reported: the failure that ended the run is.
-    auto closeOnFailure = platform::OnFailure([this] { Close(false); });
-    SetIndexName(indexName);
-    TTableRebuild rebuild(*this);
-    TDataCursor& target = rebuild.Create(TTableRebuild::DefinitionOf(*this));
+    auto closeOnFailure = platform::OnFailure([&c] { c.Close(false); });
+    c.SetIndexName(indexName);
+    TTableRebuild rebuild(c);
+    TDataCursor& target = rebuild.Create(TTableRebuild::DefinitionOf(c));
     target.SetSuppressAutoInc(true);
-    const int32_t total = GetRecordCount();
-    std::vector<uint8_t> image(recordBufferSize_), buffer(target.RecordBufferSize());
+    const int32_t total = c.GetRecordCount();
+    std::vector<uint8_t> image(c.RecordBufferSize()), buffer(target.RecordBufferSize());
     int32_t copied = 0;
-    SetToBegin();
-    while (GetNextRecord(image.data())) {
-      TTableRebuild::CopyRecord(*this, image.data(), target, buffer.data());
+    c.SetToBegin();
+    while (c.GetNextRecord(image.data())) {
+      TTableRebuild::CopyRecord(c, image.data(), target, buffer.data());
       target.AppendRecord(buffer.data(), false);
-      FreeAllBlobs(false);
+      c.FreeAllBlobs(false);
       report(steps.Next(++copied, total));
     }
-    target.table_->DataFile().SetLastRecordID(table_->DataFile().GetLastRecordID());
+    target.Table()->DataFile().SetLastRecordID(c.Table()->DataFile().GetLastRecordID());
     rebuild.Commit(suppressBackups);
   }
   report(steps.Finish());

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dbengine/kluisBlobFile.h"
+#include "dbengine/kluisCursorAccess.h"
 #include "dbengine/kluisDataFile.h"
 #include "dbengine/kluisIndexCache.h"
 #include "dbengine/kluisIndexDefs.h"
@@ -35,9 +36,9 @@ class TTableRepair {
       : c_(c),
         verify_(o.verifyOnly),
         force_(o.forceIndexRebuild),
-        progress_(c.database_->Session()),
-        onLog_(c.onRepairLog_),
-        onProgress_(c.onRepairProgress_) {}
+        progress_(c.Database()->Session()),
+        onLog_(TCursorAccess::Handlers(c).repairLog),
+        onProgress_(TCursorAccess::Handlers(c).repairProgress) {}
   bool Run();
 
  private:
@@ -52,10 +53,12 @@ class TTableRepair {
   void Progress(const char* verifyText, const char* repairText, int percent) {
     if (percent >= 0 && onProgress_) onProgress_(c_, verify_ ? verifyText : repairText, percent);
   }
-  TDataFile& Data() { return c_.table_->DataFile(); }
-  TIndexFile& Index() { return c_.table_->IndexFile(); }
-  TBlobFile& Blob() { return c_.table_->BlobFile(); }
-  bool BlobsOpen() { return c_.table_->BlobFile().IsOpen(); }
+  TDataFile& Data() { return c_.Table()->DataFile(); }
+  TIndexFile& Index() { return c_.Table()->IndexFile(); }
+  TBlobFile& Blob() { return c_.Table()->BlobFile(); }
+  bool BlobsOpen() { return c_.Table()->BlobFile().IsOpen(); }
+  const std::vector<TFieldDesc>& Fields() const { return TCursorAccess::Fields(c_); }
+  TRecord* HoldRecord(int32_t n) { return TCursorAccess::HoldRecord(c_, n); }
   std::vector<uint8_t> ReadImage(int32_t n);
   void WriteImage(int32_t n, const std::vector<uint8_t>& image);
 
@@ -85,8 +88,8 @@ class TTableRepair {
   TDataCursor& c_;
   const bool verify_, force_;
   TProgressSteps progress_;
-  TDataCursor::TLogHandler onLog_;
-  TDataCursor::TStepProgressHandler onProgress_;
+  TTableMaintenance::TLogHandler onLog_;
+  TTableMaintenance::TStepProgressHandler onProgress_;
   bool result_ = true;
   bool indexesValid_ = true;
   bool layoutSound_ = true;
@@ -108,15 +111,15 @@ class TTableRepair {
 // --------------------------------------------------------------------------------------
 
 std::vector<uint8_t> TTableRepair::ReadImage(int32_t n) {
-  TRecord* r = c_.HoldRecord(n);
-  std::vector<uint8_t> image(r->GetData(), r->GetData() + c_.recordSize_);
+  TRecord* r = HoldRecord(n);
+  std::vector<uint8_t> image(r->GetData(), r->GetData() + TCursorAccess::RecordSize(c_));
   Data().ReleaseRecord(r);
-  image.resize(c_.recordBufferSize_, 0);
+  image.resize(c_.RecordBufferSize(), 0);
   return image;
 }
 
 void TTableRepair::WriteImage(int32_t n, const std::vector<uint8_t>& image) {
-  TRecord* r = c_.HoldRecord(n);
+  TRecord* r = HoldRecord(n);
   r->SetData(image.data());
   r->SetRecordID(GetI32(image.data(), 5));
   r->SetDeleted(image[0] != 0);
@@ -159,9 +162,9 @@ void TTableRepair::CheckHeaders() {
   if (hasBlobFields && BlobsOpen()) blobSound = Blob().RepairHeader(log, verify_);
   result_ = result_ && dataSound && indexSound && blobSound;
   indexesValid_ = indexSound;
-  c_.LoadFieldDescs();
-  c_.StoreCounters();
-  c_.LoadKeyDescs();
+  TCursorAccess::LoadFieldDescs(c_);
+  TCursorAccess::StoreCounters(c_);
+  TCursorAccess::LoadKeyDescs(c_);
   c_.UseIndexNumber(kIndexNone);
   records_ = Data().GetPhysicalRecordCount();
   if (verify_) records_ = std::max(0, std::min(records_, Data().RecordsInFile()));
@@ -169,12 +172,12 @@ void TTableRepair::CheckHeaders() {
   if (verify_ && BlobsOpen()) blocks_ = std::max(0, std::min(blocks_, Blob().BlocksInFile()));
   deleted_.assign(size_t(std::max(records_, 0)) + 1, false);
   usedBlocks_.assign(size_t(std::max(blocks_, 0)) + 1, false);
-  c_.textParamsLoaded_ = false;
+  TCursorAccess::SetTextParamsLoaded(c_, false);
   try {
     c_.LoadTextIndexParams();
   } catch (const EKluisEngineError&) {
     // Loading failed half-way: the defaults it started from stand.
-    c_.textParamsLoaded_ = true;
+    TCursorAccess::SetTextParamsLoaded(c_, true);
     Finding("Invalid or corrupt text indexing parameters in index");
     if (!verify_) indexesValid_ = false;
   }
@@ -187,7 +190,7 @@ void TTableRepair::CheckRecordKeys(int32_t n, const std::vector<uint8_t>& image,
   for (int slot = file.GetInternalPrimary() ? 1 : 0; slot <= file.GetIndexCount() && indexesValid_;
        ++slot) {
     c_.UseIndexNumber(slot);
-    if (c_.key_->fields.empty()) continue;
+    if (c_.ActiveKey().fields.empty()) continue;
     c_.BuildKey(image.data(), key.data());
     if (c_.KeyExists(key.data(), n) != live) indexesValid_ = false;
   }
@@ -235,7 +238,8 @@ bool ValidValue(const TFieldDesc& f, const uint8_t* v, size_t size) {
 
 bool TTableRepair::KeyField(const TFieldDesc& f) const {
   if (c_.IsTextIndexField(f.FieldNumber())) return true;
-  return std::any_of(c_.keys_.begin(), c_.keys_.end(), [&](const TKeyDesc& k) {
+  const std::array<TKeyDesc, 33>& keys = TCursorAccess::Keys(c_);
+  return std::any_of(keys.begin(), keys.end(), [&](const TKeyDesc& k) {
     return std::any_of(k.fields.begin(), k.fields.end(), [&](const TKeyDesc::TKeyField& kf) {
       return kf.field.FieldNumber() == f.FieldNumber();
     });
@@ -243,7 +247,7 @@ bool TTableRepair::KeyField(const TFieldDesc& f) const {
 }
 
 void TTableRepair::CheckFieldValues(int32_t n, std::vector<uint8_t>& image, bool& changed) {
-  for (const TFieldDesc& f : c_.fields_) {
+  for (const TFieldDesc& f : Fields()) {
     if (f.IsAutoInc() || f.Computed()) continue;
     uint8_t* at = image.data() + f.Offset();
     const size_t size = f.PhysicalSize();
@@ -278,11 +282,10 @@ bool TTableRepair::CheckBlobFields(int32_t n, std::vector<uint8_t>& image, bool 
                                    bool& changed) {
   bool textFault = false;
   const std::string offsetText = "Invalid BLOB offset into BLOB file for physical record # ";
-  for (size_t i = 0; i < c_.fields_.size(); ++i) {
-    const TFieldDesc& f = c_.fields_[i];
+  for (const TFieldDesc& f : Fields()) {
     if (f.Type() != kdtBlob) continue;
     const bool isNull = image[size_t(f.Offset())] == 0;
-    int32_t first = c_.BlobValue(image.data(), f);
+    int32_t first = TCursorAccess::BlobValue(c_, image.data(), f);
     const int32_t stamp = GetI32(image.data(), size_t(f.Offset()) + 5);
     // A deleted record holds no BLOB, nor does a NULL; a live one's
     // reference lies inside the file.
@@ -294,7 +297,7 @@ bool TTableRepair::CheckBlobFields(int32_t n, std::vector<uint8_t>& image, bool 
       Finding(offsetText + std::to_string(n));
       textFault = textFault || text;
       if (!verify_) {
-        c_.SetBlobValue(image.data(), f, 0, false);
+        TCursorAccess::SetBlobValue(c_, image.data(), f, 0, false);
         changed = true;
       }
       continue;
@@ -307,7 +310,7 @@ bool TTableRepair::CheckBlobFields(int32_t n, std::vector<uint8_t>& image, bool 
       textFault = textFault || text;
     }
     if (first != before) {
-      c_.SetBlobValue(image.data(), f, first, first != 0);
+      TCursorAccess::SetBlobValue(c_, image.data(), f, first, first != 0);
       changed = true;
     }
   }
@@ -356,7 +359,7 @@ void TTableRepair::CheckRecord(int32_t n) {
   }
   if (CheckBlobFields(n, image, live, changed))
     indexesValid_ = false;
-  else if (live && indexesValid_ && c_.keys_[kIndexText].present &&
+  else if (live && indexesValid_ && TCursorAccess::Keys(c_)[kIndexText].present &&
            !c_.VerifyTextIndexWords(image.data()))
     indexesValid_ = false;
   if (changed && !verify_) WriteImage(n, image);
@@ -374,7 +377,7 @@ bool TTableRepair::RecordChainSound() {
     if (n < 1 || n > records_ || seen[size_t(n)] || !deleted_[size_t(n)]) return false;
     seen[size_t(n)] = true;
     ++count;
-    TRecord* r = c_.HoldRecord(n);
+    TRecord* r = HoldRecord(n);
     n = GetI32(r->GetData(), 1);
     Data().ReleaseRecord(r);
   }
@@ -436,7 +439,7 @@ bool TTableRepair::IndexPagesSound() {
     // Pages to visit, each with the count its parent gives it (-1: none).
     std::vector<std::pair<int32_t, int32_t>> todo;
     if (pages.RootPage(slot) != 0) todo.push_back({pages.RootPage(slot), -1});
-    const bool counted = !c_.key_->countsOmitted;
+    const bool counted = !c_.ActiveKey().countsOmitted;
     int64_t keys = 0;
     while (!todo.empty()) {
       const auto [n, count] = todo.back();
@@ -453,7 +456,7 @@ bool TTableRepair::IndexPagesSound() {
     }
     // A key for every live record in each index the record pass checked, and
     // for every record in the record-ID index: no more.
-    const bool checked = slot >= first && slot <= file.GetIndexCount() && !c_.key_->fields.empty();
+    const bool checked = slot >= first && slot <= file.GetIndexCount() && !c_.ActiveKey().fields.empty();
     if (checked && keys != live_) return false;
     if (slot == kIndexDeleted && keys != records_) return false;
     for (int32_t n = pages.DataRootPage(slot); n != 0;) {
@@ -474,7 +477,7 @@ void TTableRepair::RebuildFreeChains() {
   data.SetFirstFree(0);
   for (int32_t n = 1; n <= records_; ++n) {
     if (!deleted_[size_t(n)]) continue;
-    TRecord* r = c_.HoldRecord(n);
+    TRecord* r = HoldRecord(n);
     data.FreeRecord(r);
     data.ReleaseRecord(r);
   }
@@ -495,10 +498,10 @@ void TTableRepair::RebuildFreeChains() {
 // ---------------------------------------------------------------------------
 
 void TTableRepair::ReleaseRecordBlocks(std::vector<uint8_t>& image) {
-  for (const TFieldDesc& f : c_.fields_) {
+  for (const TFieldDesc& f : Fields()) {
     if (f.Type() != kdtBlob) continue;
-    int32_t n = c_.BlobValue(image.data(), f);
-    c_.SetBlobValue(image.data(), f, 0, false);
+    int32_t n = TCursorAccess::BlobValue(c_, image.data(), f);
+    TCursorAccess::SetBlobValue(c_, image.data(), f, 0, false);
     // The chain was checked in the record pass: its blocks are this
     // record's marks to take back.
     for (int32_t steps = 0; n > 0 && n <= blocks_ && usedBlocks_[size_t(n)] && steps < blocks_;
@@ -516,19 +519,19 @@ void TTableRepair::ReleaseRecordBlocks(std::vector<uint8_t>& image) {
 
 std::string TTableRepair::SaveRecord(std::vector<uint8_t>& image) {
   if (recovery_ == nullptr) {
-    TDataDirectory* db = c_.database_;
-    std::string name = c_.tableName_ + "_Recovered";
-    for (int k = 2; db->TableExists(name, c_.inMemory_); ++k)
-      name = c_.tableName_ + "_Recovered" + std::to_string(k);
+    TDataDirectory* db = c_.Database();
+    std::string name = c_.TableName() + "_Recovered";
+    for (int k = 2; db->TableExists(name, c_.InMemory()); ++k)
+      name = c_.TableName() + "_Recovered" + std::to_string(k);
     // The table's fields without their checks and defaults, and no keys:
     // every record fits.
     TTableCreateArgs args;
-    args.languageId = c_.languageId_;
-    args.sortId = c_.sortId_;
+    args.languageId = TCursorAccess::LanguageId(c_);
+    args.sortId = TCursorAccess::SortId(c_);
     args.encrypted = Data().GetEncrypted();
     args.password = Data().GetPassword();
     args.blobBlockSize = Data().GetBlobBlockSize();
-    for (TFieldDesc f : c_.fields_) {
+    for (TFieldDesc f : Fields()) {
       f.SetRequired(false);
       f.SetMinValue("");
       f.SetMaxValue("");
@@ -539,9 +542,9 @@ std::string TTableRepair::SaveRecord(std::vector<uint8_t>& image) {
     auto target = std::make_unique<TDataCursor>(db);
     target->SetTableName(name);
     target->SetExclusive(true);
-    target->SetInMemory(c_.inMemory_);
-    target->onPassword_ = c_.onPassword_;
-    target->CreateTable(args);
+    target->SetInMemory(c_.InMemory());
+    target->SetPasswordHandler(TCursorAccess::PasswordHandler(c_));
+    TTableMaintenance(*target).CreateTable(args);
     target->Open();
     target->SetSuppressAutoInc(true);
     recovery_ = std::move(target);
@@ -568,10 +571,10 @@ void TTableRepair::RebuildRecord(int32_t n) {
   TIndexFile& file = Index();
   for (int slot = file.GetInternalPrimary() ? 1 : 0; slot <= file.GetIndexCount(); ++slot) {
     c_.UseIndexNumber(slot);
-    if (c_.key_->fields.empty() || !c_.key_->unique) continue;
+    if (c_.ActiveKey().fields.empty() || !c_.ActiveKey().unique) continue;
     c_.BuildKey(image.data(), key.data());
     if (c_.KeyExists(key.data())) {
-      collided = slot == 0 ? "Primary" : c_.key_->name;
+      collided = slot == 0 ? "Primary" : c_.ActiveKey().name;
       break;
     }
   }
@@ -603,10 +606,10 @@ void TTableRepair::RebuildRecord(int32_t n) {
   }
   pages.BeginChange();
   auto dropChange = platform::OnFailure([&] { pages.EndChange(false); });
-  c_.InsertRecordKeys(image.data(), n);
+  TCursorAccess::InsertRecordKeys(c_, image.data(), n);
   c_.UseIndexNumber(kIndexDeleted);
   c_.InsertKey(key.data(), n);
-  if (c_.keys_[kIndexText].present) c_.AddRecordTextWords(image.data());
+  if (TCursorAccess::Keys(c_)[kIndexText].present) c_.AddRecordTextWords(image.data());
   pages.EndChange(true);
   dropChange.Dismiss();
   c_.FreeAllBlobs(false);
@@ -616,10 +619,10 @@ void TTableRepair::RebuildRecord(int32_t n) {
 void TTableRepair::RebuildIndexes() {
   if (!force_) Log("Indexes do not match record data and are invalid, starting to fix indexes");
   c_.EnsureTextIndexParams();
-  c_.textParamsChanged_ = true;
+  TCursorAccess::SetTextParamsChanged(c_, true);
   Index().EmptyIndexes();
   InitSystemIndexDescs(Index());
-  c_.LoadKeyDescs();
+  TCursorAccess::LoadKeyDescs(c_);
   live_ = 0;
   const char* text = force_ ? "Rebuilding indexes" : "Repairing indexes";
   progress_.Start();
@@ -644,7 +647,7 @@ void TTableRepair::RebuildIndexes() {
 // ---------------------------------------------------------------------------------------
 
 bool TTableRepair::Run() {
-  const std::string name = c_.tableName_;
+  const std::string name = c_.TableName();
   const std::string opening = verify_ ? "Verification of table " : "Repair of table ";
   Log(opening + name + " " + "started at " + MaintenanceTimestamp());
   CheckHeaders();
@@ -711,35 +714,36 @@ bool TTableRepair::Run() {
   return result_;
 }
 
-bool TDataCursor::RepairTable(const TRepairOptions& options) {
-  CheckClosed();
-  CheckExclusive();
-  if (!options.verifyOnly) CheckNotReadOnly();
-  TTableRepair repair(*this, options);
-  repairing_ = true;
-  auto notRepairing = platform::OnFailure([this] { repairing_ = false; });
-  Open();
-  auto dropRun = platform::OnFailure([this] {
+bool TTableMaintenance::RepairTable(const TRepairOptions& options) {
+  TDataCursor& c = cursor_;
+  c.CheckClosed();
+  c.CheckExclusive();
+  if (!options.verifyOnly) c.CheckNotReadOnly();
+  TTableRepair repair(c, options);
+  TCursorAccess::SetRepairing(c, true);
+  auto notRepairing = platform::OnFailure([&c] { TCursorAccess::SetRepairing(c, false); });
+  c.Open();
+  auto dropRun = platform::OnFailure([&c] {
     // What the run changed in memory is dropped: the files stay as the
     // failure left them.
     try {
-      table_->DiscardBuffers({.rereadHeaders = true});
-      textParamsChanged_ = false;
-      table_->DataFile().ReadFieldDescs();
+      c.Table()->DiscardBuffers({.rereadHeaders = true});
+      TCursorAccess::SetTextParamsChanged(c, false);
+      c.Table()->DataFile().ReadFieldDescs();
     } catch (const EKluisEngineError&) {
     }
-    Close(false);
+    c.Close(false);
   });
   const bool result = repair.Run();
   dropRun.Dismiss();
   notRepairing.Dismiss();
   std::exception_ptr failure;
   try {
-    Close(false);
+    c.Close(false);
   } catch (...) {
     failure = std::current_exception();
   }
-  repairing_ = false;
+  TCursorAccess::SetRepairing(c, false);
   if (failure) std::rethrow_exception(failure);
   return result;
 }

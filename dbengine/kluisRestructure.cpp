@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dbengine/kluisBlobFile.h"
+#include "dbengine/kluisCursorAccess.h"
 #include "dbengine/kluisDataFile.h"
 #include "dbengine/kluisFileList.h"
 #include "dbengine/kluisIndexCache.h"
@@ -54,9 +55,9 @@ class TTableRestructure {
   TTableRestructure(TDataCursor& c, const TTableAlterArgs& a)
       : c_(c),
         a_(a),
-        progress_(c.database_->Session()),
-        onDataLost_(c.onDataLost_),
-        onProgress_(c.onRestructureProgress_) {}
+        progress_(c.Database()->Session()),
+        onDataLost_(TCursorAccess::Handlers(c).dataLost),
+        onProgress_(TCursorAccess::Handlers(c).restructureProgress) {}
   void Run();
 
  private:
@@ -77,19 +78,21 @@ class TTableRestructure {
   void Report(int percent) {
     if (percent >= 0 && onProgress_) onProgress_(c_, percent);
   }
-  TDataFile& Data() { return c_.table_->DataFile(); }
-  TIndexFile& Index() { return c_.table_->IndexFile(); }
-  std::string Directory() const { return c_.database_->GetDirectory(); }
+  TDataFile& Data() { return c_.Table()->DataFile(); }
+  TIndexFile& Index() { return c_.Table()->IndexFile(); }
+  const std::vector<TFieldDesc>& Fields() const { return TCursorAccess::Fields(c_); }
+  bool HasTextIndex() const { return TCursorAccess::Keys(c_)[kIndexText].present; }
+  std::string Directory() const { return c_.Database()->GetDirectory(); }
   std::string FileName(TTrioMember member, bool backup) const {
-    return TrioFileName(Directory(), RemoveExtension(c_.tableName_, ".DAT"), member, backup);
+    return TrioFileName(Directory(), RemoveExtension(c_.TableName(), ".DAT"), member, backup);
   }
 
   TDataCursor& c_;
   const TTableAlterArgs& a_;
   TTableDefinition def_;
   TProgressSteps progress_;
-  TDataCursor::TDataLostHandler onDataLost_;
-  TDataCursor::TProgressHandler onProgress_;
+  TTableMaintenance::TDataLostHandler onDataLost_;
+  TTableMaintenance::TProgressHandler onProgress_;
   bool stopAsking_ = false;
   int32_t lastAutoInc_ = 0;
   std::vector<std::string> stopWords_;
@@ -122,7 +125,7 @@ void TTableRestructure::Validate() {
       if (number != 0 && !known(number))
         c_.RaiseFieldError(KLUIS_OUTOFRANGE, std::to_string(number));
     }
-  c_.PrepareTableDefinition(d, def_);
+  PrepareTableDefinition(c_, d, def_);
 }
 
 void TTableRestructure::ReadSettings() {
@@ -143,10 +146,10 @@ bool TTableRestructure::RecordsChange() {
   const TTableCreateArgs& d = a_.definition;
   if (d.encrypted != Data().GetEncrypted() || d.blobBlockSize != Data().GetBlobBlockSize() ||
       d.languageId != Data().GetLanguageID() || d.sortId != Data().GetSortID() ||
-      def_.fields.size() != c_.fields_.size())
+      def_.fields.size() != Fields().size())
     return true;
   for (size_t i = 0; i < def_.fields.size(); ++i)
-    if (TDataCursor::FieldDefsDiffer(c_.fields_[i], def_.fields[i])) return true;
+    if (FieldDefsDiffer(Fields()[i], def_.fields[i])) return true;
   return false;
 }
 
@@ -156,10 +159,10 @@ bool TTableRestructure::IndexesChange() {
   if (int(def_.indexes.size()) - 1 != count || textSettingsChange_) return true;
   if (def_.indexes[0].KeyFieldCount() > 0 && file.GetInternalPrimary()) return true;
   for (int slot = 0; slot <= count; ++slot)
-    if (c_.IndexDefsDiffer(file.GetIndexDesc(slot), def_.indexes[size_t(slot)])) return true;
+    if (IndexDefsDiffer(c_, file.GetIndexDesc(slot), def_.indexes[size_t(slot)])) return true;
   TIndexDesc text = file.GetIndexDesc(kIndexText);
   text.SetKeySize(kTextKeySize);
-  return c_.IndexDefsDiffer(text, def_.textIndex);
+  return IndexDefsDiffer(c_, text, def_.textIndex);
 }
 
 void TTableRestructure::Lose(int cause, const std::string& context, uint16_t code) {
@@ -188,8 +191,8 @@ void TTableRestructure::Lose(int cause, const std::string& context, uint16_t cod
       break;
   }
   RaiseEngineError(KLUIS_RESTRUCTURELOSS, std::string(), std::string(),
-                   c_.database_->GetDatabaseName(), c_.tableName_, std::string(), std::string(),
-                   what);
+                   c_.Database()->GetDatabaseName(), c_.TableName(), std::string(),
+                   std::string(), what);
 }
 
 // ---- full restructure
@@ -222,7 +225,7 @@ void TTableRestructure::Full() {
   t.includeChars = include_;
   t.allowEmptyPrimary = true;
   // An encrypted new table is opened with its password for the run.
-  TDataSession& session = c_.database_->Session();
+  TDataSession& session = c_.Database()->Session();
   const std::string password = Trim(t.password);
   const bool added = t.encrypted && !session.FindPassword(password);
   if (added) session.AddPassword(password);
@@ -236,7 +239,7 @@ void TTableRestructure::Full() {
   } forget{session, password, added};
   // Old field numbers to new positions.
   std::map<int16_t, int> target;
-  for (const TFieldDesc& f : c_.fields_) {
+  for (const TFieldDesc& f : Fields()) {
     auto it = positions.find(f.FieldNumber());
     if (it != positions.end()) target[f.FieldNumber()] = it->second;
   }
@@ -254,11 +257,11 @@ void TTableRestructure::CopyRecords(TDataCursor& target, const std::map<int16_t,
   int32_t highest = lastAutoInc_;
   progress_.Start();
   for (int32_t n = 1; n <= slots; ++n) {
-    if (!c_.ReadRecordImage(n, image)) continue;
+    if (!TCursorAccess::ReadRecordImage(c_, n, image)) continue;
     target.InitRecord(buffer.data());
     bool autoIncTaken = false;
-    for (size_t i = 0; i < c_.fields_.size(); ++i) {
-      const TFieldDesc& f = c_.fields_[i];
+    for (size_t i = 0; i < Fields().size(); ++i) {
+      const TFieldDesc& f = Fields()[i];
       const int position = static_cast<int>(i + 1);
       const bool isNull = !f.IsAutoInc() && image[size_t(f.Offset())] == 0;
       auto it = positions.find(f.FieldNumber());
@@ -274,9 +277,9 @@ void TTableRestructure::CopyRecords(TDataCursor& target, const std::map<int16_t,
       target.GetFieldDesc(to, nf);
       if (nf.IsAutoInc()) autoIncTaken = true;
       if (f.Type() == kdtBlob) {
-        if (c_.BlobValue(image.data(), f) == 0) continue;
+        if (TCursorAccess::BlobValue(c_, image.data(), f) == 0) continue;
         std::string bytes;
-        c_.CheckError(c_.ReadWholeBlob(position, image.data(), false, bomRead, bytes));
+        c_.CheckError(TCursorAccess::ReadWholeBlob(c_, position, image.data(), bytes));
         if (nf.Type() != kdtBlob) {
           Lose(4, f.Name());
           target.PutField(to, buffer.data(), nullptr);
@@ -348,7 +351,7 @@ void TTableRestructure::CopyRecords(TDataCursor& target, const std::map<int16_t,
     Report(progress_.Next(n, slots));
   }
   // The last value handed out never lies below an ID a record carries.
-  target.table_->DataFile().SetLastRecordID(highest);
+  target.Table()->DataFile().SetLastRecordID(highest);
 }
 
 // ---- index and descriptor restructure
@@ -357,16 +360,16 @@ void TTableRestructure::CopyRecords(TDataCursor& target, const std::map<int16_t,
 void TTableRestructure::Backup(TTrioMember member) {
   TTableFile& file = member == kTrioData    ? static_cast<TTableFile&>(Data())
                      : member == kTrioIndex ? static_cast<TTableFile&>(Index())
-                                            : static_cast<TTableFile&>(c_.table_->BlobFile());
+                                            : static_cast<TTableFile&>(c_.Table()->BlobFile());
   const std::string backup = FileName(member, true);
-  if (EngineFileList().FileExists(backup, c_.inMemory_))
-    if (EngineFileList().DeleteFile(backup, c_.inMemory_) < 0)
+  if (EngineFileList().FileExists(backup, c_.InMemory()))
+    if (EngineFileList().DeleteFile(backup, c_.InMemory()) < 0)
       file.RaiseError(KLUIS_FILEDELETEFAIL);
   auto deleteBackup =
-      platform::OnFailure([&] { EngineFileList().DeleteFile(backup, c_.inMemory_); });
+      platform::OnFailure([&] { EngineFileList().DeleteFile(backup, c_.InMemory()); });
   file.CopyToFile(backup);
-  if (!c_.inMemory_) {
-    SyncTableFile(backup, c_.tableName_, Directory());
+  if (!c_.InMemory()) {
+    SyncTableFile(backup, c_.TableName(), Directory());
     mark_->Keep(member);
   }
   deleteBackup.Dismiss();
@@ -374,7 +377,7 @@ void TTableRestructure::Backup(TTrioMember member) {
 }
 
 void TTableRestructure::RestoreBackups() {
-  if (!c_.inMemory_) {
+  if (!c_.InMemory()) {
     if (mark_ != nullptr && mark_->Active()) mark_->Restore();
     return;
   }
@@ -397,19 +400,19 @@ void TTableRestructure::StoreDescriptors() {
   const TTableCreateArgs& d = a_.definition;
   data.SetTableInfo(Trim(d.password), d.description, lastAutoInc_, d.userMajorVersion,
                     d.userMinorVersion);
-  c_.LoadFieldDescs();
-  c_.LoadKeyDescs();
+  TCursorAccess::LoadFieldDescs(c_);
+  TCursorAccess::LoadKeyDescs(c_);
 }
 
 void TTableRestructure::RemoveRecord(int32_t n, std::vector<uint8_t>& image,
                                      const std::array<bool, 33>& marked) {
   // The record and BLOB files change from here: copies of them first.
   if (!(kept_ & kTrioData)) Backup(kTrioData);
-  if (!(kept_ & kTrioBlob) && c_.table_->HasBlobs() && c_.table_->BlobFile().IsOpen())
+  if (!(kept_ & kTrioBlob) && c_.Table()->HasBlobs() && c_.Table()->BlobFile().IsOpen())
     Backup(kTrioBlob);
   TIndexPageCache& pages = Index().Pages();
   std::vector<uint8_t> key(kMaxKeyBytes), live(kDeletedKeySize);
-  const bool text = c_.keys_[kIndexText].present && !marked[kIndexText];
+  const bool text = HasTextIndex() && !marked[kIndexText];
   pages.BeginChange();
   {
     auto dropChange = platform::OnFailure([&] { pages.EndChange(false); });
@@ -417,7 +420,7 @@ void TTableRestructure::RemoveRecord(int32_t n, std::vector<uint8_t>& image,
     TIndexFile& file = Index();
     for (int slot = file.GetInternalPrimary() ? 1 : 0; slot <= file.GetIndexCount(); ++slot) {
       c_.UseIndexNumber(slot);
-      if (marked[size_t(slot)] || c_.key_->fields.empty()) continue;
+      if (marked[size_t(slot)] || c_.ActiveKey().fields.empty()) continue;
       c_.BuildKey(image.data(), key.data());
       c_.DeleteKey(key.data());
     }
@@ -427,17 +430,17 @@ void TTableRestructure::RemoveRecord(int32_t n, std::vector<uint8_t>& image,
     TDataCursor::BuildRecordIdKey(true, id, key.data());
     c_.ReplaceKey(live.data(), key.data(), n);
     file.DecRecordCount();
-    if (c_.table_->HasBlobs()) {
+    if (c_.Table()->HasBlobs()) {
       c_.TruncateRecordBlobs(image.data());
       if (text) c_.RemoveTextIndexWords(image.data());
-      c_.WriteRecordBlobs(image.data());
+      TCursorAccess::WriteRecordBlobs(c_, image.data());
     } else if (text) {
       c_.RemoveTextIndexWords(image.data());
     }
     pages.EndChange(true);
   }
-  TRecord* r = c_.HoldRecord(n);
-  if (c_.table_->HasBlobs()) r->SetData(image.data());
+  TRecord* r = TCursorAccess::HoldRecord(c_, n);
+  if (c_.Table()->HasBlobs()) r->SetData(image.data());
   Data().FreeRecord(r);
   Data().ReleaseRecord(r);
 }
@@ -450,15 +453,15 @@ void TTableRestructure::RebuildIndexes(const std::array<bool, 33>& marked) {
   std::vector<int> rebuilt;
   for (int slot = file.GetInternalPrimary() ? 1 : 0; slot <= file.GetIndexCount(); ++slot)
     if (marked[size_t(slot)]) rebuilt.push_back(slot);
-  const bool text = marked[kIndexText] && c_.keys_[kIndexText].present;
+  const bool text = marked[kIndexText] && HasTextIndex();
   progress_.Start();
   for (int32_t n = 1; n <= slots; ++n) {
-    if (!c_.ReadRecordImage(n, image)) continue;
+    if (!TCursorAccess::ReadRecordImage(c_, n, image)) continue;
     bool changing = false;
     try {
       for (int slot : rebuilt) {
         c_.UseIndexNumber(slot);
-        if (c_.key_->fields.empty() || !c_.key_->unique) continue;
+        if (c_.ActiveKey().fields.empty() || !c_.ActiveKey().unique) continue;
         c_.BuildKey(image.data(), key.data());
         if (c_.KeyExists(key.data())) c_.RaiseKeyViolation();
       }
@@ -466,7 +469,7 @@ void TTableRestructure::RebuildIndexes(const std::array<bool, 33>& marked) {
       changing = true;
       for (int slot : rebuilt) {
         c_.UseIndexNumber(slot);
-        if (c_.key_->fields.empty()) continue;
+        if (c_.ActiveKey().fields.empty()) continue;
         c_.BuildKey(image.data(), key.data());
         c_.InsertKey(key.data(), n);
       }
@@ -489,10 +492,10 @@ void TTableRestructure::RebuildIndexes(const std::array<bool, 33>& marked) {
 }
 
 void TTableRestructure::InPlace(bool indexes) {
-  TDataTable& table = *c_.table_;
+  TDataTable& table = *c_.Table();
   table.FlushBuffers({.forceToDevice = true});
-  if (!c_.inMemory_)
-    mark_ = std::make_unique<TTableSwap>(Directory(), RemoveExtension(c_.tableName_, ".DAT"));
+  if (!c_.InMemory())
+    mark_ = std::make_unique<TTableSwap>(Directory(), RemoveExtension(c_.TableName(), ".DAT"));
   // Headers alone: their bytes as they are on disk, to write back.
   std::vector<uint8_t> dataHead, indexHead;
   auto readHead = [](TTableFile& f, std::vector<uint8_t>& bytes, int64_t size) {
@@ -510,7 +513,7 @@ void TTableRestructure::InPlace(bool indexes) {
     // Nothing of the change reaches the files any more: the caches are
     // dropped and the headers read anew, then the files are put back.
     try {
-      c_.textParamsChanged_ = false;
+      TCursorAccess::SetTextParamsChanged(c_, false);
       table.DiscardBuffers({.rereadHeaders = true});
       Data().ReadFieldDescs();
     } catch (const EKluisEngineError&) {
@@ -544,13 +547,13 @@ void TTableRestructure::InPlace(bool indexes) {
     std::array<bool, 33> marked{};
     for (int slot = 0; slot <= std::min(count, newCount); ++slot)
       marked[size_t(slot)] =
-          c_.IndexDefsDiffer(file.GetIndexDesc(slot), def_.indexes[size_t(slot)]);
+          IndexDefsDiffer(c_, file.GetIndexDesc(slot), def_.indexes[size_t(slot)]);
     TIndexDesc text = file.GetIndexDesc(kIndexText);
     text.SetKeySize(kTextKeySize);
-    marked[kIndexText] = textSettingsChange_ || c_.IndexDefsDiffer(text, def_.textIndex);
+    marked[kIndexText] = textSettingsChange_ || IndexDefsDiffer(c_, text, def_.textIndex);
     for (int slot = count; slot > newCount; --slot) {
-      c_.FreeIndexPages(slot);
-      c_.GiveBackIndexPages(slot);
+      FreeIndexPages(c_, slot);
+      GiveBackIndexPages(c_, slot);
       DeleteIndex(file, file.Pages(), slot, true);
     }
     for (int slot = newCount; slot > count; --slot) {
@@ -559,24 +562,24 @@ void TTableRestructure::InPlace(bool indexes) {
     }
     for (int slot = 0; slot <= std::min(count, newCount); ++slot) {
       if (!marked[size_t(slot)]) continue;
-      c_.FreeIndexPages(slot);
+      FreeIndexPages(c_, slot);
       if (slot == 0) {
         const bool none = def_.indexes[0].KeyFieldCount() == 0;
-        if (none) c_.GiveBackIndexPages(0);
+        if (none) GiveBackIndexPages(c_, 0);
         file.SetInternalPrimary(none);
         if (none) continue;
       }
       SetIndexDesc(file, slot, def_.indexes[size_t(slot)]);
     }
     if (marked[kIndexText]) {
-      c_.FreeIndexPages(kIndexText);
+      FreeIndexPages(c_, kIndexText);
       SetIndexDesc(file, kIndexText, def_.textIndex);
     }
     file.SetIndexCount(static_cast<uint8_t>(newCount));
-    c_.LoadKeyDescs();
+    TCursorAccess::LoadKeyDescs(c_);
     if (marked[kIndexText]) {
-      c_.ReplaceTextIndexParams(stopWords_, space_, include_);
-      c_.StoreTextIndexParams();
+      TCursorAccess::ReplaceTextIndexParams(c_, stopWords_, space_, include_);
+      TCursorAccess::StoreTextIndexParams(c_);
     }
     if (std::any_of(marked.begin(), marked.end(), [](bool b) { return b; }) &&
         Data().GetPhysicalRecordCount() > 0)
@@ -585,7 +588,7 @@ void TTableRestructure::InPlace(bool indexes) {
   StoreDescriptors();
   table.FlushBuffers({.forceToDevice = true});
   if (mark_ != nullptr && mark_->Active()) mark_->Finish();
-  if (c_.inMemory_ && a_.suppressBackups)
+  if (c_.InMemory() && a_.suppressBackups)
     for (TTrioMember m : {kTrioIndex, kTrioBlob, kTrioData})
       if (kept_ & m) EngineFileList().DeleteFile(FileName(m, true), true);
   if (indexes) Report(progress_.Finish());
@@ -607,9 +610,9 @@ void TTableRestructure::Run() {
   c_.Close(false);
 }
 
-void TDataCursor::AlterTable(const TTableAlterArgs& args) {
-  CheckClosed();
-  CheckExclusive();
-  CheckNotReadOnly();
-  TTableRestructure(*this, args).Run();
+void TTableMaintenance::AlterTable(const TTableAlterArgs& args) {
+  cursor_.CheckClosed();
+  cursor_.CheckExclusive();
+  cursor_.CheckNotReadOnly();
+  TTableRestructure(cursor_, args).Run();
 }

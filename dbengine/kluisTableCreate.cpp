@@ -1,11 +1,14 @@
-// Table-level cursor operations: creating a table with every limit of a
-// definition checked before a file is written; deleting, renaming, backing up
-// and emptying it; adding and deleting secondary indexes; rebuilding the
-// record-ID index; and the comparisons and renumbering restructure uses.
+// The table maintenance's work on a table and its indexes: creating a table
+// with every limit of a definition checked before a file is written;
+// deleting, renaming, backing up and emptying it; adding and deleting
+// secondary indexes; the comparisons and page release restructure uses.
+// Beside it, the cursor's own rebuild of the record-ID index at an open and
+// its records written in sorted order.
 #include <algorithm>
 #include <cstring>
 #include <set>
 
+#include "dbengine/kluisCursorAccess.h"
 #include "dbengine/kluisCursorGuards.h"
 #include "dbengine/kluisDataFile.h"
 #include "dbengine/kluisIndexCache.h"
@@ -13,6 +16,7 @@
 #include "dbengine/kluisIndexFile.h"
 #include "dbengine/kluisIndexPage.h"
 #include "dbengine/kluisLocale.h"
+#include "dbengine/kluisMaintenance.h"
 #include "dbengine/kluisRecordSort.h"
 #include "dbengine/kluisTable.h"
 #include "dbengine/kluisUtils.h"
@@ -51,18 +55,20 @@ const TFieldDesc* FieldNumbered(const std::vector<TFieldDesc>& fields, int numbe
 
 }  // namespace
 
-void TDataCursor::PrepareTableDefinition(const TTableCreateArgs& args, TTableDefinition& def) {
+void kluis::PrepareTableDefinition(const TDataCursor& c, const TTableCreateArgs& args,
+                                   TTableDefinition& def) {
   // ---- the table ----
   if (args.encrypted) {
     const std::string password = Trim(args.password);
-    if (password.empty() || exprtext::Utf8Length(password) > 15) RaiseError(KLUIS_INVALIDPASSWORD);
+    if (password.empty() || exprtext::Utf8Length(password) > 15)
+      c.RaiseError(KLUIS_INVALIDPASSWORD);
   }
   if (args.languageId != 0 && !IsLocaleInstalled(MakeLocaleId(args.languageId, args.sortId)))
-    RaiseError(KLUIS_CANNOTLOADLDDRV);
-  if (args.fields.size() > size_t(kMaxFields)) RaiseError(KLUIS_FLDLIMIT);
+    c.RaiseError(KLUIS_CANNOTLOADLDDRV);
+  if (args.fields.size() > size_t(kMaxFields)) c.RaiseError(KLUIS_FLDLIMIT);
   const size_t secondaries = args.indexes.empty() ? 0 : args.indexes.size() - 1;
-  if (secondaries > 32) RaiseError(KLUIS_INDEXLIMIT);
-  if (args.blobBlockSize < 64 || args.blobBlockSize > 65535) RaiseError(KLUIS_BLOBLIMIT);
+  if (secondaries > 32) c.RaiseError(KLUIS_INDEXLIMIT);
+  if (args.blobBlockSize < 64 || args.blobBlockSize > 65535) c.RaiseError(KLUIS_BLOBLIMIT);
   // ---- the fields ----
   std::vector<TFieldDesc> fields = args.fields;
   // Fields given without numbers are numbered by their place.
@@ -76,18 +82,19 @@ void TDataCursor::PrepareTableDefinition(const TTableCreateArgs& args, TTableDef
     const std::string name = Utf8Cut(Trim(f.Name()), TFieldDesc::kNameLength);
     f.SetName(name);
     if (!ValidName(name) || !names.insert(FoldCase(name)).second)
-      RaiseFieldError(KLUIS_INVALIDFIELDNAME, name);
+      c.RaiseFieldError(KLUIS_INVALIDFIELDNAME, name);
     if (f.FieldNumber() < 1 || !numbers.insert(f.FieldNumber()).second || !KnownType(f.Type()) ||
         f.Computed())
-      RaiseFieldError(KLUIS_INVALIDFLDTYPE, name);
+      c.RaiseFieldError(KLUIS_INVALIDFLDTYPE, name);
     if (SizedType(f.Type())) {
       if (f.DeclaredSize() < 1 || f.DeclaredSize() > kMaxStringSize)
-        RaiseFieldError(KLUIS_INVALIDFLDTYPE, name);
+        c.RaiseFieldError(KLUIS_INVALIDFLDTYPE, name);
     } else {
       f.SetDeclaredSize(0);
     }
     for (const std::string& literal : {f.DefaultValue(), f.MinValue(), f.MaxValue()})
-      if (!IsValidFieldLiteral(literal, f.Type())) RaiseFieldError(KLUIS_INVALIDVCHKSTRUCT, name);
+      if (!IsValidFieldLiteral(literal, f.Type()))
+        c.RaiseFieldError(KLUIS_INVALIDVCHKSTRUCT, name);
     if (f.Type() != kdtBcd) f.SetDecimals(0);
     f.UpdateFieldSizes();
   }
@@ -107,16 +114,17 @@ void TDataCursor::PrepareTableDefinition(const TTableCreateArgs& args, TTableDef
       if (mayBeEmpty && f == nullptr && k == 0) break;
       if (ended || f == nullptr)
         RaiseEngineError(KLUIS_INVALIDIDXDESC, std::string(), std::string(),
-                         database_->GetDatabaseName(), tableName_, std::to_string(number), name,
-                         std::string());
+                         c.Database()->GetDatabaseName(), c.TableName(), std::to_string(number),
+                         name, std::string());
       if (!fits(*f))
         RaiseEngineError(KLUIS_SEARCHCOLREQD, std::string(), std::string(),
-                         database_->GetDatabaseName(), tableName_, f->Name(), name, std::string());
+                         c.Database()->GetDatabaseName(), c.TableName(), f->Name(), name,
+                         std::string());
       found.push_back(f);
     }
     return found;
   };
-  if (secondaries > size_t(TIndexFile::kMaxSecondary)) RaiseError(KLUIS_INDEXLIMIT);
+  if (secondaries > size_t(TIndexFile::kMaxSecondary)) c.RaiseError(KLUIS_INDEXLIMIT);
   std::vector<TIndexDesc> indexes = args.indexes;
   if (indexes.empty()) indexes.emplace_back();
   std::set<std::string> indexNames;
@@ -130,8 +138,9 @@ void TDataCursor::PrepareTableDefinition(const TTableCreateArgs& args, TTableDef
       b[TIndexDesc::kUnique] = 1;
       name = "Primary";
     } else {
-      if (!IsValidIndexName(name)) RaiseIndexNameError(KLUIS_INVALIDINDEXNAME, name);
-      if (!indexNames.insert(FoldCase(name)).second) RaiseIndexNameError(KLUIS_INDEXEXISTS, name);
+      if (!IsValidIndexName(name)) c.RaiseIndexNameError(KLUIS_INVALIDINDEXNAME, name);
+      if (!indexNames.insert(FoldCase(name)).second)
+        c.RaiseIndexNameError(KLUIS_INDEXEXISTS, name);
       d.SetName(name);
     }
     const std::vector<const TFieldDesc*> keys =
@@ -143,7 +152,7 @@ void TDataCursor::PrepareTableDefinition(const TTableCreateArgs& args, TTableDef
       sum += f->KeySize() + 1;
     const bool emptyPrimary = primary && count == 0;
     if (sum > kMaxKeySize || (sum == 0 && !(emptyPrimary && args.allowEmptyPrimary)))
-      RaiseIndexNameError(KLUIS_INVALIDKEY, name);
+      c.RaiseIndexNameError(KLUIS_INVALIDKEY, name);
     if (emptyPrimary) {
       d = TIndexDesc();
       continue;
@@ -185,31 +194,31 @@ void TDataCursor::PrepareTableDefinition(const TTableCreateArgs& args, TTableDef
   def.userMinorVersion = args.userMinorVersion;
 }
 
-void TDataCursor::CreateTable(const TTableCreateArgs& args) {
-  CheckClosed();
-  CheckExclusive();
-  CheckNotReadOnly();
+void TTableMaintenance::CreateTable(const TTableCreateArgs& args) {
+  TDataCursor& c = cursor_;
+  c.CheckClosed();
+  c.CheckExclusive();
+  c.CheckNotReadOnly();
   TTableDefinition def;
-  PrepareTableDefinition(args, def);
+  PrepareTableDefinition(c, args, def);
   const TIndexDesc& text = def.textIndex;
   // ---- the files ----
-  const bool exists = database_->TableExists(tableName_, inMemory_);
-  if (exists && !args.overwrite) RaiseError(KLUIS_TABLEEXISTS);
-  if (exists) database_->DeleteTable(tableName_, inMemory_);
-  table_ =
-      database_->CreateTable(tableName_, def, {.inMemory = inMemory_, .temporary = temporary_});
-  open_ = true;
-  userReadOnly_ = readOnly_;
-  auto closeOnFailure = platform::OnFailure([this] { Close(true); });
-  languageId_ = args.languageId;
-  sortId_ = args.sortId;
-  LoadFieldDescs();
-  StoreCounters();
-  LoadKeyDescs();
-  UseIndexNumber(kIndexNone);
+  TDataDirectory* database = c.Database();
+  const std::string& name = c.TableName();
+  const bool exists = database->TableExists(name, c.InMemory());
+  if (exists && !args.overwrite) c.RaiseError(KLUIS_TABLEEXISTS);
+  if (exists) database->DeleteTable(name, c.InMemory());
+  TCursorAccess::AttachCreated(
+      c, database->CreateTable(name, def, {.inMemory = c.InMemory(), .temporary = c.Temporary()}));
+  auto closeOnFailure = platform::OnFailure([&c] { c.Close(true); });
+  TCursorAccess::SetLocale(c, args.languageId, args.sortId);
+  TCursorAccess::LoadFieldDescs(c);
+  TCursorAccess::StoreCounters(c);
+  TCursorAccess::LoadKeyDescs(c);
+  c.UseIndexNumber(kIndexNone);
   const bool customParams = args.hasStopWords || args.spaceChars.any() || args.includeChars.any();
   if (text.KeyFieldCount() > 0 || customParams) {
-    TLanguageStringList defaults(languageId_, sortId_);
+    TLanguageStringList defaults(args.languageId, args.sortId);
     TCharSet space, include;
     DefaultTextIndexParams(defaults, space, include);
     std::vector<std::string> stops;
@@ -219,111 +228,116 @@ void TDataCursor::CreateTable(const TTableCreateArgs& args) {
       for (size_t i = 0; i < defaults.Count(); ++i)
         stops.push_back(defaults.Strings(i));
     }
-    ReplaceTextIndexParams(stops, args.spaceChars.any() ? args.spaceChars : space,
-                           args.includeChars.any() ? args.includeChars : include);
+    TCursorAccess::ReplaceTextIndexParams(c, stops,
+                                          args.spaceChars.any() ? args.spaceChars : space,
+                                          args.includeChars.any() ? args.includeChars : include);
   }
   closeOnFailure.Dismiss();
-  Close(false);
+  c.Close(false);
 }
 
-void TDataCursor::DeleteTable() {
-  CheckClosed();
+void TTableMaintenance::DeleteTable() {
+  cursor_.CheckClosed();
   uint8_t header[TDataFile::kHeaderSize];
-  GetDataHeader(header);
-  database_->DeleteTable(tableName_, inMemory_);
+  cursor_.GetDataHeader(header);
+  cursor_.Database()->DeleteTable(cursor_.TableName(), cursor_.InMemory());
 }
 
-void TDataCursor::RenameTable(const std::string& newName) {
-  CheckClosed();
+void TTableMaintenance::RenameTable(const std::string& newName) {
+  cursor_.CheckClosed();
   uint8_t header[TDataFile::kHeaderSize];
-  GetDataHeader(header);
-  database_->RenameTable(tableName_, newName, inMemory_);
+  cursor_.GetDataHeader(header);
+  cursor_.Database()->RenameTable(cursor_.TableName(), newName, cursor_.InMemory());
 }
 
-void TDataCursor::BackupTable() {
-  CheckClosed();
-  database_->BackupTable(tableName_, inMemory_);
+void TTableMaintenance::BackupTable() {
+  cursor_.CheckClosed();
+  cursor_.Database()->BackupTable(cursor_.TableName(), cursor_.InMemory());
 }
 
-void TDataCursor::EmptyTable() {
-  if (!open_) RaiseError(KLUIS_NOCURRREC);
-  CheckExclusive();
-  CheckNotReadOnly();
-  EnsureTextIndexParams();
-  FreeAllBlobs(true);
-  table_->EmptyFiles();
-  InitSystemIndexDescs(table_->IndexFile());
-  textParamsChanged_ = true;
-  StoreCounters();
-  ComputeRangeBounds();
-  BuildVisibleBitmap();
-  ResetPosition();
+namespace {
+// An open cursor, exclusive and not read-only.
+void CheckOpenForChange(const TDataCursor& c) {
+  if (!c.IsOpen()) c.RaiseError(KLUIS_NOCURRREC);
+  c.CheckExclusive();
+  c.CheckNotReadOnly();
+}
+}  // namespace
+
+void TTableMaintenance::EmptyTable() {
+  TDataCursor& c = cursor_;
+  CheckOpenForChange(c);
+  c.EnsureTextIndexParams();
+  c.FreeAllBlobs(true);
+  c.Table()->EmptyFiles();
+  InitSystemIndexDescs(c.Table()->IndexFile());
+  TCursorAccess::SetTextParamsChanged(c, true);
+  TCursorAccess::ShowEmptied(c);
 }
 
 // ---- secondary indexes
 // -------------------------------------------------------------------------------------
 
-void TDataCursor::AddSecondaryIndex(const TIndexDesc& source) {
-  if (!open_) RaiseError(KLUIS_NOCURRREC);
-  CheckExclusive();
-  CheckNotReadOnly();
+void TTableMaintenance::AddSecondaryIndex(const TIndexDesc& source) {
+  TDataCursor& c = cursor_;
+  CheckOpenForChange(c);
   TIndexDesc desc = source;
   int sum = 0, count = 0;
   for (int k = 0; k < kMaxKeyFields; ++k) {
     const int number = desc.KeyFieldNumber(k);
     if (number == 0) break;
     TFieldDesc f;
-    if (!FieldByNumber(static_cast<int16_t>(number), f))
+    if (!TCursorAccess::FieldByNumber(c, static_cast<int16_t>(number), f))
       RaiseEngineError(KLUIS_INVALIDIDXDESC, std::string(), std::string(),
-                       database_->GetDatabaseName(), tableName_, std::to_string(number),
+                       c.Database()->GetDatabaseName(), c.TableName(), std::to_string(number),
                        Trim(desc.Name()), std::string());
     sum += f.KeySize() + 1;
     ++count;
   }
-  if (sum == 0 || sum > kMaxKeySize) RaiseIndexNameError(KLUIS_INVALIDKEY, Trim(desc.Name()));
+  if (sum == 0 || sum > kMaxKeySize) c.RaiseIndexNameError(KLUIS_INVALIDKEY, Trim(desc.Name()));
   desc.Bytes()[TIndexDesc::kKeyFieldCount] = static_cast<uint8_t>(count);
   desc.SetKeySize(static_cast<uint16_t>(sum + (desc.Bytes()[TIndexDesc::kUnique] ? 0 : 4)));
-  TCursorWrite write(*this);
-  TIndexPageCache& pages = Pages();
-  const int keep = activeIndex_;
+  TCursorWrite write(c);
+  TIndexPageCache& pages = c.Pages();
+  TDataTable& table = *c.Table();
+  const int keep = c.ActiveIndex();
+  const TProgressHandler& onProgress = TCursorAccess::Handlers(c).indexProgress;
   // The whole build is one change: a unique index over equal keys fails with
   // 9729 and the table is left as it was.
   pages.BeginChange();
   {
     auto undoIndex = platform::OnFailure([&] {
       pages.EndChange(false);
-      LoadKeyDescs();
-      UseIndexNumber(keep);
+      TCursorAccess::LoadKeyDescs(c);
+      c.UseIndexNumber(keep);
     });
-    AddIndex(table_->IndexFile(), table_->DataFile(), pages, desc);
-    LoadKeyDescs();
-    const int slot = table_->IndexFile().GetIndexCount();
-    UseIndexNumber(slot);
-    const int32_t records = table_->DataFile().GetPhysicalRecordCount();
+    AddIndex(table.IndexFile(), table.DataFile(), pages, desc);
+    TCursorAccess::LoadKeyDescs(c);
+    const int slot = table.IndexFile().GetIndexCount();
+    c.UseIndexNumber(slot);
+    const int32_t records = table.DataFile().GetPhysicalRecordCount();
     int step = 100, remainder = 0;
-    database_->Session().GetProgressStep(step, remainder);
+    c.Database()->Session().GetProgressStep(step, remainder);
     int reported = 0;
     std::vector<uint8_t> image, key(kMaxKeyBytes);
     for (int32_t n = 1; n <= records; ++n) {
-      if (!ReadRecordImage(n, image)) continue;
-      BuildKey(image.data(), key.data());
-      if (key_->unique && KeyExists(key.data())) RaiseKeyViolation();
-      InsertKey(key.data(), n);
+      if (!TCursorAccess::ReadRecordImage(c, n, image)) continue;
+      c.BuildKey(image.data(), key.data());
+      if (c.ActiveKey().unique && c.KeyExists(key.data())) c.RaiseKeyViolation();
+      c.InsertKey(key.data(), n);
       const int percent = int(int64_t(n) * 100 / records);
-      if (onIndexProgress_ && percent >= reported + step && percent < 100) {
+      if (onProgress && percent >= reported + step && percent < 100) {
         reported = percent - percent % std::max(step, 1);
-        onIndexProgress_(*this, reported);
+        onProgress(c, reported);
       }
     }
-    UseIndexNumber(keep);
+    c.UseIndexNumber(keep);
     pages.EndChange(true);
   }
-  if (onIndexProgress_) onIndexProgress_(*this, 100);
-  FlushBuffers();
+  if (onProgress) onProgress(c, 100);
+  c.FlushBuffers();
   write.Done();
-  SelectIndex(keep);
-  ComputeRangeBounds();
-  SetToBegin();
+  TCursorAccess::ShowIndex(c, keep);
 }
 
 namespace {
@@ -348,27 +362,27 @@ void FreeSubtree(TDataCursor& c, int32_t n, int depth) {
 }
 }  // namespace
 
-void TDataCursor::FreeIndexPages(int slot) {
-  TIndexRestore use(*this, slot);
-  const int32_t root = Pages().RootPage(slot);
-  if (root != 0) FreeSubtree(*this, root, 1);
-  Pages().SetRootPage(slot, 0);
+void kluis::FreeIndexPages(TDataCursor& c, int slot) {
+  TIndexRestore use(c, slot);
+  const int32_t root = c.Pages().RootPage(slot);
+  if (root != 0) FreeSubtree(c, root, 1);
+  c.Pages().SetRootPage(slot, 0);
 }
 
-void TDataCursor::GiveBackIndexPages(int slot) {
+void kluis::GiveBackIndexPages(TDataCursor& c, int slot) {
   if (slot == kIndexDeleted) return;
-  TIndexFile& file = table_->IndexFile();
+  TIndexFile& file = c.Table()->IndexFile();
   TIndexDesc d = file.GetIndexDesc(slot);
   const int32_t head = d.FreePage();
   if (head == 0) return;
-  TIndexRestore use(*this, slot);
-  TIndexPageCache& pages = Pages();
+  TIndexRestore use(c, slot);
+  TIndexPageCache& pages = c.Pages();
   const int32_t next = file.GetNextPage();
   int32_t tail = head;
   for (int32_t steps = 0;; ++steps) {
     if (tail <= 0 || tail >= next || steps >= next) pages.RaiseError(KLUIS_INDEXCORRUPT);
     TPage* p = nullptr;
-    while (!pages.GetPage(this, tail, true, p)) {
+    while (!pages.GetPage(&c, tail, true, p)) {
     }
     const int32_t link = p->NextPage();
     if (link == 0) {
@@ -390,30 +404,27 @@ void TDataCursor::GiveBackIndexPages(int slot) {
   pages.DiscardPages(false);
 }
 
-void TDataCursor::DeleteIndexByNumber(int n) {
-  if (!open_) RaiseError(KLUIS_NOCURRREC);
-  CheckExclusive();
-  CheckNotReadOnly();
-  TCursorWrite write(*this);
-  const int keep = activeIndex_;
-  FreeIndexPages(n);
-  GiveBackIndexPages(n);
-  UseIndexNumber(n);
-  kluis::DeleteIndex(table_->IndexFile(), Pages(), n, true);
-  LoadKeyDescs();
-  UseIndexNumber(keep == n || keep > table_->IndexFile().GetIndexCount() ? 0 : keep);
-  FlushBuffers();
-  write.Done();
-}
-
-void TDataCursor::DeleteIndex(const std::string& name) {
-  if (!open_) RaiseError(KLUIS_NOCURRREC);
-  const int slot = FindIndexSlot(table_->IndexFile(), name);
-  if (slot < 0) RaiseIndexNameError(KLUIS_INVALIDINDEXNAME, name);
-  DeleteIndexByNumber(slot);
-  SelectIndex(0);
-  ComputeRangeBounds();
-  SetToBegin();
+void TTableMaintenance::DeleteIndex(const std::string& name) {
+  TDataCursor& c = cursor_;
+  if (!c.IsOpen()) c.RaiseError(KLUIS_NOCURRREC);
+  TIndexFile& file = c.Table()->IndexFile();
+  const int slot = FindIndexSlot(file, name);
+  if (slot < 0) c.RaiseIndexNameError(KLUIS_INVALIDINDEXNAME, name);
+  c.CheckExclusive();
+  c.CheckNotReadOnly();
+  {
+    TCursorWrite write(c);
+    const int keep = c.ActiveIndex();
+    FreeIndexPages(c, slot);
+    GiveBackIndexPages(c, slot);
+    c.UseIndexNumber(slot);
+    kluis::DeleteIndex(file, c.Pages(), slot, true);
+    TCursorAccess::LoadKeyDescs(c);
+    c.UseIndexNumber(keep == slot || keep > file.GetIndexCount() ? 0 : keep);
+    c.FlushBuffers();
+    write.Done();
+  }
+  TCursorAccess::ShowIndex(c, 0);
 }
 
 void TDataCursor::RebuildRecordIdIndex() {
@@ -511,7 +522,7 @@ void TDataCursor::IndexSortedRecords(const TRecordSortResult& sorted) {
 // ---- restructure support
 // -----------------------------------------------------------------------------------
 
-bool TDataCursor::FieldDefsDiffer(const TFieldDesc& a, const TFieldDesc& b) {
+bool kluis::FieldDefsDiffer(const TFieldDesc& a, const TFieldDesc& b) {
   return a.FieldNumber() != b.FieldNumber() || a.Type() != b.Type() || a.SubType() != b.SubType() ||
          a.DeclaredSize() != b.DeclaredSize() || a.Decimals() != b.Decimals() ||
          a.Required() != b.Required() || a.CharCase() != b.CharCase() ||
@@ -519,7 +530,7 @@ bool TDataCursor::FieldDefsDiffer(const TFieldDesc& a, const TFieldDesc& b) {
          !SameName(a.MaxValue(), b.MaxValue());
 }
 
-bool TDataCursor::IndexDefsDiffer(const TIndexDesc& a, const TIndexDesc& b) const {
+bool kluis::IndexDefsDiffer(const TDataCursor& c, const TIndexDesc& a, const TIndexDesc& b) {
   const uint8_t* x = a.Bytes();
   const uint8_t* y = b.Bytes();
   if (a.KeySize() != b.KeySize() || a.KeyFieldCount() != b.KeyFieldCount()) return true;
@@ -529,48 +540,9 @@ bool TDataCursor::IndexDefsDiffer(const TIndexDesc& a, const TIndexDesc& b) cons
   for (int k = 0; k < a.KeyFieldCount() && k < kMaxKeyFields; ++k) {
     if (a.KeyFieldNumber(k) != b.KeyFieldNumber(k)) return true;
     TFieldDesc fa, fb;
-    GetFieldDescByNumber(static_cast<int16_t>(a.KeyFieldNumber(k)), fa);
-    GetFieldDescByNumber(static_cast<int16_t>(b.KeyFieldNumber(k)), fb);
+    c.GetFieldDescByNumber(static_cast<int16_t>(a.KeyFieldNumber(k)), fa);
+    c.GetFieldDescByNumber(static_cast<int16_t>(b.KeyFieldNumber(k)), fb);
     if (FieldDefsDiffer(fa, fb)) return true;
   }
   return false;
-}
-
-void TDataCursor::RenumberFields() {
-  if (!open_) return;
-  std::vector<int16_t> oldNumbers;
-  for (TFieldDesc& f : fields_)
-    oldNumbers.push_back(f.FieldNumber());
-  auto renumber = [&](int number) -> int16_t {
-    for (size_t i = 0; i < oldNumbers.size(); ++i)
-      if (oldNumbers[i] == number) return static_cast<int16_t>(i + 1);
-    return 0;
-  };
-  TIndexFile& file = table_->IndexFile();
-  for (int slot = 0; slot <= kIndexText; ++slot) {
-    if (slot > file.GetIndexCount() && slot < kIndexDeleted) continue;
-    TIndexDesc d = file.GetIndexDesc(slot);
-    for (int k = 0; k < kMaxKeyFields && d.KeyFieldNumber(k) != 0; ++k)
-      d.SetKeyFieldNumber(k, renumber(d.KeyFieldNumber(k)));
-    SetIndexNameAndFields(file, slot, d);
-  }
-  for (size_t i = 0; i < fields_.size(); ++i)
-    fields_[i].SetFieldNumber(static_cast<int16_t>(i + 1));
-  LoadKeyDescs();
-}
-
-void TDataCursor::BackupIndexFile() {
-  if (!open_) RaiseError(KLUIS_NOCURRREC);
-  CheckExclusive();
-  CheckNotReadOnly();
-  table_->BackupIndex();
-}
-
-void TDataCursor::RestoreIndexFile(const TIndexRestoreOptions& options) {
-  if (!open_) RaiseError(KLUIS_NOCURRREC);
-  CheckExclusive();
-  if (!options.keepCurrent) Pages().DiscardPages(false);
-  table_->RestoreIndexBackup(options);
-  LoadKeyDescs();
-  StoreCounters();
 }

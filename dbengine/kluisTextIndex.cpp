@@ -19,6 +19,7 @@
 #include <cstring>
 
 #include "dbengine/kluisBlobBuffer.h"
+#include "dbengine/kluisCursorAccess.h"
 #include "dbengine/kluisCursorGuards.h"
 #include "dbengine/kluisIndexCache.h"
 #include "dbengine/kluisIndexDefs.h"
@@ -200,15 +201,16 @@ void TDataCursor::StoreTextIndexParams() {
   write.Done();
 }
 
-void TDataCursor::ReplaceTextIndexParams(const std::vector<std::string>& stopWords,
-                                         const TCharSet& spaceChars, const TCharSet& includeChars) {
-  *stopWords_ = TLanguageStringList(languageId_, sortId_);
+void TCursorAccess::ReplaceTextIndexParams(TDataCursor& c, const std::vector<std::string>& stopWords,
+                                           const TCharSet& spaceChars,
+                                           const TCharSet& includeChars) {
+  *c.stopWords_ = TLanguageStringList(c.languageId_, c.sortId_);
   for (const std::string& w : stopWords)
-    stopWords_->Add(w);
-  spaceChars_ = spaceChars;
-  includeChars_ = includeChars;
-  textParamsLoaded_ = true;
-  textParamsChanged_ = true;
+    c.stopWords_->Add(w);
+  c.spaceChars_ = spaceChars;
+  c.includeChars_ = includeChars;
+  c.textParamsLoaded_ = true;
+  c.textParamsChanged_ = true;
 }
 
 std::vector<std::string> TDataCursor::GetStopWords() {

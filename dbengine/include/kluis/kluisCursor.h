@@ -5,11 +5,12 @@
 // table information and handlers, change detection and locks are in
 // kluisCursor.cpp; index navigation and key search in kluisCursorNav.cpp;
 // record editing in kluisCursorEdit.cpp; BLOB access in kluisCursorBlob.cpp;
-// text-index words in kluisTextIndex.cpp; table creation and table-level
-// operations (TTableMaintenance calls them) in kluisTableCreate.cpp; filters and the record bitmaps
-// of the visible set in kluisCursorFilter.cpp; filter planning and index key ranges in
-// kluisCursorPlan.cpp; verify and repair in kluisRepair.cpp, optimize in kluisOptimize.cpp and
-// restructure in kluisRestructure.cpp. A cursor is used by one thread at a time (its session's).
+// text-index words in kluisTextIndex.cpp; records written in sorted order in
+// kluisTableCreate.cpp; filters and the record bitmaps of the visible set in
+// kluisCursorFilter.cpp; filter planning and index key ranges in
+// kluisCursorPlan.cpp. The work on a table as a whole is TTableMaintenance's
+// (kluisTableMaintenance.h), which reaches the cursor's internals through
+// TCursorAccess alone. A cursor is used by one thread at a time (its session's).
 #pragma once
 
 #include <array>
@@ -36,14 +37,10 @@ class TFilter;
 class TLanguageStringList;
 struct TFilterCondition;
 struct TKeyRange;
-struct TIndexRestoreOptions;
+struct TMaintenanceHandlers;
 struct TRecordSortRequest;
 struct TRecordSortResult;
 class TRecordSorter;
-struct TTableDefinition;
-struct TTableCreateArgs;
-struct TTableAlterArgs;
-struct TRepairOptions;
 namespace kluis {
 enum TWalk : int;
 }
@@ -140,11 +137,6 @@ struct TTextWord {
 class TDataCursor : public TIndexCursor {
  public:
   using TPasswordHandler = std::function<bool(TDataCursor&)>;
-  using TProgressHandler = std::function<void(TDataCursor&, int percent)>;
-  using TStepProgressHandler = std::function<void(TDataCursor&, const std::string&, int)>;
-  using TLogHandler = std::function<void(TDataCursor&, const std::string&)>;
-  using TDataLostHandler = std::function<void(TDataCursor&, int cause, bool& stopAsking,
-                                              bool& continueRestructure, const std::string&)>;
 
   explicit TDataCursor(TDataDirectory* database);
   ~TDataCursor() override;
@@ -238,7 +230,6 @@ class TDataCursor : public TIndexCursor {
   // Asks the password handler until the session knows the password: at most
   // three times, and 10498 at once when an answer changed no password.
   void AskForPassword(const std::string& password);
-  void LogRepairMessage(const std::string& text);
 
   // ---- change detection and locks ----
   void BeginRead();
@@ -478,40 +469,13 @@ class TDataCursor : public TIndexCursor {
   void EndSortedFill(TRecordSorter& sorter);
 
  private:
-  friend class TTableMaintenance;
-  friend class TTableRepair;
-  friend class TTableRebuild;
-  friend class TTableRestructure;
+  // The table maintenance's way in (kluisCursorAccess.h).
+  friend class TCursorAccess;
   friend class TCursorRead;
   friend class TCursorWrite;
   friend class TFilter;
-  // The table maintenance (TTableMaintenance, kluisTableMaintenance.h).
-  void CreateTable(const TTableCreateArgs& args);
-  void DeleteTable();
-  void RenameTable(const std::string& newName);
-  void BackupTable();
-  void EmptyTable();
-  void AddSecondaryIndex(const TIndexDesc& desc);
-  void DeleteIndex(const std::string& name);
-  void DeleteIndexByNumber(int n);
-  static bool FieldDefsDiffer(const TFieldDesc& a, const TFieldDesc& b);
-  bool IndexDefsDiffer(const TIndexDesc& a, const TIndexDesc& b) const;
-  void RenumberFields();
-  void BackupIndexFile();
-  void RestoreIndexFile(const TIndexRestoreOptions& options);
+  // An open that finds the index file made anew builds its record-ID index.
   void RebuildRecordIdIndex();
-  bool RepairTable(const TRepairOptions& options);
-  void OptimizeTable(const std::string& indexName, bool suppressBackups);
-  void AlterTable(const TTableAlterArgs& args);
-  void ReplaceTextIndexParams(const std::vector<std::string>& stopWords, const TCharSet& spaceChars,
-                              const TCharSet& includeChars);
-  void SetRepairProgressHandler(TStepProgressHandler h) { onRepairProgress_ = std::move(h); }
-  void SetRepairLogHandler(TLogHandler h) { onRepairLog_ = std::move(h); }
-  void SetOptimizeProgressHandler(TProgressHandler h) { onOptimizeProgress_ = std::move(h); }
-  void SetRestructureProgressHandler(TProgressHandler h) { onRestructureProgress_ = std::move(h); }
-  void SetIndexProgressHandler(TProgressHandler h) { onIndexProgress_ = std::move(h); }
-  void SetDataLostHandler(TDataLostHandler h) { onDataLost_ = std::move(h); }
-
   // The record-ID index and the counters after the records were sorted.
   void IndexSortedRecords(const TRecordSortResult& sorted);
   // kluisCursor.cpp
@@ -526,16 +490,6 @@ class TDataCursor : public TIndexCursor {
   void AfterOpen();
   // The first n bytes of the closed table's file with the extension.
   void ReadFileStart(const char* extension, uint8_t* buffer, size_t n) const;
-
-  // kluisTableCreate.cpp
-  // Every check of a definition, before any file is touched; def receives
-  // the definition as the files will hold it.
-  void PrepareTableDefinition(const TTableCreateArgs& args, TTableDefinition& def);
-  // Frees every page of an index's tree (not its data pages).
-  void FreeIndexPages(int slot);
-  // Moves the free pages of an index that goes away onto the free chain of
-  // the record-ID index, so the file keeps using them.
-  void GiveBackIndexPages(int slot);
 
   // kluisCursorNav.cpp
   void SelectIndex(int n);
@@ -830,10 +784,6 @@ class TDataCursor : public TIndexCursor {
   TCharSet includeChars_;
 
   TPasswordHandler onPassword_;
-  TStepProgressHandler onRepairProgress_;
-  TLogHandler onRepairLog_;
-  TProgressHandler onOptimizeProgress_;
-  TProgressHandler onRestructureProgress_;
-  TProgressHandler onIndexProgress_;
-  TDataLostHandler onDataLost_;
+  // Set through TTableMaintenance; let go of at the close.
+  std::unique_ptr<TMaintenanceHandlers> maintenance_;
 };

@@ -3,10 +3,16 @@
 // deleting, renaming, backing up and emptying the table, adding and dropping
 // its indexes, verify and repair, optimize and restructure (the text index's
 // settings with it), and the handlers that hear of that work. The cursor
-// keeps navigation, editing and BLOBs. Used by the cursor's thread.
+// keeps navigation, editing and BLOBs; this type holds no state of its own
+// (the cursor keeps the handlers until it closes), so one made for a single
+// call serves as well as one kept. Bodies: create, delete, rename, backup,
+// empty and indexes in kluisTableCreate.cpp, verify and repair in
+// kluisRepair.cpp, optimize in kluisOptimize.cpp, restructure in
+// kluisRestructure.cpp. Used by the cursor's thread.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,6 +61,12 @@ struct TTableAlterArgs {
 
 class TTableMaintenance {
  public:
+  using TProgressHandler = std::function<void(TDataCursor&, int percent)>;
+  using TStepProgressHandler = std::function<void(TDataCursor&, const std::string&, int)>;
+  using TLogHandler = std::function<void(TDataCursor&, const std::string&)>;
+  using TDataLostHandler = std::function<void(TDataCursor&, int cause, bool& stopAsking,
+                                              bool& continueRestructure, const std::string&)>;
+
   explicit TTableMaintenance(TDataCursor& cursor) : cursor_(cursor) {}
 
   // ---- the table ----
@@ -88,12 +100,12 @@ class TTableMaintenance {
   void AlterTable(const TTableAlterArgs& args);
 
   // ---- handlers: kept with the cursor, for every maintenance on it ----
-  void SetRepairProgressHandler(TDataCursor::TStepProgressHandler h);
-  void SetRepairLogHandler(TDataCursor::TLogHandler h);
-  void SetOptimizeProgressHandler(TDataCursor::TProgressHandler h);
-  void SetRestructureProgressHandler(TDataCursor::TProgressHandler h);
-  void SetIndexProgressHandler(TDataCursor::TProgressHandler h);
-  void SetDataLostHandler(TDataCursor::TDataLostHandler h);
+  void SetRepairProgressHandler(TStepProgressHandler h);
+  void SetRepairLogHandler(TLogHandler h);
+  void SetOptimizeProgressHandler(TProgressHandler h);
+  void SetRestructureProgressHandler(TProgressHandler h);
+  void SetIndexProgressHandler(TProgressHandler h);
+  void SetDataLostHandler(TDataLostHandler h);
 
  private:
   TDataCursor& cursor_;
