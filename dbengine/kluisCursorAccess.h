@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,7 +102,11 @@ class TCursorAccess {
     c.SetBlobValue(record, f, value, hasData);
   }
 
-  // ---- the text index's settings ----
+  // ---- the text index ----
+  static bool ForEachRecordWordKey(TDataCursor& c, uint8_t* record,
+                                   const std::function<bool(const uint8_t* key)>& visit) {
+    return c.ForEachRecordWordKey(record, visit);
+  }
   // The settings the cursor holds replaced; written to the index when it
   // closes (or by StoreTextIndexParams).
   static void ReplaceTextIndexParams(TDataCursor& c, const std::vector<std::string>& stopWords,
@@ -109,7 +114,5 @@ class TCursorAccess {
   static void StoreTextIndexParams(TDataCursor& c) { c.StoreTextIndexParams(); }
   static void SetTextParamsLoaded(TDataCursor& c, bool loaded) { c.textParamsLoaded_ = loaded; }
   // Changed settings are written when the cursor closes.
-  static void SetTextParamsChanged(TDataCursor& c, bool changed) {
-    c.textParamsChanged_ = changed;
-  }
+  static void SetTextParamsChanged(TDataCursor& c, bool changed) { c.textParamsChanged_ = changed; }
 };

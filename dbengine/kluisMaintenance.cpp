@@ -69,6 +69,20 @@ int TProgressSteps::Finish() {
   return 100;
 }
 
+void AddRecordTextWords(TDataCursor& c, uint8_t* record) {
+  const int32_t number = GetI32(record, 1);
+  TCursorAccess::ForEachRecordWordKey(c, record, [&](const uint8_t* key) {
+    c.InsertKey(key, number);
+    return true;
+  });
+}
+
+bool VerifyTextIndexWords(TDataCursor& c, uint8_t* record) {
+  const int32_t number = GetI32(record, 1);
+  return TCursorAccess::ForEachRecordWordKey(
+      c, record, [&](const uint8_t* key) { return c.KeyExists(key, number); });
+}
+
 }  // namespace kluis
 
 using namespace kluis;

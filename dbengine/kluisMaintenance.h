@@ -32,6 +32,10 @@ void FreeIndexPages(TDataCursor& c, int slot);
 // Moves the free pages of an index that goes away onto the free chain of
 // the record-ID index, so the file keeps using them.
 void GiveBackIndexPages(TDataCursor& c, int slot);
+// The text-index keys of a stored record's words (its memos read whole from
+// the file): added to the index, or whether each is there for the record.
+void AddRecordTextWords(TDataCursor& c, uint8_t* record);
+bool VerifyTextIndexWords(TDataCursor& c, uint8_t* record);
 
 // The time stamp of a log line in one fixed form, whatever the locale:
 // day-month-year and the 24-hour time ("31-12-2024 23:59:59").

@@ -360,7 +360,7 @@ void TTableRepair::CheckRecord(int32_t n) {
   if (CheckBlobFields(n, image, live, changed))
     indexesValid_ = false;
   else if (live && indexesValid_ && TCursorAccess::Keys(c_)[kIndexText].present &&
-           !c_.VerifyTextIndexWords(image.data()))
+           !VerifyTextIndexWords(c_, image.data()))
     indexesValid_ = false;
   if (changed && !verify_) WriteImage(n, image);
 }
@@ -456,7 +456,8 @@ bool TTableRepair::IndexPagesSound() {
     }
     // A key for every live record in each index the record pass checked, and
     // for every record in the record-ID index: no more.
-    const bool checked = slot >= first && slot <= file.GetIndexCount() && !c_.ActiveKey().fields.empty();
+    const bool checked =
+        slot >= first && slot <= file.GetIndexCount() && !c_.ActiveKey().fields.empty();
     if (checked && keys != live_) return false;
     if (slot == kIndexDeleted && keys != records_) return false;
     for (int32_t n = pages.DataRootPage(slot); n != 0;) {
@@ -609,7 +610,7 @@ void TTableRepair::RebuildRecord(int32_t n) {
   TCursorAccess::InsertRecordKeys(c_, image.data(), n);
   c_.UseIndexNumber(kIndexDeleted);
   c_.InsertKey(key.data(), n);
-  if (TCursorAccess::Keys(c_)[kIndexText].present) c_.AddRecordTextWords(image.data());
+  if (TCursorAccess::Keys(c_)[kIndexText].present) AddRecordTextWords(c_, image.data());
   pages.EndChange(true);
   dropChange.Dismiss();
   c_.FreeAllBlobs(false);

@@ -191,8 +191,8 @@ void TTableRestructure::Lose(int cause, const std::string& context, uint16_t cod
       break;
   }
   RaiseEngineError(KLUIS_RESTRUCTURELOSS, std::string(), std::string(),
-                   c_.Database()->GetDatabaseName(), c_.TableName(), std::string(),
-                   std::string(), what);
+                   c_.Database()->GetDatabaseName(), c_.TableName(), std::string(), std::string(),
+                   what);
 }
 
 // ---- full restructure
@@ -473,7 +473,7 @@ void TTableRestructure::RebuildIndexes(const std::array<bool, 33>& marked) {
         c_.BuildKey(image.data(), key.data());
         c_.InsertKey(key.data(), n);
       }
-      if (text) c_.AddRecordTextWords(image.data());
+      if (text) AddRecordTextWords(c_, image.data());
       pages.EndChange(true);
     } catch (const EKluisEngineError& e) {
       if (changing) pages.EndChange(false);

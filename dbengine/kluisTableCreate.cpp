@@ -93,8 +93,7 @@ void kluis::PrepareTableDefinition(const TDataCursor& c, const TTableCreateArgs&
       f.SetDeclaredSize(0);
     }
     for (const std::string& literal : {f.DefaultValue(), f.MinValue(), f.MaxValue()})
-      if (!IsValidFieldLiteral(literal, f.Type()))
-        c.RaiseFieldError(KLUIS_INVALIDVCHKSTRUCT, name);
+      if (!IsValidFieldLiteral(literal, f.Type())) c.RaiseFieldError(KLUIS_INVALIDVCHKSTRUCT, name);
     if (f.Type() != kdtBcd) f.SetDecimals(0);
     f.UpdateFieldSizes();
   }
@@ -139,8 +138,7 @@ void kluis::PrepareTableDefinition(const TDataCursor& c, const TTableCreateArgs&
       name = "Primary";
     } else {
       if (!IsValidIndexName(name)) c.RaiseIndexNameError(KLUIS_INVALIDINDEXNAME, name);
-      if (!indexNames.insert(FoldCase(name)).second)
-        c.RaiseIndexNameError(KLUIS_INDEXEXISTS, name);
+      if (!indexNames.insert(FoldCase(name)).second) c.RaiseIndexNameError(KLUIS_INDEXEXISTS, name);
       d.SetName(name);
     }
     const std::vector<const TFieldDesc*> keys =
@@ -228,8 +226,7 @@ void TTableMaintenance::CreateTable(const TTableCreateArgs& args) {
       for (size_t i = 0; i < defaults.Count(); ++i)
         stops.push_back(defaults.Strings(i));
     }
-    TCursorAccess::ReplaceTextIndexParams(c, stops,
-                                          args.spaceChars.any() ? args.spaceChars : space,
+    TCursorAccess::ReplaceTextIndexParams(c, stops, args.spaceChars.any() ? args.spaceChars : space,
                                           args.includeChars.any() ? args.includeChars : include);
   }
   closeOnFailure.Dismiss();

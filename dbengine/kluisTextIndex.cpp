@@ -201,7 +201,8 @@ void TDataCursor::StoreTextIndexParams() {
   write.Done();
 }
 
-void TCursorAccess::ReplaceTextIndexParams(TDataCursor& c, const std::vector<std::string>& stopWords,
+void TCursorAccess::ReplaceTextIndexParams(TDataCursor& c,
+                                           const std::vector<std::string>& stopWords,
                                            const TCharSet& spaceChars,
                                            const TCharSet& includeChars) {
   *c.stopWords_ = TLanguageStringList(c.languageId_, c.sortId_);
@@ -332,13 +333,6 @@ bool TDataCursor::ReplaceFieldWords(int16_t field, std::string_view newText,
   return changed;
 }
 
-bool TDataCursor::CheckFieldWords(int16_t field, std::string_view text, int32_t autoInc,
-                                  int32_t recordNumber) {
-  EnsureTextIndexParams();
-  return ForEachWordKey(field, SplitText(text, false), autoInc,
-                        [&](const uint8_t* key) { return KeyExists(key, recordNumber); });
-}
-
 // ---- record level
 // ----------------------------------------------------------------------------------------
 
@@ -422,22 +416,15 @@ std::string TDataCursor::MemoText(const TFieldDesc& f, uint8_t* record) {
   return text;
 }
 
-void TDataCursor::AddRecordTextWords(uint8_t* record) {
-  const int32_t autoInc = GetI32(record, 5), number = GetI32(record, 1);
-  ForEachTextField([&](const TFieldDesc& f) {
-    if (f.Type() != kdtString)
-      AddFieldWords(f.FieldNumber(), MemoText(f, record), autoInc, number);
-    else if (record[f.Offset()] != 0)
-      AddFieldWords(f.FieldNumber(), FieldText(f, record), autoInc, number);
-    return true;
-  });
-}
-
-bool TDataCursor::VerifyTextIndexWords(uint8_t* record) {
-  const int32_t autoInc = GetI32(record, 5), number = GetI32(record, 1);
+bool TDataCursor::ForEachRecordWordKey(uint8_t* record,
+                                       const std::function<bool(const uint8_t* key)>& visit) {
+  const int32_t autoInc = GetI32(record, 5);
   return ForEachTextField([&](const TFieldDesc& f) {
+    // A NULL string has no words.
+    if (f.Type() == kdtString && record[f.Offset()] == 0) return true;
     const std::string text = f.Type() == kdtString ? FieldText(f, record) : MemoText(f, record);
-    return CheckFieldWords(f.FieldNumber(), text, autoInc, number);
+    EnsureTextIndexParams();
+    return ForEachWordKey(f.FieldNumber(), SplitText(text, false), autoInc, visit);
   });
 }
 

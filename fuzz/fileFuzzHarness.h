@@ -25,6 +25,7 @@
 
 #include "dbengine/kluisFileList.h"
 #include "dbengine/kluisIndexPage.h"
+#include "dbengine/kluisMaintenance.h"
 #include "dbengine/tableDefs.h"
 #include "kluis/kluisBytes.h"
 #include "kluis/kluisCursor.h"
@@ -231,7 +232,7 @@ class TWalker {
       c_.GetBlobSize(p, buffer_.data());
       c_.FreeBlob(p, buffer_.data());
     }
-    if (physical && hasText_) c_.VerifyTextIndexWords(buffer_.data());
+    if (physical && hasText_) kluis::VerifyTextIndexWords(c_, buffer_.data());
   }
 
   TDataCursor& c_;

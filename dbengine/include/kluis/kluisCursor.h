@@ -395,13 +395,10 @@ class TDataCursor : public TIndexCursor {
   void AddTextIndexWords(const uint8_t* record);
   bool UpdateTextIndexWords(const uint8_t* newRecord, const uint8_t* oldRecord);
   void RemoveTextIndexWords(const uint8_t* record);
-  void AddRecordTextWords(uint8_t* record);
-  bool VerifyTextIndexWords(uint8_t* record);
   void AddFieldWords(int16_t field, std::string_view text, int32_t autoInc, int32_t recordNumber);
   bool ReplaceFieldWords(int16_t field, std::string_view newText, std::string_view oldText,
                          int32_t newAutoInc, int32_t oldAutoInc, int32_t recordNumber);
   void RemoveFieldWords(int16_t field, std::string_view text, int32_t autoInc);
-  bool CheckFieldWords(int16_t field, std::string_view text, int32_t autoInc, int32_t recordNumber);
   bool TextContainsWords(int16_t field, std::string_view search, std::string_view text);
   int32_t CountTextOccurrences(int16_t field, std::string_view search, std::string_view text);
 
@@ -671,6 +668,10 @@ class TDataCursor : public TIndexCursor {
   bool ForEachTextField(Visit visit);
   TBlobBuffer* ChangedMemo(const TFieldDesc& f, const uint8_t* record) const;
   std::string MemoText(const TFieldDesc& f, uint8_t* record);
+  // The text-index key of each word of a record that is no stop word, field
+  // by field (a memo's whole text read from the file), until visit() answers
+  // false; false when it did.
+  bool ForEachRecordWordKey(uint8_t* record, const std::function<bool(const uint8_t* key)>& visit);
   size_t PrefixLength(const std::string& prefix) const;
   void StoreTextIndexParams();
 
