@@ -7,11 +7,14 @@
 #include <map>
 #include <set>
 
+#include "All/XStringList.h"
+#include "All/invoerModusAan.h"
 #include "All/zylText.h"
 #include "DataAccess/dbValues.h"
 #include "DataAccess/projectFotoU.h"
 #include "DataAccess/tableMapper.h"
 #include "businessRecordsFixture.h"
+#include "classes/Glas/ruitU.h"
 #include "classes/artikelU.h"
 #include "classes/bewerkingU.h"
 #include "classes/btwU.h"
@@ -57,14 +60,15 @@ class MappedRowsTest : public TBusinessRecordsTest {
         waarde);
   }
 
-  // The row with that id checked against the values; false when absent.
+  // The row whose key column holds id checked against the values; false
+  // when absent.
   bool CheckRij(const std::string& folder, const std::string& tabel, int id,
-                const std::map<std::string, TDbValue>& waarden) {
+                const std::map<std::string, TDbValue>& waarden, const char* sleutel = "id") {
     auto t = Table(folder, tabel);
     t->Open();
     bool gevonden = false;
     for (t->First(); !t->Eof(); t->Next()) {
-      if (t->FieldByName("id").AsInteger() != id) continue;
+      if (t->FieldByName(sleutel).AsInteger() != id) continue;
       gevonden = true;
       for (const auto& [kolom, waarde] : waarden)
         ExpectVeld(t->FieldByName(kolom), waarde, kolom);
@@ -339,6 +343,33 @@ TEST_F(MappedRowsTest, NewRowsUpdatedKeepEveryMappedColumnAndAreDeletedAgain) {
     EXPECT_FALSE(CheckRij(map, g.tabel, id, {}));
   }
   EXPECT_EQ(ui.CallsOf("ShowMessage"), std::vector<std::string>{});
+}
+
+TEST_F(MappedRowsTest, APanesGlassInformationIsInsertedWholeAndUpdatedByItsArticle) {
+  TInvoerModusAan invoer;
+  TKluisData& d = Open();
+  d.LoadIsolatieKlassen(catalogus.IsolatieKlassen());
+  TRuit ruit(5001, true);
+  ruit.SetCode("4-16-4");
+  ruit.SetIsolatieKlasse(catalogus.GetIsolatieKlasseById(1));
+  ruit.SetUwaarde(1.5f);
+  d.SaveNewGlasInfo(ruit);
+  EXPECT_TRUE(CheckRij(zyl1, "glasInfo", 5001, {{"code", std::string("4-16-4")}, {"Uwaarde", 1.5}},
+                       "artikelID"));
+  ruit.SetCode("4-12-4");
+  ruit.SetUwaarde(1.25f);
+  TXStringList synoniemen;
+  synoniemen.SetText("HR 4-12-4\nDubbel");
+  ruit.SetSynoniemen(synoniemen);
+  d.UpdateGlasInfo(ruit);
+  const TWaarden verwacht = {{"artikelID", 5001},   {"code", std::string("4-12-4")},
+                             {"isolatieklasse", 1}, {"synoniemen", synoniemen.Text()},
+                             {"Uwaarde", 1.25},     {"figuratief", ruit.IsFiguratief()}};
+  std::set<std::string> gedekt;
+  for (const auto& [kolom, waarde] : verwacht)
+    gedekt.insert(LowerCaseText(kolom));
+  EXPECT_EQ(gedekt, MapperKolommen("glasInfo"));
+  EXPECT_TRUE(CheckRij(zyl1, "glasInfo", 5001, verwacht, "artikelID"));
 }
 
 }  // namespace
