@@ -340,8 +340,6 @@ class TKluisData : public TObject,
 
   // ---- A project's photos (kluisDataFoto.cpp, the classes in projectFotoU.h) ----
   std::unique_ptr<TProjectFotoHandler> NewProjectFotoHandler(TProject& project) override;
-  // The columns of the photo rows; any other class is a programming error.
-  std::vector<std::string> GetFields(TClass cls, bool withId);
   // The project (and its project parts) is read first; a photo whose file is
   // missing or whose element is gone goes to the problem list with its lines.
   void LoadFotos(TProjectFotoHandlerKluis& handler, TXStringList& messages, TXStringList& problems);
@@ -388,9 +386,6 @@ class TKluisData : public TObject,
                     const std::function<void(TKluisQuery&)>& edit);
   // Executes it; the number of rows it changed.
   int ExecPooled(int n, const TSqlArgs& args, int catalogue);
-  // InsertRecord answering the new id, and UpdateRecord, of such a row.
-  int InsertRij(int catalogue, const std::string& tableName, const TDbRij& rij);
-  void UpdateRij(int catalogue, const std::string& tableName, int id, const TDbRij& rij);
   // Customers (kluisDataRelaties.cpp): every row of klant appended to the
   // list (which owns them), visible, origin 1, not needing saving.
   void LoadKlanten(TKlantList& list);
@@ -611,6 +606,10 @@ class TKluisData : public TObject,
   // a field that is no BLOB shows a plain message and is left.
   static void SaveStreamToBlob(TField& field, TStream& stream, bool compressed);
   static std::unique_ptr<TMemoryStream> LoadStreamFromBlob(TField& field, bool compressed);
+  // The values into the fields of the row being edited or inserted, as the
+  // writers write them (a mapper's row written through a query of its own).
+  void WriteFields(TDataSet& ds, const std::vector<std::string>& fieldNames,
+                   const std::vector<TDbValue>& values);
 
   // ---- maintenance ----
   // Every table file of both lists: a missing .dat (else a missing .idx) is
@@ -632,8 +631,6 @@ class TKluisData : public TObject,
  private:
   void CheckCatalogue(int catalogue) const;
   TKluisQuery& NewQuery(int catalogue);
-  void WriteFields(TDataSet& ds, const std::vector<std::string>& fieldNames,
-                   const std::vector<TDbValue>& values);
   // Points the catalogue's table at the table and appends a row; write fills
   // and posts it. The table is closed in all cases; failures gain suffix.
   void WithAppendedRow(int catalogue, const std::string& tableName, const std::string& suffix,

@@ -3,8 +3,9 @@
 // on first use.
 #include "All/invoerU.h"
 #include "All/zylFormat.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/kluisData.h"
+#include "DataAccess/tableMapper.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "platform/scopeGuard.h"
 
 #include "classes/briefU.h"
@@ -34,41 +35,57 @@ const TFormClassInfo* FormKlasse(int classId) {
   return form;
 }
 
-// Writes the template into the row storedId of the catalogue, naming progId.
-void WriteBrief(TKluisData& data, TBrief& brief, int catalogue, int storedId, int progId) {
-  if (catalogue == kZyl2 && progId == -1) {
+// The form class the user interface gives for the template; none without one.
+int ViewerKlasse(TBrief& brief) {
+  return gSessionUI != nullptr ? gSessionUI->GetViewerClassId(brief, kFormKlasseVraag) : -1;
+}
+
+int EditorKlasse(TBrief& brief) {
+  return gSessionUI != nullptr ? gSessionUI->GetEditorClassId(brief, kFormKlasseVraag) : -1;
+}
+
+bool HeeftTab(TBrief& brief, uint8_t tab) {
+  return (brief.GetTabFlags() & tab) != 0;
+}
+
+// A template's settings; its rich-text parts are BLOBs written beside them.
+const TTableMapper<TBrief> kBrief(
+    kBriefTabel,
+    {
+        Kolom<TBrief>("toon", [](TBrief& b) { return b.IsVisible(); }),
+        Kolom<TBrief>("VoorIeder", [](TBrief& b) { return b.IsVoorIeder(); }),
+        Kolom<TBrief>("NieuwePagina", [](TBrief& b) { return b.IsNieuwePagina(); }),
+        Kolom<TBrief>("Bewerkbaar", [](TBrief& b) { return b.IsBewerkbaar(); }),
+        Kolom<TBrief>("DefaultBestandnaam", [](TBrief& b) { return b.GetDefaultBestandnaam(); }),
+        Kolom<TBrief>("Menunaam", [](TBrief& b) { return b.GetName(); }),
+        Kolom<TBrief>("progId", [](TBrief& b) { return b.GetProgId(); }),
+        Kolom<TBrief>("class", [](TBrief& b) { return b.ClassID(); }),
+        Kolom<TBrief>("viewerclass", [](TBrief& b) { return ViewerKlasse(b); }),
+        Kolom<TBrief>("editorClass", [](TBrief& b) { return EditorKlasse(b); }),
+        Kolom<TBrief>("geldig", [](TBrief&) { return true; }),
+        Kolom<TBrief>("calculatie", [](TBrief& b) { return HeeftTab(b, 1); }),
+        Kolom<TBrief>("orders", [](TBrief& b) { return HeeftTab(b, 2); }),
+        Kolom<TBrief>("factuur", [](TBrief& b) { return HeeftTab(b, 4); }),
+    });
+
+// Writes the template into the row storedId of the catalogue, naming the
+// program template its progId holds.
+void WriteBrief(TKluisData& data, TBrief& brief, int catalogue, int storedId) {
+  if (catalogue == kZyl2 && brief.GetProgId() == -1) {
     ShowMessageBeep("Fout met vastleggen een ontwerp. Wilt u dit bij ZylSoftware melden.");
     return;
   }
   // The parts go into the row whole: read them before it is written over.
   for (int i = 0; i < brief.GetPartCount(); ++i)
     brief.GetTekst(i);
-  int viewer = -1;
-  int editor = -1;
-  if (gSessionUI != nullptr) {
-    viewer = gSessionUI->GetViewerClassId(brief, kFormKlasseVraag);
-    editor = gSessionUI->GetEditorClassId(brief, kFormKlasseVraag);
-  }
+  const TDbRij rij = kBrief.Rij(brief, TKolomBij::altijd);
   const bool found =
       data.EditFirstRow(19, {SqlName(kBriefTabel), storedId}, catalogue, [&](TKluisQuery& q) {
-        q.FieldByName("toon").SetAsBoolean(brief.IsVisible());
-        q.FieldByName("VoorIeder").SetAsBoolean(brief.IsVoorIeder());
-        q.FieldByName("NieuwePagina").SetAsBoolean(brief.IsNieuwePagina());
-        q.FieldByName("Bewerkbaar").SetAsBoolean(brief.IsBewerkbaar());
-        q.FieldByName("DefaultBestandnaam").SetAsString(brief.GetDefaultBestandnaam());
-        q.FieldByName("Menunaam").SetAsString(brief.GetName());
-        q.FieldByName("progId").SetAsInteger(progId);
-        q.FieldByName("class").SetAsInteger(brief.ClassID());
-        q.FieldByName("viewerclass").SetAsInteger(viewer);
-        q.FieldByName("editorClass").SetAsInteger(editor);
-        q.FieldByName("geldig").SetAsBoolean(true);
+        data.WriteFields(q, rij.names, rij.values);
         for (int i = 0; i < brief.GetPartCount(); ++i) {
           TMemoryStream part(brief.GetTekst(i));
           TKluisData::SaveStreamToBlob(q.FieldByName(TekstVeld(i)), part, true);
         }
-        q.FieldByName("calculatie").SetAsBoolean((brief.GetTabFlags() & 1) != 0);
-        q.FieldByName("orders").SetAsBoolean((brief.GetTabFlags() & 2) != 0);
-        q.FieldByName("factuur").SetAsBoolean((brief.GetTabFlags() & 4) != 0);
         q.FieldByName("versie").SetAsInteger(data.DbVersion());
       });
   if (!found)
@@ -181,12 +198,12 @@ void TKluisData::UpdateBrief(TBrief& brief) {
       DebugMessage("Bij invoer kunnen alleen maar programma-brieven gewijzigd worden");
       return;
     }
-    WriteBrief(*this, brief, kZyl1, brief.GetID(), brief.GetProgId());
+    WriteBrief(*this, brief, kZyl1, brief.GetID());
     brief.SetNeedsSaving(false);
     return;
   }
   if (brief.GetOrigin() == OriginGebruiker) {
-    WriteBrief(*this, brief, kZyl2, brief.GetUserId(), brief.GetProgId());
+    WriteBrief(*this, brief, kZyl2, brief.GetUserId());
     brief.SetNeedsSaving(false);
     return;
   }
@@ -200,7 +217,7 @@ void TKluisData::UpdateBrief(TBrief& brief) {
   brief.SetOrigin(OriginGebruiker);
   brief.SetOrigId(brief.GetID());
   brief.SetNeedsSaving(false);
-  WriteBrief(*this, brief, kZyl2, userId, brief.GetID());
+  WriteBrief(*this, brief, kZyl2, userId);
 }
 
 void TKluisData::DeleteBriefKopie(TBrief& brief) {

@@ -3,12 +3,14 @@
 #include "All/zylDates.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
-#include "classes/ports/baseSessionDataU.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/catalogusLoaderU.h"
 #include "DataAccess/dbValues.h"
 #include "DataAccess/kluisData.h"
 #include "DataAccess/pooledQuery.h"
+#include "DataAccess/tableMapper.h"
+#include "DataAccess/verpakkingKolommen.h"
+#include "classes/ports/baseSessionDataU.h"
+#include "classes/ports/baseSessionUIu.h"
 
 #include "DataAccess/producentKolommen.h"
 #include "classes/Glas/ruitU.h"
@@ -58,26 +60,37 @@ int SysteemRijId(const TSysteem& s) {
   return TKluisData::ToObjectId(s.DbId(), CatalogueOfOrigin(s.GetOrigin()));
 }
 
-void SysteemWaarden(const TSysteem& s, std::vector<std::string>& names,
-                    std::vector<TDbValue>& values) {
+// The stored code without its new-build letter, and that letter as a flag.
+std::string SysteemCode(const TSysteem& s) {
   bool nieuwbouw = false;
-  const std::string code = TKluisData::SplitSysteemCode(s.GetCode(), nieuwbouw);
-  names = {"code", "Nieuwbouw", "progID", "kortTekst", "langTekst", "ondergrondID", "toon"};
-  values = {code,         nieuwbouw,        s.GetProgId(),
-            s.GetName(),  s.GetLangtekst(), TKluisData::GetIdOrNone(s.GetOndergrond()),
-            s.IsVisible()};
+  return TKluisData::SplitSysteemCode(s.GetCode(), nieuwbouw);
 }
 
-void WriteSysteem(TKluisData& data, const TSysteem& s, int catalogue) {
+bool SysteemNieuwbouw(const TSysteem& s) {
+  bool nieuwbouw = false;
+  TKluisData::SplitSysteemCode(s.GetCode(), nieuwbouw);
+  return nieuwbouw;
+}
+
+const TTableMapper<TSysteem> kSysteem(
+    kSysteemTabel,
+    {
+        Kolom<TSysteem>("code", [](TSysteem& s) { return SysteemCode(s); }),
+        Kolom<TSysteem>("Nieuwbouw", [](TSysteem& s) { return SysteemNieuwbouw(s); }),
+        Kolom<TSysteem>("progID", [](TSysteem& s) { return s.GetProgId(); }),
+        Kolom<TSysteem>("kortTekst", [](TSysteem& s) { return s.GetName(); }),
+        Kolom<TSysteem>("langTekst", [](TSysteem& s) { return s.GetLangtekst(); }),
+        Kolom<TSysteem>("ondergrondID",
+                        [](TSysteem& s) { return TKluisData::GetIdOrNone(s.GetOndergrond()); }),
+        Kolom<TSysteem>("toon", [](TSysteem& s) { return s.IsVisible(); }),
+    });
+
+void WriteSysteem(TKluisData& data, TSysteem& s, int catalogue) {
   ZYL_ASSERT(s.GetID() >= 0, "WriteSysteem van een niet opgeslagen systeem");
   if (catalogue == kZyl2)
     ZYL_ASSERT(s.GetOrigin() == OriginGebruiker && s.GetUserId() >= 0,
                "WriteSysteem: zyl2 zonder gebruikers-id");
-  std::vector<std::string> names;
-  std::vector<TDbValue> values;
-  SysteemWaarden(s, names, values);
-  data.UpdateRecord(catalogue, kSysteemTabel, catalogue == kZyl1 ? s.GetID() : s.GetUserId(), names,
-                    values);
+  WerkRijBij(data, catalogue, kSysteem, s, catalogue == kZyl1 ? s.GetID() : s.GetUserId());
 }
 
 TSysteem& OwnerSysteem(const TSysteemBewerking& op) {
@@ -86,23 +99,31 @@ TSysteem& OwnerSysteem(const TSysteemBewerking& op) {
   return *s;
 }
 
-// Every column the loader reads, with progID and toon.
-void ProducentWaarden(const Tproducent& p, std::vector<std::string>& names,
-                      std::vector<TDbValue>& values) {
-  names = {"progID", "toon"};
-  values = {p.GetProgId(), p.IsVisible()};
+const TTableMapper<TSysteemBewerking> kSysteemBewerking(
+    kSysteemBewerkingTabel,
+    {
+        Kolom<TSysteemBewerking>(
+            "systeemID", [](TSysteemBewerking& op) { return SysteemRijId(OwnerSysteem(op)); }),
+        Kolom<TSysteemBewerking>("bewerkingID",
+                                 [](TSysteemBewerking& op) { return op.GetBewerking()->GetID(); }),
+        Kolom<TSysteemBewerking>("volgNr", [](TSysteemBewerking& op) { return op.GetOrderNr(); }),
+    });
+
+// progID and toon, then every column the loader reads.
+std::vector<TKolom<Tproducent>> ProducentKolommen() {
+  std::vector<TKolom<Tproducent>> kolommen = {
+      Kolom<Tproducent>("progID", [](Tproducent& p) { return p.GetProgId(); }),
+      Kolom<Tproducent>("toon", [](Tproducent& p) { return p.IsVisible(); }),
+  };
   for (const TProducentKolom& k : kProducentKolommen) {
-    names.push_back(k.name);
-    values.push_back(k.get(KolomObject(p, k)));
+    const TProducentKolom* kolom = &k;
+    kolommen.push_back(Kolom<Tproducent>(
+        k.name, [kolom](Tproducent& p) { return kolom->get(KolomObject(p, *kolom)); }));
   }
+  return kolommen;
 }
 
-void WriteProducent(TKluisData& data, const Tproducent& p, int catalogue) {
-  std::vector<std::string> names;
-  std::vector<TDbValue> values;
-  ProducentWaarden(p, names, values);
-  data.UpdateRecord(catalogue, kProducentTabel, p.DbId(), names, values);
-}
+const TTableMapper<Tproducent> kProducent(kProducentTabel, ProducentKolommen());
 
 }  // namespace
 
@@ -110,12 +131,7 @@ void TKluisData::SaveNewProducent(Tproducent& p) {
   ZYL_ASSERT(p.GetID() == -1, "SaveNewProducent van een opgeslagen fabrikant");
   const int catalogue = IsInvoerModus() ? kZyl1 : kZyl2;
   ZYL_ASSERT(p.GetOrigin() == catalogue, "SaveNewProducent: herkomst en catalogus verschillen");
-  std::vector<std::string> names;
-  std::vector<TDbValue> values;
-  ProducentWaarden(p, names, values);
-  int id = -1;
-  InsertRecord(catalogue, kProducentTabel, names, values, id);
-  p.SetID(ToObjectId(id, catalogue));
+  p.SetID(ToObjectId(VoegRijIn(*this, catalogue, kProducent, p), catalogue));
   ZYL_ASSERT(catalogue == kZyl1 ? p.GetID() < kUserIdOffset : p.GetID() >= kUserIdOffset,
              "SaveNewProducent: id buiten de catalogus");
 }
@@ -124,7 +140,7 @@ void TKluisData::UpdateProducent(Tproducent& p) {
   ZYL_ASSERT(p.GetID() >= 0, "UpdateProducent van een niet opgeslagen fabrikant");
   if (IsInvoerModus()) {
     ZYL_ASSERT(p.GetOrigin() == OriginProgramma, "UpdateProducent: gebruikersitem in invoermodus");
-    WriteProducent(*this, p, kZyl1);
+    WerkRijBij(*this, kZyl1, kProducent, p, p.DbId());
     return;
   }
   if (p.GetOrigin() == OriginProgramma) {
@@ -136,7 +152,7 @@ void TKluisData::UpdateProducent(Tproducent& p) {
     p.SetOrigin(OriginGebruiker);
     p.SetOrigId(p.GetID());
   }
-  WriteProducent(*this, p, kZyl2);
+  WerkRijBij(*this, kZyl2, kProducent, p, p.DbId());
   p.SetNeedsSaving(false);
 }
 
@@ -184,10 +200,7 @@ void TKluisData::SaveNewSysteemBewerking(TSysteemBewerking& op) {
              "SaveNewSysteemBewerking van een opgeslagen systeembewerking");
   const TSysteem& s = OwnerSysteem(op);
   const int catalogue = IsInvoerModus() ? kZyl1 : CatalogueOfOrigin(s.GetOrigin());
-  int id = -1;
-  InsertRecord(catalogue, kSysteemBewerkingTabel, {"systeemID", "bewerkingID", "volgNr"},
-               {SysteemRijId(s), op.GetBewerking()->GetID(), op.GetOrderNr()}, id);
-  op.SetID(ToObjectId(id, catalogue));
+  op.SetID(ToObjectId(VoegRijIn(*this, catalogue, kSysteemBewerking, op), catalogue));
   op.SetOrigin(catalogue);
   op.SetNeedsSaving(false);
 }
@@ -195,10 +208,7 @@ void TKluisData::SaveNewSysteemBewerking(TSysteemBewerking& op) {
 void TKluisData::UpdateSysteemBewerking(TSysteemBewerking& op) {
   ZYL_ASSERT(op.GetID() >= 0 && op.GetBewerking() != nullptr,
              "UpdateSysteemBewerking zonder id of bewerking");
-  const TSysteem& s = OwnerSysteem(op);
-  UpdateRecord(CatalogueOfOrigin(op.TIDObject::GetOrigin()), kSysteemBewerkingTabel, op.DbId(),
-               {"systeemID", "bewerkingID", "volgNr"},
-               {SysteemRijId(s), op.GetBewerking()->GetID(), op.GetOrderNr()});
+  WerkRijBij(*this, CatalogueOfOrigin(op.TIDObject::GetOrigin()), kSysteemBewerking, op, op.DbId());
 }
 
 void TKluisData::DeleteSysteemBewerking(TSysteemBewerking& op) {
@@ -209,11 +219,7 @@ void TKluisData::DeleteSysteemBewerking(TSysteemBewerking& op) {
 void TKluisData::SaveNewSysteem(TSysteem& s) {
   ZYL_ASSERT(s.GetID() == -1, "SaveNewSysteem van een opgeslagen systeem");
   const int catalogue = IsInvoerModus() ? kZyl1 : CatalogueOfOrigin(s.GetOrigin());
-  std::vector<std::string> names;
-  std::vector<TDbValue> values;
-  SysteemWaarden(s, names, values);
-  int id = -1;
-  InsertRecord(catalogue, kSysteemTabel, names, values, id);
+  const int id = VoegRijIn(*this, catalogue, kSysteem, s);
   s.SetOrigin(catalogue == kZyl2 ? OriginGebruiker : OriginProgramma);
   s.SetID(ToObjectId(id, catalogue));
   s.SetUserId(catalogue == kZyl2 ? id : -1);
@@ -313,23 +319,43 @@ void TKluisData::UpdateArtikel(TArtikel& artikel) {
   WriteArtikel(artikel, kZyl2);
 }
 
+namespace {
+
+// Inserted as an empty row with a drawn id, then written like an update.
+const TTableMapper<TArtikel> kArtikel(
+    kArtikelTabel,
+    Samen<TArtikel>(
+        {
+            Kolom<TArtikel>("toon", [](TArtikel& a) { return a.IsVisible(); }),
+            Kolom<TArtikel>("progID", [](TArtikel& a) { return a.GetProgId(); }),
+            Kolom<TArtikel>("NAAM", [](TArtikel& a) { return a.GetName(); }),
+            Kolom<TArtikel>("code", [](TArtikel& a) { return a.GetCode(); }),
+            Kolom<TArtikel>("ArtikelGroepID",
+                            [](TArtikel& a) {
+                              return TKluisData::GetIdOrNone(a.GetArtikelGroep());
+                            }),
+            Kolom<TArtikel>("GlansID",
+                            [](TArtikel& a) { return TKluisData::GetIdOrNone(a.GetGlans()); }),
+            Kolom<TArtikel>("houtzwaarte",
+                            [](TArtikel& a) {
+                              return TKluisData::GetIdOrNone(a.GetHoutzwaarte());
+                            }),
+            Kolom<TArtikel>("kleur", [](TArtikel& a) { return a.GetKleur(); }),
+            Kolom<TArtikel>("oplosmiddelvrij", [](TArtikel& a) { return a.GetOplosmiddelvrij(); }),
+            Kolom<TArtikel>("watergedragen", [](TArtikel& a) { return a.GetWatergedragen(); }),
+            Kolom<TArtikel>("PRODUCENTID",
+                            [](TArtikel& a) { return TKluisData::GetIdOrNone(a.GetProducent()); }),
+            Kolom<TArtikel>("prijs", [](TArtikel& a) { return a.GetPrijs()->GetID(); }),
+            Kolom<TArtikel>("omschrijving", [](TArtikel& a) { return a.GetOmschrijving(); }),
+        },
+        VerpakkingKolommen<TArtikel>()));
+
+}  // namespace
+
 void TKluisData::WriteArtikel(TArtikel& artikel, int catalogue) {
   TArtikelPrijs* prijs = artikel.GetPrijs();
   ZYL_ASSERT(prijs != nullptr && prijs->GetID() >= 0, "WriteArtikel zonder opgeslagen prijs");
-  int soort = -1;
-  int eenheid = -1;
-  double grootte = -1;
-  artikel.GetVerpakkingGegevens(soort, eenheid, grootte);
-  UpdateRecord(
-      catalogue, kArtikelTabel, StoredIdIn(artikel, catalogue),
-      {"toon", "progID", "NAAM", "code", "ArtikelGroepID", "GlansID", "houtzwaarte", "kleur",
-       "oplosmiddelvrij", "watergedragen", "PRODUCENTID", "prijs", "omschrijving", "verpSoort",
-       "verpEenh", "verpSize"},
-      {artikel.IsVisible(), artikel.GetProgId(), artikel.GetName(), artikel.GetCode(),
-       GetIdOrNone(artikel.GetArtikelGroep()), GetIdOrNone(artikel.GetGlans()),
-       GetIdOrNone(artikel.GetHoutzwaarte()), artikel.GetKleur(), artikel.GetOplosmiddelvrij(),
-       artikel.GetWatergedragen(), GetIdOrNone(artikel.GetProducent()), prijs->GetID(),
-       artikel.GetOmschrijving(), soort, eenheid, grootte});
+  WerkRijBij(*this, catalogue, kArtikel, artikel, StoredIdIn(artikel, catalogue));
 }
 
 void TKluisData::DeleteArtikel(TArtikel& artikel, int catalogue) {
@@ -388,12 +414,17 @@ void TKluisData::LoadArtikelPrijs(TArtikelPrijs& prijs) {
 
 namespace {
 
-void PrijsWaarden(const TArtikelPrijs& p, std::vector<std::string>& names,
-                  std::vector<TDbValue>& values) {
-  names = {"inkoop", "percVerkoop", "Prijsdatum", "progID", "toon"};
-  values = {TDbMoney{p.GetInkoop()}, TDbMoney{p.GetPercVerkoop()}, DateToYMDText(p.GetPrijsDatum()),
-            p.GetProgId(), p.IsVisible()};
-}
+const TTableMapper<TArtikelPrijs> kArtikelPrijs(
+    kPrijsTabel,
+    {
+        Kolom<TArtikelPrijs>("inkoop", [](TArtikelPrijs& p) { return TDbMoney{p.GetInkoop()}; }),
+        Kolom<TArtikelPrijs>("percVerkoop",
+                             [](TArtikelPrijs& p) { return TDbMoney{p.GetPercVerkoop()}; }),
+        Kolom<TArtikelPrijs>("Prijsdatum",
+                             [](TArtikelPrijs& p) { return DateToYMDText(p.GetPrijsDatum()); }),
+        Kolom<TArtikelPrijs>("progID", [](TArtikelPrijs& p) { return p.GetProgId(); }),
+        Kolom<TArtikelPrijs>("toon", [](TArtikelPrijs& p) { return p.IsVisible(); }),
+    });
 
 }  // namespace
 
@@ -402,11 +433,7 @@ void TKluisData::SaveNewArtikelPrijs(TArtikelPrijs& prijs, bool keepId) {
   ZYL_ASSERT(prijs.GetOrigin() == (catalogue == kZyl2 ? OriginGebruiker : OriginProgramma),
              "SaveNewArtikelPrijs: herkomst en catalogus verschillen");
   ZYL_ASSERT(!keepId || prijs.GetID() >= 0, "SaveNewArtikelPrijs: te houden id ontbreekt");
-  std::vector<std::string> names;
-  std::vector<TDbValue> values;
-  PrijsWaarden(prijs, names, values);
-  int id = -1;
-  InsertRecord(catalogue, kPrijsTabel, names, values, id);
+  int id = VoegRijIn(*this, catalogue, kArtikelPrijs, prijs);
   if (keepId) {
     // The row takes the id the price already has (its stored form in the
     // catalogue written, so that the next load gives the same object id).
@@ -422,10 +449,7 @@ void TKluisData::SaveNewArtikelPrijs(TArtikelPrijs& prijs, bool keepId) {
 }
 
 void TKluisData::WriteArtikelPrijs(int catalogue, TArtikelPrijs& prijs) {
-  std::vector<std::string> names;
-  std::vector<TDbValue> values;
-  PrijsWaarden(prijs, names, values);
-  UpdateRecord(catalogue, kPrijsTabel, StoredIdIn(prijs, catalogue), names, values);
+  WerkRijBij(*this, catalogue, kArtikelPrijs, prijs, StoredIdIn(prijs, catalogue));
   prijs.SetNeedsSaving(false);
 }
 

@@ -6,9 +6,10 @@
 #include "All/Intlist.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/dbValues.h"
 #include "DataAccess/kluisData.h"
+#include "DataAccess/tableMapper.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "platform/scopeGuard.h"
 
 #include "classes/classIdU.h"
@@ -24,33 +25,33 @@ namespace {
 const char* const kFactuurTabel = "factuur";
 const char* const kFactuurNummerTabel = "factuurNummer";
 
-TDbRij FactuurWaarden(TFactuur& f) {
-  TDbRij rij;
-  std::vector<std::string>& names = rij.names;
-  std::vector<TDbValue>& values = rij.values;
-  TProject* project = f.GetProject();
-  names = {"jaar",           "codeInt",      "volgNr",       "bestandNaam",
-           "bedrag",         "percentage",   "project",      "betaald",
-           "verstuurd",      "prefix",       "omschrijving", "soort",
-           "verstuurddatum", "aanmaakdatum", "nummerLengte", "btwBedrag"};
-  values = {f.GetJaar(),
-            f.GetCodeInt(),
-            f.GetOrderNr(),
-            f.GetBestandNaamOpgeslagen(),
-            MoneyToStored(f.GetBedrag(Is<TmeerWerkFactuur>(&f) ? 0 : 1, 1)),
-            f.GetPercentage(),
-            project != nullptr ? project->GetID() : -1,
-            f.IsBetaald(),
-            f.IsVerstuurd(),
-            UpperCaseText(f.GetPrefix()),
-            f.GetName(),
-            f.ClassID(),
-            DateTimeToYMDHMSText(f.GetVerstuurdDatum()),
-            DateTimeToYMDHMSText(f.GetAanmaakDatum()),
-            f.GetCodeLengte(),
-            TDbMoney{f.GetBtwBedrag(1)}};
-  return rij;
-}
+const TTableMapper<TFactuur> kFactuur(
+    kFactuurTabel,
+    {
+        Kolom<TFactuur>("jaar", [](TFactuur& f) { return f.GetJaar(); }),
+        Kolom<TFactuur>("codeInt", [](TFactuur& f) { return f.GetCodeInt(); }),
+        Kolom<TFactuur>("volgNr", [](TFactuur& f) { return f.GetOrderNr(); }),
+        Kolom<TFactuur>("bestandNaam", [](TFactuur& f) { return f.GetBestandNaamOpgeslagen(); }),
+        // Extra work's invoice stores its purchase amount, the others their sale.
+        Kolom<TFactuur>("bedrag",
+                        [](TFactuur& f) {
+                          return MoneyToStored(f.GetBedrag(Is<TmeerWerkFactuur>(&f) ? 0 : 1, 1));
+                        }),
+        Kolom<TFactuur>("percentage", [](TFactuur& f) { return f.GetPercentage(); }),
+        Kolom<TFactuur>("project",
+                        [](TFactuur& f) { return TKluisData::GetIdOrNone(f.GetProject()); }),
+        Kolom<TFactuur>("betaald", [](TFactuur& f) { return f.IsBetaald(); }),
+        Kolom<TFactuur>("verstuurd", [](TFactuur& f) { return f.IsVerstuurd(); }),
+        Kolom<TFactuur>("prefix", [](TFactuur& f) { return UpperCaseText(f.GetPrefix()); }),
+        Kolom<TFactuur>("omschrijving", [](TFactuur& f) { return f.GetName(); }),
+        Kolom<TFactuur>("soort", [](TFactuur& f) { return f.ClassID(); }),
+        Kolom<TFactuur>("verstuurddatum",
+                        [](TFactuur& f) { return DateTimeToYMDHMSText(f.GetVerstuurdDatum()); }),
+        Kolom<TFactuur>("aanmaakdatum",
+                        [](TFactuur& f) { return DateTimeToYMDHMSText(f.GetAanmaakDatum()); }),
+        Kolom<TFactuur>("nummerLengte", [](TFactuur& f) { return f.GetCodeLengte(); }),
+        Kolom<TFactuur>("btwBedrag", [](TFactuur& f) { return TDbMoney{f.GetBtwBedrag(1)}; }),
+    });
 
 // The date-time text of a stored row; text that is no date reads as none.
 TDateTime LeesDatumTijd(const std::string& text) {
@@ -175,7 +176,7 @@ void TKluisData::SaveNewFactuur(TFactuur& f) {
   // check.
   MetFactuurNummering([&] {
     if (TFactuurHandler* handler = f.GetHandler()) handler->GetCodeHandler()->BevestigNummer(f);
-    f.SetID(InsertRij(kZyl2, kFactuurTabel, FactuurWaarden(f)));
+    f.SetID(VoegRijIn(*this, kZyl2, kFactuur, f));
   });
   f.SetNeedsSaving(false);
   // The number is stored now: its reservation has done its work.
@@ -192,7 +193,7 @@ bool TKluisData::UpdateFactuur(TFactuur& f) {
   }
   const bool found =
       EditFirstRow(19, {SqlName(kFactuurTabel), f.GetID()}, kZyl2, [&](TKluisQuery& q) {
-        const TDbRij rij = FactuurWaarden(f);
+        const TDbRij rij = kFactuur.Rij(f, TKolomBij::altijd);
         WriteFields(q, rij.names, rij.values);
         q.FieldByName("versie").SetAsInteger(dbVersion_);
       });

@@ -6,6 +6,7 @@
 #include "All/zylText.h"
 #include "DataAccess/kluisData.h"
 #include "DataAccess/pooledQuery.h"
+#include "DataAccess/tableMapper.h"
 
 #include "DataAccess/projectFotoU.h"
 #include "DataAccess/projectFotosU.h"
@@ -18,17 +19,30 @@ namespace {
 
 const char* const kFotoTabel = "foto";
 
-std::vector<TDbValue> FotoWaarden(const TFoto& f) {
-  TProject& project = f.GetHandler()->GetProject();
-  TCalcElt* doel = f.GetDoel();
-  return {f.GetBijschrift(),
-          f.GetBronBestandnaam(),
-          f.GetBestandnaam(),
-          IsValidDate(f.GetDatum()) ? DateToYMDText(f.GetDatum()) : std::string(),
-          project.GetID(),
-          doel != nullptr ? doel->GetID() : -1,
-          doel != nullptr ? doel->ClassID() : -1};
-}
+// A photo's target is the project element it shows; none: -1 in both columns.
+const TTableMapper<TFoto> kFoto(
+    kFotoTabel,
+    {
+        Kolom<TFoto>("bijschrift", [](TFoto& f) { return f.GetBijschrift(); }),
+        Kolom<TFoto>("bronBestandnaam", [](TFoto& f) { return f.GetBronBestandnaam(); }),
+        Kolom<TFoto>("Bestandnaam", [](TFoto& f) { return f.GetBestandnaam(); }),
+        Kolom<TFoto>("datum",
+                     [](TFoto& f) {
+                       return IsValidDate(f.GetDatum()) ? DateToYMDText(f.GetDatum())
+                                                        : std::string();
+                     }),
+        Kolom<TFoto>("project", [](TFoto& f) { return f.GetHandler()->GetProject().GetID(); }),
+        Kolom<TFoto>("projectdeel",
+                     [](TFoto& f) {
+                       TCalcElt* doel = f.GetDoel();
+                       return doel != nullptr ? doel->GetID() : -1;
+                     }),
+        Kolom<TFoto>("projectdeelcla",
+                     [](TFoto& f) {
+                       TCalcElt* doel = f.GetDoel();
+                       return doel != nullptr ? doel->ClassID() : -1;
+                     }),
+    });
 
 }  // namespace
 
@@ -58,9 +72,10 @@ void TProjectFotoHandlerKluis::AddFoto(std::unique_ptr<TFoto> foto) {
 }
 
 int TProjectFotoHandlerKluis::DeleteAllFotos() {
-  const int deleted = project_.GetID() == -1
-                          ? 0
-                          : dynamic_cast<TKluisData&>(ObjectStore()).DeleteFotosVanProject(project_);
+  const int deleted =
+      project_.GetID() == -1
+          ? 0
+          : dynamic_cast<TKluisData&>(ObjectStore()).DeleteFotosVanProject(project_);
   fotos_.clear();
   problemen_.clear();
   return deleted;
@@ -86,14 +101,6 @@ void TProjectFotoHandlerKluis::update() {
 
 std::unique_ptr<TProjectFotoHandler> TKluisData::NewProjectFotoHandler(TProject& project) {
   return std::make_unique<TProjectFotos>(project);
-}
-
-std::vector<std::string> TKluisData::GetFields(TClass cls, bool withId) {
-  ZYL_ASSERT(cls == TFoto::StaticClass(), "getFields is niet geimplementeerd voor class");
-  std::vector<std::string> fields = {"bijschrift", "bronBestandnaam", "Bestandnaam",   "datum",
-                                     "project",    "projectdeel",     "projectdeelcla"};
-  if (withId) fields.insert(fields.begin(), "id");
-  return fields;
 }
 
 void TKluisData::LoadFotos(TProjectFotoHandlerKluis& handler, TXStringList& messages,
@@ -151,15 +158,12 @@ void TKluisData::LoadFotos(TProjectFotoHandlerKluis& handler, TXStringList& mess
 }
 
 void TKluisData::SaveNewFoto(TFoto& foto) {
-  int id = -1;
-  InsertRecord(kZyl2, kFotoTabel, GetFields(TFoto::StaticClass(), false), FotoWaarden(foto), id);
-  foto.SetID(id);
+  foto.SetID(VoegRijIn(*this, kZyl2, kFoto, foto));
 }
 
 void TKluisData::UpdateFoto(TFoto& foto) {
   ZYL_ASSERT(foto.GetID() >= 0, "UpdateFoto zonder id");
-  UpdateRecord(kZyl2, kFotoTabel, foto.GetID(), GetFields(TFoto::StaticClass(), false),
-               FotoWaarden(foto));
+  WerkRijBij(*this, kZyl2, kFoto, foto, foto.GetID());
 }
 
 bool TKluisData::DeleteFoto(TFoto& foto) {

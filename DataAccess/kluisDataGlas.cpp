@@ -8,13 +8,14 @@
 #include "All/invoerU.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
-#include "classes/ports/baseSessionDataU.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/dbValues.h"
 #include "DataAccess/kluisData.h"
+#include "DataAccess/tableMapper.h"
 #include "classes/Glas/glasNenTableU.h"
 #include "classes/Glas/glasProfielU.h"
 #include "classes/Glas/ruitU.h"
+#include "classes/ports/baseSessionDataU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/profielU.h"
 #include "dbengine/dataset/queryDataSet.h"
 
@@ -39,20 +40,40 @@ std::string NenKolomNaarCode(const std::string& kolom) {
   return code;
 }
 
-TDbRij GlasProfielRegelWaarden(const TGlasProfielregel& r) {
-  TDbRij rij;
-  std::vector<std::string>& names = rij.names;
-  std::vector<TDbValue>& values = rij.values;
-  Tprofiel* profiel = r.GetProfiel();
-  ZYL_ASSERT(profiel != nullptr, "glasprofielregel zonder werkprofiel");
+void ControleerGlasProfielRegel(const TGlasProfielregel& r) {
+  ZYL_ASSERT(r.GetProfiel() != nullptr, "glasprofielregel zonder werkprofiel");
   ZYL_ASSERT(r.GetRuit() != nullptr, "glasprofielregel zonder ruit");
   ZYL_ASSERT(!r.GetNormglasCode().empty(), "glasprofielregel zonder code");
   ZYL_ASSERT(r.GetWinddruk() != nullptr && r.GetWinddruk()->GetID() >= 0,
              "glasprofielregel zonder opgeslagen winddruk");
-  names = {"profiel", "winddrukID", "normglascode", "Ruit"};
-  values = {profiel->GetID(), r.GetWinddruk()->GetID(), r.GetNormglasCode(), r.GetRuit()->GetID()};
-  return rij;
 }
+
+const TTableMapper<TGlasProfielregel> kGlasProfielRegel(
+    kGlasProfielRegelTabel,
+    {
+        Kolom<TGlasProfielregel>("profiel",
+                                 [](TGlasProfielregel& r) { return r.GetProfiel()->GetID(); }),
+        Kolom<TGlasProfielregel>("winddrukID",
+                                 [](TGlasProfielregel& r) { return r.GetWinddruk()->GetID(); }),
+        Kolom<TGlasProfielregel>("normglascode",
+                                 [](TGlasProfielregel& r) { return r.GetNormglasCode(); }),
+        Kolom<TGlasProfielregel>("Ruit", [](TGlasProfielregel& r) { return r.GetRuit()->GetID(); }),
+    });
+
+// A pane's glass information: a program-catalogue row found by its article,
+// whose article an update leaves as stored.
+const TTableMapper<TRuit> kGlasInfo(
+    kGlasInfoTabel,
+    {
+        Kolom<TRuit>(
+            "artikelID", [](TRuit& r) { return r.GetID(); }, TKolomBij::invoegen),
+        Kolom<TRuit>("code", [](TRuit& r) { return r.GetCode(); }),
+        Kolom<TRuit>("isolatieklasse",
+                     [](TRuit& r) { return TKluisData::GetIdOrNone(r.GetIsolatieKlasse()); }),
+        Kolom<TRuit>("synoniemen", [](TRuit& r) { return r.GetSynoniemen().Text(); }),
+        Kolom<TRuit>("Uwaarde", [](TRuit& r) { return double(r.GetUwaarde()); }),
+        Kolom<TRuit>("figuratief", [](TRuit& r) { return r.IsFiguratief(); }),
+    });
 
 }  // namespace
 
@@ -115,25 +136,17 @@ void TKluisData::LoadAllGlasInfo(int van, int tot, const TProgressCallback& prog
 void TKluisData::SaveNewGlasInfo(TRuit& ruit) {
   ZYL_ASSERT(IsInvoerModus(), "SaveNewGlasInfo buiten de invoermodus");
   ZYL_ASSERT(ruit.GetID() >= 0, "SaveNewGlasInfo van een ruit zonder id");
-  int id = -1;
-  InsertRecord(kZyl1, kGlasInfoTabel,
-               {"artikelID", "code", "isolatieklasse", "synoniemen", "Uwaarde", "figuratief"},
-               {ruit.GetID(), ruit.GetCode(), GetIdOrNone(ruit.GetIsolatieKlasse()),
-                ruit.GetSynoniemen().Text(), double(ruit.GetUwaarde()), ruit.IsFiguratief()},
-               id);
+  VoegRijIn(*this, kZyl1, kGlasInfo, ruit);
 }
 
 void TKluisData::UpdateGlasInfo(TRuit& ruit) {
   ZYL_ASSERT(ruit.GetID() >= 0, "UpdateGlasInfo van een ruit zonder id");
   ZYL_ASSERT(ruit.AantalBladen() > 0, "UpdateGlasInfo van een ruit zonder opbouw");
   ZYL_ASSERT(ruit.GetIsolatieKlasse() != nullptr, "UpdateGlasInfo zonder isolatieklasse");
-  const bool found = EditFirstRow(36, {ruit.GetID()}, kZyl1, [&](TKluisQuery& q) {
-    q.FieldByName("figuratief").SetAsBoolean(ruit.IsFiguratief());
-    q.FieldByName("code").SetAsString(ruit.GetCode());
-    q.FieldByName("isolatieklasse").SetAsInteger(ruit.GetIsolatieKlasse()->GetID());
-    q.FieldByName("Uwaarde").SetAsFloat(ruit.GetUwaarde());
-    q.FieldByName("Synoniemen").SetAsString(ruit.GetSynoniemen().Text());
-  });
+  // Found by its article; the row's version stays as stored.
+  const TDbRij rij = kGlasInfo.Rij(ruit, TKolomBij::altijd);
+  const bool found = EditFirstRow(36, {ruit.GetID()}, kZyl1,
+                                  [&](TKluisQuery& q) { WriteFields(q, rij.names, rij.values); });
   if (!found) DebugMessageFmt("kan glasinfo van artikel met ID: %d niet laden", ruit.GetID());
 }
 
@@ -211,12 +224,14 @@ void TKluisData::LoadGlasProfielRegels(TGlasProfiel& profiel,
 
 void TKluisData::SaveNewGlasProfielRegel(TGlasProfielregel& regel) {
   ZYL_ASSERT(regel.GetID() == -1, "SaveNewGlasProfielRegel van een opgeslagen regel");
-  regel.SetID(InsertRij(kZyl2, kGlasProfielRegelTabel, GlasProfielRegelWaarden(regel)));
+  ControleerGlasProfielRegel(regel);
+  regel.SetID(VoegRijIn(*this, kZyl2, kGlasProfielRegel, regel));
   regel.SetNeedsSaving(false);
 }
 
 void TKluisData::UpdateGlasProfielRegel(TGlasProfielregel& regel) {
-  UpdateRij(kZyl2, kGlasProfielRegelTabel, regel.GetID(), GlasProfielRegelWaarden(regel));
+  ControleerGlasProfielRegel(regel);
+  WerkRijBij(*this, kZyl2, kGlasProfielRegel, regel, regel.GetID());
   regel.SetNeedsSaving(false);
 }
 

@@ -4,6 +4,7 @@
 #include "DataAccess/dbValues.h"
 #include "DataAccess/kluisData.h"
 #include "DataAccess/pooledQuery.h"
+#include "DataAccess/tableMapper.h"
 
 #include "classes/btwU.h"
 #include "classes/klantU.h"
@@ -20,91 +21,68 @@ const char* const kLogoTabel = "logo";
 // Picture class ids the logo row names; a JPEG is compressed already.
 constexpr int kLogoJpeg = 1055;
 
-TDbRij KlantWaarden(const TKlant& k) {
-  TDbRij rij;
-  std::vector<std::string>& names = rij.names;
-  std::vector<TDbValue>& values = rij.values;
-  const TAdres& a = k.GetAdres();
-  const TAdres& f = k.GetFactuurAdres();
-  names = {"toon",
-           "naam",
-           "voorvoegsel",
-           "code",
-           "postbus",
-           "postcodePostbus",
-           "straat",
-           "postcode",
-           "plaats",
-           "land",
-           "email",
-           "btwNr",
-           "fktVoorvoegsel",
-           "fktNaam",
-           "fktStraat",
-           "fktPostbus",
-           "fktPostcodePostbus",
-           "fktPostcode",
-           "fktPlaats",
-           "fktLand",
-           "telefoon",
-           "telefoon2",
-           "mobiel",
-           "fax",
-           "fktAdresIsAdres"};
-  values = {k.IsVisible(),
-            k.GetName(),
-            k.GetVoorvoegsel(),
-            k.GetCode(),
-            a.postbus,
-            a.postcodePostbus,
-            a.straat,
-            a.postcode,
-            a.plaats,
-            a.land,
-            k.GetEmail(),
-            k.GetBtwNr(),
-            k.GetFktVoorvoegsel(),
-            k.GetFktNaam(),
-            f.straat,
-            f.postbus,
-            f.postcodePostbus,
-            f.postcode,
-            f.plaats,
-            f.land,
-            k.GetTelefoon(),
-            k.GetTelefoon2(),
-            k.GetMobiel(),
-            k.GetFax(),
-            k.GetFktAdresIsAdres()};
-  return rij;
-}
+const TTableMapper<TKlant> kKlant(
+    kKlantTabel,
+    {
+        Kolom<TKlant>("toon", [](TKlant& k) { return k.IsVisible(); }),
+        Kolom<TKlant>("naam", [](TKlant& k) { return k.GetName(); }),
+        Kolom<TKlant>("voorvoegsel", [](TKlant& k) { return k.GetVoorvoegsel(); }),
+        Kolom<TKlant>("code", [](TKlant& k) { return k.GetCode(); }),
+        Kolom<TKlant>("postbus", [](TKlant& k) { return k.GetAdres().postbus; }),
+        Kolom<TKlant>("postcodePostbus", [](TKlant& k) { return k.GetAdres().postcodePostbus; }),
+        Kolom<TKlant>("straat", [](TKlant& k) { return k.GetAdres().straat; }),
+        Kolom<TKlant>("postcode", [](TKlant& k) { return k.GetAdres().postcode; }),
+        Kolom<TKlant>("plaats", [](TKlant& k) { return k.GetAdres().plaats; }),
+        Kolom<TKlant>("land", [](TKlant& k) { return k.GetAdres().land; }),
+        Kolom<TKlant>("email", [](TKlant& k) { return k.GetEmail(); }),
+        Kolom<TKlant>("btwNr", [](TKlant& k) { return k.GetBtwNr(); }),
+        Kolom<TKlant>("fktVoorvoegsel", [](TKlant& k) { return k.GetFktVoorvoegsel(); }),
+        Kolom<TKlant>("fktNaam", [](TKlant& k) { return k.GetFktNaam(); }),
+        Kolom<TKlant>("fktStraat", [](TKlant& k) { return k.GetFactuurAdres().straat; }),
+        Kolom<TKlant>("fktPostbus", [](TKlant& k) { return k.GetFactuurAdres().postbus; }),
+        Kolom<TKlant>("fktPostcodePostbus",
+                      [](TKlant& k) { return k.GetFactuurAdres().postcodePostbus; }),
+        Kolom<TKlant>("fktPostcode", [](TKlant& k) { return k.GetFactuurAdres().postcode; }),
+        Kolom<TKlant>("fktPlaats", [](TKlant& k) { return k.GetFactuurAdres().plaats; }),
+        Kolom<TKlant>("fktLand", [](TKlant& k) { return k.GetFactuurAdres().land; }),
+        Kolom<TKlant>("telefoon", [](TKlant& k) { return k.GetTelefoon(); }),
+        Kolom<TKlant>("telefoon2", [](TKlant& k) { return k.GetTelefoon2(); }),
+        Kolom<TKlant>("mobiel", [](TKlant& k) { return k.GetMobiel(); }),
+        Kolom<TKlant>("fax", [](TKlant& k) { return k.GetFax(); }),
+        Kolom<TKlant>("fktAdresIsAdres", [](TKlant& k) { return k.GetFktAdresIsAdres(); }),
+    });
 
-TDbRij PersoneelWaarden(const Tpersoneel& p) {
-  TDbRij rij;
-  std::vector<std::string>& names = rij.names;
-  std::vector<TDbValue>& values = rij.values;
-  names = {"voorvoegsel", "naam",      "straat",     "postcode", "plaats", "land",
-           "telefoon",    "telefoon2", "mobiel",     "fax",      "email",  "werkurenPerweek",
-           "Indienst",    "Uitdienst", "sofinummer", "inkoop",   "verkoop"};
-  values = {p.GetVoorvoegsel(),
-            p.GetName(),
-            p.GetStraat(),
-            p.GetPostcode(),
-            p.GetPlaats(),
-            p.GetLand(),
-            p.GetTelefoon(),
-            p.GetTelefoon2(),
-            p.GetMobiel(),
-            p.GetFax(),
-            p.GetEmail(),
-            TDbMoney{p.GetWerkurenPerWeek()},
-            DateToStoredText(p.GetInDienst()),
-            DateToStoredText(p.GetUitDienst()),
-            p.GetSofinummer(),
-            TDbMoney{p.GetUurloonInkoop()},
-            TDbMoney{p.GetUurloonVerkoop()}};
-  return rij;
-}
+const TTableMapper<Tpersoneel> kPersoneel(
+    kPersoneelTabel,
+    {
+        Kolom<Tpersoneel>("voorvoegsel", [](Tpersoneel& p) { return p.GetVoorvoegsel(); }),
+        Kolom<Tpersoneel>("naam", [](Tpersoneel& p) { return p.GetName(); }),
+        Kolom<Tpersoneel>("straat", [](Tpersoneel& p) { return p.GetStraat(); }),
+        Kolom<Tpersoneel>("postcode", [](Tpersoneel& p) { return p.GetPostcode(); }),
+        Kolom<Tpersoneel>("plaats", [](Tpersoneel& p) { return p.GetPlaats(); }),
+        Kolom<Tpersoneel>("land", [](Tpersoneel& p) { return p.GetLand(); }),
+        Kolom<Tpersoneel>("telefoon", [](Tpersoneel& p) { return p.GetTelefoon(); }),
+        Kolom<Tpersoneel>("telefoon2", [](Tpersoneel& p) { return p.GetTelefoon2(); }),
+        Kolom<Tpersoneel>("mobiel", [](Tpersoneel& p) { return p.GetMobiel(); }),
+        Kolom<Tpersoneel>("fax", [](Tpersoneel& p) { return p.GetFax(); }),
+        Kolom<Tpersoneel>("email", [](Tpersoneel& p) { return p.GetEmail(); }),
+        Kolom<Tpersoneel>("werkurenPerweek",
+                          [](Tpersoneel& p) { return TDbMoney{p.GetWerkurenPerWeek()}; }),
+        Kolom<Tpersoneel>("Indienst",
+                          [](Tpersoneel& p) { return DateToStoredText(p.GetInDienst()); }),
+        Kolom<Tpersoneel>("Uitdienst",
+                          [](Tpersoneel& p) { return DateToStoredText(p.GetUitDienst()); }),
+        Kolom<Tpersoneel>("sofinummer", [](Tpersoneel& p) { return p.GetSofinummer(); }),
+        Kolom<Tpersoneel>("inkoop", [](Tpersoneel& p) { return TDbMoney{p.GetUurloonInkoop()}; }),
+        Kolom<Tpersoneel>("verkoop", [](Tpersoneel& p) { return TDbMoney{p.GetUurloonVerkoop()}; }),
+    });
+
+// A VAT value is only ever added (and removed), never changed.
+const TTableMapper<TBTW> kBtw(
+    "btw", {
+               Kolom<TBTW>("percentage", [](TBTW& b) { return MoneyToStored(b.GetPercentage()); }),
+               Kolom<TBTW>("toon", [](TBTW& b) { return b.IsVisible(); }),
+           });
 
 }  // namespace
 
@@ -154,16 +132,6 @@ int TKluisData::ExecPooled(int n, const TSqlArgs& args, int catalogue) {
   for (int i = 0; i < changed; ++i)
     RijGeschreven("commando " + std::to_string(n), soort, -1);
   return changed;
-}
-
-int TKluisData::InsertRij(int catalogue, const std::string& tableName, const TDbRij& rij) {
-  int id = -1;
-  InsertRecord(catalogue, tableName, rij.names, rij.values, id);
-  return id;
-}
-
-void TKluisData::UpdateRij(int catalogue, const std::string& tableName, int id, const TDbRij& rij) {
-  UpdateRecord(catalogue, tableName, id, rij.names, rij.values);
 }
 
 void TKluisData::ReadAdres(TDataSet& ds, bool withPostbus, TAdres& adres) {
@@ -233,13 +201,13 @@ void TKluisData::LoadKlant(TKlant& k) {
 
 void TKluisData::SaveNewKlant(TKlant& k) {
   ZYL_ASSERT(k.GetID() == -1, "SaveNewKlant van een opgeslagen klant");
-  k.SetID(InsertRij(kZyl2, kKlantTabel, KlantWaarden(k)));
+  k.SetID(VoegRijIn(*this, kZyl2, kKlant, k));
   SaveExtraInfo(k);
 }
 
 void TKluisData::UpdateKlant(TKlant& k) {
   ZYL_ASSERT(k.GetID() >= 0, "UpdateKlant van een klant zonder id");
-  UpdateRij(kZyl2, kKlantTabel, k.GetID(), KlantWaarden(k));
+  WerkRijBij(*this, kZyl2, kKlant, k, k.GetID());
   SaveExtraInfo(k);
 }
 
@@ -271,12 +239,12 @@ void TKluisData::LoadPersoneel(TPersoneelList& list) {
 
 void TKluisData::SaveNewPersoneel(Tpersoneel& p) {
   ZYL_ASSERT(p.GetID() == -1, "SaveNewPersoneel van een opgeslagen personeelslid");
-  p.SetID(InsertRij(kZyl2, kPersoneelTabel, PersoneelWaarden(p)));
+  p.SetID(VoegRijIn(*this, kZyl2, kPersoneel, p));
 }
 
 void TKluisData::UpdatePersoneel(Tpersoneel& p) {
   ZYL_ASSERT(p.GetID() >= 0, "UpdatePersoneel van een personeelslid zonder id");
-  UpdateRij(kZyl2, kPersoneelTabel, p.GetID(), PersoneelWaarden(p));
+  WerkRijBij(*this, kZyl2, kPersoneel, p, p.GetID());
 }
 
 void TKluisData::DeletePersoneel(Tpersoneel& p) {
@@ -286,10 +254,7 @@ void TKluisData::DeletePersoneel(Tpersoneel& p) {
 
 void TKluisData::SaveNewBtw(TBTW& btw) {
   ZYL_ASSERT(btw.GetID() == -1, "SaveNewBtw van een opgeslagen btw-waarde");
-  TDbRij rij;
-  rij.names = {"percentage", "toon"};
-  rij.values = {MoneyToStored(btw.GetPercentage()), btw.IsVisible()};
-  btw.SetID(InsertRij(kZyl2, "btw", rij));
+  btw.SetID(VoegRijIn(*this, kZyl2, kBtw, btw));
   btw.SetOrigin(OriginGebruiker);
   btw.SetNeedsSaving(false);
 }

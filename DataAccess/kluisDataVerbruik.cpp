@@ -1,10 +1,12 @@
 // Consumption bookings of a project's work order and extra work, and the
 // queries over staff hours.
 #include "All/zylFormat.h"
-#include "classes/ports/baseSessionDataU.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/dbValues.h"
 #include "DataAccess/kluisData.h"
+#include "DataAccess/tableMapper.h"
+#include "DataAccess/verpakkingKolommen.h"
+#include "classes/ports/baseSessionDataU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "platform/scopeGuard.h"
 
 #include "classes/artikelU.h"
@@ -39,72 +41,109 @@ TDateTime LeesDatum(const std::string& text) {
   return Now();
 }
 
-TDbRij VerbruikWaarden(TBaseVerbruik& v) {
-  TDbRij rij;
-  std::vector<std::string>& names = rij.names;
-  std::vector<TDbValue>& values = rij.values;
-  const int projectId = OpgeslagenProjectId(v);
-  const std::string soort = TKluisData::ConsumptionKindCode(v.GetHandlerSoort());
+std::string SoortCode(TBaseVerbruik& v) {
+  return TKluisData::ConsumptionKindCode(v.GetHandlerSoort());
+}
+
+std::string DatumTekst(TBaseVerbruik& v) {
+  return DateToStoredText(v.GetDatum());
+}
+
+const TTableMapper<TVerbruikAlgemeen> kAlgemeenVerbruik(
+    kVerbruikAlgemeen,
+    {
+        Kolom<TVerbruikAlgemeen>("aantal", [](TVerbruikAlgemeen& g) { return g.GetAantal(); }),
+        Kolom<TVerbruikAlgemeen>("omschrijving",
+                                 [](TVerbruikAlgemeen& g) { return g.GetOmschrijving(); }),
+        Kolom<TVerbruikAlgemeen>("datum", [](TVerbruikAlgemeen& g) { return DatumTekst(g); }),
+        Kolom<TVerbruikAlgemeen>("projectid",
+                                 [](TVerbruikAlgemeen& g) { return OpgeslagenProjectId(g); }),
+        Kolom<TVerbruikAlgemeen>(
+            "kostenInk", [](TVerbruikAlgemeen& g) { return TDbMoney{g.GetTotaleKosten(0)}; }),
+        Kolom<TVerbruikAlgemeen>(
+            "kostenVerk", [](TVerbruikAlgemeen& g) { return TDbMoney{g.GetTotaleKosten(1)}; }),
+        Kolom<TVerbruikAlgemeen>("soort", [](TVerbruikAlgemeen& g) { return SoortCode(g); }),
+        Kolom<TVerbruikAlgemeen>("factuurId",
+                                 [](TVerbruikAlgemeen& g) { return g.GetFactuurId(); }),
+    });
+
+const TTableMapper<TVerbruikArtikel> kArtikelVerbruik(
+    kVerbruikArtikel,
+    Samen<TVerbruikArtikel>(
+        {
+            Kolom<TVerbruikArtikel>("artikelID",
+                                    [](TVerbruikArtikel& a) { return a.GetArtikel()->GetID(); }),
+            Kolom<TVerbruikArtikel>("datum", [](TVerbruikArtikel& a) { return DatumTekst(a); }),
+            Kolom<TVerbruikArtikel>(
+                "inkoop", [](TVerbruikArtikel& a) { return TDbMoney{a.GetKostenPerEenheid(0)}; }),
+            Kolom<TVerbruikArtikel>(
+                "Verkoop", [](TVerbruikArtikel& a) { return TDbMoney{a.GetKostenPerEenheid(1)}; }),
+            Kolom<TVerbruikArtikel>("kleurnr", [](TVerbruikArtikel& a) { return a.GetKleurNr(); }),
+            Kolom<TVerbruikArtikel>("projectID",
+                                    [](TVerbruikArtikel& a) { return OpgeslagenProjectId(a); }),
+            Kolom<TVerbruikArtikel>("aantal", [](TVerbruikArtikel& a) { return a.GetAantal(); }),
+            Kolom<TVerbruikArtikel>("soort", [](TVerbruikArtikel& a) { return SoortCode(a); }),
+            Kolom<TVerbruikArtikel>("omschrijving",
+                                    [](TVerbruikArtikel& a) { return a.GetOmschrijving(); }),
+            Kolom<TVerbruikArtikel>("factuurId",
+                                    [](TVerbruikArtikel& a) { return a.GetFactuurId(); }),
+        },
+        VerpakkingKolommen<TVerbruikArtikel>()));
+
+const TTableMapper<TVerbruikPersoneel> kPersoneelVerbruik(
+    kVerbruikPersoneel,
+    {
+        Kolom<TVerbruikPersoneel>("tijd", [](TVerbruikPersoneel& p) { return p.GetTijd(); }),
+        Kolom<TVerbruikPersoneel>(
+            "uurloonInk", [](TVerbruikPersoneel& p) { return TDbMoney{p.GetKostenPerEenheid(0)}; }),
+        Kolom<TVerbruikPersoneel>("uurloonVerk",
+                                  [](TVerbruikPersoneel& p) {
+                                    return TDbMoney{p.GetKostenPerEenheid(1)};
+                                  }),
+        Kolom<TVerbruikPersoneel>("datum", [](TVerbruikPersoneel& p) { return DatumTekst(p); }),
+        Kolom<TVerbruikPersoneel>("personeelId",
+                                  [](TVerbruikPersoneel& p) {
+                                    return TKluisData::GetIdOrNone(p.GetPersoneel());
+                                  }),
+        Kolom<TVerbruikPersoneel>("projectID",
+                                  [](TVerbruikPersoneel& p) { return OpgeslagenProjectId(p); }),
+        Kolom<TVerbruikPersoneel>("soort", [](TVerbruikPersoneel& p) { return SoortCode(p); }),
+        Kolom<TVerbruikPersoneel>("omschrijving",
+                                  [](TVerbruikPersoneel& p) { return p.GetOmschrijving(); }),
+        Kolom<TVerbruikPersoneel>("factuurId",
+                                  [](TVerbruikPersoneel& p) { return p.GetFactuurId(); }),
+    });
+
+// Calls schrijf(mapper, booking) with the mapper of the booking's class.
+template <class F>
+void MetVerbruikMapper(TBaseVerbruik& v, F&& schrijf) {
+  OpgeslagenProjectId(v);
   if (auto* g = dynamic_cast<TVerbruikAlgemeen*>(&v)) {
-    names = {"aantal",    "omschrijving", "datum", "projectid",
-             "kostenInk", "kostenVerk",   "soort", "factuurId"};
-    values = {g->GetAantal(),
-              g->GetOmschrijving(),
-              DateToStoredText(g->GetDatum()),
-              projectId,
-              TDbMoney{g->GetTotaleKosten(0)},
-              TDbMoney{g->GetTotaleKosten(1)},
-              soort,
-              g->GetFactuurId()};
+    schrijf(kAlgemeenVerbruik, *g);
   } else if (auto* a = dynamic_cast<TVerbruikArtikel*>(&v)) {
     ZYL_ASSERT(a->GetArtikel() != nullptr, "artikelverbruik zonder artikel");
-    int verpSoort = -1;
-    int verpEenh = -1;
-    double verpSize = -1;
-    a->GetVerpakkingGegevens(verpSoort, verpEenh, verpSize);
-    names = {"artikelID", "datum",    "inkoop",   "Verkoop", "kleurnr",      "projectID", "aantal",
-             "verpSoort", "verpEenh", "verpSize", "soort",   "omschrijving", "factuurId"};
-    values = {a->GetArtikel()->GetID(),
-              DateToStoredText(a->GetDatum()),
-              TDbMoney{a->GetKostenPerEenheid(0)},
-              TDbMoney{a->GetKostenPerEenheid(1)},
-              a->GetKleurNr(),
-              projectId,
-              a->GetAantal(),
-              verpSoort,
-              verpEenh,
-              verpSize,
-              soort,
-              a->GetOmschrijving(),
-              a->GetFactuurId()};
+    schrijf(kArtikelVerbruik, *a);
   } else if (auto* p = dynamic_cast<TVerbruikPersoneel*>(&v)) {
-    names = {"tijd",      "uurloonInk", "uurloonVerk",  "datum",    "personeelId",
-             "projectID", "soort",      "omschrijving", "factuurId"};
-    values = {p->GetTijd(),
-              TDbMoney{p->GetKostenPerEenheid(0)},
-              TDbMoney{p->GetKostenPerEenheid(1)},
-              DateToStoredText(p->GetDatum()),
-              TKluisData::GetIdOrNone(p->GetPersoneel()),
-              projectId,
-              soort,
-              p->GetOmschrijving(),
-              p->GetFactuurId()};
+    schrijf(kPersoneelVerbruik, *p);
   } else {
     ZYL_ASSERT(false, "verbruik van een onbekende soort: " + v.ClassName());
   }
-  return rij;
 }
 
 }  // namespace
 
 void TKluisData::SaveNewVerbruik(TBaseVerbruik& v) {
   ZYL_ASSERT(v.GetID() == -1, "SaveNewVerbruik van opgeslagen verbruik");
-  v.SetID(InsertRij(kZyl2, GetTableNameOf(v), VerbruikWaarden(v)));
+  MetVerbruikMapper(v, [&](const auto& mapper, auto& verbruik) {
+    v.SetID(VoegRijIn(*this, kZyl2, mapper, verbruik));
+  });
 }
 
 void TKluisData::UpdateVerbruik(TBaseVerbruik& v) {
   ZYL_ASSERT(v.GetID() >= 0, "UpdateVerbruik van verbruik zonder id");
-  UpdateRij(kZyl2, GetTableNameOf(v), v.GetID(), VerbruikWaarden(v));
+  MetVerbruikMapper(v, [&](const auto& mapper, auto& verbruik) {
+    WerkRijBij(*this, kZyl2, mapper, verbruik, v.GetID());
+  });
 }
 
 void TKluisData::DeleteVerbruik(TBaseVerbruik& v) {

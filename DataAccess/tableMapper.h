@@ -8,8 +8,8 @@
 //       {"naam", [](TFoo& f) -> TDbValue { return f.GetName(); }},
 //       {"toon", [](TFoo&) -> TDbValue { return true; }, TKolomBij::invoegen},
 //   });
-//   data.InsertRecord(kZyl2, kFoo.Tabel(), kFoo.Namen(TKolomBij::invoegen),
-//                     kFoo.Waarden(foo, TKolomBij::invoegen), id);
+//   foo.SetID(VoegRijIn(data, kZyl2, kFoo, foo));
+//   WerkRijBij(data, kZyl2, kFoo, foo, foo.GetID());
 //
 // Columns whose presence depends on the object (a measurement's dimensions,
 // the column of a loose operation's own dimension) come from an extra filler

@@ -7,6 +7,7 @@
 
 #include "All/zylText.h"
 #include "DataAccess/tableMapper.h"
+#include "DataAccess/zylSchema.h"
 #include "dataAccessFixture.h"
 
 namespace {
@@ -19,21 +20,60 @@ TEST_F(TableMapperTest, EveryMappedColumnExistsInTheTablesTheProgramLaysOut) {
   for (const TMapperKolommen* mapper : mappers) {
     SCOPED_TRACE(mapper->tabel);
     tabellen.insert(LowerCaseText(mapper->tabel));
-    // The data layer writes these tables in the user's catalogue.
-    auto t = Table(zyl2, mapper->tabel);
-    ASSERT_NO_THROW(t->Open());
-    std::set<std::string> velden;
-    for (size_t i = 0; i < t->Fields().Count(); ++i)
-      velden.insert(LowerCaseText(t->Fields()[i].FieldName()));
-    t->Close();
-    for (const std::string& kolom : mapper->kolommen)
-      EXPECT_EQ(velden.count(LowerCaseText(kolom)), 1u) << kolom;
+    // The data layer writes these tables in the user's database; the
+    // catalogue items and the glass information also (or only) in the
+    // program's, whose norm table is another one than the user's.
+    const bool programma = std::set<std::string>{"producent", "systeem",  "bewerkingenvoorsystemen",
+                                                 "artikel",   "artprijs", "rtftekst",
+                                                 "glasinfo"}
+                               .count(LowerCaseText(mapper->tabel)) == 1;
+    int catalogi = 0;
+    for (int catalogus : {kZyl1, kZyl2}) {
+      if (FindSchemaTable(catalogus, mapper->tabel) == nullptr) continue;
+      if (catalogus == kZyl1 && !programma) continue;
+      ++catalogi;
+      auto t = Table(catalogus == kZyl1 ? zyl1 : zyl2, mapper->tabel);
+      ASSERT_NO_THROW(t->Open());
+      std::set<std::string> velden;
+      for (size_t i = 0; i < t->Fields().Count(); ++i)
+        velden.insert(LowerCaseText(t->Fields()[i].FieldName()));
+      t->Close();
+      for (const std::string& kolom : mapper->kolommen)
+        EXPECT_EQ(velden.count(LowerCaseText(kolom)), 1u) << kolom << " in catalogus " << catalogus;
+    }
+    EXPECT_GT(catalogi, 0);
   }
-  for (const char* tabel :
-       {"project", "werkmateriaal", "hoofdprojectdeel", "projectdeel", "projectdeelregel",
-        "prjdeelrglbouwdeel", "prjdeelrglbewerkingen", "prjdeelrgllossebewerkingen", "concrartikel",
-        "sdprojectdeelregel", "profiel", "profielregel", "norm", "offertetoeslag",
-        "gebruikertoeslag"})
+  for (const char* tabel : {"project",
+                            "werkmateriaal",
+                            "hoofdprojectdeel",
+                            "projectdeel",
+                            "projectdeelregel",
+                            "prjdeelrglbouwdeel",
+                            "prjdeelrglbewerkingen",
+                            "prjdeelrgllossebewerkingen",
+                            "concrartikel",
+                            "sdprojectdeelregel",
+                            "profiel",
+                            "profielregel",
+                            "norm",
+                            "offertetoeslag",
+                            "gebruikertoeslag",
+                            "producent",
+                            "systeem",
+                            "bewerkingenvoorsystemen",
+                            "artikel",
+                            "artprijs",
+                            "klant",
+                            "personeel",
+                            "btw",
+                            "glasinfo",
+                            "glasprofielregel",
+                            "verbruikalgemeen",
+                            "verbruikartikel",
+                            "verbruikpersoneel",
+                            "factuur",
+                            "foto",
+                            "rtftekst"})
     EXPECT_EQ(tabellen.count(tabel), 1u) << tabel;
 }
 
