@@ -141,6 +141,8 @@ void TZylBaseForm::FitToFont() {
 void TZylBaseForm::KeepContentWhole() {
   const QSize least = minimumSizeHint();
   if (!least.isValid()) return;
+  const QSize before = size();
+  const QSize frame = frameGeometry().size() - before;
   const QRect area = GetWorkArea();
   const QSize floor = minimumSize().expandedTo(least.boundedTo(area.size()));
   // The content's least size wins over a most size the design gave.
@@ -150,13 +152,24 @@ void TZylBaseForm::KeepContentWhole() {
   // chose (remembered bounds) only needs to hold the content.
   const bool ownSize = FillsWorkArea() || boundsRemembered_;
   const QSize want = (ownSize ? least : sizeHint().expandedTo(least)).boundedTo(area.size());
-  if (isMaximized() || (width() >= want.width() && height() >= want.height())) return;
-  resize(size().expandedTo(want));
+  if (isMaximized() || (width() >= want.width() && height() >= want.height())) {
+    // The new minimum may have grown a window on the screen.
+    if (isVisible() && !isMaximized() && size() != before) PlaceFrame(*this, pos(), size());
+    return;
+  }
+  const QSize grown = size().expandedTo(want);
+  // A window without a place of its own yet gets one when it is shown (a
+  // dialog over its owner, on the screen): it only takes the size.
+  if (!isVisible() && !testAttribute(Qt::WA_Moved)) {
+    resize(grown);
+    return;
+  }
   // Grown, it stays on the work area.
-  QRect bounds = frameGeometry();
+  QRect bounds(pos(), grown + frame);
   if (bounds.right() > area.right()) bounds.moveRight(area.right());
   if (bounds.bottom() > area.bottom()) bounds.moveBottom(area.bottom());
-  move(std::max(bounds.left(), area.left()), std::max(bounds.top(), area.top()));
+  PlaceFrame(*this, QPoint(std::max(bounds.left(), area.left()), std::max(bounds.top(), area.top())),
+             grown);
 }
 
 void TZylBaseForm::Activated() {
