@@ -10,6 +10,7 @@
 #include <QResizeEvent>
 #include <QTableWidget>
 #include <QTimer>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 #include <algorithm>
 #include <cmath>
@@ -35,6 +36,18 @@ namespace {
 const char* const kNoClassId = "Er is nog geen classID voor %s gedefinieerd";
 const char* const kAlleenLezen = "Alleen lezen";
 const char* const kOutOfScale = "*********";
+
+// Until the window manager has framed a window just shown, Qt takes the
+// frame's position it keeps for the client area's whenever the program moves
+// or resizes the window: the title bar would land above the place meant
+// (above the screen at its top). The frame's own position goes last.
+void KeepFramePlaced(QWidget& window) {
+  QWindow* handle = window.windowHandle();
+  if (handle == nullptr || !handle->isVisible() || window.frameGeometry() != window.geometry())
+    return;
+  if (window.windowFlags() & Qt::FramelessWindowHint) return;
+  handle->setFramePosition(window.pos());
+}
 
 }  // namespace
 
@@ -87,6 +100,11 @@ bool TZylBaseForm::event(QEvent* e) {
       // A window system without a window manager (or the offscreen one)
       // may never activate a shown form: showing counts as an activation.
       Activated();
+      break;
+    case QEvent::Move:
+    case QEvent::Resize:
+      // The program's own move or resize, not the window system's answer.
+      if (!e->spontaneous()) KeepFramePlaced(*this);
       break;
     case QEvent::WindowDeactivate:
       // A typed cell value is stored before another window takes over.
@@ -141,8 +159,6 @@ void TZylBaseForm::FitToFont() {
 void TZylBaseForm::KeepContentWhole() {
   const QSize least = minimumSizeHint();
   if (!least.isValid()) return;
-  const QSize before = size();
-  const QSize frame = frameGeometry().size() - before;
   const QRect area = GetWorkArea();
   const QSize floor = minimumSize().expandedTo(least.boundedTo(area.size()));
   // The content's least size wins over a most size the design gave.
@@ -152,24 +168,16 @@ void TZylBaseForm::KeepContentWhole() {
   // chose (remembered bounds) only needs to hold the content.
   const bool ownSize = FillsWorkArea() || boundsRemembered_;
   const QSize want = (ownSize ? least : sizeHint().expandedTo(least)).boundedTo(area.size());
-  if (isMaximized() || (width() >= want.width() && height() >= want.height())) {
-    // The new minimum may have grown a window on the screen.
-    if (isVisible() && !isMaximized() && size() != before) PlaceFrame(*this, pos(), size());
-    return;
-  }
-  const QSize grown = size().expandedTo(want);
+  if (isMaximized() || (width() >= want.width() && height() >= want.height())) return;
+  resize(size().expandedTo(want));
   // A window without a place of its own yet gets one when it is shown (a
-  // dialog over its owner, on the screen): it only takes the size.
-  if (!isVisible() && !testAttribute(Qt::WA_Moved)) {
-    resize(grown);
-    return;
-  }
+  // dialog over its owner, on the screen).
+  if (!isVisible() && !testAttribute(Qt::WA_Moved)) return;
   // Grown, it stays on the work area.
-  QRect bounds(pos(), grown + frame);
+  QRect bounds = frameGeometry();
   if (bounds.right() > area.right()) bounds.moveRight(area.right());
   if (bounds.bottom() > area.bottom()) bounds.moveBottom(area.bottom());
-  PlaceFrame(*this, QPoint(std::max(bounds.left(), area.left()), std::max(bounds.top(), area.top())),
-             grown);
+  move(std::max(bounds.left(), area.left()), std::max(bounds.top(), area.top()));
 }
 
 void TZylBaseForm::Activated() {

@@ -3,7 +3,6 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -32,15 +31,6 @@ std::unique_ptr<TFloatList> BoundsToScaledList(const QWidget& control, QSize scr
   return std::make_unique<TFloatList>(std::initializer_list<float>{
       static_cast<float>(left) * sx, static_cast<float>(top) * sy, static_cast<float>(right) * sx,
       static_cast<float>(bottom) * sy});
-}
-
-void PlaceFrame(QWidget& window, QPoint frameTopLeft, QSize size) {
-  window.resize(size);
-  window.move(frameTopLeft);
-  // Qt sends a shown window's new size (and a move while its frame is not
-  // known) as the client area's place; the frame's own position goes last.
-  if (QWindow* handle = window.windowHandle(); handle != nullptr && window.isVisible())
-    handle->setFramePosition(frameTopLeft);
 }
 
 QRect FitRectToScreen(const QRect& rect, QSize screen) {
@@ -82,9 +72,6 @@ void ApplyScaledBounds(const TFloatList* list, TZylBaseForm* form, QSize screen)
     // Bounds remembered when the window was smaller than its content needs
     // (another font, an older version) grow to it.
     form->KeepContentWhole();
-    // The moves and resizes above may have reached a window just shown as the
-    // client area's place.
-    PlaceFrame(*form, form->pos(), form->size());
   } catch (const Exception&) {
     // the form keeps the bounds it reached
   }

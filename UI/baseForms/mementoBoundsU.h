@@ -30,11 +30,5 @@ std::unique_ptr<TFloatList> BoundsToScaledList(const QWidget& control, QSize scr
 void ApplyScaledBounds(const TFloatList* list, TZylBaseForm* form);
 void ApplyScaledBounds(const TFloatList* list, TZylBaseForm* form, QSize screen);
 
-// Gives the window's client area the size and puts its frame's top-left at
-// the point (a window's pos() is its frame's). A window just shown may not
-// know its frame yet: a plain move or resize then places the client area
-// where the frame was meant to be, and the title bar lands above it.
-void PlaceFrame(QWidget& window, QPoint frameTopLeft, QSize size);
-
 // Keeps left and top; width and height at most the screen's less 10.
 QRect FitRectToScreen(const QRect& rect, QSize screen);

@@ -1,8 +1,8 @@
 // Maps forms on an X server under a window manager (uiFrames_test starts
 // Xvfb and openbox for it) and checks that each frame, title bar included,
-// lies on the screen: a form that grows as it is shown over a window at the
-// screen's top, and a form that takes its remembered bounds (at the screen's
-// top) when it is first activated. Exits 0 when all holds.
+// lies on the screen: a form that grows over a window at the
+// screen's top as it is first activated, and a form that takes its
+// remembered bounds (at the screen's top) then. Exits 0 when all holds.
 #include <QApplication>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -36,14 +36,13 @@ void CheckFrame(const QWidget& form, const std::string& what) {
         what + ": frame " + Text(frame) + ", binnenkant " + Text(client));
 }
 
-// A design of 1000 × 700 whose content needs more once it is shown (as a
-// form whose controls are laid out on showing), or which takes remembered
-// bounds when first activated, as the calculation editor does.
+// A design of 1000 × 700 that lays out content needing more, or takes
+// remembered bounds, when first activated, as the calculation editor does.
 class TFrameForm : public TZylBaseForm {
   ZYL_FORM(TFrameForm, TZylBaseForm, 1150)
  public:
-  explicit TFrameForm(QWidget* owner, bool growsOnShow, bool remembers)
-      : TZylBaseForm(owner), content_(new QWidget(this)), growsOnShow_(growsOnShow),
+  explicit TFrameForm(QWidget* owner, bool grows, bool remembers)
+      : TZylBaseForm(owner), content_(new QWidget(this)), grows_(grows),
         remembers_(remembers) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(content_);
@@ -54,21 +53,21 @@ class TFrameForm : public TZylBaseForm {
   std::function<void()> whenInitialised;
 
  protected:
-  void showEvent(QShowEvent* event) override {
-    TZylBaseForm::showEvent(event);
-    if (growsOnShow_) content_->setMinimumSize(1000, 760);
-  }
   void Initialise() override {
     if (remembers_) {
       LoadSettings();
       LoadBounds();
+    }
+    if (grows_) {
+      content_->setMinimumSize(1000, 760);
+      KeepContentWhole();
     }
     if (whenInitialised) whenInitialised();
   }
 
  private:
   QWidget* content_;
-  bool growsOnShow_, remembers_;
+  bool grows_, remembers_;
 };
 
 }  // namespace
@@ -83,18 +82,18 @@ int main(int argc, char** argv) {
   owner.resize(1018, 680);
   owner.move(0, 0);
   owner.show();
-  Check(QTest::qWaitForWindowExposed(&owner, 5000), "het hoofdvenster verschijnt");
-  for (int i = 0; i < 50 && owner.frameGeometry() == owner.geometry(); ++i)
+  Check(QTest::qWaitForWindowExposed(&owner, 20000), "het hoofdvenster verschijnt");
+  for (int i = 0; i < 200 && owner.frameGeometry() == owner.geometry(); ++i)
     QTest::qWait(100);
   Check(owner.frameGeometry() != owner.geometry(), "het vensterbeheer geeft een rand");
 
   // Centred over the main window it would start above the screen; grown
-  // when it is shown, it keeps its title bar on the screen.
+  // as it is first activated, it keeps its title bar on the screen.
   {
     TFrameForm form(&owner, true, false);
     form.setWindowTitle("Overzicht calculatie");
     form.whenInitialised = [&form] {
-      CheckFrame(form, "gegroeid bij het tonen");
+      CheckFrame(form, "gegroeid bij de eerste activering");
       form.done(1);
     };
     form.ShowModal();

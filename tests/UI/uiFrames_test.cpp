@@ -3,9 +3,12 @@
 // missing or the program does not finish in time.
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
 
 #include "All/widgets/qtTestApp.h"
 #include "UI/xvfbServer.h"
@@ -24,8 +27,15 @@ TEST(UiFrames, TitleBarsStayOnTheScreenUnderAWindowManager) {
   QProcess manager;
   manager.setProcessEnvironment(env);
   manager.setProcessChannelMode(QProcess::MergedChannels);
-  manager.start(openbox, {"--sm-disable"});
+  // Forms mapped while the window manager still starts may never be framed:
+  // openbox says when it has started by making a file.
+  QTemporaryDir dir;
+  const QString started = dir.filePath("started");
+  manager.start(openbox, {"--sm-disable", "--startup", "touch " + started});
   ASSERT_TRUE(manager.waitForStarted(5000));
+  for (int i = 0; i < 200 && !QFileInfo::exists(started); ++i)
+    QThread::msleep(100);
+  ASSERT_TRUE(QFileInfo::exists(started)) << "openbox kwam niet op";
 
   QProcess frames;
   frames.setProcessEnvironment(env);
