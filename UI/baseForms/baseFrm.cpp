@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTimer>
 #include <QWindow>
@@ -37,15 +38,29 @@ const char* const kNoClassId = "Er is nog geen classID voor %s gedefinieerd";
 const char* const kAlleenLezen = "Alleen lezen";
 const char* const kOutOfScale = "*********";
 
-// Until the window manager has framed a window just shown, Qt takes the
-// frame's position it keeps for the client area's whenever the program moves
-// or resizes the window: the title bar would land above the place meant
-// (above the screen at its top). The frame's own position goes last.
-void KeepFramePlaced(QWidget& window) {
+// A window placed with its title bar above its screen's work area comes down
+// onto it. Qt, asked to move or resize a window just shown before the window
+// manager has told its frame, may take the frame's position for the client
+// area's: at the screen's top the title bar would be out of reach.
+void KeepTitleBarOnScreen(QWidget& window) {
+  if (window.isMaximized() || window.isFullScreen()) return;
   QWindow* handle = window.windowHandle();
-  if (handle == nullptr || !handle->isVisible() || window.frameGeometry() != window.geometry())
+  const QScreen* screen = window.screen();
+  if (handle == nullptr || screen == nullptr || !handle->isVisible()) return;
+  const QRect frame = window.frameGeometry();
+  const int top = screen->availableGeometry().top();
+  if (frame == window.geometry() || frame.top() >= top) return;
+  handle->setFramePosition(QPoint(frame.left(), top));
+}
+
+// The place a window has as it is shown (the dialog's centring, remembered
+// bounds) is its frame's, as a window's pos() is; Qt may take it for the client
+// area's when the window was made before it was shown.
+void KeepFrameAtPlace(QWidget& window) {
+  QWindow* handle = window.windowHandle();
+  if (handle == nullptr || window.isMaximized() || window.isFullScreen() ||
+      (window.windowFlags() & Qt::FramelessWindowHint))
     return;
-  if (window.windowFlags() & Qt::FramelessWindowHint) return;
   handle->setFramePosition(window.pos());
 }
 
@@ -102,9 +117,8 @@ bool TZylBaseForm::event(QEvent* e) {
       Activated();
       break;
     case QEvent::Move:
-    case QEvent::Resize:
-      // The program's own move or resize, not the window system's answer.
-      if (!e->spontaneous()) KeepFramePlaced(*this);
+      // Where the window system put the window.
+      if (e->spontaneous()) KeepTitleBarOnScreen(*this);
       break;
     case QEvent::WindowDeactivate:
       // A typed cell value is stored before another window takes over.
@@ -113,7 +127,10 @@ bool TZylBaseForm::event(QEvent* e) {
     default:
       break;
   }
-  return QDialog::event(e);
+  const bool shown = e->type() == QEvent::Show && !e->spontaneous();
+  const bool handled = QDialog::event(e);
+  if (shown) KeepFrameAtPlace(*this);
+  return handled;
 }
 
 void TZylBaseForm::setVisible(bool visible) {
@@ -177,7 +194,11 @@ void TZylBaseForm::KeepContentWhole() {
   QRect bounds = frameGeometry();
   if (bounds.right() > area.right()) bounds.moveRight(area.right());
   if (bounds.bottom() > area.bottom()) bounds.moveBottom(area.bottom());
-  move(std::max(bounds.left(), area.left()), std::max(bounds.top(), area.top()));
+  const QPoint place(std::max(bounds.left(), area.left()), std::max(bounds.top(), area.top()));
+  move(place);
+  // On the screen the point is the frame's, also before the window manager
+  // has told the frame (Qt would then take it for the client area's).
+  if (isVisible() && windowHandle() != nullptr) windowHandle()->setFramePosition(place);
 }
 
 void TZylBaseForm::Activated() {
