@@ -8,8 +8,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTimer>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 #include <algorithm>
 #include <cmath>
@@ -35,6 +37,32 @@ namespace {
 const char* const kNoClassId = "Er is nog geen classID voor %s gedefinieerd";
 const char* const kAlleenLezen = "Alleen lezen";
 const char* const kOutOfScale = "*********";
+
+// A window placed with its title bar above its screen's work area comes down
+// onto it. Qt, asked to move or resize a window just shown before the window
+// manager has told its frame, may take the frame's position for the client
+// area's: at the screen's top the title bar would be out of reach.
+void KeepTitleBarOnScreen(QWidget& window) {
+  if (window.isMaximized() || window.isFullScreen()) return;
+  QWindow* handle = window.windowHandle();
+  const QScreen* screen = window.screen();
+  if (handle == nullptr || screen == nullptr || !handle->isVisible()) return;
+  const QRect frame = window.frameGeometry();
+  const int top = screen->availableGeometry().top();
+  if (frame == window.geometry() || frame.top() >= top) return;
+  handle->setFramePosition(QPoint(frame.left(), top));
+}
+
+// The place a window has as it is shown (the dialog's centring, remembered
+// bounds) is its frame's, as a window's pos() is; Qt may take it for the client
+// area's when the window was made before it was shown.
+void KeepFrameAtPlace(QWidget& window) {
+  QWindow* handle = window.windowHandle();
+  if (handle == nullptr || window.isMaximized() || window.isFullScreen() ||
+      (window.windowFlags() & Qt::FramelessWindowHint))
+    return;
+  handle->setFramePosition(window.pos());
+}
 
 }  // namespace
 
@@ -88,6 +116,10 @@ bool TZylBaseForm::event(QEvent* e) {
       // may never activate a shown form: showing counts as an activation.
       Activated();
       break;
+    case QEvent::Move:
+      // Where the window system put the window.
+      if (e->spontaneous()) KeepTitleBarOnScreen(*this);
+      break;
     case QEvent::WindowDeactivate:
       // A typed cell value is stored before another window takes over.
       CommitGridEdit();
@@ -95,7 +127,10 @@ bool TZylBaseForm::event(QEvent* e) {
     default:
       break;
   }
-  return QDialog::event(e);
+  const bool shown = e->type() == QEvent::Show && !e->spontaneous();
+  const bool handled = QDialog::event(e);
+  if (shown) KeepFrameAtPlace(*this);
+  return handled;
 }
 
 void TZylBaseForm::setVisible(bool visible) {
@@ -152,11 +187,18 @@ void TZylBaseForm::KeepContentWhole() {
   const QSize want = (ownSize ? least : sizeHint().expandedTo(least)).boundedTo(area.size());
   if (isMaximized() || (width() >= want.width() && height() >= want.height())) return;
   resize(size().expandedTo(want));
+  // A window without a place of its own yet gets one when it is shown (a
+  // dialog over its owner, on the screen).
+  if (!isVisible() && !testAttribute(Qt::WA_Moved)) return;
   // Grown, it stays on the work area.
   QRect bounds = frameGeometry();
   if (bounds.right() > area.right()) bounds.moveRight(area.right());
   if (bounds.bottom() > area.bottom()) bounds.moveBottom(area.bottom());
-  move(std::max(bounds.left(), area.left()), std::max(bounds.top(), area.top()));
+  const QPoint place(std::max(bounds.left(), area.left()), std::max(bounds.top(), area.top()));
+  move(place);
+  // On the screen the point is the frame's, also before the window manager
+  // has told the frame (Qt would then take it for the client area's).
+  if (isVisible() && windowHandle() != nullptr) windowHandle()->setFramePosition(place);
 }
 
 void TZylBaseForm::Activated() {

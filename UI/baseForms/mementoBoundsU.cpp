@@ -3,6 +3,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -72,6 +73,10 @@ void ApplyScaledBounds(const TFloatList* list, TZylBaseForm* form, QSize screen)
     // Bounds remembered when the window was smaller than its content needs
     // (another font, an older version) grow to it.
     form->KeepContentWhole();
+    // On the screen the place is the frame's, also before the window manager
+    // has told the frame (Qt would then take it for the client area's).
+    if (form->isVisible() && form->windowHandle() != nullptr)
+      form->windowHandle()->setFramePosition(form->pos());
   } catch (const Exception&) {
     // the form keeps the bounds it reached
   }

@@ -1,8 +1,11 @@
 // The wizard engine.
 #include "UI/baseForms/wizardU.h"
 
+#include <QTimer>
+
 #include "All/widgets/zylLayout.h"
 #include "All/zylFormat.h"
+#include "classes/ports/baseSessionUIu.h"
 
 void ClearStepState(TStepState& state) {
   state = TStepState{};
@@ -193,4 +196,33 @@ void Twizard::RemoveSkippedForms() {
     forms_.erase(forms_.begin() + i);
     if (index_ >= i) --index_;
   }
+}
+
+// ---- TWizardStarter ----
+
+TWizardStarter::TWizardStarter(QWidget* owner, int failedResult)
+    : TZylBaseForm(owner), failedResult_(failedResult) {
+  // Shown only to run the wizard modally: no window of its own on the screen
+  // (a frameless translucent one is a black box without a compositor).
+  setAttribute(Qt::WA_DontShowOnScreen);
+  setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+  setMinimumSize(1, 1);
+  resize(1, 1);
+}
+
+void TWizardStarter::showEvent(QShowEvent* event) {
+  TZylBaseForm::showEvent(event);
+  if (started_) return;
+  started_ = true;
+  // Once the modal run has begun, so that its end can end the run.
+  QTimer::singleShot(0, this, [this] {
+    int result = failedResult_;
+    try {
+      result = RunWizard();
+    } catch (const std::exception& e) {
+      // Out of an event handler nothing may escape; the run is undone.
+      ShowMessageBeep(e.what());
+    }
+    SetModalResult(result);
+  });
 }

@@ -103,3 +103,23 @@ class Twizard : public QObject {
   bool finished_ = false;
   bool setUp_ = false;
 };
+
+// The form a wizard is registered under, so that a caller opens the wizard by
+// name as any other form: shown modally it runs the wizard once and ends with
+// the wizard's answer. It is never seen, on whatever desktop: the wizard's own
+// forms are.
+class TWizardStarter : public TZylBaseForm {
+ public:
+  // failedResult: the answer when the wizard ends by an error.
+  TWizardStarter(QWidget* owner, int failedResult);
+  bool FillsWorkArea() override { return false; }
+
+ protected:
+  // Runs the wizard with the starter as owner; answers the modal result.
+  virtual int RunWizard() = 0;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  int failedResult_;
+  bool started_ = false;
+};

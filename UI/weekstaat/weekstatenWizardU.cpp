@@ -1,7 +1,6 @@
 #include "UI/weekstaat/weekstatenWizardU.h"
 
 #include <QApplication>
-#include <QTimer>
 
 #include "All/zylFormat.h"
 #include "classes/ports/baseSessionUIu.h"
@@ -176,26 +175,9 @@ TFormClass TWeekstatenwizardStarter::StaticFormClass() {
   return &info;
 }
 
-TWeekstatenwizardStarter::TWeekstatenwizardStarter(QWidget* owner) : TZylBaseForm(owner) {
-  setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
-  setAttribute(Qt::WA_TranslucentBackground);
-  resize(1, 1);
-}
+TWeekstatenwizardStarter::TWeekstatenwizardStarter(QWidget* owner) : TWizardStarter(owner, 1) {}
 
-void TWeekstatenwizardStarter::showEvent(QShowEvent* event) {
-  TZylBaseForm::showEvent(event);
-  if (started_) return;
-  started_ = true;
-  // Once the modal run has begun, so that its end can end the run.
-  QTimer::singleShot(0, this, [this] {
-    int result = 1;
-    try {
-      TWeekstatenwizard wizard(this);
-      result = wizard.Execute();
-    } catch (const std::exception& e) {
-      // Out of an event handler nothing may escape.
-      ShowMessageBeep(e.what());
-    }
-    SetModalResult(result);
-  });
+int TWeekstatenwizardStarter::RunWizard() {
+  TWeekstatenwizard wizard(this);
+  return wizard.Execute();
 }

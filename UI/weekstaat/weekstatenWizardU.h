@@ -57,16 +57,12 @@ class TWeekstatenwizard : public Twizard {
 
 // The registry's "TWeekstatenwizard": a window never seen that runs the
 // wizard once shown modally and ends with its answer.
-class TWeekstatenwizardStarter : public TZylBaseForm {
+class TWeekstatenwizardStarter : public TWizardStarter {
  public:
   static TFormClass StaticFormClass();
   TFormClass FormClass() const override { return StaticFormClass(); }
   explicit TWeekstatenwizardStarter(QWidget* owner = nullptr);
-  bool FillsWorkArea() override { return false; }
 
  protected:
-  void showEvent(QShowEvent* event) override;
-
- private:
-  bool started_ = false;
+  int RunWizard() override;
 };

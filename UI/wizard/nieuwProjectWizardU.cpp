@@ -2,7 +2,6 @@
 #include "UI/wizard/nieuwProjectWizardU.h"
 
 #include <QApplication>
-#include <QTimer>
 #include <set>
 
 #include "All/widgets/zylControls.h"
@@ -263,29 +262,12 @@ TFormClass TNieuwProjectwizardStarter::StaticFormClass() {
   return &info;
 }
 
-TNieuwProjectwizardStarter::TNieuwProjectwizardStarter(QWidget* owner) : TZylBaseForm(owner) {
-  setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
-  setAttribute(Qt::WA_TranslucentBackground);
-  resize(1, 1);
-}
+TNieuwProjectwizardStarter::TNieuwProjectwizardStarter(QWidget* owner)
+    : TWizardStarter(owner, 2) {}
 
-void TNieuwProjectwizardStarter::showEvent(QShowEvent* event) {
-  TZylBaseForm::showEvent(event);
-  if (started_) return;
-  started_ = true;
-  // Once the modal run has begun, so that its end can end the run.
-  QTimer::singleShot(0, this, [this] { RunWizard(); });
-}
-
-void TNieuwProjectwizardStarter::RunWizard() {
-  int result = 2;
-  try {
-    TNieuwProjectwizard wizard(this, ZylSession());
-    result = wizard.Execute(property(StatusProperty).toInt());
-    setProperty(GekopieerdProperty, wizard.HasSourceProject());
-  } catch (const std::exception& e) {
-    // Out of an event handler nothing may escape; the run is undone.
-    ShowMessageBeep(e.what());
-  }
-  SetModalResult(result);
+int TNieuwProjectwizardStarter::RunWizard() {
+  TNieuwProjectwizard wizard(this, ZylSession());
+  const int result = wizard.Execute(property(StatusProperty).toInt());
+  setProperty(GekopieerdProperty, wizard.HasSourceProject());
+  return result;
 }

@@ -54,7 +54,7 @@ class TNieuwProjectwizard : public Twizard {
 // wizard for the state in its property "projectStatus" and ends with the
 // wizard's answer (1 a new project, the session's open project; 2
 // cancelled), leaving in "heeftBronProject" whether parts were copied.
-class TNieuwProjectwizardStarter : public TZylBaseForm {
+class TNieuwProjectwizardStarter : public TWizardStarter {
  public:
   static constexpr const char* StatusProperty = "projectStatus";
   static constexpr const char* GekopieerdProperty = "heeftBronProject";
@@ -62,12 +62,7 @@ class TNieuwProjectwizardStarter : public TZylBaseForm {
   static TFormClass StaticFormClass();
   TFormClass FormClass() const override { return StaticFormClass(); }
   explicit TNieuwProjectwizardStarter(QWidget* owner = nullptr);
-  bool FillsWorkArea() override { return false; }
 
  protected:
-  void showEvent(QShowEvent* event) override;
-
- private:
-  void RunWizard();
-  bool started_ = false;
+  int RunWizard() override;
 };

@@ -143,4 +143,28 @@ TEST_F(FirstUseTest, TickedConditionalWarningIsSwitchedOffForGood) {
   }
 }
 
+TEST_F(FirstUseTest, AConditionalWarningLargerThanItsDesignOpensOverItsOwner) {
+  // The new project's message: more text than the design's size holds, so
+  // the window grows before it is shown; it still comes over its owner.
+  TFormsSession forms;
+  QWidget owner;
+  owner.setGeometry(100, 80, 560, 400);
+  owner.show();
+  QRect shown;
+  TFirstUseUser user([&](QDialog& dialog) {
+    shown = dialog.frameGeometry();
+    QTest::mouseClick(static_cast<TcondWarnForm&>(dialog).OkButton(), Qt::LeftButton);
+  });
+  ui.ShowCondWarning(&owner, "Nieuw project",
+                     {"U heeft nu een nieuwe calculatie aangemaakt.",
+                      "Deze calculatie moet nog verdeeld worden in voorgevel, achtergevel met "
+                      "daarin bijvoorbeeld deuren, ramen enzovoorts.",
+                      "Klik (na het sluiten van dit scherm) voor het maken van deze indeling op "
+                      "de knop 'Open'."},
+                     16);
+  EXPECT_TRUE(shown.width() > 460 || shown.height() > 220);
+  EXPECT_LE((shown.center() - owner.geometry().center()).manhattanLength(), 40)
+      << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+}
+
 }  // namespace

@@ -1,6 +1,6 @@
-// The one test on a real X server: starts Xvfb on a free display, runs the
-// smoke program there and fails clearly (never hangs) when Xvfb is missing,
-// does not start, or the program does not finish in time.
+// A test on a real X server without a window manager: starts Xvfb on a free
+// display, runs the smoke program there and fails clearly (never hangs) when
+// Xvfb is missing, does not start, or the program does not finish in time.
 #include <gtest/gtest.h>
 
 #include <QProcess>

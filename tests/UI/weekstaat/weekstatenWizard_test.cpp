@@ -9,6 +9,7 @@
 
 #include "All/widgets/zylControls.h"
 #include "DataAccess/kluisData.h"
+#include "UI/formRegistryU.h"
 #include "UI/main/core/mainSessionFixture.h"
 #include "UI/printpreview/printPreviewRegistratieU.h"
 #include "UI/stamgegevensStappen.h"
@@ -17,6 +18,7 @@
 #include "UI/weekstaat/weekstaatRegistratieU.h"
 #include "UI/weekstaat/weekstaatStappenU.h"
 #include "UI/weekstaat/weekstatenWizardU.h"
+#include "UI/wizardStarterRunner.h"
 #include "classes/orders.h"
 #include "classes/verbruikU.h"
 #include "documents/docTestApp.h"
@@ -162,6 +164,20 @@ TEST_F(WeekstatenWizard, WithoutStaffTheWizardDoesNotStart) {
   EXPECT_EQ(runner.Runs(), 0);
   ASSERT_EQ(ui->CallsOf("ShowMessage").size(), 1u);
   EXPECT_EQ(ui->CallsOf("ShowMessage")[0], "Er is geen personeel om een overzicht te kunnen maken");
+}
+
+TEST_F(WeekstatenWizard, OpenedByNameItsStarterIsNeverSeenAndEndsWithTheWizard) {
+  Uren(Lid("Jansen"), 60, EncodeDate(2026, 3, 9));
+  TEchteStarterRunner echt(runner);
+  runner.Then([](QDialog& d) {
+    BasisActie(dynamic_cast<TDatumRangeWizardForm&>(d), "actCancel")->trigger();
+  });
+  std::unique_ptr<TZylBaseForm> starter =
+      CreateFormOfClass(FindFormClassByName("TWeekstatenwizard"), nullptr);
+  EXPECT_EQ(starter->ShowModal(), 1);
+  EXPECT_TRUE(runner.Done());
+  EXPECT_FALSE(echt.StarterOnScreen());
+  EXPECT_FALSE(starter->isVisible());
 }
 
 }  // namespace

@@ -65,17 +65,21 @@ inline TStap Info(std::vector<std::string>* titels = nullptr) {
   };
 }
 
+// The information forms of the project and quick-calculation parts, which
+// the wizard's tests do not link.
+inline void RegisterInfoStandIns() {
+  if (FindFormClassByName("TprojectInfoForm") == nullptr)
+    RegisterStandInForm("TprojectInfoForm", 1017);
+  if (FindFormClassByName("TsdProjectInfoForm") == nullptr)
+    RegisterStandInForm("TsdProjectInfoForm");
+}
+
 // Runs the wizard as the main window does (by name, with the state as
 // property) with the steps; answers its result and the new project.
 inline int RunNieuwProjectWizard(TScriptedRunner& runner, int state,
                                  const std::vector<TStap>& stappen, TProject** project = nullptr,
                                  bool* gekopieerd = nullptr) {
-  // The information forms of the project and quick-calculation parts, which
-  // the wizard's tests do not link.
-  if (FindFormClassByName("TprojectInfoForm") == nullptr)
-    RegisterStandInForm("TprojectInfoForm", 1017);
-  if (FindFormClassByName("TsdProjectInfoForm") == nullptr)
-    RegisterStandInForm("TsdProjectInfoForm");
+  RegisterInfoStandIns();
   std::set<TProject*> bestaand;
   for (int i = 0; i < ZylSession().ProjectCount(); ++i)
     bestaand.insert(ZylSession().GetProject(i));

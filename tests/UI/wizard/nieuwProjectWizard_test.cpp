@@ -25,6 +25,7 @@
 #include "UI/wizard/werkadresformU.h"
 #include "UI/wizard/whatToCopyPrevNextFormU.h"
 #include "UI/wizard/wizardRegistratieU.h"
+#include "UI/wizardStarterRunner.h"
 #include "classes/toeslagU.h"
 #include "compon/SortGrid.h"
 
@@ -403,4 +404,23 @@ TEST_F(NieuwProjectWizard, TheInformationFormRunsAsAStepOnTheNewProject) {
     EXPECT_TRUE(oproep.mayCancel);
     EXPECT_EQ(oproep.mode, 1);
   }
+}
+
+TEST_F(NieuwProjectWizard, OpenedByNameItsStarterIsNeverSeenAndEndsWithTheWizard) {
+  // The main window's part: the wizard opened by name, run by the real modal
+  // loop; a starter on the screen is a box over the main window.
+  RegisterInfoStandIns();
+  ZylSession().SetCondWarningEnabled(NieuwProjectWaarschuwing, false);
+  QWidget hoofd;
+  hoofd.show();
+  TEchteStarterRunner echt(runner);
+  // The first step's "Vorige" ends the wizard like "Afbreken".
+  runner.Then([](QDialog& d) { Als<TNieuwOfKiesKlantForm>(d).PrevExecute(); });
+  std::unique_ptr<TZylBaseForm> starter =
+      CreateFormOfClass(FindFormClassByName("TNieuwProjectwizard"), &hoofd);
+  starter->setProperty(TNieuwProjectwizardStarter::StatusProperty, 0);
+  EXPECT_EQ(starter->ShowModal(), 2);
+  EXPECT_TRUE(runner.Done());
+  EXPECT_FALSE(echt.StarterOnScreen());
+  EXPECT_FALSE(starter->isVisible());
 }
