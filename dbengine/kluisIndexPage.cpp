@@ -205,6 +205,56 @@ bool TIndexCursor::InsertKey(const uint8_t* key, int32_t recordNumber, bool uniq
   return true;
 }
 
+void TIndexCursor::AppendKeys(int32_t count,
+                              const std::function<int32_t(int32_t, uint8_t*)>& key) {
+  TIndexPageCache& cache = Pages();
+  uint8_t k[TPage::kAreaSize];
+  int32_t i = 0;
+  int32_t value = count > 0 ? key(0, k) : 0;
+  while (i < count) {
+    if (cache.RootPage(ActiveIndex()) == 0) {
+      InsertKey(k, value);
+      if (++i < count) value = key(i, k);
+      continue;
+    }
+    // The first key descends as InsertKey's does. A key after it that goes
+    // to the end of the same leaf, the last one, would take the same path:
+    // it raises the same counts on it and goes in as InsertKey puts it, until
+    // one splits the leaf or belongs elsewhere.
+    cache.BeginChange();
+    TPage* page = nullptr;
+    auto undoChange = platform::OnFailure([&] {
+      cache.ReleasePage(page);
+      cache.EndChange(false);
+    });
+    if (!DescendForChange(k, 1, page)) cache.RaiseError(KLUIS_INDEXCORRUPT);
+    int32_t pos = 0;
+    page->FindInsertPosition(*this, k, pos);
+    // The path's counts are raised for keys that go in without a split
+    // together, before a key that may split the leaf and at the end.
+    int32_t counted = 0;
+    for (;;) {
+      SetPathPosition(pos);
+      page->InsertEntry(*this, k, 1, value);
+      if (++i >= count) break;
+      value = key(i, k);
+      pos = page->KeyCount();
+      if (page->NextPage() != 0 || GetPathPosition() != pos ||
+          CompareKeys(page->GetKey(pos), k, page->KeySize()) >= 0)
+        break;
+      ++counted;
+      if (page->IsCompressedLeaf() || pos + 1 > page->GetCapacity()) {
+        AdjustPathCounts(counted);
+        counted = 0;
+      }
+    }
+    if (counted != 0) AdjustPathCounts(counted);
+    cache.ReleasePage(page);
+    page = nullptr;
+    cache.EndChange(true);
+  }
+}
+
 void TIndexCursor::DeleteKey(const uint8_t* key) {
   TIndexPageCache& cache = Pages();
   if (cache.RootPage(ActiveIndex()) == 0) cache.RaiseError(KLUIS_INDEXCORRUPT);
