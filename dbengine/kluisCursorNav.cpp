@@ -767,8 +767,9 @@ namespace {
 constexpr size_t kScanRunBytes = 64 * 1024;
 }
 
-void TDataCursor::SetScanReads(bool on) {
+void TDataCursor::SetScanReads(bool on, bool pastCache) {
   scanReads_ = on;
+  scanPastCache_ = on && pastCache;
   scanCount_ = 0;
   if (!on) scanImages_ = {};
 }
@@ -784,7 +785,7 @@ const uint8_t* TDataCursor::ScanImage(int32_t n) {
   scanCount_ = 0;
   // A table the cache holds stays cached for the reads after this scan.
   const int32_t physical = file.GetPhysicalRecordCount();
-  if (n > physical || size_t(physical) <= file.CacheCapacity()) return nullptr;
+  if (n > physical || (!scanPastCache_ && size_t(physical) <= file.CacheCapacity())) return nullptr;
   const int32_t count = std::min<int32_t>(
       static_cast<int32_t>(std::max<size_t>(1, kScanRunBytes / size)), physical - n + 1);
   scanImages_.resize(size_t(count) * size);

@@ -230,25 +230,32 @@ void TIndexCursor::AppendKeys(int32_t count,
     if (!DescendForChange(k, 1, page)) cache.RaiseError(KLUIS_INDEXCORRUPT);
     int32_t pos = 0;
     page->FindInsertPosition(*this, k, pos);
-    // The path's counts are raised for keys that go in without a split
-    // together, before a key that may split the leaf and at the end.
-    int32_t counted = 0;
-    for (;;) {
-      SetPathPosition(pos);
-      page->InsertEntry(*this, k, 1, value);
-      if (++i >= count) break;
+    SetPathPosition(pos);
+    page->InsertEntry(*this, k, 1, value);
+    // Keys that fit the leaf as it is raise the path's counts together,
+    // before a key that may split it and at the end.
+    int32_t uncounted = 0;
+    const int order = ByteOrder();
+    while (++i < count) {
       value = key(i, k);
       pos = page->KeyCount();
+      const uint8_t* last = page->GetKey(pos);
+      const int size = page->KeySize();
       if (page->NextPage() != 0 || GetPathPosition() != pos ||
-          CompareKeys(page->GetKey(pos), k, page->KeySize()) >= 0)
+          (order != 0 ? order * CompareKeyBytes(last, k, size) : CompareKeys(last, k, size)) >= 0)
         break;
-      ++counted;
-      if (page->IsCompressedLeaf() || pos + 1 > page->GetCapacity()) {
-        AdjustPathCounts(counted);
-        counted = 0;
+      if (!page->IsCompressedLeaf() && pos < page->GetCapacity()) {
+        page->AppendEntry(k, value);
+        SetPathPosition(pos + 1);
+        ++uncounted;
+        continue;
       }
+      AdjustPathCounts(uncounted + 1);
+      uncounted = 0;
+      SetPathPosition(pos);
+      page->InsertEntry(*this, k, 1, value);
     }
-    if (counted != 0) AdjustPathCounts(counted);
+    if (uncounted != 0) AdjustPathCounts(uncounted);
     cache.ReleasePage(page);
     page = nullptr;
     cache.EndChange(true);
@@ -576,6 +583,17 @@ int32_t TPage::GetTotalCount() const {
 int32_t TPage::KeysBefore(int32_t pos) const {
   if (pos <= 1) return 0;
   return IsLeaf() ? pos - 1 : SumCounts(1, std::min<int32_t>(pos - 1, keyCount_));
+}
+
+void TPage::AppendEntry(const uint8_t* key, int32_t value) {
+  if (IsCompressedLeaf() || !IsLeaf() || keyCount_ >= GetCapacity()) RaiseCorrupt();
+  Touch();
+  ReserveEntries(keyCount_ + 1);
+  uint8_t* at = entries_.data() + size_t(keyCount_) * size_t(Stride());
+  std::memcpy(at, key, keySize_);
+  PutI32(at, keySize_, value);
+  ++keyCount_;
+  ComputePacking();
 }
 
 void TPage::InsertKeyAt(const uint8_t* key, int32_t& pos) {
