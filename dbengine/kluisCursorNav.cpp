@@ -765,6 +765,9 @@ void TDataCursor::SetToEnd() {
 
 namespace {
 constexpr size_t kScanRunBytes = 64 * 1024;
+// A run ends before a stretch of records this long that none of the
+// records shown lies in: a sparse filter reads what it shows, not the file.
+constexpr size_t kScanGapBytes = 4096;
 }
 
 void TDataCursor::SetScanReads(bool on, bool pastCache) {
@@ -786,8 +789,15 @@ const uint8_t* TDataCursor::ScanImage(int32_t n) {
   // A table the cache holds stays cached for the reads after this scan.
   const int32_t physical = file.GetPhysicalRecordCount();
   if (n > physical || (!scanPastCache_ && size_t(physical) <= file.CacheCapacity())) return nullptr;
-  const int32_t count = std::min<int32_t>(
+  int32_t count = std::min<int32_t>(
       static_cast<int32_t>(std::max<size_t>(1, kScanRunBytes / size)), physical - n + 1);
+  if (visible_ != nullptr && visibleCount_ < physical) {
+    const int32_t gap = static_cast<int32_t>(std::max<size_t>(1, kScanGapBytes / size));
+    int32_t last = n, pos = n, counter = 0;
+    while (visible_->FindNext(pos, 1, counter) && pos < n + count && pos - last <= gap)
+      last = pos;
+    count = last - n + 1;
+  }
   scanImages_.resize(size_t(count) * size);
   scanWriteOps_ = file.WriteOps();
   const int64_t got = file.ReadScanRun(file.RecordOffset(n), scanImages_.data(),
