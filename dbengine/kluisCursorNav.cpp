@@ -765,8 +765,10 @@ void TDataCursor::SetToEnd() {
 
 namespace {
 constexpr size_t kScanRunBytes = 64 * 1024;
-// A run ends before a stretch of records this long that none of the
-// records shown lies in: a sparse filter reads what it shows, not the file.
+// A run the page cache serves ends before a stretch of records this long
+// that none of the records shown lies in: a sparse filter copies what it
+// shows, not the file. A run read from the file is one call either way, and
+// more calls cost more than the bytes.
 constexpr size_t kScanGapBytes = 4096;
 }
 
@@ -791,7 +793,8 @@ const uint8_t* TDataCursor::ScanImage(int32_t n) {
   if (n > physical || (!scanPastCache_ && size_t(physical) <= file.CacheCapacity())) return nullptr;
   int32_t count = std::min<int32_t>(
       static_cast<int32_t>(std::max<size_t>(1, kScanRunBytes / size)), physical - n + 1);
-  if (visible_ != nullptr && visibleCount_ < physical) {
+  const int64_t fileBytes = file.RecordOffset(physical + 1);
+  if (visible_ != nullptr && visibleCount_ < physical && file.ScanRunCached(fileBytes)) {
     const int32_t gap = static_cast<int32_t>(std::max<size_t>(1, kScanGapBytes / size));
     int32_t last = n, pos = n, counter = 0;
     while (visible_->FindNext(pos, 1, counter) && pos < n + count && pos - last <= gap)
@@ -800,8 +803,8 @@ const uint8_t* TDataCursor::ScanImage(int32_t n) {
   }
   scanImages_.resize(size_t(count) * size);
   scanWriteOps_ = file.WriteOps();
-  const int64_t got = file.ReadScanRun(file.RecordOffset(n), scanImages_.data(),
-                                       scanImages_.size(), file.RecordOffset(physical + 1));
+  const int64_t got =
+      file.ReadScanRun(file.RecordOffset(n), scanImages_.data(), scanImages_.size(), fileBytes);
   scanFirst_ = n;
   scanCount_ = static_cast<int32_t>(got / int64_t(size));
   if (file.GetEncrypted())
