@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <set>
 #include <utility>
@@ -206,6 +208,56 @@ TEST(KluisIndexPage, BranchWithoutCountsAndAffixLimits) {
   EXPECT_EQ(p->GetKey(1)[301 + 8], 254);  // s of the first entry
   EXPECT_EQ(p->GetKey(2)[300 + 8], 254);  // p of the second
   g.cache->DisposePageObject(p);
+}
+
+// Keys appended in order make the very file that inserting them one at a
+// time makes: into an empty index and after keys already there, through
+// splits of leaves, branches and the root, uncompressed, compressed, without
+// counts and with the page search asking the cursor.
+TEST(KluisIndexPage, AppendedKeysMakeTheFileInsertedKeysMake) {
+  struct TCase {
+    const char* name;
+    TIndexDesc desc;
+    bool askCompare;
+  };
+  const TCase cases[] = {{"plain", MakeSlotDesc(5, kcNone, true), false},
+                         {"compressed", MakeSlotDesc(8, kcFull, false), false},
+                         {"no counts", MakeSlotDesc(5, kcNone, true, true), false},
+                         {"asking", MakeSlotDesc(5, kcNone, true), true}};
+  constexpr int kKeys = 120000;
+  const auto build = [](const TIndexDesc& d, int i, uint8_t* k) {
+    std::memset(k, 0, d.KeySize());
+    EncodeInt32(i, k);
+  };
+  const auto bytes = [](TTreeFixture& f) {
+    std::ifstream in(f.engine.folder.Dir() + "Tree.IDX", std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+  };
+  for (const TCase& c : cases) {
+    for (int before : {0, 700}) {
+      SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(before) + " keys before");
+      TTreeFixture one(c.desc), bulk(c.desc);
+      one.cursor->askCompare = bulk.cursor->askCompare = c.askCompare;
+      uint8_t k[16];
+      for (int i = 0; i < kKeys; ++i) {
+        build(c.desc, i, k);
+        one.cursor->InsertKey(k, i + 1);
+        if (i < before) bulk.cursor->InsertKey(k, i + 1);
+      }
+      bulk.cursor->AppendKeys(kKeys - before, [&](int32_t i, uint8_t* key) {
+        build(c.desc, before + i, key);
+        return before + i + 1;
+      });
+      TTreeChecker check(*bulk.cursor);
+      check.Check();
+      ASSERT_EQ(check.entries.size(), size_t(kKeys));
+      EXPECT_EQ(check.entries.back().second, kKeys);
+      EXPECT_GE(check.Depth(), 3u);
+      one.Flush();
+      bulk.Flush();
+      EXPECT_TRUE(bytes(one) == bytes(bulk));
+    }
+  }
 }
 
 TEST(KluisIndexPage, CapacitiesSplitAndRootChanges) {
