@@ -791,8 +791,8 @@ const uint8_t* TDataCursor::ScanImage(int32_t n) {
   // A table the cache holds stays cached for the reads after this scan.
   const int32_t physical = file.GetPhysicalRecordCount();
   if (n > physical || (!scanPastCache_ && size_t(physical) <= file.CacheCapacity())) return nullptr;
-  int32_t count = std::min<int32_t>(
-      static_cast<int32_t>(std::max<size_t>(1, kScanRunBytes / size)), physical - n + 1);
+  int32_t count = std::min<int32_t>(static_cast<int32_t>(std::max<size_t>(1, kScanRunBytes / size)),
+                                    physical - n + 1);
   const int64_t fileBytes = file.RecordOffset(physical + 1);
   if (visible_ != nullptr && visibleCount_ < physical && file.ScanRunCached(fileBytes)) {
     const int32_t gap = static_cast<int32_t>(std::max<size_t>(1, kScanGapBytes / size));

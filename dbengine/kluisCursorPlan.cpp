@@ -531,7 +531,9 @@ bool TDataCursor::ConditionPairRange(const TExpToken* a, const TExpToken* b, TKe
   range.low = low >= 0 ? x.low : y.low;
   range.high = high <= 0 ? x.high : y.high;
   range.afterLow = low > 0 ? x.afterLow : low < 0 ? y.afterLow : x.afterLow || y.afterLow;
-  range.beforeHigh = high < 0 ? x.beforeHigh : high > 0 ? y.beforeHigh : x.beforeHigh || y.beforeHigh;
+  range.beforeHigh = high < 0   ? x.beforeHigh
+                     : high > 0 ? y.beforeHigh
+                                : x.beforeHigh || y.beforeHigh;
   if (!x.test || !y.test)
     range.test = x.test ? std::move(x.test) : std::move(y.test);
   else

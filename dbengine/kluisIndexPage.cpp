@@ -205,8 +205,7 @@ bool TIndexCursor::InsertKey(const uint8_t* key, int32_t recordNumber, bool uniq
   return true;
 }
 
-void TIndexCursor::AppendKeys(int32_t count,
-                              const std::function<int32_t(int32_t, uint8_t*)>& key) {
+void TIndexCursor::AppendKeys(int32_t count, const std::function<int32_t(int32_t, uint8_t*)>& key) {
   TIndexPageCache& cache = Pages();
   uint8_t k[TPage::kAreaSize];
   int32_t i = 0;

@@ -185,8 +185,7 @@ TEST(KluisIndexPage, UncompressedEntriesOfEverySizeStoreAndLoad) {
             area.push_back(static_cast<uint8_t>(uint32_t(v) >> (8 * b)));
         }
       }
-      CheckStored(f, type, entries, type == kptRootBranch ? counts : std::vector<int32_t>{},
-                  area);
+      CheckStored(f, type, entries, type == kptRootBranch ? counts : std::vector<int32_t>{}, area);
     }
   }
 }
@@ -420,7 +419,8 @@ TEST(KluisIndexPage, AnObjectTakingImageAfterImageKeepsNothingOfTheOld) {
   };
   const std::vector<uint8_t> fullBranch = image(kptBranch, 4083 / 12, 12),
                              fullLeaf = image(kptLeaf, 4083 / 8, 8),
-                             smallLeaf = image(kptLeaf, 3, 8), smallBranch = image(kptBranch, 2, 12);
+                             smallLeaf = image(kptLeaf, 3, 8),
+                             smallBranch = image(kptBranch, 2, 12);
   const std::vector<uint8_t> data = [&] {
     std::vector<uint8_t> im = image(kptData, 0, 0);
     std::memset(im.data() + TPage::pArea, 0x5A, TPage::kAreaSize);

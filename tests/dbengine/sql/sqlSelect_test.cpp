@@ -539,9 +539,9 @@ TEST(SqlSelect, InSubSelectsGiveTheRowsOfTheResultFilter) {
         }
     }
   }
-  EXPECT_EQ(Rows(t.Query("SELECT Nr FROM Post WHERE K IN (SELECT V FROM Soort WHERE W = 2)"),
-                 false),
-            (std::vector<std::string>{"1", "3", "5"}));
+  EXPECT_EQ(
+      Rows(t.Query("SELECT Nr FROM Post WHERE K IN (SELECT V FROM Soort WHERE W = 2)"), false),
+      (std::vector<std::string>{"1", "3", "5"}));
 }
 
 // Ranges on an index end exactly at their bounds, included or left out:
@@ -581,13 +581,17 @@ TEST(SqlSelect, IndexRangesStopExactlyAtTheirBounds) {
       {"Id > 20 AND Id < 21", [](int, auto) { return false; }},
       {"Id > 20 AND Id >= 20 AND Id < 25", [](int id, auto) { return id > 20 && id < 25; }},
       {"Id BETWEEN 5 AND 8", [](int id, auto) { return id >= 5 && id <= 8; }},
-      {"Groep > 3 AND Groep < 6", [&](int, auto g) { return in(g, [](int v) { return v > 3 && v < 6; }); }},
-      {"Groep >= 3 AND Groep <= 6", [&](int, auto g) { return in(g, [](int v) { return v >= 3 && v <= 6; }); }},
+      {"Groep > 3 AND Groep < 6",
+       [&](int, auto g) { return in(g, [](int v) { return v > 3 && v < 6; }); }},
+      {"Groep >= 3 AND Groep <= 6",
+       [&](int, auto g) { return in(g, [](int v) { return v >= 3 && v <= 6; }); }},
       {"Groep > 0", [&](int, auto g) { return in(g, [](int v) { return v > 0; }); }},
       {"Groep < 9", [&](int, auto g) { return in(g, [](int v) { return v < 9; }); }},
       {"Groep <= 0", [&](int, auto g) { return in(g, [](int v) { return v <= 0; }); }},
-      {"Terug > 3 AND Terug < 6", [&](int, auto g) { return in(g, [](int v) { return v > 3 && v < 6; }); }},
-      {"Terug >= 3 AND Terug < 6", [&](int, auto g) { return in(g, [](int v) { return v >= 3 && v < 6; }); }},
+      {"Terug > 3 AND Terug < 6",
+       [&](int, auto g) { return in(g, [](int v) { return v > 3 && v < 6; }); }},
+      {"Terug >= 3 AND Terug < 6",
+       [&](int, auto g) { return in(g, [](int v) { return v >= 3 && v < 6; }); }},
       {"Terug > 1", [&](int, auto g) { return in(g, [](int v) { return v > 1; }); }},
       {"Terug < 8", [&](int, auto g) { return in(g, [](int v) { return v < 8; }); }},
   };
