@@ -765,10 +765,16 @@ void TDataCursor::SetToEnd() {
 
 namespace {
 constexpr size_t kScanRunBytes = 64 * 1024;
+// A run the page cache serves ends before a stretch of records this long
+// that none of the records shown lies in: a sparse filter copies what it
+// shows, not the file. A run read from the file is one call either way, and
+// more calls cost more than the bytes.
+constexpr size_t kScanGapBytes = 4096;
 }
 
-void TDataCursor::SetScanReads(bool on) {
+void TDataCursor::SetScanReads(bool on, bool pastCache) {
   scanReads_ = on;
+  scanPastCache_ = on && pastCache;
   scanCount_ = 0;
   if (!on) scanImages_ = {};
 }
@@ -784,13 +790,21 @@ const uint8_t* TDataCursor::ScanImage(int32_t n) {
   scanCount_ = 0;
   // A table the cache holds stays cached for the reads after this scan.
   const int32_t physical = file.GetPhysicalRecordCount();
-  if (n > physical || size_t(physical) <= file.CacheCapacity()) return nullptr;
-  const int32_t count = std::min<int32_t>(
-      static_cast<int32_t>(std::max<size_t>(1, kScanRunBytes / size)), physical - n + 1);
+  if (n > physical || (!scanPastCache_ && size_t(physical) <= file.CacheCapacity())) return nullptr;
+  int32_t count = std::min<int32_t>(static_cast<int32_t>(std::max<size_t>(1, kScanRunBytes / size)),
+                                    physical - n + 1);
+  const int64_t fileBytes = file.RecordOffset(physical + 1);
+  if (visible_ != nullptr && visibleCount_ < physical && file.ScanRunCached(fileBytes)) {
+    const int32_t gap = static_cast<int32_t>(std::max<size_t>(1, kScanGapBytes / size));
+    int32_t last = n, pos = n, counter = 0;
+    while (visible_->FindNext(pos, 1, counter) && pos < n + count && pos - last <= gap)
+      last = pos;
+    count = last - n + 1;
+  }
   scanImages_.resize(size_t(count) * size);
   scanWriteOps_ = file.WriteOps();
-  const int64_t got = file.ReadScanRun(file.RecordOffset(n), scanImages_.data(),
-                                       scanImages_.size(), file.RecordOffset(physical + 1));
+  const int64_t got =
+      file.ReadScanRun(file.RecordOffset(n), scanImages_.data(), scanImages_.size(), fileBytes);
   scanFirst_ = n;
   scanCount_ = static_cast<int32_t>(got / int64_t(size));
   if (file.GetEncrypted())

@@ -193,10 +193,13 @@ bool TDataCursor::WalkKeyRange(const TKeyRange& range, Take take) {
   int32_t pos = 0, keyNo = 0;
   bool exact;
   TWalk w = SeekEntry(*this, kSeekAtLeast, range.low.data(), leaf, pos, keyNo, exact, false);
+  bool atLow = range.afterLow;
   while (w == wOk) {
     const uint8_t* key = leaf->GetKey(pos);
-    if (CompareKeys(key, range.high.data(), size) > 0) break;
-    if (!range.test || range.test(key)) take(leaf->GetValue(pos));
+    const int high = CompareKeys(key, range.high.data(), size);
+    if (high > 0 || (high == 0 && range.beforeHigh)) break;
+    if (atLow) atLow = CompareKeys(key, range.low.data(), size) == 0;
+    if (!atLow && (!range.test || range.test(key))) take(leaf->GetValue(pos));
     w = StepEntry(*this, leaf, pos, keyNo, 1);
   }
   return w != wRestart;
@@ -209,8 +212,10 @@ bool TDataCursor::MarkKeyRange(const TKeyRange& range, TRecordsBitmap& bitmap) {
 bool TDataCursor::MarkOutsideKeyRange(const TKeyRange& range, TRecordsBitmap& bitmap) {
   const int size = key_->keySize;
   auto inside = [&](const uint8_t* key) {
-    return CompareKeys(key, range.low.data(), size) >= 0 &&
-           CompareKeys(key, range.high.data(), size) <= 0 && (!range.test || range.test(key));
+    const int low = CompareKeys(key, range.low.data(), size);
+    const int high = CompareKeys(key, range.high.data(), size);
+    return (low > 0 || (low == 0 && !range.afterLow)) &&
+           (high < 0 || (high == 0 && !range.beforeHigh)) && (!range.test || range.test(key));
   };
   TPageRef leaf(Pages());
   int32_t pos = 0, keyNo = 0;
@@ -382,8 +387,20 @@ bool TDataCursor::BuildConditionRanges(const TFilterCondition& c, std::vector<TK
         FillKeyMaxFrom(key.data(), from);
     };
     TKeyRange r;
-    place(reversed ? hi : lo, r.low, true);
-    place(reversed ? lo : hi, r.high, false);
+    const TBound& lowEnd = reversed ? hi : lo;
+    const TBound& highEnd = reversed ? lo : hi;
+    place(lowEnd, r.low, true);
+    place(highEnd, r.high, false);
+    // Where keys order as their bytes, a field equal to an excluded bound
+    // lies only at the very end of the range, where the filled bytes make
+    // the key equal to it; elsewhere each key is compared field by field.
+    if (ByteOrder() != 0) {
+      r.afterLow = lowEnd.bounded && !lowEnd.inclusive;
+      r.beforeHigh = highEnd.bounded && !highEnd.inclusive;
+      r.test = std::move(extra);
+      out.push_back(std::move(r));
+      return;
+    }
     r.test = [this, lo, hi, sign, n, extra](const uint8_t* key) {
       if (lo.bounded) {
         const int cmp = sign * CompareKeys(key, lo.slot.data(), n);
@@ -509,11 +526,20 @@ bool TDataCursor::ConditionPairRange(const TExpToken* a, const TExpToken* b, TKe
   TKeyRange& x = ra.front();
   TKeyRange& y = rb.front();
   const int size = key_->keySize;
-  range.low = CompareKeys(x.low.data(), y.low.data(), size) >= 0 ? x.low : y.low;
-  range.high = CompareKeys(x.high.data(), y.high.data(), size) <= 0 ? x.high : y.high;
-  range.test = [tx = std::move(x.test), ty = std::move(y.test)](const uint8_t* key) {
-    return (!tx || tx(key)) && (!ty || ty(key));
-  };
+  const int low = CompareKeys(x.low.data(), y.low.data(), size);
+  const int high = CompareKeys(x.high.data(), y.high.data(), size);
+  range.low = low >= 0 ? x.low : y.low;
+  range.high = high <= 0 ? x.high : y.high;
+  range.afterLow = low > 0 ? x.afterLow : low < 0 ? y.afterLow : x.afterLow || y.afterLow;
+  range.beforeHigh = high < 0   ? x.beforeHigh
+                     : high > 0 ? y.beforeHigh
+                                : x.beforeHigh || y.beforeHigh;
+  if (!x.test || !y.test)
+    range.test = x.test ? std::move(x.test) : std::move(y.test);
+  else
+    range.test = [tx = std::move(x.test), ty = std::move(y.test)](const uint8_t* key) {
+      return tx(key) && ty(key);
+    };
   return true;
 }
 

@@ -35,12 +35,15 @@ struct TFilterCondition {
   std::string words;  // the search text of a text search
 };
 
-// Keys of the active index from low to high in its own order (inclusive,
-// whole keys); test, when given, drops keys inside that do not belong (an
-// excluded bound, a prefix compared by characters).
+// Keys of the active index from low to high in its own order (whole keys;
+// inclusive unless afterLow or beforeHigh leaves out a key equal to that
+// end); test, when given, drops keys inside that do not belong (an excluded
+// bound where the bytes do not give the order, a prefix compared by
+// characters).
 struct TKeyRange {
   std::vector<uint8_t> low, high;
   std::function<bool(const uint8_t* key)> test;
+  bool afterLow = false, beforeHigh = false;
 };
 
 // The cursor as the supplier of the columns its filters read.

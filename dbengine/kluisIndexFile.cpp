@@ -99,9 +99,12 @@ int32_t TIndexFile::GetChangeCounter() const {
   return GetI32(header_.data(), hChangeCount);
 }
 
-void TIndexFile::EmptyIndexes() {
-  DiscardPages(false);
-  TruncateAt(static_cast<int64_t>(kPageSize));
+void TIndexFile::EmptyIndexes(bool cut) {
+  // A file whose pages were all cut off since is only that long already.
+  if (cut || GetI32(header_.data(), hNextPage) != 1) {
+    DiscardPages(false);
+    TruncateAt(static_cast<int64_t>(kPageSize));
+  }
   BeforeHeaderChange();
   PutI32(header_.data(), hNextPage, 1);
   PutI32(header_.data(), hRecordCount, 0);

@@ -55,8 +55,10 @@ class TIndexFile : public TTableFile {
   void TouchHeader();
   bool RereadHeaderIfChanged();
   int32_t GetChangeCounter() const;
-  // Cuts the file back to its header and empties every index.
-  void EmptyIndexes();
+  // Cuts the file back to its header and empties every index. cut false:
+  // the caller knows the file was cut back with nothing written since, so it
+  // is cut again only if its header counts pages.
+  void EmptyIndexes(bool cut = true);
   void CheckVersion() const;
 
   int32_t GetRecordCount() const;

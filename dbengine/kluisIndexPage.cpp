@@ -205,6 +205,62 @@ bool TIndexCursor::InsertKey(const uint8_t* key, int32_t recordNumber, bool uniq
   return true;
 }
 
+void TIndexCursor::AppendKeys(int32_t count, const std::function<int32_t(int32_t, uint8_t*)>& key) {
+  TIndexPageCache& cache = Pages();
+  uint8_t k[TPage::kAreaSize];
+  int32_t i = 0;
+  int32_t value = count > 0 ? key(0, k) : 0;
+  while (i < count) {
+    if (cache.RootPage(ActiveIndex()) == 0) {
+      InsertKey(k, value);
+      if (++i < count) value = key(i, k);
+      continue;
+    }
+    // The first key descends as InsertKey's does. A key after it that goes
+    // to the end of the same leaf, the last one, would take the same path:
+    // it raises the same counts on it and goes in as InsertKey puts it, until
+    // one splits the leaf or belongs elsewhere.
+    cache.BeginChange();
+    TPage* page = nullptr;
+    auto undoChange = platform::OnFailure([&] {
+      cache.ReleasePage(page);
+      cache.EndChange(false);
+    });
+    if (!DescendForChange(k, 1, page)) cache.RaiseError(KLUIS_INDEXCORRUPT);
+    int32_t pos = 0;
+    page->FindInsertPosition(*this, k, pos);
+    SetPathPosition(pos);
+    page->InsertEntry(*this, k, 1, value);
+    // Keys that fit the leaf as it is raise the path's counts together,
+    // before a key that may split it and at the end.
+    int32_t uncounted = 0;
+    const int order = ByteOrder();
+    while (++i < count) {
+      value = key(i, k);
+      pos = page->KeyCount();
+      const uint8_t* last = page->GetKey(pos);
+      const int size = page->KeySize();
+      if (page->NextPage() != 0 || GetPathPosition() != pos ||
+          (order != 0 ? order * CompareKeyBytes(last, k, size) : CompareKeys(last, k, size)) >= 0)
+        break;
+      if (!page->IsCompressedLeaf() && pos < page->GetCapacity()) {
+        page->AppendEntry(k, value);
+        SetPathPosition(pos + 1);
+        ++uncounted;
+        continue;
+      }
+      AdjustPathCounts(uncounted + 1);
+      uncounted = 0;
+      SetPathPosition(pos);
+      page->InsertEntry(*this, k, 1, value);
+    }
+    if (uncounted != 0) AdjustPathCounts(uncounted);
+    cache.ReleasePage(page);
+    page = nullptr;
+    cache.EndChange(true);
+  }
+}
+
 void TIndexCursor::DeleteKey(const uint8_t* key) {
   TIndexPageCache& cache = Pages();
   if (cache.RootPage(ActiveIndex()) == 0) cache.RaiseError(KLUIS_INDEXCORRUPT);
@@ -526,6 +582,17 @@ int32_t TPage::GetTotalCount() const {
 int32_t TPage::KeysBefore(int32_t pos) const {
   if (pos <= 1) return 0;
   return IsLeaf() ? pos - 1 : SumCounts(1, std::min<int32_t>(pos - 1, keyCount_));
+}
+
+void TPage::AppendEntry(const uint8_t* key, int32_t value) {
+  if (IsCompressedLeaf() || !IsLeaf() || keyCount_ >= GetCapacity()) RaiseCorrupt();
+  Touch();
+  ReserveEntries(keyCount_ + 1);
+  uint8_t* at = entries_.data() + size_t(keyCount_) * size_t(Stride());
+  std::memcpy(at, key, keySize_);
+  PutI32(at, keySize_, value);
+  ++keyCount_;
+  ComputePacking();
 }
 
 void TPage::InsertKeyAt(const uint8_t* key, int32_t& pos) {

@@ -125,6 +125,10 @@ class TPage : public TCacheLinks<TPage> {
   int32_t GetTotalCount() const;
   int32_t KeysBefore(int32_t pos) const;
   void InsertKeyAt(const uint8_t* key, int32_t& pos);
+  // An entry after the last one of an uncompressed leaf with room for it,
+  // as InsertKeyAt and InsertEntry put it there (the page saved whole in a
+  // change rather than the entry noted).
+  void AppendEntry(const uint8_t* key, int32_t value);
   void RemoveAt(int32_t& pos);
   // The 4083-byte payload of a data page; EditData marks it changed.
   uint8_t* GetData();

@@ -506,5 +506,6 @@ TRecordSortResult TRecordSorter::Finish() {
   result.runs = s.runs.Runs();
   result.recordsBefore = s.added;
   result.recordsWritten = written;
+  result.filled = true;
   return result;
 }

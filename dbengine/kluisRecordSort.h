@@ -72,6 +72,7 @@ struct TRecordSortResult {
   int32_t recordsWritten = 0;
   int32_t runs = 0;             // 0 when sorted in memory
   bool idsWereNumbers = false;  // before the sort every record was live with its number as ID
+  bool filled = false;          // the records of a fill (TRecordSorter) into an empty table
 };
 
 // Sorts the file in place. Records come out numbered 1, 2, ... with record

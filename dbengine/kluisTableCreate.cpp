@@ -499,15 +499,14 @@ void TDataCursor::IndexSortedRecords(const TRecordSortResult& sorted) {
     file.SetRecordCount(sorted.recordsWritten);
   } else {
     EnsureTextIndexParams();
-    file.EmptyIndexes();
+    file.EmptyIndexes(!sorted.filled);
     InitSystemIndexDescs(file);
     textParamsChanged_ = true;
     TIndexRestore use(*this, kIndexDeleted);
-    uint8_t key[kDeletedKeySize];
-    for (int32_t n = 1; n <= sorted.recordsWritten; ++n) {
-      BuildRecordIdKey(false, n, key);
-      InsertKey(key, n);
-    }
+    AppendKeys(sorted.recordsWritten, [](int32_t i, uint8_t* key) {
+      BuildRecordIdKey(false, i + 1, key);
+      return i + 1;
+    });
     file.SetRecordCount(sorted.recordsWritten);
   }
   StoreCounters();

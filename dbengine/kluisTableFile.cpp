@@ -70,6 +70,12 @@ int64_t TTableFile::ReadScanRun(int64_t offset, void* buffer, size_t count, int6
   return ReadAt(offset, buffer, count, true);
 }
 
+bool TTableFile::ScanRunCached(int64_t fileBytes) const {
+  const TFilePageCache* cache = PageCache();
+  return cache != nullptr && cache->Capacity() > 0 &&
+         (filePages_->held != 0 || fileBytes <= int64_t(cache->Capacity() * TFilePage::kSize));
+}
+
 const uint8_t* TTableFile::CachedPageAt(int64_t offset) {
   TFilePageCache* cache = PageCache();
   if (cache == nullptr || !IsOpen()) return nullptr;

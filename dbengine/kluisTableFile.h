@@ -37,6 +37,9 @@ class TTableFile : public TFileHandler {
   // not push out the pages look-ups come back to, and the cache holds no
   // page newer than the file.
   int64_t ReadScanRun(int64_t offset, void* buffer, size_t count, int64_t fileBytes);
+  // Whether ReadScanRun copies such a run out of the page cache (rather
+  // than reading it from the file in one call).
+  bool ScanRunCached(int64_t fileBytes) const;
   // The whole page at offset (a multiple of the page size) as the session's
   // page cache has it, taken as a read of it would take it; nullptr when it
   // is not cached whole. PageStillAt: what it holds now, untouched.

@@ -589,8 +589,9 @@ void TDataQuery::ExecuteSelect() {
   ResultCursor->SetToBegin();
   // The statement's own temporary table, which no other cursor writes: the
   // caller reading it forward takes the records the cache does not hold from
-  // runs read straight from the file, as a scan of a source does.
-  if (scanResult) ResultCursor->SetScanReads(true);
+  // runs read straight from the file, as a scan of a source does, also
+  // when the cache could hold it: the next execution empties it again.
+  if (scanResult) ResultCursor->SetScanReads(true, true);
   RowsAffected = ResultCursor->GetRecordCount();
   Executed = true;
 }

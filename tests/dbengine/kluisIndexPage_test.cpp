@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <set>
 #include <utility>
@@ -183,8 +185,7 @@ TEST(KluisIndexPage, UncompressedEntriesOfEverySizeStoreAndLoad) {
             area.push_back(static_cast<uint8_t>(uint32_t(v) >> (8 * b)));
         }
       }
-      CheckStored(f, type, entries, type == kptRootBranch ? counts : std::vector<int32_t>{},
-                  area);
+      CheckStored(f, type, entries, type == kptRootBranch ? counts : std::vector<int32_t>{}, area);
     }
   }
 }
@@ -206,6 +207,56 @@ TEST(KluisIndexPage, BranchWithoutCountsAndAffixLimits) {
   EXPECT_EQ(p->GetKey(1)[301 + 8], 254);  // s of the first entry
   EXPECT_EQ(p->GetKey(2)[300 + 8], 254);  // p of the second
   g.cache->DisposePageObject(p);
+}
+
+// Keys appended in order make the very file that inserting them one at a
+// time makes: into an empty index and after keys already there, through
+// splits of leaves, branches and the root, uncompressed, compressed, without
+// counts and with the page search asking the cursor.
+TEST(KluisIndexPage, AppendedKeysMakeTheFileInsertedKeysMake) {
+  struct TCase {
+    const char* name;
+    TIndexDesc desc;
+    bool askCompare;
+  };
+  const TCase cases[] = {{"plain", MakeSlotDesc(5, kcNone, true), false},
+                         {"compressed", MakeSlotDesc(8, kcFull, false), false},
+                         {"no counts", MakeSlotDesc(5, kcNone, true, true), false},
+                         {"asking", MakeSlotDesc(5, kcNone, true), true}};
+  constexpr int kKeys = 120000;
+  const auto build = [](const TIndexDesc& d, int i, uint8_t* k) {
+    std::memset(k, 0, d.KeySize());
+    EncodeInt32(i, k);
+  };
+  const auto bytes = [](TTreeFixture& f) {
+    std::ifstream in(f.engine.folder.Dir() + "Tree.IDX", std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+  };
+  for (const TCase& c : cases) {
+    for (int before : {0, 700}) {
+      SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(before) + " keys before");
+      TTreeFixture one(c.desc), bulk(c.desc);
+      one.cursor->askCompare = bulk.cursor->askCompare = c.askCompare;
+      uint8_t k[16];
+      for (int i = 0; i < kKeys; ++i) {
+        build(c.desc, i, k);
+        one.cursor->InsertKey(k, i + 1);
+        if (i < before) bulk.cursor->InsertKey(k, i + 1);
+      }
+      bulk.cursor->AppendKeys(kKeys - before, [&](int32_t i, uint8_t* key) {
+        build(c.desc, before + i, key);
+        return before + i + 1;
+      });
+      TTreeChecker check(*bulk.cursor);
+      check.Check();
+      ASSERT_EQ(check.entries.size(), size_t(kKeys));
+      EXPECT_EQ(check.entries.back().second, kKeys);
+      EXPECT_GE(check.Depth(), 3u);
+      one.Flush();
+      bulk.Flush();
+      EXPECT_TRUE(bytes(one) == bytes(bulk));
+    }
+  }
 }
 
 TEST(KluisIndexPage, CapacitiesSplitAndRootChanges) {
@@ -368,7 +419,8 @@ TEST(KluisIndexPage, AnObjectTakingImageAfterImageKeepsNothingOfTheOld) {
   };
   const std::vector<uint8_t> fullBranch = image(kptBranch, 4083 / 12, 12),
                              fullLeaf = image(kptLeaf, 4083 / 8, 8),
-                             smallLeaf = image(kptLeaf, 3, 8), smallBranch = image(kptBranch, 2, 12);
+                             smallLeaf = image(kptLeaf, 3, 8),
+                             smallBranch = image(kptBranch, 2, 12);
   const std::vector<uint8_t> data = [&] {
     std::vector<uint8_t> im = image(kptData, 0, 0);
     std::memset(im.data() + TPage::pArea, 0x5A, TPage::kAreaSize);

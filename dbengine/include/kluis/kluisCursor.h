@@ -249,8 +249,9 @@ class TDataCursor : public TIndexCursor {
   // when the table is larger than its cache: a scan then does not cycle the
   // whole table through the cache. Only for a caller that holds the table's
   // read (BeginRead) for as long as it is on, so that no writer elsewhere
-  // changes the file in between.
-  void SetScanReads(bool on);
+  // changes the file in between. pastCache: whatever the table's size (a
+  // table refilled before it is read again gains nothing from the cache).
+  void SetScanReads(bool on, bool pastCache = false);
 
   // ---- indexes and keys ----
   void SetIndexName(const std::string& name);
@@ -700,7 +701,7 @@ class TDataCursor : public TIndexCursor {
   uint16_t recordBufferSize_ = 0;
   // SetScanReads: the run of plain record images and the cache's write count
   // when it was read (a write since may have put newer images in the file).
-  bool scanReads_ = false;
+  bool scanReads_ = false, scanPastCache_ = false;
   std::vector<uint8_t> scanImages_;
   int32_t scanFirst_ = 0, scanCount_ = 0;
   uint32_t scanWriteOps_ = 0;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 
 #include "kluis/kluisCursorLink.h"
 
@@ -61,6 +62,12 @@ class TIndexCursor : public TDataCursorLink {
   // insert it) is not inserted: the answer is false and the index is as it
   // was, or, inside a change of the caller's, that change must be undone.
   bool InsertKey(const uint8_t* key, int32_t recordNumber, bool unique = false);
+  // count keys in ascending order, each above every key the index holds:
+  // the pages and splits of InsertKey one key at a time, with one descent
+  // per leaf they fill instead of one per key. key(i, buffer) builds key i
+  // (from 0) and answers its record number. A failure takes back the keys of
+  // the leaf being filled.
+  void AppendKeys(int32_t count, const std::function<int32_t(int32_t, uint8_t*)>& key);
   // The key must be there (8965 otherwise).
   void DeleteKey(const uint8_t* key);
   // The new key takes the old one's entry when it falls in the same place of

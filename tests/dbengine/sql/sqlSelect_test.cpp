@@ -6,7 +6,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "dbengine/sql/sqlQuery.h"
 #include "dbengine/sql/sqlStatement.h"
@@ -535,9 +539,72 @@ TEST(SqlSelect, InSubSelectsGiveTheRowsOfTheResultFilter) {
         }
     }
   }
-  EXPECT_EQ(Rows(t.Query("SELECT Nr FROM Post WHERE K IN (SELECT V FROM Soort WHERE W = 2)"),
-                 false),
-            (std::vector<std::string>{"1", "3", "5"}));
+  EXPECT_EQ(
+      Rows(t.Query("SELECT Nr FROM Post WHERE K IN (SELECT V FROM Soort WHERE W = 2)"), false),
+      (std::vector<std::string>{"1", "3", "5"}));
+}
+
+// Ranges on an index end exactly at their bounds, included or left out:
+// on a unique key, on an index that is not unique (its keys carry a record
+// number after the field) and on a descending one, with NULLs, alone and
+// in pairs, over a few rows and over most of the table (marked then by the
+// keys outside it).
+TEST(SqlSelect, IndexRangesStopExactlyAtTheirBounds) {
+  TSqlTestDb t;
+  t.CreateTable("Getal", {{"Id", kdtInteger}, {"Groep", kdtInteger}, {"Terug", kdtInteger}},
+                {{"", {1}, {}, true}, {"ByGroep", {2}}, {"ByTerug", {3}, {true}}});
+  constexpr int kRows = 60;
+  const auto group = [](int id) -> std::optional<int> {
+    if (id % 7 == 0) return std::nullopt;
+    return id % 10;
+  };
+  std::vector<TSqlRow> rows;
+  for (int id = 1; id <= kRows; ++id) {
+    const std::optional<int> g = group(id);
+    rows.push_back({std::to_string(id), g ? TSqlValue(std::to_string(*g)) : std::nullopt,
+                    g ? TSqlValue(std::to_string(*g)) : std::nullopt});
+  }
+  t.Insert("Getal", rows);
+  struct TCase {
+    std::string where;
+    std::function<bool(int, std::optional<int>)> keep;
+  };
+  const auto in = [](std::optional<int> g, auto test) { return g && test(*g); };
+  const std::vector<TCase> cases = {
+      {"Id > 10 AND Id < 20", [](int id, auto) { return id > 10 && id < 20; }},
+      {"Id >= 10 AND Id <= 20", [](int id, auto) { return id >= 10 && id <= 20; }},
+      {"Id > 10 AND Id <= 20", [](int id, auto) { return id > 10 && id <= 20; }},
+      {"Id >= 10 AND Id < 20", [](int id, auto) { return id >= 10 && id < 20; }},
+      {"Id > 1 AND Id < 60", [](int id, auto) { return id > 1 && id < 60; }},
+      {"Id > 59", [](int id, auto) { return id > 59; }},
+      {"Id < 2", [](int id, auto) { return id < 2; }},
+      {"Id > 20 AND Id < 21", [](int, auto) { return false; }},
+      {"Id > 20 AND Id >= 20 AND Id < 25", [](int id, auto) { return id > 20 && id < 25; }},
+      {"Id BETWEEN 5 AND 8", [](int id, auto) { return id >= 5 && id <= 8; }},
+      {"Groep > 3 AND Groep < 6",
+       [&](int, auto g) { return in(g, [](int v) { return v > 3 && v < 6; }); }},
+      {"Groep >= 3 AND Groep <= 6",
+       [&](int, auto g) { return in(g, [](int v) { return v >= 3 && v <= 6; }); }},
+      {"Groep > 0", [&](int, auto g) { return in(g, [](int v) { return v > 0; }); }},
+      {"Groep < 9", [&](int, auto g) { return in(g, [](int v) { return v < 9; }); }},
+      {"Groep <= 0", [&](int, auto g) { return in(g, [](int v) { return v <= 0; }); }},
+      {"Terug > 3 AND Terug < 6",
+       [&](int, auto g) { return in(g, [](int v) { return v > 3 && v < 6; }); }},
+      {"Terug >= 3 AND Terug < 6",
+       [&](int, auto g) { return in(g, [](int v) { return v >= 3 && v < 6; }); }},
+      {"Terug > 1", [&](int, auto g) { return in(g, [](int v) { return v > 1; }); }},
+      {"Terug < 8", [&](int, auto g) { return in(g, [](int v) { return v < 8; }); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.where);
+    std::vector<std::string> expected;
+    for (int id = 1; id <= kRows; ++id)
+      if (c.keep(id, group(id))) expected.push_back(std::to_string(id));
+    std::vector<std::string> got;
+    for (const auto& row : t.Query("SELECT Id FROM Getal WHERE " + c.where + " ORDER BY Id").rows)
+      got.push_back(row.at(0));
+    EXPECT_EQ(got, expected);
+  }
 }
 
 }  // namespace sqlselect_test
