@@ -7,6 +7,7 @@
 
 #include "dbengine/dataset/dataSet.h"
 #include "dbengine/dataset/fields.h"
+#include "dbengine/dataset/queryDataSet.h"
 #include "dbengine/dataset/sessions.h"
 #include "dbengine/dataset/tableDataSet.h"
 

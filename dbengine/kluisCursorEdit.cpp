@@ -15,6 +15,7 @@
 #include "dbengine/kluisIndexCache.h"
 #include "dbengine/kluisIndexDefs.h"
 #include "dbengine/kluisIndexFile.h"
+#include "dbengine/kluisLocale.h"
 #include "dbengine/kluisTable.h"
 #include "dbengine/kluisUtils.h"
 #include "dbengine/sql/exprEval.h"
