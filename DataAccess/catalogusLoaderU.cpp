@@ -19,6 +19,7 @@
 #include "classes/hash.h"
 #include "classes/progressInfoU.h"
 #include "dbengine/dataset/queryDataSet.h"
+#include "platform/scopeGuard.h"
 
 namespace {
 
@@ -563,40 +564,32 @@ void LoadArtikelOmschrijvingen(TKluisData& data, TZylSessionCatalogus& session,
     ZYL_ASSERT(data.PrepareStatement(11, {SqlName("artikel")}, catalogue),
                "commando 11 niet voorbereid");
     TKluisQuery& q = data.Query(catalogue);
-    try {
-      q.Open();
-      const int count = q.RecordCount();
-      int rows = 0;
-      for (q.First(); !q.Eof(); q.Next()) {
-        const int stored = IntOf(q, "id");
-        int id = stored;
-        if (catalogue == kZyl2) {
-          const int progId = IntOf(q, "progID");
-          id = progId == -1 ? TKluisData::ToObjectId(stored, kZyl2) : progId;
-        }
-        if (TArtikel* a = session.GetArtikelById(id))
-          a->SetOmschrijvingGeladen(TextOf(q, "omschrijving"));
-        ++rows;
-        if (progress != nullptr)
-          progress->SetPosition(count == 0 ? 100.0f : static_cast<float>(rows) * 100 / count);
+    auto sluit = platform::OnExit([&q] { q.Close(); });
+    q.Open();
+    const int count = q.RecordCount();
+    int rows = 0;
+    for (q.First(); !q.Eof(); q.Next()) {
+      const int stored = IntOf(q, "id");
+      int id = stored;
+      if (catalogue == kZyl2) {
+        const int progId = IntOf(q, "progID");
+        id = progId == -1 ? TKluisData::ToObjectId(stored, kZyl2) : progId;
       }
-    } catch (...) {
-      q.Close();
-      throw;
+      if (TArtikel* a = session.GetArtikelById(id))
+        a->SetOmschrijvingGeladen(TextOf(q, "omschrijving"));
+      ++rows;
+      if (progress != nullptr)
+        progress->SetPosition(count == 0 ? 100.0f : static_cast<float>(rows) * 100 / count);
     }
-    q.Close();
   };
-  try {
-    leesDeel(kZyl1, 0);
-    if (!IsInvoerModus()) {
-      if (progress != nullptr) progress->SetMessage("Gewijzigde artikelomschrijvingen laden");
-      leesDeel(kZyl2, 1);
-    }
-  } catch (...) {
+  auto vertraging = platform::OnExit([&] {
     if (progress != nullptr) progress->SetStepDelay(delay);
-    throw;
+  });
+  leesDeel(kZyl1, 0);
+  if (!IsInvoerModus()) {
+    if (progress != nullptr) progress->SetMessage("Gewijzigde artikelomschrijvingen laden");
+    leesDeel(kZyl2, 1);
   }
-  if (progress != nullptr) progress->SetStepDelay(delay);
 }
 
 void LoadCatalogusLijsten(TKluisData& data, TZylSessionCatalogus& session) {

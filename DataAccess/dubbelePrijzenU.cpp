@@ -10,6 +10,7 @@
 #include "DataAccess/zylSchema.h"
 #include "DataAccess/zylSessionCatalogusU.h"
 #include "classes/producentU.h"
+#include "platform/scopeGuard.h"
 
 namespace {
 
@@ -92,45 +93,42 @@ void TDubbelePrijzen::Run(TDubbelePrijzenResult& result) {
   work_ = result;
   TArtikelListListO groups;
   TIntList deleteIds;
-  try {
-    TArtikelList all;
-    sessie_.GetAllArtikelen(all);
-    for (TArtikel* a : all)
-      if (a->NeedsSaving()) a->update();
-    FindGroups(groups);
-    work_.problems = groups.AantalArtikelen();
-    if (groups.Count() == 0) {
-      work_.noGroups = 1;
-      result = work_;
-      return;
-    }
-    for (int g = groups.Count() - 1; g >= 0; --g) {
-      TArtikelList& groep = *groups.Get(g);
-      for (TArtikel* a : groep)
-        LogArtikel(*a);
-      TFixArtikelenResult fix;
-      FixGroupWithProgramArticle(groep, deleteIds, fix);
-      if (fix.repaired) {
-        groups.Delete(g);
-      } else {
-        TFixArtsAllZyl2Result eigen;
-        GiveOwnPrices(groep, eigen);
-        work_.newPrices += eigen.count;
-        if (TrimText(eigen.message).empty())
-          groups.Delete(g);
-        else
-          work_.message += eigen.message + "\n";
-      }
-      logger_->LogEmptyLine();
-    }
-    deleteIds.SortUnique();
-    logger_->Log("Wissen van artikelen");
-    if (deleteIds.Count() > 0)
-      work_.articlesDeleted = data_.DeleteByIds("artikel", kZyl2, deleteIds, logger_);
-  } catch (...) {
+  // A failure still tells the caller what was done.
+  auto meld = platform::OnFailure([&] { result = work_; });
+  TArtikelList all;
+  sessie_.GetAllArtikelen(all);
+  for (TArtikel* a : all)
+    if (a->NeedsSaving()) a->update();
+  FindGroups(groups);
+  work_.problems = groups.AantalArtikelen();
+  if (groups.Count() == 0) {
+    work_.noGroups = 1;
     result = work_;
-    throw;
+    return;
   }
+  for (int g = groups.Count() - 1; g >= 0; --g) {
+    TArtikelList& groep = *groups.Get(g);
+    for (TArtikel* a : groep)
+      LogArtikel(*a);
+    TFixArtikelenResult fix;
+    FixGroupWithProgramArticle(groep, deleteIds, fix);
+    if (fix.repaired) {
+      groups.Delete(g);
+    } else {
+      TFixArtsAllZyl2Result eigen;
+      GiveOwnPrices(groep, eigen);
+      work_.newPrices += eigen.count;
+      if (TrimText(eigen.message).empty())
+        groups.Delete(g);
+      else
+        work_.message += eigen.message + "\n";
+    }
+    logger_->LogEmptyLine();
+  }
+  deleteIds.SortUnique();
+  logger_->Log("Wissen van artikelen");
+  if (deleteIds.Count() > 0)
+    work_.articlesDeleted = data_.DeleteByIds("artikel", kZyl2, deleteIds, logger_);
   result = work_;
   result.pricesDeleted = DeleteOrphanPrices();
 }
@@ -279,12 +277,7 @@ void RemoveArtikelenVanVerborgenProducenten(TZylSessionCatalogus& sessie) {
   for (TArtikel* a : all)
     if (a->IsVisible() && a->GetProducent() != nullptr && !a->GetProducent()->IsVisible())
       weg.Add(a);
-  try {
-    for (TArtikel* a : weg)
-      sessie.DeleteArtikel(a, false);
-  } catch (...) {
-    sessie.RebuildArtikelIndex();
-    throw;
-  }
-  sessie.RebuildArtikelIndex();
+  auto herbouw = platform::OnExit([&sessie] { sessie.RebuildArtikelIndex(); });
+  for (TArtikel* a : weg)
+    sessie.DeleteArtikel(a, false);
 }

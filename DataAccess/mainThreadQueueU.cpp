@@ -1,5 +1,6 @@
 // The main-thread result queue.
 #include "DataAccess/mainThreadQueueU.h"
+#include "platform/scopeGuard.h"
 
 #include <utility>
 
@@ -30,16 +31,14 @@ int TMainThreadQueue::Drain() {
   while (!batch.empty()) {
     TTask task = std::move(batch.front());
     batch.pop_front();
-    try {
-      task();
-    } catch (...) {
-      // What was taken but not run goes back in front of anything posted
-      // meanwhile, so the order of results stays as posted.
+    // What was taken but not run goes back in front of anything posted
+    // meanwhile, so the order of results stays as posted.
+    auto terug = platform::OnFailure([&] {
       std::lock_guard lock(mutex_);
       for (auto it = batch.rbegin(); it != batch.rend(); ++it)
         tasks_.push_front(std::move(*it));
-      throw;
-    }
+    });
+    task();
     ++ran;
   }
   return ran;

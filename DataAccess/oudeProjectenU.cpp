@@ -9,6 +9,7 @@
 #include "DataAccess/kluisData.h"
 #include "DataAccess/zylSessionU.h"
 #include "classes/projectU.h"
+#include "platform/scopeGuard.h"
 
 namespace {
 
@@ -91,21 +92,16 @@ int TOldPrjsInFacturenHandler::Run() {
 
   ZYL_ASSERT(gSessionUI != nullptr, "geen gebruikersinterface om oude projecten aan te bieden");
   int gekozen = 0;
-  try {
-    if (IsOkOrYes(gSessionUI->KiesOudeProjecten(kandidaten, settings_.minimumLeeftijd))) {
-      TProjectList* keuze = gSessionUI->GetGekozenOudeProjecten();
-      if (keuze != nullptr && keuze->Count() > 0) {
-        session_.MoveToArchief(*keuze);
-        gekozen = keuze->Count();
-      }
-      settings_.laatsteControle = now;
-      StoreSettings();
+  auto sluit = platform::OnExit([] { gSessionUI->FreeOudeProjectenForm(); });
+  if (IsOkOrYes(gSessionUI->KiesOudeProjecten(kandidaten, settings_.minimumLeeftijd))) {
+    TProjectList* keuze = gSessionUI->GetGekozenOudeProjecten();
+    if (keuze != nullptr && keuze->Count() > 0) {
+      session_.MoveToArchief(*keuze);
+      gekozen = keuze->Count();
     }
-  } catch (...) {
-    gSessionUI->FreeOudeProjectenForm();
-    throw;
+    settings_.laatsteControle = now;
+    StoreSettings();
   }
-  gSessionUI->FreeOudeProjectenForm();
   return gekozen;
 }
 

@@ -18,6 +18,7 @@
 #include "DataAccess/zylSessionCatalogusU.h"
 #include "classes/calcU.h"
 #include "classes/projectU.h"
+#include "platform/scopeGuard.h"
 
 namespace {
 
@@ -138,7 +139,7 @@ TProjectFotos::TProjectFotos(TProject& project, std::function<int()> quality)
     : TProjectFotoHandlerKluis(project), quality_(std::move(quality)) {
   if (!quality_) {
     quality_ = [] {
-      auto* session = dynamic_cast<TZylSessionCatalogus*>(gSessionData);
+      auto* session = dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session);
       return session ? int(session->Settings().GetByte(settingsoffset::FotoKwaliteit)) : 75;
     };
   }
@@ -235,12 +236,9 @@ TFoto* TProjectFotos::AddFoto(const std::string& fileName, const std::string& ca
   foto->SetDatum(Now());
   foto->SetBestandnaam(copyName);
   foto->SetDoel(element);
-  try {
-    Data().SaveNewFoto(*foto);
-  } catch (...) {
-    DeleteCopy(folder + copyName, false);
-    throw;
-  }
+  auto wisKopie = platform::OnFailure([&] { DeleteCopy(folder + copyName, false); });
+  Data().SaveNewFoto(*foto);
+  wisKopie.Dismiss();
   foto->SetNeedsSaving(false);
   TFoto* added = foto.get();
   TProjectFotoHandlerKluis::AddFoto(std::move(foto));
@@ -276,24 +274,20 @@ int TProjectFotos::DeleteAllFotos() {
 }
 
 void TProjectFotos::RemoveAll(bool deleteStored) {
-  try {
-    if (deleteStored && project_.GetID() != -1) {
-      // No repair question while the project goes: every photo goes anyway.
-      TProjectFotoHandlerKluis::load();
-      Data().DeleteFotosVanProject(project_);
-      for (auto& f : fotos_)
-        DeleteCopy(FileNameOf(*f), false);
-      for (auto& f : problemen_)
-        DeleteCopy(FileNameOf(*f), false);
-      std::error_code ec;
-      std::string folder = StripSlash(GetFolder());
-      if (!IsLink(folder) && fs::is_empty(folder, ec)) fs::remove(folder, ec);
-    }
-  } catch (...) {
+  auto leeg = platform::OnExit([this] {
     fotos_.clear();
     problemen_.clear();
-    throw;
+  });
+  if (deleteStored && project_.GetID() != -1) {
+    // No repair question while the project goes: every photo goes anyway.
+    TProjectFotoHandlerKluis::load();
+    Data().DeleteFotosVanProject(project_);
+    for (auto& f : fotos_)
+      DeleteCopy(FileNameOf(*f), false);
+    for (auto& f : problemen_)
+      DeleteCopy(FileNameOf(*f), false);
+    std::error_code ec;
+    std::string folder = StripSlash(GetFolder());
+    if (!IsLink(folder) && fs::is_empty(folder, ec)) fs::remove(folder, ec);
   }
-  fotos_.clear();
-  problemen_.clear();
 }

@@ -14,6 +14,7 @@
 #include "dbengine/dataset/database.h"
 #include "dbengine/dataset/sessions.h"
 #include "dbengine/dataset/tableDataSet.h"
+#include "platform/scopeGuard.h"
 
 namespace {
 
@@ -89,14 +90,10 @@ TKluisProjectOpslag::TKluisProjectOpslag(TKluisSession& session, const std::stri
     }
   }
   database_ = &session_.OpenDatabase(folder_, nullptr);
-  try {
-    if (!database_->InTransaction()) {
-      database_->StartTransaction();
-      eigenTransactie_ = true;
-    }
-  } catch (...) {
-    session_.CloseDatabase(database_);
-    throw;
+  auto sluit = platform::OnFailure([this] { session_.CloseDatabase(database_); });
+  if (!database_->InTransaction()) {
+    database_->StartTransaction();
+    eigenTransactie_ = true;
   }
 }
 
@@ -137,12 +134,8 @@ void TKluisProjectOpslag::Commit() {
   SluitTabellen();
   if (!eigenTransactie_) return;
   eigenTransactie_ = false;
-  try {
-    database_->Commit();
-  } catch (...) {
-    eigenTransactie_ = database_->InTransaction();
-    throw;
-  }
+  auto staat = platform::OnFailure([this] { eigenTransactie_ = database_->InTransaction(); });
+  database_->Commit();
 }
 
 std::vector<TGewisteRij> TKluisProjectOpslag::Rollback() {

@@ -9,6 +9,7 @@
 #include "classes/calcU.h"
 #include "classes/klantU.h"
 #include "classes/projectU.h"
+#include "platform/scopeGuard.h"
 
 namespace {
 
@@ -58,17 +59,12 @@ void TObserver::PropagateToProjects(TKlant& klant) {
   if (kandidaten.Count() == 0) return;
   if (ui_.KiesProjectenVoorKlant(klant, kandidaten, gekozen) != mrOk) return;
   ui_.BeginBusy();
-  try {
-    for (TProject* p : gekozen) {
-      p->AssignKlant(klant);
-      p->SetNeedsSaving(true);
-      p->update();
-    }
-  } catch (...) {
-    ui_.EndBusy();
-    throw;
+  auto klaar = platform::OnExit([this] { ui_.EndBusy(); });
+  for (TProject* p : gekozen) {
+    p->AssignKlant(klant);
+    p->SetNeedsSaving(true);
+    p->update();
   }
-  ui_.EndBusy();
 }
 
 void TObserver::PropagateConcrBewerking(TconcrBewerking& bewerking, int64_t nieuweNorm,

@@ -11,6 +11,7 @@
 #include "classes/Glas/ruitU.h"
 #include "classes/dutchCollation.h"
 #include "classes/progressInfoU.h"
+#include "platform/scopeGuard.h"
 
 namespace {
 
@@ -67,13 +68,8 @@ void TZylSessionCatalogus::ReloadArtikelen(const TProgress& splash) {
   }
   TProgress eigen = std::move(progress_);
   progress_ = splash;
-  try {
-    LoadArtikelen(0, 100);
-  } catch (...) {
-    progress_ = std::move(eigen);
-    throw;
-  }
-  progress_ = std::move(eigen);
+  auto terug = platform::OnExit([&] { progress_ = std::move(eigen); });
+  LoadArtikelen(0, 100);
 }
 
 void TZylSessionCatalogus::LoadArtikelPrijzen() {
@@ -408,17 +404,14 @@ int TZylSessionCatalogus::DeleteArtikel(TArtikel* artikel, bool rebuild) {
 void TZylSessionCatalogus::RemoveProducent(Tproducent& producent) {
   ZYL_ASSERT(producenten_.IndexOf(&producent) >= 0, "onbekende producent");
   if (gSessionUI != nullptr) gSessionUI->BeginBusy();
-  try {
-    if (producent.IsUserItem()) {
-      CatalogueStore().DeleteProducent(producent);
-      producenten_.Remove(&producent);
-    } else {
-      producent.SetVisible(false);
-      producent.update();
-    }
-  } catch (...) {
+  auto klaar = platform::OnExit([] {
     if (gSessionUI != nullptr) gSessionUI->EndBusy();
-    throw;
+  });
+  if (producent.IsUserItem()) {
+    CatalogueStore().DeleteProducent(producent);
+    producenten_.Remove(&producent);
+  } else {
+    producent.SetVisible(false);
+    producent.update();
   }
-  if (gSessionUI != nullptr) gSessionUI->EndBusy();
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "classes/ports/baseSessionDataU.h"
 #include "classes/Glas/glasNenTableU.h"
@@ -42,8 +43,14 @@ inline constexpr int kGroteHashBuckets = 433;
 
 class TBaseProgressInfo;
 
-class TZylSessionCatalogus : public TBaseSessionData {
-  ZYL_CLASS(TZylSessionCatalogus, TBaseSessionData)
+// Plays the session's settings, catalogue, glass and forms roles; the
+// running session adds the rest.
+class TZylSessionCatalogus : public TObject,
+                             public TSessionSettings,
+                             public TSessionCatalogue,
+                             public TSessionGlass,
+                             public TSessionForms {
+  ZYL_CLASS(TZylSessionCatalogus, TObject)
  public:
   TZylSessionCatalogus();
   ~TZylSessionCatalogus() override;
@@ -65,6 +72,12 @@ class TZylSessionCatalogus : public TBaseSessionData {
   void SetCondWarningEnabled(int n, bool on) override { settings_.SetCondWarningEnabled(n, on); }
   TMemento* GetFormState(int classId, int id) override {
     return mementos_->GetMemento(classId, id);
+  }
+  // The catalogue alone knows no help address and no warning texts.
+  std::string GetHelpNetUrl() override { return ""; }
+  bool GetCondWarningText(int /*n*/, std::vector<std::string>& /*lines*/,
+                          std::string& /*caption*/) override {
+    return false;
   }
   int GetStandaardLengteEenheidId() override {
     return settings_.GetInt32(settingsoffset::StandaardLengteEenheidId);

@@ -26,6 +26,7 @@
 #include "platform/folders.h"
 #include "platform/process.h"
 #include "platform/removeTree.h"
+#include "platform/scopeGuard.h"
 
 namespace fs = std::filesystem;
 
@@ -213,13 +214,13 @@ TZylSession& CreateSession(bool main, std::unique_ptr<TBaseSessionUI> ui,
                            TZylSessionOptions options) {
   ZYL_ASSERT(gZylSession == nullptr, "er is al een sessie");
   gZylSession = new TZylSession(main, std::move(ui), std::move(options));
-  gSessionData = gZylSession;
+  gSessionRoles = SessionRolesOf(*gZylSession);
   return *gZylSession;
 }
 
 void FreeSession() {
   if (gZylSession == nullptr) return;
-  if (gSessionData == gZylSession) gSessionData = nullptr;
+  if (gSessionRoles.session == gZylSession) gSessionRoles = {};
   delete gZylSession;
   gZylSession = nullptr;
 }
@@ -592,22 +593,17 @@ void TZylSession::UpdateAllProjectTotals() {
   if (data_ != nullptr) data_->LoadProjecten(archived, true);
   for (TProject* p : archived)
     projects.Add(p);
-  try {
-    const int n = projects.Count();
-    for (int k = 1; k <= n; ++k) {
-      TProject* project = projects.Get(k - 1);
-      ui_->ShowStringForm();
-      ui_->ShowStringFormStep(project->GetName(), std::round(100.0f * k / n));
-      for (int i = 0; i < 11; ++i)
-        if (services_.processMessages) services_.processMessages();
-      RecomputeProjectTotals(*project);
-      project->CloseProject(false);
-    }
-  } catch (...) {
-    ui_->FreeStringForm();
-    throw;
+  auto sluit = platform::OnExit([this] { ui_->FreeStringForm(); });
+  const int n = projects.Count();
+  for (int k = 1; k <= n; ++k) {
+    TProject* project = projects.Get(k - 1);
+    ui_->ShowStringForm();
+    ui_->ShowStringFormStep(project->GetName(), std::round(100.0f * k / n));
+    for (int i = 0; i < 11; ++i)
+      if (services_.processMessages) services_.processMessages();
+    RecomputeProjectTotals(*project);
+    project->CloseProject(false);
   }
-  ui_->FreeStringForm();
 }
 
 void TZylSession::RecomputeProjectTotals(TProject& project) {
@@ -792,12 +788,9 @@ void TZylSession::ProjectNaarArchief(TProject* project) {
   ZYL_ASSERT(project != nullptr && projecten_.IndexOf(project) >= 0,
              "het project hoort niet bij de sessie");
   project->SetInArchief(true);
-  try {
-    project->update();
-  } catch (...) {
-    project->SetInArchief(false);
-    throw;
-  }
+  auto terug = platform::OnFailure([project] { project->SetInArchief(false); });
+  project->update();
+  terug.Dismiss();
   if (huidigProject_ == project) huidigProject_ = nullptr;
   projecten_.Remove(project);
 }

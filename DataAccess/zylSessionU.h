@@ -90,7 +90,12 @@ struct TZylSessionServices {
 using TSessionProgressCallback = std::function<bool(const std::string& text, int percent)>;
 using TSessionStatusCallback = std::function<void(const std::string& text, int percent)>;
 
-class TZylSession : public TZylSessionCatalogus {
+// Plays every role of the session: the catalogue's and the projects',
+// invoicing and catalogue-change roles.
+class TZylSession : public TZylSessionCatalogus,
+                    public TSessionProjects,
+                    public TSessionInvoicing,
+                    public TCatalogueChanges {
   ZYL_CLASS(TZylSession, TZylSessionCatalogus)
  public:
   // ui is required; the session owns it.

@@ -279,7 +279,7 @@ int TcondWarnForm::Execute(const std::string& caption, const std::vector<std::st
 }
 
 void TcondWarnForm::done(int result) {
-  if (cbWantNoWarning_->isChecked() && gSessionData != nullptr)
-    gSessionData->SetCondWarningEnabled(warningNr_, false);
+  if (cbWantNoWarning_->isChecked() && gSessionRoles.forms != nullptr)
+    gSessionRoles.forms->SetCondWarningEnabled(warningNr_, false);
   TZylBaseForm::done(result);
 }

@@ -37,8 +37,8 @@ class TBenchUI : public TBaseSessionUI {
                   TObject*) override {
     gekozen = nullptr;
     for (int i = 0; i < groepen.Count() && gekozen == nullptr; ++i)
-      for (int g = 0; g < SessionData().ArtikelGroepCount() && gekozen == nullptr; ++g) {
-        TArtikelGroep* groep = SessionData().GetArtikelGroep(g);
+      for (int g = 0; g < SessionCatalogue().ArtikelGroepCount() && gekozen == nullptr; ++g) {
+        TArtikelGroep* groep = SessionCatalogue().GetArtikelGroep(g);
         if ((groep == groepen.Get(i) || groep->GetHoofdArtikelGroep() == groepen.Get(i)) &&
             groep->AantalArtikelen() > 0)
           gekozen = groep->GetArtikel(0);

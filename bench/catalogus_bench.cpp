@@ -18,10 +18,13 @@ namespace {
 
 constexpr int kArtikelen = 10000;
 
-class TBenchCatalogus final : public TZylSessionCatalogus {
+class TBenchCatalogus final : public TZylSessionCatalogus, public TSessionProjects {
  public:
   std::string NewCodeFor(const TIDObject&) override { return "code"; }
   std::string GetDocumentenDir() override { return "/tmp/"; }
+  // No project is open in the bench's session.
+  int OpenProjectCount() override { return 0; }
+  TProject* GetOpenProject(int) override { return nullptr; }
 };
 
 // The demo catalogue's text with the generated articles (paint of group 120,
@@ -65,12 +68,12 @@ void BM_LoadCatalogusMet10000Artikelen(benchmark::State& state) {
   TCatalogusBank& bank = Bank();
   for (auto _ : state) {
     TBenchCatalogus catalogus;
-    gSessionData = &catalogus;
+    gSessionRoles = SessionRolesOf(catalogus);
     catalogus.SetStandaardLengteEenheidId(2);
     LoadCatalogusLijsten(*bank.data, catalogus);
     benchmark::DoNotOptimize(catalogus.ArtikelCount());
     if (catalogus.ArtikelCount() != kArtikelen + 7) state.SkipWithError("artikelen ontbreken");
-    gSessionData = nullptr;
+    gSessionRoles = {};
   }
 }
 BENCHMARK(BM_LoadCatalogusMet10000Artikelen)->Unit(benchmark::kMillisecond);

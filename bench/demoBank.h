@@ -36,10 +36,13 @@ inline void KiesStandaardBtw(TZylSessionCatalogus& session) {
     }
 }
 
-class TBenchSessie final : public TZylSessionCatalogus {
+class TBenchSessie final : public TZylSessionCatalogus, public TSessionProjects {
  public:
   std::string NewCodeFor(const TIDObject&) override { return "code"; }
   std::string GetDocumentenDir() override { return documenten; }
+  // No project is open in the bench's session.
+  int OpenProjectCount() override { return 0; }
+  TProject* GetOpenProject(int) override { return nullptr; }
   std::string documenten;
 };
 
@@ -69,7 +72,7 @@ struct TProjectBank {
     if (!error.empty()) std::abort();
     catalogus = std::make_unique<TBenchSessie>();
     catalogus->documenten = folder.Dir();
-    gSessionData = catalogus.get();
+    gSessionRoles = SessionRolesOf(*catalogus);
     catalogus->SetStandaardLengteEenheidId(2);
     LoadCatalogusLijsten(*data, *catalogus);
     KiesStandaardBtw(*catalogus);
@@ -81,7 +84,7 @@ struct TProjectBank {
     }
   }
   void Close() {
-    gSessionData = nullptr;
+    gSessionRoles = {};
     catalogus.reset();
     gDataStores = {};
     data.reset();

@@ -24,7 +24,7 @@ constexpr int kResultaatProjecten = 2000;
 constexpr int kUrenProjecten = 500;
 
 // The bench's session with the walk's open projects.
-class TWalkSessie final : public TZylSessionCatalogus {
+class TWalkSessie final : public TZylSessionCatalogus, public TSessionProjects {
  public:
   std::string NewCodeFor(const TIDObject&) override { return "code"; }
   std::string GetDocumentenDir() override { return documenten; }
@@ -41,7 +41,7 @@ struct TWalkBank {
 
   TWalkBank() {
     sessie.documenten = bank.folder.Dir();
-    gSessionData = &sessie;
+    gSessionRoles = SessionRolesOf(sessie);
     sessie.SetStandaardLengteEenheidId(2);
     LoadCatalogusLijsten(*bank.data, sessie);
     benchsupport::KiesStandaardBtw(sessie);
@@ -55,7 +55,7 @@ struct TWalkBank {
     schilder.SetUurloonInkoop(Eur(30));
     schilder.SetUurloonVerkoop(Eur(45));
   }
-  ~TWalkBank() { gSessionData = bank.catalogus.get(); }
+  ~TWalkBank() { gSessionRoles = SessionRolesOf(*bank.catalogus); }
 
   static TMoney Eur(double v) { return static_cast<TMoney>(v * MoneyScale + 0.5); }
 

@@ -151,9 +151,10 @@ std::unique_ptr<TIDObject> TIDObject::Clone() const {
 }
 
 void TIDObject::LoadFromAssoc(const TAssocArr& arr, TObject* sessionData) {
-  ZYL_ASSERT(sessionData == nullptr || Is<TBaseSessionData>(sessionData),
-             Format("In class %s is sd een %s en niet een BaseSessionData",
-                    SingleQuoted(ClassName()), SingleQuoted(sessionData->ClassName())));
+  ZYL_ASSERT(
+      sessionData == nullptr || dynamic_cast<const TSessionCatalogue*>(sessionData) != nullptr,
+      Format("In class %s is sd een %s en niet een BaseSessionData", SingleQuoted(ClassName()),
+             SingleQuoted(sessionData->ClassName())));
   SetID(StrToInt(arr.GetValue("id")));
 }
 
@@ -185,7 +186,7 @@ bool TIDObject::CompareFields(TIDObject* other, TFieldComparer& compare) {
 }
 
 void TIDObject::AssignNewCode() {
-  code_ = SessionData().NewCodeFor(*this);
+  code_ = SessionProjects().NewCodeFor(*this);
 }
 
 void TIDObject::SetVisible(bool visible) {

@@ -163,7 +163,7 @@ void TArtikelGroep::savenew() {
 }
 
 void GroepenVanHoofdgroep(const THoofdArtikelGroep* hoofdgroep, TArtikelGroepList& list) {
-  TBaseSessionData& session = SessionData();
+  TSessionCatalogue& session = SessionCatalogue();
   for (int i = 0; i < session.ArtikelGroepCount(); ++i) {
     TArtikelGroep* groep = session.GetArtikelGroep(i);
     if (groep->GetHoofdArtikelGroep() == hoofdgroep) list.Add(groep);
@@ -494,10 +494,9 @@ void TArtikel::update() {
 }
 
 void TArtikel::Remove() {
-  TBaseSessionData& session = SessionData();
-  session.ArtikelVerwijderd(*this);
+  CatalogueChanges().ArtikelVerwijderd(*this);
   // The session owns the article and may free it: nothing may follow.
-  session.DeleteArtikel(this, true);
+  SessionCatalogue().DeleteArtikel(this, true);
 }
 
 void TArtikel::ResetToProgramVersion() {

@@ -42,7 +42,7 @@ bool TArtikelenChecker::ControleerBewerkingen(const TBewerkingList& bewerkingen,
 bool TArtikelenChecker::GetLeegWordendeGroepen(const TArtikelList& weg, const TArtikelList* ookWeg,
                                                TArtikelGroepList& groepen) const {
   const TArtikelList* tweede = ookWeg ? ookWeg : ookWeg_;
-  TBaseSessionData& session = SessionData();
+  TSessionCatalogue& session = SessionCatalogue();
   bool geen = true;
   for (int i = 0; i < session.ArtikelGroepCount(); ++i) {
     TArtikelGroep* groep = session.GetArtikelGroep(i);
@@ -63,7 +63,7 @@ bool TArtikelenChecker::WordenGroepenLeeg(const TArtikelList& weg,
 void TArtikelenChecker::ZoekBewerkingenZonderArtikel(const TArtikelGroepList& groepen,
                                                      TBewBouwdeelList& paren) const {
   ZYL_ASSERT(paren.OwnsItem(), "de paren komen in een lijst die ze bezit");
-  TBaseSessionData& session = SessionData();
+  TSessionCatalogue& session = SessionCatalogue();
   for (int b = 0; b < session.BewerkingCount(); ++b) {
     TBewerking* bewerking = session.GetBewerking(b);
     for (int d = 0; d < session.BouwdeelCount(); ++d) {

@@ -109,7 +109,7 @@ void TSysteemBewerking::GetXMLValues(std::vector<std::string>& values) {
 
 void TSysteemBewerking::LoadFromAssoc(const TAssocArr& arr, TObject* sessionData) {
   TPrjComp::LoadFromAssoc(arr, sessionData);
-  SetBewerking(SessionData().GetBewerkingById(arr.GetInt("bewerking_soort_id")));
+  SetBewerking(SessionCatalogue().GetBewerkingById(arr.GetInt("bewerking_soort_id")));
 }
 
 void TSysteemBewerking::savenew() {
@@ -383,7 +383,7 @@ TMoney TconcrBewerking::GetArbeidsKosten(int kind, TToeslagFilter filter) {
   ZYL_ASSERT(filter == GeenToeslagen, "de arbeidskosten van een bewerking zijn zonder toeslagen");
   TProject* project = GetProject();
   const TMoney uurloon =
-      project ? project->GetUurloon(kind) : SessionData().GetStandaardUurloon(kind);
+      project ? project->GetUurloon(kind) : SessionSettings().GetStandaardUurloon(kind);
   const long double amount = static_cast<long double>(BerekenTijd()) * uurloon / 60;
   return RoundMoneyToCents(static_cast<TMoney>(std::nearbyintl(amount)));
 }
@@ -479,7 +479,7 @@ bool TconcrBewerking::NeedsSaving() const {
 
 std::unique_ptr<TIDObject> TconcrBewerking::Clone() const {
   std::unique_ptr<TIDObject> clone = TCalcElt::Clone();
-  if (TCopyData* copyData = SessionData().GetCopyData())
+  if (TCopyData* copyData = SessionCatalogue().GetCopyData())
     copyData->AddKopie(const_cast<TconcrBewerking*>(this), clone.get());
   return clone;
 }
@@ -543,7 +543,7 @@ void TconcrBewerking::GetXMLValues(std::vector<std::string>& values) {
 void TconcrBewerking::LoadFromAssoc(const TAssocArr& arr, TObject* sessionData) {
   TCalcElt::LoadFromAssoc(arr, sessionData);
   artikelGeladen_ = true;
-  TBaseSessionData& session = SessionData();
+  TSessionCatalogue& session = SessionCatalogue();
   const int sysId = arr.GetInt("sys_id");
   TSysteem* systeem = session.GetSysteemById(sysId);
   ZYL_ASSERT(sysId < 0 || systeem != nullptr, Format("onbekend systeem %d", sysId));

@@ -347,10 +347,11 @@ void TBewerkingenToevoeger::MeldEigenAfmetingen(bool uitSysteem) {
 
 void TBewerkingenToevoeger::CondWaarschuwing(int n, const std::string& caption) {
   if (gSessionUI == nullptr) return;
-  if (gSessionData != nullptr && !gSessionData->CondWarningEnabled(n)) return;
+  if (gSessionRoles.forms != nullptr && !gSessionRoles.forms->CondWarningEnabled(n)) return;
   std::vector<std::string> regels;
   std::string titel = caption;
-  if (gSessionData == nullptr || !gSessionData->GetCondWarningText(n, regels, titel)) {
+  if (gSessionRoles.forms == nullptr ||
+      !gSessionRoles.forms->GetCondWarningText(n, regels, titel)) {
     regels.clear();
     titel = caption;
   }

@@ -347,7 +347,7 @@ std::unique_ptr<TFormuleAfmetingListO> BerekenFormuleAfmetingen(TconcrBouwdeel& 
     list->Add(new TFormuleAfmeting(formule, WaardeOf(bouwdeel, formule)));
   }
   if (!heeftStandaard)
-    if (TFormule* formule = SessionData().GetFormuleById(StandaardFormuleId))
+    if (TFormule* formule = SessionCatalogue().GetFormuleById(StandaardFormuleId))
       list->Add(new TFormuleAfmeting(formule, WaardeOf(bouwdeel, formule)));
   return list;
 }

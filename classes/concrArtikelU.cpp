@@ -189,7 +189,7 @@ TMoney TConcrArtikel::GetMatKosten(int kind) {
   TconcrBewerking* bewerking = GetConcrBewerking();
   TUnit* verbruikEenheid = bewerking ? bewerking->GetVerbruikEenheid() : nullptr;
   if (artikel_ != nullptr && artikelEenheid != nullptr && verbruikEenheid != nullptr) {
-    TUnitHandler* handler = SessionData().GetUnitHandler();
+    TUnitHandler* handler = SessionCatalogue().GetUnitHandler();
     float f = 1;
     if (handler != nullptr && handler->GetConversionFactor(artikelEenheid, verbruikEenheid, f))
       factor = DecimalFactor(f);
@@ -293,7 +293,7 @@ void TConcrArtikel::Assign(const TIDObject* other) {
 
 std::unique_ptr<TIDObject> TConcrArtikel::Clone() const {
   std::unique_ptr<TIDObject> clone = TCalcElt::Clone();
-  if (TCopyData* copyData = SessionData().GetCopyData())
+  if (TCopyData* copyData = SessionCatalogue().GetCopyData())
     copyData->AddKopie(const_cast<TConcrArtikel*>(this), clone.get());
   return clone;
 }

@@ -84,7 +84,7 @@ void TUnitHandler::load() {
   }
   BuildConversionTable();
 
-  TUnit* unit = GetById(SessionData().GetStandaardLengteEenheidId());
+  TUnit* unit = GetById(SessionSettings().GetStandaardLengteEenheidId());
   if (unit != nullptr && Is<TLengthUnit>(unit)) {
     standaardLengteEenheid_ = unit;
   } else if (lengthUnits_.IsEmpty()) {
@@ -100,7 +100,7 @@ void TUnitHandler::load() {
 
 void TUnitHandler::update() {
   if (standaardLengteEenheid_ != nullptr)
-    SessionData().SetStandaardLengteEenheidId(standaardLengteEenheid_->GetID());
+    SessionSettings().SetStandaardLengteEenheidId(standaardLengteEenheid_->GetID());
   TIDObject::update();
 }
 
@@ -124,7 +124,7 @@ TUnit* TUnitHandler::FindByName(const std::string& name) const {
 
 void TUnitHandler::SetStandaardLengteEenheid(TUnit* unit) {
   standaardLengteEenheid_ = unit;
-  if (unit != nullptr) SessionData().SetStandaardLengteEenheidId(unit->GetID());
+  if (unit != nullptr) SessionSettings().SetStandaardLengteEenheidId(unit->GetID());
 }
 
 void TUnitHandler::BuildConversionTable() {
@@ -419,7 +419,7 @@ TClass UnitClassVanResultAfmeting(TClass resultClass) {
 }
 
 TUnit* afmetingToUnit(TClass resultClass) {
-  TUnitHandler* handler = SessionData().GetUnitHandler();
+  TUnitHandler* handler = SessionCatalogue().GetUnitHandler();
   ZYL_ASSERT(handler != nullptr, "de sessie heeft geen eenheden");
   if (resultClass == TOmtrekAfmeting::StaticClass())
     return handler->LengthUnitCount() > 0 ? handler->GetLengthUnit(0) : nullptr;

@@ -273,7 +273,7 @@ bool TNegatieveAfmetingConcrBouwdeelErrorFilter::Past(const TBaseError* error) c
 
 void TErrorFilterList::LeesInstellingen() {
   for (TbaseErrorFilter* filter : *this)
-    filter->SetActief(SessionData().GetKeyedFlag(filter->ClassID()) != 0);
+    filter->SetActief(SessionSettings().GetKeyedFlag(filter->ClassID()) != 0);
 }
 
 void TErrorFilterList::Vul() {
@@ -282,7 +282,7 @@ void TErrorFilterList::Vul() {
 
 void TErrorFilterList::BewaarInstellingen() {
   for (TbaseErrorFilter* filter : *this)
-    SessionData().SetKeyedFlag(filter->ClassID(), filter->IsActief() ? 1 : 0);
+    SessionSettings().SetKeyedFlag(filter->ClassID(), filter->IsActief() ? 1 : 0);
 }
 
 void TErrorFilterList::Assign(const TTypedList& other) {

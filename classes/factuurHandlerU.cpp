@@ -305,7 +305,7 @@ bool TFactuurHandler::HeeftVerstuurdInJaar(int jaar) {
 
 std::unique_ptr<TFactuurList> TFactuurHandler::GetFacturenMetAndereCodeLengte() {
   auto list = std::make_unique<TFactuurList>();
-  const int lengte = SessionData().GetFactuurNummerLengte();
+  const int lengte = SessionSettings().GetFactuurNummerLengte();
   for (TFactuur* factuur : *Facturen())
     if (factuur->GetCodeLengte() != lengte) list->Add(factuur);
   return list;
@@ -335,14 +335,14 @@ TFactuur* TFactuurHandler::NieuweFactuur(TClass cls) {
   factuur->SetVerstuurdDatum(EmptyDate);
   factuur->SetOwner(this);
   factuur->SetSoort(standaardSoort_);
-  factuur->SetPrefix(SessionData().GetFactuurPrefix());
+  factuur->SetPrefix(SessionSettings().GetFactuurPrefix());
   // The first invoice of a prefix anywhere starts the series where the user
   // says.
   int gewenst = 0;
   if (!HeeftPrefix(factuur->GetPrefix()) &&
       !InvoiceStore().CountFacturenMetPrefix(factuur->GetPrefix())) {
     int nummer = 1;
-    if (!VraagEersteNummer(SessionData().GetOudFactuurNummer(), nummer)) return nullptr;
+    if (!VraagEersteNummer(SessionInvoicing().GetOudFactuurNummer(), nummer)) return nullptr;
     gewenst = nummer;
   }
   GetCodeHandler()->VolgendNummer(*factuur, gewenst);
@@ -508,7 +508,7 @@ TfactuurCodeHandler* TFactuurHandler::GetCodeHandler() {
 }
 
 int TFactuurHandler::GetNummeringModus() {
-  return SessionData().GetFactuurNummeringPerJaar();
+  return SessionSettings().GetFactuurNummeringPerJaar();
 }
 
 bool TFactuurHandler::VraagEersteNummer(int oudNummer, int& nummer) {
@@ -841,7 +841,7 @@ void TFactuurHandler::BewaarBoekingKoppelingen() {
   TProject* project = GetProject();
   if (project == nullptr) return;
   std::unique_ptr<TBaseVerbruikList> list = project->GetOrder()->MaakVerbruikLijst();
-  TCopyData* copies = SessionData().GetCopyData();
+  TCopyData* copies = SessionCatalogue().GetCopyData();
   for (TBaseVerbruik* verbruik : *list) {
     TObject* kopie =
         verbruik->GetFactuur() && copies ? copies->GetKopie(verbruik->GetFactuur()) : nullptr;

@@ -37,8 +37,8 @@ int FactuurJaarVanOpslag(int stored) {
 
 std::unique_ptr<TIDObject> TBaseFactuur::Clone() const {
   std::unique_ptr<TIDObject> clone = TPrjComp::Clone();
-  if (gSessionData != nullptr)
-    if (TCopyData* copies = gSessionData->GetCopyData())
+  if (gSessionRoles.catalogue != nullptr)
+    if (TCopyData* copies = gSessionRoles.catalogue->GetCopyData())
       copies->AddKopie(const_cast<TBaseFactuur*>(this), clone.get());
   return clone;
 }
@@ -52,7 +52,8 @@ std::string TBaseFactuur::GetBestandnaam() const {
 TFactuur::TFactuur(int id, bool visible) : TBaseFactuur(id, visible) {
   jaar_ = static_cast<uint16_t>(CurrentYear());
   aanmaakDatum_ = Now();
-  nummerLengte_ = gSessionData != nullptr ? gSessionData->GetFactuurNummerLengte() : 6;
+  nummerLengte_ =
+      gSessionRoles.settings != nullptr ? gSessionRoles.settings->GetFactuurNummerLengte() : 6;
 }
 
 const std::string& TFactuur::GetCode() const {
@@ -101,7 +102,7 @@ void TFactuur::SetCodeLengte(int lengte) {
 }
 
 void TFactuur::SetCodeLengteVanSessie() {
-  SetCodeLengte(SessionData().GetFactuurNummerLengte());
+  SetCodeLengte(SessionSettings().GetFactuurNummerLengte());
 }
 
 void TFactuur::ControleerCodeLengte(int lengte, std::string& message) {
@@ -183,19 +184,19 @@ void TFactuur::SetStandaardOmschrijving(std::string& message) {
 
 TIDObject* TFactuur::GetBrief() {
   const int id = IsOngedeeld() ? 342 : IsEersteVanMeer() ? 340 : 341;
-  return SessionData().FindBriefByID(id);
+  return SessionInvoicing().FindBriefByID(id);
 }
 
 TIDObject* TFactuur::GetBriefNew() {
   // Single invoice, first of several, further part invoice.
   const int classId = IsOngedeeld() ? 3056 : IsEersteVanMeer() ? 3054 : 3055;
-  return SessionData().FindBriefByClassId(classId);
+  return SessionInvoicing().FindBriefByClassId(classId);
 }
 
 void TFactuur::VulBriefList(TIdList& list) {
   TProject* project = GetProjectVanFactuur();
   if (project != nullptr && project->IsRegiewerk()) {
-    SessionData().GetRegieFactuurBrieven(list);
+    SessionInvoicing().GetRegieFactuurBrieven(list);
     return;
   }
   if (TIDObject* brief = GetBriefNew()) list.Add(brief);
@@ -436,11 +437,11 @@ bool TmeerWerkFactuur::AcceptChildren(TVisitor& visitor) {
 }
 
 TIDObject* TmeerWerkFactuur::GetBrief() {
-  return SessionData().FindBriefByClassId(3058);
+  return SessionInvoicing().FindBriefByClassId(3058);
 }
 
 TIDObject* TmeerWerkFactuur::GetBriefNew() {
-  return SessionData().FindBriefByClassId(3058);
+  return SessionInvoicing().FindBriefByClassId(3058);
 }
 
 TMoney TmeerWerkFactuur::GetBedrag(int meerwerkModus, int btwModus) {

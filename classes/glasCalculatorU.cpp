@@ -25,7 +25,7 @@ void TGlasCalculator::Bind(TCalc* calc) {
 
 void TGlasCalculator::LoadRuiten() {
   ruiten_.Clear();
-  SessionData().GetGlasRuiten(ruiten_);
+  SessionGlass().GetGlasRuiten(ruiten_);
 }
 
 void TGlasCalculator::CopyRuiten(TRuitList& list) const {
@@ -91,7 +91,7 @@ void TGlasCalculator::Producenten(TNamedIDlist& list) const {
 }
 
 TGlasNenTable* TGlasCalculator::Tabel() const {
-  return SessionData().GetGlasNenTable();
+  return SessionGlass().GetGlasNenTable();
 }
 
 int TGlasCalculator::NENOordeel(const TRuit* ruit, float oppervlakte) const {

@@ -218,7 +218,7 @@ void TKlant::update() {
     return;
   }
   if (gewijzigd_) {
-    SessionData().KlantChanged(*this);
+    CatalogueChanges().KlantChanged(*this);
     ResetGewijzigd();
   }
   if (NeedsSaving()) {
@@ -234,5 +234,5 @@ void TKlant::RemoveDB() {
 
 void TKlant::Remove() {
   // The session owns the customer and may free it: nothing may follow.
-  SessionData().DeleteKlant(*this);
+  CatalogueChanges().DeleteKlant(*this);
 }

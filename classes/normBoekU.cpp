@@ -52,7 +52,7 @@ void TNormboekNormContainer::LoadOndergrondNormen(TondergrondNormListO& list) {
 }
 
 TnormBoek& NormBoek() {
-  TnormBoek* boek = SessionData().GetNormBoek();
+  TnormBoek* boek = SessionCatalogue().GetNormBoek();
   ZYL_ASSERT(boek != nullptr, "geen normenboek in de sessie");
   return *boek;
 }
@@ -200,7 +200,7 @@ void TnormBoek::GetArtikelGroepen(TBouwdeel* bouwdeel, TBewerking* bewerking,
 }
 
 void TnormBoek::GetVerbruikEenheden(const TArtikel* artikel, TUnitList& units) {
-  TBaseSessionData& session = SessionData();
+  TSessionCatalogue& session = SessionCatalogue();
   for (int o = 0; o < session.OndergrondCount(); ++o) {
     Tondergrond* ondergrond = session.GetOndergrond(o);
     for (int b = 0; b < session.BewerkingCount(); ++b) {

@@ -12,10 +12,10 @@
 
 Tpersoneel::Tpersoneel(int id, bool visible) : TNawObject(id, visible) {
   SetOrigin(OriginGebruiker);
-  if (gSessionData != nullptr) {
-    uurloonInkoop_ = gSessionData->GetStandaardUurloon(0);
-    uurloonVerkoop_ = gSessionData->GetStandaardUurloon(1);
-    werkurenPerWeek_ = gSessionData->GetWerktijdPerWeek();
+  if (gSessionRoles.settings != nullptr) {
+    uurloonInkoop_ = gSessionRoles.settings->GetStandaardUurloon(0);
+    uurloonVerkoop_ = gSessionRoles.settings->GetStandaardUurloon(1);
+    werkurenPerWeek_ = gSessionRoles.settings->GetWerktijdPerWeek();
   }
 }
 

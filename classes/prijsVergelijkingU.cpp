@@ -116,7 +116,7 @@ void TundoConcrArtikelPrijs::Undo() {
 }
 
 void TExtraArtMargeVisitor::VisitConcrArtikel(TConcrArtikel* artikel) {
-  TUndoFactory* undo = SessionData().GetUndoFactory();
+  TUndoFactory* undo = CatalogueChanges().GetUndoFactory();
   if (undo != nullptr && undo->IsRecording()) {
     undo->BeginGroup();
     undo->AddConcrArtikelPrijsUndo(std::make_unique<TundoConcrArtikelPrijs>(artikel));
@@ -162,7 +162,7 @@ void TProjectPrijzenStandardPrijzen::DoVergelijk() {
   ZYL_ASSERT(project_ != nullptr, "vergelijking zonder project");
   project_->load();
   calc_ = project_->GetCalcOf();
-  TBaseSessionData& session = SessionData();
+  TSessionSettings& session = SessionSettings();
   if (!MoneyEqual(project_->GetKorting(), 0))
     AddVerschil(VerschilKorting, Format("Het bronproject heeft korting van %s met reden: %s ",
                                         MoneyToStr(project_->GetKorting()),
@@ -218,7 +218,7 @@ void TProjectPrijzenStandardPrijzen::VergelijkPrijzen() {
   for (TConcrArtikel* artikel : visitor_.artikelen) {
     TArtikel* bron = artikel->GetArtikel();
     ZYL_ASSERT(bron != nullptr, "calculatie-artikel zonder artikel");
-    TArtikel* nu = SessionData().GetArtikelById(bron->GetID());
+    TArtikel* nu = SessionCatalogue().GetArtikelById(bron->GetID());
     ZYL_ASSERT(nu != nullptr && nu->GetPrijs() != nullptr,
                Format("het artikel met id %d is onbekend", bron->GetID()));
     std::string tekst;

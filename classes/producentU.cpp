@@ -33,7 +33,7 @@ int Tproducent::ClassID() {
 }
 
 void Tproducent::GetArtikelen(bool alleenZichtbaar, TArtikelList& list) {
-  SessionData().GetArtikelenVanProducent(this, alleenZichtbaar, list);
+  SessionCatalogue().GetArtikelenVanProducent(this, alleenZichtbaar, list);
 }
 
 bool Tproducent::KanVerwijderen(std::string& message, const TArtikelList* ookWeg) {
@@ -151,5 +151,5 @@ void Tproducent::update() {
 
 void Tproducent::Remove() {
   // The session owns the supplier and may free it: nothing may follow.
-  SessionData().RemoveProducent(*this);
+  SessionCatalogue().RemoveProducent(*this);
 }

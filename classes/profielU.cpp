@@ -177,14 +177,14 @@ void Tprofiel::AssignDynamic(const TIDObject* other) {
 
 bool Tprofiel::CanDelete(std::string& message) const {
   message.clear();
-  TBaseSessionData& session = SessionData();
-  TprofielHandler* handler = session.GetProfielHandler();
+  TprofielHandler* handler = SessionCatalogue().GetProfielHandler();
   if (handler == nullptr || handler->AantalProfielen() <= 1) {
     message = "Er moet minimaal één profiel overblijven";
     return false;
   }
-  for (int i = 0; i < session.OpenProjectCount(); ++i)
-    if (session.GetOpenProject(i)->GetProfiel() == this) {
+  TSessionProjects& projects = SessionProjects();
+  for (int i = 0; i < projects.OpenProjectCount(); ++i)
+    if (projects.GetOpenProject(i)->GetProfiel() == this) {
       message = "Er is nog minimaal één actief project dat dit profiel gebruikt";
       return false;
     }
@@ -245,7 +245,7 @@ void TprofielHandler::Laad() {
   profielen_.SortByName();
   for (Tprofiel* profiel : profielen_)
     profiel->SetNeedsSaving(false);
-  TBaseSessionData& session = SessionData();
+  TSessionSettings& session = SessionSettings();
   const int id = session.GetActiefProfielId();
   if (id == -1) return;
   if (Tprofiel* profiel = FindById(id)) {
@@ -260,7 +260,7 @@ void TprofielHandler::Laad() {
 
 void TprofielHandler::MaakActief(Tprofiel* profiel) {
   actief_ = profiel;
-  SessionData().SetActiefProfielId(profiel ? profiel->GetID() : -1);
+  SessionSettings().SetActiefProfielId(profiel ? profiel->GetID() : -1);
 }
 
 void TprofielHandler::SetActiefProfiel(Tprofiel* profiel) {

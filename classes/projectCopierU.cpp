@@ -49,14 +49,14 @@ void TprojectCopier::Setup(TProject& bron, const TProjectKopieOpties& opties, TP
 void TprojectCopier::Copy() {
   ZYL_ASSERT(bron_ != nullptr && doel_ != nullptr, "de projectkopie is niet ingesteld");
   ZYL_ASSERT(doel_->GetID() != -1, "de projectkopie vraagt een opgeslagen project");
-  TBaseSessionData& session = SessionData();
-  TCopyData* kopieRegister = session.GetCopyData();
+  TSessionCatalogue& catalogue = SessionCatalogue();
+  TCopyData* kopieRegister = catalogue.GetCopyData();
   TKopieModusUit modusUit(kopieRegister);
   if (kopieRegister != nullptr) kopieRegister->Reset(Wat(KopieToeslagen));
   Registreer(kopieRegister, bron_, doel_);
 
   if (opties_.projectVelden) doel_->Assign(bron_);
-  if (TprofielHandler* profielen = session.GetProfielHandler())
+  if (TprofielHandler* profielen = catalogue.GetProfielHandler())
     if (Tprofiel* actief = profielen->GetActiefProfiel()) doel_->SetProfiel(actief);
   doel_->update();
 
@@ -76,11 +76,12 @@ void TprojectCopier::Copy() {
   visitor_.Reset();
   if (TBaseCalc* calc = doel_->GetCalcOf()) calc->Accept(visitor_);
 
-  doel_->SetBtwPerc(Houdt(VerschilBtw) ? bron_->GetBtwPerc() : session.GetBtwPercentage());
-  doel_->SetUurloon(
-      0, Houdt(VerschilUurloonInkoop) ? bron_->GetUurloon(0) : session.GetStandaardUurloon(0));
-  doel_->SetUurloon(
-      1, Houdt(VerschilUurloonVerkoop) ? bron_->GetUurloon(1) : session.GetStandaardUurloon(1));
+  doel_->SetBtwPerc(Houdt(VerschilBtw) ? bron_->GetBtwPerc()
+                                       : SessionSettings().GetBtwPercentage());
+  doel_->SetUurloon(0, Houdt(VerschilUurloonInkoop) ? bron_->GetUurloon(0)
+                                                    : SessionSettings().GetStandaardUurloon(0));
+  doel_->SetUurloon(1, Houdt(VerschilUurloonVerkoop) ? bron_->GetUurloon(1)
+                                                     : SessionSettings().GetStandaardUurloon(1));
   if (Houdt(VerschilKorting)) doel_->SetKorting(bron_->GetKorting());
   if (!Houdt(VerschilNormTijden)) NormTijdenUitNormBoek();
   if (!Houdt(VerschilArtikelPrijzen)) PrijzenUitCatalogus();
@@ -183,7 +184,7 @@ void TprojectCopier::NormTijdenUitNormBoek() {
 }
 
 void TprojectCopier::PrijzenUitCatalogus() {
-  TBaseSessionData& session = SessionData();
+  TSessionCatalogue& session = SessionCatalogue();
   for (TConcrArtikel* artikel : visitor_.artikelen) {
     const TArtikel* bron = artikel->GetArtikel();
     TArtikel* nu = bron != nullptr ? session.GetArtikelById(bron->GetID()) : nullptr;

@@ -76,11 +76,11 @@ TProject::~TProject() {
 
 void TProject::SetDefaults() {
   // Without a session (a tool, a test) a new project starts from zero.
-  if (gSessionData == nullptr) return;
-  SetUurloon(0, gSessionData->GetStandaardUurloon(0));
-  SetUurloon(1, gSessionData->GetStandaardUurloon(1));
-  SetPercMatKosten(gSessionData->GetStandaardPercMatKosten());
-  SetBtwPerc(gSessionData->GetBtwPercentage());
+  if (gSessionRoles.settings == nullptr) return;
+  SetUurloon(0, gSessionRoles.settings->GetStandaardUurloon(0));
+  SetUurloon(1, gSessionRoles.settings->GetStandaardUurloon(1));
+  SetPercMatKosten(gSessionRoles.settings->GetStandaardPercMatKosten());
+  SetBtwPerc(gSessionRoles.settings->GetBtwPercentage());
 }
 
 TClass TProject::ChildListClass(int group, bool owning) const {
@@ -289,7 +289,7 @@ void TProject::SetOfferteNummer(int nummer) {
 
 void TProject::AssignNewOfferteNummer() {
   ZYL_ASSERT(offerteNummer_ == -1, "het project heeft al een offertenummer");
-  SetOfferteNummer(SessionData().NextVolgnummer());
+  SetOfferteNummer(SessionSettings().NextVolgnummer());
 }
 
 void TProject::SetMwAangenomen(bool flag) {
@@ -481,7 +481,7 @@ bool TProject::IsGeldigeMapCode(const std::string& code) {
 std::string TProject::GetProjectMap(bool create) {
   if (!IsGeldigeMapCode(GetCode()))
     throw EZylException(Format("De projectcode %s kan geen mapnaam zijn", SingleQuoted(GetCode())));
-  const std::string documenten = SessionData().GetDocumentenDir();
+  const std::string documenten = SessionProjects().GetDocumentenDir();
   if (documenten.empty()) throw EZylException("Er is geen map voor projectdocumenten ingesteld");
   const std::string folder = AddTrailingBackslash(documenten) + GetCode();
   if (create) {

@@ -108,7 +108,7 @@ void TBaseProjectWalker::AddOverzicht(TProject* project) {
 }
 
 void TBaseProjectWalker::AddOpenProjects() {
-  TBaseSessionData& session = SessionData();
+  TSessionProjects& session = SessionProjects();
   for (int i = 0; i < session.OpenProjectCount() && !aborted_; ++i) {
     AddOverzicht(session.GetOpenProject(i));
     ProcessMessages();

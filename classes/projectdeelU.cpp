@@ -248,7 +248,7 @@ TBaseProjectDeel* THoofdProjectdeel::AddProjectdeelMetRegels(const std::string& 
   TBaseProjectDeel* deel = calc->CreateProjectdeel();
   deel->SetName(naam);
   AddProjectdeel(deel, true);
-  TBaseSessionData& session = SessionData();
+  TSessionCatalogue& session = SessionCatalogue();
   for (int id : bouwdeelIds) {
     TBouwdeel* bouwdeel = nullptr;
     for (int i = 0; i < session.BouwdeelCount() && bouwdeel == nullptr; ++i)
@@ -434,8 +434,9 @@ std::unique_ptr<TIDObject> Tprojectdeel::Clone() const {
   clone->SetOrigin(GetOrigin());
   auto* self = const_cast<Tprojectdeel*>(this);
   self->CopyRegelsTo(clone.get());
-  if (gSessionData != nullptr)
-    if (TCopyData* copyData = gSessionData->GetCopyData()) copyData->AddKopie(self, clone.get());
+  if (gSessionRoles.catalogue != nullptr)
+    if (TCopyData* copyData = gSessionRoles.catalogue->GetCopyData())
+      copyData->AddKopie(self, clone.get());
   return clone;
 }
 
@@ -661,8 +662,9 @@ std::unique_ptr<TIDObject> TProjectDeelRegel::Clone() const {
     }
   clone->SetNeedsSaving(NeedsSaving());
   clone->groupLoaded_[0] = groupLoaded_[0];
-  if (gSessionData != nullptr)
-    if (TCopyData* copyData = gSessionData->GetCopyData()) copyData->AddKopie(self, clone.get());
+  if (gSessionRoles.catalogue != nullptr)
+    if (TCopyData* copyData = gSessionRoles.catalogue->GetCopyData())
+      copyData->AddKopie(self, clone.get());
   return clone;
 }
 

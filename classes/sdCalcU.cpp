@@ -241,8 +241,8 @@ std::unique_ptr<TIDObject> TSdProjectdeelRegel::Clone() const {
   // A copy is counted as often as the original, as a full calculation's line.
   regel->SetAantal(GetAantal());
   regel->SetNeedsSaving(NeedsSaving());
-  if (gSessionData != nullptr)
-    if (TCopyData* copyData = gSessionData->GetCopyData())
+  if (gSessionRoles.catalogue != nullptr)
+    if (TCopyData* copyData = gSessionRoles.catalogue->GetCopyData())
       copyData->AddKopie(const_cast<TSdProjectdeelRegel*>(this), regel);
   return clone;
 }

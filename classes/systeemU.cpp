@@ -181,7 +181,7 @@ void TSysteem::LoadFromAssoc(const TAssocArr& arr, TObject* sessionData) {
   SetUserId(arr.GetInt("userid"));
   SetOrigId(arr.GetInt("progid"));
   SetCode(arr.GetValue("code"));
-  SetOndergrond(SessionData().GetOndergrondById(arr.GetInt("ondergrond_id")));
+  SetOndergrond(SessionCatalogue().GetOndergrondById(arr.GetInt("ondergrond_id")));
   SetVisible(arr.GetBool("visible"));
 }
 

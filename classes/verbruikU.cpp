@@ -314,7 +314,7 @@ void TVerbruikPersoneel::LoadFromAssoc(const TAssocArr& arr, TObject* sessionDat
   SetTijd(HMTextToMinutes(arr.GetValue("tijd_uren_min")));
   SetKostenPerEenheid(0, arr.GetMoney("uurloon_ink"));
   SetKostenPerEenheid(1, arr.GetMoney("uurloon_verk"));
-  SetPersoneel(SessionData().GetPersoneelById(arr.GetInt("personeel_id")));
+  SetPersoneel(SessionCatalogue().GetPersoneelById(arr.GetInt("personeel_id")));
 }
 
 void TVerbruikPersoneel::GetXMLFields(std::vector<std::string>& names) {
@@ -403,7 +403,7 @@ void TVerbruikArtikel::LoadFromAssoc(const TAssocArr& arr, TObject* sessionData,
                                      const TFactuurList* facturen) {
   TBaseVerbruik::LoadFromAssoc(arr, sessionData, facturen);
   const int artikelId = arr.GetInt("artikel_id");
-  TArtikel* artikel = SessionData().GetArtikelById(artikelId);
+  TArtikel* artikel = SessionCatalogue().GetArtikelById(artikelId);
   ZYL_ASSERT(artikel != nullptr, Format("onbekend artikel %d in verbruik", artikelId));
   SetArtikel(artikel);
   SetKostenPerEenheid(0, arr.GetMoney("artikel_prijs_ink"));

@@ -50,7 +50,7 @@ double TVerpakking::GetGrootteIn(const TUnit* unit) const {
   // A packaging whose unit was never set is taken to be in the asked unit.
   if (eenheid_ == nullptr) return grootte_;
   float factor = 1;
-  TUnitHandler* handler = SessionData().GetUnitHandler();
+  TUnitHandler* handler = SessionCatalogue().GetUnitHandler();
   ZYL_ASSERT(handler != nullptr, "geen eenhedenbeheer in de sessie");
   if (!handler->GetConversionFactor(eenheid_, unit, factor))
     throw TConvertException(*eenheid_, *unit);

@@ -27,7 +27,8 @@ bool LayoutFits(const TMemento& memento, int colCount) {
 }  // namespace
 
 TMemento* GridLayoutMemento(int tag) {
-  TMemento* memento = gSessionData ? gSessionData->GetFormState(GridMementoClassId, tag) : nullptr;
+  TMemento* memento =
+      gSessionRoles.forms ? gSessionRoles.forms->GetFormState(GridMementoClassId, tag) : nullptr;
   return memento ? memento : LocalFormStates().GetMemento(GridMementoClassId, tag);
 }
 

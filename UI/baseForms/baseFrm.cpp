@@ -254,12 +254,13 @@ std::string TZylBaseForm::GetHelpQuery() {
 }
 
 void TZylBaseForm::ShowWebHelp() {
-  const std::string base = gSessionData ? gSessionData->GetHelpNetUrl() : std::string();
+  const std::string base =
+      gSessionRoles.forms ? gSessionRoles.forms->GetHelpNetUrl() : std::string();
   ShowIfNotEmpty(OpenUrl(base + "?" + GetHelpQuery()));
 }
 
 void TZylBaseForm::LoadSettings() {
-  memento_ = gSessionData ? gSessionData->GetFormState(GetClassID(), -1) : nullptr;
+  memento_ = gSessionRoles.forms ? gSessionRoles.forms->GetFormState(GetClassID(), -1) : nullptr;
   if (!memento_) memento_ = LocalFormStates().GetMemento(GetClassID(), -1);
 }
 

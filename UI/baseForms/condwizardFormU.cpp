@@ -57,14 +57,14 @@ int TcondWizardForm::Prepare(int warningNumber) {
   warningNumber_ = warningNumber;
   std::vector<std::string> lines;
   std::string caption;
-  if (gSessionData) gSessionData->GetCondWarningText(warningNumber, lines, caption);
+  if (gSessionRoles.forms) gSessionRoles.forms->GetCondWarningText(warningNumber, lines, caption);
   lblMelding->SetCaption(ToQString(JoinLines(lines)));
   setWindowTitle(ToQString(caption));
   return ShowModal();
 }
 
 bool TcondWizardForm::WantsShow() const {
-  return gSessionData ? gSessionData->CondWarningEnabled(warningNumber_) : true;
+  return gSessionRoles.forms ? gSessionRoles.forms->CondWarningEnabled(warningNumber_) : true;
 }
 
 void TcondWizardForm::actNextExecute() {
@@ -78,6 +78,6 @@ void TcondWizardForm::actPrevExecute() {
 }
 
 void TcondWizardForm::FormClose() {
-  if (gSessionData)
-    gSessionData->SetCondWarningEnabled(warningNumber_, !cbWantNoWarning->isChecked());
+  if (gSessionRoles.forms)
+    gSessionRoles.forms->SetCondWarningEnabled(warningNumber_, !cbWantNoWarning->isChecked());
 }

@@ -150,7 +150,7 @@ void TPrjMenuInit::StartFactuur(TFactuur& factuur) {
 
 std::unique_ptr<TPrjMenuInit> MaakProjectDocumentMenu(QMenu* eerste, TProject* project,
                                                       bool invoerModus) {
-  auto* sessie = dynamic_cast<TZylSession*>(gSessionData);
+  auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session);
   if (project == nullptr || sessie == nullptr || sessie->Data() == nullptr) return nullptr;
   std::vector<TBrief*> brieven;
   TBriefHandler& handler = sessie->Brieven();

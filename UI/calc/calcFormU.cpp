@@ -354,7 +354,7 @@ int TbaseCalcForm::Execute(bool readOnly, TObject* startObject, int startColumn,
 
 void TbaseCalcForm::NeemCalc() {
   if (calc_ == nullptr)
-    if (auto* sessie = dynamic_cast<TZylSession*>(gSessionData))
+    if (auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session))
       if (TProject* project = sessie->GetHuidigProject()) calc_ = project->GetCalc();
   ZYL_ASSERT(calc_ != nullptr, "UI/baseForms/baseCalcFormU: geen calculatie");
   if (TProject* project = calc_->GetProject()) {
@@ -371,7 +371,7 @@ void TbaseCalcForm::Initialise() {
     AddReadOnlySuffix();
   }
   TCalcWachtCursor wacht;
-  if (auto* sessie = dynamic_cast<TZylSessionCatalogus*>(gSessionData))
+  if (auto* sessie = dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session))
     fotosTonen_ = sessie->Settings().GetFlag(settingsoffset::FotosInCalculatie);
   grid_->firstColMargin = fotosTonen_ ? 18 : 0;
   LoadSettings();
@@ -387,11 +387,11 @@ void TbaseCalcForm::Initialise() {
   ShowTotals();
   grid_->setFocus();
   BouwProjectMenus();
-  if (calc_->HoofdProjectdeelCount() == 0 && gSessionData != nullptr &&
-      gSessionData->CondWarningEnabled(17) && gSessionUI != nullptr) {
+  if (calc_->HoofdProjectdeelCount() == 0 && gSessionRoles.forms != nullptr &&
+      gSessionRoles.forms->CondWarningEnabled(17) && gSessionUI != nullptr) {
     std::vector<std::string> regels;
     std::string caption;
-    if (!gSessionData->GetCondWarningText(17, regels, caption)) {
+    if (!gSessionRoles.forms->GetCondWarningText(17, regels, caption)) {
       caption = "Indeling van het project maken";
       regels = {"Als u twijfelt over wat u moet doen, klik dan op 'standaard calculatie'."};
     }
@@ -824,7 +824,7 @@ namespace {
 constexpr int kGlasOndergrondId = 8;
 
 bool IsGlasBouwdeel(int id) {
-  TBouwdeel* bouwdeel = SessionData().GetBouwdeelById(id);
+  TBouwdeel* bouwdeel = SessionCatalogue().GetBouwdeelById(id);
   return bouwdeel != nullptr && bouwdeel->GetOndergrond() != nullptr &&
          bouwdeel->GetOndergrond()->GetID() == kGlasOndergrondId;
 }
@@ -862,7 +862,7 @@ bool TbaseCalcForm::AddGlasRegels(int bouwdeelId) {
   if (full == nullptr || deel == nullptr || wizardKlasse == nullptr) return false;
   QApplication::processEvents();
   auto* regel = static_cast<TProjectDeelRegel*>(calc_->CreateRegel());
-  regel->SetBouwdeel(SessionData().GetBouwdeelById(bouwdeelId));
+  regel->SetBouwdeel(SessionCatalogue().GetBouwdeelById(bouwdeelId));
   deel->AddRegel(regel, -1, false);
   bool toegevoegd = false;
   // No cell hints over the wizard while it runs.
@@ -933,7 +933,7 @@ void TbaseCalcForm::Kopieer() {
     PostRefresh();
     return;
   }
-  TCopyData* kopieData = gSessionData ? gSessionData->GetCopyData() : nullptr;
+  TCopyData* kopieData = gSessionRoles.catalogue ? gSessionRoles.catalogue->GetCopyData() : nullptr;
   if (kopieData) kopieData->Reset();
   const int aangeboden = KopieOpties(element);
   const int opties = aangeboden == 0 ? 0 : KiesKopieOpties(aangeboden);
@@ -1074,7 +1074,7 @@ void TbaseCalcForm::KiesSysteem() {
 
 void TbaseCalcForm::PasGekozenSysteemToe(int row) {
   auto* regel = dynamic_cast<TProjectDeelRegel*>(RijElement(row));
-  auto* catalogus = dynamic_cast<TZylSessionCatalogus*>(gSessionData);
+  auto* catalogus = dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session);
   if (systeemKiezer_ == nullptr || toevoeger_ == nullptr || regel == nullptr ||
       catalogus == nullptr || GetReadOnly())
     return;

@@ -116,7 +116,7 @@ void TbasePrjCompInfoForm::EditToeslag() {
 
 void TbasePrjCompInfoForm::NewToeslag() {
   TBaseCalc* calc = Calc();
-  auto* sessie = dynamic_cast<TZylSessionCatalogus*>(gSessionData);
+  auto* sessie = dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session);
   if (calc == nullptr || sessie == nullptr || GetReadOnly()) return;
   nieuwBezig_ = true;
   TToeslag* toegevoegd = nullptr;

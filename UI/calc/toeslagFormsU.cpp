@@ -300,7 +300,7 @@ void TprjToeslagenForm::KlikOpCel(int col, int row) {
 }
 
 void TprjToeslagenForm::NieuweToeslag() {
-  auto* sessie = dynamic_cast<TZylSessionCatalogus*>(gSessionData);
+  auto* sessie = dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session);
   if (GetReadOnly() || sessie == nullptr) return;
   CommitGridEdit();
   std::unique_ptr<TToeslag> nieuw;

@@ -116,7 +116,7 @@ void TeditFactuurNummerForm::SpinOmlaag() {
   int nummer = 0;
   TryStrToInt(tekst, nummer);
   if (nummer <= 1) return ShowMessageBeep("De code moet positief zijn");
-  ZetNummer(nummer - 1, SessionData().GetFactuurNummerLengte());
+  ZetNummer(nummer - 1, SessionSettings().GetFactuurNummerLengte());
 }
 
 void TeditFactuurNummerForm::actOkExecute() {

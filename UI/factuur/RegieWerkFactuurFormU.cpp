@@ -75,7 +75,7 @@ void TRegieWerkFactuurForm::ToonOngefactureerd() {
   TBaseVerbruikList vrij;
   project_->GetOrder()->GetOngefactureerd(vrij);
   if (vrij.Count() == 0) return;
-  auto* sessie = dynamic_cast<TZylSession*>(gSessionData);
+  auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session);
   if (sessie == nullptr) return;
   sessie->CondWarnings().ShowCondWarningItems(
       "Verbruik zonder factuur",

@@ -34,8 +34,8 @@ const char* const kFacturenKoppen[fkAantal] = {
 
 // The session's copy bookkeeping, reset with copy mode on or off.
 void ResetFacturenKopieen(bool copyMode) {
-  if (gSessionData == nullptr) return;
-  if (TCopyData* copies = gSessionData->GetCopyData()) copies->Reset(copyMode);
+  if (gSessionRoles.catalogue == nullptr) return;
+  if (TCopyData* copies = gSessionRoles.catalogue->GetCopyData()) copies->Reset(copyMode);
 }
 
 QLabel* FacturenLabel(const char* naam, QWidget* parent, const QString& tekst = {}) {
@@ -318,8 +318,8 @@ int TbaseFacturenForm::Execute(TProject& project, TFactuur* selecteer, bool read
 }
 
 bool TbaseFacturenForm::ControleerCodeLengtes() {
-  if (!handler_->HeeftFacturen() || gSessionData == nullptr) return true;
-  const int lengte = gSessionData->GetFactuurNummerLengte();
+  if (!handler_->HeeftFacturen() || gSessionRoles.settings == nullptr) return true;
+  const int lengte = gSessionRoles.settings->GetFactuurNummerLengte();
   const TCodeLengteOnderzoek onderzoek = OnderzoekCodeLengtes(*handler_, lengte);
   if (!onderzoek.nietAanpasbaar.empty())
     WarningDlgLines("Facturen met een verkeerde lengte, die niet aangepast kunnen worden",
@@ -336,7 +336,7 @@ bool TbaseFacturenForm::ControleerCodeLengtes() {
 void TbaseFacturenForm::Initialise() {
   TZylBaseForm::Initialise();
   // Opened by name read-only (the archive): the session's current project.
-  auto* sessie = dynamic_cast<TZylSession*>(gSessionData);
+  auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session);
   if (project_ == nullptr && GetReadOnly() && sessie != nullptr &&
       sessie->GetHuidigProject() != nullptr) {
     project_ = sessie->GetHuidigProject();
@@ -361,7 +361,7 @@ void TbaseFacturenForm::Initialise() {
   QMetaObject::invokeMethod(
       this,
       [this] {
-        if (auto* sessie = dynamic_cast<TZylSession*>(gSessionData))
+        if (auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session))
           sessie->CondWarnings().ShowCondWarning(25, this);
       },
       Qt::QueuedConnection);

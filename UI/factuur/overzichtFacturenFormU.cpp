@@ -167,7 +167,7 @@ int ToverzichtFacturenForm::Execute(int jaar, TFactuurHandler& handler) {
 
 void ToverzichtFacturenForm::Initialise() {
   TZylBaseForm::Initialise();
-  if (auto* session = dynamic_cast<TZylSession*>(gSessionData))
+  if (auto* session = dynamic_cast<TZylSession*>(gSessionRoles.session))
     session->CondWarnings().ShowCondWarning(20, this);
   grid_->setFocus();
   geactiveerd_ = true;

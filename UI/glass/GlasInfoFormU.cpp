@@ -75,7 +75,7 @@ TGlasInfoForm::TGlasInfoForm(QWidget* owner)
   cbKuststrook_->setObjectName(QStringLiteral("cbKuststrook"));
   btnInfo_->setToolTip(QStringLiteral("Wanneer staat een gebouw in de kuststrook?"));
   QAction* helpNen = BaseActions()->AddAction("HelpNen", "Hulp bij de te kiezen regio's", -1, [] {
-    if (auto* sessie = dynamic_cast<TZylSession*>(gSessionData)) sessie->ShowHelp(10);
+    if (auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session)) sessie->ShowHelp(10);
   });
   btnHelp_->setFixedWidth(28);
   btnInfo_->setFixedWidth(28);
@@ -113,8 +113,8 @@ TGlasInfoForm::TGlasInfoForm(QWidget* owner)
   hoofd->addLayout(links);
   hoofd->addLayout(rechts, 1);
 
-  for (int hoogte :
-       MaximaleHoogtes(gSessionData != nullptr ? gSessionData->GetGlasNenTable() : nullptr))
+  for (int hoogte : MaximaleHoogtes(
+           gSessionRoles.glass != nullptr ? gSessionRoles.glass->GetGlasNenTable() : nullptr))
     cbHoogte_->addItem(QString::number(hoogte), hoogte);
   Guarded::connect(cbHoogte_, qOverload<int>(&QComboBox::currentIndexChanged), this,
                    [this](int index) {

@@ -33,7 +33,7 @@ void TglasArtikelForm::LoadArtikel() {
   ZYL_ASSERT(ruit != nullptr, "het glasartikelformulier zonder ruit");
   if (!klassenGevuld_) {
     klassenGevuld_ = true;
-    if (auto* sessie = dynamic_cast<TZylSessionCatalogus*>(gSessionData))
+    if (auto* sessie = dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session))
       for (TIsolatieKlasse* klasse : sessie->IsolatieKlassen())
         AddComboItem(cbIsolatieKlasse_, klasse->GetName(), klasse);
   }

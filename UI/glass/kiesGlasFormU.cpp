@@ -29,7 +29,8 @@ enum : int { kgProducent, kgNaam, kgCode, kgGehard, kgGelaagd, kgGefigureerd, kg
 
 // A length in metres in the session's default length unit, with its name.
 std::string KiesGlasLengte(float meter) {
-  TUnitHandler* units = gSessionData ? gSessionData->GetUnitHandler() : nullptr;
+  TUnitHandler* units =
+      gSessionRoles.catalogue ? gSessionRoles.catalogue->GetUnitHandler() : nullptr;
   TUnit* unit = units ? units->GetStandaardLengteEenheid() : nullptr;
   if (unit == nullptr || unit->GetOmrekenFactor() <= 0) return GlasTweeDecimalen(meter) + " m";
   return GlasTweeDecimalen(meter / unit->GetOmrekenFactor()) + " " + unit->GetName();

@@ -13,7 +13,7 @@
 namespace {
 
 TZylSessionCatalogus& KiesBouwdeelSessie() {
-  auto* session = dynamic_cast<TZylSessionCatalogus*>(gSessionData);
+  auto* session = dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session);
   ZYL_ASSERT(session != nullptr, "geen catalogus voor de keuze");
   return *session;
 }
@@ -277,7 +277,7 @@ int TeditProfielForm::Execute(bool toonNaam, bool toonOmschrijving, Tprofiel& pr
 void TeditProfielForm::done(int result) {
   if (!Cancelled() && toonNaam_ && profiel_ != nullptr) {
     TprofielHandler* handler = nullptr;
-    if (auto* session = dynamic_cast<TZylSessionCatalogus*>(gSessionData))
+    if (auto* session = dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session))
       handler = &session->Profielen();
     const std::string fout = handler != nullptr
                                  ? ProfielNaamFout(*handler, profiel_, FromQString(edMenu->text()))

@@ -291,7 +291,7 @@ TKiesConcrBewerkingenNewArtForm::TKiesConcrBewerkingenNewArtForm(QWidget* owner)
   btnHelp->setGeometry(600, 64, 24, 24);
   waardenRechts_ = 596;
   Guarded::connect(btnHelp, &QAbstractButton::clicked, this, [] {
-    if (auto* session = dynamic_cast<TZylSession*>(gSessionData)) session->ShowHelp(5);
+    if (auto* session = dynamic_cast<TZylSession*>(gSessionRoles.session)) session->ShowHelp(5);
   });
   onderLabels_ = 200;
 }

@@ -246,7 +246,7 @@ bool TKiesArtikelForm2::SaveChoice() {
 void TKiesArtikelForm2::ClearItems() {
   lbIDObjecten->clear();
   aanbod_.Clear();
-  auto* session = dynamic_cast<TZylSessionCatalogus*>(gSessionData);
+  auto* session = dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session);
   ZYL_ASSERT(session != nullptr, "geen catalogus voor de artikelkeuze");
   std::vector<std::string> ongeldig;
   KiesArtikelAanbod(groepen_, *session, aanbod_, ongeldig);
@@ -294,7 +294,7 @@ void TKiesArtikelForm2::LoadSettings() {
   cbFilterProducent->setChecked(stand.filter);
   producent_ = nullptr;
   if (stand.producentId >= 0) {
-    auto* session = dynamic_cast<TZylSessionCatalogus*>(gSessionData);
+    auto* session = dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session);
     producent_ = session != nullptr ? session->GetProducentById(stand.producentId) : nullptr;
   }
   int index = -1;

@@ -70,7 +70,7 @@ void TkiesSysteemAlleOndergrondenForm::VulCombo() {
   const QSignalBlocker blok(cbOndergrond);
   cbOndergrond->clear();
   AddComboItem(cbOndergrond, "Alle", nullptr);
-  auto* session = dynamic_cast<TZylSessionCatalogus*>(gSessionData);
+  auto* session = dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session);
   if (session == nullptr) return;
   TNamedIDlist ondergronden;
   for (int i = 0; i < session->OndergrondCount(); ++i)
@@ -90,7 +90,7 @@ void TkiesSysteemAlleOndergrondenForm::Execute(Tondergrond* ondergrond, TBijKeuz
   if (!MementoIntShapeIs(m, {1})) SetMementoIntArray(m, 0, {0});
   VulCombo();
   Tondergrond* onthouden = nullptr;
-  if (auto* session = dynamic_cast<TZylSessionCatalogus*>(gSessionData))
+  if (auto* session = dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session))
     onthouden = session->GetOndergrondById(m.IntList(0)->Get(0));
   ondergrond_ =
       onthouden != nullptr && onthouden->GetID() != GlasOndergrondIdAlleOG ? onthouden : nullptr;

@@ -26,7 +26,7 @@ namespace {
 constexpr int GlasOndergrondId = 8;
 
 TZylSessionCatalogus& KiesSysteemSessie() {
-  auto* session = dynamic_cast<TZylSessionCatalogus*>(gSessionData);
+  auto* session = dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session);
   ZYL_ASSERT(session != nullptr, "geen catalogus voor de keuze");
   return *session;
 }
@@ -311,7 +311,7 @@ bool TKiesBewerkingForm::event(QEvent* event) {
     lbBewerkingen->setFocus();
     if (!hintGetoond_) {
       hintGetoond_ = true;
-      if (auto* session = dynamic_cast<TZylSession*>(gSessionData))
+      if (auto* session = dynamic_cast<TZylSession*>(gSessionRoles.session))
         session->CondWarnings().ShowCondWarning(11, this);
     }
   }

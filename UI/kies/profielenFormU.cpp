@@ -107,7 +107,7 @@ TprofielenForm::TprofielenForm(QWidget* owner)
 }
 
 TprofielenForm::~TprofielenForm() {
-  if (auto* session = dynamic_cast<TZylSession*>(gSessionData))
+  if (auto* session = dynamic_cast<TZylSession*>(gSessionRoles.session))
     session->ArtikelObserver().Unregister(this);
 }
 
@@ -120,7 +120,7 @@ QAction* TprofielenForm::Actie(const std::string& naam) const {
 int TprofielenForm::Execute(TprofielHandler& handler, Tprofiel* profiel) {
   {
     TProfielWachtCursor wacht;
-    if (auto* session = dynamic_cast<TZylSession*>(gSessionData))
+    if (auto* session = dynamic_cast<TZylSession*>(gSessionRoles.session))
       session->ArtikelObserver().Register(
           this, [this](TArtikel&) { VulRegels(); }, [this](TArtikel&) { VulRegels(); });
   }
@@ -134,7 +134,7 @@ int TprofielenForm::Execute(TprofielHandler& handler, Tprofiel* profiel) {
   VulCombo();
   VulRegels();
   const int result = ShowModal();
-  if (auto* session = dynamic_cast<TZylSession*>(gSessionData))
+  if (auto* session = dynamic_cast<TZylSession*>(gSessionRoles.session))
     session->ArtikelObserver().Unregister(this);
   SaveGridColumns(grProfielRegels);
   SaveBounds();
@@ -218,7 +218,7 @@ void TprofielenForm::KiesProfiel(Tprofiel* profiel, bool waarschuw) {
   SelectComboBoxObject(cbProfielen, profiel_);
   VulRegels();
   if (waarschuw)
-    if (auto* session = dynamic_cast<TZylSession*>(gSessionData))
+    if (auto* session = dynamic_cast<TZylSession*>(gSessionRoles.session))
       session->CondWarnings().ShowCondWarning(5, this);
 }
 
@@ -238,7 +238,7 @@ void TprofielenForm::Nieuw() {
   handler_->SetActiefProfiel(p);
   VulCombo();
   VulRegels();
-  if (auto* session = dynamic_cast<TZylSession*>(gSessionData))
+  if (auto* session = dynamic_cast<TZylSession*>(gSessionRoles.session))
     session->CondWarnings().ShowCondWarning(1, this);
 }
 

@@ -1354,7 +1354,7 @@ void TMainForm::CloseDown() {
   // close-down still saves everything.
   RunGuarded([this] {
     for (int tab = 0; tab < MainGrid::TabCount; ++tab)
-      if (gSessionData != nullptr) MainGridView::SaveLayout(grids_[tab]);
+      if (gSessionRoles.forms != nullptr) MainGridView::SaveLayout(grids_[tab]);
   });
   RunGuarded([this] { SaveSettings(); });
   if (!onbeheerd_)

@@ -27,7 +27,7 @@ void ResultaatKolommen(TTablePainter& p, const std::vector<std::string>& koppen,
 // letter read before the forms were registered holds the placeholder. A
 // letter whose viewer is unknown is found by its kind.
 TBrief* BriefVanVoorbeeld(TFormClass voorbeeld, TClass soort) {
-  auto* sessie = dynamic_cast<TZylSession*>(gSessionData);
+  auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session);
   if (sessie == nullptr) return nullptr;
   TBriefHandler& brieven = sessie->Brieven();
   for (int i = 0; i < brieven.Count(); ++i) {

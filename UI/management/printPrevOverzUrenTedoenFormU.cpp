@@ -78,7 +78,7 @@ void TprintPrevOverzUrenTedoenForm::PaintManagementTable(const TCharAttr& marker
 }
 
 int PrintUrenTeDoen(QWidget* owner, TBaseProjectOverzichtList& lijst) {
-  auto* sessie = dynamic_cast<TZylSession*>(gSessionData);
+  auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session);
   TBrief* brief = sessie != nullptr
                       ? sessie->Brieven().FindBriefByClass(TOverzichtUrenTeGaanBrief::StaticClass())
                       : nullptr;

@@ -129,8 +129,8 @@ void TBaseResultatenForm::UpdateActies() {
 
 void TBaseResultatenForm::Initialise() {
   btnStart_->setFocus();
-  if (gSessionData != nullptr)
-    if (auto* sessie = dynamic_cast<TZylSession*>(gSessionData))
+  if (gSessionRoles.session != nullptr)
+    if (auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session))
       sessie->CondWarnings().ShowCondWarning(kResultatenWaarschuwing, this);
   UpdateActies();
 }

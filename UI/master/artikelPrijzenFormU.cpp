@@ -135,7 +135,7 @@ TArtikelPrijzenForm::TArtikelPrijzenForm(QWidget* owner)
 TArtikelPrijzenForm::~TArtikelPrijzenForm() = default;
 
 TSessionUndoFactory& TArtikelPrijzenForm::Undo() {
-  auto* sessie = dynamic_cast<TZylSession*>(gSessionData);
+  auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session);
   return sessie != nullptr ? *sessie->GetUndoFactory() : eigenUndo_;
 }
 

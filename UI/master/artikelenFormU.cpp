@@ -231,7 +231,7 @@ TArtikelenForm::~TArtikelenForm() {
 }
 
 TZylSessionCatalogus& TArtikelenForm::Session() const {
-  auto* s = dynamic_cast<TZylSessionCatalogus*>(gSessionData);
+  auto* s = dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session);
   ZYL_ASSERT(s != nullptr, "het artikelvenster heeft de sessie nodig");
   return *s;
 }
@@ -246,7 +246,7 @@ void TArtikelenForm::Initialise() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   if (TKluisData* kluis = ArtikelenKluis(); kluis != nullptr)
     LoadArtikelOmschrijvingen(*kluis, Session(), nullptr);
-  if (auto* sessie = dynamic_cast<TZylSession*>(gSessionData)) {
+  if (auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session)) {
     sessie->ArtikelObserver().Register(this, {}, [](TArtikel& artikel) {
       if (artikel.GetID() == -1) return;
       if (TKluisData* kluis = ArtikelenKluis()) kluis->UpdateConcrArtikelOmschrijvingen(artikel);
@@ -261,7 +261,7 @@ void TArtikelenForm::Initialise() {
 void TArtikelenForm::Afmelden() {
   if (!aangemeld_) return;
   aangemeld_ = false;
-  if (auto* sessie = dynamic_cast<TZylSession*>(gSessionData))
+  if (auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session))
     sessie->ArtikelObserver().Unregister(this);
 }
 
@@ -509,7 +509,7 @@ void TArtikelenForm::NaamGewijzigd(TArtikel* artikel) {
   if (artikel->GetID() == -1) return;
   TKluisData* kluis = ArtikelenKluis();
   if (kluis == nullptr || !kluis->HasConcrArtikelen(*artikel)) return;
-  if (auto* sessie = dynamic_cast<TZylSession*>(gSessionData)) {
+  if (auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session)) {
     TXStringList regels;
     regels.Add("Dit wijzigt de gegevens van dit artikel in alle aktieve projecten");
     sessie->CondWarnings().ShowCondWarningText("Wijzigen artikel dat al eerder gebruikt is", regels,
@@ -621,7 +621,8 @@ void TArtikelenForm::actVerwijderArtikelExecute() {
     if (TNamedListSearcher* s = zoek->NamedSearcher()) s->RemoveItem(artikel);
     FreeEditor();
     curArtikel_ = nullptr;
-    if (auto* sessie = dynamic_cast<TZylSession*>(gSessionData); sessie && artikel->GetPrijs())
+    if (auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session);
+        sessie && artikel->GetPrijs())
       sessie->GetUndoFactory()->Forget(artikel->GetPrijs());
     artikel->Remove();
   }
@@ -649,7 +650,7 @@ void TArtikelenForm::actResetExecute() {
     editor_->LoadArtikel();
     NaamGewijzigd(artikel);
   }
-  if (auto* sessie = dynamic_cast<TZylSession*>(gSessionData))
+  if (auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session))
     sessie->ArtikelObserver().NotifyChange(*artikel);
   FillArtikelen(artikel->GetArtikelGroep(), artikel);
   UpdateActions();

@@ -21,7 +21,7 @@
 namespace {
 
 TZylSessionCatalogus* ArtikelEditorSessie() {
-  return dynamic_cast<TZylSessionCatalogus*>(gSessionData);
+  return dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session);
 }
 
 }  // namespace

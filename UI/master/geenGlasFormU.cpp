@@ -48,7 +48,7 @@ TGeenGlasForm::TGeenGlasForm(QWidget* owner)
 
 void TGeenGlasForm::LoadArtikel() {
   TArtikel* artikel = GetArtikel();
-  auto* sessie = dynamic_cast<TZylSessionCatalogus*>(gSessionData);
+  auto* sessie = dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session);
   if (artikel != nullptr && sessie != nullptr) {
     const QSignalBlocker b1(cbGlanzen), b2(cbHoutZwaarte), b3(cbWaterbasis), b4(cbOplosmiddelvrij);
     const bool glans = artikel->HeeftKenmerk(kmGlans);

@@ -51,7 +51,7 @@ int TVerpakkingInfoForm::Execute(const std::string& caption, TArtikel& artikel,
   setWindowTitle(ToQString(caption));
   artikel_ = &artikel;
   standaardEenheid_ = standaardEenheid;
-  auto* sessie = dynamic_cast<TZylSessionCatalogus*>(gSessionData);
+  auto* sessie = dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session);
   // The units the norm book uses for the article and whatever converts.
   TUnitList eenheden;
   artikel.GetVerbruikEenheden(eenheden);

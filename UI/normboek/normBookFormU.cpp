@@ -28,7 +28,7 @@ constexpr TZylColor kKopKleur = 0xE0FFFF;
 constexpr int kNormenHelp = 80;
 
 TZylSession* Sessie() {
-  return dynamic_cast<TZylSession*>(gSessionData);
+  return dynamic_cast<TZylSession*>(gSessionRoles.session);
 }
 
 std::string MetId(const TIDObject* o, const std::string& naam) {

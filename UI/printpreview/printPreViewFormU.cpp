@@ -238,7 +238,7 @@ int TprintPrevBasePrjForm::Execute(TPrjComp* project, TBrief* brief) {
 int TprintPrevBasePrjForm::ExecuteBrief(TBrief& brief, TIDObject* object) {
   auto* project = dynamic_cast<TPrjComp*>(object);
   if (project == nullptr)
-    if (auto* sessie = dynamic_cast<TZylSession*>(gSessionData))
+    if (auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session))
       project = sessie->GetHuidigProject();
   if (project == nullptr) {
     ShowMessageBeep("Er is geen project gekozen om de brief voor te maken");

@@ -17,7 +17,7 @@ int TPrintPrevBaseKlantForm::ExecuteBrief(TBrief& brief, TIDObject* object) {
 
 int TPrintPrevBaseKlantForm::ChooseKlanten() {
   klanten_.Clear();
-  if (auto* sessie = dynamic_cast<TZylSession*>(gSessionData))
+  if (auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session))
     for (TKlant* klant : sessie->Klanten())
       klanten_.Add(klant);
   TIntList gekozen;

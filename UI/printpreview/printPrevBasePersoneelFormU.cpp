@@ -69,7 +69,7 @@ void TprintPrevPersoneelForm::PrepareMacros() {
 
 void TprintPrevPersoneelForm::Fill() {
   Personeel().Clear();
-  if (auto* sessie = dynamic_cast<TZylSession*>(gSessionData))
+  if (auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session))
     for (Tpersoneel* p : sessie->Personeel())
       if (p->IsInDienst()) Personeel().Add(p);
   TprintPrevBasePersoneelForm::Fill();

@@ -23,7 +23,7 @@ TprintPrevBaseWerkbonForm::~TprintPrevBaseWerkbonForm() = default;
 int TprintPrevBaseWerkbonForm::Execute(TPrjComp* project, TBrief* brief) {
   dagKolommen_ = kWerkbonDagKolommen;
   personeel_ = std::make_unique<TPersoneelList>();
-  auto* sessie = dynamic_cast<TZylSession*>(gSessionData);
+  auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session);
   if (sessie != nullptr)
     for (Tpersoneel* p : WerkbonKandidaten(sessie->Personeel(), Today()))
       personeel_->Add(p);

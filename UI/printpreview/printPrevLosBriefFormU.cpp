@@ -8,7 +8,7 @@ TPrintPrevLosBriefForm::TPrintPrevLosBriefForm(QWidget* owner) : TPrintPreviewFo
 
 std::string TPrintPrevLosBriefForm::DocumentFolder() {
   if (Brief() == nullptr) return "";
-  auto* sessie = dynamic_cast<TZylSession*>(gSessionData);
+  auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session);
   return Brief()->GetDocumentFolder(sessie != nullptr ? sessie->GetOverzichtenDir() : "");
 }
 

@@ -40,7 +40,7 @@ int TPrintPreviewKlantenForm::PaintKlanten(TKlant* klant, TBrief* brief) {
   Klanten().Clear();
   int result = 1;
   if (brief->IsVoorIeder()) {
-    if (auto* sessie = dynamic_cast<TZylSession*>(gSessionData))
+    if (auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session))
       for (TKlant* k : sessie->Klanten())
         Klanten().Add(k);
     Klanten().SortByName();

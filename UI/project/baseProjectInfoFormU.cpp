@@ -256,7 +256,7 @@ void TBaseprojectInfoForm::FillProjectVelden() {
 
   cbBtw->clear();
   int gekozen = -1;
-  if (auto* sessie = dynamic_cast<TZylSessionCatalogus*>(gSessionData)) {
+  if (auto* sessie = dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session)) {
     for (int i = 0; i < sessie->BtwCount(); ++i) {
       TBTW* btw = sessie->GetBtw(i);
       AddComboItem(cbBtw, btw->GetPercentageTekst(), btw);

@@ -35,7 +35,7 @@ class TKiesKlantUitBestandForm : public TZylbaseDialogCancelOkForm {
     SetDesign(360, 300, 46);
   }
   TKlant* Kies(TKlant* huidig) {
-    auto* sessie = dynamic_cast<TZylSessionCatalogus*>(gSessionData);
+    auto* sessie = dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session);
     if (sessie == nullptr) return nullptr;
     for (TKlant* klant : sessie->Klanten()) {
       auto* item = new QListWidgetItem(ToQString(klant->GetVolledigeNaam()), lijst_);
@@ -63,7 +63,7 @@ TObserver*& GezetteKlantObserver() {
 // The session's customer observer, when the session has one.
 TObserver* KlantFormObserver() {
   if (GezetteKlantObserver() != nullptr) return GezetteKlantObserver();
-  auto* sessie = dynamic_cast<TZylSession*>(gSessionData);
+  auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session);
   return sessie != nullptr ? &sessie->KlantObserver() : nullptr;
 }
 
@@ -305,7 +305,7 @@ void TklantForm::CopyControls(TKlant& k) {
 void TklantForm::UpdateActions() {
   const bool bewerk = mode_ == 0;
   AndereKlant->setEnabled(bewerk);
-  auto* sessie = dynamic_cast<TZylSessionCatalogus*>(gSessionData);
+  auto* sessie = dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session);
   copyFromKlantenArchief->setEnabled(bewerk && project_ != nullptr && sessie != nullptr &&
                                      sessie->GetKlantById(Klant().GetID()) != nullptr);
   const TAdres adres = AdresUitEdits(edStraat, edPostcode, edPlaats, edLand);
@@ -361,7 +361,7 @@ void TklantForm::AndereKlantExecute() {
 }
 
 void TklantForm::copyFromKlantenArchiefExecute() {
-  auto* sessie = dynamic_cast<TZylSessionCatalogus*>(gSessionData);
+  auto* sessie = dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session);
   TKlant* bestand = sessie != nullptr ? sessie->GetKlantById(Klant().GetID()) : nullptr;
   if (bestand == nullptr) return;
   project_->AssignKlant(*bestand);

@@ -27,7 +27,7 @@ TAdres AdresUitEdits(const QLineEdit* straat, const QLineEdit* postcode, const Q
 }
 
 void HoofdlettersVolgensInstelling(QLineEdit* edit, size_t offset) {
-  auto* sessie = dynamic_cast<TZylSessionCatalogus*>(gSessionData);
+  auto* sessie = dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session);
   if (sessie == nullptr || !sessie->Settings().GetFlag(offset)) return;
   const QString hoog = edit->text().toUpper();
   if (hoog == edit->text()) return;

@@ -15,7 +15,7 @@
 namespace {
 
 TZylSessionCatalogus* InfoSessie() {
-  return dynamic_cast<TZylSessionCatalogus*>(gSessionData);
+  return dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session);
 }
 
 }  // namespace

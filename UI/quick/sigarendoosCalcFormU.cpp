@@ -46,7 +46,7 @@ void TbaseSigarendoosCalcForm::Initialise() {
   // lines and surcharges can point at it.
   TBaseCalc* calc = Calc();
   if (calc == nullptr)
-    if (auto* sessie = dynamic_cast<TZylSession*>(gSessionData))
+    if (auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session))
       if (TProject* project = sessie->GetHuidigProject()) calc = project->GetCalc();
   if (calc != nullptr && calc->GetID() == -1 && !GetReadOnly()) calc->savenew();
   TbaseCalcForm::Initialise();
@@ -135,7 +135,8 @@ TCalcElt* TbaseSigarendoosCalcForm::KopieerNaar(TCalcElt* element, int opties, T
 void TbaseSigarendoosCalcForm::AddChosenBouwdelen(bool geannuleerd, const std::vector<int>& ids) {
   std::vector<int> zonderGlas;
   for (int id : ids) {
-    TBouwdeel* bouwdeel = gSessionData != nullptr ? gSessionData->GetBouwdeelById(id) : nullptr;
+    TBouwdeel* bouwdeel =
+        gSessionRoles.catalogue != nullptr ? gSessionRoles.catalogue->GetBouwdeelById(id) : nullptr;
     const bool glas = bouwdeel != nullptr && bouwdeel->GetOndergrond() != nullptr &&
                       bouwdeel->GetOndergrond()->GetID() == kGlasOndergrond;
     if (!glas) zonderGlas.push_back(id);
@@ -174,7 +175,7 @@ TsdCalcPrijsPerEenheidForm::TsdCalcPrijsPerEenheidForm(QWidget* owner)
 void TsdCalcPrijsPerEenheidForm::Initialise() {
   TbaseSigarendoosCalcForm::Initialise();
   // "Materiaalkosten": the price typed here includes the material.
-  if (auto* sessie = dynamic_cast<TZylSession*>(gSessionData))
+  if (auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session))
     sessie->CondWarnings().ShowCondWarning(14, this);
 }
 

@@ -198,7 +198,7 @@ TBewerkingenSystemenForm::TBewerkingenSystemenForm(QWidget* owner)
   // a window without the interface (a placeholder) is not opened.
   actie("ToonProfiel", "Toon", "", [this] {
     TprofielHandler* handler =
-        gSessionData != nullptr ? gSessionData->GetProfielHandler() : nullptr;
+        gSessionRoles.catalogue != nullptr ? gSessionRoles.catalogue->GetProfielHandler() : nullptr;
     if (project_ == nullptr || project_->GetProfiel() == nullptr || handler == nullptr) return;
     std::unique_ptr<TZylBaseForm> form =
         CreateFormOfClass(FindFormClassByName("TprofielenForm"), this);
@@ -207,7 +207,7 @@ TBewerkingenSystemenForm::TBewerkingenSystemenForm(QWidget* owner)
   });
   actie("SelecteerProfiel", "Selecteer", "", [this] {
     TprofielHandler* handler =
-        gSessionData != nullptr ? gSessionData->GetProfielHandler() : nullptr;
+        gSessionRoles.catalogue != nullptr ? gSessionRoles.catalogue->GetProfielHandler() : nullptr;
     if (project_ == nullptr || handler == nullptr) return;
     std::unique_ptr<TZylBaseForm> form =
         CreateFormOfClass(FindFormClassByName("TKiesProfielForm"), this);
@@ -298,7 +298,7 @@ TBewerkingenSystemenForm::TBewerkingenSystemenForm(QWidget* owner)
   auto* help = new QPushButton(QStringLiteral("?"), pnlLosseBewerkingen);
   help->setMaximumWidth(24);
   Guarded::connect(help, &QPushButton::clicked, this, [] {
-    if (auto* sessie = dynamic_cast<TZylSession*>(gSessionData)) sessie->ShowHelp(170);
+    if (auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session)) sessie->ShowHelp(170);
   });
   losKop->addWidget(help);
   losKop->addStretch(1);
@@ -548,8 +548,9 @@ int TBewerkingenSystemenForm::Execute(bool readOnly, bool alsDialoog, TProjectDe
   project_ = regel.GetProject();
   ZYL_ASSERT(project_ != nullptr, "UI\\BewerkingenSystemenFormU: een regel zonder project");
   cbProfiel->clear();
-  if (TprofielHandler* profielen =
-          gSessionData != nullptr ? gSessionData->GetProfielHandler() : nullptr)
+  if (TprofielHandler* profielen = gSessionRoles.catalogue != nullptr
+                                       ? gSessionRoles.catalogue->GetProfielHandler()
+                                       : nullptr)
     for (int i = 0; i < profielen->AantalProfielen(); ++i)
       AddComboItem(cbProfiel, profielen->GetProfiel(i)->GetName(), profielen->GetProfiel(i));
   SelectComboBoxObject(cbProfiel, project_->GetProfiel());
@@ -1149,7 +1150,9 @@ void TBewerkingenSystemenForm::WijzigArtikel(int row) {
 
 void TBewerkingenSystemenForm::closeEvent(QCloseEvent* event) {
   CommitGridEdit();
-  if (project_ != nullptr && project_->GetProfiel() != nullptr && gSessionData != nullptr)
-    if (TprofielHandler* profielen = gSessionData->GetProfielHandler()) profielen->update();
+  if (project_ != nullptr && project_->GetProfiel() != nullptr &&
+      gSessionRoles.catalogue != nullptr)
+    if (TprofielHandler* profielen = gSessionRoles.catalogue->GetProfielHandler())
+      profielen->update();
   TZylBaseForm::closeEvent(event);
 }

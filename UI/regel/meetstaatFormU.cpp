@@ -43,7 +43,8 @@ constexpr int KolomResultaten = 9;
 
 TUnit& MeetstaatLengteEenheid() {
   static TUnit meter(1, 1.0f, "m", true);
-  TUnitHandler* units = gSessionData != nullptr ? gSessionData->GetUnitHandler() : nullptr;
+  TUnitHandler* units =
+      gSessionRoles.catalogue != nullptr ? gSessionRoles.catalogue->GetUnitHandler() : nullptr;
   TUnit* eenheid = units != nullptr ? units->GetStandaardLengteEenheid() : nullptr;
   return eenheid != nullptr ? *eenheid : meter;
 }

@@ -159,7 +159,7 @@ TbaseKlantenForm::TbaseKlantenForm(QWidget* owner)
 TbaseKlantenForm::~TbaseKlantenForm() = default;
 
 TZylSession* TbaseKlantenForm::Session() const {
-  return dynamic_cast<TZylSession*>(gSessionData);
+  return dynamic_cast<TZylSession*>(gSessionRoles.session);
 }
 
 TKlant* TbaseKlantenForm::Execute(const std::string& caption, TKlant* klant) {

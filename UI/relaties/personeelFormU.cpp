@@ -278,7 +278,7 @@ TpersoneelForm::TpersoneelForm(QWidget* owner)
 TpersoneelForm::~TpersoneelForm() = default;
 
 TZylSession* TpersoneelForm::Session() const {
-  return dynamic_cast<TZylSession*>(gSessionData);
+  return dynamic_cast<TZylSession*>(gSessionRoles.session);
 }
 
 int TpersoneelForm::Execute() {

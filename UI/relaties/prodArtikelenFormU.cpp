@@ -16,7 +16,7 @@
 namespace {
 
 TZylSessionCatalogus* Catalogus() {
-  return dynamic_cast<TZylSessionCatalogus*>(gSessionData);
+  return dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session);
 }
 
 QColor RijKleur(TArtikel& a) {

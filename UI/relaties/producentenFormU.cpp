@@ -178,7 +178,7 @@ TProducentenForm::TProducentenForm(QWidget* owner)
 TProducentenForm::~TProducentenForm() = default;
 
 TZylSessionCatalogus* TProducentenForm::Session() const {
-  auto* s = dynamic_cast<TZylSessionCatalogus*>(gSessionData);
+  auto* s = dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session);
   ZYL_ASSERT(s != nullptr, "het fabrikantenvenster heeft de sessie nodig");
   return s;
 }

@@ -146,7 +146,7 @@ int TNieuwSysteemForm::Execute(const std::string& caption, TCodeBestaat codeBest
   edCode->clear();
   setWindowTitle(ToQString(caption));
   lbOndergrond->clear();
-  if (auto* session = dynamic_cast<TZylSessionCatalogus*>(gSessionData)) {
+  if (auto* session = dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session)) {
     TNamedIDlist ondergronden;
     for (int i = 0; i < session->OndergrondCount(); ++i)
       ondergronden.Add(session->GetOndergrond(i));

@@ -33,7 +33,7 @@ namespace {
 enum : int { kolSysCode, kolSysOndergrond, kolSysInhoud };
 
 TZylSessionCatalogus& SystemenSessie() {
-  auto* session = dynamic_cast<TZylSessionCatalogus*>(gSessionData);
+  auto* session = dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session);
   ZYL_ASSERT(session != nullptr, "geen catalogus voor de systemen");
   return *session;
 }
@@ -155,7 +155,8 @@ TsystemenForm::TsystemenForm(QWidget* owner)
     knop->setText(QStringLiteral("?"));
     knop->resize(22, 22);
     Guarded::connect(knop, &QAbstractButton::clicked, this, [context] {
-      if (auto* session = dynamic_cast<TZylSession*>(gSessionData)) session->ShowHelp(context);
+      if (auto* session = dynamic_cast<TZylSession*>(gSessionRoles.session))
+        session->ShowHelp(context);
     });
     return knop;
   }(32, "btnHelpPrullenbak");
@@ -165,7 +166,7 @@ TsystemenForm::TsystemenForm(QWidget* owner)
   helpPrikbord->setText(QStringLiteral("?"));
   helpPrikbord->resize(22, 22);
   Guarded::connect(helpPrikbord, &QAbstractButton::clicked, this, [] {
-    if (auto* session = dynamic_cast<TZylSession*>(gSessionData)) session->ShowHelp(37);
+    if (auto* session = dynamic_cast<TZylSession*>(gSessionRoles.session)) session->ShowHelp(37);
   });
   helpPrikbord->move(200, 0);
   resize(900, 560);
@@ -626,7 +627,7 @@ bool TsystemenForm::eventFilter(QObject* watched, QEvent* event) {
         drukPunt_ = e->position().toPoint();
         if (drukLinks_ && !waarschuwing12_ && lbBewerkingen->count() >= 2) {
           waarschuwing12_ = true;
-          if (auto* session = dynamic_cast<TZylSession*>(gSessionData))
+          if (auto* session = dynamic_cast<TZylSession*>(gSessionRoles.session))
             session->CondWarnings().ShowCondWarning(12, this);
         }
       } else if (isPrikbord && watched == imgPrikbordVol) {

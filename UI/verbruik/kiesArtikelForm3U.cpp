@@ -18,7 +18,7 @@
 namespace {
 
 TZylSessionCatalogus& KiesArt3Catalogus() {
-  auto* session = dynamic_cast<TZylSessionCatalogus*>(gSessionData);
+  auto* session = dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session);
   ZYL_ASSERT(session != nullptr, "geen catalogus voor de artikelkeuze");
   return *session;
 }

@@ -299,7 +299,7 @@ void TverbruikForm::Prepare() {
   if (handler_ == nullptr) {
     // Opened by name: the session's current project, its extra work when
     // the opener asked for it.
-    auto* sessie = dynamic_cast<TZylSession*>(gSessionData);
+    auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session);
     TProject* project = sessie != nullptr ? sessie->GetHuidigProject() : nullptr;
     ZYL_ASSERT(project != nullptr, "verbruik zonder project");
     if (property("meerwerk").toBool())
@@ -577,7 +577,7 @@ void TverbruikForm::FillProjecten() {
     cbProjecten->addItem(QString::fromStdString(huidig->GetOmschrijving()),
                          QVariant::fromValue(static_cast<void*>(huidig)));
     cbProjecten->setCurrentIndex(0);
-  } else if (auto* sessie = dynamic_cast<TZylSession*>(gSessionData)) {
+  } else if (auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session)) {
     const int state = GetReadOnly() ? 2 : 1;
     for (int i = 0; i < sessie->ProjectCount(); ++i) {
       TProject* p = sessie->GetProject(i);
@@ -599,7 +599,8 @@ void TverbruikForm::ProjectGekozen(int index) {
                  ? static_cast<TBaseVerbruikHandler*>(project->GetMeerWerk())
                  : project->GetOrder();
   handler_->load();
-  if (auto* sessie = dynamic_cast<TZylSession*>(gSessionData)) sessie->SetHuidigProject(project);
+  if (auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session))
+    sessie->SetHuidigProject(project);
   if (resultaten_ != nullptr) {
     delete resultaten_;
     resultaten_ = nullptr;

@@ -30,7 +30,7 @@
 namespace {
 
 TZylSession* PersoneelSessie() {
-  return dynamic_cast<TZylSession*>(gSessionData);
+  return dynamic_cast<TZylSession*>(gSessionRoles.session);
 }
 
 std::vector<Tpersoneel*> PersoneelInDienst() {

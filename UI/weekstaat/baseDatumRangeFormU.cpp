@@ -85,7 +85,7 @@ TbaseDatumrangeForm::TbaseDatumrangeForm(QWidget* owner)
 void TbaseDatumrangeForm::FillYears() {
   int eerste = CurrentYear();
   int laatste = eerste;
-  auto* sessie = dynamic_cast<TZylSession*>(gSessionData);
+  auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session);
   TDateTime begin = 0, eind = 0;
   if (sessie != nullptr && sessie->Data() != nullptr &&
       sessie->Data()->GetVerbruikPersoneelPeriode(begin, eind)) {

@@ -17,7 +17,7 @@
 namespace {
 
 TZylSession* WeekstaatSessie() {
-  return dynamic_cast<TZylSession*>(gSessionData);
+  return dynamic_cast<TZylSession*>(gSessionRoles.session);
 }
 
 // The letters of the kinds and their previews' class ids.

@@ -30,9 +30,11 @@ bool HeeftUitleg(int item) {
 // The two radio texts of an item.
 void PrijsItemTeksten(int item, TProject& bron, std::string& bronTekst, std::string& standaard) {
   auto standaardLoon = [](int kind) {
-    return gSessionData != nullptr ? gSessionData->GetStandaardUurloon(kind) : 0;
+    return gSessionRoles.settings != nullptr ? gSessionRoles.settings->GetStandaardUurloon(kind)
+                                             : 0;
   };
-  const TMoney standaardBtw = gSessionData != nullptr ? gSessionData->GetBtwPercentage() : 0;
+  const TMoney standaardBtw =
+      gSessionRoles.settings != nullptr ? gSessionRoles.settings->GetBtwPercentage() : 0;
   switch (item) {
     case VerschilKorting:
       bronTekst = Format("Geef dezelfde korting %s", MoneyToStr(bron.GetKorting()));

@@ -12,7 +12,7 @@
 namespace {
 
 TGlasNenTable* NenTabel() {
-  return SessionData().GetGlasNenTable();
+  return SessionGlass().GetGlasNenTable();
 }
 
 }  // namespace
@@ -89,7 +89,7 @@ bool TGlasProfiel::LaadRegels() {
           rij.winddrukId, rij.id);
       continue;
     }
-    auto* ruit = dynamic_cast<TRuit*>(SessionData().GetArtikelById(rij.ruitId));
+    auto* ruit = dynamic_cast<TRuit*>(SessionCatalogue().GetArtikelById(rij.ruitId));
     if (ruit == nullptr) {
       ShowMessageFmtBeep("Onbekende ruit met id %d bij het lezen van het glasprofiel", rij.ruitId);
       continue;

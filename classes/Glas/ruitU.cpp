@@ -23,7 +23,8 @@ constexpr int DubbelGlasBouwdeelId = 141;
 
 TRuit::TRuit(int id, bool visible)
     : TArtikel(id, visible), opbouw_(std::make_unique<TRuitType>(this)) {
-  if (gSessionData != nullptr) isolatieklasse_ = gSessionData->GetIsolatieKlasseById(1);
+  if (gSessionRoles.catalogue != nullptr)
+    isolatieklasse_ = gSessionRoles.catalogue->GetIsolatieKlasseById(1);
 }
 
 TRuit::~TRuit() = default;
@@ -95,7 +96,7 @@ const std::string& TNENRuit::GetCode() const {
 }
 
 bool TRuit::IsNENRuit() const {
-  TGlasNenTable* tabel = SessionData().GetGlasNenTable();
+  TGlasNenTable* tabel = SessionGlass().GetGlasNenTable();
   return tabel != nullptr && tabel->IsNENRuit(this);
 }
 
@@ -174,7 +175,7 @@ void TRuit::update() {
 }
 
 void TRuit::Remove() {
-  if (TprofielHandler* profielen = SessionData().GetProfielHandler())
+  if (TprofielHandler* profielen = SessionCatalogue().GetProfielHandler())
     profielen->VerwijderArtikelUitProfielen(this);
   TArtikel::Remove();
 }
@@ -195,8 +196,8 @@ std::string TconcrRuit::GetRuitNaam() const {
 
 TBouwdeel* TconcrRuit::GetBouwdeel() const {
   if (ruit_ == nullptr) return nullptr;
-  return SessionData().GetBouwdeelById(ruit_->IsDubbelGlas() ? DubbelGlasBouwdeelId
-                                                             : EnkelGlasBouwdeelId);
+  return SessionCatalogue().GetBouwdeelById(ruit_->IsDubbelGlas() ? DubbelGlasBouwdeelId
+                                                                  : EnkelGlasBouwdeelId);
 }
 
 bool TconcrRuit::IsGelaagd() const {

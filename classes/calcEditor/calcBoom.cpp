@@ -21,7 +21,7 @@ void VoegToeslagenToe(TBaseCalc& calc, TCalcElt* element, std::vector<TCalcElt*>
 }
 
 TCopyData* SessieKopieData() {
-  return gSessionData != nullptr ? gSessionData->GetCopyData() : nullptr;
+  return gSessionRoles.catalogue != nullptr ? gSessionRoles.catalogue->GetCopyData() : nullptr;
 }
 
 void VerwijderBewerkingenGroep1(TProjectDeelRegel& regel) {
@@ -245,7 +245,7 @@ THoofdProjectdeel* VulStandaardHuis(TBaseCalc& calc) {
   };
   auto* hoofd = new THoofdProjectdeel(-1, true);
   calc.AddHoofdProjectdeel(hoofd, true);
-  TBaseSessionData& session = SessionData();
+  TSessionCatalogue& session = SessionCatalogue();
   for (const TDeel& deel : delen) {
     // A building part the user's catalogue lacks gives no line (rather than
     // stopping the program halfway through the house).
@@ -262,7 +262,7 @@ TCalcElt* VoegRegelsToe(TBaseCalc& calc, TCalcElt* huidig, const std::vector<int
   TBaseProjectDeel* deel = huidig->GetProjectdeel();
   if (deel == nullptr) return nullptr;
   const int positie = huidig == deel ? 0 : deel->IndexOfRegel(huidig) + 1;
-  TBaseSessionData& session = SessionData();
+  TSessionCatalogue& session = SessionCatalogue();
   TCalcElt* eerste = nullptr;
   for (auto it = bouwdeelIds.rbegin(); it != bouwdeelIds.rend(); ++it) {
     TBouwdeel* bouwdeel = session.GetBouwdeelById(*it);

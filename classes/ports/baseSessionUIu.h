@@ -374,7 +374,8 @@ inline TBaseSessionUI* gSessionUI = nullptr;
 
 // The session's beep: when there is no session yet or its settings ask for it.
 inline void SessionBeep() {
-  if ((gSessionData == nullptr || gSessionData->BeepEnabled()) && gSessionUI != nullptr)
+  if ((gSessionRoles.settings == nullptr || gSessionRoles.settings->BeepEnabled()) &&
+      gSessionUI != nullptr)
     gSessionUI->SystemBeep();
 }
 

@@ -14,7 +14,7 @@ class ArtikelLoaderTest : public TCatalogusTest {
  protected:
   // Every list read into the session given, which becomes the global one.
   void LaadCatalogus(TTestSessionCatalogus& c) {
-    gSessionData = &c;
+    gSessionRoles = SessionRolesOf(c);
     // As a settings file that has been saved once holds it.
     c.SetStandaardLengteEenheidId(2);
     LoadCatalogusLijsten(data ? *data : Open(), c);
@@ -150,7 +150,7 @@ TEST_F(ArtikelLoaderTest, AChangedProgramArticleAndPriceBecomeOneUserRowEachMerg
   EXPECT_EQ(merged->GetID(), 302);
   EXPECT_EQ(merged->GetName(), "Kwast lak hoogglans wit");
   EXPECT_EQ(mergedPrijs->GetPrijs(PrijsInkoop), 145 * MoneyScale / 10);
-  gSessionData = &catalogus;
+  gSessionRoles = SessionRolesOf(catalogus);
 }
 
 TEST_F(ArtikelLoaderTest, UserRowsLoadAboveTheOffsetAndACopyMayMoveItsArticleToAnotherGroup) {

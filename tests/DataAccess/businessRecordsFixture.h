@@ -28,14 +28,14 @@ class TBusinessRecordsData : public TKluisData {
 
 class TBusinessRecordsTest : public TDataAccessTest {
  protected:
-  TBusinessRecordsTest() : TDataAccessTest(true), oldSession_(gSessionData) {
-    gSessionData = &catalogus;
+  TBusinessRecordsTest() : TDataAccessTest(true), oldSession_(gSessionRoles) {
+    gSessionRoles = SessionRolesOf(catalogus);
   }
   ~TBusinessRecordsTest() override {
     projecten.clear();
     data.reset();
     gDataStores = {};
-    gSessionData = oldSession_;
+    gSessionRoles = oldSession_;
   }
 
   TKluisData& Open() {
@@ -96,6 +96,6 @@ class TBusinessRecordsTest : public TDataAccessTest {
   std::vector<int> extraInfo;
 
  private:
-  TBaseSessionData* oldSession_;
+  TSessionRoles oldSession_;
   TBusinessRecordsData* records_ = nullptr;
 };

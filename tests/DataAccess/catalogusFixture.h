@@ -7,11 +7,13 @@
 
 class TCatalogusTest : public TDataAccessTest {
  protected:
-  TCatalogusTest() : TDataAccessTest(true), oldSession_(gSessionData) { gSessionData = &catalogus; }
-  ~TCatalogusTest() override { gSessionData = oldSession_; }
+  TCatalogusTest() : TDataAccessTest(true), oldSession_(gSessionRoles) {
+    gSessionRoles = SessionRolesOf(catalogus);
+  }
+  ~TCatalogusTest() override { gSessionRoles = oldSession_; }
 
   TTestSessionCatalogus catalogus;
 
  private:
-  TBaseSessionData* oldSession_;
+  TSessionRoles oldSession_;
 };

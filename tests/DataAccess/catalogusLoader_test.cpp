@@ -112,9 +112,9 @@ TEST_F(CatalogusLoaderTest, AChangedProgramSupplierBecomesOneUserRowThatTheNextL
   EXPECT_EQ(RowCount(zyl1, "producent"), 1);
 
   TTestSessionCatalogus tweede;
-  gSessionData = &tweede;
+  gSessionRoles = SessionRolesOf(tweede);
   LoadCatalogusLijsten(data, tweede);
-  gSessionData = &catalogus;
+  gSessionRoles = SessionRolesOf(catalogus);
   Tproducent* merged = tweede.GetProducentById(1);
   ASSERT_NE(merged, nullptr);
   EXPECT_EQ(tweede.Producenten().Count(), 1);
@@ -218,7 +218,7 @@ TEST_F(CatalogusLoaderTest, AChangedProgramSystemKeepsItsIdAndWritesOneUserCopyW
   // Systems are not merged: the next load holds the program system and its
   // changed copy with the copy's operations.
   TTestSessionCatalogus tweede;
-  gSessionData = &tweede;
+  gSessionRoles = SessionRolesOf(tweede);
   LoadCatalogusLijsten(data, tweede);
   TSysteem* copy = tweede.GetSysteemById(copyId);
   ASSERT_NE(copy, nullptr);
@@ -227,7 +227,7 @@ TEST_F(CatalogusLoaderTest, AChangedProgramSystemKeepsItsIdAndWritesOneUserCopyW
   EXPECT_EQ(copy->SysteemBewerkingCount(), 3);
   EXPECT_EQ(copy->GetSysteemBewerking(2)->GetBewerking(), tweede.GetBewerkingById(103));
   EXPECT_TRUE(tweede.GetSysteemById(1)->IsProgramItem());
-  gSessionData = &catalogus;
+  gSessionRoles = SessionRolesOf(catalogus);
 
   // Deleting goes by origin and user id: the copy's rows go, the program's
   // stay.

@@ -12,8 +12,11 @@
 #include "DataAccess/zylSessionCatalogusU.h"
 #include "classes/profielU.h"
 #include "dataAccessFixture.h"
+#include "tests/classes/fakes/StubSessionRoles.h"
 
-class TDemoSessie final : public TZylSessionCatalogus {
+class TDemoSessie final : public TZylSessionCatalogus,
+                          public TStubSessionProjects,
+                          public TStubCatalogueChanges {
  public:
   std::string NewCodeFor(const TIDObject&) override { return "code"; }
   std::string GetDocumentenDir() override { return documenten; }
@@ -26,8 +29,8 @@ class TDemoSessie final : public TZylSessionCatalogus {
 
 class TDemoCatalogusTest : public TDataAccessTest {
  protected:
-  TDemoCatalogusTest() : TDataAccessTest(true), oldSession_(gSessionData), oldData_(gDataStores) {
-    gSessionData = &catalogus;
+  TDemoCatalogusTest() : TDataAccessTest(true), oldSession_(gSessionRoles), oldData_(gDataStores) {
+    gSessionRoles = SessionRolesOf(catalogus);
     catalogus.documenten = folder / "documenten/";
     TKluisDataOptions options;
     options.sessionName = session->SessionName();
@@ -51,7 +54,7 @@ class TDemoCatalogusTest : public TDataAccessTest {
   ~TDemoCatalogusTest() override {
     gDataStores = oldData_;
     demoData.reset();
-    gSessionData = oldSession_;
+    gSessionRoles = oldSession_;
   }
 
   TDemoSessie catalogus;
@@ -60,6 +63,6 @@ class TDemoCatalogusTest : public TDataAccessTest {
   std::function<void(const std::string&, TRijSchrijving, int)> rijGeschreven;
 
  private:
-  TBaseSessionData* oldSession_;
+  TSessionRoles oldSession_;
   TDataStores oldData_;
 };

@@ -76,13 +76,13 @@ class TDubbelRepairData : public TDubbelePrijzenData {
 
 class DubbelePrijzenTest : public ::testing::Test {
  protected:
-  DubbelePrijzenTest() : oldData_(gDataStores), oldSession_(gSessionData) {
+  DubbelePrijzenTest() : oldData_(gDataStores), oldSession_(gSessionRoles) {
     gDataStores = StoresOf(data);
-    gSessionData = &session;
+    gSessionRoles = SessionRolesOf(session);
   }
   ~DubbelePrijzenTest() override {
     gDataStores = oldData_;
-    gSessionData = oldSession_;
+    gSessionRoles = oldSession_;
   }
   // An article in the session; prijsId names an existing price to share or
   // a new one.
@@ -110,7 +110,7 @@ class DubbelePrijzenTest : public ::testing::Test {
 
  private:
   TDataStores oldData_;
-  TBaseSessionData* oldSession_;
+  TSessionRoles oldSession_;
 };
 
 std::string DubbelCounters(const TDubbelePrijzenResult& r) {

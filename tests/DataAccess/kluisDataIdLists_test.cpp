@@ -17,8 +17,10 @@ namespace {
 
 class IdLijsten : public TDataAccessTest {
  protected:
-  IdLijsten() : TDataAccessTest(true), oldSession_(gSessionData) { gSessionData = &catalogus; }
-  ~IdLijsten() override { gSessionData = oldSession_; }
+  IdLijsten() : TDataAccessTest(true), oldSession_(gSessionRoles) {
+    gSessionRoles = SessionRolesOf(catalogus);
+  }
+  ~IdLijsten() override { gSessionRoles = oldSession_; }
 
   // Rows of zyl2 with only the named integer fields (the id first).
   void Rij(const std::string& table, const std::vector<std::pair<std::string, int>>& ints,
@@ -56,7 +58,7 @@ class IdLijsten : public TDataAccessTest {
   TStrLiLogger logger;
 
  private:
-  TBaseSessionData* oldSession_;
+  TSessionRoles oldSession_;
 };
 
 TEST_F(IdLijsten, DeletingByIdsCountsWhatWentAndLogsItsThreeLines) {

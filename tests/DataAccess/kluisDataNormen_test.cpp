@@ -19,8 +19,10 @@ using TNormenCel = std::variant<int, double, bool, std::string>;
 
 class NormenDataTest : public TDataAccessTest {
  protected:
-  NormenDataTest() : TDataAccessTest(true), oldSession_(gSessionData) { gSessionData = &catalogus; }
-  ~NormenDataTest() override { gSessionData = oldSession_; }
+  NormenDataTest() : TDataAccessTest(true), oldSession_(gSessionRoles) {
+    gSessionRoles = SessionRolesOf(catalogus);
+  }
+  ~NormenDataTest() override { gSessionRoles = oldSession_; }
 
   // The data layer with the demo's catalogue lists loaded and the load's own
   // messages forgotten.
@@ -85,7 +87,7 @@ class NormenDataTest : public TDataAccessTest {
   TTestSessionCatalogus catalogus;
 
  private:
-  TBaseSessionData* oldSession_;
+  TSessionRoles oldSession_;
 };
 
 // A stored calculation without project; its surcharges count as read.

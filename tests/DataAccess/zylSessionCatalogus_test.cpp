@@ -53,13 +53,13 @@ class TCatalogusWritesData : public TStubObjectStore,
 
 class SessionCatalogusTest : public ::testing::Test {
  protected:
-  SessionCatalogusTest() : oldData_(gDataStores), oldSession_(gSessionData) {
+  SessionCatalogusTest() : oldData_(gDataStores), oldSession_(gSessionRoles) {
     gDataStores = StoresOf(data);
-    gSessionData = &session;
+    gSessionRoles = SessionRolesOf(session);
   }
   ~SessionCatalogusTest() override {
     gDataStores = oldData_;
-    gSessionData = oldSession_;
+    gSessionRoles = oldSession_;
   }
 
   TArtikel* NewArtikel(int id, const std::string& naam, uint8_t origin, int progId = -1) {
@@ -82,7 +82,7 @@ class SessionCatalogusTest : public ::testing::Test {
 
  private:
   TDataStores oldData_;
-  TBaseSessionData* oldSession_;
+  TSessionRoles oldSession_;
 };
 
 TEST_F(SessionCatalogusTest, LookUpsByIdAnswerTheItemThroughTheHashesAndNilForNegativeIds) {

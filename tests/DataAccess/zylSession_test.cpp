@@ -90,6 +90,20 @@ class SessionLifeTest : public TSessionInstallTest {
   std::vector<TProgressLine> progress, status;
 };
 
+TEST_F(SessionLifeTest, TheSessionPlaysEveryRoleOfTheModelUntilItIsFreed) {
+  TZylSession& s = Create();
+  const TSessionRoles roles = gSessionRoles;
+  EXPECT_EQ(roles.session, &s);
+  for (const void* role :
+       {static_cast<const void*>(roles.settings), static_cast<const void*>(roles.catalogue),
+        static_cast<const void*>(roles.glass), static_cast<const void*>(roles.forms),
+        static_cast<const void*>(roles.projects), static_cast<const void*>(roles.invoicing),
+        static_cast<const void*>(roles.changes)})
+    EXPECT_NE(role, nullptr);
+  FreeSession();
+  EXPECT_EQ(gSessionRoles, TSessionRoles{});
+}
+
 TEST_F(SessionLifeTest, TheStartUpLoadsWhatIsStoredAndListensForRemovedArticles) {
   {
     TKluisSession engine;

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "All/widgets/qtTestApp.h"
-#include "classes/ports/baseSessionDataU.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "UI/baseForms/modalRunner.h"
 #include "classes/memento/memento.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "compon/recordingUI.h"
+#include "tests/classes/fakes/StubSessionRoles.h"
 
 // Each modal run shows the form (so its activation and initialisation run),
 // then plays the next scripted step on it; the step ends the run with a
@@ -69,11 +69,17 @@ inline void PressKey(QDialog& form, Qt::Key key, Qt::KeyboardModifiers mods = Qt
   QTest::keyClick(target, key, mods);
 }
 
-// A session with the forms' services in memory.
-class TFormsSession : public TBaseSessionData {
+// A session with the forms' services in memory, fixed settings and no
+// catalogue beyond an absent unit handler.
+class TFormsSession : public TStubSessionSettings,
+                      public TStubSessionCatalogue,
+                      public TSessionForms,
+                      public TStubSessionProjects {
  public:
-  TFormsSession() : previous_(gSessionData) { gSessionData = this; }
-  ~TFormsSession() override { gSessionData = previous_; }
+  TFormsSession() : previous_(gSessionRoles) { gSessionRoles = SessionRolesOf(*this); }
+  ~TFormsSession() override { gSessionRoles = previous_; }
+  TFormsSession(const TFormsSession&) = delete;
+  TFormsSession& operator=(const TFormsSession&) = delete;
 
   std::string NewCodeFor(const TIDObject&) override { return ""; }
   int GetStandaardLengteEenheidId() override { return 0; }
@@ -107,5 +113,5 @@ class TFormsSession : public TBaseSessionData {
   std::map<int, bool> enabled;
 
  private:
-  TBaseSessionData* previous_;
+  TSessionRoles previous_;
 };

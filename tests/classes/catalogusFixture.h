@@ -303,7 +303,9 @@ class TCatalogusData : public TFakeStores,
   }
 };
 
-class TCatalogusSession : public TFakeSessionData {
+class TCatalogusSession : public TFakeSessionData,
+                          public TStubSessionGlass,
+                          public TStubCatalogueChanges {
  public:
   TFormuleList formules;
   TOndergrondList ondergronden;
@@ -508,9 +510,9 @@ class TCatalogus {
   TVerpakkingSoort* blik;
   TSysteem *nieuw, *onderhoud;
 
-  TCatalogus() : oldData_(gDataStores), oldSession_(gSessionData), oldUI_(gSessionUI) {
+  TCatalogus() : oldData_(gDataStores), oldSession_(gSessionRoles), oldUI_(gSessionUI) {
     gDataStores = StoresOf(data);
-    gSessionData = &session;
+    gSessionRoles = SessionRolesOf(session);
     gSessionUI = &ui;
     session.unitHandler = &units;
     session.normBoek = &normBoek;
@@ -565,7 +567,7 @@ class TCatalogus {
   }
   ~TCatalogus() {
     gDataStores = oldData_;
-    gSessionData = oldSession_;
+    gSessionRoles = oldSession_;
     gSessionUI = oldUI_;
   }
   TCatalogus(const TCatalogus&) = delete;
@@ -664,6 +666,6 @@ class TCatalogus {
   }
 
   TDataStores oldData_;
-  TBaseSessionData* oldSession_;
+  TSessionRoles oldSession_;
   TBaseSessionUI* oldUI_;
 };

@@ -90,14 +90,14 @@ class Partijen : public ::testing::Test {
  protected:
   Partijen() {
     gDataStores = StoresOf(data);
-    gSessionData = &session;
+    gSessionRoles = SessionRolesOf(session);
     session.unitHandler = &cat.units;
     session.groepen.Assign(cat.session.groepen);
     session.artikelen = &cat.artikelen;
   }
   ~Partijen() override {
     gDataStores = StoresOf(cat.data);
-    gSessionData = &cat.session;
+    gSessionRoles = SessionRolesOf(cat.session);
   }
 
   // The object's XML entries read into a fresh object of its class.

@@ -159,12 +159,12 @@ class TVerbruikStore : public TFakeProjectStore, public TStubInvoiceStore {
       if (row.factuurId >= 0)
         v->SetFactuur(project->GetFactuurHandler()->FindFactuur(row.factuurId));
       if constexpr (std::is_same_v<T, TVerbruikPersoneel>) {
-        v->SetPersoneel(SessionData().GetPersoneelById(row.personeelId));
+        v->SetPersoneel(SessionCatalogue().GetPersoneelById(row.personeelId));
         v->SetTijd(row.tijd);
         v->SetKostenPerEenheid(0, row.uurloon[0]);
         v->SetKostenPerEenheid(1, row.uurloon[1]);
       } else if constexpr (std::is_same_v<T, TVerbruikArtikel>) {
-        v->SetArtikel(SessionData().GetArtikelById(row.artikelId));
+        v->SetArtikel(SessionCatalogue().GetArtikelById(row.artikelId));
         v->SetKostenPerEenheid(0, row.prijs[0]);
         v->SetKostenPerEenheid(1, row.prijs[1]);
         v->SetAantal(row.aantal);
@@ -206,7 +206,7 @@ class TVerbruikStore : public TFakeProjectStore, public TStubInvoiceStore {
       if (row.classId != 1105) continue;
       const TDateTime datum = YMDTextToDate(row.datum);
       if (CompareDays(datum, van) < 0 || CompareDays(datum, tot) > 0) continue;
-      Tpersoneel* lid = SessionData().GetPersoneelById(row.personeelId);
+      Tpersoneel* lid = SessionCatalogue().GetPersoneelById(row.personeelId);
       TProject* project = list.GetProject(row.project);
       if (lid == nullptr || personeel.IndexOf(lid) < 0 || project == nullptr) continue;
       list.Add(new TGewerkt(lid, project, datum, MinutenNaarUren(row.tijd), row.uurloon[1]));

@@ -230,7 +230,7 @@ void SdPrijsRegelEdit(TsdPrijsPerEenhRegel& regel, int kolom, const std::string&
       edit.CelTekst = MoneyToStr(regel.GetPrijsPerEenheid(VerkoopPrijs));
     }
   } else if (kolom == skpEenheid) {
-    auto* sessie = dynamic_cast<TZylSessionCatalogus*>(gSessionData);
+    auto* sessie = dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session);
     TUnit* unit = sessie != nullptr ? sessie->FindEenheidByName(tekst) : nullptr;
     if (unit == nullptr) return SdWeiger(edit, oud, "");
     regel.SetAfmetingEenheid(unit);
@@ -258,7 +258,7 @@ void SdNeemRegels(TBaseProjectDeel& bron, TBaseProjectDeel& kopie, bool metRegel
 }
 
 TCopyData* SdKopieData() {
-  return gSessionData != nullptr ? gSessionData->GetCopyData() : nullptr;
+  return gSessionRoles.catalogue != nullptr ? gSessionRoles.catalogue->GetCopyData() : nullptr;
 }
 
 }  // namespace
@@ -359,9 +359,9 @@ std::string SdCelHint(TCalcElt* element, int kolom) {
 
 std::vector<std::string> SdEenheidNamen() {
   std::vector<std::string> namen;
-  if (gSessionData == nullptr) return namen;
+  if (gSessionRoles.catalogue == nullptr) return namen;
   for (int id : {1, 2, 4})
-    if (TUnit* unit = gSessionData->GetEenheidById(id)) namen.push_back(unit->GetName());
+    if (TUnit* unit = gSessionRoles.catalogue->GetEenheidById(id)) namen.push_back(unit->GetName());
   return namen;
 }
 

@@ -36,7 +36,7 @@ class TFactuurBriefRuns : public TRecordingSessionUI {
   std::vector<TRun> runs;
 
   int executeFactuurBrief(TIDObject& brief, int n) override {
-    auto* sessie = dynamic_cast<TZylSession*>(gSessionData);
+    auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session);
     runs.push_back({n, dynamic_cast<TBrief&>(brief).GetToonObject(),
                     sessie != nullptr ? sessie->GetHuidigProject() : nullptr});
     return mrOk;

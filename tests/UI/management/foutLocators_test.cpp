@@ -225,7 +225,7 @@ const TLocatorGeval kGevallen[] = {
      true, false},
     {"VerbruikZonderOmschrijving",
      [](FoutLocatorTest& t) -> TObject* {
-       SessionData().SetKeyedFlag(TEmptyOmschrijvingVerbruikErrorFilter().ClassID(), 0);
+       SessionSettings().SetKeyedFlag(TEmptyOmschrijvingVerbruikErrorFilter().ClassID(), 0);
        auto* kosten = new TVerbruikAlgemeen();
        kosten->SetTotaleKosten(0, 40 * MoneyScale);
        return t.Boek(kosten);

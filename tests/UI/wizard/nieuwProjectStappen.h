@@ -26,7 +26,7 @@ inline TStap KiesKlant(const std::string& naam) {
   return [naam](QDialog& d) {
     auto& f = Als<TNieuwOfKiesKlantForm>(d);
     TKlant* gevonden = nullptr;
-    for (TKlant* k : dynamic_cast<TZylSession&>(*gSessionData).Klanten())
+    for (TKlant* k : dynamic_cast<TZylSession&>(*gSessionRoles.session).Klanten())
       if (k->GetName() == naam) gevonden = k;
     ASSERT_NE(gevonden, nullptr) << naam;
     f.SelectKlant(gevonden);

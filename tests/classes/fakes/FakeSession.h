@@ -12,12 +12,12 @@
 #include "All/zylFormat.h"
 #include "All/zylMoney.h"
 #include "All/zylStream.h"
-#include "classes/ports/baseSessionDataU.h"
-#include "classes/ports/baseSessionUIu.h"
+#include "StubSessionRoles.h"
+#include "StubStores.h"
 #include "classes/IDObject.h"
 #include "classes/eenheidU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/prjComp.h"
-#include "StubStores.h"
 
 // An amount in euros as stored money (four implied decimals), halves away from
 // zero.
@@ -83,7 +83,15 @@ class TFakeStores : public TStubObjectStore, public TStubPhotoStore {
   std::unique_ptr<TProjectFotoHandler> NewProjectFotoHandler(TProject&) override { return nullptr; }
 };
 
-class TFakeSessionData : public TBaseSessionData {
+// Settings, codes and the documents folder, invoicing, and the catalogue's
+// units, staff and articles; no form state. An object as the program's
+// session is, so that it can stand where the session's look-ups are named.
+class TFakeSessionData : public TObject,
+                         public TStubSessionSettings,
+                         public TStubSessionCatalogue,
+                         public TStubSessionForms,
+                         public TStubSessionProjects,
+                         public TStubSessionInvoicing {
  public:
   std::vector<std::string> calls;
   int nextCode = 1;
@@ -225,14 +233,14 @@ class TFakeSessionUI : public TBaseSessionUI {
 // goes out of scope.
 class FakeSession {
  public:
-  FakeSession() : oldData_(gDataStores), oldSession_(gSessionData), oldUI_(gSessionUI) {
+  FakeSession() : oldData_(gDataStores), oldSession_(gSessionRoles), oldUI_(gSessionUI) {
     gDataStores = StoresOf(data);
-    gSessionData = &session;
+    gSessionRoles = SessionRolesOf(session);
     gSessionUI = &ui;
   }
   ~FakeSession() {
     gDataStores = oldData_;
-    gSessionData = oldSession_;
+    gSessionRoles = oldSession_;
     gSessionUI = oldUI_;
   }
   FakeSession(const FakeSession&) = delete;
@@ -244,6 +252,6 @@ class FakeSession {
 
  private:
   TDataStores oldData_;
-  TBaseSessionData* oldSession_;
+  TSessionRoles oldSession_;
   TBaseSessionUI* oldUI_;
 };
