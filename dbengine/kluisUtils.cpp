@@ -90,7 +90,22 @@ bool EqualsFolded(std::string_view text, std::string_view folded) {
 }
 
 bool SameName(std::string_view a, std::string_view b) {
-  return FoldName(a) == FoldName(b);
+  // Names are nearly always ASCII: compared in place, without the folded
+  // copies (field look-ups by name run per row).
+  auto trimmed = [](std::string_view s) {
+    while (!s.empty() && IsBlank(s.front()))
+      s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back()))
+      s.remove_suffix(1);
+    return s;
+  };
+  a = trimmed(a);
+  b = trimmed(b);
+  if (!IsAsciiText(a) || !IsAsciiText(b)) return FoldCase(a) == FoldCase(b);
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  return true;
 }
 
 std::string NormalizePathDelimiters(std::string_view path) {
