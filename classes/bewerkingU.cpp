@@ -273,9 +273,11 @@ void TconcrBewerking::HaalNormGegevens() {
   TNorm* norm = NormUitNormBoek();
   if (norm == nullptr) return;
   norm_->SetVerbruikEenheid(norm->GetVerbruikEenheid());
+  // Stored with the operation (a loose one keeps its own kind and its
+  // formula of an own dimension): a kind or formula that differs from the
+  // stored one is a change the next save writes.
+  if (BewaartNormSoort() && norm->GetFormule() != norm_->GetFormule()) SetNeedsSaving(true);
   norm_->SetFormule(norm->GetFormule());
-  // Stored with the operation (a loose one stores none): a kind that
-  // differs from the stored one is a change the next save writes.
   if (BewaartNormSoort())
     SetNormSoort(norm->ClassType());
   else

@@ -5,6 +5,7 @@
 #include <unicode/unistr.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -101,11 +102,18 @@ bool SameName(std::string_view a, std::string_view b) {
   };
   a = trimmed(a);
   b = trimmed(b);
-  if (!IsAsciiText(a) || !IsAsciiText(b)) return FoldCase(a) == FoldCase(b);
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
+  // An ASCII prefix folds character by character: the first ASCII
+  // character that differs after it decides; a character beyond ASCII
+  // leaves it to the whole folding.
+  const size_t common = std::min(a.size(), b.size());
+  for (size_t i = 0; i < common; ++i) {
+    if (static_cast<unsigned char>(a[i]) >= 0x80 || static_cast<unsigned char>(b[i]) >= 0x80)
+      return FoldCase(a) == FoldCase(b);
     if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  return true;
+  }
+  if (a.size() == b.size()) return true;
+  const std::string_view rest = a.size() > b.size() ? a.substr(common) : b.substr(common);
+  return IsAsciiText(rest) ? false : FoldCase(a) == FoldCase(b);
 }
 
 std::string NormalizePathDelimiters(std::string_view path) {
