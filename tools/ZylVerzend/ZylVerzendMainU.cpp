@@ -28,6 +28,7 @@
 #include "All/zylText.h"
 #include "DataAccess/kluisData.h"
 #include "UI/baseForms/modalRunner.h"
+#include "platform/scopeGuard.h"
 #include "compon/zylButtons.h"
 #include "platform/folders.h"
 #include "platform/osInfo.h"
@@ -400,6 +401,12 @@ std::string TForm1::Start() {
     return {};
   }
   busy_ = true;
+  // However this ends (a refusal, a failure to write, a raised error), the
+  // window takes the next start.
+  auto idle = platform::OnExit([this] {
+    busy_ = false;
+    ShowProgress("", 0);
+  });
   ShowProgress("Opslaan foutomschrijving", 0);
   const std::string descriptionFile = PrivateFile("foutOmschrijving", ".txt");
   {
@@ -424,7 +431,6 @@ std::string TForm1::Start() {
             verzend::CopyStaffWithoutBsn(dirs_[dkZyl2], staffFolder, kStandaardTabelWachtwoord);
         if (!error.empty()) {
           Message(error);
-          busy_ = false;
           return {};
         }
         staffCopied = true;
@@ -451,8 +457,6 @@ std::string TForm1::Start() {
         return true;
       })) {
     Message(error);
-    busy_ = false;
-    ShowProgress("", 0);
     return {};
   }
   // Delivered, the archive has done its work; otherwise it stays for the
@@ -461,8 +465,6 @@ std::string TForm1::Start() {
     std::error_code ec;
     fs::remove(archive, ec);
   }
-  busy_ = false;
-  ShowProgress("", 0);
   return archive;
 }
 

@@ -217,4 +217,20 @@ TEST_F(ZylVerzendTest, AReportThatCannotGoIsKeptAndNamed) {
                                             reports + "/zylData_J__de__1312_02.zip"}));
 }
 
+// A start that fails on the way (here the reports folder cannot be made)
+// leaves the window ready for the next start, not busy for good.
+TEST_F(ZylVerzendTest, AFailedStartLeavesTheWindowReadyForTheNext) {
+  tmp.WriteFile("config/Palentor/zylVerzend.ini", "[verzend]\nwachtwoord=\n");
+  TForm1 form(bin);
+  ASSERT_TRUE(form.CheckSetup());
+  form.FirstActivation();
+  form.Description()->setPlainText(QStringLiteral("Het totaal klopt niet"));
+  tmp.WriteFile("data/Palentor/probleemmeldingen", "a file where the folder goes");
+  EXPECT_THROW(form.Start(), std::exception);
+  EXPECT_EQ(form.ProgressBar()->value(), 0);
+  fs::remove(reports);
+  EXPECT_FALSE(form.Start().empty());
+  EXPECT_EQ(server.Requests().size(), 1u);
+}
+
 }  // namespace
