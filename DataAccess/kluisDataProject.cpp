@@ -41,6 +41,7 @@
 #include "classes/verpakkingU.h"
 #include "dbengine/dataset/queryDataSet.h"
 #include "dbengine/dataset/tableDataSet.h"
+#include "kluis/kluisCursor.h"
 
 namespace {
 
@@ -1476,6 +1477,11 @@ void TKluisData::LeesVooruit(TGelezenTabel& tabel, const std::string& naam,
   t.Open();
   {
     auto close = platform::OnExit([&] { t.Close(); });
+    // One read of the table for the whole pass: the check for other
+    // writers' changes runs once, not at every row.
+    TDataCursor& cursor = *t.Cursor();
+    cursor.BeginRead();
+    auto endRead = platform::OnExit([&] { cursor.EndRead(); });
     t.UpdateIndexDefs();
     bool metIndex = false;
     for (size_t i = 0; i < t.IndexDefs().Count(); ++i)

@@ -2,6 +2,8 @@
 // project as they were before it, for a rollback.
 #include "DataAccess/projectOpslagU.h"
 
+#include <algorithm>
+#include <functional>
 #include <unordered_set>
 
 #include "All/zylText.h"
@@ -18,10 +20,11 @@
 
 namespace {
 
-// Every object of the project that a save writes, once: the project and its
+// Every object of the project that a save writes: the project and its
 // customer copy, the invoice handler, each component's children in every
-// group and a calculation's surcharges. With wachtend, also the ids of the
-// objects waiting in a group's removed queue, and of everything below them.
+// group and a calculation's surcharges; in the order found, an object the
+// tree holds twice listed twice. With wachtend, also the ids of the objects
+// waiting in a group's removed queue, and of everything below them.
 class TProjectObjecten {
  public:
   TProjectObjecten(TProject& project, std::unordered_set<int>* wachtend) : wachtend_(wachtend) {
@@ -33,7 +36,7 @@ class TProjectObjecten {
 
  private:
   void Bezoek(TIDObject* object) {
-    if (object == nullptr || !gezien_.insert(object).second) return;
+    if (object == nullptr) return;
     lijst_.push_back(object);
     auto* component = dynamic_cast<TPrjComp*>(object);
     if (component == nullptr) return;
@@ -64,7 +67,6 @@ class TProjectObjecten {
   }
 
   std::unordered_set<int>* wachtend_;
-  std::unordered_set<const TIDObject*> gezien_;
   std::vector<TIDObject*> lijst_;
 };
 
@@ -73,14 +75,20 @@ class TProjectObjecten {
 TKluisProjectOpslag::TKluisProjectOpslag(TKluisSession& session, const std::string& folder,
                                          TProject& project)
     : session_(session), project_(project), folder_(folder) {
+  // Each object once, found by address in a sorted list: a hash table of
+  // every object of a large project took an allocation per object.
   const TProjectObjecten objecten(project, nullptr);
-  for (TIDObject* object : objecten.Lijst()) {
+  std::vector<TIDObject*> lijst = objecten.Lijst();
+  std::sort(lijst.begin(), lijst.end(), std::less<>());
+  lijst.erase(std::unique(lijst.begin(), lijst.end()), lijst.end());
+  staat_.reserve(lijst.size());
+  for (TIDObject* object : lijst) {
     TStaat staat;
     staat.id = object->GetID();
     staat.teBewaren = object->NeedsSaving();
     if (auto* named = dynamic_cast<TNamedIdObject*>(object))
       staat.memoGewijzigd = named->IsMemoChanged();
-    staat_.emplace(object, staat);
+    staat_.emplace_back(object, staat);
     auto* component = dynamic_cast<TPrjComp*>(object);
     for (int g = 0; component != nullptr && g < component->ChildGroupCount(); ++g) {
       TChildGroup* groep = component->GetChildGroup(g);
@@ -152,8 +160,12 @@ std::vector<TGewisteRij> TKluisProjectOpslag::Rollback() {
   std::unordered_set<int> wachtend;
   const TProjectObjecten objecten(project_, &wachtend);
   for (TIDObject* object : objecten.Lijst()) {
-    auto it = staat_.find(object);
-    if (it == staat_.end()) continue;
+    const auto it = std::lower_bound(
+        staat_.begin(), staat_.end(), object,
+        [](const std::pair<const TIDObject*, TStaat>& a, const TIDObject* b) {
+          return std::less<>()(a.first, b);
+        });
+    if (it == staat_.end() || it->first != object) continue;
     const TStaat& staat = it->second;
     if (staat.id == -1 && object->GetID() != -1) object->ResetNew();
     if (staat.teBewaren) object->SetNeedsSaving(true);

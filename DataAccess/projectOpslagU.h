@@ -7,7 +7,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -62,7 +61,8 @@ class TKluisProjectOpslag {
   TProject& project_;
   std::string folder_;
   std::map<std::string, std::unique_ptr<TKluisTable>> tabellen_;
-  std::unordered_map<const TIDObject*, TStaat> staat_;
+  // What each object held before the save, sorted by the object's address.
+  std::vector<std::pair<const TIDObject*, TStaat>> staat_;
   // The groups' queues of new children before the save: a save empties them
   // as it stores the children, its rollback fills them again.
   std::vector<std::pair<TChildGroup*, std::vector<TPrjComp*>>> nieuweKinderen_;

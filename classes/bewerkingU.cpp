@@ -273,9 +273,14 @@ void TconcrBewerking::HaalNormGegevens() {
   TNorm* norm = NormUitNormBoek();
   if (norm == nullptr) return;
   norm_->SetVerbruikEenheid(norm->GetVerbruikEenheid());
-  norm_->SetFormule(norm->GetFormule());
-  // Stored with the operation (a loose one stores none): a kind that
-  // differs from the stored one is a change the next save writes.
+  // Stored with the operation (a loose one stores no kind, and keeps its
+  // formula of an own dimension): a kind or formula that differs from the
+  // stored one is a change the next save writes. A norm without formula
+  // leaves the stored formula alone.
+  TFormule* formule = norm->GetFormule();
+  if (BewaartNormSoort() && formule != nullptr && formule != norm_->GetFormule())
+    SetNeedsSaving(true);
+  norm_->SetFormule(formule);
   if (BewaartNormSoort())
     SetNormSoort(norm->ClassType());
   else

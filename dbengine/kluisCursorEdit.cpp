@@ -641,6 +641,7 @@ void TDataCursor::AppendRecord(uint8_t* buffer, bool reposition) {
   pages.BeginChange();
   try {
     if (!SkipChecks() && !table_->IsCursorLocked(n)) {
+      if (!reused) table_->LockNewRecordsAhead(n);
       LockTableRecord(n);
       locked = true;
     }

@@ -709,6 +709,22 @@ void TDataTable::LockRecordsAhead(const TRecordsBitmap& records) {
   }
 }
 
+void TDataTable::LockNewRecordsAhead(int32_t n) {
+  if (exclusive_ || readOnlyAttribute_ || !transactionLockHeld_ || n < 1) return;
+  if (IsRecordLockedHere(n)) return;
+  constexpr int32_t kRun = 256;
+  const int32_t last =
+      static_cast<int32_t>(std::min<int64_t>(kMaxLockableRecord, int64_t(n) + kRun - 1));
+  if (last <= n) return;
+  // The numbers after the end are locked here by no one yet: a run starts
+  // only at a number not locked here, and each run starts at the end.
+  for (TRecordsBitmap* b : {lockedHere_, cursorLocked_, heldBack_})
+    if (b->Size() <= last) b->SetSize(last + 1);
+  if (!dataFile_->LockRecordBytes(n, last)) return;  // each record's own lock then
+  lockedHere_->SetRange(n, last);
+  heldBack_->SetRange(n, last);
+}
+
 void TDataTable::ReleaseRecordLocks(bool onlyHeldBack) {
   // No resize: a lock taken here grew the bitmaps over its record, all of
   // them alike, and bits past their size are not set. A table that never

@@ -92,6 +92,10 @@ class TDataTable {
   // would. A run that meets another's lock is left to the records' own
   // locks and their retries. Nothing outside the transaction lock.
   void LockRecordsAhead(const TRecordsBitmap& records);
+  // A record appended at the end under the transaction lock, where no other
+  // writer appends: it and the record numbers after it take their lock bytes
+  // in one run, held to the commit, so the appends that follow take none.
+  void LockNewRecordsAhead(int32_t recordNumber);
   bool ReadLockTable();
   void ReadUnlockTable();
   bool BeginRead();

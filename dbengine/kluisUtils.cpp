@@ -5,6 +5,7 @@
 #include <unicode/unistr.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -90,7 +91,29 @@ bool EqualsFolded(std::string_view text, std::string_view folded) {
 }
 
 bool SameName(std::string_view a, std::string_view b) {
-  return FoldName(a) == FoldName(b);
+  // Names are nearly always ASCII: compared in place, without the folded
+  // copies (field look-ups by name run per row).
+  auto trimmed = [](std::string_view s) {
+    while (!s.empty() && IsBlank(s.front()))
+      s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back()))
+      s.remove_suffix(1);
+    return s;
+  };
+  a = trimmed(a);
+  b = trimmed(b);
+  // An ASCII prefix folds character by character: the first ASCII
+  // character that differs after it decides; a character beyond ASCII
+  // leaves it to the whole folding.
+  const size_t common = std::min(a.size(), b.size());
+  for (size_t i = 0; i < common; ++i) {
+    if (static_cast<unsigned char>(a[i]) >= 0x80 || static_cast<unsigned char>(b[i]) >= 0x80)
+      return FoldCase(a) == FoldCase(b);
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  }
+  if (a.size() == b.size()) return true;
+  const std::string_view rest = a.size() > b.size() ? a.substr(common) : b.substr(common);
+  return IsAsciiText(rest) ? false : FoldCase(a) == FoldCase(b);
 }
 
 std::string NormalizePathDelimiters(std::string_view path) {

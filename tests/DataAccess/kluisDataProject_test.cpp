@@ -604,6 +604,28 @@ TEST_F(ProjectRows, ASaveWritesOnlyWhatChanged) {
             "alleen deze regel|geschuurd");
 }
 
+// As a painter works: the project read back and its totals shown, one line
+// changed, and the save writes that line's row and nothing else.
+TEST_F(ProjectRows, AProjectReadBackWithOneLineChangedWritesOnlyThatLine) {
+  std::unique_ptr<TProject> project = MaakDemoProject(catalogus, 2, 2, 3);
+  project->update();
+  const int id = project->GetID();
+  project.reset();
+  std::unique_ptr<TProject> terug = Herlaad(id);
+  const TTotalen totalen = Totalen(*terug);
+  auto geschreven = std::make_shared<TGeschreven>();
+  rijGeschreven = [geschreven](const std::string& t, TRijSchrijving s, int rij) {
+    (*geschreven)(t, s, rij);
+  };
+
+  TProjectDeelRegel* regel = DemoDeel(*terug, 1, 1)->GetRegel(1);
+  regel->SetBeschrijving("na het lezen gewijzigd");
+  terug->update();
+  EXPECT_EQ(geschreven->rijen,
+            std::vector<std::string>{"projectdeelregel bijwerken " + std::to_string(regel->GetID())});
+  EXPECT_EQ(Totalen(*Herlaad(id)), totalen);
+}
+
 TEST_F(ProjectRows, ASaveThatFailsLeavesTheStoredProjectAndTheNextSaveWritesItAll) {
   auto geschreven = std::make_shared<TGeschreven>();
   rijGeschreven = [geschreven](const std::string& t, TRijSchrijving s, int id) {
@@ -779,5 +801,49 @@ TEST_F(ProjectRows, ANormKindTakenFromTheNormBookIsStoredByTheNextSave) {
   std::vector<std::string> opgeslagen;
   for (int i = 0; i < gelezen->BewerkingCount(); ++i)
     opgeslagen.push_back(NormSoortTekst(gelezen->GetBewerking(i)->GetNormSoort()));
+  EXPECT_EQ(opgeslagen, na);
+}
+
+// Likewise the formula: an operation stored with another formula than its
+// norm's takes the norm's when it looks up its consumption unit, and the
+// next save stores that one.
+TEST_F(ProjectRows, AFormulaTakenFromTheNormBookIsStoredByTheNextSave) {
+  std::unique_ptr<TProject> project = MaakDemoProject(catalogus, 1, 1, 1);
+  project->update();
+  const int id = project->GetID();
+  TProjectDeelRegel* bewaard = DemoDeel(*project, 0, 0)->GetRegel(0);
+  ASSERT_GT(bewaard->BewerkingCount(), 0);
+  std::vector<int> normFormules;
+  for (int i = 0; i < bewaard->BewerkingCount(); ++i) {
+    TconcrBewerking* b = bewaard->GetBewerking(i);
+    TFormule* eigen = b->GetFormule();
+    ASSERT_NE(eigen, nullptr);
+    normFormules.push_back(eigen->GetID());
+    // A twin of the norm's formula under another id, so the row reads back.
+    auto* ander = new TFormule(900 + i, true);
+    ander->SetFormuleTekst(eigen->GetFormuleTekst());
+    ander->SetResultClass(eigen->GetResultClass());
+    catalogus.AddFormule(ander);
+    ZetVeld("prjDeelRglBewerkingen", b->GetID(), "formuleID", ander->GetID());
+  }
+  project.reset();
+
+  std::unique_ptr<TProject> terug = Herlaad(id);
+  TProjectDeelRegel* regel = DemoDeel(*terug, 0, 0)->GetRegel(0);
+  std::vector<int> voor, na;
+  for (int i = 0; i < regel->BewerkingCount(); ++i) {
+    TconcrBewerking* b = regel->GetBewerking(i);
+    voor.push_back(b->GetFormule()->GetID());
+    (void)b->GetVerbruikEenheid();
+    na.push_back(b->GetFormule()->GetID());
+  }
+  ASSERT_NE(na, voor);
+  ASSERT_EQ(na, normFormules);
+  terug->update();
+
+  std::vector<int> opgeslagen;
+  for (int i = 0; i < regel->BewerkingCount(); ++i)
+    opgeslagen.push_back(
+        std::stoi(Veld("prjDeelRglBewerkingen", regel->GetBewerking(i)->GetID(), "formuleID")));
   EXPECT_EQ(opgeslagen, na);
 }

@@ -66,6 +66,17 @@ TEST(KluisUtils, NameComparisonsAgreeWithFullFolding) {
     SCOPED_TRACE(a + " / " + b);
     EXPECT_EQ(ExprSameName(a, b), ExprCompareText(0, 0, a, true, 0, b) == 0);
     EXPECT_EQ(EqualsFolded(a, FoldCase(b)), FoldCase(a) == FoldCase(b));
+    EXPECT_EQ(SameName(a, b), FoldName(a) == FoldName(b));
+  }
+  // Names trimmed, and names that differ beyond ASCII only after their end.
+  const std::pair<std::string, std::string> namen[] = {
+      {" ID", "id\t"}, {"STRASSE", "straße"}, {"x\xE2\x84\xAA", "XK"},
+      {"ab", "AB\xC3\x9F"}, {"versie", "Versie2"}, {"Omschrijving ", "omschrijving"},
+  };
+  for (const auto& [a, b] : namen) {
+    SCOPED_TRACE(a + " / " + b);
+    EXPECT_EQ(SameName(a, b), FoldName(a) == FoldName(b));
+    EXPECT_EQ(SameName(b, a), SameName(a, b));
   }
   EXPECT_EQ(FoldCase("MiXeD_1.Dat"), "mixed_1.dat");
   EXPECT_EQ(FoldCase("ÄRGER"), "ärger");
