@@ -304,7 +304,7 @@ void LoadSystemen(TKluisData& data, TZylSessionCatalogus& session) {
 // ---- Articles and their prices ----
 
 TZylSessionCatalogus& SessionCatalogus() {
-  auto* s = dynamic_cast<TZylSessionCatalogus*>(&SessionData());
+  auto* s = dynamic_cast<TZylSessionCatalogus*>(&SessionCatalogue());
   ZYL_ASSERT(s != nullptr, "de sessie heeft geen catalogus");
   return *s;
 }

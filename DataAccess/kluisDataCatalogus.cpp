@@ -181,7 +181,7 @@ void TKluisData::LoadSysteemBewerkingen(TSysteem& s) {
     for (q.First(); !q.Eof(); q.Next()) {
       const int bewerkingId = q.FieldByName("bewerkingID").AsInteger();
       ZYL_ASSERT(bewerkingId < kUserIdOffset, "systeembewerking met een gebruikersbewerking");
-      TBewerking* bewerking = SessionData().GetBewerkingById(bewerkingId);
+      TBewerking* bewerking = SessionCatalogue().GetBewerkingById(bewerkingId);
       if (bewerking == nullptr) continue;
       const int id = ToObjectId(q.FieldByName("id").AsInteger(), catalogue);
       ZYL_ASSERT(id >= 0, "systeembewerking met een negatief id");

@@ -80,12 +80,12 @@ const TTableMapper<TRuit> kGlasInfo(
 void TKluisData::ReadGlasInfo(TDataSet& ds, TRuit& ruit) {
   const bool needsSaving = ruit.NeedsSaving();
   const int klasseId = ds.FieldByName("isolatieklasse").AsInteger();
-  ruit.SetIsolatieKlasse(SessionData().GetIsolatieKlasseById(klasseId));
+  ruit.SetIsolatieKlasse(SessionCatalogue().GetIsolatieKlasseById(klasseId));
   if (ruit.GetIsolatieKlasse() == nullptr) {
     WarningDlg("Waarschuwing",
                Format("Kan bij glas met ID: %d en code %s de isolatieklasse met ID %d niet laden",
                       ruit.GetID(), ruit.GetCode(), klasseId));
-    ruit.SetIsolatieKlasse(SessionData().GetIsolatieKlasseById(1));
+    ruit.SetIsolatieKlasse(SessionCatalogue().GetIsolatieKlasseById(1));
   }
   ruit.SetUwaarde(static_cast<float>(ds.FieldByName("Uwaarde").AsFloat()));
   TXStringList synoniemen;
@@ -111,7 +111,7 @@ void TKluisData::LoadAllGlasInfo(int van, int tot, const TProgressCallback& prog
   ForEachPooledRow(11, {SqlName(kGlasInfoTabel)}, kZyl1, [&](TKluisQuery& q) {
     const int rijId = q.FieldByName("id").AsInteger();
     const int artikelId = q.FieldByName("artikelID").AsInteger();
-    TArtikel* artikel = SessionData().GetArtikelById(artikelId);
+    TArtikel* artikel = SessionCatalogue().GetArtikelById(artikelId);
     if (artikel == nullptr) {
       DebugMessageFmt("kan artikel met id: %d niet vinden bij glasinfo met id: %d", artikelId,
                       rijId);

@@ -173,8 +173,8 @@ void TKluisData::RemoveProfielRegelsVanArtikelen(const TIdList& artikelen, TLogg
       regels.Add(q.FieldByName("prId").AsInteger());
       if (logger == nullptr) continue;
       TBewerking* bewerking =
-          SessionData().GetBewerkingById(q.FieldByName("prBewerking").AsInteger());
-      TBouwdeel* bouwdeel = SessionData().GetBouwdeelById(q.FieldByName("prBouwdeel").AsInteger());
+          SessionCatalogue().GetBewerkingById(q.FieldByName("prBewerking").AsInteger());
+      TBouwdeel* bouwdeel = SessionCatalogue().GetBouwdeelById(q.FieldByName("prBouwdeel").AsInteger());
       logger->LogFmt("Wis in profiel %s het artikel met id %s voor bewerking %s op bouwdeel %s",
                      SingleQuoted(q.FieldByName("prNaam").AsString()),
                      std::to_string(q.FieldByName("prArtikel").AsInteger()), NaamVan(bewerking),

@@ -282,7 +282,7 @@ void TKluisData::LoadProfielen(TprofielHandler& handler) {
 }
 
 void TKluisData::LoadProfielRegels(Tprofiel& profiel) {
-  TBaseSessionData& session = SessionData();
+  TSessionCatalogue& session = SessionCatalogue();
   ForEachPooledRow(3, {profiel.GetID()}, kZyl2, [&](TKluisQuery& q) {
     TBewerking* bewerking = session.GetBewerkingById(IntVan(q, "bewerking"));
     TBouwdeel* bouwdeel = session.GetBouwdeelById(IntVan(q, "bouwdeel"));

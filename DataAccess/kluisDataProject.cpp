@@ -61,7 +61,7 @@ constexpr int kFullCalcClassId = 4002;
 // The session's catalogue lists that the model-facing session interface does
 // not offer; none in a session without them.
 TZylSessionCatalogus* ProjectSessieLijsten() {
-  return gSessionData != nullptr ? dynamic_cast<TZylSessionCatalogus*>(gSessionData) : nullptr;
+  return dynamic_cast<TZylSessionCatalogus*>(gSessionRoles.session);
 }
 
 // A row of a query as the loaders read it, the pooled query going back when
@@ -441,7 +441,7 @@ void TKluisData::ReadProject(TDataRij& dataRij, TProject& p) {
   p.SetOmschrijving(rij.S("Omschrijving"));
   p.SetCode(rij.S("code"));
   Tprofiel* profiel = nullptr;
-  if (TprofielHandler* profielen = SessionData().GetProfielHandler())
+  if (TprofielHandler* profielen = SessionCatalogue().GetProfielHandler())
     profiel = profielen->FindById(rij.I("profiel"));
   p.SetProfiel(profiel);
   p.SetUurloon(0, rij.M("uurloonInkoop"));
@@ -474,7 +474,7 @@ void TKluisData::ReadProject(TDataRij& dataRij, TProject& p) {
   }
   p.SetBtwPerc(rij.M("btw"));
   if (profiel == nullptr) {
-    TprofielHandler* profielen = SessionData().GetProfielHandler();
+    TprofielHandler* profielen = SessionCatalogue().GetProfielHandler();
     if (p.IsRegiewerk() || calcClassId != kFullCalcClassId) {
       if (profielen != nullptr) p.SetProfiel(profielen->GetStandaardProfiel());
     } else {
@@ -848,7 +848,7 @@ void TKluisData::LoadProjectdeelRegels(TBaseProjectDeel& d, TPrjCompList& list) 
     regel->SetName(rij.S("bouwdeelnaam"));
     regel->SetBeschrijving(rij.S("beschrijving"));
     regel->SetAantal(rij.I("aantal"));
-    regel->SetBouwdeel(SessionData().GetBouwdeelById(rij.I("bouwdeelSoort")));
+    regel->SetBouwdeel(SessionCatalogue().GetBouwdeelById(rij.I("bouwdeelSoort")));
     regel->SetNeedsSaving(false);
     list.Add(regel.release());
   }
@@ -943,7 +943,7 @@ const TTableMapper<TconcrBouwdeel> kConcrBouwdeel(
 void TKluisData::ReadConcrBouwdeel(TDataRij& dataRij, TProjectDeelRegel& regel,
                                    TPrjCompList& list) {
   TKluisRij& rij = AlsKluisRij(dataRij);
-  TBouwdeel* bouwdeel = SessionData().GetBouwdeelById(rij.I("bouwdeelId"));
+  TBouwdeel* bouwdeel = SessionCatalogue().GetBouwdeelById(rij.I("bouwdeelId"));
   ZYL_ASSERT(bouwdeel != nullptr,
              Format("concreet bouwdeel %d met een onbekend bouwdeel", rij.I("id")));
   auto deel = std::make_unique<TconcrBouwdeel>(&regel, bouwdeel);
@@ -1054,7 +1054,7 @@ bool TKluisData::ReadConcrBewerking(TDataRij& dataRij, TconcrBewerking& b) {
   LeesBewerkingKop(rij, b);
   const int systeemId = rij.I("systeemID");
   if (systeemId != -1) {
-    TSysteem* systeem = SessionData().GetSysteemById(systeemId);
+    TSysteem* systeem = SessionCatalogue().GetSysteemById(systeemId);
     if (systeem == nullptr)
       DebugMessage(
           Format("Kan het systeem (%d) van bewerking (%d) niet vinden", systeemId, b.GetID()));
@@ -1062,14 +1062,14 @@ bool TKluisData::ReadConcrBewerking(TDataRij& dataRij, TconcrBewerking& b) {
       b.SetSysteem(systeem);
   }
   const int bewerkingId = rij.I("bewerkingID");
-  TBewerking* bewerking = SessionData().GetBewerkingById(bewerkingId);
+  TBewerking* bewerking = SessionCatalogue().GetBewerkingById(bewerkingId);
   if (bewerking == nullptr)
     DebugMessage(Format("Kan de soort bewerking bij bewerking (%d) met ID: %d niet vinden",
                         b.GetID(), bewerkingId));
   b.SetBewerking(bewerking);
   const int formuleId = rij.I("formuleID");
   if (formuleId >= 0) {
-    TFormule* formule = SessionData().GetFormuleById(formuleId);
+    TFormule* formule = SessionCatalogue().GetFormuleById(formuleId);
     if (formule == nullptr) {
       DebugMessage(Format("Kan de formule met id: %d in bewerking (id=%d, naam=%s) niet vinden",
                           formuleId, b.GetID(), b.GetName()));
@@ -1123,7 +1123,7 @@ void TKluisData::ReadLosseBewerking(TDataRij& dataRij, TConcrBewEigenAfmeting& b
   LeesBewerkingKop(rij, b);
   const int systeemId = rij.I("systeemID");
   if (systeemId != -1) {
-    TSysteem* systeem = SessionData().GetSysteemById(systeemId);
+    TSysteem* systeem = SessionCatalogue().GetSysteemById(systeemId);
     if (systeem == nullptr)
       DebugMessage(Format("Kan het systeem (%d) van losse bewerking (%d) niet vinden", systeemId,
                           b.GetID()));
@@ -1132,7 +1132,7 @@ void TKluisData::ReadLosseBewerking(TDataRij& dataRij, TConcrBewEigenAfmeting& b
   }
   const int formuleId = rij.I("formuleID");
   ZYL_ASSERT(formuleId >= 0, Format("losse bewerking (%d) zonder formule", b.GetID()));
-  TFormule* formule = SessionData().GetFormuleById(formuleId);
+  TFormule* formule = SessionCatalogue().GetFormuleById(formuleId);
   if (formule == nullptr)
     DebugMessage(
         Format("Kan de formule (%d) van bewerking (%d) niet vinden", formuleId, b.GetID()));
@@ -1142,7 +1142,7 @@ void TKluisData::ReadLosseBewerking(TDataRij& dataRij, TConcrBewEigenAfmeting& b
                formuleId, b.GetID()));
   if (formule != nullptr) b.SetFormule(formule);
   const int bewerkingId = rij.I("bewerkingID");
-  TBewerking* bewerking = SessionData().GetBewerkingById(bewerkingId);
+  TBewerking* bewerking = SessionCatalogue().GetBewerkingById(bewerkingId);
   if (bewerking == nullptr)
     DebugMessage(Format("Kan de soort bewerking bij bewerking (%d) met ID: %d niet vinden",
                         b.GetID(), bewerkingId));
@@ -1217,7 +1217,7 @@ void TKluisData::DeleteLosseBewerking(TConcrBewEigenAfmeting& b) {
 void TKluisData::ReadConcrArtikel(TDataRij& dataRij, TconcrBewerking& b) {
   TKluisRij& rij = AlsKluisRij(dataRij);
   const int artikelId = rij.I("artikel");
-  TArtikel* artikel = SessionData().GetArtikelById(artikelId);
+  TArtikel* artikel = SessionCatalogue().GetArtikelById(artikelId);
   TZylSessionCatalogus* catalogus = ProjectSessieLijsten();
   TArtikelGroep* groep = catalogus != nullptr ? catalogus->GetArtikelGroepById(artikelId) : nullptr;
   if (artikel == nullptr && groep == nullptr) {
@@ -1243,7 +1243,7 @@ void TKluisData::ReadConcrArtikel(TDataRij& dataRij, TconcrBewerking& b) {
   } else {
     auto verpakking = std::make_unique<TVerpakking>(a);
     verpakking->SetGegevens(catalogus->GetVerpakkingSoortById(soortId),
-                            SessionData().GetEenheidById(rij.I("verpEenh")), rij.D("verpSize"));
+                            SessionCatalogue().GetEenheidById(rij.I("verpEenh")), rij.D("verpSize"));
     a->AssignVerpakking(std::move(verpakking));
   }
   a->SetID(rij.I("id"));
@@ -1542,7 +1542,7 @@ void TKluisData::LoadSdProjectdeelRegels(TBaseProjectDeel& d, TPrjCompList& list
     if (soort == 2) {
       auto prijs = std::make_unique<TsdPrijsPerEenhRegel>(id, true);
       prijs->SetOwner(&d);
-      prijs->SetAfmetingEenheid(SessionData().GetEenheidById(rij.I("afmetingEenheid")));
+      prijs->SetAfmetingEenheid(SessionCatalogue().GetEenheidById(rij.I("afmetingEenheid")));
       prijs->SetAfmeting(static_cast<float>(rij.D("afmeting")));
       prijs->SetPrijsPerEenheid(PrijsVerkoop, rij.M("PrijsPerEenheid"));
       regel = std::move(prijs);
@@ -1556,7 +1556,7 @@ void TKluisData::LoadSdProjectdeelRegels(TBaseProjectDeel& d, TPrjCompList& list
     regel->SetAantal(rij.I("aantal"));
     regel->SetBeschrijving(rij.S("beschrijving"));
     regel->SetName(rij.S("bouwdeelnaam"));
-    regel->SetBouwdeel(SessionData().GetBouwdeelById(rij.I("bouwdeelsoort")));
+    regel->SetBouwdeel(SessionCatalogue().GetBouwdeelById(rij.I("bouwdeelsoort")));
     regel->SetBewerking(rij.S("bewerking"));
     regel->SetOrder(rij.I("volgnr"));
     regel->SetNeedsSaving(false);

@@ -188,14 +188,14 @@ void TKluisData::LoadVerbruikAlgemeen(TBaseVerbruikHandler& handler) {
 
 void TKluisData::LoadVerbruikArtikelen(TBaseVerbruikHandler& handler) {
   LaadVerbruik<TVerbruikArtikel>(*this, handler, [](TKluisQuery& q, TVerbruikArtikel& v) {
-    v.SetArtikel(SessionData().GetArtikelById(q.FieldByName("artikelId").AsInteger()));
+    v.SetArtikel(SessionCatalogue().GetArtikelById(q.FieldByName("artikelId").AsInteger()));
     v.SetKostenPerEenheid(0, StoredToMoney(q.FieldByName("inkoop").AsFloat()));
     v.SetKostenPerEenheid(1, StoredToMoney(q.FieldByName("verkoop").AsFloat()));
     v.SetAantal(q.FieldByName("aantal").AsFloat());
     v.SetKleurNr(q.FieldByName("kleurnr").AsString());
     TVerpakkingSoort* soort =
-        SessionData().GetVerpakkingSoortById(q.FieldByName("verpSoort").AsInteger());
-    TUnit* eenheid = SessionData().GetEenheidById(q.FieldByName("verpEenh").AsInteger());
+        SessionCatalogue().GetVerpakkingSoortById(q.FieldByName("verpSoort").AsInteger());
+    TUnit* eenheid = SessionCatalogue().GetEenheidById(q.FieldByName("verpEenh").AsInteger());
     const double size = q.FieldByName("verpSize").AsFloat();
     if (soort != nullptr && eenheid != nullptr && size >= 0) {
       auto verpakking = std::make_unique<TVerpakking>(&v);
@@ -211,7 +211,7 @@ void TKluisData::LoadVerbruikPersoneel(TBaseVerbruikHandler& handler) {
   TProject* project = handler.GetProject();
   LaadVerbruik<TVerbruikPersoneel>(*this, handler, [&](TKluisQuery& q, TVerbruikPersoneel& v) {
     const int personeelId = q.FieldByName("personeelID").AsInteger();
-    Tpersoneel* lid = SessionData().GetPersoneelById(personeelId);
+    Tpersoneel* lid = SessionCatalogue().GetPersoneelById(personeelId);
     if (lid == nullptr)
       ShowMessageFmtBeep("Kan personeelslid (id=%d) in het %s bij project %s niet vinden",
                          personeelId, handler.GetSoort() == 2 ? "meerwerk" : "verbruik",
@@ -262,7 +262,7 @@ void TKluisData::LoadGewerkteUren(const TIdList& personeel, TGewerktListO& list,
   const std::string totEnMet = DateToYMDText(tot);
   list.LaadProjecten();
   ForEachPooledRow(49, {SqlValue(vanaf), SqlValue(totEnMet)}, kZyl2, [&](TKluisQuery& q) {
-    Tpersoneel* lid = SessionData().GetPersoneelById(q.FieldByName("personeelId").AsInteger());
+    Tpersoneel* lid = SessionCatalogue().GetPersoneelById(q.FieldByName("personeelId").AsInteger());
     if (lid == nullptr || personeel.IndexOf(lid) < 0) return;
     TProject* project = list.GetProject(q.FieldByName("projectID").AsInteger());
     if (project == nullptr) return;

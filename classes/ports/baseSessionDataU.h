@@ -40,11 +40,3 @@ TSessionRoles SessionRolesOf(T& session) {
       .changes = SessionRoleOf<TCatalogueChanges>(session),
   };
 }
-
-// The older names, for the data layer's readers until they name the role:
-// the catalogue, and the object that plays the roles.
-using TBaseSessionData = TSessionCatalogue;
-inline TSessionCatalogue& SessionData() {
-  return SessionCatalogue();
-}
-inline TObject*& gSessionData = gSessionRoles.session;
