@@ -2,8 +2,6 @@
 // start-up hands to gDataStores for the data layer, and a test for its fakes.
 #pragma once
 
-#include <type_traits>
-
 #include "classes/ports/catalogueStore.h"
 #include "classes/ports/codeNumberStore.h"
 #include "classes/ports/consumptionStore.h"
@@ -19,18 +17,8 @@
 #include "classes/ports/profileStore.h"
 #include "classes/ports/projectStore.h"
 #include "classes/ports/relationStore.h"
+#include "classes/ports/roleOf.h"
 #include "classes/ports/surchargeStore.h"
-
-namespace zyl_detail {
-template <class R, class T>
-R* RoleOf(T& data) {
-  if constexpr (std::is_base_of_v<R, T>) {
-    return &data;
-  } else {
-    return nullptr;
-  }
-}
-}  // namespace zyl_detail
 
 // Each role that `data` plays set to it, the others to nobody.
 template <class T>

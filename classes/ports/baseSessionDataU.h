@@ -3,9 +3,8 @@
 // its fakes.
 #pragma once
 
-#include <type_traits>
-
 #include "classes/ports/catalogueChanges.h"
+#include "classes/ports/roleOf.h"
 #include "classes/ports/sessionCatalogue.h"
 #include "classes/ports/sessionForms.h"
 #include "classes/ports/sessionGlass.h"
@@ -14,29 +13,18 @@
 #include "classes/ports/sessionRoles.h"
 #include "classes/ports/sessionSettings.h"
 
-namespace zyl_detail {
-template <class R, class T>
-R* SessionRoleOf(T& session) {
-  if constexpr (std::is_base_of_v<R, T>) {
-    return &session;
-  } else {
-    return nullptr;
-  }
-}
-}  // namespace zyl_detail
-
 // Each role that `session` plays set to it, the others to nobody.
 template <class T>
 TSessionRoles SessionRolesOf(T& session) {
-  using zyl_detail::SessionRoleOf;
+  using zyl_detail::RoleOf;
   return TSessionRoles{
-      .session = SessionRoleOf<TObject>(session),
-      .settings = SessionRoleOf<TSessionSettings>(session),
-      .catalogue = SessionRoleOf<TSessionCatalogue>(session),
-      .glass = SessionRoleOf<TSessionGlass>(session),
-      .forms = SessionRoleOf<TSessionForms>(session),
-      .projects = SessionRoleOf<TSessionProjects>(session),
-      .invoicing = SessionRoleOf<TSessionInvoicing>(session),
-      .changes = SessionRoleOf<TCatalogueChanges>(session),
+      .session = RoleOf<TObject>(session),
+      .settings = RoleOf<TSessionSettings>(session),
+      .catalogue = RoleOf<TSessionCatalogue>(session),
+      .glass = RoleOf<TSessionGlass>(session),
+      .forms = RoleOf<TSessionForms>(session),
+      .projects = RoleOf<TSessionProjects>(session),
+      .invoicing = RoleOf<TSessionInvoicing>(session),
+      .changes = RoleOf<TCatalogueChanges>(session),
   };
 }
