@@ -174,7 +174,8 @@ void TKluisData::RemoveProfielRegelsVanArtikelen(const TIdList& artikelen, TLogg
       if (logger == nullptr) continue;
       TBewerking* bewerking =
           SessionCatalogue().GetBewerkingById(q.FieldByName("prBewerking").AsInteger());
-      TBouwdeel* bouwdeel = SessionCatalogue().GetBouwdeelById(q.FieldByName("prBouwdeel").AsInteger());
+      TBouwdeel* bouwdeel =
+          SessionCatalogue().GetBouwdeelById(q.FieldByName("prBouwdeel").AsInteger());
       logger->LogFmt("Wis in profiel %s het artikel met id %s voor bewerking %s op bouwdeel %s",
                      SingleQuoted(q.FieldByName("prNaam").AsString()),
                      std::to_string(q.FieldByName("prArtikel").AsInteger()), NaamVan(bewerking),

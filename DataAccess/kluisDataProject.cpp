@@ -12,12 +12,13 @@
 
 #include "All/zylFormat.h"
 #include "All/zylText.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/dbValues.h"
 #include "DataAccess/kluisData.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "platform/scopeGuard.h"
 
 #include "DataAccess/tableMapper.h"
+#include "DataAccess/verpakkingKolommen.h"
 #include "DataAccess/vooruitGelezenU.h"
 #include "DataAccess/zylSessionCatalogusU.h"
 #include "classes/Glas/glasNenTableU.h"
@@ -1243,7 +1244,8 @@ void TKluisData::ReadConcrArtikel(TDataRij& dataRij, TconcrBewerking& b) {
   } else {
     auto verpakking = std::make_unique<TVerpakking>(a);
     verpakking->SetGegevens(catalogus->GetVerpakkingSoortById(soortId),
-                            SessionCatalogue().GetEenheidById(rij.I("verpEenh")), rij.D("verpSize"));
+                            SessionCatalogue().GetEenheidById(rij.I("verpEenh")),
+                            rij.D("verpSize"));
     a->AssignVerpakking(std::move(verpakking));
   }
   a->SetID(rij.I("id"));
@@ -1281,18 +1283,6 @@ void TKluisData::LoadConcrArtikelenVoorBewerkingen(TPrjCompList& bewerkingen) {
 
 namespace {
 
-struct TVerpakkingGegevens {
-  int soortId = -1;
-  int eenheidId = -1;
-  double size = -1;
-};
-
-TVerpakkingGegevens VerpakkingVan(TConcrArtikel& a) {
-  TVerpakkingGegevens v;
-  a.GetVerpakkingGegevens(v.soortId, v.eenheidId, v.size);
-  return v;
-}
-
 void ControleerConcrArtikel(TConcrArtikel& a) {
   TconcrBewerking* b = a.GetConcrBewerking();
   ZYL_ASSERT(b != nullptr && b->GetID() != -1, "artikel zonder opgeslagen bewerking");
@@ -1302,35 +1292,35 @@ void ControleerConcrArtikel(TConcrArtikel& a) {
 
 const TTableMapper<TConcrArtikel> kConcrArtikel(
     kConcrArtikelTabel,
-    {
-        Kolom<TConcrArtikel>("toon", [](TConcrArtikel& a) { return a.IsVisible(); }),
-        Kolom<TConcrArtikel>("artikel",
-                             [](TConcrArtikel& a) {
-                               return a.GetArtikel() != nullptr ? a.GetArtikel()->GetID()
-                                                                : a.GetArtikelGroep()->GetID();
-                             }),
-        Kolom<TConcrArtikel>("artikelgroep",
-                             [](TConcrArtikel& a) {
-                               return TKluisData::GetIdOrNone(a.GetArtikelGroep());
-                             }),
-        Kolom<TConcrArtikel>("concrBewerking",
-                             [](TConcrArtikel& a) { return a.GetConcrBewerking()->GetID(); }),
-        Kolom<TConcrArtikel>("concrBewerkingClass",
-                             [](TConcrArtikel& a) { return a.GetConcrBewerking()->ClassID(); }),
-        Kolom<TConcrArtikel>("omschrijving", [](TConcrArtikel& a) { return a.GetName(); }),
-        Kolom<TConcrArtikel>("normverbruikbron",
-                             [](TConcrArtikel& a) {
-                               return NormTijdBronToCode(a.GetNormVerbruikBron());
-                             }),
-        Kolom<TConcrArtikel>("normverbruik", [](TConcrArtikel& a) { return a.GetNormVerbruik(); }),
-        Kolom<TConcrArtikel>("normVerkPrijs",
-                             [](TConcrArtikel& a) { return TDbMoney{a.GetPrijs(PrijsVerkoop)}; }),
-        Kolom<TConcrArtikel>("verpSoort",
-                             [](TConcrArtikel& a) { return VerpakkingVan(a).soortId; }),
-        Kolom<TConcrArtikel>("verpEenh",
-                             [](TConcrArtikel& a) { return VerpakkingVan(a).eenheidId; }),
-        Kolom<TConcrArtikel>("verpSize", [](TConcrArtikel& a) { return VerpakkingVan(a).size; }),
-    });
+    Samen<TConcrArtikel>(
+        {
+            Kolom<TConcrArtikel>("toon", [](TConcrArtikel& a) { return a.IsVisible(); }),
+            Kolom<TConcrArtikel>("artikel",
+                                 [](TConcrArtikel& a) {
+                                   return a.GetArtikel() != nullptr ? a.GetArtikel()->GetID()
+                                                                    : a.GetArtikelGroep()->GetID();
+                                 }),
+            Kolom<TConcrArtikel>("artikelgroep",
+                                 [](TConcrArtikel& a) {
+                                   return TKluisData::GetIdOrNone(a.GetArtikelGroep());
+                                 }),
+            Kolom<TConcrArtikel>("concrBewerking",
+                                 [](TConcrArtikel& a) { return a.GetConcrBewerking()->GetID(); }),
+            Kolom<TConcrArtikel>("concrBewerkingClass",
+                                 [](TConcrArtikel& a) { return a.GetConcrBewerking()->ClassID(); }),
+            Kolom<TConcrArtikel>("omschrijving", [](TConcrArtikel& a) { return a.GetName(); }),
+            Kolom<TConcrArtikel>("normverbruikbron",
+                                 [](TConcrArtikel& a) {
+                                   return NormTijdBronToCode(a.GetNormVerbruikBron());
+                                 }),
+            Kolom<TConcrArtikel>("normverbruik",
+                                 [](TConcrArtikel& a) { return a.GetNormVerbruik(); }),
+            Kolom<TConcrArtikel>("normVerkPrijs",
+                                 [](TConcrArtikel& a) {
+                                   return TDbMoney{a.GetPrijs(PrijsVerkoop)};
+                                 }),
+        },
+        VerpakkingKolommen<TConcrArtikel>()));
 
 }  // namespace
 
