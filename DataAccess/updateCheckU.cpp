@@ -12,6 +12,7 @@
 #include "All/zylText.h"
 #include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/mainThreadQueueU.h"
+#include "platform/scopeGuard.h"
 
 namespace {
 
@@ -108,15 +109,19 @@ void TupdateHandler::Start(bool equalVersionNotWanted, bool atStartUp, TEndCallb
 
   endedThread_.reset();
   thread_ = std::make_unique<TMemoryDownloadThread>(queue_, policy_);
-  thread_->onWorkBegin = [](TDownloadThread&) {
-    if (gSessionUI) gSessionUI->ShowMessageFor(kVerbinden, 1000);
+  thread_->onWorkBegin = [this](TDownloadThread&) {
+    RunCallback([] {
+      if (gSessionUI) gSessionUI->ShowMessageFor(kVerbinden, 1000);
+    });
   };
   thread_->onTerminate = [this] { Finished(); };
   TMemoryDownloadThread* thread = thread_.get();
   thread_->Setup(
       BuildRequestUrl(),
-      [](TDownloadThread&) {
-        if (gSessionUI) gSessionUI->ShowMessageFor(kInformatieOpvragen, 1000);
+      [this](TDownloadThread&) {
+        RunCallback([] {
+          if (gSessionUI) gSessionUI->ShowMessageFor(kInformatieOpvragen, 1000);
+        });
       },
       [this](const std::string& message) { HandleError(message); },
       [this, thread](TDownloadThread&) { HandleAnswer(thread->Data()); });
@@ -160,6 +165,10 @@ void TupdateHandler::Cancel() {
 }
 
 void TupdateHandler::HandleAnswer(const std::string& reply) {
+  RunCallback([&] { ReadAnswer(reply); });
+}
+
+void TupdateHandler::ReadAnswer(const std::string& reply) {
   if (thread_ == nullptr) return;
   endedThread_ = std::move(thread_);
   TJSONParser parser;
@@ -206,14 +215,32 @@ void TupdateHandler::HandleAnswer(const std::string& reply) {
 }
 
 void TupdateHandler::HandleError(const std::string& message) {
+  RunCallback([&] { ShowError(message); });
+}
+
+void TupdateHandler::ShowError(const std::string& message) {
   ShowPlainMessage(Format(kZoekFout, message, context_.UpdateUrl()));
   needsUpdate_ = false;
   if (thread_) endedThread_ = std::move(thread_);
   gSessionUI->CloseMessageForm();
 }
 
+void TupdateHandler::RunCallback(const std::function<void()>& callback) {
+  ++callbacksRunning_;
+  {
+    auto leave = platform::OnExit([this] { --callbacksRunning_; });
+    callback();
+  }
+  if (callbacksRunning_ == 0 && endPending_) Finished();
+}
+
 void TupdateHandler::Finished() {
   if (thread_) endedThread_ = std::move(thread_);
+  if (callbacksRunning_ > 0) {
+    endPending_ = true;
+    return;
+  }
+  endPending_ = false;
   gSessionUI->CloseMessageForm();
   ZYL_ASSERT(bool(endCallback_), "updateHandlerU: geen callback voor het einde van de controle");
   endCallback_(*this);

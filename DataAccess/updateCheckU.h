@@ -58,7 +58,11 @@ class TupdateHandler {
   void Cancel();
   bool Running() const { return thread_ != nullptr; }
 
-  // The memory thread's callbacks (main thread).
+  // The memory thread's callbacks (main thread). A message shown by one of
+  // them keeps the events running while it stands, so the thread's later
+  // results can arrive inside it; the end is put off until no callback of
+  // the handler is running any more, which lets the end callback free the
+  // handler and see the whole reply.
   void HandleAnswer(const std::string& reply);
   void HandleError(const std::string& message);
   void Finished();
@@ -92,6 +96,14 @@ class TupdateHandler {
   std::unique_ptr<TMemoryDownloadThread> endedThread_;
   std::string updateUrl_, updateInfoUrl_, updateSha256_;
   TEndCallback endCallback_;
+  int callbacksRunning_ = 0;
+  bool endPending_ = false;
+
+  // Runs one of the thread's callbacks; the end that arrived inside it
+  // follows once the outermost has returned.
+  void RunCallback(const std::function<void()>& callback);
+  void ReadAnswer(const std::string& reply);
+  void ShowError(const std::string& message);
 };
 
 // The web form of a query text: letters, digits and ! $ ' ( ) * - . _ @ kept,

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QScreen>
 
 #include "UI/baseForms/mementoBoundsU.h"
@@ -25,10 +26,12 @@ void Tmessageform::ShowFor(const QString& text, int milliseconds) {
   label_->setText(text);
   QElapsedTimer clock;
   clock.start();
+  // The events run while the message stands may free the window.
+  const QPointer<Tmessageform> self(this);
   do {
     if (autoSize_) FitToText();
-    QApplication::processEvents(QEventLoop::AllEvents, 10);
-  } while (clock.elapsed() < milliseconds);
+    if (self) QApplication::processEvents(QEventLoop::AllEvents, 10);
+  } while (self && clock.elapsed() < milliseconds);
 }
 
 void Tmessageform::FitToText() {

@@ -4,6 +4,7 @@
 // it is the session's user interface while it lives.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ class TRecordingSessionUI : public TBaseSessionUI {
   std::vector<std::string> calls;
   // Answers by operation name.
   std::map<std::string, int> answers;
+  // Runs while a timed message stands, as the program's message window
+  // runs the events meanwhile.
+  std::function<void()> whileMessageStands;
 
   // The calls of one operation, without its name.
   std::vector<std::string> CallsOf(const std::string& operation) const {
@@ -82,6 +86,7 @@ class TRecordingSessionUI : public TBaseSessionUI {
   }
   void ShowMessageFor(const std::string& text, int ms) override {
     Record(Format("ShowMessageFor|%s|%d", text, ms));
+    if (whileMessageStands) whileMessageStands();
   }
   void CloseMessageForm() override { Record("CloseMessageForm"); }
   int Waarschuw(const std::string& caption, const std::vector<std::string>& lines, bool showNee,

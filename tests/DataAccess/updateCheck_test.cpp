@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "DataAccess/mainThreadQueueU.h"
 #include "DataAccess/recordingSessionUI.h"
@@ -307,6 +308,29 @@ TEST_F(UpdateCheckTest, InstallRunsTheUpdateDialogWithTheRepliesAddressesAndDige
     EXPECT_EQ(info.error.empty(), c.error.empty());
     EXPECT_EQ(ui.CallsOf("FreeUpdateForm").size(), shown.size());
   }
+}
+
+// A timed message runs the events while it stands, so the thread's end can
+// arrive inside the callback that shows the reply's message. The end waits
+// for that callback: it sees the whole reply.
+TEST_F(UpdateCheckTest, TheEndWaitsForTheCallbackWhoseMessageStands) {
+  TLoopbackHttpServer::Reply stalled{200, R"({"needsUpdate":false})"};
+  stalled.stall = true;  // the thread stays under way
+  server.SetReply(stalled);
+  TupdateHandler handler(context, queue, "", LoopbackPolicy());
+  int ends = 0;
+  bool neededAtEnd = false;
+  handler.Start(
+      true, true,
+      [&](TupdateHandler& h) {
+        ++ends;
+        neededAtEnd = h.NeedsUpdate();
+      },
+      false);
+  ui.whileMessageStands = [&] { handler.Finished(); };
+  handler.HandleAnswer(R"({"message":"Let op","messageShowTime":10,"needsUpdate":true})");
+  EXPECT_EQ(ends, 1);
+  EXPECT_TRUE(neededAtEnd);
 }
 
 class DownloadThreadTest : public UpdateCheckTest {

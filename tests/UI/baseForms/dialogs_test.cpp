@@ -5,6 +5,8 @@
 
 #include <QCloseEvent>
 #include <QListWidget>
+#include <QPointer>
+#include <QTimer>
 
 #include "All/XStringList.h"
 #include "UI/baseForms/AgBlend.h"
@@ -204,6 +206,18 @@ TEST_F(DialogsTest, HintAndMessageWindowsSizeToTheirText) {
   EXPECT_EQ(message.width(), m.horizontalAdvance("Bezig met controleren") + 30);
   message.Collapse();
   EXPECT_EQ(message.size(), QSize(0, 0));
+}
+
+// The events a standing message runs may free its window (the update check
+// that showed it ends meanwhile): the message then ends, touching nothing.
+TEST_F(DialogsTest, AMessageWhoseWindowIsFreedWhileItStandsEnds) {
+  auto* message = new Tmessageform;
+  message->SetAutoSize(true);
+  message->show();
+  const QPointer<Tmessageform> watch(message);
+  QTimer::singleShot(20, [message] { delete message; });
+  message->ShowFor("Informatie over update opvragen", 300);
+  EXPECT_TRUE(watch.isNull());
 }
 
 TEST_F(DialogsTest, FadingWindowStepsItsOpacityAndCanBeHeld) {
