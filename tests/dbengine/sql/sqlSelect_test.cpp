@@ -620,7 +620,9 @@ TEST(SqlSelect, ResultsHeldInMemorySpillToTheirFilesWithTheSameRows) {
   } restore;
   TSqlTestDb t;
   t.CreateTable("Post",
-                {{"Id", kdtInteger}, {"Groep", kdtInteger}, {"Naam", kdtString, 30},
+                {{"Id", kdtInteger},
+                 {"Groep", kdtInteger},
+                 {"Naam", kdtString, 30},
                  {"Notitie", kdtBlob, 0, 0, kstMemo}},
                 {{"", {1}, {}, true}});
   std::vector<TSqlRow> rows;
