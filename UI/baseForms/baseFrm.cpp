@@ -15,6 +15,7 @@
 #include <QWindowStateChangeEvent>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "All/widgets/zylControls.h"
 #include "All/widgets/zylLayout.h"
@@ -53,6 +54,24 @@ void KeepTitleBarOnScreen(QWidget& window) {
   handle->setFramePosition(QPoint(frame.left(), top));
 }
 
+// A place asked before the window manager has told the frame may be taken
+// for the client area's, and no event says when the frame becomes known:
+// the window looks again, a few times over two seconds, until it knows its
+// frame, and then brings its title bar onto the screen.
+void KeepTitleBarOnScreenOnceFramed(QWidget& window) {
+  if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;  // never framed
+  auto* timer = new QTimer(&window);
+  timer->setInterval(50);
+  auto looks = std::make_shared<int>(40);
+  QObject::connect(timer, &QTimer::timeout, &window, [&window, timer, looks] {
+    if (window.frameGeometry() == window.geometry() && --*looks > 0) return;
+    KeepTitleBarOnScreen(window);
+    timer->deleteLater();
+    timer->stop();
+  });
+  timer->start();
+}
+
 // The place a window has as it is shown (the dialog's centring, remembered
 // bounds) is its frame's, as a window's pos() is; Qt may take it for the client
 // area's when the window was made before it was shown.
@@ -62,6 +81,7 @@ void KeepFrameAtPlace(QWidget& window) {
       (window.windowFlags() & Qt::FramelessWindowHint))
     return;
   handle->setFramePosition(window.pos());
+  KeepTitleBarOnScreenOnceFramed(window);
 }
 
 }  // namespace
@@ -198,7 +218,10 @@ void TZylBaseForm::KeepContentWhole() {
   move(place);
   // On the screen the point is the frame's, also before the window manager
   // has told the frame (Qt would then take it for the client area's).
-  if (isVisible() && windowHandle() != nullptr) windowHandle()->setFramePosition(place);
+  if (isVisible() && windowHandle() != nullptr) {
+    windowHandle()->setFramePosition(place);
+    KeepTitleBarOnScreenOnceFramed(*this);
+  }
 }
 
 void TZylBaseForm::Activated() {
