@@ -503,8 +503,7 @@ class TSqlite {
 
  private:
   void Connect(bool exclusive) {
-    if (sqlite3_open(file_.c_str(), &db_) != SQLITE_OK)
-      throw std::runtime_error("sqlite open");
+    if (sqlite3_open(file_.c_str(), &db_) != SQLITE_OK) throw std::runtime_error("sqlite open");
     Exec(std::string("PRAGMA journal_mode=") + journalMode_);
     Exec("PRAGMA synchronous=OFF");
     if (exclusive) Exec("PRAGMA locking_mode=EXCLUSIVE");
@@ -639,20 +638,22 @@ const TKeptFill& KeptFill(const TConfig& c) {
   return *fill;
 }
 
-// A workload on a filled table, which starts as a table just filled and
-// closed, opened anew. A workload that only reads opens the kept fill where it
-// lies (and must leave it as it was); one that changes the table gets a copy
-// of its files. Its peak counts the fill's, as when each workload filled its
-// own table.
+// A workload on a filled table, through an exclusive open or a shared one;
+// the table starts as a table just filled and closed, opened anew. A
+// workload that only reads opens the kept fill where it lies (and must leave
+// it as it was); one that `changes` the table gets a copy of its files. Its
+// peak counts the fill's, as when each workload filled its own table.
 template <class TDb, class Run>
 void OnFilledTable(benchmark::State& state, bool exclusive, bool changes, Run run) {
   const TConfig c = ConfigOf(state);
   const TKeptFill& fill = KeptFill<TDb>(c);
-  TFolder copy;
-  if (changes)
+  std::unique_ptr<TFolder> copy;
+  if (changes) {
+    copy = std::make_unique<TFolder>();
     for (const auto& [name, stamp] : fill.files)
-      std::filesystem::copy_file(fill.folder.Dir() + name, copy.Dir() + name);
-  const std::string dir = changes ? copy.Dir() : fill.folder.Dir();
+      std::filesystem::copy_file(fill.folder.Dir() + name, copy->Dir() + name);
+  }
+  const std::string dir = copy != nullptr ? copy->Dir() : fill.folder.Dir();
   {
     TPeakWatch peak;
     TDb db(c, dir, false);
@@ -676,7 +677,8 @@ void PointLookups(benchmark::State& state) {
 
 template <class TDb>
 void SharedLookups(benchmark::State& state) {
-  OnFilledTable<TDb>(state, false, false, [](TDb& db) { benchmark::DoNotOptimize(db.LookupAll()); });
+  OnFilledTable<TDb>(state, false, false,
+                     [](TDb& db) { benchmark::DoNotOptimize(db.LookupAll()); });
 }
 
 template <class TDb>
@@ -686,7 +688,8 @@ void KeyOrderScan(benchmark::State& state) {
 
 template <class TDb>
 void RangeScans(benchmark::State& state) {
-  OnFilledTable<TDb>(state, true, false, [](TDb& db) { benchmark::DoNotOptimize(db.RangeScans()); });
+  OnFilledTable<TDb>(state, true, false,
+                     [](TDb& db) { benchmark::DoNotOptimize(db.RangeScans()); });
 }
 
 template <class TDb>
