@@ -797,8 +797,9 @@ const uint8_t* TDataCursor::ScanImage(int32_t n) {
   if (visible_ != nullptr && visibleCount_ < physical && file.ScanRunCached(fileBytes)) {
     const int32_t gap = static_cast<int32_t>(std::max<size_t>(1, kScanGapBytes / size));
     int32_t last = n, pos = n, counter = 0;
+    // Each run of shown records is passed at once, a word at a time.
     while (visible_->FindNext(pos, 1, counter) && pos < n + count && pos - last <= gap)
-      last = pos;
+      last = pos = visible_->RunEnd(pos, n + count - 1, true);
     count = last - n + 1;
   }
   scanImages_.resize(size_t(count) * size);

@@ -97,6 +97,7 @@ TDataTable* TDataDirectory::OpenTable(const std::string& rawName,
       t->SetExclusive(options.exclusive);
       t->SetInMemory(options.inMemory);
       t->SetTemporary(options.temporary);
+      t->SetHeldResult(options.sqlResult);
       t->SetRepairOpen(options.repair);
       t->Open();
       if (inTransaction_) t->StartTransaction();

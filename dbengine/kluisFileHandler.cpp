@@ -25,7 +25,8 @@ void TFileHandler::Open() {
   if (open_) return;
   TFileList& list = EngineFileList();
   if (!list.FileExists(fileName_, inMemory_)) RaiseError(KLUIS_OSENOENT);
-  TFileList::TOpenResult r = list.OpenFile(fileName_, inMemory_, temporary_, exclusive_);
+  TFileList::TOpenResult r =
+      list.OpenFile(fileName_, inMemory_, temporary_, exclusive_, holdBytes_);
   if (r.code < 0) RaiseError(static_cast<uint16_t>(-r.code));
   file_ = r.file;
   handleId_ = static_cast<uint32_t>(r.code);

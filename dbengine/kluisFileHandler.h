@@ -75,6 +75,9 @@ class TFileHandler {
   void SetExclusive(bool b) { exclusive_ = b; }
   bool Temporary() const { return temporary_; }
   void SetTemporary(bool b) { temporary_ = b; }
+  // A temporary file opened exclusively keeps up to this many bytes in
+  // memory (TPhysicalFile::Hold); 0 none.
+  void SetHoldBytes(int64_t bytes) { holdBytes_ = bytes; }
   bool ReadOnly() const { return readOnly_; }
   bool ReadOnlyAttribute() const { return readOnlyAttribute_; }
 
@@ -82,6 +85,7 @@ class TFileHandler {
   TAbstractFile* file_ = nullptr;  // owned by the open-file list
   std::string fileName_;
   uint32_t handleId_ = 0;
+  int64_t holdBytes_ = 0;
   bool inMemory_ = false;
   bool exclusive_ = false;
   bool readOnly_ = false;

@@ -40,17 +40,41 @@ void TAbstractFile::RemoveHandle(uint32_t id) {
   if (i >= 0) handles_.erase(handles_.begin() + i);
 }
 
+// ---- TFileImage --------------------------------------------------------------
+
+int64_t TFileImage::CopyOut(void* buffer, size_t count, int64_t offset) const {
+  if (offset < 0 || offset >= size) return 0;
+  int64_t n = std::min<int64_t>(static_cast<int64_t>(count), size - offset);
+  std::memcpy(buffer, data.data() + offset, static_cast<size_t>(n));
+  return n;
+}
+
+int64_t TFileImage::CopyIn(const void* buffer, size_t count, int64_t offset) {
+  if (offset < 0) return -1;
+  const int64_t end = offset + static_cast<int64_t>(count);
+  kluis::GrowMem(end, kGrowStep, data);
+  // Bytes between the old end and the offset (a write past the end) are zero.
+  if (offset > size) std::memset(data.data() + size, 0, static_cast<size_t>(offset - size));
+  std::memcpy(data.data() + offset, buffer, count);
+  if (end > size) size = end;
+  return static_cast<int64_t>(count);
+}
+
+void TFileImage::EndAt(int64_t end) {
+  size = end;
+  kluis::GrowMem(end, kGrowStep, data);
+}
+
 // ---- TMemoryFile -------------------------------------------------------------
 
 int64_t TMemoryFile::GetSize() {
   std::lock_guard<std::recursive_mutex> g(guard_);
-  return size_;
+  return image_.size;
 }
 
 int32_t TMemoryFile::CreateFile() {
   std::lock_guard<std::recursive_mutex> g(guard_);
-  kluis::GrowMem(0, kGrowStep, data_);
-  size_ = 0;
+  image_.EndAt(0);
   return static_cast<int32_t>(AddHandle());
 }
 
@@ -72,27 +96,8 @@ int32_t TMemoryFile::RenameFile(const std::string& newName) {
 
 int32_t TMemoryFile::DeleteFile() {
   std::lock_guard<std::recursive_mutex> g(guard_);
-  kluis::GrowMem(0, kGrowStep, data_);
-  size_ = 0;
+  image_.EndAt(0);
   return 0;
-}
-
-int64_t TMemoryFile::CopyOut(void* buffer, size_t count, int64_t offset) const {
-  if (offset < 0 || offset >= size_) return 0;
-  int64_t n = std::min<int64_t>(static_cast<int64_t>(count), size_ - offset);
-  std::memcpy(buffer, data_.data() + offset, static_cast<size_t>(n));
-  return n;
-}
-
-int64_t TMemoryFile::CopyIn(const void* buffer, size_t count, int64_t offset) {
-  if (offset < 0) return -1;
-  const int64_t end = offset + static_cast<int64_t>(count);
-  kluis::GrowMem(end, kGrowStep, data_);
-  // Bytes between the old end and the offset (a write past the end) are zero.
-  if (offset > size_) std::memset(data_.data() + size_, 0, static_cast<size_t>(offset - size_));
-  std::memcpy(data_.data() + offset, buffer, count);
-  if (end > size_) size_ = end;
-  return static_cast<int64_t>(count);
 }
 
 int64_t TMemoryFile::Read(uint32_t id, void* buffer, size_t count) {
@@ -100,20 +105,20 @@ int64_t TMemoryFile::Read(uint32_t id, void* buffer, size_t count) {
   int h = FindHandle(id);
   if (h < 0) return -1;
   int64_t& pos = handles_[static_cast<size_t>(h)].position;
-  const int64_t n = CopyOut(buffer, count, pos);
+  const int64_t n = image_.CopyOut(buffer, count, pos);
   pos += n;
   return n;
 }
 
 int64_t TMemoryFile::ReadAt(void* buffer, size_t count, int64_t offset) {
   std::lock_guard<std::recursive_mutex> g(guard_);
-  return CopyOut(buffer, count, offset);
+  return image_.CopyOut(buffer, count, offset);
 }
 
 int64_t TMemoryFile::WriteAt(const void* buffer, size_t count, int64_t offset) {
   std::lock_guard<std::recursive_mutex> g(guard_);
   if (count == 0) return 0;
-  return CopyIn(buffer, count, offset);
+  return image_.CopyIn(buffer, count, offset);
 }
 
 int64_t TMemoryFile::Write(uint32_t id, const void* buffer, size_t count) {
@@ -123,13 +128,10 @@ int64_t TMemoryFile::Write(uint32_t id, const void* buffer, size_t count) {
   int64_t& pos = handles_[static_cast<size_t>(h)].position;
   if (pos < 0) return -1;
   if (count == 0) {
-    // Ends the file here: nothing left to keep frees the buffer; otherwise the
-    // buffer only grows, never shrinks.
-    size_ = pos;
-    kluis::GrowMem(pos, kGrowStep, data_);
+    image_.EndAt(pos);  // ends the file here
     return 0;
   }
-  const int64_t n = CopyIn(buffer, count, pos);
+  const int64_t n = image_.CopyIn(buffer, count, pos);
   pos += n;
   return n;
 }
@@ -144,7 +146,7 @@ int64_t TMemoryFile::Seek(uint32_t id, int origin, int64_t offset) {
   else if (origin == 1)
     pos += offset;
   else
-    pos = size_ + offset;
+    pos = image_.size + offset;
   return pos;
 }
 
@@ -206,6 +208,7 @@ TPhysicalFile::~TPhysicalFile() {
 int64_t TPhysicalFile::GetSize() {
   std::lock_guard<std::recursive_mutex> g(guard_);
   if (handle_ == osfile::kInvalidHandle) return 0;
+  if (held_) return heldImage_.size;
   TDiskServices& disk = DiskServices();
   int64_t pos = disk.Seek(handle_, 1, 0);
   int64_t size = disk.Seek(handle_, 2, 0);
@@ -254,13 +257,17 @@ void TPhysicalFile::CloseFile(uint32_t id) {
   std::lock_guard<std::recursive_mutex> g(guard_);
   RemoveHandle(id);
   if (handles_.empty() && handle_ != osfile::kInvalidHandle) {
+    // A held file is temporary: the close deletes it, held bytes and all.
     DiskServices().Close(handle_);
     handle_ = osfile::kInvalidHandle;
+    held_ = false;
+    heldImage_.EndAt(0);
   }
 }
 
 int32_t TPhysicalFile::RenameFile(const std::string& newName) {
   std::lock_guard<std::recursive_mutex> g(guard_);
+  if (held_ && !Spill()) return Negative(KLUIS_WRITEERR);
   TDiskServices& disk = DiskServices();
   if (!disk.Rename(name_, newName)) return Negative(disk.LastErrorCode());
   name_ = newName;
@@ -277,12 +284,26 @@ int32_t TPhysicalFile::DeleteFile() {
 int64_t TPhysicalFile::Read(uint32_t, void* buffer, size_t count) {
   std::lock_guard<std::recursive_mutex> g(guard_);
   if (handle_ == osfile::kInvalidHandle) return -1;
+  if (held_) {
+    const int64_t n = heldImage_.CopyOut(buffer, count, heldPosition_);
+    heldPosition_ += n;
+    return n;
+  }
   return DiskServices().Read(handle_, buffer, count);
 }
 
 int64_t TPhysicalFile::Write(uint32_t, const void* buffer, size_t count) {
   std::lock_guard<std::recursive_mutex> g(guard_);
   if (handle_ == osfile::kInvalidHandle) return -1;
+  if (held_ && count == 0) {
+    heldImage_.EndAt(heldPosition_);
+    return 0;
+  }
+  if (HoldsUpTo(heldPosition_ + static_cast<int64_t>(count))) {
+    const int64_t n = heldImage_.CopyIn(buffer, count, heldPosition_);
+    heldPosition_ += n;
+    return n;
+  }
   TDiskServices& disk = DiskServices();
   end_ = -1;  // the position written at is not followed here
   if (count == 0) return disk.Truncate(handle_) ? 0 : -1;
@@ -308,6 +329,7 @@ void TAbstractFile::ReadScattered(osfile::TDiskRead* reads, size_t count) {
 int64_t TPhysicalFile::ReadAt(void* buffer, size_t count, int64_t offset) {
   std::lock_guard<std::recursive_mutex> g(guard_);
   if (handle_ == osfile::kInvalidHandle) return -1;
+  if (held_) return heldImage_.CopyOut(buffer, count, offset);
   return DiskServices().ReadAt(handle_, buffer, count, offset);
 }
 
@@ -315,6 +337,8 @@ int64_t TPhysicalFile::WriteAt(const void* buffer, size_t count, int64_t offset)
   std::lock_guard<std::recursive_mutex> g(guard_);
   if (handle_ == osfile::kInvalidHandle) return -1;
   if (count == 0) return 0;
+  if (HoldsUpTo(offset + static_cast<int64_t>(count)))
+    return heldImage_.CopyIn(buffer, count, offset);
   const osfile::TDiskPart part{buffer, count};
   return WriteParts(&part, 1, offset);
 }
@@ -323,6 +347,14 @@ int64_t TPhysicalFile::WritePartsAt(const osfile::TDiskPart* parts, size_t count
                                     int64_t offset) {
   std::lock_guard<std::recursive_mutex> g(guard_);
   if (handle_ == osfile::kInvalidHandle) return -1;
+  if (HoldsUpTo(offset + osfile::PartsBytes(parts, count))) {
+    int64_t done = 0;
+    for (size_t k = 0; k < count; ++k) {
+      if (heldImage_.CopyIn(parts[k].bytes, parts[k].count, offset + done) < 0) return -1;
+      done += static_cast<int64_t>(parts[k].count);
+    }
+    return done;
+  }
   return WriteParts(parts, count, offset);
 }
 
@@ -377,26 +409,72 @@ int64_t TPhysicalFile::WriteParts(const osfile::TDiskPart* parts, size_t count, 
 
 void TPhysicalFile::ReadScattered(osfile::TDiskRead* reads, size_t count) {
   std::lock_guard<std::recursive_mutex> g(guard_);
-  if (handle_ == osfile::kInvalidHandle)
-    TAbstractFile::ReadScattered(reads, count);  // each answers -1, as ReadAt does
+  if (handle_ == osfile::kInvalidHandle || held_)
+    TAbstractFile::ReadScattered(reads, count);  // each as ReadAt answers it
   else
     DiskServices().ReadScattered(handle_, reads, count);
 }
 
 bool TPhysicalFile::Flush() {
   std::lock_guard<std::recursive_mutex> g(guard_);
-  return handle_ != osfile::kInvalidHandle && DiskServices().Flush(handle_);
+  if (handle_ == osfile::kInvalidHandle || (held_ && !Spill())) return false;
+  return DiskServices().Flush(handle_);
 }
 
 bool TPhysicalFile::Stamp(osfile::TDiskFileStamp& stamp) {
   std::lock_guard<std::recursive_mutex> g(guard_);
-  return handle_ != osfile::kInvalidHandle && DiskServices().Stamp(handle_, stamp);
+  // A held file's disk stamp does not follow its bytes: it has none, as a
+  // memory file has none.
+  return handle_ != osfile::kInvalidHandle && !held_ && DiskServices().Stamp(handle_, stamp);
 }
 
 int64_t TPhysicalFile::Seek(uint32_t, int origin, int64_t offset) {
   std::lock_guard<std::recursive_mutex> g(guard_);
   if (handle_ == osfile::kInvalidHandle) return 0;
+  if (held_) {
+    const int64_t base = origin == 0 ? 0 : origin == 1 ? heldPosition_ : heldImage_.size;
+    if (base + offset < 0) return -1;
+    heldPosition_ = base + offset;
+    return heldPosition_;
+  }
   return DiskServices().Seek(handle_, origin, offset);
+}
+
+void TPhysicalFile::Hold(int64_t limit) {
+  std::lock_guard<std::recursive_mutex> g(guard_);
+  if (handle_ == osfile::kInvalidHandle || held_ || limit <= 0) return;
+  TDiskServices& disk = DiskServices();
+  const int64_t position = disk.Seek(handle_, 1, 0);
+  const int64_t size = disk.Seek(handle_, 2, 0);
+  disk.Seek(handle_, 0, position);
+  if (position < 0 || size < 0 || size > limit) return;
+  TFileImage image;
+  image.EndAt(size);
+  if (size > 0 && disk.ReadAt(handle_, image.data.data(), size_t(size), 0) != size) return;
+  heldImage_ = std::move(image);
+  heldPosition_ = position;
+  holdLimit_ = limit;
+  held_ = true;
+}
+
+bool TPhysicalFile::HoldsUpTo(int64_t end) {
+  if (!held_) return false;
+  return end <= holdLimit_ || !Spill();
+}
+
+bool TPhysicalFile::Spill() {
+  TDiskServices& disk = DiskServices();
+  const int64_t size = heldImage_.size;
+  if (size > 0 && disk.WriteAt(handle_, heldImage_.data.data(), size_t(size), 0) != size)
+    return false;
+  // The disk file may still be longer than the bytes held.
+  if (disk.Seek(handle_, 0, size) != size || !disk.Truncate(handle_) ||
+      disk.Seek(handle_, 0, heldPosition_) != heldPosition_)
+    return false;
+  held_ = false;
+  end_ = -1;
+  heldImage_.EndAt(0);
+  return true;
 }
 
 bool TPhysicalFile::LockRange(uint64_t length, uint64_t offset) {
@@ -459,7 +537,7 @@ TFileList::TOpenResult TFileList::CreateLocked(const std::string& name, bool inM
 }
 
 TFileList::TOpenResult TFileList::OpenLocked(const std::string& name, bool inMemory, bool temporary,
-                                             bool exclusive) {
+                                             bool exclusive, int64_t holdBytes) {
   TAbstractFile* file = Find(name, inMemory);
   bool added = false;
   if (file != nullptr) {
@@ -480,6 +558,9 @@ TFileList::TOpenResult TFileList::OpenLocked(const std::string& name, bool inMem
     if (added) Remove(file);
     return {id, nullptr, false, false};
   }
+  // Only this open sees the file, and its close deletes it.
+  if (added && holdBytes > 0 && temporary && exclusive && !file->readOnly)
+    static_cast<TPhysicalFile*>(file)->Hold(holdBytes);
   return {id, file, file->readOnly, file->readOnlyAttribute};
 }
 
@@ -502,9 +583,9 @@ TFileList::TOpenResult TFileList::CreateFile(const std::string& name, bool inMem
 }
 
 TFileList::TOpenResult TFileList::OpenFile(const std::string& name, bool inMemory, bool temporary,
-                                           bool exclusive) {
+                                           bool exclusive, int64_t holdBytes) {
   std::lock_guard<std::mutex> g(lock_);
-  return OpenLocked(name, inMemory, temporary, exclusive);
+  return OpenLocked(name, inMemory, temporary, exclusive, holdBytes);
 }
 
 int32_t TFileList::CloseFile(TAbstractFile* file, bool, uint32_t handleId) {

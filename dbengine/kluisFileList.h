@@ -90,6 +90,22 @@ class TAbstractFile {
   uint32_t lastHandleId_ = 0;
 };
 
+// A file's bytes kept in memory: those of a memory file, and those a disk
+// file holds back while it is small (TPhysicalFile::Hold). The caller holds
+// the file's lock.
+struct TFileImage {
+  static constexpr int64_t kGrowStep = 4096;
+  std::vector<uint8_t> data;  // its size is the reserved room
+  int64_t size = 0;
+  // Copies count bytes from offset on (fewer at the end).
+  int64_t CopyOut(void* buffer, size_t count, int64_t offset) const;
+  // Stores count bytes at offset, growing the file.
+  int64_t CopyIn(const void* buffer, size_t count, int64_t offset);
+  // Ends the file at size: nothing left to keep frees the buffer; otherwise
+  // the buffer only grows, never shrinks.
+  void EndAt(int64_t end);
+};
+
 // A file of the in-memory database: its bytes, and byte-range locks emulated
 // in a list that every handle of the process sees.
 class TMemoryFile : public TAbstractFile {
@@ -120,13 +136,7 @@ class TMemoryFile : public TAbstractFile {
   struct TLockEntry {
     uint64_t start, end, length;  // end inclusive
   };
-  // Copies count bytes from offset on (fewer at the end); the lock is held.
-  int64_t CopyOut(void* buffer, size_t count, int64_t offset) const;
-  // Stores count bytes at offset, growing the file; the lock is held.
-  int64_t CopyIn(const void* buffer, size_t count, int64_t offset);
-  static constexpr int64_t kGrowStep = 4096;
-  std::vector<uint8_t> data_;  // its size is the reserved room
-  int64_t size_ = 0;
+  TFileImage image_;
   std::vector<TLockEntry> locks_;
 };
 
@@ -156,8 +166,27 @@ class TPhysicalFile : public TAbstractFile {
   bool UnlockSpan(uint64_t length, uint64_t offset) override;
   bool IsMemory() const override { return false; }
 
+  // Keeps the open file's bytes in memory from now on while they come to at
+  // most limit bytes, for a file no other process opens and that is deleted
+  // at its close (a statement's own temporary result): its writes, reads
+  // and cuts are then copies in memory, not system calls. Past the limit,
+  // and before a rename or a forced write, the bytes go to the disk file and
+  // the file goes on there. Nothing when the file is larger already.
+  void Hold(int64_t limit);
+  bool Held() const { return held_; }
+
  private:
   int64_t WriteParts(const osfile::TDiskPart* parts, size_t count, int64_t offset);
+  // Writes the held bytes to the disk file and stops holding; false when
+  // the disk refuses them (the bytes stay held).
+  bool Spill();
+  // Whether a held file stays held with bytes up to end; spilled otherwise.
+  bool HoldsUpTo(int64_t end);
+
+  bool held_ = false;
+  int64_t holdLimit_ = 0;
+  TFileImage heldImage_;
+  int64_t heldPosition_ = 0;  // the one position the handles share
 
   osfile::TDiskHandle handle_ = osfile::kInvalidHandle;
   // Where the file ends as this object's writes left it; -1 when unknown
@@ -184,7 +213,10 @@ class TFileList {
   };
 
   TOpenResult CreateFile(const std::string& name, bool inMemory, bool temporary);
-  TOpenResult OpenFile(const std::string& name, bool inMemory, bool temporary, bool exclusive);
+  // holdBytes: a temporary disk file opened exclusively keeps its bytes in
+  // memory up to that many (TPhysicalFile::Hold); 0 never.
+  TOpenResult OpenFile(const std::string& name, bool inMemory, bool temporary, bool exclusive,
+                       int64_t holdBytes = 0);
   int32_t CloseFile(TAbstractFile* file, bool inMemory, uint32_t handleId);
   int32_t DeleteFile(const std::string& name, bool inMemory);
   int32_t RenameFile(const std::string& name, bool inMemory, const std::string& newName);
@@ -199,7 +231,8 @@ class TFileList {
   static constexpr size_t kCopyBlock = 65536;
   TAbstractFile* Find(const std::string& name, bool inMemory);
   TOpenResult CreateLocked(const std::string& name, bool inMemory, bool temporary);
-  TOpenResult OpenLocked(const std::string& name, bool inMemory, bool temporary, bool exclusive);
+  TOpenResult OpenLocked(const std::string& name, bool inMemory, bool temporary, bool exclusive,
+                         int64_t holdBytes = 0);
   int32_t CloseLocked(TAbstractFile* file, uint32_t handleId);
   void Remove(TAbstractFile* file);
   int32_t Copy(TAbstractFile* from, uint32_t fromId, TAbstractFile* to, uint32_t toId,

@@ -165,6 +165,10 @@ class TSortOutput {
     return request_.limit < 0 || count_ < request_.limit;
   }
 
+  // A record taken where no key, group, DISTINCT or limit can refuse or fold
+  // it: the same as Take.
+  void TakePlain(const uint8_t* record) { Append(record); }
+
   // Finishes the last group and writes what is left; the number of records.
   int32_t End() {
     if (grouping_ && groupOpen_) FinishGroup();
@@ -451,6 +455,8 @@ struct TRecordSorter::TState {
   std::unique_ptr<TSortOutput> inOrder;
   std::vector<uint8_t> key;
   bool full = false;  // the limit was reached
+  // Without a limit either: every record is taken as it comes.
+  bool plain = false;
 };
 
 TRecordSorter::TRecordSorter(TDataFile& file, const TRecordSortRequest& request) {
@@ -462,6 +468,7 @@ TRecordSorter::TRecordSorter(TDataFile& file, const TRecordSortRequest& request)
   if (request.keyFields.empty() && !request.distinct && !request.group) {
     state_->inOrder = std::make_unique<TSortOutput>(file, state_->request, state_->keys);
     state_->key.resize(state_->keys.Size());
+    state_->plain = request.limit < 0;
   }
 }
 
@@ -477,6 +484,12 @@ void TRecordSorter::EndFile(TDataFile& file, int32_t written) {
 
 void TRecordSorter::Add(const uint8_t* record) {
   TState& s = *state_;
+  if (s.plain) {
+    // The output numbers the record itself.
+    ++s.added;
+    s.inOrder->TakePlain(record);
+    return;
+  }
   std::memcpy(s.image.data(), record, s.image.size());
   // Its arrival number as its ID: the key's tail keeps equal keys in order.
   ++s.added;

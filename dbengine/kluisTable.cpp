@@ -3,6 +3,7 @@
 #include "dbengine/kluisTable.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <thread>
 #include <utility>
@@ -23,7 +24,18 @@ using namespace kluis;
 
 namespace {
 constexpr int32_t kInitialBitmapRecords = 8192;
+// A result of a few thousand rows stays in memory; a larger one is written
+// to its files as before.
+std::atomic<int64_t> gHeldResultBytes{int64_t(1) << 20};
 }  // namespace
+
+int64_t TDataTable::HeldResultBytes() {
+  return gHeldResultBytes.load(std::memory_order_relaxed);
+}
+
+void TDataTable::SetHeldResultBytes(int64_t bytes) {
+  gHeldResultBytes.store(bytes, std::memory_order_relaxed);
+}
 
 TDataTable::TDataTable(TDataDirectory* database)
     : database_(database),
@@ -92,6 +104,7 @@ void TDataTable::ConfigureFiles(bool exclusive) {
     file->SetExclusive(exclusive);
     file->SetInMemory(inMemory_);
     file->SetTemporary(temporary_);
+    file->SetHoldBytes(heldResult_ && temporary_ && !inMemory_ ? HeldResultBytes() : 0);
   }
   // A temporary table is never journalled: its journal's name, which takes
   // a look through the folder while the table is being made, is not needed.

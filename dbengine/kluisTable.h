@@ -52,6 +52,13 @@ class TDataTable {
   bool InMemory() const { return inMemory_; }
   void SetTemporary(bool v) { temporary_ = v; }
   bool Temporary() const { return temporary_; }
+  // A statement's own temporary result: each of its files keeps its bytes
+  // in memory while they come to at most HeldResultBytes() (TPhysicalFile::
+  // Hold), so a small result is written and read back without system calls.
+  void SetHeldResult(bool v) { heldResult_ = v; }
+  static int64_t HeldResultBytes();
+  // For tests: another limit for the results opened after it (0: none held).
+  static void SetHeldResultBytes(int64_t bytes);
   bool IsOpen() const { return open_; }
   bool ReadOnly() const { return readOnly_; }
   bool ReadOnlyAttribute() const { return readOnlyAttribute_; }
@@ -223,6 +230,7 @@ class TDataTable {
   bool readOnlyAttribute_ = false;
   bool inMemory_ = false;
   bool temporary_ = false;
+  bool heldResult_ = false;
   bool indexRecreated_ = false;
   bool repairOpen_ = false;
   bool tableReadLockHeld_ = false;

@@ -181,6 +181,12 @@ bool TRecordsBitmap::FindNext(int32_t& position, int32_t count, int32_t& counter
     const int64_t wordLast = std::min<int64_t>(static_cast<int64_t>(index) * 32 + 32, size_);
     uint32_t w = (Word(index) >> shift) & ValidMask(c, static_cast<int32_t>(wordLast));
     if (w != 0) {
+      if (count - found == 1) {
+        // The next set record is the one looked for (a step of one).
+        position = static_cast<int32_t>(c + std::countr_zero(w));
+        ++counter;
+        return true;
+      }
       const int bits = BitsInWord(w);
       if (found + bits < count) {
         // Every set record of the word is passed: position ends on the last.

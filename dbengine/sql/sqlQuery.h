@@ -453,6 +453,8 @@ class TDataQuery : public TExprSubQuery {
     const TResultField* column = nullptr;
     TFieldDesc source;
     TFieldDesc result;
+    // A number of the same type and size: its bytes are copied as they are.
+    bool sameBytes = false;
   };
   void CopyBlob(TSourceTable& table, const TCopyColumn& column, uint8_t* record);
   void WriteResultBlob(const TFieldDesc& field, uint8_t* record, const void* data, uint32_t size);

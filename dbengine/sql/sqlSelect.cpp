@@ -459,6 +459,9 @@ void TDataQuery::CreateResultTable() {
     k.column = &c;
     k.result = ResultDescs[c.FieldNumber - 1u];
     if (!c.CountStar) c.SourceTable->FieldByNumber(c.SourceFieldNumber, k.source);
+    k.sameBytes = !c.CountStar && c.Aggregate == akNone && !k.source.IsAutoInc() &&
+                  k.source.Type() == k.result.Type() && exprtype::IsNumericType(k.source.Type()) &&
+                  k.source.PhysicalSize() == k.result.PhysicalSize();
     copyPlan_.push_back(k);
   }
 }
@@ -472,6 +475,13 @@ void TDataQuery::CopySourceColumns(uint8_t* record) {
     }
     TSourceTable& t = *c.SourceTable;
     uint8_t* source = t.RecordBuffer.data();
+    if (k.sameBytes) {
+      const uint8_t* at = source + k.source.Offset();
+      if (at[0] == 0) continue;  // NULL: the record is zero-filled
+      record[k.result.Offset()] = 1;
+      std::memcpy(record + k.result.Offset() + 1, at + 1, k.result.PhysicalSize());
+      continue;
+    }
     if (k.source.IsAutoInc()) {
       const int32_t id = GetI32(source, kAutoIncOffset);
       if (t.AtEnd || id == 0) continue;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -263,6 +264,66 @@ TEST(KluisFileList, WritesPastTheEndGoOutAPageAtATime) {
   EXPECT_EQ(EngineCode([&] { h.WriteAt(19000, run.data(), run.size()); }), KLUIS_WRITEERR);
   EXPECT_EQ(disk.log.size(), 2u);
   h.Close();
+}
+
+// A temporary file opened exclusively with a hold limit (a statement's own
+// result) keeps its bytes in memory: nothing reaches the disk until the file
+// passes the limit or is forced out; then the disk file holds exactly the
+// bytes written, the file goes on there, and its close deletes it.
+TEST(KluisFileList, HeldFilesReachTheDiskOnlyPastTheirLimit) {
+  TTempFolder tmp;
+  TWriteLogDisk disk;
+  for (bool forced : {false, true}) {
+    SCOPED_TRACE(forced ? "forced out" : "past the limit");
+    const std::string name = tmp / "Uitkomst.DAT";
+    MakeFile(name, 10);
+    disk.log.clear();
+    TFileHandler h;
+    h.SetFileName(name);
+    h.SetTemporary(true);
+    h.SetExclusive(true);
+    h.SetHoldBytes(8192);
+    h.Open();
+    std::string expect = ReadWholeFile(name);
+    const auto put = [&](int64_t at, const std::string& bytes) {
+      if (expect.size() < size_t(at) + bytes.size()) expect.resize(size_t(at) + bytes.size(), 0);
+      expect.replace(size_t(at), bytes.size(), bytes);
+    };
+    h.WriteAt(4, "abc", 3);
+    put(4, "abc");
+    h.Seek(0, 6000);
+    h.Write("staart", 6);
+    put(6000, "staart");
+    const std::string a(300, 'x'), b(200, 'y');
+    const osfile::TDiskPart parts[] = {{a.data(), a.size()}, {b.data(), b.size()}};
+    h.WritePartsAt(5800, parts, 2);
+    put(5800, a + b);
+    h.TruncateAt(5990);
+    expect.resize(5990);
+    char buf[8] = {};
+    h.Seek(0, 3);
+    EXPECT_EQ(h.Read(buf, 5, false), 5);
+    EXPECT_EQ(std::string(buf, 5), expect.substr(3, 5));
+    EXPECT_EQ(h.ReadAt(5985, buf, 8, true), 5);
+    EXPECT_EQ(h.GetFileSize(), 5990);
+    EXPECT_TRUE(disk.log.empty());
+    EXPECT_EQ(ReadWholeFile(name), std::string(10, 'k')) << "the disk file as it was";
+    if (forced) {
+      h.Flush();
+    } else {
+      const std::string c(3000, 'q');
+      h.WriteAt(5500, c.data(), c.size());
+      put(5500, c);
+    }
+    EXPECT_FALSE(disk.log.empty());
+    EXPECT_EQ(ReadWholeFile(name), expect);
+    EXPECT_EQ(h.GetFileSize(), int64_t(expect.size()));
+    h.TruncateAt(100);
+    expect.resize(100);
+    EXPECT_EQ(ReadWholeFile(name), expect) << "on disk from then on";
+    h.Close();
+    EXPECT_FALSE(std::filesystem::exists(name)) << "temporary: deleted at its close";
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "dbengine/kluisTable.h"
 #include "dbengine/sql/sqlQuery.h"
 #include "dbengine/sql/sqlStatement.h"
 #include "dbengine/sql/sqlTestDb.h"
@@ -605,6 +606,73 @@ TEST(SqlSelect, IndexRangesStopExactlyAtTheirBounds) {
       got.push_back(row.at(0));
     EXPECT_EQ(got, expected);
   }
+}
+
+// A statement's own result keeps its files in memory up to a limit and goes
+// on in its files past it: the rows and their order are those of a result
+// never held, for each way a result is filled (in arrival order, sorted on
+// the way in, sorted after, grouped, cut by TOP, with BLOBs through the
+// cursor's append), and for a statement run again after its result spilled.
+TEST(SqlSelect, ResultsHeldInMemorySpillToTheirFilesWithTheSameRows) {
+  struct TLimit {
+    ~TLimit() { TDataTable::SetHeldResultBytes(kept); }
+    int64_t kept = TDataTable::HeldResultBytes();
+  } restore;
+  TSqlTestDb t;
+  t.CreateTable("Post",
+                {{"Id", kdtInteger},
+                 {"Groep", kdtInteger},
+                 {"Naam", kdtString, 30},
+                 {"Notitie", kdtBlob, 0, 0, kstMemo}},
+                {{"", {1}, {}, true}});
+  std::vector<TSqlRow> rows;
+  for (int id = 1; id <= 1500; ++id)
+    rows.push_back({std::to_string(id), std::to_string(id * 7 % 13), "post " + std::to_string(id),
+                    id % 100 == 0 ? TSqlValue("notitie " + std::to_string(id)) : std::nullopt});
+  t.Insert("Post", rows);
+  const std::vector<std::string> queries = {
+      "SELECT Id, Naam FROM Post WHERE Id >= 100 AND Id < 1400",
+      "SELECT Naam, Id, Groep FROM Post ORDER BY Groep DESC, Naam",
+      "SELECT DISTINCT Groep, Naam FROM Post WHERE Id > 700",
+      "SELECT Groep, COUNT(*), SUM(Id) FROM Post GROUP BY Groep",
+      "SELECT Id, Naam FROM Post ORDER BY Naam TOP 1200",
+      "SELECT Id, Notitie FROM Post WHERE Id > 300",
+  };
+  for (const std::string& sql : queries) {
+    SCOPED_TRACE(sql);
+    TDataTable::SetHeldResultBytes(0);
+    const std::vector<std::string> never = QueryRows(t, sql);
+    ASSERT_FALSE(never.empty());
+    for (int64_t limit : {int64_t(2048), int64_t(1) << 20}) {
+      TDataTable::SetHeldResultBytes(limit);
+      EXPECT_EQ(QueryRows(t, sql), never) << "held up to " << limit << " bytes";
+    }
+  }
+  // One statement run again: held, spilled past the limit, then on disk.
+  const auto never = [&] {
+    TDataTable::SetHeldResultBytes(0);
+    std::vector<std::string> out = QueryRows(t, "SELECT Id, Naam FROM Post");
+    TDataTable::SetHeldResultBytes(4096);
+    return out;
+  };
+  TDataTable::SetHeldResultBytes(4096);
+  TQueryStatement s(t.db);
+  s.Prepare("SELECT Id, Naam FROM Post");
+  const auto run = [&] {
+    std::vector<std::string> out;
+    for (const auto& row : ReadResult(*s.Execute()).rows)
+      out.push_back(row.at(0) + "|" + row.at(1));
+    return out;
+  };
+  t.Query("DELETE FROM Post WHERE Id > 10");
+  EXPECT_EQ(run(), never());
+  EXPECT_EQ(run(), never());
+  t.Insert("Post", std::vector<TSqlRow>(rows.begin() + 10, rows.end()));
+  const std::vector<std::string> all = never();
+  ASSERT_EQ(all.size(), rows.size());
+  EXPECT_EQ(run(), all);
+  t.Query("DELETE FROM Post WHERE Id > 10");
+  EXPECT_EQ(run(), never());
 }
 
 }  // namespace sqlselect_test
