@@ -20,6 +20,15 @@
 // disk between the two, so that its write-back of the fill and the untimed
 // run does not fall in the timed one (a bulk insert starts from new files).
 //
+// The workloads that start from a filled table share its fill: the first of
+// them for a kind of table, size and budget fills the table as each of them
+// did before (the same inserts in the same order, the flush), closes it and
+// keeps its files in a temporary folder until the program ends. A workload
+// that only reads opens those files where they lie and is checked to leave
+// them as they were; one that changes the table works on a copy of them.
+// Each opens its table anew, so both sides' caches start empty and its
+// untimed run fills them. A workload's peak counts its fill's.
+//
 // The engine runs a second time with its rollback journals off
 // (TKluisNoJournal), and one more workload of its own shows their cost where
 // it is highest: 2,000 changes through a shared open, each flushed alone.
@@ -57,6 +66,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <random>
@@ -145,8 +155,10 @@ namespace {
 class TPeakWatch {
  public:
   TPeakWatch() : base_(liveBytes.load()) { peakBytes.store(base_); }
-  void Report(benchmark::State& state) const {
-    state.counters["peak_MB"] = double(peakBytes.load() - base_) / double(1 << 20);
+  double MB() const { return double(peakBytes.load() - base_) / double(1 << 20); }
+  // At least `before`: the peak of what the workload's table took to make.
+  void Report(benchmark::State& state, double before = 0) const {
+    state.counters["peak_MB"] = std::max(MB(), before);
   }
 
  private:
@@ -248,42 +260,13 @@ void Give8MB(TDataSession& s) {
 
 class TKluis {
  public:
-  // Without a primary key the table's key is a unique index of its own.
-  explicit TKluis(const TConfig& c, bool primaryKey = true)
+  // Without a primary key the table's key is a unique index of its own. The
+  // table is made in `dir`, or opened there where `make` is false.
+  TKluis(const TConfig& c, const std::string& dir, bool make, bool primaryKey = true)
       : work_(Work(c.rows)), primaryKey_(primaryKey) {
     if (c.budget == k8MB) Give8MB(session_);
-    db_ = session_.OpenDatabase("", folder_.Dir());
-    TTableCreateArgs a;
-    TFieldDesc id, code, grp;
-    id.SetName("Id");
-    id.SetType(kdtInteger);
-    code.SetName("Code");
-    code.SetType(kdtString);
-    code.SetDeclaredSize(12);
-    grp.SetName("Grp");
-    grp.SetType(kdtInteger);
-    a.fields = {id, code, grp};
-    TIndexDesc primary, byCode, byGrp;
-    primary.SetKeyFieldNumber(0, 1);
-    primary.Bytes()[TIndexDesc::kKeyFieldCount] = 1;
-    byCode.SetName("ByCode");
-    byCode.SetKeyFieldNumber(0, 2);
-    byCode.Bytes()[TIndexDesc::kKeyFieldCount] = 1;
-    byCode.Bytes()[TIndexDesc::kUnique] = 1;
-    byGrp.SetName("ByGrp");
-    byGrp.SetKeyFieldNumber(0, 3);
-    byGrp.Bytes()[TIndexDesc::kKeyFieldCount] = 1;
-    a.indexes = {primary, byCode, byGrp};
-    if (!primaryKey) {
-      TIndexDesc byId = primary;
-      byId.SetName(kKeyIndex);
-      byId.Bytes()[TIndexDesc::kUnique] = 1;
-      a.indexes = {TIndexDesc(), byId, byCode, byGrp};
-    }
-    TDataCursor maker(db_);
-    maker.SetTableName("Bench");
-    maker.SetExclusive(true);
-    TTableMaintenance(maker).CreateTable(a);
+    db_ = session_.OpenDatabase("", dir);
+    if (make) Make();
     Reopen(true);
   }
   ~TKluis() { cursor_.reset(); }
@@ -375,9 +358,41 @@ class TKluis {
 
  private:
   static constexpr const char* kKeyIndex = "ById";
+  void Make() {
+    TTableCreateArgs a;
+    TFieldDesc id, code, grp;
+    id.SetName("Id");
+    id.SetType(kdtInteger);
+    code.SetName("Code");
+    code.SetType(kdtString);
+    code.SetDeclaredSize(12);
+    grp.SetName("Grp");
+    grp.SetType(kdtInteger);
+    a.fields = {id, code, grp};
+    TIndexDesc primary, byCode, byGrp;
+    primary.SetKeyFieldNumber(0, 1);
+    primary.Bytes()[TIndexDesc::kKeyFieldCount] = 1;
+    byCode.SetName("ByCode");
+    byCode.SetKeyFieldNumber(0, 2);
+    byCode.Bytes()[TIndexDesc::kKeyFieldCount] = 1;
+    byCode.Bytes()[TIndexDesc::kUnique] = 1;
+    byGrp.SetName("ByGrp");
+    byGrp.SetKeyFieldNumber(0, 3);
+    byGrp.Bytes()[TIndexDesc::kKeyFieldCount] = 1;
+    a.indexes = {primary, byCode, byGrp};
+    if (!primaryKey_) {
+      TIndexDesc byId = primary;
+      byId.SetName(kKeyIndex);
+      byId.Bytes()[TIndexDesc::kUnique] = 1;
+      a.indexes = {TIndexDesc(), byId, byCode, byGrp};
+    }
+    TDataCursor maker(db_);
+    maker.SetTableName("Bench");
+    maker.SetExclusive(true);
+    TTableMaintenance(maker).CreateTable(a);
+  }
   const TWorkload& work_;
   const bool primaryKey_;
-  TFolder folder_;
   TDataSession session_;
   TDataDirectory* db_;
   std::unique_ptr<TDataCursor> cursor_;
@@ -388,7 +403,8 @@ class TKluis {
 // The engine with its rollback journals off, to measure what they cost.
 class TKluisNoJournal : public TKluis {
  public:
-  explicit TKluisNoJournal(const TConfig& c) : TKluis((kluis::SetTableJournals(false), c)) {}
+  TKluisNoJournal(const TConfig& c, const std::string& dir, bool make)
+      : TKluis((kluis::SetTableJournals(false), c), dir, make) {}
   ~TKluisNoJournal() { kluis::SetTableJournals(true); }
 };
 
@@ -398,20 +414,25 @@ class TKluisNoJournal : public TKluis {
 // deleted records, the last deleted first.
 class TKluisNoPrimary : public TKluis {
  public:
-  explicit TKluisNoPrimary(const TConfig& c) : TKluis(c, false) {}
+  TKluisNoPrimary(const TConfig& c, const std::string& dir, bool make)
+      : TKluis(c, dir, make, false) {}
 };
 
 // ---- SQLite -------------------------------------------------------------------------------------
 
 class TSqlite {
  public:
-  explicit TSqlite(const TConfig& c, const char* journalMode = "DELETE", bool integerKey = false)
-      : work_(Work(c.rows)), config_(c), journalMode_(journalMode) {
+  // The table is made in `dir`, or opened there where `make` is false.
+  TSqlite(const TConfig& c, const std::string& dir, bool make, const char* journalMode = "DELETE",
+          bool integerKey = false)
+      : work_(Work(c.rows)), config_(c), journalMode_(journalMode), file_(dir + "bench.db") {
     Connect(true);
-    Exec(std::string("CREATE TABLE bench(id ") + (integerKey ? "INTEGER" : "INT") +
-         " PRIMARY KEY, code TEXT NOT NULL, grp INTEGER)");
-    Exec("CREATE UNIQUE INDEX bycode ON bench(code)");
-    Exec("CREATE INDEX bygrp ON bench(grp)");
+    if (make) {
+      Exec(std::string("CREATE TABLE bench(id ") + (integerKey ? "INTEGER" : "INT") +
+           " PRIMARY KEY, code TEXT NOT NULL, grp INTEGER)");
+      Exec("CREATE UNIQUE INDEX bycode ON bench(code)");
+      Exec("CREATE INDEX bygrp ON bench(grp)");
+    }
     Prepare();
   }
   ~TSqlite() { Disconnect(); }
@@ -482,8 +503,7 @@ class TSqlite {
 
  private:
   void Connect(bool exclusive) {
-    if (sqlite3_open((folder_.Dir() + "bench.db").c_str(), &db_) != SQLITE_OK)
-      throw std::runtime_error("sqlite open");
+    if (sqlite3_open(file_.c_str(), &db_) != SQLITE_OK) throw std::runtime_error("sqlite open");
     Exec(std::string("PRAGMA journal_mode=") + journalMode_);
     Exec("PRAGMA synchronous=OFF");
     if (exclusive) Exec("PRAGMA locking_mode=EXCLUSIVE");
@@ -517,7 +537,7 @@ class TSqlite {
   const TWorkload& work_;
   TConfig config_;
   const char* journalMode_;
-  TFolder folder_;
+  const std::string file_;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* insert_ = nullptr;
   sqlite3_stmt* lookup_ = nullptr;
@@ -529,82 +549,157 @@ class TSqlite {
 // SQLite with its rollback journal in memory.
 class TSqliteMemoryJournal : public TSqlite {
  public:
-  explicit TSqliteMemoryJournal(const TConfig& c) : TSqlite(c, "MEMORY") {}
+  TSqliteMemoryJournal(const TConfig& c, const std::string& dir, bool make)
+      : TSqlite(c, dir, make, "MEMORY") {}
 };
 
 // SQLite with the key as the rows' own number, the rows in key order.
 class TSqliteIntegerKey : public TSqlite {
  public:
-  explicit TSqliteIntegerKey(const TConfig& c) : TSqlite(c, "DELETE", true) {}
+  TSqliteIntegerKey(const TConfig& c, const std::string& dir, bool make)
+      : TSqlite(c, dir, make, "DELETE", true) {}
 };
 
 // ---- the workloads ------------------------------------------------------------------------------
+
+// The size of every file a table left in `dir`, in MB, as a counter named
+// by the file's extension ("DAT_MB", "IDX_MB", "db_MB").
+void ReportFiles(benchmark::State& state, const std::string& dir) {
+  for (const auto& f : std::filesystem::directory_iterator(dir)) {
+    if (!f.is_regular_file()) continue;
+    const std::string extension = f.path().extension().string();
+    const std::string name = extension.empty() ? f.path().filename().string() : extension.substr(1);
+    state.counters[name + "_MB"] = double(f.file_size()) / double(1 << 20);
+  }
+}
 
 template <class TDb>
 void BulkInsert(benchmark::State& state) {
   const TConfig c = ConfigOf(state);
   TPeakWatch peak;
   {
-    TDb warmUp(c);
+    TFolder folder;
+    TDb warmUp(c, folder.Dir(), true);
     warmUp.InsertAll();
   }
   for (auto _ : state) {
     state.PauseTiming();
-    auto db = std::make_unique<TDb>(c);
+    auto folder = std::make_unique<TFolder>();
+    auto db = std::make_unique<TDb>(c, folder->Dir(), true);
     state.ResumeTiming();
     db->InsertAll();
     state.PauseTiming();
     db.reset();
+    ReportFiles(state, folder->Dir());
+    folder.reset();
     state.ResumeTiming();
   }
   peak.Report(state);
   state.SetItemsProcessed(state.iterations() * c.rows);
 }
 
-// A filled table and a workload that leaves it as it was.
+// Each file of a folder with its size and the time it was last written.
+using TFileStamps = std::map<std::string, std::pair<uintmax_t, std::filesystem::file_time_type>>;
+TFileStamps StampsOf(const std::string& dir) {
+  TFileStamps stamps;
+  for (const auto& f : std::filesystem::directory_iterator(dir))
+    stamps[f.path().filename().string()] = {f.file_size(), f.last_write_time()};
+  return stamps;
+}
+
+// A table filled once for all workloads of one kind of table, size and
+// budget that start from a filled table, with the peak of its fill: a fill
+// of a million rows takes most of a minute, and every repetition of every
+// such workload filled its own. The fill is the one each of them made: the
+// same inserts in the same order, on the same kind of table with the same
+// budget, flushed and closed. It is kept in its temporary folder until the
+// program ends.
+struct TKeptFill {
+  TFolder folder;
+  TFileStamps files;
+  double peakMB = 0;
+};
+
+template <class TDb>
+const TKeptFill& KeptFill(const TConfig& c) {
+  static std::map<std::pair<int32_t, int>, std::unique_ptr<TKeptFill>> kept;
+  std::unique_ptr<TKeptFill>& fill = kept[{c.rows, c.budget}];
+  if (fill == nullptr) {
+    auto made = std::make_unique<TKeptFill>();
+    TPeakWatch peak;
+    {
+      TDb db(c, made->folder.Dir(), true);
+      db.InsertAll();
+    }
+    made->peakMB = peak.MB();
+    made->files = StampsOf(made->folder.Dir());
+    fill = std::move(made);
+  }
+  return *fill;
+}
+
+// A workload on a filled table, through an exclusive open or a shared one;
+// the table starts as a table just filled and closed, opened anew. A
+// workload that only reads opens the kept fill where it lies (and must leave
+// it as it was); one that `changes` the table gets a copy of its files. Its
+// peak counts the fill's, as when each workload filled its own table.
 template <class TDb, class Run>
-void OnFilledTable(benchmark::State& state, bool exclusive, Run run) {
+void OnFilledTable(benchmark::State& state, bool exclusive, bool changes, Run run) {
   const TConfig c = ConfigOf(state);
-  TPeakWatch peak;
-  TDb db(c);
-  db.InsertAll();
-  if (!exclusive) db.Reopen(false);
-  run(db);
-  benchsupport::SettleTemporaryDisk();
-  for (auto _ : state)
+  const TKeptFill& fill = KeptFill<TDb>(c);
+  std::unique_ptr<TFolder> copy;
+  if (changes) {
+    copy = std::make_unique<TFolder>();
+    for (const auto& [name, stamp] : fill.files)
+      std::filesystem::copy_file(fill.folder.Dir() + name, copy->Dir() + name);
+  }
+  const std::string dir = copy != nullptr ? copy->Dir() : fill.folder.Dir();
+  {
+    TPeakWatch peak;
+    TDb db(c, dir, false);
+    if (!exclusive) db.Reopen(false);
     run(db);
-  peak.Report(state);
+    benchsupport::SettleTemporaryDisk();
+    for (auto _ : state)
+      run(db);
+    peak.Report(state, fill.peakMB);
+  }
+  ReportFiles(state, dir);
+  if (!changes && StampsOf(dir) != fill.files)
+    throw std::logic_error("a workload that only reads changed the table it shares");
   state.SetItemsProcessed(state.iterations() * c.rows);
 }
 
 template <class TDb>
 void PointLookups(benchmark::State& state) {
-  OnFilledTable<TDb>(state, true, [](TDb& db) { benchmark::DoNotOptimize(db.LookupAll()); });
+  OnFilledTable<TDb>(state, true, false, [](TDb& db) { benchmark::DoNotOptimize(db.LookupAll()); });
 }
 
 template <class TDb>
 void SharedLookups(benchmark::State& state) {
-  OnFilledTable<TDb>(state, false, [](TDb& db) { benchmark::DoNotOptimize(db.LookupAll()); });
+  OnFilledTable<TDb>(state, false, false,
+                     [](TDb& db) { benchmark::DoNotOptimize(db.LookupAll()); });
 }
 
 template <class TDb>
 void KeyOrderScan(benchmark::State& state) {
-  OnFilledTable<TDb>(state, true, [](TDb& db) { benchmark::DoNotOptimize(db.Scan()); });
+  OnFilledTable<TDb>(state, true, false, [](TDb& db) { benchmark::DoNotOptimize(db.Scan()); });
 }
 
 template <class TDb>
 void RangeScans(benchmark::State& state) {
-  OnFilledTable<TDb>(state, true, [](TDb& db) { benchmark::DoNotOptimize(db.RangeScans()); });
+  OnFilledTable<TDb>(state, true, false,
+                     [](TDb& db) { benchmark::DoNotOptimize(db.RangeScans()); });
 }
 
 template <class TDb>
 void DeleteHalfReinsert(benchmark::State& state) {
-  OnFilledTable<TDb>(state, true, [](TDb& db) { db.DeleteHalfAndReinsert(); });
+  OnFilledTable<TDb>(state, true, true, [](TDb& db) { db.DeleteHalfAndReinsert(); });
 }
 
 template <class TDb>
 void SharedModifies(benchmark::State& state) {
-  OnFilledTable<TDb>(state, false, [](TDb& db) { db.SharedModifies(); });
+  OnFilledTable<TDb>(state, false, true, [](TDb& db) { db.SharedModifies(); });
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
@@ -655,6 +750,9 @@ class TRatioReporter : public benchmark::ConsoleReporter {
         f.cpu = r.GetAdjustedCPUTime();
         auto peak = r.counters.find("peak_MB");
         f.peakMB = peak != r.counters.end() ? double(peak->second) : 0;
+        for (const auto& [counter, value] : r.counters)
+          if (counter != "peak_MB" && counter.ends_with("_MB"))
+            f.files[counter.substr(0, counter.size() - 3)] = double(value);
       }
     }
   }
@@ -685,6 +783,7 @@ class TRatioReporter : public benchmark::ConsoleReporter {
                "(SQLite with its journal in memory)");
     PrintPairs("TKluisNoPrimary", "TSqlite", "Kluis", "SQLite",
                "(the engine's table without a primary key: new records at the end)");
+    PrintFiles();
   }
 
  private:
@@ -712,9 +811,29 @@ class TRatioReporter : public benchmark::ConsoleReporter {
     }
   }
 
+  // The tables' files after the runs, in MB: the engine's record and index
+  // files, SQLite's database in both layouts.
+  void PrintFiles() const {
+    std::printf("\n%-19s %8s %7s | %9s %9s | %9s %9s   (files after the runs, MB)\n", "workload",
+                "rows", "budget", "Kluis DAT", "Kluis IDX", "SQLite", "int key");
+    for (const auto& [key, engines] : figures_) {
+      auto size = [&](const char* engine, const char* file) {
+        auto e = engines.find(engine);
+        if (e == engines.end()) return std::string("-");
+        auto f = e->second.files.find(file);
+        return f == e->second.files.end() ? std::string("-") : platform::FixedText(f->second, 1);
+      };
+      std::printf("%-19s %8ld %7s | %9s %9s | %9s %9s\n", std::get<0>(key).c_str(),
+                  std::get<1>(key), std::get<2>(key) == k8MB ? "8 MB" : "default",
+                  size("TKluis", "DAT").c_str(), size("TKluis", "IDX").c_str(),
+                  size("TSqlite", "db").c_str(), size("TSqliteIntegerKey", "db").c_str());
+    }
+  }
+
   using TKey = std::tuple<std::string, long, int>;
   struct TFigures {
     double wall = 0, cpu = 0, peakMB = 0;
+    std::map<std::string, double> files;  // MB by the file's extension
   };
   std::map<TKey, std::map<std::string, TFigures>> figures_;
 };
