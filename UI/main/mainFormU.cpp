@@ -56,6 +56,10 @@
 
 namespace {
 
+constexpr const char* kGeenUpdateAdres =
+    "Voor deze installatie is geen internetadres ingesteld waar het programma naar updates kan "
+    "zoeken.";
+
 std::function<void(QWidget*)>& ResetRunner() {
 #ifdef PALENTOR_MAKER
   static std::function<void(QWidget*)> runner = RunResetVoorVerspreiding;
@@ -1228,6 +1232,11 @@ void TMainForm::ToonUpdateHistorie() {
 
 void TMainForm::CheckUpdates() {
   if (updateLoopt_) return;
+  // Without the maker data's update address there is nothing to ask.
+  if (TrimText(updateContext_->UpdateUrl()).empty()) {
+    ShowMessageBeep(kGeenUpdateAdres);
+    return;
+  }
   updateLoopt_ = true;
   UpdateActies();
   updateHandler_ =

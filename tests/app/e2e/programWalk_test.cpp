@@ -132,6 +132,26 @@ TMoney Oppervlakte(TProjectDeelRegel& regel) {
   return som;
 }
 
+// An installation whose maker data names no update address: asked by hand
+// for an update, the program says so instead of asking an empty address.
+TEST_F(ProgramWalk, AnUpdateCheckByHandWithoutAnAddressSaysSo) {
+  FirstStart(painter);
+  RunProgram([&](TMainForm& main) {
+    std::string melding;
+    painter.Then([&](QDialog& d) {
+      melding = static_cast<QMessageBox&>(d).text().toStdString();
+      d.done(QMessageBox::Ok);
+    });
+    Trigger(main, "actCheckUpdates");
+    ASSERT_TRUE(painter.Done());
+    EXPECT_EQ(melding,
+              "Voor deze installatie is geen internetadres ingesteld waar het programma naar "
+              "updates kan zoeken.");
+    EXPECT_FALSE(main.UpdateLoopt());
+    Trigger(main, "Afsluiten");
+  });
+}
+
 TEST_F(ProgramWalk, AFailureOfTheDataLayerInAnActionIsShownAndTheProgramGoesOn) {
   FirstStart(painter);
   std::string code;
