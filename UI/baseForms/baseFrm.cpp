@@ -15,7 +15,6 @@
 #include <QWindowStateChangeEvent>
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 #include "All/widgets/zylControls.h"
 #include "All/widgets/zylLayout.h"
@@ -60,15 +59,22 @@ void KeepTitleBarOnScreen(QWidget& window) {
 // frame, and then brings its title bar onto the screen.
 void KeepTitleBarOnScreenOnceFramed(QWidget& window) {
   if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;  // never framed
-  auto* timer = new QTimer(&window);
-  timer->setInterval(50);
-  auto looks = std::make_shared<int>(40);
-  QObject::connect(timer, &QTimer::timeout, &window, [&window, timer, looks] {
-    if (window.frameGeometry() == window.geometry() && --*looks > 0) return;
-    KeepTitleBarOnScreen(window);
-    timer->deleteLater();
-    timer->stop();
-  });
+  // One watch per window: a second place asked meanwhile starts it again.
+  static const QString kWatch = QStringLiteral("titleBarWatch");
+  auto* timer = window.findChild<QTimer*>(kWatch, Qt::FindDirectChildrenOnly);
+  if (timer == nullptr) {
+    timer = new QTimer(&window);
+    timer->setObjectName(kWatch);
+    timer->setInterval(50);
+    QObject::connect(timer, &QTimer::timeout, &window, [&window, timer] {
+      int looks = timer->property("looks").toInt();
+      timer->setProperty("looks", --looks);
+      if (window.frameGeometry() == window.geometry() && looks > 0) return;
+      KeepTitleBarOnScreen(window);
+      timer->stop();
+    });
+  }
+  timer->setProperty("looks", 40);
   timer->start();
 }
 
