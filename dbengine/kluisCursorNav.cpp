@@ -767,8 +767,8 @@ namespace {
 constexpr size_t kScanRunBytes = 64 * 1024;
 // A run the page cache serves ends before a stretch of records this long
 // that none of the records shown lies in: a sparse filter copies what it
-// shows, not the file. A run read from the file is one call either way, and
-// more calls cost more than the bytes.
+// shows, not the file. A run read from the file only ends at its last
+// record shown: one call either way, and more calls cost more than the bytes.
 constexpr size_t kScanGapBytes = 4096;
 }
 
@@ -776,7 +776,10 @@ void TDataCursor::SetScanReads(bool on, bool pastCache) {
   scanReads_ = on;
   scanPastCache_ = on && pastCache;
   scanCount_ = 0;
-  if (!on) scanImages_ = {};
+  if (!on) {
+    scanImages_.reset();
+    scanCapacity_ = 0;
+  }
 }
 
 const uint8_t* TDataCursor::ScanImage(int32_t n) {
@@ -786,7 +789,7 @@ const uint8_t* TDataCursor::ScanImage(int32_t n) {
   const size_t size = file.GetRecordSize();
   if (scanCount_ > 0 && n >= scanFirst_ && n < scanFirst_ + scanCount_ &&
       scanWriteOps_ == file.WriteOps())
-    return scanImages_.data() + size_t(n - scanFirst_) * size;
+    return scanImages_.get() + size_t(n - scanFirst_) * size;
   scanCount_ = 0;
   // A table the cache holds stays cached for the reads after this scan.
   const int32_t physical = file.GetPhysicalRecordCount();
@@ -794,24 +797,31 @@ const uint8_t* TDataCursor::ScanImage(int32_t n) {
   int32_t count = std::min<int32_t>(static_cast<int32_t>(std::max<size_t>(1, kScanRunBytes / size)),
                                     physical - n + 1);
   const int64_t fileBytes = file.RecordOffset(physical + 1);
-  if (visible_ != nullptr && visibleCount_ < physical && file.ScanRunCached(fileBytes)) {
-    const int32_t gap = static_cast<int32_t>(std::max<size_t>(1, kScanGapBytes / size));
+  if (visible_ != nullptr && visibleCount_ < physical) {
+    // A run ends at its last record shown; one the page cache serves also
+    // before a gap without one.
+    const int32_t gap = file.ScanRunCached(fileBytes)
+                            ? static_cast<int32_t>(std::max<size_t>(1, kScanGapBytes / size))
+                            : count;
     int32_t last = n, pos = n, counter = 0;
     // Each run of shown records is passed at once, a word at a time.
     while (visible_->FindNext(pos, 1, counter) && pos < n + count && pos - last <= gap)
       last = pos = visible_->RunEnd(pos, n + count - 1, true);
     count = last - n + 1;
   }
-  scanImages_.resize(size_t(count) * size);
+  const size_t bytes = size_t(count) * size;
+  if (scanCapacity_ < bytes) {
+    scanImages_ = std::make_unique_for_overwrite<uint8_t[]>(bytes);
+    scanCapacity_ = bytes;
+  }
   scanWriteOps_ = file.WriteOps();
-  const int64_t got =
-      file.ReadScanRun(file.RecordOffset(n), scanImages_.data(), scanImages_.size(), fileBytes);
+  const int64_t got = file.ReadScanRun(file.RecordOffset(n), scanImages_.get(), bytes, fileBytes);
   scanFirst_ = n;
   scanCount_ = static_cast<int32_t>(got / int64_t(size));
   if (file.GetEncrypted())
     for (int32_t i = 0; i < scanCount_; ++i)
-      UnscrambleBuffer(scanImages_.data() + size_t(i) * size, size, kDataKey);
-  return scanCount_ > 0 ? scanImages_.data() : nullptr;
+      UnscrambleBuffer(scanImages_.get() + size_t(i) * size, size, kDataKey);
+  return scanCount_ > 0 ? scanImages_.get() : nullptr;
 }
 
 bool TDataCursor::LoadCurrentRecord(uint8_t* out, int direction) {

@@ -195,6 +195,16 @@ bool TDataCursor::WalkKeyRange(const TKeyRange& range, Take take) {
   TWalk w = SeekEntry(*this, kSeekAtLeast, range.low.data(), leaf, pos, keyNo, exact, false);
   bool atLow = range.afterLow;
   while (w == wOk) {
+    // A leaf whose last key lies inside the range: the entries before it
+    // are taken without a comparison each.
+    const int32_t last = leaf->KeyCount();
+    if (!atLow && !range.test && pos < last) {
+      const int high = CompareKeys(leaf->GetKey(last), range.high.data(), size);
+      if (high < 0 || (high == 0 && !range.beforeHigh)) {
+        for (; pos < last; ++pos, ++keyNo)
+          take(leaf->GetValue(pos));
+      }
+    }
     const uint8_t* key = leaf->GetKey(pos);
     const int high = CompareKeys(key, range.high.data(), size);
     if (high > 0 || (high == 0 && range.beforeHigh)) break;

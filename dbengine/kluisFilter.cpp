@@ -37,7 +37,10 @@ TFilter::TFilter(TDataCursor& cursor, const TFilterOptions& options, TExpToken* 
   options_.expression = nullptr;
   // The caller still holds the tree.
   auto giveBack = platform::OnFailure([this] { PushRecordsBitmap(bitmap_); });
-  Plan(options_.allowCostDecisions, options_.estimateCosts);
+  if (options_.planned && expression_ != nullptr)
+    optimizeLevel_ = expression_->OptimizeLevel;
+  else
+    Plan(options_.allowCostDecisions, options_.estimateCosts);
   NoteFieldsRead();
 }
 
@@ -152,7 +155,9 @@ bool TFilter::EvaluateNode(const TExpToken* node, TRecordsBitmap& bitmap) {
       if (cursor_.ConditionPairRange(node->Left, node->Right, range)) {
         std::vector<TKeyRange> ranges;
         ranges.push_back(std::move(range));
-        return MarkRanges(ranges, false, bitmap);
+        // The keys of both bounds are at most those of either.
+        const int32_t l = node->Left->EstimatedCount, r = node->Right->EstimatedCount;
+        return MarkRanges(ranges, false, bitmap, l >= 0 && r >= 0 ? std::min(l, r) : -1);
       }
     }
     return EvaluateNode(node->Left, bitmap) && EvaluateNode(node->Right, bitmap);
@@ -186,18 +191,21 @@ bool TFilter::EvaluateCondition(const TExpToken* node, TRecordsBitmap& bitmap) {
     bitmap.AndWith(*found);
     return true;
   }
-  return MarkRanges(ranges, condition.negated, bitmap);
+  return MarkRanges(ranges, condition.negated, bitmap, node->EstimatedCount);
 }
 
 bool TFilter::MarkRanges(const std::vector<TKeyRange>& ranges, bool negated,
-                         TRecordsBitmap& bitmap) {
+                         TRecordsBitmap& bitmap, int32_t atMost) {
   TPooledBitmap found(bitmap);
   found->ClearAll();
   // A range holding most of the table is marked by the keys outside it.
   bool complement = false;
   if (options_.allowCostDecisions && ranges.size() == 1 && cursor_.GetLanguageId() == 0) {
-    const int32_t count = cursor_.CountRanges(ranges);
-    complement = count >= 0 && cursor_.GetTableRecordCount() - count < count;
+    const int32_t total = cursor_.GetTableRecordCount();
+    if (atMost < 0 || total - atMost < atMost) {
+      const int32_t count = cursor_.CountRanges(ranges);
+      complement = count >= 0 && total - count < count;
+    }
   }
   if (complement) {
     if (!cursor_.MarkOutsideKeyRange(ranges[0], *found)) return false;

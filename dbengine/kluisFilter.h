@@ -96,7 +96,10 @@ class TFilter {
   bool EvaluateCondition(const TExpToken* node, TRecordsBitmap& bitmap);
   // bitmap keeps its records whose keys of the active index lie in the
   // ranges (outside them when negated); false on a restart.
-  bool MarkRanges(const std::vector<TKeyRange>& ranges, bool negated, TRecordsBitmap& bitmap);
+  // atMost: the plan's count of the keys in the ranges or more (-1 unknown);
+  // where it is at most half the table they are not counted again.
+  bool MarkRanges(const std::vector<TKeyRange>& ranges, bool negated, TRecordsBitmap& bitmap,
+                  int32_t atMost);
 
   TDataCursor& cursor_;
   TFilterOptions options_;

@@ -208,6 +208,7 @@ bool TIndexCursor::InsertKey(const uint8_t* key, int32_t recordNumber, bool uniq
 void TIndexCursor::AppendKeys(int32_t count, const std::function<int32_t(int32_t, uint8_t*)>& key) {
   TIndexPageCache& cache = Pages();
   uint8_t k[TPage::kAreaSize];
+  uint8_t batch[TPage::kAreaSize];
   int32_t i = 0;
   int32_t value = count > 0 ? key(0, k) : 0;
   while (i < count) {
@@ -231,29 +232,44 @@ void TIndexCursor::AppendKeys(int32_t count, const std::function<int32_t(int32_t
     page->FindInsertPosition(*this, k, pos);
     SetPathPosition(pos);
     page->InsertEntry(*this, k, 1, value);
-    // Keys that fit the leaf as it is raise the path's counts together,
-    // before a key that may split it and at the end.
-    int32_t uncounted = 0;
+    // Keys that fit the leaf as it is are gathered and go in together; they
+    // raise the path's counts together, before a key that may split the
+    // leaf and at the end.
+    int32_t uncounted = 0, batched = 0;
     const int order = ByteOrder();
+    const int size = page->KeySize();
+    const size_t stride = size_t(size) + 4;
+    const bool plain = !page->IsCompressedLeaf();
+    const int32_t capacity = plain ? page->GetCapacity() : 0;
+    const auto putBatch = [&] {
+      if (batched == 0) return;
+      page->AppendEntries(batch, batched);
+      SetPathPosition(page->KeyCount());
+      uncounted += batched;
+      batched = 0;
+    };
     while (++i < count) {
       value = key(i, k);
       pos = page->KeyCount();
-      const uint8_t* last = page->GetKey(pos);
-      const int size = page->KeySize();
+      const uint8_t* last = batched > 0 ? batch + size_t(batched - 1) * stride : page->GetKey(pos);
       if (page->NextPage() != 0 || GetPathPosition() != pos ||
           (order != 0 ? order * CompareKeyBytes(last, k, size) : CompareKeys(last, k, size)) >= 0)
         break;
-      if (!page->IsCompressedLeaf() && pos < page->GetCapacity()) {
-        page->AppendEntry(k, value);
-        SetPathPosition(pos + 1);
-        ++uncounted;
+      if (plain && pos + batched < capacity) {
+        uint8_t* e = batch + size_t(batched) * stride;
+        std::memcpy(e, k, size_t(size));
+        PutI32(e, size_t(size), value);
+        ++batched;
         continue;
       }
+      putBatch();
+      pos = page->KeyCount();
       AdjustPathCounts(uncounted + 1);
       uncounted = 0;
       SetPathPosition(pos);
       page->InsertEntry(*this, k, 1, value);
     }
+    putBatch();
     if (uncounted != 0) AdjustPathCounts(uncounted);
     cache.ReleasePage(page);
     page = nullptr;
@@ -584,14 +600,14 @@ int32_t TPage::KeysBefore(int32_t pos) const {
   return IsLeaf() ? pos - 1 : SumCounts(1, std::min<int32_t>(pos - 1, keyCount_));
 }
 
-void TPage::AppendEntry(const uint8_t* key, int32_t value) {
-  if (IsCompressedLeaf() || !IsLeaf() || keyCount_ >= GetCapacity()) RaiseCorrupt();
+void TPage::AppendEntries(const uint8_t* entries, int32_t n) {
+  if (n <= 0) return;
+  if (IsCompressedLeaf() || !IsLeaf() || keyCount_ + n > GetCapacity()) RaiseCorrupt();
   Touch();
-  ReserveEntries(keyCount_ + 1);
-  uint8_t* at = entries_.data() + size_t(keyCount_) * size_t(Stride());
-  std::memcpy(at, key, keySize_);
-  PutI32(at, keySize_, value);
-  ++keyCount_;
+  ReserveEntries(keyCount_ + n);
+  std::memcpy(entries_.data() + size_t(keyCount_) * size_t(Stride()), entries,
+              size_t(n) * size_t(Stride()));
+  keyCount_ = static_cast<uint16_t>(keyCount_ + n);
   ComputePacking();
 }
 

@@ -125,10 +125,11 @@ class TPage : public TCacheLinks<TPage> {
   int32_t GetTotalCount() const;
   int32_t KeysBefore(int32_t pos) const;
   void InsertKeyAt(const uint8_t* key, int32_t& pos);
-  // An entry after the last one of an uncompressed leaf with room for it,
-  // as InsertKeyAt and InsertEntry put it there (the page saved whole in a
-  // change rather than the entry noted).
-  void AppendEntry(const uint8_t* key, int32_t value);
+  // n entries after the last one of an uncompressed leaf with room for
+  // them, laid out as it keeps them (key, then value), as InsertKeyAt and
+  // InsertEntry put them there one by one (the page saved whole in a change
+  // rather than each entry noted).
+  void AppendEntries(const uint8_t* entries, int32_t n);
   void RemoveAt(int32_t& pos);
   // The 4083-byte payload of a data page; EditData marks it changed.
   uint8_t* GetData();

@@ -447,6 +447,7 @@ void TDataQuery::OptimizeWhere(int pass, bool bothPasses) {
       }
     }
   } walk{*this, pass, bothPasses};
+  if (pass == 1) indexedInFirstPass_.clear();
   walk.Walk(Condition.get());
 }
 
@@ -539,28 +540,36 @@ void TDataQuery::PushDownCondition(int pass, bool bothPasses, const TExpToken* c
     ExpandInSelects(tree, *table->Cursor);
     return tree;
   };
-  const auto addFilter = [&](TExpToken* expression) {
+  const auto addFilter = [&](TExpToken* expression, bool planned) {
     TDataCursor& cursor = *table->Cursor;
     TFilterOptions options;
     options.expression = expression;
+    options.planned = planned;
     TFilter* filter = cursor.SetFilter(nullptr, options);
     PushDownFilters.push_back(filter);
     cursor.ActivateFilter(filter);
   };
   if (filterAlways) {
-    if (pass == 1 || !bothPasses) addFilter(prepared());
+    if (pass == 1 || !bothPasses) addFilter(prepared(), false);
     return;
   }
-  // The planner's answer on the copy the filter would get.
+  // The first pass gave a condition an index answers its filter; the plan
+  // depends on the table's indexes and size, which the passes leave alone.
+  if (pass != 1 && bothPasses &&
+      std::find(indexedInFirstPass_.begin(), indexedInFirstPass_.end(), condition) !=
+          indexedInFirstPass_.end())
+    return;
+  // The planner's answer on the copy the filter gets, which keeps the plan.
   TExpTreePtr copy(prepared());
   const bool optimisable = table->Cursor->PlanFilterNode(copy.get(), true, true) != 0;
   const bool outerTarget = IsTargetOf(*this, table, jkLeftOuter);
   if (optimisable) {
     if (pass != 1 && bothPasses) return;
+    if (bothPasses) indexedInFirstPass_.push_back(condition);
     if (MultiTable && outerTarget) {
       AddPostFilterCondition(copy.release());
     } else {
-      addFilter(copy.release());
+      addFilter(copy.release(), true);
     }
     return;
   }
@@ -568,7 +577,7 @@ void TDataQuery::PushDownCondition(int pass, bool bothPasses, const TExpToken* c
   if (!MultiTable || IsTargetOf(*this, table, jkInner) || outerTarget) {
     AddPostFilterCondition(copy.release());
   } else {
-    addFilter(copy.release());
+    addFilter(copy.release(), true);
   }
 }
 

@@ -543,6 +543,9 @@ class TDataQuery : public TExprSubQuery {
   void ExpandInSelects(TExpToken* condition, TDataCursor& cursor);
   void PushDownCondition(int pass, bool bothPasses, const TExpToken* condition,
                          TSourceTable* table);
+  // The conditions the first of two passes found an index answers: the
+  // second pass leaves them without planning them again.
+  std::vector<const TExpToken*> indexedInFirstPass_;
   void AddRowCondition(TExpToken* node);
   void AddPostFilterCondition(TExpToken* condition);
   TSourceTable* FindSourceTableOrRaise(const std::string& name) const;

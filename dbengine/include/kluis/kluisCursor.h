@@ -122,6 +122,9 @@ struct TFilterOptions {
   bool evaluateLast = false;
   // The filter frees the expression tree when dropped or given another.
   bool ownsExpression = true;
+  // The tree was planned on this cursor just before, with the decisions and
+  // estimates above (PlanFilterNode): the filter takes that plan as it is.
+  bool planned = false;
   // A ready tree: typed, its columns naming this table's fields by number.
   TExpToken* expression = nullptr;
   TFilterCallback callback = nullptr;
@@ -699,10 +702,13 @@ class TDataCursor : public TIndexCursor {
   std::vector<const TExpToken*> expressions_;
   uint16_t recordSize_ = 0;
   uint16_t recordBufferSize_ = 0;
-  // SetScanReads: the run of plain record images and the cache's write count
-  // when it was read (a write since may have put newer images in the file).
+  // SetScanReads: the run of plain record images (its buffer of
+  // scanCapacity_ bytes is not cleared: only what a read filled is used)
+  // and the cache's write count when it was read (a write since may have
+  // put newer images in the file).
   bool scanReads_ = false, scanPastCache_ = false;
-  std::vector<uint8_t> scanImages_;
+  std::unique_ptr<uint8_t[]> scanImages_;
+  size_t scanCapacity_ = 0;
   int32_t scanFirst_ = 0, scanCount_ = 0;
   uint32_t scanWriteOps_ = 0;
   bool hasChecks_ = false;

@@ -608,6 +608,55 @@ TEST(SqlSelect, IndexRangesStopExactlyAtTheirBounds) {
   }
 }
 
+// The same over an index of many leaves: every upper bound from the first key
+// to the last, so that one lands on each leaf's last key, included and left
+// out; on the key, on an index that is not unique and on a descending one.
+// A leaf whose last key lies inside the range is taken whole.
+TEST(SqlSelect, IndexRangesOverManyLeavesStopAtEachBound) {
+  TSqlTestDb t;
+  t.CreateTable("Getal", {{"Id", kdtInteger}, {"Groep", kdtInteger}, {"Terug", kdtInteger}},
+                {{"", {1}, {}, true}, {"ByGroep", {2}}, {"ByTerug", {3}, {true}}});
+  constexpr int kRows = 1500;
+  std::vector<TSqlRow> rows;
+  for (int id = 1; id <= kRows; ++id)
+    rows.push_back({std::to_string(id), std::to_string(id / 3), std::to_string(id / 3)});
+  t.Insert("Getal", rows);
+  struct TRange {
+    int first = 0, last = -1;
+  };
+  const auto ids = [&](const std::string& where) {
+    TRange r;
+    const TSqlResult result = t.Query("SELECT Id FROM Getal WHERE " + where + " ORDER BY Id");
+    if (result.rows.empty()) return r;
+    r.first = std::stoi(result.rows.front().at(0));
+    r.last = std::stoi(result.rows.back().at(0));
+    EXPECT_EQ(int(result.rows.size()), r.last - r.first + 1) << where;
+    return r;
+  };
+  const auto expect = [&](const std::string& where, int first, int last) {
+    const TRange got = ids(where);
+    if (last < first) {
+      EXPECT_LT(got.last, got.first) << where;
+    } else {
+      EXPECT_EQ(got.first, first) << where;
+      EXPECT_EQ(got.last, last) << where;
+    }
+  };
+  for (int b = 1; b <= kRows; ++b) {
+    const std::string high = std::to_string(b);
+    expect("Id >= 5 AND Id < " + high, 5, b - 1);
+    expect("Id > 5 AND Id <= " + high, 6, b);
+    if (b % 7 == 0) expect("Id <= " + high, 1, b);
+  }
+  for (int g = 0; g <= kRows / 3; ++g) {
+    const std::string high = std::to_string(g);
+    // Group g holds the ids 3g .. 3g + 2 (the first group only 1 and 2).
+    expect("Groep >= 2 AND Groep < " + high, 6, 3 * g - 1);
+    expect("Groep > 1 AND Groep <= " + high, 6, std::min(3 * g + 2, kRows));
+    expect("Terug >= 2 AND Terug <= " + high, 6, std::min(3 * g + 2, kRows));
+  }
+}
+
 // A statement's own result keeps its files in memory up to a limit and goes
 // on in its files past it: the rows and their order are those of a result
 // never held, for each way a result is filled (in arrival order, sorted on
