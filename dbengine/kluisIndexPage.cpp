@@ -516,10 +516,6 @@ void TPage::SetKey(int32_t pos, const uint8_t* key) {
   MarkPacking(pos, pos + 1);
 }
 
-int32_t TPage::GetValue(int32_t pos) const {
-  if (keyCount_ == 0 || pos < 1 || pos > keyCount_) return 0;
-  return GetI32(GetKey(pos), keySize_);
-}
 
 void TPage::SetValue(int32_t pos, int32_t v) {
   if (keyCount_ == 0 || pos < 1 || pos > keyCount_) return;

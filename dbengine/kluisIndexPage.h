@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "dbengine/kluisCacheList.h"
+#include "kluis/kluisBytes.h"
 #include "kluis/kluisIndexCursor.h"
 
 class TIndexDesc;
@@ -118,7 +119,10 @@ class TPage : public TCacheLinks<TPage> {
   uint8_t* GetKey(int32_t pos) { return entries_.data() + size_t(pos - 1) * Stride(); }
   const uint8_t* GetKey(int32_t pos) const { return entries_.data() + size_t(pos - 1) * Stride(); }
   void SetKey(int32_t pos, const uint8_t* key);
-  int32_t GetValue(int32_t pos) const;
+  int32_t GetValue(int32_t pos) const {
+    if (keyCount_ == 0 || pos < 1 || pos > keyCount_) return 0;
+    return kluis::GetI32(GetKey(pos), keySize_);
+  }
   void SetValue(int32_t pos, int32_t v);
   int32_t GetSubtreeCount(int32_t pos) const;
   void SetSubtreeCount(int32_t pos, int32_t n);

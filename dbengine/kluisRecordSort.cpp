@@ -177,7 +177,7 @@ class TSortOutput {
   }
 
  private:
-  uint8_t* Last() { return buffer_.data() + (used_ - 1) * recordSize_; }
+  uint8_t* Last() { return buffer_.get() + (used_ - 1) * recordSize_; }
 
   void FinishGroup() {
     groupOpen_ = false;
@@ -192,12 +192,15 @@ class TSortOutput {
 
   void Append(const uint8_t* record) {
     if (used_ == capacity_) Flush();
-    if (buffer_.size() < (used_ + 1) * recordSize_) {
+    if (room_ < used_ + 1) {
       // Grown in steps up to its capacity: a small result takes little.
-      const size_t room = std::min(capacity_, std::max<size_t>(64, used_ * 2));
-      buffer_.resize(room * recordSize_);
+      // Only the records taken are ever read, so the new room is not cleared.
+      room_ = std::min(capacity_, std::max<size_t>(64, used_ * 2));
+      auto grown = std::make_unique_for_overwrite<uint8_t[]>(room_ * recordSize_);
+      if (used_ > 0) std::memcpy(grown.get(), buffer_.get(), used_ * recordSize_);
+      buffer_ = std::move(grown);
     }
-    uint8_t* at = buffer_.data() + used_ * recordSize_;
+    uint8_t* at = buffer_.get() + used_ * recordSize_;
     std::memcpy(at, record, recordSize_);
     ++count_;
     ++used_;
@@ -211,9 +214,9 @@ class TSortOutput {
     const size_t bytes = used_ * recordSize_;
     if (file_.GetEncrypted())
       for (size_t i = 0; i < used_; ++i)
-        ScrambleBuffer(buffer_.data() + i * recordSize_, recordSize_, kDataKey);
+        ScrambleBuffer(buffer_.get() + i * recordSize_, recordSize_, kDataKey);
     // Through the table file: its page cache and journal see the write.
-    file_.WriteAt(file_.RecordOffset(count_ - static_cast<int32_t>(used_) + 1), buffer_.data(),
+    file_.WriteAt(file_.RecordOffset(count_ - static_cast<int32_t>(used_) + 1), buffer_.get(),
                   bytes);
     used_ = 0;
   }
@@ -224,7 +227,8 @@ class TSortOutput {
   size_t recordSize_;
   bool grouping_;
   std::vector<uint8_t> previousKey_;
-  std::vector<uint8_t> buffer_;
+  std::unique_ptr<uint8_t[]> buffer_;
+  size_t room_ = 0;  // records buffer_ holds
   size_t capacity_ = 0;
   size_t used_ = 0;
   int32_t count_ = 0;

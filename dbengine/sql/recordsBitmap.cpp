@@ -102,20 +102,6 @@ void TRecordsBitmap::SetSize(int32_t n) {
   ReserveBytes(WordCount() * 4);
 }
 
-bool TRecordsBitmap::GetBit(int32_t r) const {
-  if (r < 1 || r > CapacityBits()) return false;
-  return (Word((r - 1) >> 5) >> ((r - 1) & 31)) & 1u;
-}
-
-void TRecordsBitmap::SetBit(int32_t r) {
-  if (r < 1 || r > CapacityBits()) return;
-  bits_[static_cast<size_t>((r - 1) >> 5)] |= 1u << ((r - 1) & 31);
-}
-
-void TRecordsBitmap::ClearBit(int32_t r) {
-  if (r < 1 || r > CapacityBits()) return;
-  bits_[static_cast<size_t>((r - 1) >> 5)] &= ~(1u << ((r - 1) & 31));
-}
 
 void TRecordsBitmap::SetRange(int32_t first, int32_t last) {
   ChangeRange(first, last, true);

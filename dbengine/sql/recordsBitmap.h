@@ -21,9 +21,18 @@ class TRecordsBitmap {
   // Sets the number of records covered; bits are neither cleared nor set.
   void SetSize(int32_t n);
 
-  bool GetBit(int32_t r) const;
-  void SetBit(int32_t r);
-  void ClearBit(int32_t r);
+  bool GetBit(int32_t r) const {
+    if (r < 1 || r > CapacityBits()) return false;
+    return (Word((r - 1) >> 5) >> ((r - 1) & 31)) & 1u;
+  }
+  void SetBit(int32_t r) {
+    if (r < 1 || r > CapacityBits()) return;
+    bits_[static_cast<size_t>((r - 1) >> 5)] |= 1u << ((r - 1) & 31);
+  }
+  void ClearBit(int32_t r) {
+    if (r < 1 || r > CapacityBits()) return;
+    bits_[static_cast<size_t>((r - 1) >> 5)] &= ~(1u << ((r - 1) & 31));
+  }
   // Every bit of records first..last (within the words in use) set or cleared,
   // a word at a time.
   void SetRange(int32_t first, int32_t last);
