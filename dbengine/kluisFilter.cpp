@@ -194,8 +194,8 @@ bool TFilter::EvaluateCondition(const TExpToken* node, TRecordsBitmap& bitmap) {
   return MarkRanges(ranges, condition.negated, bitmap, node->EstimatedCount);
 }
 
-bool TFilter::MarkRanges(const std::vector<TKeyRange>& ranges, bool negated,
-                         TRecordsBitmap& bitmap, int32_t atMost) {
+bool TFilter::MarkRanges(const std::vector<TKeyRange>& ranges, bool negated, TRecordsBitmap& bitmap,
+                         int32_t atMost) {
   TPooledBitmap found(bitmap);
   found->ClearAll();
   // A range holding most of the table is marked by the keys outside it.

@@ -516,7 +516,6 @@ void TPage::SetKey(int32_t pos, const uint8_t* key) {
   MarkPacking(pos, pos + 1);
 }
 
-
 void TPage::SetValue(int32_t pos, int32_t v) {
   if (keyCount_ == 0 || pos < 1 || pos > keyCount_) return;
   Touch();

@@ -102,7 +102,6 @@ void TRecordsBitmap::SetSize(int32_t n) {
   ReserveBytes(WordCount() * 4);
 }
 
-
 void TRecordsBitmap::SetRange(int32_t first, int32_t last) {
   ChangeRange(first, last, true);
 }
