@@ -95,6 +95,10 @@ bool TupdateHandler::IsCheckDue(TUpdateTime moment, TDateTime lastCheck, TDateTi
   }
 }
 
+bool TUpdateContext::HasUpdateUrl() {
+  return !TrimText(UpdateUrl()).empty();
+}
+
 void TupdateHandler::Start(bool equalVersionNotWanted, bool atStartUp, TEndCallback endCallback,
                            bool testMode) {
   ZYL_ASSERT(thread_ == nullptr, "Er loopt al een updatecontrole");

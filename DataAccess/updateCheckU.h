@@ -27,6 +27,9 @@ class TUpdateContext {
   virtual ~TUpdateContext() = default;
   // The update address of the maker data (UPDATE_URL).
   virtual std::string UpdateUrl() = 0;
+  // Whether the maker data names an update address at all: without one
+  // there is nothing to ask.
+  bool HasUpdateUrl();
   virtual std::string ProgramVersion() = 0;
   // The stored code of the update-check moment, 1000..1004.
   virtual int UpdateTimeCode() = 0;

@@ -41,7 +41,7 @@ class SessionUpdateCheck : public TSessionUpdateCheck {
 
   bool Start() override {
     // Without an update address (the maker data's UPDATE_URL) the service is off.
-    if (context_.UpdateUrl().empty()) return false;
+    if (!context_.HasUpdateUrl()) return false;
     TUpdateTime moment{};
     TDateTime lastCheck = EmptyDate;
     session_.Settings().GetUpdateSchedule(moment, lastCheck);

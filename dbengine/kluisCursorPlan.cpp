@@ -194,11 +194,13 @@ bool TDataCursor::WalkKeyRange(const TKeyRange& range, Take take) {
   bool exact;
   TWalk w = SeekEntry(*this, kSeekAtLeast, range.low.data(), leaf, pos, keyNo, exact, false);
   bool atLow = range.afterLow;
+  int32_t judged = 0;  // the leaf whose last key was compared with the bound
   while (w == wOk) {
     // A leaf whose last key lies inside the range: the entries before it
-    // are taken without a comparison each.
+    // are taken without a comparison each. Each leaf is judged once.
     const int32_t last = leaf->KeyCount();
-    if (!atLow && !range.test && pos < last) {
+    if (!atLow && !range.test && pos < last && leaf->PageNumber() != judged) {
+      judged = leaf->PageNumber();
       const int high = CompareKeys(leaf->GetKey(last), range.high.data(), size);
       if (high < 0 || (high == 0 && !range.beforeHigh)) {
         for (; pos < last; ++pos, ++keyNo)

@@ -1232,8 +1232,7 @@ void TMainForm::ToonUpdateHistorie() {
 
 void TMainForm::CheckUpdates() {
   if (updateLoopt_) return;
-  // Without the maker data's update address there is nothing to ask.
-  if (TrimText(updateContext_->UpdateUrl()).empty()) {
+  if (!updateContext_->HasUpdateUrl()) {
     ShowMessageBeep(kGeenUpdateAdres);
     return;
   }

@@ -102,14 +102,6 @@ const TVenster kArtikelen{"ToonArtikelen",
                            {"edKleur", "RAL 9010"},
                            {"memoOmschrijving", "Voor hout buiten"}}};
 
-// The message box that comes next: its text is kept, and it is closed.
-TStep LeesMelding(std::string& tekst) {
-  return [&tekst](QDialog& d) {
-    tekst = As<QMessageBox>(d).text().toStdString();
-    d.done(QMessageBox::Ok);
-  };
-}
-
 // The window's editable fields with their texts (what the window shows of
 // the chosen row).
 std::map<std::string, std::string> Velden(QWidget& venster) {

@@ -170,6 +170,14 @@ inline TStep Ja(const std::string& caption) {
   };
 }
 
+// The message box that comes next: its text is kept, and it is closed.
+inline TStep LeesMelding(std::string& tekst) {
+  return [&tekst](QDialog& d) {
+    tekst = As<QMessageBox>(d).text().toStdString();
+    d.done(QMessageBox::Ok);
+  };
+}
+
 // A warning that can be switched off, read and closed with "Ok".
 inline TStep Read(const std::string& caption) {
   return [caption](QDialog& d) {

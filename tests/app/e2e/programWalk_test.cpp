@@ -138,10 +138,7 @@ TEST_F(ProgramWalk, AnUpdateCheckByHandWithoutAnAddressSaysSo) {
   FirstStart(painter);
   RunProgram([&](TMainForm& main) {
     std::string melding;
-    painter.Then([&](QDialog& d) {
-      melding = static_cast<QMessageBox&>(d).text().toStdString();
-      d.done(QMessageBox::Ok);
-    });
+    painter.Then(LeesMelding(melding));
     Trigger(main, "actCheckUpdates");
     ASSERT_TRUE(painter.Done());
     EXPECT_EQ(melding,
@@ -172,10 +169,7 @@ TEST_F(ProgramWalk, AFailureOfTheDataLayerInAnActionIsShownAndTheProgramGoesOn) 
       QTest::mouseClick(info.btnSluit, Qt::LeftButton);
     });
     std::string melding;
-    painter.Then([&](QDialog& d) {
-      melding = static_cast<QMessageBox&>(d).text().toStdString();
-      d.done(QMessageBox::Ok);
-    });
+    painter.Then(LeesMelding(melding));
     Trigger(main, "actToonProjectInfo");
     ASSERT_TRUE(painter.Done());
     EXPECT_NE(melding.find("Kan record met id"), std::string::npos) << melding;
