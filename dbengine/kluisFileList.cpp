@@ -22,7 +22,14 @@ std::string ListKey(const std::string& name) {
 // ---- TAbstractFile -----------------------------------------------------------
 
 TAbstractFile::TAbstractFile(std::string name, bool exclusiveOpen, bool temporaryFile)
-    : exclusive(exclusiveOpen), temporary(temporaryFile), name_(std::move(name)) {}
+    : exclusive(exclusiveOpen), temporary(temporaryFile) {
+  SetName(name);
+}
+
+void TAbstractFile::SetName(const std::string& name) {
+  name_ = name;
+  key_ = ::ListKey(name);
+}
 
 int TAbstractFile::FindHandle(uint32_t id) const {
   for (size_t i = 0; i < handles_.size(); ++i)
@@ -90,7 +97,7 @@ void TMemoryFile::CloseFile(uint32_t id) {
 
 int32_t TMemoryFile::RenameFile(const std::string& newName) {
   std::lock_guard<std::recursive_mutex> g(guard_);
-  name_ = newName;
+  SetName(newName);
   return 0;
 }
 
@@ -220,7 +227,7 @@ int32_t TPhysicalFile::CreateFile() {
   std::lock_guard<std::recursive_mutex> g(guard_);
   TDiskServices& disk = DiskServices();
   if (handle_ != osfile::kInvalidHandle) return Negative(KLUIS_OSEACCES);
-  handle_ = disk.Create(name_, temporary);
+  handle_ = disk.Create(Name(), temporary);
   if (handle_ == osfile::kInvalidHandle) return Negative(disk.LastErrorCode());
   end_ = -1;
   readOnly = false;
@@ -234,19 +241,19 @@ int32_t TPhysicalFile::OpenFile() {
   TDiskServices& disk = DiskServices();
   end_ = -1;
   readOnlyAttribute = false;
-  const int32_t attr = disk.Attributes(name_);
+  const int32_t attr = disk.Attributes(Name());
   if (attr == -1) return Negative(disk.LastErrorCode());
   if (attr & osfile::kAttrReadOnly) {
     readOnly = true;
     readOnlyAttribute = true;
   }
   const uint8_t sharing = exclusive ? osfile::kShareExclusive : osfile::kShareDenyNone;
-  if (!readOnly) handle_ = disk.Open(name_, osfile::kAccessReadWrite | sharing, temporary);
+  if (!readOnly) handle_ = disk.Open(Name(), osfile::kAccessReadWrite | sharing, temporary);
   if (handle_ == osfile::kInvalidHandle) {
     // Marked read-only or not writable: open for reading only. A file that
     // another open holds is in use, not read-only: that refusal stands.
     if (!readOnly && disk.LastFailureWasSharing()) return Negative(KLUIS_OSEACCES);
-    handle_ = disk.Open(name_, osfile::kAccessRead | sharing, temporary);
+    handle_ = disk.Open(Name(), osfile::kAccessRead | sharing, temporary);
     if (handle_ == osfile::kInvalidHandle) return Negative(disk.LastErrorCode());
     readOnly = true;
   }
@@ -269,15 +276,15 @@ int32_t TPhysicalFile::RenameFile(const std::string& newName) {
   std::lock_guard<std::recursive_mutex> g(guard_);
   if (held_ && !Spill()) return Negative(KLUIS_WRITEERR);
   TDiskServices& disk = DiskServices();
-  if (!disk.Rename(name_, newName)) return Negative(disk.LastErrorCode());
-  name_ = newName;
+  if (!disk.Rename(Name(), newName)) return Negative(disk.LastErrorCode());
+  SetName(newName);
   return 0;
 }
 
 int32_t TPhysicalFile::DeleteFile() {
   std::lock_guard<std::recursive_mutex> g(guard_);
   TDiskServices& disk = DiskServices();
-  if (!disk.Delete(name_)) return Negative(disk.LastErrorCode());
+  if (!disk.Delete(Name())) return Negative(disk.LastErrorCode());
   return 0;
 }
 
@@ -310,8 +317,7 @@ int64_t TPhysicalFile::Write(uint32_t, const void* buffer, size_t count) {
   return disk.Write(handle_, buffer, count);
 }
 
-int64_t TAbstractFile::WritePartsAt(const osfile::TDiskPart* parts, size_t count,
-                                    int64_t offset) {
+int64_t TAbstractFile::WritePartsAt(const osfile::TDiskPart* parts, size_t count, int64_t offset) {
   std::vector<uint8_t> joined;
   for (size_t k = 0; k < count; ++k) {
     const auto* bytes = static_cast<const uint8_t*>(parts[k].bytes);
@@ -343,8 +349,7 @@ int64_t TPhysicalFile::WriteAt(const void* buffer, size_t count, int64_t offset)
   return WriteParts(&part, 1, offset);
 }
 
-int64_t TPhysicalFile::WritePartsAt(const osfile::TDiskPart* parts, size_t count,
-                                    int64_t offset) {
+int64_t TPhysicalFile::WritePartsAt(const osfile::TDiskPart* parts, size_t count, int64_t offset) {
   std::lock_guard<std::recursive_mutex> g(guard_);
   if (handle_ == osfile::kInvalidHandle) return -1;
   if (HoldsUpTo(offset + osfile::PartsBytes(parts, count))) {
@@ -364,7 +369,9 @@ int64_t TPhysicalFile::WritePartsAt(const osfile::TDiskPart* parts, size_t count
 // file grown in 128 KB writes took twice as long as into one grown a page at
 // a time. Units, blocks and index pages are written back one page at a time,
 // so the part of a write past the file's end goes out one page per call;
-// the rest as it comes. Only growth pays the extra calls, once per page.
+// the rest as it comes. Only growth pays the extra calls, once per page. A
+// statement's own result is never written back a page at a time: its
+// growth goes out as it comes.
 int64_t TPhysicalFile::WriteParts(const osfile::TDiskPart* parts, size_t count, int64_t offset) {
   constexpr int64_t kSystemPage = 4096;
   TDiskServices& disk = DiskServices();
@@ -376,7 +383,7 @@ int64_t TPhysicalFile::WriteParts(const osfile::TDiskPart* parts, size_t count, 
   if (osfile::TDiskFileStamp stamp; end_ < 0 && disk.Stamp(handle_, stamp)) end_ = stamp.size;
   // Where the pages the file has not had yet begin.
   const int64_t fresh = (end_ + kSystemPage - 1) / kSystemPage * kSystemPage;
-  if (end_ < 0 || total == 0 || offset + total <= fresh) {
+  if (end_ < 0 || total == 0 || offset + total <= fresh || result_) {
     const int64_t n = writeRun(parts, count, offset);
     if (n > 0 && end_ >= 0) end_ = std::max(end_, offset + n);
     return n;
@@ -455,6 +462,7 @@ void TPhysicalFile::Hold(int64_t limit) {
   heldPosition_ = position;
   holdLimit_ = limit;
   held_ = true;
+  result_ = true;
 }
 
 bool TPhysicalFile::HoldsUpTo(int64_t end) {
@@ -502,7 +510,7 @@ bool TPhysicalFile::UnlockSpan(uint64_t length, uint64_t offset) {
 TAbstractFile* TFileList::Find(const std::string& name, bool inMemory) {
   const std::string key = ListKey(name);
   for (auto& f : files_)
-    if (f->IsMemory() == inMemory && ListKey(f->Name()) == key) return f.get();
+    if (f->IsMemory() == inMemory && f->ListKey() == key) return f.get();
   return nullptr;
 }
 

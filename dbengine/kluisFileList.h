@@ -72,7 +72,10 @@ class TAbstractFile {
   // transfer after it.
   std::recursive_mutex& Guard() { return guard_; }
   const std::string& Name() const { return name_; }
-  void SetName(const std::string& name) { name_ = name; }
+  void SetName(const std::string& name);
+  // The name as the list compares it (folded case, '/' for '\\'), made
+  // once per name: a temporary name is looked for among every open file.
+  const std::string& ListKey() const { return key_; }
   size_t HandleCount() const { return handles_.size(); }
 
   bool exclusive = false;
@@ -85,9 +88,11 @@ class TAbstractFile {
   void RemoveHandle(uint32_t id);
 
   std::recursive_mutex guard_;
-  std::string name_;
   std::vector<THandleEntry> handles_;
   uint32_t lastHandleId_ = 0;
+
+ private:
+  std::string name_, key_;
 };
 
 // A file's bytes kept in memory: those of a memory file, and those a disk
@@ -171,7 +176,9 @@ class TPhysicalFile : public TAbstractFile {
   // at its close (a statement's own temporary result): its writes, reads
   // and cuts are then copies in memory, not system calls. Past the limit,
   // and before a rename or a forced write, the bytes go to the disk file and
-  // the file goes on there. Nothing when the file is larger already.
+  // the file goes on there, growing by whole writes: it is written once,
+  // in order, and read back in order. Nothing when the file is larger
+  // already.
   void Hold(int64_t limit);
   bool Held() const { return held_; }
 
@@ -184,6 +191,7 @@ class TPhysicalFile : public TAbstractFile {
   bool HoldsUpTo(int64_t end);
 
   bool held_ = false;
+  bool result_ = false;  // held once: a statement's own result
   int64_t holdLimit_ = 0;
   TFileImage heldImage_;
   int64_t heldPosition_ = 0;  // the one position the handles share

@@ -312,10 +312,14 @@ TDiskHandle CreateDiskFile(const std::string& name, bool temporary) {
   // emptied below. A link under the name fails either way (EEXIST, then ELOOP).
   const int common = O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
   TDiskHandle fd = open(name.c_str(), common | O_CREAT | O_EXCL, temporary ? 0600 : 0640);
+  const bool made = fd >= 0;
   if (fd < 0 && errno == EEXIST && !temporary) fd = open(name.c_str(), common);
   if (fd < 0) return kInvalidHandle;
-  // Emptied only once no other open holds the file.
-  if (!IsRegularHandle(fd) || !TakeShareLock(fd, true) || ftruncate(fd, 0) != 0) {
+  // Emptied only once no other open holds the file. A file just made is
+  // empty already and is not cut: ext4 takes a cut to nothing for a file
+  // being replaced and writes out what it holds at its close, and deleting
+  // it then waits for that write (a sort's run files, a large result).
+  if (!IsRegularHandle(fd) || !TakeShareLock(fd, true) || (!made && ftruncate(fd, 0) != 0)) {
     CloseKeepingErrno(fd);
     return kInvalidHandle;
   }

@@ -84,7 +84,8 @@ TEST(OsFile, PartsAreWrittenOneAfterAnotherAtTheirOffset) {
   ASSERT_NE(h, kInvalidHandle);
   std::vector<std::string> texts;
   for (int i = 0; i < 150; ++i)
-    texts.push_back(i % 7 == 3 ? std::string() : std::string(size_t(i % 5 + 1), char('a' + i % 26)));
+    texts.push_back(i % 7 == 3 ? std::string()
+                               : std::string(size_t(i % 5 + 1), char('a' + i % 26)));
   std::vector<TDiskPart> parts;
   std::string expected = "12";
   for (const std::string& t : texts) {
@@ -221,6 +222,25 @@ TEST(OsFile, FailuresAnswerTheirValuesAndMapToEngineCodes) {
                         {ENODEV, 11023}, {EXDEV, 11025},   {0, 11047},      {EDOM, 11047}};
   for (const Case& c : cases)
     EXPECT_EQ(MapOSError(c.error), c.code) << c.error;
+}
+
+// A table file left under the name is emptied; a new one is made empty.
+TEST(OsFile, CreatingOverAFileLeftBehindEmptiesIt) {
+  TTempFolder tmp;
+  const std::string name = tmp / "T.DAT";
+  WriteFile(name, "left by an earlier table");
+  TDiskHandle h = CreateDiskFile(name, false);
+  ASSERT_NE(h, kInvalidHandle);
+  EXPECT_EQ(SeekDiskFile(h, 2, 0), 0);
+  EXPECT_EQ(WriteDiskFile(h, "new", 3), 3);
+  EXPECT_TRUE(CloseFileHandle(h));
+  h = CreateDiskFile(tmp / "U.DAT", false);
+  ASSERT_NE(h, kInvalidHandle);
+  EXPECT_EQ(SeekDiskFile(h, 2, 0), 0);
+  EXPECT_TRUE(CloseFileHandle(h));
+  struct stat st;
+  ASSERT_EQ(stat(name.c_str(), &st), 0);
+  EXPECT_EQ(st.st_size, 3);
 }
 
 TEST(OsFile, ExclusiveOpensExcludeEveryOtherOpen) {
