@@ -209,7 +209,60 @@ bool TMemoryFile::UnlockSpan(uint64_t length, uint64_t offset) {
 // ---- TPhysicalFile -----------------------------------------------------------
 
 TPhysicalFile::~TPhysicalFile() {
+  DropView();
   if (handle_ != osfile::kInvalidHandle) DiskServices().Close(handle_);
+}
+
+// A read the view covers costs a copy; one it does not goes to the file. The
+// file's size is learned (a status call) only when a read reaches past what
+// the view is known to hold, or after a change behind this object's back;
+// the view is made again, with room to grow, when the file outgrew it.
+const uint8_t* TPhysicalFile::ViewUpTo(int64_t end) {
+  if (end <= viewValid_ && osfile::LostViews() == viewLosses_ && &DiskServices() == viewMaker_)
+    return view_;
+  return ViewAgain(end);
+}
+
+const uint8_t* TPhysicalFile::ViewAgain(int64_t end) {
+  TDiskServices& disk = DiskServices();
+  if (handle_ == osfile::kInvalidHandle || held_ || result_ || refusedBy_ == &disk) return nullptr;
+  // Other services than those that made the view (a test's) are asked for
+  // every read.
+  if (view_ != nullptr && viewMaker_ != &disk) return nullptr;
+  // A view whose file was cut under it by someone else reads zeros there:
+  // it goes.
+  if (view_ != nullptr && osfile::LostViews() != viewLosses_ && osfile::ViewLost(view_)) DropView();
+  viewLosses_ = osfile::LostViews();
+  osfile::TDiskFileStamp stamp;
+  if (!disk.Stamp(handle_, stamp)) return nullptr;
+  viewValid_ = std::min(stamp.size, viewLength_);
+  if (stamp.size < end) return nullptr;
+  if (stamp.size > viewLength_) {
+    DropView();
+    constexpr int64_t kRoom = int64_t(1) << 20;
+    const int64_t length = (stamp.size + stamp.size / 4 + kRoom - 1) / kRoom * kRoom;
+    view_ = disk.Map(handle_, length);
+    if (view_ == nullptr) {
+      refusedBy_ = &disk;
+      return nullptr;
+    }
+    viewMaker_ = &disk;
+    viewLength_ = length;
+    viewValid_ = stamp.size;
+  }
+  return view_;
+}
+
+void TPhysicalFile::DropView() {
+  if (view_ != nullptr) osfile::UnmapDiskFile(view_, viewLength_);
+  view_ = nullptr;
+  viewMaker_ = nullptr;
+  viewLength_ = viewValid_ = 0;
+}
+
+void TPhysicalFile::SizeUnknown() {
+  std::lock_guard<std::recursive_mutex> g(guard_);
+  viewValid_ = 0;
 }
 
 int64_t TPhysicalFile::GetSize() {
@@ -264,10 +317,13 @@ void TPhysicalFile::CloseFile(uint32_t id) {
   std::lock_guard<std::recursive_mutex> g(guard_);
   RemoveHandle(id);
   if (handles_.empty() && handle_ != osfile::kInvalidHandle) {
+    DropView();
+    refusedBy_ = nullptr;
     // A held file is temporary: the close deletes it, held bytes and all.
     DiskServices().Close(handle_);
     handle_ = osfile::kInvalidHandle;
     held_ = false;
+    result_ = false;
     heldImage_.EndAt(0);
   }
 }
@@ -313,7 +369,10 @@ int64_t TPhysicalFile::Write(uint32_t, const void* buffer, size_t count) {
   }
   TDiskServices& disk = DiskServices();
   end_ = -1;  // the position written at is not followed here
-  if (count == 0) return disk.Truncate(handle_) ? 0 : -1;
+  if (count == 0) {
+    viewValid_ = 0;
+    return disk.Truncate(handle_) ? 0 : -1;
+  }
   return disk.Write(handle_, buffer, count);
 }
 
@@ -336,6 +395,12 @@ int64_t TPhysicalFile::ReadAt(void* buffer, size_t count, int64_t offset) {
   std::lock_guard<std::recursive_mutex> g(guard_);
   if (handle_ == osfile::kInvalidHandle) return -1;
   if (held_) return heldImage_.CopyOut(buffer, count, offset);
+  if (offset >= 0 && count > 0) {
+    if (const uint8_t* view = ViewUpTo(offset + int64_t(count))) {
+      std::memcpy(buffer, view + offset, count);
+      return int64_t(count);
+    }
+  }
   return DiskServices().ReadAt(handle_, buffer, count, offset);
 }
 
@@ -380,12 +445,19 @@ int64_t TPhysicalFile::WriteParts(const osfile::TDiskPart* parts, size_t count, 
                   : disk.WritePartsAt(handle_, run, n, at);
   };
   const int64_t total = osfile::PartsBytes(parts, count);
+  // What reached the file is there for the view too.
+  struct TGrown {
+    TPhysicalFile& file;
+    int64_t end;
+    ~TGrown() { file.Wrote(end); }
+  } grown{*this, offset};
   if (osfile::TDiskFileStamp stamp; end_ < 0 && disk.Stamp(handle_, stamp)) end_ = stamp.size;
   // Where the pages the file has not had yet begin.
   const int64_t fresh = (end_ + kSystemPage - 1) / kSystemPage * kSystemPage;
   if (end_ < 0 || total == 0 || offset + total <= fresh || result_) {
     const int64_t n = writeRun(parts, count, offset);
     if (n > 0 && end_ >= 0) end_ = std::max(end_, offset + n);
+    if (n > 0) grown.end = offset + n;
     return n;
   }
   // Pieces: what lies before the fresh pages, then each fresh page.
@@ -408,6 +480,7 @@ int64_t TPhysicalFile::WriteParts(const osfile::TDiskPart* parts, size_t count, 
     }
     const int64_t n = writeRun(pieceParts_.data(), pieceParts_.size(), at);
     if (n > 0) end_ = std::max(end_, at + n);
+    if (n > 0) grown.end = at + n;
     if (n != want) return done > 0 ? done + std::max<int64_t>(n, 0) : n;
     done += want;
   }
@@ -416,10 +489,24 @@ int64_t TPhysicalFile::WriteParts(const osfile::TDiskPart* parts, size_t count, 
 
 void TPhysicalFile::ReadScattered(osfile::TDiskRead* reads, size_t count) {
   std::lock_guard<std::recursive_mutex> g(guard_);
-  if (handle_ == osfile::kInvalidHandle || held_)
+  if (handle_ == osfile::kInvalidHandle || held_) {
     TAbstractFile::ReadScattered(reads, count);  // each as ReadAt answers it
-  else
-    DiskServices().ReadScattered(handle_, reads, count);
+    return;
+  }
+  int64_t end = 0;
+  bool placed = true;
+  for (size_t k = 0; k < count; ++k) {
+    placed = placed && reads[k].offset >= 0;
+    end = std::max(end, reads[k].offset + int64_t(reads[k].count));
+  }
+  if (const uint8_t* view = placed && end > 0 ? ViewUpTo(end) : nullptr) {
+    for (size_t k = 0; k < count; ++k) {
+      std::memcpy(reads[k].buffer, view + reads[k].offset, reads[k].count);
+      reads[k].done = int64_t(reads[k].count);
+    }
+    return;
+  }
+  DiskServices().ReadScattered(handle_, reads, count);
 }
 
 bool TPhysicalFile::Flush() {

@@ -243,6 +243,34 @@ TEST(OsFile, CreatingOverAFileLeftBehindEmptiesIt) {
   EXPECT_EQ(st.st_size, 3);
 }
 
+// A view shows the file's bytes and every later write, and reads zeros
+// (instead of ending the process) where another handle cut the file under it.
+TEST(OsFile, AViewShowsWritesAndReadsZerosWhereTheFileWasCut) {
+  TTempFolder tmp;
+  const std::string name = tmp / "T.DAT";
+  TDiskHandle h = CreateDiskFile(name, false);
+  ASSERT_NE(h, kInvalidHandle);
+  const std::string pages(3 * 4096, 'x');
+  ASSERT_EQ(WriteDiskFileAt(h, pages.data(), pages.size(), 0), int64_t(pages.size()));
+  const uint8_t* view = MapDiskFile(h, 4 * 4096);  // room past the end
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view[2 * 4096 + 10], 'x');
+  ASSERT_EQ(WriteDiskFileAt(h, "y", 1, 2 * 4096 + 10), 1);
+  EXPECT_EQ(view[2 * 4096 + 10], 'y') << "a write shows at once";
+  EXPECT_FALSE(ViewLost(view));
+  const uint64_t lostBefore = LostViews();
+  const int other = open(name.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(ftruncate(other, 4096), 0);
+  close(other);
+  EXPECT_EQ(view[100], 'x');
+  EXPECT_EQ(view[2 * 4096 + 10], 0) << "the page the cut took reads zeros";
+  EXPECT_TRUE(ViewLost(view));
+  EXPECT_GT(LostViews(), lostBefore);
+  UnmapDiskFile(view, 4 * 4096);
+  EXPECT_TRUE(CloseFileHandle(h));
+}
+
 TEST(OsFile, ExclusiveOpensExcludeEveryOtherOpen) {
   TTempFolder tmp;
   const std::string name = tmp / "T.DAT";
