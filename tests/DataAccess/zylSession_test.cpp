@@ -424,9 +424,13 @@ TEST_F(SessionLifeTest, TheCloseDownPacksThenChecksOldProjectsAndNeitherWhenStop
   Start(s);
   s.Settings().SetInt32(settingsoffset::BackupCode, backupTime2Integer(btHandmatig));
   s.update();
-  // A failed packing does not stop the close-down; its time is stored.
+  // A failed packing is reported and does not stop the close-down; its time
+  // is stored.
   EXPECT_EQ(
       log, (std::vector<std::string>{"Compress|" + documenten + "/|2|open|vrij", "OudeProjecten"}));
+  EXPECT_THAT(ui->CallsOf("ShowMessage"),
+              testing::Contains("Kan de documenten van de archiefprojecten niet comprimeren. "
+                                "Foutmelding: zip mislukt"));
   EXPECT_GE(StoredSettings().GetDate(settingsoffset::LaatsteCompressie), Now() - 1);
   // Whatever way out calls it again, it ran.
   EXPECT_TRUE(s.ClosedDown());
