@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "All/invoerU.h"
 #include "All/zylFormat.h"
 #include "All/zylShell.h"
 #include "All/zylText.h"
@@ -360,6 +361,11 @@ void TZylSession::CloseData() {
   // Workers read the tables through engine sessions of their own.
   dataThreads_.WaitAll();
   if (data_ == nullptr) return;
+  if (IsInvoerModus())
+    CloseDownPart("Kan de glanzen en houtzwaartes niet opslaan. Foutmelding: %s", [this] {
+      SaveGlansen();
+      SaveHoutzwaartes();
+    });
   if (gDataStores.objects == data_.get()) gDataStores = {};
   data_.reset();
   if (services_.dataClosed) services_.dataClosed();
