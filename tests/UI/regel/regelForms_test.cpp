@@ -272,6 +272,7 @@ TEST_F(RegelForms, TheOwnDimensionGridKeepsItsRowsAtALargerFont) {
       RegelVerwerk();
       TSortGrid* grid = form.grLosseBewerkingen;
       rijen[procent] = double(grid->viewport()->height()) / grid->DefaultRowHeight();
+      Grab(form, procent == 100 ? "operations-100.png" : "operations-125.png");
       form.SetModalResult(mrOk);
     });
   }
