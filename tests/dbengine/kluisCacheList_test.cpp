@@ -363,17 +363,23 @@ void CheckAgainstModel(TRecencyModel& model, uint32_t seed, Get get, MakeDirty m
     release(h.second);
 }
 
-TEST(KluisCacheList, RecordCacheEvictsAsThePlainRule) {
-  TEngineFixture e;
-  e.session->RecordBufferMemory = 10 * 14;  // ten records of 14 bytes
+// A table of records of 14 bytes (image's), written and dropped from a
+// record cache of ten.
+TDataTable* WrittenRecords(TEngineFixture& e, int32_t count, const std::vector<uint8_t>& image) {
+  e.session->RecordBufferMemory = 10 * 14;
   TDataTable* t = e.Create("Model", MakeDefinition({MakeField("K", kdtInteger)}));
-  TDataFile& f = t->DataFile();
-  std::vector<uint8_t> image(14, 0);
-  for (int i = 1; i <= kUnits; ++i)
+  for (int32_t i = 1; i <= count; ++i)
     AppendRecord(t, image);
   t->FlushBuffers({.announceData = true});
-  f.DropRecords();
-  f.TrimCache();
+  t->DataFile().DropRecords();
+  t->DataFile().TrimCache();
+  return t;
+}
+
+TEST(KluisCacheList, RecordCacheEvictsAsThePlainRule) {
+  TEngineFixture e;
+  std::vector<uint8_t> image(14, 0);
+  TDataFile& f = WrittenRecords(e, kUnits, image)->DataFile();
   ASSERT_EQ(f.CacheCapacity(), 10u);
   TRecencyModel model(10, 64);
   CheckAgainstModel<TRecord>(
@@ -462,16 +468,10 @@ TEST(KluisCacheList, IndexPageCacheEvictsAsThePlainRule) {
 // once, not once per record before it.
 TEST(KluisCacheList, ATransactionsDirtyRecordsLeaveRoomForTheReadAhead) {
   TEngineFixture e;
-  e.session->RecordBufferMemory = 10 * 14;  // ten records of 14 bytes
-  TDataTable* t = e.Create("Walk", MakeDefinition({MakeField("K", kdtInteger)}));
-  TDataFile& f = t->DataFile();
   std::vector<uint8_t> image(14, 0);
   constexpr int32_t kRecords = 3000;
-  for (int i = 1; i <= kRecords; ++i)
-    AppendRecord(t, image);
-  t->FlushBuffers({.announceData = true});
-  f.DropRecords();
-  f.TrimCache();
+  TDataTable* t = WrittenRecords(e, kRecords, image);
+  TDataFile& f = t->DataFile();
   e.db->StartTransaction();
   const uint32_t readsBefore = f.ReadOps();
   for (int32_t n = 1; n <= kRecords; ++n) {
