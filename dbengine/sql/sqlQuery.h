@@ -382,6 +382,10 @@ class TDataQuery : public TExprSubQuery {
 
   // sqlChange.cpp: INSERT, UPDATE and DELETE
   TSourceTable* TargetSource() const;
+  // Whether this query, a sub-select of an UPDATE or DELETE, reads the table
+  // the statement changes: its result is then made once, before the first
+  // change, so every row is judged against the table as it was.
+  bool ReadsChangedTable() const;
   void BindChange();
   void BindTargetColumns();
   void BindInsertSelectValues();

@@ -4,7 +4,8 @@
 // test. A test run takes the first
 // kBoundedQueries query records of each file (the index files have queried
 // every one of their tables long before that); ZYL_SQLLOGICTEST_ALL=1 runs the
-// files whole.
+// files whole. The engine's own files in logic/, in the same format, are
+// written in the dialect: every record of them passes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,18 +22,19 @@
 
 namespace sqllogicsuite_test {
 
-// The copy in the source tree; the test list is made when the program starts,
-// before any environment of the test run is known.
-std::filesystem::path SuiteFolder() {
+// The copy in the source tree (sqllogictest/ or logic/); the test list is
+// made when the program starts, before any environment of the test run is
+// known.
+std::filesystem::path SuiteFolder(const char* name = "sqllogictest") {
   if (const char* root = std::getenv("ZYL_TEST_SOURCE"))
-    return std::filesystem::path(root) / "tests" / "dbengine" / "sql" / "sqllogictest";
-  return ZYL_SQLLOGICTEST_DIR;
+    return std::filesystem::path(root) / "tests" / "dbengine" / "sql" / name;
+  return std::filesystem::path(ZYL_SQLLOGIC_DIR) / name;
 }
 
-std::vector<std::string> SuiteFiles() {
+std::vector<std::string> SuiteFiles(const char* name = "sqllogictest") {
   std::vector<std::string> files;
   std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(SuiteFolder(), ec))
+  for (const auto& e : std::filesystem::directory_iterator(SuiteFolder(name), ec))
     if (e.path().extension() == ".test") files.push_back(e.path().filename().string());
   std::sort(files.begin(), files.end());
   return files;
@@ -70,6 +72,21 @@ std::string TestName(const testing::TestParamInfo<std::string>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SqlLogicSuite, testing::ValuesIn(SuiteFiles()), TestName);
+
+class SqlLogicOwn : public testing::TestWithParam<std::string> {};
+
+TEST_P(SqlLogicOwn, EveryRecordPasses) {
+  TLogicTestOptions options;
+  options.failureLimit = 20;
+  const TLogicTestReport r =
+      RunLogicTestFile((SuiteFolder("logic") / GetParam()).string(), options);
+  std::fputs(FormatLogicTestReport(r).c_str(), stdout);
+  EXPECT_EQ(r.failed, 0);
+  EXPECT_EQ(r.Skipped(), 0);
+  EXPECT_GT(r.passed, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SqlLogicOwn, testing::ValuesIn(SuiteFiles("logic")), TestName);
 
 // The runner's own rules on a small file: every record meant for this engine
 // runs, statements that the file expects to fail and DROPs of tables it does
