@@ -193,6 +193,86 @@ SELECT 1 FROM t1
   EXPECT_TRUE(r.halted);
 }
 
+// A skip names what the engine refused: the construct its message names, or
+// the one where its parser stopped, not the first the text holds (CAST to
+// SMALLINT is the dialect's); the dialect's rules for a NULL literal as a
+// left operand, a sign before a text, COUNT(*) in HAVING, REPLACE INTO and a
+// UNION chain grouped from its end (the chain restated in reverse gives the
+// file's rows). A refusal no rule explains is a failure.
+TEST(SqlLogicRunner, NamesTheConstructTheEngineRefused) {
+  const char* const file = R"(statement ok
+CREATE TABLE t1(a INTEGER, b INTEGER, d TEXT)
+
+statement ok
+INSERT INTO t1 VALUES(1, 2, 'x')
+
+statement ok
+INSERT INTO t1 VALUES(3, 4, 'y')
+
+query II rowsort
+SELECT CAST(a AS SMALLINT), CASE WHEN a > 1 THEN 1 ELSE 0 END FROM t1
+----
+1
+0
+3
+1
+
+query I rowsort
+SELECT a IN (SELECT b FROM t1) FROM t1
+----
+0
+0
+
+query I rowsort
+SELECT a FROM t1 WHERE NULL IN (1, 2)
+----
+
+query I rowsort
+SELECT -d FROM t1
+----
+0
+0
+
+query I rowsort
+SELECT a FROM t1 GROUP BY a HAVING COUNT(*) > 0
+----
+1
+3
+
+query I rowsort
+SELECT a FROM t1 UNION SELECT a FROM t1 UNION ALL SELECT a FROM t1
+----
+1
+1
+3
+3
+
+query I rowsort
+SELECT a + d FROM t1
+----
+1
+3
+
+statement ok
+REPLACE INTO t1 VALUES(3, 5, 'z')
+)";
+  TTempFolder folder;
+  TLogicTestOptions options;
+  options.listSkips = true;
+  const TLogicTestReport r = RunLogicTestFile(folder.WriteFile("refused.test", file), options);
+  EXPECT_EQ(r.skips, (std::vector<std::string>{
+                         "line 10: outside the dialect: CASE",
+                         "line 18: outside the dialect: a sub-select in the select list",
+                         "line 24: outside the dialect: NULL as the left operand",
+                         "line 28: outside the dialect: a sign before a text",
+                         "line 34: outside the dialect: COUNT(*) in HAVING",
+                         "line 40: outside the dialect: a UNION chain grouped from its end",
+                         "line 54: outside the dialect: REPLACE INTO",
+                     }));
+  ASSERT_EQ(r.failures.size(), 1u);
+  EXPECT_EQ(r.failures[0].substr(0, 8), "line 48:");
+}
+
 // The restatements the runner checks a difference with: three-valued logic
 // keeps a row only where a condition is true, so NOT, NOT BETWEEN and IN lists
 // holding NULL turn on whether each value is NULL (and without NULL the rows
@@ -239,6 +319,18 @@ TEST(SqlLogicRunner, RestatesQueriesForTheDialect) {
       EXPECT_EQ(restated.value_or("(none)"), c.restated);
     }
   }
+}
+
+// A mixed UNION chain in reverse, its final ORDER BY kept last; a chain of
+// one kind of union groups alike from either end and is left alone.
+TEST(SqlLogicRunner, RegroupsAMixedUnionChain) {
+  EXPECT_EQ(RegroupUnionChain("SELECT a FROM t UNION SELECT b FROM u UNION ALL SELECT (c) FROM v "
+                              "WHERE c IN (SELECT d FROM w UNION SELECT e FROM x) ORDER BY 1 DESC")
+                .value_or("(none)"),
+            "SELECT (c) FROM v WHERE c IN (SELECT d FROM w UNION SELECT e FROM x) UNION ALL "
+            "SELECT b FROM u UNION SELECT a FROM t ORDER BY 1 DESC");
+  EXPECT_FALSE(RegroupUnionChain("SELECT a FROM t UNION SELECT b FROM u UNION SELECT c FROM v"));
+  EXPECT_FALSE(RegroupUnionChain("SELECT a FROM t UNION ALL SELECT b FROM u"));
 }
 
 TEST(SqlLogicRunner, Md5OfValues) {
