@@ -367,6 +367,20 @@ void RaiseEngineError(uint16_t code, const std::string& server, const std::strin
   RaiseEngineError(code, TEngineErrorContext{server, user, database, table, field, index, message});
 }
 
+void RaiseEngineErrorAbout(const EKluisEngineError& e, const std::string& table,
+                           const std::string& database) {
+  TEngineErrorContext c;
+  c.server = e.ErrorServer;
+  c.user = e.ErrorUser;
+  c.database = database;
+  c.table = table;
+  c.field = e.ErrorFieldName;
+  c.index = e.ErrorIndexName;
+  c.text = e.ErrorText;
+  errno = e.OSErrorCode;
+  RaiseEngineError(e.ErrorCode, c);
+}
+
 void RaiseTableError(uint16_t code, const std::string& table, const std::string& database) {
   TEngineErrorContext c;
   c.database = database;

@@ -381,6 +381,15 @@ void TDataQuery::CreateResultCursor() {
   ResultCursor = ownedResult_.get();
 }
 
+bool TDataQuery::NamesOwnFile(const EKluisEngineError& e) const {
+  if (!ownedResult_ || !TargetTableName.empty()) return false;
+  if (SameName(ExtractTableName(e.ErrorTableName, ".DAT"), ownedResult_->TableName())) return true;
+  const std::string& name = e.ErrorTableName;
+  const std::string privateDir = Statement->Database->Session().GetPrivateDir();
+  return name.size() > 4 && SameName(name.substr(name.size() - 4), ".TMP") &&
+         SameFolder(ExtractFileDir(name), privateDir);
+}
+
 void TDataQuery::CreateResultTable() {
   TTableCreateArgs args;
   for (auto& item : ResultColumns) {

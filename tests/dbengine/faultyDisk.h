@@ -22,6 +22,7 @@ class TFaultyDisk : public TDiskServices {
   ~TFaultyDisk() override { SetDiskServices(nullptr); }
 
   bool failWrites = false;
+  bool failCreates = false;  // no room for a new file either (ENOSPC)
   bool failTruncate = false;
   bool failReadWriteOpen = false;
   bool readOnlyAttribute = false;
@@ -47,8 +48,12 @@ class TFaultyDisk : public TDiskServices {
     errno = EIO;
     return true;
   }
+  bool CreateFails() {
+    if (failCreates) errno = ENOSPC;
+    return failCreates || FailThisStep();
+  }
   osfile::TDiskHandle Create(const std::string& name, bool temporary) override {
-    if (FailThisStep()) return osfile::kInvalidHandle;
+    if (CreateFails()) return osfile::kInvalidHandle;
     return TDiskServices::Create(name, temporary);
   }
   bool Delete(const std::string& name) override {
@@ -65,7 +70,7 @@ class TFaultyDisk : public TDiskServices {
     return !FailThisStep() && TDiskServices::SyncFolder(folder);
   }
   osfile::TDiskHandle CreateSideFile(const std::string& name) override {
-    if (FailThisStep()) return osfile::kInvalidHandle;
+    if (CreateFails()) return osfile::kInvalidHandle;
     return TDiskServices::CreateSideFile(name);
   }
   bool DeleteSideFile(const std::string& name) override {

@@ -178,6 +178,11 @@ class EKluisEngineError : public EDatabaseError {
                                    const std::string& database = std::string());
 // Raises the code again with the context as it stands (no context of its own).
 [[noreturn]] void RaiseEngineErrorCode(uint16_t code);
+// Raises an error again about another table: its code, OS error, field,
+// index and remark kept. A failure of a file the engine made for its own
+// work (a rebuild's new trio, a query's result) names the user's table.
+[[noreturn]] void RaiseEngineErrorAbout(const EKluisEngineError& e, const std::string& table,
+                                        const std::string& database);
 
 // The message of a code filled from the current context; at most 254 bytes.
 std::string EngineErrorMessage(uint16_t code);
