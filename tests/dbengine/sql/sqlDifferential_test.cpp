@@ -43,10 +43,10 @@
 //   and DELETE ... WHERE EXISTS. The dialect sets a target row once for each
 //   joined row, SQLite once: their SET values are constants or columns the
 //   statement leaves alone. A join does not read the target table twice.
-// - SQLite (3.40) answers an IN sub-select on the table being changed from an
-//   index on the sub-select's column while the change goes on, so rows
-//   changed already count: its sub-selects of a change read the column as
-//   +column, which keeps the index out and gives the rows the table held
+// - SQLite (3.40) reads an IN sub-select on the table being changed while
+//   the change goes on, where an index answers it or it stands under OR, so
+//   rows changed already count: its rows to change are found by a SELECT
+//   first and then changed by rowid, which gives the rows the table held
 //   when the statement began.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -223,6 +223,10 @@ struct TQuery {
   std::string engine;
   std::string sqlite;      // the same query in SQLite's spelling of the dialect's meaning
   bool withSqlite = true;  // false: the two engine databases are compared only
+  // A change: the SELECT of the rowids of the target's rows it changes (empty
+  // for an INSERT, whose sqlite is the whole statement), and the table.
+  std::string sqliteRows;
+  std::string target;
 };
 
 class TGenerator {
@@ -252,39 +256,43 @@ class TGenerator {
   }
 
   // A change of one table: UPDATE, DELETE (either through a join now and
-  // then) or INSERT; target names the table changed.
-  TQuery Change(std::string& target) {
-    TQuery q = ChangeOf(target);
-    for (size_t at = 0; (at = q.sqlite.find("(SELECT ", at)) != std::string::npos;)
-      q.sqlite.insert(at += 8, "+");
+  // then) or INSERT. For SQLite, sqlite is the change without its
+  // condition, made of the rows sqliteRows finds.
+  TQuery Change() {
+    const TTable& t = *RandomTables(1)[0];
+    const int kind = Pick(20);
+    TQuery q;
+    q.target = t.name;
+    if (kind < 2) {
+      q.engine = q.sqlite = "INSERT INTO " + t.name + " VALUES (" + Values(t) + ")";
+      return q;
+    }
+    if (kind < 4) return JoinedChange(t, kind == 2);
+    std::string where;
+    if (Chance(90)) where = " WHERE " + ChangeCondition(t);
+    q.sqliteRows = "SELECT rowid FROM " + t.name + where;
+    if (kind < 9) {
+      q.sqlite = "DELETE FROM " + t.name;
+    } else {
+      std::string set;
+      for (int i = 0, n = 1 + Pick(2); i < n; ++i) {
+        const TColumn& c = t.columns[static_cast<size_t>(Pick(static_cast<int>(t.columns.size())))];
+        if (set.find(c.name + " =") != std::string::npos) continue;
+        set += (set.empty() ? "" : ", ") + c.name + " = " + NewValue(t, c);
+      }
+      q.sqlite = "UPDATE " + t.name + " SET " + set;
+    }
+    q.engine = q.sqlite + where;
     return q;
   }
 
  private:
-  TQuery ChangeOf(std::string& target) {
-    const TTable& t = *RandomTables(1)[0];
-    target = t.name;
-    const int kind = Pick(20);
-    if (kind < 2) return Same("INSERT INTO " + t.name + " VALUES (" + Values(t) + ")");
-    if (kind < 4) return JoinedChange(t, kind == 2);
-    std::string where;
-    if (Chance(90)) where = " WHERE " + ChangeCondition(t);
-    if (kind < 9) return Same("DELETE FROM " + t.name + where);
-    std::string set;
-    for (int i = 0, n = 1 + Pick(2); i < n; ++i) {
-      const TColumn& c = t.columns[static_cast<size_t>(Pick(static_cast<int>(t.columns.size())))];
-      if (set.find(c.name + " =") != std::string::npos) continue;
-      set += (set.empty() ? "" : ", ") + c.name + " = " + NewValue(t, c);
-    }
-    return Same("UPDATE " + t.name + " SET " + set + where);
-  }
-
   std::mt19937 rng_;
   const std::vector<TTable>& tables_;
 
   int Pick(int n) { return static_cast<int>(rng_() % static_cast<unsigned>(n)); }
   bool Chance(int percent) { return Pick(100) < percent; }
-  static TQuery Same(const std::string& sql) { return {sql, sql}; }
+  static TQuery Same(const std::string& sql) { return {sql, sql, true, {}, {}}; }
 
   // n different tables in a random order: the FROM order.
   std::vector<const TTable*> RandomTables(int n) {
@@ -545,6 +553,9 @@ class TGenerator {
     const std::string condition = Chance(70) ? Condition({&t, u}, true, 1) : "";
     const std::string andCondition = condition.empty() ? "" : " AND " + condition;
     TQuery q;
+    q.target = t.name;
+    q.sqliteRows = "SELECT " + t.name + ".rowid FROM " + t.name + ", " + u->name + " WHERE " + on +
+                   andCondition;
     if (update) {
       // A value that a second joined row sets again unchanged: a constant,
       // or a column the statement does not change.
@@ -554,11 +565,10 @@ class TGenerator {
       const std::string set = " SET " + c.name + " = " + value;
       q.engine = "UPDATE " + t.name + set + " FROM " + t.name + " JOIN " + u->name + " ON " + on +
                  (condition.empty() ? "" : " WHERE " + condition);
-      q.sqlite = "UPDATE " + t.name + set + " FROM " + u->name + " WHERE " + on + andCondition;
+      q.sqlite = "UPDATE " + t.name + set;
     } else {
       q.engine = "DELETE FROM " + t.name + ", " + u->name + " WHERE " + on + andCondition;
-      q.sqlite = "DELETE FROM " + t.name + " WHERE EXISTS (SELECT 1 FROM " + u->name + " WHERE " +
-                 on + andCondition + ")";
+      q.sqlite = "DELETE FROM " + t.name;
     }
     return q;
   }
@@ -744,10 +754,17 @@ TEST(SqlDifferential, GeneratedChangesGiveSqlitesRows) {
   // first one ends the run.
   int failures = 0, changedRows = 0;
   for (int i = 0; i < changes && failures == 0; ++i) {
-    std::string target;
-    const TQuery q = generator.Change(target);
+    const TQuery q = generator.Change();
+    const std::string& target = q.target;
     try {
-      peers.lite.Exec(q.sqlite);
+      std::string sqlite = q.sqlite;
+      if (!q.sqliteRows.empty()) {
+        std::string rows;
+        for (const std::string& row : peers.lite.Query(q.sqliteRows))
+          rows += (rows.empty() ? "" : ", ") + row;
+        sqlite += " WHERE rowid IN (" + rows + ")";
+      }
+      peers.lite.Exec(sqlite);
     } catch (const std::exception& e) {
       ADD_FAILURE() << "seed " << seed << " change " << i << ": " << e.what();
       ++failures;
