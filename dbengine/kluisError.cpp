@@ -49,6 +49,11 @@ const TErrorEntry kErrors[] = {
      "KLUIS_FILENOACCESS",
      "Error accessing header information for the table '%s'",
      {eciTable}},
+    {9232,
+     "KLUIS_COMMITNOTDURABLE",
+     "The transaction is committed, but the disk did not confirm that the database '%s' "
+     "stored it",
+     {eciDatabase}},
     {9477, "KLUIS_RECTOOBIG", "Maximum record size exceeded in the table '%s'", {eciTable}},
     {9479,
      "KLUIS_TABLEFULL",

@@ -207,7 +207,8 @@ class TSyncLogDisk : public TDiskServices {
 // Runs change on a fresh session of the folder with the disk cut at its
 // step-th changing call: in a child process that dies there (crash), or here
 // with that call failing; the forced flush on in even steps. 0 when the
-// change went through, else the crash's exit code or 1 for a failure.
+// change went through, else the crash's exit code, 1 for a failure, or 2 for
+// one past the commit point (9232: committed, the disk not confirming it).
 inline int RunCutAtStep(int step, bool crash, const std::string& folder,
                         const std::function<void(TDataDirectory*)>& change) {
   const auto run = [&](TFaultyDisk& disk, bool dies) {
@@ -227,8 +228,8 @@ inline int RunCutAtStep(int step, bool crash, const std::string& folder,
   TFaultyDisk disk;
   try {
     run(disk, false);
-  } catch (const EKluisEngineError&) {
-    return 1;
+  } catch (const EKluisEngineError& e) {
+    return e.ErrorCode == KLUIS_COMMITNOTDURABLE ? 2 : 1;
   }
   return 0;
 }

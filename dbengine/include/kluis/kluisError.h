@@ -26,6 +26,10 @@ constexpr uint16_t KLUIS_READERR = 9217;
 constexpr uint16_t KLUIS_WRITEERR = 9218;
 constexpr uint16_t KLUIS_FILEDELETEFAIL = 9220;
 constexpr uint16_t KLUIS_FILENOACCESS = 9221;
+// A commit that went through (past its commit point) whose last syncs the
+// disk did not confirm: the transaction is committed, a power loss may not
+// have found it on the disk. Callers treat their work as done.
+constexpr uint16_t KLUIS_COMMITNOTDURABLE = 9232;
 constexpr uint16_t KLUIS_RECTOOBIG = 9477;
 constexpr uint16_t KLUIS_TABLEFULL = 9479;
 constexpr uint16_t KLUIS_INTERNALLIMIT = 9482;
