@@ -673,14 +673,23 @@ std::string Shown(const TRows& rows) {
   return out;
 }
 
-// The seed and count of a run: the CI's, or those the environment names.
-void RunSettings(unsigned& seed, int& count, int ciCount) {
-  seed = kCiSeed;
-  count = ciCount;
-  if (const char* s = std::getenv("ZYL_DIFFERENTIAL_SEED"))
-    seed = static_cast<unsigned>(std::atol(s));
-  if (const char* n = std::getenv("ZYL_DIFFERENTIAL_QUERIES")) count = std::atoi(n);
-}
+// A run: its seed and count (the CI's, or those the environment names) and
+// the tables, their rows drawn from the seed, in the three databases.
+struct TRun {
+  explicit TRun(int ciCount) {
+    if (const char* s = std::getenv("ZYL_DIFFERENTIAL_SEED"))
+      seed = static_cast<unsigned>(std::atol(s));
+    count = ciCount;
+    if (const char* n = std::getenv("ZYL_DIFFERENTIAL_QUERIES")) count = std::atoi(n);
+    dataRng.seed(seed);
+    Fill(dataRng, tables, peers);
+  }
+  unsigned seed = kCiSeed;
+  int count = 0;
+  std::mt19937 dataRng;
+  const std::vector<TTable> tables = Tables();
+  TPeers peers;
+};
 
 // The rows of a statement in an engine database, or its error.
 std::string EngineOutcome(TSqlTestDb& db, const std::string& sql, TRows& rows) {
@@ -693,14 +702,11 @@ std::string EngineOutcome(TSqlTestDb& db, const std::string& sql, TRows& rows) {
 }
 
 TEST(SqlDifferential, GeneratedSelectsGiveSqlitesRows) {
-  unsigned seed;
-  int queries;
-  RunSettings(seed, queries, kCiQueries);
-  std::mt19937 dataRng(seed);
-  const std::vector<TTable> tables = Tables();
-  TPeers peers;
-  Fill(dataRng, tables, peers);
-  TGenerator generator(seed, tables);
+  TRun run(kCiQueries);
+  const unsigned seed = run.seed;
+  const int queries = run.count;
+  TPeers& peers = run.peers;
+  TGenerator generator(seed, run.tables);
   int failures = 0;
   int withRows = 0, withSqlite = 0;
   for (int i = 0; i < queries && failures < 10; ++i) {
@@ -742,14 +748,11 @@ TEST(SqlDifferential, GeneratedSelectsGiveSqlitesRows) {
 // Each change runs in the three databases; the changed table's rows and the
 // count of rows changed must agree after each.
 TEST(SqlDifferential, GeneratedChangesGiveSqlitesRows) {
-  unsigned seed;
-  int changes;
-  RunSettings(seed, changes, kCiChanges);
-  std::mt19937 dataRng(seed);
-  const std::vector<TTable> tables = Tables();
-  TPeers peers;
-  Fill(dataRng, tables, peers);
-  TGenerator generator(seed + 1, tables);
+  TRun run(kCiChanges);
+  const unsigned seed = run.seed;
+  const int changes = run.count;
+  TPeers& peers = run.peers;
+  TGenerator generator(seed + 1, run.tables);
   // After a difference the databases no longer hold the same rows: the
   // first one ends the run.
   int failures = 0, changedRows = 0;
@@ -799,11 +802,11 @@ TEST(SqlDifferential, GeneratedChangesGiveSqlitesRows) {
     // A table emptied by the deletes is filled again, so that the changes
     // after find rows.
     if (expected.size() < 3)
-      for (const TTable& t : tables)
+      for (const TTable& t : run.tables)
         if (t.name == target)
           for (int r = 0; r < 4; ++r) {
             const std::string insert =
-                "INSERT INTO " + t.name + " VALUES (" + RandomValues(dataRng, t) + ")";
+                "INSERT INTO " + t.name + " VALUES (" + RandomValues(run.dataRng, t) + ")";
             peers.indexed.Query(insert);
             peers.plain.Query(insert);
             peers.lite.Exec(insert);

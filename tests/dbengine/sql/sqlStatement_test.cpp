@@ -217,9 +217,9 @@ TEST(SqlStatement, AFullPrivateFolderNamesTheQuerysTableAndLeavesNoFiles) {
   t.session->MaxRecordBuffers = 2;
   TFaultyDisk disk;
   for (const bool noRoom : {false, true})
-    for (const char* sql : {"SELECT Stad, Naam FROM Klant ORDER BY Stad DESC, Naam",
-                            "SELECT Stad, COUNT(*) FROM Klant GROUP BY Stad",
-                            "SELECT DISTINCT Stad FROM Klant"}) {
+    for (const char* sql :
+         {"SELECT Stad, Naam FROM Klant ORDER BY Stad DESC, Naam",
+          "SELECT Stad, COUNT(*) FROM Klant GROUP BY Stad", "SELECT DISTINCT Stad FROM Klant"}) {
       SCOPED_TRACE(std::string(sql) + (noRoom ? " (no room)" : ""));
       disk.failWrites = true;
       disk.failCreates = noRoom;

@@ -115,8 +115,9 @@ TEST(SqlTableStatements, SchemaScriptCreatesEveryOption) {
 // new trio is left.
 TEST(SqlTableStatements, AlterOnAFullDiskNamesTheTableAndKeepsIt) {
   TSqlTestDb t;
-  t.Query("CREATE TABLE T (a INTEGER, b CHAR(10), PRIMARY KEY (a));"
-          "INSERT INTO T VALUES (1, 'een'); INSERT INTO T VALUES (2, 'twee')");
+  t.Query(
+      "CREATE TABLE T (a INTEGER, b CHAR(10), PRIMARY KEY (a));"
+      "INSERT INTO T VALUES (1, 'een'); INSERT INTO T VALUES (2, 'twee')");
   const std::vector<std::string> before = Structure(t, "T");
   const auto files = [&] {
     std::vector<std::string> names;
