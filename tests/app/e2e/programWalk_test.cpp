@@ -208,11 +208,10 @@ QAction* MenuItem(QWidget& window, const QString& menuTitle, const QString& item
   return nullptr;
 }
 
-// The project check's error list, met when the quotation is printed: a
-// double click on its first error opens the measurement, where the empty row
-// is deleted; both windows closed.
-void MendFromTheErrorList(TPainter& painter, std::vector<std::string>& fouten) {
-  painter.Then([&fouten](QDialog& d) {
+// The project check's error list: its errors kept, a double click on the
+// first one, which opens where it lies.
+TStep OpenFirstError(std::vector<std::string>& fouten) {
+  return [&fouten](QDialog& d) {
     auto& lijst = As<TprojectPartErrorForm>(d);
     Events();
     ASSERT_GT(lijst.Lijst()->count(), 0);
@@ -224,16 +223,28 @@ void MendFromTheErrorList(TPainter& painter, std::vector<std::string>& fouten) {
     QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, op);
     Events();
     if (lijst.isVisible()) lijst.CancelAction()->trigger();
-  });
-  painter.Then([](QDialog& d) {
+  };
+}
+
+// The project check's error list, met when the quotation is printed: a
+// double click on its first error opens the measurement, where the empty row
+// is deleted (or mended otherwise); both windows closed.
+void MendFromTheErrorList(TPainter& painter, std::vector<std::string>& fouten,
+                          std::function<void(TOfferteRegelForm&, TSortGrid*)> mend = {}) {
+  painter.Then(OpenFirstError(fouten));
+  painter.Then([mend](QDialog& d) {
     auto& meetstaat = As<TOfferteRegelForm>(d);
     Events();
     TSortGrid* grid = meetstaat.Grid();
     ASSERT_EQ(grid->RowCount(), 3);
-    KlikCel(grid, 0, 2);
-    meetstaat.Actie("VerwijderConcrBouwdeel")->trigger();
-    Events();
-    EXPECT_EQ(meetstaat.Regel()->ConcrBouwdeelCount(), 1);
+    if (mend) {
+      mend(meetstaat, grid);
+    } else {
+      KlikCel(grid, 0, 2);
+      meetstaat.Actie("VerwijderConcrBouwdeel")->trigger();
+      Events();
+      EXPECT_EQ(meetstaat.Regel()->ConcrBouwdeelCount(), 1);
+    }
     meetstaat.Actie("Sluit")->trigger();
   });
 }
@@ -352,30 +363,13 @@ TEST_F(ProgramWalk, TheCalculationsTotalsFollowAMeasurementMendedFromItsCheck) {
     });
     // The error list's first error opens the measurement; the empty row is
     // measured 100 by 100 and the window closed with "Sluit".
-    painter.Then([&fouten](QDialog& d) {
-      auto& lijst = As<TprojectPartErrorForm>(d);
-      Events();
-      QListWidget* l = lijst.Lijst();
-      ASSERT_GT(l->count(), 0);
-      fouten.push_back(l->item(0)->text().toStdString());
-      const QPoint op = l->visualItemRect(l->item(0)).center();
-      QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, op);
-      QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, op);
-      Events();
-      if (lijst.isVisible()) lijst.CancelAction()->trigger();
-    });
-    painter.Then([](QDialog& d) {
-      auto& meetstaat = As<TOfferteRegelForm>(d);
-      Events();
-      TSortGrid* grid = meetstaat.Grid();
-      ASSERT_EQ(grid->RowCount(), 3);
+    MendFromTheErrorList(painter, fouten, [](TOfferteRegelForm&, TSortGrid* grid) {
       for (int col : {2, 4}) {
         KlikCel(grid, col, 2);
         Typ(QStringLiteral("100"));
         Toets(Qt::Key_Return);
         Events();
       }
-      meetstaat.Actie("Sluit")->trigger();
     });
     Trigger(main, "OpenOfferteAct");
     ASSERT_TRUE(painter.Done()) << (fouten.empty() ? "" : fouten.front());
