@@ -19,7 +19,6 @@ const char* const kEmptyNumber = "Een lege regel kan geen getal voorstellen";
 const char* const kInvalidChar = "Ongeldig karakter: ";
 const char* const kNotOnlyNumbers = "%s bevat niet alleen getallen";
 const char* const kNotAnInteger = "'%s' is not a valid integer value";
-const char* const kBadVatRate = "Ongeldig btwpercentage in CalcBTW: %f";
 const char* const kOutOfRange = "Ongeldige berekening: de uitkomst valt buiten het bereik";
 const char* const kVatShifted = "verlegd";
 const char* const kEuroSign = "€";
@@ -299,16 +298,6 @@ bool IsZeroAmount(TMoney a) {
 TMoney MoneyPercentage(TMoney amount, TMoney percentage) {
   // amount/10^4 × (percentage/10^4) / 100, back in stored units.
   return ToInt64Checked(DivHalfEven(static_cast<__int128>(amount) * percentage, 1000000));
-}
-
-TMoney CalcBTW(TMoney amount, TMoney percentage) {
-  ZYL_ASSERT(percentage >= 0 && percentage <= 100 * MoneyScale,
-             Format(kBadVatRate, static_cast<double>(percentage) / MoneyScale));
-  return MoneyPercentage(amount, percentage);
-}
-
-TMoney AddBTW(TMoney amount, TMoney percentage) {
-  return amount + CalcBTW(amount, percentage);
 }
 
 TMoney ScaleMoney(double denominator, double numerator, TMoney amount) {

@@ -1,7 +1,7 @@
 // Money, number and percentage helpers: the fixed-point money type, its text
-// forms and parsing, money comparison with its tolerance, VAT, rounding, and
-// the routines that split a total into parts. Free functions without state;
-// the separators are those of FormatSettings() (All/zylFormat.h).
+// forms and parsing, money comparison with its tolerance, rounding, and the
+// routines that split a total into parts. (VAT amounts: classes/btwU.h.) Free functions without
+// state; the separators are those of FormatSettings() (All/zylFormat.h).
 #pragma once
 
 #include <cstdint>
@@ -89,10 +89,6 @@ bool IsZeroAmount(TMoney a);
 __int128 DivHalfEven(__int128 num, __int128 den);
 // amount × percentage / 100 rounded to a whole stored unit (halves to even).
 TMoney MoneyPercentage(TMoney amount, TMoney percentage);
-// MoneyPercentage for a VAT rate; a rate outside 0..100 % is a programming
-// error.
-TMoney CalcBTW(TMoney amount, TMoney percentage);
-TMoney AddBTW(TMoney amount, TMoney percentage);
 // amount × numerator / denominator rounded to a whole stored unit; 0 when the
 // denominator is 0.
 TMoney ScaleMoney(double denominator, double numerator, TMoney amount);

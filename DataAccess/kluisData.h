@@ -473,8 +473,9 @@ class TKluisData : public TObject,
                    std::unique_ptr<TFactuur>& found) override;
   void FindFactuurInJaar(const std::string& prefix, int jaar, int nummer,
                          std::unique_ptr<TFactuur>& found) override;
-  int ReserveerFactuurNummer(const TFactuurHandler& houder, const std::string& prefix, int jaar,
-                             int gewenst) override;
+  int HoogsteFactuurNummer(const std::string& prefix, int jaar) override;
+  bool ReserveerFactuurNummer(const TFactuurHandler& houder, const std::string& prefix, int jaar,
+                              int nummer) override;
   // The key of the single factuurNummer row.
   int GetFactuurNummer();
   void UpdateFactuurNummer(int nummer);
@@ -742,8 +743,11 @@ class TKluisData : public TObject,
   // Nested calls share the outer lock.
   void MetFactuurNummering(const std::function<void()>& work);
   void LaatNummeringLos();
-  int ReserveerOnderNummering(const TFactuurHandler& houder, const std::string& prefix, int jaar,
-                              int gewenst);
+  // The highest stored or reserved number and whether a number is taken,
+  // both under the numbering lock.
+  int HoogsteOnderNummering(const std::string& prefix, int jaar);
+  bool BezetOnderNummering(const TFactuurHandler& houder, const std::string& prefix, int jaar,
+                           int nummer);
   std::unique_ptr<TKluisTable> nummeringTabel_;
   int nummeringDiepte_ = 0;
 };

@@ -98,7 +98,9 @@ class TCalcToevoegerEigenaar : public TToevoegerEigenaar {
     QMetaObject::invokeMethod(
         &form_,
         [form] {
-          if (form != nullptr) form->RefreshRow(form->Grid()->Row());
+          if (form == nullptr) return;
+          form->RefreshRow(form->Grid()->Row());
+          form->ShowTotals();
         },
         Qt::QueuedConnection);
   }
@@ -553,6 +555,7 @@ void TbaseCalcForm::FillGrid(bool keepCell) {
     grid_->MoveCurrent(kolom, rij, true, false);
     rijSelectieStil_ = stil;
   }
+  ShowTotals();
 }
 
 void TbaseCalcForm::RefreshRow(int row) {
@@ -565,6 +568,8 @@ void TbaseCalcForm::RefreshRow(int row) {
 void TbaseCalcForm::RefreshAllRows() {
   for (int row = 1; row < grid_->RowCount(); ++row)
     RefreshRow(row);
+  // The totals panel shows the same model as the rows, so it follows them.
+  ShowTotals();
 }
 
 void TbaseCalcForm::ShowTotals() {
@@ -980,10 +985,14 @@ void TbaseCalcForm::Controleer() {
   if (project == nullptr) return;
   TCheckResultaat resultaat;
   project->CheckProject(CheckCalculatie, resultaat);
-  if (resultaat.status == 1 && resultaat.aantalFouten == 0)
+  if (resultaat.status == 1 && resultaat.aantalFouten == 0) {
     ShowMessageBeep("Er zijn geen fouten gevonden");
-  else
-    RefreshAllRows();
+    return;
+  }
+  // What was mended from the error list (a measurement, an operation)
+  // shows in the rows, the totals and the panel of the current row.
+  RefreshAllRows();
+  RefreshInfoPanel();
 }
 
 void TbaseCalcForm::ExecuteCurrent() {

@@ -1084,6 +1084,9 @@ void TMainForm::MaakFactuurExecute() {
     if (!IsOkOrYes(kiezer->Execute(regiewerk, deelfactuur))) return;
   }
   TBriefHandler& brieven = session_.Brieven();
+  // The older letters issue a number of their own: a project that has a
+  // printed invoice already is asked first.
+  if (!regiewerk && !project->GetFactuurHandler()->VraagNieuweFactuur(true)) return;
   if (deelfactuur) {
     ToonProjectFactuurBrief(brieven.FindDeelFactuurBriefOLD());
   } else if (regiewerk) {

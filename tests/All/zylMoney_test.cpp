@@ -182,22 +182,12 @@ TEST_F(Money, ComparisonTolerance) {
   EXPECT_FALSE(IsZeroAmount(-50));
 }
 
-TEST_F(Money, VatAndPercentages) {
-  EXPECT_EQ(210000, CalcBTW(1000000, 210000));
-  EXPECT_EQ(105, CalcBTW(500, 210000));
-  EXPECT_EQ(1210000, AddBTW(1000000, 210000));
+TEST_F(Money, Percentages) {
   EXPECT_EQ(0, MoneyPercentage(5, 100000));   // 0.5 unit: to even
   EXPECT_EQ(2, MoneyPercentage(15, 100000));  // 1.5 units
   EXPECT_EQ(-2, MoneyPercentage(-15, 100000));
   EXPECT_EQ(int64_t{900000000000000000}, MoneyPercentage(int64_t{900000000000000000}, 1000000));
   EXPECT_THROW(MoneyPercentage(std::numeric_limits<int64_t>::max(), 2000000), EConvertError);
-  try {
-    CalcBTW(1000000, 1000100);
-    ADD_FAILURE();
-  } catch (const EZylAssertion& e) {
-    EXPECT_NE(std::string::npos, e.Message().find("Ongeldig btwpercentage in CalcBTW: 100,01"));
-  }
-  EXPECT_THROW(CalcBTW(1000000, -1), EZylAssertion);
 
   double p = 99;
   EXPECT_TRUE(PercentageDifference(p, 1000000, 1210000));

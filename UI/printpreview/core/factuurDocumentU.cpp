@@ -4,6 +4,7 @@
 
 #include "All/zylDates.h"
 #include "classes/artikelU.h"
+#include "classes/btwU.h"
 #include "classes/factuurHandlerU.h"
 #include "classes/factuurU.h"
 #include "classes/gewerktU.h"
@@ -82,7 +83,11 @@ TMoney TRegieCijfers::TotaalNaKorting() const {
 }
 
 TMoney TRegieCijfers::Btw() const {
-  return btwPercentage == 0 ? 0 : RoundMoneyToCents(CalcBTW(TotaalNaKorting(), btwPercentage));
+  return BtwBedrag(TotaalNaKorting(), btwPercentage);
+}
+
+TMoney TRegieCijfers::TotaalInclBtw() const {
+  return InclBtw(TotaalNaKorting(), btwPercentage);
 }
 
 TRegieCijfers BerekenRegieCijfers(TBaseVerbruikHandler& boekingen, TProject& project) {

@@ -233,14 +233,14 @@ TEST_F(CalcForm, SurchargesDiscountAndSiteFactorsThroughTheInfoPanel) {
     auto& f = static_cast<TnewToeslagForm&>(dialog);
     EXPECT_EQ(f.windowTitle().toStdString(), "Nieuwe toeslag");
     f.WaardeEdit(0)->setText("10");
-    f.Bewerking()->ZetWaardeTekst("10", true);
+    f.Bewerking()->ZetWaardeTekst("10");
     f.actOkExecute();
   });
   runner.Then([](QDialog& dialog) {  // edited into a fixed amount
     auto& f = static_cast<TeditToeslagForm&>(dialog);
     f.SoortKnop(3)->click();
     f.WaardeEdit(3)->setText("25");
-    f.Bewerking()->ZetWaardeTekst("25", true);
+    f.Bewerking()->ZetWaardeTekst("25");
     f.actOkExecute();
   });
   runner.Then([](QDialog& dialog) {  // the wanted total 5000,00 including VAT
@@ -261,6 +261,55 @@ TEST_F(CalcForm, SurchargesDiscountAndSiteFactorsThroughTheInfoPanel) {
   form.Execute(false, nullptr, -1, calc);
   EXPECT_TRUE(runner.Done());
   EXPECT_EQ(Meldingen(), std::vector<std::string>{});
+}
+
+// "Nieuw" in a main part's panel, the default labour surcharge chosen, 15
+// typed over the percentage and Tab: the explanation shows the amount before
+// "Ok", and it is the amount the surcharge then has.
+TEST_F(CalcForm, TheNewSurchargesExplanationFollowsWhatIsTyped) {
+  auto* standaard = new TToeslagArbKosten(-1, true);
+  standaard->SetName("Klein werk");
+  catalogus.GebruikerToeslagen().AddToeslag(standaard, false);
+  std::string getoond, naTab;
+  TToeslag* nieuw = nullptr;
+  runner.Then([&](QDialog& dialog) {
+    auto& form = static_cast<TcalcForm&>(dialog);
+    form.SelecteerRijObject(Hoofd(1));
+    Verwerk();
+    const int voor = calc->ToeslagCount();
+    QTest::mouseClick(form.InfoPanel()->NieuwKnop(), Qt::LeftButton);
+    Verwerk();
+    ASSERT_EQ(calc->ToeslagCount(), voor + 1);
+    nieuw = calc->GetToeslag(voor);
+    form.Sluiten();
+  });
+  runner.Then([](QDialog& dialog) {  // the default surcharges
+    auto& kies = static_cast<TsessionToeslagenForm&>(dialog);
+    kies.Grid()->MoveCurrent(0, 1, true, true);
+    kies.Kies();
+  });
+  runner.Then([&](QDialog& dialog) {
+    auto& f = static_cast<TnewToeslagForm&>(dialog);
+    QLineEdit* waarde = f.WaardeEdit(0);
+    QTest::mouseClick(waarde, Qt::LeftButton);
+    QTest::keyClick(waarde, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(waarde, "15");
+    getoond = f.UitlegLabel(0)->text().toStdString();
+    QTest::keyClick(waarde, Qt::Key_Tab);
+    naTab = f.UitlegLabel(0)->text().toStdString();
+    QTest::mouseClick(f.OkButton(), Qt::LeftButton);
+  });
+  TcalcForm form;
+  form.Execute(false, nullptr, -1, calc);
+  ASSERT_TRUE(runner.Done());
+  ASSERT_NE(nieuw, nullptr);
+  EXPECT_EQ(nieuw->GetWaarde(), 15 * MoneyScale);
+  const TMoney bedrag = nieuw->GetBedragPerStuk(1);
+  EXPECT_GT(bedrag, 0);
+  const std::string verwacht =
+      "% van " + MoneyToStr(nieuw->GetBasisPerStuk(1)) + " = " + MoneyToStr(bedrag);
+  EXPECT_EQ(getoond, verwacht);
+  EXPECT_EQ(naTab, verwacht);
 }
 
 namespace {
