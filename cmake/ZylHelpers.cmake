@@ -57,9 +57,12 @@ endfunction()
 
 # The test programs' own code is compiled without optimisation in the Test
 # build: the code under test keeps the build's -O1, and optimising the tests'
-# assertions took two thirds of their compile time and saved no test time
-# worth it.
-set(ZYL_TEST_CODE_FLAGS $<$<CONFIG:Test>:-O0>)
+# assertions took about 40 % of their compile time and saved no test time
+# worth it. The sanitizer build keeps -O1 for its tests (its run time).
+set(ZYL_TEST_CODE_FLAGS "")
+if(NOT ZYL_SANITIZE)
+  set(ZYL_TEST_CODE_FLAGS $<$<CONFIG:Test>:-O0>)
+endif()
 
 # zyl_test_dir(<name> LIBS <targets...>)
 # One test program per source folder: every *_test.cpp of the current folder,
