@@ -81,12 +81,9 @@ void TXDateTimePicker::keyPressEvent(QKeyEvent* event) {
       grid_->MoveToNextEditableCell((event->modifiers() & Qt::ShiftModifier) != 0);
       return;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: {
-      grid_->CloseDatePicker(true);
-      int key = event->key();
-      grid_->KeyDown(key, event->modifiers());
+    case Qt::Key_Backtab:
+      TakeTab(event);
       return;
-    }
     case Qt::Key_Escape:
       Accept = false;
       grid_->CloseDatePicker(false);
@@ -118,7 +115,19 @@ void TXDateTimePicker::focusOutEvent(QFocusEvent* event) {
     });
 }
 
+// Tab and Shift+Tab take the date and go on to the grid's next or previous
+// editable cell, as from any other cell (not to the date's next section).
+bool TXDateTimePicker::TakeTab(QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return false;
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  if (key != Qt::Key_Tab && key != Qt::Key_Backtab) return false;
+  grid_->CloseDatePicker(true);
+  grid_->TabKey(event);
+  return true;
+}
+
 bool TXDateTimePicker::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == lineEdit() && TakeTab(event)) return true;
   if (watched == lineEdit() && dragMode_ == dmAutomatic) {
     if (event->type() == QEvent::MouseButtonPress) {
       const auto* e = static_cast<QMouseEvent*>(event);
@@ -140,7 +149,7 @@ bool TXDateTimePicker::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TXDateTimePicker::event(QEvent* event) {
-  return grid_->PassDrag(this, event) || QDateEdit::event(event);
+  return grid_->PassDrag(this, event) || TakeTab(event) || QDateEdit::event(event);
 }
 
 // ---- TSortGrid ----
@@ -593,7 +602,7 @@ void TSortGrid::UpdateEdit() {
     pal.setColor(QPalette::Text, ToQColor(format.Font.Color));
     editor->setAlignment(HorizontalFlag(format.AlignmentHorz));
     editor->setFont(format.Font.Qt());
-    editor->selectAll();
+    if (editor->Fresh()) editor->selectAll();
   }
   editor->setPalette(pal);
 }
@@ -777,14 +786,19 @@ void TSortGrid::PrevCell(int col, int row, int& prevCol, int& prevRow) {
     prevRow = RowCount() - 1;
 }
 
-void TSortGrid::MoveToNextEditableCell(bool backwards) {
-  if (!ValidateRememberedCell()) return;
+bool TSortGrid::MoveToNextEditableCell(bool backwards) {
+  // A refused text keeps the cursor in its cell: nothing to leave for.
+  if (!ValidateRememberedCell()) return true;
   int c = Col(), r = Row();
   if (!OnIsEditable) {
-    if (backwards)
+    const int first = std::min(FixedCols(), ColCount() - 1);
+    if (backwards) {
+      if (c == first && r == 1) return false;
       PrevCell(c, r, c, r);
-    else
+    } else {
       NextCell(c, r, c, r);
+      if (r == Row() && c <= Col()) return false;  // no cell further on
+    }
   } else {
     const int first = std::min(FixedCols(), ColCount() - 1);
     bool found = false, pastLastCell = false;
@@ -792,7 +806,7 @@ void TSortGrid::MoveToNextEditableCell(bool backwards) {
       if (backwards) {
         if (c == first && r == 1) break;
         PrevCell(c, r, c, r);
-      } else if (c == ColCount() - 1 && r == RowCount() - 1) {
+      } else if (c >= ColCount() - 1 && r >= RowCount() - 1) {
         // Past the last cell only the form can lead on (to a row it adds);
         // where it does not, the walk gives up and the cell stays current.
         if (!OnEnterLastCell || pastLastCell) break;
@@ -808,12 +822,13 @@ void TSortGrid::MoveToNextEditableCell(bool backwards) {
       }
       OnIsEditable(this, c, r, found);
     }
-    if (!found) return;  // nothing editable that way: stay
+    if (!found) return false;  // nothing editable that way: stay
   }
-  if (c < 0 || c >= ColCount() || r < 1 || r >= RowCount()) return;
+  if (c < 0 || c >= ColCount() || r < 1 || r >= RowCount()) return false;
   MoveCurrent(c, r, true, true);
   UpdateEdit();
   ClampInView({c, r});
+  return true;
 }
 
 void TSortGrid::GotoCell(int col, int row, bool scroll) {
@@ -1486,7 +1501,7 @@ void TSortGrid::SortByColumn(int col) {
   if (InplaceEditor()) InvalidateEditor();
   RememberCell();
   ClampInView({Col(), Row()});
-  if (hadFocus && isVisible()) setFocus(Qt::OtherFocusReason);
+  if (hadFocus && !FocusedWithin() && isVisible()) setFocus(Qt::OtherFocusReason);
 }
 
 // ---- Adding, clearing, filtering ----

@@ -83,6 +83,7 @@ class TXDateTimePicker : public QDateEdit {
   bool event(QEvent* event) override;
 
  private:
+  bool TakeTab(QEvent* event);
   TSortGrid* grid_;
   TDragMode dragMode_;
   QPoint pressAt_{-1, -1};  // an automatic drag starts on moving on
@@ -192,7 +193,7 @@ class TSortGrid : public TMyStringGrid, public TRememberedGrid, public TPendingE
   void ScrollToCell(int col, int row);
   void NextCell(int col, int row, int& nextCol, int& nextRow);
   void PrevCell(int col, int row, int& prevCol, int& prevRow);
-  void MoveToNextEditableCell(bool backwards) override;
+  bool MoveToNextEditableCell(bool backwards) override;
   void AutoSizeColumn(int col, bool force);
   bool ShowDatePicker(int col, int row) override;
   void ShowCellList(int col, int row);

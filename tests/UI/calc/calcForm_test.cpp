@@ -422,12 +422,12 @@ TEST_F(CalcForm, HintsPhotosProjectInfoMenusAndTheNameLimit) {
     // A 51st letter in a part's name is dropped, also after a paste.
     const std::string vijftig(50, 'x');
     grid->SetCells(0, rijDeel, vijftig);
-    grid->InplaceEditor()->setCursorPosition(50);
+    QTest::keyClick(grid->InplaceEditor(), Qt::Key_End);
     QTest::keyClick(grid->InplaceEditor(), Qt::Key_B);
     EXPECT_EQ(grid->Cells(0, rijDeel), vijftig);
     EXPECT_EQ(grid->InplaceEditor()->cursorPosition(), 50);
     grid->SetCells(0, rijDeel, "Kozijnen");
-    grid->InplaceEditor()->setCursorPosition(8);
+    QTest::keyClick(grid->InplaceEditor(), Qt::Key_End);
     QTest::keyClick(grid->InplaceEditor(), Qt::Key_B);
     EXPECT_EQ(grid->Cells(0, rijDeel), "Kozijnenb");
 
@@ -561,10 +561,10 @@ TEST_F(CalcForm, EscOnAFocusedButtonOpensNoDialog) {
       ++knoppen;
       QTest::keyClick(knop, Qt::Key_Escape);
       Verwerk();
-      EXPECT_EQ(runner.Runs(), runs) << knop->text().toStdString() << " "
-                                     << knop->toolTip().toStdString();
-      EXPECT_EQ(ui.calls.size(), calls) << knop->text().toStdString() << " "
-                                        << knop->toolTip().toStdString();
+      EXPECT_EQ(runner.Runs(), runs)
+          << knop->text().toStdString() << " " << knop->toolTip().toStdString();
+      EXPECT_EQ(ui.calls.size(), calls)
+          << knop->text().toStdString() << " " << knop->toolTip().toStdString();
       EXPECT_TRUE(form.isVisible());
     }
     EXPECT_GT(knoppen, 5);
