@@ -24,10 +24,10 @@
 #include "UI/relaties/klantenFormU.h"
 #include "UI/relaties/personeelFormU.h"
 #include "UI/relaties/producentenFormU.h"
+#include "classes/IDObject.h"
 #include "classes/artikelU.h"
 #include "classes/normBoekCellenU.h"
 #include "classes/normU.h"
-#include "classes/IDObject.h"
 #include "programRun.h"
 
 namespace {
@@ -64,24 +64,23 @@ const TVenster kKlanten{"ToonKlantGegevens",
                          {"edEmail", "visser@voorbeeld.nl", "visser@@voorbeeld", "precies één @"},
                          {"edBTWNr", "NL111222333B01"}}};
 
-const TVenster kPersoneel{
-    "ToonPersoneel",
-    {{"edVoorvoegsel", "de"},
-     {"edNaam", "Bos"},
-     {"edStraat", "Laan 3"},
-     {"edPostcode", "3511 CD"},
-     {"edPlaats", "UTRECHT"},
-     {"edLand", "Nederland"},
-     {"edTelefoon", "030-2223334", "abc", "a is geen geldig karakter"},
-     {"edTelefoon2", "030-2223335", "12", "10 karakters"},
-     {"edFax", "030-2223336", "030/1", "/ is geen geldig karakter"},
-     {"edMobiel", "06-22233344", "06-2223334x", "x is geen geldig karakter"},
-     {"edEmail", "bos@voorbeeld.nl", "bos@@voorbeeld", "precies één @"},
-     {"edSofi", "111222333"},
-     {"edInkoop", "37,50", "abc"},
-     {"edVerkoop", "41,00", "4x"},
-     {"edWerktijdPerWeekUren", "36", "-5"},
-     {"edWerktijdPerWeekMinuten", "30", "75"}}};
+const TVenster kPersoneel{"ToonPersoneel",
+                          {{"edVoorvoegsel", "de"},
+                           {"edNaam", "Bos"},
+                           {"edStraat", "Laan 3"},
+                           {"edPostcode", "3511 CD"},
+                           {"edPlaats", "UTRECHT"},
+                           {"edLand", "Nederland"},
+                           {"edTelefoon", "030-2223334", "abc", "a is geen geldig karakter"},
+                           {"edTelefoon2", "030-2223335", "12", "10 karakters"},
+                           {"edFax", "030-2223336", "030/1", "/ is geen geldig karakter"},
+                           {"edMobiel", "06-22233344", "06-2223334x", "x is geen geldig karakter"},
+                           {"edEmail", "bos@voorbeeld.nl", "bos@@voorbeeld", "precies één @"},
+                           {"edSofi", "111222333"},
+                           {"edInkoop", "37,50", "abc"},
+                           {"edVerkoop", "41,00", "4x"},
+                           {"edWerktijdPerWeekUren", "36", "-5"},
+                           {"edWerktijdPerWeekMinuten", "30", "75"}}};
 
 const TVenster kProducenten{"ToonProducenten",
                             {{"edNaam", "Verf & Co"},
@@ -107,7 +106,8 @@ const TVenster kArtikelen{"ToonArtikelen",
 std::map<std::string, std::string> Velden(QWidget& venster) {
   std::map<std::string, std::string> velden;
   for (QLineEdit* e : venster.findChildren<QLineEdit*>())
-    if (e->objectName().startsWith("ed")) velden[e->objectName().toStdString()] = e->text().toStdString();
+    if (e->objectName().startsWith("ed"))
+      velden[e->objectName().toStdString()] = e->text().toStdString();
   for (QTextEdit* e : venster.findChildren<QTextEdit*>())
     if (!e->objectName().isEmpty())
       velden[e->objectName().toStdString()] = e->toPlainText().toStdString();
@@ -170,7 +170,7 @@ int KiesRij(QDialog& venster, int id) {
 }
 
 // The text typed over the field's own and the field left with Tab.
-void Typ(QWidget* veld, const char* tekst) {
+void TypInVeld(QWidget* veld, const char* tekst) {
   // A message box just closed hands the activation back, as the window
   // manager does.
   if (!veld->window()->isActiveWindow()) {
@@ -259,7 +259,7 @@ class MasterDataWalk : public TProgramTest {
           const std::string was = Tekst(control);
           std::string melding;
           painter.Then(LeesMelding(melding));
-          Typ(control, veld.fout);
+          TypInVeld(control, veld.fout);
           EXPECT_TRUE(painter.Done()) << "'" << veld.fout << "' taken without a message";
           if (!painter.Done()) return;
           if (veld.melding != nullptr) {
@@ -267,7 +267,7 @@ class MasterDataWalk : public TProgramTest {
           }
           EXPECT_EQ(Tekst(control), was) << "the refused text stays";
         }
-        Typ(control, veld.goed);
+        TypInVeld(control, veld.goed);
         EXPECT_EQ(Tekst(control), veld.goed);
         verwacht[veld.veld] = veld.goed;
       }
@@ -284,16 +284,15 @@ class MasterDataWalk : public TProgramTest {
       if (HasFatalFailure()) return;
       verwacht = RijTeksten(boek.grNormen, rij);
       std::string melding;
-      const char* nieuw =
-          boek.grNormen->Cells(kol, rij).rfind("17 ", 0) == 0 ? "18" : "17";
+      const char* nieuw = boek.grNormen->Cells(kol, rij).rfind("17 ", 0) == 0 ? "18" : "17";
       painter.Then([&](QDialog& dialoog) {
         auto& norm = As<TbewerkNormForm>(dialoog);
-        Typ(norm.edValue, "abc");
+        TypInVeld(norm.edValue, "abc");
         painter.Then(LeesMelding(melding));
         norm.actOk->trigger();
         EXPECT_TRUE(painter.Done()) << "'abc' taken without a message";
         EXPECT_TRUE(norm.isVisible());
-        Typ(norm.edValue, nieuw);
+        TypInVeld(norm.edValue, nieuw);
         norm.actOk->trigger();
       });
       ASSERT_TRUE(boek.actWijzigNorm->isEnabled());
