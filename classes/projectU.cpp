@@ -12,11 +12,6 @@
 #include "All/zylFormat.h"
 #include "All/zylText.h"
 #include "All/zylValidate.h"
-#include "classes/ports/objectStore.h"
-#include "classes/ports/photoStore.h"
-#include "classes/ports/projectStore.h"
-#include "classes/ports/baseSessionDataU.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "classes/Glas/glasPrijsCalculatorU.h"
 #include "classes/calcU.h"
 #include "classes/classIdU.h"
@@ -24,7 +19,13 @@
 #include "classes/factuurHandlerU.h"
 #include "classes/klantU.h"
 #include "classes/orders.h"
+#include "classes/ports/baseSessionDataU.h"
+#include "classes/ports/baseSessionUIu.h"
+#include "classes/ports/objectStore.h"
+#include "classes/ports/photoStore.h"
+#include "classes/ports/projectStore.h"
 #include "classes/profielU.h"
+#include "classes/veldRegels.h"
 #include "classes/visitorU.h"
 #include "platform/removeTree.h"
 
@@ -60,7 +61,8 @@ TProject::TProject(bool withDefaults) : TProjectPart(-1, true) {
   klant_->SetOwner(this);
   CreateOrder();
   glasPrijsCalculator_ = std::make_unique<TGlasPrijsCalculator>(this);
-  if (gDataStores.photos != nullptr) fotoHandler_ = gDataStores.photos->NewProjectFotoHandler(*this);
+  if (gDataStores.photos != nullptr)
+    fotoHandler_ = gDataStores.photos->NewProjectFotoHandler(*this);
   if (gDataStores.objects != nullptr)
     version_ = TprojectVersion::CreateWithNumber(gDataStores.objects->GetDbVersion());
   if (withDefaults) SetDefaults();
@@ -276,11 +278,9 @@ void TProject::SetUurloon(int kind, TMoney amount) {
 }
 
 void TProject::SetUurloonAsString(int kind, const std::string& text) {
-  const std::string message = CheckFloatText(TrimText(text));
+  const std::string message = CheckUurloon(text);
   if (!message.empty()) throw EZylException(message);
-  const TMoney amount = StrToMoney(TrimText(text));
-  if (amount < 0) throw EZylException("Uurloon mag niet negatief zijn");
-  SetUurloon(kind, amount);
+  SetUurloon(kind, StrToMoney(TrimText(text)));
 }
 
 void TProject::SetOfferteNummer(int nummer) {

@@ -7,13 +7,13 @@
 #include "All/assocArrayU.h"
 #include "All/zylText.h"
 #include "All/zylValidate.h"
-#include "classes/ports/consumptionStore.h"
-#include "classes/ports/baseSessionDataU.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "classes/artikelU.h"
 #include "classes/factuurU.h"
-#include "classes/personeelU.h"
 #include "classes/orders.h"
+#include "classes/personeelU.h"
+#include "classes/ports/baseSessionDataU.h"
+#include "classes/ports/baseSessionUIu.h"
+#include "classes/ports/consumptionStore.h"
 #include "classes/prijsU.h"
 #include "classes/projectU.h"
 #include "classes/verpakkingObjWrapper.h"
@@ -462,7 +462,7 @@ void TVerbruikAlgemeen::SetAantal(double quantity) {
 }
 
 std::string TVerbruikAlgemeen::GetAantalTekst() const {
-  return DecimalenTekst(QuantityAsMoney(aantal_), 1, 2);
+  return NumberText(QuantityAsMoney(aantal_), 1, 2);
 }
 
 void TVerbruikAlgemeen::BerekenTotalen() {

@@ -51,19 +51,15 @@ Qt::Alignment HorizontalFlag(TAlignment a) {
 
 constexpr int kButtonWidth = 16;
 
-const char* const kGeenDatum = "%s is geen geldige datum";
-
 }  // namespace
 
 // ---- TXDateTimePicker ----
 
 TXDateTimePicker::TXDateTimePicker(TSortGrid* grid)
-    : QDateEdit(grid->viewport()), grid_(grid), dragMode_(grid->DragMode()) {
-  setCalendarPopup(true);
+    : TDatumEdit(grid->viewport()), grid_(grid), dragMode_(grid->DragMode()) {
   setAcceptDrops(true);
   lineEdit()->setAcceptDrops(false);
   lineEdit()->installEventFilter(this);
-  setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
   setMinimumDate(QDate(100, 1, 1));
   hide();
   // Choosing a day in the calendar closes the picker up.
@@ -89,22 +85,13 @@ void TXDateTimePicker::keyPressEvent(QKeyEvent* event) {
       grid_->CloseDatePicker(false);
       return;
     default:
-      QDateEdit::keyPressEvent(event);
+      // The grid refuses a day the calendar lacks when the picker closes.
+      QDateTimeEdit::keyPressEvent(event);
   }
 }
 
-QValidator::State TXDateTimePicker::validate(QString& input, int& pos) const {
-  TDateTime datum = EmptyDate;
-  std::string melding;
-  const std::string tekst = FromQString(input);
-  static const QRegularExpression kVolledig(QStringLiteral("^\\d\\d-\\d\\d-\\d{4}$"));
-  if (kVolledig.match(input).hasMatch() && !CheckDMYText(tekst, datum, melding))
-    return QValidator::Intermediate;
-  return QDateEdit::validate(input, pos);
-}
-
 void TXDateTimePicker::focusOutEvent(QFocusEvent* event) {
-  QDateEdit::focusOutEvent(event);
+  QDateTimeEdit::focusOutEvent(event);
   const QWidget* now = QApplication::focusWidget();
   if (now && calendarWidget()->isAncestorOf(now)) return;  // its own calendar
   if (calendarWidget()->isVisible()) return;
@@ -145,11 +132,11 @@ bool TXDateTimePicker::eventFilter(QObject* watched, QEvent* event) {
       }
     }
   }
-  return QDateEdit::eventFilter(watched, event);
+  return QDateTimeEdit::eventFilter(watched, event);
 }
 
 bool TXDateTimePicker::event(QEvent* event) {
-  return grid_->PassDrag(this, event) || TakeTab(event) || QDateEdit::event(event);
+  return grid_->PassDrag(this, event) || TakeTab(event) || QDateTimeEdit::event(event);
 }
 
 // ---- TSortGrid ----
@@ -1176,13 +1163,12 @@ void TSortGrid::CloseDatePicker(bool store) {
   const int col = datePicker_->CellCol, row = datePicker_->CellRow;
   // A typed text that is no date (31-02-2026) is refused with a message: the
   // picker would otherwise silently keep or move to another day.
-  const std::string getypt = FromQString(datePicker_->text());
-  TDateTime gelezen = EmptyDate;
-  std::string melding;
-  const bool geweigerd = store && datePicker_->Accept && !CheckDMYText(getypt, gelezen, melding);
+  const std::string melding = datePicker_->Melding();
+  const bool geweigerd = store && datePicker_->Accept && !melding.empty();
   if (geweigerd) store = false;
   if (store && datePicker_->Accept && row >= 1 && row < RowCount() && col >= 0 &&
       col < ColCount()) {
+    datePicker_->interpretText();  // the day typed, not only the last one taken
     const QDate day = datePicker_->date();
     const TDateTime date = FromQDateTime(QDateTime(day, QTime(0, 0)));
     SetCells(col, row, day.year() < 1900 ? std::string() : DateToDMYText(date));
@@ -1194,7 +1180,7 @@ void TSortGrid::CloseDatePicker(bool store) {
   datePicker_->CellCol = datePicker_->CellRow = -1;
   datePicker_->hide();
   ClosePopup();
-  if (geweigerd) ShowMessageFmtBeep(kGeenDatum, SingleQuoted(getypt));
+  if (geweigerd) ShowMessageBeep(melding);
 }
 
 void TSortGrid::ShowCellList(int col, int row) {
