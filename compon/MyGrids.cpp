@@ -316,6 +316,9 @@ void TInplaceEdit::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Escape:
       ToGrid(event);
       KeyPressPart(event);
+      // Enter and Escape end the typing in the cell, also where the grid
+      // drops the character: what is typed next replaces the text.
+      MarkFresh();
       return;
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
