@@ -9,13 +9,13 @@
 
 #include "All/invoerU.h"
 #include "All/zylFormat.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/codec.h"
 #include "DataAccess/dbValues.h"
 #include "DataAccess/memTablePool.h"
 #include "DataAccess/queryPoolU.h"
 #include "classes/IDObject.h"
 #include "classes/eenheidU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "dbengine/dataset/database.h"
 #include "dbengine/dataset/queryDataSet.h"
 #include "dbengine/dataset/sessions.h"
@@ -84,6 +84,31 @@ TKluisWriteFault SetKluisWriteFault(TKluisWriteFault fault) {
   TKluisWriteFault previous = std::move(WriteFault());
   WriteFault() = std::move(fault);
   return previous;
+}
+
+namespace {
+TKluisCommitFault& CommitFault() {
+  static TKluisCommitFault fault;
+  return fault;
+}
+}  // namespace
+
+TKluisCommitFault SetKluisCommitFault(TKluisCommitFault fault) {
+  TKluisCommitFault previous = std::move(CommitFault());
+  CommitFault() = std::move(fault);
+  return previous;
+}
+
+void CommitTransaction(TKluisDatabase& database) {
+  try {
+    database.Commit();
+    if (CommitFault()) CommitFault()();
+  } catch (const EKluisEngineError& e) {
+    if (e.ErrorCode != KLUIS_COMMITNOTDURABLE) throw;
+    ShowMessageBeep(
+        "De gegevens zijn opgeslagen, maar de schijf heeft niet bevestigd dat ze blijvend zijn "
+        "weggeschreven. Controleer de schijf en maak een reservekopie.");
+  }
 }
 
 // ---- creation and opening ------------------------------------------------------
@@ -168,6 +193,10 @@ void TKluisData::RecreateMemTablePool() {
 
 bool TKluisData::IdMatchesOrigin(const TIDObject& object) {
   return (object.GetID() >= kUserIdOffset) == (object.GetOrigin() == OriginGebruiker);
+}
+
+int TKluisData::CatalogueOfOrigin(uint8_t origin) {
+  return origin == OriginGebruiker ? kZyl2 : kZyl1;
 }
 
 int TKluisData::GetIdOrNone(const TIDObject* object) {

@@ -20,14 +20,15 @@
 #include "All/XStringList.h"
 #include "All/zylMoney.h"
 #include "All/zylStream.h"
-#include "classes/ports/allStores.h"
 #include "DataAccess/SQLstatements.h"
 #include "DataAccess/projectOpslagU.h"
 #include "DataAccess/vooruitGelezenU.h"
 #include "DataAccess/zylSchema.h"
+#include "classes/ports/allStores.h"
 
 class TDataSet;
 class TField;
+class TKluisDatabase;
 class TKluisQuery;
 class TKluisTable;
 class TKluisSession;
@@ -95,6 +96,18 @@ using TProgressCallback = std::function<void(const std::string& text, int percen
 using TKluisWriteFault = std::function<void(const std::string& tableName)>;
 TKluisWriteFault SetKluisWriteFault(TKluisWriteFault fault);
 
+// Commits the database's transaction. A commit whose disk did not confirm it
+// after its commit point (the engine's 9232, KLUIS_COMMITNOTDURABLE) is
+// committed all the same: the user is told to check the disk and nothing is
+// raised, so no caller takes back or stores again what the transaction
+// stored. Any other failure passes on (the transaction rolled back).
+void CommitTransaction(TKluisDatabase& database);
+// Test seam: called right after the engine's commit returned, as if its
+// commit had raised what the seam raises (9232 stands for a disk that did not
+// confirm the commit). Empty in the program. Answers the one it replaces.
+using TKluisCommitFault = std::function<void()>;
+TKluisCommitFault SetKluisCommitFault(TKluisCommitFault fault);
+
 // Registers the model's persistent classes (kluisDataRegistry.cpp).
 void RegisterModelTables(TKluisData& data);
 
@@ -144,6 +157,8 @@ class TKluisData : public TObject,
   // The stored id; the catalogue becomes the current one.
   int SplitObjectId(int id) { return SplitObjectId(id, currentCatalogue_); }
   static bool IdMatchesOrigin(const TIDObject& object);
+  // The catalogue an item of that origin is stored in.
+  static int CatalogueOfOrigin(uint8_t origin);
   static int GetIdOrNone(const TIDObject* object);
   int CurrentCatalogue() const { return currentCatalogue_; }
   void SetCurrentCatalogue(int catalogue) { currentCatalogue_ = catalogue; }
@@ -513,7 +528,8 @@ class TKluisData : public TObject,
   // price outside that mode writes one zyl2 row naming it in progID, and the
   // object, keeping its program id, stands for that row from then on.
   void LoadArtikel(TArtikel& artikel) override;
-  // The user's wood weights and glosses are not stored (kluisDataSoorten.cpp).
+  // A wood weight's name in the catalogue of its origin; a gloss is not
+  // stored (kluisDataSoorten.cpp).
   void SaveNewHoutzwaarte(Thoutzwaarte& houtzwaarte) override;
   void UpdateHoutzwaarte(Thoutzwaarte& houtzwaarte) override;
   void SaveNewGlans(TGlans& glans) override;
