@@ -12,6 +12,7 @@
 #include "All/zylBase.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
+#include "platform/numberText.h"
 
 namespace {
 
@@ -160,6 +161,39 @@ std::string MoneyToStrDec(bool strip, int decimals, TMoney amount) {
 
 std::string MoneyToStr2(TMoney amount) {
   return MoneyToStrDec(false, 2, amount);
+}
+
+namespace {
+
+// Trailing zeros of a number text cut down to minDecimals decimals, or zeros
+// added up to them.
+std::string WithDecimals(std::string text, char separator, int minDecimals) {
+  size_t pos = text.find(separator);
+  if (pos == std::string::npos) {
+    if (minDecimals <= 0) return text;
+    text += separator;
+    pos = text.size() - 1;
+  }
+  while (static_cast<int>(text.size() - pos - 1) > std::max(minDecimals, 0) && text.back() == '0')
+    text.pop_back();
+  while (static_cast<int>(text.size() - pos - 1) < minDecimals)
+    text += '0';
+  if (text.back() == separator) text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+std::string NumberText(TMoney value, int minDecimals, int maxDecimals) {
+  return WithDecimals(MoneyToStrDec(true, maxDecimals, value), DecimalSeparatorChar(), minDecimals);
+}
+
+std::string NumberText(double value, int minDecimals, int maxDecimals) {
+  std::string text = WithDecimals(platform::FixedText(value, maxDecimals), '.', minDecimals);
+  if (const size_t point = text.find('.'); point != std::string::npos)
+    text[point] = DecimalSeparatorChar();
+  if (text == "-0") text = "0";
+  return text;
 }
 
 std::string PercentageText(bool keepZeros, TMoney percentage) {

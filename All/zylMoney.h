@@ -48,6 +48,12 @@ std::string WithCurrencySymbol(const std::string& text);
 std::string MoneyToStrDec(bool strip, int decimals, TMoney amount);
 // MoneyToStrDec without stripping, two decimals.
 std::string MoneyToStr2(TMoney amount);
+// The program's one text of a number with a given range of decimals: the
+// value (four implied decimals, or a plain number) rounded to at most
+// maxDecimals as MoneyToStrDec rounds, trailing zeros stripped down to
+// minDecimals, with the program's decimal separator ("1 to 4 decimals").
+std::string NumberText(TMoney value, int minDecimals, int maxDecimals);
+std::string NumberText(double value, int minDecimals, int maxDecimals);
 // The percentage with one decimal (trailing zeros stripped unless keepZeros)
 // followed by "%".
 std::string PercentageText(bool keepZeros, TMoney percentage);

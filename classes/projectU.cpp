@@ -26,6 +26,7 @@
 #include "classes/ports/photoStore.h"
 #include "classes/ports/projectStore.h"
 #include "classes/profielU.h"
+#include "classes/veldRegels.h"
 #include "classes/visitorU.h"
 #include "platform/removeTree.h"
 
@@ -61,7 +62,8 @@ TProject::TProject(bool withDefaults) : TProjectPart(-1, true) {
   klant_->SetOwner(this);
   CreateOrder();
   glasPrijsCalculator_ = std::make_unique<TGlasPrijsCalculator>(this);
-  if (gDataStores.photos != nullptr) fotoHandler_ = gDataStores.photos->NewProjectFotoHandler(*this);
+  if (gDataStores.photos != nullptr)
+    fotoHandler_ = gDataStores.photos->NewProjectFotoHandler(*this);
   if (gDataStores.objects != nullptr)
     version_ = TprojectVersion::CreateWithNumber(gDataStores.objects->GetDbVersion());
   if (withDefaults) SetDefaults();
@@ -277,11 +279,9 @@ void TProject::SetUurloon(int kind, TMoney amount) {
 }
 
 void TProject::SetUurloonAsString(int kind, const std::string& text) {
-  const std::string message = CheckFloatText(TrimText(text));
+  const std::string message = CheckUurloon(text);
   if (!message.empty()) throw EZylException(message);
-  const TMoney amount = StrToMoney(TrimText(text));
-  if (amount < 0) throw EZylException("Uurloon mag niet negatief zijn");
-  SetUurloon(kind, amount);
+  SetUurloon(kind, StrToMoney(TrimText(text)));
 }
 
 void TProject::SetOfferteNummer(int nummer) {

@@ -463,7 +463,7 @@ void TVerbruikAlgemeen::SetAantal(double quantity) {
 }
 
 std::string TVerbruikAlgemeen::GetAantalTekst() const {
-  return DecimalenTekst(QuantityAsMoney(aantal_), 1, 2);
+  return NumberText(QuantityAsMoney(aantal_), 1, 2);
 }
 
 void TVerbruikAlgemeen::BerekenTotalen() {

@@ -21,8 +21,6 @@
 #include "All/widgets/zylControls.h"
 #include "All/widgets/zylDialogs.h"
 #include "All/zylText.h"
-#include "classes/ports/baseSessionDataU.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/projectFotosU.h"
 #include "DataAccess/zylSessionCatalogusU.h"
 #include "DataAccess/zylSessionU.h"
@@ -49,6 +47,8 @@
 #include "classes/copyDataU.h"
 #include "classes/errorVisitorU.h"
 #include "classes/glasCalculatorU.h"
+#include "classes/ports/baseSessionDataU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/projectdeelU.h"
 #include "classes/systeemU.h"
 #include "classes/toeslagU.h"
@@ -403,17 +403,9 @@ void TbaseCalcForm::Initialise() {
 }
 
 void TbaseCalcForm::ZetKolommenOp(int breedte) {
-  geenLayout_ = !LeesCalcLayout(*Memento(), breedte, kolommen_);
-  if (geenLayout_) {
-    // Whatever the answer, the columns start from the defaults.
-    AskYesNoLines("Herstellen kolommen",
-                  {"Met deze keuze herstelt u de breedtes van de kolommen.",
-                   "De kolommen worden weer ingesteld zoals bij",
-                   "de eerste installatie van het programma.", "Doorgaan Ja/Nee?"},
-                  mrOk);
-    kolommen_.ZetStandaard(breedte, 0);
-    geenLayout_ = false;
-  }
+  // Without a remembered layout the columns start from the defaults; the
+  // question about restoring them belongs to "Herstel kolommen" alone.
+  if (!LeesCalcLayout(*Memento(), breedte, kolommen_)) kolommen_.ZetStandaard(breedte, 0);
   PasKolommenToe();
 }
 
@@ -1254,8 +1246,8 @@ void TbaseCalcForm::NaamToetsUit(int& key, Qt::KeyboardModifiers shift) {
 
 void TbaseCalcForm::BouwProjectMenus() {
   if (!prjMenu_)
-    prjMenu_ = MaakProjectDocumentMenu(bestand_, calc_ ? calc_->GetProject() : nullptr,
-                                       IsInvoerModus());
+    prjMenu_ =
+        MaakProjectDocumentMenu(bestand_, calc_ ? calc_->GetProject() : nullptr, IsInvoerModus());
   KopieerArchiefMenu(this, menu_);
 }
 

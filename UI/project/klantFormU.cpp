@@ -10,7 +10,6 @@
 
 #include "All/widgets/zylControls.h"
 #include "All/widgets/zylLayout.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/zylObserversU.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/baseDialogFormU.h"
@@ -18,7 +17,9 @@
 #include "UI/project/projectEditsU.h"
 #include "classes/adresOpKaartU.h"
 #include "classes/klantU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/projectU.h"
+#include "classes/veldRegels.h"
 #include "compon/guardedU.h"
 
 namespace {
@@ -318,6 +319,7 @@ void TklantForm::FitHeight() {
 }
 
 void TklantForm::SluitenExecute() {
+  if (mode_ == 0 && !InvoerAfgerond(this)) return;
   if (mode_ == 0) {
     // Checked on a copy first: a refused close leaves the customer untouched,
     // so a later "Afbreken" finds it as it was.

@@ -12,7 +12,6 @@
 #include "All/widgets/zylComponents.h"
 #include "All/widgets/zylControls.h"
 #include "All/zylStream.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/dubbelePrijzenU.h"
 #include "DataAccess/kluisData.h"
 #include "DataAccess/producentenUpdateU.h"
@@ -27,6 +26,8 @@
 #include "classes/adresOpKaartU.h"
 #include "classes/artikelU.h"
 #include "classes/namedLiSearcher.h"
+#include "classes/ports/baseSessionUIu.h"
+#include "classes/veldRegels.h"
 #include "classes/zylSettingsU.h"
 #include "compon/SortGrid.h"
 #include "compon/setup.h"
@@ -140,8 +141,8 @@ TProducentenForm::TProducentenForm(QWidget* owner)
   KopieerFabrikant->setToolTip(QStringLiteral("Kopieer fabrikant"));
   ToonContactPersoonInfo = a->AddAction("ToonContactPersoonInfo", "...", -1,
                                         [this] { ToonContactPersoonInfoExecute(); });
-  actStartGoogleMaps =
-      a->AddAction("actStartGoogleMaps", "Google maps", -1, [this] { actStartGoogleMapsExecute(); });
+  actStartGoogleMaps = a->AddAction("actStartGoogleMaps", "Google maps", -1,
+                                    [this] { actStartGoogleMapsExecute(); });
   actStartGoogleMaps->setToolTip(QStringLiteral("Open fabrikantadres in Google Maps"));
   prpContactPersoon = new TZylBitButton(gbFabrikant);
   prpContactPersoon->SetAction(ToonContactPersoonInfo);
@@ -157,10 +158,12 @@ TProducentenForm::TProducentenForm(QWidget* owner)
   btnKiesProd = new TZylBitButton(knoppenPanel);
   btnSluit = new TZylBitButton(knoppenPanel);
   btnCancel = new TZylBitButton(knoppenPanel);
-  const std::pair<TZylBitButton*, QAction*> knoppen[] = {
-      {btnNieuweProd, NieuwFabrikant}, {btnVerwijderProd, VerwijderFabrikant},
-      {btnExtraInfoProd, ExtraInfo},   {btnKiesProd, KiesFabrikant},
-      {btnSluit, Sluit},               {btnCancel, Afbreken}};
+  const std::pair<TZylBitButton*, QAction*> knoppen[] = {{btnNieuweProd, NieuwFabrikant},
+                                                         {btnVerwijderProd, VerwijderFabrikant},
+                                                         {btnExtraInfoProd, ExtraInfo},
+                                                         {btnKiesProd, KiesFabrikant},
+                                                         {btnSluit, Sluit},
+                                                         {btnCancel, Afbreken}};
   for (const auto& [b, x] : knoppen) {
     b->SetAction(x);
     b->resize(110, 30);
@@ -307,8 +310,8 @@ void TProducentenForm::StoreEdits(QLineEdit* bron) {
 
 void TProducentenForm::UpdateActions() {
   Tproducent* p = CurrentCopy();
-  for (QAction* x : {NieuwFabrikant, ExtraInfo, KiesFabrikant, Sluit, Afbreken,
-                     ToonContactPersoonInfo})
+  for (QAction* x :
+       {NieuwFabrikant, ExtraInfo, KiesFabrikant, Sluit, Afbreken, ToonContactPersoonInfo})
     x->setEnabled(!busy_);
   VerwijderFabrikant->setEnabled(!busy_ && p != nullptr);
   KopieerFabrikant->setEnabled(!busy_ && p != nullptr);
@@ -481,9 +484,9 @@ void TProducentenForm::Bewaar() {
     }
   }
   if (updater_->HasPending()) {
-    const int antwoord = AskYesNo(
-        "Fabrikanten gewijzigd",
-        "U heeft fabrikanten gewist.\nFabrikanten definitief verwijderen J/N?", mrNo);
+    const int antwoord =
+        AskYesNo("Fabrikanten gewijzigd",
+                 "U heeft fabrikanten gewist.\nFabrikanten definitief verwijderen J/N?", mrNo);
     if (antwoord == mrOk || antwoord == mrYes) {
       updater_->Apply();
       updater_->Finish();
@@ -503,6 +506,7 @@ void TProducentenForm::UpdateFabrikantenExecute() {
 
 void TProducentenForm::done(int result) {
   if (busy_) return;
+  if (!cancelled_ && Initialised() && !InvoerAfgerond(this)) return;
   if (!cancelled_ && Initialised()) Bewaar();
   TZylBaseForm::done(result);
 }

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QtTest/QTest>
@@ -97,9 +98,45 @@ TEST_F(CalcForm, TheGridShowsTheTreeInRowColoursAndTheModelsTotals) {
   EXPECT_EQ(form.GetClassID(), 1026);
   form.Execute(false, nullptr, -1, calc);
   EXPECT_TRUE(runner.Done());
-  // No stored layout: the question came, and the defaults were used.
-  ASSERT_EQ(ui.CallsOf("Waarschuw").size(), 1u);
-  EXPECT_EQ(ui.CallsOf("Waarschuw")[0].rfind("Herstellen kolommen|", 0), 0u);
+  // No stored layout: the defaults were used without a question.
+  EXPECT_EQ(ui.CallsOf("Waarschuw"), std::vector<std::string>{});
+}
+
+// "Herstellen kolommen" is asked only when the painter chooses "Herstel
+// kolommen": Nee keeps his widths, Ja brings the defaults back.
+TEST_F(CalcForm, RestoringTheColumnsIsAskedOnlyWhenChosen) {
+  runner.Then([&](QDialog& dialog) {
+    auto& form = static_cast<TcalcForm&>(dialog);
+    TSortGrid* grid = form.Grid();
+    const int standaard = grid->ColWidths(0);
+    // The painter drags the edge of the first column to the right.
+    QHeaderView* kop = grid->horizontalHeader();
+    const QPoint rand(kop->sectionViewportPosition(0) + kop->sectionSize(0) - 1, kop->height() / 2);
+    QTest::mousePress(kop->viewport(), Qt::LeftButton, {}, rand);
+    QMouseEvent sleep(QEvent::MouseMove, rand + QPoint(40, 0), kop->viewport()->mapToGlobal(rand),
+                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(kop->viewport(), &sleep);
+    QTest::mouseRelease(kop->viewport(), Qt::LeftButton, {}, rand + QPoint(40, 0));
+    Verwerk();
+    const int gesleept = grid->ColWidths(0);
+    ASSERT_GT(gesleept, standaard);
+    EXPECT_EQ(ui.CallsOf("Waarschuw"), std::vector<std::string>{});
+    ui.answers["Waarschuw"] = mrNo;
+    form.Actie("actHerstelCols")->trigger();
+    Verwerk();
+    ASSERT_EQ(ui.CallsOf("Waarschuw").size(), 1u);
+    EXPECT_EQ(ui.CallsOf("Waarschuw")[0].rfind("Herstellen kolommen|", 0), 0u);
+    EXPECT_EQ(grid->ColWidths(0), gesleept);
+    ui.answers["Waarschuw"] = mrOk;
+    form.Actie("actHerstelCols")->trigger();
+    Verwerk();
+    EXPECT_EQ(ui.CallsOf("Waarschuw").size(), 2u);
+    EXPECT_EQ(grid->ColWidths(0), standaard);
+    form.Sluiten();
+  });
+  TcalcForm form;
+  form.Execute(false, nullptr, -1, calc);
+  EXPECT_TRUE(runner.Done());
 }
 
 TEST_F(CalcForm, EditsRefusalsAndTheQueuedRefresh) {
@@ -471,12 +508,12 @@ TEST_F(CalcForm, HintsPhotosProjectInfoMenusAndTheNameLimit) {
     // A 51st letter in a part's name is dropped, also after a paste.
     const std::string vijftig(50, 'x');
     grid->SetCells(0, rijDeel, vijftig);
-    grid->InplaceEditor()->setCursorPosition(50);
+    QTest::keyClick(grid->InplaceEditor(), Qt::Key_End);
     QTest::keyClick(grid->InplaceEditor(), Qt::Key_B);
     EXPECT_EQ(grid->Cells(0, rijDeel), vijftig);
     EXPECT_EQ(grid->InplaceEditor()->cursorPosition(), 50);
     grid->SetCells(0, rijDeel, "Kozijnen");
-    grid->InplaceEditor()->setCursorPosition(8);
+    QTest::keyClick(grid->InplaceEditor(), Qt::Key_End);
     QTest::keyClick(grid->InplaceEditor(), Qt::Key_B);
     EXPECT_EQ(grid->Cells(0, rijDeel), "Kozijnenb");
 
@@ -610,10 +647,10 @@ TEST_F(CalcForm, EscOnAFocusedButtonOpensNoDialog) {
       ++knoppen;
       QTest::keyClick(knop, Qt::Key_Escape);
       Verwerk();
-      EXPECT_EQ(runner.Runs(), runs) << knop->text().toStdString() << " "
-                                     << knop->toolTip().toStdString();
-      EXPECT_EQ(ui.calls.size(), calls) << knop->text().toStdString() << " "
-                                        << knop->toolTip().toStdString();
+      EXPECT_EQ(runner.Runs(), runs)
+          << knop->text().toStdString() << " " << knop->toolTip().toStdString();
+      EXPECT_EQ(ui.calls.size(), calls)
+          << knop->text().toStdString() << " " << knop->toolTip().toStdString();
       EXPECT_TRUE(form.isVisible());
     }
     EXPECT_GT(knoppen, 5);

@@ -100,8 +100,7 @@ TEST_F(PalentorEndToEnd, FromTheDemoCatalogueToAQuotationAWorkOrderBookingsAndAn
     // ---- The calculation: a main part, a part, a line of a building part,
     // its measurement and a system ----
     TProjectDeelRegel* regel = nullptr;
-    // The first opening: no remembered columns.
-    painter.Then(Ja("Herstellen kolommen"));
+    // The first opening: no remembered columns, and no question about them.
     painter.Then(Ja("Indeling van het project maken"));
     painter.Then(NieuweRegel(regel, [&regel](TcalcForm& calc) {
       calc.Actie("Meetstaat")->trigger();

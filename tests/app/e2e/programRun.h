@@ -160,6 +160,28 @@ inline void Events() {
     QApplication::processEvents();
 }
 
+// Keys as the user types them, each to the control that has the focus.
+inline void Typ(const QString& text) {
+  for (QChar c : text)
+    QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+  Events();
+}
+
+inline void Toets(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QTest::keyClick(QApplication::focusWidget(), key, mods);
+  Events();
+}
+
+// A click in the grid's cell where a pointer lands: on the editor when it
+// lies over the cell, else on the grid's viewport.
+inline void KlikCel(TSortGrid* grid, int col, int row) {
+  const QPoint op = grid->CellRect(col, row).center();
+  QWidget* doel = grid->viewport()->childAt(op);
+  if (doel == nullptr || !doel->isVisible()) doel = grid->viewport();
+  QTest::mouseClick(doel, Qt::LeftButton, {}, doel->mapFrom(grid->viewport(), op));
+  Events();
+}
+
 // A question of the program answered "Ja" (or its one button), its caption
 // checked.
 inline TStep Ja(const std::string& caption) {

@@ -48,27 +48,12 @@ class ProgramWalk : public TProgramTest {
   void MeasurementMendedFromTheErrorList(bool inDeCalculatie);
 };
 
-// Keys as the user types them, each to the control that has the focus.
-void Typ(const QString& text) {
-  for (QChar c : text)
-    QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
-}
-
-void Toets(Qt::Key key) {
-  QTest::keyClick(QApplication::focusWidget(), key);
-}
-
-// A click in the grid's cell.
-void KlikCel(TSortGrid* grid, int col, int row) {
-  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(col, row).center());
-  Events();
-}
-
 // The measurement typed as the user does: 400 by 260 in the columns'
-// centimetres, with Return in the last cell (which adds an empty row) when
-// asked, and "Sluit".
-TStep Meet400Bij260(bool legeRij) {
-  return [legeRij](QDialog& d) {
+// centimetres; Return in the last cell adds a row, where, when asked, a
+// side light 100 wide is typed without its height; then "Sluit", which
+// takes the row Return added away when nothing was typed in it.
+TStep Meet400Bij260(bool zijlicht) {
+  return [zijlicht](QDialog& d) {
     auto& meetstaat = As<TOfferteRegelForm>(d);
     TSortGrid* grid = meetstaat.Grid();
     Events();
@@ -77,29 +62,27 @@ TStep Meet400Bij260(bool legeRij) {
       KlikCel(grid, col, 1);
       Typ(QString::fromLatin1(waarde));
       Toets(Qt::Key_Return);
-      Events();
     }
-    if (legeRij) {
-      int last = grid->ColCount() - 1;
-      for (bool editable = false; last > 0; --last) {
-        grid->OnIsEditable(grid, last, 1, editable);
-        if (editable) break;
-      }
-      KlikCel(grid, last, 1);
-      Toets(Qt::Key_Return);
-      Events();
-      EXPECT_EQ(meetstaat.Regel()->ConcrBouwdeelCount(), 2) << "Return added no empty row";
+    EXPECT_EQ(meetstaat.Regel()->ConcrBouwdeelCount(), 2) << "Return added no row";
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_EQ(meetstaat.lblTotAantal->text().toStdString(), "1");  // the new row counts not
+    if (zijlicht) {
+      Typ("Zijlicht");
+      Toets(Qt::Key_Tab);
+      Toets(Qt::Key_Tab);
+      Typ("100");
+      Toets(Qt::Key_Tab);
     }
     meetstaat.Actie("Sluit")->trigger();
+    EXPECT_EQ(meetstaat.Regel()->ConcrBouwdeelCount(), zijlicht ? 2 : 1);
   };
 }
 
 // The calculation's first opening made into a priced line: a building part
-// measured 400 by 260 (and, when asked, the empty row Return adds), the
+// measured 400 by 260 (and, when asked, a side light without height), the
 // rounding notice read, the first system offered put on it.
-void RegelMetSysteem(TPainter& painter, TProjectDeelRegel*& regel, bool legeRij,
+void RegelMetSysteem(TPainter& painter, TProjectDeelRegel*& regel, bool zijlicht,
                      std::function<void(TcalcForm&)> verder = {}) {
-  painter.Then(Ja("Herstellen kolommen"));
   painter.Then(Ja("Indeling van het project maken"));
   painter.Then(NieuweRegel(regel, [&regel, verder](TcalcForm& calc) {
     calc.Actie("Meetstaat")->trigger();
@@ -110,7 +93,7 @@ void RegelMetSysteem(TPainter& painter, TProjectDeelRegel*& regel, bool legeRij,
     Events();
     if (verder) verder(calc);
   }));
-  painter.Then(Meet400Bij260(legeRij));
+  painter.Then(Meet400Bij260(zijlicht));
   painter.Then(Read("Afronden van minuten"));
   painter.Then([](QDialog& d) {
     auto& bewerkingen = As<TBewerkingenSystemenForm>(d);
@@ -208,51 +191,49 @@ QAction* MenuItem(QWidget& window, const QString& menuTitle, const QString& item
   return nullptr;
 }
 
-// The project check's error list: its errors kept, a double click on the
-// first one, which opens where it lies.
-TStep OpenFirstError(std::vector<std::string>& fouten) {
-  return [&fouten](QDialog& d) {
+// The project check's error list, met when the quotation is printed: its
+// line on the side light names the building part, the project part and the
+// row; a double click on it opens the measurement at the missing height,
+// where 80 is typed; both windows closed.
+void MendFromTheErrorList(TPainter& painter, std::vector<std::string>& fouten) {
+  painter.Then([&fouten](QDialog& d) {
     auto& lijst = As<TprojectPartErrorForm>(d);
     Events();
-    ASSERT_GT(lijst.Lijst()->count(), 0);
-    for (int i = 0; i < lijst.Lijst()->count(); ++i)
-      fouten.push_back(lijst.Lijst()->item(i)->text().toStdString());
     QListWidget* l = lijst.Lijst();
-    const QPoint op = l->visualItemRect(l->item(0)).center();
+    int hoogte = -1;
+    for (int i = 0; i < l->count(); ++i) {
+      fouten.push_back(l->item(i)->text().toStdString());
+      if (fouten.back().find("'Zijlicht'") != std::string::npos) hoogte = i;
+    }
+    ASSERT_GE(hoogte, 0);
+    EXPECT_NE(fouten[hoogte].find("Bij het bouwdeel '"), std::string::npos) << fouten[hoogte];
+    EXPECT_NE(fouten[hoogte].find(" van projectdeel "), std::string::npos) << fouten[hoogte];
+    EXPECT_NE(fouten[hoogte].find("bij de afmeting 'hoogte' een vreemde waarde : 0,00"),
+              std::string::npos)
+        << fouten[hoogte];
+    const QPoint op = l->visualItemRect(l->item(hoogte)).center();
     QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, op);
     QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, op);
     Events();
     if (lijst.isVisible()) lijst.CancelAction()->trigger();
-  };
-}
-
-// The project check's error list, met when the quotation is printed: a
-// double click on its first error opens the measurement, where the empty row
-// is deleted (or mended otherwise); both windows closed.
-void MendFromTheErrorList(TPainter& painter, std::vector<std::string>& fouten,
-                          std::function<void(TOfferteRegelForm&, TSortGrid*)> mend = {}) {
-  painter.Then(OpenFirstError(fouten));
-  painter.Then([mend](QDialog& d) {
+  });
+  painter.Then([](QDialog& d) {
     auto& meetstaat = As<TOfferteRegelForm>(d);
     Events();
     TSortGrid* grid = meetstaat.Grid();
     ASSERT_EQ(grid->RowCount(), 3);
-    if (mend) {
-      mend(meetstaat, grid);
-    } else {
-      KlikCel(grid, 0, 2);
-      meetstaat.Actie("VerwijderConcrBouwdeel")->trigger();
-      Events();
-      EXPECT_EQ(meetstaat.Regel()->ConcrBouwdeelCount(), 1);
-    }
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_EQ(grid->Cells(0, grid->Row()), "Zijlicht");
+    Typ("80");
+    Toets(Qt::Key_Return);
     meetstaat.Actie("Sluit")->trigger();
   });
 }
 
 // The quotation printed from the calculation's own menu while it is open, or
 // from the main window's print menu once it is closed; either way the mend
-// from the error list leaves one row of 400 by 260, in the calculation, in
-// the letter and on disk.
+// from the error list leaves the rows of 400 by 260 and 100 by 80, each
+// once, in the calculation, in the letter and on disk.
 void ProgramWalk::MeasurementMendedFromTheErrorList(bool inDeCalculatie) {
   FirstStart(painter);
   std::string code;
@@ -263,7 +244,7 @@ void ProgramWalk::MeasurementMendedFromTheErrorList(bool inDeCalculatie) {
     TProjectDeelRegel* regel = nullptr;
     std::vector<std::string> fouten;
     const std::string eerste = home / "offerte-met-fout.pdf";
-    // Measured with the empty row Return adds.
+    // Measured with a side light whose height is missing.
     RegelMetSysteem(painter, regel, true, [&](TcalcForm& calc) {
       ASSERT_EQ(regel->ConcrBouwdeelCount(), 2);
       if (!inDeCalculatie) return;
@@ -289,13 +270,13 @@ void ProgramWalk::MeasurementMendedFromTheErrorList(bool inDeCalculatie) {
       ASSERT_TRUE(painter.Done()) << (fouten.empty() ? "" : fouten.front());
     }
     EXPECT_FALSE(fouten.empty());
-    EXPECT_EQ(ReadPdf(eerste).find("20,80"), std::string::npos);
+    EXPECT_EQ(ReadPdf(eerste).find("22,40"), std::string::npos);
     // The calculation as the main window holds it.
     regel = dynamic_cast<TProjectDeelRegel*>(
         project->GetCalc()->GetHoofdProjectdeel(0)->GetProjectdeel(0)->GetRegelElt(0));
     ASSERT_NE(regel, nullptr);
-    EXPECT_EQ(regel->ConcrBouwdeelCount(), 1);
-    EXPECT_EQ(Oppervlakte(*regel), 104000);
+    EXPECT_EQ(regel->ConcrBouwdeelCount(), 2);
+    EXPECT_EQ(Oppervlakte(*regel), 112000);
     // The quotation now.
     const std::string pdf = home / "offerte.pdf";
     painter.Then(AnswerShowVat(true));
@@ -304,12 +285,12 @@ void ProgramWalk::MeasurementMendedFromTheErrorList(bool inDeCalculatie) {
     Print(main, {"Calculatie", "Offertes", "Offerte"});
     ASSERT_TRUE(painter.Done());
     const std::string offerte = ReadPdf(pdf);
-    EXPECT_EQ(offerte.find("20,80"), std::string::npos) << offerte;
+    EXPECT_EQ(offerte.find("22,40"), std::string::npos) << offerte;
     EXPECT_NE(offerte.find(MoneyToStr(project->GetCalc()->GetTotaalInclBtw(1))), std::string::npos)
         << offerte;
     Trigger(main, "Afsluiten");
   });
-  // What is stored: one row of 400 by 260.
+  // What is stored: the rows of 400 by 260 and 100 by 80.
   RunProgram([&](TMainForm& main) {
     TProject* project = ZylSession().FindProjectByCode(code);
     ASSERT_NE(project, nullptr);
@@ -319,8 +300,8 @@ void ProgramWalk::MeasurementMendedFromTheErrorList(bool inDeCalculatie) {
     auto* regel = dynamic_cast<TProjectDeelRegel*>(
         calc->GetHoofdProjectdeel(0)->GetProjectdeel(0)->GetRegelElt(0));
     ASSERT_NE(regel, nullptr);
-    EXPECT_EQ(regel->ConcrBouwdeelCount(), 1);
-    EXPECT_EQ(Oppervlakte(*regel), 104000);
+    EXPECT_EQ(regel->ConcrBouwdeelCount(), 2);
+    EXPECT_EQ(Oppervlakte(*regel), 112000);
     Trigger(main, "Afsluiten");
   });
 }
@@ -334,7 +315,8 @@ TEST_F(ProgramWalk, AMeasurementMendedFromTheErrorListAtTheMainWindowIsStoredOnc
 }
 
 // "Controleer calculatie" in the calculation: the mend from its error list
-// (the empty row deleted from the measurement, "Sluit") changes the totals,
+// (the side light's missing height typed in the measurement, "Sluit")
+// changes the totals,
 // and the panel shows them at once, its VAT by the rule the quotation
 // prints.
 TEST_F(ProgramWalk, TheCalculationsTotalsFollowAMeasurementMendedFromItsCheck) {
@@ -352,7 +334,7 @@ TEST_F(ProgramWalk, TheCalculationsTotalsFollowAMeasurementMendedFromItsCheck) {
       controleer->trigger();
       Events();
       TBaseCalc* model = calc.Calc();
-      ASSERT_EQ(Oppervlakte(*regel), 114000);  // 10,40 and 1,00 m2
+      ASSERT_EQ(Oppervlakte(*regel), 112000);  // 10,40 and 0,80 m2
       const TMoney excl = model->GetTotaalExclBtw(1);
       EXPECT_NE(voor, MoneyToStr(excl)) << "the mend changed no total";
       EXPECT_EQ(calc.TotExclBtwLabel()->text().toStdString(), MoneyToStr(excl));
@@ -361,16 +343,9 @@ TEST_F(ProgramWalk, TheCalculationsTotalsFollowAMeasurementMendedFromItsCheck) {
       EXPECT_EQ(calc.TotInclBtwLabel()->text().toStdString(),
                 MoneyToStr(InclBtw(excl, model->GetBtwPerc())));
     });
-    // The error list's first error opens the measurement; the empty row is
-    // measured 100 by 100 and the window closed with "Sluit".
-    MendFromTheErrorList(painter, fouten, [](TOfferteRegelForm&, TSortGrid* grid) {
-      for (int col : {2, 4}) {
-        KlikCel(grid, col, 2);
-        Typ(QStringLiteral("100"));
-        Toets(Qt::Key_Return);
-        Events();
-      }
-    });
+    // The error list's line on the side light opens the measurement, where
+    // its missing height is typed and the window closed with "Sluit".
+    MendFromTheErrorList(painter, fouten);
     Trigger(main, "OpenOfferteAct");
     ASSERT_TRUE(painter.Done()) << (fouten.empty() ? "" : fouten.front());
     EXPECT_FALSE(fouten.empty());
@@ -399,7 +374,6 @@ TEST_F(ProgramWalk, TheRoundingNoticeShowsItsTextAndStaysAwayOnceTickedOff) {
   RunProgram([&](TMainForm& main) {
     NewProject(main, painter, "Verfhuis Jansen", "Achtergevel");
     TProjectDeelRegel* regel = nullptr;
-    painter.Then(Ja("Herstellen kolommen"));
     painter.Then(Ja("Indeling van het project maken"));
     painter.Then(NieuweRegel(regel, [&](TcalcForm& calc) {
       calc.Actie("Meetstaat")->trigger();
