@@ -162,6 +162,7 @@ struct TField {
   QString instruction;
   TDocFieldKind kind = TDocFieldKind::None;
   QString code;
+  QString before, after;  // a merge field's \b and \f texts
   bool hasText = false;
 };
 
@@ -1134,6 +1135,15 @@ void TRtfParser::ParseInstruction(TField& field) const {
   if (name == "MERGEFIELD") {
     field.code = token();
     if (!field.code.isEmpty()) field.kind = TDocFieldKind::Merge;
+    // The switches \b and \f: a text printed before or after a value
+    // that is not empty. Other switches are read past.
+    while (i < text.size()) {
+      const QString option = token();
+      if (option.compare(QStringLiteral("\\b"), Qt::CaseInsensitive) == 0)
+        field.before = token();
+      else if (option.compare(QStringLiteral("\\f"), Qt::CaseInsensitive) == 0)
+        field.after = token();
+    }
   } else if (name == "PAGE") {
     field.kind = TDocFieldKind::Page;
   } else if (name == "NUMPAGES") {
@@ -1160,7 +1170,11 @@ QTextCharFormat TRtfParser::CharFormat(const TCharState& ch, int field) const {
   if (ch.underline) f.setFontUnderline(true);
   if (ch.color > 0 && ch.color < static_cast<int>(colors_.size()) && colors_[ch.color])
     f.setForeground(*colors_[ch.color]);
-  if (field >= 0) SetField(f, fields_[field].kind, fields_[field].code);
+  if (field >= 0) {
+    SetField(f, fields_[field].kind, fields_[field].code);
+    if (fields_[field].kind == TDocFieldKind::Merge)
+      SetMergeFieldFrame(f, fields_[field].before, fields_[field].after);
+  }
   return f;
 }
 
