@@ -133,6 +133,7 @@ void TLicentieHouder::load() {
       WriteSkeletonIfNew();
       TIniFile(fileName_).WriteString(kLicentie, "email", email);
       SetEmail(email);
+      emailGevraagd_ = true;
     } else {
       ShowPlainMessage("De emailgegevens zijn niet opgeslagen. Het programma wordt afgebroken");
       terminateRequested_ = true;

@@ -63,6 +63,10 @@ class TLicentieHouder : public TNawObject {
   void Assign(const TIDObject* other) override;
 
   bool TerminateRequested() const { return terminateRequested_; }
+  // The e-mail address was asked for (and given) by this load: a first use.
+  bool EmailGevraagd() const { return emailGevraagd_; }
+  // The details keep one postcode: with a PO box it is the PO box's.
+  std::string GetPostcodePostbus() const override { return GetPostcode(); }
   const std::string& GetBtwNummer() const { return btwNummer_; }
   const std::string& GetGRekening() const { return gRekening_; }
   const std::string& GetKvkNummer() const { return kvkNummer_; }
@@ -83,4 +87,5 @@ class TLicentieHouder : public TNawObject {
   std::string kvkNummer_;
   bool opened_ = false;
   bool terminateRequested_ = false;
+  bool emailGevraagd_ = false;
 };

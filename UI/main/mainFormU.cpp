@@ -21,7 +21,6 @@
 #include "All/invoerU.h"
 #include "All/zylFormat.h"
 #include "All/zylShell.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/updateCheckU.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/ZoekFormU.h"
@@ -42,6 +41,7 @@
 #include "classes/memento/memento.h"
 #include "classes/namedLiSearcher.h"
 #include "classes/orders.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/projectU.h"
 #include "compon/guardedU.h"
 #include "compon/imageListU.h"
@@ -383,6 +383,9 @@ void TMainForm::MaakActies() {
     instellingen->setWindowTitle("Instellingen");
     instellingen->ShowModal();
   });
+  Add("actBedrijfsgegevens", "Bedrijfsgegevens",
+      "Uw bedrijfsgegevens als afzender in offertes, werkbonnen, facturen en brieven",
+      [this] { OpenForm("TLicentieHouderForm"); });
   Add("actCheckUpdates", "Controleer op nieuwe update programma", "", [this] { CheckUpdates(); });
   Add("ProblemenMelden", "Problemen melden", "Problemen melden aan ZylSoftware",
       [this] { StartTool("ZylVerzend"); });
@@ -421,8 +424,9 @@ void TMainForm::MaakMenus() {
   extra->setObjectName("ExtraMenu");
   extra->menuAction()->setProperty("tag", 5000);
   extraMenu_ = extra;
-  for (const char* name : {"Help", "Onderhoud", "actInstellingen", "actCheckUpdates",
-                           "ProblemenMelden", "ToonSysteemInfo", "actRestoreCols"})
+  for (const char* name :
+       {"Help", "Onderhoud", "actInstellingen", "actBedrijfsgegevens", "actCheckUpdates",
+        "ProblemenMelden", "ToonSysteemInfo", "actRestoreCols"})
     add(extra, name);
   QMenu* archief = menuBar_->addMenu("Archiefbestanden");
   add(archief, "ToonKlantGegevens");
@@ -1030,8 +1034,7 @@ int TMainForm::OpenOfferte(bool readOnly) {
   }
   // A calculation whose kind is not chosen yet has no editor.
   const char* editor = CalcEditorNaam(project->GetCalcSoort());
-  const int result =
-      editor != nullptr ? OpenVoorProject(*project, editor, "", readOnly) : mrCancel;
+  const int result = editor != nullptr ? OpenVoorProject(*project, editor, "", readOnly) : mrCancel;
   // The totals the editor left, with the extra work's, go into the project.
   if (TBaseCalc* calc = project->GetCalcOf()) calc->StoreTotalsInProject();
   project->UpdateMeerwerk();
