@@ -11,6 +11,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
+#include <QTextTable>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -30,6 +32,66 @@ int PageOfPosition(const QTextDocument& doc, int position) {
   }
   const double pageHeight = doc.pageSize().height();
   return pageHeight > 0 ? static_cast<int>(y / pageHeight) + 1 : 1;
+}
+
+// Where a line of a laid-out block lands: its page (from 0) and its top
+// on that page, in the layout's units.
+struct TLinePlace {
+  int page = 0;
+  double top = 0;
+};
+
+TLinePlace PlaceOfLine(const QTextDocument& doc, const QTextBlock& block, int line) {
+  const double pageHeight = std::max(doc.pageSize().height(), 1.0);
+  const QTextLine l = block.layout()->lineAt(line);
+  const double y = doc.documentLayout()->blockBoundingRect(block).top() + l.y();
+  const int page = static_cast<int>((y + l.height() / 2) / pageHeight);
+  return {page, y - page * pageHeight};
+}
+
+// Text, or a cell of a table (a ruled cell is printed even when empty).
+bool HasText(const QTextBlock& block) {
+  return block.layout() != nullptr && block.layout()->lineCount() > 0 &&
+         (!block.text().trimmed().isEmpty() || QTextCursor(block).currentTable() != nullptr);
+}
+
+// A run of paragraphs that keep with the next one (empty paragraphs between
+// them included) is printed on the page of the first text after it: when
+// that text starts a later page than the run's last line, the run starts
+// that page too. A run that already starts a page stays, or a run longer
+// than a page would push its page on for ever. The first row of a table
+// moves the whole table.
+void KeepHeadingsWithText(QTextDocument& doc) {
+  QAbstractTextDocumentLayout* layout = doc.documentLayout();
+  layout->documentSize();
+  QTextBlock run, last;  // the run's first paragraph, the last one with text
+  for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+    if (!HasText(block)) continue;
+    if (run.isValid() && PlaceOfLine(doc, block, 0).page >
+                             PlaceOfLine(doc, last, last.layout()->lineCount() - 1).page) {
+      const TLinePlace start = PlaceOfLine(doc, run, 0);
+      if (start.top > block.layout()->lineAt(0).height() / 2) {
+        QTextCursor at(run);
+        if (QTextTable* table = at.currentTable()) {
+          if (table->cellAt(at).row() == 0) {
+            QTextTableFormat f = table->format();
+            f.setPageBreakPolicy(f.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+            table->setFormat(f);
+          }
+        } else {
+          QTextBlockFormat f = run.blockFormat();
+          f.setPageBreakPolicy(f.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+          at.setBlockFormat(f);
+        }
+        layout->documentSize();
+      }
+    }
+    if (!KeepsWithNext(block.blockFormat()))
+      run = QTextBlock();
+    else if (!run.isValid())
+      run = block;
+    last = block;
+  }
 }
 
 }  // namespace
@@ -76,6 +138,7 @@ std::unique_ptr<QTextDocument> PrintLayout(const QTextDocument& doc) {
   SettleDecimalTabs(*copy);
   ReserveBorderSpace(*copy);
   copy->setPageSize(QSizeF(std::max(page.BodyWidth(), 1), std::max(page.BodyHeight(), 1)));
+  KeepHeadingsWithText(*copy);
   FillPageFields(*copy);
   return copy;
 }

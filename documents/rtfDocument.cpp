@@ -474,6 +474,21 @@ TDocFieldKind FieldKindOf(const QTextCharFormat& f) {
   return kind >= 1 && kind <= 5 ? static_cast<TDocFieldKind>(kind) : TDocFieldKind::None;
 }
 
+namespace {
+constexpr int kKeepWithNext = QTextFormat::UserProperty + 46;
+}  // namespace
+
+bool KeepsWithNext(const QTextBlockFormat& f) {
+  return f.boolProperty(kKeepWithNext);
+}
+
+void SetKeepWithNext(QTextBlockFormat& f, bool on) {
+  if (on)
+    f.setProperty(kKeepWithNext, true);
+  else
+    f.clearProperty(kKeepWithNext);
+}
+
 QString FieldCodeOf(const QTextCharFormat& f) {
   return f.stringProperty(fieldprop::Code);
 }

@@ -176,6 +176,13 @@ void ReserveBorderSpace(QTextDocument& doc);
 void DrawParagraphBorders(QPainter& painter, const QTextDocument& doc, const QRectF& clip,
                           const QRectF& bounds = {});
 
+// ---- Keeping a heading with what it heads ----
+// A paragraph that keeps with the next one (RTF's \keepn): printed on the
+// page of the next paragraph that has text, unless that would leave its own
+// page empty. The print layout moves it (PrintLayout).
+bool KeepsWithNext(const QTextBlockFormat& f);
+void SetKeepWithNext(QTextBlockFormat& f, bool on);
+
 // ---- Fields ----
 // A field is a run whose character format carries its kind (and, for a merge
 // field, its code). A filled merge field also carries the filled mark until

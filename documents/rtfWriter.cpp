@@ -247,6 +247,7 @@ void TRtfWriter::WriteParaProps(const QTextBlockFormat& f, bool inTable) {
     Word("\\slmult", multiple ? 1 : 0);
   }
   if (!inTable && (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)) Word("\\pagebb");
+  if (KeepsWithNext(f)) Word("\\keepn");
   for (const TTabStop& stop : twips::TabStops(f)) {
     switch (stop.kind) {
       case TTabKind::Right:

@@ -146,12 +146,13 @@ bool InTable(const QTextBlock& block) {
 
 class TChecker {
  public:
-  TChecker(const QTextDocument& doc, const std::string& pdf)
-      : geometry_(doc), pages_(PrintedPages(pdf)) {}
+  TChecker(const QTextDocument& doc, const std::string& pdf, bool valuesUnderHeaders)
+      : geometry_(doc), pages_(PrintedPages(pdf)), valuesUnderHeaders_(valuesUnderHeaders) {}
 
   std::vector<std::string> Run() {
     Margins();
     Overlaps();
+    Headings();
     TabTables();
     for (QTextFrame* frame : geometry_.Copy().rootFrame()->childFrames())
       Tables(frame);
@@ -180,6 +181,42 @@ class TChecker {
       }
   }
 
+  // A heading (a paragraph whose words are all bold or underlined and hold
+  // no figure: a title, a table's header row) is read with what follows it:
+  // never the last line of a page with the text it heads on the next.
+  void Headings() {
+    QTextDocument& copy = geometry_.Copy();
+    static const QRegularExpression figure(QStringLiteral("\\d"));
+    const QTextBlock none;
+    QTextBlock heading;
+    for (QTextBlock block = copy.begin(); block.isValid(); block = block.next()) {
+      // What it heads: text, or the cells of a table (ruled, maybe empty).
+      if ((block.text().trimmed().isEmpty() && !InTable(block)) || block.layout()->lineCount() == 0)
+        continue;
+      if (heading.isValid()) {
+        const TLineBox last = geometry_.Line(heading, heading.layout()->lineCount() - 1);
+        const TLineBox next = geometry_.Line(block, 0);
+        if (next.page > last.page)
+          Fault(last.page, "heading '" + Str(Readable(heading.text()).trimmed()) +
+                               "' is the last line of its page");
+      }
+      heading =
+          !block.text().trimmed().isEmpty() && IsHeading(block) && !block.text().contains(figure)
+              ? block
+              : none;
+    }
+  }
+
+  static bool IsHeading(const QTextBlock& block) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment f = it.fragment();
+      if (f.text().trimmed().isEmpty()) continue;
+      const QTextCharFormat c = f.charFormat();
+      if (!c.fontUnderline() && c.fontWeight() < QFont::DemiBold) return false;
+    }
+    return true;
+  }
+
   void Overlaps() {
     for (size_t p = 0; p < pages_.size(); ++p) {
       const auto& words = pages_[p].words;
@@ -205,6 +242,8 @@ class TChecker {
     QString header;
     int painted = 0;  // the painter's column (from 1); 0: not painted
     double lo = -1e9, hi = 1e9;
+    bool printed = false;  // the header's words as printed
+    double headLo = 0, headHi = 0;
   };
 
   static int PaintedColumn(const QTextBlock& block, int position) {
@@ -252,6 +291,9 @@ class TChecker {
         for (int c = 0; c < n; ++c) {
           columns[c].header = row.segments[c].trimmed();
           columns[c].painted = PaintedColumn(block, position);
+          columns[c].printed = row.present[c];
+          columns[c].headLo = row.lo[c];
+          columns[c].headHi = row.hi[c];
           position += static_cast<int>(row.segments[c].size()) + 1;
           anchor[c] = c == 0 ? indent : left + stops[c - 1].position;
           if (c > 0) kind[c] = stops[c - 1].kind;
@@ -316,7 +358,12 @@ class TChecker {
           own.hi = left + segmentFormat(block, at).intProperty(tablecell::End);
           own.header = QStringLiteral("column %1").arg(painted);
           for (const TColumn& c : columns)
-            if (c.painted == painted && !c.header.isEmpty()) own.header = c.header;
+            if (c.painted == painted && !c.header.isEmpty()) {
+              own.header = c.header;
+              own.printed = c.printed;
+              own.headLo = c.headLo;
+              own.headHi = c.headHi;
+            }
         } else {
           // A column ends where the next one's left stop starts it, or at
           // its own right stop.
@@ -345,8 +392,31 @@ class TChecker {
         if (x < own.lo - kSlack || x > own.hi + kSlack)
           Fault(line.page, "'" + Str(segment.trimmed()) + "' stands outside its column '" +
                                Str(own.header) + "' (row '" + Str(Readable(text)) + "')");
+        else if (valuesUnderHeaders_ && own.printed &&
+                 !segment.trimmed().endsWith(QLatin1Char(':')))
+          UnderHeader(line.page, segment.trimmed(), kind, row.lo[s], row.hi[s], own, text);
       }
     }
+  }
+
+  // A value stands under its header as the column aligns them: a text that
+  // starts where its header starts, an amount that ends where its header
+  // ends, a centred value under its header's middle; never beside it.
+  void UnderHeader(int page, const QString& value, TTabKind kind, double lo, double hi,
+                   const TColumn& column, const QString& row) {
+    const std::string where =
+        " its header '" + Str(column.header) + "' (row '" + Str(Readable(row)) + "')";
+    const double centre = (lo + hi) / 2;
+    if (hi < column.headLo - kSlack || lo > column.headHi + kSlack)
+      Fault(page, "'" + Str(value) + "' stands beside" + where);
+    else if (kind == TTabKind::Left && std::abs(lo - column.headLo) > kSlack)
+      Fault(page, "'" + Str(value) + "' starts " + std::to_string(std::lround(column.headLo - lo)) +
+                      " twips left of" + where);
+    else if ((kind == TTabKind::Right || kind == TTabKind::Decimal) && hi > column.headHi + kSlack)
+      Fault(page, "'" + Str(value) + "' ends " + std::to_string(std::lround(hi - column.headHi)) +
+                      " twips right of" + where);
+    else if (kind == TTabKind::Centre && (centre < column.headLo || centre > column.headHi))
+      Fault(page, "'" + Str(value) + "' is not centred under" + where);
   }
 
   static QTextCharFormat segmentFormat(const QTextBlock& block, int position) {
@@ -413,6 +483,7 @@ class TChecker {
 
   TPrintGeometry geometry_;
   std::vector<TPrintedPage> pages_;
+  bool valuesUnderHeaders_;
   std::vector<std::string> faults_;
 };
 
@@ -444,8 +515,9 @@ std::vector<TPrintedPage> PrintedPages(const std::string& pdf) {
   return pages;
 }
 
-std::vector<std::string> PageFaults(const QTextDocument& doc, const std::string& pdf) {
-  return TChecker(doc, pdf).Run();
+std::vector<std::string> PageFaults(const QTextDocument& doc, const std::string& pdf,
+                                    bool valuesUnderHeaders) {
+  return TChecker(doc, pdf, valuesUnderHeaders).Run();
 }
 
 std::vector<std::string> UnruledParagraphs(const QTextDocument& doc, const std::string& pdf,
