@@ -6,6 +6,9 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "classes/nawObjectU.h"
 
@@ -61,6 +64,12 @@ class TLicentieHouder : public TNawObject {
   // A file that cannot be written shows its message and raises.
   void update() override;
   void Assign(const TIDObject* other) override;
+  // Every field by its key in the file as it is written there, in the
+  // file's order.
+  std::vector<std::pair<std::string, std::string>> Velden() const;
+  // Sets the field of the key (compared without regard to case); an
+  // unknown key raises.
+  void SetVeld(std::string_view key, const std::string& tekst);
 
   bool TerminateRequested() const { return terminateRequested_; }
   // The e-mail address was asked for (and given) by this load: a first use.

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "All/widgets/zylControls.h"
+#include "All/zylText.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/project/projectEditsU.h"
 #include "UI/settings/core/bedrijfsgegevensU.h"
@@ -41,9 +42,9 @@ const TVeldKop kContact[] = {{"telefoon", "Telefoon", "edTelefoon"},
                              {"mobiel", "Mobiel", "edMobiel"},
                              {"fax", "Fax", "edFax"},
                              {"email", "E-mail", "edEmail"}};
-const TVeldKop kNummers[] = {{"btwnummer", "BTW-nummer", "edBtwnummer"},
-                             {"kvkNummer", "KvK-nummer", "edKvkNummer"},
-                             {"rekeningnummer", "Rekeningnummer (IBAN)", "edRekeningnummer"},
+const TVeldKop kNummers[] = {{"BTWNummer", "BTW-nummer", "edBtwnummer"},
+                             {"KvKNummer", "KvK-nummer", "edKvkNummer"},
+                             {"RekeningNummer", "Rekeningnummer (IBAN)", "edRekeningnummer"},
                              {"G_Rekening", "G-rekening", "edGRekening"}};
 
 }  // namespace
@@ -62,7 +63,7 @@ TLicentieHouderForm::TLicentieHouderForm(QWidget* owner)
       auto* edit = MaakProjectEdit(box, v.edit);
       edit->setMinimumWidth(220);
       form->addRow(QString::fromUtf8(v.kop), edit);
-      velden_[v.key] = edit;
+      velden_[UpperCaseText(v.key)] = edit;
     }
     return box;
   };
@@ -85,7 +86,7 @@ TLicentieHouderForm::TLicentieHouderForm(QWidget* owner)
 }
 
 QLineEdit* TLicentieHouderForm::Veld(const std::string& key) const {
-  const auto it = velden_.find(key);
+  const auto it = velden_.find(UpperCaseText(key));
   ZYL_ASSERT(it != velden_.end(), "geen veld " + key + " in de bedrijfsgegevens");
   return it->second;
 }
@@ -111,43 +112,13 @@ void TLicentieHouderForm::Initialise() {
 
 void TLicentieHouderForm::Vul() {
   gevuld_ = true;
-  const TLicentieHouder& h = ZylSession().GetLicentieHouder();
-  const std::pair<const char*, std::string> waarden[] = {{"voorVoegsel", h.GetVoorvoegsel()},
-                                                         {"naam", h.GetName()},
-                                                         {"straat", h.GetStraat()},
-                                                         {"postbus", h.GetPostbus()},
-                                                         {"postcode", h.GetPostcode()},
-                                                         {"plaats", h.GetPlaats()},
-                                                         {"telefoon", h.GetTelefoon()},
-                                                         {"mobiel", h.GetMobiel()},
-                                                         {"fax", h.GetFax()},
-                                                         {"email", h.GetEmail()},
-                                                         {"btwnummer", h.GetBtwNummer()},
-                                                         {"kvkNummer", h.GetKvkNummer()},
-                                                         {"rekeningnummer", h.GetRekeningnummer()},
-                                                         {"G_Rekening", h.GetGRekening()}};
-  for (const auto& [key, tekst] : waarden)
+  for (const auto& [key, tekst] : ZylSession().GetLicentieHouder().Velden())
     SetEditTextSilently(Veld(key), tekst);
 }
 
 void TLicentieHouderForm::LeesIn(TLicentieHouder& h) const {
-  auto tekst = [this](const char* key) { return TrimText(FromQString(Veld(key)->text())); };
-  h.SetVoorvoegsel(tekst("voorVoegsel"));
-  h.SetName(tekst("naam"));
-  TAdres adres = h.GetAdres();
-  adres.straat = tekst("straat");
-  adres.postbus = tekst("postbus");
-  adres.postcode = tekst("postcode");
-  adres.plaats = tekst("plaats");
-  h.SetAdres(adres);
-  h.SetTelefoon(tekst("telefoon"));
-  h.SetMobiel(tekst("mobiel"));
-  h.SetFax(tekst("fax"));
-  h.SetEmail(tekst("email"));
-  h.SetBtwNummer(tekst("btwnummer"));
-  h.SetKvkNummer(tekst("kvkNummer"));
-  h.SetRekeningnummer(tekst("rekeningnummer"));
-  h.SetGRekening(tekst("G_Rekening"));
+  for (const auto& veld : h.Velden())
+    h.SetVeld(veld.first, TrimText(FromQString(Veld(veld.first)->text())));
 }
 
 void TLicentieHouderForm::actOkExecute() {

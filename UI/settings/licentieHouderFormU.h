@@ -23,7 +23,8 @@ class TLicentieHouderForm : public TZylbaseDialogCancelOkForm, public TBedrijfsg
   // user cancelled (at first use: chose to fill them in later).
   int ExecuteBedrijfsgegevens(bool eersteGebruik) override;
 
-  // The edit of a field by its key in userData.ini ("naam", "G_Rekening").
+  // The edit of a field by its key in userData.ini, without regard to case
+  // ("naam", "G_Rekening").
   QLineEdit* Veld(const std::string& key) const;
   QLabel* Uitleg() const { return lblUitleg_; }
 
