@@ -303,7 +303,7 @@ void TInstellingenForm::BouwOverzichten(QWidget* page) {
   int r = 0;
   grid->addWidget(SettingsLabel("Afzender in afdrukken en overzichten", page), r++, 0, 1, 3);
   grid->addWidget(btnBedrijf, r++, 0);
-  ++r;
+  grid->setRowMinimumHeight(r++, 12);
   grid->addWidget(SettingsLabel("Bedrijfslogo in afdrukken en overzichten", page), r++, 0, 1, 3);
   grid->addWidget(imgLogo_, r, 0, 3, 1);
   grid->addWidget(btnKies, r, 1);
