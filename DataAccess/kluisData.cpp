@@ -9,13 +9,13 @@
 
 #include "All/invoerU.h"
 #include "All/zylFormat.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/codec.h"
 #include "DataAccess/dbValues.h"
 #include "DataAccess/memTablePool.h"
 #include "DataAccess/queryPoolU.h"
 #include "classes/IDObject.h"
 #include "classes/eenheidU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "dbengine/dataset/database.h"
 #include "dbengine/dataset/queryDataSet.h"
 #include "dbengine/dataset/sessions.h"
@@ -168,6 +168,10 @@ void TKluisData::RecreateMemTablePool() {
 
 bool TKluisData::IdMatchesOrigin(const TIDObject& object) {
   return (object.GetID() >= kUserIdOffset) == (object.GetOrigin() == OriginGebruiker);
+}
+
+int TKluisData::CatalogueOfOrigin(uint8_t origin) {
+  return origin == OriginGebruiker ? kZyl2 : kZyl1;
 }
 
 int TKluisData::GetIdOrNone(const TIDObject* object) {
