@@ -150,6 +150,7 @@ class TChecker {
       : geometry_(doc), pages_(PrintedPages(pdf)), valuesUnderHeaders_(valuesUnderHeaders) {}
 
   std::vector<std::string> Run() {
+    BlankPages();
     Margins();
     Overlaps();
     Headings();
@@ -162,6 +163,20 @@ class TChecker {
  private:
   void Fault(int page, const std::string& what) {
     faults_.push_back("page " + std::to_string(page + 1) + ": " + what);
+  }
+
+  // A page that prints nothing but its number: no text on it and no table.
+  void BlankPages() {
+    std::vector<bool> used(pages_.size(), false);
+    for (QTextBlock block = geometry_.Copy().begin(); block.isValid(); block = block.next()) {
+      if (block.text().trimmed().isEmpty() && !InTable(block)) continue;
+      for (int i = 0; i < block.layout()->lineCount(); ++i) {
+        const int page = geometry_.Line(block, i).page;
+        if (page >= 0 && page < static_cast<int>(used.size())) used[page] = true;
+      }
+    }
+    for (size_t p = 0; p < used.size(); ++p)
+      if (!used[p]) Fault(int(p), "the page is empty");
   }
 
   void Margins() {
@@ -441,10 +456,49 @@ class TChecker {
             printed.begin() + std::min(first + n, printed.size())};
   }
 
+  // The rows of a table object stand on one page: where the layout pushes a
+  // row that does not fit to the next page, it stretches the row before it
+  // to the page's foot, printed open, without its rule; a row whose lines
+  // stand on two pages is read in two halves. (A row higher than a page
+  // is on two pages itself.)
+  void RowsOnOnePage(QTextTable& table) {
+    int before = -1;
+    for (int r = 0; r < table.rows(); ++r) {
+      int first = -1, last = -1;
+      double top = 0, bottom = 0;
+      for (int c = 0; c < table.columns(); ++c) {
+        const QTextTableCell cell = table.cellAt(r, c);
+        if (cell.row() != r || cell.column() != c) continue;  // part of a merged cell
+        for (QTextBlock b = cell.firstCursorPosition().block();
+             b.isValid() && b.position() <= cell.lastCursorPosition().position(); b = b.next()) {
+          const int lines = b.layout()->lineCount();
+          if (lines == 0) continue;
+          const QRectF rect = geometry_.Copy().documentLayout()->blockBoundingRect(b);
+          const int page = geometry_.Line(b, 0).page;
+          top = first < 0 ? rect.top() : std::min(top, rect.top());
+          bottom = first < 0 ? rect.bottom() : std::max(bottom, rect.bottom());
+          first = first < 0 ? page : std::min(first, page);
+          last = std::max(last, geometry_.Line(b, lines - 1).page);
+        }
+      }
+      if (first < 0) continue;
+      const std::string row = std::to_string(r + 1);
+      if (last > first && bottom - top < geometry_.Page().BodyHeight())
+        Fault(first, "row " + row + " of a table is printed half on page " +
+                         std::to_string(first + 1) + " and half on page " +
+                         std::to_string(last + 1));
+      else if (before >= 0 && first > before)
+        Fault(before, "a table runs on to page " + std::to_string(first + 1) + " at its row " +
+                          row + ", the row before it printed open at the page's foot");
+      before = std::max(before, last);
+    }
+  }
+
   // The header row of a table object: every word of a cell printed whole
   // inside the cell.
   void Tables(QTextFrame* frame) {
     if (auto* table = qobject_cast<QTextTable*>(frame)) {
+      RowsOnOnePage(*table);
       for (int c = 0; c < table->columns(); ++c) {
         const QTextTableCell cell = table->cellAt(0, c);
         QString text;

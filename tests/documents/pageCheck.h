@@ -27,6 +27,7 @@ struct TPrintedPage {
 std::vector<TPrintedPage> PrintedPages(const std::string& pdf);
 
 // What a reader of the PDF of the document would stumble over:
+// - a page that prints nothing but its page number;
 // - a word that crosses the text area's right or bottom margin (the page
 //   number in the bottom margin excepted);
 // - two words whose boxes overlap;
@@ -37,7 +38,10 @@ std::vector<TPrintedPage> PrintedPages(const std::string& pdf);
 //   is the one its own tab stop lies in);
 // - a word of a table's header row split over two lines;
 // - a heading (every word bold or underlined, no figure) printed as the last
-//   line of a page, the text it heads on the next.
+//   line of a page, the text it heads on the next;
+// - a table object whose rows stand on two pages (its row at the first
+//   page's foot is printed open), or a row of it half on one page and
+//   half on the next.
 //
 // With valuesUnderHeaders, each value of such a table also stands under its
 // header as the column aligns it: a text starting where its header starts,

@@ -11,6 +11,7 @@
 #include <QTextCursor>
 #include <QTextTable>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "All/zylMoney.h"
@@ -288,6 +289,45 @@ TEST_F(PrintedPages, AHeadingIsPrintedOnThePageOfWhatItHeads) {
   const std::unique_ptr<QTextDocument> print = PrintLayout(doc);
   EXPECT_EQ(print->begin().blockFormat().pageBreakPolicy(), QTextFormat::PageBreak_Auto);
   EXPECT_GT(print->pageCount(), 1);
+}
+
+// A ruled table longer than a page goes on at the top of the next one: no
+// row is stretched open at the foot of a page, every row printed once, and
+// no page left empty, wherever the table starts.
+TEST_F(PrintedPages, ARuledTableGoesOnAtTheTopOfTheNextPage) {
+  for (int regelsOver : {30, 3, 1}) {
+    SCOPED_TRACE(regelsOver);
+    doc.clear();
+    PrepareDocument(doc);
+    QTextCursor c(&doc);
+    VulTot(c, regelsOver);
+    QTextTableFormat tf;
+    tf.setBorder(1);
+    tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    tf.setBorderCollapse(true);
+    tf.setCellSpacing(0);
+    tf.setCellPadding(twips::ToFormat(60));
+    tf.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, twips::ToFormat(1500)),
+                                  QTextLength(QTextLength::FixedLength, twips::ToFormat(6000))});
+    QTextTable* t = c.insertTable(70, 2, tf);
+    for (int r = 0; r < 70; ++r) {
+      // Two lines in the first cell, as the work order's rows to write in.
+      t->cellAt(r, 0).firstCursorPosition().insertText(
+          QStringLiteral("rij%1").arg(r) + QChar(0x2028), Arial(10));
+      t->cellAt(r, 1).firstCursorPosition().insertText(QStringLiteral("waarde%1").arg(r),
+                                                       Arial(10));
+    }
+    c.movePosition(QTextCursor::End);
+    c.insertText("Handtekening", Arial(10));
+    EXPECT_THAT(Faults(), IsEmpty());
+    std::map<QString, int> gedrukt;
+    for (const TPrintedPage& page : ::PrintedPages(pdf))
+      for (const TPrintedWord& w : page.words)
+        ++gedrukt[w.text];
+    for (int r = 0; r < 70; ++r)
+      EXPECT_EQ(gedrukt[QStringLiteral("waarde%1").arg(r)], 1) << r;
+    EXPECT_EQ(gedrukt["Handtekening"], 1);
+  }
 }
 
 // A short text in a wide column stands beside its centred header and an
