@@ -377,6 +377,9 @@ void TMainForm::MaakActies() {
     instellingen->setWindowTitle("Instellingen");
     instellingen->ShowModal();
   });
+  Add("actBedrijfsgegevens", "Bedrijfsgegevens",
+      "Uw bedrijfsgegevens als afzender in offertes, werkbonnen, facturen en brieven",
+      [this] { OpenForm("TLicentieHouderForm"); });
   Add("actCheckUpdates", "Controleer op nieuwe update programma", "", [this] { CheckUpdates(); });
   Add("ProblemenMelden", "Problemen melden", "Problemen melden aan ZylSoftware",
       [this] { StartTool("ZylVerzend"); });
@@ -415,8 +418,9 @@ void TMainForm::MaakMenus() {
   extra->setObjectName("ExtraMenu");
   extra->menuAction()->setProperty("tag", 5000);
   extraMenu_ = extra;
-  for (const char* name : {"Help", "Onderhoud", "actInstellingen", "actCheckUpdates",
-                           "ProblemenMelden", "ToonSysteemInfo", "actRestoreCols"})
+  for (const char* name :
+       {"Help", "Onderhoud", "actInstellingen", "actBedrijfsgegevens", "actCheckUpdates",
+        "ProblemenMelden", "ToonSysteemInfo", "actRestoreCols"})
     add(extra, name);
   QMenu* archief = menuBar_->addMenu("Archiefbestanden");
   add(archief, "ToonKlantGegevens");

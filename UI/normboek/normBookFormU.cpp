@@ -437,6 +437,17 @@ void TnormBookForm::done(int result) {
   grNormen->Clear();
   geladen_ = false;
   TZylBaseForm::done(result);
+  // The norms the user confirmed are on disk when the window closes; the
+  // close-down writes what changed since. A failed write is said and tried
+  // again then.
+  TZylSession* sessie = Sessie();
+  if (sessie != nullptr && sessie->Data() != nullptr && sessie->GetNormBoek() != nullptr) {
+    try {
+      sessie->GetNormBoek()->update();
+    } catch (const std::exception& e) {
+      ShowMessageFmtBeep("Kan het normenboek niet opslaan. Foutmelding: %s", ErrorMessageText(e));
+    }
+  }
 }
 
 void TnormBookForm::ArrangeControls() {

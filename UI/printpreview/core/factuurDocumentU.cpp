@@ -47,6 +47,8 @@ TVerbruikTabel BouwFacturenOverzicht(TFactuurHandler& handler) {
     t.procenten = Procenten({20, 35, 15, 15, 15});
     t.geldKolommen = {3, 4};
   }
+  // A short description ("Factuur") under its header, an amount inside it.
+  t.koppenBijKolom = true;
   const int kolommen = static_cast<int>(t.koppen.size());
   const int n = handler.AantalFacturen(0);
   for (int i = 0; i < n; ++i) {
