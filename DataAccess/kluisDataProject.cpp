@@ -572,8 +572,7 @@ void TKluisData::SetLaatstGeopend(TProject& p) {
   ZYL_ASSERT(p.GetID() != -1, "SetLaatstGeopend zonder id");
   WithPooledQuery(19, {SqlName(kProjectTabel), p.GetID()}, kZyl2, [&](TKluisQuery& q) {
     q.Open();
-    if (!q.IsEmpty()) {
-      q.Edit();
+    if (BewerkGelezenRij(q)) {
       q.FieldByName("laatstGeopend").SetAsString(DateTimeToYMDHMSText(p.GetLaatstGeopend()));
       q.Post();
     }

@@ -147,12 +147,14 @@ std::string EldersBewerktMelding(const std::string& houder) {
 
 // ---- TProjectBewerking ----
 
-TProjectBewerking::TProjectBewerking(TProjectSloten* sloten, TProject& project)
+TProjectBewerking::TProjectBewerking(TProjectSloten* sloten, TProject& project, bool bewerken)
     : sloten_(sloten), projectId_(project.GetID()) {
   if (sloten_ == nullptr || projectId_ < 0) return;
-  std::string houder;
-  genomen_ = sloten_->Neem(projectId_, houder);
-  if (!genomen_) houder_ = houder;
+  if (bewerken) {
+    std::string houder;
+    genomen_ = sloten_->Neem(projectId_, houder);
+    if (!genomen_) houder_ = houder;
+  }
   // What another workstation stored since this one read it is read again,
   // for editing as for looking.
   if (!project.NeedsSaving() && sloten_->Verouderd(projectId_)) project.CloseProject(false);

@@ -82,7 +82,8 @@ class TProjectSloten {
 };
 
 // The message a read-only window shows while another workstation edits the
-// project.
+// project: "Dit project wordt op een andere plek bewerkt", its computer name
+// where known.
 std::string EldersBewerktMelding(const std::string& houder);
 
 // This workstation's right to edit a project while a window is open on it.
@@ -93,8 +94,10 @@ std::string EldersBewerktMelding(const std::string& houder);
 // lock, the window opens read-only with Melding().
 class TProjectBewerking {
  public:
-  // None (no sloten, a project not stored yet): no lock is needed.
-  TProjectBewerking(TProjectSloten* sloten, TProject& project);
+  // None (no sloten, a project not stored yet): no lock is needed. A window
+  // that opens read-only anyway takes no lock (bewerken false): it only
+  // reads again what another workstation stored.
+  TProjectBewerking(TProjectSloten* sloten, TProject& project, bool bewerken = true);
   ~TProjectBewerking();
   TProjectBewerking(const TProjectBewerking&) = delete;
   TProjectBewerking& operator=(const TProjectBewerking&) = delete;

@@ -22,6 +22,7 @@
 #include "All/zylFormat.h"
 #include "All/zylShell.h"
 #include "classes/ports/baseSessionUIu.h"
+#include "DataAccess/projectSlotU.h"
 #include "DataAccess/updateCheckU.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/ZoekFormU.h"
@@ -36,6 +37,7 @@
 #include "UI/sessionFormInterfacesU.h"
 #include "UI/splashFormU.h"
 #include "classes/briefU.h"
+#include "classes/eldersGewijzigdU.h"
 #include "classes/factuurHandlerU.h"
 #include "classes/factuurU.h"
 #include "classes/klantU.h"
@@ -272,15 +274,27 @@ void TMainForm::MaakActies() {
     TProject* project = GeselecteerdProject();
     if (project == nullptr || gSessionUI == nullptr) return;
     const int tab = CurrentTab();
-    const bool readOnly = tab == 2 ||
-                          (project->GetProjectState() == 1 && !project->IsRegiewerk()) ||
-                          (project->GetProjectState() == 0 && project->IsCalcLocked());
-    bool changed = false;
-    if (IsOkOrYes(gSessionUI->ShowProjectInfo(*project, readOnly, false, this, changed))) {
-      project->update();
-      VulGrid(tab);
-      SelecteerProject(project);
+    bool readOnly = tab == 2 || (project->GetProjectState() == 1 && !project->IsRegiewerk()) ||
+                    (project->GetProjectState() == 0 && project->IsCalcLocked());
+    // The information takes no edit lock: its row is checked when stored.
+    bool elders = false;
+    const std::unique_ptr<TProjectBewerking> bewerking =
+        BewerkProject(*project, false, readOnly, elders);
+    for (;;) {
+      bool changed = false;
+      if (!IsOkOrYes(gSessionUI->ShowProjectInfo(*project, readOnly, false, this, changed)))
+        return;
+      if (elders) return;
+      try {
+        project->update();
+        break;
+      } catch (const EEldersGewijzigd& e) {
+        // Shown again with the other's values and what was typed here.
+        ShowMessageBeep(e.what());
+      }
     }
+    VulGrid(tab);
+    SelecteerProject(project);
   });
   Add("OpenTekst", "Documenten", "Open rtf-tekst (gemaakte rapporten, overzichten e.d.)",
       [this] { OpenTekst(); });
@@ -304,10 +318,14 @@ void TMainForm::MaakActies() {
         FindFormClassByName(project->IsRegiewerk() ? "TRegieWerkFactuurForm" : "TdeelFacturenForm"),
         this);
     // Editable only for a project in execution.
+    bool readOnly = project->GetProjectState() != 1;
+    bool elders = false;
+    const std::unique_ptr<TProjectBewerking> bewerking =
+        BewerkProject(*project, true, readOnly, elders);
     auto* editor = dynamic_cast<TFacturenVenster*>(form.get());
-    const int result = editor != nullptr ? editor->Execute(*project, GeselecteerdeFactuur(),
-                                                           project->GetProjectState() != 1)
-                                         : form->ShowModal();
+    const int result = editor != nullptr
+                           ? editor->Execute(*project, GeselecteerdeFactuur(), readOnly)
+                           : form->ShowModal();
     form.reset();
     VulGrid(CurrentTab());
     if (IsOkOrYes(result)) {
@@ -334,14 +352,24 @@ void TMainForm::MaakActies() {
   Add(
       "ToonKlantGegevens", "Klanten", "Toon klantgegevens",
       [this] {
-        std::unique_ptr<TZylBaseForm> klanten = MaakForm("TKlantenForm");
-        klanten->setWindowTitle("Kies een bestaande klant of voer een nieuwe klant in");
         TProject* project = GeselecteerdProject();
         const TKlant* klant = project != nullptr ? project->GetKlant() : nullptr;
-        klanten->setProperty(kKlantId, klant != nullptr ? klant->GetID() : -1);
-        klanten->ShowModal();
-        klanten.reset();
-        session_.SaveKlanten();
+        int klantId = klant != nullptr ? klant->GetID() : -1;
+        for (;;) {
+          std::unique_ptr<TZylBaseForm> klanten = MaakForm("TKlantenForm");
+          klanten->setWindowTitle("Kies een bestaande klant of voer een nieuwe klant in");
+          klanten->setProperty(kKlantId, klantId);
+          klanten->ShowModal();
+          klanten.reset();
+          // A customer another workstation stored meanwhile: the window
+          // again on it, with the other's values under what was typed here.
+          std::string meldingen;
+          std::exception_ptr eerste;
+          const TKlant* geweigerd = session_.BewaarKlanten(meldingen, eerste);
+          if (geweigerd == nullptr) break;
+          ShowMessageBeep(meldingen);
+          klantId = geweigerd->GetID();
+        }
         VernieuwRijen(CurrentTab());
       },
       QKeySequence(Qt::CTRL | Qt::Key_K));
@@ -1013,8 +1041,38 @@ int TMainForm::OpenVoorProject(TProject& project, const char* name, const std::s
   return form->ShowModal();
 }
 
+std::unique_ptr<TProjectBewerking> TMainForm::BewerkProject(TProject& project, bool neemSlot,
+                                                            bool& readOnly, bool& elders) {
+  TProjectSloten* sloten = session_.Data() != nullptr ? session_.Data()->ProjectSloten() : nullptr;
+  auto bewerking = std::make_unique<TProjectBewerking>(sloten, project, neemSlot && !readOnly);
+  std::string melding = bewerking->Melding();
+  std::string houder;
+  if (melding.empty() && !readOnly && !neemSlot && sloten != nullptr && project.GetID() >= 0 &&
+      sloten->EldersBewerkt(project.GetID(), houder))
+    melding = EldersBewerktMelding(houder);
+  elders = !melding.empty();
+  if (elders) {
+    ShowMessageBeep(melding);
+    readOnly = true;
+  }
+  return bewerking;
+}
+
+void TMainForm::SlaProjectOp(TProject& project) {
+  try {
+    project.update();
+  } catch (const EEldersGewijzigd& e) {
+    // The row was stored elsewhere while the window was open (its
+    // information, not what the lock keeps to this workstation): its values
+    // are read in under this one's changes, which are stored after the
+    // message.
+    ShowMessageBeep(e.what());
+    project.update();
+  }
+}
+
 void TMainForm::NaProjectVenster(TProject& project) {
-  project.update();
+  SlaProjectOp(project);
   VernieuwRecentMenu();
   VernieuwRijen(CurrentTab());
 }
@@ -1030,12 +1088,18 @@ int TMainForm::OpenOfferte(bool readOnly) {
   }
   // A calculation whose kind is not chosen yet has no editor.
   const char* editor = CalcEditorNaam(project->GetCalcSoort());
+  bool elders = false;
+  const std::unique_ptr<TProjectBewerking> bewerking =
+      BewerkProject(*project, true, readOnly, elders);
   const int result =
       editor != nullptr ? OpenVoorProject(*project, editor, "", readOnly) : mrCancel;
-  // The totals the editor left, with the extra work's, go into the project.
-  if (TBaseCalc* calc = project->GetCalcOf()) calc->StoreTotalsInProject();
-  project->UpdateMeerwerk();
-  NaProjectVenster(*project);
+  // The totals the editor left, with the extra work's, go into the project;
+  // one edited elsewhere is that workstation's to save.
+  if (!elders) {
+    if (TBaseCalc* calc = project->GetCalcOf()) calc->StoreTotalsInProject();
+    project->UpdateMeerwerk();
+    NaProjectVenster(*project);
+  }
   VulGrid(CurrentTab());
   SelecteerProject(project);
   return result;
@@ -1044,10 +1108,14 @@ int TMainForm::OpenOfferte(bool readOnly) {
 int TMainForm::OpenVerbruik(bool readOnly) {
   TProject* project = GeselecteerdProject();
   if (project == nullptr) return mrCancel;
+  bool elders = false;
+  const std::unique_ptr<TProjectBewerking> bewerking =
+      BewerkProject(*project, true, readOnly, elders);
   const int result = OpenVoorProject(
       *project, "TverbruikForm",
       project->IsRegiewerk() ? "Verbruik (regiewerk)" : "Verbruik (op basis van een offerte)",
       readOnly);
+  if (elders) return result;
   if (TOrder* order = project->GetOrder()) order->StoreTotalsInProject();
   NaProjectVenster(*project);
   return result;
@@ -1065,8 +1133,12 @@ int TMainForm::OpenMeerwerk() {
     ShowMessageBeep(uitleg);
     readOnly = true;
   }
+  bool elders = false;
+  const std::unique_ptr<TProjectBewerking> bewerking =
+      BewerkProject(*project, true, readOnly, elders);
   const int result =
       OpenVoorProject(*project, "TmeerwerkVerbruikForm", "Meerwerk", readOnly, kVerbruikMeerwerk);
+  if (elders) return result;
   if (!readOnly)
     if (TMeerWerk* meerwerk = project->GetMeerWerk()) meerwerk->StoreTotalsInProject();
   NaProjectVenster(*project);
@@ -1311,7 +1383,7 @@ void TMainForm::KiesRecent(TProject* project) {
 bool TMainForm::CloseQuery() {
   if (gSessionUI != nullptr) gSessionUI->BeginBusy();
   for (int i = 0; i < session_.ProjectCount(); ++i)
-    if (session_.GetProject(i)->NeedsSaving()) session_.GetProject(i)->update();
+    if (session_.GetProject(i)->NeedsSaving()) SlaProjectOp(*session_.GetProject(i));
   if (gSessionUI != nullptr) gSessionUI->EndBusy();
   return !updateLoopt_;
 }

@@ -21,6 +21,7 @@
 class TZylSession;
 class TSortGrid;
 class TProject;
+class TProjectBewerking;
 class TFactuur;
 class TPrjMenuInit;
 class TBrief;
@@ -31,6 +32,7 @@ class QToolBar;
 class QToolButton;
 class TzoekForm;
 class TZylImgButton;
+
 
 class TMainForm : public TZylBaseForm {
   ZYL_FORM(TMainForm, TZylBaseForm, 1041)
@@ -192,6 +194,17 @@ class TMainForm : public TZylBaseForm {
   // flag property set; afterwards NaProjectVenster saves and shows it.
   int OpenVoorProject(TProject& project, const char* name, const std::string& caption,
                       bool readOnly, const char* eigenschap = nullptr);
+  // The right to edit the project while its window is open: the project's
+  // edit lock when neemSlot (none for a window asked read-only), and what
+  // another workstation stored read again. When another workstation edits
+  // the project its message is shown, readOnly set and elders answered true.
+  std::unique_ptr<TProjectBewerking> BewerkProject(TProject& project, bool neemSlot,
+                                                   bool& readOnly, bool& elders);
+  // Saves the project; a project row another workstation stored meanwhile
+  // is shown with its message, read in under this one's changes and saved
+  // again.
+  void SlaProjectOp(TProject& project);
+  // Saves the project after its window and shows it.
   void NaProjectVenster(TProject& project);
   void ToonProjectFactuurBrief(TBrief* brief);
   void OpenRtf(const std::string& bestand, TProject* project);

@@ -26,6 +26,7 @@
 #include "UI/relaties/relatieVormU.h"
 #include "classes/adresOpKaartU.h"
 #include "classes/artikelU.h"
+#include "classes/eldersGewijzigdU.h"
 #include "classes/namedLiSearcher.h"
 #include "classes/zylSettingsU.h"
 #include "compon/SortGrid.h"
@@ -452,7 +453,7 @@ void TProducentenForm::actStartGoogleMapsExecute() {
   ToonAdresOpKaart("", p->GetName(), adres);
 }
 
-void TProducentenForm::Bewaar() {
+bool TProducentenForm::Bewaar() {
   TZylSessionCatalogus* sessie = Session();
   busy_ = true;
   UpdateActions();
@@ -463,6 +464,8 @@ void TProducentenForm::Bewaar() {
       f->UpdateActions();
     }
   } klaar{this};
+  std::string meldingen;
+  Tproducent* geweigerd = nullptr;
   for (int i = kopieen_.Count() - 1; i >= 0; --i) {
     Tproducent* k = kopieen_.Get(i);
     if (!k->NeedsSaving()) continue;
@@ -476,9 +479,25 @@ void TProducentenForm::Bewaar() {
       ZYL_ASSERT(origineel != nullptr, "de fabrikant van een kopie is niet in de sessie");
       origineel->Assign(k);
       origineel->SetNeedsSaving(true);
-      origineel->update();
+      try {
+        origineel->update();
+      } catch (const EEldersGewijzigd& e) {
+        // The copy the window shows takes what the supplier holds now.
+        k->Assign(origineel);
+        k->SetNeedsSaving(true);
+        if (geweigerd == nullptr) geweigerd = k;
+        meldingen += (meldingen.empty() ? "" : "\n\n") + std::string(e.what());
+        continue;
+      }
       k->SetNeedsSaving(false);
     }
+  }
+  if (geweigerd != nullptr) {
+    FillGrid();
+    SelectCopy(geweigerd);
+    ShowProducent(CurrentCopy());
+    ShowMessageBeep(meldingen);
+    return false;
   }
   if (updater_->HasPending()) {
     const int antwoord = AskYesNo(
@@ -490,11 +509,11 @@ void TProducentenForm::Bewaar() {
     }
   }
   FillGrid();
+  return true;
 }
 
 bool TProducentenForm::SaveData() {
-  Bewaar();
-  return true;
+  return Bewaar();
 }
 
 void TProducentenForm::UpdateFabrikantenExecute() {
@@ -503,7 +522,7 @@ void TProducentenForm::UpdateFabrikantenExecute() {
 
 void TProducentenForm::done(int result) {
   if (busy_) return;
-  if (!cancelled_ && Initialised()) Bewaar();
+  if (!cancelled_ && Initialised() && !Bewaar()) return;
   TZylBaseForm::done(result);
 }
 
