@@ -477,10 +477,9 @@ void TKluisData::UpdateRecords(int catalogue, const std::string& tableName,
                "UpdateRecord: evenveel veldnamen als waarden verwacht");
     WithTableMessage(
         Format(" Kan record met id: %d niet bijwerken in tabel: %s", id, tableName), [&] {
-          if (!t.Locate("ID", TFieldValue(int64_t{id})))
+          if (!BewerkGevondenRij(t, [&](bool) { return t.Locate("ID", TFieldValue(int64_t{id})); }))
             throw EZylException(
                 Format("Kan record met id: %d niet vinden in tabel: %s", id, tableName));
-          t.Edit();
           WriteFields(t, rij.names, rij.values);
           t.FieldByName("versie").SetAsInteger(dbVersion_);
           t.Post();

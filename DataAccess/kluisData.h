@@ -668,8 +668,12 @@ class TKluisData : public TObject,
                  const std::function<void(TDataSet&)>& edit,
                  const std::vector<std::string>& kolommen = {},
                  const TRijControle* controle = nullptr);
-  // Puts the query's (single) row in edit state; false when it has none.
-  // Read again when another workstation stored it since the query read it.
+  // Puts the row zoek positions the dataset on in edit state (zoek answers
+  // false when there is none); a row another workstation stored since it was
+  // found is found again (zoek with opnieuw set).
+  static bool BewerkGevondenRij(TDataSet& ds, const std::function<bool(bool opnieuw)>& zoek);
+  // BewerkGevondenRij of the query's (single) row, read again by opening
+  // the query anew.
   static bool BewerkGelezenRij(TKluisQuery& q);
   // Posts a row in edit state, or cancels it when no field differs from its
   // value when the edit began; whether it was posted.

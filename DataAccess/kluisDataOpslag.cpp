@@ -93,21 +93,29 @@ bool TKluisData::PostAlsGewijzigd(TDataSet& ds) {
   return false;
 }
 
-bool TKluisData::BewerkGelezenRij(TKluisQuery& q) {
-  // The edit compares the row with the one the query read (8708 when
-  // another workstation stored it in between): read once more, so that
-  // what follows sees the other's values.
+bool TKluisData::BewerkGevondenRij(TDataSet& ds, const std::function<bool(bool opnieuw)>& zoek) {
+  // The edit compares the row with the one found (8708 when another
+  // workstation stored it in between): it is found again, so that what
+  // follows sees the other's values.
   for (int poging = 1;; ++poging) {
-    if (q.IsEmpty()) return false;
+    if (!zoek(poging > 1)) return false;
     try {
-      q.Edit();
+      ds.Edit();
       return true;
     } catch (const EKluisEngineError& e) {
       if (e.ErrorCode != KLUIS_KEYORRECDELETED || poging == 3) throw;
+    }
+  }
+}
+
+bool TKluisData::BewerkGelezenRij(TKluisQuery& q) {
+  return BewerkGevondenRij(q, [&](bool opnieuw) {
+    if (opnieuw) {
       q.Close();
       q.Open();
     }
-  }
+    return !q.IsEmpty();
+  });
 }
 
 bool TKluisData::BewerkRij(int catalogue, const std::string& tableName, int id, int n,
@@ -126,9 +134,9 @@ bool TKluisData::BewerkRij(int catalogue, const std::string& tableName, int id, 
           catalogue, tableName, id, ds, kolommen, [&] { edit(ds); }, *controle, std::move(anders));
   };
   if (TKluisTable* t = OpslagTabel(catalogue, tableName)) {
-    gevonden = t->Locate("ID", TFieldValue(int64_t{id}));
+    gevonden =
+        BewerkGevondenRij(*t, [&](bool) { return t->Locate("ID", TFieldValue(int64_t{id})); });
     if (gevonden) {
-      t->Edit();
       auto cancel = platform::OnFailure([&] {
         if (t->State() != dsBrowse) t->Cancel();
       });

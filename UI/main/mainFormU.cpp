@@ -21,7 +21,6 @@
 #include "All/invoerU.h"
 #include "All/zylFormat.h"
 #include "All/zylShell.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/projectSlotU.h"
 #include "DataAccess/updateCheckU.h"
 #include "DataAccess/zylSessionU.h"
@@ -44,6 +43,7 @@
 #include "classes/memento/memento.h"
 #include "classes/namedLiSearcher.h"
 #include "classes/orders.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/projectU.h"
 #include "compon/guardedU.h"
 #include "compon/imageListU.h"
@@ -282,8 +282,7 @@ void TMainForm::MaakActies() {
         BewerkProject(*project, false, readOnly, elders);
     for (;;) {
       bool changed = false;
-      if (!IsOkOrYes(gSessionUI->ShowProjectInfo(*project, readOnly, false, this, changed)))
-        return;
+      if (!IsOkOrYes(gSessionUI->ShowProjectInfo(*project, readOnly, false, this, changed))) return;
       if (elders) return;
       try {
         project->update();
@@ -302,7 +301,8 @@ void TMainForm::MaakActies() {
       [this] { ZetStatus(1); });
   Add("NaarFactuur", "Naar opgeleverd", "Naar opgeleverd", [this] {
     if (TProject* project = GeselecteerdProject())
-      NaarStatus(*project, 2, MainActies::NaarOpgeleverd(*project));
+      MetProjectSlot(*project,
+                     [&] { NaarStatus(*project, 2, MainActies::NaarOpgeleverd(*project)); });
   });
   Add("NaarArchief", "Naar archief", "Naar archief", [this] { ArchiveerProject(); });
   Add("orderToOfferte", "Naar calculatie", std::string("Naar calculatie. ") + kShiftHint,
@@ -967,12 +967,27 @@ void TMainForm::NaarStatus(TProject& project, int state, bool moved) {
 void TMainForm::ZetStatus(int state) {
   TProject* project = GeselecteerdProject();
   if (project == nullptr) return;
-  NaarStatus(*project, state, MainActies::ZetProjectStatus(*project, state));
+  MetProjectSlot(*project, [&] {
+    NaarStatus(*project, state, MainActies::ZetProjectStatus(*project, state));
+  });
+}
+
+void TMainForm::MetProjectSlot(TProject& project, const std::function<void()>& wijzig) {
+  bool readOnly = false;
+  bool elders = false;
+  const std::unique_ptr<TProjectBewerking> bewerking =
+      BewerkProject(project, true, readOnly, elders);
+  if (!elders) wijzig();
 }
 
 void TMainForm::WisProject() {
   TProject* project = GeselecteerdProject();
   if (project == nullptr) return;
+  MetProjectSlot(*project, [&] { WisProject(*project); });
+}
+
+void TMainForm::WisProject(TProject& gekozen) {
+  TProject* project = &gekozen;
   const std::vector<std::string> verbod = MainActies::WisVerbod(*project);
   if (!verbod.empty()) {
     ShowMessageBeep(JoinLines(verbod));
@@ -993,10 +1008,13 @@ void TMainForm::WisProject() {
 
 void TMainForm::ArchiveerProject() {
   TProject* project = GeselecteerdProject();
-  if (project == nullptr || !MainActies::NaarArchief(session_, *project)) return;
-  VulGrid(CurrentTab());
-  RijGeselecteerd();
-  VernieuwRecentMenu();
+  if (project == nullptr) return;
+  MetProjectSlot(*project, [&] {
+    if (!MainActies::NaarArchief(session_, *project)) return;
+    VulGrid(CurrentTab());
+    RijGeselecteerd();
+    VernieuwRecentMenu();
+  });
 }
 
 void TMainForm::StartTool(const std::string& name) {
@@ -1091,8 +1109,7 @@ int TMainForm::OpenOfferte(bool readOnly) {
   bool elders = false;
   const std::unique_ptr<TProjectBewerking> bewerking =
       BewerkProject(*project, true, readOnly, elders);
-  const int result =
-      editor != nullptr ? OpenVoorProject(*project, editor, "", readOnly) : mrCancel;
+  const int result = editor != nullptr ? OpenVoorProject(*project, editor, "", readOnly) : mrCancel;
   // The totals the editor left, with the extra work's, go into the project;
   // one edited elsewhere is that workstation's to save.
   if (!elders) {

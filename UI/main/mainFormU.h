@@ -33,7 +33,6 @@ class QToolButton;
 class TzoekForm;
 class TZylImgButton;
 
-
 class TMainForm : public TZylBaseForm {
   ZYL_FORM(TMainForm, TZylBaseForm, 1041)
  public:
@@ -184,6 +183,10 @@ class TMainForm : public TZylBaseForm {
   void ZetStatus(int state);
   void NaarStatus(TProject& project, int state, bool moved);
   void WisProject();
+  void WisProject(TProject& project);
+  // Runs a change of the whole project (its state, archive, deletion) under
+  // its edit lock; while another workstation edits it, its message instead.
+  void MetProjectSlot(TProject& project, const std::function<void()>& wijzig);
   void ArchiveerProject();
   void StartTool(const std::string& name);
   void OpenForm(const char* name);
@@ -198,8 +201,8 @@ class TMainForm : public TZylBaseForm {
   // edit lock when neemSlot (none for a window asked read-only), and what
   // another workstation stored read again. When another workstation edits
   // the project its message is shown, readOnly set and elders answered true.
-  std::unique_ptr<TProjectBewerking> BewerkProject(TProject& project, bool neemSlot,
-                                                   bool& readOnly, bool& elders);
+  std::unique_ptr<TProjectBewerking> BewerkProject(TProject& project, bool neemSlot, bool& readOnly,
+                                                   bool& elders);
   // Saves the project; a project row another workstation stored meanwhile
   // is shown with its message, read in under this one's changes and saved
   // again.
