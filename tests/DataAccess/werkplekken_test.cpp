@@ -31,16 +31,9 @@ namespace {
 
 // The session catalogue of a workstation: the demo session's, telling no
 // open project of a changed customer (it has none).
-class TWerkplekSessie final : public TZylSessionCatalogus,
-                              public TStubSessionProjects,
-                              public TStubCatalogueChanges {
+class TWerkplekSessie final : public TDemoSessie {
  public:
-  std::string NewCodeFor(const TIDObject&) override { return "code"; }
-  std::string GetDocumentenDir() override { return documenten; }
-  TUndoFactory* GetUndoFactory() override { return nullptr; }
-  int OpenProjectCount() override { return 0; }
   void KlantChanged(TKlant&) override {}
-  std::string documenten;
 };
 
 // One workstation: an engine session, a data layer and a session catalogue
@@ -97,6 +90,17 @@ class TWerkplek {
   do {                                                                       \
     if (!(cond)) throw std::runtime_error(std::string("mislukt: ") + #cond); \
   } while (0)
+
+// The message of the refusal the object's store must meet.
+template <class T>
+std::string Weigering(T& object) {
+  try {
+    object.update();
+  } catch (const EEldersGewijzigd& e) {
+    return e.what();
+  }
+  throw std::runtime_error("de opslag werd niet geweigerd");
+}
 
 class WerkplekkenTest : public TDataAccessTest {
  protected:
@@ -164,14 +168,9 @@ TEST_F(WerkplekkenTest, ACustomerStoredElsewhereIsRefusedReadInAndStoredAgainWit
     Wacht(ch, 'g');
     // Typed " BV" while the other stored its street.
     jansen.SetName("Jansen BV");
-    try {
-      jansen.update();
-      throw std::runtime_error("de opslag werd niet geweigerd");
-    } catch (const EEldersGewijzigd& e) {
-      const std::string tekst = e.what();
-      SEAT_CHECK(tekst.find("klant \"Jansen BV\"") != std::string::npos);
-      SEAT_CHECK(tekst.find("Stationsweg 2") != std::string::npos);
-    }
+    const std::string tekst = Weigering(jansen);
+    SEAT_CHECK(tekst.find("klant \"Jansen BV\"") != std::string::npos);
+    SEAT_CHECK(tekst.find("Stationsweg 2") != std::string::npos);
     // The other's street read in, the name typed here still in the object.
     SEAT_CHECK(jansen.GetStraat() == "Stationsweg 2");
     SEAT_CHECK(jansen.GetName() == "Jansen BV");
@@ -193,12 +192,7 @@ TEST_F(WerkplekkenTest, ACustomerStoredElsewhereIsRefusedReadInAndStoredAgainWit
     // Its copy is stale now: the postcode typed on it must not take the
     // other's " BV" away.
     jansen.SetPostcode("3511 AA");
-    try {
-      jansen.update();
-      throw std::runtime_error("de tweede opslag werd niet geweigerd");
-    } catch (const EEldersGewijzigd& e) {
-      SEAT_CHECK(std::string(e.what()).find("Jansen BV") != std::string::npos);
-    }
+    SEAT_CHECK(Weigering(jansen).find("Jansen BV") != std::string::npos);
     jansen.update();
     ch.Send('d');
   });
@@ -229,14 +223,9 @@ TEST_F(WerkplekkenTest, AProjectRowStoredElsewhereIsRefusedAndBothChangesEndInTh
     ch.Send('r');
     Wacht(ch, 'g');
     project.SetOmschrijving("Woning, twee lagen");
-    try {
-      project.update();
-      throw std::runtime_error("de opslag werd niet geweigerd");
-    } catch (const EEldersGewijzigd& e) {
-      const std::string tekst = e.what();
-      SEAT_CHECK(tekst.find("project \"DEMO\"") != std::string::npos);
-      SEAT_CHECK(tekst.find("Utrecht") != std::string::npos);
-    }
+    const std::string tekst = Weigering(project);
+    SEAT_CHECK(tekst.find("project \"DEMO\"") != std::string::npos);
+    SEAT_CHECK(tekst.find("Utrecht") != std::string::npos);
     SEAT_CHECK(project.GetWerkPlaats() == "Utrecht");
     SEAT_CHECK(project.GetOmschrijving() == "Woning, twee lagen");
     project.update();

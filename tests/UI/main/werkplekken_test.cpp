@@ -6,8 +6,6 @@
 // changes; a list the other changed is read again when its window opens.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -18,18 +16,20 @@
 
 #include "UI/formRegistryU.h"
 #include "UI/main/mainFormFixture.h"
+#include "UI/main/mainStandIn.h"
 #include "UI/relaties/klantenFormU.h"
 #include "UI/relaties/personeelFormU.h"
 #include "UI/relaties/relatiesRegistratieU.h"
 #include "UI/uiTestSupport.h"
 #include "classes/klantU.h"
 #include "classes/personeelU.h"
+#include "common/childProcess.h"
 #include "platform/osInfo.h"
 
 namespace {
 
 // The other workstation's process, run to its end or (for the lock) held
-// until Laat.
+// until Wacht ends its input.
 class TAndereWerkplek {
  public:
   // Runs one command to its end; its exit code.
@@ -37,70 +37,28 @@ class TAndereWerkplek {
     TAndereWerkplek plek(args);
     return plek.Wacht();
   }
-  explicit TAndereWerkplek(const std::vector<std::string>& args) {
-    std::vector<std::string> alle = {ZYL_ANDERE_WERKPLEK};
-    alle.insert(alle.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : alle)
-      argv.push_back(a.data());
-    argv.push_back(nullptr);
-    int in[2], uit[2];
-    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(uit, O_CLOEXEC) != 0) std::abort();
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(in[0], 0);
-      dup2(uit[1], 1);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-    close(in[0]);
-    close(uit[1]);
-    invoer_ = in[1];
-    uitvoer_ = uit[0];
-  }
-  ~TAndereWerkplek() { Wacht(); }
+  explicit TAndereWerkplek(std::vector<std::string> args)
+      : proces_([args = Met(std::move(args))](TChildChannel& ch) mutable {
+          std::vector<char*> argv;
+          for (std::string& a : args)
+            argv.push_back(a.data());
+          argv.push_back(nullptr);
+          dup2(ch.ReadFd(), 0);
+          dup2(ch.WriteFd(), 1);
+          execv(argv[0], argv.data());
+          return 127;
+        }) {}
   // The first character it wrote; 0 when it ended without.
-  char Lees() {
-    char c = 0;
-    return read(uitvoer_, &c, 1) == 1 ? c : 0;
-  }
+  char Lees() { return proces_.Receive(); }
   // Ends its input and waits for it: its exit code.
-  int Wacht() {
-    if (pid_ <= 0) return resultaat_;
-    close(invoer_);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    close(uitvoer_);
-    pid_ = 0;
-    resultaat_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return resultaat_;
-  }
+  int Wacht() { return proces_.Wait(); }
 
  private:
-  pid_t pid_ = 0;
-  int invoer_ = -1, uitvoer_ = -1;
-  int resultaat_ = -1;
-};
-
-TZylBaseForm* MaakStandIn(QWidget* owner) {
-  return new TZylBaseForm(owner);
-}
-
-// A plain form under a window's name for the test's time.
-class TStandIn {
- public:
-  explicit TStandIn(const char* name)
-      : before_(FindFormClassByName(name)),
-        info_{name, TZylBaseForm::StaticFormClass(), -1, &MaakStandIn} {
-    RegisterFormClass(&info_);
+  static std::vector<std::string> Met(std::vector<std::string> args) {
+    args.insert(args.begin(), ZYL_ANDERE_WERKPLEK);
+    return args;
   }
-  ~TStandIn() {
-    if (before_ != nullptr) RegisterFormClass(before_);
-  }
-
- private:
-  TFormClass before_;
-  TFormClassInfo info_;
+  TChildProcess proces_;
 };
 
 class Werkplekken : public TMainFormTest {
@@ -150,7 +108,7 @@ class Werkplekken : public TMainFormTest {
 }  // namespace
 
 TEST_F(Werkplekken, AProjectTheOtherEditsOpensReadOnlyWithItsComputerNameAndIsLeftToItsSave) {
-  TStandIn editor("TcalcForm");
+  TMainStandIn editor("TcalcForm");
   TProject* q = NieuwProject("Q1", 0);
   q->update();
   std::vector<bool> readOnly;
