@@ -126,6 +126,18 @@ class WerkplekkenTest : public TDataAccessTest {
     auto plek = Plek("Voorbereiding", 400000, [&](TChildChannel&, TWerkplek& p) { work(p); });
     ASSERT_EQ(plek->Wait(), 0);
   }
+  // Every workstation has read ('r'); then each turn one of them (1, 2)
+  // goes ('g') and is done ('d'); all end well.
+  static void Speel(const std::vector<TChildProcess*>& plekken, const std::vector<int>& beurten) {
+    for (TChildProcess* plek : plekken)
+      ASSERT_EQ(plek->Receive(), 'r');
+    for (int beurt : beurten) {
+      plekken[size_t(beurt - 1)]->Send('g');
+      ASSERT_EQ(plekken[size_t(beurt - 1)]->Receive(), 'd') << "beurt van werkplek " << beurt;
+    }
+    for (TChildProcess* plek : plekken)
+      ASSERT_EQ(plek->Wait(), 0);
+  }
   static void Wacht(TChildChannel& ch, char c) {
     const char kreeg = ch.Receive();
     if (kreeg != c) throw std::runtime_error(std::string("verwachtte ") + c);
@@ -196,16 +208,7 @@ TEST_F(WerkplekkenTest, ACustomerStoredElsewhereIsRefusedReadInAndStoredAgainWit
     jansen.update();
     ch.Send('d');
   });
-  ASSERT_EQ(een->Receive(), 'r');
-  ASSERT_EQ(twee->Receive(), 'r');
-  twee->Send('g');
-  ASSERT_EQ(twee->Receive(), 'd');
-  een->Send('g');
-  ASSERT_EQ(een->Receive(), 'd');
-  twee->Send('g');
-  ASSERT_EQ(twee->Receive(), 'd');
-  ASSERT_EQ(een->Wait(), 0);
-  ASSERT_EQ(twee->Wait(), 0);
+  Speel({een.get(), twee.get()}, {2, 1, 2});
   EXPECT_EQ(Veld("klant", "naam", "code", "K1"), "Jansen BV");
   EXPECT_EQ(Veld("klant", "straat", "code", "K1"), "Stationsweg 2");
   EXPECT_EQ(Veld("klant", "postcode", "code", "K1"), "3511 AA");
@@ -239,14 +242,7 @@ TEST_F(WerkplekkenTest, AProjectRowStoredElsewhereIsRefusedAndBothChangesEndInTh
     project.update();
     ch.Send('d');
   });
-  ASSERT_EQ(een->Receive(), 'r');
-  ASSERT_EQ(twee->Receive(), 'r');
-  twee->Send('g');
-  ASSERT_EQ(twee->Receive(), 'd');
-  een->Send('g');
-  ASSERT_EQ(een->Receive(), 'd');
-  ASSERT_EQ(een->Wait(), 0);
-  ASSERT_EQ(twee->Wait(), 0);
+  Speel({een.get(), twee.get()}, {2, 1});
   EXPECT_EQ(Veld("project", "plaats", "code", "DEMO"), "Utrecht");
   EXPECT_EQ(Veld("project", "omschrijving", "code", "DEMO"), "Woning, twee lagen");
 }
