@@ -147,17 +147,22 @@ std::string EldersBewerktMelding(const std::string& houder) {
 
 // ---- TProjectBewerking ----
 
-TProjectBewerking::TProjectBewerking(TProjectSloten* sloten, TProject& project, bool bewerken)
+TProjectBewerking::TProjectBewerking(TProjectSloten* sloten, TProject& project,
+                                     const TBewerkOpties& opties)
     : sloten_(sloten), projectId_(project.GetID()) {
   if (sloten_ == nullptr || projectId_ < 0) return;
-  if (bewerken) {
+  // A window of this process edits the project already: its objects are in
+  // use, and no other workstation stored its calculation meanwhile.
+  const bool inGebruik = sloten_->HoudtZelf(projectId_);
+  if (opties.bewerken) {
     std::string houder;
     genomen_ = sloten_->Neem(projectId_, houder);
     if (!genomen_) houder_ = houder;
   }
   // What another workstation stored since this one read it is read again,
   // for editing as for looking.
-  if (!project.NeedsSaving() && sloten_->Verouderd(projectId_)) project.CloseProject(false);
+  if (opties.herlees && !inGebruik && !project.NeedsSaving() && sloten_->Verouderd(projectId_))
+    project.CloseProject(false);
 }
 
 TProjectBewerking::~TProjectBewerking() {

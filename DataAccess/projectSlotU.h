@@ -86,6 +86,15 @@ class TProjectSloten {
 // where known.
 std::string EldersBewerktMelding(const std::string& houder);
 
+// How a window holds a project.
+struct TBewerkOpties {
+  // False for a window that opens read-only anyway: it takes no lock.
+  bool bewerken = true;
+  // False for a window opened on objects of the project already shown
+  // elsewhere (a line found from a check): they are never put away.
+  bool herlees = true;
+};
+
 // This workstation's right to edit a project while a window is open on it.
 // Made as the window opens: it takes the project's edit lock, and puts away
 // the project's calculation, bookings and invoices when another workstation
@@ -94,10 +103,8 @@ std::string EldersBewerktMelding(const std::string& houder);
 // lock, the window opens read-only with Melding().
 class TProjectBewerking {
  public:
-  // None (no sloten, a project not stored yet): no lock is needed. A window
-  // that opens read-only anyway takes no lock (bewerken false): it only
-  // reads again what another workstation stored.
-  TProjectBewerking(TProjectSloten* sloten, TProject& project, bool bewerken = true);
+  // None (no sloten, a project not stored yet): no lock is needed.
+  TProjectBewerking(TProjectSloten* sloten, TProject& project, const TBewerkOpties& opties = {});
   ~TProjectBewerking();
   TProjectBewerking(const TProjectBewerking&) = delete;
   TProjectBewerking& operator=(const TProjectBewerking&) = delete;

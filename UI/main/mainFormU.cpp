@@ -1056,7 +1056,8 @@ int TMainForm::OpenVoorProject(TProject& project, const char* name, const std::s
 std::unique_ptr<TProjectBewerking> TMainForm::BewerkProject(TProject& project, bool neemSlot,
                                                             bool& readOnly, bool& elders) {
   TProjectSloten* sloten = session_.Data() != nullptr ? session_.Data()->ProjectSloten() : nullptr;
-  auto bewerking = std::make_unique<TProjectBewerking>(sloten, project, neemSlot && !readOnly);
+  auto bewerking = std::make_unique<TProjectBewerking>(
+      sloten, project, TBewerkOpties{.bewerken = neemSlot && !readOnly});
   std::string melding = bewerking->Melding();
   std::string houder;
   if (melding.empty() && !readOnly && !neemSlot && sloten != nullptr && project.GetID() >= 0 &&

@@ -326,6 +326,49 @@ TEST_F(WerkplekkenTest,
   ASSERT_EQ(twee->Wait(), 0);
 }
 
+// A window opened from an editing window (a line found from the project's
+// check) shares its lock and never puts away what that window shows, also
+// when another workstation stored the project's information meanwhile; the
+// next editing window reads it again.
+TEST_F(WerkplekkenTest, AWindowInsideAnEditingWindowKeepsItsProjectTheNextReadsItAgain) {
+  Eerst([](TWerkplek& p) {
+    std::unique_ptr<TProject> project = MaakDemoProject(p.catalogus, 1, 1, 1);
+    project->update();
+  });
+  auto een = Plek("1", 100000, [](TChildChannel& ch, TWerkplek& p) {
+    TProject& project = p.Project("DEMO");
+    {
+      TProjectBewerking editor(p.D().ProjectSloten(), project);
+      project.load();
+      TBaseCalc* getoond = project.GetCalc();
+      getoond->load();
+      ch.Send('r');
+      Wacht(ch, 'g');
+      TProjectBewerking binnen(p.D().ProjectSloten(), project);
+      SEAT_CHECK(!binnen.AlleenLezen());
+      SEAT_CHECK(project.IsOpened() && project.GetCalc() == getoond);
+    }
+    TProjectBewerking volgende(p.D().ProjectSloten(), project);
+    SEAT_CHECK(!project.IsOpened());
+    project.load();
+    SEAT_CHECK(project.GetWerkPlaats() == "Utrecht");
+    ch.Send('d');
+  });
+  auto twee = Plek("2", 200000, [](TChildChannel& ch, TWerkplek& p) {
+    TProject& project = p.Project("DEMO");
+    ch.Send('r');
+    Wacht(ch, 'g');
+    project.SetWerkPlaats("Utrecht");
+    project.update();
+    ch.Send('d');
+  });
+  ASSERT_EQ(een->Receive(), 'r');
+  Speel({twee.get()}, {1});
+  een->Send('g');
+  ASSERT_EQ(een->Receive(), 'd');
+  ASSERT_EQ(een->Wait(), 0);
+}
+
 // ---- The random run ----
 
 TProjectDeelRegel* EersteRegel(TProject& p) {
