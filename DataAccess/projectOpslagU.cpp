@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "All/zylText.h"
+#include "DataAccess/kluisData.h"
 #include "classes/calcU.h"
 #include "classes/factuurHandlerU.h"
 #include "classes/klantU.h"
@@ -143,7 +144,7 @@ void TKluisProjectOpslag::Commit() {
   if (!eigenTransactie_) return;
   eigenTransactie_ = false;
   auto staat = platform::OnFailure([this] { eigenTransactie_ = database_->InTransaction(); });
-  database_->Commit();
+  CommitTransaction(*database_);
 }
 
 std::vector<TGewisteRij> TKluisProjectOpslag::Rollback() {
@@ -160,11 +161,9 @@ std::vector<TGewisteRij> TKluisProjectOpslag::Rollback() {
   std::unordered_set<int> wachtend;
   const TProjectObjecten objecten(project_, &wachtend);
   for (TIDObject* object : objecten.Lijst()) {
-    const auto it = std::lower_bound(
-        staat_.begin(), staat_.end(), object,
-        [](const std::pair<const TIDObject*, TStaat>& a, const TIDObject* b) {
-          return std::less<>()(a.first, b);
-        });
+    const auto it = std::lower_bound(staat_.begin(), staat_.end(), object,
+                                     [](const std::pair<const TIDObject*, TStaat>& a,
+                                        const TIDObject* b) { return std::less<>()(a.first, b); });
     if (it == staat_.end() || it->first != object) continue;
     const TStaat& staat = it->second;
     if (staat.id == -1 && object->GetID() != -1) object->ResetNew();

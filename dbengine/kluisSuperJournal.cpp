@@ -88,8 +88,12 @@ void TSuperJournal::Remove(bool sync) {
   if (!gone_ && !disk.DeleteSideFile(path_))
     RaiseTableError(KLUIS_WRITEERR, ExtractFileName(path_), database_);
   gone_ = true;
-  if (sync && !disk.SyncFolder(ExtractFileDir(path_)))
-    RaiseTableError(KLUIS_WRITEERR, ExtractFileName(path_), database_);
+  // Past the commit point: the transaction is committed whatever the sync says.
+  if (sync && !disk.SyncFolder(ExtractFileDir(path_))) {
+    TEngineErrorContext c;
+    c.database = database_;
+    RaiseEngineError(KLUIS_COMMITNOTDURABLE, c);
+  }
 }
 
 bool kluis::ReadSuperJournal(const std::string& superJournal, std::vector<std::string>& journals) {
