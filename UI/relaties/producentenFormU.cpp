@@ -25,6 +25,7 @@
 #include "UI/relaties/relatieVormU.h"
 #include "classes/adresOpKaartU.h"
 #include "classes/artikelU.h"
+#include "classes/eldersGewijzigdU.h"
 #include "classes/namedLiSearcher.h"
 #include "classes/ports/baseSessionUIu.h"
 #include "classes/veldRegels.h"
@@ -455,7 +456,7 @@ void TProducentenForm::actStartGoogleMapsExecute() {
   ToonAdresOpKaart("", p->GetName(), adres);
 }
 
-void TProducentenForm::Bewaar() {
+bool TProducentenForm::Bewaar() {
   TZylSessionCatalogus* sessie = Session();
   busy_ = true;
   UpdateActions();
@@ -466,6 +467,8 @@ void TProducentenForm::Bewaar() {
       f->UpdateActions();
     }
   } klaar{this};
+  std::string meldingen;
+  Tproducent* geweigerd = nullptr;
   for (int i = kopieen_.Count() - 1; i >= 0; --i) {
     Tproducent* k = kopieen_.Get(i);
     if (!k->NeedsSaving()) continue;
@@ -479,9 +482,25 @@ void TProducentenForm::Bewaar() {
       ZYL_ASSERT(origineel != nullptr, "de fabrikant van een kopie is niet in de sessie");
       origineel->Assign(k);
       origineel->SetNeedsSaving(true);
-      origineel->update();
+      try {
+        origineel->update();
+      } catch (const EEldersGewijzigd& e) {
+        // The copy the window shows takes what the supplier holds now.
+        k->Assign(origineel);
+        k->SetNeedsSaving(true);
+        if (geweigerd == nullptr) geweigerd = k;
+        meldingen += (meldingen.empty() ? "" : "\n\n") + std::string(e.what());
+        continue;
+      }
       k->SetNeedsSaving(false);
     }
+  }
+  if (geweigerd != nullptr) {
+    FillGrid();
+    SelectCopy(geweigerd);
+    ShowProducent(CurrentCopy());
+    ShowMessageBeep(meldingen);
+    return false;
   }
   if (updater_->HasPending()) {
     const int antwoord =
@@ -493,11 +512,11 @@ void TProducentenForm::Bewaar() {
     }
   }
   FillGrid();
+  return true;
 }
 
 bool TProducentenForm::SaveData() {
-  Bewaar();
-  return true;
+  return Bewaar();
 }
 
 void TProducentenForm::UpdateFabrikantenExecute() {
@@ -507,7 +526,7 @@ void TProducentenForm::UpdateFabrikantenExecute() {
 void TProducentenForm::done(int result) {
   if (busy_) return;
   if (!cancelled_ && Initialised() && !InvoerAfgerond(this)) return;
-  if (!cancelled_ && Initialised()) Bewaar();
+  if (!cancelled_ && Initialised() && !Bewaar()) return;
   TZylBaseForm::done(result);
 }
 
