@@ -20,11 +20,11 @@
 #include "All/XStringList.h"
 #include "All/zylMoney.h"
 #include "All/zylStream.h"
-#include "classes/ports/allStores.h"
 #include "DataAccess/SQLstatements.h"
 #include "DataAccess/projectOpslagU.h"
 #include "DataAccess/vooruitGelezenU.h"
 #include "DataAccess/zylSchema.h"
+#include "classes/ports/allStores.h"
 
 class TDataSet;
 class TField;
@@ -563,6 +563,9 @@ class TKluisData : public TObject,
   bool PrepareStatement(int n, const TSqlArgs& args, int catalogue);
   TKluisQuery& Query(int catalogue);
   TKluisTable& Table(int catalogue);
+  // The catalogue's table pointed at the table and opened to be written
+  // (zyl1 only in the data-entry mode).
+  void OpenTableToWrite(int catalogue, const std::string& tableName);
   // A pooled query holding statement n, live; give it back in all cases.
   TKluisQuery& GetPooledQuery(int n, const TSqlArgs& args, int catalogue);
   void ReleasePooledQuery(TKluisQuery& query);

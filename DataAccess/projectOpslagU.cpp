@@ -115,16 +115,16 @@ TKluisProjectOpslag::~TKluisProjectOpslag() {
 }
 
 TKluisTable& TKluisProjectOpslag::Tabel(const std::string& naam) {
-  std::unique_ptr<TKluisTable>& tabel = tabellen_[LowerCaseText(naam)];
-  if (tabel == nullptr) {
-    auto nieuw = std::make_unique<TKluisTable>();
-    nieuw->SetSessionName(session_.SessionName());
-    nieuw->SetDatabaseName(folder_);
-    nieuw->SetTableName(naam);
-    nieuw->Open();
-    tabel = std::move(nieuw);
-  }
-  return *tabel;
+  const std::string sleutel = LowerCaseText(naam);
+  if (const auto it = tabellen_.find(sleutel); it != tabellen_.end()) return *it->second;
+  auto nieuw = std::make_unique<TKluisTable>();
+  nieuw->SetSessionName(session_.SessionName());
+  nieuw->SetDatabaseName(folder_);
+  nieuw->SetTableName(naam);
+  // Kept only once open: a table that cannot be opened (its file or folder
+  // gone) leaves nothing for the close after the failure to meet.
+  nieuw->Open();
+  return *(tabellen_[sleutel] = std::move(nieuw));
 }
 
 void TKluisProjectOpslag::SluitTabellen() {
@@ -160,11 +160,9 @@ std::vector<TGewisteRij> TKluisProjectOpslag::Rollback() {
   std::unordered_set<int> wachtend;
   const TProjectObjecten objecten(project_, &wachtend);
   for (TIDObject* object : objecten.Lijst()) {
-    const auto it = std::lower_bound(
-        staat_.begin(), staat_.end(), object,
-        [](const std::pair<const TIDObject*, TStaat>& a, const TIDObject* b) {
-          return std::less<>()(a.first, b);
-        });
+    const auto it = std::lower_bound(staat_.begin(), staat_.end(), object,
+                                     [](const std::pair<const TIDObject*, TStaat>& a,
+                                        const TIDObject* b) { return std::less<>()(a.first, b); });
     if (it == staat_.end() || it->first != object) continue;
     const TStaat& staat = it->second;
     if (staat.id == -1 && object->GetID() != -1) object->ResetNew();

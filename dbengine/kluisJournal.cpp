@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 
 #include "dbengine/kluisDisk.h"
@@ -196,7 +197,11 @@ TFileHandler* TTableJournal::FileAt(int index) const {
 }
 
 void TTableJournal::Fail() const {
-  RaiseTableError(KLUIS_WRITEERR, table_.TableName(), table_.GetDatabaseName());
+  TEngineErrorContext context;
+  context.table = table_.TableName();
+  context.database = table_.GetDatabaseName();
+  context.file = path_;
+  RaiseEngineError(KLUIS_WRITEERR, context);
 }
 
 void TTableJournal::Begin() {
@@ -230,9 +235,11 @@ void TTableJournal::Begin() {
   // saves is overwritten.
   if (ok && forced_) ok = disk.Flush(handle_) && disk.SyncFolder(ExtractFileDir(path_));
   if (!ok) {
+    const int error = errno;  // the failure's, not the clean-up's
     disk.Close(handle_);
     handle_ = osfile::kInvalidHandle;
     disk.DeleteSideFile(path_);
+    errno = error;
     Fail();
   }
   end_ = int64_t(first);
@@ -428,8 +435,10 @@ void TTableJournal::End(bool sync) {
   // Emptied, it is no journal; synced, so it stays so after a power loss.
   const bool ok =
       disk.Seek(handle_, 0, 0) == 0 && disk.Truncate(handle_) && (!sync || disk.Flush(handle_));
+  const int error = errno;
   disk.Close(handle_);
   handle_ = osfile::kInvalidHandle;
+  errno = error;
   if (!ok) Fail();
 }
 

@@ -21,7 +21,6 @@
 #include "All/invoerU.h"
 #include "All/zylFormat.h"
 #include "All/zylShell.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/updateCheckU.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/ZoekFormU.h"
@@ -42,6 +41,7 @@
 #include "classes/memento/memento.h"
 #include "classes/namedLiSearcher.h"
 #include "classes/orders.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/projectU.h"
 #include "compon/guardedU.h"
 #include "compon/imageListU.h"
@@ -1030,8 +1030,7 @@ int TMainForm::OpenOfferte(bool readOnly) {
   }
   // A calculation whose kind is not chosen yet has no editor.
   const char* editor = CalcEditorNaam(project->GetCalcSoort());
-  const int result =
-      editor != nullptr ? OpenVoorProject(*project, editor, "", readOnly) : mrCancel;
+  const int result = editor != nullptr ? OpenVoorProject(*project, editor, "", readOnly) : mrCancel;
   // The totals the editor left, with the extra work's, go into the project.
   if (TBaseCalc* calc = project->GetCalcOf()) calc->StoreTotalsInProject();
   project->UpdateMeerwerk();
@@ -1351,12 +1350,15 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  CloseDown();
+  if (!CloseDown()) {
+    event->ignore();
+    return;
+  }
   event->accept();
   TZylBaseForm::closeEvent(event);
 }
 
-void TMainForm::CloseDown() {
+bool TMainForm::CloseDown() {
   closed_ = true;
   // Each step on its own: one that fails is reported and the session's
   // close-down still saves everything.
@@ -1369,8 +1371,14 @@ void TMainForm::CloseDown() {
     RunGuarded([this] {
       if (IsControleDue(session_, false)) ControleerDatabaseNu(true, false);
     });
-  RunGuarded([this] { session_.update(); });
+  bool done = true;
+  RunGuarded([&] { done = session_.CloseDown(); });
+  if (!done) {
+    closed_ = false;
+    return false;
+  }
   if (onClosed_) onClosed_();
+  return true;
 }
 
 void TMainForm::EndUnattended() {
