@@ -296,8 +296,10 @@ void TZylBaseForm::LoadSettings() {
 void TZylBaseForm::LoadBounds() {
   ZYL_ASSERT(memento_ != nullptr, "LoadBounds voor LoadSettings");
   if (FillsWorkArea()) {
-    setWindowState(windowState() & ~Qt::WindowMaximized);
-    setGeometry(GetWorkArea());
+    // The work area is the frame's: maximised, the window manager fits the
+    // title bar and borders in it (a client area of the work area's size
+    // would put the title bar above the screen or the bottom below it).
+    setWindowState(windowState() | Qt::WindowMaximized);
     return;
   }
   if (memento_->FloatListCount() > 0) ApplyScaledBounds(memento_->FloatList(0), this);
