@@ -162,7 +162,8 @@ TFileDownloadThread::~TFileDownloadThread() {
 }
 
 bool TFileDownloadThread::OpenTarget(std::string& error) {
-  if (!platform::IsSha256Text(sha256_)) {
+  // A digest that is given must be one: a garbled one could match nothing.
+  if (!sha256_.empty() && !platform::IsSha256Text(sha256_)) {
     error = Format(kGeenControlesom, Address());
     return false;
   }
@@ -193,7 +194,7 @@ bool TFileDownloadThread::WriteTarget(const char* data, size_t size, std::string
 }
 
 bool TFileDownloadThread::CompleteTarget(std::string& error) {
-  if (hash_.HexDigest() != LowerCaseText(sha256_)) {
+  if (!sha256_.empty() && hash_.HexDigest() != LowerCaseText(sha256_)) {
     error = Format(kVerkeerdeControlesom, Address());
     return false;
   }

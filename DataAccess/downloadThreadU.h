@@ -1,5 +1,5 @@
 // Downloads over HTTPS on a worker thread: one GET into memory or into a new
-// file whose SHA-256 must match, with the platform's time-outs and immediate
+// file (whose SHA-256 must match when one is given), with the platform's time-outs and immediate
 // cancel, and callbacks that run on the main thread through the session's
 // result queue.
 // Thread-safety: create, set up, start, cancel and destroy on the main thread;
@@ -109,11 +109,11 @@ class TMemoryDownloadThread : public TDownloadThread {
   std::string data_;
 };
 
-// Downloads into a new file whose SHA-256 must be the one given: written
-// under a temporary name in the file's folder and renamed over fileName only
-// when complete and matching, so an existing file (or a link of that name) is
-// replaced, never written through; removed on failure. Without a valid
-// digest nothing is requested.
+// Downloads into a new file: written under a temporary name in the file's
+// folder and renamed over fileName only when complete (and, when a SHA-256 is
+// given, matching it), so an existing file (or a link of that name) is
+// replaced, never written through; removed on failure. An empty sha256
+// checks nothing; one that is no SHA-256 text requests nothing.
 class TFileDownloadThread : public TDownloadThread {
  public:
   TFileDownloadThread(TMainThreadQueue& queue, TDownloadPolicy policy, std::string fileName,

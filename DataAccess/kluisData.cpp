@@ -191,6 +191,10 @@ bool TKluisData::IdMatchesOrigin(const TIDObject& object) {
   return (object.GetID() >= kUserIdOffset) == (object.GetOrigin() == OriginGebruiker);
 }
 
+int TKluisData::CatalogueOfOrigin(uint8_t origin) {
+  return origin == OriginGebruiker ? kZyl2 : kZyl1;
+}
+
 int TKluisData::GetIdOrNone(const TIDObject* object) {
   return object == nullptr ? -1 : object->GetID();
 }

@@ -144,6 +144,8 @@ class TKluisData : public TObject,
   // The stored id; the catalogue becomes the current one.
   int SplitObjectId(int id) { return SplitObjectId(id, currentCatalogue_); }
   static bool IdMatchesOrigin(const TIDObject& object);
+  // The catalogue an item of that origin is stored in.
+  static int CatalogueOfOrigin(uint8_t origin);
   static int GetIdOrNone(const TIDObject* object);
   int CurrentCatalogue() const { return currentCatalogue_; }
   void SetCurrentCatalogue(int catalogue) { currentCatalogue_ = catalogue; }
@@ -513,7 +515,8 @@ class TKluisData : public TObject,
   // price outside that mode writes one zyl2 row naming it in progID, and the
   // object, keeping its program id, stands for that row from then on.
   void LoadArtikel(TArtikel& artikel) override;
-  // The user's wood weights and glosses are not stored (kluisDataSoorten.cpp).
+  // A wood weight's name in the catalogue of its origin; a gloss is not
+  // stored (kluisDataSoorten.cpp).
   void SaveNewHoutzwaarte(Thoutzwaarte& houtzwaarte) override;
   void UpdateHoutzwaarte(Thoutzwaarte& houtzwaarte) override;
   void SaveNewGlans(TGlans& glans) override;

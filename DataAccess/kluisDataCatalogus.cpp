@@ -28,10 +28,6 @@ const char* const kSysteemBewerkingTabel = "bewerkingenVoorSystemen";
 const char* const kArtikelTabel = "artikel";
 const char* const kPrijsTabel = "artPrijs";
 
-int CatalogueOfOrigin(uint8_t origin) {
-  return origin == OriginGebruiker ? kZyl2 : kZyl1;
-}
-
 const char* CatalogueName(int catalogue) {
   return catalogue == kZyl2 ? "zyl2" : "zyl1";
 }
@@ -57,7 +53,7 @@ bool ReadRecord(TKluisData& data, const char* table, int stored, int catalogue,
 
 // The object id the operation rows of the system carry.
 int SysteemRijId(const TSysteem& s) {
-  return TKluisData::ToObjectId(s.DbId(), CatalogueOfOrigin(s.GetOrigin()));
+  return TKluisData::ToObjectId(s.DbId(), TKluisData::CatalogueOfOrigin(s.GetOrigin()));
 }
 
 // The stored code without its new-build letter, and that letter as a flag.

@@ -1,20 +1,28 @@
-// The user's own wood weights and glosses: this data layer has no rows for
-// them, so storing one is a programming error of the caller.
-#include <string>
-
-#include "All/zylBase.h"
+// Wood weights and glosses: a wood weight writes its name in the catalogue
+// of its origin (the program's wood weights live in zyl1, written only in
+// the maker's data-entry mode); saving a gloss writes nothing.
 #include "DataAccess/kluisData.h"
+#include "DataAccess/tableMapper.h"
+#include "classes/catalogusSoortenU.h"
 
 namespace {
 
-[[noreturn]] void NietGeboden(const char* operation) {
-  ZylAssertFailed("false", std::string(operation) + " wordt niet geboden door deze datalaag",
-                  __FILE__, __LINE__);
-}
+const TTableMapper<Thoutzwaarte> kHoutzwaarte(
+    "Houtzwaarte", {Kolom<Thoutzwaarte>("naam", [](Thoutzwaarte& h) { return h.GetName(); })});
 
 }  // namespace
 
-void TKluisData::SaveNewHoutzwaarte(Thoutzwaarte&) { NietGeboden("SaveNewHoutzwaarte"); }
-void TKluisData::UpdateHoutzwaarte(Thoutzwaarte&) { NietGeboden("UpdateHoutzwaarte"); }
-void TKluisData::SaveNewGlans(TGlans&) { NietGeboden("SaveNewGlans"); }
-void TKluisData::UpdateGlans(TGlans&) { NietGeboden("UpdateGlans"); }
+void TKluisData::SaveNewHoutzwaarte(Thoutzwaarte& houtzwaarte) {
+  ZYL_ASSERT(houtzwaarte.GetID() == -1, "SaveNewHoutzwaarte van een opgeslagen houtzwaarte");
+  const int catalogue = CatalogueOfOrigin(houtzwaarte.GetOrigin());
+  houtzwaarte.SetID(ToObjectId(VoegRijIn(*this, catalogue, kHoutzwaarte, houtzwaarte), catalogue));
+}
+
+void TKluisData::UpdateHoutzwaarte(Thoutzwaarte& houtzwaarte) {
+  ZYL_ASSERT(houtzwaarte.GetID() != -1, "UpdateHoutzwaarte van een niet opgeslagen houtzwaarte");
+  WerkRijBij(*this, CatalogueOfOrigin(houtzwaarte.GetOrigin()), kHoutzwaarte, houtzwaarte,
+             houtzwaarte.DbId());
+}
+
+void TKluisData::SaveNewGlans(TGlans&) {}
+void TKluisData::UpdateGlans(TGlans&) {}

@@ -1,7 +1,6 @@
 // The update check: the request, the reply's reading and the update dialog.
 #include "DataAccess/updateCheckU.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
@@ -10,8 +9,8 @@
 #include "All/versionU.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/mainThreadQueueU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "platform/scopeGuard.h"
 
 namespace {
@@ -31,8 +30,6 @@ constexpr const char* kGelijkeVersieVraag =
     "Ook downloaden als huidige versie gelijk is aan de versie op de server: ";
 constexpr const char* kUpgradenVraag =
     "De huidige versie is %s. \r\nWil je de huidige versie upgraden naar %s?";
-
-constexpr int kMaxMessageShowTime = 10000;
 
 std::string Foutmelding(const std::string& error) {
   return std::string(LineBreak) + "Foutmelding: " + SingleQuoted(error);
@@ -156,10 +153,12 @@ std::string TupdateHandler::BuildRequestUrl() {
     }
   }
   if (TrimText(address).empty()) address = context_.UpdateUrl();
-  // Only what the server needs to answer: no company name or place leaves
-  // the machine.
-  address += "?versie=" + HttpEncode(version);
+  // The service reads its keys in this order; the request goes over HTTPS
+  // with the server's certificate checked.
+  address += "?licentiehouder=" + HttpEncode(context_.CompanyName());
+  address += "&versie=" + HttpEncode(version);
   address += "&updateTime=" + HttpEncode(std::to_string(context_.UpdateTimeCode()));
+  address += "&plaats=" + HttpEncode(context_.CompanyPlace());
   address += "&gelijkeVersieOk=" + std::string(equalVersionNotWanted_ ? "false" : "true");
   return address;
 }
@@ -195,7 +194,6 @@ void TupdateHandler::ReadAnswer(const std::string& reply) {
       message += Foutmelding(error);
       showTime = 4000;
     }
-    showTime = std::clamp(showTime, 0, kMaxMessageShowTime);
     gSessionUI->SetMessageFormAutoSize(true);
     gSessionUI->ShowMessageFor(message, showTime);
   }
@@ -212,8 +210,7 @@ void TupdateHandler::ReadAnswer(const std::string& reply) {
   parser.GetString("updateUrl", error, updateUrl_);
   error.clear();
   parser.GetString("updateInfoUrl", error, updateInfoUrl_);
-  // The digest the downloaded file must have; without it the dialog
-  // refuses the download.
+  // A digest the downloaded file must have, when the reply gives one.
   error.clear();
   parser.GetString("updateSha256", error, updateSha256_);
 }

@@ -1,7 +1,7 @@
 // The update check: asks the maker's server over HTTPS whether a newer
 // version exists, shows its message, and when there is one opens the update
 // dialog, which downloads the new version over HTTPS, checks it against the
-// SHA-256 the reply gave and keeps it in the update folder. Nothing
+// SHA-256 when the reply gave one and keeps it in the update folder. Nothing
 // downloaded is ever run.
 // Not thread-safe: create, start and free on the main thread; the request
 // runs on a download thread whose results arrive through the result queue.
@@ -33,6 +33,9 @@ class TUpdateContext {
   virtual std::string ProgramVersion() = 0;
   // The stored code of the update-check moment, 1000..1004.
   virtual int UpdateTimeCode() = 0;
+  // The company name and place of the user's company details.
+  virtual std::string CompanyName() = 0;
+  virtual std::string CompanyPlace() = 0;
   virtual void SetLastUpdateCheck(TDateTime when) = 0;
   // The password dialog with its prompt; true on OK or yes with the text typed.
   virtual bool AskPassword(const std::string& prompt, std::string& typed) = 0;
@@ -81,7 +84,8 @@ class TupdateHandler {
   int AnswerCode() const { return answerCode_; }
   const std::string& UpdateAddress() const { return updateUrl_; }
   const std::string& InformationAddress() const { return updateInfoUrl_; }
-  // The SHA-256 of the new version as the reply gave it (updateSha256).
+  // The SHA-256 of the new version when the reply gave one (updateSha256);
+  // empty otherwise.
   const std::string& UpdateSha256() const { return updateSha256_; }
   bool EqualVersionNotWanted() const { return equalVersionNotWanted_; }
 

@@ -3,13 +3,13 @@
 
 #include "All/invoerU.h"
 #include "All/zylText.h"
-#include "classes/ports/catalogueStore.h"
-#include "classes/ports/relationStore.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/catalogusLoaderU.h"
 #include "DataAccess/kluisData.h"
 #include "classes/Glas/ruitU.h"
 #include "classes/dutchCollation.h"
+#include "classes/ports/baseSessionUIu.h"
+#include "classes/ports/catalogueStore.h"
+#include "classes/ports/relationStore.h"
 #include "classes/progressInfoU.h"
 #include "platform/scopeGuard.h"
 
@@ -168,6 +168,16 @@ Thoutzwaarte* TZylSessionCatalogus::GetHoutzwaarteById(int id) {
   return FindInList<Thoutzwaarte>(houtzwaartes_, id);
 }
 
+void TZylSessionCatalogus::SaveGlansen() {
+  for (TGlans* glans : glansen_)
+    glans->update();
+}
+
+void TZylSessionCatalogus::SaveHoutzwaartes() {
+  for (Thoutzwaarte* houtzwaarte : houtzwaartes_)
+    houtzwaarte->update();
+}
+
 TIsolatieKlasse* TZylSessionCatalogus::GetIsolatieKlasseById(int id) {
   return FindInList<TIsolatieKlasse>(isolatieKlassen_, id);
 }
@@ -193,7 +203,8 @@ void TZylSessionCatalogus::GetBouwdelenVanOndergrond(const Tondergrond* ondergro
 void TZylSessionCatalogus::GetGlasRuiten(TRuitList& list) {
   if (!glasInfoGelezen_) {
     glasInfoGelezen_ = true;
-    if (auto* data = dynamic_cast<TKluisData*>(gDataStores.objects)) data->LoadAllGlasInfo(0, 100, {});
+    if (auto* data = dynamic_cast<TKluisData*>(gDataStores.objects))
+      data->LoadAllGlasInfo(0, 100, {});
   }
   for (TArtikel* artikel : artikelen_)
     if (auto* ruit = dynamic_cast<TRuit*>(artikel)) list.Add(ruit);

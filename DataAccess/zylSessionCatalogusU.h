@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "classes/ports/baseSessionDataU.h"
 #include "classes/Glas/glasNenTableU.h"
 #include "classes/Glas/ruitU.h"
 #include "classes/artikelU.h"
@@ -28,6 +27,7 @@
 #include "classes/memento/memento.h"
 #include "classes/normBoekU.h"
 #include "classes/personeelU.h"
+#include "classes/ports/baseSessionDataU.h"
 #include "classes/prijsU.h"
 #include "classes/producentU.h"
 #include "classes/profielU.h"
@@ -195,6 +195,9 @@ class TZylSessionCatalogus : public TObject,
   int ToeslagSoortCount() { return toeslagSoorten_.Count(); }
   void GetBewerkingenVanSoort(const TBewerkingSoort* soort, TBewerkingList& list);
   void GetBouwdelenVanOndergrond(const Tondergrond* ondergrond, TBouwdeelList& list);
+  // Every gloss and every wood weight saved (each writes what changed).
+  void SaveGlansen();
+  void SaveHoutzwaartes();
   void SortBouwdelen() { bouwdelen_.SortByName(); }
   void SortOndergronden() { ondergronden_.SortByName(); }
 

@@ -7,28 +7,14 @@
 #include "All/VVersionInfo.h"
 #include "All/log.h"
 #include "DataAccess/archiefU.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/mainThreadQueueU.h"
 #include "DataAccess/oudeProjectenU.h"
 #include "DataAccess/updateCheckU.h"
 #include "DataAccess/zylSessionU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/progressInfoU.h"
 
 namespace {
-
-class SessionUpdateContext : public TUpdateContext {
- public:
-  explicit SessionUpdateContext(TZylSession& session) : session_(session) {}
-  std::string UpdateUrl() override { return session_.GetZylSoftware().GetUpdateUrl(); }
-  std::string ProgramVersion() override { return TVVersionInfo::ProgramVersion(); }
-  int UpdateTimeCode() override { return updateTime2Integer(session_.Settings().GetUpdateTime()); }
-  void SetLastUpdateCheck(TDateTime when) override { session_.Settings().SetLastUpdateCheck(when); }
-  // The start-up check never runs in test mode.
-  bool AskPassword(const std::string&, std::string&) override { return false; }
-
- private:
-  TZylSession& session_;
-};
 
 class SessionUpdateCheck : public TSessionUpdateCheck {
  public:
@@ -72,7 +58,7 @@ class SessionUpdateCheck : public TSessionUpdateCheck {
   }
 
   TZylSession& session_;
-  SessionUpdateContext context_;
+  TZylSessionUpdateContext context_;
   TupdateHandler handler_;
   std::function<void(std::function<void()>)> whenFree_;
   // Gone with the check, so an offer still waiting does nothing.
@@ -100,6 +86,30 @@ class SessionArchiefCompressie : public TSessionArchiefCompressie {
 };
 
 }  // namespace
+
+std::string TZylSessionUpdateContext::UpdateUrl() {
+  return session_.GetZylSoftware().GetUpdateUrl();
+}
+
+std::string TZylSessionUpdateContext::ProgramVersion() {
+  return TVVersionInfo::ProgramVersion();
+}
+
+int TZylSessionUpdateContext::UpdateTimeCode() {
+  return updateTime2Integer(session_.Settings().GetUpdateTime());
+}
+
+std::string TZylSessionUpdateContext::CompanyName() {
+  return session_.GetLicentieHouder().GetName();
+}
+
+std::string TZylSessionUpdateContext::CompanyPlace() {
+  return session_.GetLicentieHouder().GetPlaats();
+}
+
+void TZylSessionUpdateContext::SetLastUpdateCheck(TDateTime when) {
+  session_.Settings().SetLastUpdateCheck(when);
+}
 
 void InstallSessionServices(TZylSession& session, TSessionServiceOptions options) {
   TZylSessionServices& services = session.Services();

@@ -9,11 +9,30 @@
 #include <memory>
 
 #include "DataAccess/downloadThreadU.h"
+#include "DataAccess/updateCheckU.h"
 
 class TZylSession;
 class TMainThreadQueue;
 class TProjectList;
 class TBaseProgressInfo;
+
+// The update check's view of the session: the maker data's update address,
+// the update moment of the settings and the company details.
+class TZylSessionUpdateContext : public TUpdateContext {
+ public:
+  explicit TZylSessionUpdateContext(TZylSession& session) : session_(session) {}
+  std::string UpdateUrl() override;
+  std::string ProgramVersion() override;
+  int UpdateTimeCode() override;
+  std::string CompanyName() override;
+  std::string CompanyPlace() override;
+  void SetLastUpdateCheck(TDateTime when) override;
+  // The program holds no test password: no test mode.
+  bool AskPassword(const std::string&, std::string&) override { return false; }
+
+ protected:
+  TZylSession& session_;
+};
 
 struct TSessionServiceOptions {
   // The test-mode password setting (empty: no test mode).

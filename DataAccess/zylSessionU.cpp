@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "All/invoerU.h"
 #include "All/zylFormat.h"
 #include "All/zylShell.h"
 #include "All/zylText.h"
@@ -360,6 +361,11 @@ void TZylSession::CloseData() {
   // Workers read the tables through engine sessions of their own.
   dataThreads_.WaitAll();
   if (data_ == nullptr) return;
+  if (IsInvoerModus())
+    CloseDownPart("Kan de glanzen en houtzwaartes niet opslaan. Foutmelding: %s", [this] {
+      SaveGlansen();
+      SaveHoutzwaartes();
+    });
   if (gDataStores.objects == data_.get()) gDataStores = {};
   data_.reset();
   if (services_.dataClosed) services_.dataClosed();
@@ -644,16 +650,16 @@ bool TZylSession::CloseDown() {
   bool backupDue = false;
   TDateTime previousBackup = 0;
   if (!IsStopping()) {
-    if (services_.compressie) {
-      // A failed packing leaves the folders as they were; the close-down
-      // must still save everything.
-      try {
-        services_.compressie->Compress(
-            GetDocumentenDir(), [this](const std::string& code) { return IsProjectNotOpen(code); },
-            2);
-      } catch (const std::exception&) {
-      }
-    }
+    // A failed packing leaves the folders as they were: it is reported and
+    // the rest of the close-down still saves everything. Its time is set
+    // either way.
+    if (services_.compressie)
+      CloseDownPart("Kan de documenten van de archiefprojecten niet comprimeren. Foutmelding: %s",
+                    [this] {
+                      services_.compressie->Compress(
+                          GetDocumentenDir(),
+                          [this](const std::string& code) { return IsProjectNotOpen(code); }, 2);
+                    });
     Settings().SetDate(settingsoffset::LaatsteCompressie, Now());
     if (services_.oudeProjecten)
       CloseDownPart("Kan oude projecten niet naar het archief verplaatsen. Foutmelding: %s",

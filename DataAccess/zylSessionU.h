@@ -273,6 +273,8 @@ class TZylSession : public TZylSessionCatalogus,
   // price goes, since the removal may free the price.
   void DeleteArtikelCallback(TArtikel& artikel);
   void StartBackup(TDateTime previousBackup);
+  // Closes the data layer; in the maker's data-entry mode the glosses and
+  // wood weights are saved first, while their catalogue is still open.
   void CloseData();
   // One part of the close-down; its failure is shown with the message
   // (formatted with the error's text) and the close-down goes on. False

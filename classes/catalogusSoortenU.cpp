@@ -1,5 +1,6 @@
-// Wood weight classes and gloss levels are the only kinds the user may add;
-// they write their rows through the data layer.
+// Wood weight classes and gloss levels belong to the program catalogue; their
+// saves go through the data layer, which writes a wood weight's name there
+// (in the maker's data-entry mode) and nothing for a gloss.
 #include "classes/catalogusSoortenU.h"
 
 #include "classes/ports/catalogueStore.h"

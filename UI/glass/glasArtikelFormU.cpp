@@ -40,8 +40,13 @@ void TglasArtikelForm::LoadArtikel() {
   TBaseArtikelForm::LoadArtikel();
   const TArtikelGroep* groep = ruit->GetArtikelGroep();
   cbIsolatieKlasse_->setEnabled(groep != nullptr && groep->GetID() == DubbelGlasGroepId);
-  for (QWidget* kind : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+  // Only the message shows; the article's fields it covers take no input
+  // either, so nothing typed into them (a price "abc") is kept or saved
+  // unseen. The insulation class keeps its own rule.
+  for (QWidget* kind : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
     kind->setVisible(kind == lblMelding_);
+    if (kind != cbIsolatieKlasse_) kind->setEnabled(kind == lblMelding_);
+  }
   lblMelding_->setGeometry(rect());
   lblMelding_->raise();
 }

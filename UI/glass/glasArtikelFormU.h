@@ -1,6 +1,6 @@
 // The article editor for a glass pane, embedded by the article window in
 // place of the ordinary editor. This version edits no glass: after loading
-// it hides its controls behind one message. Its build-up editor
+// it hides and disables its controls behind one message. Its build-up editor
 // (BewerkCodering) is kept for when glass editing comes.
 // Thread-safety: GUI thread only.
 #pragma once

@@ -7,10 +7,13 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "All/widgets/zylControls.h"
 #include "All/zylFormat.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "UI/main/core/updateBestandenU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "compon/guardedU.h"
+#include "documents/ZylhufuRich.h"
+#include "documents/rtfReader.h"
 #include "platform/process.h"
 
 TcheckUpdateForm::TcheckUpdateForm(TMainThreadQueue& queue, std::string updateDir,
@@ -38,7 +41,7 @@ TcheckUpdateForm::TcheckUpdateForm(TMainThreadQueue& queue, std::string updateDi
   addRow("Download nieuwe versie  van Palentor", pbDownloadUpdate, "pbDownloadUpdate");
   addRow("Download informatie over update", pbDownloadUpdateInfo, "pbDownloadUpdateInfo");
   layout->addWidget(top);
-  wpUpdateInfo = new QPlainTextEdit(this);
+  wpUpdateInfo = new QTextEdit(this);
   wpUpdateInfo->setObjectName("wpUpdateInfo");
   wpUpdateInfo->setReadOnly(true);
   layout->addWidget(wpUpdateInfo, 1);
@@ -94,7 +97,7 @@ void TcheckUpdateForm::Start(const std::string& installerAdres, const std::strin
       [this](const std::string& m) { Fout(m); },
       [this](TDownloadThread&) {
         pbDownloadUpdateInfo->setValue(100);
-        wpUpdateInfo->setPlainText(QString::fromStdString(BegrensdeTekst(info_->Data())));
+        ToonBeschrijving(info_->Data());
         infoKlaar_ = true;
         klaar_.push_back(std::move(info_));
         UpdateActies();
@@ -130,6 +133,18 @@ void TcheckUpdateForm::Fout(const std::string& message) {
   // Closing from inside the thread's callback waits for the queue to return.
   QMetaObject::invokeMethod(
       this, [this] { close(); }, Qt::QueuedConnection);
+}
+
+void TcheckUpdateForm::ToonBeschrijving(const std::string& data) {
+  // The description is outside input: the reader bounds it, and one it
+  // cannot read (cut off at the download's bound, or damaged) is named as
+  // such instead of shown half.
+  try {
+    SetRtfTextQuiet(*wpUpdateInfo->document(), data);
+  } catch (const ERtfError& e) {
+    wpUpdateInfo->setPlainText(ToQString("De beschrijving van de update kan niet worden getoond: " +
+                                         std::string(e.what())));
+  }
 }
 
 void TcheckUpdateForm::Installeer() {

@@ -1,17 +1,17 @@
 // The update dialog ("Updates downloaden"): downloads the new version and its
 // description side by side over HTTPS with their progress, keeps the new
-// version only when its SHA-256 is the one the update check's reply gave,
-// shows the description as plain text, and on "Installeren" keeps the
-// downloaded file and opens its folder with the desktop's opener. Nothing
-// downloaded is ever run.
+// version (only with the SHA-256 the update check's reply gave, when it gave
+// one), shows the description (rich text, read by the program's own RTF
+// reader), and on "Installeren" keeps the downloaded file and opens its
+// folder with the desktop's opener. Nothing downloaded is ever run.
 // Thread-safety: GUI thread only; the downloads report through the
 // session's result queue.
 #pragma once
 
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTextEdit>
 #include <memory>
 #include <string>
 
@@ -33,7 +33,8 @@ class TcheckUpdateForm : public TZylBaseForm {
   bool FillsWorkArea() override { return false; }
 
   // 1 after "Sluiten" or "Installeren", 2 after "Afbreken" or a download
-  // error (a missing or wrong SHA-256 is one).
+  // error (a file that does not have the SHA-256 given is one; an empty
+  // sha256 checks nothing).
   int Execute(const std::string& installerAdres, const std::string& infoAdres,
               const std::string& sha256);
   // Starts both downloads without running the dialog (Execute does both).
@@ -47,7 +48,7 @@ class TcheckUpdateForm : public TZylBaseForm {
 
   QProgressBar* pbDownloadUpdate;
   QProgressBar* pbDownloadUpdateInfo;
-  QPlainTextEdit* wpUpdateInfo;
+  QTextEdit* wpUpdateInfo;
   QPushButton* btnSluiten;
   QPushButton* btnAfbreken;
   QPushButton* btnInstalleren;
@@ -58,6 +59,7 @@ class TcheckUpdateForm : public TZylBaseForm {
 
  private:
   void Fout(const std::string& message);
+  void ToonBeschrijving(const std::string& data);
   void Installeer();
   void Print();
 

@@ -22,6 +22,7 @@
 #include "All/zylFormat.h"
 #include "All/zylShell.h"
 #include "DataAccess/updateCheckU.h"
+#include "DataAccess/zylSessionServicesU.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/ZoekFormU.h"
 #include "UI/brieven/menuInitU.h"
@@ -146,19 +147,12 @@ QImage MainFormForumPlaatje() {
 
 }  // namespace
 
-// The update check's view of the session for the window's own check.
-class TMainForm::TMainUpdateContext : public TUpdateContext {
+// The update check's view of the session for the window's own check: the
+// version of the program file beside the session.
+class TMainForm::TMainUpdateContext : public TZylSessionUpdateContext {
  public:
-  explicit TMainUpdateContext(TZylSession& session) : session_(session) {}
-  std::string UpdateUrl() override { return session_.GetZylSoftware().GetUpdateUrl(); }
+  using TZylSessionUpdateContext::TZylSessionUpdateContext;
   std::string ProgramVersion() override;
-  int UpdateTimeCode() override { return updateTime2Integer(session_.Settings().GetUpdateTime()); }
-  void SetLastUpdateCheck(TDateTime when) override { session_.Settings().SetLastUpdateCheck(when); }
-  // No test mode: the program holds no test password.
-  bool AskPassword(const std::string&, std::string&) override { return false; }
-
- private:
-  TZylSession& session_;
 };
 
 void TMainForm::SetResetRunner(std::function<void(QWidget*)> runner) {

@@ -15,8 +15,6 @@
 #include "All/widgets/zylLists.h"
 #include "All/zylText.h"
 #include "All/zylValidate.h"
-#include "classes/ports/baseSessionDataU.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/zylObserversU.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/trashFormU.h"
@@ -33,6 +31,8 @@
 #include "classes/eenheidU.h"
 #include "classes/formuleU.h"
 #include "classes/normU.h"
+#include "classes/ports/baseSessionDataU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/prijsU.h"
 #include "classes/prjDeelWrapper.h"
 #include "classes/profielU.h"
@@ -871,7 +871,7 @@ void TBewerkingenSystemenForm::ToonAfmetingen() {
 void TBewerkingenSystemenForm::HerverdeelHoogte() {
   if (regel_ == nullptr) return;
   pnlLosseBewerkingen->setFixedHeight(EigenAfmetingPanelHoogte(
-      regel_->LosseBewerkingCount(), grLosseBewerkingen->DefaultRowHeight()));
+      regel_->LosseBewerkingCount(), grLosseBewerkingen->DefaultRowHeight(), DesignScale().y));
 }
 
 // ---- Actions ----

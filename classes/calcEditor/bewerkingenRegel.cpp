@@ -1,6 +1,7 @@
 #include "classes/calcEditor/bewerkingenRegel.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "classes/artikelU.h"
 #include "classes/bewerkingU.h"
@@ -28,8 +29,11 @@ TColor NormKleur(TconcrBewerking& bewerking, TColor alleenLezen) {
   return GetNormKleur(user->GetProgNorm()->ClassType());
 }
 
-int EigenAfmetingPanelHoogte(int aantal, int rijHoogte) {
-  return std::max(std::min(aantal - 1, 6) * rijHoogte + 80, 100);
+int EigenAfmetingPanelHoogte(int aantal, int rijHoogte, double schaal) {
+  const auto ontwerp = [schaal](int pixels) {
+    return static_cast<int>(std::lround(pixels * schaal));
+  };
+  return std::max(std::min(aantal - 1, 6) * rijHoogte + ontwerp(80), ontwerp(100));
 }
 
 void ZetPrijsPerToonEenheid(TConcrArtikel& artikel, TMoney perToonEenheid, TMoney& oudPerEenheid,

@@ -14,8 +14,10 @@ class TConcrArtikel;
 // no norm at all gets the read-only colour.
 TColor NormKleur(TconcrBewerking& bewerking, TColor alleenLezen);
 
-// The own-dimension panel's height for n operations with own dimensions.
-int EigenAfmetingPanelHoogte(int aantal, int rijHoogte);
+// The own-dimension panel's height for n operations with own dimensions, at
+// the grid's row height; the design's pixels beside the rows (the label's
+// line, the least height) grow with the form's scale.
+int EigenAfmetingPanelHoogte(int aantal, int rijHoogte, double schaal = 1);
 
 // The article's sales price typed per display unit (per package for a
 // packaged article). The other operations keep their prices per unit, so the

@@ -21,12 +21,14 @@ TEST_F(TableMapperTest, EveryMappedColumnExistsInTheTablesTheProgramLaysOut) {
     SCOPED_TRACE(mapper->tabel);
     tabellen.insert(LowerCaseText(mapper->tabel));
     // The data layer writes these tables in the user's database; the
-    // catalogue items and the glass information also (or only) in the
-    // program's, whose norm table is another one than the user's.
-    const bool programma = std::set<std::string>{"producent", "systeem",  "bewerkingenvoorsystemen",
-                                                 "artikel",   "artprijs", "rtftekst",
-                                                 "glasinfo"}
-                               .count(LowerCaseText(mapper->tabel)) == 1;
+    // catalogue items, the glass information and the wood weights also (or
+    // only) in the program's, whose norm table is another one than the
+    // user's.
+    const bool programma =
+        std::set<std::string>{"producent", "systeem",    "bewerkingenvoorsystemen",
+                              "artikel",   "artprijs",   "rtftekst",
+                              "glasinfo",  "houtzwaarte"}
+            .count(LowerCaseText(mapper->tabel)) == 1;
     int catalogi = 0;
     for (int catalogus : {kZyl1, kZyl2}) {
       if (FindSchemaTable(catalogus, mapper->tabel) == nullptr) continue;

@@ -24,6 +24,8 @@ class UpdateContext : public TUpdateContext {
   std::string UpdateUrl() override { return url; }
   std::string ProgramVersion() override { return "1.0.0.0"; }
   int UpdateTimeCode() override { return 1002; }
+  std::string CompanyName() override { return "Schilder & Zn"; }
+  std::string CompanyPlace() override { return "Den Bosch"; }
   void SetLastUpdateCheck(TDateTime when) override { lastCheck = when; }
   bool AskPassword(const std::string& prompt, std::string& typed) override {
     prompts.push_back(prompt);
@@ -71,13 +73,16 @@ class UpdateCheckTest : public ::testing::Test {
   TRecordingSessionUI ui;
 };
 
-TEST_F(UpdateCheckTest, RequestCarriesOnlyVersionMomentAndEqualVersionFlag) {
+// The service's five keys in their order, the company's name and place
+// encoded as a web form.
+TEST_F(UpdateCheckTest, RequestCarriesTheCompanyVersionMomentPlaceAndEqualVersionFlag) {
   server.SetReply({200, R"({"needsUpdate":false})"});
   TupdateHandler handler(context, queue, kStandaardTestWachtwoord, LoopbackPolicy());
   RunCheck(handler);
   EXPECT_EQ(server.Requests(),
-            std::vector<std::string>{"GET /update.php?versie=1.0.0.0&updateTime=1002"
-                                     "&gelijkeVersieOk=false HTTP/1.1"});
+            std::vector<std::string>{"GET /update.php?licentiehouder=Schilder+%26+Zn&versie=1.0.0.0"
+                                     "&updateTime=1002&plaats=Den+Bosch&gelijkeVersieOk=false "
+                                     "HTTP/1.1"});
   EXPECT_NE(server.LastUserAgent().find("Mozilla/4.0 (compatible; MSIE 6.0; "), std::string::npos);
   EXPECT_GT(context.lastCheck, 0);
   EXPECT_EQ(Shown(), std::vector<std::string>{});
@@ -108,8 +113,8 @@ TEST_F(UpdateCheckTest, TestModeAsksThePasswordAndUsesTheTestPage) {
   TupdateHandler wrong(other, queue, kStandaardTestWachtwoord);
   // Without a matching password the normal address is asked.
   EXPECT_EQ(wrong.BuildRequestUrl(),
-            "https://updates.example/check/update.php?versie=1.0.0.0&updateTime=1002"
-            "&gelijkeVersieOk=false");
+            "https://updates.example/check/update.php?licentiehouder=Schilder+%26+Zn&versie=1.0.0.0"
+            "&updateTime=1002&plaats=Den+Bosch&gelijkeVersieOk=false");
 }
 
 TEST_F(UpdateCheckTest, RepliesAsTheUserSeesThem) {
@@ -132,9 +137,9 @@ TEST_F(UpdateCheckTest, RepliesAsTheUserSeesThem) {
        {200, R"({"message":"Hallo","needsUpdate":false})"},
        {"~Hallo\r\nFoutmelding: '"},
        false},
-      {"time clamped",
+      {"a long time as given",
        {200, R"({"message":"Lang","messageShowTime":600000,"needsUpdate":false})"},
-       {"Lang|10000"},
+       {"Lang|600000"},
        false},
       {"empty message, update",
        {200, R"({"message":"","needsUpdate":true,"updateUrl":"https://x.example/s",)"
@@ -168,8 +173,8 @@ TEST_F(UpdateCheckTest, RepliesAsTheUserSeesThem) {
       {"404",
        {404, "weg"},
        {search + "Fout bij het downloaden: Kan de server op " + server.Url() +
-        "?versie=1.0.0.0&updateTime=1002&gelijkeVersieOk=false niet vinden. Probeer het later "
-        "nog een keer,\r\nFoutcode: 404" +
+        "?licentiehouder=Schilder+%26+Zn&versie=1.0.0.0&updateTime=1002&plaats=Den+Bosch"
+        "&gelijkeVersieOk=false niet vinden. Probeer het later nog een keer,\r\nFoutcode: 404" +
         tail},
        false},
       {"500",
@@ -211,7 +216,8 @@ TEST_F(UpdateCheckTest, TheProgramsHandlerRefusesPlainHttp) {
                          "box: Fout bij het zoeken naar een update. Foutmelding: Alleen "
                          "https-adressen zijn toegestaan: " +
                          server.Url() +
-                         "?versie=1.0.0.0&updateTime=1002&gelijkeVersieOk=false (Internetadres: " +
+                         "?licentiehouder=Schilder+%26+Zn&versie=1.0.0.0&updateTime=1002"
+                         "&plaats=Den+Bosch&gelijkeVersieOk=false (Internetadres: " +
                          server.Url() + ")"});
   EXPECT_EQ(server.Requests(), std::vector<std::string>{});
   EXPECT_FALSE(handler.NeedsUpdate());
@@ -408,10 +414,11 @@ TEST_F(DownloadThreadTest, StallEndsInTheErrorCallback) {
   EXPECT_EQ(error, "Geen antwoord van de server binnen 1 seconden");
 }
 
-// The file is kept only when its SHA-256 is the one announced (in either
-// case); a wrong one leaves nothing behind, and without a valid one nothing
-// is even asked. Over HTTPS, with the test's own certificate authority.
-TEST_F(DownloadThreadTest, AFileIsKeptOnlyWithTheSha256ItWasAnnouncedWith) {
+// A file announced with a SHA-256 is kept only when it has that one (in
+// either case); a wrong one leaves nothing behind, and a digest that is no
+// SHA-256 asks nothing. A reply that names no digest has its file kept as
+// it came over HTTPS. With the test's own certificate authority.
+TEST_F(DownloadThreadTest, AFileIsKeptWithTheSha256ItWasAnnouncedWithOrWithoutOne) {
   TTestHttpsServer tls(tmp / "ca.pem");
   tls.SetReply("/setup", {200, "abc"});
   TDownloadPolicy policy;
@@ -419,17 +426,18 @@ TEST_F(DownloadThreadTest, AFileIsKeptOnlyWithTheSha256ItWasAnnouncedWith) {
   const std::string address = tls.Url("/setup");
   // The SHA-256 of "abc" (FIPS 180-2's example), as a server may write it.
   const std::string abc = "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD";
-  const std::string none = "Er is geen geldige SHA-256-controlesom voor " + address +
-                           " opgegeven; het bestand wordt niet gedownload";
   struct Case {
     std::string sha, error;
     bool requested;
   } cases[] = {
       {abc, "", true},
+      {"", "", true},
       {Sha256Of("abd"),
        "De SHA-256-controlesom van " + address + " klopt niet; het bestand is niet bewaard", true},
-      {"", none, false},
-      {abc.substr(1) + "G", none, false},
+      {abc.substr(1) + "G",
+       "Er is geen geldige SHA-256-controlesom voor " + address +
+           " opgegeven; het bestand wordt niet gedownload",
+       false},
   };
   const std::string target = tmp / "Palentor-update";
   for (const Case& c : cases) {

@@ -1,11 +1,13 @@
 // The session's services as InstallSessionServices puts them in: the
 // start-up update check follows the "Updates controleren" setting and the
-// maker's update address, runs beside the start-up, and a found update is
-// offered (the update dialog) only once the user is free for it.
+// maker's update address, asks with the company's details, runs beside the
+// start-up, and a found update is offered (the update dialog) only once the
+// user is free for it.
 #include "DataAccess/zylSessionServicesU.h"
 
 #include <gtest/gtest.h>
 
+#include "All/VVersionInfo.h"
 #include "classes/memento/memento.h"
 #include "classes/zylSettingsU.h"
 #include "common/testHttpsServer.h"
@@ -31,6 +33,8 @@ class SessionServicesTest : public TSessionInstallTest {
     LoadSettingsFile(SettingsFile(), settings, *mementos);  // a new installation's values
     settings.SetInt32(settingsoffset::UpdateCode, updateTime2Integer(moment));
     SaveSettingsFile(SettingsFile(), settings, *mementos);
+    home.WriteFile("config/Palentor/userData.ini",
+                   "[licentie]\nnaam=Schilder & Zn\nplaats=Den Bosch\nemail=info@schilder.nl\n");
 
     TZylSession& s = Create();
     TSessionServiceOptions options;
@@ -80,7 +84,15 @@ TEST_F(SessionServicesTest, TheCheckFollowsTheSettingAndOffersAFoundUpdateWhenTh
           return ui->CallsOf("CreateMessageForm").size() == ui->CallsOf("CloseMessageForm").size();
         },
         std::chrono::seconds(10)));
-    EXPECT_EQ(server.Requests().size(), before + (c.asked ? 1 : 0));
+    ASSERT_EQ(server.Requests().size(), before + (c.asked ? 1 : 0));
+    // The service's keys in their order, the company's name and place from
+    // its details.
+    if (c.asked) {
+      EXPECT_EQ(server.Requests().back().line,
+                "GET /update.php?licentiehouder=Schilder+%26+Zn&versie=" +
+                    TVVersionInfo::ProgramVersion() +
+                    "&updateTime=1001&plaats=Den+Bosch&gelijkeVersieOk=false HTTP/1.1");
+    }
     ASSERT_EQ(offers.size(), c.offered ? 1u : 0u);
     if (!c.offered) continue;
     offers[0]();

@@ -3,14 +3,18 @@
 // damaged input files.
 #include "DataAccess/zylSessionU.h"
 
+#include <gmock/gmock.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 #include <utility>
 
+#include "All/invoerModusAan.h"
 #include "classes/Glas/glasNenTableU.h"
 #include "classes/artikelU.h"
+#include "classes/catalogusSoortenU.h"
 #include "classes/factuurU.h"
 #include "classes/klantU.h"
 #include "classes/prijsU.h"
@@ -424,9 +428,13 @@ TEST_F(SessionLifeTest, TheCloseDownPacksThenChecksOldProjectsAndNeitherWhenStop
   Start(s);
   s.Settings().SetInt32(settingsoffset::BackupCode, backupTime2Integer(btHandmatig));
   s.update();
-  // A failed packing does not stop the close-down; its time is stored.
+  // A failed packing is reported and does not stop the close-down; its time
+  // is stored.
   EXPECT_EQ(
       log, (std::vector<std::string>{"Compress|" + documenten + "/|2|open|vrij", "OudeProjecten"}));
+  EXPECT_THAT(ui->CallsOf("ShowMessage"),
+              testing::Contains("Kan de documenten van de archiefprojecten niet comprimeren. "
+                                "Foutmelding: zip mislukt"));
   EXPECT_GE(StoredSettings().GetDate(settingsoffset::LaatsteCompressie), Now() - 1);
   // Whatever way out calls it again, it ran.
   EXPECT_TRUE(s.ClosedDown());
@@ -441,6 +449,51 @@ TEST_F(SessionLifeTest, TheCloseDownPacksThenChecksOldProjectsAndNeitherWhenStop
   stopping.SetStopping();
   stopping.update();
   EXPECT_TRUE(log.empty());
+}
+
+// In the maker's data-entry mode the session's end saves every gloss and
+// wood weight before the tables close, whether the close-down ran or not: a
+// changed or new wood weight's name lands in the program catalogue, a gloss
+// writes nothing. Outside that mode nothing is written.
+TEST_F(SessionLifeTest, InTheDataEntryModeTheEndSavesTheWoodWeightsInTheProgramCatalogue) {
+  struct Case {
+    bool invoer, closeDown;
+  } cases[] = {{false, true}, {true, true}, {true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.invoer) + std::to_string(c.closeDown));
+    std::optional<TInvoerModusAan> modus;
+    if (c.invoer) modus.emplace();
+    TZylSession& s = Create();
+    Start(s);
+    s.Settings().SetInt32(settingsoffset::BackupCode, backupTime2Integer(btHandmatig));
+    s.GetHoutzwaarteById(1)->SetName("Licht hout");
+    auto* middel = new Thoutzwaarte(-1, true);
+    middel->SetName("Middel");
+    s.Houtzwaartes().Add(middel);
+    s.GetGlansById(1)->SetName("Spiegelglans");
+    s.Glansen().Add(new TGlans(-1, true));
+    if (c.closeDown) {
+      s.update();
+      EXPECT_EQ(ui->CallsOf("ShowMessage"), std::vector<std::string>{});
+    }
+    FreeSession();
+
+    TZylSession& again = Create();
+    Start(again);
+    EXPECT_EQ(again.GetHoutzwaarteById(1)->GetName(), c.invoer ? "Licht hout" : "Licht");
+    std::vector<std::string> namen;
+    for (Thoutzwaarte* h : again.Houtzwaartes())
+      namen.push_back(h->GetName());
+    EXPECT_EQ(std::count(namen.begin(), namen.end(), "Middel"), c.invoer ? 1 : 0);
+    EXPECT_EQ(again.GetGlansById(1)->GetName(), "Hoogglans");
+    EXPECT_EQ(again.GlansCount(), 3);
+    FreeSession();
+    // The next case starts from the demo catalogue again.
+    std::filesystem::remove_all(zyl1);
+    std::filesystem::remove_all(zyl2);
+    MakeDatabases(zyl1, zyl2);
+    LoadDemoCatalogue(zyl1, zyl2, ZylSourceFile("resources/demo"));
+  }
 }
 
 TEST_F(SessionLifeTest, APartOfTheCloseDownThatFailsIsReportedAndTheRestIsSaved) {

@@ -7,11 +7,11 @@
 #include "All/zipArchiveU.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/zylSchema.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/main/core/databaseControleU.h"
 #include "classes/btwU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/profielU.h"
 #include "dbengine/dataset/queryDataSet.h"
 #include "dbengine/dataset/tableDataSet.h"
@@ -78,10 +78,8 @@ void TResetVoorVerspreiding::Opslaan() {
   session_.GebruikerToeslagen().update();
   for (TArtikel* artikel : session_.Artikelen())
     if (artikel->NeedsSaving()) artikel->update();
-  for (TGlans* glans : session_.Glansen())
-    if (glans->NeedsSaving()) glans->update();
-  for (Thoutzwaarte* hout : session_.Houtzwaartes())
-    if (hout->NeedsSaving()) hout->update();
+  session_.SaveGlansen();
+  session_.SaveHoutzwaartes();
   session_.SaveKlanten();
   for (Tproducent* producent : session_.Producenten())
     if (producent->NeedsSaving()) producent->update();

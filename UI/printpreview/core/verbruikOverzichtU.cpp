@@ -271,7 +271,9 @@ void PeriodeArtikelen(TVerbruikArtikelListO& artikelen, const TPeriode& p, bool 
         i + 1 < artikelen.Count() && InPeriode(*artikelen.Get(i + 1), p, week);
     if (!volgendeZelfde) t.LaatsteCel().onderstreept = true;
   }
-  if (t.rijen.empty()) return;
+  // A week prints its articles only when it has some; a month prints the
+  // table with its total always.
+  if (t.rijen.empty() && week) return;
   uit.push_back(SectieTitel("materiaal"));
   const int rij = t.Rij({"", "", "", "", week ? "Totaal" : "Totaal:", MoneyToStr(som)});
   t.Cel(rij, 4).uitlijning = TCelUitlijning::Rechts;

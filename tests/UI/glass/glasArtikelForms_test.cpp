@@ -1,7 +1,13 @@
 // The pane chooser's filters on the demo panes, the build-up editor's
 // up-downs within their bounds and its coating question, and the glass
-// article form that shows only its message.
+// article form that shows only its message, alone and in the article window.
 #include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QListWidget>
+
+#include "All/widgets/zylControls.h"
+#include "UI/master/artikelenFormU.h"
 
 #include "UI/glass/glasArtikelFormU.h"
 #include "UI/glass/kiesGlasFormU.h"
@@ -17,6 +23,20 @@ TRuit* DemoRuit(TDemoSessie& catalogus, int id) {
   TRuitList ruiten;
   catalogus.GetGlasRuiten(ruiten);
   return dynamic_cast<TRuit*>(catalogus.GetArtikelById(id));
+}
+
+// A click on the list's item that holds the object.
+void KlikOp(QListWidget* lijst, const TObject* object) {
+  for (int r = 0; r < lijst->count(); ++r)
+    if (ItemObject(lijst->item(r)) == object) {
+      lijst->scrollToItem(lijst->item(r));
+      QTest::mouseClick(lijst->viewport(), Qt::LeftButton, {},
+                        lijst->visualItemRect(lijst->item(r)).center());
+      for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+      return;
+    }
+  ADD_FAILURE() << "niet in " << lijst->objectName().toStdString();
 }
 
 }  // namespace
@@ -146,4 +166,42 @@ TEST_F(TGlasDemoTest, AGlassArticleShowsOnlyItsMessage) {
   // The demo panes are not in group 60: no insulation class to choose.
   EXPECT_FALSE(form.IsolatieKlasseCombo()->isEnabled());
   EXPECT_EQ(form.NaamEdit()->text().toStdString(), ruit->GetName());
+}
+
+// In the article window a pane's editor shows only its message; the fields
+// it hides take nothing: "abc" typed into the price and left with Tab leaves
+// the field and the pane's price as they were, without a word.
+TEST_F(TGlasDemoTest, ThePaneEditorOfTheArticleWindowTakesNothingTypedIntoItsPrice) {
+  TRuit* ruit = DemoRuit(catalogus, 307);
+  ASSERT_NE(ruit, nullptr);
+  ASSERT_NE(ruit->GetPrijs(), nullptr);
+  const TMoney inkoop = ruit->GetPrijs()->GetInkoop();
+  // What reading the demo's glass information said is not this test's.
+  glasUi.calls.clear();
+  runner.Then([&](QDialog& dialog) {
+    auto& form = static_cast<TArtikelenForm&>(dialog);
+    KlikOp(form.lbHoofdArtikelgroepen, ruit->GetArtikelGroep()->GetHoofdArtikelGroep());
+    KlikOp(form.lbArtikelGroepen, ruit->GetArtikelGroep());
+    KlikOp(form.lbArtikelen, ruit);
+    ASSERT_EQ(form.SelectedArtikel(), ruit);
+    auto* editor = dynamic_cast<TglasArtikelForm*>(form.Editor());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->MeldingLabel()->isVisible());
+    auto* prijs = editor->findChild<QLineEdit*>(QStringLiteral("edInkoop"));
+    ASSERT_NE(prijs, nullptr);
+    const QString was = prijs->text();
+    prijs->setFocus();
+    QTest::keyClick(prijs, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(prijs, QStringLiteral("abc"));
+    QTest::keyClick(prijs, Qt::Key_Tab);
+    VerwerkGlas();
+    EXPECT_EQ(prijs->text(), was);
+    EXPECT_FALSE(prijs->isVisible());
+    form.close();
+  });
+  TArtikelenForm form;
+  form.Execute();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(glasUi.CallsOf("ShowMessage"), std::vector<std::string>{});
+  EXPECT_EQ(ruit->GetPrijs()->GetInkoop(), inkoop);
 }

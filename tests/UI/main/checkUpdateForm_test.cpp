@@ -1,12 +1,14 @@
-// The update dialog offscreen against a loopback server, and the update
-// history: the installer at its fixed name and only with its SHA-256, the
-// description as plain text, the questions on closing, one message for two
-// failed downloads, and "Installeren" that runs nothing but opens the folder.
+// The update dialog offscreen against a loopback server and the test's HTTPS
+// server, and the update history: the installer at its fixed name, with the
+// SHA-256 the reply gave or without one, the description read as rich text,
+// the questions on closing, one message for two failed downloads, and
+// "Installeren" that runs nothing but opens the folder.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTextCursor>
 #include <filesystem>
 #include <fstream>
 
@@ -18,6 +20,7 @@
 #include "UI/main/core/updateBestandenU.h"
 #include "UI/main/updateHistoryFormU.h"
 #include "common/tempFolder.h"
+#include "common/testHttpsServer.h"
 #include "platform/openerMark.h"
 #include "platform/sha256.h"
 
@@ -53,7 +56,7 @@ class UpdateFormTest : public ::testing::Test {
 };
 
 TEST_F(UpdateFormTest, ACompleteDownloadIsKeptAtItsFixedNameAndInstallingOpensOnlyItsFolder) {
-  const std::string body = "Nieuw in deze versie\n\x1B[2J{\\rtf1 gewoon tekst}";
+  const std::string body = "Nieuw in deze versie";
   server.SetReply({200, body});
   TcheckUpdateForm form(queue, updates, policy);
   EXPECT_FALSE(form.btnInstalleren->isEnabled());
@@ -63,8 +66,7 @@ TEST_F(UpdateFormTest, ACompleteDownloadIsKeptAtItsFixedNameAndInstallingOpensOn
   EXPECT_EQ(form.GetSetupFile(), updates + "Palentor-update");
   EXPECT_TRUE(fs::is_regular_file(form.GetSetupFile()));
   EXPECT_FALSE(fs::exists(updates + "Palentor-setup.exe")) << "never the address's name";
-  EXPECT_EQ(form.wpUpdateInfo->toPlainText().toStdString(),
-            "Nieuw in deze versie\n\xEF\xBF\xBD[2J{\\rtf1 gewoon tekst}");
+  EXPECT_EQ(form.wpUpdateInfo->toPlainText().toStdString(), body);
   EXPECT_TRUE(form.btnInstalleren->isEnabled());
 
   // Closing without installing asks; Nee keeps the dialog.
@@ -123,29 +125,63 @@ TEST_F(UpdateFormTest, ClosingDuringTheDownloadAsksAndYesCancelsBoth) {
   EXPECT_FALSE(fs::exists(form.GetSetupFile()));
 }
 
-// A new version without the digest the update check gave, or with another
-// one, is refused with one message; nothing stays to install.
-TEST_F(UpdateFormTest, AMissingOrWrongDigestEndsTheDialogWithOneMessageAndNoFile) {
+// A new version with another digest than the update check gave is refused
+// with one message; nothing stays to install.
+TEST_F(UpdateFormTest, AWrongDigestEndsTheDialogWithOneMessageAndNoFile) {
   server.SetReply({200, "nieuwe versie"});
-  for (const std::string& sha : {std::string(), Sha256Of("andere versie")}) {
-    SCOPED_TRACE(sha);
-    ui.calls.clear();
-    TcheckUpdateForm form(queue, updates, policy);
-    form.Start(server.Url("/setup"), server.Url("/info"), sha);
-    ASSERT_TRUE(WachtOp([&] { return !ui.CallsOf("ShowMessage").empty(); }));
-    queue.WaitFor([] { return false; }, std::chrono::milliseconds(300));
-    QApplication::processEvents();
-    ASSERT_EQ(ui.CallsOf("ShowMessage").size(), 1u);
-    const std::string fout =
-        "Er is een fout opgetreden tijdens het downloaden.\r\nFout: " +
-        (sha.empty() ? "Er is geen geldige SHA-256-controlesom voor " + server.Url("/setup") +
-                           " opgegeven; het bestand wordt niet gedownload"
-                     : "De SHA-256-controlesom van " + server.Url("/setup") +
-                           " klopt niet; het bestand is niet bewaard");
-    EXPECT_EQ(ui.CallsOf("ShowMessage")[0], fout);
-    EXPECT_EQ(form.result(), 2);
-    EXPECT_FALSE(fs::exists(form.GetSetupFile()));
-    EXPECT_FALSE(form.btnInstalleren->isEnabled());
+  TcheckUpdateForm form(queue, updates, policy);
+  form.Start(server.Url("/setup"), server.Url("/info"), Sha256Of("andere versie"));
+  ASSERT_TRUE(WachtOp([&] { return !ui.CallsOf("ShowMessage").empty(); }));
+  queue.WaitFor([] { return false; }, std::chrono::milliseconds(300));
+  QApplication::processEvents();
+  EXPECT_EQ(
+      ui.CallsOf("ShowMessage"),
+      std::vector<std::string>{"Er is een fout opgetreden tijdens het downloaden.\r\nFout: De "
+                               "SHA-256-controlesom van " +
+                               server.Url("/setup") + " klopt niet; het bestand is niet bewaard"});
+  EXPECT_EQ(form.result(), 2);
+  EXPECT_FALSE(fs::exists(form.GetSetupFile()));
+  EXPECT_FALSE(form.btnInstalleren->isEnabled());
+}
+
+// As the update service answers: no digest, the description an RTF page.
+// Over HTTPS with the certificate checked, the new version is kept to be
+// installed from its folder, and the description shows as rich text; one
+// cut off at the description's bound is named, not shown half.
+TEST_F(UpdateFormTest, WithoutADigestTheVersionIsKeptAndTheDescriptionShowsAsRichText) {
+  TTestHttpsServer tls(dir / "ca.pem");
+  TDownloadPolicy https;
+  https.caFile = dir / "ca.pem";
+  tls.SetReply("/Palentor-setup", {200, "nieuwe versie"});
+  tls.SetReply("/info.rtf", {200, R"({\rtf1\ansi {\b Nieuw} in deze versie\par})"});
+  std::string lang = R"({\rtf1\ansi )";
+  while (lang.size() <= kMaxUpdateTekst)
+    lang += R"(Nog een regel\par )";
+  tls.SetReply("/lang.rtf", {200, lang + "}"});
+  struct Case {
+    const char* info;
+    std::string shown;
+    bool bold;
+  } cases[] = {
+      {"/info.rtf", "Nieuw in deze versie", true},
+      {"/lang.rtf", "De beschrijving van de update kan niet worden getoond: ", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.info);
+    fs::remove(updates + "Palentor-update");
+    TcheckUpdateForm form(queue, updates, https);
+    form.Start(tls.Url("/Palentor-setup"), tls.Url(c.info), "");
+    ASSERT_TRUE(WachtOp([&] { return !form.DownloadBezig(); }));
+    EXPECT_EQ(ui.CallsOf("ShowMessage"), std::vector<std::string>{});
+    EXPECT_EQ(ReadWholeFile(form.GetSetupFile()), "nieuwe versie");
+    EXPECT_TRUE(form.btnInstalleren->isEnabled());
+    EXPECT_TRUE(form.btnPrint->isEnabled());
+    const std::string shown = form.wpUpdateInfo->toPlainText().toStdString();
+    EXPECT_EQ(shown.substr(0, c.shown.size()), c.shown);
+    QTextCursor start(form.wpUpdateInfo->document());
+    start.movePosition(QTextCursor::NextCharacter);
+    EXPECT_EQ(start.charFormat().fontWeight() >= QFont::Bold, c.bold);
+    form.btnInstalleren->click();
   }
 }
 

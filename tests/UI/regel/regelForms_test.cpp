@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QtTest/QTest>
 #include <cstdlib>
 #include <map>
 
@@ -250,6 +251,34 @@ TEST_F(RegelForms, TheOperationsWindowShowsNormColoursAndTheReadOnlyColour) {
     EXPECT_EQ(regel->BewerkingCount(), voor - 1);
     form.SetModalResult(mrOk);
   });
+}
+
+// The middle grid (the operations with dimensions of their own) keeps the
+// room its design gives when the desktop's font is larger: at 125 % the
+// window shows as many of its rows as at 100 %.
+TEST_F(RegelForms, TheOwnDimensionGridKeepsItsRowsAtALargerFont) {
+  TProjectDeelRegel* regel = Regel(0, 0, 0);
+  const QFont desktop = QApplication::font();
+  std::map<int, double> rijen;
+  for (int procent : {100, 125}) {
+    QFont font = desktop;
+    font.setPixelSize(14 * procent / 100);
+    QApplication::setFont(font);
+    InCalc(regel, "SystemenBewerkingen", [&](QDialog& dialog) {
+      auto& form = static_cast<TBewerkingenSystemenForm&>(dialog);
+      // Set up on its first activation; the height is divided after it.
+      form.activateWindow();
+      ASSERT_TRUE(QTest::qWaitFor([&] { return form.Initialised(); }, 2000));
+      RegelVerwerk();
+      TSortGrid* grid = form.grLosseBewerkingen;
+      rijen[procent] = double(grid->viewport()->height()) / grid->DefaultRowHeight();
+      Grab(form, procent == 100 ? "operations-100.png" : "operations-125.png");
+      form.SetModalResult(mrOk);
+    });
+  }
+  QApplication::setFont(desktop);
+  EXPECT_GE(rijen[100], 1);
+  EXPECT_GE(rijen[125], rijen[100]);
 }
 
 // Column widths set by the painter come back the next time either window

@@ -92,7 +92,7 @@ TEST_F(VerbruikPrints, ListUnderlinesEachSectionsLastCostOnce) {
                           "Algemeen: | 115,00", "", "Totale kosten excl. BTW | _391,67_"));
 }
 
-TEST_F(VerbruikPrints, MonthsRepeatTheTitleAndPrintEmptyGeneralCosts) {
+TEST_F(VerbruikPrints, MonthsRepeatTheTitleAndPrintEmptyArticlesAndGeneralCosts) {
   const std::vector<std::string> regels = VerbruikRegels(BouwVerbruikPerMaand(Handlers(0), "T"));
   const std::string tekst = VerbruikTekst(BouwVerbruikPerMaand(Handlers(0), "T"));
   SCOPED_TRACE(tekst);
@@ -107,4 +107,14 @@ TEST_F(VerbruikPrints, MonthsRepeatTheTitleAndPrintEmptyGeneralCosts) {
   EXPECT_THAT(jan, testing::Contains("[Omschrijving | kosten]"));
   EXPECT_THAT(jan, testing::Contains("Totaal: | 0,00"));
   EXPECT_THAT(jan, testing::Contains(" | 1:00 |  | 25,00"));
+  // December 2025 has only hours: its articles still print, an empty table
+  // with a zero total, between the hours and the general costs.
+  const std::vector<std::string> dec(december, regels.end());
+  EXPECT_THAT(dec, testing::IsSupersetOf({"*Verbruik materiaal*",
+                                          "[Artikel | kleurnr | verbruik | eenheid | kosten/eenh | "
+                                          "kosten]",
+                                          " |  |  |  | Totaal: | 0,00"}));
+  const auto materiaal = std::find(dec.begin(), dec.end(), "*Verbruik materiaal*");
+  EXPECT_LT(std::find(dec.begin(), dec.end(), "*Verbruik uren*"), materiaal);
+  EXPECT_LT(materiaal, std::find(dec.begin(), dec.end(), "*Verbruik algemeen*"));
 }
