@@ -1,7 +1,7 @@
 // Palentor: the start-up form, then the main window on the session's
 // projects until it closes.
-#include "app/palentorProgram.h"
 #include "UI/baseForms/programStartU.h"
+#include "app/palentorProgram.h"
 #ifdef PALENTOR_AUTOMATION
 #include "app/automationU.h"
 #endif

@@ -364,8 +364,8 @@ QSize TFittedLabel::sizeHint() const {
 
 QSize TFittedLabel::minimumSizeHint() const {
   QSize size = QLabel::minimumSizeHint();
-  size.setWidth(std::min(sizeHint().width(),
-                         fontMetrics().horizontalAdvance(QStringLiteral("Wwwww..."))));
+  size.setWidth(
+      std::min(sizeHint().width(), fontMetrics().horizontalAdvance(QStringLiteral("Wwwww..."))));
   return size;
 }
 

@@ -12,7 +12,6 @@
 
 #include "compon/zylGraphics.h"
 
-
 enum TvAlignment { vaTop, vaCenter, vaBottom };
 
 class TSKPLabel : public QWidget {

@@ -62,7 +62,8 @@ class TWorkAreaKeeper : public QObject {
 
 void KeepOnWorkArea(QWidget& window) {
   if (!Placeable(window)) return;
-  const QScreen* screen = window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
+  const QScreen* screen =
+      window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
   const QRect area = screen->availableGeometry();
   QRect frame = window.frameGeometry();
@@ -76,8 +77,10 @@ void KeepOnWorkArea(QWidget& window) {
     frame.setSize(window.size() + decoration);
   }
   QPoint place = frame.topLeft();
-  place.setX(std::clamp(place.x(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())));
-  place.setY(std::clamp(place.y(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height())));
+  place.setX(
+      std::clamp(place.x(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())));
+  place.setY(
+      std::clamp(place.y(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height())));
   if (place == frame.topLeft()) return;
   // The point is the frame's, also before the window manager has told the
   // frame (Qt would then take it for the client area's).

@@ -11,8 +11,6 @@
 #include "All/zylDates.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
-#include "classes/ports/baseSessionDataU.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/formRegistryU.h"
 #include "classes/briefU.h"
@@ -21,11 +19,13 @@
 #include "classes/factuurHandlerU.h"
 #include "classes/factuurU.h"
 #include "classes/klantU.h"
+#include "classes/ports/baseSessionDataU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/projectU.h"
 #include "compon/SortGrid.h"
 #include "compon/guardedU.h"
-#include "compon/skplabel.h"
 #include "compon/setup.h"
+#include "compon/skplabel.h"
 
 namespace {
 

@@ -67,7 +67,8 @@ TprofielenForm::TprofielenForm(QWidget* owner)
     knop->resize(100, 28);
     return a;
   };
-  actie("Nieuw", "Nieuw", "Maak een nieuw profiel", [this] { Nieuw(); }, gbProfiel_);
+  actie(
+      "Nieuw", "Nieuw", "Maak een nieuw profiel", [this] { Nieuw(); }, gbProfiel_);
   actie(
       "Kopieer", "Kopieer", "Kopiëer een profiel inclusief zijn inhoud", [this] { Kopieer(); },
       gbProfiel_);
@@ -343,8 +344,8 @@ void TprofielenForm::resizeEvent(QResizeEvent* event) {
   toolbar_->setGeometry(0, boven, width(), balk);
   // "Naam" and "Omschrijving" before their fields, as wide as the wider.
   const int regel = std::max(24, cbProfielen->sizeHint().height());
-  const int kop = 10 + std::max(lblNaam_->sizeHint().width(),
-                                lblOmschrijvingKop_->sizeHint().width()) + 10;
+  const int kop =
+      10 + std::max(lblNaam_->sizeHint().width(), lblOmschrijvingKop_->sizeHint().width()) + 10;
   const int y0 = boven + balk + 4, y1 = y0 + regel + 6;
   lblNaam_->setGeometry(10, y0, kop - 20, regel);
   cbProfielen->setGeometry(kop, y0, 250, regel);
@@ -375,6 +376,5 @@ void TprofielenForm::resizeEvent(QResizeEvent* event) {
   }
   if (auto* sluiten = findChild<TZylBitButton*>(QStringLiteral("Sluiten")))
     sluiten->move(knoppenX + (kolom - sluiten->width()) / 2, y);
-  grProfielRegels->setGeometry(10, y1 + regel + 8, knoppenX - 20,
-                               height() - (y1 + regel + 8) - 10);
+  grProfielRegels->setGeometry(10, y1 + regel + 8, knoppenX - 20, height() - (y1 + regel + 8) - 10);
 }

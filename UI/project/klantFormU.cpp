@@ -10,15 +10,15 @@
 
 #include "All/widgets/zylControls.h"
 #include "All/widgets/zylLayout.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/zylObserversU.h"
 #include "DataAccess/zylSessionU.h"
-#include "UI/baseForms/mementoBoundsU.h"
 #include "UI/baseForms/baseDialogFormU.h"
+#include "UI/baseForms/mementoBoundsU.h"
 #include "UI/project/core/klantVergelijkU.h"
 #include "UI/project/projectEditsU.h"
 #include "classes/adresOpKaartU.h"
 #include "classes/klantU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/projectU.h"
 #include "compon/guardedU.h"
 
@@ -320,9 +320,8 @@ void TklantForm::FitHeight() {
   // would be higher than the work area (a screen of 800 points).
   inhoud_->setDirection(QBoxLayout::TopToBottom);
   if (layout() != nullptr) layout()->activate();
-  const int rand = isVisible() && frameGeometry().height() > height()
-                       ? frameGeometry().height() - height()
-                       : 0;
+  const int rand =
+      isVisible() && frameGeometry().height() > height() ? frameGeometry().height() - height() : 0;
   if (sizeHint().height() + rand > GetWorkArea().height())
     inhoud_->setDirection(QBoxLayout::LeftToRight);
   if (layout() != nullptr) layout()->activate();

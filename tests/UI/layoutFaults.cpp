@@ -19,8 +19,8 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QProgressDialog>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -325,11 +325,29 @@ namespace {
 // loaded: the message boxes' buttons, the file chooser's labels and buttons.
 bool QtEnglish(const QString& text) {
   // Only texts whose Dutch differs ("OK", "Help" and "Type" read alike).
-  static const QStringList english = {
-      "Yes",        "No",         "Cancel",   "Open",         "Save",          "Close",
-      "Apply",      "Abort",      "Retry",    "Ignore",       "Discard",       "Yes to All",
-      "No to All",  "Save All",   "Choose",   "Look in:",     "File name:",    "Files of type:",
-      "Name",       "Size",       "Date Modified", "Restore Defaults", "Show Details..."};
+  static const QStringList english = {"Yes",
+                                      "No",
+                                      "Cancel",
+                                      "Open",
+                                      "Save",
+                                      "Close",
+                                      "Apply",
+                                      "Abort",
+                                      "Retry",
+                                      "Ignore",
+                                      "Discard",
+                                      "Yes to All",
+                                      "No to All",
+                                      "Save All",
+                                      "Choose",
+                                      "Look in:",
+                                      "File name:",
+                                      "Files of type:",
+                                      "Name",
+                                      "Size",
+                                      "Date Modified",
+                                      "Restore Defaults",
+                                      "Show Details..."};
   QString plain = text;
   plain.remove(QLatin1Char('&'));
   return english.contains(plain.trimmed());
@@ -337,7 +355,8 @@ bool QtEnglish(const QString& text) {
 
 bool QtDialog(const QWidget& window) {
   return qobject_cast<const QMessageBox*>(&window) || qobject_cast<const QFileDialog*>(&window) ||
-         qobject_cast<const QInputDialog*>(&window) || qobject_cast<const QProgressDialog*>(&window) ||
+         qobject_cast<const QInputDialog*>(&window) ||
+         qobject_cast<const QProgressDialog*>(&window) ||
          window.findChild<QDialogButtonBox*>() != nullptr;
 }
 

@@ -91,7 +91,7 @@ int TdirKindToDirForm::Execute(const std::string& caption,
     ShowFolder(*row, kind.folder);
     const size_t index = panels_.size();
     Guarded::connect(row->browse, &QAbstractButton::clicked, this,
-            [this, index] { ChooseRowFolder(index); });
+                     [this, index] { ChooseRowFolder(index); });
     tools::AddRow(rows_, row->panel);
     panels_.push_back(std::move(row));
   }

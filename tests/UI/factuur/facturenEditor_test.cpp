@@ -22,8 +22,8 @@
 #include "UI/factuur/verdeelVerbruikOverFacturenFormU.h"
 #include "UI/zylSessionUIu.h"
 #include "classes/toeslagU.h"
-#include "compon/skplabel.h"
 #include "compon/SortGrid.h"
+#include "compon/skplabel.h"
 #include "facturenFixture.h"
 
 namespace {

@@ -34,6 +34,7 @@
 #include "UI/baseForms/modalRunner.h"
 #include "UI/baseForms/warnFormU.h"
 #include "UI/firstUseFormU.h"
+#include "UI/fitInspector.h"
 #include "UI/formRegistryU.h"
 #include "UI/main/mainFormU.h"
 #include "UI/printpreview/printPreViewBaseFormU.h"
@@ -59,7 +60,6 @@
 #include "classes/projectdeelU.h"
 #include "common/tempFolder.h"
 #include "demoProject.h"
-#include "UI/fitInspector.h"
 
 namespace fs = std::filesystem;
 
