@@ -19,9 +19,9 @@ bool Placeable(const QWidget& window) {
   return type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop;
 }
 
-// Looks again, a few times over two seconds, until the window manager has
-// told the frame (no event says when), and keeps the frame on the area.
-void WatchUntilFramed(QWidget& window) {
+}  // namespace
+
+void KeepOnWorkAreaOnceFramed(QWidget& window) {
   if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;  // never framed
   static const QString kWatch = QStringLiteral("workAreaWatch");
   auto* timer = window.findChild<QTimer*>(kWatch, Qt::FindDirectChildrenOnly);
@@ -41,6 +41,8 @@ void WatchUntilFramed(QWidget& window) {
   timer->start();
 }
 
+namespace {
+
 class TWorkAreaKeeper : public QObject {
  public:
   using QObject::QObject;
@@ -51,7 +53,7 @@ class TWorkAreaKeeper : public QObject {
       auto* window = static_cast<QWidget*>(watched);
       if (window->isWindow()) {
         KeepOnWorkArea(*window);
-        WatchUntilFramed(*window);
+        KeepOnWorkAreaOnceFramed(*window);
       }
     }
     return false;
