@@ -88,6 +88,31 @@ TKluisWriteFault SetKluisWriteFault(TKluisWriteFault fault) {
   return previous;
 }
 
+namespace {
+TKluisCommitFault& CommitFault() {
+  static TKluisCommitFault fault;
+  return fault;
+}
+}  // namespace
+
+TKluisCommitFault SetKluisCommitFault(TKluisCommitFault fault) {
+  TKluisCommitFault previous = std::move(CommitFault());
+  CommitFault() = std::move(fault);
+  return previous;
+}
+
+void CommitTransaction(TKluisDatabase& database) {
+  try {
+    database.Commit();
+    if (CommitFault()) CommitFault()();
+  } catch (const EKluisEngineError& e) {
+    if (e.ErrorCode != KLUIS_COMMITNOTDURABLE) throw;
+    ShowMessageBeep(
+        "De gegevens zijn opgeslagen, maar de schijf heeft niet bevestigd dat ze blijvend zijn "
+        "weggeschreven. Controleer de schijf en maak een reservekopie.");
+  }
+}
+
 // ---- creation and opening ------------------------------------------------------
 
 TKluisData::TKluisData(TKluisDataOptions options) : options_(std::move(options)) {

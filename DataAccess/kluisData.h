@@ -28,6 +28,7 @@
 
 class TDataSet;
 class TField;
+class TKluisDatabase;
 class TKluisQuery;
 class TKluisTable;
 class TKluisSession;
@@ -94,6 +95,18 @@ using TProgressCallback = std::function<void(const std::string& text, int percen
 // program. Answers the one it replaces.
 using TKluisWriteFault = std::function<void(const std::string& tableName)>;
 TKluisWriteFault SetKluisWriteFault(TKluisWriteFault fault);
+
+// Commits the database's transaction. A commit whose disk did not confirm it
+// after its commit point (the engine's 9232, KLUIS_COMMITNOTDURABLE) is
+// committed all the same: the user is told to check the disk and nothing is
+// raised, so no caller takes back or stores again what the transaction
+// stored. Any other failure passes on (the transaction rolled back).
+void CommitTransaction(TKluisDatabase& database);
+// Test seam: called right after the engine's commit returned, as if its
+// commit had raised what the seam raises (9232 stands for a disk that did not
+// confirm the commit). Empty in the program. Answers the one it replaces.
+using TKluisCommitFault = std::function<void()>;
+TKluisCommitFault SetKluisCommitFault(TKluisCommitFault fault);
 
 // Registers the model's persistent classes (kluisDataRegistry.cpp).
 void RegisterModelTables(TKluisData& data);

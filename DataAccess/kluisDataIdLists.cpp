@@ -6,10 +6,10 @@
 #include "All/Intlist.h"
 #include "All/loggerU.h"
 #include "All/zylFormat.h"
-#include "classes/ports/baseSessionDataU.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/kluisData.h"
 #include "DataAccess/pooledQuery.h"
+#include "classes/ports/baseSessionDataU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "platform/scopeGuard.h"
 
 #include "classes/IDObject.h"
@@ -95,7 +95,7 @@ class TTempIdsHouder {
     if (commit && t.Active()) Empty();
     if (database_ != nullptr) {
       if (commit)
-        database_->Commit();
+        CommitTransaction(*database_);
       else
         database_->Rollback();
     }

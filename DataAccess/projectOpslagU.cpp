@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "All/zylText.h"
+#include "DataAccess/kluisData.h"
 #include "classes/calcU.h"
 #include "classes/factuurHandlerU.h"
 #include "classes/klantU.h"
@@ -143,7 +144,7 @@ void TKluisProjectOpslag::Commit() {
   if (!eigenTransactie_) return;
   eigenTransactie_ = false;
   auto staat = platform::OnFailure([this] { eigenTransactie_ = database_->InTransaction(); });
-  database_->Commit();
+  CommitTransaction(*database_);
 }
 
 std::vector<TGewisteRij> TKluisProjectOpslag::Rollback() {

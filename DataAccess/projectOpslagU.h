@@ -39,7 +39,8 @@ class TKluisProjectOpslag {
   TKluisTable& Tabel(const std::string& naam);
   void Gewist(const std::string& tabel, int id) { gewist_.push_back({tabel, id}); }
 
-  // Closes the tables and commits the transaction the save started.
+  // Closes the tables and commits the transaction the save started; one the
+  // disk did not confirm is committed all the same (CommitTransaction).
   void Commit();
   // Closes the tables and rolls the transaction back; the objects the save
   // stored for the first time are unstored again, those it found changed are

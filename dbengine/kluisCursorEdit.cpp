@@ -564,8 +564,9 @@ bool SameKeySource(const TKeyDesc& k, const uint8_t* a, const uint8_t* b) {
   if (!k.unique && !sameId()) return false;
   for (const TKeyDesc::TKeyField& kf : k.fields) {
     const TFieldDesc& f = kf.field;
-    if (f.IsAutoInc() ? !sameId()
-                      : std::memcmp(a + f.Offset(), b + f.Offset(), size_t(f.PhysicalSize()) + 1) != 0)
+    if (f.IsAutoInc()
+            ? !sameId()
+            : std::memcmp(a + f.Offset(), b + f.Offset(), size_t(f.PhysicalSize()) + 1) != 0)
       return false;
   }
   return true;
@@ -705,8 +706,7 @@ void TDataCursor::ModifyRecord(uint8_t* buffer, const TModifyOptions& options) {
   // A check before the edit (GetCurrentRecord(..., true)) left the stored
   // image here as a read would give it again.
   std::vector<uint8_t>& old = storedImage_;
-  const bool checked =
-      old.size() == recordBufferSize_ && NewestIsCurrent(recNo_, old.data());
+  const bool checked = old.size() == recordBufferSize_ && NewestIsCurrent(recNo_, old.data());
   const int32_t n = checked ? recNo_ : ReadCurrentRecord(old);
   bool lockedHere = false;
   if (optimistic && !exclusive_) {
@@ -767,7 +767,14 @@ void TDataCursor::ModifyRecord(uint8_t* buffer, const TModifyOptions& options) {
   }
   restore.Restore();
   NoteRecordChange(n, 0, recordBuffer_.data(), old.data());
-  if (options.reposition) RepositionAfterChange(n, recordBuffer_.data());
+  if (options.reposition) {
+    RepositionAfterChange(n, recordBuffer_.data());
+  } else {
+    // The cursor stays on the record, visible or not: the next step goes on
+    // from where it stood, past no record. Its place among the visible
+    // records is counted again when asked.
+    seqKnown_ = false;
+  }
   write.Done();
 }
 

@@ -275,8 +275,16 @@ void TDataDirectory::Commit(const TCommitOptions& options) {
     for (TDataTable* t : order)
       t->CommitWriteLock();
     BeginSuperJournal(order, super);
-    for (TDataTable* t : order)
-      t->CommitBuffers(options);
+    for (TDataTable* t : order) {
+      try {
+        t->CommitBuffers(options);
+      } catch (const EKluisEngineError& e) {
+        // A table committed whose disk did not confirm it: the others commit
+        // as well, and the error says the transaction is committed.
+        if (e.ErrorCode != KLUIS_COMMITNOTDURABLE) throw;
+        if (!failure) failure = std::current_exception();
+      }
+    }
     if (super) super->Remove(session_->ForceBufferFlush() || options.flush);
   } catch (...) {
     failure = std::current_exception();

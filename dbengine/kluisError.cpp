@@ -51,6 +51,11 @@ const TErrorEntry kErrors[] = {
      "KLUIS_FILENOACCESS",
      "Error accessing header information for the table '%s'",
      {eciTable}},
+    {9232,
+     "KLUIS_COMMITNOTDURABLE",
+     "The transaction is committed, but the disk did not confirm that the database '%s' "
+     "stored it",
+     {eciDatabase}},
     {9477, "KLUIS_RECTOOBIG", "Maximum record size exceeded in the table '%s'", {eciTable}},
     {9479,
      "KLUIS_TABLEFULL",
@@ -410,6 +415,20 @@ void RaiseEngineError(uint16_t code, const std::string& server, const std::strin
                       const std::string& field, const std::string& index,
                       const std::string& message) {
   RaiseEngineError(code, TEngineErrorContext{server, user, database, table, field, index, message});
+}
+
+void RaiseEngineErrorAbout(const EKluisEngineError& e, const std::string& table,
+                           const std::string& database) {
+  TEngineErrorContext c;
+  c.server = e.ErrorServer;
+  c.user = e.ErrorUser;
+  c.database = database;
+  c.table = table;
+  c.field = e.ErrorFieldName;
+  c.index = e.ErrorIndexName;
+  c.text = e.ErrorText;
+  errno = e.OSErrorCode;
+  RaiseEngineError(e.ErrorCode, c);
 }
 
 void RaiseTableError(uint16_t code, const std::string& table, const std::string& database) {

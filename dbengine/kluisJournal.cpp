@@ -204,6 +204,14 @@ void TTableJournal::Fail() const {
   RaiseEngineError(KLUIS_WRITEERR, context);
 }
 
+void TTableJournal::FailCommitted() const {
+  TEngineErrorContext c;
+  c.database = table_.GetDatabaseName();
+  c.table = table_.TableName();
+  c.file = path_;
+  RaiseEngineError(KLUIS_COMMITNOTDURABLE, c);
+}
+
 void TTableJournal::Begin() {
   TDiskServices& disk = DiskServices();
   forced_ = table_.Session().ForceBufferFlush();
@@ -429,17 +437,20 @@ void TTableJournal::End(bool sync) {
     disk.Close(handle_);
     handle_ = osfile::kInvalidHandle;
     if (!disk.DeleteSideFile(path_)) Fail();
-    if (sync && !disk.SyncFolder(ExtractFileDir(path_))) Fail();
+    // Deleted, the flush is committed: a failed sync cannot take it back.
+    if (sync && !disk.SyncFolder(ExtractFileDir(path_))) FailCommitted();
     return;
   }
-  // Emptied, it is no journal; synced, so it stays so after a power loss.
-  const bool ok =
-      disk.Seek(handle_, 0, 0) == 0 && disk.Truncate(handle_) && (!sync || disk.Flush(handle_));
-  const int error = errno;
+  // Emptied, it is no journal (the commit point); synced, so it stays so
+  // after a power loss.
+  const bool emptied = disk.Seek(handle_, 0, 0) == 0 && disk.Truncate(handle_);
+  const bool synced = !emptied || !sync || disk.Flush(handle_);
+  const int error = errno;  // the failure's, not the close's
   disk.Close(handle_);
   handle_ = osfile::kInvalidHandle;
   errno = error;
-  if (!ok) Fail();
+  if (!emptied) Fail();
+  if (!synced) FailCommitted();
 }
 
 void TTableJournal::Abandon() {

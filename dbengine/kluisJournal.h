@@ -130,6 +130,8 @@ class TTableJournal {
   void StageSuperJournalEntry();
   void End(bool sync);
   [[noreturn]] void Fail() const;
+  // A sync after the commit point failed: 9232, the flush stays committed.
+  [[noreturn]] void FailCommitted() const;
 
   TDataTable& table_;
   std::string path_;

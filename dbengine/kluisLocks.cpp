@@ -43,10 +43,14 @@ void SetFileLockRetries(int32_t a, int32_t p) {
 
 bool RetryFileLock(const std::function<bool()>& attempt) {
   const int32_t limit = FileLockAttempts();
+  const auto pause = std::chrono::milliseconds(FileLockPause());
+  // Each attempt has its moment from the first one on, so what a pause
+  // oversleeps does not add up: the wait ends after attempts - 1 pauses.
+  const auto start = std::chrono::steady_clock::now();
   for (int32_t failures = 0;;) {
     if (attempt()) return true;
     if (++failures >= limit) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(FileLockPause()));
+    std::this_thread::sleep_until(start + pause * failures);
   }
 }
 

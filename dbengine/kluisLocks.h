@@ -43,7 +43,9 @@ int32_t FileLockPause();
 // restore the defaults.
 void SetFileLockRetries(int32_t attempts, int32_t pauseMs);
 
-// Tries attempt until it succeeds or the attempts are used up, pausing between.
+// Tries attempt until it succeeds or the attempts are used up, pausing between:
+// a wait that never succeeds ends after (attempts - 1) x pause, by default
+// 32,766 x 3 ms, about 98 s.
 bool RetryFileLock(const std::function<bool()>& attempt);
 
 // The byte of a random free reader slot of an index or BLOB file, retried with

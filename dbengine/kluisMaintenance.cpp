@@ -173,6 +173,12 @@ void TTableRebuild::Commit(bool suppressBackups) {
   swap_->Finish();
 }
 
+void TTableRebuild::Reraise(const EKluisEngineError& e) const {
+  if (targetName_.empty() || !SameName(ExtractTableName(e.ErrorTableName, ".DAT"), targetName_))
+    throw e;
+  RaiseEngineErrorAbout(e, source_.TableName(), e.ErrorDatabaseName);
+}
+
 TTableCreateArgs TTableRebuild::DefinitionOf(TDataCursor& table) {
   TTableCreateArgs args;
   TDataFile& data = table.Table()->DataFile();

@@ -12,6 +12,7 @@
 #include "kluis/kluisCursor.h"
 #include "kluis/kluisTableMaintenance.h"
 
+class EKluisEngineError;
 class TDataSession;
 struct TTableDefinition;
 
@@ -86,6 +87,9 @@ class TTableRebuild {
   // same fields: the fields that hold a value, BLOBs opened anew in buffer
   // (engine-owned), and the record ID. NULL fields keep to's defaults.
   static void CopyRecord(TDataCursor& from, uint8_t* image, TDataCursor& to, uint8_t* buffer);
+  // Raises e again: naming the table rebuilt when it names the new trio (a
+  // full disk while it is made), else as it is.
+  [[noreturn]] void Reraise(const EKluisEngineError& e) const;
 
  private:
   void DropTarget();

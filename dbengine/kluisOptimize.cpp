@@ -34,20 +34,24 @@ void TTableMaintenance::OptimizeTable(const std::string& indexName, bool suppres
     auto closeOnFailure = platform::OnFailure([&c] { c.Close(false); });
     c.SetIndexName(indexName);
     TTableRebuild rebuild(c);
-    TDataCursor& target = rebuild.Create(TTableRebuild::DefinitionOf(c));
-    target.SetSuppressAutoInc(true);
-    const int32_t total = c.GetRecordCount();
-    std::vector<uint8_t> image(c.RecordBufferSize()), buffer(target.RecordBufferSize());
-    int32_t copied = 0;
-    c.SetToBegin();
-    while (c.GetNextRecord(image.data())) {
-      TTableRebuild::CopyRecord(c, image.data(), target, buffer.data());
-      target.AppendRecord(buffer.data(), false);
-      c.FreeAllBlobs(false);
-      report(steps.Next(++copied, total));
+    try {
+      TDataCursor& target = rebuild.Create(TTableRebuild::DefinitionOf(c));
+      target.SetSuppressAutoInc(true);
+      const int32_t total = c.GetRecordCount();
+      std::vector<uint8_t> image(c.RecordBufferSize()), buffer(target.RecordBufferSize());
+      int32_t copied = 0;
+      c.SetToBegin();
+      while (c.GetNextRecord(image.data())) {
+        TTableRebuild::CopyRecord(c, image.data(), target, buffer.data());
+        target.AppendRecord(buffer.data(), false);
+        c.FreeAllBlobs(false);
+        report(steps.Next(++copied, total));
+      }
+      target.Table()->DataFile().SetLastRecordID(c.Table()->DataFile().GetLastRecordID());
+      rebuild.Commit(suppressBackups);
+    } catch (const EKluisEngineError& e) {
+      rebuild.Reraise(e);
     }
-    target.Table()->DataFile().SetLastRecordID(c.Table()->DataFile().GetLastRecordID());
-    rebuild.Commit(suppressBackups);
   }
   report(steps.Finish());
 }

@@ -244,10 +244,14 @@ void TTableRestructure::Full() {
     if (it != positions.end()) target[f.FieldNumber()] = it->second;
   }
   TTableRebuild rebuild(c_);
-  TDataCursor& created = rebuild.Create(t);
-  created.SetSuppressAutoInc(true);
-  CopyRecords(created, target);
-  rebuild.Commit(a_.suppressBackups);
+  try {
+    TDataCursor& created = rebuild.Create(t);
+    created.SetSuppressAutoInc(true);
+    CopyRecords(created, target);
+    rebuild.Commit(a_.suppressBackups);
+  } catch (const EKluisEngineError& e) {
+    rebuild.Reraise(e);
+  }
   Report(progress_.Finish());
 }
 

@@ -97,7 +97,13 @@ void TSuperJournal::Remove(bool sync) {
   TDiskServices& disk = DiskServices();
   if (!gone_ && !disk.DeleteSideFile(path_)) Fail();
   gone_ = true;
-  if (sync && !disk.SyncFolder(ExtractFileDir(path_))) Fail();
+  // Past the commit point: the transaction is committed whatever the sync says.
+  if (sync && !disk.SyncFolder(ExtractFileDir(path_))) {
+    TEngineErrorContext c;
+    c.database = database_;
+    c.file = path_;
+    RaiseEngineError(KLUIS_COMMITNOTDURABLE, c);
+  }
 }
 
 bool kluis::ReadSuperJournal(const std::string& superJournal, std::vector<std::string>& journals) {

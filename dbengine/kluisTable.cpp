@@ -200,7 +200,7 @@ void TDataTable::CreateFiles(const TTableDefinition& d) {
   // deleted must not touch them.
   journal_.SetEnabled(false);
   if (!inMemory_ && journal_.FilePresent()) DiskServices().DeleteSideFile(journal_.Path());
-  auto closeOnFailure = platform::OnFailure([this] { Close(true); });
+  auto dropOnFailure = platform::OnFailure([this] { DropCreatedFiles(); });
   dataFile_->CreateHeader(d.languageId, d.sortId, d.userMajorVersion, d.userMinorVersion,
                           d.encrypted, d.fields, d.blobBlockSize, d.description, d.password);
   indexFile_->CreateFile();
@@ -224,6 +224,30 @@ void TDataTable::CreateFiles(const TTableDefinition& d) {
   // Pages kept for files that had these files' inodes are not theirs.
   if (!temporary_) ForEachOpenFile([](TTableFile& f) { f.ForgetKeptPages(); });
   journal_.SetEnabled(!inMemory_ && !temporary_);
+}
+
+void TDataTable::DropCreatedFiles() {
+  // The files this create made (those open now) go again, so a failure (a
+  // full disk) leaves none behind; a file it could not make is not ours.
+  const bool data = dataFile_->IsOpen(), index = indexFile_->IsOpen(), blob = blobFile_->IsOpen();
+  try {
+    DiscardBuffers({.trim = true});
+  } catch (const EKluisEngineError&) {
+  }
+  try {
+    Close(true);
+  } catch (const EKluisEngineError&) {
+  }
+  for (auto [made, file] : {std::pair<bool, TTableFile*>{data, dataFile_.get()},
+                            {index, indexFile_.get()},
+                            {blob, blobFile_.get()}}) {
+    if (!made) continue;
+    try {
+      file->DeleteFile();
+    } catch (const EKluisEngineError&) {
+      // The first failure is the one to report.
+    }
+  }
 }
 
 void TDataTable::DeleteFiles() {

@@ -199,6 +199,8 @@ class TDataTable {
   // file cannot be opened.
   bool UnderRawWriteLock(bool wait, const std::function<void()>& action);
   void CheckIndexCounts();
+  // After a failed CreateFiles: closed, and the files it made deleted.
+  void DropCreatedFiles();
   // The files' pages in the session's cache outlive a sound close and serve
   // the next open while the files and their counters are the same.
   bool KeepsFilePages() const;

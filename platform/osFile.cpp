@@ -44,6 +44,8 @@ constexpr uint16_t kNoMemory = 11016;
 constexpr uint16_t kNoDevice = 11023;
 constexpr uint16_t kNotSameDevice = 11025;
 constexpr uint16_t kUnknown = 11047;
+// A full disk (or quota): the engine's write error, whichever call met it.
+constexpr uint16_t kWriteError = 9218;
 
 // Ranges held through handles of this process, per file (device, inode). The
 // system's OFD locks do not conflict within one open file description, and the
@@ -827,6 +829,9 @@ uint16_t MapOSError(int error) {
       return kNoDevice;
     case EXDEV:
       return kNotSameDevice;
+    case ENOSPC:
+    case EDQUOT:
+      return kWriteError;
     default:
       return kUnknown;
   }

@@ -139,6 +139,9 @@ bool Compare(uint8_t op, const TExpToken* l, const TExpToken* r, uint16_t sortId
   }
   if (!textual && l->IsNull != r->IsNull) return false;
   if (l->DataType == kdtBoolean || IsBytesType(l->DataType)) return false;
+  // Two NULLs compare their zero values, whatever the type: a NULL column
+  // against the NULL literal (which has none) is as against a typed NULL.
+  if (!textual && l->IsNull) return op == eoGreaterOrEqual || op == eoLessOrEqual;
   int c = CompareValues(l, r, sortId, languageId);
   if (c == -2) return false;
   switch (op) {

@@ -207,6 +207,15 @@ void ConnectSourceTables(TDataQuery& q) {
   }
 }
 
+// Whether a table's rows may stand NULL for an outer join: it is the target
+// of a left outer join, or its joins lead from such a target.
+bool BelowOuterJoin(const TDataQuery& q, const TSourceTable* table) {
+  for (const auto& s : q.SourceTables)
+    for (const auto& j : s->Joins)
+      if (j->Target == table && (j->Kind == jkLeftOuter || BelowOuterJoin(q, s.get()))) return true;
+  return false;
+}
+
 TSourceTable* InnerJoinSource(const TDataQuery& q, const TSourceTable* table) {
   for (const auto& s : q.SourceTables)
     for (const auto& j : s->Joins)
@@ -563,10 +572,13 @@ void TDataQuery::PushDownCondition(int pass, bool bothPasses, const TExpToken* c
   TExpTreePtr copy(prepared());
   const bool optimisable = table->Cursor->PlanFilterNode(copy.get(), true, true) != 0;
   const bool outerTarget = IsTargetOf(*this, table, jkLeftOuter);
+  const bool innerTarget = IsTargetOf(*this, table, jkInner);
   if (optimisable) {
     if (pass != 1 && bothPasses) return;
     if (bothPasses) indexedInFirstPass_.push_back(condition);
-    if (MultiTable && outerTarget) {
+    // A table that an outer join may leave NULL is tested on the joined row,
+    // as without the index: a filter of its cursor would keep that row.
+    if (MultiTable && (outerTarget || (innerTarget && BelowOuterJoin(*this, table)))) {
       AddPostFilterCondition(copy.release());
     } else {
       addFilter(copy.release(), true);
@@ -574,7 +586,7 @@ void TDataQuery::PushDownCondition(int pass, bool bothPasses, const TExpToken* c
     return;
   }
   if (pass == 1 && bothPasses) return;
-  if (!MultiTable || IsTargetOf(*this, table, jkInner) || outerTarget) {
+  if (!MultiTable || innerTarget || outerTarget) {
     AddPostFilterCondition(copy.release());
   } else {
     addFilter(copy.release(), true);

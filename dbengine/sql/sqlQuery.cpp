@@ -327,15 +327,12 @@ bool TDataQuery::MatchSetAllowed(const TExpToken* operand, const TExpToken* colu
   if (!CursorField(*ResultCursor, column->FieldNumber, f) || f.Type() != column->DataType ||
       f.Computed())
     return false;
-  // The rows a change statement reaches may change the result on the way,
-  // and a live result tests its rows again as they change.
+  // A live result tests its rows again as they change. A change statement
+  // changes only its target, and a sub-select reading that has a result of
+  // its own, made before the first change (ReadsChangedTable).
   const TDataQuery& main = *Statement->MainQuery;
   if (main.Kind == qkSelect) return !main.LiveResult;
-  if (main.Kind != qkUpdate && main.Kind != qkDelete) return false;
-  for (const auto& mine : SourceTables)
-    for (const auto& theirs : main.SourceTables)
-      if (ExprSameName(mine->TableName, theirs->TableName)) return false;
-  return true;
+  return main.Kind == qkUpdate || main.Kind == qkDelete;
 }
 
 void TDataQuery::BuildMatchSet(const TExpToken* column) {

@@ -21,6 +21,7 @@
 #include "dbengine/sql/sqlSource.h"
 #include "kluis/kluisTypes.h"
 
+class EKluisEngineError;
 class TDataCursor;
 class TDataDirectory;
 class TQueryStatement;
@@ -295,6 +296,14 @@ class TDataQuery : public TExprSubQuery {
   const std::vector<int64_t>* InValues(const TExpToken* operand, const TExpToken* column);
 
   // ---- shared by the units of the SQL engine ----
+  // Whether an error names a file this query made for its own work: its
+  // result table (not one INTO names) or a sort run in the session's
+  // private folder.
+  bool NamesOwnFile(const EKluisEngineError& e) const;
+  // The table a failure of such a file is reported about: the first table
+  // the statement names (the one it changes, or the first of FROM); nil
+  // when it names none.
+  const TSourceTable* UserTable() const { return TargetSource(); }
   TSourceTable* FindSourceTable(const std::string& correlationName) const;
   // The source table a column reference names (ambiguous names raise); nil
   // when none has it.
@@ -382,6 +391,10 @@ class TDataQuery : public TExprSubQuery {
 
   // sqlChange.cpp: INSERT, UPDATE and DELETE
   TSourceTable* TargetSource() const;
+  // Whether this query, a sub-select of an UPDATE or DELETE, reads the table
+  // the statement changes: its result is then made once, before the first
+  // change, so every row is judged against the table as it was.
+  bool ReadsChangedTable() const;
   void BindChange();
   void BindTargetColumns();
   void BindInsertSelectValues();

@@ -255,6 +255,7 @@ bool TDataQuery::CanReturnLiveResult() const {
   if (HasBlobExpression || TopCount != -1 || ResultLimit() >= 0) return false;
   const bool main = IsMainQuery();
   if (!((!main && !HasUnion) || (main && Statement->Queries.size() == 1))) return false;
+  if (IsSubQuery && ReadsChangedTable()) return false;
   return !IsSubQuery || !HasExpressionColumns;
 }
 
@@ -378,6 +379,15 @@ void TDataQuery::CreateResultCursor() {
   ownedResult_->SetTemporary(temporary);
   ownedResult_->SetQueryResult(true);
   ResultCursor = ownedResult_.get();
+}
+
+bool TDataQuery::NamesOwnFile(const EKluisEngineError& e) const {
+  if (!ownedResult_ || !TargetTableName.empty()) return false;
+  if (SameName(ExtractTableName(e.ErrorTableName, ".DAT"), ownedResult_->TableName())) return true;
+  const std::string& name = e.ErrorTableName;
+  const std::string privateDir = Statement->Database->Session().GetPrivateDir();
+  return name.size() > 4 && SameName(name.substr(name.size() - 4), ".TMP") &&
+         SameFolder(ExtractFileDir(name), privateDir);
 }
 
 void TDataQuery::CreateResultTable() {
@@ -686,8 +696,9 @@ void TDataQuery::ExecuteCannedSelect() {
     const int32_t sortLimit = (!HasOrderBy || OrderSatisfied) && !unionHead ? ResultLimit() : -1;
     const bool sorted = Distinct || (HasGroupBy && !AggregateOnly);
     if (std::unique_ptr<TRecordSorter> fill =
-            loopLimit != 0 && FillInOrder() ? ResultCursor->BeginSortedFill(FillSortRequest(sortLimit))
-                                            : nullptr) {
+            loopLimit != 0 && FillInOrder()
+                ? ResultCursor->BeginSortedFill(FillSortRequest(sortLimit))
+                : nullptr) {
       // The statement's own empty table: the rows are written once, as they
       // come or through the DISTINCT or GROUP BY sort, and their record-ID
       // keys go in once the last one is there.

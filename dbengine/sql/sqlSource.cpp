@@ -2,8 +2,8 @@
 // kept on their cursors, and the nested-loop navigation over joins.
 #include "dbengine/sql/sqlSource.h"
 
-#include <cstring>
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -155,6 +155,12 @@ TTableLocation LocateTable(TDataDirectory& statementDatabase, const std::string&
   }
   refuse();
   return at;
+}
+
+bool SameFolder(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  const std::string ra = RealFolder(a);
+  return !ra.empty() && ra == RealFolder(b);
 }
 
 // ---- joins --------------------------------------------------------------------------------------
@@ -483,20 +489,26 @@ bool TSourceTable::MatchJoins() {
 }
 
 void TSourceTable::PositionJoinsAtEnd() {
-  for (auto& j : Joins)
+  for (auto& j : Joins) {
     j->FindMatch();
+    // A target that the NULL row matches nothing of stands its own joins at
+    // their ends as well (an outer join's FindFirst has done so already), so
+    // no table behind reads a row of an earlier positioning.
+    if (j->Target->AtEnd && j->Kind != jkLeftOuter) j->Target->PositionJoinsAtEnd();
+  }
 }
 
 bool TSourceTable::FindFirst(uint8_t kind) {
   First();
-  if (AtEnd) {
-    if (kind == jkLeftOuter) PositionJoinsAtEnd();
-    return false;
-  }
   for (;;) {
+    if (AtEnd) {
+      // The row goes on with this table at its end for an outer join: the
+      // tables behind it stand at their ends too, also when rows were tried.
+      if (kind == jkLeftOuter) PositionJoinsAtEnd();
+      return false;
+    }
     if (MatchJoins()) return true;
     Next();
-    if (AtEnd) return false;
   }
 }
 

@@ -33,6 +33,8 @@ struct TTableLocation {
 };
 TTableLocation LocateTable(TDataDirectory& statementDatabase, const std::string& reference,
                            bool inMemory);
+// Whether two folders of table locations are one (links resolved).
+bool SameFolder(const std::string& a, const std::string& b);
 
 // A record's field into an evaluation result token: value, size and NULL flag
 // (a BLOB read whole through the cursor; an AUTOINC field of a zero-filled

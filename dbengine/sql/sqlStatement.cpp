@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "dbengine/sql/sqlQuery.h"
+#include "dbengine/sql/sqlSource.h"
 #include "kluis/kluisDirectory.h"
 #include "kluis/kluisError.h"
 #include "kluis/kluisSession.h"
@@ -108,7 +109,21 @@ void TQueryStatement::Prepare(std::string_view sql) {
   Parser.NextToken();
   Parameters.clear();
   MainQuery->ParseStatement(false, false, nullptr);
-  BindQueries();
+  try {
+    BindQueries();
+  } catch (const EKluisEngineError& e) {
+    RaiseAboutUserTable(e);
+  }
+}
+
+void TQueryStatement::RaiseAboutUserTable(const EKluisEngineError& e) const {
+  for (const auto& q : Queries) {
+    if (!q->NamesOwnFile(e)) continue;
+    const TSourceTable* user = MainQuery->UserTable();
+    if (user == nullptr) break;
+    RaiseEngineErrorAbout(e, user->TableName, user->DatabaseName);
+  }
+  throw e;
 }
 
 void TQueryStatement::BindQueries() {
@@ -155,6 +170,14 @@ uint16_t TQueryStatement::SetParams(const TParamValues& params, int first) {
 }
 
 TDataCursor* TQueryStatement::Execute(const TParamValues& params) {
+  try {
+    return ExecuteScript(params);
+  } catch (const EKluisEngineError& e) {
+    RaiseAboutUserTable(e);
+  }
+}
+
+TDataCursor* TQueryStatement::ExecuteScript(const TParamValues& params) {
   if (params.count > 0) SetParams(params);
   TDataCursor* result = ExecuteQueries();
   int32_t rows = RowsAffected;

@@ -96,6 +96,10 @@ class TQueryStatement : public TExprParserOwner {
   void NewMainQuery();
   void BindQueries();
   TDataCursor* ExecuteQueries();
+  TDataCursor* ExecuteScript(const TParamValues& params);
+  // Raises e again: naming the user's table when it names a file of the
+  // statement's own work (a full temporary folder), else as it is.
+  [[noreturn]] void RaiseAboutUserTable(const EKluisEngineError& e) const;
 
   TPasswordCallback password_;
   TProgressCallback progress_;

@@ -31,6 +31,8 @@
 #include "dataAccessFixture.h"
 #include "demoCatalogusFixture.h"
 #include "demoProject.h"
+#include "kluis/kluisError.h"
+#include "recordingSessionUI.h"
 
 namespace {
 
@@ -621,8 +623,8 @@ TEST_F(ProjectRows, AProjectReadBackWithOneLineChangedWritesOnlyThatLine) {
   TProjectDeelRegel* regel = DemoDeel(*terug, 1, 1)->GetRegel(1);
   regel->SetBeschrijving("na het lezen gewijzigd");
   terug->update();
-  EXPECT_EQ(geschreven->rijen,
-            std::vector<std::string>{"projectdeelregel bijwerken " + std::to_string(regel->GetID())});
+  EXPECT_EQ(geschreven->rijen, std::vector<std::string>{"projectdeelregel bijwerken " +
+                                                        std::to_string(regel->GetID())});
   EXPECT_EQ(Totalen(*Herlaad(id)), totalen);
 }
 
@@ -708,6 +710,41 @@ TEST_F(ProjectRows, ASaveThatFailsLeavesTheStoredProjectAndTheNextSaveWritesItAl
   // fail leaves.
   for (const auto& minder : weg)
     EXPECT_EQ(minder, weg.back());
+}
+
+// A save whose commit the disk did not confirm (the engine's 9232 after the
+// commit point) is committed: the save ends without an error, the objects
+// keep their ids and are not to be saved again, the user is told to check
+// the disk, and the next save stores nothing twice.
+TEST_F(ProjectRows, ASaveTheDiskDidNotConfirmIsCommittedAndNotStoredAgain) {
+  TRecordingSessionUI ui;
+  std::unique_ptr<TProject> project = MaakDemoProject(catalogus, 2, 2, 2);
+  const TTotalen totalen = Totalen(*project);
+  size_t commits = 0;
+  SetKluisCommitFault([&commits] {
+    ++commits;
+    TEngineErrorContext c;
+    c.database = "zyl2";
+    throw EKluisEngineError(KLUIS_COMMITNOTDURABLE, c, EIO, 0);
+  });
+  project->update();
+  SetKluisCommitFault(nullptr);
+  ASSERT_NE(project->GetID(), -1);
+  EXPECT_FALSE(project->NeedsSaving());
+  // Told once for each commit the disk did not confirm.
+  EXPECT_GT(commits, 0u);
+  EXPECT_EQ(std::count_if(ui.calls.begin(), ui.calls.end(),
+                          [](const std::string& c) {
+                            return c.rfind(
+                                       "ShowMessage|De gegevens zijn opgeslagen, maar de "
+                                       "schijf heeft niet bevestigd",
+                                       0) == 0;
+                          }),
+            static_cast<std::ptrdiff_t>(commits));
+  const std::map<std::string, int> opgeslagen = Rijen();
+  project->update();
+  EXPECT_EQ(Rijen(), opgeslagen);
+  EXPECT_EQ(Totalen(*Herlaad(project->GetID())), totalen);
 }
 
 // Read back, a project's rows are found among those of other projects (a

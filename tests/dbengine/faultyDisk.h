@@ -22,6 +22,7 @@ class TFaultyDisk : public TDiskServices {
   ~TFaultyDisk() override { SetDiskServices(nullptr); }
 
   bool failWrites = false;
+  bool failCreates = false;  // no room for a new file either (ENOSPC)
   bool failTruncate = false;
   bool failReadWriteOpen = false;
   bool readOnlyAttribute = false;
@@ -47,8 +48,12 @@ class TFaultyDisk : public TDiskServices {
     errno = EIO;
     return true;
   }
+  bool CreateFails() {
+    if (failCreates) errno = ENOSPC;
+    return failCreates || FailThisStep();
+  }
   osfile::TDiskHandle Create(const std::string& name, bool temporary) override {
-    if (FailThisStep()) return osfile::kInvalidHandle;
+    if (CreateFails()) return osfile::kInvalidHandle;
     return TDiskServices::Create(name, temporary);
   }
   bool Delete(const std::string& name) override {
@@ -65,7 +70,7 @@ class TFaultyDisk : public TDiskServices {
     return !FailThisStep() && TDiskServices::SyncFolder(folder);
   }
   osfile::TDiskHandle CreateSideFile(const std::string& name) override {
-    if (FailThisStep()) return osfile::kInvalidHandle;
+    if (CreateFails()) return osfile::kInvalidHandle;
     return TDiskServices::CreateSideFile(name);
   }
   bool DeleteSideFile(const std::string& name) override {
@@ -202,7 +207,8 @@ class TSyncLogDisk : public TDiskServices {
 // Runs change on a fresh session of the folder with the disk cut at its
 // step-th changing call: in a child process that dies there (crash), or here
 // with that call failing; the forced flush on in even steps. 0 when the
-// change went through, else the crash's exit code or 1 for a failure.
+// change went through, else the crash's exit code, 1 for a failure, or 2 for
+// one past the commit point (9232: committed, the disk not confirming it).
 inline int RunCutAtStep(int step, bool crash, const std::string& folder,
                         const std::function<void(TDataDirectory*)>& change) {
   const auto run = [&](TFaultyDisk& disk, bool dies) {
@@ -222,8 +228,8 @@ inline int RunCutAtStep(int step, bool crash, const std::string& folder,
   TFaultyDisk disk;
   try {
     run(disk, false);
-  } catch (const EKluisEngineError&) {
-    return 1;
+  } catch (const EKluisEngineError& e) {
+    return e.ErrorCode == KLUIS_COMMITNOTDURABLE ? 2 : 1;
   }
   return 0;
 }

@@ -104,11 +104,18 @@ TEST_F(KluisSuperJournal, ACommitCutAtAnyDiskCallLeavesBothTablesAsBeforeOrBothA
       const int code = RunCutAtStep(step, crash, f.folder.Dir(), [](TDataDirectory* db) {
         ChangeInOneTransaction(db, {"T", "U"});
       });
-      ASSERT_TRUE(code == 0 || code == (crash ? TFaultyDisk::kCrashExit : 1));
+      ASSERT_TRUE(code == 0 || code == (crash ? TFaultyDisk::kCrashExit : 1) ||
+                  (!crash && code == 2));
       if (code == 0) break;
       const bool leftJournal = HotJournal(In("T.JNL")) || HotJournal(In("U.JNL"));
       const std::vector<std::vector<std::string>> rows = {Rows(f, "T"), Rows(f, "U")};
       EXPECT_TRUE(rows == oldRows || rows == newRows);
+      // A failed call says whether the transaction is committed: the error
+      // after the commit point (the folder's sync) says so, every other
+      // error comes with nothing of it.
+      if (!crash) {
+        EXPECT_EQ(code == 2, rows == newRows);
+      }
       if (rows == oldRows) {
         ++absent;
         EXPECT_EQ(FolderDifference(before, FolderBytes(f.folder)), "");
@@ -127,6 +134,89 @@ TEST_F(KluisSuperJournal, ACommitCutAtAnyDiskCallLeavesBothTablesAsBeforeOrBothA
       // of the folder after the commit point.
       EXPECT_LE(whole, 1);
     }
+    for (const char* table : {"T", "U"})
+      EXPECT_TRUE(Verify(f, table).sound) << table;
+  }
+}
+
+// A disk that does not confirm a commit: the first sync after the commit
+// point fails (the folder's after a super journal or journal is deleted, a
+// journal's own after it is emptied).
+class TUnconfirmedCommit : public TFaultyDisk {
+ public:
+  bool failed = false;
+  osfile::TDiskHandle CreateSideFile(const std::string& name) override {
+    const osfile::TDiskHandle h = TFaultyDisk::CreateSideFile(name);
+    if (name.ends_with(".JNL")) journals_.push_back(h);
+    return h;
+  }
+  bool Truncate(osfile::TDiskHandle h) override {
+    const bool ok = TFaultyDisk::Truncate(h);
+    committed_ = committed_ || (ok && IsJournal(h));
+    return ok;
+  }
+  bool DeleteSideFile(const std::string& name) override {
+    const bool ok = TFaultyDisk::DeleteSideFile(name);
+    committed_ =
+        committed_ || (ok && !failed && (name.ends_with(".SJN") || name.ends_with(".JNL")));
+    return ok;
+  }
+  bool Flush(osfile::TDiskHandle h) override {
+    return IsJournal(h) && FailHere() ? false : TFaultyDisk::Flush(h);
+  }
+  bool SyncFolder(const std::string& folder) override {
+    return FailHere() ? false : TFaultyDisk::SyncFolder(folder);
+  }
+
+ private:
+  bool IsJournal(osfile::TDiskHandle h) const {
+    return std::find(journals_.begin(), journals_.end(), h) != journals_.end();
+  }
+  bool FailHere() {
+    if (!committed_ || failed) return false;
+    failed = true;
+    errno = EIO;
+    return true;
+  }
+  std::vector<osfile::TDiskHandle> journals_;
+  bool committed_ = false;
+};
+
+// A commit whose disk does not confirm it after the commit point (of the
+// super journal, or of the one table's journal) raises 9232, which says the
+// transaction is committed: it is, whole, for any later reader, with no
+// journal to roll back and no super journal left.
+TEST_F(KluisSuperJournal, ASyncFailingAfterTheCommitPointSaysTheTransactionIsCommitted) {
+  for (const std::vector<std::string>& tables :
+       {std::vector<std::string>{"T", "U"}, std::vector<std::string>{"T"}}) {
+    SCOPED_TRACE(tables.size());
+    WriteFolder(f.folder, before);
+    {
+      TDataSession session;
+      ChangeInOneTransaction(session.OpenDatabase("", f.folder.Dir()), tables);
+    }
+    const std::vector<std::vector<std::string>> committed = {Rows(f, "T"), Rows(f, "U")};
+    ASSERT_NE(committed, oldRows);
+    WriteFolder(f.folder, before);
+    {
+      TUnconfirmedCommit disk;
+      TDataSession session;
+      session.SetForceBufferFlush(true);
+      TDataDirectory* db = session.OpenDatabase("", f.folder.Dir());
+      try {
+        ChangeInOneTransaction(db, tables);
+        ADD_FAILURE() << "no error";
+      } catch (const EKluisEngineError& e) {
+        EXPECT_EQ(e.ErrorCode, KLUIS_COMMITNOTDURABLE);
+        EXPECT_NE(e.Message().find("The transaction is committed"), std::string::npos)
+            << e.Message();
+      }
+      EXPECT_TRUE(disk.failed);
+      EXPECT_FALSE(db->InTransaction());
+    }
+    EXPECT_EQ(SuperJournals(), std::vector<std::string>());
+    EXPECT_FALSE(HotJournal(In("T.JNL")) || HotJournal(In("U.JNL")));
+    EXPECT_EQ((std::vector<std::vector<std::string>>{Rows(f, "T"), Rows(f, "U")}), committed);
     for (const char* table : {"T", "U"})
       EXPECT_TRUE(Verify(f, table).sound) << table;
   }

@@ -94,6 +94,9 @@ struct TKeySearch {
 
 struct TModifyOptions {
   bool unlock = true;  // the record lock goes after the change
+  // Stand on the nearest visible record after the change (the record itself
+  // while it stays visible); off, the cursor stays on the record, so a walk
+  // goes on with the record after it although the change hid it.
   bool reposition = true;
 };
 

@@ -26,6 +26,10 @@ constexpr uint16_t KLUIS_READERR = 9217;
 constexpr uint16_t KLUIS_WRITEERR = 9218;
 constexpr uint16_t KLUIS_FILEDELETEFAIL = 9220;
 constexpr uint16_t KLUIS_FILENOACCESS = 9221;
+// A commit that went through (past its commit point) whose last syncs the
+// disk did not confirm: the transaction is committed, a power loss may not
+// have found it on the disk. Callers treat their work as done.
+constexpr uint16_t KLUIS_COMMITNOTDURABLE = 9232;
 constexpr uint16_t KLUIS_RECTOOBIG = 9477;
 constexpr uint16_t KLUIS_TABLEFULL = 9479;
 constexpr uint16_t KLUIS_INTERNALLIMIT = 9482;
@@ -188,6 +192,11 @@ TErrorCause EngineErrorCause(uint16_t code, int32_t osError, const TEngineErrorC
                                    const std::string& database = std::string());
 // Raises the code again with the context as it stands (no context of its own).
 [[noreturn]] void RaiseEngineErrorCode(uint16_t code);
+// Raises an error again about another table: its code, OS error, field,
+// index and remark kept. A failure of a file the engine made for its own
+// work (a rebuild's new trio, a query's result) names the user's table.
+[[noreturn]] void RaiseEngineErrorAbout(const EKluisEngineError& e, const std::string& table,
+                                        const std::string& database);
 
 // The message of a code filled from the current context; at most 254 bytes.
 std::string EngineErrorMessage(uint16_t code);

@@ -307,8 +307,7 @@ TEST(SqlTransaction, AStatementLocksTheRecordsItChangesAndNoOthers) {
   t.session->SetLockRetryCount(0);
   TDataSession otherSession;
   otherSession.SetLockRetryCount(0);
-  TDataTable* other =
-      otherSession.OpenDatabase("", t.db->GetDirectory())->OpenTable("T", {});
+  TDataTable* other = otherSession.OpenDatabase("", t.db->GetDirectory())->OpenTable("T", {});
   // Which of the ten records the other session finds locked.
   const auto locked = [other] {
     std::string out;
@@ -337,6 +336,43 @@ TEST(SqlTransaction, AStatementLocksTheRecordsItChangesAndNoOthers) {
   other->UnlockRecord(9);
   EXPECT_EQ(locked(), "..........");
   EXPECT_EQ(t.Query("SELECT SUM(v) FROM T").rows.at(0).at(0), "5");
+}
+
+// A table a transaction reads is held for it to its end: a writer of
+// another session waits for it and gives up with the lock error about that
+// table once its lock retries are used up. Two transactions that hold one
+// table each and want the other's each get that error; once one ends, the
+// other goes on and commits.
+TEST(SqlTransaction, AReadingTransactionHoldsWritersUntilTheirRetriesEnd) {
+  TSqlTestDb t;
+  t.Query(
+      "CREATE TABLE A (a INTEGER); INSERT INTO A VALUES (1);"
+      "CREATE TABLE B (b INTEGER); INSERT INTO B VALUES (1)");
+  TDataSession session;
+  session.SetPrivateDir(t.folder.MakeDir("private2"));
+  TDataDirectory* other = session.OpenDatabase("", t.db->GetDirectory());
+  const auto run = [](TDataDirectory* db, const std::string& sql) -> std::string {
+    try {
+      TQueryStatement s(db);
+      s.Prepare(sql);
+      s.Execute();
+      return "ok";
+    } catch (const EKluisEngineError& e) {
+      return std::to_string(e.ErrorCode) + " " + e.ErrorTableName;
+    }
+  };
+  const std::string refusedA = std::to_string(KLUIS_LOCKTIMEOUT) + " A";
+  EXPECT_EQ(run(t.db, "START TRANSACTION; SELECT a FROM A"), "ok");
+  EXPECT_EQ(run(other, "UPDATE A SET a = 2"), refusedA);
+  // The opposite order: each waits for the other's table and gives up.
+  EXPECT_EQ(run(other, "START TRANSACTION; UPDATE B SET b = 2"), "ok");
+  EXPECT_EQ(run(t.db, "SELECT b FROM B"), std::to_string(KLUIS_LOCKTIMEOUT) + " B");
+  EXPECT_EQ(run(other, "UPDATE A SET a = 2"), refusedA);
+  EXPECT_EQ(run(t.db, "ROLLBACK"), "ok");
+  EXPECT_EQ(run(other, "UPDATE A SET a = 2; COMMIT"), "ok");
+  EXPECT_EQ(QueryRows(t, "SELECT a FROM A"), (std::vector<std::string>{"2"}));
+  EXPECT_EQ(QueryRows(t, "SELECT b FROM B"), (std::vector<std::string>{"2"}));
+  session.CloseDatabase(other);
 }
 
 // A commit whose writes fail is an error, never a success.

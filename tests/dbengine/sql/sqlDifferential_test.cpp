@@ -1,9 +1,14 @@
 // The engine's SELECTs against SQLite's: queries generated from a seed over
 // small tables without NULLs (comparisons, BETWEEN, IN lists and IN
 // sub-selects, AND, OR and NOT, ORDER BY, GROUP BY with the aggregates,
-// DISTINCT, joins of two to four tables in every FROM order, UNION and UNION
-// ALL) run on both and compared as sorted rows. CI runs a fixed seed;
-// ZYL_DIFFERENTIAL_SEED and ZYL_DIFFERENTIAL_QUERIES pick others.
+// DISTINCT, joins of two to four tables in every FROM order, LEFT JOIN, UNION
+// and UNION ALL) run on both and compared as sorted rows; then generated
+// UPDATE, DELETE and INSERT statements (conditions as above, sub-selects on
+// the table being changed, UPDATE and DELETE through a join), each followed
+// by the changed table's rows and the count of rows changed. Every statement
+// also runs on a copy of the engine's database without indexes, whose rows
+// must be the same: a query's rows never depend on an index. CI runs a fixed
+// seed; ZYL_DIFFERENTIAL_SEED and ZYL_DIFFERENTIAL_QUERIES pick others.
 //
 // Where the dialect's own rules give other rows or an error, the generator
 // leaves the form out or SQLite is given the dialect's meaning; all of them
@@ -25,6 +30,24 @@
 //   result columns; the aggregates of HAVING stand in the select list, and
 //   HAVING takes no COUNT(*); a NULL literal, two signs or two NOTs in a row
 //   are not written.
+// - A row that a LEFT JOIN leaves NULL compares by the dialect's NULL rules
+//   (two-valued: NULL <> 1 holds, and a NULL text compares as the empty
+//   one), and a condition of JOIN ON on the first table filters that table:
+//   compared with SQLite, the joined table's columns are tested only by =, <,
+//   >, <=, >=, BETWEEN and IN on numbers and = on texts, without NOT, and ON
+//   names the joined table only. A LEFT JOIN followed by an inner join makes
+//   the rows the outer join left NULL NULL behind it too, where SQLite drops
+//   them: such queries are compared between the two engine databases only.
+// - UPDATE and DELETE through a join are written UPDATE t SET ... FROM t JOIN
+//   u ON ... and DELETE FROM t, u WHERE ...; SQLite is given UPDATE ... FROM
+//   and DELETE ... WHERE EXISTS. The dialect sets a target row once for each
+//   joined row, SQLite once: their SET values are constants or columns the
+//   statement leaves alone. A join does not read the target table twice.
+// - SQLite (3.40) reads an IN sub-select on the table being changed while
+//   the change goes on, where an index answers it or it stands under OR, so
+//   rows changed already count: its rows to change are found by a SELECT
+//   first and then changed by rowid, which gives the rows the table held
+//   when the statement began.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -43,6 +66,7 @@ namespace sqldifferential_test {
 
 constexpr unsigned kCiSeed = 20240611;
 constexpr int kCiQueries = 400;
+constexpr int kCiChanges = 300;
 
 // A value as both engines' rows are compared: a number to nine significant
 // digits (so an INTEGER 3 and a FLOAT 3.0 agree, and so do the last digits of
@@ -80,6 +104,9 @@ class TSqlite {
       throw std::runtime_error("SQLite: " + message + " in " + sql);
     }
   }
+
+  // The rows the last change statement changed.
+  int Changes() { return sqlite3_changes(db_); }
 
   TRows Query(const std::string& sql) {
     sqlite3_stmt* s = nullptr;
@@ -139,9 +166,30 @@ std::vector<TTable> Tables() {
 
 const char* const kTexts[] = {"ab", "b", "ba", "c", "cd", "d"};
 
-// The same tables, rows and indexes in both engines; the rows come from the
-// seed too.
-void Fill(std::mt19937& rng, const std::vector<TTable>& tables, TSqlTestDb& db, TSqlite& lite) {
+// The databases compared: the engine's with indexes, the engine's without
+// (the same tables and rows) and SQLite's.
+struct TPeers {
+  TSqlTestDb indexed;
+  TSqlTestDb plain;
+  TSqlite lite;
+};
+
+// A row of a table's values, from the seed.
+std::string RandomValues(std::mt19937& rng, const TTable& t) {
+  std::string values;
+  for (const TColumn& c : t.columns) {
+    std::string v;
+    if (c.type == 'I') v = std::to_string(static_cast<int>(rng() % 7));
+    if (c.type == 'R') v = std::to_string(static_cast<int>(rng() % 9) - 2) + ".25";
+    if (c.type == 'T') v = std::string("'") + kTexts[rng() % 6] + "'";
+    values += (values.empty() ? "" : ", ") + v;
+  }
+  return values;
+}
+
+// The same tables and rows in the three databases, the indexes in SQLite's
+// and the indexed engine's; the rows come from the seed too.
+void Fill(std::mt19937& rng, const std::vector<TTable>& tables, TPeers& peers) {
   for (const TTable& t : tables) {
     std::string engineColumns, liteColumns;
     for (const TColumn& c : t.columns) {
@@ -150,36 +198,35 @@ void Fill(std::mt19937& rng, const std::vector<TTable>& tables, TSqlTestDb& db, 
       engineColumns += (engineColumns.empty() ? "" : ", ") + c.name + " " + engineType;
       liteColumns += (liteColumns.empty() ? "" : ", ") + c.name + " " + liteType;
     }
-    db.Query("CREATE TABLE " + t.name + " (" + engineColumns + ")");
-    lite.Exec("CREATE TABLE " + t.name + " (" + liteColumns + ")");
+    peers.indexed.Query("CREATE TABLE " + t.name + " (" + engineColumns + ")");
+    peers.plain.Query("CREATE TABLE " + t.name + " (" + engineColumns + ")");
+    peers.lite.Exec("CREATE TABLE " + t.name + " (" + liteColumns + ")");
     const int rows = 4 + static_cast<int>(rng() % 8);
     for (int r = 0; r < rows; ++r) {
-      std::string values;
-      for (const TColumn& c : t.columns) {
-        std::string v;
-        if (c.type == 'I') v = std::to_string(static_cast<int>(rng() % 7));
-        if (c.type == 'R') v = std::to_string(static_cast<int>(rng() % 9) - 2) + ".25";
-        if (c.type == 'T') v = std::string("'") + kTexts[rng() % 6] + "'";
-        values += (values.empty() ? "" : ", ") + v;
-      }
-      const std::string insert = "INSERT INTO " + t.name + " VALUES (" + values + ")";
-      db.Query(insert);
-      lite.Exec(insert);
+      const std::string insert = "INSERT INTO " + t.name + " VALUES (" + RandomValues(rng, t) + ")";
+      peers.indexed.Query(insert);
+      peers.plain.Query(insert);
+      peers.lite.Exec(insert);
     }
     // Indexes on some columns, so that plans through an index meet scans.
     if (t.name != "t4") {
       const std::string column = t.columns[t.name == "t2" ? 1 : 0].name;
       const std::string index =
           "CREATE INDEX " + t.name + "_" + column + " ON " + t.name + " (" + column + ")";
-      db.Query(index);
-      lite.Exec(index);
+      peers.indexed.Query(index);
+      peers.lite.Exec(index);
     }
   }
 }
 
 struct TQuery {
   std::string engine;
-  std::string sqlite;  // the same query in SQLite's spelling of the dialect's meaning
+  std::string sqlite;      // the same query in SQLite's spelling of the dialect's meaning
+  bool withSqlite = true;  // false: the two engine databases are compared only
+  // A change: the SELECT of the rowids of the target's rows it changes (empty
+  // for an INSERT, whose sqlite is the whole statement), and the table.
+  std::string sqliteRows;
+  std::string target;
 };
 
 class TGenerator {
@@ -187,7 +234,7 @@ class TGenerator {
   TGenerator(unsigned seed, const std::vector<TTable>& tables) : rng_(seed), tables_(tables) {}
 
   TQuery Next() {
-    switch (Pick(10)) {
+    switch (Pick(11)) {
       case 0:
       case 1:
       case 2:
@@ -201,9 +248,42 @@ class TGenerator {
         return Same(Plain(RandomTables(2 + Pick(3))));
       case 7:
         return Same(Aggregate(RandomTables(2 + Pick(2)), Pick(2) == 0));
+      case 8:
+        return LeftJoin();
       default:
         return Union();
     }
+  }
+
+  // A change of one table: UPDATE, DELETE (either through a join now and
+  // then) or INSERT. For SQLite, sqlite is the change without its
+  // condition, made of the rows sqliteRows finds.
+  TQuery Change() {
+    const TTable& t = *RandomTables(1)[0];
+    const int kind = Pick(20);
+    TQuery q;
+    q.target = t.name;
+    if (kind < 2) {
+      q.engine = q.sqlite = "INSERT INTO " + t.name + " VALUES (" + Values(t) + ")";
+      return q;
+    }
+    if (kind < 4) return JoinedChange(t, kind == 2);
+    std::string where;
+    if (Chance(90)) where = " WHERE " + ChangeCondition(t);
+    q.sqliteRows = "SELECT rowid FROM " + t.name + where;
+    if (kind < 9) {
+      q.sqlite = "DELETE FROM " + t.name;
+    } else {
+      std::string set;
+      for (int i = 0, n = 1 + Pick(2); i < n; ++i) {
+        const TColumn& c = t.columns[static_cast<size_t>(Pick(static_cast<int>(t.columns.size())))];
+        if (set.find(c.name + " =") != std::string::npos) continue;
+        set += (set.empty() ? "" : ", ") + c.name + " = " + NewValue(t, c);
+      }
+      q.sqlite = "UPDATE " + t.name + " SET " + set;
+    }
+    q.engine = q.sqlite + where;
+    return q;
   }
 
  private:
@@ -212,7 +292,7 @@ class TGenerator {
 
   int Pick(int n) { return static_cast<int>(rng_() % static_cast<unsigned>(n)); }
   bool Chance(int percent) { return Pick(100) < percent; }
-  static TQuery Same(const std::string& sql) { return {sql, sql}; }
+  static TQuery Same(const std::string& sql) { return {sql, sql, true, {}, {}}; }
 
   // n different tables in a random order: the FROM order.
   std::vector<const TTable*> RandomTables(int n) {
@@ -429,6 +509,129 @@ class TGenerator {
     return sql;
   }
 
+  // A row of constants for INSERT.
+  std::string Values(const TTable& t) {
+    std::string values;
+    for (const TColumn& c : t.columns)
+      values += (values.empty() ? "" : ", ") + Constant(c.type);
+    return values;
+  }
+
+  // A column's new value: a constant, or read from the row (the column moved
+  // by a constant, or another column of its type).
+  std::string NewValue(const TTable& t, const TColumn& c) {
+    if (c.type == 'T' || Chance(35)) return Constant(c.type);
+    if (c.type == 'R') return c.name + (Chance(50) ? " + 1.25" : " - 0.5");
+    switch (Pick(3)) {
+      case 0:
+        return c.name + " + " + std::to_string(1 + Pick(3));
+      case 1:
+        return c.name + " - " + std::to_string(1 + Pick(3));
+      default:
+        return ColumnOf(t, 'I').name;
+    }
+  }
+
+  // A change's condition: as a query's, or an IN sub-select on the table
+  // being changed.
+  std::string ChangeCondition(const TTable& t) {
+    if (!Chance(30)) return Condition({&t}, false, 0);
+    const char type = "IIT"[Pick(3)];
+    std::string sub = "SELECT " + ColumnOf(t, type).name + " FROM " + t.name;
+    if (Chance(60)) sub += " WHERE " + Condition({&t}, false, 2);
+    return ColumnOf(t, type).name + (Chance(30) ? " NOT" : "") + " IN (" + sub + ")";
+  }
+
+  // UPDATE or DELETE of t's rows that join a row of another table.
+  TQuery JoinedChange(const TTable& t, bool update) {
+    const TTable* u = nullptr;
+    while (u == nullptr || u == &t)
+      u = RandomTables(1)[0];
+    const char type = "IIT"[Pick(3)];
+    const std::string on =
+        t.name + "." + ColumnOf(t, type).name + " = " + u->name + "." + ColumnOf(*u, type).name;
+    const std::string condition = Chance(70) ? Condition({&t, u}, true, 1) : "";
+    const std::string andCondition = condition.empty() ? "" : " AND " + condition;
+    TQuery q;
+    q.target = t.name;
+    q.sqliteRows = "SELECT " + t.name + ".rowid FROM " + t.name + ", " + u->name + " WHERE " + on +
+                   andCondition;
+    if (update) {
+      // A value that a second joined row sets again unchanged: a constant,
+      // or a column the statement does not change.
+      const TColumn& c = t.columns[static_cast<size_t>(Pick(static_cast<int>(t.columns.size())))];
+      const TColumn& other = ColumnOf(t, c.type);
+      const std::string value = other.name != c.name && Chance(50) ? other.name : Constant(c.type);
+      const std::string set = " SET " + c.name + " = " + value;
+      q.engine = "UPDATE " + t.name + set + " FROM " + t.name + " JOIN " + u->name + " ON " + on +
+                 (condition.empty() ? "" : " WHERE " + condition);
+      q.sqlite = "UPDATE " + t.name + set;
+    } else {
+      q.engine = "DELETE FROM " + t.name + ", " + u->name + " WHERE " + on + andCondition;
+      q.sqlite = "DELETE FROM " + t.name;
+    }
+    return q;
+  }
+
+  // A condition on a LEFT JOIN's joined table that the dialect's NULL rules
+  // and SQLite's judge alike on the row the join leaves NULL: a comparison
+  // of a number with =, <, >, <=, >=, BETWEEN or IN, a text with =.
+  std::string OuterCondition(const TTable& t, bool qualify) {
+    const char type = "IIRT"[Pick(4)];
+    const std::string column = Name(t, ColumnOf(t, type), qualify);
+    if (type == 'T') return column + " = " + Constant(type);
+    static const char* const kOperators[] = {"=", "<", ">", "<=", ">="};
+    switch (Pick(4)) {
+      case 0:
+        return column + " BETWEEN " + Constant(type) + " AND " + Constant(type);
+      case 1:
+        return column + " IN (" + Constant(type) + ", " + Constant(type) + ")";
+      default:
+        return column + " " + kOperators[Pick(5)] + " " + Constant(type);
+    }
+  }
+
+  // A LEFT JOIN of two tables, or (compared between the engine's databases
+  // only) one followed by an inner join or with any condition.
+  TQuery LeftJoin() {
+    const std::vector<const TTable*> tables = RandomTables(Chance(60) ? 2 : 3);
+    const TTable& a = *tables[0];
+    const TTable& b = *tables[1];
+    const bool engineOnly = tables.size() > 2 || Chance(25);
+    const char type = "IIIT"[Pick(4)];
+    std::string x = a.name + "." + ColumnOf(a, type).name;
+    std::string y = b.name + "." + ColumnOf(b, type).name;
+    if (Chance(50)) std::swap(x, y);
+    std::string from = a.name + " LEFT JOIN " + b.name + " ON " + x + " " +
+                       (Chance(80) ? "=" : Comparison()) + " " + y;
+    if (Chance(25)) from += " AND " + OuterCondition(b, true);
+    if (tables.size() > 2) {
+      const TTable& c = *tables[2];
+      const TTable& joined = Chance(50) ? a : b;
+      const char t2 = "IIIT"[Pick(4)];
+      from += " JOIN " + c.name + " ON " + joined.name + "." + ColumnOf(joined, t2).name + " = " +
+              c.name + "." + ColumnOf(c, t2).name;
+    }
+    std::string where;
+    if (Chance(60)) where = Condition({&a}, true, 1);
+    if (Chance(70)) {
+      // On the last table joined, as an index may answer it, or any.
+      const std::string more = !engineOnly || Chance(50) ? OuterCondition(*tables.back(), true)
+                                                         : Condition(tables, true, 1);
+      where += (where.empty() ? "" : Chance(50) ? " AND " : " OR ") + more;
+    }
+    std::string items;
+    for (const TTable* t : tables)
+      for (int i = 0, n = 1 + Pick(2); i < n; ++i) {
+        const TColumn& c =
+            t->columns[static_cast<size_t>(Pick(static_cast<int>(t->columns.size())))];
+        items += (items.empty() ? "" : ", ") + t->name + "." + c.name;
+      }
+    TQuery q = Same("SELECT " + items + " FROM " + from + (where.empty() ? "" : " WHERE " + where));
+    q.withSqlite = !engineOnly;
+    return q;
+  }
+
   // Two or three single-table SELECTs of the same column types.
   TQuery Union() {
     const int columns = 1 + Pick(2);
@@ -470,48 +673,147 @@ std::string Shown(const TRows& rows) {
   return out;
 }
 
-TEST(SqlDifferential, GeneratedSelectsGiveSqlitesRows) {
+// A run: its seed and count (the CI's, or those the environment names) and
+// the tables, their rows drawn from the seed, in the three databases.
+struct TRun {
+  explicit TRun(int ciCount) {
+    if (const char* s = std::getenv("ZYL_DIFFERENTIAL_SEED"))
+      seed = static_cast<unsigned>(std::atol(s));
+    count = ciCount;
+    if (const char* n = std::getenv("ZYL_DIFFERENTIAL_QUERIES")) count = std::atoi(n);
+    dataRng.seed(seed);
+    Fill(dataRng, tables, peers);
+  }
   unsigned seed = kCiSeed;
-  int queries = kCiQueries;
-  if (const char* s = std::getenv("ZYL_DIFFERENTIAL_SEED"))
-    seed = static_cast<unsigned>(std::atol(s));
-  if (const char* n = std::getenv("ZYL_DIFFERENTIAL_QUERIES")) queries = std::atoi(n);
-  std::mt19937 dataRng(seed);
+  int count = 0;
+  std::mt19937 dataRng;
   const std::vector<TTable> tables = Tables();
-  TSqlTestDb db;
-  TSqlite lite;
-  Fill(dataRng, tables, db, lite);
-  TGenerator generator(seed, tables);
+  TPeers peers;
+};
+
+// The rows of a statement in an engine database, or its error.
+std::string EngineOutcome(TSqlTestDb& db, const std::string& sql, TRows& rows) {
+  try {
+    rows = EngineRows(db, sql);
+  } catch (const EKluisEngineError& e) {
+    return "engine error " + std::to_string(e.ErrorCode) + " " + e.ErrorText;
+  }
+  return std::string();
+}
+
+TEST(SqlDifferential, GeneratedSelectsGiveSqlitesRows) {
+  TRun run(kCiQueries);
+  const unsigned seed = run.seed;
+  const int queries = run.count;
+  TPeers& peers = run.peers;
+  TGenerator generator(seed, run.tables);
   int failures = 0;
-  int withRows = 0;
+  int withRows = 0, withSqlite = 0;
   for (int i = 0; i < queries && failures < 10; ++i) {
     const TQuery q = generator.Next();
-    TRows expected;
-    try {
-      expected = lite.Query(q.sqlite);
-    } catch (const std::exception& e) {
-      ADD_FAILURE() << "seed " << seed << " query " << i << ": " << e.what();
-      ++failures;
-      continue;
+    TRows expected, plain;
+    const std::string plainError = EngineOutcome(peers.plain, q.engine, plain);
+    if (q.withSqlite) {
+      ++withSqlite;
+      try {
+        expected = peers.lite.Query(q.sqlite);
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << "seed " << seed << " query " << i << ": " << e.what();
+        ++failures;
+        continue;
+      }
+    } else {
+      expected = plain;
     }
     if (!expected.empty()) ++withRows;
-    try {
-      const TRows got = EngineRows(db, q.engine);
-      if (got != expected) {
-        ADD_FAILURE() << "seed " << seed << " query " << i << ": " << q.engine << "\nengine:\n"
-                      << Shown(got) << "SQLite:\n"
-                      << Shown(expected);
-        ++failures;
-      }
-    } catch (const EKluisEngineError& e) {
-      ADD_FAILURE() << "seed " << seed << " query " << i << ": " << q.engine << "\nengine error "
-                    << e.ErrorCode << " " << e.ErrorText;
+    TRows got;
+    const std::string error = EngineOutcome(peers.indexed, q.engine, got);
+    if (!error.empty() || !plainError.empty()) {
+      ADD_FAILURE() << "seed " << seed << " query " << i << ": " << q.engine << "\n"
+                    << (error.empty() ? plainError + " (without indexes)" : error);
+      ++failures;
+    } else if (got != expected || plain != expected) {
+      ADD_FAILURE() << "seed " << seed << " query " << i << ": " << q.engine << "\nengine:\n"
+                    << Shown(got) << "engine without indexes:\n"
+                    << Shown(plain) << (q.withSqlite ? "SQLite:\n" + Shown(expected) : "");
       ++failures;
     }
   }
-  std::printf("seed %u: %d queries, %d of them with rows\n", seed, queries, withRows);
+  std::printf("seed %u: %d queries (%d compared with SQLite), %d of them with rows\n", seed,
+              queries, withSqlite, withRows);
   // Queries that all find nothing would show little.
   EXPECT_GT(withRows, queries / 2);
+}
+
+// Each change runs in the three databases; the changed table's rows and the
+// count of rows changed must agree after each.
+TEST(SqlDifferential, GeneratedChangesGiveSqlitesRows) {
+  TRun run(kCiChanges);
+  const unsigned seed = run.seed;
+  const int changes = run.count;
+  TPeers& peers = run.peers;
+  TGenerator generator(seed + 1, run.tables);
+  // After a difference the databases no longer hold the same rows: the
+  // first one ends the run.
+  int failures = 0, changedRows = 0;
+  for (int i = 0; i < changes && failures == 0; ++i) {
+    const TQuery q = generator.Change();
+    const std::string& target = q.target;
+    try {
+      std::string sqlite = q.sqlite;
+      if (!q.sqliteRows.empty()) {
+        std::string rows;
+        for (const std::string& row : peers.lite.Query(q.sqliteRows))
+          rows += (rows.empty() ? "" : ", ") + row;
+        sqlite += " WHERE rowid IN (" + rows + ")";
+      }
+      peers.lite.Exec(sqlite);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "seed " << seed << " change " << i << ": " << e.what();
+      ++failures;
+      continue;
+    }
+    const int expectedCount = peers.lite.Changes();
+    changedRows += expectedCount;
+    int32_t count = -1, plainCount = -1;
+    try {
+      count = peers.indexed.Query(q.engine).rowsAffected;
+      plainCount = peers.plain.Query(q.engine).rowsAffected;
+    } catch (const EKluisEngineError& e) {
+      ADD_FAILURE() << "seed " << seed << " change " << i << ": " << q.engine << "\nengine error "
+                    << e.ErrorCode << " " << e.ErrorText;
+      ++failures;
+      continue;
+    }
+    const std::string all = "SELECT * FROM " + target;
+    const TRows expected = peers.lite.Query(all);
+    const TRows got = EngineRows(peers.indexed, all);
+    const TRows plain = EngineRows(peers.plain, all);
+    if (got != expected || plain != expected || count != expectedCount ||
+        plainCount != expectedCount) {
+      ADD_FAILURE() << "seed " << seed << " change " << i << ": " << q.engine
+                    << "\nrows changed: engine " << count << ", without indexes " << plainCount
+                    << ", SQLite " << expectedCount << "\nengine:\n"
+                    << Shown(got) << "engine without indexes:\n"
+                    << Shown(plain) << "SQLite:\n"
+                    << Shown(expected);
+      ++failures;
+    }
+    // A table emptied by the deletes is filled again, so that the changes
+    // after find rows.
+    if (expected.size() < 3)
+      for (const TTable& t : run.tables)
+        if (t.name == target)
+          for (int r = 0; r < 4; ++r) {
+            const std::string insert =
+                "INSERT INTO " + t.name + " VALUES (" + RandomValues(run.dataRng, t) + ")";
+            peers.indexed.Query(insert);
+            peers.plain.Query(insert);
+            peers.lite.Exec(insert);
+          }
+  }
+  std::printf("seed %u: %d changes, %d rows changed\n", seed, changes, changedRows);
+  EXPECT_GT(changedRows, changes);
 }
 
 }  // namespace sqldifferential_test

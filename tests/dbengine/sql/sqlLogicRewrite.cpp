@@ -3,6 +3,7 @@
 // printed again, fully parenthesised, with the two restatements applied.
 #include "dbengine/sql/sqlLogicRewrite.h"
 
+#include <algorithm>
 #include <cctype>
 #include <memory>
 #include <utility>
@@ -22,7 +23,7 @@ std::vector<TSqlToken> TokenizeSql(const std::string& sql) {
       std::string text = sql.substr(i, j - i), upper = text;
       for (char& ch : upper)
         ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-      out.push_back({TSqlToken::kName, text, upper});
+      out.push_back({TSqlToken::kName, text, upper, i});
       i = j;
     } else if (std::isdigit(c) || (c == '.' && std::isdigit(at(i + 1)))) {
       size_t j = i;
@@ -30,7 +31,7 @@ std::vector<TSqlToken> TokenizeSql(const std::string& sql) {
              (std::isdigit(at(j)) || at(j) == '.' || at(j) == 'e' || at(j) == 'E' ||
               ((at(j) == '+' || at(j) == '-') && j > i && (at(j - 1) == 'e' || at(j - 1) == 'E'))))
         ++j;
-      out.push_back({TSqlToken::kNumber, sql.substr(i, j - i), sql.substr(i, j - i)});
+      out.push_back({TSqlToken::kNumber, sql.substr(i, j - i), sql.substr(i, j - i), i});
       i = j;
     } else if (c == '\'') {
       std::string s;
@@ -46,14 +47,14 @@ std::vector<TSqlToken> TokenizeSql(const std::string& sql) {
         }
         s += sql[j];
       }
-      out.push_back({TSqlToken::kString, s, s});
+      out.push_back({TSqlToken::kString, s, s, i});
       i = j + 1;
     } else {
       std::string p(1, sql[i]);
       const std::string two = sql.substr(i, 2);
       if (two == "<=" || two == ">=" || two == "<>" || two == "!=" || two == "||" || two == "==")
         p = two;
-      out.push_back({TSqlToken::kPunct, p, p});
+      out.push_back({TSqlToken::kPunct, p, p, i});
       i += p.size();
     }
   }
@@ -807,4 +808,48 @@ std::optional<std::string> RestateQuery(const std::string& sql, const TRestateOp
   } catch (const TUnreadable&) {
     return std::nullopt;
   }
+}
+
+std::optional<std::string> RegroupUnionChain(const std::string& sql) {
+  const std::vector<TSqlToken> t = TokenizeSql(sql);
+  // The members at depth 0, each the text between two operators, and the
+  // operators between them (true: UNION ALL).
+  std::vector<std::pair<size_t, size_t>> members;  // token ranges
+  std::vector<bool> all;
+  size_t start = 0, orderBy = t.size();
+  int depth = 0;
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (t[i].kind == TSqlToken::kPunct && t[i].text == "(") ++depth;
+    if (t[i].kind == TSqlToken::kPunct && t[i].text == ")") --depth;
+    if (depth != 0) continue;
+    if (IsWord(t, i, "ORDER") && IsWord(t, i + 1, "BY")) {
+      orderBy = i;
+      break;
+    }
+    if (!IsWord(t, i, "UNION")) continue;
+    members.emplace_back(start, i);
+    all.push_back(IsWord(t, i + 1, "ALL"));
+    start = all.back() ? i + 2 : i + 1;
+  }
+  members.emplace_back(start, orderBy);
+  if (members.size() < 3 ||
+      std::all_of(all.begin(), all.end(), [&](bool a) { return a == all[0]; }))
+    return std::nullopt;
+  const auto text = [&](size_t b, size_t e) {
+    if (b >= e) return std::string();
+    const size_t to = e < t.size() ? t[e].at : sql.size();
+    std::string piece = sql.substr(t[b].at, to - t[b].at);
+    while (!piece.empty() && std::isspace(static_cast<unsigned char>(piece.back())))
+      piece.pop_back();
+    return piece;
+  };
+  // (((M1 x M2) y M3) ...) is (... (M3 y (M2 x M1))), both kinds of union
+  // keeping the same rows whatever the order of their two sides.
+  std::string out;
+  for (size_t m = members.size(); m-- > 0;) {
+    out += text(members[m].first, members[m].second);
+    if (m > 0) out += all[m - 1] ? " UNION ALL " : " UNION ";
+  }
+  if (orderBy < t.size()) out += " " + text(orderBy, t.size());
+  return out;
 }

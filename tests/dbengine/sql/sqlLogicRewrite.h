@@ -15,6 +15,7 @@ struct TSqlToken {
   enum TKind { kName, kNumber, kString, kPunct } kind;
   std::string text;   // as written (a string without its quotes, undoubled)
   std::string upper;  // names upper-cased
+  size_t at = 0;      // where it starts in the text (bytes)
 };
 
 std::vector<TSqlToken> TokenizeSql(const std::string& sql);
@@ -37,3 +38,10 @@ struct TRestateOptions {
 // The query restated; nullopt when a part of it cannot be read or has no
 // restatement.
 std::optional<std::string> RestateQuery(const std::string& sql, const TRestateOptions& options);
+
+// A chain of three or more SELECTs joined by both UNION and UNION ALL, which
+// the dialect groups from its end (A x B y C is A x (B y C)), restated so
+// that grouped from its end it gives the rows of the chain grouped from its
+// start: the members in reverse order, each operator between the same two,
+// a final ORDER BY kept at the end. nullopt for any other statement.
+std::optional<std::string> RegroupUnionChain(const std::string& sql);

@@ -4,7 +4,8 @@
 // test. A test run takes the first
 // kBoundedQueries query records of each file (the index files have queried
 // every one of their tables long before that); ZYL_SQLLOGICTEST_ALL=1 runs the
-// files whole.
+// files whole. The engine's own files in logic/, in the same format, are
+// written in the dialect: every record of them passes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,18 +22,19 @@
 
 namespace sqllogicsuite_test {
 
-// The copy in the source tree; the test list is made when the program starts,
-// before any environment of the test run is known.
-std::filesystem::path SuiteFolder() {
+// The copy in the source tree (sqllogictest/ or logic/); the test list is
+// made when the program starts, before any environment of the test run is
+// known.
+std::filesystem::path SuiteFolder(const char* name = "sqllogictest") {
   if (const char* root = std::getenv("ZYL_TEST_SOURCE"))
-    return std::filesystem::path(root) / "tests" / "dbengine" / "sql" / "sqllogictest";
-  return ZYL_SQLLOGICTEST_DIR;
+    return std::filesystem::path(root) / "tests" / "dbengine" / "sql" / name;
+  return std::filesystem::path(ZYL_SQLLOGIC_DIR) / name;
 }
 
-std::vector<std::string> SuiteFiles() {
+std::vector<std::string> SuiteFiles(const char* name = "sqllogictest") {
   std::vector<std::string> files;
   std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(SuiteFolder(), ec))
+  for (const auto& e : std::filesystem::directory_iterator(SuiteFolder(name), ec))
     if (e.path().extension() == ".test") files.push_back(e.path().filename().string());
   std::sort(files.begin(), files.end());
   return files;
@@ -70,6 +72,21 @@ std::string TestName(const testing::TestParamInfo<std::string>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SqlLogicSuite, testing::ValuesIn(SuiteFiles()), TestName);
+
+class SqlLogicOwn : public testing::TestWithParam<std::string> {};
+
+TEST_P(SqlLogicOwn, EveryRecordPasses) {
+  TLogicTestOptions options;
+  options.failureLimit = 20;
+  const TLogicTestReport r =
+      RunLogicTestFile((SuiteFolder("logic") / GetParam()).string(), options);
+  std::fputs(FormatLogicTestReport(r).c_str(), stdout);
+  EXPECT_EQ(r.failed, 0);
+  EXPECT_EQ(r.Skipped(), 0);
+  EXPECT_GT(r.passed, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SqlLogicOwn, testing::ValuesIn(SuiteFiles("logic")), TestName);
 
 // The runner's own rules on a small file: every record meant for this engine
 // runs, statements that the file expects to fail and DROPs of tables it does
@@ -176,6 +193,86 @@ SELECT 1 FROM t1
   EXPECT_TRUE(r.halted);
 }
 
+// A skip names what the engine refused: the construct its message names, or
+// the one where its parser stopped, not the first the text holds (CAST to
+// SMALLINT is the dialect's); the dialect's rules for a NULL literal as a
+// left operand, a sign before a text, COUNT(*) in HAVING, REPLACE INTO and a
+// UNION chain grouped from its end (the chain restated in reverse gives the
+// file's rows). A refusal no rule explains is a failure.
+TEST(SqlLogicRunner, NamesTheConstructTheEngineRefused) {
+  const char* const file = R"(statement ok
+CREATE TABLE t1(a INTEGER, b INTEGER, d TEXT)
+
+statement ok
+INSERT INTO t1 VALUES(1, 2, 'x')
+
+statement ok
+INSERT INTO t1 VALUES(3, 4, 'y')
+
+query II rowsort
+SELECT CAST(a AS SMALLINT), CASE WHEN a > 1 THEN 1 ELSE 0 END FROM t1
+----
+1
+0
+3
+1
+
+query I rowsort
+SELECT a IN (SELECT b FROM t1) FROM t1
+----
+0
+0
+
+query I rowsort
+SELECT a FROM t1 WHERE NULL IN (1, 2)
+----
+
+query I rowsort
+SELECT -d FROM t1
+----
+0
+0
+
+query I rowsort
+SELECT a FROM t1 GROUP BY a HAVING COUNT(*) > 0
+----
+1
+3
+
+query I rowsort
+SELECT a FROM t1 UNION SELECT a FROM t1 UNION ALL SELECT a FROM t1
+----
+1
+1
+3
+3
+
+query I rowsort
+SELECT a + d FROM t1
+----
+1
+3
+
+statement ok
+REPLACE INTO t1 VALUES(3, 5, 'z')
+)";
+  TTempFolder folder;
+  TLogicTestOptions options;
+  options.listSkips = true;
+  const TLogicTestReport r = RunLogicTestFile(folder.WriteFile("refused.test", file), options);
+  EXPECT_EQ(r.skips, (std::vector<std::string>{
+                         "line 10: outside the dialect: CASE",
+                         "line 18: outside the dialect: a sub-select in the select list",
+                         "line 24: outside the dialect: NULL as the left operand",
+                         "line 28: outside the dialect: a sign before a text",
+                         "line 34: outside the dialect: COUNT(*) in HAVING",
+                         "line 40: outside the dialect: a UNION chain grouped from its end",
+                         "line 54: outside the dialect: REPLACE INTO",
+                     }));
+  ASSERT_EQ(r.failures.size(), 1u);
+  EXPECT_EQ(r.failures[0].substr(0, 8), "line 48:");
+}
+
 // The restatements the runner checks a difference with: three-valued logic
 // keeps a row only where a condition is true, so NOT, NOT BETWEEN and IN lists
 // holding NULL turn on whether each value is NULL (and without NULL the rows
@@ -222,6 +319,18 @@ TEST(SqlLogicRunner, RestatesQueriesForTheDialect) {
       EXPECT_EQ(restated.value_or("(none)"), c.restated);
     }
   }
+}
+
+// A mixed UNION chain in reverse, its final ORDER BY kept last; a chain of
+// one kind of union groups alike from either end and is left alone.
+TEST(SqlLogicRunner, RegroupsAMixedUnionChain) {
+  EXPECT_EQ(RegroupUnionChain("SELECT a FROM t UNION SELECT b FROM u UNION ALL SELECT (c) FROM v "
+                              "WHERE c IN (SELECT d FROM w UNION SELECT e FROM x) ORDER BY 1 DESC")
+                .value_or("(none)"),
+            "SELECT (c) FROM v WHERE c IN (SELECT d FROM w UNION SELECT e FROM x) UNION ALL "
+            "SELECT b FROM u UNION SELECT a FROM t ORDER BY 1 DESC");
+  EXPECT_FALSE(RegroupUnionChain("SELECT a FROM t UNION SELECT b FROM u UNION SELECT c FROM v"));
+  EXPECT_FALSE(RegroupUnionChain("SELECT a FROM t UNION ALL SELECT b FROM u"));
 }
 
 TEST(SqlLogicRunner, Md5OfValues) {

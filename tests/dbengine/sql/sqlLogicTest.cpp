@@ -232,66 +232,103 @@ bool InFromList(const TTokens& t, size_t i) {
   return false;
 }
 
-// The construct that makes the engine refuse a record, or "" when its text
-// holds none (the refusal is then a failure).
-std::string RefusedConstruct(const TTokens& t, const std::string& message) {
+// The text quoted after a marker in an engine message ("" when absent).
+std::string QuotedAfter(const std::string& message, const std::string& marker) {
+  const size_t at = message.find(marker);
+  if (at == std::string::npos) return std::string();
+  const size_t from = at + marker.size();
+  const size_t to = message.find('\'', from);
+  return to == std::string::npos ? std::string() : message.substr(from, to - from);
+}
+
+// Constructs the engine's message names itself.
+std::string ConstructOfMessage(const TTokens& t, const std::string& message) {
   if (message.find("is target of multiple join conditions") != std::string::npos)
     return "join conditions that make a table the target of two joins";
   if (message.find("aggregate function must contain a numeric") != std::string::npos)
     return "SUM or AVG of a text";
-  for (size_t i = 0; i + 2 < t.size(); ++i)
-    if (IsWord(t, i, "DROP") && IsWord(t, i + 1, "INDEX") && !Punct(t, i + 3, "."))
-      return "DROP INDEX without its table";
-  bool from = false;
-  int depth = 0;
+  if (message.find("* (all columns) symbol is not allowed in HAVING clause") != std::string::npos)
+    return "COUNT(*) in HAVING";
+  if (message.find("Sub-select queries are not allowed in source column expression") !=
+      std::string::npos)
+    return "a sub-select in the select list";
+  if (message.find("Type mismatch between '+' operator and") != std::string::npos ||
+      message.find("Type mismatch between '-' operator and") != std::string::npos)
+    return "a sign before a text";
+  if (Upper(QuotedAfter(message, "keyword expected, instead found '")) == "REPLACE" &&
+      IsWord(t, 0, "REPLACE"))
+    return "REPLACE INTO";
+  const std::string function = Upper(QuotedAfter(message, "Unknown or unexpected function '"));
+  if (!function.empty()) {
+    if (function == "EXISTS") return "EXISTS";
+    if (!DialectFunction(function)) return "a function outside the dialect";
+  }
+  return std::string();
+}
+
+// A NULL literal as the left operand of an operator or predicate: the
+// dialect's type rules refuse an operand without a type there.
+bool NullLeftOperand(const TTokens& t, size_t i) {
+  if (!IsWord(t, i, "NULL") || IsWord(t, i - 1, "IS") ||
+      (IsWord(t, i - 1, "NOT") && IsWord(t, i - 2, "IS")))
+    return false;
+  static const std::set<std::string> kOperators = {"=", "<>", "<", ">",  "<=", ">=", "+",
+                                                   "-", "*",  "/", "||", "!=", "=="};
+  if (i + 1 < t.size() && t[i + 1].kind == TSqlToken::kPunct && kOperators.count(t[i + 1].text))
+    return true;
+  for (const char* word : {"IS", "IN", "BETWEEN", "LIKE"})
+    if (IsWord(t, i + 1, word) || (IsWord(t, i + 1, "NOT") && IsWord(t, i + 2, word))) return true;
+  return false;
+}
+
+// Each construct outside the dialect that the text holds, with the token it
+// starts at, in text order.
+std::vector<std::pair<size_t, std::string>> ConstructsOfText(const TTokens& t) {
+  std::vector<std::pair<size_t, std::string>> found;
+  const auto add = [&](size_t i, const std::string& reason) { found.emplace_back(i, reason); };
   for (size_t i = 0; i < t.size(); ++i) {
     const TSqlToken& k = t[i];
     if (k.kind == TSqlToken::kPunct) {
-      if (k.text == "(") ++depth;
-      if (k.text == ")") --depth;
-      if (k.text == "%") return "'%' operator";
+      if (k.text == "%") add(i, "'%' operator");
       if (((k.text == "<" || k.text == ">") && Punct(t, i + 1, k.text.c_str())) || k.text == "&" ||
           k.text == "|" || k.text == "~")
-        return "bit operators";
-      if (k.text == "!=" || k.text == "==") return "'" + k.text + "' operator";
+        add(i, "bit operators");
+      if (k.text == "!=" || k.text == "==") add(i, "'" + k.text + "' operator");
       if ((k.text == "+" || k.text == "-") && i + 1 < t.size() &&
           (Punct(t, i + 1, "+") || Punct(t, i + 1, "-")))
-        return "two signs in a row";
+        add(i, "two signs in a row");
       if (k.text == "(" && IsWord(t, i + 1, "SELECT") && !IsWord(t, i - 1, "IN"))
-        return InFromList(t, i) ? "a sub-select in FROM" : "a sub-select as a value";
+        add(i, InFromList(t, i) ? "a sub-select in FROM" : "a sub-select as a value");
       if (k.text == "(" && Punct(t, i + 1, ")") && IsWord(t, i - 1, "IN"))
-        return "IN with an empty list";
-      if ((k.text == "=" || k.text == "<" || k.text == ">" || k.text == "<=" || k.text == ">=" ||
-           k.text == "<>") &&
-          i > 0 && IsWord(t, i - 1, "NULL"))
-        return "NULL as the left operand";
+        add(i, "IN with an empty list");
       continue;
     }
     if (k.kind != TSqlToken::kName) continue;
-    if (k.upper == "FROM" && depth == 0) from = true;
-    if (k.upper == "CASE") return "CASE";
-    if (k.upper == "EXISTS") return "EXISTS";
-    if (k.upper == "LIMIT" || k.upper == "OFFSET") return "LIMIT";
-    if (k.upper == "INTERSECT" || k.upper == "EXCEPT") return "INTERSECT and EXCEPT";
+    if (NullLeftOperand(t, i)) add(i, "NULL as the left operand");
+    if (k.upper == "CASE") add(i, "CASE");
+    if (k.upper == "EXISTS") add(i, "EXISTS");
+    if (k.upper == "LIMIT" || k.upper == "OFFSET") add(i, "LIMIT");
+    if (k.upper == "INTERSECT" || k.upper == "EXCEPT") add(i, "INTERSECT and EXCEPT");
     if (k.upper == "CROSS" || k.upper == "NATURAL" || k.upper == "USING")
-      return "CROSS JOIN, NATURAL JOIN and USING";
-    if (k.upper == "INDEXED") return "INDEXED BY and NOT INDEXED";
-    if (k.upper == "COLLATE") return "COLLATE";
-    if (k.upper == "NOT" && IsWord(t, i + 1, "NOT")) return "two NOTs in a row";
+      add(i, "CROSS JOIN, NATURAL JOIN and USING");
+    if (k.upper == "INDEXED") add(i, "INDEXED BY and NOT INDEXED");
+    if (k.upper == "COLLATE") add(i, "COLLATE");
+    if (k.upper == "NOT" && IsWord(t, i + 1, "NOT")) add(i, "two NOTs in a row");
     if (k.upper == "ISNULL" || k.upper == "NOTNULL" ||
         (k.upper == "NOT" && IsWord(t, i + 1, "NULL") && !IsWord(t, i - 1, "IS")))
-      return "ISNULL, NOTNULL and NOT NULL after a value";
+      add(i, "ISNULL, NOTNULL and NOT NULL after a value");
     if (k.upper == "IS" && !IsWord(t, i + 1, "NULL") &&
         !(IsWord(t, i + 1, "NOT") && IsWord(t, i + 2, "NULL")))
-      return "IS between two values";
+      add(i, "IS between two values");
     if (k.upper == "IN" && i + 1 < t.size() && t[i + 1].kind == TSqlToken::kName)
-      return "IN a table";
+      add(i, "IN a table");
+    if (k.upper == "REPLACE" && (i == 0 || (IsWord(t, i - 1, "OR") && IsWord(t, i - 2, "INSERT"))))
+      add(i, "REPLACE INTO");
     if (Punct(t, i + 1, "(") && !OpensGroup(k.upper) && !IsWord(t, i - 1, "TABLE") &&
         !IsWord(t, i - 1, "INTO") && !IsWord(t, i - 2, "ON")) {
-      if (!DialectFunction(k.upper)) return "a function outside the dialect";
+      if (!DialectFunction(k.upper)) add(i, "a function outside the dialect");
       if (IsAggregate(k.upper) && IsWord(t, i + 2, "DISTINCT"))
-        return "DISTINCT inside an aggregate";
-      if (k.upper == "COUNT" && IsWord(t, i + 2, "DISTINCT")) return "DISTINCT inside an aggregate";
+        add(i, "DISTINCT inside an aggregate");
       if (k.upper == "CAST") {
         const size_t close = ClosingParenthesis(t, i + 1);
         for (size_t j = i + 2; j < close; ++j)
@@ -299,17 +336,55 @@ std::string RefusedConstruct(const TTokens& t, const std::string& message) {
               !IsWord(t, j + 1, "INT") && !IsWord(t, j + 1, "FLOAT") &&
               !IsWord(t, j + 1, "VARCHAR") && !IsWord(t, j + 1, "CHAR") &&
               !IsWord(t, j + 1, "DECIMAL") && !IsWord(t, j + 1, "NUMERIC"))
-            return "CAST to a type outside the dialect";
+            add(i, "CAST to a type outside the dialect");
       }
     }
   }
-  if (IsWord(t, 0, "SELECT") && !from) return "SELECT without FROM";
-  if (IsWord(t, 0, "SELECT")) {
-    std::string reason = AggregateReason(t);
-    if (reason.empty()) reason = OrderAndGroupReason(t);
-    if (!reason.empty()) return reason;
+  return found;
+}
+
+// What a whole SELECT lacks: a FROM, an aggregate where the dialect takes
+// one, an ORDER BY or GROUP BY item of its kind.
+std::string ConstructOfSelect(const TTokens& t) {
+  if (!IsWord(t, 0, "SELECT")) return std::string();
+  bool from = false;
+  int depth = 0;
+  for (size_t i = 0; i < t.size() && !from; ++i) {
+    if (Punct(t, i, "(")) ++depth;
+    if (Punct(t, i, ")")) --depth;
+    from = depth == 0 && IsWord(t, i, "FROM");
   }
-  return std::string();
+  if (!from) return "SELECT without FROM";
+  std::string reason = AggregateReason(t);
+  if (reason.empty()) reason = OrderAndGroupReason(t);
+  return reason;
+}
+
+// The construct that makes the engine refuse a record, or "" when its text
+// holds none (the refusal is then a failure). It is named from the engine's
+// error: the construct its message names, else the one at or before the
+// token where the parser stopped (errorAt, a byte of the text; beyond its
+// end when the refusal came after the text was read), else the first the
+// text holds, else what the whole SELECT lacks.
+std::string RefusedConstruct(const TTokens& t, const std::string& message, size_t errorAt) {
+  std::string reason = ConstructOfMessage(t, message);
+  if (!reason.empty()) return reason;
+  for (size_t i = 0; i + 2 < t.size(); ++i)
+    if (IsWord(t, i, "DROP") && IsWord(t, i + 1, "INDEX") && !Punct(t, i + 3, "."))
+      return "DROP INDEX without its table";
+  const auto found = ConstructsOfText(t);
+  size_t stop = t.size();
+  for (size_t i = 0; i < t.size(); ++i)
+    if (t[i].at >= errorAt) {
+      stop = i;
+      break;
+    }
+  if (stop < t.size()) {
+    for (auto c = found.rbegin(); c != found.rend(); ++c)
+      if (c->first <= stop) return c->second;
+  }
+  if (!found.empty()) return found.front().second;
+  return ConstructOfSelect(t);
 }
 
 // ---- values
@@ -382,11 +457,14 @@ std::string RunFolder() {
   return std::filesystem::temp_directory_path().string();
 }
 
-// What a query gave: its values in the file's form, or the engine's error.
+// What a query gave: its values in the file's form, or the engine's error
+// (with the byte where the parser stopped when it refused the text while
+// reading it, else npos).
 struct TOutcome {
   bool error = false;
   uint16_t code = 0;
   std::string message;
+  size_t errorAt = std::string::npos;
   std::vector<std::string> values;
 };
 
@@ -445,6 +523,9 @@ class TRunner {
   TTableDef* Table(const std::string& name);
   TOutcome RunQuery(const std::string& sql, const std::string& types,
                     const std::string& sort) const;
+  // The byte where the parser stops in a statement it refuses (npos when it
+  // reads it whole, or the refusal comes later).
+  size_t ParseStop(const std::string& sql) const;
   bool Matches(const std::vector<std::string>& values, const TRecord& r, std::string& got) const;
   // Why a query's rows differ from the file's, shown by a restated query
   // giving the file's rows; false when no rule explains it.
@@ -658,7 +739,8 @@ void TRunner::Statement(const TRecord& r) {
     MarkChanged(t, false);
     return;
   }
-  const std::string reason = code == KLUIS_SQLPARSE ? RefusedConstruct(t, error) : std::string();
+  const std::string reason =
+      code == KLUIS_SQLPARSE ? RefusedConstruct(t, error, ParseStop(sql)) : std::string();
   if (reason.empty()) {
     Fail(r, "error " + error);
   } else {
@@ -668,13 +750,28 @@ void TRunner::Statement(const TRecord& r) {
   MarkChanged(t, true);
 }
 
+size_t TRunner::ParseStop(const std::string& sql) const {
+  TQueryStatement s(db_.db);
+  try {
+    s.Prepare(sql);
+  } catch (const EKluisEngineError&) {
+    return s.Parser.TokenStart();
+  }
+  return std::string::npos;
+}
+
 TOutcome TRunner::RunQuery(const std::string& sql, const std::string& types,
                            const std::string& sort) const {
   TOutcome out;
   size_t columns = 0;
   try {
     TQueryStatement s(db_.db);
-    s.Prepare(sql);
+    try {
+      s.Prepare(sql);
+    } catch (const EKluisEngineError&) {
+      out.errorAt = s.Parser.TokenStart();
+      throw;
+    }
     TDataCursor* cursor = s.Execute();
     columns = static_cast<size_t>(cursor->GetFieldCount());
     std::vector<uint8_t> record(cursor->RecordBufferSize());
@@ -752,6 +849,14 @@ bool TRunner::HoldsNull(const TTableDef& table, const std::string& column) {
 
 bool TRunner::ExplainRows(const TRecord& r, const TTokens& t, const std::string& types,
                           const std::string& sort) {
+  if (const std::optional<std::string> regrouped = RegroupUnionChain(JoinSql(r))) {
+    const TOutcome o = RunQuery(*regrouped, types, sort);
+    std::string got;
+    if (!o.error && Matches(o.values, r, got)) {
+      SkipDialect("a UNION chain grouped from its end");
+      return true;
+    }
+  }
   const std::vector<const TTableDef*> read = TablesRead(t);
   const auto columnOf =
       [&](const std::string& name) -> std::vector<std::pair<const TTableDef*, uint8_t>> {
@@ -826,7 +931,7 @@ void TRunner::Query(const TRecord& r) {
   const TOutcome o = RunQuery(sql, types, sort);
   if (o.error) {
     const std::string reason =
-        o.code == KLUIS_SQLPARSE ? RefusedConstruct(t, o.message) : std::string();
+        o.code == KLUIS_SQLPARSE ? RefusedConstruct(t, o.message, o.errorAt) : std::string();
     if (!reason.empty()) {
       SkipDialect(reason);
     } else if (TouchesStale(t)) {

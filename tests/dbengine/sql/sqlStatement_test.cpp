@@ -1,13 +1,14 @@
 // The statement handle around SELECT: live results and when a result is
 // canned, scripts with their rows affected and parameters, INTO, where table
 // references may point, a progress callback that aborts, the private folder
-// after a failure, and sorts through runs.
+// after a failure (a full one too), and sorts through runs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 
+#include "dbengine/faultyDisk.h"
 #include "dbengine/sql/sqlQuery.h"
 #include "dbengine/sql/sqlStatement.h"
 #include "dbengine/sql/sqlTestDb.h"
@@ -204,6 +205,36 @@ TEST(SqlStatement, AnAbortedStatementIsAnErrorAndLeavesNoFiles) {
   EXPECT_EQ(t.Error("SELECT G, SUM(V) FROM Groot GROUP BY G"),
             "Arithmetic overflow in the expression 'SUM'");
   EXPECT_TRUE(IsEmptyFolder(t.folder / "private"));
+}
+
+// A full private folder: a query whose sort runs cannot be written, or (no
+// room at all) whose result table cannot be made, raises the write error
+// about the table it reads, never a file name of its own, and leaves no file
+// behind.
+TEST(SqlStatement, AFullPrivateFolderNamesTheQuerysTableAndLeavesNoFiles) {
+  TSqlTestDb t;
+  Fill(t);
+  t.session->MaxRecordBuffers = 2;
+  TFaultyDisk disk;
+  for (const bool noRoom : {false, true})
+    for (const char* sql :
+         {"SELECT Stad, Naam FROM Klant ORDER BY Stad DESC, Naam",
+          "SELECT Stad, COUNT(*) FROM Klant GROUP BY Stad", "SELECT DISTINCT Stad FROM Klant"}) {
+      SCOPED_TRACE(std::string(sql) + (noRoom ? " (no room)" : ""));
+      disk.failWrites = true;
+      disk.failCreates = noRoom;
+      try {
+        t.Query(sql);
+        ADD_FAILURE() << "no error";
+      } catch (const EKluisEngineError& e) {
+        EXPECT_EQ(e.ErrorCode, KLUIS_WRITEERR);
+        EXPECT_EQ(e.ErrorTableName, "Klant");
+        EXPECT_EQ(e.OSErrorCode, ENOSPC);
+      }
+      disk.failWrites = disk.failCreates = false;
+      EXPECT_TRUE(IsEmptyFolder(t.folder / "private"));
+    }
+  EXPECT_EQ(t.Query("SELECT DISTINCT Stad FROM Klant").rows.size(), 3u);
 }
 
 // Without a private folder of its own a session puts its result tables in the

@@ -1,11 +1,14 @@
 // CREATE, ALTER and DROP of tables and indexes and the transaction
-// statements run as SQL: the structure they leave, their faults, passwords
+// statements run as SQL: the structure they leave, their faults (a full disk
+// among them), passwords
 // kept out of messages, and what Prepare tells.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "dbengine/faultyDisk.h"
 #include "dbengine/sql/sqlQuery.h"
 #include "dbengine/sql/sqlStatement.h"
 #include "dbengine/sql/sqlTestDb.h"
@@ -104,6 +107,43 @@ TEST(SqlTableStatements, SchemaScriptCreatesEveryOption) {
   t.Query("CREATE TABLE IF NOT EXISTS Klant (x INTEGER)");
   EXPECT_EQ(Structure(t, "Klant").front(), "Nr 6/0 0.0 #1 required");
   EXPECT_EQ(t.ErrorCode("CREATE TABLE Klant (x INTEGER)"), KLUIS_TABLEEXISTS);
+}
+
+// ALTER TABLE on a full disk: the new trio cannot be written, or (no room
+// at all) not made. The write error is about the table altered, never the
+// new trio's temporary name; the table stays as it was and nothing of the
+// new trio is left.
+TEST(SqlTableStatements, AlterOnAFullDiskNamesTheTableAndKeepsIt) {
+  TSqlTestDb t;
+  t.Query(
+      "CREATE TABLE T (a INTEGER, b CHAR(10), PRIMARY KEY (a));"
+      "INSERT INTO T VALUES (1, 'een'); INSERT INTO T VALUES (2, 'twee')");
+  const std::vector<std::string> before = Structure(t, "T");
+  const auto files = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(t.folder / "data"))
+      names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const std::vector<std::string> kept = files();
+  TFaultyDisk disk;
+  for (const bool noRoom : {false, true}) {
+    SCOPED_TRACE(noRoom ? "no room" : "writes fail");
+    disk.failWrites = true;
+    disk.failCreates = noRoom;
+    try {
+      t.Query("ALTER TABLE T ADD c VARCHAR(100)");
+      ADD_FAILURE() << "no error";
+    } catch (const EKluisEngineError& e) {
+      EXPECT_EQ(e.ErrorCode, KLUIS_WRITEERR);
+      EXPECT_EQ(e.ErrorTableName, "T");
+    }
+    disk.failWrites = disk.failCreates = false;
+    EXPECT_EQ(Structure(t, "T"), before);
+    EXPECT_EQ(files(), kept);
+  }
+  EXPECT_EQ(QueryRows(t, "SELECT a, b FROM T"), (std::vector<std::string>{"1|een", "2|twee"}));
 }
 
 TEST(SqlTableStatements, AlterDropAndTheirFaults) {
