@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <random>
 
+#include "All/errorCauseU.h"
 #include "All/invoerU.h"
 #include "All/zylFormat.h"
+#include "All/zylText.h"
 #include "DataAccess/codec.h"
 #include "DataAccess/dbValues.h"
 #include "DataAccess/memTablePool.h"
@@ -36,8 +38,8 @@ void CheckWriteFault(const std::string& tableName) {
 }
 
 // The failures the writers report with their table: the program's own and
-// the engine's, with the engine's error code kept. Assertions and anything
-// else pass unchanged.
+// the engine's, with the engine's error code and the cause kept. Assertions
+// and anything else pass unchanged.
 template <class F>
 void WithTableMessage(const std::string& suffix, F&& f) {
   try {
@@ -48,9 +50,9 @@ void WithTableMessage(const std::string& suffix, F&& f) {
     // Names its record already; the user acts on it, not on the table.
     throw;
   } catch (const Exception& e) {
-    throw EZylException(std::string(e.what()) + suffix, e.Code());
+    throw EZylException(std::string(e.what()) + suffix, e.Code(), e.Cause());
   } catch (const EDatabaseError& e) {
-    throw EZylException(std::string(e.what()) + suffix, e.Code());
+    throw EZylException(std::string(e.what()) + suffix, e.Code(), e.Cause());
   }
 }
 
@@ -173,6 +175,18 @@ void TKluisData::Open(const std::string& zyl1Folder, const std::string& zyl2Fold
   errorText = CheckDbVersion();
 }
 
+namespace {
+// Whether the folder holds a table's record file.
+bool HoldsTables(const std::string& folder) {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (LowerCaseText(it->path().extension().string()) == ".dat" &&
+        LowerCaseText(it->path().filename().string()) != "dbversion.dat")
+      return true;
+  return false;
+}
+}  // namespace
+
 std::unique_ptr<TKluisData> OpenDatabase(const std::string& zyl1Folder,
                                          const std::string& zyl2Folder, std::string& errorText,
                                          TKluisDataOptions options) {
@@ -180,7 +194,14 @@ std::unique_ptr<TKluisData> OpenDatabase(const std::string& zyl1Folder,
   for (const std::string& folder : {zyl1Folder, zyl2Folder}) {
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {
-      errorText = Format("Kan %s niet vinden", folder);
+      errorText = CauseSentence({TErrorCause::dataFolderMissing, folder, {}}) + "\n\n" +
+                  Format("Kan %s niet vinden", folder);
+      return nullptr;
+    }
+    // A folder without a single table is no database of an older version
+    // (what the version check would say) but no data at all.
+    if (!HoldsTables(folder)) {
+      errorText = CauseSentence({TErrorCause::dataFolderEmpty, folder, {}});
       return nullptr;
     }
   }
@@ -280,11 +301,25 @@ TKluisTable& TKluisData::Table(int catalogue) {
   return *tables_[catalogue];
 }
 
+void TKluisData::OpenTableToWrite(int catalogue, const std::string& tableName) {
+  TKluisTable& t = Table(catalogue);
+  t.Close();
+  t.SetTableName(tableName);
+  // An earlier open of a file that could only be read left the table
+  // read-only (the engine keeps it so until its caller says otherwise):
+  // once the file is writable again, the next write must find it so.
+  t.SetReadOnly(catalogue == kZyl1 && !IsInvoerModus());
+  t.Open();
+}
+
 bool TKluisData::PrepareStatement(int n, const TSqlArgs& args, int catalogue) {
   TKluisQuery& q = Query(catalogue);
   const std::string text = GetStatementText(n);
   q.Close();
   q.SetSQL(std::string());
+  // Read-only after a run on a file that could only be read: each statement
+  // starts writable again.
+  q.SetReadOnly(false);
   try {
     if (text.empty()) throw EZylException(Format("Fout (1) met het laden van commando %d", n));
     q.SetSQL(FormatStatement(n, text, args));
@@ -383,9 +418,7 @@ void TKluisData::WithAppendedRow(int catalogue, const std::string& tableName,
   auto close = platform::OnExit([&] { t.Close(); });
   WithTableMessage(suffix, [&] {
     CheckWriteFault(tableName);
-    t.Close();
-    t.SetTableName(tableName);
-    t.Open();
+    OpenTableToWrite(catalogue, tableName);
     t.Append();
     write(t);
   });
@@ -492,9 +525,7 @@ void TKluisData::UpdateRecords(int catalogue, const std::string& tableName,
   auto close = platform::OnExit([&] { t.Close(); });
   WithTableMessage(Format(" Kan tabel: %s niet openen", tableName), [&] {
     CheckWriteFault(tableName);
-    t.Close();
-    t.SetTableName(tableName);
-    t.Open();
+    OpenTableToWrite(catalogue, tableName);
   });
   // Plain names, not structured bindings: the lambda below captures them,
   // which clang before 16 refuses.
