@@ -15,8 +15,8 @@ class TObject;
 // through it.
 struct TClassInfo {
   const char* name;
-  const TClassInfo* parent;    // nullptr for TObject
-  TObject* (*factory)();       // nullptr for abstract classes
+  const TClassInfo* parent;  // nullptr for TObject
+  TObject* (*factory)();     // nullptr for abstract classes
 
   bool InheritsFrom(const TClassInfo* other) const {
     for (const TClassInfo* c = this; c != nullptr; c = c->parent)
@@ -49,14 +49,16 @@ TObject* CreateOf() {
 }  // namespace zyl_detail
 
 // Put ZYL_CLASS(TName, TParent) at the top of every class derived from TObject.
-#define ZYL_CLASS(Name, Parent)                                                        \
- public:                                                                               \
-  static TClass StaticClass() {                                                        \
+#define ZYL_CLASS(Name, Parent)                                                              \
+ public:                                                                                     \
+  static TClass StaticClass() {                                                              \
     static const TClassInfo info{#Name, Parent::StaticClass(), &zyl_detail::CreateOf<Name>}; \
-    return &info;                                                                      \
-  }                                                                                    \
-  TClass ClassType() const override { return StaticClass(); }                          \
-                                                                                       \
+    return &info;                                                                            \
+  }                                                                                          \
+  TClass ClassType() const override {                                                        \
+    return StaticClass();                                                                    \
+  }                                                                                          \
+                                                                                             \
  private:
 
 // True when obj is non-null and of class T or a descendant (the "is" test).
@@ -69,7 +71,8 @@ bool Is(const TObject* obj) {
 // engine error it passes on, 0 when none).
 class Exception : public EZylError {
  public:
-  explicit Exception(const std::string& message, int code = 0) : EZylError(message, code) {}
+  explicit Exception(const std::string& message, int code = 0, TErrorCause cause = {})
+      : EZylError(message, code, std::move(cause)) {}
   std::string Message() const { return what(); }
 };
 
@@ -86,9 +89,13 @@ class EConvertError : public Exception {
   using Exception::Exception;
 };
 
-// An error as the user is shown it: its message and, on a line of its own,
-// "Foutcode: %d" when it carries a code (the engine's).
-std::string ErrorMessageText(const std::exception& e);
+// An error as the user is shown it: the sentence of its cause when it has one
+// (what happened and what to do, All/errorCauseU.h) and an empty line, then
+// its message and, on a line of its own, "Foutcode: %d" when it carries a
+// code (the engine's). With a format, the message and code fill its "%s"
+// (a message of the program's own, "Kan ... niet opslaan. Foutmelding: %s")
+// and the sentence stands above it all.
+std::string ErrorMessageText(const std::exception& e, std::string_view format = "%s");
 
 // Base of the program's own exceptions; messages are Dutch.
 class EZylException : public Exception {
@@ -119,7 +126,7 @@ class EZylAssertion : public Exception {
                                   const char* file, int line);
 
 // ZYL_ASSERT(condition) or ZYL_ASSERT(condition, "message").
-#define ZYL_ASSERT(cond, ...)                                                     \
-  do {                                                                            \
+#define ZYL_ASSERT(cond, ...)                                                          \
+  do {                                                                                 \
     if (!(cond)) ZylAssertFailed(#cond, std::string{__VA_ARGS__}, __FILE__, __LINE__); \
   } while (0)

@@ -7,19 +7,23 @@
 #include <filesystem>
 #include <random>
 
+#include "All/errorCauseU.h"
 #include "All/invoerU.h"
 #include "All/zylFormat.h"
+#include "All/zylText.h"
 #include "DataAccess/codec.h"
 #include "DataAccess/dbValues.h"
 #include "DataAccess/memTablePool.h"
 #include "DataAccess/queryPoolU.h"
 #include "classes/IDObject.h"
 #include "classes/eenheidU.h"
+#include "classes/eldersGewijzigdU.h"
 #include "classes/ports/baseSessionUIu.h"
 #include "dbengine/dataset/database.h"
 #include "dbengine/dataset/queryDataSet.h"
 #include "dbengine/dataset/sessions.h"
 #include "dbengine/dataset/tableDataSet.h"
+#include "kluis/kluisCursor.h"
 #include "kluis/kluisError.h"
 
 namespace {
@@ -34,18 +38,21 @@ void CheckWriteFault(const std::string& tableName) {
 }
 
 // The failures the writers report with their table: the program's own and
-// the engine's, with the engine's error code kept. Assertions and anything
-// else pass unchanged.
+// the engine's, with the engine's error code and the cause kept. Assertions
+// and anything else pass unchanged.
 template <class F>
 void WithTableMessage(const std::string& suffix, F&& f) {
   try {
     f();
   } catch (const EZylAssertion&) {
     throw;
+  } catch (const EEldersGewijzigd&) {
+    // Names its record already; the user acts on it, not on the table.
+    throw;
   } catch (const Exception& e) {
-    throw EZylException(std::string(e.what()) + suffix, e.Code());
+    throw EZylException(std::string(e.what()) + suffix, e.Code(), e.Cause());
   } catch (const EDatabaseError& e) {
-    throw EZylException(std::string(e.what()) + suffix, e.Code());
+    throw EZylException(std::string(e.what()) + suffix, e.Code(), e.Cause());
   }
 }
 
@@ -157,6 +164,7 @@ void TKluisData::Open(const std::string& zyl1Folder, const std::string& zyl2Fold
     tableLists_[c] = SchemaTableList(c);
   folders_[kZyl1] = WithSlash(zyl1Folder);
   folders_[kZyl2] = WithSlash(zyl2Folder);
+  sloten_ = std::make_unique<TProjectSloten>(folders_[kZyl2]);
   ReadDbVersion();
   for (int c : {kZyl1, kZyl2}) {
     queries_[c]->SetDatabaseName(folders_[c]);
@@ -167,6 +175,18 @@ void TKluisData::Open(const std::string& zyl1Folder, const std::string& zyl2Fold
   errorText = CheckDbVersion();
 }
 
+namespace {
+// Whether the folder holds a table's record file.
+bool HoldsTables(const std::string& folder) {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (LowerCaseText(it->path().extension().string()) == ".dat" &&
+        LowerCaseText(it->path().filename().string()) != "dbversion.dat")
+      return true;
+  return false;
+}
+}  // namespace
+
 std::unique_ptr<TKluisData> OpenDatabase(const std::string& zyl1Folder,
                                          const std::string& zyl2Folder, std::string& errorText,
                                          TKluisDataOptions options) {
@@ -174,7 +194,14 @@ std::unique_ptr<TKluisData> OpenDatabase(const std::string& zyl1Folder,
   for (const std::string& folder : {zyl1Folder, zyl2Folder}) {
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {
-      errorText = Format("Kan %s niet vinden", folder);
+      errorText = CauseSentence({TErrorCause::dataFolderMissing, folder, {}}) + "\n\n" +
+                  Format("Kan %s niet vinden", folder);
+      return nullptr;
+    }
+    // A folder without a single table is no database of an older version
+    // (what the version check would say) but no data at all.
+    if (!HoldsTables(folder)) {
+      errorText = CauseSentence({TErrorCause::dataFolderEmpty, folder, {}});
       return nullptr;
     }
   }
@@ -240,6 +267,15 @@ std::string TKluisData::GetTableOfCatalogue(int catalogue, int index) const {
   return tableLists_[catalogue].at(static_cast<size_t>(index));
 }
 
+std::array<int32_t, 3> TKluisData::WijzigingsTellers(int catalogue, const std::string& tableName) {
+  TKluisTable& t = Table(catalogue);
+  auto close = platform::OnExit([&] { t.Close(); });
+  t.Close();
+  t.SetTableName(tableName);
+  t.Open();
+  return t.Cursor()->ChangeCounters();
+}
+
 void TKluisData::EmptyTableOfCatalogue(int catalogue, int index) {
   TKluisTable& t = Table(catalogue);
   t.Close();
@@ -265,11 +301,25 @@ TKluisTable& TKluisData::Table(int catalogue) {
   return *tables_[catalogue];
 }
 
+void TKluisData::OpenTableToWrite(int catalogue, const std::string& tableName) {
+  TKluisTable& t = Table(catalogue);
+  t.Close();
+  t.SetTableName(tableName);
+  // An earlier open of a file that could only be read left the table
+  // read-only (the engine keeps it so until its caller says otherwise):
+  // once the file is writable again, the next write must find it so.
+  t.SetReadOnly(catalogue == kZyl1 && !IsInvoerModus());
+  t.Open();
+}
+
 bool TKluisData::PrepareStatement(int n, const TSqlArgs& args, int catalogue) {
   TKluisQuery& q = Query(catalogue);
   const std::string text = GetStatementText(n);
   q.Close();
   q.SetSQL(std::string());
+  // Read-only after a run on a file that could only be read: each statement
+  // starts writable again.
+  q.SetReadOnly(false);
   try {
     if (text.empty()) throw EZylException(Format("Fout (1) met het laden van commando %d", n));
     q.SetSQL(FormatStatement(n, text, args));
@@ -368,9 +418,7 @@ void TKluisData::WithAppendedRow(int catalogue, const std::string& tableName,
   auto close = platform::OnExit([&] { t.Close(); });
   WithTableMessage(suffix, [&] {
     CheckWriteFault(tableName);
-    t.Close();
-    t.SetTableName(tableName);
-    t.Open();
+    OpenTableToWrite(catalogue, tableName);
     t.Append();
     write(t);
   });
@@ -404,6 +452,7 @@ bool TKluisData::InsertRecord(int catalogue, const std::string& tableName,
                       WriteFields(t, fieldNames, values);
                       t.FieldByName("versie").SetAsInteger(dbVersion_);
                     });
+                    versies_->Gelezen(catalogue, tableName, id, t);
                   });
   RijGeschreven(tableName, TRijSchrijving::invoegen, id);
   return true;
@@ -421,6 +470,7 @@ bool TKluisData::InsertRecordWithId(int catalogue, const std::string& tableName,
                     t.FieldByName("versie").SetAsInteger(dbVersion_);
                     t.Post();
                     id = t.FieldByName("id").AsInteger();
+                    versies_->Gelezen(catalogue, tableName, id, t);
                   });
   RijGeschreven(tableName, TRijSchrijving::invoegen, id);
   return true;
@@ -433,6 +483,7 @@ int TKluisData::NewRecordId(const std::string& tableName, int catalogue) {
                   [&](TKluisTable& t) {
                     t.FieldByName("versie").SetAsInteger(dbVersion_);
                     id = PostWithDrawnId(t, nullptr);
+                    versies_->Gelezen(catalogue, tableName, id, t);
                   });
   RijGeschreven(tableName, TRijSchrijving::invoegen, id);
   return id;
@@ -440,28 +491,31 @@ int TKluisData::NewRecordId(const std::string& tableName, int catalogue) {
 
 void TKluisData::UpdateRecord(int catalogue, const std::string& tableName, int id,
                               const std::vector<std::string>& fieldNames,
-                              const std::vector<TDbValue>& values) {
+                              const std::vector<TDbValue>& values, const TRijControle* controle) {
   ZYL_ASSERT(id != -1, "UpdateRecord: geen id");
   ZYL_ASSERT(fieldNames.size() == values.size(),
              "UpdateRecord: evenveel veldnamen als waarden verwacht");
   // A project save writes through its open table at once: as cheap as a
   // batch, and its rollback knows what was written.
-  if (batchDiepte_ > 0 && OpslagTabel(catalogue, tableName) == nullptr) {
+  // A checked row is written at once: its refusal belongs to its store.
+  if (batchDiepte_ > 0 && controle == nullptr && OpslagTabel(catalogue, tableName) == nullptr) {
     uitgesteld_.push_back({catalogue, tableName, id, {fieldNames, values}});
     return;
   }
-  WithTableMessage(
-      Format(" Kan record met id: %d niet bijwerken in tabel: %s", id, tableName), [&] {
-        CheckWriteFault(tableName);
-        const bool found =
-            BewerkRij(catalogue, tableName, id, 19, {SqlName(tableName), id}, [&](TDataSet& ds) {
-              WriteFields(ds, fieldNames, values);
-              ds.FieldByName("versie").SetAsInteger(dbVersion_);
-            });
-        if (!found)
-          throw EZylException(
-              Format("Kan record met id: %d niet vinden in tabel: %s", id, tableName));
-      });
+  WithTableMessage(Format(" Kan record met id: %d niet bijwerken in tabel: %s", id, tableName),
+                   [&] {
+                     CheckWriteFault(tableName);
+                     const bool found = BewerkRij(
+                         catalogue, tableName, id, 19, {SqlName(tableName), id},
+                         [&](TDataSet& ds) {
+                           WriteFields(ds, fieldNames, values);
+                           ds.FieldByName("versie").SetAsInteger(dbVersion_);
+                         },
+                         fieldNames, controle);
+                     if (!found)
+                       throw EZylException(
+                           Format("Kan record met id: %d niet vinden in tabel: %s", id, tableName));
+                   });
 }
 
 void TKluisData::UpdateRecords(int catalogue, const std::string& tableName,
@@ -471,9 +525,7 @@ void TKluisData::UpdateRecords(int catalogue, const std::string& tableName,
   auto close = platform::OnExit([&] { t.Close(); });
   WithTableMessage(Format(" Kan tabel: %s niet openen", tableName), [&] {
     CheckWriteFault(tableName);
-    t.Close();
-    t.SetTableName(tableName);
-    t.Open();
+    OpenTableToWrite(catalogue, tableName);
   });
   // Plain names, not structured bindings: the lambda below captures them,
   // which clang before 16 refuses.
@@ -485,13 +537,13 @@ void TKluisData::UpdateRecords(int catalogue, const std::string& tableName,
                "UpdateRecord: evenveel veldnamen als waarden verwacht");
     WithTableMessage(
         Format(" Kan record met id: %d niet bijwerken in tabel: %s", id, tableName), [&] {
-          if (!t.Locate("ID", TFieldValue(int64_t{id})))
+          if (!BewerkGevondenRij(t, [&](bool) { return t.Locate("ID", TFieldValue(int64_t{id})); }))
             throw EZylException(
                 Format("Kan record met id: %d niet vinden in tabel: %s", id, tableName));
-          t.Edit();
           WriteFields(t, rij.names, rij.values);
           t.FieldByName("versie").SetAsInteger(dbVersion_);
           t.Post();
+          versies_->Geschreven(catalogue, tableName, id, t, rij.names);
         });
     RijGeschreven(tableName, TRijSchrijving::bijwerken, id);
   }
@@ -541,6 +593,7 @@ int TKluisData::DeleteRecord(const std::string& tableName, int catalogue, int id
 }
 
 void TKluisData::Gewist(int catalogue, const std::string& tableName, int id) {
+  versies_->Vergeet(catalogue, tableName, id);
   if (opslag_ != nullptr && catalogue == kZyl2) opslag_->Gewist(tableName, id);
   RijGeschreven(tableName, TRijSchrijving::wissen, id);
 }

@@ -1,6 +1,7 @@
 // The session's life cycle: creation, the start-up loading, the
 // command-line tasks, the close-down and the session's own services.
 #include "DataAccess/zylSessionU.h"
+#include "classes/eldersGewijzigdU.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -354,6 +355,7 @@ std::string TZylSession::OpenData() {
   const std::string zyl1 = GetDir(dkZyl1), zyl2 = GetDir(dkZyl2);
   if (zyl1.empty() || zyl2.empty()) return "De mappen van de database zijn niet bekend";
   data_ = OpenDatabase(zyl1, zyl2, error, options_.data);
+  if (data_ != nullptr) lijsten_ = std::make_unique<TSessieLijsten>(*data_, *this);
   return error;
 }
 
@@ -367,6 +369,7 @@ void TZylSession::CloseData() {
       SaveHoutzwaartes();
     });
   if (gDataStores.objects == data_.get()) gDataStores = {};
+  lijsten_.reset();
   data_.reset();
   if (services_.dataClosed) services_.dataClosed();
 }
@@ -462,6 +465,9 @@ void TZylSession::LoadCatalogue() {
         LoadGlansen(data, *this);
         break;
       case 9:
+        // The counters before the rows: a change meanwhile is read again.
+        lijsten_->Gelezen(TSessieLijst::klanten);
+        lijsten_->Gelezen(TSessieLijst::normen);
         data.LoadKlanten(Klanten());
         Klanten().SortByName();
         break;
@@ -504,6 +510,7 @@ void TZylSession::LoadCatalogue() {
         Producenten().SortByName();
         break;
       case 18:
+        lijsten_->Gelezen(TSessieLijst::artikelen);
         LoadArtikelPrijzen();
         break;
       case 19:
@@ -540,6 +547,7 @@ void TZylSession::LoadCatalogue() {
         brieven_.load();
         break;
       case 29:
+        lijsten_->Gelezen(TSessieLijst::personeel);
         data.LoadPersoneel(Personeel());
         Personeel().SortByName();
         ReportProgress(kLoadSteps[i].text, kLoadSteps[i].percent);
@@ -642,10 +650,10 @@ bool TZylSession::IsBackupDue(TBackupTime moment, TDateTime lastBackup, TDateTim
   return false;
 }
 
-void TZylSession::update() {
+bool TZylSession::CloseDown() {
   // Whatever way the program ends, its close-down runs once: the tables are
   // closed by it.
-  if (closedDown_) return;
+  if (closedDown_) return true;
   closedDown_ = true;
   bool backupDue = false;
   TDateTime previousBackup = 0;
@@ -673,35 +681,67 @@ void TZylSession::update() {
       if (backupDue) Settings().SetDate(settingsoffset::LaatsteBackup, Now());
     }
   }
-  if (initializeRan_ && settingsLoaded_)
-    CloseDownPart("Kan instellingen niet opslaan. Foutmelding: %s", [this] { SaveSettings(); });
+  const auto saveSettings = [this] {
+    return CloseDownPart("Kan instellingen niet opslaan. Foutmelding: %s",
+                         [this] { SaveSettings(); });
+  };
+  bool saved = true;
+  if (initializeRan_ && settingsLoaded_) saved = saveSettings();
   // Each part is saved on its own: one that fails (a table locked by another
   // seat) is reported and the others are still saved. A loading that never
   // finished leaves lists that are not the user's to save.
   if (data_ != nullptr && initializeRan_ && !initialising_) {
-    CloseDownPart("Kan de klanten niet opslaan. Foutmelding: %s", [this] { SaveKlanten(); });
-    CloseDownPart("Kan de toeslagen niet opslaan. Foutmelding: %s",
-                  [this] { GebruikerToeslagen().update(); });
-    CloseDownPart("Kan het normenboek niet opslaan. Foutmelding: %s",
-                  [this] { GetNormBoek()->update(); });
-    CloseDownPart("Kan de artikelen niet opslaan. Foutmelding: %s", [this] {
+    saved &=
+        CloseDownPart("Kan de klanten niet opslaan. Foutmelding: %s", [this] { SaveKlanten(); });
+    saved &= CloseDownPart("Kan de toeslagen niet opslaan. Foutmelding: %s",
+                           [this] { GebruikerToeslagen().update(); });
+    saved &= CloseDownPart("Kan het normenboek niet opslaan. Foutmelding: %s",
+                           [this] { GetNormBoek()->update(); });
+    saved &= CloseDownPart("Kan de artikelen niet opslaan. Foutmelding: %s", [this] {
       for (TArtikel* artikel : Artikelen())
         if (artikel->NeedsSaving()) artikel->update();
     });
     if (codeHandler_ != nullptr)
-      CloseDownPart("Kan de factuurteller niet opslaan. Foutmelding: %s",
-                    [this] { codeHandler_->SaveFactuurCounter(); });
+      saved &= CloseDownPart("Kan de factuurteller niet opslaan. Foutmelding: %s",
+                             [this] { codeHandler_->SaveFactuurCounter(); });
+  }
+  if (!saved && !IsStopping() &&
+      IsOkOrYes(AskYesNo("Afsluiten",
+                         "Niet alles kon worden opgeslagen (zie de vorige melding). Wilt u in "
+                         "Palentor blijven, het probleem oplossen en daarna opnieuw afsluiten? "
+                         "Kiest u Nee, dan sluit Palentor af en gaat wat niet is opgeslagen "
+                         "verloren.",
+                         mrOk))) {
+    // Everything stays open and unsaved changes stay marked; the next
+    // close-down runs in full. No backup ran, so its moment stays as it was.
+    closedDown_ = false;
+    if (backupDue) {
+      Settings().SetDate(settingsoffset::LaatsteBackup, previousBackup);
+      if (initializeRan_ && settingsLoaded_) saveSettings();
+    }
+    return false;
   }
   CloseData();
   if (backupDue) StartBackup(previousBackup);
+  return true;
 }
 
-void TZylSession::CloseDownPart(std::string_view message, const std::function<void()>& part) {
+bool TZylSession::CloseDownPart(std::string_view message, const std::function<void()>& part) {
   try {
-    part();
+    try {
+      part();
+    } catch (const EEldersGewijzigd& e) {
+      // Another workstation stored the same record: its values are read in
+      // with this one's changes on top. No window is left to check them in,
+      // so they are stored after the message.
+      ShowPlainMessage(e.what());
+      part();
+    }
+    return true;
   } catch (const std::exception& e) {
-    ShowPlainMessageFmt(message, ErrorMessageText(e));
+    ShowPlainMessage(ErrorMessageText(e, message));
   }
+  return false;
 }
 
 void TZylSession::StartBackup(TDateTime previousBackup) {
@@ -804,15 +844,21 @@ void TZylSession::ProjectNaarArchief(TProject* project) {
 // ---- Customers ----
 
 void TZylSession::SaveKlanten() {
+  std::string meldingen;
+  std::exception_ptr eerste;
+  if (BewaarKlanten(meldingen, eerste) != nullptr) std::rethrow_exception(eerste);
+}
+
+TKlant* TZylSession::BewaarKlanten(std::string& meldingen, std::exception_ptr& eerste) {
   TKlantList saved;
   for (TKlant* klant : Klanten())
     if (klant->NeedsSaving()) saved.Add(klant);
-  for (TKlant* klant : saved)
-    klant->update();
+  TKlant* geweigerd = BewaarGewijzigde(Klanten(), meldingen, eerste);
   // The open projects take over the new data of their customers.
   const TObserverActief active(*klantObserver_);
   for (TKlant* klant : saved)
-    klantObserver_->KlantChanged(*klant);
+    if (!klant->NeedsSaving()) klantObserver_->KlantChanged(*klant);
+  return geweigerd;
 }
 
 TKlant* TZylSession::AddKlant(std::unique_ptr<TKlant> klant) {

@@ -8,6 +8,7 @@
 // results they post.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@
 #include "DataAccess/dubbelePrijzenU.h"
 #include "DataAccess/kluisData.h"
 #include "DataAccess/mainThreadQueueU.h"
+#include "DataAccess/sessieLijstenU.h"
 #include "DataAccess/zylCodesU.h"
 #include "DataAccess/zylObserversU.h"
 #include "DataAccess/zylSessionCatalogusU.h"
@@ -128,7 +130,12 @@ class TZylSession : public TZylSessionCatalogus,
   // The close-down, once (a second call does nothing): packing, the
   // old-projects check, every save, the data layer closed, then the backup
   // when due. A part that fails is reported and the others still run.
-  void update();
+  void update() { (void)CloseDown(); }
+  // The same, answering false when a save failed and the user chose to stay
+  // in the program to try again: nothing is closed then, the backup moment
+  // is kept, and a later call runs the whole close-down anew. Only asked
+  // when the session is not stopping (an unattended end never asks).
+  bool CloseDown();
   bool ClosedDown() const { return closedDown_; }
   void SetStopping() { stopping_ = true; }
   bool IsStopping() const { return stopping_; }
@@ -168,6 +175,9 @@ class TZylSession : public TZylSessionCatalogus,
   // message of a failure (then there is no data layer).
   std::string OpenData();
   TKluisData* Data() { return data_.get(); }
+  // The lists kept for the run, read again when another workstation
+  // changed them; none without a data layer.
+  TSessieLijsten* Lijsten() { return lijsten_.get(); }
   // The check run: every table of both catalogues checked and repaired
   // (the data layer's RepairDatabase); then, with dubbelePrijzen, the
   // duplicate prices repaired into result and the visible articles of
@@ -196,7 +206,13 @@ class TZylSession : public TZylSessionCatalogus,
   void ProjectNaarArchief(TProject* project);
 
   // ---- Customers ----
+  // Raises the first refusal (EEldersGewijzigd) after storing the others.
   void SaveKlanten();
+  // Stores the customers that need saving; a refused store does not stop
+  // the others. Answers the first customer refused (none when all went
+  // through), the messages of all in meldingen and the first refusal in
+  // eerste.
+  TKlant* BewaarKlanten(std::string& meldingen, std::exception_ptr& eerste);
   // A new customer joins the list with its code; it is stored with the
   // next SaveKlanten.
   TKlant* AddKlant(std::unique_ptr<TKlant> klant);
@@ -272,14 +288,16 @@ class TZylSession : public TZylSessionCatalogus,
   // wood weights are saved first, while their catalogue is still open.
   void CloseData();
   // One part of the close-down; its failure is shown with the message
-  // (formatted with the error's text) and the close-down goes on.
-  void CloseDownPart(std::string_view message, const std::function<void()>& part);
+  // (formatted with the error's text) and the close-down goes on. False
+  // when it failed.
+  bool CloseDownPart(std::string_view message, const std::function<void()>& part);
 
   bool main_;
   std::unique_ptr<TBaseSessionUI> ui_;
   TZylSessionOptions options_;
   TZylSessionServices services_;
   std::unique_ptr<TKluisData> data_;
+  std::unique_ptr<TSessieLijsten> lijsten_;
   TDirArray dirs_{};
   bool dirsLoaded_ = false;
   std::unique_ptr<TZylSoftware> zylSoftware_;

@@ -246,6 +246,10 @@ int TnormBookForm::Execute() {
 }
 
 void TnormBookForm::Initialise() {
+  // What another workstation stored since the user norms were read first.
+  if (auto* sessie = dynamic_cast<TZylSession*>(gSessionRoles.session);
+      sessie != nullptr && sessie->Lijsten() != nullptr)
+    sessie->Lijsten()->Ververs(TSessieLijst::normen);
   LeesWeergave();
   LoadSettings();
   LoadBounds();

@@ -202,6 +202,13 @@ void TbaseKlantenForm::Initialise() {
   briefMenu_ = std::make_unique<TKlantenMenuInit>(KlantBrieven(sessie), IsInvoerModus(), this,
                                                   [this] { return CurrentKlant(); });
   briefMenu_->BuildMenu(mnuBestand, 1);
+  // What another workstation stored since the customers were read first;
+  // the given customer is found again by its id.
+  if (sessie != nullptr && sessie->Lijsten() != nullptr) {
+    const int gegevenId = gegeven_ != nullptr ? gegeven_->GetID() : -1;
+    if (sessie->Lijsten()->Ververs(TSessieLijst::klanten) && gegevenId >= 0)
+      gegeven_ = sessie->GetKlantById(gegevenId);
+  }
   // Run by name, the caller names the customer by its id.
   const QVariant id = property("klantId");
   if (gegeven_ == nullptr && sessie != nullptr && id.isValid() && id.toInt() != -1)

@@ -24,6 +24,7 @@
 #include "UI/relaties/relatieVormU.h"
 #include "classes/adresOpKaartU.h"
 #include "classes/briefU.h"
+#include "classes/eldersGewijzigdU.h"
 #include "classes/namedLiSearcher.h"
 #include "classes/personeelU.h"
 #include "classes/ports/baseSessionUIu.h"
@@ -289,6 +290,9 @@ int TpersoneelForm::Execute() {
 
 void TpersoneelForm::Initialise() {
   TZylSession* sessie = Session();
+  // What another workstation stored since the staff was read first.
+  if (sessie != nullptr && sessie->Lijsten() != nullptr)
+    sessie->Lijsten()->Ververs(TSessieLijst::personeel);
   docMenu_ = std::make_unique<TPersoneelDocMenuInit>(
       PersoneelBrieven(sessie), IsInvoerModus(), this,
       sessie != nullptr ? sessie->GetOverzichtenDir() : std::string());
@@ -620,9 +624,18 @@ void TpersoneelForm::done(int result) {
   }
   SaveSettings();
   SaveGridColumns(grPersoneel);
-  if (TZylSession* sessie = Session())
-    for (Tpersoneel* p : sessie->Personeel())
-      if (p->NeedsSaving()) p->update();
+  if (TZylSession* sessie = Session()) {
+    // A staff member another workstation stored meanwhile is shown with the
+    // other's values under what was typed here; the window stays open.
+    std::string meldingen;
+    std::exception_ptr eerste;
+    if (Tpersoneel* geweigerd = BewaarGewijzigde(sessie->Personeel(), meldingen, eerste)) {
+      FillGrid();
+      SelectPersoneel(geweigerd);
+      ShowMessageBeep(meldingen);
+      return;
+    }
+  }
   TZylBaseForm::done(result);
 }
 

@@ -25,6 +25,7 @@
 #include "UI/relaties/relatieVormU.h"
 #include "classes/adresOpKaartU.h"
 #include "classes/artikelU.h"
+#include "classes/eldersGewijzigdU.h"
 #include "classes/namedLiSearcher.h"
 #include "classes/ports/baseSessionUIu.h"
 #include "classes/veldRegels.h"
@@ -84,6 +85,8 @@ TProducentenForm::TProducentenForm(QWidget* owner)
   int r = 0;
   auto rij = [&](const char* caption, const char* name) {
     QLineEdit* edit = MaakProjectEdit(gbFabrikant, name);
+    // Room for a supplier's name or street as typed.
+    edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * 28);
     g->addWidget(new QLabel(QString::fromUtf8(caption), gbFabrikant), r, 0);
     g->addWidget(edit, r++, 2);
     edit->installEventFilter(this);
@@ -150,7 +153,9 @@ TProducentenForm::TProducentenForm(QWidget* owner)
   g->addWidget(prpContactPersoon, contactRij, 3);
   btnStartGoogleMaps = new TZylBitButton(gbFabrikant);
   btnStartGoogleMaps->SetAction(actStartGoogleMaps);
-  g->addWidget(btnStartGoogleMaps, postcodeRij, 1);
+  // Behind the postcode, as the contact person's button behind its field:
+  // a column of its own before the fields would take their width.
+  g->addWidget(btnStartGoogleMaps, postcodeRij, 3);
 
   btnNieuweProd = new TZylBitButton(knoppenPanel);
   btnVerwijderProd = new TZylBitButton(knoppenPanel);
@@ -455,7 +460,7 @@ void TProducentenForm::actStartGoogleMapsExecute() {
   ToonAdresOpKaart("", p->GetName(), adres);
 }
 
-void TProducentenForm::Bewaar() {
+bool TProducentenForm::Bewaar() {
   TZylSessionCatalogus* sessie = Session();
   busy_ = true;
   UpdateActions();
@@ -466,6 +471,8 @@ void TProducentenForm::Bewaar() {
       f->UpdateActions();
     }
   } klaar{this};
+  std::string meldingen;
+  Tproducent* geweigerd = nullptr;
   for (int i = kopieen_.Count() - 1; i >= 0; --i) {
     Tproducent* k = kopieen_.Get(i);
     if (!k->NeedsSaving()) continue;
@@ -479,9 +486,25 @@ void TProducentenForm::Bewaar() {
       ZYL_ASSERT(origineel != nullptr, "de fabrikant van een kopie is niet in de sessie");
       origineel->Assign(k);
       origineel->SetNeedsSaving(true);
-      origineel->update();
+      try {
+        origineel->update();
+      } catch (const EEldersGewijzigd& e) {
+        // The copy the window shows takes what the supplier holds now.
+        k->Assign(origineel);
+        k->SetNeedsSaving(true);
+        if (geweigerd == nullptr) geweigerd = k;
+        meldingen += (meldingen.empty() ? "" : "\n\n") + std::string(e.what());
+        continue;
+      }
       k->SetNeedsSaving(false);
     }
+  }
+  if (geweigerd != nullptr) {
+    FillGrid();
+    SelectCopy(geweigerd);
+    ShowProducent(CurrentCopy());
+    ShowMessageBeep(meldingen);
+    return false;
   }
   if (updater_->HasPending()) {
     const int antwoord =
@@ -493,11 +516,11 @@ void TProducentenForm::Bewaar() {
     }
   }
   FillGrid();
+  return true;
 }
 
 bool TProducentenForm::SaveData() {
-  Bewaar();
-  return true;
+  return Bewaar();
 }
 
 void TProducentenForm::UpdateFabrikantenExecute() {
@@ -507,12 +530,12 @@ void TProducentenForm::UpdateFabrikantenExecute() {
 void TProducentenForm::done(int result) {
   if (busy_) return;
   if (!cancelled_ && Initialised() && !InvoerAfgerond(this)) return;
-  if (!cancelled_ && Initialised()) Bewaar();
+  if (!cancelled_ && Initialised() && !Bewaar()) return;
   TZylBaseForm::done(result);
 }
 
 void TProducentenForm::ArrangeControls() {
-  const int paneel = 360;
+  const int paneel = std::max(360, gbFabrikant->sizeHint().width());
   const QPoint kolom =
       LegRelatieVensterNeer(this, menu, toolbar, grFabrikanten, ZoekPanel, zoek, paneel);
   gbFabrikant->setGeometry(kolom.x(), kolom.y(), paneel, gbFabrikant->sizeHint().height());

@@ -164,6 +164,10 @@ class TDataCursor : public TIndexCursor {
   void SetSuppressAutoInc(bool v);
   bool Exclusive() const { return exclusive_; }
   bool ReadOnly() const { return readOnly_; }
+  // The path of the table file the engine could open only for reading
+  // (read-only, or on a file system that takes no writes); empty when every
+  // file is writable, also when the cursor is read-only by request.
+  std::string ReadOnlyFileName() const;
   bool InMemory() const { return inMemory_; }
   bool QueryResult() const { return queryResult_; }
   bool NaturalOrder() const { return naturalOrder_; }
@@ -246,6 +250,9 @@ class TDataCursor : public TIndexCursor {
   void WriteUnlockTable();
   void UpdateChangeState();
   bool CheckForChanges() override;
+  // The table's change counters (record, index and BLOB file; 0 without
+  // BLOBs) as the files hold them now: another process's commit is seen.
+  std::array<int32_t, 3> ChangeCounters();
   int32_t ReadAheadCount(int32_t limit, int direction) override;
   size_t RecordsAhead(int direction, int32_t* numbers, size_t count) override;
   bool OnWalk() const override;
