@@ -116,9 +116,33 @@ void CommitTransaction(TKluisDatabase& database) {
   }
 }
 
+// ---- the composition --------------------------------------------------------------
+
+TKluisData::TKluisData(TKluisDataOptions options)
+    : TKluisConnection(std::move(options)),
+      TKluisLineStore(Connection()),
+      TKluisProjectStore(Connection(), *this),
+      TKluisCatalogueStore(Connection()),
+      TKluisObjectStore(Connection(), *this),
+      TKluisRelationStore(Connection(), *this),
+      TKluisNormStore(Connection()),
+      TKluisProfileStore(Connection()),
+      TKluisSurchargeStore(Connection()),
+      TKluisInvoiceStore(Connection()),
+      TKluisConsumptionStore(Connection(), *this),
+      TKluisGlassStore(Connection()),
+      TKluisLetterStore(Connection()),
+      TKluisPhotoStore(Connection()),
+      TKluisMaintenanceStore(Connection()),
+      TKluisCodeNumberStore(Connection()) {}
+
+TKluisData::~TKluisData() {
+  if (gDataStores.objects == static_cast<TObjectStore*>(this)) gDataStores = {};
+}
+
 // ---- creation and opening ------------------------------------------------------
 
-TKluisData::TKluisData(TKluisDataOptions options) : options_(std::move(options)) {
+TKluisConnection::TKluisConnection(TKluisDataOptions options) : options_(std::move(options)) {
   drawId_ = options_.drawId;
   if (!drawId_) {
     auto engine = std::make_shared<std::mt19937>(static_cast<std::mt19937::result_type>(
@@ -140,8 +164,7 @@ TKluisData::TKluisData(TKluisDataOptions options) : options_(std::move(options))
   RegisterModelTables(*this);
 }
 
-TKluisData::~TKluisData() {
-  if (gDataStores.objects == this) gDataStores = {};
+TKluisConnection::~TKluisConnection() {
   queryPool_.reset();
   for (int c : {kZyl1, kZyl2}) {
     queries_[c]->Close();
@@ -150,7 +173,7 @@ TKluisData::~TKluisData() {
   memTablePool_.reset();
 }
 
-void TKluisData::Open(const std::string& zyl1Folder, const std::string& zyl2Folder,
+void TKluisConnection::Open(const std::string& zyl1Folder, const std::string& zyl2Folder,
                       std::string& errorText) {
   errorText.clear();
   if (opened_) return;
@@ -204,68 +227,68 @@ std::unique_ptr<TKluisData> OpenDatabase(const std::string& zyl1Folder,
     }
   }
   auto data = std::make_unique<TKluisData>(std::move(options));
-  gDataStores = StoresOf(*data);
+  gDataStores = data->Stores();
   data->Open(zyl1Folder, zyl2Folder, errorText);
   return data;
 }
 
-void TKluisData::RecreateMemTablePool() {
+void TKluisConnection::RecreateMemTablePool() {
   memTablePool_.reset();
   memTablePool_ = std::make_unique<TMemTablePool>(options_.sessionName);
 }
 
 // ---- ids and the registry -----------------------------------------------------
 
-bool TKluisData::IdMatchesOrigin(const TIDObject& object) {
+bool TKluisConnection::IdMatchesOrigin(const TIDObject& object) {
   return (object.GetID() >= kUserIdOffset) == (object.GetOrigin() == OriginGebruiker);
 }
 
-int TKluisData::CatalogueOfOrigin(uint8_t origin) {
+int TKluisConnection::CatalogueOfOrigin(uint8_t origin) {
   return origin == OriginGebruiker ? kZyl2 : kZyl1;
 }
 
-int TKluisData::GetIdOrNone(const TIDObject* object) {
+int TKluisConnection::GetIdOrNone(const TIDObject* object) {
   return object == nullptr ? -1 : object->GetID();
 }
 
-std::string TKluisData::ConsumptionKindCode(int kind) {
+std::string TKluisConnection::ConsumptionKindCode(int kind) {
   if (kind == 0 || kind == 1) return "V";
   if (kind == 2) return "M";
   return std::string();
 }
 
-std::string TKluisData::GetTableName(TClass cls) {
+std::string TKluisConnection::GetTableName(TClass cls) {
   for (const auto& [c, name] : registry_)
     if (c == cls) return name;
   ZYL_ASSERT(false, std::string("Geen tabel bekend voor ") + (cls ? cls->name : "(geen klasse)"));
   return std::string();
 }
 
-void TKluisData::AddTableName(TClass cls, const std::string& name) {
+void TKluisConnection::AddTableName(TClass cls, const std::string& name) {
   registry_.emplace_back(cls, name);
 }
 
 // ---- folders, lists -------------------------------------------------------------
 
-void TKluisData::CheckCatalogue(int catalogue) const {
+void TKluisConnection::CheckCatalogue(int catalogue) const {
   ZYL_ASSERT(catalogue == kZyl1 || catalogue == kZyl2, Format("Ongeldige catalogus %d", catalogue));
 }
 
-std::string TKluisData::GetDatabaseDir(int catalogue) const {
+std::string TKluisConnection::GetDatabaseDir(int catalogue) const {
   return catalogue == kZyl1 || catalogue == kZyl2 ? folders_[catalogue] : std::string();
 }
 
-int TKluisData::TableCountOfCatalogue(int catalogue) const {
+int TKluisConnection::TableCountOfCatalogue(int catalogue) const {
   CheckCatalogue(catalogue);
   return static_cast<int>(tableLists_[catalogue].size());
 }
 
-std::string TKluisData::GetTableOfCatalogue(int catalogue, int index) const {
+std::string TKluisConnection::GetTableOfCatalogue(int catalogue, int index) const {
   CheckCatalogue(catalogue);
   return tableLists_[catalogue].at(static_cast<size_t>(index));
 }
 
-std::array<int32_t, 3> TKluisData::WijzigingsTellers(int catalogue, const std::string& tableName) {
+std::array<int32_t, 3> TKluisConnection::WijzigingsTellers(int catalogue, const std::string& tableName) {
   TKluisTable& t = Table(catalogue);
   auto close = platform::OnExit([&] { t.Close(); });
   t.Close();
@@ -274,7 +297,7 @@ std::array<int32_t, 3> TKluisData::WijzigingsTellers(int catalogue, const std::s
   return t.Cursor()->ChangeCounters();
 }
 
-void TKluisData::EmptyTableOfCatalogue(int catalogue, int index) {
+void TKluisConnection::EmptyTableOfCatalogue(int catalogue, int index) {
   TKluisTable& t = Table(catalogue);
   t.Close();
   t.SetTableName(GetTableOfCatalogue(catalogue, index));
@@ -283,23 +306,23 @@ void TKluisData::EmptyTableOfCatalogue(int catalogue, int index) {
 
 // ---- statements -------------------------------------------------------------------
 
-std::string TKluisData::GetStatementText(int n) const {
+std::string TKluisConnection::GetStatementText(int n) const {
   TSQLStatement* s = FindSQLStatement(statements_, n);
   ZYL_ASSERT(s != nullptr, Format("Kan sql statement met id %d niet vinden", n));
   return s->Text;
 }
 
-TKluisQuery& TKluisData::Query(int catalogue) {
+TKluisQuery& TKluisConnection::Query(int catalogue) {
   CheckCatalogue(catalogue);
   return *queries_[catalogue];
 }
 
-TKluisTable& TKluisData::Table(int catalogue) {
+TKluisTable& TKluisConnection::Table(int catalogue) {
   CheckCatalogue(catalogue);
   return *tables_[catalogue];
 }
 
-void TKluisData::OpenTableToWrite(int catalogue, const std::string& tableName) {
+void TKluisConnection::OpenTableToWrite(int catalogue, const std::string& tableName) {
   TKluisTable& t = Table(catalogue);
   t.Close();
   t.SetTableName(tableName);
@@ -310,7 +333,7 @@ void TKluisData::OpenTableToWrite(int catalogue, const std::string& tableName) {
   t.Open();
 }
 
-bool TKluisData::PrepareStatement(int n, const TSqlArgs& args, int catalogue) {
+bool TKluisConnection::PrepareStatement(int n, const TSqlArgs& args, int catalogue) {
   TKluisQuery& q = Query(catalogue);
   const std::string text = GetStatementText(n);
   q.Close();
@@ -333,32 +356,32 @@ bool TKluisData::PrepareStatement(int n, const TSqlArgs& args, int catalogue) {
   }
 }
 
-TKluisQuery& TKluisData::GetPooledQuery(int n, const TSqlArgs& args, int catalogue) {
+TKluisQuery& TKluisConnection::GetPooledQuery(int n, const TSqlArgs& args, int catalogue) {
   CheckCatalogue(catalogue);
   return queryPool_->AcquireQuery(catalogue, n, args);
 }
 
-void TKluisData::ReleasePooledQuery(TKluisQuery& query) {
+void TKluisConnection::ReleasePooledQuery(TKluisQuery& query) {
   queryPool_->ReleaseQuery(&query);
 }
 
-TKluisTable& TKluisData::AcquirePooledMemTable() {
+TKluisTable& TKluisConnection::AcquirePooledMemTable() {
   return memTablePool_->AcquireTable();
 }
 
-void TKluisData::ReleasePooledMemTable(TKluisTable& table) {
+void TKluisConnection::ReleasePooledMemTable(TKluisTable& table) {
   memTablePool_->ReleaseTable(table);
 }
 
 // ---- writers ------------------------------------------------------------------------
 
-int TKluisData::DrawId() {
+int TKluisConnection::DrawId() {
   const int id = drawId_();
   ZYL_ASSERT(id >= 0 && id < kUserIdOffset, Format("getrokken id %d ligt buiten 0..599999", id));
   return id;
 }
 
-bool TKluisData::IsPrimaryViolation(const std::exception& e) const {
+bool TKluisConnection::IsPrimaryViolation(const std::exception& e) const {
   const auto* engine = dynamic_cast<const EKluisEngineError*>(&e);
   return engine != nullptr && engine->ErrorCode == KLUIS_KEYVIOL &&
          (engine->ErrorIndexName.empty() || engine->ErrorIndexName == "Primary");
@@ -373,7 +396,7 @@ TField& KluisVeld(TDataSet& ds, const std::string& name) {
   return ds.FieldByName(name);
 }
 
-void TKluisData::WriteFields(TDataSet& ds, const std::vector<std::string>& fieldNames,
+void TKluisConnection::WriteFields(TDataSet& ds, const std::vector<std::string>& fieldNames,
                              const std::vector<TDbValue>& values) {
   for (size_t i = 0; i < fieldNames.size(); ++i) {
     TField& f = KluisVeld(ds, fieldNames[i]);
@@ -401,7 +424,7 @@ void TKluisData::WriteFields(TDataSet& ds, const std::vector<std::string>& field
   }
 }
 
-void TKluisData::WithAppendedRow(int catalogue, const std::string& tableName,
+void TKluisConnection::WithAppendedRow(int catalogue, const std::string& tableName,
                                  const std::string& suffix,
                                  const std::function<void(TKluisTable&)>& write) {
   if (TKluisTable* open = OpslagTabel(catalogue, tableName)) {
@@ -422,7 +445,7 @@ void TKluisData::WithAppendedRow(int catalogue, const std::string& tableName,
   });
 }
 
-int TKluisData::PostWithDrawnId(TKluisTable& t, const std::function<void()>& fill) {
+int TKluisConnection::PostWithDrawnId(TKluisTable& t, const std::function<void()>& fill) {
   for (int draw = 1;; ++draw) {
     const int id = DrawId();
     t.FieldByName("ID").SetAsInteger(id);
@@ -438,7 +461,7 @@ int TKluisData::PostWithDrawnId(TKluisTable& t, const std::function<void()>& fil
   }
 }
 
-bool TKluisData::InsertRecord(int catalogue, const std::string& tableName,
+bool TKluisConnection::InsertRecord(int catalogue, const std::string& tableName,
                               const std::vector<std::string>& fieldNames,
                               const std::vector<TDbValue>& values, int& id) {
   ZYL_ASSERT(fieldNames.size() == values.size(),
@@ -456,7 +479,7 @@ bool TKluisData::InsertRecord(int catalogue, const std::string& tableName,
   return true;
 }
 
-bool TKluisData::InsertRecordWithId(int catalogue, const std::string& tableName,
+bool TKluisConnection::InsertRecordWithId(int catalogue, const std::string& tableName,
                                     const std::vector<std::string>& fieldNames,
                                     const std::vector<TDbValue>& values, int& id) {
   ZYL_ASSERT(fieldNames.size() == values.size(),
@@ -474,7 +497,7 @@ bool TKluisData::InsertRecordWithId(int catalogue, const std::string& tableName,
   return true;
 }
 
-int TKluisData::NewRecordId(const std::string& tableName, int catalogue) {
+int TKluisConnection::NewRecordId(const std::string& tableName, int catalogue) {
   int id = -1;
   WithAppendedRow(catalogue, tableName,
                   Format(" Kan geen nieuw gegeven invoeren in tabel: %s", tableName),
@@ -487,7 +510,7 @@ int TKluisData::NewRecordId(const std::string& tableName, int catalogue) {
   return id;
 }
 
-void TKluisData::UpdateRecord(int catalogue, const std::string& tableName, int id,
+void TKluisConnection::UpdateRecord(int catalogue, const std::string& tableName, int id,
                               const std::vector<std::string>& fieldNames,
                               const std::vector<TDbValue>& values, const TRijControle* controle) {
   ZYL_ASSERT(id != -1, "UpdateRecord: geen id");
@@ -516,7 +539,7 @@ void TKluisData::UpdateRecord(int catalogue, const std::string& tableName, int i
                    });
 }
 
-void TKluisData::UpdateRecords(int catalogue, const std::string& tableName,
+void TKluisConnection::UpdateRecords(int catalogue, const std::string& tableName,
                                const std::vector<std::pair<int, TDbRij>>& rijen) {
   if (rijen.empty()) return;
   TKluisTable& t = Table(catalogue);
@@ -547,7 +570,7 @@ void TKluisData::UpdateRecords(int catalogue, const std::string& tableName,
   }
 }
 
-void TKluisData::EndUpdateBatch() {
+void TKluisConnection::EndUpdateBatch() {
   ZYL_ASSERT(batchDiepte_ > 0, "EndUpdateBatch zonder BeginUpdateBatch");
   if (--batchDiepte_ > 0) return;
   std::vector<TUitgesteldeRij> rijen = std::move(uitgesteld_);
@@ -566,7 +589,7 @@ void TKluisData::EndUpdateBatch() {
   }
 }
 
-int TKluisData::DeleteRecord(const std::string& tableName, int catalogue, int id) {
+int TKluisConnection::DeleteRecord(const std::string& tableName, int catalogue, int id) {
   int deleted = 0;
   WithTableMessage(Format(" Kan geen record verwijderen uit tabel: %s", tableName), [&] {
     CheckWriteFault(tableName);
@@ -590,13 +613,13 @@ int TKluisData::DeleteRecord(const std::string& tableName, int catalogue, int id
   return deleted;
 }
 
-void TKluisData::Gewist(int catalogue, const std::string& tableName, int id) {
+void TKluisConnection::Gewist(int catalogue, const std::string& tableName, int id) {
   versies_->Vergeet(catalogue, tableName, id);
   if (opslag_ != nullptr && catalogue == kZyl2) opslag_->Gewist(tableName, id);
   RijGeschreven(tableName, TRijSchrijving::wissen, id);
 }
 
-void TKluisData::DeleteById(int id, const std::string& tableName, int catalogue,
+void TKluisConnection::DeleteById(int id, const std::string& tableName, int catalogue,
                             const std::string& errorMessage) {
   currentCatalogue_ = catalogue;
   int deleted = 0;
@@ -629,7 +652,7 @@ void TKluisData::DeleteById(int id, const std::string& tableName, int catalogue,
 
 // ---- BLOB fields ----------------------------------------------------------------------
 
-void TKluisData::SaveStreamToBlob(TField& field, TStream& stream, bool compressed) {
+void TKluisConnection::SaveStreamToBlob(TField& field, TStream& stream, bool compressed) {
   if (!field.IsBlob()) {
     ShowPlainMessage("Fout in saveStreamToBlob " + field.FieldName() + " " + FieldClassName(field));
     return;
@@ -640,7 +663,7 @@ void TKluisData::SaveStreamToBlob(TField& field, TStream& stream, bool compresse
   field.SetAsString(encoded.DataString());
 }
 
-std::unique_ptr<TMemoryStream> TKluisData::LoadStreamFromBlob(TField& field, bool compressed) {
+std::unique_ptr<TMemoryStream> TKluisConnection::LoadStreamFromBlob(TField& field, bool compressed) {
   ZYL_ASSERT(field.IsBlob(), "LoadStreamFromBlob: " + field.FieldName() + " is geen BLOB-veld");
   auto stored = std::make_unique<TMemoryStream>(field.AsString());
   if (!compressed) return stored;
@@ -652,9 +675,9 @@ std::unique_ptr<TMemoryStream> TKluisData::LoadStreamFromBlob(TField& field, boo
 
 // ---- model-facing operations -------------------------------------------------------
 
-void TKluisData::LoadEenheden(TUnitList& list, TunitFactory& factory) {
-  ZYL_ASSERT(PrepareStatement(11, {SqlName("Eenheid")}, kZyl1), "commando 11 niet voorbereid");
-  TKluisQuery& q = Query(kZyl1);
+void TKluisObjectStore::LoadEenheden(TUnitList& list, TunitFactory& factory) {
+  ZYL_ASSERT(db_.PrepareStatement(11, {SqlName("Eenheid")}, kZyl1), "commando 11 niet voorbereid");
+  TKluisQuery& q = db_.Query(kZyl1);
   auto close = platform::OnExit([&] { q.Close(); });
   q.Open();
   for (q.First(); !q.Eof(); q.Next()) {

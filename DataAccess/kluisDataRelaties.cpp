@@ -2,7 +2,7 @@
 #include "All/zylFormat.h"
 #include "All/zylText.h"
 #include "DataAccess/dbValues.h"
-#include "DataAccess/kluisData.h"
+#include "DataAccess/kluisRelationStore.h"
 #include "DataAccess/pooledQuery.h"
 #include "DataAccess/tableMapper.h"
 
@@ -86,13 +86,13 @@ const TTableMapper<TBTW> kBtw(
 
 }  // namespace
 
-void TKluisData::WithPooledQuery(int n, const TSqlArgs& args, int catalogue,
+void TKluisConnection::WithPooledQuery(int n, const TSqlArgs& args, int catalogue,
                                  const std::function<void(TKluisQuery&)>& use) {
   TPooledQuery q(*this, n, args, catalogue);
   use(*q);
 }
 
-void TKluisData::ForEachPooledRow(int n, const TSqlArgs& args, int catalogue,
+void TKluisConnection::ForEachPooledRow(int n, const TSqlArgs& args, int catalogue,
                                   const std::function<void(TKluisQuery&)>& row) {
   WithPooledQuery(n, args, catalogue, [&](TKluisQuery& q) {
     q.Open();
@@ -101,7 +101,7 @@ void TKluisData::ForEachPooledRow(int n, const TSqlArgs& args, int catalogue,
   });
 }
 
-bool TKluisData::EditFirstRow(int n, const TSqlArgs& args, int catalogue,
+bool TKluisConnection::EditFirstRow(int n, const TSqlArgs& args, int catalogue,
                               const std::function<void(TKluisQuery&)>& edit) {
   bool found = false;
   WithPooledQuery(n, args, catalogue, [&](TKluisQuery& q) {
@@ -116,7 +116,7 @@ bool TKluisData::EditFirstRow(int n, const TSqlArgs& args, int catalogue,
   return found;
 }
 
-int TKluisData::ExecPooled(int n, const TSqlArgs& args, int catalogue) {
+int TKluisConnection::ExecPooled(int n, const TSqlArgs& args, int catalogue) {
   int changed = 0;
   WithPooledQuery(n, args, catalogue, [&](TKluisQuery& q) {
     q.ExecSQL();
@@ -124,7 +124,7 @@ int TKluisData::ExecPooled(int n, const TSqlArgs& args, int catalogue) {
   });
   // The statement names its table only in its text: every row read ahead
   // may be changed.
-  VergeetVooruitGelezenRijen(std::string());
+  MeldGeschreven(std::string());
   const std::string text = LowerCaseText(TrimText(GetStatementText(n)));
   const TRijSchrijving soort = text.rfind("delete", 0) == 0   ? TRijSchrijving::wissen
                                : text.rfind("insert", 0) == 0 ? TRijSchrijving::invoegen
@@ -134,7 +134,7 @@ int TKluisData::ExecPooled(int n, const TSqlArgs& args, int catalogue) {
   return changed;
 }
 
-void TKluisData::ReadAdres(TDataSet& ds, bool withPostbus, TAdres& adres) {
+void TKluisRelationStore::ReadAdres(TDataSet& ds, bool withPostbus, TAdres& adres) {
   adres.straat = ds.FieldByName("straat").AsString();
   adres.postcode = ds.FieldByName("postcode").AsString();
   adres.plaats = ds.FieldByName("plaats").AsString();
@@ -145,7 +145,7 @@ void TKluisData::ReadAdres(TDataSet& ds, bool withPostbus, TAdres& adres) {
   }
 }
 
-void TKluisData::ReadFactuurAdres(TDataSet& ds, TAdres& adres) {
+void TKluisRelationStore::ReadFactuurAdres(TDataSet& ds, TAdres& adres) {
   adres.straat = ds.FieldByName("fktStraat").AsString();
   adres.postcode = ds.FieldByName("fktPostcode").AsString();
   adres.land = ds.FieldByName("fktLand").AsString();
@@ -154,7 +154,7 @@ void TKluisData::ReadFactuurAdres(TDataSet& ds, TAdres& adres) {
   adres.postcodePostbus = ds.FieldByName("fktPostcodePostbus").AsString();
 }
 
-void TKluisData::ReadKlant(TDataSet& ds, TKlant& k) {
+void TKluisRelationStore::ReadKlant(TDataSet& ds, TKlant& k) {
   k.SetCode(ds.FieldByName("code").AsString());
   k.SetName(ds.FieldByName("naam").AsString());
   TAdres adres;
@@ -176,45 +176,45 @@ void TKluisData::ReadKlant(TDataSet& ds, TKlant& k) {
   k.ResetGewijzigd();
 }
 
-void TKluisData::LoadKlanten(TKlantList& list) {
-  ForEachPooledRow(1, {}, kZyl2, [&](TKluisQuery& q) {
+void TKluisRelationStore::LoadKlanten(TKlantList& list) {
+  db_.ForEachPooledRow(1, {}, kZyl2, [&](TKluisQuery& q) {
     // Loaded customers are visible, whatever toon holds.
     auto* k = new TKlant(q.FieldByName("id").AsInteger(), true);
     k->SetOrigin(OriginGebruiker);
     list.Add(k);
     ReadKlant(q, *k);
-    versies_->Gelezen(kZyl2, kKlantTabel, k->GetID(), q);
+    db_.RijVersies().Gelezen(kZyl2, kKlantTabel, k->GetID(), q);
     k->SetNeedsSaving(false);
   });
 }
 
-void TKluisData::LoadKlant(TKlant& k) {
+void TKluisRelationStore::LoadKlant(TKlant& k) {
   ZYL_ASSERT(k.GetID() >= 0, "LoadKlant van een klant zonder id");
   bool found = false;
-  ForEachPooledRow(19, {SqlName(kKlantTabel), k.GetID()}, kZyl2, [&](TKluisQuery& q) {
+  db_.ForEachPooledRow(19, {SqlName(kKlantTabel), k.GetID()}, kZyl2, [&](TKluisQuery& q) {
     if (found) return;
     found = true;
     ReadKlant(q, k);
-    versies_->Gelezen(kZyl2, kKlantTabel, k.GetID(), q);
+    db_.RijVersies().Gelezen(kZyl2, kKlantTabel, k.GetID(), q);
   });
   if (!found) throw EZylException(Format("Kan klant met id: %d niet vinden", k.GetID()));
   k.SetNeedsSaving(false);
 }
 
-void TKluisData::SaveNewKlant(TKlant& k) {
+void TKluisRelationStore::SaveNewKlant(TKlant& k) {
   ZYL_ASSERT(k.GetID() == -1, "SaveNewKlant van een opgeslagen klant");
-  k.SetID(VoegRijIn(*this, kZyl2, kKlant, k));
-  SaveExtraInfo(k);
+  k.SetID(VoegRijIn(db_, kZyl2, kKlant, k));
+  objecten_.SaveExtraInfo(k);
 }
 
-void TKluisData::UpdateKlant(TKlant& k) {
+void TKluisRelationStore::UpdateKlant(TKlant& k) {
   ZYL_ASSERT(k.GetID() >= 0, "UpdateKlant van een klant zonder id");
   const TRijControle controle{"klant", k.GetName(), [&](TDataSet& ds) {
                                 ReadKlant(ds, k);
                                 k.SetNeedsSaving(true);
                               }};
-  WerkRijBij(*this, kZyl2, kKlant, k, k.GetID(), &controle);
-  SaveExtraInfo(k);
+  WerkRijBij(db_, kZyl2, kKlant, k, k.GetID(), &controle);
+  objecten_.SaveExtraInfo(k);
 }
 
 namespace {
@@ -223,7 +223,7 @@ void ReadPersoneel(TDataSet& q, Tpersoneel* p) {
   p->SetName(q.FieldByName("naam").AsString());
   p->SetVoorvoegsel(q.FieldByName("voorvoegsel").AsString());
   TAdres adres;
-  TKluisData::ReadAdres(q, false, adres);
+  TKluisRelationStore::ReadAdres(q, false, adres);
   p->SetAdres(adres);
   p->SetTelefoon(q.FieldByName("telefoon").AsString());
   p->SetTelefoon2(q.FieldByName("telefoon2").AsString());
@@ -241,64 +241,64 @@ void ReadPersoneel(TDataSet& q, Tpersoneel* p) {
 
 }  // namespace
 
-void TKluisData::LoadPersoneel(TPersoneelList& list) {
-  ForEachPooledRow(11, {SqlName(kPersoneelTabel)}, kZyl2, [&](TKluisQuery& q) {
+void TKluisRelationStore::LoadPersoneel(TPersoneelList& list) {
+  db_.ForEachPooledRow(11, {SqlName(kPersoneelTabel)}, kZyl2, [&](TKluisQuery& q) {
     auto* p = new Tpersoneel(q.FieldByName("id").AsInteger(), true);
     list.Add(p);
     p->SetOrigin(OriginGebruiker);
     ReadPersoneel(q, p);
-    versies_->Gelezen(kZyl2, kPersoneelTabel, p->GetID(), q);
+    db_.RijVersies().Gelezen(kZyl2, kPersoneelTabel, p->GetID(), q);
     p->SetNeedsSaving(false);
   });
 }
 
-void TKluisData::SaveNewPersoneel(Tpersoneel& p) {
+void TKluisRelationStore::SaveNewPersoneel(Tpersoneel& p) {
   ZYL_ASSERT(p.GetID() == -1, "SaveNewPersoneel van een opgeslagen personeelslid");
-  p.SetID(VoegRijIn(*this, kZyl2, kPersoneel, p));
+  p.SetID(VoegRijIn(db_, kZyl2, kPersoneel, p));
 }
 
-void TKluisData::UpdatePersoneel(Tpersoneel& p) {
+void TKluisRelationStore::UpdatePersoneel(Tpersoneel& p) {
   ZYL_ASSERT(p.GetID() >= 0, "UpdatePersoneel van een personeelslid zonder id");
   const TRijControle controle{"personeelslid", p.GetName(), [&](TDataSet& ds) {
                                 ReadPersoneel(ds, &p);
                                 p.SetNeedsSaving(true);
                               }};
-  WerkRijBij(*this, kZyl2, kPersoneel, p, p.GetID(), &controle);
+  WerkRijBij(db_, kZyl2, kPersoneel, p, p.GetID(), &controle);
 }
 
-void TKluisData::DeletePersoneel(Tpersoneel& p) {
+void TKluisRelationStore::DeletePersoneel(Tpersoneel& p) {
   ZYL_ASSERT(p.GetID() >= 0, "DeletePersoneel van een personeelslid zonder id");
-  DeleteRecord(kPersoneelTabel, kZyl2, p.GetID());
+  db_.DeleteRecord(kPersoneelTabel, kZyl2, p.GetID());
 }
 
-void TKluisData::SaveNewBtw(TBTW& btw) {
+void TKluisRelationStore::SaveNewBtw(TBTW& btw) {
   ZYL_ASSERT(btw.GetID() == -1, "SaveNewBtw van een opgeslagen btw-waarde");
-  btw.SetID(VoegRijIn(*this, kZyl2, kBtw, btw));
+  btw.SetID(VoegRijIn(db_, kZyl2, kBtw, btw));
   btw.SetOrigin(OriginGebruiker);
   btw.SetNeedsSaving(false);
 }
 
-void TKluisData::DeleteBtw(TBTW& btw) {
+void TKluisRelationStore::DeleteBtw(TBTW& btw) {
   ZYL_ASSERT(btw.GetID() >= 0, "DeleteBtw van een btw-waarde zonder id");
-  DeleteRecord("btw", kZyl2, btw.GetID());
+  db_.DeleteRecord("btw", kZyl2, btw.GetID());
 }
 
-void TKluisData::SaveLogo(int id, int catalogue, const std::string* graphic, int classId,
+void TKluisRelationStore::SaveLogo(int id, int catalogue, const std::string* graphic, int classId,
                           double breedte) {
   ZYL_ASSERT(catalogue == kZyl2, "SaveLogo buiten zyl2");
   auto write = [&](auto& row) {
     if (graphic != nullptr) {
       TMemoryStream data(*graphic);
-      SaveStreamToBlob(row.FieldByName("data"), data, classId != kLogoJpeg);
+      db_.SaveStreamToBlob(row.FieldByName("data"), data, classId != kLogoJpeg);
     } else {
       row.FieldByName("data").SetAsString(std::string());
     }
     row.FieldByName("breedte").SetAsFloat(breedte);
     row.FieldByName("classID").SetAsInteger(graphic != nullptr ? classId : -1);
   };
-  if (EditFirstRow(19, {SqlName(kLogoTabel), id}, kZyl2, [&](TKluisQuery& q) { write(q); })) return;
+  if (db_.EditFirstRow(19, {SqlName(kLogoTabel), id}, kZyl2, [&](TKluisQuery& q) { write(q); })) return;
   // A new installation has no logo row yet: the first logo stored makes it.
-  WithAppendedRow(kZyl2, kLogoTabel, Format(" Kan logo niet opslaan. ID: %d", id),
+  db_.WithAppendedRow(kZyl2, kLogoTabel, Format(" Kan logo niet opslaan. ID: %d", id),
                   [&](TKluisTable& t) {
                     t.FieldByName("id").SetAsInteger(id);
                     write(t);

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "All/zylBase.h"
-#include "DataAccess/kluisData.h"
+#include "DataAccess/kluisConnection.h"
 
 // When a column is written: at every write, or only when the row is inserted
 // (an update leaves it as stored).
@@ -146,7 +146,7 @@ class TTableMapper {
 
 // An object's row inserted in the mapper's table; answers the new id.
 template <class T>
-int VoegRijIn(TKluisData& data, int catalogue, const TTableMapper<T>& mapper, T& obj) {
+int VoegRijIn(TKluisConnection& data, int catalogue, const TTableMapper<T>& mapper, T& obj) {
   int id = -1;
   mapper.MetRij(obj, TKolomBij::invoegen, [&](const auto& names, const auto& values) {
     data.InsertRecord(catalogue, mapper.Tabel(), names, values, id);
@@ -156,9 +156,9 @@ int VoegRijIn(TKluisData& data, int catalogue, const TTableMapper<T>& mapper, T&
 
 // The stored row with that id written from the object; with a controle only
 // when no other workstation stored it since this one read it (else
-// EEldersGewijzigd, see TKluisData::UpdateRecord).
+// EEldersGewijzigd, see TKluisConnection::UpdateRecord).
 template <class T>
-void WerkRijBij(TKluisData& data, int catalogue, const TTableMapper<T>& mapper, T& obj, int id,
+void WerkRijBij(TKluisConnection& data, int catalogue, const TTableMapper<T>& mapper, T& obj, int id,
                 const TRijControle* controle = nullptr) {
   mapper.MetRij(obj, TKolomBij::altijd, [&](const auto& names, const auto& values) {
     data.UpdateRecord(catalogue, mapper.Tabel(), id, names, values, controle);

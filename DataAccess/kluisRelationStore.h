@@ -1,0 +1,61 @@
+// TKluisRelationStore: the data layer's TRelationStore over the shared connection.
+// Customers, staff, the user's VAT values and the logo (kluisDataRelaties.cpp).
+// Main thread only.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DataAccess/kluisConnection.h"
+#include "DataAccess/kluisObjectStore.h"
+#include "classes/ports/relationStore.h"
+
+class TDataSet;
+class TField;
+class TKluisQuery;
+class TKluisTable;
+class TFoto;
+class TProjectFotoHandlerKluis;
+class TBrief;
+class TBriefHandler;
+class TIsolatieKlasseList;
+class TKlantList;
+class TPersoneelList;
+class TAfmeting;
+struct TAdres;
+
+class TKluisRelationStore : public TRelationStore {
+ public:
+  explicit TKluisRelationStore(TKluisConnection& db, TKluisObjectStore& objecten) : db_(db), objecten_(objecten) {}
+  TKluisRelationStore(const TKluisRelationStore&) = delete;
+  TKluisRelationStore& operator=(const TKluisRelationStore&) = delete;
+
+  void DeleteKlant(TKlant& klant) override;
+  // Customers (kluisDataRelaties.cpp): every row of klant appended to the
+  // list (which owns them), visible, origin 1, not needing saving.
+  void LoadKlanten(TKlantList& list);
+  static void ReadKlant(TDataSet& ds, TKlant& klant);
+  static void ReadAdres(TDataSet& ds, bool withPostbus, TAdres& adres);
+  static void ReadFactuurAdres(TDataSet& ds, TAdres& adres);
+  void LoadKlant(TKlant& klant) override;
+  void SaveNewKlant(TKlant& klant) override;
+  void UpdateKlant(TKlant& klant) override;
+  // Staff: every row of personeel appended to the list (which owns them).
+  void LoadPersoneel(TPersoneelList& list);
+  void SaveNewPersoneel(Tpersoneel& personeel) override;
+  void UpdatePersoneel(Tpersoneel& personeel) override;
+  void DeletePersoneel(Tpersoneel& personeel) override;
+  // The user's VAT values (zyl2): the insert gives the value its row's id.
+  void SaveNewBtw(TBTW& btw) override;
+  void DeleteBtw(TBTW& btw) override;
+  // The logo row: the graphic's bytes as the user interface saved them
+  // (none: an empty BLOB and class id -1), its picture class id (1055 JPEG,
+  // stored as it is; 1056 bitmap, compressed) and the printed width.
+  void SaveLogo(int id, int catalogue, const std::string* graphic, int classId, double breedte);
+
+ private:
+  TKluisConnection& db_;
+  TKluisObjectStore& objecten_;
+};
