@@ -336,6 +336,16 @@ TZylSession& CreateSession(bool main, std::unique_ptr<TBaseSessionUI> ui,
                            TZylSessionOptions options = {});
 void FreeSession();
 
+// The letters' macros live on the documents side, above the session
+// (documents/sessieMacrosU): the start-up's step "initialiseren van macro's"
+// registers them through this hook, and the session frees them when it goes.
+// Empty: the session has no macros.
+struct TSessieMacroHaak {
+  std::function<void(TZylSession&)> registreer;
+  std::function<void(TZylSession&)> vrij;
+};
+void SetSessieMacroHaak(TSessieMacroHaak haak);
+
 inline TZylSession& ZylSession() {
   ZYL_ASSERT(gZylSession != nullptr, "de sessie is niet aangemaakt");
   return *gZylSession;

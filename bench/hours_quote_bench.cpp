@@ -11,7 +11,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "DataAccess/macroHandlerU.h"
+#include "documents/macroHandlerU.h"
 #include "bench/demoBank.h"
 #include "bench/letterBenchSupport.h"
 #include "classes/klantU.h"

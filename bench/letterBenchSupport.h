@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "DataAccess/macroHandlerU.h"
+#include "documents/macroHandlerU.h"
 #include "classes/klantU.h"
 
 namespace benchsupport {

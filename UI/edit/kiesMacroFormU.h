@@ -8,7 +8,7 @@
 #include <QTableWidget>
 #include <functional>
 
-#include "DataAccess/macroHandlerU.h"
+#include "documents/macroHandlerU.h"
 #include "UI/baseForms/baseFrm.h"
 
 class TZylButtonBase;

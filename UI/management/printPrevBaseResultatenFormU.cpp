@@ -1,6 +1,6 @@
 #include "UI/management/printPrevBaseResultatenFormU.h"
 
-#include "DataAccess/macroHandlerU.h"
+#include "documents/macroHandlerU.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/formRegistryU.h"
 #include "UI/management/managementAfdrukkenU.h"

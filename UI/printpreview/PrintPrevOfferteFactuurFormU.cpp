@@ -4,7 +4,7 @@
 
 #include "All/zylFormat.h"
 #include "All/zylMoney.h"
-#include "DataAccess/macroHandlerU.h"
+#include "documents/macroHandlerU.h"
 #include "UI/printpreview/urenOfferteSchrijverU.h"
 #include "UI/printpreview/vraagDeelFactuurFormU.h"
 #include "classes/btwU.h"

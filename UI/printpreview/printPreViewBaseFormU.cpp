@@ -27,7 +27,7 @@
 #include "All/widgets/zylControls.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
-#include "DataAccess/sessieMacrosU.h"
+#include "documents/sessieMacrosU.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/ZylhufuRichEdit.h"
 #include "UI/baseForms/contextPopUp.h"

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "DataAccess/macroHandlerU.h"
+#include "documents/macroHandlerU.h"
 #include "UI/baseForms/baseFrm.h"
 #include "UI/printpreview/opmaakDialogenU.h"
 #include "documents/mailMerge.h"

@@ -4,8 +4,8 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
-#include "DataAccess/macroHandlerU.h"
-#include "DataAccess/sessieMacrosU.h"
+#include "documents/macroHandlerU.h"
+#include "documents/sessieMacrosU.h"
 #include "UI/printpreview/core/emailSenderU.h"
 #include "UI/printpreview/core/previewBestandU.h"
 #include "UI/printpreview/printPrevVerbruikFormU.h"

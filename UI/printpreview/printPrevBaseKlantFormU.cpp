@@ -1,6 +1,6 @@
 #include "UI/printpreview/printPrevBaseKlantFormU.h"
 
-#include "DataAccess/sessieMacrosU.h"
+#include "documents/sessieMacrosU.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/ZylhufuRichEdit.h"
 #include "UI/printpreview/KiesKlantenFormU.h"

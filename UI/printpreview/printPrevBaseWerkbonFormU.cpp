@@ -4,7 +4,7 @@
 #include <QTextTable>
 #include <filesystem>
 
-#include "DataAccess/macroHandlerU.h"
+#include "documents/macroHandlerU.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/baseKiesIdObjectenFormU.h"
 #include "UI/formRegistryU.h"

@@ -1,6 +1,6 @@
 #include "UI/printpreview/printPrevMeetStaatFormU.h"
 
-#include "DataAccess/macroHandlerU.h"
+#include "documents/macroHandlerU.h"
 #include "UI/printpreview/alineaSchrijverU.h"
 #include "UI/printpreview/core/meetstaatOpbouwU.h"
 #include "classes/calcU.h"

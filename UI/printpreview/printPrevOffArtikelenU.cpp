@@ -1,6 +1,6 @@
 #include "UI/printpreview/printPrevOffArtikelenU.h"
 
-#include "DataAccess/macroHandlerU.h"
+#include "documents/macroHandlerU.h"
 #include "UI/printpreview/alineaSchrijverU.h"
 #include "UI/printpreview/core/offerteArtikelenU.h"
 #include "classes/calcU.h"

@@ -7,7 +7,7 @@
 #include "All/zylFormat.h"
 #include "All/zylMoney.h"
 #include "All/zylText.h"
-#include "DataAccess/macroHandlerU.h"
+#include "documents/macroHandlerU.h"
 #include "UI/printpreview/core/alineaModelU.h"
 #include "classes/bewerkingU.h"
 #include "classes/bouwdeelU.h"

@@ -3,8 +3,8 @@
 #include <QTextDocumentFragment>
 
 #include "DataAccess/kluisData.h"
-#include "DataAccess/macroHandlerU.h"
-#include "DataAccess/sessieMacrosU.h"
+#include "documents/macroHandlerU.h"
+#include "documents/sessieMacrosU.h"
 #include "DataAccess/zylCodesU.h"
 #include "DataAccess/zylSchema.h"
 #include "DataAccess/zylSessionU.h"

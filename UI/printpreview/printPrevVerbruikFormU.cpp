@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "All/zylFormat.h"
-#include "DataAccess/macroHandlerU.h"
+#include "documents/macroHandlerU.h"
 #include "classes/memento/memento.h"
 #include "classes/prjComp.h"
 #include "classes/projectU.h"

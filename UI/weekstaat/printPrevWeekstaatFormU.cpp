@@ -1,7 +1,7 @@
 #include "UI/weekstaat/printPrevWeekstaatFormU.h"
 
 #include "All/dateRangeU.h"
-#include "DataAccess/macroHandlerU.h"
+#include "documents/macroHandlerU.h"
 #include "UI/printpreview/printPrevVerbruikFormU.h"
 #include "classes/gewerktU.h"
 #include "compon/zylButtons.h"

@@ -10,7 +10,7 @@
 
 #include "DataAccess/demoCatalogusFixture.h"
 #include "DataAccess/demoProject.h"
-#include "DataAccess/macroHandlerU.h"
+#include "documents/macroHandlerU.h"
 #include "DataAccess/zylSessionNawU.h"
 #include "classes/briefU.h"
 #include "classes/calcU.h"

@@ -8,7 +8,7 @@
 
 #include <QTextBlock>
 
-#include "DataAccess/sessieMacrosU.h"
+#include "documents/sessieMacrosU.h"
 #include "UI/printpreview/KiesKlantenFormU.h"
 #include "UI/printpreview/printPreviewKlantenU.h"
 #include "documents/docTestApp.h"

@@ -6,7 +6,7 @@
 
 #include <QTextBlock>
 
-#include "DataAccess/sessieMacrosU.h"
+#include "documents/sessieMacrosU.h"
 #include "UI/printpreview/printPrevBasePersoneelFormU.h"
 #include "documents/docTestApp.h"
 #include "documents/rtfDocument.h"

@@ -9,7 +9,7 @@
 #include <QTextBlock>
 
 #include "All/zylFormat.h"
-#include "DataAccess/macroHandlerU.h"
+#include "documents/macroHandlerU.h"
 #include "UI/baseForms/ZylhufuRichEdit.h"
 #include "documents/rtfDocument.h"
 #include "previewFixture.h"

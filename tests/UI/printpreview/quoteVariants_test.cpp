@@ -14,7 +14,7 @@
 #include "All/zylDates.h"
 #include "All/zylMoney.h"
 #include "All/zylText.h"
-#include "DataAccess/macroHandlerU.h"
+#include "documents/macroHandlerU.h"
 #include "UI/printpreview/PrintPrevOfferteFactuurFormU.h"
 #include "UI/printpreview/core/alineaModelU.h"
 #include "UI/printpreview/printPrevOffertePrijzenU.h"

@@ -9,7 +9,7 @@
 
 #include "UI/baseForms/progressFormU.h"
 
-#include "DataAccess/sessieMacrosU.h"
+#include "documents/sessieMacrosU.h"
 #include "UI/printpreview/KiesKlantenFormU.h"
 #include "UI/printpreview/printPrevWinterschilderFormU.h"
 #include "documents/docTestApp.h"

@@ -26,8 +26,8 @@
 
 #include "All/widgets/qtTestApp.h"
 #include "All/zylDates.h"
-#include "DataAccess/macroHandlerU.h"
-#include "DataAccess/sessieMacrosU.h"
+#include "documents/macroHandlerU.h"
+#include "documents/sessieMacrosU.h"
 #include "DataAccess/zylDatabaseMaker.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/baseFrm.h"
