@@ -15,8 +15,8 @@ class TObject;
 // through it.
 struct TClassInfo {
   const char* name;
-  const TClassInfo* parent;    // nullptr for TObject
-  TObject* (*factory)();       // nullptr for abstract classes
+  const TClassInfo* parent;  // nullptr for TObject
+  TObject* (*factory)();     // nullptr for abstract classes
 
   bool InheritsFrom(const TClassInfo* other) const {
     for (const TClassInfo* c = this; c != nullptr; c = c->parent)
@@ -49,14 +49,16 @@ TObject* CreateOf() {
 }  // namespace zyl_detail
 
 // Put ZYL_CLASS(TName, TParent) at the top of every class derived from TObject.
-#define ZYL_CLASS(Name, Parent)                                                        \
- public:                                                                               \
-  static TClass StaticClass() {                                                        \
+#define ZYL_CLASS(Name, Parent)                                                              \
+ public:                                                                                     \
+  static TClass StaticClass() {                                                              \
     static const TClassInfo info{#Name, Parent::StaticClass(), &zyl_detail::CreateOf<Name>}; \
-    return &info;                                                                      \
-  }                                                                                    \
-  TClass ClassType() const override { return StaticClass(); }                          \
-                                                                                       \
+    return &info;                                                                            \
+  }                                                                                          \
+  TClass ClassType() const override {                                                        \
+    return StaticClass();                                                                    \
+  }                                                                                          \
+                                                                                             \
  private:
 
 // True when obj is non-null and of class T or a descendant (the "is" test).
@@ -104,8 +106,12 @@ class EUserAbort : public EZylException {
 
 // A programming error found by an internal check. It names the source file and
 // line, and is thrown rather than aborting so that the user's work survives.
-class EZylAssertion : public Exception {
+// It stands beside Exception under the root, not below it: a catch of
+// Exception decides about a value or a file (not a date, not found) and must
+// never take an internal fault for one; the guarded path catches the root.
+class EZylAssertion : public EZylError {
  public:
+  std::string Message() const { return what(); }
   EZylAssertion(const std::string& message, const char* file, int line);
   const std::string& File() const { return file_; }
   int Line() const { return line_; }
@@ -119,7 +125,7 @@ class EZylAssertion : public Exception {
                                   const char* file, int line);
 
 // ZYL_ASSERT(condition) or ZYL_ASSERT(condition, "message").
-#define ZYL_ASSERT(cond, ...)                                                     \
-  do {                                                                            \
+#define ZYL_ASSERT(cond, ...)                                                          \
+  do {                                                                                 \
     if (!(cond)) ZylAssertFailed(#cond, std::string{__VA_ARGS__}, __FILE__, __LINE__); \
   } while (0)

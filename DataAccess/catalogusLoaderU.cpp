@@ -10,13 +10,13 @@
 #include "All/zylDates.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/dbValues.h"
 #include "DataAccess/kluisData.h"
 #include "DataAccess/producentKolommen.h"
 #include "DataAccess/zylSessionCatalogusU.h"
 #include "classes/formuleU.h"
 #include "classes/hash.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/progressInfoU.h"
 #include "dbengine/dataset/queryDataSet.h"
 #include "platform/scopeGuard.h"
@@ -561,8 +561,7 @@ void LoadArtikelOmschrijvingen(TKluisData& data, TZylSessionCatalogus& session,
   }
   auto leesDeel = [&](int catalogue, int deel) {
     if (progress != nullptr) progress->SetIntervalRec(delen[deel]);
-    ZYL_ASSERT(data.PrepareStatement(11, {SqlName("artikel")}, catalogue),
-               "commando 11 niet voorbereid");
+    data.PrepareStatement(11, {SqlName("artikel")}, catalogue);
     TKluisQuery& q = data.Query(catalogue);
     auto sluit = platform::OnExit([&q] { q.Close(); });
     q.Open();

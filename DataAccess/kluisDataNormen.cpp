@@ -9,11 +9,11 @@
 
 #include "All/invoerU.h"
 #include "All/zylFormat.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/catalogusLoaderU.h"
 #include "DataAccess/dbValues.h"
 #include "DataAccess/kluisData.h"
 #include "DataAccess/tableMapper.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "platform/scopeGuard.h"
 
 #include "DataAccess/normenLoaderU.h"
@@ -305,7 +305,7 @@ void TKluisData::UpdateProfiel(Tprofiel& profiel) {
 void TKluisData::DeleteProfiel(Tprofiel& profiel) {
   ZYL_ASSERT(profiel.GetID() >= 0, "DeleteProfiel van een niet opgeslagen profiel");
   DeleteRecord(kProfielTabel, kZyl2, profiel.GetID());
-  ZYL_ASSERT(PrepareStatement(7, {profiel.GetID()}, kZyl2), "commando 7 niet voorbereid");
+  PrepareStatement(7, {profiel.GetID()}, kZyl2);
   Query(kZyl2).ExecSQL();
 }
 

@@ -364,12 +364,15 @@ const TTableMapper<TProject> kProject(
         },
         kProjectKlant.Via<TProject>([](TProject& p) -> TKlant& { return *p.GetKlant(); })));
 
-TDateTime LeesDatum(TKluisRij& rij, const char* column) {
-  try {
-    return YMDTextToDate(TrimText(rij.S(column)));
-  } catch (const std::exception&) {
-    return EmptyDate;
-  }
+// How the messages name a project row.
+std::string ProjectRecord(int id, const std::string& code) {
+  return Format("project met id %d en code %s", id, SingleQuoted(code));
+}
+
+// A project's date; a stored text that is no date raises with the project
+// and the field named (an empty field is the empty date).
+TDateTime LeesDatum(TKluisRij& rij, const char* column, const std::string& record) {
+  return LeesVeld(column, record, [&] { return YMDTextToDate(TrimText(rij.S(column))); });
 }
 
 }  // namespace
@@ -419,9 +422,10 @@ void TKluisData::LoadProjectenNietGeopend(int calcSoort, TIdList& list) {
     auto p = std::make_unique<TprojectNotOpen>(rij.I("id"), true);
     p->SetName(rij.S("Omschrijving"));
     p->SetCode(rij.S("code"));
-    p->startdatum = LeesDatum(rij, "startDatum");
-    p->uitvoerdatum = LeesDatum(rij, "uitvoerdatum");
-    p->aanbestedingDatum = LeesDatum(rij, "aanbestedingdatum");
+    const std::string record = ProjectRecord(p->GetID(), p->GetCode());
+    p->startdatum = LeesDatum(rij, "startDatum", record);
+    p->uitvoerdatum = LeesDatum(rij, "uitvoerdatum", record);
+    p->aanbestedingDatum = LeesDatum(rij, "aanbestedingdatum", record);
     p->klantNaam = rij.S("klnaam");
     p->klantPlaats = rij.S("klPlaats");
     p->inArchief = rij.B("archief");
@@ -451,14 +455,10 @@ void TKluisData::ReadProject(TDataRij& dataRij, TProject& p) {
     const std::string text = TrimText(rij.S("laatstGeopend"));
     p.SetLaatstGeopend(text.empty() ? 0 : YMDHMSTextToDateTime(text));
   }
-  try {
-    p.SetPercMatKosten(rij.M("percmatkosten"));
-  } catch (const EZylAssertion&) {
-    throw;
-  } catch (const std::exception&) {
-    ShowMessageBeep(Format("ongeldig percentage materiaalkosten bij project met id %d en code %s",
-                           p.GetID(), SingleQuoted(p.GetCode())));
-  }
+  // An unreadable percentage stops the load: as a default it would look
+  // like the project's own and the next save would write it over the stored one.
+  const std::string record = ProjectRecord(p.GetID(), p.GetCode());
+  p.SetPercMatKosten(LeesVeld("percmatkosten", record, [&] { return rij.M("percmatkosten"); }));
   p.SetOfferteNummer(rij.I("offerteNummer"));
   p.SetCalcBedrag(0, rij.M("calcBedrInk"));
   p.SetCalcBedrag(1, rij.M("calcBedrVerk"));
@@ -486,9 +486,9 @@ void TKluisData::ReadProject(TDataRij& dataRij, TProject& p) {
            "het scherm projectinfo)"});
     }
   }
-  p.SetStartDatum(LeesDatum(rij, "StartDatum"));
-  p.SetAanbestedingDatum(LeesDatum(rij, "aanbestedingDatum"));
-  p.SetUitvoerDatum(LeesDatum(rij, "uitvoerdatum"));
+  p.SetStartDatum(LeesDatum(rij, "StartDatum", record));
+  p.SetAanbestedingDatum(LeesDatum(rij, "aanbestedingDatum", record));
+  p.SetUitvoerDatum(LeesDatum(rij, "uitvoerdatum", record));
   const int status = rij.I("Status");
   if (status >= 10 && status <= 12) {
     p.SetProjectState(static_cast<uint8_t>(status - 10));

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -355,6 +357,54 @@ TEST_F(ProjectRows, StoredCodesOutsideTheirRangeGiveTheirMessageAndDefault) {
   EXPECT_EQ(Veld("werkmateriaal", calcId, "kwaliteitseisen"), "99");
 }
 
+TEST_F(ProjectRows, AFieldThatCannotBeReadStopsTheLoadNamingProjectAndFieldAndStaysStored) {
+  std::unique_ptr<TProject> project = MaakDemoProject(catalogus, 1, 1, 1);
+  project->update();
+  const int id = project->GetID();
+  const std::string record = Format("project met id %d en code 'DEMO'", id);
+  struct TCase {
+    const char* veld;
+    std::function<void(TField&)> zet;
+    std::string waarom;
+  } cases[] = {
+      {"percmatkosten", [](TField& f) { f.SetAsFloat(std::nan("")); },
+       "De opgeslagen waarde is geen getal"},
+      {"percmatkosten", [](TField& f) { f.SetAsFloat(1e300); },
+       "De opgeslagen waarde 1e+300 is te groot voor een bedrag"},
+      {"StartDatum", [](TField& f) { f.SetAsString("2026x301"); }, "Incorrecte datum: 2026x301"},
+      {"uitvoerdatum", [](TField& f) { f.SetAsString("20261301"); }, "Incorrecte datum: 20261301"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.waarom);
+    std::string eerder;
+    MetRij("project", id, [&](TKluisTable& t) {
+      eerder = t.FieldByName(c.veld).AsString();
+      t.Edit();
+      c.zet(t.FieldByName(c.veld));
+      t.Post();
+    });
+    const std::string opgeslagen = Veld("project", id, c.veld);
+    ui.calls.clear();
+    const std::string melding =
+        Format("Kan het veld %s van %s niet lezen: %s", c.veld, record, c.waarom);
+    EXPECT_EQ(ErrorOf([&] { Herlaad(id); }), melding);
+    TProjectListO lijst;
+    EXPECT_EQ(ErrorOf([&] { D().LoadProjecten(lijst, false); }), melding);
+    // Not a default in place of the value: no project to save, the stored value untouched.
+    EXPECT_EQ(ui.CallsOf("ShowMessage"), std::vector<std::string>{});
+    EXPECT_EQ(Veld("project", id, c.veld), opgeslagen);
+    MetRij("project", id, [&](TKluisTable& t) {
+      t.Edit();
+      t.FieldByName(c.veld).SetAsString(eerder);
+      t.Post();
+    });
+  }
+  // An empty date is the empty date, read without a word.
+  D().UpdateRecord(kZyl2, "project", id, {"StartDatum"}, {std::string()});
+  EXPECT_EQ(Herlaad(id)->GetStartDatum(), EmptyDate);
+  EXPECT_EQ(ui.CallsOf("ShowMessage"), std::vector<std::string>{});
+}
+
 TEST_F(ProjectRows, ListsOfProjectsByArchiveAndByKindOfCalculation) {
   std::unique_ptr<TProject> full = MaakDemoProject(catalogus, 1, 1, 1);
   full->SetInArchief(true);
@@ -400,6 +450,33 @@ TEST_F(ProjectRows, DeletingARowThatIsGoneRaisesItsMessage) {
   EXPECT_EQ(ErrorOf([&] { D().DeleteProject(project); }), "Kan project met ID: 4711 niet wissen");
   EXPECT_EQ(ErrorOf([&] { D().DeleteWerkmateriaal(calc); }),
             "Kan offerte met ID: 4712 niet wissen");
+}
+
+TEST_F(ProjectRows, ADeleteStoppedByAnotherSeatsLockSaysSoWithTheEnginesCode) {
+  std::unique_ptr<TProject> project = MaakDemoProject(catalogus, 1, 1, 1);
+  project->update();
+  const int id = project->GetID();
+  TKluisSession ander;
+  ander.SetSessionName("AndereWerkplek");
+  TKluisTable bezet;
+  bezet.SetSessionName(ander.SessionName());
+  bezet.SetDatabaseName(zyl2);
+  bezet.SetTableName("project");
+  bezet.SetExclusive(true);
+  bezet.Open();
+  int code = 0;
+  const std::string fout = ErrorOf([&] {
+    try {
+      D().DeleteProject(*project);
+    } catch (const EZylError& e) {
+      code = e.Code();
+      throw;
+    }
+  });
+  bezet.Close();
+  EXPECT_EQ(fout.rfind(Format("Kan project met ID: %d niet wissen\n", id), 0), 0u) << fout;
+  EXPECT_NE(code, 0);
+  EXPECT_EQ(Veld("project", id, "code"), "DEMO");
 }
 
 TEST_F(ProjectRows, RowsOfALineAsStoredAndAsReadBack) {
