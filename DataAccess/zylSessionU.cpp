@@ -280,7 +280,11 @@ void TZylSession::CheckTempDir() {
 void TZylSession::LoadZylSoftware() {
   try {
     if (!zylSoftware_->Load()) SetStopping();
-  } catch (const std::exception&) {
+  } catch (const EZylAssertion&) {
+    throw;
+  } catch (const EZylError&) {
+    // The reader showed what is wrong with the file before it raised; the
+    // start-up ends without the maker's data.
     SetStopping();
   }
 }

@@ -393,6 +393,7 @@ void TEditTyped::SetMinValue(const QString& value) {
   try {
     if (!ConvertValue(value).isNull()) minValue_ = value;
   } catch (const EConvertError&) {
+    // A bound that is no value of the field's type sets no bound.
   }
 }
 
@@ -400,6 +401,7 @@ void TEditTyped::SetMaxValue(const QString& value) {
   try {
     if (!ConvertValue(value).isNull()) maxValue_ = value;
   } catch (const EConvertError&) {
+    // A bound that is no value of the field's type sets no bound.
   }
 }
 

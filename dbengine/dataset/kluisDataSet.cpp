@@ -183,6 +183,7 @@ void TKluisDataSet::SwitchToIndex(const std::string& name) {
     try {
       CloseCursor();
     } catch (const std::exception&) {
+      // The index change's own error is the one to report.
     }
     FreeBuffers();
   });
