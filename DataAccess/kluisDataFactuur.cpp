@@ -160,7 +160,9 @@ void TKluisData::LaatNummeringLos() {
   try {
     nummeringTabel_->Close();  // closing unlocks, also when a step of it fails
   } catch (const std::exception& e) {
-    ShowPlainMessage(e.what());
+    // Called on every way out of the numbering: the user is told, with the
+    // engine's code, and the work that ran keeps its own outcome.
+    ShowPlainMessage(ErrorMessageText(e));
   }
 }
 

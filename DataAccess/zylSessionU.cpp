@@ -867,7 +867,8 @@ bool TZylSession::OpenInWord(const std::string& fileName, bool report) {
   try {
     ::OpenInWord(fileName, available);
   } catch (const std::exception& e) {
-    if (report) ShowMessageBeep(e.what());
+    // Answers false, the reason shown when asked to.
+    if (report) ShowMessageBeep(ErrorMessageText(e));
     return false;
   }
   if (!available && report) ShowMessageBeep("Kan MS Word niet starten");

@@ -314,7 +314,7 @@ void TArtikelenForm::done(int result) {
     try {
       editor_->SaveArtikel();
     } catch (const std::exception& e) {
-      ShowMessageBeep(e.what());
+      ShowMessageBeep(ErrorMessageText(e));
       return;
     }
   }
@@ -447,7 +447,7 @@ void TArtikelenForm::ArtikelGekozen(int) {
     try {
       editor_->SaveArtikel();
     } catch (const std::exception& e) {
-      ShowMessageBeep(e.what());
+      ShowMessageBeep(ErrorMessageText(e));
     }
   }
   if (!CurrentArtikelValid()) return;
@@ -476,7 +476,7 @@ void TArtikelenForm::UpdateEditor() {
           if (ItemObject(lbArtikelen->item(i)) == getoond)
             lbArtikelen->item(i)->setBackground(ArtikelRijKleur(getoond->GetRowColour()));
       } catch (const std::exception& e) {
-        ShowMessageBeep(e.what());
+        ShowMessageBeep(ErrorMessageText(e));
       }
     }
   }
