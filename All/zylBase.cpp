@@ -1,6 +1,9 @@
 // Roots of the object model and the exception hierarchy.
 #include "All/zylBase.h"
 
+#include "All/errorCauseU.h"
+#include "All/zylFormat.h"
+
 TClass TObject::StaticClass() {
   static const TClassInfo info{"TObject", nullptr, &zyl_detail::CreateOf<TObject>};
   return &info;
@@ -22,9 +25,11 @@ void ZylAssertFailed(const char* condition, const std::string& message, const ch
                       file, line);
 }
 
-std::string ErrorMessageText(const std::exception& e) {
+std::string ErrorMessageText(const std::exception& e, std::string_view format) {
   std::string text = e.what();
-  if (const auto* zyl = dynamic_cast<const EZylError*>(&e); zyl != nullptr && zyl->Code() != 0)
-    text += "\nFoutcode: " + std::to_string(zyl->Code());
-  return text;
+  const auto* zyl = dynamic_cast<const EZylError*>(&e);
+  if (zyl != nullptr && zyl->Code() != 0) text += "\nFoutcode: " + std::to_string(zyl->Code());
+  text = Format(format, text);
+  const std::string sentence = zyl != nullptr ? CauseSentence(zyl->Cause()) : std::string();
+  return sentence.empty() ? text : sentence + "\n\n" + text;
 }

@@ -71,7 +71,8 @@ bool Is(const TObject* obj) {
 // engine error it passes on, 0 when none).
 class Exception : public EZylError {
  public:
-  explicit Exception(const std::string& message, int code = 0) : EZylError(message, code) {}
+  explicit Exception(const std::string& message, int code = 0, TErrorCause cause = {})
+      : EZylError(message, code, std::move(cause)) {}
   std::string Message() const { return what(); }
 };
 
@@ -88,9 +89,13 @@ class EConvertError : public Exception {
   using Exception::Exception;
 };
 
-// An error as the user is shown it: its message and, on a line of its own,
-// "Foutcode: %d" when it carries a code (the engine's).
-std::string ErrorMessageText(const std::exception& e);
+// An error as the user is shown it: the sentence of its cause when it has one
+// (what happened and what to do, All/errorCauseU.h) and an empty line, then
+// its message and, on a line of its own, "Foutcode: %d" when it carries a
+// code (the engine's). With a format, the message and code fill its "%s"
+// (a message of the program's own, "Kan ... niet opslaan. Foutmelding: %s")
+// and the sentence stands above it all.
+std::string ErrorMessageText(const std::exception& e, std::string_view format = "%s");
 
 // Base of the program's own exceptions; messages are Dutch.
 class EZylException : public Exception {

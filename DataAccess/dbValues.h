@@ -47,6 +47,6 @@ auto LeesVeld(const std::string& field, const std::string& record, F&& read) -> 
     throw;
   } catch (const EZylError& e) {
     throw EZylException(Format("Kan het veld %s van %s niet lezen: %s", field, record, e.what()),
-                        e.Code());
+                        e.Code(), e.Cause());
   }
 }

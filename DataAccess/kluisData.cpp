@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <random>
 
+#include "All/errorCauseU.h"
 #include "All/invoerU.h"
 #include "All/zylFormat.h"
+#include "All/zylText.h"
 #include "DataAccess/codec.h"
 #include "DataAccess/dbValues.h"
 #include "DataAccess/memTablePool.h"
@@ -34,8 +36,8 @@ void CheckWriteFault(const std::string& tableName) {
 }
 
 // The failures the writers report with their table: the program's own and
-// the engine's, with the engine's error code kept. Assertions and anything
-// else pass unchanged.
+// the engine's, with the engine's error code and the cause kept. Assertions
+// and anything else pass unchanged.
 template <class F>
 void WithTableMessage(const std::string& suffix, F&& f) {
   try {
@@ -43,9 +45,9 @@ void WithTableMessage(const std::string& suffix, F&& f) {
   } catch (const EZylAssertion&) {
     throw;
   } catch (const Exception& e) {
-    throw EZylException(std::string(e.what()) + suffix, e.Code());
+    throw EZylException(std::string(e.what()) + suffix, e.Code(), e.Cause());
   } catch (const EDatabaseError& e) {
-    throw EZylException(std::string(e.what()) + suffix, e.Code());
+    throw EZylException(std::string(e.what()) + suffix, e.Code(), e.Cause());
   }
 }
 
@@ -167,6 +169,18 @@ void TKluisData::Open(const std::string& zyl1Folder, const std::string& zyl2Fold
   errorText = CheckDbVersion();
 }
 
+namespace {
+// Whether the folder holds a table's record file.
+bool HoldsTables(const std::string& folder) {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (LowerCaseText(it->path().extension().string()) == ".dat" &&
+        LowerCaseText(it->path().filename().string()) != "dbversion.dat")
+      return true;
+  return false;
+}
+}  // namespace
+
 std::unique_ptr<TKluisData> OpenDatabase(const std::string& zyl1Folder,
                                          const std::string& zyl2Folder, std::string& errorText,
                                          TKluisDataOptions options) {
@@ -174,7 +188,14 @@ std::unique_ptr<TKluisData> OpenDatabase(const std::string& zyl1Folder,
   for (const std::string& folder : {zyl1Folder, zyl2Folder}) {
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {
-      errorText = Format("Kan %s niet vinden", folder);
+      errorText = CauseSentence({TErrorCause::dataFolderMissing, folder, {}}) + "\n\n" +
+                  Format("Kan %s niet vinden", folder);
+      return nullptr;
+    }
+    // A folder without a single table is no database of an older version
+    // (what the version check would say) but no data at all.
+    if (!HoldsTables(folder)) {
+      errorText = CauseSentence({TErrorCause::dataFolderEmpty, folder, {}});
       return nullptr;
     }
   }
@@ -265,11 +286,25 @@ TKluisTable& TKluisData::Table(int catalogue) {
   return *tables_[catalogue];
 }
 
+void TKluisData::OpenTableToWrite(int catalogue, const std::string& tableName) {
+  TKluisTable& t = Table(catalogue);
+  t.Close();
+  t.SetTableName(tableName);
+  // An earlier open of a file that could only be read left the table
+  // read-only (the engine keeps it so until its caller says otherwise):
+  // once the file is writable again, the next write must find it so.
+  t.SetReadOnly(catalogue == kZyl1 && !IsInvoerModus());
+  t.Open();
+}
+
 void TKluisData::PrepareStatement(int n, const TSqlArgs& args, int catalogue) {
   TKluisQuery& q = Query(catalogue);
   const std::string text = GetStatementText(n);
   q.Close();
   q.SetSQL(std::string());
+  // Read-only after a run on a file that could only be read: each statement
+  // starts writable again.
+  q.SetReadOnly(false);
   // A statement that cannot be prepared leaves the query empty, and its
   // error, with the engine's code, goes to the caller: the work that needed
   // it says why it did nothing.
@@ -278,6 +313,7 @@ void TKluisData::PrepareStatement(int n, const TSqlArgs& args, int catalogue) {
   q.SetSQL(FormatStatement(n, text, args));
   BindStatementParams(q, StatementParams(args), n);
   if (IsInvoerModus() || catalogue != kZyl1) q.RequestLive = true;
+}
 }
 
 TKluisQuery& TKluisData::GetPooledQuery(int n, const TSqlArgs& args, int catalogue) {
@@ -363,9 +399,7 @@ void TKluisData::WithAppendedRow(int catalogue, const std::string& tableName,
   auto close = platform::OnExit([&] { t.Close(); });
   WithTableMessage(suffix, [&] {
     CheckWriteFault(tableName);
-    t.Close();
-    t.SetTableName(tableName);
-    t.Open();
+    OpenTableToWrite(catalogue, tableName);
     t.Append();
     write(t);
   });
@@ -466,9 +500,7 @@ void TKluisData::UpdateRecords(int catalogue, const std::string& tableName,
   auto close = platform::OnExit([&] { t.Close(); });
   WithTableMessage(Format(" Kan tabel: %s niet openen", tableName), [&] {
     CheckWriteFault(tableName);
-    t.Close();
-    t.SetTableName(tableName);
-    t.Open();
+    OpenTableToWrite(catalogue, tableName);
   });
   // Plain names, not structured bindings: the lambda below captures them,
   // which clang before 16 refuses.
@@ -562,7 +594,7 @@ void TKluisData::DeleteById(int id, const std::string& tableName, int catalogue,
   } catch (const EZylError& e) {
     // What stopped the delete (a lock, an I/O error) is no missing row: the
     // caller's message is followed by the engine's, whose code is kept.
-    throw EZylException(Format(errorMessage, id) + "\n" + e.what(), e.Code());
+    throw EZylException(Format(errorMessage, id) + "\n" + e.what(), e.Code(), e.Cause());
   }
   if (deleted == 0) throw EZylException(Format(errorMessage, id));
   Gewist(catalogue, tableName, id);

@@ -579,6 +579,9 @@ class TKluisData : public TObject,
   void PrepareStatement(int n, const TSqlArgs& args, int catalogue);
   TKluisQuery& Query(int catalogue);
   TKluisTable& Table(int catalogue);
+  // The catalogue's table pointed at the table and opened to be written
+  // (zyl1 only in the data-entry mode).
+  void OpenTableToWrite(int catalogue, const std::string& tableName);
   // A pooled query holding statement n, live; give it back in all cases.
   TKluisQuery& GetPooledQuery(int n, const TSqlArgs& args, int catalogue);
   void ReleasePooledQuery(TKluisQuery& query);

@@ -116,16 +116,16 @@ TKluisProjectOpslag::~TKluisProjectOpslag() {
 }
 
 TKluisTable& TKluisProjectOpslag::Tabel(const std::string& naam) {
-  std::unique_ptr<TKluisTable>& tabel = tabellen_[LowerCaseText(naam)];
-  if (tabel == nullptr) {
-    auto nieuw = std::make_unique<TKluisTable>();
-    nieuw->SetSessionName(session_.SessionName());
-    nieuw->SetDatabaseName(folder_);
-    nieuw->SetTableName(naam);
-    nieuw->Open();
-    tabel = std::move(nieuw);
-  }
-  return *tabel;
+  const std::string sleutel = LowerCaseText(naam);
+  if (const auto it = tabellen_.find(sleutel); it != tabellen_.end()) return *it->second;
+  auto nieuw = std::make_unique<TKluisTable>();
+  nieuw->SetSessionName(session_.SessionName());
+  nieuw->SetDatabaseName(folder_);
+  nieuw->SetTableName(naam);
+  // Kept only once open: a table that cannot be opened (its file or folder
+  // gone) leaves nothing for the close after the failure to meet.
+  nieuw->Open();
+  return *(tabellen_[sleutel] = std::move(nieuw));
 }
 
 void TKluisProjectOpslag::SluitTabellen() {

@@ -52,6 +52,10 @@ void TQueryPool::PrepareElt(TElt& elt, int n, const TSqlArgs& args) {
   q.Close();
   q.SetDatabaseName(folders_[elt.catalogue]);
   q.RequestLive = true;
+  // A run on a file that could only be read leaves the query read-only until
+  // its caller says otherwise: each statement starts writable again, so a
+  // file made writable meanwhile takes the next save.
+  q.SetReadOnly(false);
   const std::string text = statementText_(n);
   if (text.empty()) throw EZylException(Format("Fout (1) met het laden van commando %d", n));
   q.SetSQL(FormatStatement(n, text, args));

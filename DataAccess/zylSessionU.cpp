@@ -646,10 +646,10 @@ bool TZylSession::IsBackupDue(TBackupTime moment, TDateTime lastBackup, TDateTim
   return false;
 }
 
-void TZylSession::update() {
+bool TZylSession::CloseDown() {
   // Whatever way the program ends, its close-down runs once: the tables are
   // closed by it.
-  if (closedDown_) return;
+  if (closedDown_) return true;
   closedDown_ = true;
   bool backupDue = false;
   TDateTime previousBackup = 0;
@@ -677,35 +677,59 @@ void TZylSession::update() {
       if (backupDue) Settings().SetDate(settingsoffset::LaatsteBackup, Now());
     }
   }
-  if (initializeRan_ && settingsLoaded_)
-    CloseDownPart("Kan instellingen niet opslaan. Foutmelding: %s", [this] { SaveSettings(); });
+  const auto saveSettings = [this] {
+    return CloseDownPart("Kan instellingen niet opslaan. Foutmelding: %s",
+                         [this] { SaveSettings(); });
+  };
+  bool saved = true;
+  if (initializeRan_ && settingsLoaded_) saved = saveSettings();
   // Each part is saved on its own: one that fails (a table locked by another
   // seat) is reported and the others are still saved. A loading that never
   // finished leaves lists that are not the user's to save.
   if (data_ != nullptr && initializeRan_ && !initialising_) {
-    CloseDownPart("Kan de klanten niet opslaan. Foutmelding: %s", [this] { SaveKlanten(); });
-    CloseDownPart("Kan de toeslagen niet opslaan. Foutmelding: %s",
-                  [this] { GebruikerToeslagen().update(); });
-    CloseDownPart("Kan het normenboek niet opslaan. Foutmelding: %s",
-                  [this] { GetNormBoek()->update(); });
-    CloseDownPart("Kan de artikelen niet opslaan. Foutmelding: %s", [this] {
+    saved &=
+        CloseDownPart("Kan de klanten niet opslaan. Foutmelding: %s", [this] { SaveKlanten(); });
+    saved &= CloseDownPart("Kan de toeslagen niet opslaan. Foutmelding: %s",
+                           [this] { GebruikerToeslagen().update(); });
+    saved &= CloseDownPart("Kan het normenboek niet opslaan. Foutmelding: %s",
+                           [this] { GetNormBoek()->update(); });
+    saved &= CloseDownPart("Kan de artikelen niet opslaan. Foutmelding: %s", [this] {
       for (TArtikel* artikel : Artikelen())
         if (artikel->NeedsSaving()) artikel->update();
     });
     if (codeHandler_ != nullptr)
-      CloseDownPart("Kan de factuurteller niet opslaan. Foutmelding: %s",
-                    [this] { codeHandler_->SaveFactuurCounter(); });
+      saved &= CloseDownPart("Kan de factuurteller niet opslaan. Foutmelding: %s",
+                             [this] { codeHandler_->SaveFactuurCounter(); });
+  }
+  if (!saved && !IsStopping() &&
+      IsOkOrYes(AskYesNo("Afsluiten",
+                         "Niet alles kon worden opgeslagen (zie de vorige melding). Wilt u in "
+                         "Palentor blijven, het probleem oplossen en daarna opnieuw afsluiten? "
+                         "Kiest u Nee, dan sluit Palentor af en gaat wat niet is opgeslagen "
+                         "verloren.",
+                         mrOk))) {
+    // Everything stays open and unsaved changes stay marked; the next
+    // close-down runs in full. No backup ran, so its moment stays as it was.
+    closedDown_ = false;
+    if (backupDue) {
+      Settings().SetDate(settingsoffset::LaatsteBackup, previousBackup);
+      if (initializeRan_ && settingsLoaded_) saveSettings();
+    }
+    return false;
   }
   CloseData();
   if (backupDue) StartBackup(previousBackup);
+  return true;
 }
 
-void TZylSession::CloseDownPart(std::string_view message, const std::function<void()>& part) {
+bool TZylSession::CloseDownPart(std::string_view message, const std::function<void()>& part) {
   try {
     part();
+    return true;
   } catch (const std::exception& e) {
-    ShowPlainMessageFmt(message, ErrorMessageText(e));
+    ShowPlainMessage(ErrorMessageText(e, message));
   }
+  return false;
 }
 
 void TZylSession::StartBackup(TDateTime previousBackup) {

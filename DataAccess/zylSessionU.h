@@ -128,7 +128,12 @@ class TZylSession : public TZylSessionCatalogus,
   // The close-down, once (a second call does nothing): packing, the
   // old-projects check, every save, the data layer closed, then the backup
   // when due. A part that fails is reported and the others still run.
-  void update();
+  void update() { (void)CloseDown(); }
+  // The same, answering false when a save failed and the user chose to stay
+  // in the program to try again: nothing is closed then, the backup moment
+  // is kept, and a later call runs the whole close-down anew. Only asked
+  // when the session is not stopping (an unattended end never asks).
+  bool CloseDown();
   bool ClosedDown() const { return closedDown_; }
   void SetStopping() { stopping_ = true; }
   bool IsStopping() const { return stopping_; }
@@ -272,8 +277,9 @@ class TZylSession : public TZylSessionCatalogus,
   // wood weights are saved first, while their catalogue is still open.
   void CloseData();
   // One part of the close-down; its failure is shown with the message
-  // (formatted with the error's text) and the close-down goes on.
-  void CloseDownPart(std::string_view message, const std::function<void()>& part);
+  // (formatted with the error's text) and the close-down goes on. False
+  // when it failed.
+  bool CloseDownPart(std::string_view message, const std::function<void()>& part);
 
   bool main_;
   std::unique_ptr<TBaseSessionUI> ui_;

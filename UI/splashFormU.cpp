@@ -12,12 +12,12 @@
 #include "All/widgets/zylControls.h"
 #include "All/zylFormat.h"
 #include "All/zylShell.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "UI/baseForms/iconsU.h"
-#include "UI/baseForms/qtDutchU.h"
+#include "UI/baseForms/programStartU.h"
 #include "UI/baseForms/warnFormU.h"
 #include "UI/firstUseFormU.h"
 #include "UI/zylSessionUIu.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/zylSettingsU.h"
 #include "compon/guardedU.h"
 #include "platform/osInfo.h"
@@ -282,7 +282,7 @@ void Tsplashform::RunStartup() {
     ShowGegevens(session);
     if (terminateRequested_) return;
   } catch (const std::exception& e) {
-    ShowMessageBeep(e.what());
+    ShowMessageBeep(ErrorMessageText(e));
     Fail();
     return;
   }
@@ -296,7 +296,8 @@ void Tsplashform::RunStartup() {
     startupFailed_ = true;
   } catch (const std::exception& e) {
     // Not the process's end on the spot: the tables are closed first.
-    ShowPlainMessage("Problemen met initialiseren.\n" + Format("Foutmelding: %s", e.what()));
+    ShowPlainMessage(ErrorMessageText(e, "Problemen met initialiseren.\nFoutmelding: %s"));
+    OfferRepair(session, e);
     startupFailed_ = true;
   }
   session.SetProgressCallback(nullptr);
@@ -315,6 +316,31 @@ void Tsplashform::RunStartup() {
   }
 }
 
+void Tsplashform::OfferRepair(TZylSession& session, const std::exception& e) {
+  // "Onderhoud" of the main window is out of reach while the program cannot
+  // start: its check and repair of the tables is offered here.
+  const auto* error = dynamic_cast<const EZylError*>(&e);
+  if (error == nullptr || error->Cause().kind != TErrorCause::tableDamaged ||
+      session.Data() == nullptr)
+    return;
+  if (!IsOkOrYes(AskYesNo("Tabellen herstellen",
+                          "Wilt u de tabellen nu laten controleren en herstellen? Start "
+                          "Palentor daarna opnieuw.",
+                          mrOk)))
+    return;
+  try {
+    session.Data()->RepairDatabase(true);
+  } catch (const std::exception& failure) {
+    // What the engine cannot mend (a table that lost its field
+    // definitions) only a backup brings back.
+    ShowPlainMessage(
+        "Het herstellen van de tabellen is niet gelukt. Zet met ZylBackup een backup terug.\n\n" +
+        std::string(failure.what()));
+    return;
+  }
+  ShowPlainMessage("De tabellen zijn gecontroleerd en hersteld. Start Palentor opnieuw.");
+}
+
 void Tsplashform::ShowAbout() {
   aboutMode_ = true;
   gauge_->hide();
@@ -330,7 +356,7 @@ void Tsplashform::ShowAbout() {
 // ---- The main block ----
 
 int ProgramMain(TProgramParts& parts) {
-  UseDutchForQt();
+  PrepareProgram();
   if (FileMappingExists(kBackupToolBlock)) {
     TZylSessionUI ui;
     ui.ShowMessage(

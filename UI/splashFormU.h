@@ -80,6 +80,8 @@ class Tsplashform : public TZylBaseForm {
  private:
   bool CheckScreen();
   bool CheckExePath(TZylSession& session);
+  // The loading failed on a damaged table: its check and repair offered.
+  void OfferRepair(TZylSession& session, const std::exception& e);
   void LoadSplashText();
   void ShowGegevens(TZylSession& session);
   void Fail();

@@ -1,7 +1,7 @@
 // Palentor: the start-up form, then the main window on the session's
 // projects until it closes.
+#include "UI/baseForms/programStartU.h"
 #include "app/palentorProgram.h"
-#include "compon/guardedU.h"
 #ifdef PALENTOR_AUTOMATION
 #include "app/automationU.h"
 #endif
@@ -12,8 +12,7 @@
 
 int main(int argc, char** argv) {
   // Its event handling is guarded: an error never reaches Qt's event loop.
-  TGuardedApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Palentor"));
+  TZylApplication app(argc, argv, QStringLiteral("Palentor"));
   QApplication::setDesktopFileName(QStringLiteral("nl.palentor.Palentor"));
   // The main window's close-down ends the program, not the last window.
   QApplication::setQuitOnLastWindowClosed(false);

@@ -2,8 +2,10 @@
 #include "compon/skplabel.h"
 
 #include <QEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 
@@ -340,4 +342,40 @@ QString MinimizeName(const QString& fileName, const QFontMetrics& m, int maxWidt
     result = drive + dir + name;
   }
   return result;
+}
+
+TFittedLabel::TFittedLabel(QWidget* parent) : QLabel(parent) {
+  setTextFormat(Qt::PlainText);
+}
+
+void TFittedLabel::SetFullText(const QString& text) {
+  full_ = text;
+  Fit();
+  updateGeometry();
+}
+
+QSize TFittedLabel::sizeHint() const {
+  // The room of the whole text, not of what is shown now.
+  QSize size = QLabel::sizeHint();
+  size.setWidth(size.width() - fontMetrics().horizontalAdvance(text()) +
+                fontMetrics().horizontalAdvance(full_));
+  return size;
+}
+
+QSize TFittedLabel::minimumSizeHint() const {
+  QSize size = QLabel::minimumSizeHint();
+  size.setWidth(
+      std::min(sizeHint().width(), fontMetrics().horizontalAdvance(QStringLiteral("Wwwww..."))));
+  return size;
+}
+
+void TFittedLabel::resizeEvent(QResizeEvent* event) {
+  QLabel::resizeEvent(event);
+  Fit();
+}
+
+void TFittedLabel::Fit() {
+  const QString shown = fontMetrics().elidedText(full_, Qt::ElideRight, std::max(width(), 0));
+  if (shown != text()) setText(shown);
+  setToolTip(shown == full_ ? QString() : full_);
 }

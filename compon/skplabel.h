@@ -1,10 +1,12 @@
 // The program's labels. TSKPLabel: background colour, optional border,
 // margins, horizontal and vertical alignment, and its own word wrapping that
 // breaks at spaces first, then after "-" or "/". TChopLabel shows one line cut
-// with "..."; TFileNameLabel shortens a path in the middle.
+// with "..."; TFileNameLabel shortens a path in the middle; TFittedLabel is a
+// plain label that cuts its text to the room a layout gives it.
 // Thread-safety: GUI thread only.
 #pragma once
 
+#include <QLabel>
 #include <QStringList>
 #include <QWidget>
 
@@ -114,3 +116,22 @@ class TFileNameLabel : public TChopLabel {
 // The class library's file-name shortening for a width in pixels; "\" and "/"
 // both separate folders.
 QString MinimizeName(const QString& fileName, const QFontMetrics& metrics, int maxWidth);
+
+// A label that shows its text cut with "..." to the width a layout gives it
+// and the whole text in its tip: it asks for the room of the whole text but
+// takes less (a project's description in a header) without cutting unseen.
+class TFittedLabel : public QLabel {
+ public:
+  explicit TFittedLabel(QWidget* parent = nullptr);
+  void SetFullText(const QString& text);
+  const QString& FullText() const { return full_; }
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void Fit();
+  QString full_;
+};

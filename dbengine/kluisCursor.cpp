@@ -4,6 +4,7 @@
 #include "kluis/kluisCursor.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "dbengine/kluisBlobBuffer.h"
@@ -82,7 +83,24 @@ void TDataCursor::CheckExclusive() const {
 }
 
 void TDataCursor::CheckNotReadOnly() const {
-  if (readOnly_) RaiseError(KLUIS_OSEACCES);
+  if (!readOnly_) return;
+  TEngineErrorContext context;
+  context.table = tableName_;
+  context.database = database_->GetDatabaseName();
+  context.file = ReadOnlyFileName();
+  // The OS refused the file for writing when it was opened; that refusal is
+  // the cause, not what the last system call left behind.
+  if (!context.file.empty()) errno = EACCES;
+  RaiseEngineError(KLUIS_OSEACCES, context);
+}
+
+std::string TDataCursor::ReadOnlyFileName() const {
+  if (!open_ || table_ == nullptr) return std::string();
+  for (const TFileHandler* f : {static_cast<const TFileHandler*>(&table_->DataFile()),
+                                static_cast<const TFileHandler*>(&table_->IndexFile()),
+                                static_cast<const TFileHandler*>(&table_->BlobFile())})
+    if (f->IsOpen() && f->ReadOnly()) return f->FileName();
+  return std::string();
 }
 
 // ---- options -------------------------------------------------------------------------------

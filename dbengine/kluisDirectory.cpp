@@ -1,6 +1,8 @@
 // Databases: the open tables of a directory, table files by name, temporary
 // names and the database-wide transaction.
 #include "kluis/kluisDirectory.h"
+
+#include <cerrno>
 #include "dbengine/kluisTable.h"
 
 #include <pthread.h>
@@ -67,12 +69,14 @@ void TDataDirectory::RaiseFor(const std::string& table, uint16_t code) const {
 }
 
 void TDataDirectory::RaiseFor(const std::string& table, const EKluisEngineError& e) const {
-  // A remark (what to do about a damaged table, which file was refused)
-  // stays with the error.
+  // A remark (what to do about a damaged table, which file was refused),
+  // the file and the system's error stay with the error.
   TEngineErrorContext context;
   context.database = GetDatabaseName();
   context.table = table;
   context.text = e.ErrorText;
+  context.file = e.ErrorFileName;
+  errno = e.OSErrorCode;
   RaiseEngineError(e.ErrorCode, context);
 }
 

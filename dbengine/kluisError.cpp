@@ -5,6 +5,8 @@
 #include <mutex>
 #include <string_view>
 
+#include "dbengine/kluisDisk.h"
+#include "dbengine/kluisUtils.h"
 #include "kluis/kluisBytes.h"
 
 namespace {
@@ -337,7 +339,49 @@ EKluisEngineError::EKluisEngineError(uint16_t code, const TEngineErrorContext& c
       ErrorTableName(context.table),
       ErrorFieldName(context.field),
       ErrorIndexName(context.index),
-      ErrorText(context.text) {}
+      ErrorText(context.text),
+      ErrorFileName(context.file) {
+  SetCause(EngineErrorCause(code, osError, context));
+}
+
+TErrorCause EngineErrorCause(uint16_t code, int32_t osError, const TEngineErrorContext& context) {
+  const std::string folder = context.database;
+  const std::string file = !context.file.empty()
+                               ? context.file
+                               : folder + kluis::ForceExtension(context.table, ".DAT", ".DAT");
+  switch (code) {
+    case KLUIS_HEADERCORRUPT:
+    case KLUIS_FILECORRUPT:
+    case KLUIS_MEMOCORRUPT:
+    case KLUIS_INDEXCORRUPT:
+    case KLUIS_ENDOFBLOB:
+    case KLUIS_OLDVERSION:
+      return {TErrorCause::tableDamaged, folder, context.table};
+    case KLUIS_OSENOENT:
+    case KLUIS_READERR:
+    case KLUIS_WRITEERR:
+    case KLUIS_OSEACCES:
+    case KLUIS_OSENODEV:
+    case KLUIS_FILEDELETEFAIL:
+      break;
+    default:
+      return {};
+  }
+  if (context.table.empty() && context.file.empty()) return {};
+  // A folder that went away takes every table in it along.
+  if (!folder.empty() && DiskServices().Attributes(folder) == -1)
+    return {TErrorCause::dataFolderMissing, folder, {}};
+  // Missing, or shorter than its header says (a read without a system
+  // error): the table is damaged.
+  if (code == KLUIS_OSENOENT || (code == KLUIS_READERR && osError == 0))
+    return {TErrorCause::tableDamaged, folder, context.table};
+  TErrorCause cause = CauseOfWriteError(osError, file);
+  if (cause.kind == TErrorCause::none && code == KLUIS_WRITEERR)
+    cause = {TErrorCause::fileNotWritable, file, {}};
+  // A read that failed is no write's failure unless the disk is full.
+  if (code == KLUIS_READERR && cause.kind != TErrorCause::diskFull) return {};
+  return cause;
+}
 
 EKluisEngineError::EKluisEngineError(uint16_t code)
     : EKluisEngineError([code] {
@@ -359,6 +403,7 @@ void RaiseEngineError(uint16_t code, const TEngineErrorContext& context) {
   s.context.field = CutName(context.field);
   s.context.index = CutName(context.index);
   s.context.text = CutName(context.text);
+  s.context.file = context.file;
   // Built while the lock is held, so another thread's error cannot mix in.
   EKluisEngineError error = CurrentError(code);
   guard.unlock();

@@ -1,6 +1,8 @@
 // Table file handlers over the open-file list.
 #include "dbengine/kluisFileHandler.h"
 
+#include <cerrno>
+
 #include "dbengine/kluisDisk.h"
 #include "kluis/kluisError.h"
 
@@ -12,6 +14,7 @@ void TFileHandler::RaiseError(uint16_t code) const {
   TEngineErrorContext context;
   context.table = ErrorTableName();
   context.database = ErrorDatabaseName();
+  if (!inMemory_) context.file = fileName_;
   // The disk services refuse a table file that is a link: the remark says
   // which file, since the table's name alone does not.
   if (code == KLUIS_OSEACCES && !inMemory_ && kluis::IsSymbolicLink(fileName_))
@@ -19,6 +22,14 @@ void TFileHandler::RaiseError(uint16_t code) const {
                    "' is a symbolic link; the engine neither opens nor creates its files "
                    "through a link";
   RaiseEngineError(code, context);
+}
+
+void TFileHandler::RaiseReadError(int64_t done) const {
+  // A read that came back short met the file's end where the table says
+  // there is more: no error of the system (whatever errno last held), a
+  // file cut short.
+  if (done >= 0) errno = 0;
+  RaiseError(KLUIS_READERR);
 }
 
 void TFileHandler::Open() {
@@ -81,7 +92,7 @@ void TFileHandler::CopyFromFile(const std::string& source, const TCopyProgress& 
 int64_t TFileHandler::Read(void* buffer, size_t count, bool allowShort) {
   if (file_ == nullptr) RaiseError(KLUIS_READERR);
   int64_t n = file_->Read(handleId_, buffer, count);
-  if (n < 0 || (!allowShort && n != static_cast<int64_t>(count))) RaiseError(KLUIS_READERR);
+  if (n < 0 || (!allowShort && n != static_cast<int64_t>(count))) RaiseReadError(n);
   return n;
 }
 
@@ -95,7 +106,7 @@ void TFileHandler::Write(const void* buffer, size_t count) {
 int64_t TFileHandler::ReadAt(int64_t offset, void* buffer, size_t count, bool allowShort) {
   if (file_ == nullptr) RaiseError(KLUIS_READERR);
   int64_t n = file_->ReadAt(buffer, count, offset);
-  if (n < 0 || (!allowShort && n != static_cast<int64_t>(count))) RaiseError(KLUIS_READERR);
+  if (n < 0 || (!allowShort && n != static_cast<int64_t>(count))) RaiseReadError(n);
   return n;
 }
 

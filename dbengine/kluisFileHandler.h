@@ -65,6 +65,8 @@ class TFileHandler {
   virtual std::string ErrorTableName() const { return fileName_; }
   virtual std::string ErrorDatabaseName() const { return std::string(); }
   [[noreturn]] void RaiseError(uint16_t code) const;
+  // 9217 after a read that failed (done < 0) or came back short.
+  [[noreturn]] void RaiseReadError(int64_t done) const;
 
   const std::string& FileName() const { return fileName_; }
   void SetFileName(const std::string& name) { fileName_ = name; }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 
 #include "dbengine/kluisDisk.h"
@@ -196,13 +197,18 @@ TFileHandler* TTableJournal::FileAt(int index) const {
 }
 
 void TTableJournal::Fail() const {
-  RaiseTableError(KLUIS_WRITEERR, table_.TableName(), table_.GetDatabaseName());
+  TEngineErrorContext context;
+  context.table = table_.TableName();
+  context.database = table_.GetDatabaseName();
+  context.file = path_;
+  RaiseEngineError(KLUIS_WRITEERR, context);
 }
 
 void TTableJournal::FailCommitted() const {
   TEngineErrorContext c;
   c.database = table_.GetDatabaseName();
   c.table = table_.TableName();
+  c.file = path_;
   RaiseEngineError(KLUIS_COMMITNOTDURABLE, c);
 }
 
@@ -237,9 +243,11 @@ void TTableJournal::Begin() {
   // saves is overwritten.
   if (ok && forced_) ok = disk.Flush(handle_) && disk.SyncFolder(ExtractFileDir(path_));
   if (!ok) {
+    const int error = errno;  // the failure's, not the clean-up's
     disk.Close(handle_);
     handle_ = osfile::kInvalidHandle;
     disk.DeleteSideFile(path_);
+    errno = error;
     Fail();
   }
   end_ = int64_t(first);
@@ -437,8 +445,10 @@ void TTableJournal::End(bool sync) {
   // after a power loss.
   const bool emptied = disk.Seek(handle_, 0, 0) == 0 && disk.Truncate(handle_);
   const bool synced = !emptied || !sync || disk.Flush(handle_);
+  const int error = errno;  // the failure's, not the close's
   disk.Close(handle_);
   handle_ = osfile::kInvalidHandle;
+  errno = error;
   if (!emptied) Fail();
   if (!synced) FailCommitted();
 }

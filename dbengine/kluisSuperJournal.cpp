@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -69,29 +70,38 @@ void TSuperJournal::Write(const std::vector<std::string>& journals, bool sync) {
   PutU64(bytes.data(), 24, SuperChecksum(bytes));
   TDiskServices& disk = DiskServices();
   const osfile::TDiskHandle h = disk.CreateSideFile(path_);
-  if (h == osfile::kInvalidHandle)
-    RaiseTableError(KLUIS_WRITEERR, ExtractFileName(path_), database_);
+  if (h == osfile::kInvalidHandle) Fail();
   // Found, whole, before a journal that names it saves a region.
   const bool ok = disk.WriteAt(h, bytes.data(), bytes.size(), 0) == int64_t(bytes.size()) &&
                   (!sync || (disk.Flush(h) && disk.SyncFolder(ExtractFileDir(path_))));
+  const int error = errno;  // the failure's, not the clean-up's
   disk.Close(h);
   if (!ok) {
     disk.DeleteSideFile(path_);
-    RaiseTableError(KLUIS_WRITEERR, ExtractFileName(path_), database_);
+    errno = error;
+    Fail();
   }
 }
 
 TSuperJournal::~TSuperJournal() = default;
 
+void TSuperJournal::Fail() const {
+  TEngineErrorContext context;
+  context.table = ExtractFileName(path_);
+  context.database = database_;
+  context.file = path_;
+  RaiseEngineError(KLUIS_WRITEERR, context);
+}
+
 void TSuperJournal::Remove(bool sync) {
   TDiskServices& disk = DiskServices();
-  if (!gone_ && !disk.DeleteSideFile(path_))
-    RaiseTableError(KLUIS_WRITEERR, ExtractFileName(path_), database_);
+  if (!gone_ && !disk.DeleteSideFile(path_)) Fail();
   gone_ = true;
   // Past the commit point: the transaction is committed whatever the sync says.
   if (sync && !disk.SyncFolder(ExtractFileDir(path_))) {
     TEngineErrorContext c;
     c.database = database_;
+    c.file = path_;
     RaiseEngineError(KLUIS_COMMITNOTDURABLE, c);
   }
 }

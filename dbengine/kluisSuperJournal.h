@@ -70,6 +70,9 @@ class TSuperJournal {
   bool Gone() const { return gone_; }
 
  private:
+  // 9218 on the super journal, naming its file.
+  [[noreturn]] void Fail() const;
+
   std::string path_, database_;
   std::vector<std::string> journals_;
   bool gone_ = false;

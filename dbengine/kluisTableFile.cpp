@@ -58,7 +58,7 @@ int64_t TTableFile::ReadAt(int64_t offset, void* buffer, size_t count, bool allo
   TFilePageCache* cache = PageCache();
   if (cache == nullptr || !IsOpen()) return TFileHandler::ReadAt(offset, buffer, count, allowShort);
   const int64_t n = cache->Read(*filePages_, *this, offset, static_cast<uint8_t*>(buffer), count);
-  if (!allowShort && n != static_cast<int64_t>(count)) RaiseError(KLUIS_READERR);
+  if (!allowShort && n != static_cast<int64_t>(count)) RaiseReadError(n);
   return n;
 }
 

@@ -10,22 +10,15 @@
 
 namespace platform {
 
-namespace {
-
-std::string ErrnoText() {
-  return std::strerror(errno);
-}
-
-}  // namespace
-
 TReplacingFile::TReplacingFile(std::string target) : target_(std::move(target)) {
   for (int attempt = 0; fd_ < 0; ++attempt) {
     tempName_ = target_ + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(attempt);
     fd_ = ::open(tempName_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd_ < 0 && (errno != EEXIST || attempt >= 100)) {
-      const std::string reason = ErrnoText();
+      const int error = errno;
       tempName_.clear();
-      throw EFileWriteError("cannot create " + target_ + ": " + reason);
+      throw EFileWriteError("cannot create " + target_ + ": " + std::strerror(error), 0,
+                            CauseOfWriteError(error, target_));
     }
   }
 }
@@ -36,12 +29,13 @@ TReplacingFile::~TReplacingFile() {
 }
 
 void TReplacingFile::Fail(const std::string& what) {
-  const std::string reason = ErrnoText();
+  const int error = errno;
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   ::unlink(tempName_.c_str());
   tempName_.clear();
-  throw EFileWriteError(what + " " + target_ + ": " + reason);
+  throw EFileWriteError(what + " " + target_ + ": " + std::strerror(error), 0,
+                        CauseOfWriteError(error, target_));
 }
 
 void TReplacingFile::Write(std::string_view bytes) {

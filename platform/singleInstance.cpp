@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "platform/folders.h"
 #include "platform/wholeFileLock.h"
 
@@ -36,6 +38,7 @@ SingleInstanceBlock::SingleInstanceBlock(const std::string& name) {
   if (fd < 0) return;
   flock fl = WholeFileLock(F_WRLCK);
   if (::fcntl(fd, F_OFD_SETLK, &fl) != 0) {
+    heldByAnother_ = errno == EAGAIN || errno == EACCES;
     ::close(fd);
     return;
   }

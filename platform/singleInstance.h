@@ -19,10 +19,15 @@ class SingleInstanceBlock {
   SingleInstanceBlock& operator=(const SingleInstanceBlock&) = delete;
 
   bool Held() const { return fd_ >= 0; }
+  // Not held because another process holds it (otherwise the block could
+  // not be made at all: no private runtime folder, a file that cannot be
+  // made or locked).
+  bool HeldByAnother() const { return heldByAnother_; }
   void Release();
 
  private:
   int fd_ = -1;
+  bool heldByAnother_ = false;
 };
 
 // Whether some process (this one included) holds the block. Probing never

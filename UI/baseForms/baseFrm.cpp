@@ -19,6 +19,7 @@
 #include "All/widgets/zylControls.h"
 #include "All/widgets/zylLayout.h"
 #include "All/zylDates.h"
+#include "All/widgets/workAreaU.h"
 #include "All/zylShell.h"
 #include "All/zylText.h"
 #include "All/zylValidate.h"
@@ -53,31 +54,6 @@ void KeepTitleBarOnScreen(QWidget& window) {
   handle->setFramePosition(QPoint(frame.left(), top));
 }
 
-// A place asked before the window manager has told the frame may be taken
-// for the client area's, and no event says when the frame becomes known:
-// the window looks again, a few times over two seconds, until it knows its
-// frame, and then brings its title bar onto the screen.
-void KeepTitleBarOnScreenOnceFramed(QWidget& window) {
-  if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;  // never framed
-  // One watch per window: a second place asked meanwhile starts it again.
-  static const QString kWatch = QStringLiteral("titleBarWatch");
-  auto* timer = window.findChild<QTimer*>(kWatch, Qt::FindDirectChildrenOnly);
-  if (timer == nullptr) {
-    timer = new QTimer(&window);
-    timer->setObjectName(kWatch);
-    timer->setInterval(50);
-    QObject::connect(timer, &QTimer::timeout, &window, [&window, timer] {
-      int looks = timer->property("looks").toInt();
-      timer->setProperty("looks", --looks);
-      if (window.frameGeometry() == window.geometry() && looks > 0) return;
-      KeepTitleBarOnScreen(window);
-      timer->stop();
-    });
-  }
-  timer->setProperty("looks", 40);
-  timer->start();
-}
-
 // The place a window has as it is shown (the dialog's centring, remembered
 // bounds) is its frame's, as a window's pos() is; Qt may take it for the client
 // area's when the window was made before it was shown.
@@ -87,7 +63,7 @@ void KeepFrameAtPlace(QWidget& window) {
       (window.windowFlags() & Qt::FramelessWindowHint))
     return;
   handle->setFramePosition(window.pos());
-  KeepTitleBarOnScreenOnceFramed(window);
+  KeepOnWorkAreaOnceFramed(window);
 }
 
 }  // namespace
@@ -226,7 +202,7 @@ void TZylBaseForm::KeepContentWhole() {
   // has told the frame (Qt would then take it for the client area's).
   if (isVisible() && windowHandle() != nullptr) {
     windowHandle()->setFramePosition(place);
-    KeepTitleBarOnScreenOnceFramed(*this);
+    KeepOnWorkAreaOnceFramed(*this);
   }
 }
 
@@ -296,8 +272,10 @@ void TZylBaseForm::LoadSettings() {
 void TZylBaseForm::LoadBounds() {
   ZYL_ASSERT(memento_ != nullptr, "LoadBounds voor LoadSettings");
   if (FillsWorkArea()) {
-    setWindowState(windowState() & ~Qt::WindowMaximized);
-    setGeometry(GetWorkArea());
+    // The work area is the frame's: maximised, the window manager fits the
+    // title bar and borders in it (a client area of the work area's size
+    // would put the title bar above the screen or the bottom below it).
+    setWindowState(windowState() | Qt::WindowMaximized);
     return;
   }
   if (memento_->FloatListCount() > 0) ApplyScaledBounds(memento_->FloatList(0), this);

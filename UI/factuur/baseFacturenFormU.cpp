@@ -11,8 +11,6 @@
 #include "All/zylDates.h"
 #include "All/zylFormat.h"
 #include "All/zylText.h"
-#include "classes/ports/baseSessionDataU.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/formRegistryU.h"
 #include "classes/briefU.h"
@@ -21,10 +19,13 @@
 #include "classes/factuurHandlerU.h"
 #include "classes/factuurU.h"
 #include "classes/klantU.h"
+#include "classes/ports/baseSessionDataU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/projectU.h"
 #include "compon/SortGrid.h"
 #include "compon/guardedU.h"
 #include "compon/setup.h"
+#include "compon/skplabel.h"
 
 namespace {
 
@@ -65,9 +66,12 @@ TbaseFacturenForm::TbaseFacturenForm(QWidget* owner)
   lblGefactIncl = FacturenLabel("lblGefactIncl", TopPanel);
   lblNogTeFact = FacturenLabel("lblNogTeFact", TopPanel);
   lblPrjCode = FacturenLabel("lblPrjCode", TopPanel);
-  lblPrjOmschrijving = FacturenLabel("lblPrjOmschrijving", TopPanel);
+  // A description and a name of any length: cut to the header's room.
+  lblPrjOmschrijving = new TFittedLabel(TopPanel);
+  lblPrjOmschrijving->setObjectName(QStringLiteral("lblPrjOmschrijving"));
   lblKlantCode = FacturenLabel("lblKlantCode", TopPanel);
-  lblKlantName = FacturenLabel("lblKlantName", TopPanel);
+  lblKlantName = new TFittedLabel(TopPanel);
+  lblKlantName->setObjectName(QStringLiteral("lblKlantName"));
 
   auto actie = [this](const char* naam, const char* tekst, const char* hint, auto slot) {
     auto* a = new QAction(QString::fromUtf8(tekst), this);
@@ -141,8 +145,7 @@ TbaseFacturenForm::TbaseFacturenForm(QWidget* owner)
     knop->setFixedWidth(28);
   for (int kolom : {1, 3, 5})
     kop->setColumnMinimumWidth(kolom, 90);
-  for (int kolom : {0, 2, 4})
-    kop->setColumnMinimumWidth(kolom, 150);
+  // The captions' columns as wide as their longest caption in the font.
   for (QLabel* bedrag : {lblFactuurCnt, lblTotFctBedrag, lblBtw, lblGefactTotaalExcl, lblGefactBTW,
                          lblGefactIncl, lblNogTeFact})
     bedrag->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -471,10 +474,10 @@ bool TbaseFacturenForm::SelecteerFactuur(TFactuur* factuur, int kolom) {
 void TbaseFacturenForm::ShowProjectInfo() {
   if (project_ == nullptr) return;
   lblPrjCode->setText(QString::fromStdString(project_->GetCode()));
-  lblPrjOmschrijving->setText(QString::fromStdString(project_->GetOmschrijving()));
+  lblPrjOmschrijving->SetFullText(QString::fromStdString(project_->GetOmschrijving()));
   TKlant* klant = project_->GetKlant();
   lblKlantCode->setText(klant ? QString::fromStdString(klant->GetCode()) : QString());
-  lblKlantName->setText(klant ? QString::fromStdString(klant->GetVolledigeNaam()) : QString());
+  lblKlantName->SetFullText(klant ? QString::fromStdString(klant->GetVolledigeNaam()) : QString());
   const TFacturenKop kop = BerekenFacturenKop(*project_, *handler_);
   lblHeaderBtw->setText(QString::fromStdString(kop.btwTekst));
   lblHeaderTeFacturerenBTW->setText(QString::fromStdString(kop.btwTekst));

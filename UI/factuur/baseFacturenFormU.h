@@ -25,6 +25,7 @@ class TFactuurHandler;
 class TIDObject;
 class TProject;
 class TSortGrid;
+class TFittedLabel;
 
 // The logical columns of the invoice grid.
 enum TFactuurKolom : int {
@@ -95,7 +96,8 @@ class TbaseFacturenForm : public TZylBaseForm, public TFacturenVenster {
 
   QLabel *lblFactuurCnt, *lblTotFctBedrag, *lblHeaderBtw, *lblHeaderTeFacturerenBTW, *lblBtw,
       *lblGefactTotaalExcl, *lblGefactBTW, *lblGefactIncl, *lblNogTeFact, *lblPrjCode,
-      *lblPrjOmschrijving, *lblKlantCode, *lblKlantName;
+      *lblKlantCode;
+  TFittedLabel *lblPrjOmschrijving, *lblKlantName;
   QWidget* TopPanel;
   QGroupBox *grpFactuur, *grpAlleFacturen, *grpBottom;
   QAction *actNewFactuur, *actDeleteFactuur, *actPrintFactuur, *actClear, *actFacturenOverzicht,

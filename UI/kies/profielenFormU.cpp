@@ -1,6 +1,8 @@
 #include "UI/kies/profielenFormU.h"
 
 #include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QToolBar>
@@ -38,7 +40,11 @@ TprofielenForm::TprofielenForm(QWidget* owner)
       lblOmschrijving(new QLabel(this)),
       EditMenuName(new TZylBitButton(this)),
       EditOmschrijving(new TZylBitButton(this)),
-      grProfielRegels(new TSortGrid(this)) {
+      grProfielRegels(new TSortGrid(this)),
+      lblNaam_(new QLabel(QStringLiteral("Naam"), this)),
+      lblOmschrijvingKop_(new QLabel(QStringLiteral("Omschrijving"), this)),
+      gbProfiel_(new QGroupBox(QStringLiteral("Profiel"), this)),
+      gbProfielRegel_(new QGroupBox(QStringLiteral("Profielregel"), this)) {
   setWindowTitle(QStringLiteral("Profielen"));
   cbProfielen->setObjectName(QStringLiteral("cbProfielen"));
   for (TZylBitButton* b : {EditMenuName, EditOmschrijving}) {
@@ -53,25 +59,35 @@ TprofielenForm::TprofielenForm(QWidget* owner)
     KiesProfiel(dynamic_cast<Tprofiel*>(ComboItemObject(cbProfielen, index)), true);
   });
   auto actie = [this](const char* naam, const char* caption, const char* hint,
-                      std::function<void()> handler) {
+                      std::function<void()> handler, QWidget* groep) {
     QAction* a = NamedAction(*this, acties_, naam, caption, hint, std::move(handler));
-    auto* knop = new TZylBitButton(this);
+    auto* knop = new TZylBitButton(groep);
     knop->setObjectName(QString::fromUtf8(naam));
     knop->SetAction(a);
     knop->resize(100, 28);
     return a;
   };
-  actie("Nieuw", "Nieuw", "Maak een nieuw profiel", [this] { Nieuw(); });
-  actie("Kopieer", "Kopieer", "Kopiëer een profiel inclusief zijn inhoud", [this] { Kopieer(); });
-  actie("VerwijderProfiel", "Verwijder", "Verwijder hele profiel", [this] { VerwijderProfiel(); });
-  actie("MaakLeeg", "Maak leeg", "Verwijder alle profielregels, maar laat het lege profiel staan",
-        [this] { MaakLeeg(); });
-  actie("VerwijderRegel", "Verwijder", "Verwijder deze regel van het profiel",
-        [this] { VerwijderRegel(); });
-  QAction* sluiten = actie("Sluiten", "Sluiten", "", [this] {
-    SlaHandlerOp();
-    SetModalResult(mrOk);
-  });
+  actie(
+      "Nieuw", "Nieuw", "Maak een nieuw profiel", [this] { Nieuw(); }, gbProfiel_);
+  actie(
+      "Kopieer", "Kopieer", "Kopiëer een profiel inclusief zijn inhoud", [this] { Kopieer(); },
+      gbProfiel_);
+  actie(
+      "VerwijderProfiel", "Verwijder", "Verwijder hele profiel", [this] { VerwijderProfiel(); },
+      gbProfiel_);
+  actie(
+      "MaakLeeg", "Maak leeg", "Verwijder alle profielregels, maar laat het lege profiel staan",
+      [this] { MaakLeeg(); }, gbProfiel_);
+  actie(
+      "VerwijderRegel", "Verwijder", "Verwijder deze regel van het profiel",
+      [this] { VerwijderRegel(); }, gbProfielRegel_);
+  QAction* sluiten = actie(
+      "Sluiten", "Sluiten", "",
+      [this] {
+        SlaHandlerOp();
+        SetModalResult(mrOk);
+      },
+      this);
   sluiten->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
   addAction(sluiten);
 
@@ -150,7 +166,9 @@ void TprofielenForm::VulCombo() {
   namen.SortByName();
   for (TNamedIdObject* p : namen)
     AddComboItem(cbProfielen, p->GetName(), p);
-  SelectComboBoxObject(cbProfielen, profiel_);
+  // Without a profile to show none is chosen (the combo would show its
+  // first one as if it were).
+  if (!SelectComboBoxObject(cbProfielen, profiel_)) cbProfielen->setCurrentIndex(-1);
   UpdateActies();
 }
 
@@ -179,7 +197,7 @@ void TprofielenForm::VulRegels() {
 }
 
 void TprofielenForm::UpdateActies() {
-  const bool gekozen = cbProfielen->currentIndex() >= 0;
+  const bool gekozen = profiel_ != nullptr && cbProfielen->currentIndex() >= 0;
   EditMenuName->setVisible(gekozen);
   EditOmschrijving->setVisible(gekozen);
   Actie("Kopieer")->setEnabled(gekozen);
@@ -322,17 +340,41 @@ void TprofielenForm::resizeEvent(QResizeEvent* event) {
   TZylBaseForm::resizeEvent(event);
   const int boven = menu_->sizeHint().height();
   menu_->setGeometry(0, 0, width(), boven);
-  toolbar_->setGeometry(0, boven, width(), 28);
-  const int y0 = boven + 32;
-  cbProfielen->setGeometry(110, y0, 250, 24);
-  EditMenuName->move(370, y0);
-  lblOmschrijving->setGeometry(110, y0 + 30, width() - 230, 24);
-  EditOmschrijving->move(width() - 110, y0 + 30);
-  const int knoppenX = width() - 120;
-  grProfielRegels->setGeometry(10, y0 + 62, knoppenX - 20, height() - y0 - 72);
-  int y = y0 + 62;
-  for (QAction* a : acties_) {
-    if (auto* knop = findChild<TZylBitButton*>(a->objectName())) knop->move(knoppenX, y);
-    y += 34;
+  const int balk = std::max(28, toolbar_->sizeHint().height());
+  toolbar_->setGeometry(0, boven, width(), balk);
+  // "Naam" and "Omschrijving" before their fields, as wide as the wider.
+  const int regel = std::max(24, cbProfielen->sizeHint().height());
+  const int kop =
+      10 + std::max(lblNaam_->sizeHint().width(), lblOmschrijvingKop_->sizeHint().width()) + 10;
+  const int y0 = boven + balk + 4, y1 = y0 + regel + 6;
+  lblNaam_->setGeometry(10, y0, kop - 20, regel);
+  cbProfielen->setGeometry(kop, y0, 250, regel);
+  EditMenuName->move(kop + 260, y0 + (regel - EditMenuName->height()) / 2);
+  lblOmschrijvingKop_->setGeometry(10, y1, kop - 20, regel);
+  EditOmschrijving->move(width() - EditOmschrijving->width() - 10,
+                         y1 + (regel - EditOmschrijving->height()) / 2);
+  lblOmschrijving->setGeometry(kop, y1, EditOmschrijving->x() - kop - 10, regel);
+  // The groups of buttons in a column right of the grid, "Sluiten" below.
+  const int titel = gbProfiel_->fontMetrics().height() + 8;
+  int kolom = 0;
+  for (QGroupBox* groep : {gbProfiel_, gbProfielRegel_}) {
+    int breedte = groep->fontMetrics().horizontalAdvance(groep->title()) + 24;
+    int h = titel;
+    for (TZylBitButton* knop : groep->findChildren<TZylBitButton*>()) {
+      breedte = std::max(breedte, knop->width() + 20);
+      knop->move(10, h);
+      h += knop->height() + 6;
+    }
+    groep->resize(breedte, h + 4);
+    kolom = std::max(kolom, breedte);
   }
+  const int knoppenX = width() - kolom - 10;
+  int y = y1 + regel + 8;
+  for (QGroupBox* groep : {gbProfiel_, gbProfielRegel_}) {
+    groep->setGeometry(knoppenX, y, kolom, groep->height());
+    y += groep->height() + 8;
+  }
+  if (auto* sluiten = findChild<TZylBitButton*>(QStringLiteral("Sluiten")))
+    sluiten->move(knoppenX + (kolom - sluiten->width()) / 2, y);
+  grProfielRegels->setGeometry(10, y1 + regel + 8, knoppenX - 20, height() - (y1 + regel + 8) - 10);
 }

@@ -15,6 +15,8 @@ class TSortGrid;
 class QMenuBar;
 class QToolBar;
 
+class QGroupBox;
+
 class TprofielenForm : public TZylBaseForm, public TProfielenVenster {
   ZYL_FORM(TprofielenForm, TZylBaseForm, 1012)
  public:
@@ -63,6 +65,10 @@ class TprofielenForm : public TZylBaseForm, public TProfielenVenster {
 
   QMenuBar* menu_;
   QToolBar* toolbar_;
+  QLabel* lblNaam_;
+  QLabel* lblOmschrijvingKop_;
+  QGroupBox* gbProfiel_;
+  QGroupBox* gbProfielRegel_;
   TprofielHandler* handler_ = nullptr;
   Tprofiel* profiel_ = nullptr;
   std::vector<QAction*> acties_;

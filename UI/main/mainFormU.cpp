@@ -1344,12 +1344,15 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  CloseDown();
+  if (!CloseDown()) {
+    event->ignore();
+    return;
+  }
   event->accept();
   TZylBaseForm::closeEvent(event);
 }
 
-void TMainForm::CloseDown() {
+bool TMainForm::CloseDown() {
   closed_ = true;
   // Each step on its own: one that fails is reported and the session's
   // close-down still saves everything.
@@ -1362,8 +1365,14 @@ void TMainForm::CloseDown() {
     RunGuarded([this] {
       if (IsControleDue(session_, false)) ControleerDatabaseNu(true, false);
     });
-  RunGuarded([this] { session_.update(); });
+  bool done = true;
+  RunGuarded([&] { done = session_.CloseDown(); });
+  if (!done) {
+    closed_ = false;
+    return false;
+  }
   if (onClosed_) onClosed_();
+  return true;
 }
 
 void TMainForm::EndUnattended() {

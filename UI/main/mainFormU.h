@@ -199,7 +199,9 @@ class TMainForm : public TZylBaseForm {
   void ToonUpdateHistorie();
   void CheckUpdates();
   void KiesRecent(TProject* project);
-  void CloseDown();
+  // False when a save of the session's close-down failed and the user chose
+  // to stay: the window stays open and a later close runs it all again.
+  bool CloseDown();
   // The database check with the window kept open while it runs: its
   // progress lets events through, and a close request among them waits
   // until the check is done.

@@ -10,14 +10,15 @@
 
 #include "All/widgets/zylControls.h"
 #include "All/widgets/zylLayout.h"
-#include "classes/ports/baseSessionUIu.h"
 #include "DataAccess/zylObserversU.h"
 #include "DataAccess/zylSessionU.h"
 #include "UI/baseForms/baseDialogFormU.h"
+#include "UI/baseForms/mementoBoundsU.h"
 #include "UI/project/core/klantVergelijkU.h"
 #include "UI/project/projectEditsU.h"
 #include "classes/adresOpKaartU.h"
 #include "classes/klantU.h"
+#include "classes/ports/baseSessionUIu.h"
 #include "classes/projectU.h"
 #include "compon/guardedU.h"
 
@@ -176,8 +177,10 @@ TklantForm::TklantForm(QWidget* owner)
 
   auto* layout = new QVBoxLayout(this);
   layout->setMenuBar(menu);
-  layout->addWidget(gbKlant);
-  layout->addWidget(factuurAdresPanel);
+  inhoud_ = new QBoxLayout(QBoxLayout::TopToBottom);
+  inhoud_->addWidget(gbKlant);
+  inhoud_->addWidget(factuurAdresPanel, 0, Qt::AlignTop);
+  layout->addLayout(inhoud_);
   layout->addWidget(knoppen);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -313,6 +316,14 @@ void TklantForm::UpdateActions() {
 }
 
 void TklantForm::FitHeight() {
+  // The invoice address under the customer's, or beside it where the two
+  // would be higher than the work area (a screen of 800 points).
+  inhoud_->setDirection(QBoxLayout::TopToBottom);
+  if (layout() != nullptr) layout()->activate();
+  const int rand =
+      isVisible() && frameGeometry().height() > height() ? frameGeometry().height() - height() : 0;
+  if (sizeHint().height() + rand > GetWorkArea().height())
+    inhoud_->setDirection(QBoxLayout::LeftToRight);
   if (layout() != nullptr) layout()->activate();
   adjustSize();
 }

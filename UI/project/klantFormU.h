@@ -23,6 +23,8 @@ class TKlant;
 class TObserver;
 class TProject;
 
+class QBoxLayout;
+
 class TklantForm : public TZylBaseForm, public TKlantFormIntf {
   ZYL_FORM(TklantForm, TZylBaseForm, 1025)
  public:
@@ -75,6 +77,7 @@ class TklantForm : public TZylBaseForm, public TKlantFormIntf {
   void FitHeight();
   void MoveFocus(QWidget* from, bool backward);
 
+  QBoxLayout* inhoud_ = nullptr;
   TProject* project_ = nullptr;
   std::unique_ptr<TKlant> werkKopie_;
   int mode_ = 0;

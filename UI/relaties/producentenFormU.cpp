@@ -83,6 +83,8 @@ TProducentenForm::TProducentenForm(QWidget* owner)
   int r = 0;
   auto rij = [&](const char* caption, const char* name) {
     QLineEdit* edit = MaakProjectEdit(gbFabrikant, name);
+    // Room for a supplier's name or street as typed.
+    edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * 28);
     g->addWidget(new QLabel(QString::fromUtf8(caption), gbFabrikant), r, 0);
     g->addWidget(edit, r++, 2);
     edit->installEventFilter(this);
@@ -149,7 +151,9 @@ TProducentenForm::TProducentenForm(QWidget* owner)
   g->addWidget(prpContactPersoon, contactRij, 3);
   btnStartGoogleMaps = new TZylBitButton(gbFabrikant);
   btnStartGoogleMaps->SetAction(actStartGoogleMaps);
-  g->addWidget(btnStartGoogleMaps, postcodeRij, 1);
+  // Behind the postcode, as the contact person's button behind its field:
+  // a column of its own before the fields would take their width.
+  g->addWidget(btnStartGoogleMaps, postcodeRij, 3);
 
   btnNieuweProd = new TZylBitButton(knoppenPanel);
   btnVerwijderProd = new TZylBitButton(knoppenPanel);
@@ -508,7 +512,7 @@ void TProducentenForm::done(int result) {
 }
 
 void TProducentenForm::ArrangeControls() {
-  const int paneel = 360;
+  const int paneel = std::max(360, gbFabrikant->sizeHint().width());
   const QPoint kolom =
       LegRelatieVensterNeer(this, menu, toolbar, grFabrikanten, ZoekPanel, zoek, paneel);
   gbFabrikant->setGeometry(kolom.x(), kolom.y(), paneel, gbFabrikant->sizeHint().height());

@@ -33,7 +33,11 @@ void TDataSet::CheckInactive() const {
 }
 
 void TDataSet::CheckCanModify() const {
-  if (!GetCanModify()) throw EDatabaseError("Cannot modify a read-only dataset");
+  if (GetCanModify()) return;
+  const std::string file = ReadOnlyFileName();
+  throw EDatabaseError(
+      "Cannot modify a read-only dataset",
+      file.empty() ? TErrorCause{} : TErrorCause{TErrorCause::fileNotWritable, file, {}});
 }
 
 // ---- opening ----------------------------------------------------------------

@@ -228,6 +228,9 @@ class TDataSet : public TComponent {
   virtual void InternalRefresh() = 0;
   virtual void DoOnNewRecord();
   virtual bool GetCanModify() const { return true; }
+  // The file that keeps a dataset that cannot be modified from being
+  // written (the cause of that refusal); empty when none is known.
+  virtual std::string ReadOnlyFileName() const { return std::string(); }
   virtual int32_t GetRecordCount() = 0;
   virtual int32_t GetRecNo() { return -1; }
   virtual void InternalSetRecNo(int32_t) {}

@@ -314,6 +314,10 @@ void TKluisDataSet::InternalSetRecNo(int32_t n) {
   DoAfterScroll();
 }
 
+std::string TKluisDataSet::ReadOnlyFileName() const {
+  return cursor_ != nullptr ? cursor_->ReadOnlyFileName() : std::string();
+}
+
 bool TKluisDataSet::IsSequenced() {
   if (cursor_ == nullptr) return false;
   if (Filtered() && (exprFilter_ != nullptr || callbackFilter_ != nullptr)) return false;

@@ -158,6 +158,7 @@ class TKluisDataSet : public TDataSet {
   void InternalRefresh() override;
   void DoOnNewRecord() override;
   bool GetCanModify() const override { return canModify_; }
+  std::string ReadOnlyFileName() const override;
   int32_t GetRecordCount() override;
   int32_t GetRecNo() override;
   void InternalSetRecNo(int32_t n) override;

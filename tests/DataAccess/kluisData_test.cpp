@@ -2,10 +2,13 @@
 // draws, money and BLOBs, the pools and the registry.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "All/zylBase.h"
 #include "DataAccess/codec.h"
 #include "DataAccess/dbValues.h"
 #include "dataAccessFixture.h"
+#include "kluis/kluisDiskFaults.h"
 
 namespace {
 
@@ -14,7 +17,10 @@ class KluisDataTest : public TDataAccessTest {};
 TEST_F(KluisDataTest, OpeningNeedsBothFoldersAndRunsOnce) {
   std::string error;
   EXPECT_EQ(OpenDatabase(folder / "weg", zyl2, error), nullptr);
-  EXPECT_EQ(error, "Kan " + (folder / "weg") + " niet vinden");
+  EXPECT_EQ(error, "De map met uw gegevens is niet gevonden: " + (folder / "weg") +
+                       ". Zet de map terug, wijs met ZylDirs de map aan waar uw gegevens nu "
+                       "staan, of zet met ZylBackup een backup terug.\n\nKan " +
+                       (folder / "weg") + " niet vinden");
   EXPECT_EQ(gDataStores, TDataStores{});
   TKluisData& d = Open();
   EXPECT_EQ(gDataStores, StoresOf(d));
@@ -146,6 +152,56 @@ TEST_F(KluisDataTest, UpdateAndDeleteOfAMissingRowRaiseBothMessages) {
   t->Close();
   EXPECT_EQ(d.DeleteRecord("klant", kZyl2, id), 1);
   EXPECT_EQ(RowCount(zyl2, "klant"), 0);
+}
+
+// A file that could only be read leaves the engine's datasets read-only; the
+// writers each start writable again, so the next save after the file became
+// writable stores its row. Until then the refusal names the file.
+TEST_F(KluisDataTest, EachWriterTakesAFileThatCanBeWrittenAgain) {
+  TKluisData& d = Open();
+  int id;
+  d.InsertRecord(kZyl2, "klant", {"naam"}, {std::string("Jansen")}, id);
+  struct TCase {
+    const char* what;
+    std::function<void(const std::string& naam)> write;
+  };
+  const TCase cases[] = {
+      {"update",
+       [&](const std::string& naam) { d.UpdateRecord(kZyl2, "klant", id, {"naam"}, {naam}); }},
+      {"batch",
+       [&](const std::string& naam) {
+         d.BeginUpdateBatch();
+         d.UpdateRecord(kZyl2, "klant", id, {"naam"}, {naam});
+         d.EndUpdateBatch();
+       }},
+      {"insert",
+       [&](const std::string& naam) {
+         int nieuw;
+         d.InsertRecord(kZyl2, "klant", {"naam"}, {naam}, nieuw);
+       }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      TDiskFaults faults;
+      faults.RefuseWriting("klant.DAT", EPERM);
+      try {
+        c.write("kan niet");
+        ADD_FAILURE() << "written";
+      } catch (const EZylError& e) {
+        EXPECT_EQ(e.Cause().kind, TErrorCause::fileNotWritable) << e.what();
+        EXPECT_EQ(e.Cause().path, zyl2 + "/klant.DAT") << e.what();
+      }
+    }
+    const std::string naam = std::string("weer ") + c.what;
+    c.write(naam);
+    bool found = false;
+    auto t = Table(zyl2, "klant");
+    t->Open();
+    for (t->First(); !t->Eof(); t->Next())
+      found = found || t->FieldByName("naam").AsString() == naam;
+    EXPECT_TRUE(found);
+  }
 }
 
 TEST_F(KluisDataTest, WritersCheckTheirListsAndTheReadOnlyProgramCatalogue) {

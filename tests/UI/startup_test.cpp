@@ -119,9 +119,10 @@ TEST_F(StartupTest, EveryFailureEndsTheStartUpWithItsMessageAndLeavesNoBlock) {
       {"network path", [this] { programPath = networkPath; },
        "Startcommando /mnt/share/Palentor mag niet op een netwerkschijf staan."},
       {"unreadable path", [this] { programPath.clear(); }, "Bestandsnaam is te kort: "},
-      // The session makes the missing folder afresh; the data layer refuses it.
+      // The session makes the missing folder afresh; the data layer finds no
+      // data in it.
       {"no user database", [this] { std::filesystem::rename(zyl2, zyl2 + ".weg"); },
-       "De database past niet bij de exe (het programma)."},
+       "In de map " + zyl2 + "/ zijn geen gegevens van Palentor gevonden."},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);

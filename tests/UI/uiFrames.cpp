@@ -1,9 +1,12 @@
 // Maps forms on an X server under a window manager (uiFrames_test starts
 // Xvfb and openbox for it) and checks that each frame, title bar included,
 // lies on the screen: a form that grows over a window at the
-// screen's top as it is first activated, and a form that takes its
-// remembered bounds (at the screen's top) then. Exits 0 when all holds.
+// screen's top as it is first activated, a form that takes its
+// remembered bounds (at the screen's top) then, a form that fills the work
+// area, and a window of another kind (a tool's) larger than the screen.
+// Exits 0 when all holds.
 #include <QApplication>
+#include <QDialog>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QtTest/QTest>
@@ -12,6 +15,7 @@
 
 #include "UI/baseForms/baseFrm.h"
 #include "UI/baseForms/mementoBoundsU.h"
+#include "UI/baseForms/programStartU.h"
 #include "classes/memento/memento.h"
 
 namespace {
@@ -36,6 +40,14 @@ void CheckFrame(const QWidget& form, const std::string& what) {
         what + ": frame " + Text(frame) + ", binnenkant " + Text(client));
 }
 
+// The whole frame inside the screen's work area.
+void CheckOnWorkArea(const QWidget& window, const std::string& what) {
+  QTest::qWait(1500);
+  const QRect frame = window.frameGeometry(), area = window.screen()->availableGeometry();
+  Check(area.contains(frame) && window.geometry().top() > frame.top(),
+        what + ": frame " + Text(frame) + " in het werkgebied " + Text(area));
+}
+
 // A design of 1000 × 700 that lays out content needing more, or takes
 // remembered bounds, when first activated, as the calculation editor does.
 class TFrameForm : public TZylBaseForm {
@@ -49,8 +61,9 @@ class TFrameForm : public TZylBaseForm {
     content_->setMinimumSize(900, 600);
     resize(1000, 700);
   }
-  bool FillsWorkArea() override { return false; }
+  bool FillsWorkArea() override { return fills; }
   std::function<void()> whenInitialised;
+  bool fills = false;
 
  protected:
   void Initialise() override {
@@ -111,6 +124,32 @@ int main(int argc, char** argv) {
       form.done(1);
     };
     form.ShowModal();
+  }
+
+  // A form that takes the work area takes it with its frame: the title bar
+  // on the screen, the bottom border above the screen's end.
+  {
+    TFrameForm form(&owner, false, true);
+    form.fills = true;
+    form.setWindowTitle("Normenboek");
+    form.whenInitialised = [&form] {
+      CheckOnWorkArea(form, "het hele werkgebied");
+      form.done(1);
+    };
+    form.ShowModal();
+  }
+
+  // Any window of the programs (here a tool's, bigger than the screen) opens
+  // inside the work area, made smaller to fit.
+  {
+    PrepareProgram();
+    QDialog tool;
+    tool.setWindowTitle("ZylBackup");
+    tool.resize(1400, 1200);
+    tool.move(100, 200);
+    tool.show();
+    Check(QTest::qWaitForWindowExposed(&tool, 20000), "het venster verschijnt");
+    CheckOnWorkArea(tool, "een venster groter dan het scherm");
   }
 
   std::printf("%d fouten\n", failures);

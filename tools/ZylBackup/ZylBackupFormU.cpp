@@ -15,7 +15,9 @@
 #include "All/zylShell.h"
 #include "All/zylText.h"
 #include "UI/baseForms/modalRunner.h"
+#include "compon/guardedU.h"
 #include "compon/zylButtons.h"
+#include "platform/singleInstance.h"
 #include "tools/ZylBackup/dirKindToDirFormU.h"
 #include "tools/ZylBackup/setupformU.h"
 #include "tools/common/toolWidgetsU.h"
@@ -30,6 +32,36 @@ const char* const kPalentorOpen =
     "als Palentor gesloten is.";
 
 }  // namespace
+
+int RunZylBackup(const std::vector<std::string>& args) {
+  // Held from start to end: Palentor does not start meanwhile, and a second
+  // backup tool ends at once without a word.
+  platform::SingleInstanceBlock block(kBackupToolBlock);
+  if (!block.Held()) {
+    if (block.HeldByAnother()) return 0;
+    // Without it Palentor could start while a backup runs: no backup then.
+    const std::string lock = platform::SingleInstanceLockPath(kBackupToolBlock);
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("ZylBackup"),
+                    ToQString("ZylBackup kan niet starten: het kan niet vastleggen dat het "
+                              "draait, zodat Palentor tijdens een backup zou kunnen starten. " +
+                              (lock.empty() ? std::string("Er is geen eigen map voor dat bestand "
+                                                          "(XDG_RUNTIME_DIR).")
+                                            : "Het bestand " + lock +
+                                                  " kan niet worden gemaakt of vergrendeld.")),
+                    QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    RunModal(box);
+    return 1;
+  }
+  const bool automatic = args.size() == 1 && args[0] == "-auto";
+  TmainForm form(QCoreApplication::applicationDirPath().toStdString(), automatic);
+  if (automatic)
+    form.showMinimized();
+  else
+    form.show();
+  const int status = QApplication::exec();
+  return automatic ? form.ExitCode() : status;
+}
 
 TmainForm::TmainForm(const std::string& programDir, bool automatic, QWidget* parent)
     : QWidget(parent, Qt::Window),
@@ -53,10 +85,10 @@ TmainForm::TmainForm(const std::string& programDir, bool automatic, QWidget* par
   btnRestore_ = tools::NewButton(buttons_, "Terug zetten", 100);
   btnBackup_ = tools::NewButton(buttons_, "Backup", 100);
   btnClose_ = tools::NewButton(buttons_, "Sluiten", 100);
-  connect(btnSetup_, &QAbstractButton::clicked, this, [this] { ShowSettings(); });
-  connect(btnRestore_, &QAbstractButton::clicked, this, [this] { RestoreFromZip(); });
-  connect(btnBackup_, &QAbstractButton::clicked, this, [this] { BackupRun(); });
-  connect(btnClose_, &QAbstractButton::clicked, this, [this] { close(); });
+  Guarded::connect(btnSetup_, &QAbstractButton::clicked, this, [this] { ShowSettings(); });
+  Guarded::connect(btnRestore_, &QAbstractButton::clicked, this, [this] { RestoreFromZip(); });
+  Guarded::connect(btnBackup_, &QAbstractButton::clicked, this, [this] { BackupRun(); });
+  Guarded::connect(btnClose_, &QAbstractButton::clicked, this, [this] { close(); });
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(log_, 1);
   layout->addWidget(message_);

@@ -19,6 +19,12 @@ class TZylBitButton;
 class TdirKindToDirForm;
 class Tsetupform;
 
+// The program after its application object: the single-instance block taken
+// (another instance running: the end at once, without a word; a block that
+// cannot be made at all: the end with a message), the main window shown
+// (minimised with -auto) and the event loop run. Answers the exit status.
+int RunZylBackup(const std::vector<std::string>& args);
+
 class TmainForm : public QWidget {
  public:
   TmainForm(const std::string& programDir, bool automatic, QWidget* parent = nullptr);

@@ -6,11 +6,14 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
 
 #include "All/widgets/zylControls.h"
 #include "UI/baseForms/modalRunner.h"
+#include "compon/guardedU.h"
 #include "compon/skplabel.h"
 #include "compon/zylButtons.h"
 #include "compon/zylGraphics.h"
@@ -36,8 +39,8 @@ TdirKindToDirForm::TdirKindToDirForm(QWidget* parent) : QDialog(parent) {
   rows_ = tools::NewRowsArea(this, scroll);
   auto* ok = tools::NewButton(this, "Ok", 90);
   auto* cancel = tools::NewButton(this, "Afbreken", 90);
-  connect(ok, &QAbstractButton::clicked, this, [this] { done(QDialog::Accepted); });
-  connect(cancel, &QAbstractButton::clicked, this, [this] {
+  Guarded::connect(ok, &QAbstractButton::clicked, this, [this] { done(QDialog::Accepted); });
+  Guarded::connect(cancel, &QAbstractButton::clicked, this, [this] {
     cancelled_ = true;
     done(QDialog::Rejected);
   });
@@ -75,7 +78,7 @@ int TdirKindToDirForm::Execute(const std::string& caption,
     auto row = std::make_unique<TPanelInfo>();
     row->info = &kind;
     row->panel = new QWidget(rows_);
-    row->panel->setFixedHeight(26);
+    row->panel->installEventFilter(this);
     row->caption = new QLabel(ToQString(kind.caption), row->panel);
     row->caption->setTextFormat(Qt::PlainText);
     row->folderLabel = new TFileNameLabel(row->panel);
@@ -83,14 +86,16 @@ int TdirKindToDirForm::Execute(const std::string& caption,
     row->check = new QCheckBox(QStringLiteral("Terug zetten: "), row->panel);
     row->check->setLayoutDirection(Qt::RightToLeft);  // the text on the left
     row->check->setChecked(true);
+    row->panel->setFixedHeight(
+        std::max({26, row->check->sizeHint().height() + 6, row->caption->sizeHint().height() + 6}));
     ShowFolder(*row, kind.folder);
     const size_t index = panels_.size();
-    connect(row->browse, &QAbstractButton::clicked, this,
-            [this, index] { ChooseRowFolder(index); });
+    Guarded::connect(row->browse, &QAbstractButton::clicked, this,
+                     [this, index] { ChooseRowFolder(index); });
     tools::AddRow(rows_, row->panel);
     panels_.push_back(std::move(row));
   }
-  PlaceRows();
+  FitRows();
   const int result = RunModal(*this);
   if (result == QDialog::Accepted) {
     for (auto& row : panels_) {
@@ -137,18 +142,36 @@ void TdirKindToDirForm::done(int result) {
   QDialog::done(result);
 }
 
-void TdirKindToDirForm::resizeEvent(QResizeEvent* event) {
-  QDialog::resizeEvent(event);
-  PlaceRows();
+bool TdirKindToDirForm::eventFilter(QObject* watched, QEvent* event) {
+  // A row is placed in its own width, whenever the layout gives it one.
+  if (event->type() == QEvent::Resize)
+    for (auto& row : panels_)
+      if (row->panel == watched) PlaceRow(*row);
+  return QDialog::eventFilter(watched, event);
 }
 
-void TdirKindToDirForm::PlaceRows() {
-  const int w = rows_->width();
-  for (auto& row : panels_) {
-    const int h = row->panel->height();
-    row->caption->setGeometry(w * 5 / 100, (h - 17) / 2, w * 25 / 100 - 4, 17);
-    row->folderLabel->setGeometry(w * 30 / 100, (h - 17) / 2, w * 30 / 100, 17);
-    row->browse->move(w * 70 / 100, (h - row->browse->height()) / 2);
-    row->check->setGeometry(w * 80 / 100, (h - 20) / 2, w * 15 / 100, 20);
-  }
+void TdirKindToDirForm::FitRows() {
+  // The row's parts stand at fixed shares of its width: the window is at
+  // least as wide as the longest caption and the check box need in theirs.
+  int least = 0;
+  for (auto& row : panels_)
+    least = std::max({least, (row->caption->sizeHint().width() + 4) * 100 / 25,
+                      row->check->sizeHint().width() * 100 / 15,
+                      (row->browse->sizeHint().width() + 4) * 100 / 10});
+  const int around = width() - rows_->width();
+  const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  setMinimumWidth(least + std::max(around, 40) + scrollBar);
+  if (width() < minimumWidth()) resize(minimumWidth(), height());
+  for (auto& row : panels_)
+    PlaceRow(*row);
+}
+
+void TdirKindToDirForm::PlaceRow(TPanelInfo& row) {
+  const int w = row.panel->width(), h = row.panel->height();
+  const int line = row.caption->sizeHint().height();
+  row.caption->setGeometry(w * 5 / 100, (h - line) / 2, w * 25 / 100 - 4, line);
+  row.folderLabel->setGeometry(w * 30 / 100, (h - line) / 2, w * 30 / 100, line);
+  row.browse->move(w * 70 / 100, (h - row.browse->height()) / 2);
+  const int box = row.check->sizeHint().height();
+  row.check->setGeometry(w * 80 / 100, (h - box) / 2, w * 15 / 100, box);
 }

@@ -35,11 +35,12 @@ class TdirKindToDirForm : public QDialog {
 
  protected:
   void done(int result) override;
-  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   struct TPanelInfo;
-  void PlaceRows();
+  void FitRows();
+  void PlaceRow(TPanelInfo& row);
   void ShowFolder(TPanelInfo& row, const std::string& folder);
 
   QWidget* rows_;

@@ -14,6 +14,7 @@
 
 #include "All/widgets/zylControls.h"
 #include "UI/baseForms/modalRunner.h"
+#include "compon/guardedU.h"
 #include "compon/zylButtons.h"
 #include "tools/common/toolWidgetsU.h"
 
@@ -22,7 +23,7 @@ Tsetupform::Tsetupform(QWidget* parent) : QDialog(parent) {
   auto* folderBox = new QGroupBox(QStringLiteral("Map waar backups worden opgeslagen"), this);
   folder_ = new QLineEdit(folderBox);
   auto* browse = new TPropButton(folderBox);
-  connect(browse, &QAbstractButton::clicked, this, [this] {
+  Guarded::connect(browse, &QAbstractButton::clicked, this, [this] {
     std::string chosen;
     if (chooseFolder && chooseFolder(folder_->text().toStdString(), chosen))
       folder_->setText(ToQString(chosen));
@@ -66,14 +67,14 @@ Tsetupform::Tsetupform(QWidget* parent) : QDialog(parent) {
   deleteLayout->addWidget(cbDeleteBackups_);
   deleteLayout->addWidget(explanation);
   deleteLayout->addLayout(grid);
-  connect(cbDeleteBackups_, &QCheckBox::toggled, this, [this] { ApplyStrategy(); });
-  connect(rbTime_, &QRadioButton::toggled, this, [this] { ApplyStrategy(); });
-  connect(rbCount_, &QRadioButton::toggled, this, [this] { ApplyStrategy(); });
+  Guarded::connect(cbDeleteBackups_, &QCheckBox::toggled, this, [this] { ApplyStrategy(); });
+  Guarded::connect(rbTime_, &QRadioButton::toggled, this, [this] { ApplyStrategy(); });
+  Guarded::connect(rbCount_, &QRadioButton::toggled, this, [this] { ApplyStrategy(); });
 
   auto* ok = tools::NewButton(this, "Ok", 90);
   auto* cancel = tools::NewButton(this, "Afbreken", 90);
-  connect(ok, &QAbstractButton::clicked, this, [this] { done(QDialog::Accepted); });
-  connect(cancel, &QAbstractButton::clicked, this, [this] { done(QDialog::Rejected); });
+  Guarded::connect(ok, &QAbstractButton::clicked, this, [this] { done(QDialog::Accepted); });
+  Guarded::connect(cancel, &QAbstractButton::clicked, this, [this] { done(QDialog::Rejected); });
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(ok);

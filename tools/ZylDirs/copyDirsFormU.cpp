@@ -13,6 +13,7 @@
 #include "All/zylBase.h"
 #include "All/zylText.h"
 #include "UI/baseForms/modalRunner.h"
+#include "compon/guardedU.h"
 #include "compon/skplabel.h"
 #include "compon/zylButtons.h"
 #include "tools/common/toolWidgetsU.h"
@@ -33,12 +34,12 @@ TcopyDirsForm::TcopyDirsForm(QWidget* parent) : QDialog(parent) {
   kopieer_ = tools::NewButton(buttons, "Kopiëer bestanden");
   afbreken_ = tools::NewButton(buttons, "Afbreken");
   sluiten_ = tools::NewButton(buttons, "Sluiten");
-  connect(kopieer_, &QAbstractButton::clicked, this, [this] { CopyChecked(); });
-  connect(afbreken_, &QAbstractButton::clicked, this, [this] {
+  Guarded::connect(kopieer_, &QAbstractButton::clicked, this, [this] { CopyChecked(); });
+  Guarded::connect(afbreken_, &QAbstractButton::clicked, this, [this] {
     cancelled_ = true;
     done(QDialog::Rejected);
   });
-  connect(sluiten_, &QAbstractButton::clicked, this, [this] { done(QDialog::Accepted); });
+  Guarded::connect(sluiten_, &QAbstractButton::clicked, this, [this] { done(QDialog::Accepted); });
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(top);
   layout->addWidget(scroll, 1);

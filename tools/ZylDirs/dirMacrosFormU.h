@@ -17,11 +17,7 @@ class TdirMacrosForm : public QDialog {
   const std::vector<QLabel*>& NameLabels() const { return names_; }
   const std::vector<QLabel*>& ValueLabels() const { return values_; }
 
- protected:
-  void resizeEvent(QResizeEvent* event) override;
-
  private:
-  void PlaceRows();
   QWidget* rows_;
   std::vector<QWidget*> panels_;
   std::vector<QLabel*> names_, values_;

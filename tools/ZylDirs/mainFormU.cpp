@@ -16,6 +16,7 @@
 #include "All/widgets/zylControls.h"
 #include "All/zylText.h"
 #include "UI/baseForms/modalRunner.h"
+#include "compon/guardedU.h"
 #include "compon/skplabel.h"
 #include "compon/zylButtons.h"
 #include "compon/zylGraphics.h"
@@ -54,6 +55,7 @@ struct TmainForm::TRow {
   TFileNameLabel* folder;
   TPropButton* browse;
   QLabel* access;
+  std::string accessText;  // whole, also where the label shortens it
   bool isDefault;
 };
 
@@ -92,12 +94,12 @@ TmainForm::TmainForm(const std::string& programDir, QWidget* parent)
   kopieer_ = tools::NewButton(buttons_, "Kopiëer mappen");
   afbreken_ = tools::NewButton(buttons_, "Afbreken");
   sluiten_ = tools::NewButton(buttons_, "Sluiten");
-  connect(kopieer_, &QAbstractButton::clicked, this, [this] { ShowCopyDirs(); });
-  connect(afbreken_, &QAbstractButton::clicked, this, [this] {
+  Guarded::connect(kopieer_, &QAbstractButton::clicked, this, [this] { ShowCopyDirs(); });
+  Guarded::connect(afbreken_, &QAbstractButton::clicked, this, [this] {
     cancelled_ = true;
     close();
   });
-  connect(sluiten_, &QAbstractButton::clicked, this, [this] { close(); });
+  Guarded::connect(sluiten_, &QAbstractButton::clicked, this, [this] { close(); });
 
   auto* layout = new QVBoxLayout(this);
   layout->setMenuBar(menu);
@@ -155,7 +157,7 @@ void TmainForm::AddDirKindPanel(int kind) {
   auto row = std::make_unique<TRow>();
   row->kind = kind;
   row->panel = new QWidget(rows_);
-  row->panel->setFixedHeight(20);
+  row->panel->setFixedHeight(tools::RowHeight(row->panel, 20));
   row->caption = PlainLabel(row->panel);
   row->caption->setText(ToQString(CapitalCaption(DirKindCaption(kind))));
   const std::string& folder = current_[static_cast<size_t>(kind)];
@@ -164,19 +166,38 @@ void TmainForm::AddDirKindPanel(int kind) {
   row->folder->SetCaption(ToQString(folder));
   row->folder->SetColor(row->isDefault ? kDefaultColour : kOwnColour);
   row->browse = new TPropButton(row->panel);
-  connect(row->browse, &QAbstractButton::clicked, this, [this, kind] {
+  Guarded::connect(row->browse, &QAbstractButton::clicked, this, [this, kind] {
     // Posted: the handler rebuilds the rows, this button's too.
     QMetaObject::invokeMethod(
         this, [this, kind] { HandleChangeDirMessage(kind); }, Qt::QueuedConnection);
   });
   row->access = PlainLabel(row->panel);
-  row->access->setText(std::filesystem::is_directory(folder)
-                           ? ToQString(dirsCopy::AccessText(folder))
-                           : ToQString(folder + " bestaat niet"));
+  const bool exists = std::filesystem::is_directory(folder);
+  const std::string access = exists ? dirsCopy::AccessText(folder) : std::string();
+  // The parts at the shares of the row's width, whenever it gets one; a
+  // folder that is missing shortened to the room its label has.
+  TRow* placed = row.get();
+  tools::PlaceOnResize(row->panel, [placed, folder, exists, access](int w, int h) {
+    const int line = placed->caption->fontMetrics().height() + 2;
+    placed->caption->setGeometry(w * 2 / 100, (h - line) / 2, w * 36 / 100 - w * 2 / 100, line);
+    placed->folder->setGeometry(w * 38 / 100, (h - line - 2) / 2, 200, line + 2);
+    placed->browse->move(placed->folder->geometry().right() + 1 + 4,
+                         (h - placed->browse->height()) / 2);
+    placed->access->setGeometry(w * 82 / 100, (h - line) / 2, w - w * 82 / 100 - 2, line);
+    if (exists)
+      placed->access->setText(ToQString(access));
+    else
+      tools::SetFittedPathText(placed->access, folder, " bestaat niet");
+  });
+  row->accessText = exists ? access : folder + " bestaat niet";
+  row->access->setText(ToQString(row->accessText));
+  // Wide enough that every caption and access text has its share.
+  const int least = std::max((row->caption->sizeHint().width() + 4) * 100 / 34,
+                             exists ? (row->access->sizeHint().width() + 4) * 100 / 18 : 0);
+  rows_->setMinimumWidth(std::max(rows_->minimumWidth(), least));
   tools::AddRow(rows_, row->panel);
   row->panel->show();
   rowList_.push_back(std::move(row));
-  resizeEvent(nullptr);
 }
 
 void TmainForm::Rebuild() {
@@ -234,7 +255,7 @@ TmainForm::TRowTexts TmainForm::Row(int kind) const {
   for (const auto& row : rowList_)
     if (row->kind == kind)
       return {row->caption->text().toStdString(), row->folder->Caption().toStdString(),
-              row->access->text().toStdString(), row->isDefault};
+              row->accessText, row->isDefault};
   return {};
 }
 
@@ -244,14 +265,7 @@ void TmainForm::ClickRowButton(int kind) {
 }
 
 void TmainForm::resizeEvent(QResizeEvent* event) {
-  if (event) QWidget::resizeEvent(event);
-  const int w = rows_->width();
-  for (const auto& row : rowList_) {
-    row->caption->setGeometry(w * 2 / 100, 2, w * 36 / 100 - w * 2 / 100, 16);
-    row->folder->setGeometry(w * 38 / 100, 1, 200, 18);
-    row->browse->move(row->folder->geometry().right() + 1 + 4, 1);
-    row->access->setGeometry(w * 82 / 100, 2, w * 18 / 100, 16);
-  }
+  QWidget::resizeEvent(event);
   PlaceButtons();
 }
 

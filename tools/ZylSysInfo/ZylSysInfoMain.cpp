@@ -1,13 +1,12 @@
 // ZylSysInfo: reports the computer's system and screen to the maker's
 // support by mail, on paper or through the clipboard.
-#include <QApplication>
 #include <QScreen>
 
+#include "UI/baseForms/programStartU.h"
 #include "tools/ZylSysInfo/zylSysInfoU.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("ZylSysteemInfo"));
+  TZylApplication app(argc, argv, QStringLiteral("ZylSysteemInfo"));
   sysinfo::TSysFacts facts =
       sysinfo::FactsOfThisSystem(QCoreApplication::applicationFilePath().toStdString());
   if (QScreen* screen = QGuiApplication::primaryScreen()) {

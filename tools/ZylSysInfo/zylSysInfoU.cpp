@@ -15,6 +15,7 @@
 
 #include "All/widgets/zylControls.h"
 #include "UI/baseForms/modalRunner.h"
+#include "compon/guardedU.h"
 #include "compon/zylButtons.h"
 
 namespace {
@@ -50,9 +51,9 @@ TForm1::TForm1(const std::string& programDir, const sysinfo::TSysFacts& facts, Q
   choices_[0]->setChecked(true);
 
   start_ = new QAction(QStringLiteral("Verzend"), this);
-  connect(start_, &QAction::triggered, this, [this] { StartExecute(); });
+  Guarded::connect(start_, &QAction::triggered, this, [this] { StartExecute(); });
   sluit_ = new QAction(QStringLiteral("Sluit"), this);
-  connect(sluit_, &QAction::triggered, this, [this] { SluitExecute(); });
+  Guarded::connect(sluit_, &QAction::triggered, this, [this] { SluitExecute(); });
   verzend_ = new TZylBitButton(this);
   verzend_->SetAction(start_);
   sluitButton_ = new TZylBitButton(this);

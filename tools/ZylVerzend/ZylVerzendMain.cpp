@@ -1,12 +1,10 @@
 // ZylVerzend: a problem report for the maker's helpdesk, handed to the
 // user's own mail program.
-#include <QApplication>
-
+#include "UI/baseForms/programStartU.h"
 #include "tools/ZylVerzend/ZylVerzendMainU.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("ZylVerzend"));
+  TZylApplication app(argc, argv, QStringLiteral("ZylVerzend"));
   TForm1 form(QCoreApplication::applicationDirPath().toStdString());
   if (!form.CheckSetup()) return 1;
   form.show();

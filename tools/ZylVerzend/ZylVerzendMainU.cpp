@@ -28,11 +28,12 @@
 #include "All/zylText.h"
 #include "DataAccess/kluisData.h"
 #include "UI/baseForms/modalRunner.h"
-#include "platform/scopeGuard.h"
+#include "compon/guardedU.h"
 #include "compon/zylButtons.h"
 #include "platform/folders.h"
 #include "platform/osInfo.h"
 #include "platform/removeTree.h"
+#include "platform/scopeGuard.h"
 #include "tools/common/toolWidgetsU.h"
 #include "tools/core/verzendCoreU.h"
 #include "tools/core/verzenderU.h"
@@ -61,24 +62,24 @@ TGroteBestandenForm::TGroteBestandenForm(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   for (const verzend::TLargeTable& table : verzend::LargeTableChoices()) {
     auto* box = new QCheckBox(QString::fromUtf8(table.caption), this);
-    connect(box, &QCheckBox::toggled, this, [this] { UpdateButtons(); });
+    Guarded::connect(box, &QCheckBox::toggled, this, [this] { UpdateButtons(); });
     layout->addWidget(box);
     boxes_.push_back(box);
   }
   allOn_ = tools::NewButton(this, "Alles aanvinken");
   allOff_ = tools::NewButton(this, "Alles ontvinken");
-  connect(allOn_, &QAbstractButton::clicked, this, [this] {
+  Guarded::connect(allOn_, &QAbstractButton::clicked, this, [this] {
     for (QCheckBox* b : boxes_)
       b->setChecked(true);
   });
-  connect(allOff_, &QAbstractButton::clicked, this, [this] {
+  Guarded::connect(allOff_, &QAbstractButton::clicked, this, [this] {
     for (QCheckBox* b : boxes_)
       b->setChecked(false);
   });
   auto* ok = tools::NewButton(this, "Ok", 90);
   auto* cancel = tools::NewButton(this, "Afbreken", 90);
-  connect(ok, &QAbstractButton::clicked, this, [this] { done(QDialog::Accepted); });
-  connect(cancel, &QAbstractButton::clicked, this, [this] { done(QDialog::Rejected); });
+  Guarded::connect(ok, &QAbstractButton::clicked, this, [this] { done(QDialog::Accepted); });
+  Guarded::connect(cancel, &QAbstractButton::clicked, this, [this] { done(QDialog::Rejected); });
   auto* row = new QHBoxLayout;
   for (QWidget* w : {static_cast<QWidget*>(allOn_), static_cast<QWidget*>(allOff_),
                      static_cast<QWidget*>(ok), static_cast<QWidget*>(cancel)})
@@ -198,26 +199,26 @@ TForm1::TForm1(const std::string& programDir, QWidget* parent)
   layout->addLayout(bottom);
   resize(820, 600);
 
-  connect(kinds_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+  Guarded::connect(kinds_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
     if (!activated_) return;
     SetKindChecked(item->data(Qt::UserRole).toInt(), item->checkState() == Qt::Checked);
   });
-  connect(indexes_, &QCheckBox::toggled, this, [this](bool on) {
+  Guarded::connect(indexes_, &QCheckBox::toggled, this, [this](bool on) {
     if (activated_) SetIndexes(on);
   });
-  connect(large, &QAbstractButton::clicked, this, [this] { ShowLargeTables(); });
-  connect(add, &QAbstractButton::clicked, this, [this] {
+  Guarded::connect(large, &QAbstractButton::clicked, this, [this] { ShowLargeTables(); });
+  Guarded::connect(add, &QAbstractButton::clicked, this, [this] {
     std::string path;
     if (!busy_ && chooseFile && chooseFile(path)) AddFile(path);
   });
-  connect(screenshot, &QAbstractButton::clicked, this, [this] {
+  Guarded::connect(screenshot, &QAbstractButton::clicked, this, [this] {
     if (!busy_) AddScreenshot();
   });
-  connect(remove, &QAbstractButton::clicked, this, [this] {
+  Guarded::connect(remove, &QAbstractButton::clicked, this, [this] {
     if (!busy_) RemoveSelected();
   });
-  connect(start, &QAbstractButton::clicked, this, [this] { Start(); });
-  connect(sluit, &QAbstractButton::clicked, this, [this] { close(); });
+  Guarded::connect(start, &QAbstractButton::clicked, this, [this] { Start(); });
+  Guarded::connect(sluit, &QAbstractButton::clicked, this, [this] { close(); });
 
   chooseFile = [this](std::string& path) {
     QFileDialog dialog(this);
@@ -446,8 +447,7 @@ std::string TForm1::Start() {
   const std::string folder = DirWithBackslash(platform::DataHome()) + "Palentor/probleemmeldingen";
   fs::create_directories(folder);
   const verzend::TUserInfo user = verzend::ReadUserInfo(dirs_[dkUserInfo] + "userData.ini");
-  const std::string archive = verzend::ArchiveName(
-      folder, user.found ? (user.naam.empty() ? "XXX" : user.naam) : "", now());
+  const std::string archive = verzend::ArchiveName(folder, verzend::ArchiveOwner(user), now());
   zipArchive::WriteOptions options;
   options.password = password_;
   std::string error;
@@ -480,6 +480,7 @@ bool TForm1::Send(const std::string& archive, const std::string& descriptionFile
   std::string error;
   const std::string address = verzend::ReportAddress(dirs_[dkZylSoftware] + "Palentor.zys", error);
   if (address.empty()) {
+    ShowProgress("", 0);  // nothing goes: no bar half way under the message
     Message(error + "\n" + kept);
     return false;
   }
@@ -493,6 +494,7 @@ bool TForm1::Send(const std::string& archive, const std::string& descriptionFile
       [this](const std::string& text, int percent) { ShowProgress(text, 20 + percent * 80 / 100); },
       [] { QApplication::processEvents(); });
   if (!answer.empty()) {
+    ShowProgress("", 0);
     Message(answer + "\n" + kept);
     return false;
   }

@@ -152,6 +152,14 @@ TUserInfo ReadUserInfo(const std::string& userDataIni) {
   return user;
 }
 
+std::string ArchiveOwner(const TUserInfo& user) {
+  if (!user.found) return std::string();
+  if (!TrimText(user.naam).empty()) return TrimText(user.naam);
+  const std::string email = TrimText(user.email);
+  const std::string local = email.substr(0, email.find('@'));
+  return local.empty() ? "XXX" : local;
+}
+
 std::string CopyStaffWithoutBsn(const std::string& zyl2Folder, const std::string& target,
                                 const std::string& tablePassword) {
   std::vector<std::string> names;

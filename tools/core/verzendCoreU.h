@@ -60,6 +60,10 @@ struct TUserInfo {
   std::string naam, postcode, plaats, email;
 };
 TUserInfo ReadUserInfo(const std::string& userDataIni);
+// Whose report an archive is, for its name: the company's name, or while
+// none is filled in the e-mail address before its "@" (what Palentor asks
+// at the first start), else "XXX"; empty without the user's details.
+std::string ArchiveOwner(const TUserInfo& user);
 
 // The staff table ("personeel" of the user database) copied into target
 // with every social-security number emptied: the copy, opened through the

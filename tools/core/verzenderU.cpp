@@ -25,7 +25,11 @@ std::string ReportAddress(const std::string& makerDataFile, std::string& error) 
   }
   const std::string value = tools::MakerDataValue(makerDataFile, "probleem_melden_url");
   if (value.empty()) {
-    error = "Kan de waarde van 'probleem_melden_url' niet vinden in 'Palentor.zys'";
+    // What it means first, in the user's words; the file's own terms after.
+    error =
+        "Voor deze installatie is geen internetadres ingesteld waar ZylVerzend de "
+        "probleemmelding naartoe kan sturen (kan de waarde van 'probleem_melden_url' niet "
+        "vinden in 'Palentor.zys').";
     return {};
   }
   // Written without its scheme, as every service address of the file.

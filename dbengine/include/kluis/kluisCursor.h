@@ -164,6 +164,10 @@ class TDataCursor : public TIndexCursor {
   void SetSuppressAutoInc(bool v);
   bool Exclusive() const { return exclusive_; }
   bool ReadOnly() const { return readOnly_; }
+  // The path of the table file the engine could open only for reading
+  // (read-only, or on a file system that takes no writes); empty when every
+  // file is writable, also when the cursor is read-only by request.
+  std::string ReadOnlyFileName() const;
   bool InMemory() const { return inMemory_; }
   bool QueryResult() const { return queryResult_; }
   bool NaturalOrder() const { return naturalOrder_; }

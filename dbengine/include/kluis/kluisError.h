@@ -122,9 +122,12 @@ enum TErrorContextItem {
   eciSocketError = 8,
 };
 
-// What an error is about; callers fill only what applies.
+// What an error is about; callers fill only what applies. The file (the
+// path of the table file or journal a disk call failed on) is no item of the
+// context: no message names it, the error's cause does.
 struct TEngineErrorContext {
   std::string server, user, database, table, field, index, text;
+  std::string file = std::string();
 };
 
 // The engine's part of the class library's dataset errors: component misuse
@@ -132,7 +135,8 @@ struct TEngineErrorContext {
 // program's own errors share, so one catch serves both.
 class EDatabaseError : public EZylError {
  public:
-  explicit EDatabaseError(const std::string& message) : EZylError(message) {}
+  explicit EDatabaseError(const std::string& message, TErrorCause cause = {})
+      : EZylError(message, 0, std::move(cause)) {}
   std::string Message() const { return what(); }
 };
 
@@ -156,7 +160,13 @@ class EKluisEngineError : public EDatabaseError {
   std::string ErrorFieldName;
   std::string ErrorIndexName;
   std::string ErrorText;
+  std::string ErrorFileName;
 };
+
+// What the code, the OS error and the context mean to a user (see
+// TErrorCause): the disk full, a file that cannot be written, the table's
+// folder gone, a damaged table. Every engine error carries it as its Cause().
+TErrorCause EngineErrorCause(uint16_t code, int32_t osError, const TEngineErrorContext& context);
 
 // Records the context under the engine's error-context lock and raises
 // EKluisEngineError for the code. Never returns. The OS error code recorded is

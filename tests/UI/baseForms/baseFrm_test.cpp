@@ -94,8 +94,12 @@ TEST_F(BaseFormTest, AFormThatFillsTheWorkAreaStoresAFixedBoxAndTakesTheArea) {
   form.LoadSettings();
   form.SaveBounds();
   EXPECT_EQ(form.Memento()->FloatList(0)->Values(), (std::vector<float>{0, 0, 600, 400}));
+  // The work area is the frame's: the window manager fits it there.
   form.LoadBounds();
-  EXPECT_EQ(form.geometry(), GetWorkArea());
+  EXPECT_TRUE(form.windowState() & Qt::WindowMaximized);
+  form.show();
+  QApplication::processEvents();
+  EXPECT_EQ(form.frameGeometry(), GetWorkArea());
 }
 
 TEST_F(BaseFormTest, ReadOnlySuffixAndControls) {

@@ -23,6 +23,7 @@
 #include "UI/zylSessionUIu.h"
 #include "classes/toeslagU.h"
 #include "compon/SortGrid.h"
+#include "compon/skplabel.h"
 #include "facturenFixture.h"
 
 namespace {
@@ -370,7 +371,8 @@ TEST_F(RegieFacturenTest, NewInvoiceTakesUnbilledBookingsAndCancelPutsLinksBack)
     // Described as the project, so that closing finds no blank description.
     ASSERT_FALSE(project->GetOmschrijving().empty());
     EXPECT_EQ(nieuw->GetName(), project->GetOmschrijving());
-    EXPECT_EQ(form.lblPrjOmschrijving->text().toStdString(), project->GetOmschrijving());
+    // Whole, or cut to the header's room with the whole text in its tip.
+    EXPECT_EQ(form.lblPrjOmschrijving->FullText().toStdString(), project->GetOmschrijving());
     EXPECT_EQ(nieuw->GetBedrag(0, 1), 25 * MoneyScale);
     form.actNewFactuur->trigger();  // nothing left for a third
     EXPECT_EQ(form.Handler()->GetFactuur(2)->GetBedrag(0, 1), 0);

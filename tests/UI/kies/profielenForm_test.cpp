@@ -2,9 +2,12 @@
 // article through the article chooser, and emptying.
 #include <gtest/gtest.h>
 
+#include <QGroupBox>
+#include <QLabel>
 #include <QMenuBar>
 #include <QToolBar>
 #include <QtTest/QTest>
+#include <map>
 
 #include "UI/kies/kiesBouwdeelFormsU.h"
 #include "UI/kies/kiesIDObjectFormU.h"
@@ -14,6 +17,7 @@
 #include "classes/bewerkingU.h"
 #include "classes/normBoekU.h"
 #include "compon/SortGrid.h"
+#include "compon/zylButtons.h"
 #include "demoCatalogusFixture.h"
 
 class ProfielenForm : public TDemoCatalogusTest {
@@ -132,4 +136,40 @@ TEST_F(ProfielenForm, NewCopyArticleEmptyAndRemove) {
   EXPECT_EQ(vragen[0].rfind(
                 "Profiel leeg maken|U gaat nu alle profielregels wissen. Wilt u doorgaan?", 0),
             0u);
+}
+
+// The fields are named "Naam" and "Omschrijving", the buttons grouped under
+// "Profiel" and "Profielregel"; the "Edit menu" buttons show only while a
+// profile is chosen, and come when the painter chooses one.
+TEST_F(ProfielenForm, TheEditButtonsShowOnlyWhileAProfileIsChosen) {
+  ASSERT_NE(standaard, nullptr);
+  catalogus.Profielen().SetActiefProfiel(nullptr);
+  TprofielenForm form;
+  runner.Then([&](QDialog&) {
+    QStringList labels;
+    for (QLabel* label : form.findChildren<QLabel*>())
+      if (label->isVisible()) labels << label->text();
+    EXPECT_TRUE(labels.contains("Naam") && labels.contains("Omschrijving"))
+        << labels.join(QLatin1Char('|')).toStdString();
+    std::map<QString, QStringList> groepen;
+    for (QGroupBox* groep : form.findChildren<QGroupBox*>())
+      for (TZylBitButton* knop : groep->findChildren<TZylBitButton*>())
+        groepen[groep->title()] << knop->text();
+    EXPECT_EQ(groepen["Profiel"].join(QLatin1Char('|')).toStdString(),
+              "Nieuw|Kopieer|Verwijder|Maak leeg");
+    EXPECT_EQ(groepen["Profielregel"].join(QLatin1Char('|')).toStdString(), "Verwijder");
+
+    EXPECT_EQ(form.Getoond(), nullptr);
+    EXPECT_EQ(form.cbProfielen->currentIndex(), -1);
+    EXPECT_FALSE(form.EditMenuName->isVisible());
+    EXPECT_FALSE(form.EditOmschrijving->isVisible());
+    form.cbProfielen->setFocus();
+    QTest::keyClick(form.cbProfielen, Qt::Key_Down);
+    EXPECT_NE(form.Getoond(), nullptr);
+    EXPECT_TRUE(form.EditMenuName->isVisible());
+    EXPECT_TRUE(form.EditOmschrijving->isVisible());
+    form.Actie("Sluiten")->trigger();
+  });
+  form.Execute(catalogus.Profielen(), nullptr);
+  EXPECT_TRUE(runner.Done());
 }

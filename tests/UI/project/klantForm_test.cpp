@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "DataAccess/zylObserversU.h"
+#include "UI/baseForms/mementoBoundsU.h"
 #include "UI/project/kiesPrjsForKlantFormU.h"
 #include "UI/uiTestSupport.h"
 #include "calcDemoFixture.h"
@@ -113,10 +114,17 @@ TEST_F(KlantForm, TheInvoiceBoxShowsOrHidesTheInvoiceAddressAndFitsTheHeight) {
   runner.Then([&](QDialog&) {
     EXPECT_FALSE(form.factuurAdresPanel->isVisible());
     const int laag = form.height();
+    const int smal = form.width();
     form.cbFactuur->click();
     QApplication::processEvents();
     EXPECT_TRUE(form.factuurAdresPanel->isVisible());
-    EXPECT_GT(form.height(), laag);
+    // Under the customer's address, or beside it where the two would be
+    // higher than the work area (this screen's 600 points).
+    if (form.width() == smal)
+      EXPECT_GT(form.height(), laag);
+    else
+      EXPECT_GT(form.factuurAdresPanel->x(), form.gbKlant->x());
+    EXPECT_LE(form.frameGeometry().height(), GetWorkArea().height());
     form.edNaam->setText(QStringLiteral("Typed before ticking"));
     form.cbFactuur->click();
     QApplication::processEvents();

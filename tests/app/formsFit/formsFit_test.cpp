@@ -1,12 +1,14 @@
-// Every registered window shows its texts whole: the program started as
-// Palentor starts (a fresh demo installation, the first-use questions
-// answered) on a 1600 x 1000 screen, three projects of every calculation kind
-// with lines, bookings and an invoice, and then every form of the registry
-// opened as its callers open it (with the project, line, letter or invoice
-// its interface asks for), at the desktop's font and at 125 %. A window fails
-// for any label, button, check box, tab, group title or grid header whose
-// text does not fit, a grid value that is cut, a widget that sticks out of
-// its parent or overlaps a sibling (see layoutFaults.h).
+// Every registered window shows its texts whole on the work area: the program
+// started as Palentor starts (a fresh demo installation, the first-use
+// questions answered) on a 1600 x 1000 screen, three projects of every
+// calculation kind with lines, bookings and an invoice, and then every form
+// of the registry opened as its callers open it (with the project, line,
+// letter or invoice its interface asks for), at the desktop's font, at 125 %
+// and at 120 dpi. A window fails for a frame outside the work area, any
+// label, button, check box, tab, group title or grid header whose text does
+// not fit, a grid value that is cut, a widget that sticks out of its parent
+// or overlaps a sibling, and Qt's English in a Qt dialog (see
+// tests/UI/layoutFaults.h).
 //
 // With ZYL_FORM_SHOTS=<folder> each window met is also saved there as a PNG
 // (scripts/form-shots runs this under Xvfb for a person to look through).
@@ -32,6 +34,7 @@
 #include "UI/baseForms/modalRunner.h"
 #include "UI/baseForms/warnFormU.h"
 #include "UI/firstUseFormU.h"
+#include "UI/fitInspector.h"
 #include "UI/formRegistryU.h"
 #include "UI/main/mainFormU.h"
 #include "UI/printpreview/printPreViewBaseFormU.h"
@@ -57,38 +60,22 @@
 #include "classes/projectdeelU.h"
 #include "common/tempFolder.h"
 #include "demoProject.h"
-#include "layoutFaults.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 void Events() {
-  for (int i = 0; i < 6; ++i)
-    QApplication::processEvents();
-}
-
-// The window as a person sees it: activated (a form finishes its set-up on
-// its first activation) and placed by the window manager.
-void Settle(QWidget& window) {
-  Events();
-  if (auto* form = dynamic_cast<TZylBaseForm*>(&window))
-    (void)QTest::qWaitFor([form] { return form->Initialised() || !form->isVisible(); }, 2000);
-  Events();
-  QTest::qWait(20);
-  Events();
+  FitEvents();
 }
 
 // Plays a user who looks at every window the program shows modally and
 // closes it: the start-up's questions are answered so the program starts, a
 // question on the way into a window is answered "Ja" so the window comes,
 // anything else is cancelled.
-class TInspector : public TModalRunner {
+class TInspector : public TFitInspector {
  public:
-  TInspector() : previous_(SetModalRunner(this)) {
-    if (const char* dir = std::getenv("ZYL_FORM_SHOTS")) shots_ = dir;
-  }
-  ~TInspector() override { SetModalRunner(previous_); }
+  using TFitInspector::TFitInspector;
 
   int RunModal(QDialog& form) override {
     form.setResult(0);
@@ -119,39 +106,9 @@ class TInspector : public TModalRunner {
     return form.result();
   }
 
-  // The faults of the window, once per window class and caption.
-  void Inspect(QWidget& window, const std::string& part = "") {
-    const std::string name = WindowName(window) + part;
-    if (!seen_.insert(name).second) return;
-    for (const std::string& fault : LayoutFaults(window))
-      faults.push_back(name + ": " + fault);
-    if (!shots_.empty()) {
-      std::string file = name;
-      for (char& c : file)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      window.grab().save(QDir(QString::fromStdString(shots_))
-                             .filePath(QString::fromStdString(prefix + file + ".png")));
-    }
-  }
-
   void StartOpening() { answered_ = 0; }
 
-  static std::string WindowName(const QWidget& window) {
-    std::string cls = "QDialog";
-    if (auto* form = dynamic_cast<const TZylBaseForm*>(&window))
-      cls = form->FormClass()->Name;
-    else
-      cls = window.metaObject()->className();
-    return cls + " \"" + window.windowTitle().toStdString() + "\"";
-  }
-
-  std::vector<std::string> faults;
-  std::string prefix;
-
  private:
-  TModalRunner* previous_;
-  std::string shots_;
-  std::set<std::string> seen_;
   int answered_ = 0;
 };
 
@@ -326,33 +283,18 @@ void Open(TZylBaseForm& form, TDemo& demo) {
   }
 }
 
-class FormsFit : public ::testing::TestWithParam<int> {
+class FormsFit : public ::testing::TestWithParam<TFitScreen> {
  protected:
   // Runs the program's main block with the walk as its event loop.
   void RunProgram(const std::function<void(TMainForm&)>& walk) { install_.RunProgram(walk); }
 
  private:
-  // A painter's screen, when the test runs offscreen.
-  static void PainterScreen(TTempFolder& home) {
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (platform == nullptr || std::string(platform) == "offscreen") {
-      const std::string config = home / "screen.json";
-      std::ofstream(config) << R"({"screens": [{"name": "scherm", "x": 0, "y": 0,)"
-                            << R"( "width": 1600, "height": 1000, "logicalDpi": 96}]})";
-      ::setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).c_str(), 1);
-    }
-  }
-
-  TFreshInstall install_{PainterScreen};
+  TFreshInstall install_{[](TTempFolder& home) { UseFitScreen(GetParam(), home.Path()); }};
 };
 
 TEST_P(FormsFit, EveryRegisteredFormShowsItsTextsWhole) {
-  QFont font = QApplication::font();
-  const QFont desktop = font;
-  font.setPointSizeF(font.pointSizeF() * GetParam() / 100);
-  QApplication::setFont(font);
-  TInspector inspector;
-  inspector.prefix = std::to_string(GetParam()) + "_";
+  TFitFont font(GetParam());
+  TInspector inspector(std::string(GetParam().name) + "_");
   std::vector<std::string> opened, notOpened;
   RunProgram([&](TMainForm& main) {
     TDemo demo = MaakDemo();
@@ -384,26 +326,23 @@ TEST_P(FormsFit, EveryRegisteredFormShowsItsTextsWhole) {
       }
     }
   });
-  QApplication::setFont(desktop);
   EXPECT_GT(opened.size(), 100u);
   EXPECT_EQ(notOpened, std::vector<std::string>{});
-  std::string all;
-  for (const std::string& fault : inspector.faults)
-    all += fault + "\n";
-  EXPECT_EQ(inspector.faults.size(), 0u) << all;
+  EXPECT_EQ(inspector.faults.size(), 0u) << inspector.AllFaults();
 }
 
-TEST_F(FormsFit, TheStartUpGivesQtsOwnWindowsDutch) {
+TEST(FormsDutch, TheStartUpGivesQtsOwnWindowsDutch) {
+  TFreshInstall install;
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-  TInspector inspector;
-  RunProgram([](TMainForm&) {
+  TInspector inspector("");
+  install.RunProgram([](TMainForm&) {
     EXPECT_EQ(QLocale().language(), QLocale::Dutch);
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Save As"), QStringLiteral("Opslaan als"));
     EXPECT_EQ(QLocale().monthName(12), QStringLiteral("december"));
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(Fonts, FormsFit, ::testing::Values(100, 125),
-                         [](const auto& info) { return "Font" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Screens, FormsFit, ::testing::ValuesIn(kFitScreens),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dataSetFixture.h"
+#include "dbengine/faultyDisk.h"
 
 namespace {
 
@@ -229,6 +230,32 @@ TEST_F(TableDataSetTest, ExistsAndReadOnlyAfterOpening) {
   EXPECT_TRUE(t.Exists());
   EXPECT_FALSE(t.CanModify());
   EXPECT_EQ(DataSetError([&] { t.Append(); }), "Cannot modify a read-only dataset");
+}
+
+// Read-only because the system opens its file only for reading: the refusal
+// carries that file as its cause; read-only by request it carries none.
+TEST_F(TableDataSetTest, AReadOnlyFileIsTheCauseOfTheRefusalToModify) {
+  const auto cause = [](TKluisTable& t) {
+    try {
+      t.Append();
+    } catch (const EDatabaseError& e) {
+      return e.Cause();
+    }
+    return TErrorCause{};
+  };
+  TKluisTable& t = MakePeople();
+  t.Close();
+  t.SetReadOnly(true);
+  t.Open();
+  EXPECT_EQ(cause(t).kind, TErrorCause::none);
+  t.Close();
+  t.SetReadOnly(false);
+  TFaultyDisk disk;
+  disk.failReadWriteOpen = true;
+  t.Open();
+  const TErrorCause refused = cause(t);
+  EXPECT_EQ(refused.kind, TErrorCause::fileNotWritable);
+  EXPECT_EQ(refused.path, folder.Dir() + "people.DAT");
 }
 
 TEST_F(TableDataSetTest, FieldValuesConvertByOneRule) {

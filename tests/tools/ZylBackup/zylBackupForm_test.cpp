@@ -372,3 +372,30 @@ TEST_F(ZylBackupTest, TheProgramKilledWhileWritingLeavesNoArchiveAndTheNextRunWo
 }
 
 }  // namespace
+
+namespace {
+
+// Another instance holds the block: the tool ends at once without a word. A
+// block that cannot be made at all (here a folder where its lock file goes)
+// ends it with a message, since Palentor could start during a backup.
+TEST_F(ZylBackupTest, TheToolEndsAtOnceWhenItCannotHoldItsBlock) {
+  {
+    platform::SingleInstanceBlock first(kBackupToolBlock);
+    ASSERT_TRUE(first.Held());
+    runner.shown.clear();
+    EXPECT_EQ(RunZylBackup({}), 0);
+    EXPECT_EQ(runner.shown, std::vector<std::string>{});
+  }
+  const std::string lock = platform::SingleInstanceLockPath(kBackupToolBlock);
+  fs::remove(lock);
+  fs::create_directories(lock);
+  runner.shown.clear();
+  EXPECT_EQ(RunZylBackup({}), 1);
+  ASSERT_EQ(runner.shown.size(), 1u);
+  EXPECT_EQ(runner.shown[0],
+            "ZylBackup kan niet starten: het kan niet vastleggen dat het draait, zodat Palentor "
+            "tijdens een backup zou kunnen starten. Het bestand " +
+                lock + " kan niet worden gemaakt of vergrendeld.");
+}
+
+}  // namespace

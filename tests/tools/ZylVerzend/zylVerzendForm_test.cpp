@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QtTest/QTest>
 
 #include <filesystem>
 
@@ -16,8 +17,10 @@
 #include "DataAccess/kluisData.h"
 #include "DataAccess/zylDatabaseMaker.h"
 #include "UI/baseForms/modalRunner.h"
+#include "UI/baseForms/programStartU.h"
 #include "common/tempFolder.h"
 #include "common/testHttpsServer.h"
+#include "compon/zylButtons.h"
 #include "dbengine/dataset/queryDataSet.h"
 #include "dbengine/dataset/sessions.h"
 #include "tools/ZylVerzend/ZylVerzendMainU.h"
@@ -29,8 +32,14 @@ namespace {
 
 struct VerzendRunner : TModalRunner {
   std::vector<std::string> texts;
+  // Where the window's progress bar stood under each message.
+  std::vector<int> bars;
+  QProgressBar* bar = nullptr;
   int RunModal(QDialog& form) override {
-    if (auto* box = qobject_cast<QMessageBox*>(&form)) texts.push_back(box->text().toStdString());
+    if (auto* box = qobject_cast<QMessageBox*>(&form)) {
+      texts.push_back(box->text().toStdString());
+      if (bar != nullptr) bars.push_back(bar->value());
+    }
     return QDialog::Accepted;
   }
 };
@@ -200,17 +209,23 @@ TEST_F(ZylVerzendTest, AReportThatCannotGoIsKeptAndNamed) {
        },
        "Te groot"},
       {"no service address", [&] { tmp.WriteFile("Palentor/bin/Palentor.zys", "EMAIL=\n"); },
-       "Kan de waarde van 'probleem_melden_url' niet vinden in 'Palentor.zys'"},
+       "Voor deze installatie is geen internetadres ingesteld waar ZylVerzend de "
+       "probleemmelding naartoe kan sturen (kan de waarde van 'probleem_melden_url' niet vinden "
+       "in 'Palentor.zys')."},
   };
+  runner.bar = form.ProgressBar();
   std::vector<std::string> kept;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     runner.texts.clear();
+    runner.bars.clear();
     c.arrange();
     const std::string archive = form.Start();
     EXPECT_TRUE(fs::is_regular_file(archive));
     EXPECT_EQ(runner.texts, std::vector<std::string>{
                                 c.message + "\nDe probleemmelding is bewaard in " + archive + "."});
+    // Nothing went: the bar is back at its start under the message.
+    EXPECT_EQ(runner.bars, std::vector<int>{0});
     kept.push_back(archive);
   }
   EXPECT_EQ(kept, (std::vector<std::string>{reports + "/zylData_J__de__1312.zip",
@@ -230,6 +245,33 @@ TEST_F(ZylVerzendTest, AFailedStartLeavesTheWindowReadyForTheNext) {
   EXPECT_EQ(form.ProgressBar()->value(), 0);
   fs::remove(reports);
   EXPECT_FALSE(form.Start().empty());
+  EXPECT_EQ(server.Requests().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// "Start" clicked runs through the guarded path as Palentor's actions do: a
+// failure on the way is shown in a message, and the tool goes on.
+TEST_F(ZylVerzendTest, AFailureUnderAButtonIsShownAndTheToolGoesOn) {
+  PrepareProgram();
+  tmp.WriteFile("config/Palentor/zylVerzend.ini", "[verzend]\nwachtwoord=\n");
+  TForm1 form(bin);
+  ASSERT_TRUE(form.CheckSetup());
+  form.FirstActivation();
+  form.Description()->setPlainText(QStringLiteral("Het totaal klopt niet"));
+  TZylBitButton* start = nullptr;
+  for (TZylBitButton* b : form.findChildren<TZylBitButton*>())
+    if (b->text() == QStringLiteral("Start")) start = b;
+  ASSERT_NE(start, nullptr);
+  tmp.WriteFile("data/Palentor/probleemmeldingen", "a file where the folder goes");
+  runner.texts.clear();
+  QTest::mouseClick(start, Qt::LeftButton);
+  ASSERT_EQ(runner.texts.size(), 1u);
+  EXPECT_NE(runner.texts[0].find("probleemmeldingen"), std::string::npos) << runner.texts[0];
+  fs::remove(reports);
+  QTest::mouseClick(start, Qt::LeftButton);
   EXPECT_EQ(server.Requests().size(), 1u);
 }
 

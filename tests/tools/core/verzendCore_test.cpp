@@ -58,6 +58,22 @@ TEST(VerzendArchive, NamePartAndTheNextFreeName) {
   EXPECT_EQ(verzend::ArchiveName(tmp.Path(), "Schilder", day), tmp / "zylData_Schild_0703_02.zip");
 }
 
+// The archive says whose report it is: the company, or while its name is
+// not filled in the e-mail address the painter gave at the first start.
+TEST(VerzendArchive, TheOwnerIsTheCompanyOrElseTheEmailAddress) {
+  const auto owner = [](bool found, const char* naam, const char* email) {
+    verzend::TUserInfo user;
+    user.found = found;
+    user.naam = naam;
+    user.email = email;
+    return verzend::ArchiveOwner(user);
+  };
+  EXPECT_EQ(owner(true, "Schildersbedrijf Kwast", "info@kwast.nl"), "Schildersbedrijf Kwast");
+  EXPECT_EQ(owner(true, " ", "schilder@example.org"), "schilder");
+  EXPECT_EQ(owner(true, "", ""), "XXX");
+  EXPECT_EQ(owner(false, "", "schilder@example.org"), "");
+}
+
 TEST(VerzendReport, DescriptionFieldsAndArchivePassword) {
   EXPECT_TRUE(verzend::DescriptionMissing(""));
   EXPECT_TRUE(verzend::DescriptionMissing(" \n\n "));

@@ -133,6 +133,10 @@ TEST_F(VerzenderTest, AServerThatStopsMidUploadIsAFailure) {
 
 TEST(VerzenderAddress, TheMakerDataGivesAnHttpsAddressOrSaysWhyNot) {
   TTempFolder tmp;
+  const char* const kGeenAdres =
+      "Voor deze installatie is geen internetadres ingesteld waar ZylVerzend de probleemmelding "
+      "naartoe kan sturen (kan de waarde van 'probleem_melden_url' niet vinden in "
+      "'Palentor.zys').";
   struct Case {
     const char* zys;  // nullptr: no file
     const char* address;
@@ -143,10 +147,8 @@ TEST(VerzenderAddress, TheMakerDataGivesAnHttpsAddressOrSaysWhyNot) {
       {"probleem_melden_url=a.example\nPROBLEEM_MELDEN_URL=b.example\n", "https://b.example", ""},
       {"PROBLEEM_MELDEN_URL=meld example\n", "",
        "Alleen https-adressen zijn toegestaan: https://meld example"},
-      {"PROBLEEM_MELDEN_URL=\n", "",
-       "Kan de waarde van 'probleem_melden_url' niet vinden in 'Palentor.zys'"},
-      {"EMAIL=a@b.nl\n", "",
-       "Kan de waarde van 'probleem_melden_url' niet vinden in 'Palentor.zys'"},
+      {"PROBLEEM_MELDEN_URL=\n", "", kGeenAdres},
+      {"EMAIL=a@b.nl\n", "", kGeenAdres},
       {nullptr, "", "Kan %s niet vinden"},
   };
   for (const Case& c : cases) {

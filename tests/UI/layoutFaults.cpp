@@ -1,6 +1,6 @@
 // The checks of a shown window, widget by widget, with the room each text
 // needs measured in the font the widget paints it with.
-#include "layoutFaults.h"
+#include "UI/layoutFaults.h"
 
 #include <cxxabi.h>
 #include <QAbstractButton>
@@ -10,15 +10,21 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSizeGrip>
 #include <QSplitter>
@@ -313,8 +319,90 @@ class TChecker {
 
 }  // namespace
 
+namespace {
+
+// Qt's own texts that stay English when its Dutch translations are not
+// loaded: the message boxes' buttons, the file chooser's labels and buttons.
+bool QtEnglish(const QString& text) {
+  // Only texts whose Dutch differs ("OK", "Help" and "Type" read alike).
+  static const QStringList english = {"Yes",
+                                      "No",
+                                      "Cancel",
+                                      "Open",
+                                      "Save",
+                                      "Close",
+                                      "Apply",
+                                      "Abort",
+                                      "Retry",
+                                      "Ignore",
+                                      "Discard",
+                                      "Yes to All",
+                                      "No to All",
+                                      "Save All",
+                                      "Choose",
+                                      "Look in:",
+                                      "File name:",
+                                      "Files of type:",
+                                      "Name",
+                                      "Size",
+                                      "Date Modified",
+                                      "Restore Defaults",
+                                      "Show Details..."};
+  QString plain = text;
+  plain.remove(QLatin1Char('&'));
+  return english.contains(plain.trimmed());
+}
+
+bool QtDialog(const QWidget& window) {
+  return qobject_cast<const QMessageBox*>(&window) || qobject_cast<const QFileDialog*>(&window) ||
+         qobject_cast<const QInputDialog*>(&window) ||
+         qobject_cast<const QProgressDialog*>(&window) ||
+         window.findChild<QDialogButtonBox*>() != nullptr;
+}
+
+void EnglishTexts(QWidget& window, std::vector<std::string>& faults) {
+  if (!QtDialog(window)) return;
+  auto fault = [&](const QString& text) {
+    faults.push_back("Qt's English \"" + text.toStdString() + "\" in a Qt dialog");
+  };
+  for (QAbstractButton* b : window.findChildren<QAbstractButton*>())
+    if (b->isVisible() && QtEnglish(b->text())) fault(b->text());
+  for (QLabel* l : window.findChildren<QLabel*>())
+    if (l->isVisible() && QtEnglish(l->text())) fault(l->text());
+  for (QHeaderView* h : window.findChildren<QHeaderView*>()) {
+    if (!h->isVisible() || h->model() == nullptr) continue;
+    for (int i = 0; i < h->count(); ++i) {
+      const QString text = h->model()->headerData(i, h->orientation()).toString();
+      if (QtEnglish(text)) fault(text);
+    }
+  }
+}
+
+// The frame, title bar and borders included, inside the work area of the
+// window's screen (without a window manager the frame is the window).
+void OnWorkArea(QWidget& window, std::vector<std::string>& faults) {
+  if (!window.isWindow() || window.windowType() == Qt::Popup) return;
+  const QScreen* screen = window.screen();
+  if (screen == nullptr) return;
+  // Scaled by a share (120 dpi is 1.25), the logical edges round by a pixel.
+  const int rounding = screen->devicePixelRatio() == 1.0 ? 0 : 1;
+  const QRect area = screen->availableGeometry();
+  const QRect frame = window.frameGeometry();
+  if (area.adjusted(-rounding, -rounding, rounding, rounding).contains(frame)) return;
+  auto text = [](const QRect& r) {
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) +
+           "x" + std::to_string(r.height());
+  };
+  faults.push_back("the window's frame " + text(frame) + " lies outside the work area " +
+                   text(area) + (frame.top() < area.top() ? " (title bar out of reach)" : ""));
+}
+
+}  // namespace
+
 std::vector<std::string> LayoutFaults(QWidget& window) {
   std::vector<std::string> faults;
+  OnWorkArea(window, faults);
+  EnglishTexts(window, faults);
   TChecker(faults).Children(window, true);
   return faults;
 }

@@ -1,0 +1,40 @@
+// The causes the operating system's errors stand for.
+#include "platform/zylError.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+namespace {
+std::string FolderOf(const std::string& file) {
+  const size_t slash = file.find_last_of('/');
+  return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
+}
+}  // namespace
+
+TErrorCause CauseOfWriteError(int osError, const std::string& file) {
+  switch (osError) {
+    case ENOSPC:
+    case EDQUOT:
+      return {TErrorCause::diskFull, FolderOf(file), {}};
+    case ENOENT: {
+      // The file's folder went away while the program ran.
+      const std::string folder = FolderOf(file);
+      struct stat st;
+      if (!folder.empty() && stat(folder.c_str(), &st) != 0)
+        return {TErrorCause::dataFolderMissing, folder, {}};
+      return {TErrorCause::fileNotWritable, file, {}};
+    }
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EIO:
+    case ENODEV:
+    case ENXIO:
+    case ESTALE:
+    case ENOTCONN:
+      return {TErrorCause::fileNotWritable, file, {}};
+    default:
+      return {};
+  }
+}

@@ -1,0 +1,237 @@
+// The failures of life provoked while the program runs, each where it
+// happens (the engine's disk calls, the folders and files themselves): a
+// table file that cannot be written, a full disk, the data folder gone, a
+// damaged table and an empty data folder at start. Each shows a Dutch
+// sentence with what to do above the engine's text and code; the program
+// goes on, or at start-up ends having said why; and once the cause is gone
+// the next save stores everything.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "UI/relaties/klantenFormU.h"
+#include "kluis/kluisDiskFaults.h"
+#include "programRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Failures : public TProgramTest {
+ protected:
+  std::string Zyl2() const { return home / "data/Palentor/data/zyl2"; }
+  // The table's file as the installation named it.
+  std::string TableFile(const std::string& name) const {
+    for (const auto& entry : fs::directory_iterator(Zyl2()))
+      if (QString::fromStdString(entry.path().filename().string())
+              .compare(QString::fromStdString(name), Qt::CaseInsensitive) == 0)
+        return entry.path().string();
+    ADD_FAILURE() << name;
+    return std::string();
+  }
+  // The project's description changed in its information window; the
+  // message that follows is kept.
+  void ChangeDescription(TMainForm& main, const QString& more, std::string& melding) {
+    painter.Then([more](QDialog& d) {
+      auto& info = As<TprojectInfoForm>(d);
+      Events();
+      QTest::mouseClick(info.edOmschrijving, Qt::LeftButton);
+      QTest::keyClick(info.edOmschrijving, Qt::Key_End);
+      QTest::keyClicks(info.edOmschrijving, more);
+      QTest::mouseClick(info.btnSluit, Qt::LeftButton);
+    });
+    painter.Then(LeesMelding(melding));
+    Trigger(main, "actToonProjectInfo");
+  }
+  // Starts the program again and checks what the project kept.
+  void DescriptionStored(const std::string& code, const std::string& omschrijving) {
+    RunProgram([&](TMainForm& main) {
+      TProject* project = ZylSession().FindProjectByCode(code);
+      ASSERT_NE(project, nullptr);
+      EXPECT_EQ(project->GetOmschrijving(), omschrijving);
+      Trigger(main, "Afsluiten");
+    });
+  }
+};
+
+bool StartsWith(const std::string& text, const std::string& start) {
+  return text.rfind(start, 0) == 0;
+}
+
+// A customers' file made unwritable (as an immutable file refuses its opens
+// and writes) while the painter edits a customer: the save after the window
+// says which file and what to do, the close-down lets the painter stay, and
+// once the file can be written the close stores the edit.
+TEST_F(Failures, ACustomerFileThatCannotBeWrittenKeepsTheEditUntilItCan) {
+  FirstStart(painter);
+  const std::string klantFile = TableFile("klant.DAT");
+  RunProgram([&](TMainForm& main) {
+    ASSERT_NE(NewProject(main, painter, "Bouwbedrijf Aalders", "Kozijnen"), nullptr);
+    TDiskFaults faults;
+    faults.RefuseWriting("klant.DAT", EPERM);
+    faults.FailWrites("klant.DAT", EPERM);
+    painter.Then([](QDialog& d) {
+      auto& klanten = As<TKlantenForm>(d);
+      Events();
+      ASSERT_EQ(klanten.edNaam->text(), QStringLiteral("Bouwbedrijf Aalders"));
+      QTest::mouseClick(klanten.edStraat, Qt::LeftButton);
+      QTest::keyClick(klanten.edStraat, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(klanten.edStraat, QStringLiteral("Molenweg 3"));
+      klanten.Sluiten->trigger();
+    });
+    std::string melding;
+    painter.Then(LeesMelding(melding));
+    Trigger(main, "ToonKlantGegevens");
+    ASSERT_TRUE(painter.Done());
+    const std::string zin = "Palentor kan niet schrijven in het bestand " + klantFile +
+                            ". Misschien is het bestand alleen-lezen gemaakt, of staat het op "
+                            "een schijf of netwerkmap die niet meer bereikbaar is.";
+    EXPECT_TRUE(StartsWith(melding, zin)) << melding;
+    EXPECT_NE(melding.find("\n\nCannot modify a read-only dataset"), std::string::npos) << melding;
+
+    // Closing: the save fails again, and the painter stays.
+    painter.Then(LeesMelding(melding));
+    painter.Then(Ja("Afsluiten"));
+    Trigger(main, "Afsluiten");
+    ASSERT_TRUE(painter.Done());
+    EXPECT_TRUE(StartsWith(melding, zin)) << melding;
+    EXPECT_NE(melding.find("Kan de klanten niet opslaan. Foutmelding: "), std::string::npos)
+        << melding;
+    EXPECT_FALSE(main.IsClosed());
+    EXPECT_TRUE(main.isVisible());
+
+    // The file can be written again: the next close stores it all.
+    faults.Clear();
+    Trigger(main, "Afsluiten");
+    EXPECT_TRUE(main.IsClosed());
+  });
+  RunProgram([&](TMainForm& main) {
+    TKlant* stored = nullptr;
+    for (TKlant* klant : ZylSession().Klanten())
+      if (klant->GetName() == "Bouwbedrijf Aalders") stored = klant;
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->GetStraat(), "Molenweg 3");
+    Trigger(main, "Afsluiten");
+  });
+}
+
+// The disk full while a project is saved: the painter reads that the disk
+// is full and where, the program goes on with the edit, and once there is
+// room the close stores it.
+TEST_F(Failures, AFullDiskIsNamedAndTheSaveWorksOnceThereIsRoom) {
+  FirstStart(painter);
+  std::string code;
+  RunProgram([&](TMainForm& main) {
+    TProject* project = NewProject(main, painter, "Bouwbedrijf Aalders", "Kozijnen");
+    ASSERT_NE(project, nullptr);
+    code = project->GetCode();
+    TDiskFaults faults;
+    faults.FailWrites("", ENOSPC);
+    std::string melding;
+    ChangeDescription(main, " en deuren", melding);
+    ASSERT_TRUE(painter.Done());
+    EXPECT_TRUE(StartsWith(melding, "De schijf is vol: Palentor kan niets meer opslaan in de map " +
+                                        Zyl2() + "/. Maak ruimte vrij"))
+        << melding;
+    EXPECT_NE(melding.find("Kluis Engine Error # 9218 Error writing to the table"),
+              std::string::npos)
+        << melding;
+    EXPECT_NE(melding.find("Foutcode: 9218"), std::string::npos) << melding;
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_EQ(project->GetOmschrijving(), "Kozijnen en deuren");
+    faults.Clear();
+    Trigger(main, "Afsluiten");
+    EXPECT_TRUE(main.IsClosed());
+  });
+  DescriptionStored(code, "Kozijnen en deuren");
+}
+
+// The data folder gone while the program runs: the painter reads which
+// folder and the ways to get it back; with the folder back the close stores
+// the edit.
+TEST_F(Failures, TheDataFolderGoneIsNamedWithTheWaysBack) {
+  FirstStart(painter);
+  std::string code;
+  RunProgram([&](TMainForm& main) {
+    TProject* project = NewProject(main, painter, "Bouwbedrijf Aalders", "Kozijnen");
+    ASSERT_NE(project, nullptr);
+    code = project->GetCode();
+    fs::rename(Zyl2(), Zyl2() + "-weg");
+    std::string melding;
+    ChangeDescription(main, " en deuren", melding);
+    ASSERT_TRUE(painter.Done());
+    EXPECT_TRUE(StartsWith(melding, "De map met uw gegevens is niet gevonden: " + Zyl2() +
+                                        "/. Zet de map terug, wijs met ZylDirs de map aan"))
+        << melding;
+    EXPECT_NE(melding.find("Foutcode: "), std::string::npos) << melding;
+    EXPECT_TRUE(main.isVisible());
+    fs::rename(Zyl2() + "-weg", Zyl2());
+    Trigger(main, "Afsluiten");
+    EXPECT_TRUE(main.IsClosed());
+  });
+  DescriptionStored(code, "Kozijnen en deuren");
+}
+
+// A damaged table at start: the sentence names it and the way to mend it,
+// and the start-up offers the check and repair that "Onderhoud" runs. A
+// record file whose last record was cut off is mended and the next start
+// works; one cut into its field definitions cannot be, and the painter is
+// sent to a backup.
+TEST_F(Failures, ADamagedTableAtStartIsNamedAndItsRepairOffered) {
+  FirstStart(painter);
+  RunProgram([&](TMainForm& main) {
+    ASSERT_NE(NewProject(main, painter, "Bouwbedrijf Aalders", "Kozijnen"), nullptr);
+    Trigger(main, "Afsluiten");
+  });
+  const std::string klantFile = TableFile("klant.DAT");
+  struct TCase {
+    uintmax_t size;
+    const char* outcome;
+    bool startsAfter;
+  };
+  const uintmax_t size = fs::file_size(klantFile);
+  for (const TCase& c :
+       {TCase{size - 10, "De tabellen zijn gecontroleerd en hersteld. Start Palentor opnieuw.",
+              true},
+        TCase{size / 2,
+              "Het herstellen van de tabellen is niet gelukt. Zet met ZylBackup een backup "
+              "terug.",
+              false}}) {
+    SCOPED_TRACE(c.size);
+    fs::resize_file(klantFile, c.size);
+    std::string melding, uitkomst;
+    painter.Then(LeesMelding(melding));
+    painter.Then(Ja("Tabellen herstellen"));
+    painter.Then(LeesMelding(uitkomst));
+    EXPECT_EQ(RunProgram([](TMainForm&) { ADD_FAILURE() << "started"; }), 1);
+    ASSERT_TRUE(painter.Done());
+    EXPECT_TRUE(StartsWith(melding, "De tabel 'klant' in de map " + Zyl2() +
+                                        "/ is beschadigd. Laat de tabellen controleren en "
+                                        "herstellen (menu Extra, \"Onderhoud\")"))
+        << melding;
+    EXPECT_NE(melding.find("\n\nProblemen met initialiseren.\nFoutmelding: Kluis Engine Error # "),
+              std::string::npos)
+        << melding;
+    EXPECT_TRUE(StartsWith(uitkomst, c.outcome)) << uitkomst;
+    if (c.startsAfter) {
+      EXPECT_EQ(RunProgram([](TMainForm& main) { Trigger(main, "Afsluiten"); }), 0);
+    }
+  }
+}
+
+// An empty data folder is no database of an older version: the start-up says
+// that no data was found there and where to get it, and ends.
+TEST_F(Failures, AnEmptyDataFolderAtStartSaysNoDataWasFoundThere) {
+  for (const auto& entry : fs::directory_iterator(Zyl2()))
+    fs::remove(entry.path());
+  std::string melding;
+  painter.Then(LeesMelding(melding));
+  EXPECT_EQ(RunProgram([](TMainForm&) { ADD_FAILURE() << "started"; }), 1);
+  ASSERT_TRUE(painter.Done());
+  EXPECT_EQ(melding, "In de map " + Zyl2() +
+                         "/ zijn geen gegevens van Palentor gevonden. Wijs met ZylDirs de map "
+                         "aan waar uw gegevens staan, of zet met ZylBackup een backup terug.");
+}
+
+}  // namespace
