@@ -314,7 +314,6 @@ void TKluisData::PrepareStatement(int n, const TSqlArgs& args, int catalogue) {
   BindStatementParams(q, StatementParams(args), n);
   if (IsInvoerModus() || catalogue != kZyl1) q.RequestLive = true;
 }
-}
 
 TKluisQuery& TKluisData::GetPooledQuery(int n, const TSqlArgs& args, int catalogue) {
   CheckCatalogue(catalogue);
